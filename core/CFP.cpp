@@ -1,0 +1,358 @@
+#include "CFP.h"
+
+#include "DBData.h"
+#include "Messages.h"
+
+TMCFP* MCFP = nullptr;
+
+using plat::DbError;
+using plat::DbQuery;
+
+// ---------------------------------------------------------------- wrappers
+
+void CustomOpenQuery(DbQuery& SQLToOpen) {
+  if (plat::DbParam* p = SQLToOpen.FindParam("ACCOUNT")) p->setAsInteger(AccountUtente);
+  SQLToOpen.Open();
+}
+
+bool CustomCommit(DbQuery& SQLToCommit) {
+  try {
+    plat::DbTransaction& main = MDBData->FDTransaction;
+    if (!main.Active()) main.StartTransaction();
+    if (SQLToCommit.transaction()) SQLToCommit.transaction()->Commit();
+    SQLToCommit.Refresh();
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    // A failed write must not stay pending in the main transaction.
+    try {
+      MDBData->FDTransaction.Rollback();
+    } catch (const DbError&) {
+    }
+    return false;
+  }
+  return CustomCommitTransaction(MDBData->FDTransaction);
+}
+
+bool CustomCommitTransaction(plat::DbTransaction& TRS) {
+  try {
+    if (!TRS.Active()) TRS.StartTransaction();
+    TRS.Commit();
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return false;
+  }
+  return true;
+}
+
+bool CustomRollBackTransaction(plat::DbTransaction& TRS) {
+  try {
+    if (!TRS.Active()) TRS.StartTransaction();
+    TRS.RollbackRetaining();
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- builders
+
+namespace {
+
+void bindAll(DbQuery& q, const QVariantMap& params) {
+  for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
+  if (plat::DbParam* p = q.FindParam("ACCOUNT")) p->setAsInteger(AccountUtente);
+}
+
+// The account condition of the selecting builders: aliased when the caller's
+// condition names its first table "a".
+QString accountCondition(const QString& andExpression) {
+  return andExpression.contains("a.") ? "  WHERE a.ACCOUNT = :ACCOUNT" : "  WHERE ACCOUNT = :ACCOUNT";
+}
+
+}  // namespace
+
+void deleteWhere(const QString& FromTable, const QString& andExpression, const QVariantMap& params) {
+  if (andExpression.isEmpty()) return;
+  DbQuery& q = MDBData->SQL2;
+  q.Close();
+  q.setSQL(" DELETE FROM " + plat::CheckIdent(FromTable) + " WHERE ACCOUNT = :ACCOUNT" + andExpression);
+  bindAll(q, params);
+  q.ExecSQL();
+  CustomCommitTransaction(MDBData->FDTransaction);
+}
+
+void updateWhere(const QString& UPDTable, const QString& setExpression, const QString& andExpression,
+                 const QVariantMap& params) {
+  if (andExpression.isEmpty()) return;
+  QString cond = andExpression;
+  cond.remove(" TUTTI ");
+  DbQuery& q = MDBData->SQL2;
+  q.Close();
+  q.setSQL(" UPDATE " + plat::CheckIdent(UPDTable) + "    SET " + setExpression + " WHERE ACCOUNT = :ACCOUNT" + cond);
+  bindAll(q, params);
+  q.ExecSQL();
+}
+
+double getValueFieldsWhere(const QString& KindValue, const QString& NFields, const QString& FromTables,
+                           const QString& AndExpression, const QVariantMap& params) {
+  DbQuery& q = MDBData->SQL2;
+  q.Close();
+  QString sql = "SELECT " + plat::CheckIdent(KindValue) + " (" + NFields + ")" + " FROM " + " " + FromTables +
+                accountCondition(AndExpression);
+  if (!AndExpression.isEmpty()) sql += " " + AndExpression;
+  q.setSQL(sql);
+  bindAll(q, params);
+  q.Open();
+  double r = 0;
+  if (!q.IsEmpty() && !q.Fields(0).isNull()) r = q.Fields(0).asFloat();
+  q.Close();
+  return r;
+}
+
+QString getFieldsWhere(const QString& NFields, const QString& FromTables, const QString& AndExpression,
+                       const QVariantMap& params) {
+  DbQuery& q = MDBData->SQL2;
+  q.Close();
+  QString sql = "SELECT DISTINCT  " + NFields + " FROM " + " " + FromTables + accountCondition(AndExpression) +
+                "    AND " + NFields + " IS NOT NULL ";
+  if (!AndExpression.isEmpty()) sql += " " + AndExpression;
+  q.setSQL(sql);
+  bindAll(q, params);
+  q.Open();
+  QStringList values;
+  for (q.First(); !q.Eof(); q.Next()) values << q.Fields(0).asString().remove('"');
+  q.Close();
+  return values.join(",");
+}
+
+void getFieldsWhereToSL(const QString& NFields, const QString& FromTables, const QString& AndExpression,
+                        QStringList& sl, const QVariantMap& params) {
+  sl.clear();
+  DbQuery& q = MDBData->SQL2;
+  q.Close();
+  QString order = NFields.toLower();
+  order.remove("distinct");
+  QString sql = "SELECT  " + NFields + " FROM " + " " + FromTables + accountCondition(AndExpression);
+  if (!AndExpression.isEmpty()) sql += " " + AndExpression;
+  sql += " ORDER BY " + order;
+  q.setSQL(sql);
+  bindAll(q, params);
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) {
+    QStringList fields;
+    for (int i = 0; i < q.FieldCount(); ++i) fields << q.Fields(i).asString();
+    sl << fields.join(";");
+  }
+  q.Close();
+}
+
+// ---------------------------------------------------------------- identifiers
+
+int getUniqueID() {
+  DbQuery& q = MDBData->SQL2;
+  q.Close();
+  q.setSQL("select GEN_ID(GEN_UNIQUE_ID, 1) AS ID from RDB$DATABASE");
+  q.Open();
+  return q.FieldByName("ID").asInteger();
+}
+
+int getTempID(const QString& generatore) {
+  // The ID this program just handed out through the generator; another
+  // computer's insert in between must not change it.
+  const qlonglong mine = MDBData->FDConnection.lastGeneratedId(generatore);
+  if (mine > 0) return int(mine);
+  DbQuery& q = MDBData->SQL;
+  q.Close();
+  q.setSQL("select gen_id(" + plat::CheckIdent(generatore) + ", 0) from rdb$database");
+  q.Open();
+  return q.Fields(0).asInteger();
+}
+
+QString GetCodice(const QString& TableName, const QString& Prefisso, const QString& NField) {
+  // The numeric maximum, so that codes keep counting past 9999; codes whose
+  // tail is not a number are not counted.
+  DbQuery& q = MDBData->SQL;
+  q.Close();
+  const QString field = plat::CheckIdent(NField);
+  QString sql = "  SELECT " + field + " AS COD FROM " + plat::CheckIdent(TableName) + "  WHERE TRUE";
+  if (!Prefisso.isEmpty()) sql += "  AND " + field + " STARTING WITH :PREFISSO";
+  if (Prefisso != "NO_ACCOUNT") sql += "  AND   ACCOUNT = :ACCOUNT";
+  q.setSQL(sql);
+  if (!Prefisso.isEmpty()) q.ParamByName("PREFISSO").setAsString(Prefisso);
+  if (plat::DbParam* p = q.FindParam("ACCOUNT")) p->setAsInteger(AccountUtente);
+  q.Open();
+  qlonglong counter = 0;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const QString tail = q.Fields(0).asString().mid(Prefisso.size()).trimmed();
+    bool ok = false;
+    const qlonglong n = tail.toLongLong(&ok);
+    if (ok && n > counter && !tail.startsWith('-') && !tail.startsWith('+')) counter = n;
+  }
+  q.Close();
+  return Prefisso + QString::number(counter + 1).rightJustified(4, '0');
+}
+
+int GetNDocContabile(const QString& tipoDocumento, const QString& sessionale, int idAzienda,
+                     const QDate& dataDocumento) {
+  DbQuery& q = MDBData->SQL;
+  q.Close();
+  QString sql =
+      "  SELECT MAX(NUMERO_DOC) AS MAXVALUE   FROM DOCUMENTI_GEST   WHERE ACCOUNT    = :ACCOUNT"
+      "    AND TIPO_DOC   = :TIPODOC";
+  if (!sessionale.isEmpty())
+    sql += "    AND SESSIONALE = :SESSIONALE";
+  else
+    sql += "    AND (SESSIONALE = '' OR SESSIONALE IS NULL ) ";
+  if (idAzienda > 0) sql += "    AND AZIENDA    = :AZIENDA";
+  sql += "    AND ANNO       = :ANNO    AND NUMERO_DOC > 0";
+  q.setSQL(sql);
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ParamByName("TIPODOC").setAsString(tipoDocumento);
+  if (!sessionale.isEmpty()) q.ParamByName("SESSIONALE").setAsString(sessionale);
+  if (idAzienda > 0) q.ParamByName("AZIENDA").setAsInteger(idAzienda);
+  q.ParamByName("ANNO").setAsInteger(dataDocumento.year());
+  q.Open();
+  const int r = q.Fields(0).isNull() ? 1 : q.Fields(0).asInteger() + 1;
+  q.Close();
+  return r;
+}
+
+bool EsisteUserNameUtente(const QString& userName) {
+  DbQuery& q = MDBData->Q("SQLUtenteACC");
+  q.Open();
+  const int col = q.fieldIndex("EMAIL");
+  if (col < 0) return false;
+  for (int i = 0; i < q.RecordCount(); ++i)
+    if (q.valueAt(i, col).toString() == userName) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------- TMCFP
+
+TMCFP::TMCFP(QObject* parent) : QObject(parent), SQL(&MDBData->FDConnection, &MDBData->FDTransaction) {}
+
+TMCFP::~TMCFP() {
+  if (MCFP == this) MCFP = nullptr;
+}
+
+QString FilterQuote(const QString& value) {
+  QString v = value;
+  return "'" + v.replace("'", "''") + "'";
+}
+
+namespace {
+// Whether an option row exists, whatever its value.
+bool optionRowExists(DbQuery& q, const QString& name, const QString& pc) {
+  q.Close();
+  QString sql = "select count(*) from opzioni where param_name = :name and account = :account ";
+  if (!pc.isEmpty()) sql += " and PC_NAME = :PC_NAME";
+  q.setSQL(sql);
+  q.ParamByName("name").setAsString(name);
+  q.ParamByName("account").setAsInteger(AccountUtente);
+  if (!pc.isEmpty()) q.ParamByName("PC_NAME").setAsString(GetComputerNetName());
+  q.Open();
+  const bool exists = q.Fields(0).asInteger() > 0;
+  q.Close();
+  return exists;
+}
+}  // namespace
+
+QVariant TMCFP::GetOptionFromDatabase(const QString& Name, const QString& pc) {
+  QVariant result;
+  try {
+    SQL.Close();
+    QString sql = "select param_value from opzioni where param_name = :name and account = :account ";
+    if (!pc.isEmpty()) sql += " and PC_NAME = :PC_NAME";
+    SQL.setSQL(sql);
+    SQL.ParamByName("name").setAsString(Name);
+    SQL.ParamByName("account").setAsInteger(AccountUtente);
+    if (!pc.isEmpty()) SQL.ParamByName("PC_NAME").setAsString(GetComputerNetName());
+    SQL.Open();
+    SQL.First();
+    if (!SQL.IsEmpty()) {
+      const QVariant v = SQL.Fields(0).value();
+      result = v.isNull() ? QVariant() : QVariant(SQL.Fields(0).asString());
+    }
+    SQL.Close();
+  } catch (const DbError& e) {
+    SQL.Close();
+    plat::ShowMessage(e.text());
+  }
+  return result;
+}
+
+bool TMCFP::SetOptionToDatabase(const QString& Name, const QVariant& Value, const QString& pc) {
+  try {
+    DbQuery& q = MDBData->SQL;
+    // A row whose value is null is updated, not duplicated.
+    const bool exists = optionRowExists(q, Name, pc);
+    q.Close();
+    if (!exists) {
+      if (!pc.isEmpty())
+        q.setSQL("insert into opzioni(account, param_name, param_value, PC_NAME) values (:account, :name, :value, :PC_NAME ) ");
+      else
+        q.setSQL("insert into opzioni(account, param_name, param_value) values (:account, :name, :value ) ");
+    } else {
+      QString sql = "update opzioni set param_value = :value, account = :account where param_name = :name and account = :account ";
+      if (!pc.isEmpty()) sql += " and PC_NAME = :PC_NAME";
+      q.setSQL(sql);
+    }
+    q.ParamByName("account").setAsInteger(AccountUtente);
+    q.ParamByName("name").setAsString(Name);
+    q.ParamByName("value").setAsString(Value.isNull() ? QString("") : Value.toString());
+    if (!pc.isEmpty()) q.ParamByName("PC_NAME").setAsString(GetComputerNetName());
+    q.ExecSQL();
+    q.Close();
+  } catch (const DbError& e) {
+    plat::ShowMessage(e.text());
+    return false;
+  }
+  if (MDBData->hasQuery("SQLOpzioni")) return CustomCommit(MDBData->Q("SQLOpzioni"));
+  return CustomCommitTransaction(MDBData->FDTransaction);
+}
+
+void TMCFP::FilterByCompanyAndState(DbQuery& SQLFilter, const QString& FToCheck, const QString& NullOrDeadlineOrBool,
+                                    const QString& FExtraName, const QString& FExtraValue, const QVariant& IDAzienda,
+                                    bool AttivoCHK, bool NONAttivoCHK, bool cbSospesi) {
+  SQLFilter.setFiltered(false);
+  if (IDAzienda.isNull() && !AttivoCHK && !NONAttivoCHK && FExtraValue.isEmpty() && !cbSospesi) return;
+  QString f = "TRUE ";
+  if (!IDAzienda.isNull()) f += " AND AZIENDA = " + QString::number(IDAzienda.toLongLong());
+  const QString col = plat::CheckIdent(FToCheck);
+  if (NullOrDeadlineOrBool == "NULL") {
+    if (AttivoCHK) f += " AND " + col + " IS NULL ";
+    if (NONAttivoCHK) f += " AND " + col + " IS NOT NULL ";
+  } else if (NullOrDeadlineOrBool == "BOOLEAN") {
+    if (AttivoCHK) f += " AND " + col + " = TRUE ";
+    if (NONAttivoCHK) f += " AND " + col + " = FALSE ";
+  } else if (NullOrDeadlineOrBool == "DEADLINE") {
+    const QString today = QDate::currentDate().toString("dd/MM/yyyy");
+    if (AttivoCHK) f += " AND (" + col + " >= '" + today + "' OR  " + col + " IS NULL)";
+    if (NONAttivoCHK) f += " AND (" + col + " < '" + today + "'  AND " + col + " IS NOT NULL)";
+  }
+  if (!FExtraName.isEmpty() && !FExtraValue.isEmpty())
+    f += " AND " + plat::CheckIdent(FExtraName) + " = " + FilterQuote(FExtraValue);
+  if (cbSospesi) f += " AND DATA_SOSPENSIONE IS NOT NULL";
+  SQLFilter.setFilter(f);
+  SQLFilter.setFiltered(true);
+}
+
+void TMCFP::FilterByFields(DbQuery& SQLFilter, const QString& FToCheck1, const QString& FToCheckValue1,
+                           const QString& FToCheck2, const QString& FToCheckValue2, const QString& FToCheck3,
+                           const QString& FToCheckValue3, const QString& FToCheck4, const QString& FToCheckValue4,
+                           bool CHKTrue, const QString& FCHKTrue, bool CHKFalse, const QString& FCHKFalse) {
+  SQLFilter.setFiltered(false);
+  if (FToCheckValue1.isEmpty() && FToCheckValue2.isEmpty() && FToCheckValue3.isEmpty() && FToCheckValue4.isEmpty() &&
+      !CHKTrue && !CHKFalse)
+    return;
+  QString f = "TRUE ";
+  const QString names[] = {FToCheck1, FToCheck2, FToCheck3, FToCheck4};
+  const QString values[] = {FToCheckValue1, FToCheckValue2, FToCheckValue3, FToCheckValue4};
+  for (int k = 0; k < 4; ++k)
+    if (!values[k].isEmpty()) f += " AND " + plat::CheckIdent(names[k]) + " = " + FilterQuote(values[k]);
+  if (CHKTrue) f += " AND " + plat::CheckIdent(FCHKTrue) + "  = 'TRUE'";
+  if (CHKFalse) f += " AND " + plat::CheckIdent(FCHKFalse) + "  = 'FALSE'";
+  SQLFilter.setFilter(f);
+  SQLFilter.setFiltered(true);
+}

@@ -1,0 +1,3 @@
+#pragma once
+// The application core's shared queries.
+void RegisterCoreQueries();

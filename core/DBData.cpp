@@ -1,0 +1,120 @@
+#include "DBData.h"
+
+#include <atomic>
+
+#include "CoreQueries.h"
+
+TMDBData* MDBData = nullptr;
+TMDBReport* MDBReport = nullptr;
+
+namespace {
+std::vector<QueryDecl>& catalog() {
+  static std::vector<QueryDecl> c;
+  return c;
+}
+
+// Qt names connections process-wide; a suffix lets tests make several modules.
+QString uniqueName(const char* base) {
+  static std::atomic<int> n{0};
+  return QString("%1#%2").arg(QString::fromLatin1(base)).arg(++n);
+}
+}  // namespace
+
+void RegisterQueryDecls(const std::vector<QueryDecl>& decls) {
+  for (const QueryDecl& d : decls) {
+    bool replaced = false;
+    for (QueryDecl& e : catalog())
+      if (e.name.compare(d.name, Qt::CaseInsensitive) == 0) {
+        e = d;
+        replaced = true;
+      }
+    if (!replaced) catalog().push_back(d);
+  }
+}
+
+const std::vector<QueryDecl>& RegisteredQueryDecls() { return catalog(); }
+
+TMDBData::TMDBData(QObject* parent)
+    : QObject(parent),
+      FDConnection(uniqueName("FDConnection")),
+      FDConnACCOUNTDB(uniqueName("FDConnACCOUNTDB")),
+      FDConnectionCOMUNI(uniqueName("FDConnectionCOMUNI")),
+      FDConnection2(uniqueName("FDConnection2")),
+      FDConnectionDEMO(uniqueName("FDConnectionDEMO")),
+      FDConnectionSTORAGE(uniqueName("FDConnectionSTORAGE")) {
+  SQLDEMO.setGeneratorName("GEN_HARDWARE_ID");
+  SQLStorage.setGeneratorName("GEN_HARDWARE_ID");
+  RegisterCoreQueries();
+  for (const QueryDecl& d : catalog()) addQuery(d);
+}
+
+TMDBData::~TMDBData() {
+  DisconnectAll();
+  if (MDBData == this) MDBData = nullptr;
+}
+
+plat::DbConnection& TMDBData::connection(DbConn c) {
+  switch (c) {
+    case DbConn::Main: return FDConnection;
+    case DbConn::AccountDB: return FDConnACCOUNTDB;
+    case DbConn::Comuni: return FDConnectionCOMUNI;
+    case DbConn::Second: return FDConnection2;
+    case DbConn::Demo: return FDConnectionDEMO;
+    case DbConn::Storage: return FDConnectionSTORAGE;
+  }
+  return FDConnection;
+}
+
+plat::DbTransaction& TMDBData::transaction(DbConn c) {
+  switch (c) {
+    case DbConn::Main: return FDTransaction;
+    case DbConn::AccountDB: return FDTransACCOUNTDB;
+    case DbConn::Comuni: return FDTransactionCOMUNI;
+    case DbConn::Second: return FDTransaction2;
+    case DbConn::Demo: return FDTransactionDEMO;
+    case DbConn::Storage: return FDTransactionSTORAGE;
+  }
+  return FDTransaction;
+}
+
+void TMDBData::addQuery(const QueryDecl& d) {
+  auto q = std::make_shared<plat::DbQuery>(&connection(d.conn), &transaction(d.conn));
+  q->setObjectName(d.name);
+  q->setSQL(d.sql);
+  q->setUpdateTable(d.updateTable);
+  q->setGeneratorName(d.generator);
+  q->setRefreshAll(d.refreshAll);
+  q->setFetchGenerator(d.fetchGenerator);
+  for (const plat::AggregateDecl& a : d.aggregates) q->addAggregate(a.name, a.expression);
+  q->setAggregatesActive(d.aggregatesActive);
+  if (d.filtered) q->setFiltered(true);
+  queries_.insert(d.name.toUpper(), q);
+  decls_.insert(d.name.toUpper(), d);
+}
+
+plat::DbQuery& TMDBData::Q(const QString& name) {
+  auto it = queries_.find(name.toUpper());
+  if (it == queries_.end()) throw plat::DbError("Query condivisa non dichiarata: " + name);
+  return **it;
+}
+
+QStringList TMDBData::queryNames() const {
+  QStringList r;
+  for (const auto& d : decls_) r << d.name;
+  r.sort();
+  return r;
+}
+
+const QueryDecl* TMDBData::declOf(const QString& name) const {
+  auto it = decls_.constFind(name.toUpper());
+  return it == decls_.constEnd() ? nullptr : &*it;
+}
+
+void TMDBData::DisconnectAll() {
+  for (auto& q : queries_) q->Close();
+  for (plat::DbQuery* q : {&SQL, &SQL2, &SQL3, &SQLACC, &SQLGenCM, &SQLConn2, &SQLDEMO, &SQLStorage}) q->Close();
+  for (DbConn c : {DbConn::Main, DbConn::AccountDB, DbConn::Comuni, DbConn::Second, DbConn::Demo, DbConn::Storage}) {
+    transaction(c).reset();
+    connection(c).Disconnect();
+  }
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The shared data module: the six connections with their transactions, the
+// script runner, the scratch queries and the named shared queries that every
+// window and shared function uses.
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "DbConnection.h"
+#include "DbQuery.h"
+#include "DbScript.h"
+
+// Which connection a shared query runs on.
+enum class DbConn { Main, AccountDB, Comuni, Second, Demo, Storage };
+
+// One shared query, declared once: adding a query is one entry in its
+// subsystem's table.
+struct QueryDecl {
+  QString name;
+  DbConn conn = DbConn::Main;
+  QString sql;
+  QString updateTable;
+  QString generator;
+  bool refreshAll = false;      // re-read the whole row after Post
+  bool fetchGenerator = true;   // false: the ID is left to the database
+  std::vector<plat::AggregateDecl> aggregates;
+  bool aggregatesActive = true;
+  bool filtered = false;
+};
+
+// Subsystems add their tables of shared queries before the data module is made.
+void RegisterQueryDecls(const std::vector<QueryDecl>& decls);
+const std::vector<QueryDecl>& RegisteredQueryDecls();
+
+class TMDBData : public QObject {
+  Q_OBJECT
+ public:
+  explicit TMDBData(QObject* parent = nullptr);
+  ~TMDBData() override;
+
+  plat::DbConnection FDConnection;
+  plat::DbConnection FDConnACCOUNTDB;
+  plat::DbConnection FDConnectionCOMUNI;
+  plat::DbConnection FDConnection2;
+  plat::DbConnection FDConnectionDEMO;
+  plat::DbConnection FDConnectionSTORAGE;
+
+  plat::DbTransaction FDTransaction{&FDConnection};
+  plat::DbTransaction FDTransACCOUNTDB{&FDConnACCOUNTDB};
+  plat::DbTransaction FDTransactionCOMUNI{&FDConnectionCOMUNI};
+  plat::DbTransaction FDTransaction2{&FDConnection2};
+  plat::DbTransaction FDTransactionDEMO{&FDConnectionDEMO};
+  plat::DbTransaction FDTransactionSTORAGE{&FDConnectionSTORAGE};
+
+  plat::DbScript fdScript{&FDConnection, &FDTransaction};
+
+  // Scratch queries, their text set by code.
+  plat::DbQuery SQL{&FDConnection, &FDTransaction};
+  plat::DbQuery SQL2{&FDConnection, &FDTransaction};
+  plat::DbQuery SQL3{&FDConnection, nullptr};
+  plat::DbQuery SQLACC{&FDConnACCOUNTDB, &FDTransACCOUNTDB};
+  plat::DbQuery SQLGenCM{&FDConnectionCOMUNI, &FDTransactionCOMUNI};
+  plat::DbQuery SQLConn2{&FDConnection2, &FDTransaction2};
+  plat::DbQuery SQLDEMO{&FDConnectionDEMO, &FDTransactionDEMO};
+  plat::DbQuery SQLStorage{&FDConnectionSTORAGE, &FDTransactionSTORAGE};
+
+  // Totals used by the row-materials order.
+  double lunghezzaFilariDB = 0;
+  int NumeroFilariDB = 0;
+  int NumeroPianteFilariDB = 0;
+
+  // A named shared query ("SQLOpzioni"); throws plat::DbError when undeclared.
+  plat::DbQuery& Q(const QString& name);
+  bool hasQuery(const QString& name) const { return queries_.contains(name.toUpper()); }
+  QStringList queryNames() const;
+  const QueryDecl* declOf(const QString& name) const;
+
+  plat::DbConnection& connection(DbConn c);
+  plat::DbTransaction& transaction(DbConn c);
+
+  // Closes every query and disconnects every connection.
+  void DisconnectAll();
+
+ private:
+  void addQuery(const QueryDecl& d);
+  QHash<QString, std::shared_ptr<plat::DbQuery>> queries_;
+  QHash<QString, QueryDecl> decls_;
+};
+
+extern TMDBData* MDBData;
+
+// The report module; its reports arrive with the windows that print.
+class TMDBReport : public QObject {
+  Q_OBJECT
+ public:
+  explicit TMDBReport(QObject* parent = nullptr) : QObject(parent) {}
+};
+
+extern TMDBReport* MDBReport;

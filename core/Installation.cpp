@@ -1,0 +1,77 @@
+#include "Installation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+QString InstallConfig::defaultPath() {
+  const QString env = qEnvironmentVariable("SOLVARTA_CONFIG");
+  if (!env.isEmpty()) {
+    QFileInfo fi(env);
+    return fi.isDir() ? QDir(env).filePath("solvarta.ini") : env;
+  }
+  return QDir(QCoreApplication::applicationDirPath()).filePath("config/solvarta.ini");
+}
+
+InstallConfig InstallConfig::load() { return loadFrom(defaultPath()); }
+
+InstallConfig InstallConfig::loadFrom(const QString& iniPath) {
+  InstallConfig c;
+  c.iniPath = iniPath;
+  if (!QFileInfo::exists(iniPath)) {
+    c.error = "File di configurazione non trovato: " + iniPath;
+    return c;
+  }
+  QSettings s(iniPath, QSettings::IniFormat);
+  if (s.status() != QSettings::NoError) {
+    c.error = "File di configurazione non leggibile: " + iniPath;
+    return c;
+  }
+  const QString base = QFileInfo(iniPath).absolutePath();
+  auto folder = [&](const QString& key, const QString& def) {
+    QString v = s.value(key, def).toString();
+    return v.isEmpty() ? v : QDir(base).absoluteFilePath(v);
+  };
+  c.dataFolder = folder("Paths/DataFolder", ".");
+  c.markerFolder = folder("Paths/MarkerFolder", ".");
+  c.devHost = s.value("DevServer/Host").toString();
+  c.devPort = s.value("DevServer/Port", "3050").toString();
+  c.devPassword = s.value("DevServer/SysdbaPassword").toString();
+  c.prodHost = s.value("ProdServer/Host").toString();
+  c.prodPort = s.value("ProdServer/Port", "3050").toString();
+  c.prodPassword = s.value("ProdServer/SysdbaPassword").toString();
+  c.loaded = true;
+  return c;
+}
+
+bool InstallConfig::save(const QString& path) const {
+  QSettings s(path, QSettings::IniFormat);
+  s.setValue("Paths/DataFolder", dataFolder);
+  s.setValue("Paths/MarkerFolder", markerFolder);
+  s.setValue("DevServer/Host", devHost);
+  s.setValue("DevServer/Port", devPort);
+  s.setValue("DevServer/SysdbaPassword", devPassword);
+  s.setValue("ProdServer/Host", prodHost);
+  s.setValue("ProdServer/Port", prodPort);
+  s.setValue("ProdServer/SysdbaPassword", prodPassword);
+  s.sync();
+  return s.status() == QSettings::NoError;
+}
+
+bool InstallConfig::devMarker() const { return QFile::exists(QDir(markerFolder).filePath("Sviluppo_db.txt")); }
+bool InstallConfig::noVersionCheck() const { return QFile::exists(QDir(markerFolder).filePath("nover.txt")); }
+bool InstallConfig::passwordAuto() const { return QFile::exists(QDir(markerFolder).filePath("pwdAuto.txt")); }
+
+QString InstallConfig::accountsDbPath() const { return QDir(dataFolder).filePath("ACCOUNT_DB.FDB"); }
+QString InstallConfig::comuniDbPath() const { return QDir(dataFolder).filePath("COMUNI.FDB"); }
+QString InstallConfig::demoMainDbPath() const { return QDir(dataFolder).filePath("db_clienti/100/100-main.fdb"); }
+QString InstallConfig::demoStorageDbPath() const {
+  return QDir(dataFolder).filePath("db_clienti/100/100-storage.fdb");
+}
+
+InstallConfig& Installation() {
+  static InstallConfig c = InstallConfig::load();
+  return c;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The installation's configuration: where the fixed databases live, which
+// servers they are on, and the folder of the marker files. One INI file,
+// found through SOLVARTA_CONFIG (a file or a folder) or beside the program
+// in config/solvarta.ini.
+#include <QString>
+
+struct InstallConfig {
+  QString iniPath;
+  bool loaded = false;
+  QString error;  // Italian text when the file is missing or unreadable
+
+  QString devHost, devPassword, prodHost, prodPassword;
+  QString devPort = "3050", prodPort = "3050";
+  QString dataFolder;    // folder of the accounts, municipalities and demo databases
+  QString markerFolder;  // folder of Sviluppo_db.txt, nover.txt, pwdAuto.txt
+
+  static InstallConfig load();
+  static InstallConfig loadFrom(const QString& iniPath);
+  static QString defaultPath();
+
+  bool devMarker() const;      // Sviluppo_db.txt: development servers
+  bool noVersionCheck() const;  // nover.txt
+  bool passwordAuto() const;    // pwdAuto.txt
+
+  // Server and SYSDBA password of the fixed databases, by the marker file.
+  // An empty server means the files are reached embedded.
+  QString server() const { return devMarker() ? devHost : prodHost; }
+  QString password() const { return devMarker() ? devPassword : prodPassword; }
+  QString port() const { return devMarker() ? devPort : prodPort; }
+
+  QString accountsDbPath() const;
+  QString comuniDbPath() const;
+  QString demoMainDbPath() const;
+  QString demoStorageDbPath() const;
+
+  // Writes a configuration file (used by set-up and tests).
+  bool save(const QString& path) const;
+};
+
+// The configuration the program runs with.
+InstallConfig& Installation();

@@ -1,0 +1,172 @@
+#include "DbConnection.h"
+
+#include <ibase.h>
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace plat {
+
+DbConnection::DbConnection(const QString& name) : name_(name) {
+  QSqlDatabase::addDatabase("QIBASE", name_);
+  params_["CharacterSet"] = "UTF8";
+  params_["User_Name"] = "SYSDBA";
+  params_["Port"] = "3050";
+}
+
+DbConnection::~DbConnection() {
+  Disconnect();
+  QSqlDatabase::removeDatabase(name_);
+}
+
+void DbConnection::setParam(const QString& key, const QString& value) {
+  if (value.isEmpty())
+    params_.remove(key);
+  else
+    params_[key] = value;
+}
+
+QString DbConnection::param(const QString& key) const { return params_.value(key); }
+
+void DbConnection::clearParams() {
+  params_.clear();
+  params_["CharacterSet"] = "UTF8";
+}
+
+bool DbConnection::isEmbedded() const {
+  return params_.value("Protocol").compare("Local", Qt::CaseInsensitive) == 0 || params_.value("Server").isEmpty();
+}
+
+QSqlDatabase DbConnection::db() const { return QSqlDatabase::database(name_, false); }
+
+void DbConnection::Connect() {
+  QString err;
+  if (!TryConnect(&err)) throw DbError(err);
+}
+
+bool DbConnection::TryConnect(QString* error) {
+  Disconnect();
+  QSqlDatabase d = db();
+  const QString path = params_.value("Database");
+  if (path.isEmpty()) {
+    if (error) *error = "Percorso del database non indicato";
+    return false;
+  }
+  d.setDatabaseName(path);
+  if (isEmbedded()) {
+    d.setHostName(QString());
+    d.setPort(-1);
+  } else {
+    d.setHostName(params_.value("Server"));
+    bool ok = false;
+    int port = params_.value("Port").toInt(&ok);
+    d.setPort(ok && port > 0 ? port : 3050);
+  }
+  d.setUserName(params_.value("User_Name", "SYSDBA"));
+  d.setPassword(params_.value("Password"));
+  d.setConnectOptions("ISC_DPB_LC_CTYPE=" + params_.value("CharacterSet", "UTF8"));
+  if (!d.open()) {
+    if (error) {
+      const QSqlError e = d.lastError();
+      *error = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    }
+    return false;
+  }
+  columns_.clear();
+  return true;
+}
+
+void DbConnection::Disconnect() {
+  QSqlDatabase d = db();
+  if (d.isOpen()) d.close();
+}
+
+bool DbConnection::Connected() const { return db().isOpen(); }
+
+const QStringList& DbConnection::tableColumns(const QString& table) {
+  const QString key = table.toUpper();
+  auto it = columns_.find(key);
+  if (it != columns_.end()) return *it;
+  QStringList cols;
+  QSqlQuery q(db());
+  q.setForwardOnly(true);
+  q.prepare("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? "
+            "ORDER BY RDB$FIELD_POSITION");
+  q.addBindValue(key);
+  if (!q.exec()) throw DbError(q.lastError().databaseText());
+  while (q.next()) cols << q.value(0).toString();
+  return *columns_.insert(key, cols);
+}
+
+qlonglong DbConnection::lastGeneratedId(const QString& generator) const {
+  return lastIds_.value(generator.toUpper(), 0);
+}
+
+void DbConnection::noteGeneratedId(const QString& generator, qlonglong id) { lastIds_[generator.toUpper()] = id; }
+
+static void throwIfFailed(bool ok, const QSqlDatabase& d) {
+  if (!ok) {
+    const QSqlError e = d.lastError();
+    throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText());
+  }
+}
+
+void DbTransaction::StartTransaction() {
+  if (active_) return;
+  if (!conn_->Connected()) throw DbError("Connessione al database non attiva");
+  QSqlDatabase d = conn_->db();
+  throwIfFailed(d.transaction(), d);
+  active_ = true;
+}
+
+void DbTransaction::Commit() {
+  if (!active_) return;
+  QSqlDatabase d = conn_->db();
+  active_ = false;
+  throwIfFailed(d.commit(), d);
+}
+
+void DbTransaction::Rollback() {
+  if (!active_) return;
+  QSqlDatabase d = conn_->db();
+  active_ = false;
+  throwIfFailed(d.rollback(), d);
+}
+
+void DbTransaction::RollbackRetaining() {
+  Rollback();
+  StartTransaction();
+}
+
+void CreateFirebirdDatabase(const QString& path, const QString& server, int port, const QString& user,
+                            const QString& password) {
+  QString target = path;
+  if (!server.isEmpty()) target = QString("%1/%2:%3").arg(server).arg(port).arg(path);
+  auto quoted = [](QString s) { return "'" + s.replace("'", "''") + "'"; };
+  const QByteArray sql = QString("CREATE DATABASE %1 USER %2 PASSWORD %3 PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8")
+                             .arg(quoted(target), quoted(user), quoted(password))
+                             .toUtf8();
+  ISC_STATUS_ARRAY status{};
+  isc_db_handle dbh = 0;
+  isc_tr_handle trh = 0;
+  if (isc_dsql_execute_immediate(status, &dbh, &trh, 0, sql.constData(), 3, nullptr)) {
+    char buf[512];
+    const ISC_STATUS* p = status;
+    QString msg;
+    while (fb_interpret(buf, sizeof buf, &p)) {
+      if (!msg.isEmpty()) msg += "\n";
+      msg += QString::fromLocal8Bit(buf);
+    }
+    throw DbError(msg);
+  }
+  isc_detach_database(status, &dbh);
+}
+
+const QString& CheckIdent(const QString& ident) {
+  static const QRegularExpression re("^[A-Za-z_][A-Za-z0-9_$]{0,62}$");
+  if (!re.match(ident).hasMatch()) throw DbError("Nome non valido: " + ident);
+  return ident;
+}
+
+}  // namespace plat

@@ -1,0 +1,736 @@
+#include "DbQuery.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace plat {
+
+namespace {
+
+QString driverText(const QSqlError& e) { return e.databaseText().isEmpty() ? e.text() : e.databaseText(); }
+
+bool isNumeric(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+      return true;
+    default:
+      return false;
+  }
+}
+
+QString textOf(const QVariant& v) {
+  if (v.typeId() == QMetaType::QByteArray) return QString::fromUtf8(v.toByteArray());
+  return v.toString();
+}
+
+// Orders two values of one column: nulls first, numbers numerically, texts
+// without regard to case.
+int compareValues(const QVariant& a, const QVariant& b) {
+  const bool an = a.isNull(), bn = b.isNull();
+  if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
+  if (isNumeric(a) && isNumeric(b)) {
+    const double x = a.toDouble(), y = b.toDouble();
+    return x < y ? -1 : (x > y ? 1 : 0);
+  }
+  const int ta = a.typeId();
+  if (ta == b.typeId()) {
+    if (ta == QMetaType::QDate) return a.toDate() < b.toDate() ? -1 : (a.toDate() > b.toDate() ? 1 : 0);
+    if (ta == QMetaType::QDateTime)
+      return a.toDateTime() < b.toDateTime() ? -1 : (a.toDateTime() > b.toDateTime() ? 1 : 0);
+    if (ta == QMetaType::QTime) return a.toTime() < b.toTime() ? -1 : (a.toTime() > b.toTime() ? 1 : 0);
+    if (ta == QMetaType::Bool) return int(a.toBool()) - int(b.toBool());
+  }
+  return QString::compare(textOf(a), textOf(b), Qt::CaseInsensitive);
+}
+
+bool sameValue(const QVariant& a, const QVariant& b, bool caseInsensitive, bool partial) {
+  if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+  if (isNumeric(a) && isNumeric(b)) return a.toDouble() == b.toDouble();
+  if (isNumeric(a) || isNumeric(b)) {
+    bool ok1 = false, ok2 = false;
+    const double x = textOf(a).toDouble(&ok1), y = textOf(b).toDouble(&ok2);
+    if (ok1 && ok2) return x == y;
+  }
+  if (a.typeId() == QMetaType::QDate || b.typeId() == QMetaType::QDate) return a.toDate() == b.toDate();
+  const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+  const QString x = textOf(a), y = textOf(b);
+  return partial ? x.startsWith(y, cs) : x.compare(y, cs) == 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- DbField
+
+QString DbField::fieldName() const { return valid() ? q_->fieldNames_.at(col_) : QString(); }
+QVariant DbField::value() const { return valid() ? q_->currentValue(col_) : QVariant(); }
+bool DbField::isNull() const { return value().isNull(); }
+QString DbField::asString() const {
+  const QVariant v = value();
+  if (v.isNull()) return QString();
+  if (v.typeId() == QMetaType::Bool) return v.toBool() ? "TRUE" : "FALSE";
+  return textOf(v);
+}
+int DbField::asInteger() const {
+  const QVariant v = value();
+  if (isNumeric(v)) return int(qRound64(v.toDouble()));
+  return textOf(v).trimmed().toInt();
+}
+qlonglong DbField::asLargeInt() const {
+  const QVariant v = value();
+  if (isNumeric(v)) return qRound64(v.toDouble());
+  return textOf(v).trimmed().toLongLong();
+}
+double DbField::asFloat() const {
+  const QVariant v = value();
+  if (isNumeric(v)) return v.toDouble();
+  return textOf(v).trimmed().toDouble();
+}
+QDate DbField::asDate() const {
+  const QVariant v = value();
+  if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+  return v.toDate();
+}
+QDateTime DbField::asDateTime() const {
+  const QVariant v = value();
+  if (v.typeId() == QMetaType::QDate) return v.toDate().startOfDay();
+  return v.toDateTime();
+}
+bool DbField::asBoolean() const {
+  const QVariant v = value();
+  if (v.isNull()) return false;
+  if (v.typeId() == QMetaType::Bool) return v.toBool();
+  if (isNumeric(v)) return v.toDouble() != 0;
+  const QString s = textOf(v).trimmed();
+  return s.compare("TRUE", Qt::CaseInsensitive) == 0 || s == "1";
+}
+void DbField::setValue(const QVariant& v) const {
+  if (!valid()) throw DbError("Campo inesistente");
+  q_->setCurrentValue(col_, v);
+}
+
+// ---------------------------------------------------------------- DbQuery
+
+DbQuery::DbQuery(DbConnection* conn, DbTransaction* trans, QObject* parent)
+    : QObject(parent), conn_(conn), trans_(trans) {}
+
+DbQuery::~DbQuery() = default;
+
+void DbQuery::setConnection(DbConnection* conn, DbTransaction* trans) {
+  Close();
+  conn_ = conn;
+  trans_ = trans;
+}
+
+void DbQuery::setSQL(const QString& sql) {
+  Close();
+  sql_ = sql;
+  parseSql();
+}
+
+// Turns named parameters into positional marks, outside quotes and comments.
+void DbQuery::parseSql() {
+  QList<DbParam> old = params_;
+  params_.clear();
+  paramOrder_.clear();
+  positionalSql_.clear();
+  positionalSql_.reserve(sql_.size());
+  const int n = sql_.size();
+  for (int i = 0; i < n; ++i) {
+    const QChar c = sql_[i];
+    if (c == '\'' || c == '"') {
+      int j = i + 1;
+      while (j < n) {
+        if (sql_[j] == c) {
+          if (j + 1 < n && sql_[j + 1] == c) { j += 2; continue; }
+          break;
+        }
+        ++j;
+      }
+      positionalSql_ += sql_.mid(i, j - i + 1);
+      i = j;
+    } else if (c == '-' && i + 1 < n && sql_[i + 1] == '-') {
+      int j = sql_.indexOf('\n', i);
+      if (j < 0) j = n - 1;
+      positionalSql_ += sql_.mid(i, j - i + 1);
+      i = j;
+    } else if (c == '/' && i + 1 < n && sql_[i + 1] == '*') {
+      int j = sql_.indexOf("*/", i + 2);
+      j = j < 0 ? n - 1 : j + 1;
+      positionalSql_ += sql_.mid(i, j - i + 1);
+      i = j;
+    } else if (c == ':' && i + 1 < n && (sql_[i + 1].isLetter() || sql_[i + 1] == '_') &&
+               (i == 0 || sql_[i - 1] != ':')) {
+      int j = i + 1;
+      while (j < n && (sql_[j].isLetterOrNumber() || sql_[j] == '_' || sql_[j] == '$')) ++j;
+      const QString name = sql_.mid(i + 1, j - i - 1);
+      paramOrder_ << name.toUpper();
+      if (!FindParam(name)) {
+        DbParam p;
+        p.name = name;
+        for (const DbParam& o : old)
+          if (o.name.compare(name, Qt::CaseInsensitive) == 0) p.value = o.value;
+        params_.append(p);
+      }
+      positionalSql_ += '?';
+      i = j - 1;
+    } else {
+      positionalSql_ += c;
+    }
+  }
+}
+
+bool DbQuery::hasParam(const QString& name) const {
+  for (const DbParam& p : params_)
+    if (p.name.compare(name, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+DbParam* DbQuery::FindParam(const QString& name) {
+  for (DbParam& p : params_)
+    if (p.name.compare(name, Qt::CaseInsensitive) == 0) return &p;
+  return nullptr;
+}
+
+DbParam& DbQuery::ParamByName(const QString& name) {
+  DbParam* p = FindParam(name);
+  if (!p) throw DbError("Parametro '" + name + "' non trovato");
+  return *p;
+}
+
+QVariant DbQuery::paramValueForAccount() const {
+  for (const DbParam& p : params_)
+    if (p.name.compare("ACCOUNT", Qt::CaseInsensitive) == 0) return p.value;
+  return {};
+}
+
+void DbQuery::bindAndExec(QSqlQuery& q, const QString& sql, const QVariantList& values) const {
+  if (!q.prepare(sql)) throw DbError(driverText(q.lastError()));
+  for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+  if (!q.exec()) throw DbError(driverText(q.lastError()));
+}
+
+void DbQuery::ensureOpen(const char* what) const {
+  if (!conn_ || !conn_->Connected())
+    throw DbError(QString("Connessione al database non attiva (%1)").arg(QString::fromLatin1(what)));
+}
+
+void DbQuery::fetch() {
+  ensureOpen("lettura");
+  QSqlQuery q(conn_->db());
+  q.setForwardOnly(true);
+  QVariantList values;
+  values.reserve(paramOrder_.size());
+  for (const QString& name : paramOrder_) values << FindParam(name)->value;
+  bindAndExec(q, positionalSql_, values);
+  const QSqlRecord rec = q.record();
+  const int nf = rec.count();
+  fieldNames_.clear();
+  fieldIndex_.clear();
+  for (int i = 0; i < nf; ++i) {
+    fieldNames_ << rec.fieldName(i);
+    fieldIndex_.insert(rec.fieldName(i).toUpper(), i);
+  }
+  rows_.clear();
+  while (q.next()) {
+    QVariantList r;
+    r.reserve(nf);
+    for (int i = 0; i < nf; ++i) r.append(q.value(i));
+    rows_.push_back(std::move(r));
+  }
+  // Ends the statement and, outside an explicit transaction, its read transaction.
+  q.finish();
+}
+
+void DbQuery::Open() {
+  if (state_ != dsInactive) return;
+  fetch();
+  state_ = dsBrowse;
+  if (filtered_ && !filterText_.trimmed().isEmpty()) {
+    QString err;
+    if (!filterExpr_.bind(fieldNames_, &err)) {
+      filtered_ = false;
+      rebuildView();
+      throw DbError(err);
+    }
+  }
+  rebuildView();
+  setPos(view_.isEmpty() ? -1 : 0);
+  emit dataReset();
+  emit stateChanged();
+}
+
+void DbQuery::Close() {
+  if (state_ == dsInactive) return;
+  state_ = dsInactive;
+  rows_.clear();
+  view_.clear();
+  pos_ = -1;
+  eof_ = bof_ = true;
+  editSourceRow_ = -1;
+  editBuffer_.clear();
+  markAggregatesDirty();
+  emit dataReset();
+  emit stateChanged();
+}
+
+void DbQuery::Refresh() {
+  if (state_ == dsInactive) return;
+  if (modified()) Post();
+  const int key = fieldIndex(keyField_);
+  QVariant keyValue = (key >= 0 && pos_ >= 0) ? rows_[view_[pos_]][key] : QVariant();
+  const int oldPos = pos_;
+  fetch();
+  rebuildView();
+  int p = -1;
+  if (!keyValue.isNull() && key >= 0) {
+    for (int i = 0; i < view_.size(); ++i)
+      if (sameValue(rows_[view_[i]][key], keyValue, false, false)) { p = i; break; }
+  }
+  if (p < 0) p = view_.isEmpty() ? -1 : std::clamp(oldPos, 0, int(view_.size()) - 1);
+  setPos(p);
+  emit dataReset();
+}
+
+void DbQuery::ExecSQL() {
+  ensureOpen("esecuzione");
+  QSqlQuery q(conn_->db());
+  QVariantList values;
+  for (const QString& name : paramOrder_) values << FindParam(name)->value;
+  bindAndExec(q, positionalSql_, values);
+  rowsAffected_ = q.numRowsAffected();
+  q.finish();
+}
+
+int DbQuery::fieldIndex(const QString& name) const { return fieldIndex_.value(name.toUpper(), -1); }
+
+DbField DbQuery::FieldByName(const QString& name) {
+  const int i = fieldIndex(name);
+  if (i < 0) throw DbError("Campo '" + name + "' non trovato");
+  return DbField(this, i);
+}
+
+QVariant DbQuery::currentValue(int col) const {
+  if (pos_ < 0 || pos_ >= view_.size()) return {};
+  return rows_[view_[pos_]].value(col);
+}
+
+void DbQuery::setCurrentValue(int col, const QVariant& v) {
+  if (state_ != dsInsert && state_ != dsEdit) throw DbError("Il data set non è in modifica");
+  rows_[view_[pos_]][col] = v;
+  markAggregatesDirty();
+}
+
+QVariant DbQuery::valueAt(int visibleRow, int col) const {
+  if (visibleRow < 0 || visibleRow >= view_.size()) return {};
+  return rows_[view_[visibleRow]].value(col);
+}
+
+void DbQuery::setPos(int p) {
+  pos_ = p;
+  eof_ = bof_ = view_.isEmpty();
+  emit currentChanged(p);
+}
+
+void DbQuery::setRecNo(int recNo) {
+  if (view_.isEmpty()) return;
+  if (modified()) Post();
+  setPos(std::clamp(recNo - 1, 0, int(view_.size()) - 1));
+}
+
+void DbQuery::First() {
+  if (modified()) Post();
+  setPos(view_.isEmpty() ? -1 : 0);
+  bof_ = true;
+}
+
+void DbQuery::Last() {
+  if (modified()) Post();
+  setPos(view_.isEmpty() ? -1 : int(view_.size()) - 1);
+  eof_ = true;
+}
+
+void DbQuery::Next() {
+  if (modified()) Post();
+  if (pos_ + 1 >= view_.size()) {
+    eof_ = true;
+    return;
+  }
+  setPos(pos_ + 1);
+}
+
+void DbQuery::Prior() {
+  if (modified()) Post();
+  if (pos_ <= 0) {
+    bof_ = true;
+    return;
+  }
+  setPos(pos_ - 1);
+}
+
+bool DbQuery::Locate(const QString& fields, const QVariantList& values, bool caseInsensitive, bool partialKey) {
+  const QStringList names = fields.split(';', Qt::SkipEmptyParts);
+  QList<int> cols;
+  for (const QString& n : names) {
+    const int c = fieldIndex(n.trimmed());
+    if (c < 0) throw DbError("Campo '" + n + "' non trovato");
+    cols << c;
+  }
+  if (cols.size() != values.size()) throw DbError("Locate: numero di valori errato");
+  for (int i = 0; i < view_.size(); ++i) {
+    const QVariantList& r = rows_[view_[i]];
+    bool ok = true;
+    for (int k = 0; k < cols.size() && ok; ++k) ok = sameValue(r[cols[k]], values[k], caseInsensitive, partialKey);
+    if (ok) {
+      if (modified()) Post();
+      setPos(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+QVariant DbQuery::Lookup(const QString& keyFields, const QVariantList& values, const QString& resultField) {
+  const QStringList names = keyFields.split(';', Qt::SkipEmptyParts);
+  const int rc = fieldIndex(resultField);
+  if (rc < 0) throw DbError("Campo '" + resultField + "' non trovato");
+  QList<int> cols;
+  for (const QString& n : names) cols << fieldIndex(n.trimmed());
+  for (int i = 0; i < view_.size(); ++i) {
+    const QVariantList& r = rows_[view_[i]];
+    bool ok = cols.size() == values.size();
+    for (int k = 0; k < cols.size() && ok; ++k) ok = cols[k] >= 0 && sameValue(r[cols[k]], values[k], false, false);
+    if (ok) return r[rc];
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------- filter and order
+
+void DbQuery::setFilter(const QString& text) {
+  FilterExpression expr;
+  QString err;
+  if (!expr.parse(text, &err)) throw DbError(err);
+  if (state_ != dsInactive && !expr.isEmpty() && !expr.bind(fieldNames_, &err)) throw DbError(err);
+  filterText_ = text;
+  filterExpr_ = std::move(expr);
+  if (filtered_ && state_ != dsInactive) {
+    rebuildView();
+    setPos(view_.isEmpty() ? -1 : 0);
+    emit dataReset();
+  }
+}
+
+void DbQuery::setFiltered(bool on) {
+  if (on == filtered_) return;
+  if (on && state_ != dsInactive && !filterExpr_.isEmpty()) {
+    QString err;
+    if (!filterExpr_.bind(fieldNames_, &err)) throw DbError(err);
+  }
+  filtered_ = on;
+  if (state_ != dsInactive) {
+    if (modified()) Post();
+    rebuildView();
+    setPos(view_.isEmpty() ? -1 : 0);
+    emit dataReset();
+  }
+}
+
+void DbQuery::setIndexFieldNames(const QString& spec) {
+  indexSpec_ = spec;
+  if (state_ == dsInactive) return;
+  if (modified()) Post();
+  const int key = fieldIndex(keyField_);
+  const QVariant keyValue = (key >= 0 && pos_ >= 0) ? rows_[view_[pos_]][key] : QVariant();
+  applySort();
+  int p = view_.isEmpty() ? -1 : 0;
+  if (!keyValue.isNull())
+    for (int i = 0; i < view_.size(); ++i)
+      if (rows_[view_[i]][key] == keyValue) { p = i; break; }
+  setPos(p);
+  emit dataReset();
+}
+
+void DbQuery::rebuildView() {
+  view_.clear();
+  view_.reserve(int(rows_.size()));
+  const bool useFilter = filtered_ && !filterExpr_.isEmpty();
+  for (int i = 0; i < int(rows_.size()); ++i)
+    if (!useFilter || filterExpr_.matches(rows_[i])) view_.append(i);
+  applySort();
+  markAggregatesDirty();
+}
+
+void DbQuery::applySort() {
+  if (indexSpec_.trimmed().isEmpty()) return;
+  struct Key { int col; bool desc; };
+  QList<Key> keys;
+  for (const QString& part : indexSpec_.split(';', Qt::SkipEmptyParts)) {
+    const QStringList bits = part.split(':');
+    const int c = fieldIndex(bits[0].trimmed());
+    if (c < 0) throw DbError("Campo di ordinamento '" + bits[0].trimmed() + "' non trovato");
+    const bool desc = bits.size() > 1 && bits[1].trimmed().startsWith('D', Qt::CaseInsensitive);
+    keys.append({c, desc});
+  }
+  std::stable_sort(view_.begin(), view_.end(), [&](int a, int b) {
+    for (const Key& k : keys) {
+      const int r = compareValues(rows_[a][k.col], rows_[b][k.col]);
+      if (r != 0) return k.desc ? r > 0 : r < 0;
+    }
+    return false;
+  });
+}
+
+// ---------------------------------------------------------------- aggregates
+
+void DbQuery::addAggregate(const QString& name, const QString& expression) {
+  aggregates_.append({name, expression});
+  markAggregatesDirty();
+}
+
+void DbQuery::setAggregatesActive(bool on) {
+  aggregatesActive_ = on;
+  markAggregatesDirty();
+}
+
+QVariant DbQuery::aggregateValue(const QString& name) {
+  if (!aggregatesActive_ || state_ == dsInactive) return {};
+  if (aggDirty_) computeAggregates();
+  return aggValues_.value(name.toUpper());
+}
+
+void DbQuery::computeAggregates() {
+  aggValues_.clear();
+  for (const AggregateDecl& a : aggregates_) {
+    const QString e = a.expression.trimmed();
+    const int open = e.indexOf('('), close = e.lastIndexOf(')');
+    if (open < 0 || close < open) continue;
+    const QString func = e.left(open).trimmed().toUpper();
+    const int col = fieldIndex(e.mid(open + 1, close - open - 1).trimmed());
+    if (col < 0) continue;
+    double sum = 0;
+    int count = 0;
+    for (int r : view_) {
+      const QVariant& v = rows_[r][col];
+      if (v.isNull()) continue;
+      ++count;
+      if (func != "COUNT") sum += isNumeric(v) ? v.toDouble() : textOf(v).toDouble();
+    }
+    QVariant result;
+    if (func == "SUM") result = count ? QVariant(sum) : QVariant();
+    else if (func == "AVG") result = count ? QVariant(sum / count) : QVariant();
+    else if (func == "COUNT") result = count;
+    aggValues_.insert(a.name.toUpper(), result);
+  }
+  aggDirty_ = false;
+}
+
+// ---------------------------------------------------------------- editing
+
+void DbQuery::Insert() {
+  if (state_ == dsInactive) throw DbError("Il data set non è aperto");
+  if (modified()) Post();
+  QVariantList row;
+  row.resize(fieldNames_.size());
+  const int key = fieldIndex(keyField_);
+  // A provisional negative identifier marks the row until it is stored.
+  if (key >= 0) row[key] = -(++tempIdCounter_);
+  rows_.push_back(row);
+  editSourceRow_ = int(rows_.size()) - 1;
+  const int at = pos_ < 0 ? 0 : pos_ + 1;
+  view_.insert(at, editSourceRow_);
+  editBuffer_.clear();
+  state_ = dsInsert;
+  setPos(at);
+  markAggregatesDirty();
+  emit dataReset();
+  emit stateChanged();
+}
+
+void DbQuery::Edit() {
+  if (state_ == dsInactive) throw DbError("Il data set non è aperto");
+  if (state_ == dsEdit || state_ == dsInsert) return;
+  if (pos_ < 0) throw DbError("Nessun record da modificare");
+  editSourceRow_ = view_[pos_];
+  editBuffer_ = rows_[editSourceRow_];
+  state_ = dsEdit;
+  emit stateChanged();
+}
+
+void DbQuery::Cancel() {
+  if (state_ == dsInsert) {
+    const int src = editSourceRow_;
+    view_.removeAll(src);
+    rows_.erase(rows_.begin() + src);
+    for (int& v : view_)
+      if (v > src) --v;
+    state_ = dsBrowse;
+    editSourceRow_ = -1;
+    setPos(view_.isEmpty() ? -1 : std::clamp(pos_ - 1, 0, int(view_.size()) - 1));
+    markAggregatesDirty();
+    emit dataReset();
+    emit stateChanged();
+  } else if (state_ == dsEdit) {
+    rows_[editSourceRow_] = editBuffer_;
+    const int vis = view_.indexOf(editSourceRow_);
+    state_ = dsBrowse;
+    editSourceRow_ = -1;
+    editBuffer_.clear();
+    markAggregatesDirty();
+    emit rowChanged(vis);
+    emit stateChanged();
+  }
+}
+
+void DbQuery::Post() {
+  if (!modified()) return;
+  if (updateTable_.isEmpty()) throw DbError("Il data set non ha una tabella da aggiornare");
+  ensureOpen("scrittura");
+  if (state_ == dsInsert)
+    postInsert();
+  else
+    postUpdate();
+  const int src = editSourceRow_;
+  state_ = dsBrowse;
+  editSourceRow_ = -1;
+  editBuffer_.clear();
+  if (refreshAll_) refreshRow(src);
+  markAggregatesDirty();
+  emit rowChanged(view_.indexOf(src));
+  emit stateChanged();
+}
+
+void DbQuery::postInsert() {
+  const QString table = CheckIdent(updateTable_).toUpper();
+  const QStringList& tcols = conn_->tableColumns(table);
+  if (tcols.isEmpty()) throw DbError("Tabella " + table + " non trovata");
+  QVariantList& row = rows_[editSourceRow_];
+  const int key = fieldIndex(keyField_);
+  const bool tableHasKey = tcols.contains(keyField_.toUpper());
+  const int acc = fieldIndex("ACCOUNT");
+  if (acc >= 0 && row[acc].isNull()) row[acc] = paramValueForAccount();
+
+  QVariant newId;
+  if (key >= 0 && tableHasKey && (row[key].isNull() || row[key].toLongLong() <= 0)) {
+    row[key] = QVariant();
+    if (!generator_.isEmpty() && fetchGenerator_) {
+      QSqlQuery g(conn_->db());
+      bindAndExec(g, "SELECT GEN_ID(" + CheckIdent(generator_) + ", 1) FROM RDB$DATABASE", {});
+      if (!g.next()) throw DbError("Generatore " + generator_ + " non disponibile");
+      newId = g.value(0);
+      row[key] = int(newId.toLongLong());
+      conn_->noteGeneratedId(generator_, newId.toLongLong());
+    }
+  }
+  QStringList cols, marks;
+  QVariantList values;
+  for (int i = 0; i < fieldNames_.size(); ++i) {
+    const QString f = fieldNames_[i].toUpper();
+    if (!tcols.contains(f)) continue;
+    if (i == key && row[i].isNull()) continue;  // the trigger fills it
+    cols << f;
+    marks << "?";
+    values << row[i];
+  }
+  // An ACCOUNT column not selected by the query still gets the account.
+  if (acc < 0 && tcols.contains("ACCOUNT") && !paramValueForAccount().isNull()) {
+    cols << "ACCOUNT";
+    marks << "?";
+    values << paramValueForAccount();
+  }
+  QString sql = "INSERT INTO " + table + " (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")";
+  const bool wantKey = key >= 0 && tableHasKey && row[key].isNull();
+  if (wantKey) sql += " RETURNING " + CheckIdent(keyField_);
+  QSqlQuery q(conn_->db());
+  bindAndExec(q, sql, values);
+  if (wantKey && q.next()) {
+    row[key] = q.value(0);
+    if (!generator_.isEmpty()) conn_->noteGeneratedId(generator_, q.value(0).toLongLong());
+  }
+  q.finish();
+}
+
+void DbQuery::postUpdate() {
+  const QString table = CheckIdent(updateTable_).toUpper();
+  const QStringList& tcols = conn_->tableColumns(table);
+  const QVariantList& row = rows_[editSourceRow_];
+  const int key = fieldIndex(keyField_);
+  if (key < 0) throw DbError("Il data set non ha il campo chiave " + keyField_);
+  QStringList sets;
+  QVariantList values;
+  for (int i = 0; i < fieldNames_.size(); ++i) {
+    const QString f = fieldNames_[i].toUpper();
+    if (i == key || !tcols.contains(f)) continue;
+    const QVariant& was = editBuffer_.value(i);
+    const QVariant& now = row[i];
+    if (was.isNull() == now.isNull() && (now.isNull() || was == now)) continue;
+    sets << f + " = ?";
+    values << now;
+  }
+  if (sets.isEmpty()) return;
+  QString sql = "UPDATE " + table + " SET " + sets.join(", ") + " WHERE " + CheckIdent(keyField_).toUpper() + " = ?";
+  values << editBuffer_.value(key);
+  const int acc = fieldIndex("ACCOUNT");
+  if (acc >= 0 && tcols.contains("ACCOUNT") && !editBuffer_.value(acc).isNull()) {
+    sql += " AND ACCOUNT = ?";
+    values << editBuffer_.value(acc);
+  }
+  QSqlQuery q(conn_->db());
+  bindAndExec(q, sql, values);
+  if (q.numRowsAffected() == 0) throw DbError("Il record non esiste più: è stato cancellato da un altro utente");
+}
+
+void DbQuery::refreshRow(int src) {
+  const int key = fieldIndex(keyField_);
+  if (key < 0 || src < 0) return;
+  QSqlQuery q(conn_->db());
+  q.setForwardOnly(true);
+  QVariantList values;
+  for (const QString& name : paramOrder_) values << FindParam(name)->value;
+  values << rows_[src][key];
+  try {
+    bindAndExec(q, "SELECT * FROM (" + positionalSql_ + ") WHERE " + CheckIdent(keyField_) + " = ?", values);
+  } catch (const DbError&) {
+    return;  // a text the server cannot wrap keeps the posted values
+  }
+  if (q.next() && q.record().count() == fieldNames_.size())
+    for (int i = 0; i < fieldNames_.size(); ++i) rows_[src][i] = q.value(i);
+  q.finish();
+}
+
+void DbQuery::Delete() {
+  if (state_ == dsInactive || pos_ < 0) throw DbError("Nessun record da cancellare");
+  if (state_ == dsInsert) {
+    Cancel();
+    return;
+  }
+  if (state_ == dsEdit) Cancel();
+  if (updateTable_.isEmpty()) throw DbError("Il data set non ha una tabella da aggiornare");
+  ensureOpen("cancellazione");
+  const QString table = CheckIdent(updateTable_).toUpper();
+  const QStringList& tcols = conn_->tableColumns(table);
+  const int src = view_[pos_];
+  const int key = fieldIndex(keyField_);
+  if (key < 0) throw DbError("Il data set non ha il campo chiave " + keyField_);
+  QString sql = "DELETE FROM " + table + " WHERE " + CheckIdent(keyField_).toUpper() + " = ?";
+  QVariantList values{rows_[src][key]};
+  const int acc = fieldIndex("ACCOUNT");
+  if (acc >= 0 && tcols.contains("ACCOUNT") && !rows_[src][acc].isNull()) {
+    sql += " AND ACCOUNT = ?";
+    values << rows_[src][acc];
+  }
+  QSqlQuery q(conn_->db());
+  bindAndExec(q, sql, values);
+  q.finish();
+  view_.removeAt(pos_);
+  rows_.erase(rows_.begin() + src);
+  for (int& v : view_)
+    if (v > src) --v;
+  setPos(view_.isEmpty() ? -1 : std::min(pos_, int(view_.size()) - 1));
+  markAggregatesDirty();
+  emit dataReset();
+}
+
+}  // namespace plat

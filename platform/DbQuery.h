@@ -1,0 +1,215 @@
+#pragma once
+// The data set the windows and shared functions work with: SQL text with
+// named parameters, every row held in memory once opened (the read transaction
+// ends with the fetch), client-side filter, sorting, Locate, aggregates, and
+// Browse / Insert / Edit states with Post writing the one update table.
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+#include "DbConnection.h"
+#include "FilterExpr.h"
+
+namespace plat {
+
+class DbQuery;
+
+class DbParam {
+ public:
+  QString name;
+  QVariant value;
+  void setValue(const QVariant& v) { value = v; }
+  void setAsInteger(qlonglong v) { value = v; }
+  void setAsString(const QString& v) { value = v; }
+  void setAsFloat(double v) { value = v; }
+  void setAsDate(const QDate& v) { value = v; }
+  void clear() { value = QVariant(); }
+};
+
+// A view on one column of the current row.
+class DbField {
+ public:
+  DbField(DbQuery* q, int col) : q_(q), col_(col) {}
+  bool valid() const { return col_ >= 0; }
+  QString fieldName() const;
+  QVariant value() const;
+  bool isNull() const;
+  QString asString() const;
+  int asInteger() const;
+  qlonglong asLargeInt() const;
+  double asFloat() const;
+  QDate asDate() const;
+  QDateTime asDateTime() const;
+  bool asBoolean() const;  // true for TRUE, "TRUE", "1", non-zero
+  // Writes into the edit buffer; the data set must be in Insert or Edit.
+  void setValue(const QVariant& v) const;
+  void clear() const { setValue(QVariant()); }
+
+ private:
+  DbQuery* q_;
+  int col_;
+};
+
+struct AggregateDecl {
+  QString name;        // e.g. "SUM_IMPORTO"
+  QString expression;  // "SUM(IMPORTO)", "AVG(LAT)", "COUNT(ID)"
+};
+
+class DbQuery : public QObject {
+  Q_OBJECT
+ public:
+  enum State { dsInactive, dsBrowse, dsInsert, dsEdit };
+
+  explicit DbQuery(DbConnection* conn = nullptr, DbTransaction* trans = nullptr, QObject* parent = nullptr);
+  ~DbQuery() override;
+
+  // --- definition
+  void setConnection(DbConnection* conn, DbTransaction* trans);
+  DbConnection* connection() const { return conn_; }
+  DbTransaction* transaction() const { return trans_; }
+  void setSQL(const QString& sql);  // closes the data set, keeps values of params of the same name
+  const QString& SQL() const { return sql_; }
+  void setUpdateTable(const QString& table) { updateTable_ = table; }
+  const QString& updateTable() const { return updateTable_; }
+  void setGeneratorName(const QString& gen) { generator_ = gen; }
+  const QString& generatorName() const { return generator_; }
+  void setFetchGenerator(bool on) { fetchGenerator_ = on; }
+  void setRefreshAll(bool on) { refreshAll_ = on; }  // re-read the whole row after Post
+  void setKeyField(const QString& key) { keyField_ = key; }
+
+  // --- parameters
+  bool hasParam(const QString& name) const;
+  DbParam& ParamByName(const QString& name);  // throws DbError when missing
+  DbParam* FindParam(const QString& name);
+  const QList<DbParam>& params() const { return params_; }
+
+  // --- opening and running
+  void Open();  // no-op when already open
+  void Close();
+  void Refresh();  // posts a pending change, re-reads, keeps the current record
+  void ExecSQL();  // runs a statement that returns no rows
+  int RowsAffected() const { return rowsAffected_; }
+  bool Active() const { return state_ != dsInactive; }
+  State state() const { return state_; }
+
+  // --- fields and navigation over the visible (filtered, sorted) rows
+  int FieldCount() const { return fieldNames_.size(); }
+  const QStringList& fieldNames() const { return fieldNames_; }
+  int fieldIndex(const QString& name) const;  // -1 when missing
+  DbField FieldByName(const QString& name);   // throws DbError when missing
+  DbField FindField(const QString& name) { return DbField(this, fieldIndex(name)); }
+  DbField Fields(int i) { return DbField(this, i); }
+  int RecordCount() const { return view_.size(); }
+  int RecNo() const { return pos_ + 1; }  // 1-based; 0 when empty
+  void setRecNo(int recNo);
+  bool IsEmpty() const { return view_.isEmpty(); }
+  bool Eof() const { return eof_; }
+  bool Bof() const { return bof_; }
+  void First();
+  void Last();
+  void Next();
+  void Prior();
+  bool Locate(const QString& fields, const QVariantList& values, bool caseInsensitive = false,
+              bool partialKey = false);
+  bool Locate(const QString& field, const QVariant& value, bool caseInsensitive = false) {
+    return Locate(field, QVariantList{value}, caseInsensitive, false);
+  }
+  QVariant Lookup(const QString& keyFields, const QVariantList& values, const QString& resultField);
+
+  // --- client-side filter and order
+  void setFilter(const QString& text);  // throws DbError on a filter that does not parse
+  const QString& filter() const { return filterText_; }
+  void setFiltered(bool on);
+  bool filtered() const { return filtered_; }
+  void setIndexFieldNames(const QString& spec);  // "NOME", "DATA:D;AZIENDA"
+  const QString& indexFieldNames() const { return indexSpec_; }
+
+  // --- aggregates
+  void addAggregate(const QString& name, const QString& expression);
+  void setAggregatesActive(bool on);
+  bool aggregatesActive() const { return aggregatesActive_; }
+  QVariant aggregateValue(const QString& name);
+
+  // --- editing
+  void Insert();
+  void Append() { Insert(); }
+  void Edit();
+  void Post();
+  void Cancel();
+  void Delete();
+  bool modified() const { return state_ == dsInsert || state_ == dsEdit; }
+
+  // --- raw access for models and benchmarks
+  QVariant valueAt(int visibleRow, int col) const;
+  int sourceRowOf(int visibleRow) const { return view_.value(visibleRow, -1); }
+
+ signals:
+  void dataReset();               // opened, closed, refreshed, filtered, sorted
+  void rowChanged(int visibleRow);  // a posted edit
+  void currentChanged(int visibleRow);
+  void stateChanged();
+
+ private:
+  friend class DbField;
+  struct Parsed;
+  void parseSql();
+  void fetch();
+  void rebuildView();
+  void applySort();
+  void setPos(int p);
+  QVariant currentValue(int col) const;
+  void setCurrentValue(int col, const QVariant& v);
+  void postInsert();
+  void postUpdate();
+  void refreshRow(int sourceRow);
+  void ensureOpen(const char* what) const;
+  QVariant paramValueForAccount() const;
+  void bindAndExec(class QSqlQuery& q, const QString& sql, const QVariantList& values) const;
+  void markAggregatesDirty() { aggDirty_ = true; }
+  void computeAggregates();
+
+  DbConnection* conn_ = nullptr;
+  DbTransaction* trans_ = nullptr;
+  QString sql_;
+  QString positionalSql_;
+  QStringList paramOrder_;  // parameter names in the order of the ? marks
+  QList<DbParam> params_;
+  QString updateTable_;
+  QString generator_;
+  QString keyField_ = "ID";
+  bool fetchGenerator_ = true;
+  bool refreshAll_ = false;
+  int rowsAffected_ = 0;
+
+  State state_ = dsInactive;
+  QStringList fieldNames_;
+  QHash<QString, int> fieldIndex_;
+  std::vector<QVariantList> rows_;
+  QList<int> view_;
+  int pos_ = -1;
+  bool eof_ = true;
+  bool bof_ = true;
+
+  QString filterText_;
+  bool filtered_ = false;
+  FilterExpression filterExpr_;
+  QString indexSpec_;
+
+  QList<AggregateDecl> aggregates_;
+  QHash<QString, QVariant> aggValues_;
+  bool aggregatesActive_ = true;
+  bool aggDirty_ = true;
+
+  QVariantList editBuffer_;
+  int editSourceRow_ = -1;  // row being edited, or the provisional row of an insert
+  int tempIdCounter_ = 0;
+};
+
+}  // namespace plat

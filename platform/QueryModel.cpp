@@ -1,0 +1,115 @@
+#include "QueryModel.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace plat {
+
+QueryModel::QueryModel(DbQuery* query, QObject* parent) : QAbstractTableModel(parent) { setQuery(query); }
+
+void QueryModel::setQuery(DbQuery* query) {
+  beginResetModel();
+  if (query_) disconnect(query_, nullptr, this, nullptr);
+  query_ = query;
+  if (query_) {
+    connect(query_, &DbQuery::dataReset, this, [this] {
+      beginResetModel();
+      remap();
+      endResetModel();
+    });
+    connect(query_, &DbQuery::rowChanged, this, [this](int row) {
+      if (row >= 0) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    });
+  }
+  remap();
+  endResetModel();
+}
+
+void QueryModel::setColumns(const QStringList& fields, const QStringList& captions) {
+  beginResetModel();
+  fields_ = fields;
+  captions_ = captions;
+  remap();
+  endResetModel();
+}
+
+void QueryModel::setDisplayFormat(const QString& field, const QString& format) {
+  formats_.insert(field.toUpper(), format);
+}
+
+void QueryModel::remap() {
+  colMap_.clear();
+  if (!query_) return;
+  if (fields_.isEmpty()) {
+    for (int i = 0; i < query_->FieldCount(); ++i) colMap_ << i;
+  } else {
+    for (const QString& f : fields_) colMap_ << query_->fieldIndex(f);
+  }
+}
+
+int QueryModel::fieldIndexOf(int column) const { return colMap_.value(column, -1); }
+
+QString QueryModel::fieldOfColumn(int column) const {
+  const int f = fieldIndexOf(column);
+  return (query_ && f >= 0) ? query_->fieldNames().at(f) : QString();
+}
+
+int QueryModel::rowCount(const QModelIndex& parent) const {
+  return (parent.isValid() || !query_) ? 0 : query_->RecordCount();
+}
+
+int QueryModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : colMap_.size(); }
+
+QString QueryModel::displayText(const QVariant& v, const QString& format) {
+  static const QLocale it(QLocale::Italian, QLocale::Italy);
+  if (v.isNull()) return {};
+  switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().toString("dd/MM/yyyy");
+    case QMetaType::QDateTime: return v.toDateTime().toString("dd/MM/yyyy hh:mm:ss");
+    case QMetaType::QTime: return v.toTime().toString("hh:mm:ss");
+    case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
+    case QMetaType::Double: {
+      int decimals = 2;
+      bool group = true;
+      if (!format.isEmpty()) {
+        const int dot = format.indexOf('.');
+        decimals = dot < 0 ? 0 : int(format.size() - dot - 1);
+        group = format.contains(',');
+      }
+      QString s = it.toString(v.toDouble(), 'f', decimals);
+      if (!group) s.remove(it.groupSeparator());
+      return s;
+    }
+    default: return v.toString();
+  }
+}
+
+QVariant QueryModel::data(const QModelIndex& index, int role) const {
+  if (!query_ || !index.isValid()) return {};
+  const int f = fieldIndexOf(index.column());
+  if (f < 0) return {};
+  const QVariant v = query_->valueAt(index.row(), f);
+  if (role == Qt::DisplayRole) return displayText(v, formats_.value(query_->fieldNames().at(f).toUpper()));
+  if (role == Qt::EditRole) return v;
+  if (role == Qt::TextAlignmentRole) {
+    const int t = v.typeId();
+    if (t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong)
+      return int(Qt::AlignRight | Qt::AlignVCenter);
+  }
+  return {};
+}
+
+QVariant QueryModel::headerData(int section, Qt::Orientation o, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (o == Qt::Vertical) return section + 1;
+  if (section < captions_.size() && !captions_[section].isEmpty()) return captions_[section];
+  return fieldOfColumn(section);
+}
+
+void QueryModel::sort(int column, Qt::SortOrder order) {
+  const QString f = fieldOfColumn(column);
+  if (!query_ || f.isEmpty()) return;
+  query_->setIndexFieldNames(order == Qt::AscendingOrder ? f : f + ":D");
+}
+
+}  // namespace plat

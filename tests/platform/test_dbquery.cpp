@@ -1,0 +1,304 @@
+// The data set against real embedded Firebird files.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "DbQuery.h"
+#include "DbScript.h"
+#include "QueryModel.h"
+#include "TestSupport.h"
+
+using namespace plat;
+using testsupport::ConnectLocal;
+using testsupport::CopyTemplate;
+using testsupport::Exec;
+using testsupport::Scalar;
+
+namespace {
+
+const char* kSchema = R"(
+CREATE TABLE PROVA (ID INTEGER NOT NULL PRIMARY KEY, ACCOUNT INTEGER NOT NULL, NOME VARCHAR(60),
+  IMPORTO DECIMAL(18,4), DATA DATE, ATTIVO VARCHAR(5), NOTE BLOB SUB_TYPE TEXT);
+CREATE GENERATOR GEN_PROVA_ID;
+SET TERM ^ ;
+CREATE TRIGGER PROVA_BI FOR PROVA BEFORE INSERT AS
+BEGIN
+  IF (NEW.ID IS NULL OR NEW.ID <= 0) THEN NEW.ID = GEN_ID(GEN_PROVA_ID, 1);
+END^
+SET TERM ; ^
+-- a comment-only tail is not a statement
+)";
+
+class DbQueryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = CopyTemplate(dir, "storage.fdb", "prova.fdb");
+    ConnectLocal(conn, path);
+    DbScript(&conn, nullptr).ExecuteScript(kSchema);
+    const QVariantList rows[] = {
+        {100, "ROSSI", 10.5, QDate(2026, 1, 10), "TRUE"},  {100, "BIANCHI", 20.25, QDate(2026, 3, 5), "FALSE"},
+        {100, "VERDI", QVariant(), QVariant(), "TRUE"},    {200, "ALTRO ACCOUNT", 99.0, QDate(2026, 1, 1), "TRUE"},
+        {100, "nicolò", 1.0, QDate(2025, 12, 31), "FALSE"},
+    };
+    for (const auto& r : rows)
+      Exec(conn, "INSERT INTO PROVA (ACCOUNT, NOME, IMPORTO, DATA, ATTIVO) VALUES (?, ?, ?, ?, ?)", r);
+    q.setConnection(&conn, &trans);
+    q.setSQL("SELECT * FROM PROVA WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
+    q.setUpdateTable("PROVA");
+    q.setGeneratorName("GEN_PROVA_ID");
+    q.ParamByName("account").setAsInteger(100);
+  }
+
+  QTemporaryDir dir;
+  QString path;
+  DbConnection conn{"prova"};
+  DbTransaction trans{&conn};
+  DbQuery q;
+};
+
+TEST(DbScriptSplit, TerminatorsQuotesAndComments) {
+  const QStringList st = SplitSqlScript(
+      "CREATE TABLE A (X VARCHAR(10) DEFAULT ';');\n-- note; with semicolon\n"
+      "SET TERM ^ ;\nCREATE TRIGGER T FOR A AS BEGIN X = 1; END^\nSET TERM ; ^\n"
+      "INSERT INTO A VALUES ('it''s; fine');");
+  ASSERT_EQ(st.size(), 3);
+  EXPECT_TRUE(st[1].contains("X = 1; END"));
+  EXPECT_TRUE(st[2].contains("'it''s; fine'"));
+}
+
+TEST_F(DbQueryTest, ParametersBindValuesNeverSql) {
+  DbQuery w(&conn, nullptr);
+  // A colon inside a literal or comment is no parameter.
+  w.setSQL("INSERT INTO PROVA (ACCOUNT, NOME, NOTE) VALUES (:Account, :nome, ':non_param') -- :neither");
+  EXPECT_EQ(w.params().size(), 2);
+  for (const QString& hostile : {QString("NERO D'AVOLA"), QString("' OR 1=1 --"), QString("x'); DELETE FROM PROVA; --")}) {
+    w.ParamByName("ACCOUNT").setAsInteger(300);
+    w.ParamByName("NOME").setAsString(hostile);
+    w.ExecSQL();
+    DbQuery r(&conn, nullptr);
+    r.setSQL("SELECT NOME FROM PROVA WHERE ACCOUNT = 300 AND NOME = :n");
+    r.ParamByName("n").setValue(hostile);
+    r.Open();
+    EXPECT_EQ(r.RecordCount(), 1) << hostile.toStdString();
+  }
+  EXPECT_EQ(Scalar(conn, "SELECT COUNT(*) FROM PROVA").toInt(), 8);
+  EXPECT_THROW(w.ParamByName("MISSING"), DbError);
+}
+
+TEST_F(DbQueryTest, OpenReadsTypedRowsOfTheAccountAndEndsTheRead) {
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 4);
+  EXPECT_EQ(q.FieldByName("NOME").asString(), "ROSSI");
+  EXPECT_DOUBLE_EQ(q.FieldByName("IMPORTO").asFloat(), 10.5);
+  EXPECT_EQ(q.FieldByName("DATA").asDate(), QDate(2026, 1, 10));
+  EXPECT_TRUE(q.FieldByName("ATTIVO").asBoolean());
+  q.Last();
+  EXPECT_EQ(q.FieldByName("NOME").asString(), QString::fromUtf8("nicolò"));
+  int n = 0;
+  for (q.First(); !q.Eof(); q.Next()) ++n;
+  EXPECT_EQ(n, 4);
+  // Another connection's committed insert is seen by a refresh: no snapshot left open.
+  DbConnection other("prova-other");
+  ConnectLocal(other, path);
+  Exec(other, "INSERT INTO PROVA (ACCOUNT, NOME) VALUES (100, 'NUOVO')");
+  q.Refresh();
+  EXPECT_EQ(q.RecordCount(), 5);
+  EXPECT_THROW(q.FieldByName("NON_ESISTE"), DbError);
+}
+
+TEST_F(DbQueryTest, InsertGetsGeneratorIdAndAccountOnPost) {
+  q.Open();
+  q.Insert();
+  EXPECT_LT(q.FieldByName("ID").asInteger(), 0);  // provisional until posted
+  q.FieldByName("NOME").setValue("NUOVO");
+  q.FieldByName("IMPORTO").setValue(0.125);
+  q.Post();
+  const int id = q.FieldByName("ID").asInteger();
+  EXPECT_GT(id, 5);
+  EXPECT_EQ(conn.lastGeneratedId("GEN_PROVA_ID"), id);
+  EXPECT_EQ(Scalar(conn, "SELECT ACCOUNT FROM PROVA WHERE ID = ?", {id}).toInt(), 100);
+  // DECIMAL rounds half away from zero on assignment.
+  EXPECT_DOUBLE_EQ(Scalar(conn, "SELECT CAST(IMPORTO AS DECIMAL(18,2)) FROM PROVA WHERE ID = ?", {id}).toDouble(), 0.13);
+}
+
+TEST_F(DbQueryTest, TwoConnectionsInsertingNeverCollide) {
+  DbConnection other("prova-2");
+  ConnectLocal(other, path);
+  DbTransaction t2(&other);
+  DbQuery q2(&other, &t2);
+  q2.setSQL(q.SQL());
+  q2.setUpdateTable("PROVA");
+  q2.setGeneratorName("GEN_PROVA_ID");
+  q2.ParamByName("ACCOUNT").setAsInteger(100);
+  q.Open();
+  q2.Open();
+  trans.StartTransaction();
+  t2.StartTransaction();
+  QSet<int> ids;
+  for (int i = 0; i < 5; ++i) {
+    for (DbQuery* d : {&q, &q2}) {
+      d->Insert();
+      d->FieldByName("NOME").setValue("N");
+      d->Post();
+      ids.insert(d->FieldByName("ID").asInteger());
+    }
+  }
+  trans.Commit();
+  t2.Commit();
+  EXPECT_EQ(ids.size(), 10);
+  EXPECT_EQ(Scalar(conn, "SELECT COUNT(DISTINCT ID) FROM PROVA").toInt(), 15);
+}
+
+TEST_F(DbQueryTest, EditCancelAndDeleteTouchOnlyThatRow) {
+  q.Open();
+  ASSERT_TRUE(q.Locate("NOME", "BIANCHI"));
+  q.Edit();
+  q.FieldByName("NOME").setValue("CAMBIATO");
+  q.Cancel();
+  EXPECT_EQ(q.FieldByName("NOME").asString(), "BIANCHI");
+  q.Edit();
+  q.FieldByName("IMPORTO").setValue(30);
+  q.Post();
+  EXPECT_DOUBLE_EQ(Scalar(conn, "SELECT IMPORTO FROM PROVA WHERE NOME = 'BIANCHI'").toDouble(), 30.0);
+  EXPECT_EQ(Scalar(conn, "SELECT COUNT(*) FROM PROVA WHERE IMPORTO = 30").toInt(), 1);
+  q.Delete();
+  EXPECT_EQ(q.RecordCount(), 3);
+  EXPECT_EQ(Scalar(conn, "SELECT COUNT(*) FROM PROVA").toInt(), 4);
+  EXPECT_EQ(Scalar(conn, "SELECT COUNT(*) FROM PROVA WHERE ACCOUNT = 200").toInt(), 1);
+  // A row deleted by another computer is reported, not silently "saved".
+  q.First();
+  Exec(conn, "DELETE FROM PROVA WHERE ID = ?", {q.FieldByName("ID").asInteger()});
+  q.Edit();
+  q.FieldByName("NOME").setValue("X");
+  EXPECT_THROW(q.Post(), DbError);
+}
+
+TEST_F(DbQueryTest, InsertCancelledLeavesNothing) {
+  q.Open();
+  q.Insert();
+  q.FieldByName("NOME").setValue("MAI");
+  q.Cancel();
+  EXPECT_EQ(q.RecordCount(), 4);
+  q.Refresh();
+  EXPECT_EQ(q.RecordCount(), 4);
+}
+
+TEST_F(DbQueryTest, RefreshPostsPendingChangeAndKeepsPosition) {
+  q.Open();
+  ASSERT_TRUE(q.Locate("NOME", "VERDI"));
+  q.Edit();
+  q.FieldByName("IMPORTO").setValue(7);
+  q.Refresh();  // the editor does not post; the refresh afterwards stores it
+  EXPECT_EQ(q.FieldByName("NOME").asString(), "VERDI");
+  EXPECT_DOUBLE_EQ(Scalar(conn, "SELECT IMPORTO FROM PROVA WHERE NOME = 'VERDI'").toDouble(), 7.0);
+}
+
+TEST_F(DbQueryTest, FilterSortLocateAndAggregates) {
+  q.addAggregate("SUM_IMPORTO", "SUM(IMPORTO)");
+  q.addAggregate("COUNT_ID", "COUNT(ID)");
+  q.Open();
+  EXPECT_DOUBLE_EQ(q.aggregateValue("SUM_IMPORTO").toDouble(), 31.75);
+  q.setFilter("TRUE  AND ATTIVO = TRUE AND (DATA >= '01/01/2026' OR DATA IS NULL)");
+  q.setFiltered(true);
+  EXPECT_EQ(q.RecordCount(), 2);
+  EXPECT_DOUBLE_EQ(q.aggregateValue("SUM_IMPORTO").toDouble(), 10.5);
+  q.setIndexFieldNames("NOME:D");
+  q.First();
+  EXPECT_EQ(q.FieldByName("NOME").asString(), "VERDI");
+  ASSERT_TRUE(q.Locate("NOME", "VERDI"));
+  q.Edit();
+  q.FieldByName("IMPORTO").setValue(4.5);
+  q.Post();
+  EXPECT_DOUBLE_EQ(q.aggregateValue("SUM_IMPORTO").toDouble(), 15.0);
+  q.setFiltered(false);
+  EXPECT_EQ(q.RecordCount(), 4);
+  EXPECT_EQ(q.aggregateValue("COUNT_ID").toInt(), 4);
+  EXPECT_TRUE(q.Locate("NOME;ATTIVO", {"rossi", "true"}, true));
+  EXPECT_TRUE(q.Locate("NOME", {"BIA"}, false, true));
+  EXPECT_EQ(q.FieldByName("NOME").asString(), "BIANCHI");
+  EXPECT_FALSE(q.Locate("NOME", "NESSUNO"));
+  EXPECT_EQ(q.Lookup("NOME", {"ROSSI"}, "IMPORTO").toDouble(), 10.5);
+  // A filter that does not parse is an error, never an empty grid.
+  EXPECT_THROW(q.setFilter("TRUE AND (NOME = "), DbError);
+  EXPECT_THROW(q.setFilter("TRUE AND COLONNA_X = 1"), DbError);
+  EXPECT_EQ(q.RecordCount(), 4);
+}
+
+TEST_F(DbQueryTest, WholeRowRefreshRereadsComputedColumns) {
+  DbQuery j(&conn, &trans);
+  j.setSQL("SELECT p.*, UPPER(p.NOME) || '!' AS ETICHETTA FROM PROVA p WHERE p.ACCOUNT = :ACCOUNT");
+  j.setUpdateTable("PROVA");
+  j.setGeneratorName("GEN_PROVA_ID");
+  j.setRefreshAll(true);
+  j.ParamByName("ACCOUNT").setAsInteger(100);
+  j.Open();
+  j.Insert();
+  j.FieldByName("NOME").setValue("gialli");
+  j.Post();
+  EXPECT_EQ(j.FieldByName("ETICHETTA").asString(), "GIALLI!");
+}
+
+TEST_F(DbQueryTest, ModelShowsItalianTextsAndSortsThroughTheIndex) {
+  q.Open();
+  QueryModel m(&q);
+  m.setColumns({"NOME", "IMPORTO", "DATA"}, {"Nome", "Importo", "Data"});
+  m.setDisplayFormat("IMPORTO", "#,0.00");
+  EXPECT_EQ(m.rowCount(), 4);
+  EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString(), "Importo");
+  EXPECT_EQ(m.data(m.index(1, 1)).toString(), "20,25");
+  EXPECT_EQ(m.data(m.index(0, 2)).toString(), "10/01/2026");
+  EXPECT_EQ(QueryModel::displayText(1234567.5, "#,0.00"), "1.234.567,50");
+  m.sort(0, Qt::AscendingOrder);
+  EXPECT_EQ(m.data(m.index(0, 0)).toString(), "BIANCHI");
+  q.Insert();
+  EXPECT_EQ(m.rowCount(), 5);
+  q.Cancel();
+  EXPECT_EQ(m.rowCount(), 4);
+}
+
+TEST(DbConnectionErrors, UnreachableDatabaseIsAMessageNotACrash) {
+  DbConnection c("missing");
+  c.setParam("Database", "/nonexistent/folder/none.fdb");
+  c.setParam("Protocol", "Local");
+  QString err;
+  EXPECT_FALSE(c.TryConnect(&err));
+  EXPECT_FALSE(err.isEmpty());
+  DbQuery q(&c, nullptr);
+  q.setSQL("SELECT 1 FROM RDB$DATABASE");
+  EXPECT_THROW(q.Open(), DbError);
+  EXPECT_THROW(CheckIdent("T; DROP TABLE X"), DbError);
+}
+
+// The network path: runs when a Firebird server is given (CI starts one).
+TEST(DbConnectionServer, ConnectsOverTcp) {
+  const QString host = qEnvironmentVariable("SOLVARTA_TEST_FB_HOST");
+  const QString folder = qEnvironmentVariable("SOLVARTA_TEST_FB_DIR");
+  if (host.isEmpty() || folder.isEmpty()) GTEST_SKIP() << "no Firebird server configured";
+  const QString pwd = qEnvironmentVariable("SOLVARTA_TEST_FB_PASSWORD");
+  const QString file = folder + "/srv-" + QString::number(QCoreApplication::applicationPid()) + ".fdb";
+  CreateFirebirdDatabase(file, host, 3050, "SYSDBA", pwd);
+  {
+    DbConnection c("server");
+    c.setParam("Server", host);
+    c.setParam("Protocol", "TCPIP");
+    c.setParam("Database", file);
+    c.setParam("Password", pwd);
+    c.setParam("Port", "3050");
+    c.Connect();
+    EXPECT_FALSE(c.isEmbedded());
+    Exec(c, "CREATE TABLE T (ID INTEGER, NOME VARCHAR(20))");
+    Exec(c, "INSERT INTO T VALUES (1, ?)", {QString::fromUtf8("perché")});
+    EXPECT_EQ(Scalar(c, "SELECT NOME FROM T").toString(), QString::fromUtf8("perché"));
+    Exec(c, "DROP TABLE T");
+    DbConnection bad("server-bad");
+    bad.setParam("Server", host);
+    bad.setParam("Database", file);
+    bad.setParam("Password", "sbagliata");
+    QString err;
+    EXPECT_FALSE(bad.TryConnect(&err));
+    EXPECT_FALSE(err.isEmpty());
+  }
+  QFile::remove(file);
+}
+
+}  // namespace
