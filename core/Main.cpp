@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Campisola");
   QApplication::setApplicationDisplayName("Solvarta");
+  QApplication::setApplicationVersion(SOLVARTA_VERSION);
 
   const InstallConfig& cfg = Installation();
   if (!cfg.loaded) {

@@ -1,5 +1,6 @@
 #include "DbQuery.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -137,7 +138,17 @@ void DbQuery::parseSql() {
   paramOrder_.clear();
   positionalSql_.clear();
   positionalSql_.reserve(sql_.size());
-  const int n = sql_.size();
+  // The body of an EXECUTE BLOCK uses :name for its own variables; only its
+  // header can take parameters.
+  int n = sql_.size();
+  static const QRegularExpression block(R"(^\s*EXECUTE\s+BLOCK\b)", QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression as(R"(\bAS\b)", QRegularExpression::CaseInsensitiveOption);
+  int bodyStart = -1;
+  if (block.match(sql_).hasMatch()) {
+    const auto m = as.match(sql_);
+    if (m.hasMatch()) bodyStart = int(m.capturedStart());
+  }
+  if (bodyStart >= 0) n = bodyStart;
   for (int i = 0; i < n; ++i) {
     const QChar c = sql_[i];
     if (c == '\'' || c == '"') {
@@ -180,6 +191,7 @@ void DbQuery::parseSql() {
       positionalSql_ += c;
     }
   }
+  if (bodyStart >= 0) positionalSql_ += sql_.mid(bodyStart);
 }
 
 bool DbQuery::hasParam(const QString& name) const {

@@ -83,6 +83,14 @@ TEST_F(DbQueryTest, ParametersBindValuesNeverSql) {
   }
   EXPECT_EQ(Scalar(conn, "SELECT COUNT(*) FROM PROVA").toInt(), 8);
   EXPECT_THROW(w.ParamByName("MISSING"), DbError);
+  // The variables of an EXECUTE BLOCK body stay as they are.
+  DbQuery b(&conn, nullptr);
+  b.setSQL("EXECUTE BLOCK (N INTEGER = :QUANTI) AS DECLARE I INTEGER = 0; BEGIN "
+           "WHILE (I < :N) DO BEGIN INSERT INTO PROVA (ACCOUNT, NOME) VALUES (400, 'B'); I = I + 1; END END");
+  ASSERT_EQ(b.params().size(), 1);
+  b.ParamByName("QUANTI").setAsInteger(3);
+  b.ExecSQL();
+  EXPECT_EQ(Scalar(conn, "SELECT COUNT(*) FROM PROVA WHERE ACCOUNT = 400").toInt(), 3);
 }
 
 TEST_F(DbQueryTest, OpenReadsTypedRowsOfTheAccountAndEndsTheRead) {

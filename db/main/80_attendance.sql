@@ -1,0 +1,3 @@
+-- Main database of an account: attendance of employees and contractors.
+-- Attendance writes the hours of ORE_OPERATORI and LAVORAZIONI (work) and reads the
+-- clock events of EVENTO (monitoring), it owns no table of its own yet.

@@ -1,0 +1,45 @@
+# Shared by the set-up scripts: packages, build, demonstration databases.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${SOLVARTA_BUILD_DIR:-$ROOT/build}"
+DATA="${SOLVARTA_DATA_DIR:-$ROOT/data}"
+CONFIG_INI="$BUILD/config/solvarta.ini"
+
+PACKAGES=(cmake ninja-build g++ pkg-config
+  qt6-base-dev libqt6sql6-ibase qt6-charts-dev libgl-dev
+  firebird3.0-server firebird3.0-utils firebird-dev
+  libcurl4-openssl-dev googletest libgtest-dev libgmock-dev
+  poppler-utils libxml2-utils xvfb xauth)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "== installo: ${missing[*]}"
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+build() {
+  echo "== compilo in $BUILD"
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE="${SOLVARTA_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+  cmake --build "$BUILD" -j"$(nproc)"
+}
+
+make_demo() {
+  echo "== installazione dimostrativa in $DATA"
+  "$BUILD/db/solvarta-db" demo "$DATA" "$CONFIG_INI"
+}
+
+setup() {
+  install_packages
+  build
+  make_demo
+}

@@ -1,0 +1,206 @@
+// Wrappers, statement builders, identifiers, options and data-set filters on
+// a real main database holding two accounts.
+#include <gtest/gtest.h>
+
+#include "CFP.h"
+#include "DBData.h"
+#include "TestSupport.h"
+
+using testsupport::Exec;
+using testsupport::Scalar;
+
+namespace {
+
+class CfpData : public testsupport::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    for (int acc : {100, 200}) {
+      Exec(main(), "INSERT INTO LUOGO (ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, ?, ?)",
+           {acc, "LU0007", "Vigna Alta", "VA"});
+      Exec(main(), "INSERT INTO LUOGO (ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, ?, ?)",
+           {acc, "LU0012", "Poggio", "PG"});
+    }
+    Exec(main(), "INSERT INTO LUOGO (ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (200, 'LU0500', 'Altrove', 'AL')");
+  }
+  int count(const QString& where, const QVariantList& v = {}) {
+    return Scalar(main(), "SELECT COUNT(*) FROM LUOGO WHERE " + where, v).toInt();
+  }
+};
+
+TEST_F(CfpData, BuildersActOnlyOnTheCurrentAccount) {
+  updateWhere("LUOGO", "NOME = :NOME", " TUTTI ", {{"NOME", "X'Y"}});
+  EXPECT_EQ(count("ACCOUNT = 100 AND NOME = 'X''Y'"), 2);
+  EXPECT_EQ(count("ACCOUNT = 200 AND NOME = 'X''Y'"), 0);
+
+  EXPECT_DOUBLE_EQ(getValueFieldsWhere("COUNT", "ID", "LUOGO", ""), 2);
+  EXPECT_DOUBLE_EQ(getValueFieldsWhere("COUNT", "a.ID", "LUOGO a", " AND a.CODICE = :C", {{"C", "LU0012"}}), 1);
+  EXPECT_DOUBLE_EQ(getValueFieldsWhere("MAX", "ID", "LUOGO", " AND CODICE = 'NONE'"), 0);
+
+  const QString codes = getFieldsWhere("CODICE", "LUOGO", "");
+  EXPECT_EQ(codes.split(',').size(), 2);
+  EXPECT_FALSE(codes.contains("LU0500"));
+  EXPECT_EQ(getFieldsWhere("CODICE", "LUOGO", " AND CODICE = 'NONE'"), "");
+
+  QStringList sl;
+  getFieldsWhereToSL("DISTINCT CODICE, NOME_BREVE", "LUOGO", "", sl);
+  EXPECT_EQ(sl, (QStringList{"LU0007;VA", "LU0012;PG"}));
+
+  // A hostile value is only ever data.
+  deleteWhere("LUOGO", " AND NOME_BREVE = :NB", {{"NB", "' OR 1=1 --"}});
+  EXPECT_EQ(count("TRUE"), 5);
+  deleteWhere("LUOGO", " AND CODICE = :C", {{"C", "LU0007"}});
+  EXPECT_EQ(count("ACCOUNT = 100"), 1);
+  EXPECT_EQ(count("ACCOUNT = 200"), 3);
+  // An empty condition does nothing at all.
+  deleteWhere("LUOGO", "");
+  updateWhere("LUOGO", "NOME = 'Z'", "");
+  EXPECT_EQ(count("NOME = 'Z'"), 0);
+  EXPECT_EQ(count("TRUE"), 4);
+  EXPECT_THROW(deleteWhere("LUOGO; DROP TABLE LUOGO", " AND ID = 1"), plat::DbError);
+}
+
+TEST_F(CfpData, UpdateWhereLeavesTheCommitToTheCallerDeleteWhereCommits) {
+  data->FDTransaction.StartTransaction();
+  updateWhere("LUOGO", "NOME = 'PROVVISORIO'", " TUTTI ");
+  data->FDTransaction.Rollback();
+  EXPECT_EQ(count("NOME = 'PROVVISORIO'"), 0);
+
+  data->FDTransaction.StartTransaction();
+  deleteWhere("LUOGO", " AND CODICE = 'LU0012'");
+  EXPECT_FALSE(data->FDTransaction.Active());
+  data->FDTransaction.StartTransaction();
+  data->FDTransaction.Rollback();
+  EXPECT_EQ(count("ACCOUNT = 100 AND CODICE = 'LU0012'"), 0);
+}
+
+TEST_F(CfpData, GetCodiceCountsNumericallyPerAccount) {
+  EXPECT_EQ(GetCodice("LUOGO", "LU", "CODICE"), "LU0013");
+  EXPECT_EQ(GetCodice("LUOGO", "AZ", "CODICE"), "AZ0001");
+  Exec(main(), "INSERT INTO LUOGO (ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (100, 'LU9999', 'n', 'n')");
+  EXPECT_EQ(GetCodice("LUOGO", "LU", "CODICE"), "LU10000");
+  Exec(main(), "INSERT INTO LUOGO (ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (100, 'LU10000', 'n', 'n')");
+  Exec(main(), "INSERT INTO LUOGO (ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (100, 'LUXYZ', 'n', 'n')");
+  EXPECT_EQ(GetCodice("LUOGO", "LU", "CODICE"), "LU10001");
+  AccountUtente = 200;
+  EXPECT_EQ(GetCodice("LUOGO", "LU", "CODICE"), "LU0501");
+  EXPECT_EQ(GetCodice("LUOGO", "NO_ACCOUNT", "CODICE"), "NO_ACCOUNT0001");
+}
+
+TEST_F(CfpData, DocumentNumbersRestartPerYearSeriesAndCompany) {
+  const QDate d(2026, 5, 4);
+  EXPECT_EQ(GetNDocContabile("FATTURA", "", 1, d), 1);
+  const QVariantList rows[] = {
+      {100, "FATTURA", QVariant(), 1, 2026, 4}, {100, "FATTURA", "", 1, 2026, 6},
+      {100, "FATTURA", "B", 1, 2026, 9},        {100, "FATTURA", QVariant(), 2, 2026, 11},
+      {100, "FATTURA", QVariant(), 1, 2025, 40}, {200, "FATTURA", QVariant(), 1, 2026, 70},
+      {100, "DDT", QVariant(), 1, 2026, 3},
+  };
+  for (const auto& r : rows)
+    Exec(main(), "INSERT INTO DOCUMENTI_GEST (ACCOUNT, TIPO_DOC, SESSIONALE, AZIENDA, ANNO, NUMERO_DOC) "
+                 "VALUES (?, ?, ?, ?, ?, ?)", r);
+  EXPECT_EQ(GetNDocContabile("FATTURA", "", 1, d), 7);   // '' and NULL series alike
+  EXPECT_EQ(GetNDocContabile("FATTURA", "B", 1, d), 10);
+  EXPECT_EQ(GetNDocContabile("FATTURA", "", 0, d), 12);  // all companies
+  EXPECT_EQ(GetNDocContabile("FATTURA", "", 1, QDate(2027, 1, 2)), 1);
+  EXPECT_EQ(GetNDocContabile("FATTURA", "X'Y", 1, d), 1);
+}
+
+TEST_F(CfpData, IdentifiersComeFromTheGenerator) {
+  const int a = getUniqueID(), b = getUniqueID();
+  EXPECT_EQ(b, a + 1);
+  plat::DbQuery& opt = data->Q("SQLOpzioni");
+  CustomOpenQuery(opt);
+  opt.Insert();
+  opt.FieldByName("PARAM_NAME").setValue("X");
+  opt.Post();
+  const int mine = opt.FieldByName("ID").asInteger();
+  // Another computer inserting right after does not change what we read back.
+  plat::DbConnection other("other-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  Exec(other, "INSERT INTO OPZIONI (ACCOUNT, PARAM_NAME) VALUES (100, 'Y')");
+  EXPECT_EQ(getTempID("GEN_OPZIONI_ID"), mine);
+  EXPECT_EQ(Scalar(main(), "SELECT ACCOUNT FROM OPZIONI WHERE ID = ?", {mine}).toInt(), 100);
+}
+
+TEST_F(CfpData, OptionsReadWriteAndPerComputerRows) {
+  EXPECT_TRUE(MCFP->GetOptionFromDatabase("StileIcone").isNull());
+  ASSERT_TRUE(MCFP->SetOptionToDatabase("MailAccount", ""));
+  const QVariant empty = MCFP->GetOptionFromDatabase("MailAccount");
+  EXPECT_FALSE(empty.isNull());
+  EXPECT_EQ(empty.toString(), "");
+
+  ASSERT_TRUE(MCFP->SetOptionToDatabase("StileIcone", "B", "PC"));
+  EXPECT_EQ(Scalar(main(), "SELECT PC_NAME FROM OPZIONI WHERE PARAM_NAME = 'StileIcone'").toString(),
+            GetComputerNetName());
+  EXPECT_EQ(MCFP->GetOptionFromDatabase("StileIcone", "PC").toString(), "B");
+  // Account-wide read finds a computer-bound row; an account-wide write updates it.
+  EXPECT_EQ(MCFP->GetOptionFromDatabase("StileIcone").toString(), "B");
+  ASSERT_TRUE(MCFP->SetOptionToDatabase("StileIcone", "C"));
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM OPZIONI WHERE PARAM_NAME = 'StileIcone'").toInt(), 1);
+  EXPECT_EQ(MCFP->GetOptionFromDatabase("StileIcone", "PC").toString(), "C");
+
+  // A row with a null value is updated, not duplicated.
+  Exec(main(), "INSERT INTO OPZIONI (ACCOUNT, PARAM_NAME, PARAM_VALUE) VALUES (100, 'GGMeteo', NULL)");
+  EXPECT_TRUE(MCFP->GetOptionFromDatabase("GGMeteo").isNull());
+  ASSERT_TRUE(MCFP->SetOptionToDatabase("GGMeteo", "OGGI"));
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM OPZIONI WHERE PARAM_NAME = 'GGMeteo'").toInt(), 1);
+  EXPECT_EQ(MCFP->GetOptionFromDatabase("GGMeteo").toString(), "OGGI");
+
+  // The other account neither sees nor changes these options.
+  AccountUtente = 200;
+  EXPECT_TRUE(MCFP->GetOptionFromDatabase("GGMeteo").isNull());
+  ASSERT_TRUE(MCFP->SetOptionToDatabase("GGMeteo", "DOMANI"));
+  AccountUtente = 100;
+  EXPECT_EQ(MCFP->GetOptionFromDatabase("GGMeteo").toString(), "OGGI");
+  EXPECT_TRUE(msgs.log.isEmpty());
+}
+
+TEST_F(CfpData, CommitFailureIsShownAndTheCallerGoesOn) {
+  plat::DbQuery& opt = data->Q("SQLOpzioni");
+  CustomOpenQuery(opt);
+  opt.Insert();
+  opt.FieldByName("PARAM_NAME").setValue(QString(300, 'x'));  // too long for the column
+  EXPECT_FALSE(CustomCommit(opt));
+  ASSERT_EQ(msgs.log.size(), 1);
+  EXPECT_TRUE(msgs.last().startsWith("Errore ")) << msgs.last().toStdString();
+  opt.Cancel();
+  EXPECT_TRUE(CustomCommit(opt));
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM OPZIONI").toInt(), 0);
+}
+
+TEST_F(CfpData, FiltersOfTheRegistryLists) {
+  Exec(main(), "UPDATE LUOGO SET NOME = 'D''Angelo' WHERE CODICE = 'LU0012'");
+  plat::DbQuery q(&main(), &data->FDTransaction);
+  q.setSQL("SELECT * FROM LUOGO WHERE ACCOUNT = :ACCOUNT");
+  CustomOpenQuery(q);
+  ASSERT_EQ(q.RecordCount(), 2);
+  MCFP->FilterByFields(q, "NOME", "D'Angelo", "", "", "", "", "", "", false, "", false, "");
+  EXPECT_TRUE(q.filtered());
+  EXPECT_EQ(q.RecordCount(), 1);
+  MCFP->FilterByFields(q, "NOME", "", "", "", "", "", "", "", false, "", false, "");
+  EXPECT_FALSE(q.filtered());
+  EXPECT_EQ(q.RecordCount(), 2);
+  MCFP->FilterByCompanyAndState(q, "KM_DA_SEDE", "NULL", "NOME_BREVE", "VA", QVariant(), true, false, false);
+  EXPECT_EQ(q.filter(), "TRUE  AND KM_DA_SEDE IS NULL  AND NOME_BREVE = 'VA'");
+  EXPECT_EQ(q.RecordCount(), 1);
+  MCFP->FilterByCompanyAndState(q, "KM_DA_SEDE", "NULL", "", "", QVariant(), false, false, false);
+  EXPECT_FALSE(q.filtered());
+}
+
+TEST_F(CfpData, EveryDeclaredQueryOpensOnItsDatabase) {
+  // Accounts database beside the main one.
+  const QString accPath = testsupport::CopyTemplate(dir, "accounts.fdb");
+  testsupport::ConnectLocal(data->FDConnACCOUNTDB, accPath);
+  for (const QString& name : data->queryNames()) {
+    const QueryDecl* d = data->declOf(name);
+    if (d->conn != DbConn::Main && d->conn != DbConn::AccountDB) continue;
+    plat::DbQuery& q = data->Q(name);
+    if (q.hasParam("SUPERVISOR_ID")) q.ParamByName("SUPERVISOR_ID").setAsInteger(7);
+    EXPECT_NO_THROW(CustomOpenQuery(q)) << name.toStdString();
+    q.Close();
+  }
+  EXPECT_THROW(data->Q("SQLNonDichiarata"), plat::DbError);
+}
+
+}  // namespace
