@@ -1,0 +1,3 @@
+#include "DBVersion.h"
+
+void UpdateDatabaseSchema() {}
