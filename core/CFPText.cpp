@@ -28,7 +28,7 @@ struct Fixed {
 // Rounds on the value's first 15 significant digits, which a double always
 // holds exactly as typed: so 1.005, 2.675 or 0.125 are halves, as a person
 // reads them, and not the binary approximations just below.
-Fixed toFixed(double v, int dec) {
+Fixed toFixed(double v, int dec, bool halfEven = false) {
   if (dec < 0) dec = 0;
   if (!std::isfinite(v)) v = 0;
   Fixed r;
@@ -54,7 +54,12 @@ Fixed toFixed(double v, int dec) {
     ip = "0";
     fp = std::string(-before, '0') + digits;
   }
-  const bool up = int(fp.size()) > dec && fp[dec] >= '5';
+  bool up = int(fp.size()) > dec && fp[dec] >= '5';
+  if (up && halfEven && fp[dec] == '5' && fp.find_first_not_of('0', dec + 1) == std::string::npos) {
+    // An exact half goes to the even neighbour.
+    const char last = dec > 0 ? fp[dec - 1] : (ip.empty() ? '0' : ip.back());
+    up = (last - '0') % 2 == 1;
+  }
   fp.resize(dec, '0');
   std::string all = ip + fp;
   if (up) {
@@ -427,3 +432,7 @@ qint64 GetLocalFileSize(const QString& path) {
   }
   return fi.isFile() ? fi.size() : 0;
 }
+
+double RoundHalfAwayFromZero(double value, int decimals) { return toDouble(toFixed(value, decimals)); }
+
+double RoundHalfEven(double value, int decimals) { return toDouble(toFixed(value, decimals, true)); }

@@ -10,6 +10,10 @@
 
 // Field number col (from 1) of riga split at deli; a surrounding pair of
 // double quotes is removed. Empty past the last field or for col < 1.
+// Amounts rounded as a person reads them (decimal, not binary, halves).
+double RoundHalfAwayFromZero(double value, int decimals);
+double RoundHalfEven(double value, int decimals);
+
 QString CsvCol(const QString& riga, const QString& deli, int col);
 
 // "dd.mm.yyyy", the form of SQL date literals.

@@ -388,3 +388,16 @@ TEST(CFPText, HostNameAndAddress) {
   EXPECT_EQ(QHostAddress(ip).protocol(), QAbstractSocket::IPv4Protocol) << ip.toStdString();
   EXPECT_TRUE(err.isEmpty());
 }
+
+TEST(CFPTextRounding, HalvesAwayFromZeroOrToEven) {
+  struct Case { double v; int dec; double away; double even; };
+  const Case cases[] = {
+      {2.5, 0, 3, 2},         {3.5, 0, 4, 4},        {-2.5, 0, -3, -2},  {1.005, 2, 1.01, 1.0},
+      {2.675, 2, 2.68, 2.68}, {0.125, 2, 0.13, 0.12}, {3134.5, 0, 3135, 3134}, {1.2345, 3, 1.235, 1.234},
+      {7.25001, 1, 7.3, 7.3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(RoundHalfAwayFromZero(c.v, c.dec), c.away) << c.v;
+    EXPECT_DOUBLE_EQ(RoundHalfEven(c.v, c.dec), c.even) << c.v;
+  }
+}
