@@ -1,7 +1,42 @@
 #pragma once
 // Schema upgrade of the main database, run at every start.
 #include <QString>
+#include <QtGlobal>
+#include <vector>
+
+// The version the upgrade steps reach.
+inline constexpr int kCurrentSchemaVersion = 33;
+// A log standing at this version is emptied and every step runs again.
+inline constexpr int kSchemaResetVersion = 195;
 
 // Brings the main database of MDBData->FDConnection to the current schema
 // version; statements that fail are logged and the upgrade goes on.
 void UpdateDatabaseSchema();
+// The same, stopping after the step that reaches lastVersion (tests bring a
+// database to an intermediate version with it).
+void UpdateDatabaseSchemaUpTo(int lastVersion);
+
+// What the last upgrade did, for tests and the benchmark.
+struct SchemaUpgradeRun {
+  struct Statement {
+    QString head;  // first words of the statement
+    qint64 nsecs = 0;
+    bool ok = true;
+  };
+  struct Step {
+    int version = 0;
+    QString description;
+    int statements = 0;
+    int failed = 0;
+    qint64 nsecs = 0;     // statements and log row
+    qint64 logNsecs = 0;  // the log row alone
+    std::vector<Statement> detail;
+  };
+  int fromVersion = 0;  // as read from the log (195 before a reset)
+  int toVersion = 0;
+  int statementsRun = 0;
+  int statementsFailed = 0;
+  qint64 nsecs = 0;
+  std::vector<Step> steps;
+};
+const SchemaUpgradeRun& LastSchemaUpgrade();

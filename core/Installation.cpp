@@ -42,6 +42,21 @@ InstallConfig InstallConfig::loadFrom(const QString& iniPath) {
   c.prodHost = s.value("ProdServer/Host").toString();
   c.prodPort = s.value("ProdServer/Port", "3050").toString();
   c.prodPassword = s.value("ProdServer/SysdbaPassword").toString();
+  c.storageScheme = s.value("Web/StorageScheme", c.storageScheme).toString();
+  c.uploadScheme = s.value("Web/UploadScheme", c.uploadScheme).toString();
+  c.uploadHostMap = s.value("Web/UploadHostMap").toString();
+  c.labelServiceUrl = s.value("Web/LabelService").toString();
+  c.publicIpUrl = s.value("Web/PublicIpService").toString();
+  c.httpTimeout = s.value("Web/TimeoutSeconds", c.httpTimeout).toInt();
+  c.httpConnectTimeout = s.value("Web/ConnectTimeoutSeconds", c.httpConnectTimeout).toInt();
+  c.caBundle = s.value("Web/CaBundle").toString();
+  c.smtpHost = s.value("Mail/Host").toString();
+  c.smtpPort = s.value("Mail/Port", c.smtpPort).toInt();
+  c.smtpSecurity = s.value("Mail/Security", c.smtpSecurity).toString();
+  c.smtpUser = s.value("Mail/User").toString();
+  c.smtpPassword = s.value("Mail/Password").toString();
+  c.mailFromAddress = s.value("Mail/FromAddress").toString();
+  c.smtpTimeout = s.value("Mail/TimeoutSeconds", c.smtpTimeout).toInt();
   c.loaded = true;
   return c;
 }
@@ -56,6 +71,21 @@ bool InstallConfig::save(const QString& path) const {
   s.setValue("ProdServer/Host", prodHost);
   s.setValue("ProdServer/Port", prodPort);
   s.setValue("ProdServer/SysdbaPassword", prodPassword);
+  s.setValue("Web/StorageScheme", storageScheme);
+  s.setValue("Web/UploadScheme", uploadScheme);
+  s.setValue("Web/UploadHostMap", uploadHostMap);
+  s.setValue("Web/LabelService", labelServiceUrl);
+  s.setValue("Web/PublicIpService", publicIpUrl);
+  s.setValue("Web/TimeoutSeconds", httpTimeout);
+  s.setValue("Web/ConnectTimeoutSeconds", httpConnectTimeout);
+  s.setValue("Web/CaBundle", caBundle);
+  s.setValue("Mail/Host", smtpHost);
+  s.setValue("Mail/Port", smtpPort);
+  s.setValue("Mail/Security", smtpSecurity);
+  s.setValue("Mail/User", smtpUser);
+  s.setValue("Mail/Password", smtpPassword);
+  s.setValue("Mail/FromAddress", mailFromAddress);
+  s.setValue("Mail/TimeoutSeconds", smtpTimeout);
   s.sync();
   return s.status() == QSettings::NoError;
 }

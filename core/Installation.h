@@ -15,6 +15,25 @@ struct InstallConfig {
   QString dataFolder;    // folder of the accounts, municipalities and demo databases
   QString markerFolder;  // folder of Sviluppo_db.txt, nover.txt, pwdAuto.txt
 
+  // [Web] Addresses of the outside services and the HTTP client's limits. The
+  // account's own web host comes from its row (URL_Nome); only the scheme is here.
+  QString storageScheme = "https";  // StorageScheme: downloads and map pictures
+  QString uploadScheme = "https";   // UploadScheme: uploads to the storage
+  QString uploadHostMap;            // UploadHostMap: "from=to;..." host prefixes rewritten for uploads
+  QString labelServiceUrl;          // LabelService: scheme and host of the product-label service
+  QString publicIpUrl;              // PublicIpService: scheme and host of the public-IP service
+  int httpTimeout = 30;             // TimeoutSeconds: the longest any web call may block
+  int httpConnectTimeout = 10;      // ConnectTimeoutSeconds
+  QString caBundle;                 // CaBundle: CA file for HTTPS and SMTP; empty: the system's
+
+  // [Mail] The SMTP relay of plain messages.
+  QString smtpHost;                 // Host
+  int smtpPort = 465;               // Port
+  QString smtpSecurity = "SSL";     // Security: SSL (implicit TLS), STARTTLS or NONE
+  QString smtpUser, smtpPassword;   // User, Password
+  QString mailFromAddress;          // FromAddress: the no-reply sender
+  int smtpTimeout = 30;             // TimeoutSeconds
+
   static InstallConfig load();
   static InstallConfig loadFrom(const QString& iniPath);
   static QString defaultPath();

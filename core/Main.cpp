@@ -1,78 +1,117 @@
-// Program entry. Until the full start-up sequence is in place this connects
-// the accounts database and the account's main database from the command
-// line ("--supervisor=ID --account=N") and shows the main window.
+// Program entry: creates the long-lived windows and modules, connects the
+// databases ("--supervisor=ID --account=N" opens an account without the
+// login) and runs the main window.
+//
+// SOLVARTA_EXIT_AFTER_START=1 makes the program print what it reached once the
+// main window is shown (caption, connection label, schema version) and quit:
+// the tests start the real program this way.
 #include <QApplication>
-#include <QMainWindow>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <QTimer>
+#include <exception>
 
 #include "CFP.h"
+#include "ControlloVisivo.h"
 #include "DBData.h"
+#include "Hardware2.h"
 #include "Installation.h"
+#include "Login.h"
+#include "MainMenuSV.h"
 #include "Messages.h"
+#include "SplashScreen.h"
+#include "Startup.h"
+#include "Styles.h"
+#include "VCLCFP.h"
+
+namespace {
+
+// Frees what the start-up created, windows before the data module they use.
+void FreeStartupObjects() {
+  delete frmSplashScreen;
+  delete frmCVisivoValutazione;
+  delete frmControlloVisivo;
+  delete frmVCLCFP;
+  delete frmHardware2;
+  delete frmLogin;
+  delete frmMainMenuSV;
+  delete MDBReport;
+  MDBReport = nullptr;
+  delete MCFP;
+  delete MDBData;
+}
+
+void ReportStartAndQuit() {
+  QTextStream out(stdout);
+  out << "CAPTION=" << frmMainMenuSV->windowTitle() << "\n";
+  out << "LBSERVER=" << frmMainMenuSV->lbServer->text() << "\n";
+  out << "MAIN_EMBEDDED=" << (MDBData->FDConnection.isEmbedded() ? 1 : 0) << "\n";
+  QSqlQuery q(MDBData->FDConnection.db());
+  const bool ok = q.exec("SELECT MAX(VERSIONE) FROM VERSIONE_DB") && q.next();
+  out << "VERSIONE_DB=" << (ok ? q.value(0).toString() : QString("?")) << "\n";
+  out.flush();
+  frmMainMenuSV->close();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName("Campisola");
-  QApplication::setApplicationDisplayName("Solvarta");
+  QApplication::setApplicationName("Solvarta");
   QApplication::setApplicationVersion(SOLVARTA_VERSION);
+  StartupArgs = app.arguments().mid(1);
 
   const InstallConfig& cfg = Installation();
   if (!cfg.loaded) {
     plat::ShowMessage(cfg.error);
     return 1;
   }
-  TMDBData data;
-  MDBData = &data;
-  for (const QString& a : app.arguments()) {
-    if (a.contains("--supervisor=")) SupervisorID = a.mid(13);
-    if (a.contains("--account=")) AccountUtente = a.mid(10).toInt();
-  }
-  data.FDConnACCOUNTDB.setParam("Database", cfg.accountsDbPath());
-  data.FDConnACCOUNTDB.setParam("Server", cfg.server());
-  data.FDConnACCOUNTDB.setParam("Password", cfg.password());
-  data.FDConnACCOUNTDB.setParam("Port", cfg.port());
-  QString err;
-  if (!data.FDConnACCOUNTDB.TryConnect(&err)) {
-    plat::ShowMessage("Fallita connessione al DB Account: " + err);
-    return 1;
-  }
-  plat::DbQuery& acc = data.Q("SQLAccountsDB");
+
+  frmMainMenuSV = new TfrmMainMenuSV;
+  frmLogin = new TfrmLogin;
+  MDBData = new TMDBData;
+  frmSplashScreen = new TfrmSplashScreen;
+  frmHardware2 = new TfrmHardware2;
+  ApplyVisualStyle("Onyx Blue");
+
+  SupervisorID = ParseCommandLine(StartupArgs).supervisor;
+
+  frmSplashScreen->show();
+  QApplication::setApplicationDisplayName("Campisola");
+  SplashStep("Campisola Connections ...", 0);
+  frmSplashScreen->repaint();
+
+  bool connected = false;
   try {
-    acc.Open();
-  } catch (const plat::DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
+    connected = frmMainMenuSV->TryConnection(SupervisorID);
+  } catch (const std::exception& e) {
+    plat::ShowMessage("Errore " + QString::fromStdString(e.what()));
+  }
+  if (!connected) {
+    FreeStartupObjects();
     return 1;
   }
-  if (AccountUtente < 1) {
-    plat::ShowMessage("Account non valorizzato");
-    return 1;
+
+  SplashStep("Campisola 1 ...", 20);
+  SplashStep("Campisola 2 ...", 20);
+  MCFP = new TMCFP;
+  frmVCLCFP = new TfrmVCLCFP;
+  SplashStep("Campisola 4 ...", 40);
+  frmControlloVisivo = new TfrmControlloVisivo;
+  frmCVisivoValutazione = new TfrmCVisivoValutazione;
+  SplashStep("Campisola 5 ...", 50);
+  SplashStep("Campisola 6 ...", 60);
+
+  try {
+    frmMainMenuSV->FormInitialization();
+  } catch (const std::exception& e) {
+    // The main database is connected: the program can still be used.
+    delete frmSplashScreen;
+    plat::ShowMessage("Errore " + QString::fromStdString(e.what()));
   }
-  if (!acc.Locate("COD_ACCOUNT", AccountUtente)) {
-    plat::ShowMessage("Account non valido");
-    return 1;
-  }
-  if (acc.FieldByName("ATTIVO").asString() != "TRUE") {
-    plat::ShowMessage("Account non ATTIVO");
-    return 1;
-  }
-  const QString protocol = acc.FieldByName("PROTOCOL").asString();
-  data.FDConnection.setParam("Protocol", protocol);
-  data.FDConnection.setParam("Server", protocol == "Local" ? QString() : acc.FieldByName("DB_MAIN_SERVER").asString());
-  data.FDConnection.setParam("Database", acc.FieldByName("DB_MAIN_PATH").asString());
-  data.FDConnection.setParam("User_Name", acc.FieldByName("DB_MAIN_USERNAME").asString());
-  data.FDConnection.setParam("Password", acc.FieldByName("DB_MAIN_PASSWORD").asString());
-  data.FDConnection.setParam("Port", acc.FieldByName("PORTA_SERVER_DB").asString());
-  if (!data.FDConnection.TryConnect(&err)) {
-    plat::ShowMessage("Fallita connessione  DB: \r\n" + err);
-    return 1;
-  }
-  MainMenuCaption = "SOLVARTA ACCOUNT CONNECTED " + QString::number(AccountUtente) + " - " +
-                    acc.FieldByName("NOME_BREVE").asString();
-  TMCFP cfp;
-  MCFP = &cfp;
-  QMainWindow w;
-  w.setObjectName("frmMainMenuSV");
-  w.setWindowTitle(MainMenuCaption);
-  w.resize(1110, 601);
-  w.show();
-  return app.exec();
+  frmMainMenuSV->show();
+  if (qEnvironmentVariable("SOLVARTA_EXIT_AFTER_START") == "1") QTimer::singleShot(0, &ReportStartAndQuit);
+  const int rc = app.exec();
+  FreeStartupObjects();
+  return rc;
 }

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <algorithm>
 
@@ -245,11 +246,24 @@ void DbQuery::fetch() {
     fieldNames_ << rec.fieldName(i);
     fieldIndex_.insert(rec.fieldName(i).toUpper(), i);
   }
+  // The server pads CHAR values (CASE results, literals) with blanks.
+  QList<int> padded;
+  for (int i = 0; i < nf; ++i)
+    if (rec.field(i).typeID() == 452) padded << i;
   rows_.clear();
   while (q.next()) {
     QVariantList r;
     r.reserve(nf);
     for (int i = 0; i < nf; ++i) r.append(q.value(i));
+    for (int i : padded) {
+      QVariant& v = r[i];
+      if (v.typeId() == QMetaType::QString) {
+        QString s = v.toString();
+        qsizetype n = s.size();
+        while (n > 0 && s.at(n - 1) == ' ') --n;
+        if (n != s.size()) v = s.left(n);
+      }
+    }
     rows_.push_back(std::move(r));
   }
   // Ends the statement and, outside an explicit transaction, its read transaction.
@@ -333,6 +347,7 @@ void DbQuery::setCurrentValue(int col, const QVariant& v) {
   if (state_ != dsInsert && state_ != dsEdit) throw DbError("Il data set non è in modifica");
   rows_[view_[pos_]][col] = v;
   markAggregatesDirty();
+  emit fieldChanged(col);
 }
 
 QVariant DbQuery::valueAt(int visibleRow, int col) const {

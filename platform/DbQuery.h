@@ -155,6 +155,7 @@ class DbQuery : public QObject {
   void rowChanged(int visibleRow);  // a posted edit
   void currentChanged(int visibleRow);
   void stateChanged();
+  void fieldChanged(int col);  // a value written into the edit buffer
 
  private:
   friend class DbField;

@@ -112,6 +112,10 @@ TEST_F(DbQueryTest, OpenReadsTypedRowsOfTheAccountAndEndsTheRead) {
   q.Refresh();
   EXPECT_EQ(q.RecordCount(), 5);
   EXPECT_THROW(q.FieldByName("NON_ESISTE"), DbError);
+  DbQuery c(&conn, nullptr);
+  c.setSQL("SELECT CASE WHEN ID = 1 THEN 'TUTTI' ELSE 'PARZIALE' END AS NOME_TERRENO FROM PROVA ORDER BY ID");
+  c.Open();
+  EXPECT_EQ(c.FieldByName("NOME_TERRENO").asString(), "TUTTI");  // not blank-padded
 }
 
 TEST_F(DbQueryTest, InsertGetsGeneratorIdAndAccountOnPost) {

@@ -1,0 +1,3 @@
+#pragma once
+// The shared queries of alerts and documents.
+void RegisterStorageQueries();

@@ -1,0 +1,96 @@
+#include "Styles.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace {
+
+struct Scheme {
+  const char* window;
+  const char* base;
+  const char* text;
+  const char* button;
+  const char* highlight;
+};
+
+// Colours chosen to echo each name: dark slates, light greys, a warm accent.
+const QHash<QString, Scheme>& schemes() {
+  static const QHash<QString, Scheme> s = {
+      {"Onyx Blue", {"#37414f", "#2c343f", "#e6e9ed", "#445061", "#3b7dd8"}},
+      {"Silver", {"#e6e7e9", "#ffffff", "#1e1e1e", "#d4d6d9", "#7f9db9"}},
+      {"Glow", {"#262a2e", "#1d2023", "#e2e4e6", "#32373c", "#2f8fd8"}},
+      {"Carbon", {"#2d2d2d", "#232323", "#dcdcdc", "#3a3a3a", "#4d7fb0"}},
+      {"Sky", {"#dbe8f5", "#ffffff", "#1c2a3a", "#c8dcf0", "#4a90d9"}},
+      {"Luna", {"#ece9d8", "#ffffff", "#000000", "#e3dfcc", "#316ac5"}},
+      {"Amakrits", {"#313131", "#262626", "#e8e8e8", "#3d3d3d", "#d9822b"}},
+      {"Aqua Graphite", {"#4a4e54", "#3c4046", "#eeeeee", "#565b62", "#6fa8dc"}},
+      {"Auric", {"#2e2b26", "#24221e", "#efe6d0", "#3a3630", "#c9a227"}},
+      {"Charcoal Dark Slate", {"#343a40", "#2b3035", "#e9ecef", "#40474e", "#5c7c8a"}},
+      {"Light", {"#f5f5f5", "#ffffff", "#202020", "#e8e8e8", "#0078d7"}},
+  };
+  return s;
+}
+
+QString& current() {
+  static QString c;
+  return c;
+}
+
+QPalette fromScheme(const Scheme& s) {
+  const QColor window(s.window), base(s.base), text(s.text), button(s.button), highlight(s.highlight);
+  const bool dark = window.lightness() < 128;
+  QPalette p;
+  p.setColor(QPalette::Window, window);
+  p.setColor(QPalette::WindowText, text);
+  p.setColor(QPalette::Base, base);
+  p.setColor(QPalette::AlternateBase, dark ? base.lighter(115) : base.darker(104));
+  p.setColor(QPalette::Text, text);
+  p.setColor(QPalette::Button, button);
+  p.setColor(QPalette::ButtonText, text);
+  p.setColor(QPalette::Highlight, highlight);
+  p.setColor(QPalette::HighlightedText, Qt::white);
+  p.setColor(QPalette::ToolTipBase, base);
+  p.setColor(QPalette::ToolTipText, text);
+  p.setColor(QPalette::PlaceholderText, dark ? text.darker(160) : text.lighter(250));
+  p.setColor(QPalette::Link, dark ? highlight.lighter(130) : highlight.darker(120));
+  p.setColor(QPalette::BrightText, Qt::red);
+  p.setColor(QPalette::Light, button.lighter(130));
+  p.setColor(QPalette::Midlight, button.lighter(115));
+  p.setColor(QPalette::Mid, button.darker(130));
+  p.setColor(QPalette::Dark, button.darker(160));
+  p.setColor(QPalette::Shadow, Qt::black);
+  const QColor disabled = dark ? text.darker(180) : text.lighter(300);
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    p.setColor(QPalette::Disabled, role, disabled);
+  return p;
+}
+
+}  // namespace
+
+const QStringList& VisualStyleNames() {
+  static const QStringList names = {"Windows", "Silver", "Onyx Blue", "Glow", "Carbon", "Sky",
+                                    "Luna", "Amakrits", "Aqua Graphite", "Auric", "Charcoal Dark Slate", "Light"};
+  return names;
+}
+
+bool IsVisualStyle(const QString& name) { return VisualStyleNames().contains(name); }
+
+QPalette VisualStylePalette(const QString& name) {
+  auto it = schemes().constFind(name);
+  if (it != schemes().constEnd()) return fromScheme(*it);
+  if (QStyle* st = QApplication::style()) return st->standardPalette();
+  return QPalette();
+}
+
+bool ApplyVisualStyle(const QString& name) {
+  if (!IsVisualStyle(name)) return false;
+  const bool native = name == "Windows";
+  if (QStyle* st = QStyleFactory::create(native ? "Windows" : "Fusion")) QApplication::setStyle(st);
+  QApplication::setPalette(native ? QApplication::style()->standardPalette() : VisualStylePalette(name));
+  current() = name;
+  return true;
+}
+
+QString CurrentVisualStyle() { return current(); }

@@ -1,0 +1,50 @@
+#pragma once
+// What every grid and bar chart shares: sorting by a clicked title, the cell
+// painter (deadlines, inactive records, product validity, stock, documents),
+// column widths that follow the grid's width, and the hover hint of bar charts.
+#include <QColor>
+#include <QPixmap>
+#include <QString>
+
+#include "DbGrid.h"
+
+class QAbstractBarSeries;
+class QChartView;
+class QLabel;
+
+// Ascending on the column's field, or descending when already ascending on
+// it; then the first row. A grid does this on a title click by itself.
+void OrderColumn(plat::DbQuery& SQLToOrder, const plat::DbGridColumn& Column);
+
+// The cell painter: sets the cell's font colour and icon by the rules keyed on
+// column titles, the grid's name and the row's values, then draws the cell.
+// FNameDeadline: the column judged (may be empty); NullOrDeadlineOrBool:
+// "NULL", "NOT NULL", "DEADLINE" or "BOOLEAN"; tbName: the table shown.
+// A rule whose column is missing raises plat::DbError (the grid then draws
+// the plain cell).
+void ColorGrid(const QString& FNameDeadline, const QString& NullOrDeadlineOrBool, const QString& tbName,
+               plat::GridCell& cell);
+// Makes ColorGrid, with these texts, the grid's cell painter.
+void SetColorGrid(plat::DbGrid* grid, const QString& FNameDeadline, const QString& NullOrDeadlineOrBool,
+                  const QString& tbName);
+
+// Scales every column by newSize / oldSize when they differ by more than 5
+// pixels and the data set is open, then moves to the first row.
+void FixDBGridColumnsWidth(plat::DbGrid* DBGrid, int oldSize, int newSize);
+// Keeps the grid's columns in proportion whenever the grid is resized.
+void KeepColumnsProportion(plat::DbGrid* DBGrid);
+
+// Mouse at (X, Y) of the chart view: over the plotting area, shows in
+// pnl_Hint the fieldToShow of SQLRif's row of the nearest bar, above the bar
+// (shifted by incX, incY); elsewhere leaves the panel as it is.
+void customShowChartHINT(QChartView* dbc, QAbstractBarSeries* serie, plat::DbQuery& SQLRif,
+                         const QString& fieldToShow, QLabel* pnl_Hint, int X, int Y, int incX, int incY,
+                         QWidget* FRM);
+
+// A colour name ("clRed", "clWebOrange"), a hexadecimal $00BBGGRR or #RRGGBB
+// text, or a decimal BGR number; an invalid colour (ok false) otherwise.
+QColor StringToColor(const QString& text, bool* ok = nullptr);
+// The pictures of the shared image list, 20 by 20: 0 warning, 1 tick,
+// 2 green leaf, 3 orange leaf, 4 document, 5 document on yellow, 6 P,
+// 7 T, 8 bee. A null picture for any other index.
+QPixmap GridIcon(int index);

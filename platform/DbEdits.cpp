@@ -1,0 +1,420 @@
+#include "DbEdits.h"
+
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMimeData>
+#include <QSignalBlocker>
+#include <QSqlField>
+#include <QSqlRecord>
+
+#include "Messages.h"
+
+namespace plat {
+
+namespace {
+
+bool isNumberType(int t) {
+  switch (t) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Double: case QMetaType::Float:
+      return true;
+    default:
+      return false;
+  }
+}
+
+const QLocale& editLocale() {
+  static const QLocale l = [] {
+    QLocale it(QLocale::Italian, QLocale::Italy);
+    it.setNumberOptions(QLocale::OmitGroupSeparator);
+    return it;
+  }();
+  return l;
+}
+
+bool sameKey(const QVariant& a, const QVariant& b) {
+  if (a.isNull() || b.isNull()) return false;
+  if (isNumberType(a.typeId()) || isNumberType(b.typeId())) {
+    bool ok1 = false, ok2 = false;
+    const double x = a.toDouble(&ok1), y = b.toDouble(&ok2);
+    if (ok1 && ok2) return x == y;
+  }
+  return a.toString() == b.toString();
+}
+
+}  // namespace
+
+QDate ParseDateText(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return {};
+  for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "dd.MM.yyyy", "d.M.yyyy", "yyyy-MM-dd", "dd-MM-yyyy"}) {
+    const QDate d = QDate::fromString(t, QString::fromLatin1(f));
+    if (d.isValid()) return d;
+  }
+  for (const char* f : {"dd/MM/yy", "d/M/yy", "dd.MM.yy"}) {
+    QDate d = QDate::fromString(t, QString::fromLatin1(f));
+    if (!d.isValid()) continue;
+    // Two-digit years fall within fifty years of today.
+    if (d.year() < QDate::currentDate().year() - 50) d = d.addYears(100);
+    return d;
+  }
+  return {};
+}
+
+QString FieldEditText(const QVariant& v) {
+  if (v.isNull()) return {};
+  switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().toString("dd/MM/yyyy");
+    case QMetaType::QDateTime: {
+      const QDateTime dt = v.toDateTime();
+      return dt.time() == QTime(0, 0) ? dt.toString("dd/MM/yyyy") : dt.toString("dd/MM/yyyy hh:mm:ss");
+    }
+    case QMetaType::QTime: return v.toTime().toString("hh:mm:ss");
+    case QMetaType::Double:
+    case QMetaType::Float: return editLocale().toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+    case QMetaType::Bool: return v.toBool() ? "TRUE" : "FALSE";
+    case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
+    default: return v.toString();
+  }
+}
+
+QVariant FieldValueFromText(const QString& text, int typeId, bool* ok) {
+  bool good = true;
+  QVariant r;
+  const QString t = text.trimmed();
+  const bool isText = typeId == QMetaType::QString || typeId == QMetaType::QByteArray ||
+                      typeId == QMetaType::UnknownType;
+  if (isText ? text.isEmpty() : t.isEmpty()) {
+    if (ok) *ok = true;
+    return {};
+  }
+  switch (typeId) {
+    case QMetaType::QDate: {
+      const QDate d = ParseDateText(t);
+      good = d.isValid();
+      r = d;
+      break;
+    }
+    case QMetaType::QDateTime: {
+      QDateTime dt;
+      for (const char* f : {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm", "d/M/yyyy h:mm:ss", "d/M/yyyy h:mm"}) {
+        dt = QDateTime::fromString(t, QString::fromLatin1(f));
+        if (dt.isValid()) break;
+      }
+      if (!dt.isValid()) {
+        const QDate d = ParseDateText(t);
+        if (d.isValid()) dt = d.startOfDay();
+      }
+      good = dt.isValid();
+      r = dt;
+      break;
+    }
+    case QMetaType::QTime: {
+      QTime tm;
+      for (const char* f : {"hh:mm:ss", "hh:mm", "h:mm", "hh.mm", "h.mm"}) {
+        tm = QTime::fromString(t, QString::fromLatin1(f));
+        if (tm.isValid()) break;
+      }
+      good = tm.isValid();
+      r = tm;
+      break;
+    }
+    case QMetaType::Int: case QMetaType::Short: case QMetaType::UInt: case QMetaType::UShort: {
+      const int n = t.toInt(&good);
+      r = n;
+      break;
+    }
+    case QMetaType::LongLong: case QMetaType::ULongLong: {
+      const qlonglong n = t.toLongLong(&good);
+      r = n;
+      break;
+    }
+    case QMetaType::Double: case QMetaType::Float: {
+      QString s = t;
+      s.replace(',', '.');
+      const double d = s.toDouble(&good);
+      r = d;
+      break;
+    }
+    case QMetaType::Bool: {
+      const QString u = t.toUpper();
+      good = u == "TRUE" || u == "1" || u == "FALSE" || u == "0";
+      r = u == "TRUE" || u == "1";
+      break;
+    }
+    default:
+      r = text;
+  }
+  if (ok) *ok = good;
+  return good ? r : QVariant();
+}
+
+// ---------------------------------------------------------------- link
+
+FieldLink::FieldLink(QObject* owner, std::function<void()> onDataChange)
+    : QObject(owner), onDataChange_(std::move(onDataChange)) {}
+
+void FieldLink::setDataSource(DbQuery* query) {
+  for (const auto& c : links_) disconnect(c);
+  links_.clear();
+  query_ = query;
+  tableType_ = -1;
+  if (query_) {
+    links_ << connect(query_, &DbQuery::currentChanged, this, &FieldLink::changed);
+    links_ << connect(query_, &DbQuery::dataReset, this, &FieldLink::changed);
+    links_ << connect(query_, &DbQuery::rowChanged, this, &FieldLink::changed);
+    // Going into Edit changes no value; leaving it (Post, Cancel) may.
+    links_ << connect(query_, &DbQuery::stateChanged, this, [this] {
+      if (query_ && !query_->modified()) changed();
+    });
+    // A field written by code, where the data set tells.
+    if (query_->metaObject()->indexOfSignal("fieldChanged(int)") >= 0)
+      links_ << connect(query_, SIGNAL(fieldChanged(int)), this, SLOT(changedSlot()));
+  }
+  changed();
+}
+
+void FieldLink::setDataField(const QString& field) {
+  field_ = field;
+  tableType_ = -1;
+  changed();
+}
+
+void FieldLink::changed() {
+  if (!writing_ && onDataChange_) onDataChange_();
+}
+
+bool FieldLink::active() const {
+  return query_ && query_->Active() && !field_.isEmpty() && query_->fieldIndex(field_) >= 0 &&
+         query_->RecNo() > 0;
+}
+
+QVariant FieldLink::value() const { return active() ? query_->FindField(field_).value() : QVariant(); }
+
+int FieldLink::fieldType() const {
+  if (!query_) return QMetaType::UnknownType;
+  const int col = query_->fieldIndex(field_);
+  if (col < 0) return QMetaType::UnknownType;
+  if (tableType_ > 0) return tableType_;
+  const QString table = query_->updateTable();
+  DbConnection* c = query_->connection();
+  if (!table.isEmpty() && c && c->Connected()) {
+    const QSqlRecord rec = c->db().record(table.toUpper());
+    const int i = rec.indexOf(field_.toUpper());
+    if (i >= 0 && rec.field(i).metaType().isValid()) return tableType_ = rec.field(i).metaType().id();
+  }
+  for (int r = 0; r < query_->RecordCount(); ++r) {
+    const QVariant v = query_->valueAt(r, col);
+    if (v.metaType().isValid()) return v.typeId();
+  }
+  return QMetaType::UnknownType;
+}
+
+bool FieldLink::write(const QVariant& value, bool startEdit) {
+  if (!query_ || !query_->Active() || query_->fieldIndex(field_) < 0) return false;
+  if (!startEdit && !query_->modified()) return false;
+  writing_ = true;
+  try {
+    if (!query_->modified()) {
+      if (query_->IsEmpty()) {
+        writing_ = false;
+        return false;
+      }
+      query_->Edit();
+    }
+    query_->FindField(field_).setValue(value);
+  } catch (const DbError&) {
+    writing_ = false;
+    return false;
+  }
+  writing_ = false;
+  return true;
+}
+
+// ---------------------------------------------------------------- edits
+
+DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldLink(this, [this] { showField(); })) {
+  // textChanged comes first for every change, textEdited then for the user's.
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { onTextChanged(t, false); });
+  connect(this, &QLineEdit::textEdited, this, [this](const QString& t) { onTextChanged(t, true); });
+  connect(this, &QLineEdit::editingFinished, this, &DbEdit::onEditingFinished);
+}
+
+void DbEdit::showField() {
+  if (!link_->dataSource()) return;
+  const QString t = link_->active() ? FieldEditText(link_->value()) : QString();
+  showing_ = true;
+  if (text() != t) setText(t);
+  showing_ = false;
+  pending_ = false;
+}
+
+void DbEdit::onTextChanged(const QString& t, bool byUser) {
+  if (showing_ || !link_->dataSource()) return;
+  bool ok = false;
+  const QVariant v = FieldValueFromText(t, link_->fieldType(), &ok);
+  pending_ = !ok;
+  if (ok) link_->write(v, byUser);
+}
+
+void DbEdit::onEditingFinished() {
+  if (!pending_) return;
+  const QString t = text();
+  pending_ = false;
+  ShowMessage("'" + t + "' non è un valore valido");
+  showField();
+}
+
+DbMemo::DbMemo(QWidget* parent) : QPlainTextEdit(parent), link_(new FieldLink(this, [this] { showField(); })) {
+  connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    if (showing_ || !link_->dataSource()) return;
+    const QString t = toPlainText();
+    link_->write(t.isEmpty() ? QVariant() : QVariant(t), typing_);
+  });
+}
+
+void DbMemo::keyPressEvent(QKeyEvent* e) {
+  typing_ = true;
+  QPlainTextEdit::keyPressEvent(e);
+  typing_ = false;
+}
+
+void DbMemo::insertFromMimeData(const QMimeData* source) {
+  typing_ = true;
+  QPlainTextEdit::insertFromMimeData(source);
+  typing_ = false;
+}
+
+void DbMemo::showField() {
+  if (!link_->dataSource()) return;
+  const QString t = link_->active() ? FieldEditText(link_->value()) : QString();
+  showing_ = true;
+  if (toPlainText() != t) setPlainText(t);
+  showing_ = false;
+}
+
+DbCheckBox::DbCheckBox(QWidget* parent) : QCheckBox(parent), link_(new FieldLink(this, [this] { showField(); })) {
+  // toggled comes first for every change, clicked then for the user's.
+  connect(this, &QCheckBox::toggled, this, [this](bool on) { write(on, false); });
+  connect(this, &QCheckBox::clicked, this, [this](bool on) { write(on, true); });
+}
+
+void DbCheckBox::write(bool on, bool byUser) {
+  if (showing_ || !link_->dataSource()) return;
+  const int t = link_->fieldType();
+  QVariant v;
+  if (t == QMetaType::Bool) {
+    v = on;
+  } else if (isNumberType(t)) {
+    bool ok = false;
+    const int n = (on ? valueChecked_ : valueUnchecked_).toInt(&ok);
+    v = ok ? n : (on ? 1 : 0);
+  } else {
+    v = on ? valueChecked_ : valueUnchecked_;
+  }
+  link_->write(v, byUser);
+}
+
+void DbCheckBox::showField() {
+  if (!link_->dataSource()) return;
+  const QVariant v = link_->value();
+  bool on = false;
+  if (!v.isNull()) {
+    const QString want = valueChecked_.toUpper();
+    if (v.typeId() == QMetaType::Bool)
+      on = v.toBool() == (want == "TRUE");
+    else if (isNumberType(v.typeId()) && want == "TRUE")
+      on = v.toDouble() != 0;
+    else
+      on = FieldEditText(v).trimmed().toUpper() == want;
+  }
+  showing_ = true;
+  setChecked(on);
+  showing_ = false;
+}
+
+// ---------------------------------------------------------------- lookup
+
+DbLookupCombo::DbLookupCombo(QWidget* parent)
+    : QComboBox(parent), link_(new FieldLink(this, [this] { showKey(); })) {
+  setEditable(false);
+  connect(this, &QComboBox::activated, this, &DbLookupCombo::choose);
+}
+
+void DbLookupCombo::setListSource(DbQuery* query) {
+  disconnect(listReset_);
+  disconnect(listRow_);
+  list_ = query;
+  if (list_) {
+    listReset_ = connect(list_, &DbQuery::dataReset, this, &DbLookupCombo::rebuild);
+    listRow_ = connect(list_, &DbQuery::rowChanged, this, &DbLookupCombo::rebuild);
+  }
+  rebuild();
+}
+
+void DbLookupCombo::rebuild() {
+  const QSignalBlocker block(this);
+  clear();
+  if (list_ && list_->Active()) {
+    const QString lf = listField_.section(';', 0, 0).trimmed();
+    const int kc = list_->fieldIndex(keyField_);
+    const int lc = list_->fieldIndex(lf.isEmpty() ? keyField_ : lf);
+    if (kc >= 0 && lc >= 0)
+      for (int r = 0; r < list_->RecordCount(); ++r) addItem(FieldEditText(list_->valueAt(r, lc)), list_->valueAt(r, kc));
+  }
+  setCurrentIndex(indexOfKey(key_));
+}
+
+int DbLookupCombo::indexOfKey(const QVariant& key) const {
+  if (key.isNull()) return -1;
+  for (int i = 0; i < count(); ++i)
+    if (sameKey(itemData(i), key)) return i;
+  return -1;
+}
+
+void DbLookupCombo::locate() {
+  if (!list_ || !list_->Active() || key_.isNull()) return;
+  try {
+    list_->Locate(keyField_, key_);
+  } catch (const DbError&) {
+  }
+}
+
+void DbLookupCombo::setKeyValue(const QVariant& key) {
+  QVariant k = key;
+  if (!k.isNull() && isNumberType(k.typeId()) && k.toDouble() == -1) k = QVariant();
+  const bool changed = !(k.isNull() && key_.isNull()) && !sameKey(k, key_);
+  key_ = k;
+  {
+    const QSignalBlocker block(this);
+    setCurrentIndex(indexOfKey(key_));
+  }
+  locate();
+  if (changed) emit keyValueChanged(key_);
+}
+
+void DbLookupCombo::showKey() {
+  if (!link_->dataSource()) return;
+  setKeyValue(link_->value());
+}
+
+void DbLookupCombo::choose(int index) {
+  if (index < 0) return;
+  const QVariant k = itemData(index);
+  const bool changed = !sameKey(k, key_);
+  key_ = k;
+  locate();
+  if (link_->dataSource()) link_->write(key_, true);
+  if (changed) emit keyValueChanged(key_);
+}
+
+QVariant DbLookupCombo::listValue(const QString& field) const {
+  if (!list_ || !list_->Active() || key_.isNull()) return {};
+  try {
+    return list_->Lookup(keyField_, {key_}, field);
+  } catch (const DbError&) {
+    return {};
+  }
+}
+
+}  // namespace plat

@@ -1,0 +1,165 @@
+#pragma once
+// Controls bound to one field of a data set: they show the current record's
+// value and write what the user changes into the record's edit buffer, putting
+// the data set in Edit first. A change made by code (setText, setChecked) is
+// written only while the data set is already in Edit or Insert.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <functional>
+
+#include "DbQuery.h"
+
+namespace plat {
+
+// "dd/MM/yyyy", "d/M/yy", "dd.MM.yyyy", "yyyy-MM-dd" to a date; a null date
+// when the text is none of them.
+QDate ParseDateText(const QString& text);
+// A value as an edit shows it: dates dd/MM/yyyy, numbers with a decimal comma
+// and no thousands separator, flags TRUE / FALSE.
+QString FieldEditText(const QVariant& value);
+// An edit's text as a value for a column of the given type (QMetaType id;
+// Unknown keeps the text). An empty text is null. ok is false when the text
+// is not a value of that type.
+QVariant FieldValueFromText(const QString& text, int typeId, bool* ok);
+
+// The tie between a control and one field.
+class FieldLink : public QObject {
+  Q_OBJECT
+ public:
+  FieldLink(QObject* owner, std::function<void()> onDataChange);
+
+  void setDataSource(DbQuery* query);
+  DbQuery* dataSource() const { return query_; }
+  void setDataField(const QString& field);
+  const QString& dataField() const { return field_; }
+
+  // The data set is open and has the field and a current record.
+  bool active() const;
+  QVariant value() const;
+  // QMetaType id of the field's column, from the update table or the rows.
+  int fieldType() const;
+  // Writes the value into the record being edited; startEdit first puts a
+  // browsing data set in Edit. False when there is nothing to write into.
+  bool write(const QVariant& value, bool startEdit);
+  bool writing() const { return writing_; }
+
+ private slots:
+  void changedSlot() { changed(); }
+
+ private:
+  void changed();
+  QPointer<DbQuery> query_;
+  QString field_;
+  std::function<void()> onDataChange_;
+  QList<QMetaObject::Connection> links_;
+  bool writing_ = false;
+  mutable int tableType_ = -1;  // the column's type in the update table, read once
+};
+
+class DbEdit : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit DbEdit(QWidget* parent = nullptr);
+  void setDataSource(DbQuery* query) { link_->setDataSource(query); }
+  DbQuery* dataSource() const { return link_->dataSource(); }
+  void setDataField(const QString& field) { link_->setDataField(field); }
+  QString dataField() const { return link_->dataField(); }
+  FieldLink* link() const { return link_; }
+
+ private:
+  void showField();
+  void onTextChanged(const QString& text, bool byUser);
+  void onEditingFinished();
+  FieldLink* link_;
+  bool showing_ = false;
+  bool pending_ = false;  // the text is not yet a value of the field's type
+};
+
+class DbMemo : public QPlainTextEdit {
+  Q_OBJECT
+ public:
+  explicit DbMemo(QWidget* parent = nullptr);
+  void setDataSource(DbQuery* query) { link_->setDataSource(query); }
+  DbQuery* dataSource() const { return link_->dataSource(); }
+  void setDataField(const QString& field) { link_->setDataField(field); }
+  QString dataField() const { return link_->dataField(); }
+  QString text() const { return toPlainText(); }
+  void setText(const QString& t) { setPlainText(t); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void insertFromMimeData(const QMimeData* source) override;
+
+ private:
+  void showField();
+  FieldLink* link_;
+  bool showing_ = false;
+  bool typing_ = false;
+};
+
+// Checked for the value ValueChecked ("TRUE" unless set; a flag or a
+// non-zero number counts as "TRUE"); writes ValueChecked / ValueUnchecked, or
+// true / false and 1 / 0 into flag and number columns.
+class DbCheckBox : public QCheckBox {
+  Q_OBJECT
+ public:
+  explicit DbCheckBox(QWidget* parent = nullptr);
+  void setDataSource(DbQuery* query) { link_->setDataSource(query); }
+  DbQuery* dataSource() const { return link_->dataSource(); }
+  void setDataField(const QString& field) { link_->setDataField(field); }
+  QString dataField() const { return link_->dataField(); }
+  void setValueChecked(const QString& v) { valueChecked_ = v; }
+  void setValueUnchecked(const QString& v) { valueUnchecked_ = v; }
+
+ private:
+  void showField();
+  void write(bool on, bool byUser);
+  FieldLink* link_;
+  QString valueChecked_ = "TRUE";
+  QString valueUnchecked_ = "FALSE";
+  bool showing_ = false;
+};
+
+// A choice from a second data set (ListSource): shows ListField, keeps
+// KeyField. Bound to a field (optional), it shows and writes the key there.
+// A user's choice, and setKeyValue, move the list data set onto the chosen row.
+class DbLookupCombo : public QComboBox {
+  Q_OBJECT
+ public:
+  explicit DbLookupCombo(QWidget* parent = nullptr);
+  void setListSource(DbQuery* query);
+  DbQuery* listSource() const { return list_; }
+  void setKeyField(const QString& f) { keyField_ = f; rebuild(); }
+  void setListField(const QString& f) { listField_ = f; rebuild(); }
+  void setDataSource(DbQuery* query) { link_->setDataSource(query); }
+  DbQuery* dataSource() const { return link_->dataSource(); }
+  void setDataField(const QString& field) { link_->setDataField(field); }
+  QString dataField() const { return link_->dataField(); }
+
+  QVariant keyValue() const { return key_; }  // null when nothing is chosen
+  // Null or -1 shows no choice.
+  void setKeyValue(const QVariant& key);
+  // A column of the list row of the chosen key; null when nothing is chosen.
+  QVariant listValue(const QString& field) const;
+
+ signals:
+  void keyValueChanged(const QVariant& key);
+
+ private:
+  void rebuild();
+  void showKey();
+  void choose(int index);
+  int indexOfKey(const QVariant& key) const;
+  void locate();
+  QPointer<DbQuery> list_;
+  QString keyField_ = "ID";
+  QString listField_;
+  QVariant key_;
+  FieldLink* link_;
+  QMetaObject::Connection listReset_, listRow_;
+};
+
+}  // namespace plat

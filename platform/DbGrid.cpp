@@ -1,0 +1,397 @@
+#include "DbGrid.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <algorithm>
+
+#include "Messages.h"
+
+namespace plat {
+
+void SortByField(DbQuery& q, const QString& field) {
+  if (field.isEmpty()) return;
+  q.setIndexFieldNames(q.indexFieldNames() == field ? field + ":D" : field);
+  q.First();
+}
+
+// ---------------------------------------------------------------- columns
+
+bool DbGridColumn::valid() const { return grid_ && index_ >= 0 && index_ < grid_->columnCount(); }
+QString DbGridColumn::fieldName() const { return valid() ? grid_->queryModel()->fieldOfColumn(index_) : QString(); }
+bool DbGridColumn::hasField() const { return !fieldName().isEmpty(); }
+QString DbGridColumn::title() const {
+  return valid() ? grid_->queryModel()->headerData(index_, Qt::Horizontal).toString() : QString();
+}
+int DbGridColumn::width() const { return valid() ? grid_->columnWidthOf(index_) : 0; }
+void DbGridColumn::setWidth(int w) const {
+  if (valid()) grid_->setColumnWidthOf(index_, w);
+}
+bool DbGridColumn::visible() const { return valid() && !grid_->isColumnHidden(index_); }
+void DbGridColumn::setVisible(bool on) const {
+  if (valid()) grid_->setColumnVisibleOf(index_, on);
+}
+
+// ---------------------------------------------------------------- cells
+
+DbQuery* GridCell::query() const { return grid ? grid->dataSource() : nullptr; }
+
+bool GridCell::hasField(const QString& field) const {
+  const DbQuery* q = query();
+  return q && q->fieldIndex(field) >= 0;
+}
+
+QVariant GridCell::value(const QString& field) const {
+  DbQuery* q = query();
+  const int i = q ? q->fieldIndex(field) : -1;
+  if (i < 0) throw DbError("Campo '" + field + "' non trovato");
+  return q->valueAt(row, i);
+}
+
+QString GridCell::text() const { return option.text; }
+
+void GridCell::DefaultDrawColumnCell() {
+  if (drawn) return;
+  drawn = true;
+  if (!painter) return;
+  const QWidget* w = option.widget;
+  QStyle* st = w ? w->style() : QApplication::style();
+  QStyleOptionViewItem opt = option;
+  opt.text.clear();
+  opt.icon = QIcon();
+  opt.features &= ~QStyleOptionViewItem::HasDisplay;
+  st->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, w);
+  if (!icon.isNull() && iconRect.isValid()) painter->drawPixmap(iconRect, icon);
+  const bool selected = option.state & QStyle::State_Selected;
+  const QColor pen = fontColor.isValid()
+                         ? fontColor
+                         : option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+  const QRect tr = textRect.adjusted(3, 0, -3, 0);
+  painter->save();
+  painter->setFont(option.font);
+  painter->setPen(pen);
+  painter->drawText(tr, int(option.displayAlignment),
+                    option.fontMetrics.elidedText(option.text, Qt::ElideRight, tr.width()));
+  painter->restore();
+}
+
+namespace {
+
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  explicit CellDelegate(DbGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!grid_->hasDrawHook()) {
+      QStyledItemDelegate::paint(p, option, index);
+      return;
+    }
+    GridCell cell;
+    cell.grid = grid_;
+    cell.painter = p;
+    cell.option = option;
+    initStyleOption(&cell.option, index);
+    cell.row = index.row();
+    cell.dataCol = index.column();
+    cell.column = DbGridColumn(grid_, index.column());
+    cell.textRect = option.rect;
+    try {
+      grid_->runDrawHook(cell);
+    } catch (...) {
+      // A painting rule that fails must not take the window down.
+      if (!cell.drawn) {
+        cell.fontColor = QColor();
+        cell.icon = QPixmap();
+        cell.textRect = option.rect;
+        cell.DefaultDrawColumnCell();
+      }
+    }
+  }
+
+ private:
+  DbGrid* grid_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- grid
+
+DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new QueryModel(nullptr, this)) {
+  setModel(model_);
+  setItemDelegate(new CellDelegate(this));
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSortingEnabled(false);
+  setAlternatingRowColors(false);
+  verticalHeader()->hide();
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  horizontalHeader()->setSectionsClickable(true);
+  horizontalHeader()->setHighlightSections(false);
+
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    if (sortOnTitle_ && query_) {
+      try {
+        SortByField(*query_, model_->fieldOfColumn(section));
+      } catch (const DbError& e) {
+        ShowMessage(e.text());
+      }
+    }
+    emit titleClick(DbGridColumn(this, section));
+  });
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+    if (syncing_) return;
+    const QString f = model_->fieldOfColumn(section).toUpper();
+    if (!f.isEmpty()) widths_.insert(f, size);
+  });
+  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DbGrid::onCurrentRowChanged);
+  // Resetting the model resets the sections: keep the window's layout.
+  connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { syncing_ = true; });
+  connect(model_, &QAbstractItemModel::modelReset, this, &DbGrid::onModelReset);
+}
+
+void DbGrid::setDataSource(DbQuery* query) {
+  if (query_) disconnect(query_, nullptr, this, nullptr);
+  query_ = query;
+  model_->setQuery(query);
+  if (query_) connect(query_, &DbQuery::currentChanged, this, [this] { syncFromQuery(); });
+  onModelReset();
+}
+
+void DbGrid::setColumns(const QStringList& fields, const QStringList& titles) { model_->setColumns(fields, titles); }
+
+DbGridColumn DbGrid::columnByField(const QString& field) {
+  for (int c = 0; c < columnCount(); ++c)
+    if (model_->fieldOfColumn(c).compare(field, Qt::CaseInsensitive) == 0) return DbGridColumn(this, c);
+  return {};
+}
+
+int DbGrid::columnWidthOf(int index) const { return columnWidth(index); }
+
+void DbGrid::setColumnWidthOf(int index, int width) {
+  setColumnWidth(index, width);
+  const QString f = model_->fieldOfColumn(index).toUpper();
+  if (!f.isEmpty()) widths_.insert(f, width);
+}
+
+void DbGrid::setColumnVisibleOf(int index, bool on) {
+  setColumnHidden(index, !on);
+  const QString f = model_->fieldOfColumn(index).toUpper();
+  if (f.isEmpty()) return;
+  if (on)
+    hidden_.remove(f);
+  else
+    hidden_.insert(f);
+}
+
+void DbGrid::setMultiSelect(bool on) {
+  multi_ = on;
+  setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+QList<int> DbGrid::selectedRows() const {
+  QList<int> rows;
+  for (const QModelIndex& i : selectionModel()->selectedRows()) rows << i.row();
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+QVariantList DbGrid::selectedValues(const QString& field) const {
+  QVariantList r;
+  const int f = query_ ? query_->fieldIndex(field) : -1;
+  if (f < 0) return r;
+  for (int row : selectedRows()) r << query_->valueAt(row, f);
+  return r;
+}
+
+GridCell DbGrid::cellAt(int row, int column) {
+  GridCell cell;
+  cell.grid = this;
+  const QModelIndex idx = model_->index(row, column);
+  initViewItemOption(&cell.option);
+  cell.option.rect = visualRect(idx);
+  cell.option.text = model_->data(idx).toString();
+  if (selectionModel()->isSelected(idx)) cell.option.state |= QStyle::State_Selected;
+  cell.row = row;
+  cell.dataCol = column;
+  cell.column = DbGridColumn(this, column);
+  cell.textRect = cell.option.rect;
+  return cell;
+}
+
+void DbGrid::resizeEvent(QResizeEvent* e) {
+  QTableView::resizeEvent(e);
+  // The viewport's resizes arrive here too: compare the grid's own width.
+  const int was = lastWidth_, now = width();
+  lastWidth_ = now;
+  if (was >= 0 && was != now) emit widthChanged(was, now);
+}
+
+void DbGrid::syncFromQuery() {
+  if (!query_ || syncing_) return;
+  const int row = query_->RecNo() - 1;
+  if (row < 0 || row >= model_->rowCount()) return;
+  int col = currentIndex().isValid() ? currentIndex().column() : 0;
+  while (col < model_->columnCount() - 1 && isColumnHidden(col)) ++col;
+  const QModelIndex idx = model_->index(row, col);
+  if (!idx.isValid()) return;
+  syncing_ = true;
+  if (currentIndex().row() != row) {
+    if (multi_)
+      selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
+    else
+      selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+  syncing_ = false;
+  scrollTo(idx);
+}
+
+void DbGrid::onCurrentRowChanged(const QModelIndex& cur, const QModelIndex&) {
+  if (syncing_ || !query_ || !cur.isValid()) return;
+  if (cur.row() == query_->RecNo() - 1) return;
+  syncing_ = true;
+  try {
+    query_->setRecNo(cur.row() + 1);
+  } catch (const DbError& e) {
+    syncing_ = false;
+    ShowMessage(e.text());
+    syncFromQuery();
+    return;
+  }
+  syncing_ = false;
+}
+
+void DbGrid::onModelReset() {
+  syncing_ = true;
+  applyColumnLayout();
+  syncing_ = false;
+  updateSortIndicator();
+  syncFromQuery();
+}
+
+void DbGrid::applyColumnLayout() {
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    const QString f = model_->fieldOfColumn(c).toUpper();
+    if (f.isEmpty()) continue;
+    auto it = widths_.constFind(f);
+    if (it != widths_.constEnd()) setColumnWidth(c, *it);
+    setColumnHidden(c, hidden_.contains(f));
+  }
+}
+
+void DbGrid::updateSortIndicator() {
+  QHeaderView* h = horizontalHeader();
+  const QString spec = query_ ? query_->indexFieldNames().section(';', 0, 0).trimmed() : QString();
+  const QString field = spec.section(':', 0, 0).trimmed();
+  const bool desc = spec.section(':', 1, 1).trimmed().startsWith('D', Qt::CaseInsensitive);
+  const DbGridColumn c = field.isEmpty() ? DbGridColumn() : columnByField(field);
+  if (c.valid()) {
+    h->setSortIndicator(c.index(), desc ? Qt::DescendingOrder : Qt::AscendingOrder);
+    h->setSortIndicatorShown(true);
+  } else {
+    h->setSortIndicatorShown(false);
+  }
+}
+
+// ---------------------------------------------------------------- navigator
+
+DbNavigator::DbNavigator(QWidget* parent) : QWidget(parent) {
+  struct Def {
+    Btn b;
+    const char* name;
+    const char* glyph;
+    const char* tip;
+  };
+  static const Def defs[] = {
+      {nbFirst, "nbFirst", "|◀", "Primo"},       {nbPrior, "nbPrior", "◀", "Precedente"},
+      {nbNext, "nbNext", "▶", "Successivo"},     {nbLast, "nbLast", "▶|", "Ultimo"},
+      {nbInsert, "nbInsert", "+", "Inserisci"},  {nbDelete, "nbDelete", "−", "Elimina"},
+      {nbEdit, "nbEdit", "✎", "Modifica"},       {nbPost, "nbPost", "✓", "Conferma"},
+      {nbCancel, "nbCancel", "✗", "Annulla"},    {nbRefresh, "nbRefresh", "⟳", "Aggiorna"},
+  };
+  auto* lay = new QHBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->setSpacing(1);
+  for (const Def& d : defs) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(QString::fromLatin1(d.name));
+    b->setText(QString::fromUtf8(d.glyph));
+    b->setToolTip(QString::fromUtf8(d.tip));
+    b->setAutoRaise(false);
+    b->setMinimumWidth(26);
+    lay->addWidget(b);
+    buttons_.insert(d.b, b);
+    const Btn which = d.b;
+    connect(b, &QToolButton::clicked, this, [this, which] { BtnClick(which); });
+  }
+  updateButtons();
+}
+
+void DbNavigator::setDataSource(DbQuery* query) {
+  for (const auto& c : links_) disconnect(c);
+  links_.clear();
+  query_ = query;
+  if (query_) {
+    links_ << connect(query_, &DbQuery::stateChanged, this, &DbNavigator::updateButtons);
+    links_ << connect(query_, &DbQuery::currentChanged, this, &DbNavigator::updateButtons);
+    links_ << connect(query_, &DbQuery::dataReset, this, &DbNavigator::updateButtons);
+  }
+  updateButtons();
+}
+
+void DbNavigator::setVisibleButtons(const QList<Btn>& list) {
+  for (auto it = buttons_.begin(); it != buttons_.end(); ++it) it.value()->setVisible(list.contains(Btn(it.key())));
+}
+
+void DbNavigator::updateButtons() {
+  const bool open = query_ && query_->Active();
+  const bool editing = open && query_->modified();
+  const bool empty = !open || query_->IsEmpty();
+  const int rec = open ? query_->RecNo() : 0, n = open ? query_->RecordCount() : 0;
+  buttons_[nbFirst]->setEnabled(open && rec > 1);
+  buttons_[nbPrior]->setEnabled(open && rec > 1);
+  buttons_[nbNext]->setEnabled(open && rec < n);
+  buttons_[nbLast]->setEnabled(open && rec < n);
+  buttons_[nbInsert]->setEnabled(open);
+  buttons_[nbDelete]->setEnabled(open && !empty);
+  buttons_[nbEdit]->setEnabled(open && !empty && !editing);
+  buttons_[nbPost]->setEnabled(editing);
+  buttons_[nbCancel]->setEnabled(editing);
+  buttons_[nbRefresh]->setEnabled(open);
+}
+
+void DbNavigator::BtnClick(Btn b) {
+  QToolButton* btn = buttons_.value(b);
+  if (!query_ || !btn || !btn->isEnabled()) return;
+  if (before_ && !before_(b)) return;
+  if (!query_) return;  // the hook may have closed the window
+  try {
+    switch (b) {
+      case nbFirst: query_->First(); break;
+      case nbPrior: query_->Prior(); break;
+      case nbNext: query_->Next(); break;
+      case nbLast: query_->Last(); break;
+      case nbInsert: query_->Insert(); break;
+      case nbDelete:
+        if (confirmDelete_ && MessageDlg("Eliminare il record?", MsgType::Confirmation, mbYesNo) != mbYes) return;
+        query_->Delete();
+        break;
+      case nbEdit: query_->Edit(); break;
+      case nbPost: query_->Post(); break;
+      case nbCancel: query_->Cancel(); break;
+      case nbRefresh: query_->Refresh(); break;
+    }
+  } catch (const DbError& e) {
+    ShowMessage(e.text());
+    updateButtons();
+    return;
+  }
+  updateButtons();
+  emit clicked(b);
+}
+
+}  // namespace plat

@@ -1,0 +1,176 @@
+#pragma once
+// The data-aware grid and the record navigator. A grid shows a data set
+// through QueryModel; its current row and the data set's current record
+// follow each other. A navigator moves and edits a data set, and lets the
+// window take over a button before the navigator acts.
+#include <QColor>
+#include <QHash>
+#include <QPixmap>
+#include <QPointer>
+#include <QSet>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+#include <QWidget>
+#include <functional>
+
+#include "DbQuery.h"
+#include "QueryModel.h"
+
+class QToolButton;
+
+namespace plat {
+
+class DbGrid;
+
+// Sorts a data set in memory on one field: ascending, or descending when it
+// is already sorted ascending on that field; then moves to the first row.
+void SortByField(DbQuery& q, const QString& field);
+
+// One column of a grid.
+class DbGridColumn {
+ public:
+  DbGridColumn() = default;
+  DbGridColumn(DbGrid* grid, int index) : grid_(grid), index_(index) {}
+  bool valid() const;
+  DbGrid* grid() const { return grid_; }
+  int index() const { return index_; }
+  QString fieldName() const;  // empty for a column without a field
+  bool hasField() const;      // the column shows a field of the open data set
+  QString title() const;
+  int width() const;
+  void setWidth(int w) const;
+  bool visible() const;
+  void setVisible(bool on) const;
+
+ private:
+  DbGrid* grid_ = nullptr;
+  int index_ = -1;
+};
+
+// One cell about to be painted. A painter hook reads the row's values, sets
+// the font colour, an icon and the text rectangle, then calls
+// DefaultDrawColumnCell. With no painter (a cell made by DbGrid::cellAt) the
+// hook runs the same way and only records what it would draw.
+struct GridCell {
+  DbGrid* grid = nullptr;
+  QPainter* painter = nullptr;
+  QStyleOptionViewItem option;  // rect, state, font, palette
+  int row = -1;                 // visible row of the data set
+  int dataCol = -1;             // grid column
+  DbGridColumn column;
+  QColor fontColor;  // invalid: the style's text colour
+  QPixmap icon;      // drawn in iconRect when not null
+  int iconIndex = -1;
+  QRect iconRect;
+  QRect textRect;
+  bool drawn = false;
+
+  QRect rect() const { return option.rect; }
+  QStyle::State state() const { return option.state; }
+  DbQuery* query() const;
+  // A field of the row being painted (not necessarily the current record).
+  bool hasField(const QString& field) const;
+  QVariant value(const QString& field) const;  // throws DbError when missing
+  QString text() const;                        // the cell's display text
+  void DefaultDrawColumnCell();
+};
+
+class DbGrid : public QTableView {
+  Q_OBJECT
+ public:
+  explicit DbGrid(QWidget* parent = nullptr);
+
+  void setDataSource(DbQuery* query);
+  DbQuery* dataSource() const { return query_; }
+  QueryModel* queryModel() const { return model_; }
+
+  // Fields shown, in order, with their titles; empty shows every field.
+  void setColumns(const QStringList& fields, const QStringList& titles = {});
+  void setDisplayFormat(const QString& field, const QString& format) { model_->setDisplayFormat(field, format); }
+  int columnCount() const { return model_->columnCount(); }
+  DbGridColumn Columns(int index) { return DbGridColumn(this, index); }
+  DbGridColumn columnByField(const QString& field);
+  int columnWidthOf(int index) const;
+  void setColumnWidthOf(int index, int width);
+  void setColumnVisibleOf(int index, bool on);
+
+  // Rows selected with Ctrl and Shift clicks; otherwise one row at a time.
+  void setMultiSelect(bool on);
+  bool multiSelect() const { return multi_; }
+  QList<int> selectedRows() const;                      // visible rows, ascending
+  QVariantList selectedValues(const QString& field) const;  // one per selected row
+
+  // A title click sorts by that column (SortByField) unless turned off;
+  // titleClick is emitted either way.
+  void setSortOnTitleClick(bool on) { sortOnTitle_ = on; }
+
+  // Paints every cell; an exception from the hook falls back to the plain drawing.
+  void setOnDrawColumnCell(std::function<void(GridCell&)> hook) {
+    drawHook_ = std::move(hook);
+    viewport()->update();
+  }
+  bool hasDrawHook() const { return bool(drawHook_); }
+  void runDrawHook(GridCell& cell) const { drawHook_(cell); }
+  GridCell cellAt(int row, int column);
+
+ signals:
+  void titleClick(plat::DbGridColumn column);
+  void widthChanged(int oldWidth, int newWidth);
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void syncFromQuery();
+  void onCurrentRowChanged(const QModelIndex& cur, const QModelIndex& prev);
+  void onModelReset();
+  void applyColumnLayout();
+  void updateSortIndicator();
+
+  QPointer<DbQuery> query_;
+  QueryModel* model_;
+  bool multi_ = false;
+  bool sortOnTitle_ = true;
+  bool syncing_ = false;
+  int lastWidth_ = -1;
+  std::function<void(GridCell&)> drawHook_;
+  QHash<QString, int> widths_;  // by field, kept across refreshes
+  QSet<QString> hidden_;
+};
+
+// The record navigator.
+class DbNavigator : public QWidget {
+  Q_OBJECT
+ public:
+  enum Btn { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh };
+  Q_ENUM(Btn)
+
+  explicit DbNavigator(QWidget* parent = nullptr);
+
+  void setDataSource(DbQuery* query);
+  DbQuery* dataSource() const { return query_; }
+  void setVisibleButtons(const QList<Btn>& buttons);
+  QToolButton* button(Btn b) const { return buttons_.value(b); }
+
+  // Runs before every button's own action; returning false cancels it (the
+  // window has handled the button itself).
+  void setBeforeAction(std::function<bool(Btn)> hook) { before_ = std::move(hook); }
+  // Asks before deleting (on by default).
+  void setConfirmDelete(bool on) { confirmDelete_ = on; }
+
+  // As if the user pressed the button.
+  void BtnClick(Btn b);
+
+ signals:
+  void clicked(plat::DbNavigator::Btn button);  // after the navigator's own action
+
+ private:
+  void updateButtons();
+  QPointer<DbQuery> query_;
+  QHash<int, QToolButton*> buttons_;
+  std::function<bool(Btn)> before_;
+  bool confirmDelete_ = true;
+  QList<QMetaObject::Connection> links_;
+};
+
+}  // namespace plat

@@ -1,0 +1,83 @@
+#pragma once
+// The report engine: a JSON template (docs/reports.md) laid out over named
+// data pipelines into pages, then painted to a PDF file, a printer or the
+// screen preview. Every failure is shown through the message layer and makes
+// the call return false.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class QPrinter;
+class QPrintPreviewDialog;
+class QWidget;
+
+namespace plat {
+
+class DbQuery;
+
+namespace rpt {
+struct Template;
+struct Document;
+}  // namespace rpt
+
+// Display formats with Italian separators: numbers as "#,0.00" (thousands
+// '.', decimals ','; sections "pos;neg;zero"), dates and times as Qt patterns
+// ("dd/MM/yyyy"). Without a format a value prints in its plain Italian form.
+QString FormatNumber(double value, const QString& format);
+QString FormatReportValue(const QVariant& value, const QString& format);
+
+// "Reports\X.rtm" as the callers write it: backslashes become slashes, a
+// relative path not found from the working folder is taken beside the program.
+QString ResolveReportPath(const QString& path);
+
+class Report {
+ public:
+  Report();
+  ~Report();
+  Report(const Report&) = delete;
+  Report& operator=(const Report&) = delete;
+
+  bool LoadTemplate(const QString& path);
+  // fileName only names the template in messages.
+  bool LoadTemplateText(const QString& text, const QString& fileName);
+  bool IsLoaded() const { return tpl_ != nullptr; }
+  const QString& TemplateFile() const { return file_; }
+  QStringList RequiredPipelines() const;  // the pipelines the loaded template reads
+
+  // The caller opens the query; a sub-report's query is re-opened by the
+  // engine with its parameters taken from the master row.
+  void SetPipeline(const QString& name, DbQuery* query);
+  void ClearPipelines() { pipes_.clear(); }
+  const QHash<QString, DbQuery*>& Pipelines() const { return pipes_; }
+  // For the template editor: a pipeline not set prints one row of field names.
+  void SetSampleMissingPipelines(bool on) { sampleMissing_ = on; }
+
+  bool PrintToPdf(const QString& fileName);
+  bool Print(bool showDialog = true);
+  bool PrintTo(QPrinter& printer);  // a printer the caller has set up
+  bool Preview(QWidget* parent = nullptr);
+  // The preview dialog, laid out and not yet shown (nullptr after an error);
+  // it keeps its pages, so it may outlive this report.
+  QPrintPreviewDialog* CreatePreview(QWidget* parent = nullptr);
+
+  // Lays the pages out without painting them (done by every output).
+  bool Prepare();
+  int PageCount() const;
+  const QString& LastError() const { return lastError_; }
+
+ private:
+  bool fail(const QString& text);
+  void configure(QPrinter& printer) const;
+  bool paint(QPrinter& printer);
+
+  QString file_;
+  std::shared_ptr<const rpt::Template> tpl_;
+  std::shared_ptr<rpt::Document> doc_;
+  QHash<QString, DbQuery*> pipes_;
+  bool sampleMissing_ = false;
+  QString lastError_;
+};
+
+}  // namespace plat

@@ -1,0 +1,589 @@
+// Laying a template out into pages and painting the pages.
+#include "ReportEngine.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include "DbQuery.h"
+#include "Report.h"
+
+namespace plat::rpt {
+
+namespace {
+
+// Stand-ins for the page number and count until the pages are counted.
+const QChar kPageMark(0xE001);
+const QChar kPagesMark(0xE002);
+
+struct LayoutError {
+  QString text;
+};
+
+class QuerySource : public Source {
+ public:
+  explicit QuerySource(DbQuery* q) : q_(q) {}
+  int rowCount() const override { return q_->Active() ? q_->RecordCount() : 0; }
+  int column(const QString& name) override { return q_->fieldIndex(name); }
+  QVariant value(int row, int col) const override { return q_->valueAt(row, col); }
+  bool active() const override { return q_->Active(); }
+  bool reopen(const QList<QPair<QString, QVariant>>& params, QString* error) override {
+    // The same master values as last time: the rows already read are the answer.
+    if (q_->Active() && opened_ && params == last_) return true;
+    try {
+      for (const auto& p : params) {
+        if (!q_->hasParam(p.first)) {
+          *error = QString("il parametro \"%1\" non esiste nella sua query").arg(p.first);
+          return false;
+        }
+        q_->ParamByName(p.first).setValue(p.second);
+      }
+      q_->Close();
+      q_->Open();
+    } catch (const DbError& e) {
+      *error = e.text();
+      return false;
+    }
+    opened_ = true;
+    last_ = params;
+    return true;
+  }
+
+ private:
+  DbQuery* q_;
+  bool opened_ = false;
+  QList<QPair<QString, QVariant>> last_;
+};
+
+// One row whose fields read as their own names: the editor's preview
+// without data.
+class SampleSource : public Source {
+ public:
+  int rowCount() const override { return 1; }
+  int column(const QString& name) override {
+    int i = names_.indexOf(name.toUpper());
+    if (i < 0) {
+      names_ << name.toUpper();
+      i = names_.size() - 1;
+    }
+    return i;
+  }
+  QVariant value(int, int col) const override { return "[" + names_.value(col) + "]"; }
+  bool active() const override { return true; }
+  bool reopen(const QList<QPair<QString, QVariant>>&, QString*) override { return true; }
+
+ private:
+  QStringList names_;
+};
+
+bool sameValue(const QVariant& a, const QVariant& b) {
+  const bool na = a.isNull(), nb = b.isNull();
+  if (na || nb) return na == nb;
+  return a == b;
+}
+
+double fontLineHeight(const QFont& f) { return QFontMetricsF(f, MetricsDevice()).height(); }
+
+// A pipeline walked by a section, with its group boundaries.
+struct Ctx {
+  const Section* sec = nullptr;
+  Source* src = nullptr;
+  Ctx* parent = nullptr;
+  int n = 0;
+  QHash<QString, int> cols;
+  std::vector<int> change;                      // per row: outermost group level that starts there
+  std::vector<std::vector<int>> gStart, gEnd;  // per level, per row: the row range of its group
+  double x = 0, width = 0;
+
+  QVariant value(int row, const QString& field) const {
+    if (row < 0 || row >= n) return {};
+    return src->value(row, cols.value(field.toUpper(), -1));
+  }
+};
+
+class Layouter {
+ public:
+  Layouter(const Template& t, const PipelineSet& pipes, Document& doc) : t_(t), pipes_(pipes), doc_(doc) {}
+
+  void run() {
+    QSizeF mm = t_.pageSize.size(QPageSize::Millimeter);
+    if (t_.orientation == QPageLayout::Landscape) mm.transpose();
+    pageH_ = Mm(mm.height());
+    top_ = Mm(t_.margins.top());
+    bottom_ = pageH_ - Mm(t_.margins.bottom());
+    bodyBottom_ = bottom_ - staticHeight(t_.pageFooter);
+    if (bodyBottom_ - top_ - staticHeight(t_.pageHeader) < Mm(5))
+      throw LayoutError{"intestazione e piè di pagina non lasciano spazio sulla pagina"};
+    printed_ = QDateTime::currentDateTime();
+
+    Ctx c;
+    open(c, t_.main, nullptr);
+    c.x = Mm(t_.margins.left());
+    c.width = Mm(mm.width() - t_.margins.left() - t_.margins.right());
+    main_ = &c;
+    nextRow_ = c.n > 0 ? 0 : -1;
+    startPage();
+    walk(c);
+    finishPage();
+    main_ = nullptr;
+
+    const QString total = QString::number(doc_.pages.size());
+    for (size_t p = 0; p < doc_.pages.size(); ++p)
+      for (Op& op : doc_.pages[p])
+        if (op.pageVars) {
+          op.text.replace(kPageMark, QString::number(p + 1)).replace(kPagesMark, total);
+          op.pageVars = false;
+          LayOutText(op);
+        }
+  }
+
+ private:
+  Source* source(const QString& name) {
+    const QString key = name.toUpper();
+    if (Source* s = sources_.value(key)) return s;
+    DbQuery* q = pipes_.queries.value(key);
+    std::unique_ptr<Source> s;
+    if (q) s = std::make_unique<QuerySource>(q);
+    else if (pipes_.sampleMissing) s = std::make_unique<SampleSource>();
+    else throw LayoutError{QString("la pipeline \"%1\" non è stata impostata").arg(name)};
+    Source* raw = s.get();
+    owned_.push_back(std::move(s));
+    sources_.insert(key, raw);
+    return raw;
+  }
+
+  // Binds a section to its rows: columns checked, groups found.
+  void open(Ctx& c, const Section& s, Ctx* parent) {
+    c.sec = &s;
+    c.parent = parent;
+    if (s.pipeline.isEmpty()) return;  // a page of labels only: no rows
+    c.src = source(s.pipeline);
+    if (!c.src->active()) throw LayoutError{QString("la pipeline \"%1\" non è aperta").arg(s.pipeline)};
+    c.n = c.src->rowCount();
+    for (const QString& f : s.fields) {
+      const int col = c.src->column(f);
+      if (col < 0) throw LayoutError{QString("il campo \"%1\" non esiste nella pipeline \"%2\"").arg(f, s.pipeline)};
+      c.cols.insert(f.toUpper(), col);
+    }
+    const int G = s.groups.size();
+    c.change.assign(c.n, G);
+    for (int i = 0; i < c.n; ++i) {
+      if (i == 0) {
+        c.change[i] = 0;
+        continue;
+      }
+      for (int g = 0; g < G; ++g)
+        if (!sameValue(c.value(i, s.groups[g].field), c.value(i - 1, s.groups[g].field))) {
+          c.change[i] = g;
+          break;
+        }
+    }
+    c.gStart.assign(G, std::vector<int>(c.n));
+    c.gEnd.assign(G, std::vector<int>(c.n));
+    for (int g = 0; g < G; ++g) {
+      for (int i = 0; i < c.n; ++i) c.gStart[g][i] = (i == 0 || c.change[i] <= g) ? i : c.gStart[g][i - 1];
+      for (int i = c.n - 1; i >= 0; --i) c.gEnd[g][i] = (i == c.n - 1 || c.change[i + 1] <= g) ? i + 1 : c.gEnd[g][i + 1];
+    }
+  }
+
+  void walk(Ctx& c) {
+    const Section& s = *c.sec;
+    const int G = s.groups.size();
+    band(s.title, c, c.n > 0 ? 0 : -1);
+    for (int i = 0; i < c.n; ++i) {
+      const int level = c.change[i];
+      if (i > 0)
+        for (int g = G - 1; g >= level; --g) band(s.groups[g].footer, c, i - 1);
+      for (int g = level; g < G; ++g) {
+        if (s.groups[g].newPage && i > 0 && bodyUsed_) {
+          if (&c == main_) nextRow_ = i;
+          newPage();
+        }
+        band(s.groups[g].header, c, i);
+      }
+      band(s.detail, c, i);
+    }
+    if (c.n > 0)
+      for (int g = G - 1; g >= 0; --g) band(s.groups[g].footer, c, c.n - 1);
+    band(s.summary, c, c.n > 0 ? c.n - 1 : -1);
+  }
+
+  void band(const Band& b, Ctx& c, int row) {
+    if (!b.present) return;
+    std::vector<Op> ops;
+    const double h = prepare(b, c, row, ops);
+    if (&c == main_) nextRow_ = row;
+    if (y_ + h > bodyBottom_ + 0.5 && bodyUsed_) newPage();
+    place(ops, c.x, y_);
+    y_ += h;
+    bodyUsed_ = true;
+    if (&c == main_) lastRow_ = row;
+    for (const auto& sub : b.subreports) subreport(*sub, c, row);
+  }
+
+  void subreport(const Section& s, Ctx& master, int row) {
+    Ctx c;
+    Source* src = source(s.pipeline);
+    for (Ctx* a = &master; a; a = a->parent)
+      if (a->src == src)
+        throw LayoutError{QString("la sotto-stampa %1 legge la pipeline \"%2\" della stampa che la contiene")
+                              .arg(s.where, s.pipeline)};
+    if (!s.params.isEmpty()) {
+      QList<QPair<QString, QVariant>> values;
+      for (const auto& p : s.params) values.append({p.first, master.value(row, p.second)});
+      QString err;
+      if (!src->reopen(values, &err))
+        throw LayoutError{QString("la pipeline \"%1\" non si apre: %2").arg(s.pipeline, err)};
+    }
+    open(c, s, &master);
+    c.x = master.x + Mm(s.x);
+    c.width = master.width - Mm(s.x);
+    walk(c);
+  }
+
+  void newPage() {
+    finishPage();
+    startPage();
+  }
+
+  void startPage() {
+    doc_.pages.emplace_back();
+    y_ = top_;
+    bodyUsed_ = false;
+    if (t_.pageHeader.present) {
+      std::vector<Op> ops;
+      const double h = prepare(t_.pageHeader, *main_, nextRow_, ops);
+      place(ops, main_->x, y_);
+      y_ += h;
+    }
+  }
+
+  void finishPage() {
+    if (!t_.pageFooter.present) return;
+    std::vector<Op> ops;
+    const int row = lastRow_ >= 0 ? lastRow_ : nextRow_;
+    prepare(t_.pageFooter, *main_, row, ops);
+    place(ops, main_->x, bottom_ - staticHeight(t_.pageFooter));
+  }
+
+  void place(std::vector<Op>& ops, double x, double y) {
+    auto& page = doc_.pages.back();
+    for (Op& op : ops) {
+      op.rect.translate(x, y);
+      op.line.translate(x, y);
+      op.origin += QPointF(x, y);
+      page.push_back(std::move(op));
+    }
+  }
+
+  double staticHeight(const Band& b) const {
+    if (!b.present) return 0;
+    if (b.height >= 0) return Mm(b.height);
+    double h = 0;
+    for (const Item& it : b.items) {
+      if (it.kind == ItemKind::Line) h = std::max(h, std::max(it.line.y1(), it.line.y2()));
+      else h = std::max(h, Mm(it.y) + (it.h >= 0 ? Mm(it.h) : fontLineHeight(it.font)));
+    }
+    return h;
+  }
+
+  // The band's ops relative to its top-left corner, and its height.
+  double prepare(const Band& b, Ctx& c, int row, std::vector<Op>& ops) {
+    double h = b.height >= 0 ? Mm(b.height) : 0;
+    for (const Item& it : b.items) {
+      Op op;
+      switch (it.kind) {
+        case ItemKind::Text:
+        case ItemKind::Field:
+        case ItemKind::Calc:
+          textOp(it, c, row, op);
+          break;
+        case ItemKind::Line:
+          op.kind = Op::Line;
+          op.line = it.line;
+          op.penWidth = it.penWidth;
+          op.color = it.color;
+          op.rect = QRectF(it.line.p1(), it.line.p2()).normalized();
+          break;
+        case ItemKind::Rect:
+          op.kind = Op::Rect;
+          op.rect = QRectF(Mm(it.x), Mm(it.y), Mm(it.w), Mm(it.h));
+          op.penWidth = it.penWidth;
+          op.color = it.color;
+          op.fill = it.fill;
+          break;
+        case ItemKind::Image: {
+          op.kind = Op::Image;
+          op.rect = QRectF(Mm(it.x), Mm(it.y), Mm(it.w), Mm(it.h));
+          op.image = image(it, c, row);
+          if (!op.image.isNull() && it.keepAspect) {
+            const QSizeF s = QSizeF(op.image.size()).scaled(op.rect.size(), Qt::KeepAspectRatio);
+            op.rect.setSize(s);
+          }
+          break;
+        }
+      }
+      if (b.height < 0 || it.stretch) h = std::max(h, op.rect.bottom());
+      if (it.kind != ItemKind::Image || !op.image.isNull()) ops.push_back(std::move(op));
+    }
+    return h;
+  }
+
+  void textOp(const Item& it, Ctx& c, int row, Op& op) {
+    op.kind = it.html ? Op::Rich : Op::Text;
+    op.font = it.font;
+    op.color = it.color;
+    op.valign = it.valign;
+    op.option.setAlignment(it.align);
+    op.option.setWrapMode(it.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    op.option.setTabStopDistance(it.tab);
+    const double w = it.w >= 0 ? Mm(it.w) : std::max(0.0, c.width - Mm(it.x));
+    const double h = it.h >= 0 ? Mm(it.h) : fontLineHeight(it.font);
+    op.rect = QRectF(Mm(it.x), Mm(it.y), w, h);
+    if (it.kind == ItemKind::Calc) {
+      op.text = FormatReportValue(calc(it, c, row), it.format);
+    } else {
+      for (const Piece& p : it.pieces) {
+        switch (p.kind) {
+          case Piece::Literal: op.text += p.text; break;
+          case Piece::Field: {
+            const QString v = FormatReportValue(c.value(row, p.text), p.format);
+            op.text += it.html ? v.toHtmlEscaped() : v;
+            break;
+          }
+          case Piece::Page: op.text += kPageMark; op.pageVars = true; break;
+          case Piece::Pages: op.text += kPagesMark; op.pageVars = true; break;
+          case Piece::Date: op.text += FormatReportValue(printed_.date(), p.format); break;
+          case Piece::Time: op.text += FormatReportValue(printed_.time(), p.format); break;
+        }
+      }
+    }
+    LayOutText(op);
+    if (it.stretch && op.textHeight > op.rect.height()) op.rect.setHeight(op.textHeight);
+  }
+
+  QVariant calc(const Item& it, const Ctx& c, int row) const {
+    int from = 0, to = c.n;
+    if (it.level >= 0) {
+      if (row < 0 || row >= c.n || it.level >= int(c.gStart.size())) {
+        from = to = 0;
+      } else {
+        from = c.gStart[it.level][row];
+        to = c.gEnd[it.level][row];
+      }
+    }
+    const int col = it.field.isEmpty() ? -1 : c.cols.value(it.field.toUpper(), -1);
+    qlonglong count = 0;
+    double sum = 0;
+    QVariant best;
+    for (int r = from; r < to; ++r) {
+      if (col < 0) {
+        ++count;
+        continue;
+      }
+      const QVariant v = c.src->value(r, col);
+      if (v.isNull()) continue;
+      ++count;
+      if (it.fn == CalcFn::Sum || it.fn == CalcFn::Avg) {
+        sum += v.toDouble();
+      } else if (it.fn == CalcFn::Min || it.fn == CalcFn::Max) {
+        const auto ord = QVariant::compare(v, best);
+        if (best.isNull() || (it.fn == CalcFn::Min ? ord == QPartialOrdering::Less : ord == QPartialOrdering::Greater))
+          best = v;
+      }
+    }
+    switch (it.fn) {
+      case CalcFn::Count: return count;
+      case CalcFn::Sum: return sum;
+      case CalcFn::Avg: return count ? QVariant(sum / count) : QVariant();
+      default: return best;
+    }
+  }
+
+  QImage image(const Item& it, const Ctx& c, int row) {
+    if (!it.file.isEmpty()) return imageFile(it.file);
+    const QVariant v = c.value(row, it.field);
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::QByteArray) {
+      const QByteArray bytes = v.toByteArray();
+      QImage img = QImage::fromData(bytes);
+      if (!img.isNull()) return img;
+      return imageFile(QString::fromUtf8(bytes));
+    }
+    return imageFile(v.toString());
+  }
+
+  // A missing picture prints as an empty box: a logo not yet downloaded
+  // must not stop a document.
+  QImage imageFile(const QString& name) {
+    QString p = name.trimmed();
+    p.replace('\\', '/');
+    if (p.isEmpty()) return {};
+    if (images_.contains(p)) return images_.value(p);
+    QString found;
+    if (QFileInfo(p).isAbsolute()) {
+      found = p;
+    } else {
+      for (const QString& dir : {QDir::currentPath(), QCoreApplication::applicationDirPath(),
+                                 QFileInfo(t_.file).absolutePath()}) {
+        const QString cand = QDir(dir).filePath(p);
+        if (QFileInfo::exists(cand)) {
+          found = cand;
+          break;
+        }
+      }
+    }
+    QImage img = found.isEmpty() ? QImage() : QImage(found);
+    images_.insert(p, img);
+    return img;
+  }
+
+  const Template& t_;
+  const PipelineSet& pipes_;
+  Document& doc_;
+  std::vector<std::unique_ptr<Source>> owned_;
+  QHash<QString, Source*> sources_;
+  QHash<QString, QImage> images_;
+  QDateTime printed_;
+  Ctx* main_ = nullptr;
+  int nextRow_ = -1;  // main row of the band being placed: the page header reads it
+  int lastRow_ = -1;  // main row of the last band placed: the page footer reads it
+  double pageH_ = 0, top_ = 0, bottom_ = 0, bodyBottom_ = 0, y_ = 0;
+  bool bodyUsed_ = false;
+};
+
+}  // namespace
+
+QPaintDevice* MetricsDevice() {
+  static QImage device = [] {
+    QImage img(4, 4, QImage::Format_ARGB32);
+    const int dpm = qRound(kUnitsPerInch / 0.0254);
+    img.setDotsPerMeterX(dpm);
+    img.setDotsPerMeterY(dpm);
+    return img;
+  }();
+  return &device;
+}
+
+void LayOutText(Op& op) {
+  QString shown = op.text;
+  shown.replace(kPageMark, "99").replace(kPagesMark, "99");
+  const double w = op.rect.width();
+  if (op.kind == Op::Rich) {
+    auto doc = std::make_shared<QTextDocument>();
+    doc->documentLayout()->setPaintDevice(MetricsDevice());
+    doc->setDocumentMargin(0);
+    doc->setDefaultFont(op.font);
+    doc->setDefaultTextOption(op.option);
+    doc->setHtml(shown);
+    doc->setTextWidth(w);
+    op.doc = doc;
+    op.layout.reset();
+    op.textHeight = doc->size().height();
+  } else {
+    shown.remove('\r');
+    shown.replace('\n', QChar::LineSeparator);
+    // Fonts are sized in layout units already; with a 1200 dpi device here Qt
+    // would scale the tab stops once more.
+    auto tl = std::make_shared<QTextLayout>(shown, op.font);
+    tl->setTextOption(op.option);
+    tl->setCacheEnabled(true);
+    double y = 0;
+    tl->beginLayout();
+    for (;;) {
+      QTextLine line = tl->createLine();
+      if (!line.isValid()) break;
+      line.setLineWidth(w);
+      line.setPosition(QPointF(0, y));
+      y += line.height();
+    }
+    tl->endLayout();
+    op.layout = tl;
+    op.doc.reset();
+    op.textHeight = y;
+  }
+  double dy = 0;
+  const double spare = op.rect.height() - op.textHeight;
+  if (spare > 0) {
+    if (op.valign & Qt::AlignVCenter) dy = spare / 2;
+    else if (op.valign & Qt::AlignBottom) dy = spare;
+  }
+  op.origin = QPointF(op.rect.left(), op.rect.top() + dy);
+}
+
+bool LayOut(const Template& t, const PipelineSet& pipes, Document& out, QString* error) {
+  out.title = QFileInfo(t.file).completeBaseName();
+  out.pageSize = t.pageSize;
+  out.orientation = t.orientation;
+  out.pages.clear();
+  try {
+    Layouter(t, pipes, out).run();
+  } catch (const LayoutError& e) {
+    *error = e.text;
+    out.pages.clear();
+    return false;
+  }
+  return true;
+}
+
+bool Paint(const Document& doc, QPagedPaintDevice& device, double dpi, int fromPage, int toPage) {
+  QPainter p;
+  if (!p.begin(&device)) return false;
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  const double scale = dpi / kUnitsPerInch;
+  bool first = true;
+  for (size_t i = 0; i < doc.pages.size(); ++i) {
+    const int number = int(i) + 1;
+    if ((fromPage > 0 && number < fromPage) || (toPage > 0 && number > toPage)) continue;
+    if (!first && !device.newPage()) return false;
+    first = false;
+    p.save();
+    p.scale(scale, scale);
+    for (const Op& op : doc.pages[i]) {
+      switch (op.kind) {
+        case Op::Text:
+          p.setPen(op.color);
+          op.layout->draw(&p, op.origin);
+          break;
+        case Op::Rich: {
+          p.save();
+          p.translate(op.origin);
+          QAbstractTextDocumentLayout::PaintContext ctx;
+          ctx.palette.setColor(QPalette::Text, op.color);
+          op.doc->documentLayout()->draw(&p, ctx);
+          p.restore();
+          break;
+        }
+        case Op::Line:
+          if (op.penWidth > 0) {
+            p.setPen(QPen(op.color, op.penWidth, Qt::SolidLine, Qt::FlatCap));
+            p.drawLine(op.line);
+          }
+          break;
+        case Op::Rect:
+          p.setPen(op.penWidth > 0 ? QPen(op.color, op.penWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)
+                                   : QPen(Qt::NoPen));
+          p.setBrush(op.fill.isValid() ? QBrush(op.fill) : QBrush(Qt::NoBrush));
+          p.drawRect(op.rect);
+          p.setBrush(Qt::NoBrush);
+          break;
+        case Op::Image:
+          p.drawImage(op.rect, op.image);
+          break;
+      }
+    }
+    p.restore();
+  }
+  return p.end();
+}
+
+}  // namespace plat::rpt

@@ -1,0 +1,278 @@
+#include "Widgets.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QCompleter>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace plat {
+
+// ---------------------------------------------------------------- date picker
+
+// The earliest date stands for "no date" and shows as a blank.
+static const QDate kBlank(1800, 1, 1);
+
+DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent) {
+  setCalendarPopup(true);
+  setDisplayFormat("dd/MM/yyyy");
+  setMinimumDate(kBlank);
+  setSpecialValueText(" ");
+  QDateEdit::setDate(QDate::currentDate());
+  // The popup sets the date before it closes; tell afterwards.
+  connect(calendarWidget(), &QCalendarWidget::clicked, this, [this] { emit closeUp(); }, Qt::QueuedConnection);
+  connect(calendarWidget(), &QCalendarWidget::activated, this, [this] { emit closeUp(); }, Qt::QueuedConnection);
+}
+
+bool DatePicker::isBlank() const { return QDateEdit::date() == blankDate(); }
+
+QString DatePicker::format() const { return isBlank() ? QString() : displayFormat(); }
+
+void DatePicker::setFormat(const QString& format) {
+  if (format.isEmpty() || format == "''") {
+    QDateEdit::setDate(blankDate());
+    return;
+  }
+  setDisplayFormat(format);
+  if (isBlank()) QDateEdit::setDate(QDate::currentDate());
+}
+
+QDate DatePicker::date() const { return isBlank() ? QDate() : QDateEdit::date(); }
+
+void DatePicker::setDate(const QDate& d) { QDateEdit::setDate(d.isValid() && d > kBlank ? d : blankDate()); }
+
+void DatePicker::mousePressEvent(QMouseEvent* e) {
+  emit clicked();
+  QDateEdit::mousePressEvent(e);
+}
+
+// ---------------------------------------------------------------- switch
+
+ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent) {
+  setCheckable(true);
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+QSize ToggleSwitch::sizeHint() const {
+  const int h = fontMetrics().height() + 6;
+  const int textW = text().isEmpty() ? 0 : fontMetrics().horizontalAdvance(text()) + 8;
+  return {h * 2 + 4 + textW, h + 2};
+}
+
+void ToggleSwitch::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const int h = height() - 2;
+  const QRectF track(1, 1, h * 2, h);
+  const QPalette& pal = palette();
+  const bool on = isChecked();
+  QColor fill = on ? pal.color(QPalette::Highlight) : pal.color(QPalette::Mid);
+  if (!isEnabled()) fill = fill.lighter(150);
+  p.setPen(Qt::NoPen);
+  p.setBrush(fill);
+  p.drawRoundedRect(track, h / 2.0, h / 2.0);
+  const qreal d = h - 4;
+  const QRectF knob(on ? track.right() - d - 2 : track.left() + 2, track.top() + 2, d, d);
+  p.setBrush(pal.color(QPalette::Base));
+  p.drawEllipse(knob);
+  if (hasFocus()) {
+    p.setPen(QPen(pal.color(QPalette::Highlight), 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(track.adjusted(-0.5, -0.5, 0.5, 0.5), h / 2.0, h / 2.0);
+  }
+  if (!text().isEmpty()) {
+    p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.drawText(QRectF(track.right() + 8, 0, width() - track.right() - 8, height()), Qt::AlignVCenter | Qt::AlignLeft,
+               text());
+  }
+}
+
+// ---------------------------------------------------------------- check list
+
+CheckListBox::CheckListBox(QWidget* parent) : QListWidget(parent) {
+  // Items added through the plain QListWidget calls get their tick too.
+  connect(model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+    byCode_ = true;
+    for (int i = first; i <= last; ++i) {
+      QListWidgetItem* it = item(i);
+      if (!it) continue;
+      if (!(it->flags() & Qt::ItemIsUserCheckable)) it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+      if (!it->data(Qt::CheckStateRole).isValid()) it->setCheckState(Qt::Unchecked);
+    }
+    byCode_ = false;
+  });
+  connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* it) {
+    if (!byCode_) emit clickCheck(row(it));
+  });
+}
+
+int CheckListBox::Add(const QString& text, Qt::CheckState state) {
+  byCode_ = true;
+  auto* it = new QListWidgetItem(text);
+  it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+  it->setCheckState(state);
+  addItem(it);
+  byCode_ = false;
+  return count() - 1;
+}
+
+QStringList CheckListBox::Items() const {
+  QStringList r;
+  for (int i = 0; i < count(); ++i) r << item(i)->text();
+  return r;
+}
+
+QString CheckListBox::itemText(int index) const {
+  const QListWidgetItem* it = item(index);
+  return it ? it->text() : QString();
+}
+
+bool CheckListBox::Checked(int index) const { return State(index) == Qt::Checked; }
+
+void CheckListBox::setChecked(int index, bool on) { setState(index, on ? Qt::Checked : Qt::Unchecked); }
+
+Qt::CheckState CheckListBox::State(int index) const {
+  const QListWidgetItem* it = item(index);
+  return it ? it->checkState() : Qt::Unchecked;
+}
+
+void CheckListBox::setState(int index, Qt::CheckState state) {
+  QListWidgetItem* it = item(index);
+  if (!it || it->checkState() == state) return;
+  byCode_ = true;
+  it->setCheckState(state);
+  byCode_ = false;
+}
+
+bool CheckListBox::ItemEnabled(int index) const {
+  const QListWidgetItem* it = item(index);
+  return it && (it->flags() & Qt::ItemIsEnabled);
+}
+
+void CheckListBox::setItemEnabled(int index, bool on) {
+  QListWidgetItem* it = item(index);
+  if (!it) return;
+  byCode_ = true;
+  it->setFlags(on ? it->flags() | Qt::ItemIsEnabled : it->flags() & ~Qt::ItemIsEnabled);
+  byCode_ = false;
+}
+
+int CheckListBox::checkedCount() const {
+  int n = 0;
+  for (int i = 0; i < count(); ++i)
+    if (Checked(i)) ++n;
+  return n;
+}
+
+// ---------------------------------------------------------------- spin buttons
+
+SpinButton::SpinButton(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
+  auto* lay = new QVBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->setSpacing(0);
+  up_->setObjectName("btUp");
+  down_->setObjectName("btDown");
+  up_->setArrowType(Qt::UpArrow);
+  down_->setArrowType(Qt::DownArrow);
+  for (QToolButton* b : {up_, down_}) {
+    b->setAutoRepeat(true);
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    b->setFocusPolicy(Qt::NoFocus);
+    lay->addWidget(b);
+  }
+  connect(up_, &QToolButton::clicked, this, &SpinButton::upClick);
+  connect(down_, &QToolButton::clicked, this, &SpinButton::downClick);
+}
+
+void SpinButton::clickUp() { up_->click(); }
+void SpinButton::clickDown() { down_->click(); }
+
+// ---------------------------------------------------------------- image
+
+ImageBox::ImageBox(QWidget* parent) : QFrame(parent) { setMinimumSize(16, 16); }
+
+bool ImageBox::loadFromFile(const QString& path) {
+  QImageReader r(path);
+  r.setAutoTransform(true);
+  QImage img = r.read();
+  setImage(img);
+  return !img.isNull();
+}
+
+bool ImageBox::loadFromData(const QByteArray& data) {
+  QImage img;
+  img.loadFromData(data);
+  setImage(img);
+  return !img.isNull();
+}
+
+void ImageBox::setImage(const QImage& image) {
+  image_ = image;
+  update();
+}
+
+void ImageBox::clear() { setImage(QImage()); }
+
+void ImageBox::paintEvent(QPaintEvent* e) {
+  QFrame::paintEvent(e);
+  if (image_.isNull()) return;
+  QPainter p(this);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  const QRect area = contentsRect();
+  QSize size = image_.size();
+  if (stretch_ || size.width() > area.width() || size.height() > area.height())
+    size.scale(area.size(), proportional_ ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio);
+  QRect target(area.topLeft(), size);
+  if (center_) target.moveCenter(area.center());
+  p.drawImage(target, image_);
+}
+
+void ImageBox::mouseReleaseEvent(QMouseEvent* e) {
+  QFrame::mouseReleaseEvent(e);
+  if (rect().contains(e->position().toPoint())) emit clicked();
+}
+
+// ---------------------------------------------------------------- Enter as Tab
+
+namespace {
+
+class EnterAsTab : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return false;
+    if (k->modifiers() & ~Qt::KeypadModifier) return false;
+    auto* le = qobject_cast<QLineEdit*>(o);
+    if (!le) return false;
+    QWidget* parent = le->parentWidget();
+    if (qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractSpinBox*>(parent)) return false;
+    if (le->completer() && le->completer()->popup() && le->completer()->popup()->isVisible()) return false;
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(le, &tab);
+    return true;
+  }
+};
+
+}  // namespace
+
+void InstallEnterAsTab(QApplication* app) {
+  static const QString name = QStringLiteral("plat_EnterAsTab");
+  if (!app || app->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
+  auto* f = new EnterAsTab(app);
+  f->setObjectName(name);
+  app->installEventFilter(f);
+}
+
+}  // namespace plat

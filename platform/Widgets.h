@@ -1,0 +1,134 @@
+#pragma once
+// General controls of the windows: a date picker that can be blank, a toggle
+// switch, a check list with ticked, greyed and disabled items, spin buttons,
+// an image control, and the Enter-as-Tab behaviour of edit boxes.
+#include <QAbstractButton>
+#include <QDateEdit>
+#include <QFrame>
+#include <QImage>
+#include <QListWidget>
+
+class QApplication;
+class QToolButton;
+
+namespace plat {
+
+// A date picker whose format may be empty: it then shows nothing and its
+// date() is null. Setting a date, or a non-empty format, shows it again.
+class DatePicker : public QDateEdit {
+  Q_OBJECT
+ public:
+  explicit DatePicker(QWidget* parent = nullptr);
+
+  QString format() const;               // "" while blank
+  void setFormat(const QString& format);  // "" or "''" blanks it
+  bool isBlank() const;
+  QDate date() const;            // null while blank
+  void setDate(const QDate& d);  // a null date blanks it
+  void clear() override { setDate(QDate()); }
+
+ signals:
+  void closeUp();  // the calendar closed on a chosen date
+  void clicked();  // pressed, before the calendar opens
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+
+ private:
+  QDate blankDate() const { return minimumDate(); }
+};
+
+// An on / off switch; toggled() on every change, clicked() on the user's.
+class ToggleSwitch : public QAbstractButton {
+  Q_OBJECT
+ public:
+  explicit ToggleSwitch(QWidget* parent = nullptr);
+  bool isOn() const { return isChecked(); }
+  void setOn(bool on) { setChecked(on); }
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+};
+
+// Every item carries a tick: unchecked, checked or greyed (partially
+// checked); a disabled item keeps its tick against the user's clicks but not
+// against code. clickCheck(index) tells that the user changed a tick (index
+// -1 when code fires it for the whole list).
+class CheckListBox : public QListWidget {
+  Q_OBJECT
+ public:
+  explicit CheckListBox(QWidget* parent = nullptr);
+
+  int Add(const QString& text, Qt::CheckState state = Qt::Unchecked);
+  QStringList Items() const;
+  QString itemText(int index) const;
+  bool Checked(int index) const;
+  void setChecked(int index, bool on);
+  Qt::CheckState State(int index) const;
+  void setState(int index, Qt::CheckState state);
+  bool ItemEnabled(int index) const;
+  void setItemEnabled(int index, bool on);
+  int checkedCount() const;
+
+ signals:
+  void clickCheck(int index);
+
+ private:
+  bool byCode_ = false;
+};
+
+// Two small arrow buttons.
+class SpinButton : public QWidget {
+  Q_OBJECT
+ public:
+  explicit SpinButton(QWidget* parent = nullptr);
+  void clickUp();
+  void clickDown();
+
+ signals:
+  void upClick();
+  void downClick();
+
+ private:
+  QToolButton* up_;
+  QToolButton* down_;
+};
+
+// A picture (PNG, JPEG and the other formats Qt reads), stretched or kept in
+// proportion inside the control.
+class ImageBox : public QFrame {
+  Q_OBJECT
+ public:
+  explicit ImageBox(QWidget* parent = nullptr);
+  // False, and the control empty, when the file is missing or not a picture.
+  bool loadFromFile(const QString& path);
+  bool loadFromData(const QByteArray& data);
+  void setImage(const QImage& image);
+  const QImage& image() const { return image_; }
+  bool isEmpty() const { return image_.isNull(); }
+  void clear();
+  void setStretch(bool on) { stretch_ = on; update(); }
+  void setProportional(bool on) { proportional_ = on; update(); }
+  void setCenter(bool on) { center_ = on; update(); }
+
+ signals:
+  void clicked();
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  QImage image_;
+  bool stretch_ = true;
+  bool proportional_ = true;
+  bool center_ = true;
+};
+
+// Enter in a plain edit box (a line edit, not a combo's or a spin box's)
+// moves the focus on as Tab does, in every window of the application.
+// Installing it twice has no further effect.
+void InstallEnterAsTab(QApplication* app);
+
+}  // namespace plat

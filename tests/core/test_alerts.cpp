@@ -1,0 +1,260 @@
+// The alert upsert, the due dates of linked documents and the deletions, on a
+// main database holding accounts 100 and 200.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include "Alerts.h"
+#include "CFP.h"
+#include "DBData.h"
+#include "StorageQueries.h"
+#include "TestSupport.h"
+
+using testsupport::Exec;
+using testsupport::Scalar;
+
+namespace {
+
+class Alerts : public testsupport::CoreTest {
+ protected:
+  void SetUp() override {
+    RegisterStorageQueries();
+    CoreTest::SetUp();
+    for (int acc : {100, 200})
+      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, ?, 'AZIENDA', ?)",
+           {acc == 100 ? 5 : 6, acc, acc == 100 ? "AZ0001" : "AZ0002", acc == 100 ? "CENTO" : "DUECENTO"});
+    Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA) VALUES (1016, 100, 'SCADENZA PATENTINO', "
+                 "'OPERATORI')");
+    Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA) VALUES (1033, 100, 'FATTURA', 'ATTREZZATURE')");
+    Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA) VALUES (1038, 100, 'CONTRATTO', 'APPEZZAMENTO')");
+    // Account 200 has the same record's licence alert.
+    Exec(main(),
+         "INSERT INTO ALERT (ID, ACCOUNT, AZIENDA, ID_TIPO_ALERT, FROM_TABLE, FROM_ID, DATA_SCADENZA, ATTIVO) "
+         "VALUES (900, 200, 6, 1016, 'OPERATORI', 7, '2030-01-01', 'TRUE')");
+  }
+  int count(const QString& where, const QVariantList& v = {}) {
+    return Scalar(main(), "SELECT COUNT(*) FROM ALERT WHERE " + where, v).toInt();
+  }
+  QVariant col(const QString& column, const QString& where) {
+    return Scalar(main(), "SELECT " + column + " FROM ALERT WHERE " + where);
+  }
+  void licence(const QDate& d, const QVariant& azienda = 5, int fromId = 7) {
+    InserisciAggiornaAlert("Patentino ROSSI MARIO", "OPERATORI", "nota", d, fromId, 0, 1016, azienda, 0, "", "");
+  }
+};
+
+TEST_F(Alerts, SettingTheSameDateTwiceKeepsOneAlert) {
+  licence(QDate(2026, 3, 1));
+  licence(QDate(2026, 4, 15));
+  ASSERT_EQ(count("ACCOUNT = 100"), 1);
+  EXPECT_EQ(col("DATA_SCADENZA", "ACCOUNT = 100").toDate(), QDate(2026, 4, 15));
+  EXPECT_EQ(col("TIPO_ALERT", "ACCOUNT = 100").toString(), "SCADENZA PATENTINO");
+  EXPECT_EQ(col("ATTIVO", "ACCOUNT = 100").toString(), "TRUE");
+  EXPECT_EQ(col("IMPORTO", "ACCOUNT = 100").toDouble(), 0.0);
+  EXPECT_EQ(col("AZIENDA", "ACCOUNT = 100").toInt(), 5);
+  EXPECT_TRUE(col("DATA_INSERIMENTO", "ACCOUNT = 100").toDateTime().isValid());
+
+  // A date alert given with a document is still found by its record.
+  InserisciAggiornaAlert("Patentino", "OPERATORI", "", QDate(2026, 5, 1), 7, 44, 1016, 5, 0, "DOCUMENTO", "");
+  EXPECT_EQ(count("ACCOUNT = 100"), 1);
+  EXPECT_EQ(col("ID_DOCUMENTO", "ACCOUNT = 100").toInt(), 44);
+
+  // Account 200's alert of the same record is never touched.
+  EXPECT_EQ(count("ACCOUNT = 200"), 1);
+  EXPECT_EQ(col("DATA_SCADENZA", "ID = 900").toDate(), QDate(2030, 1, 1));
+  EXPECT_TRUE(msgs.log.isEmpty());
+}
+
+TEST_F(Alerts, ADocumentAndItsInstalmentAreTwoAlerts) {
+  InserisciAggiornaAlert("Fattura", "ATTREZZATURE", "", QDate(2026, 6, 30), 3, 12, 1033, 5, 150, "DOCUMENTO", "");
+  InserisciAggiornaAlert("Fattura", "ATTREZZATURE", "", QDate(2026, 7, 31), 3, 12, 1033, 5, 80, "RATA", "");
+  ASSERT_EQ(count("ACCOUNT = 100"), 2);
+  // The instalment takes the amount; the document's alert is rewritten with 0.
+  InserisciAggiornaAlert("Fattura", "ATTREZZATURE", "", QDate(2026, 6, 30), 3, 12, 1033, 5, 0, "DOCUMENTO", "");
+  EXPECT_EQ(count("ACCOUNT = 100"), 2);
+  EXPECT_EQ(col("IMPORTO", "TIPO_SCADENZA = 'DOCUMENTO'").toDouble(), 0.0);
+  EXPECT_EQ(col("IMPORTO", "TIPO_SCADENZA = 'RATA'").toDouble(), 80.0);
+  // The kind is matched exactly.
+  InserisciAggiornaAlert("Fattura", "ATTREZZATURE", "", QDate(2026, 7, 31), 3, 12, 1033, 5, 0, "rata", "");
+  EXPECT_EQ(count("ACCOUNT = 100"), 3);
+}
+
+TEST_F(Alerts, ZeroAndNegativeAmountsAreStoredAsZero) {
+  const struct {
+    double given, stored;
+  } cases[] = {{-5, 0}, {0, 0}, {-0.01, 0}, {12.5, 12.5}, {1234.5678, 1234.5678}};
+  int fromId = 100;
+  for (const auto& c : cases) {
+    InserisciAggiornaAlert("x", "PODERE", "", QDate(2026, 1, 1), ++fromId, 0, 1038, 5, c.given, "", "");
+    EXPECT_DOUBLE_EQ(col("IMPORTO", "FROM_ID = " + QString::number(fromId)).toDouble(), c.stored) << c.given;
+  }
+}
+
+TEST_F(Alerts, UpdatingASuspendedAlertKeepsItSuspended) {
+  InserisciAggiornaAlert("Fattura", "ATTREZZATURE", "", QDate(2026, 6, 30), 3, 12, 1033, 5, 10, "DOCUMENTO", "77");
+  Exec(main(), "UPDATE ALERT SET ATTIVO = 'FALSE', DATA_SOSPENSIONE = '2026-02-01' WHERE ACCOUNT = 100");
+  InserisciAggiornaAlert("Fattura nuova", "ATTREZZATURE", "", QDate(2026, 8, 1), 3, 12, 1033, 5, 20, "DOCUMENTO", "");
+  ASSERT_EQ(count("ACCOUNT = 100"), 1);
+  EXPECT_EQ(col("ATTIVO", "ACCOUNT = 100").toString(), "FALSE");
+  EXPECT_EQ(col("DATA_SOSPENSIONE", "ACCOUNT = 100").toDate(), QDate(2026, 2, 1));
+  EXPECT_EQ(col("FORNITORE", "ACCOUNT = 100").toInt(), 77);  // not given: kept
+  EXPECT_EQ(col("DESCRIZIONE", "ACCOUNT = 100").toString(), "Fattura nuova");
+  EXPECT_EQ(col("DATA_SCADENZA", "ACCOUNT = 100").toDate(), QDate(2026, 8, 1));
+}
+
+TEST_F(Alerts, AnAlertWrittenByAnotherComputerIsFound) {
+  plat::DbQuery& sqlAlert = data->Q("SQLAlert");
+  CustomOpenQuery(sqlAlert);
+  EXPECT_EQ(sqlAlert.RecordCount(), 0);
+  // Written after SQLAlert was read, as another computer would.
+  Exec(main(), "INSERT INTO ALERT (ACCOUNT, AZIENDA, ID_TIPO_ALERT, FROM_TABLE, FROM_ID, ATTIVO) "
+               "VALUES (100, 5, 1016, 'OPERATORI', 7, 'TRUE')");
+  licence(QDate::currentDate().addDays(3));
+  EXPECT_EQ(count("ACCOUNT = 100"), 1);
+  // The open list sees the change.
+  ASSERT_EQ(sqlAlert.RecordCount(), 1);
+  EXPECT_EQ(sqlAlert.FieldByName("DESC_DELTA_SCADENZA2").asString(), "In Scad. fra gg 3");
+}
+
+TEST_F(Alerts, NothingIsWrittenWithoutTypeRecordOrCompany) {
+  InserisciAggiornaAlert("x", "OPERATORI", "", QDate(2026, 1, 1), 7, 0, 0, 5, 0, "", "");
+  InserisciAggiornaAlert("x", "OPERATORI", "", QDate(2026, 1, 1), 0, 0, 1016, 5, 0, "", "");
+  licence(QDate(2026, 1, 1), QVariant());
+  licence(QDate(2026, 1, 1), 0);
+  licence(QDate(2026, 1, 1), "abc");
+  EXPECT_EQ(count("ACCOUNT = 100"), 0);
+  EXPECT_TRUE(msgs.log.isEmpty());
+
+  // A failing write is reported and leaves nothing behind.
+  InserisciAggiornaAlert("x", "OPERATORI", "", QDate(2026, 1, 1), 7, 0, 1016, 5, 0, "", "non numerico");
+  EXPECT_EQ(msgs.texts(), QStringList{"Errore inserimento / modifica Alert"});
+  msgs.clear();
+  InserisciAggiornaAlert(QString(300, 'D'), "OPERATORI", "", QDate(2026, 1, 1), 7, 0, 1016, 5, 0, "", "");
+  EXPECT_EQ(msgs.texts(), QStringList{"Errore inserimento / modifica Alert"});
+  EXPECT_EQ(count("ACCOUNT = 100"), 0);
+  EXPECT_FALSE(data->FDTransaction.Active());
+
+  // Work the caller has pending in the main transaction survives a failed upsert.
+  data->FDTransaction.StartTransaction();
+  plat::DbQuery pending(&main(), &data->FDTransaction);
+  pending.setSQL("INSERT INTO ALERT (ACCOUNT, AZIENDA, ID_TIPO_ALERT, FROM_TABLE, FROM_ID) VALUES (100, 5, 1038, "
+                 "'PODERE', 1)");
+  pending.ExecSQL();
+  InserisciAggiornaAlert(QString(300, 'D'), "OPERATORI", "", QDate(2026, 1, 1), 7, 0, 1016, 5, 0, "", "");
+  ASSERT_TRUE(data->FDTransaction.Active());
+  data->FDTransaction.Commit();
+  EXPECT_EQ(count("ACCOUNT = 100"), 1);
+  EXPECT_EQ(count("ACCOUNT = 100 AND FROM_TABLE = 'PODERE'"), 1);
+}
+
+TEST_F(Alerts, ListStatusTextFollowsTheDeadline) {
+  const QDate today = QDate::currentDate();
+  const struct {
+    int days;
+    const char* text;
+  } cases[] = {{1, "In Scad. fra gg 1"}, {15, "In Scad. fra gg 15"}, {16, "Scade fra gg 16"},
+               {0, "Scade Oggi "},        {-4, "Scaduto da gg 4"},   {-400, "Scaduto da gg 400"}};
+  int id = 0;
+  for (const auto& c : cases) licence(today.addDays(c.days), 5, ++id);
+  InserisciAggiornaAlert("senza data", "OPERATORI", "", QDate(), 99, 0, 1016, 5, 0, "", "");
+  // Alerts of an unknown company or type stay out of the list.
+  Exec(main(), "INSERT INTO ALERT (ACCOUNT, AZIENDA, ID_TIPO_ALERT, FROM_TABLE, FROM_ID) VALUES (100, 55, 1016, "
+               "'OPERATORI', 50)");
+  Exec(main(), "INSERT INTO ALERT (ACCOUNT, AZIENDA, ID_TIPO_ALERT, FROM_TABLE, FROM_ID) VALUES (100, 5, 4444, "
+               "'OPERATORI', 51)");
+
+  plat::DbQuery& q = data->Q("SQLAlert");
+  CustomOpenQuery(q);
+  EXPECT_EQ(q.RecordCount(), 7);
+  id = 0;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(q.Locate("FROM_ID", ++id)) << c.text;
+    EXPECT_EQ(q.FieldByName("DESC_DELTA_SCADENZA2").asString(), c.text);
+    EXPECT_EQ(q.FieldByName("NOME_AZ").asString(), "CENTO");
+    EXPECT_EQ(q.FieldByName("NOME_ALERT").asString(), "SCADENZA PATENTINO");
+  }
+  ASSERT_TRUE(q.Locate("FROM_ID", 99));
+  EXPECT_TRUE(q.FieldByName("DESC_DELTA_SCADENZA2").isNull());
+  // Ordered by deadline.
+  QList<int> order;
+  for (q.First(); !q.Eof(); q.Next())
+    if (!q.FieldByName("DATA_SCADENZA").isNull()) order << q.FieldByName("FROM_ID").asInteger();
+  EXPECT_EQ(order, (QList<int>{6, 5, 4, 1, 2, 3}));
+}
+
+TEST_F(Alerts, LinkedDocumentsFollowTheDateOfTheirAccountOnly) {
+  for (int acc : {100, 200})
+    Exec(main(), "INSERT INTO DOCUMENTI (ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, ID_TIPO_ALERT, DATA_SCADENZA) "
+                 "VALUES (?, 5, 'OPERATORI', 7, 1016, '2026-01-01')",
+         {acc});
+  Exec(main(), "INSERT INTO DOCUMENTI (ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, ID_TIPO_ALERT, DATA_SCADENZA) "
+               "VALUES (100, 5, 'OPERATORI', 7, 1055, '2026-01-01')");
+  updateDocumentiAlert("OPERATORI", "7", 1016, QDate(2027, 9, 9));
+  CustomCommitTransaction(data->FDTransaction);
+  auto date = [&](int acc, int type) {
+    return Scalar(main(), "SELECT DATA_SCADENZA FROM DOCUMENTI WHERE ACCOUNT = ? AND ID_TIPO_ALERT = ?", {acc, type})
+        .toDate();
+  };
+  EXPECT_EQ(date(100, 1016), QDate(2027, 9, 9));
+  EXPECT_EQ(date(100, 1055), QDate(2026, 1, 1));
+  EXPECT_EQ(date(200, 1016), QDate(2026, 1, 1));
+  EXPECT_THROW(updateDocumentiAlert("OPERATORI", "7 OR 1=1", 1016, QDate(2027, 1, 1)), plat::DbError);
+}
+
+TEST_F(Alerts, DeletingADocumentTakesItsAlertsAlong) {
+  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID) VALUES (12, 100, 5, 'ATTREZZATURE', 3)");
+  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID) VALUES (13, 100, 5, 'ATTREZZATURE', 3)");
+  InserisciAggiornaAlert("F", "ATTREZZATURE", "", QDate(2026, 6, 30), 3, 12, 1033, 5, 1, "DOCUMENTO", "");
+  InserisciAggiornaAlert("F", "ATTREZZATURE", "", QDate(2026, 7, 30), 3, 12, 1033, 5, 1, "RATA", "");
+  InserisciAggiornaAlert("G", "ATTREZZATURE", "", QDate(2026, 7, 30), 3, 13, 1033, 5, 1, "DOCUMENTO", "");
+  Exec(main(), "INSERT INTO ALERT (ACCOUNT, AZIENDA, ID_TIPO_ALERT, ID_DOCUMENTO) VALUES (200, 6, 1033, 12)");
+
+  plat::DbQuery& doc = data->Q("SQLDOC");
+  CustomOpenQuery(doc);
+  ASSERT_TRUE(doc.Locate("ID", 12));
+  msgs.dialogAnswers = {plat::mbNo};
+  eliminaDocumentoeAlert(doc);
+  EXPECT_EQ(count("ID_DOCUMENTO = 12"), 3);
+
+  msgs.dialogAnswers = {plat::mbYes};
+  eliminaDocumentoeAlert(doc);
+  EXPECT_EQ(msgs.last(),
+            "Cancellando \r\nil DOCUMENTO\r\nVerranno CANCELLATI anche\r\ngli ALERT Collegati.\r\nVuoi eliminarl lo stesso ?");
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM DOCUMENTI WHERE ID = 12").toInt(), 0);
+  EXPECT_EQ(count("ACCOUNT = 100 AND ID_DOCUMENTO = 12"), 0);
+  EXPECT_EQ(count("ACCOUNT = 100 AND ID_DOCUMENTO = 13"), 1);
+  EXPECT_EQ(count("ACCOUNT = 200 AND ID_DOCUMENTO = 12"), 1);
+  EXPECT_EQ(doc.RecordCount(), 1);
+}
+
+TEST_F(Alerts, DeletingADateAlertTakesItsDocument) {
+  licence(QDate(2026, 3, 1));
+  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, ID_TIPO_ALERT) VALUES (21, 100, 5, "
+               "'OPERATORI', 7, 1016)");
+  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, ID_TIPO_ALERT) VALUES (22, 200, 6, "
+               "'OPERATORI', 7, 1016)");
+
+  msgs.dialogAnswers = {plat::mbNo};
+  EXPECT_FALSE(eliminaDocumentoeAlertdtpDATA("OPERATORI", "7", 1016, nullptr));
+  EXPECT_EQ(msgs.last(), "Cancellando \r\nla DATA\r\nVerranno CANCELLATI anche\r\ni Documenti Collegati.\r\n"
+                         "Procedo con l'eliminazione ?");
+  EXPECT_EQ(count("ACCOUNT = 100"), 1);
+
+  QWidget grid;
+  grid.setObjectName("DBGAlert");
+  msgs.dialogAnswers = {plat::mbYes};
+  EXPECT_TRUE(eliminaDocumentoeAlertdtpDATA("OPERATORI", "7", 1016, &grid));
+  EXPECT_TRUE(msgs.last().startsWith("Cancellando \r\nl'ALERT\r\n"));
+  EXPECT_EQ(count("ACCOUNT = 100"), 0);
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM DOCUMENTI WHERE ACCOUNT = 100").toInt(), 0);
+  EXPECT_EQ(count("ACCOUNT = 200"), 1);
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM DOCUMENTI WHERE ACCOUNT = 200").toInt(), 1);
+
+  // Another type: asked, nothing deleted, true.
+  InserisciAggiornaAlert("Contratto", "APPEZZAMENTO", "", QDate(2026, 3, 1), 4, 0, 1038, 5, 0, "", "");
+  msgs.dialogAnswers = {plat::mbYes};
+  EXPECT_TRUE(eliminaDocumentoeAlertdtpDATA("APPEZZAMENTO", "4", 1038, nullptr));
+  EXPECT_EQ(count("ACCOUNT = 100"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,479 @@
+// The report engine, checked through the text of the PDF it writes.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "DbQuery.h"
+#include "DbScript.h"
+#include "Messages.h"
+#include "Report.h"
+#include "ReportEditor.h"
+#include "TestSupport.h"
+
+using namespace plat;
+using testsupport::ConnectLocal;
+using testsupport::CopyTemplate;
+using testsupport::Exec;
+
+namespace {
+
+const char* kSchema = R"(
+CREATE TABLE DOCRIGHE (ID INTEGER NOT NULL PRIMARY KEY, ACCOUNT INTEGER NOT NULL, NUMERO_DOC_INTERNO VARCHAR(20),
+  TIPO_DOC VARCHAR(30), DATA_DOC DATE, DESCRIZIONE VARCHAR(400), QUANTITA DECIMAL(18,3), IMPORTO DECIMAL(18,2),
+  LOGO BLOB SUB_TYPE BINARY);
+CREATE TABLE TOTQTA (ID INTEGER NOT NULL PRIMARY KEY, ACCOUNT INTEGER NOT NULL, NUMERO_DOC_INTERNO VARCHAR(20),
+  PRODOTTO VARCHAR(60), QTA DECIMAL(18,3));
+)";
+
+const QString kSource = QStringLiteral(SOLVARTA_SOURCE_DIR "/tests/platform/data/documenti.rtm");
+
+QString PdfText(const QString& pdf) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", pdf, "-"});
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int PdfImageCount(const QString& pdf) {
+  QProcess p;
+  p.start("pdfimages", {"-list", pdf});
+  p.waitForFinished(60000);
+  const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  return std::max(0, int(lines.size()) - 2);  // two heading lines
+}
+
+QByteArray PngBytes(QColor c) {
+  QImage img(40, 20, QImage::Format_RGB32);
+  img.fill(c);
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  return bytes;
+}
+
+// The first line from `from` that holds every one of the pieces; runs of
+// blanks count as one, as pdftotext does not keep them.
+int LineWith(const QStringList& lines, const QStringList& pieces, int from = 0) {
+  if (from < 0) return -1;
+  for (int i = from; i < lines.size(); ++i) {
+    bool all = true;
+    for (const QString& p : pieces) all = all && lines[i].simplified().contains(p.simplified());
+    if (all) return i;
+  }
+  return -1;
+}
+
+class ReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    msgs.onUnexpected = [](const QString& what) { ADD_FAILURE() << what.toStdString(); };
+    SetMessages(&msgs);
+    ConnectLocal(conn, CopyTemplate(dir, "storage.fdb", "r.fdb"));
+    DbScript(&conn, nullptr).ExecuteScript(kSchema);
+    AddLine(100, "D1", "FATTURA", QDate(2026, 3, 5), "Concime azotato in sacchi", 2, 1234.5, PngBytes(Qt::red));
+    AddLine(100, "D1", "FATTURA", QDate(2026, 3, 5), "Trasporto", 1, 250, PngBytes(Qt::red));
+    AddLine(100, "D1", "FATTURA", QDate(2026, 3, 5), "Imballo", 1.5, 15.75, PngBytes(Qt::red));
+    AddLine(100, "D2", "FATTURA FOR", QDate(2026, 4, 1), "Rame ossicloruro", 10, 99.99, {});
+    AddLine(100, "D2", "FATTURA FOR", QDate(2026, 4, 1), "Trattrice usata", 1, 1000000, {});
+    AddLine(200, "D9", "FATTURA", QDate(2026, 4, 1), "RIGA DI UN ALTRO ACCOUNT", 1, 777, {});
+    AddQty(100, "D1", "Concime azotato", 12.5);
+    AddQty(100, "D2", "Rame ossicloruro", 40);
+    AddQty(100, "D2", "Trattrice", 1);
+    AddQty(200, "D1", "QUANTITA DI UN ALTRO ACCOUNT", 5);
+
+    lines.setConnection(&conn, &trans);
+    lines.setSQL("SELECT * FROM DOCRIGHE WHERE ACCOUNT = :ACCOUNT ORDER BY NUMERO_DOC_INTERNO, ID");
+    lines.ParamByName("ACCOUNT").setAsInteger(100);
+    lines.Open();
+    qty.setConnection(&conn, &trans);
+    qty.setSQL("SELECT PRODOTTO, QTA FROM TOTQTA WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :nDocInterno "
+               "ORDER BY ID");
+    qty.ParamByName("ACCOUNT").setAsInteger(100);
+
+    // The template works from a folder of its own, beside its picture.
+    tplPath = dir.filePath("documenti.rtm");
+    ASSERT_TRUE(QFile::copy(kSource, tplPath));
+    QImage logo(60, 24, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    ASSERT_TRUE(logo.save(dir.filePath("logo_prova.png")));
+  }
+  void TearDown() override { SetMessages(nullptr); }
+
+  void AddLine(int account, const QString& doc, const QString& tipo, QDate data, const QString& des, double qta,
+               double importo, const QByteArray& logo) {
+    Exec(conn,
+         "INSERT INTO DOCRIGHE (ID, ACCOUNT, NUMERO_DOC_INTERNO, TIPO_DOC, DATA_DOC, DESCRIZIONE, QUANTITA, IMPORTO, LOGO) "
+         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+         {++nextId, account, doc, tipo, data, des, qta, importo, logo.isEmpty() ? QVariant() : QVariant(logo)});
+  }
+  void AddQty(int account, const QString& doc, const QString& prod, double q) {
+    Exec(conn, "INSERT INTO TOTQTA (ID, ACCOUNT, NUMERO_DOC_INTERNO, PRODOTTO, QTA) VALUES (?, ?, ?, ?, ?)",
+         {++nextId, account, doc, prod, q});
+  }
+
+  // Writes a variant of the sample template and loads it.
+  bool LoadVariant(const QString& from, const QString& to) {
+    QFile f(tplPath);
+    f.open(QIODevice::ReadOnly);
+    QString text = QString::fromUtf8(f.readAll());
+    f.close();
+    EXPECT_TRUE(text.contains(from)) << from.toStdString();
+    text.replace(from, to);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(text.toUtf8());
+    f.close();
+    return report.LoadTemplate(tplPath);
+  }
+
+  QString Render(const QString& name = "out.pdf") {
+    report.SetPipeline("dbpDocGest", &lines);
+    report.SetPipeline("dbpTotQta", &qty);
+    pdf = dir.filePath(name);
+    EXPECT_TRUE(report.PrintToPdf(pdf)) << msgs.last().toStdString();
+    return PdfText(pdf);
+  }
+
+  QTemporaryDir dir;
+  ScriptedMessages msgs;
+  DbConnection conn{"report"};
+  DbTransaction trans{&conn};
+  DbQuery lines, qty;
+  Report report;
+  QString tplPath, pdf;
+  int nextId = 0;
+};
+
+TEST(ReportFormat, ItalianNumbersAndDates) {
+  struct Case {
+    double v;
+    const char* fmt;
+    const char* out;
+  };
+  const Case cases[] = {
+      {1234.5, "#,0.00", "1.234,50"},        {-1234.567, "#,0.00", "-1.234,57"},
+      {1000000, "#,0.00", "1.000.000,00"},   {0.125, "#,0.00", "0,13"},  // half away from zero
+      {1.005, "0.00", "1,01"},               {2.5, "0", "3"},
+      {-2.5, "0", "-3"},                     {-0.001, "0.00", "0,00"},   // no "-0,00"
+      {12.5, "#,0.###", "12,5"},             {40, "#,0.###", "40"},
+      {0.5, "#.00", ",50"},                  {7, "000", "007"},
+      {1234567, "#,##0", "1.234.567"},       {999.999, "#,0.00", "1.000,00"},
+      {5, "€ #,0.00", "€ 5,00"},             {5, "#,0.00 €", "5,00 €"},
+      {-5, "#,0.00;(#,0.00)", "(5,00)"},     {0, "#,0.00;-#,0.00;''", ""},
+      {0, "#,0.00;-#,0.00;'zero'", "zero"},  {1.5, "", "1,5"},
+      {22, "00'%'", "22%"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatNumber(c.v, c.fmt), QString(c.out)) << c.v << " " << c.fmt;
+
+  EXPECT_EQ(FormatReportValue(QDate(2026, 3, 5), "dd/MM/yyyy"), "05/03/2026");
+  EXPECT_EQ(FormatReportValue(QDate(2026, 3, 5), ""), "05/03/2026");
+  EXPECT_EQ(FormatReportValue(QDate(2026, 3, 5), "d MMMM yyyy"), "5 marzo 2026");
+  EXPECT_EQ(FormatReportValue(QDateTime(QDate(2026, 3, 5), QTime(8, 5)), ""), "05/03/2026 08:05");
+  EXPECT_EQ(FormatReportValue(qlonglong(1234567), "#,0"), "1.234.567");
+  EXPECT_EQ(FormatReportValue(42, ""), "42");
+  EXPECT_EQ(FormatReportValue(QVariant(), "#,0.00"), "");
+  EXPECT_EQ(FormatReportValue(QByteArray("nota è"), ""), "nota è");
+  EXPECT_EQ(FormatReportValue(QString("D'AVOLA"), "#,0.00"), "D'AVOLA");
+}
+
+TEST_F(ReportTest, GroupsTotalsSubreportAndPageNumbers) {
+  ASSERT_TRUE(report.LoadTemplate(tplPath)) << msgs.last().toStdString();
+  EXPECT_EQ(report.RequiredPipelines(), QStringList({"dbpDocGest", "dbpTotQta"}));
+  const QString text = Render();
+  const QStringList l = text.split('\n');
+
+  EXPECT_TRUE(text.contains("ELENCO DOCUMENTI"));
+  EXPECT_TRUE(text.contains("Riepilogo documenti di prova"));
+  EXPECT_TRUE(text.contains("Stampato il " + QDate::currentDate().toString("dd/MM/yyyy")));
+  const int h1 = LineWith(l, {"FATTURA  nr.  D1  del  05/03/2026"});
+  const int r1 = LineWith(l, {"Concime azotato in sacchi", "2,000", "1.234,50"});
+  const int r3 = LineWith(l, {"Imballo", "1,500", "15,75"});
+  const int t1 = LineWith(l, {"Righe", "3", "Totale documento", "1.500,25"});
+  const int s1 = LineWith(l, {"Concime azotato", "12,5"}, r3);
+  const int h2 = LineWith(l, {"FATTURA FOR  nr.  D2  del  01/04/2026"});
+  const int r5 = LineWith(l, {"Trattrice usata", "1.000.000,00"});
+  const int t2 = LineWith(l, {"Righe", "2", "Totale documento", "1.000.099,99"});
+  const int s2 = LineWith(l, {"Rame ossicloruro", "40"}, t2);
+  const int s3 = LineWith(l, {"Trattrice", "1"}, s2 + 1);
+  const int g = LineWith(l, {"Totale generale", "5", "€ 1.001.600,24"});
+  // Each document's total and quantities come after its own lines and before the next document.
+  for (int i : {h1, r1, r3, t1, s1, h2, r5, t2, s2, s3, g}) ASSERT_GE(i, 0) << text.toStdString();
+  EXPECT_LT(h1, r1);
+  EXPECT_LT(r1, r3);
+  EXPECT_LT(r3, t1);
+  EXPECT_LT(t1, s1);
+  EXPECT_LT(s1, h2);
+  EXPECT_LT(h2, r5);
+  EXPECT_LT(r5, t2);
+  EXPECT_LT(t2, s2);
+  EXPECT_LT(s3, g);
+  EXPECT_EQ(text.count("Quantità per prodotto"), 2);
+  EXPECT_EQ(text.count("Concime azotato"), 2);  // the line and D1's quantity; not under D2
+  EXPECT_FALSE(text.contains("ALTRO ACCOUNT"));
+  EXPECT_TRUE(text.contains("Pagina 1 di 1"));
+  EXPECT_EQ(report.PageCount(), 1);
+  const int note = LineWith(l, {"Note: importi in euro, IVA esclusa; ultimo documento D2."});
+  EXPECT_GT(note, g);
+  EXPECT_GT(LineWith(l, {"Pagine stampate: 1"}), note);
+  // Header picture on the page, the logo of D1 from its bytes; D2 has none.
+  EXPECT_EQ(PdfImageCount(pdf), 2);
+  EXPECT_TRUE(msgs.log.isEmpty());
+}
+
+TEST_F(ReportTest, PagesBreakWithHeaderAndFooterOnEachAndPageCount) {
+  for (int i = 1; i <= 150; ++i)
+    AddLine(100, "D3", "DDT", QDate(2026, 5, 2), QString("Riga %1").arg(i, 3, 10, QChar('0')), i, i * 10.0, {});
+  lines.Refresh();
+  ASSERT_TRUE(report.LoadTemplate(tplPath));
+  const QString text = Render();
+  const QStringList pages = text.split('\f', Qt::SkipEmptyParts);
+  const int n = report.PageCount();
+  ASSERT_GE(n, 3);
+  ASSERT_EQ(pages.size(), n);
+  for (int p = 0; p < n; ++p) {
+    const QStringList pl = pages[p].trimmed().split('\n');
+    EXPECT_TRUE(pl.first().contains("ELENCO DOCUMENTI")) << p;
+    // The footer is the last thing on the page: no band ran into it.
+    EXPECT_EQ(pl.last().trimmed(), QString("Pagina %1 di %2").arg(p + 1).arg(n)) << pages[p].toStdString();
+  }
+  for (int i = 1; i <= 150; ++i) EXPECT_EQ(text.count(QString("Riga %1").arg(i, 3, 10, QChar('0'))), 1) << i;
+  EXPECT_TRUE(text.contains("Riepilogo documenti di prova"));
+  EXPECT_EQ(text.count("Riepilogo documenti di prova"), 1);  // the title once, not per page
+  // 10+20+...+1500 = 113250 for D3, plus D1 and D2.
+  EXPECT_TRUE(LineWith(text.split('\n'), {"Totale documento", "113.250,00"}) >= 0);
+  EXPECT_TRUE(pages.last().contains("€ 1.114.850,24"));
+}
+
+TEST_F(ReportTest, GroupOnNewPageGrowingTextAndTabs) {
+  AddLine(100, "D1", "FATTURA", QDate(2026, 3, 5),
+          "Trattamento fitosanitario eseguito con atomizzatore trainato su vigneto a spalliera, "
+          "comprensivo di manodopera, carburante e smaltimento dei contenitori vuoti FINE",
+          1, 300, PngBytes(Qt::red));
+  AddLine(100, "D1", "FATTURA", QDate(2026, 3, 5), "Riga successiva", 1, 1, PngBytes(Qt::red));
+  // Instalments as a document prints them: a tab between two, line breaks after.
+  AddLine(100, "D1", "FATTURA", QDate(2026, 3, 5),
+          "05/05/2026:   € 100\t05/06/2026:   € 200\n\n\n05/07/2026:   € 300", 1, 2, PngBytes(Qt::red));
+  lines.Refresh();
+  ASSERT_TRUE(LoadVariant("\"field\": \"NUMERO_DOC_INTERNO\",", "\"field\": \"NUMERO_DOC_INTERNO\", \"newPage\": true,"));
+  const QString text = Render();
+  const QStringList pages = text.split('\f', Qt::SkipEmptyParts);
+  ASSERT_EQ(pages.size(), 2);
+  EXPECT_TRUE(pages[0].contains("nr. D1") && !pages[0].contains("nr. D2"));
+  EXPECT_TRUE(pages[1].contains("nr. D2"));
+  EXPECT_TRUE(pages[0].contains("Pagina 1 di 2") && pages[1].contains("Pagina 2 di 2"));
+  // The long description wraps and its band grows: the next row starts below its last line.
+  const QStringList l = pages[0].split('\n');
+  const int first = LineWith(l, {"Trattamento fitosanitario", "300,00"});
+  const int last = LineWith(l, {"FINE"});
+  const int next = LineWith(l, {"Riga successiva"});
+  ASSERT_GE(first, 0) << pages[0].toStdString();
+  EXPECT_GT(last, first);
+  EXPECT_GT(next, last);
+  EXPECT_FALSE(l[first].contains("FINE"));
+  const int rate12 = LineWith(l, {"05/05/2026: € 100", "05/06/2026: € 200"});
+  const int rate3 = LineWith(l, {"05/07/2026: € 300"});
+  ASSERT_GT(rate12, next) << pages[0].toStdString();
+  EXPECT_GE(rate3, rate12 + 3);
+  EXPECT_LT(l[rate12].indexOf("05/05"), l[rate12].indexOf("€ 100"));
+  EXPECT_GT(l[rate12].indexOf("05/06") - l[rate12].indexOf("€ 100"), 6);  // the tab's gap
+}
+
+TEST_F(ReportTest, NoRowsPrintsTitleSummaryAndZeroTotals) {
+  lines.ParamByName("ACCOUNT").setAsInteger(300);
+  lines.Refresh();
+  ASSERT_TRUE(lines.IsEmpty());
+  ASSERT_TRUE(report.LoadTemplate(tplPath));
+  const QString text = Render();
+  EXPECT_TRUE(text.contains("Riepilogo documenti di prova"));
+  EXPECT_TRUE(LineWith(text.split('\n'), {"Totale generale", "0", "€ 0,00"}) >= 0) << text.toStdString();
+  EXPECT_FALSE(text.contains("Totale documento"));
+  EXPECT_TRUE(text.contains("ultimo documento ."));
+  EXPECT_TRUE(text.contains("Pagina 1 di 1"));
+
+  // A template without any pipeline is a page of labels.
+  Report labels;
+  ASSERT_TRUE(labels.LoadTemplateText(
+      R"({"page": {"size": "A5", "orientation": "landscape"}, "title": {"items": [{"type": "text", "text": "Solo etichette"}]},
+          "pageFooter": {"items": [{"type": "text", "text": "{#page}/{#pages}", "align": "right"}]}})",
+      "etichette.rtm"));
+  ASSERT_TRUE(labels.PrintToPdf(dir.filePath("etichette.pdf")));
+  const QString lt = PdfText(dir.filePath("etichette.pdf"));
+  EXPECT_TRUE(lt.contains("Solo etichette") && lt.contains("1/1")) << lt.toStdString();
+}
+
+TEST_F(ReportTest, PrinterPathAndPreview) {
+  ASSERT_TRUE(report.LoadTemplate(tplPath));
+  report.SetPipeline("dbpDocGest", &lines);
+  report.SetPipeline("dbpTotQta", &qty);
+  // A printer of another resolution gets the same pages, scaled.
+  QPrinter printer(QPrinter::ScreenResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("printer.pdf"));
+  ASSERT_TRUE(report.PrintTo(printer));
+  const QString text = PdfText(dir.filePath("printer.pdf"));
+  EXPECT_TRUE(LineWith(text.split('\n'), {"Totale documento", "1.500,25"}) >= 0) << text.toStdString();
+  EXPECT_TRUE(text.contains("Pagina 1 di 1"));
+
+  std::unique_ptr<QPrintPreviewDialog> dlg(report.CreatePreview());
+  ASSERT_TRUE(dlg);
+  auto* view = dlg->findChild<QPrintPreviewWidget*>();
+  ASSERT_TRUE(view);
+  view->updatePreview();
+  EXPECT_EQ(view->pageCount(), 1);
+}
+
+TEST_F(ReportTest, FaultsNameTheFileAndReturnFalse) {
+  struct Case {
+    const char* name;
+    QString text;         // empty: no file at all
+    bool loads;           // the template itself is sound; the fault shows when printing
+    QStringList message;  // pieces the message must hold
+  };
+  const QString sub = R"({"pipeline": "dbpDocGest", "detail": {"items": [{"type": "field", "field": "IMPORTO"}],
+      "subreports": [{"pipeline": "%1", "params": {"%2": "NUMERO_DOC_INTERNO"},
+      "detail": {"items": [{"type": "field", "field": "PRODOTTO"}]}}]}})";
+  const Case cases[] = {
+      {"manca.rtm", "", false, {"Modello di stampa non trovato"}},
+      {"rotto.rtm", "{ \"pipeline\": \"dbpDocGest\",\n  \"detail\": { \"height\": 5 \n}", false,
+       {"Modello di stampa non valido", "riga 3"}},
+      {"tipo.rtm", R"({"detail": {"items": [{"type": "labell", "text": "x"}]}})", false, {"detail.items[0]", "labell"}},
+      {"chiave.rtm", R"({"detail": {"heigth": 5}})", false, {"detail", "heigth"}},
+      {"graffa.rtm", R"({"title": {"items": [{"type": "text", "text": "Totale {IMPORTO"}]}})", false, {"title.items[0]"}},
+      {"senzapipe.rtm", R"({"detail": {"items": [{"type": "field", "field": "IMPORTO"}]}})", false, {"IMPORTO", "pipeline"}},
+      {"gruppo.rtm", R"({"pipeline": "dbpDocGest", "summary": {"items": [{"type": "calc", "field": "IMPORTO", "scope": "group"}]}})",
+       false, {"summary.items[0]", "gruppo"}},
+      {"pipe.rtm", R"({"pipeline": "dbpNonCe", "detail": {"items": [{"type": "field", "field": "IMPORTO"}]}})", true,
+       {"dbpNonCe", "non è stata impostata"}},
+      {"campo.rtm", R"({"pipeline": "dbpDocGest", "detail": {"items": [{"type": "field", "field": "IMPORTONE"}]}})", true,
+       {"IMPORTONE", "dbpDocGest"}},
+      {"param.rtm", sub.arg("dbpTotQta", "nonCe"), true, {"nonCe", "dbpTotQta"}},
+      {"stessa.rtm", sub.arg("dbpDocGest", "ACCOUNT"), true, {"dbpDocGest", "la contiene"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    msgs.clear();
+    const QString path = dir.filePath(c.name);
+    if (!c.text.isEmpty()) {
+      QFile f(path);
+      f.open(QIODevice::WriteOnly);
+      f.write(c.text.toUtf8());
+    }
+    Report r;
+    r.SetPipeline("dbpDocGest", &lines);
+    r.SetPipeline("dbpTotQta", &qty);
+    const QString out = dir.filePath(QString(c.name) + ".pdf");
+    EXPECT_EQ(r.LoadTemplate(path), c.loads);
+    if (c.loads) EXPECT_FALSE(r.PrintToPdf(out));
+    EXPECT_FALSE(QFile::exists(out));
+    ASSERT_EQ(msgs.log.size(), 1) << msgs.texts().join(" | ").toStdString();
+    EXPECT_TRUE(msgs.last().contains(path)) << msgs.last().toStdString();
+    for (const QString& piece : c.message) EXPECT_TRUE(msgs.last().contains(piece)) << msgs.last().toStdString();
+    EXPECT_EQ(r.LastError(), msgs.last());
+  }
+
+  msgs.clear();
+  Report none;
+  EXPECT_FALSE(none.PrintToPdf(dir.filePath("x.pdf")));
+  EXPECT_EQ(msgs.texts(), QStringList{"Nessun modello di stampa caricato"});
+
+  // A query not opened by the caller, and a PDF that cannot be written.
+  msgs.clear();
+  DbQuery closed(&conn, &trans);
+  closed.setSQL("SELECT * FROM DOCRIGHE WHERE ACCOUNT = :ACCOUNT");
+  ASSERT_TRUE(report.LoadTemplate(tplPath));
+  report.SetPipeline("dbpDocGest", &closed);
+  report.SetPipeline("dbpTotQta", &qty);
+  EXPECT_FALSE(report.PrintToPdf(dir.filePath("y.pdf")));
+  EXPECT_TRUE(msgs.last().contains("non è aperta") && msgs.last().contains(tplPath)) << msgs.last().toStdString();
+  report.SetPipeline("dbpDocGest", &lines);
+  const QString bad = dir.filePath("cartella/che/non/esiste/z.pdf");
+  EXPECT_FALSE(report.PrintToPdf(bad));
+  EXPECT_TRUE(msgs.last().contains(bad)) << msgs.last().toStdString();
+}
+
+TEST_F(ReportTest, RelativeReportsPathFromBackslashes) {
+  const QString cwd = QDir::currentPath();
+  QDir(dir.path()).mkdir("Reports");
+  ASSERT_TRUE(QFile::copy(tplPath, dir.filePath("Reports/DocumentoContabile.rtm")));
+  QDir::setCurrent(dir.path());
+  const bool ok = report.LoadTemplate("Reports\\DocumentoContabile.rtm");
+  QDir::setCurrent(cwd);
+  EXPECT_TRUE(ok) << msgs.last().toStdString();
+}
+
+TEST_F(ReportTest, EditorSavesPreviewsAndAsksBeforeLosingChanges) {
+  report.SetPipeline("dbpDocGest", &lines);
+  report.SetPipeline("dbpTotQta", &qty);
+  TfrmReportEditor ed(tplPath, &report);
+  auto* mem = ed.findChild<QPlainTextEdit*>("memTemplate");
+  auto* anteprima = ed.findChild<QPushButton*>("btAnteprima");
+  auto* salva = ed.findChild<QPushButton*>("btSalva");
+  ASSERT_TRUE(mem && anteprima && salva);
+  QFile f(tplPath);
+  f.open(QIODevice::ReadOnly);
+  EXPECT_EQ(mem->toPlainText(), QString::fromUtf8(f.readAll()));
+  f.close();
+
+  // The preview renders the text being edited, not the file.
+  mem->setPlainText(mem->toPlainText().replace("ELENCO DOCUMENTI", "ELENCO MODIFICATO"));
+  anteprima->click();
+  auto previews = ed.findChildren<QPrintPreviewDialog*>();
+  ASSERT_EQ(previews.size(), 1);
+  EXPECT_TRUE(previews[0]->isVisible());
+  previews[0]->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join(" | ").toStdString();
+
+  salva->click();
+  Report saved;
+  ASSERT_TRUE(saved.LoadTemplate(tplPath));
+  saved.SetPipeline("dbpDocGest", &lines);
+  saved.SetPipeline("dbpTotQta", &qty);
+  ASSERT_TRUE(saved.PrintToPdf(dir.filePath("saved.pdf")));
+  EXPECT_TRUE(PdfText(dir.filePath("saved.pdf")).contains("ELENCO MODIFICATO"));
+
+  // A broken text: the preview says why and opens nothing; Save keeps the text and warns.
+  mem->setPlainText("{ \"detail\": ");
+  anteprima->click();
+  EXPECT_EQ(ed.findChildren<QPrintPreviewDialog*>().size(), 0);
+  ASSERT_EQ(msgs.log.size(), 1);
+  EXPECT_TRUE(msgs.last().startsWith("Modello di stampa non valido: " + tplPath));
+  salva->click();
+  EXPECT_TRUE(msgs.last().contains("Modello salvato, ma non valido"));
+
+  // Closing with unsaved changes asks; "No" closes without writing.
+  mem->selectAll();
+  mem->insertPlainText("{}");
+  msgs.dialogAnswers = {mbNo};
+  ed.findChild<QPushButton*>("btChiudi")->click();
+  EXPECT_TRUE(msgs.last().contains("Salvare le modifiche?"));
+  f.open(QIODevice::ReadOnly);
+  EXPECT_EQ(QString::fromUtf8(f.readAll()), "{ \"detail\": ");
+}
+
+TEST_F(ReportTest, EditorPreviewWithoutDataShowsFieldNames) {
+  TfrmReportEditor ed(tplPath);
+  Report r;
+  r.SetSampleMissingPipelines(true);
+  ASSERT_TRUE(r.LoadTemplate(tplPath));
+  ASSERT_TRUE(r.PrintToPdf(dir.filePath("sample.pdf")));
+  const QString text = PdfText(dir.filePath("sample.pdf"));
+  EXPECT_TRUE(text.contains("[DESCRIZIONE]")) << text.toStdString();
+  EXPECT_TRUE(text.contains("[PRODOTTO]"));
+  ed.findChild<QPushButton*>("btAnteprima")->click();
+  EXPECT_EQ(ed.findChildren<QPrintPreviewDialog*>().size(), 1);
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join(" | ").toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,503 @@
+// The platform's controls, offscreen, over a real data set.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "DbEdits.h"
+#include "DbGrid.h"
+#include "DbScript.h"
+#include "Messages.h"
+#include "TestSupport.h"
+#include "Widgets.h"
+
+using namespace plat;
+using testsupport::ConnectLocal;
+using testsupport::CopyTemplate;
+using testsupport::Exec;
+using testsupport::Scalar;
+
+namespace {
+
+const char* kSchema = R"(
+CREATE TABLE PROVA (ID INTEGER NOT NULL PRIMARY KEY, ACCOUNT INTEGER NOT NULL, NOME VARCHAR(60),
+  IMPORTO DECIMAL(18,4), DATA DATE, ATTIVO VARCHAR(5), NOTE BLOB SUB_TYPE TEXT, TIPO INTEGER);
+CREATE GENERATOR GEN_PROVA_ID;
+CREATE TABLE TIPI (ID INTEGER NOT NULL PRIMARY KEY, ACCOUNT INTEGER NOT NULL, DESCRIZIONE VARCHAR(40));
+SET TERM ^ ;
+CREATE TRIGGER PROVA_BI FOR PROVA BEFORE INSERT AS
+BEGIN
+  IF (NEW.ID IS NULL OR NEW.ID <= 0) THEN NEW.ID = GEN_ID(GEN_PROVA_ID, 1);
+END^
+SET TERM ; ^
+)";
+
+void click(QWidget* w, const QPoint& p) {
+  QMouseEvent press(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
+}
+
+void typeText(QWidget* w, const QString& s) {
+  for (QChar c : s) {
+    QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &k);
+  }
+}
+
+void pressKey(QWidget* w, int key) {
+  QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(w, &k);
+  QKeyEvent r(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(w, &r);
+}
+
+class WidgetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    msgs.onUnexpected = [](const QString& what) { ADD_FAILURE() << what.toStdString(); };
+    SetMessages(&msgs);
+    path = CopyTemplate(dir, "storage.fdb", "prova.fdb");
+    ConnectLocal(conn, path);
+    DbScript(&conn, nullptr).ExecuteScript(kSchema);
+    const QVariantList rows[] = {
+        {100, "VERDI", 10.5, QDate(2026, 1, 10), "TRUE", 1},
+        {100, "BIANCHI", 20.25, QDate(2026, 3, 5), "FALSE", 2},
+        {100, "ROSSI", QVariant(), QVariant(), "TRUE", QVariant()},
+        {200, "ALTRO ACCOUNT", 99.0, QDate(2026, 1, 1), "TRUE", 1},
+    };
+    for (const auto& r : rows)
+      Exec(conn, "INSERT INTO PROVA (ACCOUNT, NOME, IMPORTO, DATA, ATTIVO, TIPO) VALUES (?, ?, ?, ?, ?, ?)", r);
+    Exec(conn, "INSERT INTO TIPI (ID, ACCOUNT, DESCRIZIONE) VALUES (1, 100, 'UNO')");
+    Exec(conn, "INSERT INTO TIPI (ID, ACCOUNT, DESCRIZIONE) VALUES (2, 100, 'DUE')");
+    q.setConnection(&conn, &trans);
+    q.setSQL("SELECT ID, ACCOUNT, NOME, IMPORTO, DATA, ATTIVO, NOTE, TIPO FROM PROVA WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
+    q.setUpdateTable("PROVA");
+    q.setGeneratorName("GEN_PROVA_ID");
+    q.ParamByName("ACCOUNT").setAsInteger(100);
+    q.Open();
+  }
+  void TearDown() override { SetMessages(nullptr); }
+
+  QString dbValue(const QString& col, const QString& nome) {
+    return Scalar(conn, "SELECT " + col + " FROM PROVA WHERE NOME = ?", {nome}).toString();
+  }
+
+  ScriptedMessages msgs;
+  QTemporaryDir dir;
+  QString path;
+  DbConnection conn{"widgets"};
+  DbTransaction trans{&conn};
+  DbQuery q;
+};
+
+// ---------------------------------------------------------------- grid
+
+class GridTest : public WidgetTest {
+ protected:
+  void SetUp() override {
+    WidgetTest::SetUp();
+    grid.setObjectName("dbgProva");
+    grid.setDataSource(&q);
+    grid.setColumns({"NOME", "IMPORTO", "DATA"}, {"Nome", "Importo", "Data"});
+    grid.resize(500, 300);
+    grid.show();
+    QApplication::processEvents();
+  }
+  void clickTitle(int column) {
+    QHeaderView* h = grid.horizontalHeader();
+    click(h->viewport(), QPoint(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2));
+  }
+  QStringList names() {
+    QStringList r;
+    for (int i = 0; i < grid.model()->rowCount(); ++i) r << grid.model()->index(i, 0).data().toString();
+    return r;
+  }
+  DbGrid grid;
+};
+
+TEST_F(GridTest, TitleClicksSortAscendingDescendingAscending) {
+  QList<int> clicked;
+  QObject::connect(&grid, &DbGrid::titleClick, [&](DbGridColumn c) { clicked << c.index(); });
+  q.Last();
+  clickTitle(0);
+  EXPECT_EQ(q.indexFieldNames(), "NOME");
+  EXPECT_EQ(names(), (QStringList{"BIANCHI", "ROSSI", "VERDI"}));
+  EXPECT_EQ(q.RecNo(), 1);  // back on the first row
+  EXPECT_EQ(grid.currentIndex().row(), 0);
+  clickTitle(0);
+  EXPECT_EQ(q.indexFieldNames(), "NOME:D");
+  EXPECT_EQ(names(), (QStringList{"VERDI", "ROSSI", "BIANCHI"}));
+  EXPECT_EQ(grid.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+  clickTitle(0);
+  EXPECT_EQ(q.indexFieldNames(), "NOME");
+  clickTitle(1);  // another title starts ascending on it
+  EXPECT_EQ(q.indexFieldNames(), "IMPORTO");
+  EXPECT_EQ(clicked, (QList<int>{0, 0, 0, 1}));
+
+  grid.setSortOnTitleClick(false);
+  clickTitle(0);
+  EXPECT_EQ(q.indexFieldNames(), "IMPORTO");
+  EXPECT_EQ(clicked.size(), 5);
+}
+
+TEST_F(GridTest, CurrentRowAndRecordFollowEachOther) {
+  q.setRecNo(3);
+  EXPECT_EQ(grid.currentIndex().row(), 2);
+  grid.setCurrentIndex(grid.model()->index(1, 1));
+  EXPECT_EQ(q.RecNo(), 2);
+  EXPECT_EQ(q.FieldByName("NOME").asString(), "BIANCHI");
+
+  // Refresh keeps the record and the window's column widths.
+  grid.Columns(0).setWidth(123);
+  grid.Columns(2).setVisible(false);
+  q.Refresh();
+  EXPECT_EQ(grid.currentIndex().row(), 1);
+  EXPECT_EQ(grid.Columns(0).width(), 123);
+  EXPECT_FALSE(grid.Columns(2).visible());
+
+  // Moving off an edited row posts it; a failing post keeps the grid on the row.
+  q.Edit();
+  q.FieldByName("NOME").setValue("BIANCHI 2");
+  grid.setCurrentIndex(grid.model()->index(0, 0));
+  EXPECT_EQ(q.state(), DbQuery::dsBrowse);
+  EXPECT_EQ(dbValue("COUNT(*)", "BIANCHI 2"), "1");
+
+  q.Edit();
+  q.FieldByName("NOME").setValue(QString(200, 'X'));  // longer than the column
+  grid.setCurrentIndex(grid.model()->index(2, 0));
+  EXPECT_EQ(msgs.log.size(), 1);
+  EXPECT_EQ(q.RecNo(), 1);
+  EXPECT_EQ(grid.currentIndex().row(), 0);
+  q.Cancel();
+
+  // An insert shows its row and makes it current.
+  q.Insert();
+  EXPECT_EQ(grid.model()->rowCount(), 4);
+  EXPECT_EQ(grid.currentIndex().row(), q.RecNo() - 1);
+  q.Cancel();
+}
+
+TEST_F(GridTest, MultiSelectionGivesTheValuesOfTheChosenRows) {
+  grid.setMultiSelect(true);
+  grid.selectionModel()->select(grid.model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  grid.selectionModel()->select(grid.model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  EXPECT_EQ(grid.selectedRows(), (QList<int>{0, 2}));
+  EXPECT_EQ(grid.selectedValues("NOME"), (QVariantList{"VERDI", "ROSSI"}));
+  q.setRecNo(2);  // the record moves without dropping the selection
+  EXPECT_EQ(grid.selectedRows(), (QList<int>{0, 2}));
+}
+
+TEST_F(GridTest, PainterHookReadsThePaintedRowAndAFailingRuleStillDraws) {
+  int calls = 0;
+  QSet<QString> seen;
+  grid.setOnDrawColumnCell([&](GridCell& cell) {
+    ++calls;
+    seen << cell.value("NOME").toString();
+    if (cell.column.fieldName() == "IMPORTO") throw DbError("Campo 'MANCANTE' non trovato");
+    cell.fontColor = Qt::red;
+    cell.DefaultDrawColumnCell();
+  });
+  QPixmap pm(grid.size());
+  grid.render(&pm);
+  EXPECT_GE(calls, 9);
+  EXPECT_EQ(seen, (QSet<QString>{"VERDI", "BIANCHI", "ROSSI"}));
+
+  q.First();
+  GridCell cell = grid.cellAt(2, 0);
+  EXPECT_EQ(cell.value("NOME").toString(), "ROSSI");  // not the current record
+  EXPECT_EQ(cell.text(), "ROSSI");
+  EXPECT_EQ(cell.column.title(), "Nome");
+  EXPECT_THROW(cell.value("NON_ESISTE"), DbError);
+}
+
+TEST_F(GridTest, ResizeReportsOldAndNewWidth) {
+  QList<QPair<int, int>> sizes;
+  QObject::connect(&grid, &DbGrid::widthChanged, [&](int o, int n) { sizes.append({o, n}); });
+  grid.resize(800, 300);
+  EXPECT_EQ(sizes, (QList<QPair<int, int>>{{500, 800}}));
+}
+
+// ---------------------------------------------------------------- navigator
+
+TEST_F(WidgetTest, NavigatorHookCanTakeOverAButton) {
+  DbNavigator nav;
+  nav.setDataSource(&q);
+  QList<DbNavigator::Btn> before, after;
+  nav.setBeforeAction([&](DbNavigator::Btn b) {
+    before << b;
+    return b != DbNavigator::nbDelete && b != DbNavigator::nbInsert;
+  });
+  QObject::connect(&nav, &DbNavigator::clicked, [&](DbNavigator::Btn b) { after << b; });
+
+  nav.BtnClick(DbNavigator::nbDelete);
+  nav.BtnClick(DbNavigator::nbInsert);
+  EXPECT_EQ(q.RecordCount(), 3);
+  EXPECT_EQ(q.state(), DbQuery::dsBrowse);
+  EXPECT_EQ(Scalar(conn, "SELECT COUNT(*) FROM PROVA").toInt(), 4);
+
+  nav.button(DbNavigator::nbNext)->click();  // the real button goes the same way
+  EXPECT_EQ(q.RecNo(), 2);
+  nav.BtnClick(DbNavigator::nbEdit);
+  EXPECT_FALSE(nav.button(DbNavigator::nbEdit)->isEnabled());
+  EXPECT_TRUE(nav.button(DbNavigator::nbPost)->isEnabled());
+  q.FieldByName("NOME").setValue("BIANCHI NUOVO");
+  nav.BtnClick(DbNavigator::nbPost);
+  EXPECT_EQ(dbValue("COUNT(*)", "BIANCHI NUOVO"), "1");
+  EXPECT_EQ(before, (QList<DbNavigator::Btn>{DbNavigator::nbDelete, DbNavigator::nbInsert, DbNavigator::nbNext,
+                                            DbNavigator::nbEdit, DbNavigator::nbPost}));
+  EXPECT_EQ(after, (QList<DbNavigator::Btn>{DbNavigator::nbNext, DbNavigator::nbEdit, DbNavigator::nbPost}));
+
+  // Its own deletion asks first.
+  nav.setBeforeAction({});
+  msgs.dialogAnswers = {mbNo, mbYes};
+  nav.BtnClick(DbNavigator::nbDelete);
+  EXPECT_EQ(q.RecordCount(), 3);
+  nav.BtnClick(DbNavigator::nbDelete);
+  EXPECT_EQ(q.RecordCount(), 2);
+  EXPECT_EQ(Scalar(conn, "SELECT COUNT(*) FROM PROVA WHERE ACCOUNT = 200").toInt(), 1);
+}
+
+TEST_F(WidgetTest, NavigatorShowsADatabaseErrorAndStays) {
+  DbNavigator nav;
+  nav.setDataSource(&q);
+  nav.BtnClick(DbNavigator::nbEdit);
+  q.FieldByName("NOME").setValue(QString(200, 'X'));
+  nav.BtnClick(DbNavigator::nbPost);
+  ASSERT_EQ(msgs.log.size(), 1);
+  EXPECT_EQ(q.state(), DbQuery::dsEdit);
+  nav.BtnClick(DbNavigator::nbCancel);
+  EXPECT_EQ(q.FieldByName("NOME").asString(), "VERDI");
+}
+
+// ---------------------------------------------------------------- bound edits
+
+TEST_F(WidgetTest, BoundEditShowsTheRecordAndWritesWhatIsTyped) {
+  DbEdit eNome, eData, eImporto;
+  eNome.setDataField("NOME");
+  eData.setDataField("DATA");
+  eImporto.setDataField("IMPORTO");
+  for (DbEdit* e : {&eNome, &eData, &eImporto}) e->setDataSource(&q);
+  EXPECT_EQ(eNome.text(), "VERDI");
+  EXPECT_EQ(eData.text(), "10/01/2026");
+  EXPECT_EQ(eImporto.text(), "10,5");
+  q.Next();
+  EXPECT_EQ(eNome.text(), "BIANCHI");
+
+  eNome.setText("DAL CODICE");  // shown only: the record is not being edited
+  EXPECT_EQ(q.state(), DbQuery::dsBrowse);
+  EXPECT_EQ(q.FieldByName("NOME").asString(), "BIANCHI");
+  eNome.setText("BIANCHI");
+  eNome.end(false);
+  typeText(&eNome, "X");
+  EXPECT_EQ(q.state(), DbQuery::dsEdit);
+  EXPECT_EQ(q.FieldByName("NOME").asString(), "BIANCHIX");
+  EXPECT_EQ(eNome.text(), "BIANCHIX");  // not reset by the data set going into Edit
+  eData.setText("05/11/2027");          // day first, whatever the server's habits
+  eImporto.setText("1234,75");
+  q.Post();
+  EXPECT_EQ(Scalar(conn, "SELECT DATA FROM PROVA WHERE NOME = 'BIANCHIX'").toDate(), QDate(2027, 11, 5));
+  EXPECT_DOUBLE_EQ(Scalar(conn, "SELECT IMPORTO FROM PROVA WHERE NOME = 'BIANCHIX'").toDouble(), 1234.75);
+
+  // A text that is not a date is refused when the user leaves the edit.
+  q.Edit();
+  eData.setText("31/02/2027");
+  EXPECT_EQ(q.FieldByName("DATA").asDate(), QDate(2027, 11, 5));
+  emit eData.editingFinished();
+  EXPECT_EQ(msgs.last(), "'31/02/2027' non è un valore valido");
+  EXPECT_EQ(eData.text(), "05/11/2027");
+  eData.clear();
+  EXPECT_TRUE(q.FieldByName("DATA").isNull());
+  q.Cancel();
+  EXPECT_EQ(eData.text(), "05/11/2027");
+
+  // A new row: the column's type comes from the table.
+  q.Insert();
+  EXPECT_EQ(eNome.text(), "");
+  eNome.setText("NUOVO");
+  eData.setText("01/02/2026");
+  q.FieldByName("ACCOUNT").setValue(100);
+  q.Post();
+  EXPECT_EQ(Scalar(conn, "SELECT DATA FROM PROVA WHERE NOME = 'NUOVO'").toDate(), QDate(2026, 2, 1));
+}
+
+TEST_F(WidgetTest, BoundMemoCheckBoxAndLookup) {
+  DbMemo memo;
+  memo.setDataField("NOTE");
+  memo.setDataSource(&q);
+  DbCheckBox attivo;
+  attivo.setDataField("ATTIVO");
+  attivo.setDataSource(&q);
+  DbQuery tipi(&conn, &trans);
+  tipi.setSQL("SELECT ID, DESCRIZIONE FROM TIPI WHERE ACCOUNT = 100 ORDER BY ID");
+  tipi.Open();
+  DbLookupCombo tipo;
+  tipo.setListSource(&tipi);
+  tipo.setListField("DESCRIZIONE");
+  tipo.setDataField("TIPO");
+  tipo.setDataSource(&q);
+
+  EXPECT_TRUE(attivo.isChecked());
+  EXPECT_EQ(tipo.currentText(), "UNO");
+  q.Next();
+  EXPECT_FALSE(attivo.isChecked());
+  EXPECT_EQ(tipo.currentText(), "DUE");
+  q.Next();
+  EXPECT_EQ(tipo.currentIndex(), -1);  // no type
+  EXPECT_TRUE(tipo.keyValue().isNull());
+
+  // Code changes nothing while the record is only shown; the user's click does.
+  memo.setPlainText("scritto dal codice");
+  attivo.setChecked(false);
+  EXPECT_EQ(q.state(), DbQuery::dsBrowse);
+  attivo.setChecked(true);
+  attivo.click();
+  EXPECT_EQ(q.state(), DbQuery::dsEdit);
+  memo.selectAll();
+  typeText(&memo, "riga uno");
+  pressKey(&memo, Qt::Key_Return);
+  typeText(&memo, "riga due");
+  emit tipo.activated(0);
+  EXPECT_EQ(tipi.FieldByName("DESCRIZIONE").asString(), "UNO");
+  q.Post();
+  EXPECT_EQ(Scalar(conn, "SELECT ATTIVO FROM PROVA WHERE NOME = 'ROSSI'").toString(), "FALSE");
+  EXPECT_EQ(Scalar(conn, "SELECT TIPO FROM PROVA WHERE NOME = 'ROSSI'").toInt(), 1);
+  EXPECT_EQ(QString::fromUtf8(Scalar(conn, "SELECT NOTE FROM PROVA WHERE NOME = 'ROSSI'").toByteArray()),
+            "riga uno\nriga due");
+
+  tipo.setKeyValue(-1);
+  EXPECT_EQ(tipo.currentIndex(), -1);
+  tipo.setKeyValue(2);
+  EXPECT_EQ(tipo.currentText(), "DUE");
+  EXPECT_EQ(tipo.listValue("DESCRIZIONE").toString(), "DUE");
+}
+
+// ---------------------------------------------------------------- controls
+
+TEST(CheckList, TickedGreyedAndDisabledItems) {
+  CheckListBox clb;
+  clb.resize(200, 200);
+  clb.show();
+  clb.Add("0001-A");
+  clb.Add("0002-B", Qt::PartiallyChecked);
+  clb.addItem("0003-C");  // the plain call gets a tick too
+  clb.setItemEnabled(2, false);
+  QApplication::processEvents();
+  QList<int> clicks;
+  QObject::connect(&clb, &CheckListBox::clickCheck, [&](int i) { clicks << i; });
+
+  auto clickTick = [&](int row) {
+    QStyleOptionViewItem opt;
+    opt.initFrom(&clb);
+    opt.rect = clb.visualItemRect(clb.item(row));
+    opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect r = clb.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, &clb);
+    click(clb.viewport(), r.center());
+  };
+  clickTick(0);
+  clickTick(1);
+  clickTick(2);
+  EXPECT_EQ(clb.State(0), Qt::Checked);
+  EXPECT_EQ(clb.State(1), Qt::Checked);  // a greyed item ticks
+  EXPECT_EQ(clb.State(2), Qt::Unchecked);  // a disabled one does not
+  EXPECT_EQ(clicks, (QList<int>{0, 1}));
+
+  clb.setChecked(2, true);  // code reaches a disabled item, silently
+  EXPECT_TRUE(clb.Checked(2));
+  EXPECT_EQ(clicks.size(), 2);
+  EXPECT_EQ(clb.checkedCount(), 3);
+  EXPECT_EQ(clb.Items(), (QStringList{"0001-A", "0002-B", "0003-C"}));
+}
+
+TEST(Controls, DatePickerBlankSwitchSpinAndImage) {
+  DatePicker dtp;
+  EXPECT_EQ(dtp.date(), QDate::currentDate());
+  EXPECT_EQ(dtp.format(), "dd/MM/yyyy");
+  dtp.setFormat("");
+  EXPECT_TRUE(dtp.isBlank());
+  EXPECT_FALSE(dtp.date().isValid());
+  EXPECT_EQ(dtp.text().trimmed(), "");
+  dtp.setDate(QDate(2026, 4, 30));
+  EXPECT_FALSE(dtp.isBlank());
+  EXPECT_EQ(dtp.text(), "30/04/2026");
+  dtp.setDate(QDate());
+  EXPECT_TRUE(dtp.isBlank());
+
+  ToggleSwitch ts;
+  int toggles = 0;
+  QObject::connect(&ts, &ToggleSwitch::toggled, [&] { ++toggles; });
+  ts.setOn(true);
+  EXPECT_TRUE(ts.isOn());
+  ts.click();
+  EXPECT_FALSE(ts.isOn());
+  EXPECT_EQ(toggles, 2);
+
+  SpinButton spin;
+  int ups = 0, downs = 0;
+  QObject::connect(&spin, &SpinButton::upClick, [&] { ++ups; });
+  QObject::connect(&spin, &SpinButton::downClick, [&] { ++downs; });
+  spin.clickUp();
+  spin.clickUp();
+  spin.clickDown();
+  EXPECT_EQ(ups, 2);
+  EXPECT_EQ(downs, 1);
+
+  QTemporaryDir tmp;
+  QImage img(40, 30, QImage::Format_RGB32);
+  img.fill(Qt::green);
+  ASSERT_TRUE(img.save(tmp.filePath("a.png")));
+  ASSERT_TRUE(img.save(tmp.filePath("b.jpg")));
+  QFile bad(tmp.filePath("c.png"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("<html>not a picture</html>");
+  bad.close();
+  ImageBox box;
+  EXPECT_TRUE(box.loadFromFile(tmp.filePath("a.png")));
+  EXPECT_EQ(box.image().size(), QSize(40, 30));
+  EXPECT_TRUE(box.loadFromFile(tmp.filePath("b.jpg")));
+  EXPECT_FALSE(box.isEmpty());
+  EXPECT_FALSE(box.loadFromFile(tmp.filePath("c.png")));
+  EXPECT_TRUE(box.isEmpty());
+  EXPECT_FALSE(box.loadFromFile(tmp.filePath("missing.png")));
+}
+
+TEST(EnterAsTab, EnterInAnEditMovesOnMemoKeepsIt) {
+  InstallEnterAsTab(qApp);
+  InstallEnterAsTab(qApp);  // once is enough
+  QWidget w;
+  auto* lay = new QVBoxLayout(&w);
+  auto* e1 = new QLineEdit(&w);
+  auto* e2 = new DbEdit(&w);
+  auto* e3 = new QLineEdit(&w);
+  auto* memo = new QPlainTextEdit(&w);
+  for (QWidget* c : {static_cast<QWidget*>(e1), static_cast<QWidget*>(e2), static_cast<QWidget*>(e3),
+                     static_cast<QWidget*>(memo)})
+    lay->addWidget(c);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  e1->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), e1);
+
+  pressKey(e1, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), e2);
+  pressKey(e2, Qt::Key_Enter);
+  EXPECT_EQ(QApplication::focusWidget(), e3);
+
+  memo->setFocus();
+  QApplication::processEvents();
+  pressKey(memo, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), memo);
+  EXPECT_EQ(memo->toPlainText(), "\n");
+}
+
+}  // namespace
