@@ -14,6 +14,8 @@
 #include "CFP.h"
 #include "ControlloVisivo.h"
 #include "DBData.h"
+#include "LandQueries.h"
+#include "RegistriesQueries.h"
 #include "Hardware2.h"
 #include "Installation.h"
 #include "Login.h"
@@ -69,6 +71,9 @@ int main(int argc, char** argv) {
 
   frmMainMenuSV = new TfrmMainMenuSV;
   frmLogin = new TfrmLogin;
+  // Each subsystem declares its shared queries before the data module is made.
+  RegisterLandQueries();
+  RegisterRegistriesQueries();
   MDBData = new TMDBData;
   frmSplashScreen = new TfrmSplashScreen;
   frmHardware2 = new TfrmHardware2;

@@ -1,0 +1,10 @@
+#include "LandQueries.h"
+
+#include "DBData.h"
+
+void RegisterLandQueries() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterQueryDecls({});
+}

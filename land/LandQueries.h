@@ -1,0 +1,3 @@
+#pragma once
+// The land registry's shared queries.
+void RegisterLandQueries();

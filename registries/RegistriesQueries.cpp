@@ -1,0 +1,10 @@
+#include "RegistriesQueries.h"
+
+#include "DBData.h"
+
+void RegisterRegistriesQueries() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterQueryDecls({});
+}

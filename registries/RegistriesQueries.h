@@ -1,0 +1,3 @@
+#pragma once
+// The resource registries' shared queries.
+void RegisterRegistriesQueries();
