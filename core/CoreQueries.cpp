@@ -1,11 +1,13 @@
 #include "CoreQueries.h"
 
 #include "DBData.h"
+#include "StorageQueries.h"
 
 void RegisterCoreQueries() {
   static bool done = false;
   if (done) return;
   done = true;
+  RegisterStorageQueries();
   RegisterQueryDecls({
       {.name = "SQLOpzioni", .sql = "SELECT * FROM OPZIONI WHERE ACCOUNT = :ACCOUNT ORDER BY PARAM_NAME",
        .updateTable = "OPZIONI", .generator = "GEN_OPZIONI_ID"},
