@@ -1,6 +1,7 @@
 #include "CoreQueries.h"
 
 #include "DBData.h"
+#include "DocQueries.h"
 #include "StorageQueries.h"
 
 void RegisterCoreQueries() {
@@ -8,6 +9,7 @@ void RegisterCoreQueries() {
   if (done) return;
   done = true;
   RegisterStorageQueries();
+  RegisterDocQueries();
   RegisterQueryDecls({
       {.name = "SQLOpzioni", .sql = "SELECT * FROM OPZIONI WHERE ACCOUNT = :ACCOUNT ORDER BY PARAM_NAME",
        .updateTable = "OPZIONI", .generator = "GEN_OPZIONI_ID"},

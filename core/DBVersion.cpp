@@ -702,6 +702,7 @@ void UpdateDatabaseSchema() { UpdateDatabaseSchemaUpTo(kCurrentSchemaVersion); }
 void UpdateDatabaseSchemaUpTo(int lastVersion) {
   Upgrader u;
   u.Run(lastVersion);
+  MDBData->FDConnection.clearColumnCache();
 }
 
 const SchemaUpgradeRun& LastSchemaUpgrade() { return g_lastRun; }

@@ -50,6 +50,9 @@ InstallConfig InstallConfig::loadFrom(const QString& iniPath) {
   c.httpTimeout = s.value("Web/TimeoutSeconds", c.httpTimeout).toInt();
   c.httpConnectTimeout = s.value("Web/ConnectTimeoutSeconds", c.httpConnectTimeout).toInt();
   c.caBundle = s.value("Web/CaBundle").toString();
+  c.updateServiceUrl = s.value("Web/UpdateService").toString();
+  c.updateTimeout = s.value("Web/UpdateTimeoutSeconds", c.updateTimeout).toInt();
+  c.updaterProgram = s.value("Web/Updater", c.updaterProgram).toString();
   c.smtpHost = s.value("Mail/Host").toString();
   c.smtpPort = s.value("Mail/Port", c.smtpPort).toInt();
   c.smtpSecurity = s.value("Mail/Security", c.smtpSecurity).toString();
@@ -57,6 +60,7 @@ InstallConfig InstallConfig::loadFrom(const QString& iniPath) {
   c.smtpPassword = s.value("Mail/Password").toString();
   c.mailFromAddress = s.value("Mail/FromAddress").toString();
   c.smtpTimeout = s.value("Mail/TimeoutSeconds", c.smtpTimeout).toInt();
+  c.supportMailAddress = s.value("Mail/SupportAddress").toString();
   c.loaded = true;
   return c;
 }
@@ -79,6 +83,9 @@ bool InstallConfig::save(const QString& path) const {
   s.setValue("Web/TimeoutSeconds", httpTimeout);
   s.setValue("Web/ConnectTimeoutSeconds", httpConnectTimeout);
   s.setValue("Web/CaBundle", caBundle);
+  s.setValue("Web/UpdateService", updateServiceUrl);
+  s.setValue("Web/UpdateTimeoutSeconds", updateTimeout);
+  s.setValue("Web/Updater", updaterProgram);
   s.setValue("Mail/Host", smtpHost);
   s.setValue("Mail/Port", smtpPort);
   s.setValue("Mail/Security", smtpSecurity);
@@ -86,6 +93,7 @@ bool InstallConfig::save(const QString& path) const {
   s.setValue("Mail/Password", smtpPassword);
   s.setValue("Mail/FromAddress", mailFromAddress);
   s.setValue("Mail/TimeoutSeconds", smtpTimeout);
+  s.setValue("Mail/SupportAddress", supportMailAddress);
   s.sync();
   return s.status() == QSettings::NoError;
 }

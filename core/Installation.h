@@ -25,6 +25,10 @@ struct InstallConfig {
   int httpTimeout = 30;             // TimeoutSeconds: the longest any web call may block
   int httpConnectTimeout = 10;      // ConnectTimeoutSeconds
   QString caBundle;                 // CaBundle: CA file for HTTPS and SMTP; empty: the system's
+  QString updateServiceUrl;         // UpdateService: scheme and host of the maker's update service;
+                                    // empty: no version check is possible
+  int updateTimeout = 900;          // UpdateTimeoutSeconds: the longest the download of an update may take
+  QString updaterProgram = "PAutoRun.exe";  // Updater: beside the program, started after a download
 
   // [Mail] The SMTP relay of plain messages.
   QString smtpHost;                 // Host
@@ -33,6 +37,7 @@ struct InstallConfig {
   QString smtpUser, smtpPassword;   // User, Password
   QString mailFromAddress;          // FromAddress: the no-reply sender
   int smtpTimeout = 30;             // TimeoutSeconds
+  QString supportMailAddress;       // SupportAddress: the maker's support, sender of forgotten credentials
 
   static InstallConfig load();
   static InstallConfig loadFrom(const QString& iniPath);

@@ -11,20 +11,34 @@
 #include <QTimer>
 #include <exception>
 
+#include "Anagrafiche.h"
 #include "CFP.h"
 #include "ControlloVisivo.h"
 #include "DBData.h"
-#include "LandQueries.h"
-#include "RegistriesQueries.h"
 #include "Hardware2.h"
+#include "Impostazioni.h"
 #include "Installation.h"
+#include "LandQueries.h"
 #include "Login.h"
+#include "MainAlert.h"
+#include "MainContabilita.h"
 #include "MainMenuSV.h"
+#include "MainMenuTerreni.h"
+#include "MainQDC.h"
+#include "MainRaccolta.h"
+#include "MainRisorseUmane.h"
 #include "Messages.h"
+#include "Meteo.h"
+#include "Modules.h"
+#include "Operativita.h"
+#include "RegistriesQueries.h"
+#include "SegnalazioniAPP.h"
 #include "SplashScreen.h"
 #include "Startup.h"
 #include "Styles.h"
+#include "Terzisti.h"
 #include "VCLCFP.h"
+#include "VCLEdit.h"
 
 namespace {
 
@@ -41,6 +55,23 @@ void FreeStartupObjects() {
   MDBReport = nullptr;
   delete MCFP;
   delete MDBData;
+}
+
+// The windows the main window's module icons open.
+void RegisterModuleOpeners() {
+  SetModuleOpener("TfrmAnagrafiche", [](QWidget* owner) { OpenAnagrafiche(owner); });
+  SetModuleOpener("TfrmMainMenuTerreni", [](QWidget* owner) { OpenForm<TfrmMainMenuTerreni>(nullptr, owner); });
+  SetModuleOpener("TfrmMainRisorseUmane", [](QWidget* owner) { OpenForm<TfrmMainRisorseUmane>(nullptr, owner); });
+  SetModuleOpener("TfrmOperativita", [](QWidget* owner) { OpenForm<TfrmOperativita>(nullptr, owner); });
+  SetModuleOpener("TfrmMainQDC", [](QWidget* owner) { OpenForm<TfrmMainQDC>(nullptr, owner); });
+  SetModuleOpener("TfrmMeteo", [](QWidget* owner) { OpenForm<TfrmMeteo>(nullptr, owner); });
+  SetModuleOpener("TfrmControlloVisivo", [](QWidget* owner) { OpenForm<TfrmControlloVisivo>(nullptr, owner); });
+  SetModuleOpener("TfrmSegnalazioniAPP", [](QWidget* owner) { OpenForm<TfrmSegnalazioniAPP>(nullptr, owner); });
+  SetModuleOpener("TfrmMainAlert", [](QWidget* owner) { OpenForm<TfrmMainAlert>(nullptr, owner); });
+  SetModuleOpener("TfrmMainRaccolta", [](QWidget* owner) { OpenForm<TfrmMainRaccolta>(nullptr, owner); });
+  SetModuleOpener("TfrmTerzisti", [](QWidget* owner) { OpenForm<TfrmTerzisti>(nullptr, owner); });
+  SetModuleOpener("TfrmMainContabilita", [](QWidget* owner) { OpenForm<TfrmMainContabilita>(nullptr, owner); });
+  SetModuleOpener("TfrmImpostazioni", [](QWidget* owner) { OpenForm<TfrmImpostazioni>(nullptr, owner); });
 }
 
 void ReportStartAndQuit() {
@@ -69,6 +100,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  RegisterModuleOpeners();
   frmMainMenuSV = new TfrmMainMenuSV;
   frmLogin = new TfrmLogin;
   // Each subsystem declares its shared queries before the data module is made.

@@ -1,7 +1,20 @@
 #include "MainMenuSV.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
+#include <cstdlib>
 #include <exception>
 
 #include "CFP.h"
@@ -11,8 +24,14 @@
 #include "LocalSettings.h"
 #include "Login.h"
 #include "Messages.h"
+#include "Modules.h"
+#include "Report.h"
+#include "ReportEditor.h"
 #include "SplashScreen.h"
+#include "Storage.h"
 #include "Styles.h"
+#include "WebLookups.h"
+#include "Widgets.h"
 
 using plat::DbError;
 
@@ -27,27 +46,493 @@ const QStringList& StartupQueries() {
   return names;
 }
 
+// ---------------------------------------------------------------- rules
+
+namespace {
+
+struct ModuleIcon {
+  int tag;
+  const char* hint;
+  const char* window;
+};
+
+const ModuleIcon kModules[] = {
+    {100, "Anagrafiche", "TfrmAnagrafiche"},
+    {101, "Archivio Terreni", "TfrmMainMenuTerreni"},
+    {102, "Risorse Umane", "TfrmMainRisorseUmane"},
+    {103, "Lavorazioni", "TfrmOperativita"},
+    {104, "Quaderno di Campagna", "TfrmMainQDC"},
+    {105, "Meteo", "TfrmMeteo"},
+    {106, "Controllo Visivo", "TfrmControlloVisivo"},
+    {107, "Segnalazioni da APP", "TfrmSegnalazioniAPP"},
+    {108, "Alert", "TfrmMainAlert"},
+    {109, "Raccolta - Disciplinari", "TfrmMainRaccolta"},
+    {110, "Terzisti", "TfrmTerzisti"},
+    {111, "Contabilità Aziendale", "TfrmMainContabilita"},
+    {112, "Impostazioni", "TfrmImpostazioni"},
+};
+
+const ModuleIcon* moduleOf(int tag) {
+  for (const ModuleIcon& m : kModules)
+    if (m.tag == tag) return &m;
+  return nullptr;
+}
+
+int tagOf(const QObject* o) { return o ? o->property("tag").toInt() : 0; }
+
+QString iconPath(const QString& name, const QString& style) {
+  return QDir(ProgramFolder()).filePath("ProgramImages/IconeProgramma/" + name + "_" + style + ".png");
+}
+
+void showPicture(plat::ImageBox* box, const QString& path) {
+  box->loadFromFile(path);
+  box->setProperty("pictureFile", path);
+}
+
+}  // namespace
+
+QString ModuleWindowOf(int tag) {
+  const ModuleIcon* m = moduleOf(tag);
+  return m ? QString::fromLatin1(m->window) : QString();
+}
+
+QString ModuleHintOf(int tag) {
+  const ModuleIcon* m = moduleOf(tag);
+  return m ? QString::fromUtf8(m->hint) : QString();
+}
+
+QString IconPicturePath(int number, const QString& style) { return iconPath(QString::number(number), style); }
+
+const QStringList& MainMenuFolders() {
+  static const QStringList folders = {"DataHardware", "DataHardware/ImagesTLC", "DataHardware/MeteoFiles",
+                                      "db",           "EtichetteMinisteriali",  "SchedeSicurezza",
+                                      "Tmp",          "Images_DB",              "Images_DB/ACCOUNT",
+                                      "FattureElettroniche"};
+  return folders;
+}
+
+void CreateMainMenuFolders() {
+  const QDir base(ProgramFolder());
+  // A folder that cannot be made is simply missing later.
+  for (const QString& f : MainMenuFolders())
+    if (!base.exists(f)) base.mkpath(f);
+}
+
+void EnsureAccountRow(int account) {
+  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL("SELECT ID FROM ACCOUNT WHERE ID = :ID");
+  q.ParamByName("ID").setAsInteger(account);
+  q.Open();
+  const bool found = !q.IsEmpty();
+  q.Close();
+  if (found) return;
+  const QString n = QString::number(account);
+  q.setSQL("INSERT INTO ACCOUNT (ID, CODICE, NOME, PASSWD) VALUES (:ID, :CODICE, :NOME, :PASSWD)");
+  q.ParamByName("ID").setAsInteger(account);
+  q.ParamByName("CODICE").setAsString(n);
+  q.ParamByName("NOME").setAsString(n);
+  q.ParamByName("PASSWD").setAsString(n);
+  q.ExecSQL();
+  CustomCommitTransaction(MDBData->FDTransaction);
+}
+
+QRect HomePanelRect(int tag, int windowWidth, int windowHeight) {
+  if (tag < 1 || tag > 8) return {};
+  const int w = int(RoundHalfEven((windowWidth - 110) / 4.0, 0));
+  const int h = int(RoundHalfEven((windowHeight - 173) / 2.0, 0));
+  const int top = tag <= 4 ? 107 : 107 + h + 13;
+  const int col = (tag - 1) % 4;
+  return QRect(48 + col * (w + 13), top, w, h);
+}
+
+bool HomePanelsNeedLayout(int oldWidth, int newWidth) { return std::abs(newWidth - oldWidth) >= 10; }
+
+bool AnimazioneFromOption(const QVariant& option) { return option.isNull() || option.toString() == "SI"; }
+
+QString VersionLabelText(const QString& fileVersion, const QString& browser) { return fileVersion + " - " + browser; }
+
+// ---------------------------------------------------------------- the window
+
 TfrmMainMenuSV::TfrmMainMenuSV(QWidget* parent) : QMainWindow(parent) {
   setObjectName("frmMainMenuSV");
   setWindowState(Qt::WindowNoState);
   resize(1110, 601);
   auto* central = new QWidget(this);
   central->setObjectName("pnlMain");
-  auto* lay = new QVBoxLayout(central);
+  setCentralWidget(central);
+
+  // The icon column: one cell per module, a hidden icon leaves its cell empty.
+  GridPanel1 = new QWidget(central);
+  GridPanel1->setObjectName("GridPanel1");
+  auto* grid = new QGridLayout(GridPanel1);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(2);
+  int row = 0;
+  for (const ModuleIcon& m : kModules) {
+    auto* img = new plat::ImageBox(GridPanel1);
+    img->setObjectName(QString("imgMod%1").arg(m.tag));
+    img->setProperty("tag", m.tag);
+    img->setToolTip(QString::fromUtf8(m.hint));
+    img->setCursor(Qt::PointingHandCursor);
+    img->installEventFilter(this);
+    grid->addWidget(img, row, 0);
+    grid->setRowStretch(row, 1);
+    moduleIcons.append(img);
+    ++row;
+  }
+  GridPanel1->installEventFilter(this);
+
+  gbMeteo = new QGroupBox(central);
+  gbMeteo->setObjectName("gbMeteo");
+  auto* meteo = new QHBoxLayout(gbMeteo);
+  auto* lbAnnoSTAT = new QLabel("STATISTICHE  ANNO", gbMeteo);
+  lbAnnoSTAT->setObjectName("lbAnnoSTAT");
+  cbAnnoSTAT = new QComboBox(gbMeteo);
+  cbAnnoSTAT->setObjectName("cbAnnoSTAT");
+  for (int y = 2019; y <= 2025; ++y) cbAnnoSTAT->addItem(QString::number(y));
+  meteo->addWidget(lbAnnoSTAT);
+  meteo->addWidget(cbAnnoSTAT);
+  meteo->addStretch();
+
   gbInfo = new QGroupBox(central);
   gbInfo->setObjectName("gbInfo");
-  auto* info = new QVBoxLayout(gbInfo);
+  auto* info = new QGridLayout(gbInfo);
   lbServer = new QLabel(gbInfo);
   lbServer->setObjectName("lbServer");
-  info->addWidget(lbServer);
-  lay->addStretch();
-  lay->addWidget(gbInfo, 0, Qt::AlignLeft | Qt::AlignBottom);
-  setCentralWidget(central);
+  lbVersion = new QLabel(gbInfo);
+  lbVersion->setObjectName("lbVersion");
+  imgMod200 = new plat::ImageBox(gbInfo);
+  imgMod200->setObjectName("imgMod200");
+  imgMod200->setProperty("tag", 200);
+  imgMod200->setFixedSize(36, 36);
+  imgMod200->setCursor(Qt::PointingHandCursor);
+  imgMod200->installEventFilter(this);
+  imgPersonalizzaStampe = new plat::ImageBox(gbInfo);
+  imgPersonalizzaStampe->setObjectName("imgPersonalizzaStampe");
+  imgPersonalizzaStampe->setToolTip("PERSONALIZZA STAMPE");
+  imgPersonalizzaStampe->setFixedSize(36, 36);
+  imgPersonalizzaStampe->setCursor(Qt::PointingHandCursor);
+  connect(imgPersonalizzaStampe, &plat::ImageBox::clicked, this, &TfrmMainMenuSV::imgPersonalizzaStampeClick);
+  info->addWidget(lbServer, 0, 0);
+  info->addWidget(lbVersion, 1, 0);
+  info->addWidget(imgPersonalizzaStampe, 0, 1, 2, 1);
+  info->addWidget(imgMod200, 0, 2, 2, 1);
+
+  // The home panels; their contents come from the home-panel functions.
+  struct Panel {
+    QGroupBox** box;
+    const char* name;
+    const char* title;
+    int tag;
+  };
+  const Panel panels[] = {{&gbSuperfici, "gbSuperfici", "SUPERFICI", 1},
+                          {&gbAlertTratta, "gbAlertTratta", "ALERT TRATTAMENTI", 2},
+                          {&gbRaccolto, "gbRaccolto", "RACCOLTO", 3},
+                          {&gbScadenze, "gbScadenze", "SCADENZE", 4},
+                          {&gbLavorazioni, "gbLavorazioni", "LAVORAZIONI", 5},
+                          {&gbMonitoraggi, "gbMonitoraggi", "MONITORAGGI", 6},
+                          {&gbCostiRicavi, "gbCostiRicavi", "COSTI", 7},
+                          {&gbBilancio, "gbBilancio", "BILANCIO", 8},
+                          {&gbComunicazioni, "gbComunicazioni", "COMUNICAZIONI", 0}};
+  for (const Panel& p : panels) {
+    auto* gb = new QGroupBox(QString::fromLatin1(p.title), central);
+    gb->setObjectName(QString::fromLatin1(p.name));
+    if (p.tag > 0) gb->setProperty("tag", p.tag);
+    *p.box = gb;
+  }
+  gbComunicazioni->hide();
+  auto reportShortcut = [this](QGroupBox* gb, const char* name) {
+    auto* lay = new QVBoxLayout(gb);
+    auto* img = new plat::ImageBox(gb);
+    img->setObjectName(QString::fromLatin1(name));
+    img->setToolTip("PERSONALIZZA STAMPE");
+    img->setFixedSize(20, 20);
+    img->setCursor(Qt::PointingHandCursor);
+    connect(img, &plat::ImageBox::clicked, this, &TfrmMainMenuSV::imgPersonalizzaStampeClick);
+    lay->addWidget(img, 0, Qt::AlignRight | Qt::AlignTop);
+    lay->addStretch();
+    return img;
+  };
+  Image9 = reportShortcut(gbRaccolto, "Image9");
+  Image11 = reportShortcut(gbCostiRicavi, "Image11");
+  Image12 = reportShortcut(gbMonitoraggi, "Image12");
+
+  pmHelp = new QMenu(this);
+  pmHelp->setObjectName("pmHelp");
+  miIP = pmHelp->addAction("0.0.0.0");
+  miIP->setObjectName("miIP");
+  pmHelp->addSeparator();
+  miAnyDesk = pmHelp->addAction("AnyDesk");
+  miAnyDesk->setObjectName("miAnyDesk");
+  miSupremo = pmHelp->addAction("Supremo");
+  miSupremo->setObjectName("miSupremo");
+  miTVQ09 = pmHelp->addAction("TeamViewerQS9");
+  miTVQ09->setObjectName("miTVQ09");
+  miTVQ15 = pmHelp->addAction("TeamViewerQS15");
+  miTVQ15->setObjectName("miTVQ15");
+  pmHelp->addSeparator();
+  MANUALESOLVARTA1 = pmHelp->addAction("Manuale del Programma");
+  MANUALESOLVARTA1->setObjectName("MANUALESOLVARTA1");
+  connect(pmHelp, &QMenu::aboutToShow, this, &TfrmMainMenuSV::pmHelpPopup);
+  for (QAction* a : {miAnyDesk, miSupremo, miTVQ09, miTVQ15})
+    connect(a, &QAction::triggered, this, [this, a] { miAssistenzaClick(a); });
+  connect(MANUALESOLVARTA1, &QAction::triggered, this, &TfrmMainMenuSV::MANUALESOLVARTA1Click);
+
+  auto timer = [this](const char* name, int ms) {
+    auto* t = new QTimer(this);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setInterval(ms);
+    return t;
+  };
+  tmrAlertScadenze = timer("tmrAlertScadenze", 1500);
+  tmrAlertTratta = timer("tmrAlertTratta", 1500);
+  tmrHintChart = timer("tmrHintChart", 5000);
+
+  oldFormW = width();
+  oldFormH = height();
+  for (QGroupBox* gb : central->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+    if (tagOf(gb) > 0) gb->setGeometry(HomePanelRect(tagOf(gb), oldFormW, oldFormH));
+  layoutFixedParts();
+  LoadIconPictures();
 }
 
 TfrmMainMenuSV::~TfrmMainMenuSV() {
   if (frmMainMenuSV == this) frmMainMenuSV = nullptr;
 }
+
+plat::ImageBox* TfrmMainMenuSV::imgMod(int number) const {
+  for (plat::ImageBox* img : moduleIcons)
+    if (tagOf(img) == number) return img;
+  return number == 200 ? imgMod200 : nullptr;
+}
+
+void TfrmMainMenuSV::layoutFixedParts() {
+  const int w = width(), h = height();
+  GridPanel1->setGeometry(2, 4, 42, std::max(0, h - 8));
+  const int infoW = 300;
+  gbMeteo->setGeometry(48, 2, std::max(0, w - 48 - infoW - 8), 100);
+  gbInfo->setGeometry(std::max(48, w - infoW - 4), 2, infoW, 100);
+}
+
+void TfrmMainMenuSV::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (!e->spontaneous()) FormShow();
+}
+
+void TfrmMainMenuSV::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  FormResize();
+}
+
+void TfrmMainMenuSV::closeEvent(QCloseEvent* e) {
+  if (FormCloseQuery())
+    e->accept();
+  else
+    e->ignore();
+}
+
+bool TfrmMainMenuSV::eventFilter(QObject* watched, QEvent* e) {
+  auto* icon = qobject_cast<plat::ImageBox*>(watched);
+  const bool isIcon = icon && (icon == imgMod200 || moduleIcons.contains(icon));
+  if (isIcon) {
+    switch (e->type()) {
+      case QEvent::Enter:
+        ShowSEL(icon, "ON");
+        break;
+      case QEvent::Leave:
+        ShowSEL(icon, "OFF");
+        break;
+      case QEvent::ToolTip: {
+        auto* he = static_cast<QHelpEvent*>(e);
+        QToolTip::showText(he->globalPos(), icon->toolTip(), icon, {}, 1000);
+        return true;
+      }
+      case QEvent::MouseButtonPress:
+        return true;
+      case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(e);
+        if (icon == imgMod200)
+          imgMod200MouseUp(me->button(), me->globalPosition().toPoint());
+        else if (me->button() == Qt::LeftButton && icon->rect().contains(me->position().toPoint()))
+          imgModClick(tagOf(icon));
+        return true;
+      }
+      default:
+        break;
+    }
+  } else if (watched == GridPanel1) {
+    if (e->type() == QEvent::MouseButtonPress) return true;
+    if (e->type() == QEvent::MouseButtonRelease) {
+      auto* me = static_cast<QMouseEvent*>(e);
+      GridPanel1MouseUp(me->button(), me->modifiers());
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+void TfrmMainMenuSV::FormShow() {
+  const int idx = cbAnnoSTAT->findText(QString::number(QDate::currentDate().year()));
+  if (idx >= 0) cbAnnoSTAT->setCurrentIndex(idx);
+  if (MDBData && MDBData->FDConnection.Connected()) {
+    try {
+      EnsureAccountRow(AccountUtente);
+    } catch (const DbError& e) {
+      plat::ShowMessage("Errore " + e.text());
+    }
+  }
+  CreateMainMenuFolders();
+  if (!MainMenuCaption.isEmpty()) setWindowTitle(MainMenuCaption);
+  UpdateMeteo();
+  fgAnimazione = AnimazioneFromOption(MCFP ? MCFP->GetOptionFromDatabase("Animazione", "PC") : QVariant());
+  webNavigator = "EDGE";
+  lbVersion->setText(VersionLabelText(FileVersion(QCoreApplication::applicationFilePath()), webNavigator));
+  posizionaStatistiche();
+  attivaSTATISTICHE();
+  imgPersonalizzaStampe->setVisible(GetComputerNetName() == "DEV");
+}
+
+void TfrmMainMenuSV::FormResize() {
+  layoutFixedParts();
+  if (!HomePanelsNeedLayout(oldFormW, width())) return;
+  for (QGroupBox* gb : centralWidget()->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+    if (tagOf(gb) > 0) gb->setGeometry(HomePanelRect(tagOf(gb), width(), height()));
+  oldFormW = width();
+  oldFormH = height();
+}
+
+bool TfrmMainMenuSV::FormCloseQuery() {
+  if (MDBData) {
+    MDBData->FDConnection.Disconnect();
+    MDBData->FDConnACCOUNTDB.Disconnect();
+    MDBData->FDConnectionCOMUNI.Disconnect();
+  }
+  return true;
+}
+
+void TfrmMainMenuSV::ShowSEL(plat::ImageBox* icon, const QString& state) {
+  if (!icon) return;
+  showPicture(icon, IconPicturePath(tagOf(icon), state == "ON" ? StileIconeSEL : StileIcone));
+}
+
+void TfrmMainMenuSV::LoadIconPictures() {
+  for (plat::ImageBox* img : moduleIcons) showPicture(img, IconPicturePath(tagOf(img), StileIcone));
+  showPicture(imgMod200, IconPicturePath(200, StileIcone));
+  for (plat::ImageBox* img : {imgPersonalizzaStampe, Image9, Image11, Image12})
+    showPicture(img, iconPath("Stampa", StileIcone));
+  const QVariant visible =
+      MCFP && MDBData && MDBData->FDConnection.Connected() ? MCFP->GetOptionFromDatabase("VisibleRisorseUmane") : QVariant();
+  imgMod(102)->setVisible(visible.isNull() || visible.toString() == "ON");
+}
+
+void TfrmMainMenuSV::imgModClick(int tag) {
+  const QString window = ModuleWindowOf(tag);
+  if (window.isEmpty()) return;
+  try {
+    if (!OpenModule(window, this)) {
+      plat::ShowMessage("Funzione non ancora disponibile");
+      return;
+    }
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+  switch (tag) {
+    case 100: case 101: case 102: case 108:
+      refreshAlertScadenze();
+      break;
+    case 104:
+      refreshAlertTratta();
+      break;
+    case 112:
+      ReloadAfterSettings();
+      break;
+    default:
+      break;
+  }
+}
+
+void TfrmMainMenuSV::ReloadAfterSettings() {
+  StileIcone = StyleLetter(MCFP->GetOptionFromDatabase("StileIcone", "PC"), "N");
+  StileIconeSEL = StyleLetter(MCFP->GetOptionFromDatabase("StileIconeSEL", "PC"), "O");
+  LoadIconPictures();
+  UpdateMeteo();
+  fgAnimazione = AnimazioneFromOption(MCFP->GetOptionFromDatabase("Animazione", "PC"));
+  posizionaStatistiche();
+  attivaSTATISTICHE();
+}
+
+void TfrmMainMenuSV::GridPanel1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  const QVariant visible = MCFP->GetOptionFromDatabase("VisibleRisorseUmane");
+  if (visible.isNull()) return;
+  if (visible.toString() == "ON") {
+    imgMod(102)->setVisible(true);
+    return;
+  }
+  if (button != Qt::LeftButton || (modifiers & ~Qt::KeypadModifier) != (Qt::ControlModifier | Qt::AltModifier)) return;
+  QString typed;
+  if (!plat::InputQuery("Password di Accesso", "Digitare la Password di Accesso ", typed)) return;
+  const QVariant pwd = MCFP->GetOptionFromDatabase("PWDRisorseUmane");
+  if (pwd.isNull()) return;
+  if (typed != pwd.toString()) {
+    plat::ShowMessage("Password Errata");
+    return;
+  }
+  try {
+    if (!OpenModule(ModuleWindowOf(102), this)) plat::ShowMessage("Funzione non ancora disponibile");
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+void TfrmMainMenuSV::imgMod200MouseUp(Qt::MouseButton button, const QPoint& globalPos) {
+  if (button != Qt::LeftButton) return;
+  pmHelp->popup(globalPos - QPoint(200, 50));
+}
+
+void TfrmMainMenuSV::pmHelpPopup() {
+  QString ip;
+  try {
+    ip = GetIP();
+  } catch (const std::exception&) {
+    ip.clear();
+  }
+  miIP->setText(ip.isEmpty() ? QStringLiteral("0.0.0.0") : ip);
+}
+
+void TfrmMainMenuSV::miAssistenzaClick(QAction* item) {
+  // The remote-assistance programs are Windows programs.
+  plat::ShowMessage(item->text() + ": programma di assistenza remota per Windows, non disponibile su questo sistema.");
+}
+
+void TfrmMainMenuSV::MANUALESOLVARTA1Click() {
+  const QString manual = QDir(ProgramFolder()).filePath("Assistenza/MANUALE SOLVARTA.pdf");
+  if (!QFile::exists(manual)) {
+    plat::ShowMessage("File del Manuale NON presente");
+    return;
+  }
+  ShellOpenFile(manual);
+}
+
+void TfrmMainMenuSV::imgPersonalizzaStampeClick() {
+  const QString workDir = QDir::currentPath();
+  const QString folder = QFileInfo(plat::ResolveReportPath("Reports")).absoluteFilePath();
+  const QString file = plat::Msg().OpenFileDialog("PERSONALIZZA STAMPE", "Report (*.rtm)", folder);
+  if (!file.isEmpty()) {
+    plat::TfrmReportEditor editor(file, nullptr, this);
+    editor.exec();
+  }
+  QDir::setCurrent(workDir);
+}
+
+// Home-panel hooks: the panels' own functions fill them; until then there is
+// nothing to compute, so showing the window never waits on a panel query.
+void TfrmMainMenuSV::UpdateMeteo() {}
+void TfrmMainMenuSV::posizionaStatistiche() {}
+void TfrmMainMenuSV::attivaSTATISTICHE() {}
+void TfrmMainMenuSV::refreshAlertScadenze() {}
+void TfrmMainMenuSV::refreshAlertTratta() {}
+
+// ---------------------------------------------------------------- start-up
 
 bool TfrmMainMenuSV::Login() {
   TfrmLogin dlg(this);
@@ -201,6 +686,7 @@ void TfrmMainMenuSV::FormInitialization() {
   SplashStep("Passo Account e Stili...", 80);
   StileIcone = StyleLetter(MCFP->GetOptionFromDatabase("StileIcone", "PC"), "N");
   StileIconeSEL = StyleLetter(MCFP->GetOptionFromDatabase("StileIconeSEL", "PC"), "O");
+  LoadIconPictures();
 
   SplashStep("Apro Query...", 90);
   if (d.hasQuery("SQLComuni_IT") && d.FDConnectionCOMUNI.Connected()) {

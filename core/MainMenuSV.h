@@ -1,11 +1,23 @@
 #pragma once
-// The program's main window. Its start-up half (connections, account, the
-// second half of the initialisation) lives here too.
+// The program's main window: the column of module icons, the home panels
+// (filled by the home-panel functions), the information box with the
+// connection label, the version, the help menu and the report shortcut.
+// Its start-up half (connections, account, the second half of the
+// initialisation) lives here too.
 #include <QGroupBox>
 #include <QLabel>
+#include <QList>
 #include <QMainWindow>
 
 #include "Startup.h"
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QTimer;
+namespace plat {
+class ImageBox;
+}
 
 class TfrmMainMenuSV : public QMainWindow {
   Q_OBJECT
@@ -13,9 +25,58 @@ class TfrmMainMenuSV : public QMainWindow {
   explicit TfrmMainMenuSV(QWidget* parent = nullptr);
   ~TfrmMainMenuSV() override;
 
+  // ---- controls
+  QWidget* GridPanel1;                 // the icon column
+  QList<plat::ImageBox*> moduleIcons;  // imgMod100 ... imgMod112, tag = module number
+  plat::ImageBox* imgMod(int number) const;
   QGroupBox* gbInfo;
   QLabel* lbServer;
+  QLabel* lbVersion;
+  plat::ImageBox* imgMod200;              // help
+  plat::ImageBox* imgPersonalizzaStampe;  // report templates
+  QGroupBox* gbMeteo;
+  QComboBox* cbAnnoSTAT;
+  // Home panels; the eight with a tag 1..8 are laid out as a grid.
+  QGroupBox *gbSuperfici, *gbAlertTratta, *gbRaccolto, *gbScadenze, *gbLavorazioni, *gbMonitoraggi, *gbCostiRicavi,
+      *gbBilancio, *gbComunicazioni;
+  plat::ImageBox *Image9, *Image11, *Image12;  // report shortcuts of the harvest, costs and monitoring panels
+  QMenu* pmHelp;
+  QAction *miIP, *miAnyDesk, *miSupremo, *miTVQ09, *miTVQ15, *MANUALESOLVARTA1;
+  QTimer *tmrAlertScadenze, *tmrAlertTratta, *tmrHintChart;
 
+  bool fgAnimazione = true;
+  bool fgHintChart = true;
+  int oldFormW = 0;
+  int oldFormH = 0;
+
+  // ---- handlers
+  void FormShow();
+  void FormResize();
+  bool FormCloseQuery();
+  // state "ON": the hovered picture, "OFF": the normal one.
+  void ShowSEL(plat::ImageBox* icon, const QString& state);
+  void imgModClick(int tag);
+  // A mouse release on the icon column outside any visible icon.
+  void GridPanel1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  void imgMod200MouseUp(Qt::MouseButton button, const QPoint& globalPos);
+  void pmHelpPopup();
+  void miAssistenzaClick(QAction* item);
+  void MANUALESOLVARTA1Click();
+  void imgPersonalizzaStampeClick();
+  // Normal pictures of every icon and the human-resources icon's visibility,
+  // after the style letters are read and after the settings window.
+  void LoadIconPictures();
+  // After the settings window: style letters, pictures, weather, animation, statistics.
+  void ReloadAfterSettings();
+
+  // ---- home-panel hooks (the panels are filled by their own functions)
+  void UpdateMeteo();
+  void posizionaStatistiche();
+  void attivaSTATISTICHE();
+  void refreshAlertScadenze();
+  void refreshAlertTratta();
+
+  // ---- start-up
   // Connects the accounts database, obtains the account and connects its main
   // database; false when the program must end.
   bool TryConnection(const QString& supervisor);
@@ -27,6 +88,15 @@ class TfrmMainMenuSV : public QMainWindow {
 
   // The account's row as TryConnection read it.
   AccountRow accountRow;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void layoutFixedParts();
 };
 
 extern TfrmMainMenuSV* frmMainMenuSV;
@@ -34,3 +104,24 @@ extern TfrmMainMenuSV* frmMainMenuSV;
 // The shared queries opened at start, in order (those declared by the
 // subsystems built so far).
 const QStringList& StartupQueries();
+
+// ---- the window's rules, plain values in and out
+// The window class each module icon opens (imgMod100 "TfrmAnagrafiche" ...).
+QString ModuleWindowOf(int tag);
+// The icon's hint ("Anagrafiche" ...).
+QString ModuleHintOf(int tag);
+// ProgramImages/IconeProgramma/<number>_<style>.png under the program's folder.
+QString IconPicturePath(int number, const QString& style);
+// The folders the window makes sure exist, in order, relative to the program's folder.
+const QStringList& MainMenuFolders();
+void CreateMainMenuFolders();
+// Inserts the account's row in the main database's ACCOUNT table when missing.
+void EnsureAccountRow(int account);
+// Where the eight tagged panels go for a window of the given size.
+QRect HomePanelRect(int tag, int windowWidth, int windowHeight);
+// True when the new width calls for laying the panels out again.
+bool HomePanelsNeedLayout(int oldWidth, int newWidth);
+// fgAnimazione from the option Animazione: unset or "SI".
+bool AnimazioneFromOption(const QVariant& option);
+// The text of lbVersion.
+QString VersionLabelText(const QString& fileVersion, const QString& browser);

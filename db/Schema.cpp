@@ -10,6 +10,9 @@
 
 #include "DbConnection.h"
 #include "DbScript.h"
+#include "CFP.h"
+#include "DBData.h"
+#include "DBVersion.h"
 #include "Installation.h"
 
 namespace db {
@@ -38,9 +41,11 @@ void runFile(DbConnection& c, const QString& rel) {
   s.ExecuteFile(QDir(ScriptsDir()).filePath(rel));
 }
 
+bool g_forcedWrites = true;
+
 void createWith(const QString& path, const QStringList& files) {
   QDir().mkpath(QFileInfo(path).absolutePath());
-  plat::CreateFirebirdDatabase(path);
+  plat::CreateFirebirdDatabase(path, {}, 3050, "SYSDBA", "masterkey", g_forcedWrites);
   TempConn t(path);
   for (const QString& f : files) runFile(t.conn, f);
 }
@@ -114,11 +119,30 @@ void CreateMainDb(const QString& path) { createWith(path, mainScripts()); }
 void CreateStorageDb(const QString& path) { createWith(path, {"storage.sql"}); }
 
 void MakeTemplates(const QString& dir) {
+  // Test databases are thrown away: no need to wait for the disk on every commit.
+  g_forcedWrites = false;
   QDir(dir).removeRecursively();
   QDir().mkpath(dir);
   CreateAccountsDb(QDir(dir).filePath("accounts.fdb"));
   CreateComuniDb(QDir(dir).filePath("comuni.fdb"));
   CreateMainDb(QDir(dir).filePath("main.fdb"));
+  // The main database as the program sees it after its start-up upgrade.
+  const QString upgraded = QDir(dir).filePath("main-upgraded.fdb");
+  QFile::copy(QDir(dir).filePath("main.fdb"), upgraded);
+  {
+    TMDBData data;
+    TMDBData* before = MDBData;
+    MDBData = &data;
+    const int account = AccountUtente;
+    AccountUtente = 100;
+    data.FDConnection.setParam("Database", upgraded);
+    data.FDConnection.setParam("Protocol", "Local");
+    data.FDConnection.Connect();
+    UpdateDatabaseSchema();
+    data.DisconnectAll();
+    MDBData = before;
+    AccountUtente = account;
+  }
   CreateStorageDb(QDir(dir).filePath("storage.fdb"));
 }
 

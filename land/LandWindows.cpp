@@ -1,6 +1,259 @@
 #include "LandWindows.h"
 
-#include "Messages.h"
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
-void OpenTipoColturaList(QWidget*) { plat::ShowMessage("Funzione non ancora disponibile"); }
-void OpenFasiFenologicheWindow(QWidget*) { plat::ShowMessage("Funzione non ancora disponibile"); }
+#include "AtomicWork.h"
+#include "CFP.h"
+#include "Coltura.h"
+#include "DBData.h"
+#include "FasiFenologiche.h"
+#include "LandForms.h"
+#include "Messages.h"
+#include "Storage.h"
+#include "TipoColtura.h"
+#include "VCLEdit.h"
+
+using namespace land;
+using plat::DbError;
+using plat::DbNavigator;
+using plat::DbQuery;
+
+namespace {
+
+const QString kBusy = QStringLiteral("ID movimentato.\r\nEliminazione Impossibile.");
+
+// Plots name their crop type and variety: such a record stays.
+bool usedByPlots(const QString& column, int id) {
+  if (getValueFieldsWhere("COUNT", "ID", "APPEZZAMENTO", " AND " + plat::CheckIdent(column) + " = :ID", {{"ID", id}}) >
+      0) {
+    plat::ShowMessage(kBusy);
+    return true;
+  }
+  return false;
+}
+
+void removeGalleryPictures(int tipoColtura) {
+  const QDir dir(QDir(ProgramFolder()).filePath("Images_DB"));
+  const QString id = QString::number(tipoColtura);
+  QFile::remove(dir.filePath("COLTURA/tc_" + id + ".png"));
+  for (int k = 1; k <= kPhasePanels; ++k)
+    QFile::remove(dir.filePath("FASI_FENOLOGICHE/ff" + QString::number(k) + "_" + id + ".png"));
+}
+
+}  // namespace
+
+TfrmTipoColturaList::TfrmTipoColturaList(QWidget* parent)
+    : QDialog(parent), tipi_(MDBData->Q("SQLTipoColtura")), varieta_(MDBData->Q("SQLVarietaColt")) {
+  setObjectName("frmTipoColturaList");
+  setWindowTitle("Tipi Coltura");
+  resize(900, 600);
+  auto* main = new QVBoxLayout(this);
+
+  main->addWidget(new QLabel("Tipi Coltura", this));
+  navTipoColtura = new DbNavigator(this);
+  navTipoColtura->setObjectName("navTipoColtura");
+  main->addWidget(navTipoColtura);
+  DBGTipoColtura = new plat::DbGrid(this);
+  DBGTipoColtura->setObjectName("DBGTipoColtura");
+  main->addWidget(DBGTipoColtura, 2);
+
+  main->addWidget(new QLabel("Varietà", this));
+  navVarietaColtura = new DbNavigator(this);
+  navVarietaColtura->setObjectName("navVarietaColtura");
+  main->addWidget(navVarietaColtura);
+  dbgVarietaColtura = new plat::DbGrid(this);
+  dbgVarietaColtura->setObjectName("dbgVarietaColtura");
+  main->addWidget(dbgVarietaColtura, 1);
+
+  try {
+    tipi_.Close();
+    CustomOpenQuery(tipi_);
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+  DBGTipoColtura->setDataSource(&tipi_);
+  DBGTipoColtura->setColumns({"NOME", "TIPO_IMPIANTO", "DISTANZA_PIANTE", "DISTANZA_FILARI", "N_PIANTE_HA"},
+                             {"Descrizione", "Tipo Impianto", "Dist Piante", "Dist Filari", "Piante HA"});
+  navTipoColtura->setDataSource(&tipi_);
+  navTipoColtura->setBeforeAction([this](DbNavigator::Btn b) { return navTipoColturaBefore(b); });
+
+  RefreshVarieta();
+  dbgVarietaColtura->setDataSource(&varieta_);
+  dbgVarietaColtura->setColumns({"NOME_VARIETA", "NOME_TIPO_COLTURA", "NOME_CLONE"},
+                                {"Descrizione", "Tipo Coltura", "Clone"});
+  navVarietaColtura->setDataSource(&varieta_);
+  navVarietaColtura->setBeforeAction([this](DbNavigator::Btn b) { return navVarietaColturaBefore(b); });
+
+  connect(&tipi_, &DbQuery::currentChanged, this, [this] { RefreshVarieta(); });
+  connect(DBGTipoColtura, &QAbstractItemView::doubleClicked, this,
+          [this] { navTipoColturaBefore(DbNavigator::nbEdit); });
+  connect(dbgVarietaColtura, &QAbstractItemView::doubleClicked, this,
+          [this] { navVarietaColturaBefore(DbNavigator::nbEdit); });
+}
+
+void TfrmTipoColturaList::RefreshVarieta() {
+  int id = -1;
+  if (tipi_.Active() && !tipi_.IsEmpty() && !tipi_.modified()) id = tipi_.FieldByName("ID").asInteger();
+  if (id == shownTipo_ && varieta_.Active()) return;
+  try {
+    varieta_.Close();
+    varieta_.ParamByName("tipocolturaID").setAsInteger(id);
+    CustomOpenQuery(varieta_);
+    shownTipo_ = id;
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+bool TfrmTipoColturaList::navTipoColturaBefore(DbNavigator::Btn b) {
+  try {
+    switch (b) {
+      case DbNavigator::nbInsert:
+        tipi_.Insert();
+        OpenForm<TfrmTipoColtura>(DBGTipoColtura, this);
+        RefreshVarieta();
+        return false;
+      case DbNavigator::nbEdit:
+        if (tipi_.IsEmpty()) return false;
+        tipi_.Edit();
+        OpenForm<TfrmTipoColtura>(DBGTipoColtura, this);
+        RefreshVarieta();
+        return false;
+      case DbNavigator::nbDelete:
+        DeleteTipoColtura();
+        return false;
+      default:
+        return true;
+    }
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return false;
+  }
+}
+
+bool TfrmTipoColturaList::navVarietaColturaBefore(DbNavigator::Btn b) {
+  try {
+    switch (b) {
+      case DbNavigator::nbInsert:
+        if (shownTipo_ <= 0) return false;
+        varieta_.Insert();
+        SetField(varieta_, "TIPO_COLTURA", shownTipo_);
+        OpenForm<TfrmColtura>(dbgVarietaColtura, this);
+        return false;
+      case DbNavigator::nbEdit:
+        if (varieta_.IsEmpty()) return false;
+        varieta_.Edit();
+        OpenForm<TfrmColtura>(dbgVarietaColtura, this);
+        return false;
+      case DbNavigator::nbDelete:
+        DeleteVarieta();
+        return false;
+      default:
+        return true;
+    }
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return false;
+  }
+}
+
+void TfrmTipoColturaList::DeleteTipoColtura() {
+  if (!tipi_.Active() || tipi_.IsEmpty() || tipi_.modified()) return;
+  const int id = tipi_.FieldByName("ID").asInteger();
+  const QString nome = tipi_.FieldByName("NOME").asString();
+  try {
+    if (idBusy("TRATTAMENTI,TRATTAMENTI_PROG,LAVORAZIONI,LAVORAZIONI_PROG",
+               "TIPO_COLTURA,TIPO_COLTURA,TIPO_COLTURA,TIPO_COLTURA", QString::number(id)))
+      return;
+    if (usedByPlots("TIPO_COLTURA", id)) return;
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return;
+  }
+
+  // A crop type belongs to no company: its pictures are named with company 0.
+  DbQuery record(&MDBData->FDConnection, &MDBData->FDTransaction);
+  record.setSQL("SELECT ID, CAST(0 AS INTEGER) AS AZIENDA FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  try {
+    record.ParamByName("ID").setAsInteger(id);
+    CustomOpenQuery(record);
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return;
+  }
+  if (!deleteDocsAndImg(record, "TIPO_COLTURA", "Il Tipo Coltura " + nome, QString::number(id))) return;
+
+  try {
+    // Its varieties and phases are reached only through it.
+    AtomicWork work;
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    for (const char* sql : {"DELETE FROM FASI_FENOLOGICHE WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :ID",
+                            "DELETE FROM VARIETA_COLTURA WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :ID",
+                            "DELETE FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID"}) {
+      q.setSQL(QString::fromLatin1(sql));
+      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      q.ParamByName("ID").setAsInteger(id);
+      q.ExecSQL();
+    }
+    work.commit();
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return;
+  }
+  removeGalleryPictures(id);
+  try {
+    tipi_.Refresh();
+    shownTipo_ = -2;
+    RefreshVarieta();
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+void TfrmTipoColturaList::DeleteVarieta() {
+  if (!varieta_.Active() || varieta_.IsEmpty() || varieta_.modified()) return;
+  const int id = varieta_.FieldByName("ID").asInteger();
+  try {
+    if (usedByPlots("VARIETA_COLTURA", id)) return;
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return;
+  }
+  if (plat::MessageDlg("Sei SICURO di voler cancellare\r\nVARIETA' COLTURA \r\n" +
+                           varieta_.FieldByName("NOME_VARIETA").asString() + " ?",
+                       plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+    return;
+  try {
+    AtomicWork work;
+    varieta_.Delete();
+    work.commit();
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    try {
+      varieta_.Refresh();
+    } catch (const DbError&) {
+    }
+  }
+}
+
+void OpenTipoColturaList(QWidget* parent) {
+  TfrmTipoColturaList dlg(parent);
+  dlg.exec();
+}
+
+void OpenFasiFenologicheWindow(QWidget* parent) {
+  TfrmFasiFenologiche dlg(parent);
+  dlg.frmSTATO = "INSERIMENTO";
+  dlg.setWindowTitle("** INSERIMENTO ** DA FASI FENOLOGICHE");
+  dlg.exec();
+  try {
+    DbQuery& fasi = MDBData->Q("SQLFasiFenologiche");
+    if (fasi.Active()) fasi.Refresh();
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+}

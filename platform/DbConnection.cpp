@@ -140,7 +140,7 @@ void DbTransaction::RollbackRetaining() {
 }
 
 void CreateFirebirdDatabase(const QString& path, const QString& server, int port, const QString& user,
-                            const QString& password) {
+                            const QString& password, bool forcedWrites) {
   QString target = path;
   if (!server.isEmpty()) target = QString("%1/%2:%3").arg(server).arg(port).arg(path);
   auto quoted = [](QString s) { return "'" + s.replace("'", "''") + "'"; };
@@ -161,6 +161,18 @@ void CreateFirebirdDatabase(const QString& path, const QString& server, int port
     throw DbError(msg);
   }
   isc_detach_database(status, &dbh);
+  if (forcedWrites) return;
+  // The flag lives in the database header: set it with one attachment.
+  const QByteArray file = target.toUtf8();
+  const QByteArray u = user.toUtf8(), p = password.toUtf8();
+  QByteArray dpb;
+  dpb.append(char(isc_dpb_version1));
+  dpb.append(char(isc_dpb_user_name)).append(char(u.size())).append(u);
+  dpb.append(char(isc_dpb_password)).append(char(p.size())).append(p);
+  dpb.append(char(isc_dpb_force_write)).append(char(1)).append(char(0));
+  dbh = 0;
+  if (!isc_attach_database(status, 0, file.constData(), &dbh, short(dpb.size()), dpb.constData()))
+    isc_detach_database(status, &dbh);
 }
 
 const QString& CheckIdent(const QString& ident) {

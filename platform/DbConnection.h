@@ -47,6 +47,7 @@ class DbConnection {
 
   // Columns of a table (upper case), cached per connection.
   const QStringList& tableColumns(const QString& table);
+  void clearColumnCache() { columns_.clear(); }  // after the schema changes
   // Last ID handed out on this connection by a given generator (0 when none).
   qlonglong lastGeneratedId(const QString& generator) const;
   void noteGeneratedId(const QString& generator, qlonglong id);
@@ -79,8 +80,10 @@ class DbTransaction {
 
 // Creates an empty Firebird database (UTF8) at a local path, or on a server
 // when server is not empty. Throws DbError.
+// forcedWrites false trades durability for speed (test templates).
 void CreateFirebirdDatabase(const QString& path, const QString& server = {}, int port = 3050,
-                            const QString& user = "SYSDBA", const QString& password = "masterkey");
+                            const QString& user = "SYSDBA", const QString& password = "masterkey",
+                            bool forcedWrites = true);
 
 // Checks that a table or column name that our own code splices into SQL is a
 // plain identifier. Throws DbError otherwise.

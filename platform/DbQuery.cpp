@@ -326,7 +326,10 @@ void DbQuery::ExecSQL() {
   QVariantList values;
   for (const QString& name : paramOrder_) values << FindParam(name)->value;
   bindAndExec(q, positionalSql_, values);
-  rowsAffected_ = q.numRowsAffected();
+  // The driver has no row count for DDL and complains when asked.
+  static const QRegularExpression ddl(R"(^\s*(CREATE|ALTER|DROP|RECREATE|SET|GRANT|REVOKE|COMMENT|DECLARE)\b)",
+                                      QRegularExpression::CaseInsensitiveOption);
+  rowsAffected_ = ddl.match(sql_).hasMatch() ? 0 : q.numRowsAffected();
   q.finish();
 }
 

@@ -1,5 +1,39 @@
 #include "Anagrafiche.h"
 
-#include "Messages.h"
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
-void OpenAnagrafiche(QWidget*) { plat::ShowMessage("Funzione non ancora disponibile"); }
+#include "CFP.h"
+#include "LandWindows.h"
+#include "RegistryList.h"
+
+TfrmAnagrafiche::TfrmAnagrafiche(QWidget* parent) : QDialog(parent) {
+  setObjectName("frmAnagrafiche");
+  setWindowTitle("Anagrafiche");
+  setWindowState(FormSize);
+  auto* title = new QLabel("ANAGRAFICHE DI BASE", this);
+  title->setObjectName("Panel1");
+  auto button = [this](const char* name, const char* caption) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), this);
+    b->setObjectName(name);
+    return b;
+  };
+  btTipoLavo = button("btTipoLavo", "Tipi di lavorazione");
+  btCliFor = button("btCliFor", "Clienti e fornitori");
+  btTipoColtura = button("btTipoColtura", "Tipi di coltura");
+  btFasiFenologiche = button("btFasiFenologiche", "Fasi fenologiche");
+  auto* lay = new QVBoxLayout(this);
+  lay->addWidget(title);
+  for (QPushButton* b : {btTipoLavo, btCliFor, btTipoColtura, btFasiFenologiche}) lay->addWidget(b);
+  lay->addStretch();
+  connect(btTipoLavo, &QPushButton::clicked, this, [this] { OpenTipoLavoList(this); });
+  connect(btCliFor, &QPushButton::clicked, this, [this] { OpenCliForList(this); });
+  connect(btTipoColtura, &QPushButton::clicked, this, [this] { OpenTipoColturaList(this); });
+  connect(btFasiFenologiche, &QPushButton::clicked, this, [this] { OpenFasiFenologicheWindow(this); });
+}
+
+void OpenAnagrafiche(QWidget* parent) {
+  TfrmAnagrafiche dlg(parent);
+  dlg.exec();
+}

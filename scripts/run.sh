@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, creates the demonstration databases and
-# starts the program on the demonstration account.
+# starts the program with its login window.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 setup
 export SOLVARTA_CONFIG="$CONFIG_INI"
 cd "$BUILD"
-args=(--supervisor=7 --account=100 "$@")
+# The login window opens the account (demo / Vigna.2026); "--supervisor=7
+# --account=100" opens it without the login.
+args=("$@")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "== nessun display: avvio in un display virtuale (xvfb-run)"
   exec xvfb-run -a ./solvarta "${args[@]}"

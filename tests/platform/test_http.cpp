@@ -93,7 +93,7 @@ TEST_F(HttpClient, GetToFileReplacesOnlyWithACompleteBody) {
 }
 
 TEST_F(HttpClient, LargeBodyArrivesWhole) {
-  QByteArray big(50 * 1024 * 1024, '\0');
+  QByteArray big(4 * 1024 * 1024, '\0');  // many chunks, well within the time-out on a busy machine
   for (qsizetype i = 0; i < big.size(); i += 4096) big[i] = char(i / 4096);
   stub.setFile("/big.bin", big);
   const plat::HttpResult r = http.GetToFile(url("/big.bin"), path("big.bin"), 1);

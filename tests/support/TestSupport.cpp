@@ -41,7 +41,7 @@ void CoreTest::SetUp() {
   ASSERT_TRUE(dir.isValid());
   msgs.onUnexpected = [](const QString& what) { ADD_FAILURE() << what.toStdString(); };
   plat::SetMessages(&msgs);
-  mainPath = CopyTemplate(dir, "main.fdb");
+  mainPath = CopyTemplate(dir, mainTemplate(), "main.fdb");
   data = std::make_unique<TMDBData>();
   MDBData = data.get();
   ConnectLocal(data->FDConnection, mainPath);

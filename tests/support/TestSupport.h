@@ -30,6 +30,8 @@ class CoreTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // "main-upgraded.fdb" gives the schema as the program has it after start-up.
+  virtual QString mainTemplate() const { return "main.fdb"; }
 
   QTemporaryDir dir;
   QString mainPath;

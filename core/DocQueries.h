@@ -1,0 +1,4 @@
+#pragma once
+// The shared queries of the documents window and of the print of management
+// documents.
+void RegisterDocQueries();

@@ -1,0 +1,389 @@
+#include "DocumentiSel.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSqlQuery>
+
+#include "Alerts.h"
+#include "CFP.h"
+#include "DBData.h"
+#include "Messages.h"
+#include "Storage.h"
+#include "VCLEdit.h"
+#include "VCLFill.h"
+#include "Widgets.h"
+
+using plat::DbError;
+using plat::DbQuery;
+
+namespace {
+
+const char* kSeparatore = "  -  ";
+const char* kMancanti = "Attenzione, ci sono delle informazioni mancanti \r\n";
+
+// The identifier of a type item ("1033-ASSICURAZIONE"); 0 for the empty item.
+int itemId(const QString& item) { return item.section('-', 0, 0).trimmed().toInt(); }
+QString itemName(const QString& item) { return item.section('-', 1); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- rules
+
+QString DescrizioneConFornitore(const QString& descrizione, const QString& fornitore) {
+  const int at = descrizione.indexOf(kSeparatore);
+  const QString base = at < 0 ? descrizione : descrizione.left(at);
+  return fornitore.isEmpty() ? base : base + kSeparatore + fornitore;
+}
+
+QString DocumentoMancanti(const QString& tipo, const QString& descrizione, const QVariant& azienda, bool conAzienda) {
+  QString s;
+  if (tipo.isEmpty()) s += "- Tipo Documento\r\n";
+  if (descrizione.isEmpty()) s += "- Descrizione\r\n";
+  if (conAzienda && azienda.isNull()) s += "- Azienda di Riferimento\r\n";
+  return s;
+}
+
+bool TipoConRata(int idTipoAlert) { return idTipoAlert >= 1033 && idTipoAlert <= 1035; }
+
+int IdDocumentoRiga(DbQuery& q) {
+  const int id = q.FieldByName("ID").asInteger();
+  if (q.state() != DbQuery::dsInsert || id > 0) return id;
+  QSqlQuery g(MDBData->FDConnection.db());
+  if (!g.exec("SELECT GEN_ID(GEN_DOCUMENTI_ID, 1) FROM RDB$DATABASE") || !g.next())
+    throw DbError("Generatore GEN_DOCUMENTI_ID non disponibile");
+  const int reserved = g.value(0).toInt();
+  MDBData->FDConnection.noteGeneratedId("GEN_DOCUMENTI_ID", reserved);
+  q.FieldByName("ID").setValue(reserved);
+  return reserved;
+}
+
+void ScriviAlertDocumento(DbQuery& q, const QString& fromTable, int idDocumento) {
+  const QDate scadenza = q.FieldByName("DATA_SCADENZA").asDate();
+  const QDate rata = q.FieldByName("DATA_SCADENZA_RATA").asDate();
+  const QString fornitore = q.FieldByName("FORNITORE").isNull() ? QString() : q.FieldByName("FORNITORE").asString();
+  const double importo = q.FieldByName("IMPORTO").isNull() ? 0 : q.FieldByName("IMPORTO").asFloat();
+  const double importoRata = rata.isValid() ? importo : 0;
+  const double importoDoc = rata.isValid() ? 0 : importo;
+  const QString descrizione = q.FieldByName("DESCRIZIONE").asString();
+  const QString note = q.FieldByName("NOTE").asString();
+  const int fromId = q.FieldByName("FROM_ID").asInteger();
+  const int tipo = q.FieldByName("ID_TIPO_ALERT").asInteger();
+  const QVariant azienda = q.FieldByName("AZIENDA").value();
+  if (scadenza.isValid())
+    InserisciAggiornaAlert(descrizione, fromTable, note, scadenza, fromId, idDocumento, tipo, azienda, importoDoc,
+                           "DOCUMENTO", fornitore);
+  if (rata.isValid())
+    InserisciAggiornaAlert(descrizione, fromTable, note, rata, fromId, idDocumento, tipo, azienda, importoRata, "RATA",
+                           fornitore);
+}
+
+// ---------------------------------------------------------------- the window
+
+TfrmDocumentiSel::TfrmDocumentiSel(QWidget* parent) : QDialog(parent) {
+  setObjectName("frmDocumentiSel");
+  setWindowTitle("Documenti");
+  DbQuery& q = SQLSelDoc();
+
+  auto* lay = new QGridLayout(this);
+  lbTitolo = new QLabel("Carica - Modifica  Documenti", this);
+  lbTitolo->setObjectName("lbTitolo");
+  QFont f = lbTitolo->font();
+  f.setBold(true);
+  f.setPointSize(f.pointSize() + 3);
+  lbTitolo->setFont(f);
+  lbTable = new QLabel(this);
+  lbTable->setObjectName("lbTable");
+  lay->addWidget(lbTitolo, 0, 0, 1, 2);
+  lay->addWidget(lbTable, 0, 2, 1, 2, Qt::AlignRight);
+
+  auto label = [this](const QString& text) {
+    auto* l = new QLabel(text, this);
+    return l;
+  };
+  cbTipoDoc = new QComboBox(this);
+  cbTipoDoc->setObjectName("cbTipoDoc");
+  lay->addWidget(label("Tipo Documento"), 1, 0);
+  lay->addWidget(cbTipoDoc, 1, 1, 1, 3);
+
+  eDescrizione = new plat::DbEdit(this);
+  eDescrizione->setObjectName("eDescrizione");
+  eDescrizione->setReadOnly(true);
+  lay->addWidget(label("Descrizione"), 2, 0);
+  lay->addWidget(eDescrizione, 2, 1, 1, 3);
+
+  lbScadDoc = label("Scadenza Doc.");
+  lbScadDoc->setObjectName("lbScadDoc");
+  lbScadDoc->installEventFilter(this);
+  dtpDataScadDocumento = new plat::DatePicker(this);
+  dtpDataScadDocumento->setObjectName("dtpDataScadDocumento");
+  lbScadRata = label("Scadenza Rata");
+  lbScadRata->setObjectName("lbScadRata");
+  lbScadRata->installEventFilter(this);
+  dtpDataScadRata = new plat::DatePicker(this);
+  dtpDataScadRata->setObjectName("dtpDataScadRata");
+  lay->addWidget(lbScadDoc, 3, 0);
+  lay->addWidget(dtpDataScadDocumento, 3, 1);
+  lay->addWidget(lbScadRata, 3, 2);
+  lay->addWidget(dtpDataScadRata, 3, 3);
+
+  eImporto = new plat::DbEdit(this);
+  eImporto->setObjectName("eImporto");
+  cbFornitore = new plat::DbLookupCombo(this);
+  cbFornitore->setObjectName("cbFornitore");
+  lay->addWidget(label("Importo"), 4, 0);
+  lay->addWidget(eImporto, 4, 1);
+  lay->addWidget(label("Fornitore"), 4, 2);
+  lay->addWidget(cbFornitore, 4, 3);
+
+  eNote = new plat::DbEdit(this);
+  eNote->setObjectName("eNote");
+  lay->addWidget(label("Note"), 5, 0);
+  lay->addWidget(eNote, 5, 1, 1, 3);
+
+  eFormatoFile = new plat::DbEdit(this);
+  eFormatoFile->setObjectName("eFormatoFile");
+  eFormatoFile->setReadOnly(true);
+  btCaricaDoc = new QPushButton("CARICA DOCUMENTO", this);
+  btCaricaDoc->setObjectName("btCaricaDoc");
+  lay->addWidget(label("Formato File"), 6, 0);
+  lay->addWidget(eFormatoFile, 6, 1);
+  lay->addWidget(btCaricaDoc, 6, 2, 1, 2);
+
+  auto* buttons = new QHBoxLayout;
+  Button2 = new QPushButton("Conferma", this);
+  Button2->setObjectName("Button2");
+  Button1 = new QPushButton("Annulla", this);
+  Button1->setObjectName("Button1");
+  buttons->addStretch();
+  buttons->addWidget(Button2);
+  buttons->addWidget(Button1);
+  lay->addLayout(buttons, 7, 0, 1, 4);
+
+  for (auto [edit, field] : {std::pair{eDescrizione, "DESCRIZIONE"}, std::pair{eImporto, "IMPORTO"},
+                             std::pair{eNote, "NOTE"}, std::pair{eFormatoFile, "FORMATO_FILE"}}) {
+    edit->setDataSource(&q);
+    edit->setDataField(field);
+  }
+
+  SQLFornitori.setConnection(&MDBData->FDConnection, &MDBData->FDTransaction);
+  SQLFornitori.setSQL(
+      "SELECT CAST(NULL AS INTEGER) AS ID, CAST('' AS VARCHAR(40)) AS NOME_BREVE FROM RDB$DATABASE"
+      " UNION ALL"
+      " SELECT ID, NOME_BREVE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT"
+      " ORDER BY 2");
+  cbFornitore->setKeyField("ID");
+  cbFornitore->setListField("NOME_BREVE");
+  cbFornitore->setListSource(&SQLFornitori);
+  cbFornitore->setDataSource(&q);
+  cbFornitore->setDataField("FORNITORE");
+
+  connect(cbTipoDoc, &QComboBox::activated, this, &TfrmDocumentiSel::cbTipoDocSelect);
+  connect(cbFornitore, &QComboBox::activated, this, &TfrmDocumentiSel::cbFornitoreSelect);
+  connect(dtpDataScadDocumento, &plat::DatePicker::clicked, this, [this] { DTPFormatData(dtpDataScadDocumento); });
+  connect(dtpDataScadRata, &plat::DatePicker::clicked, this, [this] { DTPFormatData(dtpDataScadRata); });
+  connect(dtpDataScadDocumento, &plat::DatePicker::closeUp, this, &TfrmDocumentiSel::dtpDataScadDocumentoCloseUp);
+  connect(dtpDataScadRata, &plat::DatePicker::closeUp, this, &TfrmDocumentiSel::dtpDataScadRataCloseUp);
+  connect(btCaricaDoc, &QPushButton::clicked, this, &TfrmDocumentiSel::btCaricaDocClick);
+  connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
+  connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+DbQuery& TfrmDocumentiSel::SQLSelDoc() const { return MDBData->Q("SQLSelDoc"); }
+
+void TfrmDocumentiSel::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!e->spontaneous()) FormShow();
+}
+
+bool TfrmDocumentiSel::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonDblClick) {
+    if (o == lbScadDoc) lbScadDocDblClick();
+    if (o == lbScadRata) lbScadRataDblClick();
+  }
+  return QDialog::eventFilter(o, e);
+}
+
+void TfrmDocumentiSel::showInstalmentDate(bool on) {
+  lbScadRata->setVisible(on);
+  dtpDataScadRata->setVisible(on);
+}
+
+void TfrmDocumentiSel::FormShow() {
+  DbQuery& q = SQLSelDoc();
+  if (MDBData->hasQuery("SQLTipoAlert")) CustomOpenQuery(MDBData->Q("SQLTipoAlert"));
+  SQLFornitori.Close();
+  CustomOpenQuery(SQLFornitori);
+
+  FromTable = lbTable->text();
+  FillCB3Fields(cbTipoDoc, "TIPO_ALERT", "ID", "NOME", "", "TABELLA = :TABELLA", "", {{"TABELLA", FromTable}});
+
+  static const QHash<QString, QString> registries = {{"OPERATORI", "SQLOperatori"},
+                                                      {"ATTREZZATURE", "SQLAttrezzature"},
+                                                      {"PODERE", "SQLPodere"},
+                                                      {"HARDWARE", "SQLHardware"}};
+  const QString reg = registries.value(FromTable);
+  SQLForImg = !reg.isEmpty() && MDBData->hasQuery(reg) ? &MDBData->Q(reg) : nullptr;
+  const int tipo = q.FieldByName("ID_TIPO_ALERT").asInteger();
+  if (FromTable == "OPERATORI" || FromTable == "HARDWARE")
+    showInstalmentDate(false);
+  else if (FromTable == "ATTREZZATURE")
+    showInstalmentDate(TipoConRata(tipo));
+  else
+    showInstalmentDate(true);
+  FromID = q.FieldByName("FROM_ID").asString();
+
+  // The item of the row's own type, by its identifier.
+  cbTipoDoc->setCurrentIndex(-1);
+  for (int i = 0; i < cbTipoDoc->count(); ++i)
+    if (tipo > 0 && itemId(cbTipoDoc->itemText(i)) == tipo) cbTipoDoc->setCurrentIndex(i);
+
+  for (auto [dtp, column] : {std::pair{dtpDataScadDocumento, "DATA_SCADENZA"},
+                             std::pair{dtpDataScadRata, "DATA_SCADENZA_RATA"}}) {
+    const QDate d = q.FieldByName(column).asDate();
+    if (d.isValid()) {
+      dtp->setFormat("dd/MM/yyyy");
+      dtp->setDate(d);
+    } else {
+      dtp->setFormat("");
+    }
+  }
+}
+
+void TfrmDocumentiSel::cbTipoDocSelect() {
+  DbQuery& q = SQLSelDoc();
+  q.Edit();
+  const QString item = cbTipoDoc->currentText();
+  const int id = itemId(item);
+  q.FieldByName("ID_TIPO_ALERT").setValue(id > 0 ? QVariant(id) : QVariant());
+  q.FieldByName("TIPO_DOCUMENTO").setValue(itemName(item));
+  if (TipoConRata(id)) showInstalmentDate(true);
+}
+
+void TfrmDocumentiSel::writeDate(const char* column, plat::DatePicker* dtp) {
+  DbQuery& q = SQLSelDoc();
+  q.Edit();
+  const QDate d = dtp->date();
+  q.FieldByName(column).setValue(d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate)));
+}
+
+void TfrmDocumentiSel::blankDate(const char* column, plat::DatePicker* dtp) {
+  dtp->setFormat("");
+  DbQuery& q = SQLSelDoc();
+  q.Edit();
+  q.FieldByName(column).setValue(QVariant(QMetaType(QMetaType::QDate)));
+}
+
+void TfrmDocumentiSel::dtpDataScadDocumentoCloseUp() { writeDate("DATA_SCADENZA", dtpDataScadDocumento); }
+void TfrmDocumentiSel::dtpDataScadRataCloseUp() { writeDate("DATA_SCADENZA_RATA", dtpDataScadRata); }
+void TfrmDocumentiSel::lbScadDocDblClick() { blankDate("DATA_SCADENZA", dtpDataScadDocumento); }
+void TfrmDocumentiSel::lbScadRataDblClick() { blankDate("DATA_SCADENZA_RATA", dtpDataScadRata); }
+
+void TfrmDocumentiSel::cbFornitoreSelect() {
+  DbQuery& q = SQLSelDoc();
+  q.Edit();
+  const QString nome = cbFornitore->keyValue().isNull() ? QString() : cbFornitore->listValue("NOME_BREVE").toString();
+  q.FieldByName("DESCRIZIONE").setValue(DescrizioneConFornitore(q.FieldByName("DESCRIZIONE").asString(), nome));
+}
+
+bool TfrmDocumentiSel::btCaricaDocClick() {
+  DbQuery& q = SQLSelDoc();
+  const QString tipo = q.FieldByName("TIPO_DOCUMENTO").asString();
+  const QString mancanti =
+      DocumentoMancanti(tipo, q.FieldByName("DESCRIZIONE").asString(), q.FieldByName("AZIENDA").value(), true);
+  if (!mancanti.isEmpty()) {
+    plat::MessageDlg(kMancanti + mancanti, plat::MsgType::Error, plat::mbOKCancel);
+    return false;
+  }
+  const QString file = plat::Msg().OpenFileDialog(
+      "CARICA DOCUMENTO", "Image Pdf (*.pdf *.PDF *.jpg *.jpeg *.jpe *.jfif *.png)",
+      QDir(ProgramFolder()).filePath("Images_DB"));
+  if (file.isEmpty()) return false;
+
+  bool ok = false;
+  QString formato;
+  try {
+    const int id = IdDocumentoRiga(q);
+    const QString cache = getFileNameEPathImgDB(AccountUtente, "DOCUMENTI", q.FieldByName("AZIENDA").asInteger(), id,
+                                                QFileInfo(file).suffix(), "IMG1");
+    formato = "." + QFileInfo(cache).suffix();
+    ok = CustomMoveFile(file, cache);
+  } catch (const DbError&) {
+    ok = false;
+  }
+  q.Edit();
+  // A file the web host did not take is not a loaded document.
+  if (ok) {
+    plat::ShowMessage("Inserimento " + tipo + " Effettuato con Successo.");
+    q.FieldByName("CARICATO_FILE").setValue("TRUE");
+    q.FieldByName("FORMATO_FILE").setValue(formato);
+  } else {
+    plat::ShowMessage("Inserimento " + tipo + " NON Effettuato.");
+    q.FieldByName("CARICATO_FILE").setValue("FALSE");
+  }
+  return ok;
+}
+
+bool TfrmDocumentiSel::FormCloseQuery(bool accepted) {
+  DbQuery& q = SQLSelDoc();
+  if (!accepted) {
+    if (!q.modified()) return true;
+    if (plat::MessageDlg("Vuoi DAVVERO ANNULLARE le modifiche effettuate ai DOCUMENTI?", plat::MsgType::Confirmation,
+                         plat::mbYesNo) != plat::mbYes)
+      return false;
+    q.Cancel();
+    return true;
+  }
+  const QString mancanti =
+      DocumentoMancanti(q.FieldByName("TIPO_DOCUMENTO").asString(), q.FieldByName("DESCRIZIONE").asString(), {}, false);
+  if (!mancanti.isEmpty()) {
+    plat::MessageDlg(kMancanti + mancanti, plat::MsgType::Error, plat::mbOKCancel);
+    return false;
+  }
+  try {
+    const int id = IdDocumentoRiga(q);
+    ScriviAlertDocumento(q, FromTable, id);
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return false;
+  }
+  return true;
+}
+
+void TfrmDocumentiSel::done(int r) {
+  if (!FormCloseQuery(r == QDialog::Accepted)) return;
+  QDialog::done(r);
+}
+
+// ---------------------------------------------------------------- opener
+
+void OpenDocumentiSel(QWidget* Form, int left, int Top, const QString& Table, const QString& Descrizione,
+                      int idAzienda, int fromID) {
+  try {
+    DbQuery& q = MDBData->Q("SQLSelDoc");
+    if (q.state() == DbQuery::dsInsert) {
+      q.FieldByName("ACCOUNT").setValue(AccountUtente);
+      q.FieldByName("AZIENDA").setValue(idAzienda);
+      q.FieldByName("DESCRIZIONE").setValue(Descrizione);
+      q.FieldByName("DATA_INSERIMENTO").setValue(QDateTime::currentDateTime());
+      q.FieldByName("FROM_TABLE").setValue(Table);
+      q.FieldByName("FROM_ID").setValue(fromID);
+      q.FieldByName("ANNO").setValue(QDate::currentDate().year());
+    }
+    OpenFormInPOSITION(
+        [&Table](QWidget* owner) -> QDialog* {
+          auto* w = new TfrmDocumentiSel(owner);
+          w->lbTable->setText(Table);
+          return w;
+        },
+        Form, left, Top, &q);
+  } catch (...) {
+    // The window is gone; the caller's grid shows what was stored.
+  }
+}

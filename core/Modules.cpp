@@ -1,0 +1,52 @@
+#include "Modules.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QHash<QString, ModuleOpener>& openers() {
+  static QHash<QString, ModuleOpener> o;
+  return o;
+}
+}  // namespace
+
+void SetModuleOpener(const QString& module, ModuleOpener opener) {
+  if (opener)
+    openers().insert(module, std::move(opener));
+  else
+    openers().remove(module);
+}
+
+bool HasModuleOpener(const QString& module) { return openers().contains(module); }
+
+bool OpenModule(const QString& module, QWidget* owner) {
+  const auto it = openers().constFind(module);
+  if (it == openers().cend()) return false;
+  // A copy: the opener may replace itself while its window is open.
+  const ModuleOpener open = it.value();
+  open(owner);
+  return true;
+}
+
+void BuildModulePlaceholder(QDialog* window, const QString& title) {
+  window->setWindowTitle(title);
+  window->resize(640, 400);
+  auto* lay = new QVBoxLayout(window);
+  auto* lbTitolo = new QLabel(title, window);
+  lbTitolo->setObjectName("lbTitolo");
+  QFont f = lbTitolo->font();
+  f.setPointSize(f.pointSize() + 6);
+  f.setBold(true);
+  lbTitolo->setFont(f);
+  lbTitolo->setAlignment(Qt::AlignCenter);
+  lay->addStretch();
+  lay->addWidget(lbTitolo);
+  lay->addStretch();
+  auto* btChiudi = new QPushButton("Chiudi", window);
+  btChiudi->setObjectName("btChiudi");
+  QObject::connect(btChiudi, &QPushButton::clicked, window, &QDialog::accept);
+  lay->addWidget(btChiudi, 0, Qt::AlignRight);
+}

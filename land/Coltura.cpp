@@ -1,0 +1,328 @@
+#include "Coltura.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "CFP.h"
+#include "DBData.h"
+#include "LandForms.h"
+#include "Messages.h"
+#include "VCLEdit.h"
+#include "VCLFill.h"
+
+using namespace land;
+using plat::DbError;
+using plat::DbQuery;
+
+namespace {
+
+constexpr int kNomeMax = 128;
+constexpr int kCodiceMax = 8;
+
+QString text(DbQuery& q, const QString& field) {
+  const plat::DbField f = q.FindField(field);
+  return f.valid() ? f.asString().trimmed() : QString();
+}
+
+QVariant textOrNull(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }
+
+bool hasField(DbQuery& q, const QString& field) { return q.fieldIndex(field) >= 0; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- rules
+
+int CommonCropOf(int tipoColtura) {
+  if (tipoColtura <= 0) return 0;
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL("SELECT ID_TIPO_COLTURA_COMUNE FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ParamByName("ID").setAsInteger(tipoColtura);
+  q.Open();
+  return q.IsEmpty() ? 0 : q.Fields(0).asInteger();
+}
+
+QString NationalCodeOf(int commonCrop, const QString& varietyName) {
+  if (commonCrop <= 0 || varietyName.isEmpty()) return {};
+  DbQuery q(&MDBData->FDConnectionCOMUNI, &MDBData->FDTransactionCOMUNI);
+  q.setSQL(
+      "SELECT FIRST 1 CODICE_VARIETA FROM VARIETA_COLTURA WHERE TIPO_COLTURA = :TC AND NOME_VARIETA = :NOME"
+      " AND CODICE_VARIETA IS NOT NULL ORDER BY ID");
+  q.ParamByName("TC").setAsInteger(commonCrop);
+  q.ParamByName("NOME").setAsString(varietyName);
+  q.Open();
+  return q.IsEmpty() ? QString() : q.Fields(0).asString().trimmed();
+}
+
+QString MissingVarietyInfo(DbQuery& q) {
+  QString s;
+  if (q.FieldByName("ACCOUNT").isNull()) s += "- Account\r\n";
+  if (q.FieldByName("TIPO_COLTURA").isNull()) s += "- Tipo Coltura\r\n";
+  if (text(q, "NOME_VARIETA").isEmpty()) s += "- Varietà Coltura\r\n";
+  return s;
+}
+
+QString InvalidVarietyValues(DbQuery& q) {
+  QString s;
+  const QString nome = text(q, "NOME_VARIETA");
+  const QString clone = text(q, "NOME_CLONE");
+  s += TooLongLine(nome, kNomeMax, "Varietà Coltura");
+  s += TooLongLine(clone, kNomeMax, "Clone");
+  s += TooLongLine(text(q, "CODICE_NAZIONALE"), kCodiceMax, "Codice Nazionale");
+  if (s.isEmpty() && !nome.isEmpty() && !q.FieldByName("TIPO_COLTURA").isNull()) {
+    const QVariant id = q.FieldByName("ID").value();
+    QVariantMap params{{"TC", q.FieldByName("TIPO_COLTURA").asInteger()},
+                       {"NOME", nome.toUpper()},
+                       {"ID", id.isNull() ? -1 : id.toInt()}};
+    QString cloneCondition = " AND (NOME_CLONE IS NULL OR TRIM(NOME_CLONE) = '')";
+    if (!clone.isEmpty()) {
+      cloneCondition = " AND UPPER(TRIM(NOME_CLONE)) = :CLONE";
+      params.insert("CLONE", clone.toUpper());
+    }
+    const double same = getValueFieldsWhere(
+        "COUNT", "ID", "VARIETA_COLTURA",
+        " AND TIPO_COLTURA = :TC AND UPPER(TRIM(NOME_VARIETA)) = :NOME AND ID <> :ID" + cloneCondition, params);
+    if (same > 0)
+      s += "- Varietà Coltura: \"" + nome + (clone.isEmpty() ? QString() : " " + clone) +
+           "\" è già presente nel Tipo Coltura\r\n";
+  }
+  return s;
+}
+
+// ---------------------------------------------------------------- the editor
+
+plat::DbEdit* TfrmColtura::Edit(const QString& field, const QString& name) {
+  auto* e = new plat::DbEdit(this);
+  e->setObjectName(name);
+  e->setDataSource(&q_);
+  e->setDataField(field);
+  return e;
+}
+
+TfrmColtura::TfrmColtura(QWidget* parent) : QDialog(parent), q_(MDBData->Q("SQLVarietaColt")) {
+  setObjectName("frmColtura");
+  setWindowTitle("Varietà Coltura");
+  auto* main = new QVBoxLayout(this);
+  auto* g = new QGridLayout;
+
+  g->addWidget(new QLabel("Tipo Coltura", this), 0, 0);
+  cbTipoColtura = new QComboBox(this);
+  cbTipoColtura->setObjectName("cbTipoColtura");
+  g->addWidget(cbTipoColtura, 0, 1, 1, 2);
+  eTipoColturaID = Edit("TIPO_COLTURA", "eTipoColturaID");
+  eTipoColturaID->setVisible(false);
+
+  g->addWidget(new QLabel("Consulta Varietà", this), 1, 0);
+  cbVarietaColtura = new QComboBox(this);
+  cbVarietaColtura->setObjectName("cbVarietaColtura");
+  g->addWidget(cbVarietaColtura, 1, 1, 1, 2);
+  g->addWidget(new QLabel("Varietà", this), 2, 0);
+  eVarietaColtura = Edit("NOME_VARIETA", "eVarietaColtura");
+  eCodNazionale = Edit("CODICE_NAZIONALE", "eCodNazionale");
+  g->addWidget(eVarietaColtura, 2, 1);
+  g->addWidget(eCodNazionale, 2, 2);
+
+  g->addWidget(new QLabel("Consulta Clone", this), 3, 0);
+  cbClone = new QComboBox(this);
+  cbClone->setObjectName("cbClone");
+  g->addWidget(cbClone, 3, 1, 1, 2);
+  g->addWidget(new QLabel("Clone", this), 4, 0);
+  eClone = Edit("NOME_CLONE", "eClone");
+  g->addWidget(eClone, 4, 1, 1, 2);
+
+  g->addWidget(new QLabel("Account", this), 5, 0);
+  eAccountColtura = Edit("ACCOUNT", "eAccountColtura");
+  g->addWidget(eAccountColtura, 5, 1);
+  main->addLayout(g);
+
+  // Variety, code and clone come from the common list only.
+  for (plat::DbEdit* e : {eVarietaColtura, eCodNazionale, eClone, eAccountColtura}) e->setReadOnly(true);
+
+  auto* buttons = new QHBoxLayout;
+  Button2 = new QPushButton("Conferma", this);
+  Button2->setObjectName("Button2");
+  Button1 = new QPushButton("Annulla", this);
+  Button1->setObjectName("Button1");
+  Button2->setAutoDefault(false);
+  Button1->setAutoDefault(false);
+  buttons->addStretch();
+  buttons->addWidget(Button2);
+  buttons->addWidget(Button1);
+  main->addLayout(buttons);
+
+  connect(cbTipoColtura, &QComboBox::activated, this, &TfrmColtura::cbTipoColturaSelect);
+  connect(cbVarietaColtura, &QComboBox::activated, this, &TfrmColtura::cbVarietaColturaSelect);
+  connect(cbClone, &QComboBox::activated, this, &TfrmColtura::cbCloneSelect);
+  connect(Button2, &QPushButton::clicked, this, &TfrmColtura::Button2Click);
+  connect(Button1, &QPushButton::clicked, this, &TfrmColtura::Button1Click);
+}
+
+void TfrmColtura::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!shown_) {
+    shown_ = true;
+    FormShow();
+  }
+}
+
+void TfrmColtura::FillVarieties(int commonCrop) {
+  Fill_CB_CLB_3Fields(nullptr, cbVarietaColtura, "VARIETA_COLTURA", "CODICE_VARIETA", "NOME_VARIETA", "",
+                      "TIPO_COLTURA = :TC_COMUNE", "", "COMUNE", {{"TC_COMUNE", commonCrop}});
+}
+
+void TfrmColtura::FillClones(const QString& varietyName) {
+  Fill_CB_CLB_3Fields(nullptr, cbClone, "VARIETA_COLTURA", "NOME_CLONE", "", "", "NOME_VARIETA LIKE :NOME_VARIETA",
+                      "", "COMUNE", {{"NOME_VARIETA", "%" + varietyName + "%"}});
+}
+
+void TfrmColtura::ShowCurrentChoices() {
+  const QString nome = text(q_, "NOME_VARIETA");
+  int v = -1;
+  for (int i = 0; i < cbVarietaColtura->count() && v < 0; ++i)
+    if (!nome.isEmpty() && ItemName(cbVarietaColtura->itemText(i)) == nome) v = i;
+  const QString clone = text(q_, "NOME_CLONE");
+  int c = -1;
+  for (int i = 0; i < cbClone->count() && c < 0; ++i)
+    if (cbClone->itemText(i).trimmed() == clone) c = i;
+  const QSignalBlocker b1(cbVarietaColtura), b2(cbClone);
+  cbVarietaColtura->setCurrentIndex(v);
+  cbClone->setCurrentIndex(c);
+}
+
+void TfrmColtura::FormShow() {
+  try {
+    FillCB3Fields(cbTipoColtura, "TIPO_COLTURA", "ID", "NOME", "", "", "");
+    DbQuery& com = MDBData->Q("SQLVarietaColCOM");
+    if (!com.Active()) CustomOpenQuery(com);
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+  try {
+    if (q_.state() == DbQuery::dsInsert && q_.FieldByName("ACCOUNT").isNull())
+      SetField(q_, "ACCOUNT", AccountUtente);
+    const QVariant tc = q_.FieldByName("TIPO_COLTURA").value();
+    if (!tc.isNull()) {
+      SelectItemById(cbTipoColtura, tc.toInt());
+      commonCrop_ = CommonCropOf(tc.toInt());
+      FillVarieties(commonCrop_);
+      const QString nome = text(q_, "NOME_VARIETA");
+      if (!nome.isEmpty()) FillClones(nome);
+    }
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+  DBEdit_TO_ALL(this);
+  // The companions pick the last item containing the text; the exact one is wanted.
+  ShowCurrentChoices();
+}
+
+void TfrmColtura::cbTipoColturaSelect() {
+  try {
+    if (!StartEditing(q_)) return;
+    {
+      const QSignalBlocker b1(cbVarietaColtura), b2(cbClone);
+      cbVarietaColtura->clear();
+      cbClone->clear();
+    }
+    SetField(q_, "NOME_VARIETA", QVariant());
+    SetField(q_, "NOME_CLONE", QVariant());
+    // A code without its variety would name another one.
+    if (hasField(q_, "CODICE_NAZIONALE")) SetField(q_, "CODICE_NAZIONALE", QVariant());
+    const int id = ItemId(cbTipoColtura->currentText());
+    if (id > 0) {
+      commonCrop_ = CommonCropOf(id);
+      FillVarieties(commonCrop_);
+      SetField(q_, "TIPO_COLTURA", id);
+    } else {
+      commonCrop_ = 0;
+      SetField(q_, "TIPO_COLTURA", QVariant());
+    }
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+void TfrmColtura::cbVarietaColturaSelect() {
+  try {
+    if (!StartEditing(q_)) return;
+    {
+      const QSignalBlocker b(cbClone);
+      cbClone->clear();
+    }
+    SetField(q_, "NOME_CLONE", QVariant());
+    const QString item = cbVarietaColtura->currentIndex() >= 0 ? cbVarietaColtura->currentText() : QString();
+    const QString nome = ItemName(item);
+    if (!nome.isEmpty()) {
+      FillClones(nome);
+      SetField(q_, "NOME_VARIETA", nome);
+      // The code as the common list writes it, not as the item pads it.
+      if (hasField(q_, "CODICE_NAZIONALE"))
+        SetField(q_, "CODICE_NAZIONALE", textOrNull(NationalCodeOf(commonCrop_, nome)));
+    } else {
+      SetField(q_, "NOME_VARIETA", QVariant());
+      if (hasField(q_, "CODICE_NAZIONALE")) SetField(q_, "CODICE_NAZIONALE", QVariant());
+    }
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+void TfrmColtura::cbCloneSelect() {
+  try {
+    if (!StartEditing(q_)) return;
+    SetField(q_, "NOME_CLONE", textOrNull(cbClone->currentText().trimmed()));
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+bool TfrmColtura::CloseChecks() {
+  try {
+    const QString missing = MissingVarietyInfo(q_);
+    if (!missing.isEmpty()) {
+      ShowMissingInfo(missing);
+      return false;
+    }
+    const QString invalid = InvalidVarietyValues(q_);
+    if (!invalid.isEmpty()) {
+      ShowInvalidValues(invalid);
+      return false;
+    }
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return false;
+  }
+  return true;
+}
+
+void TfrmColtura::Button2Click() {
+  if (!CloseChecks()) return;
+  closing_ = true;
+  accept();
+}
+
+void TfrmColtura::Button1Click() {
+  if (q_.modified()) {
+    if (!ConfirmCancelChanges()) return;
+    q_.Cancel();
+  }
+  closing_ = true;
+  QDialog::reject();
+}
+
+void TfrmColtura::reject() { Button1Click(); }
+
+void TfrmColtura::closeEvent(QCloseEvent* e) {
+  if (closing_) {
+    QDialog::closeEvent(e);
+    return;
+  }
+  e->ignore();
+  Button2Click();
+}

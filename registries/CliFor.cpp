@@ -1,0 +1,556 @@
+#include "CliFor.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <optional>
+
+#include "CFP.h"
+#include "DBData.h"
+#include "Messages.h"
+#include "RegistryEdit.h"
+#include "VCLEdit.h"
+#include "VCLFill.h"
+#include "VCLGrid.h"
+
+using plat::DbError;
+using plat::DbQuery;
+using namespace reg;
+
+namespace {
+
+const char* const kSQLDoc =
+    "SELECT x.*,"
+    " CASE WHEN x.TIPO_DOC IN ('FATTURA', 'FATTURA FOR', 'NOTA CREDITO', 'NOTA CREDITO FOR')"
+    "  THEN COALESCE(p.PAGATO, 0) END AS TOT_PAGATO,"
+    " CASE WHEN x.TIPO_DOC IN ('FATTURA', 'FATTURA FOR', 'NOTA CREDITO', 'NOTA CREDITO FOR')"
+    "  THEN x.TOTALE_DOCUMENTO - COALESCE(p.PAGATO, 0) END AS TOT_RESIDUO"
+    " FROM (SELECT d.NUMERO_DOC_INTERNO, d.AZIENDA, az.NOME_BREVE AS NOME_AZ, az.COLORE, d.TIPO_DOC,"
+    "   d.NUMERO_DOC, d.DATA_DOC,"
+    "   MAX(d.TOTALE_IMPONIBILE_DOC) AS TOTALE_IMPONIBILE_DOC, MAX(d.TOTALE_IMPOSTA_DOC) AS TOTALE_IMPOSTA_DOC,"
+    "   MAX(d.TOTALE_DOCUMENTO) AS TOTALE_DOCUMENTO, MAX(d.INVIATO_PDF) AS INVIATO_PDF,"
+    "   MAX(d.INVIATO_XML) AS INVIATO_XML,"
+    "   CASE WHEN COUNT(d.ATTREZZATURA) > 0 THEN 'SI' ELSE 'NO' END AS ATR"
+    "  FROM DOCUMENTI_GEST d"
+    "  JOIN ANACLIFOR c ON c.ID = d.CLI_FOR AND c.ACCOUNT = d.ACCOUNT"
+    "  LEFT JOIN AZIENDA az ON az.ID = d.AZIENDA AND az.ACCOUNT = d.ACCOUNT"
+    "  WHERE d.ACCOUNT = :ACCOUNT AND d.CLI_FOR = :IDCLIFOR"
+    "  GROUP BY d.NUMERO_DOC_INTERNO, d.AZIENDA, az.NOME_BREVE, az.COLORE, d.TIPO_DOC, d.NUMERO_DOC, d.DATA_DOC) x"
+    " LEFT JOIN (SELECT s.NUMERO_DOC_INTERNO, SUM(s.IMPORTO_RATA) AS PAGATO FROM SCADENZIARIO s"
+    "  WHERE s.ACCOUNT = :ACCOUNT AND s.DATA_PAGAMENTO IS NOT NULL GROUP BY s.NUMERO_DOC_INTERNO) p"
+    "  ON p.NUMERO_DOC_INTERNO = x.NUMERO_DOC_INTERNO"
+    " ORDER BY x.NOME_AZ, x.TIPO_DOC, x.DATA_DOC, x.NUMERO_DOC";
+
+const char* const kSQLScadenziario =
+    "SELECT s.*, az.NOME_BREVE AS NOME_AZ, az.COLORE, c.NOME_BREVE AS NOME_CLIFOR, pg.DESCRIZIONE,"
+    " (SELECT MAX(d.TOTALE_DOCUMENTO) FROM DOCUMENTI_GEST d WHERE d.ACCOUNT = s.ACCOUNT"
+    "   AND d.NUMERO_DOC_INTERNO = s.NUMERO_DOC_INTERNO) AS TOTALE_DOCUMENTO,"
+    " CAST(CASE EXTRACT(MONTH FROM s.DATA_SCADENZA) WHEN 1 THEN 'GEN' WHEN 2 THEN 'FEB' WHEN 3 THEN 'MAR'"
+    "  WHEN 4 THEN 'APR' WHEN 5 THEN 'MAG' WHEN 6 THEN 'GIU' WHEN 7 THEN 'LUG' WHEN 8 THEN 'AGO'"
+    "  WHEN 9 THEN 'SET' WHEN 10 THEN 'OTT' WHEN 11 THEN 'NOV' WHEN 12 THEN 'DIC' END AS VARCHAR(3)) AS MESE,"
+    " CASE WHEN s.DATA_PAGAMENTO IS NOT NULL THEN s.IMPORTO_RATA ELSE 0 END AS PAGATO,"
+    " CASE WHEN s.DATA_PAGAMENTO IS NULL THEN s.IMPORTO_RATA ELSE 0 END AS NON_PAGATO,"
+    " (SELECT COALESCE(SUM(s2.IMPORTO_RATA), 0) FROM SCADENZIARIO s2 WHERE s2.ACCOUNT = s.ACCOUNT"
+    "   AND s2.NUMERO_DOC_INTERNO = s.NUMERO_DOC_INTERNO AND s2.DATA_PAGAMENTO IS NOT NULL) AS PAGATO_DOC,"
+    " (SELECT COALESCE(SUM(s2.IMPORTO_RATA), 0) FROM SCADENZIARIO s2 WHERE s2.ACCOUNT = s.ACCOUNT"
+    "   AND s2.NUMERO_DOC_INTERNO = s.NUMERO_DOC_INTERNO AND s2.DATA_PAGAMENTO IS NULL) AS NON_PAGATO_DOC"
+    " FROM SCADENZIARIO s"
+    " LEFT JOIN AZIENDA az ON az.ID = s.AZIENDA AND az.ACCOUNT = s.ACCOUNT"
+    " LEFT JOIN ANACLIFOR c ON c.ID = s.CLI_FOR AND c.ACCOUNT = s.ACCOUNT"
+    " LEFT JOIN PAGAMENTI pg ON pg.ID = s.PAGAMENTO AND pg.ACCOUNT = s.ACCOUNT"
+    " WHERE s.ACCOUNT = :ACCOUNT AND s.CLI_FOR = :IDCLIFOR"
+    " ORDER BY az.NOME_BREVE, s.TIPO_DOC, EXTRACT(YEAR FROM s.DATA_SCADENZA), EXTRACT(MONTH FROM s.DATA_SCADENZA),"
+    " c.NOME_BREVE, s.NUMERO_DOC_INTERNO";
+
+bool isEmpty(DbQuery& q, const char* field) {
+  if (q.fieldIndex(field) < 0) return true;
+  const QVariant v = q.FieldByName(field).value();
+  return v.isNull() || plat::FieldEditText(v).trimmed().isEmpty();
+}
+
+// The short name of the first other counterparty of the account that the
+// condition finds; nothing when there is none.
+std::optional<QString> firstOther(const QString& condition, const QVariantMap& params) {
+  DbQuery q(&MDBData->FDConnection, nullptr);
+  q.setSQL("SELECT FIRST 1 NOME_BREVE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT AND ID <> :ID" + condition +
+           " ORDER BY NOME_BREVE");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
+  q.Open();
+  if (q.IsEmpty()) return std::nullopt;
+  return q.Fields(0).asString();
+}
+
+QColor white() { return StringToColor("clWhite"); }
+
+QColor companyColor(plat::GridCell& cell) {
+  const QString c = cell.value("COLORE").toString().trimmed();
+  if (c.isEmpty() || c.compare("clWindowText", Qt::CaseInsensitive) == 0) return white();
+  const QColor col = StringToColor(c);
+  return col.isValid() ? col : white();
+}
+
+plat::DbEdit* dbEdit(QWidget* owner, DbQuery& q, const char* name, const char* field, bool hidden = false) {
+  auto* e = new plat::DbEdit(owner);
+  e->setObjectName(name);
+  e->setDataSource(&q);
+  e->setDataField(field);
+  if (hidden) e->setVisible(false);
+  return e;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- rules
+
+const QStringList& NazioniCliFor() {
+  static const QStringList names = {
+      "Italia", "Afghanistan", "Albania", "Algeria", "Andorra", "Angola", "Antigua-Barbuda", "Arabia Saudita",
+      "Argentina", "Armenia", "Australia", "Austria", "Azerbaigian", "Bahamas", "Bahrein", "Bangladesh", "Barbados",
+      "Belgio", "Belize", "Benin", "Bhutan", "Bielorussia", "Bolivia", "Bosnia Erzegov.", "Botswana", "Brasile",
+      "Brunei", "Bulgaria", "Burkina Faso", "Burundi", "Cambogia", "Camerun", "Canada", "Capo Verde", "Centrafrica",
+      "Ciad", "Cile", "Cina", "Cipro", "Colombia", "Comore", "Congo", "Congo (RD)", "Corea del Nord",
+      "Corea del Sud", "Costa d'Avorio", "Costa Rica", "Croazia", "Cuba", "Danimarca", "Dominica", "Ecuador",
+      "Egitto", "El Salvador", "Emirati Arabi", "Eritrea", "Estonia", "Eswatini", "Etiopia", "Figi", "Filippine",
+      "Finlandia", "Francia", "Gabon", "Gambia", "Georgia", "Germania", "Ghana", "Giamaica", "Giappone", "Gibuti",
+      "Giordania", "Grecia", "Grenada", "Guatemala", "Guinea", "Guinea Equator.", "Guinea-Bissau", "Guyana", "Haiti",
+      "Honduras", "India", "Indonesia", "Iran", "Iraq", "Irlanda", "Islanda", "Isole Marshall", "Isole Salomone",
+      "Israele", "Kazakistan", "Kenya", "Kirghizistan", "Kiribati", "Kosovo", "Kuwait", "Laos", "Lesotho",
+      "Lettonia", "Libano", "Liberia", "Libia", "Liechtenstein", "Lituania", "Lussemburgo", "Macedonia Nord",
+      "Madagascar", "Malawi", "Malaysia", "Maldive", "Mali", "Malta", "Marocco", "Mauritania", "Mauritius",
+      "Messico", "Micronesia", "Moldavia", "Monaco", "Mongolia", "Montenegro", "Mozambico", "Myanmar", "Namibia",
+      "Nauru", "Nepal", "Nicaragua", "Niger", "Nigeria", "Norvegia", "Nuova Zelanda", "Oman", "Paesi Bassi",
+      "Pakistan", "Palau", "Palestina", "Panama", "Papua N. Guinea", "Paraguay", "Perù", "Polonia", "Portogallo",
+      "Qatar", "Regno Unito", "Rep. Dominicana", "Repubblica Ceca", "Romania", "Ruanda", "Russia",
+      "S. Kitts e Nevis", "Saint Lucia", "Saint Vincent", "Samoa", "San Marino", "São Tomé", "Senegal", "Serbia",
+      "Seychelles", "Sierra Leone", "Singapore", "Siria", "Slovacchia", "Slovenia", "Somalia", "Spagna",
+      "Sri Lanka", "Stati Uniti", "Sudafrica", "Sudan", "Sudan del Sud", "Suriname", "Svezia", "Svizzera",
+      "Tagikistan", "Taiwan", "Tanzania", "Thailandia", "Timor Est", "Togo", "Tonga", "Trinidad-Tobago", "Tunisia",
+      "Turchia", "Turkmenistan", "Tuvalu", "Ucraina", "Uganda", "Ungheria", "Uruguay", "Uzbekistan", "Vanuatu",
+      "Vaticano", "Venezuela", "Vietnam", "Yemen", "Zambia", "Zimbabwe"};
+  return names;
+}
+
+QString CliForMissing(DbQuery& q, bool paymentShown) {
+  QString lines;
+  auto need = [&](bool missing, const char* line) {
+    if (missing) lines += QString::fromUtf8(line) + "\r\n";
+  };
+  need(isEmpty(q, "CODICE"), "- Codice");
+  need(isEmpty(q, "DENOMINAZIONE"), "- Descrizione");
+  need(isEmpty(q, "TIPO"), "- Tipo");
+  if (q.FieldByName("TIPO").asString().trimmed() != "PRI") {
+    need(isEmpty(q, "EMAIL"), "- EMail");
+    need(isEmpty(q, "PEC"), "- PEC");
+    need(isEmpty(q, "CODICE_SDI"), "- Codice SDI");
+  }
+  need(isEmpty(q, "ACCOUNT"), "- Account");
+  need(isEmpty(q, "LOCALITA"), "- Località");
+  need(!paymentShown, "- Tipo Pagamento");
+  return lines;
+}
+
+QString CliForDuplicateOwner(const QString& column, const QString& value, int ownId, const QString& ownShortName) {
+  const QString col = plat::CheckIdent(column);
+  const auto owner = firstOther(" AND " + col + " = :VALORE AND COALESCE(NOME_BREVE, '') <> :NOME_BREVE",
+                                {{"ID", ownId}, {"VALORE", value}, {"NOME_BREVE", ownShortName}});
+  return owner ? (owner->isNull() ? QString("") : *owner) : QString();
+}
+
+QString CliForCodeOwner(const QString& code, int ownId) {
+  const auto owner = firstOther(" AND CODICE = :CODICE", {{"ID", ownId}, {"CODICE", code}});
+  return owner ? (owner->isNull() ? QString("") : *owner) : QString();
+}
+
+QColor DocTypeColor(const QString& tipoDoc) {
+  const QString t = tipoDoc.trimmed();
+  if (t == "FATTURA" || t == "NOTA CREDITO FOR") return StringToColor("clGreen");
+  if (t == "FATTURA FOR" || t == "NOTA CREDITO") return StringToColor("clRed");
+  return StringToColor("clYellow");
+}
+
+void PaintDocCell(plat::GridCell& cell) {
+  const QString title = cell.column.title();
+  QColor c = white();
+  if (title == "Azienda") {
+    c = companyColor(cell);
+  } else if (title == "Pagato") {
+    c = StringToColor("clGreen");
+  } else if (title == "Residuo") {
+    const QVariant r = cell.value("TOT_RESIDUO");
+    c = !r.isNull() && r.toDouble() > 0 ? StringToColor("clRed") : StringToColor("clGreen");
+  } else if (title == "Tipo Doc" || title == "Totale") {
+    c = DocTypeColor(cell.value("TIPO_DOC").toString());
+  }
+  cell.fontColor = c;
+  cell.DefaultDrawColumnCell();
+}
+
+void PaintScadCell(plat::GridCell& cell) {
+  const QString title = cell.column.title();
+  QColor c = white();
+  if (title == "Azienda")
+    c = companyColor(cell);
+  else if (title == QString::fromUtf8("€ Rata"))
+    c = cell.value("DATA_PAGAMENTO").isNull() ? StringToColor("clRed") : StringToColor("clGreen");
+  else if (title == "Data Doc." || title == "N. Doc")
+    c = DocTypeColor(cell.value("TIPO_DOC").toString());
+  cell.fontColor = c;
+  cell.DefaultDrawColumnCell();
+}
+
+bool DeleteCliFor(DbQuery& q) {
+  if (!q.Active() || q.IsEmpty()) return false;
+  const int id = q.FieldByName("ID").asInteger();
+  if (!checkModificabile(id)) return false;
+  try {
+    if (getValueFieldsWhere("COUNT", "ID", "DOCUMENTI_GEST", " AND CLI_FOR = :ID", {{"ID", id}}) > 0) {
+      plat::ShowMessage("ID movimentato.\r\nEliminazione Impossibile.");
+      return false;
+    }
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return false;
+  }
+  if (!DeleteRecordFiles(q, "ANACLIFOR", "Il Cliente Fornitore " + q.FieldByName("DENOMINAZIONE").asString()))
+    return false;
+  return DeleteCurrentRow(q);
+}
+
+// ---------------------------------------------------------------- the editor
+
+TfrmCliFor::TfrmCliFor(QWidget* parent)
+    : QDialog(parent),
+      SQLDoc(&MDBData->FDConnection, &MDBData->FDTransaction),
+      SQLScadenziario(&MDBData->FDConnection, &MDBData->FDTransaction),
+      q_(MDBData->Q("SQLCliFor")) {
+  setObjectName("frmCliFor");
+  setWindowTitle("Anagrafica Clienti e Fornitori");
+  setWindowState(FormSize);
+  SQLDoc.setSQL(QString::fromUtf8(kSQLDoc));
+  SQLScadenziario.setSQL(QString::fromUtf8(kSQLScadenziario));
+
+  eCodice = dbEdit(this, q_, "eCodice", "CODICE");
+  eDenominazione = dbEdit(this, q_, "eDenominazione", "DENOMINAZIONE");
+  eNomeBreve = dbEdit(this, q_, "eNomeBreve", "NOME_BREVE");
+  eNomeBreve->setMaxLength(8);
+  cbTipo = new QComboBox(this);
+  cbTipo->setObjectName("cbTipo");
+  cbTipo->addItems({"FOR", "CLI", "TER", "DIV", "PRI"});
+  cbTipo->setCurrentIndex(-1);
+  eTipo = dbEdit(this, q_, "eTipo", "TIPO", true);
+  eIndirizzo = dbEdit(this, q_, "eIndirizzo", "INDIRIZZO");
+  cbNazione = new QComboBox(this);
+  cbNazione->setObjectName("cbNazione");
+  cbNazione->addItems(NazioniCliFor());
+  cbNazione->setCurrentIndex(-1);
+  eNazione = dbEdit(this, q_, "eNazione", "NAZIONE", true);
+  lbLocalita = new QLabel("Località", this);
+  lbLocalita->setObjectName("lbLocalita");
+  cbComune = new plat::DbLookupCombo(this);
+  cbComune->setObjectName("cbComune");
+  cbComune->setKeyField("DENOMINAZIONE");
+  cbComune->setListField("DENOMINAZIONE");
+  if (MDBData->hasQuery("SQLComuni_IT")) cbComune->setListSource(&MDBData->Q("SQLComuni_IT"));
+  cbComune->setDataSource(&q_);
+  cbComune->setDataField("LOCALITA");
+  eComune = dbEdit(this, q_, "eComune", "LOCALITA");
+  lbCAP = new QLabel("CAP", this);
+  lbCAP->setObjectName("lbCAP");
+  eCAP = dbEdit(this, q_, "eCAP", "CAP");
+  eCAP->setEnabled(false);
+  lbProvincia = new QLabel("Prov.", this);
+  lbProvincia->setObjectName("lbProvincia");
+  eProvincia = dbEdit(this, q_, "eProvincia", "PROVINCIA");
+  eProvincia->setReadOnly(true);
+  ePiva = dbEdit(this, q_, "ePiva", "PARTITA_IVA");
+  eCF = dbEdit(this, q_, "eCF", "CODICE_FISCALE");
+  eAttivo = dbEdit(this, q_, "eAttivo", "ATTIVO", true);
+  eDenominazioneDD = dbEdit(this, q_, "eDenominazioneDD", "DENOMINAZIONE_DD");
+  eIndirizzoDD = dbEdit(this, q_, "eIndirizzoDD", "INDIRIZZO_DD");
+  eCAPDD = dbEdit(this, q_, "eCAPDD", "CAP_DD");
+  eLocalitaDD = dbEdit(this, q_, "eLocalitaDD", "LOCALITA_DD");
+  eProvinciaDD = dbEdit(this, q_, "eProvinciaDD", "PROVINCIA_DD");
+  eReferente = dbEdit(this, q_, "eReferente", "REFERENTE");
+  eTelefono = dbEdit(this, q_, "eTelefono", "TELEFONO");
+  eCell = dbEdit(this, q_, "eCell", "CELL");
+  eEmail = dbEdit(this, q_, "eEmail", "EMAIL");
+  ePEC = dbEdit(this, q_, "ePEC", "PEC");
+  eCodiceSDI = dbEdit(this, q_, "eCodiceSDI", "CODICE_SDI");
+  mNote = new plat::DbMemo(this);
+  mNote->setObjectName("mNote");
+  mNote->setDataSource(&q_);
+  mNote->setDataField("NOTE");
+  cbPagamento = new plat::DbLookupCombo(this);
+  cbPagamento->setObjectName("cbPagamento");
+  cbPagamento->setKeyField("ID");
+  cbPagamento->setListField("DESCRIZIONE");
+  if (MDBData->hasQuery("SQLPagamenti")) cbPagamento->setListSource(&MDBData->Q("SQLPagamenti"));
+  cbPagamento->setDataSource(&q_);
+  cbPagamento->setDataField("PAGAMENTO");
+  eBanca = dbEdit(this, q_, "eBanca", "BANCA");
+  eFiliale = dbEdit(this, q_, "eFiliale", "FILIALE");
+  eIBAN = dbEdit(this, q_, "eIBAN", "IBAN");
+  eSconto = dbEdit(this, q_, "eSconto", "PERC_SCONTO");
+  eSconto->setMaxLength(2);
+  InstallFloatKeyFilter(eSconto);
+  for (QLineEdit* e : {static_cast<QLineEdit*>(eCodice), static_cast<QLineEdit*>(eDenominazione),
+                       static_cast<QLineEdit*>(eNomeBreve)})
+    ForceUpperCase(e);
+  ForceLowerCase(eEmail);
+  ForceLowerCase(ePEC);
+
+  pgRiepiolgo = new QTabWidget(this);
+  pgRiepiolgo->setObjectName("pgRiepiolgo");
+  dbgDoc = new plat::DbGrid(pgRiepiolgo);
+  dbgDoc->setObjectName("dbgDoc");
+  dbgDoc->setDataSource(&SQLDoc);
+  dbgDoc->setColumns({"NOME_AZ", "DATA_DOC", "NUMERO_DOC", "TIPO_DOC", "TOTALE_DOCUMENTO", "TOT_PAGATO", "TOT_RESIDUO"},
+                     {"Azienda", "Data Doc", "N. Doc.", "Tipo Doc", "Totale", "Pagato", "Residuo"});
+  dbgDoc->setOnDrawColumnCell(PaintDocCell);
+  dbgScad = new plat::DbGrid(pgRiepiolgo);
+  dbgScad->setObjectName("dbgScad");
+  dbgScad->setDataSource(&SQLScadenziario);
+  dbgScad->setColumns(
+      {"NOME_AZ", "DATA_DOC", "NUMERO_DOC", "NUMERO_RATA", "DATA_SCADENZA", "DATA_PAGAMENTO", "IMPORTO_RATA"},
+      {"Azienda", "Data Doc.", "N. Doc", "N. Rata", "Scadenza", "Pagata", QString::fromUtf8("€ Rata")});
+  dbgScad->setOnDrawColumnCell(PaintScadCell);
+  pgRiepiolgo->addTab(dbgDoc, "FATTURE");
+  pgRiepiolgo->addTab(dbgScad, "SCADENZIARIO");
+
+  btConferma = new QPushButton("Conferma", this);
+  btConferma->setObjectName("btConferma");
+  btAnnulla = new QPushButton("Annulla", this);
+  btAnnulla->setObjectName("btAnnulla");
+
+  auto* grid = new QGridLayout;
+  int r = 0;
+  auto row = [&](const QString& caption, QWidget* w, const QString& caption2 = {}, QWidget* w2 = nullptr) {
+    grid->addWidget(new QLabel(caption, this), r, 0);
+    grid->addWidget(w, r, 1);
+    if (w2) {
+      grid->addWidget(new QLabel(caption2, this), r, 2);
+      grid->addWidget(w2, r, 3);
+    }
+    ++r;
+  };
+  row("Codice", eCodice, "Tipo", cbTipo);
+  row("Denominazione", eDenominazione, "Nome Breve", eNomeBreve);
+  row("Indirizzo", eIndirizzo, "Nazione", cbNazione);
+  grid->addWidget(lbLocalita, r, 0);
+  auto* loc = new QHBoxLayout;
+  loc->addWidget(cbComune, 1);
+  loc->addWidget(eComune, 1);
+  grid->addLayout(loc, r, 1);
+  grid->addWidget(lbProvincia, r, 2);
+  auto* provCap = new QHBoxLayout;
+  provCap->addWidget(eProvincia);
+  provCap->addWidget(lbCAP);
+  provCap->addWidget(eCAP);
+  grid->addLayout(provCap, r++, 3);
+  row("Partita Iva", ePiva, "Codice Fiscale - CUAA", eCF);
+  row("Referente", eReferente, "Telefono", eTelefono);
+  row("Cellulare", eCell, "EMail", eEmail);
+  row("PEC", ePEC, "Codice SDI", eCodiceSDI);
+  row("Pagamento", cbPagamento, "% Sconto", eSconto);
+  row("Banca", eBanca, "Filiale", eFiliale);
+  row("IBAN", eIBAN);
+  row("Destinazione", eDenominazioneDD, "Indirizzo", eIndirizzoDD);
+  row("Località", eLocalitaDD, "Prov.", eProvinciaDD);
+  row("CAP", eCAPDD);
+  row("Note", mNote);
+  auto* hidden = new QHBoxLayout;
+  for (QWidget* w : {eTipo, eNazione, eAttivo}) hidden->addWidget(w);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(btConferma);
+  buttons->addWidget(btAnnulla);
+  auto* lay = new QVBoxLayout(this);
+  lay->addLayout(grid);
+  lay->addLayout(hidden);
+  lay->addWidget(pgRiepiolgo, 1);
+  lay->addLayout(buttons);
+
+  connect(btConferma, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cbTipo, &QComboBox::activated, this, &TfrmCliFor::cbTipoSelect);
+  connect(cbNazione, &QComboBox::activated, this, &TfrmCliFor::cbNazioneSelect);
+  connect(cbComune, &QComboBox::activated, this, &TfrmCliFor::cbComuneChange);
+  connect(eCF, &QLineEdit::editingFinished, this, &TfrmCliFor::eCFExit);
+  connect(ePiva, &QLineEdit::editingFinished, this, &TfrmCliFor::ePivaExit);
+}
+
+void TfrmCliFor::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (shown_) return;
+  shown_ = true;
+  FormShow();
+}
+
+void TfrmCliFor::FormShow() {
+  try {
+    if (MDBData->hasQuery("SQLPagamenti")) {
+      DbQuery& pag = MDBData->Q("SQLPagamenti");
+      pag.Close();
+      CustomOpenQuery(pag);
+    }
+    if (q_.state() == DbQuery::dsInsert) {
+      pgRiepiolgo->setVisible(false);
+      cbNazione->setCurrentIndex(0);
+      if (q_.fieldIndex("NAZIONE") >= 0 && isEmpty(q_, "NAZIONE")) q_.FieldByName("NAZIONE").setValue("Italia");
+      q_.FieldByName("CODICE_SDI").setValue("0000000");
+      q_.FieldByName("CODICE").setValue(GetCodice("ANACLIFOR", "TMP", "CODICE"));
+    } else if (!q_.IsEmpty()) {
+      for (DbQuery* d : {&SQLDoc, &SQLScadenziario}) {
+        d->Close();
+        d->ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+        d->ParamByName("IDCLIFOR").setAsInteger(q_.FieldByName("ID").asInteger());
+        d->Open();
+      }
+      pgRiepiolgo->setVisible(true);
+    }
+    if (q_.modified()) {
+      if (isEmpty(q_, "ACCOUNT")) q_.FieldByName("ACCOUNT").setValue(AccountUtente);
+      if (isEmpty(q_, "ATTIVO")) q_.FieldByName("ATTIVO").setValue("TRUE");
+      if (isEmpty(q_, "PERC_SCONTO")) q_.FieldByName("PERC_SCONTO").setValue(0.0);
+    }
+    if (!q_.IsEmpty()) {
+      SelectItemsFromCB(cbTipo, q_.FieldByName("TIPO").value());
+      const QString nazione = q_.fieldIndex("NAZIONE") >= 0 ? q_.FieldByName("NAZIONE").asString() : "Italia";
+      const int i = cbNazione->findText(nazione, Qt::MatchFixedString);
+      if (i >= 0) cbNazione->setCurrentIndex(i);
+      showNazione(nazione);
+    }
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+bool TfrmCliFor::startEdit() {
+  if (q_.modified()) return true;
+  try {
+    q_.Edit();
+  } catch (const DbError& e) {
+    plat::ShowMessage(e.text());
+    return false;
+  }
+  return true;
+}
+
+void TfrmCliFor::cbTipoSelect(int index) {
+  if (!startEdit()) return;
+  const QString tipo = index >= 0 ? cbTipo->itemText(index) : QString();
+  try {
+    q_.FieldByName("TIPO").setValue(tipo.isEmpty() ? QVariant() : QVariant(tipo));
+    if (q_.state() == DbQuery::dsInsert && !tipo.isEmpty())
+      q_.FieldByName("CODICE").setValue(GetCodice("ANACLIFOR", tipo.left(3), "CODICE"));
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+void TfrmCliFor::cbNazioneSelect(int index) {
+  if (!startEdit()) return;
+  const QString nazione = index >= 0 ? cbNazione->itemText(index) : QString();
+  try {
+    if (q_.fieldIndex("NAZIONE") >= 0)
+      q_.FieldByName("NAZIONE").setValue(nazione.isEmpty() ? QVariant() : QVariant(nazione));
+    if (nazione != "Italia") {
+      cbComune->setKeyValue(QVariant());
+      q_.FieldByName("LOCALITA").clear();
+      q_.FieldByName("PROVINCIA").clear();
+      eComune->clear();
+      eProvincia->clear();
+    } else if (cbComune->listSource() && cbComune->listSource()->Active() && cbComune->currentIndex() < 0) {
+      // A foreign town left in the record is no Italian municipality.
+      q_.FieldByName("LOCALITA").clear();
+    }
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+  showNazione(nazione);
+}
+
+void TfrmCliFor::showNazione(const QString& nazione) {
+  const bool none = nazione.isEmpty();
+  const bool italia = nazione == "Italia";
+  lbLocalita->setVisible(!none);
+  cbComune->setVisible(italia);
+  eComune->setVisible(!none && !italia);
+  for (QWidget* w : {static_cast<QWidget*>(lbProvincia), static_cast<QWidget*>(eProvincia),
+                     static_cast<QWidget*>(lbCAP), static_cast<QWidget*>(eCAP)})
+    w->setVisible(italia);
+}
+
+void TfrmCliFor::cbComuneChange() { aggiornaInfoComune(this, q_); }
+
+void TfrmCliFor::duplicateCheck(plat::DbEdit* edit, const QString& column, const QString& what) {
+  if (!q_.Active() || q_.IsEmpty()) return;
+  const QString value = edit->text().trimmed();
+  if (value.isEmpty()) return;
+  QString owner;
+  try {
+    owner = CliForDuplicateOwner(column, value, q_.FieldByName("ID").asInteger(), eNomeBreve->text());
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return;
+  }
+  if (owner.isNull()) return;
+  plat::ShowMessage(what + value + " già inserita per Cli For: " + "\r\n" + owner);
+  if (!startEdit()) return;
+  q_.FieldByName(column).clear();
+  edit->clear();
+}
+
+void TfrmCliFor::eCFExit() { duplicateCheck(eCF, "CODICE_FISCALE", "Codice Fiscale - CUAA "); }
+
+void TfrmCliFor::ePivaExit() { duplicateCheck(ePiva, "PARTITA_IVA", "Partita Iva "); }
+
+void TfrmCliFor::done(int r) {
+  const int result = FormCloseQuery(r);
+  if (result >= 0) QDialog::done(result);
+}
+
+int TfrmCliFor::FormCloseQuery(int result) {
+  if (!q_.Active() || !q_.modified()) return result;
+  if (result != QDialog::Accepted) {
+    if (AskCancelChanges()) {
+      q_.Cancel();
+      return result;
+    }
+  }
+  // From here on the changes are kept: a complete record closes as confirmed
+  // (also after "no" to the cancel question), so that the opener stores it.
+  const int keepOpen = -1;
+  if (RejectInvalidEdits(this)) return keepOpen;
+  const QString missing = CliForMissing(q_, cbPagamento->currentIndex() >= 0 && !cbPagamento->keyValue().isNull());
+  if (!missing.isEmpty()) {
+    ShowMissingInfo(missing);
+    return keepOpen;
+  }
+  try {
+    const QString code = q_.FieldByName("CODICE").asString().trimmed();
+    const QString owner = CliForCodeOwner(code, q_.FieldByName("ID").asInteger());
+    if (!owner.isNull()) {
+      plat::ShowMessage("Codice " + code + " già inserito per Cli For: " + "\r\n" + owner);
+      return keepOpen;
+    }
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return keepOpen;
+  }
+  static const QHash<QString, QString> labels = {
+      {"CODICE", "Codice"}, {"DENOMINAZIONE", "Descrizione"}, {"NOME_BREVE", "Nome Breve"},
+      {"INDIRIZZO", "Indirizzo"}, {"LOCALITA", "Località"}, {"PARTITA_IVA", "Partita Iva"},
+      {"CODICE_FISCALE", "Codice Fiscale"}, {"EMAIL", "EMail"}, {"PEC", "PEC"}, {"CODICE_SDI", "Codice SDI"},
+      {"NOTE", "Note"}, {"NAZIONE", "Nazione"}, {"REFERENTE", "Referente"}, {"TELEFONO", "Telefono"},
+      {"CELL", "Cellulare"}, {"IBAN", "IBAN"}, {"BANCA", "Banca"}, {"FILIALE", "Filiale"},
+      {"PERC_SCONTO", "% Sconto"}};
+  const QString invalid = InvalidValueLines(q_, labels);
+  if (!invalid.isEmpty()) {
+    ShowInvalidValues(invalid);
+    return keepOpen;
+  }
+  return QDialog::Accepted;
+}

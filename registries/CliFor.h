@@ -1,0 +1,115 @@
+#pragma once
+// Customers, suppliers, contractors: the editor TfrmCliFor on the current row
+// of the shared query SQLCliFor, with the counterparty's invoices and
+// instalments, and the rules it applies.
+#include <QColor>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "DbEdits.h"
+#include "DbGrid.h"
+#include "DbQuery.h"
+
+// ---- rules
+
+// Country names offered, "Italia" first; each fits the column (16 characters).
+const QStringList& NazioniCliFor();
+
+// The lines of "- ..." missing from the current record, in the order shown.
+// paymentShown: the payment-term combo shows a term.
+QString CliForMissing(plat::DbQuery& q, bool paymentShown);
+
+// Another counterparty of the account, with another short name, that holds
+// this value in column (PARTITA_IVA or CODICE_FISCALE): its short name, or
+// a null text when there is none.
+QString CliForDuplicateOwner(const QString& column, const QString& value, int ownId, const QString& ownShortName);
+// Another counterparty of the account with this code: its short name, or a
+// null text.
+QString CliForCodeOwner(const QString& code, int ownId);
+
+// Font colours of the invoice and instalment grids, by document type.
+QColor DocTypeColor(const QString& tipoDoc);
+void PaintDocCell(plat::GridCell& cell);
+void PaintScadCell(plat::GridCell& cell);
+
+// Deletion from a list: reserved rows only for account 100, refused while
+// documents name the counterparty; otherwise one question, then the row.
+bool DeleteCliFor(plat::DbQuery& q);
+
+// ---- the editor
+
+class TfrmCliFor : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TfrmCliFor(QWidget* parent = nullptr);
+
+  plat::DbEdit* eCodice;
+  plat::DbEdit* eDenominazione;
+  plat::DbEdit* eNomeBreve;
+  QComboBox* cbTipo;
+  plat::DbEdit* eTipo;  // hidden
+  plat::DbEdit* eIndirizzo;
+  QComboBox* cbNazione;
+  plat::DbEdit* eNazione;  // hidden
+  QLabel* lbLocalita;
+  plat::DbLookupCombo* cbComune;
+  plat::DbEdit* eComune;
+  QLabel* lbCAP;
+  plat::DbEdit* eCAP;
+  QLabel* lbProvincia;
+  plat::DbEdit* eProvincia;
+  plat::DbEdit* ePiva;
+  plat::DbEdit* eCF;
+  plat::DbEdit* eAttivo;  // hidden
+  plat::DbEdit* eDenominazioneDD;
+  plat::DbEdit* eIndirizzoDD;
+  plat::DbEdit* eCAPDD;
+  plat::DbEdit* eLocalitaDD;
+  plat::DbEdit* eProvinciaDD;
+  plat::DbEdit* eReferente;
+  plat::DbEdit* eTelefono;
+  plat::DbEdit* eCell;
+  plat::DbEdit* eEmail;
+  plat::DbEdit* ePEC;
+  plat::DbEdit* eCodiceSDI;
+  plat::DbMemo* mNote;
+  plat::DbLookupCombo* cbPagamento;
+  plat::DbEdit* eBanca;
+  plat::DbEdit* eFiliale;
+  plat::DbEdit* eIBAN;
+  plat::DbEdit* eSconto;
+  QTabWidget* pgRiepiolgo;
+  plat::DbGrid* dbgDoc;
+  plat::DbGrid* dbgScad;
+  QPushButton* btConferma;
+  QPushButton* btAnnulla;
+
+  // The window's own queries: the counterparty's documents and instalments.
+  plat::DbQuery SQLDoc;
+  plat::DbQuery SQLScadenziario;
+
+ public slots:
+  void FormShow();
+  void cbTipoSelect(int index);
+  void cbNazioneSelect(int index);
+  void cbComuneChange();
+  void eCFExit();
+  void ePivaExit();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void done(int r) override;
+
+ private:
+  // The result to close with, or -1 to keep the window open.
+  int FormCloseQuery(int result);
+  bool startEdit();
+  void showNazione(const QString& nazione);
+  void duplicateCheck(plat::DbEdit* edit, const QString& column, const QString& what);
+
+  plat::DbQuery& q_;
+  bool shown_ = false;
+};

@@ -1,0 +1,189 @@
+#include "RegistryEdit.h"
+
+#include <QKeyEvent>
+#include <QSqlQuery>
+#include <QValidator>
+#include <cmath>
+
+#include "AtomicWork.h"
+#include "CFP.h"
+#include "CFPText.h"
+#include "DBData.h"
+#include "Messages.h"
+#include "Storage.h"
+
+using plat::DbError;
+using plat::DbQuery;
+
+namespace reg {
+
+namespace {
+
+// Filters the printable keys of a line edit; editing keys and shortcuts pass.
+class KeyFilter : public QObject {
+ public:
+  KeyFilter(QLineEdit* edit, bool decimals) : QObject(edit), edit_(edit), decimals_(decimals) {}
+
+ protected:
+  bool eventFilter(QObject* obj, QEvent* ev) override {
+    if (ev->type() != QEvent::KeyPress) return QObject::eventFilter(obj, ev);
+    auto* k = static_cast<QKeyEvent*>(ev);
+    if (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier)) return false;
+    const QString t = k->text();
+    if (t.size() != 1 || !t[0].isPrint()) return false;
+    const QChar c = t[0];
+    if (!decimals_) return !c.isDigit() || c.unicode() > 127;
+    const QChar ok = CheckFloatFormat(c);
+    if (ok.isNull()) return true;
+    if (ok != c) {
+      // The point typed as a comma: as if the comma had been typed.
+      QKeyEvent comma(QEvent::KeyPress, Qt::Key_Comma, Qt::NoModifier, QString(ok));
+      QLineEdit* e = edit_;
+      e->removeEventFilter(this);
+      QCoreApplication::sendEvent(e, &comma);
+      e->installEventFilter(this);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  QLineEdit* edit_;
+  bool decimals_;
+};
+
+// The case is changed while the edit takes the keys, before it tells anyone
+// of the new text, so the record only ever receives the changed text.
+class CaseValidator : public QValidator {
+ public:
+  CaseValidator(QObject* parent, bool upper) : QValidator(parent), upper_(upper) {}
+  State validate(QString& input, int&) const override {
+    input = upper_ ? input.toUpper() : input.toLower();
+    return Acceptable;
+  }
+
+ private:
+  bool upper_;
+};
+
+void forceCase(QLineEdit* edit, bool upper) { edit->setValidator(new CaseValidator(edit, upper)); }
+
+int fieldTypeOf(plat::DbEdit* e) { return e->link() ? e->link()->fieldType() : QMetaType::UnknownType; }
+
+}  // namespace
+
+void InstallFloatKeyFilter(QLineEdit* edit) { edit->installEventFilter(new KeyFilter(edit, true)); }
+void InstallDigitKeyFilter(QLineEdit* edit) { edit->installEventFilter(new KeyFilter(edit, false)); }
+void ForceUpperCase(QLineEdit* edit) { forceCase(edit, true); }
+void ForceLowerCase(QLineEdit* edit) { forceCase(edit, false); }
+
+QHash<QString, ColumnLimit> ColumnLimits(plat::DbConnection& conn, const QString& table) {
+  QHash<QString, ColumnLimit> out;
+  QSqlQuery q(conn.db());
+  q.setForwardOnly(true);
+  // Metadata of the schema: no account to filter on.
+  q.prepare(
+      "SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, f.RDB$CHARACTER_LENGTH, f.RDB$FIELD_PRECISION,"
+      " f.RDB$FIELD_SCALE FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"
+      " WHERE rf.RDB$RELATION_NAME = ?");
+  q.addBindValue(plat::CheckIdent(table).toUpper());
+  if (!q.exec()) return out;
+  while (q.next()) {
+    ColumnLimit l;
+    const int type = q.value(1).toInt();
+    const int precision = q.value(3).toInt(), scale = q.value(4).toInt();
+    if ((type == 14 || type == 37) && !q.value(2).isNull()) {
+      l.chars = q.value(2).toInt();
+    } else if ((type == 7 || type == 8 || type == 16) && scale < 0 && precision > 0) {
+      l.maxAbs = std::pow(10.0, precision + scale);  // digits before the decimal point
+    } else if (type == 7) {
+      l.maxAbs = 32767;
+    } else if (type == 8) {
+      l.maxAbs = 2147483647;
+    } else if (type == 16) {
+      l.maxAbs = 9.2e18;
+    }
+    out.insert(q.value(0).toString().trimmed().toUpper(), l);
+  }
+  return out;
+}
+
+QString InvalidValueLines(DbQuery& q, const QHash<QString, QString>& labels) {
+  if (!q.Active() || q.IsEmpty() || !q.connection()) return {};
+  const QHash<QString, ColumnLimit> limits = ColumnLimits(*q.connection(), q.updateTable());
+  QString lines;
+  for (const QString& f : q.fieldNames()) {
+    const auto it = limits.constFind(f.toUpper());
+    if (it == limits.constEnd()) continue;
+    const QVariant v = q.FieldByName(f).value();
+    if (v.isNull()) continue;
+    const QString label = labels.value(f.toUpper(), f);
+    if (it->chars >= 0 && v.toString().size() > it->chars)
+      lines += "- " + label + ": massimo " + QString::number(it->chars) + " caratteri\r\n";
+    else if (it->maxAbs >= 0 && std::fabs(v.toDouble()) >= it->maxAbs)
+      lines += "- " + label + ": valore troppo grande\r\n";
+  }
+  return lines;
+}
+
+bool RejectInvalidEdits(QWidget* form) {
+  bool found = false;
+  for (plat::DbEdit* e : form->findChildren<plat::DbEdit*>()) {
+    if (!e->dataSource() || !e->dataSource()->modified()) continue;
+    const int type = fieldTypeOf(e);
+    if (type == QMetaType::QString || type == QMetaType::QByteArray || type == QMetaType::UnknownType) continue;
+    bool ok = false;
+    plat::FieldValueFromText(e->text(), type, &ok);
+    if (ok) continue;
+    // The edit's own check: its message, then the stored value back.
+    emit e->editingFinished();
+    found = true;
+  }
+  return found;
+}
+
+void ShowMissingInfo(const QString& lines) {
+  plat::MessageDlg("Attenzione, ci sono delle informazioni mancanti \r\n" + lines, plat::MsgType::Error,
+                   plat::mbOKCancel);
+}
+
+void ShowInvalidValues(const QString& lines) {
+  plat::MessageDlg("Attenzione, ci sono dei valori non validi \r\n" + lines, plat::MsgType::Error, plat::mbOK);
+}
+
+bool AskCancelChanges() {
+  return plat::MessageDlg("Vuoi DAVVERO ANNULLARE le modifiche effettuate?", plat::MsgType::Confirmation,
+                          plat::mbYesNo) == plat::mbYes;
+}
+
+bool DeleteRecordFiles(DbQuery& q, const QString& table, const QString& description) {
+  const QString id = q.FieldByName("ID").asString();
+  if (q.fieldIndex("AZIENDA") >= 0) return deleteDocsAndImg(q, table, description, id);
+  DbQuery noCompany(&MDBData->FDConnection, nullptr);
+  noCompany.setSQL("SELECT CAST(0 AS INTEGER) AS AZIENDA FROM RDB$DATABASE");
+  try {
+    noCompany.Open();
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return false;
+  }
+  return deleteDocsAndImg(noCompany, table, description, id);
+}
+
+bool DeleteCurrentRow(DbQuery& q) {
+  try {
+    AtomicWork work;
+    q.Delete();
+    work.commit();
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    try {
+      q.Refresh();
+    } catch (const DbError&) {
+    }
+    return false;
+  }
+  return true;
+}
+
+}  // namespace reg

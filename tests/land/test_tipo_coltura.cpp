@@ -1,0 +1,463 @@
+// Crop types: plants and objects per hectare, the layout switched off, the
+// editor's defaults, checks and cancel, the list's delete, pictures, two accounts.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "LandFixture.h"
+#include "LandWindows.h"
+#include "TipoColtura.h"
+#include "VCLEdit.h"
+
+using landtest::LandTest;
+using testsupport::Exec;
+using plat::DbQuery;
+
+namespace {
+
+// ------------------------------------------------------------ rules, no database
+
+struct DensityCase {
+  const char* what;
+  std::optional<double> plant, row;
+  std::array<const char*, 3> objects;
+  std::array<std::optional<double>, 3> spacing;
+  bool computed;
+  std::optional<int> plants;
+  std::array<std::optional<int>, 3> counts;
+};
+
+TEST(PlantDensity, CountsPerHectare) {
+  const std::optional<double> none;
+  const DensityCase cases[] = {
+      {"rectangular 110/290", 110, 290, {"", "", ""}, {}, true, 3135, {}},
+      {"main posts every 440", 110, 290, {"Pali Principali", "", ""}, {440.0, none, none}, true, 3135, {784, {}, {}}},
+      {"small poles every 110 beyond the posts", 110, 290, {"Pali Principali", "Paline", ""},
+       {440.0, 110.0, none}, true, 3135, {784, 2351, {}}},
+      {"square 250", 250, 250, {"", "", ""}, {}, true, 1600, {}},
+      // 10^8 / 64000 = 1562.5: the even neighbour, not 1563
+      {"a half goes to the even neighbour", 250, 256, {"", "", ""}, {}, true, 1562, {}},
+      {"a half goes to the even neighbour (2)", 200, 320, {"", "", ""}, {}, true, 1562, {}},
+      {"kind 3 beyond plants and the other kinds", 110, 290, {"Pali Principali", "", "Paline"},
+       {440.0, none, 50.0}, true, 3135, {784, {}, 6897 - 3135 - 784}},
+      {"a kind sparser than kind 1 counts 0, not less", 110, 290, {"Pali Principali", "Paline", ""},
+       {440.0, 880.0, none}, true, 3135, {784, 0, {}}},
+      {"a kind without spacing has no count", 110, 290, {"Pali Principali", "", ""}, {none, none, none}, true,
+       3135, {}},
+      {"a spacing without kind has no count", 110, 290, {"", "", ""}, {440.0, none, none}, true, 3135, {}},
+      {"no plant spacing: nothing", none, 290, {"", "", ""}, {}, false, {}, {}},
+      {"no row spacing: nothing", 110, none, {"", "", ""}, {}, false, {}, {}},
+      {"a zero spacing: nothing, no division by zero", 0.0, 290, {"", "", ""}, {}, false, {}, {}},
+      {"a negative spacing: nothing", -110.0, 290, {"", "", ""}, {}, false, {}, {}},
+      {"a count beyond an integer: nothing", 0.0001, 0.0001, {"", "", ""}, {}, false, {}, {}},
+  };
+  for (const DensityCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlantingLayout l;
+    l.plantSpacing = c.plant;
+    l.rowSpacing = c.row;
+    for (int k = 0; k < 3; ++k) {
+      l.objects[k] = QString::fromLatin1(c.objects[k]);
+      l.objectSpacing[k] = c.spacing[k];
+    }
+    const LayoutCounts r = ComputeLayoutCounts(l);
+    EXPECT_EQ(r.computed, c.computed);
+    EXPECT_EQ(r.plants, c.plants);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(r.objects[k], c.counts[k]) << "kind " << k + 1;
+  }
+}
+
+// ------------------------------------------------------------ the editor
+
+class TipoColturaTest : public LandTest {
+ protected:
+  void SetUp() override {
+    LandTest::SetUp();
+    q = &data->Q("SQLTipoColtura");
+    CustomOpenQuery(*q);
+  }
+
+  template <class W>
+  static W* child(QWidget* f, const char* name) {
+    W* w = f->findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  static void type(QLineEdit* e, const QString& text) {
+    e->selectAll();
+    e->insert(text);
+    emit e->editingFinished();
+  }
+  static void choose(QComboBox* cb, const QString& text) {
+    const int i = cb->findText(text);
+    ASSERT_GE(i, 0) << text.toStdString();
+    cb->setCurrentIndex(i);
+    emit cb->activated(i);
+  }
+  static void chooseCommon(QWidget* f, const QString& text) {
+    auto* cb = child<plat::DbLookupCombo>(f, "cbTipoColturaCOM");
+    const int i = cb->findText(text);
+    ASSERT_GE(i, 0);
+    cb->setCurrentIndex(i);
+    emit cb->activated(i);
+  }
+  QString field(const char* f) { return q->FieldByName(QString::fromLatin1(f)).asString(); }
+
+  DbQuery* q = nullptr;
+};
+
+TEST_F(TipoColturaTest, NewCropTypeShowsTheDefaultLayoutAndItsCounts) {
+  q->Insert();
+  TfrmTipoColtura f;
+  f.show();
+  EXPECT_EQ(child<QComboBox>(&f, "cbTipoImpianto")->currentText(), "RETTANGOLO");
+  EXPECT_EQ(child<QLineEdit>(&f, "eDistPiante")->text(), "110");
+  EXPECT_EQ(child<QLineEdit>(&f, "eDistFilari")->text(), "290");
+  EXPECT_EQ(child<QLineEdit>(&f, "eNPiante")->text(), "3135");
+  EXPECT_EQ(child<QComboBox>(&f, "cbTipoSuperficie")->currentText(), "COLTIVATA");
+  EXPECT_TRUE(child<plat::ToggleSwitch>(&f, "tsSesto")->isOn());
+  EXPECT_TRUE(child<plat::ToggleSwitch>(&f, "tsTratta")->isOn());
+  EXPECT_EQ(q->FieldByName("ACCOUNT").asInteger(), 100);
+  EXPECT_TRUE(child<QLineEdit>(&f, "eDistPiante")->isEnabled());
+  EXPECT_TRUE(child<QLineEdit>(&f, "eDistFilari")->isEnabled());
+  EXPECT_TRUE(child<QLineEdit>(&f, "eNPiante")->isReadOnly());
+  // No stored identifier yet: no picture to load.
+  EXPECT_FALSE(child<QPushButton>(&f, "btCaricaImg")->isVisible());
+  // Objects: distances wait for a kind.
+  EXPECT_FALSE(child<QLineEdit>(&f, "eDist1")->isEnabled());
+  q->Cancel();
+}
+
+TEST_F(TipoColturaTest, ObjectsSpinsAndSquareLayoutRecomputeTheCounts) {
+  q->Insert();
+  TfrmTipoColtura f;
+  f.show();
+  choose(child<QComboBox>(&f, "cbDesc1"), "Pali Principali");
+  EXPECT_TRUE(child<QLineEdit>(&f, "eDist1")->isEnabled());
+  type(child<QLineEdit>(&f, "eDist1"), "440");
+  EXPECT_EQ(child<QLineEdit>(&f, "eNDesc1")->text(), "784");
+  choose(child<QComboBox>(&f, "cbDesc2"), "Paline");
+  type(child<QLineEdit>(&f, "eDist2"), "110");
+  EXPECT_EQ(child<QLineEdit>(&f, "eNDesc2")->text(), "2351");
+
+  // The empty kind empties its distance and count.
+  choose(child<QComboBox>(&f, "cbDesc2"), "");
+  EXPECT_TRUE(q->FieldByName("DISTANZA2").isNull());
+  EXPECT_TRUE(q->FieldByName("N_DESC2").isNull());
+  EXPECT_FALSE(child<QLineEdit>(&f, "eDist2")->isEnabled());
+
+  // A spin step is 10 cm and recomputes: 10^8 / (120 × 290) = 2873.6.
+  child<plat::SpinButton>(&f, "sbDistPiante")->clickUp();
+  EXPECT_EQ(field("DISTANZA_PIANTE"), "120");
+  EXPECT_EQ(field("N_PIANTE_HA"), "2874");
+  child<plat::SpinButton>(&f, "sbFilari")->clickDown();
+  EXPECT_EQ(field("DISTANZA_FILARI"), "280");
+
+  // Square: the row distance follows the plant distance and is locked.
+  choose(child<QComboBox>(&f, "cbTipoImpianto"), "QUADRO");
+  EXPECT_FALSE(child<QLineEdit>(&f, "eDistFilari")->isEnabled());
+  EXPECT_FALSE(child<plat::SpinButton>(&f, "sbFilari")->isEnabled());
+  type(child<QLineEdit>(&f, "eDistPiante"), "250");
+  EXPECT_EQ(child<QLineEdit>(&f, "eDistFilari")->text(), "250");
+  EXPECT_EQ(child<QLineEdit>(&f, "eNPiante")->text(), "1600");
+  EXPECT_EQ(field("TIPO_IMPIANTO"), "QUADRO");
+  child<plat::SpinButton>(&f, "sbDistPiante")->clickDown();
+  EXPECT_EQ(field("DISTANZA_FILARI"), "240");
+  q->Cancel();
+}
+
+TEST_F(TipoColturaTest, LayoutOffEmptiesDistancesAndCountsAndIsNoLongerChecked) {
+  QWidget owner;
+  plat::DbGrid grid(&owner);
+  grid.setDataSource(q);
+  q->Insert();
+  WithModal(
+      [&](QDialog* d) {
+        choose(child<QComboBox>(d, "cbDesc1"), "Pali Principali");
+        type(child<QLineEdit>(d, "eDist1"), "440");
+        auto* ts = child<plat::ToggleSwitch>(d, "tsSesto");
+        ts->click();  // off
+        EXPECT_FALSE(ts->isOn());
+        EXPECT_EQ(field("HA_SESTO_IMP"), "FALSE");
+        EXPECT_EQ(field("TIPO_IMPIANTO"), "NO SESTO");
+        EXPECT_EQ(child<QComboBox>(d, "cbTipoImpianto")->currentText(), "NO SESTO");
+        for (const char* f : {"DISTANZA_PIANTE", "DISTANZA_FILARI", "N_PIANTE_HA", "DESCRIZIONE1", "DISTANZA1",
+                              "N_DESC1"})
+          EXPECT_TRUE(q->FieldByName(f).isNull()) << f;
+        EXPECT_FALSE(child<QComboBox>(d, "cbTipoImpianto")->isEnabled());
+        EXPECT_FALSE(child<QGroupBox>(d, "gbDesc1")->isVisible());
+        EXPECT_EQ(child<QComboBox>(d, "cbDesc1")->currentText(), "");
+
+        // The checks ask for what is missing, not for distances.
+        msgs.dialogAnswers << plat::mbOK;
+        child<QPushButton>(d, "Button2")->click();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(msgs.last(),
+                  "Attenzione, ci sono delle informazioni mancanti \r\n- Tipo di Coltura Comune\r\n- Descrizione\r\n");
+        type(child<QLineEdit>(d, "eDescrizione"), "NOCCIOLO");
+        chooseCommon(d, "OLIVO");
+        child<QPushButton>(d, "Button2")->click();
+        EXPECT_FALSE(d->isVisible());
+      },
+      [&] { OpenForm<TfrmTipoColtura>(&grid, &owner); });
+  EXPECT_EQ(Count("TIPO_COLTURA",
+                  "ACCOUNT = 100 AND NOME = 'NOCCIOLO' AND TIPO_IMPIANTO = 'NO SESTO' AND HA_SESTO_IMP = 'FALSE'"
+                  " AND DISTANZA_PIANTE IS NULL AND N_PIANTE_HA IS NULL AND ID_TIPO_COLTURA_COMUNE = 5001"),
+            1);
+}
+
+TEST_F(TipoColturaTest, MissingLayoutValuesAreListedWhileTheLayoutIsOn) {
+  q->Insert();
+  TfrmTipoColtura f;
+  f.show();
+  type(child<QLineEdit>(&f, "eDescrizione"), "VITE");
+  chooseCommon(&f, "VITE");
+  type(child<QLineEdit>(&f, "eDistPiante"), "");
+  type(child<QLineEdit>(&f, "eDistFilari"), "");
+  choose(child<QComboBox>(&f, "cbTipoImpianto"), "");
+  msgs.dialogAnswers << plat::mbOK;
+  f.Button2Click();
+  EXPECT_EQ(msgs.last(),
+            "Attenzione, ci sono delle informazioni mancanti \r\n- Tipo di Impianto\r\n- Distanza tra Filari\r\n"
+            "- Distanza tra le Piante\r\n");
+  EXPECT_EQ(msgs.log.last().type, plat::MsgType::Error);
+  EXPECT_EQ(msgs.log.last().buttons, plat::mbOKCancel);
+  q->Cancel();
+}
+
+TEST_F(TipoColturaTest, CancelAsksAndLeavesTheDatabaseAsItWas) {
+  AddCrop(5, 100, "VITE");
+  q->Refresh();
+  QWidget owner;
+  plat::DbGrid grid(&owner);
+  grid.setDataSource(q);
+
+  // An edit: "no" keeps the window, "yes" drops the change.
+  ASSERT_TRUE(q->Locate("ID", 5));
+  q->Edit();
+  WithModal(
+      [&](QDialog* d) {
+        type(child<QLineEdit>(d, "eDescrizione"), "VITE CAMBIATA");
+        child<plat::SpinButton>(d, "sbDistPiante")->clickUp();
+        msgs.dialogAnswers << plat::mbNo;
+        child<QPushButton>(d, "Button1")->click();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(msgs.last(), "Vuoi DAVVERO ANNULLARE le modifiche effettuate?");
+        msgs.dialogAnswers << plat::mbYes;
+        child<QPushButton>(d, "Button1")->click();
+        EXPECT_FALSE(d->isVisible());
+      },
+      [&] { OpenForm<TfrmTipoColtura>(&grid, &owner); });
+  EXPECT_EQ(Value("SELECT NOME || '/' || CAST(DISTANZA_PIANTE AS INTEGER) FROM TIPO_COLTURA WHERE ID = 5").toString(),
+            "VITE/110");
+  EXPECT_EQ(q->FieldByName("NOME").asString(), "VITE");
+
+  // A new one: Escape asks the same and stores nothing.
+  q->Insert();
+  WithModal(
+      [&](QDialog* d) {
+        type(child<QLineEdit>(d, "eDescrizione"), "MAI SALVATA");
+        msgs.dialogAnswers << plat::mbYes;
+        d->reject();
+        EXPECT_FALSE(d->isVisible());
+      },
+      [&] { OpenForm<TfrmTipoColtura>(&grid, &owner); });
+  EXPECT_EQ(Count("TIPO_COLTURA"), 1);
+  EXPECT_EQ(q->RecordCount(), 1);
+
+  // Nothing changed: closing asks nothing.
+  ASSERT_TRUE(q->Locate("ID", 5));
+  WithModal([&](QDialog* d) { child<QPushButton>(d, "Button1")->click(); },
+            [&] { OpenForm<TfrmTipoColtura>(&grid, &owner); });
+  EXPECT_EQ(msgs.texts().count("Vuoi DAVVERO ANNULLARE le modifiche effettuate?"), 3);  // no, yes, Escape
+}
+
+TEST_F(TipoColturaTest, StoredRowsCarryTheAccountAndOtherAccountsStayOut) {
+  AddCrop(5, 200, "VITE");
+  AddCrop(6, 200, "OLIVO");
+  q->Refresh();
+  EXPECT_EQ(q->RecordCount(), 0);
+
+  // The same name as another account's crop type is no duplicate.
+  TfrmTipoColturaList list;
+  auto* grid = list.findChild<plat::DbGrid*>("DBGTipoColtura");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->model()->rowCount(), 0);
+  WithModal(
+      [&](QDialog* d) {
+        type(child<QLineEdit>(d, "eDescrizione"), "VITE");
+        chooseCommon(d, "VITE");
+        child<QPushButton>(d, "Button2")->click();
+        EXPECT_FALSE(d->isVisible());
+      },
+      [&] { list.navTipoColturaBefore(plat::DbNavigator::nbInsert); });
+  EXPECT_EQ(Count("TIPO_COLTURA", "ACCOUNT = 100 AND NOME = 'VITE' AND N_PIANTE_HA = 3135"), 1);
+  EXPECT_EQ(grid->model()->rowCount(), 1);
+
+  // An edit of account 100 leaves account 200's rows as they were.
+  WithModal(
+      [&](QDialog* d) {
+        type(child<QLineEdit>(d, "eDistFilari"), "300");
+        child<QPushButton>(d, "Button2")->click();
+      },
+      [&] { list.navTipoColturaBefore(plat::DbNavigator::nbEdit); });
+  EXPECT_EQ(Count("TIPO_COLTURA", "ACCOUNT = 100 AND DISTANZA_FILARI = 300 AND N_PIANTE_HA = 3030"), 1);
+  EXPECT_EQ(Count("TIPO_COLTURA", "ACCOUNT = 200 AND DISTANZA_FILARI = 290 AND N_PIANTE_HA = 3135"), 2);
+
+  // The common list is the whole list; the account's own list is its own.
+  AccountUtente = 200;
+  q->Close();
+  CustomOpenQuery(*q);
+  EXPECT_EQ(q->RecordCount(), 2);
+  EXPECT_FALSE(q->Locate("ACCOUNT", 100));
+}
+
+TEST_F(TipoColturaTest, BadInputGivesAClearMessageAndWritesNothing) {
+  AddCrop(5, 100, "VITE");
+  q->Refresh();
+  QWidget owner;
+  plat::DbGrid grid(&owner);
+  grid.setDataSource(q);
+  q->Insert();
+  WithModal(
+      [&](QDialog* d) {
+        auto* dist = child<QLineEdit>(d, "eDistPiante");
+        // Typed keys: letters refused, "." typed as ",".
+        dist->selectAll();
+        dist->del();
+        for (const QString& k : {"1", "x", "2", ".", "5", "e", "-"}) {
+          QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, k);
+          QCoreApplication::sendEvent(dist, &press);
+        }
+        EXPECT_EQ(dist->text(), "12,5");
+        EXPECT_EQ(q->FieldByName("DISTANZA_PIANTE").asFloat(), 12.5);
+
+        // A paste that is not a number: the message on leaving, the value back.
+        dist->selectAll();
+        dist->insert("12abc");
+        emit dist->editingFinished();
+        EXPECT_TRUE(msgs.texts().contains("'12abc' non è un valore valido"));
+        EXPECT_EQ(dist->text(), "12,5");
+        EXPECT_EQ(q->FieldByName("DISTANZA_PIANTE").asFloat(), 12.5);
+
+        chooseCommon(d, "VITE");
+        // A 300-character name, then a spacing of 0: listed, window kept.
+        type(child<QLineEdit>(d, "eDescrizione"), QString(300, 'A'));
+        type(dist, "0");
+        child<QPushButton>(d, "Button2")->click();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(msgs.last(),
+                  "Attenzione, ci sono dei valori non validi \r\n"
+                  "- Descrizione: massimo 128 caratteri\r\n"
+                  "- Distanza tra le Piante: da 1 a 10000 cm\r\n");
+        // A spacing of 0 counts nothing, and divides by nothing.
+        EXPECT_EQ(q->FieldByName("N_PIANTE_HA").asInteger(), 27586);  // from 12,5 cm
+
+        // A name the account already uses, whatever its case.
+        type(child<QLineEdit>(d, "eDescrizione"), "vite ");
+        type(dist, "110");
+        child<QPushButton>(d, "Button2")->click();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(msgs.last(),
+                  "Attenzione, ci sono dei valori non validi \r\n- Descrizione: esiste già un Tipo Coltura \"vite\"\r\n");
+        msgs.dialogAnswers << plat::mbYes;
+        child<QPushButton>(d, "Button1")->click();
+      },
+      [&] { OpenForm<TfrmTipoColtura>(&grid, &owner); });
+  EXPECT_EQ(Count("TIPO_COLTURA"), 1);
+}
+
+// ------------------------------------------------------------ the list's delete
+
+TEST_F(TipoColturaTest, DeleteRefusesARecordInUseAndOtherwiseTakesItsRowsWithIt) {
+  AddCrop(5, 100, "ALBICOCCO");
+  AddCrop(6, 100, "VITE");
+  AddCrop(7, 200, "VITE");
+  AddVariety(20, 100, 6, "MERLOT N.");
+  AddVariety(21, 200, 6, "MERLOT N.");
+  AddPhase(100, 6, 1, "RIPOSO", "01/01", "31/12");
+  AddPhase(200, 6, 1, "RIPOSO", "01/01", "31/12");
+  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, FORMATO_FILE) VALUES (?, ?, 0, ?, ?, ?)",
+       {40, 100, "TIPO_COLTURA", 6, ".pdf"});
+  Exec(main(), "INSERT INTO TRATTAMENTI (ID, ACCOUNT, TIPO_COLTURA) VALUES (?, ?, ?)", {50, 100, 5});
+
+  TfrmTipoColturaList list;
+  DbQuery& tipi = data->Q("SQLTipoColtura");
+  DbQuery& varieta = data->Q("SQLVarietaColt");
+  ASSERT_EQ(tipi.RecordCount(), 2);
+
+  // Used by a treatment: refused before any question.
+  ASSERT_TRUE(tipi.Locate("ID", 5));
+  list.navTipoColturaBefore(plat::DbNavigator::nbDelete);
+  EXPECT_EQ(msgs.last(), "ID movimentato.\r\nEliminazione Impossibile.");
+  EXPECT_EQ(Count("TIPO_COLTURA", "ID = 5"), 1);
+
+  // Used by a plot: refused as well.
+  ASSERT_TRUE(tipi.Locate("ID", 6));
+  EXPECT_EQ(varieta.RecordCount(), 1);
+  Exec(main(), "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, TIPO_COLTURA) VALUES (?, ?, ?, ?, 1, 1, ?)",
+       {60, 100, "AP0001", "VIGNA", 6});
+  msgs.clear();
+  list.DeleteTipoColtura();
+  EXPECT_EQ(msgs.texts(), QStringList{"ID movimentato.\r\nEliminazione Impossibile."});
+  Exec(main(), "DELETE FROM APPEZZAMENTO");
+
+  // Declined: nothing goes.
+  msgs.clear();
+  msgs.dialogAnswers << plat::mbNo;
+  list.DeleteTipoColtura();
+  ASSERT_EQ(msgs.log.size(), 1);
+  EXPECT_TRUE(msgs.last().startsWith("Cancellando \r\nIL TIPO COLTURA VITE\r\n"));
+  EXPECT_EQ(Count("TIPO_COLTURA", "ID = 6"), 1);
+
+  // Confirmed: one question; the row, its varieties, phases and documents go,
+  // account 200's rows stay.
+  msgs.clear();
+  msgs.dialogAnswers << plat::mbYes;
+  list.DeleteTipoColtura();
+  EXPECT_EQ(msgs.log.size(), 1);
+  EXPECT_EQ(Count("TIPO_COLTURA", "ID = 6"), 0);
+  EXPECT_EQ(Count("VARIETA_COLTURA", "ACCOUNT = 100"), 0);
+  EXPECT_EQ(Count("FASI_FENOLOGICHE", "ACCOUNT = 100"), 0);
+  EXPECT_EQ(Count("DOCUMENTI", "ID = 40"), 0);
+  EXPECT_EQ(Count("TIPO_COLTURA", "ACCOUNT = 200"), 1);
+  EXPECT_EQ(Count("VARIETA_COLTURA", "ACCOUNT = 200"), 1);
+  EXPECT_EQ(Count("FASI_FENOLOGICHE", "ACCOUNT = 200"), 1);
+  EXPECT_EQ(tipi.RecordCount(), 1);
+  EXPECT_EQ(tipi.FieldByName("ID").asInteger(), 5);
+  EXPECT_EQ(varieta.RecordCount(), 0);
+}
+
+TEST_F(TipoColturaTest, ThePictureGoesToTheGalleryAsPngUnderTheNameItIsReadBy) {
+  AddCrop(5, 100, "VITE");
+  q->Refresh();
+  ASSERT_TRUE(q->Locate("ID", 5));
+  const QString jpeg = dir.filePath("Vite Foto.JPG");
+  QImage img(20, 10, QImage::Format_RGB32);
+  img.fill(Qt::darkGreen);
+  ASSERT_TRUE(img.save(jpeg, "JPEG"));
+
+  TfrmTipoColtura f;
+  f.show();
+  auto* bt = child<QPushButton>(&f, "btCaricaImg");
+  EXPECT_TRUE(bt->isVisible());
+  msgs.files << jpeg;
+  bt->click();
+  EXPECT_EQ(msgs.last(), "Immagine Caricata");
+  EXPECT_TRUE(QFile::exists(programFolder + "/Images_DB/COLTURA/tc_5.png"));
+  EXPECT_TRUE(stub.hasFile(storageTarget("tc_5.png")));
+  EXPECT_FALSE(child<QLabel>(&f, "imgColtura")->pixmap().isNull());
+
+  // Shown again when the editor opens.
+  TfrmTipoColtura again;
+  again.show();
+  EXPECT_FALSE(child<QLabel>(&again, "imgColtura")->pixmap().isNull());
+  EXPECT_EQ(q->state(), DbQuery::dsBrowse);
+}
+
+}  // namespace

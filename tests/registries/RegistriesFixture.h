@@ -1,0 +1,107 @@
+#pragma once
+// The registries' fixture: the data module on an upgraded copy of the main
+// template (upgraded once per process), the municipalities database, the
+// program's folder in the test's folder, and helpers for rows of two accounts
+// and for windows shown modally.
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <functional>
+
+#include "CFP.h"
+#include "DBVersion.h"
+#include "RegistriesQueries.h"
+#include "Storage.h"
+#include "TestSupport.h"
+
+namespace regtest {
+
+using testsupport::ConnectLocal;
+using testsupport::CopyTemplate;
+using testsupport::Exec;
+using testsupport::Scalar;
+
+class RegistriesTest : public testsupport::CoreTest {
+ protected:
+  void SetUp() override {
+    RegisterRegistriesQueries();
+    CoreTest::SetUp();
+    SetProgramFolder(dir.filePath("Programma"));
+    ConnectLocal(data->FDConnectionCOMUNI, CopyTemplate(dir, "comuni.fdb"));
+    UseUpgradedMain();
+  }
+  void TearDown() override {
+    SetProgramFolder({});
+    CoreTest::TearDown();
+  }
+
+  void UseUpgradedMain() {
+    static QTemporaryDir cache;
+    static QString upgraded;
+    if (upgraded.isEmpty()) {
+      const QString p = CopyTemplate(cache, "main.fdb", "main_reg.fdb");
+      main().Disconnect();
+      ConnectLocal(main(), p);
+      UpdateDatabaseSchema();
+      ASSERT_EQ(LastSchemaUpgrade().statementsFailed, 0);
+      main().Disconnect();
+      upgraded = p;
+    }
+    main().Disconnect();
+    const QString copy = dir.filePath("main_reg.fdb");
+    ASSERT_TRUE(QFile::copy(upgraded, copy));
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    ConnectLocal(main(), copy);
+    AccountUtente = 100;
+  }
+
+  int Count(const QString& table, const QString& where = "TRUE", const QVariantList& v = {}) {
+    return Scalar(main(), "SELECT COUNT(*) FROM " + table + " WHERE " + where, v).toInt();
+  }
+  QVariant Value(const QString& sql, const QVariantList& v = {}) { return Scalar(main(), sql, v); }
+
+  // Runs script on the modal dialog that open() shows, once it is shown.
+  static void WithModal(const std::function<void(QDialog*)>& script, const std::function<void()>& open) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      ran = true;
+      script(d);
+      // A script that leaves the dialog open must not hang the test.
+      if (d->isVisible()) d->QDialog::done(QDialog::Rejected);
+    });
+    open();
+    EXPECT_TRUE(ran);
+  }
+
+  // As the user does it: keys typed one by one, a choice from a list, a paste.
+  static void Type(QLineEdit* e, const QString& text) {
+    e->setFocus();
+    for (const QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(e, &press);
+    }
+  }
+  static void Paste(QLineEdit* e, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    e->selectAll();
+    e->paste();
+  }
+  static void Leave(QLineEdit* e) { emit e->editingFinished(); }
+  static void Choose(QComboBox* cb, const QString& item) {
+    const int i = cb->findText(item);
+    ASSERT_GE(i, 0) << item.toStdString();
+    cb->setCurrentIndex(i);
+    emit cb->activated(i);
+  }
+
+  QStringList Shown() const { return msgs.texts(); }
+};
+
+}  // namespace regtest

@@ -1,0 +1,399 @@
+// Customers and suppliers: the editor on the shared query with its checks,
+// its invoice and instalment tabs, and the list that opens it.
+#include <QDate>
+
+#include "CliFor.h"
+#include "RegistriesFixture.h"
+#include "RegistryList.h"
+#include "VCLGrid.h"
+
+using plat::DbQuery;
+using regtest::Exec;
+
+namespace {
+
+TEST(CliForRules, CountryNamesFitTheColumn) {
+  const QStringList& n = NazioniCliFor();
+  ASSERT_GT(n.size(), 190);
+  EXPECT_EQ(n.first(), "Italia");
+  EXPECT_EQ(QStringList(n).removeDuplicates(), 0);
+  for (const QString& s : n) EXPECT_LE(s.size(), 16) << s.toStdString();
+  EXPECT_TRUE(n.contains("Francia"));
+}
+
+TEST(CliForRules, DocumentTypeColours) {
+  EXPECT_EQ(DocTypeColor("FATTURA"), StringToColor("clGreen"));
+  EXPECT_EQ(DocTypeColor("NOTA CREDITO FOR"), StringToColor("clGreen"));
+  EXPECT_EQ(DocTypeColor("FATTURA FOR"), StringToColor("clRed"));
+  EXPECT_EQ(DocTypeColor("NOTA CREDITO"), StringToColor("clRed"));
+  EXPECT_EQ(DocTypeColor("DDT"), StringToColor("clYellow"));
+}
+
+class CliForTest : public regtest::RegistriesTest {
+ protected:
+  void SetUp() override {
+    RegistriesTest::SetUp();
+    data->Q("SQLComuni_IT").Open();
+    q = &data->Q("SQLCliFor");
+    Exec(main(), "INSERT INTO PAGAMENTI (ID, ACCOUNT, DESCRIZIONE) VALUES (1, 100, 'RIMESSA DIRETTA')");
+    Exec(main(), "INSERT INTO PAGAMENTI (ID, ACCOUNT, DESCRIZIONE) VALUES (2, 200, 'BONIFICO 200')");
+  }
+
+  // A complete counterparty of an account.
+  void AddCliFor(int id, int account, const QString& codice, const QString& nomeBreve, const QString& tipo = "FOR",
+                 const QVariant& piva = {}, const QVariant& cf = {}) {
+    Exec(main(),
+         "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO, LOCALITA, PROVINCIA, NAZIONE,"
+         " PARTITA_IVA, CODICE_FISCALE, ATTIVO, EMAIL, PEC, CODICE_SDI, PAGAMENTO, PERC_SCONTO)"
+         " VALUES (?, ?, ?, ?, ?, ?, 'Siena', 'SI', 'Italia', ?, ?, 'TRUE', 'a@b.it', 'a@pec.it', 'ABC1234', ?, 0)",
+         {id, account, codice, nomeBreve + " SRL", nomeBreve, tipo, piva, cf, account == 100 ? 1 : 2});
+  }
+  void AddDocLine(int id, int account, const QString& ndi, const QString& tipo, int cliFor, double total, double line,
+                  const QDate& date = QDate::currentDate(), const QVariant& attrezzatura = {}) {
+    Exec(main(),
+         "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, ANNO, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, DATA_DOC, AZIENDA,"
+         " CLI_FOR, TOTALE_DOCUMENTO, IMPORTO_E_IMPOSTA_ART, ATTREZZATURA) VALUES (?, ?, ?, ?, 12, ?, ?, 1, ?, ?, ?, ?)",
+         {id, account, date.year(), tipo, ndi, date, cliFor, total, line, attrezzatura});
+  }
+  void AddRata(int id, int account, const QString& ndi, int cliFor, double amount, const QVariant& paid) {
+    Exec(main(),
+         "INSERT INTO SCADENZIARIO (ID, ACCOUNT, AZIENDA, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, CLI_FOR,"
+         " DATA_SCADENZA, DATA_PAGAMENTO, IMPORTO_RATA, NUMERO_RATA) VALUES (?, ?, 1, 'FATTURA', 12, ?, ?, ?, ?, ?, ?)",
+         {id, account, ndi, cliFor, QDate::currentDate(), paid, amount, QString::number(id)});
+  }
+  void Open(int id = -1) {
+    q->Close();
+    CustomOpenQuery(*q);
+    if (id >= 0) ASSERT_TRUE(q->Locate("ID", id));
+  }
+  QVariant Field(const char* f) { return q->FieldByName(f).value(); }
+  static QColor FontOf(plat::DbGrid* g, int row, const char* field) {
+    plat::GridCell c = g->cellAt(row, g->columnByField(field).index());
+    g->runDrawHook(c);
+    return c.fontColor;
+  }
+
+  DbQuery* q = nullptr;
+};
+
+TEST_F(CliForTest, NewCustomerNeedsMailPecAndSdiAPrivatePersonDoesNot) {
+  Open();
+  q->Insert();
+  TfrmCliFor f;
+  f.show();
+  EXPECT_TRUE(f.pgRiepiolgo->isHidden());
+  EXPECT_EQ(f.cbNazione->currentText(), "Italia");
+  EXPECT_EQ(Field("CODICE").toString(), "TMP0001");
+  EXPECT_EQ(Field("CODICE_SDI").toString(), "0000000");
+  EXPECT_EQ(Field("ATTIVO").toString(), "TRUE");
+  EXPECT_EQ(Field("ACCOUNT").toInt(), 100);
+  EXPECT_DOUBLE_EQ(Field("PERC_SCONTO").toDouble(), 0);
+  EXPECT_EQ(f.cbPagamento->count(), 1);  // account 200's terms are not offered
+
+  Choose(f.cbTipo, "CLI");
+  EXPECT_EQ(Field("CODICE").toString(), "CLI0001");
+  Type(f.eDenominazione, "rossi mario");
+  Type(f.eNomeBreve, "rossi mario");  // eight characters at most
+  Choose(f.cbComune, "Siena");
+  EXPECT_EQ(Field("LOCALITA").toString(), "Siena");
+  EXPECT_EQ(Field("PROVINCIA").toString(), "SI");
+  Choose(f.cbPagamento, "RIMESSA DIRETTA");
+  f.eCodiceSDI->selectAll();
+  f.eCodiceSDI->del();
+
+  msgs.dialogAnswers = {plat::mbOK};
+  f.btConferma->click();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(Shown(), QStringList{"Attenzione, ci sono delle informazioni mancanti \r\n- EMail\r\n- PEC\r\n- Codice SDI\r\n"});
+
+  msgs.clear();
+  Choose(f.cbTipo, "PRI");
+  f.btConferma->click();
+  EXPECT_EQ(f.result(), QDialog::Accepted);
+  EXPECT_TRUE(Shown().isEmpty()) << Shown().join("|").toStdString();
+  q->Refresh();  // as the opener does
+  EXPECT_EQ(Count("ANACLIFOR",
+                  "ACCOUNT = 100 AND CODICE = 'PRI0001' AND DENOMINAZIONE = 'ROSSI MARIO' AND NOME_BREVE = 'ROSSI MA'"
+                  " AND NAZIONE = 'Italia' AND LOCALITA = 'Siena' AND PROVINCIA = 'SI' AND PAGAMENTO = 1"
+                  " AND ATTIVO = 'TRUE' AND CODICE_SDI IS NULL"),
+            1);
+}
+
+TEST_F(CliForTest, ContractorCodeFollowsTheAccountsLastOne) {
+  AddCliFor(2000, 100, "TER0007", "TERZISTA");
+  AddCliFor(2001, 200, "TER0020", "ALTRO");
+  Open();
+  q->Insert();
+  TfrmCliFor f;
+  f.show();
+  EXPECT_TRUE(Field("CODICE").toString().startsWith("TMP"));
+  Choose(f.cbTipo, "TER");
+  EXPECT_EQ(Field("CODICE").toString(), "TER0008");
+  EXPECT_EQ(f.eCodice->text(), "TER0008");
+}
+
+TEST_F(CliForTest, DuplicateVatNumberOrTaxCodeIsEmptied) {
+  AddCliFor(2000, 100, "FOR0001", "ROSSI", "FOR", "01234567897", "RSSMRA80A01H501U");
+  AddCliFor(2001, 200, "FOR0001", "VERDI", "FOR", "09876543217");
+  Open();
+  q->Insert();
+  {
+    TfrmCliFor f;
+    f.show();
+    Type(f.eNomeBreve, "BIANCHI");
+    Type(f.ePiva, "01234567897");
+    Leave(f.ePiva);
+    EXPECT_EQ(Shown(), QStringList{"Partita Iva 01234567897 già inserita per Cli For: \r\nROSSI"});
+    EXPECT_EQ(f.ePiva->text(), "");
+    EXPECT_TRUE(Field("PARTITA_IVA").isNull());
+
+    // Another account's VAT number is none of this account's business.
+    msgs.clear();
+    Type(f.ePiva, "09876543217");
+    Leave(f.ePiva);
+    EXPECT_TRUE(Shown().isEmpty());
+    EXPECT_EQ(Field("PARTITA_IVA").toString(), "09876543217");
+
+    Type(f.eCF, "RSSMRA80A01H501U");
+    Leave(f.eCF);
+    EXPECT_EQ(Shown(), QStringList{"Codice Fiscale - CUAA RSSMRA80A01H501U già inserita per Cli For: \r\nROSSI"});
+    EXPECT_TRUE(Field("CODICE_FISCALE").isNull());
+    q->Cancel();
+  }
+  // The record's own number says nothing.
+  msgs.clear();
+  Open(2000);
+  TfrmCliFor f;
+  f.show();
+  Leave(f.ePiva);
+  Leave(f.eCF);
+  EXPECT_TRUE(Shown().isEmpty());
+  EXPECT_EQ(q->state(), DbQuery::dsBrowse);
+}
+
+TEST_F(CliForTest, InvoicesAndInstalmentsOfTheCounterparty) {
+  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, COLORE) VALUES (1, 100, 'AZ0001', 'UNO', 'UNO', 'clAqua')");
+  AddCliFor(3000, 100, "CLI0001", "CLIENTE", "CLI");
+  AddCliFor(3001, 100, "CLI0002", "SOLO NOTE", "CLI");
+  AddDocLine(1, 100, "100", "FATTURA", 3000, 150, 100, QDate::currentDate(), 7);
+  AddDocLine(2, 100, "100", "FATTURA", 3000, 150, 50);
+  AddDocLine(3, 100, "101", "DDT", 3000, 30, 30);
+  AddDocLine(4, 100, "102", "FATTURA", 3000, 40, 40, QDate::currentDate().addYears(-1));
+  AddDocLine(5, 200, "900", "FATTURA", 3000, 999, 999);  // another account's row naming the same id
+  AddDocLine(6, 100, "103", "NOTA CREDITO", 3001, 20, 20);
+  AddRata(1, 100, "100", 3000, 100, QDate::currentDate());
+  AddRata(2, 100, "100", 3000, 50, QVariant());
+  AddRata(3, 200, "900", 3000, 999, QVariant());
+
+  Open(3000);
+  EXPECT_DOUBLE_EQ(Field("FATTURATO_TOT").toDouble(), 190);
+  EXPECT_DOUBLE_EQ(Field("FATTURATO_ANNO").toDouble(), 150);
+  EXPECT_DOUBLE_EQ(Field("SALDO").toDouble(), 50);
+  {
+    ASSERT_TRUE(q->Locate("ID", 3001));
+    EXPECT_DOUBLE_EQ(Field("FATTURATO_TOT").toDouble(), 0);  // credit notes alone
+    ASSERT_TRUE(q->Locate("ID", 3000));
+  }
+
+  auto check = [&](double paid, double residual, const QColor& residualColour) {
+    TfrmCliFor f;
+    f.show();
+    EXPECT_FALSE(f.pgRiepiolgo->isHidden());
+    ASSERT_EQ(f.SQLDoc.RecordCount(), 3);
+    ASSERT_TRUE(f.SQLDoc.Locate("NUMERO_DOC_INTERNO", "100"));
+    const int row = f.SQLDoc.RecNo() - 1;
+    EXPECT_DOUBLE_EQ(f.SQLDoc.FieldByName("TOTALE_DOCUMENTO").asFloat(), 150);
+    EXPECT_DOUBLE_EQ(f.SQLDoc.FieldByName("TOT_PAGATO").asFloat(), paid);
+    EXPECT_DOUBLE_EQ(f.SQLDoc.FieldByName("TOT_RESIDUO").asFloat(), residual);
+    EXPECT_EQ(f.SQLDoc.FieldByName("ATR").asString(), "SI");
+    EXPECT_EQ(FontOf(f.dbgDoc, row, "TOT_RESIDUO"), residualColour);
+    EXPECT_EQ(FontOf(f.dbgDoc, row, "TOT_PAGATO"), StringToColor("clGreen"));
+    EXPECT_EQ(FontOf(f.dbgDoc, row, "TIPO_DOC"), StringToColor("clGreen"));
+    EXPECT_EQ(FontOf(f.dbgDoc, row, "NOME_AZ"), StringToColor("clAqua"));
+    EXPECT_EQ(FontOf(f.dbgDoc, row, "DATA_DOC"), StringToColor("clWhite"));
+    ASSERT_TRUE(f.SQLDoc.Locate("NUMERO_DOC_INTERNO", "101"));
+    EXPECT_TRUE(f.SQLDoc.FieldByName("TOT_RESIDUO").isNull());  // not an invoice
+    EXPECT_EQ(FontOf(f.dbgDoc, f.SQLDoc.RecNo() - 1, "TIPO_DOC"), StringToColor("clYellow"));
+
+    ASSERT_EQ(f.SQLScadenziario.RecordCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+      const bool isPaid = !f.SQLScadenziario.valueAt(r, f.SQLScadenziario.fieldIndex("DATA_PAGAMENTO")).isNull();
+      EXPECT_EQ(FontOf(f.dbgScad, r, "IMPORTO_RATA"), StringToColor(isPaid ? "clGreen" : "clRed"));
+    }
+    EXPECT_EQ(f.SQLScadenziario.FieldByName("MESE").asString().size(), 3);
+  };
+  check(100, 50, StringToColor("clRed"));
+  Exec(main(), "UPDATE SCADENZIARIO SET DATA_PAGAMENTO = CURRENT_DATE WHERE ID = 2");
+  check(150, 0, StringToColor("clGreen"));
+}
+
+TEST_F(CliForTest, CancelAsksYesDropsNoKeepsAndStores) {
+  AddCliFor(2000, 100, "FOR0001", "ROSSI");
+  Open(2000);
+  q->Edit();
+  {
+    TfrmCliFor f;
+    f.show();
+    Type(f.eDenominazione, " BIS");
+    msgs.dialogAnswers = {plat::mbYes};
+    f.btAnnulla->click();
+    EXPECT_EQ(Shown(), QStringList{"Vuoi DAVVERO ANNULLARE le modifiche effettuate?"});
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+    EXPECT_EQ(q->state(), DbQuery::dsBrowse);
+    EXPECT_EQ(Value("SELECT DENOMINAZIONE FROM ANACLIFOR WHERE ID = 2000").toString(), "ROSSI SRL");
+  }
+  msgs.clear();
+  q->Edit();
+  TfrmCliFor f;
+  f.show();
+  Type(f.eDenominazione, " BIS");
+  msgs.dialogAnswers = {plat::mbNo};
+  f.btAnnulla->click();
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.result(), QDialog::Accepted);  // kept, so the opener stores it
+  q->Refresh();
+  EXPECT_EQ(Value("SELECT DENOMINAZIONE FROM ANACLIFOR WHERE ID = 2000").toString(), "ROSSI SRL BIS");
+}
+
+TEST_F(CliForTest, ForeignCountryUsesTheFreeLocalityEdit) {
+  AddCliFor(2000, 100, "FOR0001", "ROSSI");
+  Open(2000);
+  TfrmCliFor f;
+  f.show();
+  EXPECT_FALSE(f.cbComune->isHidden());
+  EXPECT_TRUE(f.eComune->isHidden());
+  EXPECT_EQ(f.cbComune->currentText(), "Siena");
+
+  Choose(f.cbNazione, "Francia");
+  EXPECT_EQ(q->state(), DbQuery::dsEdit);
+  EXPECT_EQ(Field("NAZIONE").toString(), "Francia");
+  EXPECT_TRUE(Field("LOCALITA").isNull());
+  EXPECT_TRUE(Field("PROVINCIA").isNull());
+  EXPECT_TRUE(f.cbComune->isHidden());
+  EXPECT_FALSE(f.eComune->isHidden());
+  EXPECT_TRUE(f.eProvincia->isHidden());
+  EXPECT_TRUE(f.eCAP->isHidden());
+  Type(f.eComune, "Parigi");
+  EXPECT_EQ(Field("LOCALITA").toString(), "Parigi");
+
+  // Back in Italy the foreign town is no municipality.
+  Choose(f.cbNazione, "Italia");
+  EXPECT_FALSE(f.cbComune->isHidden());
+  EXPECT_TRUE(f.eComune->isHidden());
+  EXPECT_TRUE(Field("LOCALITA").isNull());
+}
+
+TEST_F(CliForTest, BadInputIsRefusedWithAMessage) {
+  AddCliFor(2000, 100, "FOR0001", "ROSSI");
+  Open();
+  q->Insert();
+  TfrmCliFor f;
+  f.show();
+  Choose(f.cbTipo, "FOR");
+  Type(f.eDenominazione, "NUOVO");
+  Choose(f.cbComune, "Siena");
+  Choose(f.cbPagamento, "RIMESSA DIRETTA");
+  Type(f.eEmail, "Uff@Nuovo.IT");
+  EXPECT_EQ(Field("EMAIL").toString(), "uff@nuovo.it");
+  Type(f.ePEC, "pec@nuovo.it");
+
+  // The discount takes digits and a comma, two characters.
+  f.eSconto->clear();
+  Type(f.eSconto, "a.5x9");
+  EXPECT_EQ(f.eSconto->text(), ",5");
+  EXPECT_DOUBLE_EQ(Field("PERC_SCONTO").toDouble(), 0.5);
+  Paste(f.eSconto, "x5");
+  f.btConferma->click();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(Shown(), QStringList{"'x5' non è un valore valido"});
+  EXPECT_DOUBLE_EQ(Field("PERC_SCONTO").toDouble(), 0.5);
+
+  // A code that another counterparty has.
+  msgs.clear();
+  f.eCodice->selectAll();
+  Type(f.eCodice, "for0001");
+  EXPECT_EQ(Field("CODICE").toString(), "FOR0001");
+  f.btConferma->click();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(Shown(), QStringList{"Codice FOR0001 già inserito per Cli For: \r\nROSSI"});
+
+  // A 300-character name is not cut: the window says how long it may be.
+  msgs.clear();
+  f.eCodice->selectAll();
+  Type(f.eCodice, "FOR0002");
+  Paste(f.eDenominazione, QString(300, 'B'));
+  f.btConferma->click();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(Shown(), QStringList{"Attenzione, ci sono dei valori non validi \r\n- Descrizione: massimo 128 caratteri\r\n"});
+  EXPECT_EQ(Count("ANACLIFOR"), 1);
+
+  msgs.clear();
+  Paste(f.eDenominazione, "NUOVO");
+  f.btConferma->click();
+  EXPECT_EQ(f.result(), QDialog::Accepted);
+  q->Refresh();
+  EXPECT_EQ(Count("ANACLIFOR", "CODICE = 'FOR0002' AND ACCOUNT = 100 AND PERC_SCONTO = 0.5"), 1);
+}
+
+TEST_F(CliForTest, ListKeepsToTheAccountAndItsDeletionRules) {
+  AddCliFor(500, 100, "FOR0500", "SISTEMA");
+  AddCliFor(2000, 100, "FOR0001", "ROSSI");
+  AddCliFor(2001, 100, "FOR0002", "CON DOC");
+  AddCliFor(2002, 200, "FOR0001", "ALTRO");
+  AddDocLine(1, 100, "100", "FATTURA FOR", 2001, 10, 10);
+  Exec(main(),
+       "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, FORMATO_FILE) VALUES (77, 100, 0, "
+       "'ANACLIFOR', 2000, '.pdf')");
+
+  std::unique_ptr<TfrmElencoAnagrafica> list(MakeCliForList(nullptr));
+  EXPECT_EQ(list->grid->model()->rowCount(), 3);
+  EXPECT_FALSE(q->Locate("ID", 2002));
+  auto del = [&](int id) {
+    ASSERT_TRUE(q->Locate("ID", id));
+    list->navigator->BtnClick(plat::DbNavigator::nbDelete);
+  };
+  del(2001);
+  EXPECT_EQ(Shown(), QStringList{"ID movimentato.\r\nEliminazione Impossibile."});
+  msgs.clear();
+  msgs.dialogAnswers = {plat::mbYes};
+  del(2000);
+  ASSERT_EQ(Shown().size(), 1);
+  EXPECT_TRUE(Shown()[0].startsWith("Cancellando \r\nIL CLIENTE FORNITORE ROSSI SRL"));
+  EXPECT_EQ(Count("ANACLIFOR", "ID = 2000"), 0);
+  EXPECT_EQ(Count("DOCUMENTI", "ID = 77"), 0);
+  EXPECT_EQ(Count("ANACLIFOR", "ID = 2002"), 1);
+
+  // A new counterparty from the list carries the current account.
+  WithModal(
+      [&](QDialog* d) {
+        auto* f = qobject_cast<TfrmCliFor*>(d);
+        ASSERT_NE(f, nullptr);
+        Choose(f->cbTipo, "DIV");
+        Type(f->eDenominazione, "VARIE");
+        Choose(f->cbComune, "Siena");
+        Choose(f->cbPagamento, "RIMESSA DIRETTA");
+        Type(f->eEmail, "v@v.it");
+        Type(f->ePEC, "v@pec.it");
+        f->btConferma->click();
+      },
+      [&] { list->navigator->BtnClick(plat::DbNavigator::nbInsert); });
+  EXPECT_EQ(Count("ANACLIFOR", "CODICE = 'DIV0001' AND ACCOUNT = 100 AND DENOMINAZIONE = 'VARIE'"), 1);
+
+  // The system's own counterparties belong to account 100 only.
+  list.reset();
+  AccountUtente = 200;
+  Exec(main(), "UPDATE ANACLIFOR SET ACCOUNT = 200 WHERE ID = 500");
+  list.reset(MakeCliForList(nullptr));
+  EXPECT_EQ(list->grid->model()->rowCount(), 2);
+  msgs.clear();
+  del(500);
+  EXPECT_EQ(Shown(), QStringList{"RECORD NON MODIFICABILE"});
+  msgs.clear();
+  list->navigator->BtnClick(plat::DbNavigator::nbEdit);
+  EXPECT_EQ(Shown(), QStringList{"RECORD NON MODIFICABILE"});
+  EXPECT_EQ(q->state(), DbQuery::dsBrowse);
+  EXPECT_EQ(Count("ANACLIFOR", "ID = 500"), 1);
+}
+
+}  // namespace
