@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 
 #include "CFP.h"
@@ -41,21 +42,22 @@ QString TemplateDocGest(const QString& tipoDoc) {
                                                                     : QStringLiteral("DocumentoContabile.rtm");
 }
 
-QString DocGestSQL(bool oneDocument) {
+QString DocGestSQL(bool oneDocument, int ivaLen, int logoLen, int scadenzeLen) {
   // Every line prints: the row's ID keeps two equal lines apart. Company,
   // counterpart, payment and reason are optional on a document, so they are
-  // outer joins. The three prepared texts are bound values.
-  QString sql =
+  // outer joins. The three prepared texts are bound values, their columns no
+  // wider than they need (every row carries them).
+  QString sql = QString(
       " SELECT"
       "        a.ANNO"
-      "      , CAST(:PREFISSO_TITOLO AS VARCHAR(40)) || COALESCE(a.TIPO_DOC, '') || '  nr.  '"
+      "      , COALESCE(CAST(:PREFISSO_TITOLO AS VARCHAR(40)), '') || COALESCE(a.TIPO_DOC, '') || '  nr.  '"
       "        || COALESCE(CAST(a.NUMERO_DOC AS VARCHAR(12)), '') || '  del  '"
       "        || COALESCE(EXTRACT(DAY FROM a.DATA_DOC) || '.' || EXTRACT(MONTH FROM a.DATA_DOC) || '.'"
       "        || EXTRACT(YEAR FROM a.DATA_DOC), '') AS AZ_NR_DATA_DOC"
       "      , a.DATA_EVASIONE"
-      "      , CAST(:CAST_IVA AS VARCHAR(4000)) AS CAST_IVA"
+      "      , CAST(:CAST_IVA AS VARCHAR(%1)) AS CAST_IVA"
       "      , a.AZIENDA"
-      "      , CAST(:AZ_NOME_IMG AS VARCHAR(1000)) AS AZ_NOME_IMG"
+      "      , CAST(:AZ_NOME_IMG AS VARCHAR(%2)) AS AZ_NOME_IMG"
       "      , az.NOME_BREVE AS AZ_NOME_BREVE"
       "      , az.NOME AS AZ_NOME_FISCALE"
       "      , COALESCE(az.INDIRIZZO, '') || ' - ' || COALESCE(az.CAP, '') || ' - ' || COALESCE(az.LOCALITA, '')"
@@ -76,7 +78,7 @@ QString DocGestSQL(bool oneDocument) {
       "      , 'MAIL ' || COALESCE(cf.EMAIL, '') || ' - TEL ' || COALESCE(cf.TELEFONO, '') AS CF_MAIL_TEL"
       "      , a.PAGAMENTO"
       "      , pg.DESCRIZIONE AS NOME_PAG"
-      "      , CAST(:DESCRIZIONE_SCADENZE AS VARCHAR(4000)) AS DESCRIZIONE_SCADENZE"
+      "      , CAST(:DESCRIZIONE_SCADENZE AS VARCHAR(%3)) AS DESCRIZIONE_SCADENZE"
       "      , a.CAUSALE"
       "      , ca.DESCRIZIONE AS NOME_CAUSALE"
       "      , art.CODICE AS COD_ART"
@@ -123,7 +125,10 @@ QString DocGestSQL(bool oneDocument) {
       " LEFT JOIN FITOFARMACI fi ON fi.ID = a.FITO AND fi.ACCOUNT = a.ACCOUNT"
       " LEFT JOIN FERTILIZZANTI fe ON fe.ID = a.FERTI AND fe.ACCOUNT = a.ACCOUNT"
       " LEFT JOIN ATTREZZATURE atr ON atr.ID = a.ATTREZZATURA AND atr.ACCOUNT = a.ACCOUNT"
-      "  WHERE a.ACCOUNT  = :ACCOUNT";
+      "  WHERE a.ACCOUNT  = :ACCOUNT")
+                    .arg(std::max(1, ivaLen))
+                    .arg(std::max(1, logoLen))
+                    .arg(std::max(1, scadenzeLen));
   if (oneDocument) sql += "    AND a.NUMERO_DOC_INTERNO = :NDOC_INTERNO";
   sql += " ORDER BY a.AZIENDA, a.TIPO_DOC, a.NUMERO_DOC_INTERNO, NOME_PRODOTTO, ID_RIGA ";
   return sql;
@@ -211,7 +216,7 @@ void PrintDocGest(const QString& NDocInterno, const QString& TemplateDoc, const 
 
   DbQuery& q = MDBData->Q("SQLDocGest");
   q.Close();
-  q.setSQL(DocGestSQL(one));
+  q.setSQL(DocGestSQL(one, riepilogoIva.size(), logo.size(), scadenze.size()));
   q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   q.ParamByName("PREFISSO_TITOLO")
       .setAsString(stampaDiverifica == "TRUE" ? QStringLiteral("*** STAMPA DI VERIFICA ***  ") + " " : QString());

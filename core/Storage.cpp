@@ -333,7 +333,7 @@ bool deleteDocsAndImg(DbQuery& SQLLookup, const QString& TableName, const QStrin
     int azienda = 0;
     if (TableName == "AZIENDA")
       azienda = fromId;
-    else if (TableName != "LUOGO")
+    else if (TableName != "LUOGO" && SQLLookup.fieldIndex("AZIENDA") >= 0)  // no company column: 0
       azienda = SQLLookup.FieldByName("AZIENDA").asInteger();
     cached << pictureVariants(AccountUtente, TableName, azienda, fromId, "IMG1");
     if (TableName == "ATTREZZATURE") cached << pictureVariants(AccountUtente, TableName, azienda, fromId, "IMG2");

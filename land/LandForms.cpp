@@ -16,36 +16,6 @@
 
 namespace land {
 
-namespace {
-
-class FloatKeyFilter : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) return false;
-    auto* ke = static_cast<QKeyEvent*>(event);
-    // Shortcuts (copy, paste, undo) and keys without text pass.
-    if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    const QString t = ke->text();
-    if (t.size() != 1 || t[0] < QChar(32)) return false;
-    const QChar k = CheckFloatFormat(t[0]);
-    if (k.isNull()) return true;
-    if (k != t[0]) {
-      if (auto* e = qobject_cast<QLineEdit*>(watched)) {
-        if (e->isReadOnly()) return true;
-        e->insert(QString(k));
-      }
-      return true;
-    }
-    return false;
-  }
-};
-
-}  // namespace
-
-void InstallFloatKeyFilter(QLineEdit* edit) { edit->installEventFilter(new FloatKeyFilter(edit)); }
 
 bool StartEditing(plat::DbQuery& q) {
   if (q.modified()) return true;
@@ -74,20 +44,6 @@ void SetField(plat::DbQuery& q, const QString& field, const QVariant& value) {
   if (sameValue(f.value(), value)) return;
   if (!q.modified()) q.Edit();
   f.setValue(value);
-}
-
-bool ConfirmCancelChanges() {
-  return plat::MessageDlg("Vuoi DAVVERO ANNULLARE le modifiche effettuate?", plat::MsgType::Confirmation,
-                          plat::mbYesNo) == plat::mbYes;
-}
-
-void ShowMissingInfo(const QString& lines) {
-  plat::MessageDlg("Attenzione, ci sono delle informazioni mancanti \r\n" + lines, plat::MsgType::Error,
-                   plat::mbOKCancel);
-}
-
-void ShowInvalidValues(const QString& lines) {
-  plat::MessageDlg("Attenzione, ci sono dei valori non validi \r\n" + lines, plat::MsgType::Error, plat::mbOK);
 }
 
 QString TooLongLine(const QString& value, int maxLength, const QString& label) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "RegistryEdit.h"
+
 class QComboBox;
 class QLineEdit;
 namespace plat {
@@ -13,8 +15,11 @@ class DbQuery;
 
 namespace land {
 
-// Keys that cannot be part of a number are refused; "." is typed as ",".
-void InstallFloatKeyFilter(QLineEdit* edit);
+// The number key filter and the close messages are the registries' own.
+using reg::InstallFloatKeyFilter;
+using reg::ShowInvalidValues;
+using reg::ShowMissingInfo;
+inline bool ConfirmCancelChanges() { return reg::AskCancelChanges(); }
 
 // Puts the current record into editing unless it is already being inserted
 // or edited; false, with the error shown, when that is not possible.
@@ -24,14 +29,6 @@ bool StartEditing(plat::DbQuery& q);
 // that changes nothing leaves the record as it was). Throws plat::DbError.
 void SetField(plat::DbQuery& q, const QString& field, const QVariant& value);
 
-// The cancel question of every editor; true on yes.
-bool ConfirmCancelChanges();
-// "Attenzione, ci sono delle informazioni mancanti \r\n" and the lines, as an
-// error with OK and Cancel.
-void ShowMissingInfo(const QString& lines);
-// Values the database would refuse or the account already has: the lines
-// after a heading of their own, as an error; the window stays open.
-void ShowInvalidValues(const QString& lines);
 
 // A text value longer than the column allows: its line, else empty.
 QString TooLongLine(const QString& value, int maxLength, const QString& label);

@@ -9,6 +9,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "Messages.h"
+#include "PrintDocGest.h"
 #include "RegistryEdit.h"
 #include "VCLEdit.h"
 #include "VCLFill.h"
@@ -379,6 +380,22 @@ TfrmCliFor::TfrmCliFor(QWidget* parent)
   connect(cbComune, &QComboBox::activated, this, &TfrmCliFor::cbComuneChange);
   connect(eCF, &QLineEdit::editingFinished, this, &TfrmCliFor::eCFExit);
   connect(ePiva, &QLineEdit::editingFinished, this, &TfrmCliFor::ePivaExit);
+  connect(dbgDoc, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& i) { previewDocument(SQLDoc, i.row()); });
+  connect(dbgScad, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& i) { previewDocument(SQLScadenziario, i.row()); });
+}
+
+void TfrmCliFor::previewDocument(DbQuery& list, int row) {
+  const int col = list.fieldIndex("NUMERO_DOC_INTERNO");
+  if (row < 0 || row >= list.RecordCount() || col < 0) return;
+  const QString ndi = plat::FieldEditText(list.valueAt(row, col)).trimmed();
+  if (ndi.isEmpty()) return;
+  try {
+    PrintDocGest(ndi, QString(), QString(), "TRUE", "FALSE");
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
 }
 
 void TfrmCliFor::showEvent(QShowEvent* e) {

@@ -109,6 +109,8 @@ class TfrmCliFor : public QDialog {
   bool startEdit();
   void showNazione(const QString& nazione);
   void duplicateCheck(plat::DbEdit* edit, const QString& column, const QString& what);
+  // The accounting document of a row, in the print preview.
+  void previewDocument(plat::DbQuery& list, int row);
 
   plat::DbQuery& q_;
   bool shown_ = false;

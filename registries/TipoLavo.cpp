@@ -558,12 +558,14 @@ bool TfrmTipoLavo::FormCloseQuery(int result) {
     return false;
   }
   try {
-    // The code is not shown: one taken meanwhile by another record is replaced.
+    // The code is not shown: a new record's code taken meanwhile by another
+    // record is replaced.
     const QString prefix = q_.FieldByName("TIPO_LAVORAZIONE").asString().left(3);
     const QString code = q_.FieldByName("CODICE").asString().trimmed();
     const QVariantMap params{{"CODICE", code}, {"ID", q_.FieldByName("ID").asInteger()}};
     if (code.isEmpty() ||
-        getValueFieldsWhere("COUNT", "ID", "TIPOLAVO", " AND CODICE = :CODICE AND ID <> :ID", params) > 0)
+        (q_.state() == DbQuery::dsInsert &&
+         getValueFieldsWhere("COUNT", "ID", "TIPOLAVO", " AND CODICE = :CODICE AND ID <> :ID", params) > 0))
       q_.FieldByName("CODICE").setValue(GetCodice("TIPOLAVO", prefix, "CODICE"));
   } catch (const DbError& e) {
     plat::ShowMessage("Errore " + e.text());

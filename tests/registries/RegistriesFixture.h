@@ -1,6 +1,6 @@
 #pragma once
-// The registries' fixture: the data module on an upgraded copy of the main
-// template (upgraded once per process), the municipalities database, the
+// The registries' fixture: the data module on a copy of the upgraded main
+// template, the municipalities database, the
 // program's folder in the test's folder, and helpers for rows of two accounts
 // and for windows shown modally.
 #include <QApplication>
@@ -14,7 +14,6 @@
 #include <functional>
 
 #include "CFP.h"
-#include "DBVersion.h"
 #include "RegistriesQueries.h"
 #include "Storage.h"
 #include "TestSupport.h"
@@ -33,31 +32,12 @@ class RegistriesTest : public testsupport::CoreTest {
     CoreTest::SetUp();
     SetProgramFolder(dir.filePath("Programma"));
     ConnectLocal(data->FDConnectionCOMUNI, CopyTemplate(dir, "comuni.fdb"));
-    UseUpgradedMain();
   }
+  // The schema as the program has it after start-up (NAZIONE of ANACLIFOR ...).
+  QString mainTemplate() const override { return "main-upgraded.fdb"; }
   void TearDown() override {
     SetProgramFolder({});
     CoreTest::TearDown();
-  }
-
-  void UseUpgradedMain() {
-    static QTemporaryDir cache;
-    static QString upgraded;
-    if (upgraded.isEmpty()) {
-      const QString p = CopyTemplate(cache, "main.fdb", "main_reg.fdb");
-      main().Disconnect();
-      ConnectLocal(main(), p);
-      UpdateDatabaseSchema();
-      ASSERT_EQ(LastSchemaUpgrade().statementsFailed, 0);
-      main().Disconnect();
-      upgraded = p;
-    }
-    main().Disconnect();
-    const QString copy = dir.filePath("main_reg.fdb");
-    ASSERT_TRUE(QFile::copy(upgraded, copy));
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    ConnectLocal(main(), copy);
-    AccountUtente = 100;
   }
 
   int Count(const QString& table, const QString& where = "TRUE", const QVariantList& v = {}) {

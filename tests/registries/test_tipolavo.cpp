@@ -131,6 +131,21 @@ TEST_F(TipoLavoTest, NewWorkTypeDefaultsThenManualWork) {
   EXPECT_EQ(Value("SELECT ORE_HA FROM TIPOLAVO WHERE CODICE = 'MAN0001'").toTime(), QTime(1, 33));
 }
 
+TEST_F(TipoLavoTest, ACodeTakenMeanwhileIsReplaced) {
+  Open();
+  q->Insert();
+  TfrmTipoLavo f;
+  f.show();
+  Type(f.eDescrizione, "RACCOLTA");
+  Choose(f.cbTipoLavo, "MANUALE");
+  f.SpinVelo->clickUp();
+  EXPECT_EQ(Field("CODICE").toString(), "MAN0001");
+  AddTipoLavo(5100, 100, "ALTRA POSTAZIONE", "MAN0001");
+  f.btConferma->click();
+  EXPECT_EQ(f.result(), QDialog::Accepted);
+  EXPECT_EQ(Field("CODICE").toString(), "MAN0002");
+}
+
 TEST_F(TipoLavoTest, BrowsingComputesTheRowLength) {
   AddTipoLavo(5001, 100, "VENDEMMIA", "MEC0001", 1.5, QTime(2, 0));
   AddTipoLavo(5002, 100, "SENZA VELOCITA", "MEC0002", {}, QTime(2, 0));

@@ -1,5 +1,5 @@
 #pragma once
-// What the registry editors share: key filters and letter case of edits, the
+// What the record editors share: key filters and letter case of edits, the
 // checks a record passes before its editor closes, the list of missing
 // information, and the removal of a record with its documents.
 #include <QHash>

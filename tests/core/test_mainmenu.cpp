@@ -1,0 +1,345 @@
+// The main window: folders and the account's row on show, the version label,
+// icon pictures and hover, the module icons and what follows them, the grid
+// of home panels on resize, the protected human-resources module, the help
+// menu and the report shortcut.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QEnterEvent>
+#include <QFile>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "CFP.h"
+#include "DBData.h"
+#include "MainMenuSV.h"
+#include "Modules.h"
+#include "ReportEditor.h"
+#include "Storage.h"
+#include "TestSupport.h"
+#include "Widgets.h"
+
+using testsupport::Exec;
+using testsupport::Scalar;
+
+namespace {
+
+class MainMenuTest : public testsupport::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    prog = dir.filePath("prog");
+    QDir().mkpath(prog + "/ProgramImages/IconeProgramma");
+    QDirIterator it(QStringLiteral(SOLVARTA_SOURCE_DIR "/ProgramImages/IconeProgramma"), {"*.png"});
+    while (it.hasNext()) {
+      const QString f = it.next();
+      QFile::copy(f, prog + "/ProgramImages/IconeProgramma/" + QFileInfo(f).fileName());
+    }
+    SetProgramFolder(prog);
+    StileIcone = "N";
+    StileIconeSEL = "O";
+    MainMenuCaption = "SOLVARTA ACCOUNT - 100";
+    for (int tag = 100; tag <= 112; ++tag)
+      SetModuleOpener(ModuleWindowOf(tag), [this, tag](QWidget* owner) { opened << qMakePair(tag, owner); });
+  }
+  void TearDown() override {
+    for (int tag = 100; tag <= 112; ++tag) SetModuleOpener(ModuleWindowOf(tag), nullptr);
+    SetProgramFolder({});
+    SetShellOpener(nullptr);
+    StileIcone = "N";
+    StileIconeSEL = "O";
+    MainMenuCaption.clear();
+    CoreTest::TearDown();
+  }
+
+  void addOption(const QString& name, const QString& value, bool thisPc = false, int account = 100) {
+    Exec(main(), "INSERT INTO OPZIONI (ID, ACCOUNT, PARAM_NAME, PARAM_VALUE, PC_NAME) VALUES (?, ?, ?, ?, ?)",
+         {++optionId, account, name, value, thisPc ? QVariant(GetComputerNetName()) : QVariant()});
+  }
+  static QString picture(QWidget* w) { return QFileInfo(w->property("pictureFile").toString()).fileName(); }
+  static void release(QWidget* w, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QMouseEvent e(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), b, Qt::NoButton, m);
+    QCoreApplication::sendEvent(w, &e);
+  }
+  static void hover(QWidget* w, bool in) {
+    if (in) {
+      QEnterEvent e(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+      QCoreApplication::sendEvent(w, &e);
+    } else {
+      QEvent e(QEvent::Leave);
+      QCoreApplication::sendEvent(w, &e);
+    }
+  }
+  void resizeTo(TfrmMainMenuSV& w, int width, int height) {
+    w.resize(width, height);
+    QCoreApplication::processEvents();
+  }
+
+  QString prog;
+  int optionId = 0;
+  QList<QPair<int, QWidget*>> opened;
+};
+
+TEST_F(MainMenuTest, ShowMakesTheFoldersAndTheAccountRowOnceAndSetsTheLabels) {
+  Exec(main(), "DELETE FROM ACCOUNT WHERE ID = 100");
+  const QVariant other = Scalar(main(), "SELECT COUNT(*) FROM ACCOUNT WHERE ID = 200");
+  TfrmMainMenuSV w;
+  w.cbAnnoSTAT->setCurrentIndex(2);
+  w.show();
+  for (const QString& f : MainMenuFolders()) EXPECT_TRUE(QDir(prog).exists(f)) << f.toStdString();
+  EXPECT_EQ(MainMenuFolders().size(), 10);
+  EXPECT_TRUE(QDir(prog).exists("Images_DB/ACCOUNT"));
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM ACCOUNT WHERE ID = 100").toInt(), 1);
+  EXPECT_EQ(Scalar(main(), "SELECT CODICE || '|' || NOME || '|' || PASSWD FROM ACCOUNT WHERE ID = 100").toString(),
+            "100|100|100");
+  EXPECT_EQ(w.windowTitle(), "SOLVARTA ACCOUNT - 100");
+  EXPECT_EQ(webNavigator, "EDGE");
+  EXPECT_EQ(w.lbVersion->text(), FileVersion(QCoreApplication::applicationFilePath()) + " - EDGE");
+  // The year box lists 2019 to 2025; another year leaves the choice alone.
+  const int year = QDate::currentDate().year();
+  EXPECT_EQ(w.cbAnnoSTAT->currentText(), year >= 2019 && year <= 2025 ? QString::number(year) : QString("2021"));
+  EXPECT_FALSE(w.imgPersonalizzaStampe->isVisible());  // only on the computer named DEV
+  EXPECT_TRUE(w.fgAnimazione);
+
+  // Shown again: everything again, and still one row.
+  w.hide();
+  QDir(prog).rmdir("Tmp");
+  addOption("Animazione", "NO", true);
+  w.show();
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM ACCOUNT WHERE ID = 100").toInt(), 1);
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM ACCOUNT WHERE ID = 200"), other);
+  EXPECT_TRUE(QDir(prog).exists("Tmp"));
+  EXPECT_FALSE(w.fgAnimazione);
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+}
+
+TEST_F(MainMenuTest, IconsShowTheirStylePictureAndTheHoveredOne) {
+  TfrmMainMenuSV w;
+  w.show();
+  ASSERT_EQ(w.moduleIcons.size(), 13);
+  for (int tag = 100; tag <= 112; ++tag) {
+    plat::ImageBox* icon = w.imgMod(tag);
+    ASSERT_TRUE(icon) << tag;
+    EXPECT_EQ(icon->objectName(), QString("imgMod%1").arg(tag));
+    EXPECT_EQ(icon->toolTip(), ModuleHintOf(tag));
+    EXPECT_EQ(picture(icon), QString("%1_N.png").arg(tag));
+    EXPECT_FALSE(icon->isEmpty()) << tag;
+  }
+  EXPECT_EQ(w.imgMod(111)->toolTip(), "Contabilità Aziendale");
+  plat::ImageBox* anag = w.imgMod(100);
+  hover(anag, true);
+  EXPECT_EQ(picture(anag), "100_O.png");
+  EXPECT_FALSE(anag->isEmpty());
+  hover(anag, false);
+  EXPECT_EQ(picture(anag), "100_N.png");
+  hover(w.imgMod200, true);
+  EXPECT_EQ(picture(w.imgMod200), "200_O.png");
+
+  // Other style letters, from the options of this computer after the settings window.
+  addOption("StileIcone", "BIANCO", true);
+  addOption("StileIconeSEL", "VERDE", true);
+  addOption("StileIcone", "GIALLO", false);  // account-wide: not this computer's choice
+  release(w.imgMod(112));
+  EXPECT_EQ(StileIcone, "B");
+  EXPECT_EQ(StileIconeSEL, "V");
+  EXPECT_EQ(picture(w.imgMod(104)), "104_B.png");
+  EXPECT_EQ(picture(w.imgMod200), "200_B.png");
+  hover(w.imgMod(109), true);
+  EXPECT_EQ(picture(w.imgMod(109)), "109_V.png");
+  EXPECT_FALSE(w.imgMod(109)->isEmpty());
+}
+
+TEST_F(MainMenuTest, EachModuleIconOpensItsWindowAndOnlyALeftClickDoes) {
+  TfrmMainMenuSV w;
+  w.show();
+  const QStringList windows = {"TfrmAnagrafiche",     "TfrmMainMenuTerreni", "TfrmMainRisorseUmane",
+                               "TfrmOperativita",     "TfrmMainQDC",         "TfrmMeteo",
+                               "TfrmControlloVisivo", "TfrmSegnalazioniAPP", "TfrmMainAlert",
+                               "TfrmMainRaccolta",    "TfrmTerzisti",        "TfrmMainContabilita",
+                               "TfrmImpostazioni"};
+  for (int tag = 100; tag <= 112; ++tag) {
+    EXPECT_EQ(ModuleWindowOf(tag), windows[tag - 100]);
+    opened.clear();
+    release(w.imgMod(tag), Qt::RightButton);
+    EXPECT_TRUE(opened.isEmpty()) << tag;
+    release(w.imgMod(tag));
+    ASSERT_EQ(opened.size(), 1) << tag;
+    EXPECT_EQ(opened[0].first, tag);
+    EXPECT_EQ(opened[0].second, &w);
+  }
+  // A module nobody registered says so.
+  SetModuleOpener("TfrmMeteo", nullptr);
+  release(w.imgMod(105));
+  EXPECT_EQ(msgs.texts(), QStringList{"Funzione non ancora disponibile"});
+}
+
+TEST_F(MainMenuTest, PanelsFollowTheWindowWidthBeyondTheThreshold) {
+  struct Case {
+    int tag, width, height;
+    QRect rect;
+  };
+  const Case cases[] = {
+      {1, 1110, 601, {48, 107, 250, 214}},   {4, 1110, 601, {48 + 3 * 263, 107, 250, 214}},
+      {5, 1110, 601, {48, 334, 250, 214}},   {8, 1110, 601, {837, 334, 250, 214}},
+      {2, 1112, 602, {311, 107, 250, 214}},  // 250.5 and 214.5 round to the even 250 and 214
+      {6, 1116, 604, {48 + 265, 107 + 216 + 13, 252, 216}},  // 251.5 and 215.5 round to 252 and 216
+  };
+  for (const Case& c : cases) EXPECT_EQ(HomePanelRect(c.tag, c.width, c.height), c.rect) << c.tag << " " << c.width;
+  EXPECT_TRUE(HomePanelRect(0, 1110, 601).isNull());
+
+  TfrmMainMenuSV w;
+  w.show();
+  resizeTo(w, 1300, 700);
+  resizeTo(w, 1110, 601);
+  EXPECT_EQ(w.gbSuperfici->geometry(), QRect(48, 107, 250, 214));
+  EXPECT_EQ(w.gbScadenze->geometry(), QRect(837, 107, 250, 214));
+  EXPECT_EQ(w.gbLavorazioni->geometry(), QRect(48, 334, 250, 214));
+  EXPECT_EQ(w.gbBilancio->geometry(), QRect(837, 334, 250, 214));
+  const QRect comunicazioni = w.gbComunicazioni->geometry();
+  EXPECT_FALSE(w.gbComunicazioni->isVisible());
+
+  resizeTo(w, 1119, 601);  // 9 pixels: as they were
+  EXPECT_EQ(w.gbBilancio->geometry(), QRect(837, 334, 250, 214));
+  resizeTo(w, 1110, 700);  // height alone: as they were
+  EXPECT_EQ(w.gbBilancio->geometry(), QRect(837, 334, 250, 214));
+  resizeTo(w, 1120, 701);  // 10 pixels from the last layout: laid out again
+  const QRect r = HomePanelRect(8, 1120, 701);
+  EXPECT_EQ(w.gbBilancio->geometry(), r);
+  EXPECT_EQ(w.oldFormW, 1120);
+  EXPECT_EQ(w.oldFormH, 701);
+  EXPECT_EQ(w.gbComunicazioni->geometry(), comunicazioni);
+}
+
+TEST_F(MainMenuTest, HumanResourcesIconAndItsPassword) {
+  addOption("VisibleRisorseUmane", "OFF");
+  addOption("PWDRisorseUmane", "Vendemmia'26");
+  addOption("VisibleRisorseUmane", "ON", false, 200);  // another account's choice
+  TfrmMainMenuSV w;
+  w.show();
+  EXPECT_FALSE(w.imgMod(102)->isVisible());
+  EXPECT_TRUE(w.imgMod(101)->isVisible());
+
+  // A plain click, a right click and Ctrl+Alt with another key held do nothing.
+  release(w.GridPanel1);
+  release(w.GridPanel1, Qt::RightButton, Qt::ControlModifier | Qt::AltModifier);
+  release(w.GridPanel1, Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(msgs.log.isEmpty());
+
+  struct Case {
+    QString typed;  // "\x1b": cancelled
+    QStringList said;
+    int opens;
+  };
+  const QList<Case> cases = {
+      {"\x1b", {}, 0},
+      {"vendemmia'26", {"Password Errata"}, 0},
+      {"Vendemmia'26", {}, 1},
+  };
+  for (const Case& c : cases) {
+    msgs.clear();
+    opened.clear();
+    msgs.inputs = {c.typed};
+    release(w.GridPanel1, Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_FALSE(msgs.log.isEmpty());
+    EXPECT_EQ(msgs.log[0].text, "Password di Accesso|Digitare la Password di Accesso ");
+    EXPECT_EQ(msgs.texts().mid(1), c.said);
+    EXPECT_EQ(opened.size(), c.opens);
+    if (c.opens) EXPECT_EQ(opened[0].first, 102);
+  }
+  EXPECT_FALSE(w.imgMod(102)->isVisible());
+
+  // "ON": any release on the column brings the icon back.
+  Exec(main(), "UPDATE OPZIONI SET PARAM_VALUE = 'ON' WHERE ACCOUNT = 100 AND PARAM_NAME = 'VisibleRisorseUmane'");
+  msgs.clear();
+  release(w.GridPanel1, Qt::RightButton);
+  EXPECT_TRUE(w.imgMod(102)->isVisible());
+  EXPECT_TRUE(msgs.log.isEmpty());
+
+  // Unset: the icon shows and the column does nothing.
+  Exec(main(), "DELETE FROM OPZIONI WHERE ACCOUNT = 100 AND PARAM_NAME = 'VisibleRisorseUmane'");
+  w.imgMod(102)->hide();
+  release(w.GridPanel1, Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_FALSE(w.imgMod(102)->isVisible());
+  w.LoadIconPictures();
+  EXPECT_TRUE(w.imgMod(102)->isVisible());
+  EXPECT_TRUE(msgs.log.isEmpty());
+}
+
+TEST_F(MainMenuTest, PasswordNotSetOpensNothing) {
+  addOption("VisibleRisorseUmane", "NO");
+  TfrmMainMenuSV w;
+  w.show();
+  msgs.inputs = {""};
+  release(w.GridPanel1, Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(msgs.texts(), QStringList{"Password di Accesso|Digitare la Password di Accesso "});
+  EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(MainMenuTest, HelpMenuAndReportShortcut) {
+  TfrmMainMenuSV w;
+  w.show();
+  release(w.imgMod200, Qt::RightButton);
+  EXPECT_FALSE(w.pmHelp->isVisible());
+  release(w.imgMod200);
+  EXPECT_TRUE(w.pmHelp->isVisible());
+  EXPECT_EQ(w.miIP->text(), "0.0.0.0");  // no address service here
+  w.pmHelp->hide();
+
+  w.miAnyDesk->trigger();
+  ASSERT_EQ(msgs.texts().size(), 1);
+  EXPECT_TRUE(msgs.last().startsWith("AnyDesk: ")) << msgs.last().toStdString();
+  EXPECT_TRUE(msgs.last().contains("non disponibile su questo sistema"));
+
+  QStringList shell;
+  SetShellOpener([&shell](const QUrl& u) {
+    shell << u.toLocalFile();
+    return true;
+  });
+  msgs.clear();
+  w.MANUALESOLVARTA1->trigger();
+  EXPECT_EQ(msgs.texts(), QStringList{"File del Manuale NON presente"});
+  QDir(prog).mkpath("Assistenza");
+  QFile manual(prog + "/Assistenza/MANUALE SOLVARTA.pdf");
+  ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
+  manual.close();
+  msgs.clear();
+  w.MANUALESOLVARTA1->trigger();
+  EXPECT_TRUE(msgs.texts().isEmpty());
+  ASSERT_EQ(shell.size(), 1);
+  EXPECT_TRUE(shell[0].endsWith("Assistenza/MANUALE SOLVARTA.pdf"));
+
+  // The report shortcut of a panel: cancelled, then a template opened in the editor.
+  const QString cwd = QDir::currentPath();
+  msgs.clear();
+  msgs.files = {""};
+  w.Image11->clicked();
+  EXPECT_EQ(msgs.texts(), QStringList{"PERSONALIZZA STAMPE"});
+  const QString tpl = QStringLiteral(SOLVARTA_SOURCE_DIR "/Reports/DocumentoContabile.rtm");
+  msgs.files = {tpl};
+  QString editing;
+  QTimer::singleShot(0, [&editing] {
+    if (auto* ed = qobject_cast<plat::TfrmReportEditor*>(QApplication::activeModalWidget())) {
+      editing = ed->fileName;
+      ed->done(QDialog::Rejected);
+    }
+  });
+  w.Image9->clicked();
+  EXPECT_EQ(editing, tpl);
+  EXPECT_EQ(QDir::currentPath(), cwd);
+}
+
+TEST_F(MainMenuTest, ClosingDisconnectsTheDatabases) {
+  TfrmMainMenuSV w;
+  w.show();
+  ASSERT_TRUE(data->FDConnection.Connected());
+  EXPECT_TRUE(w.close());
+  EXPECT_FALSE(data->FDConnection.Connected());
+}
+
+}  // namespace

@@ -1,0 +1,320 @@
+// Print of management documents, read back from the PDF: title, lines, VAT
+// summary, totals, instalments, template and logo by document type, the
+// verification copy, the "FILTRO" name, an empty document and a second account.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QTimer>
+
+#include "DBData.h"
+#include "PrintDocGest.h"
+#include "Storage.h"
+#include "TestSupport.h"
+
+using testsupport::Exec;
+
+namespace {
+
+QString PdfText(const QString& pdf) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", pdf, "-"});
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int PdfImageCount(const QString& pdf) {
+  QProcess p;
+  p.start("pdfimages", {"-list", pdf});
+  p.waitForFinished(60000);
+  // Pictures only, not the masks of their transparency.
+  int n = 0;
+  for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+    if (line.simplified().section(' ', 2, 2) == "image") ++n;
+  return n;
+}
+
+// The first line from `from` holding every piece (runs of blanks count as one).
+int LineWith(const QStringList& lines, const QStringList& pieces, int from = 0) {
+  for (int i = std::max(0, from); i < lines.size(); ++i) {
+    bool all = true;
+    for (const QString& p : pieces) all = all && lines[i].simplified().contains(p.simplified());
+    if (all) return i;
+  }
+  return -1;
+}
+
+class PrintDocGestTest : public testsupport::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    workDir = QDir::currentPath();
+    // The templates of the repository, as the program finds them beside itself.
+    QDir::setCurrent(SOLVARTA_SOURCE_DIR);
+    useProgramFolder("prog");
+
+    for (int acc : {100, 200}) {
+      Exec(main(),
+           "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, INDIRIZZO, CAP, LOCALITA, PROVINCIA, PARTITA_IVA,"
+           " CODICE_FISCALE, PEC, CODICE_SDI, EMAIL, TELEFONO, BANCA, FILIALE, IBAN, TIPO_AZIENDA)"
+           " VALUES (?, ?, 'AZ0001', ?, 'COLLE', 'Via dei Filari 3', '53100', 'Siena', 'SI', '01234567897',"
+           " '01234567897', 'colle@pec.it', 'ABC1234', 'info@colle.it', '0577 123456', 'Banca del Chianti',"
+           " 'Filiale di Siena', 'IT60X0542811101000000123456', 'PROPRIA')",
+           {acc == 100 ? 501 : 601, acc, acc == 100 ? "AGRICOLA COLLE VERDE SRL" : "AZIENDA DI UN ALTRO ACCOUNT"});
+      Exec(main(),
+           "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO, INDIRIZZO, CAP, LOCALITA,"
+           " PROVINCIA, PARTITA_IVA, CODICE_FISCALE, EMAIL, TELEFONO) VALUES (?, ?, 'CLI0001', ?, 'ROSSI', 'CLI',"
+           " 'Piazza Grande 1', '50100', 'Firenze', 'FI', '09876543210', '09876543210', 'ordini@rossi.it', '055 987')",
+           {acc == 100 ? 501 : 601, acc, acc == 100 ? "ENOTECA ROSSI SNC" : "CLIENTE DI UN ALTRO ACCOUNT"});
+    }
+    Exec(main(), "INSERT INTO PAGAMENTI (ID, ACCOUNT, DESCRIZIONE) VALUES (501, 100, 'BONIFICO 30/60/90 GG')");
+    Exec(main(), "INSERT INTO CAUSALI (ID, ACCOUNT, DESCRIZIONE) VALUES (501, 100, 'VENDITA')");
+    Exec(main(), "INSERT INTO ARTICOLI (ID, ACCOUNT, CODICE, DESCRIZIONE) VALUES (501, 100, 'VINO75', 'VINO ROSSO 0,75')");
+    Exec(main(), "INSERT INTO ARTICOLI (ID, ACCOUNT, CODICE, DESCRIZIONE) VALUES (502, 100, 'TRASP', 'TRASPORTO')");
+    Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE) VALUES (501, 100, 'CONCIME ORGANICO')");
+    Exec(main(),
+         "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, TARGA)"
+         " VALUES (501, 100, 501, 'AT0001', 'FIAT 780', 'TRATTRICE', 'AB123CD')");
+  }
+
+  void TearDown() override {
+    QDir::setCurrent(workDir);
+    SetProgramFolder({});
+    CoreTest::TearDown();
+  }
+
+  // The program's folder with its icons.
+  void useProgramFolder(const QString& name) {
+    prog = dir.filePath(name);
+    QDir().mkpath(prog + "/ProgramImages/IconeProgramma");
+    QFile::copy(QStringLiteral(SOLVARTA_SOURCE_DIR "/ProgramImages/IconeProgramma/Solvarta.png"),
+                prog + "/ProgramImages/IconeProgramma/Solvarta.png");
+    SetProgramFolder(prog);
+  }
+
+  struct Line {
+    QString articolo;  // "VINO75", "TRASP", "FERTI" or a free description
+    double qta, prezzo, aliquota;
+    QVariant attrezzatura = {};
+  };
+  // One document; the head is repeated on each line, the totals are the lines' sums.
+  void addDoc(int account, const QString& nDoc, const QString& tipo, int numero, const QList<Line>& lines,
+              bool withTerms = true) {
+    double imp = 0, iva = 0;
+    for (const Line& l : lines) {
+      imp += l.qta * l.prezzo;
+      iva += l.qta * l.prezzo * l.aliquota / 100;
+    }
+    for (const Line& l : lines) {
+      const double importo = l.qta * l.prezzo, imposta = importo * l.aliquota / 100;
+      const QVariant art = l.articolo == "VINO75" ? QVariant(501) : l.articolo == "TRASP" ? QVariant(502) : QVariant();
+      const QVariant ferti = l.articolo == "FERTI" ? QVariant(501) : QVariant();
+      const QVariant descr = art.isNull() && ferti.isNull() ? QVariant(l.articolo) : QVariant();
+      Exec(main(),
+           "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, ANNO, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, DATA_DOC, AZIENDA,"
+           " CLI_FOR, PEC, CODICE_SDI, PAGAMENTO, CAUSALE, ARTICOLO, FERTI, DESCRIZIONE_ART, UM, QUANTITA_ART, PREZZO_ART,"
+           " IMPORTO_ART, IMPOSTA_ART, IMPORTO_E_IMPOSTA_ART, ALIQUOTA_IVA_ART, ATTREZZATURA, TOTALE_IMPONIBILE_DOC,"
+           " TOTALE_IMPOSTA_DOC, TOTALE_DOCUMENTO, NOTE)"
+           " VALUES (?, ?, 2026, ?, ?, ?, ?, ?, ?, 'rossi@pec.it', 'XYZ9876', ?, ?, ?, ?, ?, 'PZ', ?, ?, ?, ?, ?, ?, ?,"
+           " ?, ?, ?, 'Consegna al magazzino')",
+           {++nextId, account, tipo, numero, nDoc, QDate(2026, 3, 5), account == 100 ? 501 : 601,
+            account == 100 ? 501 : 601, withTerms ? QVariant(501) : QVariant(), withTerms ? QVariant(501) : QVariant(),
+            art, ferti, descr, l.qta, l.prezzo, importo, imposta, importo + imposta, l.aliquota, l.attrezzatura, imp,
+            iva, imp + iva});
+    }
+  }
+  void addRata(int account, const QString& nDoc, QDate data, double importo) {
+    Exec(main(),
+         "INSERT INTO SCADENZIARIO (ID, ACCOUNT, NUMERO_DOC_INTERNO, DATA_SCADENZA, IMPORTO_RATA) VALUES (?, ?, ?, ?, ?)",
+         {++nextId, account, nDoc, data, importo});
+  }
+
+  // Prints a document to PDF and returns its text ("" when no file was written).
+  QString print(const QString& nDoc, const QString& verifica = "FALSE", const QString& name = "doc.pdf",
+                const QString& templateDoc = {}) {
+    pdf = dir.filePath(name);
+    QFile::remove(pdf);
+    PrintDocGest(nDoc, templateDoc, pdf, "FALSE", verifica);
+    return QFile::exists(pdf) ? PdfText(pdf) : QString();
+  }
+  QString logoColumn() {
+    plat::DbQuery& q = data->Q("SQLDocGest");
+    return q.Active() && !q.IsEmpty() ? q.FieldByName("AZ_NOME_IMG").asString() : QString("<chiusa>");
+  }
+
+  QString workDir, prog, pdf;
+  int nextId = 1000;
+};
+
+TEST_F(PrintDocGestTest, InvoiceWithTitleLinesVatSummaryTotalsAndInstalments) {
+  addDoc(100, "2026-FT-7", "FATTURA", 7,
+         {{"VINO75", 100, 3, 22}, {"TRASP", 1, 50, 22}, {"FERTI", 10, 12.5, 4},
+          {"Noleggio", 2, 80, 22, 501}});
+  addRata(100, "2026-FT-7", QDate(2026, 4, 30), 200);
+  addRata(100, "2026-FT-7", QDate(2026, 5, 31), 200);
+  addRata(100, "2026-FT-7", QDate(2026, 6, 30), 390.50);
+  // Another account's document with the same internal number and instalment.
+  addDoc(200, "2026-FT-7", "FATTURA", 7, {{"RIGA DI UN ALTRO ACCOUNT", 1, 999, 22}});
+  addRata(200, "2026-FT-7", QDate(2026, 4, 1), 999);
+
+  const QString text = print("2026-FT-7");
+  ASSERT_FALSE(text.isEmpty()) << msgs.texts().join('|').toStdString();
+  const QStringList l = text.split('\n');
+  EXPECT_GE(LineWith(l, {"FATTURA nr. 7 del 5.3.2026"}), 0) << text.toStdString();
+  EXPECT_GE(LineWith(l, {"AGRICOLA COLLE VERDE SRL"}), 0);
+  EXPECT_GE(LineWith(l, {"Via dei Filari 3 - 53100 - Siena - (SI)"}), 0);
+  EXPECT_GE(LineWith(l, {"P.IVA 01234567897 - C.F. 01234567897"}), 0);
+  EXPECT_GE(LineWith(l, {"ENOTECA ROSSI SNC"}), 0);
+  EXPECT_GE(LineWith(l, {"PEC rossi@pec.it - SDI XYZ9876"}), 0);
+  EXPECT_GE(LineWith(l, {"Causale: VENDITA"}), 0);
+  EXPECT_GE(LineWith(l, {"VINO75", "VINO ROSSO 0,75", "100,00", "3,00", "300,00", "22", "366,00"}), 0);
+  EXPECT_GE(LineWith(l, {"CONCIME ORGANICO", "125,00", "4", "130,00"}), 0);
+  // The machine whose cost the line carries, beside the line's description.
+  EXPECT_GE(LineWith(l, {"Noleggio TRATTRICE - FIAT 780 - AB123CD", "160,00", "195,20"}), 0) << text.toStdString();
+
+  // VAT summary: one line per rate, amounts padded with points to 10 characters.
+  EXPECT_GE(LineWith(l, {"04% IMPONIBILE", "....125,00", "IVA", "......5,00", "TOT", "....130,00"}), 0);
+  EXPECT_GE(LineWith(l, {"22% IMPONIBILE", "....510,00", "IVA", "....112,20", "TOT", "....622,20"}), 0);
+  EXPECT_GE(LineWith(l, {"Totale imponibile", "635,00"}), 0);
+  EXPECT_GE(LineWith(l, {"Totale IVA", "117,20"}), 0);
+  EXPECT_GE(LineWith(l, {"TOTALE DOCUMENTO", "€ 752,20"}), 0);
+
+  // Two instalments on the first line, the third after three line breaks.
+  EXPECT_GE(LineWith(l, {"Pagamento: BONIFICO 30/60/90 GG"}), 0);
+  const int rate12 = LineWith(l, {"30/04/2026: € 200,00", "31/05/2026: € 200,00"});
+  ASSERT_GE(rate12, 0) << text.toStdString();
+  EXPECT_EQ(LineWith(l, {"30/06/2026: € 390,50"}), rate12 + 3);
+
+  EXPECT_GE(LineWith(l, {"Pagina 1 di 1"}), 0);
+  EXPECT_FALSE(text.contains("ALTRO ACCOUNT"));
+  EXPECT_FALSE(text.contains("999"));
+  // Issued by the company: the program's icon stands in for its missing picture.
+  EXPECT_EQ(logoColumn(), QDir(prog).filePath("ProgramImages/IconeProgramma/Solvarta.png"));
+  EXPECT_EQ(PdfImageCount(pdf), 1);
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+}
+
+TEST_F(PrintDocGestTest, ExemptDocumentWithoutTermsAndEqualLines) {
+  // No payment term and no reason: the document still prints. Two equal lines stay two.
+  addDoc(100, "ES-1", "FATTURA", 8, {{"Analisi del terreno", 1, 50, 0}, {"Analisi del terreno", 1, 50, 0}}, false);
+  const QString text = print("ES-1");
+  ASSERT_FALSE(text.isEmpty()) << msgs.texts().join('|').toStdString();
+  const QStringList l = text.split('\n');
+  EXPECT_EQ(text.count("ESENTE IVA"), 1) << text.toStdString();
+  EXPECT_GE(LineWith(l, {"ESENTE IVA", "....100,00", "IVA", "......0,00", "TOT", "....100,00"}), 0);
+  EXPECT_FALSE(text.contains("IMPONIBILE"));
+  EXPECT_EQ(text.count("Analisi del terreno"), 2);
+  const int pag = LineWith(l, {"Pagamento:"});
+  ASSERT_GE(pag, 0);
+  EXPECT_EQ(l[pag].simplified(), "Pagamento:");
+}
+
+TEST_F(PrintDocGestTest, TemplateAndLogoFollowTheDocumentType) {
+  struct Case {
+    QString tipo;
+    bool supplierTemplate;
+    bool logo;
+  };
+  const QList<Case> cases = {{"FATTURA", false, true},
+                             {"FATTURA FOR", true, false},
+                             {"NOTA CREDITO FOR", true, false},
+                             {"DDT FOR", false, false},
+                             {"NOTA CREDITO", false, true}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tipo.toStdString());
+    const QString nDoc = QString("T-%1").arg(++n);
+    addDoc(100, nDoc, c.tipo, n, {{"VINO75", 1, 10, 22}});
+    const QString text = print(nDoc, "FALSE", nDoc + ".pdf");
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_EQ(text.contains("Destinatario"), c.supplierTemplate);
+    EXPECT_EQ(text.contains("Spett.le"), !c.supplierTemplate);
+    EXPECT_EQ(PdfImageCount(pdf), c.logo ? 1 : 0);
+    EXPECT_EQ(logoColumn().isEmpty(), !c.logo);
+  }
+}
+
+TEST_F(PrintDocGestTest, CompanyPictureWithAnApostropheInItsPathIsTheLogo) {
+  useProgramFolder("prog dell'azienda");
+  Exec(main(), "UPDATE AZIENDA SET FORMATO_FILE = '.png' WHERE ID = 501");
+  const QString picture = getFileNameEPathImgDB(100, "AZIENDA", 501, 501, ".png", "IMG1");
+  ASSERT_TRUE(picture.contains("'"));
+  QImage img(80, 40, QImage::Format_RGB32);
+  img.fill(Qt::darkRed);
+  ASSERT_TRUE(img.save(picture));
+  addDoc(100, "L-1", "FATTURA", 1, {{"VINO75", 1, 10, 22}});
+
+  const QString text = print("L-1");
+  ASSERT_FALSE(text.isEmpty()) << msgs.texts().join('|').toStdString();
+  EXPECT_EQ(logoColumn(), picture);
+  EXPECT_EQ(PdfImageCount(pdf), 1);
+}
+
+TEST_F(PrintDocGestTest, VerificationCopyFiltroNameAndNothingToPrint) {
+  addDoc(100, "V-1", "FATTURA", 3, {{"VINO75", 1, 10, 22}});
+  const QString text = print("V-1", "TRUE");
+  EXPECT_GE(LineWith(text.split('\n'), {"*** STAMPA DI VERIFICA *** FATTURA nr. 3 del 5.3.2026"}), 0)
+      << text.toStdString();
+  EXPECT_EQ(data->Q("SQLDocGest").FieldByName("AZ_NR_DATA_DOC").asString(),
+            "*** STAMPA DI VERIFICA ***   FATTURA  nr.  3  del  5.3.2026");
+
+  // A name with "FILTRO" writes nothing.
+  const QString filtro = dir.filePath("FILTRO_doc.pdf");
+  PrintDocGest("V-1", {}, filtro, "FALSE", "FALSE");
+  EXPECT_FALSE(QFile::exists(filtro));
+  EXPECT_TRUE(msgs.texts().isEmpty());
+
+  // A document without lines, or one of another account.
+  addDoc(200, "V-200", "FATTURA", 4, {{"VINO75", 1, 10, 22}});
+  for (const QString& nDoc : {QString("NON-ESISTE"), QString("V-200")}) {
+    msgs.clear();
+    EXPECT_TRUE(print(nDoc).isEmpty());
+    EXPECT_EQ(msgs.texts(), QStringList{"Nessun Record Trovato"});
+  }
+}
+
+TEST_F(PrintDocGestTest, EveryDocumentOfTheAccountWithTheGivenTemplate) {
+  addDoc(100, "A-1", "FATTURA", 1, {{"VINO75", 1, 10, 22}});
+  addDoc(100, "A-2", "FATTURA", 2, {{"TRASP", 1, 20, 22}});
+  addDoc(200, "A-9", "FATTURA", 9, {{"RIGA DI UN ALTRO ACCOUNT", 1, 30, 22}});
+  const QString text = print({}, "FALSE", "tutti.pdf", "DocumentoContabile.rtm");
+  const QStringList l = text.split('\n');
+  EXPECT_GE(LineWith(l, {"FATTURA nr. 1 del 5.3.2026"}), 0) << text.toStdString();
+  EXPECT_GE(LineWith(l, {"FATTURA nr. 2 del 5.3.2026"}), 0);
+  EXPECT_GE(LineWith(l, {"Pagina 2 di 2"}), 0);
+  EXPECT_FALSE(text.contains("ALTRO ACCOUNT"));
+}
+
+TEST_F(PrintDocGestTest, PreviewShowsTheDocumentOnScreen) {
+  addDoc(100, "P-1", "FATTURA", 1, {{"VINO75", 1, 10, 22}});
+  bool shown = false;
+  QTimer::singleShot(0, [&shown] {
+    if (auto* dlg = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+      shown = true;
+      dlg->reject();
+    }
+  });
+  PrintDocGest("P-1", {}, {}, "TRUE", "FALSE");
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+}
+
+TEST(PrintDocGestPieces, InstalmentsAndVatTexts) {
+  EXPECT_EQ(DescrizioneScadenze({}), "");
+  EXPECT_EQ(DescrizioneScadenze({{QDate(2026, 4, 30), 200}, {QDate(2026, 5, 31), 1234.5}, {QDate(2026, 6, 30), 0.5}}),
+            "30/04/2026:   € 200,00\t31/05/2026:   € 1.234,50\n\n\n30/06/2026:   € 0,50\t");
+  EXPECT_EQ(RiepilogoIva({{4, 125, 5, 130}, {22, 12345678.9, 2716049.36, 15061728.26}}),
+            "04%   IMPONIBILE\t....125,00    IVA\t......5,00  TOT\t....130,00\n\n"
+            "22%   IMPONIBILE\t12.345.678,90    IVA\t2.716.049,36  TOT\t15.061.728,26\n\n");
+  EXPECT_EQ(RiepilogoIva({{0, 100, 0, 100}}), "ESENTE IVA \t....100,00    IVA\t......0,00  TOT\t....100,00\n\n");
+  EXPECT_EQ(TemplateDocGest("FATTURA FOR"), "DocumentoContabileFor.rtm");
+  EXPECT_EQ(TemplateDocGest("NOTA CREDITO FOR"), "DocumentoContabileFor.rtm");
+  EXPECT_EQ(TemplateDocGest("DDT FOR"), "DocumentoContabile.rtm");
+  EXPECT_EQ(TemplateDocGest("FATTURA"), "DocumentoContabile.rtm");
+}
+
+}  // namespace
