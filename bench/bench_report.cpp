@@ -130,10 +130,11 @@ int main(int argc, char** argv) {
     pages = r.PageCount();
     t.restart();
     r.PrintToPdf(tmp.filePath("again.pdf"));
-    std::printf("  of which: query %.1f ms, layout %.1f ms, layout and PDF again %.1f ms\n", tq, tl, ms(t.nsecsElapsed()));
+    const double tp = ms(t.nsecsElapsed());
+    std::printf("PrintDocGest, 500 lines to PDF (%d pages): median %8.1f ms, best %8.1f ms over %d runs\n", pages,
+                median(pdfTimes), *std::min_element(pdfTimes.begin(), pdfTimes.end()), runs);
+    std::printf("  of which the query %.1f ms, the layout %.1f ms, layout and PDF %.1f ms\n", tq, tl, tp);
   }
-  std::printf("PrintDocGest, 500 lines to PDF (%d pages): median %8.1f ms, best %8.1f ms over %d runs\n", pages,
-              median(pdfTimes), *std::min_element(pdfTimes.begin(), pdfTimes.end()), runs);
 
   // A 50-page report on screen: 50 documents, one page each.
   try {

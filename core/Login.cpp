@@ -239,6 +239,12 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
   info->addWidget(lbIP);
   info->addStretch();
   info->addWidget(lbVersion);
+  // The blinking must not make the rows below jump.
+  for (QWidget* w : {static_cast<QWidget*>(imgOK), static_cast<QWidget*>(lbAgg)}) {
+    QSizePolicy sp = w->sizePolicy();
+    sp.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(sp);
+  }
   auto* agg = new QHBoxLayout;
   agg->addWidget(imgOK);
   agg->addWidget(lbAgg, 1);
