@@ -189,7 +189,8 @@ TfrmMainMenuSV::TfrmMainMenuSV(QWidget* parent) : QMainWindow(parent) {
   lbAnnoSTAT->setObjectName("lbAnnoSTAT");
   cbAnnoSTAT = new QComboBox(gbMeteo);
   cbAnnoSTAT->setObjectName("cbAnnoSTAT");
-  for (int y = 2019; y <= 2025; ++y) cbAnnoSTAT->addItem(QString::number(y));
+  // Up to the current year, so the statistics of this year can be chosen.
+  for (int y = 2019; y <= std::max(2025, QDate::currentDate().year()); ++y) cbAnnoSTAT->addItem(QString::number(y));
   meteo->addWidget(lbAnnoSTAT);
   meteo->addWidget(cbAnnoSTAT);
   meteo->addStretch();

@@ -21,7 +21,7 @@ struct Style {
 };
 
 // N nero, B bianco (normal); O ottanio, G giallo, V verde (hovered).
-const Style kStyles[] = {{'N', QColor(40, 44, 52)},
+const Style kStyles[] = {{'N', QColor(208, 214, 224)},
                          {'B', QColor(245, 245, 245)},
                          {'O', QColor(0, 128, 128)},
                          {'G', QColor(230, 180, 20)},

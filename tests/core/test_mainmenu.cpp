@@ -101,9 +101,9 @@ TEST_F(MainMenuTest, ShowMakesTheFoldersAndTheAccountRowOnceAndSetsTheLabels) {
   EXPECT_EQ(w.windowTitle(), "SOLVARTA ACCOUNT - 100");
   EXPECT_EQ(webNavigator, "EDGE");
   EXPECT_EQ(w.lbVersion->text(), FileVersion(QCoreApplication::applicationFilePath()) + " - EDGE");
-  // The year box lists 2019 to 2025; another year leaves the choice alone.
-  const int year = QDate::currentDate().year();
-  EXPECT_EQ(w.cbAnnoSTAT->currentText(), year >= 2019 && year <= 2025 ? QString::number(year) : QString("2021"));
+  // The year box reaches the current year, which is selected.
+  EXPECT_EQ(w.cbAnnoSTAT->currentText(), QString::number(QDate::currentDate().year()));
+  EXPECT_EQ(w.cbAnnoSTAT->itemText(0), "2019");
   EXPECT_FALSE(w.imgPersonalizzaStampe->isVisible());  // only on the computer named DEV
   EXPECT_TRUE(w.fgAnimazione);
 
