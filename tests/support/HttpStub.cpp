@@ -157,42 +157,14 @@ class Connection : public QObject {
 
 }  // namespace
 
-class HttpStub::Thread : public QThread {
- public:
-  explicit Thread(std::shared_ptr<State> st) : state_(std::move(st)) {}
-  quint16 port = 0;
-  QSemaphore ready;
+HttpStub::HttpStub()
+    : state_(std::make_shared<State>()),
+      thread_(std::make_unique<testsupport::LoopbackServerThread>(
+          [st = state_](QTcpSocket* s) { new Connection(s, st); })) {}
 
- protected:
-  void run() override {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    port = server.serverPort();
-    QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
-      while (QTcpSocket* s = server.nextPendingConnection()) {
-        s->setParent(&server);
-        new Connection(s, state_);
-      }
-    });
-    ready.release();
-    exec();
-  }
+HttpStub::~HttpStub() = default;
 
- private:
-  std::shared_ptr<State> state_;
-};
-
-HttpStub::HttpStub() : state_(std::make_shared<State>()), thread_(std::make_unique<Thread>(state_)) {
-  thread_->start();
-  thread_->ready.acquire();
-}
-
-HttpStub::~HttpStub() {
-  thread_->quit();
-  thread_->wait();
-}
-
-quint16 HttpStub::port() const { return thread_->port; }
+quint16 HttpStub::port() const { return thread_->port(); }
 QString HttpStub::host() const { return "127.0.0.1:" + QString::number(port()); }
 
 void HttpStub::setFile(const QString& target, const QByteArray& body, const QDateTime& lastModified) {

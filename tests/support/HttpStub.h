@@ -5,6 +5,7 @@
 // files it holds, keyed by request target ("/account/100/storage/x.png",
 // "/fitosanitariwsWeb_new/EtichettaServlet?id=7", "/json"), and fails on
 // demand.
+#include "LoopbackServer.h"
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
@@ -58,8 +59,7 @@ class HttpStub {
 
  private:
   std::shared_ptr<State> state_;
-  class Thread;
-  std::unique_ptr<Thread> thread_;
+  std::unique_ptr<testsupport::LoopbackServerThread> thread_;
 };
 
 // RFC 1123 date as HTTP writes it.

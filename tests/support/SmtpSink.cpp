@@ -133,42 +133,14 @@ class Session : public QObject {
 
 }  // namespace
 
-class SmtpSink::Thread : public QThread {
- public:
-  explicit Thread(std::shared_ptr<State> st) : state_(std::move(st)) {}
-  quint16 port = 0;
-  QSemaphore ready;
+SmtpSink::SmtpSink()
+    : state_(std::make_shared<State>()),
+      thread_(std::make_unique<testsupport::LoopbackServerThread>(
+          [st = state_](QTcpSocket* s) { new Session(s, st); })) {}
 
- protected:
-  void run() override {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    port = server.serverPort();
-    QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
-      while (QTcpSocket* s = server.nextPendingConnection()) {
-        s->setParent(&server);
-        new Session(s, state_);
-      }
-    });
-    ready.release();
-    exec();
-  }
+SmtpSink::~SmtpSink() = default;
 
- private:
-  std::shared_ptr<State> state_;
-};
-
-SmtpSink::SmtpSink() : state_(std::make_shared<State>()), thread_(std::make_unique<Thread>(state_)) {
-  thread_->start();
-  thread_->ready.acquire();
-}
-
-SmtpSink::~SmtpSink() {
-  thread_->quit();
-  thread_->wait();
-}
-
-quint16 SmtpSink::port() const { return thread_->port; }
+quint16 SmtpSink::port() const { return thread_->port(); }
 
 QList<SmtpSink::Message> SmtpSink::messages() const {
   QMutexLocker lock(&state_->mutex);

@@ -1,6 +1,7 @@
 #pragma once
 // A plain SMTP server on 127.0.0.1 (ephemeral port) in its own thread, keeping
 // every message it accepts. It offers AUTH PLAIN and can refuse on demand.
+#include "LoopbackServer.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -32,8 +33,7 @@ class SmtpSink {
 
  private:
   std::shared_ptr<State> state_;
-  class Thread;
-  std::unique_ptr<Thread> thread_;
+  std::unique_ptr<testsupport::LoopbackServerThread> thread_;
 };
 
 }  // namespace testsupport
