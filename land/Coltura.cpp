@@ -283,22 +283,7 @@ void TfrmColtura::cbCloneSelect() {
 }
 
 bool TfrmColtura::CloseChecks() {
-  try {
-    const QString missing = MissingVarietyInfo(q_);
-    if (!missing.isEmpty()) {
-      ShowMissingInfo(missing);
-      return false;
-    }
-    const QString invalid = InvalidVarietyValues(q_);
-    if (!invalid.isEmpty()) {
-      ShowInvalidValues(invalid);
-      return false;
-    }
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
-  return true;
+  return CloseChecksPass([&] { return MissingVarietyInfo(q_); }, [&] { return InvalidVarietyValues(q_); });
 }
 
 void TfrmColtura::Button2Click() {

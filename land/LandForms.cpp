@@ -96,4 +96,23 @@ QString GalleryChoiceFolder(const QString& sub) {
   return QDir(ProgramFolder()).filePath("ProgramImages/Galleria/" + sub + "/");
 }
 
+bool CloseChecksPass(const std::function<QString()>& missing, const std::function<QString()>& invalid) {
+  try {
+    const QString m = missing();
+    if (!m.isEmpty()) {
+      ShowMissingInfo(m);
+      return false;
+    }
+    const QString i = invalid();
+    if (!i.isEmpty()) {
+      ShowInvalidValues(i);
+      return false;
+    }
+  } catch (const plat::DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace land

@@ -4,6 +4,7 @@
 // gallery pictures of crop types and phases.
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 #include "RegistryEdit.h"
 
@@ -49,5 +50,10 @@ bool StoreGalleryPicture(const QString& source, const QString& gallery, const QS
                          const QString& dimInPixel);
 // The folder the gallery pictures are chosen from: ProgramImages/Galleria/sub.
 QString GalleryChoiceFolder(const QString& sub);
+
+// The checks an editor runs before it closes: the missing information, then
+// the values the database would refuse; false, with the message shown, when
+// the window must stay open.
+bool CloseChecksPass(const std::function<QString()>& missing, const std::function<QString()>& invalid);
 
 }  // namespace land

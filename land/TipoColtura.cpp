@@ -492,23 +492,12 @@ void TfrmTipoColtura::btCaricaImgClick() {
 }
 
 bool TfrmTipoColtura::CloseChecks() {
-  try {
-    const QString missing = MissingCropTypeInfo(q_, cbTipoColturaCOM->currentIndex() >= 0,
-                                                 !cbTipoSuperficie->currentText().isEmpty());
-    if (!missing.isEmpty()) {
-      ShowMissingInfo(missing);
-      return false;
-    }
-    const QString invalid = InvalidCropTypeValues(q_);
-    if (!invalid.isEmpty()) {
-      ShowInvalidValues(invalid);
-      return false;
-    }
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
-  return true;
+  return CloseChecksPass(
+      [&] {
+        return MissingCropTypeInfo(q_, cbTipoColturaCOM->currentIndex() >= 0,
+                                   !cbTipoSuperficie->currentText().isEmpty());
+      },
+      [&] { return InvalidCropTypeValues(q_); });
 }
 
 void TfrmTipoColtura::Button2Click() {
