@@ -24,6 +24,16 @@ QString RegisterIconPath(const QString& code, const QString& style) {
   return QDir(ProgramFolder()).filePath("ProgramImages/IconeProgramma/" + code + "_" + style + ".png");
 }
 
+namespace {
+
+void showIcon(ImageBox* img, const QString& style) {
+  const QString path = RegisterIconPath(img->property("iconCode").toString(), style);
+  img->loadFromFile(path);
+  img->setProperty("pictureFile", path);
+}
+
+}  // namespace
+
 TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::frmMainQDC>()) {
   ui->setupUi(this);
   setWindowState(FormSize);
@@ -41,7 +51,7 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
     if (img->property("iconCode").toString().isEmpty()) continue;
     hoverIcons_ << img;
     img->installEventFilter(this);
-    img->loadFromFile(RegisterIconPath(img->property("iconCode").toString(), StileIcone));
+    showIcon(img, StileIcone);
   }
 }
 
@@ -119,15 +129,12 @@ void TfrmMainQDC::iconMouseUp(ImageBox* icon, Qt::MouseButton button, const QPoi
 bool TfrmMainQDC::eventFilter(QObject* watched, QEvent* e) {
   auto* icon = qobject_cast<ImageBox*>(watched);
   if (icon && hoverIcons_.contains(icon)) {
-    const QString code = icon->property("iconCode").toString();
     switch (e->type()) {
       case QEvent::Enter:
-        icon->loadFromFile(RegisterIconPath(code, StileIconeSEL));
-        icon->setProperty("pictureFile", RegisterIconPath(code, StileIconeSEL));
+        showIcon(icon, StileIconeSEL);
         break;
       case QEvent::Leave:
-        icon->loadFromFile(RegisterIconPath(code, StileIcone));
-        icon->setProperty("pictureFile", RegisterIconPath(code, StileIcone));
+        showIcon(icon, StileIcone);
         break;
       case QEvent::MouseButtonRelease: {
         auto* me = static_cast<QMouseEvent*>(e);

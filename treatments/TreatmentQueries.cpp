@@ -5,10 +5,10 @@
 namespace {
 
 QString meseBreve(const QString& dateCol) {
-  return "CASE EXTRACT(MONTH FROM " + dateCol +
+  return "CAST(CASE EXTRACT(MONTH FROM " + dateCol +
          ") WHEN 1 THEN 'GEN' WHEN 2 THEN 'FEB' WHEN 3 THEN 'MAR' WHEN 4 THEN 'APR' WHEN 5 THEN 'MAG'"
          " WHEN 6 THEN 'GIU' WHEN 7 THEN 'LUG' WHEN 8 THEN 'AGO' WHEN 9 THEN 'SET' WHEN 10 THEN 'OTT'"
-         " WHEN 11 THEN 'NOV' WHEN 12 THEN 'DIC' END";
+         " WHEN 11 THEN 'NOV' WHEN 12 THEN 'DIC' END AS VARCHAR(3))";
 }
 
 // The full dose from quantity and percentage; no percentage, no dose.
@@ -26,7 +26,8 @@ QString productJoins(const QString& a) {
 
 QString productColumns(const QString& a) {
   return ", COALESCE(f.DESCRIZIONE, fe.DESCRIZIONE) AS DESCRIZIONE_FITO, COALESCE(f.UM_FITO, fe.UM) AS UM_FITO,"
-         " CASE WHEN " + a + ".FITOFARMACO IS NOT NULL THEN 'FITO' ELSE 'FERTI' END AS TIPO,"
+         " CASE WHEN " + a + ".FITOFARMACO IS NOT NULL THEN CAST('FITO' AS VARCHAR(5)) ELSE CAST('FERTI' AS VARCHAR(5))"
+         " END AS TIPO,"
          " tc.NOME AS NOME_COLTURA";
 }
 
