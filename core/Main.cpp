@@ -24,19 +24,20 @@
 #include "MainContabilita.h"
 #include "MainMenuSV.h"
 #include "MainMenuTerreni.h"
-#include "MainQDC.h"
 #include "MainRaccolta.h"
 #include "MainRisorseUmane.h"
 #include "Messages.h"
 #include "Meteo.h"
 #include "Modules.h"
 #include "Operativita.h"
+#include "RegisterModule.h"
 #include "RegistriesQueries.h"
 #include "SegnalazioniAPP.h"
 #include "SplashScreen.h"
 #include "Startup.h"
 #include "Styles.h"
 #include "Terzisti.h"
+#include "TreatmentQueries.h"
 #include "VCLCFP.h"
 #include "VCLEdit.h"
 
@@ -63,7 +64,7 @@ void RegisterModuleOpeners() {
   SetModuleOpener("TfrmMainMenuTerreni", [](QWidget* owner) { OpenForm<TfrmMainMenuTerreni>(nullptr, owner); });
   SetModuleOpener("TfrmMainRisorseUmane", [](QWidget* owner) { OpenForm<TfrmMainRisorseUmane>(nullptr, owner); });
   SetModuleOpener("TfrmOperativita", [](QWidget* owner) { OpenForm<TfrmOperativita>(nullptr, owner); });
-  SetModuleOpener("TfrmMainQDC", [](QWidget* owner) { OpenForm<TfrmMainQDC>(nullptr, owner); });
+  RegisterRegister();
   SetModuleOpener("TfrmMeteo", [](QWidget* owner) { OpenForm<TfrmMeteo>(nullptr, owner); });
   SetModuleOpener("TfrmControlloVisivo", [](QWidget* owner) { OpenForm<TfrmControlloVisivo>(nullptr, owner); });
   SetModuleOpener("TfrmSegnalazioniAPP", [](QWidget* owner) { OpenForm<TfrmSegnalazioniAPP>(nullptr, owner); });
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
   // Each subsystem declares its shared queries before the data module is made.
   RegisterLandQueries();
   RegisterRegistriesQueries();
+  RegisterTreatments();
   MDBData = new TMDBData;
   frmSplashScreen = new TfrmSplashScreen;
   frmHardware2 = new TfrmHardware2;
