@@ -176,8 +176,13 @@ std::optional<LoginAccount> lookupAccount(const QString& user, QString* error) {
     return std::nullopt;
   }
   try {
-    plat::DbQuery& q = MDBData->Q("SQLAccountsDB");
-    if (!q.Active()) q.Open();
+    if (user.isEmpty()) return std::nullopt;
+    // Only the row of the name typed, never every account with its password.
+    plat::DbQuery q(&MDBData->FDConnACCOUNTDB, nullptr);
+    q.setSQL(
+        "SELECT USERNAME, COD_ACCOUNT, PASSWD, ATTIVO, EMAIL, NOME_BREVE FROM ACCOUNT WHERE USERNAME = :USERNAME");
+    q.ParamByName("USERNAME").setAsString(user);
+    q.Open();
     return FindLoginAccount(q, user);
   } catch (const plat::DbError& e) {
     *error = "Fallita connessione al DB Account: " + e.text();
@@ -313,14 +318,11 @@ void TfrmLogin::FormShow() {
   AccountUtente = 0;
   const QString ip = GetIP();
   lbIP->setText(ip.isEmpty() ? QString("0.0.0.0") : ip);
+  // The accounts' rows are read one at a time, by the name typed: the shared
+  // accounts query holds only the current account, once it is known.
   if (MDBData) {
-    try {
-      plat::DbQuery& q = MDBData->Q("SQLAccountsDB");
-      q.Close();
-      q.Open();
-    } catch (const plat::DbError& e) {
-      plat::ShowMessage("Fallita connessione al DB Account: " + e.text());
-    }
+    if (MDBData->hasQuery("SQLAccountsDB")) MDBData->Q("SQLAccountsDB").Close();
+    if (!MDBData->FDConnACCOUNTDB.Connected()) plat::ShowMessage("Fallita connessione al DB Account");
   }
   if (frmSplashScreen) frmSplashScreen->hide();
 
