@@ -238,6 +238,8 @@ int GetNDocContabile(const QString& tipoDocumento, const QString& sessionale, in
 bool EsisteUserNameUtente(const QString& userName) {
   // App user names are unique over all accounts: asked of the database by
   // the one name, so no other account's users are read.
+  const int max = MDBData->FDConnACCOUNTDB.textColumnLengths("UTENTE").value("EMAIL", -1);
+  if (userName.isEmpty() || (max >= 0 && userName.size() > max)) return false;
   DbQuery q(&MDBData->FDConnACCOUNTDB, nullptr);
   q.setSQL("SELECT EMAIL FROM UTENTE WHERE EMAIL = :EMAIL");
   q.ParamByName("EMAIL").setAsString(userName);

@@ -177,6 +177,9 @@ std::optional<LoginAccount> lookupAccount(const QString& user, QString* error) {
   }
   try {
     if (user.isEmpty()) return std::nullopt;
+    // A name longer than the column names no account (and must not reach the driver).
+    const int max = MDBData->FDConnACCOUNTDB.textColumnLengths("ACCOUNT").value("USERNAME", -1);
+    if (max >= 0 && user.size() > max) return std::nullopt;
     // Only the row of the name typed, never every account with its password.
     plat::DbQuery q(&MDBData->FDConnACCOUNTDB, nullptr);
     q.setSQL(

@@ -464,7 +464,7 @@ void TfrmMainMenuSV::ReloadAfterSettings() {
 }
 
 void TfrmMainMenuSV::GridPanel1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-  const QVariant visible = ReadOption("VisibleRisorseUmane");
+  const QVariant visible = MCFP->GetOptionFromDatabase("VisibleRisorseUmane");  // unset: nothing to do
   if (visible.isNull()) return;
   if (visible.toString() == "ON") {
     imgMod(102)->setVisible(true);
