@@ -233,7 +233,7 @@ TEST_F(FasiTest, SaveInsideTheCallersTransactionLeavesItToTheCaller) {
   plat::DbConnection other("fasi_nested_other");
   testsupport::ConnectLocal(other, mainPath);
   auto seen = [&](const char* table, const char* where) {
-    return Scalar(other, QString("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where)).toInt();
+    return testsupport::Scalar(other, QString("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where)).toInt();
   };
   for (bool callerCommits : {false, true}) {
     SCOPED_TRACE(callerCommits);
