@@ -231,7 +231,7 @@ TEST_F(FasiTest, SaveReplacesTheCalendarInOneTransaction) {
 // it; the caller's rollback takes the phases too. Seen from a second connection.
 TEST_F(FasiTest, SaveInsideTheCallersTransactionLeavesItToTheCaller) {
   plat::DbConnection other("fasi_nested_other");
-  testsupport::ConnectLocal(other, mainPath);
+  testsupport::ConnectLocal(other, main().param("Database"));
   auto seen = [&](const char* table, const char* where) {
     return testsupport::Scalar(other, QString("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where)).toInt();
   };
