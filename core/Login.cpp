@@ -199,6 +199,11 @@ QString UpdateFileUrl(const QString& serviceUrl, const QString& fileName) {
   return (serviceBase(serviceUrl) + "/aggiornamenti/" + fileName).toLower();
 }
 
+QString UpdateNotStartedMessage(const QString& updater, const QString& setupPath) {
+  return "Aggiornamento Scaricato in Tmp:\r\n" + setupPath + "\r\n\r\nImpossibile avviare " + updater +
+         ": installare l'aggiornamento manualmente\r\navviando il file scaricato.";
+}
+
 int DownloadPosition(qint64 bytesSoFar, qint64 workMax) {
   if (workMax <= 0) return 0;
   return int(std::clamp<qint64>(bytesSoFar * 100 / workMax, 0, 100));
@@ -409,17 +414,18 @@ bool TfrmLogin::downloadVersion(const QString& fileName, const QString& localFil
   if (!r.ok) return fail(r.error);
   if (!r.written) return fail("File di aggiornamento non valido (" + QString::number(r.bytes) + " byte)");
 
-  plat::ShowMessage("Aggiornamento Scaricato.\r\nIL PROGRAMMA SARA' RIAVVIATO");
   UpdaterCommand cmd;
   cmd.program = QDir(ProgramFolder()).filePath(cfg.updaterProgram);
   cmd.arguments << "--nf=" + QFileInfo(fileName).fileName();
   cmd.folder = ProgramFolder();
   cmd.elevated = true;
+  // The restart is announced only once the updater runs; otherwise the user
+  // is told once where the setup program is, to install it by hand.
   if (!StartUpdater(cmd)) {
-    plat::ShowMessage("Impossibile avviare " + cfg.updaterProgram +
-                      "\r\nL'Aggiornamento NON E' ANDATO A BUON FINE.\r\nRIPROVARE O CONTATTARE L'ASSISTENZA");
+    plat::ShowMessage(UpdateNotStartedMessage(cfg.updaterProgram, QDir::toNativeSeparators(local)));
     return false;
   }
+  plat::ShowMessage("Aggiornamento Scaricato.\r\nIL PROGRAMMA SARA' RIAVVIATO");
   // Closed without a login: the start-up then ends the program for the updater.
   QCoreApplication::processEvents();
   QDialog::done(QDialog::Rejected);
