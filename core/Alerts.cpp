@@ -123,6 +123,16 @@ void InserisciAggiornaAlert(const QString& Descrizione, const QString& FromTable
   }
 }
 
+void EliminaAlertDocumento(int IDDocumento, const QString& tipo) {
+  if (IDDocumento < 1) return;
+  deleteWhere("ALERT", " AND ID_DOCUMENTO = :ID_DOCUMENTO AND TIPO_SCADENZA = :TIPO_SCADENZA",
+              {{"ID_DOCUMENTO", IDDocumento}, {"TIPO_SCADENZA", tipo}});
+  try {
+    refreshIfOpen("SQLAlert");
+  } catch (const DbError&) {
+  }
+}
+
 void updateDocumentiAlert(const QString& table, const QString& fromID, int IDAlert, const QDate& data) {
   updateWhere("DOCUMENTI", "DATA_SCADENZA = :DATA_SCADENZA",
               " AND FROM_TABLE = :FROM_TABLE AND FROM_ID = :FROM_ID AND ID_TIPO_ALERT = :ID_TIPO_ALERT",

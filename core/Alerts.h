@@ -17,6 +17,9 @@ void InserisciAggiornaAlert(const QString& Descrizione, const QString& FromTable
                             const QDate& DataScadenza, int FromId, int IDDocumento, int IDTipoAlert,
                             const QVariant& Azienda, double Importo, const QString& tipo, const QString& idFornitore);
 
+// Removes the alert of one kind ("DOCUMENTO", "RATA") of a document; commits.
+void EliminaAlertDocumento(int IDDocumento, const QString& tipo);
+
 // Moves the due date of the documents linked to a record's date alert; no commit.
 void updateDocumentiAlert(const QString& table, const QString& fromID, int IDAlert, const QDate& data);
 

@@ -82,6 +82,9 @@ void ScriviAlertDocumento(DbQuery& q, const QString& fromTable, int idDocumento)
   if (rata.isValid())
     InserisciAggiornaAlert(descrizione, fromTable, note, rata, fromId, idDocumento, tipo, azienda, importoRata, "RATA",
                            fornitore);
+  // A cleared date must not leave its alert ringing on the old one.
+  if (!scadenza.isValid()) EliminaAlertDocumento(idDocumento, "DOCUMENTO");
+  if (!rata.isValid()) EliminaAlertDocumento(idDocumento, "RATA");
 }
 
 // ---------------------------------------------------------------- the window

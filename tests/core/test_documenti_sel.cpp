@@ -244,6 +244,21 @@ TEST_F(DocumentiSelTest, NewDocumentWithDueDateAndAmountThenAnInstalment) {
   EXPECT_EQ(a[1].scadenza, QDate(2026, 6, 30));
   EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM DOCUMENTI WHERE ACCOUNT = 200").toInt(), 1);
   EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+
+  // Both dates cleared with the double click: no alert keeps an old date.
+  openWindow([&](TfrmDocumentiSel& f) {
+    for (QLabel* lb : {f.lbScadDoc, f.lbScadRata}) {
+      QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), lb->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(lb, &dbl);
+    }
+    f.Button2->click();
+  });
+  EXPECT_TRUE(q->FieldByName("DATA_SCADENZA").isNull());
+  EXPECT_TRUE(q->FieldByName("DATA_SCADENZA_RATA").isNull());
+  EXPECT_TRUE(alerts().isEmpty());
+  EXPECT_DOUBLE_EQ(Scalar(main(), "SELECT IMPORTO FROM ALERT WHERE ID = 9001").toDouble(), 55);
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
 }
 
 TEST_F(DocumentiSelTest, MissingTypeKeepsTheWindowOpenAndCancelAsks) {
