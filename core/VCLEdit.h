@@ -66,7 +66,7 @@ using FormFactory = std::function<QDialog*(QWidget* owner)>;
 // change of an accepted editor. A rejected editor's pending change is
 // cancelled. Nothing happens on an empty grid that is not inserting. Without
 // a grid the change stays pending in the caller's query. An error while
-// making or showing the editor is swallowed.
+// making or showing the editor is shown as "Errore " + text and logged.
 void OpenForm(const FormFactory& FormClass, plat::DbGrid* dbg, QWidget* Form);
 template <class T>
 void OpenForm(plat::DbGrid* dbg, QWidget* Form) {
