@@ -16,21 +16,38 @@ void CustomOpenQuery(DbQuery& SQLToOpen) {
 }
 
 bool CustomCommit(DbQuery& SQLToCommit) {
+  plat::DbTransaction& main = MDBData->FDTransaction;
+  plat::DbTransaction* own = SQLToCommit.transaction();
   try {
-    plat::DbTransaction& main = MDBData->FDTransaction;
     if (!main.Active()) main.StartTransaction();
-    if (SQLToCommit.transaction()) SQLToCommit.transaction()->Commit();
-    SQLToCommit.Refresh();
+    // The pending change is written inside the transaction, before anything
+    // is committed: a row that fails to post takes the others with it.
+    if (own && own != &main && !own->Active()) own->StartTransaction();
+    if (SQLToCommit.modified()) SQLToCommit.Post();
+    if (own && own != &main) own->Commit();
+    main.Commit();
   } catch (const DbError& e) {
     plat::ShowMessage("Errore " + e.text());
-    // A failed write must not stay pending in the main transaction.
     try {
-      MDBData->FDTransaction.Rollback();
+      if (own && own != &main) own->Rollback();
+      main.Rollback();
+    } catch (const DbError&) {
+    }
+    // What the data set shows must be what the database holds.
+    try {
+      if (SQLToCommit.modified()) SQLToCommit.Cancel();
+      SQLToCommit.Refresh();
     } catch (const DbError&) {
     }
     return false;
   }
-  return CustomCommitTransaction(MDBData->FDTransaction);
+  try {
+    SQLToCommit.Refresh();
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return false;
+  }
+  return true;
 }
 
 bool CustomCommitTransaction(plat::DbTransaction& TRS) {
@@ -219,12 +236,16 @@ int GetNDocContabile(const QString& tipoDocumento, const QString& sessionale, in
 }
 
 bool EsisteUserNameUtente(const QString& userName) {
-  DbQuery& q = MDBData->Q("SQLUtenteACC");
+  // App user names are unique over all accounts: asked of the database by
+  // the one name, so no other account's users are read.
+  const int max = MDBData->FDConnACCOUNTDB.textColumnLengths("UTENTE").value("EMAIL", -1);
+  if (userName.isEmpty() || (max >= 0 && userName.size() > max)) return false;
+  DbQuery q(&MDBData->FDConnACCOUNTDB, nullptr);
+  q.setSQL("SELECT EMAIL FROM UTENTE WHERE EMAIL = :EMAIL");
+  q.ParamByName("EMAIL").setAsString(userName);
   q.Open();
-  const int col = q.fieldIndex("EMAIL");
-  if (col < 0) return false;
-  for (int i = 0; i < q.RecordCount(); ++i)
-    if (q.valueAt(i, col).toString() == userName) return true;
+  for (q.First(); !q.Eof(); q.Next())
+    if (q.Fields(0).asString() == userName) return true;
   return false;
 }
 
@@ -258,9 +279,18 @@ bool optionRowExists(DbQuery& q, const QString& name, const QString& pc) {
 }
 }  // namespace
 
+namespace {
+// Characters the option columns hold; a longer name cannot be stored.
+int optionColumnLength(const char* column) {
+  return MDBData->FDConnection.textColumnLengths("OPZIONI").value(QString::fromLatin1(column), -1);
+}
+}  // namespace
+
 QVariant TMCFP::GetOptionFromDatabase(const QString& Name, const QString& pc) {
   QVariant result;
   try {
+    const int nameLength = optionColumnLength("PARAM_NAME");
+    if (nameLength >= 0 && Name.size() > nameLength) return result;
     SQL.Close();
     QString sql = "select param_value from opzioni where param_name = :name and account = :account ";
     if (!pc.isEmpty()) sql += " and PC_NAME = :PC_NAME";
@@ -285,6 +315,20 @@ QVariant TMCFP::GetOptionFromDatabase(const QString& Name, const QString& pc) {
 bool TMCFP::SetOptionToDatabase(const QString& Name, const QVariant& Value, const QString& pc) {
   try {
     DbQuery& q = MDBData->SQL;
+    // Over-long texts are refused with the option named, before any write.
+    const QString text = Value.isNull() ? QString("") : Value.toString();
+    const int nameLength = optionColumnLength("PARAM_NAME");
+    const int valueLength = optionColumnLength("PARAM_VALUE");
+    if (nameLength >= 0 && Name.size() > nameLength) {
+      plat::ShowMessage("Opzione NON salvata: il nome dell'opzione supera " + QString::number(nameLength) +
+                        " caratteri\r\n" + Name.left(40) + "...");
+      return false;
+    }
+    if (valueLength >= 0 && text.size() > valueLength) {
+      plat::ShowMessage("Opzione " + Name + " NON salvata: il valore supera " + QString::number(valueLength) +
+                        " caratteri");
+      return false;
+    }
     // A row whose value is null is updated, not duplicated.
     const bool exists = optionRowExists(q, Name, pc);
     q.Close();
@@ -300,7 +344,7 @@ bool TMCFP::SetOptionToDatabase(const QString& Name, const QVariant& Value, cons
     }
     q.ParamByName("account").setAsInteger(AccountUtente);
     q.ParamByName("name").setAsString(Name);
-    q.ParamByName("value").setAsString(Value.isNull() ? QString("") : Value.toString());
+    q.ParamByName("value").setAsString(text);
     if (!pc.isEmpty()) q.ParamByName("PC_NAME").setAsString(GetComputerNetName());
     q.ExecSQL();
     q.Close();

@@ -13,6 +13,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -271,14 +272,33 @@ bool CheckCF(const QString& cf) {
   return personal ? VerifyCodiceFiscale(cf) : CheckPIVA(cf);
 }
 
+namespace {
+// The agency's letters standing for 0-9 in codes given to namesakes.
+constexpr char kOmocodia[] = "LMNPQRSTUV";
+// Positions (from 0) holding digits, or their substitution letters.
+constexpr int kDigitPositions[] = {6, 7, 9, 10, 12, 13, 14};
+}  // namespace
+
+QString CodiceFiscaleDigits(const QString& cf) {
+  QString out = cf;
+  for (int i : kDigitPositions) {
+    if (i >= out.size()) break;
+    const char* at = std::strchr(kOmocodia, out[i].toLatin1());
+    if (out[i].unicode() < 128 && at && *at) out[i] = QChar('0' + int(at - kOmocodia));
+  }
+  return out;
+}
+
 bool VerifyCodiceFiscale(const QString& cf) {
   if (cf.size() != 16) return false;
-  // Positions (from 0) holding digits; all others hold letters.
+  // Digits may be replaced by the substitution letters, and only by them.
+  const QString plain = CodiceFiscaleDigits(cf);
   static const bool digitAt[16] = {false, false, false, false, false, false, true,  true,
                                    false, true,  true,  false, true,  true,  true,  false};
   for (int i = 0; i < 16; ++i) {
-    if (digitAt[i] ? !isAsciiDigit(cf[i]) : !isAsciiLetter(cf[i])) return false;
+    if (digitAt[i] ? !isAsciiDigit(plain[i]) : !isAsciiLetter(cf[i])) return false;
   }
+  // The check character is computed on the code as issued, letters included.
   return cf[15] == CalcChecksum(cf);
 }
 
@@ -314,7 +334,12 @@ bool CheckPIVA(const QString& PartitaIVA) {
     }
     sum += d;
   }
-  return sum % 10 == 0;
+  if (sum % 10 != 0) return false;
+  // The holder's number (first seven digits) is never zero, and digits 8-10
+  // name a provincial office or one of the special codes.
+  if (PartitaIVA.left(7) == QLatin1String("0000000")) return false;
+  const int office = PartitaIVA.mid(7, 3).toInt();
+  return (office >= 1 && office <= 100) || office == 120 || office == 121 || office == 888 || office == 999;
 }
 
 QString FileVersion(const QString& path) {

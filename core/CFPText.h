@@ -61,7 +61,11 @@ QChar CheckFloatFormat(QChar Key);
 
 // Italian fiscal identifiers.
 bool CheckCF(const QString& cf);
+// Accepts the substitution letters L M N P Q R S T U V in place of digits.
 bool VerifyCodiceFiscale(const QString& cf);
+// The code with substitution letters at the digit positions turned back into
+// digits: what birth date and sex are read from.
+QString CodiceFiscaleDigits(const QString& cf);
 QChar CalcChecksum(const QString& cf);
 bool CheckPIVA(const QString& PartitaIVA);
 

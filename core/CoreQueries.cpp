@@ -10,19 +10,25 @@ void RegisterCoreQueries() {
   done = true;
   RegisterStorageQueries();
   RegisterDocQueries();
+  // The accounts database is shared by every account: its queries read the
+  // current account's rows only (the login reads its one row by itself).
   RegisterQueryDecls({
       {.name = "SQLOpzioni", .sql = "SELECT * FROM OPZIONI WHERE ACCOUNT = :ACCOUNT ORDER BY PARAM_NAME",
        .updateTable = "OPZIONI", .generator = "GEN_OPZIONI_ID"},
       {.name = "SQLAccount", .sql = "SELECT * FROM ACCOUNT", .updateTable = "ACCOUNT"},
-      {.name = "SQLAccountsDB", .conn = DbConn::AccountDB, .sql = "select * FROM ACCOUNT"},
+      {.name = "SQLAccountsDB", .conn = DbConn::AccountDB, .sql = "select * FROM ACCOUNT WHERE COD_ACCOUNT = :ACCOUNT"},
       {.name = "SQLSupervisor", .conn = DbConn::AccountDB,
        .sql = "SELECT * FROM SUPERVISOR WHERE ID = :SUPERVISOR_ID"},
-      {.name = "SQLAssociazioni", .conn = DbConn::AccountDB, .sql = "SELECT * FROM ASSOCIAZIONI"},
-      {.name = "SQLAziendaACC", .conn = DbConn::AccountDB, .sql = "SELECT * FROM AZIENDA", .updateTable = "AZIENDA",
+      {.name = "SQLAssociazioni", .conn = DbConn::AccountDB, .sql = "SELECT * FROM ASSOCIAZIONI WHERE ACCOUNT_ID = :ACCOUNT"},
+      {.name = "SQLAziendaACC", .conn = DbConn::AccountDB, .sql = "SELECT * FROM AZIENDA WHERE ACCOUNT = :ACCOUNT",
+       .updateTable = "AZIENDA",
        .generator = "GEN_AZIENDA_ID", .refreshAll = true},
-      {.name = "SQLUtenteACC", .conn = DbConn::AccountDB, .sql = "SELECT * FROM UTENTE", .updateTable = "UTENTE",
+      {.name = "SQLUtenteACC", .conn = DbConn::AccountDB, .sql = "SELECT u.* FROM UTENTE u WHERE EXISTS (SELECT 1 FROM PERMESSO p WHERE p.UTENTE = u.ID"
+              " AND p.ACCOUNT = :ACCOUNT) OR u.ID IN (SELECT a.ID_UTENTE_ACC_APP FROM AZIENDA a"
+              " WHERE a.ACCOUNT = :ACCOUNT)",
+       .updateTable = "UTENTE",
        .generator = "GEN_UTENTE_ID"},
-      {.name = "SQLPermessoACC", .conn = DbConn::AccountDB, .sql = "SELECT * FROM PERMESSO",
+      {.name = "SQLPermessoACC", .conn = DbConn::AccountDB, .sql = "SELECT * FROM PERMESSO WHERE ACCOUNT = :ACCOUNT",
        .updateTable = "PERMESSO", .generator = "GEN_PERMESSO_ID"},
   });
 }

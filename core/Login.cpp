@@ -176,8 +176,16 @@ std::optional<LoginAccount> lookupAccount(const QString& user, QString* error) {
     return std::nullopt;
   }
   try {
-    plat::DbQuery& q = MDBData->Q("SQLAccountsDB");
-    if (!q.Active()) q.Open();
+    if (user.isEmpty()) return std::nullopt;
+    // A name longer than the column names no account (and must not reach the driver).
+    const int max = MDBData->FDConnACCOUNTDB.textColumnLengths("ACCOUNT").value("USERNAME", -1);
+    if (max >= 0 && user.size() > max) return std::nullopt;
+    // Only the row of the name typed, never every account with its password.
+    plat::DbQuery q(&MDBData->FDConnACCOUNTDB, nullptr);
+    q.setSQL(
+        "SELECT USERNAME, COD_ACCOUNT, PASSWD, ATTIVO, EMAIL, NOME_BREVE FROM ACCOUNT WHERE USERNAME = :USERNAME");
+    q.ParamByName("USERNAME").setAsString(user);
+    q.Open();
     return FindLoginAccount(q, user);
   } catch (const plat::DbError& e) {
     *error = "Fallita connessione al DB Account: " + e.text();
@@ -189,6 +197,11 @@ std::optional<LoginAccount> lookupAccount(const QString& user, QString* error) {
 
 QString UpdateFileUrl(const QString& serviceUrl, const QString& fileName) {
   return (serviceBase(serviceUrl) + "/aggiornamenti/" + fileName).toLower();
+}
+
+QString UpdateNotStartedMessage(const QString& updater, const QString& setupPath) {
+  return "Aggiornamento Scaricato in Tmp:\r\n" + setupPath + "\r\n\r\nImpossibile avviare " + updater +
+         ": installare l'aggiornamento manualmente\r\navviando il file scaricato.";
 }
 
 int DownloadPosition(qint64 bytesSoFar, qint64 workMax) {
@@ -313,14 +326,11 @@ void TfrmLogin::FormShow() {
   AccountUtente = 0;
   const QString ip = GetIP();
   lbIP->setText(ip.isEmpty() ? QString("0.0.0.0") : ip);
+  // The accounts' rows are read one at a time, by the name typed: the shared
+  // accounts query holds only the current account, once it is known.
   if (MDBData) {
-    try {
-      plat::DbQuery& q = MDBData->Q("SQLAccountsDB");
-      q.Close();
-      q.Open();
-    } catch (const plat::DbError& e) {
-      plat::ShowMessage("Fallita connessione al DB Account: " + e.text());
-    }
+    if (MDBData->hasQuery("SQLAccountsDB")) MDBData->Q("SQLAccountsDB").Close();
+    if (!MDBData->FDConnACCOUNTDB.Connected()) plat::ShowMessage("Fallita connessione al DB Account");
   }
   if (frmSplashScreen) frmSplashScreen->hide();
 
@@ -404,17 +414,18 @@ bool TfrmLogin::downloadVersion(const QString& fileName, const QString& localFil
   if (!r.ok) return fail(r.error);
   if (!r.written) return fail("File di aggiornamento non valido (" + QString::number(r.bytes) + " byte)");
 
-  plat::ShowMessage("Aggiornamento Scaricato.\r\nIL PROGRAMMA SARA' RIAVVIATO");
   UpdaterCommand cmd;
   cmd.program = QDir(ProgramFolder()).filePath(cfg.updaterProgram);
   cmd.arguments << "--nf=" + QFileInfo(fileName).fileName();
   cmd.folder = ProgramFolder();
   cmd.elevated = true;
+  // The restart is announced only once the updater runs; otherwise the user
+  // is told once where the setup program is, to install it by hand.
   if (!StartUpdater(cmd)) {
-    plat::ShowMessage("Impossibile avviare " + cfg.updaterProgram +
-                      "\r\nL'Aggiornamento NON E' ANDATO A BUON FINE.\r\nRIPROVARE O CONTATTARE L'ASSISTENZA");
+    plat::ShowMessage(UpdateNotStartedMessage(cfg.updaterProgram, QDir::toNativeSeparators(local)));
     return false;
   }
+  plat::ShowMessage("Aggiornamento Scaricato.\r\nIL PROGRAMMA SARA' RIAVVIATO");
   // Closed without a login: the start-up then ends the program for the updater.
   QCoreApplication::processEvents();
   QDialog::done(QDialog::Rejected);

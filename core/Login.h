@@ -80,6 +80,9 @@ VersionVerdict DecideVersion(const QString& computerName, const QString& publish
 // The address of a file of the update folder, all in lower case.
 QString UpdateFileUrl(const QString& serviceUrl, const QString& fileName);
 // Position of the download's progress bar (0 to 100); 0 while the size is unknown.
+// The one message when the updater cannot be started: where the downloaded
+// setup program lies, to be installed by hand.
+QString UpdateNotStartedMessage(const QString& updater, const QString& setupPath);
 int DownloadPosition(qint64 bytesSoFar, qint64 workMax);
 
 // Expected size of the running download.

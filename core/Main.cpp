@@ -30,6 +30,7 @@
 #include "SplashScreen.h"
 #include "Startup.h"
 #include "Styles.h"
+#include "TreatmentQueries.h"
 #include "VCLCFP.h"
 #include "VCLEdit.h"
 
@@ -52,6 +53,7 @@ void FreeStartupObjects() {
 void RegisterSubsystems() {
   SetModuleOpener("TfrmImpostazioni", [](QWidget* owner) { OpenForm<TfrmImpostazioni>(nullptr, owner); });
   RegisterLand();
+  RegisterTreatments();
   RegisterRegistries();
   RegisterMonitoring();
   RegisterRegister();

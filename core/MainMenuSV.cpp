@@ -18,6 +18,7 @@
 #include <exception>
 
 #include "CFP.h"
+#include "Options.h"
 #include "DBData.h"
 #include "DBVersion.h"
 #include "Installation.h"
@@ -391,7 +392,7 @@ void TfrmMainMenuSV::FormShow() {
   CreateMainMenuFolders();
   if (!MainMenuCaption.isEmpty()) setWindowTitle(MainMenuCaption);
   UpdateMeteo();
-  fgAnimazione = AnimazioneFromOption(MCFP ? MCFP->GetOptionFromDatabase("Animazione", "PC") : QVariant());
+  fgAnimazione = AnimazioneFromOption(ReadOption("Animazione"));
   webNavigator = "EDGE";
   lbVersion->setText(VersionLabelText(FileVersion(QCoreApplication::applicationFilePath()), webNavigator));
   posizionaStatistiche();
@@ -427,9 +428,9 @@ void TfrmMainMenuSV::LoadIconPictures() {
   showPicture(imgMod200, IconPicturePath(200, StileIcone));
   for (plat::ImageBox* img : {imgPersonalizzaStampe, Image9, Image11, Image12})
     showPicture(img, iconPath("Stampa", StileIcone));
-  const QVariant visible =
-      MCFP && MDBData && MDBData->FDConnection.Connected() ? MCFP->GetOptionFromDatabase("VisibleRisorseUmane") : QVariant();
-  imgMod(102)->setVisible(visible.isNull() || visible.toString() == "ON");
+  const QVariant visible = MDBData && MDBData->FDConnection.Connected() ? ReadOption("VisibleRisorseUmane")
+                                                                        : OptionDefault("VisibleRisorseUmane");
+  imgMod(102)->setVisible(visible.toString() == "ON");
 }
 
 void TfrmMainMenuSV::imgModClick(int tag) {
@@ -459,17 +460,17 @@ void TfrmMainMenuSV::imgModClick(int tag) {
 }
 
 void TfrmMainMenuSV::ReloadAfterSettings() {
-  StileIcone = StyleLetter(MCFP->GetOptionFromDatabase("StileIcone", "PC"), "N");
-  StileIconeSEL = StyleLetter(MCFP->GetOptionFromDatabase("StileIconeSEL", "PC"), "O");
+  StileIcone = StyleLetter(ReadOption("StileIcone"), OptionDefault("StileIcone").toString());
+  StileIconeSEL = StyleLetter(ReadOption("StileIconeSEL"), OptionDefault("StileIconeSEL").toString());
   LoadIconPictures();
   UpdateMeteo();
-  fgAnimazione = AnimazioneFromOption(MCFP->GetOptionFromDatabase("Animazione", "PC"));
+  fgAnimazione = AnimazioneFromOption(ReadOption("Animazione"));
   posizionaStatistiche();
   attivaSTATISTICHE();
 }
 
 void TfrmMainMenuSV::GridPanel1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-  const QVariant visible = MCFP->GetOptionFromDatabase("VisibleRisorseUmane");
+  const QVariant visible = MCFP->GetOptionFromDatabase("VisibleRisorseUmane");  // unset: nothing to do
   if (visible.isNull()) return;
   if (visible.toString() == "ON") {
     imgMod(102)->setVisible(true);
@@ -478,7 +479,7 @@ void TfrmMainMenuSV::GridPanel1MouseUp(Qt::MouseButton button, Qt::KeyboardModif
   if (button != Qt::LeftButton || (modifiers & ~Qt::KeypadModifier) != (Qt::ControlModifier | Qt::AltModifier)) return;
   QString typed;
   if (!plat::InputQuery("Password di Accesso", "Digitare la Password di Accesso ", typed)) return;
-  const QVariant pwd = MCFP->GetOptionFromDatabase("PWDRisorseUmane");
+  const QVariant pwd = ReadOption("PWDRisorseUmane");
   if (pwd.isNull()) return;
   if (typed != pwd.toString()) {
     plat::ShowMessage("Password Errata");
@@ -615,7 +616,8 @@ bool TfrmMainMenuSV::TryConnection(const QString& supervisor) {
 
   plat::DbQuery& acc = d.Q("SQLAccountsDB");
   try {
-    acc.Open();
+    acc.Close();
+    CustomOpenQuery(acc);
   } catch (const DbError& e) {
     // Nothing can be checked without the accounts database.
     plat::ShowMessage("Fallita connessione al DB Account: " + (accountsError.isEmpty() ? e.text() : accountsError));
@@ -673,7 +675,7 @@ void TfrmMainMenuSV::FormInitialization() {
     hubsKnown = false;
     plat::ShowMessage("Errore " + e.text());
   }
-  if (hubsKnown && UseDemoStation(hubs, MCFP->GetOptionFromDatabase("StazioneDemo"))) {
+  if (hubsKnown && UseDemoStation(hubs, ReadOption("StazioneDemo"))) {
     SetFixedConnection(d.FDConnectionDEMO, cfg, cfg.demoMainDbPath());
     if (!d.FDConnectionDEMO.TryConnect(&err)) SplashText("Fallita connessione al FDConnectionDEMO: " + err);
     fgDemoStation = true;
@@ -691,8 +693,8 @@ void TfrmMainMenuSV::FormInitialization() {
   if (!MDBReport) MDBReport = new TMDBReport();
 
   SplashStep("Passo Account e Stili...", 80);
-  StileIcone = StyleLetter(MCFP->GetOptionFromDatabase("StileIcone", "PC"), "N");
-  StileIconeSEL = StyleLetter(MCFP->GetOptionFromDatabase("StileIconeSEL", "PC"), "O");
+  StileIcone = StyleLetter(ReadOption("StileIcone"), OptionDefault("StileIcone").toString());
+  StileIconeSEL = StyleLetter(ReadOption("StileIconeSEL"), OptionDefault("StileIconeSEL").toString());
   LoadIconPictures();
 
   SplashStep("Apro Query...", 90);
@@ -718,6 +720,6 @@ void TfrmMainMenuSV::FormInitialization() {
     delete frmSplashScreen;
   }
 
-  const QVariant style = MCFP->GetOptionFromDatabase("StileForm", "PC");
+  const QVariant style = ReadOption("StileForm");
   if (!style.isNull() && style.toString() != "Onyx Blue") ApplyVisualStyle(style.toString());
 }

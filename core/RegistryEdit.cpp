@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QValidator>
 #include <cmath>
+#include <memory>
 
 #include "AtomicWork.h"
 #include "CFP.h"
@@ -270,18 +271,47 @@ QString GalleryChoiceFolder(const QString& sub) {
   return QDir(ProgramFolder()).filePath("ProgramImages/Galleria/" + sub + "/");
 }
 
+namespace {
+// The query deleteDocsAndImg reads the company from: the record's own, or a
+// company 0 for tables without companies. Null on a database error (shown).
+std::unique_ptr<DbQuery> companyLookup(DbQuery& q) {
+  if (q.fieldIndex("AZIENDA") >= 0) return nullptr;
+  auto noCompany = std::make_unique<DbQuery>(&MDBData->FDConnection, nullptr);
+  noCompany->setSQL("SELECT CAST(0 AS INTEGER) AS AZIENDA FROM RDB$DATABASE");
+  noCompany->Open();
+  return noCompany;
+}
+}  // namespace
+
 bool DeleteRecordFiles(DbQuery& q, const QString& table, const QString& description) {
   const QString id = q.FieldByName("ID").asString();
-  if (q.fieldIndex("AZIENDA") >= 0) return deleteDocsAndImg(q, table, description, id);
-  DbQuery noCompany(&MDBData->FDConnection, nullptr);
-  noCompany.setSQL("SELECT CAST(0 AS INTEGER) AS AZIENDA FROM RDB$DATABASE");
   try {
-    noCompany.Open();
+    std::unique_ptr<DbQuery> other = companyLookup(q);
+    return deleteDocsAndImg(other ? *other : q, table, description, id);
   } catch (const DbError& e) {
     plat::ShowMessage("Errore " + e.text());
     return false;
   }
-  return deleteDocsAndImg(noCompany, table, description, id);
+}
+
+bool DeleteRecordWithFiles(DbQuery& q, const QString& table, const QString& description) {
+  const QString id = q.FieldByName("ID").asString();
+  std::unique_ptr<DbQuery> other;
+  try {
+    other = companyLookup(q);
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return false;
+  }
+  const bool done =
+      deleteRecordWithDocsAndImg(other ? *other : q, table, description, id, [&q] { q.Delete(); });
+  if (!done) {
+    try {
+      if (q.Active()) q.Refresh();
+    } catch (const DbError&) {
+    }
+  }
+  return done;
 }
 
 bool DeleteCurrentRow(DbQuery& q) {

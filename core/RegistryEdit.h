@@ -99,6 +99,11 @@ void ShowInvalidValues(const QString& lines);
 // Removes the record's pictures and documents after the one question of
 // deleteDocsAndImg; a table without companies names its pictures with 0.
 bool DeleteRecordFiles(plat::DbQuery& q, const QString& table, const QString& description);
+// After the one question of deleteDocsAndImg, deletes the current row of q
+// with its documents, their alerts and its alerts in one transaction; cached
+// pictures and documents go only after the commit. On a database error
+// (shown) nothing is removed and q is re-read.
+bool DeleteRecordWithFiles(plat::DbQuery& q, const QString& table, const QString& description);
 // Deletes the current row of a shared query and commits; a database error is
 // shown and the row stays.
 bool DeleteCurrentRow(plat::DbQuery& q);

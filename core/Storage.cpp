@@ -319,15 +319,34 @@ void ShowDoc(DbQuery& SQLLookup, QComboBox* cb, const QString& FormatoFile) {
 
 bool deleteDocsAndImg(DbQuery& SQLLookup, const QString& TableName, const QString& Description,
                       const QString& ID_From) {
+  return deleteRecordWithDocsAndImg(SQLLookup, TableName, Description, ID_From, nullptr);
+}
+
+bool deleteRecordWithDocsAndImg(DbQuery& SQLLookup, const QString& TableName, const QString& Description,
+                                const QString& ID_From, const std::function<void()>& deleteRecord,
+                                const QStringList& recordFiles) {
   const QString question = "Cancellando \r\n" + Description.toUpper() + "\r\n" + "Verranno CANCELLATI anche" + "\r\n" +
                            "i Documenti e Immagini Correlati." + "\r\n" + "Vuoi eliminarla lo stesso ?";
   if (plat::MessageDlg(question, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return false;
 
   bool okId = false;
   const int fromId = ID_From.trimmed().toInt(&okId);
-  if (!okId) return true;  // a record never stored has nothing to remove
+  if (!okId) {
+    // A record never stored has nothing to remove but itself.
+    if (!deleteRecord) return true;
+    try {
+      AtomicWork work;
+      deleteRecord();
+      work.commit();
+    } catch (const DbError& e) {
+      plat::ShowMessage("Errore " + e.text());
+      return false;
+    }
+    return true;
+  }
 
-  QStringList cached;
+  QStringList cached = recordFiles;
+  bool committed = false;
   try {
     // A company's own picture is named with its own identifier as the company.
     int azienda = 0;
@@ -375,13 +394,19 @@ bool deleteDocsAndImg(DbQuery& SQLLookup, const QString& TableName, const QStrin
     q.ParamByName("FROM_TABLE").setAsString(TableName);
     q.ParamByName("FROM_ID").setAsInteger(fromId);
     q.ExecSQL();
+    // The record itself last, in the same transaction: when it cannot go,
+    // its documents, alerts and pictures stay.
+    if (deleteRecord) deleteRecord();
+    committed = work.outermost();
     work.commit();
   } catch (const DbError& e) {
     plat::ShowMessage("Errore " + e.text());
     return false;
   }
-  // Only what the database no longer names leaves the cache.
-  for (const QString& f : cached) removeFile(f);
+  // Only what the database no longer names leaves the cache; inside a
+  // caller's transaction the files stay until that transaction is committed.
+  if (committed)
+    for (const QString& f : cached) removeFile(f);
   try {
     refreshIfOpen("SQLDOC");
     refreshIfOpen("SQLAlert");

@@ -45,5 +45,14 @@ void loadImgDB(QLabel* CompImg, int AccountID, const QString& TableName, int Azi
                const QVariant& extension, const QString& Img1orImg2);
 void loadImgNAME(QLabel* CompImg, const QString& filename, const QString& IDColtura, const QString& Prefisso);
 void ShowDoc(plat::DbQuery& SQLLookup, QComboBox* cb, const QString& FormatoFile);
+// After its question, removes the documents of a record, their alerts and
+// the record's alerts in one transaction, then the cached files.
 bool deleteDocsAndImg(plat::DbQuery& SQLLookup, const QString& TableName, const QString& Description,
                       const QString& ID_From);
+// The same with the record itself: deleteRecord runs last inside the same
+// transaction (it raises plat::DbError to undo everything), and recordFiles
+// (cached pictures of the record) are removed with the others only after the
+// commit. False, with the error shown, when nothing was removed.
+bool deleteRecordWithDocsAndImg(plat::DbQuery& SQLLookup, const QString& TableName, const QString& Description,
+                                const QString& ID_From, const std::function<void()>& deleteRecord,
+                                const QStringList& recordFiles = {});

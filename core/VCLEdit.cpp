@@ -56,6 +56,23 @@ void settle(DbQuery* q, bool accepted) {
   }
 }
 
+// The shared queries with a change pending; with no data set named, what an
+// editor left pending is found by comparing before and after it runs.
+QList<DbQuery*> pendingSharedQueries() {
+  QList<DbQuery*> r;
+  if (!MDBData) return r;
+  for (const QString& name : MDBData->queryNames())
+    if (DbQuery& q = MDBData->Q(name); q.modified()) r << &q;
+  return r;
+}
+
+// An editor closed without OK leaves nothing pending that it started; what
+// was pending before it opened (an outer editor's record) stays.
+void dropStartedChanges(const QList<DbQuery*>& before) {
+  for (DbQuery* q : pendingSharedQueries())
+    if (!before.contains(q)) settle(q, false);
+}
+
 // Runs an editor modally; rejected when making or showing it failed, with
 // the error shown and logged: a broken editor never silently stays shut.
 int runEditor(const FormFactory& make, QWidget* owner, const QPoint* at) {
@@ -315,15 +332,24 @@ void OpenPDFFile(const QString& nomeFile) {
 void OpenForm(const FormFactory& FormClass, plat::DbGrid* dbg, QWidget* Form) {
   DbQuery* q = dbg ? dbg->dataSource() : nullptr;
   if (dbg && (!q || (q->IsEmpty() && q->state() != DbQuery::dsInsert))) return;
+  const QList<DbQuery*> before = dbg ? QList<DbQuery*>() : pendingSharedQueries();
   const int result = runEditor(FormClass, Form, nullptr);
-  if (dbg) settle(q, result == QDialog::Accepted);
+  if (dbg)
+    settle(q, result == QDialog::Accepted);
+  else if (result != QDialog::Accepted)
+    dropStartedChanges(before);
 }
 
 void OpenFormInPOSITION(const FormFactory& FormClass, QWidget* Form, int left, int Top, DbQuery* SQLRef) {
   if (SQLRef && SQLRef->IsEmpty() && SQLRef->state() != DbQuery::dsInsert) return;
   const QPoint at(left, Top);
+  const QList<DbQuery*> before = SQLRef ? QList<DbQuery*>() : pendingSharedQueries();
   const int result = runEditor(FormClass, Form, &at);
-  if (!SQLRef || !SQLRef->modified()) return;
+  if (!SQLRef) {
+    if (result != QDialog::Accepted) dropStartedChanges(before);
+    return;
+  }
+  if (!SQLRef->modified()) return;
   settle(SQLRef, result == QDialog::Accepted);
 }
 

@@ -65,15 +65,18 @@ using FormFactory = std::function<QDialog*(QWidget* owner)>;
 // in dbg's data set; then refreshes that data set, which stores the pending
 // change of an accepted editor. A rejected editor's pending change is
 // cancelled. Nothing happens on an empty grid that is not inserting. Without
-// a grid the change stays pending in the caller's query. An error while
-// making or showing the editor is shown as "Errore " + text and logged.
+// a grid an accepted editor's change stays pending in the caller's query; a
+// rejected editor's changes to the shared queries are cancelled, except those
+// already pending when it opened. An error while making or showing the
+// editor is shown as "Errore " + text and logged.
 void OpenForm(const FormFactory& FormClass, plat::DbGrid* dbg, QWidget* Form);
 template <class T>
 void OpenForm(plat::DbGrid* dbg, QWidget* Form) {
   OpenForm([](QWidget* owner) -> QDialog* { return new T(owner); }, dbg, Form);
 }
 // The same over a data set, with the editor placed at (left, Top): an accepted
-// editor's pending change is stored by a refresh, a rejected one's cancelled.
+// editor's pending change is stored by a refresh, a rejected one's cancelled
+// (without a data set, as OpenForm without a grid).
 void OpenFormInPOSITION(const FormFactory& FormClass, QWidget* Form, int left, int Top, plat::DbQuery* SQLRef);
 template <class T>
 void OpenFormInPOSITION(QWidget* Form, int left, int Top, plat::DbQuery* SQLRef) {

@@ -13,6 +13,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DBVersion.h"
+#include "FitoLoader.h"
 #include "Installation.h"
 
 namespace db {
@@ -114,6 +115,13 @@ void CreateComuniDb(const QString& path, bool withReference) {
     runFile(t.conn, "reference/comuni_extra.sql");
 }
 
+void LoadSampleProducts(const QString& comuniPath) {
+  TempConn t(comuniPath);
+  const QDir ref(QDir(ScriptsDir()).filePath("reference"));
+  LoadFitofarmaciFile(t.conn, ref.filePath("fitofarmaci_sample.csv"));
+  LoadFitoColturaFile(t.conn, ref.filePath("fito_coltura_sample.csv"));
+}
+
 void CreateMainDb(const QString& path) { createWith(path, mainScripts()); }
 
 void CreateStorageDb(const QString& path) { createWith(path, {"storage.sql"}); }
@@ -164,6 +172,7 @@ DemoResult MakeDemo(const QString& dataDir, const QString& iniPath) {
   const QString storagePath = cfg.demoStorageDbPath();
   if (!QFile::exists(cfg.comuniDbPath())) {
     CreateComuniDb(cfg.comuniDbPath());
+    LoadSampleProducts(cfg.comuniDbPath());
     r.created << cfg.comuniDbPath();
   }
   if (!QFile::exists(mainPath)) {

@@ -11,6 +11,9 @@ QString ScriptsDir();
 
 void CreateAccountsDb(const QString& path);
 void CreateComuniDb(const QString& path, bool withReference = true);
+// The sample of common products and per-crop rules of a new installation
+// (db/reference), loaded into a municipalities database.
+void LoadSampleProducts(const QString& comuniPath);
 void CreateMainDb(const QString& path);
 void CreateStorageDb(const QString& path);
 

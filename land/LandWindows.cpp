@@ -36,12 +36,13 @@ bool usedByPlots(const QString& column, int id) {
   return false;
 }
 
-void removeGalleryPictures(int tipoColtura) {
+QStringList galleryPictures(int tipoColtura) {
   const QDir dir(QDir(ProgramFolder()).filePath("Images_DB"));
   const QString id = QString::number(tipoColtura);
-  QFile::remove(dir.filePath("COLTURA/tc_" + id + ".png"));
+  QStringList files{dir.filePath("COLTURA/tc_" + id + ".png")};
   for (int k = 1; k <= kPhasePanels; ++k)
-    QFile::remove(dir.filePath("FASI_FENOLOGICHE/ff" + QString::number(k) + "_" + id + ".png"));
+    files << dir.filePath("FASI_FENOLOGICHE/ff" + QString::number(k) + "_" + id + ".png");
+  return files;
 }
 
 }  // namespace
@@ -185,11 +186,9 @@ void TfrmTipoColturaList::DeleteTipoColtura() {
     plat::ShowMessage("Errore " + e.text());
     return;
   }
-  if (!deleteDocsAndImg(record, "TIPO_COLTURA", "Il Tipo Coltura " + nome, QString::number(id))) return;
-
-  try {
-    // Its varieties and phases are reached only through it.
-    AtomicWork work;
+  // Its varieties and phases are reached only through it: all in one
+  // transaction with its documents and alerts.
+  const auto deleteRow = [id] {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     for (const char* sql : {"DELETE FROM FASI_FENOLOGICHE WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :ID",
                             "DELETE FROM VARIETA_COLTURA WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :ID",
@@ -199,12 +198,10 @@ void TfrmTipoColturaList::DeleteTipoColtura() {
       q.ParamByName("ID").setAsInteger(id);
       q.ExecSQL();
     }
-    work.commit();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
+  };
+  if (!deleteRecordWithDocsAndImg(record, "TIPO_COLTURA", "Il Tipo Coltura " + nome, QString::number(id), deleteRow,
+                                  galleryPictures(id)))
     return;
-  }
-  removeGalleryPictures(id);
   try {
     tipi_.Refresh();
     shownTipo_ = -2;

@@ -99,6 +99,37 @@ const QStringList& DbConnection::tableColumns(const QString& table) {
   return *columns_.insert(key, cols);
 }
 
+const QHash<QString, int>& DbConnection::textColumnLengths(const QString& table) {
+  const QString key = table.toUpper();
+  auto it = textLengths_.find(key);
+  if (it != textLengths_.end()) return *it;
+  QHash<QString, int> lengths;
+  QSqlQuery q(db());
+  q.setForwardOnly(true);
+  q.prepare("SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS rf"
+            " JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"
+            " WHERE rf.RDB$RELATION_NAME = ? AND f.RDB$FIELD_TYPE IN (14, 37) AND f.RDB$CHARACTER_LENGTH IS NOT NULL");
+  q.addBindValue(key);
+  if (!q.exec()) throw DbError(q.lastError().databaseText());
+  while (q.next()) lengths.insert(q.value(0).toString().trimmed().toUpper(), q.value(1).toInt());
+  return *textLengths_.insert(key, lengths);
+}
+
+void CheckTextLengths(DbConnection& conn, const QString& table, const QStringList& columns,
+                      const QVariantList& values) {
+  const QHash<QString, int>& lengths = conn.textColumnLengths(table);
+  for (int i = 0; i < columns.size() && i < values.size(); ++i) {
+    const QVariant& v = values[i];
+    if (v.isNull()) continue;
+    const auto it = lengths.constFind(columns[i].toUpper());
+    if (it == lengths.constEnd()) continue;
+    const qsizetype n = v.toString().size();
+    if (n > *it)
+      throw DbError("Il campo " + columns[i].toUpper() + " accetta al massimo " + QString::number(*it) +
+                    " caratteri (ne sono stati scritti " + QString::number(n) + "): nulla è stato salvato");
+  }
+}
+
 qlonglong DbConnection::lastGeneratedId(const QString& generator) const {
   return lastIds_.value(generator.toUpper(), 0);
 }

@@ -47,7 +47,12 @@ class DbConnection {
 
   // Columns of a table (upper case), cached per connection.
   const QStringList& tableColumns(const QString& table);
-  void clearColumnCache() { columns_.clear(); }  // after the schema changes
+  // Characters each text column of a table holds (upper-case names), cached.
+  const QHash<QString, int>& textColumnLengths(const QString& table);
+  void clearColumnCache() {  // after the schema changes
+    columns_.clear();
+    textLengths_.clear();
+  }
   // Last ID handed out on this connection by a given generator (0 when none).
   qlonglong lastGeneratedId(const QString& generator) const;
   void noteGeneratedId(const QString& generator, qlonglong id);
@@ -56,6 +61,7 @@ class DbConnection {
   QString name_;
   QHash<QString, QString> params_;
   QHash<QString, QStringList> columns_;
+  QHash<QString, QHash<QString, int>> textLengths_;
   QHash<QString, qlonglong> lastIds_;
 };
 
@@ -84,6 +90,11 @@ class DbTransaction {
 void CreateFirebirdDatabase(const QString& path, const QString& server = {}, int port = 3050,
                             const QString& user = "SYSDBA", const QString& password = "masterkey",
                             bool forcedWrites = true);
+
+// Before a write: an Italian DbError naming the first column whose text is
+// longer than the column holds, so that no driver truncation error is shown.
+void CheckTextLengths(DbConnection& conn, const QString& table, const QStringList& columns,
+                      const QVariantList& values);
 
 // Checks that a table or column name that our own code splices into SQL is a
 // plain identifier. Throws DbError otherwise.

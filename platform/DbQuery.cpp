@@ -673,6 +673,7 @@ void DbQuery::postInsert() {
     marks << "?";
     values << paramValueForAccount();
   }
+  CheckTextLengths(*conn_, table, cols, values);
   QString sql = "INSERT INTO " + table + " (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")";
   const bool wantKey = key >= 0 && tableHasKey && row[key].isNull();
   if (wantKey) sql += " RETURNING " + CheckIdent(keyField_);
@@ -691,7 +692,7 @@ void DbQuery::postUpdate() {
   const QVariantList& row = rows_[editSourceRow_];
   const int key = fieldIndex(keyField_);
   if (key < 0) throw DbError("Il data set non ha il campo chiave " + keyField_);
-  QStringList sets;
+  QStringList sets, setCols;
   QVariantList values;
   for (int i = 0; i < fieldNames_.size(); ++i) {
     const QString f = fieldNames_[i].toUpper();
@@ -700,9 +701,11 @@ void DbQuery::postUpdate() {
     const QVariant& now = row[i];
     if (was.isNull() == now.isNull() && (now.isNull() || was == now)) continue;
     sets << f + " = ?";
+    setCols << f;
     values << now;
   }
   if (sets.isEmpty()) return;
+  CheckTextLengths(*conn_, table, setCols, values);
   QString sql = "UPDATE " + table + " SET " + sets.join(", ") + " WHERE " + CheckIdent(keyField_).toUpper() + " = ?";
   values << editBuffer_.value(key);
   const int acc = fieldIndex("ACCOUNT");

@@ -221,9 +221,7 @@ bool DeleteCliFor(DbQuery& q) {
     plat::ShowMessage("Errore " + e.text());
     return false;
   }
-  if (!DeleteRecordFiles(q, "ANACLIFOR", "Il Cliente Fornitore " + q.FieldByName("DENOMINAZIONE").asString()))
-    return false;
-  return DeleteCurrentRow(q);
+  return DeleteRecordWithFiles(q, "ANACLIFOR", "Il Cliente Fornitore " + q.FieldByName("DENOMINAZIONE").asString());
 }
 
 // ---------------------------------------------------------------- the editor

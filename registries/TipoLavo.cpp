@@ -118,8 +118,7 @@ bool DeleteTipoLavo(DbQuery& q) {
     plat::ShowMessage("Errore " + e.text());
     return false;
   }
-  if (!DeleteRecordFiles(q, "TIPOLAVO", "Il Tipo Lavorazione " + q.FieldByName("NOME").asString())) return false;
-  return DeleteCurrentRow(q);
+  return DeleteRecordWithFiles(q, "TIPOLAVO", "Il Tipo Lavorazione " + q.FieldByName("NOME").asString());
 }
 
 const QStringList& TipiAttrezzatura() {

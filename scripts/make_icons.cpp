@@ -174,6 +174,35 @@ QList<QPair<QString, Glyph>> glyphs(const QColor& c) {
          p.drawArc(QRectF(10, 10, 28, 28), 60 * 16, 300 * 16);
          p.drawPolyline(QPolygonF({QPointF(31, 6), QPointF(32, 13), QPointF(25, 14)}));
        }},
+      // utilities: a spanner
+      {"113", [c](QPainter& p) {
+         p.setPen(pen(c, 4));
+         p.drawLine(QPointF(14, 34), QPointF(28, 20));
+         p.setPen(pen(c));
+         p.drawArc(QRectF(24, 8, 16, 16), -120 * 16, 300 * 16);
+         p.drawEllipse(QPointF(13, 35), 3, 3);
+       }},
+      // refresh a chart: bars under a circular arrow
+      {"118", [c](QPainter& p) {
+         p.setPen(pen(c));
+         p.drawLine(10, 40, 38, 40);
+         p.drawLine(15, 40, 15, 30);
+         p.drawLine(22, 40, 22, 24);
+         p.drawLine(29, 40, 29, 33);
+         p.drawArc(QRectF(14, 4, 20, 16), 30 * 16, 300 * 16);
+         p.drawPolyline(QPolygonF({QPointF(31, 3), QPointF(32, 8), QPointF(27, 9)}));
+       }},
+      // highlight dates: a calendar with a marked day
+      {"119", [c](QPainter& p) {
+         p.setPen(pen(c));
+         p.drawRoundedRect(QRectF(8, 10, 32, 30), 3, 3);
+         p.drawLine(8, 18, 40, 18);
+         p.drawLine(16, 6, 16, 13);
+         p.drawLine(32, 6, 32, 13);
+         p.setBrush(c);
+         p.drawRect(QRectF(24, 26, 8, 7));
+         p.setBrush(Qt::NoBrush);
+       }},
       // help: a question mark in a circle
       {"200", [c](QPainter& p) {
          p.setPen(pen(c));

@@ -5,8 +5,17 @@
 CREATE TABLE TIPO_TRATTAMENTO (
     ID INTEGER NOT NULL,
     ACCOUNT INTEGER NOT NULL,
-    NOME VARCHAR(128),
+    NOME VARCHAR(128) NOT NULL,
+    COLORE VARCHAR(16),
+    -- comma list of four-digit place identifiers
+    LUOGHI_IDS VARCHAR(2000),
+    -- TRUE for an integrated-production or organic model, else empty
+    SQNPI VARCHAR(8),
+    BIO VARCHAR(8),
+    -- empty: every crop type
     TIPO_COLTURA INTEGER,
+    -- square metres
+    SUPERFICIE DECIMAL(18,4),
     CONSTRAINT PK_TIPO_TRATTAMENTO PRIMARY KEY (ID)
 );
 CREATE GENERATOR GEN_TIPO_TRATTA_ID;

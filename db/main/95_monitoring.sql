@@ -19,28 +19,44 @@ CREATE TABLE EVENTO (
     ID INTEGER NOT NULL,
     ACCOUNT INTEGER NOT NULL,
     DATA_EVENTO TIMESTAMP,
+    TIPO_EVENTO INTEGER,
+    AZIONE_DESC VARCHAR(16),
     -- app user (UTENTE)
     UTENTE INTEGER,
-    TIPO_EVENTO INTEGER,
-    NOTE VARCHAR(1000),
     LUOGO INTEGER,
+    FILARE INTEGER,
+    SUBFILARE INTEGER,
+    -- position, null when entered by hand
+    LAT DECIMAL(18,7),
+    LNG DECIMAL(18,7),
+    ACCURACY DECIMAL(18,2),
+    ACCURACY3 INTEGER,
+    NOTE VARCHAR(1000),
+    LAVORAZIONE INTEGER,
+    -- set when a report was turned into work
+    DATA_LAVORAZIONE DATE,
     TIPO_LAVORAZIONE INTEGER,
+    IP VARCHAR(255),
+    -- planned treatment row the event belongs to
+    TRATTAMENTO_PROGRAMMATO INTEGER,
+    -- import stamp "dd.mm.yyyy hh:nn", null while not imported
+    TP_IMPORTATO VARCHAR(16),
+    -- persons the event stands for
+    MOLTIPLICATORE INTEGER DEFAULT 1 NOT NULL,
+    ARTICOLO INTEGER,
+    ATTREZZATURA INTEGER,
     FITOFARMACO INTEGER,
     FERTILIZZANTE INTEGER,
-    ARTICOLO INTEGER,
     QUANTITA DECIMAL(18,4),
     -- set when the event is cancelled
     DATA_ELIMINAZIONE TIMESTAMP,
-    -- set when a report was turned into work
-    DATA_LAVORAZIONE DATE,
-    -- import stamp "dd.mm.yyyy hh:nn", null while not imported
-    TP_IMPORTATO VARCHAR(16),
     NUMERO_DOC_INTERNO VARCHAR(50),
     CONSTRAINT PK_EVENTO PRIMARY KEY (ID)
 );
 CREATE INDEX IDX_EVENTO_ACCOUNT ON EVENTO (ACCOUNT);
 CREATE INDEX IDX_EVENTO_DATA ON EVENTO (ACCOUNT, DATA_EVENTO);
 CREATE INDEX IDX_EVENTO_TIPO ON EVENTO (TIPO_EVENTO);
+CREATE INDEX IDX_EVENTO_TP ON EVENTO (TRATTAMENTO_PROGRAMMATO);
 CREATE GENERATOR GEN_EVENTO_ID;
 
 -- Sensor types of the field devices (900-906 are the system's own).

@@ -254,47 +254,85 @@ TEST(CFPText, KeyFilters) {
 TEST(CFPText, PersonalFiscalCode) {
   EXPECT_EQ(CalcChecksum("RSSMRA85T10A562S"), QChar('S'));
   EXPECT_EQ(CalcChecksum("BNCGVN70A01H501"), QChar('H'));
-  EXPECT_TRUE(VerifyCodiceFiscale("RSSMRA85T10A562S"));
-  EXPECT_TRUE(VerifyCodiceFiscale("BNCGVN70A01H501H"));
-  EXPECT_TRUE(CheckCF("RSSMRA85T10A562S"));
-
-  EXPECT_FALSE(VerifyCodiceFiscale("RSSMRA85T10A562T"));   // wrong check character
-  EXPECT_FALSE(VerifyCodiceFiscale("rssmra85t10a562s"));   // lower case
-  EXPECT_FALSE(CheckCF("rssmra85t10a562s"));
-  EXPECT_FALSE(VerifyCodiceFiscale("RSSMRA85T10A562"));    // 15 characters
-  EXPECT_FALSE(VerifyCodiceFiscale("RSSMRA85T10A562SX"));  // 17 characters
-  EXPECT_FALSE(CheckCF("RSSMRA85T10A562S "));
-  EXPECT_FALSE(CheckCF("RSS MRA85T10A562S"));
-  EXPECT_FALSE(CheckCF(""));
-
-  // A letter in a digit's place (duplicate-code substitution) is refused even
-  // when its check character is right.
+  // A letter in a digit's place is valid only as the agency's substitution
+  // (L M N P Q R S T U V for 0-9) and with the check character of the code
+  // as written.
   QString omocode = "RSSMRA85T1LA562";
   omocode += CalcChecksum(omocode);
-  EXPECT_FALSE(VerifyCodiceFiscale(omocode));
-  // A digit in a letter's place likewise.
+  QString wrongLetter = "RSSMRA85T1AA562";
+  wrongLetter += CalcChecksum(wrongLetter);
   QString shifted = "RSSMR185T10A562";
   shifted += CalcChecksum(shifted);
-  EXPECT_FALSE(VerifyCodiceFiscale(shifted));
+  struct Case {
+    QString cf;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"RSSMRA85T10A562S", true},
+      {"BNCGVN70A01H501H", true},
+      {"DLCSRA71P62L781N", true},
+      {"DLCSRA71PS2LT81W", true},    // the same person's substitution variant
+      {"DLCSRA71PS2LT81N", false},   // the variant with the original's check character
+      {"DLCSRA71PS2LT81X", false},
+      {"DLCSRATMPSNLTULP", false},   // every digit position a letter, wrong check
+      {omocode, true},
+      {wrongLetter, false},          // A is no substitution letter
+      {shifted, false},              // a digit in a letter's place
+      {"dlcsra71ps2lt81w", false},   // lower case
+      {"RSSMRA85T10A562T", false},   // wrong check character
+      {"rssmra85t10a562s", false},
+      {"RSSMRA85T10A562", false},    // 15 characters
+      {"RSSMRA85T10A562SX", false},  // 17 characters
+      {"RSSMRA85T10A562S ", false},
+      {"RSS MRA85T10A562S", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cf.toStdString());
+    EXPECT_EQ(CheckCF(c.cf), c.valid);
+    if (c.cf.size() == 16) EXPECT_EQ(VerifyCodiceFiscale(c.cf), c.valid);
+  }
+  // Birth date and sex are read from the digits behind the substitution.
+  EXPECT_EQ(CodiceFiscaleDigits("DLCSRA71PS2LT81W"), "DLCSRA71P62L781W");
+  EXPECT_EQ(CodiceFiscaleDigits("RSSMRATRT1LA562X"), "RSSMRA75T10A562X");
+  EXPECT_EQ(CodiceFiscaleDigits("RSSMRA85T10A562S"), "RSSMRA85T10A562S");
 }
 
 TEST(CFPText, VatNumber) {
-  EXPECT_TRUE(CheckPIVA("12345678903"));
-  EXPECT_TRUE(CheckPIVA("01234567897"));
-  EXPECT_TRUE(CheckPIVA("00000000018"));
-  EXPECT_FALSE(CheckPIVA("12345678900"));
-  EXPECT_FALSE(CheckPIVA("01234567898"));
-  EXPECT_FALSE(CheckPIVA("1234567890"));
-  EXPECT_FALSE(CheckPIVA("123456789030"));
-  EXPECT_FALSE(CheckPIVA(""));
-  // A letter is a wrong number, not an error.
-  EXPECT_NO_THROW(EXPECT_FALSE(CheckPIVA("1234567890A")));
-  EXPECT_NO_THROW(EXPECT_FALSE(CheckPIVA("12 45678903")));
+  struct Case {
+    const char* piva;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"00743110157", true},
+      {"01234560017", true},    // office 001
+      {"01234561007", true},    // office 100
+      {"01234561205", true},    // 120
+      {"01234561213", true},    // 121
+      {"01234568887", true},    // 888
+      {"01234569992", true},    // 999
+      {"12345678903", false},   // right check digit, office 890
+      {"01234567897", false},   // office 789
+      {"01234561015", false},   // office 101
+      {"01234560009", false},   // office 000
+      {"00000000000", false},
+      {"00000000018", false},   // holder's number all zeros
+      {"00000001008", false},
+      {"00743110158", false},   // wrong check digit
+      {"1234567890", false},
+      {"123456789030", false},
+      {"", false},
+      {"1234567890A", false},
+      {"12 45678903", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.piva);
+    EXPECT_NO_THROW(EXPECT_EQ(CheckPIVA(c.piva), c.valid));
+    // Eleven digits go to the same rule through CheckCF.
+    EXPECT_EQ(CheckCF(c.piva), c.valid);
+  }
   EXPECT_NO_THROW(EXPECT_FALSE(CheckCF("123A5678903")));
-
-  EXPECT_TRUE(CheckCF("12345678903"));
-  EXPECT_FALSE(CheckCF("12345678900"));
-  EXPECT_FALSE(CheckCF(" 12345678903"));
+  EXPECT_FALSE(CheckCF(" 00743110157"));
   // A letter among the first three characters sends it to the personal rule.
   EXPECT_FALSE(CheckCF("1A345678903"));
 }

@@ -470,10 +470,12 @@ TEST_F(LoginWindow, AnUpdaterThatCannotStartLeavesTheUserInTheDialog) {
   SetUpdaterStarter(nullptr);  // this system's own layer: it only reports
   TfrmLogin& d = open();
   EXPECT_FALSE(d.downloadVersion("SolvartaSetup.exe"));
-  EXPECT_EQ(msgs.texts(),
-            (QStringList{"Aggiornamento Scaricato.\r\nIL PROGRAMMA SARA' RIAVVIATO",
-                         "Impossibile avviare PAutoRun.exe\r\nL'Aggiornamento NON E' ANDATO A BUON FINE.\r\n"
-                         "RIPROVARE O CONTATTARE L'ASSISTENZA"}));
+  // Told once, with where the setup program is; never a success first.
+  EXPECT_EQ(msgs.texts(), QStringList{UpdateNotStartedMessage("PAutoRun.exe", QDir::toNativeSeparators(setupPath()))});
+  EXPECT_TRUE(msgs.last().contains("Tmp"));
+  EXPECT_TRUE(msgs.last().contains("manualmente"));
+  EXPECT_FALSE(msgs.last().contains("RIAVVIATO"));
+  EXPECT_TRUE(QFile::exists(setupPath()));
   ASSERT_EQ(UpdaterRequests().size(), 1);
   EXPECT_EQ(DescribeUpdaterCommand(UpdaterRequests()[0]),
             QDir(programFolder).filePath("PAutoRun.exe") + " --nf=SolvartaSetup.exe (elevato)");

@@ -350,6 +350,41 @@ TEST_F(VclEdit, OpenFormInPositionPlacesTheEditorAndStoresOnOK) {
   EXPECT_EQ(places("NOME = 'MAI'"), 0);
 }
 
+// Without a grid or a data set the opener does not know the editor's query:
+// a rejected editor still leaves nothing pending in the shared queries, while
+// an outer editor's pending record stays and an accepted change is the caller's.
+TEST_F(VclEdit, OpenersWithoutADataSetDropWhatARejectedEditorStarted) {
+  QWidget owner;
+  DbQuery& opz = data->Q("SQLOpzioni");
+  DbQuery& outer = data->Q("SQLDOC");
+  CustomOpenQuery(opz);
+  CustomOpenQuery(outer);
+  outer.Insert();  // the record of the editor that opens this one
+  const auto insertOption = [&](QDialog* d, bool ok) {
+    opz.Insert();
+    opz.FieldByName("PARAM_NAME").setValue("DaEditor");
+    ok ? d->accept() : d->reject();
+  };
+  struct Case {
+    const char* what;
+    bool inPosition, accepted;
+  };
+  for (const Case& c : {Case{"OpenForm, annullato", false, false}, Case{"OpenFormInPOSITION, annullato", true, false},
+                        Case{"OpenForm, OK", false, true}}) {
+    SCOPED_TRACE(c.what);
+    editorScript = [&](QDialog* d) { insertOption(d, c.accepted); };
+    if (c.inPosition)
+      OpenFormInPOSITION<TestEditor>(&owner, 0, 0, nullptr);
+    else
+      OpenForm<TestEditor>(nullptr, &owner);
+    EXPECT_EQ(opz.modified(), c.accepted);
+    EXPECT_EQ(outer.state(), DbQuery::dsInsert);
+    EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM OPZIONI").toInt(), 0);
+  }
+  opz.Cancel();
+  outer.Cancel();
+}
+
 TEST_F(VclEdit, MunicipalityInfoFillsTheEditsOfTheRecord) {
   CustomOpenQuery(q);
   DbQuery comuni(&data->FDConnection, nullptr);

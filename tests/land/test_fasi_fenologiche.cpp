@@ -227,6 +227,31 @@ TEST_F(FasiTest, SaveReplacesTheCalendarInOneTransaction) {
   EXPECT_FALSE(data->FDTransaction.Active());
 }
 
+// The phases save inside a caller's transaction: it never commits or ends
+// it; the caller's rollback takes the phases too. Seen from a second connection.
+TEST_F(FasiTest, SaveInsideTheCallersTransactionLeavesItToTheCaller) {
+  plat::DbConnection other("fasi_nested_other");
+  testsupport::ConnectLocal(other, main().param("Database"));
+  auto seen = [&](const char* table, const char* where) {
+    return testsupport::Scalar(other, QString("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where)).toInt();
+  };
+  for (bool callerCommits : {false, true}) {
+    SCOPED_TRACE(callerCommits);
+    data->FDTransaction.StartTransaction();
+    Exec(main(), "INSERT INTO VARIETA_COLTURA (ACCOUNT, TIPO_COLTURA, NOME_VARIETA) VALUES (100, 3, 'DEL CHIAMANTE')");
+    EXPECT_EQ(SavePhaseRows(3, {{1, "ANNIDATA", "01/01", "31/12"}}), "");
+    EXPECT_TRUE(data->FDTransaction.Active());
+    EXPECT_EQ(seen("FASI_FENOLOGICHE", "NOME = 'ANNIDATA'"), 0);
+    if (callerCommits)
+      data->FDTransaction.Commit();
+    else
+      data->FDTransaction.Rollback();
+    EXPECT_EQ(seen("VARIETA_COLTURA", "NOME_VARIETA = 'DEL CHIAMANTE'"), callerCommits ? 1 : 0);
+    EXPECT_EQ(seen("FASI_FENOLOGICHE", "NOME = 'ANNIDATA'"), callerCommits ? 1 : 0);
+  }
+  other.Disconnect();
+}
+
 TEST_F(FasiTest, NewCalendarFromTheFirstPhaseOn) {
   TfrmFasiFenologiche w;
   w.frmSTATO = "INSERIMENTO";

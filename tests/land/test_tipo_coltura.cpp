@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -11,6 +13,7 @@
 
 #include "LandFixture.h"
 #include "LandWindows.h"
+#include "Storage.h"
 #include "TipoColtura.h"
 #include "VCLEdit.h"
 
@@ -431,6 +434,60 @@ TEST_F(TipoColturaTest, DeleteRefusesARecordInUseAndOtherwiseTakesItsRowsWithIt)
   EXPECT_EQ(tipi.RecordCount(), 1);
   EXPECT_EQ(tipi.FieldByName("ID").asInteger(), 5);
   EXPECT_EQ(varieta.RecordCount(), 0);
+}
+
+// The crop type's own row, its documents, their alerts and its pictures stand
+// or fall together; the cache is emptied only once the database is.
+TEST_F(TipoColturaTest, AFailedRowDeleteLeavesDocumentsAlertsAndPictures) {
+  AddCrop(6, 100, "VITE");
+  AddVariety(20, 100, 6, "MERLOT N.");
+  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, FORMATO_FILE) VALUES (?, ?, 0, ?, ?, ?)",
+       {40, 100, "TIPO_COLTURA", 6, ".pdf"});
+  Exec(main(), "INSERT INTO ALERT (ACCOUNT, AZIENDA, ID_TIPO_ALERT, FROM_TABLE, FROM_ID) VALUES (100, 0, 1016, 'TIPO_COLTURA', 6)");
+  Exec(main(), "INSERT INTO ALERT (ACCOUNT, AZIENDA, ID_TIPO_ALERT, ID_DOCUMENTO) VALUES (100, 0, 1016, 40)");
+  Exec(main(),
+       "CREATE EXCEPTION E_TC_DEL_I47 'cancellazione rifiutata'");
+  Exec(main(),
+       "CREATE TRIGGER TC_NO_DELETE_I47 FOR TIPO_COLTURA ACTIVE BEFORE DELETE POSITION 0 AS BEGIN"
+       " IF (OLD.ID = 6) THEN EXCEPTION E_TC_DEL_I47; END");
+  const QStringList files = {
+      getFileNameEPathImgDB(100, "DOCUMENTI", 0, 40, "pdf", "IMG1"),
+      getFileNameEPathImgDB(100, "TIPO_COLTURA", 0, 6, "png", "IMG1"),
+      QDir(programFolder).filePath("Images_DB/COLTURA/tc_6.png"),
+  };
+  for (const QString& f : files) {
+    QDir().mkpath(QFileInfo(f).absolutePath());
+    QFile file(f);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << f.toStdString();
+    file.write("x");
+  }
+  TfrmTipoColturaList list;
+  DbQuery& tipi = data->Q("SQLTipoColtura");
+  ASSERT_TRUE(tipi.Locate("ID", 6));
+
+  msgs.dialogAnswers << plat::mbYes;
+  list.DeleteTipoColtura();
+  ASSERT_EQ(msgs.log.size(), 2);
+  EXPECT_TRUE(msgs.last().startsWith("Errore ")) << msgs.last().toStdString();
+  EXPECT_FALSE(data->FDTransaction.Active());
+  EXPECT_EQ(Count("TIPO_COLTURA", "ID = 6"), 1);
+  EXPECT_EQ(Count("VARIETA_COLTURA", "TIPO_COLTURA = 6"), 1);
+  EXPECT_EQ(Count("DOCUMENTI", "ID = 40"), 1);
+  EXPECT_EQ(Count("ALERT", "ACCOUNT = 100"), 2);
+  for (const QString& f : files) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+
+  // The row may go: everything goes with it.
+  Exec(main(), "DROP TRIGGER TC_NO_DELETE_I47");
+  msgs.clear();
+  msgs.dialogAnswers << plat::mbYes;
+  ASSERT_TRUE(tipi.Locate("ID", 6));
+  list.DeleteTipoColtura();
+  EXPECT_EQ(msgs.log.size(), 1);
+  EXPECT_EQ(Count("TIPO_COLTURA", "ID = 6"), 0);
+  EXPECT_EQ(Count("VARIETA_COLTURA", "TIPO_COLTURA = 6"), 0);
+  EXPECT_EQ(Count("DOCUMENTI", "ID = 40"), 0);
+  EXPECT_EQ(Count("ALERT", "ACCOUNT = 100"), 0);
+  for (const QString& f : files) EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
 }
 
 TEST_F(TipoColturaTest, ThePictureGoesToTheGalleryAsPngUnderTheNameItIsReadBy) {

@@ -1,0 +1,91 @@
+#include "Options.h"
+
+#include <QHash>
+
+#include "CFP.h"
+
+namespace {
+using S = OptionScope;
+}
+
+const QList<OptionDecl>& OptionCatalogue() {
+  static const QList<OptionDecl> all = [] {
+    QList<OptionDecl> l = {
+        {"StileForm", S::Computer, "Onyx Blue"},
+        {"StileIcone", S::Computer, "N"},
+        {"StileIconeSEL", S::Computer, "O"},
+        {"Animazione", S::Computer, "SI"},
+        {"WebNavigator", S::Computer, "EDGE"},
+        // The weather point falls back to whole degrees, as pasted coordinates do.
+        {"LuogoMeteoDefLuogo", S::Account, {}},
+        {"LuogoMeteoDefLAT", S::Account, "45"},
+        {"LuogoMeteoDefLNG", S::Account, "11"},
+        {"GGMeteo", S::Account, {}},
+        {"OreGGLavorazione", S::Account, {}},
+        {"GGPrimaLavProg", S::Account, {}},
+        {"GGDopoLavProg", S::Account, {}},
+        {"AzLavoProg", S::Account, {}},
+        {"ColturaLavProg", S::Account, {}},
+        {"MailAccount", S::Account, {}},
+        {"PECAccount", S::Account, {}},
+        {"PEC_Host", S::Account, {}},
+        {"PEC_Port", S::Account, {}},
+        {"PEC_MailDest", S::Account, {}},
+        {"PEC_MailMitt", S::Account, {}},
+        {"PEC_Username", S::Account, {}},
+        {"PEC_passwd", S::Account, {}},
+        {"MinTolleranzaENT", S::Account, {}},
+        {"MinTolleranzaUSC", S::Account, {}},
+        {"ArrotondaAlPiuVicinoIN_OUT", S::Account, {}},
+        {"KgRame7Anni", S::Account, "28"},
+        {"StazioneDemo", S::Account, "ON"},
+        {"VisibleRisorseUmane", S::Account, "ON"},
+        {"PWDRisorseUmane", S::Account, {}},
+        {"UltimoAggFito", S::Account, {}},
+        {"eINMattSTD", S::Account, {}},
+        {"eOUTMattSDR", S::Account, {}},
+        {"eOreMatSTD", S::Account, {}},
+        {"eINPomSTD", S::Account, {}},
+        {"eOUTPomSDR", S::Account, {}},
+        {"eOrePomSTD", S::Account, {}},
+        {"Liquidita_Tutte", S::Account, {}},
+    };
+    // The layout of the home panels, one per position.
+    for (int k = 1; k <= 8; ++k) l.append({"cbH" + QString::number(k), S::Computer, {}});
+    return l;
+  }();
+  return all;
+}
+
+const OptionDecl* FindOption(const QString& name) {
+  static const QHash<QString, int> index = [] {
+    QHash<QString, int> h;
+    const QList<OptionDecl>& all = OptionCatalogue();
+    for (int i = 0; i < all.size(); ++i) h.insert(all[i].name, i);
+    return h;
+  }();
+  const auto it = index.constFind(name);
+  return it == index.constEnd() ? nullptr : &OptionCatalogue()[*it];
+}
+
+QVariant OptionDefault(const QString& name) {
+  const OptionDecl* d = FindOption(name);
+  return d ? d->defaultValue : QVariant();
+}
+
+namespace {
+QString pcArgument(const QString& name) {
+  const OptionDecl* d = FindOption(name);
+  return d && d->scope == OptionScope::Computer ? QStringLiteral("PC") : QString();
+}
+}  // namespace
+
+QVariant ReadOption(const QString& name) {
+  if (!MCFP) return OptionDefault(name);
+  const QVariant v = MCFP->GetOptionFromDatabase(name, pcArgument(name));
+  return v.isNull() ? OptionDefault(name) : v;
+}
+
+bool WriteOption(const QString& name, const QVariant& value) {
+  return MCFP && MCFP->SetOptionToDatabase(name, value, pcArgument(name));
+}

@@ -1,0 +1,199 @@
+// The treatments register window's frame: caption, tabs, supervisor buttons,
+// hover icons, popup menus and the models notice; the main window's icon opens it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "MainQDC.h"
+#include "Modules.h"
+#include "RegisterRegister.h"
+#include "Storage.h"
+#include "TestSupport.h"
+#include "TreatmentQueries.h"
+#include "Widgets.h"
+
+namespace {
+
+class MainQDCTest : public testsupport::CoreTest {
+ protected:
+  QString mainTemplate() const override { return "main-upgraded.fdb"; }
+  void SetUp() override {
+    RegisterTreatments();
+    CoreTest::SetUp();
+    SetProgramFolder(SOLVARTA_SOURCE_DIR);
+    savedSupervisor = SupervisorID;
+  }
+  void TearDown() override {
+    SupervisorID = savedSupervisor;
+    StileIcone = "N";
+    StileIconeSEL = "O";
+    SetProgramFolder({});
+    CoreTest::TearDown();
+  }
+  static plat::ImageBox* img(QWidget& w, const char* name) { return w.findChild<plat::ImageBox*>(name); }
+  static QString picture(QWidget* w) { return QFileInfo(w->property("pictureFile").toString()).fileName(); }
+  static void release(QWidget* w, Qt::MouseButton b) {
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QMouseEvent e(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), b, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+  }
+  static void hover(QWidget* w, bool in) {
+    if (in) {
+      QEnterEvent e(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+      QCoreApplication::sendEvent(w, &e);
+    } else {
+      QEvent e(QEvent::Leave);
+      QCoreApplication::sendEvent(w, &e);
+    }
+  }
+  QString savedSupervisor;
+};
+
+TEST_F(MainQDCTest, CaptionAndElevenTabsOpeningOnTheAppTab) {
+  TfrmMainQDC w;
+  w.show();
+  EXPECT_EQ(w.findChild<QLabel*>("pnl")->text(), "QUADERNO DI CAMPAGNA");
+  auto* pg = w.findChild<QTabWidget*>("pgQDC");
+  ASSERT_NE(pg, nullptr);
+  const QStringList names = {"tsFito",        "tsFertilizzanti",  "tsMoviProd",         "tsModelli",
+                             "tsTrattamentiProg", "tsProiezioneFito", "tsOrdiniProd",  "tsTrattamenti",
+                             "tsLimitiComunali", "tsAnalisiCopertura", "tsTrattaApp"};
+  const QStringList captions = {"Fitofarmaci",       "Fertilizzanti", "Documenti Carico - Scarico",
+                                "Modelli",           "Trattamenti Programmati", "SIMULATORE",
+                                "Riepilogo Ordini",  "QDC",           "Limiti  Comunali",
+                                "Analisi Copertura", "Trattamenti da APP"};
+  ASSERT_EQ(pg->count(), 11);
+  for (int i = 0; i < 11; ++i) {
+    EXPECT_EQ(pg->widget(i)->objectName(), names[i]);
+    EXPECT_EQ(pg->tabText(i), captions[i]);
+  }
+  EXPECT_EQ(pg->currentWidget()->objectName(), "tsTrattaApp");
+  EXPECT_EQ(w.TB, 291);
+  EXPECT_EQ(w.HNB, 86);
+  EXPECT_EQ(w.modoBuffer, "TUTTI");
+  EXPECT_EQ(w.oldModelloMagRapido, -1);
+  // The shared lists of the tabs are open.
+  EXPECT_TRUE(data->Q("SQLTrattamenti").Active());
+  EXPECT_TRUE(data->Q("SQLTrattamenti_Program").Active());
+  EXPECT_TRUE(data->Q("SQLFItofarmaci").Active());
+  // Shown again on another tab, it opens on the app tab again.
+  pg->setCurrentIndex(0);
+  w.hide();
+  w.show();
+  EXPECT_EQ(pg->currentWidget()->objectName(), "tsTrattaApp");
+}
+
+TEST_F(MainQDCTest, ExportButtonsOnlyForASupervisor) {
+  for (const QString& sup : {QString(), QString("7")}) {
+    SupervisorID = sup;
+    TfrmMainQDC w;
+    w.show();
+    auto* pg = w.findChild<QTabWidget*>("pgQDC");
+    for (const char* name : {"btEsportaFito", "btEsportaTrattamento"}) {
+      auto* bt = w.findChild<QPushButton*>(name);
+      ASSERT_NE(bt, nullptr) << name;
+      pg->setCurrentWidget(bt->parentWidget());
+      EXPECT_EQ(bt->isVisible(), !sup.isEmpty()) << name;
+    }
+  }
+}
+
+TEST_F(MainQDCTest, IconsShowTheirHoverPicture) {
+  StileIcone = "B";
+  StileIconeSEL = "V";
+  TfrmMainQDC w;
+  w.show();
+  struct Case {
+    const char* name;
+    const char* code;
+    const char* hint;
+  };
+  const Case cases[] = {{"imgStampaTratta", "Stampa", "STAMPE"},  {"imgUtilityTR", "113", "UTILITA'"},
+                        {"imgResetTR", "116", "RESET FILTRO"},    {"imgEvidenziaQDC", "119", "EVIDENZIA DATE"},
+                        {"imgResetAC", "116", "RESET FILTRO"},    {"imgRefreshCop", "118", "REFRESH GRAFICO"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::ImageBox* icon = img(w, c.name);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->toolTip(), c.hint);
+    EXPECT_EQ(picture(icon), QString(c.code) + "_B.png");
+    EXPECT_FALSE(icon->isEmpty());
+    hover(icon, true);
+    EXPECT_EQ(picture(icon), QString(c.code) + "_V.png");
+    EXPECT_FALSE(icon->isEmpty());
+    hover(icon, false);
+    EXPECT_EQ(picture(icon), QString(c.code) + "_B.png");
+  }
+}
+
+TEST_F(MainQDCTest, MenusOpenOnALeftReleaseOnlyUpAndLeftOfTheCursor) {
+  TfrmMainQDC w;
+  w.show();
+  QList<QPair<QMenu*, QPoint>> popped;
+  w.popupMenu = [&](QMenu* m, const QPoint& p) { popped.append({m, p}); };
+  struct Case {
+    const char* icon;
+    QMenu* menu;
+    int offset;
+  };
+  const Case cases[] = {{"imgStampaTratta", w.pmStampaTratta, 200}, {"imgUtilityTR", w.pmUtilityTR, 250}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.icon);
+    plat::ImageBox* icon = img(w, c.icon);
+    popped.clear();
+    release(icon, Qt::RightButton);
+    release(icon, Qt::MiddleButton);
+    EXPECT_TRUE(popped.isEmpty());
+    release(icon, Qt::LeftButton);
+    ASSERT_EQ(popped.size(), 1);
+    EXPECT_EQ(popped[0].first, c.menu);
+    const QPoint cursor = icon->mapToGlobal(QPoint(icon->width() / 2, icon->height() / 2));
+    EXPECT_EQ(popped[0].second, cursor - QPoint(c.offset, c.offset));
+  }
+  popped.clear();
+  release(img(w, "imgResetTR"), Qt::LeftButton);
+  EXPECT_TRUE(popped.isEmpty());
+}
+
+TEST_F(MainQDCTest, ModelsNoticeBlinksAndTellsWhatToDo) {
+  TfrmMainQDC w;
+  w.show();
+  EXPECT_FALSE(w.tmrAlertBt->isActive());
+  EXPECT_EQ(w.tmrAlertBt->interval(), 1000);
+  plat::ImageBox* alert = img(w, "imgAlert");
+  w.findChild<QTabWidget*>("pgQDC")->setCurrentWidget(alert->parentWidget());
+  const bool before = alert->isVisible();
+  w.tmrAlertBtTimer();
+  EXPECT_NE(alert->isVisible(), before);
+  w.tmrAlertBtTimer();
+  EXPECT_EQ(alert->isVisible(), before);
+  emit alert->clicked();
+  EXPECT_EQ(msgs.texts(),
+            QStringList{"Per applicare le modifiche che hai Fatto al \r\nMODELLO DI TRATTAMENTO anche ai Trattamenti "
+                        "\r\nProgrammati GIA' CREATI, premi il pulsante APPLICA A TP"});
+}
+
+TEST_F(MainQDCTest, TheMainWindowsOpenerShowsTheRegister) {
+  SetModuleOpener("TfrmMainQDC", nullptr);
+  RegisterRegister();
+  ASSERT_TRUE(HasModuleOpener("TfrmMainQDC"));
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    shown = d->metaObject()->className();
+    d->done(QDialog::Rejected);
+  });
+  QWidget owner;
+  EXPECT_TRUE(OpenModule("TfrmMainQDC", &owner));
+  EXPECT_EQ(shown, "TfrmMainQDC");
+}
+
+}  // namespace

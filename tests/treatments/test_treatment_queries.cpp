@@ -1,0 +1,112 @@
+// The treatments subsystem's shared queries: computed columns, order, and the
+// current account's rows only.
+#include <gtest/gtest.h>
+
+#include "TreatmentsFixture.h"
+
+namespace {
+
+using plat::DbQuery;
+using testsupport::Exec;
+using testsupport::Scalar;
+using treattest::TreatmentsTest;
+
+class TreatmentQueries : public TreatmentsTest {
+ protected:
+  void SetUp() override {
+    TreatmentsTest::SetUp();
+    AddCrop(3, 100, "VITE");
+    AddCrop(3000, 200, "VITE 200");
+    AddProduct(50, 100, 990001, "RAMEOK 20 WG EXTRA");
+    AddProduct(52, 200, 990001, "RAMEOK ACCOUNT 200");
+    AddFertiliser(60, 100, "CONCIME");
+    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, COLORE) VALUES (1, 100, 'A1', 'AZ UNO', 'AZ1', 'clRed')");
+    Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME, COLORE) VALUES (901, 100, 'VIGNETO NORD', 'clBlue')");
+    Exec(main(),
+         "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA, TEMPO_DI_COPERTURA) VALUES (100, 990001, 3, 7)");
+    Exec(main(),
+         "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA, TEMPO_DI_COPERTURA) VALUES (200, 990001, 3, 99)");
+  }
+  void AddRow(const QString& table, int account, const QDate& d, const QVariant& fito, const QVariant& ferti,
+              const QVariant& qtaHa, const QVariant& perc) {
+    Exec(main(),
+         "INSERT INTO " + table +
+             " (ACCOUNT, DATA, TIPO_COLTURA, TIPO_TRATTAMENTO, AZIENDA_ID, AZIENDA, FITOFARMACO, FERTILIZZANTE, QTA_HA,"
+             " PERC_FITO_EROGATA) VALUES (?, ?, 3, 901, ?, 'VIGNETO NORD', ?, ?, ?, ?)",
+         {account, d, table == "TRATTAMENTI" ? QVariant(1) : QVariant(), fito, ferti, qtaHa, perc});
+  }
+};
+
+TEST_F(TreatmentQueries, DoneTreatmentsWithComputedColumnsNewestFirst) {
+  AddRow("TRATTAMENTI", 100, QDate(2024, 1, 10), 50, {}, 2.0, 50.0);
+  AddRow("TRATTAMENTI", 100, QDate(2024, 12, 5), {}, 60, 3.0, 0.0);
+  AddRow("TRATTAMENTI", 100, QDate(2024, 6, 1), 50, {}, 3.0, QVariant());
+  AddRow("TRATTAMENTI", 200, QDate(2025, 1, 1), 52, {}, 1.0, 100.0);
+  DbQuery& q = data->Q("SQLTrattamenti");
+  CustomOpenQuery(q);
+  ASSERT_EQ(q.RecordCount(), 3);
+  struct Row {
+    QString mese, tipo, desc, coltura;
+    QVariant dose;
+  };
+  const Row expected[] = {{"DIC", "FERTI", "CONCIME", "VITE", QVariant()},
+                          {"GIU", "FITO", "RAMEOK 20 WG EXTRA", "VITE", QVariant()},
+                          {"GEN", "FITO", "RAMEOK 20 WG EXTRA", "VITE", 4.0}};
+  int i = 0;
+  for (q.First(); !q.Eof(); q.Next(), ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(q.FieldByName("ACCOUNT").asInteger(), 100);
+    EXPECT_EQ(q.FieldByName("NOME_MESE").asString(), expected[i].mese);
+    EXPECT_EQ(q.FieldByName("TIPO").asString(), expected[i].tipo);
+    EXPECT_EQ(q.FieldByName("DESCRIZIONE_FITO").asString(), expected[i].desc);
+    EXPECT_EQ(q.FieldByName("NOME_COLTURA").asString(), expected[i].coltura);
+    EXPECT_EQ(q.FieldByName("UM_FITO").asString(), "KG");
+    EXPECT_EQ(q.FieldByName("COLORE").asString(), "clRed");
+    EXPECT_EQ(q.FieldByName("DOSE_HA_MX").isNull(), expected[i].dose.isNull());
+    if (!expected[i].dose.isNull()) EXPECT_DOUBLE_EQ(q.FieldByName("DOSE_HA_MX").asFloat(), 4.0);
+  }
+  // Editors write through it with the account and the generator.
+  q.Insert();
+  q.FieldByName("DATA").setValue(QDate(2024, 2, 2));
+  q.FieldByName("FITOFARMACO").setValue(50);
+  q.Post();
+  EXPECT_EQ(Count("TRATTAMENTI", "ACCOUNT = 100 AND DATA = '2024-02-02'"), 1);
+}
+
+TEST_F(TreatmentQueries, PlannedTreatmentsWithCoverageAndModel) {
+  AddRow("TRATTAMENTI_PROG", 100, QDate(2024, 5, 2), 50, {}, 2.0, 80.0);
+  AddRow("TRATTAMENTI_PROG", 100, QDate(2024, 5, 3), {}, 60, 1.0, 100.0);
+  AddRow("TRATTAMENTI_PROG", 200, QDate(2024, 5, 4), 52, {}, 1.0, 100.0);
+  DbQuery& q = data->Q("SQLTrattamenti_Program");
+  CustomOpenQuery(q);
+  ASSERT_EQ(q.RecordCount(), 2);
+  q.First();
+  EXPECT_EQ(q.FieldByName("DATA").asDate(), QDate(2024, 5, 3));
+  EXPECT_TRUE(q.FieldByName("TEMPO_DI_COPERTURA").isNull());  // fertiliser
+  EXPECT_EQ(q.FieldByName("TIPO").asString(), "FERTI");
+  q.Next();
+  EXPECT_EQ(q.FieldByName("TEMPO_DI_COPERTURA").asInteger(), 7);
+  EXPECT_EQ(q.FieldByName("MODELLO_TP").asString(), "VIGNETO NORD");
+  EXPECT_EQ(q.FieldByName("MESE_NOME").asString(), "MAG");
+  EXPECT_EQ(q.FieldByName("COLORE").asString(), "clBlue");
+  EXPECT_DOUBLE_EQ(q.FieldByName("DOSE_HA_MX").asFloat(), 2.5);
+}
+
+TEST_F(TreatmentQueries, EveryQueryOpensAndListsTheCurrentAccountOnly) {
+  AddRow("TRATTAMENTI", 200, QDate(2025, 1, 1), 52, {}, 1.0, 100.0);
+  AddRow("TRATTAMENTI_PROG", 200, QDate(2025, 1, 1), 52, {}, 1.0, 100.0);
+  for (const char* name : {"SQLTrattamenti", "SQLTrattamenti_Program", "SQLFItofarmaci", "SQLFitoTC", "SQLFitoMAIN",
+                           "SQLFitoTCMAIN"}) {
+    SCOPED_TRACE(name);
+    DbQuery& q = data->Q(name);
+    ASSERT_NO_THROW(CustomOpenQuery(q));
+    if (q.fieldIndex("ACCOUNT") >= 0)
+      for (q.First(); !q.Eof(); q.Next()) EXPECT_EQ(q.FieldByName("ACCOUNT").asInteger(), 100);
+  }
+  EXPECT_EQ(data->Q("SQLFItofarmaci").RecordCount(), 1);
+  EXPECT_EQ(data->Q("SQLFitoTC").RecordCount(), 1);
+  EXPECT_TRUE(data->Q("SQLTrattamenti").IsEmpty());
+  EXPECT_TRUE(data->Q("SQLTrattamenti_Program").IsEmpty());
+}
+
+}  // namespace
