@@ -111,8 +111,13 @@ const QueryDecl* TMDBData::declOf(const QString& name) const {
 }
 
 void TMDBData::DisconnectAll() {
-  for (auto& q : queries_) q->Close();
-  for (plat::DbQuery* q : {&SQL, &SQL2, &SQL3, &SQLACC, &SQLGenCM, &SQLConn2, &SQLDEMO, &SQLStorage}) q->Close();
+  // Disconnecting drops what is still pending, on purpose.
+  auto close = [](plat::DbQuery& q) {
+    if (q.modified()) q.Cancel();
+    q.Close();
+  };
+  for (auto& q : queries_) close(*q);
+  for (plat::DbQuery* q : {&SQL, &SQL2, &SQL3, &SQLACC, &SQLGenCM, &SQLConn2, &SQLDEMO, &SQLStorage}) close(*q);
   for (DbConn c : {DbConn::Main, DbConn::AccountDB, DbConn::Comuni, DbConn::Second, DbConn::Demo, DbConn::Storage}) {
     transaction(c).reset();
     connection(c).Disconnect();

@@ -15,6 +15,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "Messages.h"
+#include "RegistryEdit.h"
 #include "Storage.h"
 #include "VCLEdit.h"
 #include "VCLFill.h"
@@ -26,7 +27,6 @@ using plat::DbQuery;
 namespace {
 
 const char* kSeparatore = "  -  ";
-const char* kMancanti = "Attenzione, ci sono delle informazioni mancanti \r\n";
 
 // The identifier of a type item ("1033-ASSICURAZIONE"); 0 for the empty item.
 int itemId(const QString& item) { return item.section('-', 0, 0).trimmed().toInt(); }
@@ -89,7 +89,8 @@ void ScriviAlertDocumento(DbQuery& q, const QString& fromTable, int idDocumento)
 
 // ---------------------------------------------------------------- the window
 
-TfrmDocumentiSel::TfrmDocumentiSel(QWidget* parent) : QDialog(parent) {
+TfrmDocumentiSel::TfrmDocumentiSel(QWidget* parent) : RecordEditor(parent, &MDBData->Q("SQLSelDoc")) {
+  setCloseRules({.checkUnchanged = true});
   setObjectName("frmDocumentiSel");
   setWindowTitle("Documenti");
   DbQuery& q = SQLSelDoc();
@@ -200,11 +201,6 @@ TfrmDocumentiSel::TfrmDocumentiSel(QWidget* parent) : QDialog(parent) {
 
 DbQuery& TfrmDocumentiSel::SQLSelDoc() const { return MDBData->Q("SQLSelDoc"); }
 
-void TfrmDocumentiSel::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!e->spontaneous()) FormShow();
-}
-
 bool TfrmDocumentiSel::eventFilter(QObject* o, QEvent* e) {
   if (e->type() == QEvent::MouseButtonDblClick) {
     if (o == lbScadDoc) lbScadDocDblClick();
@@ -301,7 +297,7 @@ bool TfrmDocumentiSel::btCaricaDocClick() {
   const QString mancanti =
       DocumentoMancanti(tipo, q.FieldByName("DESCRIZIONE").asString(), q.FieldByName("AZIENDA").value(), true);
   if (!mancanti.isEmpty()) {
-    plat::MessageDlg(kMancanti + mancanti, plat::MsgType::Error, plat::mbOKCancel);
+    reg::ShowMissingInfo(mancanti);
     return false;
   }
   const QString file = plat::Msg().OpenFileDialog(
@@ -333,35 +329,20 @@ bool TfrmDocumentiSel::btCaricaDocClick() {
   return ok;
 }
 
-bool TfrmDocumentiSel::FormCloseQuery(bool accepted) {
-  DbQuery& q = SQLSelDoc();
-  if (!accepted) {
-    if (!q.modified()) return true;
-    if (plat::MessageDlg("Vuoi DAVVERO ANNULLARE le modifiche effettuate ai DOCUMENTI?", plat::MsgType::Confirmation,
-                         plat::mbYesNo) != plat::mbYes)
-      return false;
-    q.Cancel();
-    return true;
-  }
-  const QString mancanti =
-      DocumentoMancanti(q.FieldByName("TIPO_DOCUMENTO").asString(), q.FieldByName("DESCRIZIONE").asString(), {}, false);
-  if (!mancanti.isEmpty()) {
-    plat::MessageDlg(kMancanti + mancanti, plat::MsgType::Error, plat::mbOKCancel);
-    return false;
-  }
-  try {
-    const int id = IdDocumentoRiga(q);
-    ScriviAlertDocumento(q, FromTable, id);
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
-  return true;
+QString TfrmDocumentiSel::CancelQuestion() const {
+  return "Vuoi DAVVERO ANNULLARE le modifiche effettuate ai DOCUMENTI?";
 }
 
-void TfrmDocumentiSel::done(int r) {
-  if (!FormCloseQuery(r == QDialog::Accepted)) return;
-  QDialog::done(r);
+QString TfrmDocumentiSel::MissingInfo() {
+  DbQuery& q = SQLSelDoc();
+  return DocumentoMancanti(q.FieldByName("TIPO_DOCUMENTO").asString(), q.FieldByName("DESCRIZIONE").asString(), {},
+                           false);
+}
+
+bool TfrmDocumentiSel::BeforeAccept() {
+  DbQuery& q = SQLSelDoc();
+  ScriviAlertDocumento(q, FromTable, IdDocumentoRiga(q));
+  return true;
 }
 
 // ---------------------------------------------------------------- opener
@@ -386,7 +367,7 @@ void OpenDocumentiSel(QWidget* Form, int left, int Top, const QString& Table, co
           return w;
         },
         Form, left, Top, &q);
-  } catch (...) {
-    // The window is gone; the caller's grid shows what was stored.
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
   }
 }

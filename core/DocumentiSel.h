@@ -2,12 +2,12 @@
 // The documents of a record (a licence, a policy, a contract, an invoice):
 // one DOCUMENTI row edited on the shared query SQLSelDoc, its file in the
 // document storage, its due dates written as alerts when the window closes.
-#include <QDialog>
 #include <QString>
 #include <QVariant>
 
 #include "DbEdits.h"
 #include "DbQuery.h"
+#include "RecordEditor.h"
 
 class QComboBox;
 class QLabel;
@@ -16,7 +16,7 @@ namespace plat {
 class DatePicker;
 }
 
-class TfrmDocumentiSel : public QDialog {
+class TfrmDocumentiSel : public RecordEditor {
   Q_OBJECT
  public:
   explicit TfrmDocumentiSel(QWidget* parent = nullptr);
@@ -45,7 +45,6 @@ class TfrmDocumentiSel : public QDialog {
 
   plat::DbQuery& SQLSelDoc() const;
 
-  void FormShow();
   void cbTipoDocSelect();
   void dtpDataScadDocumentoCloseUp();
   void dtpDataScadRataCloseUp();
@@ -54,13 +53,13 @@ class TfrmDocumentiSel : public QDialog {
   void cbFornitoreSelect();
   // True when the file went to the cache and the web host.
   bool btCaricaDocClick();
-  // The close query; accepted: the window closes with OK.
-  bool FormCloseQuery(bool accepted);
-
-  void done(int r) override;
 
  protected:
-  void showEvent(QShowEvent* e) override;
+  void FormShow() override;
+  QString MissingInfo() override;
+  // The document's identifier and its alerts.
+  bool BeforeAccept() override;
+  QString CancelQuestion() const override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
@@ -72,7 +71,7 @@ class TfrmDocumentiSel : public QDialog {
 // Shows the documents window at (left, Top) on the current row of SQLSelDoc;
 // a row in insert gets its account, company, description, owning table and
 // record, insertion time and year first. After OK the refresh of SQLSelDoc
-// stores the pending row. Errors while the window is open are swallowed.
+// stores the pending row. An error is shown as "Errore " + text.
 void OpenDocumentiSel(QWidget* Form, int left, int Top, const QString& Table, const QString& Descrizione,
                       int idAzienda, int fromID);
 

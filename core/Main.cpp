@@ -11,32 +11,25 @@
 #include <QTimer>
 #include <exception>
 
-#include "Anagrafiche.h"
 #include "CFP.h"
-#include "ControlloVisivo.h"
 #include "DBData.h"
-#include "Hardware2.h"
 #include "Impostazioni.h"
 #include "Installation.h"
-#include "LandQueries.h"
 #include "Login.h"
-#include "MainAlert.h"
-#include "MainContabilita.h"
 #include "MainMenuSV.h"
-#include "MainMenuTerreni.h"
-#include "MainRaccolta.h"
-#include "MainRisorseUmane.h"
 #include "Messages.h"
-#include "Meteo.h"
 #include "Modules.h"
-#include "Operativita.h"
-#include "RegisterModule.h"
-#include "RegistriesQueries.h"
-#include "SegnalazioniAPP.h"
+#include "RegisterAccounting.h"
+#include "RegisterAttendance.h"
+#include "RegisterHarvest.h"
+#include "RegisterLand.h"
+#include "RegisterMonitoring.h"
+#include "RegisterRegister.h"
+#include "RegisterRegistries.h"
+#include "RegisterWork.h"
 #include "SplashScreen.h"
 #include "Startup.h"
 #include "Styles.h"
-#include "Terzisti.h"
 #include "TreatmentQueries.h"
 #include "VCLCFP.h"
 #include "VCLEdit.h"
@@ -46,10 +39,8 @@ namespace {
 // Frees what the start-up created, windows before the data module they use.
 void FreeStartupObjects() {
   delete frmSplashScreen;
-  delete frmCVisivoValutazione;
-  delete frmControlloVisivo;
+  FreeSessionWindows();
   delete frmVCLCFP;
-  delete frmHardware2;
   delete frmLogin;
   delete frmMainMenuSV;
   delete MDBReport;
@@ -58,21 +49,18 @@ void FreeStartupObjects() {
   delete MDBData;
 }
 
-// The windows the main window's module icons open.
-void RegisterModuleOpeners() {
-  SetModuleOpener("TfrmAnagrafiche", [](QWidget* owner) { OpenAnagrafiche(owner); });
-  SetModuleOpener("TfrmMainMenuTerreni", [](QWidget* owner) { OpenForm<TfrmMainMenuTerreni>(nullptr, owner); });
-  SetModuleOpener("TfrmMainRisorseUmane", [](QWidget* owner) { OpenForm<TfrmMainRisorseUmane>(nullptr, owner); });
-  SetModuleOpener("TfrmOperativita", [](QWidget* owner) { OpenForm<TfrmOperativita>(nullptr, owner); });
-  RegisterRegister();
-  SetModuleOpener("TfrmMeteo", [](QWidget* owner) { OpenForm<TfrmMeteo>(nullptr, owner); });
-  SetModuleOpener("TfrmControlloVisivo", [](QWidget* owner) { OpenForm<TfrmControlloVisivo>(nullptr, owner); });
-  SetModuleOpener("TfrmSegnalazioniAPP", [](QWidget* owner) { OpenForm<TfrmSegnalazioniAPP>(nullptr, owner); });
-  SetModuleOpener("TfrmMainAlert", [](QWidget* owner) { OpenForm<TfrmMainAlert>(nullptr, owner); });
-  SetModuleOpener("TfrmMainRaccolta", [](QWidget* owner) { OpenForm<TfrmMainRaccolta>(nullptr, owner); });
-  SetModuleOpener("TfrmTerzisti", [](QWidget* owner) { OpenForm<TfrmTerzisti>(nullptr, owner); });
-  SetModuleOpener("TfrmMainContabilita", [](QWidget* owner) { OpenForm<TfrmMainContabilita>(nullptr, owner); });
+// Each subsystem declares its queries and the windows it opens.
+void RegisterSubsystems() {
   SetModuleOpener("TfrmImpostazioni", [](QWidget* owner) { OpenForm<TfrmImpostazioni>(nullptr, owner); });
+  RegisterLand();
+  RegisterTreatments();
+  RegisterRegistries();
+  RegisterMonitoring();
+  RegisterRegister();
+  RegisterHarvest();
+  RegisterWork();
+  RegisterAttendance();
+  RegisterAccounting();
 }
 
 void ReportStartAndQuit() {
@@ -101,16 +89,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  RegisterModuleOpeners();
+  // The subsystems declare their shared queries before the data module is made.
+  RegisterSubsystems();
   frmMainMenuSV = new TfrmMainMenuSV;
   frmLogin = new TfrmLogin;
-  // Each subsystem declares its shared queries before the data module is made.
-  RegisterLandQueries();
-  RegisterRegistriesQueries();
-  RegisterTreatments();
   MDBData = new TMDBData;
   frmSplashScreen = new TfrmSplashScreen;
-  frmHardware2 = new TfrmHardware2;
   ApplyVisualStyle("Onyx Blue");
 
   SupervisorID = ParseCommandLine(StartupArgs).supervisor;
@@ -136,8 +120,7 @@ int main(int argc, char** argv) {
   MCFP = new TMCFP;
   frmVCLCFP = new TfrmVCLCFP;
   SplashStep("Campisola 4 ...", 40);
-  frmControlloVisivo = new TfrmControlloVisivo;
-  frmCVisivoValutazione = new TfrmCVisivoValutazione;
+  MakeSessionWindows();
   SplashStep("Campisola 5 ...", 50);
   SplashStep("Campisola 6 ...", 60);
 

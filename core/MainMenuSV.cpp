@@ -38,13 +38,19 @@ using plat::DbError;
 
 TfrmMainMenuSV* frmMainMenuSV = nullptr;
 
-const QStringList& StartupQueries() {
-  static const QStringList names = {
-      "SQLOpzioni",    "SQLAzienda",         "SQLOperatori", "SQLAttrezzature", "SQLCliFor",
-      "SQLTipoColtura", "SQLVarietaColt",    "SQLFasiFenologiche", "SQLHardware", "SQLTipoLavo",
-      "SQLLuogo",      "SQLPodere",          "SQLAppezzamento", "SQLSubfilare", "SQLFItofarmaci",
-      "SQLFitoCON_TC", "SQLTipoAlert",       "SQLAlert"};
+namespace {
+QStringList& startupQueries() {
+  static QStringList names = {"SQLOpzioni",     "SQLAzienda",    "SQLOperatori", "SQLAttrezzature",
+                              "SQLFItofarmaci", "SQLFitoCON_TC", "SQLTipoAlert", "SQLAlert"};
   return names;
+}
+}  // namespace
+
+const QStringList& StartupQueries() { return startupQueries(); }
+
+void AddStartupQueries(const QStringList& names) {
+  for (const QString& n : names)
+    if (!startupQueries().contains(n)) startupQueries().append(n);
 }
 
 // ---------------------------------------------------------------- rules

@@ -104,6 +104,8 @@ extern TfrmMainMenuSV* frmMainMenuSV;
 // The shared queries opened at start, in order (those declared by the
 // subsystems built so far).
 const QStringList& StartupQueries();
+// A subsystem's shared queries opened at start, after the core's own.
+void AddStartupQueries(const QStringList& names);
 
 // ---- the window's rules, plain values in and out
 // The window class each module icon opens (imgMod100 "TfrmAnagrafiche" ...).

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QList>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,6 +19,30 @@ void SetModuleOpener(const QString& module, ModuleOpener opener) {
     openers().insert(module, std::move(opener));
   else
     openers().remove(module);
+}
+
+namespace {
+struct SessionWindows {
+  std::function<void()> make, free;
+};
+QList<SessionWindows>& sessionWindows() {
+  static QList<SessionWindows> w;
+  return w;
+}
+}  // namespace
+
+void AddSessionWindows(std::function<void()> make, std::function<void()> free) {
+  sessionWindows().append({std::move(make), std::move(free)});
+}
+
+void MakeSessionWindows() {
+  for (const SessionWindows& w : sessionWindows())
+    if (w.make) w.make();
+}
+
+void FreeSessionWindows() {
+  for (auto it = sessionWindows().crbegin(); it != sessionWindows().crend(); ++it)
+    if (it->free) it->free();
 }
 
 bool HasModuleOpener(const QString& module) { return openers().contains(module); }

@@ -1,7 +1,7 @@
 #pragma once
-// The module windows the main window opens live in libraries above the core;
-// the program registers one opener per window class at start and the main
-// window calls them by that name.
+// The windows of the subsystems live in libraries above the core; each
+// subsystem registers, with its one Register function, an opener per window
+// class, and the core and the other subsystems open them by that name only.
 #include <QString>
 #include <functional>
 
@@ -15,6 +15,12 @@ void SetModuleOpener(const QString& module, ModuleOpener opener);
 bool HasModuleOpener(const QString& module);
 // Runs the module's opener; false when none is registered.
 bool OpenModule(const QString& module, QWidget* owner);
+
+// Windows a subsystem keeps for the whole session: made once the program is
+// connected, freed (in reverse order) when it ends.
+void AddSessionWindows(std::function<void()> make, std::function<void()> free);
+void MakeSessionWindows();
+void FreeSessionWindows();
 
 // The inside of a module window whose subsystem is still to come: its title
 // and a close button.

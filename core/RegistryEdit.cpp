@@ -1,7 +1,13 @@
 #include "RegistryEdit.h"
 
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QValidator>
 #include <cmath>
 #include <memory>
@@ -152,9 +158,117 @@ void ShowInvalidValues(const QString& lines) {
   plat::MessageDlg("Attenzione, ci sono dei valori non validi \r\n" + lines, plat::MsgType::Error, plat::mbOK);
 }
 
-bool AskCancelChanges() {
-  return plat::MessageDlg("Vuoi DAVVERO ANNULLARE le modifiche effettuate?", plat::MsgType::Confirmation,
-                          plat::mbYesNo) == plat::mbYes;
+void BindEdits(DbQuery& q, std::initializer_list<std::pair<plat::DbEdit*, const char*>> edits) {
+  for (const auto& [edit, field] : edits) {
+    edit->setDataSource(&q);
+    edit->setDataField(QString::fromLatin1(field));
+  }
+}
+
+QString FieldText(DbQuery& q, const QString& field) {
+  const plat::DbField f = q.FindField(field);
+  return f.valid() ? f.asString().trimmed() : QString();
+}
+
+bool FieldBlank(DbQuery& q, const QString& field) {
+  const plat::DbField f = q.FindField(field);
+  if (!f.valid()) return true;
+  const QVariant v = f.value();
+  return v.isNull() || plat::FieldEditText(v).trimmed().isEmpty();
+}
+
+bool FieldIsTrue(DbQuery& q, const QString& field) { return FieldText(q, field).toUpper() == "TRUE"; }
+
+std::optional<double> FieldNumber(DbQuery& q, const QString& field) {
+  const QVariant v = q.FieldByName(field).value();
+  if (v.isNull()) return std::nullopt;
+  bool ok = false;
+  const double d = v.toDouble(&ok);
+  if (!ok) return std::nullopt;
+  return d;
+}
+
+QVariant TextOrNull(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }
+
+QVariant CountOrNull(const std::optional<int>& n) { return n ? QVariant(*n) : QVariant(); }
+
+bool StartEditing(plat::DbQuery& q) {
+  if (q.modified()) return true;
+  try {
+    q.Edit();
+  } catch (const plat::DbError& e) {
+    plat::ShowMessage(e.text());
+    return false;
+  }
+  return true;
+}
+
+namespace {
+bool sameValue(const QVariant& a, const QVariant& b) {
+  if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+  bool ok1 = false, ok2 = false;
+  const double x = a.toDouble(&ok1), y = b.toDouble(&ok2);
+  const bool textual = a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString;
+  if (ok1 && ok2 && !textual) return x == y;
+  return a.toString() == b.toString();
+}
+}  // namespace
+
+void SetField(plat::DbQuery& q, const QString& field, const QVariant& value) {
+  plat::DbField f = q.FieldByName(field);
+  if (sameValue(f.value(), value)) return;
+  if (!q.modified()) q.Edit();
+  f.setValue(value);
+}
+
+QString TooLongLine(const QString& value, int maxLength, const QString& label) {
+  if (value.size() <= maxLength) return {};
+  return "- " + label + ": massimo " + QString::number(maxLength) + " caratteri\r\n";
+}
+
+int ItemId(const QString& item) {
+  const int dash = item.indexOf('-');
+  if (dash <= 0) return 0;
+  bool ok = false;
+  const int id = item.left(dash).trimmed().toInt(&ok);
+  return ok ? id : 0;
+}
+
+QString ItemName(const QString& item) {
+  const int dash = item.indexOf('-');
+  return dash < 0 ? QString() : item.mid(dash + 1);
+}
+
+void SelectItemById(QComboBox* cb, int id) {
+  int found = -1;
+  for (int i = 0; i < cb->count() && found < 0; ++i)
+    if (id > 0 && ItemId(cb->itemText(i)) == id) found = i;
+  const QSignalBlocker block(cb);
+  cb->setCurrentIndex(found);
+}
+
+bool StoreGalleryPicture(const QString& source, const QString& gallery, const QString& baseName,
+                         const QString& dimInPixel) {
+  const QString folder = QDir(ProgramFolder()).filePath("Images_DB/" + gallery);
+  QDir().mkpath(folder);
+  const QString dest = QDir(folder).filePath(baseName.toLower() + ".png");
+  if (QFileInfo(source).suffix().compare("png", Qt::CaseInsensitive) == 0)
+    return CustomMoveFile(source, dest, dimInPixel);
+
+  // The gallery is read as PNG only: a JPEG or bitmap is converted first.
+  if (!CheckFilesize(source, dimInPixel)) return false;
+  QImage image;
+  QTemporaryDir tmp;
+  const QString png = tmp.filePath(baseName.toLower() + ".png");
+  if (!tmp.isValid() || !image.load(source) || !image.save(png, "PNG")) {
+    plat::ShowMessage("Immagine NON Caricata");
+    return false;
+  }
+  return CustomMoveFile(png, dest, dimInPixel);
+}
+
+QString GalleryChoiceFolder(const QString& sub) {
+  return QDir(ProgramFolder()).filePath("ProgramImages/Galleria/" + sub + "/");
 }
 
 namespace {

@@ -1,14 +1,21 @@
 #pragma once
 // What the record editors share: key filters and letter case of edits, the
-// checks a record passes before its editor closes, the list of missing
-// information, and the removal of a record with its documents.
+// readers and writers of record fields, the checks a record passes before its
+// editor closes, combo items of records, gallery pictures, and the removal of
+// a record with its documents.
 #include <QHash>
 #include <QLineEdit>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <initializer_list>
+#include <optional>
+#include <utility>
 
 #include "DbEdits.h"
 #include "DbQuery.h"
+
+class QComboBox;
 
 namespace reg {
 
@@ -33,6 +40,53 @@ QHash<QString, ColumnLimit> ColumnLimits(plat::DbConnection& conn, const QString
 // its column cannot hold (labels by field; the field name otherwise).
 QString InvalidValueLines(plat::DbQuery& q, const QHash<QString, QString>& labels);
 
+// Links each data-aware edit of a window to its field of q.
+void BindEdits(plat::DbQuery& q, std::initializer_list<std::pair<plat::DbEdit*, const char*>> edits);
+
+// ---- reading and writing fields of the current record
+// The trimmed text of a field; empty when the data set has no such field.
+QString FieldText(plat::DbQuery& q, const QString& field);
+// Null, or a text of blanks; true when the data set has no such field.
+bool FieldBlank(plat::DbQuery& q, const QString& field);
+// A flag stored as "TRUE".
+bool FieldIsTrue(plat::DbQuery& q, const QString& field);
+// A number; empty when null or not a number.
+std::optional<double> FieldNumber(plat::DbQuery& q, const QString& field);
+// An empty text is written as null.
+QVariant TextOrNull(const QString& t);
+QVariant CountOrNull(const std::optional<int>& n);
+
+// Puts the current record into editing unless it is already being inserted
+// or edited; false, with the error shown, when that is not possible.
+bool StartEditing(plat::DbQuery& q);
+// Writes a value into a field of the current record when it differs from the
+// field's value, putting the record into editing first (so that a handler
+// that changes nothing leaves the record as it was). Throws plat::DbError.
+void SetField(plat::DbQuery& q, const QString& field, const QVariant& value);
+
+// A text value longer than the column allows: its line, else empty.
+QString TooLongLine(const QString& value, int maxLength, const QString& label);
+
+// ---- combo items of records "0007-NAME"
+// The identifier of an item (0 when it has none) and its name part (what
+// follows the first "-").
+int ItemId(const QString& item);
+QString ItemName(const QString& item);
+// Selects the item of the identifier, or nothing when no item has it; the
+// select event is not fired.
+void SelectItemById(QComboBox* cb, int id);
+
+// ---- gallery pictures
+// Puts a picture the user chose into a gallery of Images_DB ("COLTURA",
+// "FASI_FENOLOGICHE") as baseName in lower case + ".png", the name the
+// gallery is read by; other formats are converted. Uploads it as
+// CustomMoveFile does; false when it was not stored.
+bool StoreGalleryPicture(const QString& source, const QString& gallery, const QString& baseName,
+                         const QString& dimInPixel);
+// The folder the gallery pictures are chosen from: ProgramImages/Galleria/sub.
+QString GalleryChoiceFolder(const QString& sub);
+
+// ---- closing
 // Data-aware edits of the window whose text is not a value of their field
 // (a number pasted with letters): each shows its message and gets its
 // stored value back. True when one was found.
@@ -41,9 +95,6 @@ bool RejectInvalidEdits(QWidget* form);
 // The error box of a record that cannot be stored yet; the window stays open.
 void ShowMissingInfo(const QString& lines);
 void ShowInvalidValues(const QString& lines);
-
-// "Vuoi DAVVERO ANNULLARE le modifiche effettuate?": true on yes.
-bool AskCancelChanges();
 
 // Removes the record's pictures and documents after the one question of
 // deleteDocsAndImg; a table without companies names its pictures with 0.

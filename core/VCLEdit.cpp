@@ -73,19 +73,31 @@ void dropStartedChanges(const QList<DbQuery*>& before) {
     if (!before.contains(q)) settle(q, false);
 }
 
-// Runs an editor modally; false when making or showing it failed.
+// Runs an editor modally; rejected when making or showing it failed, with
+// the error shown and logged: a broken editor never silently stays shut.
 int runEditor(const FormFactory& make, QWidget* owner, const QPoint* at) {
   QPointer<QDialog> dlg;
   int result = QDialog::Rejected;
+  QString error;
   try {
     dlg = make(owner);
-    if (!dlg) return result;
-    if (at) dlg->move(*at);
-    result = dlg->exec();
+    if (dlg) {
+      if (at) dlg->move(*at);
+      result = dlg->exec();
+    }
+  } catch (const DbError& e) {
+    error = e.text();
+  } catch (const std::exception& e) {
+    error = QString::fromLocal8Bit(e.what());
   } catch (...) {
-    result = QDialog::Rejected;
+    error = "sconosciuto";
   }
   delete dlg.data();
+  if (!error.isNull()) {
+    qWarning("Errore nell'apertura di un editor: %s", qUtf8Printable(error));
+    plat::ShowMessage("Errore " + error);
+    result = QDialog::Rejected;
+  }
   return result;
 }
 

@@ -67,8 +67,8 @@ using FormFactory = std::function<QDialog*(QWidget* owner)>;
 // cancelled. Nothing happens on an empty grid that is not inserting. Without
 // a grid an accepted editor's change stays pending in the caller's query; a
 // rejected editor's changes to the shared queries are cancelled, except those
-// already pending when it opened. An error while
-// making or showing the editor is swallowed.
+// already pending when it opened. An error while making or showing the
+// editor is shown as "Errore " + text and logged.
 void OpenForm(const FormFactory& FormClass, plat::DbGrid* dbg, QWidget* Form);
 template <class T>
 void OpenForm(plat::DbGrid* dbg, QWidget* Form) {

@@ -1,6 +1,5 @@
 #include "Coltura.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,12 +10,12 @@
 
 #include "CFP.h"
 #include "DBData.h"
-#include "LandForms.h"
+#include "RegistryEdit.h"
 #include "Messages.h"
 #include "VCLEdit.h"
 #include "VCLFill.h"
 
-using namespace land;
+using namespace reg;
 using plat::DbError;
 using plat::DbQuery;
 
@@ -24,13 +23,6 @@ namespace {
 
 constexpr int kNomeMax = 128;
 constexpr int kCodiceMax = 8;
-
-QString text(DbQuery& q, const QString& field) {
-  const plat::DbField f = q.FindField(field);
-  return f.valid() ? f.asString().trimmed() : QString();
-}
-
-QVariant textOrNull(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }
 
 bool hasField(DbQuery& q, const QString& field) { return q.fieldIndex(field) >= 0; }
 
@@ -60,38 +52,39 @@ QString NationalCodeOf(int commonCrop, const QString& varietyName) {
   return q.IsEmpty() ? QString() : q.Fields(0).asString().trimmed();
 }
 
-QString MissingVarietyInfo(DbQuery& q) {
+VarietyRecord ReadVariety(DbQuery& q) {
+  VarietyRecord r;
+  r.hasAccount = !q.FieldByName("ACCOUNT").isNull();
+  const QVariant tc = q.FieldByName("TIPO_COLTURA").value();
+  r.tipoColtura = tc.isNull() ? 0 : tc.toInt();
+  r.nome = FieldText(q, "NOME_VARIETA");
+  r.clone = FieldText(q, "NOME_CLONE");
+  r.codiceNazionale = FieldText(q, "CODICE_NAZIONALE");
+  return r;
+}
+
+QString MissingVarietyInfo(const VarietyRecord& r) {
   QString s;
-  if (q.FieldByName("ACCOUNT").isNull()) s += "- Account\r\n";
-  if (q.FieldByName("TIPO_COLTURA").isNull()) s += "- Tipo Coltura\r\n";
-  if (text(q, "NOME_VARIETA").isEmpty()) s += "- Varietà Coltura\r\n";
+  if (!r.hasAccount) s += "- Account\r\n";
+  if (r.tipoColtura == 0) s += "- Tipo Coltura\r\n";
+  if (r.nome.isEmpty()) s += "- Varietà Coltura\r\n";
   return s;
 }
 
-QString InvalidVarietyValues(DbQuery& q) {
-  QString s;
-  const QString nome = text(q, "NOME_VARIETA");
-  const QString clone = text(q, "NOME_CLONE");
-  s += TooLongLine(nome, kNomeMax, "Varietà Coltura");
-  s += TooLongLine(clone, kNomeMax, "Clone");
-  s += TooLongLine(text(q, "CODICE_NAZIONALE"), kCodiceMax, "Codice Nazionale");
-  if (s.isEmpty() && !nome.isEmpty() && !q.FieldByName("TIPO_COLTURA").isNull()) {
-    const QVariant id = q.FieldByName("ID").value();
-    QVariantMap params{{"TC", q.FieldByName("TIPO_COLTURA").asInteger()},
-                       {"NOME", nome.toUpper()},
-                       {"ID", id.isNull() ? -1 : id.toInt()}};
-    QString cloneCondition = " AND (NOME_CLONE IS NULL OR TRIM(NOME_CLONE) = '')";
-    if (!clone.isEmpty()) {
-      cloneCondition = " AND UPPER(TRIM(NOME_CLONE)) = :CLONE";
-      params.insert("CLONE", clone.toUpper());
-    }
-    const double same = getValueFieldsWhere(
-        "COUNT", "ID", "VARIETA_COLTURA",
-        " AND TIPO_COLTURA = :TC AND UPPER(TRIM(NOME_VARIETA)) = :NOME AND ID <> :ID" + cloneCondition, params);
-    if (same > 0)
-      s += "- Varietà Coltura: \"" + nome + (clone.isEmpty() ? QString() : " " + clone) +
-           "\" è già presente nel Tipo Coltura\r\n";
-  }
+namespace {
+QString tooLongLines(const VarietyRecord& r) {
+  return TooLongLine(r.nome, kNomeMax, "Varietà Coltura") + TooLongLine(r.clone, kNomeMax, "Clone") +
+         TooLongLine(r.codiceNazionale, kCodiceMax, "Codice Nazionale");
+}
+}  // namespace
+
+bool VarietyTextsFit(const VarietyRecord& r) { return tooLongLines(r).isEmpty(); }
+
+QString InvalidVarietyValues(const VarietyRecord& r, int sameCount) {
+  QString s = tooLongLines(r);
+  if (s.isEmpty() && !r.nome.isEmpty() && r.tipoColtura != 0 && sameCount > 0)
+    s += "- Varietà Coltura: \"" + r.nome + (r.clone.isEmpty() ? QString() : " " + r.clone) +
+         "\" è già presente nel Tipo Coltura\r\n";
   return s;
 }
 
@@ -105,7 +98,8 @@ plat::DbEdit* TfrmColtura::Edit(const QString& field, const QString& name) {
   return e;
 }
 
-TfrmColtura::TfrmColtura(QWidget* parent) : QDialog(parent), q_(MDBData->Q("SQLVarietaColt")) {
+TfrmColtura::TfrmColtura(QWidget* parent) : RecordEditor(parent, &MDBData->Q("SQLVarietaColt")), q_(*record()) {
+  setCloseRules({.checkUnchanged = true, .closeButtonConfirms = true});
   setObjectName("frmColtura");
   setWindowTitle("Varietà Coltura");
   auto* main = new QVBoxLayout(this);
@@ -159,16 +153,8 @@ TfrmColtura::TfrmColtura(QWidget* parent) : QDialog(parent), q_(MDBData->Q("SQLV
   connect(cbTipoColtura, &QComboBox::activated, this, &TfrmColtura::cbTipoColturaSelect);
   connect(cbVarietaColtura, &QComboBox::activated, this, &TfrmColtura::cbVarietaColturaSelect);
   connect(cbClone, &QComboBox::activated, this, &TfrmColtura::cbCloneSelect);
-  connect(Button2, &QPushButton::clicked, this, &TfrmColtura::Button2Click);
-  connect(Button1, &QPushButton::clicked, this, &TfrmColtura::Button1Click);
-}
-
-void TfrmColtura::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!shown_) {
-    shown_ = true;
-    FormShow();
-  }
+  connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
+  connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmColtura::FillVarieties(int commonCrop) {
@@ -182,11 +168,11 @@ void TfrmColtura::FillClones(const QString& varietyName) {
 }
 
 void TfrmColtura::ShowCurrentChoices() {
-  const QString nome = text(q_, "NOME_VARIETA");
+  const QString nome = FieldText(q_, "NOME_VARIETA");
   int v = -1;
   for (int i = 0; i < cbVarietaColtura->count() && v < 0; ++i)
     if (!nome.isEmpty() && ItemName(cbVarietaColtura->itemText(i)) == nome) v = i;
-  const QString clone = text(q_, "NOME_CLONE");
+  const QString clone = FieldText(q_, "NOME_CLONE");
   int c = -1;
   for (int i = 0; i < cbClone->count() && c < 0; ++i)
     if (cbClone->itemText(i).trimmed() == clone) c = i;
@@ -196,14 +182,12 @@ void TfrmColtura::ShowCurrentChoices() {
 }
 
 void TfrmColtura::FormShow() {
-  try {
+  Guard([&] {
     FillCB3Fields(cbTipoColtura, "TIPO_COLTURA", "ID", "NOME", "", "", "");
     DbQuery& com = MDBData->Q("SQLVarietaColCOM");
     if (!com.Active()) CustomOpenQuery(com);
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
-  try {
+  });
+  Guard([&] {
     if (q_.state() == DbQuery::dsInsert && q_.FieldByName("ACCOUNT").isNull())
       SetField(q_, "ACCOUNT", AccountUtente);
     const QVariant tc = q_.FieldByName("TIPO_COLTURA").value();
@@ -211,20 +195,18 @@ void TfrmColtura::FormShow() {
       SelectItemById(cbTipoColtura, tc.toInt());
       commonCrop_ = CommonCropOf(tc.toInt());
       FillVarieties(commonCrop_);
-      const QString nome = text(q_, "NOME_VARIETA");
+      const QString nome = FieldText(q_, "NOME_VARIETA");
       if (!nome.isEmpty()) FillClones(nome);
     }
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
   DBEdit_TO_ALL(this);
   // The companions pick the last item containing the text; the exact one is wanted.
   ShowCurrentChoices();
 }
 
 void TfrmColtura::cbTipoColturaSelect() {
-  try {
-    if (!StartEditing(q_)) return;
+  Guard([&] {
+    if (!StartEditing()) return;
     {
       const QSignalBlocker b1(cbVarietaColtura), b2(cbClone);
       cbVarietaColtura->clear();
@@ -243,14 +225,12 @@ void TfrmColtura::cbTipoColturaSelect() {
       commonCrop_ = 0;
       SetField(q_, "TIPO_COLTURA", QVariant());
     }
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 void TfrmColtura::cbVarietaColturaSelect() {
-  try {
-    if (!StartEditing(q_)) return;
+  Guard([&] {
+    if (!StartEditing()) return;
     {
       const QSignalBlocker b(cbClone);
       cbClone->clear();
@@ -263,51 +243,37 @@ void TfrmColtura::cbVarietaColturaSelect() {
       SetField(q_, "NOME_VARIETA", nome);
       // The code as the common list writes it, not as the item pads it.
       if (hasField(q_, "CODICE_NAZIONALE"))
-        SetField(q_, "CODICE_NAZIONALE", textOrNull(NationalCodeOf(commonCrop_, nome)));
+        SetField(q_, "CODICE_NAZIONALE", TextOrNull(NationalCodeOf(commonCrop_, nome)));
     } else {
       SetField(q_, "NOME_VARIETA", QVariant());
       if (hasField(q_, "CODICE_NAZIONALE")) SetField(q_, "CODICE_NAZIONALE", QVariant());
     }
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 void TfrmColtura::cbCloneSelect() {
-  try {
-    if (!StartEditing(q_)) return;
-    SetField(q_, "NOME_CLONE", textOrNull(cbClone->currentText().trimmed()));
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
+  Guard([&] {
+    if (!StartEditing()) return;
+    SetField(q_, "NOME_CLONE", TextOrNull(cbClone->currentText().trimmed()));
+  });
+}
+
+QString TfrmColtura::MissingInfo() { return MissingVarietyInfo(ReadVariety(q_)); }
+
+QString TfrmColtura::InvalidValues() {
+  const VarietyRecord r = ReadVariety(q_);
+  int same = 0;
+  if (VarietyTextsFit(r) && !r.nome.isEmpty() && r.tipoColtura != 0) {
+    const QVariant id = q_.FieldByName("ID").value();
+    QVariantMap params{{"TC", r.tipoColtura}, {"NOME", r.nome.toUpper()}, {"ID", id.isNull() ? -1 : id.toInt()}};
+    QString cloneCondition = " AND (NOME_CLONE IS NULL OR TRIM(NOME_CLONE) = '')";
+    if (!r.clone.isEmpty()) {
+      cloneCondition = " AND UPPER(TRIM(NOME_CLONE)) = :CLONE";
+      params.insert("CLONE", r.clone.toUpper());
+    }
+    same = int(getValueFieldsWhere(
+        "COUNT", "ID", "VARIETA_COLTURA",
+        " AND TIPO_COLTURA = :TC AND UPPER(TRIM(NOME_VARIETA)) = :NOME AND ID <> :ID" + cloneCondition, params));
   }
-}
-
-bool TfrmColtura::CloseChecks() {
-  return CloseChecksPass([&] { return MissingVarietyInfo(q_); }, [&] { return InvalidVarietyValues(q_); });
-}
-
-void TfrmColtura::Button2Click() {
-  if (!CloseChecks()) return;
-  closing_ = true;
-  accept();
-}
-
-void TfrmColtura::Button1Click() {
-  if (q_.modified()) {
-    if (!ConfirmCancelChanges()) return;
-    q_.Cancel();
-  }
-  closing_ = true;
-  QDialog::reject();
-}
-
-void TfrmColtura::reject() { Button1Click(); }
-
-void TfrmColtura::closeEvent(QCloseEvent* e) {
-  if (closing_) {
-    QDialog::closeEvent(e);
-    return;
-  }
-  e->ignore();
-  Button2Click();
+  return InvalidVarietyValues(r, same);
 }

@@ -2,11 +2,11 @@
 // The variety editor: a variety of one of the account's crop types, chosen
 // from the common list of varieties of that crop type's reference crop, with
 // its national code and optional clone.
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 
 #include "DbEdits.h"
+#include "RecordEditor.h"
 
 class QComboBox;
 class QPushButton;
@@ -19,40 +19,45 @@ int CommonCropOf(int tipoColtura);
 // writes it; empty when the list has no code for it.
 QString NationalCodeOf(int commonCrop, const QString& varietyName);
 
+// What the close checks read of a variety.
+struct VarietyRecord {
+  bool hasAccount = false;
+  int tipoColtura = 0;  // 0: none
+  QString nome, clone, codiceNazionale;
+};
+VarietyRecord ReadVariety(plat::DbQuery& q);
 // The missing-information lines of the close check, each ending "\r\n".
-QString MissingVarietyInfo(plat::DbQuery& q);
+QString MissingVarietyInfo(const VarietyRecord& r);
 // A text too long for its column, or the same variety and clone already in
-// the crop type.
-QString InvalidVarietyValues(plat::DbQuery& q);
+// the crop type (sameCount: the other rows of the crop type with them).
+QString InvalidVarietyValues(const VarietyRecord& r, int sameCount);
+// Whether the values can be looked up for the same variety: no text too long.
+bool VarietyTextsFit(const VarietyRecord& r);
 
 // ---- the editor, on the current record of SQLVarietaColt
-class TfrmColtura : public QDialog {
+class TfrmColtura : public RecordEditor {
   Q_OBJECT
  public:
   explicit TfrmColtura(QWidget* parent = nullptr);
 
-  void FormShow();
   void cbTipoColturaSelect();
   void cbVarietaColturaSelect();
   void cbCloneSelect();
-  void Button2Click();  // Conferma
-  void Button1Click();  // Annulla
+  void Button2Click() { accept(); }  // Conferma
+  void Button1Click() { reject(); }  // Annulla
 
  protected:
-  void showEvent(QShowEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
-  void reject() override;
+  void FormShow() override;
+  QString MissingInfo() override;
+  QString InvalidValues() override;
 
  private:
   void FillVarieties(int tipoColtura);
   void FillClones(const QString& varietyName);
   void ShowCurrentChoices();
-  bool CloseChecks();
   plat::DbEdit* Edit(const QString& field, const QString& name);
 
   plat::DbQuery& q_;
-  bool shown_ = false;
-  bool closing_ = false;
   int commonCrop_ = 0;
 
   QComboBox* cbTipoColtura;

@@ -1,7 +1,6 @@
 #include "FasiFenologiche.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -18,12 +17,12 @@
 #include "CFP.h"
 #include "Coltura.h"
 #include "DBData.h"
-#include "LandForms.h"
+#include "RegistryEdit.h"
 #include "Messages.h"
 #include "Storage.h"
 #include "VCLFill.h"
 
-using namespace land;
+using namespace reg;
 using plat::DbError;
 using plat::DbQuery;
 
@@ -188,7 +187,7 @@ QString SavePhaseRows(int tipoColtura, const QList<PhaseRow>& rows) {
 
 // ---------------------------------------------------------------- the window
 
-TfrmFasiFenologiche::TfrmFasiFenologiche(QWidget* parent) : QDialog(parent) {
+TfrmFasiFenologiche::TfrmFasiFenologiche(QWidget* parent) : RecordEditor(parent) {
   setObjectName("frmFasiFenologiche");
   auto* main = new QVBoxLayout(this);
 
@@ -279,20 +278,10 @@ TfrmFasiFenologiche::TfrmFasiFenologiche(QWidget* parent) : QDialog(parent) {
   connect(btInsMod, &QPushButton::clicked, this, &TfrmFasiFenologiche::btInsModClick);
 }
 
-void TfrmFasiFenologiche::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!shown_) {
-    shown_ = true;
-    FormShow();
-  }
-}
-
 void TfrmFasiFenologiche::FormShow() {
-  try {
+  Guard([&] {
     FillCB3Fields(cbTipoColtura, "TIPO_COLTURA", "ID", "NOME", "", "TRATTAMENTI = 'TRUE'", "");
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
   cal_ = PhaseCalendar();
   const int id = idColturaSTR.trimmed().toInt();
   idColturaSTR.clear();
@@ -309,11 +298,9 @@ void TfrmFasiFenologiche::FormShow() {
 
 void TfrmFasiFenologiche::LoadCalendar(int tipoColtura) {
   cal_ = PhaseCalendar();
-  try {
+  Guard([&] {
     cal_ = CalendarFromRows(cal_.year, LoadPhaseRows(tipoColtura));
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
   idColturaSTR = QString::number(tipoColtura);
   cal_.panel(1).shown = true;
 }
@@ -388,11 +375,9 @@ void TfrmFasiFenologiche::btLoadImgClick(int k) {
   StoreGalleryPicture(file, "FASI_FENOLOGICHE", prefix + idColturaSTR, "113x96");
   if (cbCaricaImgComune->isChecked()) {
     int common = 0;
-    try {
+    Guard([&] {
       common = CommonCropOf(idColturaSTR.toInt());
-    } catch (const DbError& e) {
-      plat::ShowMessage("Errore " + e.text());
-    }
+    });
     if (common > 0) StoreGalleryPicture(file, "FASI_FENOLOGICHE", prefix + QString::number(common), "113x96");
   }
   loadImgNAME(imgF[k - 1], {}, idColturaSTR, "FF" + QString::number(k));
@@ -432,20 +417,9 @@ bool TfrmFasiFenologiche::AskAndSave() {
   return SaveCalendar();
 }
 
-void TfrmFasiFenologiche::closeEvent(QCloseEvent* e) {
-  if (!closing_) {
-    AskAndSave();
-    closing_ = true;
-  }
-  QDialog::closeEvent(e);
-}
-
-void TfrmFasiFenologiche::reject() {
-  if (!closing_) {
-    AskAndSave();
-    closing_ = true;
-  }
-  QDialog::reject();
+bool TfrmFasiFenologiche::CancelQuery() {
+  AskAndSave();
+  return true;
 }
 
 void TfrmFasiFenologiche::changeEvent(QEvent* e) {

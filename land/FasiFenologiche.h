@@ -4,11 +4,11 @@
 // them contiguous while their ends change, and the save that replaces the
 // stored calendar.
 #include <QDate>
-#include <QDialog>
 #include <QList>
 #include <QString>
 #include <array>
 
+#include "RecordEditor.h"
 #include "Widgets.h"
 
 class QCheckBox;
@@ -80,7 +80,7 @@ QList<PhaseRow> LoadPhaseRows(int tipoColtura);
 QString SavePhaseRows(int tipoColtura, const QList<PhaseRow>& rows);
 
 // ---- the window
-class TfrmFasiFenologiche : public QDialog {
+class TfrmFasiFenologiche : public RecordEditor {
   Q_OBJECT
  public:
   explicit TfrmFasiFenologiche(QWidget* parent = nullptr);
@@ -88,7 +88,6 @@ class TfrmFasiFenologiche : public QDialog {
   QString frmSTATO;      // "INSERIMENTO" or "MODIFICA"
   QString idColturaSTR;  // the crop type whose calendar is on screen
 
-  void FormShow();
   void cbTipoColturaSelect();
   void dtpADataCloseUp(int n);  // n 1..10
   void btEliminaClick(int k);   // k 2..10
@@ -100,9 +99,9 @@ class TfrmFasiFenologiche : public QDialog {
   const PhaseCalendar& calendar() const { return cal_; }
 
  protected:
-  void showEvent(QShowEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
-  void reject() override;
+  void FormShow() override;
+  // Closing asks whether to save the calendar on screen.
+  bool CancelQuery() override;
   void changeEvent(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -114,8 +113,6 @@ class TfrmFasiFenologiche : public QDialog {
 
   PhaseCalendar cal_;
   QString loadedItem_;  // the crop item the calendar on screen was loaded for
-  bool shown_ = false;
-  bool closing_ = false;
   bool showingCalendar_ = false;
 
   QLabel* lbTitolo;

@@ -11,13 +11,13 @@
 #include "Coltura.h"
 #include "DBData.h"
 #include "FasiFenologiche.h"
-#include "LandForms.h"
+#include "RegistryEdit.h"
 #include "Messages.h"
 #include "Storage.h"
 #include "TipoColtura.h"
 #include "VCLEdit.h"
 
-using namespace land;
+using namespace reg;
 using plat::DbError;
 using plat::DbNavigator;
 using plat::DbQuery;

@@ -1,6 +1,5 @@
 #include "TipoColtura.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,12 +14,12 @@
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
-#include "LandForms.h"
+#include "RegistryEdit.h"
 #include "Messages.h"
 #include "Storage.h"
 #include "VCLEdit.h"
 
-using namespace land;
+using namespace reg;
 using plat::DbError;
 using plat::DbQuery;
 
@@ -31,22 +30,7 @@ constexpr int kNomeMax = 128;
 constexpr double kSpacingMin = 1;
 constexpr double kSpacingMax = 10000;
 
-std::optional<double> number(DbQuery& q, const QString& field) {
-  const QVariant v = q.FieldByName(field).value();
-  if (v.isNull()) return std::nullopt;
-  bool ok = false;
-  const double d = v.toDouble(&ok);
-  if (!ok) return std::nullopt;
-  return d;
-}
-
-QString text(DbQuery& q, const QString& field) { return q.FieldByName(field).asString().trimmed(); }
-
-QVariant textOrNull(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }
-
-QVariant countOrNull(const std::optional<int>& n) { return n ? QVariant(*n) : QVariant(); }
-
-bool layoutOn(DbQuery& q) { return text(q, "HA_SESTO_IMP").toUpper() != "FALSE"; }
+bool layoutOn(DbQuery& q) { return FieldText(q, "HA_SESTO_IMP").toUpper() != "FALSE"; }
 
 }  // namespace
 
@@ -83,12 +67,12 @@ LayoutCounts ComputeLayoutCounts(const PlantingLayout& layout) {
 
 PlantingLayout LayoutOf(DbQuery& q) {
   PlantingLayout l;
-  l.plantSpacing = number(q, "DISTANZA_PIANTE");
-  l.rowSpacing = number(q, "DISTANZA_FILARI");
+  l.plantSpacing = FieldNumber(q, "DISTANZA_PIANTE");
+  l.rowSpacing = FieldNumber(q, "DISTANZA_FILARI");
   for (int k = 0; k < 3; ++k) {
     const QString n = QString::number(k + 1);
-    l.objects[k] = text(q, "DESCRIZIONE" + n);
-    l.objectSpacing[k] = number(q, "DISTANZA" + n);
+    l.objects[k] = FieldText(q, "DESCRIZIONE" + n);
+    l.objectSpacing[k] = FieldNumber(q, "DISTANZA" + n);
   }
   return l;
 }
@@ -97,9 +81,9 @@ void ApplyLayoutCounts(DbQuery& q) {
   if (!layoutOn(q)) return;
   const LayoutCounts c = ComputeLayoutCounts(LayoutOf(q));
   if (!c.computed) return;
-  SetField(q, "N_PIANTE_HA", countOrNull(c.plants));
+  SetField(q, "N_PIANTE_HA", CountOrNull(c.plants));
   // A kind without object or spacing has no count: a stale one would be read as true.
-  for (int k = 0; k < 3; ++k) SetField(q, "N_DESC" + QString::number(k + 1), countOrNull(c.objects[k]));
+  for (int k = 0; k < 3; ++k) SetField(q, "N_DESC" + QString::number(k + 1), CountOrNull(c.objects[k]));
 }
 
 void ClearLayout(DbQuery& q) {
@@ -121,46 +105,43 @@ void SetNewCropTypeDefaults(DbQuery& q) {
   ApplyLayoutCounts(q);
 }
 
-QString MissingCropTypeInfo(DbQuery& q, bool commonCropChosen, bool areaBasisChosen) {
+CropTypeRecord ReadCropType(DbQuery& q) {
+  CropTypeRecord r;
+  r.nome = FieldText(q, "NOME");
+  r.superficie = FieldText(q, "SUPERFICIE_CAT_VIT_NO");
+  r.tipoImpianto = FieldText(q, "TIPO_IMPIANTO");
+  r.sestoImp = FieldText(q, "HA_SESTO_IMP");
+  r.hasAccount = !q.FieldByName("ACCOUNT").isNull();
+  r.layout = LayoutOf(q);
+  return r;
+}
+
+QString MissingCropTypeInfo(const CropTypeRecord& r, bool commonCropChosen, bool areaBasisChosen) {
   QString s;
   if (!commonCropChosen) s += "- Tipo di Coltura Comune\r\n";
   if (!areaBasisChosen) s += "- Tipo di Superficie\r\n";
-  if (text(q, "NOME").isEmpty()) s += "- Descrizione\r\n";
-  if (text(q, "SUPERFICIE_CAT_VIT_NO").isEmpty()) s += "- Tipo Superficie\r\n";
-  if (q.FieldByName("ACCOUNT").isNull()) s += "- Account\r\n";
-  if (text(q, "HA_SESTO_IMP").toUpper() == "TRUE") {
-    if (text(q, "TIPO_IMPIANTO").isEmpty()) s += "- Tipo di Impianto\r\n";
-    if (q.FieldByName("DISTANZA_FILARI").isNull()) s += "- Distanza tra Filari\r\n";
-    if (q.FieldByName("DISTANZA_PIANTE").isNull()) s += "- Distanza tra le Piante\r\n";
+  if (r.nome.isEmpty()) s += "- Descrizione\r\n";
+  if (r.superficie.isEmpty()) s += "- Tipo Superficie\r\n";
+  if (!r.hasAccount) s += "- Account\r\n";
+  if (r.sestoImp.toUpper() == "TRUE") {
+    if (r.tipoImpianto.isEmpty()) s += "- Tipo di Impianto\r\n";
+    if (!r.layout.rowSpacing) s += "- Distanza tra Filari\r\n";
+    if (!r.layout.plantSpacing) s += "- Distanza tra le Piante\r\n";
   }
   return s;
 }
 
-QString InvalidCropTypeValues(DbQuery& q) {
-  QString s;
-  const QString nome = text(q, "NOME");
-  s += TooLongLine(nome, kNomeMax, "Descrizione");
-  struct Spacing {
-    const char* field;
-    const char* label;
-  };
-  static const Spacing spacings[] = {{"DISTANZA_PIANTE", "Distanza tra le Piante"},
-                                     {"DISTANZA_FILARI", "Distanza tra Filari"},
-                                     {"DISTANZA1", "Distanza 1"},
-                                     {"DISTANZA2", "Distanza 2"},
-                                     {"DISTANZA3", "Distanza 3"}};
-  for (const Spacing& sp : spacings) {
-    const std::optional<double> d = number(q, QString::fromLatin1(sp.field));
+QString InvalidCropTypeValues(const CropTypeRecord& r, int sameNameCount) {
+  QString s = TooLongLine(r.nome, kNomeMax, "Descrizione");
+  const std::pair<const char*, std::optional<double>> spacings[] = {
+      {"Distanza tra le Piante", r.layout.plantSpacing}, {"Distanza tra Filari", r.layout.rowSpacing},
+      {"Distanza 1", r.layout.objectSpacing[0]},         {"Distanza 2", r.layout.objectSpacing[1]},
+      {"Distanza 3", r.layout.objectSpacing[2]}};
+  for (const auto& [label, d] : spacings)
     if (d && !(*d >= kSpacingMin && *d <= kSpacingMax))
-      s += "- " + QString::fromLatin1(sp.label) + ": da 1 a 10000 cm\r\n";
-  }
-  if (!nome.isEmpty() && nome.size() <= kNomeMax) {
-    const QVariant id = q.FieldByName("ID").value();
-    const double others = getValueFieldsWhere("COUNT", "ID", "TIPO_COLTURA",
-                                              " AND UPPER(TRIM(NOME)) = :NOME AND ID <> :ID",
-                                              {{"NOME", nome.toUpper()}, {"ID", id.isNull() ? -1 : id.toInt()}});
-    if (others > 0) s += "- Descrizione: esiste già un Tipo Coltura \"" + nome + "\"\r\n";
-  }
+      s += "- " + QString::fromLatin1(label) + ": da 1 a 10000 cm\r\n";
+  if (!r.nome.isEmpty() && r.nome.size() <= kNomeMax && sameNameCount > 0)
+    s += "- Descrizione: esiste già un Tipo Coltura \"" + r.nome + "\"\r\n";
   return s;
 }
 
@@ -178,7 +159,9 @@ plat::DbEdit* TfrmTipoColtura::Edit(const QString& field, const QString& name, Q
   return e;
 }
 
-TfrmTipoColtura::TfrmTipoColtura(QWidget* parent) : QDialog(parent), q_(MDBData->Q("SQLTipoColtura")) {
+TfrmTipoColtura::TfrmTipoColtura(QWidget* parent)
+    : RecordEditor(parent, &MDBData->Q("SQLTipoColtura")), q_(*record()) {
+  setCloseRules({.checkUnchanged = true, .closeButtonConfirms = true});
   setObjectName("frmTipoColtura");
   setWindowTitle("Tipo Coltura");
   auto* main = new QVBoxLayout(this);
@@ -299,8 +282,8 @@ TfrmTipoColtura::TfrmTipoColtura(QWidget* parent) : QDialog(parent), q_(MDBData-
                        static_cast<QLineEdit*>(eDist[2])})
     InstallFloatKeyFilter(e);
 
-  connect(Button2, &QPushButton::clicked, this, &TfrmTipoColtura::Button2Click);
-  connect(Button1, &QPushButton::clicked, this, &TfrmTipoColtura::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
+  connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
   connect(tsSesto, &plat::ToggleSwitch::clicked, this, &TfrmTipoColtura::tsSestoClick);
   connect(tsTratta, &plat::ToggleSwitch::clicked, this, &TfrmTipoColtura::tsTrattaClick);
   connect(cbTipoImpianto, &QComboBox::activated, this, &TfrmTipoColtura::cbTipoImpiantoSelect);
@@ -327,14 +310,6 @@ int TfrmTipoColtura::StoredId() {
   return id.isNull() ? 0 : std::max(0, id.toInt());
 }
 
-void TfrmTipoColtura::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!shown_) {
-    shown_ = true;
-    FormShow();
-  }
-}
-
 namespace {
 // The combo follows its field: the item equal to the text, else the empty
 // item, else no choice.
@@ -347,21 +322,17 @@ void showChoice(QComboBox* cb, const QString& value) {
 }  // namespace
 
 void TfrmTipoColtura::FormShow() {
-  try {
+  Guard([&] {
     DbQuery& com = MDBData->Q("SQLTipoColturaCOM");
     if (!com.Active()) CustomOpenQuery(com);
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
   btCaricaImg->setVisible(StoredId() > 0);
-  try {
+  Guard([&] {
     if (q_.state() == DbQuery::dsInsert)
       SetNewCropTypeDefaults(q_);
     else if (StoredId() > 0)
       loadImgNAME(imgColtura, {}, QString::number(StoredId()), "TC");
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
   DBEdit_TO_ALL(this);
   UpdateControls();
 }
@@ -369,13 +340,13 @@ void TfrmTipoColtura::FormShow() {
 void TfrmTipoColtura::UpdateControls() {
   if (!q_.Active() || q_.IsEmpty()) return;
   const bool on = layoutOn(q_);
-  const QString layout = text(q_, "TIPO_IMPIANTO");
+  const QString layout = FieldText(q_, "TIPO_IMPIANTO");
   showChoice(cbTipoImpianto, layout);
-  for (int k = 0; k < 3; ++k) showChoice(cbDesc[k], text(q_, "DESCRIZIONE" + QString::number(k + 1)));
+  for (int k = 0; k < 3; ++k) showChoice(cbDesc[k], FieldText(q_, "DESCRIZIONE" + QString::number(k + 1)));
   {
     const QSignalBlocker b1(tsSesto), b2(tsTratta);
     tsSesto->setOn(on);
-    tsTratta->setOn(text(q_, "TRATTAMENTI").toUpper() == "TRUE" || text(q_, "TRATTAMENTI") == "1");
+    tsTratta->setOn(FieldText(q_, "TRATTAMENTI").toUpper() == "TRUE" || FieldText(q_, "TRATTAMENTI") == "1");
   }
   tsSesto->setText(on ? "SI" : "NO");
   tsTratta->setText(tsTratta->isOn() ? "SI" : "NO");
@@ -395,82 +366,70 @@ void TfrmTipoColtura::UpdateControls() {
 }
 
 void TfrmTipoColtura::tsSestoClick() {
-  try {
-    if (!StartEditing(q_)) {
+  Guard([&] {
+    if (!StartEditing()) {
       UpdateControls();
       return;
     }
     if (tsSesto->isOn()) {
       SetField(q_, "HA_SESTO_IMP", "TRUE");
       // "NO SESTO" contradicts a layout: the user chooses one again.
-      if (text(q_, "TIPO_IMPIANTO") == "NO SESTO") SetField(q_, "TIPO_IMPIANTO", QVariant());
+      if (FieldText(q_, "TIPO_IMPIANTO") == "NO SESTO") SetField(q_, "TIPO_IMPIANTO", QVariant());
       ApplyLayoutCounts(q_);
     } else {
       ClearLayout(q_);
     }
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
   UpdateControls();
 }
 
 void TfrmTipoColtura::cbTipoImpiantoSelect() {
-  try {
-    if (!StartEditing(q_)) return;
+  Guard([&] {
+    if (!StartEditing()) return;
     const QString layout = cbTipoImpianto->currentText();
-    SetField(q_, "TIPO_IMPIANTO", textOrNull(layout));
+    SetField(q_, "TIPO_IMPIANTO", TextOrNull(layout));
     if (layout == "QUADRO") SetField(q_, "DISTANZA_FILARI", q_.FieldByName("DISTANZA_PIANTE").value());
     ApplyLayoutCounts(q_);
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
   UpdateControls();
 }
 
 void TfrmTipoColtura::cbDescSelect(int k) {
   const QString n = QString::number(k);
-  try {
-    if (!StartEditing(q_)) return;
+  Guard([&] {
+    if (!StartEditing()) return;
     const QString kind = cbDesc[k - 1]->currentText();
-    SetField(q_, "DESCRIZIONE" + n, textOrNull(kind));
+    SetField(q_, "DESCRIZIONE" + n, TextOrNull(kind));
     if (kind.isEmpty()) {
       SetField(q_, "DISTANZA" + n, QVariant());
       SetField(q_, "N_DESC" + n, QVariant());
     }
     ApplyLayoutCounts(q_);
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
   UpdateControls();
 }
 
 void TfrmTipoColtura::cbTipoSuperficieSelect() {
-  try {
-    if (!StartEditing(q_)) return;
-    SetField(q_, "SUPERFICIE_CAT_VIT_NO", textOrNull(cbTipoSuperficie->currentText()));
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  Guard([&] {
+    if (!StartEditing()) return;
+    SetField(q_, "SUPERFICIE_CAT_VIT_NO", TextOrNull(cbTipoSuperficie->currentText()));
+  });
 }
 
 void TfrmTipoColtura::tsTrattaClick() {
-  try {
-    if (!StartEditing(q_)) return;
+  Guard([&] {
+    if (!StartEditing()) return;
     SetField(q_, "TRATTAMENTI", tsTratta->isOn() ? "TRUE" : "FALSE");
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
   UpdateControls();
 }
 
 void TfrmTipoColtura::DistanceChanged(plat::DbEdit* edit) {
-  try {
-    if (edit == eDistPiante && text(q_, "TIPO_IMPIANTO") == "QUADRO")
+  Guard([&] {
+    if (edit == eDistPiante && FieldText(q_, "TIPO_IMPIANTO") == "QUADRO")
       SetField(q_, "DISTANZA_FILARI", q_.FieldByName("DISTANZA_PIANTE").value());
     ApplyLayoutCounts(q_);
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 void TfrmTipoColtura::SpinStep(plat::DbEdit* edit, bool up) {
@@ -491,37 +450,18 @@ void TfrmTipoColtura::btCaricaImgClick() {
   loadImgNAME(imgColtura, {}, QString::number(id), "TC");
 }
 
-bool TfrmTipoColtura::CloseChecks() {
-  return CloseChecksPass(
-      [&] {
-        return MissingCropTypeInfo(q_, cbTipoColturaCOM->currentIndex() >= 0,
-                                   !cbTipoSuperficie->currentText().isEmpty());
-      },
-      [&] { return InvalidCropTypeValues(q_); });
+QString TfrmTipoColtura::MissingInfo() {
+  return MissingCropTypeInfo(ReadCropType(q_), cbTipoColturaCOM->currentIndex() >= 0,
+                             !cbTipoSuperficie->currentText().isEmpty());
 }
 
-void TfrmTipoColtura::Button2Click() {
-  if (!CloseChecks()) return;
-  closing_ = true;
-  accept();
-}
-
-void TfrmTipoColtura::Button1Click() {
-  if (q_.modified()) {
-    if (!ConfirmCancelChanges()) return;
-    q_.Cancel();
+QString TfrmTipoColtura::InvalidValues() {
+  const CropTypeRecord r = ReadCropType(q_);
+  int same = 0;
+  if (!r.nome.isEmpty()) {
+    const QVariant id = q_.FieldByName("ID").value();
+    same = int(getValueFieldsWhere("COUNT", "ID", "TIPO_COLTURA", " AND UPPER(TRIM(NOME)) = :NOME AND ID <> :ID",
+                                   {{"NOME", r.nome.toUpper()}, {"ID", id.isNull() ? -1 : id.toInt()}}));
   }
-  closing_ = true;
-  QDialog::reject();
-}
-
-void TfrmTipoColtura::reject() { Button1Click(); }
-
-void TfrmTipoColtura::closeEvent(QCloseEvent* e) {
-  if (closing_) {
-    QDialog::closeEvent(e);
-    return;
-  }
-  e->ignore();
-  Button2Click();
+  return InvalidCropTypeValues(r, same);
 }

@@ -2,12 +2,12 @@
 // The crop type editor, and the rules of its planting layout: plants and
 // support objects per hectare, the layout switched off, the defaults of a new
 // crop type and the checks made when the editor closes.
-#include <QDialog>
 #include <QString>
 #include <array>
 #include <optional>
 
 #include "DbEdits.h"
+#include "RecordEditor.h"
 #include "Widgets.h"
 
 class QComboBox;
@@ -54,24 +54,31 @@ void ClearLayout(plat::DbQuery& q);
 // "COLTIVATA", layout and treatments on, counts computed.
 void SetNewCropTypeDefaults(plat::DbQuery& q);
 
+// What the close checks read of a crop type.
+struct CropTypeRecord {
+  QString nome, superficie, tipoImpianto, sestoImp;
+  bool hasAccount = false;
+  PlantingLayout layout;
+};
+CropTypeRecord ReadCropType(plat::DbQuery& q);
 // The missing-information lines of the close check, each ending "\r\n";
 // empty when nothing is missing.
-QString MissingCropTypeInfo(plat::DbQuery& q, bool commonCropChosen, bool areaBasisChosen);
+QString MissingCropTypeInfo(const CropTypeRecord& r, bool commonCropChosen, bool areaBasisChosen);
 // Values the database would refuse or that make no sense: a name too long, a
-// spacing not above 0 or above 1 km, a name the account already uses.
-QString InvalidCropTypeValues(plat::DbQuery& q);
+// spacing not above 0 or above 1 km, a name the account already uses
+// (sameNameCount: the account's other crop types of that name).
+QString InvalidCropTypeValues(const CropTypeRecord& r, int sameNameCount);
 
 // ---- the editor, on the current record of SQLTipoColtura
-class TfrmTipoColtura : public QDialog {
+class TfrmTipoColtura : public RecordEditor {
   Q_OBJECT
  public:
   explicit TfrmTipoColtura(QWidget* parent = nullptr);
 
-  void FormShow();
   // Conferma: closes when the checks pass.
-  void Button2Click();
+  void Button2Click() { accept(); }
   // Annulla: asks before dropping pending changes.
-  void Button1Click();
+  void Button1Click() { reject(); }
 
   void tsSestoClick();
   void cbTipoImpiantoSelect();
@@ -83,19 +90,16 @@ class TfrmTipoColtura : public QDialog {
   void btCaricaImgClick();
 
  protected:
-  void showEvent(QShowEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
-  void reject() override;
+  void FormShow() override;
+  QString MissingInfo() override;
+  QString InvalidValues() override;
 
  private:
-  bool CloseChecks();
   void UpdateControls();
   plat::DbEdit* Edit(const QString& field, const QString& name, QWidget* parent);
   int StoredId();
 
   plat::DbQuery& q_;
-  bool shown_ = false;
-  bool closing_ = false;
 
   plat::DbEdit* eDescrizione;
   plat::ToggleSwitch* tsSesto;

@@ -290,6 +290,9 @@ void DbQuery::Open() {
 
 void DbQuery::Close() {
   if (state_ == dsInactive) return;
+  // Closing would drop the pending change without a word: the caller must
+  // post or cancel it first.
+  if (modified()) throw DbError("Il record in modifica va salvato o annullato prima di chiudere i dati");
   state_ = dsInactive;
   rows_.clear();
   view_.clear();

@@ -92,6 +92,7 @@ class DbQuery : public QObject {
 
   // --- opening and running
   void Open();  // no-op when already open
+  // Throws DbError while a record is being inserted or edited.
   void Close();
   void Refresh();  // posts a pending change, re-reads, keeps the current record
   void ExecSQL();  // runs a statement that returns no rows

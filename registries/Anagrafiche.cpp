@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "CFP.h"
-#include "LandWindows.h"
+#include "Modules.h"
 #include "RegistryList.h"
 
 TfrmAnagrafiche::TfrmAnagrafiche(QWidget* parent) : QDialog(parent) {
@@ -29,8 +29,8 @@ TfrmAnagrafiche::TfrmAnagrafiche(QWidget* parent) : QDialog(parent) {
   lay->addStretch();
   connect(btTipoLavo, &QPushButton::clicked, this, [this] { OpenTipoLavoList(this); });
   connect(btCliFor, &QPushButton::clicked, this, [this] { OpenCliForList(this); });
-  connect(btTipoColtura, &QPushButton::clicked, this, [this] { OpenTipoColturaList(this); });
-  connect(btFasiFenologiche, &QPushButton::clicked, this, [this] { OpenFasiFenologicheWindow(this); });
+  connect(btTipoColtura, &QPushButton::clicked, this, [this] { OpenModule("TfrmTipoColturaList", this); });
+  connect(btFasiFenologiche, &QPushButton::clicked, this, [this] { OpenModule("TfrmFasiFenologiche", this); });
 }
 
 void OpenAnagrafiche(QWidget* parent) {

@@ -64,12 +64,6 @@ const char* const kSQLScadenziario =
     " ORDER BY az.NOME_BREVE, s.TIPO_DOC, EXTRACT(YEAR FROM s.DATA_SCADENZA), EXTRACT(MONTH FROM s.DATA_SCADENZA),"
     " c.NOME_BREVE, s.NUMERO_DOC_INTERNO";
 
-bool isEmpty(DbQuery& q, const char* field) {
-  if (q.fieldIndex(field) < 0) return true;
-  const QVariant v = q.FieldByName(field).value();
-  return v.isNull() || plat::FieldEditText(v).trimmed().isEmpty();
-}
-
 // The short name of the first other counterparty of the account that the
 // condition finds; nothing when there is none.
 std::optional<QString> firstOther(const QString& condition, const QVariantMap& params) {
@@ -133,21 +127,34 @@ const QStringList& NazioniCliFor() {
   return names;
 }
 
-QString CliForMissing(DbQuery& q, bool paymentShown) {
+CliForRecord ReadCliFor(DbQuery& q) {
+  CliForRecord r;
+  r.codice = FieldText(q, "CODICE");
+  r.denominazione = FieldText(q, "DENOMINAZIONE");
+  r.tipo = FieldText(q, "TIPO");
+  r.email = FieldText(q, "EMAIL");
+  r.pec = FieldText(q, "PEC");
+  r.codiceSDI = FieldText(q, "CODICE_SDI");
+  r.localita = FieldText(q, "LOCALITA");
+  r.hasAccount = !FieldBlank(q, "ACCOUNT");
+  return r;
+}
+
+QString CliForMissing(const CliForRecord& r, bool paymentShown) {
   QString lines;
   auto need = [&](bool missing, const char* line) {
     if (missing) lines += QString::fromUtf8(line) + "\r\n";
   };
-  need(isEmpty(q, "CODICE"), "- Codice");
-  need(isEmpty(q, "DENOMINAZIONE"), "- Descrizione");
-  need(isEmpty(q, "TIPO"), "- Tipo");
-  if (q.FieldByName("TIPO").asString().trimmed() != "PRI") {
-    need(isEmpty(q, "EMAIL"), "- EMail");
-    need(isEmpty(q, "PEC"), "- PEC");
-    need(isEmpty(q, "CODICE_SDI"), "- Codice SDI");
+  need(r.codice.isEmpty(), "- Codice");
+  need(r.denominazione.isEmpty(), "- Descrizione");
+  need(r.tipo.isEmpty(), "- Tipo");
+  if (r.tipo != "PRI") {
+    need(r.email.isEmpty(), "- EMail");
+    need(r.pec.isEmpty(), "- PEC");
+    need(r.codiceSDI.isEmpty(), "- Codice SDI");
   }
-  need(isEmpty(q, "ACCOUNT"), "- Account");
-  need(isEmpty(q, "LOCALITA"), "- Località");
+  need(!r.hasAccount, "- Account");
+  need(r.localita.isEmpty(), "- Località");
   need(!paymentShown, "- Tipo Pagamento");
   return lines;
 }
@@ -220,10 +227,11 @@ bool DeleteCliFor(DbQuery& q) {
 // ---------------------------------------------------------------- the editor
 
 TfrmCliFor::TfrmCliFor(QWidget* parent)
-    : QDialog(parent),
+    : RecordEditor(parent, &MDBData->Q("SQLCliFor")),
       SQLDoc(&MDBData->FDConnection, &MDBData->FDTransaction),
       SQLScadenziario(&MDBData->FDConnection, &MDBData->FDTransaction),
-      q_(MDBData->Q("SQLCliFor")) {
+      q_(*record()) {
+  setCloseRules({.keepChangesOnNo = true});
   setObjectName("frmCliFor");
   setWindowTitle("Anagrafica Clienti e Fornitori");
   setWindowState(FormSize);
@@ -389,22 +397,13 @@ void TfrmCliFor::previewDocument(DbQuery& list, int row) {
   if (row < 0 || row >= list.RecordCount() || col < 0) return;
   const QString ndi = plat::FieldEditText(list.valueAt(row, col)).trimmed();
   if (ndi.isEmpty()) return;
-  try {
+  Guard([&] {
     PrintDocGest(ndi, QString(), QString(), "TRUE", "FALSE");
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
-}
-
-void TfrmCliFor::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (shown_) return;
-  shown_ = true;
-  FormShow();
+  });
 }
 
 void TfrmCliFor::FormShow() {
-  try {
+  Guard([&] {
     if (MDBData->hasQuery("SQLPagamenti")) {
       DbQuery& pag = MDBData->Q("SQLPagamenti");
       pag.Close();
@@ -413,7 +412,7 @@ void TfrmCliFor::FormShow() {
     if (q_.state() == DbQuery::dsInsert) {
       pgRiepiolgo->setVisible(false);
       cbNazione->setCurrentIndex(0);
-      if (q_.fieldIndex("NAZIONE") >= 0 && isEmpty(q_, "NAZIONE")) q_.FieldByName("NAZIONE").setValue("Italia");
+      if (q_.fieldIndex("NAZIONE") >= 0 && FieldBlank(q_, "NAZIONE")) q_.FieldByName("NAZIONE").setValue("Italia");
       q_.FieldByName("CODICE_SDI").setValue("0000000");
       q_.FieldByName("CODICE").setValue(GetCodice("ANACLIFOR", "TMP", "CODICE"));
     } else if (!q_.IsEmpty()) {
@@ -426,9 +425,9 @@ void TfrmCliFor::FormShow() {
       pgRiepiolgo->setVisible(true);
     }
     if (q_.modified()) {
-      if (isEmpty(q_, "ACCOUNT")) q_.FieldByName("ACCOUNT").setValue(AccountUtente);
-      if (isEmpty(q_, "ATTIVO")) q_.FieldByName("ATTIVO").setValue("TRUE");
-      if (isEmpty(q_, "PERC_SCONTO")) q_.FieldByName("PERC_SCONTO").setValue(0.0);
+      if (FieldBlank(q_, "ACCOUNT")) q_.FieldByName("ACCOUNT").setValue(AccountUtente);
+      if (FieldBlank(q_, "ATTIVO")) q_.FieldByName("ATTIVO").setValue("TRUE");
+      if (FieldBlank(q_, "PERC_SCONTO")) q_.FieldByName("PERC_SCONTO").setValue(0.0);
     }
     if (!q_.IsEmpty()) {
       SelectItemsFromCB(cbTipo, q_.FieldByName("TIPO").value());
@@ -437,38 +436,23 @@ void TfrmCliFor::FormShow() {
       if (i >= 0) cbNazione->setCurrentIndex(i);
       showNazione(nazione);
     }
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
-}
-
-bool TfrmCliFor::startEdit() {
-  if (q_.modified()) return true;
-  try {
-    q_.Edit();
-  } catch (const DbError& e) {
-    plat::ShowMessage(e.text());
-    return false;
-  }
-  return true;
+  });
 }
 
 void TfrmCliFor::cbTipoSelect(int index) {
-  if (!startEdit()) return;
+  if (!StartEditing()) return;
   const QString tipo = index >= 0 ? cbTipo->itemText(index) : QString();
-  try {
+  Guard([&] {
     q_.FieldByName("TIPO").setValue(tipo.isEmpty() ? QVariant() : QVariant(tipo));
     if (q_.state() == DbQuery::dsInsert && !tipo.isEmpty())
       q_.FieldByName("CODICE").setValue(GetCodice("ANACLIFOR", tipo.left(3), "CODICE"));
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 void TfrmCliFor::cbNazioneSelect(int index) {
-  if (!startEdit()) return;
+  if (!StartEditing()) return;
   const QString nazione = index >= 0 ? cbNazione->itemText(index) : QString();
-  try {
+  Guard([&] {
     if (q_.fieldIndex("NAZIONE") >= 0)
       q_.FieldByName("NAZIONE").setValue(nazione.isEmpty() ? QVariant() : QVariant(nazione));
     if (nazione != "Italia") {
@@ -481,9 +465,7 @@ void TfrmCliFor::cbNazioneSelect(int index) {
       // A foreign town left in the record is no Italian municipality.
       q_.FieldByName("LOCALITA").clear();
     }
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
   showNazione(nazione);
 }
 
@@ -513,7 +495,7 @@ void TfrmCliFor::duplicateCheck(plat::DbEdit* edit, const QString& column, const
   }
   if (owner.isNull()) return;
   plat::ShowMessage(what + value + " già inserita per Cli For: " + "\r\n" + owner);
-  if (!startEdit()) return;
+  if (!StartEditing()) return;
   q_.FieldByName(column).clear();
   edit->clear();
 }
@@ -522,39 +504,11 @@ void TfrmCliFor::eCFExit() { duplicateCheck(eCF, "CODICE_FISCALE", "Codice Fisca
 
 void TfrmCliFor::ePivaExit() { duplicateCheck(ePiva, "PARTITA_IVA", "Partita Iva "); }
 
-void TfrmCliFor::done(int r) {
-  const int result = FormCloseQuery(r);
-  if (result >= 0) QDialog::done(result);
+QString TfrmCliFor::MissingInfo() {
+  return CliForMissing(ReadCliFor(q_), cbPagamento->currentIndex() >= 0 && !cbPagamento->keyValue().isNull());
 }
 
-int TfrmCliFor::FormCloseQuery(int result) {
-  if (!q_.Active() || !q_.modified()) return result;
-  if (result != QDialog::Accepted) {
-    if (AskCancelChanges()) {
-      q_.Cancel();
-      return result;
-    }
-  }
-  // From here on the changes are kept: a complete record closes as confirmed
-  // (also after "no" to the cancel question), so that the opener stores it.
-  const int keepOpen = -1;
-  if (RejectInvalidEdits(this)) return keepOpen;
-  const QString missing = CliForMissing(q_, cbPagamento->currentIndex() >= 0 && !cbPagamento->keyValue().isNull());
-  if (!missing.isEmpty()) {
-    ShowMissingInfo(missing);
-    return keepOpen;
-  }
-  try {
-    const QString code = q_.FieldByName("CODICE").asString().trimmed();
-    const QString owner = CliForCodeOwner(code, q_.FieldByName("ID").asInteger());
-    if (!owner.isNull()) {
-      plat::ShowMessage("Codice " + code + " già inserito per Cli For: " + "\r\n" + owner);
-      return keepOpen;
-    }
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return keepOpen;
-  }
+QString TfrmCliFor::InvalidValues() {
   static const QHash<QString, QString> labels = {
       {"CODICE", "Codice"}, {"DENOMINAZIONE", "Descrizione"}, {"NOME_BREVE", "Nome Breve"},
       {"INDIRIZZO", "Indirizzo"}, {"LOCALITA", "Località"}, {"PARTITA_IVA", "Partita Iva"},
@@ -562,10 +516,13 @@ int TfrmCliFor::FormCloseQuery(int result) {
       {"NOTE", "Note"}, {"NAZIONE", "Nazione"}, {"REFERENTE", "Referente"}, {"TELEFONO", "Telefono"},
       {"CELL", "Cellulare"}, {"IBAN", "IBAN"}, {"BANCA", "Banca"}, {"FILIALE", "Filiale"},
       {"PERC_SCONTO", "% Sconto"}};
-  const QString invalid = InvalidValueLines(q_, labels);
-  if (!invalid.isEmpty()) {
-    ShowInvalidValues(invalid);
-    return keepOpen;
-  }
-  return QDialog::Accepted;
+  return InvalidValueLines(q_, labels);
+}
+
+bool TfrmCliFor::BeforeAccept() {
+  const QString code = q_.FieldByName("CODICE").asString().trimmed();
+  const QString owner = CliForCodeOwner(code, q_.FieldByName("ID").asInteger());
+  if (owner.isNull()) return true;
+  plat::ShowMessage("Codice " + code + " già inserito per Cli For: " + "\r\n" + owner);
+  return false;
 }

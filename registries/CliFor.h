@@ -4,7 +4,6 @@
 // instalments, and the rules it applies.
 #include <QColor>
 #include <QComboBox>
-#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -12,15 +11,22 @@
 #include "DbEdits.h"
 #include "DbGrid.h"
 #include "DbQuery.h"
+#include "RecordEditor.h"
 
 // ---- rules
 
 // Country names offered, "Italia" first; each fits the column (16 characters).
 const QStringList& NazioniCliFor();
 
-// The lines of "- ..." missing from the current record, in the order shown.
+// What the close checks read of a counterparty.
+struct CliForRecord {
+  QString codice, denominazione, tipo, email, pec, codiceSDI, localita;
+  bool hasAccount = false;
+};
+CliForRecord ReadCliFor(plat::DbQuery& q);
+// The lines of "- ..." missing from the record, in the order shown.
 // paymentShown: the payment-term combo shows a term.
-QString CliForMissing(plat::DbQuery& q, bool paymentShown);
+QString CliForMissing(const CliForRecord& r, bool paymentShown);
 
 // Another counterparty of the account, with another short name, that holds
 // this value in column (PARTITA_IVA or CODICE_FISCALE): its short name, or
@@ -41,7 +47,7 @@ bool DeleteCliFor(plat::DbQuery& q);
 
 // ---- the editor
 
-class TfrmCliFor : public QDialog {
+class TfrmCliFor : public RecordEditor {
   Q_OBJECT
  public:
   explicit TfrmCliFor(QWidget* parent = nullptr);
@@ -92,7 +98,6 @@ class TfrmCliFor : public QDialog {
   plat::DbQuery SQLScadenziario;
 
  public slots:
-  void FormShow();
   void cbTipoSelect(int index);
   void cbNazioneSelect(int index);
   void cbComuneChange();
@@ -100,18 +105,16 @@ class TfrmCliFor : public QDialog {
   void ePivaExit();
 
  protected:
-  void showEvent(QShowEvent* e) override;
-  void done(int r) override;
+  void FormShow() override;
+  QString MissingInfo() override;
+  QString InvalidValues() override;
+  bool BeforeAccept() override;
 
  private:
-  // The result to close with, or -1 to keep the window open.
-  int FormCloseQuery(int result);
-  bool startEdit();
   void showNazione(const QString& nazione);
   void duplicateCheck(plat::DbEdit* edit, const QString& column, const QString& what);
   // The accounting document of a row, in the print preview.
   void previewDocument(plat::DbQuery& list, int row);
 
   plat::DbQuery& q_;
-  bool shown_ = false;
 };

@@ -1,10 +1,6 @@
 #include "TipoLavo.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QTime>
-#include <QVBoxLayout>
 #include <cmath>
 
 #include "CFP.h"
@@ -13,6 +9,7 @@
 #include "Messages.h"
 #include "RegistryEdit.h"
 #include "VCLEdit.h"
+#include "ui_TipoLavo.h"
 
 using plat::DbError;
 using plat::DbQuery;
@@ -61,13 +58,6 @@ double StepOre(double hours, bool up) {
 
 namespace {
 
-bool isEmpty(DbQuery& q, const char* field) {
-  const QVariant v = q.FieldByName(field).value();
-  return v.isNull() || plat::FieldEditText(v).trimmed().isEmpty();
-}
-
-bool isTrue(DbQuery& q, const char* field) { return q.FieldByName(field).asString().trimmed().toUpper() == "TRUE"; }
-
 QTime timeOf(const QString& hhmm) { return QTime::fromString(hhmm, "hh:mm"); }
 
 QString hhmmOf(const QVariant& v) {
@@ -78,22 +68,40 @@ QString hhmmOf(const QVariant& v) {
 
 }  // namespace
 
-QString TipoLavoMissing(DbQuery& q) {
+TipoLavoRecord ReadTipoLavo(DbQuery& q) {
+  TipoLavoRecord r;
+  r.nome = FieldText(q, "NOME");
+  r.tipoLavorazione = FieldText(q, "TIPO_LAVORAZIONE");
+  r.tipoAttrezzatura = FieldText(q, "TIPO_ATTREZZATURA");
+  r.tipoProdotto = FieldText(q, "TIPO_PRODOTTO");
+  r.soggATrattrice = FieldText(q, "SOGG_A_TRATTRICE");
+  r.richAttrezza = FieldIsTrue(q, "RICH_ATTREZZA");
+  r.richProdotto = FieldIsTrue(q, "RICH_PRODOTTO");
+  r.aliva = FieldNumber(q, "ALIVA");
+  r.costoOra = FieldNumber(q, "COSTO_HA_STIMATO");
+  r.prezzoOra = FieldNumber(q, "PREZZO_ORA");
+  r.prezzoHA = FieldNumber(q, "PREZZO_HA");
+  r.velocita = FieldNumber(q, "VELO_HA_STIMATA");
+  r.oreHA = hhmmOf(q.FieldByName("ORE_HA").value());
+  return r;
+}
+
+QString TipoLavoMissing(const TipoLavoRecord& r) {
   QString lines;
   auto need = [&](bool missing, const char* line) {
     if (missing) lines += QString::fromUtf8(line) + "\r\n";
   };
-  need(isEmpty(q, "NOME"), "- Descrizione");
-  need(isEmpty(q, "ALIVA"), "- Aliquota Iva");
-  need(isEmpty(q, "TIPO_LAVORAZIONE"), "- Tipo Lavorazione");
-  need(isTrue(q, "RICH_ATTREZZA") && isEmpty(q, "TIPO_ATTREZZATURA"), "- Tipo Attrezzatura");
-  need(isEmpty(q, "SOGG_A_TRATTRICE"), "- Necessita Trattrice");
-  need(isTrue(q, "RICH_PRODOTTO") && isEmpty(q, "TIPO_PRODOTTO"), "- Tipo Prodotto");
-  need(isEmpty(q, "ORE_HA"), "- Tempo Stimato");
-  need(isEmpty(q, "VELO_HA_STIMATA"), "- Velocità Stimata");
-  need(isEmpty(q, "COSTO_HA_STIMATO"), "- Costo Ora");
-  need(isEmpty(q, "PREZZO_ORA"), "- Prezzo Ora");
-  need(isEmpty(q, "PREZZO_HA"), "- Prezzo HA");
+  need(r.nome.isEmpty(), "- Descrizione");
+  need(!r.aliva, "- Aliquota Iva");
+  need(r.tipoLavorazione.isEmpty(), "- Tipo Lavorazione");
+  need(r.richAttrezza && r.tipoAttrezzatura.isEmpty(), "- Tipo Attrezzatura");
+  need(r.soggATrattrice.isEmpty(), "- Necessita Trattrice");
+  need(r.richProdotto && r.tipoProdotto.isEmpty(), "- Tipo Prodotto");
+  need(r.oreHA.isEmpty(), "- Tempo Stimato");
+  need(!r.velocita, "- Velocità Stimata");
+  need(!r.costoOra, "- Costo Ora");
+  need(!r.prezzoOra, "- Prezzo Ora");
+  need(!r.prezzoHA, "- Prezzo HA");
   return lines;
 }
 
@@ -131,138 +139,35 @@ const QStringList& TipiAttrezzatura() {
 
 // ---------------------------------------------------------------- the editor
 
-namespace {
-
-plat::DbEdit* dbEdit(QWidget* owner, DbQuery& q, const char* name, const char* field, bool hidden = false) {
-  auto* e = new plat::DbEdit(owner);
-  e->setObjectName(name);
-  e->setDataSource(&q);
-  e->setDataField(field);
-  if (hidden) e->setVisible(false);
-  return e;
-}
-
-plat::ToggleSwitch* toggle(QWidget* owner, const char* name) {
-  auto* t = new plat::ToggleSwitch(owner);
-  t->setObjectName(name);
-  return t;
-}
-
-QComboBox* combo(QWidget* owner, const char* name, const QStringList& items) {
-  auto* c = new QComboBox(owner);
-  c->setObjectName(name);
-  c->addItems(items);
-  c->setCurrentIndex(-1);
-  return c;
-}
-
-plat::SpinButton* spin(QWidget* owner, const char* name) {
-  auto* s = new plat::SpinButton(owner);
-  s->setObjectName(name);
-  return s;
-}
-
-QWidget* withSpin(QWidget* owner, QWidget* edit, QWidget* sb) {
-  auto* w = new QWidget(owner);
-  auto* l = new QHBoxLayout(w);
-  l->setContentsMargins(0, 0, 0, 0);
-  l->addWidget(edit, 1);
-  l->addWidget(sb);
-  return w;
-}
-
-}  // namespace
-
-TfrmTipoLavo::TfrmTipoLavo(QWidget* parent) : QDialog(parent), q_(MDBData->Q("SQLTipoLavo")) {
-  setObjectName("frmTipoLavo");
-  setWindowTitle("Tipo Lavorazione");
+TfrmTipoLavo::TfrmTipoLavo(QWidget* parent)
+    : RecordEditor(parent, &MDBData->Q("SQLTipoLavo")), ui(new Ui::TfrmTipoLavo), q_(*record()) {
+  ui->setupUi(this);
   setWindowState(FormSize);
+  eDescrizione = ui->eDescrizione, cbTipoLavo = ui->cbTipoLavo, eTipoLavo = ui->eTipoLavo;
+  tsRichTrattrice = ui->tsRichTrattrice, eRichTrattrice = ui->eRichTrattrice;
+  tsRichAttrezzatura = ui->tsRichAttrezzatura, eRichAttrezzatura = ui->eRichAttrezzatura;
+  lbTipoAttrezza = ui->lbTipoAttrezza, cbTipoAttrezza = ui->cbTipoAttrezza, eTipoAttrezza = ui->eTipoAttrezza;
+  tsRichProd = ui->tsRichProd, eRichProd = ui->eRichProd;
+  lbTipoProd = ui->lbTipoProd, cbTipoProd = ui->cbTipoProd, eTipoProd = ui->eTipoProd;
+  tsRaccolta = ui->tsRaccolta, eRaccolta = ui->eRaccolta, tsRegistro = ui->tsRegistro, eRegistro = ui->eRegistro;
+  cbIva = ui->cbIva, eIva = ui->eIva;
+  dbCosto = ui->dbCosto, SpinCosto = ui->SpinCosto, dbPrezzoOra = ui->dbPrezzoOra, SpinPrezzoOra = ui->SpinPrezzoOra;
+  dbPrezzoHA = ui->dbPrezzoHA, SpinPrezzoHA = ui->SpinPrezzoHA, dbVelo = ui->dbVelo, SpinVelo = ui->SpinVelo;
+  dbOre = ui->dbOre, SpinOre = ui->SpinOre, eLunghezzaFilari = ui->eLunghezzaFilari, SpinFilari = ui->SpinFilari;
+  btConferma = ui->btConferma, btAnnulla = ui->btAnnulla;
 
-  eDescrizione = dbEdit(this, q_, "eDescrizione", "NOME");
+  BindEdits(q_, {{eDescrizione, "NOME"}, {eTipoLavo, "TIPO_LAVORAZIONE"}, {eRichTrattrice, "SOGG_A_TRATTRICE"},
+                 {eRichAttrezzatura, "RICH_ATTREZZA"}, {eTipoAttrezza, "TIPO_ATTREZZATURA"},
+                 {eRichProd, "RICH_PRODOTTO"}, {eTipoProd, "TIPO_PRODOTTO"}, {eRaccolta, "RICH_INS_QTA"},
+                 {eRegistro, "REGISTRO_LAVO"}, {eIva, "ALIVA"}, {dbCosto, "COSTO_HA_STIMATO"},
+                 {dbPrezzoOra, "PREZZO_ORA"}, {dbPrezzoHA, "PREZZO_HA"}, {dbVelo, "VELO_HA_STIMATA"}});
+  cbTipoAttrezza->addItems(TipiAttrezzatura());
+  cbTipoAttrezza->setCurrentIndex(-1);
   ForceUpperCase(eDescrizione);
-  cbTipoLavo = combo(this, "cbTipoLavo", {"MANUALE", "MECCANICA", "GENERICA"});
-  eTipoLavo = dbEdit(this, q_, "eTipoLavo", "TIPO_LAVORAZIONE", true);
-  tsRichTrattrice = toggle(this, "tsRichTrattrice");
-  eRichTrattrice = dbEdit(this, q_, "eRichTrattrice", "SOGG_A_TRATTRICE", true);
-  tsRichAttrezzatura = toggle(this, "tsRichAttrezzatura");
-  eRichAttrezzatura = dbEdit(this, q_, "eRichAttrezzatura", "RICH_ATTREZZA", true);
-  lbTipoAttrezza = new QLabel("Tipo Attrezzatura", this);
-  lbTipoAttrezza->setObjectName("lbTipoAttrezza");
-  cbTipoAttrezza = combo(this, "cbTipoAttrezza", TipiAttrezzatura());
-  eTipoAttrezza = dbEdit(this, q_, "eTipoAttrezza", "TIPO_ATTREZZATURA", true);
-  tsRichProd = toggle(this, "tsRichProd");
-  eRichProd = dbEdit(this, q_, "eRichProd", "RICH_PRODOTTO", true);
-  lbTipoProd = new QLabel("Tipo Prodotto", this);
-  lbTipoProd->setObjectName("lbTipoProd");
-  cbTipoProd = combo(this, "cbTipoProd", {"FITOFARMACO", "FERTILIZZANTE"});
-  eTipoProd = dbEdit(this, q_, "eTipoProd", "TIPO_PRODOTTO", true);
-  tsRaccolta = toggle(this, "tsRaccolta");
-  eRaccolta = dbEdit(this, q_, "eRaccolta", "RICH_INS_QTA", true);
-  tsRegistro = toggle(this, "tsRegistro");
-  eRegistro = dbEdit(this, q_, "eRegistro", "REGISTRO_LAVO", true);
-  cbIva = combo(this, "cbIva", {"04", "10", "22"});
-  eIva = dbEdit(this, q_, "eIva", "ALIVA", true);
-  dbCosto = dbEdit(this, q_, "dbCosto", "COSTO_HA_STIMATO");
-  SpinCosto = spin(this, "SpinCosto");
-  dbPrezzoOra = dbEdit(this, q_, "dbPrezzoOra", "PREZZO_ORA");
-  SpinPrezzoOra = spin(this, "SpinPrezzoOra");
-  dbPrezzoHA = dbEdit(this, q_, "dbPrezzoHA", "PREZZO_HA");
-  SpinPrezzoHA = spin(this, "SpinPrezzoHA");
-  dbVelo = dbEdit(this, q_, "dbVelo", "VELO_HA_STIMATA");
-  SpinVelo = spin(this, "SpinVelo");
-  dbOre = new QLineEdit(this);
-  dbOre->setObjectName("dbOre");
-  dbOre->setReadOnly(true);
-  SpinOre = spin(this, "SpinOre");
-  eLunghezzaFilari = new QLineEdit(this);
-  eLunghezzaFilari->setObjectName("eLunghezzaFilari");
-  SpinFilari = spin(this, "SpinFilari");
   for (QLineEdit* e : {static_cast<QLineEdit*>(dbCosto), static_cast<QLineEdit*>(dbPrezzoOra),
                        static_cast<QLineEdit*>(dbPrezzoHA), static_cast<QLineEdit*>(dbVelo)})
     InstallFloatKeyFilter(e);
   InstallDigitKeyFilter(eLunghezzaFilari);
-
-  btConferma = new QPushButton("Conferma", this);
-  btConferma->setObjectName("btConferma");
-  btAnnulla = new QPushButton("Annulla", this);
-  btAnnulla->setObjectName("btAnnulla");
-
-  auto* grid = new QGridLayout;
-  int r = 0;
-  auto row = [&](const QString& caption, QWidget* w) {
-    grid->addWidget(new QLabel(caption, this), r, 0);
-    grid->addWidget(w, r++, 1);
-  };
-  row("Descrizione", eDescrizione);
-  row("Tipo Lavorazione", cbTipoLavo);
-  row("Serve Trattrice ?", tsRichTrattrice);
-  row("Serve Attrezzatura ?", tsRichAttrezzatura);
-  grid->addWidget(lbTipoAttrezza, r, 0);
-  grid->addWidget(cbTipoAttrezza, r++, 1);
-  row("Usa Prodotti ?", tsRichProd);
-  grid->addWidget(lbTipoProd, r, 0);
-  grid->addWidget(cbTipoProd, r++, 1);
-  row("E' unaRaccolta ?", tsRaccolta);
-  row("Registro Lavorazioni", tsRegistro);
-  row("Iva %", cbIva);
-  row("Costo Ora", withSpin(this, dbCosto, SpinCosto));
-  row("Prezzo Ora", withSpin(this, dbPrezzoOra, SpinPrezzoOra));
-  row("Prezzo HA", withSpin(this, dbPrezzoHA, SpinPrezzoHA));
-  row("m Filare/HA", withSpin(this, eLunghezzaFilari, SpinFilari));
-  row("Velocità Km/h", withSpin(this, dbVelo, SpinVelo));
-  row("Ore/HA", withSpin(this, dbOre, SpinOre));
-  auto* hidden = new QHBoxLayout;
-  for (QWidget* w : {eTipoLavo, eRichTrattrice, eRichAttrezzatura, eTipoAttrezza, eRichProd, eTipoProd, eRaccolta,
-                     eRegistro, eIva})
-    hidden->addWidget(w);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btConferma);
-  buttons->addWidget(btAnnulla);
-  auto* lay = new QVBoxLayout(this);
-  lay->addLayout(grid);
-  lay->addLayout(hidden);
-  lay->addLayout(buttons);
 
   connect(btConferma, &QPushButton::clicked, this, &QDialog::accept);
   connect(btAnnulla, &QPushButton::clicked, this, &QDialog::reject);
@@ -284,12 +189,11 @@ TfrmTipoLavo::TfrmTipoLavo(QWidget* parent) : QDialog(parent), q_(MDBData->Q("SQ
     plat::FieldValueFromText(dbVelo->text(), QMetaType::Double, &ok);
     if (ok && q_.modified()) calcolaVelOre(dbVelo->objectName());
   });
-  connect(SpinCosto, &plat::SpinButton::upClick, this, [this] { SpinB_UP(dbCosto, q_, 0.5); });
-  connect(SpinCosto, &plat::SpinButton::downClick, this, [this] { SpinB_DOWN(dbCosto, q_, 0.5); });
-  connect(SpinPrezzoOra, &plat::SpinButton::upClick, this, [this] { SpinB_UP(dbPrezzoOra, q_, 0.5); });
-  connect(SpinPrezzoOra, &plat::SpinButton::downClick, this, [this] { SpinB_DOWN(dbPrezzoOra, q_, 0.5); });
-  connect(SpinPrezzoHA, &plat::SpinButton::upClick, this, [this] { SpinB_UP(dbPrezzoHA, q_, 0.5); });
-  connect(SpinPrezzoHA, &plat::SpinButton::downClick, this, [this] { SpinB_DOWN(dbPrezzoHA, q_, 0.5); });
+  for (auto [sb, edit] : {std::pair{SpinCosto, dbCosto}, std::pair{SpinPrezzoOra, dbPrezzoOra},
+                          std::pair{SpinPrezzoHA, dbPrezzoHA}}) {
+    connect(sb, &plat::SpinButton::upClick, this, [this, edit] { SpinB_UP(edit, q_, 0.5); });
+    connect(sb, &plat::SpinButton::downClick, this, [this, edit] { SpinB_DOWN(edit, q_, 0.5); });
+  }
   connect(SpinVelo, &plat::SpinButton::upClick, this, [this] { spinVelo(true); });
   connect(SpinVelo, &plat::SpinButton::downClick, this, [this] { spinVelo(false); });
   connect(SpinOre, &plat::SpinButton::upClick, this, [this] { spinOre(true); });
@@ -304,59 +208,40 @@ TfrmTipoLavo::TfrmTipoLavo(QWidget* parent) : QDialog(parent), q_(MDBData->Q("SQ
   connect(&q_, &DbQuery::stateChanged, this, &TfrmTipoLavo::showOre);
 }
 
-void TfrmTipoLavo::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (shown_) return;
-  shown_ = true;
-  FormShow();
-}
+TfrmTipoLavo::~TfrmTipoLavo() = default;
 
 void TfrmTipoLavo::FormShow() {
-  try {
-    if (q_.modified()) {
-      auto empty = [&](const char* f) { return isEmpty(q_, f); };
-      auto field = [&](const char* f) { return q_.FieldByName(f); };
-      if (empty("ACCOUNT")) field("ACCOUNT").setValue(AccountUtente);
-      if (empty("RICH_PRODOTTO")) field("RICH_PRODOTTO").setValue("FALSE");
-      if (empty("SOGG_A_TRATTRICE")) field("SOGG_A_TRATTRICE").setValue("TRUE");
-      if (empty("RICH_ATTREZZA")) field("RICH_ATTREZZA").setValue("TRUE");
-      if (empty("RICH_INS_QTA")) field("RICH_INS_QTA").setValue("FALSE");
-      for (const char* f : {"COSTO_HA_STIMATO", "PREZZO_ORA", "PREZZO_HA"})
-        if (empty(f)) field(f).setValue(10.0);
-      if (eLunghezzaFilari->text().isEmpty()) {
-        eLunghezzaFilari->setText("3100");
-        LungFilari = 3100;
-      }
-      if (empty("ALIVA")) field("ALIVA").setValue(10.0);
-    } else if (!q_.IsEmpty()) {
-      const double speed = q_.FieldByName("VELO_HA_STIMATA").asFloat();
-      const double hours = TipoLavoHours(hhmmOf(q_.FieldByName("ORE_HA").value()));
-      LungFilari = speed > 0 && hours > 0 ? TipoLavoRowLength(hours, speed) : 3070;
-      eLunghezzaFilari->setText(QString::number(LungFilari, 'f', 0));
+  if (q_.modified()) {
+    auto setIfBlank = [&](const char* f, const QVariant& v) {
+      if (FieldBlank(q_, f)) q_.FieldByName(f).setValue(v);
+    };
+    setIfBlank("ACCOUNT", AccountUtente);
+    setIfBlank("RICH_PRODOTTO", "FALSE");
+    setIfBlank("SOGG_A_TRATTRICE", "TRUE");
+    setIfBlank("RICH_ATTREZZA", "TRUE");
+    setIfBlank("RICH_INS_QTA", "FALSE");
+    for (const char* f : {"COSTO_HA_STIMATO", "PREZZO_ORA", "PREZZO_HA"}) setIfBlank(f, 10.0);
+    if (eLunghezzaFilari->text().isEmpty()) {
+      eLunghezzaFilari->setText("3100");
+      LungFilari = 3100;
     }
-    if (!q_.IsEmpty()) {
-      showAttrezza(isTrue(q_, "RICH_ATTREZZA"));
-      showProd(isTrue(q_, "RICH_PRODOTTO"));
-    }
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
+    setIfBlank("ALIVA", 10.0);
+  } else if (!q_.IsEmpty()) {
+    const TipoLavoRecord r = ReadTipoLavo(q_);
+    const double speed = r.velocita.value_or(0), hours = TipoLavoHours(r.oreHA);
+    LungFilari = speed > 0 && hours > 0 ? TipoLavoRowLength(hours, speed) : 3070;
+    eLunghezzaFilari->setText(QString::number(LungFilari, 'f', 0));
+  }
+  if (!q_.IsEmpty()) {
+    const TipoLavoRecord r = ReadTipoLavo(q_);
+    showAttrezza(r.richAttrezza);
+    showProd(r.richProdotto);
   }
   DBEdit_TO_ALL(this);
   // "TRINCIA" is part of three other names: the companion picks the exact one.
   const int exact = cbTipoAttrezza->findText(eTipoAttrezza->text(), Qt::MatchFixedString);
   if (!eTipoAttrezza->text().isEmpty() && exact >= 0) cbTipoAttrezza->setCurrentIndex(exact);
   showOre();
-}
-
-bool TfrmTipoLavo::startEdit() {
-  if (q_.modified()) return true;
-  try {
-    q_.Edit();
-  } catch (const DbError& e) {
-    plat::ShowMessage(e.text());
-    return false;
-  }
-  return true;
 }
 
 void TfrmTipoLavo::setFlag(const QString& field, bool on) { q_.FieldByName(field).setValue(on ? "TRUE" : "FALSE"); }
@@ -380,10 +265,10 @@ void TfrmTipoLavo::showOre() {
 
 void TfrmTipoLavo::cbTipoLavoSelect(int index) {
   const QString choice = index >= 0 ? cbTipoLavo->itemText(index) : QString();
-  try {
+  Guard([&] {
     if (q_.state() == DbQuery::dsInsert && !choice.isEmpty())
       q_.FieldByName("CODICE").setValue(GetCodice("TIPOLAVO", choice.left(3), "CODICE"));
-    else if (!startEdit())
+    else if (!StartEditing())
       return;
     if (choice == "MANUALE" || choice == "GENERICA") {
       setFlag("SOGG_A_TRATTRICE", false);
@@ -400,16 +285,15 @@ void TfrmTipoLavo::cbTipoLavoSelect(int index) {
       tsRichAttrezzatura->setOn(true);
       showAttrezza(true);
     }
-    q_.FieldByName("TIPO_LAVORAZIONE").setValue(choice.isEmpty() ? QVariant() : QVariant(choice));
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+    q_.FieldByName("TIPO_LAVORAZIONE").setValue(TextOrNull(choice));
+  });
 }
 
 void TfrmTipoLavo::tsRichTrattriceClick() {
-  if (!startEdit()) return;
+  if (!StartEditing()) return;
   setFlag("SOGG_A_TRATTRICE", tsRichTrattrice->isOn());
-  if (!isEmpty(q_, "TIPO_LAVORAZIONE") && !isEmpty(q_, "SOGG_A_TRATTRICE") && isTrue(q_, "RICH_ATTREZZA")) {
+  const TipoLavoRecord r = ReadTipoLavo(q_);
+  if (!r.tipoLavorazione.isEmpty() && !r.soggATrattrice.isEmpty() && r.richAttrezza) {
     showAttrezza(true);
   } else {
     showAttrezza(false);
@@ -419,7 +303,7 @@ void TfrmTipoLavo::tsRichTrattriceClick() {
 }
 
 void TfrmTipoLavo::tsRichAttrezzaturaClick() {
-  if (!startEdit()) return;
+  if (!StartEditing()) return;
   const bool on = tsRichAttrezzatura->isOn();
   setFlag("RICH_ATTREZZA", on);
   if (!on) {
@@ -430,7 +314,7 @@ void TfrmTipoLavo::tsRichAttrezzaturaClick() {
 }
 
 void TfrmTipoLavo::tsRichProdClick() {
-  if (!startEdit()) return;
+  if (!StartEditing()) return;
   const bool on = tsRichProd->isOn();
   setFlag("RICH_PRODOTTO", on);
   if (!on) {
@@ -441,42 +325,38 @@ void TfrmTipoLavo::tsRichProdClick() {
 }
 
 void TfrmTipoLavo::tsRaccoltaClick() {
-  if (startEdit()) setFlag("RICH_INS_QTA", tsRaccolta->isOn());
+  if (StartEditing()) setFlag("RICH_INS_QTA", tsRaccolta->isOn());
 }
 
 void TfrmTipoLavo::tsRegistroClick() {
-  if (startEdit()) setFlag("REGISTRO_LAVO", tsRegistro->isOn());
+  if (StartEditing()) setFlag("REGISTRO_LAVO", tsRegistro->isOn());
 }
 
 void TfrmTipoLavo::cbIvaSelect(int index) {
-  if (index < 0 || !startEdit()) return;
+  if (index < 0 || !StartEditing()) return;
   q_.FieldByName("ALIVA").setValue(cbIva->itemText(index).toDouble());
 }
 
 void TfrmTipoLavo::cbTipoAttrezzaSelect(int index) {
-  if (!startEdit()) return;
-  const QString t = index >= 0 ? cbTipoAttrezza->itemText(index) : QString();
-  q_.FieldByName("TIPO_ATTREZZATURA").setValue(t.isEmpty() ? QVariant() : QVariant(t));
+  if (!StartEditing()) return;
+  q_.FieldByName("TIPO_ATTREZZATURA").setValue(TextOrNull(index >= 0 ? cbTipoAttrezza->itemText(index) : QString()));
 }
 
 void TfrmTipoLavo::cbTipoProdSelect(int index) {
-  if (!startEdit()) return;
-  const QString t = index >= 0 ? cbTipoProd->itemText(index) : QString();
-  q_.FieldByName("TIPO_PRODOTTO").setValue(t.isEmpty() ? QVariant() : QVariant(t));
+  if (!StartEditing()) return;
+  q_.FieldByName("TIPO_PRODOTTO").setValue(TextOrNull(index >= 0 ? cbTipoProd->itemText(index) : QString()));
 }
 
 void TfrmTipoLavo::calcolaVelOre(const QString& sender) {
   if (!q_.Active() || q_.IsEmpty()) return;
-  try {
+  Guard([&] {
     if (sender.contains("Ore")) {
-      if (!startEdit()) return;
-      const double hours = TipoLavoHours(hhmmOf(q_.FieldByName("ORE_HA").value()));
+      if (!StartEditing()) return;
+      const double hours = TipoLavoHours(ReadTipoLavo(q_).oreHA);
       q_.FieldByName("VELO_HA_STIMATA").setValue(TipoLavoSpeed(LungFilari, hours));
     } else if (sender.contains("Velo") || sender.contains("Filari")) {
-      if (!startEdit()) return;
-      const QVariant v = q_.FieldByName("VELO_HA_STIMATA").value();
-      const double speed = v.isNull() ? 0 : v.toDouble();
-      const QString t = TipoLavoTime(LungFilari, speed);
+      if (!StartEditing()) return;
+      const QString t = TipoLavoTime(LungFilari, ReadTipoLavo(q_).velocita.value_or(0));
       if (t.isEmpty()) {
         q_.FieldByName("ORE_HA").clear();
         plat::ShowMessage("Velocità troppo bassa: il Tempo Stimato supera le 24 ore per HA");
@@ -484,21 +364,19 @@ void TfrmTipoLavo::calcolaVelOre(const QString& sender) {
         q_.FieldByName("ORE_HA").setValue(timeOf(t));
       }
     }
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 void TfrmTipoLavo::spinVelo(bool up) {
-  if (!q_.Active() || q_.IsEmpty() || !startEdit()) return;
+  if (!q_.Active() || q_.IsEmpty() || !StartEditing()) return;
   const double v = q_.FieldByName("VELO_HA_STIMATA").asFloat();
   q_.FieldByName("VELO_HA_STIMATA").setValue(StepVelo(v, up));
   calcolaVelOre(SpinVelo->objectName());
 }
 
 void TfrmTipoLavo::spinOre(bool up) {
-  if (!q_.Active() || q_.IsEmpty() || !startEdit()) return;
-  const double h = StepOre(TipoLavoHours(hhmmOf(q_.FieldByName("ORE_HA").value())), up);
+  if (!q_.Active() || q_.IsEmpty() || !StartEditing()) return;
+  const double h = StepOre(TipoLavoHours(ReadTipoLavo(q_).oreHA), up);
   q_.FieldByName("ORE_HA").setValue(timeOf(SingleToTimeString(float(h))));
   calcolaVelOre(SpinOre->objectName());
 }
@@ -531,44 +409,24 @@ void TfrmTipoLavo::eLunghezzaFilariExit() {
   calcolaVelOre(eLunghezzaFilari->objectName());
 }
 
-void TfrmTipoLavo::done(int r) {
-  if (FormCloseQuery(r)) QDialog::done(r);
-}
+QString TfrmTipoLavo::MissingInfo() { return TipoLavoMissing(ReadTipoLavo(q_)); }
 
-bool TfrmTipoLavo::FormCloseQuery(int result) {
-  if (!q_.Active() || !q_.modified()) return true;
-  if (result != QDialog::Accepted) {
-    if (!AskCancelChanges()) return false;
-    q_.Cancel();
-    return true;
-  }
-  if (RejectInvalidEdits(this)) return false;
-  const QString missing = TipoLavoMissing(q_);
-  if (!missing.isEmpty()) {
-    ShowMissingInfo(missing);
-    return false;
-  }
+QString TfrmTipoLavo::InvalidValues() {
   static const QHash<QString, QString> labels = {
       {"NOME", "Descrizione"}, {"ALIVA", "Aliquota Iva"}, {"COSTO_HA_STIMATO", "Costo Ora"},
       {"PREZZO_ORA", "Prezzo Ora"}, {"PREZZO_HA", "Prezzo HA"}, {"VELO_HA_STIMATA", "Velocità Stimata"}};
-  const QString invalid = InvalidValueLines(q_, labels);
-  if (!invalid.isEmpty()) {
-    ShowInvalidValues(invalid);
-    return false;
-  }
-  try {
-    // The code is not shown: a new record's code taken meanwhile by another
-    // record is replaced.
-    const QString prefix = q_.FieldByName("TIPO_LAVORAZIONE").asString().left(3);
-    const QString code = q_.FieldByName("CODICE").asString().trimmed();
-    const QVariantMap params{{"CODICE", code}, {"ID", q_.FieldByName("ID").asInteger()}};
-    if (code.isEmpty() ||
-        (q_.state() == DbQuery::dsInsert &&
-         getValueFieldsWhere("COUNT", "ID", "TIPOLAVO", " AND CODICE = :CODICE AND ID <> :ID", params) > 0))
-      q_.FieldByName("CODICE").setValue(GetCodice("TIPOLAVO", prefix, "CODICE"));
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
+  return InvalidValueLines(q_, labels);
+}
+
+bool TfrmTipoLavo::BeforeAccept() {
+  // The code is not shown: a new record's code taken meanwhile by another
+  // record is replaced.
+  const QString prefix = q_.FieldByName("TIPO_LAVORAZIONE").asString().left(3);
+  const QString code = q_.FieldByName("CODICE").asString().trimmed();
+  const QVariantMap params{{"CODICE", code}, {"ID", q_.FieldByName("ID").asInteger()}};
+  if (code.isEmpty() ||
+      (q_.state() == DbQuery::dsInsert &&
+       getValueFieldsWhere("COUNT", "ID", "TIPOLAVO", " AND CODICE = :CODICE AND ID <> :ID", params) > 0))
+    q_.FieldByName("CODICE").setValue(GetCodice("TIPOLAVO", prefix, "CODICE"));
   return true;
 }

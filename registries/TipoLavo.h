@@ -3,15 +3,21 @@
 // SQLTipoLavo, and the rules it applies (speed, hours per hectare and row
 // length; spin steps; required data; the system's own work types).
 #include <QComboBox>
-#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QString>
 #include <QVariant>
+#include <memory>
+#include <optional>
 
 #include "DbEdits.h"
 #include "DbQuery.h"
+#include "RecordEditor.h"
 #include "Widgets.h"
+
+namespace Ui {
+class TfrmTipoLavo;
+}
 
 // ---- rules
 
@@ -32,8 +38,17 @@ QString TipoLavoTime(double rowLength, double speedKmh);
 double StepVelo(double speed, bool up);
 double StepOre(double hours, bool up);
 
-// The lines of "- ..." missing from the current record, in the order shown.
-QString TipoLavoMissing(plat::DbQuery& q);
+// What the rules read of a work type.
+struct TipoLavoRecord {
+  QString nome, tipoLavorazione, tipoAttrezzatura, tipoProdotto, soggATrattrice;
+  bool richAttrezza = false, richProdotto = false;
+  std::optional<double> aliva, costoOra, prezzoOra, prezzoHA, velocita;
+  QString oreHA;  // "hh:mm"; empty when none
+};
+TipoLavoRecord ReadTipoLavo(plat::DbQuery& q);
+
+// The lines of "- ..." missing from the record, in the order shown.
+QString TipoLavoMissing(const TipoLavoRecord& r);
 
 // Deletion from a list: refused for the system's rows and for work types
 // that a work or planned work uses; otherwise one question, then the row.
@@ -44,10 +59,11 @@ const QStringList& TipiAttrezzatura();
 
 // ---- the editor
 
-class TfrmTipoLavo : public QDialog {
+class TfrmTipoLavo : public RecordEditor {
   Q_OBJECT
  public:
   explicit TfrmTipoLavo(QWidget* parent = nullptr);
+  ~TfrmTipoLavo() override;
 
   plat::DbEdit* eDescrizione;
   QComboBox* cbTipoLavo;
@@ -89,7 +105,6 @@ class TfrmTipoLavo : public QDialog {
   double LungFilari = 3100;
 
  public slots:
-  void FormShow();
   void cbTipoLavoSelect(int index);
   void tsRichTrattriceClick();
   void tsRichAttrezzaturaClick();
@@ -104,12 +119,12 @@ class TfrmTipoLavo : public QDialog {
   void calcolaVelOre(const QString& sender);
 
  protected:
-  void showEvent(QShowEvent* e) override;
-  void done(int r) override;
+  void FormShow() override;
+  QString MissingInfo() override;
+  QString InvalidValues() override;
+  bool BeforeAccept() override;
 
  private:
-  bool FormCloseQuery(int result);
-  bool startEdit();
   void setFlag(const QString& field, bool on);
   void showAttrezza(bool on);
   void showProd(bool on);
@@ -118,6 +133,6 @@ class TfrmTipoLavo : public QDialog {
   void spinVelo(bool up);
   void spinFilari(bool up);
 
+  std::unique_ptr<Ui::TfrmTipoLavo> ui;
   plat::DbQuery& q_;
-  bool shown_ = false;
 };

@@ -13,7 +13,7 @@
 
 #include "MainQDC.h"
 #include "Modules.h"
-#include "RegisterModule.h"
+#include "RegisterRegister.h"
 #include "Storage.h"
 #include "TestSupport.h"
 #include "TreatmentQueries.h"

@@ -1,4 +1,4 @@
-#include "RegisterModule.h"
+#include "RegisterRegister.h"
 
 #include "MainQDC.h"
 #include "Modules.h"

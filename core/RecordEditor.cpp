@@ -1,0 +1,89 @@
+#include "RecordEditor.h"
+
+#include <QCloseEvent>
+#include <QShowEvent>
+#include <exception>
+
+#include "DbQuery.h"
+#include "Messages.h"
+#include "RegistryEdit.h"
+
+RecordEditor::RecordEditor(QWidget* parent, plat::DbQuery* record) : QDialog(parent), record_(record) {}
+
+bool RecordEditor::Guard(const std::function<void()>& fn) {
+  QString error;
+  try {
+    fn();
+    return true;
+  } catch (const plat::DbError& e) {
+    error = e.text();
+  } catch (const std::exception& e) {
+    error = QString::fromLocal8Bit(e.what());
+  }
+  qWarning("Errore nell'editor: %s", qUtf8Printable(error));
+  plat::ShowMessage("Errore " + error);
+  return false;
+}
+
+bool RecordEditor::StartEditing() { return record_ && reg::StartEditing(*record_); }
+
+bool RecordEditor::changed() const { return record_ && record_->Active() && record_->modified(); }
+
+void RecordEditor::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (shown_) return;
+  shown_ = true;
+  Guard([this] { FormShow(); });
+}
+
+QString RecordEditor::CancelQuestion() const { return "Vuoi DAVVERO ANNULLARE le modifiche effettuate?"; }
+
+bool RecordEditor::CancelQuery() {
+  if (!changed()) return true;
+  if (plat::MessageDlg(CancelQuestion(), plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return false;
+  record_->Cancel();
+  return true;
+}
+
+bool RecordEditor::AcceptQuery() {
+  if (record_ && !record_->Active()) return true;
+  if (!rules_.checkUnchanged && !changed()) return true;
+  if (reg::RejectInvalidEdits(this)) return false;
+  bool pass = false;
+  Guard([&] {
+    const QString missing = MissingInfo();
+    if (!missing.isEmpty()) return reg::ShowMissingInfo(missing);
+    const QString invalid = InvalidValues();
+    if (!invalid.isEmpty()) return reg::ShowInvalidValues(invalid);
+    pass = BeforeAccept();
+  });
+  return pass;
+}
+
+void RecordEditor::done(int r) {
+  if (closing_) return QDialog::done(r);
+  int result = r;
+  if (r == Accepted) {
+    if (!AcceptQuery()) return;
+  } else {
+    bool close = false;
+    if (!Guard([&] { close = CancelQuery(); })) return;
+    if (!close) {
+      // The changes are kept: they close as confirmed when complete.
+      if (!rules_.keepChangesOnNo || !changed() || !AcceptQuery()) return;
+      result = Accepted;
+    }
+  }
+  closing_ = true;
+  QDialog::done(result);
+  closing_ = false;
+}
+
+void RecordEditor::closeEvent(QCloseEvent* e) {
+  if (rules_.closeButtonConfirms && !closing_) {
+    e->ignore();
+    done(Accepted);
+    return;
+  }
+  QDialog::closeEvent(e);
+}

@@ -1,0 +1,24 @@
+#include "RegisterMonitoring.h"
+
+#include "ControlloVisivo.h"
+#include "MainAlert.h"
+#include "Meteo.h"
+#include "SegnalazioniAPP.h"
+#include "Modules.h"
+#include "VCLEdit.h"
+
+void RegisterMonitoring() {
+  SetModuleOpener("TfrmMeteo", [](QWidget* owner) { OpenForm<TfrmMeteo>(nullptr, owner); });
+  SetModuleOpener("TfrmControlloVisivo", [](QWidget* owner) { OpenForm<TfrmControlloVisivo>(nullptr, owner); });
+  SetModuleOpener("TfrmSegnalazioniAPP", [](QWidget* owner) { OpenForm<TfrmSegnalazioniAPP>(nullptr, owner); });
+  SetModuleOpener("TfrmMainAlert", [](QWidget* owner) { OpenForm<TfrmMainAlert>(nullptr, owner); });
+  AddSessionWindows(
+      [] {
+        frmControlloVisivo = new TfrmControlloVisivo;
+        frmCVisivoValutazione = new TfrmCVisivoValutazione;
+      },
+      [] {
+        delete frmCVisivoValutazione;
+        delete frmControlloVisivo;
+      });
+}

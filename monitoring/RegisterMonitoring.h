@@ -1,0 +1,3 @@
+#pragma once
+// This subsystem's one entry point for the program: the openers of its windows.
+void RegisterMonitoring();

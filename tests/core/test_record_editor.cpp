@@ -1,0 +1,157 @@
+// The editor base: show-once, the close protocol under each set of rules,
+// the error guard, and the opener that shows what breaks an editor.
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "DbQuery.h"
+#include "RecordEditor.h"
+#include "TestSupport.h"
+#include "VCLEdit.h"
+
+using plat::DbQuery;
+using testsupport::Exec;
+
+namespace {
+
+class Editor : public RecordEditor {
+ public:
+  Editor(DbQuery* q, const CloseRules& rules) : RecordEditor(nullptr, q) { setCloseRules(rules); }
+  QString missing, invalid;
+  bool acceptOk = true;
+  bool throwInCheck = false;
+  int shows = 0;
+
+ protected:
+  void FormShow() override { ++shows; }
+  QString MissingInfo() override {
+    if (throwInCheck) throw plat::DbError("lock conflict");
+    return missing;
+  }
+  QString InvalidValues() override { return invalid; }
+  bool BeforeAccept() override { return acceptOk; }
+};
+
+class RecordEditorTest : public testsupport::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (1, 100, 'VIGNA', 'V')");
+    q.setConnection(&data->FDConnection, &data->FDTransaction);
+    q.setSQL("SELECT * FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
+    q.setUpdateTable("LUOGO");
+    q.ParamByName("ACCOUNT").setAsInteger(100);
+    q.Open();
+  }
+  void TearDown() override {
+    if (q.modified()) q.Cancel();
+    CoreTest::TearDown();
+  }
+  DbQuery q;
+};
+
+const QString kMissing = "Attenzione, ci sono delle informazioni mancanti \r\n- Nome\r\n";
+const QString kInvalid = "Attenzione, ci sono dei valori non validi \r\n- Nome: massimo 2 caratteri\r\n";
+const QString kCancel = "Vuoi DAVVERO ANNULLARE le modifiche effettuate?";
+
+TEST_F(RecordEditorTest, ClosingFollowsOneProtocol) {
+  enum Action { Ok, Annulla, CloseButton };
+  struct Case {
+    const char* name;
+    RecordEditor::CloseRules rules;
+    bool edit;
+    QString missing, invalid;
+    Action action;
+    QList<int> answers;
+    bool closes;
+    int result;
+    QStringList texts;
+    bool editKept;
+  };
+  const Case cases[] = {
+      {"ok unchanged closes", {}, false, "- Nome\r\n", {}, Ok, {}, true, QDialog::Accepted, {}, false},
+      {"ok unchanged checked", {.checkUnchanged = true}, false, "- Nome\r\n", {}, Ok, {plat::mbOK}, false, -1,
+       {kMissing}, false},
+      {"ok missing", {}, true, "- Nome\r\n", {}, Ok, {plat::mbOK}, false, -1, {kMissing}, true},
+      {"ok invalid", {}, true, {}, "- Nome: massimo 2 caratteri\r\n", Ok, {plat::mbOK}, false, -1, {kInvalid}, true},
+      {"ok complete", {}, true, {}, {}, Ok, {}, true, QDialog::Accepted, {}, true},
+      {"annulla yes", {}, true, {}, {}, Annulla, {plat::mbYes}, true, QDialog::Rejected, {kCancel}, false},
+      {"annulla no", {}, true, {}, {}, Annulla, {plat::mbNo}, false, -1, {kCancel}, true},
+      {"annulla no keeps and confirms", {.keepChangesOnNo = true}, true, {}, {}, Annulla, {plat::mbNo}, true,
+       QDialog::Accepted, {kCancel}, true},
+      {"annulla no keeps, incomplete", {.keepChangesOnNo = true}, true, "- Nome\r\n", {}, Annulla,
+       {plat::mbNo, plat::mbOK}, false, -1, {kCancel, kMissing}, true},
+      {"close button cancels", {}, true, {}, {}, CloseButton, {plat::mbYes}, true, QDialog::Rejected, {kCancel},
+       false},
+      {"close button confirms", {.closeButtonConfirms = true}, true, "- Nome\r\n", {}, CloseButton, {plat::mbOK},
+       false, -1, {kMissing}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    msgs.clear();
+    msgs.dialogAnswers = c.answers;
+    if (c.edit) {
+      q.Edit();
+      q.FieldByName("NOME").setValue("CAMBIATO");
+    }
+    Editor e(&q, c.rules);
+    e.missing = c.missing;
+    e.invalid = c.invalid;
+    e.show();
+    switch (c.action) {
+      case Ok: e.accept(); break;
+      case Annulla: e.reject(); break;
+      case CloseButton: e.close(); break;
+    }
+    EXPECT_EQ(!e.isVisible(), c.closes);
+    if (c.closes) EXPECT_EQ(e.result(), c.result);
+    EXPECT_EQ(msgs.texts(), c.texts);
+    EXPECT_EQ(q.modified(), c.editKept);
+    if (q.modified()) q.Cancel();
+    EXPECT_EQ(e.shows, 1);
+  }
+}
+
+TEST_F(RecordEditorTest, ShowsOnceAndGuardsErrors) {
+  Editor e(&q, {});
+  e.show();
+  e.hide();
+  e.show();
+  EXPECT_EQ(e.shows, 1);
+
+  // An error of the database during the checks: its message, the window stays.
+  q.Edit();
+  e.throwInCheck = true;
+  e.accept();
+  EXPECT_TRUE(e.isVisible());
+  EXPECT_EQ(msgs.last(), "Errore lock conflict");
+  EXPECT_TRUE(q.modified());
+
+  EXPECT_FALSE(RecordEditor::Guard([] { throw std::runtime_error("disco pieno"); }));
+  EXPECT_EQ(msgs.last(), "Errore disco pieno");
+  EXPECT_TRUE(RecordEditor::Guard([] {}));
+}
+
+TEST_F(RecordEditorTest, AnEditorThatCannotBeMadeSaysWhy) {
+  QWidget owner;
+  q.Edit();
+  OpenFormInPOSITION([](QWidget*) -> QDialog* { throw plat::DbError("tabella mancante"); }, &owner, 0, 0, &q);
+  EXPECT_EQ(msgs.texts(), QStringList{"Errore tabella mancante"});
+  // The edit the editor never saw is dropped, not stored.
+  EXPECT_FALSE(q.modified());
+}
+
+TEST_F(RecordEditorTest, ClosingDataWithAPendingEditIsAnError) {
+  q.Edit();
+  q.FieldByName("NOME").setValue("CAMBIATO");
+  EXPECT_THROW(q.Close(), plat::DbError);
+  EXPECT_TRUE(q.Active());
+  EXPECT_EQ(q.FieldByName("NOME").asString(), "CAMBIATO");
+  q.Cancel();
+  EXPECT_NO_THROW(q.Close());
+  EXPECT_FALSE(q.Active());
+}
+
+}  // namespace
