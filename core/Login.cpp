@@ -287,6 +287,9 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
 
+  // Enter, Enter: the password, then the log-in button.
+  QWidget::setTabOrder(ePassword, btnOK);
+  QWidget::setTabOrder(btnOK, btnCancel);
   auto* lay = new QVBoxLayout(this);
   lay->addLayout(form);
   lay->addLayout(info);

@@ -1,6 +1,7 @@
 #include "RecordEditor.h"
 
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QShowEvent>
 #include <exception>
 
@@ -28,6 +29,19 @@ bool RecordEditor::Guard(const std::function<void()>& fn) {
 bool RecordEditor::StartEditing() { return record_ && reg::StartEditing(*record_); }
 
 bool RecordEditor::changed() const { return record_ && record_->Active() && record_->modified(); }
+
+void RecordEditor::setVisible(bool visible) {
+  if (visible && !sized_) {
+    sized_ = true;
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+      if (e->minimumWidth() == 0) e->setMinimumWidth(e->fontMetrics().averageCharWidth() * 8);
+  }
+  QDialog::setVisible(visible);
+}
+
+void RecordEditor::SetTabChain(const QList<QWidget*>& chain) {
+  for (int i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
 
 void RecordEditor::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);

@@ -50,6 +50,12 @@ class RecordEditor : public QDialog {
   void Cancel() { done(Rejected); }
 
   void done(int r) override;
+  // The first time: every edit gets room for a few characters, so that the
+  // smallest size the window allows never squashes one.
+  void setVisible(bool visible) override;
+
+  // The order Tab follows, as the controls are laid out.
+  static void SetTabChain(const QList<QWidget*>& chain);
 
  protected:
   // Once, when the window is first shown.
@@ -79,5 +85,6 @@ class RecordEditor : public QDialog {
   plat::DbQuery* record_;
   CloseRules rules_;
   bool shown_ = false;
+  bool sized_ = false;
   bool closing_ = false;
 };

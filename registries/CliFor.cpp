@@ -379,6 +379,12 @@ TfrmCliFor::TfrmCliFor(QWidget* parent)
   lay->addWidget(pgRiepiolgo, 1);
   lay->addLayout(buttons);
 
+  // Tab goes row by row as the fields are laid out; it leaves the notes.
+  mNote->setTabChangesFocus(true);
+  SetTabChain({eCodice, cbTipo, eDenominazione, eNomeBreve, eIndirizzo, cbNazione, cbComune, eComune, eProvincia,
+               eCAP, ePiva, eCF, eReferente, eTelefono, eCell, eEmail, ePEC, eCodiceSDI, cbPagamento, eSconto,
+               eBanca, eFiliale, eIBAN, eDenominazioneDD, eIndirizzoDD, eLocalitaDD, eProvinciaDD, eCAPDD, mNote,
+               pgRiepiolgo, btConferma, btAnnulla});
   connect(btConferma, &QPushButton::clicked, this, &QDialog::accept);
   connect(btAnnulla, &QPushButton::clicked, this, &QDialog::reject);
   connect(cbTipo, &QComboBox::activated, this, &TfrmCliFor::cbTipoSelect);

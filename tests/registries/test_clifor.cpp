@@ -1,6 +1,8 @@
 // Customers and suppliers: the editor on the shared query with its checks,
 // its invoice and instalment tabs, and the list that opens it.
+#include <QApplication>
 #include <QDate>
+#include <QPlainTextEdit>
 
 #include "CliFor.h"
 #include "RegistriesFixture.h"
@@ -394,6 +396,42 @@ TEST_F(CliForTest, ListKeepsToTheAccountAndItsDeletionRules) {
   EXPECT_EQ(Shown(), QStringList{"RECORD NON MODIFICABILE"});
   EXPECT_EQ(q->state(), DbQuery::dsBrowse);
   EXPECT_EQ(Count("ANACLIFOR", "ID = 500"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CliForTest, TabReachesEveryFieldAndNoEditIsSquashed) {
+  Open();
+  q->Insert();
+  TfrmCliFor f;
+  f.show();
+  // Tab from the first field walks every visible edit once, in layout order,
+  // and leaves the notes instead of typing a tab into them.
+  QStringList seen;
+  QWidget* w = f.eCodice;
+  for (int i = 0; i < 60 && !seen.contains(w->objectName()); ++i) {
+    if (w->isVisible() && (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)))
+      seen << w->objectName();
+    w = w->nextInFocusChain();
+    while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&f)) w = w->nextInFocusChain();
+  }
+  for (const char* name : {"eCAP", "eSconto", "eBanca", "eFiliale", "eIBAN", "mNote"})
+    EXPECT_TRUE(seen.contains(name)) << name;
+  EXPECT_LT(seen.indexOf("eCodiceSDI"), seen.indexOf("eBanca"));
+  EXPECT_LT(seen.indexOf("eIBAN"), seen.indexOf("eDenominazioneDD"));
+  EXPECT_LT(seen.indexOf("eSconto"), seen.indexOf("mNote"));
+  EXPECT_TRUE(f.mNote->tabChangesFocus());
+
+  // At the smallest size the window allows, every edit keeps room for its text.
+  f.resize(1, 1);
+  QApplication::processEvents();
+  for (QLineEdit* e : f.findChildren<QLineEdit*>()) {
+    if (!e->isVisible()) continue;
+    EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance("0000")) << e->objectName().toStdString();
+  }
+  q->Cancel();
 }
 
 }  // namespace
