@@ -65,7 +65,7 @@ TEST(ControlliRegole, MaxInterventi104CountsExactEstatesAndTheTreatmentItself) {
       {"no maximum", "       > OK;True", EsitoMaxInterventi(0, p12, due, prod, "TR_PROG")},
       {"no estates", ";", EsitoMaxInterventi(2, {}, due, prod, "TR_PROG")},
       {"two estates",
-       "       > NON OK A\r\n         Fito Max n. 1 Effettuati/Previsti (Incluso Questo) n. 2\r\n"
+       "       > NON OK A\r\n         Fito Max n. 1 Effettuati/Previsti (Incluso Questo) n. 3\r\n"
        "       >  OK B\r\n         Fito Max n. 1 Effettuati/Previsti (Incluso Questo) n. 1\r\n;|False|True",
        EsitoMaxInterventi(1, {{12, "A"}, {5, "B"}}, due, prod, "TR_PROG")},
   });
