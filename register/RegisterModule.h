@@ -1,3 +1,4 @@
 #pragma once
-// Registers the treatments register's window openers for the main window.
+// Registers the treatments register's window openers and its shared queries
+// (the treatment models); call before the data module is made.
 void RegisterRegister();
