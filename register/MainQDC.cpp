@@ -4,17 +4,44 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 
 #include "CFP.h"
+#include "CFPText.h"
 #include "DBData.h"
+#include "DbEdits.h"
+#include "DbGrid.h"
+#include "IdList.h"
+#include "LandLists.h"
 #include "Messages.h"
+#include "QdcModelli.h"
+#include "QdcRules.h"
+#include "RegistryEdit.h"
 #include "Storage.h"
+#include "VCLEdit.h"
+#include "VCLFill.h"
+#include "VCLGrid.h"
 #include "Widgets.h"
 #include "ui_MainQDC.h"
 
+using plat::DbError;
+using plat::DbGrid;
+using plat::DbNavigator;
+using plat::DbQuery;
 using plat::ImageBox;
+
+namespace {
+const char* const kDettagliPiu = "+  DETTAGLI";
+const char* const kDettagliMeno = "-  DETTAGLI";
+const char* const kHintModTratta = "Per Inserire - Modificare i Trattamenti PREMI IL PULSANTE     + DETTAGLI";
+const char* const kTuttiTP = "TUTTI TR PROGR.";
+
+// The first day of the year .. tomorrow.
+QDate inizioAnno() { return QDate(QDate::currentDate().year(), 1, 1); }
+QDate domani() { return QDate::currentDate().addDays(1); }
+}  // namespace
 
 const char* const kAvvisoModelli =
     "Per applicare le modifiche che hai Fatto al \r\nMODELLO DI TRATTAMENTO anche ai Trattamenti \r\n"
@@ -47,6 +74,17 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
   tmrAlertBt->setInterval(1000);
   connect(tmrAlertBt, &QTimer::timeout, this, &TfrmMainQDC::tmrAlertBtTimer);
   connect(ui->imgAlert, &ImageBox::clicked, this, &TfrmMainQDC::imgAlertClick);
+  if (MDBData) {
+    for (DbQuery* q : {&SQLFitoFerti, &SQLTrattaSINT, &SQLAziendeQDC}) q->setConnection(&MDBData->FDConnection, nullptr);
+    SQLFitoFerti.setSQL(QdcFitoFertiSQL());
+    SQLTrattaSINT.setSQL(QdcSintSQL());
+    SQLAziendeQDC.setSQL("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
+  }
+  setupRegisterTab();
+  setupModelsTab();
+  connect(ui->pgQDC, &QTabWidget::currentChanged, this, [this](int) {
+    if (ui->pgQDC->currentWidget() == ui->tsTrattamenti) tsTrattamentiShow();
+  });
   for (ImageBox* img : findChildren<ImageBox*>()) {
     if (img->property("iconCode").toString().isEmpty()) continue;
     hoverIcons_ << img;
@@ -96,6 +134,21 @@ void TfrmMainQDC::FormShow() {
       }
     }
   }
+  if (MDBData) {
+    try {
+      CustomOpenQuery(SQLFitoFerti);
+      CustomOpenQuery(SQLTrattaSINT);
+      // The places of the models tab, and the crop types that receive treatments.
+      FillListBoxItems(ui->clbLuoghi, "LUOGO", {}, {}, {}, {});
+      FillCB3Fields(ui->cbColturaModelli, "TIPO_COLTURA", "ID", "NOME", {}, "TRATTAMENTI = 'TRUE'", {});
+      if (MDBData->hasQuery("SQLTipoTratta")) {
+        CaricaModelliNeiCB();
+        visualizzaModelli();
+      }
+    } catch (const DbError& err) {
+      plat::ShowMessage("Errore " + err.text());
+    }
+  }
   fginiFito = fginiFerti = fginiCarico = fginiTP = fginiPF = fginiTratta = fginiLC = fginiAC = false;
   // Export to an associated account is for supervisors only.
   ui->btEsportaFito->setVisible(!SupervisorID.isEmpty());
@@ -118,15 +171,26 @@ void TfrmMainQDC::tmrAlertBtTimer() { ui->imgAlert->setVisible(!ui->imgAlert->is
 void TfrmMainQDC::imgAlertClick() { plat::ShowMessage(kAvvisoModelli); }
 
 void TfrmMainQDC::iconMouseUp(ImageBox* icon, Qt::MouseButton button, const QPoint& globalPos) {
-  // Menus open on the left button only, up and to the left of the cursor.
+  // Menus open on the left button only, up and to the left of the cursor;
+  // highlighting answers any button.
+  if (icon == ui->imgEvidenziaQDC) {
+    imgEvidenziaQDCMouseUp();
+    return;
+  }
   if (button != Qt::LeftButton) return;
-  if (icon == ui->imgStampaTratta)
+  if (icon == ui->imgResetTR)
+    imgResetTRClick();
+  else if (icon == ui->imgStampaTratta)
     popupMenu(pmStampaTratta, globalPos - QPoint(200, 200));
   else if (icon == ui->imgUtilityTR)
     popupMenu(pmUtilityTR, globalPos - QPoint(250, 250));
 }
 
 bool TfrmMainQDC::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == ui->eNomeModelli && e->type() == QEvent::KeyPress) {
+    const QString t = static_cast<QKeyEvent*>(e)->text();
+    if (t.size() == 1 && t[0].isPrint() && ModelNameKey(t[0]).isNull()) return true;
+  }
   auto* icon = qobject_cast<ImageBox*>(watched);
   if (icon && hoverIcons_.contains(icon)) {
     switch (e->type()) {
@@ -147,4 +211,509 @@ bool TfrmMainQDC::eventFilter(QObject* watched, QEvent* e) {
     }
   }
   return QDialog::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------- register tab
+
+void TfrmMainQDC::setupRegisterTab() {
+  DbGrid* det = ui->dbgTrattamenti;
+  DbGrid* sint = ui->dbgTrattaSINT;
+  if (MDBData && MDBData->hasQuery("SQLTrattamenti")) det->setDataSource(&MDBData->Q("SQLTrattamenti"));
+  det->setColumns({"MAG", "NOME_MESE", "DATA", "DATA_QDC", "TIPO", "DESCRIZIONE_FITO", "AZIENDA", "NOME_LUOGHI",
+                   "SUPERFICIE", "PRINCIPIO_ATTIVO", "UM_FITO", "DOSE_HA_MX", "QTA_HA", "QTA_TOT",
+                   "PERC_FITO_EROGATA", "ACQUA_HA_EROGATA", "COSTO_TOTALE", "TEMPO_DI_COPERTURA", "TUTTI_APZ",
+                   "AVVERSITA"},
+                  {"Mag.", "Mese", "Data", "Data QDC", "Tipo", "Nome Comm.", "Azienda", "Luoghi", " mq",
+                   "Principio Attivo", "UM", "Qta Max H", "Qta H", "Qta Tot", " % Erog", "Lt / Ha.", "Costo €",
+                   "Cop.", "Poderi", "Avversita"});
+  det->setColumnVisibleOf(9, false);
+  det->setColumnVisibleOf(18, false);
+  det->setSelectionBehavior(QAbstractItemView::SelectRows);
+  sint->setDataSource(&SQLTrattaSINT);
+  sint->setColumns({"MAG", "MESE", "DATA", "DATA_QDC", "NOME_BREVE", "NOME_LUOGHI", "COSTO_TR", "NOME_OPERATORE",
+                    "NOME_TIPO_TRATTA", "PRODOTTI", "AVVERSITA"},
+                   {"Mag.", "Mese", "Data", "Data QDC", "Azienda DOVE", "Luogo", "Costo €", "CHI Esegue",
+                    "Tipo Trattamento", "Prodotti", "Avversita"});
+  sint->setMultiSelect(true);
+  sint->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  for (DbGrid* g : {det, sint}) {
+    g->setColumnVisibleOf(0, false);
+    g->setSortOnTitleClick(false);
+    connect(g, &DbGrid::titleClick, this, [g](plat::DbGridColumn c) {
+      if (g->dataSource() && g->dataSource()->Active()) OrderColumn(*g->dataSource(), c);
+    });
+    g->setOnDrawColumnCell([this](plat::GridCell& cell) { paintRegisterCell(cell); });
+    connect(g, &QAbstractItemView::clicked, this, [this, g] { gridRowChanged(g); });
+    connect(g, &DbGrid::pressed, this, [this, g] { gridRowChanged(g); });
+  }
+  ui->DBNavTrattamenti->setDataSource(&SQLTrattaSINT);
+  ui->DBNavTrattamenti->setVisibleButtons({DbNavigator::nbFirst, DbNavigator::nbPrior, DbNavigator::nbNext,
+                                           DbNavigator::nbLast, DbNavigator::nbPost, DbNavigator::nbCancel,
+                                           DbNavigator::nbRefresh});
+  ui->cbFilterByAziendaTratt->setListSource(&SQLAziendeQDC);
+  ui->cbFilterByAziendaTratt->setKeyField("ID");
+  ui->cbFilterByAziendaTratt->setListField("NOME_BREVE");
+  ui->cbFitoFertiTratta->setListSource(&SQLFitoFerti);
+  ui->cbFitoFertiTratta->setKeyField("ID");
+  ui->cbFitoFertiTratta->setListField("DESCRIZIONE");
+  for (plat::DbLookupCombo* cb : {ui->cbFilterByAziendaTratt, ui->cbFitoFertiTratta})
+    connect(cb, &plat::DbLookupCombo::keyValueChanged, this, &TfrmMainQDC::cbFitoFertiTrattaClick);
+  for (QComboBox* cb : {ui->cbColturaTrat, ui->cbPrincipioAttTrat, ui->cbAvversitaTrat, ui->cbOperatoreTrat,
+                        ui->cbLuogoTratt})
+    connect(cb, &QComboBox::activated, this, &TfrmMainQDC::cbFitoFertiTrattaClick);
+  for (plat::DatePicker* d : {ui->dtpDaDataTratt, ui->dtpADataTrat}) {
+    d->setDisplayFormat("dd/MM/yyyy");
+    connect(d, &plat::DatePicker::closeUp, this, &TfrmMainQDC::cbFitoFertiTrattaClick);
+  }
+  connect(ui->tsTipoDataTR, &QAbstractButton::clicked, this, &TfrmMainQDC::tsTipoDataTRClick);
+  connect(ui->btFitoDETT, &QPushButton::clicked, this, &TfrmMainQDC::btFitoDETTClick);
+  ui->lbModTratta->setText(kHintModTratta);
+  ui->lbVerificaMAG->setText("...");
+}
+
+void TfrmMainQDC::tsTrattamentiShow() {
+  if (fginiTratta || !MDBData) return;
+  try {
+    for (const char* name : {"SQLLavoProd", "SQLLavo", "SQLTrattamenti"})
+      if (MDBData->hasQuery(name)) CustomOpenQuery(MDBData->Q(name));
+    CustomOpenQuery(SQLTrattaSINT);
+  } catch (const DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+    return;
+  }
+  FiltraTRATT = true;
+  UpdateCBTreatments();
+  fginiTratta = true;
+}
+
+void TfrmMainQDC::UpdateCBTreatments() {
+  ui->dtpDaDataTratt->setDate(inizioAnno());
+  ui->dtpADataTrat->setDate(domani());
+  FiltraTRATT = false;
+  try {
+    CustomOpenQuery(SQLAziendeQDC);
+    SQLAziendeQDC.Refresh();
+    CustomOpenQuery(SQLFitoFerti);
+    SQLFitoFerti.Refresh();
+    const QVariantMap acc{{"ACC_T", AccountUtente}};
+    FillCB3Fields(ui->cbColturaTrat, "TIPO_COLTURA", "ID", "NOME", {},
+                  "ID IN (SELECT TIPO_COLTURA FROM TRATTAMENTI WHERE ACCOUNT = :ACC_T)", {}, acc);
+    ui->cbPrincipioAttTrat->clear();
+    FillCBTipoExpresion(ui->cbPrincipioAttTrat, "TRATTAMENTI", "PRINCIPIO_ATTIVO",
+                        "FITOFARMACO IS NOT NULL AND PRINCIPIO_ATTIVO IS NOT NULL", false);
+    ui->cbAvversitaTrat->clear();
+    FillCBTipoExpresion(ui->cbAvversitaTrat, "TRATTAMENTI", "AVVERSITA",
+                        "AVVERSITA IN (SELECT AVVERSITA FROM FITO_COLTURA WHERE ACCOUNT = :ACC_T)", false, acc);
+    FillCB3Fields(ui->cbOperatoreTrat, "OPERATORI", "ID", "NOME", {}, "DATA_FINE_RAPPORTO IS NULL", {});
+    FillCB3Fields(ui->cbLuogoTratt, "LUOGO", "ID", "NOME_BREVE", {}, {}, {});
+  } catch (const DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+  }
+  FiltraTRATT = true;
+  FiltraTrattamenti();
+}
+
+QdcSelection TfrmMainQDC::selezioneCorrente() const {
+  QdcSelection s;
+  s.azienda = ui->cbFilterByAziendaTratt->keyValue();
+  s.coltura = ui->cbColturaTrat->currentText();
+  if (!ui->cbFitoFertiTratta->keyValue().isNull()) {
+    s.prodottoKey = ui->cbFitoFertiTratta->keyValue().toInt();
+    s.prodottoText = ui->cbFitoFertiTratta->currentText();
+  }
+  s.principioAttivo = ui->cbPrincipioAttTrat->currentText();
+  s.avversita = ui->cbAvversitaTrat->currentText();
+  s.operatore = ui->cbOperatoreTrat->currentText();
+  s.luogo = ui->cbLuogoTratt->currentText();
+  s.da = ui->dtpDaDataTratt->date();
+  s.a = ui->dtpADataTrat->date();
+  s.dataQdc = ui->tsTipoDataTR->isOn();
+  s.dettaglio = ui->btFitoDETT->text() == kDettagliMeno;
+  return s;
+}
+
+void TfrmMainQDC::FiltraTrattamenti() {
+  if (!FiltraTRATT || !MDBData || !MDBData->hasQuery("SQLTrattamenti")) return;
+  const QdcSelection s = selezioneCorrente();
+  DbQuery& det = MDBData->Q("SQLTrattamenti");
+  const bool sintVisible = !ui->dbgTrattaSINT->isHidden() && SQLTrattaSINT.Active();
+  DbGrid* visible = sintVisible ? ui->dbgTrattaSINT : ui->dbgTrattamenti;
+  visible->setUpdatesEnabled(false);
+  try {
+    det.setFiltered(false);
+    det.setFilter(QdcDetailFilter(s));
+    det.setFiltered(true);
+    if (SQLTrattaSINT.Active()) {
+      SQLTrattaSINT.setFilter(QdcSintFilter(s));
+      SQLTrattaSINT.setFiltered(true);
+    }
+    if (sintVisible)
+      SQLTrattaSINT.Refresh();
+    else if (det.Active())
+      det.Refresh();
+  } catch (const DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+  }
+  visible->setUpdatesEnabled(true);
+  strFiltroTRATTA = s;
+}
+
+void TfrmMainQDC::setCheckColumnVisible(bool on) {
+  for (DbGrid* g : {ui->dbgTrattamenti, ui->dbgTrattaSINT}) {
+    g->setColumnVisibleOf(0, on);
+    if (on) g->setColumnWidthOf(0, 30);
+  }
+}
+
+void TfrmMainQDC::cbFitoFertiTrattaClick() {
+  if (!FiltraTRATT) return;
+  setCheckColumnVisible(false);
+  ui->lbVerificaMAG->setText("...");
+  fgVerificaQDCAttiva = false;
+  FiltraTrattamenti();
+}
+
+void TfrmMainQDC::tsTipoDataTRClick() {
+  ui->tsTipoDataTR->setText(ui->tsTipoDataTR->isOn() ? "DATA QDC" : "DATA REALE");
+  FiltraTrattamenti();
+}
+
+void TfrmMainQDC::imgResetTRClick() {
+  const bool was = FiltraTRATT;
+  FiltraTRATT = false;
+  ui->dtpDaDataTratt->setDate(inizioAnno());
+  ui->dtpADataTrat->setDate(domani());
+  ui->cbFilterByAziendaTratt->setKeyValue(QVariant());
+  ui->cbFitoFertiTratta->setKeyValue(QVariant());
+  for (QComboBox* cb : {ui->cbColturaTrat, ui->cbAvversitaTrat, ui->cbPrincipioAttTrat, ui->cbOperatoreTrat,
+                        ui->cbLuogoTratt})
+    cb->setCurrentIndex(-1);
+  setCheckColumnVisible(false);
+  ui->lbVerificaMAG->setText("...");
+  FiltraTRATT = was;
+  FiltraTrattamenti();
+}
+
+void TfrmMainQDC::btFitoDETTClick() {
+  ui->btVediQDC->setText("VISUALIZZA");
+  DbGrid* shown = nullptr;
+  if (ui->btFitoDETT->text() == kDettagliMeno) {
+    ui->dbgTrattaSINT->show();
+    ui->dbgTrattamenti->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->lbAvversitaTrat, ui->cbAvversitaTrat,
+                                                      ui->lbPrincipioAttTrat, ui->cbPrincipioAttTrat})
+      w->hide();
+    ui->cbAvversitaTrat->setCurrentIndex(-1);
+    ui->cbPrincipioAttTrat->setCurrentIndex(-1);
+    ui->DBNavTrattamenti->setDataSource(&SQLTrattaSINT);
+    ui->DBNavTrattamenti->setVisibleButtons({DbNavigator::nbFirst, DbNavigator::nbPrior, DbNavigator::nbNext,
+                                             DbNavigator::nbLast, DbNavigator::nbPost, DbNavigator::nbCancel,
+                                             DbNavigator::nbRefresh});
+    ui->lbModTratta->setText(kHintModTratta);
+    ui->lbModTratta->show();
+    ui->btFitoDETT->setText(kDettagliPiu);
+    shown = ui->dbgTrattaSINT;
+  } else {
+    ui->dbgTrattamenti->show();
+    ui->dbgTrattaSINT->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->lbAvversitaTrat, ui->cbAvversitaTrat,
+                                                      ui->lbPrincipioAttTrat, ui->cbPrincipioAttTrat})
+      w->show();
+    ui->DBNavTrattamenti->setDataSource(ui->dbgTrattamenti->dataSource());
+    ui->DBNavTrattamenti->setVisibleButtons(
+        {DbNavigator::nbFirst, DbNavigator::nbPrior, DbNavigator::nbNext, DbNavigator::nbLast, DbNavigator::nbInsert,
+         DbNavigator::nbDelete, DbNavigator::nbEdit, DbNavigator::nbPost, DbNavigator::nbCancel,
+         DbNavigator::nbRefresh});
+    ui->lbModTratta->hide();
+    ui->btFitoDETT->setText(kDettagliMeno);
+    shown = ui->dbgTrattamenti;
+  }
+  shown->setColumnVisibleOf(0, fgVerificaQDCAttiva);
+  if (fgVerificaQDCAttiva) shown->setColumnWidthOf(0, 30);
+  shown->viewport()->update();
+}
+
+namespace {
+QStringList groupKeys(DbQuery* q) {
+  QStringList keys;
+  if (!q || !q->Active()) return keys;
+  const int col = q->fieldIndex("TP_T_RAGGRUPPAMENTO");
+  if (col < 0) return keys;
+  for (int r = 0; r < q->RecordCount(); ++r) {
+    const QString k = q->valueAt(r, col).toString();
+    if (!k.isEmpty()) keys << k;
+  }
+  keys.removeDuplicates();
+  keys.sort();
+  return keys;
+}
+}  // namespace
+
+void TfrmMainQDC::imgEvidenziaQDCMouseUp() {
+  TPListTRATTASINT = groupKeys(&SQLTrattaSINT);
+  TPListTRATTA = groupKeys(ui->dbgTrattamenti->dataSource());
+  AColors = QdcGroupColors(TPListTRATTASINT + TPListTRATTA, [] { return getcolor(); });
+  ui->dbgTrattamenti->viewport()->update();
+  ui->dbgTrattaSINT->viewport()->update();
+}
+
+void TfrmMainQDC::paintRegisterCell(plat::GridCell& cell) {
+  DbQuery* q = cell.query();
+  if (q && !q->IsEmpty()) {
+    const QdcCellStyle st = ColorGridFITO(
+        cell.column.title(), [&cell](const QString& f) { return cell.hasField(f) ? cell.value(f) : QVariant(); },
+        AColors);
+    cell.fontColor = st.font;
+    if (st.background.isValid()) cell.option.backgroundBrush = st.background;
+  }
+  cell.DefaultDrawColumnCell();
+}
+
+void TfrmMainQDC::gridRowChanged(DbGrid* grid) {
+  DbQuery* q = grid->dataSource();
+  if (!q || !q->Active() || q->IsEmpty()) return;
+  const QString key = q->FieldByName("TP_T_RAGGRUPPAMENTO").asString();
+  if (key != oldTrattamentoQDC) ui->btVediQDC->setText("VISUALIZZA");
+  oldTrattamentoQDC = key;
+}
+
+// ---------------------------------------------------------------- models tab
+
+void TfrmMainQDC::setupModelsTab() {
+  ui->eNomeModelli->installEventFilter(this);
+  ui->eNomeModelli->setMaxLength(128);
+  if (!MDBData || !MDBData->hasQuery("SQLTipoTratta")) return;
+  DbQuery& q = MDBData->Q("SQLTipoTratta");
+  ui->dbgModelli->setDataSource(&q);
+  ui->dbgModelli->setColumns({"NOME", "NOME_COLTURA", "CONV", "BIO", "SQNPI", "SUPERFICIE"},
+                             {"Descrizione", "Coltura", "CONV.", "BIO", "SQNPI", "Superficie"});
+  ui->dbgModelli->setDisplayFormat("SUPERFICIE", "###,###,###");
+  ui->dbgModelli->setSortOnTitleClick(false);
+  connect(ui->dbgModelli, &DbGrid::titleClick, this, [&q](plat::DbGridColumn c) {
+    if (q.Active()) OrderColumn(q, c);
+  });
+  ui->dbgModelli->setOnDrawColumnCell([](plat::GridCell& cell) {
+    const QString t = cell.column.title();
+    auto flag = [&cell](const char* f) { return cell.hasField(f) ? cell.value(f).toString() : QString(); };
+    int icon = -1;
+    if (t == "BIO" && flag("BIO") == "TRUE") icon = 2;
+    if (t == "SQNPI" && flag("SQNPI") == "TRUE") icon = 8;
+    if (t == "CONV." && flag("BIO").isEmpty() && flag("SQNPI").isEmpty()) icon = 3;
+    if (icon >= 0) {
+      cell.icon = GridIcon(icon);
+      cell.iconIndex = icon;
+      cell.iconRect = cell.rect();
+    }
+    cell.DefaultDrawColumnCell();
+  });
+  connect(ui->dbgModelli, &QAbstractItemView::clicked, this, &TfrmMainQDC::visualizzaModelli);
+  connect(&q, &DbQuery::currentChanged, this, [this] {
+    if (!fillingModel_) visualizzaModelli();
+  });
+  ui->eNomeModelli->setDataSource(&q);
+  ui->eNomeModelli->setDataField("NOME");
+  ui->DBNavTipoAlert->setDataSource(&q);
+  ui->DBNavTipoAlert->setVisibleButtons({DbNavigator::nbInsert, DbNavigator::nbDelete, DbNavigator::nbEdit,
+                                         DbNavigator::nbPost, DbNavigator::nbCancel, DbNavigator::nbRefresh});
+  ui->DBNavTipoAlert->setConfirmDelete(false);
+  ui->DBNavTipoAlert->setBeforeAction([this](DbNavigator::Btn b) { return DBNavTipoAlertBeforeAction(b); });
+  connect(ui->DBNavTipoAlert, &DbNavigator::clicked, this, [this, &q](DbNavigator::Btn b) {
+    if (b != DbNavigator::nbInsert || q.state() != DbQuery::dsInsert) return;
+    q.FieldByName("ACCOUNT").setValue(AccountUtente);
+    clbCheckAllNone(ui->clbLuoghi, false, false);
+    ui->lbNModelli->setText("0");
+    ui->dbgModelli->setFocus();
+  });
+  connect(ui->clbLuoghi, &plat::CheckListBox::clickCheck, this, &TfrmMainQDC::clbLuoghiClickCheck);
+  connect(ui->cbColturaModelli, &QComboBox::activated, this, &TfrmMainQDC::cbColturaModelliSelect);
+  connect(ui->btBIO, &QPushButton::clicked, this, &TfrmMainQDC::btBIOClick);
+  connect(ui->btSQNPI, &QPushButton::clicked, this, &TfrmMainQDC::btSQNPIClick);
+  connect(ui->rbTModelli, &QRadioButton::clicked, this, &TfrmMainQDC::rbTModelliClick);
+  connect(ui->rbNModelli, &QRadioButton::clicked, this, &TfrmMainQDC::rbNModelliClick);
+  connect(ui->btApplicaATP, &QPushButton::clicked, this, &TfrmMainQDC::btApplicaATPClick);
+}
+
+void TfrmMainQDC::listaLuoghiModello(const QVariant& tipoColtura) {
+  const QString tc = tipoColtura.isNull() ? QString() : QString::number(tipoColtura.toInt());
+  FillListBoxItems(ui->clbLuoghi, "LUOGO", {}, {}, {}, tc);
+}
+
+void TfrmMainQDC::mostraColturaModello(const QVariant& tipoColtura) {
+  if (tipoColtura.isNull() || tipoColtura.toString().isEmpty()) {
+    ui->imgColturaModelli->clear();
+    ui->cbColturaModelli->setCurrentIndex(-1);
+    ui->lbColturaModelli->setText("TUTTE LE COLTURE");
+    return;
+  }
+  SelectItemsFromCB(ui->cbColturaModelli, IdCode(tipoColtura) + "-");
+  loadImgNAME(ui->imgColturaModelli, {}, QString::number(tipoColtura.toInt()), "TC");
+  ui->lbColturaModelli->setText("COLTURA DEL MODELLO");
+}
+
+void TfrmMainQDC::visualizzaModelli() {
+  if (!MDBData || !MDBData->hasQuery("SQLTipoTratta")) return;
+  DbQuery& q = MDBData->Q("SQLTipoTratta");
+  if (!q.Active()) return;
+  if (q.state() != DbQuery::dsBrowse) {
+    CaricaModelliNeiCB();
+    return;
+  }
+  const bool empty = q.IsEmpty();
+  const QString ids = empty ? QString() : q.FieldByName("LUOGHI_IDS").asString();
+  const QVariant tc = empty ? QVariant() : q.FieldByName("TIPO_COLTURA").value();
+  if (!ids.trimmed().isEmpty()) {
+    listaLuoghiModello(tc);
+    try {
+      Check_CLB_fromSTR(ui->clbLuoghi, QString(ids).remove('"'));
+    } catch (const DbError&) {
+    }
+    ui->lbNModelli->setText(QString::number(ParseIdList(ids).size()));
+    ui->lbMqModelli->setText(plat::QueryModel::displayText(q.FieldByName("SUPERFICIE").asFloat(), "###,###,##0"));
+  } else {
+    // A model without places: nothing ticked, nothing to store.
+    clbCheckAllNone(ui->clbLuoghi, false, false);
+    ui->lbNModelli->setText("0");
+    ui->lbMqModelli->setText("0");
+  }
+  mostraColturaModello(tc);
+  const QString sqnpi = empty ? QString() : q.FieldByName("SQNPI").asString();
+  const QString bio = empty ? QString() : q.FieldByName("BIO").asString();
+  ui->imgSQNPAzi->setVisible(ModelFlagOn(sqnpi));
+  ui->imgBioAzi->setVisible(ModelFlagOn(bio));
+  ui->imgConvAzi->setVisible(!ModelFlagOn(sqnpi) && !ModelFlagOn(bio));
+}
+
+bool TfrmMainQDC::modelloValido() {
+  DbQuery& q = MDBData->Q("SQLTipoTratta");
+  const QString missing = ModelMissingLines(q.FieldByName("NOME").asString());
+  if (!missing.isEmpty()) {
+    reg::ShowMissingInfo(missing);
+    return false;
+  }
+  const QString invalid = reg::InvalidValueLines(q, {{"NOME", "Descrizione"}});
+  if (!invalid.isEmpty()) {
+    reg::ShowInvalidValues(invalid);
+    return false;
+  }
+  return true;
+}
+
+void TfrmMainQDC::clbLuoghiClickCheck() {
+  if (!MDBData || !MDBData->hasQuery("SQLTipoTratta")) return;
+  DbQuery& q = MDBData->Q("SQLTipoTratta");
+  if (!q.Active() || (q.IsEmpty() && q.state() == DbQuery::dsBrowse)) return;
+  try {
+    if (q.state() == DbQuery::dsBrowse) q.Edit();
+    int n = 0;
+    QString codes;
+    get_N_IDS(true, ui->clbLuoghi, nullptr, n, codes);
+    const QSet<int> ids = ParseIdList(codes);
+    QList<int> sorted(ids.begin(), ids.end());
+    std::sort(sorted.begin(), sorted.end());
+    const double area = ModelloSuperficie(codes, q.FieldByName("TIPO_COLTURA").value());
+    q.FieldByName("LUOGHI_IDS").setValue(FormatIdList4(sorted));
+    q.FieldByName("SUPERFICIE").setValue(area);
+    ui->lbNModelli->setText(QString::number(n));
+    ui->lbMqModelli->setText(plat::QueryModel::displayText(area, "###,###,##0"));
+    if (!modelloValido()) return;
+    fillingModel_ = true;
+    q.Post();
+    fillingModel_ = false;
+    CaricaModelliNeiCB();
+    tmrAlertBt->start();
+  } catch (const DbError& err) {
+    fillingModel_ = false;
+    plat::ShowMessage("Errore " + err.text());
+  }
+}
+
+void TfrmMainQDC::cbColturaModelliSelect() {
+  DbQuery& q = MDBData->Q("SQLTipoTratta");
+  if (!q.Active() || (q.IsEmpty() && q.state() == DbQuery::dsBrowse)) return;
+  try {
+    if (q.state() == DbQuery::dsBrowse) q.Edit();
+    const QString code = QdcItemCode(ui->cbColturaModelli->currentText());
+    QVariant tc;
+    bool ok = false;
+    const int v = code.toInt(&ok);
+    if (ok) tc = v;
+    q.FieldByName("TIPO_COLTURA").setValue(tc);
+    listaLuoghiModello(tc);
+    try {
+      Check_CLB_fromSTR(ui->clbLuoghi, q.FieldByName("LUOGHI_IDS").asString().remove('"'));
+    } catch (const DbError&) {
+    }
+    mostraColturaModello(tc);
+    if (!modelloValido()) return;
+    fillingModel_ = true;
+    q.Post();
+    q.Refresh();
+    fillingModel_ = false;
+  } catch (const DbError& err) {
+    fillingModel_ = false;
+    plat::ShowMessage("Errore " + err.text());
+  }
+}
+
+void TfrmMainQDC::CaricaModelliNeiCB() {
+  if (!MDBData || !MDBData->hasQuery("SQLTipoTratta")) return;
+  CustomOpenQuery(MDBData->Q("SQLTipoTratta"));
+  QComboBox* op = ui->cbModelloOP;
+  FillCB3Fields(op, "TIPO_TRATTAMENTO", "ID", "NOME", {}, {}, {});
+  if (op->count() > 0 && op->itemText(0).isEmpty()) op->removeItem(0);
+  op->insertItem(0, kTuttiTP);
+  op->setCurrentIndex(0);
+  QStringList items;
+  for (int i = 0; i < op->count(); ++i) items << op->itemText(i);
+  ui->cbModelloTP->clear();
+  ui->cbModelloTP->addItems(items);
+  ui->cbModelloTP->setCurrentIndex(0);
+}
+
+void TfrmMainQDC::toggleModelFlag(const QString& field) {
+  DbQuery& q = MDBData->Q("SQLTipoTratta");
+  if (!q.Active() || (q.IsEmpty() && q.state() == DbQuery::dsBrowse)) return;
+  if (q.state() == DbQuery::dsBrowse) q.Edit();
+  q.FieldByName(field).setValue(ToggleModelFlag(q.FieldByName(field).asString()));
+  const QString sqnpi = q.FieldByName("SQNPI").asString();
+  const QString bio = q.FieldByName("BIO").asString();
+  ui->imgSQNPAzi->setVisible(ModelFlagOn(sqnpi));
+  ui->imgBioAzi->setVisible(ModelFlagOn(bio));
+  ui->imgConvAzi->setVisible(!ModelFlagOn(sqnpi) && !ModelFlagOn(bio));
+}
+
+void TfrmMainQDC::btBIOClick() { toggleModelFlag("BIO"); }
+
+void TfrmMainQDC::btSQNPIClick() { toggleModelFlag("SQNPI"); }
+
+void TfrmMainQDC::rbTModelliClick() {
+  clbCheckAllNone(ui->clbLuoghi, true, true);
+  tmrAlertBt->start();
+}
+
+void TfrmMainQDC::rbNModelliClick() {
+  clbCheckAllNone(ui->clbLuoghi, false, true);
+  tmrAlertBt->start();
+}
+
+void TfrmMainQDC::btApplicaATPClick() {
+  // The planned rows take the model's surface with the planned-treatments tab.
+  tmrAlertBt->stop();
+  ui->imgAlert->hide();
+}
+
+bool TfrmMainQDC::DBNavTipoAlertBeforeAction(int button) {
+  DbQuery& q = MDBData->Q("SQLTipoTratta");
+  if (button == DbNavigator::nbPost) return q.state() == DbQuery::dsBrowse || modelloValido();
+  if (button != DbNavigator::nbDelete) return true;
+  if (!q.Active() || q.IsEmpty()) return false;
+  const QString id = q.FieldByName("ID").asString();
+  if (idBusy("TRATTAMENTI,TRATTAMENTI_PROG,,", "TIPO_TRATTAMENTO,TIPO_TRATTAMENTO,,", id)) return false;
+  if (plat::MessageDlg("Vuoi Veramente cancellare il Modello Selezionato?", plat::MsgType::Confirmation,
+                       plat::mbYesNo) == plat::mbYes) {
+    reg::DeleteCurrentRow(q);
+    CaricaModelliNeiCB();
+    visualizzaModelli();
+  }
+  return false;
 }

@@ -1,16 +1,25 @@
 #pragma once
 // The treatments register window: its top caption, the eleven tabs, the state
 // the tabs share, the hover icons and the blinking notice of the models tab.
+#include <QColor>
 #include <QDate>
 #include <QDialog>
+#include <QHash>
 #include <QPoint>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
+#include "DbQuery.h"
+#include "QdcFilter.h"
+
 class QMenu;
 class QTimer;
-namespace plat { class ImageBox; }
+namespace plat {
+class ImageBox;
+class DbGrid;
+struct GridCell;
+}
 namespace Ui { class frmMainQDC; }
 
 // The notice shown by a click on the blinking models icon.
@@ -40,7 +49,9 @@ class TfrmMainQDC : public QDialog {
   bool fginiFito = false, fginiFerti = false, fginiCarico = false, fginiTP = false, fginiPF = false,
        fginiTratta = false, fginiLC = false, fginiAC = false;
   bool fgVerificaQDCAttiva = false;
-  QString strFiltroTRATTA;
+  // The register selection of the last filter run, for the bulk actions,
+  // the printed register and the checks (QdcWhere gives its bound condition).
+  QdcSelection strFiltroTRATTA;
   int TB = 0, HB = 0, TNB = 0, HNB = 0;
   QString modoBuffer;
   QDate oldDataMagRapido;
@@ -48,6 +59,40 @@ class TfrmMainQDC : public QDialog {
   // Group keys highlighted and check results; sorted lists are kept sorted.
   QStringList TPListTP, TPListOR, TPListTRATTA, TPListTRATTASINT;
   QStringList slVerificaQDC, slVerificaQDCInfo, slEvTrattamentoAPP, slEvScaricoAPP;
+  // Highlight colour of each group key listed by either register view.
+  QHash<QString, QColor> AColors;
+  QString oldTrattamentoQDC;
+
+  // The window's own queries.
+  plat::DbQuery SQLFitoFerti;
+  plat::DbQuery SQLTrattaSINT;
+  plat::DbQuery SQLAziendeQDC;
+
+  // ---- register tab
+  void tsTrattamentiShow();
+  void UpdateCBTreatments();
+  void FiltraTrattamenti();
+  void cbFitoFertiTrattaClick();
+  void tsTipoDataTRClick();
+  void imgResetTRClick();
+  void btFitoDETTClick();
+  void imgEvidenziaQDCMouseUp();
+  // The selection the filter controls hold now.
+  QdcSelection selezioneCorrente() const;
+  void gridRowChanged(plat::DbGrid* grid);
+
+  // ---- models tab
+  void visualizzaModelli();
+  void clbLuoghiClickCheck();
+  void cbColturaModelliSelect();
+  void CaricaModelliNeiCB();
+  void btBIOClick();
+  void btSQNPIClick();
+  void rbTModelliClick();
+  void rbNModelliClick();
+  void btApplicaATPClick();
+  // Before a models navigator button: false when the window handled it.
+  bool DBNavTipoAlertBeforeAction(int button);
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -57,6 +102,15 @@ class TfrmMainQDC : public QDialog {
 
  private:
   void iconMouseUp(plat::ImageBox* icon, Qt::MouseButton button, const QPoint& globalPos);
+  void setupRegisterTab();
+  void setupModelsTab();
+  void paintRegisterCell(plat::GridCell& cell);
+  void setCheckColumnVisible(bool on);
+  void toggleModelFlag(const QString& field);
+  void listaLuoghiModello(const QVariant& tipoColtura);
+  void mostraColturaModello(const QVariant& tipoColtura);
+  bool modelloValido();
+  bool fillingModel_ = false;
   std::unique_ptr<Ui::frmMainQDC> ui;
   QList<plat::ImageBox*> hoverIcons_;
 };

@@ -1,0 +1,135 @@
+#include "LandLists.h"
+
+#include <QLabel>
+#include <QVariantMap>
+
+#include "CFP.h"
+#include "DBData.h"
+#include "VCLFill.h"
+
+namespace {
+
+QList<int> parseIds(const QString& text) {
+  QList<int> out;
+  for (const QString& part : text.split(',', Qt::SkipEmptyParts)) {
+    QString p = part.trimmed();
+    p.remove('"');
+    p.remove('\'');
+    bool ok = false;
+    const int v = p.section('-', 0, 0).trimmed().toInt(&ok);
+    if (ok && !out.contains(v)) out << v;
+  }
+  return out;
+}
+
+// " AND col IN (:P0, :P1 ...)"; an empty list of a non-empty text matches nothing.
+QString inCondition(const QString& col, const QString& text, const QString& prefix, QVariantMap& params) {
+  if (text.trimmed().isEmpty()) return {};
+  const QList<int> ids = parseIds(text);
+  if (ids.isEmpty()) return " AND FALSE";
+  QStringList marks;
+  for (int i = 0; i < ids.size(); ++i) {
+    const QString name = prefix + QString::number(i);
+    marks << ":" + name;
+    params.insert(name, ids[i]);
+  }
+  return " AND " + col + " IN (" + marks.join(", ") + ")";
+}
+
+const char* const kBufferMark = " *B* ";
+
+}  // namespace
+
+void FillListBoxItems(plat::CheckListBox* clb, const QString& LuPoAp, const QString& idAzienda,
+                      const QString& InValue, const QString& AnnoImp, const QString& TipoColtura) {
+  if (!clb) return;
+  QString select;
+  QString parentCol;
+  const QString level = LuPoAp.trimmed().toUpper();
+  if (level == "LUOGO") {
+    select = "SELECT DISTINCT b.ID, b.NOME, CAST(NULL AS DECIMAL(18,4)) FROM APPEZZAMENTO a"
+             " JOIN LUOGO b ON b.ID = a.LUOGO AND b.ACCOUNT = a.ACCOUNT";
+    parentCol = "a.LUOGO";
+  } else if (level == "PODERE") {
+    select = "SELECT DISTINCT b.ID, b.NOME, CAST(NULL AS DECIMAL(18,4)) FROM APPEZZAMENTO a"
+             " JOIN PODERE b ON b.ID = a.PODERE AND b.ACCOUNT = a.ACCOUNT";
+    parentCol = "b.LUOGO";
+  } else if (level == "APPEZZAMENTO") {
+    select = "SELECT DISTINCT a.ID, a.NOME, a.SUPERFICIE_BUFFER FROM APPEZZAMENTO a";
+    parentCol = "a.PODERE";
+  } else {
+    return;
+  }
+  QVariantMap params{{"ACCOUNT", AccountUtente}};
+  QString where = " WHERE a.ACCOUNT = :ACCOUNT";
+  where += inCondition("a.AZIENDA", idAzienda, "AZ", params);
+  const bool noCheck = AnnoImp == "NO CHECK";
+  if (!noCheck && !AnnoImp.trimmed().isEmpty()) {
+    bool ok = false;
+    const int anno = AnnoImp.trimmed().toInt(&ok);
+    if (ok) {
+      where += " AND a.ANNO_IMPIANTO = :ANNO";
+      params.insert("ANNO", anno);
+    } else {
+      where += " AND FALSE";
+    }
+  }
+  where += inCondition(parentCol, InValue, "PV", params);
+  if (!TipoColtura.trimmed().isEmpty()) {
+    // The crop, or "crop|variety"; a part that is not a number matches nothing.
+    const QStringList parts = TipoColtura.split('|');
+    bool ok = false;
+    const int tc = parts.value(0).trimmed().toInt(&ok);
+    if (!ok) where += " AND FALSE";
+    where += " AND a.TIPO_COLTURA = :TC";
+    params.insert("TC", tc);
+    if (parts.size() > 1) {
+      bool okV = false;
+      const int var = parts.value(1).trimmed().toInt(&okV);
+      if (!okV) where += " AND FALSE";
+      where += " AND a.VARIETA_COLTURA = :VAR";
+      params.insert("VAR", var);
+    }
+  }
+
+  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL(select + where);
+  for (auto it = params.cbegin(); it != params.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
+  q.Open();
+  clb->clear();
+  for (q.First(); !q.Eof(); q.Next()) {
+    QString item = IdCode(q.Fields(0).value()) + "-" + q.Fields(1).asString();
+    if (!q.Fields(2).isNull() && q.Fields(2).asFloat() > 0) item += kBufferMark;
+    clb->Add(item, noCheck ? Qt::Unchecked : Qt::Checked);
+  }
+  q.Close();
+}
+
+int setItemsAPZ(plat::CheckListBox* clb, QLabel* lb, QWidget* gbB, const QString& Buffer, int TB, int HB, int TNB,
+                int HNB, bool& aziConAreaBuffer) {
+  aziConAreaBuffer = false;
+  int n = 0;
+  if (!clb) return 0;
+  for (int i = 0; i < clb->count(); ++i) {
+    const bool marked = clb->itemText(i).contains("*B*");
+    if (Buffer == "BUFFER") {
+      clb->setChecked(i, marked);
+      if (!marked) clb->setItemEnabled(i, false);
+    } else if (Buffer == "NO BUFFER") {
+      clb->setChecked(i, !marked);
+      if (!marked) clb->setItemEnabled(i, true);
+    } else {
+      clb->setChecked(i, true);
+      clb->setItemEnabled(i, true);
+    }
+    if (clb->Checked(i)) ++n;
+    if (marked) aziConAreaBuffer = true;
+  }
+  const int top = aziConAreaBuffer ? TB : TNB;
+  const int height = aziConAreaBuffer ? HB : HNB;
+  if (clb->y() != top || clb->height() != height) clb->setGeometry(clb->x(), top, clb->width(), height);
+  if (gbB) gbB->setVisible(aziConAreaBuffer);
+  clb->viewport()->update();
+  if (lb) lb->setText(QString::number(n));
+  return n;
+}

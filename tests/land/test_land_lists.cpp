@@ -1,0 +1,87 @@
+// Plot lists of the land registry: places, estates and plots of chosen
+// companies, and the buffer choice over a plot list.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "LandLists.h"
+#include "TestSupport.h"
+#include "Widgets.h"
+
+namespace {
+
+using testsupport::Exec;
+
+class LandListsTest : public testsupport::CoreTest {
+ protected:
+  QString mainTemplate() const override { return "main-upgraded.fdb"; }
+  void SetUp() override {
+    CoreTest::SetUp();
+    AccountUtente = 100;
+    for (int acc : {100, 200}) {
+      const int o = acc == 100 ? 0 : 500;
+      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, ?, 'L')", {7 + o, acc, "CASCINA"});
+      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, ?, 'L')", {8 + o, acc, "VUOTO"});
+      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', 'PODERE', 1, ?)",
+           {20 + o, acc, 7 + o});
+      for (int a : {30, 31})
+        Exec(main(),
+             "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, ANNO_IMPIANTO,"
+             " SUPERFICIE_BUFFER) VALUES (?, ?, 'X', ?, 1, ?, ?, 3, 2010, ?)",
+             {a + o, acc, "AP" + QString::number(a), 7 + o, 20 + o, a == 31 ? QVariant(50.0) : QVariant()});
+    }
+  }
+};
+
+TEST_F(LandListsTest, ListsTheAccountsLevelsWithCodesAndBufferMarks) {
+  plat::CheckListBox clb;
+  struct Case {
+    const char* level;
+    QString az, in, anno, tc;
+    QStringList items;
+  };
+  const Case cases[] = {
+      {"LUOGO", "", "", "", "", {"0007-CASCINA"}},
+      {"PODERE", "1", "7", "", "", {"0020-PODERE"}},
+      {"APPEZZAMENTO", "", "20", "2010", "3", {"0030-AP30", "0031-AP31 *B* "}},
+      {"APPEZZAMENTO", "", "20", "2011", "", {}},
+      {"APPEZZAMENTO", "", "", "", "3|9", {}},
+      {"PODERE", "2", "", "", "", {}},
+      {"LUOGO", "1); DELETE FROM LUOGO; --", "", "", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    FillListBoxItems(&clb, c.level, c.az, c.in, c.anno, c.tc);
+    QStringList items = clb.Items();
+    items.sort();
+    EXPECT_EQ(items, c.items);
+    EXPECT_EQ(clb.checkedCount(), items.size());
+  }
+  FillListBoxItems(&clb, "APPEZZAMENTO", "", "", "NO CHECK", "");
+  EXPECT_EQ(clb.count(), 2);
+  EXPECT_EQ(clb.checkedCount(), 0);
+  FillListBoxItems(&clb, "ALTRO", "", "", "", "");
+  EXPECT_EQ(clb.count(), 2);
+}
+
+TEST_F(LandListsTest, BufferChoiceTicksByMark) {
+  plat::CheckListBox clb;
+  QLabel lb;
+  QWidget gb;
+  bool buffer = false;
+  FillListBoxItems(&clb, "APPEZZAMENTO", "", "", "", "");
+  EXPECT_EQ(setItemsAPZ(&clb, &lb, &gb, "BUFFER", 291, 60, 265, 86, buffer), 1);
+  EXPECT_TRUE(buffer);
+  EXPECT_EQ(lb.text(), "1");
+  EXPECT_EQ(clb.y(), 291);
+  EXPECT_EQ(setItemsAPZ(&clb, &lb, &gb, "NO BUFFER", 291, 60, 265, 86, buffer), 1);
+  EXPECT_EQ(setItemsAPZ(&clb, &lb, &gb, "", 291, 60, 265, 86, buffer), 2);
+  clb.clear();
+  clb.Add("0030-AP30");
+  EXPECT_EQ(setItemsAPZ(&clb, &lb, &gb, "BUFFER", 291, 60, 265, 86, buffer), 0);
+  EXPECT_FALSE(buffer);
+  EXPECT_FALSE(gb.isVisibleTo(gb.parentWidget()));
+  EXPECT_EQ(clb.height(), 86);
+}
+
+}  // namespace

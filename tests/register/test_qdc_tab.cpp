@@ -1,0 +1,278 @@
+// The register tab and the models tab on a database of two accounts.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "CFP.h"
+#include "DbEdits.h"
+#include "DbGrid.h"
+#include "LandQueries.h"
+#include "MainQDC.h"
+#include "RegisterRegister.h"
+#include "TestSupport.h"
+#include "TreatmentQueries.h"
+#include "Widgets.h"
+
+namespace {
+
+using testsupport::Exec;
+using testsupport::Scalar;
+
+class QdcTabTest : public testsupport::CoreTest {
+ protected:
+  QString mainTemplate() const override { return "main-upgraded.fdb"; }
+  void SetUp() override {
+    RegisterLandQueries();
+    RegisterTreatments();
+    RegisterRegister();
+    CoreTest::SetUp();
+    AccountUtente = 100;
+    for (int acc : {100, 200}) {
+      const int o = acc == 100 ? 0 : 50;
+      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, COLORE) VALUES (?, ?, ?, ?, ?, 'clRed')",
+           {1 + o, acc, "A" + QString::number(acc), "AZ " + QString::number(acc), "AZ" + QString::number(acc)});
+      Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (?, ?, ?, 'TRUE')",
+           {3 + o, acc, "VITE " + QString::number(acc)});
+      for (int l : {12, 112}) {
+        Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, ?, ?)",
+             {l + o, acc, "LUOGO " + QString::number(l + o), "L" + QString::number(l + o)});
+        Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', 'P', ?, ?)",
+             {l + o, acc, 1 + o, l + o});
+        Exec(main(),
+             "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA)"
+             " VALUES (?, ?, 'X', 'AP', ?, ?, ?, ?, ?)",
+             {l + o, acc, 1 + o, l + o, l + o, 3 + o, l * 100.0});
+      }
+      Exec(main(), "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE) VALUES (?, ?, 1, '1', ?)",
+           {5 + o, acc, "ZOLFO " + QString::number(acc)});
+      Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE) VALUES (?, ?, ?)",
+           {12 + o, acc, "UREA " + QString::number(acc)});
+    }
+    int fc = 1;
+    for (const char* avv : {"PERONOSPORA", "MAL DELL'ESCA"})
+      for (int acc : {100, 200}) Exec(main(), "INSERT INTO FITO_COLTURA (ID, ACCOUNT, AVVERSITA) VALUES (?, ?, ?)", {fc++, acc, avv});
+    const QDate d = QDate::currentDate();
+    // account 100: three rows in two groups; account 200: one row.
+    addRow(100, d, 5, {}, "0012", "TR;A;0001", "PERONOSPORA");
+    addRow(100, d, {}, 12, "0112", "TR;A;0001", "FERTILIZZANTE");
+    addRow(100, d.addDays(-1), 5, {}, "0012,0112", "TR;B;0001", "MAL DELL'ESCA");
+    addRow(200, d, 55, {}, "0012", "TR;C;0001", "PERONOSPORA");
+  }
+  void addRow(int acc, const QDate& d, const QVariant& fito, const QVariant& ferti, const QString& luoghi,
+              const QString& gruppo, const QString& avv) {
+    const int o = acc == 100 ? 0 : 50;
+    Exec(main(),
+         "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, DATA_QDC, AZIENDA_ID, TIPO_COLTURA, FITOFARMACO, FERTILIZZANTE,"
+         " LUOGHI_IDS, TP_T_RAGGRUPPAMENTO, AVVERSITA, NOME_PRODOTTO, SUPERFICIE, COSTO_TOTALE, QTA_HA,"
+         " PERC_FITO_EROGATA, NOME_OPERATORE, OPERATORI_IDS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 100, 10, 2, 0,"
+         " 'MARIO', '0007')",
+         {acc, d, d, 1 + o, 3 + o, fito, ferti, luoghi, gruppo, avv, fito.isNull() ? "UREA" : "ZOLFO LIQUIDO EXTRA"});
+  }
+  template <class T>
+  static T* child(QWidget& w, const char* name) {
+    T* c = w.findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+  // Opens the window on the register tab.
+  void openRegister(TfrmMainQDC& w) {
+    w.show();
+    child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsTrattamenti"));
+  }
+  plat::DbQuery& det() { return data->Q("SQLTrattamenti"); }
+  void choose(QComboBox* cb, const QString& start) {
+    for (int i = 0; i < cb->count(); ++i)
+      if (cb->itemText(i).startsWith(start)) {
+        cb->setCurrentIndex(i);
+        emit cb->activated(i);
+        return;
+      }
+    ADD_FAILURE() << "no item " << start.toStdString();
+  }
+};
+
+TEST_F(QdcTabTest, ListsOnlyTheAccountsRowsInBothViews) {
+  TfrmMainQDC w;
+  openRegister(w);
+  EXPECT_TRUE(w.FiltraTRATT);
+  EXPECT_EQ(det().RecordCount(), 3);
+  // Grouped: one line per group and date.
+  ASSERT_EQ(w.SQLTrattaSINT.RecordCount(), 2);
+  w.SQLTrattaSINT.First();
+  EXPECT_EQ(w.SQLTrattaSINT.FieldByName("SUPERFICIE").asFloat(), 200.0);
+  EXPECT_EQ(w.SQLTrattaSINT.FieldByName("COSTO_TR").asFloat(), 20.0);
+  EXPECT_EQ(w.SQLTrattaSINT.FieldByName("NOME_OPERATORE").asString(), "MARIO");
+  EXPECT_EQ(w.SQLTrattaSINT.FieldByName("PRODOTTI").asString().split(',').size(), 2);
+  EXPECT_TRUE(w.SQLTrattaSINT.FieldByName("PRODOTTI").asString().contains("ZOLFO LIQU"));
+  // Product choice list: both kinds of the account only, keys apart.
+  QStringList items;
+  for (w.SQLFitoFerti.First(); !w.SQLFitoFerti.Eof(); w.SQLFitoFerti.Next())
+    items << w.SQLFitoFerti.FieldByName("ID").asString() + " " + w.SQLFitoFerti.FieldByName("DESCRIZIONE").asString();
+  EXPECT_EQ(items, (QStringList{"10012 UREA 100 (FE)", "5 ZOLFO 100 (FI)"}));
+  // Combos of account 100 only.
+  auto* luoghi = child<QComboBox>(w, "cbLuogoTratt");
+  EXPECT_EQ(luoghi->count(), 3);  // empty item and two places
+  EXPECT_EQ(child<QComboBox>(w, "cbColturaTrat")->itemText(1), "0003-VITE 100");
+  // DOSE_HA_MX with no percentage is empty, not an error.
+  EXPECT_TRUE(det().FieldByName("DOSE_HA_MX").isNull());
+}
+
+TEST_F(QdcTabTest, FiltersAndSavedSelection) {
+  TfrmMainQDC w;
+  openRegister(w);
+  child<QPushButton>(w, "btFitoDETT")->click();  // to the detail view
+  EXPECT_EQ(child<QPushButton>(w, "btFitoDETT")->text(), "-  DETTAGLI");
+  w.fgVerificaQDCAttiva = true;
+  choose(child<QComboBox>(w, "cbLuogoTratt"), "0012-");
+  EXPECT_FALSE(w.fgVerificaQDCAttiva);
+  EXPECT_EQ(child<QLabel>(w, "lbVerificaMAG")->text(), "...");
+  EXPECT_EQ(det().RecordCount(), 2);  // 0012 and "0012,0112", never 0112 alone
+  EXPECT_EQ(w.SQLTrattaSINT.RecordCount(), 2);
+  // The saved selection runs on the server with bound values.
+  auto count = [&] {
+    const SqlCondition c = QdcWhere(w.strFiltroTRATTA);
+    plat::DbQuery q(&main(), nullptr);
+    q.setSQL("SELECT COUNT(*) FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT" + c.text);
+    q.ParamByName("ACCOUNT").setAsInteger(100);
+    for (auto it = c.params.cbegin(); it != c.params.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
+    q.Open();
+    return q.Fields(0).asInteger();
+  };
+  EXPECT_EQ(count(), 2);
+  choose(child<QComboBox>(w, "cbAvversitaTrat"), "MAL DELL'ESCA");
+  EXPECT_EQ(det().RecordCount(), 1);
+  EXPECT_EQ(count(), 1);
+  // Fertiliser 10012 keeps the FERTILIZZANTE 12 row, in the saved selection too.
+  w.imgResetTRClick();
+  EXPECT_EQ(det().RecordCount(), 3);
+  auto* prod = child<plat::DbLookupCombo>(w, "cbFitoFertiTratta");
+  prod->setKeyValue(10012);
+  w.cbFitoFertiTrattaClick();
+  EXPECT_EQ(det().RecordCount(), 1);
+  EXPECT_EQ(det().FieldByName("FERTILIZZANTE").asInteger(), 12);
+  EXPECT_EQ(count(), 1);
+  // Reset: the period of this year, nothing else.
+  w.imgResetTRClick();
+  EXPECT_TRUE(prod->keyValue().isNull());
+  EXPECT_EQ(child<plat::DatePicker>(w, "dtpDaDataTratt")->date(), QDate(QDate::currentDate().year(), 1, 1));
+  EXPECT_EQ(child<plat::DatePicker>(w, "dtpADataTrat")->date(), QDate::currentDate().addDays(1));
+  EXPECT_EQ(det().RecordCount(), 3);
+  EXPECT_EQ(count(), 3);
+  // A period whose start is after its end shows nothing, quietly.
+  child<plat::DatePicker>(w, "dtpDaDataTratt")->setDate(QDate::currentDate().addDays(5));
+  w.cbFitoFertiTrattaClick();
+  EXPECT_EQ(det().RecordCount(), 0);
+  EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+TEST_F(QdcTabTest, ViewSwitchAndHighlighting) {
+  TfrmMainQDC w;
+  openRegister(w);
+  auto* bt = child<QPushButton>(w, "btFitoDETT");
+  auto* nav = child<plat::DbNavigator>(w, "DBNavTrattamenti");
+  EXPECT_EQ(bt->text(), "+  DETTAGLI");
+  EXPECT_FALSE(nav->button(plat::DbNavigator::nbInsert)->isVisible());
+  bt->click();
+  EXPECT_EQ(bt->text(), "-  DETTAGLI");
+  EXPECT_TRUE(nav->button(plat::DbNavigator::nbInsert)->isVisible());
+  EXPECT_FALSE(child<QLabel>(w, "lbModTratta")->isVisible());
+  choose(child<QComboBox>(w, "cbAvversitaTrat"), "PERONOSPORA");
+  EXPECT_EQ(det().RecordCount(), 1);
+  bt->click();
+  EXPECT_EQ(bt->text(), "+  DETTAGLI");
+  for (auto b : {plat::DbNavigator::nbInsert, plat::DbNavigator::nbDelete, plat::DbNavigator::nbEdit})
+    EXPECT_FALSE(nav->button(b)->isVisible());
+  EXPECT_FALSE(child<QComboBox>(w, "cbAvversitaTrat")->isVisible());
+  EXPECT_EQ(child<QComboBox>(w, "cbAvversitaTrat")->currentText(), "");
+  EXPECT_EQ(child<QLabel>(w, "lbModTratta")->text(),
+            "Per Inserire - Modificare i Trattamenti PREMI IL PULSANTE     + DETTAGLI");
+  w.imgEvidenziaQDCMouseUp();
+  EXPECT_EQ(w.TPListTRATTASINT, (QStringList{"TR;A;0001", "TR;B;0001"}));
+  EXPECT_EQ(w.AColors.size(), 2);
+  for (const QColor& c : w.AColors)
+    for (int ch : {c.red(), c.green(), c.blue()}) EXPECT_GE(ch, 155);
+  // Both grids paint every listed group.
+  for (const char* g : {"dbgTrattaSINT", "dbgTrattamenti"}) {
+    auto* grid = child<plat::DbGrid>(w, g);
+    plat::GridCell cell = grid->cellAt(0, 2);
+    grid->runDrawHook(cell);
+    EXPECT_TRUE(cell.option.backgroundBrush.color().isValid()) << g;
+    EXPECT_EQ(cell.fontColor, QColor(Qt::black)) << g;
+  }
+}
+
+TEST_F(QdcTabTest, ModelsPlacesSurfaceAndDeletion) {
+  Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME) VALUES (1, 100, 'VIGNETO')");
+  Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME) VALUES (2, 100, 'ZZ LIBERO')");
+  Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME) VALUES (51, 200, 'ALTRO')");
+  TfrmMainQDC w;
+  w.show();
+  plat::DbQuery& q = data->Q("SQLTipoTratta");
+  EXPECT_EQ(q.RecordCount(), 2);
+  auto* op = child<QComboBox>(w, "cbModelloOP");
+  EXPECT_EQ(op->currentText(), "TUTTI TR PROGR.");
+  EXPECT_EQ(op->count(), 3);
+  EXPECT_EQ(child<QComboBox>(w, "cbModelloTP")->currentText(), "TUTTI TR PROGR.");
+  auto* clb = child<plat::CheckListBox>(w, "clbLuoghi");
+  ASSERT_EQ(clb->count(), 2);
+  ASSERT_TRUE(q.Locate("ID", 1));
+  w.visualizzaModelli();
+  for (int i = 0; i < clb->count(); ++i) clb->setChecked(i, clb->itemText(i).startsWith("0012"));
+  emit clb->clickCheck(0);
+  EXPECT_EQ(Scalar(main(), "SELECT LUOGHI_IDS FROM TIPO_TRATTAMENTO WHERE ID = 1").toString(), "0012");
+  EXPECT_EQ(Scalar(main(), "SELECT SUPERFICIE FROM TIPO_TRATTAMENTO WHERE ID = 1").toDouble(), 1200.0);
+  EXPECT_TRUE(w.tmrAlertBt->isActive());
+  child<QAbstractButton>(w, "btApplicaATP")->click();
+  EXPECT_FALSE(w.tmrAlertBt->isActive());
+  // Unticking every place stores nothing and 0.
+  child<QAbstractButton>(w, "rbNModelli")->click();
+  EXPECT_EQ(Scalar(main(), "SELECT LUOGHI_IDS FROM TIPO_TRATTAMENTO WHERE ID = 1").toString(), "");
+  EXPECT_EQ(Scalar(main(), "SELECT SUPERFICIE FROM TIPO_TRATTAMENTO WHERE ID = 1").toDouble(), 0.0);
+  // BIO twice gives a conventional model back.
+  w.btBIOClick();
+  EXPECT_EQ(q.FieldByName("BIO").asString(), "TRUE");
+  w.btBIOClick();
+  EXPECT_EQ(q.FieldByName("BIO").asString(), "");
+  q.Cancel();
+  // "-" cannot be typed in the name.
+  auto* nome = child<plat::DbEdit>(w, "eNomeModelli");
+  QKeyEvent minus(QEvent::KeyPress, Qt::Key_Minus, Qt::NoModifier, "-");
+  nome->setFocus();
+  QCoreApplication::sendEvent(nome, &minus);
+  EXPECT_FALSE(nome->text().contains('-'));
+  // A model in use is not deleted.
+  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, TIPO_TRATTAMENTO) VALUES (100, CURRENT_DATE, 1)");
+  ASSERT_TRUE(q.Locate("ID", 1));
+  auto* nav = child<plat::DbNavigator>(w, "DBNavTipoAlert");
+  nav->BtnClick(plat::DbNavigator::nbDelete);
+  EXPECT_EQ(msgs.last(), "ID movimentato.\r\nEliminazione Impossibile.");
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM TIPO_TRATTAMENTO WHERE ID = 1").toInt(), 1);
+  // An unused one is, after the question; account 200's model stays.
+  ASSERT_TRUE(q.Locate("ID", 2));
+  msgs.dialogAnswers << plat::mbYes;
+  nav->BtnClick(plat::DbNavigator::nbDelete);
+  EXPECT_EQ(msgs.last(), "Vuoi Veramente cancellare il Modello Selezionato?");
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM TIPO_TRATTAMENTO WHERE ID = 2").toInt(), 0);
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM TIPO_TRATTAMENTO WHERE ACCOUNT = 200").toInt(), 1);
+  // A model without a name, or with one too long, is refused on post.
+  nav->BtnClick(plat::DbNavigator::nbInsert);
+  ASSERT_EQ(q.state(), plat::DbQuery::dsInsert);
+  EXPECT_EQ(q.FieldByName("ACCOUNT").asInteger(), 100);
+  msgs.dialogAnswers << plat::mbOK;
+  nav->BtnClick(plat::DbNavigator::nbPost);
+  EXPECT_TRUE(msgs.last().contains("- Descrizione"));
+  q.FieldByName("NOME").setValue(QString(200, 'A'));
+  msgs.dialogAnswers << plat::mbOK;
+  nav->BtnClick(plat::DbNavigator::nbPost);
+  EXPECT_TRUE(msgs.last().contains("valori non validi"));
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM TIPO_TRATTAMENTO WHERE ACCOUNT = 100").toInt(), 1);
+  q.Cancel();
+}
+
+}  // namespace
