@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "Anagrafiche.h"
+#include "AppSetup.h"
 #include "CFP.h"
 #include "ControlloVisivo.h"
 #include "DBData.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Solvarta");
   QApplication::setApplicationVersion(SOLVARTA_VERSION);
+  SetupUserInterface(app);
   StartupArgs = app.arguments().mid(1);
 
   const InstallConfig& cfg = Installation();
