@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QWidget>
 
 namespace testsupport {
 
@@ -36,6 +37,22 @@ QVariant Scalar(plat::DbConnection& c, const QString& sql, const QVariantList& v
   if (!q.exec()) throw plat::DbError(q.lastError().databaseText() + " / " + sql);
   return q.next() ? q.value(0) : QVariant();
 }
+
+QStringList TabChain(QWidget* window, QWidget* first) {
+  QStringList names;
+  QWidget* w = first;
+  for (int i = 0; i < 500; ++i) {
+    const QString n = w->objectName();
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled() && !n.isEmpty() &&
+        !n.startsWith("qt_") && window->isAncestorOf(w))
+      names << n;
+    w = w->nextInFocusChain();
+    if (w == first) break;
+  }
+  return names;
+}
+
+std::string Joined(const QStringList& names) { return names.join(' ').toStdString(); }
 
 void CoreTest::SetUp() {
   ASSERT_TRUE(dir.isValid());
