@@ -1,9 +1,5 @@
 #include "CliFor.h"
 
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <optional>
 
 #include "CFP.h"
@@ -14,6 +10,7 @@
 #include "VCLEdit.h"
 #include "VCLFill.h"
 #include "VCLGrid.h"
+#include "ui_CliFor.h"
 
 using plat::DbError;
 using plat::DbQuery;
@@ -84,15 +81,6 @@ QColor companyColor(plat::GridCell& cell) {
   if (c.isEmpty() || c.compare("clWindowText", Qt::CaseInsensitive) == 0) return white();
   const QColor col = StringToColor(c);
   return col.isValid() ? col : white();
-}
-
-plat::DbEdit* dbEdit(QWidget* owner, DbQuery& q, const char* name, const char* field, bool hidden = false) {
-  auto* e = new plat::DbEdit(owner);
-  e->setObjectName(name);
-  e->setDataSource(&q);
-  e->setDataField(field);
-  if (hidden) e->setVisible(false);
-  return e;
 }
 
 }  // namespace
@@ -230,77 +218,49 @@ TfrmCliFor::TfrmCliFor(QWidget* parent)
     : RecordEditor(parent, &MDBData->Q("SQLCliFor")),
       SQLDoc(&MDBData->FDConnection, &MDBData->FDTransaction),
       SQLScadenziario(&MDBData->FDConnection, &MDBData->FDTransaction),
+      ui(new Ui::TfrmCliFor),
       q_(*record()) {
+  ui->setupUi(this);
   setCloseRules({.keepChangesOnNo = true});
-  setObjectName("frmCliFor");
-  setWindowTitle("Anagrafica Clienti e Fornitori");
   setWindowState(FormSize);
   SQLDoc.setSQL(QString::fromUtf8(kSQLDoc));
   SQLScadenziario.setSQL(QString::fromUtf8(kSQLScadenziario));
 
-  eCodice = dbEdit(this, q_, "eCodice", "CODICE");
-  eDenominazione = dbEdit(this, q_, "eDenominazione", "DENOMINAZIONE");
-  eNomeBreve = dbEdit(this, q_, "eNomeBreve", "NOME_BREVE");
-  eNomeBreve->setMaxLength(8);
-  cbTipo = new QComboBox(this);
-  cbTipo->setObjectName("cbTipo");
-  cbTipo->addItems({"FOR", "CLI", "TER", "DIV", "PRI"});
-  cbTipo->setCurrentIndex(-1);
-  eTipo = dbEdit(this, q_, "eTipo", "TIPO", true);
-  eIndirizzo = dbEdit(this, q_, "eIndirizzo", "INDIRIZZO");
-  cbNazione = new QComboBox(this);
-  cbNazione->setObjectName("cbNazione");
+  eCodice = ui->eCodice, eDenominazione = ui->eDenominazione, eNomeBreve = ui->eNomeBreve;
+  cbTipo = ui->cbTipo, eTipo = ui->eTipo, eIndirizzo = ui->eIndirizzo;
+  cbNazione = ui->cbNazione, eNazione = ui->eNazione, lbLocalita = ui->lbLocalita;
+  cbComune = ui->cbComune, eComune = ui->eComune, lbCAP = ui->lbCAP, eCAP = ui->eCAP;
+  lbProvincia = ui->lbProvincia, eProvincia = ui->eProvincia, ePiva = ui->ePiva, eCF = ui->eCF;
+  eAttivo = ui->eAttivo, eDenominazioneDD = ui->eDenominazioneDD, eIndirizzoDD = ui->eIndirizzoDD;
+  eCAPDD = ui->eCAPDD, eLocalitaDD = ui->eLocalitaDD, eProvinciaDD = ui->eProvinciaDD;
+  eReferente = ui->eReferente, eTelefono = ui->eTelefono, eCell = ui->eCell, eEmail = ui->eEmail;
+  ePEC = ui->ePEC, eCodiceSDI = ui->eCodiceSDI, mNote = ui->mNote, cbPagamento = ui->cbPagamento;
+  eBanca = ui->eBanca, eFiliale = ui->eFiliale, eIBAN = ui->eIBAN, eSconto = ui->eSconto;
+  pgRiepiolgo = ui->pgRiepiolgo, dbgDoc = ui->dbgDoc, dbgScad = ui->dbgScad;
+  btConferma = ui->btConferma, btAnnulla = ui->btAnnulla;
+
+  BindEdits(q_, {{eCodice, "CODICE"}, {eDenominazione, "DENOMINAZIONE"}, {eNomeBreve, "NOME_BREVE"},
+                 {eTipo, "TIPO"}, {eIndirizzo, "INDIRIZZO"}, {eNazione, "NAZIONE"}, {eComune, "LOCALITA"},
+                 {eCAP, "CAP"}, {eProvincia, "PROVINCIA"}, {ePiva, "PARTITA_IVA"}, {eCF, "CODICE_FISCALE"},
+                 {eAttivo, "ATTIVO"}, {eDenominazioneDD, "DENOMINAZIONE_DD"}, {eIndirizzoDD, "INDIRIZZO_DD"},
+                 {eCAPDD, "CAP_DD"}, {eLocalitaDD, "LOCALITA_DD"}, {eProvinciaDD, "PROVINCIA_DD"},
+                 {eReferente, "REFERENTE"}, {eTelefono, "TELEFONO"}, {eCell, "CELL"}, {eEmail, "EMAIL"},
+                 {ePEC, "PEC"}, {eCodiceSDI, "CODICE_SDI"}, {eBanca, "BANCA"}, {eFiliale, "FILIALE"},
+                 {eIBAN, "IBAN"}, {eSconto, "PERC_SCONTO"}});
+  mNote->setDataSource(&q_);
+  mNote->setDataField("NOTE");
   cbNazione->addItems(NazioniCliFor());
   cbNazione->setCurrentIndex(-1);
-  eNazione = dbEdit(this, q_, "eNazione", "NAZIONE", true);
-  lbLocalita = new QLabel("Località", this);
-  lbLocalita->setObjectName("lbLocalita");
-  cbComune = new plat::DbLookupCombo(this);
-  cbComune->setObjectName("cbComune");
   cbComune->setKeyField("DENOMINAZIONE");
   cbComune->setListField("DENOMINAZIONE");
   if (MDBData->hasQuery("SQLComuni_IT")) cbComune->setListSource(&MDBData->Q("SQLComuni_IT"));
   cbComune->setDataSource(&q_);
   cbComune->setDataField("LOCALITA");
-  eComune = dbEdit(this, q_, "eComune", "LOCALITA");
-  lbCAP = new QLabel("CAP", this);
-  lbCAP->setObjectName("lbCAP");
-  eCAP = dbEdit(this, q_, "eCAP", "CAP");
-  eCAP->setEnabled(false);
-  lbProvincia = new QLabel("Prov.", this);
-  lbProvincia->setObjectName("lbProvincia");
-  eProvincia = dbEdit(this, q_, "eProvincia", "PROVINCIA");
-  eProvincia->setReadOnly(true);
-  ePiva = dbEdit(this, q_, "ePiva", "PARTITA_IVA");
-  eCF = dbEdit(this, q_, "eCF", "CODICE_FISCALE");
-  eAttivo = dbEdit(this, q_, "eAttivo", "ATTIVO", true);
-  eDenominazioneDD = dbEdit(this, q_, "eDenominazioneDD", "DENOMINAZIONE_DD");
-  eIndirizzoDD = dbEdit(this, q_, "eIndirizzoDD", "INDIRIZZO_DD");
-  eCAPDD = dbEdit(this, q_, "eCAPDD", "CAP_DD");
-  eLocalitaDD = dbEdit(this, q_, "eLocalitaDD", "LOCALITA_DD");
-  eProvinciaDD = dbEdit(this, q_, "eProvinciaDD", "PROVINCIA_DD");
-  eReferente = dbEdit(this, q_, "eReferente", "REFERENTE");
-  eTelefono = dbEdit(this, q_, "eTelefono", "TELEFONO");
-  eCell = dbEdit(this, q_, "eCell", "CELL");
-  eEmail = dbEdit(this, q_, "eEmail", "EMAIL");
-  ePEC = dbEdit(this, q_, "ePEC", "PEC");
-  eCodiceSDI = dbEdit(this, q_, "eCodiceSDI", "CODICE_SDI");
-  mNote = new plat::DbMemo(this);
-  mNote->setObjectName("mNote");
-  mNote->setDataSource(&q_);
-  mNote->setDataField("NOTE");
-  cbPagamento = new plat::DbLookupCombo(this);
-  cbPagamento->setObjectName("cbPagamento");
   cbPagamento->setKeyField("ID");
   cbPagamento->setListField("DESCRIZIONE");
   if (MDBData->hasQuery("SQLPagamenti")) cbPagamento->setListSource(&MDBData->Q("SQLPagamenti"));
   cbPagamento->setDataSource(&q_);
   cbPagamento->setDataField("PAGAMENTO");
-  eBanca = dbEdit(this, q_, "eBanca", "BANCA");
-  eFiliale = dbEdit(this, q_, "eFiliale", "FILIALE");
-  eIBAN = dbEdit(this, q_, "eIBAN", "IBAN");
-  eSconto = dbEdit(this, q_, "eSconto", "PERC_SCONTO");
-  eSconto->setMaxLength(2);
   InstallFloatKeyFilter(eSconto);
   for (QLineEdit* e : {static_cast<QLineEdit*>(eCodice), static_cast<QLineEdit*>(eDenominazione),
                        static_cast<QLineEdit*>(eNomeBreve)})
@@ -308,83 +268,16 @@ TfrmCliFor::TfrmCliFor(QWidget* parent)
   ForceLowerCase(eEmail);
   ForceLowerCase(ePEC);
 
-  pgRiepiolgo = new QTabWidget(this);
-  pgRiepiolgo->setObjectName("pgRiepiolgo");
-  dbgDoc = new plat::DbGrid(pgRiepiolgo);
-  dbgDoc->setObjectName("dbgDoc");
   dbgDoc->setDataSource(&SQLDoc);
   dbgDoc->setColumns({"NOME_AZ", "DATA_DOC", "NUMERO_DOC", "TIPO_DOC", "TOTALE_DOCUMENTO", "TOT_PAGATO", "TOT_RESIDUO"},
                      {"Azienda", "Data Doc", "N. Doc.", "Tipo Doc", "Totale", "Pagato", "Residuo"});
   dbgDoc->setOnDrawColumnCell(PaintDocCell);
-  dbgScad = new plat::DbGrid(pgRiepiolgo);
-  dbgScad->setObjectName("dbgScad");
   dbgScad->setDataSource(&SQLScadenziario);
   dbgScad->setColumns(
       {"NOME_AZ", "DATA_DOC", "NUMERO_DOC", "NUMERO_RATA", "DATA_SCADENZA", "DATA_PAGAMENTO", "IMPORTO_RATA"},
       {"Azienda", "Data Doc.", "N. Doc", "N. Rata", "Scadenza", "Pagata", QString::fromUtf8("€ Rata")});
   dbgScad->setOnDrawColumnCell(PaintScadCell);
-  pgRiepiolgo->addTab(dbgDoc, "FATTURE");
-  pgRiepiolgo->addTab(dbgScad, "SCADENZIARIO");
 
-  btConferma = new QPushButton("Conferma", this);
-  btConferma->setObjectName("btConferma");
-  btAnnulla = new QPushButton("Annulla", this);
-  btAnnulla->setObjectName("btAnnulla");
-
-  auto* grid = new QGridLayout;
-  int r = 0;
-  auto row = [&](const QString& caption, QWidget* w, const QString& caption2 = {}, QWidget* w2 = nullptr) {
-    grid->addWidget(new QLabel(caption, this), r, 0);
-    grid->addWidget(w, r, 1);
-    if (w2) {
-      grid->addWidget(new QLabel(caption2, this), r, 2);
-      grid->addWidget(w2, r, 3);
-    }
-    ++r;
-  };
-  row("Codice", eCodice, "Tipo", cbTipo);
-  row("Denominazione", eDenominazione, "Nome Breve", eNomeBreve);
-  row("Indirizzo", eIndirizzo, "Nazione", cbNazione);
-  grid->addWidget(lbLocalita, r, 0);
-  auto* loc = new QHBoxLayout;
-  loc->addWidget(cbComune, 1);
-  loc->addWidget(eComune, 1);
-  grid->addLayout(loc, r, 1);
-  grid->addWidget(lbProvincia, r, 2);
-  auto* provCap = new QHBoxLayout;
-  provCap->addWidget(eProvincia);
-  provCap->addWidget(lbCAP);
-  provCap->addWidget(eCAP);
-  grid->addLayout(provCap, r++, 3);
-  row("Partita Iva", ePiva, "Codice Fiscale - CUAA", eCF);
-  row("Referente", eReferente, "Telefono", eTelefono);
-  row("Cellulare", eCell, "EMail", eEmail);
-  row("PEC", ePEC, "Codice SDI", eCodiceSDI);
-  row("Pagamento", cbPagamento, "% Sconto", eSconto);
-  row("Banca", eBanca, "Filiale", eFiliale);
-  row("IBAN", eIBAN);
-  row("Destinazione", eDenominazioneDD, "Indirizzo", eIndirizzoDD);
-  row("Località", eLocalitaDD, "Prov.", eProvinciaDD);
-  row("CAP", eCAPDD);
-  row("Note", mNote);
-  auto* hidden = new QHBoxLayout;
-  for (QWidget* w : {eTipo, eNazione, eAttivo}) hidden->addWidget(w);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btConferma);
-  buttons->addWidget(btAnnulla);
-  auto* lay = new QVBoxLayout(this);
-  lay->addLayout(grid);
-  lay->addLayout(hidden);
-  lay->addWidget(pgRiepiolgo, 1);
-  lay->addLayout(buttons);
-
-  // Tab goes row by row as the fields are laid out; it leaves the notes.
-  mNote->setTabChangesFocus(true);
-  SetTabChain({eCodice, cbTipo, eDenominazione, eNomeBreve, eIndirizzo, cbNazione, cbComune, eComune, eProvincia,
-               eCAP, ePiva, eCF, eReferente, eTelefono, eCell, eEmail, ePEC, eCodiceSDI, cbPagamento, eSconto,
-               eBanca, eFiliale, eIBAN, eDenominazioneDD, eIndirizzoDD, eLocalitaDD, eProvinciaDD, eCAPDD, mNote,
-               pgRiepiolgo, btConferma, btAnnulla});
   connect(btConferma, &QPushButton::clicked, this, &QDialog::accept);
   connect(btAnnulla, &QPushButton::clicked, this, &QDialog::reject);
   connect(cbTipo, &QComboBox::activated, this, &TfrmCliFor::cbTipoSelect);
@@ -397,6 +290,8 @@ TfrmCliFor::TfrmCliFor(QWidget* parent)
   connect(dbgScad, &QAbstractItemView::doubleClicked, this,
           [this](const QModelIndex& i) { previewDocument(SQLScadenziario, i.row()); });
 }
+
+TfrmCliFor::~TfrmCliFor() = default;
 
 void TfrmCliFor::previewDocument(DbQuery& list, int row) {
   const int col = list.fieldIndex("NUMERO_DOC_INTERNO");
