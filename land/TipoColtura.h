@@ -4,6 +4,7 @@
 // crop type and the checks made when the editor closes.
 #include <QString>
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "DbEdits.h"
@@ -14,6 +15,9 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+namespace Ui {
+class TfrmTipoColtura;
+}
 
 // ---- rules
 
@@ -74,6 +78,7 @@ class TfrmTipoColtura : public RecordEditor {
   Q_OBJECT
  public:
   explicit TfrmTipoColtura(QWidget* parent = nullptr);
+  ~TfrmTipoColtura() override;
 
   // Conferma: closes when the checks pass.
   void Button2Click() { accept(); }
@@ -96,10 +101,10 @@ class TfrmTipoColtura : public RecordEditor {
 
  private:
   void UpdateControls();
-  plat::DbEdit* Edit(const QString& field, const QString& name, QWidget* parent);
   int StoredId();
 
   plat::DbQuery& q_;
+  std::unique_ptr<Ui::TfrmTipoColtura> ui;
 
   plat::DbEdit* eDescrizione;
   plat::ToggleSwitch* tsSesto;
