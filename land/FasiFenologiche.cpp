@@ -3,14 +3,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "AtomicWork.h"
@@ -21,6 +18,7 @@
 #include "Messages.h"
 #include "Storage.h"
 #include "VCLFill.h"
+#include "ui_FasiFenologiche.h"
 
 using namespace reg;
 using plat::DbError;
@@ -187,80 +185,23 @@ QString SavePhaseRows(int tipoColtura, const QList<PhaseRow>& rows) {
 
 // ---------------------------------------------------------------- the window
 
-TfrmFasiFenologiche::TfrmFasiFenologiche(QWidget* parent) : RecordEditor(parent) {
-  setObjectName("frmFasiFenologiche");
-  auto* main = new QVBoxLayout(this);
-
-  auto* head = new QHBoxLayout;
-  lbTitolo = new QLabel("FASI FENOLOGICHE", this);
-  lbTitolo->setObjectName("lbTitolo");
+TfrmFasiFenologiche::TfrmFasiFenologiche(QWidget* parent)
+    : RecordEditor(parent), ui(new Ui::TfrmFasiFenologiche) {
+  ui->setupUi(this);
+  lbTitolo = ui->lbTitolo, cbTipoColtura = ui->cbTipoColtura, imgColtura = ui->imgColtura;
+  cbCaricaImgComune = ui->cbCaricaImgComune, lbUltimoInsMod = ui->lbUltimoInsMod, btInsMod = ui->btInsMod;
   lbTitolo->installEventFilter(this);
-  head->addWidget(lbTitolo);
-  cbTipoColtura = new QComboBox(this);
-  cbTipoColtura->setObjectName("cbTipoColtura");
-  cbTipoColtura->setMinimumWidth(220);
-  head->addWidget(cbTipoColtura);
-  imgColtura = new QLabel(this);
-  imgColtura->setObjectName("imgColtura");
-  imgColtura->setFixedSize(105, 75);
-  imgColtura->setScaledContents(true);
-  head->addWidget(imgColtura);
-  cbCaricaImgComune = new QCheckBox("CARICA ANCHE IMMAGINE COMUNE", this);
-  cbCaricaImgComune->setObjectName("cbCaricaImgComune");
-  cbCaricaImgComune->setVisible(false);
-  head->addWidget(cbCaricaImgComune);
-  head->addStretch();
-  lbUltimoInsMod = new QLabel("ULTIMO INS/MOD:", this);
-  lbUltimoInsMod->setObjectName("lbUltimoInsMod");
-  head->addWidget(lbUltimoInsMod);
-  btInsMod = new QPushButton("SALVA", this);
-  btInsMod->setObjectName("btInsMod");
-  btInsMod->setAutoDefault(false);
-  head->addWidget(btInsMod);
-  main->addLayout(head);
-
-  auto* grid = new QGridLayout;
-  btEliminaF[0] = nullptr;
+  // The ten panels are alike: found by their numbered names.
   for (int i = 0; i < kPhasePanels; ++i) {
     const QString n = QString::number(i + 1);
-    pnlF[i] = new QFrame(this);
-    pnlF[i]->setObjectName("pnlF" + n);
-    pnlF[i]->setFrameShape(QFrame::StyledPanel);
-    auto* g = new QGridLayout(pnlF[i]);
-    g->addWidget(new QLabel("Fase " + n, pnlF[i]), 0, 0);
-    eF[i] = new QLineEdit(pnlF[i]);
-    eF[i]->setObjectName("eF" + n);
-    g->addWidget(eF[i], 0, 1, 1, 3);
-    dtpDaDataF[i] = new plat::DatePicker(pnlF[i]);
-    dtpDaDataF[i]->setObjectName("dtpDaDataF" + n);
-    dtpDaDataF[i]->setEnabled(false);
-    dtpADataF[i] = new plat::DatePicker(pnlF[i]);
-    dtpADataF[i]->setObjectName("dtpADataF" + n);
-    dtpADataF[i]->setEnabled(i + 1 < kPhasePanels);
-    g->addWidget(new QLabel("Da", pnlF[i]), 1, 0);
-    g->addWidget(dtpDaDataF[i], 1, 1);
-    g->addWidget(new QLabel("A", pnlF[i]), 1, 2);
-    g->addWidget(dtpADataF[i], 1, 3);
-    imgF[i] = new QLabel(pnlF[i]);
-    imgF[i]->setObjectName("imgF" + n);
-    imgF[i]->setFixedSize(113, 96);
-    imgF[i]->setScaledContents(true);
-    g->addWidget(imgF[i], 0, 4, 3, 1);
-    btLoadImgF[i] = new QPushButton("Carica Immagine", pnlF[i]);
-    btLoadImgF[i]->setObjectName("btLoadImgF" + n);
-    btLoadImgF[i]->setAutoDefault(false);
-    g->addWidget(btLoadImgF[i], 2, 1);
-    if (i > 0) {
-      btEliminaF[i] = new QPushButton("Elimina", pnlF[i]);
-      btEliminaF[i]->setObjectName("btEliminaF" + n);
-      btEliminaF[i]->setAutoDefault(false);
-      g->addWidget(btEliminaF[i], 2, 3);
-    }
-    pnlF[i]->setVisible(false);
-    grid->addWidget(pnlF[i], i % 5, i / 5);
+    pnlF[i] = findChild<QFrame*>("pnlF" + n);
+    eF[i] = findChild<QLineEdit*>("eF" + n);
+    dtpDaDataF[i] = findChild<plat::DatePicker*>("dtpDaDataF" + n);
+    dtpADataF[i] = findChild<plat::DatePicker*>("dtpADataF" + n);
+    imgF[i] = findChild<QLabel*>("imgF" + n);
+    btLoadImgF[i] = findChild<QPushButton*>("btLoadImgF" + n);
+    btEliminaF[i] = i > 0 ? findChild<QPushButton*>("btEliminaF" + n) : nullptr;
   }
-  main->addLayout(grid);
-  main->addStretch();
 
   for (int i = 0; i < kPhasePanels; ++i) {
     connect(eF[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
@@ -277,6 +218,8 @@ TfrmFasiFenologiche::TfrmFasiFenologiche(QWidget* parent) : RecordEditor(parent)
   connect(cbTipoColtura, &QComboBox::activated, this, &TfrmFasiFenologiche::cbTipoColturaSelect);
   connect(btInsMod, &QPushButton::clicked, this, &TfrmFasiFenologiche::btInsModClick);
 }
+
+TfrmFasiFenologiche::~TfrmFasiFenologiche() = default;
 
 void TfrmFasiFenologiche::FormShow() {
   Guard([&] {
