@@ -441,4 +441,29 @@ TEST_F(TipoLavoTest, ListDeletionRules) {
   EXPECT_EQ(Value("SELECT NOME FROM TIPOLAVO WHERE ID = 101").toString(), "TRATTAMENTO MECCANICO");
 }
 
+TEST_F(TipoLavoTest, TabFollowsTheLayoutAndTheChoicesShown) {
+  Open();
+  q->Insert();
+  TfrmTipoLavo f;
+  f.show();
+  const QStringList head = {"eDescrizione", "cbTipoLavo", "tsRichTrattrice", "tsRichAttrezzatura"};
+  const QStringList tail = {"tsRaccolta", "tsRegistro",       "cbIva", "dbCosto", "dbPrezzoOra", "dbPrezzoHA",
+                            "eLunghezzaFilari", "dbVelo", "dbOre", "btConferma", "btAnnulla"};
+  const struct {
+    std::function<void()> step;
+    QStringList chain;
+  } steps[] = {
+      {[] {}, head + QStringList{"cbTipoAttrezza", "tsRichProd"} + tail},
+      {[&] { regtest::RegistriesTest::Choose(f.cbTipoLavo, "MANUALE"); }, head + QStringList{"tsRichProd"} + tail},
+      {[&] { f.tsRichProd->click(); }, head + QStringList{"tsRichProd", "cbTipoProd"} + tail},
+  };
+  int n = 0;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(n++);
+    s.step();
+    EXPECT_EQ(testsupport::Joined(testsupport::TabChain(&f, f.eDescrizione)), testsupport::Joined(s.chain));
+  }
+  q->Cancel();
+}
+
 }  // namespace
