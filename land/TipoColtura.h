@@ -47,6 +47,8 @@ struct LayoutCounts {
 };
 LayoutCounts ComputeLayoutCounts(const PlantingLayout& layout);
 
+// The layout is on unless HA_SESTO_IMP is "FALSE".
+bool LayoutOn(plat::DbQuery& q);
 // The layout of the current crop type of q, and its counts written into
 // N_PIANTE_HA and N_DESC1..3; nothing when HA_SESTO_IMP is "FALSE" or a
 // spacing is missing. q must be in Insert or Edit.
