@@ -490,6 +490,16 @@ TEST_F(CliForTest, TabFollowsTheLayoutForAnItalianAndAForeignAddress) {
               testsupport::Joined(head + c.place + tail));
     q->Cancel();
   }
+
+  // A stored counterparty shows its invoices: Tab passes through them before the buttons.
+  AddCliFor(500, 100, "FOR0001", "ROSSI");
+  Open(500);
+  TfrmCliFor f;
+  f.show();
+  QStringList stored = head + QStringList{"cbComune", "eProvincia"} + tail;
+  stored.insert(stored.indexOf("btConferma"), "pgRiepiolgo");
+  stored.insert(stored.indexOf("btConferma"), "dbgDoc");
+  EXPECT_EQ(testsupport::Joined(testsupport::TabChain(&f, f.eCodice)), testsupport::Joined(stored));
 }
 
 }  // namespace
