@@ -46,9 +46,6 @@ TfrmFasiFenologiche::TfrmFasiFenologiche(QWidget* parent)
     imgF[i] = findChild<QLabel*>("imgF" + n);
     btLoadImgF[i] = findChild<QPushButton*>("btLoadImgF" + n);
     btEliminaF[i] = i > 0 ? findChild<QPushButton*>("btEliminaF" + n) : nullptr;
-  }
-
-  for (int i = 0; i < kPhasePanels; ++i) {
     connect(eF[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
       if (showingCalendar_) return;
       cal_.panels[i].nome = t;
