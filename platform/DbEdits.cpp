@@ -457,6 +457,7 @@ void DbComboBox::setItemsFrom(DbQuery& q, const QString& keyField, const QString
 QVariant DbComboBox::value() const { return currentIndex() < 0 ? QVariant() : itemData(currentIndex()); }
 
 void DbComboBox::showField() {
+  if (!link_->dataSource()) return;
   const QVariant v = link_->active() ? link_->value() : QVariant();
   int index = -1;
   for (int i = 0; i < count() && index < 0; ++i) {

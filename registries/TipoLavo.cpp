@@ -129,6 +129,11 @@ void TfrmTipoLavo::FormShow() {
 
 void TfrmTipoLavo::setFlag(const QString& field, bool on) { q_.FieldByName(field).setValue(on ? "TRUE" : "FALSE"); }
 
+void TfrmTipoLavo::clearType(const char* field, QComboBox* cb) {
+  q_.FieldByName(field).clear();
+  cb->setCurrentIndex(-1);
+}
+
 void TfrmTipoLavo::showAttrezza(bool on) {
   lbTipoAttrezza->setVisible(on);
   cbTipoAttrezza->setVisible(on);
@@ -157,8 +162,7 @@ void TfrmTipoLavo::cbTipoLavoSelect(int index) {
       setFlag("RICH_ATTREZZA", false);
       tsRichTrattrice->setOn(false);
       tsRichAttrezzatura->setOn(false);
-      q_.FieldByName("TIPO_ATTREZZATURA").clear();
-      cbTipoAttrezza->setCurrentIndex(-1);
+      clearType("TIPO_ATTREZZATURA", cbTipoAttrezza);
       showAttrezza(false);
     } else if (choice == "MECCANICA") {
       setFlag("SOGG_A_TRATTRICE", true);
@@ -179,8 +183,7 @@ void TfrmTipoLavo::tsRichTrattriceClick() {
     showAttrezza(true);
   } else {
     showAttrezza(false);
-    q_.FieldByName("TIPO_ATTREZZATURA").clear();
-    cbTipoAttrezza->setCurrentIndex(-1);
+    clearType("TIPO_ATTREZZATURA", cbTipoAttrezza);
   }
 }
 
@@ -188,10 +191,7 @@ void TfrmTipoLavo::tsRichAttrezzaturaClick() {
   if (!StartEditing()) return;
   const bool on = tsRichAttrezzatura->isOn();
   setFlag("RICH_ATTREZZA", on);
-  if (!on) {
-    q_.FieldByName("TIPO_ATTREZZATURA").clear();
-    cbTipoAttrezza->setCurrentIndex(-1);
-  }
+  if (!on) clearType("TIPO_ATTREZZATURA", cbTipoAttrezza);
   showAttrezza(on);
 }
 
@@ -199,10 +199,7 @@ void TfrmTipoLavo::tsRichProdClick() {
   if (!StartEditing()) return;
   const bool on = tsRichProd->isOn();
   setFlag("RICH_PRODOTTO", on);
-  if (!on) {
-    q_.FieldByName("TIPO_PRODOTTO").clear();
-    cbTipoProd->setCurrentIndex(-1);
-  }
+  if (!on) clearType("TIPO_PRODOTTO", cbTipoProd);
   showProd(on);
 }
 
