@@ -1,6 +1,24 @@
 #include "TestSupport.h"
 
+#include <QWidget>
+
 namespace testsupport {
+
+QStringList TabChain(QWidget* window, QWidget* first) {
+  QStringList names;
+  QWidget* w = first;
+  for (int i = 0; i < 500; ++i) {
+    const QString n = w->objectName();
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled() && !n.isEmpty() &&
+        !n.startsWith("qt_") && window->isAncestorOf(w))
+      names << n;
+    w = w->nextInFocusChain();
+    if (w == first) break;
+  }
+  return names;
+}
+
+std::string Joined(const QStringList& names) { return names.join(' ').toStdString(); }
 
 void CoreTest::SetUp() {
   ASSERT_TRUE(dir.isValid());

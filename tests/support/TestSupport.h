@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -12,7 +13,16 @@
 #include "Messages.h"
 #include "TestData.h"
 
+class QWidget;
+
 namespace testsupport {
+
+// The objectNames Tab walks through from first, once round the window: the
+// controls that take the focus by Tab and are shown and enabled (Qt's own
+// inner parts left out).
+QStringList TabChain(QWidget* window, QWidget* first);
+// "a b c": a list of names as a failure prints it readably.
+std::string Joined(const QStringList& names);
 
 // The data module on a fresh copy of the main template, account 100, with
 // scripted messages that fail the test on an unexpected question.
