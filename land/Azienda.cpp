@@ -463,6 +463,14 @@ bool TfrmAzienda::eventFilter(QObject* o, QEvent* e) {
 
 QString TfrmAzienda::MissingInfo() { return AziendaMissing(ReadAzienda(q_)); }
 
+QString TfrmAzienda::InvalidValues() {
+  static const QHash<QString, QString> labels = {
+      {"NOME", "Descrizione"}, {"NOME_BREVE", "Nome Breve"}, {"INDIRIZZO", "Indirizzo"}, {"TELEFONO", "Telefono"},
+      {"EMAIL", "Mail"},       {"PEC", "PEC"},               {"PARTITA_IVA", "Partita Iva"},
+      {"CODICE_FISCALE", "Codice Fiscale - CUAA"}};
+  return InvalidValueLines(q_, labels);
+}
+
 bool TfrmAzienda::BeforeAccept() {
   const bool hasId = !FieldBlank(q_, "ID_UTENTE_ACC_APP");
   if (!hasId && (eUtenteAPP->text().trimmed().isEmpty() || ePwdAPP->text().isEmpty())) return true;

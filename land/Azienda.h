@@ -77,6 +77,7 @@ class TfrmAzienda : public RecordEditor {
  protected:
   void FormShow() override;
   QString MissingInfo() override;
+  QString InvalidValues() override;
   bool BeforeAccept() override;
   bool eventFilter(QObject* o, QEvent* e) override;
 

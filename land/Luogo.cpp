@@ -525,3 +525,10 @@ QString TfrmLuogo::MissingInfo() {
   return LuogoMissing({FieldText(q_, "NOME"), FieldText(q_, "NOME_BREVE"), FieldText(q_, "ACCOUNT"),
                        FieldText(q_, "COD_NAZIONALE_COMUNE")});
 }
+
+QString TfrmLuogo::InvalidValues() {
+  static const QHash<QString, QString> labels = {{"NOME", "Descrizione"},   {"NOME_BREVE", "Nome Breve"},
+                                                 {"INDIRIZZO", "Indirizzo"}, {"CAP", "CAP"},
+                                                 {"PROVINCIA", "Provincia"}, {"KM_DA_SEDE", "Km da Sede"}};
+  return InvalidValueLines(q_, labels);
+}

@@ -99,6 +99,7 @@ class TfrmLuogo : public RecordEditor {
  protected:
   void FormShow() override;
   QString MissingInfo() override;
+  QString InvalidValues() override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:

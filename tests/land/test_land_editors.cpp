@@ -403,6 +403,41 @@ TEST_F(LandEditorsTest, AContractorFirmGetsItsAppLoginAndASecondSaveEditsIt) {
 
 // ------------------------------------------------------------ row piece and wire order
 
+TEST_F(LandEditorsTest, PlaceAndRowPieceStayOpenWithWhatIsMissing) {
+  DbQuery& q = luoghi();
+  q.Insert();
+  {
+    TfrmLuogo f;
+    f.show();
+    q.FieldByName("NOME_BREVE").setValue("X");
+    msgs.dialogAnswers = {plat::mbOK};
+    f.Confirm();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(msgs.last(), "Attenzione, ci sono delle informazioni mancanti \r\n- Descrizione\r\n- Comune\r\n");
+  }
+  q.Cancel();
+
+  Exec(main(), "INSERT INTO SUBFILARE (ID, ACCOUNT, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, NF_LUOGO, NF_APPEZZAMENTO,"
+               " SUB, CODICE, NOME, MASTER) VALUES (1, 100, 1, 1, 1, 11, 1, 1, '1', '000', '1,1', 1)");
+  DbQuery& rows = data->Q("SQLSubfilare");
+  CustomOpenQuery(rows);
+  ASSERT_TRUE(rows.Locate("ID", 1));
+  rows.Edit();
+  TfrmFilare f;
+  f.show();
+  rows.FieldByName("NOME").clear();
+  msgs.dialogAnswers = {plat::mbOK};
+  f.Confirm();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(msgs.last(), "Attenzione, ci sono delle informazioni mancanti \r\n- Descrizione\r\n");
+  // Annulla asks; no keeps the window.
+  msgs.dialogAnswers = {plat::mbNo};
+  f.Cancel();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(msgs.last(), "Vuoi DAVVERO ANNULLARE le modifiche effettuate?");
+  rows.Cancel();
+}
+
 TEST_F(LandEditorsTest, TheRowPieceIsRecomputedFromItsPlotWhenThePlantsAreLeft) {
   Exec(main(), "INSERT INTO SUBFILARE (ID, ACCOUNT, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, NF_LUOGO, NF_APPEZZAMENTO,"
                " SUB, CODICE, NOME, MASTER, TESTATE) VALUES (1, 100, 1, 1, 1, 11, 1, 1, '1', '000', '1,1', 1, 2)");
