@@ -236,13 +236,16 @@ TEST_F(LandEditorsTest, TheRowsPanelShowsTheSeriesAndCreatesOnlyInThisAccount) {
 // ------------------------------------------------------------ companies
 
 TEST_F(LandEditorsTest, ANewCompanyGetsItsDefaultsAndTheChecksListWhatIsWrong) {
+  // The account's first code, whatever codes account 200 holds.
+  Exec(main(), "DELETE FROM AZIENDA WHERE ACCOUNT = 100");
+  Exec(main(), "UPDATE AZIENDA SET CODICE = 'AZ0007' WHERE ACCOUNT = 200");
   DbQuery& q = data->Q("SQLAziendeTERZISTE");
   CustomOpenQuery(q);
   EXPECT_EQ(q.RecordCount(), 0);
   q.Insert();
   TfrmAzienda f(nullptr, &q, "TERZISTA");
   f.show();
-  EXPECT_EQ(q.FieldByName("CODICE").asString(), "AZ0002");
+  EXPECT_EQ(q.FieldByName("CODICE").asString(), "AZ0001");
   EXPECT_EQ(q.FieldByName("COLORE").asString(), "clWindowText");
   EXPECT_EQ(q.FieldByName("CODICE_SDI").asString(), "0000000");
   EXPECT_EQ(q.FieldByName("ATTIVA").asString(), "TRUE");
