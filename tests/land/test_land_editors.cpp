@@ -404,6 +404,33 @@ TEST_F(LandEditorsTest, AContractorFirmGetsItsAppLoginAndASecondSaveEditsIt) {
   EXPECT_FALSE(own.Locate("ID", 51));
 }
 
+TEST_F(LandEditorsTest, ALoginWhoseUserTheAccountsDatabaseLostIsLinkedByTheNewId) {
+  Exec(main(),
+       "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, EMAIL, PEC, PARTITA_IVA,"
+       " CODICE_FISCALE, CODICE_SDI, COD_NAZIONALE_COMUNE, RECUPERO_IVA_ACQ, ID_UTENTE_ACC_APP) VALUES (5, 100,"
+       " 'AZ0005', 'TERZISTA SRL', 'TERZ', 'TERZISTA', 'terz@example.it', 'terz@pec.it', '00743110157',"
+       " '00743110157', '0000000', 'Z999', 'FALSE', 900)");
+  Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, EMAIL, UTENTE_APP, PASSWD, ID_UTENTE_ACC_APP) VALUES (900, 100,"
+               " 'terz@example.it', 'terz@example.it', 'vecchia-pw', 900)");
+  DbQuery& q = data->Q("SQLAziendeTERZISTE");
+  CustomOpenQuery(q);
+  WithModal(
+      [&](QDialog* d) {
+        auto* f = static_cast<TfrmAzienda*>(d);
+        EXPECT_EQ(f->ePwdAPP->text(), "vecchia-pw");
+        child<QPushButton>(d, "Button2")->click();
+        EXPECT_FALSE(d->isVisible());
+      },
+      [&] { OpenAzienda(nullptr, nullptr, q, "TERZISTA"); });
+  if (q.modified()) q.Post();
+  const int id = Value("SELECT ID_UTENTE_ACC_APP FROM AZIENDA WHERE ID = 5").toInt();
+  EXPECT_GT(id, 0);
+  EXPECT_NE(id, 900);
+  EXPECT_EQ(testsupport::Scalar(data->FDConnACCOUNTDB, "SELECT COUNT(*) FROM UTENTE WHERE ID = ?", {id}).toInt(), 1);
+  EXPECT_EQ(Count("UTENTE", "ID = " + QString::number(id) + " AND ID_UTENTE_ACC_APP = ID"), 1);
+  EXPECT_EQ(Count("PERMESSO", "UTENTE = " + QString::number(id)), 1);
+}
+
 // ------------------------------------------------------------ row piece and wire order
 
 TEST_F(LandEditorsTest, PlaceAndRowPieceStayOpenWithWhatIsMissing) {
