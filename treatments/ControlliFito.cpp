@@ -9,6 +9,7 @@
 #include "DBData.h"
 #include "IdList.h"
 #include "LandSums.h"
+#include "Options.h"
 
 using plat::DbQuery;
 
@@ -584,8 +585,8 @@ QString EsitoScadenzaRitiro(const QDate& scadenza, const QDate& revoca, const QD
 // ---------------------------------------------------------------- checks on the database
 
 QString OpzioneKgRame7Anni() {
-  const QVariant v = MCFP ? MCFP->GetOptionFromDatabase("KgRame7Anni") : QVariant();
-  return v.isNull() || v.toString().trimmed().isEmpty() ? QStringLiteral("28") : v.toString();
+  const QVariant v = MCFP ? ReadOption("KgRame7Anni") : QVariant();
+  return v.isNull() || v.toString().trimmed().isEmpty() ? OptionDefault("KgRame7Anni").toString() : v.toString();
 }
 
 QString FitoAziBIO(int idFito, bool aziendaBIO) {
