@@ -7,6 +7,7 @@
 #include "CFPText.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "VCLGrid.h"
 
 using plat::DbQuery;
 
@@ -293,23 +294,9 @@ QString MessageColorName(const QVariant& color) {
 }
 
 QColor MessageColor(const QVariant& color) {
-  static const QHash<QString, QColor> named = {
-      {"clblack", QColor(0, 0, 0)},         {"clmaroon", QColor(128, 0, 0)},    {"clgreen", QColor(0, 128, 0)},
-      {"clolive", QColor(128, 128, 0)},     {"clnavy", QColor(0, 0, 128)},      {"clpurple", QColor(128, 0, 128)},
-      {"clteal", QColor(0, 128, 128)},      {"clgray", QColor(128, 128, 128)},  {"clsilver", QColor(192, 192, 192)},
-      {"clred", QColor(255, 0, 0)},         {"cllime", QColor(0, 255, 0)},      {"clyellow", QColor(255, 255, 0)},
-      {"clblue", QColor(0, 0, 255)},        {"clfuchsia", QColor(255, 0, 255)}, {"claqua", QColor(0, 255, 255)},
-      {"clwhite", QColor(255, 255, 255)},   {"clcream", ItemColor()},           {"clmoneygreen", QColor(192, 220, 192)},
-      {"clskyblue", QColor(166, 202, 240)}, {"clmedgray", QColor(160, 160, 164)}};
-  const QString c = MessageColorName(color);
-  if (c.startsWith('$')) {
-    // "$00BBGGRR": blue, green and red bytes from the left.
-    bool ok = false;
-    const uint v = c.mid(1).toUInt(&ok, 16);
-    if (ok && c.size() <= 9) return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
-    return ItemColor();
-  }
-  return named.value(c.toLower(), ItemColor());
+  bool ok = false;
+  const QColor c = StringToColor(MessageColorName(color), &ok);
+  return ok ? c : ItemColor();
 }
 
 QList<RichLine> MsgLines(const QList<MsgRow>& rows) {
