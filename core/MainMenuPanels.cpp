@@ -12,6 +12,7 @@
 #include <QLineSeries>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPieSeries>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -181,6 +182,7 @@ void TfrmMainMenuSV::buildHomePanels() {
             "REFRESH LAVORAZIONI");
   richPanel(gbComunicazioni, reMsg, "reMsg", "Image14", "Image15", &imgRefreshTRAPP, "imgRefreshTRAPP",
             "REFRESH MESSAGGI UTENTE");
+  for (QTextEdit* re : {reAlertTratta, reLavorazioni, reMsg}) re->viewport()->installEventFilter(this);
   connect(imgRefreshLavo, &plat::ImageBox::clicked, this, &TfrmMainMenuSV::refreshLavorazioni);
   connect(imgRefreshTRAPP, &plat::ImageBox::clicked, this, &TfrmMainMenuSV::refreshMsg);
 
@@ -221,6 +223,7 @@ void TfrmMainMenuSV::buildHomePanels() {
 
   QWidget* central = centralWidget();
   reHint = makeRich(central, "reHint");
+  reHint->viewport()->installEventFilter(this);
   reHint->hide();
   Panel_Hint = makeLabel(central, "Panel_Hint");
   Panel_Hint->setStyleSheet("background: rgb(255, 251, 240); color: black; padding: 3px;");
@@ -282,6 +285,35 @@ void TfrmMainMenuSV::buildHomePanels() {
   connect(tmrAlertTratta, &QTimer::timeout, this, [this] { imgAlertTratta->setVisible(!imgAlertTratta->isVisible()); });
   connect(tmrAlertScadenze, &QTimer::timeout, this,
           [this] { imgAlertScadenze->setVisible(!imgAlertScadenze->isVisible()); });
+}
+
+bool TfrmMainMenuSV::homePanelEvent(QObject* watched, QEvent* e) {
+  QObject* owner = watched->parent();
+  if (!owner) return false;
+  if (e->type() == QEvent::Wheel) {
+    // One line per turn of the wheel; over the deadline chart it scrolls its hint.
+    const bool up = static_cast<QWheelEvent*>(e)->angleDelta().y() > 0;
+    if (owner->objectName() == "dbcAlertScadenze") {
+      scrollLine(reHint, up);
+      return true;
+    }
+    if (auto* re = qobject_cast<QTextEdit*>(owner)) {
+      scrollLine(re, up);
+      return true;
+    }
+    return false;
+  }
+  if (e->type() == QEvent::MouseButtonDblClick && owner->objectName() == "dbcAlertScadenze") {
+    // The deadline chart opens the alerts, then shows what is left of them.
+    try {
+      if (!OpenModule("TfrmMainAlert", this)) plat::ShowMessage("Funzione non ancora disponibile");
+    } catch (const DbError& err) {
+      plat::ShowMessage("Errore " + err.text());
+    }
+    refreshAlertScadenze();
+    return true;
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------- layout

@@ -370,15 +370,7 @@ bool TfrmMainMenuSV::eventFilter(QObject* watched, QEvent* e) {
       default:
         break;
     }
-  } else if (e->type() == QEvent::MouseButtonDblClick && watched->parent() &&
-             watched->parent()->objectName() == "dbcAlertScadenze") {
-    // The deadline chart opens the alerts, then shows what is left of them.
-    try {
-      if (!OpenModule("TfrmMainAlert", this)) plat::ShowMessage("Funzione non ancora disponibile");
-    } catch (const DbError& err) {
-      plat::ShowMessage("Errore " + err.text());
-    }
-    refreshAlertScadenze();
+  } else if (homePanelEvent(watched, e)) {
     return true;
   } else if (watched == GridPanel1) {
     if (e->type() == QEvent::MouseButtonPress) return true;

@@ -120,6 +120,8 @@ class TfrmMainMenuSV : public QMainWindow {
  private:
   void layoutFixedParts();
   void buildHomePanels();
+  // Wheel and double click over the panels' texts and the deadline chart.
+  bool homePanelEvent(QObject* watched, QEvent* e);
   int selectedYear() const;
 };
 

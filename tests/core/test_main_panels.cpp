@@ -9,12 +9,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLocale>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QPieSeries>
 #include <QTextEdit>
 
 #include "CFP.h"
 #include "CFPText.h"
 #include "MainMenuSV.h"
+#include "Modules.h"
 #include "WebFixture.h"
 #include "Widgets.h"
 
@@ -104,6 +107,28 @@ TEST_F(MainPanelsTest, PanelsCountTheAccountsRowsOnly) {
             "€ CONSEGNATI");
   EXPECT_EQ(Scalar(main(), "SELECT SUM(ABS(EUR_AVG_QLE)) FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = 100").toDouble(), 0);
   EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = 200").toInt(), 0);
+}
+
+TEST_F(MainPanelsTest, DoubleClickOnTheDeadlinesOpensTheAlertsThenRefreshes) {
+  TfrmMainMenuSV w;
+  w.refreshAlertScadenze();
+  EXPECT_TRUE(w.barsScadenze.isEmpty());
+  int opened = 0;
+  SetModuleOpener("TfrmMainAlert", [&](QWidget*) {
+    ++opened;
+    Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, DESCRIZIONE, DATA_SCADENZA, ATTIVO) "
+                 "VALUES (801, 100, 'REVISIONE', 'A', ?, 'TRUE')", {QDate::currentDate()});
+  });
+  QWidget* vp = w.dbcAlertScadenze->viewport();
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), vp->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(vp, &dbl);
+  SetModuleOpener("TfrmMainAlert", nullptr);
+  EXPECT_EQ(opened, 1);
+  ASSERT_EQ(w.barsScadenze.size(), 1);
+  EXPECT_EQ(w.barsScadenze[0].label, "REVIS");
+  EXPECT_EQ(QFileInfo(w.imgAlertScadenze->property("pictureFile").toString()).fileName(), "KO.png");
+  EXPECT_TRUE(w.tmrAlertScadenze->isActive());
 }
 
 TEST_F(MainPanelsTest, WeatherHiddenWithoutAPlace) {
