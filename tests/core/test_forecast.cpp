@@ -193,6 +193,25 @@ TEST_F(ForecastTest, FailuresLeaveTheControlsAsTheyWere) {
   EXPECT_EQ(text("lbTempMin"), "15° C");
 }
 
+TEST_F(ForecastTest, NamedTargetsTakeOnlyTheirPeriod) {
+  const QJsonObject o = QJsonDocument::fromJson(reply).object();
+  const QJsonObject dp = o["daypart"].toArray()[0].toObject();
+  auto* lb = new QLabel("..", &form);
+  lb->setObjectName("lbTile");
+  auto* img = new plat::ImageBox(&form);
+  img->setObjectName("imgTile");
+  GetWeatherForecastTEMPERATURE(2, o, &form, "", "lbTile", "imgTile", "MAX");
+  EXPECT_EQ(lb->text(), "25° C");
+  EXPECT_EQ(QFileInfo(img->property("pictureFile").toString()).fileName(), "TEMP_MAX.png");
+  EXPECT_EQ(text("lbTempMax"), "..");  // the panel's own controls untouched
+  GetWeatherForecastWIND(DayPartIndex(2), dp, &form, "", "lbTile", "imgTile", "POMERIGGIO");
+  EXPECT_EQ(lb->text(), "4 Km/h");
+  EXPECT_EQ(QFileInfo(img->property("pictureFile").toString()).fileName(), "VENTO0.png");
+  GetWeatherForecastHUMIDITY(DayPartIndex(2), dp, &form, "", "lbTile", "imgTile", "MATTINO");
+  EXPECT_EQ(lb->text(), "55 %");
+  EXPECT_EQ(text("lbVentoPom"), "..");
+}
+
 TEST_F(ForecastTest, AKindThatFailsDoesNotStopTheOthers) {
   QJsonObject o = QJsonDocument::fromJson(reply).object();
   QJsonObject dp = o["daypart"].toArray()[0].toObject();

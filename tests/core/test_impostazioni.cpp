@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextEdit>
 
 #include "CFP.h"
@@ -56,6 +57,31 @@ TEST(ImpostazioniRules, PresetsComeFromTheInstallation) {
   EXPECT_EQ(p[6].dest, "");
   EXPECT_EQ(p[11].port, "587");
   EXPECT_EQ(p[15].port, "465");
+}
+
+TEST(ImpostazioniRules, WeatherAndPresetKeysComeFromTheConfigurationFile) {
+  QTemporaryDir tmp;
+  InstallConfig c;
+  c.weatherServiceUrl = "https://meteo.example";
+  c.weatherApiKey = "0123456789abcdef0123456789abcdef";
+  c.weatherDefaultLat = "44.1000000";
+  c.pecCertified = {"A|smtps.a.example", "B|smtps.b.example", "", ""};
+  c.mailOrdinary = {"", "", "", "", "", "M6|smtp.m6.example|2525", "", "", ""};
+  c.pecOrdinary = "A ORD|smtp.a.example";
+  c.exchangeAddress = "sdi01@pec.example";
+  const QString path = tmp.filePath("solvarta.ini");
+  ASSERT_TRUE(c.save(path));
+  const InstallConfig r = InstallConfig::loadFrom(path);
+  EXPECT_EQ(r.weatherServiceUrl, c.weatherServiceUrl);
+  EXPECT_EQ(r.weatherApiKey, c.weatherApiKey);
+  EXPECT_EQ(r.weatherDefaultLat, "44.1000000");
+  EXPECT_EQ(r.weatherDefaultLng, InstallConfig().weatherDefaultLng);
+  EXPECT_EQ(r.pecCertified, c.pecCertified);
+  EXPECT_EQ(r.mailOrdinary, c.mailOrdinary);
+  EXPECT_EQ(r.exchangeAddress, c.exchangeAddress);
+  const QList<PecPreset> p = PecPresets(r);
+  EXPECT_EQ(p[11].port, "2525");
+  EXPECT_EQ(p[15].host, "smtp.a.example");
 }
 
 // ---------------------------------------------------------------- the window
@@ -110,6 +136,12 @@ TEST_F(ImpostazioniTest, FirstOpeningWritesItsDefaultsAndCancelStillSaves) {
   EXPECT_EQ(child<QComboBox>(w, "cbH7")->currentText(), "COSTI");
 
   child<plat::ToggleSwitch>(w, "tsWebNavigator")->setChecked(false);
+  // A certified preset fills host, port and the exchange system's address.
+  Installation().pecCertified = {"Posta A|smtps.a.example", "", "", ""};
+  Installation().exchangeAddress = "sdi@pec.example";
+  w.cbPECPresetSelect(1);
+  EXPECT_EQ(child<QLineEdit>(w, "ePECEmailDestinatario")->text(), "sdi@pec.example");
+  EXPECT_EQ(child<QComboBox>(w, "cbPECPort")->currentText(), "465");
   child<QLineEdit>(w, "ePECHost")->setText("smtps.example");
   w.reject();  // "Annulla"
   EXPECT_EQ(stored("KgRame7Anni").toString(), "28");
