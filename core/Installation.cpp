@@ -61,6 +61,16 @@ InstallConfig InstallConfig::loadFrom(const QString& iniPath) {
   c.mailFromAddress = s.value("Mail/FromAddress").toString();
   c.smtpTimeout = s.value("Mail/TimeoutSeconds", c.smtpTimeout).toInt();
   c.supportMailAddress = s.value("Mail/SupportAddress").toString();
+  c.weatherServiceUrl = s.value("Weather/Service").toString();
+  c.weatherApiKey = s.value("Weather/ApiKey").toString();
+  c.weatherDefaultLat = s.value("Weather/DefaultLat", c.weatherDefaultLat).toString();
+  c.weatherDefaultLng = s.value("Weather/DefaultLng", c.weatherDefaultLng).toString();
+  c.pecCertified.clear();
+  for (int i = 1; i <= 4; ++i) c.pecCertified << s.value("PecPresets/Certified" + QString::number(i)).toString();
+  c.mailOrdinary.clear();
+  for (int i = 1; i <= 9; ++i) c.mailOrdinary << s.value("PecPresets/Ordinary" + QString::number(i)).toString();
+  c.pecOrdinary = s.value("PecPresets/OrdinaryPec").toString();
+  c.exchangeAddress = s.value("PecPresets/ExchangeAddress").toString();
   c.loaded = true;
   return c;
 }
@@ -92,6 +102,14 @@ bool InstallConfig::save(const QString& path) const {
   s.setValue("Mail/User", smtpUser);
   s.setValue("Mail/Password", smtpPassword);
   s.setValue("Mail/FromAddress", mailFromAddress);
+  s.setValue("Weather/Service", weatherServiceUrl);
+  s.setValue("Weather/ApiKey", weatherApiKey);
+  s.setValue("Weather/DefaultLat", weatherDefaultLat);
+  s.setValue("Weather/DefaultLng", weatherDefaultLng);
+  for (int i = 0; i < pecCertified.size(); ++i) s.setValue("PecPresets/Certified" + QString::number(i + 1), pecCertified[i]);
+  for (int i = 0; i < mailOrdinary.size(); ++i) s.setValue("PecPresets/Ordinary" + QString::number(i + 1), mailOrdinary[i]);
+  s.setValue("PecPresets/OrdinaryPec", pecOrdinary);
+  s.setValue("PecPresets/ExchangeAddress", exchangeAddress);
   s.setValue("Mail/TimeoutSeconds", smtpTimeout);
   s.setValue("Mail/SupportAddress", supportMailAddress);
   s.sync();

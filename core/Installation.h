@@ -4,6 +4,7 @@
 // found through SOLVARTA_CONFIG (a file or a folder) or beside the program
 // in config/solvarta.ini.
 #include <QString>
+#include <QStringList>
 
 struct InstallConfig {
   QString iniPath;
@@ -38,6 +39,21 @@ struct InstallConfig {
   QString mailFromAddress;          // FromAddress: the no-reply sender
   int smtpTimeout = 30;             // TimeoutSeconds
   QString supportMailAddress;       // SupportAddress: the maker's support, sender of forgotten credentials
+
+  // [Weather] The forecast service and the point used when the account has none.
+  QString weatherServiceUrl;        // Service: scheme and host ("/v3/wx/forecast/daily/5day" is appended)
+  QString weatherApiKey;            // ApiKey: the account key of the forecast service
+  QString weatherDefaultLat = "43.7696000";  // DefaultLat, "." decimal separator
+  QString weatherDefaultLng = "11.2558000";  // DefaultLng
+
+  // [PecPresets] The certified-mail presets of the settings window: four
+  // certified providers ("caption|host"), nine ordinary providers
+  // ("caption|host|port"), the third certified provider for ordinary sending
+  // ("caption|host"), and the certified address of the invoices' exchange system.
+  QStringList pecCertified;         // Certified1..Certified4
+  QStringList mailOrdinary;         // Ordinary1..Ordinary9
+  QString pecOrdinary;              // OrdinaryPec
+  QString exchangeAddress;          // ExchangeAddress
 
   static InstallConfig load();
   static InstallConfig loadFrom(const QString& iniPath);

@@ -296,6 +296,8 @@ TfrmMainMenuSV::TfrmMainMenuSV(QWidget* parent) : QMainWindow(parent) {
   tmrAlertTratta = timer("tmrAlertTratta", 1500);
   tmrHintChart = timer("tmrHintChart", 5000);
 
+  buildHomePanels();
+
   oldFormW = width();
   oldFormH = height();
   for (QGroupBox* gb : central->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
@@ -368,6 +370,8 @@ bool TfrmMainMenuSV::eventFilter(QObject* watched, QEvent* e) {
       default:
         break;
     }
+  } else if (homePanelEvent(watched, e)) {
+    return true;
   } else if (watched == GridPanel1) {
     if (e->type() == QEvent::MouseButtonPress) return true;
     if (e->type() == QEvent::MouseButtonRelease) {
@@ -403,8 +407,11 @@ void TfrmMainMenuSV::FormShow() {
 void TfrmMainMenuSV::FormResize() {
   layoutFixedParts();
   if (!HomePanelsNeedLayout(oldFormW, width())) return;
-  for (QGroupBox* gb : centralWidget()->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
-    if (tagOf(gb) > 0) gb->setGeometry(HomePanelRect(tagOf(gb), width(), height()));
+  // A panel placed by the layout options keeps its slot.
+  for (QGroupBox* gb : centralWidget()->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
+    const int slot = gb->property("slot").isValid() ? gb->property("slot").toInt() : tagOf(gb);
+    if (slot > 0) gb->setGeometry(HomePanelRect(slot, width(), height()));
+  }
   oldFormW = width();
   oldFormH = height();
 }
@@ -532,13 +539,7 @@ void TfrmMainMenuSV::imgPersonalizzaStampeClick() {
   QDir::setCurrent(workDir);
 }
 
-// Home-panel hooks: the panels' own functions fill them; until then there is
-// nothing to compute, so showing the window never waits on a panel query.
-void TfrmMainMenuSV::UpdateMeteo() {}
-void TfrmMainMenuSV::posizionaStatistiche() {}
-void TfrmMainMenuSV::attivaSTATISTICHE() {}
-void TfrmMainMenuSV::refreshAlertScadenze() {}
-void TfrmMainMenuSV::refreshAlertTratta() {}
+// The home panels' functions live in MainMenuPanels.cpp.
 
 // ---------------------------------------------------------------- start-up
 

@@ -9,14 +9,18 @@
 #include <QList>
 #include <QMainWindow>
 
+#include "HomePanels.h"
 #include "Startup.h"
 
 class QAction;
+class QChartView;
+class QTextEdit;
 class QComboBox;
 class QMenu;
 class QTimer;
 namespace plat {
 class ImageBox;
+class ToggleSwitch;
 }
 
 class TfrmMainMenuSV : public QMainWindow {
@@ -40,6 +44,16 @@ class TfrmMainMenuSV : public QMainWindow {
   QGroupBox *gbSuperfici, *gbAlertTratta, *gbRaccolto, *gbScadenze, *gbLavorazioni, *gbMonitoraggi, *gbCostiRicavi,
       *gbBilancio, *gbComunicazioni;
   plat::ImageBox *Image9, *Image11, *Image12;  // report shortcuts of the harvest, costs and monitoring panels
+  // Contents of the home panels and of the weather line.
+  QChartView *dbcSuperfici, *dbcRaccolto, *dbcAlertScadenze, *dbcMonitoraggi, *dbcCostiRicavi, *dbcBilancio;
+  QLabel *lbAnnoSuperfici, *lbAnnoRaccolto, *lbAnnoCosti, *lbAnnoBilancio;
+  QTextEdit *reAlertTratta, *reLavorazioni, *reMsg, *reHint;
+  QLabel* Panel_Hint;
+  plat::ImageBox *imgAlertTratta, *imgAlertScadenze, *imgRefreshLavo, *imgRefreshTRAPP, *imgAttivaAnimazione;
+  plat::ToggleSwitch* tsPrevReali;
+  QLabel* lbMeteoMain;
+  // The rows behind the bars, for the charts' hints.
+  QList<ChartBar> barsScadenze, barsRaccolto, barsMonitoraggi;
   QMenu* pmHelp;
   QAction *miIP, *miAnyDesk, *miSupremo, *miTVQ09, *miTVQ15, *MANUALESOLVARTA1;
   QTimer *tmrAlertScadenze, *tmrAlertTratta, *tmrHintChart;
@@ -75,6 +89,14 @@ class TfrmMainMenuSV : public QMainWindow {
   void attivaSTATISTICHE();
   void refreshAlertScadenze();
   void refreshAlertTratta();
+  void refreshMsg();
+  void refreshLavorazioni();
+  void refreshRaccolto();
+  void refreshBilancio();
+  // The six charts' animations, with hints held back for 5 seconds.
+  void playAnimations();
+  // The hint of the deadline bar index (-1: none).
+  void showDeadlineHint(int index);
 
   // ---- start-up
   // Connects the accounts database, obtains the account and connects its main
@@ -97,6 +119,10 @@ class TfrmMainMenuSV : public QMainWindow {
 
  private:
   void layoutFixedParts();
+  void buildHomePanels();
+  // Wheel and double click over the panels' texts and the deadline chart.
+  bool homePanelEvent(QObject* watched, QEvent* e);
+  int selectedYear() const;
 };
 
 extern TfrmMainMenuSV* frmMainMenuSV;

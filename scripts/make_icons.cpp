@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -226,6 +227,154 @@ bool save(const QImage& img, const QString& path) {
   return false;
 }
 
+
+// The home panels' previews of the settings window ("IMGH_SUPERFICI.png"): a
+// small sketch of each panel's chart or text.
+void drawPanelPreview(QPainter& p, const QString& name) {
+  const QColor bg(40, 44, 52), ink(31, 193, 150), cream(255, 251, 240);
+  p.fillRect(QRect(0, 0, 160, 90), bg);
+  p.setPen(QPen(cream, 1));
+  QFont f("DejaVu Sans");
+  f.setPixelSize(10);
+  f.setBold(true);
+  p.setFont(f);
+  p.drawText(QRect(4, 2, 152, 14), Qt::AlignLeft | Qt::AlignVCenter, name);
+  p.setPen(QPen(ink, 2));
+  if (name == "SUPERFICI" || name == "BILANCIO") {
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(ink, 12));
+    p.drawArc(QRectF(55, 24, 50, 50), 0, 250 * 16);
+    p.setPen(QPen(QColor(255, 128, 64), 12));
+    p.drawArc(QRectF(55, 24, 50, 50), 250 * 16, 110 * 16);
+  } else if (name == "RACCOLTO" || name == "SCADENZE" || name == "MONITORAGGI") {
+    const int h[] = {30, 50, 20, 42, 36};
+    for (int i = 0; i < 5; ++i)
+      p.fillRect(QRect(20 + i * 25, 84 - h[i], 14, h[i]), i % 2 ? QColor(255, 128, 64) : ink);
+  } else if (name == "COSTI") {
+    p.drawPolyline(QPolygonF({QPointF(10, 70), QPointF(40, 50), QPointF(70, 60), QPointF(100, 35), QPointF(150, 45)}));
+    p.setPen(QPen(QColor(255, 128, 64), 2));
+    p.drawPolyline(QPolygonF({QPointF(10, 80), QPointF(40, 75), QPointF(70, 70), QPointF(100, 72), QPointF(150, 60)}));
+  } else {
+    for (int i = 0; i < 5; ++i) {
+      p.setPen(QPen(i % 3 == 0 ? ink : cream, 2));
+      p.drawLine(12, 28 + i * 12, i % 3 == 0 ? 80 : 140, 28 + i * 12);
+    }
+  }
+}
+
+// The weather pictures of ProgramImages/IconeMeteo.
+void drawSun(QPainter& p, QPointF c, double r, const QColor& col) {
+  p.setPen(QPen(col, 2));
+  p.setBrush(col);
+  p.drawEllipse(c, r, r);
+  for (int a = 0; a < 360; a += 45) {
+    const double rad = a * 3.14159265 / 180;
+    p.drawLine(c + QPointF(std::cos(rad), std::sin(rad)) * (r + 3), c + QPointF(std::cos(rad), std::sin(rad)) * (r + 7));
+  }
+}
+
+void drawCloud(QPainter& p, const QColor& col) {
+  p.setPen(QPen(col.darker(130), 1.5));
+  p.setBrush(col);
+  QPainterPath cl;
+  cl.addEllipse(QRectF(6, 20, 16, 14));
+  cl.addEllipse(QRectF(14, 12, 20, 20));
+  cl.addEllipse(QRectF(26, 18, 16, 16));
+  cl.addRect(QRectF(14, 24, 20, 10));
+  p.drawPath(cl.simplified());
+}
+
+void drawWeather(QPainter& p, const QString& name) {
+  const QColor sun(250, 200, 30), cloud(200, 208, 220), rain(60, 140, 230), ink(60, 60, 60);
+  auto drops = [&](int n, const QColor& c) {
+    p.setPen(QPen(c, 2.5, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < n; ++i) p.drawLine(QPointF(14 + i * 8, 38), QPointF(12 + i * 8, 45));
+  };
+  bool ok = false;
+  const int code = name.toInt(&ok);
+  if (ok) {
+    if ((code >= 31 && code <= 34) || code == 36) {
+      drawSun(p, QPointF(24, 24), 9, code == 31 || code == 33 ? QColor(230, 230, 180) : sun);
+    } else if (code >= 26 && code <= 30) {
+      if (code >= 28) drawSun(p, QPointF(32, 14), 6, sun);
+      drawCloud(p, cloud);
+    } else if ((code >= 13 && code <= 18) || (code >= 41 && code <= 43) || code == 46) {
+      drawCloud(p, cloud);
+      p.setPen(QPen(Qt::white, 2));
+      for (int i = 0; i < 3; ++i) p.drawText(QRectF(10 + i * 10, 34, 10, 12), Qt::AlignCenter, "*");
+    } else if (code >= 19 && code <= 22) {
+      p.setPen(QPen(cloud.darker(120), 3, Qt::SolidLine, Qt::RoundCap));
+      for (int i = 0; i < 4; ++i) p.drawLine(8, 14 + i * 8, 40, 14 + i * 8);
+    } else if (code >= 23 && code <= 25) {
+      p.setPen(QPen(ink, 2.5, Qt::SolidLine, Qt::RoundCap));
+      for (int i = 0; i < 3; ++i) p.drawArc(QRectF(6, 10 + i * 9, 36, 10), 0, 180 * 16);
+    } else if (code <= 4 || code == 37 || code == 38 || code == 47) {
+      drawCloud(p, cloud.darker(130));
+      p.setPen(QPen(sun, 3));
+      p.drawPolyline(QPolygonF({QPointF(26, 32), QPointF(20, 40), QPointF(26, 40), QPointF(21, 47)}));
+    } else {
+      drawCloud(p, cloud);
+      drops(code >= 11 ? 4 : 3, rain);
+    }
+    return;
+  }
+  const QString cls = name.left(name.size() - 1);
+  const int level = name.right(1).toInt();
+  if (name == "na") {
+    p.setPen(QPen(ink, 2));
+    text(p, "n/d", 14);
+  } else if (name == "SUNRISE" || name == "SUNSET") {
+    drawSun(p, QPointF(24, 30), 7, sun);
+    p.setPen(QPen(ink, 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(4, 36, 44, 36);
+    const double dir = name == "SUNRISE" ? -1 : 1;
+    p.drawLine(QPointF(24, 14 + dir * 4), QPointF(24, 6 + dir * 4));
+  } else if (name == "TEMP_MIN" || name == "TEMP_MAX") {
+    const QColor c = name == "TEMP_MIN" ? rain : QColor(220, 60, 40);
+    p.setPen(QPen(ink, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(20, 6, 8, 30), 4, 4);
+    p.setBrush(c);
+    p.drawEllipse(QRectF(16, 32, 16, 12));
+    p.fillRect(QRectF(22, name == "TEMP_MIN" ? 26 : 12, 4, name == "TEMP_MIN" ? 8 : 22), c);
+  } else if (cls == "VENTO") {
+    p.setPen(QPen(ink, 2.5, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i <= level; ++i) p.drawArc(QRectF(6, 8 + i * 11, 36, 10), 0, 180 * 16);
+  } else if (cls == "PRECIP") {
+    drawCloud(p, cloud);
+    drops(level + 1, rain);
+  } else if (cls == "MMPREC") {
+    p.setPen(QPen(ink, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(14, 8, 20, 34));
+    p.fillRect(QRectF(15, 41 - (level + 1) * 8, 18, (level + 1) * 8), rain);
+  } else if (cls == "UMIDITA") {
+    p.setPen(QPen(rain, 2));
+    p.setBrush(QColor(60, 140, 230, 80 + level * 80));
+    QPainterPath d;
+    d.moveTo(24, 6);
+    d.cubicTo(34, 22, 38, 30, 24, 42);
+    d.cubicTo(10, 30, 14, 22, 24, 6);
+    p.drawPath(d);
+  } else {
+    // The moon: N new, F full, and the phase codes of the service.
+    const QColor lit(240, 235, 200), dark(70, 75, 90);
+    p.setPen(QPen(ink, 1));
+    p.setBrush(name == "F" ? lit : dark);
+    p.drawEllipse(QRectF(8, 8, 32, 32));
+    if (name != "N" && name != "F") {
+      const bool waxing = name.startsWith("WX") || name == "FQ";
+      const double w = name == "FQ" || name == "LQ" ? 16 : name.endsWith("C") ? 8 : 24;
+      p.setBrush(lit);
+      p.setPen(Qt::NoPen);
+      QPainterPath m;
+      m.addEllipse(QRectF(8, 8, 32, 32));
+      QPainterPath cut;
+      cut.addRect(waxing ? QRectF(40 - w, 8, w, 32) : QRectF(8, 8, w, 32));
+      p.drawPath(m.intersected(cut));
+    }
+  }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -273,6 +422,56 @@ int main(int argc, char** argv) {
   p.drawLine(64, 70, 84, 52);
   p.end();
   if (!save(logo, out.filePath("Solvarta.png"))) return 1;
-  std::printf("%d icone e Solvarta.png in %s\n", n, qPrintable(out.path()));
+  for (const char* panel : {"SUPERFICI", "ALERT_TRATTAMENTI", "RACCOLTO", "SCADENZE", "LAVORAZIONI", "MONITORAGGI",
+                            "COSTI", "BILANCIO", "COMUNICAZIONI"}) {
+    QImage img(160, 90, QImage::Format_ARGB32);
+    QPainter pp(&img);
+    pp.setRenderHint(QPainter::Antialiasing);
+    drawPanelPreview(pp, QString::fromLatin1(panel).replace('_', ' '));
+    pp.end();
+    if (!save(img, out.filePath("IMGH_" + QString::fromLatin1(panel) + ".png"))) return 1;
+  }
+
+  // The alert panels' state: OK a green tick, KO a red warning sign.
+  for (const char* state : {"OK", "KO"}) {
+    QImage img(kSize, kSize, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter pk(&img);
+    pk.setRenderHint(QPainter::Antialiasing);
+    if (QByteArray(state) == "OK") {
+      pk.setPen(QPen(QColor(60, 180, 75), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      pk.drawPolyline(QPolygonF({QPointF(10, 26), QPointF(20, 36), QPointF(38, 12)}));
+    } else {
+      pk.setPen(QPen(QColor(220, 40, 40), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      pk.setBrush(QColor(250, 200, 30));
+      pk.drawPolygon(QPolygonF({QPointF(24, 6), QPointF(44, 42), QPointF(4, 42)}));
+      pk.setPen(QPen(QColor(40, 40, 40), 4, Qt::SolidLine, Qt::RoundCap));
+      pk.drawLine(24, 18, 24, 30);
+      pk.drawPoint(24, 36);
+    }
+    pk.end();
+    if (!save(img, out.filePath(QString::fromLatin1(state) + ".png"))) return 1;
+  }
+
+  QDir meteo(out.filePath("../IconeMeteo"));
+  QDir().mkpath(meteo.path());
+  QStringList names = {"N", "F", "WXC", "FQ", "WXG", "WNG", "LQ", "WNC", "SUNRISE", "SUNSET", "TEMP_MIN",
+                       "TEMP_MAX", "na"};
+  for (int i = 0; i <= 47; ++i) names << QString("%1").arg(i, 2, 10, QChar('0'));
+  for (const char* cls : {"VENTO", "PRECIP", "MMPREC", "UMIDITA"}) {
+    const int levels = QByteArray(cls) == "VENTO" || QByteArray(cls) == "UMIDITA" ? 3 : 4;
+    for (int i = 0; i < levels; ++i) names << QString::fromLatin1(cls) + QString::number(i);
+  }
+  for (const QString& name : names) {
+    QImage img(kSize, kSize, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter pm(&img);
+    pm.setRenderHint(QPainter::Antialiasing);
+    drawWeather(pm, name);
+    pm.end();
+    if (!save(img, meteo.filePath(name + ".png"))) return 1;
+  }
+  std::printf("%d icone e Solvarta.png in %s, %d in %s\n", n, qPrintable(out.path()), int(names.size()),
+              qPrintable(meteo.path()));
   return 0;
 }

@@ -85,7 +85,17 @@ class Connection : public QObject {
   }
 
   void answer(const HttpStub::Request& req) {
-    const QString target = QString::fromUtf8(req.target);
+    const QString full = QString::fromUtf8(req.target);
+    // A target is answered by its path whatever the query, unless the full
+    // target was given; the log keeps the full target.
+    QString target = full;
+    {
+      QMutexLocker lock(&state_->mutex);
+      const QString path = full.section('?', 0, 0);
+      if (!state_->files.contains(full) && !state_->failures.contains(full) &&
+          (state_->files.contains(path) || state_->failures.contains(path)))
+        target = path;
+    }
     std::optional<HttpStub::State::Rule> rule;
     {
       QMutexLocker lock(&state_->mutex);

@@ -3,8 +3,8 @@
 // thread inside the test, so that a blocking client call in the test thread
 // gets its answer. It serves HEAD (with Last-Modified), GET and PUT of the
 // files it holds, keyed by request target ("/account/100/storage/x.png",
-// "/fitosanitariwsWeb_new/EtichettaServlet?id=7", "/json"), and fails on
-// demand.
+// "/fitosanitariwsWeb_new/EtichettaServlet?id=7", "/json"; a target given
+// without a query also answers that path with any query), and fails on demand.
 #include "LoopbackServer.h"
 #include <QByteArray>
 #include <QDateTime>

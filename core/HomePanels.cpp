@@ -1,0 +1,443 @@
+#include "HomePanels.h"
+
+#include <QHash>
+#include <QSet>
+
+#include "CFP.h"
+#include "CFPText.h"
+#include "DBData.h"
+#include "DbQuery.h"
+#include "VCLGrid.h"
+
+using plat::DbQuery;
+
+namespace {
+
+// A read-only query on the main database with the account bound.
+struct PanelQuery {
+  DbQuery q;
+  PanelQuery(const QString& sql, int account) : q(&MDBData->FDConnection, &MDBData->FDTransaction) {
+    q.setSQL(sql);
+    q.ParamByName("ACCOUNT").setAsInteger(account);
+  }
+  DbQuery* operator->() { return &q; }
+};
+
+QString numberText(double v) { return QString::number(v, 'f', v == qlonglong(v) ? 0 : 2); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- layout
+
+const QStringList& HomePanelNamesBySlot() {
+  // Index = the panel's own slot; the monitoring panel carries tag 6, costs 7.
+  static const QStringList names = {"COMUNICAZIONI", "SUPERFICI", "ALERT TRATTAMENTI", "RACCOLTO", "SCADENZE",
+                                    "LAVORAZIONI",   "MONITORAGGI", "COSTI",           "BILANCIO"};
+  return names;
+}
+
+QString DefaultHomePanel(int slot) { return slot >= 1 && slot <= 8 ? HomePanelNamesBySlot()[slot] : QString(); }
+
+QVector<QString> HomeLayout(const QList<QVariant>& options) {
+  QHash<QString, int> where;  // panel → slot it stands in
+  for (int s = 1; s <= 8; ++s) where.insert(HomePanelNamesBySlot()[s], s);
+  QSet<QString> shown;
+  for (int s = 1; s <= 8; ++s) {
+    const QVariant o = options.value(s - 1);
+    if (o.isNull()) {
+      // Unset: the slot's own panel shows wherever it stands now.
+      shown.insert(DefaultHomePanel(s));
+      continue;
+    }
+    const QString name = o.toString();
+    if (name.isEmpty() || !HomePanelNamesBySlot().contains(name)) continue;
+    where[name] = s;
+    shown.insert(name);
+  }
+  QVector<QString> layout(9);
+  for (const QString& p : shown) {
+    const int s = where.value(p);
+    if (s >= 1 && s <= 8) layout[s] = p;
+  }
+  return layout;
+}
+
+QColor HeaderColor() { return QColor(31, 193, 150); }
+QColor ItemColor() { return QColor(255, 251, 240); }
+QColor NothingColor() { return QColor(173, 255, 47); }
+
+// ---------------------------------------------------------------- area donut
+
+QList<ChartBar> LoadSuperfici(int account, int year) {
+  // Plots sold after the chosen year's end were still the estate's in that year.
+  PanelQuery q(
+      "SELECT l.NOME_BREVE, SUM(a.SUPERFICIE_VITATA) AS N_EVENTI FROM APPEZZAMENTO a JOIN LUOGO l ON l.ID = a.LUOGO "
+      "WHERE a.ACCOUNT = :ACCOUNT AND a.SUPERFICIE_VITATA > 10 AND (a.DATA_VENDITA IS NULL OR a.DATA_VENDITA > :data) "
+      "GROUP BY l.NOME_BREVE ORDER BY l.NOME_BREVE",
+      account);
+  q->ParamByName("data").setAsDate(QDate(year, 12, 31));
+  q->Open();
+  QList<ChartBar> r;
+  for (q->First(); !q->Eof(); q->Next())
+    r.append({int(r.size()) + 1, q->Fields(0).asString(), q->Fields(1).asFloat(), {}});
+  return r;
+}
+
+// ---------------------------------------------------------------- treatment alerts
+
+QList<AlertTrattaRow> LoadAlertTratta(int account, const QDate& today) {
+  PanelQuery q(
+      "SELECT t.NOME_LUOGHI, t.AVVERSITA, MAX(DATEADD(DAY, fc.TEMPO_DI_COPERTURA, t.DATA)) AS DATA_FINE_COP "
+      "FROM TRATTAMENTI t JOIN FITOFARMACI f ON f.ID = t.FITOFARMACO "
+      "JOIN FITO_COLTURA fc ON fc.FITO_NREG = f.NUMERO_REGISTRAZIONE AND fc.ACCOUNT = t.ACCOUNT "
+      "WHERE t.ACCOUNT = :ACCOUNT AND t.DATA >= :dal AND t.DATA <= :al "
+      "GROUP BY t.NOME_LUOGHI, t.AVVERSITA "
+      "HAVING MAX(DATEADD(DAY, fc.TEMPO_DI_COPERTURA, t.DATA)) > :dmin "
+      "AND MAX(DATEADD(DAY, fc.TEMPO_DI_COPERTURA, t.DATA)) < :dmax "
+      "ORDER BY 3, 1",
+      account);
+  q->ParamByName("dal").setAsDate(QDate(today.year(), 1, 1));
+  q->ParamByName("al").setAsDate(QDate(today.year(), 12, 31));
+  q->ParamByName("dmin").setAsDate(today.addDays(-30));
+  q->ParamByName("dmax").setAsDate(today.addDays(5));
+  q->Open();
+  QList<AlertTrattaRow> r;
+  for (q->First(); !q->Eof(); q->Next())
+    r.append({q->FieldByName("DATA_FINE_COP").asDate(), q->FieldByName("NOME_LUOGHI").asString(),
+              q->FieldByName("AVVERSITA").asString()});
+  return r;
+}
+
+QString DescDeltaScadenza2(const QDate& fineCop, const QDate& today) {
+  const qint64 d = today.daysTo(fineCop);
+  if (d == 0) return "Scade Oggi ";
+  if (d > 0 && d <= 15) return "In Scad. fra gg " + QString::number(d);
+  if (d > 15) return "Scade fra gg " + QString::number(d);
+  return "Scaduto da gg " + QString::number(-d);
+}
+
+QList<RichLine> AlertTrattaLines(const QList<AlertTrattaRow>& rows, const QDate& today) {
+  if (rows.isEmpty()) return {{"NESSUN TRATTAMENTO IN SCAD.  A 5 GG", NothingColor(), true}};
+  QList<RichLine> out;
+  QDate prev(2000, 1, 1);
+  for (const AlertTrattaRow& r : rows) {
+    if (r.fineCop != prev) {
+      out.append({"", ItemColor(), false});
+      out.append({r.fineCop.toString("dd/MM/yyyy") + "   " + r.avversita, HeaderColor(), true});
+      out.append({DescDeltaScadenza2(r.fineCop, today), HeaderColor(), false});
+      out.append({"", ItemColor(), false});
+      prev = r.fineCop;
+    }
+    out.append({r.luoghi, ItemColor(), false});
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- deadlines
+
+QList<ChartBar> LoadScadenze(int account, const QDate& today) {
+  PanelQuery q(
+      "SELECT FROM_TABLE, TIPO_ALERT, DESCRIZIONE FROM ALERT WHERE ACCOUNT = :ACCOUNT AND ATTIVO <> 'FALSE' "
+      "AND DATA_SCADENZA <= :dmax ORDER BY FROM_TABLE, TIPO_ALERT, DESCRIZIONE",
+      account);
+  q->ParamByName("dmax").setAsDate(today.addDays(15));
+  q->Open();
+  struct Group {
+    QString tipo;
+    int count = 0;
+    QStringList descs;
+  };
+  QList<Group> groups;
+  QString lastKey;
+  bool first = true;
+  for (q->First(); !q->Eof(); q->Next()) {
+    const QString from = q->Fields(0).asString(), tipo = q->Fields(1).asString();
+    const QString key = (q->Fields(0).isNull() ? "\x01" : from) + '\x02' + (q->Fields(1).isNull() ? "\x01" : tipo);
+    if (first || key != lastKey) groups.append({tipo, 0, {}});
+    first = false;
+    lastKey = key;
+    Group& g = groups.last();
+    ++g.count;
+    if (!q->Fields(2).isNull() && !g.descs.contains(q->Fields(2).asString())) g.descs << q->Fields(2).asString();
+  }
+  QList<ChartBar> r;
+  for (const Group& g : groups) {
+    const QString agg = (g.tipo + "@@" + g.descs.join("@").left(500)).left(600);
+    r.append({int(r.size()) + 1, g.tipo.left(5), double(g.count), agg});
+  }
+  return r;
+}
+
+QList<RichLine> DeadlineHintLines(const QString& descrizioneAgg) {
+  const QStringList parts = descrizioneAgg.split('@');
+  QList<RichLine> out;
+  QString prev;
+  for (int i = 0; i < 20; ++i) {
+    const QString piece = parts.value(i).left(25);
+    if (i > 0 && piece.isEmpty() && prev.isEmpty()) break;
+    if (i == 0)
+      out.append({piece, QColor(255, 0, 0), true});
+    else if (piece.isEmpty())
+      out.append({"", ItemColor(), false});
+    else
+      out.append({" - " + piece, ItemColor(), false});
+    prev = piece;
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- work done
+
+QList<LavorazioneRow> LoadLavorazioni(int account, const QDate& today) {
+  PanelQuery q(
+      "SELECT DISTINCT CAST(e.DATA_EVENTO AS DATE) AS GIORNO, e.TIPO_LAVORAZIONE, tl.NOME AS LAVORAZIONE, e.LUOGO, "
+      "l.NOME_BREVE AS NOME_LUOGO FROM EVENTO e JOIN TIPOLAVO tl ON tl.ID = e.TIPO_LAVORAZIONE "
+      "JOIN LUOGO l ON l.ID = e.LUOGO "
+      "WHERE e.ACCOUNT = :ACCOUNT AND e.DATA_ELIMINAZIONE IS NULL AND e.DATA_EVENTO > :dmin "
+      "AND e.TIPO_EVENTO NOT IN (905, 906, 907, 908) "
+      "AND (SELECT SUM(a.SUPERFICIE_VITATA) FROM APPEZZAMENTO a WHERE a.LUOGO = e.LUOGO AND a.ACCOUNT = e.ACCOUNT) > 10 "
+      "ORDER BY 1 DESC, 5, 3",
+      account);
+  q->ParamByName("dmin").setValue(QDateTime(today.addDays(-10), QTime(0, 0)));
+  q->Open();
+  QList<LavorazioneRow> r;
+  for (q->First(); !q->Eof(); q->Next())
+    r.append({q->FieldByName("GIORNO").asDate(), q->FieldByName("NOME_LUOGO").asString(),
+              q->FieldByName("LAVORAZIONE").asString()});
+  return r;
+}
+
+QList<RichLine> LavorazioniLines(const QList<LavorazioneRow>& rows) {
+  if (rows.isEmpty()) return {{"NESSUN LAVORAZIONE EFFETTUATA", NothingColor(), true}};
+  QList<RichLine> out;
+  QDate prev(2000, 1, 1);
+  for (const LavorazioneRow& r : rows) {
+    if (r.day != prev) {
+      out.append({"", ItemColor(), false});
+      out.append({r.day.toString("dd/MM/yyyy"), HeaderColor(), true});
+      out.append({"", ItemColor(), false});
+      prev = r.day;
+    }
+    out.append({r.luogo + " -> " + r.lavorazione, ItemColor(), false});
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- monitoring
+
+QList<ChartBar> LoadMonitoraggi(int account) {
+  PanelQuery q(
+      "SELECT te.NOME, COUNT(*) AS N_EVENTI FROM EVENTO e JOIN TIPO_EVENTO te ON te.ID = e.TIPO_EVENTO "
+      "JOIN LUOGO l ON l.ID = e.LUOGO "
+      "WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO > 990 AND e.DATA_LAVORAZIONE IS NULL "
+      "GROUP BY te.NOME ORDER BY SUBSTRING(te.NOME FROM 1 FOR 5), te.NOME",
+      account);
+  q->Open();
+  QList<ChartBar> r;
+  // Bars are numbered here, not by a generator every user shares.
+  for (q->First(); !q->Eof(); q->Next()) {
+    const QString name = q->Fields(0).asString();
+    const int n = q->Fields(1).asInteger();
+    r.append({int(r.size()) + 1, name.left(5), double(n), QString::number(n) + " - " + name});
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------- costs
+
+QList<CostiRow> LoadCostiRicavi(int account, int year) {
+  PanelQuery q(
+      "SELECT m.MESE, m.COSTO_OPERATORI, (SELECT SUM(t.COSTO_FITO_UM * t.QTA_TOT) FROM TRATTAMENTI t "
+      "WHERE t.ACCOUNT = :ACCOUNT AND EXTRACT(YEAR FROM t.DATA) = :anno AND EXTRACT(MONTH FROM t.DATA) = m.MESE) "
+      "AS COSTO_FITO FROM (SELECT EXTRACT(MONTH FROM o.DATA) AS MESE, SUM(o.COSTO_GG) AS COSTO_OPERATORI "
+      "FROM ORE_OPERATORI o WHERE o.ACCOUNT = :ACCOUNT AND EXTRACT(YEAR FROM o.DATA) = :anno "
+      "GROUP BY 1) m ORDER BY 1",
+      account);
+  q->ParamByName("anno").setAsInteger(year);
+  q->Open();
+  static const QStringList months = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU",
+                                     "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
+  QList<CostiRow> r;
+  for (q->First(); !q->Eof(); q->Next()) {
+    const int m = q->Fields(0).asInteger();
+    r.append({m, months.value(m - 1), q->Fields(1).asFloat(), q->Fields(2).asFloat()});
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------- messages
+
+QList<MsgRow> LoadMsg(int account, const QDateTime& now) {
+  PanelQuery q(
+      "SELECT e.DATA_EVENTO, e.TIPO_EVENTO, e.NOTE, u.NOME, te.COLOR FROM EVENTO e "
+      "JOIN UTENTE u ON u.ID = e.UTENTE JOIN TIPO_EVENTO te ON te.ID = e.TIPO_EVENTO "
+      "WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO IN (905, 906, 907, 908) AND e.NOTE IS NOT NULL AND e.NOTE <> '' "
+      "AND e.DATA_EVENTO > :dmin ORDER BY e.DATA_EVENTO DESC, te.COLOR",
+      account);
+  q->ParamByName("dmin").setValue(now.addDays(-20));
+  q->Open();
+  QList<MsgRow> r;
+  for (q->First(); !q->Eof(); q->Next()) {
+    const QDateTime at = q->Fields(0).asDateTime();
+    r.append({at.date(), at.time().toString("hh:mm:ss").left(5), q->Fields(1).asInteger(), q->Fields(3).asString(),
+              q->Fields(2).asString(), q->Fields(4).isNull() ? QVariant() : QVariant(q->Fields(4).asString())});
+  }
+  return r;
+}
+
+QString MessageColorName(const QVariant& color) {
+  QString c = color.isNull() ? QString("clCream") : color.toString().trimmed();
+  if (c.compare("orange", Qt::CaseInsensitive) == 0) c = "$008CFF";
+  if (!c.startsWith('$') && !c.startsWith("cl", Qt::CaseInsensitive)) c = "cl" + c;
+  if (c.compare("clblue", Qt::CaseInsensitive) == 0) c = "clAqua";
+  return c;
+}
+
+QColor MessageColor(const QVariant& color) {
+  bool ok = false;
+  const QColor c = StringToColor(MessageColorName(color), &ok);
+  return ok ? c : ItemColor();
+}
+
+QList<RichLine> MsgLines(const QList<MsgRow>& rows) {
+  QList<RichLine> out;
+  QDate prev(2000, 1, 1);
+  for (const MsgRow& r : rows) {
+    if (r.data != prev) {
+      out.append({r.data.toString("dd/MM/yyyy"), HeaderColor(), true});
+      prev = r.data;
+    }
+    out.append({"", ItemColor(), false});
+    const QColor c = MessageColor(r.color);
+    const bool fromUser = r.tipo == 905;
+    out.append({QString(fromUser ? "--> " : "<-- ") + r.ora.left(5) + (fromUser ? "  DA  " : "  PER  ") + r.nome + "\r\n",
+                c, false});
+    out.append({r.note, c, false});
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- harvest
+
+QList<ChartBar> LoadRaccolta(int account, int year, bool planned) {
+  QList<ChartBar> r;
+  if (planned) {
+    PanelQuery q(
+        "SELECT v.NOME_VARIETA, d.NOME, d.RESA_QLI_HA_TOTALE, (SELECT SUM(a.SUPERFICIE_VITATA) FROM APPEZZAMENTO a "
+        "WHERE a.ACCOUNT = d.ACCOUNT AND a.DATA_VENDITA IS NULL AND a.VARIETA_COLTURA = d.VARIETA_COLTURA) AS SUP "
+        "FROM DISCIPLINARE d JOIN VARIETA_COLTURA v ON v.ID = d.VARIETA_COLTURA "
+        "WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno ORDER BY v.NOME_VARIETA, d.NOME",
+        account);
+    q->ParamByName("anno").setAsInteger(year);
+    q->Open();
+    for (q->First(); !q->Eof(); q->Next()) {
+      const double resa = q->Fields(3).asFloat() / 10000.0 * q->Fields(2).asFloat();
+      r.append({int(r.size()) + 1, q->Fields(0).asString().left(5), resa,
+                " QLI  " + QString::number(resa, 'f', 2) + "  DI  " + q->Fields(1).asString()});
+    }
+  } else {
+    PanelQuery q(
+        "SELECT d.NOME, SUBSTRING(v.NOME_VARIETA FROM 1 FOR 5) AS NOME_VARIETA, SUM(r.QLI_CONSEGNATI) AS RESATOT "
+        "FROM RACCOLTA r JOIN DISCIPLINARE d ON d.ID = r.DISCIPLINARE JOIN VARIETA_COLTURA v ON v.ID = r.VARIETA_COLTURA "
+        "WHERE r.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno GROUP BY 1, 2 ORDER BY 2, 1",
+        account);
+    q->ParamByName("anno").setAsInteger(year);
+    q->Open();
+    for (q->First(); !q->Eof(); q->Next()) {
+      const double sum = q->Fields(2).asFloat();
+      r.append({int(r.size()) + 1, q->Fields(1).asString(), sum,
+                " QLI " + numberText(sum) + "  DI  " + q->Fields(0).asString()});
+    }
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------- balance
+
+BalanceSums LoadBalanceSums(int account, int year, bool planned) {
+  const QString revenue =
+      planned ? "SELECT 'R', CAST((SELECT SUM(a.SUPERFICIE_VITATA) FROM APPEZZAMENTO a WHERE a.ACCOUNT = d.ACCOUNT "
+                "AND a.DATA_VENDITA IS NULL AND a.VARIETA_COLTURA = d.VARIETA_COLTURA) AS DOUBLE PRECISION) / 10000 "
+                "* d.RESA_QLI_HA_TOTALE * d.EURO_AVG_QLE_HA FROM DISCIPLINARE d "
+                "WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno "
+              : "SELECT 'R', CAST((SELECT SUM(r.QLI_CONSEGNATI) FROM RACCOLTA r WHERE r.ACCOUNT = d.ACCOUNT "
+                "AND r.DISCIPLINARE = d.ID) AS DOUBLE PRECISION) * d.EURO_AVG_QLE_HA FROM DISCIPLINARE d "
+                "WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno ";
+  PanelQuery q(revenue +
+                   "UNION ALL SELECT 'A', CAST(SUM(IMPORTO_A_PAGARE) AS DOUBLE PRECISION) FROM APPEZZAMENTO "
+                   "WHERE ACCOUNT = :ACCOUNT AND TIPO_POSSESSO = 'AFFITTO' AND DATA_VENDITA IS NULL "
+                   "UNION ALL SELECT 'O', CAST(SUM(COSTO_GG) AS DOUBLE PRECISION) FROM ORE_OPERATORI "
+                   "WHERE ACCOUNT = :ACCOUNT AND EXTRACT(YEAR FROM DATA) = :anno "
+                   "UNION ALL SELECT 'F', CAST(SUM(COSTO_FITO_UM * QTA_TOT) AS DOUBLE PRECISION) FROM TRATTAMENTI "
+                   "WHERE ACCOUNT = :ACCOUNT AND FITOFARMACO IS NOT NULL AND EXTRACT(YEAR FROM DATA) = :anno "
+                   "UNION ALL SELECT 'E', CAST(SUM(COSTO_FITO_UM * QTA_TOT) AS DOUBLE PRECISION) FROM TRATTAMENTI "
+                   "WHERE ACCOUNT = :ACCOUNT AND FERTILIZZANTE IS NOT NULL AND EXTRACT(YEAR FROM DATA) = :anno "
+                   "UNION ALL SELECT 'M', CAST(SUM(IMPORTO_E_IMPOSTA_ART) AS DOUBLE PRECISION) FROM DOCUMENTI_GEST "
+                   "WHERE ACCOUNT = :ACCOUNT AND ATTREZZATURA IS NOT NULL AND EXTRACT(YEAR FROM DATA_DOC) = :anno",
+               account);
+  q->ParamByName("anno").setAsInteger(year);
+  q->Open();
+  BalanceSums s;
+  for (q->First(); !q->Eof(); q->Next()) {
+    if (q->Fields(1).isNull()) continue;
+    const double v = q->Fields(1).asFloat();
+    switch (q->Fields(0).asString().at(0).toLatin1()) {
+      case 'R': s.revenue += v; break;
+      case 'A': s.rents += v; break;
+      case 'O': s.operators += v; break;
+      case 'F': s.fito += v; break;
+      case 'E': s.ferti += v; break;
+      case 'M': s.maintenance += v; break;
+      default: break;
+    }
+  }
+  return s;
+}
+
+QList<BalanceRow> BalanceRows(const BalanceSums& s, bool planned) {
+  const double delta = s.revenue - s.rents - s.operators - s.fito - s.maintenance - s.ferti;
+  auto whole = [](double v) { return qlonglong(RoundHalfEven(v, 0)); };
+  return {{1, planned ? "€ PREVISTI" : "€ CONSEGNATI", whole(s.revenue)},
+          {2, "DELTA", whole(delta)},
+          {3, "AFFITTI", whole(s.rents)},
+          {4, "OPERATORI", whole(s.operators)},
+          {5, "FITO", whole(s.fito)},
+          {6, "FERTI", whole(s.ferti)},
+          {7, "MANUTENZIONI", whole(s.maintenance)}};
+}
+
+void WriteBalanceRows(int account, const QList<BalanceRow>& rows) {
+  // ID is the primary key over all accounts, so fixed 1..7 would collide with
+  // another account's rows: the generator numbers them, in the rows' order.
+  plat::DbTransaction& tr = MDBData->FDTransaction;
+  if (!tr.Active()) tr.StartTransaction();
+  try {
+    DbQuery q(&MDBData->FDConnection, &tr);
+    q.setSQL("DELETE FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = :ACCOUNT AND ID > 0");
+    q.ParamByName("ACCOUNT").setAsInteger(account);
+    q.ExecSQL();
+    q.setSQL(
+        "INSERT INTO DISCIPLINARE_RESE_APPO (ID, ACCOUNT, DISCIPLINARE, EUR_AVG_QLE) "
+        "VALUES (GEN_ID(GEN_DISCIPLINARE_RESE_APPO_ID, 1), :ACCOUNT, :DISCIPLINARE, :EUR)");
+    for (const BalanceRow& r : rows) {
+      q.ParamByName("ACCOUNT").setAsInteger(account);
+      q.ParamByName("DISCIPLINARE").setAsString(r.label.left(24));
+      q.ParamByName("EUR").setAsInteger(r.amount);
+      q.ExecSQL();
+    }
+    tr.Commit();
+  } catch (...) {
+    tr.Rollback();
+    throw;
+  }
+}
+
+QList<ChartBar> LoadBilancio(int account) {
+  PanelQuery q(
+      "SELECT ID, DISCIPLINARE, EUR_AVG_QLE FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = :ACCOUNT ORDER BY ID", account);
+  q->Open();
+  QList<ChartBar> r;
+  for (q->First(); !q->Eof(); q->Next())
+    r.append({int(r.size()) + 1, q->Fields(1).asString(), q->Fields(2).asFloat(), {}});
+  return r;
+}

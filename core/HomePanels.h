@@ -1,0 +1,112 @@
+#pragma once
+// The home panels of the main window as plain values: where each panel goes,
+// what each panel's query returns (one query per panel, the current account
+// only), and the lines and colours the panels draw. The window only paints.
+#include <QColor>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+// ---- layout
+// The panels' names as the layout options use them, by their own slot (1..8);
+// "COMUNICAZIONI" has no slot of its own.
+const QStringList& HomePanelNamesBySlot();
+QString DefaultHomePanel(int slot);
+// Slot (1..8) → panel name shown there ("" = empty), from the options cbH1..cbH8
+// (a null value is unset, an empty text leaves the slot empty). Index 0 unused.
+QVector<QString> HomeLayout(const QList<QVariant>& options);
+
+// ---- shared shapes
+struct ChartBar {
+  int prog = 0;     // bar number, 1.. in row order
+  QString label;
+  double value = 0;
+  QString hint;     // DESCRIZIONE_AGG
+};
+struct RichLine {
+  QString text;
+  QColor color;
+  bool bold = false;
+};
+QColor HeaderColor();       // 31, 193, 150
+QColor ItemColor();         // cream 255, 251, 240
+QColor NothingColor();      // 173, 255, 47
+
+// ---- area donut
+// Planted area per place: plots above 10 m² not sold by 31 December of year.
+QList<ChartBar> LoadSuperfici(int account, int year);
+
+// ---- treatment alerts
+struct AlertTrattaRow {
+  QDate fineCop;
+  QString luoghi;
+  QString avversita;
+};
+QList<AlertTrattaRow> LoadAlertTratta(int account, const QDate& today);
+QString DescDeltaScadenza2(const QDate& fineCop, const QDate& today);
+QList<RichLine> AlertTrattaLines(const QList<AlertTrattaRow>& rows, const QDate& today);
+
+// ---- deadlines
+QList<ChartBar> LoadScadenze(int account, const QDate& today);
+// The hint of one deadline bar from its DESCRIZIONE_AGG.
+QList<RichLine> DeadlineHintLines(const QString& descrizioneAgg);
+
+// ---- work done
+struct LavorazioneRow {
+  QDate day;
+  QString luogo;
+  QString lavorazione;
+};
+QList<LavorazioneRow> LoadLavorazioni(int account, const QDate& today);
+QList<RichLine> LavorazioniLines(const QList<LavorazioneRow>& rows);
+
+// ---- monitoring
+QList<ChartBar> LoadMonitoraggi(int account);
+
+// ---- costs
+struct CostiRow {
+  int mese = 0;
+  QString nomeMese;
+  double operatori = 0;
+  double fito = 0;
+};
+QList<CostiRow> LoadCostiRicavi(int account, int year);
+
+// ---- messages
+struct MsgRow {
+  QDate data;
+  QString ora;  // hh:mm
+  int tipo = 0;
+  QString nome;
+  QString note;
+  QVariant color;
+};
+QList<MsgRow> LoadMsg(int account, const QDateTime& now);
+// COLOR of an event type → the colour drawn; a text naming no colour gives
+// the default cream, as a null does.
+QColor MessageColor(const QVariant& color);
+// The colour name after the panel's rewriting ("clblue" → "clAqua" ...).
+QString MessageColorName(const QVariant& color);
+QList<RichLine> MsgLines(const QList<MsgRow>& rows);
+
+// ---- harvest
+QList<ChartBar> LoadRaccolta(int account, int year, bool planned);
+
+// ---- balance
+struct BalanceSums {
+  double revenue = 0, rents = 0, operators = 0, fito = 0, ferti = 0, maintenance = 0;
+};
+struct BalanceRow {
+  int id = 0;
+  QString label;
+  qlonglong amount = 0;
+};
+BalanceSums LoadBalanceSums(int account, int year, bool planned);
+QList<BalanceRow> BalanceRows(const BalanceSums& s, bool planned);
+// Replaces the account's rows of DISCIPLINARE_RESE_APPO with rows.
+void WriteBalanceRows(int account, const QList<BalanceRow>& rows);
+QList<ChartBar> LoadBilancio(int account);

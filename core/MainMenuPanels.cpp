@@ -1,0 +1,568 @@
+// The main window's home panels and weather line: their controls, the layout
+// by the options cbH1..cbH8, and the refresh of each panel from its query.
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineSeries>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QPieSeries>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include "CFP.h"
+#include "DBData.h"
+#include "Forecast.h"
+#include "HomePanels.h"
+#include "Installation.h"
+#include "MainMenuSV.h"
+#include "Messages.h"
+#include "Modules.h"
+#include "Storage.h"
+#include "Widgets.h"
+
+using plat::DbError;
+
+namespace {
+
+QChartView* makeChart(QWidget* parent, const char* name) {
+  auto* chart = new QChart();
+  chart->legend()->hide();
+  chart->setBackgroundVisible(false);
+  chart->setMargins(QMargins(0, 0, 0, 0));
+  auto* v = new QChartView(chart, parent);
+  v->setObjectName(QString::fromLatin1(name));
+  v->setRenderHint(QPainter::Antialiasing);
+  v->setMouseTracking(true);
+  return v;
+}
+
+QTextEdit* makeRich(QWidget* parent, const char* name) {
+  auto* r = new QTextEdit(parent);
+  r->setObjectName(QString::fromLatin1(name));
+  r->setReadOnly(true);
+  r->setStyleSheet("background: rgb(40, 44, 52);");
+  return r;
+}
+
+plat::ImageBox* makeIcon(QWidget* parent, const QString& name, const QString& hint = {}) {
+  auto* i = new plat::ImageBox(parent);
+  i->setObjectName(name);
+  i->setToolTip(hint);
+  i->setFixedSize(20, 20);
+  i->setCursor(Qt::PointingHandCursor);
+  return i;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text = {}) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  return l;
+}
+
+QVBoxLayout* boxLayout(QGroupBox* gb) {
+  if (auto* l = qobject_cast<QVBoxLayout*>(gb->layout())) {
+    // The report shortcut's trailing stretch goes: the contents take the room.
+    if (l->count() > 0 && l->itemAt(l->count() - 1)->spacerItem()) delete l->takeAt(l->count() - 1);
+    return l;
+  }
+  auto* l = new QVBoxLayout(gb);
+  l->setContentsMargins(4, 4, 4, 4);
+  return l;
+}
+
+void scrollLine(QTextEdit* r, bool up) {
+  r->verticalScrollBar()->triggerAction(up ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
+}
+
+void writeLines(QTextEdit* r, const QList<RichLine>& lines) {
+  r->clear();
+  for (const RichLine& l : lines) {
+    QTextCharFormat f;
+    f.setForeground(l.color);
+    f.setFontWeight(l.bold ? QFont::Bold : QFont::Normal);
+    QTextCursor c(r->document());
+    c.movePosition(QTextCursor::End);
+    if (!r->document()->isEmpty()) c.insertBlock();
+    c.insertText(l.text, f);
+  }
+  r->verticalScrollBar()->setValue(0);
+}
+
+void iconPicture(plat::ImageBox* box, const QString& file) {
+  const QString path = QDir(ProgramFolder()).filePath("ProgramImages/IconeProgramma/" + file);
+  box->loadFromFile(path);
+  box->setProperty("pictureFile", path);
+}
+
+void fillBars(QChartView* v, const QString& name, const QList<ChartBar>& bars, double width = 0.8) {
+  QChart* ch = v->chart();
+  ch->removeAllSeries();
+  for (QAbstractAxis* a : ch->axes()) {
+    ch->removeAxis(a);
+    delete a;
+  }
+  auto* series = new QBarSeries();
+  series->setName(name);
+  series->setBarWidth(width);
+  QStringList cats;
+  auto* set = new QBarSet(name);
+  for (const ChartBar& b : bars) {
+    *set << b.value;
+    cats << b.label;
+  }
+  series->append(set);
+  ch->addSeries(series);
+  auto* x = new QBarCategoryAxis();
+  x->append(cats);
+  auto* y = new QValueAxis();
+  ch->addAxis(x, Qt::AlignBottom);
+  ch->addAxis(y, Qt::AlignLeft);
+  series->attachAxis(x);
+  series->attachAxis(y);
+  // One colour per bar.
+  for (int i = 0; i < bars.size(); ++i) set->setColor(QColor::fromHsv((i * 47) % 360, 160, 220));
+}
+
+void fillDonut(QChartView* v, const QString& name, const QList<ChartBar>& slices) {
+  QChart* ch = v->chart();
+  ch->removeAllSeries();
+  auto* pie = new QPieSeries();
+  pie->setName(name);
+  pie->setHoleSize(0.45);
+  for (const ChartBar& b : slices) pie->append(b.label, std::abs(b.value));
+  ch->addSeries(pie);
+}
+
+}  // namespace
+
+int TfrmMainMenuSV::selectedYear() const { return cbAnnoSTAT->currentText().toInt(); }
+
+void TfrmMainMenuSV::buildHomePanels() {
+  // Area donut.
+  {
+    QVBoxLayout* l = boxLayout(gbSuperfici);
+    dbcSuperfici = makeChart(gbSuperfici, "dbcSuperfici");
+    lbAnnoSuperfici = makeLabel(gbSuperfici, "lbAnnoSuperfici");
+    l->addWidget(lbAnnoSuperfici);
+    l->addWidget(dbcSuperfici, 1);
+  }
+  // Treatment alerts.
+  auto richPanel = [this](QGroupBox* gb, QTextEdit*& re, const char* name, const char* up, const char* down,
+                          plat::ImageBox** extra, const QString& extraName, const QString& extraHint) {
+    QVBoxLayout* l = boxLayout(gb);
+    auto* bar = new QHBoxLayout();
+    re = makeRich(gb, name);
+    if (extra) {
+      *extra = makeIcon(gb, extraName, extraHint);
+      bar->addWidget(*extra);
+    }
+    bar->addStretch();
+    plat::ImageBox* u = makeIcon(gb, QString::fromLatin1(up));
+    plat::ImageBox* d = makeIcon(gb, QString::fromLatin1(down));
+    connect(u, &plat::ImageBox::clicked, this, [re] { scrollLine(re, true); });
+    connect(d, &plat::ImageBox::clicked, this, [re] { scrollLine(re, false); });
+    bar->addWidget(u);
+    bar->addWidget(d);
+    l->addLayout(bar);
+    l->addWidget(re, 1);
+  };
+  richPanel(gbAlertTratta, reAlertTratta, "reAlertTratta", "Image7", "Image13", &imgAlertTratta, "imgAlertTratta", {});
+  richPanel(gbLavorazioni, reLavorazioni, "reLavorazioni", "Image16", "Image17", &imgRefreshLavo, "imgRefreshLavo",
+            "REFRESH LAVORAZIONI");
+  richPanel(gbComunicazioni, reMsg, "reMsg", "Image14", "Image15", &imgRefreshTRAPP, "imgRefreshTRAPP",
+            "REFRESH MESSAGGI UTENTE");
+  for (QTextEdit* re : {reAlertTratta, reLavorazioni, reMsg}) re->viewport()->installEventFilter(this);
+  connect(imgRefreshLavo, &plat::ImageBox::clicked, this, &TfrmMainMenuSV::refreshLavorazioni);
+  connect(imgRefreshTRAPP, &plat::ImageBox::clicked, this, &TfrmMainMenuSV::refreshMsg);
+
+  {
+    QVBoxLayout* l = boxLayout(gbRaccolto);
+    dbcRaccolto = makeChart(gbRaccolto, "dbcRaccolto");
+    lbAnnoRaccolto = makeLabel(gbRaccolto, "lbAnnoRaccolto");
+    l->addWidget(lbAnnoRaccolto);
+    l->addWidget(dbcRaccolto, 1);
+  }
+  {
+    QVBoxLayout* l = boxLayout(gbScadenze);
+    dbcAlertScadenze = makeChart(gbScadenze, "dbcAlertScadenze");
+    dbcAlertScadenze->viewport()->installEventFilter(this);
+    imgAlertScadenze = makeIcon(gbScadenze, "imgAlertScadenze");
+    l->addWidget(imgAlertScadenze);
+    l->addWidget(dbcAlertScadenze, 1);
+  }
+  {
+    QVBoxLayout* l = boxLayout(gbMonitoraggi);
+    dbcMonitoraggi = makeChart(gbMonitoraggi, "dbcMonitoraggi");
+    l->addWidget(dbcMonitoraggi, 1);
+  }
+  {
+    QVBoxLayout* l = boxLayout(gbCostiRicavi);
+    dbcCostiRicavi = makeChart(gbCostiRicavi, "dbcCostiRicavi");
+    lbAnnoCosti = makeLabel(gbCostiRicavi, "lbAnnoCosti");
+    l->addWidget(lbAnnoCosti);
+    l->addWidget(dbcCostiRicavi, 1);
+  }
+  {
+    QVBoxLayout* l = boxLayout(gbBilancio);
+    dbcBilancio = makeChart(gbBilancio, "dbcBilancio");
+    lbAnnoBilancio = makeLabel(gbBilancio, "lbAnnoBilancio");
+    l->addWidget(lbAnnoBilancio);
+    l->addWidget(dbcBilancio, 1);
+  }
+
+  QWidget* central = centralWidget();
+  reHint = makeRich(central, "reHint");
+  reHint->viewport()->installEventFilter(this);
+  reHint->hide();
+  Panel_Hint = makeLabel(central, "Panel_Hint");
+  Panel_Hint->setStyleSheet("background: rgb(255, 251, 240); color: black; padding: 3px;");
+  Panel_Hint->hide();
+
+  // The weather line, beside the statistics year and the planned/actual switch.
+  auto* meteo = qobject_cast<QHBoxLayout*>(gbMeteo->layout());
+  tsPrevReali = new plat::ToggleSwitch(gbMeteo);
+  tsPrevReali->setObjectName("tsPrevReali");
+  tsPrevReali->setText("Previsto");
+  tsPrevReali->setChecked(true);
+  imgAttivaAnimazione = makeIcon(gbMeteo, "imgAttivaAnimazione");
+  auto* line = new QWidget(gbMeteo);
+  line->setObjectName("pnlMeteo");
+  auto* grid = new QGridLayout(line);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(2);
+  lbMeteoMain = makeLabel(line, "lbMeteoMain", "..");
+  grid->addWidget(lbMeteoMain, 0, 0, 1, 12);
+  const char* cells[][2] = {{"ImgMoon", "lbCresceCala"},       {"imgNMoon", "lbNuovaLuna"},
+                            {"imgFMoon", "lbLunaPiena"},       {"imgSunrise", "lbSunRise"},
+                            {"imgSunset", "lbSunSet"},         {"imgTempMin", "lbTempMin"},
+                            {"imgTempMax", "lbTempMax"},       {"imgPrevMattino", "lbPrevDescMattino"},
+                            {"imgPrevPom", "lbPrevDescPom"},   {"imgVentoMattina", "lbVentoMattina"},
+                            {"imgVentoPom", "lbVentoPom"},     {"imgPerPrecMatt", "lbPerPrecMat"},
+                            {"imgPerPrecPom", "lbPerPrecPom"}, {"imgMMPioggiaMat", "lbMMPioggiaMat"},
+                            {"imgMMPioggiaPom", "lbMMPioggiaPom"}, {"imgUmiditaMat", "lbUmiditaMat"},
+                            {"imgUmiditaPom", "lbUmiditaPom"}};
+  int col = 0, row = 1;
+  for (const auto& c : cells) {
+    grid->addWidget(makeIcon(line, QString::fromLatin1(c[0])), row, col);
+    QLabel* lb = makeLabel(line, QString::fromLatin1(c[1]), "-");
+    lb->setMaximumWidth(110);
+    grid->addWidget(lb, row, col + 1);
+    col += 2;
+    if (col >= 18) {
+      col = 0;
+      ++row;
+    }
+  }
+  if (meteo) {
+    meteo->insertWidget(2, tsPrevReali);
+    meteo->insertWidget(3, imgAttivaAnimazione);
+    meteo->addWidget(line, 1);
+  }
+
+  connect(tsPrevReali, &QAbstractButton::toggled, this, [this](bool on) {
+    tsPrevReali->setText(on ? "Previsto" : "Reale");
+    refreshBilancio();
+    refreshRaccolto();
+    if (fgAnimazione) dbcBilancio->chart()->setAnimationOptions(QChart::SeriesAnimations);
+  });
+  connect(imgAttivaAnimazione, &plat::ImageBox::clicked, this, &TfrmMainMenuSV::playAnimations);
+  connect(cbAnnoSTAT, &QComboBox::activated, this, &TfrmMainMenuSV::attivaSTATISTICHE);
+  connect(tmrHintChart, &QTimer::timeout, this, [this] {
+    fgHintChart = true;
+    tmrHintChart->stop();
+  });
+  connect(tmrAlertTratta, &QTimer::timeout, this, [this] { imgAlertTratta->setVisible(!imgAlertTratta->isVisible()); });
+  connect(tmrAlertScadenze, &QTimer::timeout, this,
+          [this] { imgAlertScadenze->setVisible(!imgAlertScadenze->isVisible()); });
+}
+
+bool TfrmMainMenuSV::homePanelEvent(QObject* watched, QEvent* e) {
+  QObject* owner = watched->parent();
+  if (!owner) return false;
+  if (e->type() == QEvent::Wheel) {
+    // One line per turn of the wheel; over the deadline chart it scrolls its hint.
+    const bool up = static_cast<QWheelEvent*>(e)->angleDelta().y() > 0;
+    if (owner->objectName() == "dbcAlertScadenze") {
+      scrollLine(reHint, up);
+      return true;
+    }
+    if (auto* re = qobject_cast<QTextEdit*>(owner)) {
+      scrollLine(re, up);
+      return true;
+    }
+    return false;
+  }
+  if (e->type() == QEvent::MouseButtonDblClick && owner->objectName() == "dbcAlertScadenze") {
+    // The deadline chart opens the alerts, then shows what is left of them.
+    try {
+      if (!OpenModule("TfrmMainAlert", this)) plat::ShowMessage("Funzione non ancora disponibile");
+    } catch (const DbError& err) {
+      plat::ShowMessage("Errore " + err.text());
+    }
+    refreshAlertScadenze();
+    return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- layout
+
+void TfrmMainMenuSV::posizionaStatistiche() {
+  QList<QVariant> options;
+  for (int i = 1; i <= 8; ++i)
+    options << (MCFP && MDBData && MDBData->FDConnection.Connected()
+                    ? MCFP->GetOptionFromDatabase("cbH" + QString::number(i))
+                    : QVariant());
+  const QVector<QString> layout = HomeLayout(options);
+  QGroupBox* const panels[] = {gbComunicazioni, gbSuperfici,   gbAlertTratta, gbRaccolto, gbScadenze,
+                               gbLavorazioni,   gbMonitoraggi, gbCostiRicavi, gbBilancio};
+  for (QGroupBox* gb : panels) {
+    gb->hide();
+    gb->setProperty("slot", QVariant());
+  }
+  for (int slot = 1; slot <= 8; ++slot) {
+    const int which = HomePanelNamesBySlot().indexOf(layout[slot]);
+    if (which < 0) continue;
+    QGroupBox* gb = panels[which];
+    gb->setProperty("slot", slot);
+    gb->setGeometry(HomePanelRect(slot, width(), height()));
+    gb->show();
+  }
+}
+
+// ---------------------------------------------------------------- statistics
+
+namespace {
+bool connected() { return MDBData && MDBData->FDConnection.Connected(); }
+void commitMain() {
+  if (MDBData->FDTransaction.Active()) CustomCommitTransaction(MDBData->FDTransaction);
+}
+}  // namespace
+
+void TfrmMainMenuSV::attivaSTATISTICHE() {
+  const QString year = cbAnnoSTAT->currentText();
+  for (QLabel* l : {lbAnnoSuperfici, lbAnnoRaccolto, lbAnnoCosti, lbAnnoBilancio}) l->setText(year);
+  refreshAlertScadenze();
+  refreshMsg();
+  refreshAlertTratta();
+  refreshLavorazioni();
+  if (connected() && selectedYear() > 0) {
+    try {
+      fillDonut(dbcSuperfici, "SUPERFICI", LoadSuperfici(AccountUtente, selectedYear()));
+      const QList<CostiRow> costs = LoadCostiRicavi(AccountUtente, selectedYear());
+      QChart* ch = dbcCostiRicavi->chart();
+      ch->removeAllSeries();
+      for (QAbstractAxis* a : ch->axes()) {
+        ch->removeAxis(a);
+        delete a;
+      }
+      auto* ope = new QLineSeries();
+      ope->setName("DIPENDENTI");
+      ope->setColor(Qt::yellow);
+      auto* fito = new QLineSeries();
+      fito->setName("FITO");
+      fito->setColor(QColor(255, 128, 64));
+      for (const CostiRow& c : costs) {
+        ope->append(c.mese, c.operatori);
+        fito->append(c.mese, c.fito);
+      }
+      ch->addSeries(ope);
+      ch->addSeries(fito);
+      ch->createDefaultAxes();
+    } catch (const DbError& e) {
+      plat::ShowMessage("Errore " + e.text());
+    }
+  }
+  refreshBilancio();
+  if (connected()) {
+    try {
+      barsMonitoraggi = LoadMonitoraggi(AccountUtente);
+      fillBars(dbcMonitoraggi, "MONITORAGGI", barsMonitoraggi);
+      if (auto* s = qobject_cast<QBarSeries*>(dbcMonitoraggi->chart()->series().value(0)))
+        connect(s, &QBarSeries::hovered, this, [this](bool on, int i) {
+          if (!fgHintChart || !on) return Panel_Hint->hide();
+          Panel_Hint->setText(barsMonitoraggi.value(i).hint);
+          Panel_Hint->adjustSize();
+          Panel_Hint->move(mapFromGlobal(QCursor::pos()) - QPoint(Panel_Hint->width() / 2, Panel_Hint->height() + 4));
+          Panel_Hint->raise();
+          Panel_Hint->show();
+        });
+    } catch (const DbError& e) {
+      plat::ShowMessage("Errore " + e.text());
+    }
+  }
+  refreshRaccolto();
+  if (fgAnimazione)
+    playAnimations();
+  else
+    fgHintChart = true;
+}
+
+void TfrmMainMenuSV::playAnimations() {
+  fgHintChart = false;
+  tmrHintChart->start();
+  for (QChartView* v : {dbcSuperfici, dbcRaccolto, dbcAlertScadenze, dbcMonitoraggi, dbcCostiRicavi, dbcBilancio})
+    v->chart()->setAnimationOptions(QChart::SeriesAnimations);
+}
+
+void TfrmMainMenuSV::refreshAlertTratta() {
+  if (!connected()) return;
+  try {
+    commitMain();
+    const QDate today = QDate::currentDate();
+    const QList<AlertTrattaRow> rows = LoadAlertTratta(AccountUtente, today);
+    writeLines(reAlertTratta, AlertTrattaLines(rows, today));
+    iconPicture(imgAlertTratta, rows.isEmpty() ? "OK.png" : "KO.png");
+    if (rows.isEmpty()) {
+      tmrAlertTratta->stop();
+      imgAlertTratta->show();
+    } else {
+      tmrAlertTratta->start();
+    }
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+void TfrmMainMenuSV::refreshLavorazioni() {
+  if (!connected()) return;
+  try {
+    commitMain();
+    writeLines(reLavorazioni, LavorazioniLines(LoadLavorazioni(AccountUtente, QDate::currentDate())));
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+void TfrmMainMenuSV::refreshMsg() {
+  if (!connected()) return;
+  try {
+    commitMain();
+    const QList<MsgRow> rows = LoadMsg(AccountUtente, QDateTime::currentDateTime());
+    reMsg->setVisible(!rows.isEmpty());
+    writeLines(reMsg, MsgLines(rows));
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+void TfrmMainMenuSV::refreshAlertScadenze() {
+  if (!connected()) return;
+  try {
+    commitMain();
+    barsScadenze = LoadScadenze(AccountUtente, QDate::currentDate());
+    fillBars(dbcAlertScadenze, "SCADENZE", barsScadenze);
+    for (QAbstractAxis* a : dbcAlertScadenze->chart()->axes()) a->setVisible(!barsScadenze.isEmpty());
+    iconPicture(imgAlertScadenze, barsScadenze.isEmpty() ? "OK.png" : "KO.png");
+    if (barsScadenze.isEmpty())
+      tmrAlertScadenze->stop();
+    else
+      tmrAlertScadenze->start();
+    imgAlertScadenze->show();
+    if (auto* s = qobject_cast<QBarSeries*>(dbcAlertScadenze->chart()->series().value(0)))
+      connect(s, &QBarSeries::hovered, this, [this](bool on, int i) { showDeadlineHint(on ? i : -1); });
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+void TfrmMainMenuSV::showDeadlineHint(int index) {
+  if (!fgHintChart) return;
+  if (index < 0 || index >= barsScadenze.size()) {
+    reHint->hide();
+    return;
+  }
+  writeLines(reHint, DeadlineHintLines(barsScadenze[index].hint));
+  reHint->resize(180, 120);
+  const QPoint at = dbcAlertScadenze->mapTo(this, dbcAlertScadenze->mapFromGlobal(QCursor::pos()));
+  reHint->move(at.x() - reHint->width() / 2, at.y() - reHint->height() - 2);
+  reHint->raise();
+  reHint->show();
+}
+
+void TfrmMainMenuSV::refreshRaccolto() {
+  if (!connected() || selectedYear() <= 0) return;
+  try {
+    barsRaccolto = LoadRaccolta(AccountUtente, selectedYear(), tsPrevReali->isChecked());
+    fillBars(dbcRaccolto, "RACCOLTO", barsRaccolto, 0.25);
+    if (auto* s = qobject_cast<QBarSeries*>(dbcRaccolto->chart()->series().value(0)))
+      connect(s, &QBarSeries::hovered, this, [this](bool on, int i) {
+        if (!fgHintChart || !on) return Panel_Hint->hide();
+        Panel_Hint->setText(barsRaccolto.value(i).hint);
+        Panel_Hint->adjustSize();
+        Panel_Hint->move(mapFromGlobal(QCursor::pos()) - QPoint(Panel_Hint->width() / 2, Panel_Hint->height() + 4));
+        Panel_Hint->raise();
+        Panel_Hint->show();
+      });
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+void TfrmMainMenuSV::refreshBilancio() {
+  if (!connected() || selectedYear() <= 0) return;
+  try {
+    const bool planned = tsPrevReali->isChecked();
+    WriteBalanceRows(AccountUtente, BalanceRows(LoadBalanceSums(AccountUtente, selectedYear(), planned), planned));
+    fillDonut(dbcBilancio, "COSTI RICAVI DELTA", LoadBilancio(AccountUtente));
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+// ---------------------------------------------------------------- weather
+
+void TfrmMainMenuSV::UpdateMeteo() {
+  if (!connected() || !MCFP) return;
+  const QVariant place = MCFP->GetOptionFromDatabase("LuogoMeteoDefLuogo");
+  if (place.isNull()) {
+    gbMeteo->hide();
+    return;
+  }
+  gbMeteo->show();
+  auto coordinate = [](const QVariant& v, const QString& fallback) {
+    QString t = v.isNull() || v.toString().trimmed().isEmpty() ? fallback : v.toString().trimmed();
+    bool ok = false;
+    double d = t.replace(',', '.').toDouble(&ok);
+    if (!ok) d = QString(fallback).replace(',', '.').toDouble();
+    return d;
+  };
+  const double lat = coordinate(MCFP->GetOptionFromDatabase("LuogoMeteoDefLAT"), Installation().weatherDefaultLat);
+  const double lng = coordinate(MCFP->GetOptionFromDatabase("LuogoMeteoDefLNG"), Installation().weatherDefaultLng);
+  const QVariant dayOpt = MCFP->GetOptionFromDatabase("GGMeteo");
+  const bool today = dayOpt.isNull() || dayOpt.toString() == "OGGI";
+  const QLocale it(QLocale::Italian, QLocale::Italy);
+  const QDate d = today ? QDate::currentDate() : QDate::currentDate().addDays(1);
+  const QString title = QString(today ? "Oggi " : "Domani ") + it.dayName(d.dayOfWeek(), QLocale::LongFormat) + " " +
+                        it.toString(d, QLocale::ShortFormat);
+  QString placeText = "..";
+  try {
+    plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    q.setSQL(
+        "SELECT a.NOME, b.INDIRIZZO, b.LOCALITA FROM LUOGO a, PODERE b WHERE a.ID = b.LUOGO AND a.ACCOUNT = :ACCOUNT "
+        "AND a.ID = :ID ORDER BY b.ID");
+    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    q.ParamByName("ID").setAsInteger(place.toInt());
+    q.Open();
+    if (!q.IsEmpty())
+      placeText = q.Fields(0).asString() + " - " + q.Fields(1).asString() + " - " + q.Fields(2).asString();
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+  lbMeteoMain->setText(title.toUpper() + "        " + placeText);
+  // Without a configured service there is nothing to ask.
+  if (Installation().weatherServiceUrl.isEmpty()) return;
+  if (const std::optional<QJsonObject> json = GetJSonResponse(lat, lng))
+    GetWeatherForecast(today ? 1 : 2, "ALL", this, "", *json);
+}

@@ -1,0 +1,341 @@
+// The home panels' rules and queries: layout of the slots, the alert and
+// deadline texts, message colours, the balance rows, and every panel's query
+// against a database holding two accounts.
+#include <gtest/gtest.h>
+
+#include "HomePanels.h"
+#include "TestSupport.h"
+
+using testsupport::Exec;
+using testsupport::Scalar;
+
+namespace {
+
+// ---------------------------------------------------------------- layout
+
+struct LayoutCase {
+  const char* name;
+  QList<QVariant> options;  // cbH1..cbH8
+  QMap<int, QString> expected;  // slot → panel; slots not listed are empty
+};
+
+QVariant U() { return QVariant(); }
+
+TEST(HomeLayout, SlotsFollowTheOptions) {
+  const QList<LayoutCase> cases = {
+      {"all unset: every panel on its own tag (6 monitoring, 7 costs)",
+       {U(), U(), U(), U(), U(), U(), U(), U()},
+       {{1, "SUPERFICI"}, {2, "ALERT TRATTAMENTI"}, {3, "RACCOLTO"}, {4, "SCADENZE"},
+        {5, "LAVORAZIONI"}, {6, "MONITORAGGI"}, {7, "COSTI"}, {8, "BILANCIO"}}},
+      {"balance moved to 3, slot 8 unset: slot 8 stays empty",
+       {U(), U(), "BILANCIO", U(), U(), U(), U(), U()},
+       {{1, "SUPERFICI"}, {2, "ALERT TRATTAMENTI"}, {3, "BILANCIO"}, {4, "SCADENZE"},
+        {5, "LAVORAZIONI"}, {6, "MONITORAGGI"}, {7, "COSTI"}}},
+      {"an empty option leaves its slot empty",
+       {U(), "", U(), U(), U(), U(), U(), U()},
+       {{1, "SUPERFICI"}, {3, "RACCOLTO"}, {4, "SCADENZE"}, {5, "LAVORAZIONI"},
+        {6, "MONITORAGGI"}, {7, "COSTI"}, {8, "BILANCIO"}}},
+      {"the same panel twice ends in the later slot",
+       {"COSTI", "", "", "", "", "", "COSTI", ""},
+       {{7, "COSTI"}}},
+      {"messages can take a slot",
+       {"COMUNICAZIONI", "", "", "", "", "", "", ""},
+       {{1, "COMUNICAZIONI"}}},
+      {"an unknown name leaves the slot empty",
+       {"PIPPO", "", "", "", "", "", "", ""},
+       {}},
+  };
+  for (const LayoutCase& c : cases) {
+    const QVector<QString> got = HomeLayout(c.options);
+    for (int s = 1; s <= 8; ++s) EXPECT_EQ(got[s], c.expected.value(s)) << c.name << " slot " << s;
+  }
+}
+
+// ---------------------------------------------------------------- texts
+
+TEST(HomePanelTexts, ProtectionDelta) {
+  const QDate today(2026, 6, 10);
+  const struct {
+    int days;
+    const char* text;
+  } cases[] = {{0, "Scade Oggi "},          {1, "In Scad. fra gg 1"}, {15, "In Scad. fra gg 15"},
+               {16, "Scade fra gg 16"},     {-3, "Scaduto da gg 3"}};
+  for (const auto& c : cases) EXPECT_EQ(DescDeltaScadenza2(today.addDays(c.days), today), c.text) << c.days;
+}
+
+TEST(HomePanelTexts, TreatmentAlertLines) {
+  const QDate today(2026, 6, 10);
+  const QList<RichLine> none = AlertTrattaLines({}, today);
+  ASSERT_EQ(none.size(), 1);
+  EXPECT_EQ(none[0].text, "NESSUN TRATTAMENTO IN SCAD.  A 5 GG");
+  EXPECT_TRUE(none[0].bold);
+  EXPECT_EQ(none[0].color, NothingColor());
+
+  const QList<RichLine> l = AlertTrattaLines({{today, "VIGNA A", "PERONOSPORA"}, {today, "VIGNA B", "OIDIO"}}, today);
+  QStringList texts;
+  for (const RichLine& r : l) texts << r.text;
+  EXPECT_EQ(texts, QStringList({"", "10/06/2026   PERONOSPORA", "Scade Oggi ", "", "VIGNA A", "VIGNA B"}));
+  EXPECT_TRUE(l[1].bold);
+  EXPECT_EQ(l[1].color, HeaderColor());
+  EXPECT_EQ(l[4].color, ItemColor());
+}
+
+TEST(HomePanelTexts, DeadlineHint) {
+  const QList<RichLine> l = DeadlineHintLines("SCADENZA DOCUMENTO@@A@B");
+  QStringList texts;
+  for (const RichLine& r : l) texts << r.text;
+  EXPECT_EQ(texts, QStringList({"SCADENZA DOCUMENTO", "", " - A", " - B", ""}));
+  EXPECT_EQ(l[0].color, QColor(255, 0, 0));
+  EXPECT_TRUE(l[0].bold);
+  EXPECT_FALSE(l[2].bold);
+  EXPECT_EQ(l[2].color, ItemColor());
+  // Pieces are cut to 25 characters.
+  EXPECT_EQ(DeadlineHintLines(QString(30, 'X') + "@@" + QString(30, 'Y'))[2].text, " - " + QString(25, 'Y'));
+}
+
+TEST(HomePanelTexts, MessageColours) {
+  const struct {
+    QVariant in;
+    const char* name;
+    QColor color;
+  } cases[] = {
+      {QVariant("clblue"), "clAqua", QColor(0, 255, 255)},
+      {QVariant("blue"), "clAqua", QColor(0, 255, 255)},
+      {QVariant("orange"), "$008CFF", QColor(255, 140, 0)},
+      {QVariant(), "clCream", ItemColor()},
+      {QVariant("red"), "clred", QColor(255, 0, 0)},
+      {QVariant("$0000FF"), "$0000FF", QColor(255, 0, 0)},
+      // Texts that name no colour fall back to the default.
+      {QVariant("violetto"), "clvioletto", ItemColor()},
+      {QVariant("$ZZ"), "$ZZ", ItemColor()},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MessageColorName(c.in), c.name) << c.in.toString().toStdString();
+    EXPECT_EQ(MessageColor(c.in), c.color) << c.in.toString().toStdString();
+  }
+}
+
+TEST(HomePanelTexts, MessageLines) {
+  const QList<RichLine> l = MsgLines({{QDate(2026, 6, 10), "09:15", 905, "ROSSI", "ciao", QVariant("clred")},
+                                      {QDate(2026, 6, 10), "08:00", 906, "BIANCHI", "ok", QVariant()}});
+  QStringList texts;
+  for (const RichLine& r : l) texts << r.text;
+  EXPECT_EQ(texts, QStringList({"10/06/2026", "", "--> 09:15  DA  ROSSI\r\n", "ciao", "", "<-- 08:00  PER  BIANCHI\r\n",
+                                "ok"}));
+  EXPECT_EQ(l[3].color, QColor(255, 0, 0));
+  EXPECT_EQ(l[6].color, ItemColor());
+}
+
+TEST(HomePanelTexts, BalanceRows) {
+  BalanceSums s;
+  s.operators = 100;
+  s.maintenance = 50;
+  const QList<BalanceRow> rows = BalanceRows(s, false);
+  ASSERT_EQ(rows.size(), 7);
+  const QStringList labels = {"€ CONSEGNATI", "DELTA", "AFFITTI", "OPERATORI", "FITO", "FERTI", "MANUTENZIONI"};
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(rows[i].id, i + 1);
+    EXPECT_EQ(rows[i].label, labels[i]);
+  }
+  EXPECT_EQ(rows[0].amount, 0);
+  EXPECT_EQ(rows[1].amount, -150);
+  EXPECT_EQ(BalanceRows(s, true)[0].label, "€ PREVISTI");
+  // Halves go to the even whole number.
+  BalanceSums h;
+  h.rents = 2.5;
+  h.fito = 3.5;
+  EXPECT_EQ(BalanceRows(h, true)[2].amount, 2);
+  EXPECT_EQ(BalanceRows(h, true)[4].amount, 4);
+}
+
+// ---------------------------------------------------------------- queries
+
+class HomePanelQueries : public testsupport::CoreTest {
+ protected:
+  const QDate today = QDate::currentDate();
+  const int year = QDate::currentDate().year();
+  int nextId = 9000;
+
+  int luogo(int account, const QString& shortName) {
+    const int id = ++nextId;
+    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, ?, ?)",
+         {id, account, shortName, shortName});
+    return id;
+  }
+  int plot(int account, int place, double area, const QVariant& sold = {}, int variety = 0,
+           const QString& possesso = {}, double rent = 0) {
+    const int id = ++nextId;
+    Exec(main(),
+         "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, SUPERFICIE_VITATA, DATA_VENDITA, "
+         "VARIETA_COLTURA, TIPO_POSSESSO, IMPORTO_A_PAGARE) VALUES (?, ?, ?, ?, 1, ?, 1, ?, ?, ?, ?, ?)",
+         {id, account, QString::number(id), QString::number(id), place, area, sold,
+          variety ? QVariant(variety) : QVariant(), possesso.isEmpty() ? QVariant() : QVariant(possesso), rent});
+    return id;
+  }
+  void treatment(int account, const QDate& d, const QString& places, const QString& pest, int nreg, int days,
+                 double cost = 0, double qty = 0, bool ferti = false) {
+    const int fito = ++nextId;
+    Exec(main(), "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE) VALUES (?, ?, ?)", {fito, account, nreg});
+    Exec(main(), "INSERT INTO FITO_COLTURA (ID, ACCOUNT, FITO_NREG, TEMPO_DI_COPERTURA) VALUES (?, ?, ?, ?)",
+         {++nextId, account, nreg, days});
+    Exec(main(),
+         "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, NOME_LUOGHI, AVVERSITA, FITOFARMACO, FERTILIZZANTE, COSTO_FITO_UM, "
+         "QTA_TOT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+         {++nextId, account, d, places, pest, ferti ? QVariant() : QVariant(fito), ferti ? QVariant(1) : QVariant(),
+          cost, qty});
+  }
+  void alert(int account, const QString& tipo, const QString& desc, const QDate& due, const QString& from = "DOC") {
+    Exec(main(),
+         "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, DESCRIZIONE, FROM_TABLE, DATA_SCADENZA, ATTIVO) "
+         "VALUES (?, ?, ?, ?, ?, ?, 'TRUE')",
+         {++nextId, account, tipo, desc, from, due});
+  }
+  void evento(int account, int tipo, int place, const QDateTime& at, const QVariant& lavo = {},
+              const QVariant& note = {}, const QVariant& utente = {}) {
+    Exec(main(),
+         "INSERT INTO EVENTO (ID, ACCOUNT, DATA_EVENTO, TIPO_EVENTO, LUOGO, TIPO_LAVORAZIONE, NOTE, UTENTE) "
+         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+         {++nextId, account, at, tipo, place, lavo, note, utente});
+  }
+};
+
+TEST_F(HomePanelQueries, AreaDonutKeepsPlotsSoldAfterTheYearAndSkipsTenSquareMetres) {
+  const int a = luogo(100, "ALFA"), b = luogo(100, "BETA"), other = luogo(200, "ALFA");
+  plot(100, a, 1000);
+  plot(100, a, 10);                                  // exactly 10 m²: left out
+  plot(100, a, 500, QDate(year + 1, 3, 1));          // sold after the year: still counted
+  plot(100, b, 700, QDate(year, 3, 1));              // sold within the year: gone
+  plot(100, b, 300);
+  plot(200, other, 99999);                           // the other account
+  const QList<ChartBar> bars = LoadSuperfici(100, year);
+  ASSERT_EQ(bars.size(), 2);
+  EXPECT_EQ(bars[0].label, "ALFA");
+  EXPECT_DOUBLE_EQ(bars[0].value, 1500);
+  EXPECT_EQ(bars[1].label, "BETA");
+  EXPECT_DOUBLE_EQ(bars[1].value, 300);
+  // The year before the sale still sees the plot sold this year.
+  EXPECT_DOUBLE_EQ(LoadSuperfici(100, year - 1)[1].value, 1000);
+}
+
+TEST_F(HomePanelQueries, TreatmentAlertsWithinTheWindowOfTheAccount) {
+  treatment(100, today.addDays(-7), "VIGNA A", "PERONOSPORA", 111, 7);   // ends today
+  treatment(100, today.addDays(-100), "VIGNA B", "OIDIO", 112, 10);     // long expired
+  treatment(200, today.addDays(-7), "VIGNA Z", "PERONOSPORA", 111, 7);  // other account
+  if (today.addDays(-7).year() != year) GTEST_SKIP() << "the first days of January";
+  const QList<AlertTrattaRow> rows = LoadAlertTratta(100, today);
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0].luoghi, "VIGNA A");
+  EXPECT_EQ(rows[0].fineCop, today);
+  EXPECT_EQ(AlertTrattaLines(rows, today)[2].text, "Scade Oggi ");
+  EXPECT_EQ(AlertTrattaLines(LoadAlertTratta(100, today.addDays(60)), today.addDays(60))[0].text,
+            "NESSUN TRATTAMENTO IN SCAD.  A 5 GG");
+}
+
+TEST_F(HomePanelQueries, DeadlinesGroupByTypeWithTheirDescriptions) {
+  alert(100, "SCADENZA DOCUMENTO", "A", today);
+  alert(100, "SCADENZA DOCUMENTO", "B", today.addDays(3));
+  alert(100, "REVISIONE", "C", today.addDays(40));  // beyond 15 days
+  alert(200, "SCADENZA DOCUMENTO", "Z", today);
+  const QList<ChartBar> bars = LoadScadenze(100, today);
+  ASSERT_EQ(bars.size(), 1);
+  EXPECT_EQ(bars[0].label, "SCADE");
+  EXPECT_EQ(bars[0].value, 2);
+  EXPECT_EQ(bars[0].prog, 1);
+  QStringList texts;
+  for (const RichLine& r : DeadlineHintLines(bars[0].hint)) texts << r.text;
+  EXPECT_EQ(texts, QStringList({"SCADENZA DOCUMENTO", "", " - A", " - B", ""}));
+}
+
+TEST_F(HomePanelQueries, MonitoringAndHarvestBarsNumberedInRowOrder) {
+  const int p = luogo(100, "ALFA");
+  Exec(main(), "INSERT INTO TIPO_EVENTO (ID, ACCOUNT, NOME) VALUES (991, 100, 'PERONOSPORA')");
+  Exec(main(), "INSERT INTO TIPO_EVENTO (ID, ACCOUNT, NOME) VALUES (992, 100, 'CICALINA')");
+  const QDateTime now = QDateTime::currentDateTime();
+  evento(100, 991, p, now);
+  evento(100, 991, p, now);
+  evento(100, 992, p, now);
+  evento(200, 992, p, now);
+  const QList<ChartBar> mon = LoadMonitoraggi(100);
+  ASSERT_EQ(mon.size(), 2);
+  EXPECT_EQ(mon[0].prog, 1);
+  EXPECT_EQ(mon[0].label, "CICAL");
+  EXPECT_EQ(mon[0].hint, "1 - CICALINA");
+  EXPECT_EQ(mon[1].prog, 2);
+  EXPECT_EQ(mon[1].value, 2);
+
+  for (const auto& [id, name] : {std::pair{701, "SANGIOVESE"}, std::pair{702, "MERLOT"}, std::pair{703, "CABERNET"}})
+    Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, NOME_VARIETA) VALUES (?, 100, ?)", {id, name});
+  for (int v : {701, 702, 703}) {
+    Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, VARIETA_COLTURA, ANNO_DISCIPLINARE, RESA_QLI_HA_TOTALE, "
+                 "EURO_AVG_QLE_HA) VALUES (?, 100, ?, ?, ?, 100, 50)",
+         {v, "DISC " + QString::number(v), v, year});
+    plot(100, p, 10000, {}, v);
+  }
+  const QList<ChartBar> planned = LoadRaccolta(100, year, true);
+  ASSERT_EQ(planned.size(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(planned[i].prog, i + 1);
+  EXPECT_EQ(planned[0].label, "CABER");
+  EXPECT_DOUBLE_EQ(planned[0].value, 100);
+  EXPECT_EQ(planned[0].hint, " QLI  100.00  DI  DISC 703");
+}
+
+TEST_F(HomePanelQueries, WorkMessagesAndCostsOfTheAccountOnly) {
+  const int p = luogo(100, "ALFA"), q = luogo(200, "ZETA");
+  plot(100, p, 1000);
+  plot(200, q, 1000);
+  Exec(main(), "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE) "
+               "VALUES (101, 100, 'P', 'POTATURA', 'MANUALE', 'NO')");
+  Exec(main(), "INSERT INTO TIPO_EVENTO (ID, ACCOUNT, NOME, COLOR) VALUES (905, 100, 'MSG', 'clblue')");
+  Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME) VALUES (1, 100, 'ROSSI')");
+  const QDateTime now = QDateTime::currentDateTime();
+  evento(100, 101, p, now.addDays(-1), 101);
+  evento(200, 101, q, now.addDays(-1), 101);
+  evento(100, 905, p, now.addSecs(-60), {}, "ciao", 1);
+  evento(200, 905, q, now.addSecs(-60), {}, "altro", 1);
+  const QList<LavorazioneRow> work = LoadLavorazioni(100, today);
+  ASSERT_EQ(work.size(), 1);
+  EXPECT_EQ(work[0].luogo, "ALFA");
+  EXPECT_EQ(work[0].lavorazione, "POTATURA");
+  const QList<MsgRow> msgs = LoadMsg(100, now);
+  ASSERT_EQ(msgs.size(), 1);
+  EXPECT_EQ(msgs[0].note, "ciao");
+  EXPECT_EQ(MessageColorName(msgs[0].color), "clAqua");
+
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (1, 100, ?, 80)", {QDate(year, 3, 5)});
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (2, 200, ?, 999)", {QDate(year, 3, 6)});
+  treatment(100, QDate(year, 3, 7), "ALFA", "X", 300, 1, 2, 10);
+  treatment(200, QDate(year, 3, 7), "ZETA", "X", 301, 1, 5, 100);
+  const QList<CostiRow> costs = LoadCostiRicavi(100, year);
+  ASSERT_EQ(costs.size(), 1);
+  EXPECT_EQ(costs[0].nomeMese, "MAR");
+  EXPECT_DOUBLE_EQ(costs[0].operatori, 80);
+  EXPECT_DOUBLE_EQ(costs[0].fito, 20);
+}
+
+TEST_F(HomePanelQueries, BalanceReplacesTheAccountsRowsOnly) {
+  Exec(main(), "INSERT INTO DISCIPLINARE_RESE_APPO (ID, ACCOUNT, DISCIPLINARE, EUR_AVG_QLE) VALUES (1, 200, 'X', 5)");
+  Exec(main(), "INSERT INTO DISCIPLINARE_RESE_APPO (ID, ACCOUNT, DISCIPLINARE, EUR_AVG_QLE) VALUES (2, 100, 'OLD', 7)");
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (1, 100, ?, 100)", {QDate(year, 2, 1)});
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (2, 200, ?, 999)", {QDate(year, 2, 1)});
+  const char* doc = "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, DATA_DOC, ATTREZZATURA, IMPORTO_E_IMPOSTA_ART) VALUES (?, ?, ?, 3, ?)";
+  Exec(main(), doc, {1, 100, QDate(year, 4, 1), 50});
+  Exec(main(), doc, {2, 200, QDate(year, 4, 1), 777});
+  const BalanceSums s = LoadBalanceSums(100, year, false);
+  EXPECT_DOUBLE_EQ(s.revenue, 0);
+  EXPECT_DOUBLE_EQ(s.operators, 100);
+  EXPECT_DOUBLE_EQ(s.maintenance, 50);
+  WriteBalanceRows(100, BalanceRows(s, false));
+  const QList<ChartBar> rows = LoadBilancio(100);
+  ASSERT_EQ(rows.size(), 7);
+  EXPECT_EQ(rows[0].label, "€ CONSEGNATI");
+  EXPECT_EQ(rows[1].label, "DELTA");
+  EXPECT_DOUBLE_EQ(rows[1].value, -150);
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = 200").toInt(), 1);
+  EXPECT_EQ(Scalar(main(), "SELECT DISCIPLINARE FROM DISCIPLINARE_RESE_APPO WHERE ID = 1").toString(), "X");
+  // Again: still seven rows.
+  WriteBalanceRows(100, BalanceRows(LoadBalanceSums(100, year, true), true));
+  EXPECT_EQ(LoadBilancio(100).size(), 7);
+  EXPECT_EQ(LoadBilancio(100)[0].label, "€ PREVISTI");
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// The main window's home panels and weather line: placement by the layout
+// options, the panels filled for the account only, and the forecast of the
+// chosen place served by the loopback stub.
+#include <gtest/gtest.h>
+
+#include <QChart>
+#include <QChartView>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QPieSeries>
+#include <QTextEdit>
+
+#include "CFP.h"
+#include "CFPText.h"
+#include "MainMenuSV.h"
+#include "Modules.h"
+#include "WebFixture.h"
+#include "Widgets.h"
+
+using testsupport::Exec;
+using testsupport::Scalar;
+
+namespace {
+
+class MainPanelsTest : public testsupport::WebTest {
+ protected:
+  void SetUp() override {
+    WebTest::SetUp();
+    for (const char* folder : {"IconeProgramma", "IconeMeteo"}) {
+      const QString to = programFolder + "/ProgramImages/" + folder;
+      QDir().mkpath(to);
+      QDirIterator it(QStringLiteral(SOLVARTA_SOURCE_DIR "/ProgramImages/") + folder, {"*.png"});
+      while (it.hasNext()) {
+        const QString f = it.next();
+        QFile::copy(f, to + "/" + QFileInfo(f).fileName());
+      }
+    }
+    Installation().weatherServiceUrl = "http://" + stub.host();
+    Installation().weatherApiKey = "fedcba9876543210fedcba9876543210";
+    QFile f(QStringLiteral(SOLVARTA_SOURCE_DIR "/tests/core/data/forecast_5day.json"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    reply = f.readAll();
+  }
+  void option(const QString& name, const QString& value, int account = 100) {
+    Exec(main(), "INSERT INTO OPZIONI (ID, ACCOUNT, PARAM_NAME, PARAM_VALUE) VALUES (?, ?, ?, ?)",
+         {++id, account, name, value});
+  }
+  QString label(TfrmMainMenuSV& w, const char* name) { return w.findChild<QLabel*>(name)->text(); }
+  int id = 7000;
+  QByteArray reply;
+};
+
+TEST_F(MainPanelsTest, LayoutOptionsPlaceThePanels) {
+  option("cbH3", "BILANCIO");
+  option("cbH5", "");
+  option("cbH1", "RACCOLTO", 200);  // another account's layout
+  TfrmMainMenuSV w;
+  w.posizionaStatistiche();
+  EXPECT_TRUE(w.gbBilancio->isVisibleTo(&w));
+  EXPECT_EQ(w.gbBilancio->geometry(), HomePanelRect(3, w.width(), w.height()));
+  EXPECT_FALSE(w.gbRaccolto->isVisibleTo(&w));
+  EXPECT_FALSE(w.gbLavorazioni->isVisibleTo(&w));
+  EXPECT_TRUE(w.gbSuperfici->isVisibleTo(&w));
+  EXPECT_EQ(w.gbMonitoraggi->geometry(), HomePanelRect(6, w.width(), w.height()));
+  EXPECT_EQ(w.gbCostiRicavi->geometry(), HomePanelRect(7, w.width(), w.height()));
+  // Nothing stands in slot 8.
+  for (QGroupBox* gb : {w.gbSuperfici, w.gbAlertTratta, w.gbScadenze, w.gbMonitoraggi, w.gbCostiRicavi, w.gbBilancio})
+    EXPECT_NE(gb->geometry(), HomePanelRect(8, w.width(), w.height())) << gb->objectName().toStdString();
+}
+
+TEST_F(MainPanelsTest, PanelsCountTheAccountsRowsOnly) {
+  const int year = QDate::currentDate().year();
+  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (501, 100, 'ALFA', 'ALFA')");
+  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (502, 200, 'ZETA', 'ZETA')");
+  const char* plot = "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, SUPERFICIE_VITATA) "
+                     "VALUES (?, ?, 'C', 'N', 1, ?, 1, 500)";
+  Exec(main(), plot, {601, 100, 501});
+  Exec(main(), plot, {602, 200, 502});
+  const char* alert = "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, DESCRIZIONE, DATA_SCADENZA, ATTIVO) "
+                      "VALUES (?, ?, 'REVISIONE', ?, ?, 'TRUE')";
+  Exec(main(), alert, {701, 200, "Z", QDate::currentDate()});
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (1, 200, ?, 999)", {QDate(year, 1, 10)});
+  Exec(main(), "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, DATA_DOC, ATTREZZATURA, IMPORTO_E_IMPOSTA_ART) "
+               "VALUES (1, 200, ?, 3, 777)", {QDate(year, 1, 10)});
+  TfrmMainMenuSV w;
+  w.fgAnimazione = false;
+  w.tsPrevReali->setChecked(false);
+  w.cbAnnoSTAT->setCurrentIndex(w.cbAnnoSTAT->findText(QString::number(year)));
+  w.attivaSTATISTICHE();
+  auto* pie = qobject_cast<QPieSeries*>(w.dbcSuperfici->chart()->series().value(0));
+  ASSERT_TRUE(pie);
+  ASSERT_EQ(pie->count(), 1);
+  EXPECT_EQ(pie->slices()[0]->label(), "ALFA");
+  EXPECT_TRUE(w.barsScadenze.isEmpty());
+  EXPECT_EQ(QFileInfo(w.imgAlertScadenze->property("pictureFile").toString()).fileName(), "OK.png");
+  EXPECT_EQ(w.reAlertTratta->toPlainText(), "NESSUN TRATTAMENTO IN SCAD.  A 5 GG");
+  EXPECT_EQ(w.reLavorazioni->toPlainText(), "NESSUN LAVORAZIONE EFFETTUATA");
+  EXPECT_FALSE(w.reMsg->isVisibleTo(&w));
+  EXPECT_EQ(w.findChild<QLabel*>("lbAnnoBilancio")->text(), QString::number(year));
+  // The balance of account 100: nothing of account 200's costs.
+  EXPECT_EQ(Scalar(main(), "SELECT DISCIPLINARE FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = 100 ORDER BY ID ROWS 1")
+                .toString(),
+            "€ CONSEGNATI");
+  EXPECT_EQ(Scalar(main(), "SELECT SUM(ABS(EUR_AVG_QLE)) FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = 100").toDouble(), 0);
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = 200").toInt(), 0);
+}
+
+TEST_F(MainPanelsTest, DoubleClickOnTheDeadlinesOpensTheAlertsThenRefreshes) {
+  TfrmMainMenuSV w;
+  w.refreshAlertScadenze();
+  EXPECT_TRUE(w.barsScadenze.isEmpty());
+  int opened = 0;
+  SetModuleOpener("TfrmMainAlert", [&](QWidget*) {
+    ++opened;
+    Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, DESCRIZIONE, DATA_SCADENZA, ATTIVO) "
+                 "VALUES (801, 100, 'REVISIONE', 'A', ?, 'TRUE')", {QDate::currentDate()});
+  });
+  QWidget* vp = w.dbcAlertScadenze->viewport();
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), vp->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(vp, &dbl);
+  SetModuleOpener("TfrmMainAlert", nullptr);
+  EXPECT_EQ(opened, 1);
+  ASSERT_EQ(w.barsScadenze.size(), 1);
+  EXPECT_EQ(w.barsScadenze[0].label, "REVIS");
+  EXPECT_EQ(QFileInfo(w.imgAlertScadenze->property("pictureFile").toString()).fileName(), "KO.png");
+  EXPECT_TRUE(w.tmrAlertScadenze->isActive());
+}
+
+TEST_F(MainPanelsTest, WeatherHiddenWithoutAPlace) {
+  TfrmMainMenuSV w;
+  w.UpdateMeteo();
+  EXPECT_FALSE(w.gbMeteo->isVisibleTo(&w));
+  EXPECT_FALSE(w.cbAnnoSTAT->isVisibleTo(&w));
+  EXPECT_FALSE(w.tsPrevReali->isVisibleTo(&w));
+  EXPECT_TRUE(stub.log().isEmpty());
+}
+
+TEST_F(MainPanelsTest, TomorrowsForecastOfThePlace) {
+  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (501, 100, 'CASALE', 'CAS')");
+  Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, INDIRIZZO, LOCALITA) "
+               "VALUES (1, 100, 'P', 'P', 1, 501, 'VIA ROMA 1', 'MONTALCINO')");
+  option("LuogoMeteoDefLuogo", "501");
+  option("LuogoMeteoDefLAT", "43,0581234");
+  option("LuogoMeteoDefLNG", "11.4891");
+  option("GGMeteo", "DOMANI");
+  stub.setFile("/v3/wx/forecast/daily/5day", reply);
+  TfrmMainMenuSV w;
+  w.UpdateMeteo();
+  EXPECT_TRUE(w.gbMeteo->isVisibleTo(&w));
+  const QLocale it(QLocale::Italian, QLocale::Italy);
+  const QDate tomorrow = QDate::currentDate().addDays(1);
+  EXPECT_EQ(label(w, "lbMeteoMain"),
+            ("Domani " + it.dayName(tomorrow.dayOfWeek()) + " " + it.toString(tomorrow, QLocale::ShortFormat)).toUpper() +
+                "        CASALE - VIA ROMA 1 - MONTALCINO");
+  ASSERT_EQ(stub.log().size(), 1);
+  EXPECT_EQ(stub.log()[0],
+            "GET /v3/wx/forecast/daily/5day?geocode=43.0581234,11.4891000&format=json&units=m&language=it-IT"
+            "&apiKey=fedcba9876543210fedcba9876543210");
+  EXPECT_EQ(label(w, "lbTempMin"), "15° C");
+  EXPECT_EQ(label(w, "lbTempMax"), "25° C");
+  EXPECT_EQ(label(w, "lbVentoMattina"), "12 Km/h");
+  EXPECT_EQ(label(w, "lbUmiditaPom"), "80 %");
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join("|").toStdString();
+
+  // The service down: the message, the controls as they were.
+  stub.fail("/v3/wx/forecast/daily/5day", testsupport::HttpStub::Failure::Status, 503);
+  w.UpdateMeteo();
+  ASSERT_EQ(msgs.log.size(), 1);
+  EXPECT_TRUE(msgs.last().startsWith("Controllo Previsioni del tempo: impossibile connettersi\r\n"));
+  EXPECT_EQ(label(w, "lbTempMin"), "15° C");
+}
+
+}  // namespace
