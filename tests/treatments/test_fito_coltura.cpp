@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "FitoColtura.h"
@@ -235,6 +236,13 @@ TEST_F(FitoCard, TheCommonListHidesWithdrawnProductsAndFiltersByQuotedText) {
   f->chkRitirati->setChecked(true);
   f->chkRitiratiClick();
   EXPECT_EQ(commonList(*f), (QStringList{"OLIO DELL'ORTO", "RAMEPLUS", "SCADUTO"}));
+  // Products no longer usable are painted red.
+  for (const char* nome : {"RAMEPLUS", "SCADUTO"}) {
+    ASSERT_TRUE(f->SQLFitoMinistero.Locate("DESCRIZIONE", nome));
+    plat::GridCell cell = f->dbgMinistero->cellAt(f->SQLFitoMinistero.RecNo() - 1, 1);
+    f->dbgMinistero->runDrawHook(cell);
+    EXPECT_EQ(cell.fontColor == QColor(Qt::red), QString(nome) == "SCADUTO") << nome;
+  }
   f->eCerca->setText("DELL'");
   f->applicaFiltro();
   EXPECT_EQ(commonList(*f), QStringList{"OLIO DELL'ORTO"});
@@ -267,6 +275,21 @@ TEST_F(FitoCard, ClosingAfterAClickAsksUnlessJustSaved) {
   f->close();
   EXPECT_FALSE(f->isVisible());
   EXPECT_TRUE(msgs.log.isEmpty());
+}
+
+TEST_F(FitoCard, NumberFieldsTakeDigitsAndACommaOnly) {
+  auto f = card("MODIFICA", 1);
+  f->eCosto->clear();
+  f->eDoseMin->clear();
+  for (QLineEdit* e : {f->eCosto, f->eDoseMin})
+    for (const QString& key : {QString("1"), QString("."), QString("a"), QString("5")}) {
+      QKeyEvent ev(QEvent::KeyPress, key == "." ? Qt::Key_Period : key == "a" ? Qt::Key_A : Qt::Key_1 + (key == "5" ? 4 : 0),
+                   Qt::NoModifier, key);
+      QApplication::sendEvent(e, &ev);
+    }
+  EXPECT_EQ(f->eCosto->text(), "1,5");
+  EXPECT_EQ(f->eDoseMin->text(), "1,5");
+  close(*f);
 }
 
 // The label of the product, from the label service.
