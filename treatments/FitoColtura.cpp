@@ -1,6 +1,7 @@
 #include "FitoColtura.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -172,6 +173,7 @@ TfrmFitoColtura::TfrmFitoColtura(QWidget* parent)
   for (QWidget* w : gbFitoColtura->findChildren<QWidget*>())
     if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) w->installEventFilter(this);
   imgPDF->installEventFilter(this);
+  eCerca->installEventFilter(this);
 }
 
 TfrmFitoColtura::~TfrmFitoColtura() = default;
@@ -180,6 +182,15 @@ bool TfrmFitoColtura::eventFilter(QObject* watched, QEvent* e) {
   if (watched == imgPDF && e->type() == QEvent::MouseButtonDblClick) {
     imgPDFDblClick();
     return true;
+  }
+  if (watched == eCerca) {
+    // Del empties the search and shows the list again.
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+      eCerca->clear();
+      applicaFiltro();
+      return true;
+    }
+    return RecordEditor::eventFilter(watched, e);
   }
   if (e->type() == QEvent::MouseButtonPress && watched != imgPDF) segnaModificato();
   return RecordEditor::eventFilter(watched, e);

@@ -246,6 +246,13 @@ TEST_F(FitoCard, TheCommonListHidesWithdrawnProductsAndFiltersByQuotedText) {
   f->eCerca->setText("DELL'");
   f->applicaFiltro();
   EXPECT_EQ(commonList(*f), QStringList{"OLIO DELL'ORTO"});
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(f->eCerca, &del);
+  EXPECT_TRUE(f->eCerca->text().isEmpty());
+  EXPECT_EQ(commonList(*f).size(), 3);
+  f->eCerca->setText("RAME");
+  f->applicaFiltro();
+  EXPECT_EQ(commonList(*f), QStringList{"RAMEPLUS"});
   f->btResetFiltroClick();
   EXPECT_TRUE(f->eCerca->text().isEmpty());
   EXPECT_TRUE(f->rbTutti->isChecked());
@@ -275,6 +282,21 @@ TEST_F(FitoCard, ClosingAfterAClickAsksUnlessJustSaved) {
   f->close();
   EXPECT_FALSE(f->isVisible());
   EXPECT_TRUE(msgs.log.isEmpty());
+}
+
+TEST_F(FitoCard, AFailedRuleKeepsTheSavedProductAndSaysSo) {
+  Exec(main(), "CREATE EXCEPTION E_TEST_REGOLA 'regola bloccata'");
+  Exec(main(), "CREATE TRIGGER FITO_COLTURA_TEST_REGOLA FOR FITO_COLTURA BEFORE UPDATE AS BEGIN"
+               " EXCEPTION E_TEST_REGOLA; END");
+  auto f = card("MODIFICA", 1);
+  f->eCosto->setText("11");
+  f->eDoseMax->setText("9");
+  EXPECT_FALSE(f->btInsModClick());
+  EXPECT_EQ(msgs.last(), "Operazione NON Completata.");
+  EXPECT_DOUBLE_EQ(Value("SELECT COSTO FROM FITOFARMACI WHERE ID = 10").toDouble(), 11);
+  EXPECT_DOUBLE_EQ(Value("SELECT DOSE_HA_MAX FROM FITO_COLTURA WHERE ACCOUNT = 100").toDouble(), 2);
+  EXPECT_NE(f->lbInsMod->text(), "MODIFICATO FITO");
+  close(*f);
 }
 
 TEST_F(FitoCard, NumberFieldsTakeDigitsAndACommaOnly) {
