@@ -117,11 +117,12 @@ int rawRead(DbConnection& c, const QString& sql, const QVariantMap& params) {
   return n;
 }
 
-QString declSql(const QString& name) {
+const QueryDecl& decl(const QString& name) {
   for (const QueryDecl& d : RegisteredQueryDecls())
-    if (d.name == name) return d.sql;
+    if (d.name == name) return d;
   throw DbError("query " + name + " not declared");
 }
+QString declSql(const QString& name) { return decl(name).sql; }
 
 void line(const char* what, double ms, double raw, int rows) {
   std::printf("%-40s %9.1f ms   raw %9.1f ms   ratio %5.2f   rows %d\n", what, ms, raw, raw > 0 ? ms / raw : 0.0,
@@ -131,7 +132,10 @@ void line(const char* what, double ms, double raw, int rows) {
 
 int run(int rows) {
   QTemporaryDir dir;
+  // BENCH_KEEP leaves the database behind, to look at plans afterwards.
+  if (qEnvironmentVariableIsSet("BENCH_KEEP")) dir.setAutoRemove(false);
   const QString path = dir.filePath("bench_register.fdb");
+  if (!dir.autoRemove()) std::printf("database: %s\n", qPrintable(path));
   db::CreateMainDb(path);
   DbConnection conn("bench_register");
   conn.setParam("Database", path);
@@ -154,6 +158,7 @@ int run(int rows) {
   const double first = timeBest([&] {
     DbQuery q(&conn, nullptr);
     q.setSQL(detSql);
+    q.setIndexFieldNames(decl("SQLTrattamenti").indexFieldNames);
     q.ParamByName("ACCOUNT").setAsInteger(100);
     q.Open();
     plat::QueryModel m(&q);
@@ -165,6 +170,7 @@ int run(int rows) {
   const double last = timeBest([&] {
     det.Close();
     det.setSQL(detSql);
+    det.setIndexFieldNames(decl("SQLTrattamenti").indexFieldNames);
     det.ParamByName("ACCOUNT").setAsInteger(100);
     det.Open();
     det.Last();

@@ -88,6 +88,7 @@ void TMDBData::addQuery(const QueryDecl& d) {
   for (const plat::AggregateDecl& a : d.aggregates) q->addAggregate(a.name, a.expression);
   q->setAggregatesActive(d.aggregatesActive);
   if (d.filtered) q->setFiltered(true);
+  if (!d.indexFieldNames.isEmpty()) q->setIndexFieldNames(d.indexFieldNames);
   queries_.insert(d.name.toUpper(), q);
   decls_.insert(d.name.toUpper(), d);
 }

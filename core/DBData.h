@@ -28,6 +28,8 @@ struct QueryDecl {
   std::vector<plat::AggregateDecl> aggregates;
   bool aggregatesActive = true;
   bool filtered = false;
+  // Order kept in memory ("DATA:D;ID:D"): the server would sort whole wide rows.
+  QString indexFieldNames;
 };
 
 // Subsystems add their tables of shared queries before the data module is made.

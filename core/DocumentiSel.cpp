@@ -4,8 +4,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -20,6 +18,7 @@
 #include "VCLEdit.h"
 #include "VCLFill.h"
 #include "Widgets.h"
+#include "ui_DocumentiSel.h"
 
 using plat::DbError;
 using plat::DbQuery;
@@ -27,10 +26,6 @@ using plat::DbQuery;
 namespace {
 
 const char* kSeparatore = "  -  ";
-
-// The identifier of a type item ("1033-ASSICURAZIONE"); 0 for the empty item.
-int itemId(const QString& item) { return item.section('-', 0, 0).trimmed().toInt(); }
-QString itemName(const QString& item) { return item.section('-', 1); }
 
 }  // namespace
 
@@ -89,92 +84,24 @@ void ScriviAlertDocumento(DbQuery& q, const QString& fromTable, int idDocumento)
 
 // ---------------------------------------------------------------- the window
 
-TfrmDocumentiSel::TfrmDocumentiSel(QWidget* parent) : RecordEditor(parent, &MDBData->Q("SQLSelDoc")) {
+TfrmDocumentiSel::TfrmDocumentiSel(QWidget* parent)
+    : RecordEditor(parent, &MDBData->Q("SQLSelDoc")), ui(new Ui::TfrmDocumentiSel) {
+  ui->setupUi(this);
   setCloseRules({.checkUnchanged = true});
-  setObjectName("frmDocumentiSel");
-  setWindowTitle("Documenti");
   DbQuery& q = SQLSelDoc();
-
-  auto* lay = new QGridLayout(this);
-  lbTitolo = new QLabel("Carica - Modifica  Documenti", this);
-  lbTitolo->setObjectName("lbTitolo");
+  lbTitolo = ui->lbTitolo, lbTable = ui->lbTable, cbTipoDoc = ui->cbTipoDoc, lbScadDoc = ui->lbScadDoc;
+  dtpDataScadDocumento = ui->dtpDataScadDocumento, lbScadRata = ui->lbScadRata;
+  dtpDataScadRata = ui->dtpDataScadRata, cbFornitore = ui->cbFornitore, eImporto = ui->eImporto;
+  eNote = ui->eNote, eDescrizione = ui->eDescrizione, eFormatoFile = ui->eFormatoFile;
+  btCaricaDoc = ui->btCaricaDoc, Button2 = ui->Button2, Button1 = ui->Button1;
   QFont f = lbTitolo->font();
   f.setBold(true);
   f.setPointSize(f.pointSize() + 3);
   lbTitolo->setFont(f);
-  lbTable = new QLabel(this);
-  lbTable->setObjectName("lbTable");
-  lay->addWidget(lbTitolo, 0, 0, 1, 2);
-  lay->addWidget(lbTable, 0, 2, 1, 2, Qt::AlignRight);
-
-  auto label = [this](const QString& text) {
-    auto* l = new QLabel(text, this);
-    return l;
-  };
-  cbTipoDoc = new QComboBox(this);
-  cbTipoDoc->setObjectName("cbTipoDoc");
-  lay->addWidget(label("Tipo Documento"), 1, 0);
-  lay->addWidget(cbTipoDoc, 1, 1, 1, 3);
-
-  eDescrizione = new plat::DbEdit(this);
-  eDescrizione->setObjectName("eDescrizione");
-  eDescrizione->setReadOnly(true);
-  lay->addWidget(label("Descrizione"), 2, 0);
-  lay->addWidget(eDescrizione, 2, 1, 1, 3);
-
-  lbScadDoc = label("Scadenza Doc.");
-  lbScadDoc->setObjectName("lbScadDoc");
   lbScadDoc->installEventFilter(this);
-  dtpDataScadDocumento = new plat::DatePicker(this);
-  dtpDataScadDocumento->setObjectName("dtpDataScadDocumento");
-  lbScadRata = label("Scadenza Rata");
-  lbScadRata->setObjectName("lbScadRata");
   lbScadRata->installEventFilter(this);
-  dtpDataScadRata = new plat::DatePicker(this);
-  dtpDataScadRata->setObjectName("dtpDataScadRata");
-  lay->addWidget(lbScadDoc, 3, 0);
-  lay->addWidget(dtpDataScadDocumento, 3, 1);
-  lay->addWidget(lbScadRata, 3, 2);
-  lay->addWidget(dtpDataScadRata, 3, 3);
-
-  eImporto = new plat::DbEdit(this);
-  eImporto->setObjectName("eImporto");
-  cbFornitore = new plat::DbLookupCombo(this);
-  cbFornitore->setObjectName("cbFornitore");
-  lay->addWidget(label("Importo"), 4, 0);
-  lay->addWidget(eImporto, 4, 1);
-  lay->addWidget(label("Fornitore"), 4, 2);
-  lay->addWidget(cbFornitore, 4, 3);
-
-  eNote = new plat::DbEdit(this);
-  eNote->setObjectName("eNote");
-  lay->addWidget(label("Note"), 5, 0);
-  lay->addWidget(eNote, 5, 1, 1, 3);
-
-  eFormatoFile = new plat::DbEdit(this);
-  eFormatoFile->setObjectName("eFormatoFile");
-  eFormatoFile->setReadOnly(true);
-  btCaricaDoc = new QPushButton("CARICA DOCUMENTO", this);
-  btCaricaDoc->setObjectName("btCaricaDoc");
-  lay->addWidget(label("Formato File"), 6, 0);
-  lay->addWidget(eFormatoFile, 6, 1);
-  lay->addWidget(btCaricaDoc, 6, 2, 1, 2);
-
-  auto* buttons = new QHBoxLayout;
-  Button2 = new QPushButton("Conferma", this);
-  Button2->setObjectName("Button2");
-  Button1 = new QPushButton("Annulla", this);
-  Button1->setObjectName("Button1");
-  buttons->addStretch();
-  buttons->addWidget(Button2);
-  buttons->addWidget(Button1);
-  lay->addLayout(buttons, 7, 0, 1, 4);
-
-  for (auto [edit, field] : {std::pair{eDescrizione, "DESCRIZIONE"}, std::pair{eImporto, "IMPORTO"},
-                             std::pair{eNote, "NOTE"}, std::pair{eFormatoFile, "FORMATO_FILE"}}) {
-    edit->setDataSource(&q);
-    edit->setDataField(field);
-  }
+  reg::BindEdits(q, {{eDescrizione, "DESCRIZIONE"}, {eImporto, "IMPORTO"}, {eNote, "NOTE"},
+                     {eFormatoFile, "FORMATO_FILE"}});
 
   SQLFornitori.setConnection(&MDBData->FDConnection, &MDBData->FDTransaction);
   SQLFornitori.setSQL(
@@ -198,6 +125,8 @@ TfrmDocumentiSel::TfrmDocumentiSel(QWidget* parent) : RecordEditor(parent, &MDBD
   connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
   connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
 }
+
+TfrmDocumentiSel::~TfrmDocumentiSel() = default;
 
 DbQuery& TfrmDocumentiSel::SQLSelDoc() const { return MDBData->Q("SQLSelDoc"); }
 
@@ -239,9 +168,7 @@ void TfrmDocumentiSel::FormShow() {
   FromID = q.FieldByName("FROM_ID").asString();
 
   // The item of the row's own type, by its identifier.
-  cbTipoDoc->setCurrentIndex(-1);
-  for (int i = 0; i < cbTipoDoc->count(); ++i)
-    if (tipo > 0 && itemId(cbTipoDoc->itemText(i)) == tipo) cbTipoDoc->setCurrentIndex(i);
+  reg::SelectItemById(cbTipoDoc, tipo);
 
   for (auto [dtp, column] : {std::pair{dtpDataScadDocumento, "DATA_SCADENZA"},
                              std::pair{dtpDataScadRata, "DATA_SCADENZA_RATA"}}) {
@@ -259,9 +186,9 @@ void TfrmDocumentiSel::cbTipoDocSelect() {
   DbQuery& q = SQLSelDoc();
   q.Edit();
   const QString item = cbTipoDoc->currentText();
-  const int id = itemId(item);
+  const int id = reg::ItemId(item);
   q.FieldByName("ID_TIPO_ALERT").setValue(id > 0 ? QVariant(id) : QVariant());
-  q.FieldByName("TIPO_DOCUMENTO").setValue(itemName(item));
+  q.FieldByName("TIPO_DOCUMENTO").setValue(reg::ItemName(item));
   if (TipoConRata(id)) showInstalmentDate(true);
 }
 

@@ -4,6 +4,7 @@
 // document storage, its due dates written as alerts when the window closes.
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 #include "DbEdits.h"
 #include "DbQuery.h"
@@ -15,11 +16,15 @@ class QPushButton;
 namespace plat {
 class DatePicker;
 }
+namespace Ui {
+class TfrmDocumentiSel;
+}
 
 class TfrmDocumentiSel : public RecordEditor {
   Q_OBJECT
  public:
   explicit TfrmDocumentiSel(QWidget* parent = nullptr);
+  ~TfrmDocumentiSel() override;
 
   QLabel* lbTitolo;
   QLabel* lbTable;  // the owning table, set by the opener
@@ -66,6 +71,8 @@ class TfrmDocumentiSel : public RecordEditor {
   void showInstalmentDate(bool on);
   void writeDate(const char* column, plat::DatePicker* dtp);
   void blankDate(const char* column, plat::DatePicker* dtp);
+
+  std::unique_ptr<Ui::TfrmDocumentiSel> ui;
 };
 
 // Shows the documents window at (left, Top) on the current row of SQLSelDoc;

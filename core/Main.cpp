@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <exception>
 
+#include "AppSetup.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "Impostazioni.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Solvarta");
   QApplication::setApplicationVersion(SOLVARTA_VERSION);
+  SetupUserInterface(app);
   StartupArgs = app.arguments().mid(1);
 
   const InstallConfig& cfg = Installation();

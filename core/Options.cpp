@@ -16,6 +16,8 @@ const QList<OptionDecl>& OptionCatalogue() {
         {"StileIconeSEL", S::Computer, "O"},
         {"Animazione", S::Computer, "SI"},
         {"WebNavigator", S::Computer, "EDGE"},
+        // A tax number several companies may share (no duplicate check for it).
+        {"CodiceFiscaleEsente", S::Account, ""},
         // The weather point falls back to whole degrees, as pasted coordinates do.
         {"LuogoMeteoDefLuogo", S::Account, {}},
         {"LuogoMeteoDefLAT", S::Account, "45"},

@@ -146,10 +146,18 @@ void MakeTemplates(const QString& dir) {
     data.FDConnection.setParam("Database", upgraded);
     data.FDConnection.setParam("Protocol", "Local");
     data.FDConnection.Connect();
+    // The variety codes step reads the municipalities database, as at start-up.
+    data.FDConnectionCOMUNI.setParam("Database", QDir(dir).filePath("comuni.fdb"));
+    data.FDConnectionCOMUNI.setParam("Protocol", "Local");
+    data.FDConnectionCOMUNI.Connect();
     UpdateDatabaseSchema();
+    const int failed = LastSchemaUpgrade().statementsFailed;
     data.DisconnectAll();
     MDBData = before;
     AccountUtente = account;
+    // Tests take this file as the upgraded schema: a half-upgraded one would
+    // let them pass on the wrong schema.
+    if (failed != 0) throw DbError(QString("aggiornamento del template: %1 istruzioni fallite").arg(failed));
   }
   CreateStorageDb(QDir(dir).filePath("storage.fdb"));
 }

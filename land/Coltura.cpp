@@ -1,12 +1,8 @@
 #include "Coltura.h"
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include "CFP.h"
 #include "DBData.h"
@@ -14,6 +10,7 @@
 #include "Messages.h"
 #include "VCLEdit.h"
 #include "VCLFill.h"
+#include "ui_Coltura.h"
 
 using namespace reg;
 using plat::DbError;
@@ -90,65 +87,17 @@ QString InvalidVarietyValues(const VarietyRecord& r, int sameCount) {
 
 // ---------------------------------------------------------------- the editor
 
-plat::DbEdit* TfrmColtura::Edit(const QString& field, const QString& name) {
-  auto* e = new plat::DbEdit(this);
-  e->setObjectName(name);
-  e->setDataSource(&q_);
-  e->setDataField(field);
-  return e;
-}
-
-TfrmColtura::TfrmColtura(QWidget* parent) : RecordEditor(parent, &MDBData->Q("SQLVarietaColt")), q_(*record()) {
+TfrmColtura::TfrmColtura(QWidget* parent)
+    : RecordEditor(parent, &MDBData->Q("SQLVarietaColt")), q_(*record()), ui(new Ui::TfrmColtura) {
+  ui->setupUi(this);
   setCloseRules({.checkUnchanged = true, .closeButtonConfirms = true});
-  setObjectName("frmColtura");
-  setWindowTitle("Varietà Coltura");
-  auto* main = new QVBoxLayout(this);
-  auto* g = new QGridLayout;
-
-  g->addWidget(new QLabel("Tipo Coltura", this), 0, 0);
-  cbTipoColtura = new QComboBox(this);
-  cbTipoColtura->setObjectName("cbTipoColtura");
-  g->addWidget(cbTipoColtura, 0, 1, 1, 2);
-  eTipoColturaID = Edit("TIPO_COLTURA", "eTipoColturaID");
-  eTipoColturaID->setVisible(false);
-
-  g->addWidget(new QLabel("Consulta Varietà", this), 1, 0);
-  cbVarietaColtura = new QComboBox(this);
-  cbVarietaColtura->setObjectName("cbVarietaColtura");
-  g->addWidget(cbVarietaColtura, 1, 1, 1, 2);
-  g->addWidget(new QLabel("Varietà", this), 2, 0);
-  eVarietaColtura = Edit("NOME_VARIETA", "eVarietaColtura");
-  eCodNazionale = Edit("CODICE_NAZIONALE", "eCodNazionale");
-  g->addWidget(eVarietaColtura, 2, 1);
-  g->addWidget(eCodNazionale, 2, 2);
-
-  g->addWidget(new QLabel("Consulta Clone", this), 3, 0);
-  cbClone = new QComboBox(this);
-  cbClone->setObjectName("cbClone");
-  g->addWidget(cbClone, 3, 1, 1, 2);
-  g->addWidget(new QLabel("Clone", this), 4, 0);
-  eClone = Edit("NOME_CLONE", "eClone");
-  g->addWidget(eClone, 4, 1, 1, 2);
-
-  g->addWidget(new QLabel("Account", this), 5, 0);
-  eAccountColtura = Edit("ACCOUNT", "eAccountColtura");
-  g->addWidget(eAccountColtura, 5, 1);
-  main->addLayout(g);
-
-  // Variety, code and clone come from the common list only.
-  for (plat::DbEdit* e : {eVarietaColtura, eCodNazionale, eClone, eAccountColtura}) e->setReadOnly(true);
-
-  auto* buttons = new QHBoxLayout;
-  Button2 = new QPushButton("Conferma", this);
-  Button2->setObjectName("Button2");
-  Button1 = new QPushButton("Annulla", this);
-  Button1->setObjectName("Button1");
-  Button2->setAutoDefault(false);
-  Button1->setAutoDefault(false);
-  buttons->addStretch();
-  buttons->addWidget(Button2);
-  buttons->addWidget(Button1);
-  main->addLayout(buttons);
+  cbTipoColtura = ui->cbTipoColtura, eTipoColturaID = ui->eTipoColturaID;
+  cbVarietaColtura = ui->cbVarietaColtura, eVarietaColtura = ui->eVarietaColtura;
+  eCodNazionale = ui->eCodNazionale, cbClone = ui->cbClone, eClone = ui->eClone;
+  eAccountColtura = ui->eAccountColtura, Button2 = ui->Button2, Button1 = ui->Button1;
+  // Variety, code and clone come from the common list only (read-only in the layout).
+  BindEdits(q_, {{eTipoColturaID, "TIPO_COLTURA"}, {eVarietaColtura, "NOME_VARIETA"},
+                 {eCodNazionale, "CODICE_NAZIONALE"}, {eClone, "NOME_CLONE"}, {eAccountColtura, "ACCOUNT"}});
 
   connect(cbTipoColtura, &QComboBox::activated, this, &TfrmColtura::cbTipoColturaSelect);
   connect(cbVarietaColtura, &QComboBox::activated, this, &TfrmColtura::cbVarietaColturaSelect);
@@ -156,6 +105,8 @@ TfrmColtura::TfrmColtura(QWidget* parent) : RecordEditor(parent, &MDBData->Q("SQ
   connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
   connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
 }
+
+TfrmColtura::~TfrmColtura() = default;
 
 void TfrmColtura::FillVarieties(int commonCrop) {
   Fill_CB_CLB_3Fields(nullptr, cbVarietaColtura, "VARIETA_COLTURA", "CODICE_VARIETA", "NOME_VARIETA", "",

@@ -4,12 +4,16 @@
 // its national code and optional clone.
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "DbEdits.h"
 #include "RecordEditor.h"
 
 class QComboBox;
 class QPushButton;
+namespace Ui {
+class TfrmColtura;
+}
 
 // ---- rules (the municipalities database's common lists)
 
@@ -39,6 +43,7 @@ class TfrmColtura : public RecordEditor {
   Q_OBJECT
  public:
   explicit TfrmColtura(QWidget* parent = nullptr);
+  ~TfrmColtura() override;
 
   void cbTipoColturaSelect();
   void cbVarietaColturaSelect();
@@ -55,9 +60,9 @@ class TfrmColtura : public RecordEditor {
   void FillVarieties(int tipoColtura);
   void FillClones(const QString& varietyName);
   void ShowCurrentChoices();
-  plat::DbEdit* Edit(const QString& field, const QString& name);
 
   plat::DbQuery& q_;
+  std::unique_ptr<Ui::TfrmColtura> ui;
   int commonCrop_ = 0;
 
   QComboBox* cbTipoColtura;

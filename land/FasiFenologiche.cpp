@@ -3,17 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
-#include <algorithm>
 
-#include "AtomicWork.h"
 #include "CFP.h"
 #include "Coltura.h"
 #include "DBData.h"
@@ -21,6 +16,7 @@
 #include "Messages.h"
 #include "Storage.h"
 #include "VCLFill.h"
+#include "ui_FasiFenologiche.h"
 
 using namespace reg;
 using plat::DbError;
@@ -28,241 +24,28 @@ using plat::DbQuery;
 
 namespace {
 
-constexpr int kNomeMax = 128;
 const QString kSaveQuestion = QStringLiteral("Vuoi SALVARE le Fasi Fenologiche Inserite/Modificate? ");
-
-QString ddmm(const QDate& d) { return d.toString("dd/MM/yyyy").left(5); }
 
 }  // namespace
 
-// ---------------------------------------------------------------- rules
-
-PhaseCalendar::PhaseCalendar(int y) : year(y) {
-  for (PhasePanel& p : panels) {
-    p.da = firstDay();
-    p.a = lastDay();
-  }
-}
-
-QDate PhaseDay(int year, const QString& text, bool isEnd) {
-  const QString t = text.trimmed();
-  if (t.size() != 5 || t[2] != '/') return {};
-  bool okD = false, okM = false;
-  const int d = t.left(2).toInt(&okD), m = t.mid(3, 2).toInt(&okM);
-  if (!okD || !okM) return {};
-  if (d == 29 && m == 2 && !QDate::isLeapYear(year)) return isEnd ? QDate(year, 2, 28) : QDate(year, 3, 1);
-  const QDate r(year, m, d);
-  return r.isValid() ? r : QDate();
-}
-
-PhaseCalendar CalendarFromRows(int year, const QList<PhaseRow>& rows) {
-  PhaseCalendar c(year);
-  for (int i = 0; i < rows.size() && i < kPhasePanels; ++i) {
-    PhasePanel& p = c.panels[i];
-    p.shown = true;
-    p.nome = rows[i].nome;
-    const QDate da = PhaseDay(year, rows[i].da, false), a = PhaseDay(year, rows[i].a, true);
-    p.da = da.isValid() ? da : c.firstDay();
-    p.a = a.isValid() ? a : c.lastDay();
-  }
-  return c;
-}
-
-EndChange ChangePhaseEnd(PhaseCalendar& c, int n, const QDate& newEnd) {
-  if (n < 1 || n > kPhasePanels) return EndChange::OutsideYear;
-  PhasePanel& p = c.panel(n);
-  if (p.nome.trimmed().isEmpty()) return EndChange::NoDescription;
-  if (!newEnd.isValid() || newEnd.year() != c.year) return EndChange::OutsideYear;
-  if (newEnd <= p.da) return EndChange::BeforeStart;
-  if (n < kPhasePanels) {
-    const PhasePanel& next = c.panel(n + 1);
-    if (next.shown && next.a != c.lastDay() && newEnd >= next.a) return EndChange::AfterNextEnd;
-  }
-  p.a = newEnd;
-  if (newEnd == c.lastDay()) {
-    // Phase n now closes the year: a later phase would overlap it.
-    DeletePhasesAfter(c, n);
-  } else if (n < kPhasePanels) {
-    PhasePanel& next = c.panel(n + 1);
-    next.shown = true;
-    next.da = newEnd.addDays(1);
-  }
-  return EndChange::Accepted;
-}
-
-QString EndChangeMessage(EndChange result) {
-  switch (result) {
-    case EndChange::Accepted: return {};
-    case EndChange::NoDescription: return "Non è Stata inserita NESSUNA DESCRIZIONE \r\nImpossibile proseguire.";
-    case EndChange::BeforeStart:
-      return "La data inserita è INFERIORE di \"DA DATA\" della Fase Corrente\r\nModifica non Possibile.";
-    case EndChange::AfterNextEnd:
-      return "La data inserita è SUPERIORE di \"A DATA\" della Fase Successiva\r\nModifica non Possibile.";
-    case EndChange::OutsideYear:
-      return "La data inserita non è dell'anno " + QString::number(QDate::currentDate().year()) +
-             "\r\nModifica non Possibile.";
-  }
-  return {};
-}
-
-void DeletePhasesAfter(PhaseCalendar& c, int k) {
-  if (k < 1 || k >= kPhasePanels) return;
-  c.panel(k).a = c.lastDay();
-  for (int j = k + 1; j <= kPhasePanels; ++j) {
-    PhasePanel& p = c.panel(j);
-    p.shown = false;
-    p.da = c.firstDay();
-    p.a = c.lastDay();
-  }
-}
-
-QList<PhaseRow> PhaseRowsToSave(const PhaseCalendar& c) {
-  QList<PhaseRow> rows;
-  for (int k = 1; k <= kPhasePanels; ++k) {
-    const PhasePanel& p = c.panel(k);
-    if (p.shown) rows.append({k, p.nome.trimmed(), ddmm(p.da), ddmm(p.a)});
-  }
-  return rows;
-}
-
-QString InvalidPhaseRows(int tipoColtura, const QList<PhaseRow>& rows) {
-  QString s;
-  if (tipoColtura <= 0) s += "- Tipo Coltura\r\n";
-  for (const PhaseRow& r : rows) {
-    s += TooLongLine(r.nome, kNomeMax, "Fase " + QString::number(r.ordinamento));
-    if (!PhaseDay(2020, r.da, false).isValid() || !PhaseDay(2020, r.a, true).isValid())
-      s += "- Fase " + QString::number(r.ordinamento) + ": date non valide\r\n";
-  }
-  return s;
-}
-
-QList<PhaseRow> LoadPhaseRows(int tipoColtura) {
-  QList<PhaseRow> rows;
-  if (tipoColtura <= 0) return rows;
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(
-      "SELECT ORDINAMENTO, NOME, DA_GG_MESE, A_GG_MESE FROM FASI_FENOLOGICHE"
-      " WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC ORDER BY ORDINAMENTO, ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("TC").setAsInteger(tipoColtura);
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next())
-    rows.append({q.Fields(0).asInteger(), q.Fields(1).asString(), q.Fields(2).asString(), q.Fields(3).asString()});
-  // By the start read in the leap year 2020, as the shared list orders them;
-  // sorted here so that one malformed day cannot make the whole read fail.
-  std::stable_sort(rows.begin(), rows.end(), [](const PhaseRow& x, const PhaseRow& y) {
-    const QDate a = PhaseDay(2020, x.da, false), b = PhaseDay(2020, y.da, false);
-    if (a.isValid() != b.isValid()) return a.isValid();
-    return a < b;
-  });
-  return rows;
-}
-
-QString SavePhaseRows(int tipoColtura, const QList<PhaseRow>& rows) {
-  try {
-    AtomicWork work;
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("DELETE FROM FASI_FENOLOGICHE WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    q.ParamByName("TC").setAsInteger(tipoColtura);
-    q.ExecSQL();
-    q.setSQL(
-        "INSERT INTO FASI_FENOLOGICHE (ACCOUNT, TIPO_COLTURA, ORDINAMENTO, NOME, DA_GG_MESE, A_GG_MESE)"
-        " VALUES (:ACCOUNT, :TC, :ORD, :NOME, :DA, :A)");
-    for (const PhaseRow& r : rows) {
-      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      q.ParamByName("TC").setAsInteger(tipoColtura);
-      q.ParamByName("ORD").setAsInteger(r.ordinamento);
-      q.ParamByName("NOME").setValue(r.nome.isEmpty() ? QVariant() : QVariant(r.nome));
-      q.ParamByName("DA").setAsString(r.da);
-      q.ParamByName("A").setAsString(r.a);
-      q.ExecSQL();
-    }
-    work.commit();
-  } catch (const DbError& e) {
-    return e.text();
-  }
-  return {};
-}
-
 // ---------------------------------------------------------------- the window
 
-TfrmFasiFenologiche::TfrmFasiFenologiche(QWidget* parent) : RecordEditor(parent) {
-  setObjectName("frmFasiFenologiche");
-  auto* main = new QVBoxLayout(this);
-
-  auto* head = new QHBoxLayout;
-  lbTitolo = new QLabel("FASI FENOLOGICHE", this);
-  lbTitolo->setObjectName("lbTitolo");
+TfrmFasiFenologiche::TfrmFasiFenologiche(QWidget* parent)
+    : RecordEditor(parent), ui(new Ui::TfrmFasiFenologiche) {
+  ui->setupUi(this);
+  lbTitolo = ui->lbTitolo, cbTipoColtura = ui->cbTipoColtura, imgColtura = ui->imgColtura;
+  cbCaricaImgComune = ui->cbCaricaImgComune, lbUltimoInsMod = ui->lbUltimoInsMod, btInsMod = ui->btInsMod;
   lbTitolo->installEventFilter(this);
-  head->addWidget(lbTitolo);
-  cbTipoColtura = new QComboBox(this);
-  cbTipoColtura->setObjectName("cbTipoColtura");
-  cbTipoColtura->setMinimumWidth(220);
-  head->addWidget(cbTipoColtura);
-  imgColtura = new QLabel(this);
-  imgColtura->setObjectName("imgColtura");
-  imgColtura->setFixedSize(105, 75);
-  imgColtura->setScaledContents(true);
-  head->addWidget(imgColtura);
-  cbCaricaImgComune = new QCheckBox("CARICA ANCHE IMMAGINE COMUNE", this);
-  cbCaricaImgComune->setObjectName("cbCaricaImgComune");
-  cbCaricaImgComune->setVisible(false);
-  head->addWidget(cbCaricaImgComune);
-  head->addStretch();
-  lbUltimoInsMod = new QLabel("ULTIMO INS/MOD:", this);
-  lbUltimoInsMod->setObjectName("lbUltimoInsMod");
-  head->addWidget(lbUltimoInsMod);
-  btInsMod = new QPushButton("SALVA", this);
-  btInsMod->setObjectName("btInsMod");
-  btInsMod->setAutoDefault(false);
-  head->addWidget(btInsMod);
-  main->addLayout(head);
-
-  auto* grid = new QGridLayout;
-  btEliminaF[0] = nullptr;
+  // The ten panels are alike: found by their numbered names.
   for (int i = 0; i < kPhasePanels; ++i) {
     const QString n = QString::number(i + 1);
-    pnlF[i] = new QFrame(this);
-    pnlF[i]->setObjectName("pnlF" + n);
-    pnlF[i]->setFrameShape(QFrame::StyledPanel);
-    auto* g = new QGridLayout(pnlF[i]);
-    g->addWidget(new QLabel("Fase " + n, pnlF[i]), 0, 0);
-    eF[i] = new QLineEdit(pnlF[i]);
-    eF[i]->setObjectName("eF" + n);
-    g->addWidget(eF[i], 0, 1, 1, 3);
-    dtpDaDataF[i] = new plat::DatePicker(pnlF[i]);
-    dtpDaDataF[i]->setObjectName("dtpDaDataF" + n);
-    dtpDaDataF[i]->setEnabled(false);
-    dtpADataF[i] = new plat::DatePicker(pnlF[i]);
-    dtpADataF[i]->setObjectName("dtpADataF" + n);
-    dtpADataF[i]->setEnabled(i + 1 < kPhasePanels);
-    g->addWidget(new QLabel("Da", pnlF[i]), 1, 0);
-    g->addWidget(dtpDaDataF[i], 1, 1);
-    g->addWidget(new QLabel("A", pnlF[i]), 1, 2);
-    g->addWidget(dtpADataF[i], 1, 3);
-    imgF[i] = new QLabel(pnlF[i]);
-    imgF[i]->setObjectName("imgF" + n);
-    imgF[i]->setFixedSize(113, 96);
-    imgF[i]->setScaledContents(true);
-    g->addWidget(imgF[i], 0, 4, 3, 1);
-    btLoadImgF[i] = new QPushButton("Carica Immagine", pnlF[i]);
-    btLoadImgF[i]->setObjectName("btLoadImgF" + n);
-    btLoadImgF[i]->setAutoDefault(false);
-    g->addWidget(btLoadImgF[i], 2, 1);
-    if (i > 0) {
-      btEliminaF[i] = new QPushButton("Elimina", pnlF[i]);
-      btEliminaF[i]->setObjectName("btEliminaF" + n);
-      btEliminaF[i]->setAutoDefault(false);
-      g->addWidget(btEliminaF[i], 2, 3);
-    }
-    pnlF[i]->setVisible(false);
-    grid->addWidget(pnlF[i], i % 5, i / 5);
-  }
-  main->addLayout(grid);
-  main->addStretch();
-
-  for (int i = 0; i < kPhasePanels; ++i) {
+    pnlF[i] = findChild<QFrame*>("pnlF" + n);
+    eF[i] = findChild<QLineEdit*>("eF" + n);
+    dtpDaDataF[i] = findChild<plat::DatePicker*>("dtpDaDataF" + n);
+    dtpADataF[i] = findChild<plat::DatePicker*>("dtpADataF" + n);
+    imgF[i] = findChild<QLabel*>("imgF" + n);
+    btLoadImgF[i] = findChild<QPushButton*>("btLoadImgF" + n);
+    btEliminaF[i] = i > 0 ? findChild<QPushButton*>("btEliminaF" + n) : nullptr;
     connect(eF[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
       if (showingCalendar_) return;
       cal_.panels[i].nome = t;
@@ -277,6 +60,8 @@ TfrmFasiFenologiche::TfrmFasiFenologiche(QWidget* parent) : RecordEditor(parent)
   connect(cbTipoColtura, &QComboBox::activated, this, &TfrmFasiFenologiche::cbTipoColturaSelect);
   connect(btInsMod, &QPushButton::clicked, this, &TfrmFasiFenologiche::btInsModClick);
 }
+
+TfrmFasiFenologiche::~TfrmFasiFenologiche() = default;
 
 void TfrmFasiFenologiche::FormShow() {
   Guard([&] {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <memory>
 
 #include "RecordEditor.h"
 #include "Widgets.h"
@@ -17,6 +18,9 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace Ui {
+class TfrmFasiFenologiche;
+}
 
 // ---- rules
 
@@ -84,6 +88,7 @@ class TfrmFasiFenologiche : public RecordEditor {
   Q_OBJECT
  public:
   explicit TfrmFasiFenologiche(QWidget* parent = nullptr);
+  ~TfrmFasiFenologiche() override;
 
   QString frmSTATO;      // "INSERIMENTO" or "MODIFICA"
   QString idColturaSTR;  // the crop type whose calendar is on screen
@@ -111,6 +116,7 @@ class TfrmFasiFenologiche : public RecordEditor {
   void UpdateSalva();
   bool AskAndSave();
 
+  std::unique_ptr<Ui::TfrmFasiFenologiche> ui;
   PhaseCalendar cal_;
   QString loadedItem_;  // the crop item the calendar on screen was loaded for
   bool showingCalendar_ = false;

@@ -6,7 +6,45 @@ void RegisterLandQueries() {
   static bool done = false;
   if (done) return;
   done = true;
+  // The company lists of the account with their app user and land totals.
+  const QString azienda =
+      "SELECT a.*,"
+      " (SELECT FIRST 1 u.EMAIL FROM UTENTE u WHERE u.ID = a.ID_UTENTE_ACC_APP) AS USERNAME,"
+      " (SELECT FIRST 1 u.PASSWD FROM UTENTE u WHERE u.ID = a.ID_UTENTE_ACC_APP) AS PASSWD,"
+      " (SELECT COUNT(*) FROM PODERE p WHERE p.AZIENDA = a.ID AND p.ACCOUNT = a.ACCOUNT) AS PODERE_COUNT,"
+      " (SELECT COUNT(*) FROM APPEZZAMENTO z WHERE z.AZIENDA = a.ID AND z.ACCOUNT = a.ACCOUNT) AS APPEZZAMENTO_COUNT,"
+      " (SELECT SUM(z.SUPERFICIE_VITATA) FROM APPEZZAMENTO z WHERE z.AZIENDA = a.ID AND z.ACCOUNT = a.ACCOUNT)"
+      " AS APPEZZAMENTO_SUPERFICIE_VITATA,"
+      " (SELECT SUM(f.MASTER) FROM SUBFILARE f WHERE f.AZIENDA = a.ID AND f.ACCOUNT = a.ACCOUNT) AS FILARE_COUNT,"
+      " (SELECT SUM(f.LUNGHEZZA) FROM SUBFILARE f WHERE f.AZIENDA = a.ID AND f.ACCOUNT = a.ACCOUNT)"
+      " AS FILARE_LUNGHEZZA"
+      " FROM AZIENDA a WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_AZIENDA = ";
   RegisterQueryDecls({
+      {.name = "SQLAzienda", .sql = azienda + "'PROPRIA' ORDER BY a.NOME", .updateTable = "AZIENDA",
+       .generator = "GEN_AZIENDA_ID", .refreshAll = true},
+      {.name = "SQLAziendeTERZISTE", .sql = azienda + "'TERZISTA' ORDER BY a.NOME", .updateTable = "AZIENDA",
+       .generator = "GEN_AZIENDA_ID", .refreshAll = true},
+      {.name = "SQLLuogo",
+       .sql = "SELECT l.*, (SELECT SUM(z.SUPERFICIE_VITATA) FROM APPEZZAMENTO z JOIN PODERE p ON p.ID = z.PODERE"
+              " WHERE p.LUOGO = l.ID AND p.ACCOUNT = l.ACCOUNT AND z.ACCOUNT = l.ACCOUNT) AS SUPERFICIE_VITATA"
+              " FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT ORDER BY l.NOME",
+       .updateTable = "LUOGO", .generator = "GEN_LUOGO_ID", .refreshAll = true},
+      {.name = "SQLSubfilare",
+       .sql = "SELECT f.*, p.NOME AS PODERE_NOME, a.COLORE, l.NOME AS LUOGO_NOME, a.NOME_BREVE AS NOME_AZIENDA,"
+              " a.FORMATO_FILE, z.NOME AS APPEZZAMENTO_NOME, z.DISTANZA_VITI, z.DISTANZA_FILARI, z.DISTANZA_PALI"
+              " FROM SUBFILARE f"
+              " LEFT JOIN APPEZZAMENTO z ON z.ID = f.APPEZZAMENTO AND z.ACCOUNT = f.ACCOUNT"
+              " LEFT JOIN PODERE p ON p.ID = f.PODERE AND p.ACCOUNT = f.ACCOUNT"
+              " LEFT JOIN AZIENDA a ON a.ID = f.AZIENDA AND a.ACCOUNT = f.ACCOUNT"
+              " LEFT JOIN LUOGO l ON l.ID = f.LUOGO AND l.ACCOUNT = f.ACCOUNT"
+              " WHERE f.ACCOUNT = :ACCOUNT ORDER BY f.LUOGO, f.NF_LUOGO, f.NF_APPEZZAMENTO",
+       .updateTable = "SUBFILARE", .generator = "GEN_SUBFILARE_ID",
+       .aggregates = {{"SUM_LUNGHEZZA_FILARE", "SUM(LUNGHEZZA)"}, {"SUM_NUMERO_PIANTE", "SUM(PIANTE)"},
+                      {"SUM_TESTATE", "SUM(TESTATE)"}, {"SUM_PALI", "SUM(PALI)"}, {"SUM_TONDINI", "SUM(TONDINI)"},
+                      {"AVG_LAT", "AVG(LAT)"}, {"AVG_LNG", "AVG(LNG)"}, {"SUM_MASTER", "SUM(MASTER)"},
+                      {"COUNT_ID", "COUNT(ID)"}}},
+      {.name = "SQLChartAppo", .sql = "SELECT * FROM CHART_APPO WHERE ACCOUNT = :ACCOUNT ORDER BY NOMECH",
+       .updateTable = "CHART_APPO", .generator = "GEN_CHART_APPO_ID"},
       {.name = "SQLTipoColtura", .sql = "SELECT * FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME",
        .updateTable = "TIPO_COLTURA", .generator = "GEN_TIPO_COLTURA_ID"},
       {.name = "SQLTipoColturaCOM", .conn = DbConn::Comuni,

@@ -1,11 +1,15 @@
 #include "RegisterLand.h"
 
+#include "LandListWindow.h"
 #include "LandQueries.h"
+#include "OrdinaMateriali.h"
 #include "LandWindows.h"
 #include "MainMenuSV.h"
 #include "MainMenuTerreni.h"
 #include "Modules.h"
 #include "VCLEdit.h"
+
+#include <memory>
 
 void RegisterLand() {
   RegisterLandQueries();
@@ -14,4 +18,15 @@ void RegisterLand() {
   SetModuleOpener("TfrmMainMenuTerreni", [](QWidget* owner) { OpenForm<TfrmMainMenuTerreni>(nullptr, owner); });
   SetModuleOpener("TfrmTipoColturaList", [](QWidget* owner) { OpenTipoColturaList(owner); });
   SetModuleOpener("TfrmFasiFenologiche", [](QWidget* owner) { OpenFasiFenologicheWindow(owner); });
+  auto list = [](TfrmLandList* (*make)(QWidget*)) {
+    return [make](QWidget* owner) {
+      std::unique_ptr<TfrmLandList> w(make(owner));
+      w->exec();
+    };
+  };
+  SetModuleOpener("TfrmAziendaList", list([](QWidget* o) { return MakeAziendaList(o, false); }));
+  // The contractors window is still to come: its firms are kept here meanwhile.
+  SetModuleOpener("TfrmAziendeTerzistiList", list([](QWidget* o) { return MakeAziendaList(o, true); }));
+  SetModuleOpener("TfrmLuogoList", list(MakeLuogoList));
+  SetModuleOpener("TfrmOrdinaMateriali", [](QWidget* owner) { OpenForm<TfrmOrdinaMateriali>(nullptr, owner); });
 }

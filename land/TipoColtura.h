@@ -4,6 +4,7 @@
 // crop type and the checks made when the editor closes.
 #include <QString>
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "DbEdits.h"
@@ -14,6 +15,9 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+namespace Ui {
+class TfrmTipoColtura;
+}
 
 // ---- rules
 
@@ -43,6 +47,8 @@ struct LayoutCounts {
 };
 LayoutCounts ComputeLayoutCounts(const PlantingLayout& layout);
 
+// The layout is on unless HA_SESTO_IMP is "FALSE".
+bool LayoutOn(plat::DbQuery& q);
 // The layout of the current crop type of q, and its counts written into
 // N_PIANTE_HA and N_DESC1..3; nothing when HA_SESTO_IMP is "FALSE" or a
 // spacing is missing. q must be in Insert or Edit.
@@ -74,6 +80,7 @@ class TfrmTipoColtura : public RecordEditor {
   Q_OBJECT
  public:
   explicit TfrmTipoColtura(QWidget* parent = nullptr);
+  ~TfrmTipoColtura() override;
 
   // Conferma: closes when the checks pass.
   void Button2Click() { accept(); }
@@ -96,10 +103,10 @@ class TfrmTipoColtura : public RecordEditor {
 
  private:
   void UpdateControls();
-  plat::DbEdit* Edit(const QString& field, const QString& name, QWidget* parent);
   int StoredId();
 
   plat::DbQuery& q_;
+  std::unique_ptr<Ui::TfrmTipoColtura> ui;
 
   plat::DbEdit* eDescrizione;
   plat::ToggleSwitch* tsSesto;

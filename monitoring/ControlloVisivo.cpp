@@ -1,11 +1,14 @@
 #include "ControlloVisivo.h"
 
+#include "Modules.h"
+
 TfrmControlloVisivo* frmControlloVisivo = nullptr;
 TfrmCVisivoValutazione* frmCVisivoValutazione = nullptr;
 
 TfrmControlloVisivo::TfrmControlloVisivo(QWidget* parent) : QDialog(parent) {
   setObjectName("frmControlloVisivo");
-  setWindowTitle("Controllo Visivo");
+  // Until the dashboard is built, the same placeholder as the other modules.
+  BuildModulePlaceholder(this, "Controllo Visivo");
 }
 
 TfrmControlloVisivo::~TfrmControlloVisivo() {

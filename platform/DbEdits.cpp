@@ -299,37 +299,56 @@ DbCheckBox::DbCheckBox(QWidget* parent) : QCheckBox(parent), link_(new FieldLink
   connect(this, &QCheckBox::clicked, this, [this](bool on) { write(on, true); });
 }
 
+namespace {
+
+// The value a flag control writes into a column of type t.
+QVariant flagValue(int t, bool on, const QString& checked, const QString& unchecked) {
+  if (t == QMetaType::Bool) return on;
+  if (isNumberType(t)) {
+    bool ok = false;
+    const int n = (on ? checked : unchecked).toInt(&ok);
+    return ok ? n : (on ? 1 : 0);
+  }
+  return on ? checked : unchecked;
+}
+
+// Whether a field's value is the checked one.
+bool flagOn(const QVariant& v, const QString& checked) {
+  if (v.isNull()) return false;
+  const QString want = checked.toUpper();
+  if (v.typeId() == QMetaType::Bool) return v.toBool() == (want == "TRUE");
+  if (isNumberType(v.typeId()) && want == "TRUE") return v.toDouble() != 0;
+  return FieldEditText(v).trimmed().toUpper() == want;
+}
+
+}  // namespace
+
 void DbCheckBox::write(bool on, bool byUser) {
   if (showing_ || !link_->dataSource()) return;
-  const int t = link_->fieldType();
-  QVariant v;
-  if (t == QMetaType::Bool) {
-    v = on;
-  } else if (isNumberType(t)) {
-    bool ok = false;
-    const int n = (on ? valueChecked_ : valueUnchecked_).toInt(&ok);
-    v = ok ? n : (on ? 1 : 0);
-  } else {
-    v = on ? valueChecked_ : valueUnchecked_;
-  }
-  link_->write(v, byUser);
+  link_->write(flagValue(link_->fieldType(), on, valueChecked_, valueUnchecked_), byUser);
 }
 
 void DbCheckBox::showField() {
   if (!link_->dataSource()) return;
-  const QVariant v = link_->value();
-  bool on = false;
-  if (!v.isNull()) {
-    const QString want = valueChecked_.toUpper();
-    if (v.typeId() == QMetaType::Bool)
-      on = v.toBool() == (want == "TRUE");
-    else if (isNumberType(v.typeId()) && want == "TRUE")
-      on = v.toDouble() != 0;
-    else
-      on = FieldEditText(v).trimmed().toUpper() == want;
-  }
   showing_ = true;
-  setChecked(on);
+  setChecked(flagOn(link_->value(), valueChecked_));
+  showing_ = false;
+}
+
+// ---------------------------------------------------------------- switch
+
+DbToggleSwitch::DbToggleSwitch(QWidget* parent)
+    : ToggleSwitch(parent), link_(new FieldLink(this, [this] { showField(); })) {
+  // Only the user's click writes: code that shows the record leaves it alone.
+  connect(this, &QAbstractButton::clicked, this, [this](bool on) {
+    if (!showing_ && link_->dataSource()) link_->write(flagValue(link_->fieldType(), on, "TRUE", "FALSE"), true);
+  });
+}
+
+void DbToggleSwitch::showField() {
+  if (!link_->dataSource()) return;
+  showing_ = true;
+  setOn(flagOn(link_->value(), "TRUE"));
   showing_ = false;
 }
 
@@ -406,6 +425,54 @@ void DbLookupCombo::choose(int index) {
   locate();
   if (link_->dataSource()) link_->write(key_, true);
   if (changed) emit keyValueChanged(key_);
+}
+
+// ---------------------------------------------------------------- combo
+
+DbComboBox::DbComboBox(QWidget* parent) : QComboBox(parent), link_(new FieldLink(this, [this] { showField(); })) {
+  setEditable(false);
+  connect(this, &QComboBox::activated, this, &DbComboBox::choose);
+}
+
+void DbComboBox::setItems(const QStringList& texts) {
+  {
+    const QSignalBlocker block(this);
+    clear();
+    for (const QString& t : texts) addItem(t, t.isEmpty() ? QVariant() : QVariant(t));
+  }
+  showField();
+}
+
+void DbComboBox::setItemsFrom(DbQuery& q, const QString& keyField, const QString& listField) {
+  {
+    const QSignalBlocker block(this);
+    clear();
+    const int kc = q.fieldIndex(keyField), lc = q.fieldIndex(listField);
+    if (q.Active() && kc >= 0 && lc >= 0)
+      for (int r = 0; r < q.RecordCount(); ++r) addItem(FieldEditText(q.valueAt(r, lc)), q.valueAt(r, kc));
+  }
+  showField();
+}
+
+QVariant DbComboBox::value() const { return currentIndex() < 0 ? QVariant() : itemData(currentIndex()); }
+
+void DbComboBox::showField() {
+  if (!link_->dataSource()) return;
+  const QVariant v = link_->active() ? link_->value() : QVariant();
+  int index = -1;
+  for (int i = 0; i < count() && index < 0; ++i) {
+    const QVariant d = itemData(i);
+    // Text columns may come back padded with blanks.
+    if (v.isNull() ? d.isNull() : (sameKey(d, v) || (!d.isNull() && FieldEditText(v).trimmed() == d.toString())))
+      index = i;
+  }
+  const QSignalBlocker block(this);
+  setCurrentIndex(index);
+}
+
+void DbComboBox::choose(int index) {
+  if (index < 0 || !link_->dataSource()) return;
+  if (!link_->write(itemData(index), true)) showField();
 }
 
 QVariant DbLookupCombo::listValue(const QString& field) const {

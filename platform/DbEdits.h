@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "DbQuery.h"
+#include "Widgets.h"
 
 namespace plat {
 
@@ -160,6 +161,51 @@ class DbLookupCombo : public QComboBox {
   QVariant key_;
   FieldLink* link_;
   QMetaObject::Connection listReset_, listRow_;
+};
+
+// A choice bound to a field, with items of its own: texts that are also the
+// values written (setItems), or names whose value is an identifier read once
+// from an open query (setItemsFrom). The user's choice writes the item's value
+// into the field, putting the data set in Edit first; an empty item writes
+// null. The combo follows the record: the item of the field's value; for a
+// null value the empty item, if there is one; otherwise no choice.
+class DbComboBox : public QComboBox {
+  Q_OBJECT
+ public:
+  explicit DbComboBox(QWidget* parent = nullptr);
+  void setDataSource(DbQuery* query) { link_->setDataSource(query); }
+  DbQuery* dataSource() const { return link_->dataSource(); }
+  void setDataField(const QString& field) { link_->setDataField(field); }
+  QString dataField() const { return link_->dataField(); }
+
+  void setItems(const QStringList& texts);
+  // The rows of q as they are now: listField shown, keyField written.
+  void setItemsFrom(DbQuery& q, const QString& keyField, const QString& listField);
+  // The chosen item's value; null when nothing or the empty item is chosen.
+  QVariant value() const;
+
+ private:
+  void showField();
+  void choose(int index);
+  FieldLink* link_;
+};
+
+// An on / off switch bound to a flag field: on for "TRUE" (or a true flag, or
+// a number other than 0); the user's click writes "TRUE" / "FALSE" (true /
+// false, 1 / 0 in flag and number columns), putting the data set in Edit.
+class DbToggleSwitch : public ToggleSwitch {
+  Q_OBJECT
+ public:
+  explicit DbToggleSwitch(QWidget* parent = nullptr);
+  void setDataSource(DbQuery* query) { link_->setDataSource(query); }
+  DbQuery* dataSource() const { return link_->dataSource(); }
+  void setDataField(const QString& field) { link_->setDataField(field); }
+  QString dataField() const { return link_->dataField(); }
+
+ private:
+  void showField();
+  FieldLink* link_;
+  bool showing_ = false;
 };
 
 }  // namespace plat

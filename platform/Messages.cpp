@@ -1,81 +1,72 @@
 #include "Messages.h"
 
-#include <QApplication>
-#include <QFileDialog>
-#include <QInputDialog>
-#include <QMessageBox>
+#include <QRegularExpression>
+#include <cstdio>
 
 namespace plat {
 
 namespace {
-QtMessages g_qt;
-IMessages* g_current = nullptr;
-
-QMessageBox::StandardButtons toQt(int b) {
-  QMessageBox::StandardButtons r;
-  if (b & mbYes) r |= QMessageBox::Yes;
-  if (b & mbNo) r |= QMessageBox::No;
-  if (b & mbOK) r |= QMessageBox::Ok;
-  if (b & mbCancel) r |= QMessageBox::Cancel;
-  if (b & mbAbort) r |= QMessageBox::Abort;
-  if (b & mbRetry) r |= QMessageBox::Retry;
-  if (b & mbIgnore) r |= QMessageBox::Ignore;
-  if (b & mbAll) r |= QMessageBox::YesToAll;
-  if (!r) r = QMessageBox::Ok;
-  return r;
-}
-
-int fromQt(int r) {
-  switch (r) {
-    case QMessageBox::Yes: return mbYes;
-    case QMessageBox::No: return mbNo;
-    case QMessageBox::Ok: return mbOK;
-    case QMessageBox::Cancel: return mbCancel;
-    case QMessageBox::Abort: return mbAbort;
-    case QMessageBox::Retry: return mbRetry;
-    case QMessageBox::Ignore: return mbIgnore;
-    case QMessageBox::YesToAll: return mbAll;
-    default: return mbCancel;
+// Without widgets there is no one to ask: the text goes to the log and every
+// question gets the answer that changes nothing.
+class ConsoleMessages : public IMessages {
+ public:
+  void ShowMessage(const QString& text) override { print(text); }
+  int MessageDlg(const QString& text, MsgType, int buttons) override {
+    print(text);
+    if ((buttons & ~mbOK) == 0) return mbOK;
+    return (buttons & mbNo) ? mbNo : mbCancel;
   }
-}
+  bool InputQuery(const QString&, const QString& prompt, QString&) override {
+    print(prompt);
+    return false;
+  }
+  QString OpenFileDialog(const QString& title, const QString&, const QString&) override {
+    print(title);
+    return {};
+  }
+  QString SaveFileDialog(const QString& title, const QString&, const QString&) override {
+    print(title);
+    return {};
+  }
+
+ private:
+  static void print(const QString& text) {
+    std::fputs((text + "\n").toLocal8Bit().constData(), stderr);
+  }
+};
+
+ConsoleMessages g_console;
+IMessages* g_current = nullptr;
+IMessages* g_default = nullptr;
 }  // namespace
 
-IMessages& Msg() { return g_current ? *g_current : static_cast<IMessages&>(g_qt); }
+IMessages& Msg() {
+  if (g_current) return *g_current;
+  return g_default ? *g_default : static_cast<IMessages&>(g_console);
+}
 void SetMessages(IMessages* impl) { g_current = impl; }
+void SetDefaultMessages(IMessages* impl) { g_default = impl; }
 
-void QtMessages::ShowMessage(const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
-                  QApplication::activeWindow());
-  box.exec();
-}
-
-int QtMessages::MessageDlg(const QString& text, MsgType type, int buttons) {
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  QString title;
-  switch (type) {
-    case MsgType::Warning: icon = QMessageBox::Warning; title = "Attenzione"; break;
-    case MsgType::Error: icon = QMessageBox::Critical; title = "Errore"; break;
-    case MsgType::Information: icon = QMessageBox::Information; title = "Informazione"; break;
-    case MsgType::Confirmation: icon = QMessageBox::Question; title = "Conferma"; break;
-    case MsgType::Custom: break;
+QString QtFileFilter(const QString& filter) {
+  if (!filter.contains('|')) return filter;
+  const QStringList parts = filter.split('|');
+  QStringList out;
+  for (int i = 0; i < parts.size(); i += 2) {
+    QString name = parts[i].trimmed();
+    if (i + 1 >= parts.size()) {
+      if (!name.isEmpty()) out << name;
+      break;
+    }
+    // "Immagini (*.jpg)|*.jpg": the patterns are given once, after the name.
+    static const QRegularExpression shownPatterns(R"(\s*\([^()]*\)$)");
+    name.remove(shownPatterns);
+    QStringList patterns;
+    static const QRegularExpression separators(R"([;\s]+)");
+    for (const QString& p : parts[i + 1].split(separators, Qt::SkipEmptyParts)) patterns << p;
+    if (patterns.isEmpty()) patterns << "*";
+    out << (name.isEmpty() ? patterns.join(' ') : name) + " (" + patterns.join(' ') + ")";
   }
-  QMessageBox box(icon, title, text, toQt(buttons), QApplication::activeWindow());
-  return fromQt(box.exec());
-}
-
-bool QtMessages::InputQuery(const QString& caption, const QString& prompt, QString& value) {
-  bool ok = false;
-  QString v = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
-  if (ok) value = v;
-  return ok;
-}
-
-QString QtMessages::OpenFileDialog(const QString& title, const QString& filter, const QString& dir) {
-  return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, dir, filter);
-}
-
-QString QtMessages::SaveFileDialog(const QString& title, const QString& filter, const QString& dir) {
-  return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, dir, filter);
+  return out.join(";;");
 }
 
 void ScriptedMessages::ShowMessage(const QString& text) { log.append({"message", text, MsgType::Information, mbOK}); }

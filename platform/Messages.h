@@ -32,8 +32,18 @@ class IMessages {
 };
 
 IMessages& Msg();
-// Installs another implementation (tests); nullptr restores the Qt dialogs.
+// Installs another implementation (tests); nullptr restores the default.
 void SetMessages(IMessages* impl);
+// The default: the Qt dialogs once UseQtDialogs() has run (the program does it
+// at start), before that a stand-in that writes the texts to the standard
+// error and answers every question with the safest choice (No / Cancel).
+void UseQtDialogs();  // in platform's widgets library
+void SetDefaultMessages(IMessages* impl);
+
+// A file filter in the "Immagini|*.jpg; *.png|Tutti|*.*" form, as the windows
+// write it, in Qt's form "Immagini (*.jpg *.png);;Tutti (*.*)". A filter
+// without "|" is already in Qt's form and is returned as it is.
+QString QtFileFilter(const QString& filter);
 
 inline void ShowMessage(const QString& text) { Msg().ShowMessage(text); }
 inline int MessageDlg(const QString& text, MsgType type, int buttons) {
@@ -43,7 +53,7 @@ inline bool InputQuery(const QString& caption, const QString& prompt, QString& v
   return Msg().InputQuery(caption, prompt, value);
 }
 
-// The program's implementation: Qt dialogs.
+// The program's implementation: Qt dialogs (platform's widgets library).
 class QtMessages : public IMessages {
  public:
   void ShowMessage(const QString& text) override;

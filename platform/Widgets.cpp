@@ -64,29 +64,37 @@ ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent) {
 QSize ToggleSwitch::sizeHint() const {
   const int h = fontMetrics().height() + 6;
   const int textW = text().isEmpty() ? 0 : fontMetrics().horizontalAdvance(text()) + 8;
-  return {h * 2 + 4 + textW, h + 2};
+  return {h * 2 + 6 + textW, h + 4};
 }
 
 void ToggleSwitch::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  const int h = height() - 2;
-  const QRectF track(1, 1, h * 2, h);
+  const int h = height() - 4;
+  const QRectF track(2, 2, h * 2, h);
   const QPalette& pal = palette();
   const bool on = isChecked();
-  QColor fill = on ? pal.color(QPalette::Highlight) : pal.color(QPalette::Mid);
-  if (!isEnabled()) fill = fill.lighter(150);
-  p.setPen(Qt::NoPen);
+  // Off is a light track with a dark rim and the knob on the left, so that it
+  // reads as "off" on any background, not as a missing control.
+  QColor fill = on ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base);
+  QColor rim = on ? pal.color(QPalette::Highlight).darker(130) : pal.color(QPalette::Dark);
+  if (!isEnabled()) {
+    fill = fill.lighter(130);
+    rim = rim.lighter(150);
+  }
+  p.setPen(QPen(rim, 1.5));
   p.setBrush(fill);
   p.drawRoundedRect(track, h / 2.0, h / 2.0);
-  const qreal d = h - 4;
-  const QRectF knob(on ? track.right() - d - 2 : track.left() + 2, track.top() + 2, d, d);
-  p.setBrush(pal.color(QPalette::Base));
+  const qreal d = h - 6;
+  const QRectF knob(on ? track.right() - d - 3 : track.left() + 3, track.top() + 3, d, d);
+  p.setPen(on ? Qt::NoPen : QPen(pal.color(QPalette::Dark), 1));
+  p.setBrush(on ? pal.color(QPalette::Base) : pal.color(QPalette::Dark));
   p.drawEllipse(knob);
   if (hasFocus()) {
-    p.setPen(QPen(pal.color(QPalette::Highlight), 1, Qt::DotLine));
+    // The keyboard focus: a ring around the whole track.
+    p.setPen(QPen(pal.color(QPalette::Highlight), 2));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(track.adjusted(-0.5, -0.5, 0.5, 0.5), h / 2.0, h / 2.0);
+    p.drawRoundedRect(track.adjusted(-1.5, -1.5, 1.5, 1.5), h / 2.0 + 1.5, h / 2.0 + 1.5);
   }
   if (!text().isEmpty()) {
     p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));

@@ -23,14 +23,20 @@ TfrmAnagrafiche::TfrmAnagrafiche(QWidget* parent) : QDialog(parent) {
   btCliFor = button("btCliFor", "Clienti e fornitori");
   btTipoColtura = button("btTipoColtura", "Tipi di coltura");
   btFasiFenologiche = button("btFasiFenologiche", "Fasi fenologiche");
+  btAzienda = button("btAzienda", "Aziende");
+  btTerzisti = button("btTerzisti", "Aziende terziste");
+  btLuogo = button("btLuogo", "Luoghi");
   auto* lay = new QVBoxLayout(this);
   lay->addWidget(title);
-  for (QPushButton* b : {btTipoLavo, btCliFor, btTipoColtura, btFasiFenologiche}) lay->addWidget(b);
+  for (QPushButton* b : {btTipoLavo, btCliFor, btTipoColtura, btFasiFenologiche, btAzienda, btTerzisti, btLuogo}) lay->addWidget(b);
   lay->addStretch();
   connect(btTipoLavo, &QPushButton::clicked, this, [this] { OpenTipoLavoList(this); });
   connect(btCliFor, &QPushButton::clicked, this, [this] { OpenCliForList(this); });
   connect(btTipoColtura, &QPushButton::clicked, this, [this] { OpenModule("TfrmTipoColturaList", this); });
   connect(btFasiFenologiche, &QPushButton::clicked, this, [this] { OpenModule("TfrmFasiFenologiche", this); });
+  connect(btAzienda, &QPushButton::clicked, this, [this] { OpenModule("TfrmAziendaList", this); });
+  connect(btTerzisti, &QPushButton::clicked, this, [this] { OpenModule("TfrmAziendeTerzistiList", this); });
+  connect(btLuogo, &QPushButton::clicked, this, [this] { OpenModule("TfrmLuogoList", this); });
 }
 
 void OpenAnagrafiche(QWidget* parent) {

@@ -14,6 +14,9 @@ class TfrmAnagrafiche : public QDialog {
   QPushButton* btCliFor;
   QPushButton* btTipoColtura;
   QPushButton* btFasiFenologiche;
+  QPushButton* btAzienda;
+  QPushButton* btTerzisti;
+  QPushButton* btLuogo;
 };
 
 void OpenAnagrafiche(QWidget* parent);

@@ -1,11 +1,5 @@
 #include "CliFor.h"
 
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-#include <optional>
-
 #include "CFP.h"
 #include "DBData.h"
 #include "Messages.h"
@@ -14,6 +8,7 @@
 #include "VCLEdit.h"
 #include "VCLFill.h"
 #include "VCLGrid.h"
+#include "ui_CliFor.h"
 
 using plat::DbError;
 using plat::DbQuery;
@@ -64,165 +59,7 @@ const char* const kSQLScadenziario =
     " ORDER BY az.NOME_BREVE, s.TIPO_DOC, EXTRACT(YEAR FROM s.DATA_SCADENZA), EXTRACT(MONTH FROM s.DATA_SCADENZA),"
     " c.NOME_BREVE, s.NUMERO_DOC_INTERNO";
 
-// The short name of the first other counterparty of the account that the
-// condition finds; nothing when there is none.
-std::optional<QString> firstOther(const QString& condition, const QVariantMap& params) {
-  DbQuery q(&MDBData->FDConnection, nullptr);
-  q.setSQL("SELECT FIRST 1 NOME_BREVE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT AND ID <> :ID" + condition +
-           " ORDER BY NOME_BREVE");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
-  q.Open();
-  if (q.IsEmpty()) return std::nullopt;
-  return q.Fields(0).asString();
-}
-
-QColor white() { return StringToColor("clWhite"); }
-
-QColor companyColor(plat::GridCell& cell) {
-  const QString c = cell.value("COLORE").toString().trimmed();
-  if (c.isEmpty() || c.compare("clWindowText", Qt::CaseInsensitive) == 0) return white();
-  const QColor col = StringToColor(c);
-  return col.isValid() ? col : white();
-}
-
-plat::DbEdit* dbEdit(QWidget* owner, DbQuery& q, const char* name, const char* field, bool hidden = false) {
-  auto* e = new plat::DbEdit(owner);
-  e->setObjectName(name);
-  e->setDataSource(&q);
-  e->setDataField(field);
-  if (hidden) e->setVisible(false);
-  return e;
-}
-
 }  // namespace
-
-// ---------------------------------------------------------------- rules
-
-const QStringList& NazioniCliFor() {
-  static const QStringList names = {
-      "Italia", "Afghanistan", "Albania", "Algeria", "Andorra", "Angola", "Antigua-Barbuda", "Arabia Saudita",
-      "Argentina", "Armenia", "Australia", "Austria", "Azerbaigian", "Bahamas", "Bahrein", "Bangladesh", "Barbados",
-      "Belgio", "Belize", "Benin", "Bhutan", "Bielorussia", "Bolivia", "Bosnia Erzegov.", "Botswana", "Brasile",
-      "Brunei", "Bulgaria", "Burkina Faso", "Burundi", "Cambogia", "Camerun", "Canada", "Capo Verde", "Centrafrica",
-      "Ciad", "Cile", "Cina", "Cipro", "Colombia", "Comore", "Congo", "Congo (RD)", "Corea del Nord",
-      "Corea del Sud", "Costa d'Avorio", "Costa Rica", "Croazia", "Cuba", "Danimarca", "Dominica", "Ecuador",
-      "Egitto", "El Salvador", "Emirati Arabi", "Eritrea", "Estonia", "Eswatini", "Etiopia", "Figi", "Filippine",
-      "Finlandia", "Francia", "Gabon", "Gambia", "Georgia", "Germania", "Ghana", "Giamaica", "Giappone", "Gibuti",
-      "Giordania", "Grecia", "Grenada", "Guatemala", "Guinea", "Guinea Equator.", "Guinea-Bissau", "Guyana", "Haiti",
-      "Honduras", "India", "Indonesia", "Iran", "Iraq", "Irlanda", "Islanda", "Isole Marshall", "Isole Salomone",
-      "Israele", "Kazakistan", "Kenya", "Kirghizistan", "Kiribati", "Kosovo", "Kuwait", "Laos", "Lesotho",
-      "Lettonia", "Libano", "Liberia", "Libia", "Liechtenstein", "Lituania", "Lussemburgo", "Macedonia Nord",
-      "Madagascar", "Malawi", "Malaysia", "Maldive", "Mali", "Malta", "Marocco", "Mauritania", "Mauritius",
-      "Messico", "Micronesia", "Moldavia", "Monaco", "Mongolia", "Montenegro", "Mozambico", "Myanmar", "Namibia",
-      "Nauru", "Nepal", "Nicaragua", "Niger", "Nigeria", "Norvegia", "Nuova Zelanda", "Oman", "Paesi Bassi",
-      "Pakistan", "Palau", "Palestina", "Panama", "Papua N. Guinea", "Paraguay", "Perù", "Polonia", "Portogallo",
-      "Qatar", "Regno Unito", "Rep. Dominicana", "Repubblica Ceca", "Romania", "Ruanda", "Russia",
-      "S. Kitts e Nevis", "Saint Lucia", "Saint Vincent", "Samoa", "San Marino", "São Tomé", "Senegal", "Serbia",
-      "Seychelles", "Sierra Leone", "Singapore", "Siria", "Slovacchia", "Slovenia", "Somalia", "Spagna",
-      "Sri Lanka", "Stati Uniti", "Sudafrica", "Sudan", "Sudan del Sud", "Suriname", "Svezia", "Svizzera",
-      "Tagikistan", "Taiwan", "Tanzania", "Thailandia", "Timor Est", "Togo", "Tonga", "Trinidad-Tobago", "Tunisia",
-      "Turchia", "Turkmenistan", "Tuvalu", "Ucraina", "Uganda", "Ungheria", "Uruguay", "Uzbekistan", "Vanuatu",
-      "Vaticano", "Venezuela", "Vietnam", "Yemen", "Zambia", "Zimbabwe"};
-  return names;
-}
-
-CliForRecord ReadCliFor(DbQuery& q) {
-  CliForRecord r;
-  r.codice = FieldText(q, "CODICE");
-  r.denominazione = FieldText(q, "DENOMINAZIONE");
-  r.tipo = FieldText(q, "TIPO");
-  r.email = FieldText(q, "EMAIL");
-  r.pec = FieldText(q, "PEC");
-  r.codiceSDI = FieldText(q, "CODICE_SDI");
-  r.localita = FieldText(q, "LOCALITA");
-  r.hasAccount = !FieldBlank(q, "ACCOUNT");
-  return r;
-}
-
-QString CliForMissing(const CliForRecord& r, bool paymentShown) {
-  QString lines;
-  auto need = [&](bool missing, const char* line) {
-    if (missing) lines += QString::fromUtf8(line) + "\r\n";
-  };
-  need(r.codice.isEmpty(), "- Codice");
-  need(r.denominazione.isEmpty(), "- Descrizione");
-  need(r.tipo.isEmpty(), "- Tipo");
-  if (r.tipo != "PRI") {
-    need(r.email.isEmpty(), "- EMail");
-    need(r.pec.isEmpty(), "- PEC");
-    need(r.codiceSDI.isEmpty(), "- Codice SDI");
-  }
-  need(!r.hasAccount, "- Account");
-  need(r.localita.isEmpty(), "- Località");
-  need(!paymentShown, "- Tipo Pagamento");
-  return lines;
-}
-
-QString CliForDuplicateOwner(const QString& column, const QString& value, int ownId, const QString& ownShortName) {
-  const QString col = plat::CheckIdent(column);
-  const auto owner = firstOther(" AND " + col + " = :VALORE AND COALESCE(NOME_BREVE, '') <> :NOME_BREVE",
-                                {{"ID", ownId}, {"VALORE", value}, {"NOME_BREVE", ownShortName}});
-  return owner ? (owner->isNull() ? QString("") : *owner) : QString();
-}
-
-QString CliForCodeOwner(const QString& code, int ownId) {
-  const auto owner = firstOther(" AND CODICE = :CODICE", {{"ID", ownId}, {"CODICE", code}});
-  return owner ? (owner->isNull() ? QString("") : *owner) : QString();
-}
-
-QColor DocTypeColor(const QString& tipoDoc) {
-  const QString t = tipoDoc.trimmed();
-  if (t == "FATTURA" || t == "NOTA CREDITO FOR") return StringToColor("clGreen");
-  if (t == "FATTURA FOR" || t == "NOTA CREDITO") return StringToColor("clRed");
-  return StringToColor("clYellow");
-}
-
-void PaintDocCell(plat::GridCell& cell) {
-  const QString title = cell.column.title();
-  QColor c = white();
-  if (title == "Azienda") {
-    c = companyColor(cell);
-  } else if (title == "Pagato") {
-    c = StringToColor("clGreen");
-  } else if (title == "Residuo") {
-    const QVariant r = cell.value("TOT_RESIDUO");
-    c = !r.isNull() && r.toDouble() > 0 ? StringToColor("clRed") : StringToColor("clGreen");
-  } else if (title == "Tipo Doc" || title == "Totale") {
-    c = DocTypeColor(cell.value("TIPO_DOC").toString());
-  }
-  cell.fontColor = c;
-  cell.DefaultDrawColumnCell();
-}
-
-void PaintScadCell(plat::GridCell& cell) {
-  const QString title = cell.column.title();
-  QColor c = white();
-  if (title == "Azienda")
-    c = companyColor(cell);
-  else if (title == QString::fromUtf8("€ Rata"))
-    c = cell.value("DATA_PAGAMENTO").isNull() ? StringToColor("clRed") : StringToColor("clGreen");
-  else if (title == "Data Doc." || title == "N. Doc")
-    c = DocTypeColor(cell.value("TIPO_DOC").toString());
-  cell.fontColor = c;
-  cell.DefaultDrawColumnCell();
-}
-
-bool DeleteCliFor(DbQuery& q) {
-  if (!q.Active() || q.IsEmpty()) return false;
-  const int id = q.FieldByName("ID").asInteger();
-  if (!checkModificabile(id)) return false;
-  try {
-    if (getValueFieldsWhere("COUNT", "ID", "DOCUMENTI_GEST", " AND CLI_FOR = :ID", {{"ID", id}}) > 0) {
-      plat::ShowMessage("ID movimentato.\r\nEliminazione Impossibile.");
-      return false;
-    }
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
-  return DeleteRecordWithFiles(q, "ANACLIFOR", "Il Cliente Fornitore " + q.FieldByName("DENOMINAZIONE").asString());
-}
 
 // ---------------------------------------------------------------- the editor
 
@@ -230,77 +67,49 @@ TfrmCliFor::TfrmCliFor(QWidget* parent)
     : RecordEditor(parent, &MDBData->Q("SQLCliFor")),
       SQLDoc(&MDBData->FDConnection, &MDBData->FDTransaction),
       SQLScadenziario(&MDBData->FDConnection, &MDBData->FDTransaction),
+      ui(new Ui::TfrmCliFor),
       q_(*record()) {
+  ui->setupUi(this);
   setCloseRules({.keepChangesOnNo = true});
-  setObjectName("frmCliFor");
-  setWindowTitle("Anagrafica Clienti e Fornitori");
   setWindowState(FormSize);
   SQLDoc.setSQL(QString::fromUtf8(kSQLDoc));
   SQLScadenziario.setSQL(QString::fromUtf8(kSQLScadenziario));
 
-  eCodice = dbEdit(this, q_, "eCodice", "CODICE");
-  eDenominazione = dbEdit(this, q_, "eDenominazione", "DENOMINAZIONE");
-  eNomeBreve = dbEdit(this, q_, "eNomeBreve", "NOME_BREVE");
-  eNomeBreve->setMaxLength(8);
-  cbTipo = new QComboBox(this);
-  cbTipo->setObjectName("cbTipo");
-  cbTipo->addItems({"FOR", "CLI", "TER", "DIV", "PRI"});
-  cbTipo->setCurrentIndex(-1);
-  eTipo = dbEdit(this, q_, "eTipo", "TIPO", true);
-  eIndirizzo = dbEdit(this, q_, "eIndirizzo", "INDIRIZZO");
-  cbNazione = new QComboBox(this);
-  cbNazione->setObjectName("cbNazione");
+  eCodice = ui->eCodice, eDenominazione = ui->eDenominazione, eNomeBreve = ui->eNomeBreve;
+  cbTipo = ui->cbTipo, eTipo = ui->eTipo, eIndirizzo = ui->eIndirizzo;
+  cbNazione = ui->cbNazione, eNazione = ui->eNazione, lbLocalita = ui->lbLocalita;
+  cbComune = ui->cbComune, eComune = ui->eComune, lbCAP = ui->lbCAP, eCAP = ui->eCAP;
+  lbProvincia = ui->lbProvincia, eProvincia = ui->eProvincia, ePiva = ui->ePiva, eCF = ui->eCF;
+  eAttivo = ui->eAttivo, eDenominazioneDD = ui->eDenominazioneDD, eIndirizzoDD = ui->eIndirizzoDD;
+  eCAPDD = ui->eCAPDD, eLocalitaDD = ui->eLocalitaDD, eProvinciaDD = ui->eProvinciaDD;
+  eReferente = ui->eReferente, eTelefono = ui->eTelefono, eCell = ui->eCell, eEmail = ui->eEmail;
+  ePEC = ui->ePEC, eCodiceSDI = ui->eCodiceSDI, mNote = ui->mNote, cbPagamento = ui->cbPagamento;
+  eBanca = ui->eBanca, eFiliale = ui->eFiliale, eIBAN = ui->eIBAN, eSconto = ui->eSconto;
+  pgRiepiolgo = ui->pgRiepiolgo, dbgDoc = ui->dbgDoc, dbgScad = ui->dbgScad;
+  btConferma = ui->btConferma, btAnnulla = ui->btAnnulla;
+
+  BindEdits(q_, {{eCodice, "CODICE"}, {eDenominazione, "DENOMINAZIONE"}, {eNomeBreve, "NOME_BREVE"},
+                 {eTipo, "TIPO"}, {eIndirizzo, "INDIRIZZO"}, {eNazione, "NAZIONE"}, {eComune, "LOCALITA"},
+                 {eCAP, "CAP"}, {eProvincia, "PROVINCIA"}, {ePiva, "PARTITA_IVA"}, {eCF, "CODICE_FISCALE"},
+                 {eAttivo, "ATTIVO"}, {eDenominazioneDD, "DENOMINAZIONE_DD"}, {eIndirizzoDD, "INDIRIZZO_DD"},
+                 {eCAPDD, "CAP_DD"}, {eLocalitaDD, "LOCALITA_DD"}, {eProvinciaDD, "PROVINCIA_DD"},
+                 {eReferente, "REFERENTE"}, {eTelefono, "TELEFONO"}, {eCell, "CELL"}, {eEmail, "EMAIL"},
+                 {ePEC, "PEC"}, {eCodiceSDI, "CODICE_SDI"}, {eBanca, "BANCA"}, {eFiliale, "FILIALE"},
+                 {eIBAN, "IBAN"}, {eSconto, "PERC_SCONTO"}});
+  mNote->setDataSource(&q_);
+  mNote->setDataField("NOTE");
   cbNazione->addItems(NazioniCliFor());
   cbNazione->setCurrentIndex(-1);
-  eNazione = dbEdit(this, q_, "eNazione", "NAZIONE", true);
-  lbLocalita = new QLabel("Località", this);
-  lbLocalita->setObjectName("lbLocalita");
-  cbComune = new plat::DbLookupCombo(this);
-  cbComune->setObjectName("cbComune");
   cbComune->setKeyField("DENOMINAZIONE");
   cbComune->setListField("DENOMINAZIONE");
   if (MDBData->hasQuery("SQLComuni_IT")) cbComune->setListSource(&MDBData->Q("SQLComuni_IT"));
   cbComune->setDataSource(&q_);
   cbComune->setDataField("LOCALITA");
-  eComune = dbEdit(this, q_, "eComune", "LOCALITA");
-  lbCAP = new QLabel("CAP", this);
-  lbCAP->setObjectName("lbCAP");
-  eCAP = dbEdit(this, q_, "eCAP", "CAP");
-  eCAP->setEnabled(false);
-  lbProvincia = new QLabel("Prov.", this);
-  lbProvincia->setObjectName("lbProvincia");
-  eProvincia = dbEdit(this, q_, "eProvincia", "PROVINCIA");
-  eProvincia->setReadOnly(true);
-  ePiva = dbEdit(this, q_, "ePiva", "PARTITA_IVA");
-  eCF = dbEdit(this, q_, "eCF", "CODICE_FISCALE");
-  eAttivo = dbEdit(this, q_, "eAttivo", "ATTIVO", true);
-  eDenominazioneDD = dbEdit(this, q_, "eDenominazioneDD", "DENOMINAZIONE_DD");
-  eIndirizzoDD = dbEdit(this, q_, "eIndirizzoDD", "INDIRIZZO_DD");
-  eCAPDD = dbEdit(this, q_, "eCAPDD", "CAP_DD");
-  eLocalitaDD = dbEdit(this, q_, "eLocalitaDD", "LOCALITA_DD");
-  eProvinciaDD = dbEdit(this, q_, "eProvinciaDD", "PROVINCIA_DD");
-  eReferente = dbEdit(this, q_, "eReferente", "REFERENTE");
-  eTelefono = dbEdit(this, q_, "eTelefono", "TELEFONO");
-  eCell = dbEdit(this, q_, "eCell", "CELL");
-  eEmail = dbEdit(this, q_, "eEmail", "EMAIL");
-  ePEC = dbEdit(this, q_, "ePEC", "PEC");
-  eCodiceSDI = dbEdit(this, q_, "eCodiceSDI", "CODICE_SDI");
-  mNote = new plat::DbMemo(this);
-  mNote->setObjectName("mNote");
-  mNote->setDataSource(&q_);
-  mNote->setDataField("NOTE");
-  cbPagamento = new plat::DbLookupCombo(this);
-  cbPagamento->setObjectName("cbPagamento");
   cbPagamento->setKeyField("ID");
   cbPagamento->setListField("DESCRIZIONE");
   if (MDBData->hasQuery("SQLPagamenti")) cbPagamento->setListSource(&MDBData->Q("SQLPagamenti"));
   cbPagamento->setDataSource(&q_);
   cbPagamento->setDataField("PAGAMENTO");
-  eBanca = dbEdit(this, q_, "eBanca", "BANCA");
-  eFiliale = dbEdit(this, q_, "eFiliale", "FILIALE");
-  eIBAN = dbEdit(this, q_, "eIBAN", "IBAN");
-  eSconto = dbEdit(this, q_, "eSconto", "PERC_SCONTO");
-  eSconto->setMaxLength(2);
   InstallFloatKeyFilter(eSconto);
   for (QLineEdit* e : {static_cast<QLineEdit*>(eCodice), static_cast<QLineEdit*>(eDenominazione),
                        static_cast<QLineEdit*>(eNomeBreve)})
@@ -308,83 +117,16 @@ TfrmCliFor::TfrmCliFor(QWidget* parent)
   ForceLowerCase(eEmail);
   ForceLowerCase(ePEC);
 
-  pgRiepiolgo = new QTabWidget(this);
-  pgRiepiolgo->setObjectName("pgRiepiolgo");
-  dbgDoc = new plat::DbGrid(pgRiepiolgo);
-  dbgDoc->setObjectName("dbgDoc");
   dbgDoc->setDataSource(&SQLDoc);
   dbgDoc->setColumns({"NOME_AZ", "DATA_DOC", "NUMERO_DOC", "TIPO_DOC", "TOTALE_DOCUMENTO", "TOT_PAGATO", "TOT_RESIDUO"},
                      {"Azienda", "Data Doc", "N. Doc.", "Tipo Doc", "Totale", "Pagato", "Residuo"});
   dbgDoc->setOnDrawColumnCell(PaintDocCell);
-  dbgScad = new plat::DbGrid(pgRiepiolgo);
-  dbgScad->setObjectName("dbgScad");
   dbgScad->setDataSource(&SQLScadenziario);
   dbgScad->setColumns(
       {"NOME_AZ", "DATA_DOC", "NUMERO_DOC", "NUMERO_RATA", "DATA_SCADENZA", "DATA_PAGAMENTO", "IMPORTO_RATA"},
       {"Azienda", "Data Doc.", "N. Doc", "N. Rata", "Scadenza", "Pagata", QString::fromUtf8("€ Rata")});
   dbgScad->setOnDrawColumnCell(PaintScadCell);
-  pgRiepiolgo->addTab(dbgDoc, "FATTURE");
-  pgRiepiolgo->addTab(dbgScad, "SCADENZIARIO");
 
-  btConferma = new QPushButton("Conferma", this);
-  btConferma->setObjectName("btConferma");
-  btAnnulla = new QPushButton("Annulla", this);
-  btAnnulla->setObjectName("btAnnulla");
-
-  auto* grid = new QGridLayout;
-  int r = 0;
-  auto row = [&](const QString& caption, QWidget* w, const QString& caption2 = {}, QWidget* w2 = nullptr) {
-    grid->addWidget(new QLabel(caption, this), r, 0);
-    grid->addWidget(w, r, 1);
-    if (w2) {
-      grid->addWidget(new QLabel(caption2, this), r, 2);
-      grid->addWidget(w2, r, 3);
-    }
-    ++r;
-  };
-  row("Codice", eCodice, "Tipo", cbTipo);
-  row("Denominazione", eDenominazione, "Nome Breve", eNomeBreve);
-  row("Indirizzo", eIndirizzo, "Nazione", cbNazione);
-  grid->addWidget(lbLocalita, r, 0);
-  auto* loc = new QHBoxLayout;
-  loc->addWidget(cbComune, 1);
-  loc->addWidget(eComune, 1);
-  grid->addLayout(loc, r, 1);
-  grid->addWidget(lbProvincia, r, 2);
-  auto* provCap = new QHBoxLayout;
-  provCap->addWidget(eProvincia);
-  provCap->addWidget(lbCAP);
-  provCap->addWidget(eCAP);
-  grid->addLayout(provCap, r++, 3);
-  row("Partita Iva", ePiva, "Codice Fiscale - CUAA", eCF);
-  row("Referente", eReferente, "Telefono", eTelefono);
-  row("Cellulare", eCell, "EMail", eEmail);
-  row("PEC", ePEC, "Codice SDI", eCodiceSDI);
-  row("Pagamento", cbPagamento, "% Sconto", eSconto);
-  row("Banca", eBanca, "Filiale", eFiliale);
-  row("IBAN", eIBAN);
-  row("Destinazione", eDenominazioneDD, "Indirizzo", eIndirizzoDD);
-  row("Località", eLocalitaDD, "Prov.", eProvinciaDD);
-  row("CAP", eCAPDD);
-  row("Note", mNote);
-  auto* hidden = new QHBoxLayout;
-  for (QWidget* w : {eTipo, eNazione, eAttivo}) hidden->addWidget(w);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btConferma);
-  buttons->addWidget(btAnnulla);
-  auto* lay = new QVBoxLayout(this);
-  lay->addLayout(grid);
-  lay->addLayout(hidden);
-  lay->addWidget(pgRiepiolgo, 1);
-  lay->addLayout(buttons);
-
-  // Tab goes row by row as the fields are laid out; it leaves the notes.
-  mNote->setTabChangesFocus(true);
-  SetTabChain({eCodice, cbTipo, eDenominazione, eNomeBreve, eIndirizzo, cbNazione, cbComune, eComune, eProvincia,
-               eCAP, ePiva, eCF, eReferente, eTelefono, eCell, eEmail, ePEC, eCodiceSDI, cbPagamento, eSconto,
-               eBanca, eFiliale, eIBAN, eDenominazioneDD, eIndirizzoDD, eLocalitaDD, eProvinciaDD, eCAPDD, mNote,
-               pgRiepiolgo, btConferma, btAnnulla});
   connect(btConferma, &QPushButton::clicked, this, &QDialog::accept);
   connect(btAnnulla, &QPushButton::clicked, this, &QDialog::reject);
   connect(cbTipo, &QComboBox::activated, this, &TfrmCliFor::cbTipoSelect);
@@ -397,6 +139,8 @@ TfrmCliFor::TfrmCliFor(QWidget* parent)
   connect(dbgScad, &QAbstractItemView::doubleClicked, this,
           [this](const QModelIndex& i) { previewDocument(SQLScadenziario, i.row()); });
 }
+
+TfrmCliFor::~TfrmCliFor() = default;
 
 void TfrmCliFor::previewDocument(DbQuery& list, int row) {
   const int col = list.fieldIndex("NUMERO_DOC_INTERNO");

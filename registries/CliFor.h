@@ -7,11 +7,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <memory>
 
 #include "DbEdits.h"
 #include "DbGrid.h"
 #include "DbQuery.h"
 #include "RecordEditor.h"
+
+namespace Ui {
+class TfrmCliFor;
+}
 
 // ---- rules
 
@@ -51,6 +56,7 @@ class TfrmCliFor : public RecordEditor {
   Q_OBJECT
  public:
   explicit TfrmCliFor(QWidget* parent = nullptr);
+  ~TfrmCliFor() override;
 
   plat::DbEdit* eCodice;
   plat::DbEdit* eDenominazione;
@@ -116,5 +122,6 @@ class TfrmCliFor : public RecordEditor {
   // The accounting document of a row, in the print preview.
   void previewDocument(plat::DbQuery& list, int row);
 
+  std::unique_ptr<Ui::TfrmCliFor> ui;
   plat::DbQuery& q_;
 };

@@ -8,9 +8,9 @@
 #include "CliFor.h"
 #include "DBData.h"
 #include "Messages.h"
+#include "RecordEditor.h"
 #include "TipoLavo.h"
 
-using plat::DbError;
 using plat::DbNavigator;
 using plat::DbQuery;
 
@@ -20,12 +20,10 @@ TfrmElencoAnagrafica::TfrmElencoAnagrafica(QWidget* parent, DbQuery& q, Registry
   setWindowTitle(reg_.title);
   setWindowState(FormSize);
   resize(900, 500);
-  try {
+  RecordEditor::Guard([this] {
     q_.Close();
     CustomOpenQuery(q_);
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
   grid = new plat::DbGrid(this);
   grid->setObjectName(reg_.gridName);
   grid->setDataSource(&q_);
@@ -57,25 +55,13 @@ bool TfrmElencoAnagrafica::beforeAction(DbNavigator::Btn b) {
 }
 
 void TfrmElencoAnagrafica::insertRecord() {
-  try {
-    q_.Insert();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return;
-  }
-  OpenForm(reg_.editor, grid, this);
+  if (RecordEditor::Guard([this] { q_.Insert(); })) OpenForm(reg_.editor, grid, this);
 }
 
 void TfrmElencoAnagrafica::editRecord() {
   if (!q_.Active() || q_.IsEmpty()) return;
   if (reg_.mayEdit && !reg_.mayEdit(q_)) return;
-  try {
-    q_.Edit();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return;
-  }
-  OpenForm(reg_.editor, grid, this);
+  if (RecordEditor::Guard([this] { q_.Edit(); })) OpenForm(reg_.editor, grid, this);
 }
 
 void TfrmElencoAnagrafica::deleteRecord() {

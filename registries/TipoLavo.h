@@ -126,6 +126,8 @@ class TfrmTipoLavo : public RecordEditor {
 
  private:
   void setFlag(const QString& field, bool on);
+  // A type no longer asked for: emptied in the record and in its combo.
+  void clearType(const char* field, QComboBox* cb);
   void showAttrezza(bool on);
   void showProd(bool on);
   void showOre();

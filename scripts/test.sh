@@ -24,7 +24,13 @@ if start_firebird_server; then
     export SOLVARTA_TEST_FB_DIR=/var/lib/firebird/3.0/data
     echo "== server Firebird su 127.0.0.1:3050"
   fi
-else
+fi
+if [ -z "${SOLVARTA_TEST_FB_HOST:-}" ]; then
+  # On CI a skipped network test would read as a pass.
+  if [ "${CI:-}" = "true" ]; then
+    echo "== ERRORE: server Firebird non disponibile su 127.0.0.1:3050 (o password SYSDBA non leggibile): i test di rete non possono girare" >&2
+    exit 1
+  fi
   echo "== server Firebird non avviato: i test di rete saranno saltati"
 fi
 

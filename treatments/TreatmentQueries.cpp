@@ -60,8 +60,8 @@ void RegisterTreatments() {
       {.name = "SQLTrattamenti",
        .sql = "SELECT t.*, " + meseBreve("t.DATA") + " AS NOME_MESE, az.COLORE" + productColumns("t") + ", " +
               doseHaMx("t", "DOUBLE PRECISION") + " AS DOSE_HA_MX FROM TRATTAMENTI t" + productJoins("t") +
-              " WHERE t.ACCOUNT = :ACCOUNT ORDER BY t.DATA DESC, t.ID DESC",
-       .updateTable = "TRATTAMENTI", .generator = "GEN_TRATTAMENTI_ID"},
+              " WHERE t.ACCOUNT = :ACCOUNT",
+       .updateTable = "TRATTAMENTI", .generator = "GEN_TRATTAMENTI_ID", .indexFieldNames = "DATA:D;ID:D"},
       {.name = "SQLTrattamenti_Program",
        .sql = "SELECT p.*, " + meseBreve("p.DATA") + " AS MESE_NOME, COALESCE(az.COLORE, m.COLORE) AS COLORE" +
               productColumns("p") + ", " + doseHaMx("p", "DECIMAL(18,2)") +
@@ -71,8 +71,9 @@ void RegisterTreatments() {
               " AS TEMPO_DI_COPERTURA FROM TRATTAMENTI_PROG p" +
               productJoins("p") +
               " LEFT JOIN TIPO_TRATTAMENTO m ON m.ID = p.TIPO_TRATTAMENTO AND m.ACCOUNT = p.ACCOUNT"
-              " WHERE p.ACCOUNT = :ACCOUNT ORDER BY p.DATA DESC, p.AZIENDA, p.ID",
-       .updateTable = "TRATTAMENTI_PROG", .generator = "GEN_TRATTAMENTI_PROG_ID"},
+              " WHERE p.ACCOUNT = :ACCOUNT",
+       .updateTable = "TRATTAMENTI_PROG", .generator = "GEN_TRATTAMENTI_PROG_ID",
+       .indexFieldNames = "DATA:D;AZIENDA;ID"},
       {.name = "SQLFItofarmaci", .sql = "SELECT * FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE, ID",
        .updateTable = "FITOFARMACI", .generator = "GEN_FITOFARMACI_ID"},
       {.name = "SQLFitoTC",

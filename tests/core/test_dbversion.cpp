@@ -71,26 +71,11 @@ class DbVersion : public testsupport::CoreTest {
     ConnectLocal(data->FDConnectionCOMUNI, CopyTemplate(dir, "comuni.fdb"));
   }
 
-  // Switches the main connection to a copy of a database upgraded once per
-  // process: most checks only need the current schema, not the upgrade.
+  // Switches the main connection to a copy of the upgraded main template:
+  // most checks only need the current schema, not the upgrade.
   void UseUpgraded() {
-    static QTemporaryDir cache;
-    static QString upgraded;
-    if (upgraded.isEmpty()) {
-      const QString p = CopyTemplate(cache, "main.fdb", "main_upgraded.fdb");
-      main().Disconnect();
-      ConnectLocal(main(), p);
-      AccountUtente = 100;
-      UpdateDatabaseSchema();
-      ASSERT_EQ(LastSchemaUpgrade().statementsFailed, 0);
-      main().Disconnect();
-      upgraded = p;
-    }
     main().Disconnect();
-    const QString copy = dir.filePath("main_upgraded.fdb");
-    ASSERT_TRUE(QFile::copy(upgraded, copy));
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    ConnectLocal(main(), copy);
+    ConnectLocal(main(), CopyTemplate(dir, "main-upgraded.fdb", "main_upgraded.fdb"));
   }
 
   std::vector<LogRow> Log() {

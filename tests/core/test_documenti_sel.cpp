@@ -414,4 +414,24 @@ TEST(DocumentiSelRules, SupplierInTheDescriptionAndMissingData) {
   EXPECT_FALSE(TipoConRata(33));
 }
 
+TEST_F(DocumentiSelTest, TabFollowsTheLayoutWithOrWithoutTheInstalmentDate) {
+  const QStringList head = {"cbTipoDoc", "eDescrizione", "dtpDataScadDocumento"};
+  const QStringList tail = {"eImporto", "cbFornitore", "eNote", "eFormatoFile", "btCaricaDoc", "Button2", "Button1"};
+  const struct {
+    const char* table;
+    QStringList rata;
+  } cases[] = {{"OPERATORI", {}}, {"PODERE", {"dtpDataScadRata"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    openFor(c.table, 77);
+    insertLikeTheOpener(501, c.table);
+    TfrmDocumentiSel f;
+    f.lbTable->setText(c.table);
+    f.show();
+    EXPECT_EQ(testsupport::Joined(testsupport::TabChain(&f, f.cbTipoDoc)),
+              testsupport::Joined(head + c.rata + tail));
+    q->Cancel();
+  }
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPrintPreviewDialog>
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include "DBData.h"
@@ -36,6 +38,32 @@ int PdfImageCount(const QString& pdf) {
   for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
     if (line.simplified().section(' ', 2, 2) == "image") ++n;
   return n;
+}
+
+struct PdfWord {
+  QString text;
+  int page;
+  QRectF box;
+};
+
+// Every word of a PDF with its box, as pdftotext -bbox reads them.
+QList<PdfWord> PdfWords(const QString& pdf) {
+  QProcess p;
+  p.start("pdftotext", {"-bbox", pdf, "-"});
+  p.waitForFinished(60000);
+  static const QRegularExpression word(
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  QList<PdfWord> words;
+  int page = 0;
+  for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
+    if (line.contains("<page ")) ++page;
+    const auto m = word.match(line);
+    if (!m.hasMatch()) continue;
+    const QPointF tl(m.captured(1).toDouble(), m.captured(2).toDouble());
+    const QPointF br(m.captured(3).toDouble(), m.captured(4).toDouble());
+    words.append({m.captured(5), page, QRectF(tl, br)});
+  }
+  return words;
 }
 
 // The first line from `from` holding every piece (runs of blanks count as one).
@@ -301,6 +329,36 @@ TEST_F(PrintDocGestTest, PreviewShowsTheDocumentOnScreen) {
   PrintDocGest("P-1", {}, {}, "TRUE", "FALSE");
   EXPECT_TRUE(shown);
   EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+}
+
+// No text of the printed document is drawn over another, with a total in the
+// millions and every other amount as wide as its column holds.
+TEST_F(PrintDocGestTest, NoWordIsDrawnOverAnother) {
+  addDoc(100, "2026-FT-9", "FATTURA", 9,
+         {{"VINO75", 20000, 35, 22}, {"TRASP", 1, 950, 22}, {"FERTI", 300, 1250, 4}, {"Noleggio", 20, 800, 22, 501}});
+  addRata(100, "2026-FT-9", QDate(2026, 4, 30), 200000);
+  addRata(100, "2026-FT-9", QDate(2026, 5, 31), 1064679);
+  for (const QString templ : {"DocumentoContabile.rtm", "DocumentoContabileFor.rtm"}) {
+    const QString text = print("2026-FT-9", "FALSE", "ft9.pdf", templ);
+    ASSERT_TRUE(text.contains("1.264.679,00")) << text.toStdString();
+
+    const QList<PdfWord> words = PdfWords(pdf);
+    ASSERT_GT(words.size(), 50);
+    // Words drawn into each other read as one.
+    QStringList texts;
+    for (const PdfWord& w : words) texts << w.text;
+    EXPECT_TRUE(texts.contains("DOCUMENTO")) << templ.toStdString();
+    EXPECT_TRUE(texts.contains("1.264.679,00")) << templ.toStdString();
+    // Boxes of words on adjacent lines may touch: a shared strip under a point is no overlap.
+    for (int i = 0; i < words.size(); ++i)
+      for (int j = i + 1; j < words.size(); ++j) {
+        if (words[i].page != words[j].page) continue;
+        const QRectF both = words[i].box.intersected(words[j].box);
+        EXPECT_FALSE(both.width() > 1.0 && both.height() > 1.0)
+            << templ.toStdString() << ": \"" << words[i].text.toStdString() << "\" and \""
+            << words[j].text.toStdString() << "\" overlap";
+      }
+  }
 }
 
 TEST(PrintDocGestPieces, InstalmentsAndVatTexts) {

@@ -1,8 +1,7 @@
 #pragma once
-// The land registry's fixture: the data module on an upgraded copy of the
-// main template (upgraded once per process), the municipalities database, the
-// program's folders and web host of the web fixture, and helpers that write
-// rows of two accounts.
+// The land registry's fixture: the data module on a copy of the upgraded main
+// template, the municipalities database, the program's folders and web host of
+// the web fixture, and helpers that write rows of two accounts.
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -36,24 +35,10 @@ class LandTest : public testsupport::WebTest {
     WebTest::TearDown();
   }
 
-  // The main connection on a copy of a main database upgraded once per process.
+  // The main connection on a copy of the upgraded main template.
   void UseUpgradedMain() {
-    static QTemporaryDir cache;
-    static QString upgraded;
-    if (upgraded.isEmpty()) {
-      const QString p = CopyTemplate(cache, "main.fdb", "main_land.fdb");
-      main().Disconnect();
-      ConnectLocal(main(), p);
-      UpdateDatabaseSchema();
-      ASSERT_EQ(LastSchemaUpgrade().statementsFailed, 0);
-      main().Disconnect();
-      upgraded = p;
-    }
     main().Disconnect();
-    const QString copy = dir.filePath("main_land.fdb");
-    ASSERT_TRUE(QFile::copy(upgraded, copy));
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    ConnectLocal(main(), copy);
+    ConnectLocal(main(), CopyTemplate(dir, "main-upgraded.fdb", "main_land.fdb"));
     AccountUtente = 100;
   }
 

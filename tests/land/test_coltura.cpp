@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <functional>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -16,6 +17,43 @@ using testsupport::Exec;
 using plat::DbQuery;
 
 namespace {
+
+TEST(VarietyRules, MissingInvalidAndFittingValues) {
+  const VarietyRecord full{true, 3, "NERO D'AVOLA N.", "VCR 2", "85"};
+  EXPECT_EQ(MissingVarietyInfo(full), "");
+  EXPECT_EQ(MissingVarietyInfo(VarietyRecord()), "- Account\r\n- Tipo Coltura\r\n- Varietà Coltura\r\n");
+
+  const QString long129(129, 'X');
+  const struct {
+    const char* what;
+    std::function<void(VarietyRecord&)> change;
+    int same;
+    bool fits;
+    QString invalid;
+  } cases[] = {
+      {"complete", [](VarietyRecord&) {}, 0, true, ""},
+      {"longest name and code", [](VarietyRecord& r) { r.nome = QString(128, 'N'), r.codiceNazionale = "12345678"; },
+       0, true, ""},
+      {"name too long", [&](VarietyRecord& r) { r.nome = long129; }, 0, false,
+       "- Varietà Coltura: massimo 128 caratteri\r\n"},
+      {"clone too long", [&](VarietyRecord& r) { r.clone = long129; }, 0, false, "- Clone: massimo 128 caratteri\r\n"},
+      {"code too long", [](VarietyRecord& r) { r.codiceNazionale = "123456789"; }, 0, false,
+       "- Codice Nazionale: massimo 8 caratteri\r\n"},
+      {"same variety and clone", [](VarietyRecord&) {}, 1, true,
+       "- Varietà Coltura: \"NERO D'AVOLA N. VCR 2\" è già presente nel Tipo Coltura\r\n"},
+      {"same variety without clone", [](VarietyRecord& r) { r.clone.clear(); }, 1, true,
+       "- Varietà Coltura: \"NERO D'AVOLA N.\" è già presente nel Tipo Coltura\r\n"},
+      {"too long is said once, not as a duplicate", [&](VarietyRecord& r) { r.clone = long129; }, 1, false,
+       "- Clone: massimo 128 caratteri\r\n"},
+      {"no crop type, no duplicate", [](VarietyRecord& r) { r.tipoColtura = 0; }, 1, true, ""},
+  };
+  for (const auto& c : cases) {
+    VarietyRecord r = full;
+    c.change(r);
+    EXPECT_EQ(VarietyTextsFit(r), c.fits) << c.what;
+    EXPECT_EQ(InvalidVarietyValues(r, c.same), c.invalid) << c.what;
+  }
+}
 
 class ColturaTest : public LandTest {
  protected:
@@ -275,6 +313,18 @@ TEST_F(VarietaListTest, TheOpenersShowTheirWindows) {
       },
       [&] { OpenFasiFenologicheWindow(nullptr); });
   EXPECT_EQ(msgs.last(), "Vuoi SALVARE le Fasi Fenologiche Inserite/Modificate? ");
+}
+
+TEST_F(ColturaTest, TabFollowsTheLayout) {
+  AddVariety(20, 100, 3, "NERO D'AVOLA N.", "VCR 2", "85");
+  OpenVarieties(3);
+  ASSERT_TRUE(q->Locate("ID", 20));
+  TfrmColtura f;
+  f.show();
+  EXPECT_EQ(testsupport::Joined(testsupport::TabChain(&f, child<QWidget>(&f, "cbTipoColtura"))),
+            testsupport::Joined({"cbTipoColtura", "cbVarietaColtura", "eVarietaColtura", "eCodNazionale", "cbClone",
+                                 "eClone", "eAccountColtura", "Button2", "Button1"}));
+  f.Button1Click();
 }
 
 }  // namespace

@@ -455,4 +455,35 @@ TEST_F(FasiTest, APhasePictureGoesToTheGalleryAlsoForTheCommonCropWhenAsked) {
   w.close();
 }
 
+TEST_F(FasiTest, TabFollowsThePhasesOnScreen) {
+  TfrmFasiFenologiche w;
+  w.frmSTATO = "INSERIMENTO";
+  w.show();
+  const QStringList first = {"eF1", "dtpADataF1", "btLoadImgF1"};
+  const struct {
+    std::function<void()> step;
+    QStringList chain;
+  } steps[] = {
+      {[] {}, {"cbTipoColtura"}},
+      {[&] {
+         msgs.dialogAnswers << plat::mbNo;
+         choose(child<QComboBox>(&w, "cbTipoColtura"), "0003-VITE");
+       },
+       QStringList{"cbTipoColtura"} + first},
+      {[&] { child<QLineEdit>(&w, "eF1")->setText("RIPOSO"); }, QStringList{"cbTipoColtura", "btInsMod"} + first},
+      {[&] { setEnd(&w, 1, QDate(year, 2, 28)); },
+       QStringList{"cbTipoColtura", "btInsMod"} + first +
+           QStringList{"eF2", "dtpADataF2", "btLoadImgF2", "btEliminaF2"}},
+  };
+  int n = 0;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(n++);
+    s.step();
+    EXPECT_EQ(testsupport::Joined(testsupport::TabChain(&w, child<QWidget>(&w, "cbTipoColtura"))),
+              testsupport::Joined(s.chain));
+  }
+  msgs.dialogAnswers << plat::mbNo;
+  w.close();
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <cmath>
+#include <functional>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -76,6 +78,77 @@ TEST(PlantDensity, CountsPerHectare) {
 }
 
 // ------------------------------------------------------------ the editor
+
+CropTypeRecord CompleteCropType() {
+  CropTypeRecord r;
+  r.nome = "VITE";
+  r.superficie = "COLTIVATA";
+  r.tipoImpianto = "RETTANGOLO";
+  r.sestoImp = "TRUE";
+  r.hasAccount = true;
+  r.layout.plantSpacing = 110;
+  r.layout.rowSpacing = 290;
+  return r;
+}
+
+TEST(CropTypeRules, MissingLinesOfTheRecord) {
+  const struct {
+    const char* what;
+    std::function<void(CropTypeRecord&)> change;
+    bool common, area;
+    QString lines;
+  } cases[] = {
+      {"complete", [](CropTypeRecord&) {}, true, true, ""},
+      {"no choices", [](CropTypeRecord&) {}, false, false, "- Tipo di Coltura Comune\r\n- Tipo di Superficie\r\n"},
+      {"layout on, no spacings",
+       [](CropTypeRecord& r) { r.tipoImpianto.clear(), r.layout = PlantingLayout(); }, true, true,
+       "- Tipo di Impianto\r\n- Distanza tra Filari\r\n- Distanza tra le Piante\r\n"},
+      {"layout on in lower case", [](CropTypeRecord& r) { r.sestoImp = "true", r.layout.rowSpacing.reset(); }, true,
+       true, "- Distanza tra Filari\r\n"},
+      {"layout off needs no spacings",
+       [](CropTypeRecord& r) { r.sestoImp = "FALSE", r.tipoImpianto.clear(), r.layout = PlantingLayout(); }, true,
+       true, ""},
+      {"no name, area basis, account",
+       [](CropTypeRecord& r) { r.nome.clear(), r.superficie.clear(), r.hasAccount = false; }, true, true,
+       "- Descrizione\r\n- Tipo Superficie\r\n- Account\r\n"},
+  };
+  for (const auto& c : cases) {
+    CropTypeRecord r = CompleteCropType();
+    c.change(r);
+    EXPECT_EQ(MissingCropTypeInfo(r, c.common, c.area), c.lines) << c.what;
+  }
+}
+
+TEST(CropTypeRules, InvalidValuesOfTheRecord) {
+  const QString nome128(128, 'A');
+  const struct {
+    const char* what;
+    std::function<void(CropTypeRecord&)> change;
+    int sameName;
+    QString lines;
+  } cases[] = {
+      {"complete", [](CropTypeRecord&) {}, 0, ""},
+      {"spacings at the limits",
+       [](CropTypeRecord& r) { r.layout.plantSpacing = 1, r.layout.rowSpacing = 10000, r.layout.objectSpacing[1] = 1; },
+       0, ""},
+      {"name fits", [&](CropTypeRecord& r) { r.nome = nome128; }, 0, ""},
+      {"name too long, not also a duplicate", [&](CropTypeRecord& r) { r.nome = nome128 + "B"; }, 1,
+       "- Descrizione: massimo 128 caratteri\r\n"},
+      {"zero and too far", [](CropTypeRecord& r) { r.layout.plantSpacing = 0, r.layout.rowSpacing = 10000.5; }, 0,
+       "- Distanza tra le Piante: da 1 a 10000 cm\r\n- Distanza tra Filari: da 1 a 10000 cm\r\n"},
+      {"negative object spacing", [](CropTypeRecord& r) { r.layout.objectSpacing[2] = -5; }, 0,
+       "- Distanza 3: da 1 a 10000 cm\r\n"},
+      {"not a number", [](CropTypeRecord& r) { r.layout.objectSpacing[0] = std::nan(""); }, 0,
+       "- Distanza 1: da 1 a 10000 cm\r\n"},
+      {"name taken", [](CropTypeRecord&) {}, 1, "- Descrizione: esiste già un Tipo Coltura \"VITE\"\r\n"},
+      {"no name is no duplicate", [](CropTypeRecord& r) { r.nome.clear(); }, 3, ""},
+  };
+  for (const auto& c : cases) {
+    CropTypeRecord r = CompleteCropType();
+    c.change(r);
+    EXPECT_EQ(InvalidCropTypeValues(r, c.sameName), c.lines) << c.what;
+  }
+}
 
 class TipoColturaTest : public LandTest {
  protected:
@@ -515,6 +588,32 @@ TEST_F(TipoColturaTest, ThePictureGoesToTheGalleryAsPngUnderTheNameItIsReadBy) {
   again.show();
   EXPECT_FALSE(child<QLabel>(&again, "imgColtura")->pixmap().isNull());
   EXPECT_EQ(q->state(), DbQuery::dsBrowse);
+}
+
+TEST_F(TipoColturaTest, TabFollowsTheLayoutAndSkipsWhatIsOff) {
+  q->Insert();
+  TfrmTipoColtura f;
+  f.show();
+  const QStringList tail = {"cbTipoSuperficie", "tsTratta", "cbTipoColturaCOM", "Button2", "Button1"};
+  const QStringList layout = {"eDescrizione", "tsSesto", "cbTipoImpianto", "eDistPiante", "eDistFilari", "eNPiante"};
+  const struct {
+    std::function<void()> step;
+    QStringList chain;
+  } steps[] = {
+      {[] {}, layout + QStringList{"cbDesc1", "eNDesc1", "cbDesc2", "eNDesc2", "cbDesc3", "eNDesc3"} + tail},
+      {[&] { choose(child<QComboBox>(&f, "cbDesc2"), "Paline"); },
+       layout + QStringList{"cbDesc1", "eNDesc1", "cbDesc2", "eDist2", "eNDesc2", "cbDesc3", "eNDesc3"} + tail},
+      {[&] { child<plat::ToggleSwitch>(&f, "tsSesto")->click(); },
+       QStringList{"eDescrizione", "tsSesto", "eNPiante"} + tail},
+  };
+  int n = 0;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(n++);
+    s.step();
+    EXPECT_EQ(testsupport::Joined(testsupport::TabChain(&f, child<QWidget>(&f, "eDescrizione"))),
+              testsupport::Joined(s.chain));
+  }
+  q->Cancel();
 }
 
 }  // namespace

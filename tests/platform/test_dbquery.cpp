@@ -1,12 +1,13 @@
 // The data set against real embedded Firebird files.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include "DbQuery.h"
 #include "DbScript.h"
 #include "QueryModel.h"
-#include "TestSupport.h"
+#include "TestData.h"
 
 using namespace plat;
 using testsupport::ConnectLocal;

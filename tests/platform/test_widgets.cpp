@@ -381,6 +381,66 @@ TEST_F(WidgetTest, BoundMemoCheckBoxAndLookup) {
   EXPECT_EQ(tipo.listValue("DESCRIZIONE").toString(), "DUE");
 }
 
+TEST_F(WidgetTest, BoundComboAndSwitchFollowTheRecordAndWriteOnlyTheUsersChoice) {
+  DbComboBox nome;  // texts that are their own values, with an empty item
+  nome.setItems({"", "VERDI", "BIANCHI"});
+  nome.setDataField("NOME");
+  nome.setDataSource(&q);
+  DbQuery tipi(&conn, &trans);
+  tipi.setSQL("SELECT ID, DESCRIZIONE FROM TIPI WHERE ACCOUNT = 100 ORDER BY ID");
+  tipi.Open();
+  DbComboBox tipo;  // names shown, identifiers written
+  tipo.setItemsFrom(tipi, "ID", "DESCRIZIONE");
+  tipo.setDataField("TIPO");
+  tipo.setDataSource(&q);
+  DbToggleSwitch attivo;
+  attivo.setDataField("ATTIVO");
+  attivo.setDataSource(&q);
+
+  const struct {
+    int nome, tipo;
+    bool attivo;
+  } rows[] = {{1, 0, true}, {2, 1, false}, {-1, -1, true}};  // ROSSI is no item; no type
+  for (const auto& r : rows) {
+    SCOPED_TRACE(q.RecNo());
+    EXPECT_EQ(nome.currentIndex(), r.nome);
+    EXPECT_EQ(tipo.currentIndex(), r.tipo);
+    EXPECT_EQ(attivo.isOn(), r.attivo);
+    q.Next();
+  }
+  EXPECT_EQ(tipo.value(), QVariant());
+
+  // Code that shows something leaves the record alone; the user's choices write.
+  attivo.setOn(false);
+  nome.setCurrentIndex(1);
+  EXPECT_EQ(q.state(), DbQuery::dsBrowse);
+  attivo.setOn(true);
+  attivo.click();
+  EXPECT_EQ(q.state(), DbQuery::dsEdit);
+  tipo.setCurrentIndex(1);
+  emit tipo.activated(1);
+  EXPECT_EQ(tipo.value().toInt(), 2);
+  nome.setCurrentIndex(2);
+  emit nome.activated(2);
+  const int id = q.FieldByName("ID").asInteger();
+  q.Post();
+  const QVariantList got = {Scalar(conn, "SELECT NOME FROM PROVA WHERE ID = ?", {id}),
+                            Scalar(conn, "SELECT TIPO FROM PROVA WHERE ID = ?", {id}),
+                            Scalar(conn, "SELECT ATTIVO FROM PROVA WHERE ID = ?", {id})};
+  EXPECT_EQ(got[0].toString(), "BIANCHI");
+  EXPECT_EQ(got[1].toInt(), 2);
+  EXPECT_EQ(got[2].toString(), "FALSE");
+
+  // The empty item writes null.
+  nome.setCurrentIndex(0);
+  emit nome.activated(0);
+  q.Post();
+  EXPECT_TRUE(Scalar(conn, "SELECT NOME FROM PROVA WHERE ID = ?", {id}).isNull());
+  q.First();
+  EXPECT_EQ(nome.currentText(), "VERDI");
+  EXPECT_TRUE(attivo.isOn());
+}
+
 // ---------------------------------------------------------------- controls
 
 TEST(CheckList, TickedGreyedAndDisabledItems) {
@@ -498,6 +558,56 @@ TEST(EnterAsTab, EnterInAnEditMovesOnMemoKeepsIt) {
   pressKey(memo, Qt::Key_Return);
   EXPECT_EQ(QApplication::focusWidget(), memo);
   EXPECT_EQ(memo->toPlainText(), "\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Controls, SwitchShowsItsOffStateAndTheKeyboardFocus) {
+  QWidget window;
+  auto* lay = new QVBoxLayout(&window);
+  auto* before = new QLineEdit(&window);
+  auto* ts = new ToggleSwitch(&window);
+  lay->addWidget(before);
+  lay->addWidget(ts);
+  window.show();
+  window.activateWindow();
+  QApplication::processEvents();
+  EXPECT_TRUE(ts->focusPolicy() & Qt::TabFocus);
+
+  const QColor background = ts->palette().color(QPalette::Window);
+  auto shot = [&] { return ts->grab().toImage(); };
+  // Pixels clearly darker than the window: an "off" switch must not vanish into it.
+  auto darkPixels = [&](const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (QColor(img.pixel(x, y)).lightness() < background.lightness() - 60) ++n;
+    return n;
+  };
+  ts->setOn(false);
+  const QImage off = shot();
+  ts->setOn(true);
+  const QImage on = shot();
+  EXPECT_NE(off, on);
+  EXPECT_GT(darkPixels(off), 20);
+
+  before->setFocus();
+  QApplication::processEvents();
+  const QImage unfocused = shot();
+  // Tab reaches the switch, and the switch shows it has the focus.
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QApplication::sendEvent(before, &tab);
+  QApplication::processEvents();
+  ASSERT_TRUE(ts->hasFocus());
+  EXPECT_NE(shot(), unfocused);
+  // Space switches it as a click does.
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+  QKeyEvent spaceUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
+  QApplication::sendEvent(ts, &space);
+  QApplication::sendEvent(ts, &spaceUp);
+  EXPECT_FALSE(ts->isOn());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QPlainTextEdit>
+#include <functional>
 
 #include "CliFor.h"
 #include "RegistriesFixture.h"
@@ -29,6 +30,33 @@ TEST(CliForRules, DocumentTypeColours) {
   EXPECT_EQ(DocTypeColor("FATTURA FOR"), StringToColor("clRed"));
   EXPECT_EQ(DocTypeColor("NOTA CREDITO"), StringToColor("clRed"));
   EXPECT_EQ(DocTypeColor("DDT"), StringToColor("clYellow"));
+}
+
+TEST(CliForRules, MissingLinesOfTheRecord) {
+  CliForRecord full{"FOR0001", "ROSSI SRL", "FOR", "a@b.it", "a@pec.it", "ABC1234", "Siena", true};
+  const struct {
+    const char* what;
+    std::function<void(CliForRecord&)> change;
+    bool paymentShown;
+    QString lines;
+  } cases[] = {
+      {"complete", [](CliForRecord&) {}, true, ""},
+      {"no payment term", [](CliForRecord&) {}, false, "- Tipo Pagamento\r\n"},
+      {"a company needs its mail and SDI code",
+       [](CliForRecord& r) { r.email.clear(), r.pec.clear(), r.codiceSDI.clear(); }, true,
+       "- EMail\r\n- PEC\r\n- Codice SDI\r\n"},
+      {"a private person does not",
+       [](CliForRecord& r) { r.tipo = "PRI", r.email.clear(), r.pec.clear(), r.codiceSDI.clear(); }, true, ""},
+      {"no account", [](CliForRecord& r) { r.hasAccount = false; }, true, "- Account\r\n"},
+      {"nothing", [](CliForRecord& r) { r = CliForRecord(); }, false,
+       "- Codice\r\n- Descrizione\r\n- Tipo\r\n- EMail\r\n- PEC\r\n- Codice SDI\r\n- Account\r\n- Località\r\n"
+       "- Tipo Pagamento\r\n"},
+  };
+  for (const auto& c : cases) {
+    CliForRecord r = full;
+    c.change(r);
+    EXPECT_EQ(CliForMissing(r, c.paymentShown), c.lines) << c.what;
+  }
 }
 
 class CliForTest : public regtest::RegistriesTest {
@@ -432,6 +460,46 @@ TEST_F(CliForTest, TabReachesEveryFieldAndNoEditIsSquashed) {
     EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance("0000")) << e->objectName().toStdString();
   }
   q->Cancel();
+}
+
+TEST_F(CliForTest, TabFollowsTheLayoutForAnItalianAndAForeignAddress) {
+  const QStringList head = {"eCodice", "cbTipo", "eDenominazione", "eNomeBreve", "eIndirizzo", "cbNazione"};
+  const QStringList tail = {"ePiva",        "eCF",          "eReferente",       "eTelefono",    "eCell",
+                            "eEmail",       "ePEC",         "eCodiceSDI",       "cbPagamento",  "eSconto",
+                            "eBanca",       "eFiliale",     "eIBAN",            "eDenominazioneDD",
+                            "eIndirizzoDD", "eLocalitaDD",  "eProvinciaDD",     "eCAPDD",       "mNote",
+                            "btConferma",   "btAnnulla"};
+  const struct {
+    const char* nazione;
+    QStringList place;
+  } cases[] = {
+      {"Italia", {"cbComune", "eProvincia"}},  // the CAP is filled from the municipality
+      {"Francia", {"eComune"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nazione);
+    Open();
+    q->Insert();
+    TfrmCliFor f;
+    f.show();
+    const int i = f.cbNazione->findText(c.nazione);
+    ASSERT_GE(i, 0);
+    f.cbNazione->setCurrentIndex(i);
+    emit f.cbNazione->activated(i);
+    EXPECT_EQ(testsupport::Joined(testsupport::TabChain(&f, f.eCodice)),
+              testsupport::Joined(head + c.place + tail));
+    q->Cancel();
+  }
+
+  // A stored counterparty shows its invoices: Tab passes through them before the buttons.
+  AddCliFor(500, 100, "FOR0001", "ROSSI");
+  Open(500);
+  TfrmCliFor f;
+  f.show();
+  QStringList stored = head + QStringList{"cbComune", "eProvincia"} + tail;
+  stored.insert(stored.indexOf("btConferma"), "pgRiepiolgo");
+  stored.insert(stored.indexOf("btConferma"), "dbgDoc");
+  EXPECT_EQ(testsupport::Joined(testsupport::TabChain(&f, f.eCodice)), testsupport::Joined(stored));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // shared query, and the list that opens it.
 #include <QTime>
 #include <QToolButton>
+#include <functional>
 
 #include "RegistriesFixture.h"
 #include "RegistryList.h"
@@ -59,6 +60,45 @@ TEST(TipoLavoRules, SpinSteps) {
 TEST(TipoLavoRules, FixedWorkTypes) {
   for (int id : {100, 101, 105, 120, 122, 123, 950, 951, 952}) EXPECT_TRUE(IsFixedTipoLavo(id)) << id;
   for (int id : {1, 99, 124, 949, 953, 1000}) EXPECT_FALSE(IsFixedTipoLavo(id)) << id;
+}
+
+TEST(TipoLavoRules, MissingLinesOfTheRecord) {
+  TipoLavoRecord full;
+  full.nome = "POTATURA";
+  full.tipoLavorazione = "MECCANICA";
+  full.tipoAttrezzatura = "TRINCIA";
+  full.tipoProdotto = "FITOFARMACO";
+  full.soggATrattrice = "TRUE";
+  full.richAttrezza = full.richProdotto = true;
+  full.aliva = 22;
+  full.costoOra = full.prezzoOra = full.prezzoHA = 0;  // zero is a value
+  full.velocita = 5;
+  full.oreHA = "00:37";
+  const struct {
+    const char* what;
+    std::function<void(TipoLavoRecord&)> change;
+    QString lines;
+  } cases[] = {
+      {"complete", [](TipoLavoRecord&) {}, ""},
+      {"no equipment asked", [](TipoLavoRecord& r) { r.richAttrezza = false, r.tipoAttrezzatura.clear(); }, ""},
+      {"no product asked", [](TipoLavoRecord& r) { r.richProdotto = false, r.tipoProdotto.clear(); }, ""},
+      {"equipment asked", [](TipoLavoRecord& r) { r.tipoAttrezzatura.clear(); }, "- Tipo Attrezzatura\r\n"},
+      {"product asked", [](TipoLavoRecord& r) { r.tipoProdotto.clear(); }, "- Tipo Prodotto\r\n"},
+      {"no VAT", [](TipoLavoRecord& r) { r.aliva.reset(); }, "- Aliquota Iva\r\n"},
+      {"no time", [](TipoLavoRecord& r) { r.oreHA.clear(); }, "- Tempo Stimato\r\n"},
+      {"nothing",
+       [](TipoLavoRecord& r) {
+         r = TipoLavoRecord();
+         r.richAttrezza = r.richProdotto = true;
+       },
+       "- Descrizione\r\n- Aliquota Iva\r\n- Tipo Lavorazione\r\n- Tipo Attrezzatura\r\n- Necessita Trattrice\r\n"
+       "- Tipo Prodotto\r\n- Tempo Stimato\r\n- Velocità Stimata\r\n- Costo Ora\r\n- Prezzo Ora\r\n- Prezzo HA\r\n"},
+  };
+  for (const auto& c : cases) {
+    TipoLavoRecord r = full;
+    c.change(r);
+    EXPECT_EQ(TipoLavoMissing(r), c.lines) << c.what;
+  }
 }
 
 class TipoLavoTest : public regtest::RegistriesTest {
@@ -399,6 +439,31 @@ TEST_F(TipoLavoTest, ListDeletionRules) {
       [&] { list->navigator->BtnClick(plat::DbNavigator::nbEdit); });
   EXPECT_TRUE(msgs.dialogAnswers.isEmpty());
   EXPECT_EQ(Value("SELECT NOME FROM TIPOLAVO WHERE ID = 101").toString(), "TRATTAMENTO MECCANICO");
+}
+
+TEST_F(TipoLavoTest, TabFollowsTheLayoutAndTheChoicesShown) {
+  Open();
+  q->Insert();
+  TfrmTipoLavo f;
+  f.show();
+  const QStringList head = {"eDescrizione", "cbTipoLavo", "tsRichTrattrice", "tsRichAttrezzatura"};
+  const QStringList tail = {"tsRaccolta", "tsRegistro",       "cbIva", "dbCosto", "dbPrezzoOra", "dbPrezzoHA",
+                            "eLunghezzaFilari", "dbVelo", "dbOre", "btConferma", "btAnnulla"};
+  const struct {
+    std::function<void()> step;
+    QStringList chain;
+  } steps[] = {
+      {[] {}, head + QStringList{"cbTipoAttrezza", "tsRichProd"} + tail},
+      {[&] { regtest::RegistriesTest::Choose(f.cbTipoLavo, "MANUALE"); }, head + QStringList{"tsRichProd"} + tail},
+      {[&] { f.tsRichProd->click(); }, head + QStringList{"tsRichProd", "cbTipoProd"} + tail},
+  };
+  int n = 0;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(n++);
+    s.step();
+    EXPECT_EQ(testsupport::Joined(testsupport::TabChain(&f, f.eDescrizione)), testsupport::Joined(s.chain));
+  }
+  q->Cancel();
 }
 
 }  // namespace

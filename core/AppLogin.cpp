@@ -1,0 +1,183 @@
+#include "AppLogin.h"
+
+#include "CFP.h"
+#include "DBData.h"
+#include "Messages.h"
+
+using plat::DbConnection;
+using plat::DbError;
+using plat::DbQuery;
+using plat::DbTransaction;
+
+bool AppUserActive(const QDate& suspension, const QDate& today) { return !suspension.isValid() || suspension > today; }
+
+namespace {
+
+// The transaction of one connection for the length of the login: started when
+// idle, otherwise a savepoint of ours inside the caller's work.
+class TxScope {
+ public:
+  explicit TxScope(DbTransaction& tr) : tr_(tr) {
+    if (tr_.Active()) {
+      static unsigned counter = 0;
+      savepoint_ = QStringLiteral("SOLV_APP_LOGIN_%1").arg(++counter);
+      exec("SAVEPOINT " + savepoint_);
+    } else {
+      tr_.StartTransaction();
+    }
+  }
+  ~TxScope() {
+    if (!done_) undo();
+  }
+  void commit() {
+    done_ = true;
+    if (savepoint_.isEmpty())
+      tr_.Commit();
+    else
+      exec("RELEASE SAVEPOINT " + savepoint_);
+  }
+  void undo() noexcept {
+    done_ = true;
+    try {
+      if (savepoint_.isEmpty())
+        tr_.Rollback();
+      else if (tr_.Active())
+        exec("ROLLBACK TO SAVEPOINT " + savepoint_);
+    } catch (...) {
+    }
+  }
+
+ private:
+  void exec(const QString& sql) {
+    DbQuery q(tr_.connection(), nullptr);
+    q.setSQL(sql);
+    q.ExecSQL();
+  }
+  DbTransaction& tr_;
+  QString savepoint_;
+  bool done_ = false;
+};
+
+int run(DbConnection& c, const QString& sql, const QVariantMap& params) {
+  DbQuery q(&c, nullptr);
+  q.setSQL(sql);
+  for (auto it = params.begin(); it != params.end(); ++it)
+    if (q.hasParam(it.key())) q.ParamByName(it.key()).value = it.value();
+  q.ExecSQL();
+  return q.RowsAffected();
+}
+
+QVariant scalar(DbConnection& c, const QString& sql, const QVariantMap& params) {
+  DbQuery q(&c, nullptr);
+  q.setSQL(sql);
+  for (auto it = params.begin(); it != params.end(); ++it)
+    if (q.hasParam(it.key())) q.ParamByName(it.key()).value = it.value();
+  q.Open();
+  return q.IsEmpty() ? QVariant() : q.Fields(0).value();
+}
+
+QVariant textOrNull(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }
+QVariant dateOrNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+
+// The access row (ACCOUNT, UTENTE) of one database: edited, or inserted when missing.
+void writePermesso(DbConnection& c, int userId, const AppLoginData& d) {
+  const QVariantMap p{{"ACCOUNT", AccountUtente},
+                      {"UTENTE", userId},
+                      {"DA", dateOrNull(d.dataAttivazione)},
+                      {"DS", dateOrNull(d.dataSospensione)},
+                      {"ATTIVO", d.attivo ? 1 : 0}};
+  if (run(c,
+          "UPDATE PERMESSO SET DATA_ATTIVAZIONE = :DA, DATA_SOSPENSIONE = :DS, ATTIVO = :ATTIVO"
+          " WHERE ACCOUNT = :ACCOUNT AND UTENTE = :UTENTE",
+          p) == 0)
+    run(c,
+        "INSERT INTO PERMESSO (ACCOUNT, UTENTE, DATA_ATTIVAZIONE, DATA_SOSPENSIONE, ATTIVO)"
+        " VALUES (:ACCOUNT, :UTENTE, :DA, :DS, :ATTIVO)",
+        p);
+}
+
+}  // namespace
+
+int aggiornaUtenteAPP(const AppLoginData& d) {
+  if (d.userName.trimmed().isEmpty() || d.password.isEmpty() || d.companyId == 0) {
+    plat::ShowMessage("Non è stato possibile ABILITARE \r\nL'APP per l'Operatore " + d.owner +
+                      "Perchè non è stata inserita la" + "\r\n" + "MAIL, AZIENDA o la PASSWORD.");
+    return 0;
+  }
+  DbConnection& acc = MDBData->FDConnACCOUNTDB;
+  DbConnection& mainDb = MDBData->FDConnection;
+  const QVariantMap values{{"EMAIL", d.userName},
+                           {"PASSWD", d.password},
+                           {"NOME", textOrNull(d.nome)},
+                           {"NOME_BREVE", textOrNull(d.nomeBreve)},
+                           {"INDIRIZZO", textOrNull(d.indirizzo)},
+                           {"CAP", textOrNull(d.cap)},
+                           {"LOCALITA", textOrNull(d.localita)},
+                           {"PROVINCIA", textOrNull(d.provincia)},
+                           {"TELEFONO", textOrNull(d.telefono)},
+                           {"ATTIVO", d.attivo ? 1 : 0},
+                           {"AZIENDA", d.companyId},
+                           {"TIPO_UTENTE", d.tipoUtente},
+                           {"DA", dateOrNull(d.dataAttivazione)},
+                           {"DS", dateOrNull(d.dataSospensione)},
+                           {"ACCOUNT", AccountUtente}};
+  bool permission = false;
+  try {
+    // Both transactions first: a failure anywhere undoes both databases.
+    TxScope trMain(MDBData->FDTransaction);
+    TxScope trAcc(MDBData->FDTransACCOUNTDB);
+    QVariantMap p = values;
+
+    // Accounts database user: the stored one when it still exists, else a new
+    // one whose id then links every row.
+    int userId = 0;
+    const int stored = d.userId.isNull() ? 0 : d.userId.toInt();
+    if (stored > 0 && scalar(acc, "SELECT COUNT(*) FROM UTENTE WHERE ID = :ID", {{"ID", stored}}).toInt() > 0)
+      userId = stored;
+    const QString accSet =
+        "EMAIL = :EMAIL, PASSWD = :PASSWD, NOME = :NOME, NOME_BREVE = :NOME_BREVE, INDIRIZZO = :INDIRIZZO,"
+        " CAP = :CAP, PROVINCIA = :PROVINCIA, TELEFONO = :TELEFONO, ATTIVO = :ATTIVO, TIPO_UTENTE = :TIPO_UTENTE";
+    if (userId > 0) {
+      p["ID"] = userId;
+      run(acc, "UPDATE UTENTE SET " + accSet + (d.localita.isEmpty() ? "" : ", LOCALITA = :LOCALITA") + " WHERE ID = :ID",
+          p);
+    } else {
+      userId = scalar(acc, "SELECT GEN_ID(GEN_UTENTE_ID, 1) FROM RDB$DATABASE", {}).toInt();
+      p["ID"] = userId;
+      run(acc,
+          "INSERT INTO UTENTE (ID, EMAIL, PASSWD, NOME, NOME_BREVE, INDIRIZZO, CAP, LOCALITA, PROVINCIA, TELEFONO,"
+          " ATTIVO, TIPO_UTENTE) VALUES (:ID, :EMAIL, :PASSWD, :NOME, :NOME_BREVE, :INDIRIZZO, :CAP, :LOCALITA,"
+          " :PROVINCIA, :TELEFONO, :ATTIVO, :TIPO_UTENTE)",
+          p);
+    }
+
+    // Main database user with the same id; another account's row is never touched.
+    const QString mainSet =
+        "EMAIL = :EMAIL, UTENTE_APP = :EMAIL, PASSWD = :PASSWD, NOME = :NOME, NOME_BREVE = :NOME_BREVE,"
+        " INDIRIZZO = :INDIRIZZO, CAP = :CAP, PROVINCIA = :PROVINCIA, TELEFONO = :TELEFONO, ATTIVO = :ATTIVO,"
+        " DATA_ATTIVAZIONE_APP = :DA, DATA_SOSPENSIONE_APP = :DS, AZIENDA = :AZIENDA, ID_UTENTE_ACC_APP = :ID,"
+        " TIPO_UTENTE = :TIPO_UTENTE";
+    if (run(mainDb,
+            "UPDATE UTENTE SET " + mainSet + (d.localita.isEmpty() ? "" : ", LOCALITA = :LOCALITA") +
+                " WHERE ID = :ID AND (ACCOUNT = :ACCOUNT OR ACCOUNT IS NULL)",
+            p) == 0)
+      run(mainDb,
+          "INSERT INTO UTENTE (ID, ACCOUNT, EMAIL, UTENTE_APP, PASSWD, NOME, NOME_BREVE, INDIRIZZO, CAP, LOCALITA,"
+          " PROVINCIA, TELEFONO, ATTIVO, DATA_ATTIVAZIONE_APP, DATA_SOSPENSIONE_APP, AZIENDA, ID_UTENTE_ACC_APP,"
+          " TIPO_UTENTE) VALUES (:ID, :ACCOUNT, :EMAIL, :EMAIL, :PASSWD, :NOME, :NOME_BREVE, :INDIRIZZO, :CAP,"
+          " :LOCALITA, :PROVINCIA, :TELEFONO, :ATTIVO, :DA, :DS, :AZIENDA, :ID, :TIPO_UTENTE)",
+          p);
+
+    permission = true;
+    writePermesso(acc, userId, d);
+    writePermesso(mainDb, userId, d);
+    permission = false;
+
+    trMain.commit();
+    trAcc.commit();
+    return userId;
+  } catch (const DbError& e) {
+    plat::ShowMessage((permission ? "Errore ACCESSO APP \r\n" : "Errore ") + e.text());
+    return 0;
+  }
+}

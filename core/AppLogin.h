@@ -1,0 +1,27 @@
+#pragma once
+// The mobile-app login of a contractor firm or of an operator: one user row in
+// the accounts database, one with the same ID in the main database, and one
+// access row (account, user) in each. The four rows are written together or
+// not at all.
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+struct AppLoginData {
+  QVariant userId;          // the stored app user id; null for a new login
+  int companyId = 0;        // AZIENDA of the user rows
+  QString owner;            // the name the incomplete-data message shows
+  QString tipoUtente = "AZIENDA";
+  QString userName, password;
+  QString nome, nomeBreve, indirizzo, cap, localita, provincia, telefono;
+  bool attivo = true;
+  QDate dataAttivazione, dataSospensione;  // null: none
+};
+
+// The app user is active while the suspension date is blank or later than today.
+bool AppUserActive(const QDate& suspension, const QDate& today = QDate::currentDate());
+
+// Writes the login; both transactions are started before the first write and
+// committed together, any failure rolls both back (with its message shown).
+// Returns the user id now linking the four rows, 0 when nothing was written.
+int aggiornaUtenteAPP(const AppLoginData& d);

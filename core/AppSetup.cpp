@@ -1,0 +1,27 @@
+#include "AppSetup.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include "Messages.h"
+
+QStringList LoadQtItalian(QCoreApplication& app) {
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  QStringList loaded;
+  for (const char* name : {"qtbase"}) {
+    auto* t = new QTranslator(&app);
+    if (t->load(QLocale(QLocale::Italian, QLocale::Italy), name, "_", folder) && app.installTranslator(t)) {
+      loaded << name;
+    } else {
+      delete t;
+    }
+  }
+  return loaded;
+}
+
+void SetupUserInterface(QApplication& app) {
+  LoadQtItalian(app);
+  plat::UseQtDialogs();
+}

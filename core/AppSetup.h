@@ -1,0 +1,14 @@
+#pragma once
+// What the program sets up before its first window: Qt's own texts (dialog
+// buttons, file and print dialogs) in Italian and the message layer on Qt's
+// dialogs.
+#include <QStringList>
+
+class QApplication;
+class QCoreApplication;
+
+// Loads Qt's Italian catalogues from Qt's translations folder into app;
+// returns the catalogues loaded (none when the translations are not installed).
+QStringList LoadQtItalian(QCoreApplication& app);
+
+void SetupUserInterface(QApplication& app);

@@ -1,0 +1,299 @@
+#include "SerieFilari.h"
+
+#include <QDate>
+#include <QLocale>
+
+#include "AtomicWork.h"
+#include "CFP.h"
+#include "DBData.h"
+#include "Messages.h"
+
+using plat::DbError;
+using plat::DbQuery;
+
+namespace {
+
+DbQuery& prepared(DbQuery& q, const QString& sql, const QVariantMap& params) {
+  q.setSQL(sql);
+  for (auto it = params.begin(); it != params.end(); ++it)
+    if (q.hasParam(it.key())) q.ParamByName(it.key()).value = it.value();
+  return q;
+}
+
+QString fmt0(double v) { return QLocale(QLocale::Italian, QLocale::Italy).toString(v, 'f', 0); }
+
+QString errorLines(const QString& lines) { return "Attenzione, ci sono delle informazioni mancanti o Errate \r\n" + lines; }
+
+void showError(const QString& lines) { plat::MessageDlg(errorLines(lines), plat::MsgType::Error, plat::mbOKCancel); }
+
+// The checks shared by both creations; S and E are valid numbers when it returns empty.
+QString creationLines(const PlaceRef& place, const SeriesPanel& panel, std::optional<SeriesPlot>& plot) {
+  QString lines = SeriesPanelLines(panel, true);
+  const std::optional<int> s = ReadWhole(panel.daN), e = ReadWhole(panel.aN);
+  if (!panel.daN.trimmed().isEmpty() && !s) lines += "- Da N.  Non Valorizzato \r\n";
+  if (!panel.aN.trimmed().isEmpty() && !e) lines += "- a N.  Non Valorizzato \r\n";
+  if (s && e) {
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    prepared(q,
+             "SELECT COUNT(*) FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND LUOGO = :LUOGO"
+             " AND NF_LUOGO BETWEEN :S AND :E",
+             {{"ACCOUNT", AccountUtente}, {"LUOGO", place.id}, {"S", *s}, {"E", *e}})
+        .Open();
+    const int already = q.Fields(0).asInteger();
+    if (already > 0)
+      lines += "- Serie di Filari da n. " + panel.daN.trimmed() + " a n. " + panel.aN.trimmed() + "\r\n" +
+               "  Totalmente o Parzialmente già Inserita. " + "\r\n" + "  Già inseriti n. " +
+               QString::number(already) + "\r\n";
+  }
+  plot = SeriesPlotOfPlace(place.id);
+  if (!plot) lines += "- Nessun Appezzamento associato al Luogo " + place.nome + "\r\n";
+  return lines;
+}
+
+bool confirm(const PlaceRef& place, int count) {
+  return plat::MessageDlg("Vuoi inserire " + QString::number(count) + " Filari" + "\r\n" + "Nel Luogo" + "\r\n" +
+                              place.nome + " ?",
+                          plat::MsgType::Confirmation, plat::mbYesNo) == plat::mbYes;
+}
+
+// One row of the series, committed on its own; a failure is shown and the next row follows.
+void writeRow(const SeriesPlot& plot, int n, const QString& nome, const SeriesRow& r) {
+  try {
+    AtomicWork work;
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    prepared(q,
+             "INSERT INTO SUBFILARE (ACCOUNT, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, TIPO_COLTURA, FILARE, NF_LUOGO,"
+             " NF_APPEZZAMENTO, SUB, CODICE, NOME, MASTER, PIANTE, TESTATE, PALI, TONDINI, LUNGHEZZA, AREA)"
+             " VALUES (:ACCOUNT, :AZIENDA, :LUOGO, :PODERE, :APPEZZAMENTO, :TIPO_COLTURA, :N, :N, :N, :SUB, '000',"
+             " :NOME, 1, :PIANTE, :TESTATE, :PALI, :TONDINI, :LUNGHEZZA, :AREA)",
+             {{"ACCOUNT", AccountUtente}, {"AZIENDA", plot.azienda}, {"LUOGO", plot.luogo}, {"PODERE", plot.podere},
+              {"APPEZZAMENTO", plot.id}, {"TIPO_COLTURA", plot.tipoColtura}, {"N", n}, {"SUB", QString::number(n)},
+              {"NOME", nome}, {"PIANTE", r.piante}, {"TESTATE", r.testate}, {"PALI", r.pali},
+              {"TONDINI", r.tondini}, {"LUNGHEZZA", r.lunghezza}, {"AREA", r.area}})
+        .ExecSQL();
+    work.commit();
+  } catch (const DbError& e) {
+    plat::ShowMessage("Anomalia in POST Filare :\r\n" + e.text());
+  }
+}
+
+}  // namespace
+
+std::optional<SeriesPlot> SeriesPlotOfPlace(int luogo) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  prepared(q,
+           "SELECT FIRST 1 ID, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, DISTANZA_FILARI FROM APPEZZAMENTO"
+           " WHERE ACCOUNT = :ACCOUNT AND LUOGO = :LUOGO ORDER BY ID",
+           {{"ACCOUNT", AccountUtente}, {"LUOGO", luogo}})
+      .Open();
+  if (q.IsEmpty()) return std::nullopt;
+  SeriesPlot p;
+  p.id = q.FieldByName("ID").asInteger();
+  p.azienda = q.FieldByName("AZIENDA").asInteger();
+  p.luogo = q.FieldByName("LUOGO").asInteger();
+  p.podere = q.FieldByName("PODERE").asInteger();
+  p.tipoColtura = q.FieldByName("TIPO_COLTURA").value();
+  const QVariant d = q.FieldByName("DISTANZA_FILARI").value();
+  if (!d.isNull()) p.distanzaFilari = d.toDouble();
+  return p;
+}
+
+RowsChart RefreshRowsChart(int luogo) {
+  RowsChart c;
+  const QVariantMap key{{"ACCOUNT", AccountUtente}, {"LUOGO", luogo}};
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  prepared(q,
+           "SELECT NF_LUOGO, LUNGHEZZA, PIANTE, TESTATE, PALI FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT"
+           " AND LUOGO = :LUOGO ORDER BY NF_LUOGO",
+           key)
+      .Open();
+  QList<int> numbers;
+  for (q.First(); !q.Eof(); q.Next()) {
+    numbers << q.Fields(0).asInteger();
+    c.metres += q.Fields(1).asFloat();
+    c.plants += q.Fields(2).asInteger();
+    c.heads += q.Fields(3).asInteger();
+    c.posts += q.Fields(4).asInteger();
+  }
+  c.rows = numbers.size();
+  c.series = CutRowSeries(numbers);
+  {
+    // The account's chart rows are replaced; the shared generator only moves on.
+    AtomicWork work;
+    DbQuery w(&MDBData->FDConnection, &MDBData->FDTransaction);
+    prepared(w, "DELETE FROM CHART_APPO WHERE ACCOUNT = :ACCOUNT", key).ExecSQL();
+    for (const RowSeries& s : c.series) {
+      try {
+        prepared(w,
+                 "INSERT INTO CHART_APPO (ID, ACCOUNT, NOMECH, LEVELCH_ATR, DATA_INIZIO)"
+                 " VALUES (GEN_ID(GEN_CHART_APPO_ID, 1), :ACCOUNT, :NOMECH, :LEVEL, :OGGI)",
+                 {{"ACCOUNT", AccountUtente}, {"NOMECH", s.name()}, {"LEVEL", s.count()},
+                  {"OGGI", QDate::currentDate()}})
+            .ExecSQL();
+      } catch (const DbError& e) {
+        plat::ShowMessage("Errore " + e.text());
+      }
+    }
+    work.commit();
+  }
+  if (c.series.isEmpty()) {
+    c.foot = "Nessun Filare Inserito";
+    return c;
+  }
+  c.proposal = ProposeSeries(c.series.last());
+  c.foot = "Tot. n. " + fmt0(c.rows) + "   m. " + fmt0(c.metres) + "   piante " + fmt0(c.plants) + "   test. " +
+           fmt0(c.heads) + "   pali " + fmt0(c.posts);
+  return c;
+}
+
+bool CreateSeriesAverage(const PlaceRef& place, const SeriesPanel& panel, bool byMetres,
+                         const SeriesProgress& progress) {
+  QString answer;
+  const QString prompt = byMetres ? "Mediamente Quanti METRI è lungo il Filare? (Es. 96,80 o 100) "
+                                  : "Mediamente Quante PIANTE compongono il Filare? (Es. 100 o 24) ";
+  if (!plat::InputQuery("Inserimento Nuovi Filari", prompt, answer)) return false;
+  answer.replace('.', ',');
+  const std::optional<double> value = ReadDecimal(answer);
+  if (!value) {
+    plat::ShowMessage("Valore non Numerico");
+    return false;
+  }
+  // The panel's distances and heads are whole numbers; plants and posts need a distance.
+  const std::optional<int> d = ReadWhole(panel.cmPiante), p = ReadWhole(panel.cmPali), t = ReadWhole(panel.nTeste);
+  if (!d || !p || !t || *d <= 0 || *p <= 0 || *t < 0) {
+    plat::ShowMessage("Distanza Piante, Distanza Pali e N. Testate devono essere numeri interi maggiori di 0");
+    return false;
+  }
+  std::optional<SeriesPlot> plot;
+  QString lines = AverageAnswerCheck(answer, *value, byMetres);
+  lines += creationLines(place, panel, plot);
+  if (!lines.isEmpty()) {
+    showError(lines);
+    return false;
+  }
+  const int s = *ReadWhole(panel.daN), e = *ReadWhole(panel.aN);
+  if (!confirm(place, *ReadWhole(panel.nFilari))) return false;
+  const double length = AverageRowLength(*value, byMetres, *d);
+  const QString nome = panel.daN.trimmed() + "," + panel.aN.trimmed();
+  const SeriesRow row = AverageSeriesRow(length, *d, *p, *t, RowSpacingMetres(plot->distanzaFilari));
+  for (int n = s; n <= e; ++n) {
+    if (progress) progress(n, e);
+    writeRow(*plot, n, nome, row);
+  }
+  plat::ShowMessage("Operazione Completata.");
+  return true;
+}
+
+bool CreateSeriesReal(const PlaceRef& place, const SeriesPanel& panel, bool byMetres,
+                      const SeriesProgress& progress) {
+  const std::optional<double> d = ReadDecimal(panel.cmPiante);
+  const double p = stof(panel.cmPali);
+  const std::optional<int> heads0 = ReadWhole(panel.nTeste);
+  if (!d || (byMetres && *d <= 0) || (!byMetres && *d < 0) || !ReadDecimal(panel.cmPali) || !heads0) {
+    plat::ShowMessage("Distanza Piante, Distanza Pali e N. Testate devono essere numeri validi");
+    return false;
+  }
+  std::optional<SeriesPlot> plot;
+  const QString lines = creationLines(place, panel, plot);
+  if (!lines.isEmpty()) {
+    showError(lines);
+    return false;
+  }
+  const int s = *ReadWhole(panel.daN), e = *ReadWhole(panel.aN);
+  if (!confirm(place, *ReadWhole(panel.nFilari))) return false;
+  const QString nome = panel.daN.trimmed() + "," + panel.aN.trimmed();
+  const double spacing = RowSpacingMetres(plot->distanzaFilari);
+  QString previous;
+  bool stopped = false;
+  for (int n = s; n <= e && !stopped; ++n) {
+    if (progress) progress(n, e);
+    const QString of = QString::number(n) + "/" + QString::number(e);
+    for (;;) {
+      QString answer = previous;
+      const QString prompt = byMetres ? "Quanti METRI è lungo il il Filare " + QString::number(n) + "  (" + of +
+                                            ") ?" + "\r\n" + "(es. 190.7 o 190,7)"
+                                      : "Quante PIANTE Compongono il Filare  " + QString::number(n) + "  (" + of +
+                                            ") ?";
+      if (!plat::InputQuery("Inserimento Nuovi Filari", prompt, answer)) {
+        stopped = true;
+        break;
+      }
+      std::optional<double> value;
+      if (byMetres) {
+        answer.replace('.', ',');
+        value = ReadDecimal(answer);
+        if (!value) {
+          plat::ShowMessage("Lunghezza FILARE non Valida");
+          continue;
+        }
+      } else {
+        const std::optional<int> whole = ReadWhole(answer);
+        if (!whole || *whole < 1) {
+          plat::ShowMessage("Numero VITI NON Valido");
+          continue;
+        }
+        value = *whole;
+      }
+      previous = answer;
+      int heads = 0;
+      if (p > 0) {
+        QString h = QString::number(*heads0);
+        if (!plat::InputQuery("Inserimento Nuovi Filari", "Quante TESTATE ha il filare  " + QString::number(n) + "  ?",
+                              h)) {
+          stopped = true;
+          break;
+        }
+        const std::optional<int> hv = ReadWhole(h);
+        if (!hv || *hv < 0) {
+          plat::ShowMessage("Numero di TESTATE NON Valido");
+          continue;
+        }
+        heads = *hv;
+      }
+      writeRow(*plot, n, nome, RealSeriesRow(*value, byMetres, *d, p, heads, spacing));
+      break;
+    }
+  }
+  if (stopped) plat::ShowMessage("Operazione interrotta su richiesta.");
+  plat::ShowMessage("Operazione Completata.");
+  return true;
+}
+
+bool DeleteSeries(const PlaceRef& place, const SeriesPanel& panel) {
+  QString lines = SeriesPanelLines(panel, false);
+  const std::optional<int> s = ReadWhole(panel.daN), e = ReadWhole(panel.aN);
+  if (lines.isEmpty() && (!s || !e)) lines += !s ? "- Da N.  Non Valorizzato \r\n" : "- a N.  Non Valorizzato \r\n";
+  if (!lines.isEmpty()) {
+    showError(lines);
+    return false;
+  }
+  const QVariantMap key{{"ACCOUNT", AccountUtente}, {"LUOGO", place.id}, {"S", *s}, {"E", *e}};
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  prepared(q,
+           "SELECT NOME FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND LUOGO = :LUOGO AND NF_LUOGO BETWEEN :S AND :E"
+           " ORDER BY NOME",
+           key)
+      .Open();
+  if (q.IsEmpty()) {
+    plat::ShowMessage("Non trovo la serie da " + panel.daN.trimmed() + " a " + panel.aN.trimmed());
+    return false;
+  }
+  const QString label = q.Fields(0).asString();
+  if (plat::MessageDlg("Sei sicuro di voler cancellare i Filari\r\nDa n. " + CsvCol(label, ",", 1) + " a n. " +
+                           CsvCol(label, ",", 2) + "\r\n" + "Del Luogo" + "\r\n" + place.nome + " ?",
+                       plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+    return false;
+  try {
+    AtomicWork work;
+    DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
+    prepared(d, "DELETE FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND LUOGO = :LUOGO AND NOME = :NOME",
+             {{"ACCOUNT", AccountUtente}, {"LUOGO", place.id}, {"NOME", label}})
+        .ExecSQL();
+    work.commit();
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return false;
+  }
+  plat::ShowMessage("Operazione Completata.");
+  return true;
+}

@@ -1,0 +1,81 @@
+// The message layer on Qt's dialogs.
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "Messages.h"
+
+namespace plat {
+
+namespace {
+QMessageBox::StandardButtons toQt(int b) {
+  QMessageBox::StandardButtons r;
+  if (b & mbYes) r |= QMessageBox::Yes;
+  if (b & mbNo) r |= QMessageBox::No;
+  if (b & mbOK) r |= QMessageBox::Ok;
+  if (b & mbCancel) r |= QMessageBox::Cancel;
+  if (b & mbAbort) r |= QMessageBox::Abort;
+  if (b & mbRetry) r |= QMessageBox::Retry;
+  if (b & mbIgnore) r |= QMessageBox::Ignore;
+  if (b & mbAll) r |= QMessageBox::YesToAll;
+  if (!r) r = QMessageBox::Ok;
+  return r;
+}
+
+int fromQt(int r) {
+  switch (r) {
+    case QMessageBox::Yes: return mbYes;
+    case QMessageBox::No: return mbNo;
+    case QMessageBox::Ok: return mbOK;
+    case QMessageBox::Cancel: return mbCancel;
+    case QMessageBox::Abort: return mbAbort;
+    case QMessageBox::Retry: return mbRetry;
+    case QMessageBox::Ignore: return mbIgnore;
+    case QMessageBox::YesToAll: return mbAll;
+    default: return mbCancel;
+  }
+}
+}  // namespace
+
+void UseQtDialogs() {
+  static QtMessages qt;
+  SetDefaultMessages(&qt);
+}
+
+void QtMessages::ShowMessage(const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+                  QApplication::activeWindow());
+  box.exec();
+}
+
+int QtMessages::MessageDlg(const QString& text, MsgType type, int buttons) {
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QString title;
+  switch (type) {
+    case MsgType::Warning: icon = QMessageBox::Warning; title = "Attenzione"; break;
+    case MsgType::Error: icon = QMessageBox::Critical; title = "Errore"; break;
+    case MsgType::Information: icon = QMessageBox::Information; title = "Informazione"; break;
+    case MsgType::Confirmation: icon = QMessageBox::Question; title = "Conferma"; break;
+    case MsgType::Custom: break;
+  }
+  QMessageBox box(icon, title, text, toQt(buttons), QApplication::activeWindow());
+  return fromQt(box.exec());
+}
+
+bool QtMessages::InputQuery(const QString& caption, const QString& prompt, QString& value) {
+  bool ok = false;
+  QString v = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
+  if (ok) value = v;
+  return ok;
+}
+
+QString QtMessages::OpenFileDialog(const QString& title, const QString& filter, const QString& dir) {
+  return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, dir, QtFileFilter(filter));
+}
+
+QString QtMessages::SaveFileDialog(const QString& title, const QString& filter, const QString& dir) {
+  return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, dir, QtFileFilter(filter));
+}
+
+}  // namespace plat

@@ -1,0 +1,59 @@
+// What the program sets up before its first window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QTranslator>
+
+#include "AppSetup.h"
+#include "Messages.h"
+
+namespace {
+
+QApplication& App() { return *qobject_cast<QApplication*>(QCoreApplication::instance()); }
+
+// Other tests read Qt's texts as they are without catalogues.
+struct RemoveTranslators {
+  ~RemoveTranslators() {
+    for (QTranslator* t : App().findChildren<QTranslator*>()) {
+      QCoreApplication::removeTranslator(t);
+      delete t;
+    }
+  }
+};
+
+}  // namespace
+
+TEST(AppSetup, QtOwnTextsReadInItalian) {
+  RemoveTranslators cleanup;
+  ASSERT_EQ(LoadQtItalian(App()), QStringList{"qtbase"}) << "Qt's Italian catalogue (qt6-translations-l10n) missing";
+
+  QMessageBox box(QMessageBox::Question, "", "", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  EXPECT_EQ(box.button(QMessageBox::Yes)->text(), "&Sì");
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "Annulla");
+
+  QFileDialog files;
+  files.setOption(QFileDialog::DontUseNativeDialog);
+  const QLabel* lookIn = files.findChild<QLabel*>("lookInLabel");
+  ASSERT_NE(lookIn, nullptr);
+  EXPECT_EQ(lookIn->text(), "Cerca in:");
+
+  QPrintPreviewDialog preview;
+  QStringList tips;
+  for (const QAction* a : preview.findChildren<QAction*>()) tips << a->toolTip();
+  EXPECT_TRUE(tips.contains("Pagina successiva")) << tips.join(", ").toStdString();
+  EXPECT_FALSE(tips.contains("Next page"));
+}
+
+TEST(AppSetup, TheMessageLayerUsesQtDialogs) {
+  RemoveTranslators cleanup;
+  SetupUserInterface(App());
+  plat::SetMessages(nullptr);
+  EXPECT_NE(dynamic_cast<plat::QtMessages*>(&plat::Msg()), nullptr);
+  EXPECT_FALSE(App().findChildren<QTranslator*>().isEmpty());
+}

@@ -1,0 +1,518 @@
+// The place, company, row-piece and wire-order windows, offscreen on copies
+// of the template databases, with the loopback web host for map pictures.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include "Azienda.h"
+#include "Filare.h"
+#include "LandFixture.h"
+#include "Luogo.h"
+#include "Options.h"
+#include "OrdinaMateriali.h"
+
+using landtest::LandTest;
+using plat::DbQuery;
+using testsupport::ConnectLocal;
+using testsupport::CopyTemplate;
+using testsupport::Exec;
+
+namespace {
+
+QByteArray png() {
+  QImage img(4, 4, QImage::Format_RGB32);
+  img.fill(Qt::green);
+  QByteArray b;
+  QBuffer buf(&b);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  return b;
+}
+
+class LandEditorsTest : public LandTest {
+ protected:
+  void SetUp() override {
+    LandTest::SetUp();
+    ConnectLocal(data->FDConnACCOUNTDB, CopyTemplate(dir, "accounts.fdb"));
+    Exec(comuni(),
+         "INSERT INTO COMUNI_IT (ID, DENOMINAZIONE, SIGLA_PROV, COD_NAZIONALE, CAP, PREFISSO_TEL, LAT, LNG)"
+         " VALUES (99001, 'ZZ PROVA', 'RM', 'Z999', '00100', '06', 41.8, 12.4)");
+    for (int account : {100, 200}) {
+      const int b = account == 100 ? 0 : 50;
+      Exec(main(),
+           "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'AZ0001', 'AZ',"
+           " 'AZ', 'PROPRIA')",
+           {1 + b, account});
+      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, ZOOM) VALUES (?, ?, 'LU0001', 'COLLE',"
+                   " 'COL', 18)",
+           {1 + b, account});
+      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'PO0001', 'P', ?, ?)",
+           {1 + b, account, 1 + b, 1 + b});
+      for (int plot : {11, 12})
+        Exec(main(),
+             "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, DISTANZA_VITI,"
+             " DISTANZA_FILARI, DISTANZA_PALI) VALUES (?, ?, 'AP0001', 'A', ?, ?, ?, 110, 280, 440)",
+             {plot + b, account, 1 + b, 1 + b, 1 + b});
+    }
+    // Account 200's rows name place 1 too: no copy may reach them.
+    Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (90, 200, 'PO', 'X', 51, 1)");
+    Exec(main(), "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE) VALUES (91, 200, 'AP',"
+                 " 'X', 51, 1, 90)");
+  }
+  template <class W>
+  static W* child(QWidget* f, const char* name) {
+    W* w = f->findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  DbQuery& luoghi() {
+    DbQuery& q = data->Q("SQLLuogo");
+    q.Close();
+    CustomOpenQuery(q);
+    return q;
+  }
+  int OtherAccountTouched() {
+    return Count("PODERE", "ACCOUNT = 200 AND (LAT IS NOT NULL OR ZOOM IS NOT NULL OR INDIRIZZO IS NOT NULL)") +
+           Count("APPEZZAMENTO", "ACCOUNT = 200 AND (LAT IS NOT NULL OR ZOOM IS NOT NULL OR INDIRIZZO IS NOT NULL)");
+  }
+};
+
+// ------------------------------------------------------------ places
+
+TEST_F(LandEditorsTest, ANewPlaceGetsItsCodeZoomAccountAndNoPictureGroup) {
+  DbQuery& q = luoghi();
+  q.Insert();
+  TfrmLuogo f;
+  f.show();
+  EXPECT_EQ(q.FieldByName("CODICE").asString(), "LU0002");
+  EXPECT_EQ(q.FieldByName("ZOOM").asInteger(), 18);
+  EXPECT_EQ(q.FieldByName("ACCOUNT").asInteger(), 100);
+  EXPECT_TRUE(f.gbImg->isHidden());
+  EXPECT_FALSE(f.lbImgDopo->isHidden());
+  // Pasting a position on the new place fills it; nothing else is written.
+  f.eCoord->setText("41.90, 12.49");
+  f.Button3Click();
+  EXPECT_DOUBLE_EQ(q.FieldByName("LAT").asFloat(), 41.9);
+  EXPECT_EQ(q.state(), DbQuery::dsInsert);
+  EXPECT_TRUE(f.gbImg->isHidden());
+  // The pictures wait for a stored place.
+  f.btCaricaImgClick();
+  EXPECT_EQ(msgs.last(), "Manca l'Azienda di Riferimento o ID \r\nCaricamento IMG non possibile");
+  EXPECT_TRUE(stub.log().isEmpty());
+  q.Cancel();
+}
+
+TEST_F(LandEditorsTest, APastedPositionIsCopiedWithTheZoomToEveryEstateAndPlotWithoutAQuestion) {
+  DbQuery& q = luoghi();
+  ASSERT_TRUE(q.Locate("ID", 1));
+  TfrmLuogo f;
+  f.show();
+  f.eCoord->setText("41.90, 12.49");
+  f.Button3Click();
+  EXPECT_EQ(Count("LUOGO", "ID = 1 AND LAT = 41.9 AND LNG = 12.49"), 1);
+  EXPECT_EQ(Count("PODERE", "ACCOUNT = 100 AND LAT = 41.9 AND LNG = 12.49 AND ZOOM = 18"), 1);
+  EXPECT_EQ(Count("APPEZZAMENTO", "ACCOUNT = 100 AND LAT = 41.9 AND LNG = 12.49 AND ZOOM = 18"), 2);
+  EXPECT_EQ(OtherAccountTouched(), 0);
+  EXPECT_FALSE(f.gbImg->isHidden());
+
+  // The zoom buttons stop at 20 and 15, each step copied.
+  for (int i = 0; i < 4; ++i) f.SpinButton6->clickUp();
+  EXPECT_EQ(q.FieldByName("ZOOM").asInteger(), 20);
+  EXPECT_EQ(Count("APPEZZAMENTO", "ACCOUNT = 100 AND ZOOM = 20"), 2);
+  for (int i = 0; i < 8; ++i) f.SpinButton6->clickDown();
+  EXPECT_EQ(q.FieldByName("ZOOM").asInteger(), 15);
+  EXPECT_EQ(Count("PODERE", "ACCOUNT = 100 AND ZOOM = 15"), 1);
+
+  // A text still holding "Incolla" empties the point.
+  f.eCoord->setText("Incolla_Posizione_Rilevata_da_Maps");
+  f.Button3Click();
+  EXPECT_TRUE(q.FieldByName("LAT").value().isNull());
+  EXPECT_TRUE(q.FieldByName("LNG").value().isNull());
+  EXPECT_EQ(OtherAccountTouched(), 0);
+  q.Cancel();
+}
+
+TEST_F(LandEditorsTest, TheDropDownMunicipalityAsksTwiceAndCopiesBoundValuesTheKeyboardAsksNothing) {
+  DbQuery& q = luoghi();
+  ASSERT_TRUE(q.Locate("ID", 1));
+  TfrmLuogo f;
+  f.show();
+  q.Edit();
+  q.FieldByName("INDIRIZZO").setValue("VIA DELL'ORTO 3");
+  const int i = f.cbComune->findText("ZZ PROVA");
+  ASSERT_GE(i, 0);
+  msgs.dialogAnswers = {plat::mbYes, plat::mbYes};
+  f.cbComune->setCurrentIndex(i);
+  emit f.cbComune->activated(i);
+  const QStringList shown = msgs.texts();
+  ASSERT_GE(shown.size(), 2);
+  EXPECT_EQ(shown[shown.size() - 2], "Vuoi CAMBIARE le Informazioni anche ai PODERI collegati?");
+  EXPECT_EQ(shown.last(), "Vuoi CAMBIARE le Informazioni anche agli APPEZZAMENTI collegati?");
+  EXPECT_EQ(q.FieldByName("CAP").asString(), "00100");
+  EXPECT_EQ(q.FieldByName("COD_NAZIONALE_COMUNE").asString(), "Z999");
+  const QString copied = "ACCOUNT = 100 AND INDIRIZZO = 'VIA DELL''ORTO 3' AND LOCALITA = 'ZZ PROVA' AND CAP = '00100'"
+                         " AND PROVINCIA = 'RM' AND COD_NAZIONALE_COMUNE = 'Z999' AND LAT = 41.8 AND ZOOM = 18";
+  EXPECT_EQ(Count("PODERE", copied), 1);
+  EXPECT_EQ(Count("APPEZZAMENTO", copied), 2);
+  EXPECT_EQ(OtherAccountTouched(), 0);
+  q.Cancel();
+
+  // By keyboard: the row is filled, nothing is asked or copied.
+  Exec(main(), "UPDATE PODERE SET LOCALITA = NULL");
+  msgs.clear();
+  q.Edit();
+  f.cbComune->setKeyValue("ZZ PROVA");
+  f.cbComuneChange(false);
+  EXPECT_EQ(q.FieldByName("PROVINCIA").asString(), "RM");
+  EXPECT_NEAR(q.FieldByName("LNG").asFloat(), 12.4, 1e-9);
+  EXPECT_TRUE(msgs.texts().isEmpty());
+  EXPECT_EQ(Count("PODERE", "LOCALITA IS NOT NULL"), 0);
+  q.Cancel();
+}
+
+TEST_F(LandEditorsTest, MapPicturesArePlotsThenEstatesThenThePlace) {
+  Exec(main(), "UPDATE LUOGO SET LAT = 41.9, LNG = 12.49");
+  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, LAT, LNG) VALUES (2, 100, 'LU0002',"
+               " 'VUOTO', 'VUO', 41, 12)");
+  for (const char* t : {"/account/100/images/appezzamenti/11", "/account/100/images/appezzamenti/12",
+                        "/account/100/images/poderi/1", "/account/100/images/luoghi/1", "/account/100/images/luoghi/2"})
+    stub.setFile(t, png());
+  DbQuery& q = luoghi();
+  ASSERT_TRUE(q.Locate("ID", 1));
+  {
+    TfrmLuogo f;
+    f.show();
+    f.btCaricaImgClick();
+    EXPECT_EQ(f.lbInfoMAP->text(), "CARICO IMG COMPLETATO");
+  }
+  auto gets = [&] {
+    QStringList g;
+    for (const QString& l : stub.log())
+      if (l.startsWith("GET ")) g << l.mid(4);
+    return g;
+  };
+  EXPECT_EQ(gets(), (QStringList{"/account/100/images/appezzamenti/11", "/account/100/images/appezzamenti/12",
+                                 "/account/100/images/poderi/1", "/account/100/images/luoghi/1"}));
+  EXPECT_EQ(msgs.last(), "Importazione Maps effettuata con successo.");
+  stub.clearRequests();
+  ASSERT_TRUE(q.Locate("ID", 2));
+  TfrmLuogo g;
+  g.show();
+  g.btCaricaImgClick();
+  EXPECT_EQ(gets(), (QStringList{"/account/100/images/luoghi/2"}));
+}
+
+TEST_F(LandEditorsTest, TheRowsPanelShowsTheSeriesAndCreatesOnlyInThisAccount) {
+  DbQuery& q = luoghi();
+  ASSERT_TRUE(q.Locate("ID", 1));
+  TfrmLuogo f;
+  f.show();
+  f.btFilariClick();
+  EXPECT_EQ(f.btFilari->text(), "-  FILARI");
+  EXPECT_EQ(f.lbFilariFoot->text(), "Nessun Filare Inserito");
+  f.btInsModFilariClick();
+  EXPECT_FALSE(f.gbInsModFilari->isHidden());
+  f.eDaN->setText("1");
+  f.eAN->setText("20");
+  f.eDaNaNChange();
+  EXPECT_EQ(f.eNFilari->text(), "20");
+  msgs.inputs = {"100"};
+  msgs.dialogAnswers = {plat::mbYes};
+  f.Button6Click();
+  EXPECT_EQ(Count("SUBFILARE", "ACCOUNT = 100 AND LUOGO = 1 AND APPEZZAMENTO = 11 AND AREA = 280"), 20);
+  EXPECT_EQ(f.lbProg->text(), "20/20");
+  ASSERT_EQ(f.filariChart.series.size(), 1);
+  EXPECT_EQ(f.eDaN->text(), "101");
+  EXPECT_EQ(f.eAN->text(), "120");
+  EXPECT_EQ(Count("SUBFILARE", "ACCOUNT = 200"), 0);
+}
+
+// ------------------------------------------------------------ companies
+
+TEST_F(LandEditorsTest, ANewCompanyGetsItsDefaultsAndTheChecksListWhatIsWrong) {
+  // The account's first code, whatever codes account 200 holds.
+  Exec(main(), "DELETE FROM AZIENDA WHERE ACCOUNT = 100");
+  Exec(main(), "UPDATE AZIENDA SET CODICE = 'AZ0007' WHERE ACCOUNT = 200");
+  DbQuery& q = data->Q("SQLAziendeTERZISTE");
+  CustomOpenQuery(q);
+  EXPECT_EQ(q.RecordCount(), 0);
+  q.Insert();
+  TfrmAzienda f(nullptr, &q, "TERZISTA");
+  f.show();
+  EXPECT_EQ(q.FieldByName("CODICE").asString(), "AZ0001");
+  EXPECT_EQ(q.FieldByName("COLORE").asString(), "clWindowText");
+  EXPECT_EQ(q.FieldByName("CODICE_SDI").asString(), "0000000");
+  EXPECT_EQ(q.FieldByName("ATTIVA").asString(), "TRUE");
+  EXPECT_EQ(q.FieldByName("SCARICA_FITO").asString(), "TRUE");
+  EXPECT_EQ(q.FieldByName("RECUPERO_IVA_ACQ").asString(), "FALSE");
+  EXPECT_EQ(q.FieldByName("FORMATO_FILE").asString(), ".jpeg");
+  EXPECT_EQ(q.FieldByName("DATA_INSERIMENTO").value().toDate(), QDate::currentDate());
+  EXPECT_EQ(q.FieldByName("TIPO_AZIENDA").asString(), "TERZISTA");
+  EXPECT_TRUE(f.btCaricaImg->isHidden());
+  f.btCaricaImgClick();
+  EXPECT_EQ(msgs.last(), "Manca l'Azienda di Riferimento o ID \r\nCaricamento IMG non possibile");
+
+  // The sole-shareholder switch is stored like the others.
+  f.tsUnipersonale->click();
+  EXPECT_EQ(q.FieldByName("UNIPERSONALE").asString(), "TRUE");
+
+  q.FieldByName("NOME").setValue("TERZISTA SRL");
+  q.FieldByName("NOME_BREVE").setValue("TERZ");
+  q.FieldByName("COD_NAZIONALE_COMUNE").setValue("Z999");
+  q.FieldByName("PEC").setValue("pec.it");
+  q.FieldByName("EMAIL").setValue("terz@example.it");
+  q.FieldByName("PARTITA_IVA").setValue("00743110157");
+  q.FieldByName("CODICE_FISCALE").setValue("00743110157");
+  q.FieldByName("CODICE_SDI").setValue("000000");
+  // "No" to the cancel question runs the checks (their box: OK).
+  msgs.dialogAnswers = {plat::mbNo, plat::mbOK};
+  f.Cancel();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_TRUE(msgs.last().endsWith("- PEC Errata\r\n- Codice SDI Non Valido\r\n")) << msgs.last().toStdString();
+  q.FieldByName("PEC").setValue("terz@pec.it");
+  q.FieldByName("CODICE_SDI").setValue("ABCDEFG");
+  msgs.dialogAnswers = {plat::mbNo};
+  f.Cancel();
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.result(), QDialog::Accepted);
+  q.Post();
+  EXPECT_EQ(Count("AZIENDA", "ACCOUNT = 100 AND TIPO_AZIENDA = 'TERZISTA' AND UNIPERSONALE = 'TRUE'"), 1);
+}
+
+TEST_F(LandEditorsTest, ATaxCodeOfAnotherCompanyIsEmptiedUnlessSameShortNameOrExempt) {
+  Exec(main(), "UPDATE AZIENDA SET CODICE_FISCALE = 'RSSMRA80A01H501U', NOME_BREVE = 'ALTRA' WHERE ID = 1");
+  Exec(main(), "UPDATE AZIENDA SET CODICE_FISCALE = 'VRDLGI80A01H501X' WHERE ID = 51");
+  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (2, 100, 'AZ0002',"
+               " 'MIA', 'MIA', 'PROPRIA')");
+  DbQuery& q = data->Q("SQLAzienda");
+  CustomOpenQuery(q);
+  ASSERT_TRUE(q.Locate("ID", 2));
+  TfrmAzienda f(nullptr, &q, "PROPRIA");
+  f.show();
+  struct Case {
+    const char* what;
+    QString value, shortName, exempt, shown;
+  };
+  const Case cases[] = {
+      {"another company's code", "RSSMRA80A01H501U", "MIA", "",
+       "Codice Fiscale - CUAA RSSMRA80A01H501U già inserita per azienda: \r\nALTRA"},
+      {"the same short name", "RSSMRA80A01H501U", "ALTRA", "", ""},
+      {"the exempt number", "RSSMRA80A01H501U", "MIA", "RSSMRA80A01H501U", ""},
+      {"another account's code", "VRDLGI80A01H501X", "MIA", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    msgs.clear();
+    WriteOption("CodiceFiscaleEsente", c.exempt);
+    q.Edit();
+    q.FieldByName("NOME_BREVE").setValue(c.shortName);
+    f.eCF->setText(c.value);
+    emit f.eCF->editingFinished();
+    if (c.shown.isEmpty()) {
+      EXPECT_TRUE(msgs.texts().isEmpty());
+      EXPECT_EQ(f.eCF->text(), c.value);
+    } else {
+      EXPECT_EQ(msgs.last(), c.shown);
+      EXPECT_EQ(f.eCF->text(), "");
+      EXPECT_TRUE(q.FieldByName("CODICE_FISCALE").value().isNull());
+    }
+    q.Cancel();
+  }
+}
+
+TEST_F(LandEditorsTest, AContractorFirmGetsItsAppLoginAndASecondSaveEditsIt) {
+  Exec(main(),
+       "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, EMAIL, PEC, PARTITA_IVA,"
+       " CODICE_FISCALE, CODICE_SDI, COD_NAZIONALE_COMUNE, RECUPERO_IVA_ACQ) VALUES (5, 100, 'AZ0005', 'TERZISTA SRL',"
+       " 'TERZ', 'TERZISTA', 'terz@example.it', 'terz@pec.it', '00743110157', '00743110157', '0000000', 'Z999',"
+       " 'FALSE')");
+  // A name another account's user holds.
+  Exec(data->FDConnACCOUNTDB, "INSERT INTO UTENTE (ID, EMAIL) VALUES (700, 'usato@example.it')");
+  Exec(data->FDConnACCOUNTDB, "INSERT INTO PERMESSO (ACCOUNT, UTENTE) VALUES (200, 700)");
+  DbQuery& q = data->Q("SQLAziendeTERZISTE");
+  CustomOpenQuery(q);
+  ASSERT_EQ(q.RecordCount(), 1);
+  WithModal(
+      [&](QDialog* d) {
+        auto* f = static_cast<TfrmAzienda*>(d);
+        EXPECT_FALSE(f->btAbilitaAPP->isHidden());
+        EXPECT_TRUE(f->gbAPP->isHidden());
+        f->btAbilitaAPP->click();
+        EXPECT_FALSE(f->gbAPP->isHidden());
+        EXPECT_EQ(f->eUtenteAPP->text(), "terz@example.it");
+        EXPECT_EQ(f->eAttivoAPP->text(), "1");
+        f->eUtenteAPPEnter();
+        f->eUtenteAPP->setText("usato@example.it");
+        f->eUtenteAPPExit();
+        EXPECT_EQ(msgs.last(), "Nome Utente NON UTILIZZABILE. \r\nusato@example.it\r\n già in USO.\r\n");
+        EXPECT_EQ(f->eUtenteAPP->text(), "");
+        f->eUtenteAPP->setText("terz@example.it");
+        f->ePwdAPP->setText("1234567");
+        f->ePwdAPPExit();
+        EXPECT_EQ(f->ePwdAPP->text(), "");
+        EXPECT_TRUE(msgs.last().startsWith("La lunghezza minima della password è di 8 caratteri."));
+        f->ePwdAPP->setText("12345678");
+        f->ePwdAPPExit();
+        EXPECT_EQ(f->ePwdAPP->text(), "12345678");
+        // Suspended today: inactive; tomorrow: active.
+        f->dtpDataSospAPP->setDate(QDate::currentDate());
+        f->dtpDataSospAPPCloseUp();
+        EXPECT_EQ(f->eAttivoAPP->text(), "0");
+        f->dtpDataSospAPP->setDate(QDate::currentDate().addDays(1));
+        f->dtpDataSospAPPCloseUp();
+        EXPECT_EQ(f->eAttivoAPP->text(), "1");
+        child<QPushButton>(d, "Button2")->click();
+        EXPECT_FALSE(d->isVisible());
+      },
+      [&] { OpenAzienda(nullptr, nullptr, q, "TERZISTA"); });
+  if (q.modified()) q.Post();
+  const int id = Value("SELECT ID_UTENTE_ACC_APP FROM AZIENDA WHERE ID = 5").toInt();
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(Count("UTENTE", "ID = " + QString::number(id) + " AND TIPO_UTENTE = 'AZIENDA' AND ATTIVO = 1"), 1);
+  EXPECT_EQ(Count("PERMESSO", "ACCOUNT = 100 AND UTENTE = " + QString::number(id)), 1);
+  EXPECT_EQ(testsupport::Scalar(data->FDConnACCOUNTDB, "SELECT COUNT(*) FROM PERMESSO WHERE ACCOUNT = 100 AND UTENTE = ?",
+                                {id})
+                .toInt(),
+            1);
+
+  // Opened again: the panel shows the login; a new password edits the same rows.
+  q.Refresh();
+  WithModal(
+      [&](QDialog* d) {
+        auto* f = static_cast<TfrmAzienda*>(d);
+        EXPECT_FALSE(f->gbAPP->isHidden());
+        EXPECT_EQ(f->eUtenteAPP->text(), "terz@example.it");
+        f->ePwdAPP->setText("nuova-password");
+        q.Edit();
+        child<QPushButton>(d, "Button2")->click();
+      },
+      [&] { OpenAzienda(nullptr, nullptr, q, "TERZISTA"); });
+  if (q.modified()) q.Post();
+  EXPECT_EQ(Count("UTENTE"), 1);
+  EXPECT_EQ(Count("PERMESSO"), 1);
+  EXPECT_EQ(Value("SELECT PASSWD FROM UTENTE").toString(), "nuova-password");
+  EXPECT_EQ(testsupport::Scalar(data->FDConnACCOUNTDB, "SELECT COUNT(*) FROM UTENTE").toInt(), 2);
+  // Account 200's companies never appear here.
+  DbQuery& own = data->Q("SQLAzienda");
+  CustomOpenQuery(own);
+  EXPECT_FALSE(own.Locate("ID", 51));
+}
+
+TEST_F(LandEditorsTest, ALoginWhoseUserTheAccountsDatabaseLostIsLinkedByTheNewId) {
+  Exec(main(),
+       "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, EMAIL, PEC, PARTITA_IVA,"
+       " CODICE_FISCALE, CODICE_SDI, COD_NAZIONALE_COMUNE, RECUPERO_IVA_ACQ, ID_UTENTE_ACC_APP) VALUES (5, 100,"
+       " 'AZ0005', 'TERZISTA SRL', 'TERZ', 'TERZISTA', 'terz@example.it', 'terz@pec.it', '00743110157',"
+       " '00743110157', '0000000', 'Z999', 'FALSE', 900)");
+  Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, EMAIL, UTENTE_APP, PASSWD, ID_UTENTE_ACC_APP) VALUES (900, 100,"
+               " 'terz@example.it', 'terz@example.it', 'vecchia-pw', 900)");
+  DbQuery& q = data->Q("SQLAziendeTERZISTE");
+  CustomOpenQuery(q);
+  WithModal(
+      [&](QDialog* d) {
+        auto* f = static_cast<TfrmAzienda*>(d);
+        EXPECT_EQ(f->ePwdAPP->text(), "vecchia-pw");
+        child<QPushButton>(d, "Button2")->click();
+        EXPECT_FALSE(d->isVisible());
+      },
+      [&] { OpenAzienda(nullptr, nullptr, q, "TERZISTA"); });
+  if (q.modified()) q.Post();
+  const int id = Value("SELECT ID_UTENTE_ACC_APP FROM AZIENDA WHERE ID = 5").toInt();
+  EXPECT_GT(id, 0);
+  EXPECT_NE(id, 900);
+  EXPECT_EQ(testsupport::Scalar(data->FDConnACCOUNTDB, "SELECT COUNT(*) FROM UTENTE WHERE ID = ?", {id}).toInt(), 1);
+  EXPECT_EQ(Count("UTENTE", "ID = " + QString::number(id) + " AND ID_UTENTE_ACC_APP = ID"), 1);
+  EXPECT_EQ(Count("PERMESSO", "UTENTE = " + QString::number(id)), 1);
+}
+
+// ------------------------------------------------------------ row piece and wire order
+
+TEST_F(LandEditorsTest, PlaceAndRowPieceStayOpenWithWhatIsMissing) {
+  DbQuery& q = luoghi();
+  q.Insert();
+  {
+    TfrmLuogo f;
+    f.show();
+    q.FieldByName("NOME_BREVE").setValue("X");
+    msgs.dialogAnswers = {plat::mbOK};
+    f.Confirm();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(msgs.last(), "Attenzione, ci sono delle informazioni mancanti \r\n- Descrizione\r\n- Comune\r\n");
+  }
+  q.Cancel();
+
+  Exec(main(), "INSERT INTO SUBFILARE (ID, ACCOUNT, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, NF_LUOGO, NF_APPEZZAMENTO,"
+               " SUB, CODICE, NOME, MASTER) VALUES (1, 100, 1, 1, 1, 11, 1, 1, '1', '000', '1,1', 1)");
+  DbQuery& rows = data->Q("SQLSubfilare");
+  CustomOpenQuery(rows);
+  ASSERT_TRUE(rows.Locate("ID", 1));
+  rows.Edit();
+  TfrmFilare f;
+  f.show();
+  rows.FieldByName("NOME").clear();
+  msgs.dialogAnswers = {plat::mbOK};
+  f.Confirm();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(msgs.last(), "Attenzione, ci sono delle informazioni mancanti \r\n- Descrizione\r\n");
+  // Annulla asks; no keeps the window.
+  msgs.dialogAnswers = {plat::mbNo};
+  f.Cancel();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(msgs.last(), "Vuoi DAVVERO ANNULLARE le modifiche effettuate?");
+  rows.Cancel();
+}
+
+TEST_F(LandEditorsTest, TheRowPieceIsRecomputedFromItsPlotWhenThePlantsAreLeft) {
+  Exec(main(), "INSERT INTO SUBFILARE (ID, ACCOUNT, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, NF_LUOGO, NF_APPEZZAMENTO,"
+               " SUB, CODICE, NOME, MASTER, TESTATE) VALUES (1, 100, 1, 1, 1, 11, 1, 1, '1', '000', '1,1', 1, 2)");
+  Exec(main(), "UPDATE APPEZZAMENTO SET DISTANZA_VITI = NULL WHERE ID = 12");
+  DbQuery& q = data->Q("SQLSubfilare");
+  CustomOpenQuery(q);
+  ASSERT_TRUE(q.Locate("ID", 1));
+  q.Edit();
+  TfrmFilare f;
+  f.show();
+  EXPECT_EQ(f.eDistFilari->text(), "280");
+  f.eNViti->setText("92");
+  emit f.eNViti->editingFinished();
+  EXPECT_DOUBLE_EQ(q.FieldByName("LUNGHEZZA").asFloat(), 100.1);
+  EXPECT_DOUBLE_EQ(q.FieldByName("AREA").asFloat(), 280.28);
+  EXPECT_EQ(q.FieldByName("PALI").asInteger(), 20);
+  EXPECT_EQ(q.FieldByName("TONDINI").asInteger(), 72);
+  // A plot without plant spacing: the message, and nothing changes.
+  q.FieldByName("APPEZZAMENTO").setValue(12);
+  f.eNViti->setText("50");
+  emit f.eNViti->editingFinished();
+  EXPECT_EQ(msgs.last(), "Mancano le seguenti informazioni:\r\n\r\n- DISTANZA VITI\r\nINSERIMENTO IMPOSSIBILE.");
+  EXPECT_DOUBLE_EQ(q.FieldByName("LUNGHEZZA").asFloat(), 100.1);
+  q.Cancel();
+}
+
+TEST_F(LandEditorsTest, TheWireOrderComputesEachLineAndSumsThem) {
+  TfrmOrdinaMateriali f;
+  f.show();
+  EXPECT_EQ(f.cbRotolodaKg[6]->currentText(), "50");
+  f.eMLunghezzaFilari->setText("3000");
+  for (int line : {0, 1}) {
+    f.cbDiametro[line]->setCurrentText("2.0");
+    f.calcolaRotoli(line);
+    EXPECT_EQ(f.eSviluppo[line]->text(), "40");
+    EXPECT_EQ(f.eNRotoli[line]->text(), "1,50");
+  }
+  EXPECT_EQ(f.reRiepilogo->toPlainText(), " Diam. 2.0 rotoli n. 3 (3,00) da Kg 50    \n");
+  // Metres that are not a number stop that line only.
+  f.eMLunghezzaFilari->setText("tremila");
+  f.cbDiametro[6]->setCurrentText("3.0");
+  f.calcolaRotoli(6);
+  EXPECT_TRUE(msgs.last().contains("tremila"));
+  EXPECT_EQ(f.eNRotoli[6]->text(), "");
+  EXPECT_EQ(f.eNRotoli[0]->text(), "1,50");
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// Test helpers that need only platform's data library: template database
+// copies, embedded connections and one-statement set-up.
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include "DbConnection.h"
+
+namespace testsupport {
+
+// Copies a template database ("main.fdb", "main-upgraded.fdb", "accounts.fdb",
+// "comuni.fdb", "storage.fdb") into dir and returns the copy's path.
+QString CopyTemplate(const QTemporaryDir& dir, const QString& name, const QString& as = {});
+
+// Opens an embedded connection on a file.
+void ConnectLocal(plat::DbConnection& c, const QString& path);
+
+// Runs one statement with bound values on a connection (test set-up).
+void Exec(plat::DbConnection& c, const QString& sql, const QVariantList& values = {});
+QVariant Scalar(plat::DbConnection& c, const QString& sql, const QVariantList& values = {});
+
+}  // namespace testsupport
