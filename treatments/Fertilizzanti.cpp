@@ -13,7 +13,10 @@ using plat::DbQuery;
 using namespace reg;
 
 TfrmFertilizzanti::TfrmFertilizzanti(QWidget* parent)
-    : RecordEditor(parent, &MDBData->Q("SQLFertilizzanti")), ui(new Ui::TfrmFertilizzanti), q_(*record()) {
+    : RecordEditor(parent, &MDBData->Q("SQLFertilizzanti")),
+      SQLFornitori(&MDBData->FDConnection, &MDBData->FDTransaction),
+      ui(new Ui::TfrmFertilizzanti),
+      q_(*record()) {
   ui->setupUi(this);
   setWindowState(FormSize);
   eDescrizione = ui->eDescrizione, eAzoto = ui->eAzoto, eFosforo = ui->eFosforo, ePotassio = ui->ePotassio;
@@ -43,15 +46,12 @@ TfrmFertilizzanti::TfrmFertilizzanti(QWidget* parent)
                        static_cast<QLineEdit*>(eRicarico), static_cast<QLineEdit*>(eGiacenza)})
     InstallFloatKeyFilter(e);
   InstallDigitKeyFilter(eDurata);
-  if (MDBData->hasQuery("SQLCliFor")) {
-    plat::DbQuery& clifor = MDBData->Q("SQLCliFor");
-    Guard([&] { CustomOpenQuery(clifor); });
-    cblFornitore->setListSource(&clifor);
-    cblFornitore->setKeyField("ID");
-    cblFornitore->setListField("DENOMINAZIONE");
-    cblFornitore->setDataSource(&q_);
-    cblFornitore->setDataField("FORNITORE");
-  }
+  SQLFornitori.setSQL("SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
+  cblFornitore->setListSource(&SQLFornitori);
+  cblFornitore->setKeyField("ID");
+  cblFornitore->setListField("DENOMINAZIONE");
+  cblFornitore->setDataSource(&q_);
+  cblFornitore->setDataField("FORNITORE");
 
   connect(btConferma, &QPushButton::clicked, this, &QDialog::accept);
   connect(btAnnulla, &QPushButton::clicked, this, &QDialog::reject);
@@ -93,6 +93,7 @@ void TfrmFertilizzanti::FormShow() {
         q_.FieldByName("ALIVA").setValue(10);
       }
     }
+    CustomOpenQuery(SQLFornitori);
     cbProduttore->clear();
     FillCBTipo(cbProduttore, "FERTILIZZANTI", "PRODUTTORE");
     cbProduttore->setCurrentIndex(-1);

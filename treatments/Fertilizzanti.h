@@ -27,6 +27,8 @@ class TfrmFertilizzanti : public RecordEditor {
   plat::DbLookupCombo* cblFornitore;
   plat::ToggleSwitch *tsBio, *tsConAto;
   QPushButton *btConferma, *btAnnulla;
+  // The customers and suppliers offered.
+  plat::DbQuery SQLFornitori;
 
  public slots:
   // N, P and K: quantities per unit and the composition, from the percentages as typed.

@@ -66,6 +66,22 @@ TEST_F(FertiCard, NutrientsAndCostWithVat) {
   list().Cancel();
 }
 
+TEST_F(FertiCard, TheSupplierIsChosenAmongTheAccountsOnly) {
+  Exec(main(), "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, TIPO) VALUES (7, 100, 'F1', 'AGRARIA NOSTRA', 'FOR')");
+  Exec(main(), "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, TIPO) VALUES (8, 200, 'F1', 'AGRARIA ALTRUI', 'FOR')");
+  open();
+  list().Append();
+  TfrmFertilizzanti f;
+  f.show();
+  const int i = f.cblFornitore->findText("AGRARIA NOSTRA");
+  ASSERT_GE(i, 0);
+  EXPECT_LT(f.cblFornitore->findText("AGRARIA ALTRUI"), 0);
+  f.cblFornitore->setCurrentIndex(i);
+  emit f.cblFornitore->activated(i);
+  EXPECT_EQ(list().FieldByName("FORNITORE").asInteger(), 7);
+  list().Cancel();
+}
+
 TEST_F(FertiCard, MissingLinesInOrderAndCancelAsks) {
   open();
   list().Append();
