@@ -56,6 +56,22 @@ bool OpenModule(const QString& module, QWidget* owner) {
   return true;
 }
 
+namespace {
+QHash<QString, ModuleFactory>& factories() {
+  static QHash<QString, ModuleFactory> f;
+  return f;
+}
+}  // namespace
+
+void SetModuleFactory(const QString& module, ModuleFactory factory) {
+  if (factory)
+    factories().insert(module, std::move(factory));
+  else
+    factories().remove(module);
+}
+
+ModuleFactory GetModuleFactory(const QString& module) { return factories().value(module); }
+
 void BuildModulePlaceholder(QDialog* window, const QString& title) {
   window->setWindowTitle(title);
   window->resize(640, 400);

@@ -16,6 +16,15 @@ bool HasModuleOpener(const QString& module);
 // Runs the module's opener; false when none is registered.
 bool OpenModule(const QString& module, QWidget* owner);
 
+// Record editors another subsystem opens on its own data set (through
+// OpenForm): the subsystem registers how to make the window; the caller sets
+// its public values as Qt properties before showing it.
+using ModuleFactory = std::function<QDialog*(QWidget* owner)>;
+// A null factory removes it.
+void SetModuleFactory(const QString& module, ModuleFactory factory);
+// Null when none is registered.
+ModuleFactory GetModuleFactory(const QString& module);
+
 // Windows a subsystem keeps for the whole session: made once the program is
 // connected, freed (in reverse order) when it ends.
 void AddSessionWindows(std::function<void()> make, std::function<void()> free);

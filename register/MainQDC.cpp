@@ -16,6 +16,7 @@
 #include "IdList.h"
 #include "LandLists.h"
 #include "Messages.h"
+#include "Modules.h"
 #include "QdcModelli.h"
 #include "QdcRules.h"
 #include "RegistryEdit.h"
@@ -82,6 +83,7 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
   }
   setupRegisterTab();
   setupModelsTab();
+  setupProductTabs();
   connect(ui->pgQDC, &QTabWidget::currentChanged, this, [this](int) {
     if (ui->pgQDC->currentWidget() == ui->tsTrattamenti) tsTrattamentiShow();
   });
@@ -124,7 +126,7 @@ void TfrmMainQDC::FormShow() {
   // The shared lists the tabs read; those of subsystems still to come are skipped.
   if (MDBData) {
     for (const char* name : {"SQLTipoColtura", "SQLMoviProd", "SQLTrattamenti_Program", "SQLTrattamenti",
-                             "SQLFItofarmaci", "SQLFitoTC", "SQLTipoTratta", "SQLFertilizzanti",
+                             "SQLFItofarmaci", "SQLFitoTC", "SQLFitoCON_TC", "SQLTipoTratta", "SQLFertilizzanti",
                              "SQLLuoghiColtivati", "SQLDocumentiContabili"}) {
       if (!MDBData->hasQuery(name)) continue;
       try {
@@ -475,6 +477,95 @@ void TfrmMainQDC::gridRowChanged(DbGrid* grid) {
   const QString key = q->FieldByName("TP_T_RAGGRUPPAMENTO").asString();
   if (key != oldTrattamentoQDC) ui->btVediQDC->setText("VISUALIZZA");
   oldTrattamentoQDC = key;
+}
+
+// ---------------------------------------------------------------- product tabs
+
+void TfrmMainQDC::setupProductTabs() {
+  if (!MDBData) return;
+  if (MDBData->hasQuery("SQLFitoCON_TC")) {
+    DbQuery& q = MDBData->Q("SQLFitoCON_TC");
+    ui->DBGFito->setDataSource(&q);
+    ui->DBGFito->setColumns({"NOME_COLTURA", "DESCRIZIONE", "AVVERSITA_COLTURA", "UTILIZZO", "PRINCIPIO_ATTIVO",
+                             "UM_FITO", "DOSE_HA_MAX", "COSTO", "SCADENZA_AUTORIZZAZIONE", "GIACENZA"},
+                            {"Coltura", "Nome Commerciale", "Avversita", "UC", "Principio Attivo", "UM", "Max Ha",
+                             "€ UM", "Scad.Aut.", "Giacenza"});
+    ui->DBNavFito->setDataSource(&q);
+    ui->DBNavFito->setVisibleButtons({DbNavigator::nbInsert, DbNavigator::nbEdit, DbNavigator::nbRefresh});
+    ui->DBNavFito->setBeforeAction([this](DbNavigator::Btn b) { return DBNavFitoBeforeAction(b); });
+    connect(ui->DBGFito, &QAbstractItemView::doubleClicked, this, [this] { apriFitoColtura("MODIFICA"); });
+  }
+  if (MDBData->hasQuery("SQLFertilizzanti")) {
+    DbQuery& q = MDBData->Q("SQLFertilizzanti");
+    ui->dbgFerti->setDataSource(&q);
+    ui->dbgFerti->setColumns({"DESCRIZIONE", "COMPOSIZIONE_NPK", "AZOTO_PERC", "FOSFORO_PERC", "POTASSIO_PERC",
+                              "MICRO_ELEMENTI_UNO_DESC", "UM", "DOSE_HA_MAX", "COSTO", "GIACENZA"},
+                             {"Nome Commerciale", "NPK", "N %", "P %", "K %", "Microelementi", "UM", "Max Ha", "€ UM",
+                              "Giacenza"});
+    ui->DBNavFerti->setDataSource(&q);
+    ui->DBNavFerti->setVisibleButtons({DbNavigator::nbInsert, DbNavigator::nbEdit, DbNavigator::nbRefresh});
+    ui->DBNavFerti->setBeforeAction([this](DbNavigator::Btn b) { return DBNavFertiBeforeAction(b); });
+    connect(ui->dbgFerti, &QAbstractItemView::doubleClicked, this, [this] { apriFertilizzante(); });
+  }
+}
+
+void TfrmMainQDC::apriFitoColtura(const QString& stato) {
+  const ModuleFactory make = GetModuleFactory("TfrmFitoColtura");
+  if (!make) return;
+  DbQuery& q = MDBData->Q("SQLFitoCON_TC");
+  const bool modifica = stato == "MODIFICA";
+  if (modifica && (!q.Active() || q.IsEmpty())) return;
+  try {
+    std::unique_ptr<QDialog> card(make(this));
+    card->setProperty("frmSTATO", stato);
+    card->setWindowTitle(modifica ? "**MODIFICA** FITOFARMACO" : "**INSERIMENTO** FITOFARMACO");
+    if (modifica) {
+      card->setProperty("FitoNReg", q.FieldByName("FITO_NREG").asInteger());
+      card->setProperty("ColturaComuneID", q.FieldByName("TIPO_COLTURA_ID_COMUNE").asInteger());
+      card->setProperty("colturaID", q.FieldByName("TIPO_COLTURA").asInteger());
+    }
+    card->exec();
+    card.reset();
+    q.Refresh();
+  } catch (const plat::DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+  }
+}
+
+void TfrmMainQDC::apriFertilizzante() {
+  const ModuleFactory make = GetModuleFactory("TfrmFertilizzanti");
+  if (make) OpenForm(make, ui->dbgFerti, this);
+}
+
+bool TfrmMainQDC::DBNavFitoBeforeAction(int button) {
+  if (button == DbNavigator::nbInsert) {
+    apriFitoColtura("INSERIMENTO");
+    return false;
+  }
+  if (button == DbNavigator::nbEdit) {
+    apriFitoColtura("MODIFICA");
+    return false;
+  }
+  return true;
+}
+
+bool TfrmMainQDC::DBNavFertiBeforeAction(int button) {
+  if (button != DbNavigator::nbInsert && button != DbNavigator::nbEdit) return true;
+  DbQuery& q = MDBData->Q("SQLFertilizzanti");
+  try {
+    CustomOpenQuery(q);
+    if (button == DbNavigator::nbInsert)
+      q.Append();
+    else if (q.IsEmpty())
+      return false;
+    else
+      q.Edit();
+  } catch (const plat::DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+    return false;
+  }
+  apriFertilizzante();
+  return false;
 }
 
 // ---------------------------------------------------------------- models tab

@@ -94,6 +94,14 @@ class TfrmMainQDC : public QDialog {
   // Before a models navigator button: false when the window handled it.
   bool DBNavTipoAlertBeforeAction(int button);
 
+  // ---- product tabs: the cards open on the lists, the navigators never insert nor edit themselves
+  // The product card, modal: "INSERIMENTO", or "MODIFICA" of the list's row; then the list is refreshed.
+  void apriFitoColtura(const QString& stato);
+  // The fertiliser card on the list's current (or new) record.
+  void apriFertilizzante();
+  bool DBNavFitoBeforeAction(int button);
+  bool DBNavFertiBeforeAction(int button);
+
  protected:
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -104,6 +112,7 @@ class TfrmMainQDC : public QDialog {
   void iconMouseUp(plat::ImageBox* icon, Qt::MouseButton button, const QPoint& globalPos);
   void setupRegisterTab();
   void setupModelsTab();
+  void setupProductTabs();
   void paintRegisterCell(plat::GridCell& cell);
   void setCheckColumnVisible(bool on);
   void toggleModelFlag(const QString& field);

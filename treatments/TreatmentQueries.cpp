@@ -1,6 +1,10 @@
 #include "TreatmentQueries.h"
 
+#include "Avversita.h"
 #include "DBData.h"
+#include "Fertilizzanti.h"
+#include "FitoColtura.h"
+#include "Modules.h"
 
 namespace {
 
@@ -29,6 +33,21 @@ QString productColumns(const QString& a) {
          " CASE WHEN " + a + ".FITOFARMACO IS NOT NULL THEN CAST('FITO' AS VARCHAR(5)) ELSE CAST('FERTI' AS VARCHAR(5))"
          " END AS TIPO,"
          " tc.NOME AS NOME_COLTURA";
+}
+
+// Stock on hand of every product of a list: loads and unloads of the
+// documents, done treatments and the app's valid withdrawals not imported.
+QString stockTerms(const QString& p, const QString& docCol, const QString& rowCol) {
+  auto doc = [&](const char* azione) {
+    return "COALESCE((SELECT SUM(d.QUANTITA_ART) FROM DOCUMENTI_GEST d WHERE d.ACCOUNT = " + p + ".ACCOUNT AND d." +
+           docCol + " = " + p + ".ID AND d.AZIONE = '" + azione + "'), 0)";
+  };
+  return " + " + doc("+ CARICO") + " - " + doc("- SCARICO") +
+         " - COALESCE((SELECT SUM(t.QTA_TOT) FROM TRATTAMENTI t WHERE t.ACCOUNT = " + p + ".ACCOUNT AND t." + rowCol +
+         " = " + p + ".ID), 0)" +
+         " - COALESCE((SELECT SUM(e.QUANTITA) FROM EVENTO e WHERE e.ACCOUNT = " + p +
+         ".ACCOUNT AND e.TIPO_EVENTO = 701 AND e." + rowCol + " = " + p +
+         ".ID AND e.TP_IMPORTATO IS NULL AND e.DATA_ELIMINAZIONE IS NULL), 0)";
 }
 
 }  // namespace
@@ -62,8 +81,41 @@ void RegisterTreatments() {
        .updateTable = "FITO_COLTURA", .generator = "GEN_FITO_COLTURA_ID"},
       {.name = "SQLFitoMAIN", .conn = DbConn::Comuni,
        .sql = "SELECT * FROM FITOFARMACI ORDER BY DESCRIZIONE, NUMERO_REGISTRAZIONE"},
+      {.name = "SQLFitoCON_TC",
+       .sql = "SELECT f.*, r.ID AS ID_FITO_COLTURA, r.FITO_NREG, r.TIPO_COLTURA, r.TIPO_COLTURA_ID_COMUNE,"
+              " r.INTERVALLO_SICUREZZA, r.TEMPO_DI_RIENTRO, r.TEMPO_DI_COPERTURA, r.DOSE_HA_MIN, r.DOSE_HA_MAX,"
+              " r.DOSE_HL_MAX, r.QTA_MAX_ANNO_HA, r.N_MAX_INTERVENTI_ANNO, r.MAX_CONSECUTIVI,"
+              " r.AVVERSITA AS AVVERSITA_COLTURA, r.AVVERSITA_COLLATERALI AS AVV_COLLATERALI_COLTURA,"
+              " r.UTILIZZO, tc.NOME AS NOME_COLTURA,"
+              " CAST(COALESCE(f.GIACENZA_INIZIALE, 0)" +
+              stockTerms("f", "FITO", "FITOFARMACO") + " AS DECIMAL(18,4)) AS GIACENZA"
+              " FROM FITOFARMACI f"
+              " JOIN FITO_COLTURA r ON r.ACCOUNT = f.ACCOUNT AND r.FITO_NREG = f.NUMERO_REGISTRAZIONE"
+              " LEFT JOIN TIPO_COLTURA tc ON tc.ID = r.TIPO_COLTURA AND tc.ACCOUNT = r.ACCOUNT"
+              " WHERE f.ACCOUNT = :ACCOUNT ORDER BY f.DESCRIZIONE, tc.NOME, r.ID",
+       .updateTable = "FITOFARMACI", .generator = "GEN_FITOFARMACI_ID"},
+      {.name = "SQLFertilizzanti",
+       .sql = "SELECT f.*, CAST(COALESCE(f.GIACENZA_INIZIALE, 0)" + stockTerms("f", "FERTI", "FERTILIZZANTE") +
+              " AS DECIMAL(18,4)) AS GIACENZA FROM FERTILIZZANTI f WHERE f.ACCOUNT = :ACCOUNT"
+              " ORDER BY f.DESCRIZIONE, f.ID",
+       .updateTable = "FERTILIZZANTI", .generator = "GEN_FERTILIZZANTI_ID"},
+      {.name = "SQLAvversita",
+       .sql = "SELECT a.*, tc.NOME AS NOME_COLTURA FROM AVVERSITA a"
+              " LEFT JOIN TIPO_COLTURA tc ON tc.ID = a.TIPO_COLTURA AND tc.ACCOUNT = a.ACCOUNT"
+              " WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.TIPO_COLTURA, a.NOME, a.ID",
+       .updateTable = "AVVERSITA", .generator = "GEN_AVVERSITA_ID"},
+      {.name = "SQLAvversitaANA",
+       .sql = "SELECT a.*, tc.NOME AS NOME_COLTURA FROM AVVERSITA a"
+              " LEFT JOIN TIPO_COLTURA tc ON tc.ID = a.TIPO_COLTURA AND tc.ACCOUNT = a.ACCOUNT"
+              " WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_COLTURA = :TIPOCOLTURAID ORDER BY a.NOME, a.ID",
+       .updateTable = "AVVERSITA", .generator = "GEN_AVVERSITA_ID"},
+      {.name = "SQLAvversitaCOM", .conn = DbConn::Comuni, .sql = "SELECT * FROM AVVERSITA ORDER BY TIPO_COLTURA, NOME"},
       {.name = "SQLFitoTCMAIN", .conn = DbConn::Comuni,
        .sql = "SELECT * FROM FITO_COLTURA ORDER BY FITO_NREG, TIPO_COLTURA_ID_COMUNE",
        .updateTable = "FITO_COLTURA", .generator = "GEN_FITO_COLTURA_ID"},
   });
+  // The cards other subsystems open by name on their own lists.
+  SetModuleFactory("TfrmFitoColtura", [](QWidget* owner) -> QDialog* { return new TfrmFitoColtura(owner); });
+  SetModuleFactory("TfrmFertilizzanti", [](QWidget* owner) -> QDialog* { return new TfrmFertilizzanti(owner); });
+  SetModuleFactory("TfrmAvversita", [](QWidget* owner) -> QDialog* { return new TfrmAvversita(owner); });
 }

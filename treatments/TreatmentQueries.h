@@ -1,4 +1,5 @@
 #pragma once
-// Registers the treatments subsystem's shared queries; call before the data
-// module is made.
+// Registers the treatments subsystem's shared queries and the makers of its
+// cards (TfrmFitoColtura, TfrmFertilizzanti, TfrmAvversita); call before the
+// data module is made.
 void RegisterTreatments();

@@ -1,0 +1,124 @@
+// The register window's product and fertiliser tabs: the account's lists, and
+// the navigators that open the cards by name instead of inserting or editing.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "CFP.h"
+#include "DbGrid.h"
+#include "LandQueries.h"
+#include "MainQDC.h"
+#include "Modules.h"
+#include "RegisterRegister.h"
+#include "TestSupport.h"
+#include "TreatmentQueries.h"
+
+namespace {
+
+using testsupport::Exec;
+using testsupport::Scalar;
+
+class QdcProductsTest : public testsupport::CoreTest {
+ protected:
+  QString mainTemplate() const override { return "main-upgraded.fdb"; }
+  void SetUp() override {
+    RegisterLandQueries();
+    RegisterTreatments();
+    RegisterRegister();
+    CoreTest::SetUp();
+    for (int acc : {100, 200}) {
+      const int o = acc == 100 ? 0 : 50;
+      Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, ID_TIPO_COLTURA_COMUNE, TRATTAMENTI) VALUES (?, ?, ?, 1169, 'TRUE')",
+           {3 + o, acc, "VITE " + QString::number(acc)});
+      Exec(main(), "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE) VALUES (?, ?, 4321, '4321', ?)",
+           {5 + o, acc, "ZOLFO " + QString::number(acc)});
+      Exec(main(), "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA, TIPO_COLTURA_ID_COMUNE) VALUES (?, 4321, ?, 1169)",
+           {acc, 3 + o});
+      Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE) VALUES (?, ?, ?)",
+           {12 + o, acc, "UREA " + QString::number(acc)});
+    }
+    for (const char* name : {"TfrmFitoColtura", "TfrmFertilizzanti"}) saved.insert(name, GetModuleFactory(name));
+    // Stand-ins for the cards: they note how they were opened and close at once.
+    SetModuleFactory("TfrmFitoColtura", [this](QWidget* owner) -> QDialog* {
+      auto* d = new QDialog(owner);
+      QTimer::singleShot(0, d, [this, d] {
+        opened << QString("%1 %2 %3 %4 %5")
+                      .arg(d->property("frmSTATO").toString(), d->windowTitle())
+                      .arg(d->property("FitoNReg").toInt())
+                      .arg(d->property("ColturaComuneID").toInt())
+                      .arg(d->property("colturaID").toInt());
+        d->reject();
+      });
+      return d;
+    });
+    SetModuleFactory("TfrmFertilizzanti", [this](QWidget* owner) -> QDialog* {
+      auto* d = new QDialog(owner);
+      QTimer::singleShot(0, d, [this, d] {
+        plat::DbQuery& q = data->Q("SQLFertilizzanti");
+        opened << QString("FERTI %1").arg(q.state() == plat::DbQuery::dsInsert ? "insert" : "edit");
+        q.FieldByName("ACCOUNT").setValue(AccountUtente);
+        q.FieldByName("DESCRIZIONE").setValue("NUOVO");
+        d->accept();
+      });
+      return d;
+    });
+  }
+  void TearDown() override {
+    for (auto it = saved.cbegin(); it != saved.cend(); ++it) SetModuleFactory(it.key(), it.value());
+    CoreTest::TearDown();
+  }
+  template <class T>
+  static T* child(QWidget& w, const char* name) {
+    T* c = w.findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+  QHash<QString, ModuleFactory> saved;
+  QStringList opened;
+};
+
+TEST_F(QdcProductsTest, TheListsHoldTheAccountsProductsAndFertilisers) {
+  TfrmMainQDC w;
+  w.show();
+  plat::DbQuery& fito = data->Q("SQLFitoCON_TC");
+  ASSERT_EQ(fito.RecordCount(), 1);
+  EXPECT_EQ(fito.FieldByName("DESCRIZIONE").asString(), "ZOLFO 100");
+  EXPECT_EQ(fito.FieldByName("NOME_COLTURA").asString(), "VITE 100");
+  plat::DbQuery& ferti = data->Q("SQLFertilizzanti");
+  ASSERT_EQ(ferti.RecordCount(), 1);
+  EXPECT_EQ(ferti.FieldByName("DESCRIZIONE").asString(), "UREA 100");
+  EXPECT_EQ(child<plat::DbGrid>(w, "DBGFito")->dataSource(), &fito);
+  EXPECT_EQ(child<plat::DbGrid>(w, "dbgFerti")->dataSource(), &ferti);
+}
+
+TEST_F(QdcProductsTest, TheProductNavigatorOpensTheCardInsteadOfInsertingOrEditing) {
+  TfrmMainQDC w;
+  w.show();
+  auto* nav = child<plat::DbNavigator>(w, "DBNavFito");
+  nav->BtnClick(plat::DbNavigator::nbInsert);
+  nav->BtnClick(plat::DbNavigator::nbEdit);
+  EXPECT_EQ(opened, (QStringList{"INSERIMENTO **INSERIMENTO** FITOFARMACO 0 0 0",
+                                 "MODIFICA **MODIFICA** FITOFARMACO 4321 1169 3"}));
+  EXPECT_EQ(data->Q("SQLFitoCON_TC").state(), plat::DbQuery::dsBrowse);
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM FITOFARMACI").toInt(), 2);
+}
+
+TEST_F(QdcProductsTest, TheFertiliserNavigatorOpensTheCardOnANewOrTheCurrentRecord) {
+  TfrmMainQDC w;
+  w.show();
+  auto* nav = child<plat::DbNavigator>(w, "DBNavFerti");
+  nav->BtnClick(plat::DbNavigator::nbInsert);
+  EXPECT_EQ(opened, QStringList{"FERTI insert"});
+  plat::DbQuery& ferti = data->Q("SQLFertilizzanti");
+  EXPECT_EQ(ferti.state(), plat::DbQuery::dsBrowse);
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM FERTILIZZANTI WHERE ACCOUNT = 100 AND DESCRIZIONE = 'NUOVO'").toInt(), 1);
+  ASSERT_TRUE(ferti.Locate("ID", 12));
+  nav->BtnClick(plat::DbNavigator::nbEdit);
+  EXPECT_EQ(opened.last(), "FERTI edit");
+  EXPECT_EQ(Scalar(main(), "SELECT DESCRIZIONE FROM FERTILIZZANTI WHERE ID = 12").toString(), "NUOVO");
+  EXPECT_EQ(Scalar(main(), "SELECT DESCRIZIONE FROM FERTILIZZANTI WHERE ID = 62").toString(), "UREA 200");
+}
+
+}  // namespace

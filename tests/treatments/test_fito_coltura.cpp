@@ -1,0 +1,359 @@
+// The product card: copy from the common list, saving the account's product
+// and rules (and the common rule when allowed), re-costing after a saved
+// price change, the common list's filters, the closing question, the label.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "FitoColtura.h"
+#include "LandQueries.h"
+#include "RegistryEdit.h"
+#include "TreatmentsFixture.h"
+#include "WebFixture.h"
+
+namespace {
+
+using namespace treattest;
+
+const QDate kToday = QDate::currentDate();
+
+// The common list and the account's rows the cards work on.
+void SeedProducts(plat::DbConnection& main, plat::DbConnection& comuni) {
+  using testsupport::Exec;
+  for (auto [id, acc, nome, common] : {std::tuple{1, 100, "VITE", 1169}, std::tuple{2, 100, "MELO", 1170},
+                                       std::tuple{51, 200, "VITE", 1169}})
+    Exec(main, "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, ID_TIPO_COLTURA_COMUNE, TRATTAMENTI) VALUES (?, ?, ?, ?, 'TRUE')",
+         {id, acc, nome, common});
+  for (auto [tc, nome] : {std::pair{1, "PERONOSPORA"}, std::pair{2, "TICCHIOLATURA"}})
+    Exec(main, "INSERT INTO AVVERSITA (ACCOUNT, TIPO_COLTURA, NOME) VALUES (100, ?, ?)", {tc, nome});
+  for (auto [nome, da] : {std::pair{"FIORITURA", "01/05"}, std::pair{"GERMOGLIAMENTO", "01/03"}})
+    Exec(main, "INSERT INTO FASI_FENOLOGICHE (ACCOUNT, TIPO_COLTURA, NOME, DA_GG_MESE) VALUES (100, 1, ?, ?)", {nome, da});
+  const QDate later = kToday.addYears(1), past = kToday.addMonths(-1);
+  for (auto [nreg, nome, scad, etichetta] :
+       {std::tuple{880001, "RAMEPLUS", later, QVariant(4321)}, std::tuple{880002, "SCADUTO", past, QVariant()},
+        std::tuple{880003, "OLIO DELL'ORTO", later, QVariant()}})
+    Exec(comuni,
+         "INSERT INTO FITOFARMACI (NUMERO_REGISTRAZIONE, DESCRIZIONE, PRODUTTORE, PRINCIPIO_ATTIVO, ATTIVITA,"
+         " SCADENZA_AUTORIZZAZIONE, BIO_CONSENTITO, SQNPI_CONSENTITO, UM_FITO, ETICHETTA, APPROVATO_DA_CONSORZIO)"
+         " VALUES (?, ?, 'PRODUTTORE SPA', 'RAME', 'FUNGICIDA', ?, 'TRUE', 'FALSE', 'KG', ?, '1037')",
+         {nreg, nome, scad, etichetta});
+  for (int common : {1169, 1170})
+    Exec(comuni,
+         "INSERT INTO FITO_COLTURA (FITO_NREG, TIPO_COLTURA_ID_COMUNE, INTERVALLO_SICUREZZA, TEMPO_DI_RIENTRO,"
+         " TEMPO_DI_COPERTURA, DOSE_HA_MIN, DOSE_HA_MAX, AVVERSITA, UM_FITO) VALUES (880001, ?, '21', 2, 7, 1, 2.5,"
+         " ?, 'KG')",
+         {common, common == 1170 ? "TICCHIOLATURA" : "PERONOSPORA"});
+  for (auto [id, acc, costo] : {std::tuple{10, 100, 10.0}, std::tuple{20, 200, 3.0}})
+    Exec(main,
+         "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, UM_FITO, COSTO, ALIVA,"
+         " PERC_RICARICO, GIACENZA_INIZIALE, ETICHETTA) VALUES (?, ?, 880001, '880001', 'RAMEPLUS', 'KG', ?, 22, 20, 0,"
+         " 4321)",
+         {id, acc, costo});
+  Exec(main,
+       "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA, TIPO_COLTURA_ID_COMUNE, INTERVALLO_SICUREZZA,"
+       " TEMPO_DI_RIENTRO, TEMPO_DI_COPERTURA, DOSE_HA_MAX, QTA_MAX_ANNO_HA, AVVERSITA, UM_FITO, FINO_A_FASE, DOPO_FASE,"
+       " FASE_DIVIETO) VALUES (100, 880001, 1, 1169, '21', 2, 7, 2, 2, 'PERONOSPORA', 'KG', 'FIORITURA',"
+       " 'GERMOGLIAMENTO', 'VENDEMMIA')");
+}
+
+class FitoCard : public TreatmentsTest {
+ protected:
+  void SetUp() override {
+    TreatmentsTest::SetUp();
+    SeedProducts(main(), comuni());
+  }
+  std::unique_ptr<TfrmFitoColtura> card(const QString& stato, int crop) {
+    auto f = std::make_unique<TfrmFitoColtura>();
+    f->frmSTATO = stato;
+    if (stato == "MODIFICA") {
+      f->FitoNReg = 880001;
+      f->colturaID = crop;
+      f->ColturaComuneID = crop == 1 ? 1169 : 1170;
+    }
+    f->show();
+    if (stato == "INSERIMENTO") {
+      reg::SelectItemById(f->cbTipoColtura, crop);
+      f->cbTipoColturaSelect(f->cbTipoColtura->currentIndex());
+    }
+    return f;
+  }
+  QStringList commonList(TfrmFitoColtura& f) {
+    QStringList names;
+    for (f.SQLFitoMinistero.First(); !f.SQLFitoMinistero.Eof(); f.SQLFitoMinistero.Next())
+      if (f.SQLFitoMinistero.FieldByName("NUMERO_REGISTRAZIONE").asInteger() >= 880001)
+        names << f.SQLFitoMinistero.FieldByName("DESCRIZIONE").asString();
+    return names;
+  }
+  void allowCommonRules(const QString& flag) {
+    testsupport::ConnectLocal(data->FDConnACCOUNTDB, testsupport::CopyTemplate(dir, "accounts.fdb"));
+    Exec(data->FDConnACCOUNTDB, "INSERT INTO ACCOUNT (ID, COD_ACCOUNT, ABILITATO_MODNET) VALUES (1, 100, ?)", {flag});
+  }
+  void close(TfrmFitoColtura& f) {
+    f.Cancel();
+    EXPECT_FALSE(f.isVisible());
+  }
+};
+
+TEST_F(FitoCard, AProductOfAnotherCropAsksThenAddsOnlyASecondRule) {
+  auto f = card("INSERIMENTO", 2);
+  EXPECT_TRUE(f->gbFitoMinistero->isVisible());
+  ASSERT_TRUE(f->SQLFitoMinistero.Locate("NUMERO_REGISTRAZIONE", 880001));
+  const QString start = QString::fromUtf8("Il Prodotto RAMEPLUS\r\nè già stato inserito per le seguenti COLTURE");
+  msgs.dialogAnswers = {plat::mbNo};
+  f->btCopiaClick();
+  ASSERT_TRUE(msgs.last().startsWith(start)) << msgs.last().toStdString();
+  EXPECT_TRUE(msgs.last().contains("\r\nVITE\r\n"));
+  EXPECT_TRUE(f->eNReg->text().isEmpty());
+  msgs.dialogAnswers = {plat::mbYes};
+  f->btCopiaClick();
+  EXPECT_EQ(f->eNReg->text(), "880001");
+  EXPECT_EQ(f->eDoseMax->text(), "2,5");
+  EXPECT_EQ(f->cbAvversita->currentText(), "TICCHIOLATURA");
+  EXPECT_EQ(f->lbInsMod->text(), "Modificato Fito");
+  f->eCosto->setText("11");
+  EXPECT_TRUE(f->btInsModClick());
+  EXPECT_EQ(msgs.last(), "INSERITO FITO.");
+  EXPECT_EQ(Count("FITOFARMACI", "ACCOUNT = 100 AND NUMERO_REGISTRAZIONE = 880001"), 1);
+  EXPECT_EQ(Count("FITO_COLTURA", "ACCOUNT = 100 AND FITO_NREG = 880001"), 2);
+  EXPECT_DOUBLE_EQ(Value("SELECT QTA_MAX_ANNO_HA FROM FITO_COLTURA WHERE ACCOUNT = 100 AND TIPO_COLTURA = 2").toDouble(), 2.5);
+  EXPECT_DOUBLE_EQ(Value("SELECT DOSE_HA_MAX FROM FITO_COLTURA WHERE ACCOUNT = 100 AND TIPO_COLTURA = 2").toDouble(), 2.5);
+  EXPECT_DOUBLE_EQ(Value("SELECT COSTO FROM FITOFARMACI WHERE ID = 10").toDouble(), 11);
+  // Account 200's product with the same number is not touched.
+  EXPECT_DOUBLE_EQ(Value("SELECT COSTO FROM FITOFARMACI WHERE ID = 20").toDouble(), 3);
+  EXPECT_EQ(Count("FITO_COLTURA", "ACCOUNT = 200"), 0);
+  close(*f);
+}
+
+TEST_F(FitoCard, ANewProductIsInsertedWithTheCommonData) {
+  auto f = card("INSERIMENTO", 1);
+  ASSERT_TRUE(f->SQLFitoMinistero.Locate("NUMERO_REGISTRAZIONE", 880003));
+  f->btCopiaClick();
+  f->eDoseMax->setText("3");
+  for (QLineEdit* e : {f->eRientro, f->eCopertura, f->eCarenza}) e->setText("1");
+  f->cbUM->setCurrentIndex(f->cbUM->findText("LT"));
+  f->cbAvversita->setCurrentIndex(0);
+  EXPECT_TRUE(f->btInsModClick());
+  EXPECT_EQ(Count("FITOFARMACI", "ACCOUNT = 100 AND NUMERO_REGISTRAZIONE = 880003 AND BIO_CONSENTITO = 'TRUE'"
+                                 " AND APPROVATO_DA_CONSORZIO = '1037' AND UM_FITO = 'LT'"),
+            1);
+  EXPECT_EQ(Count("FITOFARMACI", "NUMERO_REGISTRAZIONE = 880003"), 1);
+  EXPECT_EQ(Count("FITO_COLTURA", "ACCOUNT = 100 AND FITO_NREG = 880003 AND TIPO_COLTURA = 1"), 1);
+  close(*f);
+}
+
+TEST_F(FitoCard, MissingFieldsStopTheSave) {
+  auto f = card("INSERIMENTO", 2);
+  msgs.dialogAnswers = {plat::mbOK};
+  EXPECT_FALSE(f->btInsModClick());
+  EXPECT_EQ(msgs.last(), QString::fromUtf8("Attenzione, ci sono delle informazioni mancanti \r\n"
+                                           "- Numero registrazione\r\n- Descrizione\r\n- Avversità\r\n"
+                                           "- Tempo di Rientro\r\n- Tempo di Copertura\r\n- Tempo di Sicurezza\r\n"
+                                           "- Dose Massima HA\r\n- Unità di misura"));
+  EXPECT_EQ(Count("FITOFARMACI"), 2);
+  EXPECT_EQ(Count("FITO_COLTURA"), 1);
+  close(*f);
+}
+
+TEST_F(FitoCard, TheCommonRuleIsWrittenOnlyWhenAllowedAndItsTrailGrowsOnce) {
+  allowCommonRules("FALSE");
+  for (const QString flag : {"FALSE", "TRUE"}) {
+    Exec(data->FDConnACCOUNTDB, "UPDATE ACCOUNT SET ABILITATO_MODNET = ? WHERE COD_ACCOUNT = 100", {flag});
+    auto f = card("MODIFICA", 1);
+    f->eDoseMax->setText("4");
+    EXPECT_TRUE(f->btInsModClick());
+    EXPECT_EQ(msgs.last(), "MODIFICATO FITO.");
+    EXPECT_TRUE(f->btInsModClick());
+    const QVariant trail = Scalar(comuni(), "SELECT CHI_AGGIORNA FROM FITO_COLTURA WHERE FITO_NREG = 880001"
+                                            " AND TIPO_COLTURA_ID_COMUNE = 1169");
+    const double dose = Scalar(comuni(), "SELECT DOSE_HA_MAX FROM FITO_COLTURA WHERE FITO_NREG = 880001"
+                                         " AND TIPO_COLTURA_ID_COMUNE = 1169").toDouble();
+    if (flag == "FALSE") {
+      EXPECT_TRUE(trail.isNull());
+      EXPECT_DOUBLE_EQ(dose, 2.5);
+    } else {
+      EXPECT_EQ(trail.toString(), "|100;" + kToday.toString("dd/MM/yyyy"));
+      EXPECT_DOUBLE_EQ(dose, 4);
+    }
+    EXPECT_DOUBLE_EQ(Value("SELECT DOSE_HA_MAX FROM FITO_COLTURA WHERE ACCOUNT = 100 AND TIPO_COLTURA = 1").toDouble(), 4);
+    close(*f);
+  }
+}
+
+TEST_F(FitoCard, PhasesLeftUnchosenKeepTheStoredLimits) {
+  auto f = card("MODIFICA", 1);
+  EXPECT_TRUE(f->cbFinoAFase->currentText().endsWith("-FIORITURA"));
+  EXPECT_TRUE(f->cbDopoFase->currentText().endsWith("-GERMOGLIAMENTO"));
+  // Items in the order of their first day.
+  EXPECT_TRUE(f->cbFinoAFase->itemText(0).endsWith("-GERMOGLIAMENTO"));
+  for (QComboBox* cb : {f->cbFinoAFase, f->cbDopoFase, f->cbFaseDivieto}) cb->setCurrentIndex(-1);
+  EXPECT_TRUE(f->btInsModClick());
+  EXPECT_EQ(Count("FITO_COLTURA", "ACCOUNT = 100 AND FINO_A_FASE = 'FIORITURA' AND DOPO_FASE = 'GERMOGLIAMENTO'"
+                                  " AND FASE_DIVIETO = 'VENDEMMIA'"),
+            1);
+  f->cbDopoFase->setCurrentIndex(f->cbDopoFase->findText("FIORITURA", Qt::MatchContains));
+  EXPECT_TRUE(f->btInsModClick());
+  EXPECT_EQ(Count("FITO_COLTURA", "ACCOUNT = 100 AND DOPO_FASE = 'FIORITURA'"), 1);
+  close(*f);
+}
+
+TEST_F(FitoCard, ASavedNewPriceRecostsTheTreatmentsOnlyAfterTheSave) {
+  const int year = kToday.year();
+  AddTreatment(100, QDate(year, 5, 1), 5, 10, 1);
+  AddTreatment(200, QDate(year, 5, 1), 5, 20, 1);
+  Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ACCOUNT, DATA, QTA_TOT, FITOFARMACO) VALUES (100, ?, 5, 10)",
+       {QDate(year, 6, 1)});
+  auto f = card("MODIFICA", 1);
+  EXPECT_EQ(f->eCosto->text(), "10");
+  EXPECT_EQ(f->eRicarico->text(), "20");
+  f->eCosto->setText("12");
+  emit f->eCosto->editingFinished();
+  EXPECT_TRUE(msgs.log.isEmpty());  // nothing before the card is saved
+  msgs.dialogAnswers = {plat::mbYes};
+  msgs.inputs = {QDate(year, 1, 1).toString("dd/MM/yyyy"), QDate(year, 12, 31).toString("dd/MM/yyyy")};
+  EXPECT_TRUE(f->btInsModClick());
+  EXPECT_EQ(msgs.texts().first(), "MODIFICATO FITO.");
+  EXPECT_EQ(msgs.last(), "Modifica eseguita correttamente");
+  EXPECT_DOUBLE_EQ(Value("SELECT COSTO_FITO_UM FROM TRATTAMENTI WHERE FITOFARMACO = 10").toDouble(), 12);
+  EXPECT_DOUBLE_EQ(Value("SELECT COSTO_TOTALE FROM TRATTAMENTI WHERE FITOFARMACO = 10").toDouble(), 60);
+  EXPECT_DOUBLE_EQ(Value("SELECT PREZZO_TOTALE FROM TRATTAMENTI WHERE FITOFARMACO = 10").toDouble(), 72);
+  EXPECT_DOUBLE_EQ(Value("SELECT COSTO_TOTALE FROM TRATTAMENTI_PROG WHERE FITOFARMACO = 10").toDouble(), 60);
+  EXPECT_TRUE(Value("SELECT COSTO_TOTALE FROM TRATTAMENTI WHERE FITOFARMACO = 20").isNull());
+  // A second save with only the mark-up changed offers nothing.
+  msgs.clear();
+  f->eRicarico->setText("30");
+  EXPECT_TRUE(f->btInsModClick());
+  EXPECT_EQ(msgs.texts(), QStringList{"MODIFICATO FITO."});
+  close(*f);
+}
+
+TEST_F(FitoCard, TheCommonListHidesWithdrawnProductsAndFiltersByQuotedText) {
+  auto f = card("INSERIMENTO", 1);
+  EXPECT_EQ(commonList(*f), (QStringList{"OLIO DELL'ORTO", "RAMEPLUS"}));
+  f->chkRitirati->setChecked(true);
+  f->chkRitiratiClick();
+  EXPECT_EQ(commonList(*f), (QStringList{"OLIO DELL'ORTO", "RAMEPLUS", "SCADUTO"}));
+  // Products no longer usable are painted red.
+  for (const char* nome : {"RAMEPLUS", "SCADUTO"}) {
+    ASSERT_TRUE(f->SQLFitoMinistero.Locate("DESCRIZIONE", nome));
+    plat::GridCell cell = f->dbgMinistero->cellAt(f->SQLFitoMinistero.RecNo() - 1, 1);
+    f->dbgMinistero->runDrawHook(cell);
+    EXPECT_EQ(cell.fontColor == QColor(Qt::red), QString(nome) == "SCADUTO") << nome;
+  }
+  f->eCerca->setText("DELL'");
+  f->applicaFiltro();
+  EXPECT_EQ(commonList(*f), QStringList{"OLIO DELL'ORTO"});
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(f->eCerca, &del);
+  EXPECT_TRUE(f->eCerca->text().isEmpty());
+  EXPECT_EQ(commonList(*f).size(), 3);
+  f->eCerca->setText("RAME");
+  f->applicaFiltro();
+  EXPECT_EQ(commonList(*f), QStringList{"RAMEPLUS"});
+  f->btResetFiltroClick();
+  EXPECT_TRUE(f->eCerca->text().isEmpty());
+  EXPECT_TRUE(f->rbTutti->isChecked());
+  EXPECT_EQ(commonList(*f).size(), 3);
+  f->rbConv->setChecked(true);
+  f->applicaFiltro();
+  EXPECT_TRUE(commonList(*f).isEmpty());
+  f->rbTutti->setChecked(true);
+  f->cbConsorzio->setCurrentIndex(f->cbConsorzio->findText("1059-ASOLO MONTELLO"));
+  f->applicaFiltro();
+  EXPECT_TRUE(commonList(*f).isEmpty());
+  close(*f);
+}
+
+TEST_F(FitoCard, ClosingAfterAClickAsksUnlessJustSaved) {
+  auto f = card("MODIFICA", 1);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(f->eDoseMax, &press);
+  EXPECT_EQ(f->lbInsMod->text(), "Modificato Fito");
+  msgs.dialogAnswers = {plat::mbNo};
+  f->close();
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(msgs.last(), "Le modifiche al Fitofarmaco\r\nNON SONO STATE SALVATE\r\nVuoi uscire comunque?");
+  EXPECT_TRUE(f->btInsModClick());
+  msgs.clear();
+  f->close();
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_TRUE(msgs.log.isEmpty());
+}
+
+TEST_F(FitoCard, AFailedRuleKeepsTheSavedProductAndSaysSo) {
+  Exec(main(), "CREATE EXCEPTION E_TEST_REGOLA 'regola bloccata'");
+  Exec(main(), "CREATE TRIGGER FITO_COLTURA_TEST_REGOLA FOR FITO_COLTURA BEFORE UPDATE AS BEGIN"
+               " EXCEPTION E_TEST_REGOLA; END");
+  auto f = card("MODIFICA", 1);
+  f->eCosto->setText("11");
+  f->eDoseMax->setText("9");
+  EXPECT_FALSE(f->btInsModClick());
+  EXPECT_EQ(msgs.last(), "Operazione NON Completata.");
+  EXPECT_DOUBLE_EQ(Value("SELECT COSTO FROM FITOFARMACI WHERE ID = 10").toDouble(), 11);
+  EXPECT_DOUBLE_EQ(Value("SELECT DOSE_HA_MAX FROM FITO_COLTURA WHERE ACCOUNT = 100").toDouble(), 2);
+  EXPECT_NE(f->lbInsMod->text(), "MODIFICATO FITO");
+  close(*f);
+}
+
+TEST_F(FitoCard, NumberFieldsTakeDigitsAndACommaOnly) {
+  auto f = card("MODIFICA", 1);
+  f->eCosto->clear();
+  f->eDoseMin->clear();
+  for (QLineEdit* e : {f->eCosto, f->eDoseMin})
+    for (const QString& key : {QString("1"), QString("."), QString("a"), QString("5")}) {
+      QKeyEvent ev(QEvent::KeyPress, key == "." ? Qt::Key_Period : key == "a" ? Qt::Key_A : Qt::Key_1 + (key == "5" ? 4 : 0),
+                   Qt::NoModifier, key);
+      QApplication::sendEvent(e, &ev);
+    }
+  EXPECT_EQ(f->eCosto->text(), "1,5");
+  EXPECT_EQ(f->eDoseMin->text(), "1,5");
+  close(*f);
+}
+
+// The label of the product, from the label service.
+class FitoLabel : public testsupport::WebTest {
+ protected:
+  QString mainTemplate() const override { return "main-upgraded.fdb"; }
+  void SetUp() override {
+    RegisterLandQueries();
+    RegisterTreatments();
+    WebTest::SetUp();
+    testsupport::ConnectLocal(data->FDConnectionCOMUNI, testsupport::CopyTemplate(dir, "comuni.fdb"));
+    SeedProducts(main(), data->FDConnectionCOMUNI);
+  }
+};
+
+TEST_F(FitoLabel, ADoubleClickOpensTheLabelOrSaysItIsMissing) {
+  const QByteArray pdf = "%PDF-1.4\n" + QByteArray(600, ' ') + "\n%%EOF\n";
+  stub.setFile("/fitosanitariwsWeb_new/EtichettaServlet?id=4321", pdf);
+  {
+    TfrmFitoColtura f;
+    f.frmSTATO = "MODIFICA";
+    f.FitoNReg = 880001;
+    f.colturaID = 1;
+    f.ColturaComuneID = 1169;
+    f.show();
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(f.imgPDF, &dbl);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].toLocalFile().endsWith("EM_4321.pdf"));
+    EXPECT_EQ(stub.log(), QStringList{"GET /fitosanitariwsWeb_new/EtichettaServlet?id=4321"});
+  }
+  testsupport::Exec(main(), "UPDATE FITOFARMACI SET ETICHETTA = NULL");
+  TfrmFitoColtura f;
+  f.frmSTATO = "MODIFICA";
+  f.FitoNReg = 880001;
+  f.colturaID = 1;
+  f.ColturaComuneID = 1169;
+  f.show();
+  f.imgPDFDblClick();
+  EXPECT_EQ(msgs.last(), "Etichetta NON DISPONIBILE.");
+  EXPECT_EQ(opened.size(), 1);
+}
+
+}  // namespace

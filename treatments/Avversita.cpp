@@ -1,0 +1,74 @@
+#include "Avversita.h"
+
+#include "CFP.h"
+#include "DBData.h"
+#include "Messages.h"
+#include "ProductCards.h"
+#include "RegistryEdit.h"
+#include "VCLFill.h"
+#include "ui_Avversita.h"
+
+using plat::DbQuery;
+using namespace reg;
+
+TfrmAvversita::TfrmAvversita(QWidget* parent)
+    : RecordEditor(parent, &MDBData->Q("SQLAvversitaANA")),
+      SQLGiaInserite(&MDBData->FDConnection, &MDBData->FDTransaction),
+      ui(new Ui::TfrmAvversita),
+      q_(*record()) {
+  ui->setupUi(this);
+  eAvversita = ui->eAvversita, eAccountColtura = ui->eAccountColtura, eTipoColtura = ui->eTipoColtura;
+  cbTipoColtura = ui->cbTipoColtura, dbgGiaInserite = ui->dbgGiaInserite;
+  btConferma = ui->btConferma, btAnnulla = ui->btAnnulla;
+  BindEdits(q_, {{eAvversita, "NOME"}, {eAccountColtura, "ACCOUNT"}, {eTipoColtura, "TIPO_COLTURA"}});
+  ForceUpperCase(eAvversita);
+  SQLGiaInserite.setSQL(
+      "SELECT a.ID, a.NOME, tc.NOME AS NOME_COLTURA FROM AVVERSITA a"
+      " LEFT JOIN TIPO_COLTURA tc ON tc.ID = a.TIPO_COLTURA AND tc.ACCOUNT = a.ACCOUNT"
+      " WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_COLTURA = :TIPOCOLTURAID ORDER BY a.NOME, a.ID");
+  dbgGiaInserite->setDataSource(&SQLGiaInserite);
+  dbgGiaInserite->setColumns({"NOME", "NOME_COLTURA"}, {"Descrizione", "Tipo Coltura"});
+  connect(btConferma, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cbTipoColtura, &QComboBox::activated, this, &TfrmAvversita::cbTipoColturaSelect);
+}
+
+TfrmAvversita::~TfrmAvversita() = default;
+
+void TfrmAvversita::FormShow() {
+  Guard([&] {
+    FillCB3Fields(cbTipoColtura, "TIPO_COLTURA", "ID", "NOME", {}, {}, {});
+    SelectItemById(cbTipoColtura, q_.Active() && !q_.IsEmpty() ? q_.FieldByName("TIPO_COLTURA").asInteger() : 0);
+    if (q_.state() == DbQuery::dsInsert && FieldBlank(q_, "ACCOUNT"))
+      q_.FieldByName("ACCOUNT").setValue(AccountUtente);
+  });
+  apriGiaInserite(cbTipoColtura->currentIndex() >= 0 ? ItemId(cbTipoColtura->currentText()) : 0);
+}
+
+void TfrmAvversita::apriGiaInserite(int tipoColtura) {
+  Guard([&] {
+    SQLGiaInserite.Close();
+    if (tipoColtura <= 0) return;
+    SQLGiaInserite.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    SQLGiaInserite.ParamByName("TIPOCOLTURAID").setAsInteger(tipoColtura);
+    SQLGiaInserite.Open();
+  });
+}
+
+void TfrmAvversita::cbTipoColturaSelect(int index) {
+  const int id = index >= 0 ? ItemId(cbTipoColtura->itemText(index)) : 0;
+  Guard([&] { SetField(q_, "TIPO_COLTURA", id > 0 ? QVariant(id) : QVariant()); });
+  apriGiaInserite(id);
+}
+
+QString TfrmAvversita::MissingInfo() {
+  return AvversitaMissing(FieldText(q_, "ACCOUNT"), FieldText(q_, "TIPO_COLTURA"), FieldText(q_, "NOME"));
+}
+
+bool TfrmAvversita::CancelQuery() {
+  if (plat::MessageDlg("Vuoi DAVVERO ANNULLARE  le modifiche?", plat::MsgType::Confirmation, plat::mbYesNo) !=
+      plat::mbYes)
+    return false;
+  if (q_.modified()) q_.Cancel();
+  return true;
+}

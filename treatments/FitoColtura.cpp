@@ -1,0 +1,676 @@
+#include "FitoColtura.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <algorithm>
+
+#include "CFP.h"
+#include "DBData.h"
+#include "Messages.h"
+#include "ProductCards.h"
+#include "Prodotti.h"
+#include "RegistryEdit.h"
+#include "Storage.h"
+#include "VCLEdit.h"
+#include "VCLFill.h"
+#include "WebLookups.h"
+#include "ui_FitoColtura.h"
+
+using plat::DbQuery;
+using namespace reg;
+
+namespace {
+
+QVariantMap rowOf(DbQuery& q) {
+  QVariantMap m;
+  if (!q.Active() || q.IsEmpty()) return m;
+  for (int i = 0; i < q.FieldCount(); ++i) m.insert(q.fieldNames().at(i).toUpper(), q.Fields(i).value());
+  return m;
+}
+
+QString textOf(const QVariant& v) {
+  if (v.isNull()) return {};
+  if (v.typeId() == QMetaType::QDate) return v.toDate().toString("dd/MM/yyyy");
+  if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date().toString("dd/MM/yyyy");
+  if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+    QString t = QString::number(v.toDouble(), 'f', 4);
+    while (t.contains('.') && (t.endsWith('0') || t.endsWith('.'))) t.chop(1);
+    return t.replace('.', ',');
+  }
+  return v.toString().trimmed();
+}
+
+// An empty text is null; a number that is not a number is 0.
+QVariant number(const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(stof(t)); }
+QVariant whole(const QString& t) {
+  return t.trimmed().isEmpty() ? QVariant() : QVariant(int(RoundHalfAwayFromZero(stof(t), 0)));
+}
+QVariant dateOf(const QString& t) {
+  const auto d = DataDaTesto(t);
+  return d ? QVariant(*d) : QVariant();
+}
+
+// The name after the "-" of a chosen item.
+QString nameOf(const QComboBox* cb) { return cb->currentIndex() >= 0 ? ItemName(cb->currentText()).trimmed() : QString(); }
+
+void selectContaining(QComboBox* cb, const QString& name) {
+  cb->setCurrentIndex(-1);
+  if (name.trimmed().isEmpty()) return;
+  for (int i = 0; i < cb->count(); ++i)
+    if (cb->itemText(i).contains(name.trimmed())) {
+      cb->setCurrentIndex(i);
+      return;
+    }
+}
+
+void setItems(QComboBox* cb, const QStringList& items) {
+  const QSignalBlocker block(cb);
+  cb->clear();
+  cb->addItems(items);
+  cb->setCurrentIndex(-1);
+}
+
+void post(DbQuery& q, plat::DbTransaction& tr) {
+  if (!tr.Active()) tr.StartTransaction();
+  try {
+    q.Post();
+    tr.Commit();
+  } catch (const plat::DbError&) {
+    if (q.modified()) q.Cancel();
+    if (tr.Active()) tr.Rollback();
+    throw;
+  }
+}
+
+}  // namespace
+
+TfrmFitoColtura::TfrmFitoColtura(QWidget* parent)
+    : RecordEditor(parent),
+      SQLFitoMinistero(&MDBData->FDConnectionCOMUNI, &MDBData->FDTransactionCOMUNI),
+      SQLFornitori(&MDBData->FDConnection, &MDBData->FDTransaction),
+      ui(new Ui::TfrmFitoColtura) {
+  ui->setupUi(this);
+  setWindowState(FormSize);
+  cbTipoColtura = ui->cbTipoColtura, cbAvversita = ui->cbAvversita, cbAvversitaColl = ui->cbAvversitaColl;
+  cbUM = ui->cbUM, cbIndPericolo = ui->cbIndPericolo, cbFinoAFase = ui->cbFinoAFase, cbDopoFase = ui->cbDopoFase;
+  cbFaseDivieto = ui->cbFaseDivieto, cbIva = ui->cbIva, cbPrincipioAttivo = ui->cbPrincipioAttivo;
+  cbAttivita = ui->cbAttivita, cbConsorzio = ui->cbConsorzio;
+  gbFitoColtura = ui->gbFitoColtura, gbFitoMinistero = ui->gbFitoMinistero;
+  eNReg = ui->eNReg, eDescrizione = ui->eDescrizione, eProduttore = ui->eProduttore;
+  ePrincipioAttivo = ui->ePrincipioAttivo, eGr100 = ui->eGr100, eRame = ui->eRame, eAttivita = ui->eAttivita;
+  eStato = ui->eStato, eScadAut = ui->eScadAut, eDataRevoca = ui->eDataRevoca, eSmaltimento = ui->eSmaltimento;
+  eEtichetta = ui->eEtichetta, eFasce = ui->eFasce, eMetri = ui->eMetri, eRientro = ui->eRientro;
+  eCopertura = ui->eCopertura, eCarenza = ui->eCarenza, eDoseMin = ui->eDoseMin, eDoseMax = ui->eDoseMax;
+  eDoseHL = ui->eDoseHL, eNMax = ui->eNMax, eMaxConsec = ui->eMaxConsec, eNoteLimiti = ui->eNoteLimiti;
+  eIndPericoloH = ui->eIndPericoloH, eCosto = ui->eCosto, eCostoIva = ui->eCostoIva, eRicarico = ui->eRicarico;
+  eGiacenza = ui->eGiacenza, eCerca = ui->eCerca;
+  SpinMetri = ui->SpinMetri, SpinRientro = ui->SpinRientro, SpinCopertura = ui->SpinCopertura;
+  SpinCarenza = ui->SpinCarenza, SpinNMax = ui->SpinNMax, SpinMaxConsec = ui->SpinMaxConsec;
+  cblFornitore = ui->cblFornitore, imgBio = ui->imgBio, imgSQNPI = ui->imgSQNPI, imgPDF = ui->imgPDF;
+  imgTipoColtura = ui->imgTipoColtura, lbInsMod = ui->lbInsMod, lbCosto = ui->lbCosto;
+  btCopia = ui->btCopia, btInsMod = ui->btInsMod, btInserisciH = ui->btInserisciH, btEliminaH = ui->btEliminaH;
+  btResetFiltro = ui->btResetFiltro, rbTutti = ui->rbTutti, rbBio = ui->rbBio, rbConv = ui->rbConv;
+  rbSQNPI = ui->rbSQNPI, chkRitirati = ui->chkRitirati, dbgMinistero = ui->dbgMinistero;
+
+  gbFitoColtura->hide();
+  gbFitoMinistero->hide();
+  for (QLineEdit* e : {eCosto, eGiacenza, eRicarico, eDoseMin, eDoseMax, eDoseHL}) InstallFloatKeyFilter(e);
+  for (QLineEdit* e : {eMetri, eRientro, eCopertura, eCarenza, eNMax, eMaxConsec}) InstallDigitKeyFilter(e);
+  ForceUpperCase(eCerca);
+
+  dbgMinistero->setDataSource(&SQLFitoMinistero);
+  dbgMinistero->setColumns({"NUMERO_REGISTRAZIONE", "DESCRIZIONE", "SCADENZA_AUTORIZZAZIONE", "PRODUTTORE", "ATTIVITA",
+                            "SQNPI_CONSENTITO", "BIO_CONSENTITO", "PRINCIPIO_ATTIVO", "GR_PER_100G_DI_PRODOTTO",
+                            "INDICAZIONI_DI_PERICOLO"},
+                           {"N.Reg.", "Prodotto", "Data Scadenza", "Produttore", "Avversità", "SQNPI", "BIO",
+                            "Sostanze Attive", "gr. x 100 gr Prodotto", "Indicazioni di Pericolo"});
+  // Products no longer usable today are red.
+  dbgMinistero->setOnDrawColumnCell([](plat::GridCell& cell) {
+    auto date = [&cell](const char* f) { return cell.hasField(f) ? cell.value(f).toDate() : QDate(); };
+    if (!FitoComuneUtilizzabile(date("SCADENZA_AUTORIZZAZIONE"), date("DATA_DECORRENZA_REVOCA"),
+                                date("DATA_SMALTIMENTO_SCORTE"), QDate::currentDate()))
+      cell.fontColor = Qt::red;
+    cell.DefaultDrawColumnCell();
+  });
+
+  SQLFornitori.setSQL("SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
+  cblFornitore->setListSource(&SQLFornitori);
+  cblFornitore->setKeyField("ID");
+  cblFornitore->setListField("DENOMINAZIONE");
+
+  connect(cbTipoColtura, &QComboBox::activated, this, &TfrmFitoColtura::cbTipoColturaSelect);
+  connect(btCopia, &QPushButton::clicked, this, &TfrmFitoColtura::btCopiaClick);
+  connect(dbgMinistero, &QAbstractItemView::doubleClicked, this, &TfrmFitoColtura::btCopiaClick);
+  connect(btInsMod, &QPushButton::clicked, this, &TfrmFitoColtura::btInsModClick);
+  connect(btResetFiltro, &QPushButton::clicked, this, &TfrmFitoColtura::btResetFiltroClick);
+  connect(chkRitirati, &QCheckBox::clicked, this, &TfrmFitoColtura::chkRitiratiClick);
+  connect(btInserisciH, &QPushButton::clicked, this, &TfrmFitoColtura::btInserisciHClick);
+  connect(btEliminaH, &QPushButton::clicked, this, &TfrmFitoColtura::btEliminaHClick);
+  connect(cbUM, &QComboBox::activated, this, &TfrmFitoColtura::cbUMSelect);
+  connect(cbIva, &QComboBox::activated, this, &TfrmFitoColtura::calcolaCostoIva);
+  for (QLineEdit* e : {eCosto, eRicarico}) connect(e, &QLineEdit::editingFinished, this, &TfrmFitoColtura::calcolaCostoIva);
+  for (QComboBox* cb : {cbPrincipioAttivo, cbAttivita, cbConsorzio})
+    connect(cb, &QComboBox::activated, this, &TfrmFitoColtura::applicaFiltro);
+  for (QRadioButton* rb : {rbTutti, rbBio, rbConv, rbSQNPI})
+    connect(rb, &QRadioButton::clicked, this, &TfrmFitoColtura::applicaFiltro);
+  connect(eCerca, &QLineEdit::returnPressed, this, &TfrmFitoColtura::applicaFiltro);
+  connect(eCerca, &QLineEdit::editingFinished, this, &TfrmFitoColtura::applicaFiltro);
+  for (auto [sb, e] : {std::pair{SpinMetri, eMetri}, std::pair{SpinRientro, eRientro},
+                       std::pair{SpinCopertura, eCopertura}, std::pair{SpinCarenza, eCarenza},
+                       std::pair{SpinNMax, eNMax}, std::pair{SpinMaxConsec, eMaxConsec}}) {
+    connect(sb, &plat::SpinButton::upClick, this, [this, e] {
+      SpinB_UPEdit(e, 1);
+      segnaModificato();
+    });
+    connect(sb, &plat::SpinButton::downClick, this, [this, e] {
+      SpinB_DOWNEdit(e, 1);
+      if (e == eCarenza && e->text().trimmed().isEmpty()) e->setText("0");
+      segnaModificato();
+    });
+  }
+  // A click on a card field or the supplier choice marks the card changed.
+  for (QWidget* w : gbFitoColtura->findChildren<QWidget*>())
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) w->installEventFilter(this);
+  imgPDF->installEventFilter(this);
+  eCerca->installEventFilter(this);
+}
+
+TfrmFitoColtura::~TfrmFitoColtura() = default;
+
+bool TfrmFitoColtura::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == imgPDF && e->type() == QEvent::MouseButtonDblClick) {
+    imgPDFDblClick();
+    return true;
+  }
+  if (watched == eCerca) {
+    // Del empties the search and shows the list again.
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+      eCerca->clear();
+      applicaFiltro();
+      return true;
+    }
+    return RecordEditor::eventFilter(watched, e);
+  }
+  if (e->type() == QEvent::MouseButtonPress && watched != imgPDF) segnaModificato();
+  return RecordEditor::eventFilter(watched, e);
+}
+
+void TfrmFitoColtura::segnaModificato() { lbInsMod->setText("Modificato Fito"); }
+
+int TfrmFitoColtura::tipoColturaScelto() const {
+  return cbTipoColtura->currentIndex() >= 0 ? ItemId(cbTipoColtura->currentText()) : 0;
+}
+
+QVariant TfrmFitoColtura::colturaComune(int tipoColtura) const {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL("SELECT ID_TIPO_COLTURA_COMUNE FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ParamByName("ID").setAsInteger(tipoColtura);
+  q.Open();
+  return q.IsEmpty() ? QVariant() : q.Fields(0).value();
+}
+
+void TfrmFitoColtura::FormShow() {
+  Guard([&] {
+    CustomOpenQuery(SQLFornitori);
+    FillCB3Fields(cbTipoColtura, "TIPO_COLTURA", "ID", "NOME", {}, " TRATTAMENTI = 'TRUE' ", {});
+    if (cbTipoColtura->count() > 0 && cbTipoColtura->itemText(0).trimmed().isEmpty()) cbTipoColtura->removeItem(0);
+    cbTipoColtura->setCurrentIndex(-1);
+    QStringList codes;
+    DbQuery h(&MDBData->FDConnectionCOMUNI, &MDBData->FDTransactionCOMUNI);
+    h.setSQL("SELECT DISTINCT CODICE FROM INDICAZIONI_PERICOLO WHERE CODICE IS NOT NULL ORDER BY CODICE");
+    h.Open();
+    for (h.First(); !h.Eof(); h.Next()) codes << h.Fields(0).asString().trimmed();
+    setItems(cbIndPericolo, codes);
+  });
+  if (inserimento()) {
+    Guard([&] {
+      apriMinistero();
+      FillCBTipoFitoMAIN(cbPrincipioAttivo, "FITOFARMACI", "PRINCIPIO_ATTIVO");
+      FillCBTipoFitoMAIN(cbAttivita, "FITOFARMACI", "ATTIVITA");
+      cbPrincipioAttivo->setCurrentIndex(-1);
+      cbAttivita->setCurrentIndex(-1);
+    });
+    eRicarico->setText("10");
+    cbIva->setCurrentIndex(cbIva->findText("10"));
+  } else {
+    SelectItemById(cbTipoColtura, colturaID);
+    cbTipoColturaSelect(cbTipoColtura->currentIndex());
+    Guard([&] {
+      DbQuery p(&MDBData->FDConnection, &MDBData->FDTransaction);
+      p.setSQL("SELECT * FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND NUMERO_REGISTRAZIONE = :NREG ORDER BY ID");
+      p.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      p.ParamByName("NREG").setAsInteger(FitoNReg);
+      p.Open();
+      if (p.IsEmpty()) return;
+      caricaProdotto(rowOf(p), true);
+      DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);
+      r.setSQL("SELECT * FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND FITO_NREG = :NREG"
+               " AND (TIPO_COLTURA_ID_COMUNE = :COMUNE OR (:COMUNE2 = 0 AND TIPO_COLTURA = :TC)) ORDER BY ID");
+      r.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      r.ParamByName("NREG").setAsInteger(FitoNReg);
+      r.ParamByName("COMUNE").setAsInteger(ColturaComuneID);
+      r.ParamByName("COMUNE2").setAsInteger(ColturaComuneID);
+      r.ParamByName("TC").setAsInteger(colturaID);
+      r.Open();
+      const QVariantMap rule = rowOf(r);
+      caricaRegola(r.IsEmpty() ? nullptr : &rule, true);
+    });
+    costoCaricato_ = eCosto->text();
+    lbInsMod->clear();
+  }
+}
+
+void TfrmFitoColtura::apriMinistero() {
+  SQLFitoMinistero.Close();
+  QString sql = "SELECT * FROM FITOFARMACI";
+  if (!chkRitirati->isChecked())
+    sql += " WHERE SCADENZA_AUTORIZZAZIONE > :OGGI AND (DATA_DECORRENZA_REVOCA IS NULL"
+           " OR DATA_DECORRENZA_REVOCA > :OGGI OR DATA_SMALTIMENTO_SCORTE > :OGGI)";
+  SQLFitoMinistero.setSQL(sql + " ORDER BY DESCRIZIONE, NUMERO_REGISTRAZIONE");
+  if (SQLFitoMinistero.hasParam("OGGI")) SQLFitoMinistero.ParamByName("OGGI").setAsDate(QDate::currentDate());
+  SQLFitoMinistero.Open();
+  applicaFiltro();
+}
+
+void TfrmFitoColtura::chkRitiratiClick() { Guard([&] { apriMinistero(); }); }
+
+void TfrmFitoColtura::applicaFiltro() {
+  if (!SQLFitoMinistero.Active()) return;
+  FitoMinisteroFiltro f;
+  f.descrizione = eCerca->text();
+  f.principioAttivo = cbPrincipioAttivo->currentText();
+  f.attivita = cbAttivita->currentText();
+  f.consorzio = cbConsorzio->currentText();
+  f.tipo = rbBio->isChecked() ? "BIO" : rbConv->isChecked() ? "CONV." : rbSQNPI->isChecked() ? "SQNPI" : "Tutti";
+  const QString expr = FitoMinisteroFilter(f);
+  Guard([&] {
+    SQLFitoMinistero.setFiltered(false);
+    if (expr.isEmpty()) return;
+    SQLFitoMinistero.setFilter(expr);
+    SQLFitoMinistero.setFiltered(true);
+  });
+}
+
+void TfrmFitoColtura::btResetFiltroClick() {
+  eCerca->clear();
+  cbPrincipioAttivo->setCurrentIndex(-1);
+  cbAttivita->setCurrentIndex(-1);
+  cbConsorzio->setCurrentIndex(-1);
+  rbTutti->setChecked(true);
+  applicaFiltro();
+}
+
+void TfrmFitoColtura::caricaFasi(int tipoColtura) {
+  struct Fase {
+    QString item;
+    int mese, giorno;
+  };
+  QList<Fase> fasi;
+  QStringList avversita;
+  if (tipoColtura > 0) {
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    q.setSQL("SELECT ID, NOME, DA_GG_MESE FROM FASI_FENOLOGICHE WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC");
+    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    q.ParamByName("TC").setAsInteger(tipoColtura);
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+      const QString da = q.FieldByName("DA_GG_MESE").asString();
+      fasi << Fase{IdCode(q.FieldByName("ID").value()) + "-" + q.FieldByName("NOME").asString().trimmed(),
+                   CsvCol(da, "/", 2).toInt(), CsvCol(da, "/", 1).toInt()};
+    }
+    std::stable_sort(fasi.begin(), fasi.end(),
+                     [](const Fase& a, const Fase& b) { return std::pair(a.mese, a.giorno) < std::pair(b.mese, b.giorno); });
+    DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
+    a.setSQL("SELECT DISTINCT NOME FROM AVVERSITA WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC AND NOME IS NOT NULL"
+             " ORDER BY NOME");
+    a.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    a.ParamByName("TC").setAsInteger(tipoColtura);
+    a.Open();
+    for (a.First(); !a.Eof(); a.Next()) avversita << a.Fields(0).asString().trimmed();
+  }
+  QStringList items;
+  for (const Fase& f : fasi) items << f.item;
+  for (QComboBox* cb : {cbFinoAFase, cbDopoFase, cbFaseDivieto}) setItems(cb, items);
+  for (QComboBox* cb : {cbAvversita, cbAvversitaColl}) setItems(cb, avversita);
+}
+
+void TfrmFitoColtura::cbTipoColturaSelect(int index) {
+  const int tc = index >= 0 ? ItemId(cbTipoColtura->itemText(index)) : 0;
+  Guard([&] { caricaFasi(tc); });
+  gbFitoColtura->setVisible(tc > 0);
+  gbFitoMinistero->setVisible(tc > 0 && inserimento());
+  btCopia->setVisible(inserimento());
+  if (tc > 0) Guard([&] { loadImgNAME(imgTipoColtura, {}, QString::number(tc), "TC"); });
+}
+
+void TfrmFitoColtura::caricaProdotto(const QVariantMap& row, bool account) {
+  auto t = [&row](const char* f) { return textOf(row.value(f)); };
+  eNReg->setText(t("NUMERO_REGISTRAZIONE"));
+  etichetta_ = t("ETICHETTA");
+  eEtichetta->setText(etichetta_);
+  eDescrizione->setText(t("DESCRIZIONE"));
+  ePrincipioAttivo->setText(t("PRINCIPIO_ATTIVO"));
+  eGr100->setText(t("GR_PER_100G_DI_PRODOTTO"));
+  eRame->setText(t("GRAMMI_RAME_PER_100G_PRODOTTO"));
+  eProduttore->setText(t("PRODUTTORE"));
+  eAttivita->setText(t("ATTIVITA"));
+  eStato->setText(t("STATO_AMMINISTRATIVO"));
+  eScadAut->setText(t("SCADENZA_AUTORIZZAZIONE"));
+  eDataRevoca->setText(account ? t("DATA_REVOCA") : t("DATA_DECORRENZA_REVOCA"));
+  eSmaltimento->setText(t("DATA_SMALTIMENTO_SCORTE"));
+  approvato_ = t("APPROVATO_DA_CONSORZIO");
+  nonApprovato_ = t("NON_APPROVATO_DA_CONSORZIO");
+  avversitaProd_ = t("AVVERSITA");
+  avversitaCollProd_ = t("AVVERSITA_COLLATERALI");
+  eFasce->setText(t("FASCE_DI_RISPETTO"));
+  eMetri->setText(t("M_DA_CORPI_IDRICI"));
+  eIndPericoloH->setText(t("INDICAZIONI_DI_PERICOLO_H"));
+  const QString um = t("UM_FITO");
+  lbCosto->setText(um.isEmpty() ? "Costo € UM" : "Costo € al " + um);
+  cbUM->setCurrentIndex(cbUM->findText(um));
+  bio = t("BIO_CONSENTITO") == "TRUE";
+  sqnpi = t("SQNPI_CONSENTITO") == "TRUE";
+  imgBio->setVisible(bio);
+  imgSQNPI->setVisible(sqnpi);
+  if (!account) return;
+  eCosto->setText(t("COSTO"));
+  const QString iva = t("ALIVA");
+  const int ivaIdx = iva.isEmpty() ? -1 : cbIva->findText(QString::number(int(stof(iva))).rightJustified(2, '0'));
+  cbIva->setCurrentIndex(ivaIdx);
+  eCostoIva->setText(row.value("COSTO_CON_IVA").isNull() ? QString() : ftos(row.value("COSTO_CON_IVA")));
+  cblFornitore->setKeyValue(row.value("FORNITORE"));
+  eRicarico->setText(t("PERC_RICARICO"));
+  eGiacenza->setText(t("GIACENZA_INIZIALE"));
+}
+
+void TfrmFitoColtura::svuotaRegola() {
+  for (QLineEdit* e : {eCarenza, eRientro, eCopertura, eNoteLimiti, eDoseMin, eDoseMax, eDoseHL, eNMax, eMaxConsec,
+                       eFasce, eMetri, eIndPericoloH})
+    e->clear();
+  for (QComboBox* cb : {cbUM, cbAvversita, cbAvversitaColl, cbFinoAFase, cbDopoFase, cbFaseDivieto})
+    cb->setCurrentIndex(-1);
+  lbCosto->setText("Costo € UM");
+}
+
+void TfrmFitoColtura::caricaRegola(const QVariantMap* rule, bool account) {
+  if (!rule) {
+    svuotaRegola();
+    return;
+  }
+  auto t = [rule](const char* f) { return textOf(rule->value(f)); };
+  eCarenza->setText(t("INTERVALLO_SICUREZZA"));
+  eRientro->setText(t("TEMPO_DI_RIENTRO"));
+  eCopertura->setText(t("TEMPO_DI_COPERTURA"));
+  eNoteLimiti->setText(t("NOTE_LIMITI_USO"));
+  eDoseMin->setText(t("DOSE_HA_MIN"));
+  eDoseMax->setText(t("DOSE_HA_MAX"));
+  eDoseHL->setText(t("DOSE_HL_MAX"));
+  eNMax->setText(t("N_MAX_INTERVENTI_ANNO"));
+  eMaxConsec->setText(t("MAX_CONSECUTIVI"));
+  if (!account) {
+    eFasce->setText(t("FASCE_DI_RISPETTO"));
+    eMetri->setText(t("M_DA_CORPI_IDRICI"));
+    eIndPericoloH->setText(t("INDICAZIONI_DI_PERICOLO_H"));
+    const QString um = t("UM_FITO");
+    if (!um.isEmpty()) {
+      cbUM->setCurrentIndex(cbUM->findText(um));
+      lbCosto->setText("Costo € al " + um);
+    }
+  }
+  caricaFasi(tipoColturaScelto());
+  selectContaining(cbAvversita, t("AVVERSITA"));
+  selectContaining(cbAvversitaColl, t("AVVERSITA_COLLATERALI"));
+  selectContaining(cbFinoAFase, t("FINO_A_FASE"));
+  selectContaining(cbDopoFase, t("DOPO_FASE"));
+  selectContaining(cbFaseDivieto, t("FASE_DIVIETO"));
+}
+
+void TfrmFitoColtura::btCopiaClick() {
+  const int tc = tipoColturaScelto();
+  if (tc <= 0 || !SQLFitoMinistero.Active() || SQLFitoMinistero.IsEmpty()) return;
+  Guard([&] {
+    const QVariantMap prod = rowOf(SQLFitoMinistero);
+    const int nreg = prod.value("NUMERO_REGISTRAZIONE").toInt();
+    DbQuery c(&MDBData->FDConnection, &MDBData->FDTransaction);
+    c.setSQL("SELECT DISTINCT tc.NOME FROM FITO_COLTURA a JOIN TIPO_COLTURA tc ON tc.ACCOUNT = a.ACCOUNT"
+             " AND a.TIPO_COLTURA = tc.ID AND a.TIPO_COLTURA_ID_COMUNE = tc.ID_TIPO_COLTURA_COMUNE"
+             " WHERE a.ACCOUNT = :ACCOUNT AND a.FITO_NREG = :NREG ORDER BY tc.NOME");
+    c.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    c.ParamByName("NREG").setAsInteger(nreg);
+    c.Open();
+    QStringList colture;
+    for (c.First(); !c.Eof(); c.Next()) colture << c.Fields(0).asString().trimmed();
+    if (!colture.isEmpty() &&
+        plat::MessageDlg(GiaInseritoQuestion(textOf(prod.value("DESCRIZIONE")), colture,
+                                             ItemName(cbTipoColtura->currentText()).trimmed()),
+                         plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+      return;
+    caricaProdotto(prod, false);
+    const QVariant comune = colturaComune(tc);
+    std::optional<QVariantMap> rule;
+    if (!comune.isNull()) {
+      DbQuery r(&MDBData->FDConnectionCOMUNI, &MDBData->FDTransactionCOMUNI);
+      r.setSQL("SELECT * FROM FITO_COLTURA WHERE FITO_NREG = :NREG AND TIPO_COLTURA_ID_COMUNE = :COMUNE ORDER BY ID");
+      r.ParamByName("NREG").setAsInteger(nreg);
+      r.ParamByName("COMUNE").setAsInteger(comune.toInt());
+      r.Open();
+      if (!r.IsEmpty()) rule = rowOf(r);
+    }
+    caricaRegola(rule ? &*rule : nullptr, false);
+    segnaModificato();
+  });
+}
+
+void TfrmFitoColtura::btInserisciHClick() {
+  const QString code = cbIndPericolo->currentText().trimmed();
+  if (code.isEmpty()) return;
+  QStringList codes = eIndPericoloH->text().split(';', Qt::SkipEmptyParts);
+  for (QString& c : codes) c = c.trimmed();
+  if (codes.contains(code)) return;
+  codes << code;
+  eIndPericoloH->setText(codes.join(';'));
+  segnaModificato();
+}
+
+void TfrmFitoColtura::btEliminaHClick() {
+  const QString code = cbIndPericolo->currentText().trimmed();
+  QStringList codes = eIndPericoloH->text().split(';', Qt::SkipEmptyParts);
+  for (QString& c : codes) c = c.trimmed();
+  if (codes.removeAll(code) == 0) return;
+  eIndPericoloH->setText(codes.join(';'));
+  segnaModificato();
+}
+
+void TfrmFitoColtura::cbUMSelect() {
+  const QString um = cbUM->currentIndex() >= 0 ? cbUM->currentText() : QString();
+  lbCosto->setText(um.isEmpty() ? "Costo € UM" : "Costo € al " + um);
+}
+
+void TfrmFitoColtura::calcolaCostoIva() {
+  eCostoIva->setText(CostoConIva(eCosto->text(), cbIva->currentIndex() >= 0 ? cbIva->currentText() : QString()));
+}
+
+void TfrmFitoColtura::imgPDFDblClick() {
+  if (gbFitoMinistero->isVisible() && SQLFitoMinistero.Active() && !SQLFitoMinistero.IsEmpty())
+    openEtichettaMinisteriale(textOf(SQLFitoMinistero.FieldByName("ETICHETTA").value()));
+  else
+    openEtichettaMinisteriale(etichetta_);
+}
+
+bool TfrmFitoColtura::abilitatoModNet() const {
+  plat::DbConnection& acc = MDBData->FDConnACCOUNTDB;
+  if (!acc.Connected()) return false;
+  DbQuery q(&acc, nullptr);
+  q.setSQL("SELECT ABILITATO_MODNET FROM ACCOUNT WHERE COD_ACCOUNT = :ACC");
+  q.ParamByName("ACC").setAsInteger(AccountUtente);
+  q.Open();
+  return !q.IsEmpty() && q.Fields(0).asString().trimmed() == "TRUE";
+}
+
+bool TfrmFitoColtura::salvaRegola(DbQuery& q, bool account, int nreg, int tipoColtura, const QVariant& comune) {
+  if (q.IsEmpty())
+    q.Insert();
+  else
+    q.Edit();
+  auto set = [&q](const char* f, const QVariant& v) { q.FieldByName(f).setValue(v); };
+  if (account) {
+    set("ACCOUNT", AccountUtente);
+    set("TIPO_COLTURA", tipoColtura);
+  }
+  set("TIPO_COLTURA_ID_COMUNE", comune);
+  if (cbUM->currentIndex() >= 0) set("UM_FITO", cbUM->currentText());
+  set("FITO_NREG", nreg);
+  set("INTERVALLO_SICUREZZA", TextOrNull(QString::number(whole(eCarenza->text()).toInt())));
+  set("TEMPO_DI_RIENTRO", whole(eRientro->text()));
+  set("TEMPO_DI_COPERTURA", whole(eCopertura->text()));
+  set("NOTE_LIMITI_USO", TextOrNull(eNoteLimiti->text().trimmed()));
+  set("FASCE_DI_RISPETTO", TextOrNull(eFasce->text().trimmed()));
+  set("DOSE_HA_MIN", number(eDoseMin->text()));
+  set("DOSE_HA_MAX", number(eDoseMax->text()));
+  set("DOSE_HL_MAX", number(eDoseHL->text()));
+  set("N_MAX_INTERVENTI_ANNO", whole(eNMax->text()));
+  set("QTA_MAX_ANNO_HA", number(eDoseMax->text()));
+  set("MAX_CONSECUTIVI", whole(eMaxConsec->text()));
+  // A phase left unchosen keeps the stored limit.
+  if (!nameOf(cbFinoAFase).isEmpty()) set("FINO_A_FASE", nameOf(cbFinoAFase));
+  if (!nameOf(cbDopoFase).isEmpty()) set("DOPO_FASE", nameOf(cbDopoFase));
+  if (!nameOf(cbFaseDivieto).isEmpty()) set("FASE_DIVIETO", nameOf(cbFaseDivieto));
+  if (cbAvversita->currentIndex() >= 0) set("AVVERSITA", TextOrNull(cbAvversita->currentText().trimmed()));
+  set("AVVERSITA_COLLATERALI",
+      TextOrNull(cbAvversitaColl->currentIndex() >= 0 ? cbAvversitaColl->currentText().trimmed() : QString()));
+  if (!account)
+    set("CHI_AGGIORNA", ChiAggiornaAppend(textOf(q.FieldByName("CHI_AGGIORNA").value()), AccountUtente,
+                                          QDate::currentDate()));
+  return true;
+}
+
+bool TfrmFitoColtura::btInsModClick() {
+  FitoColturaValues v;
+  v.nReg = eNReg->text();
+  v.descrizione = eDescrizione->text();
+  v.avversita = cbAvversita->currentIndex() >= 0 ? cbAvversita->currentText() : QString();
+  v.rientro = eRientro->text();
+  v.copertura = eCopertura->text();
+  v.sicurezza = eCarenza->text();
+  v.tipoColtura = cbTipoColtura->currentIndex() >= 0 ? cbTipoColtura->currentText() : QString();
+  v.doseHaMax = eDoseMax->text();
+  v.ricarico = eRicarico->text();
+  v.iva = cbIva->currentIndex() >= 0 ? cbIva->currentText() : QString();
+  v.um = cbUM->currentIndex() >= 0 ? cbUM->currentText() : QString();
+  const QString missing = FitoColturaMissing(v);
+  if (!missing.isEmpty()) {
+    ShowMissingInfo(missing);
+    return false;
+  }
+  calcolaCostoIva();
+  const int nreg = int(stof(eNReg->text()));
+  const int tc = tipoColturaScelto();
+  int productId = 0;
+  // The product: one row per registration number of the account.
+  const bool productSaved = Guard([&] {
+    DbQuery p(&MDBData->FDConnection, &MDBData->FDTransaction);
+    p.setSQL("SELECT * FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND NUMERO_REGISTRAZIONE = :NREG ORDER BY ID");
+    p.setUpdateTable("FITOFARMACI");
+    p.setGeneratorName("GEN_FITOFARMACI_ID");
+    p.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    p.ParamByName("NREG").setAsInteger(nreg);
+    p.Open();
+    auto set = [&p](const char* f, const QVariant& val) { p.FieldByName(f).setValue(val); };
+    const QVariant fornitore = cblFornitore->currentIndex() >= 0 ? cblFornitore->keyValue() : QVariant();
+    const QVariant iva = number(cbIva->currentText());
+    if (!p.IsEmpty()) {
+      p.Edit();
+      if (!fornitore.isNull()) set("FORNITORE", fornitore);
+      set("COSTO", number(eCosto->text()));
+      set("ALIVA", iva);
+      if (cbUM->currentIndex() >= 0) set("UM_FITO", cbUM->currentText());
+    } else {
+      p.Insert();
+      set("ACCOUNT", AccountUtente);
+      set("CODICE", QString::number(nreg));
+      set("DESCRIZIONE", TextOrNull(eDescrizione->text().trimmed()));
+      set("FORNITORE", fornitore);
+      set("COSTO", number(eCosto->text()));
+      set("ALIVA", iva);
+      set("PRODUTTORE", TextOrNull(eProduttore->text().trimmed()));
+      set("NUMERO_REGISTRAZIONE", nreg);
+      set("BIO_CONSENTITO", bio ? "TRUE" : "FALSE");
+      set("SQNPI_CONSENTITO", sqnpi ? "TRUE" : "FALSE");
+      set("UM_FITO", TextOrNull(v.um));
+      set("PRINCIPIO_ATTIVO", TextOrNull(ePrincipioAttivo->text().trimmed()));
+      set("STATO_AMMINISTRATIVO", TextOrNull(eStato->text().trimmed()));
+      set("DATA_REVOCA", dateOf(eDataRevoca->text()));
+      set("SCADENZA_AUTORIZZAZIONE", dateOf(eScadAut->text()));
+      set("DATA_SMALTIMENTO_SCORTE", dateOf(eSmaltimento->text()));
+      set("ATTIVITA", TextOrNull(eAttivita->text().trimmed()));
+      set("GR_PER_100G_DI_PRODOTTO", TextOrNull(eGr100->text().trimmed()));
+      set("GRAMMI_RAME_PER_100G_PRODOTTO", number(eRame->text()));
+      set("ETICHETTA", etichetta_.isEmpty() ? QVariant() : QVariant(etichetta_.toInt()));
+      set("APPROVATO_DA_CONSORZIO", TextOrNull(approvato_));
+      set("NON_APPROVATO_DA_CONSORZIO", TextOrNull(nonApprovato_));
+      set("AVVERSITA", TextOrNull(avversitaProd_));
+      set("AVVERSITA_COLLATERALI", TextOrNull(avversitaCollProd_));
+    }
+    set("PERC_RICARICO", number(eRicarico->text()));
+    set("GIACENZA_INIZIALE", eGiacenza->text().trimmed().isEmpty() ? QVariant(0) : number(eGiacenza->text()));
+    set("COSTO_CON_IVA", number(eCostoIva->text()));
+    set("INDICAZIONI_DI_PERICOLO_H", TextOrNull(eIndPericoloH->text().trimmed()));
+    set("FASCE_DI_RISPETTO", TextOrNull(eFasce->text().trimmed()));
+    set("M_DA_CORPI_IDRICI", whole(eMetri->text()));
+    post(p, MDBData->FDTransaction);
+    productId = p.FieldByName("ID").asInteger();
+  });
+  if (!productSaved) return false;
+
+  const QVariant comune = colturaComune(tc);
+  bool rulesSaved = true;
+  try {
+    DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);
+    // A crop type without a common crop type is matched by itself.
+    r.setSQL("SELECT * FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND FITO_NREG = :NREG"
+             " AND (TIPO_COLTURA_ID_COMUNE = :COMUNE OR (:COMUNE2 = 0 AND TIPO_COLTURA = :TC)) ORDER BY ID");
+    r.setUpdateTable("FITO_COLTURA");
+    r.setGeneratorName("GEN_FITO_COLTURA_ID");
+    r.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    r.ParamByName("NREG").setAsInteger(nreg);
+    r.ParamByName("COMUNE").setAsInteger(comune.toInt());
+    r.ParamByName("COMUNE2").setAsInteger(comune.toInt());
+    r.ParamByName("TC").setAsInteger(tc);
+    r.Open();
+    salvaRegola(r, true, nreg, tc, comune);
+    post(r, MDBData->FDTransaction);
+    if (!comune.isNull() && abilitatoModNet()) {
+      DbQuery c(&MDBData->FDConnectionCOMUNI, &MDBData->FDTransactionCOMUNI);
+      c.setSQL("SELECT * FROM FITO_COLTURA WHERE FITO_NREG = :NREG AND TIPO_COLTURA_ID_COMUNE = :COMUNE ORDER BY ID");
+      c.setUpdateTable("FITO_COLTURA");
+      c.setGeneratorName("GEN_FITO_COLTURA_ID");
+      c.ParamByName("NREG").setAsInteger(nreg);
+      c.ParamByName("COMUNE").setAsInteger(comune.toInt());
+      c.Open();
+      salvaRegola(c, false, nreg, tc, comune);
+      post(c, MDBData->FDTransactionCOMUNI);
+    }
+  } catch (const plat::DbError&) {
+    rulesSaved = false;
+  }
+  if (!rulesSaved) {
+    plat::ShowMessage("Operazione NON Completata.");
+    return false;
+  }
+  const QString done = inserimento() ? "INSERITO FITO" : "MODIFICATO FITO";
+  plat::ShowMessage(done + ".");
+  lbInsMod->setText(done);
+  // A new price of a product in use re-prices its treatments, now that it is stored.
+  if (!inserimento() && CostoCambiato(costoCaricato_, eCosto->text()))
+    OffriRicosto(ProductKind::Fito, productId, stof(eCosto->text()), eRicarico->text());
+  costoCaricato_ = eCosto->text();
+  return true;
+}
+
+bool TfrmFitoColtura::CancelQuery() {
+  if (lbInsMod->text() != "Modificato Fito") return true;
+  return plat::MessageDlg("Le modifiche al Fitofarmaco\r\nNON SONO STATE SALVATE\r\nVuoi uscire comunque?",
+                          plat::MsgType::Confirmation, plat::mbYesNo) == plat::mbYes;
+}

@@ -1,0 +1,182 @@
+#include "ProductCards.h"
+
+#include "CFP.h"
+#include "DBData.h"
+#include "Messages.h"
+#include "VCLEdit.h"
+
+namespace {
+
+void need(QString& lines, bool missing, const char* line, bool newline = true) {
+  if (missing) lines += QString::fromUtf8(line) + (newline ? "\r\n" : "");
+}
+
+bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+
+}  // namespace
+
+QString FitoColturaMissing(const FitoColturaValues& v) {
+  QString lines;
+  need(lines, blank(v.nReg), "- Numero registrazione");
+  need(lines, blank(v.descrizione), "- Descrizione");
+  need(lines, blank(v.avversita), "- Avversità");
+  need(lines, blank(v.rientro), "- Tempo di Rientro");
+  need(lines, blank(v.copertura), "- Tempo di Copertura");
+  need(lines, blank(v.sicurezza), "- Tempo di Sicurezza");
+  need(lines, blank(v.tipoColtura), "- Tipo di Coltura");
+  need(lines, blank(v.doseHaMax), "- Dose Massima HA");
+  // The last three lines are written without a line break, as users know them.
+  need(lines, blank(v.ricarico), "- % Ricarico Vendita", false);
+  need(lines, blank(v.iva), "- Aliquota Iva", false);
+  need(lines, blank(v.um), "- Unità di misura", false);
+  return lines;
+}
+
+QString CostoConIva(const QString& costo, const QString& iva) {
+  if (blank(costo) || blank(iva)) return {};
+  const double c = stof(costo), i = stof(iva);
+  return ftos(RoundHalfAwayFromZero(i * c / 100 + c, 2));
+}
+
+double PrezzoVendita(double costo, const QString& ricarico) {
+  const QString r = ricarico.trimmed();
+  if (r.isEmpty() || stof(r) == 0) return RoundHalfAwayFromZero(costo, 2);
+  return RoundHalfAwayFromZero(costo + costo * stof(r) / 100, 2);
+}
+
+QString ChiAggiornaAppend(const QString& trail, int account, const QDate& day) {
+  const QString mark = "|" + QString::number(account) + ";" + day.toString("dd/MM/yyyy");
+  return trail.contains(mark) ? trail : trail + mark;
+}
+
+QString FitoMinisteroFilter(const FitoMinisteroFiltro& f) {
+  QString expr;
+  if (!blank(f.descrizione)) expr += " AND DESCRIZIONE LIKE " + FilterQuote("%" + f.descrizione.trimmed().toUpper() + "%");
+  if (!blank(f.principioAttivo)) expr += " AND PRINCIPIO_ATTIVO = " + FilterQuote(f.principioAttivo);
+  if (!blank(f.attivita)) expr += " AND ATTIVITA = " + FilterQuote(f.attivita);
+  if (f.tipo == "BIO") expr += " AND BIO_CONSENTITO = 'TRUE'";
+  if (f.tipo == "SQNPI") expr += " AND SQNPI_CONSENTITO = 'TRUE'";
+  if (f.tipo == "CONV.") expr += " AND BIO_CONSENTITO = 'FALSE'";
+  if (!blank(f.consorzio))
+    expr += " AND APPROVATO_DA_CONSORZIO LIKE " + FilterQuote("%" + f.consorzio.section('-', 0, 0).trimmed() + "%");
+  return expr.isEmpty() ? QString() : " TRUE" + expr;
+}
+
+QString GiaInseritoQuestion(const QString& prodotto, const QStringList& colture, const QString& coltura) {
+  QString names;
+  for (const QString& c : colture) names += c.toUpper() + "\r\n";
+  return "Il Prodotto " + prodotto + "\r\n" + QString::fromUtf8("è già stato inserito per le seguenti COLTURE") +
+         "\r\n" + "\r\n" + names + "\r\n" + "\r\n" + "Vuoi impostare l'inserimento anche per la coltura " +
+         coltura.toUpper() + ".";
+}
+
+QString FertilizzanteMissing(const FertilizzanteValues& v) {
+  QString lines;
+  need(lines, blank(v.descrizione), "- Descrizione");
+  need(lines, blank(v.tipo), "- Tipo Fertilizzante");
+  need(lines, blank(v.conAtomizzatore), "- Con Atomizzatore");
+  need(lines, blank(v.npk), "- Composizione NPK");
+  need(lines, blank(v.ricarico), "- % Ricarico Vendita");
+  need(lines, blank(v.iva), "- Aliquota Iva");
+  need(lines, blank(v.doseHaMax), "- Dose Massima HA");
+  need(lines, blank(v.um), "- Unità di misura");
+  return lines;
+}
+
+QString NpkComposition(const QString& n, const QString& p, const QString& k) {
+  auto part = [](const QString& s) { return blank(s) ? QString("0") : s.trimmed(); };
+  return part(n) + " - " + part(p) + " - " + part(k);
+}
+
+double NpkQtaUm(const QString& perc) { return RoundHalfAwayFromZero(stof(perc) / 100, 2); }
+
+QString AvversitaMissing(const QString& account, const QString& tipoColtura, const QString& nome) {
+  QString lines;
+  need(lines, blank(account), "- Account");
+  need(lines, blank(tipoColtura), "- Tipo Coltura");
+  need(lines, blank(nome), "- Avversità Coltura");
+  return lines;
+}
+
+std::optional<QDate> DataDaTesto(const QString& text) {
+  const QString t = text.trimmed();
+  for (const char* fmt : {"dd/MM/yyyy", "d/M/yyyy"}) {
+    const QDate d = QDate::fromString(t, fmt);
+    if (d.isValid()) return d;
+  }
+  return std::nullopt;
+}
+
+bool CostoCambiato(const QString& prima, const QString& dopo) {
+  if (blank(prima) != blank(dopo)) return true;
+  return RoundHalfAwayFromZero(stof(prima), 4) != RoundHalfAwayFromZero(stof(dopo), 4);
+}
+
+namespace {
+
+// One statement in its own transaction; false, with the message, on failure.
+bool ricosta(const QString& table, const QString& set, const QString& column, int id, const QVariantMap& values,
+             const QDate& da, const QDate& a, const QString& errore) {
+  plat::DbTransaction& tr = MDBData->FDTransaction;
+  try {
+    if (!tr.Active()) tr.StartTransaction();
+    QVariantMap params = values;
+    params.insert("ID", id);
+    params.insert("DA", da);
+    params.insert("A", a);
+    updateWhere(table, set, " AND " + column + " = :ID AND DATA >= :DA AND DATA <= :A", params);
+    tr.Commit();
+    return true;
+  } catch (const plat::DbError& e) {
+    try {
+      if (tr.Active()) tr.Rollback();
+    } catch (const plat::DbError&) {
+    }
+    plat::ShowMessage(errore + e.text());
+    return false;
+  }
+}
+
+}  // namespace
+
+bool RicostaTrattamenti(ProductKind kind, int productId, double costo, const QString& ricarico, const QDate& da,
+                        const QDate& a) {
+  const QString column = kind == ProductKind::Fito ? "FITOFARMACO" : "FERTILIZZANTE";
+  const QString setCosto =
+      "COSTO_FITO_UM = CAST(:COSTO AS DECIMAL(18,4)), COSTO_TOTALE = ROUND(QTA_TOT * CAST(:COSTO AS DECIMAL(18,4)), 2)";
+  const bool prog = ricosta("TRATTAMENTI_PROG", setCosto, column, productId, {{"COSTO", costo}}, da, a,
+                            "Errore modifica TRATTAMENTI PROGRAMMATI\r\n");
+  const bool done =
+      ricosta("TRATTAMENTI", setCosto + ", PREZZO_TOTALE = ROUND(QTA_TOT * CAST(:PREZZO AS DECIMAL(18,4)), 2)", column,
+              productId, {{"COSTO", costo}, {"PREZZO", PrezzoVendita(costo, ricarico)}}, da, a,
+              "Errore modifica TRATTAMENTI\r\n");
+  return prog && done;
+}
+
+bool OffriRicosto(ProductKind kind, int productId, double costo, const QString& ricarico, const QDate& oggi) {
+  const QString name = kind == ProductKind::Fito ? "FITOFARMACO" : "FERTILIZZANTE";
+  if (productId <= 0 || !idBusyFitoFertiArt(QString::number(productId), name, false)) return false;
+  if (plat::MessageDlg("Hai Modificato il Prezzo del " + name + "\r\n" +
+                           "Vuoi modificare i valori dei TRATTAMENTI INSERITI ?",
+                       plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+    return false;
+  QString da = QDate(oggi.year(), 1, 1).toString("dd/MM/yyyy");
+  if (!plat::InputQuery("Modifica TRATTAMENTI", "Da che Data Vuoi Aggiornare i TRATTAMENTI INSERITI ?", da))
+    return false;
+  const auto dataDa = DataDaTesto(da);
+  if (!dataDa) {
+    plat::ShowMessage("Data NON VALIDA " + da);
+    return false;
+  }
+  QString a = QDate(oggi.year(), 12, 31).toString("dd/MM/yyyy");
+  if (!plat::InputQuery("Modifica TRATTAMENTI", "Fino a che Data Vuoi Aggiornare i TRATTAMENTI INSERITI ?", a))
+    return false;
+  const auto dataA = DataDaTesto(a);
+  if (!dataA) {
+    plat::ShowMessage("Data NON VALIDA " + a);
+    return false;
+  }
+  if (!RicostaTrattamenti(kind, productId, costo, ricarico, *dataDa, *dataA)) return false;
+  plat::ShowMessage("Modifica eseguita correttamente");
+  return true;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The rules of the product, fertiliser and adversity cards as functions of
+// plain values, and the re-costing of the treatments after a price change.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// ---- product card
+// What the save of a product card needs filled.
+struct FitoColturaValues {
+  QString nReg, descrizione, avversita, rientro, copertura, sicurezza, tipoColtura, doseHaMax, ricarico, iva, um;
+};
+// The "- ..." lines of the missing items; empty when nothing is missing.
+QString FitoColturaMissing(const FitoColturaValues& v);
+
+// Cost with VAT written for display; empty when cost or VAT is empty.
+QString CostoConIva(const QString& costo, const QString& iva);
+// Selling price of one unit: the cost when the mark-up is empty or 0,
+// otherwise the cost raised by it, to the cent.
+double PrezzoVendita(double costo, const QString& ricarico);
+
+// The common rule's trail with "|account;dd/mm/yyyy" appended, unless the
+// account already changed it that day.
+QString ChiAggiornaAppend(const QString& trail, int account, const QDate& day);
+
+// The common list's filter bar.
+struct FitoMinisteroFiltro {
+  QString descrizione, principioAttivo, attivita, consorzio;  // consorzio: the combo item
+  QString tipo;                                               // "Tutti", "BIO", "CONV." or "SQNPI"
+};
+// The filter expression for the list; empty when no element is filled. Texts
+// are quoted, so any typed text is searched as it stands.
+QString FitoMinisteroFilter(const FitoMinisteroFiltro& f);
+
+// The question of "COPIA INFO DA MINISTERO" for a product the account already
+// has for other crop types.
+QString GiaInseritoQuestion(const QString& prodotto, const QStringList& colture, const QString& coltura);
+
+// ---- fertiliser card
+struct FertilizzanteValues {
+  QString descrizione, tipo, conAtomizzatore, npk, ricarico, iva, doseHaMax, um;
+};
+QString FertilizzanteMissing(const FertilizzanteValues& v);
+// "N - P - K" from the three percentages as typed; an empty one is "0".
+QString NpkComposition(const QString& n, const QString& p, const QString& k);
+// Nutrient quantity per unit of product: the percentage / 100, to the cent;
+// 0 for a text that is not a number.
+double NpkQtaUm(const QString& perc);
+
+// ---- adversity card
+QString AvversitaMissing(const QString& account, const QString& tipoColtura, const QString& nome);
+
+// ---- re-costing of the treatments
+enum class ProductKind { Fito, Ferti };
+
+// A date as the user types it in the prompts (dd/mm/yyyy); empty when it is
+// not a date of the calendar.
+std::optional<QDate> DataDaTesto(const QString& text);
+// Two costs as typed differ in value.
+bool CostoCambiato(const QString& prima, const QString& dopo);
+
+// Rewrites cost and totals of the account's planned and done treatments of
+// the product dated from da to a (both included): planned rows get the unit
+// cost and the total cost, done rows also the selling total. Each table is
+// updated in its own transaction; a failure shows "Errore modifica
+// TRATTAMENTI PROGRAMMATI\r\n" or "Errore modifica TRATTAMENTI\r\n" with the
+// error and leaves that table as it was. True when both went through.
+bool RicostaTrattamenti(ProductKind kind, int productId, double costo, const QString& ricarico, const QDate& da,
+                        const QDate& a);
+
+// After the saved cost of a product in use changed: asks whether to re-cost,
+// asks the two dates (defaults 1 January and 31 December of today's year),
+// re-costs and reports "Modifica eseguita correttamente". A product without
+// treatments, app events or document lines asks nothing. True when the
+// treatments were re-costed.
+bool OffriRicosto(ProductKind kind, int productId, double costo, const QString& ricarico,
+                  const QDate& oggi = QDate::currentDate());
