@@ -389,15 +389,7 @@ void TfrmMainMenuSV::attivaSTATISTICHE() {
     try {
       barsMonitoraggi = LoadMonitoraggi(AccountUtente);
       fillBars(dbcMonitoraggi, "MONITORAGGI", barsMonitoraggi);
-      if (auto* s = qobject_cast<QBarSeries*>(dbcMonitoraggi->chart()->series().value(0)))
-        connect(s, &QBarSeries::hovered, this, [this](bool on, int i) {
-          if (!fgHintChart || !on) return Panel_Hint->hide();
-          Panel_Hint->setText(barsMonitoraggi.value(i).hint);
-          Panel_Hint->adjustSize();
-          Panel_Hint->move(mapFromGlobal(QCursor::pos()) - QPoint(Panel_Hint->width() / 2, Panel_Hint->height() + 4));
-          Panel_Hint->raise();
-          Panel_Hint->show();
-        });
+      connectBarHint(dbcMonitoraggi, &barsMonitoraggi);
     } catch (const DbError& e) {
       plat::ShowMessage("Errore " + e.text());
     }
@@ -491,20 +483,26 @@ void TfrmMainMenuSV::showDeadlineHint(int index) {
   reHint->show();
 }
 
+// The hovered bar's hint follows the mouse; bars is read at hover time.
+void TfrmMainMenuSV::connectBarHint(QChartView* view, const QList<ChartBar>* bars) {
+  auto* s = qobject_cast<QBarSeries*>(view->chart()->series().value(0));
+  if (!s) return;
+  connect(s, &QBarSeries::hovered, this, [this, bars](bool on, int i) {
+    if (!fgHintChart || !on) return Panel_Hint->hide();
+    Panel_Hint->setText(bars->value(i).hint);
+    Panel_Hint->adjustSize();
+    Panel_Hint->move(mapFromGlobal(QCursor::pos()) - QPoint(Panel_Hint->width() / 2, Panel_Hint->height() + 4));
+    Panel_Hint->raise();
+    Panel_Hint->show();
+  });
+}
+
 void TfrmMainMenuSV::refreshRaccolto() {
   if (!connected() || selectedYear() <= 0) return;
   try {
     barsRaccolto = LoadRaccolta(AccountUtente, selectedYear(), tsPrevReali->isChecked());
     fillBars(dbcRaccolto, "RACCOLTO", barsRaccolto, 0.25);
-    if (auto* s = qobject_cast<QBarSeries*>(dbcRaccolto->chart()->series().value(0)))
-      connect(s, &QBarSeries::hovered, this, [this](bool on, int i) {
-        if (!fgHintChart || !on) return Panel_Hint->hide();
-        Panel_Hint->setText(barsRaccolto.value(i).hint);
-        Panel_Hint->adjustSize();
-        Panel_Hint->move(mapFromGlobal(QCursor::pos()) - QPoint(Panel_Hint->width() / 2, Panel_Hint->height() + 4));
-        Panel_Hint->raise();
-        Panel_Hint->show();
-      });
+    connectBarHint(dbcRaccolto, &barsRaccolto);
   } catch (const DbError& e) {
     plat::ShowMessage("Errore " + e.text());
   }

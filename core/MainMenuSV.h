@@ -118,6 +118,7 @@ class TfrmMainMenuSV : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  void connectBarHint(QChartView* view, const QList<ChartBar>* bars);
   void layoutFixedParts();
   void buildHomePanels();
   // Wheel and double click over the panels' texts and the deadline chart.
