@@ -292,6 +292,11 @@ TEST_F(OperatoriTest, CountryOfBirthDecidesTheBirthPlaceControls) {
 }
 
 TEST_F(OperatoriTest, ExpiriesBecomeAlertsThatFollowTheCompany) {
+  for (int account : {100, 200})
+    Exec(main(),
+         "INSERT INTO DOCUMENTI (ACCOUNT, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO, ID_TIPO_ALERT, DATA_SCADENZA)"
+         " VALUES (?, 'OPERATORI', 10, 'PATENTINO', 1016, ?)",
+         {account, QDate(2026, 1, 1)});
   auto f = editor(10);
   const QDate scad(2027, 6, 30), contr(2027, 12, 31);
   f->dtpScadPatFito->setDate(scad);
@@ -304,6 +309,9 @@ TEST_F(OperatoriTest, ExpiriesBecomeAlertsThatFollowTheCompany) {
                   {scad}),
             1);
   EXPECT_EQ(Count("ALERT", "ID_TIPO_ALERT = 1055 AND FROM_ID = 10 AND AZIENDA = 1 AND DATA_SCADENZA = ?", {contr}), 1);
+  // The licence documents follow the new expiry; another account's stay.
+  EXPECT_EQ(Count("DOCUMENTI", "ACCOUNT = 100 AND DATA_SCADENZA = ?", {scad}), 1);
+  EXPECT_EQ(Count("DOCUMENTI", "ACCOUNT = 200 AND DATA_SCADENZA = ?", {QDate(2026, 1, 1)}), 1);
   Choose(f->DBCAziendaNome, "SECONDA");
   EXPECT_EQ(Count("ALERT", "FROM_TABLE = 'OPERATORI' AND FROM_ID = 10"), 2);
   EXPECT_EQ(Count("ALERT", "FROM_TABLE = 'OPERATORI' AND FROM_ID = 10 AND AZIENDA = 2"), 2);
@@ -314,6 +322,8 @@ TEST_F(OperatoriTest, ExpiriesBecomeAlertsThatFollowTheCompany) {
                   Qt::NoModifier);
   QCoreApplication::sendEvent(f->findChild<QLabel*>("lbScadFito"), &dbl);
   EXPECT_EQ(Count("ALERT", "FROM_ID = 10 AND ID_TIPO_ALERT = 1016"), 0);
+  EXPECT_EQ(Count("DOCUMENTI", "ACCOUNT = 100"), 0);
+  EXPECT_EQ(Count("DOCUMENTI", "ACCOUNT = 200"), 1);
   EXPECT_EQ(Count("ALERT", "FROM_ID = 10 AND ID_TIPO_ALERT = 1055"), 1);
   EXPECT_TRUE(ops().FieldByName("DATA_SCAD_PAT_FITO").value().isNull());
 }
