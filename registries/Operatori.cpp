@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QSqlQuery>
 #include <QTime>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Alerts.h"
@@ -273,6 +274,21 @@ void TfrmOperatori::init() {
   connect(dtpDataAttivaAPP, &plat::DatePicker::closeUp, this,
           [this] { eDataAttivaAPP->setText(dateText(dtpDataAttivaAPP->date())); });
   connect(dtpDataSospAPP, &plat::DatePicker::closeUp, this, &TfrmOperatori::dtpDataSospAPPCloseUp);
+
+  eORETOT->setFocusPolicy(Qt::NoFocus);
+  QList<QWidget*> nav;
+  for (auto b : {plat::DbNavigator::nbInsert, plat::DbNavigator::nbDelete, plat::DbNavigator::nbEdit})
+    if (QWidget* w = DBNavDoc->button(b)) nav << w;
+  SetTabChain(QList<QWidget*>{eDescrizione, eNome, DBCAziendaNome, cbTipoOperatore, cbMansione, DBLookupComboBox1, ui->DBEdit8,
+               ui->DBEdit16, ui->DBEdit4, eIndirizzo, cbComune, eCAP, eTelefono, eMail, cbNazione, cbComuneNascita,
+               eComunediNascita, dtpDataNascita, ui->DBEdit24, ui->DBEdit26, ui->DBEdit2, dtpDataAssunzione,
+               dtpDataScadContratto, dtpDataFineRapporto, ui->DBEdit7, dtpDataRilascioPatFito, dtpScadPatFito,
+               eCostoOra, eRetriOra, ePrezzoOra, eLUN, eMAR, eMER, eGIO, eVEN, eSAB, eDOM, btStandard8, Button4,
+               Button5, ui->DBEdit10} +
+              nav +
+              QList<QWidget*>{dbgSelDoc, btCaricaImg, btAbilitaAPP, eUtenteAPP, ePwdAPP, tsAttivoUtenteApp,
+                              dtpDataAttivaAPP, dtpDataSospAPP, tsAbilitaMeteo, tsAbilitaAlert, ui->Button2,
+                              ui->Button1});
 }
 
 bool TfrmOperatori::hasRow() const { return q_.Active() && (!q_.IsEmpty() || q_.state() == DbQuery::dsInsert); }

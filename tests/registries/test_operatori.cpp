@@ -186,6 +186,12 @@ TEST_F(OperatoriTest, HoursTypedKeyByKeyAndTheStandardButtons) {
     EXPECT_EQ(f->focusWidget(), f->eMER);
   }
 
+  // "." is typed as ":".
+  Type(f->eGIO, "7.3");
+  EXPECT_EQ(f->eGIO->text(), "07:3");
+  LeaveHour(f->eGIO);
+  EXPECT_EQ(f->eGIO->text(), "07:30");
+
   f->eSAB->setText("04:00");
   LeaveHour(f->eSAB);
   f->btStandard8->click();
@@ -641,6 +647,34 @@ TEST_F(OperatoriAppTest, AStoredUserTheAccountsDatabaseLostIsReplacedEverywhere)
   EXPECT_EQ(accCount("UTENTE", "ID = ? AND TIPO_UTENTE = 'OPERATORE'", {id}), 1);
   EXPECT_EQ(Count("UTENTE", "ID = ? AND ID_UTENTE_ACC_APP = ?", {id, id}), 1);
   EXPECT_EQ(Count("PERMESSO", "UTENTE = ?", {id}), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OperatoriAppTest, TabFollowsTheLayoutThroughTheShownControls) {
+  Exec(main(), "UPDATE OPERATORI SET PAESE_NASCITA = 'Italia' WHERE ID = 10");
+  const QStringList head = {"eDescrizione", "eNome", "DBCAziendaNome", "cbTipoOperatore", "cbMansione",
+                            "DBLookupComboBox1", "DBEdit8", "DBEdit16", "DBEdit4", "eIndirizzo", "cbComune", "eCAP",
+                            "eTelefono", "eMail", "cbNazione", "cbComuneNascita", "dtpDataNascita", "DBEdit24",
+                            "DBEdit26", "DBEdit2", "dtpDataAssunzione", "dtpDataScadContratto",
+                            "dtpDataFineRapporto", "DBEdit7", "dtpDataRilascioPatFito", "dtpScadPatFito",
+                            "eCostoOra", "eRetriOra", "ePrezzoOra", "eLUN", "eMAR", "eMER", "eGIO", "eVEN", "eSAB",
+                            "eDOM", "btStandard8", "Button4", "Button5", "DBEdit10"};
+  session([&](TfrmOperatori* f) {
+    QStringList chain = testsupport::TabChain(f, f->eDescrizione);
+    // The documents (none yet: only their insert button) sit between the notes and the picture.
+    EXPECT_EQ(testsupport::Joined(chain),
+              testsupport::Joined(head + QStringList{"nbInsert", "dbgSelDoc", "btCaricaImg",
+                                                     "btAbilitaAPP", "Button2", "Button1"}));
+    f->btAbilitaAPP->click();
+    chain = testsupport::TabChain(f, f->eDescrizione);
+    EXPECT_EQ(testsupport::Joined(chain.mid(chain.indexOf("btCaricaImg"))),
+              testsupport::Joined({"btCaricaImg", "btAbilitaAPP", "eUtenteAPP", "ePwdAPP", "tsAttivoUtenteApp",
+                                   "dtpDataAttivaAPP", "dtpDataSospAPP", "tsAbilitaMeteo", "tsAbilitaAlert", "Button2",
+                                   "Button1"}));
+  });
 }
 
 }  // namespace
