@@ -1,8 +1,12 @@
 #include "AppLogin.h"
 
+#include "AtomicWork.h"
+
 #include "CFP.h"
 #include "DBData.h"
 #include "Messages.h"
+
+#include <optional>
 
 using plat::DbConnection;
 using plat::DbError;
@@ -29,12 +33,13 @@ class TxScope {
   ~TxScope() {
     if (!done_) undo();
   }
+  // A failed commit leaves the scope to roll back.
   void commit() {
-    done_ = true;
     if (savepoint_.isEmpty())
       tr_.Commit();
     else
       exec("RELEASE SAVEPOINT " + savepoint_);
+    done_ = true;
   }
   void undo() noexcept {
     done_ = true;
@@ -77,6 +82,40 @@ QVariant scalar(DbConnection& c, const QString& sql, const QVariantMap& params) 
 }
 
 QVariant textOrNull(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }
+
+// One row as it stood, so that it can be put back; nothing when missing.
+std::optional<QVariantMap> rowOf(DbConnection& c, const QString& table, const QString& where, const QVariantMap& params) {
+  DbQuery q(&c, nullptr);
+  q.setSQL("SELECT * FROM " + table + " WHERE " + where);
+  for (auto it = params.begin(); it != params.end(); ++it)
+    if (q.hasParam(it.key())) q.ParamByName(it.key()).value = it.value();
+  q.Open();
+  if (q.IsEmpty()) return std::nullopt;
+  QVariantMap row;
+  for (const QString& f : q.fieldNames()) row[f] = q.FieldByName(f).value();
+  return row;
+}
+
+// Puts back a main-database row of the login: deleted when it was new,
+// otherwise its stored values again (column names come from the table itself).
+void restoreRow(DbConnection& c, const QString& table, const std::optional<QVariantMap>& old, const QString& where,
+                const QVariantMap& key) {
+  if (!old) {
+    run(c, "DELETE FROM " + table + " WHERE " + where, key);
+    return;
+  }
+  QStringList sets;
+  QVariantMap p;
+  int i = 0;
+  for (auto it = old->begin(); it != old->end(); ++it) {
+    if (it.key() == "ID") continue;
+    const QString param = QStringLiteral("V%1").arg(i++);
+    sets << it.key() + " = :" + param;
+    p[param] = it.value();
+  }
+  p["OLD_ID"] = old->value("ID");
+  run(c, "UPDATE " + table + " SET " + sets.join(", ") + " WHERE ID = :OLD_ID", p);
+}
 QVariant dateOrNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
 
 // The access row (ACCOUNT, UTENTE) of one database: edited, or inserted when missing.
@@ -120,8 +159,11 @@ int aggiornaUtenteAPP(const AppLoginData& d) {
                            {"TIPO_UTENTE", d.tipoUtente},
                            {"DA", dateOrNull(d.dataAttivazione)},
                            {"DS", dateOrNull(d.dataSospensione)},
+                           {"AM", dateOrNull(d.abilitaMeteo)},
+                           {"AA", dateOrNull(d.abilitaAlert)},
                            {"ACCOUNT", AccountUtente}};
-  bool permission = false;
+  // Which write failed decides the message.
+  enum class Step { AccountsUser, MainUser, Permission } step = Step::AccountsUser;
   try {
     // Both transactions first: a failure anywhere undoes both databases.
     TxScope trMain(MDBData->FDTransaction);
@@ -135,8 +177,9 @@ int aggiornaUtenteAPP(const AppLoginData& d) {
     if (stored > 0 && scalar(acc, "SELECT COUNT(*) FROM UTENTE WHERE ID = :ID", {{"ID", stored}}).toInt() > 0)
       userId = stored;
     const QString accSet =
-        "EMAIL = :EMAIL, PASSWD = :PASSWD, NOME = :NOME, NOME_BREVE = :NOME_BREVE, INDIRIZZO = :INDIRIZZO,"
-        " CAP = :CAP, PROVINCIA = :PROVINCIA, TELEFONO = :TELEFONO, ATTIVO = :ATTIVO, TIPO_UTENTE = :TIPO_UTENTE";
+        QStringLiteral("EMAIL = :EMAIL, PASSWD = :PASSWD, NOME = :NOME, NOME_BREVE = :NOME_BREVE, INDIRIZZO = :INDIRIZZO,"
+                       " CAP = :CAP, PROVINCIA = :PROVINCIA, TELEFONO = :TELEFONO, ATTIVO = :ATTIVO, TIPO_UTENTE = :TIPO_UTENTE") +
+        (d.operatorFields ? ", AZIENDA = :AZIENDA, ABILITA_METEO = :AM, ABILITA_ALERT = :AA" : "");
     if (userId > 0) {
       p["ID"] = userId;
       run(acc, "UPDATE UTENTE SET " + accSet + (d.localita.isEmpty() ? "" : ", LOCALITA = :LOCALITA") + " WHERE ID = :ID",
@@ -145,18 +188,28 @@ int aggiornaUtenteAPP(const AppLoginData& d) {
       userId = scalar(acc, "SELECT GEN_ID(GEN_UTENTE_ID, 1) FROM RDB$DATABASE", {}).toInt();
       p["ID"] = userId;
       run(acc,
-          "INSERT INTO UTENTE (ID, EMAIL, PASSWD, NOME, NOME_BREVE, INDIRIZZO, CAP, LOCALITA, PROVINCIA, TELEFONO,"
-          " ATTIVO, TIPO_UTENTE) VALUES (:ID, :EMAIL, :PASSWD, :NOME, :NOME_BREVE, :INDIRIZZO, :CAP, :LOCALITA,"
-          " :PROVINCIA, :TELEFONO, :ATTIVO, :TIPO_UTENTE)",
+          QStringLiteral("INSERT INTO UTENTE (ID, EMAIL, PASSWD, NOME, NOME_BREVE, INDIRIZZO, CAP, LOCALITA, PROVINCIA,"
+                         " TELEFONO, ATTIVO, TIPO_UTENTE") +
+              (d.operatorFields ? ", AZIENDA, ABILITA_METEO, ABILITA_ALERT" : "") +
+              ") VALUES (:ID, :EMAIL, :PASSWD, :NOME, :NOME_BREVE, :INDIRIZZO, :CAP, :LOCALITA, :PROVINCIA,"
+              " :TELEFONO, :ATTIVO, :TIPO_UTENTE" +
+              (d.operatorFields ? ", :AZIENDA, :AM, :AA" : "") + ")",
           p);
     }
+    step = Step::MainUser;
+    // The main rows as they stood, to put back should the accounts commit fail.
+    const QVariantMap permKey{{"ACCOUNT", AccountUtente}, {"UTENTE", userId}};
+    const QString permWhere = "ACCOUNT = :ACCOUNT AND UTENTE = :UTENTE";
+    const auto oldUser = rowOf(mainDb, "UTENTE", "ID = :ID", {{"ID", userId}});
+    const auto oldPerm = rowOf(mainDb, "PERMESSO", permWhere, permKey);
 
     // Main database user with the same id; another account's row is never touched.
     const QString mainSet =
         "EMAIL = :EMAIL, UTENTE_APP = :EMAIL, PASSWD = :PASSWD, NOME = :NOME, NOME_BREVE = :NOME_BREVE,"
         " INDIRIZZO = :INDIRIZZO, CAP = :CAP, PROVINCIA = :PROVINCIA, TELEFONO = :TELEFONO, ATTIVO = :ATTIVO,"
         " DATA_ATTIVAZIONE_APP = :DA, DATA_SOSPENSIONE_APP = :DS, AZIENDA = :AZIENDA, ID_UTENTE_ACC_APP = :ID,"
-        " TIPO_UTENTE = :TIPO_UTENTE";
+        " TIPO_UTENTE = :TIPO_UTENTE" +
+        QString(d.operatorFields ? ", ABILITA_METEO = :AM, ABILITA_ALERT = :AA" : "");
     if (run(mainDb,
             "UPDATE UTENTE SET " + mainSet + (d.localita.isEmpty() ? "" : ", LOCALITA = :LOCALITA") +
                 " WHERE ID = :ID AND (ACCOUNT = :ACCOUNT OR ACCOUNT IS NULL)",
@@ -164,20 +217,44 @@ int aggiornaUtenteAPP(const AppLoginData& d) {
       run(mainDb,
           "INSERT INTO UTENTE (ID, ACCOUNT, EMAIL, UTENTE_APP, PASSWD, NOME, NOME_BREVE, INDIRIZZO, CAP, LOCALITA,"
           " PROVINCIA, TELEFONO, ATTIVO, DATA_ATTIVAZIONE_APP, DATA_SOSPENSIONE_APP, AZIENDA, ID_UTENTE_ACC_APP,"
-          " TIPO_UTENTE) VALUES (:ID, :ACCOUNT, :EMAIL, :EMAIL, :PASSWD, :NOME, :NOME_BREVE, :INDIRIZZO, :CAP,"
-          " :LOCALITA, :PROVINCIA, :TELEFONO, :ATTIVO, :DA, :DS, :AZIENDA, :ID, :TIPO_UTENTE)",
+          " TIPO_UTENTE" +
+              QString(d.operatorFields ? ", ABILITA_METEO, ABILITA_ALERT" : "") +
+              ") VALUES (:ID, :ACCOUNT, :EMAIL, :EMAIL, :PASSWD, :NOME, :NOME_BREVE, :INDIRIZZO, :CAP,"
+              " :LOCALITA, :PROVINCIA, :TELEFONO, :ATTIVO, :DA, :DS, :AZIENDA, :ID, :TIPO_UTENTE" +
+              QString(d.operatorFields ? ", :AM, :AA" : "") + ")",
           p);
 
-    permission = true;
+    step = Step::Permission;
     writePermesso(acc, userId, d);
     writePermesso(mainDb, userId, d);
-    permission = false;
 
     trMain.commit();
-    trAcc.commit();
+    try {
+      trAcc.commit();
+    } catch (const DbError&) {
+      // Neither database may keep half a login.
+      try {
+        AtomicWork undo;
+        restoreRow(mainDb, "PERMESSO", oldPerm, permWhere, permKey);
+        restoreRow(mainDb, "UTENTE", oldUser, "ID = :ID", {{"ID", userId}});
+        undo.commit();
+      } catch (const DbError& e) {
+        plat::ShowMessage("Errore " + e.text());
+      }
+      throw;
+    }
     return userId;
   } catch (const DbError& e) {
-    plat::ShowMessage((permission ? "Errore ACCESSO APP \r\n" : "Errore ") + e.text());
+    switch (step) {
+      case Step::AccountsUser:
+        plat::ShowMessage("Errore inserimento Utente APP.\r\n" + e.text());
+        break;
+      case Step::Permission:
+        plat::ShowMessage("Errore ACCESSO APP \r\n" + e.text());
+        break;
+      default:
+        plat::ShowMessage("Errore " + e.text());
+    }
     return 0;
   }
 }

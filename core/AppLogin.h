@@ -16,6 +16,10 @@ struct AppLoginData {
   QString nome, nomeBreve, indirizzo, cap, localita, provincia, telefono;
   bool attivo = true;
   QDate dataAttivazione, dataSospensione;  // null: none
+  // An operator's login also carries its company on the accounts row and the
+  // days its notifications were enabled (null: off).
+  bool operatorFields = false;
+  QDate abilitaMeteo, abilitaAlert;
 };
 
 // The app user is active while the suspension date is blank or later than today.
@@ -23,5 +27,7 @@ bool AppUserActive(const QDate& suspension, const QDate& today = QDate::currentD
 
 // Writes the login; both transactions are started before the first write and
 // committed together, any failure rolls both back (with its message shown).
+// The accounts database commits after the main one: when its commit fails the
+// main rows just written are put back as they were.
 // Returns the user id now linking the four rows, 0 when nothing was written.
 int aggiornaUtenteAPP(const AppLoginData& d);

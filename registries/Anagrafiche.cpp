@@ -26,9 +26,10 @@ TfrmAnagrafiche::TfrmAnagrafiche(QWidget* parent) : QDialog(parent) {
   btAzienda = button("btAzienda", "Aziende");
   btTerzisti = button("btTerzisti", "Aziende terziste");
   btLuogo = button("btLuogo", "Luoghi");
+  btOperatori = button("btOperatori", "Operatori");
   auto* lay = new QVBoxLayout(this);
   lay->addWidget(title);
-  for (QPushButton* b : {btTipoLavo, btCliFor, btTipoColtura, btFasiFenologiche, btAzienda, btTerzisti, btLuogo}) lay->addWidget(b);
+  for (QPushButton* b : {btTipoLavo, btCliFor, btTipoColtura, btFasiFenologiche, btAzienda, btTerzisti, btLuogo, btOperatori}) lay->addWidget(b);
   lay->addStretch();
   connect(btTipoLavo, &QPushButton::clicked, this, [this] { OpenTipoLavoList(this); });
   connect(btCliFor, &QPushButton::clicked, this, [this] { OpenCliForList(this); });
@@ -37,6 +38,7 @@ TfrmAnagrafiche::TfrmAnagrafiche(QWidget* parent) : QDialog(parent) {
   connect(btAzienda, &QPushButton::clicked, this, [this] { OpenModule("TfrmAziendaList", this); });
   connect(btTerzisti, &QPushButton::clicked, this, [this] { OpenModule("TfrmAziendeTerzistiList", this); });
   connect(btLuogo, &QPushButton::clicked, this, [this] { OpenModule("TfrmLuogoList", this); });
+  connect(btOperatori, &QPushButton::clicked, this, [this] { OpenOperatoriList(this); });
 }
 
 void OpenAnagrafiche(QWidget* parent) {

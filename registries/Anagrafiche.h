@@ -17,6 +17,7 @@ class TfrmAnagrafiche : public QDialog {
   QPushButton* btAzienda;
   QPushButton* btTerzisti;
   QPushButton* btLuogo;
+  QPushButton* btOperatori;
 };
 
 void OpenAnagrafiche(QWidget* parent);

@@ -4,11 +4,14 @@
 #include "Hardware2.h"
 #include "MainMenuSV.h"
 #include "Modules.h"
+#include "Operatori.h"
 #include "RegistriesQueries.h"
 
 void RegisterRegistries() {
   RegisterRegistriesQueries();
   AddStartupQueries({"SQLCliFor", "SQLHardware", "SQLTipoLavo"});
   SetModuleOpener("TfrmAnagrafiche", [](QWidget* owner) { OpenAnagrafiche(owner); });
+  // The editor on the current row of SQLOperatori (located by the caller).
+  SetModuleOpener("TfrmOperatori", [](QWidget* owner) { OpenOperatori(owner, nullptr); });
   AddSessionWindows([] { frmHardware2 = new TfrmHardware2; }, [] { delete frmHardware2; });
 }

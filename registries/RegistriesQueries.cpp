@@ -34,6 +34,15 @@ void RegisterRegistriesQueries() {
       // Payment terms, for the counterparties' usual term.
       {.name = "SQLPagamenti", .sql = "SELECT * FROM PAGAMENTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE",
        .updateTable = "PAGAMENTI", .generator = "GEN_PAGAMENTI_ID"},
+      // Operators with their company, app login and plant.
+      {.name = "SQLOperatori",
+       .sql = "SELECT a.*, a.COGNOME || ' ' || a.NOME AS NOME_COGNOME, b.COLORE, b.NOME_BREVE AS NOME_AZ,"
+              " u.EMAIL AS USERNAME, u.PASSWD, u.DATA_SOSPENSIONE_APP, l.NOME_BREVE AS NOME_STABILIMENTO"
+              " FROM OPERATORI a JOIN AZIENDA b ON a.AZIENDA = b.ID"
+              " LEFT JOIN UTENTE u ON u.ID = a.ID_UTENTE_ACC_APP"
+              " LEFT JOIN LUOGO l ON l.ID = a.STABILIMENTO"
+              " WHERE a.ACCOUNT = :ACCOUNT",
+       .updateTable = "OPERATORI", .generator = "GEN_OPERATORI_ID", .indexFieldNames = "COGNOME"},
       // Italian municipalities of the editors' address blocks.
       {.name = "SQLComuni_IT", .conn = DbConn::Comuni, .sql = "SELECT * FROM COMUNI_IT ORDER BY DENOMINAZIONE"},
   });

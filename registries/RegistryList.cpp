@@ -8,7 +8,9 @@
 #include "CliFor.h"
 #include "DBData.h"
 #include "Messages.h"
+#include "Operatori.h"
 #include "RecordEditor.h"
+#include "RegistryEdit.h"
 #include "TipoLavo.h"
 
 using plat::DbNavigator;
@@ -102,6 +104,29 @@ TfrmElencoAnagrafica* MakeCliForList(QWidget* parent) {
   r.mayEdit = [](DbQuery& q) { return checkModificabile(q.FieldByName("ID").asInteger()); };
   r.remove = DeleteCliFor;
   return new TfrmElencoAnagrafica(parent, q, std::move(r));
+}
+
+TfrmElencoAnagrafica* MakeOperatoriList(QWidget* parent) {
+  DbQuery& q = MDBData->Q("SQLOperatori");
+  TfrmElencoAnagrafica::Registry r;
+  r.title = "Operatori";
+  r.gridName = "DBGOperatori";
+  r.fields = {"COGNOME", "NOME", "NOME_AZ", "TIPO_OPERATORE", "TELEFONO", "USERNAME",
+              "PASSWD", "DATA_NASCITA", "DATA_SCAD_PAT_FITO", "PATENTI"};
+  r.titles = {"Cognome", "Nome", "Azienda", "Tipo Operatore", "Telefono", "UserName APP",
+              "Pwd APP", "Data Nascita", "Scad.Pat.Fito", "Patenti"};
+  r.editor = [](QWidget* owner) -> QDialog* { return new TfrmOperatori(owner); };
+  // The app-user rows stay: the mobile app's history refers to them.
+  r.remove = [](DbQuery& q) {
+    return reg::DeleteRecordWithFiles(q, "OPERATORI", "L'Operatore " + q.FieldByName("NOME").asString());
+  };
+  return new TfrmElencoAnagrafica(parent, q, std::move(r));
+}
+
+void OpenOperatoriList(QWidget* parent) {
+  TfrmElencoAnagrafica* w = MakeOperatoriList(parent);
+  w->exec();
+  delete w;
 }
 
 void OpenTipoLavoList(QWidget* parent) {

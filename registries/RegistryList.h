@@ -43,3 +43,5 @@ TfrmElencoAnagrafica* MakeTipoLavoList(QWidget* parent);
 TfrmElencoAnagrafica* MakeCliForList(QWidget* parent);
 void OpenTipoLavoList(QWidget* parent);
 void OpenCliForList(QWidget* parent);
+TfrmElencoAnagrafica* MakeOperatoriList(QWidget* parent);
+void OpenOperatoriList(QWidget* parent);

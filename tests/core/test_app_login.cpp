@@ -94,7 +94,8 @@ TEST_F(AppLoginTest, AnyFailureLeavesBothDatabasesAsTheyWere) {
       {"main access row refused", false,
        "CREATE EXCEPTION E_NO_PERM 'permesso rifiutato'",
        "Errore ACCESSO APP \r\n"},
-      {"accounts user row refused", true, "CREATE EXCEPTION E_NO_USER 'utente rifiutato'", "Errore "},
+      {"accounts user row refused", true, "CREATE EXCEPTION E_NO_USER 'utente rifiutato'",
+       "Errore inserimento Utente APP.\r\n"},
   };
   Exec(main(), cases[0].trigger);
   Exec(main(),
@@ -119,6 +120,40 @@ TEST_F(AppLoginTest, AnyFailureLeavesBothDatabasesAsTheyWere) {
     EXPECT_TRUE(msgs.last().startsWith(cases[1].message));
     EXPECT_FALSE(msgs.last().startsWith("Errore ACCESSO APP"));
   }
+}
+
+TEST_F(AppLoginTest, AFailedAccountsCommitPutsTheMainRowsBack) {
+  const int id = aggiornaUtenteAPP(login());
+  ASSERT_GT(id, 0);
+  // The accounts database refuses to commit a login with this password or name.
+  Exec(acc(), "CREATE EXCEPTION E_NO_COMMIT 'commit rifiutato'");
+  Exec(acc(),
+       "CREATE TRIGGER NO_COMMIT ON TRANSACTION COMMIT AS BEGIN IF (EXISTS (SELECT 1 FROM UTENTE WHERE"
+       " PASSWD = 'rifiutata' OR EMAIL = 'nuovo@example.it')) THEN EXCEPTION E_NO_COMMIT; END");
+  const QList<int> before = snapshot();
+
+  AppLoginData changed = login();
+  changed.userId = id;
+  changed.password = "rifiutata";
+  changed.attivo = false;
+  changed.dataSospensione = QDate(2026, 3, 1);
+  EXPECT_EQ(aggiornaUtenteAPP(changed), 0);
+  EXPECT_TRUE(msgs.last().contains("commit rifiutato")) << msgs.last().toStdString();
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(Scalar(main(), "SELECT PASSWD FROM UTENTE WHERE ID = ?", {id}).toString(), "password1");
+  EXPECT_EQ(Scalar(main(), "SELECT ATTIVO FROM UTENTE WHERE ID = ?", {id}).toInt(), 1);
+  EXPECT_EQ(count(main(), "SELECT COUNT(*) FROM PERMESSO WHERE UTENTE = ? AND ATTIVO = 1 AND DATA_SOSPENSIONE IS NULL",
+                  {id}),
+            1);
+
+  AppLoginData fresh = login();
+  fresh.userName = "nuovo@example.it";
+  EXPECT_EQ(aggiornaUtenteAPP(fresh), 0);
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_FALSE(data->FDTransaction.Active());
+  EXPECT_FALSE(data->FDTransACCOUNTDB.Active());
+  Exec(acc(), "DROP TRIGGER NO_COMMIT");
+  EXPECT_EQ(Scalar(acc(), "SELECT PASSWD FROM UTENTE WHERE ID = ?", {id}).toString(), "password1");
 }
 
 TEST_F(AppLoginTest, IncompleteDataWritesNothing) {
