@@ -139,11 +139,13 @@ TfrmAppezzamento::TfrmAppezzamento(QWidget* parent)
     cb->setDataSource(&q_);
     cb->setDataField(field);
   };
-  Guard([&] {
-    CustomOpenQuery(MDBData->Q("SQLAzienda"));
-    CustomOpenQuery(MDBData->Q("SQLLuogo"));
-    CustomOpenQuery(MDBData->Q("SQLPodere"));
-  });
+  // The look-up lists as they are stored now.
+  for (const char* name : {"SQLAzienda", "SQLLuogo", "SQLPodere"})
+    Guard([&] {
+      DbQuery& list = MDBData->Q(name);
+      if (!list.modified()) list.Close();
+      CustomOpenQuery(list);
+    });
   lookup(DBCAziendaNome, &MDBData->Q("SQLAzienda"), "ID", "NOME_BREVE", "AZIENDA");
   lookup(DBCLuogoNome, &MDBData->Q("SQLLuogo"), "ID", "NOME", "LUOGO");
   lookup(DBCPodereNome, &MDBData->Q("SQLPodere"), "ID", "NOME", "PODERE");
@@ -209,7 +211,10 @@ TfrmAppezzamento::TfrmAppezzamento(QWidget* parent)
           [this] { openComuneSite(FieldText(q_, "COD_NAZIONALE_COMUNE")); });
 }
 
-TfrmAppezzamento::~TfrmAppezzamento() = default;
+TfrmAppezzamento::~TfrmAppezzamento() {
+  // The shared estate list is left whole for the other windows.
+  Guard([] { MDBData->Q("SQLPodere").setFiltered(false); });
+}
 
 int TfrmAppezzamento::keyOf(const char* field) const {
   auto& q = const_cast<DbQuery&>(q_);

@@ -51,12 +51,19 @@ void ZoomPodereLuogo(int podere, int luogo, int zoom) {
 
 namespace {
 
-int insertReturning(const QString& sql, const QVariantMap& values) {
+// The row's identifier is drawn from its generator first, so that the insert
+// itself is a plain statement.
+int insertWithId(const QString& generator, const QString& sql, QVariantMap values) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL("SELECT GEN_ID(" + plat::CheckIdent(generator) + ", 1) AS ID FROM RDB$DATABASE");
+  q.Open();
+  const int id = q.FieldByName("ID").asInteger();
+  q.Close();
+  values["ID"] = id;
   q.setSQL(sql);
   for (auto it = values.begin(); it != values.end(); ++it) q.ParamByName(it.key()).value = it.value();
-  q.Open();
-  return q.FieldByName("ID").asInteger();
+  q.ExecSQL();
+  return id;
 }
 
 QVariant textOrNull(const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t); }
@@ -68,10 +75,11 @@ Created CreaLuogoPodere(const PlotSeed& s, int luogo) {
   c.luogo = luogo;
   if (luogo <= 0) {
     try {
-      c.luogo = insertReturning(
+      c.luogo = insertWithId(
+          "GEN_LUOGO_ID",
           "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, LAT, LNG, ZOOM, INDIRIZZO, CAP, LOCALITA,"
-          " PROVINCIA, COD_NAZIONALE_COMUNE) VALUES (GEN_ID(GEN_LUOGO_ID, 1), :ACCOUNT, :CODICE, :NOME, :NOME_BREVE,"
-          " :LAT, :LNG, :ZOOM, :INDIRIZZO, :CAP, :LOCALITA, :PROVINCIA, :COD) RETURNING ID",
+          " PROVINCIA, COD_NAZIONALE_COMUNE) VALUES (:ID, :ACCOUNT, :CODICE, :NOME, :NOME_BREVE,"
+          " :LAT, :LNG, :ZOOM, :INDIRIZZO, :CAP, :LOCALITA, :PROVINCIA, :COD)",
           {{"ACCOUNT", AccountUtente}, {"CODICE", GetCodice("LUOGO", "LU", "CODICE")},
            {"NOME", s.nome + " (LOC)"}, {"NOME_BREVE", s.nome.left(8)}, {"LAT", s.lat}, {"LNG", s.lng},
            {"ZOOM", s.zoom}, {"INDIRIZZO", textOrNull(s.indirizzo)}, {"CAP", textOrNull(s.cap)},
@@ -83,14 +91,15 @@ Created CreaLuogoPodere(const PlotSeed& s, int luogo) {
     }
   }
   try {
-    c.podere = insertReturning(
+    c.podere = insertWithId(
+        "GEN_PODERE_ID",
         "INSERT INTO PODERE (ID, ACCOUNT, AZIENDA, LUOGO, CODICE, NOME, PODERE_OMOGENEO, LAT, LNG, ZOOM, INDIRIZZO,"
         " CAP, LOCALITA, PROVINCIA, COD_NAZIONALE_COMUNE, TIPO_POSSESSO, IMPORTO_A_PAGARE, FORNITORE,"
         " DATA_PRIMO_PAG, PERIODICITA_PAGAMENTO, DATA_SCAD_CONTR_MUTUO, COSTO_ACQUISTO, ONERI_ACCESSORI_ACQ,"
-        " COSTO_IMPIANTO, AMMORTAMENTO_ANNO) VALUES (GEN_ID(GEN_PODERE_ID, 1), :ACCOUNT, :AZIENDA, :LUOGO, :CODICE,"
+        " COSTO_IMPIANTO, AMMORTAMENTO_ANNO) VALUES (:ID, :ACCOUNT, :AZIENDA, :LUOGO, :CODICE,"
         " :NOME, 'FALSE', :LAT, :LNG, :ZOOM, :INDIRIZZO, :CAP, :LOCALITA, :PROVINCIA, :COD, :TIPO_POSSESSO,"
         " :IMPORTO, :FORNITORE, :PRIMO, :PERIODICITA, :SCADENZA, :COSTO_ACQUISTO, :ONERI, :COSTO_IMPIANTO,"
-        " :AMMORTAMENTO) RETURNING ID",
+        " :AMMORTAMENTO)",
         {{"ACCOUNT", AccountUtente}, {"AZIENDA", s.azienda}, {"LUOGO", c.luogo},
          {"CODICE", GetCodice("PODERE", "PO", "CODICE")}, {"NOME", s.nome + " (POD)"}, {"LAT", s.lat},
          {"LNG", s.lng}, {"ZOOM", s.zoom}, {"INDIRIZZO", textOrNull(s.indirizzo)}, {"CAP", textOrNull(s.cap)},
