@@ -76,10 +76,13 @@ TfrmPodere::TfrmPodere(QWidget* parent)
     cb->setDataSource(&q_);
     cb->setDataField(field);
   };
-  Guard([&] {
-    CustomOpenQuery(MDBData->Q("SQLAzienda"));
-    CustomOpenQuery(MDBData->Q("SQLLuogo"));
-  });
+  // The look-up lists as they are stored now.
+  for (const char* name : {"SQLAzienda", "SQLLuogo"})
+    Guard([&] {
+      DbQuery& list = MDBData->Q(name);
+      if (!list.modified()) list.Close();
+      CustomOpenQuery(list);
+    });
   lookup(DBCAziendaNome, &MDBData->Q("SQLAzienda"), "ID", "NOME_BREVE", "AZIENDA");
   lookup(DBCLocalitaNome, &MDBData->Q("SQLLuogo"), "ID", "NOME", "LUOGO");
   comuni_.setSQL("SELECT * FROM COMUNI_IT ORDER BY DENOMINAZIONE");

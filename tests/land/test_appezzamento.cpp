@@ -192,6 +192,13 @@ TEST_F(AppezzamentoTest, ZoomStopsAtItsBoundsAndReachesTheEstateAndPlaceOfThisAc
   EXPECT_EQ(Count("PODERE", "ID = 1 AND ZOOM = 15"), 1);
   EXPECT_EQ(Count("LUOGO", "ID = 1 AND ZOOM = 15"), 1);
   EXPECT_EQ(account200Changed(), 0);
+  // Keys that name another account's estate and place reach nothing there.
+  q.Edit();
+  q.FieldByName("PODERE").setValue(51);
+  q.FieldByName("LUOGO").setValue(51);
+  f.SpinButtonZoom->clickUp();
+  EXPECT_EQ(Count("APPEZZAMENTO", "ID = 11 AND ZOOM = 16"), 1);
+  EXPECT_EQ(account200Changed(), 0);
 }
 
 TEST_F(AppezzamentoTest, ConfirmingStoresThePlotThenTheCompanyTotals) {
@@ -299,6 +306,16 @@ TEST_F(AppezzamentoTest, ThePlotsExpiryKeepsOneAlert) {
                            " AND DATA_SCADENZA = '2032-06-30' AND AZIENDA = 1"),
             1);
   EXPECT_EQ(Count("ALERT", "ACCOUNT = 100"), 1);
+  // Emptying the date offers to drop its alert; keeping it leaves the alert.
+  msgs.dialogAnswers = {plat::mbNo};
+  f.clearDate(f.dtpDataScadContratto);
+  EXPECT_EQ(Count("ALERT", "ACCOUNT = 100"), 1);
+  f.dtpDataScadContratto->setDate(QDate(2033, 1, 1));
+  emit f.dtpDataScadContratto->closeUp();
+  msgs.dialogAnswers = {plat::mbYes};
+  f.clearDate(f.dtpDataScadContratto);
+  EXPECT_EQ(Count("ALERT", "ACCOUNT = 100"), 0);
+  EXPECT_TRUE(q.FieldByName("DATA_SCAD_CONTR_MUTUO").value().isNull());
   q.Cancel();
 }
 

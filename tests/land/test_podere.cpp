@@ -198,6 +198,19 @@ TEST_F(PodereTest, SwitchingHomogeneousOffAsksAndClearsEveryPlot) {
   q.Cancel();
 }
 
+TEST_F(PodereTest, ASplitOverPlotsWithoutAreaIsRefusedWithAMessage) {
+  Exec(main(), "UPDATE APPEZZAMENTO SET SUPERFICIE_VITATA = 0 WHERE ACCOUNT = 100");
+  DbQuery& q = poderi(1);
+  TfrmPodere f;
+  f.show();
+  msgs.dialogAnswers = {plat::mbYes};
+  f.btSplitImportiClick();
+  EXPECT_EQ(msgs.last(), "Errore La superficie coltivata degli appezzamenti del podere è 0: "
+                         "impossibile distribuire gli importi");
+  EXPECT_EQ(Count("APPEZZAMENTO", "IMPORTO_A_PAGARE IS NOT NULL"), 0);
+  q.Cancel();
+}
+
 TEST_F(PodereTest, AnEstateWithoutPlotsSaysSo) {
   Exec(main(), "UPDATE PODERE SET PODERE_OMOGENEO = 'TRUE', TIPO_POSSESSO = 'PROPRIETA' WHERE ID = 2");
   DbQuery& q = poderi(2);
