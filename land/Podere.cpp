@@ -5,6 +5,7 @@
 
 #include "Alerts.h"
 #include "CFP.h"
+#include "DocumentiSel.h"
 #include "DBData.h"
 #include "Messages.h"
 #include "PodereRules.h"
@@ -31,7 +32,7 @@ TfrmPodere::TfrmPodere(QWidget* parent)
       comuni_(&MDBData->FDConnectionCOMUNI, &MDBData->FDTransactionCOMUNI),
       clifor_(&MDBData->FDConnection, &MDBData->FDTransaction),
       SQLAppPod(&MDBData->FDConnection, &MDBData->FDTransaction),
-      SQLSelDoc(&MDBData->FDConnection, &MDBData->FDTransaction) {
+      SQLSelDoc(MDBData->Q("SQLSelDoc")) {
   ui->setupUi(this);
   setWindowState(FormSize);
   eCodice = ui->eCodice, eDescrizione = ui->eDescrizione, eIndirizzo = ui->eIndirizzo, eCAP = ui->eCAP;
@@ -49,7 +50,7 @@ TfrmPodere::TfrmPodere(QWidget* parent)
   lbImporto = ui->lbImporto, lbFornitore = ui->lbFornitore, lbScadenza = ui->lbScadenza;
   lbPrimoPag = ui->lbPrimoPag, lbVendita = ui->lbVendita, lbCostoAcquisto = ui->lbCostoAcquisto;
   lbOneri = ui->lbOneri, lbInfo = ui->lbInfo, lbDoc = ui->lbDoc, lbImgDopo = ui->lbImgDopo;
-  imgPodere = ui->imgPodere, dbgAppPod = ui->dbgAppPod, dbgDoc = ui->dbgDoc;
+  imgPodere = ui->imgPodere, dbgAppPod = ui->dbgAppPod, dbgDoc = ui->dbgDoc, navDoc = ui->navDoc;
 
   BindEdits(q_, {{eCodice, "CODICE"}, {eDescrizione, "NOME"}, {eIndirizzo, "INDIRIZZO"}, {eCAP, "CAP"},
                  {eProvincia, "PROVINCIA"}, {eCodNazComune, "COD_NAZIONALE_COMUNE"},
@@ -109,9 +110,12 @@ TfrmPodere::TfrmPodere(QWidget* parent)
                          "ANNO_IMPIANTO", "NOME_AZIENDA", "NOME_COLTURA"},
                         {"Appezzamento", "Possesso", "Sup. Cat.", "Sup. Col.", "Sup. Buf.", "Anno Imp.", "Azienda",
                          "Coltura"});
-  SQLSelDoc.setSQL(
-      "SELECT d.* FROM DOCUMENTI d WHERE d.ACCOUNT = :ACCOUNT AND d.FROM_TABLE = 'PODERE' AND d.FROM_ID = :ID");
   dbgDoc->setDataSource(&SQLSelDoc);
+  navDoc->setDataSource(&SQLSelDoc);
+  navDoc->setVisibleButtons({plat::DbNavigator::nbFirst, plat::DbNavigator::nbPrior, plat::DbNavigator::nbNext,
+                             plat::DbNavigator::nbLast, plat::DbNavigator::nbInsert, plat::DbNavigator::nbDelete,
+                             plat::DbNavigator::nbEdit, plat::DbNavigator::nbRefresh});
+  navDoc->setBeforeAction([this](plat::DbNavigator::Btn b) { return navDocBefore(b); });
   dbgDoc->setColumns({"DESCRIZIONE", "DATA_SCADENZA", "FORMATO_FILE"}, {"Descrizione", "Scadenza", "Formato"});
   SetColorGrid(dbgDoc, "DATA_SCADENZA", "DEADLINE", "PODERE");
   pnlApz->hide();
@@ -338,12 +342,33 @@ void TfrmPodere::btDocClick() {
   pnlDoc->setVisible(show);
   btDoc->setText(show ? "-  DOCUMENTI" : "+  DOCUMENTI");
   if (!show) return;
+  refreshDocs();
+}
+
+void TfrmPodere::refreshDocs() {
   Guard([&] {
+    if (SQLSelDoc.modified()) SQLSelDoc.Cancel();
     SQLSelDoc.Close();
-    SQLSelDoc.ParamByName("ID").setAsInteger(podereId());
+    SQLSelDoc.ParamByName("FROM_TABLE").setAsString("PODERE");
+    SQLSelDoc.ParamByName("FROM_ID").setAsInteger(podereId());
     CustomOpenQuery(SQLSelDoc);
     lbDoc->setText("Documenti riscontrati n. " + QString::number(SQLSelDoc.RecordCount()));
   });
+}
+
+bool TfrmPodere::navDocBefore(plat::DbNavigator::Btn b) {
+  using N = plat::DbNavigator;
+  if (b != N::nbInsert && b != N::nbEdit && b != N::nbDelete) return true;
+  if (b == N::nbDelete) {
+    if (SQLSelDoc.Active() && !SQLSelDoc.IsEmpty()) Guard([&] { eliminaDocumentoeAlert(SQLSelDoc); });
+  } else {
+    if (b == N::nbEdit && (!SQLSelDoc.Active() || SQLSelDoc.IsEmpty())) return false;
+    if (b == N::nbInsert && !Guard([&] { SQLSelDoc.Insert(); })) return false;
+    OpenDocumentiSel(this, pnlDoc->x(), pnlDoc->y(), "PODERE", FieldText(q_, "NOME"),
+                     FieldNumber(q_, "AZIENDA").value_or(0), podereId());
+  }
+  refreshDocs();
+  return false;
 }
 
 void TfrmPodere::btCaricaImgClick() {

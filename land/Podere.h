@@ -36,6 +36,7 @@ class TfrmPodere : public RecordEditor {
   QLabel *lbImporto, *lbFornitore, *lbScadenza, *lbPrimoPag, *lbVendita, *lbCostoAcquisto, *lbOneri, *lbInfo,
       *lbDoc, *lbImgDopo, *imgPodere;
   plat::DbGrid *dbgAppPod, *dbgDoc;
+  plat::DbNavigator* navDoc;
 
   // Whether a change of the block waits to be spread over the plots.
   bool importiModificati() const { return changed_; }
@@ -51,6 +52,9 @@ class TfrmPodere : public RecordEditor {
   void btApzClick();
   void btDocClick();
   void btCaricaImgClick();
+  // The documents navigator: insert and edit open the documents window,
+  // delete takes the document's alerts too.
+  bool navDocBefore(plat::DbNavigator::Btn b);
 
  protected:
   void FormShow() override;
@@ -68,7 +72,9 @@ class TfrmPodere : public RecordEditor {
   QString fieldOf(plat::DatePicker* dtp) const;
   std::unique_ptr<Ui::TfrmPodere> ui;
   plat::DbQuery& q_;
-  plat::DbQuery comuni_, clifor_, SQLAppPod, SQLSelDoc;
+  void refreshDocs();
+  plat::DbQuery comuni_, clifor_, SQLAppPod;
+  plat::DbQuery& SQLSelDoc;
   bool changed_ = false;
   bool showing_ = false;
 };

@@ -225,6 +225,29 @@ TEST_F(PodereTest, AnEstateWithoutPlotsSaysSo) {
   q.Cancel();
 }
 
+TEST_F(PodereTest, TheDocumentsPanelListsTheEstatesDocumentsAndDeletesOneWithItsAlerts) {
+  for (auto [id, account, from] : {std::tuple{1, 100, 1}, std::tuple{2, 100, 1}, std::tuple{3, 200, 1}})
+    Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID) VALUES (?, ?, 1, 'PODERE', ?)",
+         {id, account, from});
+  Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, AZIENDA, ID_DOCUMENTO, DESCRIZIONE) VALUES (1, 100, 1, 1, 'D')");
+  DbQuery& q = poderi(1);
+  TfrmPodere f;
+  f.show();
+  f.btDocClick();
+  EXPECT_FALSE(f.pnlDoc->isHidden());
+  EXPECT_EQ(f.btDoc->text(), "-  DOCUMENTI");
+  EXPECT_EQ(f.lbDoc->text(), "Documenti riscontrati n. 2");
+  DbQuery& docs = data->Q("SQLSelDoc");
+  ASSERT_TRUE(docs.Locate("ID", 1));
+  msgs.dialogAnswers = {plat::mbYes};
+  f.navDoc->BtnClick(plat::DbNavigator::nbDelete);
+  EXPECT_EQ(Count("DOCUMENTI", "ACCOUNT = 100"), 1);
+  EXPECT_EQ(Count("ALERT", "ACCOUNT = 100"), 0);
+  EXPECT_EQ(Count("DOCUMENTI", "ACCOUNT = 200"), 1);
+  EXPECT_EQ(f.lbDoc->text(), "Documenti riscontrati n. 1");
+  q.Cancel();
+}
+
 TEST_F(PodereTest, MissingDataKeepsTheWindowOpen) {
   DbQuery& q = poderi(0);
   q.Insert();
