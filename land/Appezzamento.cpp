@@ -108,7 +108,7 @@ TfrmAppezzamento::TfrmAppezzamento(QWidget* parent)
   lbScadenza = ui->lbScadenza, lbPrimoPag = ui->lbPrimoPag, lbVendita = ui->lbVendita;
   lbCostoAcquisto = ui->lbCostoAcquisto, lbOneri = ui->lbOneri, lbInfoMAP = ui->lbInfoMAP;
   lbImgDopo = ui->lbImgDopo, lbImgDopo2 = ui->lbImgDopo2, lbFineImpianto = ui->lbFineImpianto;
-  imgApp = ui->imgApp, pnlColore = ui->pnlColore, btCaricaImg = ui->btCaricaImg, Button4 = ui->Button4;
+  imgApp = ui->imgApp, imgColtura = ui->imgColtura, pnlColore = ui->pnlColore, btCaricaImg = ui->btCaricaImg, Button4 = ui->Button4;
   btLinkSitoComune = ui->btLinkSitoComune;
 
   // The notes are the plot's own.
@@ -266,6 +266,7 @@ void TfrmAppezzamento::FormShow() {
       else
         d->setDate(v.toDate());
     }
+    if (keyOf("TIPO_COLTURA") > 0) loadImgNAME(imgColtura, {}, QString::number(keyOf("TIPO_COLTURA")), "TC");
     if (keyOf("TIPO_COLTURA") > 0 && crops_.Locate("ID", keyOf("TIPO_COLTURA")))
       showCropGroups(crops_.FieldByName("HA_SESTO_IMP").asString().trimmed() != "FALSE");
     else if (!inserting)
@@ -395,6 +396,7 @@ void TfrmAppezzamento::cbTipoColturaChange() {
       return;
     }
     fillVarieties();
+    loadImgNAME(imgColtura, {}, QString::number(crop), "TC");
     if (!crops_.Locate("ID", crop)) return;
     const bool sesto = crops_.FieldByName("HA_SESTO_IMP").asString().trimmed() != "FALSE";
     showCropGroups(sesto);

@@ -38,7 +38,7 @@ class TfrmAppezzamento : public RecordEditor {
   plat::SpinButton *SpinButton1, *SpinButton2, *SpinButton3, *SpinButtonZoom;
   QGroupBox *gbDistanze, *gbForma, *gbAffittoAcquisto, *gbImg;
   QLabel *lbLuogo, *lbPodere, *lbOmogeneo, *lbImporto, *lbFornitore, *lbScadenza, *lbPrimoPag, *lbVendita,
-      *lbCostoAcquisto, *lbOneri, *lbInfoMAP, *lbImgDopo, *lbImgDopo2, *lbFineImpianto, *imgApp;
+      *lbCostoAcquisto, *lbOneri, *lbInfoMAP, *lbImgDopo, *lbImgDopo2, *lbFineImpianto, *imgApp, *imgColtura;
   QFrame* pnlColore;
   QPushButton *btCaricaImg, *Button4, *btLinkSitoComune;
 
