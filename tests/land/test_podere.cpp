@@ -3,7 +3,13 @@
 // switch) on a copied main database holding two accounts.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <memory>
+
 #include "LandFixture.h"
+#include "LandListWindow.h"
+#include "Modules.h"
+#include "RegisterLand.h"
 #include "Podere.h"
 #include "PodereRules.h"
 
@@ -246,6 +252,30 @@ TEST_F(PodereTest, TheDocumentsPanelListsTheEstatesDocumentsAndDeletesOneWithIts
   EXPECT_EQ(Count("DOCUMENTI", "ACCOUNT = 200"), 1);
   EXPECT_EQ(f.lbDoc->text(), "Documenti riscontrati n. 1");
   q.Cancel();
+}
+
+TEST_F(PodereTest, TheEstateListStoresANewEstateThroughItsEditor) {
+  RegisterLand();
+  for (const char* m : {"TfrmPodereList", "TfrmAppezzamentoList"}) EXPECT_TRUE(HasModuleOpener(m)) << m;
+  std::unique_ptr<TfrmLandList> list(MakePodereList(nullptr));
+  EXPECT_EQ(list->grid->model()->rowCount(), 2);
+  WithModal(
+      [&](QDialog* d) {
+        auto* f = qobject_cast<TfrmPodere*>(d);
+        ASSERT_NE(f, nullptr);
+        DbQuery& q = *f->record();
+        q.FieldByName("NOME").setValue("NUOVO");
+        q.FieldByName("AZIENDA").setValue(1);
+        q.FieldByName("LUOGO").setValue(1);
+        q.FieldByName("COD_NAZIONALE_COMUNE").setValue("Z999");
+        d->findChild<QPushButton*>("Button2")->click();
+        EXPECT_FALSE(d->isVisible());
+      },
+      [&] { list->insertRecord(); });
+  EXPECT_EQ(Count("PODERE", "ACCOUNT = 100 AND NOME = 'NUOVO' AND CODICE = 'PO0003' AND ZOOM = 18"
+                            " AND PODERE_OMOGENEO = 'FALSE'"),
+            1);
+  EXPECT_EQ(list->grid->model()->rowCount(), 3);
 }
 
 TEST_F(PodereTest, MissingDataKeepsTheWindowOpen) {
