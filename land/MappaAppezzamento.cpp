@@ -76,7 +76,8 @@ void TfrmMappaAppezzamento::refreshPictures() {
   QString azienda, luogo;
   RecordEditor::Guard([&] {
     DbQuery& shared = MDBData->Q("SQLAppezzamento");
-    if (shared.Active()) {
+    // A plot still being edited keeps its pending change for its editor's checks.
+    if (shared.Active() && !shared.modified()) {
       shared.Refresh();
       shared.Locate("ID", appezzaID.toInt());
     }
