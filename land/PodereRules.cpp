@@ -94,6 +94,9 @@ QString getNomiPoderi(int podere) {
 
 QString SplitPodereOmogeneo(const QString& podere) {
   const int id = podere.trimmed().toInt();
+  // The block is read from the database: a pending change of the estate goes there first.
+  DbQuery& shared = MDBData->Q("SQLPodere");
+  if (shared.modified() && shared.FieldByName("ID").asInteger() == id) shared.Post();
   DbQuery est(&MDBData->FDConnection, &MDBData->FDTransaction);
   est.setSQL("SELECT * FROM PODERE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
   est.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
