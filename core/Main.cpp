@@ -79,6 +79,8 @@ void ReportStartAndQuit() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Web pages in embedded browsers share one GL context with the windows.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName("Solvarta");
   QApplication::setApplicationVersion(SOLVARTA_VERSION);

@@ -1,12 +1,16 @@
 #include "LandListWindow.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "Azienda.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "Appezzamento.h"
 #include "Luogo.h"
+#include "MappaAppezzamento.h"
+#include "Podere.h"
 #include "Messages.h"
 #include "VCLEdit.h"
 
@@ -81,4 +85,27 @@ TfrmLandList* MakeLuogoList(QWidget* parent) {
   return new TfrmLandList(parent, MDBData->Q("SQLLuogo"), "Luoghi", "dbgLuogo",
                           {"CODICE", "NOME", "NOME_BREVE", "LOCALITA", "PROVINCIA", "SUPERFICIE_VITATA"},
                           {"Codice", "Descrizione", "Nome Breve", "Località", "Prov", "Sup. Vitata"}, OpenLuogo);
+}
+
+TfrmLandList* MakePodereList(QWidget* parent) {
+  return new TfrmLandList(parent, MDBData->Q("SQLPodere"), "Poderi", "dbgPodere",
+                          {"CODICE", "NOME", "AZIENDA_NOME", "LUOGO_NOME", "TIPO_POSSESSO", "SUPERFICIE_VITATA"},
+                          {"Codice", "Descrizione", "Azienda", "Luogo", "Possesso", "Sup. Col."}, OpenPodere);
+}
+
+TfrmLandList* MakeAppezzamentoList(QWidget* parent) {
+  DbQuery& q = MDBData->Q("SQLAppezzamento");
+  auto* w = new TfrmLandList(
+      parent, q, "Appezzamenti", "dbgAppezzamento",
+      {"CODICE", "NOME", "AZIENDA_NOME", "LUOGO_NOME", "PODERE_NOME", "COLTURA_NOME", "SUPERFICIE_VITATA"},
+      {"Codice", "Descrizione", "Azienda", "Luogo", "Podere", "Coltura", "Sup. Col."}, OpenAppezzamento);
+  auto* map = new QPushButton("Mappa", w);
+  map->setObjectName("btMappa");
+  w->layout()->addWidget(map);
+  QObject::connect(map, &QPushButton::clicked, w, [w, &q] {
+    if (!q.Active() || q.IsEmpty()) return;
+    const plat::DbField drawn = q.FieldByName("SUPERFICIE_DISEGNATA");
+    OpenMappaAppezzamento(w, q.FieldByName("ID").asInteger(), drawn.isNull() ? 0 : drawn.asFloat());
+  });
+  return w;
 }

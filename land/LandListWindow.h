@@ -29,5 +29,8 @@ class TfrmLandList : public QDialog {
 
 TfrmLandList* MakeAziendaList(QWidget* parent, bool terzisti);
 TfrmLandList* MakeLuogoList(QWidget* parent);
+TfrmLandList* MakePodereList(QWidget* parent);
+// The plots, with their outline map on the "Mappa" button.
+TfrmLandList* MakeAppezzamentoList(QWidget* parent);
 // The place editor on the current row (or a new one) of SQLLuogo.
 void OpenLuogo(QWidget* owner, plat::DbGrid* grid);

@@ -29,6 +29,32 @@ void RegisterLandQueries() {
               " WHERE p.LUOGO = l.ID AND p.ACCOUNT = l.ACCOUNT AND z.ACCOUNT = l.ACCOUNT) AS SUPERFICIE_VITATA"
               " FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT ORDER BY l.NOME",
        .updateTable = "LUOGO", .generator = "GEN_LUOGO_ID", .refreshAll = true},
+      {.name = "SQLPodere",
+       .sql = "SELECT p.*, a.COLORE, a.NOME_BREVE AS AZIENDA_NOME, a.FORMATO_FILE, l.NOME AS LUOGO_NOME,"
+              " (SELECT SUM(z.SUPERFICIE_VITATA) FROM APPEZZAMENTO z WHERE z.PODERE = p.ID AND z.ACCOUNT = p.ACCOUNT)"
+              " AS SUPERFICIE_VITATA,"
+              " (SELECT SUM(z.IMPORTO_A_PAGARE) FROM APPEZZAMENTO z WHERE z.PODERE = p.ID AND z.ACCOUNT = p.ACCOUNT"
+              " AND z.TIPO_POSSESSO = 'AFFITTO') AS AFFITTO"
+              " FROM PODERE p JOIN AZIENDA a ON a.ID = p.AZIENDA AND a.ACCOUNT = p.ACCOUNT"
+              " JOIN LUOGO l ON l.ID = p.LUOGO AND l.ACCOUNT = p.ACCOUNT"
+              " WHERE p.ACCOUNT = :ACCOUNT ORDER BY p.NOME",
+       .updateTable = "PODERE", .generator = "GEN_PODERE_ID", .refreshAll = true,
+       .aggregates = {{"AVG_LAT", "AVG(LAT)"}, {"AVG_LNG", "AVG(LNG)"}}, .aggregatesActive = false},
+      {.name = "SQLAppezzamento",
+       .sql = "SELECT z.*, a.COLORE, a.NOME_BREVE AS AZIENDA_NOME, a.FORMATO_FILE, l.NOME AS LUOGO_NOME,"
+              " p.NOME AS PODERE_NOME, t.NOME AS COLTURA_NOME,"
+              " CASE WHEN z.TIPO_POSSESSO = 'AFFITTO' THEN z.IMPORTO_A_PAGARE ELSE 0 END AS AFFITTO"
+              " FROM APPEZZAMENTO z JOIN PODERE p ON p.ID = z.PODERE AND p.ACCOUNT = z.ACCOUNT"
+              " JOIN AZIENDA a ON a.ID = z.AZIENDA AND a.ACCOUNT = z.ACCOUNT"
+              " JOIN LUOGO l ON l.ID = z.LUOGO AND l.ACCOUNT = z.ACCOUNT"
+              " JOIN TIPO_COLTURA t ON t.ID = z.TIPO_COLTURA AND t.ACCOUNT = z.ACCOUNT"
+              " WHERE z.ACCOUNT = :ACCOUNT ORDER BY z.NOME",
+       .updateTable = "APPEZZAMENTO", .generator = "GEN_APPEZZAMENTO_ID",
+       .aggregates = {{"SUM_SUPERFICIE_CAT", "SUM(SUPERFICIE_CAT)"},
+                      {"SUM_SUPERFICIE_VITATA", "SUM(SUPERFICIE_VITATA)"}}},
+      {.name = "SQLVertice", .sql = "SELECT * FROM VERTICE WHERE ACCOUNT = :ACCOUNT ORDER BY ID",
+       .updateTable = "VERTICE", .generator = "GEN_MAPPALE_COORDINATE_ID",
+       .aggregates = {{"AVG_LAT", "AVG(LAT)"}, {"AVG_LNG", "AVG(LNG)"}}, .filtered = true},
       {.name = "SQLSubfilare",
        .sql = "SELECT f.*, p.NOME AS PODERE_NOME, a.COLORE, l.NOME AS LUOGO_NOME, a.NOME_BREVE AS NOME_AZIENDA,"
               " a.FORMATO_FILE, z.NOME AS APPEZZAMENTO_NOME, z.DISTANZA_VITI, z.DISTANZA_FILARI, z.DISTANZA_PALI"

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 
+#include "Appezzamento.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -191,6 +192,16 @@ TfrmLuogo::TfrmLuogo(QWidget* parent)
   connect(tsSede, &plat::ToggleSwitch::clicked, this, &TfrmLuogo::tsSedeClick);
   connect(dtpDataDismissione, &plat::DatePicker::clicked, this, [this] { DTPFormatData(dtpDataDismissione); });
   connect(dtpDataDismissione, &plat::DatePicker::closeUp, this, &TfrmLuogo::dtpDataDismissioneCloseUp);
+  // A plot of the place opens in its editor.
+  connect(dbgAppPod, &QAbstractItemView::doubleClicked, this, [this] {
+    if (!SQLAppPod.Active() || SQLAppPod.IsEmpty()) return;
+    const int id = SQLAppPod.FieldByName("ID").asInteger();
+    DbQuery& plots = MDBData->Q("SQLAppezzamento");
+    Guard([&] { CustomOpenQuery(plots); });
+    if (!plots.Active() || !plots.Locate("ID", id)) return;
+    OpenFormInPOSITION<TfrmAppezzamento>(this, pnlApz->x(), pnlApz->y(), &plots);
+    Guard([&] { SQLAppPod.Refresh(); });
+  });
   connect(dbgDoc, &QAbstractItemView::doubleClicked, this, [this] {
     if (SQLSelDoc.Active() && !SQLSelDoc.IsEmpty())
       Guard([&] { ShowDoc(SQLSelDoc, nullptr, SQLSelDoc.FieldByName("FORMATO_FILE").asString()); });

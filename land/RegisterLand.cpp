@@ -28,5 +28,7 @@ void RegisterLand() {
   // The contractors window is still to come: its firms are kept here meanwhile.
   SetModuleOpener("TfrmAziendeTerzistiList", list([](QWidget* o) { return MakeAziendaList(o, true); }));
   SetModuleOpener("TfrmLuogoList", list(MakeLuogoList));
+  SetModuleOpener("TfrmPodereList", list(MakePodereList));
+  SetModuleOpener("TfrmAppezzamentoList", list(MakeAppezzamentoList));
   SetModuleOpener("TfrmOrdinaMateriali", [](QWidget* owner) { OpenForm<TfrmOrdinaMateriali>(nullptr, owner); });
 }

@@ -26,10 +26,14 @@ TfrmAnagrafiche::TfrmAnagrafiche(QWidget* parent) : QDialog(parent) {
   btAzienda = button("btAzienda", "Aziende");
   btTerzisti = button("btTerzisti", "Aziende terziste");
   btLuogo = button("btLuogo", "Luoghi");
+  btPodere = button("btPodere", "Poderi");
+  btAppezzamento = button("btAppezzamento", "Appezzamenti");
   btOperatori = button("btOperatori", "Operatori");
   auto* lay = new QVBoxLayout(this);
   lay->addWidget(title);
-  for (QPushButton* b : {btTipoLavo, btCliFor, btTipoColtura, btFasiFenologiche, btAzienda, btTerzisti, btLuogo, btOperatori}) lay->addWidget(b);
+  for (QPushButton* b : {btTipoLavo, btCliFor, btTipoColtura, btFasiFenologiche, btAzienda, btTerzisti, btLuogo,
+                          btPodere, btAppezzamento, btOperatori})
+    lay->addWidget(b);
   lay->addStretch();
   connect(btTipoLavo, &QPushButton::clicked, this, [this] { OpenTipoLavoList(this); });
   connect(btCliFor, &QPushButton::clicked, this, [this] { OpenCliForList(this); });
@@ -38,6 +42,8 @@ TfrmAnagrafiche::TfrmAnagrafiche(QWidget* parent) : QDialog(parent) {
   connect(btAzienda, &QPushButton::clicked, this, [this] { OpenModule("TfrmAziendaList", this); });
   connect(btTerzisti, &QPushButton::clicked, this, [this] { OpenModule("TfrmAziendeTerzistiList", this); });
   connect(btLuogo, &QPushButton::clicked, this, [this] { OpenModule("TfrmLuogoList", this); });
+  connect(btPodere, &QPushButton::clicked, this, [this] { OpenModule("TfrmPodereList", this); });
+  connect(btAppezzamento, &QPushButton::clicked, this, [this] { OpenModule("TfrmAppezzamentoList", this); });
   connect(btOperatori, &QPushButton::clicked, this, [this] { OpenOperatoriList(this); });
 }
 

@@ -17,6 +17,8 @@ class TfrmAnagrafiche : public QDialog {
   QPushButton* btAzienda;
   QPushButton* btTerzisti;
   QPushButton* btLuogo;
+  QPushButton* btPodere;
+  QPushButton* btAppezzamento;
   QPushButton* btOperatori;
 };
 

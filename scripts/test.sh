@@ -35,5 +35,7 @@ if [ -z "${SOLVARTA_TEST_FB_HOST:-}" ]; then
 fi
 
 export QT_QPA_PLATFORM=offscreen
+# The embedded browser cannot start its sandbox as root.
+export QTWEBENGINE_DISABLE_SANDBOX=1
 cd "$BUILD"
 ctest --output-on-failure -j"$(nproc)" "$@"

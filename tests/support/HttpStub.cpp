@@ -31,6 +31,13 @@ QByteArray HttpDate(const QDateTime& t) {
 
 namespace {
 
+// Pages are shown by a browser in the tests; everything else is a file to save.
+QByteArray ContentType(const QByteArray& body) {
+  const QByteArray start = body.left(64).trimmed().toLower();
+  if (start.startsWith("<!doctype html") || start.startsWith("<html")) return "text/html; charset=utf-8";
+  return "application/octet-stream";
+}
+
 QByteArray reason(int status) {
   switch (status) {
     case 200: return "OK";
@@ -142,7 +149,7 @@ class Connection : public QObject {
     }
     const QByteArray h = head(200, {"Content-Length: " + QByteArray::number(f.body.size()),
                                     "Last-Modified: " + HttpDate(f.lastModified),
-                                    "Content-Type: application/octet-stream"});
+                                    "Content-Type: " + ContentType(f.body)});
     if (req.method == "HEAD") {
       send(h);
     } else if (rule && rule->kind == HttpStub::Failure::Truncate) {

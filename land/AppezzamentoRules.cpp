@@ -1,0 +1,115 @@
+#include "AppezzamentoRules.h"
+
+#include "CFP.h"
+#include "DBData.h"
+
+using plat::DbError;
+using plat::DbQuery;
+
+int AnnoImpianto(const QDate& fineImpianto) {
+  return fineImpianto.month() <= 7 ? fineImpianto.year() : fineImpianto.year() + 1;
+}
+
+int PaliDaViti(int distanzaViti) { return distanzaViti * 4; }
+
+QString PlotMissing(const PlotRecord& r) {
+  QString lines;
+  if (r.account.trimmed().isEmpty()) lines += "- Account\r\n";
+  if (r.codice.trimmed().isEmpty()) lines += "- Codice\r\n";
+  if (r.nome.trimmed().isEmpty()) lines += "- Descrizione\r\n";
+  if (r.azienda <= 0) lines += "- Azienda\r\n";
+  if (r.codNazComune.trimmed().isEmpty()) lines += "- Comune\r\n";
+  if (r.tipoColtura <= 0) lines += "- Tipo Coltura\r\n";
+  if (r.varieta.trimmed().isEmpty()) lines += "- Varietà Coltura\r\n";
+  if (!r.superficieCat) lines += "- Superficie Catastale\r\n";
+  if (r.superficieCol && *r.superficieCol > 0 && !r.fineImpianto.isValid()) lines += "- Fine Impianto\r\n";
+  if (r.tipoColtura > 0 && r.basis.trimmed() == "COLTIVATA" && !r.superficieCol) lines += "- Superficie Coltivata\r\n";
+  return lines;
+}
+
+void AggiornaSuperficieAziende() {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL(
+      "UPDATE AZIENDA a SET a.SUPERFICIE_MQ = COALESCE((SELECT SUM(z.SUPERFICIE_VITATA) FROM APPEZZAMENTO z"
+      " WHERE z.AZIENDA = a.ID AND z.ACCOUNT = a.ACCOUNT), 0)"
+      " WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_AZIENDA = 'PROPRIA'");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ExecSQL();
+}
+
+void ZoomPodereLuogo(int podere, int luogo, int zoom) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  for (const auto& [table, id] : {std::pair{"PODERE", podere}, std::pair{"LUOGO", luogo}}) {
+    if (id <= 0) continue;
+    q.setSQL(QString("UPDATE ") + table + " SET ZOOM = :ZOOM WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
+    q.ParamByName("ZOOM").setAsInteger(zoom);
+    q.ParamByName("ID").setAsInteger(id);
+    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    q.ExecSQL();
+  }
+}
+
+namespace {
+
+// The row's identifier is drawn from its generator first, so that the insert
+// itself is a plain statement.
+int insertWithId(const QString& generator, const QString& sql, QVariantMap values) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL("SELECT GEN_ID(" + plat::CheckIdent(generator) + ", 1) AS ID FROM RDB$DATABASE");
+  q.Open();
+  const int id = q.FieldByName("ID").asInteger();
+  q.Close();
+  values["ID"] = id;
+  q.setSQL(sql);
+  for (auto it = values.begin(); it != values.end(); ++it) q.ParamByName(it.key()).value = it.value();
+  q.ExecSQL();
+  return id;
+}
+
+QVariant textOrNull(const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t); }
+
+}  // namespace
+
+Created CreaLuogoPodere(const PlotSeed& s, int luogo) {
+  Created c;
+  c.luogo = luogo;
+  if (luogo <= 0) {
+    try {
+      c.luogo = insertWithId(
+          "GEN_LUOGO_ID",
+          "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, LAT, LNG, ZOOM, INDIRIZZO, CAP, LOCALITA,"
+          " PROVINCIA, COD_NAZIONALE_COMUNE) VALUES (:ID, :ACCOUNT, :CODICE, :NOME, :NOME_BREVE,"
+          " :LAT, :LNG, :ZOOM, :INDIRIZZO, :CAP, :LOCALITA, :PROVINCIA, :COD)",
+          {{"ACCOUNT", AccountUtente}, {"CODICE", GetCodice("LUOGO", "LU", "CODICE")},
+           {"NOME", s.nome + " (LOC)"}, {"NOME_BREVE", s.nome.left(8)}, {"LAT", s.lat}, {"LNG", s.lng},
+           {"ZOOM", s.zoom}, {"INDIRIZZO", textOrNull(s.indirizzo)}, {"CAP", textOrNull(s.cap)},
+           {"LOCALITA", textOrNull(s.localita)}, {"PROVINCIA", textOrNull(s.provincia)},
+           {"COD", textOrNull(s.codNazComune)}});
+    } catch (const DbError& e) {
+      c.error = "Errore inserimento LUOGO \r\n" + e.text();
+      return c;
+    }
+  }
+  try {
+    c.podere = insertWithId(
+        "GEN_PODERE_ID",
+        "INSERT INTO PODERE (ID, ACCOUNT, AZIENDA, LUOGO, CODICE, NOME, PODERE_OMOGENEO, LAT, LNG, ZOOM, INDIRIZZO,"
+        " CAP, LOCALITA, PROVINCIA, COD_NAZIONALE_COMUNE, TIPO_POSSESSO, IMPORTO_A_PAGARE, FORNITORE,"
+        " DATA_PRIMO_PAG, PERIODICITA_PAGAMENTO, DATA_SCAD_CONTR_MUTUO, COSTO_ACQUISTO, ONERI_ACCESSORI_ACQ,"
+        " COSTO_IMPIANTO, AMMORTAMENTO_ANNO) VALUES (:ID, :ACCOUNT, :AZIENDA, :LUOGO, :CODICE,"
+        " :NOME, 'FALSE', :LAT, :LNG, :ZOOM, :INDIRIZZO, :CAP, :LOCALITA, :PROVINCIA, :COD, :TIPO_POSSESSO,"
+        " :IMPORTO, :FORNITORE, :PRIMO, :PERIODICITA, :SCADENZA, :COSTO_ACQUISTO, :ONERI, :COSTO_IMPIANTO,"
+        " :AMMORTAMENTO)",
+        {{"ACCOUNT", AccountUtente}, {"AZIENDA", s.azienda}, {"LUOGO", c.luogo},
+         {"CODICE", GetCodice("PODERE", "PO", "CODICE")}, {"NOME", s.nome + " (POD)"}, {"LAT", s.lat},
+         {"LNG", s.lng}, {"ZOOM", s.zoom}, {"INDIRIZZO", textOrNull(s.indirizzo)}, {"CAP", textOrNull(s.cap)},
+         {"LOCALITA", textOrNull(s.localita)}, {"PROVINCIA", textOrNull(s.provincia)},
+         {"COD", textOrNull(s.codNazComune)}, {"TIPO_POSSESSO", textOrNull(s.tipoPossesso)},
+         {"IMPORTO", s.importo}, {"FORNITORE", s.fornitore}, {"PRIMO", s.primoPag},
+         {"PERIODICITA", textOrNull(s.periodicita)}, {"SCADENZA", s.scadenza}, {"COSTO_ACQUISTO", s.costoAcquisto},
+         {"ONERI", s.oneri}, {"COSTO_IMPIANTO", s.costoImpianto}, {"AMMORTAMENTO", s.ammortamento}});
+  } catch (const DbError& e) {
+    c.error = "Errore inserimento PODERE \r\n" + e.text();
+  }
+  return c;
+}

@@ -1,0 +1,132 @@
+#include "MappaAppezzamento.h"
+
+#include <QShowEvent>
+#include <QWebEngineView>
+
+#include "CFP.h"
+#include "DBData.h"
+#include "Installation.h"
+#include "Messages.h"
+#include "RecordEditor.h"
+#include "WebLookups.h"
+#include "ui_MappaAppezzamento.h"
+
+using plat::DbQuery;
+
+QUrl VerticiUrl(const QString& appezzaID) {
+  QString host = URL_Nome.trimmed();
+  while (host.endsWith('/')) host.chop(1);
+  return QUrl(Installation().storageScheme + "://" + host + "/account/" + QString::number(AccountUtente) +
+              "/vertici/appezzamenti/" + appezzaID.trimmed());
+}
+
+bool UsesExplorer(const QString& webNavigator) { return webNavigator.trimmed() == "EXPLORER"; }
+
+TfrmMappaAppezzamento::TfrmMappaAppezzamento(QWidget* parent)
+    : QDialog(parent), ui(new Ui::TfrmMappaAppezzamento) {
+  ui->setupUi(this);
+  setWindowState(Qt::WindowMaximized);
+  wbVertici_Explorer = ui->wbVertici_Explorer, wbVertici_Edge = ui->wbVertici_Edge;
+  lbInfo = ui->lbInfo, lbCaption = ui->lbCaption;
+  // Out of sight until their page has loaded.
+  for (QWebEngineView* w : {wbVertici_Explorer, wbVertici_Edge}) {
+    w->hide();
+    connect(w, &QWebEngineView::loadFinished, this, [w](bool) { w->show(); });
+  }
+}
+
+TfrmMappaAppezzamento::~TfrmMappaAppezzamento() = default;
+
+QWebEngineView* TfrmMappaAppezzamento::browser() const {
+  return UsesExplorer(webNavigator) ? wbVertici_Explorer : wbVertici_Edge;
+}
+
+void TfrmMappaAppezzamento::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (shown_) return;
+  shown_ = true;
+  FormShow();
+}
+
+void TfrmMappaAppezzamento::FormShow() {
+  RecordEditor::Guard([&] { CustomOpenQuery(MDBData->Q("SQLVertice")); });
+  if (appezzaID.trimmed().isEmpty()) {
+    plat::ShowMessage("ID Appezzamento Mancante");
+    return;
+  }
+  RecordEditor::Guard([&] {
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    q.setSQL(
+        "SELECT l.NOME FROM APPEZZAMENTO z JOIN LUOGO l ON l.ID = z.LUOGO AND l.ACCOUNT = z.ACCOUNT"
+        " WHERE z.ACCOUNT = :ACCOUNT AND z.ID = :ID");
+    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    q.ParamByName("ID").setAsInteger(appezzaID.toInt());
+    q.Open();
+    luogoNome = q.IsEmpty() ? QString() : q.Fields(0).asString();
+  });
+  setWindowTitle("APPEZZAMENTO  " + appezzaID + " - " + appezzaNome);
+  lbCaption->setText("LOCALITA' " + luogoNome.toUpper() + "    -   PODERE " + podereNome.toUpper() +
+                     "    -   APP. " + appezzaNome.toUpper());
+  browser()->load(VerticiUrl(appezzaID));
+}
+
+void TfrmMappaAppezzamento::refreshPictures() {
+  if (appezzaID.trimmed().isEmpty()) return;
+  double now = 0;
+  QString azienda, luogo;
+  RecordEditor::Guard([&] {
+    DbQuery& shared = MDBData->Q("SQLAppezzamento");
+    // A plot still being edited keeps its pending change for its editor's checks.
+    if (shared.Active() && !shared.modified()) {
+      shared.Refresh();
+      shared.Locate("ID", appezzaID.toInt());
+    }
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    q.setSQL("SELECT SUPERFICIE_DISEGNATA, AZIENDA, LUOGO FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    q.ParamByName("ID").setAsInteger(appezzaID.toInt());
+    q.Open();
+    if (q.IsEmpty()) return;
+    now = q.FieldByName("SUPERFICIE_DISEGNATA").asFloat();
+    azienda = q.FieldByName("AZIENDA").asString();
+    luogo = q.FieldByName("LUOGO").asString();
+  });
+  if (now == superficieDisegnata) return;
+  lbInfo->setText("CARICO APPEZZAMENTO");
+  RecordEditor::Guard([&] { loadImgDaMaps("APPEZZAMENTO", azienda, appezzaID, false); });
+  lbInfo->setText("CARICO PODERE");
+  RecordEditor::Guard([&] { loadImgDaMaps("PODERE", azienda, podereID, false); });
+  lbInfo->setText("CARICO LUOGO");
+  RecordEditor::Guard([&] { loadImgDaMaps("LUOGO", "0", luogo, true); });
+  lbInfo->setText("CARICO IMG COMPLETATO");
+}
+
+void TfrmMappaAppezzamento::done(int r) {
+  if (!closed_) {
+    closed_ = true;
+    refreshPictures();
+  }
+  QDialog::done(r);
+}
+
+void OpenMappaAppezzamento(QWidget* owner, int plot, double superficieDisegnata) {
+  TfrmMappaAppezzamento w(owner);
+  RecordEditor::Guard([&] {
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    q.setSQL(
+        "SELECT z.ID, z.NOME, z.PODERE, z.LAT, z.LNG, p.NOME AS PODERE_NOME FROM APPEZZAMENTO z"
+        " LEFT JOIN PODERE p ON p.ID = z.PODERE AND p.ACCOUNT = z.ACCOUNT WHERE z.ACCOUNT = :ACCOUNT AND z.ID = :ID");
+    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    q.ParamByName("ID").setAsInteger(plot);
+    q.Open();
+    if (q.IsEmpty()) return;
+    w.appezzaID = q.FieldByName("ID").asString();
+    w.appezzaNome = q.FieldByName("NOME").asString();
+    w.podereID = q.FieldByName("PODERE").asString();
+    w.podereNome = q.FieldByName("PODERE_NOME").asString();
+    w.LAT = q.FieldByName("LAT").asFloat();
+    w.LNG = q.FieldByName("LNG").asFloat();
+  });
+  w.superficieDisegnata = superficieDisegnata;
+  w.exec();
+}

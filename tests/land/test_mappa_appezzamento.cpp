@@ -1,0 +1,141 @@
+// The plot outline map: the account's outline page in the embedded browser
+// (address and title read back, never pixels), the browser option, and the
+// map pictures fetched at the close only when the drawn surface changed.
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include "CFP.h"
+#include "LandFixture.h"
+#include "MappaAppezzamento.h"
+
+using landtest::LandTest;
+using testsupport::Exec;
+
+namespace {
+
+class MappaTest : public LandTest {
+ protected:
+  void SetUp() override {
+    LandTest::SetUp();
+    savedNavigator = webNavigator;
+    for (int account : {100, 200}) {
+      const int b = account == 100 ? 0 : 50;
+      Exec(main(),
+           "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'AZ', 'AZ', 'AZ',"
+           " 'PROPRIA')",
+           {1 + b, account});
+      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, 'LU', 'Colle', 'COL')",
+           {1 + b, account});
+      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'PO', 'P', ?, ?)",
+           {1 + b, account, 1 + b, 1 + b});
+    }
+    Exec(main(),
+         "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, SUPERFICIE_DISEGNATA)"
+         " VALUES (7, 100, 'AP', 'Vigna', 1, 1, 1, 500)");
+    stub.setFile("/account/100/vertici/appezzamenti/7",
+                 "<!DOCTYPE html><html><head><title>Contorno 7</title></head><body>mappa</body></html>");
+    for (const char* f : {"appezzamenti/7", "poderi/1", "luoghi/1"})
+      stub.setFile(QString("/account/100/images/") + f, png());
+  }
+  void TearDown() override {
+    webNavigator = savedNavigator;
+    LandTest::TearDown();
+  }
+  static QByteArray png() {
+    return QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000001000000010806000000"
+                               "1f15c4890000000d49444154789c6360000002000001e221bc330000000049454e44ae426082");
+  }
+  // The map window of plot 7 as its opener fills it.
+  void fill(TfrmMappaAppezzamento& w, double drawn) {
+    w.appezzaID = "7";
+    w.appezzaNome = "Vigna";
+    w.podereID = "1";
+    w.podereNome = "P";
+    w.superficieDisegnata = drawn;
+  }
+  // Shows the window and waits for the page of view; false when it never finished.
+  static bool showAndWait(TfrmMappaAppezzamento& w, QWebEngineView* view, bool& ok) {
+    QEventLoop loop;
+    bool finished = false;
+    QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&](bool r) {
+      finished = true;
+      ok = r;
+      loop.quit();
+    });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    w.show();
+    if (!finished) loop.exec();
+    return finished;
+  }
+  QStringList imageRequests() const {
+    QStringList out;
+    for (const QString& line : stub.log())
+      if (line.startsWith("GET /account/100/images/")) out << line.mid(4);
+    return out;
+  }
+  QString savedNavigator;
+};
+
+TEST_F(MappaTest, TheOutlinePageLoadsInTheBrowserTheOptionChooses) {
+  struct Case {
+    const char* navigator;
+    bool explorer;
+  };
+  for (const Case& c : {Case{"EXPLORER", true}, Case{"EDGE", false}, Case{"", false}}) {
+    SCOPED_TRACE(c.navigator);
+    webNavigator = c.navigator;
+    TfrmMappaAppezzamento w;
+    fill(w, 500);
+    QWebEngineView* view = c.explorer ? w.wbVertici_Explorer : w.wbVertici_Edge;
+    EXPECT_EQ(w.browser(), view);
+    bool ok = false;
+    ASSERT_TRUE(showAndWait(w, view, ok));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(view->url().toString(), "http://" + stub.host() + "/account/100/vertici/appezzamenti/7");
+    EXPECT_EQ(view->title(), "Contorno 7");
+    EXPECT_FALSE(view->isHidden());
+    EXPECT_EQ(w.windowTitle(), "APPEZZAMENTO  7 - Vigna");
+    EXPECT_EQ(w.lbCaption->text(), "LOCALITA' COLLE    -   PODERE P    -   APP. VIGNA");
+    w.done(QDialog::Accepted);
+  }
+  EXPECT_TRUE(imageRequests().isEmpty());
+}
+
+TEST_F(MappaTest, WithoutAPlotNoPageIsAsked) {
+  TfrmMappaAppezzamento w;
+  w.show();
+  EXPECT_EQ(msgs.last(), "ID Appezzamento Mancante");
+  EXPECT_TRUE(w.wbVertici_Edge->url().isEmpty());
+  w.done(QDialog::Rejected);
+  EXPECT_TRUE(stub.log().isEmpty());
+}
+
+TEST_F(MappaTest, AChangedDrawnSurfaceFetchesThePlotEstateAndPlacePictures) {
+  {
+    TfrmMappaAppezzamento w;
+    fill(w, 500);
+    w.done(QDialog::Rejected);
+    EXPECT_TRUE(imageRequests().isEmpty());
+  }
+  // The page stores a new outline surface meanwhile.
+  Exec(main(), "UPDATE APPEZZAMENTO SET SUPERFICIE_DISEGNATA = 640 WHERE ID = 7");
+  TfrmMappaAppezzamento w;
+  fill(w, 500);
+  w.done(QDialog::Rejected);
+  EXPECT_EQ(imageRequests(), (QStringList{"/account/100/images/appezzamenti/7", "/account/100/images/poderi/1",
+                                          "/account/100/images/luoghi/1"}));
+  EXPECT_EQ(w.lbInfo->text(), "CARICO IMG COMPLETATO");
+}
+
+TEST_F(MappaTest, TheAddressFollowsTheStorageSchemeAndTheAccount) {
+  AccountUtente = 200;
+  EXPECT_EQ(VerticiUrl("12").toString(), "http://" + stub.host() + "/account/200/vertici/appezzamenti/12");
+  EXPECT_TRUE(UsesExplorer("EXPLORER"));
+  EXPECT_FALSE(UsesExplorer("explorer "));
+  AccountUtente = 100;
+}
+
+}  // namespace
