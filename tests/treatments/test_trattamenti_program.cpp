@@ -1,0 +1,292 @@
+// The treatment editor on a copied database with two accounts: lists, product
+// filter, quantities, loading a done row, the check report and closing.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include "CFP.h"
+#include "TrattamentiProgram.h"
+#include "TreatmentsFixture.h"
+#include "Widgets.h"
+
+namespace {
+
+using treattest::Exec;
+
+class EditorTest : public treattest::TreatmentsTest {
+ protected:
+  void SetUp() override {
+    TreatmentsTest::SetUp();
+    AccountUtente = 100;
+    const QDate oggi = QDate::currentDate();
+    for (int acc : {100, 200}) {
+      const int o = acc == 100 ? 0 : 50;
+      auto azienda = [&](int id, const QString& nome) {
+        Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, SCARICA_FITO) VALUES (?, ?, ?, ?, ?, 'FALSE')",
+             {id + o, acc, "A" + QString::number(id + o), nome, nome});
+      };
+      azienda(1, acc == 100 ? "CANTINA" : "CANTINA 200");
+      azienda(2, acc == 100 ? "TERZI" : "TERZI 200");
+      azienda(3, "Az Generica");
+      AddCrop(3 + o, acc, acc == 100 ? "VITE" : "VITE 200");
+      Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, ID_TIPO_COLTURA_COMUNE, TRATTAMENTI) VALUES (?, ?, 'OLIVO', 2000, 'FALSE')",
+           {4 + o, acc});
+      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, 'LUOGO', 'L')", {12 + o, acc});
+      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', 'PODERE', ?, ?)",
+           {12 + o, acc, 1 + o, 12 + o});
+      Exec(main(),
+           "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA)"
+           " VALUES (?, ?, 'X', 'APPEZZA', ?, ?, ?, ?, 10000)",
+           {12 + o, acc, 1 + o, 12 + o, 12 + o, 3 + o});
+      auto prodotto = [&](int id, int nreg, const QString& desc, const QVariant& smaltimento, int tc) {
+        Exec(main(),
+             "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, UM_FITO, COSTO,"
+             " DATA_SMALTIMENTO_SCORTE, APPROVATO_DA_CONSORZIO) VALUES (?, ?, ?, ?, ?, 'KG', 2, ?, ?)",
+             {id + o, acc, nreg, QString::number(nreg), desc, smaltimento, nreg == 100 ? "1037" : ""});
+        Exec(main(),
+             "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA, TIPO_COLTURA_ID_COMUNE, DOSE_HA_MAX, UM_FITO)"
+             " VALUES (?, ?, ?, 1169, 5, 'KG')",
+             {acc, nreg, tc});
+      };
+      prodotto(5, 100, acc == 100 ? "ZOLFO DELL'ORTO" : "ZOLFO 200", {}, 3 + o);
+      prodotto(6, 101, "RAME SCADUTO", QDate(2000, 1, 1), 3 + o);
+      prodotto(7, 102, "UNIVERSALE", oggi.addYears(1), 999);
+      auto operatore = [&](int id, const QString& nome, const QVariant& scad, const QVariant& fine) {
+        Exec(main(),
+             "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, DATA_SCAD_PAT_FITO,"
+             " DATA_FINE_RAPPORTO) VALUES (?, ?, ?, 'ROSSI', ?, 'DIP INDETERMINATO', ?, ?)",
+             {id + o, acc, 2 + o, nome, scad, fine});
+      };
+      operatore(7, "MARIO", oggi, {});
+      operatore(8, "SCADUTO", oggi.addDays(-1), {});
+      operatore(9, "USCITO", oggi.addYears(1), oggi.addDays(-10));
+      auto attrezzo = [&](int id, const QString& desc, const QString& tipo, const QVariant& venduto) {
+        Exec(main(),
+             "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, DATA_VENDITA)"
+             " VALUES (?, ?, ?, ?, ?, ?, ?)",
+             {id + o, acc, 2 + o, "C" + QString::number(id), desc, tipo, venduto});
+      };
+      attrezzo(20, "ATOMIZZATORE A", "ATOMIZZATORE", {});
+      attrezzo(21, "TRATTORE", "TRATTRICE", {});
+      attrezzo(22, "VENDUTO", "ATOMIZZATORE", oggi.addDays(-5));
+      Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME) VALUES (?, ?, ?)",
+           {3 + o, acc, acc == 100 ? "MODELLO A" : "MODELLO 200"});
+    }
+  }
+
+  template <class T>
+  T* c(TfrmTrattamentiProgram& w, const char* name) {
+    T* x = w.findChild<T*>(name);
+    EXPECT_NE(x, nullptr) << name;
+    return x;
+  }
+  QStringList items(QComboBox* cb) {
+    QStringList l;
+    for (int i = 0; i < cb->count(); ++i) l << cb->itemText(i);
+    return l;
+  }
+  QStringList items(plat::CheckListBox* clb, bool soloSpuntati = false) {
+    QStringList l;
+    for (int i = 0; i < clb->count(); ++i)
+      if (!soloSpuntati || clb->Checked(i)) l << clb->itemText(i);
+    return l;
+  }
+  void choose(QComboBox* cb, const QString& start) {
+    for (int i = 0; i < cb->count(); ++i)
+      if (cb->itemText(i).startsWith(start)) {
+        cb->setCurrentIndex(i);
+        emit cb->activated(i);
+        return;
+      }
+    ADD_FAILURE() << "no item " << start.toStdString();
+  }
+  void open(TfrmTrattamentiProgram& w, const QString& chi, const QString& stato = "INSERIMENTO",
+            const QString& id = "-1") {
+    w.setProperty("daCHI", chi);
+    w.setProperty("frmSTATO", stato);
+    w.setProperty("IDTratta", id);
+    w.show();
+  }
+  void closeWithoutQuestion(TfrmTrattamentiProgram& w) {
+    msgs.dialogAnswers << plat::mbYes;
+    w.reject();
+  }
+};
+
+TEST_F(EditorTest, DoneInsertListsOnlyTheAccountsChoices) {
+  TfrmTrattamentiProgram w;
+  open(w, "EFFETTUATO");
+  EXPECT_EQ(w.IDTratta, "-1");
+  EXPECT_EQ(c<QLabel>(w, "lbUltimaAzione")->text(), "ULTIMO INSERIMENTO:");
+  EXPECT_EQ(items(c<QComboBox>(w, "cbAzienda")), (QStringList{"0001-CANTINA", "0002-TERZI"}));
+  EXPECT_EQ(items(c<QComboBox>(w, "cbColtura")), QStringList{"0003-VITE"});
+  EXPECT_EQ(items(c<QComboBox>(w, "cbModello")), QStringList{"0003-MODELLO A"});
+  EXPECT_EQ(c<QComboBox>(w, "cbCondizioni")->currentText(), "SOLEGGIATO");
+  EXPECT_EQ(c<QLabel>(w, "lbSuperficieMQ")->text(), "10.000");
+  choose(c<QComboBox>(w, "cbAzienda"), "0001-");
+  EXPECT_EQ(c<QLabel>(w, "lbMagFito")->text(), "MAG. FITO TERZISTA");
+  EXPECT_TRUE(c<QCheckBox>(w, "cbProdottiDaTerzista")->isChecked());
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  EXPECT_EQ(items(c<plat::CheckListBox>(w, "clbPoderi"), true), QStringList{"0012-PODERE"});
+  EXPECT_EQ(items(c<plat::CheckListBox>(w, "clbAppezza"), true), QStringList{"0012-APPEZZA"});
+  EXPECT_EQ(c<QLabel>(w, "lbSuperficieMQ")->text(), "10.000");
+  // Crop rule or crop 999; the expired one is not offered, a null disposal date is.
+  EXPECT_EQ(c<QLabel>(w, "lbProdottiTrovati")->text(), "2 PRODOTTI TROVATI");
+  EXPECT_EQ(items(c<QComboBox>(w, "cbProdotto")), (QStringList{"0007-102-UNIVERSALE", "0005-100-ZOLFO DELL'ORTO"}));
+
+  // A firm without licensed operators.
+  choose(c<QComboBox>(w, "cbAzCheEsegueTratt"), "0001-");
+  EXPECT_EQ(msgs.last(), "ATTENZIONE\r\nL'Azienda CANTINA\r\nNon ha nessun Operatore \r\nCon Patentino Fitosanitario.");
+  EXPECT_TRUE(c<QGroupBox>(w, "gbOperatori")->isHidden());
+  msgs.clear();
+  choose(c<QComboBox>(w, "cbAzCheEsegueTratt"), "0002-");
+  EXPECT_TRUE(msgs.log.isEmpty());
+  EXPECT_EQ(items(c<plat::CheckListBox>(w, "clbOperatori")), QStringList{"0007-MARIO ROSSI"});
+  EXPECT_EQ(items(c<QComboBox>(w, "cbAttrezza")), QStringList{"0020-ATOMIZZATORE A"});
+  EXPECT_EQ(c<QLabel>(w, "lbMagFito")->text(), "MAG. FITO DI TERZI");
+  EXPECT_EQ(c<QLabel>(w, "lbMagFito2")->text(), "MAG. FITO DI TERZI");
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, CompanyThatUnloadsItsOwnStock) {
+  Exec(main(), "UPDATE AZIENDA SET SCARICA_FITO = 'TRUE' WHERE ID = 1");
+  TfrmTrattamentiProgram w;
+  open(w, "EFFETTUATO");
+  choose(c<QComboBox>(w, "cbAzienda"), "0001-");
+  choose(c<QComboBox>(w, "cbAzCheEsegueTratt"), "0002-");
+  EXPECT_FALSE(c<QCheckBox>(w, "cbProdottiDaTerzista")->isChecked());
+  EXPECT_EQ(c<QLabel>(w, "lbMagFito")->text(), "MAG. FITO DI CANTINA");
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, ProductFilterBindsTheTypedTexts) {
+  TfrmTrattamentiProgram w;
+  open(w, "EFFETTUATO");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  struct {
+    const char* cerca;
+    const char* consorzio;
+    QStringList attesi;
+  } casi[] = {
+      {"DELL'", "", {"0005-100-ZOLFO DELL'ORTO"}},
+      {"%", "", {}},
+      {"", "1037-CONEGLIANO VALDOBBIADENE", {"0005-100-ZOLFO DELL'ORTO"}},
+      {"", "1059-ASOLO MONTELLO", {}},
+      {"", "", {"0007-102-UNIVERSALE", "0005-100-ZOLFO DELL'ORTO"}},
+  };
+  for (const auto& k : casi) {
+    c<QLineEdit>(w, "cbCercaFito")->setText(k.cerca);
+    c<QComboBox>(w, "cbConsorzio")->setCurrentText(k.consorzio);
+    w.filtraFito();
+    EXPECT_EQ(items(c<QComboBox>(w, "cbProdotto")), k.attesi) << k.cerca << k.consorzio;
+    EXPECT_EQ(c<QLabel>(w, "lbProdottiTrovati")->text(), QString::number(k.attesi.size()) + " PRODOTTI TROVATI");
+  }
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, PlannedQuantitiesOfOneHectare) {
+  TfrmTrattamentiProgram w;
+  open(w, "PROGRAMMATO");
+  EXPECT_EQ(items(c<QComboBox>(w, "cbAzienda")), QStringList{"0003-MODELLO A"});
+  EXPECT_EQ(c<QGroupBox>(w, "gbAzienda")->title(), "MODELLO DI TRATTAMENTO");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  choose(c<QComboBox>(w, "cbProdotto"), "0005-");
+  c<QRadioButton>(w, "rbVite60")->click();
+  EXPECT_EQ(c<QScrollBar>(w, "sbFitoQta")->value(), 60);
+  EXPECT_EQ(c<QScrollBar>(w, "sbVelocita")->value(), 100);
+  auto* tot = c<QLineEdit>(w, "eFitoQtaTOT");
+  EXPECT_EQ(tot->text(), "3,00");
+  EXPECT_EQ(c<QLineEdit>(w, "eFitoQtaHA")->text(), "3,00");
+  EXPECT_DOUBLE_EQ(w.costoTOT, 6);
+  EXPECT_EQ(w.KgDisponibiliQuestoProd, 0);  // planned: no stock
+
+  w.eFitoQtaTOTEnter();
+  tot->setText("6");
+  w.eFitoQtaTOTExit();
+  EXPECT_EQ(msgs.last(),
+            "La quantità inserita è SUPERIORE \r\nAlla Quantità MASSIMA  DISTRIBUIBILE\r\nModifica ANNULLATO.");
+  EXPECT_EQ(tot->text(), "3,00");
+  w.eFitoQtaTOTEnter();
+  tot->setText("4");
+  w.eFitoQtaTOTExit();
+  EXPECT_EQ(c<QScrollBar>(w, "sbFitoQta")->value(), 80);
+  EXPECT_EQ(c<QLineEdit>(w, "eFitoQtaHA")->text(), "4,00");
+  EXPECT_DOUBLE_EQ(w.costoTOT, 8);  // follows the typed quantity
+  w.eFitoQtaTOTEnter();
+  tot->setText("");
+  w.eFitoQtaTOTExit();
+  EXPECT_EQ(msgs.last(), "Quantità NON VALIDA \r\nModifica ANNULLATO.");
+  EXPECT_EQ(tot->text(), "4,00");
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, PlannedCheckReport) {
+  TfrmTrattamentiProgram w;
+  open(w, "PROGRAMMATO");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  choose(c<QComboBox>(w, "cbProdotto"), "0005-");
+  c<QPushButton>(w, "btControlla")->click();
+  EXPECT_EQ(msgs.last(),
+            "Ci sono alcune informazioni mancanti\r\n - Azienda Dove Fare il Trattamento\r\nVerifica NON Possibile");
+  choose(c<QComboBox>(w, "cbAzienda"), "0003-");
+  c<QPushButton>(w, "btControlla")->click();
+  EXPECT_TRUE(c<QLabel>(w, "lbOK")->text().endsWith("QTA NV")) << c<QLabel>(w, "lbOK")->text().toStdString();
+  // The crop has no stored phases either: 106 too.
+  EXPECT_EQ(w.ctrNONValutabili.toStdString(), "100,106,107,108,109,");
+  EXPECT_TRUE(w.ctrRichiesti.contains("106,107,108,109,"));
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, EditRestoresTheDoneRow) {
+  Exec(main(),
+       "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, AZIENDA_ID, TIPO_COLTURA, FITOFARMACO, AZIENDA_CHE_ESEGUE,"
+       " AZIENDA_CHE_SCARICA, ATTREZZATURA, PODERI_IDS, APPEZZAMENTI_IDS, OPERATORI_IDS, PERC_FITO_EROGATA,"
+       " QTA_TOT, QTA_HA, VEGETAZIONE, NOTE, CONDIZIONI_CLIMA, TIPO_TRATTAMENTO)"
+       " VALUES (90, 100, CURRENT_DATE, 1, 3, 5, 2, 2, 20, '0012', '12', '0007', 80, 1, 1, 60, 'CTR OK - QTA OK',"
+       " 'COPERTO', 3)");
+  TfrmTrattamentiProgram w;
+  open(w, "EFFETTUATO", "MODIFICA", "90");
+  EXPECT_EQ(c<QLabel>(w, "lbUltimaAzione")->text(), "MODIFICA TRATTAMENTO NON EFFETTUATA");
+  EXPECT_EQ(c<QComboBox>(w, "cbAzienda")->currentText(), "0001-CANTINA");
+  EXPECT_EQ(c<QComboBox>(w, "cbColtura")->currentText(), "0003-VITE");
+  EXPECT_EQ(c<QComboBox>(w, "cbAzCheEsegueTratt")->currentText(), "0002-TERZI");
+  EXPECT_EQ(c<QComboBox>(w, "cbAttrezza")->currentText(), "0020-ATOMIZZATORE A");
+  EXPECT_EQ(c<QComboBox>(w, "cbModello")->currentText(), "0003-MODELLO A");
+  EXPECT_EQ(c<QComboBox>(w, "cbCondizioni")->currentText(), "COPERTO");
+  EXPECT_EQ(c<QComboBox>(w, "cbProdotto")->currentText(), "0005-100-ZOLFO DELL'ORTO");
+  EXPECT_TRUE(c<QCheckBox>(w, "cbProdottiDaTerzista")->isChecked());
+  EXPECT_EQ(items(c<plat::CheckListBox>(w, "clbPoderi"), true), QStringList{"0012-PODERE"});
+  EXPECT_EQ(items(c<plat::CheckListBox>(w, "clbAppezza"), true), QStringList{"0012-APPEZZA"});
+  EXPECT_EQ(items(c<plat::CheckListBox>(w, "clbOperatori"), true), QStringList{"0007-MARIO ROSSI"});
+  // Recomputed from the stored percentage with today's dose and area.
+  EXPECT_EQ(c<QScrollBar>(w, "sbFitoQta")->value(), 80);
+  EXPECT_EQ(c<QLineEdit>(w, "eFitoQtaTOT")->text(), "4,00");
+  EXPECT_TRUE(c<QRadioButton>(w, "rbVite60")->isChecked());
+  EXPECT_DOUBLE_EQ(w.qtaFitoInizialeModifica, 1);
+  EXPECT_EQ(w.fitoFerti, "FITO");
+  // Everything is there: the save is offered.
+  EXPECT_TRUE(w.VerificaInfo(false));
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, ClosingUnsavedAsks) {
+  TfrmTrattamentiProgram w;
+  open(w, "EFFETTUATO");
+  EXPECT_FALSE(w.VerificaInfo(false));
+  msgs.dialogAnswers << plat::mbNo;
+  w.reject();
+  EXPECT_EQ(msgs.last(), "NON è stato fatto nessun inserimento/modifica vuoi uscire comunque?");
+  EXPECT_TRUE(w.isVisible());
+  msgs.dialogAnswers << plat::mbYes;
+  w.reject();
+  EXPECT_FALSE(w.isVisible());
+}
+
+}  // namespace
