@@ -73,6 +73,7 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
     : RecordEditor(parent),
       SQLFitoT(&MDBData->FDConnection, &MDBData->FDTransaction),
       SQLFertiT(&MDBData->FDConnection, &MDBData->FDTransaction),
+      SQLVisualizzaGiaInseriti(&MDBData->FDConnection, &MDBData->FDTransaction),
       ui(new Ui::TfrmTrattamentiProgram) {
   ui->setupUi(this);
   setWindowState(FormSize);
@@ -87,6 +88,7 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   ui->rbTuttiBuffer->setToolTip("Tutta la Superficie - BUFFER e NON BUFFER");
   ui->gbFiltro->hide();
   ui->gbGiaInseriti->hide();
+  ui->gbInfoFito->hide();
   ui->mmR->setStyleSheet("background-color: black;");
   ui->eNote2->setMaxLength(27);
   for (QLineEdit* e : {ui->ePercFito, ui->ePercAcqua, ui->ePercVelo, ui->eMaxQtaFito, ui->eFitoQtaHA, ui->eUM,
@@ -182,6 +184,21 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
     if (f != t) ui->eNote2->setText(f.left(27));
   });
   connect(ui->btChiudi, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ui->btGiaInseriti, &QPushButton::clicked, this, [this] { Guard([this] { btGiaInseritiClick(); }); });
+  connect(ui->btInfoFito, &QPushButton::clicked, this, [this] { btInfoFitoClick(); });
+  connect(ui->btControlli, &QPushButton::clicked, this, [this] { btControlliClick(); });
+  connect(ui->btInfoCTRL, &QPushButton::clicked, this, [this] { btInfoCTRLClick(); });
+  connect(ui->imgAlert, &QLabel::linkActivated, this, [this] { VerificaInfo(true); });
+  ui->imgAlert->installEventFilter(this);
+  ui->gbControlli->hide();
+  ui->gbReport->hide();
+  ui->dbgGiaInseriti->setDataSource(&SQLVisualizzaGiaInseriti);
+  ui->dbgGiaInseriti->setColumns({"DATA", "PRODOTTO", "MODELLO", "PERC_FITO_EROGATA", "QTA_HA", "UM"},
+                                 {"Data", "Prodotto", "Modello", "%", "Q.ta", "UM"});
+  ui->dbgGiaInseriti->setOnDrawColumnCell([](plat::GridCell& cell) {
+    if (cell.column.title() == "Prodotto" && cell.hasField("TIPO"))
+      cell.fontColor = cell.value("TIPO").toString() == "FERTI" ? QColor(0, 128, 0) : QColor(255, 0, 0);
+  });
   tmrAlertBt.setInterval(1000);
   connect(&tmrAlertBt, &QTimer::timeout, this, [this] { ui->imgAlert->setVisible(!ui->imgAlert->isVisible()); });
 }
@@ -278,13 +295,8 @@ void TfrmTrattamentiProgram::FormShow() {
     caricaRecord();
   }
   ui->lbMese->setText(getMeseNome(ui->dtpData->date().month()));
-  ui->lbCodRaggruppamento->setText(
-      CodRaggruppamento(programmato(), ui->dtpData->date(),
-                        ItemId(programmato() ? ui->cbAzienda->currentText() : ui->cbModello->currentText())));
+  creaCodRaggruppamento();
   aggiornaLabelMagFito();
-  if (frmSTATO == "MODIFICA" && !programmato() && idAzienda > 0) {
-    // The row's own warehouse choice stands over the company's default.
-  }
   aggiornaLBProdotti();
   fgCalcola = true;
   loading_ = false;
@@ -433,17 +445,14 @@ void TfrmTrattamentiProgram::cbAziendaSelect() {
     KgDisponibiliQuestoProd = 0;
     UpdatePlantationAreaMODELLO();
   }
-  ui->lbCodRaggruppamento->setText(
-      CodRaggruppamento(programmato(), ui->dtpData->date(),
-                        ItemId(programmato() ? ui->cbAzienda->currentText() : ui->cbModello->currentText())));
+  creaCodRaggruppamento();
   calcola();
   VerificaInfo(false);
   visualizzaComponenti();
 }
 
 void TfrmTrattamentiProgram::cbModelloSelect() {
-  ui->lbCodRaggruppamento->setText(
-      CodRaggruppamento(false, ui->dtpData->date(), ItemId(ui->cbModello->currentText())));
+  creaCodRaggruppamento();
   VerificaInfo(false);
 }
 
@@ -559,12 +568,106 @@ void TfrmTrattamentiProgram::cbCondizioniSelect() {
 void TfrmTrattamentiProgram::dtpDataCloseUp() {
   UpdateFromRb(VegePercOfDate(ui->dtpData->date()));
   ui->lbMese->setText(getMeseNome(ui->dtpData->date().month()));
-  ui->lbCodRaggruppamento->setText(
-      CodRaggruppamento(programmato(), ui->dtpData->date(),
-                        ItemId(programmato() ? ui->cbAzienda->currentText() : ui->cbModello->currentText())));
+  creaCodRaggruppamento();
   getQtaProdDisponibile();
   calcola();
   VerificaInfo(false);
+}
+
+void TfrmTrattamentiProgram::creaCodRaggruppamento() {
+  QComboBox* cb = programmato() ? ui->cbAzienda : ui->cbModello;
+  const int modello = cb->currentIndex() < 0 ? 0 : ItemId(cb->currentText());
+  ui->lbCodRaggruppamento->setText(CodRaggruppamento(programmato(), ui->dtpData->date(), modello));
+  ui->gbGiaInseriti->setTitle("GIA' INSERITI IN  " + ItemName(cb->currentText()) + " " + dtos(ui->dtpData->date()));
+  setNomeTrattamentoAPP();
+  FiltraGiaInseriti();
+}
+
+void TfrmTrattamentiProgram::setNomeTrattamentoAPP() {
+  const Prodotto* p = prodotto();
+  if (!programmato() || ui->cbAzienda->currentIndex() < 0 || !p) {
+    ui->lbNomeAPP->clear();
+    return;
+  }
+  ui->lbNomeAPP->setText(QLocale().toString(ui->dtpData->date(), QLocale::ShortFormat).left(5) + "  " +
+                         ItemName(ui->cbAzienda->currentText()).left(3) + "  " + p->testo.left(15));
+}
+
+void TfrmTrattamentiProgram::FiltraGiaInseriti() {
+  const QString key = ui->lbCodRaggruppamento->text();
+  SQLVisualizzaGiaInseriti.Close();
+  if (key.isEmpty() || key == "...") return;
+  const QString table = programmato() ? "TRATTAMENTI_PROG" : "TRATTAMENTI";
+  SQLVisualizzaGiaInseriti.setSQL(
+      "SELECT DISTINCT t.DATA, CASE WHEN t.FITOFARMACO IS NULL THEN 'FERTI' ELSE 'FITO' END AS TIPO,"
+      " COALESCE(f.DESCRIZIONE, fe.DESCRIZIONE) AS PRODOTTO, COALESCE(f.UM_FITO, fe.UM) AS UM, m.NOME AS MODELLO,"
+      " t.QTA_HA, t.PERC_FITO_EROGATA FROM " + table + " t"
+      " LEFT JOIN FITOFARMACI f ON f.ID = t.FITOFARMACO AND f.ACCOUNT = t.ACCOUNT"
+      " LEFT JOIN FERTILIZZANTI fe ON fe.ID = t.FERTILIZZANTE AND fe.ACCOUNT = t.ACCOUNT"
+      " LEFT JOIN TIPO_TRATTAMENTO m ON m.ID = t.TIPO_TRATTAMENTO AND m.ACCOUNT = t.ACCOUNT"
+      " WHERE t.ACCOUNT = :ACCOUNT AND t.TP_T_RAGGRUPPAMENTO = :GRUPPO ORDER BY 3");
+  SQLVisualizzaGiaInseriti.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  SQLVisualizzaGiaInseriti.ParamByName("GRUPPO").setAsString(key);
+  SQLVisualizzaGiaInseriti.Open();
+}
+
+void TfrmTrattamentiProgram::btGiaInseritiClick() {
+  const bool mostra = ui->btGiaInseriti->text() == "+  GIA INSERITI";
+  ui->btGiaInseriti->setText(mostra ? "-  GIA INSERITI" : "+  GIA INSERITI");
+  if (mostra) FiltraGiaInseriti();
+  ui->gbGiaInseriti->setVisible(mostra);
+}
+
+void TfrmTrattamentiProgram::btInfoFitoClick() {
+  const bool mostra = ui->btInfoFito->text() == "+  INFO FITO";
+  ui->btInfoFito->setText(mostra ? "-  INFO FITO" : "+  INFO FITO");
+  mostraInfoProdotto();
+}
+
+void TfrmTrattamentiProgram::mostraInfoProdotto() {
+  const Prodotto* p = prodotto();
+  const bool fito = ui->rbFito->isChecked();
+  if (!p || ui->btInfoFito->text() != "-  INFO FITO") {
+    ui->gbInfoFito->hide();
+    return;
+  }
+  ui->gbInfoFito->setTitle(fito ? "SPECIFICHE FITOFARMACO" : "SPECIFICHE FERTILIZZANTE");
+  DbQuery& q = fito ? SQLFitoT : SQLFertiT;
+  if (!q.Active() || !q.Locate(fito ? "ID_REGOLA" : "ID", fito ? p->regola : p->id)) return;
+  static const QList<std::pair<const char*, const char*>> campiFito = {
+      {"Avversità Collaterali", "AVVERSITA_COLLATERALI"}, {"CUx100g", "GRAMMI_RAME_PER_100G_PRODOTTO"},
+      {"Principio Attivo", "PRINCIPIO_ATTIVO"}, {"Rientro", "TEMPO_DI_RIENTRO"}, {"Cop.ra", "TEMPO_DI_COPERTURA"},
+      {"Sic.za", "INTERVALLO_SICUREZZA"}, {"UM", "UM_FITO"}, {"Max HA", "DOSE_HA_MAX"}, {"Min HA", "DOSE_HA_MIN"},
+      {"Fasce di Rispetto", "FASCE_DI_RISPETTO"}, {"Limitazioni d'Uso", "NOTE_LIMITI_USO"},
+      {"Max T/A", "N_MAX_INTERVENTI_ANNO"}, {"Costo", "COSTO"}, {"Avversità", "AVVERSITA"}};
+  static const QList<std::pair<const char*, const char*>> campiFerti = {
+      {"Composizione N P K", "COMPOSIZIONE_NPK"}, {"Azoto (N) %", "AZOTO_PERC"}, {"Azoto (N) Qta x UM", "AZOTO_QTA_UM"},
+      {"Fosforo (P) %", "FOSFORO_PERC"}, {"Fosforo (P) Qta x UM", "FOSFORO_QTA_UM"},
+      {"Potassio (K) %", "POTASSIO_PERC"}, {"Potassio (K) Qta x UM", "POTASSIO_QTA_UM"},
+      {"Min HA", "DOSE_HA_MIN"}, {"Max HA", "DOSE_HA_MAX"}, {"UM", "UM_FITO"},
+      {"Micro Elementi Descrizione", "MICRO_ELEMENTI_UNO_DESC"}, {"Produttore", "PRODUTTORE"},
+      {"Costo UM €", "COSTO"}, {"CUx100g", "GRAMMI_RAME_PER_100G_PRODOTTO"}};
+  QStringList righe;
+  for (const auto& [etichetta, campo] : fito ? campiFito : campiFerti)
+    righe << QString::fromUtf8(etichetta) + ": " + q.FieldByName(campo).asString();
+  ui->lbInfoFito->setText(righe.join('\n'));
+  ui->gbInfoFito->show();
+}
+
+void TfrmTrattamentiProgram::btControlliClick() {
+  const bool mostra = ui->btControlli->text() == "+  CONTROLLI";
+  ui->btControlli->setText(mostra ? "-  CONTROLLI" : "+  CONTROLLI");
+  ui->gbControlli->setVisible(mostra);
+  ui->gbReport->hide();
+  if (mostra) ui->btInfoCTRL->setText("+  INFO CONTROLLI");
+}
+
+void TfrmTrattamentiProgram::btInfoCTRLClick() {
+  const bool mostra = ui->btInfoCTRL->text() == "+  INFO CONTROLLI";
+  ui->btInfoCTRL->setText(mostra ? "-  INFO CONTROLLI" : "+  INFO CONTROLLI");
+  ui->gbReport->setVisible(mostra);
+  ui->gbControlli->hide();
+  if (mostra) ui->btControlli->setText("+  CONTROLLI");
 }
 
 void TfrmTrattamentiProgram::UpdateFromRb(int perc) {
@@ -713,6 +816,8 @@ void TfrmTrattamentiProgram::cbProdottoClick() {
     getQtaProdDisponibile();
     calcola();
   }
+  mostraInfoProdotto();
+  setNomeTrattamentoAPP();
   VerificaInfo(false);
   visualizzaComponenti();
 }
@@ -758,6 +863,7 @@ void TfrmTrattamentiProgram::calcola() {
 
 bool TfrmTrattamentiProgram::eventFilter(QObject* o, QEvent* e) {
   if (o == ui->eFitoQtaTOT && e->type() == QEvent::FocusIn) eFitoQtaTOTEnter();
+  if (o == ui->imgAlert && e->type() == QEvent::MouseButtonRelease) VerificaInfo(true);
   return RecordEditor::eventFilter(o, e);
 }
 

@@ -42,7 +42,7 @@ class TfrmTrattamentiProgram : public RecordEditor {
     QString testo, descrizione, um, avversita, bio, sqnpi;
     double doseMax = 0, costo = 0;
   };
-  plat::DbQuery SQLFitoT, SQLFertiT;
+  plat::DbQuery SQLFitoT, SQLFertiT, SQLVisualizzaGiaInseriti;
   QList<Prodotto> prodotti;
 
   // State of the editor.
@@ -88,6 +88,15 @@ class TfrmTrattamentiProgram : public RecordEditor {
   void visualizzaComponenti();
   void btResetClick();
   void cbCondizioniSelect();
+  // Group key, grid title and app name after a change of model, date or product.
+  void creaCodRaggruppamento();
+  void setNomeTrattamentoAPP();
+  void FiltraGiaInseriti();
+  void btGiaInseritiClick();
+  void btInfoFitoClick();
+  void mostraInfoProdotto();
+  void btControlliClick();
+  void btInfoCTRLClick();
 
   const Prodotto* prodotto() const;
 

@@ -276,6 +276,88 @@ TEST_F(EditorTest, EditRestoresTheDoneRow) {
   closeWithoutQuestion(w);
 }
 
+TEST_F(EditorTest, GreatestLoadableQuantityFromTheWarehouse) {
+  const QDate ieri = QDate::currentDate().addDays(-1);
+  AddDoc(100, 1, "+ CARICO", ieri, 3, 5);
+  AddDoc(200, 51, "+ CARICO", ieri, 50, 55);
+  TfrmTrattamentiProgram w;
+  open(w, "EFFETTUATO");
+  choose(c<QComboBox>(w, "cbAzienda"), "0001-");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  choose(c<QComboBox>(w, "cbProdotto"), "0005-");
+  EXPECT_DOUBLE_EQ(w.KgDisponibiliQuestoProd, 3);
+  w.btMaxCaricabileClick();
+  EXPECT_EQ(c<QLineEdit>(w, "eDelta")->text(), "0");
+  EXPECT_EQ(c<QScrollBar>(w, "sbFitoQta")->value(), 60);
+  EXPECT_EQ(c<QLineEdit>(w, "eFitoQtaTOT")->text(), "3,00");
+  EXPECT_DOUBLE_EQ(w.costoTOT, 6);
+  AddDoc(100, 1, "+ CARICO", ieri, 5, 5);
+  choose(c<QComboBox>(w, "cbProdotto"), "0005-");  // stock read again
+  EXPECT_DOUBLE_EQ(w.KgDisponibiliQuestoProd, 8);
+  w.btMaxCaricabileClick();
+  EXPECT_EQ(c<QLineEdit>(w, "eDelta")->text(), "3,00");
+  EXPECT_EQ(c<QScrollBar>(w, "sbFitoQta")->value(), 100);
+  EXPECT_EQ(c<QLineEdit>(w, "eFitoQtaTOT")->text(), "5,00");
+  EXPECT_DOUBLE_EQ(w.costoTOT, 10);
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, DateSetsTheGrowthStageAndTheBars) {
+  TfrmTrattamentiProgram w;
+  open(w, "PROGRAMMATO");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  choose(c<QComboBox>(w, "cbProdotto"), "0005-");
+  struct {
+    QDate d;
+    const char* rb;
+    int bar;
+  } casi[] = {{{2025, 3, 10}, "rbVite20", 20}, {{2025, 5, 14}, "rbVite60", 60}, {{2025, 5, 15}, "rbVite80", 80},
+              {{2025, 7, 1}, "rbVite100", 100}};
+  for (const auto& k : casi) {
+    c<QScrollBar>(w, "sbVelocita")->setValue(50);
+    c<plat::DatePicker>(w, "dtpData")->setDate(k.d);
+    EXPECT_TRUE(c<QRadioButton>(w, k.rb)->isChecked()) << k.rb;
+    EXPECT_EQ(c<QScrollBar>(w, "sbFitoQta")->value(), k.bar) << k.rb;
+    EXPECT_EQ(c<QScrollBar>(w, "sbLtAcquaHA")->value(), k.bar) << k.rb;
+    EXPECT_EQ(c<QScrollBar>(w, "sbVelocita")->value(), 100) << k.rb;
+  }
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, ModelAreaFromItsPlaces) {
+  Exec(main(), "UPDATE APPEZZAMENTO SET SUPERFICIE_VITATA = 25000, SUPERFICIE_BUFFER = 1200 WHERE ID = 12");
+  Exec(main(), "UPDATE APPEZZAMENTO SET SUPERFICIE_VITATA = 99000, SUPERFICIE_BUFFER = 9900 WHERE ID = 62");
+  Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME, LUOGHI_IDS) VALUES (4, 100, 'ZONA BUFFER', '\"0012\"')");
+  Exec(main(), "UPDATE TIPO_TRATTAMENTO SET LUOGHI_IDS = '0012,0062' WHERE ID = 3");
+  TfrmTrattamentiProgram w;
+  open(w, "PROGRAMMATO");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  choose(c<QComboBox>(w, "cbAzienda"), "0003-");
+  EXPECT_EQ(c<QLabel>(w, "lbSuperficieMQ")->text(), "25.000");  // place 62 is account 200's
+  choose(c<QComboBox>(w, "cbAzienda"), "0004-");
+  EXPECT_EQ(c<QLabel>(w, "lbSuperficieMQ")->text(), "1.200");
+  EXPECT_EQ(c<QLabel>(w, "lbCodRaggruppamento")->text(), "TP;" + QDate::currentDate().toString("yyyy-MM-dd") + ";0004");
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, SwitchingToFertilisersResetsTheVerdict) {
+  Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, DOSE_HA_MAX, COSTO) VALUES (30, 100, 'UREA', 'KG', 10, 1)");
+  Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, DOSE_HA_MAX, COSTO) VALUES (80, 200, 'UREA 200', 'KG', 10, 1)");
+  TfrmTrattamentiProgram w;
+  open(w, "PROGRAMMATO");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  choose(c<QComboBox>(w, "cbProdotto"), "0005-");
+  c<QLabel>(w, "lbOK")->setText("CTR KO - QTA NV");
+  c<QRadioButton>(w, "rbFerti")->click();
+  EXPECT_EQ(c<QLabel>(w, "lbOK")->text(), "CTR OK - QTA OK");
+  EXPECT_EQ(items(c<QComboBox>(w, "cbProdotto")), QStringList{"0030-UREA"});
+  EXPECT_EQ(c<QLabel>(w, "lbProdottiTrovati")->text(), "1 PRODOTTI TROVATI");
+  EXPECT_FALSE(c<QPushButton>(w, "btControlla")->isVisibleTo(&w));
+  choose(c<QComboBox>(w, "cbProdotto"), "0030-");
+  EXPECT_EQ(c<QLabel>(w, "lbProdotto")->text(), "UREA");
+  closeWithoutQuestion(w);
+}
+
 TEST_F(EditorTest, ClosingUnsavedAsks) {
   TfrmTrattamentiProgram w;
   open(w, "EFFETTUATO");
