@@ -351,6 +351,7 @@ void TfrmTrattamentiProgram::caricaRecord() {
   } else if (!fatto) {
     SelectItemById(ui->cbAzienda, q.FieldByName("TIPO_TRATTAMENTO").asInteger());
     ui->lbNomeAPP->setText(q.FieldByName("NOME").asString());
+    UpdatePlantationAreaMODELLO();
   }
   // Product after the company: the list depends on crop and date.
   const bool ferti = fitoFerti == "FERTI" || q.FieldByName("FITOFARMACO").isNull();

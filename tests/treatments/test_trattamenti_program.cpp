@@ -273,6 +273,7 @@ TEST_F(EditorTest, EditRestoresTheDoneRow) {
   EXPECT_EQ(w.fitoFerti, "FITO");
   // Everything is there: the save is offered.
   EXPECT_TRUE(w.VerificaInfo(false));
+  EXPECT_TRUE(c<QPushButton>(w, "btInserisciModifica")->isVisibleTo(&w));
   closeWithoutQuestion(w);
 }
 
@@ -358,10 +359,48 @@ TEST_F(EditorTest, SwitchingToFertilisersResetsTheVerdict) {
   closeWithoutQuestion(w);
 }
 
+TEST_F(EditorTest, BufferChoiceOfTheDoneArea) {
+  Exec(main(), "UPDATE APPEZZAMENTO SET SUPERFICIE_VITATA = 20000, SUPERFICIE_BUFFER = 5000 WHERE ID = 12");
+  Exec(main(),
+       "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA)"
+       " VALUES (13, 100, 'Y', 'SENZA', 1, 12, 12, 3, 8000)");
+  TfrmTrattamentiProgram w;
+  open(w, "EFFETTUATO");
+  choose(c<QComboBox>(w, "cbAzienda"), "0001-");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  EXPECT_TRUE(w.aziConAreaBuffer);
+  EXPECT_EQ(items(c<plat::CheckListBox>(w, "clbAppezza")).size(), 2);
+  struct {
+    const char* rb;
+    const char* area;
+  } casi[] = {{"rbBuffer", "5.000"}, {"rbNoBuffer", "8.000"}, {"rbTuttiBuffer", "28.000"}};
+  for (const auto& k : casi) {
+    c<QRadioButton>(w, k.rb)->click();
+    EXPECT_EQ(c<QLabel>(w, "lbSuperficieMQ")->text(), k.area) << k.rb;
+  }
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, NoteTakesUpperCaseAndAtMost27Characters) {
+  TfrmTrattamentiProgram w;
+  open(w, "EFFETTUATO");
+  auto* note = c<QLineEdit>(w, "eNote2");
+  EXPECT_EQ(note->maxLength(), 27);
+  note->setText("nota breve");
+  emit note->textEdited(note->text());
+  EXPECT_EQ(note->text(), "NOTA BREVE");
+  closeWithoutQuestion(w);
+}
+
 TEST_F(EditorTest, ClosingUnsavedAsks) {
   TfrmTrattamentiProgram w;
   open(w, "EFFETTUATO");
   EXPECT_FALSE(w.VerificaInfo(false));
+  EXPECT_FALSE(c<QPushButton>(w, "btInserisciModifica")->isVisibleTo(&w));
+  EXPECT_TRUE(c<QLabel>(w, "imgAlert")->isVisibleTo(&w));
+  msgs.dialogAnswers << plat::mbOK;
+  w.VerificaInfo(true);
+  EXPECT_TRUE(msgs.last().startsWith("Attenzione, ci sono delle informazioni mancanti \r\n- Coltura da Trattare\r\n"));
   msgs.dialogAnswers << plat::mbNo;
   w.reject();
   EXPECT_EQ(msgs.last(), "NON è stato fatto nessun inserimento/modifica vuoi uscire comunque?");
