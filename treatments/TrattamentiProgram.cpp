@@ -64,7 +64,9 @@ const char* kSelFitoT =
     " b.DOSE_HL_MAX, b.N_MAX_INTERVENTI_ANNO, b.QTA_MAX_ANNO_HA, b.UTILIZZO, b.MAX_CONSECUTIVI, b.FINO_A_FASE,"
     " b.DOPO_FASE, b.FASE_DIVIETO, b.UM_FITO"
     " FROM FITOFARMACI a JOIN FITO_COLTURA b ON b.ACCOUNT = a.ACCOUNT AND b.FITO_NREG = a.NUMERO_REGISTRAZIONE"
-    " JOIN TIPO_COLTURA tc ON tc.ACCOUNT = a.ACCOUNT AND tc.ID_TIPO_COLTURA_COMUNE = b.TIPO_COLTURA_ID_COMUNE"
+    // Joined by the rule's own crop: two crops sharing a common crop must not
+    // list each product twice.
+    " LEFT JOIN TIPO_COLTURA tc ON tc.ACCOUNT = a.ACCOUNT AND tc.ID = b.TIPO_COLTURA"
     " WHERE a.ACCOUNT = :ACCOUNT";
 
 }  // namespace
@@ -89,6 +91,9 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   ui->gbFiltro->hide();
   ui->gbGiaInseriti->hide();
   ui->gbInfoFito->hide();
+  ui->cbProdottiDaTerzista->hide();
+  ui->lbBio->hide();
+  ui->lbSqnpi->hide();
   ui->mmR->setStyleSheet("background-color: black;");
   ui->eNote2->setMaxLength(27);
   for (QLineEdit* e : {ui->ePercFito, ui->ePercAcqua, ui->ePercVelo, ui->eMaxQtaFito, ui->eFitoQtaHA, ui->eUM,

@@ -392,6 +392,17 @@ TEST_F(EditorTest, NoteTakesUpperCaseAndAtMost27Characters) {
   closeWithoutQuestion(w);
 }
 
+TEST_F(EditorTest, TwoCropsOfOneCommonCropListEachProductOnce) {
+  AddCrop(9, 100, "VITE BIS");
+  TfrmTrattamentiProgram w;
+  open(w, "PROGRAMMATO");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  EXPECT_EQ(items(c<QComboBox>(w, "cbProdotto")), (QStringList{"0007-102-UNIVERSALE", "0005-100-ZOLFO DELL'ORTO"}));
+  choose(c<QComboBox>(w, "cbColtura"), "0009-");
+  EXPECT_EQ(items(c<QComboBox>(w, "cbProdotto")), QStringList{"0007-102-UNIVERSALE"});
+  closeWithoutQuestion(w);
+}
+
 TEST_F(EditorTest, ClosingUnsavedAsks) {
   TfrmTrattamentiProgram w;
   open(w, "EFFETTUATO");
