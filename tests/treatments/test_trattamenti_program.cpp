@@ -403,6 +403,28 @@ TEST_F(EditorTest, TwoCropsOfOneCommonCropListEachProductOnce) {
   closeWithoutQuestion(w);
 }
 
+TEST_F(EditorTest, EditRestoresAPlannedRowWithItsModel) {
+  Exec(main(), "UPDATE TIPO_TRATTAMENTO SET LUOGHI_IDS = '0012' WHERE ID = 3");
+  Exec(main(), "UPDATE APPEZZAMENTO SET SUPERFICIE_VITATA = 20000 WHERE ID = 12");
+  Exec(main(),
+       "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, TIPO_TRATTAMENTO, TIPO_COLTURA, FERTILIZZANTE,"
+       " PERC_FITO_EROGATA, QTA_TOT, QTA_HA, NOME, NOTE) VALUES (70, 100, DATE '2025-07-01', 3, 3, 30, 50, 1, 1,"
+       " 'APP', 'CTR KO - QTA NV')");
+  Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, DOSE_HA_MAX, COSTO) VALUES (30, 100, 'UREA', 'KG', 10, 1)");
+  TfrmTrattamentiProgram w;
+  w.setProperty("fitoFerti", "FERTI");
+  open(w, "PROGRAMMATO", "MODIFICA", "70");
+  EXPECT_EQ(c<QComboBox>(w, "cbAzienda")->currentText(), "0003-MODELLO A");
+  EXPECT_EQ(c<QComboBox>(w, "cbProdotto")->currentText(), "0030-UREA");
+  EXPECT_TRUE(c<QRadioButton>(w, "rbFerti")->isChecked());
+  EXPECT_EQ(c<QLabel>(w, "lbSuperficieMQ")->text(), "20.000");
+  // 50 % of 10 per hectare on two hectares.
+  EXPECT_EQ(c<QLineEdit>(w, "eFitoQtaTOT")->text(), "10,00");
+  EXPECT_EQ(c<QLabel>(w, "lbOK")->text(), "CTR KO - QTA NV");
+  EXPECT_EQ(c<QLabel>(w, "lbCodRaggruppamento")->text(), "TP;2025-07-01;0003");
+  closeWithoutQuestion(w);
+}
+
 TEST_F(EditorTest, ClosingUnsavedAsks) {
   TfrmTrattamentiProgram w;
   open(w, "EFFETTUATO");
