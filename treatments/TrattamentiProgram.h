@@ -59,7 +59,6 @@ class TfrmTrattamentiProgram : public RecordEditor {
   bool aziendaBIO = false, aziendaSQNPI = false;
 
   bool programmato() const { return daCHI == "PROGRAMMATO"; }
-  Ui::TfrmTrattamentiProgram* form() const { return ui.get(); }
 
   // Handlers.
   void cbAziendaSelect();
