@@ -28,6 +28,8 @@
 #include "RegistryEdit.h"
 #include "Storage.h"
 #include "VCLFill.h"
+#include "VCLGrid.h"
+#include "WebLookups.h"
 #include "Widgets.h"
 #include "ui_TrattamentiProgram.h"
 
@@ -195,11 +197,17 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   connect(ui->btInfoCTRL, &QPushButton::clicked, this, [this] { btInfoCTRLClick(); });
   connect(ui->imgAlert, &QLabel::linkActivated, this, [this] { VerificaInfo(true); });
   ui->imgAlert->installEventFilter(this);
+  ui->imgPDF->installEventFilter(this);
   ui->gbControlli->hide();
   ui->gbReport->hide();
   ui->dbgGiaInseriti->setDataSource(&SQLVisualizzaGiaInseriti);
   ui->dbgGiaInseriti->setColumns({"DATA", "PRODOTTO", "MODELLO", "PERC_FITO_EROGATA", "QTA_HA", "UM"},
                                  {"Data", "Prodotto", "Modello", "%", "Q.ta", "UM"});
+  ui->dbgGiaInseriti->setSortOnTitleClick(false);
+  connect(ui->dbgGiaInseriti, &plat::DbGrid::titleClick, this, [this](plat::DbGridColumn col) {
+    if (SQLVisualizzaGiaInseriti.Active()) OrderColumn(SQLVisualizzaGiaInseriti, col);
+  });
+  ui->imgPDF->setToolTip("ETICHETTA MINISTERIALE");
   ui->dbgGiaInseriti->setOnDrawColumnCell([](plat::GridCell& cell) {
     if (cell.column.title() == "Prodotto" && cell.hasField("TIPO"))
       cell.fontColor = cell.value("TIPO").toString() == "FERTI" ? QColor(0, 128, 0) : QColor(255, 0, 0);
@@ -444,6 +452,10 @@ void TfrmTrattamentiProgram::cbAziendaSelect() {
     m.Open();
     aziendaBIO = !m.IsEmpty() && m.FieldByName("BIO").asString() == "TRUE";
     aziendaSQNPI = !m.IsEmpty() && m.FieldByName("SQNPI").asString() == "TRUE";
+    if (frmSTATO == "INSERIMENTO" && !loading_) {
+      fillColture(false);
+      cbColturaSelect();
+    }
     ui->clbPoderi->clear();
     ui->clbAppezza->clear();
     areaMq = 10000;
@@ -870,6 +882,10 @@ void TfrmTrattamentiProgram::calcola() {
 bool TfrmTrattamentiProgram::eventFilter(QObject* o, QEvent* e) {
   if (o == ui->eFitoQtaTOT && e->type() == QEvent::FocusIn) eFitoQtaTOTEnter();
   if (o == ui->imgAlert && e->type() == QEvent::MouseButtonRelease) VerificaInfo(true);
+  if (o == ui->imgPDF && e->type() == QEvent::MouseButtonRelease && idFito > 0 && ui->rbFito->isChecked())
+    Guard([this] {
+      if (SQLFitoT.Active() && SQLFitoT.Locate("ID", idFito)) openEtichettaMinisteriale(SQLFitoT.FieldByName("ETICHETTA").asString());
+    });
   return RecordEditor::eventFilter(o, e);
 }
 

@@ -425,6 +425,24 @@ TEST_F(EditorTest, EditRestoresAPlannedRowWithItsModel) {
   closeWithoutQuestion(w);
 }
 
+TEST_F(EditorTest, RowsAlreadyInTheGroupOfTheAccount) {
+  const QString key = "TR;" + QDate::currentDate().toString("yyyy-MM-dd") + ";0003";
+  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, TP_T_RAGGRUPPAMENTO, TIPO_TRATTAMENTO, FITOFARMACO, QTA_HA)"
+               " VALUES (100, CURRENT_DATE, ?, 3, 5, 2)", {key});
+  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, TP_T_RAGGRUPPAMENTO, TIPO_TRATTAMENTO, FITOFARMACO, QTA_HA)"
+               " VALUES (200, CURRENT_DATE, ?, 53, 55, 2)", {key});
+  TfrmTrattamentiProgram w;
+  open(w, "EFFETTUATO");
+  choose(c<QComboBox>(w, "cbModello"), "0003-");
+  EXPECT_EQ(c<QLabel>(w, "lbCodRaggruppamento")->text(), key);
+  c<QPushButton>(w, "btGiaInseriti")->click();
+  EXPECT_EQ(c<QPushButton>(w, "btGiaInseriti")->text(), "-  GIA INSERITI");
+  ASSERT_EQ(w.SQLVisualizzaGiaInseriti.RecordCount(), 1);
+  EXPECT_EQ(w.SQLVisualizzaGiaInseriti.FieldByName("PRODOTTO").asString(), "ZOLFO DELL'ORTO");
+  EXPECT_EQ(w.SQLVisualizzaGiaInseriti.FieldByName("TIPO").asString(), "FITO");
+  closeWithoutQuestion(w);
+}
+
 TEST_F(EditorTest, ClosingUnsavedAsks) {
   TfrmTrattamentiProgram w;
   open(w, "EFFETTUATO");
