@@ -252,6 +252,8 @@ void TfrmMainQDC::setupRegisterTab() {
   ui->DBNavTrattamenti->setVisibleButtons({DbNavigator::nbFirst, DbNavigator::nbPrior, DbNavigator::nbNext,
                                            DbNavigator::nbLast, DbNavigator::nbPost, DbNavigator::nbCancel,
                                            DbNavigator::nbRefresh});
+  ui->DBNavTrattamenti->setBeforeAction([this](DbNavigator::Btn b) { return DBNavTrattamentiBeforeAction(b); });
+  connect(det, &QAbstractItemView::doubleClicked, this, [this] { dbgTrattamentiDblClick(); });
   ui->cbFilterByAziendaTratt->setListSource(&SQLAziendeQDC);
   ui->cbFilterByAziendaTratt->setKeyField("ID");
   ui->cbFilterByAziendaTratt->setListField("NOME_BREVE");
@@ -536,6 +538,44 @@ void TfrmMainQDC::apriFertilizzante() {
   const ModuleFactory make = GetModuleFactory("TfrmFertilizzanti");
   if (make) OpenForm(make, ui->dbgFerti, this);
 }
+
+void TfrmMainQDC::apriTrattamento(bool modifica) {
+  const ModuleFactory make = GetModuleFactory("TfrmTrattamentiProgram");
+  DbQuery* q = ui->dbgTrattamenti->dataSource();
+  if (!make || !q) return;
+  // An empty list has no row to change.
+  if (modifica && (!q->Active() || q->IsEmpty())) return;
+  try {
+    std::unique_ptr<QDialog> editor(make(this));
+    editor->setProperty("daCHI", "EFFETTUATO");
+    editor->setProperty("frmSTATO", modifica ? "MODIFICA" : "INSERIMENTO");
+    if (modifica) {
+      editor->setProperty("IDTratta", q->FieldByName("ID").asString());
+      editor->setProperty("fitoFerti", q->FieldByName("FITOFARMACO").isNull() ? "FERTI" : "FITO");
+    } else {
+      editor->setProperty("IDTratta", "-1");
+    }
+    editor->setWindowTitle(modifica ? "MODIFICA DA ** TRATTAMENTI **" : "INSERIMENTO DA ** TRATTAMENTI **");
+    editor->exec();
+    editor.reset();
+    if (q->Active()) q->Refresh();
+  } catch (const plat::DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+  }
+  ui->dbgTrattamenti->viewport()->update();
+}
+
+bool TfrmMainQDC::DBNavTrattamentiBeforeAction(int button) {
+  // Only the detail view opens the editor; the synthetic one has no such buttons.
+  if (ui->DBNavTrattamenti->dataSource() != ui->dbgTrattamenti->dataSource()) return true;
+  if (button == DbNavigator::nbInsert || button == DbNavigator::nbEdit) {
+    apriTrattamento(button == DbNavigator::nbEdit);
+    return false;
+  }
+  return true;
+}
+
+void TfrmMainQDC::dbgTrattamentiDblClick() { apriTrattamento(true); }
 
 bool TfrmMainQDC::DBNavFitoBeforeAction(int button) {
   if (button == DbNavigator::nbInsert) {

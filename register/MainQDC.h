@@ -102,6 +102,15 @@ class TfrmMainQDC : public QDialog {
   bool DBNavFitoBeforeAction(int button);
   bool DBNavFertiBeforeAction(int button);
 
+  // ---- register tab: the treatment editor opens on the detail view's rows
+  // Insert ("INSERIMENTO") or change ("MODIFICA") of the current detail row,
+  // modal; then the detail list is refreshed.
+  void apriTrattamento(bool modifica);
+  // Navigator of the detail view: insert and edit open the editor; false
+  // when the window handled the button.
+  bool DBNavTrattamentiBeforeAction(int button);
+  void dbgTrattamentiDblClick();
+
  protected:
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;

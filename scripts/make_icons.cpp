@@ -453,6 +453,27 @@ int main(int argc, char** argv) {
     if (!save(img, out.filePath(QString::fromLatin1(state) + ".png"))) return 1;
   }
 
+  // The treatment editor's verdicts: Ok a green disc with a tick, Ko a red
+  // disc with a cross, PGiallo a yellow disc (not evaluated).
+  for (const char* state : {"Ok", "Ko", "PGiallo"}) {
+    QImage img(kSize, kSize, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter pv(&img);
+    pv.setRenderHint(QPainter::Antialiasing);
+    const QByteArray st(state);
+    pv.setPen(Qt::NoPen);
+    pv.setBrush(st == "Ok" ? QColor(46, 160, 67) : st == "Ko" ? QColor(210, 40, 40) : QColor(245, 200, 30));
+    pv.drawEllipse(QRectF(4, 4, 40, 40));
+    pv.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (st == "Ok") pv.drawPolyline(QPolygonF({QPointF(14, 25), QPointF(21, 32), QPointF(34, 16)}));
+    if (st == "Ko") {
+      pv.drawLine(16, 16, 32, 32);
+      pv.drawLine(32, 16, 16, 32);
+    }
+    pv.end();
+    if (!save(img, out.filePath(QString::fromLatin1(state) + ".png"))) return 1;
+  }
+
   QDir meteo(out.filePath("../IconeMeteo"));
   QDir().mkpath(meteo.path());
   QStringList names = {"N", "F", "WXC", "FQ", "WXG", "WNG", "LQ", "WNC", "SUNRISE", "SUNSET", "TEMP_MIN",

@@ -5,6 +5,7 @@
 #include "Fertilizzanti.h"
 #include "FitoColtura.h"
 #include "Modules.h"
+#include "TrattamentiProgram.h"
 
 namespace {
 
@@ -118,4 +119,5 @@ void RegisterTreatments() {
   SetModuleFactory("TfrmFitoColtura", [](QWidget* owner) -> QDialog* { return new TfrmFitoColtura(owner); });
   SetModuleFactory("TfrmFertilizzanti", [](QWidget* owner) -> QDialog* { return new TfrmFertilizzanti(owner); });
   SetModuleFactory("TfrmAvversita", [](QWidget* owner) -> QDialog* { return new TfrmAvversita(owner); });
+  RegisterTrattamentiProgram();
 }

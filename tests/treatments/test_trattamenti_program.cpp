@@ -1,0 +1,464 @@
+// The treatment editor on a copied database with two accounts: lists, product
+// filter, quantities, loading a done row, the check report and closing.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include "CFP.h"
+#include "TrattamentiProgram.h"
+#include "TreatmentsFixture.h"
+#include "Widgets.h"
+
+namespace {
+
+using treattest::Exec;
+
+class EditorTest : public treattest::TreatmentsTest {
+ protected:
+  void SetUp() override {
+    TreatmentsTest::SetUp();
+    AccountUtente = 100;
+    const QDate oggi = QDate::currentDate();
+    for (int acc : {100, 200}) {
+      const int o = acc == 100 ? 0 : 50;
+      auto azienda = [&](int id, const QString& nome) {
+        Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, SCARICA_FITO) VALUES (?, ?, ?, ?, ?, 'FALSE')",
+             {id + o, acc, "A" + QString::number(id + o), nome, nome});
+      };
+      azienda(1, acc == 100 ? "CANTINA" : "CANTINA 200");
+      azienda(2, acc == 100 ? "TERZI" : "TERZI 200");
+      azienda(3, "Az Generica");
+      AddCrop(3 + o, acc, acc == 100 ? "VITE" : "VITE 200");
+      Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, ID_TIPO_COLTURA_COMUNE, TRATTAMENTI) VALUES (?, ?, 'OLIVO', 2000, 'FALSE')",
+           {4 + o, acc});
+      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, 'LUOGO', 'L')", {12 + o, acc});
+      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', 'PODERE', ?, ?)",
+           {12 + o, acc, 1 + o, 12 + o});
+      Exec(main(),
+           "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA)"
+           " VALUES (?, ?, 'X', 'APPEZZA', ?, ?, ?, ?, 10000)",
+           {12 + o, acc, 1 + o, 12 + o, 12 + o, 3 + o});
+      auto prodotto = [&](int id, int nreg, const QString& desc, const QVariant& smaltimento, int tc) {
+        Exec(main(),
+             "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, UM_FITO, COSTO,"
+             " DATA_SMALTIMENTO_SCORTE, APPROVATO_DA_CONSORZIO) VALUES (?, ?, ?, ?, ?, 'KG', 2, ?, ?)",
+             {id + o, acc, nreg, QString::number(nreg), desc, smaltimento, nreg == 100 ? "1037" : ""});
+        Exec(main(),
+             "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA, TIPO_COLTURA_ID_COMUNE, DOSE_HA_MAX, UM_FITO)"
+             " VALUES (?, ?, ?, 1169, 5, 'KG')",
+             {acc, nreg, tc});
+      };
+      prodotto(5, 100, acc == 100 ? "ZOLFO DELL'ORTO" : "ZOLFO 200", {}, 3 + o);
+      prodotto(6, 101, "RAME SCADUTO", QDate(2000, 1, 1), 3 + o);
+      prodotto(7, 102, "UNIVERSALE", oggi.addYears(1), 999);
+      auto operatore = [&](int id, const QString& nome, const QVariant& scad, const QVariant& fine) {
+        Exec(main(),
+             "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, DATA_SCAD_PAT_FITO,"
+             " DATA_FINE_RAPPORTO) VALUES (?, ?, ?, 'ROSSI', ?, 'DIP INDETERMINATO', ?, ?)",
+             {id + o, acc, 2 + o, nome, scad, fine});
+      };
+      operatore(7, "MARIO", oggi, {});
+      operatore(8, "SCADUTO", oggi.addDays(-1), {});
+      operatore(9, "USCITO", oggi.addYears(1), oggi.addDays(-10));
+      auto attrezzo = [&](int id, const QString& desc, const QString& tipo, const QVariant& venduto) {
+        Exec(main(),
+             "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, DATA_VENDITA)"
+             " VALUES (?, ?, ?, ?, ?, ?, ?)",
+             {id + o, acc, 2 + o, "C" + QString::number(id), desc, tipo, venduto});
+      };
+      attrezzo(20, "ATOMIZZATORE A", "ATOMIZZATORE", {});
+      attrezzo(21, "TRATTORE", "TRATTRICE", {});
+      attrezzo(22, "VENDUTO", "ATOMIZZATORE", oggi.addDays(-5));
+      Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME) VALUES (?, ?, ?)",
+           {3 + o, acc, acc == 100 ? "MODELLO A" : "MODELLO 200"});
+    }
+  }
+
+  template <class T>
+  T* c(TfrmTrattamentiProgram& w, const char* name) {
+    T* x = w.findChild<T*>(name);
+    EXPECT_NE(x, nullptr) << name;
+    return x;
+  }
+  QStringList items(QComboBox* cb) {
+    QStringList l;
+    for (int i = 0; i < cb->count(); ++i) l << cb->itemText(i);
+    return l;
+  }
+  QStringList items(plat::CheckListBox* clb, bool soloSpuntati = false) {
+    QStringList l;
+    for (int i = 0; i < clb->count(); ++i)
+      if (!soloSpuntati || clb->Checked(i)) l << clb->itemText(i);
+    return l;
+  }
+  void choose(QComboBox* cb, const QString& start) {
+    for (int i = 0; i < cb->count(); ++i)
+      if (cb->itemText(i).startsWith(start)) {
+        cb->setCurrentIndex(i);
+        emit cb->activated(i);
+        return;
+      }
+    ADD_FAILURE() << "no item " << start.toStdString();
+  }
+  void open(TfrmTrattamentiProgram& w, const QString& chi, const QString& stato = "INSERIMENTO",
+            const QString& id = "-1") {
+    w.setProperty("daCHI", chi);
+    w.setProperty("frmSTATO", stato);
+    w.setProperty("IDTratta", id);
+    w.show();
+  }
+  void closeWithoutQuestion(TfrmTrattamentiProgram& w) {
+    msgs.dialogAnswers << plat::mbYes;
+    w.reject();
+  }
+};
+
+TEST_F(EditorTest, DoneInsertListsOnlyTheAccountsChoices) {
+  TfrmTrattamentiProgram w;
+  open(w, "EFFETTUATO");
+  EXPECT_EQ(w.IDTratta, "-1");
+  EXPECT_EQ(c<QLabel>(w, "lbUltimaAzione")->text(), "ULTIMO INSERIMENTO:");
+  EXPECT_EQ(items(c<QComboBox>(w, "cbAzienda")), (QStringList{"0001-CANTINA", "0002-TERZI"}));
+  EXPECT_EQ(items(c<QComboBox>(w, "cbColtura")), QStringList{"0003-VITE"});
+  EXPECT_EQ(items(c<QComboBox>(w, "cbModello")), QStringList{"0003-MODELLO A"});
+  EXPECT_EQ(c<QComboBox>(w, "cbCondizioni")->currentText(), "SOLEGGIATO");
+  EXPECT_EQ(c<QLabel>(w, "lbSuperficieMQ")->text(), "10.000");
+  choose(c<QComboBox>(w, "cbAzienda"), "0001-");
+  EXPECT_EQ(c<QLabel>(w, "lbMagFito")->text(), "MAG. FITO TERZISTA");
+  EXPECT_TRUE(c<QCheckBox>(w, "cbProdottiDaTerzista")->isChecked());
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  EXPECT_EQ(items(c<plat::CheckListBox>(w, "clbPoderi"), true), QStringList{"0012-PODERE"});
+  EXPECT_EQ(items(c<plat::CheckListBox>(w, "clbAppezza"), true), QStringList{"0012-APPEZZA"});
+  EXPECT_EQ(c<QLabel>(w, "lbSuperficieMQ")->text(), "10.000");
+  // Crop rule or crop 999; the expired one is not offered, a null disposal date is.
+  EXPECT_EQ(c<QLabel>(w, "lbProdottiTrovati")->text(), "2 PRODOTTI TROVATI");
+  EXPECT_EQ(items(c<QComboBox>(w, "cbProdotto")), (QStringList{"0007-102-UNIVERSALE", "0005-100-ZOLFO DELL'ORTO"}));
+
+  // A firm without licensed operators.
+  choose(c<QComboBox>(w, "cbAzCheEsegueTratt"), "0001-");
+  EXPECT_EQ(msgs.last(), "ATTENZIONE\r\nL'Azienda CANTINA\r\nNon ha nessun Operatore \r\nCon Patentino Fitosanitario.");
+  EXPECT_TRUE(c<QGroupBox>(w, "gbOperatori")->isHidden());
+  msgs.clear();
+  choose(c<QComboBox>(w, "cbAzCheEsegueTratt"), "0002-");
+  EXPECT_TRUE(msgs.log.isEmpty());
+  EXPECT_EQ(items(c<plat::CheckListBox>(w, "clbOperatori")), QStringList{"0007-MARIO ROSSI"});
+  EXPECT_EQ(items(c<QComboBox>(w, "cbAttrezza")), QStringList{"0020-ATOMIZZATORE A"});
+  EXPECT_EQ(c<QLabel>(w, "lbMagFito")->text(), "MAG. FITO DI TERZI");
+  EXPECT_EQ(c<QLabel>(w, "lbMagFito2")->text(), "MAG. FITO DI TERZI");
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, CompanyThatUnloadsItsOwnStock) {
+  Exec(main(), "UPDATE AZIENDA SET SCARICA_FITO = 'TRUE' WHERE ID = 1");
+  TfrmTrattamentiProgram w;
+  open(w, "EFFETTUATO");
+  choose(c<QComboBox>(w, "cbAzienda"), "0001-");
+  choose(c<QComboBox>(w, "cbAzCheEsegueTratt"), "0002-");
+  EXPECT_FALSE(c<QCheckBox>(w, "cbProdottiDaTerzista")->isChecked());
+  EXPECT_EQ(c<QLabel>(w, "lbMagFito")->text(), "MAG. FITO DI CANTINA");
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, ProductFilterBindsTheTypedTexts) {
+  TfrmTrattamentiProgram w;
+  open(w, "EFFETTUATO");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  struct {
+    const char* cerca;
+    const char* consorzio;
+    QStringList attesi;
+  } casi[] = {
+      {"DELL'", "", {"0005-100-ZOLFO DELL'ORTO"}},
+      {"%", "", {}},
+      {"", "1037-CONEGLIANO VALDOBBIADENE", {"0005-100-ZOLFO DELL'ORTO"}},
+      {"", "1059-ASOLO MONTELLO", {}},
+      {"", "", {"0007-102-UNIVERSALE", "0005-100-ZOLFO DELL'ORTO"}},
+  };
+  for (const auto& k : casi) {
+    c<QLineEdit>(w, "cbCercaFito")->setText(k.cerca);
+    c<QComboBox>(w, "cbConsorzio")->setCurrentText(k.consorzio);
+    w.filtraFito();
+    EXPECT_EQ(items(c<QComboBox>(w, "cbProdotto")), k.attesi) << k.cerca << k.consorzio;
+    EXPECT_EQ(c<QLabel>(w, "lbProdottiTrovati")->text(), QString::number(k.attesi.size()) + " PRODOTTI TROVATI");
+  }
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, PlannedQuantitiesOfOneHectare) {
+  TfrmTrattamentiProgram w;
+  open(w, "PROGRAMMATO");
+  EXPECT_EQ(items(c<QComboBox>(w, "cbAzienda")), QStringList{"0003-MODELLO A"});
+  EXPECT_EQ(c<QGroupBox>(w, "gbAzienda")->title(), "MODELLO DI TRATTAMENTO");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  choose(c<QComboBox>(w, "cbProdotto"), "0005-");
+  c<QRadioButton>(w, "rbVite60")->click();
+  EXPECT_EQ(c<QScrollBar>(w, "sbFitoQta")->value(), 60);
+  EXPECT_EQ(c<QScrollBar>(w, "sbVelocita")->value(), 100);
+  auto* tot = c<QLineEdit>(w, "eFitoQtaTOT");
+  EXPECT_EQ(tot->text(), "3,00");
+  EXPECT_EQ(c<QLineEdit>(w, "eFitoQtaHA")->text(), "3,00");
+  EXPECT_DOUBLE_EQ(w.costoTOT, 6);
+  EXPECT_EQ(w.KgDisponibiliQuestoProd, 0);  // planned: no stock
+
+  w.eFitoQtaTOTEnter();
+  tot->setText("6");
+  w.eFitoQtaTOTExit();
+  EXPECT_EQ(msgs.last(),
+            "La quantità inserita è SUPERIORE \r\nAlla Quantità MASSIMA  DISTRIBUIBILE\r\nModifica ANNULLATO.");
+  EXPECT_EQ(tot->text(), "3,00");
+  w.eFitoQtaTOTEnter();
+  tot->setText("4");
+  w.eFitoQtaTOTExit();
+  EXPECT_EQ(c<QScrollBar>(w, "sbFitoQta")->value(), 80);
+  EXPECT_EQ(c<QLineEdit>(w, "eFitoQtaHA")->text(), "4,00");
+  EXPECT_DOUBLE_EQ(w.costoTOT, 8);  // follows the typed quantity
+  w.eFitoQtaTOTEnter();
+  tot->setText("");
+  w.eFitoQtaTOTExit();
+  EXPECT_EQ(msgs.last(), "Quantità NON VALIDA \r\nModifica ANNULLATO.");
+  EXPECT_EQ(tot->text(), "4,00");
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, PlannedCheckReport) {
+  TfrmTrattamentiProgram w;
+  open(w, "PROGRAMMATO");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  choose(c<QComboBox>(w, "cbProdotto"), "0005-");
+  c<QPushButton>(w, "btControlla")->click();
+  EXPECT_EQ(msgs.last(),
+            "Ci sono alcune informazioni mancanti\r\n - Azienda Dove Fare il Trattamento\r\nVerifica NON Possibile");
+  choose(c<QComboBox>(w, "cbAzienda"), "0003-");
+  c<QPushButton>(w, "btControlla")->click();
+  EXPECT_TRUE(c<QLabel>(w, "lbOK")->text().endsWith("QTA NV")) << c<QLabel>(w, "lbOK")->text().toStdString();
+  // The crop has no stored phases either: 106 too.
+  EXPECT_EQ(w.ctrNONValutabili.toStdString(), "100,106,107,108,109,");
+  EXPECT_TRUE(w.ctrRichiesti.contains("106,107,108,109,"));
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, EditRestoresTheDoneRow) {
+  Exec(main(),
+       "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, AZIENDA_ID, TIPO_COLTURA, FITOFARMACO, AZIENDA_CHE_ESEGUE,"
+       " AZIENDA_CHE_SCARICA, ATTREZZATURA, PODERI_IDS, APPEZZAMENTI_IDS, OPERATORI_IDS, PERC_FITO_EROGATA,"
+       " QTA_TOT, QTA_HA, VEGETAZIONE, NOTE, CONDIZIONI_CLIMA, TIPO_TRATTAMENTO)"
+       " VALUES (90, 100, CURRENT_DATE, 1, 3, 5, 2, 2, 20, '0012', '12', '0007', 80, 1, 1, 60, 'CTR OK - QTA OK',"
+       " 'COPERTO', 3)");
+  TfrmTrattamentiProgram w;
+  open(w, "EFFETTUATO", "MODIFICA", "90");
+  EXPECT_EQ(c<QLabel>(w, "lbUltimaAzione")->text(), "MODIFICA TRATTAMENTO NON EFFETTUATA");
+  EXPECT_EQ(c<QComboBox>(w, "cbAzienda")->currentText(), "0001-CANTINA");
+  EXPECT_EQ(c<QComboBox>(w, "cbColtura")->currentText(), "0003-VITE");
+  EXPECT_EQ(c<QComboBox>(w, "cbAzCheEsegueTratt")->currentText(), "0002-TERZI");
+  EXPECT_EQ(c<QComboBox>(w, "cbAttrezza")->currentText(), "0020-ATOMIZZATORE A");
+  EXPECT_EQ(c<QComboBox>(w, "cbModello")->currentText(), "0003-MODELLO A");
+  EXPECT_EQ(c<QComboBox>(w, "cbCondizioni")->currentText(), "COPERTO");
+  EXPECT_EQ(c<QComboBox>(w, "cbProdotto")->currentText(), "0005-100-ZOLFO DELL'ORTO");
+  EXPECT_TRUE(c<QCheckBox>(w, "cbProdottiDaTerzista")->isChecked());
+  EXPECT_EQ(items(c<plat::CheckListBox>(w, "clbPoderi"), true), QStringList{"0012-PODERE"});
+  EXPECT_EQ(items(c<plat::CheckListBox>(w, "clbAppezza"), true), QStringList{"0012-APPEZZA"});
+  EXPECT_EQ(items(c<plat::CheckListBox>(w, "clbOperatori"), true), QStringList{"0007-MARIO ROSSI"});
+  // Recomputed from the stored percentage with today's dose and area.
+  EXPECT_EQ(c<QScrollBar>(w, "sbFitoQta")->value(), 80);
+  EXPECT_EQ(c<QLineEdit>(w, "eFitoQtaTOT")->text(), "4,00");
+  EXPECT_TRUE(c<QRadioButton>(w, "rbVite60")->isChecked());
+  EXPECT_DOUBLE_EQ(w.qtaFitoInizialeModifica, 1);
+  EXPECT_EQ(w.fitoFerti, "FITO");
+  // Everything is there: the save is offered.
+  EXPECT_TRUE(w.VerificaInfo(false));
+  EXPECT_TRUE(c<QPushButton>(w, "btInserisciModifica")->isVisibleTo(&w));
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, GreatestLoadableQuantityFromTheWarehouse) {
+  const QDate ieri = QDate::currentDate().addDays(-1);
+  AddDoc(100, 1, "+ CARICO", ieri, 3, 5);
+  AddDoc(200, 51, "+ CARICO", ieri, 50, 55);
+  TfrmTrattamentiProgram w;
+  open(w, "EFFETTUATO");
+  choose(c<QComboBox>(w, "cbAzienda"), "0001-");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  choose(c<QComboBox>(w, "cbProdotto"), "0005-");
+  EXPECT_DOUBLE_EQ(w.KgDisponibiliQuestoProd, 3);
+  w.btMaxCaricabileClick();
+  EXPECT_EQ(c<QLineEdit>(w, "eDelta")->text(), "0");
+  EXPECT_EQ(c<QScrollBar>(w, "sbFitoQta")->value(), 60);
+  EXPECT_EQ(c<QLineEdit>(w, "eFitoQtaTOT")->text(), "3,00");
+  EXPECT_DOUBLE_EQ(w.costoTOT, 6);
+  AddDoc(100, 1, "+ CARICO", ieri, 5, 5);
+  choose(c<QComboBox>(w, "cbProdotto"), "0005-");  // stock read again
+  EXPECT_DOUBLE_EQ(w.KgDisponibiliQuestoProd, 8);
+  w.btMaxCaricabileClick();
+  EXPECT_EQ(c<QLineEdit>(w, "eDelta")->text(), "3,00");
+  EXPECT_EQ(c<QScrollBar>(w, "sbFitoQta")->value(), 100);
+  EXPECT_EQ(c<QLineEdit>(w, "eFitoQtaTOT")->text(), "5,00");
+  EXPECT_DOUBLE_EQ(w.costoTOT, 10);
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, DateSetsTheGrowthStageAndTheBars) {
+  TfrmTrattamentiProgram w;
+  open(w, "PROGRAMMATO");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  choose(c<QComboBox>(w, "cbProdotto"), "0005-");
+  struct {
+    QDate d;
+    const char* rb;
+    int bar;
+  } casi[] = {{{2025, 3, 10}, "rbVite20", 20}, {{2025, 5, 14}, "rbVite60", 60}, {{2025, 5, 15}, "rbVite80", 80},
+              {{2025, 7, 1}, "rbVite100", 100}};
+  for (const auto& k : casi) {
+    c<QScrollBar>(w, "sbVelocita")->setValue(50);
+    c<plat::DatePicker>(w, "dtpData")->setDate(k.d);
+    EXPECT_TRUE(c<QRadioButton>(w, k.rb)->isChecked()) << k.rb;
+    EXPECT_EQ(c<QScrollBar>(w, "sbFitoQta")->value(), k.bar) << k.rb;
+    EXPECT_EQ(c<QScrollBar>(w, "sbLtAcquaHA")->value(), k.bar) << k.rb;
+    EXPECT_EQ(c<QScrollBar>(w, "sbVelocita")->value(), 100) << k.rb;
+  }
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, ModelAreaFromItsPlaces) {
+  Exec(main(), "UPDATE APPEZZAMENTO SET SUPERFICIE_VITATA = 25000, SUPERFICIE_BUFFER = 1200 WHERE ID = 12");
+  Exec(main(), "UPDATE APPEZZAMENTO SET SUPERFICIE_VITATA = 99000, SUPERFICIE_BUFFER = 9900 WHERE ID = 62");
+  Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME, LUOGHI_IDS) VALUES (4, 100, 'ZONA BUFFER', '\"0012\"')");
+  Exec(main(), "UPDATE TIPO_TRATTAMENTO SET LUOGHI_IDS = '0012,0062' WHERE ID = 3");
+  TfrmTrattamentiProgram w;
+  open(w, "PROGRAMMATO");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  choose(c<QComboBox>(w, "cbAzienda"), "0003-");
+  EXPECT_EQ(c<QLabel>(w, "lbSuperficieMQ")->text(), "25.000");  // place 62 is account 200's
+  choose(c<QComboBox>(w, "cbAzienda"), "0004-");
+  EXPECT_EQ(c<QLabel>(w, "lbSuperficieMQ")->text(), "1.200");
+  EXPECT_EQ(c<QLabel>(w, "lbCodRaggruppamento")->text(), "TP;" + QDate::currentDate().toString("yyyy-MM-dd") + ";0004");
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, SwitchingToFertilisersResetsTheVerdict) {
+  Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, DOSE_HA_MAX, COSTO) VALUES (30, 100, 'UREA', 'KG', 10, 1)");
+  Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, DOSE_HA_MAX, COSTO) VALUES (80, 200, 'UREA 200', 'KG', 10, 1)");
+  TfrmTrattamentiProgram w;
+  open(w, "PROGRAMMATO");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  choose(c<QComboBox>(w, "cbProdotto"), "0005-");
+  c<QLabel>(w, "lbOK")->setText("CTR KO - QTA NV");
+  c<QRadioButton>(w, "rbFerti")->click();
+  EXPECT_EQ(c<QLabel>(w, "lbOK")->text(), "CTR OK - QTA OK");
+  EXPECT_EQ(items(c<QComboBox>(w, "cbProdotto")), QStringList{"0030-UREA"});
+  EXPECT_EQ(c<QLabel>(w, "lbProdottiTrovati")->text(), "1 PRODOTTI TROVATI");
+  EXPECT_FALSE(c<QPushButton>(w, "btControlla")->isVisibleTo(&w));
+  choose(c<QComboBox>(w, "cbProdotto"), "0030-");
+  EXPECT_EQ(c<QLabel>(w, "lbProdotto")->text(), "UREA");
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, BufferChoiceOfTheDoneArea) {
+  Exec(main(), "UPDATE APPEZZAMENTO SET SUPERFICIE_VITATA = 20000, SUPERFICIE_BUFFER = 5000 WHERE ID = 12");
+  Exec(main(),
+       "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA)"
+       " VALUES (13, 100, 'Y', 'SENZA', 1, 12, 12, 3, 8000)");
+  TfrmTrattamentiProgram w;
+  open(w, "EFFETTUATO");
+  choose(c<QComboBox>(w, "cbAzienda"), "0001-");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  EXPECT_TRUE(w.aziConAreaBuffer);
+  EXPECT_EQ(items(c<plat::CheckListBox>(w, "clbAppezza")).size(), 2);
+  struct {
+    const char* rb;
+    const char* area;
+  } casi[] = {{"rbBuffer", "5.000"}, {"rbNoBuffer", "8.000"}, {"rbTuttiBuffer", "28.000"}};
+  for (const auto& k : casi) {
+    c<QRadioButton>(w, k.rb)->click();
+    EXPECT_EQ(c<QLabel>(w, "lbSuperficieMQ")->text(), k.area) << k.rb;
+  }
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, NoteTakesUpperCaseAndAtMost27Characters) {
+  TfrmTrattamentiProgram w;
+  open(w, "EFFETTUATO");
+  auto* note = c<QLineEdit>(w, "eNote2");
+  EXPECT_EQ(note->maxLength(), 27);
+  note->setText("nota breve");
+  emit note->textEdited(note->text());
+  EXPECT_EQ(note->text(), "NOTA BREVE");
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, TwoCropsOfOneCommonCropListEachProductOnce) {
+  AddCrop(9, 100, "VITE BIS");
+  TfrmTrattamentiProgram w;
+  open(w, "PROGRAMMATO");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  EXPECT_EQ(items(c<QComboBox>(w, "cbProdotto")), (QStringList{"0007-102-UNIVERSALE", "0005-100-ZOLFO DELL'ORTO"}));
+  choose(c<QComboBox>(w, "cbColtura"), "0009-");
+  EXPECT_EQ(items(c<QComboBox>(w, "cbProdotto")), QStringList{"0007-102-UNIVERSALE"});
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, EditRestoresAPlannedRowWithItsModel) {
+  Exec(main(), "UPDATE TIPO_TRATTAMENTO SET LUOGHI_IDS = '0012' WHERE ID = 3");
+  Exec(main(), "UPDATE APPEZZAMENTO SET SUPERFICIE_VITATA = 20000 WHERE ID = 12");
+  Exec(main(),
+       "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, TIPO_TRATTAMENTO, TIPO_COLTURA, FERTILIZZANTE,"
+       " PERC_FITO_EROGATA, QTA_TOT, QTA_HA, NOME, NOTE) VALUES (70, 100, DATE '2025-07-01', 3, 3, 30, 50, 1, 1,"
+       " 'APP', 'CTR KO - QTA NV')");
+  Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, DOSE_HA_MAX, COSTO) VALUES (30, 100, 'UREA', 'KG', 10, 1)");
+  TfrmTrattamentiProgram w;
+  w.setProperty("fitoFerti", "FERTI");
+  open(w, "PROGRAMMATO", "MODIFICA", "70");
+  EXPECT_EQ(c<QComboBox>(w, "cbAzienda")->currentText(), "0003-MODELLO A");
+  EXPECT_EQ(c<QComboBox>(w, "cbProdotto")->currentText(), "0030-UREA");
+  EXPECT_TRUE(c<QRadioButton>(w, "rbFerti")->isChecked());
+  EXPECT_EQ(c<QLabel>(w, "lbSuperficieMQ")->text(), "20.000");
+  // 50 % of 10 per hectare on two hectares.
+  EXPECT_EQ(c<QLineEdit>(w, "eFitoQtaTOT")->text(), "10,00");
+  EXPECT_EQ(c<QLabel>(w, "lbOK")->text(), "CTR KO - QTA NV");
+  EXPECT_EQ(c<QLabel>(w, "lbCodRaggruppamento")->text(), "TP;2025-07-01;0003");
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, RowsAlreadyInTheGroupOfTheAccount) {
+  const QString key = "TR;" + QDate::currentDate().toString("yyyy-MM-dd") + ";0003";
+  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, TP_T_RAGGRUPPAMENTO, TIPO_TRATTAMENTO, FITOFARMACO, QTA_HA)"
+               " VALUES (100, CURRENT_DATE, ?, 3, 5, 2)", {key});
+  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, TP_T_RAGGRUPPAMENTO, TIPO_TRATTAMENTO, FITOFARMACO, QTA_HA)"
+               " VALUES (200, CURRENT_DATE, ?, 53, 55, 2)", {key});
+  TfrmTrattamentiProgram w;
+  open(w, "EFFETTUATO");
+  choose(c<QComboBox>(w, "cbModello"), "0003-");
+  EXPECT_EQ(c<QLabel>(w, "lbCodRaggruppamento")->text(), key);
+  c<QPushButton>(w, "btGiaInseriti")->click();
+  EXPECT_EQ(c<QPushButton>(w, "btGiaInseriti")->text(), "-  GIA INSERITI");
+  ASSERT_EQ(w.SQLVisualizzaGiaInseriti.RecordCount(), 1);
+  EXPECT_EQ(w.SQLVisualizzaGiaInseriti.FieldByName("PRODOTTO").asString(), "ZOLFO DELL'ORTO");
+  EXPECT_EQ(w.SQLVisualizzaGiaInseriti.FieldByName("TIPO").asString(), "FITO");
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, ClosingUnsavedAsks) {
+  TfrmTrattamentiProgram w;
+  open(w, "EFFETTUATO");
+  EXPECT_FALSE(w.VerificaInfo(false));
+  EXPECT_FALSE(c<QPushButton>(w, "btInserisciModifica")->isVisibleTo(&w));
+  EXPECT_TRUE(c<QLabel>(w, "imgAlert")->isVisibleTo(&w));
+  msgs.dialogAnswers << plat::mbOK;
+  w.VerificaInfo(true);
+  EXPECT_TRUE(msgs.last().startsWith("Attenzione, ci sono delle informazioni mancanti \r\n- Coltura da Trattare\r\n"));
+  msgs.dialogAnswers << plat::mbNo;
+  w.reject();
+  EXPECT_EQ(msgs.last(), "NON è stato fatto nessun inserimento/modifica vuoi uscire comunque?");
+  EXPECT_TRUE(w.isVisible());
+  msgs.dialogAnswers << plat::mbYes;
+  w.reject();
+  EXPECT_FALSE(w.isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,315 @@
+// The treatment editor's rules on plain values.
+#include <gtest/gtest.h>
+
+#include "TrattamentiRules.h"
+
+namespace {
+
+std::string s(const QString& t) { return t.toStdString(); }
+
+TEST(TrattamentiRules, GrowthStageOfDate) {
+  struct {
+    QDate d;
+    int perc;
+  } casi[] = {{{2024, 3, 1}, 20},   {{2024, 4, 30}, 40},  {{2024, 5, 1}, 60},   {{2024, 5, 14}, 60},
+              {{2024, 5, 15}, 80},  {{2024, 5, 31}, 80},  {{2024, 6, 1}, 100},  {{2024, 9, 30}, 100},
+              {{2024, 10, 1}, 20},  {{2024, 1, 10}, 20},  {{2024, 2, 29}, 20},  {{2024, 12, 31}, 20}};
+  for (const auto& c : casi) EXPECT_EQ(VegePercOfDate(c.d), c.perc) << s(c.d.toString());
+}
+
+const CalcoloIn kEttaro{.areaMq = 10000, .maxDose = 5, .barPerc = 60, .costoUnit = 12.5, .stock = 0};
+
+TEST(TrattamentiRules, ComputationOfOneHectare) {
+  const CalcoloOut o = Calcola(kEttaro);
+  EXPECT_EQ(s(o.totText), "3,00");
+  EXPECT_EQ(s(o.haText), "3,00");
+  EXPECT_DOUBLE_EQ(o.costo, 37.5);
+  EXPECT_DOUBLE_EQ(o.richiesti, 3);
+  EXPECT_EQ(s(o.deltaText), "-3,00");
+  EXPECT_FALSE(o.deltaOk);
+  EXPECT_FALSE(o.maxCaricabile);
+}
+
+TEST(TrattamentiRules, StockBoxOfComputation) {
+  struct {
+    double stock;
+    bool deltaOk, verde, maxCaricabile;
+    const char* delta;
+  } casi[] = {
+      {0, false, false, false, "-3,00"},
+      {3, false, true, true, "0,00"},  // equal: difference 0 with Ko, as the owner keeps it
+      {3.5, true, true, true, "0,50"},
+  };
+  for (const auto& c : casi) {
+    CalcoloIn in = kEttaro;
+    in.stock = c.stock;
+    const CalcoloOut o = Calcola(in);
+    EXPECT_EQ(o.deltaOk, c.deltaOk) << c.stock;
+    EXPECT_EQ(o.stockVerde, c.verde) << c.stock;
+    EXPECT_EQ(o.maxCaricabile, c.maxCaricabile) << c.stock;
+    EXPECT_EQ(s(o.deltaText), c.delta) << c.stock;
+  }
+}
+
+TEST(TrattamentiRules, ZeroAreaOrDoseGivesZeroNotAnError) {
+  CalcoloIn in = kEttaro;
+  in.areaMq = 0;
+  const CalcoloOut o = Calcola(in);
+  EXPECT_EQ(s(o.haText), "0");
+  EXPECT_EQ(s(o.totText), "0,00");
+  in = kEttaro;
+  in.maxDose = 0;
+  const MaxCaricabileOut m = MassimoCaricabile(in);
+  EXPECT_EQ(m.bar, 0);
+  EXPECT_EQ(s(m.percText), "0,00");
+}
+
+TEST(TrattamentiRules, TypedQuantity) {
+  struct {
+    const char* typed;
+    bool ok;
+    const char* msg;
+    int bar;
+    double costo;
+  } casi[] = {
+      {"4", true, "", 80, 50},
+      {"4.0", true, "", 80, 50},
+      {"2,5", true, "", 50, 31.25},
+      {"5", true, "", 100, 62.5},
+      {"6", false, "La quantità inserita è SUPERIORE \r\nAlla Quantità MASSIMA  DISTRIBUIBILE\r\nModifica ANNULLATO.", 0,
+       0},
+      {"", false, "Quantità NON VALIDA \r\nModifica ANNULLATO.", 0, 0},
+      {"0", false, "Quantità NON VALIDA \r\nModifica ANNULLATO.", 0, 0},
+      {"0,00", false, "Quantità NON VALIDA \r\nModifica ANNULLATO.", 0, 0},
+      {"abc", false, "Quantità NON VALIDA \r\nModifica ANNULLATO.", 0, 0},
+  };
+  for (const auto& c : casi) {
+    const QtaDigitataOut o = QuantitaDigitata(QString::fromUtf8(c.typed), kEttaro);
+    EXPECT_EQ(o.accettata, c.ok) << c.typed;
+    EXPECT_EQ(s(o.messaggio), c.msg) << c.typed;
+    if (!c.ok) continue;
+    EXPECT_EQ(o.bar, c.bar) << c.typed;
+    EXPECT_DOUBLE_EQ(o.costo, c.costo) << c.typed;  // cost follows the quantity
+  }
+  const QtaDigitataOut o = QuantitaDigitata("4", kEttaro);
+  EXPECT_EQ(s(o.haText), "4,00");
+  EXPECT_EQ(s(o.percText), "80,00");
+  EXPECT_FALSE(o.deltaOk);  // no stock
+}
+
+TEST(TrattamentiRules, GreatestLoadableQuantity) {
+  struct {
+    double stock;
+    double qta;
+    const char* delta;
+    int bar;
+  } casi[] = {{3, 3, "0", 60}, {8, 5, "3,00", 100}, {5, 5, "0", 100}};
+  for (const auto& c : casi) {
+    CalcoloIn in = kEttaro;
+    in.stock = c.stock;
+    const MaxCaricabileOut o = MassimoCaricabile(in);
+    EXPECT_DOUBLE_EQ(o.qta, c.qta) << c.stock;
+    EXPECT_EQ(s(o.deltaText), c.delta) << c.stock;
+    EXPECT_EQ(o.bar, c.bar) << c.stock;
+    EXPECT_DOUBLE_EQ(o.costo, 12.5 * c.qta) << c.stock;
+  }
+}
+
+TEST(TrattamentiRules, WarehouseRule) {
+  struct {
+    const char *azienda, *scarica, *terzista;
+    bool tick;
+    const char* label;
+  } casi[] = {
+      {"", "TRUE", "Terzi", false, "..."},
+      {"Cantina Rossi", "TRUE", "Terzi Srl", false, "MAG. FITO DI CANTINA ROSSI"},
+      {"Cantina Rossi", "FALSE", "Terzi Srl", true, "MAG. FITO DI TERZI SRL"},
+      {"Cantina Rossi", "", "", true, "MAG. FITO TERZISTA"},
+  };
+  for (const auto& c : casi) {
+    const MagazzinoOut o = RegolaMagazzino(c.azienda, c.scarica, c.terzista);
+    EXPECT_EQ(o.prodottiDaTerzista, c.tick) << c.label;
+    EXPECT_EQ(s(o.label), c.label);
+  }
+  EXPECT_EQ(AziendaMagazzino(1, 2, true), 2);
+  EXPECT_EQ(AziendaMagazzino(1, 0, true), 1);
+  EXPECT_EQ(AziendaMagazzino(1, 2, false), 1);
+}
+
+TEST(TrattamentiRules, ModelAreaAndGroupKey) {
+  EXPECT_DOUBLE_EQ(AreaModello("Model BUFFER est", 500, 120), 120);
+  EXPECT_DOUBLE_EQ(AreaModello("Modello buffer", 500, 120), 120);
+  EXPECT_DOUBLE_EQ(AreaModello("Modello", 500, 120), 500);
+  EXPECT_EQ(s(CodRaggruppamento(true, {2024, 6, 10}, 3)), "TP;2024-06-10;0003");
+  EXPECT_EQ(s(CodRaggruppamento(false, {2024, 6, 10}, 12)), "TR;2024-06-10;0012");
+  EXPECT_EQ(s(CodRaggruppamento(false, {2024, 6, 10}, 0)), "...");
+}
+
+TEST(TrattamentiRules, CompletenessLinesInOrder) {
+  InfoIn vuoto;
+  EXPECT_EQ(s(VerificaInfoLines(vuoto)),
+            "- Coltura da Trattare\r\n- Quale Fitofarmaco\r\n- Quantità di Prodotto TOTALE\r\n"
+            "- Quantità di Prodotto per ETTARO\r\n- Quali APPEZZAMENTI vuoi Trattare\r\n"
+            "- Quale Azienda Effettua il Trattamento\r\n- Condizioni Climatiche\r\n"
+            "- Quale Operatore Effettua il Trattamento\r\n- Modello di Trattamento\r\n");
+  vuoto.programmato = true;
+  EXPECT_EQ(s(VerificaInfoLines(vuoto)),
+            "- Coltura da Trattare\r\n- Quale Fitofarmaco\r\n- Quantità di Prodotto TOTALE\r\n"
+            "- Quantità di Prodotto per ETTARO\r\n");
+  InfoIn pieno{.programmato = false, .coltura = true, .prodotto = true, .qtaTot = "3,00", .qtaHa = "3,00",
+               .appezzamenti = true, .terzista = true, .condizioni = true, .operatori = true, .modello = true};
+  EXPECT_TRUE(VerificaInfoLines(pieno).isEmpty());
+  pieno.operatori = false;
+  EXPECT_EQ(s(VerificaInfoLines(pieno)), "- Quale Operatore Effettua il Trattamento\r\n");
+}
+
+TEST(TrattamentiRules, ProductFilterBindsTypedTexts) {
+  FiltroProdotti f{.coltura = 7, .data = {2024, 6, 10}, .tipo = "BIO", .cerca = "DELL'ACQUA 50%_x",
+                   .avversita = "PERONOSPORA'", .consorzio = "1037-CONEGLIANO VALDOBBIADENE"};
+  const SqlFiltro q = FiltroFitoT(f);
+  EXPECT_FALSE(q.where.contains("DELL")) << s(q.where);
+  EXPECT_FALSE(q.where.contains("PERONOSPORA"));
+  EXPECT_TRUE(q.where.contains("COALESCE(a.DATA_SMALTIMENTO_SCORTE, DATE '2100-12-31') > :F1"));
+  EXPECT_TRUE(q.where.contains(" AND a.BIO_CONSENTITO = 'TRUE'"));
+  ASSERT_EQ(q.params.size(), 5);
+  EXPECT_EQ(q.params[0].toInt(), 7);
+  EXPECT_EQ(s(q.params[2].toString()), "%DELL'ACQUA 50\\%\\_x%");
+  EXPECT_EQ(s(q.params[3].toString()), "PERONOSPORA'");
+  EXPECT_EQ(s(q.params[4].toString()), "%1037%");
+  struct {
+    const char* tipo;
+    const char* cond;
+  } tipi[] = {{"SQNPI", " AND a.SQNPI_CONSENTITO = 'TRUE'"}, {"CONV.", " AND a.BIO_CONSENTITO = 'FALSE'"}};
+  for (const auto& t : tipi) EXPECT_TRUE(FiltroFitoT({.tipo = t.tipo}).where.contains(t.cond)) << t.tipo;
+  EXPECT_FALSE(FiltroFitoT({}).where.contains("BIO"));
+  EXPECT_EQ(FiltroFitoT({}).params.size(), 2);
+}
+
+TEST(TrattamentiRules, ProductLabel) {
+  EXPECT_EQ(s(EtichettaProdotto("0012-123-Rame Ossicloruro Blu", 3)), "RAME OSSICLORURO");
+  EXPECT_EQ(s(EtichettaProdotto("0004-Concime", 2)), "CONCIME");
+}
+
+// ---- check report
+
+class Report : public ::testing::Test {
+ protected:
+  ControlliIn in;
+  QList<int> chiamati;
+  void SetUp() override {
+    for (int c = 100; c <= 112; ++c) in.spuntati.insert(c);
+    in.esito = [this](int code) {
+      chiamati.append(code);
+      return QString("       > OK;True");
+    };
+  }
+  QList<RigaReport> righeNonValutabili(const ControlliOut& o) {
+    QList<RigaReport> l;
+    for (const RigaReport& r : o.righe)
+      if (r.tipo == RigaReport::NonValutabile) l.append(r);
+    return l;
+  }
+};
+
+TEST_F(Report, AllUntickedNothingRequired) {
+  in.spuntati.clear();
+  const ControlliOut o = EseguiControlli(in);
+  EXPECT_EQ(s(o.nonRichiesti), "100,101,102,103,104,105,106,107,108,109,110,111,112,");
+  EXPECT_TRUE(o.richiesti.isEmpty());
+  EXPECT_EQ(s(o.etichetta), "CTR OK - QTA NR");
+  EXPECT_EQ(s(o.imgStock), "PGiallo.png");
+  EXPECT_TRUE(chiamati.isEmpty());
+  ASSERT_EQ(o.righe.size(), 26);
+  EXPECT_EQ(s(o.righe[1].testo), "       > *NON RICHIESTA*");
+  EXPECT_EQ(s(o.righe[3].testo), "       > *NON RICHIESTO*");
+}
+
+TEST_F(Report, PlannedModeNotEvaluable) {
+  in.programmato = true;
+  in.aziendaTesto = "0003-MODELLO A";
+  in.coltura = true;
+  const ControlliOut o = EseguiControlli(in);
+  EXPECT_EQ(s(o.qta), "QTA NV");
+  EXPECT_EQ(s(o.etichetta), "CTR OK - QTA NV");
+  EXPECT_EQ(s(o.nonValutabili), "100,107,108,109,");
+  for (const char* c : {"106,", "107,", "108,", "109,"}) EXPECT_TRUE(o.richiesti.contains(c)) << c;
+  const QList<RigaReport> nv = righeNonValutabili(o);
+  ASSERT_EQ(nv.size(), 4);
+  EXPECT_EQ(s(nv[0].testo), "       > NON VALUTABILE");
+  EXPECT_EQ(s(nv[1].testo), "       > NON VALUTABILI         Azienda :0003-MODELLO A");
+  EXPECT_EQ(s(nv[2].testo),
+            "       > NON VALUTABILI         Azienda :0003-MODELLO A\r\n         Nessun Appezzamento Selezionato\r\n");
+  EXPECT_EQ(s(nv[3].testo), "       > NON VALUTABILE         Coltura NON SELEZIONATA");
+  EXPECT_FALSE(chiamati.contains(107));
+  EXPECT_FALSE(chiamati.contains(109));
+}
+
+TEST_F(Report, NoCropNotEvaluableButRequired) {
+  const ControlliOut o = EseguiControlli(in);  // done, no company, no crop
+  EXPECT_EQ(s(o.nonValutabili), "100,103,104,105,106,107,108,109,110,111,112,");
+  EXPECT_EQ(s(o.richiesti), "101,102,103,104,105,106,107,108,109,110,111,112,");
+  const QList<RigaReport> nv = righeNonValutabili(o);
+  EXPECT_EQ(s(nv[4].testo), "       > NON VALUTABILI         Coltura NON SELEZIONATA");
+  EXPECT_EQ(s(nv[5].testo), "       > NON VALUTABILI         Azienda NON SELEZIONATA");
+  EXPECT_EQ(chiamati, (QList<int>{101, 102}));
+}
+
+TEST_F(Report, DoneModeVerdictsAndStock) {
+  struct {
+    double stock;
+    const char* qta;
+    const char* img;
+    const char* label;
+  } casi[] = {{3, "QTA OK", "Ok.png", "CTR OK - QTA OK"},  // equal stock passes
+              {2, "QTA KO", "Ko.png", "CTR KO - QTA KO"}};
+  for (const auto& c : casi) {
+    in.azienda = in.coltura = in.poderi = in.appezzamenti = true;
+    in.um = "KG";
+    in.richiesti = 3;
+    in.stock = c.stock;
+    const ControlliOut o = EseguiControlli(in);
+    EXPECT_EQ(s(o.qta), c.qta);
+    EXPECT_EQ(s(o.imgStock), c.img);
+    EXPECT_EQ(s(o.etichetta), c.label);
+    EXPECT_TRUE(o.nonValutabili.isEmpty());
+    EXPECT_EQ(s(o.richiesti), "100,101,102,103,104,105,106,107,108,109,110,111,112,");
+  }
+}
+
+TEST_F(Report, SplitResultsAndRedLines) {
+  in.azienda = in.coltura = in.poderi = in.appezzamenti = true;
+  in.esito = [](int code) -> QString {
+    if (code == 103) return "       > OK A@       > NON OK B;True;False";
+    if (code == 107) return "& Susegana (TV)       > OK& Asolo (TV)       > NON OK\r\n         H410 | ;False@2";
+    if (code == 112) return "       > NON OK scaduto;False";
+    return "       > OK;True";
+  };
+  const ControlliOut o = EseguiControlli(in);
+  QStringList rossi, verdi;
+  for (const RigaReport& r : o.righe)
+    if (r.tipo == RigaReport::Esito) (r.verde ? verdi : rossi).append(r.testo);
+  EXPECT_EQ(rossi.size(), 3) << s(rossi.join("|"));
+  EXPECT_TRUE(verdi.contains("       > OK A"));
+  EXPECT_TRUE(rossi.contains("       > NON OK B"));
+  EXPECT_TRUE(verdi.contains("       >  Susegana (TV)       > OK"));
+  EXPECT_EQ(s(o.etichetta), "CTR KO - QTA OK");
+  EXPECT_EQ(s(o.imgOk), "Ko.png");
+  const QString html = ReportHtml(o.righe);
+  EXPECT_TRUE(html.contains("color:#ff0000;font-weight:bold"));
+  EXPECT_TRUE(html.contains("color:#ffffff"));
+}
+
+TEST_F(Report, SqnpiCompanyWithNonSqnpiProduct) {
+  in.coltura = true;
+  in.aziendaSQNPI = true;
+  in.sqnpiConsentito = "FALSE";
+  const ControlliOut o = EseguiControlli(in);
+  EXPECT_TRUE(o.nonValutabili.contains("103,"));
+  EXPECT_FALSE(chiamati.contains(103));
+  in.aziendaSQNPI = false;  // not an SQNPI company: runs anyway
+  chiamati.clear();
+  EseguiControlli(in);
+  EXPECT_TRUE(chiamati.contains(103));
+}
+
+}  // namespace

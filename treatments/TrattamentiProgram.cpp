@@ -1,0 +1,1143 @@
+#include "TrattamentiProgram.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <cmath>
+
+#include "CFP.h"
+#include "CFPText.h"
+#include "ControlliFito.h"
+#include "DBData.h"
+#include "FaseFenologica.h"
+#include "Giacenza.h"
+#include "IdList.h"
+#include "LandLists.h"
+#include "LandSums.h"
+#include "Messages.h"
+#include "Modules.h"
+#include "RegistryEdit.h"
+#include "Storage.h"
+#include "VCLFill.h"
+#include "VCLGrid.h"
+#include "WebLookups.h"
+#include "Widgets.h"
+#include "ui_TrattamentiProgram.h"
+
+using plat::DbQuery;
+using reg::ItemId;
+using reg::ItemName;
+using reg::SelectItemById;
+
+namespace {
+
+// "10.000": whole number with the thousands point.
+QString fmtIntero(double v) {
+  QLocale it(QLocale::Italian, QLocale::Italy);
+  return it.toString(static_cast<qlonglong>(std::llround(v)));
+}
+
+QString code4(int id) { return QString("%1").arg(id, 4, 10, QChar('0')); }
+
+QString fotoProgramma(const QString& file) {
+  return QDir(ProgramFolder()).filePath("ProgramImages/IconeProgramma/" + file);
+}
+
+const QString kUltimoInserimento = "ULTIMO INSERIMENTO:";
+const QString kModificaNonEffettuata = "MODIFICA TRATTAMENTO NON EFFETTUATA";
+
+const char* kSelFitoT =
+    "SELECT a.ACCOUNT, a.ID, a.CODICE, a.DESCRIZIONE, a.FORNITORE, a.COSTO, a.PRODUTTORE, a.NUMERO_REGISTRAZIONE,"
+    " a.BIO_CONSENTITO, a.SQNPI_CONSENTITO, a.PRINCIPIO_ATTIVO, a.STATO_AMMINISTRATIVO, a.DATA_REVOCA,"
+    " a.SCADENZA_AUTORIZZAZIONE, a.DATA_SMALTIMENTO_SCORTE, a.INDICAZIONI_DI_PERICOLO, a.ETICHETTA,"
+    " a.APPROVATO_DA_CONSORZIO, a.NON_APPROVATO_DA_CONSORZIO, a.PERC_RICARICO, a.ALIVA,"
+    " a.GRAMMI_RAME_PER_100G_PRODOTTO, tc.NOME AS NOME_COLTURA, b.ID AS ID_REGOLA, b.FITO_NREG, b.TIPO_COLTURA,"
+    " b.TIPO_COLTURA_ID_COMUNE, b.INTERVALLO_SICUREZZA, b.TEMPO_DI_RIENTRO, b.TEMPO_DI_COPERTURA, b.AVVERSITA,"
+    " b.AVVERSITA_COLLATERALI, b.NOTE_LIMITI_USO, b.FASCE_DI_RISPETTO, b.DOSE_HA_MIN, b.DOSE_HA_MAX,"
+    " b.DOSE_HL_MAX, b.N_MAX_INTERVENTI_ANNO, b.QTA_MAX_ANNO_HA, b.UTILIZZO, b.MAX_CONSECUTIVI, b.FINO_A_FASE,"
+    " b.DOPO_FASE, b.FASE_DIVIETO, b.UM_FITO"
+    " FROM FITOFARMACI a JOIN FITO_COLTURA b ON b.ACCOUNT = a.ACCOUNT AND b.FITO_NREG = a.NUMERO_REGISTRAZIONE"
+    // Joined by the rule's own crop: two crops sharing a common crop must not
+    // list each product twice.
+    " LEFT JOIN TIPO_COLTURA tc ON tc.ACCOUNT = a.ACCOUNT AND tc.ID = b.TIPO_COLTURA"
+    " WHERE a.ACCOUNT = :ACCOUNT";
+
+}  // namespace
+
+TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
+    : RecordEditor(parent),
+      SQLFitoT(&MDBData->FDConnection, &MDBData->FDTransaction),
+      SQLFertiT(&MDBData->FDConnection, &MDBData->FDTransaction),
+      SQLVisualizzaGiaInseriti(&MDBData->FDConnection, &MDBData->FDTransaction),
+      ui(new Ui::TfrmTrattamentiProgram) {
+  ui->setupUi(this);
+  setWindowState(FormSize);
+  ui->cbCondizioni->addItems({"SOLEGGIATO", "COPERTO", "NUVOLOSO", "MOLTO NUVOLOSO"});
+  ui->cbConsorzio->addItems({"", "1037-CONEGLIANO VALDOBBIADENE", "1059-ASOLO MONTELLO"});
+  ui->clbControlli->addItems({});
+  for (const QString& t : kControlliItems) ui->clbControlli->Add(t, Qt::Checked);
+  ui->dtpData->setDisplayFormat("dddd d MMMM yyyy");
+  ui->rbTutti->setChecked(true);
+  ui->rbFito->setChecked(true);
+  ui->rbTuttiBuffer->setChecked(true);
+  ui->rbTuttiBuffer->setToolTip("Tutta la Superficie - BUFFER e NON BUFFER");
+  ui->gbFiltro->hide();
+  ui->gbGiaInseriti->hide();
+  ui->gbInfoFito->hide();
+  ui->cbProdottiDaTerzista->hide();
+  ui->lbBio->hide();
+  ui->lbSqnpi->hide();
+  ui->mmR->setStyleSheet("background-color: black;");
+  ui->eNote2->setMaxLength(27);
+  for (QLineEdit* e : {ui->ePercFito, ui->ePercAcqua, ui->ePercVelo, ui->eMaxQtaFito, ui->eFitoQtaHA, ui->eUM,
+                       ui->eQtaMag, ui->eDelta})
+    e->setReadOnly(true);
+  for (QScrollBar* s : {ui->sbFitoQta, ui->sbLtAcquaHA, ui->sbVelocita}) {
+    s->setRange(1, 100);
+    s->setValue(100);
+  }
+
+  connect(ui->cbAzienda, &QComboBox::activated, this, [this] { Guard([this] { cbAziendaSelect(); }); });
+  connect(ui->cbModello, &QComboBox::activated, this, [this] { Guard([this] { cbModelloSelect(); }); });
+  connect(ui->cbColtura, &QComboBox::activated, this, [this] { Guard([this] { cbColturaSelect(); }); });
+  connect(ui->clbPoderi, &plat::CheckListBox::clickCheck, this, [this] { Guard([this] { clbPoderiClickCheck(); }); });
+  connect(ui->clbAppezza, &plat::CheckListBox::clickCheck, this,
+          [this] { Guard([this] { clbAppezzaClickCheck(); }); });
+  connect(ui->rbPodereT, &QRadioButton::clicked, this, [this] {
+    clbCheckAllNone(ui->clbPoderi, true, false);
+    Guard([this] { clbPoderiClickCheck(); });
+    ui->rbPodereT->setChecked(true);
+  });
+  connect(ui->rbPodereN, &QRadioButton::clicked, this, [this] {
+    clbCheckAllNone(ui->clbPoderi, false, false);
+    Guard([this] { clbPoderiClickCheck(); });
+    ui->rbPodereN->setChecked(true);
+  });
+  connect(ui->rbAppezzaT, &QRadioButton::clicked, this, [this] {
+    clbCheckAllNone(ui->clbAppezza, true, false);
+    Guard([this] { rbBufferClick(modoBuffer); });
+  });
+  connect(ui->rbAppezzaN, &QRadioButton::clicked, this, [this] {
+    clbCheckAllNone(ui->clbAppezza, false, false);
+    Guard([this] { clbAppezzaClickCheck(); });
+  });
+  connect(ui->rbBuffer, &QRadioButton::clicked, this, [this] { Guard([this] { rbBufferClick("BUFFER"); }); });
+  connect(ui->rbNoBuffer, &QRadioButton::clicked, this, [this] { Guard([this] { rbBufferClick("NO BUFFER"); }); });
+  connect(ui->rbTuttiBuffer, &QRadioButton::clicked, this, [this] { Guard([this] { rbBufferClick("TUTTI"); }); });
+  connect(ui->cbAzCheEsegueTratt, &QComboBox::activated, this,
+          [this] { Guard([this] { cbAzCheEsegueTrattSelect(); }); });
+  connect(ui->clbOperatori, &plat::CheckListBox::clickCheck, this, [this] { VerificaInfo(false); });
+  connect(ui->cbCondizioni, &QComboBox::activated, this, [this] { cbCondizioniSelect(); });
+  connect(ui->dtpData, &QDateEdit::dateChanged, this, [this] {
+    if (!loading_) Guard([this] { dtpDataCloseUp(); });
+  });
+  connect(ui->rbFito, &QRadioButton::clicked, this, [this] { Guard([this] { rbFitoClick(); }); });
+  connect(ui->rbFerti, &QRadioButton::clicked, this, [this] { Guard([this] { rbFitoClick(); }); });
+  connect(ui->btCercaProd, &QPushButton::clicked, this, [this] { ui->gbFiltro->show(); });
+  connect(ui->Button1, &QPushButton::clicked, this, [this] { ui->gbFiltro->hide(); });
+  for (QRadioButton* rb : {ui->rbBio, ui->rbConv, ui->rbTutti, ui->rbSQNPI})
+    connect(rb, &QRadioButton::clicked, this, [this] { Guard([this] { filtraFito(); }); });
+  connect(ui->cbAvversitaPROD, &QComboBox::activated, this, [this] { Guard([this] { filtraFito(); }); });
+  connect(ui->cbConsorzio, &QComboBox::activated, this, [this] { Guard([this] { filtraFito(); }); });
+  connect(ui->cbCercaFito, &QLineEdit::editingFinished, this, [this] {
+    Guard([this] { ui->cbCercaFito->text().trimmed().isEmpty() ? btResetClick() : filtraFito(); });
+  });
+  connect(ui->btReset, &QPushButton::clicked, this, [this] { Guard([this] { btResetClick(); }); });
+  connect(ui->cbProdotto, &QComboBox::activated, this, [this] { Guard([this] { cbProdottoClick(); }); });
+  const QList<std::pair<QRadioButton*, int>> vite = {
+      {ui->rbVite20, 20}, {ui->rbVite40, 40}, {ui->rbVite60, 60}, {ui->rbVite80, 80}, {ui->rbVite100, 100}};
+  for (const auto& [rb, perc] : vite)
+    connect(rb, &QRadioButton::clicked, this, [this, perc] { Guard([this, perc] { UpdateFromRb(perc); }); });
+  for (QScrollBar* s : {ui->sbFitoQta, ui->sbLtAcquaHA, ui->sbVelocita})
+    connect(s, &QScrollBar::valueChanged, this, [this] {
+      if (!loading_) Guard([this] { calcola(); });
+    });
+  connect(ui->eFitoQtaTOT, &QLineEdit::textEdited, this, [this](const QString& t) {
+    if (t.contains('.')) {
+      const int pos = ui->eFitoQtaTOT->cursorPosition();
+      ui->eFitoQtaTOT->setText(QString(t).replace('.', ','));
+      ui->eFitoQtaTOT->setCursorPosition(pos);
+    }
+  });
+  ui->eFitoQtaTOT->installEventFilter(this);
+  connect(ui->eFitoQtaTOT, &QLineEdit::editingFinished, this, [this] { Guard([this] { eFitoQtaTOTExit(); }); });
+  connect(ui->btMaxCaricabile, &QPushButton::clicked, this, [this] { Guard([this] { btMaxCaricabileClick(); }); });
+  connect(ui->cbProdottiDaTerzista, &QCheckBox::clicked, this, [this] {
+    Guard([this] {
+      getQtaProdDisponibile();
+      calcola();
+    });
+  });
+  connect(ui->btControlla, &QPushButton::clicked, this, [this] { Guard([this] { btControllaClick(); }); });
+  connect(ui->rbTControlli, &QRadioButton::clicked, this, [this] { clbCheckAllNone(ui->clbControlli, true, false); });
+  connect(ui->rbNControlli, &QRadioButton::clicked, this, [this] { clbCheckAllNone(ui->clbControlli, false, false); });
+  connect(ui->mmR, &QTextEdit::textChanged, this, [this] {
+    ui->mmR->moveCursor(QTextCursor::End);
+    ui->mmR->ensureCursorVisible();
+  });
+  connect(ui->eNote2, &QLineEdit::textEdited, this, [this](const QString& t) {
+    QString f;
+    for (QChar c : t.toUpper())
+      if (VerificaCaratteri(c) != QChar(0)) f += c;
+    if (f != t) ui->eNote2->setText(f.left(27));
+  });
+  connect(ui->btChiudi, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ui->btGiaInseriti, &QPushButton::clicked, this, [this] { Guard([this] { btGiaInseritiClick(); }); });
+  connect(ui->btInfoFito, &QPushButton::clicked, this, [this] { btInfoFitoClick(); });
+  connect(ui->btControlli, &QPushButton::clicked, this, [this] { btControlliClick(); });
+  connect(ui->btInfoCTRL, &QPushButton::clicked, this, [this] { btInfoCTRLClick(); });
+  connect(ui->imgAlert, &QLabel::linkActivated, this, [this] { VerificaInfo(true); });
+  ui->imgAlert->installEventFilter(this);
+  ui->imgPDF->installEventFilter(this);
+  ui->gbControlli->hide();
+  ui->gbReport->hide();
+  ui->dbgGiaInseriti->setDataSource(&SQLVisualizzaGiaInseriti);
+  ui->dbgGiaInseriti->setColumns({"DATA", "PRODOTTO", "MODELLO", "PERC_FITO_EROGATA", "QTA_HA", "UM"},
+                                 {"Data", "Prodotto", "Modello", "%", "Q.ta", "UM"});
+  ui->dbgGiaInseriti->setSortOnTitleClick(false);
+  connect(ui->dbgGiaInseriti, &plat::DbGrid::titleClick, this, [this](plat::DbGridColumn col) {
+    if (SQLVisualizzaGiaInseriti.Active()) OrderColumn(SQLVisualizzaGiaInseriti, col);
+  });
+  ui->imgPDF->setToolTip("ETICHETTA MINISTERIALE");
+  ui->dbgGiaInseriti->setOnDrawColumnCell([](plat::GridCell& cell) {
+    if (cell.column.title() == "Prodotto" && cell.hasField("TIPO"))
+      cell.fontColor = cell.value("TIPO").toString() == "FERTI" ? QColor(0, 128, 0) : QColor(255, 0, 0);
+  });
+  tmrAlertBt.setInterval(1000);
+  connect(&tmrAlertBt, &QTimer::timeout, this, [this] { ui->imgAlert->setVisible(!ui->imgAlert->isVisible()); });
+}
+
+TfrmTrattamentiProgram::~TfrmTrattamentiProgram() = default;
+
+void TfrmTrattamentiProgram::setImg(QLabel* l, const QString& file) {
+  l->setProperty("image", file);
+  l->setPixmap(file.isEmpty() ? QPixmap() : QPixmap(file));
+}
+
+// ---------------------------------------------------------------- set-up
+
+void TfrmTrattamentiProgram::fillAziende() {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT"
+           " AND UPPER(COALESCE(NOME_BREVE, '')) NOT LIKE '%GENER%' ORDER BY NOME_BREVE, ID");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.Open();
+  ui->cbAzienda->clear();
+  ui->cbAzCheEsegueTratt->clear();
+  for (; !q.Eof(); q.Next()) {
+    const QString item = code4(q.FieldByName("ID").asInteger()) + "-" + q.FieldByName("NOME_BREVE").asString();
+    ui->cbAzienda->addItem(item);
+    ui->cbAzCheEsegueTratt->addItem(item);
+  }
+  ui->cbAzienda->setCurrentIndex(-1);
+  ui->cbAzCheEsegueTratt->setCurrentIndex(-1);
+}
+
+void TfrmTrattamentiProgram::fillModelli() {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL("SELECT ID, NOME FROM TIPO_TRATTAMENTO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME, ID");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.Open();
+  QComboBox* cb = programmato() ? ui->cbAzienda : ui->cbModello;
+  cb->clear();
+  for (; !q.Eof(); q.Next())
+    cb->addItem(code4(q.FieldByName("ID").asInteger()) + "-" + q.FieldByName("NOME").asString());
+  cb->setCurrentIndex(-1);
+}
+
+void TfrmTrattamentiProgram::fillColture(bool soloAzienda) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  QString sql = "SELECT tc.ID, tc.NOME FROM TIPO_COLTURA tc WHERE tc.ACCOUNT = :ACCOUNT AND tc.TRATTAMENTI = 'TRUE'";
+  if (soloAzienda)
+    sql += " AND EXISTS (SELECT 1 FROM APPEZZAMENTO z WHERE z.ACCOUNT = tc.ACCOUNT AND z.TIPO_COLTURA = tc.ID"
+           " AND z.AZIENDA = :AZIENDA)";
+  q.setSQL(sql + " ORDER BY tc.NOME, tc.ID");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  if (soloAzienda) q.ParamByName("AZIENDA").setAsInteger(idAzienda);
+  q.Open();
+  ui->cbColtura->clear();
+  for (; !q.Eof(); q.Next())
+    ui->cbColtura->addItem(code4(q.FieldByName("ID").asInteger()) + "-" + q.FieldByName("NOME").asString());
+  ui->cbColtura->setCurrentIndex(-1);
+  if (idColtura > 0) SelectItemById(ui->cbColtura, idColtura);
+  if (ui->cbColtura->currentIndex() < 0) idColtura = 0, colturaDesc.clear();
+}
+
+void TfrmTrattamentiProgram::FormShow() {
+  loading_ = true;
+  CalcVege = true;
+  fgCalcola = false;
+  qtaFitoInizialeModifica = 0;
+  modoBuffer = "TUTTI";
+  SQLFertiT.setSQL("SELECT f.*, f.UM AS UM_FITO FROM FERTILIZZANTI f WHERE f.ACCOUNT = :ACCOUNT ORDER BY f.DESCRIZIONE, f.ID");
+  SQLFertiT.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  SQLFertiT.Open();
+  if (programmato()) {
+    fillModelli();
+    ui->lbModello->hide();
+    ui->cbModello->hide();
+    ui->gbAzienda->setTitle("MODELLO DI TRATTAMENTO");
+    ui->lbCondizioni->hide();
+    ui->cbCondizioni->hide();
+    ui->gbMagazzino->hide();
+  } else {
+    fillAziende();
+    fillModelli();
+  }
+  fillColture(false);
+  if (frmSTATO == "INSERIMENTO") {
+    ui->lbUltimaAzione->setText(kUltimoInserimento);
+    ui->dtpData->setDate(QDate::currentDate());
+    VegePerc = VegePercOfDate(QDate::currentDate());
+    UpdateFromRb(VegePerc);
+    areaMq = 10000;
+    filariM = 3100;
+    mostraArea();
+    filtraFito();
+  } else {
+    ui->lbUltimaAzione->setText(kModificaNonEffettuata);
+    caricaRecord();
+  }
+  ui->lbMese->setText(getMeseNome(ui->dtpData->date().month()));
+  creaCodRaggruppamento();
+  aggiornaLabelMagFito();
+  aggiornaLBProdotti();
+  fgCalcola = true;
+  loading_ = false;
+  VerificaInfo(false);
+  visualizzaComponenti();
+}
+
+void TfrmTrattamentiProgram::caricaRecord() {
+  const bool fatto = !programmato();
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL(QString("SELECT * FROM ") + (fatto ? "TRATTAMENTI" : "TRATTAMENTI_PROG") +
+           " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ParamByName("ID").setAsInteger(IDTratta.toInt());
+  q.Open();
+  if (q.IsEmpty()) return;
+  auto num = [&q](const char* f) { return q.FieldByName(f).isNull() ? 0.0 : q.FieldByName(f).asFloat(); };
+  ui->lbCodRaggruppamento->setText(q.FieldByName("TP_T_RAGGRUPPAMENTO").asString());
+  idColtura = q.FieldByName("TIPO_COLTURA").asInteger();
+  SelectItemById(ui->cbColtura, idColtura);
+  colturaDesc = ItemName(ui->cbColtura->currentText());
+  ui->dtpData->setDate(q.FieldByName("DATA").asDate());
+  ui->eNote2->setText(q.FieldByName("NOTE2").asString());
+  const QString clima = q.FieldByName("CONDIZIONI_CLIMA").asString();
+  if (!clima.isEmpty()) ui->cbCondizioni->setCurrentText(clima);
+  cbCondizioniSelect();
+  if (fatto && !q.FieldByName("AZIENDA_ID").isNull()) {
+    idAzienda = q.FieldByName("AZIENDA_ID").asInteger();
+    SelectItemById(ui->cbAzienda, idAzienda);
+    DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
+    a.setSQL("SELECT BIO, SQNPI FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+    a.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    a.ParamByName("ID").setAsInteger(idAzienda);
+    a.Open();
+    aziendaBIO = !a.IsEmpty() && a.FieldByName("BIO").asString() == "TRUE";
+    aziendaSQNPI = !a.IsEmpty() && a.FieldByName("SQNPI").asString() == "TRUE";
+    if (!q.FieldByName("AZIENDA_CHE_ESEGUE").isNull()) {
+      SelectItemById(ui->cbAzCheEsegueTratt, q.FieldByName("AZIENDA_CHE_ESEGUE").asInteger());
+      cbAzCheEsegueTrattSelect();
+      SelectItemById(ui->cbAttrezza, q.FieldByName("ATTREZZATURA").asInteger());
+    }
+    listaPoderi();
+    Check_CLB_fromSTR(ui->clbPoderi, q.FieldByName("PODERI_IDS").asString());
+    clbPoderiClickCheck();
+    const QSet<int> appezza = ParseIdList(q.FieldByName("APPEZZAMENTI_IDS").asString());
+    for (int i = 0; i < ui->clbAppezza->count(); ++i)
+      ui->clbAppezza->setChecked(i, appezza.contains(ItemId(ui->clbAppezza->itemText(i))));
+    const QSet<int> operatori = ParseIdList(q.FieldByName("OPERATORI_IDS").asString());
+    for (int i = 0; i < ui->clbOperatori->count(); ++i)
+      ui->clbOperatori->setChecked(i, operatori.contains(ItemId(ui->clbOperatori->itemText(i))));
+    SelectItemById(ui->cbModello, q.FieldByName("TIPO_TRATTAMENTO").asInteger());
+  } else if (!fatto) {
+    SelectItemById(ui->cbAzienda, q.FieldByName("TIPO_TRATTAMENTO").asInteger());
+    ui->lbNomeAPP->setText(q.FieldByName("NOME").asString());
+    UpdatePlantationAreaMODELLO();
+  }
+  // Product after the company: the list depends on crop and date.
+  const bool ferti = fitoFerti == "FERTI" || q.FieldByName("FITOFARMACO").isNull();
+  fitoFerti = ferti ? "FERTI" : "FITO";
+  (ferti ? ui->rbFerti : ui->rbFito)->setChecked(true);
+  if (ferti)
+    aggiornaLBProdotti();
+  else
+    filtraFito();
+  const int prod = q.FieldByName(ferti ? "FERTILIZZANTE" : "FITOFARMACO").asInteger();
+  for (int i = 0; i < prodotti.size(); ++i)
+    if (prodotti[i].id == prod) ui->cbProdotto->setCurrentIndex(i);
+  cbProdottoClick();
+  if (fatto && !q.FieldByName("AZIENDA_CHE_SCARICA").isNull())
+    ui->cbProdottiDaTerzista->setChecked(q.FieldByName("AZIENDA_CHE_SCARICA").asInteger() ==
+                                         q.FieldByName("AZIENDA_CHE_ESEGUE").asInteger());
+  setVerdetto(q.FieldByName("NOTE").asString());
+  VegePerc = q.FieldByName("VEGETAZIONE").isNull() ? 100 : q.FieldByName("VEGETAZIONE").asInteger();
+  for (auto [rb, p] : {std::pair{ui->rbVite20, 20}, {ui->rbVite40, 40}, {ui->rbVite60, 60}, {ui->rbVite80, 80},
+                       {ui->rbVite100, 100}})
+    if (p == VegePerc) rb->setChecked(true);
+  setBars(static_cast<int>(std::lround(num("PERC_FITO_EROGATA"))), static_cast<int>(num("ACQUA_HA_EROGATA")),
+          static_cast<int>(std::lround(num("VELOCITA"))));
+  ui->eFitoQtaTOT->setText(Fmt2(num("QTA_TOT")));
+  ui->eFitoQtaHA->setText(ftos(num("QTA_HA")));
+  costoTOT = num("COSTO_TOTALE");
+  if (fatto) {
+    qtaFitoInizialeModifica = num("QTA_TOT");
+    ui->mmR->clear();
+    ui->btMaxCaricabile->hide();
+  }
+  getQtaProdDisponibile();
+  fgCalcola = true;
+  calcola();
+  fgCalcola = false;
+}
+
+void TfrmTrattamentiProgram::setVerdetto(const QString& note) {
+  if (note.isEmpty()) return;
+  ui->lbOK->setText(note);
+  setImg(ui->imgOK, fotoProgramma(note.contains("CTR KO") ? "Ko.png" : "Ok.png"));
+  setImg(ui->imgMag, fotoProgramma(note.contains("QTA KO")   ? "Ko.png"
+                                   : note.contains("QTA OK") ? "Ok.png"
+                                                             : "PGiallo.png"));
+}
+
+void TfrmTrattamentiProgram::setBars(int prod, int acqua, int velo) {
+  const bool was = loading_;
+  loading_ = true;
+  ui->sbFitoQta->setValue(std::clamp(prod, 1, 100));
+  ui->sbLtAcquaHA->setValue(std::clamp(acqua, 1, 100));
+  ui->sbVelocita->setValue(std::clamp(velo, 1, 100));
+  loading_ = was;
+}
+
+// ---------------------------------------------------------------- selections
+
+void TfrmTrattamentiProgram::cbAziendaSelect() {
+  ui->mmR->clear();
+  ui->lbOK->setText("CTR OK - QTA OK");
+  if (!programmato()) {
+    idAzienda = ItemId(ui->cbAzienda->currentText());
+    DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
+    a.setSQL("SELECT BIO, SQNPI FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+    a.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    a.ParamByName("ID").setAsInteger(idAzienda);
+    a.Open();
+    aziendaBIO = !a.IsEmpty() && a.FieldByName("BIO").asString() == "TRUE";
+    aziendaSQNPI = !a.IsEmpty() && a.FieldByName("SQNPI").asString() == "TRUE";
+    fillColture(true);
+    if (idColtura > 0) {
+      listaPoderi();
+    } else {
+      ui->clbPoderi->clear();
+      ui->clbAppezza->clear();
+    }
+    aggiornaLabelMagFito();
+    getQtaProdDisponibile();
+  } else {
+    idAzienda = 0;
+    DbQuery m(&MDBData->FDConnection, &MDBData->FDTransaction);
+    m.setSQL("SELECT BIO, SQNPI FROM TIPO_TRATTAMENTO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+    m.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    m.ParamByName("ID").setAsInteger(ItemId(ui->cbAzienda->currentText()));
+    m.Open();
+    aziendaBIO = !m.IsEmpty() && m.FieldByName("BIO").asString() == "TRUE";
+    aziendaSQNPI = !m.IsEmpty() && m.FieldByName("SQNPI").asString() == "TRUE";
+    if (frmSTATO == "INSERIMENTO" && !loading_) {
+      fillColture(false);
+      cbColturaSelect();
+    }
+    ui->clbPoderi->clear();
+    ui->clbAppezza->clear();
+    areaMq = 10000;
+    filariM = 3100;
+    KgDisponibiliQuestoProd = 0;
+    UpdatePlantationAreaMODELLO();
+  }
+  creaCodRaggruppamento();
+  calcola();
+  VerificaInfo(false);
+  visualizzaComponenti();
+}
+
+void TfrmTrattamentiProgram::cbModelloSelect() {
+  creaCodRaggruppamento();
+  VerificaInfo(false);
+}
+
+void TfrmTrattamentiProgram::cbColturaSelect() {
+  idColtura = ui->cbColtura->currentIndex() < 0 ? 0 : ItemId(ui->cbColtura->currentText());
+  colturaDesc = ItemName(ui->cbColtura->currentText());
+  if (!programmato() && idAzienda > 0) listaPoderi();
+  if (programmato()) UpdatePlantationAreaMODELLO();
+  ui->cbAvversitaPROD->clear();
+  if (ui->rbFito->isChecked()) {
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    q.setSQL("SELECT DISTINCT AVVERSITA FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC"
+             " AND AVVERSITA IS NOT NULL ORDER BY AVVERSITA");
+    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    q.ParamByName("TC").setAsInteger(idColtura);
+    q.Open();
+    ui->cbAvversitaPROD->addItem("");
+    for (; !q.Eof(); q.Next()) ui->cbAvversitaPROD->addItem(q.FieldByName("AVVERSITA").asString());
+    filtraFito();
+  } else {
+    aggiornaLBProdotti();
+  }
+  VerificaInfo(false);
+  visualizzaComponenti();
+}
+
+void TfrmTrattamentiProgram::listaPoderi() {
+  FillListBoxItems(ui->clbPoderi, "PODERE", QString::number(idAzienda), QString(), "",
+                   idColtura > 0 ? QString::number(idColtura) : QString());
+  clbCheckAllNone(ui->clbPoderi, true, false);
+  clbPoderiClickCheck();
+}
+
+void TfrmTrattamentiProgram::clbPoderiClickCheck() {
+  QList<int> poderi = spuntati("PODERI");
+  ui->clbAppezza->clear();
+  if (!poderi.isEmpty()) {
+    FillListBoxItems(ui->clbAppezza, "APPEZZAMENTO", QString::number(idAzienda), FormatIdListPlain(poderi), "",
+                     idColtura > 0 ? QString::number(idColtura) : QString());
+    clbCheckAllNone(ui->clbAppezza, true, false);
+  }
+  rbBufferClick(modoBuffer);
+}
+
+void TfrmTrattamentiProgram::rbBufferClick(const QString& modo) {
+  modoBuffer = modo;
+  setItemsAPZ(ui->clbAppezza, ui->lbNumAppezza, ui->gbBuffer, modoBuffer, 66, 73, 41, 98, aziConAreaBuffer);
+  clbAppezzaClickCheck();
+}
+
+void TfrmTrattamentiProgram::clbAppezzaClickCheck() {
+  ui->lbNumAppezza->setText(QString::number(ui->clbAppezza->checkedCount()));
+  UpdatePlantationArea();
+  VerificaInfo(false);
+}
+
+QList<int> TfrmTrattamentiProgram::spuntati(const QString& which) const {
+  plat::CheckListBox* clb = which == "PODERI" ? ui->clbPoderi : which == "OPERATORI" ? ui->clbOperatori : ui->clbAppezza;
+  QList<int> ids;
+  for (int i = 0; i < clb->count(); ++i)
+    if (clb->Checked(i)) ids << ItemId(clb->itemText(i));
+  return ids;
+}
+
+void TfrmTrattamentiProgram::cbAzCheEsegueTrattSelect() {
+  idAziendaCT = ui->cbAzCheEsegueTratt->currentIndex() < 0 ? 0 : ItemId(ui->cbAzCheEsegueTratt->currentText());
+  ui->clbOperatori->clear();
+  ui->cbAttrezza->clear();
+  if (idAziendaCT > 0) {
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    q.setSQL("SELECT ID, NOME, COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
+             " AND DATA_SCAD_PAT_FITO >= :OGGI AND DATA_FINE_RAPPORTO IS NULL ORDER BY COGNOME, NOME, ID");
+    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    q.ParamByName("AZ").setAsInteger(idAziendaCT);
+    q.ParamByName("OGGI").setAsDate(QDate::currentDate());
+    q.Open();
+    for (; !q.Eof(); q.Next())
+      ui->clbOperatori->Add(code4(q.FieldByName("ID").asInteger()) + "-" + q.FieldByName("NOME").asString() + " " +
+                            q.FieldByName("COGNOME").asString());
+    if (ui->clbOperatori->count() == 0) {
+      ui->gbOperatori->hide();
+      plat::MessageDlg("ATTENZIONE\r\nL'Azienda " + ItemName(ui->cbAzCheEsegueTratt->currentText()) + "\r\n" +
+                           "Non ha nessun Operatore " + "\r\n" + "Con Patentino Fitosanitario.",
+                       plat::MsgType::Error, plat::mbOK);
+    } else {
+      ui->gbOperatori->show();
+    }
+    q.setSQL("SELECT ID, DESCRIZIONE FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
+             " AND TIPO_ATTREZZATURA IN ('ATOMIZZATORE', 'SPANDICONCIME', 'BOTTE DISERBO')"
+             " AND DATA_VENDITA IS NULL ORDER BY DESCRIZIONE, ID");
+    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    q.ParamByName("AZ").setAsInteger(idAziendaCT);
+    q.Open();
+    for (; !q.Eof(); q.Next())
+      ui->cbAttrezza->addItem(code4(q.FieldByName("ID").asInteger()) + "-" + q.FieldByName("DESCRIZIONE").asString());
+    ui->cbAttrezza->setCurrentIndex(-1);
+  }
+  aggiornaLabelMagFito();
+  getQtaProdDisponibile();
+  calcola();
+  VerificaInfo(false);
+  visualizzaComponenti();
+}
+
+void TfrmTrattamentiProgram::cbCondizioniSelect() {
+  static const QHash<QString, QString> foto = {
+      {"SOLEGGIATO", "36.png"}, {"COPERTO", "28.png"}, {"NUVOLOSO", "26.png"}, {"MOLTO NUVOLOSO", "09.png"}};
+  const QString f = foto.value(ui->cbCondizioni->currentText());
+  setImg(ui->imgClima, f.isEmpty() ? QString() : QDir(ProgramFolder()).filePath("ProgramImages/IconeMeteo/" + f));
+  VerificaInfo(false);
+}
+
+void TfrmTrattamentiProgram::dtpDataCloseUp() {
+  UpdateFromRb(VegePercOfDate(ui->dtpData->date()));
+  ui->lbMese->setText(getMeseNome(ui->dtpData->date().month()));
+  creaCodRaggruppamento();
+  getQtaProdDisponibile();
+  calcola();
+  VerificaInfo(false);
+}
+
+void TfrmTrattamentiProgram::creaCodRaggruppamento() {
+  QComboBox* cb = programmato() ? ui->cbAzienda : ui->cbModello;
+  const int modello = cb->currentIndex() < 0 ? 0 : ItemId(cb->currentText());
+  ui->lbCodRaggruppamento->setText(CodRaggruppamento(programmato(), ui->dtpData->date(), modello));
+  ui->gbGiaInseriti->setTitle("GIA' INSERITI IN  " + ItemName(cb->currentText()) + " " + dtos(ui->dtpData->date()));
+  setNomeTrattamentoAPP();
+  FiltraGiaInseriti();
+}
+
+void TfrmTrattamentiProgram::setNomeTrattamentoAPP() {
+  const Prodotto* p = prodotto();
+  if (!programmato() || ui->cbAzienda->currentIndex() < 0 || !p) {
+    ui->lbNomeAPP->clear();
+    return;
+  }
+  ui->lbNomeAPP->setText(QLocale().toString(ui->dtpData->date(), QLocale::ShortFormat).left(5) + "  " +
+                         ItemName(ui->cbAzienda->currentText()).left(3) + "  " + p->testo.left(15));
+}
+
+void TfrmTrattamentiProgram::FiltraGiaInseriti() {
+  const QString key = ui->lbCodRaggruppamento->text();
+  SQLVisualizzaGiaInseriti.Close();
+  if (key.isEmpty() || key == "...") return;
+  const QString table = programmato() ? "TRATTAMENTI_PROG" : "TRATTAMENTI";
+  SQLVisualizzaGiaInseriti.setSQL(
+      "SELECT DISTINCT t.DATA, CASE WHEN t.FITOFARMACO IS NULL THEN 'FERTI' ELSE 'FITO' END AS TIPO,"
+      " COALESCE(f.DESCRIZIONE, fe.DESCRIZIONE) AS PRODOTTO, COALESCE(f.UM_FITO, fe.UM) AS UM, m.NOME AS MODELLO,"
+      " t.QTA_HA, t.PERC_FITO_EROGATA FROM " + table + " t"
+      " LEFT JOIN FITOFARMACI f ON f.ID = t.FITOFARMACO AND f.ACCOUNT = t.ACCOUNT"
+      " LEFT JOIN FERTILIZZANTI fe ON fe.ID = t.FERTILIZZANTE AND fe.ACCOUNT = t.ACCOUNT"
+      " LEFT JOIN TIPO_TRATTAMENTO m ON m.ID = t.TIPO_TRATTAMENTO AND m.ACCOUNT = t.ACCOUNT"
+      " WHERE t.ACCOUNT = :ACCOUNT AND t.TP_T_RAGGRUPPAMENTO = :GRUPPO ORDER BY 3");
+  SQLVisualizzaGiaInseriti.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  SQLVisualizzaGiaInseriti.ParamByName("GRUPPO").setAsString(key);
+  SQLVisualizzaGiaInseriti.Open();
+}
+
+void TfrmTrattamentiProgram::btGiaInseritiClick() {
+  const bool mostra = ui->btGiaInseriti->text() == "+  GIA INSERITI";
+  ui->btGiaInseriti->setText(mostra ? "-  GIA INSERITI" : "+  GIA INSERITI");
+  if (mostra) FiltraGiaInseriti();
+  ui->gbGiaInseriti->setVisible(mostra);
+}
+
+void TfrmTrattamentiProgram::btInfoFitoClick() {
+  const bool mostra = ui->btInfoFito->text() == "+  INFO FITO";
+  ui->btInfoFito->setText(mostra ? "-  INFO FITO" : "+  INFO FITO");
+  mostraInfoProdotto();
+}
+
+void TfrmTrattamentiProgram::mostraInfoProdotto() {
+  const Prodotto* p = prodotto();
+  const bool fito = ui->rbFito->isChecked();
+  if (!p || ui->btInfoFito->text() != "-  INFO FITO") {
+    ui->gbInfoFito->hide();
+    return;
+  }
+  ui->gbInfoFito->setTitle(fito ? "SPECIFICHE FITOFARMACO" : "SPECIFICHE FERTILIZZANTE");
+  DbQuery& q = fito ? SQLFitoT : SQLFertiT;
+  if (!q.Active() || !q.Locate(fito ? "ID_REGOLA" : "ID", fito ? p->regola : p->id)) return;
+  static const QList<std::pair<const char*, const char*>> campiFito = {
+      {"Avversità Collaterali", "AVVERSITA_COLLATERALI"}, {"CUx100g", "GRAMMI_RAME_PER_100G_PRODOTTO"},
+      {"Principio Attivo", "PRINCIPIO_ATTIVO"}, {"Rientro", "TEMPO_DI_RIENTRO"}, {"Cop.ra", "TEMPO_DI_COPERTURA"},
+      {"Sic.za", "INTERVALLO_SICUREZZA"}, {"UM", "UM_FITO"}, {"Max HA", "DOSE_HA_MAX"}, {"Min HA", "DOSE_HA_MIN"},
+      {"Fasce di Rispetto", "FASCE_DI_RISPETTO"}, {"Limitazioni d'Uso", "NOTE_LIMITI_USO"},
+      {"Max T/A", "N_MAX_INTERVENTI_ANNO"}, {"Costo", "COSTO"}, {"Avversità", "AVVERSITA"}};
+  static const QList<std::pair<const char*, const char*>> campiFerti = {
+      {"Composizione N P K", "COMPOSIZIONE_NPK"}, {"Azoto (N) %", "AZOTO_PERC"}, {"Azoto (N) Qta x UM", "AZOTO_QTA_UM"},
+      {"Fosforo (P) %", "FOSFORO_PERC"}, {"Fosforo (P) Qta x UM", "FOSFORO_QTA_UM"},
+      {"Potassio (K) %", "POTASSIO_PERC"}, {"Potassio (K) Qta x UM", "POTASSIO_QTA_UM"},
+      {"Min HA", "DOSE_HA_MIN"}, {"Max HA", "DOSE_HA_MAX"}, {"UM", "UM_FITO"},
+      {"Micro Elementi Descrizione", "MICRO_ELEMENTI_UNO_DESC"}, {"Produttore", "PRODUTTORE"},
+      {"Costo UM €", "COSTO"}, {"CUx100g", "GRAMMI_RAME_PER_100G_PRODOTTO"}};
+  QStringList righe;
+  for (const auto& [etichetta, campo] : fito ? campiFito : campiFerti)
+    righe << QString::fromUtf8(etichetta) + ": " + q.FieldByName(campo).asString();
+  ui->lbInfoFito->setText(righe.join('\n'));
+  ui->gbInfoFito->show();
+}
+
+void TfrmTrattamentiProgram::btControlliClick() {
+  const bool mostra = ui->btControlli->text() == "+  CONTROLLI";
+  ui->btControlli->setText(mostra ? "-  CONTROLLI" : "+  CONTROLLI");
+  ui->gbControlli->setVisible(mostra);
+  ui->gbReport->hide();
+  if (mostra) ui->btInfoCTRL->setText("+  INFO CONTROLLI");
+}
+
+void TfrmTrattamentiProgram::btInfoCTRLClick() {
+  const bool mostra = ui->btInfoCTRL->text() == "+  INFO CONTROLLI";
+  ui->btInfoCTRL->setText(mostra ? "-  INFO CONTROLLI" : "+  INFO CONTROLLI");
+  ui->gbReport->setVisible(mostra);
+  ui->gbControlli->hide();
+  if (mostra) ui->btControlli->setText("+  CONTROLLI");
+}
+
+void TfrmTrattamentiProgram::UpdateFromRb(int perc) {
+  VegePerc = perc;
+  for (auto [rb, p] : {std::pair{ui->rbVite20, 20}, {ui->rbVite40, 40}, {ui->rbVite60, 60}, {ui->rbVite80, 80},
+                       {ui->rbVite100, 100}})
+    if (p == perc) rb->setChecked(true);
+  if (CalcVege) {
+    setBars(perc, perc, 100);
+    calcola();
+  }
+}
+
+// ---------------------------------------------------------------- products
+
+void TfrmTrattamentiProgram::rbFitoClick() {
+  const bool fito = ui->rbFito->isChecked();
+  fitoFerti = fito ? "FITO" : "FERTI";
+  ui->mmR->clear();
+  // A fertiliser must not inherit the verdict of the previous product.
+  ui->lbOK->setText("CTR OK - QTA OK");
+  ui->btControlla->setVisible(fito);
+  ui->lbProdotto->setVisible(fito);
+  ui->btCercaProd->setVisible(fito);
+  ui->gbQuantita->hide();
+  if (fito) {
+    filtraFito();
+  } else {
+    ui->cbAvversitaPROD->setCurrentIndex(-1);
+    aggiornaLBProdotti();
+  }
+  VerificaInfo(false);
+  visualizzaComponenti();
+}
+
+void TfrmTrattamentiProgram::filtraFito() {
+  FiltroProdotti f;
+  f.coltura = idColtura;
+  f.data = ui->dtpData->date();
+  f.tipo = ui->rbBio->isChecked() ? "BIO" : ui->rbConv->isChecked() ? "CONV." : ui->rbSQNPI->isChecked() ? "SQNPI" : "Tutti";
+  f.cerca = ui->cbCercaFito->text();
+  f.avversita = ui->cbAvversitaPROD->currentText();
+  f.consorzio = ui->cbConsorzio->currentText();
+  const SqlFiltro s = FiltroFitoT(f);
+  SQLFitoT.setSQL(QString(kSelFitoT) + s.where + "      ORDER BY a.DESCRIZIONE ");
+  SQLFitoT.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  for (int i = 0; i < s.params.size(); ++i) {
+    const QVariant& v = s.params[i];
+    auto& p = SQLFitoT.ParamByName("F" + QString::number(i));
+    if (v.typeId() == QMetaType::QDate)
+      p.setAsDate(v.toDate());
+    else if (v.typeId() == QMetaType::Int)
+      p.setAsInteger(v.toInt());
+    else
+      p.setAsString(v.toString());
+  }
+  SQLFitoT.Open();
+  if (ui->rbFito->isChecked()) aggiornaLBProdotti();
+}
+
+void TfrmTrattamentiProgram::aggiornaLBProdotti() {
+  prodotti.clear();
+  const int prima = idFito;
+  ui->cbProdotto->clear();
+  if (ui->rbFito->isChecked()) {
+    if (SQLFitoT.Active())
+      for (SQLFitoT.First(); !SQLFitoT.Eof(); SQLFitoT.Next()) {
+        Prodotto p;
+        p.id = SQLFitoT.FieldByName("ID").asInteger();
+        p.regola = SQLFitoT.FieldByName("ID_REGOLA").asInteger();
+        p.descrizione = SQLFitoT.FieldByName("DESCRIZIONE").asString();
+        p.testo = code4(p.id) + "-" + SQLFitoT.FieldByName("NUMERO_REGISTRAZIONE").asString() + "-" + p.descrizione;
+        p.um = SQLFitoT.FieldByName("UM_FITO").asString();
+        p.avversita = SQLFitoT.FieldByName("AVVERSITA").asString();
+        p.bio = SQLFitoT.FieldByName("BIO_CONSENTITO").asString();
+        p.sqnpi = SQLFitoT.FieldByName("SQNPI_CONSENTITO").asString();
+        p.doseMax = SQLFitoT.FieldByName("DOSE_HA_MAX").asFloat();
+        p.costo = SQLFitoT.FieldByName("COSTO").asFloat();
+        prodotti << p;
+      }
+  } else {
+    for (SQLFertiT.First(); !SQLFertiT.Eof(); SQLFertiT.Next()) {
+      Prodotto p;
+      p.id = SQLFertiT.FieldByName("ID").asInteger();
+      p.descrizione = SQLFertiT.FieldByName("DESCRIZIONE").asString();
+      p.testo = code4(p.id) + "-" + p.descrizione;
+      p.um = SQLFertiT.FieldByName("UM").asString();
+      p.bio = SQLFertiT.FieldByName("BIO_CONSENTITO").asString();
+      p.doseMax = SQLFertiT.FieldByName("DOSE_HA_MAX").asFloat();
+      p.costo = SQLFertiT.FieldByName("COSTO").asFloat();
+      prodotti << p;
+    }
+  }
+  for (const Prodotto& p : prodotti) ui->cbProdotto->addItem(p.testo);
+  ui->cbProdotto->setCurrentIndex(-1);
+  for (int i = 0; i < prodotti.size(); ++i)
+    if (prodotti[i].id == prima && prima > 0) ui->cbProdotto->setCurrentIndex(i);
+  if (ui->cbProdotto->currentIndex() < 0) idFito = 0;
+  const QString n = QString::number(prodotti.size()) + " PRODOTTI TROVATI";
+  ui->lbProdottiTrovati->setText(n);
+  ui->lbProdottiTrovati2->setText(n);
+}
+
+const TfrmTrattamentiProgram::Prodotto* TfrmTrattamentiProgram::prodotto() const {
+  const int i = ui->cbProdotto->currentIndex();
+  return i >= 0 && i < prodotti.size() ? &prodotti[i] : nullptr;
+}
+
+void TfrmTrattamentiProgram::btResetClick() {
+  ui->rbTutti->setChecked(true);
+  ui->cbAvversitaPROD->setCurrentIndex(-1);
+  ui->cbCercaFito->clear();
+  ui->cbConsorzio->setCurrentIndex(0);
+  ui->eFitoQtaTOT->clear();
+  ui->eFitoQtaHA->clear();
+  ui->gbQuantita->hide();
+  filtraFito();
+}
+
+void TfrmTrattamentiProgram::cbProdottoClick() {
+  const Prodotto* p = prodotto();
+  idFito = p ? p->id : 0;
+  ui->mmR->clear();
+  ui->lbOK->setText("CTR OK - QTA OK");
+  const bool fito = ui->rbFito->isChecked();
+  ui->btControlla->setVisible(fito);
+  if (!p) {
+    ui->eUM->clear();
+    ui->eFitoQtaTOT->clear();
+    ui->eFitoQtaHA->clear();
+    ui->eMaxQtaFito->clear();
+    ui->gbQuantita->hide();
+    ui->gbMagazzino->hide();
+    KgDisponibiliQuestoProd = 0;
+    ui->lbProdotto->setText("...");
+  } else {
+    ui->lbProdotto->setText(EtichettaProdotto(p->testo, fito ? 3 : 2));
+    if (fito) clbCheckAllNone(ui->clbControlli, true, false);
+    ui->eMaxQtaFito->setText(ftos(p->doseMax));
+    ui->lbBio->setVisible(p->bio == "TRUE");
+    ui->lbSqnpi->setVisible(fito && p->sqnpi == "TRUE");
+    ui->eUM->setText(p->um);
+    ui->sbFitoQta->setPageStep(10);
+    if (fito && !p->avversita.isEmpty()) ui->cbAvversitaPROD->setCurrentText(p->avversita);
+    if (!loading_) setBars(VegePerc, VegePerc, 100);
+    getQtaProdDisponibile();
+    calcola();
+  }
+  mostraInfoProdotto();
+  setNomeTrattamentoAPP();
+  VerificaInfo(false);
+  visualizzaComponenti();
+}
+
+// ---------------------------------------------------------------- quantities
+
+CalcoloIn TfrmTrattamentiProgram::calcoloIn() const {
+  const Prodotto* p = prodotto();
+  CalcoloIn in;
+  in.areaMq = areaMq;
+  in.maxDose = p ? p->doseMax : 0;
+  in.barPerc = ui->sbFitoQta->value();
+  in.costoUnit = p ? p->costo : 0;
+  in.stock = KgDisponibiliQuestoProd;
+  return in;
+}
+
+void TfrmTrattamentiProgram::calcola() {
+  if (!fgCalcola) return;
+  if (!prodotto()) {
+    costoTOT = 0;
+    for (QLineEdit* e : {ui->eFitoQtaTOT, ui->eFitoQtaHA, ui->ePercFito, ui->ePercAcqua, ui->ePercVelo}) e->clear();
+    return;
+  }
+  const CalcoloOut o = Calcola(calcoloIn());
+  ui->ePercFito->setText(QString::number(ui->sbFitoQta->value()));
+  KgTotQuestoProdRichiesti = o.richiesti;
+  ui->eQtaMag->setText(o.stockText);
+  ui->eDelta->setText(o.deltaText);
+  if (!programmato() && idAzienda > 0) {
+    ui->eQtaMag->setStyleSheet(o.stockVerde ? "color: #008000;" : "color: #ff0000;");
+    ui->eDelta->setStyleSheet(o.deltaOk ? "color: #008000;" : "color: #ff0000;");
+    setImg(ui->imgMag, fotoProgramma(o.deltaOk ? "Ok.png" : "Ko.png"));
+    ui->btMaxCaricabile->setVisible(o.maxCaricabile);
+  }
+  ui->eFitoQtaTOT->setText(o.totText);
+  ui->eFitoQtaHA->setText(o.haText);
+  costoTOT = o.costo;
+  ui->lbCostoTOT->setText(ftos(costoTOT));
+  ui->ePercAcqua->setText(QString::number(ui->sbLtAcquaHA->value()));
+  ui->ePercVelo->setText(QString::number(ui->sbVelocita->value()));
+}
+
+bool TfrmTrattamentiProgram::eventFilter(QObject* o, QEvent* e) {
+  if (o == ui->eFitoQtaTOT && e->type() == QEvent::FocusIn) eFitoQtaTOTEnter();
+  if (o == ui->imgAlert && e->type() == QEvent::MouseButtonRelease) VerificaInfo(true);
+  if (o == ui->imgPDF && e->type() == QEvent::MouseButtonRelease && idFito > 0 && ui->rbFito->isChecked())
+    Guard([this] {
+      if (SQLFitoT.Active() && SQLFitoT.Locate("ID", idFito)) openEtichettaMinisteriale(SQLFitoT.FieldByName("ETICHETTA").asString());
+    });
+  return RecordEditor::eventFilter(o, e);
+}
+
+void TfrmTrattamentiProgram::eFitoQtaTOTEnter() { qtaOrig = stof(ui->eFitoQtaTOT->text()); }
+
+void TfrmTrattamentiProgram::eFitoQtaTOTExit() {
+  if (!prodotto()) return;
+  const QString typed = ui->eFitoQtaTOT->text();
+  if (typed == Fmt2(qtaOrig)) return;
+  const QtaDigitataOut o = QuantitaDigitata(typed, calcoloIn());
+  if (!o.accettata) {
+    ui->eFitoQtaTOT->setText(Fmt2(qtaOrig));
+    plat::ShowMessage(o.messaggio);
+    return;
+  }
+  ui->eFitoQtaHA->setText(o.haText);
+  ui->ePercFito->setText(o.percText);
+  setBars(o.bar, ui->sbLtAcquaHA->value(), ui->sbVelocita->value());
+  KgTotQuestoProdRichiesti = o.qtaTot;
+  costoTOT = o.costo;
+  ui->lbCostoTOT->setText(ftos(costoTOT));
+  ui->eDelta->setText(Fmt2(o.delta));
+  ui->mmR->clear();
+  setImg(ui->imgMag, fotoProgramma(o.deltaOk ? "Ok.png" : "Ko.png"));
+  qtaOrig = o.qtaTot;
+}
+
+void TfrmTrattamentiProgram::btMaxCaricabileClick() {
+  if (!prodotto()) return;
+  const MaxCaricabileOut o = MassimoCaricabile(calcoloIn());
+  ui->eDelta->setText(o.deltaText);
+  setBars(o.bar, ui->sbLtAcquaHA->value(), ui->sbVelocita->value());
+  ui->ePercFito->setText(o.percText);
+  ui->eFitoQtaTOT->setText(o.totText);
+  ui->eFitoQtaHA->setText(ftos(areaMq > 0 ? o.qta / (areaMq / 10000.0) : 0));
+  KgTotQuestoProdRichiesti = o.qta;
+  costoTOT = o.costo;
+  ui->lbCostoTOT->setText(ftos(costoTOT));
+  ui->mmR->clear();
+  setImg(ui->imgMag, fotoProgramma("Ok.png"));
+  ui->btMaxCaricabile->hide();
+  ui->eQtaMag->setStyleSheet("color: #008000;");
+  ui->eDelta->setStyleSheet("color: #008000;");
+}
+
+void TfrmTrattamentiProgram::getQtaProdDisponibile() {
+  KgDisponibiliQuestoProd = 0;
+  if (idFito <= 0 || programmato() || idAzienda <= 0) return;
+  const int az = AziendaMagazzino(idAzienda, idAziendaCT, ui->cbProdottiDaTerzista->isChecked());
+  KgDisponibiliQuestoProd =
+      getQTAProdottoDisponibile(QDateTime(ui->dtpData->date(), QTime(0, 0)), ui->rbFito->isChecked() ? "FITO" : "FERTI",
+                                idFito, QString::number(az), ui->cbProdottiDaTerzista->isChecked(), true);
+  if (frmSTATO == "MODIFICA") KgDisponibiliQuestoProd += qtaFitoInizialeModifica;
+}
+
+void TfrmTrattamentiProgram::aggiornaLabelMagFito() {
+  QString nome, scarica;
+  if (!programmato() && idAzienda > 0) {
+    DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
+    a.setSQL("SELECT NOME_BREVE, SCARICA_FITO FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+    a.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    a.ParamByName("ID").setAsInteger(idAzienda);
+    a.Open();
+    if (!a.IsEmpty()) {
+      nome = a.FieldByName("NOME_BREVE").asString();
+      scarica = a.FieldByName("SCARICA_FITO").asString();
+    }
+  }
+  const MagazzinoOut m =
+      RegolaMagazzino(nome, scarica, idAziendaCT > 0 ? ItemName(ui->cbAzCheEsegueTratt->currentText()) : QString());
+  ui->cbProdottiDaTerzista->setChecked(m.prodottiDaTerzista);
+  ui->lbMagFito->setText(m.label);
+  ui->lbMagFito2->setText(m.label);
+}
+
+// ---------------------------------------------------------------- area
+
+void TfrmTrattamentiProgram::mostraArea() {
+  ui->lbSuperficieMQ->setText(fmtIntero(areaMq));
+  ui->lbFilariML->setText(fmtIntero(filariM));
+}
+
+void TfrmTrattamentiProgram::UpdatePlantationArea() {
+  if (programmato()) return;
+  const QString modo = !aziConAreaBuffer ? QString()
+                       : ui->rbBuffer->isChecked()   ? "BUFFER"
+                       : ui->rbNoBuffer->isChecked() ? "NO BUFFER"
+                                                     : QString();
+  const QList<int> plots = spuntati("APPEZZAMENTI");
+  areaMq = getArea(QString::number(idColtura), QString::number(idAzienda), "0", plots, modo);
+  filariM = getFilariLength(QString::number(idColtura), QString::number(idAzienda), "3100", areaMq);
+  mostraArea();
+  calcola();
+}
+
+void TfrmTrattamentiProgram::UpdatePlantationAreaMODELLO() {
+  areaMq = 10000;
+  filariM = 3100;
+  const int modello = ItemId(ui->cbAzienda->currentText());
+  if (modello > 0 && idColtura > 0) {
+    DbQuery m(&MDBData->FDConnection, &MDBData->FDTransaction);
+    m.setSQL("SELECT NOME, LUOGHI_IDS FROM TIPO_TRATTAMENTO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+    m.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    m.ParamByName("ID").setAsInteger(modello);
+    m.Open();
+    const QSet<int> luoghi = m.IsEmpty() ? QSet<int>() : ParseIdList(m.FieldByName("LUOGHI_IDS").asString().remove('"'));
+    if (!luoghi.isEmpty()) {
+      QStringList in;
+      for (int l : luoghi) in << QString::number(l);  // whole numbers from the parser
+      DbQuery s(&MDBData->FDConnection, &MDBData->FDTransaction);
+      s.setSQL("SELECT SUM(SUPERFICIE_VITATA) AS A, SUM(SUPERFICIE_BUFFER) AS B FROM APPEZZAMENTO"
+               " WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC AND LUOGO IN (" + in.join(',') + ")");
+      s.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      s.ParamByName("TC").setAsInteger(idColtura);
+      s.Open();
+      areaMq = AreaModello(m.FieldByName("NOME").asString(), s.FieldByName("A").asFloat(), s.FieldByName("B").asFloat());
+      s.setSQL("SELECT SUM(LUNGHEZZA) AS C FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC"
+               " AND LUOGO IN (" + in.join(',') + ")");
+      s.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      s.ParamByName("TC").setAsInteger(idColtura);
+      s.Open();
+      filariM = s.FieldByName("C").asFloat();
+    }
+  }
+  mostraArea();
+  calcola();
+}
+
+// ---------------------------------------------------------------- checks
+
+void TfrmTrattamentiProgram::btControllaClick() {
+  ui->mmR->clear();
+  QString mancanti;
+  if (idFito <= 0) mancanti += " - Fitofarmaco";
+  if (idColtura <= 0) mancanti += " - Coltura da Trattare";
+  if (ui->cbAzienda->currentIndex() < 0) mancanti += " - Azienda Dove Fare il Trattamento";
+  if (!mancanti.isEmpty()) {
+    plat::ShowMessage("Ci sono alcune informazioni mancanti\r\n" + mancanti + "\r\n" + "Verifica NON Possibile");
+    return;
+  }
+  const Prodotto* p = prodotto();
+  const bool fatto = !programmato();
+  const bool conAzienda = fatto && idAzienda > 0;
+  const QString table = fatto ? "TRATTAMENTI" : "TRATTAMENTI_PROG";
+  const int az = conAzienda ? idAzienda : 0;
+  const QString azNome = conAzienda ? ItemName(ui->cbAzienda->currentText()) : ui->cbAzienda->currentText();
+  const QString poderi = conAzienda ? FormatIdList4(spuntati("PODERI")) : QString();
+  const QString appezza = conAzienda ? FormatIdListPlain(spuntati("APPEZZAMENTI")) : QString();
+  const QDateTime data(ui->dtpData->date(), QTime(0, 0));
+  ControlliIn in;
+  in.programmato = programmato();
+  in.azienda = conAzienda;
+  in.aziendaTesto = ui->cbAzienda->currentText();
+  in.coltura = idColtura > 0;
+  in.colturaTesto = ui->cbColtura->currentText();
+  in.fasiPresenti = !ReadFasi(idColtura).isEmpty();
+  in.poderi = !poderi.isEmpty();
+  in.appezzamenti = !appezza.isEmpty();
+  in.aziendaSQNPI = aziendaSQNPI;
+  in.sqnpiConsentito = p ? p->sqnpi : QString();
+  in.um = p ? p->um : QString();
+  in.richiesti = KgTotQuestoProdRichiesti;
+  in.stock = KgDisponibiliQuestoProd;
+  for (int i = 0; i < ui->clbControlli->count(); ++i)
+    if (ui->clbControlli->Checked(i)) in.spuntati.insert(100 + i);
+  const int regola = p ? p->regola : 0;
+  in.esito = [&](int code) -> QString {
+    switch (code) {
+      case 101: return FitoAziBIO(idFito, aziendaBIO);
+      case 102: return FitoAziSQNPI(idFito, aziendaSQNPI);
+      case 103: return FitoAziSQNPIQuanteVOLTE(idFito, az, idColtura, poderi, table, azNome, data, aziendaSQNPI, "TR_PROG");
+      case 104: return FitoAziN_MAX_INTERVENTI(regola, az, idColtura, poderi, table, azNome, data, "TR_PROG");
+      case 105:
+        return FitoAziN_MAX_INTERVENTI_CONSECUTIVI(regola, az, idColtura, poderi, table, azNome, data, "TR_PROG");
+      case 106: return FitoAziFASE_FENOLOGICA(regola, 0, idColtura, data);
+      case 107: return FitoAziLimitiCOMUNE(idFito, az, appezza);
+      case 108: return FitoAziLimitiCORPI_IDRICI(idFito, az, poderi);
+      case 109: return qtaAccumuloRAME(az, poderi, table, azNome, QString::number(idColtura), data);
+      case 110: return FitoAziSQNPINumeroPA(idFito, az, idColtura, poderi, table, azNome, data, aziendaSQNPI, "TR_PROG");
+      case 111:
+        return FitoAziSQNPIProduttoriPA(idFito, az, idColtura, poderi, table, azNome, data, aziendaSQNPI, "TR_PROG");
+      case 112: return ScadenzaRitiroFito(QString::number(idFito), data);
+    }
+    return {};
+  };
+  const ControlliOut o = EseguiControlli(in);
+  ctrRichiesti = o.richiesti;
+  ctrNONRichiesti = o.nonRichiesti;
+  ctrNONValutabili = o.nonValutabili;
+  ui->mmR->setHtml(ReportHtml(o.righe));
+  ui->lbOK->setText(o.etichetta);
+  setImg(ui->imgOK, fotoProgramma(o.imgOk));
+  setImg(ui->imgMag, fotoProgramma(o.imgStock));
+  ui->imgMag->setVisible(o.qta != "QTA NV");
+}
+
+bool TfrmTrattamentiProgram::VerificaInfo(bool mostra) {
+  InfoIn in;
+  in.programmato = programmato();
+  in.coltura = idColtura > 0;
+  in.prodotto = idFito > 0;
+  in.qtaTot = ui->eFitoQtaTOT->text();
+  in.qtaHa = ui->eFitoQtaHA->text();
+  in.appezzamenti = ui->clbAppezza->checkedCount() > 0;
+  in.terzista = ui->cbAzCheEsegueTratt->currentIndex() >= 0;
+  in.condizioni = ui->cbCondizioni->currentIndex() >= 0;
+  in.operatori = ui->clbOperatori->checkedCount() > 0;
+  in.modello = ui->cbModello->currentIndex() >= 0;
+  const QString lines = VerificaInfoLines(in);
+  const bool ok = lines.isEmpty();
+  if (!ok && mostra)
+    plat::MessageDlg("Attenzione, ci sono delle informazioni mancanti \r\n" + lines, plat::MsgType::Error,
+                     plat::mbOKCancel);
+  ui->btInserisciModifica->setVisible(ok);
+  ui->lbNote->setVisible(ok);
+  ui->eNote2->setVisible(ok);
+  if (ok) {
+    tmrAlertBt.stop();
+    ui->imgAlert->hide();
+  } else {
+    ui->imgAlert->show();
+    if (!tmrAlertBt.isActive()) tmrAlertBt.start();
+  }
+  return ok;
+}
+
+void TfrmTrattamentiProgram::visualizzaComponenti() {
+  const bool base = ui->cbAzienda->currentIndex() >= 0 && idColtura > 0;
+  const bool prod = idFito > 0;
+  if (base && !programmato()) {
+    ui->gbPoderi->show();
+    ui->gbAzCheEsegue->setVisible(prod);
+    ui->gbOperatori->setVisible(prod && idAziendaCT > 0 && ui->clbOperatori->count() > 0);
+  } else {
+    ui->gbPoderi->hide();
+    ui->gbAzCheEsegue->hide();
+    ui->gbOperatori->hide();
+  }
+  ui->gbProdotto->setVisible(base);
+  for (QLabel* l : {ui->lbSuperficieMQ, ui->lbFilariML, ui->lbNomeAPP, ui->lbCodRaggruppamento}) l->setVisible(base);
+  ui->gbQuantita->setVisible(base && prod);
+  ui->gbMagazzino->setVisible(!programmato() && prod);
+}
+
+bool TfrmTrattamentiProgram::CancelQuery() {
+  const QString t = ui->lbUltimaAzione->text();
+  if (t != kUltimoInserimento && t != kModificaNonEffettuata) return true;
+  return plat::MessageDlg(QString::fromUtf8("NON è stato fatto nessun inserimento/modifica vuoi uscire comunque?"),
+                          plat::MsgType::Confirmation, plat::mbYesNo) == plat::mbYes;
+}
+
+void RegisterTrattamentiProgram() {
+  SetModuleFactory("TfrmTrattamentiProgram",
+                   [](QWidget* owner) -> QDialog* { return new TfrmTrattamentiProgram(owner); });
+}

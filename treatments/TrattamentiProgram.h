@@ -1,0 +1,126 @@
+#pragma once
+// The treatment editor TfrmTrattamentiProgram: one product of a planned
+// treatment (TRATTAMENTI_PROG) or of a done one (TRATTAMENTI). The opener
+// sets daCHI, frmSTATO, IDTratta and fitoFerti (also as Qt properties) and
+// the caption, then shows it modally.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QTimer>
+#include <memory>
+
+#include "DbQuery.h"
+#include "RecordEditor.h"
+#include "TrattamentiRules.h"
+
+namespace Ui {
+class TfrmTrattamentiProgram;
+}
+
+class TfrmTrattamentiProgram : public RecordEditor {
+  Q_OBJECT
+  Q_PROPERTY(QString daCHI MEMBER daCHI)
+  Q_PROPERTY(QString frmSTATO MEMBER frmSTATO)
+  Q_PROPERTY(QString IDTratta MEMBER IDTratta)
+  Q_PROPERTY(QString fitoFerti MEMBER fitoFerti)
+ public:
+  explicit TfrmTrattamentiProgram(QWidget* parent = nullptr);
+  ~TfrmTrattamentiProgram() override;
+
+  QString daCHI = "EFFETTUATO";  // or "PROGRAMMATO"
+  QString frmSTATO = "INSERIMENTO";
+  QString IDTratta = "-1";
+  QString fitoFerti = "FITO";
+  QDate dataOrigTP;
+  int idOrigTipoTaratta = 0;
+
+  // The product list of the lookup (plant protection products with their
+  // rule for the crop, or fertilisers).
+  struct Prodotto {
+    int id = 0;
+    int regola = 0;  // FITO_COLTURA row
+    QString testo, descrizione, um, avversita, bio, sqnpi;
+    double doseMax = 0, costo = 0;
+  };
+  plat::DbQuery SQLFitoT, SQLFertiT, SQLVisualizzaGiaInseriti;
+  QList<Prodotto> prodotti;
+
+  // State of the editor.
+  int idFito = 0, idAzienda = 0, idAziendaCT = 0, idColtura = 0;
+  QString colturaDesc;
+  int VegePerc = 100;
+  bool CalcVege = true, fgCalcola = false;
+  double qtaOrig = 0, costoTOT = 0, KgTotQuestoProdRichiesti = 0, KgDisponibiliQuestoProd = 0,
+         qtaFitoInizialeModifica = 0;
+  double areaMq = 10000, filariM = 3100;
+  QString ctrRichiesti, ctrNONRichiesti, ctrNONValutabili;
+  QString modoBuffer = "TUTTI";
+  bool aziConAreaBuffer = false;
+  bool aziendaBIO = false, aziendaSQNPI = false;
+
+  bool programmato() const { return daCHI == "PROGRAMMATO"; }
+
+  // Handlers.
+  void cbAziendaSelect();
+  void cbModelloSelect();
+  void cbColturaSelect();
+  void clbPoderiClickCheck();
+  void clbAppezzaClickCheck();
+  void rbBufferClick(const QString& modo);
+  void cbAzCheEsegueTrattSelect();
+  void dtpDataCloseUp();
+  void rbFitoClick();
+  void filtraFito();
+  void aggiornaLBProdotti();
+  void cbProdottoClick();
+  void UpdateFromRb(int perc);
+  void calcola();
+  void UpdatePlantationArea();
+  void UpdatePlantationAreaMODELLO();
+  void eFitoQtaTOTEnter();
+  void eFitoQtaTOTExit();
+  void btMaxCaricabileClick();
+  void getQtaProdDisponibile();
+  void aggiornaLabelMagFito();
+  void btControllaClick();
+  bool VerificaInfo(bool mostra);
+  void visualizzaComponenti();
+  void btResetClick();
+  void cbCondizioniSelect();
+  // Group key, grid title and app name after a change of model, date or product.
+  void creaCodRaggruppamento();
+  void setNomeTrattamentoAPP();
+  void FiltraGiaInseriti();
+  void btGiaInseritiClick();
+  void btInfoFitoClick();
+  void mostraInfoProdotto();
+  void btControlliClick();
+  void btInfoCTRLClick();
+
+  const Prodotto* prodotto() const;
+
+ protected:
+  void FormShow() override;
+  bool CancelQuery() override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void fillAziende();
+  void fillColture(bool soloAzienda);
+  void fillModelli();
+  void listaPoderi();
+  void mostraArea();
+  void caricaRecord();
+  void setVerdetto(const QString& note);
+  void setBars(int prod, int acqua, int velo);
+  CalcoloIn calcoloIn() const;
+  QList<int> spuntati(const QString& which) const;
+  void setImg(class QLabel* l, const QString& file);
+
+  std::unique_ptr<Ui::TfrmTrattamentiProgram> ui;
+  QTimer tmrAlertBt;
+  bool loading_ = false;
+};
+
+// Registers the editor's factory ("TfrmTrattamentiProgram").
+void RegisterTrattamentiProgram();

@@ -1,0 +1,146 @@
+#pragma once
+// The treatment editor's rules as functions of plain values: growth stage,
+// quantities and stock, warehouse, completeness, the product list's filter
+// and the check report.
+#include <QDate>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+// Growth-stage percentage of a date: March 20, April 40, May 60 then 80
+// from the 15th, June to September 100, other months 20.
+int VegePercOfDate(const QDate& d);
+
+// "3,00": two decimals with a decimal comma, no thousands separator.
+QString Fmt2(double v);
+
+// ---- computation
+struct CalcoloIn {
+  double areaMq = 0;
+  double maxDose = 0;  // per hectare
+  int barPerc = 100;
+  double costoUnit = 0;
+  double stock = 0;
+};
+struct CalcoloOut {
+  double qtaTot = 0;
+  double qtaHa = 0;
+  double costo = 0;
+  double richiesti = 0;
+  double stock = 0;
+  double delta = 0;
+  QString totText, haText, stockText, deltaText;
+  bool deltaOk = false;      // "Ok.png" and green only above 0
+  bool stockVerde = false;   // stock above 0
+  bool maxCaricabile = false;
+};
+CalcoloOut Calcola(const CalcoloIn& in);
+
+// A total typed by the user, checked against the greatest distributable.
+struct QtaDigitataOut {
+  bool accettata = false;
+  QString messaggio;  // shown when refused; the old value goes back
+  double qtaTot = 0, qtaHa = 0, perc = 0;
+  int bar = 0;
+  double costo = 0;
+  double delta = 0;
+  bool deltaOk = false;
+  QString haText, percText;
+};
+QtaDigitataOut QuantitaDigitata(const QString& typed, const CalcoloIn& in);
+
+// "Inserisci la Q.TA Massima Caricabile".
+struct MaxCaricabileOut {
+  double qta = 0, perc = 0;
+  int bar = 0;
+  double costo = 0;
+  QString deltaText, totText, percText;
+};
+MaxCaricabileOut MassimoCaricabile(const CalcoloIn& in);
+
+// ---- warehouse
+struct MagazzinoOut {
+  bool prodottiDaTerzista = false;
+  QString label;
+};
+// azienda empty: no company chosen; terzista empty: none chosen.
+MagazzinoOut RegolaMagazzino(const QString& azienda, const QString& scaricaFito, const QString& terzista);
+
+// The company whose warehouse is read: the executing one when its products
+// are used and one is chosen, else the treated one.
+int AziendaMagazzino(int azienda, int terzista, bool prodottiDaTerzista);
+
+// ---- area of a planned treatment's model: sums of its places and crop
+double AreaModello(const QString& nomeModello, double superficieVitata, double superficieBuffer);
+
+// ---- group key: "TR;2024-06-10;0003" ("TP;" planned); "..." without model.
+QString CodRaggruppamento(bool programmato, const QDate& data, int modello);
+
+// ---- completeness
+struct InfoIn {
+  bool programmato = false;
+  bool coltura = false, prodotto = false;
+  QString qtaTot, qtaHa;
+  bool appezzamenti = false, terzista = false, condizioni = false, operatori = false, modello = false;
+};
+// "- ..." lines each ending "\r\n"; empty when nothing is missing.
+QString VerificaInfoLines(const InfoIn& in);
+
+// ---- product list
+struct FiltroProdotti {
+  int coltura = 0;
+  QDate data;
+  QString tipo = "Tutti";  // "Tutti", "BIO", "CONV.", "SQNPI"
+  QString cerca, avversita, consorzio;  // consorzio: "1037-CONEGLIANO VALDOBBIADENE"
+};
+struct SqlFiltro {
+  QString where;  // conditions starting " AND", with placeholders :F0, :F1 ... bound from params in order
+  QVariantList params;
+};
+// Typed texts are bound and their LIKE wildcards escaped; a product without
+// a stock-disposal date stays listed.
+SqlFiltro FiltroFitoT(const FiltroProdotti& f);
+QString EscapeLike(const QString& s);
+
+// Product label: the n-th "-" part (from 1) in upper case, first 16 characters.
+QString EtichettaProdotto(const QString& testo, int parte);
+
+// ---- check report
+struct RigaReport {
+  enum Tipo { Titolo, Esito, NonValutabile, NonRichiesto } tipo;
+  QString testo;
+  bool verde = true;
+};
+struct ControlliIn {
+  bool programmato = false;
+  bool azienda = false;  // a company (done) chosen
+  QString aziendaTesto;  // combo text (company or model)
+  bool coltura = false;
+  QString colturaTesto;
+  bool fasiPresenti = true;
+  bool poderi = false, appezzamenti = false;
+  bool aziendaSQNPI = false;
+  QString sqnpiConsentito;
+  QString um;
+  double richiesti = 0, stock = 0;
+  QSet<int> spuntati;  // ticked codes
+  // The result text of a check 101..112 (called only when it can run).
+  std::function<QString(int)> esito;
+};
+struct ControlliOut {
+  QList<RigaReport> righe;
+  QString richiesti, nonRichiesti, nonValutabili, verdetti;
+  QString qta;       // "QTA OK", "QTA KO", "QTA NV", "QTA NR"
+  QString etichetta; // "CTR OK - QTA OK"
+  QString imgOk;     // "Ok.png" / "Ko.png"
+  QString imgStock;  // "Ok.png" / "Ko.png" / "PGiallo.png"
+};
+extern const QStringList kControlliItems;
+ControlliOut EseguiControlli(const ControlliIn& in);
+// A result line is green when it holds neither "False" nor "NON OK".
+bool EsitoPositivo(const QString& res);
+// The report as rich text: titles white, results bold green or red, not
+// evaluable aqua, not required yellow.
+QString ReportHtml(const QList<RigaReport>& righe);
