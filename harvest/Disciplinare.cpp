@@ -43,7 +43,6 @@ TfrmDisciplinare::TfrmDisciplinare(QWidget* parent)
                  {eConsorzioSupero, "CONSORZIO_SUPERO"}, {eDenominazioneSupero, "DENOMINAZIONE_SUPERO"},
                  {eResaSupero, "RESA_QLI_HA_ANNO_SUPERO"}, {eResaSupero1, "RESA_QLI_HA_ANNO1_SUPERO"},
                  {eResaSupero2, "RESA_QLI_HA_ANNO2_SUPERO"}, {eEuroQleSupero, "EURO_QLE_SUPERO"},
-                 {eResaTotale, "RESA_QLI_HA_TOTALE"}, {eResaTotale1, "RESA_QLI_HA_TOTALE_ANNO1"},
                  {eMediaEuro, "EURO_AVG_QLE_HA"}});
   ForceUpperCase(eDescrizione);
   for (QWidget* hidden : std::initializer_list<QWidget*>{eAnnoDisciplinare, eTipoColtura, eVarietaColtura,
@@ -116,6 +115,9 @@ void TfrmDisciplinare::FormShow() {
     for (t.First(); !t.Eof(); t.Next()) cbTipoColtura->addItem(t.Fields(1).asString(), t.Fields(0).asInteger());
     cbTipoColtura->setCurrentIndex(cbTipoColtura->findData(FieldNumber(q_, "TIPO_COLTURA").value_or(-1)));
     loadVarieta(true);
+    // The totals are shown in their own format, written by calcola.
+    eResaTotale->setText(ftos(q_.FieldByName("RESA_QLI_HA_TOTALE").value()));
+    eResaTotale1->setText(ftos(q_.FieldByName("RESA_QLI_HA_TOTALE_ANNO1").value()));
   });
   calcola();
 }

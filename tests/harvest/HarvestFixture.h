@@ -31,12 +31,13 @@ class HarvestTest : public testsupport::CoreTest {
       Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, 'LUOGO UNO', 'L1')", {9001 + o, acc});
       Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P1', 'PODERE UNO', ?, ?)",
            {9001 + o, acc, 9001 + o, 9001 + o});
-      Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA) VALUES (?, ?, 1, 'PROVA N.')",
-           {9001 + o, acc});
+      Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME) VALUES (?, ?, 'VITE PROVA')", {9001 + o, acc});
+      Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA) VALUES (?, ?, ?, 'PROVA N.')",
+           {9001 + o, acc, 9001 + o});
       Exec(main(),
            "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, TIPO_COLTURA, VARIETA_COLTURA, ANNO_DISCIPLINARE, "
-           "RESA_QLI_HA_ANNO, EURO_QLE) VALUES (?, ?, 'DOC PROVA', 1, ?, 2024, 100, 10)",
-           {9001 + o, acc, 9001 + o});
+           "RESA_QLI_HA_ANNO, EURO_QLE) VALUES (?, ?, 'DOC PROVA', ?, ?, 2024, 100, 10)",
+           {9001 + o, acc, 9001 + o, 9001 + o});
     }
   }
 
@@ -44,7 +45,7 @@ class HarvestTest : public testsupport::CoreTest {
   void Plot(int id, double area, QVariant annoImpianto) {
     Exec(main(),
          "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, VARIETA_COLTURA, "
-         "SUPERFICIE_VITATA, ANNO_IMPIANTO) VALUES (?, 100, 'AP', 'APP', 9001, 9001, 9001, 1, 9001, ?, ?)",
+         "SUPERFICIE_VITATA, ANNO_IMPIANTO) VALUES (?, 100, 'AP', 'APP', 9001, 9001, 9001, 9001, 9001, ?, ?)",
          {id, area, annoImpianto});
   }
 
@@ -57,7 +58,7 @@ class HarvestTest : public testsupport::CoreTest {
     f.destinatario = 9003;
     f.disciplinare = 9001;
     f.annoDisciplinare = 2024;
-    f.tipoColtura = 1;
+    f.tipoColtura = 9001;
     f.varieta = 9001;
     f.tipoRaccolta = "MANUALE";
     f.numeroDoc = "15";
@@ -80,5 +81,35 @@ class HarvestTest : public testsupport::CoreTest {
   }
   QVariant Value(const QString& sql, const QVariantList& v = {}) { return Scalar(main(), sql, v); }
 };
+
+}  // namespace harvesttest
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace harvesttest {
+
+// Keys typed into an edit, then the edit left.
+inline void Type(QLineEdit* e, const QString& text) {
+  e->setFocus();
+  e->selectAll();
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QCoreApplication::sendEvent(e, &del);
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(e, &press);
+  }
+  emit e->editingFinished();
+}
+
+inline bool Choose(QComboBox* cb, const QString& item) {
+  const int i = cb->findText(item);
+  if (i < 0) return false;
+  cb->setCurrentIndex(i);
+  emit cb->activated(i);
+  return true;
+}
 
 }  // namespace harvesttest
