@@ -14,6 +14,9 @@
 using plat::DbQuery;
 
 namespace {
+#define FIRST_ID(col)                                                                                  \
+  "CAST(NULLIF(TRIM(IIF(POSITION(',' IN " col ") > 0, LEFT(" col ", POSITION(',' IN " col ") - 1), " col \
+  ")), '') AS INTEGER)"
 // The carrier is optional: an inner join would hide every delivery without one.
 const char* kRaccoltaSql =
     "SELECT r.*, d.NOME AS NOME_DISCIPLINARE, a.COLORE, a.NOME_BREVE AS NOME_AZ_PROP,"
@@ -25,8 +28,9 @@ const char* kRaccoltaSql =
     " JOIN ANACLIFOR e ON e.ID = r.AZIENDA_CHE_ESEGUE AND e.ACCOUNT = r.ACCOUNT"
     " LEFT JOIN ANACLIFOR t ON t.ID = r.AZIENDA_CHE_TRASPORTA AND t.ACCOUNT = r.ACCOUNT"
     " JOIN ANACLIFOR x ON x.ID = r.DESTINATARIO_PRODOTTO AND x.ACCOUNT = r.ACCOUNT"
-    " JOIN LUOGO l ON l.ID = CAST(r.LUOGHI_IDS AS INTEGER) AND l.ACCOUNT = r.ACCOUNT"
-    " JOIN PODERE p ON p.ID = CAST(r.PODERI_IDS AS INTEGER) AND p.ACCOUNT = r.ACCOUNT"
+    // The first identifier of the lists: several estates may stay ticked.
+    " JOIN LUOGO l ON l.ID = " FIRST_ID("r.LUOGHI_IDS") " AND l.ACCOUNT = r.ACCOUNT"
+    " JOIN PODERE p ON p.ID = " FIRST_ID("r.PODERI_IDS") " AND p.ACCOUNT = r.ACCOUNT"
     " JOIN VARIETA_COLTURA v ON v.ID = r.VARIETA_COLTURA AND v.ACCOUNT = r.ACCOUNT"
     " WHERE r.ACCOUNT = :ACCOUNT";
 
