@@ -560,9 +560,9 @@ void TfrmRaccolta::Carica() {
 
 void TfrmRaccolta::ApriPdf() {
   const QString nf = docFileName("pdf");
-  if (!QFile::exists(nf)) getFileFromSTORAGE(QFileInfo(nf).fileName(), nf, "RACCOLTA");
+  if (!QFile::exists(nf)) getFileFromSTORAGE(QFileInfo(nf).fileName().toLower(), nf, "RACCOLTA");
   if (QFile::exists(nf))
-    OpenPDFFile(nf);
+    ShellOpenFile(nf);
   else
     plat::ShowMessage("Documento NON TROVATO");
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The harvest fixture: the data module on a copy of the upgraded main
-// template, with a small farm of its own (company, firms, place, estate,
+// The harvest fixture: the data module on a copy of the main template and
+// the storage stub, with a small farm of its own (company, firms, place, estate,
 // plots, specification) for accounts 100 and 200.
 #include <QDate>
 #include <QString>
@@ -10,17 +10,18 @@
 #include "DBData.h"
 #include "HarvestData.h"
 #include "TestSupport.h"
+#include "WebFixture.h"
 
 namespace harvesttest {
 
 using testsupport::Exec;
 using testsupport::Scalar;
 
-class HarvestTest : public testsupport::CoreTest {
+class HarvestTest : public testsupport::WebTest {
  protected:
   void SetUp() override {
     RegisterHarvestQueries();
-    CoreTest::SetUp();
+    WebTest::SetUp();
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 50;
       Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, COLORE) VALUES (?, ?, 'A1', ?, ?, 'clWhite')",

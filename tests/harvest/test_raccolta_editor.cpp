@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFile>
+#include <QFileInfo>
 
 #include "HarvestFixture.h"
 #include "Raccolta.h"
+#include "Storage.h"
 
 using harvesttest::Choose;
 using harvesttest::HarvestTest;
@@ -206,6 +209,55 @@ TEST_F(RaccoltaEditorTest, VarietyWithoutSpecificationsAndClosingQuestion) {
   msgs.dialogAnswers << plat::mbYes;
   f.reject();
   EXPECT_FALSE(f.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RaccoltaEditorTest, DocumentFileIsStoredUnderTheDocumentNumberAndFetchedWhenMissing) {
+  int id = 0;
+  ASSERT_EQ(harvest::SaveDelivery(Form("R000012"), id), "");
+  DbQuery& r = data->Q("SQLRaccolta");
+  r.Refresh();
+  ASSERT_TRUE(r.Locate("ID", id));
+  const QString source = dir.filePath("bolla.PDF");
+  {
+    QFile f(source);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%PDF-1.4 bolla " + QByteArray(200, 'x'));
+  }
+  const QString cached = getFileNameEPathImgDB(100, "RACCOLTA", 0, 12, "pdf", "IMG1");
+  const QString name = QFileInfo(cached).fileName().toLower();
+
+  TfrmRaccolta f;
+  f.frmSTATO = "MODIFICA";
+  f.show();
+  EXPECT_EQ(f.eRaggruppa->text(), "R000012");
+  // A failed upload records nothing.
+  stub.fail("*", testsupport::HttpStub::Failure::Status, 500);
+  msgs.files = {source};
+  f.Carica();
+  EXPECT_TRUE(Value("SELECT NOME_FILE_DOC FROM RACCOLTA WHERE ID = ?", {id}).isNull());
+  stub.clearFailures();
+  QFile::remove(cached);
+  msgs.files = {source};
+  f.Carica();
+  EXPECT_TRUE(QFile::exists(cached)) << cached.toStdString();
+  EXPECT_TRUE(stub.hasFile(storageTarget(name)));
+  EXPECT_EQ(Value("SELECT NOME_FILE_DOC FROM RACCOLTA WHERE ID = ?", {id}).toString(), name);
+
+  // Not cached: fetched from storage, then opened.
+  QFile::remove(cached);
+  f.ApriPdf();
+  EXPECT_TRUE(QFile::exists(cached));
+  ASSERT_EQ(opened.size(), 1);
+  // Nowhere: the message.
+  QFile::remove(cached);
+  stub.fail("*", testsupport::HttpStub::Failure::Status, 404);
+  f.ApriPdf();
+  EXPECT_EQ(msgs.last(), "Documento NON TROVATO");
+  f.lbUltimoInsMod->setText("Ultima MOD: x");
 }
 
 }  // namespace
