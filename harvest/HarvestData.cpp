@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QVariant>
 
@@ -10,6 +12,7 @@
 #include "DBData.h"
 #include "DbQuery.h"
 #include "Messages.h"
+#include "Storage.h"
 
 using plat::DbQuery;
 
@@ -295,6 +298,15 @@ std::vector<SimGroup> SimulationGroups(int varieta, int anno) {
     out.push_back({q.FieldByName("SUP_VIT_PODERE").asFloat(),
                    q.FieldByName("ANNO_IMPIANTO").isNull() ? anno : q.FieldByName("DIFF_ANNO").asInteger()});
   return out;
+}
+
+void OpenDocumentFile(const QString& raggruppamento) {
+  const QString nf = getFileNameEPathImgDB(AccountUtente, "RACCOLTA", 0, DocNumber(raggruppamento.trimmed()), "pdf", "IMG1");
+  if (!QFile::exists(nf)) getFileFromSTORAGE(QFileInfo(nf).fileName().toLower(), nf, "RACCOLTA");
+  if (QFile::exists(nf))
+    ShellOpenFile(nf);
+  else
+    plat::ShowMessage("Documento NON TROVATO");
 }
 
 void OpenDocRaccolto(const RaccoltaFilter& f) {

@@ -43,6 +43,10 @@ void ToggleWeight(int eventoId);
 // The plot groups of the variety for the yield simulation.
 std::vector<SimGroup> SimulationGroups(int varieta, int anno);
 
+// Opens the document file of a delivery code from the cache, fetching it from
+// storage when missing; "Documento NON TROVATO" when it is nowhere.
+void OpenDocumentFile(const QString& raggruppamento);
+
 // Restricts SQLDocRaccolto to the deliveries of the filter and opens it.
 void OpenDocRaccolto(const RaccoltaFilter& f);
 

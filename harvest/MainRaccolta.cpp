@@ -154,6 +154,18 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
         return true;
     }
   });
+  connect(dbgRaccolta, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+    if (i.column() == 0 && !rac_.IsEmpty()) harvest::OpenDocumentFile(rac_.FieldByName("RAGGRUPPAMENTO").asString());
+  });
+  dbgRaccolta->setOnDrawColumnCell([](plat::GridCell& cell) {
+    // The document column tells whether a file was loaded.
+    if (cell.dataCol == 0 && cell.text().isEmpty() == false) {
+      cell.painter->drawText(cell.rect(), Qt::AlignCenter, "PDF");
+      cell.drawn = true;
+      return;
+    }
+    cell.DefaultDrawColumnCell();
+  });
   connect(dbgRaccolta, &QAbstractItemView::doubleClicked, this, [this] {
     if (!rac_.IsEmpty()) ApriRaccolta("MODIFICA");
   });

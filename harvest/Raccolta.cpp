@@ -106,6 +106,9 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
     if (c == QColor(Qt::red)) cell.fontColor = Qt::white;
     cell.DefaultDrawColumnCell();
   });
+  connect(dbgRaccolta, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+    if (i.column() == 0) ApriPdf();
+  });
   connect(dbgQta, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
     dbgQtaDblClick(dbgQta->model()->headerData(i.column(), Qt::Horizontal).toString());
   });
@@ -559,12 +562,9 @@ void TfrmRaccolta::Carica() {
 }
 
 void TfrmRaccolta::ApriPdf() {
-  const QString nf = docFileName("pdf");
-  if (!QFile::exists(nf)) getFileFromSTORAGE(QFileInfo(nf).fileName().toLower(), nf, "RACCOLTA");
-  if (QFile::exists(nf))
-    ShellOpenFile(nf);
-  else
-    plat::ShowMessage("Documento NON TROVATO");
+  const QString code = righe_.Active() && !righe_.IsEmpty() ? righe_.FieldByName("RAGGRUPPAMENTO").asString()
+                                                            : eRaggruppa->text();
+  harvest::OpenDocumentFile(code);
 }
 
 void TfrmRaccolta::done(int r) {

@@ -94,4 +94,38 @@ TEST_F(DisciplinareEditorTest, MissingValuesKeepTheWindowOpen) {
   EXPECT_EQ(Count("DISCIPLINARE", "ACCOUNT = 100"), 1);
 }
 
+TEST_F(DisciplinareEditorTest, EverySpinStepsItsValueByTen) {
+  Exec(main(), "UPDATE DISCIPLINARE SET RESA_QLI_HA_ANNO1 = 5, RESA_QLI_HA_ANNO2 = 5, EURO_QLE_SUPERO = 5,"
+               " RESA_QLI_HA_ANNO_SUPERO = 5, RESA_QLI_HA_ANNO1_SUPERO = 5, RESA_QLI_HA_ANNO2_SUPERO = 5 WHERE ID = 9001");
+  OpenList();
+  ASSERT_TRUE(Q().Locate("ID", 9001));
+  TfrmDisciplinare f;
+  f.show();
+  struct Case {
+    const char* spin;
+    const char* field;
+    double up, down;
+  } cases[] = {{"SpinResaAnno", "RESA_QLI_HA_ANNO", 110, 100},
+               {"SpinResaAnno1", "RESA_QLI_HA_ANNO1", 15, 5},
+               {"SpinResaAnno2", "RESA_QLI_HA_ANNO2", 15, 5},
+               {"SpinEuroQle", "EURO_QLE", 20, 10},
+               {"SpinResaSupero", "RESA_QLI_HA_ANNO_SUPERO", 15, 5},
+               {"SpinResaSupero1", "RESA_QLI_HA_ANNO1_SUPERO", 15, 5},
+               {"SpinResaSupero2", "RESA_QLI_HA_ANNO2_SUPERO", 15, 5},
+               {"SpinEuroQleSupero", "EURO_QLE_SUPERO", 15, 5}};
+  for (const Case& c : cases) {
+    auto* spin = f.findChild<plat::SpinButton*>(c.spin);
+    ASSERT_NE(spin, nullptr) << c.spin;
+    spin->clickUp();
+    EXPECT_DOUBLE_EQ(Field(c.field).toDouble(), c.up) << c.spin;
+    spin->clickDown();
+    EXPECT_DOUBLE_EQ(Field(c.field).toDouble(), c.down) << c.spin;
+  }
+  EXPECT_EQ(f.eResaTotale->text(), "105,00");
+  msgs.dialogAnswers << plat::mbYes;
+  f.btAnnulla->click();
+  EXPECT_EQ(Q().state(), DbQuery::dsBrowse);
+  EXPECT_DOUBLE_EQ(Value("SELECT RESA_QLI_HA_ANNO FROM DISCIPLINARE WHERE ID = 9001").toDouble(), 100);
+}
+
 }  // namespace

@@ -166,3 +166,33 @@ TEST_F(HarvestWindowTest, CancelledWeightsLeaveTheNotCancelledList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HarvestWindowTest, EachAccountSeesAndCountsOnlyItsOwnDocuments) {
+  Save("R000001", "10");
+  AccountUtente = 200;
+  EXPECT_EQ(harvest::NewDocCode(), "R000001");
+  harvest::RaccoltaForm f = Form("R000001", "3");
+  f.proprietaria = f.cheEsegue = f.disciplinare = 9051;
+  f.destinatario = 9053;
+  f.trasporta = 0;
+  f.varieta = f.tipoColtura = 9051;
+  f.luoghiIds = f.poderiIds = harvest::Id4(9051);
+  int id = 0;
+  ASSERT_EQ(harvest::SaveDelivery(f, id), "");
+  {
+    TfrmMainRaccolta w;
+    DbQuery& q = data->Q("SQLRaccolta");
+    ASSERT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName("ACCOUNT").asInteger(), 200);
+    EXPECT_EQ(w.lbRiepRAC->text(), "QUINTALI:  3,00    -    MEDIA BABO: 18,50");
+    msgs.dialogAnswers << plat::mbYes;
+    w.EliminaDocumento();
+  }
+  EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 200"), 0);
+  EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 100 AND RAGGRUPPAMENTO = 'R000001'"), 1);
+  AccountUtente = 100;
+}
+
+}  // namespace
