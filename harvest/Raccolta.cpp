@@ -466,9 +466,9 @@ bool TfrmRaccolta::Salva(const QString& mode) {
                      plat::mbOKCancel);
     return false;
   }
-  const QString summary = cbAziProprietaria->currentText().mid(5) + " -> " +
-                          dtpDataConsegna->date().toString("dd/MM/yyyy") + " " + "N. " + f.numeroDoc + "  Q.li " +
-                          f.qli + " " + reg::ItemName(cbDestinatarioRaccolto->currentText());
+  const QString summary = harvest::RaccoltaSummary(reg::ItemName(cbAziProprietaria->currentText()),
+                                                   dtpDataConsegna->date(), f.numeroDoc, f.qli,
+                                                   reg::ItemName(cbDestinatarioRaccolto->currentText()));
   int rowId = 0;
   if (mode == "MODIFICA") {
     if (righe_.IsEmpty()) return false;

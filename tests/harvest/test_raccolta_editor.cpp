@@ -85,7 +85,9 @@ TEST_F(RaccoltaEditorTest, NewDocumentsTakeTheAccountsNextCode) {
   EXPECT_EQ(f.eQli->text(), "");
   EXPECT_EQ(f.cbAziProprietaria->currentText(), harvest::Id4(9001) + "-PROVA");
   EXPECT_TRUE(f.clbLuoghi->Checked(l));
-  f.lbUltimoInsMod->setText("Ultimo INS: x");  // closes without asking
+  // After a save the window closes without asking.
+  f.reject();
+  EXPECT_FALSE(f.isVisible());
 }
 
 TEST_F(RaccoltaEditorTest, PlacesAndEstatesAreSingleChoicesPlotsMultiple) {
