@@ -214,6 +214,11 @@ void TfrmRaccolta::FormShow() {
     lbUltimoInsMod->setText("ULTIMO INSERIMENTO:");
   }
   refreshRighe();
+  if (frmSTATO == "MODIFICA") {
+    // The rows list stands on the row the window was opened on.
+    DbQuery& r = MDBData->Q("SQLRaccolta");
+    if (r.Active() && !r.IsEmpty()) righe_.Locate("ID", r.FieldByName("ID").asInteger());
+  }
   refreshAPP(true);
   fgVisualizza = true;
   fgVisualizzaAPP = true;
@@ -253,9 +258,6 @@ void TfrmRaccolta::fillFromRow() {
   cbTipoRaccolta->setCurrentIndex(cbTipoRaccolta->findText(r.FieldByName("TIPO_RACCOLTA").asString().trimmed()));
   eRaggruppa->setText(r.FieldByName("RAGGRUPPAMENTO").asString().trimmed());
   eNote->setText(r.FieldByName("NOTE").asString().trimmed());
-  const int id = i("ID");
-  refreshRighe();
-  righe_.Locate("ID", id);
 }
 
 void TfrmRaccolta::tipoColturaChanged() {

@@ -39,6 +39,8 @@ TEST_F(DisciplinareEditorTest, TotalsFollowTheEditsAndTheRowIsStored) {
   EXPECT_EQ(Field("ACCOUNT").toInt(), 100);
   EXPECT_EQ(Field("ANNO_DISCIPLINARE").toInt(), QDate::currentDate().year());
   EXPECT_TRUE(f.cbVarietaColtura->isHidden());
+  // A year outside the combo's items stays in the record only.
+  EXPECT_EQ(f.cbAnno->currentIndex(), f.cbAnno->findText(QString::number(QDate::currentDate().year())));
 
   ASSERT_TRUE(Choose(f.cbAnno, "2024"));
   ASSERT_TRUE(Choose(f.cbTipoColtura, "VITE PROVA"));

@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QProcess>
 #include <QTabWidget>
+#include <QTimer>
+#include <QApplication>
 
 #include "HarvestFixture.h"
 #include "MainRaccolta.h"
+#include "Raccolta.h"
 
 using harvesttest::HarvestTest;
 using plat::DbQuery;
@@ -193,6 +196,32 @@ TEST_F(HarvestWindowTest, EachAccountSeesAndCountsOnlyItsOwnDocuments) {
   EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 200"), 0);
   EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 100 AND RAGGRUPPAMENTO = 'R000001'"), 1);
   AccountUtente = 100;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HarvestWindowTest, EditOpensTheEditorOnTheCurrentDocument) {
+  Save("R000003", "10");
+  TfrmMainRaccolta w;
+  DbQuery& q = data->Q("SQLRaccolta");
+  ASSERT_EQ(q.RecordCount(), 1);
+  bool ran = false;
+  QTimer::singleShot(0, [&] {
+    auto* f = qobject_cast<TfrmRaccolta*>(QApplication::activeModalWidget());
+    ASSERT_NE(f, nullptr);
+    ran = true;
+    EXPECT_EQ(f->frmSTATO, "MODIFICA");
+    EXPECT_EQ(f->windowTitle(), "MODIFICA");
+    EXPECT_EQ(f->eRaggruppa->text(), "R000003");
+    msgs.dialogAnswers << plat::mbYes;  // leave without changes
+    f->reject();
+  });
+  w.dbNavRaccolta->BtnClick(plat::DbNavigator::nbEdit);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(q.state(), DbQuery::dsBrowse);
+  EXPECT_EQ(q.RecordCount(), 1);
 }
 
 }  // namespace

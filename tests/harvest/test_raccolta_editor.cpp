@@ -67,6 +67,9 @@ TEST_F(RaccoltaEditorTest, NewDocumentsTakeTheAccountsNextCode) {
   EXPECT_EQ(f.eRaggruppa->text(), "R000001");
   EXPECT_EQ(f.lbUltimoInsMod->text(), "ULTIMO INSERIMENTO:");
   EXPECT_EQ(f.dtpDataRaccolto->date(), QDate::currentDate());
+  // The app toggle is off: document panel and weights show before any plot.
+  EXPECT_FALSE(f.gbDocumento->isHidden());
+  EXPECT_FALSE(f.dbgQta->isHidden());
   Head(f);
   const int l = Find(f.clbLuoghi, 3);
   ASSERT_GE(l, 0);
@@ -260,6 +263,40 @@ TEST_F(RaccoltaEditorTest, DocumentFileIsStoredUnderTheDocumentNumberAndFetchedW
   f.ApriPdf();
   EXPECT_EQ(msgs.last(), "Documento NON TROVATO");
   f.lbUltimoInsMod->setText("Ultima MOD: x");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RaccoltaEditorTest, ChangingARowOfAnOpenedDocument) {
+  int first = 0, second = 0;
+  harvest::RaccoltaForm row = Form("R000004", "10");
+  row.appezzamentiIds = harvest::Id4(9001);
+  ASSERT_EQ(harvest::SaveDelivery(row, first), "");
+  row.qli = "20";
+  ASSERT_EQ(harvest::SaveDelivery(row, second), "");
+  DbQuery& r = data->Q("SQLRaccolta");
+  r.Refresh();
+  ASSERT_TRUE(r.Locate("ID", second));
+  TfrmRaccolta f;
+  f.frmSTATO = "MODIFICA";
+  f.show();
+  EXPECT_EQ(f.lbUltimoInsMod->text(), "NESSUNA MODIFICA EFFETTUATA");
+  EXPECT_EQ(f.eQli->text(), "20,00");
+  EXPECT_EQ(f.eNDoc->text(), "15");
+  EXPECT_EQ(f.cbDisciplinare->currentText(), harvest::Id4(9001) + "- DOC PROVA");
+  EXPECT_EQ(f.eAnno->text(), "2024");
+  EXPECT_EQ(f.righe().RecordCount(), 2);
+  EXPECT_EQ(f.righe().FieldByName("ID").asInteger(), second);
+  f.eQli->setText("25");
+  f.eNDoc->setText("16");
+  ASSERT_TRUE(f.Salva("MODIFICA")) << msgs.texts().join("|").toStdString();
+  EXPECT_TRUE(f.lbUltimoInsMod->text().startsWith("Ultima MOD: PROVA -> "));
+  EXPECT_EQ(Value("SELECT QLI_CONSEGNATI FROM RACCOLTA WHERE ID = ?", {second}).toDouble(), 25);
+  EXPECT_EQ(Value("SELECT QLI_CONSEGNATI FROM RACCOLTA WHERE ID = ?", {first}).toDouble(), 10);
+  EXPECT_EQ(Count("RACCOLTA", "RAGGRUPPAMENTO = 'R000004' AND NUMERO_DOC = '16'"), 2);
+  EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 100"), 2);
 }
 
 }  // namespace
