@@ -225,3 +225,38 @@ TEST_F(HarvestWindowTest, EditOpensTheEditorOnTheCurrentDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HarvestWindowTest, SpecificationListFiltersAndRefusesDeletingAUsedOne) {
+  Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, TIPO_COLTURA, VARIETA_COLTURA, ANNO_DISCIPLINARE) "
+               "VALUES (9300, 100, 'IGT VECCHIO', 9001, 9001, 2023)");
+  Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, ANNO_DISCIPLINARE) VALUES (9301, 200, 'ALTRO', 2024)");
+  Save("R000001", "10");
+  TfrmMainRaccolta w;
+  DbQuery& q = data->Q("SQLDisciplinare");
+  ASSERT_TRUE(harvesttest::Choose(w.cbAnnoDisc, "2024"));
+  EXPECT_EQ(w.cbAnnoStDisc->currentText(), "2024");
+  EXPECT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("ID").asInteger(), 9001);
+  ASSERT_TRUE(harvesttest::Choose(w.cbAnnoStDisc, "2023"));
+  EXPECT_EQ(w.cbAnnoDisc->currentText(), "2023");
+  EXPECT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("ID").asInteger(), 9300);
+  w.ResetDisciplinare();
+  w.cbAnnoDisc->setCurrentIndex(-1);  // no year
+  ASSERT_TRUE(harvesttest::Choose(w.cbVarietaColtura, harvest::Id4(9001) + "-PROVA N."));
+  EXPECT_EQ(q.RecordCount(), 2);
+
+  ASSERT_TRUE(q.Locate("ID", 9001));
+  w.dbNavDisciplinare->BtnClick(plat::DbNavigator::nbDelete);
+  EXPECT_EQ(msgs.last(), "ID movimentato.\r\nEliminazione Impossibile.");
+  EXPECT_EQ(Count("DISCIPLINARE", "ID = 9001"), 1);
+  ASSERT_TRUE(q.Locate("ID", 9300));
+  msgs.dialogAnswers << plat::mbYes;
+  w.dbNavDisciplinare->BtnClick(plat::DbNavigator::nbDelete);
+  EXPECT_EQ(Count("DISCIPLINARE", "ID = 9300"), 0);
+  EXPECT_EQ(Count("DISCIPLINARE", "ID = 9301"), 1);
+}
+
+}  // namespace
