@@ -4,7 +4,6 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QShowEvent>
 
 #include "CFP.h"
 #include "CFPText.h"
@@ -60,7 +59,7 @@ void TickAll(plat::CheckListBox* clb, bool on) {
 }  // namespace
 
 TfrmRaccolta::TfrmRaccolta(QWidget* parent)
-    : QDialog(parent),
+    : RecordEditor(parent, nullptr),
       ui(new Ui::TfrmRaccolta),
       righe_(&MDBData->FDConnection, nullptr),
       qta_(MDBData->Q("SQLQta")) {
@@ -180,13 +179,6 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
 }
 
 TfrmRaccolta::~TfrmRaccolta() = default;
-
-void TfrmRaccolta::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (shown_) return;
-  shown_ = true;
-  RecordEditor::Guard([&] { FormShow(); });
-}
 
 void TfrmRaccolta::FormShow() {
   fgVisualizza = false;
@@ -569,11 +561,9 @@ void TfrmRaccolta::ApriPdf() {
   harvest::OpenDocumentFile(code);
 }
 
-void TfrmRaccolta::done(int r) {
+bool TfrmRaccolta::CancelQuery() {
   const QString s = lbUltimoInsMod->text();
-  if ((s == "ULTIMO INSERIMENTO:" || s == "NESSUNA MODIFICA EFFETTUATA") &&
-      plat::MessageDlg("NON è stato fatto nessun inserimento/modifica vuoi uscire comunque?",
-                       plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
-    return;
-  QDialog::done(r);
+  return (s != "ULTIMO INSERIMENTO:" && s != "NESSUNA MODIFICA EFFETTUATA") ||
+         plat::MessageDlg("NON è stato fatto nessun inserimento/modifica vuoi uscire comunque?",
+                          plat::MsgType::Confirmation, plat::mbYesNo) == plat::mbYes;
 }

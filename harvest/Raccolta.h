@@ -13,13 +13,14 @@
 #include "DbGrid.h"
 #include "DbQuery.h"
 #include "HarvestRules.h"
+#include "RecordEditor.h"
 #include "Widgets.h"
 
 namespace Ui {
 class TfrmRaccolta;
 }
 
-class TfrmRaccolta : public QDialog {
+class TfrmRaccolta : public RecordEditor {
   Q_OBJECT
  public:
   explicit TfrmRaccolta(QWidget* parent = nullptr);
@@ -63,11 +64,11 @@ class TfrmRaccolta : public QDialog {
   QColor weightColor(int visibleRow) const;
 
  protected:
-  void showEvent(QShowEvent* e) override;
-  void done(int r) override;
+  void FormShow() override;
+  // Leaving without any save asks first.
+  bool CancelQuery() override;
 
  private:
-  void FormShow();
   void fillFromRow();
   void tipoColturaChanged();
   void varietaChanged(bool fill);
@@ -83,7 +84,6 @@ class TfrmRaccolta : public QDialog {
   std::unique_ptr<Ui::TfrmRaccolta> ui;
   plat::DbQuery righe_;
   plat::DbQuery& qta_;
-  bool shown_ = false;
   bool fgVisualizza = false;
   bool fgVisualizzaAPP = false;
 };
