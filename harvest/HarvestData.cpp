@@ -1,0 +1,326 @@
+#include "HarvestData.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QVariant>
+
+#include "AtomicWork.h"
+#include "CFP.h"
+#include "DBData.h"
+#include "DbQuery.h"
+#include "Messages.h"
+#include "Storage.h"
+
+using plat::DbQuery;
+
+namespace {
+#define FIRST_ID(col)                                                                                  \
+  "CAST(NULLIF(TRIM(IIF(POSITION(',' IN " col ") > 0, LEFT(" col ", POSITION(',' IN " col ") - 1), " col \
+  ")), '') AS INTEGER)"
+// The carrier is optional: an inner join would hide every delivery without one.
+const char* kRaccoltaSql =
+    "SELECT r.*, d.NOME AS NOME_DISCIPLINARE, a.COLORE, a.NOME_BREVE AS NOME_AZ_PROP,"
+    " e.NOME_BREVE AS NOME_AZ_ESEG, COALESCE(t.NOME_BREVE, '') AS NOME_AZ_TRASP,"
+    " x.NOME_BREVE AS NOME_AZ_DESTIN, l.NOME AS NOME_LUOGO, p.NOME AS NOME_PODERE, v.NOME_VARIETA"
+    " FROM RACCOLTA r"
+    " JOIN DISCIPLINARE d ON d.ID = r.DISCIPLINARE AND d.ACCOUNT = r.ACCOUNT"
+    " JOIN AZIENDA a ON a.ID = r.AZIENDA_PROPRIETARIA AND a.ACCOUNT = r.ACCOUNT"
+    " JOIN ANACLIFOR e ON e.ID = r.AZIENDA_CHE_ESEGUE AND e.ACCOUNT = r.ACCOUNT"
+    " LEFT JOIN ANACLIFOR t ON t.ID = r.AZIENDA_CHE_TRASPORTA AND t.ACCOUNT = r.ACCOUNT"
+    " JOIN ANACLIFOR x ON x.ID = r.DESTINATARIO_PRODOTTO AND x.ACCOUNT = r.ACCOUNT"
+    // The first identifier of the lists: several estates may stay ticked.
+    " JOIN LUOGO l ON l.ID = " FIRST_ID("r.LUOGHI_IDS") " AND l.ACCOUNT = r.ACCOUNT"
+    " JOIN PODERE p ON p.ID = " FIRST_ID("r.PODERI_IDS") " AND p.ACCOUNT = r.ACCOUNT"
+    " JOIN VARIETA_COLTURA v ON v.ID = r.VARIETA_COLTURA AND v.ACCOUNT = r.ACCOUNT"
+    " WHERE r.ACCOUNT = :ACCOUNT";
+
+const char* kQtaSql =
+    "SELECT e.ID, CAST(e.DATA_EVENTO AS DATE) AS DATA,"
+    " SUBSTRING(CAST(CAST(e.DATA_EVENTO AS TIME) AS VARCHAR(13)) FROM 1 FOR 5) AS ORA,"
+    " e.TIPO_EVENTO, e.UTENTE, TRIM(COALESCE(o.NOME, '') || ' ' || SUBSTRING(COALESCE(o.COGNOME, '') FROM 1 FOR 3)) AS NOME,"
+    " e.LUOGO, l.NOME_BREVE AS NOME_LUOGO, e.NOTE, e.QUANTITA, e.QUANTITA / 100 AS QUANTITA_QLI,"
+    " e.DATA_ELIMINAZIONE, e.DATA_EVENTO"
+    " FROM EVENTO e"
+    " LEFT JOIN UTENTE u ON u.ID = e.UTENTE"
+    " LEFT JOIN OPERATORI o ON o.ID_UTENTE_ACC_APP = u.ID_UTENTE_ACC_APP AND o.ACCOUNT = e.ACCOUNT"
+    "  AND u.ID_UTENTE_ACC_APP IS NOT NULL"
+    " LEFT JOIN LUOGO l ON l.ID = e.LUOGO AND l.ACCOUNT = e.ACCOUNT"
+    " WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO = 905 AND e.TIPO_LAVORAZIONE = 105 AND e.QUANTITA > 0";
+
+QString DocRaccoltoSql(const harvest::RaccoltaFilter& f) {
+  QString sql =
+      "SELECT r.DESTINATARIO_PRODOTTO, x.NOME_BREVE, r.DISCIPLINARE, d.NOME AS NOME_DISCIPLINARE, r.NUMERO_DOC,"
+      " r.DATA_DOC, r.ORA_DOC, r.GRADI_BABO, r.NOTE, SUM(r.QLI_CONSEGNATI) AS PESO_QLI"
+      " FROM RACCOLTA r"
+      " JOIN DISCIPLINARE d ON d.ID = r.DISCIPLINARE AND d.ACCOUNT = r.ACCOUNT"
+      " LEFT JOIN ANACLIFOR x ON x.ID = r.DESTINATARIO_PRODOTTO AND x.ACCOUNT = r.ACCOUNT"
+      " WHERE r.ACCOUNT = :ACCOUNT";
+  if (f.from.isValid()) sql += " AND r.DATA_DOC >= :DAL";
+  if (f.to.isValid()) sql += " AND r.DATA_DOC <= :AL";
+  if (f.azienda > 0) sql += " AND r.AZIENDA_PROPRIETARIA = :AZ";
+  if (f.disciplinare > 0) sql += " AND r.DISCIPLINARE = :DISC";
+  if (f.destinatario > 0) sql += " AND r.DESTINATARIO_PRODOTTO = :DEST";
+  if (!f.numeroDoc.trimmed().isEmpty()) sql += " AND r.NUMERO_DOC = :NDOC";
+  sql += " GROUP BY r.DESTINATARIO_PRODOTTO, x.NOME_BREVE, r.DISCIPLINARE, d.NOME, r.NUMERO_DOC, r.DATA_DOC,"
+         " r.ORA_DOC, r.GRADI_BABO, r.NOTE ORDER BY r.DATA_DOC, r.NUMERO_DOC";
+  return sql;
+}
+
+QVariant NullIfZero(int v) { return v > 0 ? QVariant(v) : QVariant(); }
+QVariant TextOrNullV(const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed()); }
+}  // namespace
+
+void RegisterHarvestQueries() {
+  RegisterQueryDecls({
+      {.name = "SQLDisciplinare", .sql = "SELECT * FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT",
+       .updateTable = "DISCIPLINARE", .generator = "GEN_DISCIPLINARE_ID", .indexFieldNames = "ANNO_DISCIPLINARE:D;NOME"},
+      {.name = "SQLDisciplinaVAR", .sql = "SELECT * FROM DISCIPLINARE_VAR WHERE ACCOUNT = :ACCOUNT",
+       .updateTable = "DISCIPLINARE_VAR", .generator = "GEN_DISCIPLINA_VAR_ID"},
+      {.name = "SQLRaccolta", .sql = kRaccoltaSql, .updateTable = "RACCOLTA", .generator = "GEN_RACCOLTA_ID",
+       .aggregates = {{"SUM_QLI_CONSEGNATI", "SUM(QLI_CONSEGNATI)"}, {"AVG_GRADI_BABO", "AVG(GRADI_BABO)"}},
+       .indexFieldNames = "DATA_DOC:D;NUMERO_DOC:D"},
+      {.name = "SQLQta", .sql = kQtaSql, .updateTable = "EVENTO", .indexFieldNames = "DATA_EVENTO:D"},
+      {.name = "SQLDocRaccolto", .sql = DocRaccoltoSql({})},
+  });
+}
+
+namespace harvest {
+
+QString NewDocCode() {
+  DbQuery q(&MDBData->FDConnection, nullptr);
+  q.setSQL("SELECT RAGGRUPPAMENTO FROM RACCOLTA WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO STARTING WITH 'R00'");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  CustomOpenQuery(q);
+  QStringList codes;
+  for (q.First(); !q.Eof(); q.Next()) codes << q.Fields(0).asString();
+  return NextDocCode(codes);
+}
+
+bool IsDuplicateDelivery(DbQuery& q, const RaccoltaForm& f) {
+  if (!q.Active()) return false;
+  const double qli = stof(f.qli);
+  for (int i = 0; i < q.RecordCount(); ++i) {
+    auto v = [&](const char* c) { return q.valueAt(i, q.fieldIndex(c)); };
+    if (v("ACCOUNT").toInt() == AccountUtente && v("AZIENDA_PROPRIETARIA").toInt() == f.proprietaria &&
+        v("AZIENDA_CHE_ESEGUE").toInt() == f.cheEsegue && v("DATA_RACCOLTO").toDate() == f.dataRaccolto &&
+        v("TIPO_RACCOLTA").toString().trimmed() == f.tipoRaccolta.trimmed() &&
+        v("DISCIPLINARE").toInt() == f.disciplinare && v("NUMERO_DOC").toString().trimmed() == f.numeroDoc.trimmed() &&
+        std::abs(v("QLI_CONSEGNATI").toDouble() - qli) < 0.00005)
+      return true;
+  }
+  return false;
+}
+
+QString SaveDelivery(const RaccoltaForm& f, int& rowId) {
+  if (const QString bad = RaccoltaBadNumbers(f); !bad.isEmpty()) return bad;
+  try {
+    AtomicWork work;
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    const QString cols =
+        "AZIENDA_PROPRIETARIA = :PROP, DISCIPLINARE = :DISC, ANNO_DISCIPLINARE = :ANNO, TIPO_COLTURA = :TC,"
+        " VARIETA_COLTURA = :VAR, QLI_CONSEGNATI = :QLI, GRADI_BABO = :BABO, LUOGHI_IDS = :LUO, PODERI_IDS = :POD,"
+        " APPEZZAMENTI_IDS = :APP, SUPERFICIE = :SUP, RAGGRUPPAMENTO = :RAG";
+    if (rowId <= 0) {
+      DbQuery g(&MDBData->FDConnection, &MDBData->FDTransaction);
+      g.setSQL("SELECT GEN_ID(GEN_RACCOLTA_ID, 1) FROM RDB$DATABASE");
+      g.Open();
+      rowId = g.Fields(0).asInteger();
+      g.Close();
+      q.setSQL("INSERT INTO RACCOLTA (ID, ACCOUNT, AZIENDA_PROPRIETARIA, DISCIPLINARE, ANNO_DISCIPLINARE,"
+               " TIPO_COLTURA, VARIETA_COLTURA, QLI_CONSEGNATI, GRADI_BABO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS,"
+               " SUPERFICIE, RAGGRUPPAMENTO) VALUES (:ID, :ACCOUNT, :PROP, :DISC, :ANNO, :TC, :VAR, :QLI, :BABO,"
+               " :LUO, :POD, :APP, :SUP, :RAG)");
+    } else {
+      q.setSQL("UPDATE RACCOLTA SET " + cols + " WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
+    }
+    q.ParamByName("ID").setAsInteger(rowId);
+    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    q.ParamByName("PROP").setValue(f.proprietaria);
+    q.ParamByName("DISC").setValue(f.disciplinare);
+    q.ParamByName("ANNO").setValue(NullIfZero(f.annoDisciplinare));
+    q.ParamByName("TC").setValue(NullIfZero(f.tipoColtura));
+    q.ParamByName("VAR").setValue(NullIfZero(f.varieta));
+    q.ParamByName("QLI").setValue(stof(f.qli));
+    q.ParamByName("BABO").setValue(f.babo.trimmed().isEmpty() ? QVariant() : QVariant(stof(f.babo)));
+    q.ParamByName("LUO").setValue(f.luoghiIds);
+    q.ParamByName("POD").setValue(f.poderiIds);
+    q.ParamByName("APP").setValue(f.appezzamentiIds);
+    q.ParamByName("SUP").setValue(f.superficie);
+    q.ParamByName("RAG").setValue(f.raggruppamento);
+    q.ExecSQL();
+    if (q.RowsAffected() != 1) throw plat::DbError("riga " + QString::number(rowId) + " non trovata");
+
+    // The document-level columns are the same on every row of the document.
+    DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
+    d.setSQL("UPDATE RACCOLTA SET AZIENDA_CHE_ESEGUE = :ESE, AZIENDA_CHE_TRASPORTA = :TRA,"
+             " DESTINATARIO_PRODOTTO = :DEST, DATA_RACCOLTO = :DR, DATA_DOC = :DD, NUMERO_DOC = :ND, ORA_DOC = :ORA,"
+             " TIPO_RACCOLTA = :TIPO, NOTE = :NOTE WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :RAG");
+    d.ParamByName("ESE").setValue(NullIfZero(f.cheEsegue));
+    d.ParamByName("TRA").setValue(NullIfZero(f.trasporta));
+    d.ParamByName("DEST").setValue(NullIfZero(f.destinatario));
+    d.ParamByName("DR").setValue(f.dataRaccolto.isValid() ? QVariant(f.dataRaccolto) : QVariant());
+    d.ParamByName("DD").setValue(f.dataDoc.isValid() ? QVariant(f.dataDoc) : QVariant());
+    d.ParamByName("ND").setValue(f.numeroDoc.trimmed());
+    d.ParamByName("ORA").setValue(TextOrNullV(f.ora.left(5)));
+    d.ParamByName("TIPO").setValue(f.tipoRaccolta.trimmed());
+    d.ParamByName("NOTE").setValue(f.note.trimmed());
+    d.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    d.ParamByName("RAG").setValue(f.raggruppamento);
+    d.ExecSQL();
+    work.commit();
+    return {};
+  } catch (const plat::DbError& e) {
+    return e.text();
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  }
+}
+
+bool DeleteDocument(const QString& raggruppamento) {
+  try {
+    AtomicWork work;
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    q.setSQL("DELETE FROM RACCOLTA WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :RAG");
+    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    q.ParamByName("RAG").setAsString(raggruppamento);
+    q.ExecSQL();
+    work.commit();
+    return true;
+  } catch (const plat::DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return false;
+  }
+}
+
+bool DeleteDisciplinare(DbQuery& q) {
+  if (!q.Active() || q.IsEmpty()) return false;
+  const int id = q.FieldByName("ID").asInteger();
+  DbQuery c(&MDBData->FDConnection, nullptr);
+  c.setSQL("SELECT (SELECT COUNT(*) FROM RACCOLTA WHERE ACCOUNT = :ACCOUNT AND DISCIPLINARE = :ID)"
+           " + (SELECT COUNT(*) FROM DISCIPLINARE_VAR WHERE ACCOUNT = :ACCOUNT AND DISCIPLINARE = :ID)"
+           " FROM RDB$DATABASE");
+  c.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  c.ParamByName("ID").setAsInteger(id);
+  c.Open();
+  if (c.Fields(0).asInteger() > 0) {
+    plat::MessageDlg("ID movimentato.\r\nEliminazione Impossibile.", plat::MsgType::Error, plat::mbOK);
+    return false;
+  }
+  if (plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYes | plat::mbNo) != plat::mbYes)
+    return false;
+  try {
+    AtomicWork work;
+    DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
+    d.setSQL("DELETE FROM DISCIPLINARE WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
+    d.ParamByName("ID").setAsInteger(id);
+    d.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    d.ExecSQL();
+    work.commit();
+  } catch (const plat::DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return false;
+  }
+  q.Close();
+  CustomOpenQuery(q);
+  return true;
+}
+
+namespace {
+int NoteLimit() {
+  // The note column of EVENTO.
+  return 1000;
+}
+QString CurrentNote(int id) {
+  DbQuery q(&MDBData->FDConnection, nullptr);
+  q.setSQL("SELECT NOTE, DATA_ELIMINAZIONE FROM EVENTO WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
+  q.ParamByName("ID").setAsInteger(id);
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  CustomOpenQuery(q);
+  return q.IsEmpty() ? QString() : q.Fields(0).asString();
+}
+}  // namespace
+
+void SetWeight(int eventoId, double kg, double oldKg) {
+  const QString note = CorrectedWeightNote(CurrentNote(eventoId).trimmed(), oldKg).left(NoteLimit());
+  AtomicWork work;
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL("UPDATE EVENTO SET QUANTITA = :Q, NOTE = :NOTE WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
+  q.ParamByName("Q").setAsFloat(kg);
+  q.ParamByName("NOTE").setAsString(note);
+  q.ParamByName("ID").setAsInteger(eventoId);
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ExecSQL();
+  work.commit();
+}
+
+void ToggleWeight(int eventoId) {
+  DbQuery r(&MDBData->FDConnection, nullptr);
+  r.setSQL("SELECT NOTE, DATA_ELIMINAZIONE FROM EVENTO WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
+  r.ParamByName("ID").setAsInteger(eventoId);
+  r.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  r.Open();
+  if (r.IsEmpty()) return;
+  const QString note = r.Fields(0).asString();
+  const bool annullato = !r.Fields(1).isNull();
+  AtomicWork work;
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL("UPDATE EVENTO SET DATA_ELIMINAZIONE = :DE, NOTE = :NOTE WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
+  q.ParamByName("DE").setValue(annullato ? QVariant() : QVariant(QDateTime::currentDateTime()));
+  q.ParamByName("NOTE").setAsString((annullato ? ReactivatedNote(note) : CancelledNote(note)).left(NoteLimit()));
+  q.ParamByName("ID").setAsInteger(eventoId);
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ExecSQL();
+  work.commit();
+}
+
+std::vector<SimGroup> SimulationGroups(int varieta, int anno) {
+  std::vector<SimGroup> out;
+  DbQuery q(&MDBData->FDConnection, nullptr);
+  // One join row per stored specification of the variety and year, as the
+  // groups of the simulation are counted.
+  q.setSQL("SELECT a.NOME_BREVE, p.NOME, ap.ANNO_IMPIANTO, d.ID, CAST(:ANNO AS INTEGER) - ap.ANNO_IMPIANTO AS DIFF_ANNO,"
+           " SUM(ap.SUPERFICIE_VITATA) AS SUP_VIT_PODERE"
+           " FROM APPEZZAMENTO ap"
+           " JOIN PODERE p ON p.ID = ap.PODERE AND p.ACCOUNT = ap.ACCOUNT"
+           " JOIN AZIENDA a ON a.ID = ap.AZIENDA AND a.ACCOUNT = ap.ACCOUNT"
+           " JOIN DISCIPLINARE d ON d.VARIETA_COLTURA = ap.VARIETA_COLTURA AND d.ACCOUNT = ap.ACCOUNT"
+           "  AND d.ANNO_DISCIPLINARE = :ANNO"
+           " WHERE ap.ACCOUNT = :ACCOUNT AND ap.VARIETA_COLTURA = :VAR AND ap.SUPERFICIE_VITATA > 10"
+           " GROUP BY a.NOME_BREVE, p.NOME, ap.ANNO_IMPIANTO, d.ID ORDER BY a.NOME_BREVE, p.NOME");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ParamByName("VAR").setAsInteger(varieta);
+  q.ParamByName("ANNO").setAsInteger(anno);
+  CustomOpenQuery(q);
+  for (q.First(); !q.Eof(); q.Next())
+    out.push_back({q.FieldByName("SUP_VIT_PODERE").asFloat(),
+                   q.FieldByName("ANNO_IMPIANTO").isNull() ? anno : q.FieldByName("DIFF_ANNO").asInteger()});
+  return out;
+}
+
+void OpenDocumentFile(const QString& raggruppamento) {
+  const QString nf = getFileNameEPathImgDB(AccountUtente, "RACCOLTA", 0, DocNumber(raggruppamento.trimmed()), "pdf", "IMG1");
+  if (!QFile::exists(nf)) getFileFromSTORAGE(QFileInfo(nf).fileName().toLower(), nf, "RACCOLTA");
+  if (QFile::exists(nf))
+    ShellOpenFile(nf);
+  else
+    plat::ShowMessage("Documento NON TROVATO");
+}
+
+void OpenDocRaccolto(const RaccoltaFilter& f) {
+  DbQuery& q = MDBData->Q("SQLDocRaccolto");
+  q.Close();
+  q.setSQL(DocRaccoltoSql(f));
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  if (f.from.isValid()) q.ParamByName("DAL").setAsDate(f.from);
+  if (f.to.isValid()) q.ParamByName("AL").setAsDate(f.to);
+  if (f.azienda > 0) q.ParamByName("AZ").setAsInteger(f.azienda);
+  if (f.disciplinare > 0) q.ParamByName("DISC").setAsInteger(f.disciplinare);
+  if (f.destinatario > 0) q.ParamByName("DEST").setAsInteger(f.destinatario);
+  if (!f.numeroDoc.trimmed().isEmpty()) q.ParamByName("NDOC").setAsString(f.numeroDoc.trimmed());
+  CustomOpenQuery(q);
+}
+
+}  // namespace harvest

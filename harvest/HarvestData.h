@@ -1,0 +1,53 @@
+#pragma once
+// Shared queries of the harvest window and the database work of its editors:
+// saving a delivery row with its document, deleting documents and
+// specifications, correcting, cancelling and reactivating app weights, and
+// the plots the yield simulation runs over.
+#include <QDate>
+#include <QString>
+#include <vector>
+
+#include "HarvestRules.h"
+
+namespace plat {
+class DbQuery;
+}
+
+void RegisterHarvestQueries();
+
+namespace harvest {
+
+// The next free document code of the current account.
+QString NewDocCode();
+
+// Duplicate of an insert: the same owner, harvester, harvest date, type,
+// specification, number and quintals already in the list q.
+bool IsDuplicateDelivery(plat::DbQuery& q, const RaccoltaForm& f);
+
+// Writes one row (a new one when rowId <= 0, else that row) and rewrites the
+// document-level columns on every row of the document, in one transaction.
+// Empty on success (rowId then holds the row); else the error text, nothing stored.
+QString SaveDelivery(const RaccoltaForm& f, int& rowId);
+
+// Deletes every row of the account's document; false with the error shown.
+bool DeleteDocument(const QString& raggruppamento);
+
+// The current specification of q unless deliveries or inspection variants
+// use it ("ID movimentato..."); true when deleted.
+bool DeleteDisciplinare(plat::DbQuery& q);
+
+// App weights: the changes are committed at once.
+void SetWeight(int eventoId, double kg, double oldKg);
+void ToggleWeight(int eventoId);
+
+// The plot groups of the variety for the yield simulation.
+std::vector<SimGroup> SimulationGroups(int varieta, int anno);
+
+// Opens the document file of a delivery code from the cache, fetching it from
+// storage when missing; "Documento NON TROVATO" when it is nowhere.
+void OpenDocumentFile(const QString& raggruppamento);
+
+// Restricts SQLDocRaccolto to the deliveries of the filter and opens it.
+void OpenDocRaccolto(const RaccoltaFilter& f);
+
+}  // namespace harvest

@@ -1,0 +1,116 @@
+#pragma once
+// The harvest fixture: the data module on a copy of the main template and
+// the storage stub, with a small farm of its own (company, firms, place, estate,
+// plots, specification) for accounts 100 and 200.
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include "CFP.h"
+#include "DBData.h"
+#include "HarvestData.h"
+#include "TestSupport.h"
+#include "WebFixture.h"
+
+namespace harvesttest {
+
+using testsupport::Exec;
+using testsupport::Scalar;
+
+class HarvestTest : public testsupport::WebTest {
+ protected:
+  void SetUp() override {
+    RegisterHarvestQueries();
+    WebTest::SetUp();
+    for (int acc : {100, 200}) {
+      const int o = acc == 100 ? 0 : 50;
+      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, COLORE) VALUES (?, ?, 'A1', ?, ?, 'clWhite')",
+           {9001 + o, acc, "AZIENDA PROVA", "PROVA"});
+      for (int i = 0; i < 3; ++i)
+        Exec(main(), "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, TIPO, DENOMINAZIONE, NOME_BREVE) VALUES (?, ?, 'C', 'CLIENTE', ?, ?)",
+             {9001 + o + i, acc, QString("DITTA %1").arg(i), QString("D%1").arg(i)});
+      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, 'LUOGO UNO', 'L1')", {9001 + o, acc});
+      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P1', 'PODERE UNO', ?, ?)",
+           {9001 + o, acc, 9001 + o, 9001 + o});
+      Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME) VALUES (?, ?, 'VITE PROVA')", {9001 + o, acc});
+      Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA) VALUES (?, ?, ?, 'PROVA N.')",
+           {9001 + o, acc, 9001 + o});
+      Exec(main(),
+           "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, TIPO_COLTURA, VARIETA_COLTURA, ANNO_DISCIPLINARE, "
+           "RESA_QLI_HA_ANNO, EURO_QLE) VALUES (?, ?, 'DOC PROVA', ?, ?, 2024, 100, 10)",
+           {9001 + o, acc, 9001 + o, 9001 + o});
+    }
+  }
+
+  // A plot of the test variety of account 100.
+  void Plot(int id, double area, QVariant annoImpianto) {
+    Exec(main(),
+         "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, VARIETA_COLTURA, "
+         "SUPERFICIE_VITATA, ANNO_IMPIANTO) VALUES (?, 100, 'AP', 'APP', 9001, 9001, 9001, 9001, 9001, ?, ?)",
+         {id, area, annoImpianto});
+  }
+
+  // A complete delivery form of account 100.
+  harvest::RaccoltaForm Form(const QString& rag, const QString& qli = "12,50") {
+    harvest::RaccoltaForm f;
+    f.proprietaria = 9001;
+    f.cheEsegue = 9001;
+    f.trasporta = 9002;
+    f.destinatario = 9003;
+    f.disciplinare = 9001;
+    f.annoDisciplinare = 2024;
+    f.tipoColtura = 9001;
+    f.varieta = 9001;
+    f.tipoRaccolta = "MANUALE";
+    f.numeroDoc = "15";
+    f.ora = "10:30";
+    f.qli = qli;
+    f.babo = "18,5";
+    f.dataRaccolto = QDate::currentDate();
+    f.dataDoc = QDate::currentDate();
+    f.luoghiIds = harvest::Id4(9001);
+    f.poderiIds = harvest::Id4(9001);
+    f.appezzamentiIds = "0001";
+    f.superficie = 1000;
+    f.anyPlot = true;
+    f.raggruppamento = rag;
+    return f;
+  }
+
+  int Count(const QString& table, const QString& where = "TRUE", const QVariantList& v = {}) {
+    return Scalar(main(), "SELECT COUNT(*) FROM " + table + " WHERE " + where, v).toInt();
+  }
+  QVariant Value(const QString& sql, const QVariantList& v = {}) { return Scalar(main(), sql, v); }
+};
+
+}  // namespace harvesttest
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace harvesttest {
+
+// Keys typed into an edit, then the edit left.
+inline void Type(QLineEdit* e, const QString& text) {
+  e->setFocus();
+  e->selectAll();
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QCoreApplication::sendEvent(e, &del);
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(e, &press);
+  }
+  emit e->editingFinished();
+}
+
+inline bool Choose(QComboBox* cb, const QString& item) {
+  const int i = cb->findText(item);
+  if (i < 0) return false;
+  cb->setCurrentIndex(i);
+  emit cb->activated(i);
+  return true;
+}
+
+}  // namespace harvesttest

@@ -1,0 +1,262 @@
+// The harvest window on a copied database: delivery list and its summary,
+// document deletion, the three prints and the app weights.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTimer>
+#include <QApplication>
+
+#include "HarvestFixture.h"
+#include "MainRaccolta.h"
+#include "Raccolta.h"
+
+using harvesttest::HarvestTest;
+using plat::DbQuery;
+using testsupport::Exec;
+
+namespace {
+
+QString PdfText(const QString& pdf) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", pdf, "-"});
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class HarvestWindowTest : public HarvestTest {
+ protected:
+  void SetUp() override {
+    HarvestTest::SetUp();
+    workDir = QDir::currentPath();
+    QDir::setCurrent(SOLVARTA_SOURCE_DIR);
+  }
+  void TearDown() override {
+    QDir::setCurrent(workDir);
+    HarvestTest::TearDown();
+  }
+  void Save(const QString& rag, const QString& qli, int azienda = 9001, const QString& numero = "15") {
+    harvest::RaccoltaForm f = Form(rag, qli);
+    f.proprietaria = azienda;
+    f.numeroDoc = numero;
+    int id = 0;
+    ASSERT_EQ(harvest::SaveDelivery(f, id), "");
+  }
+  void Weight(int id, double kg, const QString& note = {}) {
+    Exec(main(),
+         "INSERT INTO EVENTO (ID, ACCOUNT, DATA_EVENTO, TIPO_EVENTO, TIPO_LAVORAZIONE, LUOGO, QUANTITA, NOTE) "
+         "VALUES (?, 100, CURRENT_TIMESTAMP, 905, 105, 9001, ?, ?)",
+         {id, kg, note.isEmpty() ? QVariant() : QVariant(note)});
+  }
+  QString workDir;
+};
+
+TEST_F(HarvestWindowTest, OpensOnStatisticsWithTheYearsDeliveriesAndTheirSummary) {
+  Save("R000001", "10");
+  Save("R000001", "20,5");
+  Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_DOC) VALUES (9990, 100, 'R000009', '01.01.2000')");
+  TfrmMainRaccolta w;
+  EXPECT_EQ(w.pcRaccolta->tabText(w.pcRaccolta->currentIndex()), "Statistiche");
+  EXPECT_EQ(w.pcRaccolta->count(), 6);
+  EXPECT_EQ(w.dtpDaRAC->date(), QDate(QDate::currentDate().year(), 1, 1));
+  EXPECT_EQ(w.dtpARAC->date(), QDate::currentDate().addDays(1));
+  EXPECT_EQ(data->Q("SQLRaccolta").RecordCount(), 2);
+  EXPECT_EQ(w.lbRiepRAC->text(), "QUINTALI:  30,50    -    MEDIA BABO: 18,50");
+}
+
+TEST_F(HarvestWindowTest, DeletingADocumentRemovesItsThreeRowsOnly) {
+  for (const char* q : {"1", "2", "3"}) Save("R000001", q);
+  Save("R000002", "4", 9001, "16");
+  Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, RAGGRUPPAMENTO) VALUES (9999, 200, 'R000001')");
+  TfrmMainRaccolta w;
+  DbQuery& q = data->Q("SQLRaccolta");
+  ASSERT_TRUE(q.Locate("QLI_CONSEGNATI", 2.0));
+  msgs.dialogAnswers << plat::mbNo;
+  w.EliminaDocumento();
+  EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 100"), 4);
+  ASSERT_TRUE(q.Locate("QLI_CONSEGNATI", 2.0));
+  msgs.dialogAnswers << plat::mbYes;
+  w.EliminaDocumento();
+  EXPECT_TRUE(msgs.last().startsWith("Sei SICURO di voler cancellare\r\nil Documento di Carico\r\n - Numero Doc  15"));
+  EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 100"), 1);
+  EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 200 AND RAGGRUPPAMENTO = 'R000001'"), 1);
+  EXPECT_EQ(q.RecordCount(), 1);
+}
+
+TEST_F(HarvestWindowTest, PrintsGroupPerDocumentAndFollowTheChosenCompany) {
+  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (9002, 100, 'A2', 'ALTRA', 'ALTRA')");
+  Save("R000001", "10");
+  Save("R000001", "5");
+  Save("R000002", "7", 9002, "99");
+  TfrmMainRaccolta w;
+  w.cbAziendaRAC->setCurrentIndex(w.cbAziendaRAC->findText(harvest::Id4(9001) + "-PROVA"));
+  ASSERT_GT(w.cbAziendaRAC->currentIndex(), 0);
+  w.FiltraRaccolta();
+  for (const char* t :
+       {"DocumentiRaccolta.rtm", "DocRaccoltaConDisciplinareeNote.rtm", "DocumentiRaccoltaConDisciplinare.rtm"}) {
+    const QString pdf = dir.filePath(QString(t) + ".pdf");
+    w.StampaDocRaccolto(t, pdf);
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains("15,00")) << t << text.toStdString();
+    EXPECT_FALSE(text.contains("99")) << t;
+    EXPECT_FALSE(text.contains("7,00")) << t;
+  }
+}
+
+TEST_F(HarvestWindowTest, WeightCorrectionAsksAndKeepsTheOriginalWeight) {
+  Weight(9001, 1200, "cassa 3");
+  TfrmMainRaccolta w;
+  DbQuery& q = data->Q("SQLQta");
+  ASSERT_TRUE(q.Locate("ID", 9001));
+  EXPECT_EQ(w.ePesoRAC->text(), "1200");
+  // Unchanged: nothing asked.
+  w.ePesoRACEnter();
+  w.ePesoRACExit();
+  EXPECT_TRUE(msgs.log.isEmpty());
+
+  w.ePesoRACEnter();
+  w.ePesoRAC->setText("1150");
+  msgs.dialogAnswers << plat::mbNo;
+  w.ePesoRACExit();
+  EXPECT_EQ(w.ePesoRAC->text(), "1200");
+  EXPECT_EQ(Value("SELECT QUANTITA FROM EVENTO WHERE ID = 9001").toDouble(), 1200);
+
+  w.ePesoRACEnter();
+  w.ePesoRAC->setText("1150");
+  msgs.dialogAnswers << plat::mbYes;
+  w.ePesoRACExit();
+  EXPECT_TRUE(msgs.last().contains(" - Vecchio Peso  1200\r\n - Nuovo Peso    1150"));
+  EXPECT_EQ(Value("SELECT NOTE FROM EVENTO WHERE ID = 9001").toString(), "cassa 3 PESO ORIGINALE 1200");
+  ASSERT_TRUE(q.Locate("ID", 9001));
+  w.ePesoRACEnter();
+  w.ePesoRAC->setText("1100");
+  msgs.dialogAnswers << plat::mbYes;
+  w.ePesoRACExit();
+  EXPECT_EQ(Value("SELECT NOTE FROM EVENTO WHERE ID = 9001").toString(), "cassa 3 PESO ORIGINALE 1200");
+  EXPECT_EQ(Value("SELECT QUANTITA FROM EVENTO WHERE ID = 9001").toDouble(), 1100);
+}
+
+TEST_F(HarvestWindowTest, CancelledWeightsLeaveTheNotCancelledList) {
+  Weight(9001, 1200, "cassa 3");
+  Weight(9002, 900);
+  TfrmMainRaccolta w;
+  w.rbNonAnnullati->setChecked(true);
+  w.filtrainfoAPP();
+  DbQuery& q = data->Q("SQLQta");
+  EXPECT_EQ(q.RecordCount(), 2);
+  ASSERT_TRUE(q.Locate("ID", 9001));
+  msgs.dialogAnswers << plat::mbYes;
+  w.AttivaDisattiva();
+  EXPECT_TRUE(msgs.last().startsWith("Sei SICURO di voler ANNULLARE\r\nla Segnalazione APP "));
+  EXPECT_EQ(Value("SELECT NOTE FROM EVENTO WHERE ID = 9001").toString(), "ANNULLATO cassa 3");
+  w.filtrainfoAPP();
+  EXPECT_EQ(q.RecordCount(), 1);
+  w.rbAnnullati->setChecked(true);
+  w.filtrainfoAPP();
+  ASSERT_EQ(q.RecordCount(), 1);
+  msgs.dialogAnswers << plat::mbYes;
+  w.AttivaDisattiva();
+  EXPECT_TRUE(msgs.last().startsWith("Sei SICURO di voler RIATTIVARE"));
+  EXPECT_EQ(Value("SELECT NOTE FROM EVENTO WHERE ID = 9001").toString(), "cassa 3");
+  // A place with no weights: the grid hides.
+  w.rbTutti->setChecked(true);
+  w.dtpDaAPP->setDate(QDate(2000, 1, 1));
+  w.dtpAAPP->setDate(QDate(2000, 1, 2));
+  w.filtrainfoAPP();
+  EXPECT_EQ(w.lbInfoAPP->text(), "NESSUNA INFORMAZIONE DA APP");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HarvestWindowTest, EachAccountSeesAndCountsOnlyItsOwnDocuments) {
+  Save("R000001", "10");
+  AccountUtente = 200;
+  EXPECT_EQ(harvest::NewDocCode(), "R000001");
+  harvest::RaccoltaForm f = Form("R000001", "3");
+  f.proprietaria = f.cheEsegue = f.disciplinare = 9051;
+  f.destinatario = 9053;
+  f.trasporta = 0;
+  f.varieta = f.tipoColtura = 9051;
+  f.luoghiIds = f.poderiIds = harvest::Id4(9051);
+  int id = 0;
+  ASSERT_EQ(harvest::SaveDelivery(f, id), "");
+  {
+    TfrmMainRaccolta w;
+    DbQuery& q = data->Q("SQLRaccolta");
+    ASSERT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName("ACCOUNT").asInteger(), 200);
+    EXPECT_EQ(w.lbRiepRAC->text(), "QUINTALI:  3,00    -    MEDIA BABO: 18,50");
+    msgs.dialogAnswers << plat::mbYes;
+    w.EliminaDocumento();
+  }
+  EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 200"), 0);
+  EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 100 AND RAGGRUPPAMENTO = 'R000001'"), 1);
+  AccountUtente = 100;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HarvestWindowTest, EditOpensTheEditorOnTheCurrentDocument) {
+  Save("R000003", "10");
+  TfrmMainRaccolta w;
+  DbQuery& q = data->Q("SQLRaccolta");
+  ASSERT_EQ(q.RecordCount(), 1);
+  bool ran = false;
+  QTimer::singleShot(0, [&] {
+    auto* f = qobject_cast<TfrmRaccolta*>(QApplication::activeModalWidget());
+    ASSERT_NE(f, nullptr);
+    ran = true;
+    EXPECT_EQ(f->frmSTATO, "MODIFICA");
+    EXPECT_EQ(f->windowTitle(), "MODIFICA");
+    EXPECT_EQ(f->eRaggruppa->text(), "R000003");
+    msgs.dialogAnswers << plat::mbYes;  // leave without changes
+    f->reject();
+  });
+  w.dbNavRaccolta->BtnClick(plat::DbNavigator::nbEdit);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(q.state(), DbQuery::dsBrowse);
+  EXPECT_EQ(q.RecordCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HarvestWindowTest, SpecificationListFiltersAndRefusesDeletingAUsedOne) {
+  Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, TIPO_COLTURA, VARIETA_COLTURA, ANNO_DISCIPLINARE) "
+               "VALUES (9300, 100, 'IGT VECCHIO', 9001, 9001, 2023)");
+  Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, ANNO_DISCIPLINARE) VALUES (9301, 200, 'ALTRO', 2024)");
+  Save("R000001", "10");
+  TfrmMainRaccolta w;
+  DbQuery& q = data->Q("SQLDisciplinare");
+  ASSERT_TRUE(harvesttest::Choose(w.cbAnnoDisc, "2024"));
+  EXPECT_EQ(w.cbAnnoStDisc->currentText(), "2024");
+  EXPECT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("ID").asInteger(), 9001);
+  ASSERT_TRUE(harvesttest::Choose(w.cbAnnoStDisc, "2023"));
+  EXPECT_EQ(w.cbAnnoDisc->currentText(), "2023");
+  EXPECT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("ID").asInteger(), 9300);
+  w.ResetDisciplinare();
+  w.cbAnnoDisc->setCurrentIndex(-1);  // no year
+  ASSERT_TRUE(harvesttest::Choose(w.cbVarietaColtura, harvest::Id4(9001) + "-PROVA N."));
+  EXPECT_EQ(q.RecordCount(), 2);
+
+  ASSERT_TRUE(q.Locate("ID", 9001));
+  w.dbNavDisciplinare->BtnClick(plat::DbNavigator::nbDelete);
+  EXPECT_EQ(msgs.last(), "ID movimentato.\r\nEliminazione Impossibile.");
+  EXPECT_EQ(Count("DISCIPLINARE", "ID = 9001"), 1);
+  ASSERT_TRUE(q.Locate("ID", 9300));
+  msgs.dialogAnswers << plat::mbYes;
+  w.dbNavDisciplinare->BtnClick(plat::DbNavigator::nbDelete);
+  EXPECT_EQ(Count("DISCIPLINARE", "ID = 9300"), 0);
+  EXPECT_EQ(Count("DISCIPLINARE", "ID = 9301"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,302 @@
+// The delivery editor: document codes, single choices over the land, the
+// copy of an app weight, saving and closing.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+
+#include "HarvestFixture.h"
+#include "Raccolta.h"
+#include "Storage.h"
+
+using harvesttest::Choose;
+using harvesttest::HarvestTest;
+using plat::DbQuery;
+using testsupport::Exec;
+
+namespace {
+
+class RaccoltaEditorTest : public HarvestTest {
+ protected:
+  void SetUp() override {
+    HarvestTest::SetUp();
+    // A second place (3) with its estate and plot, and a second estate in the first place.
+    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (3, 100, 'LUOGO TRE', 'L3')");
+    Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (9003, 100, 'P3', 'PODERE TRE', 9001, 3)");
+    Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (9002, 100, 'P2', 'PODERE DUE', 9001, 9001)");
+    Plot(9001, 10000, 2015);
+    Plot(9002, 2500, 2015);
+    Exec(main(), "UPDATE APPEZZAMENTO SET PODERE = 9002 WHERE ID = 9002");
+    Plot(9003, 4000, 2015);
+    Exec(main(), "UPDATE APPEZZAMENTO SET PODERE = 9003, LUOGO = 3 WHERE ID = 9003");
+    DbQuery& r = data->Q("SQLRaccolta");
+    r.Close();
+    CustomOpenQuery(r);
+  }
+  static int Find(plat::CheckListBox* clb, int id) {
+    for (int i = 0; i < clb->count(); ++i)
+      if (clb->itemText(i).startsWith(harvest::Id4(id))) return i;
+    return -1;
+  }
+  static void Click(plat::CheckListBox* clb, int index) {
+    clb->setChecked(index, !clb->Checked(index));
+    emit clb->clickCheck(index);
+  }
+  static QList<bool> Ticks(plat::CheckListBox* clb) {
+    QList<bool> t;
+    for (int i = 0; i < clb->count(); ++i) t << clb->Checked(i);
+    return t;
+  }
+  // Owner, firms, crop and variety chosen.
+  void Head(TfrmRaccolta& f) {
+    ASSERT_TRUE(Choose(f.cbAziProprietaria, harvest::Id4(9001) + "-PROVA"));
+    ASSERT_TRUE(Choose(f.cbAziCheRaccoglie, harvest::Id4(9001) + "-D0"));
+    ASSERT_TRUE(Choose(f.cbDestinatarioRaccolto, harvest::Id4(9003) + "-DITTA 2"));
+    ASSERT_TRUE(Choose(f.cbTipoColtura, harvest::Id4(9001) + "-VITE PROVA"));
+    ASSERT_TRUE(Choose(f.cbVarietaColtura, harvest::Id4(9001) + "-PROVA N."));
+    ASSERT_TRUE(Choose(f.cbDisciplinare, harvest::Id4(9001) + "- DOC PROVA"));
+    ASSERT_TRUE(Choose(f.cbTipoRaccolta, "MANUALE"));
+  }
+};
+
+TEST_F(RaccoltaEditorTest, NewDocumentsTakeTheAccountsNextCode) {
+  Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, RAGGRUPPAMENTO) VALUES (9990, 200, 'R000005')");
+  TfrmRaccolta f;
+  f.show();
+  EXPECT_EQ(f.eRaggruppa->text(), "R000001");
+  EXPECT_EQ(f.lbUltimoInsMod->text(), "ULTIMO INSERIMENTO:");
+  EXPECT_EQ(f.dtpDataRaccolto->date(), QDate::currentDate());
+  // The app toggle is off: document panel and weights show before any plot.
+  EXPECT_FALSE(f.gbDocumento->isHidden());
+  EXPECT_FALSE(f.dbgQta->isHidden());
+  Head(f);
+  const int l = Find(f.clbLuoghi, 3);
+  ASSERT_GE(l, 0);
+  Click(f.clbLuoghi, l);
+  f.eNDoc->setText("A1");
+  f.eQli->setText("12,5");
+  ASSERT_TRUE(f.Salva("INSERIMENTO")) << msgs.texts().join("|").toStdString();
+  EXPECT_EQ(Value("SELECT LUOGHI_IDS FROM RACCOLTA WHERE ACCOUNT = 100").toString(), "0003");
+  EXPECT_EQ(Value("SELECT RAGGRUPPAMENTO FROM RACCOLTA WHERE ACCOUNT = 100").toString(), "R000001");
+  EXPECT_TRUE(f.lbUltimoInsMod->text().startsWith("Ultimo INS: PROVA -> ")) << f.lbUltimoInsMod->text().toStdString();
+  EXPECT_TRUE(f.lbUltimoInsMod->text().contains("N. A1  Q.li 12,5 DITTA 2"));
+
+  f.NuovoDocumento();
+  EXPECT_EQ(f.eRaggruppa->text(), "R000002");
+  EXPECT_EQ(f.eNDoc->text(), "");
+  EXPECT_EQ(f.eQli->text(), "");
+  EXPECT_EQ(f.cbAziProprietaria->currentText(), harvest::Id4(9001) + "-PROVA");
+  EXPECT_TRUE(f.clbLuoghi->Checked(l));
+  // After a save the window closes without asking.
+  f.reject();
+  EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(RaccoltaEditorTest, PlacesAndEstatesAreSingleChoicesPlotsMultiple) {
+  TfrmRaccolta f;
+  f.show();
+  Head(f);
+  const int l1 = Find(f.clbLuoghi, 9001), l3 = Find(f.clbLuoghi, 3);
+  ASSERT_GE(l1, 0);
+  ASSERT_GE(l3, 0);
+  Click(f.clbLuoghi, l1);
+  EXPECT_EQ(f.clbPoderi->count(), 2);
+  EXPECT_EQ(Ticks(f.clbPoderi), (QList<bool>{true, true}));
+  EXPECT_EQ(f.clbAppezza->count(), 2);
+  EXPECT_EQ(f.lbSuperficie->text(), "12.500");
+  Click(f.clbLuoghi, l3);
+  EXPECT_FALSE(f.clbLuoghi->Checked(l1));
+  EXPECT_TRUE(f.clbLuoghi->Checked(l3));
+  EXPECT_EQ(f.lbSuperficie->text(), "4.000");
+
+  Click(f.clbLuoghi, l3);  // unticked: nothing below
+  Click(f.clbLuoghi, l1);
+  const int p2 = Find(f.clbPoderi, 9002);
+  ASSERT_GE(p2, 0);
+  Click(f.clbPoderi, p2);  // a ticked estate clicked: none stays
+  EXPECT_EQ(f.clbPoderi->checkedCount(), 0);
+  EXPECT_EQ(f.lbSuperficie->text(), "0");
+  Click(f.clbPoderi, p2);
+  EXPECT_EQ(f.clbPoderi->checkedCount(), 1);
+  EXPECT_EQ(f.lbSuperficie->text(), "2.500");
+
+  Click(f.clbLuoghi, l1);
+  Click(f.clbLuoghi, l1);  // both estates again, both plots
+  ASSERT_EQ(f.clbAppezza->count(), 2);
+  Click(f.clbAppezza, 0);
+  EXPECT_EQ(f.clbAppezza->checkedCount(), 1);
+  Click(f.clbAppezza, 0);
+  EXPECT_EQ(f.clbAppezza->checkedCount(), 2);
+  EXPECT_EQ(f.lbSuperficie->text(), "12.500");
+  msgs.dialogAnswers << plat::mbYes;
+}
+
+TEST_F(RaccoltaEditorTest, MissingDataDuplicatesAndDocumentRewrite) {
+  TfrmRaccolta f;
+  f.show();
+  msgs.dialogAnswers << plat::mbOK;
+  EXPECT_FALSE(f.Salva("INSERIMENTO"));
+  EXPECT_TRUE(msgs.last().startsWith("Attenzione, ci sono delle informazioni mancanti \r\n- Azienda Proprietaria\r\n"));
+  EXPECT_TRUE(msgs.last().endsWith("- In Quali Appezzamenti hai Raccolto\r\n"));
+  Head(f);
+  Click(f.clbLuoghi, Find(f.clbLuoghi, 9001));
+  f.eNDoc->setText("15");
+  f.eQli->setText("10");
+  ASSERT_TRUE(f.Salva("INSERIMENTO"));
+  EXPECT_FALSE(f.Salva("INSERIMENTO"));
+  EXPECT_EQ(msgs.last(), "Documento e peso  già Inserito, sei vuoi modificarlo usa il pulsante 'Modifica '");
+  f.eQli->setText("11");
+  f.dtpDataConsegna->setDate(QDate::currentDate().addDays(-2));
+  ASSERT_TRUE(f.Salva("INSERIMENTO"));
+  EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 100 AND DATA_DOC = ?", {QDate::currentDate().addDays(-2)}), 2);
+  EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 100 AND AZIENDA_CHE_TRASPORTA IS NULL"), 2);
+  EXPECT_EQ(f.righe().RecordCount(), 2);
+  EXPECT_EQ(f.eQliTOT->text(), "21,00");
+
+  // Quintals that are not a number: the error, nothing stored, the caption kept.
+  const QString before = f.lbUltimoInsMod->text();
+  f.eQli->setText("1,2,3");
+  EXPECT_FALSE(f.Salva("INSERIMENTO"));
+  EXPECT_TRUE(msgs.last().startsWith("INSERIMENTO: Errore  inserimento RACCOLTO \r\n"));
+  EXPECT_EQ(f.lbUltimoInsMod->text(), before);
+  EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 100"), 2);
+}
+
+TEST_F(RaccoltaEditorTest, DoubleClickOnTheWeightCopiesIt) {
+  Exec(main(),
+       "INSERT INTO EVENTO (ID, ACCOUNT, DATA_EVENTO, TIPO_EVENTO, TIPO_LAVORAZIONE, LUOGO, QUANTITA) "
+       "VALUES (9001, 100, '10.09.' || EXTRACT(YEAR FROM CURRENT_DATE) || ' 08:15:00', 905, 105, 3, 1250)");
+  TfrmRaccolta f;
+  f.show();
+  Head(f);
+  DbQuery& q = data->Q("SQLQta");
+  ASSERT_EQ(q.RecordCount(), 1);  // the toggle is off: the year's weights
+  f.dbgQtaDblClick("Operatore");
+  EXPECT_EQ(f.eQli->text(), "");
+  f.dbgQtaDblClick("Qta Kg");
+  const QDate d(QDate::currentDate().year(), 9, 10);
+  EXPECT_EQ(f.eQli->text(), "12,50");
+  EXPECT_EQ(f.eOraConsegna->text(), "08:15");
+  EXPECT_EQ(f.dtpDataRaccolto->date(), d);
+  EXPECT_EQ(f.dtpDataConsegna->date(), d);
+  EXPECT_TRUE(f.clbLuoghi->Checked(Find(f.clbLuoghi, 3)));
+  EXPECT_EQ(f.weightColor(0), QColor());
+
+  // Saved as a delivery of that day and place it turns yellow; cancelled, red.
+  f.eNDoc->setText("7");
+  ASSERT_TRUE(f.Salva("INSERIMENTO"));
+  EXPECT_EQ(f.weightColor(0), QColor(Qt::yellow));
+  Exec(main(), "UPDATE EVENTO SET DATA_ELIMINAZIONE = CURRENT_TIMESTAMP WHERE ID = 9001");
+  f.refreshAPP(true);
+  EXPECT_EQ(f.weightColor(0), QColor(Qt::red));
+
+  // With the app toggle on and no place ticked the list is empty.
+  f.tsFiltraAPP->setOn(true);
+  Click(f.clbLuoghi, Find(f.clbLuoghi, 3));
+  f.refreshAPP(true);
+  EXPECT_EQ(q.RecordCount(), 0);
+}
+
+TEST_F(RaccoltaEditorTest, VarietyWithoutSpecificationsAndClosingQuestion) {
+  Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA) VALUES (9002, 100, 9001, 'SENZA')");
+  TfrmRaccolta f;
+  f.show();
+  ASSERT_TRUE(Choose(f.cbAziProprietaria, harvest::Id4(9001) + "-PROVA"));
+  ASSERT_TRUE(Choose(f.cbTipoColtura, harvest::Id4(9001) + "-VITE PROVA"));
+  ASSERT_TRUE(Choose(f.cbVarietaColtura, harvest::Id4(9002) + "-SENZA"));
+  EXPECT_EQ(msgs.last(), "Non trovo nessun Disciplinare per questo Tipo e Varietà Coltura");
+  EXPECT_EQ(f.clbLuoghi->count(), 0);
+  msgs.dialogAnswers << plat::mbNo;
+  f.reject();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(msgs.last(), "NON è stato fatto nessun inserimento/modifica vuoi uscire comunque?");
+  msgs.dialogAnswers << plat::mbYes;
+  f.reject();
+  EXPECT_FALSE(f.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RaccoltaEditorTest, DocumentFileIsStoredUnderTheDocumentNumberAndFetchedWhenMissing) {
+  int id = 0;
+  ASSERT_EQ(harvest::SaveDelivery(Form("R000012"), id), "");
+  DbQuery& r = data->Q("SQLRaccolta");
+  r.Refresh();
+  ASSERT_TRUE(r.Locate("ID", id));
+  const QString source = dir.filePath("bolla.PDF");
+  {
+    QFile f(source);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%PDF-1.4 bolla " + QByteArray(200, 'x'));
+  }
+  const QString cached = getFileNameEPathImgDB(100, "RACCOLTA", 0, 12, "pdf", "IMG1");
+  const QString name = QFileInfo(cached).fileName().toLower();
+
+  TfrmRaccolta f;
+  f.frmSTATO = "MODIFICA";
+  f.show();
+  EXPECT_EQ(f.eRaggruppa->text(), "R000012");
+  // A failed upload records nothing.
+  stub.fail("*", testsupport::HttpStub::Failure::Status, 500);
+  msgs.files = {source};
+  f.Carica();
+  EXPECT_TRUE(Value("SELECT NOME_FILE_DOC FROM RACCOLTA WHERE ID = ?", {id}).isNull());
+  stub.clearFailures();
+  QFile::remove(cached);
+  msgs.files = {source};
+  f.Carica();
+  EXPECT_TRUE(QFile::exists(cached)) << cached.toStdString();
+  EXPECT_TRUE(stub.hasFile(storageTarget(name)));
+  EXPECT_EQ(Value("SELECT NOME_FILE_DOC FROM RACCOLTA WHERE ID = ?", {id}).toString(), name);
+
+  // Not cached: fetched from storage, then opened.
+  QFile::remove(cached);
+  f.ApriPdf();
+  EXPECT_TRUE(QFile::exists(cached));
+  ASSERT_EQ(opened.size(), 1);
+  // Nowhere: the message.
+  QFile::remove(cached);
+  stub.fail("*", testsupport::HttpStub::Failure::Status, 404);
+  f.ApriPdf();
+  EXPECT_EQ(msgs.last(), "Documento NON TROVATO");
+  f.lbUltimoInsMod->setText("Ultima MOD: x");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RaccoltaEditorTest, ChangingARowOfAnOpenedDocument) {
+  int first = 0, second = 0;
+  harvest::RaccoltaForm row = Form("R000004", "10");
+  row.appezzamentiIds = harvest::Id4(9001);
+  ASSERT_EQ(harvest::SaveDelivery(row, first), "");
+  row.qli = "20";
+  ASSERT_EQ(harvest::SaveDelivery(row, second), "");
+  DbQuery& r = data->Q("SQLRaccolta");
+  r.Refresh();
+  ASSERT_TRUE(r.Locate("ID", second));
+  TfrmRaccolta f;
+  f.frmSTATO = "MODIFICA";
+  f.show();
+  EXPECT_EQ(f.lbUltimoInsMod->text(), "NESSUNA MODIFICA EFFETTUATA");
+  EXPECT_EQ(f.eQli->text(), "20,00");
+  EXPECT_EQ(f.eNDoc->text(), "15");
+  EXPECT_EQ(f.cbDisciplinare->currentText(), harvest::Id4(9001) + "- DOC PROVA");
+  EXPECT_EQ(f.eAnno->text(), "2024");
+  EXPECT_EQ(f.righe().RecordCount(), 2);
+  EXPECT_EQ(f.righe().FieldByName("ID").asInteger(), second);
+  f.eQli->setText("25");
+  f.eNDoc->setText("16");
+  ASSERT_TRUE(f.Salva("MODIFICA")) << msgs.texts().join("|").toStdString();
+  EXPECT_TRUE(f.lbUltimoInsMod->text().startsWith("Ultima MOD: PROVA -> "));
+  EXPECT_EQ(Value("SELECT QLI_CONSEGNATI FROM RACCOLTA WHERE ID = ?", {second}).toDouble(), 25);
+  EXPECT_EQ(Value("SELECT QLI_CONSEGNATI FROM RACCOLTA WHERE ID = ?", {first}).toDouble(), 10);
+  EXPECT_EQ(Count("RACCOLTA", "RAGGRUPPAMENTO = 'R000004' AND NUMERO_DOC = '16'"), 2);
+  EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 100"), 2);
+}
+
+}  // namespace
