@@ -12,7 +12,7 @@ namespace harvest {
 
 // ---- production specifications
 
-// The yield and price edit texts of the specification editor.
+// The yield and price edit texts of the production-specification editor.
 struct DiscInput {
   bool varietaScelta = false;
   bool annoImpostato = false;

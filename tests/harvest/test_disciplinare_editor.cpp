@@ -1,4 +1,4 @@
-// The specification editor on the shared list: totals, simulation, steps,
+// The production-specification editor on the shared list: totals, simulation, steps,
 // the required values and what is stored.
 #include <gtest/gtest.h>
 
