@@ -144,3 +144,32 @@ bool EsitoPositivo(const QString& res);
 // The report as rich text: titles white, results bold green or red, not
 // evaluable aqua, not required yellow.
 QString ReportHtml(const QList<RigaReport>& righe);
+
+// ---- saving
+// Values of one stored row: the total shared by the estate's part of the
+// area shown (share 1 for a planned row).
+struct QuoteRigaIn {
+  double qtaTotale = 0;   // total quantity typed or computed
+  double areaMostrata = 0;  // square metres shown
+  double areaPodere = 0;    // square metres of this estate (done)
+  bool programmato = false;
+  double costoTotale = 0;
+  double ricarico = 0;  // percent
+  double filari = 0;    // metres shown
+  double rame100g = 0;  // copper grams per 100 g of product
+};
+struct QuoteRigaOut {
+  double quota = 1, qtaTot = 0, qtaHa = 0, costo = 0, prezzo = 0, filari = 0, grRame = 0;
+};
+QuoteRigaOut QuoteRiga(const QuoteRigaIn& in);
+double R2(double v);
+
+// "TUTTI-4-4" when every plot of the company and crop is ticked, else "PARZIALE-3-4".
+QString TestoTuttiApz(int spuntati, int totali);
+
+// Whether a stored estate list ("0012" or "0012,0014") holds exactly this estate.
+bool ContienePodere(const QString& poderiIds, int podere);
+
+// Names of the dosage sheets of a planned group, "|"-separated:
+// "0100.2021.06.15.0901.ha_atr.pdf|...atr_ha.pdf|...qta_lu.pdf".
+QString getBuildnameDosaggiPDF(int account, const QDate& data, int modello);
