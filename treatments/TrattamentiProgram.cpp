@@ -27,6 +27,7 @@
 #include "Messages.h"
 #include "Modules.h"
 #include "RegistryEdit.h"
+#include "ScriviRiga.h"
 #include "Storage.h"
 #include "VCLFill.h"
 #include "VCLGrid.h"
@@ -1134,11 +1135,7 @@ void TfrmTrattamentiProgram::visualizzaComponenti() {
 
 // ---------------------------------------------------------------- saving
 
-namespace {
-
-struct Duplicato {};
-
-void scriviRiga(const QString& table, bool inserisci, int id, const QList<std::pair<QString, QVariant>>& cols) {
+void ScriviRigaTrattamento(const QString& table, bool inserisci, int id, const QList<std::pair<QString, QVariant>>& cols) {
   // Column names are this file's own constants; every value is bound.
   QStringList nomi, segnaposto, set;
   for (int i = 0; i < cols.size(); ++i) {
@@ -1159,6 +1156,10 @@ void scriviRiga(const QString& table, bool inserisci, int id, const QList<std::p
   q.ExecSQL();
   if (!inserisci && q.RowsAffected() != 1) throw plat::DbError("Trattamento " + QString::number(id) + " non trovato");
 }
+
+namespace {
+
+struct Duplicato {};
 
 QVariant testoONull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 
@@ -1345,7 +1346,7 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
               {"NOME", ui->lbNomeAPP->text().toUpper()},
               {"ATTIVO", "TRUE"}};
       }
-      scriviRiga(table, !modifica, IDTratta.toInt(), c);
+      ScriviRigaTrattamento(table, !modifica, IDTratta.toInt(), c);
     }
     work.commit();
   } catch (const Duplicato&) {

@@ -406,3 +406,22 @@ QString getBuildnameDosaggiPDF(int account, const QDate& data, int modello) {
                            .arg(modello, 4, 10, QChar('0'));
   return base + "ha_atr.pdf|" + base + "atr_ha.pdf|" + base + "qta_lu.pdf";
 }
+
+ConfermaRigaOut ConfermaRiga(const ConfermaRigaIn& in) {
+  ConfermaRigaOut o;
+  o.qtaTot = R2(in.qtaHa * in.area / 10000.0);
+  o.costo = R2(in.costoUm * o.qtaTot);
+  o.prezzo = o.costo + o.costo * in.ricarico / 100.0;
+  // No area or no speed gives 0, not a division error.
+  o.filari = in.areaMostrata > 0 ? R2(in.filariMostrati / in.areaMostrata * in.area) : 0.0;
+  o.ore = in.velocita > 0 ? o.filari / in.velocita / 1000.0 : 0.0;
+  if (in.grRame > 0)
+    o.grRame = in.superficieProg > 0 ? in.grRame * in.area / in.superficieProg : 0.0;
+  else
+    o.grRame = in.grRame;
+  return o;
+}
+
+QString RigaRiepilogo(int prodotto, bool fito, const QString& descrizione) {
+  return QString("%1").arg(prodotto, 4, 10, QChar('0')) + (fito ? "- FI -  " : "- FE -  ") + descrizione.left(15);
+}

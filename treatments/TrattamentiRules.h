@@ -173,3 +173,22 @@ bool ContienePodere(const QString& poderiIds, int podere);
 // Names of the dosage sheets of a planned group, "|"-separated:
 // "0100.2021.06.15.0901.ha_atr.pdf|...atr_ha.pdf|...qta_lu.pdf".
 QString getBuildnameDosaggiPDF(int account, const QDate& data, int modello);
+
+// ---- confirmation of a planned treatment
+// A planned row scaled to the area actually treated by one group of plots.
+struct ConfermaRigaIn {
+  double qtaHa = 0;        // planned quantity per hectare
+  double costoUm = 0;      // planned unit cost
+  double ricarico = 0;     // product mark-up, percent
+  double area = 0;         // square metres of the group
+  double areaMostrata = 0, filariMostrati = 0;
+  double velocita = 0;     // planned speed
+  double grRame = 0, superficieProg = 0;  // planned copper and area
+};
+struct ConfermaRigaOut {
+  double qtaTot = 0, costo = 0, prezzo = 0, filari = 0, ore = 0, grRame = 0;
+};
+ConfermaRigaOut ConfermaRiga(const ConfermaRigaIn& in);
+
+// One line of the planned group's summary: "0012- FI -  " + 15 characters.
+QString RigaRiepilogo(int prodotto, bool fito, const QString& descrizione);
