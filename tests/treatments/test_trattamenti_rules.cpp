@@ -364,4 +364,32 @@ TEST(TrattamentiRules, DosageSheetNamesOfAPlannedGroup) {
             "0100.2021.06.15.0901.ha_atr.pdf|0100.2021.06.15.0901.atr_ha.pdf|0100.2021.06.15.0901.qta_lu.pdf");
 }
 
+TEST(TrattamentiRules, PlannedRowScaledToTheTreatedArea) {
+  struct {
+    const char* caso;
+    ConfermaRigaIn in;
+    double qtaTot, costo, prezzo, filari, ore, rame;
+  } casi[] = {
+      {"3 per ha on 2,5 ha", {.qtaHa = 3, .costoUm = 2, .ricarico = 10, .area = 25000, .areaMostrata = 30000,
+                              .filariMostrati = 9000, .velocita = 5, .grRame = 0, .superficieProg = 10000},
+       7.5, 15, 16.5, 7500, 1.5, 0},
+      {"speed 0 gives no hours", {.qtaHa = 3, .costoUm = 2, .area = 10000, .areaMostrata = 10000, .filariMostrati = 3100},
+       3, 6, 6, 3100, 0, 0},
+      {"area shown 0", {.qtaHa = 3, .costoUm = 2, .area = 0, .areaMostrata = 0, .filariMostrati = 3100, .velocita = 5},
+       0, 0, 0, 0, 0, 0},
+      {"copper scaled", {.qtaHa = 1, .area = 5000, .grRame = 1000, .superficieProg = 10000}, 0.5, 0, 0, 0, 0, 500},
+      {"copper of a planned row without area", {.qtaHa = 1, .area = 5000, .grRame = 1000, .superficieProg = 0},
+       0.5, 0, 0, 0, 0, 0},
+  };
+  for (const auto& c : casi) {
+    const ConfermaRigaOut o = ConfermaRiga(c.in);
+    EXPECT_DOUBLE_EQ(o.qtaTot, c.qtaTot) << c.caso;
+    EXPECT_DOUBLE_EQ(o.costo, c.costo) << c.caso;
+    EXPECT_DOUBLE_EQ(o.prezzo, c.prezzo) << c.caso;
+    EXPECT_DOUBLE_EQ(o.filari, c.filari) << c.caso;
+    EXPECT_DOUBLE_EQ(o.ore, c.ore) << c.caso;
+    EXPECT_DOUBLE_EQ(o.grRame, c.rame) << c.caso;
+  }
+}
+
 }  // namespace
