@@ -401,6 +401,20 @@ TEST_F(QdcTabTest, BulkDeletionTakesTheProductFilterAndOnlyTheAccount) {
   EXPECT_EQ(det().RecordCount(), 0);
 }
 
+TEST_F(QdcTabTest, RefusedDateChangeLeavesEveryRow) {
+  Exec(main(), "CREATE EXCEPTION SOLV_TEST_I22_QDC 'data bloccata'");
+  Exec(main(), "CREATE TRIGGER SOLV_TEST_I22_QDC_TR FOR TRATTAMENTI BEFORE UPDATE AS BEGIN"
+               " IF (NEW.LUOGHI_IDS = '0012,0112') THEN EXCEPTION SOLV_TEST_I22_QDC; END");
+  TfrmMainQDC w;
+  openRegister(w);
+  child<QPushButton>(w, "btFitoDETT")->click();
+  choose(child<QComboBox>(w, "cbLuogoTratt"), "0012-");
+  msgs.inputs << "08/10/2021";
+  w.CambioDataTrattamento("DATA");
+  EXPECT_TRUE(msgs.last().startsWith("Modifica NON Effettuata\r\n")) << msgs.last().toStdString();
+  EXPECT_EQ(Scalar100(main(), "DATA = '2021-10-08'"), 0);
+}
+
 TEST_F(QdcTabTest, ConfirmationNeedsAPlannedRow) {
   TfrmMainQDC w;
   openRegister(w);
