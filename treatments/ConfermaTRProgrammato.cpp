@@ -92,8 +92,14 @@ GruppoProgrammato LeggiGruppoProgrammato(int idTP) {
 }
 
 TfrmConfermaTRProgrammato::TfrmConfermaTRProgrammato(QWidget* parent)
-    : RecordEditor(parent), ui(new Ui::TfrmConfermaTRProgrammato) {
+    : RecordEditor(parent),
+      SQLGiaInseriti(&MDBData->FDConnection, &MDBData->FDTransaction),
+      ui(new Ui::TfrmConfermaTRProgrammato) {
   ui->setupUi(this);
+  ui->dbgGiaInseriti->setDataSource(&SQLGiaInseriti);
+  ui->dbgGiaInseriti->setColumns({"DATA", "PRODOTTO", "AVVERSITA", "AZIENDA", "PERC_FITO_EROGATA", "QTA_HA", "UM"},
+                                 {"Data", "Fitofarmaco", QString::fromUtf8("Avversità"), "Azi", "%", "Q.ta", "UM"});
+  connect(ui->btGiaInseriti, &QPushButton::clicked, this, [this] { Guard([this] { btGiaInseritiClick(); }); });
   setWindowState(FormSize);
   ui->cbCondizioni->addItems({"SOLEGGIATO", "COPERTO", "NUVOLOSO", "MOLTO NUVOLOSO"});
   ui->cbCondizioni->setCurrentIndex(0);
@@ -412,6 +418,7 @@ void TfrmConfermaTRProgrammato::btInserisciModificaClick() {
     plat::ShowMessage("MODIFICATO il Trattamento  \r\nModifica Conclusa");
     ui->lbUltimaAzione->setText("Ultimo MOD:  " + quando);
   }
+  if (SQLGiaInseriti.Active()) FiltraGiaInseriti();
 }
 
 bool TfrmConfermaTRProgrammato::inserisci(const QString& voce, bool fito, int azienda, int luogo, const QList<int>& apz,
@@ -533,6 +540,29 @@ bool TfrmConfermaTRProgrammato::inserisci(const QString& voce, bool fito, int az
     plat::ShowMessage("Errore nell'Inserimento Trattamenti Programmati:\r\n" + QString::fromUtf8(e.what()));
     return false;
   }
+}
+
+void TfrmConfermaTRProgrammato::btGiaInseritiClick() {
+  const bool mostra = ui->btGiaInseriti->text() == "+  GIA INSERITI";
+  ui->btGiaInseriti->setText(mostra ? "-  GIA INSERITI" : "+  GIA INSERITI");
+  if (mostra) FiltraGiaInseriti();
+  ui->gbGiaInseriti->setVisible(mostra);
+}
+
+void TfrmConfermaTRProgrammato::FiltraGiaInseriti() {
+  const int anno = ui->dtpData->date().year();
+  SQLGiaInseriti.Close();
+  SQLGiaInseriti.setSQL(
+      "SELECT t.ID, t.DATA, t.MESE, t.AZIENDA_ID, t.AZIENDA, f.DESCRIZIONE AS PRODOTTO, f.UM_FITO AS UM, t.QTA_HA,"
+      " t.QTA_TOT, t.PERC_FITO_EROGATA, t.AVVERSITA FROM TRATTAMENTI t"
+      " JOIN FITOFARMACI f ON f.ACCOUNT = t.ACCOUNT AND f.ID = t.FITOFARMACO"
+      " WHERE t.ACCOUNT = :ACCOUNT AND t.DATA >= :DA AND t.DATA <= :A AND t.TIPO_COLTURA = :TC"
+      " ORDER BY t.DATA DESC, t.ID DESC");
+  SQLGiaInseriti.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  SQLGiaInseriti.ParamByName("DA").setAsDate(QDate(anno, 1, 1));
+  SQLGiaInseriti.ParamByName("A").setAsDate(QDate(anno, 12, 31));
+  SQLGiaInseriti.ParamByName("TC").setAsInteger(idColtura.toInt());
+  SQLGiaInseriti.Open();
 }
 
 bool TfrmConfermaTRProgrammato::CancelQuery() {

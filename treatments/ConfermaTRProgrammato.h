@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "DbQuery.h"
 #include "RecordEditor.h"
 
 namespace Ui {
@@ -36,6 +37,7 @@ class TfrmConfermaTRProgrammato : public RecordEditor {
   QString modoBuffer = "TUTTI";
   bool aziConAreaBuffer = false;
   double areaMq = 0, filariM = 0;
+  plat::DbQuery SQLGiaInseriti;
 
   void setRiepilogo(const QString& t);
   QString riepilogo() const;
@@ -52,6 +54,10 @@ class TfrmConfermaTRProgrammato : public RecordEditor {
   void UpdatePlantationArea();
   bool VerificaInfo(bool mostra);
   void btInserisciModificaClick();
+  void btGiaInseritiClick();
+  // Done rows of the account with a plant protection product, in the year of
+  // the date and on the crop, newest first.
+  void FiltraGiaInseriti();
 
  protected:
   void FormShow() override;

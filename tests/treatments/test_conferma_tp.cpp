@@ -148,6 +148,10 @@ TEST_F(ConfermaTest, ConfirmsPerPlaceAndEditsOnTheSecondRun) {
   EXPECT_EQ(msgs.last().toStdString(), "MODIFICATO il Trattamento  \r\nModifica Conclusa");
   EXPECT_EQ(Count("TRATTAMENTI"), 6);
   EXPECT_EQ(Count("TRATTAMENTI_PROG"), 6);  // the planned rows stay
+  // The done rows of the year and crop with a plant protection product.
+  w.btGiaInseritiClick();
+  EXPECT_FALSE(c<QGroupBox>(w, "gbGiaInseriti")->isHidden());
+  EXPECT_EQ(w.SQLGiaInseriti.RecordCount(), 4);
   w.reject();
 }
 
