@@ -1,5 +1,6 @@
 #include "MainQDC.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -8,7 +9,9 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "AtomicWork.h"
 #include "CFP.h"
+#include "ConfermaDati.h"
 #include "CFPText.h"
 #include "DBData.h"
 #include "DbEdits.h"
@@ -36,6 +39,7 @@ using plat::ImageBox;
 namespace {
 const char* const kDettagliPiu = "+  DETTAGLI";
 const char* const kDettagliMeno = "-  DETTAGLI";
+const char* const kTitoloUtilityTR = "** AGGIORNA PREZZI TRATTAMENTI **";
 const char* const kHintModTratta = "Per Inserire - Modificare i Trattamenti PREMI IL PULSANTE     + DETTAGLI";
 const char* const kTuttiTP = "TUTTI TR PROGR.";
 
@@ -70,6 +74,28 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
   pmStampaTratta->setObjectName("pmStampaTratta");
   pmUtilityTR = new QMenu(this);
   pmUtilityTR->setObjectName("pmUtilityTR");
+  {
+    auto voce = [this](const char* name, const QString& text, std::function<void()> fn = {}) {
+      QAction* a = pmUtilityTR->addAction(text);
+      a->setObjectName(name);
+      if (fn)
+        connect(a, &QAction::triggered, this, fn);
+      else
+        a->setEnabled(false);
+      return a;
+    };
+    voce("miTP_TR_Titolo", "");
+    voce("miTIT1", "AGGIORNA DATE AI TRATTAMENTI FILTRATI");
+    voce("miCambioDataTR", "- DATA Trattamenti", [this] { CambioDataTrattamento("DATA"); });
+    voce("miCambioDataQDC", "- DATA QDC (FINALE) ", [this] { CambioDataTrattamento("QDC"); });
+    pmUtilityTR->addSeparator()->setObjectName("miPT1");
+    voce("miTIT2", "AGGIORNA DATA AL TRATTAMENTO SELEZIONATO ");
+    voce("miData1", "- DATA Trattamento", [this] { CambioDataTrattamento("DATA SEL"); });
+    voce("miData2", "- DATA QDC (FINALE) ", [this] { CambioDataTrattamento("QDC SEL"); });
+    voce("ELIMINATRATTAMENTIcomedaFILTRO1", "- ELIMINA TRATTAMENTI come da FILTRO",
+         [this] { ELIMINATRATTAMENTIcomedaFILTRO1Click(); });
+    connect(pmUtilityTR, &QMenu::aboutToShow, this, &TfrmMainQDC::pmUtilityTRPopup);
+  }
   tmrAlertBt = new QTimer(this);
   tmrAlertBt->setObjectName("tmrAlertBt");
   tmrAlertBt->setInterval(1000);
@@ -184,8 +210,11 @@ void TfrmMainQDC::iconMouseUp(ImageBox* icon, Qt::MouseButton button, const QPoi
     imgResetTRClick();
   else if (icon == ui->imgStampaTratta)
     popupMenu(pmStampaTratta, globalPos - QPoint(200, 200));
-  else if (icon == ui->imgUtilityTR)
+  else if (icon == ui->imgUtilityTR) {
+    pmUtilityTR->findChild<QAction*>("miTP_TR_Titolo")->setText(kTitoloUtilityTR);
+    pmUtilityTRPopup();
     popupMenu(pmUtilityTR, globalPos - QPoint(250, 250));
+  }
 }
 
 bool TfrmMainQDC::eventFilter(QObject* watched, QEvent* e) {
@@ -572,7 +601,156 @@ bool TfrmMainQDC::DBNavTrattamentiBeforeAction(int button) {
     apriTrattamento(button == DbNavigator::nbEdit);
     return false;
   }
+  if (button == DbNavigator::nbDelete) {
+    DbQuery* q = ui->dbgTrattamenti->dataSource();
+    if (!q || !q->Active() || q->IsEmpty()) return false;
+    auto testo = [q](const char* f) { return q->fieldIndex(f) >= 0 ? q->FieldByName(f).asString() : QString(); };
+    if (plat::MessageDlg("Sei SICURO di voler cancellare\r\nIL TRATTAMENTO\r\nProdotto " + testo("DESCRIZIONE_FITO") +
+                             "\r\n" + "dell'Azienda " + testo("AZIENDA") + "\r\n" + "Data " + testo("DATA") + " ?",
+                         plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+      return false;
+    try {
+      AtomicWork work;
+      DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
+      d.setSQL("DELETE FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+      d.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      d.ParamByName("ID").setAsInteger(q->FieldByName("ID").asInteger());
+      d.ExecSQL();
+      work.commit();
+    } catch (const std::exception& e) {
+      plat::ShowMessage("Errore " + QString::fromUtf8(e.what()));
+      return false;
+    }
+    UpdateCBTreatments();
+    ui->dbgTrattamenti->viewport()->update();
+    return false;
+  }
   return true;
+}
+
+void TfrmMainQDC::pmUtilityTRPopup() {
+  const bool date = pmUtilityTR->findChild<QAction*>("miTP_TR_Titolo")->text() == kTitoloUtilityTR &&
+                    ui->btFitoDETT->text() == kDettagliMeno;
+  for (QAction* a : pmUtilityTR->actions())
+    if (a->objectName() != "miTP_TR_Titolo" && a->objectName() != "ELIMINATRATTAMENTIcomedaFILTRO1") a->setVisible(date);
+}
+
+namespace {
+
+// Runs a statement on TRATTAMENTI of the account with the saved selection's bound condition.
+int eseguiSuSelezione(const QString& sql, const QdcSelection& sel, const QVariantMap& extra) {
+  const SqlCondition c = QdcWhere(sel);
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL(sql + " WHERE ACCOUNT = :ACCOUNT" + c.text);
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  for (auto it = c.params.cbegin(); it != c.params.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
+  for (auto it = extra.cbegin(); it != extra.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
+  q.ExecSQL();
+  return q.RowsAffected();
+}
+
+}  // namespace
+
+void TfrmMainQDC::CambioDataTrattamento(const QString& modo) {
+  const bool qdc = modo.startsWith("QDC");
+  const bool sel = modo.endsWith("SEL");
+  DbQuery& det = MDBData->Q("SQLTrattamenti");
+  const bool riga = det.Active() && !det.IsEmpty();
+  if (sel && !riga) return;
+  QString valore = riga ? dtos(det.FieldByName(qdc ? "DATA_QDC" : "DATA").asDate()) : QString();
+  const QString prima = qdc ? "Inserisci la DATA QDC (FINALE) da Attribuire" : "Inserisci la DATA da Attribuire";
+  if (!plat::InputQuery("Modifica TRATTAMENTI", prima + "\r\n" + "ai Trattamenti Selezionati" + "\r\n" + "Es. 08/10/2021",
+                        valore))
+    return;
+  const QDate d = QDate::fromString(valore.trimmed(), "dd/MM/yyyy");
+  if (!d.isValid()) {
+    plat::ShowMessage("Data NON VALIDA " + valore);
+    return;
+  }
+  const QString col = qdc ? "DATA_QDC" : "DATA";
+  try {
+    AtomicWork work;
+    if (sel) {
+      DbQuery u(&MDBData->FDConnection, &MDBData->FDTransaction);
+      u.setSQL("UPDATE TRATTAMENTI SET " + col + " = :NUOVA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+      u.ParamByName("NUOVA").setAsDate(d);
+      u.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      u.ParamByName("ID").setAsInteger(det.FieldByName("ID").asInteger());
+      u.ExecSQL();
+    } else {
+      eseguiSuSelezione("UPDATE TRATTAMENTI SET " + col + " = :NUOVA", strFiltroTRATTA, {{"NUOVA", d}});
+    }
+    work.commit();
+  } catch (const std::exception& e) {
+    plat::ShowMessage("Modifica NON Effettuata\r\n" + QString::fromUtf8(e.what()));
+    return;
+  }
+  try {
+    if (det.Active()) det.Refresh();
+    if (SQLTrattaSINT.Active()) SQLTrattaSINT.Refresh();
+  } catch (const DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+  }
+  if (!sel) plat::ShowMessage("Modifica Effettuata");
+}
+
+void TfrmMainQDC::ELIMINATRATTAMENTIcomedaFILTRO1Click() {
+  if (plat::MessageDlg("Sei SICURO di voler CANCELLARE\r\nTUTTI I TRATTAMENTI SELEZIONATI ?", plat::MsgType::Confirmation,
+                       plat::mbYesNo) != plat::mbYes)
+    return;
+  try {
+    AtomicWork work;
+    eseguiSuSelezione("DELETE FROM TRATTAMENTI", strFiltroTRATTA, {});
+    work.commit();
+  } catch (const std::exception& e) {
+    plat::ShowMessage("Errore " + QString::fromUtf8(e.what()));
+    return;
+  }
+  try {
+    DbQuery& det = MDBData->Q("SQLTrattamenti");
+    if (det.Active()) det.Refresh();
+    if (SQLTrattaSINT.Active()) SQLTrattaSINT.Refresh();
+  } catch (const DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+  }
+}
+
+void TfrmMainQDC::btInsTrattamentoDaTPClick() {
+  DbQuery* tp = MDBData->hasQuery("SQLTrattamenti_Program") ? &MDBData->Q("SQLTrattamenti_Program") : nullptr;
+  if (!tp || !tp->Active() || tp->IsEmpty()) {
+    ui->lbStatusPresenze->setText("NESSUN TRATTAMENTO SELEZIONATO");
+    return;
+  }
+  const GruppoProgrammato g = LeggiGruppoProgrammato(tp->FieldByName("ID").asInteger());
+  if (!g.trovato) {
+    ui->lbStatusPresenze->setText("NESSUN TRATTAMENTO SELEZIONATO");
+    return;
+  }
+  const ModuleFactory make = GetModuleFactory("TfrmConfermaTRProgrammato");
+  if (!make) return;
+  std::unique_ptr<QDialog> dlg(make(this));
+  dlg->setProperty("idColtura", g.idColtura);
+  dlg->setProperty("idTipoTratta", g.idTipoTratta);
+  dlg->setProperty("idsFITO", g.idsFITO);
+  dlg->setProperty("idsFERTI", g.idsFERTI);
+  dlg->setProperty("iFito", g.iFito);
+  dlg->setProperty("iFerti", g.iFerti);
+  dlg->setProperty("riepilogo", g.riepilogo);
+  dlg->setProperty("modello", g.modello);
+  dlg->setProperty("data", g.data);
+  try {
+    dlg->exec();
+  } catch (const std::exception& e) {
+    plat::ShowMessage("Errore " + QString::fromUtf8(e.what()));
+  }
+  dlg.reset();
+  try {
+    DbQuery& det = MDBData->Q("SQLTrattamenti");
+    if (det.Active()) det.Refresh();
+  } catch (const DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+  }
+  ui->dbgTrattamenti->viewport()->update();
 }
 
 void TfrmMainQDC::dbgTrattamentiDblClick() { apriTrattamento(true); }

@@ -110,6 +110,13 @@ class TfrmMainQDC : public QDialog {
   // when the window handled the button.
   bool DBNavTrattamentiBeforeAction(int button);
   void dbgTrattamentiDblClick();
+  // Utility menu of the register: dates of the rows shown or of the current
+  // row ("DATA", "QDC", "DATA SEL", "QDC SEL"), deletion of the rows shown.
+  void pmUtilityTRPopup();
+  void CambioDataTrattamento(const QString& modo);
+  void ELIMINATRATTAMENTIcomedaFILTRO1Click();
+  // Confirms the planned group of the selected planned row as done.
+  void btInsTrattamentoDaTPClick();
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -14,6 +14,7 @@
 #include <QTextEdit>
 #include <cmath>
 
+#include "AtomicWork.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "ControlliFito.h"
@@ -26,6 +27,7 @@
 #include "Messages.h"
 #include "Modules.h"
 #include "RegistryEdit.h"
+#include "ScriviRiga.h"
 #include "Storage.h"
 #include "VCLFill.h"
 #include "VCLGrid.h"
@@ -195,6 +197,7 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   connect(ui->btInfoFito, &QPushButton::clicked, this, [this] { btInfoFitoClick(); });
   connect(ui->btControlli, &QPushButton::clicked, this, [this] { btControlliClick(); });
   connect(ui->btInfoCTRL, &QPushButton::clicked, this, [this] { btInfoCTRLClick(); });
+  connect(ui->btInserisciModifica, &QPushButton::clicked, this, [this] { btInserisciModificaClick(); });
   connect(ui->imgAlert, &QLabel::linkActivated, this, [this] { VerificaInfo(true); });
   ui->imgAlert->installEventFilter(this);
   ui->imgPDF->installEventFilter(this);
@@ -1128,6 +1131,244 @@ void TfrmTrattamentiProgram::visualizzaComponenti() {
   for (QLabel* l : {ui->lbSuperficieMQ, ui->lbFilariML, ui->lbNomeAPP, ui->lbCodRaggruppamento}) l->setVisible(base);
   ui->gbQuantita->setVisible(base && prod);
   ui->gbMagazzino->setVisible(!programmato() && prod);
+}
+
+// ---------------------------------------------------------------- saving
+
+void ScriviRigaTrattamento(const QString& table, bool inserisci, int id, const QList<std::pair<QString, QVariant>>& cols) {
+  // Column names are this file's own constants; every value is bound.
+  QStringList nomi, segnaposto, set;
+  for (int i = 0; i < cols.size(); ++i) {
+    nomi << cols[i].first;
+    segnaposto << ":C" + QString::number(i);
+    set << cols[i].first + " = :C" + QString::number(i);
+  }
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  if (inserisci)
+    q.setSQL("INSERT INTO " + table + " (" + nomi.join(", ") + ") VALUES (" + segnaposto.join(", ") + ")");
+  else
+    q.setSQL("UPDATE " + table + " SET " + set.join(", ") + " WHERE ACCOUNT = :ACCOUNT_W AND ID = :ID_W");
+  for (int i = 0; i < cols.size(); ++i) q.ParamByName("C" + QString::number(i)).setValue(cols[i].second);
+  if (!inserisci) {
+    q.ParamByName("ACCOUNT_W").setAsInteger(AccountUtente);
+    q.ParamByName("ID_W").setAsInteger(id);
+  }
+  q.ExecSQL();
+  if (!inserisci && q.RowsAffected() != 1) throw plat::DbError("Trattamento " + QString::number(id) + " non trovato");
+}
+
+namespace {
+
+struct Duplicato {};
+
+QVariant testoONull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+
+}  // namespace
+
+void TfrmTrattamentiProgram::btInserisciModificaClick() {
+  if (!VerificaInfo(true)) return;
+  const Prodotto* p = prodotto();
+  if (!p) return;
+  const bool fito = ui->rbFito->isChecked();
+  const bool fatto = !programmato();
+  if (fito) {
+    btControllaClick();
+    if (ui->lbOK->text().contains("KO") &&
+        plat::MessageDlg("I Controlli Effettuati sul FITOFARMACO\r\nNON SONO ANDATI A BUON FINE\r\nVuoi Inserirlo comunque?",
+                         plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+      return;
+  }
+  const bool modifica = IDTratta.toInt() >= 1;
+  const QList<int> poderi = fatto ? spuntati("PODERI") : QList<int>{0};
+  if (fatto && modifica && poderi.size() != 1) {
+    // One stored row belongs to one estate: rewriting it per estate would lose all but the last.
+    plat::ShowMessage("In MODIFICA il Trattamento riguarda un solo Podere:\r\nlascia spuntato solo il suo Podere.");
+    return;
+  }
+  const QDate data = ui->dtpData->date();
+  const QString table = fatto ? "TRATTAMENTI" : "TRATTAMENTI_PROG";
+  const int modello = ItemId((fatto ? ui->cbModello : ui->cbAzienda)->currentText());
+  const QString nomeAzienda = ItemName(ui->cbAzienda->currentText());
+  const QList<int> appezza = fatto ? spuntati("APPEZZAMENTI") : QList<int>();
+  const QList<int> operatori = fatto ? spuntati("OPERATORI") : QList<int>();
+  QStringList nomiOperatori;
+  for (int i = 0; i < ui->clbOperatori->count(); ++i)
+    if (ui->clbOperatori->Checked(i)) nomiOperatori << ItemName(ui->clbOperatori->itemText(i));
+
+  // Card values of the product.
+  double ricarico = 0, rame = 0;
+  QVariant aliva;
+  QString principio;
+  DbQuery& card = fito ? SQLFitoT : SQLFertiT;
+  if (card.Active() && card.Locate(fito ? "ID_REGOLA" : "ID", fito ? p->regola : p->id)) {
+    ricarico = card.FieldByName("PERC_RICARICO").isNull() ? 0 : card.FieldByName("PERC_RICARICO").asFloat();
+    rame = card.FieldByName("GRAMMI_RAME_PER_100G_PRODOTTO").isNull()
+               ? 0
+               : card.FieldByName("GRAMMI_RAME_PER_100G_PRODOTTO").asFloat();
+    if (card.fieldIndex("ALIVA") >= 0) aliva = card.FieldByName("ALIVA").value();
+    if (fito) principio = card.FieldByName("PRINCIPIO_ATTIVO").asString();
+  }
+
+  QString tuttiApz;
+  if (fatto) {
+    DbQuery n(&MDBData->FDConnection, &MDBData->FDTransaction);
+    n.setSQL("SELECT COUNT(ID) AS N FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ AND TIPO_COLTURA = :TC");
+    n.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    n.ParamByName("AZ").setAsInteger(idAzienda);
+    n.ParamByName("TC").setAsInteger(idColtura);
+    n.Open();
+    tuttiApz = TestoTuttiApz(appezza.size(), n.FieldByName("N").asInteger());
+  }
+  if (!fatto && ui->lbNomeAPP->text().isEmpty()) setNomeTrattamentoAPP();
+  const QString tipoSup = ui->rbBuffer->isChecked()     ? "AREA BUFFER"
+                          : ui->rbNoBuffer->isChecked() ? "AREA  NON BUFFER"
+                                                        : "AREA TOTALE";
+  const double qtaTotale = stof(ui->eFitoQtaTOT->text());
+  const double areaMostrata = stof(ui->lbSuperficieMQ->text());
+  const double filariMostrati = stof(ui->lbFilariML->text());
+  const QStringList pdf = getBuildnameDosaggiPDF(AccountUtente, data, modello).split('|');
+
+  try {
+    AtomicWork work;
+    for (int podere : poderi) {
+      double areaPodere = areaMostrata;
+      QVariant luogo, nomeLuogo;
+      QList<int> apzPodere;
+      if (fatto) {
+        DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+        q.setSQL("SELECT p.LUOGO, l.NOME_BREVE FROM PODERE p LEFT JOIN LUOGO l ON l.ACCOUNT = p.ACCOUNT AND l.ID = p.LUOGO"
+                 " WHERE p.ACCOUNT = :ACCOUNT AND p.ID = :ID");
+        q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+        q.ParamByName("ID").setAsInteger(podere);
+        q.Open();
+        if (!q.IsEmpty()) {
+          luogo = q.FieldByName("LUOGO").value();
+          nomeLuogo = q.FieldByName("NOME_BREVE").value();
+        }
+        double v = 0, b = 0;
+        if (!appezza.isEmpty()) {
+          q.setSQL("SELECT ID, SUPERFICIE_VITATA, SUPERFICIE_BUFFER FROM APPEZZAMENTO"
+                   " WHERE ACCOUNT = :ACCOUNT AND PODERE = :PODERE ORDER BY ID");
+          q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+          q.ParamByName("PODERE").setAsInteger(podere);
+          q.Open();
+          for (; !q.Eof(); q.Next())
+            if (appezza.contains(q.FieldByName("ID").asInteger())) {
+              apzPodere << q.FieldByName("ID").asInteger();
+              v += q.FieldByName("SUPERFICIE_VITATA").isNull() ? 0 : q.FieldByName("SUPERFICIE_VITATA").asFloat();
+              b += q.FieldByName("SUPERFICIE_BUFFER").isNull() ? 0 : q.FieldByName("SUPERFICIE_BUFFER").asFloat();
+            }
+        }
+        areaPodere = ui->rbBuffer->isChecked() ? b : ui->rbNoBuffer->isChecked() ? v - b : v;
+      }
+      if (!modifica) {
+        DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
+        d.setSQL("SELECT ID, " + QString(fatto ? "PODERI_IDS" : "'' AS PODERI_IDS") + " FROM " + table +
+                 " WHERE ACCOUNT = :ACCOUNT AND DATA = :DATA AND " + (fatto ? "AZIENDA_ID" : "TIPO_TRATTAMENTO") +
+                 " = :CHI AND TIPO_COLTURA = :TC AND " + (fito ? "FITOFARMACO" : "FERTILIZZANTE") + " = :PROD");
+        d.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+        d.ParamByName("DATA").setAsDate(data);
+        d.ParamByName("CHI").setAsInteger(fatto ? idAzienda : modello);
+        d.ParamByName("TC").setAsInteger(idColtura);
+        d.ParamByName("PROD").setAsInteger(p->id);
+        d.Open();
+        for (; !d.Eof(); d.Next())
+          if (!fatto || ContienePodere(d.FieldByName("PODERI_IDS").asString(), podere)) throw Duplicato{};
+      }
+      QuoteRigaIn qi;
+      qi.qtaTotale = qtaTotale;
+      qi.areaMostrata = areaMostrata;
+      qi.areaPodere = areaPodere;
+      qi.programmato = !fatto;
+      qi.costoTotale = costoTOT;
+      qi.ricarico = ricarico;
+      qi.filari = filariMostrati;
+      qi.rame100g = rame;
+      const QuoteRigaOut o = QuoteRiga(qi);
+      QList<std::pair<QString, QVariant>> c = {
+          {"ACCOUNT", AccountUtente},
+          {"DATA", data},
+          {"TP_T_RAGGRUPPAMENTO", ui->lbCodRaggruppamento->text()},
+          {"AZIENDA", nomeAzienda},
+          {"TIPO_TRATTAMENTO", modello > 0 ? QVariant(modello) : QVariant()},
+          {"FITOFARMACO", fito ? QVariant(p->id) : QVariant()},
+          {"FERTILIZZANTE", fito ? QVariant() : QVariant(p->id)},
+          {"AVVERSITA", fito ? ui->cbAvversitaPROD->currentText() : QString("FERTILIZZANTE")},
+          {"UM", ui->eUM->text()},
+          {"QTA_TOT", o.qtaTot},
+          {"QTA_HA", o.qtaHa},
+          {"DOSE_HA_MAX", stof(ui->eMaxQtaFito->text())},
+          {"SUPERFICIE", areaPodere},
+          {"PERC_FITO_EROGATA", stof(ui->ePercFito->text())},
+          {"ACQUA_HA_EROGATA", stof(ui->ePercAcqua->text())},
+          {"VEGETAZIONE", VegePerc},
+          {"TIPO_COLTURA", idColtura},
+          {"NOTE", ui->lbOK->text()},
+          {"NOTE2", testoONull(ui->eNote2->text())},
+          {"COSTO_TOTALE", o.costo},
+          {"MESE", ui->lbMese->text()},
+          {"LUNGHEZZA_FILARI", o.filari},
+          {"VELOCITA", stof(ui->ePercVelo->text())},
+          {"TIPO_SUPERFICIE", tipoSup},
+          {"COSTO_FITO_UM", p->costo},
+          {"PRINCIPIO_ATTIVO", fito ? testoONull(principio) : QVariant()},
+          {"GR_RAME", o.grRame},
+          {"CTRL_RICHIESTI", fito ? testoONull(ctrRichiesti) : QVariant()},
+          {"CTRL_NON_RICHIESTI", fito ? testoONull(ctrNONRichiesti) : QVariant()},
+          {"CTRL_NON_VALUTABILI", fito ? testoONull(ctrNONValutabili) : QVariant()},
+      };
+      if (fatto) {
+        c += {{"DATA_QDC", data},
+              {"AZIENDA_ID", idAzienda},
+              {"LUOGHI_IDS", luogo.isNull() ? QVariant() : QVariant(code4(luogo.toInt()))},
+              {"NOME_LUOGHI", nomeLuogo},
+              {"PODERI_IDS", code4(podere)},
+              {"APPEZZAMENTI_IDS", FormatIdList4(apzPodere)},
+              {"TUTTI_APZ", tuttiApz},
+              {"AZIENDA_CHE_ESEGUE", idAziendaCT > 0 ? QVariant(idAziendaCT) : QVariant()},
+              {"OPERATORI_IDS", FormatIdList4(operatori)},
+              {"NOME_OPERATORE", nomiOperatori.join(",")},
+              {"CONDIZIONI_CLIMA", ui->cbCondizioni->currentText()},
+              {"AZIENDA_CHE_SCARICA",
+               ui->cbProdottiDaTerzista->isChecked() && idAziendaCT > 0 ? idAziendaCT : idAzienda},
+              {"NOME_PRODOTTO", p->descrizione},
+              {"PERC_RICARICO", ricarico},
+              {"ALIVA", aliva},
+              {"FITO_FERTI", fito ? "FITO" : "FERTI"},
+              {"PREZZO_TOTALE", o.prezzo},
+              {"NOME", QString()},
+              {"ATTREZZATURA",
+               fito && ui->cbAttrezza->currentIndex() >= 0 ? QVariant(ItemId(ui->cbAttrezza->currentText())) : QVariant()}};
+      } else {
+        c += {{"PDF_HA_ATR", pdf.value(0)},
+              {"PDF_ATR_HA", pdf.value(1)},
+              {"PDF_QTA_LUOGO", pdf.value(2)},
+              {"NOME", ui->lbNomeAPP->text().toUpper()},
+              {"ATTIVO", "TRUE"}};
+      }
+      ScriviRigaTrattamento(table, !modifica, IDTratta.toInt(), c);
+    }
+    work.commit();
+  } catch (const Duplicato&) {
+    plat::ShowMessage(QString::fromUtf8("Trattamento già inserito\r\nInserimento impossibile."));
+    return;
+  } catch (const std::exception& e) {
+    // Nothing of this save is kept: the transaction was rolled back.
+    plat::ShowMessage("Errore nell'Inserimento Trattamenti Programmati:\r\n" + QString::fromUtf8(e.what()));
+    return;
+  }
+  const QString riga = p->descrizione + " - " + dtos(data) + " -  " + nomeAzienda;
+  if (!modifica) {
+    plat::ShowMessage("INSERITO " + p->descrizione + "\r\n" + "INSERIMENTO CONCLUSO");
+    ui->lbUltimaAzione->setText("ULTIMO INS: " + riga);
+    IDTratta = "-1";
+  } else {
+    plat::ShowMessage("MODIFICATO " + p->descrizione + "\r\n" + "MODIFICA CONCLUSA");
+    ui->lbUltimaAzione->setText("ULTIMA MOD: " + riga);
+  }
+  FiltraGiaInseriti();
+  getQtaProdDisponibile();
+  calcola();
 }
 
 bool TfrmTrattamentiProgram::CancelQuery() {

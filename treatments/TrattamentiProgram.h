@@ -96,6 +96,9 @@ class TfrmTrattamentiProgram : public RecordEditor {
   void mostraInfoProdotto();
   void btControlliClick();
   void btInfoCTRLClick();
+  // Stores the product composed: one row per ticked estate (done) or one
+  // planned row, all in one transaction.
+  void btInserisciModificaClick();
 
   const Prodotto* prodotto() const;
 

@@ -369,3 +369,59 @@ QString ReportHtml(const QList<RigaReport>& righe) {
   }
   return h;
 }
+
+// ---------------------------------------------------------------- saving
+
+double R2(double v) { return std::round(v * 100.0) / 100.0; }
+
+QuoteRigaOut QuoteRiga(const QuoteRigaIn& in) {
+  QuoteRigaOut o;
+  // An area of 0 shares nothing instead of dividing by zero.
+  o.quota = in.programmato ? 1.0 : (in.areaMostrata > 0 ? in.areaPodere / in.areaMostrata : 0.0);
+  o.qtaTot = R2(in.qtaTotale * o.quota);
+  o.qtaHa = in.areaMostrata > 0 ? R2(in.qtaTotale / (in.areaMostrata / 10000.0)) : 0.0;
+  o.costo = R2(in.costoTotale * o.quota);
+  o.prezzo = o.costo + o.costo * in.ricarico / 100.0;
+  o.filari = R2(in.filari * o.quota);
+  if (in.rame100g > 0 && in.qtaTotale > 0) o.grRame = in.rame100g / 100.0 * (in.qtaTotale * o.quota) * 1000.0;
+  return o;
+}
+
+QString TestoTuttiApz(int spuntati, int totali) {
+  return (spuntati >= totali ? "TUTTI-" : "PARZIALE-") + QString::number(spuntati) + "-" + QString::number(totali);
+}
+
+bool ContienePodere(const QString& poderiIds, int podere) {
+  for (const QString& p : QString(poderiIds).remove('"').split(',', Qt::SkipEmptyParts)) {
+    bool ok = false;
+    if (p.trimmed().toInt(&ok) == podere && ok) return true;
+  }
+  return false;
+}
+
+QString getBuildnameDosaggiPDF(int account, const QDate& data, int modello) {
+  const QString base = QString("%1.%2.%3.")
+                           .arg(account, 4, 10, QChar('0'))
+                           .arg(data.toString("yyyy.MM.dd"))
+                           .arg(modello, 4, 10, QChar('0'));
+  return base + "ha_atr.pdf|" + base + "atr_ha.pdf|" + base + "qta_lu.pdf";
+}
+
+ConfermaRigaOut ConfermaRiga(const ConfermaRigaIn& in) {
+  ConfermaRigaOut o;
+  o.qtaTot = R2(in.qtaHa * in.area / 10000.0);
+  o.costo = R2(in.costoUm * o.qtaTot);
+  o.prezzo = o.costo + o.costo * in.ricarico / 100.0;
+  // No area or no speed gives 0, not a division error.
+  o.filari = in.areaMostrata > 0 ? R2(in.filariMostrati / in.areaMostrata * in.area) : 0.0;
+  o.ore = in.velocita > 0 ? o.filari / in.velocita / 1000.0 : 0.0;
+  if (in.grRame > 0)
+    o.grRame = in.superficieProg > 0 ? in.grRame * in.area / in.superficieProg : 0.0;
+  else
+    o.grRame = in.grRame;
+  return o;
+}
+
+QString RigaRiepilogo(int prodotto, bool fito, const QString& descrizione) {
+  return QString("%1").arg(prodotto, 4, 10, QChar('0')) + (fito ? "- FI -  " : "- FE -  ") + descrizione.left(15);
+}

@@ -144,3 +144,51 @@ bool EsitoPositivo(const QString& res);
 // The report as rich text: titles white, results bold green or red, not
 // evaluable aqua, not required yellow.
 QString ReportHtml(const QList<RigaReport>& righe);
+
+// ---- saving
+// Values of one stored row: the total shared by the estate's part of the
+// area shown (share 1 for a planned row).
+struct QuoteRigaIn {
+  double qtaTotale = 0;   // total quantity typed or computed
+  double areaMostrata = 0;  // square metres shown
+  double areaPodere = 0;    // square metres of this estate (done)
+  bool programmato = false;
+  double costoTotale = 0;
+  double ricarico = 0;  // percent
+  double filari = 0;    // metres shown
+  double rame100g = 0;  // copper grams per 100 g of product
+};
+struct QuoteRigaOut {
+  double quota = 1, qtaTot = 0, qtaHa = 0, costo = 0, prezzo = 0, filari = 0, grRame = 0;
+};
+QuoteRigaOut QuoteRiga(const QuoteRigaIn& in);
+double R2(double v);
+
+// "TUTTI-4-4" when every plot of the company and crop is ticked, else "PARZIALE-3-4".
+QString TestoTuttiApz(int spuntati, int totali);
+
+// Whether a stored estate list ("0012" or "0012,0014") holds exactly this estate.
+bool ContienePodere(const QString& poderiIds, int podere);
+
+// Names of the dosage sheets of a planned group, "|"-separated:
+// "0100.2021.06.15.0901.ha_atr.pdf|...atr_ha.pdf|...qta_lu.pdf".
+QString getBuildnameDosaggiPDF(int account, const QDate& data, int modello);
+
+// ---- confirmation of a planned treatment
+// A planned row scaled to the area actually treated by one group of plots.
+struct ConfermaRigaIn {
+  double qtaHa = 0;        // planned quantity per hectare
+  double costoUm = 0;      // planned unit cost
+  double ricarico = 0;     // product mark-up, percent
+  double area = 0;         // square metres of the group
+  double areaMostrata = 0, filariMostrati = 0;
+  double velocita = 0;     // planned speed
+  double grRame = 0, superficieProg = 0;  // planned copper and area
+};
+struct ConfermaRigaOut {
+  double qtaTot = 0, costo = 0, prezzo = 0, filari = 0, ore = 0, grRame = 0;
+};
+ConfermaRigaOut ConfermaRiga(const ConfermaRigaIn& in);
+
+// One line of the planned group's summary: "0012- FI -  " + 15 characters.
+QString RigaRiepilogo(int prodotto, bool fito, const QString& descrizione);

@@ -6,6 +6,7 @@
 #include "FitoColtura.h"
 #include "Modules.h"
 #include "TrattamentiProgram.h"
+#include "ConfermaTRProgrammato.h"
 
 namespace {
 
@@ -120,4 +121,5 @@ void RegisterTreatments() {
   SetModuleFactory("TfrmFertilizzanti", [](QWidget* owner) -> QDialog* { return new TfrmFertilizzanti(owner); });
   SetModuleFactory("TfrmAvversita", [](QWidget* owner) -> QDialog* { return new TfrmAvversita(owner); });
   RegisterTrattamentiProgram();
+  RegisterConfermaTRProgrammato();
 }

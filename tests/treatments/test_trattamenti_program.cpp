@@ -9,9 +9,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QDateEdit>
 #include <QScrollBar>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "CFP.h"
+#include "CFPText.h"
 #include "TrattamentiProgram.h"
 #include "TreatmentsFixture.h"
 #include "Widgets.h"
@@ -459,6 +464,211 @@ TEST_F(EditorTest, ClosingUnsavedAsks) {
   msgs.dialogAnswers << plat::mbYes;
   w.reject();
   EXPECT_FALSE(w.isVisible());
+}
+
+// ---- saving
+
+class SaveTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    // Company 1 of account 100: estates 12 (1 ha), 13 (2 ha), 14 (1 ha plus a plot without area).
+    for (int id : {13, 14}) {
+      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, 100, 'LUOGO', ?)",
+           {id, "L" + QString::number(id)});
+      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, 100, 'P', ?, 1, ?)",
+           {id, "PODERE " + QString::number(id), id});
+    }
+    auto plot = [&](int id, int podere, double area) {
+      Exec(main(),
+           "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA)"
+           " VALUES (?, 100, 'X', ?, 1, ?, ?, 3, ?)",
+           {id, "APZ " + QString::number(id), podere, podere, area});
+    };
+    plot(13, 13, 20000);
+    plot(14, 14, 10000);
+    plot(15, 14, 0);
+    Exec(main(), "UPDATE FITO_COLTURA SET DOSE_HA_MAX = 10 WHERE ACCOUNT = 100 AND FITO_NREG = 100");
+    Exec(main(), "UPDATE FITOFARMACI SET PERC_RICARICO = 10 WHERE ACCOUNT = 100 AND ID = 5");
+  }
+  // A done treatment of company 1 on all its estates with the licensed operator.
+  void compose(TfrmTrattamentiProgram& w, const QString& prodotto = "0005-") {
+    open(w, "EFFETTUATO");
+    choose(c<QComboBox>(w, "cbAzienda"), "0001-");
+    choose(c<QComboBox>(w, "cbColtura"), "0003-");
+    choose(c<QComboBox>(w, "cbAzCheEsegueTratt"), "0002-");
+    c<plat::CheckListBox>(w, "clbOperatori")->setChecked(0, true);
+    choose(c<QComboBox>(w, "cbModello"), "0003-");
+    choose(c<QComboBox>(w, "cbProdotto"), prodotto);
+    c<QRadioButton>(w, "rbVite100")->click();
+  }
+  // After a save the window closes without asking.
+  void closeSaved(TfrmTrattamentiProgram& w) {
+    const QString t = c<QLabel>(w, "lbUltimaAzione")->text();
+    if (t == "ULTIMO INSERIMENTO:" || t == "MODIFICA TRATTAMENTO NON EFFETTUATA") msgs.dialogAnswers << plat::mbYes;
+    w.reject();
+  }
+  // Saves answering Yes to the question of failed checks when it comes.
+  void save(TfrmTrattamentiProgram& w, int risposta = plat::mbYes) {
+    msgs.clear();
+    msgs.dialogAnswers << risposta;
+    w.btInserisciModificaClick();
+    if (!msgs.dialogAnswers.isEmpty()) msgs.dialogAnswers.clear();
+  }
+  // Rows as "a|b|c" lines joined by newlines.
+  std::string rows(const QString& sql, int account = 100) {
+    QSqlQuery q(main().db());
+    q.prepare(sql);
+    q.addBindValue(account);
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    QStringList out;
+    while (q.next()) {
+      QStringList r;
+      for (int i = 0; i < q.record().count(); ++i) r << q.value(i).toString();
+      out << r.join('|');
+    }
+    return out.join('\n').toStdString();
+  }
+};
+
+TEST_F(SaveTest, DoneTreatmentSharedOverThreeEstates) {
+  // Not duplicates: estate 112 of the same company, and account 200's own row.
+  AddTreatment(100, QDate::currentDate(), 1, 5, 1);
+  Exec(main(), "UPDATE TRATTAMENTI SET TIPO_COLTURA = 3, PODERI_IDS = '0112'");
+  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, AZIENDA_ID, TIPO_COLTURA, FITOFARMACO, PODERI_IDS)"
+               " VALUES (200, CURRENT_DATE, 1, 3, 5, '0012')");
+  TfrmTrattamentiProgram w;
+  compose(w);
+  EXPECT_EQ(c<QLineEdit>(w, "eFitoQtaTOT")->text(), "40,00");
+  EXPECT_DOUBLE_EQ(w.costoTOT, 80);
+  const QString key = c<QLabel>(w, "lbCodRaggruppamento")->text();
+  ASSERT_TRUE(key.startsWith("TR;"));
+  save(w);
+  EXPECT_EQ(msgs.last(), "INSERITO ZOLFO DELL'ORTO\r\nINSERIMENTO CONCLUSO");
+  EXPECT_EQ(c<QLabel>(w, "lbUltimaAzione")->text(),
+            "ULTIMO INS: ZOLFO DELL'ORTO - " + dtos(QDate::currentDate()) + " -  CANTINA");
+  EXPECT_EQ(w.IDTratta, "-1");
+  EXPECT_EQ(rows("SELECT PODERI_IDS, QTA_TOT, QTA_HA, SUPERFICIE, COSTO_TOTALE, PREZZO_TOTALE, TUTTI_APZ,"
+                 " LUOGHI_IDS, NOME_LUOGHI, AZIENDA, NOME_PRODOTTO, FITO_FERTI, AZIENDA_CHE_SCARICA, OPERATORI_IDS"
+                 " FROM TRATTAMENTI WHERE ACCOUNT = ? AND TP_T_RAGGRUPPAMENTO IS NOT NULL ORDER BY PODERI_IDS"),
+            "0012|10|10|10000|20|22|TUTTI-4-4|0012|L|CANTINA|ZOLFO DELL'ORTO|FITO|2|0007\n"
+            "0013|20|10|20000|40|44|TUTTI-4-4|0013|L13|CANTINA|ZOLFO DELL'ORTO|FITO|2|0007\n"
+            "0014|10|10|10000|20|22|TUTTI-4-4|0014|L14|CANTINA|ZOLFO DELL'ORTO|FITO|2|0007");
+  EXPECT_EQ(Count("TRATTAMENTI", "TP_T_RAGGRUPPAMENTO = ? AND DATA_QDC = DATA", {key}), 3);
+  EXPECT_EQ(Count("TRATTAMENTI", "ACCOUNT = 200"), 1);
+
+  // The same save again: refused, nothing more stored.
+  save(w);
+  EXPECT_EQ(msgs.last(), "Trattamento già inserito\r\nInserimento impossibile.");
+  EXPECT_EQ(Count("TRATTAMENTI", "ACCOUNT = 100"), 4);
+
+  // Choices are kept: the next product joins the same key; one plot fewer.
+  auto* apz = c<plat::CheckListBox>(w, "clbAppezza");
+  for (int i = 0; i < apz->count(); ++i)
+    if (apz->itemText(i).startsWith("0015-")) apz->setChecked(i, false);
+  w.clbAppezzaClickCheck();
+  choose(c<QComboBox>(w, "cbProdotto"), "0007-");
+  save(w);
+  EXPECT_EQ(msgs.last(), "INSERITO UNIVERSALE\r\nINSERIMENTO CONCLUSO");
+  EXPECT_EQ(rows("SELECT DISTINCT TUTTI_APZ, TP_T_RAGGRUPPAMENTO FROM TRATTAMENTI WHERE ACCOUNT = ? AND FITOFARMACO = 7"),
+            "PARZIALE-3-4|" + key.toStdString());
+  closeSaved(w);
+}
+
+TEST_F(SaveTest, DuplicateOnALaterEstateStoresNothing) {
+  AddTreatment(100, QDate::currentDate(), 1, 5, 1);
+  Exec(main(), "UPDATE TRATTAMENTI SET TIPO_COLTURA = 3, PODERI_IDS = '14'");
+  TfrmTrattamentiProgram w;
+  compose(w);
+  save(w);
+  EXPECT_EQ(msgs.last(), "Trattamento già inserito\r\nInserimento impossibile.");
+  EXPECT_EQ(Count("TRATTAMENTI"), 1);
+  EXPECT_EQ(c<QLabel>(w, "lbUltimaAzione")->text(), "ULTIMO INSERIMENTO:");
+  closeSaved(w);
+}
+
+TEST_F(SaveTest, RefusedRowRollsBackTheWholeSave) {
+  Exec(main(), "CREATE EXCEPTION SOLV_TEST_I22_NO 'podere bloccato'");
+  Exec(main(), "CREATE TRIGGER SOLV_TEST_I22_TR FOR TRATTAMENTI BEFORE INSERT AS BEGIN"
+               " IF (NEW.PODERI_IDS = '0014') THEN EXCEPTION SOLV_TEST_I22_NO; END");
+  TfrmTrattamentiProgram w;
+  compose(w);
+  save(w);
+  EXPECT_TRUE(msgs.last().startsWith("Errore nell'Inserimento Trattamenti Programmati:\r\n")) << msgs.last().toStdString();
+  EXPECT_FALSE(msgs.texts().join('\n').contains("INSERIMENTO CONCLUSO"));
+  EXPECT_EQ(c<QLabel>(w, "lbUltimaAzione")->text(), "ULTIMO INSERIMENTO:");
+  EXPECT_EQ(Count("TRATTAMENTI"), 0);
+  // A later save on the two free estates stores only them.
+  c<plat::CheckListBox>(w, "clbPoderi")->setChecked(2, false);
+  w.clbPoderiClickCheck();
+  save(w);
+  EXPECT_EQ(msgs.last(), "INSERITO ZOLFO DELL'ORTO\r\nINSERIMENTO CONCLUSO");
+  EXPECT_EQ(rows("SELECT PODERI_IDS FROM TRATTAMENTI WHERE ACCOUNT = ? ORDER BY 1"), "0012\n0013");
+  closeSaved(w);
+}
+
+TEST_F(SaveTest, FailedChecksAskBeforeStoring) {
+  TfrmTrattamentiProgram w;
+  compose(w);
+  save(w, plat::mbNo);
+  const bool chiesto = msgs.texts().join('\n').contains(
+      "I Controlli Effettuati sul FITOFARMACO\r\nNON SONO ANDATI A BUON FINE\r\nVuoi Inserirlo comunque?");
+  if (chiesto) {
+    EXPECT_EQ(Count("TRATTAMENTI"), 0);
+    save(w, plat::mbYes);
+    EXPECT_EQ(Value("SELECT FIRST 1 SUBSTRING(NOTE FROM 1 FOR 9) FROM TRATTAMENTI").toString(), "CTR KO - ");
+    EXPECT_FALSE(Value("SELECT FIRST 1 CTRL_RICHIESTI FROM TRATTAMENTI").isNull());
+  }
+  EXPECT_TRUE(chiesto) << msgs.texts().join('\n').toStdString();
+  closeSaved(w);
+}
+
+TEST_F(SaveTest, EditChangesOnlyItsRowWithoutDuplicateTest) {
+  Exec(main(),
+       "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, AZIENDA_ID, TIPO_COLTURA, FITOFARMACO, AZIENDA_CHE_ESEGUE,"
+       " AZIENDA_CHE_SCARICA, ATTREZZATURA, PODERI_IDS, APPEZZAMENTI_IDS, OPERATORI_IDS, PERC_FITO_EROGATA,"
+       " QTA_TOT, QTA_HA, VEGETAZIONE, NOTE, CONDIZIONI_CLIMA, TIPO_TRATTAMENTO, TP_T_RAGGRUPPAMENTO)"
+       " VALUES (90, 100, CURRENT_DATE, 1, 3, 5, 2, 2, 20, '0012', '12', '0007', 80, 1, 1, 60, 'CTR OK - QTA OK',"
+       " 'COPERTO', 3, 'TR;X')");
+  TfrmTrattamentiProgram w;
+  open(w, "EFFETTUATO", "MODIFICA", "90");
+  save(w);
+  EXPECT_EQ(msgs.last(), "MODIFICATO ZOLFO DELL'ORTO\r\nMODIFICA CONCLUSA");
+  EXPECT_TRUE(c<QLabel>(w, "lbUltimaAzione")->text().startsWith("ULTIMA MOD: ZOLFO DELL'ORTO - "));
+  EXPECT_EQ(w.IDTratta, "90");
+  EXPECT_EQ(Count("TRATTAMENTI"), 1);
+  EXPECT_EQ(rows("SELECT PODERI_IDS, SUPERFICIE, TUTTI_APZ FROM TRATTAMENTI WHERE ACCOUNT = ?"),
+            "0012|10000|PARZIALE-1-4");
+
+  // Several estates ticked: refused instead of rewriting the row per estate.
+  auto* pod = c<plat::CheckListBox>(w, "clbPoderi");
+  for (int i = 0; i < pod->count(); ++i) pod->setChecked(i, true);
+  w.clbPoderiClickCheck();
+  save(w);
+  EXPECT_TRUE(msgs.last().startsWith("In MODIFICA il Trattamento riguarda un solo Podere")) << msgs.last().toStdString();
+  EXPECT_EQ(rows("SELECT PODERI_IDS FROM TRATTAMENTI WHERE ACCOUNT = ?"), "0012");
+  closeSaved(w);
+}
+
+TEST_F(SaveTest, PlannedRowOnItsModel) {
+  TfrmTrattamentiProgram w;
+  open(w, "PROGRAMMATO");
+  choose(c<QComboBox>(w, "cbAzienda"), "0003-");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  c<QDateEdit>(w, "dtpData")->setDate(QDate(2021, 6, 15));
+  choose(c<QComboBox>(w, "cbProdotto"), "0005-");
+  save(w);
+  EXPECT_EQ(msgs.last(), "INSERITO ZOLFO DELL'ORTO\r\nINSERIMENTO CONCLUSO");
+  EXPECT_EQ(rows("SELECT TP_T_RAGGRUPPAMENTO, AZIENDA, NOME, ATTIVO, PDF_HA_ATR, PDF_ATR_HA, PDF_QTA_LUOGO, QTA_TOT,"
+                 " SUPERFICIE, TIPO_TRATTAMENTO FROM TRATTAMENTI_PROG WHERE ACCOUNT = ?"),
+            ("TP;2021-06-15;0003|MODELLO A|" + c<QLabel>(w, "lbNomeAPP")->text().toUpper() +
+             "|TRUE|0100.2021.06.15.0003.ha_atr.pdf|0100.2021.06.15.0003.atr_ha.pdf|"
+             "0100.2021.06.15.0003.qta_lu.pdf|10|10000|3").toStdString());
+  EXPECT_FALSE(c<QLabel>(w, "lbNomeAPP")->text().isEmpty());
+  save(w);
+  EXPECT_EQ(msgs.last(), "Trattamento già inserito\r\nInserimento impossibile.");
+  EXPECT_EQ(Count("TRATTAMENTI_PROG"), 1);
+  closeSaved(w);
 }
 
 }  // namespace

@@ -312,4 +312,84 @@ TEST_F(Report, SqnpiCompanyWithNonSqnpiProduct) {
   EXPECT_TRUE(chiamati.contains(103));
 }
 
+TEST(TrattamentiRules, ShareOfEachStoredRow) {
+  struct {
+    const char* caso;
+    QuoteRigaIn in;
+    double qtaTot, qtaHa, costo, prezzo, filari, rame;
+  } casi[] = {
+      {"1 ha of 4", {.qtaTotale = 40, .areaMostrata = 40000, .areaPodere = 10000, .costoTotale = 80, .ricarico = 10,
+                     .filari = 1000},
+       10, 10, 20, 22, 250, 0},
+      {"2 ha of 4", {.qtaTotale = 40, .areaMostrata = 40000, .areaPodere = 20000, .costoTotale = 80, .ricarico = 10,
+                     .filari = 1000},
+       20, 10, 40, 44, 500, 0},
+      {"thirds round to cents", {.qtaTotale = 10, .areaMostrata = 30000, .areaPodere = 10000, .costoTotale = 10},
+       3.33, 3.33, 3.33, 3.33, 0, 0},
+      {"copper 20 g per 100 g at 5 kg", {.qtaTotale = 5, .areaMostrata = 10000, .areaPodere = 10000, .rame100g = 20},
+       5, 5, 0, 0, 0, 1000},
+      {"planned keeps the whole", {.qtaTotale = 6, .areaMostrata = 20000, .areaPodere = 0, .programmato = true,
+                                   .costoTotale = 12, .rame100g = 10},
+       6, 3, 12, 12, 0, 600},
+      {"estate without area", {.qtaTotale = 5, .areaMostrata = 10000, .areaPodere = 0, .costoTotale = 9, .rame100g = 20},
+       0, 5, 0, 0, 0, 0},
+      {"nothing shown", {.qtaTotale = 5, .areaMostrata = 0, .areaPodere = 0, .costoTotale = 9}, 0, 0, 0, 0, 0, 0},
+  };
+  for (const auto& c : casi) {
+    const QuoteRigaOut o = QuoteRiga(c.in);
+    EXPECT_DOUBLE_EQ(o.qtaTot, c.qtaTot) << c.caso;
+    EXPECT_DOUBLE_EQ(o.qtaHa, c.qtaHa) << c.caso;
+    EXPECT_DOUBLE_EQ(o.costo, c.costo) << c.caso;
+    EXPECT_DOUBLE_EQ(o.prezzo, c.prezzo) << c.caso;
+    EXPECT_DOUBLE_EQ(o.filari, c.filari) << c.caso;
+    EXPECT_DOUBLE_EQ(o.grRame, c.rame) << c.caso;
+  }
+}
+
+TEST(TrattamentiRules, PlotsTextAndExactEstate) {
+  EXPECT_EQ(s(TestoTuttiApz(4, 4)), "TUTTI-4-4");
+  EXPECT_EQ(s(TestoTuttiApz(3, 4)), "PARZIALE-3-4");
+  EXPECT_EQ(s(TestoTuttiApz(5, 4)), "TUTTI-5-4");
+  struct {
+    const char* ids;
+    int podere;
+    bool in;
+  } casi[] = {{"0012", 12, true},  {"0112", 12, false}, {"12", 12, true},         {"0012,0112", 112, true},
+              {"0120", 12, false}, {"", 12, false},     {"\"0012\",\"0014\"", 14, true}, {"00012", 12, true}};
+  for (const auto& c : casi) EXPECT_EQ(ContienePodere(c.ids, c.podere), c.in) << c.ids << " " << c.podere;
+}
+
+TEST(TrattamentiRules, DosageSheetNamesOfAPlannedGroup) {
+  EXPECT_EQ(s(getBuildnameDosaggiPDF(100, {2021, 6, 15}, 901)),
+            "0100.2021.06.15.0901.ha_atr.pdf|0100.2021.06.15.0901.atr_ha.pdf|0100.2021.06.15.0901.qta_lu.pdf");
+}
+
+TEST(TrattamentiRules, PlannedRowScaledToTheTreatedArea) {
+  struct {
+    const char* caso;
+    ConfermaRigaIn in;
+    double qtaTot, costo, prezzo, filari, ore, rame;
+  } casi[] = {
+      {"3 per ha on 2,5 ha", {.qtaHa = 3, .costoUm = 2, .ricarico = 10, .area = 25000, .areaMostrata = 30000,
+                              .filariMostrati = 9000, .velocita = 5, .grRame = 0, .superficieProg = 10000},
+       7.5, 15, 16.5, 7500, 1.5, 0},
+      {"speed 0 gives no hours", {.qtaHa = 3, .costoUm = 2, .area = 10000, .areaMostrata = 10000, .filariMostrati = 3100},
+       3, 6, 6, 3100, 0, 0},
+      {"area shown 0", {.qtaHa = 3, .costoUm = 2, .area = 0, .areaMostrata = 0, .filariMostrati = 3100, .velocita = 5},
+       0, 0, 0, 0, 0, 0},
+      {"copper scaled", {.qtaHa = 1, .area = 5000, .grRame = 1000, .superficieProg = 10000}, 0.5, 0, 0, 0, 0, 500},
+      {"copper of a planned row without area", {.qtaHa = 1, .area = 5000, .grRame = 1000, .superficieProg = 0},
+       0.5, 0, 0, 0, 0, 0},
+  };
+  for (const auto& c : casi) {
+    const ConfermaRigaOut o = ConfermaRiga(c.in);
+    EXPECT_DOUBLE_EQ(o.qtaTot, c.qtaTot) << c.caso;
+    EXPECT_DOUBLE_EQ(o.costo, c.costo) << c.caso;
+    EXPECT_DOUBLE_EQ(o.prezzo, c.prezzo) << c.caso;
+    EXPECT_DOUBLE_EQ(o.filari, c.filari) << c.caso;
+    EXPECT_DOUBLE_EQ(o.ore, c.ore) << c.caso;
+    EXPECT_DOUBLE_EQ(o.grRame, c.rame) << c.caso;
+  }
+}
+
 }  // namespace

@@ -1,0 +1,578 @@
+#include "ConfermaTRProgrammato.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+
+#include "AtomicWork.h"
+#include "CFP.h"
+#include "CFPText.h"
+#include "ConfermaDati.h"
+#include "DBData.h"
+#include "IdList.h"
+#include "LandLists.h"
+#include "LandSums.h"
+#include "Messages.h"
+#include "Modules.h"
+#include "RegistryEdit.h"
+#include "ScriviRiga.h"
+#include "TrattamentiRules.h"
+#include "VCLFill.h"
+#include "Widgets.h"
+#include "ui_ConfermaTRProgrammato.h"
+
+using plat::DbQuery;
+using reg::ItemId;
+using reg::ItemName;
+
+namespace {
+
+QString code4(int id) { return QString("%1").arg(id, 4, 10, QChar('0')); }
+const QString kUltimoInserimento = "ULTIMO INSERIMENTO:";
+
+QString listaInteri(const QList<int>& ids) {
+  QStringList l;
+  for (int i : ids) l << QString::number(i);
+  return l.join(',');
+}
+
+}  // namespace
+
+GruppoProgrammato LeggiGruppoProgrammato(int idTP) {
+  GruppoProgrammato g;
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL("SELECT DATA, TIPO_TRATTAMENTO, TIPO_COLTURA FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ParamByName("ID").setAsInteger(idTP);
+  q.Open();
+  if (q.IsEmpty()) return g;
+  g.trovato = true;
+  g.data = q.FieldByName("DATA").asDate();
+  const int modello = q.FieldByName("TIPO_TRATTAMENTO").asInteger();
+  g.idTipoTratta = QString::number(modello);
+  g.idColtura = q.FieldByName("TIPO_COLTURA").asString();
+  DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);
+  r.setSQL("SELECT t.ID, t.FITOFARMACO, t.FERTILIZZANTE, f.DESCRIZIONE AS DF, fe.DESCRIZIONE AS DFE, m.NOME"
+           " FROM TRATTAMENTI_PROG t"
+           " LEFT JOIN FITOFARMACI f ON f.ACCOUNT = t.ACCOUNT AND f.ID = t.FITOFARMACO"
+           " LEFT JOIN FERTILIZZANTI fe ON fe.ACCOUNT = t.ACCOUNT AND fe.ID = t.FERTILIZZANTE"
+           " LEFT JOIN TIPO_TRATTAMENTO m ON m.ACCOUNT = t.ACCOUNT AND m.ID = t.TIPO_TRATTAMENTO"
+           " WHERE t.ACCOUNT = :ACCOUNT AND t.DATA = :DATA AND t.TIPO_TRATTAMENTO = :MOD ORDER BY t.ID");
+  r.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  r.ParamByName("DATA").setAsDate(g.data);
+  r.ParamByName("MOD").setAsInteger(modello);
+  r.Open();
+  QStringList fito, ferti, righe;
+  for (; !r.Eof(); r.Next()) {
+    g.modello = r.FieldByName("NOME").asString();
+    const QString id = r.FieldByName("ID").asString();
+    if (!r.FieldByName("FITOFARMACO").isNull()) {
+      fito << r.FieldByName("FITOFARMACO").asString() + "|" + id;
+      righe << RigaRiepilogo(r.FieldByName("FITOFARMACO").asInteger(), true, r.FieldByName("DF").asString());
+    } else if (!r.FieldByName("FERTILIZZANTE").isNull()) {
+      ferti << r.FieldByName("FERTILIZZANTE").asString() + "|" + id;
+      righe << RigaRiepilogo(r.FieldByName("FERTILIZZANTE").asInteger(), false, r.FieldByName("DFE").asString());
+    }
+  }
+  g.idsFITO = fito.join(',');
+  g.idsFERTI = ferti.join(',');
+  g.iFito = fito.size();
+  g.iFerti = ferti.size();
+  g.riepilogo = righe.join('\n');
+  return g;
+}
+
+TfrmConfermaTRProgrammato::TfrmConfermaTRProgrammato(QWidget* parent)
+    : RecordEditor(parent),
+      SQLGiaInseriti(&MDBData->FDConnection, &MDBData->FDTransaction),
+      ui(new Ui::TfrmConfermaTRProgrammato) {
+  ui->setupUi(this);
+  ui->dbgGiaInseriti->setDataSource(&SQLGiaInseriti);
+  ui->dbgGiaInseriti->setColumns({"DATA", "PRODOTTO", "AVVERSITA", "AZIENDA", "PERC_FITO_EROGATA", "QTA_HA", "UM"},
+                                 {"Data", "Fitofarmaco", QString::fromUtf8("Avversità"), "Azi", "%", "Q.ta", "UM"});
+  connect(ui->btGiaInseriti, &QPushButton::clicked, this, [this] { Guard([this] { btGiaInseritiClick(); }); });
+  setWindowState(FormSize);
+  ui->cbCondizioni->addItems({"SOLEGGIATO", "COPERTO", "NUVOLOSO", "MOLTO NUVOLOSO"});
+  ui->cbCondizioni->setCurrentIndex(0);
+  ui->dtpData->setDisplayFormat("dddd d MMMM yyyy");
+  ui->eNote2->setMaxLength(27);
+  for (QWidget* x : std::initializer_list<QWidget*>{ui->lbBio, ui->lbSqnpi, ui->cbProdottiDaTerzista, ui->gbPoderi,
+                                                     ui->gbOperatori, ui->btInserisciModifica, ui->gbGiaInseriti,
+                                                     ui->gbAzCheEsegue})
+    x->hide();
+  connect(ui->cbAzienda, &QComboBox::activated, this, [this] { Guard([this] { cbAziendaSelect(); }); });
+  connect(ui->clbPoderi, &plat::CheckListBox::clickCheck, this, [this] { Guard([this] { clbPoderiClickCheck(); }); });
+  connect(ui->clbAppezza, &plat::CheckListBox::clickCheck, this, [this] { Guard([this] { clbAppezzaClickCheck(); }); });
+  connect(ui->rbPodereT, &QRadioButton::clicked, this, [this] {
+    clbCheckAllNone(ui->clbPoderi, true, false);
+    Guard([this] { clbPoderiClickCheck(); });
+  });
+  connect(ui->rbPodereN, &QRadioButton::clicked, this, [this] {
+    clbCheckAllNone(ui->clbPoderi, false, false);
+    Guard([this] { clbPoderiClickCheck(); });
+  });
+  connect(ui->rbAppezzaT, &QRadioButton::clicked, this, [this] {
+    clbCheckAllNone(ui->clbAppezza, true, false);
+    Guard([this] { rbBufferClick(modoBuffer); });
+  });
+  connect(ui->rbAppezzaN, &QRadioButton::clicked, this, [this] {
+    clbCheckAllNone(ui->clbAppezza, false, false);
+    Guard([this] { clbAppezzaClickCheck(); });
+  });
+  connect(ui->rbBuffer, &QRadioButton::clicked, this, [this] { Guard([this] { rbBufferClick("BUFFER"); }); });
+  connect(ui->rbNoBuffer, &QRadioButton::clicked, this, [this] { Guard([this] { rbBufferClick("NO BUFFER"); }); });
+  connect(ui->rbTuttiBuffer, &QRadioButton::clicked, this, [this] { Guard([this] { rbBufferClick("TUTTI"); }); });
+  connect(ui->cbAzCheEsegueTratt, &QComboBox::activated, this,
+          [this] { Guard([this] { cbAzCheEsegueTrattSelect(); }); });
+  connect(ui->clbOperatori, &plat::CheckListBox::clickCheck, this, [this] { VerificaInfo(false); });
+  connect(ui->cbCondizioni, &QComboBox::activated, this, [this] { VerificaInfo(false); });
+  connect(ui->dtpData, &QDateEdit::dateChanged, this, [this] {
+    ui->lbMese->setText(getMeseNome(ui->dtpData->date().month()));
+    VerificaInfo(false);
+  });
+  connect(ui->eNote2, &QLineEdit::textEdited, this, [this](const QString& t) {
+    if (t != t.toUpper()) ui->eNote2->setText(t.toUpper().left(27));
+  });
+  connect(ui->btChiudi, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ui->btInserisciModifica, &QPushButton::clicked, this, [this] { btInserisciModificaClick(); });
+  connect(ui->imgAlert, &QLabel::linkActivated, this, [this] { VerificaInfo(true); });
+  tmrAlertBt.setInterval(1000);
+  connect(&tmrAlertBt, &QTimer::timeout, this, [this] { ui->imgAlert->setVisible(!ui->imgAlert->isVisible()); });
+}
+
+TfrmConfermaTRProgrammato::~TfrmConfermaTRProgrammato() = default;
+
+void TfrmConfermaTRProgrammato::setRiepilogo(const QString& t) { ui->mmRiepProgrammati->setPlainText(t); }
+QString TfrmConfermaTRProgrammato::riepilogo() const { return ui->mmRiepProgrammati->toPlainText(); }
+void TfrmConfermaTRProgrammato::setModello(const QString& t) { ui->lbModello->setText(t); }
+QString TfrmConfermaTRProgrammato::modello() const { return ui->lbModello->text(); }
+void TfrmConfermaTRProgrammato::setData(const QDate& d) { ui->dtpData->setDate(d); }
+QDate TfrmConfermaTRProgrammato::data() const { return ui->dtpData->date(); }
+
+QList<int> TfrmConfermaTRProgrammato::spuntati(QListWidget* l) const {
+  auto* clb = static_cast<plat::CheckListBox*>(l);
+  QList<int> ids;
+  for (int i = 0; i < clb->count(); ++i)
+    if (clb->Checked(i)) ids << ItemId(clb->itemText(i));
+  return ids;
+}
+
+void TfrmConfermaTRProgrammato::FormShow() {
+  ui->lbMese->setText(getMeseNome(ui->dtpData->date().month()));
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL("SELECT NOME FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ParamByName("ID").setAsInteger(idColtura.toInt());
+  q.Open();
+  ui->lbColtura->setText(q.IsEmpty() ? QString() : q.FieldByName("NOME").asString());
+  q.setSQL("SELECT LUOGHI_IDS FROM TIPO_TRATTAMENTO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ParamByName("ID").setAsInteger(idTipoTratta.toInt());
+  q.Open();
+  const QSet<int> luoghi = q.IsEmpty() ? QSet<int>() : ParseIdList(q.FieldByName("LUOGHI_IDS").asString().remove('"'));
+
+  DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
+  a.setSQL("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT"
+           " AND UPPER(COALESCE(NOME_BREVE, '')) NOT LIKE '%GENER%' ORDER BY NOME_BREVE, ID");
+  a.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  a.Open();
+  QStringList aziende;
+  for (; !a.Eof(); a.Next()) aziende << code4(a.FieldByName("ID").asInteger()) + "-" + a.FieldByName("NOME_BREVE").asString();
+  ui->cbAzCheEsegueTratt->clear();
+  ui->cbAzCheEsegueTratt->addItem("");
+  ui->cbAzCheEsegueTratt->addItems(aziende);
+  ui->cbAzCheEsegueTratt->setCurrentIndex(-1);
+  ui->cbAzienda->clear();
+  if (!luoghi.isEmpty()) {
+    QList<int> sorted(luoghi.begin(), luoghi.end());
+    std::sort(sorted.begin(), sorted.end());
+    DbQuery p(&MDBData->FDConnection, &MDBData->FDTransaction);
+    p.setSQL("SELECT DISTINCT p.AZIENDA, z.NOME_BREVE FROM PODERE p JOIN AZIENDA z ON z.ACCOUNT = p.ACCOUNT AND z.ID = p.AZIENDA"
+             " WHERE p.ACCOUNT = :ACCOUNT AND p.LUOGO IN (" + listaInteri(sorted) + ") ORDER BY 1");
+    p.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    p.Open();
+    QList<int> ids;
+    for (; !p.Eof(); p.Next()) {
+      ids << p.FieldByName("AZIENDA").asInteger();
+      ui->cbAzienda->addItem(code4(ids.last()) + "-" + p.FieldByName("NOME_BREVE").asString());
+    }
+    ui->cbAzienda->setCurrentIndex(-1);
+    ui->gbAzienda->hide();
+    FillListBoxItems(ui->clbPoderi, "PODERE", listaInteri(ids), QString(), "NO CHECK", idColtura);
+    // Tick the estates lying in the model's places.
+    p.setSQL("SELECT ID FROM PODERE WHERE ACCOUNT = :ACCOUNT AND LUOGO IN (" + listaInteri(sorted) + ")");
+    p.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    p.Open();
+    QSet<int> nei;
+    for (; !p.Eof(); p.Next()) nei.insert(p.FieldByName("ID").asInteger());
+    for (int i = 0; i < ui->clbPoderi->count(); ++i)
+      ui->clbPoderi->setChecked(i, nei.contains(ItemId(ui->clbPoderi->itemText(i))));
+    ui->gbPoderi->show();
+    clbPoderiClickCheck();
+  } else {
+    ui->cbAzienda->addItems(aziende);
+    ui->cbAzienda->setCurrentIndex(-1);
+    ui->gbAzienda->show();
+  }
+  ui->gbAzCheEsegue->show();
+  regolaMagazzino();
+  UpdatePlantationArea();
+  VerificaInfo(false);
+}
+
+void TfrmConfermaTRProgrammato::cbAziendaSelect() {
+  idAzienda = ui->cbAzienda->currentIndex() < 0 ? 0 : ItemId(ui->cbAzienda->currentText());
+  DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
+  a.setSQL("SELECT BIO, SQNPI FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  a.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  a.ParamByName("ID").setAsInteger(idAzienda);
+  a.Open();
+  ui->lbBio->setVisible(!a.IsEmpty() && a.FieldByName("BIO").asString() == "TRUE");
+  ui->lbSqnpi->setVisible(!a.IsEmpty() && a.FieldByName("SQNPI").asString() == "TRUE");
+  if (idColtura.toInt() > 0 && idAzienda > 0) {
+    FillListBoxItems(ui->clbPoderi, "PODERE", QString::number(idAzienda), QString(), "", idColtura);
+    clbCheckAllNone(ui->clbPoderi, true, false);
+    ui->gbPoderi->show();
+  } else {
+    clbCheckAllNone(ui->clbPoderi, false, false);
+    ui->gbPoderi->hide();
+  }
+  clbPoderiClickCheck();
+  ui->gbAzCheEsegue->setVisible(idAzienda > 0);
+  regolaMagazzino();
+  VerificaInfo(false);
+}
+
+void TfrmConfermaTRProgrammato::clbPoderiClickCheck() {
+  const QList<int> poderi = spuntati(ui->clbPoderi);
+  ui->clbAppezza->clear();
+  if (!poderi.isEmpty()) {
+    FillListBoxItems(ui->clbAppezza, "APPEZZAMENTO", idAzienda > 0 ? QString::number(idAzienda) : QString(),
+                     FormatIdListPlain(poderi), "", idColtura);
+    clbCheckAllNone(ui->clbAppezza, true, false);
+  }
+  rbBufferClick(modoBuffer);
+}
+
+void TfrmConfermaTRProgrammato::rbBufferClick(const QString& modo) {
+  modoBuffer = modo;
+  setItemsAPZ(ui->clbAppezza, ui->lbNumAppezza, ui->gbBuffer, modoBuffer, 68, 118, 46, 136, aziConAreaBuffer);
+  clbAppezzaClickCheck();
+}
+
+void TfrmConfermaTRProgrammato::clbAppezzaClickCheck() {
+  ui->lbNumAppezza->setText(QString::number(ui->clbAppezza->checkedCount()));
+  UpdatePlantationArea();
+  VerificaInfo(false);
+}
+
+void TfrmConfermaTRProgrammato::UpdatePlantationArea() {
+  const QString modo = ui->rbBuffer->isChecked() ? "BUFFER" : ui->rbNoBuffer->isChecked() ? "NO BUFFER" : QString();
+  const QString az = idAzienda > 0 ? QString::number(idAzienda) : QString();
+  areaMq = getArea(idColtura, az, "0", spuntati(ui->clbAppezza), modo);
+  filariM = getFilariLength(idColtura, az, "3100", areaMq);
+  QLocale it(QLocale::Italian, QLocale::Italy);
+  ui->eSuperficie->setText(it.toString(static_cast<qlonglong>(std::llround(areaMq))));
+  ui->eFilari->setText(it.toString(static_cast<qlonglong>(std::llround(filariM))));
+}
+
+void TfrmConfermaTRProgrammato::cbAzCheEsegueTrattSelect() {
+  const int ct = ui->cbAzCheEsegueTratt->currentText().isEmpty() ? 0 : ItemId(ui->cbAzCheEsegueTratt->currentText());
+  ui->clbOperatori->clear();
+  ui->cbAttrezza->clear();
+  if (ct > 0) {
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    q.setSQL("SELECT ID, NOME, COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
+             " AND DATA_SCAD_PAT_FITO >= :OGGI AND DATA_FINE_RAPPORTO IS NULL ORDER BY COGNOME, NOME, ID");
+    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    q.ParamByName("AZ").setAsInteger(ct);
+    q.ParamByName("OGGI").setAsDate(QDate::currentDate());
+    q.Open();
+    for (; !q.Eof(); q.Next())
+      ui->clbOperatori->Add(code4(q.FieldByName("ID").asInteger()) + "-" + q.FieldByName("NOME").asString() + " " +
+                            q.FieldByName("COGNOME").asString());
+    if (ui->clbOperatori->count() == 0)
+      plat::MessageDlg("ATTENZIONE\r\nL'Azienda " + ItemName(ui->cbAzCheEsegueTratt->currentText()) + "\r\n" +
+                           "Non ha nessun Operatore " + "\r\n" + "Con Patentino Fitosanitario.",
+                       plat::MsgType::Error, plat::mbOK);
+    ui->gbOperatori->setVisible(ui->clbOperatori->count() > 0);
+    q.setSQL("SELECT ID, DESCRIZIONE FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
+             " AND TIPO_ATTREZZATURA IN ('ATOMIZZATORE', 'SPANDICONCIME', 'BOTTE DISERBO')"
+             " AND DATA_VENDITA IS NULL ORDER BY DESCRIZIONE, ID");
+    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    q.ParamByName("AZ").setAsInteger(ct);
+    q.Open();
+    for (; !q.Eof(); q.Next())
+      ui->cbAttrezza->addItem(code4(q.FieldByName("ID").asInteger()) + "-" + q.FieldByName("DESCRIZIONE").asString());
+    ui->cbAttrezza->setCurrentIndex(-1);
+  } else {
+    ui->gbOperatori->hide();
+  }
+  regolaMagazzino();
+  VerificaInfo(false);
+}
+
+void TfrmConfermaTRProgrammato::regolaMagazzino() {
+  QString nome, scarica;
+  if (idAzienda > 0) {
+    DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
+    a.setSQL("SELECT NOME_BREVE, SCARICA_FITO FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+    a.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    a.ParamByName("ID").setAsInteger(idAzienda);
+    a.Open();
+    if (!a.IsEmpty()) nome = a.FieldByName("NOME_BREVE").asString(), scarica = a.FieldByName("SCARICA_FITO").asString();
+  }
+  const QString ct = ui->cbAzCheEsegueTratt->currentText();
+  const MagazzinoOut m = RegolaMagazzino(nome, scarica, ct.isEmpty() ? QString() : ItemName(ct));
+  ui->cbProdottiDaTerzista->setChecked(m.prodottiDaTerzista);
+  ui->lbMagFito->setText(m.label);
+}
+
+bool TfrmConfermaTRProgrammato::VerificaInfo(bool mostra) {
+  QString l;
+  if (idColtura.toInt() <= 0) l += "- Coltura da Trattare\r\n";
+  if (ui->mmRiepProgrammati->toPlainText().trimmed().isEmpty()) l += "- Quale Fitofarmaco\r\n";
+  if ((idAzienda > 0 || ui->gbPoderi->isVisibleTo(this)) && ui->clbAppezza->checkedCount() == 0)
+    l += "- Quali APPEZZAMENTI vuoi Trattare\r\n";
+  if (ui->cbAzCheEsegueTratt->currentText().isEmpty()) l += "- Quale Azienda Effettua il Trattamento\r\n";
+  if (ui->cbCondizioni->currentIndex() < 0) l += "- Condizioni Climatiche\r\n";
+  if (ui->clbOperatori->checkedCount() == 0) l += "- Quale Operatore Effettua il Trattamento\r\n";
+  const bool ok = l.isEmpty();
+  if (!ok && mostra)
+    plat::MessageDlg("Attenzione, ci sono delle informazioni mancanti \r\n" + l, plat::MsgType::Error, plat::mbOKCancel);
+  ui->btInserisciModifica->setVisible(ok);
+  ui->lbNote->setVisible(ok);
+  ui->eNote2->setVisible(ok);
+  ui->imgAlert->setVisible(!ok);
+  if (ok)
+    tmrAlertBt.stop();
+  else if (!tmrAlertBt.isActive())
+    tmrAlertBt.start();
+  return ok;
+}
+
+void TfrmConfermaTRProgrammato::btInserisciModificaClick() {
+  if (!VerificaInfo(true)) return;
+  const QList<int> apz = spuntati(ui->clbAppezza);
+  const QList<int> poderi = spuntati(ui->clbPoderi);
+  struct Gruppo {
+    QList<int> apz;
+    QSet<int> poderi;
+    double v = 0, b = 0;
+  };
+  QMap<std::pair<int, int>, Gruppo> gruppi;
+  if (!apz.isEmpty()) {
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    q.setSQL("SELECT ID, AZIENDA, LUOGO, PODERE, SUPERFICIE_VITATA, SUPERFICIE_BUFFER FROM APPEZZAMENTO"
+             " WHERE ACCOUNT = :ACCOUNT AND ID IN (" + listaInteri(apz) + ") ORDER BY ID");
+    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    q.Open();
+    for (; !q.Eof(); q.Next()) {
+      Gruppo& g = gruppi[{q.FieldByName("AZIENDA").asInteger(), q.FieldByName("LUOGO").asInteger()}];
+      g.apz << q.FieldByName("ID").asInteger();
+      if (poderi.contains(q.FieldByName("PODERE").asInteger())) g.poderi.insert(q.FieldByName("PODERE").asInteger());
+      g.v += q.FieldByName("SUPERFICIE_VITATA").isNull() ? 0 : q.FieldByName("SUPERFICIE_VITATA").asFloat();
+      g.b += q.FieldByName("SUPERFICIE_BUFFER").isNull() ? 0 : q.FieldByName("SUPERFICIE_BUFFER").asFloat();
+    }
+  }
+  if (gruppi.isEmpty()) {
+    plat::ShowMessage("Nessun record Trovato.");
+    return;
+  }
+  bool ok = true, inserito = true;
+  int n = 0;
+  for (auto it = gruppi.begin(); it != gruppi.end(); ++it) {
+    ui->lbProgress->setText(QString::number(++n) + "/" + QString::number(gruppi.size()));
+    const auto [azienda, luogo] = it.key();
+    DbQuery c(&MDBData->FDConnection, &MDBData->FDTransaction);
+    c.setSQL("SELECT COUNT(ID) AS N FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ AND TIPO_COLTURA = :TC"
+             " AND LUOGO = :LU");
+    c.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    c.ParamByName("AZ").setAsInteger(azienda);
+    c.ParamByName("TC").setAsInteger(idColtura.toInt());
+    c.ParamByName("LU").setAsInteger(luogo);
+    c.Open();
+    const QString tutti = TestoTuttiApz(it->apz.size(), c.FieldByName("N").asInteger());
+    QList<int> pod(it->poderi.begin(), it->poderi.end());
+    std::sort(pod.begin(), pod.end());
+    for (const QString& voce : idsFITO.split(',', Qt::SkipEmptyParts))
+      ok = inserisci(voce, true, azienda, luogo, it->apz, pod, tutti, it->v, it->b, inserito) && ok;
+    for (const QString& voce : idsFERTI.split(',', Qt::SkipEmptyParts))
+      ok = inserisci(voce, false, azienda, luogo, it->apz, pod, tutti, it->v, it->b, inserito) && ok;
+  }
+  if (!ok) return;
+  const QString quando = dtos(ui->dtpData->date()) + " " + ui->cbAzienda->currentText();
+  if (inserito) {
+    plat::ShowMessage("INSERITO il Trattamento \r\nInserimento Concluso");
+    ui->lbUltimaAzione->setText("Ultimo INS:  " + quando);
+  } else {
+    plat::ShowMessage("MODIFICATO il Trattamento  \r\nModifica Conclusa");
+    ui->lbUltimaAzione->setText("Ultimo MOD:  " + quando);
+  }
+  if (SQLGiaInseriti.Active()) FiltraGiaInseriti();
+}
+
+bool TfrmConfermaTRProgrammato::inserisci(const QString& voce, bool fito, int azienda, int luogo, const QList<int>& apz,
+                                          const QList<int>& poderi, const QString& tuttiApz, double v, double b,
+                                          bool& inserito) {
+  const int prodotto = voce.section('|', 0, 0).toInt();
+  const int idTP = voce.section('|', 1, 1).toInt();
+  try {
+    DbQuery tp(&MDBData->FDConnection, &MDBData->FDTransaction);
+    tp.setSQL("SELECT * FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+    tp.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    tp.ParamByName("ID").setAsInteger(idTP);
+    tp.Open();
+    if (tp.IsEmpty()) {
+      plat::ShowMessage("Non trovo il Trattamento Programmato di Riferimento.");
+      return true;
+    }
+    auto num = [&tp](const char* f) { return tp.FieldByName(f).isNull() ? 0.0 : tp.FieldByName(f).asFloat(); };
+    auto val = [&tp](const char* f) { return tp.FieldByName(f).value(); };
+    const double area = ui->rbBuffer->isChecked() ? b : ui->rbNoBuffer->isChecked() ? v - b : v;
+    const QString tipoSup = ui->rbBuffer->isChecked()     ? "AREA BUFFER"
+                            : ui->rbNoBuffer->isChecked() ? "AREA  NON BUFFER"
+                                                          : "AREA TOTALE";
+    DbQuery x(&MDBData->FDConnection, &MDBData->FDTransaction);
+    x.setSQL(QString("SELECT DESCRIZIONE, PERC_RICARICO, ALIVA FROM ") + (fito ? "FITOFARMACI" : "FERTILIZZANTI") +
+             " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+    x.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    x.ParamByName("ID").setAsInteger(prodotto);
+    x.Open();
+    const double ricarico = x.IsEmpty() || x.FieldByName("PERC_RICARICO").isNull() ? 0 : x.FieldByName("PERC_RICARICO").asFloat();
+    DbQuery l(&MDBData->FDConnection, &MDBData->FDTransaction);
+    l.setSQL("SELECT NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+    l.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    l.ParamByName("ID").setAsInteger(luogo);
+    l.Open();
+    DbQuery az(&MDBData->FDConnection, &MDBData->FDTransaction);
+    az.setSQL("SELECT NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+    az.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    az.ParamByName("ID").setAsInteger(azienda);
+    az.Open();
+
+    ConfermaRigaIn ci;
+    ci.qtaHa = num("QTA_HA");
+    ci.costoUm = num("COSTO_FITO_UM");
+    ci.ricarico = ricarico;
+    ci.area = area;
+    ci.areaMostrata = areaMq;
+    ci.filariMostrati = filariM;
+    ci.velocita = num("VELOCITA");
+    ci.grRame = num("GR_RAME");
+    ci.superficieProg = num("SUPERFICIE");
+    const ConfermaRigaOut o = ConfermaRiga(ci);
+    const int ct = ItemId(ui->cbAzCheEsegueTratt->currentText());
+    QStringList nomiOp;
+    for (int i = 0; i < ui->clbOperatori->count(); ++i)
+      if (ui->clbOperatori->Checked(i)) nomiOp << ItemName(ui->clbOperatori->itemText(i));
+    const QDate data = ui->dtpData->date();
+
+    AtomicWork work;
+    DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
+    d.setSQL(QString("SELECT ID FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT AND DATA = :DATA AND AZIENDA_ID = :AZ"
+                     " AND TIPO_TRATTAMENTO = :MOD AND LUOGHI_IDS = :LU AND TIPO_COLTURA = :TC AND ") +
+             (fito ? "FITOFARMACO" : "FERTILIZZANTE") + " = :PROD");
+    d.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    d.ParamByName("DATA").setAsDate(data);
+    d.ParamByName("AZ").setAsInteger(azienda);
+    d.ParamByName("MOD").setAsInteger(idTipoTratta.toInt());
+    d.ParamByName("LU").setAsString(code4(luogo));
+    d.ParamByName("TC").setAsInteger(idColtura.toInt());
+    d.ParamByName("PROD").setAsInteger(prodotto);
+    d.Open();
+    const bool nuovo = d.IsEmpty();
+    QList<std::pair<QString, QVariant>> c = {
+        {"ACCOUNT", AccountUtente},
+        {"DATA", data},
+        {"DATA_QDC", data},
+        {"AZIENDA_ID", azienda},
+        {"AZIENDA", az.IsEmpty() ? QVariant() : az.FieldByName("NOME_BREVE").value()},
+        {"LUOGHI_IDS", code4(luogo)},
+        {"NOME_LUOGHI", l.IsEmpty() ? QVariant() : l.FieldByName("NOME_BREVE").value()},
+        {"PODERI_IDS", FormatIdList4(poderi)},
+        {"APPEZZAMENTI_IDS", FormatIdList4(apz)},
+        {"TUTTI_APZ", tuttiApz},
+        {"AZIENDA_CHE_ESEGUE", ct},
+        {"OPERATORI_IDS", FormatIdList4(spuntati(ui->clbOperatori))},
+        {"NOME_OPERATORE", nomiOp.join(',')},
+        {"CONDIZIONI_CLIMA", ui->cbCondizioni->currentText()},
+        {"AZIENDA_CHE_SCARICA", ui->cbProdottiDaTerzista->isChecked() ? ct : azienda},
+        {"AVVERSITA", fito ? val("AVVERSITA") : QVariant("FERTILIZZANTE")},
+        {"NOME_PRODOTTO", x.IsEmpty() ? QVariant() : x.FieldByName("DESCRIZIONE").value()},
+        {"PERC_RICARICO", ricarico},
+        {"ALIVA", x.IsEmpty() ? QVariant() : x.FieldByName("ALIVA").value()},
+        {"FITO_FERTI", tp.FieldByName("FITOFARMACO").isNull() ? "FERTI" : "FITO"},
+        {"TIPO_SUPERFICIE", tipoSup},
+        {"SUPERFICIE", area},
+        {"QTA_HA", val("QTA_HA")},
+        {"QTA_TOT", o.qtaTot},
+        {"COSTO_TOTALE", o.costo},
+        {"PREZZO_TOTALE", o.prezzo},
+        {"TIPO_COLTURA", idColtura.toInt()},
+        {"MESE", ui->lbMese->text()},
+        {"LUNGHEZZA_FILARI", o.filari},
+        {"ORE_LAVORO", o.ore},
+        {"NOTE2", ui->eNote2->text().isEmpty() ? QVariant() : QVariant(ui->eNote2->text())},
+        {"ATTREZZATURA", ui->cbAttrezza->currentIndex() >= 0 ? QVariant(ItemId(ui->cbAttrezza->currentText())) : QVariant()},
+        {"GR_RAME", o.grRame},
+    };
+    for (const char* f : {"CTRL_RICHIESTI", "CTRL_NON_RICHIESTI", "CTRL_NON_VALUTABILI", "COSTO_FITO_UM",
+                          "PRINCIPIO_ATTIVO", "UM", "DOSE_HA_MAX", "FITOFARMACO", "FERTILIZZANTE", "NOME",
+                          "PERC_FITO_EROGATA", "ACQUA_HA_EROGATA", "VEGETAZIONE", "TIPO_TRATTAMENTO",
+                          "TP_T_RAGGRUPPAMENTO", "VELOCITA", "NOTE"})
+      c.append({f, val(f)});
+    ScriviRigaTrattamento("TRATTAMENTI", nuovo, nuovo ? 0 : d.FieldByName("ID").asInteger(), c);
+    work.commit();
+    inserito = nuovo;
+    return true;
+  } catch (const std::exception& e) {
+    // This row is rolled back whole; rows already committed stay.
+    plat::ShowMessage("Errore nell'Inserimento Trattamenti Programmati:\r\n" + QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+void TfrmConfermaTRProgrammato::btGiaInseritiClick() {
+  const bool mostra = ui->btGiaInseriti->text() == "+  GIA INSERITI";
+  ui->btGiaInseriti->setText(mostra ? "-  GIA INSERITI" : "+  GIA INSERITI");
+  if (mostra) FiltraGiaInseriti();
+  ui->gbGiaInseriti->setVisible(mostra);
+}
+
+void TfrmConfermaTRProgrammato::FiltraGiaInseriti() {
+  const int anno = ui->dtpData->date().year();
+  SQLGiaInseriti.Close();
+  SQLGiaInseriti.setSQL(
+      "SELECT t.ID, t.DATA, t.MESE, t.AZIENDA_ID, t.AZIENDA, f.DESCRIZIONE AS PRODOTTO, f.UM_FITO AS UM, t.QTA_HA,"
+      " t.QTA_TOT, t.PERC_FITO_EROGATA, t.AVVERSITA FROM TRATTAMENTI t"
+      " JOIN FITOFARMACI f ON f.ACCOUNT = t.ACCOUNT AND f.ID = t.FITOFARMACO"
+      " WHERE t.ACCOUNT = :ACCOUNT AND t.DATA >= :DA AND t.DATA <= :A AND t.TIPO_COLTURA = :TC"
+      " ORDER BY t.DATA DESC, t.ID DESC");
+  SQLGiaInseriti.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  SQLGiaInseriti.ParamByName("DA").setAsDate(QDate(anno, 1, 1));
+  SQLGiaInseriti.ParamByName("A").setAsDate(QDate(anno, 12, 31));
+  SQLGiaInseriti.ParamByName("TC").setAsInteger(idColtura.toInt());
+  SQLGiaInseriti.Open();
+}
+
+bool TfrmConfermaTRProgrammato::CancelQuery() {
+  const QString t = ui->lbUltimaAzione->text();
+  if (t != kUltimoInserimento && t != "MODIFICA TRATTAMENTO NON EFFETTUATA") return true;
+  return plat::MessageDlg(QString::fromUtf8("NON è stato fatto nessun inserimento/modifica vuoi uscire comunque?"),
+                          plat::MsgType::Confirmation, plat::mbYesNo) == plat::mbYes;
+}
+
+void RegisterConfermaTRProgrammato() {
+  SetModuleFactory("TfrmConfermaTRProgrammato",
+                   [](QWidget* owner) -> QDialog* { return new TfrmConfermaTRProgrammato(owner); });
+}
