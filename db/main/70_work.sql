@@ -25,6 +25,26 @@ CREATE TABLE LAVORAZIONI (
     OPERATORI INTEGER,
     PREZZO_HA_GG DECIMAL(18,4),
     PREZZO_ORA_GG DECIMAL(18,4),
+    -- a contractor's work day as the hours editor and the clock-event import write it
+    DATA_INS DATE,
+    ORA_IN TIME,
+    ORA_OUT TIME,
+    ORA_IN2 TIME,
+    ORA_OUT2 TIME,
+    PREZZO_HA DECIMAL(18,4),
+    PREZZO_ORA DECIMAL(18,4),
+    LUOGHI INTEGER,
+    PODERI INTEGER,
+    APPEZZAMENTI INTEGER,
+    NOME_LUOGHI VARCHAR(240),
+    -- origin of entry and exit time, e.g. EUF|UUF
+    NOTE VARCHAR(640),
+    TRATTRICE_IDS VARCHAR(480),
+    PRODOTTI_IDS VARCHAR(480),
+    RAGGRUPPAMENTO VARCHAR(16),
+    TRATTRICE INTEGER,
+    ATTREZZATURA INTEGER,
+    PRODOTTI INTEGER,
     CONSTRAINT PK_LAVORAZIONI PRIMARY KEY (ID)
 );
 CREATE INDEX IDX_LAVORAZIONI_ACCOUNT ON LAVORAZIONI (ACCOUNT);
@@ -69,6 +89,32 @@ CREATE TABLE ORE_OPERATORI (
     COSTO_ORA DECIMAL(18,4),
     RETRIBUZIONE_GG DECIMAL(18,4),
     RETRIBUZIONE_ORA DECIMAL(18,4),
+    -- company that employs the operator and company where the work was done
+    AZIENDA_CHE_ESEGUE INTEGER,
+    AZIENDA INTEGER,
+    -- two entry/exit pairs; the third keeps the clocked times, the fourth is unused
+    ORA_IN TIME,
+    ORA_OUT TIME,
+    ORA_IN2 TIME,
+    ORA_OUT2 TIME,
+    ORA_IN3 TIME,
+    ORA_OUT3 TIME,
+    ORA_IN4 TIME,
+    ORA_OUT4 TIME,
+    TIPOLAVO INTEGER,
+    LAVO_RAGGRUPPAMENTO VARCHAR(16),
+    -- counts and comma lists of four-digit identifiers
+    LUOGHI INTEGER,
+    LUOGHI_IDS VARCHAR(240),
+    PODERI INTEGER,
+    PODERI_IDS VARCHAR(240),
+    APPEZZAMENTI INTEGER,
+    APPEZZAMENTI_IDS VARCHAR(480),
+    NOME_LUOGHI VARCHAR(240),
+    -- origin of entry and exit time, e.g. EUF|UUF
+    NOTE VARCHAR(640),
+    -- internal number of the invoice that billed the row
+    NDOC_INT_TER INTEGER,
     CONSTRAINT PK_ORE_OPERATORI PRIMARY KEY (ID)
 );
 CREATE INDEX IDX_ORE_OPERATORI_ACCOUNT ON ORE_OPERATORI (ACCOUNT);
