@@ -148,10 +148,15 @@ QString SaveHours(const HoursEntry& e, int modifyId) {
   return {};
 }
 
-HoursTotals LoadHoursTotals(bool contractors, int chi, const QDate& from, const QDate& to, const QString& kind) {
+HoursTotals LoadHoursTotals(bool contractors, int chi, const QDate& from, const QDate& to, const QString& kind,
+                            plat::DbConnection* c, plat::DbTransaction* tr) {
+  if (!c) {
+    c = &MDBData->FDConnection;
+    tr = &MDBData->FDTransaction;
+  }
   const QString chiCol = contractors ? "AZIENDA_CHE_ESEGUE" : "OPERATORE";
   const QString dayCol = contractors ? "DATA_ESEC_PREVISTA" : "DATA";
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  DbQuery q(c, tr);
   q.setSQL(QString("SELECT a.ORE_GIORNO_ALL_TOT_DT, ") +
            (contractors ? "a.PREZZO_HA_GG_ALL_TOT, a.PREZZO_ORA_GG_ALL_TOT FROM LAVORAZIONI a"
                         : "a.COSTO_GG_ALL_TOT, a.RETRIBUZIONE_GG_ALL_TOT FROM ORE_OPERATORI a") +
@@ -169,6 +174,52 @@ HoursTotals LoadHoursTotals(bool contractors, int chi, const QDate& from, const 
     t.second += q.Fields(2).asFloat();
   }
   return t;
+}
+
+QList<QVariantMap> LoadHoursList(const HoursFilter& f, plat::DbConnection* c, plat::DbTransaction* tr) {
+  if (!c) {
+    c = &MDBData->FDConnection;
+    tr = &MDBData->FDTransaction;
+  }
+  const bool terz = f.contractors;
+  const QString day = terz ? "a.DATA_ESEC_PREVISTA" : "a.DATA";
+  QString sql =
+      terz ? "SELECT a.ID, z.NOME_BREVE AS NOME_OPE, a.DATA_ESEC_PREVISTA AS DATA, a.TIPOLAVO, a.ORE_GIORNO_TOT, a.NOTE, "
+             "a.ORA_IN, a.ORA_OUT, a.ORA_IN2, a.ORA_OUT2, CAST(NULL AS TIME) AS ORA_IN3, CAST(NULL AS TIME) AS ORA_OUT3, "
+             "a.PREZZO_HA_GG AS COSTO_GG, a.PREZZO_ORA_GG AS RETRIBUZIONE_GG, a.OPERATORI, a.ORE_GIORNO_ALL_TOT_S, "
+             "a.AZIENDA_CHE_ESEGUE AS CHI, a.AZIENDA_CHE_ESEGUE, a.AZIENDA, a.PREZZO_HA AS COSTO_ORA, "
+             "a.PREZZO_ORA AS RETRIBUZIONE_ORA, a.RAGGRUPPAMENTO AS GRUPPO, a.LUOGHI_IDS, a.PODERI_IDS, "
+             "a.APPEZZAMENTI_IDS, z.NOME_BREVE AS AZ_CHE_NOME_BREVE FROM LAVORAZIONI a JOIN AZIENDA z ON "
+             "z.ID = a.AZIENDA_CHE_ESEGUE AND z.ACCOUNT = a.ACCOUNT"
+           : "SELECT a.ID, o.NOME || ' ' || SUBSTRING(COALESCE(o.COGNOME, '') FROM 1 FOR 3) AS NOME_OPE, a.DATA, "
+             "a.TIPOLAVO, a.ORE_GIORNO_TOT, a.NOTE, a.ORA_IN, a.ORA_OUT, a.ORA_IN2, a.ORA_OUT2, a.ORA_IN3, a.ORA_OUT3, "
+             "a.COSTO_GG, a.RETRIBUZIONE_GG, a.OPERATORI, a.ORE_GIORNO_ALL_TOT_S, a.OPERATORE AS CHI, "
+             "a.AZIENDA_CHE_ESEGUE, a.AZIENDA, a.COSTO_ORA, a.RETRIBUZIONE_ORA, a.LAVO_RAGGRUPPAMENTO AS GRUPPO, "
+             "a.LUOGHI_IDS, a.PODERI_IDS, a.APPEZZAMENTI_IDS, z.NOME_BREVE AS AZ_CHE_NOME_BREVE FROM ORE_OPERATORI a "
+             "JOIN OPERATORI o ON o.ID = a.OPERATORE AND o.ACCOUNT = a.ACCOUNT LEFT JOIN AZIENDA z ON "
+             "z.ID = a.AZIENDA_CHE_ESEGUE AND z.ACCOUNT = a.ACCOUNT";
+  sql += " WHERE a.ACCOUNT = :ACCOUNT AND " + day + " >= :DA AND " + day + " <= :A";
+  const bool oneChi = f.chi > 0;
+  if (oneChi) sql += terz ? " AND a.AZIENDA_CHE_ESEGUE = :CHI" : " AND a.OPERATORE = :CHI";
+  sql += HourKindCondition(terz ? QString() : f.kind, "a.TIPOLAVO");
+  if (!f.origin.isEmpty()) sql += " AND a.NOTE LIKE :ORIGINE";
+  sql += terz ? " ORDER BY a.DATA_ESEC_PREVISTA DESC, a.ID" : " ORDER BY a.DATA DESC, a.OPERATORE, a.ORA_IN DESC";
+  DbQuery q(c, tr);
+  q.setSQL(sql);
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ParamByName("DA").setAsDate(f.from);
+  q.ParamByName("A").setAsDate(f.to);
+  if (oneChi) q.ParamByName("CHI").setAsInteger(f.chi);
+  if (!f.origin.isEmpty()) q.ParamByName("ORIGINE").setAsString("%" + f.origin + "%");
+  q.Open();
+  QList<QVariantMap> rows;
+  const int n = q.FieldCount();
+  for (q.First(); !q.Eof(); q.Next()) {
+    QVariantMap m;
+    for (int i = 0; i < n; ++i) m.insert(q.Fields(i).fieldName().toUpper(), q.Fields(i).value());
+    rows << m;
+  }
+  return rows;
 }
 
 bool DeleteHours(bool contractors, int id) {

@@ -4,6 +4,12 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
+
+namespace plat {
+class DbConnection;
+class DbTransaction;
+}  // namespace plat
 
 namespace ore {
 
@@ -30,7 +36,22 @@ struct HoursTotals {
   double first = 0, second = 0;  // cost and pay, or the two prices
 };
 // Totals of a period; chi 0 for everyone; kind "" / LAV / CAS / MAL / FER.
-HoursTotals LoadHoursTotals(bool contractors, int chi, const QDate& from, const QDate& to, const QString& kind);
+HoursTotals LoadHoursTotals(bool contractors, int chi, const QDate& from, const QDate& to, const QString& kind,
+                            plat::DbConnection* c = nullptr, plat::DbTransaction* t = nullptr);
+
+// The listed rows of a period, one statement: chi 0 for everyone, kind as above,
+// origin a NOTE code ("UF", "UX", "AP", "MA", "XXX") or empty. Columns: ID, NOME_OPE,
+// DATA, TIPOLAVO, ORE_GIORNO_TOT, NOTE, ORA_IN..ORA_OUT3, COSTO_GG, RETRIBUZIONE_GG
+// (the two day prices for contractors), OPERATORI, ORE_GIORNO_ALL_TOT_S, CHI,
+// AZIENDA_CHE_ESEGUE, AZIENDA, COSTO_ORA, RETRIBUZIONE_ORA, GRUPPO, the id lists, AZ_CHE_NOME_BREVE.
+struct HoursFilter {
+  bool contractors = false;
+  int chi = 0;
+  QDate from, to;
+  QString kind, origin;
+};
+QList<QVariantMap> LoadHoursList(const HoursFilter& f, plat::DbConnection* c = nullptr,
+                                 plat::DbTransaction* t = nullptr);
 
 // Deletes one row of the account; false when it is not there.
 bool DeleteHours(bool contractors, int id);

@@ -408,45 +408,15 @@ int TfrmOreOperatore::currentId() const {
 
 void TfrmOreOperatore::FiltraGrid() {
   const bool terz = contractors();
-  const QString day = terz ? "a.DATA_ESEC_PREVISTA" : "a.DATA";
-  QString sql =
-      terz ? "SELECT a.ID, z.NOME_BREVE AS NOME_OPE, a.DATA_ESEC_PREVISTA AS DATA, a.TIPOLAVO, a.ORE_GIORNO_TOT, a.NOTE, "
-             "a.ORA_IN, a.ORA_OUT, a.ORA_IN2, a.ORA_OUT2, CAST(NULL AS TIME) AS ORA_IN3, CAST(NULL AS TIME) AS ORA_OUT3, "
-             "a.PREZZO_HA_GG AS COSTO_GG, a.PREZZO_ORA_GG AS RETRIBUZIONE_GG, a.OPERATORI, a.ORE_GIORNO_ALL_TOT_S, "
-             "a.AZIENDA_CHE_ESEGUE AS CHI, a.AZIENDA_CHE_ESEGUE, a.AZIENDA, a.PREZZO_HA AS COSTO_ORA, "
-             "a.PREZZO_ORA AS RETRIBUZIONE_ORA, a.RAGGRUPPAMENTO AS GRUPPO, a.LUOGHI_IDS, a.PODERI_IDS, "
-             "a.APPEZZAMENTI_IDS, z.NOME_BREVE AS AZ_CHE_NOME_BREVE FROM LAVORAZIONI a JOIN AZIENDA z ON "
-             "z.ID = a.AZIENDA_CHE_ESEGUE AND z.ACCOUNT = a.ACCOUNT"
-           : "SELECT a.ID, o.NOME || ' ' || SUBSTRING(COALESCE(o.COGNOME, '') FROM 1 FOR 3) AS NOME_OPE, a.DATA, "
-             "a.TIPOLAVO, a.ORE_GIORNO_TOT, a.NOTE, a.ORA_IN, a.ORA_OUT, a.ORA_IN2, a.ORA_OUT2, a.ORA_IN3, a.ORA_OUT3, "
-             "a.COSTO_GG, a.RETRIBUZIONE_GG, a.OPERATORI, a.ORE_GIORNO_ALL_TOT_S, a.OPERATORE AS CHI, "
-             "a.AZIENDA_CHE_ESEGUE, a.AZIENDA, a.COSTO_ORA, a.RETRIBUZIONE_ORA, a.LAVO_RAGGRUPPAMENTO AS GRUPPO, "
-             "a.LUOGHI_IDS, a.PODERI_IDS, a.APPEZZAMENTI_IDS, z.NOME_BREVE AS AZ_CHE_NOME_BREVE FROM ORE_OPERATORI a "
-             "JOIN OPERATORI o ON o.ID = a.OPERATORE AND o.ACCOUNT = a.ACCOUNT LEFT JOIN AZIENDA z ON "
-             "z.ID = a.AZIENDA_CHE_ESEGUE AND z.ACCOUNT = a.ACCOUNT";
-  sql += " WHERE a.ACCOUNT = :ACCOUNT AND " + day + " >= :DA AND " + day + " <= :A";
-  const bool oneChi = !ui->cbTutti->isChecked() && !operatoreID.isEmpty();
-  if (oneChi) sql += terz ? " AND a.AZIENDA_CHE_ESEGUE = :CHI" : " AND a.OPERATORE = :CHI";
-  const QString kind = terz ? QString() : ui->cbTipoOre->currentText();
-  sql += ore::HourKindCondition(kind, "a.TIPOLAVO");
+  ore::HoursFilter f;
+  f.contractors = terz;
+  f.chi = !ui->cbTutti->isChecked() && !operatoreID.isEmpty() ? operatoreID.toInt() : 0;
+  f.from = ui->dtpDa->date();
+  f.to = ui->dtpA->date();
+  f.kind = terz ? QString() : ui->cbTipoOre->currentText();
   const int origin = ui->cbOrigine->currentIndex();
-  if (origin > 0) sql += " AND a.NOTE LIKE :ORIGINE";
-  sql += terz ? " ORDER BY a.DATA_ESEC_PREVISTA DESC, a.ID" : " ORDER BY a.DATA DESC, a.OPERATORE, a.ORA_IN DESC";
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("DA").setAsDate(ui->dtpDa->date());
-  q.ParamByName("A").setAsDate(ui->dtpA->date());
-  if (oneChi) q.ParamByName("CHI").setAsInteger(operatoreID.toInt());
-  if (origin > 0) q.ParamByName("ORIGINE").setAsString("%" + kOrigins[origin].trimmed().section(' ', 0, 0) + "%");
-  q.Open();
-  rows_.clear();
-  const int n = q.FieldCount();
-  for (q.First(); !q.Eof(); q.Next()) {
-    QVariantMap m;
-    for (int i = 0; i < n; ++i) m.insert(q.Fields(i).fieldName().toUpper(), q.Fields(i).value());
-    rows_ << m;
-  }
+  if (origin > 0) f.origin = kOrigins[origin].trimmed().section(' ', 0, 0);
+  rows_ = ore::LoadHoursList(f);
   const QLocale it(QLocale::Italian);
   ui->dbg->setRowCount(rows_.size());
   for (int r = 0; r < rows_.size(); ++r) {

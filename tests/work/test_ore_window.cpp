@@ -243,6 +243,46 @@ TEST_F(OreWindowTest, ListCorrectionDeleteAndTwoAccounts) {
   EXPECT_EQ(C<QComboBox>(w.get(), "cbOperatore")->currentIndex(), 0);
 }
 
+TEST_F(OreWindowTest, OriginNarrowsTheListOnlyAndHourKindBoth) {
+  const char* ins = "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, DATA, ORA_IN, ORA_OUT, "
+                    "ORE_GIORNO_TOT, NOTE, OPERATORI, TIPOLAVO, ORE_GIORNO_ALL_TOT_DT) VALUES (?, 100, 10, 3, ?, '08:00', "
+                    "?, ?, ?, 1, ?, ?)";
+  const QDate d = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+  Exec(main(), ins, {1, d, "16:00", "08:00", "EAP|UAP", 110, "08:00:00"});
+  Exec(main(), ins, {2, d.addDays(1), "16:30", "08:30", "EUF|UUF", 110, "08:30:00"});
+  Exec(main(), ins, {3, d.addDays(2), "15:45", "07:45", "EUF|UUF", 952, "07:45:00"});
+  Exec(main(), ins, {4, d.addMonths(-1), "16:00", "08:00", "EUF|UUF", 110, "08:00:00"});
+  auto w = Open("RISORSE UMANE");
+  C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
+  auto* dbg = C<QTableWidget>(w.get(), "dbg");
+  EXPECT_EQ(dbg->rowCount(), 3);
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eOreMeseAll")->text(), "24:15");
+  auto* origin = C<QComboBox>(w.get(), "cbOrigine");
+  origin->setCurrentIndex(origin->findText(" AP  Da APP"));
+  emit origin->activated(origin->currentIndex());
+  EXPECT_EQ(dbg->rowCount(), 1);
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eOreMeseAll")->text(), "24:15");
+  origin->setCurrentIndex(0);
+  auto* kind = C<QComboBox>(w.get(), "cbTipoOre");
+  kind->setCurrentIndex(kind->findText("FER"));
+  emit kind->activated(kind->currentIndex());
+  EXPECT_EQ(dbg->rowCount(), 1);
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eOreMeseAll")->text(), "07:45");
+  EXPECT_EQ(C<QLabel>(w.get(), "lbOreMeseAll")->text(), "TOT ORE FER");
+  // the listed row loads into the panel
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eOUT")->text(), "15:45");
+  EXPECT_EQ(C<QComboBox>(w.get(), "cbOperatore")->currentData().toInt(), 10);
+  // a duplicate outside the listed month is still refused
+  Exec(main(), "UPDATE ORE_OPERATORI SET LUOGHI_IDS = '0007', AZIENDA = 3 WHERE ID = 4");
+  Choose(w.get(), 10, 110);
+  C<QDateEdit>(w.get(), "dtpData")->setDate(d.addMonths(-1));
+  Times(w.get(), "8", "16");
+  w->InsMod("Inserisci");
+  EXPECT_EQ(msgs.texts().value(msgs.texts().size() - 1),
+            "Orario già Inserito, sei vuoi modificarlo usa il pulsante 'Modifica Ore Inserite'");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI").toInt(), 4);
+}
+
 TEST_F(OreWindowTest, AttendanceButtonOpensTheEditorThroughTheFactory) {
   QDialog owner;
   QString title, mode, group;
