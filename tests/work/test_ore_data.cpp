@@ -131,6 +131,18 @@ TEST_F(OreDataTest, RefusalsInOrderWriteNothing) {
   EXPECT_EQ(Count("ORE_OPERATORI"), 0);
 }
 
+TEST_F(OreDataTest, ADatabaseErrorIsReportedAndLeavesNoRow) {
+  ore::HoursEntry e = Employee();
+  e.raggruppa = QString(40, 'L');  // longer than the column
+  const QString msg = ore::SaveHours(e);
+  EXPECT_TRUE(msg.startsWith("INSERIMENTO: Errore  inserimento ORE \r\n")) << msg.toStdString();
+  EXPECT_EQ(Count("ORE_OPERATORI"), 0);
+  ASSERT_EQ(ore::SaveHours(Employee()), "");
+  const int id = Value("SELECT ID FROM ORE_OPERATORI").toInt();
+  EXPECT_TRUE(ore::SaveHours(e, id).startsWith("MODIFICA: Errore  inserimento ORE \r\n"));
+  EXPECT_EQ(Value("SELECT LAVO_RAGGRUPPAMENTO FROM ORE_OPERATORI").toString(), "L000001");
+}
+
 TEST_F(OreDataTest, DuplicateIsCheckedInTheDatabaseOfTheAccount) {
   // account 200's identical row is no duplicate
   AccountUtente = 200;
