@@ -25,6 +25,7 @@ namespace {
 enum Col { cChi, cData, cTipo, cOreGG, cCheck, cIn, cOut, cIn2, cOut2, cIn3, cOut3, cCosto, cRetri, cPersone, cOreTot };
 const QStringList kCaptions = {"Operatore", "Data", "Tipo", "ORE GG", "Check", "IN", "OUT", "IN 2",
                                "OUT 2", "IN 3", "OUT 3", "Costo gg", "Retr. gg", "N.Persone", "Ore Tot"};
+const QStringList kTimeEdits = {"eIN", "eOUT", "eIN2", "eOUT2", "eINMattSTD", "eOUTMattSDR", "eINPomSTD", "eOUTPomSDR"};
 const QStringList kOrigins = {" Tutti", " UF  Da Ufficio", " UX  Corretta da Uff.", " AP  Da APP",
                               " MA  Manuale da APP", " XXX  Mancante"};
 
@@ -104,6 +105,7 @@ TfrmOreOperatore::TfrmOreOperatore(QWidget* parent) : QDialog(parent), ui(new Ui
   });
   connect(ui->btCancella, &QPushButton::clicked, this, [this] { Cancella(); });
   connect(ui->btClear, &QPushButton::clicked, this, [this] { Clear(); });
+  connect(ui->btVediStandard, &QPushButton::clicked, this, [this] { ShowStandard(!ui->eINMattSTD->isVisible()); });
   connect(ui->btCopiaStd, &QPushButton::clicked, this, [this] { CopiaOreStandard(); });
   connect(ui->btGiornoMeno, &QPushButton::clicked, this, [this] { MoveDay(-1); });
   connect(ui->btGiornoPiu, &QPushButton::clicked, this, [this] { MoveDay(1); });
@@ -170,6 +172,7 @@ void TfrmOreOperatore::Prepare() {
   ui->dtpA->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
   ui->cbMese->setCurrentIndex(today.month() - 1);
   for (int i = 0; i < 6; ++i) std_[i] = loadStd(i);
+  ShowStandard(false);
   ui->clbLuoghi->clear();
   ui->clbPoderi->clear();
   ui->clbAppezza->clear();
@@ -282,8 +285,7 @@ bool TfrmOreOperatore::eventFilter(QObject* o, QEvent* e) {
       return true;
     }
     auto* edit = qobject_cast<QLineEdit*>(o);
-    const QStringList timeEdits = {"eIN", "eOUT", "eIN2", "eOUT2"};
-    if (edit && timeEdits.contains(edit->objectName())) {
+    if (edit && kTimeEdits.contains(edit->objectName())) {
       if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;
       if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
         focusNextPrevChild(!(k->modifiers() & Qt::ShiftModifier));
@@ -299,7 +301,12 @@ bool TfrmOreOperatore::eventFilter(QObject* o, QEvent* e) {
     }
   } else if (e->type() == QEvent::FocusOut) {
     auto* edit = qobject_cast<QLineEdit*>(o);
-    if (edit && QStringList{"eIN", "eOUT", "eIN2", "eOUT2"}.contains(edit->objectName())) LeaveTime(edit);
+    if (edit && kTimeEdits.contains(edit->objectName())) {
+      if (edit->objectName().endsWith("STD") || edit->objectName().endsWith("SDR"))
+        LeaveStandard(edit);
+      else
+        LeaveTime(edit);
+    }
   }
   return QDialog::eventFilter(o, e);
 }
@@ -598,4 +605,30 @@ bool TfrmOreOperatore::SetStandard(int i, const QString& text) {
   if (!h.isEmpty() && i != half + 2) std_[half + 2] = h;
   for (int k = 0; k < 6; ++k) MCFP->SetOptionToDatabase(ore::kStdOptions[k].name, std_[k]);
   return true;
+}
+
+void TfrmOreOperatore::ShowStandard(bool on) {
+  QLineEdit* edits[6] = {ui->eINMattSTD, ui->eOUTMattSDR, ui->eOreMatSTD, ui->eINPomSTD, ui->eOUTPomSDR, ui->eOrePomSTD};
+  for (int i = 0; i < 6; ++i) {
+    edits[i]->setText(std_[i]);
+    edits[i]->setVisible(on);
+  }
+  ui->btVediStandard->setText(on ? "Nascondi Standard" : "Vedi Standard");
+}
+
+void TfrmOreOperatore::LeaveStandard(QLineEdit* edit) {
+  QLineEdit* edits[6] = {ui->eINMattSTD, ui->eOUTMattSDR, ui->eOreMatSTD, ui->eINPomSTD, ui->eOUTPomSDR, ui->eOrePomSTD};
+  for (int i = 0; i < 6; ++i) {
+    if (edits[i] != edit) continue;
+    const int half = i < 3 ? 0 : 3;
+    const QString t = ore::CompleteTimeText(edit->text());
+    const QString in = i == half ? t : std_[half], out = i == half ? std_[half + 1] : t;
+    if (ore::EntryValid(t) && ore::ParseTime(out) < ore::ParseTime(in)) {
+      plat::ShowMessage("Ora ORA OUT maggiore di ORA IN\r\nDigitazione NON VALIDA");
+    } else if (t != std_[i]) {
+      SetStandard(i, t);
+    }
+    break;
+  }
+  for (int i = 0; i < 6; ++i) edits[i]->setText(std_[i]);
 }

@@ -59,6 +59,8 @@ class TfrmOreOperatore : public QDialog {
   void Clear();
   void MoveDay(int days);
   void SetMonth(int month);
+  void ShowStandard(bool on);
+  void LeaveStandard(QLineEdit* edit);
   void calcolaTotMese();
   void Paint();
   QString loadStd(int i) const;

@@ -172,7 +172,10 @@ TEST_F(OreWindowTest, FreshWindowRefusesKeysWithNothingChosen) {
   AccountUtente = 200;
   MCFP->SetOptionToDatabase("eINMattSTD", "06:00");
   AccountUtente = 100;
-  EXPECT_TRUE(w->SetStandard(0, "7"));
+  emit C<QPushButton>(w.get(), "btVediStandard")->clicked();
+  EXPECT_EQ(C<QPushButton>(w.get(), "btVediStandard")->text(), "Nascondi Standard");
+  Type(C<QLineEdit>(w.get(), "eINMattSTD"), "7");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eOreMatSTD")->text(), "05:00");
   EXPECT_EQ(MCFP->GetOptionFromDatabase("eINMattSTD").toString(), "07:00");
   EXPECT_EQ(MCFP->GetOptionFromDatabase("eOreMatSTD").toString(), "05:00");
   EXPECT_EQ(MCFP->GetOptionFromDatabase("eOUTPomSDR").toString(), "17:00");
@@ -281,6 +284,27 @@ TEST_F(OreWindowTest, OriginNarrowsTheListOnlyAndHourKindBoth) {
   EXPECT_EQ(msgs.texts().value(msgs.texts().size() - 1),
             "Orario già Inserito, sei vuoi modificarlo usa il pulsante 'Modifica Ore Inserite'");
   EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI").toInt(), 4);
+}
+
+TEST_F(OreWindowTest, ModifyAsksFirstAndFollowsTheNoteRule) {
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, AZIENDA, DATA, ORA_IN, "
+               "ORE_GIORNO_TOT, NOTE, OPERATORI, TIPOLAVO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, COSTO_ORA, "
+               "RETRIBUZIONE_ORA) VALUES (1, 100, 10, 3, 3, ?, '08:00', '00:00', 'XXX|UAP', 1, 110, '0007', '0012', "
+               "'0021', 12.5, 9)",
+       {QDate::currentDate()});
+  auto w = Open("RISORSE UMANE");
+  C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
+  ASSERT_EQ(C<QTableWidget>(w.get(), "dbg")->rowCount(), 1);
+  EXPECT_EQ(C<plat::CheckListBox>(w.get(), "clbAppezza")->checkedCount(), 1);
+  Type(C<QLineEdit>(w.get(), "eOUT"), "12");
+  msgs.dialogAnswers = {plat::mbNo, plat::mbYes};
+  emit C<QPushButton>(w.get(), "btModifica")->clicked();
+  EXPECT_EQ(Value("SELECT NOTE FROM ORE_OPERATORI").toString(), "XXX|UAP");
+  emit C<QPushButton>(w.get(), "btModifica")->clicked();
+  EXPECT_TRUE(msgs.texts().contains("Vuoi MODIFICARE il record selezionato"));
+  EXPECT_EQ(Value("SELECT NOTE FROM ORE_OPERATORI").toString(), "EUX|UAP");
+  EXPECT_EQ(Value("SELECT ORA_OUT FROM ORE_OPERATORI").toTime(), QTime(12, 0));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI").toInt(), 1);
 }
 
 TEST_F(OreWindowTest, AttendanceButtonOpensTheEditorThroughTheFactory) {
