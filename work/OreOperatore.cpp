@@ -284,6 +284,10 @@ bool TfrmOreOperatore::eventFilter(QObject* o, QEvent* e) {
       else CopiaOreStandard();
       return true;
     }
+    if (k->key() == Qt::Key_Delete && (o == ui->dbg || o == ui->dbg->viewport())) {
+      Cancella();
+      return true;
+    }
     auto* edit = qobject_cast<QLineEdit*>(o);
     if (edit && kTimeEdits.contains(edit->objectName())) {
       if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;

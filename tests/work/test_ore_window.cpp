@@ -237,7 +237,8 @@ TEST_F(OreWindowTest, ListCorrectionDeleteAndTwoAccounts) {
   msgs.dialogAnswers = {plat::mbNo, plat::mbYes};
   emit C<QPushButton>(w.get(), "btCancella")->clicked();
   EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI").toInt(), 2);
-  emit C<QPushButton>(w.get(), "btCancella")->clicked();
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(dbg, &del);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = 100").toInt(), 0);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = 200").toInt(), 1);
   EXPECT_EQ(dbg->rowCount(), 0);
