@@ -1,9 +1,12 @@
 #include "RegisterWork.h"
 
+#include "OreOperatore.h"
 #include "Operativita.h"
 #include "Modules.h"
 #include "VCLEdit.h"
 
 void RegisterWork() {
   SetModuleOpener("TfrmOperativita", [](QWidget* owner) { OpenForm<TfrmOperativita>(nullptr, owner); });
+  // The hours editor: the caller sets caption, fromFORM and raggruppa (group code).
+  SetModuleFactory("TfrmOreOperatore", [](QWidget* owner) -> QDialog* { return new TfrmOreOperatore(owner); });
 }

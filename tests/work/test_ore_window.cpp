@@ -1,0 +1,328 @@
+// The hours editor offscreen on a copied template: entry, list, totals,
+// in-list correction, deletion, window keys, two accounts.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "CFP.h"
+#include "Messages.h"
+#include "Modules.h"
+#include "OreOpener.h"
+#include "OreOperatore.h"
+#include "RegisterWork.h"
+#include "TestSupport.h"
+#include "Widgets.h"
+
+using testsupport::Exec;
+using testsupport::Scalar;
+
+namespace {
+
+class OreWindowTest : public testsupport::CoreTest {
+ protected:
+  QString mainTemplate() const override { return "main-upgraded.fdb"; }
+  void SetUp() override {
+    CoreTest::SetUp();
+    for (int acc : {100, 200}) {
+      const int o = acc == 100 ? 0 : 1000;  // ids of account 200 differ
+      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'A', 'CASA', "
+                   "'CASA', 'PROPRIA')", {3 + o, acc});
+      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'T', "
+                   "'TERZO', 'TERZO', 'TERZISTA')", {30 + o, acc});
+      Exec(main(), "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, COSTO_ORA, "
+                   "RETRIBUZIONE_ORA) VALUES (?, ?, ?, 'ROSSI', 'MARIO', 'DIPENDENTE', 12.5, 9)", {10 + o, acc, 3 + o});
+      for (int t : {110, 120, 950, 951, 952})
+        Exec(main(), "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, PREZZO_HA, "
+                     "PREZZO_ORA) VALUES (?, ?, 'C', ?, 'X', 'NO', 80, 40)", {t + o, acc, QString("TIPO %1").arg(t)});
+      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, 'CASCINA', 'C')", {7 + o, acc});
+      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', 'PODERE', ?, ?)",
+           {12 + o, acc, 3 + o, 7 + o});
+      Exec(main(), "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, LUOGO, SUPERFICIE_VITATA) "
+                   "VALUES (?, ?, 'X', 'VIGNA', ?, ?, ?, 1000)", {21 + o, acc, 3 + o, 12 + o, 7 + o});
+    }
+    RegisterWork();
+  }
+  void TearDown() override {
+    SetModuleFactory("TfrmOreOperatore", nullptr);
+    CoreTest::TearDown();
+  }
+  std::unique_ptr<TfrmOreOperatore> Open(const QString& mode) {
+    auto w = std::make_unique<TfrmOreOperatore>();
+    w->fromFORM = mode;
+    w->setRaggruppa("L000001");
+    w->show();
+    return w;
+  }
+  template <class T>
+  static T* C(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+  static void Pick(QComboBox* cb, int id) {
+    cb->setCurrentIndex(cb->findData(id));
+    emit cb->activated(cb->currentIndex());
+  }
+  static void Tick(plat::CheckListBox* clb, int i) {
+    clb->setChecked(i, true);
+    emit clb->clickCheck(i);
+  }
+  // Operator (or contractor), type, farm and the only place: the whole panel.
+  void Choose(TfrmOreOperatore* w, int chi, int tipo) {
+    Pick(C<QComboBox>(w, "cbOperatore"), chi);
+    Pick(C<QComboBox>(w, "cbTipoLavo"), tipo);
+    Pick(C<QComboBox>(w, "cbAziendaDove"), 3);
+    ASSERT_EQ(C<plat::CheckListBox>(w, "clbLuoghi")->count(), 1);
+    Tick(C<plat::CheckListBox>(w, "clbLuoghi"), 0);
+    ASSERT_EQ(C<plat::CheckListBox>(w, "clbAppezza")->checkedCount(), 1);
+  }
+  static void Key(QWidget* target, QChar ch) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(target, &press);
+  }
+  static void Type(QLineEdit* e, const QString& keys) {
+    e->clear();
+    for (QChar c : keys) Key(e, c);
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(e, &out);
+  }
+  void Times(TfrmOreOperatore* w, const char* in, const char* out, const char* in2 = "", const char* out2 = "") {
+    Type(C<QLineEdit>(w, "eIN"), in);
+    Type(C<QLineEdit>(w, "eOUT"), out);
+    Type(C<QLineEdit>(w, "eIN2"), in2);
+    Type(C<QLineEdit>(w, "eOUT2"), out2);
+  }
+  QVariant Value(const QString& sql) { return Scalar(main(), sql); }
+};
+
+TEST_F(OreWindowTest, EmployeeDayIsTypedInsertedListedAndTotalled) {
+  auto w = Open("RISORSE UMANE");
+  Choose(w.get(), 10, 110);
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eCostoH")->text(), "12,50");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eAzCheEsegue")->text(), "CASA");
+  C<QSpinBox>(w.get(), "seNPersone")->setValue(3);
+  Times(w.get(), "8", "12", "13", "17");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eIN")->text(), "08:00");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eOreTotGG")->text(), "08:00");
+  EXPECT_EQ(C<QLabel>(w.get(), "lbValori")->text(), "Costo GG 100,00  Retrib. GG 72,00");
+  // "*" reaches no edit and inserts
+  Key(C<QLineEdit>(w.get(), "eOUT2"), '*');
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eOUT2")->text(), "17:00");
+  ASSERT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI").toInt(), 1) << msgs.texts().join("|").toStdString();
+  EXPECT_EQ(Value("SELECT NOTE FROM ORE_OPERATORI").toString(), "EUF|UUF");
+  EXPECT_EQ(Value("SELECT LAVO_RAGGRUPPAMENTO FROM ORE_OPERATORI").toString(), "L000001");
+  EXPECT_EQ(Value("SELECT AZIENDA_CHE_ESEGUE FROM ORE_OPERATORI").toInt(), 3);
+  EXPECT_DOUBLE_EQ(Value("SELECT RETRIBUZIONE_GG_ALL_TOT FROM ORE_OPERATORI").toDouble(), 216.0);
+  auto* dbg = C<QTableWidget>(w.get(), "dbg");
+  EXPECT_EQ(dbg->rowCount(), 1);
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eOreMeseAll")->text(), "24:00");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eHaCostoTotMeseAll")->text(), "300,00");
+  // the same entry and exit again is refused
+  Key(C<QLineEdit>(w.get(), "eIN"), '*');
+  EXPECT_EQ(msgs.texts().value(msgs.texts().size() - 1),
+            "Orario già Inserito, sei vuoi modificarlo usa il pulsante 'Modifica Ore Inserite'");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI").toInt(), 1);
+}
+
+TEST_F(OreWindowTest, TimeTypingAndExitBeforeEntry) {
+  auto w = Open("RISORSE UMANE");
+  auto* in = C<QLineEdit>(w.get(), "eIN");
+  auto* out = C<QLineEdit>(w.get(), "eOUT");
+  Type(in, "0830");
+  EXPECT_EQ(in->text(), "08:30");
+  Type(in, "830");
+  EXPECT_EQ(in->text(), "");
+  Type(out, "12");  // exit without entry is dropped
+  EXPECT_EQ(out->text(), "");
+  Type(in, "14");
+  Type(out, "12");
+  EXPECT_EQ(out->text(), "");
+  EXPECT_TRUE(msgs.texts().contains("Ora ORA OUT maggiore di ORA IN\r\nDigitazione NON VALIDA"));
+  Type(in, "1a4.");  // letters dropped, "." becomes ":"
+  EXPECT_EQ(in->text(), "14:00");
+}
+
+TEST_F(OreWindowTest, FreshWindowRefusesKeysWithNothingChosen) {
+  auto w = Open("RISORSE UMANE");
+  Key(C<QLineEdit>(w.get(), "eIN"), '/');
+  Key(C<QLineEdit>(w.get(), "eIN"), '*');
+  ASSERT_EQ(msgs.texts().size(), 2);
+  EXPECT_EQ(msgs.texts()[0], "Ci sono delle informazioni mancanti \r\n- Operatore\r\n- Tipo Lavoro\r\n- Azienda Dove "
+                             "hanno Lavorato\r\n- Luogo Podere Appezzamento\r\n");
+  EXPECT_EQ(msgs.texts()[1], "Manca Chi ha Lavorato o il Tipo Lavoro\n\rInserimento Impossibile.");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eIN")->text(), "");
+  // "+" and "-" move the day
+  const QDate d = C<QDateEdit>(w.get(), "dtpData")->date();
+  Key(C<QLineEdit>(w.get(), "eIN"), '+');
+  EXPECT_EQ(C<QDateEdit>(w.get(), "dtpData")->date(), d.addDays(1));
+  // standard hours: copied once everything is chosen; a change stored for the account only
+  Choose(w.get(), 10, 110);
+  Key(C<QLineEdit>(w.get(), "eIN"), '/');
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eOUT2")->text(), "17:00");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eOreTotGG")->text(), "08:00");
+  AccountUtente = 200;
+  MCFP->SetOptionToDatabase("eINMattSTD", "06:00");
+  AccountUtente = 100;
+  emit C<QPushButton>(w.get(), "btVediStandard")->clicked();
+  EXPECT_EQ(C<QPushButton>(w.get(), "btVediStandard")->text(), "Nascondi Standard");
+  Type(C<QLineEdit>(w.get(), "eINMattSTD"), "7");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eOreMatSTD")->text(), "05:00");
+  EXPECT_EQ(MCFP->GetOptionFromDatabase("eINMattSTD").toString(), "07:00");
+  EXPECT_EQ(MCFP->GetOptionFromDatabase("eOreMatSTD").toString(), "05:00");
+  EXPECT_EQ(MCFP->GetOptionFromDatabase("eOUTPomSDR").toString(), "17:00");
+  AccountUtente = 200;
+  EXPECT_EQ(MCFP->GetOptionFromDatabase("eINMattSTD").toString(), "06:00");
+  AccountUtente = 100;
+}
+
+TEST_F(OreWindowTest, ContractorPricesAndTypes) {
+  auto w = Open("TERZISTI");
+  auto* tipi = C<QComboBox>(w.get(), "cbTipoLavo");
+  for (int excluded : {120, 950, 951, 952}) EXPECT_EQ(tipi->findData(excluded), -1) << excluded;
+  EXPECT_NE(tipi->findData(110), -1);
+  Choose(w.get(), 30, 110);
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eCostoH")->text(), "80");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eRetriH")->text(), "40");
+  Times(w.get(), "8", "14");
+  EXPECT_EQ(C<QLabel>(w.get(), "lbValori")->text(), "a HA 480,00  a ORA 240,00");
+  w->InsMod("Inserisci");
+  EXPECT_DOUBLE_EQ(Value("SELECT PREZZO_HA_GG FROM LAVORAZIONI").toDouble(), 480.0);
+  EXPECT_EQ(C<QTableWidget>(w.get(), "dbg")->rowCount(), 1);
+}
+
+TEST_F(OreWindowTest, ListCorrectionDeleteAndTwoAccounts) {
+  const char* ins = "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, AZIENDA, DATA, ORA_IN, "
+                    "ORE_GIORNO_TOT, NOTE, OPERATORI, TIPOLAVO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, "
+                    "COSTO_ORA, RETRIBUZIONE_ORA, ORE_GIORNO_ALL_TOT_DT) VALUES (?, ?, ?, ?, ?, ?, '08:00', '00:00', "
+                    "'EAP|XXX', 1, ?, ?, ?, ?, 12.5, 9, '00:00:00')";
+  const QDate today = QDate::currentDate();
+  Exec(main(), ins, {1, 100, 10, 3, 3, today, 952, "0007", "0012", "0021"});
+  Exec(main(), ins, {2, 200, 1010, 1003, 1003, today, 1110, "1007", "1012", "1021"});
+  auto w = Open("RISORSE UMANE");
+  emit C<QPushButton>(w.get(), "btDettagli")->clicked();
+  C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
+  auto* dbg = C<QTableWidget>(w.get(), "dbg");
+  ASSERT_EQ(dbg->rowCount(), 1);  // account 200's row never listed
+  EXPECT_EQ(dbg->item(0, 2)->text(), "FER");
+  EXPECT_EQ(dbg->item(0, 2)->data(Qt::UserRole).toString(), "yellow");
+  EXPECT_EQ(dbg->item(0, 3)->data(Qt::UserRole).toString(), "red");
+  EXPECT_EQ(dbg->item(0, 4)->data(Qt::UserRole).toString(), "red");
+  // "ab" is refused, "17.30" corrects OUT
+  msgs.inputs = {"ab", "17.30"};
+  w->CorreggiOra(0, 6);
+  EXPECT_TRUE(msgs.texts().contains("Valore non Valido ab"));
+  w->CorreggiOra(0, 6);
+  EXPECT_EQ(Value("SELECT NOTE FROM ORE_OPERATORI WHERE ID = 1").toString(), "EAP|UUX");
+  EXPECT_EQ(Value("SELECT ORA_OUT FROM ORE_OPERATORI WHERE ID = 1").toTime(), QTime(17, 30));
+  EXPECT_DOUBLE_EQ(Value("SELECT COSTO_GG FROM ORE_OPERATORI WHERE ID = 1").toDouble(), 118.75);
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eOreMeseAll")->text(), "09:30");
+  // an exit before the entry leaves the cell as it was
+  msgs.inputs = {"07:00"};
+  w->CorreggiOra(0, 6);
+  EXPECT_EQ(Value("SELECT ORA_OUT FROM ORE_OPERATORI WHERE ID = 1").toTime(), QTime(17, 30));
+  // hidden details: white text
+  emit C<QPushButton>(w.get(), "btDettagli")->clicked();
+  EXPECT_EQ(dbg->item(0, 2)->data(Qt::UserRole).toString(), "white");
+  // deletion: No keeps, Yes deletes; account 200 untouched
+  dbg->setCurrentCell(0, 0);
+  msgs.dialogAnswers = {plat::mbNo, plat::mbYes};
+  emit C<QPushButton>(w.get(), "btCancella")->clicked();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI").toInt(), 2);
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(dbg, &del);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = 100").toInt(), 0);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = 200").toInt(), 1);
+  EXPECT_EQ(dbg->rowCount(), 0);
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eOreMeseAll")->text(), "00:00");
+  // empty month: panel reset, operator included
+  EXPECT_EQ(C<QComboBox>(w.get(), "cbOperatore")->currentIndex(), 0);
+}
+
+TEST_F(OreWindowTest, OriginNarrowsTheListOnlyAndHourKindBoth) {
+  const char* ins = "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, DATA, ORA_IN, ORA_OUT, "
+                    "ORE_GIORNO_TOT, NOTE, OPERATORI, TIPOLAVO, ORE_GIORNO_ALL_TOT_DT) VALUES (?, 100, 10, 3, ?, '08:00', "
+                    "?, ?, ?, 1, ?, ?)";
+  const QDate d = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+  Exec(main(), ins, {1, d, "16:00", "08:00", "EAP|UAP", 110, "08:00:00"});
+  Exec(main(), ins, {2, d.addDays(1), "16:30", "08:30", "EUF|UUF", 110, "08:30:00"});
+  Exec(main(), ins, {3, d.addDays(2), "15:45", "07:45", "EUF|UUF", 952, "07:45:00"});
+  Exec(main(), ins, {4, d.addMonths(-1), "16:00", "08:00", "EUF|UUF", 110, "08:00:00"});
+  auto w = Open("RISORSE UMANE");
+  C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
+  auto* dbg = C<QTableWidget>(w.get(), "dbg");
+  EXPECT_EQ(dbg->rowCount(), 3);
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eOreMeseAll")->text(), "24:15");
+  auto* origin = C<QComboBox>(w.get(), "cbOrigine");
+  origin->setCurrentIndex(origin->findText(" AP  Da APP"));
+  emit origin->activated(origin->currentIndex());
+  EXPECT_EQ(dbg->rowCount(), 1);
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eOreMeseAll")->text(), "24:15");
+  origin->setCurrentIndex(0);
+  auto* kind = C<QComboBox>(w.get(), "cbTipoOre");
+  kind->setCurrentIndex(kind->findText("FER"));
+  emit kind->activated(kind->currentIndex());
+  EXPECT_EQ(dbg->rowCount(), 1);
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eOreMeseAll")->text(), "07:45");
+  EXPECT_EQ(C<QLabel>(w.get(), "lbOreMeseAll")->text(), "TOT ORE FER");
+  // the listed row loads into the panel
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eOUT")->text(), "15:45");
+  EXPECT_EQ(C<QComboBox>(w.get(), "cbOperatore")->currentData().toInt(), 10);
+  // a duplicate outside the listed month is still refused
+  Exec(main(), "UPDATE ORE_OPERATORI SET LUOGHI_IDS = '0007', AZIENDA = 3 WHERE ID = 4");
+  Choose(w.get(), 10, 110);
+  C<QDateEdit>(w.get(), "dtpData")->setDate(d.addMonths(-1));
+  Times(w.get(), "8", "16");
+  w->InsMod("Inserisci");
+  EXPECT_EQ(msgs.texts().value(msgs.texts().size() - 1),
+            "Orario già Inserito, sei vuoi modificarlo usa il pulsante 'Modifica Ore Inserite'");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI").toInt(), 4);
+}
+
+TEST_F(OreWindowTest, ModifyAsksFirstAndFollowsTheNoteRule) {
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, AZIENDA, DATA, ORA_IN, "
+               "ORE_GIORNO_TOT, NOTE, OPERATORI, TIPOLAVO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, COSTO_ORA, "
+               "RETRIBUZIONE_ORA) VALUES (1, 100, 10, 3, 3, ?, '08:00', '00:00', 'XXX|UAP', 1, 110, '0007', '0012', "
+               "'0021', 12.5, 9)",
+       {QDate::currentDate()});
+  auto w = Open("RISORSE UMANE");
+  C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
+  ASSERT_EQ(C<QTableWidget>(w.get(), "dbg")->rowCount(), 1);
+  EXPECT_EQ(C<plat::CheckListBox>(w.get(), "clbAppezza")->checkedCount(), 1);
+  Type(C<QLineEdit>(w.get(), "eOUT"), "12");
+  msgs.dialogAnswers = {plat::mbNo, plat::mbYes};
+  emit C<QPushButton>(w.get(), "btModifica")->clicked();
+  EXPECT_EQ(Value("SELECT NOTE FROM ORE_OPERATORI").toString(), "XXX|UAP");
+  emit C<QPushButton>(w.get(), "btModifica")->clicked();
+  EXPECT_TRUE(msgs.texts().contains("Vuoi MODIFICARE il record selezionato"));
+  EXPECT_EQ(Value("SELECT NOTE FROM ORE_OPERATORI").toString(), "EUX|UAP");
+  EXPECT_EQ(Value("SELECT ORA_OUT FROM ORE_OPERATORI").toTime(), QTime(12, 0));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI").toInt(), 1);
+}
+
+TEST_F(OreWindowTest, AttendanceButtonOpensTheEditorThroughTheFactory) {
+  QDialog owner;
+  QString title, mode, group;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    title = d->windowTitle();
+    mode = d->property("fromFORM").toString();
+    group = d->property("raggruppa").toString();
+    d->reject();
+  });
+  EXPECT_TRUE(OpenOreEditor(&owner, false));
+  EXPECT_EQ(title, "Inserimento Ore Terzisti da ANAGRAFICHE");
+  EXPECT_EQ(mode, "TERZISTI");
+  EXPECT_EQ(group, "L000001");
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// Writing, totalling and deleting hours rows of the current account:
+// ORE_OPERATORI for employees, LAVORAZIONI for contractors.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+namespace plat {
+class DbConnection;
+class DbTransaction;
+}  // namespace plat
+
+namespace ore {
+
+struct HoursEntry {
+  bool contractors = false;
+  int chi = 0;               // operator, or contractor farm
+  int aziendaCheEsegue = 0;  // operator's farm, or the contractor farm
+  int aziendaDove = 0;
+  int tipoLavo = 0;
+  QDate day;
+  QString in, out, in2, out2;
+  int persons = 1;
+  QString rate1, rate2;      // cost/pay per hour, or price per hectare/hour ("" = none)
+  QString raggruppa;         // group code of an employee's row
+  QList<int> luoghi, poderi, appezzamenti;
+};
+
+// Inserts (modifyId 0) or modifies the row; returns the message to show, empty
+// when written. Nothing is written when a message is returned.
+QString SaveHours(const HoursEntry& e, int modifyId = 0);
+
+struct HoursTotals {
+  int minutes = 0;
+  double first = 0, second = 0;  // cost and pay, or the two prices
+};
+// Totals of a period; chi 0 for everyone; kind "" / LAV / CAS / MAL / FER.
+HoursTotals LoadHoursTotals(bool contractors, int chi, const QDate& from, const QDate& to, const QString& kind,
+                            plat::DbConnection* c = nullptr, plat::DbTransaction* t = nullptr);
+
+// The listed rows of a period, one statement: chi 0 for everyone, kind as above,
+// origin a NOTE code ("UF", "UX", "AP", "MA", "XXX") or empty. Columns: ID, NOME_OPE,
+// DATA, TIPOLAVO, ORE_GIORNO_TOT, NOTE, ORA_IN..ORA_OUT3, COSTO_GG, RETRIBUZIONE_GG
+// (the two day prices for contractors), OPERATORI, ORE_GIORNO_ALL_TOT_S, CHI,
+// AZIENDA_CHE_ESEGUE, AZIENDA, COSTO_ORA, RETRIBUZIONE_ORA, GRUPPO, the id lists, AZ_CHE_NOME_BREVE.
+struct HoursFilter {
+  bool contractors = false;
+  int chi = 0;
+  QDate from, to;
+  QString kind, origin;
+};
+QList<QVariantMap> LoadHoursList(const HoursFilter& f, plat::DbConnection* c = nullptr,
+                                 plat::DbTransaction* t = nullptr);
+
+// Deletes one row of the account; false when it is not there.
+bool DeleteHours(bool contractors, int id);
+
+// Comma text of ids written with four digits ("0007,0012").
+QString IdsText(const QList<int>& ids);
+
+}  // namespace ore

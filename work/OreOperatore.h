@@ -1,0 +1,77 @@
+#pragma once
+// Hours editor of employees (ORE_OPERATORI) and contractors (LAVORAZIONI):
+// the entry panel on the left, the period's rows and totals on the right.
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <memory>
+
+namespace Ui {
+class TfrmOreOperatore;
+}
+class QLineEdit;
+
+class TfrmOreOperatore : public QDialog {
+  Q_OBJECT
+  Q_PROPERTY(QString fromFORM MEMBER fromFORM)
+  Q_PROPERTY(QString raggruppa READ raggruppa WRITE setRaggruppa)
+
+ public:
+  explicit TfrmOreOperatore(QWidget* parent = nullptr);
+  ~TfrmOreOperatore() override;
+
+  QString fromFORM;  // "RISORSE UMANE" or "TERZISTI"; read when shown
+  QString aziendaCheEsegueID;
+  QString aziendaDoveID;
+
+  QString raggruppa() const;
+  void setRaggruppa(const QString& code);
+
+  // Entry panel actions, also behind the window keys.
+  void InsMod(const QString& action);
+  void CopiaOreStandard();
+  void FiltraGrid();
+  void AggiornaDatiDaGrid();
+  void Cancella();
+  // Correction of one time cell ("IN", "OUT", "IN 2", "OUT 2") of a list row.
+  void CorreggiOra(int row, int col);
+  void SetDettagli(bool on);
+  // A standard time (0-5 as the options) typed in the standard panel; stores all six.
+  bool SetStandard(int i, const QString& text);
+  int currentId() const;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  bool contractors() const { return fromFORM == "TERZISTI"; }
+  void Prepare();
+  void ChooseOperatore();
+  void ChooseTipoLavo();
+  void ChooseAziendaDove();
+  void PlaceTicked(int index);
+  void FillPlots();
+  void LeaveTime(QLineEdit* edit);
+  void calcola();
+  void DayLabels();
+  void Clear();
+  void MoveDay(int days);
+  void SetMonth(int month);
+  void ShowStandard(bool on);
+  void LeaveStandard(QLineEdit* edit);
+  void calcolaTotMese();
+  void Paint();
+  QString loadStd(int i) const;
+
+  std::unique_ptr<Ui::TfrmOreOperatore> ui;
+  bool prepared_ = false;
+  bool filling_ = false;
+  // Per window: a new window starts with nothing chosen and no details.
+  QString operatoreID;
+  QString tipoLavoID;
+  bool fgVisualizzaDett = false;
+  QString std_[6];
+  QList<QVariantMap> rows_;  // the listed rows, in list order
+};
