@@ -1,10 +1,13 @@
 #include "AppLogin.h"
 
+#include <QLineEdit>
+
 #include "AtomicWork.h"
 
 #include "CFP.h"
 #include "DBData.h"
 #include "Messages.h"
+#include "RecordEditor.h"
 
 #include <optional>
 
@@ -257,4 +260,24 @@ int aggiornaUtenteAPP(const AppLoginData& d) {
     }
     return 0;
   }
+}
+
+void CheckAppUserName(QLineEdit* e, QString& onEnter) {
+  const QString name = e->text().trimmed();
+  if (name.isEmpty() || name == onEnter.trimmed()) return;
+  bool used = false;
+  if (!RecordEditor::Guard([&] { used = EsisteUserNameUtente(name); })) return;
+  if (used) {
+    plat::ShowMessage("Nome Utente NON UTILIZZABILE. \r\n" + name + "\r\n" + " già in USO." + "\r\n");
+    e->clear();
+  }
+  onEnter = e->text();
+}
+
+void CheckAppPassword(QLineEdit* e) {
+  if (e->text().size() >= 8) return;
+  plat::ShowMessage(
+      "La lunghezza minima della password è di 8 caratteri.\r\nSi consiglia di usare almeno un carattere speciale "
+      "(es. @ / # <> *)");
+  e->clear();
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+class QLineEdit;
+
 struct AppLoginData {
   QVariant userId;          // the stored app user id; null for a new login
   int companyId = 0;        // AZIENDA of the user rows
@@ -31,3 +33,9 @@ bool AppUserActive(const QDate& suspension, const QDate& today = QDate::currentD
 // main rows just written are put back as they were.
 // Returns the user id now linking the four rows, 0 when nothing was written.
 int aggiornaUtenteAPP(const AppLoginData& d);
+
+// The app panel's checks on leaving its edits. A user name that another
+// login already uses is refused and emptied (onEnter: the name when the edit
+// was entered, left alone); a password under 8 characters is refused and emptied.
+void CheckAppUserName(QLineEdit* e, QString& onEnter);
+void CheckAppPassword(QLineEdit* e);

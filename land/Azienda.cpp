@@ -407,25 +407,9 @@ void TfrmAzienda::btAbilitaAPPClick() {
 
 void TfrmAzienda::eUtenteAPPEnter() { userOnEnter_ = eUtenteAPP->text(); }
 
-void TfrmAzienda::eUtenteAPPExit() {
-  const QString name = eUtenteAPP->text().trimmed();
-  if (name.isEmpty() || name == userOnEnter_.trimmed()) return;
-  bool used = false;
-  if (!Guard([&] { used = EsisteUserNameUtente(name); })) return;
-  if (used) {
-    plat::ShowMessage("Nome Utente NON UTILIZZABILE. \r\n" + name + "\r\n" + " già in USO." + "\r\n");
-    eUtenteAPP->clear();
-  }
-  userOnEnter_ = eUtenteAPP->text();
-}
+void TfrmAzienda::eUtenteAPPExit() { CheckAppUserName(eUtenteAPP, userOnEnter_); }
 
-void TfrmAzienda::ePwdAPPExit() {
-  if (ePwdAPP->text().size() >= 8) return;
-  plat::ShowMessage(
-      "La lunghezza minima della password è di 8 caratteri.\r\nSi consiglia di usare almeno un carattere speciale "
-      "(es. @ / # <> *)");
-  ePwdAPP->clear();
-}
+void TfrmAzienda::ePwdAPPExit() { CheckAppPassword(ePwdAPP); }
 
 void TfrmAzienda::dtpDataSospAPPCloseUp() {
   eDataSospAPP->setText(dtpDataSospAPP->isBlank() ? QString() : dtpDataSospAPP->date().toString("dd/MM/yyyy"));

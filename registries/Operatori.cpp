@@ -637,25 +637,9 @@ void TfrmOperatori::btAbilitaAPPClick() {
 
 void TfrmOperatori::eUtenteAPPEnter() { oldPwdUT = eUtenteAPP->text(); }
 
-void TfrmOperatori::eUtenteAPPExit() {
-  const QString name = eUtenteAPP->text().trimmed();
-  if (name.isEmpty() || name == oldPwdUT.trimmed()) return;
-  bool used = false;
-  if (!Guard([&] { used = EsisteUserNameUtente(name); })) return;
-  if (used) {
-    plat::ShowMessage("Nome Utente NON UTILIZZABILE. \r\n" + name + "\r\n" + " già in USO." + "\r\n");
-    eUtenteAPP->clear();
-  }
-  oldPwdUT = eUtenteAPP->text();
-}
+void TfrmOperatori::eUtenteAPPExit() { CheckAppUserName(eUtenteAPP, oldPwdUT); }
 
-void TfrmOperatori::ePwdAPPExit() {
-  if (ePwdAPP->text().size() >= 8) return;
-  plat::ShowMessage(
-      "La lunghezza minima della password è di 8 caratteri.\r\nSi consiglia di usare almeno un carattere speciale "
-      "(es. @ / # <> *)");
-  ePwdAPP->clear();
-}
+void TfrmOperatori::ePwdAPPExit() { CheckAppPassword(ePwdAPP); }
 
 void TfrmOperatori::tsAttivoUtenteAppClick() {
   if (changeDtSospAPP) return;
