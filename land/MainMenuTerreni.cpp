@@ -258,8 +258,11 @@ void TfrmMainMenuTerreni::cbFilterByPodereClick() {
   busy_ = true;
   ui->cbFilterByAppezzamento->setKeyValue({});
   busy_ = false;
-  applyFilter({"SQLAppezzamento", "SQLSubfilare"}, terreni::FilterPodere(choices()));
+  // The plots come to the front keeping the choices just made.
+  keepFilters_ = true;
   ui->pgArchivi->setCurrentWidget(ui->tsAppezzamento);
+  keepFilters_ = false;
+  applyFilter({"SQLAppezzamento", "SQLSubfilare"}, terreni::FilterPodere(choices()));
   riepilogo();
 }
 
@@ -465,6 +468,10 @@ void TfrmMainMenuTerreni::loadPictures(const QString& tabName) {
 void TfrmMainMenuTerreni::showCB(const QString& tabName) {
   if (fgChart) return;
   imgResetFiltroClick();
+  showCombos(tabName);
+}
+
+void TfrmMainMenuTerreni::showCombos(const QString& tabName) {
   const QList<QPair<QLabel*, plat::DbLookupCombo*>> all = {
       {ui->lbLuogo, ui->cbFilterByLuogo},           {ui->lbAzienda, ui->cbFilterByAzienda},
       {ui->lbPodere, ui->cbFilterByPodere},         {ui->lbAppezzamento, ui->cbFilterByAppezzamento},
@@ -491,7 +498,10 @@ void TfrmMainMenuTerreni::tabChanged(int index) {
   const bool fromStats = lastTab_ >= 0 && ui->pgArchivi->widget(lastTab_) == ui->tsStatistiche;
   lastTab_ = index;
   if (page == ui->tsStatistiche) return;
-  if (!fromStats) showCB(page->objectName());
+  if (keepFilters_)
+    showCombos(page->objectName());
+  else if (!fromStats)
+    showCB(page->objectName());
   loadPictures(page->objectName());
 }
 

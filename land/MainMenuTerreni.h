@@ -63,9 +63,11 @@ class TfrmMainMenuTerreni : public QDialog {
   void filtersOff(const QStringList& queries);
   void loadPictures(const QString& tabName);
   void tabChanged(int index);
+  void showCombos(const QString& tabName);
 
   std::unique_ptr<Ui::TfrmMainMenuTerreni> ui;
   bool busy_ = false;  // combos cleared by the handlers themselves
+  bool keepFilters_ = false;  // a tab brought to the front by a filter
   int lastTab_ = -1;
 };
 

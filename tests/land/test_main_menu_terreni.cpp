@@ -80,7 +80,7 @@ class TerreniTest : public LandTest {
   }
   plat::DbLookupCombo* combo(const char* name) { return child<plat::DbLookupCombo>(name); }
   DbQuery& Q(const char* name) { return data->Q(name); }
-  QString line(int k) { return child<QPlainTextEdit>("mmRAppezza")->toPlainText().split("\r\n").value(k); }
+  QString line(int k) { return child<QPlainTextEdit>("mmRAppezza")->toPlainText().remove('\r').split('\n').value(k); }
   QList<int> account200() {
     return {Count("AZIENDA", "ACCOUNT = 200"), Count("LUOGO", "ACCOUNT = 200"), Count("PODERE", "ACCOUNT = 200"),
             Count("APPEZZAMENTO", "ACCOUNT = 200"), Count("SUBFILARE", "ACCOUNT = 200"),
@@ -238,13 +238,13 @@ TEST_F(TerreniTest, RecordsWithDependantsStay) {
 
 TEST_F(TerreniTest, AnEmptyEstateGoesAfterYes) {
   Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (9, 100, 'PO', 'VUOTO', 1, 1)");
-  Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (9, 200, 'PO', 'VUOTO', 51, 51)");
+  Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (59, 200, 'PO', 'VUOTO', 51, 51)");
   Q("SQLPodere").Refresh();
   ASSERT_TRUE(Q("SQLPodere").Locate("ID", 9));
   msgs.dialogAnswers = {plat::mbYes};
   EXPECT_TRUE(w->deletePodere());
   EXPECT_EQ(Count("PODERE", "ACCOUNT = 100 AND ID = 9"), 0);
-  EXPECT_EQ(Count("PODERE", "ACCOUNT = 200 AND ID = 9"), 1);
+  EXPECT_EQ(Count("PODERE", "ACCOUNT = 200 AND ID = 59"), 1);
 }
 
 }  // namespace
