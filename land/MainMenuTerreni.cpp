@@ -1,6 +1,9 @@
 #include "MainMenuTerreni.h"
 
 #include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QShowEvent>
 #include <QTabWidget>
 
@@ -15,6 +18,7 @@
 #include "MappaAppezzamento.h"
 #include "Messages.h"
 #include "OrdinaMateriali.h"
+#include "PianoColturale.h"
 #include "Podere.h"
 #include "RegistryEdit.h"
 #include "Storage.h"
@@ -101,6 +105,25 @@ TfrmMainMenuTerreni::TfrmMainMenuTerreni(QWidget* parent)
   });
   connect(ui->Button4, &QPushButton::clicked, this, [this] { OpenForm<TfrmOrdinaMateriali>(nullptr, this); });
   connect(ui->imgResetFiltro, &QToolButton::clicked, this, &TfrmMainMenuTerreni::imgResetFiltroClick);
+  connect(ui->imgImportaPC, &QToolButton::clicked, this, &TfrmMainMenuTerreni::imgImportaPCClick);
+}
+
+void TfrmMainMenuTerreni::imgImportaPCClick() {
+  const QString file = plat::Msg().OpenFileDialog(
+      "IMPORTA PIANO COLTURALE", "Piano Colturale|*.csv", QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+  if (file.isEmpty()) return;
+  if (plat::MessageDlg("Vuoi importare il Piano Colturale Selezionato ?\r\n" + QFileInfo(file).fileName(),
+                       plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+    return;
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) {
+    plat::ShowMessage("Errore " + f.errorString());
+    return;
+  }
+  if (ImportPianoColturale(f.readAll())) {
+    DbQuery& apz = Q("SQLAppezzamento");
+    if (apz.Active()) apz.Refresh();
+  }
 }
 
 TfrmMainMenuTerreni::~TfrmMainMenuTerreni() = default;

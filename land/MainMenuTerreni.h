@@ -42,6 +42,8 @@ class TfrmMainMenuTerreni : public QDialog {
   void AttivaDisattivaSelezioneMultipla(QPushButton* button, plat::DbGrid* grid, QLabel* label);
   void openFormAzienda();
   void OpenFormLuogo();
+  // Asks for the vineyard register and imports it.
+  void imgImportaPCClick();
 
   // The navigators' delete buttons; true when the record went.
   bool deleteAzienda();

@@ -5,6 +5,7 @@
 
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "DBData.h"
 #include "DbEdits.h"
@@ -245,6 +246,27 @@ TEST_F(TerreniTest, AnEmptyEstateGoesAfterYes) {
   EXPECT_TRUE(w->deletePodere());
   EXPECT_EQ(Count("PODERE", "ACCOUNT = 100 AND ID = 9"), 0);
   EXPECT_EQ(Count("PODERE", "ACCOUNT = 200 AND ID = 59"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TerreniTest, ImportFromTheBrowserAsksFileAndConfirmation) {
+  const QString file = dir.filePath("registro_i12.csv");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("");
+  f.close();
+  msgs.files = {file};
+  msgs.dialogAnswers = {plat::mbNo};
+  w->findChild<QToolButton*>("imgImportaPC")->click();
+  EXPECT_EQ(msgs.last(), "Vuoi importare il Piano Colturale Selezionato ?\r\nregistro_i12.csv");
+  msgs.clear();
+  msgs.files = {file};
+  msgs.dialogAnswers = {plat::mbYes};
+  w->findChild<QToolButton*>("imgImportaPC")->click();
+  EXPECT_EQ(msgs.last(), QString::fromUtf8("Il file selezionato è vuoto."));
 }
 
 }  // namespace
