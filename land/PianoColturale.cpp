@@ -1,5 +1,6 @@
 #include "PianoColturale.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QStringList>
@@ -117,6 +118,15 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now) {
     std::optional<Company> company;
     QMap<int, pc::PlanUnit> units;  // by line index
     QStringList missing;
+    // The account's grapevine variety codes, read once.
+    QSet<QString> grapes;
+    {
+      auto q = query("SELECT DISTINCT CODICE_NAZIONALE FROM VARIETA_COLTURA WHERE ACCOUNT = :ACCOUNT"
+                     " AND TIPO_COLTURA = :TC AND CODICE_NAZIONALE IS NOT NULL",
+                     {{"ACCOUNT", AccountUtente}, {"TC", vite}});
+      q->Open();
+      for (q->First(); !q->Eof(); q->Next()) grapes << q->FieldByName("CODICE_NAZIONALE").asString();
+    }
     for (int k = 0; k < lines.size(); ++k) {
       const QString& line = lines[k];
       const pc::LineKind kind = pc::ClassifyLine(line);
@@ -132,12 +142,7 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now) {
         }
         units.insert(k, *u);
         const QString code = u->c19;
-        if (!code.isEmpty() && !missing.contains(code) &&
-            scalar("SELECT COUNT(*) FROM VARIETA_COLTURA WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC"
-                   " AND CODICE_NAZIONALE = :COD",
-                   {{"ACCOUNT", AccountUtente}, {"TC", vite}, {"COD", code}})
-                    .toInt() == 0)
-          missing << code;
+        if (!code.isEmpty() && !grapes.contains(code) && !missing.contains(code)) missing << code;
       }
     }
     if (!company) return false;
@@ -153,6 +158,22 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now) {
            {{"ACCOUNT", AccountUtente}, {"TC", vite}, {"NOME", nome}, {"COD", code}});
     }
 
+    // Varieties of any crop type by code (lowest id) and the codes already stored, read once.
+    QHash<QString, QVariant> varieties;
+    {
+      auto q = query("SELECT CODICE_NAZIONALE, MIN(ID) AS ID FROM VARIETA_COLTURA WHERE ACCOUNT = :ACCOUNT"
+                     " AND CODICE_NAZIONALE IS NOT NULL GROUP BY CODICE_NAZIONALE",
+                     {{"ACCOUNT", AccountUtente}});
+      q->Open();
+      for (q->First(); !q->Eof(); q->Next())
+        varieties.insert(q->FieldByName("CODICE_NAZIONALE").asString(), q->FieldByName("ID").value());
+    }
+    QSet<QString> storedCodes;
+    {
+      auto q = query("SELECT CODICE FROM PIANO_COLTURALE WHERE ACCOUNT = :ACCOUNT", {{"ACCOUNT", AccountUtente}});
+      q->Open();
+      for (q->First(); !q->Eof(); q->Next()) storedCodes << q->FieldByName("CODICE").asString();
+    }
     // Second pass: one row per unit, in the municipality of the line above it.
     pc::MunicipalityLine comune;
     QString siglaProv;
@@ -173,9 +194,7 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now) {
       }
       if (!units.contains(k)) continue;
       const pc::PlanUnit& u = units[k];
-      const QVariant varieta = scalar(
-          "SELECT MIN(ID) FROM VARIETA_COLTURA WHERE ACCOUNT = :ACCOUNT AND CODICE_NAZIONALE = :COD",
-          {{"ACCOUNT", AccountUtente}, {"COD", u.c19}});
+      const QVariant varieta = varieties.value(u.c19);
       const QString codice = pc::UnitCode(company->id, comune.istat, u);
       QVariantMap v{{"ACCOUNT", AccountUtente},
                     {"CODICE", codice},
@@ -213,10 +232,8 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now) {
                     {"VARIETA_NAZIONALE_COLTURA", u.varietaNazionale},
                     {"RISTRUTTURAZIONE", u.c22},
                     {"RISERVE", u.c23}};
-      const bool stored =
-          scalar("SELECT COUNT(*) FROM PIANO_COLTURALE WHERE ACCOUNT = :ACCOUNT AND CODICE = :CODICE",
-                 {{"ACCOUNT", AccountUtente}, {"CODICE", codice}})
-              .toInt() > 0;
+      const bool stored = storedCodes.contains(codice);
+      storedCodes << codice;  // a repeated line edits the row just written
       const QStringList cols = {"RAGGRUPPAMENTO", "NOME", "AZIENDA", "CODICE_FISCALE", "COD_NAZIONALE_COMUNE",
                                 "NOME_COMUNE", "SIGLA_PROV", "COD_ISTAT", "PROGRESSIVO_UNITA_VITATE",
                                 "CODICE_VARIAZIONE_UV", "SEZIONE", "FOGLIO", "PARTICELLA", "SUB",
