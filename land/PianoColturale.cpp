@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QVariantMap>
+#include <cmath>
 #include <optional>
 
 #include "AtomicWork.h"
@@ -36,6 +37,12 @@ QVariant scalar(const QString& sql, const QVariantMap& params, bool comuni = fal
 }
 
 void exec(const QString& sql, const QVariantMap& params) { query(sql, params)->ExecSQL(); }
+
+// The plan keeps spacings as DECIMAL(3,2): a layout in centimetres ("200x90")
+// stays in SESTO_IMPIANTO alone instead of failing the whole import.
+QVariant fitsSpacing(const QVariant& v) {
+  return !v.isNull() && std::abs(v.toDouble()) < 10 ? v : QVariant();
+}
 
 struct Company {
   int id = 0;
@@ -216,8 +223,8 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now) {
                     {"SUPERFICIE_CATASTALE", u.superficieCat},
                     {"CONDUZIONE", u.conduzione},
                     {"SESTO_IMPIANTO", u.sesto},
-                    {"DISTANZA_VITI", u.distanzaViti},
-                    {"DISTANZA_FILARI", u.distanzaFilari},
+                    {"DISTANZA_VITI", fitsSpacing(u.distanzaViti)},
+                    {"DISTANZA_FILARI", fitsSpacing(u.distanzaFilari)},
                     {"CEPPI", u.ceppi},
                     {"ANNO_IMPIANTO", u.anno},
                     {"DATA_IMPIANTO", u.dataImpianto},
@@ -267,4 +274,145 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now) {
     plat::ShowMessage("Errore " + e.text());
     return false;
   }
+}
+
+namespace {
+
+struct Municipality {
+  QVariant lat, lng, localita, provincia, cap;
+};
+
+Municipality municipality(const QString& nazionale) {
+  auto c = query("SELECT FIRST 1 LAT, LNG, DENOMINAZIONE, SIGLA_PROV, CAP FROM COMUNI_IT WHERE COD_NAZIONALE = :M",
+                 {{"M", nazionale}}, true);
+  c->Open();
+  if (c->IsEmpty()) return {};
+  return {c->FieldByName("LAT").value(), c->FieldByName("LNG").value(), c->FieldByName("DENOMINAZIONE").value(),
+          c->FieldByName("SIGLA_PROV").value(), c->FieldByName("CAP").value()};
+}
+
+// The lowest automatic record ("AU" and digits) matching the condition.
+QVariant automatic(const QString& table, const QString& where, QVariantMap params) {
+  params.insert("ACCOUNT", AccountUtente);
+  return scalar("SELECT MIN(ID) FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND CODICE SIMILAR TO 'AU[0-9]+'" + where,
+                params);
+}
+
+QVariant insertReturning(const QString& table, QVariantMap values) {
+  const QVariant id = scalar("SELECT GEN_ID(GEN_" + table + "_ID, 1) FROM RDB$DATABASE", {});
+  values.insert("ID", id);
+  const QStringList cols = values.keys();
+  exec("INSERT INTO " + table + " (" + cols.join(", ") + ") VALUES (:" + cols.join(", :") + ")", values);
+  return id;
+}
+
+}  // namespace
+
+int CreaAppezzamentiPC() {
+  int created = 0;
+  const QDate today = QDate::currentDate();
+  try {
+    AtomicWork work;
+    auto pairs = query("SELECT DISTINCT AZIENDA, COD_NAZIONALE_COMUNE, NOME_COMUNE FROM PIANO_COLTURALE"
+                       " WHERE ACCOUNT = :ACCOUNT AND AZIENDA IS NOT NULL",
+                       {{"ACCOUNT", AccountUtente}});
+    pairs->Open();
+    if (pairs->IsEmpty()) return 0;
+    for (pairs->First(); !pairs->Eof(); pairs->Next()) {
+      const int z = pairs->FieldByName("AZIENDA").asInteger();
+      const QString m = pairs->FieldByName("COD_NAZIONALE_COMUNE").asString();
+      const QString n = pairs->FieldByName("NOME_COMUNE").asString();
+      const Municipality mu = municipality(m);
+      QVariant luogo = automatic("LUOGO", " AND COD_NAZIONALE_COMUNE = :M", {{"M", m}});
+      if (luogo.isNull())
+        luogo = insertReturning("LUOGO", {{"ACCOUNT", AccountUtente}, {"CODICE", GetCodice("LUOGO", "AU", "CODICE")},
+                                          {"NOME", ("A_" + n).left(64)}, {"NOME_BREVE", ("A_" + n.left(10)).left(16)},
+                                          {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
+                                          {"LNG", mu.lng}, {"LOCALITA", mu.localita}, {"PROVINCIA", mu.provincia},
+                                          {"CAP", mu.cap}});
+      // One automatic estate per municipality and company.
+      QVariant podere =
+          automatic("PODERE", " AND COD_NAZIONALE_COMUNE = :M AND AZIENDA = :Z", {{"M", m}, {"Z", z}});
+      if (podere.isNull())
+        podere = insertReturning("PODERE", {{"ACCOUNT", AccountUtente}, {"CODICE", GetCodice("PODERE", "AU", "CODICE")},
+                                            {"AZIENDA", z}, {"LUOGO", luogo}, {"NOME", ("A-" + n).left(64)},
+                                            {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
+                                            {"LNG", mu.lng}, {"LOCALITA", mu.localita},
+                                            {"PROVINCIA", mu.provincia}, {"CAP", mu.cap}});
+      auto g = query(
+          "SELECT p.RAGGRUPPAMENTO, MIN(p.TIPO_COLTURA) AS TIPO_COLTURA, MIN(p.VARIETA_COLTURA) AS VARIETA_COLTURA,"
+          " MIN(p.SESTO_IMPIANTO) AS SESTO_IMPIANTO, MIN(p.DATA_IMPIANTO) AS DATA_IMPIANTO,"
+          " MIN(p.ANNO_IMPIANTO) AS ANNO_IMPIANTO, MIN(p.IRRIGAZIONE) AS IRRIGAZIONE, MIN(v.NOME_VARIETA) AS NOME_VARIETA,"
+          " CAST(LIST(DISTINCT p.FOGLIO) AS VARCHAR(4000)) AS FOGLI,"
+          " CAST(LIST(DISTINCT TRIM(p.PARTICELLA) || ' ' || TRIM(COALESCE(p.SUB, ''))) AS VARCHAR(8000)) AS MAPPALI,"
+          " SUM(p.SUPERFICIE_VITATA) AS SUPERFICIE_VITATA FROM PIANO_COLTURALE p"
+          " JOIN VARIETA_COLTURA v ON v.ACCOUNT = p.ACCOUNT AND v.ID = p.VARIETA_COLTURA"
+          " WHERE p.ACCOUNT = :ACCOUNT AND p.AZIENDA = :Z AND p.COD_NAZIONALE_COMUNE = :M AND p.ATTIVO = 'TRUE'"
+          " GROUP BY p.RAGGRUPPAMENTO",
+          {{"ACCOUNT", AccountUtente}, {"Z", z}, {"M", m}});
+      g->Open();
+      for (g->First(); !g->Eof(); g->Next()) {
+        const QString key = g->FieldByName("RAGGRUPPAMENTO").asString();
+        const QStringList ab = g->FieldByName("SESTO_IMPIANTO").asString().split('x');
+        const int a = int(ab.value(0).trimmed().toDouble()), b = int(ab.value(1).trimmed().toDouble());
+        const QVariant sum = g->FieldByName("SUPERFICIE_VITATA").value();
+        QVariantMap v{{"ACCOUNT", AccountUtente},
+                      {"AZIENDA", z},
+                      {"LUOGO", luogo},
+                      {"PODERE", podere},
+                      {"RAGGRUPPAMENTO_PC", key},
+                      {"NOME", ("A-" + g->FieldByName("NOME_VARIETA").asString().left(10) + " " +
+                                g->FieldByName("ANNO_IMPIANTO").asString() + " " +
+                                g->FieldByName("SESTO_IMPIANTO").asString() + " " +
+                                g->FieldByName("IRRIGAZIONE").asString())
+                                   .left(64)},
+                      {"COD_NAZIONALE_COMUNE", m},
+                      {"ZOOM", 18},
+                      {"DATA_FINE_IMPIANTO", g->FieldByName("DATA_IMPIANTO").value()},
+                      {"ANNO_IMPIANTO", g->FieldByName("ANNO_IMPIANTO").value()},
+                      {"TIPO_COLTURA", g->FieldByName("TIPO_COLTURA").value()},
+                      {"VARIETA_COLTURA", g->FieldByName("VARIETA_COLTURA").value()},
+                      {"DISTANZA_VITI", a},
+                      {"DISTANZA_FILARI", b},
+                      {"DISTANZA_PALI", 4 * a},
+                      {"FOGLI", g->FieldByName("FOGLI").asString().left(64)},
+                      {"MAPPALI", g->FieldByName("MAPPALI").asString().left(128)},
+                      {"SUPERFICIE_CAT", sum},
+                      {"SUPERFICIE_VITATA", sum},
+                      {"SUPERFICIE_CAT_VITATA", sum},
+                      {"PODERE_OMOGENEO", "FALSE"},
+                      {"IRRIGAZIONE", "NESSUNA"},
+                      {"LAT", mu.lat},
+                      {"LNG", mu.lng},
+                      {"LOCALITA", mu.localita},
+                      {"PROVINCIA", mu.provincia},
+                      {"CAP", mu.cap}};
+        QVariant plot = automatic("APPEZZAMENTO", " AND AZIENDA = :Z AND RAGGRUPPAMENTO_PC = :KEY",
+                                  {{"Z", z}, {"KEY", key}});
+        if (plot.isNull()) {
+          const QString code = GetCodice("APPEZZAMENTO", "AU", "CODICE");
+          v.insert("CODICE", code);
+          v.insert("SUB", code);
+          v.insert("DATA_INSERIMENTO", today);
+          plot = insertReturning("APPEZZAMENTO", v);
+          ++created;
+        } else {
+          QStringList sets;
+          for (auto it = v.begin(); it != v.end(); ++it)
+            if (it.key() != "ACCOUNT") sets << it.key() + " = :" + it.key();
+          v.insert("ID", plot);
+          exec("UPDATE APPEZZAMENTO SET " + sets.join(", ") + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID", v);
+        }
+        exec("UPDATE PIANO_COLTURALE SET LUOGO = :L, PODERE = :E, APPEZZAMENTO = :A"
+             " WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :Z AND RAGGRUPPAMENTO = :KEY",
+             {{"L", luogo}, {"E", podere}, {"A", plot}, {"ACCOUNT", AccountUtente}, {"Z", z}, {"KEY", key}});
+      }
+    }
+    work.commit();
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore inserimento APPEZZAMENTO \r\n" + e.text());
+    return -1;
+  }
+  plat::ShowMessage("Completata Creazione Appezzamenti.");
+  return created;
 }

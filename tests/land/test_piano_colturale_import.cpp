@@ -111,3 +111,41 @@ TEST_F(PianoImportTest, RefusalsAndBadInputKeepNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PianoImportTest, CreationMakesPlacesEstatesAndPlotsOnce) {
+  const QByteArray wide = "3;0;A;13;1; ;100;1;200x90;10;;2011;01/03/2011;1;0;1;1;90;123;;;;\r\n";
+  msgs.dialogAnswers = {plat::mbYes};
+  ASSERT_TRUE(ImportPianoColturale(kHead + kComune + kUnit1 + kUnit2 + wide)) << msgs.last().toStdString();
+  // A second company of the account in the same municipality gets its own estate.
+  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, CODICE_FISCALE) VALUES"
+               " (8, 100, 'AZ', 'AZIENDA BIANCHI', 'BIANCHI', 'PROPRIA', 'BNCLRA80A01H501U')");
+  msgs.dialogAnswers = {plat::mbYes};
+  ASSERT_TRUE(ImportPianoColturale("CUAA:  BNCLRA80A01H501U;;;;;;AZIENDA BIANCHI\r\n" + kComune + kUnit1));
+
+  EXPECT_EQ(CreaAppezzamentiPC(), 3);
+  EXPECT_EQ(msgs.last(), "Completata Creazione Appezzamenti.");
+  EXPECT_EQ(Count("LUOGO", "ACCOUNT = 100 AND NOME = 'A_BORGO SPERDUTO' AND CODICE = 'AU0001'"), 1);
+  EXPECT_EQ(Count("PODERE", "ACCOUNT = 100 AND NOME = 'A-BORGO SPERDUTO'"), 2);
+  EXPECT_EQ(Count("PODERE", "ACCOUNT = 100 AND AZIENDA = 8"), 1);
+  EXPECT_EQ(Count("APPEZZAMENTO", "ACCOUNT = 100 AND NOME = 'A-NEBBIOLO 2011 200x90 0' AND DISTANZA_VITI = 200"
+                                  " AND DISTANZA_FILARI = 90 AND DISTANZA_PALI = 800"),
+            1);
+  EXPECT_EQ(Count("APPEZZAMENTO", "ACCOUNT = 100 AND NOME = 'A-NEBBIOLO 2010 2x1 0' AND SUPERFICIE_VITATA = 1350.25"
+                                  " AND AZIENDA = 7"),
+            1);
+  // Every plan row is linked to its company's estate and plot.
+  EXPECT_EQ(Count("PIANO_COLTURALE", "ACCOUNT = 100 AND (LUOGO IS NULL OR PODERE IS NULL OR APPEZZAMENTO IS NULL)"), 0);
+  EXPECT_EQ(Count("PIANO_COLTURALE p", "p.ACCOUNT = 100 AND EXISTS (SELECT 1 FROM APPEZZAMENTO a WHERE"
+                                       " a.ID = p.APPEZZAMENTO AND a.AZIENDA <> p.AZIENDA)"),
+            0);
+
+  EXPECT_EQ(CreaAppezzamentiPC(), 0);
+  EXPECT_EQ(Count("APPEZZAMENTO", "ACCOUNT = 100"), 3);
+  EXPECT_EQ(Count("PODERE", "ACCOUNT = 100"), 2);
+  EXPECT_EQ(Count("LUOGO", "ACCOUNT = 100"), 1);
+  EXPECT_EQ(Count("APPEZZAMENTO", "ACCOUNT = 200"), 0);
+}
+
+}  // namespace
