@@ -106,6 +106,13 @@ TfrmMainMenuTerreni::TfrmMainMenuTerreni(QWidget* parent)
   connect(ui->Button4, &QPushButton::clicked, this, [this] { OpenForm<TfrmOrdinaMateriali>(nullptr, this); });
   connect(ui->imgResetFiltro, &QToolButton::clicked, this, &TfrmMainMenuTerreni::imgResetFiltroClick);
   connect(ui->imgImportaPC, &QToolButton::clicked, this, &TfrmMainMenuTerreni::imgImportaPCClick);
+  connect(ui->btCreaAppezzamentiPC, &QToolButton::clicked, this, [this] {
+    if (CreaAppezzamentiPC() < 0) return;
+    for (const char* n : {"SQLLuogo", "SQLPodere", "SQLAppezzamento"}) {
+      DbQuery& q = Q(n);
+      if (q.Active()) q.Refresh();
+    }
+  });
 }
 
 void TfrmMainMenuTerreni::imgImportaPCClick() {
