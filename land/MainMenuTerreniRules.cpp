@@ -33,6 +33,13 @@ CropFilter FilterColtura(const Choices& c) {
   return {NoTrue(e), p};
 }
 
+QString FilterPC(const Choices& c, const std::optional<int>& varietaNazionale, const std::optional<int>& codIstat) {
+  const QString f = "TRUE " + cond(" and LUOGO=", c.luogo) + cond(" and AZIENDA=", c.azienda) +
+                    cond(" and PODERE=", c.podere) + cond(" and TIPO_COLTURA =", c.coltura) +
+                    cond(" and VARIETA_NAZIONALE_COLTURA =", varietaNazionale) + cond(" and COD_ISTAT =", codIstat);
+  return f == "TRUE " ? QString() : f;
+}
+
 QString FormatWhole(double x) {
   return QLocale(QLocale::Italian, QLocale::Italy).toString(qlonglong(std::llround(x)));
 }

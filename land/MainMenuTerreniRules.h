@@ -29,6 +29,10 @@ struct CropFilter {
 };
 CropFilter FilterColtura(const Choices& c);
 
+// The plan filter: "TRUE " and the place, company, estate, crop, variety code
+// and municipality code chosen (the plot is not used); empty when none is.
+QString FilterPC(const Choices& c, const std::optional<int>& varietaNazionale, const std::optional<int>& codIstat);
+
 // "###,###,##0": whole number, halves away from zero, Italian thousands points.
 QString FormatWhole(double x);
 

@@ -38,6 +38,14 @@ TEST(TerreniFilters, TextsByCombo) {
   }
 }
 
+TEST(TerreniFilters, PlanFilter) {
+  const std::nullopt_t no = std::nullopt;
+  EXPECT_EQ(FilterPC({}, no, no), "");
+  EXPECT_EQ(FilterPC({}, no, 1272), "TRUE  and COD_ISTAT =1272");
+  EXPECT_EQ(FilterPC({1, 2, 3, 4, 5}, 123, no),
+            "TRUE  and LUOGO=1 and AZIENDA=2 and PODERE=3 and TIPO_COLTURA =5 and VARIETA_NAZIONALE_COLTURA =123");
+}
+
 TEST(TerreniSummary, TwentyThreeLinesWithTheirLabels) {
   SummaryData d;
   d.aziende = 2;
