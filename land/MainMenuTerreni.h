@@ -1,9 +1,80 @@
 #pragma once
-// The land browser; until its subsystem is built, a window with its title.
+// The land browser: companies, places, estates and plots of the account on
+// the shared queries, narrowed by the filter combos, with the summary, the
+// selection sum, the editors of every level and guarded deletions.
 #include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <memory>
+
+#include "DbGrid.h"
+#include "MainMenuTerreniRules.h"
+
+namespace Ui {
+class TfrmMainMenuTerreni;
+}
+namespace plat {
+class DbQuery;
+class DbLookupCombo;
+}  // namespace plat
 
 class TfrmMainMenuTerreni : public QDialog {
   Q_OBJECT
  public:
   explicit TfrmMainMenuTerreni(QWidget* parent = nullptr);
+  ~TfrmMainMenuTerreni() override;
+
+  QString btMultiCaption;
+  bool multiSelPC = false;
+  bool fgChart = false;
+
+  // The current choices of the combos.
+  terreni::Choices choices() const;
+
+  void showCB(const QString& tabName);
+  void imgResetFiltroClick();
+  void cbFilterByLuogoAziendaClick();
+  void cbFilterByPodereClick();
+  void cbFilterByAppezzamentoClick();
+  void cbColturaClick();
+  void riepilogo();
+  void multiSelectRow(plat::DbGrid* grid, QLabel* label);
+  void AttivaDisattivaSelezioneMultipla(QPushButton* button, plat::DbGrid* grid, QLabel* label);
+  void openFormAzienda();
+  void OpenFormLuogo();
+  // Asks for the vineyard register and imports it.
+  void imgImportaPCClick();
+
+  // The navigators' delete buttons; true when the record went.
+  bool deleteAzienda();
+  bool deleteLuogo();
+  bool deletePodere();
+  bool deleteAppezzamento();
+
+ public:
+  void done(int r) override;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void setupGrids();
+  void setupNavigators();
+  void setupFilters();
+  void applyFilter(const QStringList& queries, const QString& text);
+  void filtersOff(const QStringList& queries);
+  void loadPictures(const QString& tabName);
+  void tabChanged(int index);
+  void showCombos(const QString& tabName);
+
+  std::unique_ptr<Ui::TfrmMainMenuTerreni> ui;
+  bool busy_ = false;  // combos cleared by the handlers themselves
+  bool keepFilters_ = false;  // a tab brought to the front by a filter
+  int lastTab_ = -1;
 };
+
+namespace terreni {
+// Records that name a company or place (estates, plots, rows, operators,
+// equipment) or an estate (plots, rows): such a record cannot be deleted.
+bool HasDependants(const QString& table, int id);
+}  // namespace terreni

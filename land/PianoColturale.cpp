@@ -1,0 +1,418 @@
+#include "PianoColturale.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+#include <QVariantMap>
+#include <cmath>
+#include <optional>
+
+#include "AtomicWork.h"
+#include "CFP.h"
+#include "DBData.h"
+#include "DbQuery.h"
+#include "Messages.h"
+#include "PianoColturaleCsv.h"
+
+using plat::DbError;
+using plat::DbQuery;
+
+namespace {
+
+constexpr int kViteNazionale = 1169;
+
+std::unique_ptr<DbQuery> query(const QString& sql, const QVariantMap& params, bool comuni = false) {
+  auto q = comuni ? std::make_unique<DbQuery>(&MDBData->FDConnectionCOMUNI, &MDBData->FDTransactionCOMUNI)
+                  : std::make_unique<DbQuery>(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q->setSQL(sql);
+  for (auto it = params.begin(); it != params.end(); ++it) q->ParamByName(it.key()).setValue(it.value());
+  return q;
+}
+
+QVariant scalar(const QString& sql, const QVariantMap& params, bool comuni = false) {
+  auto q = query(sql, params, comuni);
+  q->Open();
+  return q->IsEmpty() ? QVariant() : q->FieldByName(q->fieldNames().value(0)).value();
+}
+
+void exec(const QString& sql, const QVariantMap& params) { query(sql, params)->ExecSQL(); }
+
+// The plan keeps spacings as DECIMAL(3,2): a layout in centimetres ("200x90")
+// stays in SESTO_IMPIANTO alone instead of failing the whole import.
+QVariant fitsSpacing(const QVariant& v) {
+  return !v.isNull() && std::abs(v.toDouble()) < 10 ? v : QVariant();
+}
+
+struct Company {
+  int id = 0;
+  QString nomeBreve, codiceFiscale;
+};
+
+// The company of a "CUAA:" line, after its question; empty when refused or missing.
+std::optional<Company> checkAziendaPC(const QString& line, std::optional<Company> current) {
+  const QString cf = pc::CompanyFiscalCode(line);
+  auto q = query(
+      "SELECT ID, NOME, NOME_BREVE, CODICE_FISCALE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT"
+      " AND TIPO_AZIENDA = 'PROPRIA' AND CODICE_FISCALE = :CF ORDER BY ID",
+      {{"ACCOUNT", AccountUtente}, {"CF", cf}});
+  q->Open();
+  if (q->IsEmpty()) {
+    plat::ShowMessage("Per proseguire devi CREARE L'AZIENDA.\r\n\r\n" + CsvCol(line, ";", 7) + "\r\n" +
+                      CsvCol(line, ";", 1));
+    return std::nullopt;
+  }
+  if (plat::MessageDlg("Il Piano Colturale appartiene all'Azienda \r\n" + q->FieldByName("NOME").asString() + "?",
+                       plat::MsgType::Confirmation, plat::mbYesNo) == plat::mbYes)
+    return Company{q->FieldByName("ID").asInteger(), q->FieldByName("NOME_BREVE").asString(),
+                   q->FieldByName("CODICE_FISCALE").asString()};
+  plat::ShowMessage("Verifica CUAA del Piano Colturale e il CUAA delle Aziende Inserite.");
+  return current;
+}
+
+// Automatic plots: "AU" and digits; the lowest id when there are several.
+void syncAutomaticPlots(int azienda, const QDate& today) {
+  auto g = query(
+      "SELECT RAGGRUPPAMENTO, ATTIVO, CAST(LIST(DISTINCT FOGLIO) AS VARCHAR(4000)) AS FOGLI,"
+      " CAST(LIST(DISTINCT TRIM(PARTICELLA) || ' ' || TRIM(COALESCE(SUB, ''))) AS VARCHAR(8000)) AS MAPPALI,"
+      " SUM(CEPPI) AS CEPPI, SUM(SUPERFICIE_VITATA) AS SUPERFICIE_VITATA FROM PIANO_COLTURALE"
+      " WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZIENDA GROUP BY RAGGRUPPAMENTO, ATTIVO",
+      {{"ACCOUNT", AccountUtente}, {"AZIENDA", azienda}});
+  g->Open();
+  QSet<QString> active;
+  for (g->First(); !g->Eof(); g->Next())
+    if (g->FieldByName("ATTIVO").asString() == "TRUE") active << g->FieldByName("RAGGRUPPAMENTO").asString();
+  for (g->First(); !g->Eof(); g->Next()) {
+    const QString key = g->FieldByName("RAGGRUPPAMENTO").asString();
+    const QVariant plot = scalar(
+        "SELECT MIN(ID) FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZIENDA"
+        " AND RAGGRUPPAMENTO_PC = :KEY AND CODICE SIMILAR TO 'AU[0-9]+'",
+        {{"ACCOUNT", AccountUtente}, {"AZIENDA", azienda}, {"KEY", key}});
+    if (plot.isNull()) continue;
+    const QVariant sum = g->FieldByName("SUPERFICIE_VITATA").value();
+    if (g->FieldByName("ATTIVO").asString() == "TRUE") {
+      exec("UPDATE APPEZZAMENTO SET FOGLI = :FOGLI, MAPPALI = :MAPPALI, SUPERFICIE_CAT = :S,"
+           " SUPERFICIE_VITATA = :S, SUPERFICIE_CAT_VITATA = :S WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+           {{"FOGLI", g->FieldByName("FOGLI").asString().left(64)},
+            {"MAPPALI", g->FieldByName("MAPPALI").asString().left(128)},
+            {"S", sum},
+            {"ACCOUNT", AccountUtente},
+            {"ID", plot}});
+    } else if (!active.contains(key)) {
+      // The whole group left the register: the plot was sold when its surface matches.
+      exec("UPDATE APPEZZAMENTO SET DATA_VENDITA = :OGGI WHERE ACCOUNT = :ACCOUNT AND ID = :ID"
+           " AND SUPERFICIE_CAT_VITATA = :S",
+           {{"OGGI", today}, {"ACCOUNT", AccountUtente}, {"ID", plot}, {"S", sum}});
+    }
+  }
+}
+
+}  // namespace
+
+bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now) {
+  const QStringList lines = pc::RegisterLines(bytes);
+  if (lines.join("").trimmed().isEmpty()) {
+    plat::ShowMessage(QString::fromUtf8("Il file selezionato è vuoto."));
+    return false;
+  }
+  const QString stamp = now.toString("dd.MM.yyyy hh:mm:ss");
+  try {
+    const QVariant vite = scalar(
+        "SELECT MIN(ID) FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID_TIPO_COLTURA_COMUNE = :NAZ",
+        {{"ACCOUNT", AccountUtente}, {"NAZ", kViteNazionale}});
+
+    // First pass: the company, the units (every value must convert) and the varieties missing.
+    std::optional<Company> company;
+    QMap<int, pc::PlanUnit> units;  // by line index
+    QStringList missing;
+    // The account's grapevine variety codes, read once.
+    QSet<QString> grapes;
+    {
+      auto q = query("SELECT DISTINCT CODICE_NAZIONALE FROM VARIETA_COLTURA WHERE ACCOUNT = :ACCOUNT"
+                     " AND TIPO_COLTURA = :TC AND CODICE_NAZIONALE IS NOT NULL",
+                     {{"ACCOUNT", AccountUtente}, {"TC", vite}});
+      q->Open();
+      for (q->First(); !q->Eof(); q->Next()) grapes << q->FieldByName("CODICE_NAZIONALE").asString();
+    }
+    for (int k = 0; k < lines.size(); ++k) {
+      const QString& line = lines[k];
+      const pc::LineKind kind = pc::ClassifyLine(line);
+      if (kind == pc::LineKind::Company) {
+        company = checkAziendaPC(line, company);
+      } else if (kind == pc::LineKind::Data) {
+        QString error;
+        const auto u = pc::ParseDataLine(line, &error);
+        if (!u) {
+          plat::ShowMessage("Riga " + QString::number(k + 1) + " del Piano Colturale non valida: " + error +
+                            "\r\nImportazione annullata.");
+          return false;
+        }
+        units.insert(k, *u);
+        const QString code = u->c19;
+        if (!code.isEmpty() && !grapes.contains(code) && !missing.contains(code)) missing << code;
+      }
+    }
+    if (!company) return false;
+
+    AtomicWork work;
+    for (const QString& code : missing) {
+      const QVariant nome =
+          scalar("SELECT FIRST 1 NOME_VARIETA FROM VARIETA_COLTURA WHERE CODICE_VARIETA = :COD ORDER BY ID",
+                 {{"COD", code}}, true);
+      if (nome.isNull()) continue;
+      exec("INSERT INTO VARIETA_COLTURA (ACCOUNT, TIPO_COLTURA, NOME_VARIETA, CODICE_NAZIONALE)"
+           " VALUES (:ACCOUNT, :TC, :NOME, :COD)",
+           {{"ACCOUNT", AccountUtente}, {"TC", vite}, {"NOME", nome}, {"COD", code}});
+    }
+
+    // Varieties of any crop type by code (lowest id) and the codes already stored, read once.
+    QHash<QString, QVariant> varieties;
+    {
+      auto q = query("SELECT CODICE_NAZIONALE, MIN(ID) AS ID FROM VARIETA_COLTURA WHERE ACCOUNT = :ACCOUNT"
+                     " AND CODICE_NAZIONALE IS NOT NULL GROUP BY CODICE_NAZIONALE",
+                     {{"ACCOUNT", AccountUtente}});
+      q->Open();
+      for (q->First(); !q->Eof(); q->Next())
+        varieties.insert(q->FieldByName("CODICE_NAZIONALE").asString(), q->FieldByName("ID").value());
+    }
+    QSet<QString> storedCodes;
+    {
+      auto q = query("SELECT CODICE FROM PIANO_COLTURALE WHERE ACCOUNT = :ACCOUNT", {{"ACCOUNT", AccountUtente}});
+      q->Open();
+      for (q->First(); !q->Eof(); q->Next()) storedCodes << q->FieldByName("CODICE").asString();
+    }
+    // Second pass: one row per unit, in the municipality of the line above it.
+    pc::MunicipalityLine comune;
+    QString siglaProv;
+    for (int k = 0; k < lines.size(); ++k) {
+      const QString& line = lines[k];
+      if (pc::ClassifyLine(line) == pc::LineKind::Municipality) {
+        comune = pc::ParseMunicipalityLine(line);
+        siglaProv.clear();
+        auto c = query("SELECT FIRST 1 DENOMINAZIONE, COD_NAZIONALE, SIGLA_PROV FROM COMUNI_IT WHERE COD_ISTAT = :IST",
+                       {{"IST", comune.codIstat}}, true);
+        c->Open();
+        if (!c->IsEmpty()) {
+          comune.name = c->FieldByName("DENOMINAZIONE").asString();
+          comune.nazionale = c->FieldByName("COD_NAZIONALE").asString();
+          siglaProv = c->FieldByName("SIGLA_PROV").asString();
+        }
+        continue;
+      }
+      if (!units.contains(k)) continue;
+      const pc::PlanUnit& u = units[k];
+      const QVariant varieta = varieties.value(u.c19);
+      const QString codice = pc::UnitCode(company->id, comune.istat, u);
+      QVariantMap v{{"ACCOUNT", AccountUtente},
+                    {"CODICE", codice},
+                    {"RAGGRUPPAMENTO", pc::GroupKey(company->id, comune.istat, u)},
+                    {"NOME", pc::UnitName(company->nomeBreve, comune.name, u).left(128)},
+                    {"AZIENDA", company->id},
+                    {"CODICE_FISCALE", company->codiceFiscale},
+                    {"COD_NAZIONALE_COMUNE", comune.nazionale},
+                    {"NOME_COMUNE", comune.name},
+                    {"SIGLA_PROV", siglaProv.left(2)},
+                    {"COD_ISTAT", comune.codIstat},
+                    {"REF", stamp},
+                    {"PROGRESSIVO_UNITA_VITATE", u.progressivo},
+                    {"CODICE_VARIAZIONE_UV", u.variazione},
+                    {"SEZIONE", u.sezione},
+                    {"FOGLIO", u.foglio},
+                    {"PARTICELLA", u.particella},
+                    {"SUB", u.sub},
+                    {"SUPERFICIE_CATASTALE", u.superficieCat},
+                    {"CONDUZIONE", u.conduzione},
+                    {"SESTO_IMPIANTO", u.sesto},
+                    {"DISTANZA_VITI", fitsSpacing(u.distanzaViti)},
+                    {"DISTANZA_FILARI", fitsSpacing(u.distanzaFilari)},
+                    {"CEPPI", u.ceppi},
+                    {"ANNO_IMPIANTO", u.anno},
+                    {"DATA_IMPIANTO", u.dataImpianto},
+                    {"FORMA_ALLEVAMENTO", u.forma},
+                    {"IRRIGAZIONE", u.irrigazione},
+                    {"SPECIALIZZAZIONE", u.specializzazione},
+                    {"DESTINAZIONE_PRODUTTIVA", u.destinazione},
+                    {"SUPERFICIE_VITATA", u.superficieVitata},
+                    {"TIPO_COLTURA", vite},
+                    {"VARIETA_COLTURA", varieta},
+                    {"ID_NAZ", kViteNazionale},
+                    {"VARIETA_NAZIONALE_COLTURA", u.varietaNazionale},
+                    {"RISTRUTTURAZIONE", u.c22},
+                    {"RISERVE", u.c23}};
+      const bool stored = storedCodes.contains(codice);
+      storedCodes << codice;  // a repeated line edits the row just written
+      const QStringList cols = {"RAGGRUPPAMENTO", "NOME", "AZIENDA", "CODICE_FISCALE", "COD_NAZIONALE_COMUNE",
+                                "NOME_COMUNE", "SIGLA_PROV", "COD_ISTAT", "PROGRESSIVO_UNITA_VITATE",
+                                "CODICE_VARIAZIONE_UV", "SEZIONE", "FOGLIO", "PARTICELLA", "SUB",
+                                "SUPERFICIE_CATASTALE", "CONDUZIONE", "SESTO_IMPIANTO", "DISTANZA_VITI",
+                                "DISTANZA_FILARI", "CEPPI", "ANNO_IMPIANTO", "DATA_IMPIANTO", "FORMA_ALLEVAMENTO",
+                                "IRRIGAZIONE", "SPECIALIZZAZIONE", "DESTINAZIONE_PRODUTTIVA", "SUPERFICIE_VITATA",
+                                "TIPO_COLTURA", "VARIETA_COLTURA", "VARIETA_NAZIONALE_COLTURA", "RISTRUTTURAZIONE",
+                                "RISERVE"};
+      if (stored) {
+        QStringList sets;
+        for (const QString& c : cols) sets << c + " = :" + c;
+        exec("UPDATE PIANO_COLTURALE SET " + sets.join(", ") +
+                 ", REF_AGGIORNAMENTO_SOFT = :REF, ID_NAZIONALE_COLTURA = :ID_NAZ, ATTIVO = 'TRUE'"
+                 " WHERE ACCOUNT = :ACCOUNT AND CODICE = :CODICE",
+             v);
+      } else {
+        exec("INSERT INTO PIANO_COLTURALE (ACCOUNT, CODICE, " + cols.join(", ") +
+                 ", REF_AGGIORNAMENTO_SOFT, ID_NAZIONALE_COLTURA, ATTIVO) VALUES (:ACCOUNT, :CODICE, :" +
+                 cols.join(", :") + ", :REF, :ID_NAZ, 'TRUE')",
+             v);
+      }
+    }
+    exec("UPDATE PIANO_COLTURALE SET ATTIVO = 'FALSE' WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZIENDA"
+         " AND REF_AGGIORNAMENTO_SOFT IS DISTINCT FROM :REF",
+         {{"ACCOUNT", AccountUtente}, {"AZIENDA", company->id}, {"REF", stamp}});
+    syncAutomaticPlots(company->id, now.date());
+    work.commit();
+    plat::ShowMessage("Importazione Piano Colturale\r\n" + company->nomeBreve + "\r\n" + "COMPLETATA");
+    return true;
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return false;
+  }
+}
+
+namespace {
+
+struct Municipality {
+  QVariant lat, lng, localita, provincia, cap;
+};
+
+Municipality municipality(const QString& nazionale) {
+  auto c = query("SELECT FIRST 1 LAT, LNG, DENOMINAZIONE, SIGLA_PROV, CAP FROM COMUNI_IT WHERE COD_NAZIONALE = :M",
+                 {{"M", nazionale}}, true);
+  c->Open();
+  if (c->IsEmpty()) return {};
+  return {c->FieldByName("LAT").value(), c->FieldByName("LNG").value(), c->FieldByName("DENOMINAZIONE").value(),
+          c->FieldByName("SIGLA_PROV").value(), c->FieldByName("CAP").value()};
+}
+
+// The lowest automatic record ("AU" and digits) matching the condition.
+QVariant automatic(const QString& table, const QString& where, QVariantMap params) {
+  params.insert("ACCOUNT", AccountUtente);
+  return scalar("SELECT MIN(ID) FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND CODICE SIMILAR TO 'AU[0-9]+'" + where,
+                params);
+}
+
+QVariant insertReturning(const QString& table, QVariantMap values) {
+  const QVariant id = scalar("SELECT GEN_ID(GEN_" + table + "_ID, 1) FROM RDB$DATABASE", {});
+  values.insert("ID", id);
+  const QStringList cols = values.keys();
+  exec("INSERT INTO " + table + " (" + cols.join(", ") + ") VALUES (:" + cols.join(", :") + ")", values);
+  return id;
+}
+
+}  // namespace
+
+int CreaAppezzamentiPC() {
+  int created = 0;
+  const QDate today = QDate::currentDate();
+  try {
+    AtomicWork work;
+    auto pairs = query("SELECT DISTINCT AZIENDA, COD_NAZIONALE_COMUNE, NOME_COMUNE FROM PIANO_COLTURALE"
+                       " WHERE ACCOUNT = :ACCOUNT AND AZIENDA IS NOT NULL",
+                       {{"ACCOUNT", AccountUtente}});
+    pairs->Open();
+    if (pairs->IsEmpty()) return 0;
+    for (pairs->First(); !pairs->Eof(); pairs->Next()) {
+      const int z = pairs->FieldByName("AZIENDA").asInteger();
+      const QString m = pairs->FieldByName("COD_NAZIONALE_COMUNE").asString();
+      const QString n = pairs->FieldByName("NOME_COMUNE").asString();
+      const Municipality mu = municipality(m);
+      QVariant luogo = automatic("LUOGO", " AND COD_NAZIONALE_COMUNE = :M", {{"M", m}});
+      if (luogo.isNull())
+        luogo = insertReturning("LUOGO", {{"ACCOUNT", AccountUtente}, {"CODICE", GetCodice("LUOGO", "AU", "CODICE")},
+                                          {"NOME", ("A_" + n).left(64)}, {"NOME_BREVE", ("A_" + n.left(10)).left(16)},
+                                          {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
+                                          {"LNG", mu.lng}, {"LOCALITA", mu.localita}, {"PROVINCIA", mu.provincia},
+                                          {"CAP", mu.cap}});
+      // One automatic estate per municipality and company.
+      QVariant podere =
+          automatic("PODERE", " AND COD_NAZIONALE_COMUNE = :M AND AZIENDA = :Z", {{"M", m}, {"Z", z}});
+      if (podere.isNull())
+        podere = insertReturning("PODERE", {{"ACCOUNT", AccountUtente}, {"CODICE", GetCodice("PODERE", "AU", "CODICE")},
+                                            {"AZIENDA", z}, {"LUOGO", luogo}, {"NOME", ("A-" + n).left(64)},
+                                            {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
+                                            {"LNG", mu.lng}, {"LOCALITA", mu.localita},
+                                            {"PROVINCIA", mu.provincia}, {"CAP", mu.cap}});
+      auto g = query(
+          "SELECT p.RAGGRUPPAMENTO, MIN(p.TIPO_COLTURA) AS TIPO_COLTURA, MIN(p.VARIETA_COLTURA) AS VARIETA_COLTURA,"
+          " MIN(p.SESTO_IMPIANTO) AS SESTO_IMPIANTO, MIN(p.DATA_IMPIANTO) AS DATA_IMPIANTO,"
+          " MIN(p.ANNO_IMPIANTO) AS ANNO_IMPIANTO, MIN(p.IRRIGAZIONE) AS IRRIGAZIONE, MIN(v.NOME_VARIETA) AS NOME_VARIETA,"
+          " CAST(LIST(DISTINCT p.FOGLIO) AS VARCHAR(4000)) AS FOGLI,"
+          " CAST(LIST(DISTINCT TRIM(p.PARTICELLA) || ' ' || TRIM(COALESCE(p.SUB, ''))) AS VARCHAR(8000)) AS MAPPALI,"
+          " SUM(p.SUPERFICIE_VITATA) AS SUPERFICIE_VITATA FROM PIANO_COLTURALE p"
+          " JOIN VARIETA_COLTURA v ON v.ACCOUNT = p.ACCOUNT AND v.ID = p.VARIETA_COLTURA"
+          " WHERE p.ACCOUNT = :ACCOUNT AND p.AZIENDA = :Z AND p.COD_NAZIONALE_COMUNE = :M AND p.ATTIVO = 'TRUE'"
+          " GROUP BY p.RAGGRUPPAMENTO",
+          {{"ACCOUNT", AccountUtente}, {"Z", z}, {"M", m}});
+      g->Open();
+      for (g->First(); !g->Eof(); g->Next()) {
+        const QString key = g->FieldByName("RAGGRUPPAMENTO").asString();
+        const QStringList ab = g->FieldByName("SESTO_IMPIANTO").asString().split('x');
+        const int a = int(ab.value(0).trimmed().toDouble()), b = int(ab.value(1).trimmed().toDouble());
+        const QVariant sum = g->FieldByName("SUPERFICIE_VITATA").value();
+        QVariantMap v{{"ACCOUNT", AccountUtente},
+                      {"AZIENDA", z},
+                      {"LUOGO", luogo},
+                      {"PODERE", podere},
+                      {"RAGGRUPPAMENTO_PC", key},
+                      {"NOME", ("A-" + g->FieldByName("NOME_VARIETA").asString().left(10) + " " +
+                                g->FieldByName("ANNO_IMPIANTO").asString() + " " +
+                                g->FieldByName("SESTO_IMPIANTO").asString() + " " +
+                                g->FieldByName("IRRIGAZIONE").asString())
+                                   .left(64)},
+                      {"COD_NAZIONALE_COMUNE", m},
+                      {"ZOOM", 18},
+                      {"DATA_FINE_IMPIANTO", g->FieldByName("DATA_IMPIANTO").value()},
+                      {"ANNO_IMPIANTO", g->FieldByName("ANNO_IMPIANTO").value()},
+                      {"TIPO_COLTURA", g->FieldByName("TIPO_COLTURA").value()},
+                      {"VARIETA_COLTURA", g->FieldByName("VARIETA_COLTURA").value()},
+                      {"DISTANZA_VITI", a},
+                      {"DISTANZA_FILARI", b},
+                      {"DISTANZA_PALI", 4 * a},
+                      {"FOGLI", g->FieldByName("FOGLI").asString().left(64)},
+                      {"MAPPALI", g->FieldByName("MAPPALI").asString().left(128)},
+                      {"SUPERFICIE_CAT", sum},
+                      {"SUPERFICIE_VITATA", sum},
+                      {"SUPERFICIE_CAT_VITATA", sum},
+                      {"PODERE_OMOGENEO", "FALSE"},
+                      {"IRRIGAZIONE", "NESSUNA"},
+                      {"LAT", mu.lat},
+                      {"LNG", mu.lng},
+                      {"LOCALITA", mu.localita},
+                      {"PROVINCIA", mu.provincia},
+                      {"CAP", mu.cap}};
+        QVariant plot = automatic("APPEZZAMENTO", " AND AZIENDA = :Z AND RAGGRUPPAMENTO_PC = :KEY",
+                                  {{"Z", z}, {"KEY", key}});
+        if (plot.isNull()) {
+          const QString code = GetCodice("APPEZZAMENTO", "AU", "CODICE");
+          v.insert("CODICE", code);
+          v.insert("SUB", code);
+          v.insert("DATA_INSERIMENTO", today);
+          plot = insertReturning("APPEZZAMENTO", v);
+          ++created;
+        } else {
+          QStringList sets;
+          for (auto it = v.begin(); it != v.end(); ++it)
+            if (it.key() != "ACCOUNT") sets << it.key() + " = :" + it.key();
+          v.insert("ID", plot);
+          exec("UPDATE APPEZZAMENTO SET " + sets.join(", ") + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID", v);
+        }
+        exec("UPDATE PIANO_COLTURALE SET LUOGO = :L, PODERE = :E, APPEZZAMENTO = :A"
+             " WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :Z AND RAGGRUPPAMENTO = :KEY",
+             {{"L", luogo}, {"E", podere}, {"A", plot}, {"ACCOUNT", AccountUtente}, {"Z", z}, {"KEY", key}});
+      }
+    }
+    work.commit();
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore inserimento APPEZZAMENTO \r\n" + e.text());
+    return -1;
+  }
+  plat::ShowMessage("Completata Creazione Appezzamenti.");
+  return created;
+}

@@ -1,0 +1,173 @@
+#include "PianoColturaleCsv.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <QStringDecoder>
+
+#include "CFPText.h"
+
+namespace pc {
+
+namespace {
+
+// Windows-1252 where it differs from Latin-1 (0x80..0x9F); 0 for unassigned.
+constexpr char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+QString cp1252(const QByteArray& bytes) {
+  QString out;
+  out.reserve(bytes.size());
+  for (char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    const char16_t hi = b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : 0;
+    out += QChar(hi ? hi : char16_t(b));
+  }
+  return out;
+}
+
+QString col(const QString& line, int n) { return CsvCol(line, ";", n).trimmed(); }
+
+}  // namespace
+
+QString DecodeRegister(const QByteArray& bytes) {
+  QByteArray b = bytes;
+  if (b.startsWith("\xEF\xBB\xBF")) b = b.mid(3);
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = utf8.decode(b);
+  if (!utf8.hasError()) return text;
+  return cp1252(b);
+}
+
+QStringList RegisterLines(const QByteArray& bytes) {
+  QString text = DecodeRegister(bytes);
+  text.replace("\r\n", "\n").replace('\r', '\n');
+  QStringList lines = text.split('\n');
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+LineKind ClassifyLine(const QString& line) {
+  if (line.contains("CUAA:")) return LineKind::Company;
+  if (line.contains("Comune")) return LineKind::Municipality;
+  if (line.contains('/') && line.contains(';') && line.contains('x') && !line.contains("CUAA") &&
+      !line.contains("U.V.") && !line.contains("Imp."))
+    return LineKind::Data;
+  return LineKind::Other;
+}
+
+QString CompanyFiscalCode(const QString& line) { return line.mid(7, 16); }
+
+MunicipalityLine ParseMunicipalityLine(const QString& line) {
+  MunicipalityLine m;
+  m.istat = line.mid(7, 7).remove(' ');
+  m.codIstat = m.istat.toInt();
+  const int paren = line.indexOf('(');
+  m.name = (paren > 15 ? line.mid(15, paren - 15) : line.mid(15)).trimmed();
+  const int colon = line.indexOf(':');
+  m.nazionale = colon >= 0 ? line.mid(colon + 1, 5).trimmed() : QString();
+  return m;
+}
+
+std::optional<QVariant> ItalianNumber(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return QVariant();
+  static const QRegularExpression re(R"(^[-+]?(\d{1,3}(\.\d{3})+|\d+)(,\d+)?$)");
+  if (!re.match(t).hasMatch()) return std::nullopt;
+  QString c = t;
+  c.remove('.').replace(',', '.');
+  bool ok = false;
+  const double v = c.toDouble(&ok);
+  if (!ok) return std::nullopt;
+  return QVariant(v);
+}
+
+std::optional<QVariant> ItalianDate(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return QVariant();
+  for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "dd.MM.yyyy"}) {
+    const QDate d = QDate::fromString(t, f);
+    if (d.isValid()) return QVariant(d);
+  }
+  return std::nullopt;
+}
+
+std::optional<PlanUnit> ParseDataLine(const QString& line, QString* error) {
+  PlanUnit u;
+  QString bad;
+  auto number = [&](int n, const char* name, QVariant& to, bool whole) {
+    const QString t = col(line, n);
+    const auto v = ItalianNumber(t);
+    if (!v || (whole && !v->isNull() && v->toDouble() != std::floor(v->toDouble()))) {
+      if (bad.isEmpty()) bad = QString(name) + " \"" + t + "\"";
+      return;
+    }
+    to = whole && !v->isNull() ? QVariant(qlonglong(v->toDouble())) : *v;
+  };
+  u.c1 = col(line, 1);
+  u.c3 = col(line, 3);
+  u.c4 = col(line, 4);
+  u.c5 = col(line, 5);
+  u.c6 = col(line, 6);
+  u.c9 = col(line, 9);
+  u.c12 = col(line, 12);
+  u.c15 = col(line, 15);
+  u.c19 = col(line, 19);
+  u.c22 = col(line, 22);
+  u.c23 = col(line, 23);
+  u.sezione = u.c3;
+  u.particella = u.c5;
+  u.sub = u.c6;
+  u.sesto = u.c9;
+  number(1, "PROGRESSIVO_UNITA_VITATE", u.progressivo, true);
+  number(2, "CODICE_VARIAZIONE_UV", u.variazione, true);
+  number(4, "FOGLIO", u.foglio, true);
+  number(7, "SUPERFICIE_CATASTALE", u.superficieCat, false);
+  number(8, "CONDUZIONE", u.conduzione, true);
+  number(10, "CEPPI", u.ceppi, true);
+  number(12, "ANNO_IMPIANTO", u.anno, true);
+  number(14, "FORMA_ALLEVAMENTO", u.forma, true);
+  number(15, "IRRIGAZIONE", u.irrigazione, true);
+  number(16, "SPECIALIZZAZIONE", u.specializzazione, true);
+  number(17, "DESTINAZIONE_PRODUTTIVA", u.destinazione, true);
+  number(18, "SUPERFICIE_VITATA", u.superficieVitata, false);
+  number(19, "VARIETA_NAZIONALE_COLTURA", u.varietaNazionale, true);
+  if (const auto d = ItalianDate(col(line, 13)))
+    u.dataImpianto = *d;
+  else if (bad.isEmpty())
+    bad = "DATA_IMPIANTO \"" + col(line, 13) + "\"";
+  const QStringList ab = u.sesto.split('x');
+  if (ab.size() == 2) {
+    const auto a = ItalianNumber(ab[0]), b = ItalianNumber(ab[1]);
+    if (a && b) {
+      u.distanzaViti = *a;
+      u.distanzaFilari = *b;
+    } else if (bad.isEmpty()) {
+      bad = "SESTO_IMPIANTO \"" + u.sesto + "\"";
+    }
+  } else if (bad.isEmpty()) {
+    bad = "SESTO_IMPIANTO \"" + u.sesto + "\"";
+  }
+  if (!bad.isEmpty()) {
+    if (error) *error = bad;
+    return std::nullopt;
+  }
+  return u;
+}
+
+QString UnitCode(int azienda, const QString& istat, const PlanUnit& u) {
+  QString code = QString::number(azienda) + "." + istat + "." + u.c1 + "." + u.c3 + "." + u.c4 + "." + u.c5;
+  if (!u.c6.trimmed().isEmpty()) code += "." + u.c6;
+  return code;
+}
+
+QString GroupKey(int azienda, const QString& istat, const PlanUnit& u) {
+  return QString::number(azienda) + "." + istat + "." + "1169" + "." + u.c19 + "." + u.c9 + "." + u.c12 + "." + u.c15;
+}
+
+QString UnitName(const QString& nomeBreve, const QString& comune, const PlanUnit& u) {
+  return nomeBreve + " " + comune.left(10) + " " + u.c19.left(15) + " " + u.c12;
+}
+
+}  // namespace pc

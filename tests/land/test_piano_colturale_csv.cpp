@@ -1,0 +1,115 @@
+// Reading the vineyard-register CSV: encodings, kinds of line, Italian
+// numbers and dates, and the unit and group keys.
+#include <gtest/gtest.h>
+
+#include "PianoColturaleCsv.h"
+
+using namespace pc;
+
+namespace {
+
+TEST(PianoColturaleCsv, EncodingsOfTheFile) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QString text;
+  };
+  const Case cases[] = {
+      {"utf-8", "Comune di Cant\xC3\xA0", QString::fromUtf8("Comune di Cantà")},
+      {"utf-8 with mark", "\xEF\xBB\xBFVariet\xC3\xA0", QString::fromUtf8("Varietà")},
+      {"windows-1252", "Cant\xE0 \x80 \x93x\x94", QString::fromUtf8("Cantà € “x”")},
+      {"plain ascii", "CUAA: X", "CUAA: X"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DecodeRegister(c.bytes), c.text);
+  }
+  EXPECT_EQ(RegisterLines("a\r\nb\nc\r\n"), (QStringList{"a", "b", "c"}));
+  EXPECT_TRUE(RegisterLines("").isEmpty());
+}
+
+TEST(PianoColturaleCsv, KindsOfLine) {
+  struct Case {
+    QString line;
+    LineKind kind;
+  };
+  const Case cases[] = {
+      {"Ditta  CUAA: RSSMRA80A01H501U;;;;;;AZIENDA ROSSI", LineKind::Company},
+      {"Comune 001272  TORINO (TO) cod:L219", LineKind::Municipality},
+      {"1;0;;12;345;;1000;1;200x90;800;;2010;01/03/2010;1;0;1;1;900;123;;;;", LineKind::Data},
+      {"Prog. U.V.;Cod;Sez;Foglio;x/y", LineKind::Other},
+      {"Imp.;x;/", LineKind::Other},
+      {"totale 12", LineKind::Other},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ClassifyLine(c.line), c.kind) << c.line.toStdString();
+}
+
+TEST(PianoColturaleCsv, MunicipalityAndCompanyLines) {
+  const MunicipalityLine m = ParseMunicipalityLine("Comune 0 01272 TORINO  (TO) cod:L219 ");
+  EXPECT_EQ(m.istat, "001272");
+  EXPECT_EQ(m.codIstat, 1272);
+  EXPECT_EQ(m.name, "TORINO");
+  EXPECT_EQ(m.nazionale, "L219");
+  EXPECT_EQ(CompanyFiscalCode("CUAA:  RSSMRA80A01H501U;x"), "RSSMRA80A01H501U");
+}
+
+TEST(PianoColturaleCsv, ItalianNumbersAndDates) {
+  struct Case {
+    const char* text;
+    bool ok;
+    QVariant value;
+  };
+  const Case numbers[] = {{"1.234,56", true, 1234.56}, {"12,5", true, 12.5}, {"7", true, 7.0},
+                          {"", true, QVariant()},      {"12.5", false, {}},  {"1,2,3", false, {}},
+                          {"abc", false, {}},          {"-3", true, -3.0}};
+  for (const Case& c : numbers) {
+    SCOPED_TRACE(c.text);
+    const auto v = ItalianNumber(c.text);
+    ASSERT_EQ(v.has_value(), c.ok);
+    if (c.ok) EXPECT_EQ(*v, c.value);
+  }
+  EXPECT_EQ(*ItalianDate("01/03/2010"), QVariant(QDate(2010, 3, 1)));
+  EXPECT_EQ(*ItalianDate("01.03.2010"), QVariant(QDate(2010, 3, 1)));
+  EXPECT_FALSE(ItalianDate("2010-03-01").has_value());
+  EXPECT_FALSE(ItalianDate("31/02/2010").has_value());
+  EXPECT_TRUE(ItalianDate("")->isNull());
+}
+
+TEST(PianoColturaleCsv, DataLineAndKeys) {
+  QString error;
+  const QString line = "1;0;A;12;345; ;1.000,50;1;200x90;800;;2010;01/03/2010;1;0;1;1;900,25;123;;;R;S";
+  const auto u = ParseDataLine(line, &error);
+  ASSERT_TRUE(u) << error.toStdString();
+  EXPECT_EQ(u->superficieCat, QVariant(1000.5));
+  EXPECT_EQ(u->superficieVitata, QVariant(900.25));
+  EXPECT_EQ(u->distanzaViti, QVariant(200.0));
+  EXPECT_EQ(u->distanzaFilari, QVariant(90.0));
+  EXPECT_EQ(u->dataImpianto, QVariant(QDate(2010, 3, 1)));
+  EXPECT_EQ(u->c22, "R");
+  EXPECT_EQ(UnitCode(7, "01272", *u), "7.01272.1.A.12.345");
+  PlanUnit withSub = *u;
+  withSub.c6 = "b";
+  EXPECT_EQ(UnitCode(7, "01272", withSub), "7.01272.1.A.12.345.b");
+  EXPECT_EQ(GroupKey(7, "01272", *u), "7.01272.1169.123.200x90.2010.0");
+  EXPECT_EQ(UnitName("ROSSI", "CASTIGLIONE FALLETTO", *u), "ROSSI CASTIGLION 123 2010");
+}
+
+TEST(PianoColturaleCsv, ValuesThatDoNotConvertAreNamed) {
+  struct Case {
+    const char* line;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"1;0;;12;345;;1.000,5.0;1;200x90;800;;2010;01/03/2010;1;0;1;1;900;123", "SUPERFICIE_CATASTALE"},
+      {"1;0;;12;345;;1000;1;200x90;800;;2010;31/13/2010;1;0;1;1;900;123", "DATA_IMPIANTO"},
+      {"1;0;;12;345;;1000;1;200x9x0;800;;2010;01/03/2010;1;0;1;1;900;123", "SESTO_IMPIANTO"},
+      {"1;0;;12;345;;1000;1;200x90;80,5;;2010;01/03/2010;1;0;1;1;900;123", "CEPPI"},
+  };
+  for (const Case& c : cases) {
+    QString error;
+    EXPECT_FALSE(ParseDataLine(c.line, &error)) << c.line;
+    EXPECT_TRUE(error.startsWith(c.field)) << error.toStdString();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// Import of a vineyard register over two accounts: keys, municipalities out
+// of the list, varieties from the common list, a second import that edits,
+// units left out, refused companies and lines that do not convert.
+#include <gtest/gtest.h>
+
+#include "LandFixture.h"
+#include "PianoColturale.h"
+
+using landtest::LandTest;
+using testsupport::Exec;
+
+namespace {
+
+const QByteArray kHead =
+    "CUAA:  RSSMRA80A01H501U;;;;;;AZIENDA ROSSI\r\n"
+    "Prog. U.V.;Cod;Sez;Foglio;Part;Sub;Sup;Cond;Sesto;Ceppi;x;Anno;Data Imp.\r\n";
+const QByteArray kComune = "Comune 999999  BORGO SPERDUTO (XX) cod:Z999 \r\n";
+const QByteArray kUnit1 = "1;0;A;12;345; ;1.000,50;1;2x1;800;;2010;01/03/2010;1;0;1;1;900,25;123;;;R;S\r\n";
+const QByteArray kUnit2 = "2;0;A;12;346;b;500;1;2x1;400;;2010;01/03/2010;1;0;1;1;450;123;;;;\r\n";
+
+class PianoImportTest : public LandTest {
+ protected:
+  void SetUp() override {
+    LandTest::SetUp();
+    for (int account : {100, 200}) {
+      if (Count("ACCOUNT", "ID = ?", {account}) == 0) Exec(main(), "INSERT INTO ACCOUNT (ID) VALUES (?)", {account});
+      const int b = account == 100 ? 0 : 50;
+      Exec(main(),
+           "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, CODICE_FISCALE) VALUES"
+           " (?, ?, 'AZ', 'AZIENDA ROSSI', 'ROSSI', 'PROPRIA', 'RSSMRA80A01H501U')",
+           {7 + b, account});
+      AddCrop(10 + b, account, "VITE");
+    }
+    AddCommonVariety(900001, 1, "123", "NEBBIOLO");
+  }
+  int Active(const QString& value) {
+    return Count("PIANO_COLTURALE", "ACCOUNT = 100 AND ATTIVO = ?", {value});
+  }
+};
+
+TEST_F(PianoImportTest, ImportsKeysMunicipalityAndVariety) {
+  msgs.dialogAnswers = {plat::mbYes};
+  ASSERT_TRUE(ImportPianoColturale(kHead + kComune + kUnit1 + kUnit2, QDateTime({2026, 12, 1}, {10, 0})))
+      << Shown().join(" | ").toStdString();
+  EXPECT_EQ(msgs.last(), "Importazione Piano Colturale\r\nROSSI\r\nCOMPLETATA");
+  EXPECT_EQ(Count("PIANO_COLTURALE", "ACCOUNT = 100 AND CODICE = '7.999999.1.A.12.345'"), 1);
+  EXPECT_EQ(Count("PIANO_COLTURALE", "ACCOUNT = 100 AND CODICE = '7.999999.2.A.12.346.b'"), 1);
+  EXPECT_EQ(Count("PIANO_COLTURALE",
+                  "CODICE = '7.999999.1.A.12.345' AND NOME_COMUNE = 'BORGO SPERDUTO' AND COD_NAZIONALE_COMUNE = 'Z999'"
+                  " AND SIGLA_PROV = '' AND SUPERFICIE_VITATA = 900.25 AND RAGGRUPPAMENTO = '7.999999.1169.123.2x1.2010.0'"
+                  " AND DATA_IMPIANTO = '2010-03-01' AND ATTIVO = 'TRUE'"),
+            1);
+  EXPECT_EQ(Count("VARIETA_COLTURA", "ACCOUNT = 100 AND CODICE_NAZIONALE = '123' AND NOME_VARIETA = 'NEBBIOLO'"
+                                     " AND TIPO_COLTURA = 10"),
+            1);
+  EXPECT_EQ(Count("PIANO_COLTURALE", "ACCOUNT = 200"), 0);
+  EXPECT_EQ(Count("VARIETA_COLTURA", "ACCOUNT = 200"), 0);
+}
+
+TEST_F(PianoImportTest, ASecondImportEditsAndAUnitLeftOutTurnsInactive) {
+  msgs.dialogAnswers = {plat::mbYes};
+  ASSERT_TRUE(ImportPianoColturale(kHead + kComune + kUnit1 + kUnit2, QDateTime({2026, 12, 1}, {10, 0})));
+  Exec(main(),
+       "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, RAGGRUPPAMENTO_PC, SUPERFICIE_CAT_VITATA)"
+       " VALUES (70, 100, 'AU0001', 'AUTO', 7, 1, '7.999999.1169.123.2x1.2010.0', 1350.25)");
+  msgs.dialogAnswers = {plat::mbYes};
+  ASSERT_TRUE(ImportPianoColturale(kHead + kComune + kUnit1 + kUnit2, QDateTime({2026, 12, 2}, {10, 0})));
+  EXPECT_EQ(Active("TRUE"), 2);
+  EXPECT_EQ(Count("PIANO_COLTURALE", "ACCOUNT = 100"), 2);
+  EXPECT_EQ(Count("VARIETA_COLTURA", "ACCOUNT = 100"), 1);
+  EXPECT_EQ(Count("APPEZZAMENTO", "ID = 70 AND SUPERFICIE_VITATA = 1350.25 AND DATA_VENDITA IS NULL"), 1);
+
+  msgs.dialogAnswers = {plat::mbYes};
+  ASSERT_TRUE(ImportPianoColturale(kHead + kComune + kUnit1, QDateTime({2026, 12, 3}, {10, 0})));
+  EXPECT_EQ(Active("FALSE"), 1);
+  EXPECT_EQ(Count("PIANO_COLTURALE", "CODICE = '7.999999.2.A.12.346.b' AND ATTIVO = 'FALSE'"), 1);
+  EXPECT_EQ(Count("APPEZZAMENTO", "ID = 70 AND DATA_VENDITA IS NULL AND SUPERFICIE_VITATA = 900.25"), 1);
+
+  // The whole group gone and the totals matching: the automatic plot is sold today.
+  const QByteArray other = "3;0;A;13;1; ;100;1;3x1;10;;2011;01/03/2011;1;0;1;1;90;123;;;;\r\n";
+  msgs.dialogAnswers = {plat::mbYes};
+  Exec(main(), "UPDATE APPEZZAMENTO SET SUPERFICIE_CAT_VITATA = 1350.25 WHERE ID = 70");
+  ASSERT_TRUE(ImportPianoColturale(kHead + kComune + other, QDateTime({2026, 12, 4}, {10, 0})));
+  EXPECT_EQ(Count("APPEZZAMENTO", "ID = 70 AND DATA_VENDITA = '2026-12-04'"), 1);
+}
+
+TEST_F(PianoImportTest, RefusalsAndBadInputKeepNothing) {
+  struct Case {
+    const char* name;
+    QByteArray file;
+    QList<int> answers;
+    QString message;
+  };
+  const Case cases[] = {
+      {"empty file", "", {}, QString::fromUtf8("Il file selezionato è vuoto.")},
+      {"unknown company", "CUAA:  XXXXXXXXXXXXXXXX;;;;;;AZIENDA IGNOTA\r\n" + kComune + kUnit1, {},
+       "Per proseguire devi CREARE L'AZIENDA.\r\n\r\nAZIENDA IGNOTA\r\nCUAA:  XXXXXXXXXXXXXXXX"},
+      {"bad date", kHead + kComune + kUnit1 + "2;0;A;12;346;;500;1;2x1;400;;2010;32/03/2010;1;0;1;1;450;123\r\n",
+       {plat::mbYes}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    msgs.clear();
+    msgs.dialogAnswers = c.answers;
+    EXPECT_FALSE(ImportPianoColturale(c.file));
+    if (!c.message.isEmpty()) EXPECT_EQ(msgs.last(), c.message);
+    EXPECT_EQ(Count("PIANO_COLTURALE"), 0);
+    EXPECT_EQ(Count("VARIETA_COLTURA"), 0);
+  }
+  EXPECT_TRUE(msgs.last().startsWith("Riga 5 del Piano Colturale non valida: DATA_IMPIANTO")) << msgs.last().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PianoImportTest, CreationMakesPlacesEstatesAndPlotsOnce) {
+  const QByteArray wide = "3;0;A;13;1; ;100;1;200x90;10;;2011;01/03/2011;1;0;1;1;90;123;;;;\r\n";
+  msgs.dialogAnswers = {plat::mbYes};
+  ASSERT_TRUE(ImportPianoColturale(kHead + kComune + kUnit1 + kUnit2 + wide)) << msgs.last().toStdString();
+  // A second company of the account in the same municipality gets its own estate.
+  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, CODICE_FISCALE) VALUES"
+               " (8, 100, 'AZ', 'AZIENDA BIANCHI', 'BIANCHI', 'PROPRIA', 'BNCLRA80A01H501U')");
+  msgs.dialogAnswers = {plat::mbYes};
+  ASSERT_TRUE(ImportPianoColturale("CUAA:  BNCLRA80A01H501U;;;;;;AZIENDA BIANCHI\r\n" + kComune + kUnit1));
+
+  EXPECT_EQ(CreaAppezzamentiPC(), 3);
+  EXPECT_EQ(msgs.last(), "Completata Creazione Appezzamenti.");
+  EXPECT_EQ(Count("LUOGO", "ACCOUNT = 100 AND NOME = 'A_BORGO SPERDUTO' AND CODICE = 'AU0001'"), 1);
+  EXPECT_EQ(Count("PODERE", "ACCOUNT = 100 AND NOME = 'A-BORGO SPERDUTO'"), 2);
+  EXPECT_EQ(Count("PODERE", "ACCOUNT = 100 AND AZIENDA = 8"), 1);
+  EXPECT_EQ(Count("APPEZZAMENTO", "ACCOUNT = 100 AND NOME = 'A-NEBBIOLO 2011 200x90 0' AND DISTANZA_VITI = 200"
+                                  " AND DISTANZA_FILARI = 90 AND DISTANZA_PALI = 800"),
+            1);
+  EXPECT_EQ(Count("APPEZZAMENTO", "ACCOUNT = 100 AND NOME = 'A-NEBBIOLO 2010 2x1 0' AND SUPERFICIE_VITATA = 1350.25"
+                                  " AND AZIENDA = 7"),
+            1);
+  // Every plan row is linked to its company's estate and plot.
+  EXPECT_EQ(Count("PIANO_COLTURALE", "ACCOUNT = 100 AND (LUOGO IS NULL OR PODERE IS NULL OR APPEZZAMENTO IS NULL)"), 0);
+  EXPECT_EQ(Count("PIANO_COLTURALE p", "p.ACCOUNT = 100 AND EXISTS (SELECT 1 FROM APPEZZAMENTO a WHERE"
+                                       " a.ID = p.APPEZZAMENTO AND a.AZIENDA <> p.AZIENDA)"),
+            0);
+
+  EXPECT_EQ(CreaAppezzamentiPC(), 0);
+  EXPECT_EQ(Count("APPEZZAMENTO", "ACCOUNT = 100"), 3);
+  EXPECT_EQ(Count("PODERE", "ACCOUNT = 100"), 2);
+  EXPECT_EQ(Count("LUOGO", "ACCOUNT = 100"), 1);
+  EXPECT_EQ(Count("APPEZZAMENTO", "ACCOUNT = 200"), 0);
+}
+
+}  // namespace
