@@ -102,7 +102,7 @@ QString PlaceName(int place) {
 
 namespace {
 double CountWhere(const QString& table, const QString& cond, int id) {
-  return getValueFieldsWhere("COUNT", "ID", table, cond, QVariantMap{{"ID", id}, {"ID2", id}});
+  return getValueFieldsWhere("COUNT", "ID", table, cond, cond.contains(":ID2") ? QVariantMap{{"ID", id}, {"ID2", id}} : QVariantMap{{"ID", id}});
 }
 }  // namespace
 
