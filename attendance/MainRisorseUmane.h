@@ -1,9 +1,9 @@
 #pragma once
-// The human-resources window; until its subsystem is built, a window with its title.
-#include <QDialog>
+// The employees' attendance window.
+#include "AttendanceWindow.h"
 
-class TfrmMainRisorseUmane : public QDialog {
+class TfrmMainRisorseUmane : public TfrmAttendance {
   Q_OBJECT
  public:
-  explicit TfrmMainRisorseUmane(QWidget* parent = nullptr);
+  explicit TfrmMainRisorseUmane(QWidget* parent = nullptr) : TfrmAttendance(parent, true) {}
 };

@@ -1,9 +1,9 @@
 #pragma once
-// The contractors window; until its subsystem is built, a window with its title.
-#include <QDialog>
+// The contractors' attendance window.
+#include "AttendanceWindow.h"
 
-class TfrmTerzisti : public QDialog {
+class TfrmTerzisti : public TfrmAttendance {
   Q_OBJECT
  public:
-  explicit TfrmTerzisti(QWidget* parent = nullptr);
+  explicit TfrmTerzisti(QWidget* parent = nullptr) : TfrmAttendance(parent, false) {}
 };

@@ -1,5 +1,7 @@
 #include "RegisterLand.h"
 
+#include "Azienda.h"
+#include "DBData.h"
 #include "LandListWindow.h"
 #include "LandQueries.h"
 #include "OrdinaMateriali.h"
@@ -27,6 +29,9 @@ void RegisterLand() {
   SetModuleOpener("TfrmAziendaList", list([](QWidget* o) { return MakeAziendaList(o, false); }));
   // The contractors window is still to come: its firms are kept here meanwhile.
   SetModuleOpener("TfrmAziendeTerzistiList", list([](QWidget* o) { return MakeAziendaList(o, true); }));
+  // The contractor editor on the current row of SQLAziendeTERZISTE (located by the caller).
+  SetModuleOpener("TfrmAziendaTerzista",
+                  [](QWidget* owner) { OpenAzienda(owner, nullptr, MDBData->Q("SQLAziendeTERZISTE"), "TERZISTA"); });
   SetModuleOpener("TfrmLuogoList", list(MakeLuogoList));
   SetModuleOpener("TfrmPodereList", list(MakePodereList));
   SetModuleOpener("TfrmAppezzamentoList", list(MakeAppezzamentoList));

@@ -1,0 +1,172 @@
+#include "AttendanceData.h"
+
+#include <QVariantMap>
+
+#include "CFP.h"
+#include "DBData.h"
+#include "DbQuery.h"
+#include "Messages.h"
+#include "VCLEdit.h"
+#include "Storage.h"
+#include "DbConnection.h"
+
+namespace {
+const char* kInUse = "ID movimentato.\r\nEliminazione Impossibile.";
+}
+
+using plat::DbQuery;
+
+namespace att {
+
+QList<ClockEvent> LoadDayEvents(const QDate& day, const QString& userKind) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL(
+      "SELECT a.UTENTE, ut.NOME, a.TIPO_EVENTO, a.LUOGO, a.DATA_EVENTO FROM EVENTO a "
+      "JOIN UTENTE ut ON ut.ID = a.UTENTE AND ut.ACCOUNT = a.ACCOUNT "
+      "WHERE a.ACCOUNT = :ACCOUNT AND a.DATA_EVENTO >= :DA AND a.DATA_EVENTO < :A "
+      "AND a.TIPO_EVENTO IN (900, 901) AND a.DATA_ELIMINAZIONE IS NULL AND ut.TIPO_UTENTE = :KIND "
+      "ORDER BY a.UTENTE, a.DATA_EVENTO, a.ID");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ParamByName("DA").setValue(QDateTime(day, QTime(0, 0)));
+  q.ParamByName("A").setValue(QDateTime(day.addDays(1), QTime(0, 0)));
+  q.ParamByName("KIND").setAsString(userKind);
+  q.Open();
+  QList<ClockEvent> out;
+  for (q.First(); !q.Eof(); q.Next())
+    out << ClockEvent{q.Fields(0).asInteger(), q.Fields(1).asString(), q.Fields(2).asInteger(),
+                      q.Fields(3).asInteger(), q.Fields(4).asDateTime(), false};
+  return out;
+}
+
+QList<QVariantMap> LoadEventsList(const EventsFilter& f) {
+  const bool emp = f.employees;
+  QString sql =
+      "SELECT a.ID, a.TIPO_EVENTO, a.DATA_EVENTO, a.DATA_LAVORAZIONE, "
+      "CASE WHEN a.DATA_ELIMINAZIONE IS NULL THEN 0 ELSE 1 END AS CANCELLED, te.NOME AS NOME_EVENTO, " +
+      QString(emp ? "op.COGNOME || '  ' || op.NOME" : "ut.NOME") +
+      " AS NOME_UTENTE, az.NOME_BREVE AS NOME_AZ, az.COLORE AS COLORE_AZ, lu.NOME AS NOME_LUOGO, "
+      "tl.NOME AS NOME_LAVORO, CASE WHEN a.LAT IS NULL THEN 'MAN' ELSE 'AUT' END AS FONTE, a.MOLTIPLICATORE, "
+      "a.NOTE, a.LUOGO, az.ID AS AZIENDA "
+      "FROM EVENTO a JOIN UTENTE ut ON ut.ID = a.UTENTE AND ut.ACCOUNT = a.ACCOUNT " +
+      QString(emp ? "JOIN OPERATORI op ON op.ID_UTENTE_ACC_APP = ut.ID AND op.ACCOUNT = a.ACCOUNT "
+                    "LEFT JOIN AZIENDA az ON az.ID = op.AZIENDA AND az.ACCOUNT = a.ACCOUNT "
+                  : "LEFT JOIN AZIENDA az ON az.ID_UTENTE_ACC_APP = ut.ID AND az.ACCOUNT = a.ACCOUNT ") +
+      "LEFT JOIN TIPO_EVENTO te ON te.ID = a.TIPO_EVENTO "
+      "LEFT JOIN LUOGO lu ON lu.ID = a.LUOGO AND lu.ACCOUNT = a.ACCOUNT " +
+      QString(emp ? "LEFT JOIN" : "JOIN") +
+      " TIPOLAVO tl ON tl.ID = a.TIPO_LAVORAZIONE AND tl.ACCOUNT = a.ACCOUNT "
+      "WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_EVENTO IN (900, 901) AND ut.TIPO_UTENTE = :KIND "
+      "AND a.DATA_EVENTO >= :DA AND a.DATA_EVENTO < :A";
+  if (f.validity == Validity::SoloValidi) sql += " AND a.DATA_ELIMINAZIONE IS NULL";
+  if (f.validity == Validity::SoloAnnullati) sql += " AND a.DATA_ELIMINAZIONE IS NOT NULL";
+  if (f.azienda > 0) sql += " AND az.ID = :AZ";
+  if (emp && f.operatore > 0) sql += " AND op.ID = :OP";
+  if (f.luogo > 0) sql += " AND a.LUOGO = :LU";
+  sql += emp ? " ORDER BY a.DATA_EVENTO DESC, az.ID, a.UTENTE, a.LUOGO, a.ID" : " ORDER BY a.UTENTE, a.DATA_EVENTO DESC, a.ID";
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL(sql);
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ParamByName("KIND").setAsString(emp ? "OPERATORE" : "AZIENDA");
+  q.ParamByName("DA").setValue(QDateTime(f.from, QTime(0, 0)));
+  q.ParamByName("A").setValue(QDateTime(f.to.addDays(1), QTime(0, 0)));
+  if (f.azienda > 0) q.ParamByName("AZ").setAsInteger(f.azienda);
+  if (emp && f.operatore > 0) q.ParamByName("OP").setAsInteger(f.operatore);
+  if (f.luogo > 0) q.ParamByName("LU").setAsInteger(f.luogo);
+  q.Open();
+  QList<QVariantMap> out;
+  for (q.First(); !q.Eof(); q.Next()) {
+    QVariantMap row;
+    for (int i = 0; i < q.FieldCount(); ++i) row.insert(q.fieldNames().at(i), q.Fields(i).value());
+    out << row;
+  }
+  return out;
+}
+
+QStringList PlacesWithEstates(int azienda) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL(QString("SELECT DISTINCT a.ID, a.NOME FROM LUOGO a JOIN PODERE b ON a.ID = b.LUOGO AND b.ACCOUNT = a.ACCOUNT "
+                   "WHERE a.ACCOUNT = :ACCOUNT") +
+           (azienda > 0 ? " AND b.AZIENDA = :AZ" : "") + " ORDER BY a.ID");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  if (azienda > 0) q.ParamByName("AZ").setAsInteger(azienda);
+  q.Open();
+  QStringList out;
+  for (q.First(); !q.Eof(); q.Next())
+    out << QStringLiteral("%1-%2").arg(q.Fields(0).asInteger(), 4, 10, QLatin1Char('0')).arg(q.Fields(1).asString());
+  return out;
+}
+
+QString PlaceName(int place) {
+  return getFieldsWhere("NOME", "LUOGO", " AND ID = :ID", QVariantMap{{"ID", place}});
+}
+
+namespace {
+double CountWhere(const QString& table, const QString& cond, int id) {
+  return getValueFieldsWhere("COUNT", "ID", table, cond, cond.contains(":ID2") ? QVariantMap{{"ID", id}, {"ID2", id}} : QVariantMap{{"ID", id}});
+}
+}  // namespace
+
+bool OperatorInUse(int id) {
+  if (CountWhere("ORE_OPERATORI", " AND OPERATORE = :ID", id) > 0) {
+    plat::ShowMessage(kInUse);
+    return true;
+  }
+  return idBusy("TRATTAMENTI,TRATTAMENTI_PROG,LAVORAZIONI,LAVORAZIONI_PROG",
+                "OPERATORI_IDS,OPERATORI_IDS,OPERATORE_IDS,OPERATORE_IDS", QString::number(id));
+}
+
+bool FirmInUse(int id) {
+  const bool used = CountWhere("LAVORAZIONI", " AND (AZIENDA_CHE_ESEGUE = :ID OR AZIENDA = :ID2)", id) > 0 ||
+                    CountWhere("ORE_OPERATORI", " AND (AZIENDA_CHE_ESEGUE = :ID OR AZIENDA = :ID2)", id) > 0 ||
+                    CountWhere("UTENTE", " AND AZIENDA = :ID", id) > 0 ||
+                    CountWhere("DOCUMENTI_GEST", " AND AZIENDA = :ID", id) > 0;
+  if (used) plat::ShowMessage(kInUse);
+  return used;
+}
+
+namespace {
+// The record of the account, open on its own query so that the deletion
+// does not move the shared lists.
+bool OpenRecord(DbQuery& q, const QString& table, int id) {
+  q.setSQL("SELECT * FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  q.setUpdateTable(table);
+  q.setKeyField("ID");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ParamByName("ID").setAsInteger(id);
+  q.Open();
+  return !q.IsEmpty();
+}
+}  // namespace
+
+bool DeleteOperatore(int id) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  if (!OpenRecord(q, "OPERATORI", id)) return false;
+  if (!q.FieldByName("ID_UTENTE_ACC_APP").isNull()) {
+    plat::ShowMessage(kAbilitatoAPP);
+    return false;
+  }
+  if (OperatorInUse(id)) return false;
+  return deleteRecordWithDocsAndImg(q, "OPERATORI", "L'Operatore " + q.FieldByName("NOME").asString(),
+                                    QString::number(id), [&q] { q.Delete(); });
+}
+
+bool DeleteTerzista(int id) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  if (!OpenRecord(q, "AZIENDA", id)) return false;
+  if (!q.FieldByName("ID_UTENTE_ACC_APP").isNull()) {
+    plat::ShowMessage(kAbilitatoAPP);
+    return false;
+  }
+  if (FirmInUse(id)) return false;
+  // The shown error reads "Errore Cancellazione azienda\r\n" + the database's text.
+  return deleteRecordWithDocsAndImg(q, "AZIENDA", "L'Azienda " + q.FieldByName("NOME").asString(), QString::number(id),
+                                    [&q] {
+                                      try {
+                                        q.Delete();
+                                      } catch (const plat::DbError& e) {
+                                        throw plat::DbError("Cancellazione azienda\r\n" + e.text());
+                                      }
+                                    });
+}
+
+}  // namespace att

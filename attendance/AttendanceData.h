@@ -1,0 +1,48 @@
+#pragma once
+// Reads and use checks of the attendance windows on the current account.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include "AttendanceRules.h"
+
+namespace att {
+
+// Clock events (900/901, not cancelled) of a day by app users of the kind
+// 'OPERATORE' or 'AZIENDA'.
+QList<ClockEvent> LoadDayEvents(const QDate& day, const QString& userKind);
+// Place name of the account's LUOGO; empty when missing.
+QString PlaceName(int place);
+
+// The events list of the clockings tab (900/901 only), one statement.
+// Columns: ID, TIPO_EVENTO, DATA_EVENTO, DATA_LAVORAZIONE, CANCELLED, NOME_EVENTO,
+// NOME_UTENTE, NOME_AZ, COLORE_AZ, NOME_LUOGO, NOME_LAVORO, FONTE, MOLTIPLICATORE, NOTE,
+// LUOGO, AZIENDA. Employees: users of kind 'OPERATORE' through their operator;
+// contractors: users of kind 'AZIENDA' through their firm, clockings with a work type only.
+struct EventsFilter {
+  bool employees = true;
+  Validity validity = Validity::Tutti;
+  int azienda = 0;   // 0: any
+  int operatore = 0; // employees only
+  int luogo = 0;
+  QDate from, to;
+};
+QList<QVariantMap> LoadEventsList(const EventsFilter& f);
+// Places with at least one estate, of the company when above 0: "0007-NAME".
+QStringList PlacesWithEstates(int azienda);
+
+// True, with "ID movimentato.\r\nEliminazione Impossibile.", when an operator is
+// named by treatments, work or hours.
+bool OperatorInUse(int id);
+// The same for a contractor firm: work, hours, app users or documents.
+bool FirmInUse(int id);
+
+// Deletion from the first tab; nothing is deleted unless the answer is Yes
+// and the record is free. True when the row was removed.
+bool DeleteOperatore(int id);
+bool DeleteTerzista(int id);
+inline const char* kAbilitatoAPP = "Record non Cancellabile xchè abilitato APP.";
+
+}  // namespace att

@@ -1,0 +1,564 @@
+#include "AttendanceWindow.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTime>
+#include <QToolButton>
+
+#include "AtomicWork.h"
+#include "AttendanceData.h"
+#include "DbConnection.h"
+#include "Messages.h"
+#include "CFP.h"
+#include "DBData.h"
+#include "DbQuery.h"
+#include "Modules.h"
+#include "OreData.h"
+#include "OreOpener.h"
+#include "OreRules.h"
+#include "Storage.h"
+#include "ui_AttendanceWindow.h"
+
+using plat::DbQuery;
+
+namespace {
+QDate g_today;
+
+QString CellText(const QVariant& v) {
+  if (v.isNull()) return {};
+  if (v.metaType().id() == QMetaType::QTime) return v.toTime().toString("hh:mm");
+  if (v.metaType().id() == QMetaType::QDate) return v.toDate().toString("dd/MM/yyyy");
+  if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().toString("dd/MM/yyyy hh:mm");
+  return v.toString();
+}
+
+void SetGrid(QTableWidget* g, const QStringList& titles) {
+  g->clear();
+  g->setColumnCount(titles.size());
+  g->setHorizontalHeaderLabels(titles);
+  g->setRowCount(0);
+}
+
+QList<QVariantMap> Rows(DbQuery& q) {
+  QList<QVariantMap> out;
+  for (q.First(); !q.Eof(); q.Next()) {
+    QVariantMap row;
+    for (int i = 0; i < q.FieldCount(); ++i) row.insert(q.fieldNames().at(i), q.Fields(i).value());
+    out << row;
+  }
+  return out;
+}
+
+void FillIdCombo(QComboBox* cb, const QString& sql) {
+  cb->clear();
+  cb->addItem(QString(), 0);
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL(sql);
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) cb->addItem(q.Fields(1).asString(), q.Fields(0).asInteger());
+}
+
+int Key(const QComboBox* cb) { return cb->currentIndex() > 0 ? cb->currentData().toInt() : 0; }
+
+const QStringList kHoursEmp{"Operatore", "Data", "Tipo", "IN", "OUT", "ORE GG", "Check", "IN 2", "OUT 2",
+                            "Costo gg", "Retr. gg", "Dove", "N.Persone", "Ore TOT"};
+const QStringList kHoursTerz{"Terzista", "Data", "IN", "OUT", "ORE GG", "Check", "IN 2", "OUT 2",
+                             "€ HA GG", "€ ORA GG", "Dove", "N.Persone", "Ore TOTALI"};
+const QStringList kEventsEmp{"Imp", "Azienda", "Operatore", "Data", "Ora", "Entrata - Uscita", "Luogo",
+                             "Lavorazione", "Fonte", "N.Persone", "Note"};
+const QStringList kEventsTerz{"Imp", "Az. Che", "Az. Dove", "Località", "Lavorazione", "Data", "Ora",
+                              "Entrata - Uscita", "Fonte", "N.Persone", "Effettuato", "Note"};
+}  // namespace
+
+QDate AttendanceToday() { return g_today.isValid() ? g_today : QDate::currentDate(); }
+void FixAttendanceToday(const QDate& day) { g_today = day; }
+
+TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
+    : QDialog(parent), ui(new Ui::TfrmAttendance), employees_(employees) {
+  ui->setupUi(this);
+  listGrid_ = ui->DBGOperatori;
+  eventsGrid_ = ui->dbgEventi;
+  if (employees) {
+    setObjectName("frmMainRisorseUmane");
+    setWindowTitle("Risorse Umane");
+    ui->lbTitolo->setText("RISORSE UMANE");
+  } else {
+    setObjectName("frmTerzisti");
+    setWindowTitle("Terzisti");
+    ui->lbTitolo->setText("TERZISTI");
+    ui->pcRisorseUmane->setObjectName("PageControl1");
+    ui->tsOperatori->setObjectName("TabSheet1");
+    ui->pcRisorseUmane->setTabText(0, "Aziende");
+    ui->pcRisorseUmane->setTabText(2, "Lavorazioni Parti Terze da APP");
+    ui->DBGOperatori->setObjectName("DBGAziende");
+    ui->dbgEventi->setObjectName("dbgTerzi");
+    ui->imgOperatore->setObjectName("imgAzienda");
+    for (QWidget* w : QList<QWidget*>{ui->lbFiltroAz, ui->cbFilterByAziendaOPE, ui->lbStab, ui->cbStabilimento,
+                                      ui->lbTipo, ui->cbTipoOPE, ui->rbTuttiOPE, ui->rbAttiviOPE,
+                                      ui->rbNonAttiviOPE, ui->imgResetOPE, ui->rbDipendente, ui->rbLavorato,
+                                      ui->lbTipoOre, ui->cbTipoOre})
+      w->hide();
+    ui->lbAzienda->setText("Azienda Dove hanno lavorato");
+    ui->lbOperatore->setText("Azienda Terzista");
+    ui->cbAzienda->setObjectName("cbAziendaDove");
+    ui->cbOperatore->setObjectName("cbAziendaCHE");
+    ui->lbAziendaDET->setText("Azienda Che");
+    ui->btInsOre->setText("Gestisci Ore TERZISTA");
+    ui->lbTotOre->setText("ORE TOT.");
+  }
+  ui->cbTipoOre->addItems({"Tutte", "LAV", "FER", "CAS", "MAL"});
+  ui->cbMese->addItems(att::MonthItems(false));
+  ui->cbMeseDET->addItems(att::MonthItems(employees));
+  const QStringList years = att::YearItems(AttendanceToday().year());
+  ui->cbAnno->addItems(years);
+  ui->cbAnnoDET->addItems(years);
+
+  // Defaults: every date pair on the current month, the board on today.
+  const QDate today = AttendanceToday();
+  const att::Period p = att::MonthPeriod(today);
+  for (QDateEdit* d : {ui->dtpDaData, ui->dtpDaDataDET, ui->dtpDaDataPR}) d->setDate(p.from);
+  for (QDateEdit* d : {ui->dtpAData, ui->dtpADataDET, ui->dtpADataPR}) d->setDate(p.to);
+  ui->dtpDataLOC->setDate(today);
+  selectMonth(ui->cbMese, ui->cbAnno, today);
+  selectMonth(ui->cbMeseDET, ui->cbAnnoDET, today);
+  fillPickers();
+  filtraOperatori();
+  filtraOre();
+  filtraEventi();
+  ui->pcRisorseUmane->setCurrentIndex(employees ? 1 : 2);
+
+  // First tab.
+  for (QObject* o : QList<QObject*>{ui->rbTuttiOPE, ui->rbAttiviOPE, ui->rbNonAttiviOPE})
+    connect(static_cast<QRadioButton*>(o), &QRadioButton::toggled, this, [this](bool on) {
+      if (on) filtraOperatori();
+    });
+  for (QComboBox* cb : {ui->cbFilterByAziendaOPE, ui->cbStabilimento})
+    connect(cb, qOverload<int>(&QComboBox::activated), this, [this] { filtraOperatori(); });
+  connect(ui->cbTipoOPE, &QComboBox::currentTextChanged, this, [this] { filtraOperatori(); });
+  connect(ui->imgResetOPE, &QToolButton::clicked, this, &TfrmAttendance::imgResetOPEClick);
+  connect(ui->btElimina, &QPushButton::clicked, this, &TfrmAttendance::eliminaCorrente);
+  connect(ui->btNuovo, &QPushButton::clicked, this, [this] { apriEditor(true); });
+  connect(ui->btModifica, &QPushButton::clicked, this, [this] { apriEditor(false); });
+  connect(listGrid_, &QTableWidget::cellDoubleClicked, this, [this] { apriEditor(false); });
+  // Hours tab.
+  for (QComboBox* cb : {ui->cbAzienda, ui->cbOperatore, ui->cbTipoOre})
+    connect(cb, qOverload<int>(&QComboBox::activated), this, [this] { filtraOre(); });
+  for (QRadioButton* rb : {ui->rbDipendente, ui->rbLavorato})
+    connect(rb, &QRadioButton::clicked, this, [this] { filtraOre(); });
+  for (QDateEdit* d : {ui->dtpDaData, ui->dtpAData})
+    connect(d, &QDateEdit::editingFinished, this, [this] { filtraOre(); });
+  for (QComboBox* cb : {ui->cbMese, ui->cbAnno})
+    connect(cb, qOverload<int>(&QComboBox::activated), this,
+            [this] { monthChosen(ui->cbMese, ui->cbAnno, ui->dtpDaData, ui->dtpAData), filtraOre(); });
+  connect(ui->imgResetInOut, &QToolButton::clicked, this, [this] {
+    ui->cbAzienda->setCurrentIndex(0);
+    ui->cbOperatore->setCurrentIndex(0);
+    const att::Period p = att::MonthPeriod(AttendanceToday());
+    ui->dtpDaData->setDate(p.from);
+    ui->dtpAData->setDate(p.to);
+    selectMonth(ui->cbMese, ui->cbAnno, AttendanceToday());
+    filtraOre();
+  });
+  connect(ui->btDettagli, &QPushButton::clicked, this, &TfrmAttendance::btDettagliClick);
+  connect(ui->btInsOre, &QPushButton::clicked, this, &TfrmAttendance::btInsOreClick);
+  for (QSpinBox* s : {ui->seOreMin, ui->seOreMax})
+    connect(s, qOverload<int>(&QSpinBox::valueChanged), this, [this] { repaintHours(); });
+  // Events tab: the employees' validity radios take effect at the next run.
+  connect(ui->cbAziendaDET, qOverload<int>(&QComboBox::activated), this, [this] {
+    if (employees_) {
+      const int az = Key(ui->cbAziendaDET);
+      ui->cbLuogoDET->clear();
+      ui->cbLuogoDET->addItem(QString());
+      ui->cbLuogoDET->addItems(att::PlacesWithEstates(az));
+    }
+    filtraEventi();
+  });
+  connect(ui->cbLuogoDET, qOverload<int>(&QComboBox::activated), this, [this] { filtraEventi(); });
+  connect(ui->btFiltraDET, &QPushButton::clicked, this, [this] { filtraEventi(); });
+  for (QComboBox* cb : {ui->cbMeseDET, ui->cbAnnoDET})
+    connect(cb, qOverload<int>(&QComboBox::activated), this,
+            [this] { monthChosen(ui->cbMeseDET, ui->cbAnnoDET, ui->dtpDaDataDET, ui->dtpADataDET), filtraEventi(); });
+  if (!employees_)
+    for (QRadioButton* rb : {ui->rbTuttiDET, ui->rbValidiDET, ui->rbAnnullatiDET})
+      connect(rb, &QRadioButton::clicked, this, [this] { filtraEventi(); });
+  connect(ui->dtpDaDataDET, &QDateEdit::editingFinished, this,
+          [this] { ui->dtpDaDataPR->setDate(ui->dtpDaDataDET->date()), filtraEventi(); });
+  connect(ui->dtpADataDET, &QDateEdit::editingFinished, this,
+          [this] { ui->dtpADataPR->setDate(ui->dtpADataDET->date()), filtraEventi(); });
+  // Boards.
+  connect(ui->Button10, &QPushButton::clicked, this, &TfrmAttendance::eseguiLOC);
+  connect(ui->rbPresenzeLOC, &QRadioButton::clicked, this, &TfrmAttendance::eseguiLOC);
+  connect(ui->rbPassaggiLOC, &QRadioButton::clicked, this, &TfrmAttendance::eseguiLOC);
+  connect(ui->dtpDataLOC, &QDateEdit::editingFinished, this, &TfrmAttendance::eseguiLOC);
+}
+
+TfrmAttendance::~TfrmAttendance() { delete ui; }
+
+void TfrmAttendance::selectMonth(QObject* month, QObject* year, const QDate& day) {
+  static_cast<QComboBox*>(month)->setCurrentIndex(day.month() - 1);
+  static_cast<QComboBox*>(year)->setCurrentIndex(static_cast<QComboBox*>(year)->findText(QString::number(day.year())));
+}
+
+void TfrmAttendance::monthChosen(QObject* month, QObject* year, QObject* from, QObject* to) {
+  const int m = att::MonthOfItem(static_cast<QComboBox*>(month)->currentText());
+  const int y = static_cast<QComboBox*>(year)->currentText().toInt();
+  if (m == 0 || y == 0) return;
+  const att::Period p = att::MonthPeriod(y, m);
+  static_cast<QDateEdit*>(from)->setDate(p.from);
+  static_cast<QDateEdit*>(to)->setDate(p.to);
+}
+
+void TfrmAttendance::fillPickers() {
+  const QString firms = "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT";
+  FillIdCombo(ui->cbFilterByAziendaOPE, firms + " ORDER BY NOME_BREVE");
+  FillIdCombo(ui->cbStabilimento, "SELECT ID, NOME FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
+  FillIdCombo(ui->cbAzienda, firms + " ORDER BY NOME_BREVE");
+  if (employees_) {
+    FillIdCombo(ui->cbOperatore,
+                "SELECT ID, COGNOME || ' ' || NOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT ORDER BY COGNOME, NOME");
+    FillIdCombo(ui->cbAziendaDET, firms + " ORDER BY NOME_BREVE");
+    ui->cbLuogoDET->addItem(QString());
+    ui->cbLuogoDET->addItems(att::PlacesWithEstates(0));
+    ui->cbTipoOPE->blockSignals(true);
+    FillIdCombo(ui->cbTipoOPE,
+                "SELECT MIN(ID), TIPO_OPERATORE FROM OPERATORI WHERE ACCOUNT = :ACCOUNT GROUP BY TIPO_OPERATORE");
+    ui->cbTipoOPE->setCurrentIndex(0);
+    ui->cbTipoOPE->blockSignals(false);
+  } else {
+    FillIdCombo(ui->cbOperatore, firms + " AND TIPO_AZIENDA = 'TERZISTA' ORDER BY NOME_BREVE");
+    FillIdCombo(ui->cbAziendaDET, firms + " AND TIPO_AZIENDA = 'TERZISTA' ORDER BY NOME_BREVE");
+    FillIdCombo(ui->cbLuogoDET, "SELECT ID, NOME FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
+  }
+}
+
+// ---- first tab
+
+att::OperatorFilter TfrmAttendance::operatorFilter() const {
+  att::OperatorFilter f;
+  f.state = ui->rbAttiviOPE->isChecked()      ? att::OperatorState::Attivi
+            : ui->rbNonAttiviOPE->isChecked() ? att::OperatorState::NonAttivi
+                                              : att::OperatorState::Tutti;
+  f.azienda = Key(ui->cbFilterByAziendaOPE);
+  f.stabilimento = Key(ui->cbStabilimento);
+  f.tipo = ui->cbTipoOPE->currentText();
+  return f;
+}
+
+void TfrmAttendance::filtraOperatori() {
+  if (people_.isEmpty()) {
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    q.setSQL(employees_
+                 ? "SELECT o.ID, o.COGNOME, o.NOME, az.NOME_BREVE AS NOME_AZ, lu.NOME AS NOME_STABILIMENTO, "
+                   "o.TIPO_OPERATORE, ut.UTENTE_APP AS USERNAME, o.DATA_FINE_RAPPORTO, o.AZIENDA, o.STABILIMENTO "
+                   "FROM OPERATORI o LEFT JOIN AZIENDA az ON az.ID = o.AZIENDA AND az.ACCOUNT = o.ACCOUNT "
+                   "LEFT JOIN LUOGO lu ON lu.ID = o.STABILIMENTO AND lu.ACCOUNT = o.ACCOUNT "
+                   "LEFT JOIN UTENTE ut ON ut.ID = o.ID_UTENTE_ACC_APP AND ut.ACCOUNT = o.ACCOUNT "
+                   "WHERE o.ACCOUNT = :ACCOUNT ORDER BY o.COGNOME, o.NOME, o.ID"
+                 : "SELECT a.ID, a.NOME_BREVE, a.LOCALITA, a.PROVINCIA, ut.UTENTE_APP AS USERNAME "
+                   "FROM AZIENDA a LEFT JOIN UTENTE ut ON ut.ID = a.ID_UTENTE_ACC_APP AND ut.ACCOUNT = a.ACCOUNT "
+                   "WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_AZIENDA = 'TERZISTA' ORDER BY a.NOME_BREVE, a.ID");
+    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    q.Open();
+    people_ = Rows(q);
+  }
+  const QStringList fields = employees_ ? QStringList{"COGNOME", "NOME", "NOME_AZ", "NOME_STABILIMENTO",
+                                                      "TIPO_OPERATORE", "USERNAME"}
+                                        : QStringList{"NOME_BREVE", "LOCALITA", "PROVINCIA", "USERNAME"};
+  SetGrid(listGrid_, employees_ ? QStringList{"Cognome", "Nome", "Azienda", "Stabilimento", "Tipo Operatore",
+                                              "UserName APP"}
+                                : QStringList{"Azienda", "Paese", "Prov.", "UserName APP"});
+  const att::OperatorFilter f = operatorFilter();
+  const QDate today = AttendanceToday();
+  for (const QVariantMap& r : people_) {
+    if (employees_ && !att::OperatorShown(f, {r.value("DATA_FINE_RAPPORTO").toDate(), r.value("AZIENDA").toInt(),
+                                              r.value("STABILIMENTO").toInt(), r.value("TIPO_OPERATORE").toString()},
+                                          today))
+      continue;
+    const int row = listGrid_->rowCount();
+    listGrid_->insertRow(row);
+    for (int c = 0; c < fields.size(); ++c) {
+      auto* it = new QTableWidgetItem(CellText(r.value(fields[c])));
+      if (c == 0) it->setData(Qt::UserRole, r.value("ID"));
+      listGrid_->setItem(row, c, it);
+    }
+  }
+  if (listGrid_->rowCount() > 0) listGrid_->setCurrentCell(0, 0);
+}
+
+void TfrmAttendance::imgResetOPEClick() {
+  const att::OperatorFilter f = att::ResetOperatorFilter(operatorFilter());
+  ui->cbFilterByAziendaOPE->setCurrentIndex(0);
+  ui->cbStabilimento->setCurrentIndex(0);
+  ui->cbTipoOPE->blockSignals(true);
+  ui->cbTipoOPE->setCurrentIndex(-1);
+  ui->cbTipoOPE->setEditText(f.tipo);
+  ui->cbTipoOPE->blockSignals(false);
+  filtraOperatori();
+}
+
+int TfrmAttendance::currentId() const {
+  const int row = listGrid_->currentRow();
+  if (row < 0 || !listGrid_->item(row, 0)) return 0;
+  return listGrid_->item(row, 0)->data(Qt::UserRole).toInt();
+}
+
+void TfrmAttendance::eliminaCorrente() {
+  const int id = currentId();
+  if (id == 0) return;
+  const bool done = employees_ ? att::DeleteOperatore(id) : att::DeleteTerzista(id);
+  if (!done) return;
+  if (!employees_) ui->imgOperatore->clear();
+  people_.clear();
+  filtraOperatori();
+}
+
+void TfrmAttendance::apriEditor(bool insert) {
+  // The editors work on the shared lists: the current row is located first.
+  DbQuery& q = MDBData->Q(employees_ ? "SQLOperatori" : "SQLAziendeTERZISTE");
+  q.Open();
+  if (insert) {
+    q.Insert();
+  } else {
+    const int id = currentId();
+    if (id == 0 || !q.Locate("ID", id)) return;
+  }
+  OpenModule(employees_ ? "TfrmOperatori" : "TfrmAziendaTerzista", this);
+  // An accepted editor leaves its change pending on the shared list.
+  try {
+    if (q.modified()) {
+      AtomicWork work;
+      q.Post();
+      work.commit();
+    }
+    q.Refresh();
+  } catch (const plat::DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    if (q.modified()) q.Cancel();
+  }
+  people_.clear();
+  filtraOperatori();
+}
+
+// ---- hours tab
+
+void TfrmAttendance::filtraOre() {
+  ore::HoursFilter f;
+  f.contractors = !employees_;
+  f.chi = Key(ui->cbOperatore);
+  f.from = ui->dtpDaData->date();
+  f.to = ui->dtpAData->date();
+  f.kind = employees_ && ui->cbTipoOre->currentIndex() > 0 ? ui->cbTipoOre->currentText() : QString();
+  const int az = Key(ui->cbAzienda);
+  const QString azCol = !employees_ || ui->rbLavorato->isChecked() ? "AZIENDA" : "AZIENDA_CHE_ESEGUE";
+  hours_.clear();
+  for (const QVariantMap& r : ore::LoadHoursList(f))
+    if (az == 0 || r.value(azCol).toInt() == az) hours_ << r;
+  if (employees_) ui->lbTotOre->setText(ore::HourKindTotalCaption(f.kind));
+  const QStringList fields =
+      employees_ ? QStringList{"NOME_OPE", "DATA", "TIPO_ORE", "ORA_IN", "ORA_OUT", "ORE_GIORNO_TOT", "NOTE",
+                               "ORA_IN2", "ORA_OUT2", "COSTO_GG", "RETRIBUZIONE_GG", "NOME_LUOGHI", "OPERATORI",
+                               "ORE_GIORNO_ALL_TOT_S"}
+                 : QStringList{"NOME_OPE", "DATA", "ORA_IN", "ORA_OUT", "ORE_GIORNO_TOT", "NOTE", "ORA_IN2",
+                               "ORA_OUT2", "COSTO_GG", "RETRIBUZIONE_GG", "NOME_LUOGHI", "OPERATORI",
+                               "ORE_GIORNO_ALL_TOT_S"};
+  QTableWidget* g = ui->dbg1;
+  SetGrid(g, employees_ ? kHoursEmp : kHoursTerz);
+  for (QVariantMap r : hours_) {
+    r.insert("TIPO_ORE", ore::HourKind(r.value("TIPOLAVO").toInt()));
+    const int row = g->rowCount();
+    g->insertRow(row);
+    for (int c = 0; c < fields.size(); ++c) {
+      auto* it = new QTableWidgetItem(CellText(r.value(fields[c])));
+      if (c == 0) it->setData(Qt::UserRole, r.value("ID"));
+      g->setItem(row, c, it);
+    }
+  }
+  const QList<int> hidden = employees_ ? QList<int>{6, 9, 10, 11} : QList<int>{5, 8, 9, 10};
+  for (int c : hidden) g->setColumnHidden(c, true);
+  for (int c : att::DetailColumns(employees_)) g->setColumnHidden(c, !fgVisualizzaDett);
+  repaintHours();
+}
+
+void TfrmAttendance::repaintHours() {
+  QTableWidget* g = ui->dbg1;
+  const QStringList titles = employees_ ? kHoursEmp : kHoursTerz;
+  const int check = titles.indexOf("Check"), oreGG = titles.indexOf("ORE GG"), tipo = titles.indexOf("Tipo");
+  for (int r = 0; r < g->rowCount(); ++r) {
+    const QString note = g->item(r, check)->text();
+    for (int c = 0; c < g->columnCount(); ++c) {
+      QColor colour;
+      if (!fgVisualizzaDett)
+        colour = att::kWhite;
+      else if (c == check || (employees_ && c == oreGG))
+        colour = note.isEmpty() ? QColor() : att::NoteColour(note, true);
+      if (c == oreGG) {
+        const QColor h = att::DayHoursColour(g->item(r, c)->text(), ui->seOreMin->value(), ui->seOreMax->value());
+        if (h.isValid()) colour = h;
+      }
+      if (c == tipo && tipo >= 0) {
+        const QColor k = att::HourKindColour(g->item(r, c)->text());
+        if (k.isValid()) colour = k;
+      }
+      g->item(r, c)->setForeground(colour.isValid() ? QBrush(colour) : QBrush());
+    }
+  }
+}
+
+void TfrmAttendance::btDettagliClick() {
+  fgVisualizzaDett = ui->btDettagli->text() == "+  DETTAGLI";
+  ui->btDettagli->setText(fgVisualizzaDett ? "-  DETTAGLI" : "+  DETTAGLI");
+  const QList<int> cols = att::DetailColumns(employees_);
+  ui->dbg1->setColumnHidden(cols[0], !fgVisualizzaDett);
+  ui->dbg1->setColumnHidden(cols[1], !fgVisualizzaDett);
+  if (fgVisualizzaDett) {
+    ui->dbg1->setColumnWidth(cols[0], 50);
+    ui->dbg1->setColumnWidth(cols[1], 80);
+  }
+  repaintHours();
+}
+
+void TfrmAttendance::btInsOreClick() {
+  OpenOreEditor(this, employees_);
+  filtraOre();
+}
+
+// ---- events tab
+
+void TfrmAttendance::filtraEventi() {
+  att::EventsFilter f;
+  f.employees = employees_;
+  f.validity = ui->rbValidiDET->isChecked()      ? att::Validity::SoloValidi
+               : ui->rbAnnullatiDET->isChecked() ? att::Validity::SoloAnnullati
+                                                 : att::Validity::Tutti;
+  f.azienda = Key(ui->cbAziendaDET);
+  f.luogo = employees_ ? ui->cbLuogoDET->currentText().section('-', 0, 0).toInt() : Key(ui->cbLuogoDET);
+  f.from = ui->dtpDaDataDET->date();
+  f.to = ui->dtpADataDET->date();
+  events_ = att::LoadEventsList(f);
+  const QStringList titles = employees_ ? kEventsEmp : kEventsTerz;
+  const QStringList fields =
+      employees_ ? QStringList{"", "NOME_AZ", "NOME_UTENTE", "DATA", "ORA", "NOME_EVENTO", "NOME_LUOGO",
+                               "NOME_LAVORO", "FONTE", "MOLTIPLICATORE", "NOTE"}
+                 : QStringList{"", "NOME_AZ", "NOME_AZ_DOVE", "NOME_LUOGO", "NOME_LAVORO", "DATA", "ORA",
+                               "NOME_EVENTO", "FONTE", "MOLTIPLICATORE", "DATA_LAVORAZIONE", "NOTE"};
+  QTableWidget* g = eventsGrid_;
+  SetGrid(g, titles);
+  for (QVariantMap r : events_) {
+    const QDateTime when = r.value("DATA_EVENTO").toDateTime();
+    r.insert("DATA", when.date());
+    r.insert("ORA", when.time());
+    const int row = g->rowCount();
+    g->insertRow(row);
+    for (int c = 0; c < fields.size(); ++c) {
+      auto* it = new QTableWidgetItem(fields[c].isEmpty() ? QString() : CellText(r.value(fields[c])));
+      const QString t = titles[c];
+      if (t == "Imp") {
+        it->setData(Qt::UserRole, att::ImportedIcon(!r.value("DATA_LAVORAZIONE").isNull()));
+        it->setData(Qt::UserRole + 1, r.value("ID"));
+      } else if (t == "Entrata - Uscita") {
+        it->setForeground(att::EventKindColour(r.value("TIPO_EVENTO").toInt()));
+      } else if (t == "Fonte") {
+        it->setForeground(att::SourceColour(r.value("FONTE").toString()));
+      } else if (t == "N.Persone" && !r.value("MOLTIPLICATORE").isNull()) {
+        it->setForeground(att::PersonsColour(r.value("MOLTIPLICATORE").toInt()));
+      } else if (employees_ && t == "Lavorazione" && !r.value("NOME_LAVORO").isNull()) {
+        it->setForeground(att::WorkNameColour(r.value("NOME_LAVORO").toString()));
+      }
+      g->setItem(row, c, it);
+    }
+  }
+  if (!employees_) g->setColumnHidden(titles.indexOf("Effettuato"), true);
+}
+
+// ---- boards
+
+QWidget* TfrmAttendance::board() const { return ui->pnlBoard; }
+
+void TfrmAttendance::clearBoard() {
+  const QList<QWidget*> kids = ui->pnlBoard->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  for (int i = kids.size() - 1; i >= 0; --i) {
+    const QString n = kids[i]->objectName();
+    if (n.startsWith("imgP_") || n.startsWith("lbP_") || n.startsWith("mmP_")) delete kids[i];
+  }
+}
+
+void TfrmAttendance::buildBoard(const QList<att::BoardCard>& cards, bool presence) {
+  QWidget* tab = ui->pnlBoard;
+  int bottom = 0;
+  for (int i = 0; i < cards.size(); ++i) {
+    const att::BoardCard& c = cards[i];
+    const QPoint p = att::CardPosition(i, tab->width());
+    const QString n = QString::number(c.place);
+    auto* lb = new QLabel(att::CardTitle(att::PlaceName(c.place)), tab);
+    lb->setObjectName("lbP_" + n);
+    QFont f = lb->font();
+    f.setPointSize(9);
+    f.setBold(true);
+    lb->setFont(f);
+    lb->move(p.x(), p.y());
+    auto* img = new QLabel(tab);
+    img->setObjectName("imgP_" + n);
+    img->setGeometry(p.x(), p.y() + 18, 210, 180);
+    img->setScaledContents(true);
+    img->setProperty("tag", c.place);
+    loadImgDB(img, AccountUtente, "LUOGO", 0, c.place, "png", "IMG1");
+    auto* mm = new QTextEdit(tab);
+    mm->setObjectName("mmP_" + n);
+    mm->setReadOnly(true);
+    mm->setGeometry(p.x() + 215, p.y() + 18, 130, 180);
+    mm->setProperty("tag", c.place);
+    for (const att::BoardLine& l : c.lines) {
+      mm->setTextColor(l.entry ? att::kEntryColour : att::kExitColour);
+      mm->append(l.text);
+    }
+    auto* kind = new QLabel(presence ? "PRESENZE" : "PASSAGGI", tab);
+    kind->setObjectName("lbP_" + n + "_PR");
+    QFont kf = kind->font();
+    kf.setPointSize(presence ? 7 : 8);
+    kind->setFont(kf);
+    kind->move(p.x() + 215, p.y());
+    for (QWidget* w : QList<QWidget*>{lb, img, mm, kind}) w->show();
+    bottom = p.y() + 223;
+  }
+  tab->setMinimumHeight(bottom);
+}
+
+void TfrmAttendance::Presenze() {
+  clearBoard();
+  const QList<att::BoardCard> cards =
+      att::PresenceBoard(att::LoadDayEvents(ui->dtpDataLOC->date(), employees_ ? "OPERATORE" : "AZIENDA"),
+                         ui->dtpDataLOC->date());
+  if (cards.isEmpty()) {
+    plat::ShowMessage(att::kNessunPresente);
+    return;
+  }
+  buildBoard(cards, true);
+}
+
+void TfrmAttendance::Passaggi() {
+  clearBoard();
+  const QList<att::BoardCard> cards =
+      att::PassageBoard(att::LoadDayEvents(ui->dtpDataLOC->date(), employees_ ? "OPERATORE" : "AZIENDA"),
+                        ui->dtpDataLOC->date());
+  if (cards.isEmpty()) {
+    plat::ShowMessage(att::kNessunPresente);
+    return;
+  }
+  buildBoard(cards, false);
+}
+
+void TfrmAttendance::eseguiLOC() {
+  if (ui->rbPresenzeLOC->isChecked())
+    Presenze();
+  else
+    Passaggi();
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The window shared by the employees' and the contractors' attendance windows:
+// the list of people or firms, hours, clockings and the presence boards.
+#include <QDialog>
+#include <QList>
+#include <QVariantMap>
+
+#include "AttendanceRules.h"
+
+namespace Ui {
+class TfrmAttendance;
+}
+class QTableWidget;
+class QWidget;
+
+class TfrmAttendance : public QDialog {
+  Q_OBJECT
+ public:
+  TfrmAttendance(QWidget* parent, bool employees);
+  ~TfrmAttendance() override;
+  bool employees() const { return employees_; }
+
+  // First tab.
+  void filtraOperatori();
+  void imgResetOPEClick();
+  void eliminaCorrente();          // delete button of the first tab
+  void apriEditor(bool insert);    // double click, insert and edit buttons
+  int currentId() const;
+  // Hours and events tabs.
+  void filtraOre();
+  void filtraEventi();
+  void btDettagliClick();
+  void btInsOreClick();
+  void repaintHours();
+  // Tab "Localizza".
+  void Presenze();
+  void Passaggi();
+  QWidget* board() const;
+  bool fgVisualizzaDett = false;
+
+ private:
+  void fillPickers();
+  void selectMonth(QObject* month, QObject* year, const QDate& day);
+  void monthChosen(QObject* month, QObject* year, QObject* from, QObject* to);
+  void clearBoard();
+  void buildBoard(const QList<att::BoardCard>& cards, bool presence);
+  void eseguiLOC();
+  att::OperatorFilter operatorFilter() const;
+
+  Ui::TfrmAttendance* ui;
+  bool employees_;
+  QTableWidget *listGrid_, *eventsGrid_;
+  QList<QVariantMap> people_;   // rows of the first tab, unfiltered
+  QList<QVariantMap> hours_, events_;
+};
+
+// Today of the windows; tests fix it.
+QDate AttendanceToday();
+void FixAttendanceToday(const QDate& day);  // null: the clock's

@@ -1,0 +1,455 @@
+// The two attendance windows offscreen on a copied template with clockings
+// of both accounts: defaults, lists, deletion guard, hours editor, boards.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include "AttendanceWindow.h"
+#include "Azienda.h"
+#include "CFP.h"
+#include "DBData.h"
+#include "MainRisorseUmane.h"
+#include "Messages.h"
+#include "Modules.h"
+#include "RegisterLand.h"
+#include "RegisterRegistries.h"
+#include "Terzisti.h"
+#include "TestSupport.h"
+
+using testsupport::Exec;
+using testsupport::Scalar;
+
+namespace {
+
+const QDate kDay(2028, 2, 10);
+
+class AttendanceWindowTest : public testsupport::CoreTest {
+ protected:
+  QString mainTemplate() const override { return "main-upgraded.fdb"; }
+  void SetUp() override {
+    RegisterLand();
+    RegisterRegistries();
+    CoreTest::SetUp();
+    FixAttendanceToday(kDay);
+    for (int acc : {100, 200}) {
+      const int o = acc == 100 ? 0 : 1000;
+      auto firm = [&](int id, const char* name, const char* kind, QVariant user) {
+        Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, ID_UTENTE_ACC_APP) "
+                     "VALUES (?, ?, 'A', ?, ?, ?, ?)", {id + o, acc, name, name, kind, user});
+      };
+      auto user = [&](int id, const char* name, const char* kind) {
+        Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME, TIPO_UTENTE) VALUES (?, ?, ?, ?)", {id + o, acc, name, kind});
+      };
+      user(40, acc == 100 ? "Squadra uno" : "Estraneo", "OPERATORE");
+      user(41, acc == 100 ? "Terzo app" : "Terzo altrui", "AZIENDA");
+      firm(3, acc == 100 ? "CASA" : "CASA200", "PROPRIA", QVariant());
+      firm(30, acc == 100 ? "TERZO" : "TERZO200", "TERZISTA", QVariant());
+      firm(31, "TERZOAPP", "TERZISTA", 41 + o);
+      firm(32, "TERZOBLOCCATO", "TERZISTA", QVariant());
+      auto op = [&](int id, const char* surname, const char* type, QVariant end, QVariant app, int stab) {
+        Exec(main(), "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, DATA_FINE_RAPPORTO, "
+                     "ID_UTENTE_ACC_APP, STABILIMENTO) VALUES (?, ?, ?, ?, 'N', ?, ?, ?, ?)",
+             {id + o, acc, 3 + o, surname, type, end, app, stab ? QVariant(stab + o) : QVariant()});
+      };
+      op(1, "ROSSI", "DIP DETERMINATO", QVariant(), 40 + o, 7);
+      op(3, "BIANCHI", "DIP INDETERMINATO", kDay, QVariant(), 0);
+      op(13, "NERI", "L'ALTRO", kDay.addDays(-1), QVariant(), 0);
+      Exec(main(), "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE) VALUES "
+                   "(?, ?, 'C', 'POTATURA', 'X', 'NO')", {110 + o, acc});
+      Exec(main(), "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE) VALUES "
+                   "(?, ?, 'F', 'FERIE', 'X', 'NO')", {952 + o, acc});
+      if (acc == 100) {
+        Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (7, 100, 'Cascina', 'C')");
+        Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (12, 100, "
+                     "'Vigneto della collina alta', 'V')");
+        Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (9, 100, 'Senza poderi', 'S')");
+        Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (12, 100, 'P', 'P', 3, 7)");
+      }
+      Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, TIPOLAVO, ORE_GIORNO_TOT, NOTE, "
+                   "AZIENDA_CHE_ESEGUE, AZIENDA) VALUES (?, ?, ?, ?, ?, '08:00', 'EAP|XXX', ?, ?)",
+           {500 + o, acc, 1 + o, kDay, 110 + o, 3 + o, 30 + o});
+      Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, TIPOLAVO, ORE_GIORNO_TOT, NOTE, "
+                   "AZIENDA_CHE_ESEGUE, AZIENDA) VALUES (?, ?, ?, ?, ?, '00:30', NULL, ?, ?)",
+           {501 + o, acc, 1 + o, kDay.addDays(-1), 952 + o, 3 + o, 3 + o});
+    }
+    // Clockings of account 100 on the day; 200's at the same place and day.
+    auto ev = [&](int id, int acc, int user, int kind, int place, QTime t, QVariant lat, QVariant cancelled,
+                  QVariant work = QVariant(), QVariant done = QVariant()) {
+      Exec(main(), "INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, LAT, DATA_ELIMINAZIONE, "
+                   "TIPO_LAVORAZIONE, DATA_LAVORAZIONE, MOLTIPLICATORE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)",
+           {id, acc, user, kind, place, QDateTime(kDay, t), lat, cancelled, work, done});
+    };
+    ev(1, 100, 40, 900, 7, QTime(7, 30), 45.1, QVariant(), 952, kDay);
+    ev(2, 100, 40, 901, 12, QTime(12, 10), QVariant(), QVariant());
+    ev(3, 100, 40, 900, 12, QTime(15, 0), 45.1, QDateTime(kDay, QTime(16, 0)));
+    ev(4, 100, 40, 701, 9, QTime(18, 0), 45.1, QVariant());
+    ev(5, 100, 40, 991, 9, QTime(18, 0), 45.1, QVariant());
+    ev(6, 100, 41, 900, 7, QTime(8, 0), 45.1, QVariant(), 110);
+    ev(7, 100, 41, 901, 7, QTime(9, 0), 45.1, QVariant());  // no work type
+    ev(8, 200, 1040, 900, 7, QTime(19, 0), 45.1, QVariant(), 1110);
+    ev(9, 200, 1041, 901, 7, QTime(19, 0), 45.1, QVariant(), 1110);
+  }
+  void TearDown() override {
+    FixAttendanceToday(QDate());
+    SetModuleFactory("TfrmOreOperatore", nullptr);
+    CoreTest::TearDown();
+  }
+  template <class T>
+  static T* C(QWidget* w, const QString& name) {
+    T* c = w->findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name.toStdString();
+    return c;
+  }
+  static QStringList Column(QTableWidget* g, int col) {
+    QStringList out;
+    for (int r = 0; r < g->rowCount(); ++r) out << g->item(r, col)->text();
+    return out;
+  }
+  static int Col(QTableWidget* g, const QString& title) {
+    for (int c = 0; c < g->columnCount(); ++c)
+      if (g->horizontalHeaderItem(c)->text() == title) return c;
+    return -1;
+  }
+  static bool SelectRow(QTableWidget* g, const QString& text) {
+    for (int r = 0; r < g->rowCount(); ++r)
+      if (g->item(r, 0)->text() == text) {
+        g->setCurrentCell(r, 0);
+        return true;
+      }
+    return false;
+  }
+  int Count(const QString& sql) { return Scalar(main(), sql).toInt(); }
+};
+
+TEST_F(AttendanceWindowTest, OpeningDefaults) {
+  TfrmMainRisorseUmane emp;
+  TfrmTerzisti terz;
+  auto* pc = C<QTabWidget>(&emp, "pcRisorseUmane");
+  EXPECT_EQ(pc->tabText(pc->currentIndex()), "Entrate Uscite");
+  auto* pc2 = C<QTabWidget>(&terz, "PageControl1");
+  EXPECT_EQ(pc2->tabText(pc2->currentIndex()), "Lavorazioni Parti Terze da APP");
+  for (TfrmAttendance* w : {static_cast<TfrmAttendance*>(&emp), static_cast<TfrmAttendance*>(&terz)}) {
+    for (const char* n : {"dtpDaData", "dtpDaDataDET", "dtpDaDataPR"})
+      EXPECT_EQ(C<QDateEdit>(w, n)->date(), QDate(2028, 2, 1)) << n;
+    for (const char* n : {"dtpAData", "dtpADataDET", "dtpADataPR"})
+      EXPECT_EQ(C<QDateEdit>(w, n)->date(), QDate(2028, 2, 29)) << n;
+    EXPECT_EQ(C<QDateEdit>(w, "dtpDataLOC")->date(), kDay);
+    auto* mese = C<QComboBox>(w, "cbMese");
+    EXPECT_EQ(mese->itemText(0), "01- GENNAIO");
+    EXPECT_EQ(mese->itemText(11), "12- DICEMBRE");
+    EXPECT_EQ(mese->currentText(), "02- FEBBRAIO");
+    for (const char* n : {"cbAnno", "cbAnnoDET"}) {
+      auto* anno = C<QComboBox>(w, n);
+      EXPECT_EQ(anno->itemText(0), "2028");
+      EXPECT_EQ(anno->itemText(anno->count() - 1), "2020");
+      EXPECT_EQ(anno->currentText(), "2028");
+    }
+    EXPECT_FALSE(w->fgVisualizzaDett);
+  }
+  EXPECT_EQ(C<QComboBox>(&emp, "cbMeseDET")->itemText(0), "01- GEN");
+  EXPECT_EQ(C<QComboBox>(&emp, "cbMeseDET")->currentText(), "02- FEB");
+  EXPECT_EQ(C<QComboBox>(&terz, "cbMeseDET")->itemText(11), "12- DICEMBRE");
+  // A month chosen sets the pair to that month.
+  auto* mese = C<QComboBox>(&emp, "cbMese");
+  mese->setCurrentIndex(0);
+  emit mese->activated(0);
+  EXPECT_EQ(C<QDateEdit>(&emp, "dtpAData")->date(), QDate(2028, 1, 31));
+}
+
+TEST_F(AttendanceWindowTest, OperatorFilterAndReset) {
+  TfrmMainRisorseUmane w;
+  auto* g = C<QTableWidget>(&w, "DBGOperatori");
+  EXPECT_EQ(Column(g, 0), QStringList({"BIANCHI", "ROSSI"}));  // active: end today or unset
+  C<QRadioButton>(&w, "rbNonAttiviOPE")->setChecked(true);
+  EXPECT_EQ(Column(g, 0), QStringList({"NERI"}));
+  C<QRadioButton>(&w, "rbTuttiOPE")->setChecked(true);
+  EXPECT_EQ(Column(g, 0), QStringList({"BIANCHI", "NERI", "ROSSI"}));
+  auto* stab = C<QComboBox>(&w, "cbStabilimento");
+  stab->setCurrentIndex(stab->findData(7));
+  emit stab->activated(stab->currentIndex());
+  EXPECT_EQ(Column(g, 0), QStringList({"ROSSI"}));
+  auto* tipo = C<QComboBox>(&w, "cbTipoOPE");
+  tipo->setEditText("dip");
+  EXPECT_EQ(Column(g, 0), QStringList({"ROSSI"}));
+  stab->setCurrentIndex(0);
+  emit stab->activated(0);
+  EXPECT_EQ(Column(g, 0), QStringList({"BIANCHI", "ROSSI"}));
+  tipo->setEditText("L'ALTRO");
+  EXPECT_EQ(Column(g, 0), QStringList({"NERI"}));
+  auto* az = C<QComboBox>(&w, "cbFilterByAziendaOPE");
+  az->setCurrentIndex(az->findData(30));
+  emit az->activated(az->currentIndex());
+  EXPECT_EQ(g->rowCount(), 0);
+  C<QRadioButton>(&w, "rbNonAttiviOPE")->setChecked(true);
+  C<QToolButton>(&w, "imgResetOPE")->click();
+  EXPECT_EQ(az->currentIndex(), 0);
+  EXPECT_TRUE(tipo->currentText().isEmpty());
+  EXPECT_TRUE(C<QRadioButton>(&w, "rbNonAttiviOPE")->isChecked());
+  EXPECT_EQ(Column(g, 0), QStringList({"NERI"}));
+}
+
+TEST_F(AttendanceWindowTest, DeletionGuard) {
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, OPERATORE_IDS) VALUES (1, 100, '0003,0007')");
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, OPERATORE_IDS) VALUES (2, 100, '0013,0030')");
+  // Account 200 naming 100's free operator 13 does not block it.
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, OPERATORE_IDS) VALUES (3, 200, '0013')");
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA) VALUES (900, 200, 13, ?)", {kDay});
+  TfrmMainRisorseUmane w;
+  C<QRadioButton>(&w, "rbTuttiOPE")->setChecked(true);
+  auto* g = C<QTableWidget>(&w, "DBGOperatori");
+  struct Case {
+    const char* name;
+    const char* message;
+  };
+  for (const Case& c : {Case{"ROSSI", "Record non Cancellabile xchè abilitato APP."},
+                        Case{"BIANCHI", "ID movimentato.\r\nEliminazione Impossibile."}}) {
+    ASSERT_TRUE(SelectRow(g, c.name));
+    msgs.clear();
+    w.eliminaCorrente();
+    EXPECT_EQ(msgs.texts(), QStringList({c.message})) << c.name;
+  }
+  EXPECT_EQ(g->rowCount(), 3);
+  // Hours rows of the operator also refuse.
+  Exec(main(), "DELETE FROM LAVORAZIONI_PROG WHERE ID = 1");
+  ASSERT_TRUE(SelectRow(g, "BIANCHI"));
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA) VALUES (901, 100, 3, ?)", {kDay});
+  msgs.clear();
+  w.eliminaCorrente();
+  EXPECT_EQ(msgs.last(), "ID movimentato.\r\nEliminazione Impossibile.");
+  // A free operator: No keeps it, Yes removes it.
+  Exec(main(), "DELETE FROM LAVORAZIONI_PROG WHERE ID = 2");
+  ASSERT_TRUE(SelectRow(g, "NERI"));
+  msgs.dialogAnswers = {plat::mbNo};
+  w.eliminaCorrente();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM OPERATORI WHERE ID = 13"), 1);
+  msgs.dialogAnswers = {plat::mbYes};
+  w.eliminaCorrente();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM OPERATORI WHERE ID = 13"), 0) << msgs.texts().join("|").toStdString();
+  EXPECT_EQ(Column(g, 0), QStringList({"BIANCHI", "ROSSI"}));
+}
+
+TEST_F(AttendanceWindowTest, ContractorDeletionGuard) {
+  Exec(main(), "CREATE EXCEPTION EX_ATT32 'azienda bloccata'");
+  Exec(main(), "CREATE TRIGGER TRG_ATT32 FOR AZIENDA BEFORE DELETE AS BEGIN IF (OLD.ID = 32) THEN "
+               "EXCEPTION EX_ATT32; END");
+  Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, AZIENDA_CHE_ESEGUE, DATA_ESEC_PREVISTA) VALUES (1, 100, 30, ?)",
+       {kDay});
+  TfrmTerzisti w;
+  auto* g = C<QTableWidget>(&w, "DBGAziende");
+  EXPECT_EQ(Column(g, 0), QStringList({"TERZO", "TERZOAPP", "TERZOBLOCCATO"}));
+  ASSERT_TRUE(SelectRow(g, "TERZOAPP"));
+  w.eliminaCorrente();
+  EXPECT_EQ(msgs.last(), "Record non Cancellabile xchè abilitato APP.");
+  ASSERT_TRUE(SelectRow(g, "TERZO"));
+  w.eliminaCorrente();
+  EXPECT_EQ(msgs.last(), "ID movimentato.\r\nEliminazione Impossibile.");
+  ASSERT_TRUE(SelectRow(g, "TERZOBLOCCATO"));
+  msgs.dialogAnswers = {plat::mbYes};
+  w.eliminaCorrente();
+  EXPECT_TRUE(msgs.last().startsWith("Errore Cancellazione azienda\r\n")) << msgs.last().toStdString();
+  EXPECT_TRUE(msgs.last().contains("bloccata"));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM AZIENDA WHERE ID = 32"), 1);
+  EXPECT_EQ(g->rowCount(), 3);
+  // Free once its work is gone.
+  Exec(main(), "DELETE FROM LAVORAZIONI");
+  Exec(main(), "DELETE FROM ORE_OPERATORI WHERE ACCOUNT = 100 AND AZIENDA = 30");
+  ASSERT_TRUE(SelectRow(g, "TERZO"));
+  msgs.dialogAnswers = {plat::mbYes};
+  w.eliminaCorrente();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM AZIENDA WHERE ID = 30"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM AZIENDA WHERE ID = 1030"), 1);
+}
+
+class FakeOre : public QDialog {
+ public:
+  using QDialog::QDialog;
+  static inline QStringList seen;
+  int exec() override {
+    seen << windowTitle() + "|" + property("fromFORM").toString() + "|" + property("raggruppa").toString();
+    Exec(MDBData->FDConnection, "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, TIPOLAVO, ORE_GIORNO_TOT, "
+                                "AZIENDA_CHE_ESEGUE) VALUES (777, 100, 3, ?, 110, '04:00', 3)", {kDay});
+    return Accepted;
+  }
+};
+
+TEST_F(AttendanceWindowTest, HoursEditorButtonAndHoursList) {
+  SetModuleFactory("TfrmOreOperatore", [](QWidget* o) -> QDialog* { return new FakeOre(o); });
+  FakeOre::seen.clear();
+  TfrmMainRisorseUmane w;
+  auto* g = C<QTableWidget>(&w, "dbg1");
+  EXPECT_EQ(g->rowCount(), 2);
+  auto* bt = C<QPushButton>(&w, "btInsOre");
+  EXPECT_EQ(bt->text(), "Gestisci Ore Operatore");
+  bt->click();
+  EXPECT_EQ(FakeOre::seen,
+            QStringList({"Inserimento Ore Operatore da ANAGRAFICHE|RISORSE UMANE|L000001"}));
+  EXPECT_EQ(g->rowCount(), 3);  // refreshed
+  EXPECT_EQ(Column(g, 1).first(), "10/02/2028");
+  TfrmTerzisti t;
+  auto* bt2 = C<QPushButton>(&t, "btInsOre");
+  EXPECT_EQ(bt2->text(), "Gestisci Ore TERZISTA");
+  Exec(main(), "DELETE FROM ORE_OPERATORI WHERE ID = 777");
+  bt2->click();
+  EXPECT_EQ(FakeOre::seen.last(), "Inserimento Ore Terzisti da ANAGRAFICHE|TERZISTI|L000001");
+
+  // Company: employer or where worked.
+  w.filtraOre();
+  auto* az = C<QComboBox>(&w, "cbAzienda");
+  az->setCurrentIndex(az->findData(30));
+  emit az->activated(az->currentIndex());
+  EXPECT_EQ(g->rowCount(), 0);  // nobody employed by 30
+  C<QRadioButton>(&w, "rbLavorato")->click();
+  EXPECT_EQ(g->rowCount(), 1);
+  az->setCurrentIndex(0);
+  emit az->activated(0);
+  auto* tipo = C<QComboBox>(&w, "cbTipoOre");
+  tipo->setCurrentText("FER");
+  emit tipo->activated(tipo->currentIndex());
+  ASSERT_EQ(g->rowCount(), 1);
+  EXPECT_EQ(g->item(0, Col(g, "Tipo"))->text(), "FER");
+  EXPECT_EQ(C<QLabel>(&w, "lbTotOre")->text(), "TOT ORE FER");
+}
+
+TEST_F(AttendanceWindowTest, HoursGridPainting) {
+  TfrmMainRisorseUmane w;
+  auto* g = C<QTableWidget>(&w, "dbg1");
+  ASSERT_EQ(g->rowCount(), 2);  // 10/02 08:00 LAV EAP|XXX, 09/02 00:30 FER
+  const int check = Col(g, "Check"), oreGG = Col(g, "ORE GG"), tipo = Col(g, "Tipo"), dove = Col(g, "Dove");
+  EXPECT_EQ(check, 6);
+  EXPECT_EQ(dove, 11);
+  EXPECT_TRUE(g->isColumnHidden(check));
+  EXPECT_TRUE(g->isColumnHidden(dove));
+  auto fg = [&](int r, int c) { return g->item(r, c)->foreground().color(); };
+  EXPECT_EQ(fg(0, 0), att::kWhite);
+  EXPECT_EQ(fg(1, oreGG), att::kYellow);
+  EXPECT_EQ(fg(0, tipo), att::kGreen);
+  EXPECT_EQ(fg(1, tipo), att::kYellow);
+  auto* bt = C<QPushButton>(&w, "btDettagli");
+  bt->click();
+  EXPECT_EQ(bt->text(), "-  DETTAGLI");
+  EXPECT_FALSE(g->isColumnHidden(check));
+  EXPECT_FALSE(g->isColumnHidden(dove));
+  EXPECT_EQ(fg(0, check), att::kRed);
+  EXPECT_EQ(fg(0, oreGG), att::kRed);
+  bt->click();
+  EXPECT_TRUE(g->isColumnHidden(check));
+  EXPECT_TRUE(g->isColumnHidden(dove));
+  EXPECT_EQ(fg(0, check), att::kWhite);
+  // The thresholds repaint.
+  C<QSpinBox>(&w, "seOreMin")->setValue(0);
+  EXPECT_NE(fg(1, oreGG), att::kYellow);
+  TfrmTerzisti t;
+  auto* g2 = C<QTableWidget>(&t, "dbg1");
+  EXPECT_EQ(Col(g2, "Check"), 5);
+  EXPECT_EQ(Col(g2, "Dove"), 10);
+}
+
+TEST_F(AttendanceWindowTest, EventsListsAndPainting) {
+  TfrmMainRisorseUmane w;
+  auto* g = C<QTableWidget>(&w, "dbgEventi");
+  // Account 100's operator clockings of kinds 900/901 only, cancelled ones too.
+  EXPECT_EQ(g->rowCount(), 3);
+  C<QRadioButton>(&w, "rbValidiDET")->setChecked(true);
+  w.filtraEventi();
+  ASSERT_EQ(g->rowCount(), 2);
+  const int kind = Col(g, "Entrata - Uscita"), fonte = Col(g, "Fonte"), lav = Col(g, "Lavorazione");
+  // Newest first: 12:10 exit (no position), then 07:30 entry.
+  EXPECT_EQ(g->item(0, kind)->foreground().color(), att::kRed);
+  EXPECT_EQ(g->item(1, kind)->foreground().color(), att::kLime);
+  EXPECT_EQ(g->item(0, fonte)->text(), "MAN");
+  EXPECT_EQ(g->item(0, fonte)->foreground().color(), att::kRed);
+  EXPECT_EQ(g->item(1, fonte)->text(), "AUT");
+  EXPECT_EQ(g->item(1, fonte)->foreground().color(), att::kGreen);
+  EXPECT_EQ(g->item(1, lav)->text(), "FERIE");
+  EXPECT_EQ(g->item(1, lav)->foreground().color(), att::kYellow);
+  EXPECT_EQ(g->item(1, Col(g, "N.Persone"))->foreground().color(), att::kGreen);
+  EXPECT_EQ(g->item(1, 0)->data(Qt::UserRole).toInt(), 1);
+  EXPECT_EQ(g->item(0, 0)->data(Qt::UserRole).toInt(), 0);
+  C<QRadioButton>(&w, "rbAnnullatiDET")->setChecked(true);
+  w.filtraEventi();
+  EXPECT_EQ(g->rowCount(), 1);
+  // Place filter: only places with an estate of the company.
+  auto* az = C<QComboBox>(&w, "cbAziendaDET");
+  az->setCurrentIndex(az->findData(3));
+  emit az->activated(az->currentIndex());
+  auto* lu = C<QComboBox>(&w, "cbLuogoDET");
+  QStringList places;
+  for (int i = 0; i < lu->count(); ++i) places << lu->itemText(i);
+  EXPECT_EQ(places, QStringList({"", "0007-Cascina"}));
+  az->setCurrentIndex(az->findData(30));
+  emit az->activated(az->currentIndex());
+  EXPECT_EQ(lu->count(), 1);
+
+  // Contractors: the firm's clockings with a work type only.
+  TfrmTerzisti t;
+  auto* g2 = C<QTableWidget>(&t, "dbgTerzi");
+  ASSERT_EQ(g2->rowCount(), 1);
+  EXPECT_EQ(g2->item(0, Col(g2, "Lavorazione"))->text(), "POTATURA");
+  EXPECT_EQ(g2->item(0, Col(g2, "Az. Che"))->text(), "TERZOAPP");
+}
+
+QStringList Lines(QTextEdit* mm) {
+  QStringList out;
+  for (QTextBlock b = mm->document()->begin(); b.isValid(); b = b.next()) {
+    if (b.text().isEmpty()) continue;
+    const QColor c = b.begin().fragment().charFormat().foreground().color();
+    out << b.text() + (c == att::kEntryColour ? " G" : c == att::kExitColour ? " R" : " ?");
+  }
+  return out;
+}
+
+TEST_F(AttendanceWindowTest, Boards) {
+  TfrmMainRisorseUmane w;
+  QWidget* b = w.board();
+  b->resize(1500, 600);
+  w.Presenze();
+  // The user's last event is the exit at 12 (12:10): one card only.
+  EXPECT_EQ(b->findChild<QLabel*>("lbP_7"), nullptr);
+  ASSERT_NE(b->findChild<QTextEdit*>("mmP_12"), nullptr);
+  EXPECT_EQ(Lines(b->findChild<QTextEdit*>("mmP_12")), QStringList({"- SQUADRA UNO  (12:10) R"}));
+  EXPECT_EQ(C<QLabel>(b, "lbP_12")->text(), "VIGNETO DELLA COLLIN");
+  EXPECT_EQ(C<QLabel>(b, "lbP_12_PR")->text(), "PRESENZE");
+  auto* img = C<QLabel>(b, "imgP_12");
+  EXPECT_EQ(img->geometry(), QRect(5, 33, 210, 180));
+  EXPECT_EQ(C<QTextEdit>(b, "mmP_12")->geometry(), QRect(220, 33, 130, 180));
+
+  C<QRadioButton>(&w, "rbPassaggiLOC")->click();
+  EXPECT_EQ(Lines(C<QTextEdit>(b, "mmP_7")), QStringList({"- SQUADRA UNO  (07:30) G"}));
+  EXPECT_EQ(Lines(C<QTextEdit>(b, "mmP_12")), QStringList({"- SQUADRA UNO  (12:10) R"}));
+  EXPECT_EQ(C<QLabel>(b, "lbP_7")->pos(), QPoint(5, 15));
+  EXPECT_EQ(C<QLabel>(b, "lbP_12")->pos(), QPoint(355, 15));
+  EXPECT_EQ(C<QLabel>(b, "lbP_12_PR")->text(), "PASSAGGI");
+  // Building again leaves one set of cards.
+  w.Passaggi();
+  EXPECT_EQ(b->findChildren<QTextEdit*>().size(), 2);
+  EXPECT_EQ(b->findChildren<QLabel*>().size(), 6);
+
+  // Contractors: users of kind 'AZIENDA' only.
+  TfrmTerzisti t;
+  t.board()->resize(1500, 600);
+  t.Presenze();
+  EXPECT_EQ(Lines(C<QTextEdit>(t.board(), "mmP_7")), QStringList({"- TERZO APP  (09:00) R"}));
+  EXPECT_EQ(t.board()->findChildren<QTextEdit*>().size(), 1);
+
+  // A day without clockings: the message and an empty board.
+  C<QDateEdit>(&w, "dtpDataLOC")->setDate(kDay.addDays(1));
+  msgs.clear();
+  w.Presenze();
+  EXPECT_EQ(msgs.texts(), QStringList({"Nessun Operatore Presente."}));
+  EXPECT_TRUE(b->findChildren<QTextEdit*>().isEmpty());
+}
+
+}  // namespace
