@@ -1,8 +1,6 @@
 #include "OreOpener.h"
 
-#include <QBoxLayout>
 #include <QDialog>
-#include <QPushButton>
 #include <memory>
 
 #include "Modules.h"
@@ -16,11 +14,4 @@ bool OpenOreEditor(QWidget* owner, bool employees) {
   d->setProperty("raggruppa", "L000001");
   d->exec();
   return true;
-}
-
-void AddGestisciOreButton(QDialog* window, bool employees) {
-  auto* bt = new QPushButton(employees ? "Gestisci Ore Operatore" : "Gestisci Ore TERZISTA", window);
-  bt->setObjectName("btInsOre");
-  if (auto* lay = qobject_cast<QBoxLayout*>(window->layout())) lay->insertWidget(0, bt);
-  QObject::connect(bt, &QPushButton::clicked, window, [window, employees] { OpenOreEditor(window, employees); });
 }
