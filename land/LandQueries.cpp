@@ -69,6 +69,32 @@ void RegisterLandQueries() {
                       {"SUM_TESTATE", "SUM(TESTATE)"}, {"SUM_PALI", "SUM(PALI)"}, {"SUM_TONDINI", "SUM(TONDINI)"},
                       {"AVG_LAT", "AVG(LAT)"}, {"AVG_LNG", "AVG(LNG)"}, {"SUM_MASTER", "SUM(MASTER)"},
                       {"COUNT_ID", "COUNT(ID)"}}},
+      // The cultivation plan by group, with the names of what its rows point to.
+      {.name = "SQLPianoColturale",
+       .sql = "SELECT pc.*, a.COLORE AS AZ_COLORE, a.NOME_BREVE AS AZIENDA_NOME, a.FORMATO_FILE,"
+              " l.NOME AS LUOGO_NOME, p.NOME AS PODERE_NOME, z.NOME AS APPEZZA_NOME, z.COLORE_APZ,"
+              " t.NOME AS NOME_COLTURA, v.NOME_VARIETA"
+              " FROM PIANO_COLTURALE pc"
+              " LEFT JOIN AZIENDA a ON a.ID = pc.AZIENDA AND a.ACCOUNT = pc.ACCOUNT"
+              " LEFT JOIN LUOGO l ON l.ID = pc.LUOGO AND l.ACCOUNT = pc.ACCOUNT"
+              " LEFT JOIN PODERE p ON p.ID = pc.PODERE AND p.ACCOUNT = pc.ACCOUNT"
+              " LEFT JOIN APPEZZAMENTO z ON z.ID = pc.APPEZZAMENTO AND z.ACCOUNT = pc.ACCOUNT"
+              " LEFT JOIN TIPO_COLTURA t ON t.ID = pc.TIPO_COLTURA AND t.ACCOUNT = pc.ACCOUNT"
+              " LEFT JOIN VARIETA_COLTURA v ON v.ID = pc.VARIETA_COLTURA AND v.ACCOUNT = pc.ACCOUNT"
+              " WHERE pc.ACCOUNT = :ACCOUNT ORDER BY pc.RAGGRUPPAMENTO, pc.ID",
+       .updateTable = "PIANO_COLTURALE", .generator = "GEN_PIANO_COLTURALE_ID",
+       .aggregates = {{"SUM_SUPERFICIE_VITATA", "SUM(SUPERFICIE_VITATA)"}}},
+      // Surfaces by company, plot locality, estate and crop type.
+      {.name = "SQLSupComunale",
+       .sql = "SELECT a.NOME_BREVE AS AZIENDA, z.LOCALITA AS COMUNE, p.NOME AS PODERE, z.TIPO_COLTURA,"
+              " SUM(z.SUPERFICIE_CAT) AS SUPCAT, SUM(z.SUPERFICIE_VITATA) AS SUPVIT,"
+              " SUM(z.SUPERFICIE_CAT_VITATA) AS SUPCATVIT,"
+              " SUM(z.SUPERFICIE_CAT - z.SUPERFICIE_CAT_VITATA) AS SUPNOVIT"
+              " FROM APPEZZAMENTO z JOIN AZIENDA a ON a.ID = z.AZIENDA AND a.ACCOUNT = z.ACCOUNT"
+              " JOIN PODERE p ON p.ID = z.PODERE AND p.ACCOUNT = z.ACCOUNT"
+              " WHERE z.ACCOUNT = :ACCOUNT"
+              " GROUP BY a.NOME_BREVE, z.LOCALITA, p.NOME, z.TIPO_COLTURA"
+              " ORDER BY a.NOME_BREVE, z.LOCALITA, p.NOME, z.TIPO_COLTURA"},
       {.name = "SQLChartAppo", .sql = "SELECT * FROM CHART_APPO WHERE ACCOUNT = :ACCOUNT ORDER BY NOMECH",
        .updateTable = "CHART_APPO", .generator = "GEN_CHART_APPO_ID"},
       {.name = "SQLTipoColtura", .sql = "SELECT * FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME",

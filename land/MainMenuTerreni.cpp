@@ -3,6 +3,15 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QMenu>
+#include <QRadioButton>
+#include <QValueAxis>
+#include <QPainter>
 #include <QStandardPaths>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -10,6 +19,7 @@
 #include "AtomicWork.h"
 #include "Azienda.h"
 #include "CFP.h"
+#include "CFPText.h"
 #include "DBData.h"
 #include "DbEdits.h"
 #include "DbQuery.h"
@@ -21,6 +31,8 @@
 #include "PianoColturale.h"
 #include "Podere.h"
 #include "RegistryEdit.h"
+#include "Report.h"
+#include "StatisticheTerreni.h"
 #include "Storage.h"
 #include "VCLEdit.h"
 #include "VCLGrid.h"
@@ -81,6 +93,8 @@ TfrmMainMenuTerreni::TfrmMainMenuTerreni(QWidget* parent)
   setupGrids();
   setupNavigators();
   setupFilters();
+  setupPlan();
+  setupStatistics();
   connect(ui->pgArchivi, &QTabWidget::currentChanged, this, &TfrmMainMenuTerreni::tabChanged);
   auto multi = [this](QPushButton* b, plat::DbGrid* g, QLabel* l) {
     connect(b, &QPushButton::clicked, this, [=, this] { AttivaDisattivaSelezioneMultipla(b, g, l); });
@@ -108,7 +122,7 @@ TfrmMainMenuTerreni::TfrmMainMenuTerreni(QWidget* parent)
   connect(ui->imgImportaPC, &QToolButton::clicked, this, &TfrmMainMenuTerreni::imgImportaPCClick);
   connect(ui->btCreaAppezzamentiPC, &QToolButton::clicked, this, [this] {
     if (CreaAppezzamentiPC() < 0) return;
-    for (const char* n : {"SQLLuogo", "SQLPodere", "SQLAppezzamento"}) {
+    for (const char* n : {"SQLLuogo", "SQLPodere", "SQLAppezzamento", "SQLPianoColturale"}) {
       DbQuery& q = Q(n);
       if (q.Active()) q.Refresh();
     }
@@ -130,6 +144,8 @@ void TfrmMainMenuTerreni::imgImportaPCClick() {
   if (ImportPianoColturale(f.readAll())) {
     DbQuery& apz = Q("SQLAppezzamento");
     if (apz.Active()) apz.Refresh();
+    Q("SQLPianoColturale").Refresh();
+    imgEvidenziaPCClick();
   }
 }
 
@@ -274,7 +290,11 @@ void TfrmMainMenuTerreni::filtersOff(const QStringList& queries) {
 }
 
 void TfrmMainMenuTerreni::cbFilterByLuogoAziendaClick() {
-  if (fgChart) return;
+  if (fgChart) {
+    AttivaChartGlobale();
+    return;
+  }
+  if (onPlanTab()) FiltraPC();
   busy_ = true;
   ui->cbFilterByPodere->setKeyValue({});
   ui->cbFilterByAppezzamento->setKeyValue({});
@@ -284,7 +304,11 @@ void TfrmMainMenuTerreni::cbFilterByLuogoAziendaClick() {
 }
 
 void TfrmMainMenuTerreni::cbFilterByPodereClick() {
-  if (fgChart) return;
+  if (fgChart) {
+    AttivaChartGlobale();
+    return;
+  }
+  if (onPlanTab()) FiltraPC();
   busy_ = true;
   ui->cbFilterByAppezzamento->setKeyValue({});
   busy_ = false;
@@ -297,13 +321,21 @@ void TfrmMainMenuTerreni::cbFilterByPodereClick() {
 }
 
 void TfrmMainMenuTerreni::cbFilterByAppezzamentoClick() {
-  if (fgChart) return;
+  if (fgChart) {
+    AttivaChartGlobale();
+    return;
+  }
+  if (onPlanTab()) FiltraPC();
   applyFilter({"SQLSubfilare"}, terreni::FilterAppezzamento(choices()));
   riepilogo();
 }
 
 void TfrmMainMenuTerreni::cbColturaClick() {
-  if (fgChart) return;
+  if (fgChart) {
+    AttivaChartGlobale();
+    return;
+  }
+  if (onPlanTab()) FiltraPC();
   busy_ = true;
   ui->cbFilterByPodere->setKeyValue(-1);
   ui->cbFilterByAppezzamento->setKeyValue(-1);
@@ -315,14 +347,18 @@ void TfrmMainMenuTerreni::cbColturaClick() {
 }
 
 void TfrmMainMenuTerreni::imgResetFiltroClick() {
-  filtersOff({"SQLAzienda", "SQLLuogo", "SQLPodere", "SQLAppezzamento", "SQLSubfilare", "SQLTipoColtura"});
+  filtersOff({"SQLAzienda", "SQLLuogo", "SQLPodere", "SQLAppezzamento", "SQLSubfilare", "SQLTipoColtura",
+              "SQLPianoColturale"});
   busy_ = true;
   for (plat::DbLookupCombo* cb : {ui->cbFilterByAzienda, ui->cbFilterByLuogo, ui->cbFilterByPodere,
                                   ui->cbFilterByAppezzamento, ui->cbColtura, ui->cbFiltraVarieta,
                                   ui->cbFiltraComune})
     cb->setKeyValue(-1);
   busy_ = false;
-  if (!fgChart) riepilogo();
+  if (fgChart)
+    AttivaChartGlobale();
+  else
+    riepilogo();
 }
 
 void TfrmMainMenuTerreni::riepilogo() {
@@ -512,6 +548,9 @@ void TfrmMainMenuTerreni::showCombos(const QString& tabName) {
     shown = {ui->cbFilterByLuogo, ui->cbFilterByAzienda};
   else if (tabName == "tsAppezzamento")
     shown = {ui->cbFilterByLuogo, ui->cbFilterByAzienda, ui->cbFilterByPodere, ui->cbColtura};
+  else if (tabName == "tsStatistiche")
+    shown = {ui->cbFilterByLuogo, ui->cbFilterByAzienda, ui->cbFilterByPodere, ui->cbFilterByAppezzamento,
+             ui->cbColtura};
   else if (tabName == "tsPianoColturale")
     shown = {ui->cbFilterByLuogo,        ui->cbFilterByAzienda, ui->cbFilterByPodere,
              ui->cbFilterByAppezzamento, ui->cbColtura,         ui->cbFiltraVarieta, ui->cbFiltraComune};
@@ -527,7 +566,17 @@ void TfrmMainMenuTerreni::tabChanged(int index) {
   QWidget* page = ui->pgArchivi->widget(index);
   const bool fromStats = lastTab_ >= 0 && ui->pgArchivi->widget(lastTab_) == ui->tsStatistiche;
   lastTab_ = index;
-  if (page == ui->tsStatistiche) return;
+  if (page == ui->tsStatistiche) {
+    fgChart = true;
+    ui->pnlFiltri->setVisible(ui->rbGlobale->isChecked());
+    ui->imgStampa->setVisible(false);
+    return;
+  }
+  if (fromStats) {
+    fgChart = false;
+    ui->pnlFiltri->setVisible(true);
+    ui->imgStampa->setVisible(true);
+  }
   if (keepFilters_)
     showCombos(page->objectName());
   else if (!fromStats)
@@ -555,4 +604,261 @@ void TfrmMainMenuTerreni::showEvent(QShowEvent* e) {
 void TfrmMainMenuTerreni::done(int r) {
   filtersOff(kShared);
   QDialog::done(r);
+}
+
+bool TfrmMainMenuTerreni::onPlanTab() const { return ui->pgArchivi->currentWidget() == ui->tsPianoColturale; }
+
+void TfrmMainMenuTerreni::setupPlan() {
+  DbQuery& pc = Q("SQLPianoColturale");
+  ensureOpen(pc);
+  ui->dbgPC->setDataSource(&pc);
+  ui->dbgPC->setColumns({"NOME", "AZIENDA_NOME", "APPEZZA_NOME", "FOGLIO", "PARTICELLA", "SUPERFICIE_VITATA",
+                         "SESTO_IMPIANTO", "NOME_COLTURA", "NOME_VARIETA", "CEPPI", "ANNO_IMPIANTO"},
+                        {"Descrizione", "Azienda", "Appezzamento", "Foglio", "Particella", "Coltivato", "Sesto Imp.",
+                         "Coltura", "Varietà", "Ceppi", "Anno"});
+  ui->dbgPC->setSortOnTitleClick(true);
+  ui->dbgPC->setMultiSelect(true);
+  ui->dbgPC->setOnDrawColumnCell([this](plat::GridCell& cell) {
+    cell.fontColor = QColor(Qt::white);
+    const QString group = cell.value("RAGGRUPPAMENTO").toString();
+    const auto it = std::lower_bound(slPCRag.cbegin(), slPCRag.cend(), group);
+    if (!group.isEmpty() && it != slPCRag.cend() && *it == group) {
+      const int k = int(it - slPCRag.cbegin());
+      if (k < AColors.size() && cell.painter) cell.painter->fillRect(cell.rect(), AColors[k]);
+      cell.fontColor = QColor(Qt::black);
+    }
+    const QString attivo = cell.value("ATTIVO").toString();
+    if (attivo.isEmpty() || attivo == "FALSE") cell.fontColor = QColor(Qt::red);
+    cell.DefaultDrawColumnCell();
+  });
+  connect(ui->dbgPC, &QAbstractItemView::clicked, this, &TfrmMainMenuTerreni::UpdateImgPC);
+  connect(&pc, &DbQuery::currentChanged, this, [this] {
+    if (onPlanTab()) UpdateImgPC();
+  });
+  connect(ui->dbgPC, &QAbstractItemView::pressed, this, [this] { multiSelectRow(ui->dbgPC, ui->eRiepilogoPC); });
+  connect(ui->imgEvidenziaPC, &QToolButton::clicked, this, &TfrmMainMenuTerreni::imgEvidenziaPCClick);
+  connect(ui->imgSelezioneMultiPC, &QToolButton::clicked, this, &TfrmMainMenuTerreni::imgSelezioneMultiPCClick);
+
+  DbQuery& var = Q("SQLVarietaColtura");
+  ensureOpen(var);
+  ui->cbFiltraVarieta->setListSource(&var);
+  ui->cbFiltraVarieta->setKeyField("CODICE_NAZIONALE");
+  ui->cbFiltraVarieta->setListField("NOME_VARIETA");
+  comuniAcc_ = std::make_unique<DbQuery>(&MDBData->FDConnection, &MDBData->FDTransaction);
+  comuniAcc_->setSQL("SELECT DISTINCT COD_ISTAT, NOME_COMUNE FROM PIANO_COLTURALE WHERE ACCOUNT = :ACCOUNT"
+                     " AND COD_ISTAT IS NOT NULL ORDER BY NOME_COMUNE");
+  comuniAcc_->ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  comuniAcc_->Open();
+  ui->cbFiltraComune->setListSource(comuniAcc_.get());
+  ui->cbFiltraComune->setKeyField("COD_ISTAT");
+  ui->cbFiltraComune->setListField("NOME_COMUNE");
+  for (plat::DbLookupCombo* cb : {ui->cbFiltraVarieta, ui->cbFiltraComune})
+    connect(cb, &plat::DbLookupCombo::keyValueChanged, this, [this] {
+      if (!busy_) FiltraPC();
+    });
+}
+
+void TfrmMainMenuTerreni::FiltraPC() {
+  DbQuery& pc = Q("SQLPianoColturale");
+  pc.setFiltered(false);
+  const QString text = terreni::FilterPC(choices(), keyOf(ui->cbFiltraVarieta), keyOf(ui->cbFiltraComune));
+  if (text.isEmpty()) return;
+  pc.setFilter(text);
+  pc.setFiltered(true);
+}
+
+void TfrmMainMenuTerreni::imgEvidenziaPCClick() {
+  DbQuery& pc = Q("SQLPianoColturale");
+  if (!pc.Active() || pc.IsEmpty()) return;
+  // Read by position: the current row and the grid stay where they are.
+  const int col = pc.fieldIndex("RAGGRUPPAMENTO");
+  QStringList groups;
+  for (int r = 0; r < pc.RecordCount(); ++r) {
+    const QString g = pc.valueAt(r, col).toString();
+    if (!g.isEmpty()) groups << g;
+  }
+  groups.sort();
+  groups.removeDuplicates();
+  slPCRag = groups;
+  AColors.clear();
+  for (qsizetype k = 0; k < slPCRag.size(); ++k) {
+    const int c = getcolor();
+    AColors << QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+  }
+  ui->dbgPC->viewport()->update();
+}
+
+void TfrmMainMenuTerreni::UpdateImgPC() {
+  DbQuery& pc = Q("SQLPianoColturale");
+  if (!pc.Active() || pc.IsEmpty()) return;
+  try {
+    const int azi = pc.FieldByName("AZIENDA").asInteger();
+    if (!pc.FieldByName("FORMATO_FILE").isNull())
+      loadImgDB(ui->imgAziendaPC, AccountUtente, "AZIENDA", azi, azi, pc.FieldByName("FORMATO_FILE").value(), "IMG1");
+    loadImgNAME(ui->imgColturaPC, {}, pc.FieldByName("TIPO_COLTURA").asString(), "TC");
+    loadImgDB(ui->imgAppezzaPC, AccountUtente, "APPEZZAMENTO", azi, pc.FieldByName("APPEZZAMENTO").asInteger(), "png",
+              "IMG1");
+  } catch (const DbError&) {
+    // A missing picture leaves its control empty.
+  }
+}
+
+void TfrmMainMenuTerreni::imgSelezioneMultiPCClick() {
+  multiSelPC = !multiSelPC;
+  ui->lbMPPC->setVisible(multiSelPC);
+  ui->dbgPC->setMultiSelect(multiSelPC);
+  if (!multiSelPC) ui->eRiepilogoPC->setText("...");
+}
+
+namespace {
+
+// One bar per value, each in its own colour, values written on the bars.
+void fillChart(QChartView* v, const QString& series, const QString& title, const QList<ChartBar>& bars) {
+  QChart* ch = v->chart();
+  ch->removeAllSeries();
+  for (QAbstractAxis* a : ch->axes()) {
+    ch->removeAxis(a);
+    delete a;
+  }
+  ch->setTitle(title);
+  auto* s = new QBarSeries();
+  s->setName(series);
+  s->setLabelsVisible(true);
+  auto* set = new QBarSet(series);
+  QStringList cats;
+  for (const ChartBar& b : bars) {
+    *set << b.value;
+    cats << b.label;
+  }
+  s->append(set);
+  ch->addSeries(s);
+  auto* x = new QBarCategoryAxis();
+  x->append(cats);
+  auto* y = new QValueAxis();
+  ch->addAxis(x, Qt::AlignBottom);
+  ch->addAxis(y, Qt::AlignLeft);
+  s->attachAxis(x);
+  s->attachAxis(y);
+  for (int i = 0; i < bars.size(); ++i) set->setColor(QColor::fromHsv((i * 47) % 360, 160, 220));
+}
+
+QString chosenName(const plat::DbLookupCombo* cb) { return keyOf(cb) ? cb->currentText() : QString(); }
+
+}  // namespace
+
+void TfrmMainMenuTerreni::setupStatistics() {
+  auto* chart = new QChart();
+  chart->legend()->hide();
+  dbcStatistiche = new QChartView(chart, ui->tsStatistiche);
+  dbcStatistiche->setObjectName("dbcStatistiche");
+  dbcStatistiche->setVisible(false);
+  ui->tsStatistiche->layout()->addWidget(dbcStatistiche);
+  connect(ui->rbGlobale, &QRadioButton::clicked, this, [this] {
+    AttivaChartGlobale();
+    showCombos("tsStatistiche");
+    ui->pnlFiltri->setVisible(true);
+  });
+  connect(ui->rbSuperfici, &QRadioButton::clicked, this, &TfrmMainMenuTerreni::attivaChart);
+  connect(ui->rbFilari, &QRadioButton::clicked, this, &TfrmMainMenuTerreni::attivaChart);
+
+  pmStampa = new QMenu(this);
+  pmStampa->setObjectName("pmStampa");
+  pmStampa->addAction("- Riepilogo Superfici", this, [this] { IncidenzaHA2Click(); });
+  pmStampa->addAction("-Superficie Aziendale per Comune", this,
+                      &TfrmMainMenuTerreni::SuperficieAziendaleperComune1Click);
+  pmStampa->addAction("- Riepilogo Filtro", this, &TfrmMainMenuTerreni::RiepilogoFiltro1Click);
+  ui->imgStampa->setMenu(pmStampa);
+}
+
+void TfrmMainMenuTerreni::AttivaChartGlobale() {
+  if (!fgChart) return;
+  try {
+    const QList<ChartBar> bars = terreni::GlobalBars(AccountUtente, choices());
+    const QString subtitle = terreni::ChartSubtitle(
+        {chosenName(ui->cbFilterByLuogo), chosenName(ui->cbFilterByAzienda), chosenName(ui->cbFilterByPodere),
+         chosenName(ui->cbFilterByAppezzamento), chosenName(ui->cbColtura)});
+    fillChart(dbcStatistiche, "Globale", "RIEPILOGO TERRENI\n" + subtitle, bars);
+    dbcStatistiche->setVisible(true);
+  } catch (const DbError& e) {
+    dbcStatistiche->setVisible(false);
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+void TfrmMainMenuTerreni::attivaChart() {
+  if (!fgChart) return;
+  ui->pnlFiltri->setVisible(false);
+  const bool superfici = ui->rbSuperfici->isChecked();
+  try {
+    const QList<ChartBar> bars = terreni::EstateBars(AccountUtente, superfici);
+    fillChart(dbcStatistiche, "Statistiche", superfici ? "RIEPILOGO SUPERFICI MQ" : "RIEPILOGO FILARI M", bars);
+    dbcStatistiche->setVisible(!bars.isEmpty());
+    if (bars.isEmpty()) plat::ShowMessage("Nessun record Trovato.");
+  } catch (const DbError& e) {
+    dbcStatistiche->setVisible(false);
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+void TfrmMainMenuTerreni::RiepilogoFiltro1Click() { riepilogo(); }
+
+void TfrmMainMenuTerreni::SuperficieAziendaleperComune1Click() {
+  DbQuery& q = Q("SQLSupComunale");
+  if (q.Active())
+    q.Refresh();
+  else
+    CustomOpenQuery(q);
+  QList<terreni::SupRow> rows;
+  for (q.First(); !q.Eof(); q.Next())
+    rows.append({q.FieldByName("AZIENDA").asString(), q.FieldByName("COMUNE").asString(),
+                 q.FieldByName("SUPCAT").isNull() ? 0.0 : q.FieldByName("SUPCAT").asFloat(),
+                 q.FieldByName("SUPVIT").isNull() ? 0.0 : q.FieldByName("SUPVIT").asFloat()});
+  const QString text = terreni::SupComunaleText(rows);
+  for (QPlainTextEdit* mm : {ui->mmRLocalita, ui->mmRAzienda, ui->mmRPoderi, ui->mmRAppezza}) mm->setPlainText(text);
+}
+
+void TfrmMainMenuTerreni::IncidenzaHA2Click(const QString& pdfFile) {
+  // Plots above 10 m2 with a variety, under the combos' choices.
+  QString sql =
+      "SELECT az.NOME_BREVE AS NOME_AZIENDA, l.NOME AS NOME_LUOGO, p.NOME AS NOME_PODERE, a.NOME AS NOME_APZ,"
+      " t.NOME AS NOME_COLTURA, a.VARIETA_COLTURA, v.NOME_VARIETA, a.LAT, a.LNG, a.ZOOM, a.DATA_FINE_IMPIANTO,"
+      " a.ANNO_IMPIANTO, a.FORMA_ALLEVAMENTO, a.DISTANZA_VITI, a.DISTANZA_FILARI, a.DISTANZA_PALI, a.FOGLI,"
+      " a.MAPPALI, a.SUPERFICIE_CAT, a.SUPERFICIE_VITATA, a.SUPERFICIE_CAT_VITATA, a.SUPERFICIE_BUFFER,"
+      " a.TIPO_POSSESSO, a.IMPORTO_A_PAGARE, a.FORNITORE, a.IRRIGAZIONE, a.NOTE, a.INDIRIZZO, a.CAP, a.LOCALITA,"
+      " a.PROVINCIA"
+      " FROM APPEZZAMENTO a"
+      " JOIN AZIENDA az ON az.ID = a.AZIENDA AND az.ACCOUNT = a.ACCOUNT"
+      " JOIN LUOGO l ON l.ID = a.LUOGO AND l.ACCOUNT = a.ACCOUNT"
+      " JOIN PODERE p ON p.ID = a.PODERE AND p.ACCOUNT = a.ACCOUNT"
+      " JOIN TIPO_COLTURA t ON t.ID = a.TIPO_COLTURA AND t.ACCOUNT = a.ACCOUNT"
+      " JOIN VARIETA_COLTURA v ON v.ID = a.VARIETA_COLTURA AND v.ACCOUNT = a.ACCOUNT"
+      " WHERE a.ACCOUNT = :ACCOUNT AND a.SUPERFICIE_VITATA > 10";
+  const terreni::Choices c = choices();
+  const QList<QPair<QString, std::optional<int>>> conds = {
+      {"LUOGO", c.luogo}, {"AZIENDA", c.azienda}, {"PODERE", c.podere}, {"ID", c.appezzamento},
+      {"TIPO_COLTURA", c.coltura}};
+  for (const auto& [column, key] : conds)
+    if (key) sql += " AND a." + column + " = :" + column;
+  sql += " ORDER BY a.TIPO_COLTURA, a.AZIENDA, a.LUOGO, a.PODERE, a.VARIETA_COLTURA, a.ID";
+  try {
+    DbQuery SQLSuperfici(&MDBData->FDConnection, &MDBData->FDTransaction);
+    SQLSuperfici.setSQL(sql);
+    SQLSuperfici.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    for (const auto& [column, key] : conds)
+      if (key) SQLSuperfici.ParamByName(column).setAsInteger(*key);
+    SQLSuperfici.Open();
+    if (SQLSuperfici.IsEmpty()) {
+      plat::ShowMessage("Nessun Record");
+      return;
+    }
+    plat::Report ppSuperfici;
+    if (!ppSuperfici.LoadTemplate("Reports\\Superfici.rtm")) return;
+    ppSuperfici.SetPipeline("dbpSuperfici", &SQLSuperfici);
+    if (pdfFile.isEmpty())
+      ppSuperfici.Preview(this);
+    else
+      ppSuperfici.PrintToPdf(pdfFile);
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
 }

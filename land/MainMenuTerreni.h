@@ -2,13 +2,18 @@
 // The land browser: companies, places, estates and plots of the account on
 // the shared queries, narrowed by the filter combos, with the summary, the
 // selection sum, the editors of every level and guarded deletions.
+#include <QColor>
 #include <QDialog>
 #include <QLabel>
+#include <QStringList>
 #include <QPushButton>
 #include <memory>
 
 #include "DbGrid.h"
 #include "MainMenuTerreniRules.h"
+
+class QChartView;
+class QMenu;
 
 namespace Ui {
 class TfrmMainMenuTerreni;
@@ -44,6 +49,27 @@ class TfrmMainMenuTerreni : public QDialog {
   void OpenFormLuogo();
   // Asks for the vineyard register and imports it.
   void imgImportaPCClick();
+  // The plan tab: filter from the combos, one new colour per group, the
+  // pictures of the current row, the selection mode.
+  void FiltraPC();
+  void imgEvidenziaPCClick();
+  void UpdateImgPC();
+  void imgSelezioneMultiPCClick();
+
+  // Statistics: the eight totals under the combos, or one bar per estate.
+  void AttivaChartGlobale();
+  void attivaChart();
+  QChartView* dbcStatistiche = nullptr;
+  // The print menu's entries.
+  // The list of plots; to the preview, or to pdfFile when one is given.
+  void IncidenzaHA2Click(const QString& pdfFile = {});
+  void SuperficieAziendaleperComune1Click();
+  void RiepilogoFiltro1Click();
+  QMenu* pmStampa = nullptr;
+
+  // Sorted group keys and one colour per key, in the same order.
+  QStringList slPCRag;
+  QList<QColor> AColors;
 
   // The navigators' delete buttons; true when the record went.
   bool deleteAzienda();
@@ -66,11 +92,15 @@ class TfrmMainMenuTerreni : public QDialog {
   void loadPictures(const QString& tabName);
   void tabChanged(int index);
   void showCombos(const QString& tabName);
+  void setupPlan();
+  void setupStatistics();
+  bool onPlanTab() const;
 
   std::unique_ptr<Ui::TfrmMainMenuTerreni> ui;
   bool busy_ = false;  // combos cleared by the handlers themselves
   bool keepFilters_ = false;  // a tab brought to the front by a filter
   int lastTab_ = -1;
+  std::unique_ptr<plat::DbQuery> comuniAcc_;  // municipalities of the account's plan
 };
 
 namespace terreni {

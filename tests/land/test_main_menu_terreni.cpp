@@ -3,6 +3,15 @@
 // while something names the record, or go whole with rows and documents.
 #include <gtest/gtest.h>
 
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QProcess>
+#include <QRadioButton>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolButton>
@@ -11,6 +20,7 @@
 #include "DbEdits.h"
 #include "LandFixture.h"
 #include "MainMenuTerreni.h"
+#include "StatisticheTerreni.h"
 
 using landtest::LandTest;
 using plat::DbQuery;
@@ -267,6 +277,257 @@ TEST_F(TerreniTest, ImportFromTheBrowserAsksFileAndConfirmation) {
   msgs.dialogAnswers = {plat::mbYes};
   w->findChild<QToolButton*>("imgImportaPC")->click();
   EXPECT_EQ(msgs.last(), QString::fromUtf8("Il file selezionato è vuoto."));
+}
+
+}  // namespace
+
+namespace {
+
+// The plan tab over two accounts: rows of two groups, one row without a group,
+// one inactive row; account 200 has a row in the same municipality.
+class TerreniPlanTest : public TerreniTest {
+ protected:
+  void SetUp() override {
+    TerreniTest::SetUp();
+    for (int account : {100, 200})
+      if (Count("ACCOUNT", "ID = ?", {account}) == 0) Exec(main(), "INSERT INTO ACCOUNT (ID) VALUES (?)", {account});
+    Exec(main(),
+         "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA, CODICE_NAZIONALE)"
+         " VALUES (700, 100, 10, 'NEBBIOLO', '123')");
+    // id, account, group, company, municipality, variety, plot, active, surface
+    const QVariantList rows[] = {{1, 100, "G2", 1, 1272, 123, 11, "TRUE", 100},
+                                 {2, 100, "G1", 2, 1272, QVariant(), QVariant(), "FALSE", 200},
+                                 {3, 100, "G2", 1, 5000, 123, 11, "TRUE", 300},
+                                 {4, 100, QVariant(), 2, 5000, QVariant(), QVariant(), QVariant(), 400},
+                                 {51, 200, "G9", 51, 1272, 123, 61, "TRUE", 5000}};
+    for (const QVariantList& r : rows)
+      Exec(main(),
+           "INSERT INTO PIANO_COLTURALE (ID, ACCOUNT, CODICE, RAGGRUPPAMENTO, AZIENDA, COD_ISTAT, NOME_COMUNE,"
+           " COD_NAZIONALE_COMUNE, SIGLA_PROV, NOME, VARIETA_NAZIONALE_COLTURA, APPEZZAMENTO, ATTIVO,"
+           " SUPERFICIE_VITATA) VALUES (?, ?, ?, ?, ?, ?, ?, 'Z999', 'XX', ?, ?, ?, ?, ?)",
+           {r[0], r[1], QString("C%1").arg(r[0].toInt()), r[2], r[3], r[4],
+            r[4].toInt() == 1272 ? "ALBA" : "BRA", QString("RIGA%1").arg(r[0].toInt()), r[5], r[6], r[7], r[8]});
+    CustomOpenQuery(Q("SQLVarietaColtura"));
+    Q("SQLVarietaColtura").Refresh();
+    Q("SQLPianoColturale").Refresh();
+    // The municipalities combo is read when the window is made.
+    w = std::make_unique<TfrmMainMenuTerreni>();
+    w->show();
+  }
+  QList<int> planIds() {
+    QList<int> ids;
+    DbQuery& pc = Q("SQLPianoColturale");
+    for (pc.First(); !pc.Eof(); pc.Next()) ids << pc.FieldByName("ID").asInteger();
+    return ids;
+  }
+};
+
+TEST_F(TerreniPlanTest, ListsTheAccountRowsByGroupWithTheirNames) {
+  DbQuery& pc = Q("SQLPianoColturale");
+  EXPECT_EQ(child<plat::DbGrid>("dbgPC")->model()->rowCount(), 4);
+  // Rows without a group come first, as the database orders empty keys.
+  EXPECT_EQ(planIds(), (QList<int>{4, 2, 1, 3}));
+  ASSERT_TRUE(pc.Locate("ID", 1));
+  EXPECT_EQ(pc.FieldByName("AZIENDA_NOME").asString(), "A1");
+  EXPECT_EQ(pc.FieldByName("APPEZZA_NOME").asString(), "APZ11");
+  EXPECT_DOUBLE_EQ(pc.aggregateValue("SUM_SUPERFICIE_VITATA").toDouble(), 1000);
+}
+
+TEST_F(TerreniPlanTest, CombosFilterThePlan) {
+  struct Case {
+    const char* combo;
+    QVariant key;
+    QString filter;
+    QList<int> ids;
+  };
+  const Case cases[] = {
+      {"cbFiltraComune", 1272, "TRUE  and COD_ISTAT =1272", {2, 1}},
+      {"cbFilterByAzienda", 1, "TRUE  and AZIENDA=1", {1, 3}},
+      {"cbFiltraVarieta", "123", "TRUE  and VARIETA_NAZIONALE_COLTURA =123", {1, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.combo);
+    combo(c.combo)->setKeyValue(c.key);
+    EXPECT_EQ(Q("SQLPianoColturale").filter(), c.filter);
+    EXPECT_TRUE(Q("SQLPianoColturale").filtered());
+    EXPECT_EQ(planIds(), c.ids);
+    child<QToolButton>("imgResetFiltro")->click();
+    EXPECT_FALSE(Q("SQLPianoColturale").filtered());
+    EXPECT_EQ(planIds().size(), 4);
+  }
+}
+
+TEST_F(TerreniPlanTest, PlanFilterOutlivesTheBrowser) {
+  combo("cbFiltraComune")->setKeyValue(5000);
+  w->close();
+  EXPECT_TRUE(Q("SQLPianoColturale").filtered());
+  EXPECT_EQ(planIds(), (QList<int>{4, 3}));
+  for (const char* q : {"SQLLuogo", "SQLPodere", "SQLAppezzamento", "SQLSubfilare"}) EXPECT_FALSE(Q(q).filtered());
+}
+
+TEST_F(TerreniPlanTest, GroupColoursOnePerGroupOfTheList) {
+  child<QToolButton>("imgEvidenziaPC")->click();
+  EXPECT_EQ(w->slPCRag, (QStringList{"G1", "G2"}));
+  ASSERT_EQ(w->AColors.size(), 2);
+  for (const QColor& c : w->AColors) EXPECT_TRUE(c.isValid());
+  // The scan leaves the current row where it was.
+  DbQuery& pc = Q("SQLPianoColturale");
+  ASSERT_TRUE(pc.Locate("ID", 3));
+  child<QToolButton>("imgEvidenziaPC")->click();
+  EXPECT_EQ(pc.FieldByName("ID").asInteger(), 3);
+  // A filtered list colours its own groups; an empty one keeps the last ones.
+  combo("cbFiltraComune")->setKeyValue(5000);
+  child<QToolButton>("imgEvidenziaPC")->click();
+  EXPECT_EQ(w->slPCRag, QStringList{"G2"});
+  EXPECT_EQ(w->AColors.size(), 1);
+  pc.setFilter("ID = 999");
+  child<QToolButton>("imgEvidenziaPC")->click();
+  EXPECT_EQ(w->slPCRag, QStringList{"G2"});
+}
+
+TEST_F(TerreniPlanTest, SelectionModeSumsTheChosenRows) {
+  auto* grid = child<plat::DbGrid>("dbgPC");
+  auto* sum = child<QLabel>("eRiepilogoPC");
+  child<QToolButton>("imgSelezioneMultiPC")->click();
+  EXPECT_TRUE(w->multiSelPC);
+  EXPECT_FALSE(child<QLabel>("lbMPPC")->isHidden());
+  grid->selectRow(0);
+  grid->selectionModel()->select(grid->model()->index(1, 0),
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  w->multiSelectRow(grid, sum);
+  EXPECT_EQ(sum->text(), "(2)Sup.Coltivata  600");
+  child<QToolButton>("imgSelezioneMultiPC")->click();
+  EXPECT_EQ(sum->text(), "...");
+  EXPECT_TRUE(child<QLabel>("lbMPPC")->isHidden());
+}
+
+}  // namespace
+
+namespace {
+
+// The statistics tab and the prints over the two accounts of the fixture.
+class TerreniStatsTest : public TerreniTest {
+ protected:
+  void SetUp() override {
+    TerreniTest::SetUp();
+    workDir = QDir::currentPath();
+    view = child<QChartView>("dbcStatistiche");
+  }
+  void TearDown() override {
+    QDir::setCurrent(workDir);
+    TerreniTest::TearDown();
+  }
+  void toStats() { child<QTabWidget>("pgArchivi")->setCurrentWidget(child<QWidget>("tsStatistiche")); }
+  QList<QPair<QString, double>> bars() {
+    QList<QPair<QString, double>> out;
+    auto* s = qobject_cast<QBarSeries*>(view->chart()->series().value(0));
+    auto* x = qobject_cast<QBarCategoryAxis*>(view->chart()->axes(Qt::Horizontal).value(0));
+    if (!s || !x || s->barSets().isEmpty()) return out;
+    for (int i = 0; i < s->barSets()[0]->count(); ++i) out.append({x->categories().value(i), s->barSets()[0]->at(i)});
+    return out;
+  }
+  static QList<QPair<QString, double>> global(const QList<double>& v) {
+    const QStringList names = {"SUP_CAT",  "SUP_VIT",   "N_FILARI", "M_FILARI",
+                               "N_PIANTE", "N_TESTATE", "N_PALI",   "N_TONDINI"};
+    QList<QPair<QString, double>> out;
+    for (int i = 0; i < names.size(); ++i) out.append({names[i], v.value(i)});
+    return out;
+  }
+  QString pdfText(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+  }
+  QString workDir;
+  QChartView* view = nullptr;
+};
+
+TEST_F(TerreniStatsTest, GlobalChartFollowsTheCombos) {
+  toStats();
+  EXPECT_TRUE(w->fgChart);
+  EXPECT_FALSE(view->isVisible());
+  child<QRadioButton>("rbGlobale")->click();
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_FALSE(child<QWidget>("pnlFiltri")->isHidden());
+  EXPECT_EQ(bars(), global({5000, 3500, 5, 600, 60, 0, 0, 0}));
+  EXPECT_EQ(view->chart()->title(),
+            "RIEPILOGO TERRENI\n   LUOGO :   TUTTI   AZIENDE :   TUTTE   PODERE :   TUTTI   APPEZZAMENTO :   TUTTI"
+            "   COLTURA :   TUTTE");
+  // A plot: its surfaces, its rows; the land lists are not filtered.
+  combo("cbFilterByAppezzamento")->setKeyValue(11);
+  EXPECT_EQ(bars(), global({1500, 1000, 2, 300, 30, 0, 0, 0}));
+  EXPECT_TRUE(view->chart()->title().contains("   APPEZZAMENTO :   APZ11"));
+  EXPECT_FALSE(Q("SQLSubfilare").filtered());
+  // A crop and a company.
+  child<QToolButton>("imgResetFiltro")->click();
+  EXPECT_EQ(bars(), global({5000, 3500, 5, 600, 60, 0, 0, 0}));
+  combo("cbColtura")->setKeyValue(10);
+  combo("cbFilterByAzienda")->setKeyValue(1);
+  EXPECT_EQ(bars(), global({2500, 1500, 3, 400, 40, 0, 0, 0}));
+}
+
+TEST_F(TerreniStatsTest, AnAccountWithoutPlotsHasEightZeroBars) {
+  EXPECT_EQ(terreni::GlobalBars(300, {}).size(), 8);
+  for (const ChartBar& b : terreni::GlobalBars(300, {})) EXPECT_EQ(b.value, 0) << b.label.toStdString();
+  EXPECT_EQ(terreni::GlobalBars(300, {}).last().prog, 8);
+}
+
+TEST_F(TerreniStatsTest, EstateChartsHideTheFiltersAndLeavingShowsThem) {
+  toStats();
+  child<QRadioButton>("rbSuperfici")->click();
+  EXPECT_TRUE(child<QWidget>("pnlFiltri")->isHidden());
+  EXPECT_EQ(bars(), (QList<QPair<QString, double>>{{"P1", 1000}, {"P2", 2000}, {"P3", 500}}));
+  EXPECT_EQ(view->chart()->title(), "RIEPILOGO SUPERFICI MQ");
+  child<QRadioButton>("rbFilari")->click();
+  EXPECT_EQ(bars(), (QList<QPair<QString, double>>{{"P1", 300}, {"P2", 200}, {"P3", 100}}));
+  child<QTabWidget>("pgArchivi")->setCurrentWidget(child<QWidget>("tsPodere"));
+  EXPECT_FALSE(w->fgChart);
+  EXPECT_FALSE(child<QWidget>("pnlFiltri")->isHidden());
+  EXPECT_FALSE(child<QWidget>("imgStampa")->isHidden());
+}
+
+TEST_F(TerreniStatsTest, SurfacesListPrintsPlotsAboveTenSquareMetresWithAVariety) {
+  for (int account : {100, 200}) {
+    const int b = account == 100 ? 0 : 50;
+    Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA) VALUES (?, ?, ?, ?)",
+         {800 + b, account, 10 + b, account == 100 ? "NEBBIOLO" : "ALTRO_ACCOUNT"});
+    Exec(main(), "UPDATE APPEZZAMENTO SET VARIETA_COLTURA = ? WHERE ACCOUNT = ? AND ID IN (?, ?)",
+         {800 + b, account, 11 + b, 13 + b});
+  }
+  Exec(main(), "UPDATE APPEZZAMENTO SET SUPERFICIE_VITATA = 10 WHERE ID = 13");
+  QDir::setCurrent(SOLVARTA_SOURCE_DIR);
+  const QString pdf = dir.filePath("superfici_f12.pdf");
+  w->IncidenzaHA2Click(pdf);
+  ASSERT_TRUE(QFile::exists(pdf));
+  const QString text = pdfText(pdf);
+  EXPECT_TRUE(text.contains("Riepilogo Superfici"));
+  EXPECT_TRUE(text.contains("APZ11"));
+  EXPECT_TRUE(text.contains("NEBBIOLO"));
+  EXPECT_FALSE(text.contains("APZ13"));  // 10 m2
+  EXPECT_FALSE(text.contains("APZ12"));  // no variety
+  EXPECT_FALSE(text.contains("ALTRO_ACCOUNT"));
+  // The olive plot has no variety: nothing to print.
+  combo("cbColtura")->setKeyValue(11);
+  QFile::remove(pdf);
+  w->IncidenzaHA2Click(pdf);
+  EXPECT_EQ(msgs.last(), "Nessun Record");
+  EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(TerreniStatsTest, SurfacesByMunicipalityOfTheAccount) {
+  for (int account : {100, 200}) {
+    const int b = account == 100 ? 0 : 50;
+    Exec(main(), "UPDATE APPEZZAMENTO SET LOCALITA = 'ALBA' WHERE ACCOUNT = ? AND ID IN (?, ?)",
+         {account, 11 + b, 12 + b});
+    Exec(main(), "UPDATE APPEZZAMENTO SET LOCALITA = 'BRA' WHERE ACCOUNT = ? AND ID = ?", {account, 13 + b});
+  }
+  w->SuperficieAziendaleperComune1Click();
+  const QString text = child<QPlainTextEdit>("mmRAppezza")->toPlainText().remove('\r');
+  EXPECT_TRUE(text.startsWith("SUP.CE AZIENDALE PER COMUNE   \n   \nA1\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains(" ALBA\n Catastale : 1.500\n Coltivata : 1.000\n\n BRA\n Catastale : 1.000\n"));
+  EXPECT_TRUE(text.contains("TOTALI AZIENDA  \n Catastale : 2.500\n Coltivata : 1.500\n"));
+  EXPECT_TRUE(text.endsWith("TOTALI AZIENDE  \n Catastale :  5.000\n Coltivata :  3.500"));
 }
 
 }  // namespace

@@ -96,3 +96,27 @@ TEST(TerreniColours, DismissalAndSoldPlots) {
 }
 
 }  // namespace
+
+#include "StatisticheTerreni.h"
+
+TEST(TerreniStatistics, SubtitleNamesEachChoiceOrAll) {
+  EXPECT_EQ(ChartSubtitle({}),
+            "   LUOGO :   TUTTI   AZIENDE :   TUTTE   PODERE :   TUTTI   APPEZZAMENTO :   TUTTI   COLTURA :   TUTTE");
+  EXPECT_EQ(ChartSubtitle({"ALBA", "A1", {}, "APZ11", "VITE"}),
+            "   LUOGO :   ALBA   AZIENDA :   A1   PODERE :   TUTTI   APPEZZAMENTO :   APZ11   COLTURA :   VITE");
+}
+
+TEST(TerreniStatistics, SurfacesByMunicipalityOneBlockPerLocalityThenTotals) {
+  const QString line = "_______________________";
+  const QString text = SupComunaleText({{"a1", "ALBA", 1500, 1000}, {"a1", "BRA", 1000, 500}, {"A2", "ALBA", 2500, 2000}});
+  EXPECT_EQ(text, "SUP.CE AZIENDALE PER COMUNE   \r\n   \r\nA1\r\n" + line + "    \r\n    \r\n ALBA\r\n" +
+                      " Catastale : 1.500\r\n Coltivata : 1.000\r\n\r\n BRA\r\n" +
+                      " Catastale : 1.000\r\n Coltivata : 500\r\n\r\nTOTALI AZIENDA  \r\n Catastale : 2.500\r\n"
+                      " Coltivata : 1.500\r\n\r\n\r\n\r\nA2\r\n" + line + "\r\n\r\n ALBA\r\n" +
+                      " Catastale : 2.500\r\n Coltivata : 2.000\r\n\r\nTOTALI AZIENDA  \r\n Catastale :  2.500\r\n"
+                      " Coltivata :  2.000\r\n\r\n" + line + "\r\n" + line + "\r\n\r\nTOTALI AZIENDE  \r\n"
+                      " Catastale :  5.000\r\n Coltivata :  3.500");
+  // No plot: only the totals of all companies.
+  EXPECT_EQ(SupComunaleText({}), "\r\n\r\n" + line + "\r\n" + line +
+                                     "\r\n\r\nTOTALI AZIENDE  \r\n Catastale :  0\r\n Coltivata :  0");
+}
