@@ -46,13 +46,17 @@ QList<QVariantMap> LoadEventsList(const EventsFilter& f) {
       QString(emp ? "op.COGNOME || '  ' || op.NOME" : "ut.NOME") +
       " AS NOME_UTENTE, az.NOME_BREVE AS NOME_AZ, az.COLORE AS COLORE_AZ, lu.NOME AS NOME_LUOGO, "
       "tl.NOME AS NOME_LAVORO, CASE WHEN a.LAT IS NULL THEN 'MAN' ELSE 'AUT' END AS FONTE, a.MOLTIPLICATORE, "
-      "a.NOTE, a.LUOGO, az.ID AS AZIENDA "
+      "a.NOTE, a.LUOGO, az.ID AS AZIENDA, dv.NOME_AZ_DOVE "
       "FROM EVENTO a JOIN UTENTE ut ON ut.ID = a.UTENTE AND ut.ACCOUNT = a.ACCOUNT " +
       QString(emp ? "JOIN OPERATORI op ON op.ID_UTENTE_ACC_APP = ut.ID AND op.ACCOUNT = a.ACCOUNT "
                     "LEFT JOIN AZIENDA az ON az.ID = op.AZIENDA AND az.ACCOUNT = a.ACCOUNT "
                   : "LEFT JOIN AZIENDA az ON az.ID_UTENTE_ACC_APP = ut.ID AND az.ACCOUNT = a.ACCOUNT ") +
       "LEFT JOIN TIPO_EVENTO te ON te.ID = a.TIPO_EVENTO "
-      "LEFT JOIN LUOGO lu ON lu.ID = a.LUOGO AND lu.ACCOUNT = a.ACCOUNT " +
+      "LEFT JOIN LUOGO lu ON lu.ID = a.LUOGO AND lu.ACCOUNT = a.ACCOUNT "
+      // The firms owning an estate of the place, grouped once for the whole list.
+      "LEFT JOIN (SELECT p.LUOGO, CAST(SUBSTRING(LIST(DISTINCT z2.NOME_BREVE, ', ') FROM 1 FOR 260) AS VARCHAR(260)) "
+      "AS NOME_AZ_DOVE FROM PODERE p JOIN AZIENDA z2 ON z2.ID = p.AZIENDA AND z2.ACCOUNT = p.ACCOUNT "
+      "WHERE p.ACCOUNT = :ACCOUNT_DOVE GROUP BY p.LUOGO) dv ON dv.LUOGO = a.LUOGO " +
       QString(emp ? "LEFT JOIN" : "JOIN") +
       " TIPOLAVO tl ON tl.ID = a.TIPO_LAVORAZIONE AND tl.ACCOUNT = a.ACCOUNT "
       "WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_EVENTO IN (900, 901) AND ut.TIPO_UTENTE = :KIND "
@@ -66,6 +70,7 @@ QList<QVariantMap> LoadEventsList(const EventsFilter& f) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
   q.setSQL(sql);
   q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ParamByName("ACCOUNT_DOVE").setAsInteger(AccountUtente);
   q.ParamByName("KIND").setAsString(emp ? "OPERATORE" : "AZIENDA");
   q.ParamByName("DA").setValue(QDateTime(f.from, QTime(0, 0)));
   q.ParamByName("A").setValue(QDateTime(f.to.addDays(1), QTime(0, 0)));

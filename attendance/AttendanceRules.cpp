@@ -90,6 +90,10 @@ QColor WorkNameColour(const QString& name) {
 }
 int ImportedIcon(bool hasDataLavorazione) { return hasDataLavorazione ? 1 : 0; }
 
+QColor DeadlineColour(const QDate& deadline, const QDate& today) {
+  return deadline.isValid() && deadline < today ? kRed : QColor();
+}
+
 bool EventListed(Validity v, int kind, bool cancelled) {
   if (kind != 900 && kind != 901) return false;
   if (v == Validity::SoloValidi) return !cancelled;

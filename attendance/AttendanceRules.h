@@ -60,6 +60,9 @@ QColor SourceColour(const QString& fonte); // AUT green, else red
 QColor PersonsColour(int persons);         // below 2 green, else red
 QColor WorkNameColour(const QString& name);
 int ImportedIcon(bool hasDataLavorazione);  // icon number of "Imp"
+// First tab: an end of employment before today paints the operator's row red;
+// invalid (the grid's own colour) when unset, today or later.
+QColor DeadlineColour(const QDate& deadline, const QDate& today);
 
 // Events list validity choice over 900/901.
 enum class Validity { Tutti, SoloValidi, SoloAnnullati };

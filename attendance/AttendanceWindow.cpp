@@ -1,5 +1,7 @@
 #include "AttendanceWindow.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -25,6 +27,7 @@
 #include "OreOpener.h"
 #include "OreRules.h"
 #include "Storage.h"
+#include "VCLGrid.h"
 #include "ui_AttendanceWindow.h"
 
 using plat::DbQuery;
@@ -149,6 +152,9 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
   connect(ui->btNuovo, &QPushButton::clicked, this, [this] { apriEditor(true); });
   connect(ui->btModifica, &QPushButton::clicked, this, [this] { apriEditor(false); });
   connect(listGrid_, &QTableWidget::cellDoubleClicked, this, [this] { apriEditor(false); });
+  connect(listGrid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int oldRow) {
+    if (row != oldRow) updateImg();
+  });
   // Hours tab.
   for (QComboBox* cb : {ui->cbAzienda, ui->cbOperatore, ui->cbTipoOre})
     connect(cb, qOverload<int>(&QComboBox::activated), this, [this] { filtraOre(); });
@@ -258,12 +264,13 @@ void TfrmAttendance::filtraOperatori() {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     q.setSQL(employees_
                  ? "SELECT o.ID, o.COGNOME, o.NOME, az.NOME_BREVE AS NOME_AZ, lu.NOME AS NOME_STABILIMENTO, "
-                   "o.TIPO_OPERATORE, ut.UTENTE_APP AS USERNAME, o.DATA_FINE_RAPPORTO, o.AZIENDA, o.STABILIMENTO "
+                   "o.TIPO_OPERATORE, ut.UTENTE_APP AS USERNAME, o.DATA_FINE_RAPPORTO, o.AZIENDA, o.STABILIMENTO, "
+                   "o.FORMATO_FILE "
                    "FROM OPERATORI o LEFT JOIN AZIENDA az ON az.ID = o.AZIENDA AND az.ACCOUNT = o.ACCOUNT "
                    "LEFT JOIN LUOGO lu ON lu.ID = o.STABILIMENTO AND lu.ACCOUNT = o.ACCOUNT "
                    "LEFT JOIN UTENTE ut ON ut.ID = o.ID_UTENTE_ACC_APP AND ut.ACCOUNT = o.ACCOUNT "
                    "WHERE o.ACCOUNT = :ACCOUNT ORDER BY o.COGNOME, o.NOME, o.ID"
-                 : "SELECT a.ID, a.NOME_BREVE, a.LOCALITA, a.PROVINCIA, ut.UTENTE_APP AS USERNAME "
+                 : "SELECT a.ID, a.NOME_BREVE, a.LOCALITA, a.PROVINCIA, ut.UTENTE_APP AS USERNAME, a.FORMATO_FILE "
                    "FROM AZIENDA a LEFT JOIN UTENTE ut ON ut.ID = a.ID_UTENTE_ACC_APP AND ut.ACCOUNT = a.ACCOUNT "
                    "WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_AZIENDA = 'TERZISTA' ORDER BY a.NOME_BREVE, a.ID");
     q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
@@ -285,13 +292,36 @@ void TfrmAttendance::filtraOperatori() {
       continue;
     const int row = listGrid_->rowCount();
     listGrid_->insertRow(row);
+    const QColor deadline =
+        employees_ ? att::DeadlineColour(r.value("DATA_FINE_RAPPORTO").toDate(), today) : QColor();
     for (int c = 0; c < fields.size(); ++c) {
       auto* it = new QTableWidgetItem(CellText(r.value(fields[c])));
       if (c == 0) it->setData(Qt::UserRole, r.value("ID"));
+      if (deadline.isValid()) it->setForeground(deadline);
       listGrid_->setItem(row, c, it);
     }
   }
   if (listGrid_->rowCount() > 0) listGrid_->setCurrentCell(0, 0);
+  updateImg();
+}
+
+void TfrmAttendance::updateImg() {
+  QLabel* img = ui->imgOperatore;
+  const int id = currentId();
+  const auto row = std::find_if(people_.cbegin(), people_.cend(),
+                                [id](const QVariantMap& r) { return r.value("ID").toInt() == id; });
+  if (id == 0 || row == people_.cend()) {
+    img->clear();
+    return;
+  }
+  const QString fmt = row->value("FORMATO_FILE").toString().trimmed();
+  img->clear();  // a missing or unreadable picture must not leave the previous one
+  if (employees_) {
+    if (fmt.isEmpty()) return;
+    loadImgDB(img, AccountUtente, "OPERATORI", row->value("AZIENDA").toInt(), id, fmt, "IMG1");
+  } else {
+    loadImgDB(img, AccountUtente, "AZIENDA", id, id, fmt.isEmpty() ? QString("png") : fmt, "IMG1");
+  }
 }
 
 void TfrmAttendance::imgResetOPEClick() {
@@ -462,7 +492,9 @@ void TfrmAttendance::filtraEventi() {
       auto* it = new QTableWidgetItem(fields[c].isEmpty() ? QString() : CellText(r.value(fields[c])));
       const QString t = titles[c];
       if (t == "Imp") {
-        it->setData(Qt::UserRole, att::ImportedIcon(!r.value("DATA_LAVORAZIONE").isNull()));
+        const int icon = att::ImportedIcon(!r.value("DATA_LAVORAZIONE").isNull());
+        it->setData(Qt::UserRole, icon);
+        it->setData(Qt::DecorationRole, GridIcon(icon));
         it->setData(Qt::UserRole + 1, r.value("ID"));
       } else if (t == "Entrata - Uscita") {
         it->setForeground(att::EventKindColour(r.value("TIPO_EVENTO").toInt()));

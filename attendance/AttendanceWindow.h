@@ -26,6 +26,7 @@ class TfrmAttendance : public QDialog {
   void eliminaCorrente();          // delete button of the first tab
   void apriEditor(bool insert);    // double click, insert and edit buttons
   int currentId() const;
+  void updateImg();                // photo of the operator / logo of the firm
   // Hours and events tabs.
   void filtraOre();
   void filtraEventi();

@@ -154,6 +154,21 @@ TEST(AttendanceBoards, PresenceAndPassage) {
   EXPECT_TRUE(PassageBoard({{1, "x", 991, 7, At(8, 0)}}, day).isEmpty());
 }
 
+TEST(AttendanceColours, EndOfEmploymentDeadline) {
+  const QDate today(2028, 2, 10);
+  const struct {
+    QDate end;
+    QColor expected;
+  } cases[] = {
+      {QDate(), QColor()},               // not set: grid colour
+      {QDate(2028, 2, 9), kRed},         // ended yesterday
+      {QDate(2020, 1, 1), kRed},
+      {QDate(2028, 2, 10), QColor()},    // ends today: still employed
+      {QDate(2028, 3, 1), QColor()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DeadlineColour(c.end, today), c.expected) << c.end.toString(Qt::ISODate).toStdString();
+}
+
 TEST(AttendanceBoards, Layout) {
   const QPoint expected[] = {{5, 15}, {355, 15}, {705, 15}, {1055, 15}, {5, 238}, {355, 238}};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(CardPosition(i, 1500), expected[i]) << i;

@@ -7,6 +7,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -26,8 +30,10 @@
 #include "Modules.h"
 #include "RegisterLand.h"
 #include "RegisterRegistries.h"
+#include "Storage.h"
 #include "Terzisti.h"
 #include "TestSupport.h"
+#include "VCLGrid.h"
 
 using testsupport::Exec;
 using testsupport::Scalar;
@@ -399,6 +405,84 @@ TEST_F(AttendanceWindowTest, EventsListsAndPainting) {
   ASSERT_EQ(g2->rowCount(), 1);
   EXPECT_EQ(g2->item(0, Col(g2, "Lavorazione"))->text(), "POTATURA");
   EXPECT_EQ(g2->item(0, Col(g2, "Az. Che"))->text(), "TERZOAPP");
+  // The firm owning an estate of the place, never account 200's.
+  EXPECT_EQ(g2->item(0, Col(g2, "Az. Dove"))->text(), "CASA");
+}
+
+TEST_F(AttendanceWindowTest, ImportedIconAndPlacesWorked) {
+  Exec(main(), "UPDATE ORE_OPERATORI SET NOME_LUOGHI = 'CASCINA' WHERE ID = 500");
+  TfrmMainRisorseUmane w;
+  auto* ev = C<QTableWidget>(&w, "dbgEventi");
+  ASSERT_GT(ev->rowCount(), 0);
+  for (int r = 0; r < ev->rowCount(); ++r) {
+    const QPixmap icon = ev->item(r, 0)->data(Qt::DecorationRole).value<QPixmap>();
+    EXPECT_FALSE(icon.isNull()) << r;
+    EXPECT_EQ(icon.toImage(), GridIcon(ev->item(r, 0)->data(Qt::UserRole).toInt()).toImage()) << r;
+  }
+  auto* g = C<QTableWidget>(&w, "dbg1");
+  const int dove = Col(g, "Dove");
+  ASSERT_GE(dove, 0);
+  QStringList places = Column(g, dove);
+  places.sort();
+  EXPECT_EQ(places, QStringList({"", "CASCINA"}));
+}
+
+TEST_F(AttendanceWindowTest, FirstTabDeadlineAndPhoto) {
+  // Operator 1 has a cached photo; 3 has none.
+  Exec(main(), "UPDATE OPERATORI SET FORMATO_FILE = 'png' WHERE ID = 1 AND ACCOUNT = 100");
+  const QString path = getFileNameEPathImgDB(100, "OPERATORI", 3, 1, "png", "IMG1");
+  ASSERT_FALSE(path.isEmpty());
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QImage photo(8, 8, QImage::Format_RGB32);
+  photo.fill(Qt::blue);
+  ASSERT_TRUE(photo.save(path, "PNG"));
+
+  TfrmMainRisorseUmane w;
+  auto* g = C<QTableWidget>(&w, "DBGOperatori");
+  auto* img = C<QLabel>(&w, "imgOperatore");
+  // Ended yesterday: the whole row red; ending today: not.
+  ASSERT_TRUE(SelectRow(g, "NERI"));
+  for (int c = 0; c < g->columnCount(); ++c)
+    EXPECT_EQ(g->item(g->currentRow(), c)->foreground().color(), att::kRed) << c;
+  ASSERT_TRUE(SelectRow(g, "BIANCHI"));
+  EXPECT_NE(g->item(g->currentRow(), 0)->foreground().color(), att::kRed);
+  EXPECT_TRUE(img->pixmap().isNull());
+  ASSERT_TRUE(SelectRow(g, "ROSSI"));
+  EXPECT_FALSE(img->pixmap().isNull());
+  ASSERT_TRUE(SelectRow(g, "BIANCHI"));
+  EXPECT_TRUE(img->pixmap().isNull());
+  QFile::remove(path);
+}
+
+TEST_F(AttendanceWindowTest, NewContractorOpensTheCompanyEditorAsTerzista) {
+  TfrmTerzisti w;
+  auto* g = C<QTableWidget>(&w, "DBGAziende");
+  bool ran = false;
+  QTimer::singleShot(0, [&] {
+    auto* f = dynamic_cast<TfrmAzienda*>(QApplication::activeModalWidget());
+    ASSERT_NE(f, nullptr);
+    ran = true;
+    plat::DbQuery& q = MDBData->Q("SQLAziendeTERZISTE");
+    EXPECT_EQ(q.FieldByName("TIPO_AZIENDA").asString(), "TERZISTA");
+    q.FieldByName("NOME").setValue("NUOVO TERZISTA SRL");
+    q.FieldByName("NOME_BREVE").setValue("NUOVOTERZ");
+    q.FieldByName("COD_NAZIONALE_COMUNE").setValue("Z999");
+    q.FieldByName("PEC").setValue("nuovo@pec.it");
+    q.FieldByName("PARTITA_IVA").setValue("00743110157");
+    q.FieldByName("CODICE_FISCALE").setValue("00743110157");
+    q.FieldByName("CODICE_SDI").setValue("ABCDEFG");
+    // "No" to the cancel question keeps the firm.
+    msgs.dialogAnswers = {plat::mbNo};
+    f->Cancel();
+    if (f->isVisible()) f->done(QDialog::Rejected);
+  });
+  C<QPushButton>(&w, "btNuovo")->click();
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(Scalar(main(), "SELECT TIPO_AZIENDA FROM AZIENDA WHERE ACCOUNT = 100 AND NOME_BREVE = 'NUOVOTERZ'")
+                .toString(),
+            "TERZISTA")
+      << msgs.texts().join("|").toStdString();
+  EXPECT_TRUE(Column(g, 0).contains("NUOVOTERZ"));
 }
 
 QStringList Lines(QTextEdit* mm) {
