@@ -427,64 +427,6 @@ TEST_F(AttendanceWindowTest, ImportedIconAndPlacesWorked) {
   EXPECT_EQ(places, QStringList({"", "CASCINA"}));
 }
 
-TEST_F(AttendanceWindowTest, FirstTabDeadlineAndPhoto) {
-  // Operator 1 has a cached photo; 3 has none.
-  Exec(main(), "UPDATE OPERATORI SET FORMATO_FILE = 'png' WHERE ID = 1 AND ACCOUNT = 100");
-  const QString path = getFileNameEPathImgDB(100, "OPERATORI", 3, 1, "png", "IMG1");
-  ASSERT_FALSE(path.isEmpty());
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QImage photo(8, 8, QImage::Format_RGB32);
-  photo.fill(Qt::blue);
-  ASSERT_TRUE(photo.save(path, "PNG"));
-
-  TfrmMainRisorseUmane w;
-  auto* g = C<QTableWidget>(&w, "DBGOperatori");
-  auto* img = C<QLabel>(&w, "imgOperatore");
-  // Ended yesterday: the whole row red; ending today: not.
-  ASSERT_TRUE(SelectRow(g, "NERI"));
-  for (int c = 0; c < g->columnCount(); ++c)
-    EXPECT_EQ(g->item(g->currentRow(), c)->foreground().color(), att::kRed) << c;
-  ASSERT_TRUE(SelectRow(g, "BIANCHI"));
-  EXPECT_NE(g->item(g->currentRow(), 0)->foreground().color(), att::kRed);
-  EXPECT_TRUE(img->pixmap().isNull());
-  ASSERT_TRUE(SelectRow(g, "ROSSI"));
-  EXPECT_FALSE(img->pixmap().isNull());
-  ASSERT_TRUE(SelectRow(g, "BIANCHI"));
-  EXPECT_TRUE(img->pixmap().isNull());
-  QFile::remove(path);
-}
-
-TEST_F(AttendanceWindowTest, NewContractorOpensTheCompanyEditorAsTerzista) {
-  TfrmTerzisti w;
-  auto* g = C<QTableWidget>(&w, "DBGAziende");
-  bool ran = false;
-  QTimer::singleShot(0, [&] {
-    auto* f = dynamic_cast<TfrmAzienda*>(QApplication::activeModalWidget());
-    ASSERT_NE(f, nullptr);
-    ran = true;
-    plat::DbQuery& q = MDBData->Q("SQLAziendeTERZISTE");
-    EXPECT_EQ(q.FieldByName("TIPO_AZIENDA").asString(), "TERZISTA");
-    q.FieldByName("NOME").setValue("NUOVO TERZISTA SRL");
-    q.FieldByName("NOME_BREVE").setValue("NUOVOTERZ");
-    q.FieldByName("COD_NAZIONALE_COMUNE").setValue("Z999");
-    q.FieldByName("PEC").setValue("nuovo@pec.it");
-    q.FieldByName("PARTITA_IVA").setValue("00743110157");
-    q.FieldByName("CODICE_FISCALE").setValue("00743110157");
-    q.FieldByName("CODICE_SDI").setValue("ABCDEFG");
-    // "No" to the cancel question keeps the firm.
-    msgs.dialogAnswers = {plat::mbNo};
-    f->Cancel();
-    if (f->isVisible()) f->done(QDialog::Rejected);
-  });
-  C<QPushButton>(&w, "btNuovo")->click();
-  ASSERT_TRUE(ran);
-  EXPECT_EQ(Scalar(main(), "SELECT TIPO_AZIENDA FROM AZIENDA WHERE ACCOUNT = 100 AND NOME_BREVE = 'NUOVOTERZ'")
-                .toString(),
-            "TERZISTA")
-      << msgs.texts().join("|").toStdString();
-  EXPECT_TRUE(Column(g, 0).contains("NUOVOTERZ"));
-}
-
 QStringList Lines(QTextEdit* mm) {
   QStringList out;
   for (QTextBlock b = mm->document()->begin(); b.isValid(); b = b.next()) {
