@@ -18,13 +18,17 @@
 #include "DbQuery.h"
 #include "OreData.h"
 #include "Schema.h"
+#include "BenchSupport.h"
 
 using plat::DbConnection;
 using plat::DbError;
 
 namespace {
 
-constexpr int kRuns = 3;
+using bench::exec;
+using bench::timeBest;
+using bench::line;
+
 volatile qint64 g_sink = 0;
 
 // 40 operators, one row per operator and day, going back from 2026-03-31.
@@ -47,13 +51,6 @@ BEGIN
 END
 )";
 
-void exec(DbConnection& c, const QString& sql, const QVariantList& v = {}) {
-  QSqlQuery q(c.db());
-  if (!q.prepare(sql)) throw DbError(q.lastError().databaseText() + " " + sql);
-  for (int i = 0; i < v.size(); ++i) q.bindValue(i, v[i]);
-  if (!q.exec()) throw DbError(q.lastError().databaseText() + " " + sql);
-}
-
 void fill(DbConnection& c, int account, int rows, int base) {
   QSqlDatabase d = c.db();
   d.transaction();
@@ -72,37 +69,8 @@ void fill(DbConnection& c, int account, int rows, int base) {
   d.commit();
 }
 
-double timeBest(const std::function<void()>& body) {
-  std::vector<double> ms;
-  for (int i = 0; i < kRuns; ++i) {
-    QElapsedTimer t;
-    t.start();
-    body();
-    ms.push_back(t.nsecsElapsed() / 1e6);
-  }
-  return *std::min_element(ms.begin(), ms.end());
-}
-
 int rawRead(DbConnection& c, const QDate& from, const QDate& to) {
-  QSqlQuery q(c.db());
-  q.setForwardOnly(true);
-  q.prepare("SELECT * FROM ORE_OPERATORI WHERE ACCOUNT = 100 AND DATA >= ? AND DATA <= ?");
-  q.bindValue(0, from);
-  q.bindValue(1, to);
-  if (!q.exec()) throw DbError(q.lastError().databaseText());
-  const int cols = q.record().count();
-  int n = 0;
-  while (q.next()) {
-    for (int i = 0; i < cols; ++i) g_sink = g_sink + q.value(i).isNull();
-    ++n;
-  }
-  return n;
-}
-
-void line(const char* what, double ms, double raw, int rows) {
-  std::printf("%-36s %9.1f ms   raw %9.1f ms   ratio %5.2f   rows %d\n", what, ms, raw, raw > 0 ? ms / raw : 0.0,
-              rows);
-  std::fflush(stdout);
+  return bench::rawRead(c, "SELECT * FROM ORE_OPERATORI WHERE ACCOUNT = 100 AND DATA >= ? AND DATA <= ?", {from, to});
 }
 
 int run(int rows) {

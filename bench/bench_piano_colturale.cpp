@@ -16,18 +16,14 @@
 #include "Messages.h"
 #include "PianoColturale.h"
 #include "Schema.h"
+#include "BenchSupport.h"
 
 using plat::DbConnection;
 using plat::DbError;
 
 namespace {
 
-void exec(DbConnection& c, const QString& sql, const QVariantList& v = {}) {
-  QSqlQuery q(c.db());
-  if (!q.prepare(sql)) throw DbError(q.lastError().databaseText() + " " + sql);
-  for (int i = 0; i < v.size(); ++i) q.bindValue(i, v[i]);
-  if (!q.exec()) throw DbError(q.lastError().databaseText() + " " + sql);
-}
+using bench::exec;
 
 QByteArray registerFile(int lines) {
   QByteArray f = "CUAA:  RSSMRA80A01H501U;;;;;;AZIENDA ROSSI\r\n";

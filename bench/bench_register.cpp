@@ -21,6 +21,7 @@
 #include "QdcFilter.h"
 #include "QueryModel.h"
 #include "Schema.h"
+#include "BenchSupport.h"
 #include "TreatmentQueries.h"
 
 using plat::DbConnection;
@@ -29,7 +30,10 @@ using plat::DbQuery;
 
 namespace {
 
-constexpr int kRuns = 3;
+using bench::exec;
+using bench::timeBest;
+using bench::line;
+
 volatile qint64 g_sink = 0;
 
 const char* kFill = R"(
@@ -58,13 +62,6 @@ BEGIN
 END
 )";
 
-void exec(DbConnection& c, const QString& sql, const QVariantList& v = {}) {
-  QSqlQuery q(c.db());
-  if (!q.prepare(sql)) throw DbError(q.lastError().databaseText() + " " + sql);
-  for (int i = 0; i < v.size(); ++i) q.bindValue(i, v[i]);
-  if (!q.exec()) throw DbError(q.lastError().databaseText() + " " + sql);
-}
-
 void fill(DbConnection& c, int account, int rows, int idBase) {
   QSqlDatabase d = c.db();
   d.transaction();
@@ -90,45 +87,12 @@ void fill(DbConnection& c, int account, int rows, int idBase) {
   d.commit();
 }
 
-double timeBest(const std::function<void()>& body) {
-  std::vector<double> ms;
-  for (int i = 0; i < kRuns; ++i) {
-    QElapsedTimer t;
-    t.start();
-    body();
-    ms.push_back(t.nsecsElapsed() / 1e6);
-  }
-  return *std::min_element(ms.begin(), ms.end());
-}
-
-// Every value of every row, forward only: the floor.
-int rawRead(DbConnection& c, const QString& sql, const QVariantMap& params) {
-  QSqlQuery q(c.db());
-  q.setForwardOnly(true);
-  if (!q.prepare(sql)) throw DbError(q.lastError().databaseText());
-  for (auto it = params.cbegin(); it != params.cend(); ++it) q.bindValue(":" + it.key(), it.value());
-  if (!q.exec()) throw DbError(q.lastError().databaseText());
-  const int cols = q.record().count();
-  int n = 0;
-  while (q.next()) {
-    for (int i = 0; i < cols; ++i) g_sink = g_sink + q.value(i).isNull();
-    ++n;
-  }
-  return n;
-}
-
 const QueryDecl& decl(const QString& name) {
   for (const QueryDecl& d : RegisteredQueryDecls())
     if (d.name == name) return d;
   throw DbError("query " + name + " not declared");
 }
 QString declSql(const QString& name) { return decl(name).sql; }
-
-void line(const char* what, double ms, double raw, int rows) {
-  std::printf("%-40s %9.1f ms   raw %9.1f ms   ratio %5.2f   rows %d\n", what, ms, raw, raw > 0 ? ms / raw : 0.0,
-              rows);
-  std::fflush(stdout);
-}
 
 int run(int rows) {
   QTemporaryDir dir;
@@ -154,7 +118,7 @@ int run(int rows) {
 
   // (1) the detail view: first screen and last row.
   int n = 0;
-  const double raw = timeBest([&] { n = rawRead(conn, detSql, acc); });
+  const double raw = timeBest([&] { n = bench::rawRead(conn, detSql, {}, acc); });
   const double first = timeBest([&] {
     DbQuery q(&conn, nullptr);
     q.setSQL(detSql);
@@ -191,7 +155,7 @@ int run(int rows) {
   const QString filteredSql =
       "SELECT * FROM (" + detSql.left(detSql.lastIndexOf(" ORDER BY")) + ") x WHERE TRUE" + w.text;
   int nf = 0;
-  const double rawF = timeBest([&] { nf = rawRead(conn, filteredSql, wp); });
+  const double rawF = timeBest([&] { nf = bench::rawRead(conn, filteredSql, {}, wp); });
   const QString filter = QdcDetailFilter(s);
   const double filt = timeBest([&] {
     det.setFiltered(false);
@@ -207,7 +171,7 @@ int run(int rows) {
 
   // (3) the grouped view.
   int ng = 0;
-  const double rawG = timeBest([&] { ng = rawRead(conn, QdcSintSQL(), acc); });
+  const double rawG = timeBest([&] { ng = bench::rawRead(conn, QdcSintSQL(), {}, acc); });
   const double grp = timeBest([&] {
     DbQuery q(&conn, nullptr);
     q.setSQL(QdcSintSQL());

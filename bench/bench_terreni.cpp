@@ -20,13 +20,17 @@
 #include "LandQueries.h"
 #include "MainMenuTerreniRules.h"
 #include "Schema.h"
+#include "BenchSupport.h"
 
 using plat::DbConnection;
 using plat::DbError;
 
 namespace {
 
+using bench::exec;
+
 constexpr int kRuns = 5;
+double timeBest(const std::function<void()>& body) { return bench::timeBest(body, kRuns); }
 constexpr int kEstates = 200;
 volatile double g_sink = 0;
 
@@ -56,13 +60,6 @@ BEGIN
 END
 )";
 
-void exec(DbConnection& c, const QString& sql, const QVariantList& v = {}) {
-  QSqlQuery q(c.db());
-  if (!q.prepare(sql)) throw DbError(q.lastError().databaseText() + " " + sql);
-  for (int i = 0; i < v.size(); ++i) q.bindValue(i, v[i]);
-  if (!q.exec()) throw DbError(q.lastError().databaseText() + " " + sql);
-}
-
 void fill(DbConnection& c, int account, int plots, int base) {
   QSqlDatabase d = c.db();
   d.transaction();
@@ -82,17 +79,6 @@ void fill(DbConnection& c, int account, int plots, int base) {
   if (!q.exec()) throw DbError(q.lastError().databaseText());
   q.finish();
   d.commit();
-}
-
-double timeBest(const std::function<void()>& body) {
-  std::vector<double> ms;
-  for (int i = 0; i < kRuns; ++i) {
-    QElapsedTimer t;
-    t.start();
-    body();
-    ms.push_back(t.nsecsElapsed() / 1e6);
-  }
-  return *std::min_element(ms.begin(), ms.end());
 }
 
 int run(int plots) {
