@@ -330,4 +330,17 @@ bool DeleteCurrentRow(DbQuery& q) {
   return true;
 }
 
+void OpenComuni(plat::DbQuery& comuni) {
+  comuni.setSQL("SELECT * FROM COMUNI_IT ORDER BY DENOMINAZIONE");
+  if (MDBData && MDBData->FDConnectionCOMUNI.Connected()) comuni.Open();
+}
+
+void BindComuneCombo(plat::DbLookupCombo* cb, plat::DbQuery& comuni, plat::DbQuery& data, const QString& field) {
+  cb->setListSource(&comuni);
+  cb->setKeyField("DENOMINAZIONE");
+  cb->setListField("DENOMINAZIONE");
+  cb->setDataSource(&data);
+  cb->setDataField(field);
+}
+
 }  // namespace reg

@@ -108,4 +108,9 @@ bool DeleteRecordWithFiles(plat::DbQuery& q, const QString& table, const QString
 // shown and the row stays.
 bool DeleteCurrentRow(plat::DbQuery& q);
 
+// The Italian municipalities an editor's address combos pick from; left closed when that database is absent.
+void OpenComuni(plat::DbQuery& comuni);
+// Each combo shows and stores the municipality's name in `field` of `data`.
+void BindComuneCombo(plat::DbLookupCombo* cb, plat::DbQuery& comuni, plat::DbQuery& data, const QString& field);
+
 }  // namespace reg

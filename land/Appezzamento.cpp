@@ -149,9 +149,8 @@ TfrmAppezzamento::TfrmAppezzamento(QWidget* parent)
   lookup(DBCAziendaNome, &MDBData->Q("SQLAzienda"), "ID", "NOME_BREVE", "AZIENDA");
   lookup(DBCLuogoNome, &MDBData->Q("SQLLuogo"), "ID", "NOME", "LUOGO");
   lookup(DBCPodereNome, &MDBData->Q("SQLPodere"), "ID", "NOME", "PODERE");
-  comuni_.setSQL("SELECT * FROM COMUNI_IT ORDER BY DENOMINAZIONE");
-  if (MDBData->FDConnectionCOMUNI.Connected()) Guard([&] { comuni_.Open(); });
-  lookup(cbComune, &comuni_, "DENOMINAZIONE", "DENOMINAZIONE", "LOCALITA");
+  Guard([&] { OpenComuni(comuni_); });
+  BindComuneCombo(cbComune, comuni_, q_, "LOCALITA");
   crops_.setSQL(
       "SELECT ID, NOME, HA_SESTO_IMP, SUPERFICIE_CAT_VIT_NO, DISTANZA_PIANTE, DISTANZA_FILARI, DISTANZA1"
       " FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");

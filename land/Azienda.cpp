@@ -188,13 +188,8 @@ void TfrmAzienda::init() {
   ForceUpperCase(eSDI);
   ForceLowerCase(eMail);
   ForceLowerCase(ePEC);
-  comuni_.setSQL("SELECT * FROM COMUNI_IT ORDER BY DENOMINAZIONE");
-  if (MDBData->FDConnectionCOMUNI.Connected()) Guard([&] { comuni_.Open(); });
-  cbComune->setListSource(&comuni_);
-  cbComune->setKeyField("DENOMINAZIONE");
-  cbComune->setListField("DENOMINAZIONE");
-  cbComune->setDataSource(&q_);
-  cbComune->setDataField("LOCALITA");
+  Guard([&] { OpenComuni(comuni_); });
+  BindComuneCombo(cbComune, comuni_, q_, "LOCALITA");
   cbRegimeFiscale->addItems(RegimiFiscali());
   cbRegimeFiscale->setCurrentIndex(-1);
   clbColore->addItems(kColours);

@@ -130,13 +130,8 @@ TfrmLuogo::TfrmLuogo(QWidget* parent)
                  {eCAP, "CAP"}, {eProvincia, "PROVINCIA"}, {eCodNazComune, "COD_NAZIONALE_COMUNE"},
                  {DBEdit5, "KM_DA_SEDE"}, {eAccount, "ACCOUNT"}, {eID, "ID"}, {eLAT, "LAT"}, {eLNG, "LNG"},
                  {eZoom, "ZOOM"}, {eSede, "SEDE"}, {eDataDismissione, "DATA_DISMISSIONE"}});
-  comuni_.setSQL("SELECT * FROM COMUNI_IT ORDER BY DENOMINAZIONE");
-  if (MDBData->FDConnectionCOMUNI.Connected()) Guard([&] { comuni_.Open(); });
-  cbComune->setListSource(&comuni_);
-  cbComune->setKeyField("DENOMINAZIONE");
-  cbComune->setListField("DENOMINAZIONE");
-  cbComune->setDataSource(&q_);
-  cbComune->setDataField("LOCALITA");
+  Guard([&] { OpenComuni(comuni_); });
+  BindComuneCombo(cbComune, comuni_, q_, "LOCALITA");
   for (QLineEdit* e : {static_cast<QLineEdit*>(eDescrizione), static_cast<QLineEdit*>(eIndirizzo),
                        static_cast<QLineEdit*>(eNomeBreve)})
     ForceUpperCase(e);

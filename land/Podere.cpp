@@ -86,9 +86,8 @@ TfrmPodere::TfrmPodere(QWidget* parent)
     });
   lookup(DBCAziendaNome, &MDBData->Q("SQLAzienda"), "ID", "NOME_BREVE", "AZIENDA");
   lookup(DBCLocalitaNome, &MDBData->Q("SQLLuogo"), "ID", "NOME", "LUOGO");
-  comuni_.setSQL("SELECT * FROM COMUNI_IT ORDER BY DENOMINAZIONE");
-  if (MDBData->FDConnectionCOMUNI.Connected()) Guard([&] { comuni_.Open(); });
-  lookup(cbComune, &comuni_, "DENOMINAZIONE", "DENOMINAZIONE", "LOCALITA");
+  Guard([&] { OpenComuni(comuni_); });
+  BindComuneCombo(cbComune, comuni_, q_, "LOCALITA");
   clifor_.setSQL("SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
   Guard([&] { CustomOpenQuery(clifor_); });
   lookup(cbFornitore, &clifor_, "ID", "DENOMINAZIONE", "FORNITORE");

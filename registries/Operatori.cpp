@@ -155,16 +155,9 @@ void TfrmOperatori::init() {
   for (auto* e : {eCostoOra, eRetriOra, ePrezzoOra}) InstallFloatKeyFilter(e);
 
   // Municipalities, the account's own companies and its places as plants.
-  comuni_.setSQL("SELECT * FROM COMUNI_IT ORDER BY DENOMINAZIONE");
-  if (MDBData->FDConnectionCOMUNI.Connected()) Guard([&] { comuni_.Open(); });
-  for (plat::DbLookupCombo* cb : {cbComune, cbComuneNascita}) {
-    cb->setListSource(&comuni_);
-    cb->setKeyField("DENOMINAZIONE");
-    cb->setListField("DENOMINAZIONE");
-    cb->setDataSource(&q_);
-  }
-  cbComune->setDataField("LOCALITA");
-  cbComuneNascita->setDataField("LOCALITA_NASCITA");
+  Guard([&] { OpenComuni(comuni_); });
+  BindComuneCombo(cbComune, comuni_, q_, "LOCALITA");
+  BindComuneCombo(cbComuneNascita, comuni_, q_, "LOCALITA_NASCITA");
   aziende_.setSQL("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = 'PROPRIA'"
                   " ORDER BY NOME_BREVE");
   luoghi_.setSQL("SELECT ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
