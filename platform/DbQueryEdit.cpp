@@ -1,0 +1,219 @@
+// Editing a query's rows: insert, edit, post and delete, written through to the table.
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+
+#include "DbQuery.h"
+
+namespace plat {
+
+void DbQuery::Insert() {
+  if (state_ == dsInactive) throw DbError("Il data set non è aperto");
+  if (modified()) Post();
+  QVariantList row;
+  row.resize(fieldNames_.size());
+  const int key = fieldIndex(keyField_);
+  // A provisional negative identifier marks the row until it is stored.
+  if (key >= 0) row[key] = -(++tempIdCounter_);
+  rows_.push_back(row);
+  editSourceRow_ = int(rows_.size()) - 1;
+  const int at = pos_ < 0 ? 0 : pos_ + 1;
+  view_.insert(at, editSourceRow_);
+  editBuffer_.clear();
+  state_ = dsInsert;
+  setPos(at);
+  markAggregatesDirty();
+  emit dataReset();
+  emit stateChanged();
+}
+
+void DbQuery::Edit() {
+  if (state_ == dsInactive) throw DbError("Il data set non è aperto");
+  if (state_ == dsEdit || state_ == dsInsert) return;
+  if (pos_ < 0) throw DbError("Nessun record da modificare");
+  editSourceRow_ = view_[pos_];
+  editBuffer_ = rows_[editSourceRow_];
+  state_ = dsEdit;
+  emit stateChanged();
+}
+
+void DbQuery::Cancel() {
+  if (state_ == dsInsert) {
+    const int src = editSourceRow_;
+    view_.removeAll(src);
+    rows_.erase(rows_.begin() + src);
+    for (int& v : view_)
+      if (v > src) --v;
+    state_ = dsBrowse;
+    editSourceRow_ = -1;
+    setPos(view_.isEmpty() ? -1 : std::clamp(pos_ - 1, 0, int(view_.size()) - 1));
+    markAggregatesDirty();
+    emit dataReset();
+    emit stateChanged();
+  } else if (state_ == dsEdit) {
+    rows_[editSourceRow_] = editBuffer_;
+    const int vis = view_.indexOf(editSourceRow_);
+    state_ = dsBrowse;
+    editSourceRow_ = -1;
+    editBuffer_.clear();
+    markAggregatesDirty();
+    emit rowChanged(vis);
+    emit stateChanged();
+  }
+}
+
+void DbQuery::Post() {
+  if (!modified()) return;
+  if (updateTable_.isEmpty()) throw DbError("Il data set non ha una tabella da aggiornare");
+  ensureOpen("scrittura");
+  if (state_ == dsInsert)
+    postInsert();
+  else
+    postUpdate();
+  const int src = editSourceRow_;
+  state_ = dsBrowse;
+  editSourceRow_ = -1;
+  editBuffer_.clear();
+  if (refreshAll_) refreshRow(src);
+  markAggregatesDirty();
+  emit rowChanged(view_.indexOf(src));
+  emit stateChanged();
+}
+
+void DbQuery::postInsert() {
+  const QString table = CheckIdent(updateTable_).toUpper();
+  const QStringList& tcols = conn_->tableColumns(table);
+  if (tcols.isEmpty()) throw DbError("Tabella " + table + " non trovata");
+  QVariantList& row = rows_[editSourceRow_];
+  const int key = fieldIndex(keyField_);
+  const bool tableHasKey = tcols.contains(keyField_.toUpper());
+  const int acc = fieldIndex("ACCOUNT");
+  if (acc >= 0 && row[acc].isNull()) row[acc] = paramValueForAccount();
+
+  QVariant newId;
+  if (key >= 0 && tableHasKey && (row[key].isNull() || row[key].toLongLong() <= 0)) {
+    row[key] = QVariant();
+    if (!generator_.isEmpty() && fetchGenerator_) {
+      QSqlQuery g(conn_->db());
+      bindAndExec(g, "SELECT GEN_ID(" + CheckIdent(generator_) + ", 1) FROM RDB$DATABASE", {});
+      if (!g.next()) throw DbError("Generatore " + generator_ + " non disponibile");
+      newId = g.value(0);
+      row[key] = int(newId.toLongLong());
+      conn_->noteGeneratedId(generator_, newId.toLongLong());
+    }
+  }
+  QStringList cols, marks;
+  QVariantList values;
+  for (int i = 0; i < fieldNames_.size(); ++i) {
+    const QString f = fieldNames_[i].toUpper();
+    if (!tcols.contains(f)) continue;
+    if (i == key && row[i].isNull()) continue;  // the trigger fills it
+    cols << f;
+    marks << "?";
+    values << row[i];
+  }
+  // An ACCOUNT column not selected by the query still gets the account.
+  if (acc < 0 && tcols.contains("ACCOUNT") && !paramValueForAccount().isNull()) {
+    cols << "ACCOUNT";
+    marks << "?";
+    values << paramValueForAccount();
+  }
+  CheckTextLengths(*conn_, table, cols, values);
+  QString sql = "INSERT INTO " + table + " (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")";
+  const bool wantKey = key >= 0 && tableHasKey && row[key].isNull();
+  if (wantKey) sql += " RETURNING " + CheckIdent(keyField_);
+  QSqlQuery q(conn_->db());
+  bindAndExec(q, sql, values);
+  if (wantKey && q.next()) {
+    row[key] = q.value(0);
+    if (!generator_.isEmpty()) conn_->noteGeneratedId(generator_, q.value(0).toLongLong());
+  }
+  q.finish();
+}
+
+void DbQuery::postUpdate() {
+  const QString table = CheckIdent(updateTable_).toUpper();
+  const QStringList& tcols = conn_->tableColumns(table);
+  const QVariantList& row = rows_[editSourceRow_];
+  const int key = fieldIndex(keyField_);
+  if (key < 0) throw DbError("Il data set non ha il campo chiave " + keyField_);
+  QStringList sets, setCols;
+  QVariantList values;
+  for (int i = 0; i < fieldNames_.size(); ++i) {
+    const QString f = fieldNames_[i].toUpper();
+    if (i == key || !tcols.contains(f)) continue;
+    const QVariant& was = editBuffer_.value(i);
+    const QVariant& now = row[i];
+    if (was.isNull() == now.isNull() && (now.isNull() || was == now)) continue;
+    sets << f + " = ?";
+    setCols << f;
+    values << now;
+  }
+  if (sets.isEmpty()) return;
+  CheckTextLengths(*conn_, table, setCols, values);
+  QString sql = "UPDATE " + table + " SET " + sets.join(", ") + " WHERE " + CheckIdent(keyField_).toUpper() + " = ?";
+  values << editBuffer_.value(key);
+  const int acc = fieldIndex("ACCOUNT");
+  if (acc >= 0 && tcols.contains("ACCOUNT") && !editBuffer_.value(acc).isNull()) {
+    sql += " AND ACCOUNT = ?";
+    values << editBuffer_.value(acc);
+  }
+  QSqlQuery q(conn_->db());
+  bindAndExec(q, sql, values);
+  if (q.numRowsAffected() == 0) throw DbError("Il record non esiste più: è stato cancellato da un altro utente");
+}
+
+void DbQuery::refreshRow(int src) {
+  const int key = fieldIndex(keyField_);
+  if (key < 0 || src < 0) return;
+  QSqlQuery q(conn_->db());
+  q.setForwardOnly(true);
+  QVariantList values;
+  for (const QString& name : paramOrder_) values << FindParam(name)->value;
+  values << rows_[src][key];
+  try {
+    bindAndExec(q, "SELECT * FROM (" + positionalSql_ + ") WHERE " + CheckIdent(keyField_) + " = ?", values);
+  } catch (const DbError&) {
+    return;  // a text the server cannot wrap keeps the posted values
+  }
+  if (q.next() && q.record().count() == fieldNames_.size())
+    for (int i = 0; i < fieldNames_.size(); ++i) rows_[src][i] = q.value(i);
+  q.finish();
+}
+
+void DbQuery::Delete() {
+  if (state_ == dsInactive || pos_ < 0) throw DbError("Nessun record da cancellare");
+  if (state_ == dsInsert) {
+    Cancel();
+    return;
+  }
+  if (state_ == dsEdit) Cancel();
+  if (updateTable_.isEmpty()) throw DbError("Il data set non ha una tabella da aggiornare");
+  ensureOpen("cancellazione");
+  const QString table = CheckIdent(updateTable_).toUpper();
+  const QStringList& tcols = conn_->tableColumns(table);
+  const int src = view_[pos_];
+  const int key = fieldIndex(keyField_);
+  if (key < 0) throw DbError("Il data set non ha il campo chiave " + keyField_);
+  QString sql = "DELETE FROM " + table + " WHERE " + CheckIdent(keyField_).toUpper() + " = ?";
+  QVariantList values{rows_[src][key]};
+  const int acc = fieldIndex("ACCOUNT");
+  if (acc >= 0 && tcols.contains("ACCOUNT") && !rows_[src][acc].isNull()) {
+    sql += " AND ACCOUNT = ?";
+    values << rows_[src][acc];
+  }
+  QSqlQuery q(conn_->db());
+  bindAndExec(q, sql, values);
+  q.finish();
+  view_.removeAt(pos_);
+  rows_.erase(rows_.begin() + src);
+  for (int& v : view_)
+    if (v > src) --v;
+  setPos(view_.isEmpty() ? -1 : std::min(pos_, int(view_.size()) - 1));
+  markAggregatesDirty();
+  emit dataReset();
+}
+
+}  // namespace plat
