@@ -94,14 +94,6 @@ QString AlertPrintTitle2(bool perDataAlert) {
   return perDataAlert ? "STAMPA SCADENZIARIO PER  ** DATA ALERT **" : "STAMPA SCADENZIARIO PER  ** DATA SCADENZA **";
 }
 
-QDate AlertNoticeDate(const QDate& scadenza, int ggPrima) { return scadenza.addDays(-ggPrima); }
-
-QString MeseMaiuscolo(int month) {
-  static const char* const names[] = {"GENNAIO", "FEBBRAIO", "MARZO",     "APRILE",  "MAGGIO",   "GIUGNO",
-                                      "LUGLIO",  "AGOSTO",   "SETTEMBRE", "OTTOBRE", "NOVEMBRE", "DICEMBRE"};
-  return month >= 1 && month <= 12 ? QString::fromLatin1(names[month - 1]) : QString();
-}
-
 QColor DeltaColor(const QString& s) {
   if (s.contains("Scaduto")) return Qt::red;
   if (s.contains("Scade Oggi")) return Qt::cyan;
@@ -115,8 +107,6 @@ QColor FlagColor(const QVariant& sent) {
 }
 
 QColor AttivoColor(const QString& attivo) { return attivo.contains("FALSE") ? QColor(Qt::red) : QColor(0, 128, 0); }
-
-QString TipoFilterItem(const QString& nome, const QString& tabella) { return nome + " (" + tabella.left(4) + ")"; }
 
 QString TipoEditorItem(int id, const QString& nome) {
   return QString("%1").arg(id, 4, 10, QChar('0')) + "-" + nome;

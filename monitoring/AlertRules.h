@@ -1,7 +1,7 @@
 #pragma once
 // The alert list as plain values: the filter the choices give (in memory for
-// the list, bound for the print), the print's titles and month groups, the
-// colours of the list and the items of the type lists.
+// the list, bound for the print), the print's titles, the colours of the list
+// and the editor's type items.
 #include <QColor>
 #include <QDate>
 #include <QString>
@@ -39,10 +39,6 @@ AlertCondition AlertPrintWhere(const AlertFilter& f, const QDate& today);
 QString AlertPrintTitle(const AlertFilter& f, const QDate& today);
 // "STAMPA SCADENZIARIO PER  ** DATA SCADENZA **" or "... ** DATA ALERT **".
 QString AlertPrintTitle2(bool perDataAlert);
-// The day an alert is due to be announced: due date less the type's notice days.
-QDate AlertNoticeDate(const QDate& scadenza, int ggPrima);
-// "GENNAIO" .. "DICEMBRE".
-QString MeseMaiuscolo(int month);
 
 // ---- list colours (an invalid colour: the grid's own)
 QColor DeltaColor(const QString& stateText);
@@ -50,8 +46,6 @@ QColor FlagColor(const QVariant& sent);  // INVIATO_MAIL / INVIATO_MSG
 QColor AttivoColor(const QString& attivo);
 
 // ---- items
-// Type filter: NOME + " (" + first 4 of TABELLA + ")".
-QString TipoFilterItem(const QString& nome, const QString& tabella);
 // Editor's type list: the id on four digits, "-", the name.
 QString TipoEditorItem(int id, const QString& nome);
 

@@ -102,14 +102,6 @@ TEST(AlertRules, PrintTitles) {
   EXPECT_EQ(AlertPrintTitle2(true), "STAMPA SCADENZIARIO PER  ** DATA ALERT **");
 }
 
-TEST(AlertRules, NoticeDateAndMonths) {
-  EXPECT_EQ(AlertNoticeDate(QDate(2025, 1, 5), 10), QDate(2024, 12, 26));
-  EXPECT_EQ(AlertNoticeDate(QDate(2025, 1, 5), 0), QDate(2025, 1, 5));
-  EXPECT_EQ(MeseMaiuscolo(1), "GENNAIO");
-  EXPECT_EQ(MeseMaiuscolo(12), "DICEMBRE");
-  EXPECT_EQ(MeseMaiuscolo(0), "");
-}
-
 TEST(AlertRules, ListColours) {
   const struct {
     const char* text;
@@ -128,8 +120,6 @@ TEST(AlertRules, ListColours) {
 }
 
 TEST(AlertRules, ItemsAndMissingData) {
-  EXPECT_EQ(TipoFilterItem("SCADENZA PATENTINO", "OPERATORI"), "SCADENZA PATENTINO (OPER)");
-  EXPECT_EQ(TipoFilterItem("BOLLO", "AL"), "BOLLO (AL)");
   EXPECT_EQ(TipoEditorItem(12, "NOME"), "0012-NOME");
   EXPECT_EQ(AlertMissing({}),
             "- Descrizione\r\n- Account\r\n- Azienda\r\n- Tipo Alert\r\n- Data Scadenza\r\n");
