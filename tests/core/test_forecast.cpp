@@ -11,10 +11,12 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <functional>
 
 #include "Forecast.h"
+#include "Installation.h"
 #include "WebFixture.h"
 #include "Widgets.h"
 
@@ -119,6 +121,20 @@ TEST(ForecastRules, RequestAddressUnderItalianSettings) {
   EXPECT_EQ(ForecastUrl("https://api.example", 45.4642035, 9.1899816, "0123456789abcdef0123456789abcdef"),
             "https://api.example/v3/wx/forecast/daily/5day?geocode=45.4642035,9.1899816&format=json&units=m"
             "&language=it-IT&apiKey=0123456789abcdef0123456789abcdef");
+}
+
+TEST(ForecastRules, TheServiceAndItsKeyAreReadFromTheWebSection) {
+  QTemporaryDir tmp;
+  const QString path = tmp.filePath("solvarta.ini");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[Web]\nTimeoutSeconds=7\nForecastService=https://meteo.example\n"
+          "ForecastApiKey=0123456789abcdef0123456789abcdef\n");
+  f.close();
+  const InstallConfig c = InstallConfig::loadFrom(path);
+  EXPECT_EQ(c.weatherServiceUrl, "https://meteo.example");
+  EXPECT_EQ(c.weatherApiKey, "0123456789abcdef0123456789abcdef");
+  EXPECT_EQ(c.httpTimeout, 7);
 }
 
 // ---------------------------------------------------------------- against the stub
