@@ -383,6 +383,30 @@ TEST_F(MainAlertTest, ANewAlertIsCheckedAndStoredWithItsDefaults) {
   EXPECT_FALSE(list().modified());
 }
 
+TEST_F(MainAlertTest, ClearingTheDueDateKeepsTheEditorOpenAndAnnullaLeavesTheRow) {
+  open();
+  widen();
+  ASSERT_TRUE(locate("Bollo auto"));
+  msgs.dialogAnswers << plat::mbOK;
+  WithModal(
+      [&](QDialog* d) {
+        auto* e = qobject_cast<TfrmAlert*>(d);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->dtpDataScadenza->date(), T.addDays(16));
+        EXPECT_EQ(e->cbTipoAlert->currentText(), "1201-BOLLO");
+        e->lbDataScadenzaDblClick();
+        EXPECT_TRUE(list().FieldByName("DATA_SCADENZA").isNull());
+        e->btConferma->click();
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_EQ(msgs.last(), "Attenzione, ci sono delle informazioni mancanti \r\n- Data Scadenza\r\n");
+        e->btAnnulla->click();
+        EXPECT_FALSE(e->isVisible());
+      },
+      [&] { child<plat::DbNavigator>("navAlert")->BtnClick(plat::DbNavigator::nbEdit); });
+  EXPECT_EQ(col("DATA_SCADENZA", 3).toDate(), T.addDays(16));
+  EXPECT_FALSE(list().modified());
+}
+
 TEST_F(MainAlertTest, DeletingAHandMadeAlertRemovesThatRowOnly) {
   open();
   widen();
