@@ -215,9 +215,7 @@ void GetWeatherForecastHUMIDITY(int Index, const QJsonObject& dp, QWidget* Form,
            "imgUmiditaPom", " %", [](const QString& v, bool) { return HumidityClass(v); }, lb, img, Periodo);
 }
 
-namespace {
-
-void moonKind(int Day, const QJsonObject& json, QWidget* Form, const QString& pnl) {
+void GetWeatherForecastMOON(int Day, const QJsonObject& json, QWidget* Form, const QString& pnl) {
   LoadImgMeteo("N.png", "imgNMoon" + pnl, Form);
   LoadImgMeteo("F.png", "imgFMoon" + pnl, Form);
   if (const auto code = dayValue(json, "moonPhaseCode", Day)) LoadImgMeteo(*code + ".png", "ImgMoon" + pnl, Form);
@@ -232,14 +230,14 @@ void moonKind(int Day, const QJsonObject& json, QWidget* Form, const QString& pn
   UpdateLbCaption("lbNuovaLuna" + pnl, m.toNew, Form);
 }
 
-void sunKind(int Day, const QJsonObject& json, QWidget* Form, const QString& pnl) {
+void GetWeatherForecastSUN(int Day, const QJsonObject& json, QWidget* Form, const QString& pnl) {
   LoadImgMeteo("SUNRISE.png", "imgSunrise" + pnl, Form);
   LoadImgMeteo("SUNSET.png", "imgSunset" + pnl, Form);
   if (const auto v = dayValue(json, "sunriseTimeLocal", Day)) UpdateLbCaption("lbSunRise" + pnl, v->mid(11, 5), Form);
   if (const auto v = dayValue(json, "sunsetTimeLocal", Day)) UpdateLbCaption("lbSunSet" + pnl, v->mid(11, 5), Form);
 }
 
-void forecastKind(int index, const QJsonObject& dp, QWidget* Form, const QString& pnl) {
+void GetWeatherForecastFORECAST(int index, const QJsonObject& dp, QWidget* Form, const QString& pnl) {
   if (const auto v = dayValue(dp, "iconCode", index)) LoadImgMeteo(ForecastIconFile(*v), "imgPrevMattino" + pnl, Form);
   if (const auto v = dayValue(dp, "iconCode", index + 1)) LoadImgMeteo(ForecastIconFile(*v), "imgPrevPom" + pnl, Form);
   if (!dp.contains("narrative")) return;
@@ -254,19 +252,17 @@ void forecastKind(int index, const QJsonObject& dp, QWidget* Form, const QString
   UpdateLbCaption("lbPrevDescPom" + pnl, text(index), Form);
 }
 
-void rainKind(int index, const QJsonObject& dp, QWidget* Form, const QString& pnl) {
+void GetWeatherForecastQPF(int index, const QJsonObject& dp, QWidget* Form, const QString& pnl) {
   pairKind(index, dp, "qpf", Form, pnl, "lbMMPioggiaMat", "imgMMPioggiaMat", "lbMMPioggiaPom", "imgMMPioggiaPom",
            " mm", [](const QString& v, bool night) { return RainClass(QString(v).replace(',', '.'), night); }, {}, {},
            {});
 }
 
-}  // namespace
-
 QString GetWeatherForecast(int Day, const QString& WhichForecast, QWidget* Form, const QString& pnl,
                            const QJsonObject& json) {
   auto wants = [&](const char* k) { return WhichForecast == "ALL" || WhichForecast == QLatin1String(k); };
-  if (wants("MOON")) runKind("MOON", [&] { moonKind(Day, json, Form, pnl); });
-  if (wants("SUN")) runKind("SUN", [&] { sunKind(Day, json, Form, pnl); });
+  if (wants("MOON")) runKind("MOON", [&] { GetWeatherForecastMOON(Day, json, Form, pnl); });
+  if (wants("SUN")) runKind("SUN", [&] { GetWeatherForecastSUN(Day, json, Form, pnl); });
   if (wants("TEMPERATURE")) runKind("TEMPERATURE", [&] { GetWeatherForecastTEMPERATURE(Day, json, Form, pnl); });
   const QJsonArray parts = json.value("daypart").toArray();
   if (parts.isEmpty() || !parts.at(0).isObject()) {
@@ -275,10 +271,10 @@ QString GetWeatherForecast(int Day, const QString& WhichForecast, QWidget* Form,
   }
   const QJsonObject dp = parts.at(0).toObject();
   const int index = DayPartIndex(Day);
-  if (wants("FORECAST")) runKind("FORECAST", [&] { forecastKind(index, dp, Form, pnl); });
+  if (wants("FORECAST")) runKind("FORECAST", [&] { GetWeatherForecastFORECAST(index, dp, Form, pnl); });
   if (wants("WIND")) runKind("WIND", [&] { GetWeatherForecastWIND(index, dp, Form, pnl); });
   if (wants("PRECIPCHANCE")) runKind("PRECIPCHANCE", [&] { GetWeatherForecastPRECIPCHANCE(index, dp, Form, pnl); });
-  if (wants("MMRAIN")) runKind("QPF", [&] { rainKind(index, dp, Form, pnl); });
+  if (wants("MMRAIN")) runKind("QPF", [&] { GetWeatherForecastQPF(index, dp, Form, pnl); });
   if (wants("HUMIDITY")) runKind("HUMIDITY", [&] { GetWeatherForecastHUMIDITY(index, dp, Form, pnl); });
   return {};
 }

@@ -19,6 +19,13 @@ std::optional<QJsonObject> GetJSonResponse(double LAT, double LNG);
 QString GetWeatherForecast(int Day, const QString& WhichForecast, QWidget* Form, const QString& pnl,
                            const QJsonObject& json);
 
+// The kinds one by one: moon and sun from the whole reply and the day number,
+// forecast icons with narratives and rain from the day-part object and its index.
+void GetWeatherForecastMOON(int Day, const QJsonObject& json, QWidget* Form, const QString& pnl);
+void GetWeatherForecastSUN(int Day, const QJsonObject& json, QWidget* Form, const QString& pnl);
+void GetWeatherForecastFORECAST(int Index, const QJsonObject& dayPart, QWidget* Form, const QString& pnl);
+void GetWeatherForecastQPF(int Index, const QJsonObject& dayPart, QWidget* Form, const QString& pnl);
+
 // Named-target forms (a dashboard tile): with lbCompName/imgCompName given only
 // the value of Periodo ("MIN"/"MAX", "MATTINO"/"POMERIGGIO") is written there.
 void GetWeatherForecastTEMPERATURE(int Day, const QJsonObject& json, QWidget* Form, const QString& pnl,

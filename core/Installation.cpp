@@ -61,8 +61,8 @@ InstallConfig InstallConfig::loadFrom(const QString& iniPath) {
   c.mailFromAddress = s.value("Mail/FromAddress").toString();
   c.smtpTimeout = s.value("Mail/TimeoutSeconds", c.smtpTimeout).toInt();
   c.supportMailAddress = s.value("Mail/SupportAddress").toString();
-  c.weatherServiceUrl = s.value("Weather/Service").toString();
-  c.weatherApiKey = s.value("Weather/ApiKey").toString();
+  c.weatherServiceUrl = s.value("Web/ForecastService").toString();
+  c.weatherApiKey = s.value("Web/ForecastApiKey").toString();
   c.weatherDefaultLat = s.value("Weather/DefaultLat", c.weatherDefaultLat).toString();
   c.weatherDefaultLng = s.value("Weather/DefaultLng", c.weatherDefaultLng).toString();
   c.pecCertified.clear();
@@ -102,8 +102,8 @@ bool InstallConfig::save(const QString& path) const {
   s.setValue("Mail/User", smtpUser);
   s.setValue("Mail/Password", smtpPassword);
   s.setValue("Mail/FromAddress", mailFromAddress);
-  s.setValue("Weather/Service", weatherServiceUrl);
-  s.setValue("Weather/ApiKey", weatherApiKey);
+  s.setValue("Web/ForecastService", weatherServiceUrl);
+  s.setValue("Web/ForecastApiKey", weatherApiKey);
   s.setValue("Weather/DefaultLat", weatherDefaultLat);
   s.setValue("Weather/DefaultLng", weatherDefaultLng);
   for (int i = 0; i < pecCertified.size(); ++i) s.setValue("PecPresets/Certified" + QString::number(i + 1), pecCertified[i]);

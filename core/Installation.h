@@ -40,9 +40,11 @@ struct InstallConfig {
   int smtpTimeout = 30;             // TimeoutSeconds
   QString supportMailAddress;       // SupportAddress: the maker's support, sender of forgotten credentials
 
-  // [Weather] The forecast service and the point used when the account has none.
-  QString weatherServiceUrl;        // Service: scheme and host ("/v3/wx/forecast/daily/5day" is appended)
-  QString weatherApiKey;            // ApiKey: the account key of the forecast service
+  // [Web] ForecastService: scheme and host of the forecast service ("/v3/wx/forecast/daily/5day" is appended);
+  // ForecastApiKey: its account key, 32 lower-case hexadecimal characters.
+  QString weatherServiceUrl;
+  QString weatherApiKey;
+  // [Weather] The point used when the account has none.
   QString weatherDefaultLat = "43.7696000";  // DefaultLat, "." decimal separator
   QString weatherDefaultLng = "11.2558000";  // DefaultLng
 

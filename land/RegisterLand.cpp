@@ -1,10 +1,13 @@
 #include "RegisterLand.h"
 
+#include "Appezzamento.h"
 #include "Azienda.h"
+#include "CFP.h"
 #include "DBData.h"
 #include "LandListWindow.h"
 #include "LandQueries.h"
 #include "OrdinaMateriali.h"
+#include "Podere.h"
 #include "LandWindows.h"
 #include "MainMenuSV.h"
 #include "MainMenuTerreni.h"
@@ -12,6 +15,19 @@
 #include "VCLEdit.h"
 
 #include <memory>
+
+namespace {
+
+// An editor on the current row of its shared query (located by the caller),
+// opened without a list: an accepted change is stored here.
+template <class T>
+void openOnCurrent(QWidget* owner, const char* query) {
+  plat::DbQuery& q = MDBData->Q(query);
+  OpenForm<T>(nullptr, owner);
+  if (q.modified()) CustomCommit(q);
+}
+
+}  // namespace
 
 void RegisterLand() {
   RegisterLandQueries();
@@ -35,5 +51,8 @@ void RegisterLand() {
   SetModuleOpener("TfrmLuogoList", list(MakeLuogoList));
   SetModuleOpener("TfrmPodereList", list(MakePodereList));
   SetModuleOpener("TfrmAppezzamentoList", list(MakeAppezzamentoList));
+  SetModuleOpener("TfrmPodere", [](QWidget* owner) { openOnCurrent<TfrmPodere>(owner, "SQLPodere"); });
+  SetModuleOpener("TfrmAppezzamento",
+                  [](QWidget* owner) { openOnCurrent<TfrmAppezzamento>(owner, "SQLAppezzamento"); });
   SetModuleOpener("TfrmOrdinaMateriali", [](QWidget* owner) { OpenForm<TfrmOrdinaMateriali>(nullptr, owner); });
 }

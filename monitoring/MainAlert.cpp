@@ -1,8 +1,390 @@
 #include "MainAlert.h"
 
-#include "Modules.h"
+#include <QAbstractItemView>
+#include <QAction>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDir>
+#include <QMenu>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QValueAxis>
 
-TfrmMainAlert::TfrmMainAlert(QWidget* parent) : QDialog(parent) {
+#include "Alert.h"
+#include "AlertData.h"
+#include "Alerts.h"
+#include "CFP.h"
+#include "DBData.h"
+#include "DbEdits.h"
+#include "Messages.h"
+#include "Modules.h"
+#include "Storage.h"
+#include "VCLEdit.h"
+#include "VCLGrid.h"
+#include "Widgets.h"
+#include "ui_MainAlert.h"
+
+using plat::DbError;
+using plat::DbNavigator;
+using plat::DbQuery;
+
+namespace {
+
+const QStringList kScadenze = {"Tutti", "Scaduti", "NON Scaduti", "In Scad. tra gg"};
+const QStringList kStati = {"Tutti", "Attivi", "NON Attivi"};
+
+QChartView* makeChart(QWidget* host, const QString& name, const QString& title) {
+  auto* view = new QChartView(host);
+  view->setObjectName(name);
+  view->setMinimumSize(320, 200);
+  view->chart()->setTitle(title);
+  view->chart()->legend()->hide();
+  host->layout()->addWidget(view);
+  return view;
+}
+
+void fillChart(QChartView* view, DbQuery& q) {
+  QChart* chart = view->chart();
+  chart->removeAllSeries();
+  for (QAbstractAxis* a : chart->axes()) {
+    chart->removeAxis(a);
+    delete a;
+  }
+  auto* set = new QBarSet("ALERT");
+  QStringList labels;
+  for (q.First(); !q.Eof(); q.Next()) {
+    labels << q.FieldByName("ETICHETTA").asString();
+    *set << q.FieldByName("N").asFloat();
+  }
+  auto* series = new QBarSeries;
+  series->append(set);
+  chart->addSeries(series);
+  auto* x = new QBarCategoryAxis;
+  x->append(labels);
+  chart->addAxis(x, Qt::AlignBottom);
+  series->attachAxis(x);
+  auto* y = new QValueAxis;
+  y->setLabelFormat("%d");
+  chart->addAxis(y, Qt::AlignLeft);
+  series->attachAxis(y);
+}
+
+void showState(plat::ImageBox* img, bool empty) {
+  const QString path =
+      QDir(ProgramFolder()).filePath(QString("ProgramImages/IconeProgramma/") + (empty ? "OK.png" : "KO.png"));
+  img->loadFromFile(path);
+  img->setProperty("pictureFile", path);
+}
+
+// The shared query and the editor of the table an alert comes from.
+struct Origine {
+  const char* query;
+  const char* window;
+};
+const Origine* origineOf(const QString& table) {
+  static const QHash<QString, Origine> map = {{"OPERATORI", {"SQLOperatori", "TfrmOperatori"}},
+                                              {"ATTREZZATURE", {"SQLAttrezzature", "TfrmAttrezzatura"}},
+                                              {"HARDWARE", {"SQLHardware", "TfrmHardware2"}},
+                                              {"PODERE", {"SQLPodere", "TfrmPodere"}},
+                                              {"APPEZZAMENTO", {"SQLAppezzamento", "TfrmAppezzamento"}}};
+  auto it = map.find(table);
+  return it == map.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+TfrmMainAlert::TfrmMainAlert(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmMainAlert>()), SQLAlert(MDBData->Q("SQLAlert")) {
+  ui->setupUi(this);
   setObjectName("frmMainAlert");
-  BuildModulePlaceholder(this, "Alert");
+  setWindowState(FormSize);
+  popupMenu = [](QMenu* m, const QPoint& p) { m->popup(p); };
+  for (DbQuery* q : {&SQLStatScaduti, &SQLStat15, &SQLTipoAlertFiltro, &SQLAziendeAlert})
+    q->setConnection(&MDBData->FDConnection, nullptr);
+  SQLStatScaduti.setSQL(AlertStatSQL(false));
+  SQLStat15.setSQL(AlertStatSQL(true));
+  SQLTipoAlertFiltro.setSQL(AlertTipoFiltroSQL());
+  SQLAziendeAlert.setSQL("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
+
+  ui->rgScadenza->addItems(kScadenze);
+  ui->rgAttivo->addItems(kStati);
+  ui->rgAttivo->setCurrentIndex(1);
+  ui->cbFilterByAzienda->setListSource(&SQLAziendeAlert);
+  ui->cbFilterByAzienda->setListField("NOME_BREVE");
+  ui->cbFilterByTipoAlert->setListSource(&SQLTipoAlertFiltro);
+  ui->cbFilterByTipoAlert->setListField("NOME_TIPO");
+  const QDate today = QDate::currentDate();
+  ui->dtpDaData->setDate(QDate(today.year(), 1, 1));
+  ui->dtpAData->setDate(QDate(today.year(), 12, 31));
+
+  ui->DBGAlert->setDataSource(&SQLAlert);
+  ui->DBGAlert->setColumns({"NOME_ALERT", "DESCRIZIONE", "NOME_AZ", "DATA_SCADENZA", "DESC_DELTA_SCADENZA2", "NOTE",
+                            "ATTIVO", "IMPORTO", "INVIATO_MAIL", "INVIATO_MSG"},
+                           {"Tipo Alert", "Descrizione", "Azienda", "Data Scad.", "Delta", "Note", "Attivo", "Importo",
+                            "Mail", "Msg"});
+  ui->DBGAlert->setDisplayFormat("IMPORTO", "#,0.00");
+  ui->DBGAlert->setOnDrawColumnCell([this](plat::GridCell& c) { drawCell(c); });
+  connect(ui->DBGAlert, &QAbstractItemView::doubleClicked, this, [this] { apriOrigine(false); });
+  ui->navAlert->setDataSource(&SQLAlert);
+  ui->navAlert->setVisibleButtons({DbNavigator::nbFirst, DbNavigator::nbPrior, DbNavigator::nbNext, DbNavigator::nbLast,
+                                   DbNavigator::nbInsert, DbNavigator::nbDelete, DbNavigator::nbEdit,
+                                   DbNavigator::nbRefresh});
+  ui->navAlert->setBeforeAction([this](DbNavigator::Btn b) {
+    switch (b) {
+      case DbNavigator::nbInsert:
+        nuovoAlert();
+        return false;
+      case DbNavigator::nbDelete:
+        eliminaAlert();
+        return false;
+      case DbNavigator::nbEdit:
+        apriOrigine(true);
+        return false;
+      default:
+        return true;
+    }
+  });
+  const std::pair<plat::DbEdit*, const char*> detail[] = {
+      {ui->eDescrizione, "DESCRIZIONE"},   {ui->eTipoAlert, "NOME_ALERT"},       {ui->eFornitore, "NOME_FORNITORE"},
+      {ui->eDelta, "DESC_DELTA_SCADENZA2"}, {ui->eDataScadenza, "DATA_SCADENZA"}, {ui->eImporto, "IMPORTO"},
+      {ui->eAttivo, "ATTIVO"},             {ui->eAzienda, "NOME_AZ"},            {ui->eTipoScadenza, "TIPO_SCADENZA"}};
+  for (const auto& [edit, field] : detail) {
+    edit->setDataSource(&SQLAlert);
+    edit->setDataField(QString::fromLatin1(field));
+  }
+
+  chartScaduti = makeChart(ui->pnlChartScaduti, "chartScaduti", "ALERT scaduti");
+  chartScad15 = makeChart(ui->pnlChart15, "chartScad15", "ALERT Scadenza a 15 gg");
+
+  pmStampa = new QMenu(this);
+  pmStampa->setObjectName("pmStampa");
+  QAction* perScad = pmStampa->addAction("- Per Data SCADENZA");
+  perScad->setObjectName("miStampaScadenza");
+  connect(perScad, &QAction::triggered, this, [this] { stampaAlert("SCADENZA"); });
+  QAction* perAlert = pmStampa->addAction("- Per Data ALERT");
+  perAlert->setObjectName("miStampaAlert");
+  connect(perAlert, &QAction::triggered, this, [this] { stampaAlert("ALERT"); });
+  const QString printIcon = QDir(ProgramFolder()).filePath("ProgramImages/IconeProgramma/Stampa_" + StileIcone + ".png");
+  ui->imgStampa->loadFromFile(printIcon);
+  connect(ui->imgStampa, &plat::ImageBox::clicked, this,
+          [this] { popupMenu(pmStampa, ui->imgStampa->mapToGlobal(QPoint(0, ui->imgStampa->height()))); });
+
+  auto refilter = [this] {
+    if (!filling_) FiltraAlert();
+  };
+  connect(ui->cbFilterByAzienda, &plat::DbLookupCombo::keyValueChanged, this, refilter);
+  connect(ui->cbFilterByTipoAlert, &plat::DbLookupCombo::keyValueChanged, this, refilter);
+  connect(ui->cbFilterByDescrizione, &QComboBox::currentIndexChanged, this, refilter);
+  connect(ui->rgScadenza, &QComboBox::currentIndexChanged, this, refilter);
+  connect(ui->rgAttivo, &QComboBox::currentIndexChanged, this, refilter);
+  connect(ui->seGG, &QSpinBox::valueChanged, this, refilter);
+  connect(ui->dtpDaData, &QDateEdit::dateChanged, this, refilter);
+  connect(ui->dtpAData, &QDateEdit::dateChanged, this, refilter);
+  connect(ui->btResetFiltro, &QPushButton::clicked, this, &TfrmMainAlert::btResetFiltroClick);
+  connect(ui->btDisattiva, &QPushButton::clicked, this, &TfrmMainAlert::btDisattivaClick);
+  connect(ui->btRiattiva, &QPushButton::clicked, this, &TfrmMainAlert::btRiattivaClick);
+  ui->seGG->setEnabled(false);
+}
+
+TfrmMainAlert::~TfrmMainAlert() = default;
+
+void TfrmMainAlert::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (shown_ || e->spontaneous()) return;
+  shown_ = true;
+  FormShow();
+}
+
+void TfrmMainAlert::FormShow() {
+  try {
+    CustomCommitTransaction(MDBData->FDTransaction);
+    filling_ = true;
+    CustomOpenQuery(SQLAziendeAlert);
+    CustomOpenQuery(SQLTipoAlertFiltro);
+    ui->cbFilterByAzienda->setKeyValue(QVariant());
+    ui->cbFilterByTipoAlert->setKeyValue(QVariant());
+    if (MDBData->hasQuery("SQLTipoAlert")) CustomOpenQuery(MDBData->Q("SQLTipoAlert"));
+    filling_ = false;
+    FiltraAlert();
+    fillDescrizioni();
+  } catch (const DbError& e) {
+    filling_ = false;
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+alerts::AlertFilter TfrmMainAlert::currentFilter() const {
+  alerts::AlertFilter f;
+  f.azienda = ui->cbFilterByAzienda->keyValue();
+  f.aziendaNome = ui->cbFilterByAzienda->listValue("NOME_BREVE").toString();
+  f.tipo = ui->cbFilterByTipoAlert->keyValue();
+  f.tipoNome = ui->cbFilterByTipoAlert->listValue("NOME").toString();
+  f.descrizione = ui->cbFilterByDescrizione->currentIndex() > 0 ? ui->cbFilterByDescrizione->currentText() : QString();
+  f.da = ui->dtpDaData->date();
+  f.a = ui->dtpAData->date();
+  f.scadenza = static_cast<alerts::Scadenza>(std::max(0, ui->rgScadenza->currentIndex()));
+  f.giorni = ui->seGG->value();
+  f.stato = static_cast<alerts::Stato>(std::max(0, ui->rgAttivo->currentIndex()));
+  return f;
+}
+
+void TfrmMainAlert::FiltraAlert() {
+  try {
+    CustomCommitTransaction(MDBData->FDTransaction);
+    ui->seGG->setEnabled(ui->rgScadenza->currentIndex() == int(alerts::Scadenza::InScadenza));
+    CustomOpenQuery(SQLAlert);
+    SQLAlert.setFilter(alerts::AlertFilterText(currentFilter(), QDate::currentDate()));
+    SQLAlert.setFiltered(true);
+    SQLAlert.Refresh();
+    refreshChart();
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+void TfrmMainAlert::fillDescrizioni() {
+  const bool was = filling_;
+  filling_ = true;
+  ui->cbFilterByDescrizione->clear();
+  ui->cbFilterByDescrizione->addItem(QString());
+  ui->cbFilterByDescrizione->addItems(AlertDescrizioni(AccountUtente));
+  ui->cbFilterByDescrizione->setCurrentIndex(0);
+  filling_ = was;
+}
+
+void TfrmMainAlert::refreshChart() {
+  const QDate today = QDate::currentDate();
+  for (DbQuery* q : {&SQLStatScaduti, &SQLStat15}) {
+    q->Close();
+    q->ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    q->ParamByName("OGGI").setAsDate(today);
+  }
+  SQLStat15.ParamByName("FINO").setAsDate(today.addDays(15));
+  SQLStatScaduti.Open();
+  SQLStat15.Open();
+  fillChart(chartScaduti, SQLStatScaduti);
+  fillChart(chartScad15, SQLStat15);
+  chartScaduti->setVisible(!SQLStatScaduti.IsEmpty());
+  chartScad15->setVisible(!SQLStat15.IsEmpty());
+  showState(ui->imgStatScaduti, SQLStatScaduti.IsEmpty());
+  showState(ui->imgStat15, SQLStat15.IsEmpty());
+}
+
+void TfrmMainAlert::btResetFiltroClick() {
+  filling_ = true;
+  ui->cbFilterByAzienda->setKeyValue(QVariant());
+  ui->cbFilterByTipoAlert->setKeyValue(QVariant());
+  ui->cbFilterByDescrizione->setCurrentIndex(0);
+  ui->rgScadenza->setCurrentIndex(0);
+  ui->rgAttivo->setCurrentIndex(0);
+  filling_ = false;
+  FiltraAlert();
+}
+
+void TfrmMainAlert::setAttivo(bool on) {
+  if (!SQLAlert.Active() || SQLAlert.IsEmpty()) return;
+  try {
+    SQLAlert.Edit();
+    SQLAlert.FieldByName("ATTIVO").setValue(on ? "TRUE" : "FALSE");
+    if (on)
+      SQLAlert.FieldByName("DATA_SOSPENSIONE").clear();
+    else
+      SQLAlert.FieldByName("DATA_SOSPENSIONE").setValue(QDate::currentDate());
+    if (!CustomCommit(SQLAlert)) return;
+  } catch (const DbError& e) {
+    if (SQLAlert.modified()) SQLAlert.Cancel();
+    plat::ShowMessage("Errore " + e.text());
+    return;
+  }
+  FiltraAlert();
+}
+
+void TfrmMainAlert::btDisattivaClick() { setAttivo(false); }
+void TfrmMainAlert::btRiattivaClick() { setAttivo(true); }
+
+void TfrmMainAlert::apriOrigine(bool fromNavigator) {
+  if (!SQLAlert.Active() || SQLAlert.IsEmpty()) return;
+  try {
+    const Origine* o = origineOf(SQLAlert.FieldByName("FROM_TABLE").asString().trimmed());
+    if (o) {
+      const int fromId = SQLAlert.FieldByName("FROM_ID").asInteger();
+      const QString window = QString::fromLatin1(o->window);
+      if (!HasModuleOpener(window) || !MDBData->hasQuery(QString::fromLatin1(o->query))) return;
+      DbQuery& src = MDBData->Q(QString::fromLatin1(o->query));
+      CustomOpenQuery(src);
+      if (!src.Locate("ID", fromId)) return;
+      OpenModule(window, this);
+    } else {
+      const QPoint below = ui->DBGAlert->mapTo(this, QPoint(0, ui->DBGAlert->height()));
+      OpenFormInPOSITION<TfrmAlert>(this, below.x(), below.y(), &SQLAlert);
+    }
+    SQLAlert.Refresh();
+    if (fromNavigator) refreshChart();
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+void TfrmMainAlert::nuovoAlert() {
+  try {
+    CustomOpenQuery(SQLAlert);
+    SQLAlert.Insert();
+    const QPoint below = ui->DBGAlert->mapTo(this, QPoint(0, ui->DBGAlert->height()));
+    OpenFormInPOSITION<TfrmAlert>(this, below.x(), below.y(), &SQLAlert);
+    if (SQLAlert.modified()) SQLAlert.Cancel();
+    SQLAlert.Refresh();
+    fillDescrizioni();
+    refreshChart();
+  } catch (const DbError& e) {
+    if (SQLAlert.modified()) SQLAlert.Cancel();
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+void TfrmMainAlert::eliminaAlert() {
+  if (!SQLAlert.Active() || SQLAlert.IsEmpty()) return;
+  try {
+    const QString from = SQLAlert.FieldByName("FROM_TABLE").asString().trimmed();
+    const int id = SQLAlert.FieldByName("ID").asInteger();
+    const int tipo = SQLAlert.FieldByName("ID_TIPO_ALERT").asInteger();
+    // Hand-made alerts share FROM_ID 999: only this row goes.
+    const bool soloRiga = from == "ALERT" || !IsDateAlertType(tipo);
+    if (!eliminaDocumentoeAlertdtpDATA(from, SQLAlert.FieldByName("FROM_ID").asString(), soloRiga ? 0 : tipo,
+                                       ui->DBGAlert))
+      return;
+    if (soloRiga) EliminaAlertRiga(id);
+    SQLAlert.Refresh();
+    fillDescrizioni();
+    refreshChart();
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+void TfrmMainAlert::stampaAlert(const QString& tipo, const QString& pdfFile) {
+  try {
+    StampaScadenziario(currentFilter(), tipo == "ALERT", QDate::currentDate(), pdfFile, this);
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+void TfrmMainAlert::drawCell(plat::GridCell& c) {
+  const QString f = c.column.fieldName();
+  if (f == "DESC_DELTA_SCADENZA2") {
+    c.fontColor = alerts::DeltaColor(c.text());
+  } else if (f == "INVIATO_MAIL" || f == "INVIATO_MSG") {
+    c.fontColor = alerts::FlagColor(c.value(f));
+  } else if (f == "ATTIVO") {
+    c.fontColor = alerts::AttivoColor(c.text());
+  } else if (f == "NOME_AZ") {
+    bool ok = false;
+    const QColor col = StringToColor(c.value("COLORE").toString(), &ok);
+    if (ok) c.fontColor = col;
+  }
+  c.DefaultDrawColumnCell();
 }

@@ -8,10 +8,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QLocale>
+#include <QTemporaryDir>
 #include <QWidget>
+#include <functional>
 
 #include "Forecast.h"
+#include "Installation.h"
 #include "WebFixture.h"
 #include "Widgets.h"
 
@@ -69,6 +74,67 @@ TEST(ForecastRules, RequestAddress) {
   EXPECT_EQ(ForecastUrl("https://api.example/", 43.5, 11.25, "k"),
             "https://api.example/v3/wx/forecast/daily/5day?geocode=43.5000000,11.2500000&format=json&units=m"
             "&language=it-IT&apiKey=k");
+}
+
+// The program may run under Italian settings: the service's numbers keep ".".
+class ItalianLocale {
+ public:
+  ItalianLocale() { QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); }
+  ~ItalianLocale() { QLocale::setDefault(saved_); }
+
+ private:
+  QLocale saved_;
+};
+
+TEST(ForecastRules, ClassesAtTheirBoundsWhateverTheLocale) {
+  ItalianLocale it;
+  const struct {
+    std::function<QString(const QString&)> cls;
+    const char* v;
+    const char* expected;
+  } cases[] = {
+      {WindClass, "5", "VENTO0"},
+      {WindClass, "10", "VENTO1"},
+      {WindClass, "11", "VENTO2"},
+      {WindClass, "5.5", "VENTO1"},
+      {PrecipClass, "10", "PRECIP0"},
+      {PrecipClass, "40", "PRECIP1"},
+      {PrecipClass, "60", "PRECIP2"},
+      {PrecipClass, "61", "PRECIP3"},
+      {[](const QString& v) { return RainClass(v, false); }, "0.2", "MMPREC0"},
+      {[](const QString& v) { return RainClass(v, false); }, "0.5", "MMPREC1"},
+      {[](const QString& v) { return RainClass(v, false); }, "0.8", "MMPREC2"},
+      {[](const QString& v) { return RainClass(v, false); }, "0.9", "MMPREC3"},
+      {[](const QString& v) { return RainClass(v, true); }, "0.04", "MMPREC0"},
+      {[](const QString& v) { return RainClass(v, true); }, "0.08", "MMPREC1"},
+      {[](const QString& v) { return RainClass(v, true); }, "0.09", "MMPREC2"},
+      {HumidityClass, "30", "UMIDITA0"},
+      {HumidityClass, "60", "UMIDITA1"},
+      {HumidityClass, "61", "UMIDITA2"},
+      {HumidityClass, "60.5", "UMIDITA2"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.cls(c.v), c.expected) << c.v << " " << c.expected;
+}
+
+TEST(ForecastRules, RequestAddressUnderItalianSettings) {
+  ItalianLocale it;
+  EXPECT_EQ(ForecastUrl("https://api.example", 45.4642035, 9.1899816, "0123456789abcdef0123456789abcdef"),
+            "https://api.example/v3/wx/forecast/daily/5day?geocode=45.4642035,9.1899816&format=json&units=m"
+            "&language=it-IT&apiKey=0123456789abcdef0123456789abcdef");
+}
+
+TEST(ForecastRules, TheServiceAndItsKeyAreReadFromTheWebSection) {
+  QTemporaryDir tmp;
+  const QString path = tmp.filePath("solvarta.ini");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[Web]\nTimeoutSeconds=7\nForecastService=https://meteo.example\n"
+          "ForecastApiKey=0123456789abcdef0123456789abcdef\n");
+  f.close();
+  const InstallConfig c = InstallConfig::loadFrom(path);
+  EXPECT_EQ(c.weatherServiceUrl, "https://meteo.example");
+  EXPECT_EQ(c.weatherApiKey, "0123456789abcdef0123456789abcdef");
+  EXPECT_EQ(c.httpTimeout, 7);
 }
 
 // ---------------------------------------------------------------- against the stub
@@ -224,6 +290,85 @@ TEST_F(ForecastTest, AKindThatFailsDoesNotStopTheOthers) {
   ASSERT_EQ(msgs.log.size(), 1);
   EXPECT_TRUE(msgs.last().startsWith("WIND exception \r\n"));
   EXPECT_EQ(text("lbUmiditaPom"), "72 %");
+}
+
+TEST_F(ForecastTest, ADroppedConnectionOrASilentServerGivesTheMessageWithinTheTimeOut) {
+  stub.fail(kPath, testsupport::HttpStub::Failure::CloseNoAnswer);
+  EXPECT_FALSE(GetJSonResponse(45.4642035, 9.1899816).has_value());
+  ASSERT_EQ(msgs.log.size(), 1);
+  const QString prefix = "Controllo Previsioni del tempo: impossibile connettersi\r\n";
+  EXPECT_TRUE(msgs.last().startsWith(prefix));
+  EXPECT_GT(msgs.last().size(), prefix.size());  // the error follows
+  msgs.clear();
+
+  // A server that never answers does not hold the window past the time-out.
+  Installation().httpTimeout = 1;
+  stub.clearFailures();
+  stub.fail(kPath, testsupport::HttpStub::Failure::Hang);
+  QElapsedTimer t;
+  t.start();
+  EXPECT_FALSE(GetJSonResponse(45.4642035, 9.1899816).has_value());
+  EXPECT_LT(t.elapsed(), 8000);
+  ASSERT_EQ(msgs.log.size(), 1);
+  EXPECT_TRUE(msgs.last().startsWith(prefix));
+}
+
+TEST_F(ForecastTest, TheThirdPanelTakesDayThreeAndMissingNamesAreSkipped) {
+  const QJsonObject o = QJsonDocument::fromJson(reply).object();
+  QWidget panels;
+  // Only some of the third panel's controls exist.
+  for (const char* n : {"lbVentoMattina3", "lbVentoPom3", "lbPrevDescMattino3", "lbSunRise3", "lbTempMin3"}) {
+    auto* l = new QLabel("..", &panels);
+    l->setObjectName(n);
+  }
+  auto* icon = new plat::ImageBox(&panels);
+  icon->setObjectName("imgPrevMattino3");
+  GetWeatherForecast(3, "ALL", &panels, "3", o);
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join("|").toStdString();
+  auto text = [&](const char* n) { return panels.findChild<QLabel*>(n)->text(); };
+  // Day 3: day part at entry 5, night part at entry 6.
+  EXPECT_EQ(text("lbVentoMattina3"), "9 Km/h");
+  EXPECT_EQ(text("lbVentoPom3"), "7 Km/h");
+  EXPECT_EQ(text("lbPrevDescMattino3"), "Piogge. Massime 26.");
+  EXPECT_EQ(text("lbSunRise3"), "05:31");
+  EXPECT_EQ(text("lbTempMin3"), "16° C");
+  EXPECT_EQ(QFileInfo(icon->property("pictureFile").toString()).fileName(), "12.png");
+}
+
+TEST_F(ForecastTest, OneKindWritesOnlyItsOwnControls) {
+  const QJsonObject o = QJsonDocument::fromJson(reply).object();
+  GetWeatherForecast(2, "WIND", &form, "", o);
+  EXPECT_EQ(text("lbVentoMattina"), "12 Km/h");
+  for (const char* n : {"lbCresceCala", "lbSunRise", "lbTempMin", "lbPrevDescMattino", "lbPerPrecMat",
+                        "lbMMPioggiaMat", "lbUmiditaMat"})
+    EXPECT_EQ(text(n), "..") << n;
+}
+
+TEST_F(ForecastTest, AnEmptyDayPartListKeepsMoonSunAndTemperature) {
+  QJsonObject o = QJsonDocument::fromJson(reply).object();
+  o["daypart"] = QJsonArray();
+  o["sunriseTimeLocal"] = QJsonArray({"2024-05-13T05:48:12+0200"});
+  o["temperatureMin"] = QJsonArray({12});
+  o["moonPhaseDay"] = QJsonArray({14});
+  GetWeatherForecast(1, "ALL", &form, "", o);
+  ASSERT_EQ(msgs.log.size(), 1);
+  EXPECT_EQ(msgs.last(), "Controllo Previsioni del tempo2: impossibile connettersi");
+  EXPECT_EQ(text("lbSunRise"), "05:48");
+  EXPECT_EQ(text("lbTempMin"), "12° C");
+  EXPECT_EQ(text("lbCresceCala"), "Luna Piena");
+  EXPECT_EQ(picture("imgNMoon"), "N.png");
+  EXPECT_EQ(picture("imgFMoon"), "F.png");
+  EXPECT_EQ(text("lbVentoMattina"), "..");
+  EXPECT_EQ(picture("imgVentoMattina"), "");
+}
+
+TEST_F(ForecastTest, APictureFileThatDoesNotExistLeavesThePicture) {
+  LoadImgMeteo("VENTO1.png", "imgVentoMattina", &form);
+  EXPECT_EQ(picture("imgVentoMattina"), "VENTO1.png");
+  LoadImgMeteo("NON_ESISTE.png", "imgVentoMattina", &form);
+  EXPECT_EQ(picture("imgVentoMattina"), "VENTO1.png");
+  LoadImgMeteo("VENTO2.png", "imgNonCe", &form);  // no such control: nothing happens
+  EXPECT_EQ(picture("imgVentoMattina"), "VENTO1.png");
 }
 
 }  // namespace

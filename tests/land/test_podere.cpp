@@ -293,3 +293,28 @@ TEST_F(PodereTest, MissingDataKeepsTheWindowOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PodereTest, TheEstateOpenerEditsTheLocatedEstateAndStoresIt) {
+  RegisterLand();
+  ASSERT_TRUE(HasModuleOpener("TfrmPodere"));
+  poderi(2);
+  WithModal(
+      [&](QDialog* d) {
+        auto* f = qobject_cast<TfrmPodere*>(d);
+        ASSERT_NE(f, nullptr);
+        DbQuery& q = *f->record();
+        EXPECT_EQ(q.FieldByName("NOME").asString(), "VUOTO");
+        q.Edit();
+        q.FieldByName("NOME").setValue("RINOMINATO");
+        d->findChild<QPushButton*>("Button2")->click();
+        EXPECT_FALSE(d->isVisible());
+      },
+      [&] { OpenModule("TfrmPodere", nullptr); });
+  EXPECT_EQ(Count("PODERE", "ID = 2 AND ACCOUNT = 100 AND NOME = 'RINOMINATO'"), 1);
+  EXPECT_EQ(Count("PODERE", "ID = 52 AND NOME = 'VUOTO'"), 1);
+  EXPECT_FALSE(data->Q("SQLPodere").modified());
+}
+
+}  // namespace

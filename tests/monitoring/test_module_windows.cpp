@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "ControlloVisivo.h"
-#include "MainAlert.h"
 #include "Meteo.h"
 #include "SegnalazioniAPP.h"
 
@@ -21,7 +20,6 @@ TEST(MonitoringModuleWindows, OpenAsThePlaceholderWithTitleAndClose) {
       {"Controllo Visivo", [] { return new TfrmControlloVisivo; }},
       {"Meteo", [] { return new TfrmMeteo; }},
       {"Segnalazioni da APP", [] { return new TfrmSegnalazioniAPP; }},
-      {"Alert", [] { return new TfrmMainAlert; }},
   };
   for (const auto& c : cases) {
     std::unique_ptr<QDialog> w(c.make());

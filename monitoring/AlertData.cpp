@@ -1,0 +1,100 @@
+#include "AlertData.h"
+
+#include "AtomicWork.h"
+#include "CFP.h"
+#include "DBData.h"
+#include "DbQuery.h"
+#include "Messages.h"
+#include "Report.h"
+
+using plat::DbQuery;
+
+QString AlertStatSQL(bool fifteen) {
+  return QString(
+             "SELECT FROM_TABLE, TIPO_ALERT, LEFT(TIPO_ALERT, 5) AS ETICHETTA, COUNT(*) AS N FROM ALERT"
+             " WHERE ACCOUNT = :ACCOUNT AND COALESCE(ATTIVO, '') <> 'FALSE' AND ") +
+         (fifteen ? "DATA_SCADENZA > :OGGI AND DATA_SCADENZA <= :FINO" : "DATA_SCADENZA <= :OGGI") +
+         " GROUP BY FROM_TABLE, TIPO_ALERT ORDER BY FROM_TABLE, TIPO_ALERT";
+}
+
+QString AlertTipoFiltroSQL() {
+  return "SELECT t.ID, t.NOME, t.NOME || ' (' || LEFT(COALESCE(t.TABELLA, ''), 4) || ')' AS NOME_TIPO"
+         " FROM TIPO_ALERT t WHERE t.ACCOUNT = :ACCOUNT"
+         " AND EXISTS (SELECT 1 FROM ALERT a WHERE a.ACCOUNT = t.ACCOUNT AND a.ID_TIPO_ALERT = t.ID)"
+         " ORDER BY t.NOME";
+}
+
+QStringList AlertDescrizioni(int account) {
+  DbQuery q(&MDBData->FDConnection, nullptr);
+  q.setSQL(
+      "SELECT DISTINCT DESCRIZIONE FROM ALERT WHERE ACCOUNT = :ACCOUNT AND DESCRIZIONE IS NOT NULL"
+      " ORDER BY DESCRIZIONE");
+  q.ParamByName("ACCOUNT").setAsInteger(account);
+  q.Open();
+  QStringList out;
+  for (q.First(); !q.Eof(); q.Next()) out << q.Fields(0).asString();
+  return out;
+}
+
+void EliminaAlertRiga(int id) {
+  AtomicWork work;
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL("DELETE FROM ALERT WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ParamByName("ID").setAsInteger(id);
+  q.ExecSQL();
+  work.commit();
+}
+
+QString AlertPrintSQL(const alerts::AlertCondition& cond, bool perDataAlert) {
+  const QString rif = perDataAlert ? "DATEADD(DAY, -COALESCE(t.GG_PRIMA, 0), a.DATA_SCADENZA)" : "a.DATA_SCADENZA";
+  QString mesi = "CASE EXTRACT(MONTH FROM " + rif + ")";
+  const char* const names[] = {"GENNAIO", "FEBBRAIO", "MARZO",     "APRILE",  "MAGGIO",   "GIUGNO",
+                               "LUGLIO",  "AGOSTO",   "SETTEMBRE", "OTTOBRE", "NOVEMBRE", "DICEMBRE"};
+  for (int m = 1; m <= 12; ++m) mesi += QString(" WHEN %1 THEN '%2'").arg(m).arg(QLatin1String(names[m - 1]));
+  mesi = "CAST(" + mesi + " END AS VARCHAR(12))";
+  return "SELECT a.ID, a.DESCRIZIONE, a.FROM_TABLE, a.DATA_SCADENZA, a.ORE_KM_SCADENZA, a.DATA_SOSPENSIONE,"
+         " a.RINVIATO_PER_GG, a.ATTIVO, a.NOTE, a.IMPORTO, a.TIPO_SCADENZA, f.NOME_BREVE AS NOME_FORNITORE,"
+         " a.ID_TIPO_ALERT, az.COLORE, az.NOME_BREVE AS NOME_AZ, t.NOME AS NOME_ALERT, t.GG_PRIMA, " +
+         rif + " AS DATA_RIF, " + mesi + " AS MESE, CAST(EXTRACT(YEAR FROM " + rif + ") AS INTEGER) AS ANNO," +
+         " EXTRACT(YEAR FROM " + rif + ") * 100 + EXTRACT(MONTH FROM " + rif + ") AS MESE_ANNO," +
+         " CASE"
+         "  WHEN a.DATA_SCADENZA IS NULL THEN NULL"
+         "  WHEN a.DATA_SCADENZA > CURRENT_DATE AND DATEDIFF(DAY FROM CURRENT_DATE TO a.DATA_SCADENZA) <= 15"
+         "   THEN 'In Scad. fra gg ' || DATEDIFF(DAY FROM CURRENT_DATE TO a.DATA_SCADENZA)"
+         "  WHEN a.DATA_SCADENZA > CURRENT_DATE"
+         "   THEN 'Scade fra gg' || DATEDIFF(DAY FROM CURRENT_DATE TO a.DATA_SCADENZA)"
+         "  WHEN a.DATA_SCADENZA = CURRENT_DATE THEN 'Scade Oggi '"
+         "  ELSE 'Scaduto da gg ' || DATEDIFF(DAY FROM a.DATA_SCADENZA TO CURRENT_DATE)"
+         " END AS DESC_DELTA_SCADENZA2,"
+         " CAST(:TITOLO AS VARCHAR(600)) AS TITOLO, CAST(:TITOLO2 AS VARCHAR(100)) AS TITOLO2"
+         " FROM ALERT a"
+         " JOIN AZIENDA az ON az.ID = a.AZIENDA AND az.ACCOUNT = a.ACCOUNT"
+         " JOIN TIPO_ALERT t ON t.ID = a.ID_TIPO_ALERT AND t.ACCOUNT = a.ACCOUNT"
+         " LEFT JOIN ANACLIFOR f ON f.ID = a.FORNITORE AND f.ACCOUNT = a.ACCOUNT"
+         " WHERE a.ACCOUNT = :ACCOUNT" +
+         cond.text + " ORDER BY 18, a.ID_TIPO_ALERT, a.ID";
+}
+
+void StampaScadenziario(const alerts::AlertFilter& f, bool perDataAlert, const QDate& today, const QString& pdfFile,
+                        QWidget* parent) {
+  const alerts::AlertCondition cond = alerts::AlertPrintWhere(f, today);
+  DbQuery q(&MDBData->FDConnection, nullptr);
+  q.setSQL(AlertPrintSQL(cond, perDataAlert));
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ParamByName("TITOLO").setAsString(alerts::AlertPrintTitle(f, today));
+  q.ParamByName("TITOLO2").setAsString(alerts::AlertPrintTitle2(perDataAlert));
+  for (auto it = cond.params.cbegin(); it != cond.params.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
+  q.Open();
+  if (q.IsEmpty()) {
+    plat::ShowMessage("Nessun record Rilevato");
+    return;
+  }
+  plat::Report r;
+  if (!r.LoadTemplate("Reports\\Scadenze per Data Scadenza.rtm")) return;
+  r.SetPipeline("dbpAlert", &q);
+  if (pdfFile.isEmpty())
+    r.Preview(parent);
+  else
+    r.PrintToPdf(pdfFile);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The statements of the alert list: statistics, filter lists, the deletion
+// of one hand-made alert and the deadlines print. Every one reads the
+// current account only, with bound values.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include "AlertRules.h"
+
+class QWidget;
+
+// Active alerts grouped by FROM_TABLE and TIPO_ALERT, labelled ETICHETTA
+// (first 5 of TIPO_ALERT), counted N: due up to :OGGI, or (fifteen) after
+// :OGGI up to :FINO. Parameters ACCOUNT, OGGI (and FINO).
+QString AlertStatSQL(bool fifteen);
+// The types that have alerts, as ID, NOME and NOME_TIPO (the filter item).
+QString AlertTipoFiltroSQL();
+// The distinct descriptions of the account's alerts.
+QStringList AlertDescrizioni(int account);
+// One alert of the current account; committed.
+void EliminaAlertRiga(int id);
+
+// The deadlines print's statement: the conditions of cond, ordered by the
+// due date or by the alert date (due date less the type's notice days).
+QString AlertPrintSQL(const alerts::AlertCondition& cond, bool perDataAlert);
+// Prints the alerts the filter shows; "Nessun record Rilevato" when none.
+// With pdfFile the print goes there, else to the preview.
+void StampaScadenziario(const alerts::AlertFilter& f, bool perDataAlert, const QDate& today, const QString& pdfFile,
+                        QWidget* parent);

@@ -1,0 +1,125 @@
+#include "AlertRules.h"
+
+#include <QStringList>
+
+namespace alerts {
+
+namespace {
+
+QString filterDate(const QDate& d) { return "'" + d.toString("dd/MM/yyyy") + "'"; }
+QString titleDate(const QDate& d) { return d.toString("dd.MM.yyyy"); }
+QString quoted(const QString& t) { return "'" + QString(t).replace("'", "''") + "'"; }
+
+}  // namespace
+
+QString AlertFilterText(const AlertFilter& f, const QDate& today) {
+  QString t = "TRUE";
+  if (!f.azienda.isNull()) t += " AND AZIENDA = " + QString::number(f.azienda.toInt());
+  if (f.stato == Stato::Attivi) t += " AND ATTIVO = 'TRUE'";
+  if (f.stato == Stato::NonAttivi) t += " AND ATTIVO = 'FALSE'";
+  switch (f.scadenza) {
+    case Scadenza::Scaduti:
+      t += " AND DATA_SCADENZA <= " + filterDate(today);
+      break;
+    case Scadenza::NonScaduti:
+      t += " AND DATA_SCADENZA > " + filterDate(today);
+      break;
+    case Scadenza::InScadenza:
+      t += " AND DATA_SCADENZA >= " + filterDate(today) + " AND DATA_SCADENZA <= " +
+           filterDate(today.addDays(f.giorni));
+      break;
+    case Scadenza::Tutti:
+      break;
+  }
+  if (f.da.isValid()) t += " AND DATA_SCADENZA >= " + filterDate(f.da);
+  if (f.a.isValid()) t += " AND DATA_SCADENZA <= " + filterDate(f.a);
+  if (!f.tipo.isNull()) t += " AND ID_TIPO_ALERT = " + QString::number(f.tipo.toInt());
+  if (!f.descrizione.isEmpty()) t += " AND DESCRIZIONE = " + quoted(f.descrizione);
+  return t;
+}
+
+AlertCondition AlertPrintWhere(const AlertFilter& f, const QDate& today) {
+  AlertCondition c;
+  auto add = [&](const QString& text, const QString& name, const QVariant& v) {
+    c.text += text;
+    c.params.insert(name, v);
+  };
+  if (!f.azienda.isNull()) add(" AND a.AZIENDA = :F_AZIENDA", "F_AZIENDA", f.azienda.toInt());
+  if (f.stato != Stato::Tutti)
+    add(" AND a.ATTIVO = :F_ATTIVO", "F_ATTIVO", f.stato == Stato::Attivi ? "TRUE" : "FALSE");
+  switch (f.scadenza) {
+    case Scadenza::Scaduti:
+      add(" AND a.DATA_SCADENZA <= :F_OGGI", "F_OGGI", today);
+      break;
+    case Scadenza::NonScaduti:
+      add(" AND a.DATA_SCADENZA > :F_OGGI", "F_OGGI", today);
+      break;
+    case Scadenza::InScadenza:
+      add(" AND a.DATA_SCADENZA >= :F_OGGI", "F_OGGI", today);
+      add(" AND a.DATA_SCADENZA <= :F_FINO", "F_FINO", today.addDays(f.giorni));
+      break;
+    case Scadenza::Tutti:
+      break;
+  }
+  if (f.da.isValid()) add(" AND a.DATA_SCADENZA >= :F_DA", "F_DA", f.da);
+  if (f.a.isValid()) add(" AND a.DATA_SCADENZA <= :F_A", "F_A", f.a);
+  if (!f.tipo.isNull()) add(" AND a.ID_TIPO_ALERT = :F_TIPO", "F_TIPO", f.tipo.toInt());
+  if (!f.descrizione.isEmpty()) add(" AND a.DESCRIZIONE = :F_DESCRIZIONE", "F_DESCRIZIONE", f.descrizione);
+  return c;
+}
+
+QString AlertPrintTitle(const AlertFilter& f, const QDate& today) {
+  QString t = f.azienda.isNull() ? QString(" AZIENDA: TUTTE ") : " AZIENDA: " + f.aziendaNome;
+  if (f.stato == Stato::Attivi) t += " ALERT ATTIVI ";
+  if (f.stato == Stato::NonAttivi) t += " ALERT NON ATTIVI ";
+  switch (f.scadenza) {
+    case Scadenza::Scaduti:
+      t += " SCADENZA <= " + titleDate(today);
+      break;
+    case Scadenza::NonScaduti:
+      t += "  SCADENZA > " + titleDate(today);
+      break;
+    case Scadenza::InScadenza:
+      t += "  SCADENZA >= " + titleDate(today) + "   <= " + titleDate(today.addDays(f.giorni));
+      break;
+    case Scadenza::Tutti:
+      break;
+  }
+  if (!f.tipo.isNull()) t += " TIPO ALERT " + f.tipoNome;
+  if (!f.descrizione.isEmpty()) t += " DESCRIZIONE " + f.descrizione;
+  return t;
+}
+
+QString AlertPrintTitle2(bool perDataAlert) {
+  return perDataAlert ? "STAMPA SCADENZIARIO PER  ** DATA ALERT **" : "STAMPA SCADENZIARIO PER  ** DATA SCADENZA **";
+}
+
+QColor DeltaColor(const QString& s) {
+  if (s.contains("Scaduto")) return Qt::red;
+  if (s.contains("Scade Oggi")) return Qt::cyan;
+  if (s.contains("In Scad.")) return Qt::yellow;
+  return QColor(0, 128, 0);
+}
+
+QColor FlagColor(const QVariant& sent) {
+  if (sent.isNull()) return {};
+  return sent.toInt() == 1 ? QColor(0, 255, 0) : QColor(Qt::red);
+}
+
+QColor AttivoColor(const QString& attivo) { return attivo.contains("FALSE") ? QColor(Qt::red) : QColor(0, 128, 0); }
+
+QString TipoEditorItem(int id, const QString& nome) {
+  return QString("%1").arg(id, 4, 10, QChar('0')) + "-" + nome;
+}
+
+QString AlertMissing(const AlertRecord& r) {
+  QString m;
+  if (r.descrizione.trimmed().isEmpty()) m += "- Descrizione\r\n";
+  if (r.account.isNull()) m += "- Account\r\n";
+  if (r.azienda.isNull()) m += "- Azienda\r\n";
+  if (r.tipo.isNull()) m += "- Tipo Alert\r\n";
+  if (!r.scadenza.isValid()) m += "- Data Scadenza\r\n";
+  return m;
+}
+
+}  // namespace alerts

@@ -1,0 +1,60 @@
+#pragma once
+// The alert list as plain values: the filter the choices give (in memory for
+// the list, bound for the print), the print's titles, the colours of the list
+// and the editor's type items.
+#include <QColor>
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace alerts {
+
+enum class Scadenza { Tutti, Scaduti, NonScaduti, InScadenza };
+enum class Stato { Tutti, Attivi, NonAttivi };
+
+struct AlertFilter {
+  QVariant azienda;     // AZIENDA, null for every farm
+  QString aziendaNome;  // its short name, for the print's title
+  QVariant tipo;        // ID_TIPO_ALERT, null for every type
+  QString tipoNome;
+  QString descrizione;  // exact, empty for any
+  QDate da, a;          // due date, both included
+  Scadenza scadenza = Scadenza::Tutti;
+  int giorni = 15;      // with InScadenza: from today to today + giorni
+  Stato stato = Stato::Attivi;
+};
+
+// The in-memory filter of the list ("TRUE" followed by " AND " conditions).
+QString AlertFilterText(const AlertFilter& f, const QDate& today);
+
+// The same choices as " AND ..." fragments on ALERT a, values bound by name.
+struct AlertCondition {
+  QString text;
+  QVariantMap params;
+};
+AlertCondition AlertPrintWhere(const AlertFilter& f, const QDate& today);
+
+// The print's first title, from the choices; dates as dd.mm.yyyy.
+QString AlertPrintTitle(const AlertFilter& f, const QDate& today);
+// "STAMPA SCADENZIARIO PER  ** DATA SCADENZA **" or "... ** DATA ALERT **".
+QString AlertPrintTitle2(bool perDataAlert);
+
+// ---- list colours (an invalid colour: the grid's own)
+QColor DeltaColor(const QString& stateText);
+QColor FlagColor(const QVariant& sent);  // INVIATO_MAIL / INVIATO_MSG
+QColor AttivoColor(const QString& attivo);
+
+// ---- items
+// Editor's type list: the id on four digits, "-", the name.
+QString TipoEditorItem(int id, const QString& nome);
+
+// What the editor checks before storing.
+struct AlertRecord {
+  QString descrizione;
+  QVariant account, azienda, tipo;
+  QDate scadenza;
+};
+QString AlertMissing(const AlertRecord& r);
+
+}  // namespace alerts

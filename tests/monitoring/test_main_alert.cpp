@@ -1,0 +1,480 @@
+// The alerts window over two accounts: state texts and colours, statistics,
+// filters, suspension, the record an alert comes from, the hand-made alert
+// editor, deletion and the deadlines print.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "Alert.h"
+#include "AlertData.h"
+#include "DBData.h"
+#include "DbEdits.h"
+#include "DbGrid.h"
+#include "MainAlert.h"
+#include "Modules.h"
+#include "StorageQueries.h"
+#include "WebFixture.h"
+#include "Widgets.h"
+
+using plat::DbQuery;
+using testsupport::Exec;
+using testsupport::Scalar;
+
+namespace {
+
+const QDate T = QDate::currentDate();
+
+class MainAlertTest : public testsupport::WebTest {
+ protected:
+  void SetUp() override {
+    RegisterStorageQueries();
+    RegisterQueryDecls({{.name = "SQLOperatori",
+                         .sql = "SELECT * FROM OPERATORI WHERE ACCOUNT = :ACCOUNT",
+                         .updateTable = "OPERATORI"}});
+    WebTest::SetUp();
+    AccountUtente = 100;
+    workDir = QDir::currentPath();
+    const QString icons = programFolder + "/ProgramImages/IconeProgramma";
+    QDir().mkpath(icons);
+    for (const char* f : {"OK.png", "KO.png"})
+      QFile::copy(QStringLiteral(SOLVARTA_SOURCE_DIR "/ProgramImages/IconeProgramma/") + f, icons + "/" + f);
+    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, COLORE) VALUES (5, 100, 'AZ5', 'CENTO',"
+                 " 'CENTO', 'clRed')");
+    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (7, 100, 'AZ7', 'SECONDA', 'SECONDA')");
+    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (6, 200, 'AZ6', 'DUECENTO',"
+                 " 'DUECENTO')");
+    const QVariantList types[] = {{1016, 100, "SCADENZA PATENTINO", "OPERATORI", 10},
+                                  {1200, 100, "PROMEMORIA", "ALERT", 10},
+                                  {1201, 100, "BOLLO", "ALERT", 30},
+                                  {1300, 200, "ALTRUI", "ALERT", 10}};
+    for (const auto& t : types)
+      Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA, GG_PRIMA) VALUES (?, ?, ?, ?, ?)", t);
+    Exec(main(),
+         "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE) VALUES (7, 100, 5, 'ROSSI',"
+         " 'MARIO', 'DIP INDETERMINATO')");
+    Exec(main(),
+         "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE) VALUES (8, 100, 5, 'BIANCHI',"
+         " 'ANNA', 'DIP INDETERMINATO')");
+    // id, account, farm, type, type name, from, from id, description, due, active, mail, msg
+    addAlert(1, 100, 5, 1016, "SCADENZA PATENTINO", "OPERATORI", 8, "Patentino BIANCHI", T, "TRUE", 1, 0);
+    addAlert(2, 100, 5, 1200, "PROMEMORIA", "ALERT", 999, "Revisione trattore", T.addDays(15), "TRUE", 0, 1);
+    addAlert(3, 100, 5, 1201, "BOLLO", "ALERT", 999, "Bollo auto", T.addDays(16), "TRUE", {}, {});
+    addAlert(4, 100, 7, 1200, "PROMEMORIA", "ALERT", 999, "Assicurazione", T.addDays(-1), "TRUE", {}, {});
+    addAlert(5, 100, 5, 1200, "PROMEMORIA", "ALERT", 999, "Vecchio", T.addDays(3), "FALSE", {}, {});
+    addAlert(900, 200, 6, 1300, "ALTRUI", "ALERT", 999, "Altro account", T, "TRUE", {}, {});
+  }
+  void TearDown() override {
+    w.reset();
+    SetModuleOpener("TfrmOperatori", nullptr);
+    QDir::setCurrent(workDir);
+    EXPECT_TRUE(msgs.dialogAnswers.isEmpty()) << msgs.dialogAnswers.size() << " answers left";
+    WebTest::TearDown();
+  }
+  void addAlert(int id, int account, int farm, int type, const QString& typeName, const QString& from, int fromId,
+                const QString& desc, const QDate& due, const QString& active, const QVariant& mail,
+                const QVariant& msg) {
+    Exec(main(),
+         "INSERT INTO ALERT (ID, ACCOUNT, AZIENDA, ID_TIPO_ALERT, TIPO_ALERT, FROM_TABLE, FROM_ID, DESCRIZIONE,"
+         " DATA_SCADENZA, ATTIVO, INVIATO_MAIL, INVIATO_MSG) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+         {id, account, farm, type, typeName, from, fromId, desc, due, active, mail, msg});
+  }
+  void open() {
+    w = std::make_unique<TfrmMainAlert>();
+    w->show();
+  }
+  // The period wide enough for every test row, whatever the day of the year.
+  void widen() {
+    child<plat::DatePicker>("dtpDaData")->setDate(T.addDays(-60));
+    child<plat::DatePicker>("dtpAData")->setDate(T.addDays(60));
+  }
+  template <class W>
+  W* child(const char* name) {
+    W* c = w->findChild<W*>(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+  DbQuery& list() { return data->Q("SQLAlert"); }
+  QStringList descriptions() {
+    QStringList out;
+    DbQuery& q = list();
+    for (int r = 0; r < q.RecordCount(); ++r) out << q.valueAt(r, q.fieldIndex("DESCRIZIONE")).toString();
+    out.sort();
+    return out;
+  }
+  void choose(const char* combo, const QString& text) {
+    auto* cb = child<QComboBox>(combo);
+    const int i = cb->findText(text);
+    ASSERT_GE(i, 0) << text.toStdString();
+    cb->setCurrentIndex(i);
+  }
+  QList<QPair<QString, double>> bars(QChartView* view) {
+    QList<QPair<QString, double>> out;
+    auto* s = qobject_cast<QBarSeries*>(view->chart()->series().value(0));
+    auto* x = qobject_cast<QBarCategoryAxis*>(view->chart()->axes(Qt::Horizontal).value(0));
+    if (!s || !x || s->barSets().isEmpty()) return out;
+    for (int i = 0; i < s->barSets()[0]->count(); ++i) out.append({x->categories().value(i), s->barSets()[0]->at(i)});
+    return out;
+  }
+  QString picture(const char* name) {
+    return QFileInfo(child<plat::ImageBox>(name)->property("pictureFile").toString()).fileName();
+  }
+  // The font colour of the current row's cell in a column.
+  QColor painted(int column) {
+    auto* grid = child<plat::DbGrid>("DBGAlert");
+    plat::GridCell cell = grid->cellAt(list().RecNo() - 1, column);
+    grid->runDrawHook(cell);
+    return cell.fontColor;
+  }
+  bool locate(const QString& desc) { return list().Locate("DESCRIZIONE", desc); }
+  QVariant col(const QString& column, int id) {
+    return Scalar(main(), "SELECT " + column + " FROM ALERT WHERE ID = ?", {id});
+  }
+  static void WithModal(const std::function<void(QDialog*)>& script, const std::function<void()>& open) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      ran = true;
+      script(d);
+      if (d->isVisible()) d->done(QDialog::Rejected);
+    });
+    open();
+    EXPECT_TRUE(ran);
+  }
+  QString pdfText(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+  }
+
+  std::unique_ptr<TfrmMainAlert> w;
+  QString workDir;
+};
+
+TEST_F(MainAlertTest, OpensOnTheActiveAlertsOfThisYearWithTheirStateAndColours) {
+  open();
+  EXPECT_EQ(child<plat::DatePicker>("dtpDaData")->date(), QDate(T.year(), 1, 1));
+  EXPECT_EQ(child<plat::DatePicker>("dtpAData")->date(), QDate(T.year(), 12, 31));
+  EXPECT_EQ(child<QComboBox>("rgAttivo")->currentText(), "Attivi");
+  EXPECT_EQ(child<QComboBox>("rgScadenza")->currentText(), "Tutti");
+  EXPECT_FALSE(child<QSpinBox>("seGG")->isEnabled());
+  auto* tabs = child<QTabWidget>("pgAlert");
+  ASSERT_EQ(tabs->count(), 3);
+  EXPECT_EQ(tabs->tabText(0), "Alert");
+  EXPECT_EQ(tabs->tabText(1), "Tipo Alert");
+  EXPECT_EQ(tabs->tabText(2), "Configura Alert Sensori");
+  widen();
+  EXPECT_EQ(descriptions(), (QStringList{"Assicurazione", "Bollo auto", "Patentino BIANCHI", "Revisione trattore"}));
+
+  auto* grid = child<plat::DbGrid>("DBGAlert");
+  const int delta = grid->columnByField("DESC_DELTA_SCADENZA2").index();
+  const int mail = grid->columnByField("INVIATO_MAIL").index();
+  const int msg = grid->columnByField("INVIATO_MSG").index();
+  const int farm = grid->columnByField("NOME_AZ").index();
+  const struct {
+    const char* desc;
+    const char* state;
+    QColor colour;
+  } cases[] = {{"Patentino BIANCHI", "Scade Oggi ", Qt::cyan},
+               {"Revisione trattore", "In Scad. fra gg 15", Qt::yellow},
+               {"Bollo auto", "Scade fra gg 16", QColor(0, 128, 0)},
+               {"Assicurazione", "Scaduto da gg 1", Qt::red}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(locate(c.desc)) << c.desc;
+    EXPECT_EQ(list().FieldByName("DESC_DELTA_SCADENZA2").asString(), c.state) << c.desc;
+    EXPECT_EQ(painted(delta), c.colour) << c.desc;
+  }
+  ASSERT_TRUE(locate("Patentino BIANCHI"));
+  EXPECT_EQ(painted(mail), QColor(0, 255, 0));
+  EXPECT_EQ(painted(msg), QColor(Qt::red));
+  EXPECT_EQ(painted(farm), QColor(Qt::red));  // the farm's own colour
+  ASSERT_TRUE(locate("Bollo auto"));
+  EXPECT_FALSE(painted(mail).isValid());
+}
+
+TEST_F(MainAlertTest, StatisticsCountTheActiveAlertsOfTheAccountOnly) {
+  open();
+  // Today's alert counts as expired; the suspended one and account 200's never count.
+  EXPECT_EQ(bars(w->chartScaduti), (QList<QPair<QString, double>>{{"PROME", 1}, {"SCADE", 1}}));
+  EXPECT_EQ(bars(w->chartScad15), (QList<QPair<QString, double>>{{"PROME", 1}}));
+  EXPECT_FALSE(w->chartScaduti->isHidden());
+  EXPECT_EQ(picture("imgStatScaduti"), "KO.png");
+  EXPECT_EQ(picture("imgStat15"), "KO.png");
+
+  // An account without alerts: both pictures OK and no charts.
+  w.reset();
+  AccountUtente = 300;
+  open();
+  EXPECT_EQ(picture("imgStatScaduti"), "OK.png");
+  EXPECT_EQ(picture("imgStat15"), "OK.png");
+  EXPECT_TRUE(w->chartScaduti->isHidden());
+  EXPECT_TRUE(w->chartScad15->isHidden());
+  EXPECT_TRUE(list().IsEmpty());
+}
+
+TEST_F(MainAlertTest, EveryFilterChoiceRefiltersAtOnce) {
+  open();
+  widen();
+  const struct {
+    const char* scadenza;
+    const char* stato;
+    QStringList rows;
+    bool days;
+  } cases[] = {
+      {"Scaduti", "Attivi", {"Assicurazione", "Patentino BIANCHI"}, false},
+      {"NON Scaduti", "Attivi", {"Bollo auto", "Revisione trattore"}, false},
+      {"In Scad. tra gg", "Attivi", {"Patentino BIANCHI", "Revisione trattore"}, true},
+      {"In Scad. tra gg", "Tutti", {"Patentino BIANCHI", "Revisione trattore", "Vecchio"}, true},
+      {"Tutti", "NON Attivi", {"Vecchio"}, false},
+      {"Tutti", "Tutti", {"Assicurazione", "Bollo auto", "Patentino BIANCHI", "Revisione trattore", "Vecchio"}, false},
+  };
+  for (const auto& c : cases) {
+    choose("rgScadenza", c.scadenza);
+    choose("rgAttivo", c.stato);
+    EXPECT_EQ(descriptions(), c.rows) << c.scadenza << " / " << c.stato;
+    EXPECT_EQ(child<QSpinBox>("seGG")->isEnabled(), c.days) << c.scadenza;
+  }
+  choose("rgScadenza", "In Scad. tra gg");
+  choose("rgAttivo", "Attivi");
+  child<QSpinBox>("seGG")->setValue(16);
+  EXPECT_EQ(descriptions(), (QStringList{"Bollo auto", "Patentino BIANCHI", "Revisione trattore"}));
+
+  // The type list: the account's types that have alerts, with their table.
+  auto* tipo = child<plat::DbLookupCombo>("cbFilterByTipoAlert");
+  QStringList items;
+  for (int i = 0; i < tipo->count(); ++i) items << tipo->itemText(i);
+  items.removeAll(QString());
+  EXPECT_EQ(items, (QStringList{"BOLLO (ALER)", "PROMEMORIA (ALER)", "SCADENZA PATENTINO (OPER)"}));
+  choose("rgScadenza", "Tutti");
+  tipo->setKeyValue(1200);
+  EXPECT_EQ(descriptions(), (QStringList{"Assicurazione", "Revisione trattore"}));
+  child<plat::DbLookupCombo>("cbFilterByAzienda")->setKeyValue(7);
+  EXPECT_EQ(descriptions(), (QStringList{"Assicurazione"}));
+  child<QPushButton>("btResetFiltro")->click();
+  EXPECT_EQ(child<QComboBox>("rgAttivo")->currentText(), "Tutti");
+  EXPECT_EQ(descriptions().size(), 5);
+  // The description list holds the account's own only; the choice is exact.
+  auto* desc = child<QComboBox>("cbFilterByDescrizione");
+  EXPECT_EQ(desc->findText("Altro account"), -1);
+  choose("cbFilterByDescrizione", "Bollo auto");
+  EXPECT_EQ(descriptions(), (QStringList{"Bollo auto"}));
+}
+
+TEST_F(MainAlertTest, SuspendingAndReactivatingStoreTheStateAndRefreshTheStatistics) {
+  open();
+  widen();
+  ASSERT_TRUE(locate("Revisione trattore"));
+  child<QPushButton>("btDisattiva")->click();
+  EXPECT_EQ(col("ATTIVO", 2).toString(), "FALSE");
+  EXPECT_EQ(col("DATA_SOSPENSIONE", 2).toDate(), T);
+  EXPECT_FALSE(descriptions().contains("Revisione trattore"));
+  EXPECT_TRUE(bars(w->chartScad15).isEmpty());
+  EXPECT_EQ(picture("imgStat15"), "OK.png");
+
+  choose("rgAttivo", "NON Attivi");
+  ASSERT_TRUE(locate("Revisione trattore"));
+  child<QPushButton>("btRiattiva")->click();
+  EXPECT_EQ(col("ATTIVO", 2).toString(), "TRUE");
+  EXPECT_TRUE(col("DATA_SOSPENSIONE", 2).isNull());
+  EXPECT_EQ(descriptions(), (QStringList{"Vecchio"}));
+  EXPECT_EQ(picture("imgStat15"), "KO.png");
+  EXPECT_EQ(col("ATTIVO", 900).toString(), "TRUE");
+}
+
+TEST_F(MainAlertTest, ADoubleClickOpensTheRecordTheAlertComesFrom) {
+  QList<int> opened;
+  SetModuleOpener("TfrmOperatori", [&](QWidget*) { opened << data->Q("SQLOperatori").FieldByName("ID").asInteger(); });
+  open();
+  widen();
+  auto* grid = child<plat::DbGrid>("DBGAlert");
+  ASSERT_TRUE(locate("Patentino BIANCHI"));
+  emit grid->doubleClicked(grid->currentIndex());
+  EXPECT_EQ(opened, QList<int>{8});
+
+  // A hand-made alert opens its editor on the row.
+  ASSERT_TRUE(locate("Bollo auto"));
+  QString shown;
+  WithModal(
+      [&](QDialog* d) {
+        auto* e = qobject_cast<TfrmAlert*>(d);
+        ASSERT_NE(e, nullptr);
+        shown = e->eDescrizione->text();
+        EXPECT_FALSE(e->tsAttivo->isEnabled());
+      },
+      [&] { emit grid->doubleClicked(grid->currentIndex()); });
+  EXPECT_EQ(shown, "Bollo auto");
+  EXPECT_EQ(opened.size(), 1);
+}
+
+TEST_F(MainAlertTest, ANewAlertIsCheckedAndStoredWithItsDefaults) {
+  open();
+  auto* nav = child<plat::DbNavigator>("navAlert");
+  const QString missing =
+      "Attenzione, ci sono delle informazioni mancanti \r\n- Descrizione\r\n- Azienda\r\n- Tipo Alert\r\n"
+      "- Data Scadenza\r\n";
+  msgs.dialogAnswers << plat::mbOK;
+  WithModal(
+      [&](QDialog* d) {
+        auto* e = qobject_cast<TfrmAlert*>(d);
+        ASSERT_NE(e, nullptr);
+        QStringList items;
+        for (int i = 0; i < e->cbTipoAlert->count(); ++i) items << e->cbTipoAlert->itemText(i);
+        EXPECT_EQ(items, (QStringList{"1201-BOLLO", "1200-PROMEMORIA"}));
+        DbQuery& q = list();
+        EXPECT_EQ(q.FieldByName("ACCOUNT").asInteger(), 100);
+        EXPECT_EQ(q.FieldByName("ATTIVO").asString(), "TRUE");
+        EXPECT_EQ(q.FieldByName("FROM_TABLE").asString(), "ALERT");
+        EXPECT_EQ(q.FieldByName("FROM_ID").asInteger(), 999);
+        EXPECT_TRUE(q.FieldByName("DATA_INSERIMENTO").asDateTime().isValid());
+        e->btConferma->click();
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_EQ(msgs.last(), missing);
+
+        e->eDescrizione->setText("Cambio olio");
+        e->cbAzienda->setCurrentIndex(e->cbAzienda->findText("SECONDA"));
+        emit e->cbAzienda->activated(e->cbAzienda->currentIndex());
+        e->cbTipoAlertSelect(e->cbTipoAlert->findText("1200-PROMEMORIA"));
+        e->dtpDataScadenza->setDate(T.addDays(5));
+        e->dtpDataScadenzaCloseUp();
+        EXPECT_EQ(e->lbGG->text(), "5 gg");
+        e->btConferma->click();
+        EXPECT_FALSE(e->isVisible());
+      },
+      [&] { nav->BtnClick(plat::DbNavigator::nbInsert); });
+  const QVariant id = Scalar(main(), "SELECT ID FROM ALERT WHERE DESCRIZIONE = 'Cambio olio'");
+  ASSERT_FALSE(id.isNull());
+  EXPECT_EQ(col("ACCOUNT", id.toInt()).toInt(), 100);
+  EXPECT_EQ(col("AZIENDA", id.toInt()).toInt(), 7);
+  EXPECT_EQ(col("ID_TIPO_ALERT", id.toInt()).toInt(), 1200);
+  EXPECT_EQ(col("TIPO_ALERT", id.toInt()).toString(), "PROMEMORIA");
+  EXPECT_EQ(col("DATA_SCADENZA", id.toInt()).toDate(), T.addDays(5));
+  EXPECT_EQ(col("FROM_ID", id.toInt()).toInt(), 999);
+
+  // Annulla leaves nothing behind.
+  const int before = Scalar(main(), "SELECT COUNT(*) FROM ALERT").toInt();
+  WithModal(
+      [&](QDialog* d) {
+        auto* e = qobject_cast<TfrmAlert*>(d);
+        ASSERT_NE(e, nullptr);
+        e->eDescrizione->setText("Da scartare");
+        e->btAnnulla->click();
+        EXPECT_FALSE(e->isVisible());
+      },
+      [&] { nav->BtnClick(plat::DbNavigator::nbInsert); });
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM ALERT").toInt(), before);
+  EXPECT_FALSE(list().modified());
+}
+
+TEST_F(MainAlertTest, ClearingTheDueDateKeepsTheEditorOpenAndAnnullaLeavesTheRow) {
+  open();
+  widen();
+  ASSERT_TRUE(locate("Bollo auto"));
+  msgs.dialogAnswers << plat::mbOK;
+  WithModal(
+      [&](QDialog* d) {
+        auto* e = qobject_cast<TfrmAlert*>(d);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->dtpDataScadenza->date(), T.addDays(16));
+        EXPECT_EQ(e->cbTipoAlert->currentText(), "1201-BOLLO");
+        e->lbDataScadenzaDblClick();
+        EXPECT_TRUE(list().FieldByName("DATA_SCADENZA").isNull());
+        e->btConferma->click();
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_EQ(msgs.last(), "Attenzione, ci sono delle informazioni mancanti \r\n- Data Scadenza\r\n");
+        e->btAnnulla->click();
+        EXPECT_FALSE(e->isVisible());
+      },
+      [&] { child<plat::DbNavigator>("navAlert")->BtnClick(plat::DbNavigator::nbEdit); });
+  EXPECT_EQ(col("DATA_SCADENZA", 3).toDate(), T.addDays(16));
+  EXPECT_FALSE(list().modified());
+}
+
+TEST_F(MainAlertTest, DeletingAHandMadeAlertRemovesThatRowOnly) {
+  open();
+  widen();
+  choose("rgAttivo", "Tutti");
+  ASSERT_TRUE(locate("Bollo auto"));
+  msgs.dialogAnswers << plat::mbYes;
+  child<plat::DbNavigator>("navAlert")->BtnClick(plat::DbNavigator::nbDelete);
+  EXPECT_TRUE(msgs.last().startsWith("Cancellando \r\nl'ALERT\r\n"));
+  EXPECT_TRUE(col("ID", 3).isNull());
+  // The other hand-made alerts (same FROM_ID 999) and account 200's stay.
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM ALERT WHERE FROM_TABLE = 'ALERT'").toInt(), 4);
+  EXPECT_FALSE(descriptions().contains("Bollo auto"));
+  EXPECT_EQ(descriptions().size(), 4);
+
+  // "No" keeps the row.
+  ASSERT_TRUE(locate("Vecchio"));
+  msgs.dialogAnswers << plat::mbNo;
+  child<plat::DbNavigator>("navAlert")->BtnClick(plat::DbNavigator::nbDelete);
+  EXPECT_FALSE(col("ID", 5).isNull());
+}
+
+TEST_F(MainAlertTest, PrintByAlertDateGroupsUnderTheNoticeMonth) {
+  addAlert(10, 100, 5, 1200, "PROMEMORIA", "ALERT", 999, "Rinnovo gennaio", QDate(2025, 1, 5), "TRUE", {}, {});
+  addAlert(901, 200, 6, 1300, "ALTRUI", "ALERT", 999, "Segreto altrui", QDate(2025, 1, 5), "TRUE", {}, {});
+  open();
+  child<plat::DatePicker>("dtpDaData")->setDate(QDate(2025, 1, 1));
+  child<plat::DatePicker>("dtpAData")->setDate(QDate(2025, 1, 31));
+  QDir::setCurrent(SOLVARTA_SOURCE_DIR);
+  const QString pdf = dir.filePath("scadenze_alert.pdf");
+  w->stampaAlert("ALERT", pdf);
+  ASSERT_TRUE(QFile::exists(pdf)) << msgs.texts().join("|").toStdString();
+  QString text = pdfText(pdf);
+  EXPECT_TRUE(text.contains("DICEMBRE 2024")) << text.toStdString();
+  EXPECT_TRUE(text.contains("STAMPA SCADENZIARIO PER ** DATA ALERT **") ||
+              text.contains("STAMPA SCADENZIARIO PER  ** DATA ALERT **"))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains("AZIENDA: TUTTE") && text.contains("ALERT ATTIVI")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Rinnovo gennaio"));
+  EXPECT_FALSE(text.contains("Segreto altrui"));
+
+  const QString pdf2 = dir.filePath("scadenze_scad.pdf");
+  w->stampaAlert("SCADENZA", pdf2);
+  text = pdfText(pdf2);
+  EXPECT_TRUE(text.contains("GENNAIO 2025")) << text.toStdString();
+  EXPECT_FALSE(text.contains("DICEMBRE"));
+
+  // Nothing in the period.
+  child<plat::DatePicker>("dtpDaData")->setDate(QDate(2020, 1, 1));
+  child<plat::DatePicker>("dtpAData")->setDate(QDate(2020, 1, 31));
+  msgs.clear();
+  const QString none = dir.filePath("nessuno.pdf");
+  w->stampaAlert("SCADENZA", none);
+  EXPECT_EQ(msgs.last(), "Nessun record Rilevato");
+  EXPECT_FALSE(QFile::exists(none));
+}
+
+TEST_F(MainAlertTest, APrintedDescriptionIsAValueNotSql) {
+  addAlert(11, 100, 5, 1200, "PROMEMORIA", "ALERT", 999, "x' OR 'a'='a", T, "TRUE", {}, {});
+  open();
+  widen();
+  choose("cbFilterByDescrizione", "x' OR 'a'='a");
+  EXPECT_EQ(descriptions(), (QStringList{"x' OR 'a'='a"}));
+  QDir::setCurrent(SOLVARTA_SOURCE_DIR);
+  const QString pdf = dir.filePath("scadenze_quote.pdf");
+  w->stampaAlert("SCADENZA", pdf);
+  const QString text = pdfText(pdf);
+  EXPECT_TRUE(text.contains("x' OR 'a'='a")) << text.toStdString();
+  EXPECT_FALSE(text.contains("Bollo auto"));
+}
+
+}  // namespace
