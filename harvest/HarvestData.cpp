@@ -50,6 +50,20 @@ const char* kQtaSql =
     " LEFT JOIN LUOGO l ON l.ID = e.LUOGO AND l.ACCOUNT = e.ACCOUNT"
     " WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO = 905 AND e.TIPO_LAVORAZIONE = 105 AND e.QUANTITA > 0";
 
+// Variants with their farm and the specification's quintals and euro on the variant's surface.
+const char* kDisciplinaVarSql =
+    "SELECT v.*, a.NOME_BREVE AS AZ_NOME, d.RESA_QLI_HA_TOTALE AS RESA_QLI_HA_NORMALE_TOTALE,"
+    " CAST(d.RESA_QLI_HA_TOTALE * v.SUPERFICIE / 10000 AS DECIMAL(18,2)) AS QLI_SEL_NORMALE_TOT,"
+    " CAST(v.QLI_SEL_VERBALE_TOT - d.RESA_QLI_HA_TOTALE * v.SUPERFICIE / 10000 AS DECIMAL(18,2)) AS DIFF_QLI_TOT,"
+    " CAST(d.EURO_AVG_QLE_HA * v.QLI_HA_VERBALE_TOT * v.SUPERFICIE / 10000 AS DECIMAL(18,2)) AS EURO_SEL_RIDOTTO_TOT,"
+    " CAST(d.EURO_AVG_QLE_HA * d.RESA_QLI_HA_TOTALE * v.SUPERFICIE / 10000 AS DECIMAL(18,2)) AS EURO_SEL_NORMALE_TOT,"
+    " CAST(d.EURO_AVG_QLE_HA * v.QLI_HA_VERBALE_TOT * v.SUPERFICIE / 10000"
+    "  - d.EURO_AVG_QLE_HA * d.RESA_QLI_HA_TOTALE * v.SUPERFICIE / 10000 AS DECIMAL(18,2)) AS DIFF_EURO_TOT"
+    " FROM DISCIPLINARE_VAR v"
+    " LEFT JOIN AZIENDA a ON a.ID = v.AZIENDA AND a.ACCOUNT = v.ACCOUNT"
+    " LEFT JOIN DISCIPLINARE d ON d.ID = v.DISCIPLINARE AND d.ACCOUNT = v.ACCOUNT"
+    " WHERE v.ACCOUNT = :ACCOUNT";
+
 QString DocRaccoltoSql(const harvest::RaccoltaFilter& f) {
   QString sql =
       "SELECT r.DESTINATARIO_PRODOTTO, x.NOME_BREVE, r.DISCIPLINARE, d.NOME AS NOME_DISCIPLINARE, r.NUMERO_DOC,"
@@ -77,8 +91,8 @@ void RegisterHarvestQueries() {
   RegisterQueryDecls({
       {.name = "SQLDisciplinare", .sql = "SELECT * FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT",
        .updateTable = "DISCIPLINARE", .generator = "GEN_DISCIPLINARE_ID", .indexFieldNames = "ANNO_DISCIPLINARE:D;NOME"},
-      {.name = "SQLDisciplinaVAR", .sql = "SELECT * FROM DISCIPLINARE_VAR WHERE ACCOUNT = :ACCOUNT",
-       .updateTable = "DISCIPLINARE_VAR", .generator = "GEN_DISCIPLINA_VAR_ID"},
+      {.name = "SQLDisciplinaVAR", .sql = kDisciplinaVarSql, .updateTable = "DISCIPLINARE_VAR",
+       .generator = "GEN_DISCIPLINA_VAR_ID"},
       {.name = "SQLRaccolta", .sql = kRaccoltaSql, .updateTable = "RACCOLTA", .generator = "GEN_RACCOLTA_ID",
        .aggregates = {{"SUM_QLI_CONSEGNATI", "SUM(QLI_CONSEGNATI)"}, {"AVG_GRADI_BABO", "AVG(GRADI_BABO)"}},
        .indexFieldNames = "DATA_DOC:D;NUMERO_DOC:D"},

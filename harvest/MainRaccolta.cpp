@@ -10,6 +10,7 @@
 #include "CFPText.h"
 #include "DBData.h"
 #include "Disciplinare.h"
+#include "HarvestCombos.h"
 #include "HarvestData.h"
 #include "Messages.h"
 #include "Raccolta.h"
@@ -21,9 +22,8 @@
 
 using plat::DbQuery;
 
-namespace {
-// "0007-NAME" items of a query's first two columns, after an empty item.
-void FillItems(QComboBox* cb, const QString& sql, const QVariantList& binds = {}) {
+namespace harvest {
+void FillItems(QComboBox* cb, const QString& sql, const QVariantList& binds) {
   cb->clear();
   cb->addItem(QString());
   DbQuery q(&MDBData->FDConnection, nullptr);
@@ -31,23 +31,30 @@ void FillItems(QComboBox* cb, const QString& sql, const QVariantList& binds = {}
   q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   for (int i = 0; i < binds.size(); ++i) q.ParamByName("P" + QString::number(i)).setValue(binds[i]);
   q.Open();
-  for (q.First(); !q.Eof(); q.Next())
-    cb->addItem(harvest::Id4(q.Fields(0).asInteger()) + "-" + q.Fields(1).asString().trimmed());
+  for (q.First(); !q.Eof(); q.Next()) cb->addItem(Id4(q.Fields(0).asInteger()) + "-" + q.Fields(1).asString().trimmed());
 }
 int Chosen(const QComboBox* cb) { return reg::ItemId(cb->currentText()); }
+void SelectYear(QComboBox* cb, int year) { cb->setCurrentIndex(cb->findText(QString::number(year))); }
+}  // namespace harvest
+
+namespace {
 QDate FromDate() {
   const QDate d(QDate::currentDate().year(), 1, 1);
   return d.isValid() ? d : QDate::currentDate().addDays(-30);
 }
-void SelectYear(QComboBox* cb, int year) { cb->setCurrentIndex(cb->findText(QString::number(year))); }
 }  // namespace
+
+using harvest::Chosen;
+using harvest::FillItems;
+using harvest::SelectYear;
 
 TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
     : QDialog(parent),
       ui(new Ui::TfrmMainRaccolta),
       disc_(MDBData->Q("SQLDisciplinare")),
       rac_(MDBData->Q("SQLRaccolta")),
-      qta_(MDBData->Q("SQLQta")) {
+      qta_(MDBData->Q("SQLQta")),
+      mat_(&MDBData->FDConnection, &MDBData->FDTransaction) {
   ui->setupUi(this);
   setWindowState(FormSize);
   pcRaccolta = ui->pcRaccolta;
@@ -66,7 +73,17 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
   dbgRaccolta = ui->dbgRaccolta, dbNavRaccolta = ui->dbNavRaccolta, lbRiepRAC = ui->lbRiepRAC;
   cbAnnoCHART = ui->cbAnnoCHART, cbTipoColturaCHART = ui->cbTipoColturaCHART, cbVarietaCHART = ui->cbVarietaCHART;
   cbDisciplinareCHART = ui->cbDisciplinareCHART, cbAziendaCHART = ui->cbAziendaCHART;
-  cbLuogoChart = ui->cbLuogoChart, imgResetCHART = ui->imgResetCHART;
+  cbLuogoChart = ui->cbLuogoChart, imgResetCHART = ui->imgResetCHART, imgAttiva = ui->imgAttiva;
+  tsQliEur = ui->tsQliEur, dbcRaccolto = ui->dbcRaccolto, lbHintCHART = ui->lbHintCHART;
+  dbNavDisciplinareVAR = ui->dbNavDisciplinareVAR;
+  cbLuogoMaturazione = ui->cbLuogoMaturazione, cbTipoColturaMaturazione = ui->cbTipoColturaMaturazione;
+  cbVarietaColturaMaturazione = ui->cbVarietaColturaMaturazione, cbTipoValoreMaturazione = ui->cbTipoValoreMaturazione;
+  eValoreMaturazione = ui->eValoreMaturazione, eNoteMaturazione = ui->eNoteMaturazione;
+  dtpDataMaturazione = ui->dtpDataMaturazione, imgColturaMaturazione = ui->imgColturaMaturazione;
+  Button1 = ui->Button1, imgRefreshMaturazione = ui->imgRefreshMaturazione;
+  imgResetMaturazione = ui->imgResetMaturazione, cbZuccheri = ui->cbZuccheri, cbAcidita = ui->cbAcidita;
+  cbMalico = ui->cbMalico, cbTartarico = ui->cbTartarico, dbgMaturazione = ui->dbgMaturazione;
+  dbNavMaturazione = ui->dbNavMaturazione, dbcMaturazione = ui->dbcMaturazione;
 
   RecordEditor::Guard([&] {
     disc_.Close();
@@ -271,7 +288,12 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
     for (QComboBox* cb : {cbTipoColturaCHART, cbVarietaCHART, cbLuogoChart, cbDisciplinareCHART})
       cb->setCurrentIndex(-1);
     fillLuoghi(cbLuogoChart, 0);
+    FillItems(cbDisciplinareCHART, "SELECT ID, NOME FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
+    dbcRaccolto->setVisible(true);
   });
+
+  setupRese();
+  setupMaturazione();
 
   pcRaccolta->setCurrentWidget(ui->tsStatistiche);
   RecordEditor::Guard([&] {

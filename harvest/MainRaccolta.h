@@ -3,6 +3,8 @@
 // delivery documents (list, filter, delete, prints), the app's harvest
 // weights (filter, correction, cancel and reactivate) and the filter
 // controls of the other tabs.
+#include <QCheckBox>
+#include <QChartView>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <memory>
+#include <vector>
 
 #include "DbGrid.h"
 #include "DbQuery.h"
@@ -54,7 +57,23 @@ class TfrmMainRaccolta : public QDialog {
   QLabel* lbRiepRAC;
   // "Statistiche"
   QComboBox *cbAnnoCHART, *cbTipoColturaCHART, *cbVarietaCHART, *cbDisciplinareCHART, *cbAziendaCHART, *cbLuogoChart;
-  QToolButton* imgResetCHART;
+  QToolButton *imgResetCHART, *imgAttiva;
+  plat::ToggleSwitch* tsQliEur;
+  QChartView* dbcRaccolto;
+  QLabel* lbHintCHART;
+  // "Disciplinare Variazioni"
+  plat::DbNavigator* dbNavDisciplinareVAR;
+  // "Curve di Maturazione"
+  QComboBox *cbLuogoMaturazione, *cbTipoColturaMaturazione, *cbVarietaColturaMaturazione, *cbTipoValoreMaturazione;
+  QLineEdit *eValoreMaturazione, *eNoteMaturazione;
+  plat::DatePicker* dtpDataMaturazione;
+  QLabel* imgColturaMaturazione;
+  QPushButton* Button1;
+  QToolButton *imgRefreshMaturazione, *imgResetMaturazione;
+  QCheckBox *cbZuccheri, *cbAcidita, *cbMalico, *cbTartarico;
+  plat::DbGrid* dbgMaturazione;
+  plat::DbNavigator* dbNavMaturazione;
+  QChartView* dbcMaturazione;
 
   void FiltraDisciplinare();
   void FiltraRaccolta();
@@ -77,6 +96,22 @@ class TfrmMainRaccolta : public QDialog {
   void ResetAPP();
   void ResetDisciplinare();
 
+  // Yield checks: mode "CHART" or "STAMPA" per estate, "NORMALE" or "CON
+  // VARIAZIONI" synthetic; prints to pdf when given, else in preview.
+  void ReseSuDisciplinare(const QString& mode, const QString& pdf = {});
+  void ReseSintetico(const QString& mode, const QString& pdf = {});
+  // Per-plot prints: mode "APPEZZAMENTO" or "PODERE"; and the specification print.
+  void StampaReseConVAR(const QString& mode, const QString& pdf = {});
+  void StampaDaDisciplinare(const QString& pdf = {});
+  // Copies the current ("SELEZIONATO") or the filtered ("TUTTI") specifications into a year.
+  void DuplicaDisciplinare(const QString& mode);
+  // Maturation: save the entry, list filter, chart, reset.
+  void salvaMaturazione();
+  void filtraMaturazione();
+  void refreshChartMaturazione();
+  void resetMaturazione();
+  plat::DbQuery& maturazione() { return mat_; }
+
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -84,11 +119,19 @@ class TfrmMainRaccolta : public QDialog {
   void fillNumeriDoc(int destinatario);
   void fillLuoghi(QComboBox* cb, int azienda);
   void showPeso();
+  void setupRese();
+  void setupMaturazione();
+  void tipoColturaMaturazioneChanged();
+  void stampa(const QString& templateName, const QString& pipeline, plat::DbQuery& q, const QString& pdf);
+  void drawYieldChart(double producibili, double prodotti);
 
   std::unique_ptr<Ui::TfrmMainRaccolta> ui;
   plat::DbQuery& disc_;
   plat::DbQuery& rac_;
   plat::DbQuery& qta_;
+  plat::DbQuery mat_;
+  std::vector<QString> chartNames_;
+  double chartProducibili_ = 0, chartProdotti_ = 0;
   double oldPesoRAC_ = 0;
   bool filling_ = false;
 };

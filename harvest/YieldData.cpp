@@ -1,0 +1,514 @@
+#include "YieldData.h"
+
+#include <QHash>
+#include <QMap>
+#include <QVariant>
+#include <map>
+#include <tuple>
+
+#include "AtomicWork.h"
+#include "CFP.h"
+#include "CFPText.h"
+#include "DBData.h"
+#include "DbQuery.h"
+
+using plat::DbQuery;
+
+namespace {
+
+const char* kReseSql =
+    "SELECT r.*, d.CONSORZIO, d.CONSORZIO_SUPERO, d.DENOMINAZIONE, d.DENOMINAZIONE_SUPERO, d.RESA_QLI_HA_ANNO,"
+    " d.RESA_QLI_HA_ANNO_SUPERO, d.RESA_QLI_HA_ANNO1, d.RESA_QLI_HA_ANNO1_SUPERO,"
+    " d.EURO_AVG_QLE_HA * r.QLI_PRODUCIBILI AS EURO_PRODUCIBILI_ANNO,"
+    " d.EURO_AVG_QLE_HA * r.QLI_PRODOTTI AS EURO_PRODOTTI_ANNO,"
+    " d.EURO_AVG_QLE_HA * r.QLI_PRODOTTI - d.EURO_AVG_QLE_HA * r.QLI_PRODUCIBILI AS DELTA_EURO"
+    " FROM RESE r JOIN DISCIPLINARE d ON d.ID = r.DISCIPLINARE AND d.ACCOUNT = r.ACCOUNT"
+    " WHERE r.ACCOUNT = :ACCOUNT ORDER BY r.AZIENDA, r.DISCIPLINARE, r.NOME_PODERE";
+
+const char* kDisciplinareAppoSql =
+    "SELECT a.NOME_BREVE, d.NOME AS NOME_DISCIPLINARE, p.NOME AS NOME_PODERE, ap.NOME AS NOME_APPEZZAMENTO,"
+    " ap.ANNO_IMPIANTO, d.DENOMINAZIONE, d.DENOMINAZIONE_SUPERO, d.RESA_QLI_HA_ANNO, d.RESA_QLI_HA_ANNO1,"
+    " d.RESA_QLI_HA_ANNO2, d.RESA_QLI_HA_ANNO_SUPERO, d.RESA_QLI_HA_ANNO1_SUPERO, d.RESA_QLI_HA_ANNO2_SUPERO,"
+    " d.EURO_QLE, d.EURO_QLE_SUPERO, d.ANNO_DISCIPLINARE,"
+    " d.RESA_QLI_HA_ANNO + d.RESA_QLI_HA_ANNO_SUPERO AS RESA_TOT_ANNO,"
+    " d.RESA_QLI_HA_ANNO1 + d.RESA_QLI_HA_ANNO1_SUPERO AS RESA_TOT_ANNO1,"
+    " d.RESA_QLI_HA_ANNO2 + d.RESA_QLI_HA_ANNO2_SUPERO AS RESA_TOT_ANNO2,"
+    " d.ANNO_DISCIPLINARE - ap.ANNO_IMPIANTO AS DIFF_ANNO, ap.SUPERFICIE_VITATA AS SUP_VIT_PODERE,"
+    " ap.SUPERFICIE_VITATA * IIF(d.ANNO_DISCIPLINARE - ap.ANNO_IMPIANTO = 1, d.RESA_QLI_HA_ANNO1, d.RESA_QLI_HA_ANNO)"
+    "  / 10000 AS QLI_PODEREBASE,"
+    " ap.SUPERFICIE_VITATA * IIF(d.ANNO_DISCIPLINARE - ap.ANNO_IMPIANTO = 1, d.RESA_QLI_HA_ANNO1_SUPERO,"
+    "  d.RESA_QLI_HA_ANNO_SUPERO) / 10000 AS QLI_PODERESUPE,"
+    " ap.SUPERFICIE_VITATA * IIF(d.ANNO_DISCIPLINARE - ap.ANNO_IMPIANTO = 1, d.RESA_QLI_HA_ANNO1, d.RESA_QLI_HA_ANNO)"
+    "  / 10000 * d.EURO_QLE AS EURO_PODEREBASE,"
+    " ap.SUPERFICIE_VITATA * IIF(d.ANNO_DISCIPLINARE - ap.ANNO_IMPIANTO = 1, d.RESA_QLI_HA_ANNO1_SUPERO,"
+    "  d.RESA_QLI_HA_ANNO_SUPERO) / 10000 * d.EURO_QLE_SUPERO AS EURO_PODERESUPE,"
+    " ap.SUPERFICIE_VITATA * IIF(d.ANNO_DISCIPLINARE - ap.ANNO_IMPIANTO = 1, d.RESA_QLI_HA_ANNO1 + d.RESA_QLI_HA_ANNO1_SUPERO,"
+    "  d.RESA_QLI_HA_ANNO + d.RESA_QLI_HA_ANNO_SUPERO) / 10000 AS QLI_PODERE_TOTALI,"
+    " ap.SUPERFICIE_VITATA * IIF(d.ANNO_DISCIPLINARE - ap.ANNO_IMPIANTO = 1,"
+    "  d.RESA_QLI_HA_ANNO1 * d.EURO_QLE + d.RESA_QLI_HA_ANNO1_SUPERO * d.EURO_QLE_SUPERO,"
+    "  d.RESA_QLI_HA_ANNO * d.EURO_QLE + d.RESA_QLI_HA_ANNO_SUPERO * d.EURO_QLE_SUPERO) / 10000 AS EURO_PODERE_TOTALI"
+    " FROM APPEZZAMENTO ap"
+    " JOIN PODERE p ON p.ID = ap.PODERE AND p.ACCOUNT = ap.ACCOUNT"
+    " JOIN AZIENDA a ON a.ID = ap.AZIENDA AND a.ACCOUNT = ap.ACCOUNT"
+    " JOIN DISCIPLINARE d ON d.VARIETA_COLTURA = ap.VARIETA_COLTURA AND d.ACCOUNT = ap.ACCOUNT"
+    "  AND d.ANNO_DISCIPLINARE = :ANNO"
+    " WHERE ap.ACCOUNT = :ACCOUNT AND ap.SUPERFICIE_VITATA > 10"
+    " ORDER BY d.NOME, d.ANNO_DISCIPLINARE, a.NOME_BREVE, p.NOME, ap.NOME";
+
+// Conditions of the filter on a specification d (and a plot's farm a_col).
+QString FilterSql(const harvest::YieldFilter& f, const QString& farmCol, bool withLuogo, const QString& luogoCol = {}) {
+  QString s;
+  if (f.azienda > 0) s += " AND " + farmCol + " = :AZ";
+  if (withLuogo && f.luogo > 0) s += " AND " + luogoCol + " = :LUO";
+  if (f.anno > 0) s += " AND d.ANNO_DISCIPLINARE = :ANNO";
+  if (f.tipoColtura > 0) s += " AND d.TIPO_COLTURA = :TC";
+  if (f.varieta > 0) s += " AND d.VARIETA_COLTURA = :VAR";
+  if (f.disciplinare > 0) s += " AND d.ID = :DISC";
+  return s;
+}
+
+void BindFilter(DbQuery& q, const harvest::YieldFilter& f) {
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  auto bind = [&](const char* p, int v) {
+    if (v > 0 && q.hasParam(p)) q.ParamByName(p).setAsInteger(v);
+  };
+  bind("AZ", f.azienda);
+  bind("LUO", f.luogo);
+  bind("ANNO", f.anno);
+  bind("TC", f.tipoColtura);
+  bind("VAR", f.varieta);
+  bind("DISC", f.disciplinare);
+}
+
+QVariant Upper(const QVariant& v) { return v.isNull() ? v : QVariant(v.toString().trimmed().toUpper()); }
+QVariant Cut(const QVariant& v, int n) { return v.isNull() ? v : QVariant(v.toString().trimmed().left(n)); }
+double R2(double v) { return RoundHalfAwayFromZero(v, 2); }
+
+// Planted plots of the account with a planting year: the groups the checks count.
+struct PlotAge {
+  int azienda = 0, podere = 0, varieta = 0, anno = 0;
+  double area = 0;
+};
+std::vector<PlotAge> PlantedPlots() {
+  std::vector<PlotAge> out;
+  DbQuery q(&MDBData->FDConnection, nullptr);
+  q.setSQL("SELECT AZIENDA, PODERE, VARIETA_COLTURA, ANNO_IMPIANTO, SUPERFICIE_VITATA FROM APPEZZAMENTO"
+           " WHERE ACCOUNT = :ACCOUNT AND SUPERFICIE_VITATA > 0 AND ANNO_IMPIANTO IS NOT NULL");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next())
+    out.push_back({q.Fields(0).asInteger(), q.Fields(1).asInteger(), q.Fields(2).asInteger(), q.Fields(3).asInteger(),
+                   q.Fields(4).asFloat()});
+  return out;
+}
+
+void DeleteAccountRows(const char* table) {
+  DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
+  d.setSQL(QString("DELETE FROM %1 WHERE ACCOUNT = :ACCOUNT").arg(table));
+  d.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  d.ExecSQL();
+}
+
+// One INSERT of the named columns, values bound in the same order.
+void InsertRow(const char* table, const QStringList& cols, const QVariantList& values) {
+  QStringList marks;
+  for (int i = 0; i < cols.size(); ++i) marks << ":P" + QString::number(i);
+  DbQuery ins(&MDBData->FDConnection, &MDBData->FDTransaction);
+  ins.setSQL(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(", "), marks.join(", ")));
+  for (int i = 0; i < cols.size(); ++i) ins.ParamByName("P" + QString::number(i)).setValue(values[i]);
+  ins.ExecSQL();
+}
+
+}  // namespace
+
+void RegisterYieldQueries() {
+  RegisterQueryDecls({
+      {.name = "SQLRese", .sql = kReseSql},
+      {.name = "SQLReseDiscAppo",
+       .sql = "SELECT * FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = :ACCOUNT"
+              " ORDER BY TIPO_COLTURA, ANNO_DISCIPLINARE, AZIENDA, DISCIPLINARE, PODERE, APPEZZAMENTO"},
+      {.name = "SQLDisciplinareAppo", .sql = kDisciplinareAppoSql},
+  });
+}
+
+namespace harvest {
+
+EstateCheck ReseSuDisciplinare(const YieldFilter& f) {
+  EstateCheck out;
+  // The estates and specifications whose plots carry the specification's variety.
+  DbQuery pairs(&MDBData->FDConnection, nullptr);
+  pairs.setSQL(
+      "SELECT DISTINCT p.ID AS PODERE, p.NOME AS NOME_PODERE, p.LUOGO, l.NOME_BREVE AS NOME_LUOGO, ap.AZIENDA,"
+      " a.NOME_BREVE AS NOME_AZIENDA, d.ID AS DISCIPLINARE, d.NOME AS NOME_DISCIPLINARE, d.ANNO_DISCIPLINARE,"
+      " d.VARIETA_COLTURA, d.RESA_QLI_HA_TOTALE, d.RESA_QLI_HA_TOTALE_ANNO1"
+      " FROM PODERE p"
+      " JOIN APPEZZAMENTO ap ON ap.PODERE = p.ID AND ap.ACCOUNT = p.ACCOUNT"
+      " JOIN DISCIPLINARE d ON d.VARIETA_COLTURA = ap.VARIETA_COLTURA AND d.ACCOUNT = p.ACCOUNT"
+      " JOIN AZIENDA a ON a.ID = ap.AZIENDA AND a.ACCOUNT = p.ACCOUNT"
+      " JOIN LUOGO l ON l.ID = p.LUOGO AND l.ACCOUNT = p.ACCOUNT"
+      " WHERE p.ACCOUNT = :ACCOUNT" +
+      FilterSql(f, "p.AZIENDA", true, "p.LUOGO") + " ORDER BY p.ID, d.ID");
+  BindFilter(pairs, f);
+  pairs.Open();
+
+  // Deliveries per estate (the row's one estate code, read as a number) and specification.
+  QHash<QPair<int, int>, double> delivered;
+  {
+    DbQuery r(&MDBData->FDConnection, nullptr);
+    r.setSQL("SELECT PODERI_IDS, DISCIPLINARE, QLI_CONSEGNATI FROM RACCOLTA WHERE ACCOUNT = :ACCOUNT");
+    r.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    r.Open();
+    for (r.First(); !r.Eof(); r.Next()) {
+      bool ok = false;
+      const int podere = r.Fields(0).asString().split(',').value(0).trimmed().toInt(&ok);
+      if (ok) delivered[{podere, r.Fields(1).asInteger()}] += r.Fields(2).asFloat();
+    }
+  }
+  const std::vector<PlotAge> plots = PlantedPlots();
+
+  AtomicWork work;
+  DeleteAccountRows("RESE");
+  int n = 0;
+  for (pairs.First(); !pairs.Eof(); pairs.Next()) {
+    const int podere = pairs.FieldByName("PODERE").asInteger();
+    const int disc = pairs.FieldByName("DISCIPLINARE").asInteger();
+    const int varieta = pairs.FieldByName("VARIETA_COLTURA").asInteger();
+    const int anno = pairs.FieldByName("ANNO_DISCIPLINARE").asInteger();
+    std::vector<AgeArea> groups;
+    for (const PlotAge& p : plots)
+      if (p.podere == podere && p.varieta == varieta) groups.push_back({p.area, anno - p.anno});
+    const EstateYield y = ProducibiliPodere(groups, pairs.FieldByName("RESA_QLI_HA_TOTALE").asFloat(),
+                                            pairs.FieldByName("RESA_QLI_HA_TOTALE_ANNO1").asFloat());
+    const double prodotti = delivered.value({podere, disc}, 0);
+    n += 10;
+    InsertRow("RESE",
+              {"ID", "ACCOUNT", "AZIENDA", "NOME_AZIENDA", "DISCIPLINARE", "NOME_DISCIPLINARE", "ANNO_DISCIPLINARE",
+               "VARIETA_COLTURA", "LUOGO", "NOME_LUOGO", "PODERE", "NOME_PODERE", "QLI_PRODUCIBILI", "QLI_PRODOTTI",
+               "DELTA", "VARIAZIONE_PERC", "MQ_RESA60", "MQ_RESA100", "MQ_TOTALI"},
+              {n, AccountUtente, pairs.FieldByName("AZIENDA").value(),
+               Cut(Upper(pairs.FieldByName("NOME_AZIENDA").value()), 24), disc,
+               Cut(pairs.FieldByName("NOME_DISCIPLINARE").value(), 24), anno, varieta,
+               pairs.FieldByName("LUOGO").value(), Cut(pairs.FieldByName("NOME_LUOGO").value(), 24), podere,
+               Cut(pairs.FieldByName("NOME_PODERE").value(), 24), y.producibili, prodotti, prodotti - y.producibili,
+               VariazionePerc(prodotti, y.producibili), y.mq60, y.mq100, y.mqTotali});
+    out.producibili += y.producibili;
+    out.prodotti += prodotti;
+  }
+  work.commit();
+  out.rows = n / 10;
+  return out;
+}
+
+int ReseSintetico(const YieldFilter& f) {
+  DbQuery pairs(&MDBData->FDConnection, nullptr);
+  pairs.setSQL(
+      "SELECT DISTINCT ap.AZIENDA, a.NOME_BREVE AS NOME_AZIENDA, d.ID AS DISCIPLINARE, d.NOME AS NOME_DISCIPLINARE,"
+      " d.ANNO_DISCIPLINARE, d.VARIETA_COLTURA, d.RESA_QLI_HA_ANNO, d.RESA_QLI_HA_ANNO_SUPERO, d.RESA_QLI_HA_ANNO1,"
+      " d.RESA_QLI_HA_ANNO1_SUPERO, d.EURO_QLE, d.EURO_QLE_SUPERO"
+      " FROM APPEZZAMENTO ap"
+      " JOIN DISCIPLINARE d ON d.VARIETA_COLTURA = ap.VARIETA_COLTURA AND d.ACCOUNT = ap.ACCOUNT"
+      " JOIN AZIENDA a ON a.ID = ap.AZIENDA AND a.ACCOUNT = ap.ACCOUNT"
+      " WHERE ap.ACCOUNT = :ACCOUNT" +
+      FilterSql({f.anno, f.azienda, 0, f.tipoColtura, f.varieta, 0}, "ap.AZIENDA", false) +
+      " ORDER BY ap.AZIENDA, d.ID");
+  BindFilter(pairs, {f.anno, f.azienda, 0, f.tipoColtura, f.varieta, 0});
+  pairs.Open();
+
+  // The variants' surface and quintal difference per specification and farm.
+  QHash<QPair<int, int>, QPair<double, double>> variants;
+  {
+    DbQuery v(&MDBData->FDConnection, nullptr);
+    v.setSQL("SELECT DISCIPLINARE, AZIENDA, SUM(SUPERFICIE), SUM(QLI_DIFFERENZA_TOT) FROM DISCIPLINARE_VAR"
+             " WHERE ACCOUNT = :ACCOUNT GROUP BY DISCIPLINARE, AZIENDA");
+    v.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    v.Open();
+    for (v.First(); !v.Eof(); v.Next())
+      variants[{v.Fields(0).asInteger(), v.Fields(1).asInteger()}] = {v.Fields(2).asFloat(), v.Fields(3).asFloat()};
+  }
+  std::vector<PlotAge> plots;
+  {
+    DbQuery q(&MDBData->FDConnection, nullptr);
+    q.setSQL("SELECT AZIENDA, PODERE, VARIETA_COLTURA, COALESCE(ANNO_IMPIANTO, 0), SUPERFICIE_VITATA FROM APPEZZAMENTO"
+             " WHERE ACCOUNT = :ACCOUNT AND SUPERFICIE_VITATA > 0");
+    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+      plots.push_back({q.Fields(0).asInteger(), q.Fields(1).asInteger(), q.Fields(2).asInteger(),
+                       q.Fields(3).asInteger(), q.Fields(4).asFloat()});
+  }
+
+  AtomicWork work;
+  DeleteAccountRows("RESE");
+  int n = 0;
+  for (pairs.First(); !pairs.Eof(); pairs.Next()) {
+    const int azienda = pairs.FieldByName("AZIENDA").asInteger();
+    const int disc = pairs.FieldByName("DISCIPLINARE").asInteger();
+    const int varieta = pairs.FieldByName("VARIETA_COLTURA").asInteger();
+    const int anno = pairs.FieldByName("ANNO_DISCIPLINARE").asInteger();
+    std::vector<AgeArea> groups;
+    for (const PlotAge& p : plots)
+      if (p.azienda == azienda && p.varieta == varieta) groups.push_back({p.area, p.anno > 0 ? anno - p.anno : 0});
+    SintSpec spec{pairs.FieldByName("RESA_QLI_HA_ANNO").asFloat(), pairs.FieldByName("RESA_QLI_HA_ANNO_SUPERO").asFloat(),
+                  pairs.FieldByName("RESA_QLI_HA_ANNO1").asFloat(), pairs.FieldByName("RESA_QLI_HA_ANNO1_SUPERO").asFloat(),
+                  pairs.FieldByName("EURO_QLE").asFloat(), pairs.FieldByName("EURO_QLE_SUPERO").asFloat()};
+    const auto var = variants.value({disc, azienda}, {0, 0});
+    const SintRow r = ReseSinteticoRow(groups, spec, var.first, var.second);
+    ++n;
+    InsertRow("RESE",
+              {"ID", "ACCOUNT", "AZIENDA", "NOME_AZIENDA", "DISCIPLINARE", "NOME_DISCIPLINARE", "ANNO_DISCIPLINARE",
+               "VARIETA_COLTURA", "QLI_PRODUCIBILI", "QLI_PRODOTTI", "DELTA", "MQ_RESA60", "MQ_RESA100", "MQ_TOTALI",
+               "QLI_RESA60_BASE", "QLI_RESA100_BASE", "QLI_RESA_BASE_TOT", "QLI_RESA60_SUPERO", "QLI_RESA100_SUPERO",
+               "QLI_RESA_SUPE_TOT", "QLI_RESA_DISCI_TOT", "EUR_QLE_BASE", "EUR_QLE_SUPERO", "EUR_TOT_BASE",
+               "EUR_TOT_SUPERO", "EUR_TOTALI", "SUPERFICIE_VARIAZIONE", "SUPERFICIE_DOPO_VAR", "QLI_VARIAZIONE",
+               "QLI_RESA_DISCI_DOPO_VAR", "EUR_TOTALI_VARIAZIONE", "EUR_DELTA", "NOTE"},
+              {n, AccountUtente, azienda, Cut(Upper(pairs.FieldByName("NOME_AZIENDA").value()), 24), disc,
+               Cut(pairs.FieldByName("NOME_DISCIPLINARE").value(), 24), anno, varieta, 0, 0, 0, r.mq60, r.mq100,
+               r.mqTotali, r.qli60Base, r.qli100Base, r.qliBaseTot, r.qli60Supero, r.qli100Supero, r.qliSuperoTot,
+               r.qliDisciTot, r.eurQleBase, r.eurQleSupero, r.eurTotBase, r.eurTotSupero, r.eurTotali,
+               r.superficieVariazione, r.superficieDopoVar, r.qliVariazione, r.qliDisciDopoVar,
+               r.eurTotaliVariazione, r.eurDelta, r.note.isEmpty() ? QVariant() : QVariant(r.note)});
+  }
+  work.commit();
+  return n;
+}
+
+std::vector<ChartBar> ReseChart() {
+  std::vector<ChartBar> out;
+  DbQuery q(&MDBData->FDConnection, nullptr);
+  // Places with more than 10 m² planted over all their plots; the bars are
+  // numbered here, in the order returned.
+  q.setSQL(
+      "SELECT r.NOME_LUOGO || ' ' || SUBSTRING(d.NOME FROM 1 FOR 2) AS LABEL, d.NOME, r.QLI_PRODUCIBILI,"
+      " r.QLI_PRODOTTI, d.EURO_AVG_QLE_HA"
+      " FROM RESE r JOIN DISCIPLINARE d ON d.ID = r.DISCIPLINARE AND d.ACCOUNT = r.ACCOUNT"
+      " WHERE r.ACCOUNT = :ACCOUNT AND (SELECT SUM(ap.SUPERFICIE_VITATA) FROM APPEZZAMENTO ap"
+      "  WHERE ap.ACCOUNT = r.ACCOUNT AND ap.LUOGO = r.LUOGO) > 10"
+      " GROUP BY r.NOME_LUOGO, d.NOME, r.QLI_PRODUCIBILI, r.QLI_PRODOTTI, d.EURO_AVG_QLE_HA"
+      " ORDER BY r.NOME_LUOGO, d.NOME");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) {
+    ChartBar b;
+    b.label = q.Fields(0).asString().trimmed();
+    b.disciplinare = q.Fields(1).asString().trimmed();
+    b.qliProducibili = q.Fields(2).asFloat();
+    b.qliProdotti = q.Fields(3).asFloat();
+    b.deltaQli = b.qliProdotti - b.qliProducibili;
+    const double avg = q.Fields(4).asFloat();
+    b.eurProducibili = avg * b.qliProducibili;
+    b.eurProdotti = avg * b.qliProdotti;
+    b.deltaEur = b.eurProdotti - b.eurProducibili;
+    out.push_back(b);
+  }
+  return out;
+}
+
+void ReseEuroTotals(double& producibili, double& prodotti) {
+  DbQuery q(&MDBData->FDConnection, nullptr);
+  q.setSQL("SELECT SUM(r.QLI_PRODUCIBILI * d.EURO_AVG_QLE_HA), SUM(r.QLI_PRODOTTI * d.EURO_AVG_QLE_HA)"
+           " FROM RESE r JOIN DISCIPLINARE d ON d.ID = r.DISCIPLINARE AND d.ACCOUNT = r.ACCOUNT"
+           " WHERE r.ACCOUNT = :ACCOUNT");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.Open();
+  producibili = q.Fields(0).asFloat();
+  prodotti = q.Fields(1).asFloat();
+}
+
+PlotPrint ReseConVariazioni(const YieldFilter& f) {
+  PlotPrint out;
+  DbQuery plots(&MDBData->FDConnection, nullptr);
+  plots.setSQL(
+      "SELECT ap.ID, ap.NOME, ap.MAPPALI, ap.ANNO_IMPIANTO, ap.SUPERFICIE_VITATA, ap.TIPO_COLTURA,"
+      " ap.VARIETA_COLTURA, p.NOME AS NOME_PODERE, a.NOME_BREVE, t.NOME AS NOME_COLTURA, v.NOME_VARIETA,"
+      " d.ID AS DISC_ID, d.NOME AS NOME_DISCIPLINARE, d.ANNO_DISCIPLINARE, d.DENOMINAZIONE, d.DENOMINAZIONE_SUPERO,"
+      " d.EURO_QLE, d.EURO_QLE_SUPERO, d.RESA_QLI_HA_ANNO, d.RESA_QLI_HA_ANNO_SUPERO, d.RESA_QLI_HA_ANNO1,"
+      " d.RESA_QLI_HA_ANNO1_SUPERO"
+      " FROM APPEZZAMENTO ap"
+      " JOIN PODERE p ON p.ID = ap.PODERE AND p.ACCOUNT = ap.ACCOUNT"
+      " JOIN AZIENDA a ON a.ID = ap.AZIENDA AND a.ACCOUNT = ap.ACCOUNT"
+      " LEFT JOIN TIPO_COLTURA t ON t.ID = ap.TIPO_COLTURA AND t.ACCOUNT = ap.ACCOUNT"
+      " LEFT JOIN VARIETA_COLTURA v ON v.ID = ap.VARIETA_COLTURA AND v.ACCOUNT = ap.ACCOUNT"
+      " JOIN DISCIPLINARE d ON d.VARIETA_COLTURA = ap.VARIETA_COLTURA AND d.ACCOUNT = ap.ACCOUNT"
+      " WHERE ap.ACCOUNT = :ACCOUNT AND ap.SUPERFICIE_VITATA > 0" +
+      FilterSql(f, "ap.AZIENDA", false) + " ORDER BY d.NOME, d.ANNO_DISCIPLINARE, a.NOME_BREVE, p.NOME, ap.NOME");
+  BindFilter(plots, f);
+  plots.Open();
+
+  std::map<int, std::vector<PlotVariant>> variants;
+  {
+    DbQuery v(&MDBData->FDConnection, nullptr);
+    v.setSQL("SELECT ID, DISCIPLINARE, APPEZZAMENTI_IDS, QLI_HA_VERBALE FROM DISCIPLINARE_VAR WHERE ACCOUNT = :ACCOUNT");
+    v.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    v.Open();
+    for (v.First(); !v.Eof(); v.Next())
+      variants[v.Fields(1).asInteger()].push_back({v.Fields(0).asInteger(), v.Fields(2).asString(), v.Fields(3).asFloat()});
+  }
+
+  AtomicWork work;
+  DeleteAccountRows("DISCIPLINARE_RESE_APPO");
+  int n = 0;
+  for (plots.First(); !plots.Eof(); plots.Next()) {
+    auto fl = [&](const char* c) { return plots.FieldByName(c).asFloat(); };
+    const int annoDisc = plots.FieldByName("ANNO_DISCIPLINARE").asInteger();
+    const int age = annoDisc - plots.FieldByName("ANNO_IMPIANTO").asInteger();
+    const double s = fl("SUPERFICIE_VITATA");
+    const PlotSpec spec{fl("RESA_QLI_HA_ANNO"), fl("RESA_QLI_HA_ANNO_SUPERO"), fl("RESA_QLI_HA_ANNO1"),
+                        fl("RESA_QLI_HA_ANNO1_SUPERO"), fl("EURO_QLE"), fl("EURO_QLE_SUPERO")};
+    const auto it = variants.find(plots.FieldByName("DISC_ID").asInteger());
+    const PlotRow r = PerPlotRow(s, age, spec, plots.FieldByName("ID").asInteger(),
+                                 it == variants.end() ? std::vector<PlotVariant>{} : it->second);
+    out.variantListed = out.variantListed || r.variant;
+    ++n;
+    InsertRow(
+        "DISCIPLINARE_RESE_APPO",
+        {"ID", "ACCOUNT", "AZIENDA", "PODERE", "APPEZZAMENTO", "MAPPALI", "ANNO_IMPIANTO", "N_ANNI_IMP", "SUPERFICIE",
+         "DISCIPLINARE", "ANNO_DISCIPLINARE", "TIPO_COLTURA", "VARIETA_COLTURA", "NOME_COLTURA", "NOME_VARIETA",
+         "DENOMINAZIONE", "DENOMINAZIONE_SUPE", "EUR_QLE_DISC_BASE", "EUR_QLE_DISC_SUPE", "QLI_HA_DISC_BASE",
+         "QLI_HA_DISC_SUPE", "QLI_HA_ANNO1_DISC_BASE", "QLI_HA_ANNO1_DISC_SUPE", "QLI_APP_DISC_BASE",
+         "EUR_APP_DISC_BASE", "QLI_APP_DISC_SUPE", "EUR_APP_DISC_SUPE", "QLI_APP_DISC_TOT", "EUR_APP_DISC_TOT",
+         "QLI_HA_VERB_BASE", "QLI_APP_VERB_BASE", "EUR_APP_VERB_BASE", "QLI_HA_VERB_SUPE", "QLI_APP_VERB_SUPE",
+         "EUR_APP_VERB_SUPE", "QLI_APP_VERB_TOT", "EUR_APP_VERB_TOT", "QLI_APP_DELTA", "EUR_APP_DELTA", "EUR_AVG_QLE",
+         "QLI_PRODUCIBILI_BASE", "EUR_PRODUCIBILI_BASE", "QLI_PRODUCIBILI_SUPERO", "EUR_PRODUCIBILI_SUPERO",
+         "QLI_PRODUCIBILI_TOT", "EUR_PRODUCIBILI_TOT", "NOTE"},
+        {n, AccountUtente, Cut(Upper(plots.FieldByName("NOME_BREVE").value()), 16),
+         Cut(plots.FieldByName("NOME_PODERE").value(), 128), Cut(plots.FieldByName("NOME").value(), 128),
+         plots.FieldByName("MAPPALI").value(), plots.FieldByName("ANNO_IMPIANTO").value(), age, R2(s),
+         Cut(plots.FieldByName("NOME_DISCIPLINARE").value(), 128), QString::number(annoDisc),
+         plots.FieldByName("TIPO_COLTURA").value(), plots.FieldByName("VARIETA_COLTURA").value(),
+         Cut(plots.FieldByName("NOME_COLTURA").value(), 64), Cut(plots.FieldByName("NOME_VARIETA").value(), 64),
+         plots.FieldByName("DENOMINAZIONE").value(), plots.FieldByName("DENOMINAZIONE_SUPERO").value(),
+         R2(spec.euroQle), R2(spec.euroQleSupero), R2(spec.resaAnno), R2(spec.resaAnnoSupero), R2(spec.resaAnno1),
+         R2(spec.resaAnno1Supero), r.qliBase, r.eurBase, r.qliSupe, r.eurSupe, r.qliTot, r.eurTot, r.verbHaBase,
+         r.verbBase, r.verbEurBase, r.verbHaSupe, r.verbSupe, r.verbEurSupe, r.verbTot, r.verbEurTot, r.deltaQli,
+         r.deltaEur, r.avg, r.prodBase, r.prodEurBase, r.prodSupe, r.prodEurSupe, r.prodTot, r.prodEurTot,
+         r.note.isEmpty() ? QVariant() : QVariant(r.note)});
+  }
+  work.commit();
+  out.rows = n;
+  return out;
+}
+
+QString SalvaMaturazione(const MaturazioneEntry& e) {
+  const auto valore = MaturazioneValore(e.valore);
+  if (!valore) return "Valore non numerico: " + e.valore;
+  try {
+    AtomicWork work;
+    DbQuery find(&MDBData->FDConnection, &MDBData->FDTransaction);
+    find.setSQL("SELECT ID FROM MATURAZIONE WHERE ACCOUNT = :ACCOUNT AND LUOGO = :LUO AND TIPO_COLTURA = :TC"
+                " AND VARIETA_COLTURA = :VAR AND FATTORE = :FAT AND DATA_PRELIEVO = :DATA");
+    find.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    find.ParamByName("LUO").setAsInteger(e.luogo);
+    find.ParamByName("TC").setAsInteger(e.tipoColtura);
+    find.ParamByName("VAR").setAsInteger(e.varieta);
+    find.ParamByName("FAT").setAsString(e.fattore);
+    find.ParamByName("DATA").setValue(e.data);
+    find.Open();
+    const QVariant id = find.IsEmpty() ? QVariant() : find.Fields(0).value();
+    find.Close();
+    DbQuery w(&MDBData->FDConnection, &MDBData->FDTransaction);
+    const bool note = !e.note.trimmed().isEmpty();
+    if (id.isNull())
+      w.setSQL("INSERT INTO MATURAZIONE (ID, ACCOUNT, DATA_PRELIEVO, FATTORE, UM, VALORE, LUOGO, TIPO_COLTURA,"
+               " VARIETA_COLTURA, NOTE) VALUES (GEN_ID(GEN_MATURAZIONE_ID, 1), :ACCOUNT, :DATA, :FAT, :UM, :VAL,"
+               " :LUO, :TC, :VAR, :NOTE)");
+    else
+      w.setSQL(QString("UPDATE MATURAZIONE SET UM = :UM, VALORE = :VAL") + (note ? ", NOTE = :NOTE" : "") +
+               " WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
+    w.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    w.ParamByName("UM").setAsString(MaturazioneUM(e.fattore));
+    w.ParamByName("VAL").setValue(*valore);
+    if (w.hasParam("NOTE")) w.ParamByName("NOTE").setValue(note ? QVariant(e.note.trimmed()) : QVariant());
+    if (id.isNull()) {
+      w.ParamByName("DATA").setValue(e.data);
+      w.ParamByName("FAT").setAsString(e.fattore);
+      w.ParamByName("LUO").setAsInteger(e.luogo);
+      w.ParamByName("TC").setAsInteger(e.tipoColtura);
+      w.ParamByName("VAR").setAsInteger(e.varieta);
+    } else {
+      w.ParamByName("ID").setValue(id);
+    }
+    w.ExecSQL();
+    work.commit();
+    return {};
+  } catch (const plat::DbError& err) {
+    return err.text();
+  }
+}
+
+std::vector<MaturazionePoint> CurvaMaturazione(int anno, int luogo, int tipoColtura, int varieta,
+                                              const QString& fattore) {
+  std::vector<MaturazionePoint> out;
+  DbQuery q(&MDBData->FDConnection, nullptr);
+  QString sql = "SELECT DATA_PRELIEVO, AVG(VALORE) FROM MATURAZIONE WHERE ACCOUNT = :ACCOUNT"
+                " AND DATA_PRELIEVO >= :DAL AND DATA_PRELIEVO <= :AL AND FATTORE = :FAT";
+  if (luogo > 0) sql += " AND LUOGO = :LUO";
+  if (tipoColtura > 0) sql += " AND TIPO_COLTURA = :TC";
+  if (varieta > 0) sql += " AND VARIETA_COLTURA = :VAR";
+  q.setSQL(sql + " GROUP BY DATA_PRELIEVO ORDER BY DATA_PRELIEVO");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ParamByName("DAL").setValue(QDate(anno, 1, 1));
+  q.ParamByName("AL").setValue(QDate(anno, 12, 31));
+  q.ParamByName("FAT").setAsString(fattore);
+  if (luogo > 0) q.ParamByName("LUO").setAsInteger(luogo);
+  if (tipoColtura > 0) q.ParamByName("TC").setAsInteger(tipoColtura);
+  if (varieta > 0) q.ParamByName("VAR").setAsInteger(varieta);
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) out.push_back({q.Fields(0).asDate(), q.Fields(1).asFloat()});
+  return out;
+}
+
+QList<int> DisciplinariFiltrati(const YieldFilter& f) {
+  QList<int> ids;
+  DbQuery q(&MDBData->FDConnection, nullptr);
+  q.setSQL("SELECT d.ID FROM DISCIPLINARE d WHERE d.ACCOUNT = :ACCOUNT" +
+           FilterSql({f.anno, 0, 0, f.tipoColtura, f.varieta, f.disciplinare}, "", false) + " ORDER BY d.ID");
+  BindFilter(q, {f.anno, 0, 0, f.tipoColtura, f.varieta, f.disciplinare});
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) ids << q.Fields(0).asInteger();
+  return ids;
+}
+
+int DuplicaDisciplinari(const QList<int>& ids, int anno) {
+  static const QStringList kCopied = {
+      "DENOMINAZIONE", "CONSORZIO", "RESA_QLI_HA_TOTALE", "RESA_QLI_HA_TOTALE_ANNO1", "RESA_QLI_HA_ANNO",
+      "RESA_QLI_HA_ANNO1", "RESA_QLI_HA_ANNO2", "EURO_QLE", "DENOMINAZIONE_SUPERO", "CONSORZIO_SUPERO",
+      "RESA_QLI_HA_ANNO_SUPERO", "RESA_QLI_HA_ANNO1_SUPERO", "RESA_QLI_HA_ANNO2_SUPERO", "EURO_QLE_SUPERO",
+      "DENOMINAZIONE_RISERVA", "CONSORZIO_RISERVA", "RESA_QLI_HA_ANNO_RISERVA", "QLI_HA_ANNO1_RISERVA",
+      "QLI_HA_ANNO2_RISERVA", "QLI_HA_ANNO_RISERVA", "EURO_QLE_RISERVA", "DENOMINAZIONE_SUPERO_RIS",
+      "CONSORZIO_SUPERO_RIS", "RESA_QLI_HA_ANNO_SUPERO_RIS", "RESA_QLI_HA_ANNO1_SUPERO_RIS",
+      "RESA_QLI_HA_ANNO2_SUPERO_RIS", "EURO_QLE_SUPERO_RIS", "EURO_AVG_QLE_HA", "VARIETA_COLTURA", "TIPO_COLTURA"};
+  AtomicWork work;
+  int copies = 0;
+  for (int id : ids) {
+    DbQuery src(&MDBData->FDConnection, &MDBData->FDTransaction);
+    src.setSQL("SELECT * FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+    src.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    src.ParamByName("ID").setAsInteger(id);
+    src.Open();
+    if (src.IsEmpty()) continue;
+    // Read inside the transaction: copies made earlier in this run count too.
+    DbQuery dup(&MDBData->FDConnection, &MDBData->FDTransaction);
+    dup.setSQL("SELECT COUNT(*) FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT AND ANNO_DISCIPLINARE = :ANNO"
+               " AND TIPO_COLTURA IS NOT DISTINCT FROM :TC AND VARIETA_COLTURA IS NOT DISTINCT FROM :VAR");
+    dup.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    dup.ParamByName("ANNO").setAsInteger(anno);
+    dup.ParamByName("TC").setValue(src.FieldByName("TIPO_COLTURA").value());
+    dup.ParamByName("VAR").setValue(src.FieldByName("VARIETA_COLTURA").value());
+    dup.Open();
+    if (dup.Fields(0).asInteger() > 0) continue;
+    QStringList cols = {"ACCOUNT", "ANNO_DISCIPLINARE", "NOME"};
+    QVariantList values = {AccountUtente, anno,
+                           NomeCopiaDisciplinare(src.FieldByName("NOME").asString(),
+                                                 src.FieldByName("ANNO_DISCIPLINARE").asInteger(), anno)};
+    for (const QString& c : kCopied) {
+      cols << c;
+      values << src.FieldByName(c).value();
+    }
+    InsertRow("DISCIPLINARE", cols, values);
+    ++copies;
+  }
+  work.commit();
+  return copies;
+}
+
+}  // namespace harvest

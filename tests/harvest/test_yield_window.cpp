@@ -1,0 +1,204 @@
+// The harvest window's yield tabs on a copied database: the inspection
+// variant editor, the yield chart and prints, maturation and the copy.
+#include <gtest/gtest.h>
+
+#include <QChart>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "DisciplinareVAR.h"
+#include "HarvestFixture.h"
+#include "MainRaccolta.h"
+#include "RegistryEdit.h"
+#include "YieldData.h"
+
+using harvesttest::Choose;
+using harvesttest::HarvestTest;
+using plat::DbQuery;
+using testsupport::Exec;
+
+namespace {
+
+class YieldWindowTest : public HarvestTest {
+ protected:
+  void SetUp() override {
+    RegisterYieldQueries();
+    HarvestTest::SetUp();
+    workDir = QDir::currentPath();
+    QDir::setCurrent(SOLVARTA_SOURCE_DIR);
+    Exec(main(), "UPDATE DISCIPLINARE SET RESA_QLI_HA_TOTALE = 120, EURO_QLE = 10, EURO_QLE_SUPERO = 5,"
+                 " EURO_AVG_QLE_HA = 9, RESA_QLI_HA_TOTALE_ANNO1 = 60");
+    Plot(1, 3000, 2020);
+    Plot(2, 2000, 2020);
+  }
+  void TearDown() override {
+    QDir::setCurrent(workDir);
+    HarvestTest::TearDown();
+  }
+  static void Tick(plat::CheckListBox* clb, int i, bool on) {
+    clb->setChecked(i, on);
+    emit clb->clickCheck(i);
+  }
+  static void Pick(plat::DbLookupCombo* cb, int id) {
+    const int i = cb->findData(id);
+    ASSERT_GE(i, 0) << id;
+    cb->setCurrentIndex(i);
+    emit cb->activated(i);
+  }
+  QString workDir;
+};
+
+TEST_F(YieldWindowTest, VariantEditorGrantsYieldsOnTheTickedPlotsAndReopensThem) {
+  DbQuery& var = data->Q("SQLDisciplinaVAR");
+  CustomOpenQuery(var);
+  var.Insert();
+  {
+    TfrmDisciplinareVAR e;
+    e.show();
+    EXPECT_FALSE(e.gbDisciplinare->isVisible());
+    Pick(e.cbFilterByAziendaMP, 9001);
+    Pick(e.cbDisciplinare, 9001);
+    EXPECT_EQ(reg::FieldText(var, "ANNO_DISCIPLINARE"), "2024");
+    ASSERT_EQ(e.clbLuoghi->count(), 1);
+    Tick(e.clbLuoghi, 0, true);
+    ASSERT_EQ(e.clbPoderi->count(), 1);
+    ASSERT_EQ(e.clbAppezza->count(), 2);
+    EXPECT_DOUBLE_EQ(e.superficie(), 5000);
+    EXPECT_EQ(e.lbSuperficie->text(), "5.000");
+    reg::SetField(var, "QLI_HA_VERBALE", 100);
+    reg::SetField(var, "QLI_HA_VERBALE_SUPERO", 20);
+    e.calcola2();
+    EXPECT_DOUBLE_EQ(*reg::FieldNumber(var, "QLI_HA_VERBALE_TOT"), 120);
+    EXPECT_DOUBLE_EQ(*reg::FieldNumber(var, "QLI_SEL_VERBALE_TOT"), 60);
+    EXPECT_DOUBLE_EQ(*reg::FieldNumber(var, "QLI_DIFFERENZA_TOT"), 0);
+    EXPECT_TRUE(e.gbResaDiff->isVisible());
+
+    // Unticking every plot empties the grant: confirming lists it as missing.
+    Tick(e.clbAppezza, 0, false);
+    Tick(e.clbAppezza, 1, false);
+    EXPECT_TRUE(reg::FieldBlank(var, "QLI_HA_VERBALE"));
+    EXPECT_FALSE(e.gbResaBase->isVisible());
+    msgs.dialogAnswers << plat::mbOK;
+    e.Confirm();
+    EXPECT_TRUE(msgs.last().contains("- Resa Concessa")) << msgs.last().toStdString();
+    EXPECT_TRUE(e.isVisible());
+
+    const int second = reg::ItemId(e.clbAppezza->itemText(0)) == 2 ? 0 : 1;
+    Tick(e.clbAppezza, second, true);
+    EXPECT_DOUBLE_EQ(e.superficie(), 2000);
+    reg::SetField(var, "QLI_HA_VERBALE", 90);
+    reg::SetField(var, "QLI_HA_VERBALE_SUPERO", 0);
+    e.Confirm();
+    EXPECT_FALSE(e.isVisible());
+  }
+  ASSERT_TRUE(CustomCommit(var));
+  EXPECT_EQ(Count("DISCIPLINARE_VAR", "ACCOUNT = 100"), 1);
+  EXPECT_EQ(Value("SELECT APPEZZAMENTI_IDS FROM DISCIPLINARE_VAR WHERE ACCOUNT = 100").toString(), "0002");
+  EXPECT_EQ(Value("SELECT PODERI_IDS FROM DISCIPLINARE_VAR WHERE ACCOUNT = 100").toString(), "9001");
+  EXPECT_DOUBLE_EQ(Value("SELECT SUPERFICIE FROM DISCIPLINARE_VAR WHERE ACCOUNT = 100").toDouble(), 2000);
+  EXPECT_DOUBLE_EQ(Value("SELECT QLI_DIFFERENZA_TOT FROM DISCIPLINARE_VAR WHERE ACCOUNT = 100").toDouble(), -6);
+  EXPECT_EQ(Value("SELECT TIPO_COLTURA FROM DISCIPLINARE_VAR WHERE ACCOUNT = 100").toInt(), 9001);
+
+  // The list adds the specification's values on the variant's surface.
+  var.Close();
+  CustomOpenQuery(var);
+  ASSERT_EQ(var.RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(var.FieldByName("QLI_SEL_NORMALE_TOT").asFloat(), 24);
+  EXPECT_DOUBLE_EQ(var.FieldByName("DIFF_QLI_TOT").asFloat(), -6);
+  EXPECT_EQ(var.FieldByName("AZ_NOME").asString(), "PROVA");
+
+  // Reopening shows exactly the saved land.
+  TfrmDisciplinareVAR again;
+  again.show();
+  ASSERT_EQ(again.clbAppezza->count(), 2);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(again.clbAppezza->Checked(i), reg::ItemId(again.clbAppezza->itemText(i)) == 2) << i;
+  EXPECT_TRUE(again.clbLuoghi->Checked(0));
+  EXPECT_DOUBLE_EQ(again.superficie(), 2000);
+  // An opened variant is being edited: leaving asks first.
+  msgs.dialogAnswers << plat::mbYes;
+  again.Cancel();
+  EXPECT_EQ(msgs.last(), "Vuoi DAVVERO ANNULLARE le modifiche effettuate?");
+}
+
+TEST_F(YieldWindowTest, YieldChartAndPrints) {
+  Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, DISCIPLINARE, PODERI_IDS, QLI_CONSEGNATI) VALUES (1, 100, 9001, '9001', 70)");
+  TfrmMainRaccolta w;
+  w.cbAnnoCHART->setCurrentIndex(-1);
+  w.ReseSuDisciplinare("CHART");
+  EXPECT_EQ(msgs.last(), "Devi inserire l'Anno di Riferimento");
+  harvesttest::Choose(w.cbAnnoCHART, "2024");
+  w.ReseSuDisciplinare("CHART");
+  ASSERT_TRUE(w.dbcRaccolto->chart());
+  EXPECT_EQ(w.dbcRaccolto->chart()->title(),
+            "RACCOLTA -  Q.LI PRODUCIBILI 60,00 Q.LI PRODOTTI 70,00 Q.LI DELTA 10,00");
+  w.tsQliEur->setOn(false);
+  EXPECT_EQ(w.dbcRaccolto->chart()->title(), "RACCOLTA -  € PRODUCIBILI 540,00 € PRODOTTI 630,00 € DELTA 90,00");
+
+  harvesttest::Choose(w.cbAnnoCHART, "2019");
+  w.ReseSuDisciplinare("CHART");
+  EXPECT_EQ(msgs.last(), "Nessun Dato rilevato");
+  EXPECT_TRUE(w.dbcRaccolto->isHidden());
+
+  QTemporaryDir dir;
+  harvesttest::Choose(w.cbAnnoDisc, "2024");
+  harvesttest::Choose(w.cbAnnoStDisc, "2024");
+  w.ReseSuDisciplinare("STAMPA", dir.filePath("verifica.pdf"));
+  w.ReseSintetico("CON VARIAZIONI", dir.filePath("sint.pdf"));
+  w.StampaReseConVAR("APPEZZAMENTO", dir.filePath("appezza.pdf"));
+  w.StampaDaDisciplinare(dir.filePath("disc.pdf"));
+  for (const char* f : {"verifica.pdf", "sint.pdf", "appezza.pdf", "disc.pdf"})
+    EXPECT_TRUE(QFile::exists(dir.filePath(f))) << f;
+  EXPECT_EQ(Count("DISCIPLINARE_RESE_APPO", "ACCOUNT = 100"), 2);
+}
+
+TEST_F(YieldWindowTest, MaturationEntryListAndChart) {
+  TfrmMainRaccolta w;
+  msgs.dialogAnswers << plat::mbOK;
+  w.Button1->click();
+  EXPECT_TRUE(msgs.last().startsWith("Attenzione, ci sono delle informazioni mancanti \r\n- Luogo\r\n"));
+  ASSERT_TRUE(Choose(w.cbLuogoMaturazione, "9001-L1"));
+  ASSERT_TRUE(Choose(w.cbTipoColturaMaturazione, "9001-VITE PROVA"));
+  ASSERT_TRUE(Choose(w.cbVarietaColturaMaturazione, "9001-PROVA N."));
+  ASSERT_TRUE(Choose(w.cbTipoValoreMaturazione, "ZUCCHERI"));
+  w.eValoreMaturazione->setText("dolce");
+  w.Button1->click();
+  EXPECT_TRUE(msgs.last().startsWith("Errore  inserimento MATURAZIONE \r\n"));
+  EXPECT_EQ(Count("MATURAZIONE"), 0);
+  w.eValoreMaturazione->setText("180,5");
+  w.Button1->click();
+  EXPECT_EQ(w.maturazione().RecordCount(), 1);
+  EXPECT_EQ(w.maturazione().FieldByName("NOME_LUOGO").asString(), "L1");
+  w.refreshChartMaturazione();
+  ASSERT_TRUE(w.dbcMaturazione->chart());
+  EXPECT_EQ(w.dbcMaturazione->chart()->title(),
+            "CURVE MATURAZIONE      ANNO " + QString::number(QDate::currentDate().year()) + "   LUOGO L1  ");
+  w.cbMalico->setChecked(false);
+  w.refreshChartMaturazione();
+  int visible = 0;
+  for (QAbstractSeries* s : w.dbcMaturazione->chart()->series()) visible += s->isVisible();
+  EXPECT_EQ(visible, 3);
+}
+
+TEST_F(YieldWindowTest, CopyAsksTheYearAndRefusesLetters) {
+  TfrmMainRaccolta w;
+  ASSERT_TRUE(data->Q("SQLDisciplinare").Locate("ID", 9001));
+  msgs.dialogAnswers << plat::mbYes;
+  msgs.inputs << "2O24";
+  w.DuplicaDisciplinare("SELEZIONATO");
+  EXPECT_EQ(msgs.last(), "ANNO NON VALIDO 2O24");
+  msgs.dialogAnswers << plat::mbYes;
+  msgs.inputs << "2025";
+  w.DuplicaDisciplinare("SELEZIONATO");
+  EXPECT_EQ(Value("SELECT NOME FROM DISCIPLINARE WHERE ACCOUNT = 100 AND ANNO_DISCIPLINARE = 2025").toString(),
+            "DOC PROVA 2025");
+  EXPECT_EQ(w.cbAnnoDisc->currentText(), "2025");
+  msgs.dialogAnswers << plat::mbYes;
+  msgs.inputs << "\x1b";
+  w.DuplicaDisciplinare("TUTTI");
+  EXPECT_EQ(Count("DISCIPLINARE", "ACCOUNT = 100"), 2);
+}
+
+}  // namespace
