@@ -1,6 +1,7 @@
 #include "ClockImportData.h"
 
 #include <QMap>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -29,35 +30,53 @@ QTime WholeSeconds(const QTime& t) { return t.isValid() ? QTime(t.hour(), t.minu
 
 }  // namespace
 
+QSet<int> ImportUsers(const ImportFilter& f) {
+  QString sql = f.employees ? "SELECT ID_UTENTE_ACC_APP FROM OPERATORI WHERE ACCOUNT = :ACCOUNT"
+                            : "SELECT ID_UTENTE_ACC_APP FROM AZIENDA WHERE ACCOUNT = :ACCOUNT";
+  sql += " AND ID_UTENTE_ACC_APP IS NOT NULL";
+  const bool byCompany = f.employees && f.azienda > 0 && !f.aziendaDove;
+  if (byCompany) sql += " AND AZIENDA = :AZ";
+  if (f.chi > 0) sql += " AND ID = :CHI";
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prepared(q, sql);
+  if (byCompany) q.ParamByName("AZ").setAsInteger(f.azienda);
+  if (f.chi > 0) q.ParamByName("CHI").setAsInteger(f.chi);
+  q.Open();
+  QSet<int> out;
+  for (q.First(); !q.Eof(); q.Next()) out.insert(q.Fields(0).asInteger());
+  return out;
+}
+
 QList<ImportEvent> LoadImportEvents(const ImportFilter& f, const QDate& today) {
   const QDate upper = ImportUpperDate(f.to, today);
+  QList<ImportEvent> out;
+  if (upper < f.from) return out;
+  // The people of the filter are picked from their own table first: joining it
+  // to every clocking costs a scan of it per clocking.
+  const QSet<int> users = ImportUsers(f);
+  if (users.isEmpty()) return out;
   QString sql =
       "SELECT a.ID, ut.AZIENDA, a.UTENTE, a.DATA_EVENTO, a.LUOGO, a.TIPO_EVENTO, "
       "CASE WHEN a.LAT IS NULL THEN 0 ELSE 1 END AS POS, a.MOLTIPLICATORE, a.TIPO_LAVORAZIONE "
-      "FROM EVENTO a JOIN UTENTE ut ON ut.ID = a.UTENTE AND ut.ACCOUNT = a.ACCOUNT ";
-  sql += f.employees ? "JOIN OPERATORI op ON op.ID_UTENTE_ACC_APP = a.UTENTE AND op.ACCOUNT = a.ACCOUNT "
-                     : "JOIN AZIENDA az ON az.ID_UTENTE_ACC_APP = a.UTENTE AND az.ACCOUNT = a.ACCOUNT ";
-  sql +=
+      "FROM EVENTO a JOIN UTENTE ut ON ut.ID = a.UTENTE AND ut.ACCOUNT = a.ACCOUNT "
       "WHERE a.ACCOUNT = :ACCOUNT AND a.DATA_LAVORAZIONE IS NULL AND a.TIPO_EVENTO IN (900, 901) "
       "AND a.DATA_ELIMINAZIONE IS NULL AND ut.TIPO_UTENTE = :KIND AND a.DATA_EVENTO >= :DA AND a.DATA_EVENTO < :A";
-  if (f.employees && f.azienda > 0 && !f.aziendaDove) sql += " AND op.AZIENDA = :AZ";
-  if (f.chi > 0) sql += f.employees ? " AND op.ID = :CHI" : " AND az.ID = :CHI";
+  if (users.size() == 1) sql += " AND a.UTENTE = :UTENTE";
   sql += " ORDER BY ut.AZIENDA, a.UTENTE, a.DATA_EVENTO, a.LUOGO, a.TIPO_LAVORAZIONE, a.ID";
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
   Prepared(q, sql);
   q.ParamByName("KIND").setAsString(f.employees ? "OPERATORE" : "AZIENDA");
   q.ParamByName("DA").setValue(QDateTime(f.from, QTime(0, 0)));
   q.ParamByName("A").setValue(QDateTime(upper.addDays(1), QTime(0, 0)));
-  if (f.employees && f.azienda > 0 && !f.aziendaDove) q.ParamByName("AZ").setAsInteger(f.azienda);
-  if (f.chi > 0) q.ParamByName("CHI").setAsInteger(f.chi);
-  QList<ImportEvent> out;
-  if (upper < f.from) return out;
+  if (users.size() == 1) q.ParamByName("UTENTE").setAsInteger(*users.cbegin());
   q.Open();
   for (q.First(); !q.Eof(); q.Next()) {
+    const int user = q.Fields(2).asInteger();
+    if (!users.contains(user)) continue;
     ImportEvent e;
     e.id = q.Fields(0).asInteger();
     e.company = q.Fields(1).asInteger();
-    e.user = q.Fields(2).asInteger();
+    e.user = user;
     const QDateTime when = q.Fields(3).asDateTime();
     e.when = QDateTime(when.date(), WholeSeconds(when.time()));
     e.place = q.Fields(4).asInteger();

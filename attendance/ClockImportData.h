@@ -4,6 +4,7 @@
 // the stamps in one transaction.
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -28,6 +29,9 @@ struct ImportResult {
   QString error;       // not empty: refused before anything was read
 };
 
+// App users of the filter: of the operators (of the company, or the one chosen),
+// or of the contractor firms (or the one chosen).
+QSet<int> ImportUsers(const ImportFilter& f);
 // The clockings not yet imported of the filter, in import order; up to the day
 // before today at the latest.
 QList<ImportEvent> LoadImportEvents(const ImportFilter& f, const QDate& today);
