@@ -476,7 +476,11 @@ void TfrmAttendance::Button1Click() {
   f.chi = chi;
   f.from = ui->dtpDaData->date();
   f.to = ui->dtpAData->date();
-  auto progress = [this](int n, int total) {
+  int shown = -1;
+  auto progress = [this, &shown](int n, int total) {
+    // About two hundred repaints whatever the number of clockings.
+    if (n != total && shown >= 0 && n - shown < std::max(1, total / 200)) return;
+    shown = n;
     ui->lbInfo->setText(QStringLiteral("%1/%2").arg(n).arg(total));
     ui->lbInfo->repaint();
   };
