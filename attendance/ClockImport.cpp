@@ -323,7 +323,6 @@ ImportPlan PlanContractorImport(const QList<ImportEvent>& ordered, const ImportL
       ++plan.duplicates;
       continue;
     }
-    keys.insert(key);
     PlannedRow row;
     row.pair = i;
     QVariantMap& c = row.cols;
@@ -358,7 +357,10 @@ ImportPlan PlanContractorImport(const QList<ImportEvent>& ordered, const ImportL
       price("PREZZO_HA", wt->prezzoHa);
     }
     row.failure = CheckTotals(c);
-    if (!row.failure.isEmpty()) plan.written[i] = false;
+    if (row.failure.isEmpty())
+      keys.insert(key);
+    else
+      plan.written[i] = false;
     plan.rows << row;
   }
   return plan;

@@ -414,6 +414,13 @@ TEST_F(ClockPlanTest, TotalsTooLargeForTheirColumnsAreNotWritten) {
     EXPECT_TRUE(plan.rows[1].failure.isEmpty());
     EXPECT_EQ(plan.written, (QList<bool>{false, true}));
   }
+  // A refused work day does not make the same day of another app user of the firm a duplicate.
+  QList<ImportEvent> two = Events({{'E', 'A', "08:00", 0, true, 41, 110, 100000}, {'U', 'A', "10:00", 0, true, 41},
+                                   {'E', 'A', "08:00", 0, true, 43, 110, 2}, {'U', 'A', "10:00", 0, true, 43}});
+  for (ImportEvent& e : two) e.company = 31;
+  const ImportPlan plan = PlanContractorImport(two, lk, kD1);
+  EXPECT_EQ(plan.duplicates, 0);
+  EXPECT_EQ(plan.written, (QList<bool>{false, true}));
 }
 
 TEST_F(ClockPlanTest, ContractorRow) {
