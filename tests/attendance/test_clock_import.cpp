@@ -303,6 +303,25 @@ TEST_F(ClockImportTest, ARowThatCannotBeWrittenLeavesItsClockings) {
   EXPECT_EQ(Hours(), QStringList({"100 1 07.05 08:00:00-12:00:00 EAP|UAP @5"}));
 }
 
+TEST_F(ClockImportTest, TypedEntryPersonsAndAbsence) {
+  const int typed = ev(100, 40, 900, 12, At(kMon, 8), 3);
+  ev(100, 40, 901, 12, At(kMon, 10));
+  ev(100, 40, 900, 12, At(kMon.addDays(7), 7, 40), 1, 952);  // holiday on the next Monday, LUN 06:00
+  ev(100, 40, 901, 12, At(kMon.addDays(7), 9));
+  Exec(main(), "UPDATE EVENTO SET LAT = NULL WHERE ID = ?", {typed});
+  TfrmMainRisorseUmane w;
+  Import(w);
+  EXPECT_EQ(Hours(), QStringList({"100 1 06.05 08:00:00-10:00:00 EMA|UAP @5",
+                                  "100 1 13.05 08:00:00-14:00:00 EAP|UAP @5"}));
+  const QVariantMap r = Row("SELECT * FROM ORE_OPERATORI WHERE NOTE = 'EMA|UAP'");
+  EXPECT_EQ(r["OPERATORI"].toInt(), 3);
+  EXPECT_EQ(r["ORE_GIORNO_ALL_TOT_S"].toString(), "6:00");
+  EXPECT_EQ(r["ORE_GIORNO_ALL_TOT_DT"].toString(), "06:00:00");
+  EXPECT_DOUBLE_EQ(r["COSTO_GG_ALL_TOT"].toDouble(), 75);
+  EXPECT_EQ(r["TIPOLAVO"].toInt(), 100);
+  EXPECT_TRUE(Row("SELECT ORA_IN3 FROM ORE_OPERATORI WHERE TIPOLAVO = 952")["ORA_IN3"].isNull());
+}
+
 TEST_F(ClockImportTest, FiveDigitIdsFitTheGroupCode) {
   Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (12345, 100, 'A', 'G', 'G')");
   Exec(main(), "UPDATE UTENTE SET AZIENDA = 12345 WHERE ID = 40");
