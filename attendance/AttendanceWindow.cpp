@@ -17,6 +17,7 @@
 
 #include "AtomicWork.h"
 #include "AttendanceData.h"
+#include "ClockImportData.h"
 #include "DbConnection.h"
 #include "Messages.h"
 #include "CFP.h"
@@ -176,6 +177,7 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
   });
   connect(ui->btDettagli, &QPushButton::clicked, this, &TfrmAttendance::btDettagliClick);
   connect(ui->btInsOre, &QPushButton::clicked, this, &TfrmAttendance::btInsOreClick);
+  connect(ui->Button1, &QPushButton::clicked, this, &TfrmAttendance::Button1Click);
   for (QSpinBox* s : {ui->seOreMin, ui->seOreMax})
     connect(s, qOverload<int>(&QSpinBox::valueChanged), this, [this] { repaintHours(); });
   // Events tab: the employees' validity radios take effect at the next run.
@@ -459,6 +461,45 @@ void TfrmAttendance::btDettagliClick() {
 void TfrmAttendance::btInsOreClick() {
   OpenOreEditor(this, employees_);
   filtraOre();
+}
+
+void TfrmAttendance::Button1Click() {
+  const int az = employees_ ? Key(ui->cbAzienda) : 0, chi = Key(ui->cbOperatore);
+  const QString question =
+      att::ImportQuestion(employees_, az ? ui->cbAzienda->currentText() : QString(),
+                          chi ? ui->cbOperatore->currentText() : QString(), ui->dtpDaData->date(), ui->dtpAData->date());
+  if (plat::MessageDlg(question, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
+  att::ImportFilter f;
+  f.employees = employees_;
+  f.azienda = az;
+  f.aziendaDove = employees_ && ui->rbLavorato->isChecked();
+  f.chi = chi;
+  f.from = ui->dtpDaData->date();
+  f.to = ui->dtpAData->date();
+  int shown = -1;
+  auto progress = [this, &shown](int n, int total) {
+    // About two hundred repaints whatever the number of clockings.
+    if (n != total && shown >= 0 && n - shown < std::max(1, total / 200)) return;
+    shown = n;
+    ui->lbInfo->setText(QStringLiteral("%1/%2").arg(n).arg(total));
+    ui->lbInfo->repaint();
+  };
+  att::ImportResult r;
+  try {
+    r = att::RunClockImport(f, AttendanceToday(), progress);
+  } catch (const plat::DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    filtraOre();
+    return;
+  }
+  if (!r.error.isEmpty()) {
+    plat::ShowMessage(r.error);
+    return;
+  }
+  progress(r.read, r.read);
+  filtraOre();
+  filtraEventi();
+  plat::ShowMessage(att::ImportDoneMessage(employees_, r.read, r.notImported));
 }
 
 // ---- events tab

@@ -33,6 +33,8 @@ class TfrmAttendance : public QDialog {
   void btDettagliClick();
   void btInsOreClick();
   void repaintHours();
+  // "Importa Ore da APP": the period's clockings into hours or work days.
+  void Button1Click();
   // Tab "Localizza".
   void Presenze();
   void Passaggi();

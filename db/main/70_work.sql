@@ -12,6 +12,9 @@ CREATE TABLE LAVORAZIONI (
     AZIENDA_CHE_ESEGUE INTEGER,
     TIPOLAVO INTEGER,
     TIPO_COLTURA INTEGER,
+    -- planted area worked (m²) and its row length
+    SUPERFICIE DECIMAL(18,4),
+    LUNGHEZZA_FILARI DECIMAL(18,4),
     -- comma lists of four-digit identifiers
     LUOGHI_IDS VARCHAR(2000),
     PODERI_IDS VARCHAR(2000),
@@ -41,7 +44,8 @@ CREATE TABLE LAVORAZIONI (
     NOTE VARCHAR(640),
     TRATTRICE_IDS VARCHAR(480),
     PRODOTTI_IDS VARCHAR(480),
-    RAGGRUPPAMENTO VARCHAR(16),
+    -- group code "company.place.yy.mm"; room for five-digit ids
+    RAGGRUPPAMENTO VARCHAR(24),
     TRATTRICE INTEGER,
     ATTREZZATURA INTEGER,
     PRODOTTI INTEGER,
@@ -102,7 +106,8 @@ CREATE TABLE ORE_OPERATORI (
     ORA_IN4 TIME,
     ORA_OUT4 TIME,
     TIPOLAVO INTEGER,
-    LAVO_RAGGRUPPAMENTO VARCHAR(16),
+    -- group code "company.place.yy.mm"; room for five-digit ids
+    LAVO_RAGGRUPPAMENTO VARCHAR(24),
     -- counts and comma lists of four-digit identifiers
     LUOGHI INTEGER,
     LUOGHI_IDS VARCHAR(240),

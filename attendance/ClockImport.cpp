@@ -1,0 +1,399 @@
+#include "ClockImport.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+
+namespace att {
+
+QString getEventoName(int kind) {
+  if (kind == kEventEntry) return "ENTRATA";
+  if (kind == kEventExit) return "USCITA";
+  return {};
+}
+
+namespace {
+
+QTime WholeSeconds(const QTime& t) { return QTime(t.hour(), t.minute(), t.second()); }
+
+QString Letter(int kind) { return kind == kEventEntry ? "E" : "U"; }
+QString Source(bool position) { return position ? "AP" : "MA"; }
+
+bool IsAbsence(int workType) { return workType == 950 || workType == 951 || workType == 952; }
+
+QString IdList(const QList<int>& ids) {
+  QStringList s;
+  for (int id : ids) s << QString::number(id);
+  return s.join(',');
+}
+
+QVariant NullTime() { return QVariant(QMetaType::fromType<QTime>()); }
+QVariant NullNumber() { return QVariant(QMetaType::fromType<double>()); }
+
+}  // namespace
+
+Pairing PairClockings(const QList<ImportEvent>& ordered) {
+  Pairing out;
+  ClockPair cur;
+  bool open = false;
+  const ImportEvent* last = nullptr;  // last event taken
+  QString lastRead;
+
+  auto openWith = [&](const ImportEvent& e) {
+    cur = ClockPair{};
+    cur.company = e.company;
+    cur.user = e.user;
+    cur.place = e.place;
+    cur.persons = e.persons;
+    cur.workType = e.workType;
+    cur.day = e.when.date();
+    cur.in = WholeSeconds(e.when.time());
+    cur.note = Letter(e.kind) + Source(e.position) + "|";
+    cur.events = {e.id};
+    open = true;
+  };
+  auto writeMissing = [&] {
+    cur.out = cur.in;
+    cur.note += "XXX";
+    out.pairs << cur;
+    open = false;
+  };
+  auto close = [&](const ImportEvent& e, const QString& part) {
+    cur.out = WholeSeconds(e.when.time());
+    cur.note += part;
+    cur.events << e.id;
+    out.pairs << cur;
+    open = false;
+  };
+
+  for (const ImportEvent& e : ordered) {
+    out.read << e.id;
+    lastRead = getEventoName(e.kind);
+    // A repeated clocking of the same person within 5 minutes is read but not taken.
+    if (last && last->user == e.user && last->company == e.company &&
+        std::llabs(last->when.secsTo(e.when)) / 60 < 5) {
+      if (open)
+        cur.events << e.id;
+      else if (!out.pairs.isEmpty())
+        out.pairs.last().events << e.id;
+      continue;
+    }
+    if (!open) {
+      openWith(e);
+    } else if (last->company != e.company || last->user != e.user || last->when.date() != e.when.date()) {
+      writeMissing();
+      openWith(e);
+    } else if (last->place != e.place) {
+      close(e, Letter(e.kind) + "AP");
+      if (e.kind == kEventEntry) openWith(e);
+    } else if (e.kind == kEventEntry) {
+      writeMissing();
+      openWith(e);
+    } else {
+      close(e, "U" + Source(e.position));
+    }
+    last = &e;
+  }
+  if (open) {
+    cur.note += lastRead.left(1) + "AP";
+    writeMissing();
+  }
+  return out;
+}
+
+QList<int> EventsToStamp(const Pairing& p, const QList<bool>& written) {
+  QSet<int> held;
+  for (int i = 0; i < p.pairs.size(); ++i)
+    if (!written.value(i, false))
+      for (int id : p.pairs[i].events) held.insert(id);
+  QList<int> out;
+  for (int id : p.read)
+    if (!held.contains(id)) out << id;
+  return out;
+}
+
+QTime RoundTime(const QTime& t, int incrementSecs) {
+  if (incrementSecs <= 0) return t;
+  const int s = t.msecsSinceStartOfDay() / 1000;
+  const int steps = (2 * s + incrementSecs) / (2 * incrementSecs);
+  return QTime(0, 0).addSecs(steps * incrementSecs);
+}
+
+QTime CutTime(const QTime& t, int stepMinutes) {
+  if (stepMinutes <= 0) return t;
+  return QTime(t.hour(), stepMinutes * (t.minute() / stepMinutes));
+}
+
+bool ParseToleranceOption(const QString& value, int& minutes) {
+  const QString v = value.trimmed();
+  if (v.isEmpty()) {
+    minutes = 0;
+    return true;
+  }
+  bool ok = false;
+  const int n = v.toInt(&ok);
+  if (!ok) return false;
+  minutes = n;
+  return true;
+}
+
+QString EmployeeKey(int aziendaCheEsegue, int operatore, const QDate& day, const QTime& in, const QTime& out) {
+  return QStringLiteral("%1|%2|%3|%4|%5")
+      .arg(aziendaCheEsegue)
+      .arg(operatore)
+      .arg(day.toString(Qt::ISODate), WholeSeconds(in).toString("HH:mm:ss"), WholeSeconds(out).toString("HH:mm:ss"));
+}
+
+QString ContractorKey(int firm, int azienda, const QString& luoghiIds, const QDate& day, const QTime& in,
+                      const QTime& out) {
+  return QStringLiteral("%1|%2|%3|%4|%5|%6")
+      .arg(firm)
+      .arg(azienda)
+      .arg(luoghiIds.trimmed(), day.toString(Qt::ISODate), WholeSeconds(in).toString("HH:mm:ss"),
+           WholeSeconds(out).toString("HH:mm:ss"));
+}
+
+QString GroupCode(int company, int place, const QDate& day) {
+  return QStringLiteral("%1.%2.%3.%4")
+      .arg(company, 4, 10, QChar('0'))
+      .arg(place, 4, 10, QChar('0'))
+      .arg(day.year() % 100, 2, 10, QChar('0'))
+      .arg(day.month(), 2, 10, QChar('0'));
+}
+
+int EmployeeCompanyWhere(const ImportPlace* place, int operatorCompany, int userCompany) {
+  if (place) {
+    const QString sede = place->sede.trimmed();
+    if (!sede.isEmpty() && sede.toUpper() != "FALSE") return operatorCompany;
+    if (place->estateCompany > 0) return place->estateCompany;
+  }
+  return userCompany;
+}
+
+int RowLengthOf(double area) { return int(std::nearbyint(area / 3000.0)); }
+
+double PairCost(double rate, qint64 minutes) {
+  // On ten-thousandths of the rate, as stored, so that 10.01 x 1:30 is 15.02.
+  const qint64 x = std::llround(rate * 10000.0) * minutes;
+  const qint64 cents = x >= 0 ? (x + 3000) / 6000 : -((-x + 3000) / 6000);
+  return cents / 100.0;
+}
+
+int PairMinutes(const QTime& in, const QTime& out) { return std::max(0, int(in.secsTo(out))) / 60; }
+
+QString AllPersonsHours(int seconds, int persons) {
+  const qint64 s = qint64(seconds) * persons;
+  return QStringLiteral("%1:%2").arg(s / 3600).arg((s / 60) % 60, 2, 10, QChar('0'));
+}
+
+QString AllPersonsSpanText(int seconds, int persons) {
+  const qint64 s = qint64(seconds) * persons;
+  const qint64 days = s / 86400, rest = s % 86400;
+  const QString hms = QStringLiteral("%1:%2:%3")
+                          .arg(rest / 3600, 2, 10, QChar('0'))
+                          .arg((rest / 60) % 60, 2, 10, QChar('0'))
+                          .arg(rest % 60, 2, 10, QChar('0'));
+  return days > 0 ? QString::number(days) + "." + hms : hms;
+}
+
+namespace {
+
+// Columns shared by both row kinds: note, places, estates, plots, hours of all persons.
+void CommonColumns(QVariantMap& c, const ClockPair& pair, const ImportPlace* place, const QTime& in,
+                   const QTime& out, const QString& note) {
+  const int secs = std::max(0, int(in.secsTo(out)));
+  c["TIPOLAVO"] = pair.workType;
+  c["NOTE"] = note;
+  c["NOME_LUOGHI"] = place ? QVariant(place->name) : QVariant(QMetaType::fromType<QString>());
+  c["LUOGHI"] = 1;
+  c["LUOGHI_IDS"] = QString::number(pair.place);
+  c["PODERI"] = 1;
+  c["PODERI_IDS"] = place ? IdList(place->estates) : QString();
+  c["APPEZZAMENTI"] = 1;
+  c["APPEZZAMENTI_IDS"] = place ? IdList(place->plots) : QString();
+  c["ORA_IN"] = in;
+  c["ORA_OUT"] = out;
+  c["ORE_GIORNO_TOT"] = QTime(0, 0).addSecs(secs);
+  c["OPERATORI"] = pair.persons;
+  c["ORE_GIORNO_ALL_TOT_S"] = AllPersonsHours(secs, pair.persons);
+  c["ORE_GIORNO_ALL_TOT_DT"] = AllPersonsSpanText(secs, pair.persons);
+}
+
+// The all-persons totals are decimal(8,2): a larger amount would be stored wrong.
+QString CheckTotals(const QVariantMap& c) {
+  for (const char* k : {"COSTO_GG_ALL_TOT", "RETRIBUZIONE_GG_ALL_TOT", "PREZZO_ORA_GG_ALL_TOT", "PREZZO_HA_GG_ALL_TOT"})
+    if (!c.value(k).isNull() && std::abs(c.value(k).toDouble()) > kMaxAllTotal) return kTotalTooLarge;
+  return {};
+}
+
+}  // namespace
+
+ImportPlan PlanEmployeeImport(const QList<ImportEvent>& ordered, const ImportLookups& lk, const ImportOptions& opt,
+                              int azDove) {
+  ImportPlan plan;
+  plan.pairing = PairClockings(ordered);
+  for (int i = 0; i < plan.pairing.pairs.size(); ++i) {
+    const ClockPair& pair = plan.pairing.pairs[i];
+    plan.written << true;
+    PlannedRow row;
+    row.pair = i;
+    const auto op = lk.operatorsByUser.constFind(pair.user);
+    if (op == lk.operatorsByUser.cend()) {
+      row.failure = "Operatore non trovato";
+      plan.rows << row;
+      plan.written[i] = false;
+      continue;
+    }
+    const auto pl = lk.places.constFind(pair.place);
+    const ImportPlace* place = pl == lk.places.cend() ? nullptr : &*pl;
+    const int where = EmployeeCompanyWhere(place, op->company, pair.company);
+    if (azDove > 0 && where != azDove) {
+      plan.written[i] = false;  // left for an import of its own company
+      continue;
+    }
+    if (lk.existing.contains(EmployeeKey(pair.company, op->id, pair.day, pair.in, pair.out))) {
+      ++plan.duplicates;
+      continue;
+    }
+    QTime in = pair.in, out = pair.out;
+    QString note = pair.note;
+    QVariant in3 = NullTime(), out3 = NullTime();
+    if (IsAbsence(pair.workType)) {
+      // The day's standard hours from 08:00; none: a full day 08:00-16:00.
+      const QTime std = op->week[pair.day.dayOfWeek() - 1];
+      const int s = std.isValid() ? std.msecsSinceStartOfDay() / 1000 : 0;
+      in = QTime(8, 0);
+      out = s > 0 ? in.addSecs(s) : QTime(16, 0);
+      note.replace("XXX", "UMA");
+    } else if (in != out) {
+      in3 = in;
+      out3 = out;
+      if (opt.entMinutes > 0) in = opt.nearest ? RoundTime(in, opt.entMinutes * 60) : CutTime(in, opt.entMinutes);
+      if (opt.uscMinutes > 0) out = opt.nearest ? RoundTime(out, opt.uscMinutes * 60) : CutTime(out, opt.uscMinutes);
+    }
+    const int minutes = PairMinutes(in, out);
+    QVariantMap& c = row.cols;
+    c["LAVO_RAGGRUPPAMENTO"] = GroupCode(pair.company, pair.place, pair.day);
+    c["AZIENDA_CHE_ESEGUE"] = pair.company;
+    c["AZIENDA"] = where;
+    c["OPERATORE"] = op->id;
+    c["DATA"] = pair.day;
+    c["ORA_IN3"] = in3;
+    c["ORA_OUT3"] = out3;
+    CommonColumns(c, pair, place, in, out, note);
+    if (pair.place == 99 && pair.company == 201) {
+      c["NOME_LUOGHI"] = "UFFICIO SOL";
+      c["LUOGHI_IDS"] = "1005";
+    }
+    auto day = [&](const QVariant& rate) {
+      return rate.isNull() ? NullNumber() : QVariant(PairCost(rate.toDouble(), minutes));
+    };
+    auto all = [&](const QVariant& dayValue) {
+      return dayValue.isNull() ? NullNumber() : QVariant(std::llround(dayValue.toDouble() * 100.0) * pair.persons / 100.0);
+    };
+    c["COSTO_ORA"] = op->costo.isNull() ? NullNumber() : op->costo;
+    c["RETRIBUZIONE_ORA"] = op->retribuzione.isNull() ? NullNumber() : op->retribuzione;
+    c["COSTO_GG"] = day(op->costo);
+    c["RETRIBUZIONE_GG"] = day(op->retribuzione);
+    c["COSTO_GG_ALL_TOT"] = all(c["COSTO_GG"]);
+    c["RETRIBUZIONE_GG_ALL_TOT"] = all(c["RETRIBUZIONE_GG"]);
+    row.failure = CheckTotals(c);
+    if (!row.failure.isEmpty()) plan.written[i] = false;
+    plan.rows << row;
+  }
+  return plan;
+}
+
+ImportPlan PlanContractorImport(const QList<ImportEvent>& ordered, const ImportLookups& lk, const QDate& today) {
+  ImportPlan plan;
+  plan.pairing = PairClockings(ordered);
+  QSet<QString> keys = lk.existing;
+  for (int i = 0; i < plan.pairing.pairs.size(); ++i) {
+    const ClockPair& pair = plan.pairing.pairs[i];
+    plan.written << true;
+    const auto pl = lk.places.constFind(pair.place);
+    const ImportPlace* place = pl == lk.places.cend() ? nullptr : &*pl;
+    const int firm = pair.company;
+    const int where = place && place->estateCompany > 0 ? place->estateCompany : firm;
+    // The run's own rows count too: a repeated day is written once per firm.
+    const QString key = ContractorKey(firm, where, QString::number(pair.place), pair.day, pair.in, pair.out);
+    if (keys.contains(key)) {
+      ++plan.duplicates;
+      continue;
+    }
+    PlannedRow row;
+    row.pair = i;
+    QVariantMap& c = row.cols;
+    const double area = place && place->area != 0 ? place->area : 10000.0;
+    c["RAGGRUPPAMENTO"] = GroupCode(where, pair.place, pair.day);
+    c["AZIENDA_CHE_ESEGUE"] = firm;
+    c["AZIENDA"] = where;
+    c["DATA_INS"] = today;
+    c["DATA_ESEC_PREVISTA"] = pair.day;
+    c["TIPO_COLTURA"] = place && !place->cropType.isNull() ? place->cropType : QVariant(QMetaType::fromType<int>());
+    c["SUPERFICIE"] = area;
+    c["LUNGHEZZA_FILARI"] = RowLengthOf(area);
+    for (const char* k : {"OPERATORE_IDS", "TRATTRICE_IDS", "ATTREZZATURA_IDS", "PRODOTTI_IDS"}) c[k] = QString("");
+    for (const char* k : {"TRATTRICE", "ATTREZZATURA", "PRODOTTI"}) c[k] = 1;
+    CommonColumns(c, pair, place, pair.in, pair.out, pair.note);
+    c["ORA_IN2"] = pair.in;
+    c["ORA_OUT2"] = pair.out;
+    for (const char* k : {"PREZZO_ORA", "PREZZO_HA", "PREZZO_ORA_GG", "PREZZO_HA_GG", "PREZZO_ORA_GG_ALL_TOT",
+                          "PREZZO_HA_GG_ALL_TOT"})
+      c[k] = NullNumber();
+    const auto wt = lk.workTypes.constFind(pair.workType);
+    if (wt != lk.workTypes.cend()) {
+      const int minutes = PairMinutes(pair.in, pair.out);
+      auto price = [&](const char* col, const QVariant& p) {
+        if (p.isNull()) return;
+        const double v = p.toDouble();
+        c[col] = v;
+        c[QString(col) + "_GG"] = PairCost(v, minutes);
+        c[QString(col) + "_GG_ALL_TOT"] = PairCost(v, qint64(minutes) * pair.persons);
+      };
+      price("PREZZO_ORA", wt->prezzoOra);
+      price("PREZZO_HA", wt->prezzoHa);
+    }
+    row.failure = CheckTotals(c);
+    if (row.failure.isEmpty())
+      keys.insert(key);
+    else
+      plan.written[i] = false;
+    plan.rows << row;
+  }
+  return plan;
+}
+
+QString ImportQuestion(bool employees, const QString& company, const QString& person, const QDate& from,
+                       const QDate& to) {
+  QString t = "Sei SICURO di voler *** IMPORTARE *** \r\n\r\n ENTRATE/USCITE\r\n\r\n";
+  if (employees) {
+    t += company.isEmpty() ? QString(" DI TUTTE LE AZIENDE  \r\n\r\n")
+                           : " - Dell'Azienda  " + company.toUpper() + "\r\n\r\n";
+    t += person.isEmpty() ? QString(" DI TUTTI GLI OPERATORI  \r\n\r\n")
+                          : " - Dell'Operatore  " + person.toUpper() + "\r\n\r\n";
+  } else {
+    t += person.isEmpty() ? QString(" DI TUTTI I TERZISTI  \r\n\r\n") : " - DEL TERZISTA  " + person.toUpper() + "\r\n\r\n";
+  }
+  return t + " - Da data " + from.toString("dd.MM.yyyy") + "\r\n - A  data " + to.toString("dd.MM.yyyy") + " ?";
+}
+
+QString ImportDoneMessage(bool employees, int read, int notImported) {
+  QString t = QString("Importazione ORE %1 completata\r\nGestite %2 Entrate/Uscite.")
+                  .arg(employees ? "OPERATORI" : "TERZISTI")
+                  .arg(read);
+  if (notImported > 0) t += QString("\r\nCoppie Entrata/Uscita NON importate: %1.").arg(notImported);
+  return t;
+}
+
+QString ContractorFailure(int firm, const QString& firmName, const QDate& day, const QString& error) {
+  return QString("Errore inserimento ore AZIENDA:\r\nAzienda : %1 %2\r\nData: %3\r\n%4")
+      .arg(firm)
+      .arg(firmName, day.toString("dd.MM.yyyy"), error);
+}
+
+QDate ImportUpperDate(const QDate& to, const QDate& today) { return to < today ? to : today.addDays(-1); }
+
+}  // namespace att

@@ -1,0 +1,144 @@
+#pragma once
+// Import of the app's clockings: pairing of entries and exits, and the hours
+// rows of employees (ORE_OPERATORI) and contractors (LAVORAZIONI) built from
+// the pairs. Plain values only; the reading and writing is in ClockImportData.
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace att {
+
+inline constexpr int kEventEntry = 900, kEventExit = 901;
+inline constexpr int kNoWorkType = 100;
+
+// One clocking as the import reads it.
+struct ImportEvent {
+  int id = 0;
+  int company = 0;  // company of the app user
+  int user = 0;
+  QDateTime when;
+  int place = 0;
+  int kind = kEventEntry;
+  bool position = true;  // false: typed in the app (LAT null)
+  int persons = 1;
+  int workType = kNoWorkType;
+};
+
+// "ENTRATA" for 900, "USCITA" for 901.
+QString getEventoName(int kind);
+
+// One pair: company, user, day, place, persons and work type of the event that opened it.
+struct ClockPair {
+  int company = 0, user = 0, place = 0, persons = 1, workType = kNoWorkType;
+  QDate day;
+  QTime in, out;
+  QString note;
+  QList<int> events;  // the clockings that made it, skipped ones included
+};
+struct Pairing {
+  QList<ClockPair> pairs;
+  QList<int> read;  // every clocking read, in order
+};
+// The clockings in import order (company, user, time stamp, place, work type).
+Pairing PairClockings(const QList<ImportEvent>& ordered);
+
+// Clockings to stamp: every one read, except those belonging to a pair that is
+// not written (written[i] false for pairs[i]).
+QList<int> EventsToStamp(const Pairing& p, const QList<bool>& written);
+
+// The time rounded to the nearest multiple of incrementSecs (whole seconds; a half goes up).
+QTime RoundTime(const QTime& t, int incrementSecs);
+// Minutes cut down to the last multiple of stepMinutes, seconds dropped.
+QTime CutTime(const QTime& t, int stepMinutes);
+
+// Tolerance options; a value that is not a whole number is refused.
+struct ImportOptions {
+  int entMinutes = 0, uscMinutes = 0;
+  bool nearest = false;  // ArrotondaAlPiuVicinoIN_OUT "SI"
+};
+bool ParseToleranceOption(const QString& value, int& minutes);
+inline const char* kOptEnt = "MinTolleranzaENT";
+inline const char* kOptUsc = "MinTolleranzaUSC";
+inline const char* kOptNearest = "ArrotondaAlPiuVicinoIN_OUT";
+
+// Look-ups of the current account.
+struct ImportOperator {
+  int id = 0, company = 0;
+  QVariant costo, retribuzione;  // null when not set
+  QTime week[7];                 // LUN..DOM, invalid when null
+};
+struct ImportPlace {
+  QString name, sede;
+  QList<int> estates;       // ascending
+  int estateCompany = 0;    // company of the lowest estate; 0 without estates
+  QList<int> plots;         // ascending
+  double area = 0;          // planted area of the plots
+  QVariant cropType;        // the crop with the largest planted area; null without plots
+};
+struct ImportWorkType {
+  QVariant prezzoOra, prezzoHa;
+};
+struct ImportLookups {
+  QHash<int, ImportOperator> operatorsByUser;
+  QHash<int, ImportPlace> places;
+  QHash<int, ImportWorkType> workTypes;
+  QHash<int, QString> firmNames;
+  QSet<QString> existing;  // duplicate keys of the rows already there
+};
+// Duplicate keys: employees by company, operator, day and clocked times;
+// contractors by firm, company where, place, day and times.
+QString EmployeeKey(int aziendaCheEsegue, int operatore, const QDate& day, const QTime& in, const QTime& out);
+QString ContractorKey(int firm, int azienda, const QString& luoghiIds, const QDate& day, const QTime& in,
+                      const QTime& out);
+
+// "0007.0012.24.05": company and place with four digits, year, month.
+QString GroupCode(int company, int place, const QDate& day);
+// Company where an employee worked.
+int EmployeeCompanyWhere(const ImportPlace* place, int operatorCompany, int userCompany);
+// Row length of a planted area: area / 3000, a half to the even number.
+int RowLengthOf(double area);
+// rate x minutes / 60 in cents, halves away from zero.
+double PairCost(double rate, qint64 minutes);
+// Pair hours as used for costs: whole hours + whole minutes of the duration.
+int PairMinutes(const QTime& in, const QTime& out);
+// All persons' time: "h:mm" and "[d.]hh:mm:ss".
+QString AllPersonsHours(int seconds, int persons);
+QString AllPersonsSpanText(int seconds, int persons);
+
+// Largest all-persons amount a row can hold.
+inline constexpr double kMaxAllTotal = 999999.99;
+inline const char* kTotalTooLarge = "Importo totale fuori scala";
+
+// A row to write, with the clockings it comes from.
+struct PlannedRow {
+  QVariantMap cols;
+  int pair = -1;      // index in Pairing::pairs
+  QString failure;    // not empty: the row cannot be written
+};
+struct ImportPlan {
+  Pairing pairing;
+  QList<PlannedRow> rows;
+  QList<bool> written;  // per pair, assuming every planned row is written
+  int duplicates = 0;
+};
+// azDove above 0: only the pairs whose company where is that one.
+ImportPlan PlanEmployeeImport(const QList<ImportEvent>& ordered, const ImportLookups& lk, const ImportOptions& opt,
+                              int azDove = 0);
+ImportPlan PlanContractorImport(const QList<ImportEvent>& ordered, const ImportLookups& lk, const QDate& today);
+
+// Messages. company: the employees' company picker; person: the operator, or
+// the contractor firm (the contractors' question names the firm only).
+QString ImportQuestion(bool employees, const QString& company, const QString& person, const QDate& from,
+                       const QDate& to);
+QString ImportDoneMessage(bool employees, int read, int notImported);
+QString ContractorFailure(int firm, const QString& firmName, const QDate& day, const QString& error);
+// Last day imported: the to-date when before today, else yesterday.
+QDate ImportUpperDate(const QDate& to, const QDate& today);
+
+}  // namespace att

@@ -1,0 +1,284 @@
+#include "ClockImportData.h"
+
+#include <QMap>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+#include "AtomicWork.h"
+#include "CFP.h"
+#include "DBData.h"
+#include "DbConnection.h"
+#include "DbQuery.h"
+#include "Messages.h"
+
+using plat::DbQuery;
+
+namespace att {
+
+namespace {
+
+DbQuery& Prepared(DbQuery& q, const QString& sql) {
+  q.setSQL(sql);
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  return q;
+}
+
+QTime WholeSeconds(const QTime& t) { return t.isValid() ? QTime(t.hour(), t.minute(), t.second()) : QTime(); }
+
+}  // namespace
+
+QSet<int> ImportUsers(const ImportFilter& f) {
+  QString sql = f.employees ? "SELECT ID_UTENTE_ACC_APP FROM OPERATORI WHERE ACCOUNT = :ACCOUNT"
+                            : "SELECT ID_UTENTE_ACC_APP FROM AZIENDA WHERE ACCOUNT = :ACCOUNT";
+  sql += " AND ID_UTENTE_ACC_APP IS NOT NULL";
+  const bool byCompany = f.employees && f.azienda > 0 && !f.aziendaDove;
+  if (byCompany) sql += " AND AZIENDA = :AZ";
+  if (f.chi > 0) sql += " AND ID = :CHI";
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prepared(q, sql);
+  if (byCompany) q.ParamByName("AZ").setAsInteger(f.azienda);
+  if (f.chi > 0) q.ParamByName("CHI").setAsInteger(f.chi);
+  q.Open();
+  QSet<int> out;
+  for (q.First(); !q.Eof(); q.Next()) out.insert(q.Fields(0).asInteger());
+  return out;
+}
+
+QList<ImportEvent> LoadImportEvents(const ImportFilter& f, const QDate& today) {
+  const QDate upper = ImportUpperDate(f.to, today);
+  QList<ImportEvent> out;
+  if (upper < f.from) return out;
+  // The people of the filter are picked from their own table first: joining it
+  // to every clocking costs a scan of it per clocking.
+  const QSet<int> users = ImportUsers(f);
+  if (users.isEmpty()) return out;
+  QString sql =
+      "SELECT a.ID, ut.AZIENDA, a.UTENTE, a.DATA_EVENTO, a.LUOGO, a.TIPO_EVENTO, "
+      "CASE WHEN a.LAT IS NULL THEN 0 ELSE 1 END AS POS, a.MOLTIPLICATORE, a.TIPO_LAVORAZIONE "
+      "FROM EVENTO a JOIN UTENTE ut ON ut.ID = a.UTENTE AND ut.ACCOUNT = a.ACCOUNT "
+      "WHERE a.ACCOUNT = :ACCOUNT AND a.DATA_LAVORAZIONE IS NULL AND a.TIPO_EVENTO IN (900, 901) "
+      "AND a.DATA_ELIMINAZIONE IS NULL AND ut.TIPO_UTENTE = :KIND AND a.DATA_EVENTO >= :DA AND a.DATA_EVENTO < :A";
+  if (users.size() == 1) sql += " AND a.UTENTE = :UTENTE";
+  sql += " ORDER BY ut.AZIENDA, a.UTENTE, a.DATA_EVENTO, a.LUOGO, a.TIPO_LAVORAZIONE, a.ID";
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prepared(q, sql);
+  q.ParamByName("KIND").setAsString(f.employees ? "OPERATORE" : "AZIENDA");
+  q.ParamByName("DA").setValue(QDateTime(f.from, QTime(0, 0)));
+  q.ParamByName("A").setValue(QDateTime(upper.addDays(1), QTime(0, 0)));
+  if (users.size() == 1) q.ParamByName("UTENTE").setAsInteger(*users.cbegin());
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) {
+    const int user = q.Fields(2).asInteger();
+    if (!users.contains(user)) continue;
+    ImportEvent e;
+    e.id = q.Fields(0).asInteger();
+    e.company = q.Fields(1).asInteger();
+    e.user = user;
+    const QDateTime when = q.Fields(3).asDateTime();
+    e.when = QDateTime(when.date(), WholeSeconds(when.time()));
+    e.place = q.Fields(4).asInteger();
+    e.kind = q.Fields(5).asInteger();
+    e.position = q.Fields(6).asInteger() != 0;
+    e.persons = q.Fields(7).isNull() ? 1 : q.Fields(7).asInteger();
+    e.workType = q.Fields(8).isNull() ? kNoWorkType : q.Fields(8).asInteger();
+    out << e;
+  }
+  return out;
+}
+
+ImportLookups LoadImportLookups(bool employees, const QDate& from, const QDate& to) {
+  ImportLookups lk;
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  if (employees) {
+    Prepared(q,
+             "SELECT ID, AZIENDA, COSTO_ORA, RETRIBUZIONE_ORA, LUN, MAR, MER, GIO, VEN, SAB, DOM, ID_UTENTE_ACC_APP "
+             "FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND ID_UTENTE_ACC_APP IS NOT NULL ORDER BY ID")
+        .Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+      const int user = q.Fields(11).asInteger();
+      if (lk.operatorsByUser.contains(user)) continue;
+      ImportOperator o;
+      o.id = q.Fields(0).asInteger();
+      o.company = q.Fields(1).asInteger();
+      o.costo = q.Fields(2).value();
+      o.retribuzione = q.Fields(3).value();
+      for (int d = 0; d < 7; ++d)
+        if (!q.Fields(4 + d).isNull()) o.week[d] = q.Fields(4 + d).value().toTime();
+      lk.operatorsByUser.insert(user, o);
+    }
+  } else {
+    Prepared(q, "SELECT ID, PREZZO_ORA, PREZZO_HA FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT").Open();
+    for (q.First(); !q.Eof(); q.Next())
+      lk.workTypes.insert(q.Fields(0).asInteger(), {q.Fields(1).value(), q.Fields(2).value()});
+    Prepared(q, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT").Open();
+    for (q.First(); !q.Eof(); q.Next()) lk.firmNames.insert(q.Fields(0).asInteger(), q.Fields(1).asString());
+  }
+  Prepared(q, "SELECT ID, NOME, SEDE FROM LUOGO WHERE ACCOUNT = :ACCOUNT").Open();
+  for (q.First(); !q.Eof(); q.Next()) {
+    ImportPlace p;
+    p.name = q.Fields(1).asString();
+    p.sede = q.Fields(2).asString();
+    lk.places.insert(q.Fields(0).asInteger(), p);
+  }
+  Prepared(q, "SELECT ID, LUOGO, AZIENDA FROM PODERE WHERE ACCOUNT = :ACCOUNT ORDER BY ID").Open();
+  for (q.First(); !q.Eof(); q.Next()) {
+    const auto p = lk.places.find(q.Fields(1).asInteger());
+    if (p == lk.places.end()) continue;
+    if (p->estates.isEmpty()) p->estateCompany = q.Fields(2).asInteger();
+    p->estates << q.Fields(0).asInteger();
+  }
+  // Planted area per place and crop; the crop with the largest area, the lowest on a tie.
+  QHash<int, QMap<int, double>> crops;  // place -> crop (-1 none) -> area
+  Prepared(q, "SELECT ID, LUOGO, SUPERFICIE_VITATA, TIPO_COLTURA FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT ORDER BY ID")
+      .Open();
+  for (q.First(); !q.Eof(); q.Next()) {
+    const int luogo = q.Fields(1).asInteger();
+    const auto p = lk.places.find(luogo);
+    if (p == lk.places.end()) continue;
+    const double area = q.Fields(2).asFloat();
+    p->plots << q.Fields(0).asInteger();
+    p->area += area;
+    crops[luogo][q.Fields(3).isNull() ? -1 : q.Fields(3).asInteger()] += area;
+  }
+  for (auto it = crops.cbegin(); it != crops.cend(); ++it) {
+    int best = -1;
+    double bestArea = -1;
+    for (auto c = it->cbegin(); c != it->cend(); ++c)
+      if (c.value() > bestArea) best = c.key(), bestArea = c.value();
+    if (best >= 0) lk.places[it.key()].cropType = best;
+  }
+  if (employees) {
+    Prepared(q,
+             "SELECT AZIENDA_CHE_ESEGUE, OPERATORE, DATA, ORA_IN, ORA_OUT FROM ORE_OPERATORI "
+             "WHERE ACCOUNT = :ACCOUNT AND DATA >= :DA AND DATA <= :A");
+  } else {
+    Prepared(q,
+             "SELECT AZIENDA_CHE_ESEGUE, AZIENDA, LUOGHI_IDS, DATA_ESEC_PREVISTA, ORA_IN, ORA_OUT FROM LAVORAZIONI "
+             "WHERE ACCOUNT = :ACCOUNT AND DATA_ESEC_PREVISTA >= :DA AND DATA_ESEC_PREVISTA <= :A");
+  }
+  q.ParamByName("DA").setAsDate(from);
+  q.ParamByName("A").setAsDate(to);
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) {
+    if (employees)
+      lk.existing.insert(EmployeeKey(q.Fields(0).asInteger(), q.Fields(1).asInteger(), q.Fields(2).asDate(),
+                                     q.Fields(3).value().toTime(), q.Fields(4).value().toTime()));
+    else
+      lk.existing.insert(ContractorKey(q.Fields(0).asInteger(), q.Fields(1).asInteger(), q.Fields(2).asString(),
+                                       q.Fields(3).asDate(), q.Fields(4).value().toTime(),
+                                       q.Fields(5).value().toTime()));
+  }
+  return lk;
+}
+
+bool ReadImportOptions(ImportOptions& o, QString& error) {
+  for (const char* name : {kOptEnt, kOptUsc}) {
+    const QString v = MCFP->GetOptionFromDatabase(name).toString();
+    int n = 0;
+    if (!ParseToleranceOption(v, n)) {
+      error = QString("Valore NON valido per l'opzione %1: '%2'\r\nImportazione annullata.").arg(name, v);
+      return false;
+    }
+    (QString(name) == kOptEnt ? o.entMinutes : o.uscMinutes) = n;
+  }
+  o.nearest = MCFP->GetOptionFromDatabase(kOptNearest).toString().trimmed() == "SI";
+  return true;
+}
+
+namespace {
+
+void Exec(QSqlQuery& q, const QVariantList& values) {
+  for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+  if (!q.exec()) throw plat::DbError(q.lastError().text());
+}
+
+// Stamps the clockings, many at a time.
+void Stamp(const QList<int>& ids, const QDate& today) {
+  constexpr int kChunk = 100;
+  auto sqlFor = [](int n) {
+    QStringList marks;
+    for (int i = 0; i < n; ++i) marks << "?";
+    return "UPDATE EVENTO SET DATA_LAVORAZIONE = ? WHERE ACCOUNT = ? AND ID IN (" + marks.join(',') + ")";
+  };
+  QSqlQuery full(MDBData->FDConnection.db());
+  bool prepared = false;
+  for (int at = 0; at < ids.size(); at += kChunk) {
+    const int n = std::min<int>(kChunk, ids.size() - at);
+    QSqlQuery part(MDBData->FDConnection.db());
+    QSqlQuery& q = n == kChunk ? full : part;
+    if (n != kChunk || !prepared) {
+      if (!q.prepare(sqlFor(n))) throw plat::DbError(q.lastError().text());
+      prepared = prepared || n == kChunk;
+    }
+    QVariantList values{today, AccountUtente};
+    for (int i = 0; i < n; ++i) values << ids[at + i];
+    Exec(q, values);
+  }
+}
+
+}  // namespace
+
+ImportResult RunClockImport(const ImportFilter& f, const QDate& today, const std::function<void(int, int)>& progress) {
+  ImportResult r;
+  ImportOptions opt;
+  if (f.employees && !ReadImportOptions(opt, r.error)) return r;
+  const QList<ImportEvent> events = LoadImportEvents(f, today);
+  r.read = events.size();
+  if (events.isEmpty()) return r;
+  const ImportLookups lk = LoadImportLookups(f.employees, f.from, ImportUpperDate(f.to, today));
+  ImportPlan plan = f.employees ? PlanEmployeeImport(events, lk, opt, f.aziendaDove ? f.azienda : 0)
+                                : PlanContractorImport(events, lk, today);
+  r.duplicates = plan.duplicates;
+  QHash<int, int> position;  // clocking id -> its place in the run, for the progress
+  for (int i = 0; i < events.size(); ++i) position.insert(events[i].id, i + 1);
+
+  AtomicWork work;
+  QSqlQuery ins(MDBData->FDConnection.db());
+  QStringList cols;
+  auto failed = [&](const PlannedRow& row, const QString& error) {
+    // The pair's clockings stay to be imported again.
+    plan.written[row.pair] = false;
+    ++r.notImported;
+    if (!f.employees) {
+      const int firm = row.cols.value("AZIENDA_CHE_ESEGUE").toInt();
+      plat::ShowMessage(
+          ContractorFailure(firm, lk.firmNames.value(firm), row.cols.value("DATA_ESEC_PREVISTA").toDate(), error));
+    }
+  };
+  for (const PlannedRow& row : plan.rows) {
+    if (!row.failure.isEmpty()) {
+      failed(row, row.failure);
+      continue;
+    }
+    if (cols.isEmpty()) {
+      cols = row.cols.keys();
+      QStringList marks;
+      for (int i = 0; i <= cols.size(); ++i) marks << "?";
+      const QString table = f.employees ? "ORE_OPERATORI" : "LAVORAZIONI";
+      if (!ins.prepare("INSERT INTO " + table + " (ACCOUNT, " + cols.join(", ") + ") VALUES (" + marks.join(", ") +
+                       ")"))
+        throw plat::DbError(ins.lastError().text());
+    }
+    QVariantList values{AccountUtente};
+    for (const QString& c : cols) values << row.cols.value(c);
+    try {
+      Exec(ins, values);
+      ++r.written;
+    } catch (const plat::DbError& e) {
+      failed(row, e.text());
+    }
+    if (progress && !plan.pairing.pairs[row.pair].events.isEmpty())
+      progress(position.value(plan.pairing.pairs[row.pair].events.last()), r.read);
+  }
+  const QList<int> stamps = EventsToStamp(plan.pairing, plan.written);
+  Stamp(stamps, today);
+  r.stamped = stamps.size();
+  work.commit();
+  if (progress) progress(r.read, r.read);
+  return r;
+}
+
+}  // namespace att

@@ -1,0 +1,196 @@
+// Clocking import benchmark: the employees' import of N clockings (one read,
+// look-ups in memory, rows and stamps in one transaction) against a raw
+// prepared insert of the same rows in one transaction.
+//   bench_clock_import [EVENTS]   clockings of ACCOUNT 100, default 10000;
+//                                 ACCOUNT 200 gets a fifth of them
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "CFP.h"
+#include "ClockImport.h"
+#include "ClockImportData.h"
+#include "DBData.h"
+#include "DbConnection.h"
+#include "Schema.h"
+
+using plat::DbConnection;
+using plat::DbError;
+
+namespace {
+
+constexpr int kRuns = 3;
+constexpr int kOperators = 50, kPlaces = 20;
+const QDate kFirst(2024, 3, 1), kToday(2025, 1, 10);
+
+// Four clockings per operator and day at one of the places: 08:00, 12:00, 13:00, 17:00.
+const char* kFill = R"(
+EXECUTE BLOCK (N INTEGER = ?, ACC INTEGER = ?, BASE INTEGER = ?)
+AS
+DECLARE I INTEGER = 0;
+DECLARE K INTEGER;
+DECLARE D INTEGER;
+BEGIN
+  WHILE (I < N) DO
+  BEGIN
+    K = MOD(I, 4);
+    D = I / 4;
+    INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, LAT, MOLTIPLICATORE, TIPO_LAVORAZIONE)
+    VALUES (:BASE + :I + 1, :ACC, :BASE + MOD(:D, 50) + 1, IIF(MOD(:K, 2) = 0, 900, 901),
+        :BASE + MOD(:D, 20) + 1,
+        DATEADD(DECODE(:K, 0, 480, 1, 720, 2, 780, 1020) MINUTE TO CAST(DATE '2024-03-01' + :D / 50 AS TIMESTAMP)),
+        45.1, 1, 110);
+    I = I + 1;
+  END
+END
+)";
+
+void exec(DbConnection& c, const QString& sql, const QVariantList& v = {}) {
+  QSqlQuery q(c.db());
+  if (!q.prepare(sql)) throw DbError(q.lastError().databaseText() + " " + sql);
+  for (int i = 0; i < v.size(); ++i) q.bindValue(i, v[i]);
+  if (!q.exec()) throw DbError(q.lastError().databaseText() + " " + sql);
+}
+
+void fill(DbConnection& c, int account, int events, int base) {
+  QSqlDatabase d = c.db();
+  d.transaction();
+  exec(c, "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, 'A', 'AZIENDA', 'AZ')",
+       {base + 1, account});
+  for (int i = 1; i <= kPlaces; ++i) {
+    exec(c, "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE, SEDE) VALUES (?, ?, ?, 'L', 'FALSE')",
+         {base + i, account, "LUOGO " + QString::number(i)});
+    exec(c, "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', 'P', ?, ?)",
+         {base + i, account, base + 1, base + i});
+    for (int k = 0; k < 3; ++k)
+      exec(c,
+           "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, LUOGO, SUPERFICIE_VITATA) "
+           "VALUES (?, ?, 'A', 'A', ?, ?, ?, 5000)",
+           {base + i * 3 + k, account, base + 1, base + i, base + i});
+  }
+  for (int i = 1; i <= kOperators; ++i) {
+    exec(c, "INSERT INTO UTENTE (ID, ACCOUNT, NOME, TIPO_UTENTE, AZIENDA) VALUES (?, ?, 'U', 'OPERATORE', ?)",
+         {base + i, account, base + 1});
+    exec(c,
+         "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, ID_UTENTE_ACC_APP, COSTO_ORA, "
+         "RETRIBUZIONE_ORA) VALUES (?, ?, ?, ?, 'N', 'D', ?, 12.5, 9)",
+         {base + i, account, base + 1, "COGNOME " + QString::number(i), base + i});
+  }
+  QSqlQuery q(d);
+  if (!q.prepare(kFill)) throw DbError(q.lastError().databaseText());
+  q.bindValue(0, events);
+  q.bindValue(1, account);
+  q.bindValue(2, base);
+  if (!q.exec()) throw DbError(q.lastError().databaseText());
+  q.finish();
+  d.commit();
+}
+
+void reset(DbConnection& c) {
+  QSqlDatabase d = c.db();
+  d.transaction();
+  exec(c, "UPDATE EVENTO SET DATA_LAVORAZIONE = NULL");
+  exec(c, "DELETE FROM ORE_OPERATORI");
+  d.commit();
+}
+
+double timeBest(const std::function<void()>& before, const std::function<void()>& body) {
+  std::vector<double> ms;
+  for (int i = 0; i < kRuns; ++i) {
+    before();
+    QElapsedTimer t;
+    t.start();
+    body();
+    ms.push_back(t.nsecsElapsed() / 1e6);
+  }
+  return *std::min_element(ms.begin(), ms.end());
+}
+
+// The same rows with one prepared insert, in one transaction.
+int rawInsert(DbConnection& c, const QList<att::PlannedRow>& rows) {
+  QSqlDatabase d = c.db();
+  d.transaction();
+  const QStringList cols = rows.first().cols.keys();
+  QStringList marks;
+  for (int i = 0; i <= cols.size(); ++i) marks << "?";
+  QSqlQuery q(d);
+  if (!q.prepare("INSERT INTO ORE_OPERATORI (ACCOUNT, " + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")"))
+    throw DbError(q.lastError().databaseText());
+  for (const att::PlannedRow& r : rows) {
+    q.bindValue(0, 100);
+    for (int i = 0; i < cols.size(); ++i) q.bindValue(i + 1, r.cols.value(cols[i]));
+    if (!q.exec()) throw DbError(q.lastError().databaseText());
+  }
+  d.commit();
+  return rows.size();
+}
+
+int run(int events) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("bench_clock_import.fdb");
+  db::CreateMainDb(path);
+  TMDBData data;
+  MDBData = &data;
+  DbConnection& conn = data.FDConnection;
+  conn.setParam("Database", path);
+  conn.setParam("Protocol", "Local");
+  conn.Connect();
+  TMCFP cfp;
+  MCFP = &cfp;
+  // The columns the start-up upgrade adds.
+  exec(conn, "ALTER TABLE ORE_OPERATORI ADD ORE_GIORNO_ALL_TOT_S VARCHAR(16), ADD ORE_GIORNO_ALL_TOT_DT VARCHAR(32), "
+             "ADD COSTO_GG_ALL_TOT DECIMAL(8,2), ADD RETRIBUZIONE_GG_ALL_TOT DECIMAL(8,2), ADD OPERATORI INTEGER");
+  QElapsedTimer t;
+  t.start();
+  fill(conn, 100, events, 0);
+  fill(conn, 200, std::max(1, events / 5), 1000000);
+  std::printf("insert %d + %d clockings              %9.1f ms\n", events, std::max(1, events / 5),
+              t.nsecsElapsed() / 1e6);
+  AccountUtente = 100;
+  att::ImportFilter f;
+  f.from = QDate(2024, 1, 1);
+  f.to = QDate(2024, 12, 31);
+
+  // The steps before the writing, for the breakdown.
+  QList<att::ImportEvent> ev;
+  att::ImportLookups lk;
+  att::ImportPlan plan;
+  const double read = timeBest([] {}, [&] { ev = att::LoadImportEvents(f, kToday); });
+  const double look = timeBest([] {}, [&] { lk = att::LoadImportLookups(true, f.from, f.to); });
+  const double pair = timeBest([] {}, [&] { plan = att::PlanEmployeeImport(ev, lk, att::ImportOptions{}); });
+  if (ev.size() != events || plan.rows.isEmpty()) throw DbError("unexpected clockings read");
+
+  att::ImportResult r;
+  const double whole = timeBest([&] { reset(conn); }, [&] { r = att::RunClockImport(f, kToday); });
+  if (r.read != events || r.stamped != events || r.written != plan.rows.size()) throw DbError("import incomplete");
+  const double raw = timeBest([&] { reset(conn); }, [&] { rawInsert(conn, plan.rows); });
+  std::printf("read %d clockings                     %9.1f ms\n", int(ev.size()), read);
+  std::printf("look-ups                              %9.1f ms\n", look);
+  std::printf("pairing and rows                      %9.1f ms\n", pair);
+  std::printf("whole import, %5d rows + stamps     %9.1f ms   raw insert %9.1f ms   ratio %5.2f\n", r.written, whole,
+              raw, raw > 0 ? whole / raw : 0.0);
+  std::fflush(stdout);
+  conn.Disconnect();
+  MCFP = nullptr;
+  MDBData = nullptr;
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const int events = argc > 1 ? std::max(4, atoi(argv[1])) : 10000;
+  try {
+    return run(events);
+  } catch (const DbError& e) {
+    std::printf("error: %s\n", qPrintable(e.text()));
+    return 1;
+  }
+}

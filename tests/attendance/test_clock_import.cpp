@@ -1,0 +1,402 @@
+// "Importa Ore da APP" of both attendance windows on a copied template with
+// clockings of two accounts: the rows written, the clockings stamped, the
+// filters, tolerances, failures and the messages.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "AttendanceWindow.h"
+#include "CFP.h"
+#include "ClockImport.h"
+#include "ClockImportData.h"
+#include "DBData.h"
+#include "DbQuery.h"
+#include "MainRisorseUmane.h"
+#include "Messages.h"
+#include "RegisterLand.h"
+#include "RegisterRegistries.h"
+#include "Terzisti.h"
+#include "TestSupport.h"
+
+using testsupport::Exec;
+using testsupport::Scalar;
+
+namespace {
+
+const QDate kToday(2024, 6, 10);
+const QDate kMon(2024, 5, 6);
+
+class ClockImportTest : public testsupport::CoreTest {
+ protected:
+  QString mainTemplate() const override { return "main-upgraded.fdb"; }
+  void SetUp() override {
+    RegisterLand();
+    RegisterRegistries();
+    CoreTest::SetUp();
+    FixAttendanceToday(kToday);
+    for (int acc : {100, 200}) {
+      const int o = acc == 100 ? 0 : 1000;
+      auto firm = [&](int id, const char* name, const char* kind, QVariant user) {
+        Exec(main(),
+             "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, ID_UTENTE_ACC_APP) "
+             "VALUES (?, ?, 'A', ?, ?, ?, ?)",
+             {id + o, acc, name, name, kind, user.isNull() ? user : QVariant(user.toInt() + o)});
+      };
+      firm(7, "CASA", "PROPRIA", QVariant());
+      firm(5, "VIGNA", "PROPRIA", QVariant());
+      firm(31, "TERZOAPP", "TERZISTA", 41);
+      firm(32, "TERZODUE", "TERZISTA", 42);
+      auto user = [&](int id, const char* kind, int company) {
+        Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME, TIPO_UTENTE, AZIENDA) VALUES (?, ?, 'U', ?, ?)",
+             {id + o, acc, kind, company + o});
+      };
+      user(40, "OPERATORE", 7);
+      user(43, "OPERATORE", 7);
+      user(41, "AZIENDA", 31);
+      user(42, "AZIENDA", 32);
+      auto op = [&](int id, const char* surname, int company, int app, double cost, double pay, QVariant lun) {
+        Exec(main(),
+             "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, ID_UTENTE_ACC_APP, "
+             "COSTO_ORA, RETRIBUZIONE_ORA, LUN) VALUES (?, ?, ?, ?, 'N', 'DIP', ?, ?, ?, ?)",
+             {id + o, acc, company + o, surname, app + o, cost, pay, lun});
+      };
+      op(1, "ROSSI", 7, 40, 12.5, 9, QTime(6, 0));
+      op(2, "BIANCHI", 5, 43, 10, 8, QVariant());
+      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE, SEDE) VALUES (?, ?, 'CASCINA', 'C', 'FALSE')",
+           {12 + o, acc});
+      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE, SEDE) VALUES (?, ?, 'UFFICIO', 'U', 'TRUE')",
+           {13 + o, acc});
+      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, 'PRATO', 'P')", {14 + o, acc});
+      // Estates of place 12: the lowest belongs to company 5.
+      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', 'P', ?, ?)",
+           {8 + o, acc, 7 + o, 12 + o});
+      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', 'P', ?, ?)",
+           {3 + o, acc, 5 + o, 12 + o});
+      for (auto [id, area, crop] : QList<std::tuple<int, int, int>>{{21, 15000, 2}, {4, 10000, 1}})
+        Exec(main(),
+             "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, LUOGO, SUPERFICIE_VITATA, "
+             "TIPO_COLTURA) VALUES (?, ?, 'A', 'A', ?, ?, ?, ?, ?)",
+             {id + o, acc, 5 + o, 3 + o, 12 + o, area, crop});
+      Exec(main(),
+           "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, PREZZO_ORA, PREZZO_HA) "
+           "VALUES (?, ?, 'C', 'POTATURA', 'X', 'NO', 40, 200)",
+           {110 + o, acc});
+    }
+  }
+  void TearDown() override {
+    FixAttendanceToday(QDate());
+    CoreTest::TearDown();
+  }
+  int nextEvent_ = 0;
+  int ev(int acc, int user, int kind, int place, const QDateTime& when, int persons = 1, QVariant work = QVariant(),
+         QVariant cancelled = QVariant()) {
+    const int id = ++nextEvent_;
+    Exec(main(),
+         "INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, LAT, DATA_ELIMINAZIONE, "
+         "TIPO_LAVORAZIONE, MOLTIPLICATORE) VALUES (?, ?, ?, ?, ?, ?, 45.1, ?, ?, ?)",
+         {id, acc, user, kind, place, when, cancelled, work, persons});
+    return id;
+  }
+  static QDateTime At(const QDate& d, int h, int m = 0, int s = 0) { return QDateTime(d, QTime(h, m, s)); }
+  QStringList Stamped() {
+    QSqlQuery q(main().db());
+    q.exec("SELECT ID, DATA_LAVORAZIONE FROM EVENTO ORDER BY ID");
+    QStringList out;
+    while (q.next()) out << QString::number(q.value(0).toInt()) + (q.value(1).isNull() ? "-" : "+");
+    return out;
+  }
+  QStringList Hours(const QString& table = "ORE_OPERATORI") {
+    const bool emp = table == "ORE_OPERATORI";
+    QSqlQuery q(main().db());
+    q.exec(emp ? "SELECT ACCOUNT, OPERATORE, DATA, ORA_IN, ORA_OUT, NOTE, AZIENDA FROM ORE_OPERATORI ORDER BY ID"
+               : "SELECT ACCOUNT, AZIENDA_CHE_ESEGUE, DATA_ESEC_PREVISTA, ORA_IN, ORA_OUT, NOTE, AZIENDA "
+                 "FROM LAVORAZIONI ORDER BY ID");
+    QStringList out;
+    while (q.next())
+      out << QStringLiteral("%1 %2 %3 %4-%5 %6 @%7")
+                 .arg(q.value(0).toInt())
+                 .arg(q.value(1).toInt())
+                 .arg(q.value(2).toDate().toString("dd.MM"), q.value(3).toTime().toString("HH:mm:ss"),
+                      q.value(4).toTime().toString("HH:mm:ss"), q.value(5).toString())
+                 .arg(q.value(6).toInt());
+    return out;
+  }
+  QVariantMap Row(const QString& sql) {
+    QSqlQuery q(main().db());
+    EXPECT_TRUE(q.exec(sql));
+    QVariantMap m;
+    if (q.next())
+      for (int i = 0; i < q.record().count(); ++i) m.insert(q.record().fieldName(i), q.value(i));
+    return m;
+  }
+  // Runs the window's import on May with the answer given.
+  void Import(TfrmAttendance& w, int answer = plat::mbYes, const QDate& to = QDate(2024, 5, 31)) {
+    w.findChild<QDateEdit*>("dtpDaData")->setDate(QDate(2024, 5, 1));
+    w.findChild<QDateEdit*>("dtpAData")->setDate(to);
+    msgs.clear();
+    msgs.dialogAnswers = {answer};
+    w.Button1Click();
+  }
+  static void Choose(TfrmAttendance& w, const char* combo, int id) {
+    auto* cb = w.findChild<QComboBox*>(combo);
+    ASSERT_NE(cb, nullptr) << combo;
+    cb->setCurrentIndex(cb->findData(id));
+    ASSERT_GT(cb->currentIndex(), 0) << combo << " " << id;
+  }
+};
+
+TEST_F(ClockImportTest, EmployeesDayIntoHoursAndStamps) {
+  ev(100, 40, 900, 12, At(kMon, 8));
+  ev(100, 40, 901, 12, At(kMon, 12));
+  ev(100, 40, 900, 12, At(kToday, 8));                             // today: not yet
+  ev(100, 40, 900, 12, At(kMon, 14), 1, QVariant(), At(kMon, 15));  // cancelled
+  ev(200, 1040, 900, 1012, At(kMon, 8));                           // the other account
+  ev(200, 1040, 901, 1012, At(kMon, 12));
+  // Account 200's identical hours do not stop the pair.
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, ORA_IN, ORA_OUT, AZIENDA_CHE_ESEGUE, "
+               "ORE_GIORNO_TOT) VALUES (900, 200, 1, ?, '08:00', '12:00', 7, '04:00')", {kMon});
+  TfrmMainRisorseUmane w;
+  Import(w, plat::mbYes, QDate(2024, 6, 30));
+  EXPECT_EQ(msgs.texts(),
+            QStringList({"Sei SICURO di voler *** IMPORTARE *** \r\n\r\n ENTRATE/USCITE\r\n\r\n DI TUTTE LE AZIENDE  "
+                         "\r\n\r\n DI TUTTI GLI OPERATORI  \r\n\r\n - Da data 01.05.2024\r\n - A  data 30.06.2024 ?",
+                         "Importazione ORE OPERATORI completata\r\nGestite 2 Entrate/Uscite."}));
+  EXPECT_EQ(w.findChild<QLabel*>("lbInfo")->text(), "2/2");
+  EXPECT_EQ(Stamped(), QStringList({"1+", "2+", "3-", "4-", "5-", "6-"}));
+  EXPECT_EQ(Scalar(main(), "SELECT MIN(DATA_LAVORAZIONE) FROM EVENTO").toDate(), kToday);
+  EXPECT_EQ(Hours(), QStringList({"200 1 06.05 08:00:00-12:00:00  @0", "100 1 06.05 08:00:00-12:00:00 EAP|UAP @5"}));
+  const QVariantMap r = Row("SELECT * FROM ORE_OPERATORI WHERE ACCOUNT = 100");
+  EXPECT_EQ(r["LAVO_RAGGRUPPAMENTO"].toString(), "0007.0012.24.05");
+  EXPECT_EQ(r["AZIENDA_CHE_ESEGUE"].toInt(), 7);
+  EXPECT_EQ(r["LUOGHI_IDS"].toString(), "12");
+  EXPECT_EQ(r["PODERI_IDS"].toString(), "3,8");
+  EXPECT_EQ(r["APPEZZAMENTI_IDS"].toString(), "4,21");
+  EXPECT_EQ(r["NOME_LUOGHI"].toString(), "CASCINA");
+  EXPECT_DOUBLE_EQ(r["COSTO_GG"].toDouble(), 50);
+  EXPECT_DOUBLE_EQ(r["RETRIBUZIONE_GG_ALL_TOT"].toDouble(), 36);
+  EXPECT_EQ(r["ORE_GIORNO_TOT"].toTime(), QTime(4, 0));
+  EXPECT_EQ(r["ORE_GIORNO_ALL_TOT_S"].toString(), "4:00");
+  EXPECT_TRUE(r["NDOC_INT_TER"].isNull());
+  EXPECT_TRUE(r["ORA_IN2"].isNull());
+  // A second import finds nothing left.
+  Import(w);
+  EXPECT_EQ(msgs.last(), "Importazione ORE OPERATORI completata\r\nGestite 0 Entrate/Uscite.");
+  EXPECT_EQ(w.findChild<QLabel*>("lbInfo")->text(), "0/0");
+  EXPECT_EQ(Hours().size(), 2);
+}
+
+TEST_F(ClockImportTest, AnswerNoChangesNothing) {
+  ev(100, 40, 900, 12, At(kMon, 8));
+  ev(100, 40, 901, 12, At(kMon, 12));
+  TfrmMainRisorseUmane w;
+  Choose(w, "cbAzienda", 7);
+  Choose(w, "cbOperatore", 1);
+  Import(w, plat::mbNo);
+  EXPECT_EQ(msgs.texts(),
+            QStringList({"Sei SICURO di voler *** IMPORTARE *** \r\n\r\n ENTRATE/USCITE\r\n\r\n - Dell'Azienda  CASA"
+                         "\r\n\r\n - Dell'Operatore  ROSSI N\r\n\r\n - Da data 01.05.2024\r\n - A  data 31.05.2024 ?"}));
+  EXPECT_EQ(Stamped(), QStringList({"1-", "2-"}));
+  EXPECT_TRUE(Hours().isEmpty());
+}
+
+TEST_F(ClockImportTest, FiltersLimitWhatIsImportedAndStamped) {
+  ev(100, 40, 900, 12, At(kMon, 8));   // ROSSI of CASA at place 12 (company where 5)
+  ev(100, 40, 901, 12, At(kMon, 12));
+  ev(100, 40, 900, 13, At(kMon, 14));  // ROSSI at the seat (company where 7)
+  ev(100, 40, 901, 13, At(kMon, 16));
+  ev(100, 43, 900, 13, At(kMon, 8));   // BIANCHI of VIGNA at the seat (company where 5)
+  ev(100, 43, 901, 13, At(kMon, 9));
+  struct Case {
+    const char* name;
+    int azienda;
+    bool dove;
+    int operatore;
+    QStringList stamped;
+    QStringList hours;
+  } cases[] = {
+      {"operator", 0, false, 2, {"1-", "2-", "3-", "4-", "5+", "6+"}, {"100 2 06.05 08:00:00-09:00:00 EAP|UAP @5"}},
+      {"employer", 7, false, 0, {"1+", "2+", "3+", "4+", "5-", "6-"},
+       {"100 1 06.05 08:00:00-12:00:00 EAP|UAP @5", "100 1 06.05 14:00:00-16:00:00 EAP|UAP @7"}},
+      {"company where worked", 5, true, 0, {"1+", "2+", "3-", "4-", "5+", "6+"},
+       {"100 1 06.05 08:00:00-12:00:00 EAP|UAP @5", "100 2 06.05 08:00:00-09:00:00 EAP|UAP @5"}},
+  };
+  for (const Case& c : cases) {
+    Exec(main(), "UPDATE EVENTO SET DATA_LAVORAZIONE = NULL");
+    Exec(main(), "DELETE FROM ORE_OPERATORI");
+    TfrmMainRisorseUmane w;
+    if (c.azienda) Choose(w, "cbAzienda", c.azienda);
+    if (c.operatore) Choose(w, "cbOperatore", c.operatore);
+    w.findChild<QRadioButton*>(c.dove ? "rbLavorato" : "rbDipendente")->setChecked(true);
+    Import(w);
+    EXPECT_EQ(Stamped(), c.stamped) << c.name;
+    EXPECT_EQ(Hours(), c.hours) << c.name;
+  }
+}
+
+TEST_F(ClockImportTest, OfficeRowStopsThePairAndFilteredListsDoNotHideOperators) {
+  ev(100, 40, 900, 12, At(kMon, 8));
+  ev(100, 40, 901, 12, At(kMon, 12));
+  ev(100, 40, 900, 12, At(kMon, 13));
+  ev(100, 40, 901, 12, At(kMon, 17));
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, ORA_IN, ORA_OUT, AZIENDA_CHE_ESEGUE, "
+               "ORE_GIORNO_TOT, NOTE) VALUES (900, 100, 1, ?, '08:00', '12:00', 7, '04:00', 'EUF|UUF')", {kMon});
+  // The shared operators list filtered to another company.
+  plat::DbQuery& ops = MDBData->Q("SQLOperatori");
+  ops.Open();
+  ops.setFilter("AZIENDA = 5");
+  ops.setFiltered(true);
+  TfrmMainRisorseUmane w;
+  Import(w);
+  EXPECT_EQ(Stamped(), QStringList({"1+", "2+", "3+", "4+"}));
+  EXPECT_EQ(Hours(), QStringList({"100 1 06.05 08:00:00-12:00:00 EUF|UUF @0",
+                                  "100 1 06.05 13:00:00-17:00:00 EAP|UAP @5"}));
+  EXPECT_DOUBLE_EQ(Scalar(main(), "SELECT COSTO_ORA FROM ORE_OPERATORI WHERE ID <> 900").toDouble(), 12.5);
+}
+
+TEST_F(ClockImportTest, TolerancesFromTheOptions) {
+  ev(100, 40, 900, 12, At(kMon, 8, 14, 50));
+  ev(100, 40, 901, 12, At(kMon, 17, 29));
+  cfp->SetOptionToDatabase(att::kOptEnt, "15");
+  cfp->SetOptionToDatabase(att::kOptUsc, "30");
+  TfrmMainRisorseUmane w;
+  Import(w);
+  const QVariantMap r = Row("SELECT * FROM ORE_OPERATORI");
+  EXPECT_EQ(r["ORA_IN"].toTime(), QTime(8, 0));
+  EXPECT_EQ(r["ORA_OUT"].toTime(), QTime(17, 0));
+  EXPECT_EQ(r["ORA_IN3"].toTime(), QTime(8, 14, 50));
+  EXPECT_EQ(r["ORA_OUT3"].toTime(), QTime(17, 29));
+  EXPECT_EQ(r["ORE_GIORNO_TOT"].toTime(), QTime(9, 0));
+}
+
+TEST_F(ClockImportTest, AnOptionThatIsNotANumberStopsBeforeAnyStamp) {
+  ev(100, 40, 900, 12, At(kMon, 8));
+  ev(100, 40, 901, 12, At(kMon, 12));
+  cfp->SetOptionToDatabase(att::kOptEnt, "abc");
+  TfrmMainRisorseUmane w;
+  Import(w);
+  ASSERT_EQ(msgs.texts().size(), 2);
+  EXPECT_TRUE(msgs.texts()[1].contains("MinTolleranzaENT")) << msgs.texts()[1].toStdString();
+  EXPECT_EQ(Stamped(), QStringList({"1-", "2-"}));
+  EXPECT_TRUE(Hours().isEmpty());
+}
+
+TEST_F(ClockImportTest, ARowThatCannotBeWrittenLeavesItsClockings) {
+  // The database refuses the first day's row.
+  Exec(main(), "CREATE EXCEPTION E_RIFIUTO 'rifiutato'");
+  Exec(main(), "CREATE TRIGGER ORE_RIFIUTO FOR ORE_OPERATORI BEFORE INSERT AS BEGIN "
+               "IF (NEW.DATA = DATE '2024-05-06') THEN EXCEPTION E_RIFIUTO; END");
+  ev(100, 40, 900, 12, At(kMon, 6));
+  ev(100, 40, 901, 12, At(kMon, 18));
+  ev(100, 40, 900, 12, At(kMon.addDays(1), 8));
+  ev(100, 40, 901, 12, At(kMon.addDays(1), 12));
+  TfrmMainRisorseUmane w;
+  Import(w);
+  EXPECT_EQ(msgs.last(),
+            "Importazione ORE OPERATORI completata\r\nGestite 4 Entrate/Uscite.\r\nCoppie Entrata/Uscita NON importate: 1.");
+  EXPECT_EQ(Stamped(), QStringList({"1-", "2-", "3+", "4+"}));
+  EXPECT_EQ(Hours(), QStringList({"100 1 07.05 08:00:00-12:00:00 EAP|UAP @5"}));
+}
+
+TEST_F(ClockImportTest, TypedEntryPersonsAndAbsence) {
+  const int typed = ev(100, 40, 900, 12, At(kMon, 8), 3);
+  ev(100, 40, 901, 12, At(kMon, 10));
+  ev(100, 40, 900, 12, At(kMon.addDays(7), 7, 40), 1, 952);  // holiday on the next Monday, LUN 06:00
+  ev(100, 40, 901, 12, At(kMon.addDays(7), 9));
+  Exec(main(), "UPDATE EVENTO SET LAT = NULL WHERE ID = ?", {typed});
+  TfrmMainRisorseUmane w;
+  Import(w);
+  EXPECT_EQ(Hours(), QStringList({"100 1 06.05 08:00:00-10:00:00 EMA|UAP @5",
+                                  "100 1 13.05 08:00:00-14:00:00 EAP|UAP @5"}));
+  const QVariantMap r = Row("SELECT * FROM ORE_OPERATORI WHERE NOTE = 'EMA|UAP'");
+  EXPECT_EQ(r["OPERATORI"].toInt(), 3);
+  EXPECT_EQ(r["ORE_GIORNO_ALL_TOT_S"].toString(), "6:00");
+  EXPECT_EQ(r["ORE_GIORNO_ALL_TOT_DT"].toString(), "06:00:00");
+  EXPECT_DOUBLE_EQ(r["COSTO_GG_ALL_TOT"].toDouble(), 75);
+  EXPECT_EQ(r["TIPOLAVO"].toInt(), 100);
+  EXPECT_TRUE(Row("SELECT ORA_IN3 FROM ORE_OPERATORI WHERE TIPOLAVO = 952")["ORA_IN3"].isNull());
+}
+
+TEST_F(ClockImportTest, FiveDigitIdsFitTheGroupCode) {
+  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (12345, 100, 'A', 'G', 'G')");
+  Exec(main(), "UPDATE UTENTE SET AZIENDA = 12345 WHERE ID = 40");
+  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (67890, 100, 'LONTANO', 'L')");
+  ev(100, 40, 900, 67890, At(kMon, 8));
+  ev(100, 40, 901, 67890, At(kMon, 12));
+  TfrmMainRisorseUmane w;
+  Import(w);
+  EXPECT_EQ(Scalar(main(), "SELECT LAVO_RAGGRUPPAMENTO FROM ORE_OPERATORI").toString(), "12345.67890.24.05");
+  EXPECT_EQ(Stamped(), QStringList({"1+", "2+"}));
+}
+
+TEST_F(ClockImportTest, ContractorsWorkDays) {
+  ev(100, 41, 900, 12, At(kMon, 7, 30), 1, 110);
+  ev(100, 41, 901, 12, At(kMon, 16));
+  ev(100, 42, 900, 12, At(kMon, 7, 30), 1, 110);  // a second firm, same day and times
+  ev(100, 42, 901, 12, At(kMon, 16));
+  ev(100, 41, 900, 14, At(kMon.addDays(1), 8), 4, 999);  // unknown type, no estates nor plots
+  ev(100, 41, 901, 14, At(kMon.addDays(1), 10));
+  ev(200, 1041, 900, 1012, At(kMon, 7, 30), 1, 1110);
+  ev(200, 1041, 901, 1012, At(kMon, 16));
+  cfp->SetOptionToDatabase(att::kOptEnt, "15");
+  TfrmTerzisti w;
+  Import(w);
+  EXPECT_EQ(msgs.texts(),
+            QStringList({"Sei SICURO di voler *** IMPORTARE *** \r\n\r\n ENTRATE/USCITE\r\n\r\n DI TUTTI I TERZISTI  "
+                         "\r\n\r\n - Da data 01.05.2024\r\n - A  data 31.05.2024 ?",
+                         "Importazione ORE TERZISTI completata\r\nGestite 6 Entrate/Uscite."}));
+  EXPECT_EQ(Stamped(), QStringList({"1+", "2+", "3+", "4+", "5+", "6+", "7-", "8-"}));
+  EXPECT_EQ(Hours("LAVORAZIONI"), QStringList({"100 31 06.05 07:30:00-16:00:00 EAP|UAP @5",
+                                              "100 31 07.05 08:00:00-10:00:00 EAP|UAP @31",
+                                              "100 32 06.05 07:30:00-16:00:00 EAP|UAP @5"}));
+  QVariantMap r = Row("SELECT * FROM LAVORAZIONI WHERE AZIENDA_CHE_ESEGUE = 31 AND AZIENDA = 5");
+  EXPECT_DOUBLE_EQ(r["SUPERFICIE"].toDouble(), 25000);
+  EXPECT_DOUBLE_EQ(r["LUNGHEZZA_FILARI"].toDouble(), 8);
+  EXPECT_EQ(r["TIPO_COLTURA"].toInt(), 2);
+  EXPECT_EQ(r["ORE_GIORNO_TOT"].toTime(), QTime(8, 30));
+  EXPECT_EQ(r["ORA_IN2"].toTime(), QTime(7, 30));
+  EXPECT_EQ(r["ORA_OUT2"].toTime(), QTime(16, 0));
+  EXPECT_DOUBLE_EQ(r["PREZZO_ORA_GG"].toDouble(), 340);
+  EXPECT_DOUBLE_EQ(r["PREZZO_HA_GG"].toDouble(), 1700);
+  EXPECT_EQ(r["RAGGRUPPAMENTO"].toString(), "0005.0012.24.05");
+  EXPECT_EQ(r["DATA_INS"].toDate(), kToday);
+  EXPECT_EQ(r["TRATTRICE"].toInt(), 1);
+  EXPECT_EQ(r["OPERATORE_IDS"].toString(), "");
+  r = Row("SELECT * FROM LAVORAZIONI WHERE AZIENDA = 31");
+  EXPECT_DOUBLE_EQ(r["SUPERFICIE"].toDouble(), 10000);
+  EXPECT_DOUBLE_EQ(r["LUNGHEZZA_FILARI"].toDouble(), 3);
+  EXPECT_TRUE(r["TIPO_COLTURA"].isNull());
+  EXPECT_TRUE(r["PREZZO_ORA_GG"].isNull());
+  EXPECT_EQ(r["OPERATORI"].toInt(), 4);
+  EXPECT_EQ(r["ORE_GIORNO_ALL_TOT_S"].toString(), "8:00");
+}
+
+TEST_F(ClockImportTest, ContractorChosenAndFailuresNamed) {
+  ev(100, 41, 900, 12, At(kMon, 7, 30), 1, 110);
+  ev(100, 41, 901, 12, At(kMon, 16));
+  ev(100, 42, 900, 12, At(kMon, 7, 30), 100000, 110);  // a price too large to keep
+  ev(100, 42, 901, 12, At(kMon, 16));
+  {
+    TfrmTerzisti w;
+    Choose(w, "cbAziendaCHE", 31);
+    Import(w);
+    EXPECT_EQ(msgs.texts().first().section("\r\n\r\n", 2, 2), " - DEL TERZISTA  TERZOAPP");
+    EXPECT_EQ(Stamped(), QStringList({"1+", "2+", "3-", "4-"}));
+  }
+  TfrmTerzisti w;
+  Import(w);
+  ASSERT_EQ(msgs.texts().size(), 3);
+  EXPECT_EQ(msgs.texts()[1],
+            "Errore inserimento ore AZIENDA:\r\nAzienda : 32 TERZODUE\r\nData: 06.05.2024\r\nImporto totale fuori scala");
+  EXPECT_EQ(msgs.texts()[2],
+            "Importazione ORE TERZISTI completata\r\nGestite 2 Entrate/Uscite.\r\nCoppie Entrata/Uscita NON importate: 1.");
+  EXPECT_EQ(Stamped(), QStringList({"1+", "2+", "3-", "4-"}));
+  EXPECT_EQ(Hours("LAVORAZIONI").size(), 1);
+}
+
+}  // namespace
