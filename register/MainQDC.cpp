@@ -828,4 +828,6 @@ void TfrmMainQDC::setupPlannedTabs() {
   simulatore->caricaModelli = [this] { CaricaModelliNeiCB(); };
   simulatore->aggiornaAltri = [this] { trattProg->repaintGrid(); };
   simulatore->copiaAnnoMese = [this](int anno, int mese) { trattProg->copiaAnnoMese(anno, mese); };
+  connect(ui->cbModelloTP, &QComboBox::activated, trattProg, &QdcTrattProg::FiltraTrattProg);
+  connect(ui->cbModelloOP, &QComboBox::activated, simulatore, &QdcSimulatore::FiltraTrattProgOP);
 }

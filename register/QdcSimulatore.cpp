@@ -265,8 +265,6 @@ void QdcSimulatore::tsProiezioneFitoShow() {
                 colture);
     FiltraOP = was;
     if (caricaModelli) caricaModelli();
-    if (cbModelloOP)
-      connect(cbModelloOP, &QComboBox::activated, this, [this] { FiltraTrattProgOP(); }, Qt::UniqueConnection);
   } catch (const DbError& err) {
     plat::ShowMessage("Errore " + err.text());
   }

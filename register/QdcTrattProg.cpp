@@ -154,8 +154,6 @@ void QdcTrattProg::tsTrattamentiProgShow() {
   shown_ = true;
   if (SQLFitoFerti) ui->cbFitoFertiTP->setListSource(SQLFitoFerti);
   if (caricaModelli) caricaModelli();
-  if (cbModelloTP)
-    connect(cbModelloTP, &QComboBox::activated, this, [this] { FiltraTrattProg(); }, Qt::UniqueConnection);
   UpdateCBTreatmentProg();
   imgResetTPClick();
 }
