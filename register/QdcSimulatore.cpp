@@ -386,9 +386,17 @@ void QdcSimulatore::updatePnlOrdini() {
                 true);
     riempiLista(ui->clbPoderi,
                 voci("SELECT ID, NOME FROM PODERE WHERE ACCOUNT = :ACCOUNT" + cond + " ORDER BY NOME, ID", p), true);
-    riempiLista(ui->clbAppezza,
-                voci("SELECT ID, NOME FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT" + cond + " ORDER BY NOME, ID", p),
-                true);
+    {
+      // Plots with a buffer area carry the mark the buffer choice reads.
+      std::unique_ptr<DbQuery> a(apri(
+          "SELECT ID, NOME, SUPERFICIE_BUFFER FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT" + cond + " ORDER BY NOME, ID",
+          p));
+      ui->clbAppezza->clear();
+      for (a->First(); !a->Eof(); a->Next())
+        ui->clbAppezza->Add(IdCode(a->Fields(0).value()) + "-" + a->Fields(1).asString() +
+                                (a->Fields(2).asFloat() > 0 ? " *B* " : ""),
+                            Qt::Checked);
+    }
     riempiAttrezzature();
   } catch (const DbError& err) {
     plat::ShowMessage("Errore " + err.text());
@@ -464,6 +472,11 @@ void QdcSimulatore::tuttiNessuno(int lista, bool tutti) {
       clbPoderiClickCheck();
     else
       ui->clbAppezza->clear();
+  } else {
+    // The buffer summary would tick them all again: only the count follows.
+    ui->lbNAppezza->setText(QString::number(ui->clbAppezza->checkedCount()));
+    UpdatePlantationArea();
+    return;
   }
   riepilogoAppezzamenti();
   UpdatePlantationArea();
