@@ -818,6 +818,7 @@ void TfrmMainQDC::setupPlannedTabs() {
   trattProg->copiaCombo = [this](const QStringList& mesi, const QStringList& anni, const QStringList& colture) {
     simulatore->riempiCombo(mesi, anni, colture);
   };
+  trattProg->confermaProgrammato = [this] { btInsTrattamentoDaTPClick(); };
   trattProg->menuUtilita = [this](const QPoint& p) {
     pmUtilityTR->findChild<QAction*>("miTP_TR_Titolo")->setText("** AGGIORNA PREZZI TRATTAMENTI PR.**");
     pmUtilityTRPopup();

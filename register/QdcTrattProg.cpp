@@ -123,6 +123,9 @@ QdcTrattProg::QdcTrattProg(QWidget* parent) : QWidget(parent), ui(std::make_uniq
           [this](bool on) { ui->tsTuttiOSel->setText(on ? "Selezionato" : "Come Filtro"); });
   connect(ui->btAttivaSuAPP, &QPushButton::clicked, this, [this] { modificaStatoSuAPP("TRUE"); });
   connect(ui->Button18, &QPushButton::clicked, this, [this] { modificaStatoSuAPP("FALSE"); });
+  connect(ui->btInsTrattamentoDaTP, &QPushButton::clicked, this, [this] {
+    if (confermaProgrammato) confermaProgrammato();
+  });
   connect(ui->imgResetTP, &plat::ImageBox::clicked, this, &QdcTrattProg::imgResetTPClick);
   connect(ui->imgEvidenziaTP, &plat::ImageBox::clicked, this, &QdcTrattProg::imgEvidenziaTPClick);
   connect(ui->imgUtTP, &plat::ImageBox::clicked, this, [this] {

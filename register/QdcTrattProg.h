@@ -33,6 +33,7 @@ class QdcTrattProg : public QWidget {
   std::function<void()> dopoCancellazione;   // refills the register tab's combos
   std::function<void(const QStringList&, const QStringList&, const QStringList&)> copiaCombo;  // months, years, crops
   std::function<void(const QPoint&)> menuUtilita;
+  std::function<void()> confermaProgrammato;  // records the selected planned group as done
 
   void tsTrattamentiProgShow();
   void UpdateCBTreatmentProg();

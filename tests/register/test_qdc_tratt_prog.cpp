@@ -3,7 +3,10 @@
 // app events pointing at the row, a model's surface applied from a date.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
+#include <QLabel>
+#include <QMenu>
 #include <QDialog>
 #include <QPushButton>
 #include <QTabWidget>
@@ -254,6 +257,22 @@ TEST_F(QdcTrattProgTest, DeletingARowWithoutEventsAsksOnce) {
   EXPECT_EQ(msgs.texts().size(), 1);
   EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM TRATTAMENTI_PROG WHERE ID = 3").toInt(), 0);
   EXPECT_EQ(listed(), (QList<int>{1, 2, 4}));
+}
+
+TEST_F(QdcTrattProgTest, UtilityMenuAndConfirmationButtonOfTheTab) {
+  TfrmMainQDC w;
+  openTab(w);
+  QMenu* shown = nullptr;
+  w.popupMenu = [&shown](QMenu* m, const QPoint&) { shown = m; };
+  emit child<plat::ImageBox>(w, "imgUtTP")->clicked();
+  ASSERT_EQ(shown, w.pmUtilityTR);
+  EXPECT_EQ(w.pmUtilityTR->findChild<QAction*>("miTP_TR_Titolo")->text(), "** AGGIORNA PREZZI TRATTAMENTI PR.**");
+  EXPECT_FALSE(w.pmUtilityTR->findChild<QAction*>("miCambioDataTR")->isVisible());
+  // An empty list has no planned group to confirm.
+  choose(child<QComboBox>(w, "cbModelloTP"), "0903-VUOTO");
+  ASSERT_TRUE(tp().IsEmpty());
+  child<QPushButton>(w, "btInsTrattamentoDaTP")->click();
+  EXPECT_EQ(child<QLabel>(w, "lbStatusPresenze")->text().toStdString(), "NESSUN TRATTAMENTO SELEZIONATO");
 }
 
 TEST_F(QdcTrattProgTest, ModelSurfaceReachesItsRowsFromTheDate) {
