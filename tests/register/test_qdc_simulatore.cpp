@@ -179,6 +179,18 @@ TEST_F(QdcSimulatoreTest, PanelListsTheModelsPlacesTicked) {
   EXPECT_EQ(child<QLabel>(w, "lbSuperficie")->text().toStdString(), "12.000");
 }
 
+TEST_F(QdcSimulatoreTest, AModelWithoutPlacesOffersAllTheLand) {
+  Exec(main(), "UPDATE TIPO_TRATTAMENTO SET LUOGHI_IDS = NULL WHERE ID = 901");
+  TfrmMainQDC w;
+  open(w);
+  EXPECT_EQ(s(items(w, "clbAziende")), s({"+0002-DUE-BIS", "+0003-TRE", "+0001-UNO"}));
+  EXPECT_EQ(items(w, "clbPoderi").size(), 4);
+  EXPECT_EQ(items(w, "clbAppezza").size(), 4);
+  // A sprayer picked shows its water per hectare.
+  child<plat::CheckListBox>(w, "clbAttrezza")->setCurrentRow(0);
+  EXPECT_EQ(child<QLabel>(w, "lbErogazioneBotte")->text().toStdString(), "Erogazione Botte 400 LT/HA");
+}
+
 TEST_F(QdcSimulatoreTest, PerFarmRowsOfTheDayWithCoverageAndOrders) {
   TfrmMainQDC w;
   QdcSimulatore* sim = open(w);

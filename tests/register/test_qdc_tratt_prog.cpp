@@ -153,6 +153,11 @@ TEST_F(QdcTrattProgTest, FiltersByFertiliserAdversityModelAndYear) {
   child<QdcTrattProg>(w, "trattProg")->imgResetTPClick();
   choose(child<QComboBox>(w, "cbAnnoTP"), "2021");
   EXPECT_EQ(listed(), (QList<int>{1, 2, 3, 4}));
+  // Highlighting: one colour per group listed, shared by both planned grids.
+  emit child<plat::ImageBox>(w, "imgEvidenziaTP")->clicked();
+  QStringList keys = w.coloriTP.keys();
+  keys.sort();
+  EXPECT_EQ(keys.join(' ').toStdString(), "TP;20210501 TP;20210615 TP;20210710");
 }
 
 TEST_F(QdcTrattProgTest, TheEditorOpensInPlannedMode) {
