@@ -15,6 +15,8 @@
 
 class QMenu;
 class QTimer;
+class QdcTrattProg;
+class QdcSimulatore;
 namespace plat {
 class ImageBox;
 class DbGrid;
@@ -94,6 +96,12 @@ class TfrmMainQDC : public QDialog {
   // Before a models navigator button: false when the window handled it.
   bool DBNavTipoAlertBeforeAction(int button);
 
+  // ---- planned treatments and needs simulator: each tab is its own widget,
+  // both on the shared planned query and one colour list.
+  QdcTrattProg* trattProg = nullptr;
+  QdcSimulatore* simulatore = nullptr;
+  QHash<QString, QColor> coloriTP;
+
   // ---- product tabs: the cards open on the lists, the navigators never insert nor edit themselves
   // The product card, modal: "INSERIMENTO", or "MODIFICA" of the list's row; then the list is refreshed.
   void apriFitoColtura(const QString& stato);
@@ -129,6 +137,7 @@ class TfrmMainQDC : public QDialog {
   void setupRegisterTab();
   void setupModelsTab();
   void setupProductTabs();
+  void setupPlannedTabs();
   void paintRegisterCell(plat::GridCell& cell);
   void setCheckColumnVisible(bool on);
   void toggleModelFlag(const QString& field);

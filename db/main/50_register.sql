@@ -40,13 +40,91 @@ CREATE TABLE MOVI_PROD_APPO (
 );
 CREATE GENERATOR GEN_MOVI_PROD_APPO_ID;
 
--- Scratch table of product needs, refilled per account before a print.
+-- Scratch table of product needs, emptied per account and refilled before a
+-- print. The needs simulator writes the columns as their names say; the other
+-- writers reuse some of them for other values:
+--   field warning sign: DATA today, AZIENDA_NOMI the re-entry date, QTA_TOT the
+--     re-entry hours, GG_LAVORO the re-entry time, APPEZZA_NOMI the product
+--     names, NOTE the active substances, CERTIFICAZIONE the treatment date;
+--   dosage sheets: AZIENDA_NOMI, APPEZZA_NOMI, NOTE, CERTIFICAZIONE, GG_LAVORO
+--     and the sprayer columns (ORE_*, N_BOTTI .. VELOCITA) carry tank loads,
+--     water and times of the sheet;
+--   reconciliation of an app treatment: FITO_FERTI, NOME_COLTURA, LUOGHI_NOMI,
+--     OPERATORI_IDS, NOME_OPERATORI, NOME_ATR, NOTE, TP_ID, TP_RAGGRUPPAMENTO
+--     and QTA_DA_ORDINARE_TERZ describe the app's withdrawals.
+-- Texts are cut to their width by the writers.
 CREATE TABLE FITO_APPO (
     ID INTEGER NOT NULL,
     ACCOUNT INTEGER NOT NULL,
+    DATA DATE,
+    TITOLO VARCHAR(120),
+    AZIENDA INTEGER,
+    NOME_AZIENDA VARCHAR(128),
+    AZIENDA_NOMI VARCHAR(120),
+    TIPO_COLTURA INTEGER,
+    NOME_COLTURA VARCHAR(16),
+    -- square metres (spelled without the second I)
+    SUPERFICE DECIMAL(18,4),
+    LUNGHEZZA_FILARI DECIMAL(18,4),
+    -- product or fertiliser identifier
+    FITOFARMACO INTEGER,
     FITO_NOME VARCHAR(128),
+    FITO_FERTI VARCHAR(16),
+    AVVERSITA VARCHAR(128),
+    UM_FITO VARCHAR(16),
+    COSTO_FITO_UM DECIMAL(18,4),
+    COSTO_TOTALE DECIMAL(18,4),
+    PERC_FITO_EROGATA DECIMAL(18,4),
+    ACQUA_HA_EROGATA DECIMAL(18,4),
+    QTA_MAX_HA DECIMAL(18,4),
+    QTA_HA DECIMAL(18,4),
+    QTA_TOT DECIMAL(18,4),
+    QTA_A_MAGAZZINO DECIMAL(18,4),
+    QTA_DA_ORDINARE DECIMAL(18,4),
+    VALORE_ORDINE DECIMAL(18,4),
+    -- contractor mode: need of the whole selection, quantity and cost to order
+    -- from the warehouse looked at, total cost over all products
+    QTA_TOT_TERZ DECIMAL(18,4),
+    QTA_DA_ORDINARE_TERZ DECIMAL(18,4),
+    COSTO_TOT_TERZ DECIMAL(18,4),
+    COSTO_TOT_ORD_TERZ DECIMAL(18,4),
+    AZIENDA_TERZISTA INTEGER,
+    AZIENDA_TERZISTA_NOME VARCHAR(128),
+    LUOGHI_IDS VARCHAR(240),
+    LUOGHI_NOMI VARCHAR(640),
+    PODERI_IDS VARCHAR(2000),
+    N_PODERI INTEGER,
+    PODERI_NOMI VARCHAR(2000),
+    APPEZZAMENTI_IDS VARCHAR(4000),
+    APPEZZA_NOMI VARCHAR(640),
+    -- "TUTTI-" or "PARZIALE-", chosen count, "-", total count
+    TUTTI_POD VARCHAR(32),
+    TUTTI_APZ VARCHAR(32),
+    OPERATORI_IDS VARCHAR(240),
+    NOME_OPERATORI VARCHAR(200),
+    NOME_ATR VARCHAR(128),
+    NOTE VARCHAR(640),
+    TP_ID INTEGER,
+    TP_RAGGRUPPAMENTO VARCHAR(32),
+    CERTIFICAZIONE VARCHAR(128),
+    GG_LAVORO DECIMAL(18,4),
+    -- durations as hh:mm
+    ORE_LAVORO VARCHAR(16),
+    ORE_PREPARAZIONE VARCHAR(16),
+    ORE_TOT VARCHAR(16),
+    ORE_TRASFERIMENTO VARCHAR(16),
+    N_BOTTI DECIMAL(18,4),
+    KM_TRASFERIMENTO DECIMAL(18,4),
+    MIN_PREPARAZIONE_ATR DECIMAL(18,4),
+    QTA_ACQUA_BOTTE_PARZ DECIMAL(18,4),
+    QTA_ACQUA_BOTTE_PIENA DECIMAL(18,4),
+    QTA_ACQUA_TOT DECIMAL(18,4),
+    QTA_PROD_BOTTE_PARZ DECIMAL(18,4),
+    QTA_PROD_BOTTE_PIENA DECIMAL(18,4),
+    VELOCITA DECIMAL(18,4),
     CONSTRAINT PK_FITO_APPO PRIMARY KEY (ID)
 );
+CREATE INDEX IDX_FITO_APPO_ACCOUNT ON FITO_APPO (ACCOUNT);
 CREATE GENERATOR GEN_FITO_APPO_ID;
 
 -- Scratch table of the printed treatments register, rebuilt from TRATTAMENTI.
