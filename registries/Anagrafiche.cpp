@@ -524,7 +524,14 @@ void TfrmAnagrafiche::tabShown(int index) {
         busy_ = true;
         FillCB2TableRes2Field(ui->cbLuogoHdw, "a.LUOGO", "b.NOME", "HARDWARE a", "LUOGO b", " AND a.LUOGO = b.ID ",
                               "", "NO AUTOSELECT", {});
-        ui->cbLuogoHdw->insertItem(0, QString());
+        // The place number with four digits, as every list of places shows it.
+        for (int i = 0; i < ui->cbLuogoHdw->count(); ++i) {
+          const QString item = ui->cbLuogoHdw->itemText(i);
+          const int dash = int(item.indexOf('-'));
+          if (dash > 0) ui->cbLuogoHdw->setItemText(i, IdCode(item.left(dash).toInt()) + item.mid(dash));
+        }
+        if (ui->cbLuogoHdw->count() == 0 || !ui->cbLuogoHdw->itemText(0).isEmpty())
+          ui->cbLuogoHdw->insertItem(0, QString());
         ui->cbLuogoHdw->setCurrentIndex(0);
         busy_ = false;
       }

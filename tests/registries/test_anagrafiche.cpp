@@ -231,7 +231,7 @@ TEST_F(HubTest, OperatorsFilterByEndOfEmploymentAndReset) {
   EXPECT_EQ(column("SQLOperatori", "COGNOME"), QStringList{"SEMPRE"});
   child<QComboBox>("cbTipoOPE")->setEditText("d'a");
   EXPECT_EQ(column("SQLOperatori", "COGNOME"), QStringList{"SEMPRE"});
-  child<QComboBox>("cbTipoOPE")->setEditText("0%");
+  child<QComboBox>("cbTipoOPE")->setEditText("X%");
   EXPECT_TRUE(column("SQLOperatori", "COGNOME").isEmpty());
   w->imgResetOPEClick();
   EXPECT_TRUE(child<QRadioButton>("rbTutteOPE")->isChecked());
@@ -269,6 +269,8 @@ TEST_F(HubTest, CustomersDevicesAndEquipmentFilters) {
   toTab("tsHardware");
   auto* luoghi = child<QComboBox>("cbLuogoHdw");
   EXPECT_EQ(luoghi->findText("0057", Qt::MatchStartsWith), -1);
+  EXPECT_EQ(luoghi->itemText(0), "");
+  EXPECT_GE(luoghi->findText("0007-VIGNA7"), 0);
   Choose(luoghi, luoghi->itemText(luoghi->findText("0007", Qt::MatchStartsWith)));
   EXPECT_EQ(column(kSQLHardware, "ID"), QStringList{"1"});
   luoghi->setCurrentIndex(0);
@@ -457,6 +459,7 @@ TEST_F(HubTest, OperatorPrintsAndCredentials) {
   const QString pdf = dir.filePath("operatori.pdf");
   w->StampaAnagraficaOperatori(pdf);
   QString text = pdfText(pdf);
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join("|").toStdString();
   EXPECT_TRUE(text.contains("VERDI"));
   EXPECT_FALSE(text.contains("ROSSI"));
   child<QCheckBox>("cbtuttiOp")->setChecked(true);
