@@ -206,8 +206,10 @@ void TfrmAnagrafiche::setupGrids() {
     btRiepilogoOPEClick();
   });
   connect(ui->DBGCliFor, &QAbstractItemView::doubleClicked, this, [this] { openCliFor(false); });
-  connect(ui->DBGAttrezzatura, &QAbstractItemView::doubleClicked, this,
-          [this] { openModuleOn("Attrezzatura", Q(kSQLAttrezzature)); });
+  connect(ui->DBGAttrezzatura, &QAbstractItemView::doubleClicked, this, [this] {
+    openModuleOn("Attrezzatura", Q(kSQLAttrezzature));
+    RecordEditor::Guard([this] { FillCBTipo(ui->cbTipoATR, "ATTREZZATURE", "TIPO_ATTREZZATURA"); });
+  });
   connect(ui->DBGTipoColtura, &QAbstractItemView::doubleClicked, this,
           [this] { openInPosition("TfrmTipoColtura", Q("SQLTipoColtura"), ui->pgArchivi); });
   connect(ui->dbgVarietaColtura, &QAbstractItemView::doubleClicked, this,

@@ -21,6 +21,7 @@
 #include "DbEdits.h"
 #include "HttpStub.h"
 #include "Installation.h"
+#include "Modules.h"
 #include "RegistriesFixture.h"
 #include "Storage.h"
 #include "Widgets.h"
@@ -194,8 +195,14 @@ class HubTest : public regtest::RegistriesTest {
 TEST_F(HubTest, OperatorsTabPreparesOncePerShowing) {
   AddOperatore(1, 100, 1, "ROSSI", "DIPENDENTE");
   AddOperatore(2, 200, 51, "ALTRO", "ESTERNO");
+  Exec(main(), "UPDATE AZIENDA SET FORMATO_FILE = 'png' WHERE ID = 1");
+  const QString logo = getFileNameEPathImgDB(100, "AZIENDA", 1, 1, "png", "IMG1");
+  QDir().mkpath(QFileInfo(logo).absolutePath());
+  QImage(4, 4, QImage::Format_RGB32).save(logo);
   Open();
   EXPECT_EQ(child<QTabWidget>("pgArchivi")->currentWidget()->objectName(), "tsAzienda");
+  ASSERT_EQ(Q("SQLAzienda").FieldByName("ID").asInteger(), 1);
+  EXPECT_FALSE(child<QLabel>("imgAzienda")->pixmap().isNull());
   auto* cb = child<QComboBox>("cbTipoOPE");
   EXPECT_EQ(cb->findText("DIPENDENTE"), -1);
   toTab("tsOperatori");
@@ -262,6 +269,12 @@ TEST_F(HubTest, CustomersDevicesAndEquipmentFilters) {
   };
   EXPECT_EQ(search("ROSSI"), QStringList{"2001"});
   EXPECT_EQ(search("D'ANGELO"), QStringList{"2002"});
+  // Customers green, suppliers red in the type column.
+  auto* grid = child<plat::DbGrid>("DBGCliFor");
+  ASSERT_TRUE(Q("SQLCliFor").Locate("ID", 2002));
+  plat::GridCell cell = grid->cellAt(0, 1);
+  grid->runDrawHook(cell);
+  EXPECT_EQ(cell.fontColor, QColor(Qt::green));
   QKeyEvent delKey(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
   QCoreApplication::sendEvent(e, &delKey);
   EXPECT_EQ(column("SQLCliFor", "ID").size(), 3);
@@ -442,6 +455,35 @@ TEST_F(HubTest, OperatorSummaryKeepsValidDocumentsOfOperators) {
   EXPECT_EQ(lines.mid(at + 3), QStringList({"MARIO ROSSI", "\tPATENTE....\t" + today.addDays(30).toString("dd/MM/yyyy")}));
   // The company choice narrows both parts.
   EXPECT_FALSE(anag::BuildOperatorSummary(2, anag::Stato::Tutti, today).contains("DOCUMENTI OPERATORE"));
+  // Active means employed, whatever the contract's own expiry says.
+  Exec(main(), "UPDATE OPERATORI SET DATA_FINE_RAPPORTO = ?, DATA_SCAD_ASS_CONTRATTO = ? WHERE ID = 1",
+       {today.addDays(-1), today.addDays(100)});
+  Exec(main(), "UPDATE OPERATORI SET DATA_SCAD_ASS_CONTRATTO = ? WHERE ID = 2", {today.addDays(-100)});
+  const QStringList active = anag::BuildOperatorSummary({}, anag::Stato::Attivi, today);
+  EXPECT_TRUE(active.contains("\tN.OPERATORI\t.......007"));
+  EXPECT_FALSE(active.contains("DOCUMENTI OPERATORE"));
+  EXPECT_TRUE(anag::BuildOperatorSummary({}, anag::Stato::NonAttivi, today).contains("\tN.OPERATORI\t.......001"));
+}
+
+TEST_F(HubTest, AFailedMachineDeletionKeepsItsDocumentsAndPictures) {
+  AddMacchina(13, 100, 1, "TRATTORE", "PROPRIETA");
+  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID) VALUES (11, 100, 1, 'ATTREZZATURE', 13)");
+  Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, ID_DOCUMENTO) VALUES (5, 100, 11)");
+  const QString pic = getFileNameEPathImgDB(100, "ATTREZZATURE", 1, 13, "png", "IMG1");
+  QDir().mkpath(QFileInfo(pic).absolutePath());
+  QImage(4, 4, QImage::Format_RGB32).save(pic);
+  Exec(main(), "CREATE EXCEPTION E_HUB_NO_DEL 'macchina bloccata'");
+  Exec(main(), "CREATE TRIGGER HUB_ATR_NO_DEL FOR ATTREZZATURE BEFORE DELETE AS BEGIN EXCEPTION E_HUB_NO_DEL; END");
+  Open();
+  toTab("tsAttrezzature");
+  ASSERT_TRUE(Q(kSQLAttrezzature).Locate("ID", 13));
+  msgs.dialogAnswers = {plat::mbYes};
+  del("DBNavAttrezzatura");
+  ASSERT_EQ(msgs.texts().size(), 2);
+  EXPECT_TRUE(msgs.texts()[1].contains("macchina bloccata"));
+  EXPECT_EQ(Count("ATTREZZATURE", "ID = 13") + Count("DOCUMENTI", "ID = 11") + Count("ALERT", "ID = 5"), 3);
+  EXPECT_TRUE(QFile::exists(pic));
+  EXPECT_TRUE(Q(kSQLAttrezzature).Locate("ID", 13));
 }
 
 TEST_F(HubTest, OperatorPrintsAndCredentials) {
@@ -606,6 +648,51 @@ TEST_F(HubTest, PortalListsMachinesWithALoginAndOpensTheRoot) {
   cb->setKeyValue(1);
   EXPECT_TRUE(w->portalBrowser()->url().isEmpty());
   Installation().machineryPortalUrl = saved;
+}
+
+TEST_F(HubTest, TabsOpenTheirEditorsAndAskBeforeDeletingCropLists) {
+  Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME) VALUES (10, 100, 'VITE')");
+  Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA) VALUES (5, 100, 10, 'SANGIOVESE')");
+  Exec(main(), "INSERT INTO AVVERSITA (ID, ACCOUNT, TIPO_COLTURA, NOME) VALUES (6, 100, 10, 'OIDIO')");
+  AddMacchina(1, 100, 1, "TRATTORE", "PROPRIETA");
+  Open();
+  auto opened = [&](const std::function<void()>& open) {
+    QString cls, title;
+    WithModal(
+        [&](QDialog* d) {
+          cls = d->metaObject()->className();
+          title = d->windowTitle();
+          d->reject();
+        },
+        open);
+    return cls == "QDialog" ? title : cls;
+  };
+  msgs.dialogAnswers = {plat::mbYes};  // the editor's cancel question
+  EXPECT_EQ(opened([&] { child<DbNavigator>("DBNavAziende")->BtnClick(DbNavigator::nbEdit); }), "TfrmAzienda");
+  EXPECT_EQ(Q("SQLAzienda").state(), DbQuery::dsBrowse);
+  toTab("tsColtura");
+  msgs.dialogAnswers = {plat::mbYes};  // the editor's cancel question
+  EXPECT_EQ(opened([&] { child<DbNavigator>("DBNavAvversita")->BtnClick(DbNavigator::nbInsert); }), "TfrmAvversita");
+  EXPECT_EQ(Q("SQLAvversitaANA").state(), DbQuery::dsBrowse);
+  EXPECT_EQ(Count("AVVERSITA"), 1);
+  // Equipment editors come from their own module; until then its placeholder.
+  toTab("tsAttrezzature");
+  if (!HasModuleOpener("Attrezzatura"))
+    EXPECT_EQ(opened([&] { child<DbNavigator>("DBNavAttrezzatura")->BtnClick(DbNavigator::nbEdit); }), "Attrezzatura");
+  EXPECT_EQ(Q(kSQLAttrezzature).state(), DbQuery::dsBrowse);
+
+  msgs.clear();
+  msgs.dialogAnswers = {plat::mbNo, plat::mbYes};
+  del("DBNavVarieta");
+  EXPECT_EQ(Count("VARIETA_COLTURA"), 1);
+  del("DBNavVarieta");
+  EXPECT_EQ(Count("VARIETA_COLTURA"), 0);
+  msgs.dialogAnswers = {plat::mbYes};
+  del("DBNavAvversita");
+  EXPECT_EQ(Count("AVVERSITA"), 0);
+  EXPECT_EQ(msgs.texts(), QStringList({"Sei SICURO di voler cancellare\r\nVARIETA' COLTURA \r\nSANGIOVESE ?",
+                                       "Sei SICURO di voler cancellare\r\nVARIETA' COLTURA \r\nSANGIOVESE ?",
+                                       "Sei SICURO di voler cancellare\r\nL'AVVERSITA' \r\nOIDIO ?"}));
 }
 
 TEST_F(HubTest, AnotherAccountsRowsNeverShow) {
