@@ -131,8 +131,12 @@ class HubTest : public regtest::RegistriesTest {
   }
   void TearDown() override {
     w.reset();
+    QDir::setCurrent(workDir);
     RegistriesTest::TearDown();
   }
+  // The prints read the templates of the sources' Reports folder.
+  void UseSourceReports() { QDir::setCurrent(SOLVARTA_SOURCE_DIR); }
+  QString workDir = QDir::currentPath();
   void AddOperatore(int id, int account, int azienda, const QString& cognome, const QString& tipo,
                     const QVariant& fine = {}, const QVariant& app = {}) {
     Exec(main(),
@@ -487,6 +491,7 @@ TEST_F(HubTest, AFailedMachineDeletionKeepsItsDocumentsAndPictures) {
 }
 
 TEST_F(HubTest, OperatorPrintsAndCredentials) {
+  UseSourceReports();
   AddOperatore(1, 100, 1, "ROSSI", "DIP");
   AddOperatore(2, 100, 1, "BIANCHI", "DIP", QDate::currentDate().addDays(-5));
   AddOperatore(3, 100, 2, "VERDI", "DIP");
@@ -530,6 +535,7 @@ TEST_F(HubTest, OperatorPrintsAndCredentials) {
 }
 
 TEST_F(HubTest, EquipmentAndCustomerPrints) {
+  UseSourceReports();
   const QString pdf = dir.filePath("stampa.pdf");
   Open();
   w->StampaCliFor(pdf);
