@@ -854,9 +854,15 @@ void TfrmAnagrafiche::setupPanel() {
       return false;
     }
     if (b == DbNavigator::nbInsert || b == DbNavigator::nbEdit) {
-      if (!hasRows(atr) || (b == DbNavigator::nbEdit && !hasRows(docs))) return false;
+      if (!hasRows(atr)) return false;
+      const int id = atr.FieldByName("ID").asInteger();
+      // The list must be the current machine's before a row is added to it.
+      if (!docs.Active() || docs.ParamByName("FROM_TABLE").value != "ATTREZZATURE" ||
+          docs.ParamByName("FROM_ID").value.toInt() != id)
+        vediDocManu(false);
+      if (b == DbNavigator::nbEdit && !hasRows(docs)) return false;
+      if (!RecordEditor::Guard([&] { b == DbNavigator::nbEdit ? docs.Edit() : docs.Insert(); })) return false;
       const QPoint at = ui->pnlCaricaConsulta->mapToGlobal(QPoint(0, 0));
-      if (b == DbNavigator::nbEdit) RecordEditor::Guard([&] { docs.Edit(); });
       OpenDocumentiSel(this, at.x(), at.y(), "ATTREZZATURE",
                        atr.FieldByName("DESCRIZIONE").asString() + " " + atr.FieldByName("TARGA").asString(),
                        atr.FieldByName("AZIENDA").asInteger(), atr.FieldByName("ID").asInteger());
@@ -888,7 +894,9 @@ void TfrmAnagrafiche::tsDocManClick() {
   btVediDocManuClick();
 }
 
-void TfrmAnagrafiche::btVediDocManuClick() {
+void TfrmAnagrafiche::btVediDocManuClick() { vediDocManu(ui->tsDocMan->isOn()); }
+
+void TfrmAnagrafiche::vediDocManu(bool manutenzioni) {
   DbQuery& atr = Q(kSQLAttrezzature);
   if (!hasRows(atr)) {
     plat::ShowMessage("nessun record trovato.");
@@ -896,7 +904,7 @@ void TfrmAnagrafiche::btVediDocManuClick() {
   }
   RecordEditor::Guard([&] {
     const int id = atr.FieldByName("ID").asInteger();
-    if (ui->tsDocMan->isOn()) {
+    if (manutenzioni) {
       DbQuery& m = Q(kSQLManu);
       m.Close();
       m.ParamByName("ACCOUNT").setAsInteger(AccountUtente);

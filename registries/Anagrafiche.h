@@ -88,6 +88,7 @@ class TfrmAnagrafiche : public QDialog {
   void openTipoLavo(bool inserimento);
   void showProgramPicture(QLabel* label, const QString& file);
   void hidePortal();
+  void vediDocManu(bool manutenzioni);
 
   std::unique_ptr<Ui::TfrmAnagrafiche> ui;
   // First visits of the tabs since the window was last shown.

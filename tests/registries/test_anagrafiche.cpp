@@ -19,6 +19,7 @@
 #include "AnagraficheRules.h"
 #include "DBData.h"
 #include "DbEdits.h"
+#include "DocumentiSel.h"
 #include "HttpStub.h"
 #include "Installation.h"
 #include "Modules.h"
@@ -632,6 +633,33 @@ TEST_F(HubTest, MachineDocumentsPanel) {
   EXPECT_EQ(msgs.texts().size(), 1);
   EXPECT_EQ(Count("DOCUMENTI", "ID = 30") + Count("ALERT", "ID = 40"), 0);
   EXPECT_EQ(Count("DOCUMENTI", "ID = 31"), 1);
+}
+
+TEST_F(HubTest, ADocumentAddedOnTheEquipmentTabGivesTheMachineItsDeadline) {
+  Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA) VALUES (1058, 100, 'ASSICURAZIONE', 'ATTREZZATURE')");
+  AddMacchina(1, 100, 1, "TRATTORE", "PROPRIETA");
+  AddMacchina(2, 100, 1, "TRATTORE", "PROPRIETA");
+  Open();
+  toTab("tsAttrezzature");
+  ASSERT_TRUE(Q(kSQLAttrezzature).Locate("ID", 2));
+  child<plat::ToggleSwitch>("tsDocMan")->click();  // the documents view
+  WithModal(
+      [&](QDialog* d) {
+        auto* f = qobject_cast<TfrmDocumentiSel*>(d);
+        ASSERT_NE(f, nullptr);
+        Choose(f->cbTipoDoc, "1058-ASSICURAZIONE");
+        emit f->dtpDataScadDocumento->clicked();
+        f->dtpDataScadDocumento->setDate(QDate(2027, 6, 30));
+        emit f->dtpDataScadDocumento->closeUp();
+        f->eImporto->setText("350");
+        f->Button2->click();
+      },
+      [&] { child<DbNavigator>("DBNavDoc")->BtnClick(DbNavigator::nbInsert); });
+  EXPECT_EQ(Count("DOCUMENTI", "FROM_TABLE = 'ATTREZZATURE' AND FROM_ID = 2 AND ID_TIPO_ALERT = 1058"), 1);
+  EXPECT_EQ(Value("SELECT DATA_SCAD_ASS FROM ATTREZZATURE WHERE ID = 2").toDate(), QDate(2027, 6, 30));
+  EXPECT_DOUBLE_EQ(Value("SELECT IMPORTO_ASS FROM ATTREZZATURE WHERE ID = 2").toDouble(), 350);
+  EXPECT_TRUE(Value("SELECT DATA_SCAD_ASS FROM ATTREZZATURE WHERE ID = 1").isNull());
+  EXPECT_EQ(Q(kSQLAttrezzature).state(), DbQuery::dsBrowse);
 }
 
 TEST_F(HubTest, PortalListsMachinesWithALoginAndOpensTheRoot) {
