@@ -743,6 +743,23 @@ TEST_F(HubTest, AnotherAccountsRowsNeverShow) {
     for (Q(q).First(); !Q(q).Eof(); Q(q).Next()) EXPECT_EQ(Q(q).FieldByName("ACCOUNT").asInteger(), 100) << q;
   EXPECT_EQ(Q("SQLOperatori").RecordCount(), 1);
   EXPECT_EQ(Q(kSQLHardware).RecordCount(), 1);
+  // The hub's own queries: account 200's machine, lent to one of its companies and
+  // with a login and an invoice, shows nowhere.
+  Exec(main(), "UPDATE ATTREZZATURE SET USER_40 = 'u', CONCESSO_IN_USO_A = 52 WHERE ID = 2");
+  Exec(main(), "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, CLI_FOR, ATTREZZATURA, IMPORTO_E_IMPOSTA_ART) VALUES (1, 200, 2002, 2, 5)");
+  for (const char* name : {kSQLAtr40, kSQLATR, kSQLAnaOpe, kSQLCliForStampa, kSQLManu}) {
+    SCOPED_TRACE(name);
+    DbQuery& q = Q(name);
+    q.Close();
+    if (q.hasParam("idAtr")) q.ParamByName("idAtr").setAsInteger(2);
+    ASSERT_NO_THROW(CustomOpenQuery(q));
+    for (q.First(); !q.Eof(); q.Next())
+      for (const char* f : {"ACCOUNT", "AZIENDA"})
+        if (q.fieldIndex(f) >= 0) EXPECT_LT(q.FieldByName(f).asInteger(), f[1] == 'C' ? 200 : 50);
+  }
+  EXPECT_TRUE(Q(kSQLAtr40).IsEmpty());
+  EXPECT_TRUE(Q(kSQLManu).IsEmpty());
+  EXPECT_EQ(Q(kSQLATR).RecordCount(), 1);
 }
 
 }  // namespace
