@@ -305,6 +305,13 @@ TEST_F(HubTest, CustomersDevicesAndEquipmentFilters) {
   EXPECT_TRUE(column(kSQLAttrezzature, "ID").isEmpty());
   child<QRadioButton>("rbNonAttiveATR")->click();
   EXPECT_EQ(column(kSQLAttrezzature, "ID"), QStringList{"3"});
+  // A sold machine is red in every column.
+  auto* atrGrid = child<plat::DbGrid>("DBGAttrezzatura");
+  for (int col : {0, 2, 3}) {
+    plat::GridCell sold = atrGrid->cellAt(0, col);
+    atrGrid->runDrawHook(sold);
+    EXPECT_EQ(sold.fontColor, QColor(Qt::red)) << col;
+  }
   EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join("|").toStdString();
 }
 
@@ -606,6 +613,16 @@ TEST_F(HubTest, MachineDocumentsPanel) {
   w->btVediDocManuClick();
   EXPECT_EQ(Q(kSQLManu).RecordCount(), 2);
   EXPECT_EQ(child<QLabel>("lbTotManu")->text(), "Tot €  " + ftos(200.0));
+  // With "VEDI LIVE" the panel follows the machine chosen in the grid.
+  AddMacchina(2, 100, 1, "TRATTORE", "PROPRIETA");
+  atr.Refresh();
+  child<QCheckBox>("cbLiveATR")->setChecked(true);
+  ASSERT_TRUE(atr.Locate("ID", 2));
+  w->UpdateImgATR();
+  EXPECT_TRUE(Q(kSQLManu).IsEmpty());
+  ASSERT_TRUE(atr.Locate("ID", 1));
+  w->UpdateImgATR();
+  EXPECT_EQ(Q(kSQLManu).RecordCount(), 2);
 
   Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, ID_TIPO_ALERT, DATA_SCADENZA, IMPORTO)"
                " VALUES (30, 100, 1, 'ATTREZZATURE', 1, 1058, '2027-06-30', 350)");
