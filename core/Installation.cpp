@@ -53,6 +53,7 @@ InstallConfig InstallConfig::loadFrom(const QString& iniPath) {
   c.updateServiceUrl = s.value("Web/UpdateService").toString();
   c.updateTimeout = s.value("Web/UpdateTimeoutSeconds", c.updateTimeout).toInt();
   c.updaterProgram = s.value("Web/Updater", c.updaterProgram).toString();
+  c.machineryPortalUrl = s.value("Web/MachineryPortal").toString();
   c.smtpHost = s.value("Mail/Host").toString();
   c.smtpPort = s.value("Mail/Port", c.smtpPort).toInt();
   c.smtpSecurity = s.value("Mail/Security", c.smtpSecurity).toString();
@@ -96,6 +97,7 @@ bool InstallConfig::save(const QString& path) const {
   s.setValue("Web/UpdateService", updateServiceUrl);
   s.setValue("Web/UpdateTimeoutSeconds", updateTimeout);
   s.setValue("Web/Updater", updaterProgram);
+  s.setValue("Web/MachineryPortal", machineryPortalUrl);
   s.setValue("Mail/Host", smtpHost);
   s.setValue("Mail/Port", smtpPort);
   s.setValue("Mail/Security", smtpSecurity);

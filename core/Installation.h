@@ -30,6 +30,8 @@ struct InstallConfig {
                                     // empty: no version check is possible
   int updateTimeout = 900;          // UpdateTimeoutSeconds: the longest the download of an update may take
   QString updaterProgram = "PAutoRun.exe";  // Updater: beside the program, started after a download
+  QString machineryPortalUrl;       // MachineryPortal: root address of the connected-machinery portal;
+                                    // empty: the registry hub's portal tab stays empty
 
   // [Mail] The SMTP relay of plain messages.
   QString smtpHost;                 // Host

@@ -1,5 +1,6 @@
 #include "RegistriesQueries.h"
 
+#include "AnagraficheData.h"
 #include "DBData.h"
 
 namespace {
@@ -20,6 +21,7 @@ void RegisterRegistriesQueries() {
   static bool done = false;
   if (done) return;
   done = true;
+  RegisterAnagraficheQueries();
   RegisterQueryDecls({
       {.name = "SQLTipoLavo", .sql = "SELECT * FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME",
        .updateTable = "TIPOLAVO", .generator = "GEN_TIPOLAVO_ID"},
