@@ -3,7 +3,9 @@
 // every type, on the schema as the program upgrades it.
 #include <QDate>
 #include <QDir>
+#include <QColor>
 #include <QFile>
+#include <ostream>
 
 #include "CFP.h"
 #include "Scadenziario.h"
@@ -73,3 +75,7 @@ class AccountingFixture : public testsupport::CoreTest {
   }
   QString workDir, prog;
 };
+
+// Failures print texts readably.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QColor& c, std::ostream* os) { *os << c.name(QColor::HexArgb).toStdString(); }
