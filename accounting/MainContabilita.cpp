@@ -1,6 +1,11 @@
 #include "MainContabilita.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QToolButton>
 #include <QShowEvent>
 #include <QTabWidget>
 
@@ -9,6 +14,8 @@
 #include "DBData.h"
 #include "DbQuery.h"
 #include "Messages.h"
+#include "Storage.h"
+#include "VCLGrid.h"
 #include "ui_MainContabilita.h"
 
 namespace {
@@ -30,6 +37,49 @@ void FillIdCombo(QComboBox* cb, const QString& sql) {
 }
 
 int ComboId(const QComboBox* cb) { return cb->currentIndex() > 0 ? cb->currentData().toInt() : 0; }
+
+namespace {
+class HoverFilter : public QObject {
+ public:
+  HoverFilter(QToolButton* b, const QString& code) : QObject(b), button_(b), code_(code) { show(StileIcone); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Enter) show(StileIconeSEL);
+    if (e->type() == QEvent::Leave) show(StileIcone);
+    return false;
+  }
+
+ private:
+  void show(const QString& style) {
+    const QString path =
+        QDir(ProgramFolder()).filePath("ProgramImages/IconeProgramma/" + code_ + "_" + style + ".png");
+    button_->setIcon(QIcon(path));
+    button_->setProperty("pictureFile", path);
+  }
+  QToolButton* button_;
+  QString code_;
+};
+}  // namespace
+
+void HoverIcon(QToolButton* button, const QString& code) { button->installEventFilter(new HoverFilter(button, code)); }
+
+namespace {
+class ShiftEscFilter : public QObject {
+ public:
+  explicit ShiftEscFilter(QComboBox* cb) : QObject(cb), cb_(cb) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() != Qt::Key_Escape || !(k->modifiers() & Qt::ShiftModifier)) return false;
+    cb_->setCurrentIndex(0);
+    return true;
+  }
+
+ private:
+  QComboBox* cb_;
+};
+}  // namespace
+
+void ClearOnShiftEsc(QComboBox* cb) { cb->installEventFilter(new ShiftEscFilter(cb)); }
 }  // namespace conta
 
 TfrmMainContabilita::TfrmMainContabilita(QWidget* parent)
@@ -42,6 +92,12 @@ TfrmMainContabilita::TfrmMainContabilita(QWidget* parent)
   setupPagamenti();
   setupDocumenti();
   setupScadenziario();
+  for (plat::DbGrid* g : {ui->dbgPagamenti, ui->dbgDoc, ui->dbgScad}) KeepColumnsProportion(g);
+  for (auto [b, code] : std::initializer_list<std::pair<QToolButton*, const char*>>{
+           {ui->imgStampaDoc, "Stampa"}, {ui->imgMailDoc, "115"}, {ui->imgResetDOC, "116"},
+           {ui->imgFiltroScad, "116"}, {ui->imgStampaSca, "Stampa"}, {ui->imgEvidenziaSCAD, "119"}})
+    conta::HoverIcon(b, code);
+  for (QComboBox* cb : {ui->cbAziendaScad, ui->cbCausaleScad, ui->cbCliForScad}) conta::ClearOnShiftEsc(cb);
 }
 
 TfrmMainContabilita::~TfrmMainContabilita() { delete ui; }

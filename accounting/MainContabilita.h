@@ -68,12 +68,11 @@ class TfrmMainContabilita : public QDialog {
   QStringList TPListPAG;          // documents highlighted, sorted
   QHash<QString, QColor> AColorsOR;  // their backgrounds
 
-  Ui::TfrmMainContabilita* ui;
-
  protected:
   void showEvent(QShowEvent* e) override;
 
  private:
+  Ui::TfrmMainContabilita* ui;
   void FormShow();
   void setupDocumenti();
   void setupPagamenti();

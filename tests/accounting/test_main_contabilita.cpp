@@ -580,4 +580,26 @@ TEST_F(ContabilitaTest, AmountTakesDigitsAndCommaAndHighlightGroupsDocuments) {
   EXPECT_EQ(byDoc.size(), 3);
 }
 
+TEST_F(ContabilitaTest, IconsFollowTheMouseAndShiftEscClearsALookup) {
+  auto w = Open();
+  auto* b = C<QToolButton>(w.get(), "imgStampaDoc");
+  EXPECT_TRUE(b->property("pictureFile").toString().endsWith("/Stampa_" + StileIcone + ".png"));
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(b, &enter);
+  EXPECT_TRUE(b->property("pictureFile").toString().endsWith("/Stampa_" + StileIconeSEL + ".png"));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(C<QToolButton>(w.get(), "imgResetDOC"), &enter);
+  QApplication::sendEvent(C<QToolButton>(w.get(), "imgResetDOC"), &leave);
+  EXPECT_TRUE(C<QToolButton>(w.get(), "imgResetDOC")->property("pictureFile").toString().endsWith("/116_" + StileIcone + ".png"));
+
+  auto* cf = C<QComboBox>(w.get(), "cbCliForScad");
+  cf->setCurrentIndex(1);
+  QKeyEvent plain(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(cf, &plain);
+  EXPECT_EQ(cf->currentIndex(), 1);
+  QKeyEvent shifted(QEvent::KeyPress, Qt::Key_Escape, Qt::ShiftModifier);
+  QApplication::sendEvent(cf, &shifted);
+  EXPECT_EQ(cf->currentIndex(), 0);
+}
+
 }  // namespace
