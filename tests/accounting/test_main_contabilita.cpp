@@ -254,6 +254,20 @@ TEST_F(ContabilitaTest, DeletionAsksThenTakesRowsInstalmentsAndMarksTogether) {
   EXPECT_EQ(w->SQLScadenziario.RecordCount(), 4);
 }
 
+TEST_F(ContabilitaTest, AFailedStepOfTheDeletionLeavesTheDocumentWhole) {
+  Exec("CREATE EXCEPTION E_I35_EVENTO 'evento bloccato'");
+  Exec("CREATE TRIGGER T_I35_EVENTO FOR EVENTO BEFORE UPDATE AS BEGIN EXCEPTION E_I35_EVENTO; END");
+  auto w = Open();
+  ASSERT_TRUE(w->SQLDoc.Locate("NUMERO_DOC_INTERNO", "1001"));
+  msgs.dialogAnswers = {plat::mbYes};
+  C<DbNavigator>(w.get(), "dbNavDoc")->BtnClick(DbNavigator::nbDelete);
+  EXPECT_TRUE(msgs.last().startsWith("Errore ")) << msgs.last().toStdString();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM DOCUMENTI_GEST WHERE ACCOUNT = 100 AND NUMERO_DOC_INTERNO = '1001'").toInt(), 3);
+  EXPECT_EQ(rate("1001"), 3);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = 100 AND NDOC_INT_TER = 1001").toInt(), 1);
+  EXPECT_TRUE(w->SQLDoc.Locate("NUMERO_DOC_INTERNO", "1001"));
+}
+
 TEST_F(ContabilitaTest, SentDocumentIsNeitherEditedNorDeleted) {
   Exec("UPDATE DOCUMENTI_GEST SET INVIATO_XML = '2024-03-06 10:00:00' WHERE NUMERO_DOC_INTERNO = '1001'");
   auto w = Open();
@@ -476,7 +490,8 @@ TEST_F(PagamentiTest, ATermIsLoadedRefusedUntilChangedAndDeletedOnlyWhenUnused) 
   auto w = Open();
   plat::DbQuery& q = data->Q("SQLPagamenti");
   ASSERT_TRUE(q.Locate("ID", 5));
-  w->AggiornaPagamento();
+  auto* grid = C<plat::DbGrid>(w.get(), "dbgPagamenti");
+  emit grid->doubleClicked(grid->model()->index(q.RecNo() - 1, 0));
   EXPECT_EQ(edit(w.get(), 0)->text(), "30,00");
   EXPECT_EQ(edit(w.get(), 1)->text(), "70,00");
   EXPECT_TRUE(box(w.get(), 0)->isChecked());
@@ -560,6 +575,18 @@ TEST_F(ContabilitaTest, AmountTakesDigitsAndCommaAndHighlightGroupsDocuments) {
     QApplication::sendEvent(e, &k);
   }
   EXPECT_EQ(e->text(), "12,5");
+  // The amount and the note are written to the instalment on leaving them.
+  const int id = w->SQLScadenziario.FieldByName("ID").asInteger();
+  emit e->editingFinished();
+  auto* note = C<QLineEdit>(w.get(), "eNotePagamento");
+  for (QChar c : QString("bonifico ricevuto")) {
+    QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(note, &k);
+  }
+  emit note->editingFinished();
+  EXPECT_NEAR(Value("SELECT IMPORTO_RATA FROM SCADENZIARIO WHERE ID = ?", {id}).toDouble(), 12.5, 1e-9);
+  EXPECT_EQ(Value("SELECT NOTE FROM SCADENZIARIO WHERE ID = ?", {id}).toString(), "bonifico ricevuto");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eNomePag")->text(), w->SQLScadenziario.FieldByName("NOME_PAG").asString());
 
   C<QToolButton>(w.get(), "imgEvidenziaSCAD")->click();
   EXPECT_EQ(w->TPListPAG.size(), 3);
