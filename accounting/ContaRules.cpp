@@ -83,25 +83,24 @@ QString DocListSQL(const DocFilter& f, QVariantMap& params) {
   params.insert("DA_DATA", f.from);
   params.insert("A_DATA", f.to);
   const QString contabili = InList("CT", kContabili, params);
-  return "SELECT x.*,"
-         " CASE WHEN x.TIPO_DOC IN " + contabili + " THEN COALESCE(p.PAGATO, 0) END AS TOT_PAGATO,"
-         " CASE WHEN x.TIPO_DOC IN " + contabili + " THEN x.TOTALE_DOCUMENTO - COALESCE(p.PAGATO, 0) END"
+  // The lines of a document carry the same head: group the narrow keys, then
+  // read the head from the document's first line.
+  return "SELECT h.AZIENDA, h.ANNO, az.NOME_BREVE AS NOME_AZ, az.COLORE, az.PARTITA_IVA, h.TIPO_DOC, h.NUMERO_DOC,"
+         " h.NUMERO_DOC_INTERNO, h.DATA_DOC, h.CAUSALE, h.CLI_FOR, cf.NOME_BREVE AS NOME_CLIFOR,"
+         " h.TOTALE_IMPONIBILE_DOC, h.TOTALE_IMPOSTA_DOC, h.TOTALE_DOCUMENTO, h.INVIATO_PDF, h.INVIATO_XML,"
+         " CAST(CASE WHEN g.N_ATR > 0 THEN 'SI' ELSE 'NO' END AS VARCHAR(2)) AS ATR, h.NOTE,"
+         " CASE WHEN h.TIPO_DOC IN " + contabili + " THEN COALESCE(p.PAGATO, 0) END AS TOT_PAGATO,"
+         " CASE WHEN h.TIPO_DOC IN " + contabili + " THEN h.TOTALE_DOCUMENTO - COALESCE(p.PAGATO, 0) END"
          " AS TOT_RESIDUO"
-         " FROM (SELECT d.AZIENDA, d.ANNO, az.NOME_BREVE AS NOME_AZ, az.COLORE, az.PARTITA_IVA, d.TIPO_DOC,"
-         " d.NUMERO_DOC, d.NUMERO_DOC_INTERNO, d.DATA_DOC, d.CAUSALE, d.CLI_FOR, cf.NOME_BREVE AS NOME_CLIFOR,"
-         " d.TOTALE_IMPONIBILE_DOC, d.TOTALE_IMPOSTA_DOC, d.TOTALE_DOCUMENTO, d.INVIATO_PDF, d.INVIATO_XML,"
-         " CASE WHEN COUNT(d.ATTREZZATURA) > 0 THEN 'SI' ELSE 'NO' END AS ATR, d.NOTE"
-         " FROM DOCUMENTI_GEST d"
-         " LEFT JOIN ANACLIFOR cf ON cf.ID = d.CLI_FOR AND cf.ACCOUNT = d.ACCOUNT"
-         " LEFT JOIN AZIENDA az ON az.ID = d.AZIENDA AND az.ACCOUNT = d.ACCOUNT" +
-         where +
-         " GROUP BY d.AZIENDA, d.ANNO, az.NOME_BREVE, az.COLORE, az.PARTITA_IVA, d.TIPO_DOC, d.NUMERO_DOC,"
-         " d.NUMERO_DOC_INTERNO, d.DATA_DOC, d.CAUSALE, d.CLI_FOR, cf.NOME_BREVE, d.TOTALE_IMPONIBILE_DOC,"
-         " d.TOTALE_IMPOSTA_DOC, d.TOTALE_DOCUMENTO, d.INVIATO_PDF, d.INVIATO_XML, d.NOTE) x"
+         " FROM (SELECT d.NUMERO_DOC_INTERNO, MIN(d.ID) AS ID_TESTA, COUNT(d.ATTREZZATURA) AS N_ATR"
+         " FROM DOCUMENTI_GEST d" + where + " GROUP BY d.NUMERO_DOC_INTERNO) g"
+         " JOIN DOCUMENTI_GEST h ON h.ID = g.ID_TESTA"
+         " LEFT JOIN ANACLIFOR cf ON cf.ID = h.CLI_FOR AND cf.ACCOUNT = h.ACCOUNT"
+         " LEFT JOIN AZIENDA az ON az.ID = h.AZIENDA AND az.ACCOUNT = h.ACCOUNT"
          " LEFT JOIN (SELECT s.NUMERO_DOC_INTERNO, SUM(s.IMPORTO_RATA) AS PAGATO FROM SCADENZIARIO s"
          " WHERE s.ACCOUNT = :ACCOUNT AND s.DATA_PAGAMENTO IS NOT NULL GROUP BY s.NUMERO_DOC_INTERNO) p"
-         " ON p.NUMERO_DOC_INTERNO = x.NUMERO_DOC_INTERNO"
-         " ORDER BY x.AZIENDA, x.TIPO_DOC, x.DATA_DOC DESC";
+         " ON p.NUMERO_DOC_INTERNO = h.NUMERO_DOC_INTERNO"
+         " ORDER BY h.AZIENDA, h.TIPO_DOC, h.DATA_DOC DESC";
 }
 
 Tinta TintaTipoDoc(const QString& tipoDoc) {
