@@ -182,13 +182,12 @@ QString ScadListSQL(const ScadFilter& f, QVariantMap& params) {
   QString mese = "CAST(CASE EXTRACT(MONTH FROM a.DATA_SCADENZA)";
   for (int m = 1; m <= 12; ++m) mese += QString(" WHEN %1 THEN '%2'").arg(m).arg(kMesi[m - 1]);
   mese += " END AS VARCHAR(10)) AS MESE";
-  // The document is read once per instalment, whatever its number of lines.
+  // The document is read once per instalment, whatever its number of lines;
+  // a document's paid and unpaid sums come from one grouped pass.
   return "SELECT a.*, dg.TOTALE_DOCUMENTO, az.NOME_BREVE AS NOME_AZ, az.COLORE, cf.NOME_BREVE AS NOME_CLIFOR,"
          " pg.DESCRIZIONE AS NOME_PAG, " + mese + ","
-         " (SELECT COALESCE(SUM(s2.IMPORTO_RATA), 0) FROM SCADENZIARIO s2 WHERE s2.ACCOUNT = a.ACCOUNT"
-         " AND s2.NUMERO_DOC_INTERNO = a.NUMERO_DOC_INTERNO AND s2.DATA_PAGAMENTO IS NOT NULL) AS PAGATO_DOC,"
-         " (SELECT COALESCE(SUM(s2.IMPORTO_RATA), 0) FROM SCADENZIARIO s2 WHERE s2.ACCOUNT = a.ACCOUNT"
-         " AND s2.NUMERO_DOC_INTERNO = a.NUMERO_DOC_INTERNO AND s2.DATA_PAGAMENTO IS NULL) AS NON_PAGATO_DOC,"
+         " EXTRACT(YEAR FROM a.DATA_SCADENZA) AS ANNO_SCAD, EXTRACT(MONTH FROM a.DATA_SCADENZA) AS MESE_SCAD,"
+         " sd.PAGATO_DOC, sd.NON_PAGATO_DOC,"
          " CASE WHEN a.DATA_PAGAMENTO IS NOT NULL THEN a.IMPORTO_RATA ELSE 0 END AS PAGATO,"
          " CASE WHEN a.DATA_PAGAMENTO IS NULL THEN a.IMPORTO_RATA ELSE 0 END AS NON_PAGATO"
          " FROM SCADENZIARIO a"
@@ -197,11 +196,16 @@ QString ScadListSQL(const ScadFilter& f, QVariantMap& params) {
          " JOIN PAGAMENTI pg ON pg.ID = a.PAGAMENTO AND pg.ACCOUNT = a.ACCOUNT"
          " JOIN (SELECT d.NUMERO_DOC_INTERNO, MAX(d.TOTALE_DOCUMENTO) AS TOTALE_DOCUMENTO, MAX(d.CAUSALE) AS CAUSALE"
          " FROM DOCUMENTI_GEST d WHERE d.ACCOUNT = :ACCOUNT GROUP BY d.NUMERO_DOC_INTERNO) dg"
-         " ON dg.NUMERO_DOC_INTERNO = a.NUMERO_DOC_INTERNO" +
-         where +
-         " ORDER BY az.NOME_BREVE, a.TIPO_DOC, EXTRACT(YEAR FROM a.DATA_SCADENZA), EXTRACT(MONTH FROM a.DATA_SCADENZA),"
-         " cf.NOME_BREVE, a.NUMERO_DOC_INTERNO";
+         " ON dg.NUMERO_DOC_INTERNO = a.NUMERO_DOC_INTERNO"
+         " JOIN (SELECT s2.NUMERO_DOC_INTERNO,"
+         " SUM(CASE WHEN s2.DATA_PAGAMENTO IS NULL THEN 0 ELSE s2.IMPORTO_RATA END) AS PAGATO_DOC,"
+         " SUM(CASE WHEN s2.DATA_PAGAMENTO IS NULL THEN s2.IMPORTO_RATA ELSE 0 END) AS NON_PAGATO_DOC"
+         " FROM SCADENZIARIO s2 WHERE s2.ACCOUNT = :ACCOUNT GROUP BY s2.NUMERO_DOC_INTERNO) sd"
+         " ON sd.NUMERO_DOC_INTERNO = a.NUMERO_DOC_INTERNO" +
+         where;
 }
+
+QString ScadListOrder() { return "NOME_AZ;TIPO_DOC;ANNO_SCAD;MESE_SCAD;NOME_CLIFOR;NUMERO_DOC_INTERNO"; }
 
 QString DomandaPagata(const QDate& data) {
   return "Sei SICURO di Registrare come PAGATA \r\nIn data " + data.toString("dd/MM/yyyy") + "\r\n" +

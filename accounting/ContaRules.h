@@ -65,6 +65,9 @@ struct ScadFilter {
   QDate from, to;
 };
 QString ScadListSQL(const ScadFilter& f, QVariantMap& params);
+// The list's order, kept in memory: farm, type, year and month of the due
+// date, party, document.
+QString ScadListOrder();
 QString DomandaPagata(const QDate& data);
 // The key that gives the rows of one document one background.
 QString ChiaveDocumento(const QVariant& azienda, const QString& tipo, const QVariant& numero);

@@ -29,6 +29,7 @@ void TfrmMainContabilita::setupScadenziario() {
 
   SQLScadenziario.setUpdateTable("SCADENZIARIO");
   SQLScadenziario.setGeneratorName("GEN_SCADENZIARIO_ID");
+  SQLScadenziario.setIndexFieldNames(conta::ScadListOrder());
   SQLScadenziario.addAggregate("SUM_PAGATO", "SUM(PAGATO)");
   SQLScadenziario.addAggregate("SUM_NON_PAGATO", "SUM(NON_PAGATO)");
   ui->dbgScad->setStyleSheet("QTableView { background-color: rgb(48, 48, 52); color: white; }");
