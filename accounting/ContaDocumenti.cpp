@@ -33,7 +33,6 @@ QString DateText(const QVariant& v) {
   if (v.isNull()) return {};
   return v.toDate().toString("dd/MM/yyyy");
 }
-const char* const kGridDark = "QTableView { background-color: rgb(48, 48, 52); color: white; }";
 }  // namespace
 
 void TfrmMainContabilita::setupDocumenti() {
@@ -51,7 +50,7 @@ void TfrmMainContabilita::setupDocumenti() {
            {"SUM_TOT_PAGATO", "SUM(TOT_PAGATO)"},
            {"SUM_TOT_RESIDUO", "SUM(TOT_RESIDUO)"}})
     SQLDoc.addAggregate(name, expr);
-  ui->dbgDoc->setStyleSheet(kGridDark);
+  conta::DarkGrid(ui->dbgDoc);
   ui->dbgDoc->setDataSource(&SQLDoc);
   ui->dbgDoc->setColumns({"NOME_AZ", "TIPO_DOC", "DATA_DOC", "NUMERO_DOC", "NOME_CLIFOR", "TOTALE_IMPONIBILE_DOC",
                           "TOTALE_IMPOSTA_DOC", "TOTALE_DOCUMENTO", "INVIATO_PDF", "INVIATO_XML", "TOT_PAGATO",

@@ -68,6 +68,7 @@ void TfrmMainContabilita::setupPagamenti() {
                                {"Descrizione", "N Rate", "% Acc.", "% Cons.", "% 30 gg", "% 60 gg", "% 90 gg",
                                 "% 120 gg", "Fine Mese"});
   for (const char* f : kPercCols) ui->dbgPagamenti->setDisplayFormat(f, "###.00");
+  ui->dbgPagamenti->setColumnWidthOf(0, 380);
   ui->dbgPagamenti->setEditTriggers(QAbstractItemView::NoEditTriggers);
   connect(ui->dbgPagamenti, &QAbstractItemView::doubleClicked, this, [this] { AggiornaPagamento(); });
   ui->dbNavPagamenti->setDataSource(&q);

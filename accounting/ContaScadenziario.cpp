@@ -32,7 +32,7 @@ void TfrmMainContabilita::setupScadenziario() {
   SQLScadenziario.setIndexFieldNames(conta::ScadListOrder());
   SQLScadenziario.addAggregate("SUM_PAGATO", "SUM(PAGATO)");
   SQLScadenziario.addAggregate("SUM_NON_PAGATO", "SUM(NON_PAGATO)");
-  ui->dbgScad->setStyleSheet("QTableView { background-color: rgb(48, 48, 52); color: white; }");
+  conta::DarkGrid(ui->dbgScad);
   ui->dbgScad->setDataSource(&SQLScadenziario);
   ui->dbgScad->setColumns({"NOME_AZ", "TIPO_DOC", "DATA_DOC", "NUMERO_DOC", "NOME_CLIFOR", "NUMERO_RATA",
                            "DATA_SCADENZA", "DATA_PAGAMENTO", "IMPORTO_RATA"},

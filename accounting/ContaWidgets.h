@@ -4,6 +4,9 @@
 
 class QComboBox;
 class QToolButton;
+namespace plat {
+class DbGrid;
+}
 
 namespace conta {
 // An empty first item, then id and text of every row of the account.
@@ -14,6 +17,8 @@ int ComboId(const QComboBox* cb);
 // the hover style while the mouse is over the button, the normal one
 // otherwise. The file shown is kept in the property "pictureFile".
 void HoverIcon(QToolButton* button, const QString& code);
+// A dark grid, for the white and coloured texts of the lists.
+void DarkGrid(plat::DbGrid* grid);
 // Shift+Esc empties the choice of a lookup list.
 void ClearOnShiftEsc(QComboBox* cb);
 }  // namespace conta

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QToolButton>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -12,6 +13,7 @@
 #include "CFP.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
+#include "DbGrid.h"
 #include "DbQuery.h"
 #include "Messages.h"
 #include "Storage.h"
@@ -60,7 +62,10 @@ class HoverFilter : public QObject {
 };
 }  // namespace
 
-void HoverIcon(QToolButton* button, const QString& code) { button->installEventFilter(new HoverFilter(button, code)); }
+void HoverIcon(QToolButton* button, const QString& code) {
+  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  button->installEventFilter(new HoverFilter(button, code));
+}
 
 namespace {
 class ShiftEscFilter : public QObject {
@@ -78,6 +83,14 @@ class ShiftEscFilter : public QObject {
   QComboBox* cb_;
 };
 }  // namespace
+
+void DarkGrid(plat::DbGrid* grid) {
+  QPalette p = grid->palette();
+  p.setColor(QPalette::Base, QColor(48, 48, 52));
+  p.setColor(QPalette::AlternateBase, QColor(58, 58, 62));
+  p.setColor(QPalette::Text, Qt::white);
+  grid->setPalette(p);
+}
 
 void ClearOnShiftEsc(QComboBox* cb) { cb->installEventFilter(new ShiftEscFilter(cb)); }
 }  // namespace conta
