@@ -454,6 +454,12 @@ TEST_F(PagamentiTest, DescriptionsAreBuiltAndStored) {
   emit edit(w.get(), 1)->editingFinished();
   EXPECT_EQ(des(w.get()), "BB 50% Acconto  49,5% alla Consegna ");
   EXPECT_EQ(C<QLabel>(w.get(), "lbNRate")->text(), "2 RATE");
+  // Leaving the group of the shares checks their sum.
+  msgs.clear();
+  emit qApp->focusChanged(edit(w.get(), 1), C<QPushButton>(w.get(), "Button2"));
+  EXPECT_EQ(msgs.texts(), QStringList{"La somma della % Rate ( 99,5 ) Non e 100.\r\nVERIFICA"});
+  emit qApp->focusChanged(edit(w.get(), 1), edit(w.get(), 2));
+  EXPECT_EQ(msgs.texts().size(), 1);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM PAGAMENTI WHERE ACCOUNT = 100").toInt(), before + 2);
 }
 
@@ -489,6 +495,7 @@ TEST_F(PagamentiTest, MissingItemsDuplicatesAndTheOtherAccount) {
 TEST_F(PagamentiTest, ATermIsLoadedRefusedUntilChangedAndDeletedOnlyWhenUnused) {
   auto w = Open();
   plat::DbQuery& q = data->Q("SQLPagamenti");
+  EXPECT_EQ(q.RecordCount(), 3);  // account 200's terms are not listed
   ASSERT_TRUE(q.Locate("ID", 5));
   auto* grid = C<plat::DbGrid>(w.get(), "dbgPagamenti");
   emit grid->doubleClicked(grid->model()->index(q.RecNo() - 1, 0));
@@ -563,6 +570,15 @@ TEST_F(ContabilitaTest, InstalmentsArePaidUnpaidAndRedated) {
   emit C<plat::DatePicker>(w.get(), "dtpDataScadenzaMOD")->closeUp();
   EXPECT_EQ(msgs.last(), "Sei SICURO di voler Modificare \r\nLa Data di SCADENZA?");
   EXPECT_EQ(Value("SELECT DATA_SCADENZA FROM SCADENZIARIO WHERE ID = ?", {id}).toDate(), QDate(2024, 6, 1));
+
+  msgs.dialogAnswers = {plat::mbNo, plat::mbYes};
+  C<plat::DatePicker>(w.get(), "dtpDataPagamentoMOD")->setDate(QDate(2024, 5, 20));
+  emit C<plat::DatePicker>(w.get(), "dtpDataPagamentoMOD")->closeUp();
+  EXPECT_EQ(msgs.last(), "Sei SICURO di voler Modificare \r\nLa Data di PAGAMENTO?");
+  EXPECT_TRUE(Value("SELECT DATA_PAGAMENTO FROM SCADENZIARIO WHERE ID = ?", {id}).isNull());
+  C<plat::DatePicker>(w.get(), "dtpDataPagamentoMOD")->setDate(QDate(2024, 5, 20));
+  emit C<plat::DatePicker>(w.get(), "dtpDataPagamentoMOD")->closeUp();
+  EXPECT_EQ(Value("SELECT DATA_PAGAMENTO FROM SCADENZIARIO WHERE ID = ?", {id}).toDate(), QDate(2024, 5, 20));
   EXPECT_EQ(Value("SELECT COUNT(*) FROM SCADENZIARIO WHERE ACCOUNT = 200 AND DATA_PAGAMENTO IS NULL").toInt(), 0);
 }
 
