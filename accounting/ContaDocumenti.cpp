@@ -274,6 +274,8 @@ void TfrmMainContabilita::imgMailDocClick() {
     plat::ShowMessage("Errore " + err.text());
     return;
   }
+  // The print has said why there is no file.
+  if (!QFile::exists(pdf)) return;
   {
     TfrmMAIL frmMAIL(this);
     if (!emailAz.isEmpty()) frmMAIL.eMittente->setText(emailAz);
