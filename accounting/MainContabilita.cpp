@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <QToolButton>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QTabWidget>
 
@@ -120,6 +121,12 @@ void TfrmMainContabilita::showEvent(QShowEvent* e) {
   if (shown_) return;
   shown_ = true;
   FormShow();
+}
+
+void TfrmMainContabilita::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  // The next detail window opens as this one was left.
+  FormSize = windowState() & Qt::WindowMaximized ? Qt::WindowMaximized : Qt::WindowNoState;
 }
 
 void TfrmMainContabilita::FormShow() {

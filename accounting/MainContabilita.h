@@ -70,6 +70,7 @@ class TfrmMainContabilita : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   Ui::TfrmMainContabilita* ui;
