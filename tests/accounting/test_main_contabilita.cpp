@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -351,6 +352,38 @@ TEST_F(ContabilitaTest, EmptyListsRefuseMailAndPrints) {
   w->imgStampaScaClick();
   EXPECT_EQ(msgs.texts(), (QStringList{"Invio Impossibile :\r\n\r\n- Nessun Documento Rilevato\r\n",
                                        "Nessun Record Trovato", "Nessun Record Trovato"}));
+}
+
+TEST_F(ContabilitaTest, PrintsOfListedRowsOpenTheirPreview) {
+  auto w = Open();
+  QStringList seen;
+  auto watch = [&] {
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      seen << d->objectName();
+      d->reject();
+    });
+  };
+  watch();
+  w->MenuItem7Click();
+  watch();
+  w->imgStampaScaClick();
+  EXPECT_EQ(seen.size(), 2);
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join("|").toStdString();
+}
+
+TEST_F(ContabilitaTest, TheOtherAccountSeesOnlyItsOwn) {
+  AccountUtente = 200;
+  auto w = Open();
+  ASSERT_EQ(w->SQLDoc.RecordCount(), 1);
+  EXPECT_NEAR(w->SQLDoc.FieldByName("TOTALE_DOCUMENTO").asFloat(), 777, 1e-9);
+  EXPECT_EQ(C<QLabel>(w.get(), "lbPagato")->text(), "777,00");
+  EXPECT_EQ(w->SQLScadenziario.RecordCount(), 3);
+  EXPECT_EQ(C<QLabel>(w.get(), "lbNonPagatoScad")->text(), "0,00");
+  EXPECT_EQ(data->Q("SQLPagamenti").RecordCount(), 3);
+  EXPECT_TRUE(data->Q("SQLPagamenti").Locate("DESCRIZIONE", "SOLO 200"));
+  EXPECT_EQ(Items(C<QComboBox>(w.get(), "cbCliForDOC")), (QStringList{"", "CLIENTE 200"}));
 }
 
 // ---- payment terms
