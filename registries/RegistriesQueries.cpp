@@ -33,9 +33,6 @@ void RegisterRegistriesQueries() {
               " AND s.CLI_FOR = a.ID AND s.DATA_PAGAMENTO IS NULL), 0) AS SALDO"
               " FROM ANACLIFOR a WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.NOME_BREVE",
        .updateTable = "ANACLIFOR", .generator = "GEN_ANACLIFOR_ID", .refreshAll = true},
-      // Payment terms, for the counterparties' usual term.
-      {.name = "SQLPagamenti", .sql = "SELECT * FROM PAGAMENTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE",
-       .updateTable = "PAGAMENTI", .generator = "GEN_PAGAMENTI_ID"},
       // Operators with their company, app login and plant.
       {.name = "SQLOperatori",
        .sql = "SELECT a.*, a.COGNOME || ' ' || a.NOME AS NOME_COGNOME, b.COLORE, b.NOME_BREVE AS NOME_AZ,"
