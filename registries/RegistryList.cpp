@@ -5,7 +5,9 @@
 #include <QVBoxLayout>
 
 #include "CFP.h"
+#include "Attrezzatura.h"
 #include "CliFor.h"
+#include "Hardware2.h"
 #include "DBData.h"
 #include "Messages.h"
 #include "Operatori.h"
@@ -137,6 +139,50 @@ void OpenTipoLavoList(QWidget* parent) {
 
 void OpenCliForList(QWidget* parent) {
   TfrmElencoAnagrafica* w = MakeCliForList(parent);
+  w->exec();
+  delete w;
+}
+
+TfrmElencoAnagrafica* MakeAttrezzatureList(QWidget* parent) {
+  DbQuery& q = MDBData->Q("SQLAttrezzature");
+  TfrmElencoAnagrafica::Registry r;
+  r.title = "Attrezzature";
+  r.gridName = "DBGAttrezzature";
+  r.fields = {"CODICE", "DESCRIZIONE", "TIPO_ATTREZZATURA", "NOME_AZ", "TARGA", "TIPO_POSSESSO",
+              "NOME_AZ_CONCESSO_USO", "DATA_PROSSIMA_REV", "DATA_SCAD_ASS", "DATA_SCAD_BOLLO", "PROX_MAN"};
+  r.titles = {"Codice", "Descrizione", "Tipo", "Azienda", "Targa", "Possesso",
+              "Concesso a", "Revisione", "Assicurazione", "Bollo", "Prox. Manut."};
+  r.editor = [](QWidget* owner) -> QDialog* { return new TfrmAttrezzatura(owner); };
+  r.remove = [](DbQuery& q) {
+    return reg::DeleteRecordWithFiles(q, "ATTREZZATURE", "L'Attrezzatura " + q.FieldByName("DESCRIZIONE").asString());
+  };
+  return new TfrmElencoAnagrafica(parent, q, std::move(r));
+}
+
+void OpenAttrezzatureList(QWidget* parent) {
+  TfrmElencoAnagrafica* w = MakeAttrezzatureList(parent);
+  w->exec();
+  delete w;
+}
+
+TfrmElencoAnagrafica* MakeHardwareList(QWidget* parent) {
+  DbQuery& q = MDBData->Q("SQLHardware");
+  TfrmElencoAnagrafica::Registry r;
+  r.title = "Hardware";
+  r.gridName = "DBGHardware";
+  r.fields = {"CODICE", "DESCRIZIONE", "TIPO_HDW", "MODELLO", "NOME_AZ", "NOME_LUOGO", "CONNESSIONE",
+              "HDW_DI_RIF_DESC", "SIM_SCADENZA", "DATA_ULT_CAMBIO_BAT"};
+  r.titles = {"Codice", "Descrizione", "Tipo", "Modello", "Azienda", "Luogo", "Connessione",
+              "Collegato a", "Scad. SIM", "Cambio Batterie"};
+  r.editor = [](QWidget* owner) -> QDialog* { return new TfrmHardware2(owner); };
+  r.remove = [](DbQuery& q) {
+    return reg::DeleteRecordWithFiles(q, "HARDWARE", "L'Hardware " + q.FieldByName("DESCRIZIONE").asString());
+  };
+  return new TfrmElencoAnagrafica(parent, q, std::move(r));
+}
+
+void OpenHardwareList(QWidget* parent) {
+  TfrmElencoAnagrafica* w = MakeHardwareList(parent);
   w->exec();
   delete w;
 }

@@ -45,3 +45,9 @@ void OpenTipoLavoList(QWidget* parent);
 void OpenCliForList(QWidget* parent);
 TfrmElencoAnagrafica* MakeOperatoriList(QWidget* parent);
 void OpenOperatoriList(QWidget* parent);
+// Machines (editor TfrmAttrezzatura) and weather stations and other devices
+// (editor TfrmHardware2).
+TfrmElencoAnagrafica* MakeAttrezzatureList(QWidget* parent);
+void OpenAttrezzatureList(QWidget* parent);
+TfrmElencoAnagrafica* MakeHardwareList(QWidget* parent);
+void OpenHardwareList(QWidget* parent);
