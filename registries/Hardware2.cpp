@@ -203,12 +203,18 @@ void TfrmHardware2::cbModelloSelect() {
   loadImg(imgModello, ModelImage(model));
   const ModelPreset p = PresetOfModel(model);
   gbVisteTLC->setVisible(p.viewsBox);
-  for (int i = 0; i < sensorBoxes.size(); ++i) {
-    const bool on = p.sensors.contains(Sensors()[i].code);
-    if (sensorBoxes[i]->isChecked() == on) continue;
-    sensorBoxes[i]->setChecked(on);
-    sensorClick(sensorBoxes[i]);
-  }
+  // Boxes cleared first, then ticked in the preset's order, each as a click.
+  for (int i = 0; i < sensorBoxes.size(); ++i)
+    if (sensorBoxes[i]->isChecked() && !p.sensors.contains(Sensors()[i].code)) {
+      sensorBoxes[i]->setChecked(false);
+      sensorClick(sensorBoxes[i]);
+    }
+  for (const QString& code : p.sensors)
+    for (int i = 0; i < sensorBoxes.size(); ++i)
+      if (Sensors()[i].code == code && !sensorBoxes[i]->isChecked()) {
+        sensorBoxes[i]->setChecked(true);
+        sensorClick(sensorBoxes[i]);
+      }
   setSwitch(tsTlc, false);
   setSwitch(tsRemoto, false);
   cbConnessione->setCurrentIndex(cbConnessione->findText(p.connection));
