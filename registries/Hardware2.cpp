@@ -192,8 +192,9 @@ void TfrmHardware2::showSwitch(plat::ToggleSwitch* ts) {
 void TfrmHardware2::setSwitch(plat::ToggleSwitch* ts, bool on) {
   if (ts->isOn() == on) return;
   ts->setOn(on);
-  if (ts == tsTlc) tsTlcClick();
-  if (ts == tsRemoto) tsRemotoClick();
+  // The code is built once the model's connection is chosen, not half-way.
+  if (!StartEditing()) return;
+  Guard([&] { q_.FieldByName(ts == tsTlc ? "WEBCAM" : "RIAVVIO_REMOTO").setValue(on ? "TRUE" : "FALSE"); });
 }
 
 void TfrmHardware2::cbModelloSelect() {
