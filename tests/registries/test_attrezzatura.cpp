@@ -9,6 +9,7 @@
 #include "Attrezzatura.h"
 #include "AttrezzaturaRules.h"
 #include "RegistriesFixture.h"
+#include "RegistryList.h"
 #include "Storage.h"
 
 using plat::DbQuery;
@@ -411,6 +412,8 @@ TEST_F(AttrezzaturaTest, TheListShowsOnlyTheAccountsMachines) {
   ASSERT_TRUE(q.Locate("ID", 10));
   EXPECT_EQ(q.FieldByName("NOME_AZ").asString(), "PRIMA");
   EXPECT_EQ(q.FieldByName("NOME_AZ_CONCESSO_USO").asString(), "SECONDA");
+  std::unique_ptr<TfrmElencoAnagrafica> list(MakeAttrezzatureList(nullptr));
+  EXPECT_EQ(list->grid->model()->rowCount(), 2);
 }
 
 }  // namespace

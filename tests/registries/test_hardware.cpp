@@ -305,6 +305,39 @@ TEST_F(HardwareTest, ANewCameraTakesItsCodeModelAndHubWithTheHubsPlace) {
   EXPECT_EQ(Count("HARDWARE", "CODICE = 'TEL0002' AND HDW_DI_RIF = 3 AND AZIENDA = 2 AND ACCOUNT = 100"), 1);
 }
 
+TEST_F(HardwareTest, AHubIsPlacedByCompanyPlaceAndEstate) {
+  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (6, 100, 'BOSCO', 'Bosco')");
+  Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (8, 100, 'POD2', 'PIANA', 1, 6)");
+  DbQuery& q = hdw();
+  q.Insert();
+  TfrmHardware f;
+  f.show();
+  Choose(f.cbTipoHdw, "HUB");
+  // Account 200's HUB0001 does not count; account 100 has one.
+  EXPECT_EQ(q.FieldByName("CODICE").asString(), "HUB0002");
+  EXPECT_TRUE(f.cbHdwRiferimento->isHidden());
+  EXPECT_FALSE(f.gbSIM->isHidden());
+  Choose(f.cbFilterByAzienda, "SECONDA");
+  ASSERT_EQ(f.cbLocalita->count(), 1);
+  EXPECT_EQ(f.cbLocalita->itemText(0), "5-VIGNA ALTA");
+  Choose(f.cbLocalita, "5-VIGNA ALTA");
+  EXPECT_EQ(q.FieldByName("LUOGO").asInteger(), 5);
+  ASSERT_EQ(f.cbFilterByPodere->count(), 1);
+  EXPECT_EQ(f.cbFilterByPodere->itemText(0), "POGGIO");
+  Choose(f.cbFilterByPodere, "POGGIO");
+  EXPECT_EQ(q.FieldByName("PODERE").asInteger(), 7);
+  ASSERT_EQ(f.cbFilterByAppezzamento->count(), 1);
+  Choose(f.cbFilterByAppezzamento, "CAMPO");
+  EXPECT_EQ(q.FieldByName("APPEZZAMENTO").asInteger(), 9);
+  q.FieldByName("DESCRIZIONE").setValue("HUB SUD");
+  Choose(f.cbModello, "BRIDGE");
+  f.Confirm();
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(Count("HARDWARE", "CODICE = 'HUB0002' AND AZIENDA = 2 AND LUOGO = 5 AND PODERE = 7 AND APPEZZAMENTO = 9"
+                              " AND ATTIVO = 'TRUE' AND ACCOUNT = 100"),
+            1);
+}
+
 TEST_F(HardwareTest, AConfirmedWeatherStationRemindsOfItsFile) {
   Exec(main(), "UPDATE HARDWARE SET NOMEFILE_GEN = 'VECCHIO' WHERE ID = 13");
   located(13);
