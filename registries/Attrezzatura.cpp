@@ -460,6 +460,15 @@ QString TfrmAttrezzatura::MissingInfo() {
   return AttrezzaturaMissing(r);
 }
 
+bool TfrmAttrezzatura::CancelQuery() {
+  if (q_.modified()) return RecordEditor::CancelQuery();
+  // "Annulla" on a row left unchanged still runs the checks.
+  const QString missing = MissingInfo();
+  if (missing.isEmpty()) return true;
+  ShowMissingInfo(missing);
+  return false;
+}
+
 bool TfrmAttrezzatura::BeforeAccept() {
   // No grid refresh will store the row: store it here.
   if (storeOnConfirm && q_.modified())

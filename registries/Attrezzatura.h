@@ -70,6 +70,7 @@ class TfrmAttrezzatura : public RecordEditor {
   void FormShow() override;
   QString MissingInfo() override;
   bool BeforeAccept() override;
+  bool CancelQuery() override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:

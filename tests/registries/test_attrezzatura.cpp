@@ -183,6 +183,19 @@ TEST_F(AttrezzaturaTest, AKindChosenOnAStoredMachineKeepsItsCode) {
   EXPECT_EQ(g->lbPrezzoVen->text(), "Vendita+Iva");
 }
 
+TEST_F(AttrezzaturaTest, AnnullaOnAnUnchangedRowStillRunsTheChecks) {
+  Exec(main(), "UPDATE ATTREZZATURE SET CAPACITA_LT = NULL WHERE ID = 11");
+  auto f = editor(11);
+  msgs.dialogAnswers = {plat::mbOK};
+  f->Cancel();
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(msgs.last(),
+            QString::fromUtf8("Attenzione, ci sono delle informazioni mancanti \r\n- Capacità Serbatoio\r\n"));
+  auto g = editor(10);
+  g->Cancel();
+  EXPECT_FALSE(g->isVisible());
+}
+
 TEST_F(AttrezzaturaTest, InspectionDatesAndTheirAlerts) {
   auto f = editor(10);
   DbQuery& q = atr();
