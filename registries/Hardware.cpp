@@ -230,9 +230,10 @@ void TfrmHardware::FormShow() {
   }
   refreshDocs();
   DBEdit_TO_ALL(this);
-  {
-    const QSignalBlocker block(cbTipoHdw);
-    cbTipoHdw->setCurrentIndex(cbTipoHdw->findText(text("TIPO_HDW")));
+  // Exact choices: "PRO 2" is part of "PRO 2 SIM".
+  for (auto [cb, field] : {std::pair{cbTipoHdw, "TIPO_HDW"}, std::pair{cbModello, "MODELLO"}}) {
+    const QSignalBlocker block(cb);
+    cb->setCurrentIndex(cb->findText(text(field)));
   }
   VisualizzaComponenti();
 }

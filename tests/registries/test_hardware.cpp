@@ -247,6 +247,22 @@ TEST_F(HardwareTest, ASimModelLeavesThePictureNameAndTheOnlySensorIsRequired) {
   EXPECT_EQ(q.FieldByName("CODICE").asString(), "00100.00013.VignaAlta.PRO 2 SIM");
 }
 
+TEST_F(HardwareTest, PositionTakenFromAPastedMapPoint) {
+  Exec(main(), "UPDATE HARDWARE SET LAT = 1, LNG = 2 WHERE ID = 13");
+  located(13);
+  TfrmHardware2 f;
+  f.show();
+  DbQuery& q = hdw();
+  f.eCoord->setText("43.0588, 11.4885");
+  f.Button3->click();
+  EXPECT_NEAR(q.FieldByName("LAT").asFloat(), 43.0588, 1e-7);
+  EXPECT_NEAR(q.FieldByName("LNG").asFloat(), 11.4885, 1e-7);
+  f.eCoord->setText("Incolla_Posizione_Rilevata_da_Maps");
+  f.Button3->click();
+  EXPECT_TRUE(q.FieldByName("LAT").isNull());
+  EXPECT_TRUE(q.FieldByName("LNG").isNull());
+}
+
 TEST_F(HardwareTest, ConnectedDeviceIconsFillTheImagesThereAre) {
   icon("TELECAMERA SF 32x32.png");
   icon("STAZIONE METEO SF 32x32.png");
@@ -339,10 +355,12 @@ TEST_F(HardwareTest, AHubIsPlacedByCompanyPlaceAndEstate) {
 }
 
 TEST_F(HardwareTest, AConfirmedWeatherStationRemindsOfItsFile) {
-  Exec(main(), "UPDATE HARDWARE SET NOMEFILE_GEN = 'VECCHIO' WHERE ID = 13");
+  Exec(main(), "UPDATE HARDWARE SET NOMEFILE_GEN = 'VECCHIO', MODELLO = 'PRO 2' WHERE ID = 13");
+  Exec(main(), "UPDATE HARDWARE SET MODELLO = 'PRO 2 SIM' WHERE ID = 12");
   located(13);
   TfrmHardware f;
   f.show();
+  EXPECT_EQ(f.cbModello->currentText(), "PRO 2");
   EXPECT_FALSE(f.cbTipoHdw->isEnabled());
   EXPECT_EQ(f.gbAccessori->title(), "STRUMENTAZIONE");
   f.sensorBoxes[2]->setChecked(true);
