@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 
 #include "Hardware.h"
 #include "Hardware2.h"
@@ -245,6 +246,41 @@ TEST_F(HardwareTest, ASimModelLeavesThePictureNameAndTheOnlySensorIsRequired) {
   EXPECT_EQ(q.FieldByName("CONNESSIONE").asString(), "SIM");
   EXPECT_EQ(q.FieldByName("FILE_IMG").asString(), "VECCHIO.jpeg");
   EXPECT_EQ(q.FieldByName("CODICE").asString(), "00100.00013.VignaAlta.PRO 2 SIM");
+}
+
+TEST_F(HardwareTest, SimAndBatteryDatesAreDeadlinesWithAlerts) {
+  auto dblClick = [](QWidget* w) {
+    QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+  };
+  auto alerts = [this](int type) {
+    return Count("ALERT", "FROM_TABLE = 'HARDWARE' AND FROM_ID = 13 AND ID_TIPO_ALERT = ? AND ACCOUNT = 100", {type});
+  };
+  located(13);
+  TfrmHardware f;
+  f.show();
+  f.dtpSimScadenza->setFormat("dd/MM/yyyy");
+  f.dtpSimScadenza->setDate(QDate(2027, 3, 31));
+  emit f.dtpSimScadenza->closeUp();
+  EXPECT_EQ(hdw().FieldByName("SIM_SCADENZA").asDate(), QDate(2027, 3, 31));
+  EXPECT_EQ(Count("ALERT", "FROM_TABLE = 'HARDWARE' AND FROM_ID = 13 AND ID_TIPO_ALERT = 1059"
+                           " AND DATA_SCADENZA = '2027-03-31'"),
+            1);
+  f.dtpUltimoCambioBat->setFormat("dd/MM/yyyy");
+  f.dtpUltimoCambioBat->setDate(QDate(2026, 9, 1));
+  emit f.dtpUltimoCambioBat->closeUp();
+  EXPECT_EQ(alerts(1060), 1);
+  msgs.dialogAnswers = {plat::mbNo};
+  dblClick(f.lbSimScadenza);
+  EXPECT_EQ(alerts(1059), 1);
+  EXPECT_EQ(hdw().FieldByName("SIM_SCADENZA").asDate(), QDate(2027, 3, 31));
+  msgs.dialogAnswers = {plat::mbYes};
+  dblClick(f.lbSimScadenza);
+  EXPECT_EQ(alerts(1059), 0);
+  EXPECT_TRUE(hdw().FieldByName("SIM_SCADENZA").isNull());
+  EXPECT_TRUE(f.dtpSimScadenza->isBlank());
+  EXPECT_EQ(alerts(1060), 1);
 }
 
 TEST_F(HardwareTest, PositionTakenFromAPastedMapPoint) {
