@@ -140,6 +140,9 @@ TEST_F(AttrezzaturaTest, ANewMachineReservesItsIdAndTakesTheNextCodeOfItsKind) {
   EXPECT_TRUE(f.gbCaricaConsulta->isHidden());
   EXPECT_TRUE(f.gbPassaAtr->isHidden());
   EXPECT_FALSE(f.gbImg->isHidden());
+  // No company yet: no picture.
+  f.btCaricaImg->click();
+  EXPECT_EQ(msgs.last(), "Manca l'Azienda di Riferimento o ID \r\nCaricamento IMG non possibile");
   // Account 200's TRA0009 does not count.
   Choose(f.cbTipoAttrezzatura, "TRATTORE");
   EXPECT_EQ(q.FieldByName("CODICE").asString(), "TRA0003");
