@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QToolButton>
 #include <QSqlQuery>
 
 #include "Alerts.h"
@@ -188,6 +189,21 @@ TfrmAttrezzatura::TfrmAttrezzatura(QWidget* parent)
              {lbRevisione, dtpDataPrRev, kAlertRevisione}, {lbScadAss, dtpScadAss, kAlertAssicurazione},
              {lbScadBollo, dtpScadBollo, kAlertBollo}};
   for (auto& [l, p, t] : labels_) l->installEventFilter(this);
+
+  // The documents box, built here, comes in its place before the pictures.
+  QList<QWidget*> nav;
+  for (auto b : {plat::DbNavigator::nbInsert, plat::DbNavigator::nbDelete, plat::DbNavigator::nbEdit})
+    if (QWidget* w = DBNavDoc->button(b)) nav << w;
+  SetTabChain(QList<QWidget*>{cbTipoAttrezzatura, eDescrizione, dbAziendaNome, cbTipoPossesso, cbAziProprietaria,
+                              ui->DBEdit1, ui->DBEdit2, eTarga, ui->DBEdit4, DBLookupComboBox2, cbTipoLavo, tsTrattrice,
+                              ui->eVelocita, ui->DBEdit8, ui->DBEdit9, dtpDataAcq, ui->DBEdit5, dtpDataImma,
+                              dtpDataScadG, dtpDataVendita, ui->DBEdit6, dtpDataURev, eggProxRevisione, dtpDataPrRev,
+                              ui->eNAttRev, ui->eCertRev, dtpScadAss, ui->eImpoAssicurazione, dtpScadBollo,
+                              ui->eImpoBollo, ui->DBEdit3, ui->DBEdit12, ui->DBEdit14, ui->DBEdit13, dtpDataUM,
+                              eCapacita, eVolume, ui->DBEdit7, ui->DBEdit15, ui->DBEdit10, tsDocMan} +
+              nav +
+              QList<QWidget*>{dbgSelDoc, dbgManu, rb1, rb2, btCaricaImg, Button3, dbAziendaNome2, cbTipoPossesso2,
+                              Button11, Button2, Button1});
 
   connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
   connect(Button1, &QPushButton::clicked, this, &QDialog::reject);

@@ -420,6 +420,17 @@ TEST_F(AttrezzaturaTest, APriceThatIsNotANumberStopsTheSale) {
   EXPECT_FALSE(q.modified());
 }
 
+TEST_F(AttrezzaturaTest, TabReachesTheDocumentsBeforeThePicturesAndTheButtons) {
+  auto f = editor(11);
+  const QStringList chain = testsupport::TabChain(f.get(), f->cbTipoAttrezzatura);
+  // No document yet: only the insert button takes the focus.
+  const QStringList tail = {"DBEdit10", "nbInsert", "dbgSelDoc", "rb1", "rb2", "btCaricaImg",
+                            "Button3", "dbAziendaNome2", "cbTipoPossesso2", "Button11", "Button2", "Button1"};
+  EXPECT_EQ(testsupport::Joined(chain.mid(chain.size() - tail.size())), testsupport::Joined(tail));
+  // A sprayer's tank data follow the maintenance counters.
+  EXPECT_EQ(chain.mid(chain.indexOf("dtpDataUM"), 5), QStringList({"dtpDataUM", "eCapacita", "eVolume", "DBEdit7", "DBEdit15"}));
+}
+
 TEST_F(AttrezzaturaTest, TheListShowsOnlyTheAccountsMachines) {
   DbQuery& q = atr();
   q.Refresh();
