@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QGridLayout>
+#include <QToolButton>
 #include <QPixmap>
 
 #include "Alerts.h"
@@ -162,6 +163,21 @@ TfrmHardware::TfrmHardware(QWidget* parent)
   });
   connect(dbgSelDoc, &plat::DbGrid::titleClick, this,
           [&docs](const plat::DbGridColumn& c) { RecordEditor::Guard([&] { OrderColumn(docs, c); }); });
+
+  // The documents box, built here, comes in its place before the picture.
+  QList<QWidget*> nav;
+  for (auto b : {plat::DbNavigator::nbInsert, plat::DbNavigator::nbDelete, plat::DbNavigator::nbEdit})
+    if (QWidget* w = DBNavDoc->button(b)) nav << w;
+  QList<QWidget*> chain{cbTipoHdw, eId, eDescrizione, tsAttivo, cbModello, cbHdwRiferimento, cbFilterByAzienda,
+                        cbFornitore, ui->eCosto, dtpDataAcq, cbLocalita, cbFilterByPodere, cbFilterByAppezzamento,
+                        eLat, eLng, ui->eIp, ui->eUserName, ui->ePassword, ui->eSeriale, ui->eSimNumTel, ui->eSimPin,
+                        ui->eSimPuk, ui->eSimSeriale, dtpSimScadenza, eDDNS, dtpUltimoCambioBat, ePeriodCambio,
+                        ui->eVista1, ui->eVista2, ui->eVista3, ui->eVista4, ui->eVista5, ui->eVista6, tsMotorizzata};
+  for (QCheckBox* b : sensorBoxes) chain << b;
+  chain << nav << dbgSelDoc << btCaricaDaFile << rbLive << rbGiorno << rbMese << rbAnno << cbEstensione << cbOra
+        << cbPosizione << cbTipoFile << btCreaNomeFile << btCreaPaccoFile << btClearMemo << eNomeFileGen << mMemo
+        << ui->eNote << btConferma << btAnnulla;
+  SetTabChain(chain);
 
   for (plat::DatePicker* p : {dtpDataAcq, dtpSimScadenza, dtpUltimoCambioBat}) {
     connect(p, &plat::DatePicker::clicked, this, [p] { DTPFormatData(p); });

@@ -426,6 +426,19 @@ TEST_F(HardwareTest, RenamingAHubRenamesItInItsDevicesOfTheAccountOnly) {
   EXPECT_EQ(Value("SELECT HDW_DI_RIF_DESC FROM HARDWARE WHERE ID = 61").toString(), "HUB NORD");
 }
 
+TEST_F(HardwareTest, TabReachesTheDocumentsBeforeThePicture) {
+  located(13);
+  TfrmHardware f;
+  f.show();
+  const QStringList chain = testsupport::TabChain(&f, f.eDescrizione);
+  const int grid = chain.indexOf("dbgSelDoc");
+  ASSERT_GE(grid, 1);
+  EXPECT_EQ(chain[grid - 1], "nbInsert");
+  EXPECT_EQ(chain[grid + 1], "btCaricaDaFile");
+  EXPECT_EQ(chain.indexOf("btAnnulla"), chain.indexOf("btConferma") + 1);
+  EXPECT_LT(grid, chain.indexOf("btConferma"));
+}
+
 TEST_F(HardwareTest, TheDeviceListsHoldOnlyTheAccountsRows) {
   DbQuery& q = hdw();
   q.Refresh();
