@@ -170,6 +170,8 @@ bool EseguiCopiaAttrezzatura(DbQuery& q, const CopiaAttrezzatura& c) {
     src.Close();
     q.Post();
     work.commit();
+    // Work of the window still pending around the copy is stored with it.
+    if (MDBData->FDTransaction.Active()) MDBData->FDTransaction.Commit();
   } catch (const DbError& e) {
     failure = e.text();
     failed = true;

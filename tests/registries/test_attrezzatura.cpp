@@ -375,6 +375,17 @@ TEST_F(AttrezzaturaTest, LoanCopyKeepsThePurchaseDateAndLeavesLoginAndSupplier) 
   EXPECT_EQ(Count("ATTREZZATURE", "ID = 10 AND DATA_VENDITA IS NULL"), 1);
 }
 
+TEST_F(AttrezzaturaTest, ACopyInsideOpenWorkIsCommitted) {
+  DbQuery& q = atr();
+  q.Refresh();
+  ASSERT_TRUE(q.Locate("ID", 10));
+  data->FDTransaction.StartTransaction();
+  msgs.inputs = {"15/03/2025"};
+  EXPECT_TRUE(CopiaSpostaAttrezzatura(q, "PRIMA", 2, "SECONDA", "NOLEGGIO"));
+  EXPECT_FALSE(data->FDTransaction.Active());
+  EXPECT_EQ(Count("ATTREZZATURE", "AZIENDA = 2 AND TIPO_POSSESSO = 'NOLEGGIO'"), 1);
+}
+
 TEST_F(AttrezzaturaTest, SaleStoresTheSaleAndBuysOnTheTransferDate) {
   DbQuery& q = atr();
   q.Refresh();
