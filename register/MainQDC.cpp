@@ -106,6 +106,7 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
     SQLAziendeQDC.setSQL("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
   }
   setupRegisterTab();
+  setupStampaVerifiche();
   setupModelsTab();
   setupProductTabs();
   connect(ui->pgQDC, &QTabWidget::currentChanged, this, [this](int) {
@@ -489,6 +490,7 @@ void TfrmMainQDC::imgEvidenziaQDCMouseUp() {
 }
 
 void TfrmMainQDC::paintRegisterCell(plat::GridCell& cell) {
+  paintCheckCell(cell);
   DbQuery* q = cell.query();
   if (q && !q->IsEmpty()) {
     const QdcCellStyle st = ColorGridFITO(
