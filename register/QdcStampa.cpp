@@ -126,6 +126,31 @@ QString QdcSQLRame() {
          " GROUP BY 1, l.ID, l.NOME_BREVE, a.SUPERFICIE ORDER BY 1, l.NOME_BREVE, a.SUPERFICIE";
 }
 
+QString QdcSQLSorgente(const QString& modo, bool conColtura) {
+  QString cond;
+  QString ordine;
+  if (modo == "FITO") {
+    cond = " AND a.FITOFARMACO IS NOT NULL";
+    ordine = "a.FITOFARMACO";
+  } else if (modo == "FERTI") {
+    cond = " AND a.FERTILIZZANTE IS NOT NULL";
+    ordine = "a.FERTILIZZANTE";
+  } else {
+    cond = " AND a.GR_RAME > 0";
+    ordine = "a.FERTILIZZANTE, a.FITOFARMACO";
+  }
+  if (conColtura) cond += " AND a.TIPO_COLTURA = :TC";
+  return "SELECT a.AZIENDA_ID, a.AZIENDA_CHE_ESEGUE, a.DATA_QDC,"
+         " IIF(a.FITOFARMACO IS NOT NULL, f.NUMERO_REGISTRAZIONE, a.FERTILIZZANTE) AS ID_PRODOTTO,"
+         " IIF(a.FITOFARMACO IS NOT NULL, 'FITO', 'FERTI') AS FITO_FERTI, a.CONDIZIONI_CLIMA, a.NOTE2, a.GR_RAME,"
+         " a.TIPO_COLTURA, a.OPERATORI_IDS, a.LUOGHI_IDS, a.SUPERFICIE, a.QTA_TOT"
+         " FROM TRATTAMENTI a JOIN TIPO_COLTURA tc ON a.TIPO_COLTURA = tc.ID AND tc.ACCOUNT = a.ACCOUNT"
+         " LEFT JOIN FITOFARMACI f ON f.ID = a.FITOFARMACO AND f.ACCOUNT = a.ACCOUNT"
+         " WHERE a.ACCOUNT = :ACCOUNT AND a.AZIENDA_ID = :AZ AND a.DATA_QDC >= :DA AND a.DATA_QDC <= :A" +
+         cond + " ORDER BY a.AZIENDA_ID, a.AZIENDA_CHE_ESEGUE, a.DATA_QDC, " + ordine +
+         ", a.CONDIZIONI_CLIMA, a.TIPO_COLTURA, tc.NOME, a.LUOGHI_IDS, a.OPERATORI_IDS";
+}
+
 // ---------------------------------------------------------------- rebuild
 
 namespace {
@@ -229,33 +254,9 @@ QString nomi(const QHash<int, QString>& tabella, const QString& lista, int limit
 }
 
 QList<QdcSorgente> leggiSorgenti(const QdcRichiesta& r) {
-  QString cond;
-  QString ordine;
-  if (r.modo == "FITO") {
-    cond = " AND a.FITOFARMACO IS NOT NULL";
-    ordine = "a.FITOFARMACO";
-  } else if (r.modo == "FERTI") {
-    cond = " AND a.FERTILIZZANTE IS NOT NULL";
-    ordine = "a.FERTILIZZANTE";
-  } else {
-    cond = " AND a.GR_RAME > 0";
-    ordine = "a.FERTILIZZANTE, a.FITOFARMACO";
-  }
   QVariantMap p{{"ACCOUNT", AccountUtente}, {"AZ", r.azienda.toInt()}, {"DA", r.da}, {"A", r.a}};
-  if (r.tipoColtura > 0) {
-    cond += " AND a.TIPO_COLTURA = :TC";
-    p.insert("TC", r.tipoColtura);
-  }
-  const QString sql =
-      "SELECT a.AZIENDA_ID, a.AZIENDA_CHE_ESEGUE, a.DATA_QDC,"
-      " IIF(a.FITOFARMACO IS NOT NULL, f.NUMERO_REGISTRAZIONE, a.FERTILIZZANTE) AS ID_PRODOTTO,"
-      " IIF(a.FITOFARMACO IS NOT NULL, 'FITO', 'FERTI') AS FITO_FERTI, a.CONDIZIONI_CLIMA, a.NOTE2, a.GR_RAME,"
-      " a.TIPO_COLTURA, a.OPERATORI_IDS, a.LUOGHI_IDS, a.SUPERFICIE, a.QTA_TOT"
-      " FROM TRATTAMENTI a JOIN TIPO_COLTURA tc ON a.TIPO_COLTURA = tc.ID AND tc.ACCOUNT = a.ACCOUNT"
-      " LEFT JOIN FITOFARMACI f ON f.ID = a.FITOFARMACO AND f.ACCOUNT = a.ACCOUNT"
-      " WHERE a.ACCOUNT = :ACCOUNT AND a.AZIENDA_ID = :AZ AND a.DATA_QDC >= :DA AND a.DATA_QDC <= :A" +
-      cond + " ORDER BY a.AZIENDA_ID, a.AZIENDA_CHE_ESEGUE, a.DATA_QDC, " + ordine +
-      ", a.CONDIZIONI_CLIMA, a.TIPO_COLTURA, tc.NOME, a.LUOGHI_IDS, a.OPERATORI_IDS";
+  if (r.tipoColtura > 0) p.insert("TC", r.tipoColtura);
+  const QString sql = QdcSQLSorgente(r.modo, r.tipoColtura > 0);
   QList<QdcSorgente> out;
   for (QSqlQuery q = leggi(sql, p); q.next();) {
     QdcSorgente s;

@@ -71,6 +71,9 @@ QdcRicostruito RicostruisciQDC(const QdcRichiesta& r);
 // False when nothing was printed (the reason already shown).
 bool StampaQDC(const QdcRichiesta& r, QWidget* parent, const QString& pdfFile = {});
 
+// The source rows of a mode, in the print order (parameters ACCOUNT, AZ,
+// DA, A, and TC with a crop).
+QString QdcSQLSorgente(const QString& modo, bool conColtura);
 // The report's queries.
 QString QdcSQLQDC();
 QString QdcSQLPoderi();
