@@ -356,7 +356,9 @@ QdcRicostruito RicostruisciQDC(const QdcRichiesta& r) {
     }
     v["FASE_FENOLOGICA"] = an.fase(u.tipoColtura, u.dataQdc);
     for (const QString& c : cols) ins.bindValue(":" + c, v.value(c));
-    if (!ins.exec()) throw DbError(ins.lastError().databaseText());
+    if (!ins.exec())
+      throw DbError("Errore QDC Data : \r\n" + u.dataQdc.toString("dd/MM/yyyy") + "\r\n" +
+                    ins.lastError().databaseText());
   }
   work.commit();
   QdcRicostruito out;
@@ -379,8 +381,8 @@ bool StampaQDC(const QdcRichiesta& r, QWidget* parent, const QString& pdfFile) {
   QdcRicostruito fatto;
   try {
     fatto = RicostruisciQDC(r);
-  } catch (const std::exception& e) {
-    plat::ShowMessage("Errore QDC : \r\n" + QString::fromUtf8(e.what()));
+  } catch (const DbError& e) {
+    plat::ShowMessage(e.text().startsWith("Errore QDC") ? e.text() : "Errore QDC : \r\n" + e.text());
     return false;
   }
   if (fatto.linee == 0) {

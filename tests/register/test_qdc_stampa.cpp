@@ -386,6 +386,20 @@ TEST_F(QdcStampaTest, PrintedRegistersShowHeadingLinesPlacesAndOperators) {
   EXPECT_TRUE(msgs.log.isEmpty());
 }
 
+TEST_F(QdcStampaTest, AWriteErrorNamesTheDayAndLeavesThePreviousPrint) {
+  Exec(main(), "INSERT INTO QDC (ACCOUNT, ANNO) VALUES (100, 2020)");
+  Exec(main(), "CREATE EXCEPTION E_QDC_PROVA 'rifiutata'");
+  Exec(main(), "CREATE TRIGGER QDC_PROVA FOR QDC BEFORE INSERT AS BEGIN"
+               " IF (NEW.DATA = DATE '2024-06-02') THEN EXCEPTION E_QDC_PROVA; END");
+  tratta(100, QDate(2024, 6, 1), 5, {}, "0012", "0007", 7.5, 5000);
+  tratta(100, QDate(2024, 6, 2), 5, {}, "0012", "0007", 7.5, 5000);
+  EXPECT_FALSE(StampaQDC(richiesta("FITO"), nullptr, dir.filePath("x.pdf")));
+  ASSERT_EQ(msgs.log.size(), 1);
+  EXPECT_TRUE(msgs.last().startsWith("Errore QDC Data : \r\n02/06/2024")) << msgs.last().toStdString();
+  ASSERT_EQ(qdc().size(), 1);
+  EXPECT_EQ(qdc()[0].s("ANNO"), "2020");
+}
+
 TEST_F(QdcStampaTest, AMissingTemplateShowsTheErrorAndKeepsTheRebuiltLines) {
   SetProgramFolder(dir.path());
   QDir::setCurrent(dir.path());
