@@ -67,7 +67,9 @@ void TfrmMainQDC::stampaQDC(const QString& modo) {
   r.tipoColtura = QdcItemCode(ui->cbColturaTrat->currentText()).toInt();
   r.da = ui->dtpDaDataTratt->date();
   r.a = ui->dtpADataTrat->date();
-  ui->lbInfoStQDC->setText("...");
+  r.avanzamento = [this](int i, int n) {
+    ui->lbInfoStQDC->setText(QString::number(i) + " di " + QString::number(n));
+  };
   StampaQDC(r, this, pdfQDC);
   ui->lbInfoStQDC->clear();
 }

@@ -5,7 +5,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <optional>
 
 #include "AtomicWork.h"
@@ -128,27 +130,24 @@ QString QdcSQLRame() {
 
 QString QdcSQLSorgente(const QString& modo, bool conColtura) {
   QString cond;
-  QString ordine;
-  if (modo == "FITO") {
+  if (modo == "FITO")
     cond = " AND a.FITOFARMACO IS NOT NULL";
-    ordine = "a.FITOFARMACO";
-  } else if (modo == "FERTI") {
+  else if (modo == "FERTI")
     cond = " AND a.FERTILIZZANTE IS NOT NULL";
-    ordine = "a.FERTILIZZANTE";
-  } else {
+  else
     cond = " AND a.GR_RAME > 0";
-    ordine = "a.FERTILIZZANTE, a.FITOFARMACO";
-  }
   if (conColtura) cond += " AND a.TIPO_COLTURA = :TC";
+  // No ORDER BY: the server would sort whole rows with their 2000-character
+  // lists as keys; the rows are put in the print order after reading.
   return "SELECT a.AZIENDA_ID, a.AZIENDA_CHE_ESEGUE, a.DATA_QDC,"
          " IIF(a.FITOFARMACO IS NOT NULL, f.NUMERO_REGISTRAZIONE, a.FERTILIZZANTE) AS ID_PRODOTTO,"
          " IIF(a.FITOFARMACO IS NOT NULL, 'FITO', 'FERTI') AS FITO_FERTI, a.CONDIZIONI_CLIMA, a.NOTE2, a.GR_RAME,"
-         " a.TIPO_COLTURA, a.OPERATORI_IDS, a.LUOGHI_IDS, a.SUPERFICIE, a.QTA_TOT"
+         " a.TIPO_COLTURA, a.OPERATORI_IDS, a.LUOGHI_IDS, a.SUPERFICIE, a.QTA_TOT, a.FITOFARMACO, a.FERTILIZZANTE,"
+         " tc.NOME AS NOME_COLTURA"
          " FROM TRATTAMENTI a JOIN TIPO_COLTURA tc ON a.TIPO_COLTURA = tc.ID AND tc.ACCOUNT = a.ACCOUNT"
          " LEFT JOIN FITOFARMACI f ON f.ID = a.FITOFARMACO AND f.ACCOUNT = a.ACCOUNT"
          " WHERE a.ACCOUNT = :ACCOUNT AND a.AZIENDA_ID = :AZ AND a.DATA_QDC >= :DA AND a.DATA_QDC <= :A" +
-         cond + " ORDER BY a.AZIENDA_ID, a.AZIENDA_CHE_ESEGUE, a.DATA_QDC, " + ordine +
-         ", a.CONDIZIONI_CLIMA, a.TIPO_COLTURA, tc.NOME, a.LUOGHI_IDS, a.OPERATORI_IDS";
+         cond;
 }
 
 // ---------------------------------------------------------------- rebuild
@@ -253,13 +252,36 @@ QString nomi(const QHash<int, QString>& tabella, const QString& lista, int limit
   return out.join(",");
 }
 
+// The print order: company, firm, day, product (fertiliser then product in
+// mode "RAME"), weather, crop, crop name, places, operators; nulls first and
+// trailing blanks ignored, as the database orders.
+struct Ordinata {
+  QdcSorgente s;
+  QVariantList chiave;
+};
+
+int confronta(const QVariant& a, const QVariant& b) {
+  if (a.isNull() || b.isNull()) return int(!a.isNull()) - int(!b.isNull());
+  if (a.typeId() == QMetaType::QString) {
+    QString x = a.toString(), y = b.toString();
+    while (x.endsWith(' ')) x.chop(1);
+    while (y.endsWith(' ')) y.chop(1);
+    return x.compare(y);
+  }
+  if (a.typeId() == QMetaType::QDate) return a.toDate() < b.toDate() ? -1 : (b.toDate() < a.toDate() ? 1 : 0);
+  const qlonglong x = a.toLongLong(), y = b.toLongLong();
+  return x < y ? -1 : (y < x ? 1 : 0);
+}
+
 QList<QdcSorgente> leggiSorgenti(const QdcRichiesta& r) {
   QVariantMap p{{"ACCOUNT", AccountUtente}, {"AZ", r.azienda.toInt()}, {"DA", r.da}, {"A", r.a}};
   if (r.tipoColtura > 0) p.insert("TC", r.tipoColtura);
-  const QString sql = QdcSQLSorgente(r.modo, r.tipoColtura > 0);
-  QList<QdcSorgente> out;
-  for (QSqlQuery q = leggi(sql, p); q.next();) {
-    QdcSorgente s;
+  auto testo = [](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toString()); };
+  auto intero = [](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toLongLong()); };
+  std::vector<Ordinata> righe;
+  for (QSqlQuery q = leggi(QdcSQLSorgente(r.modo, r.tipoColtura > 0), p); q.next();) {
+    Ordinata o;
+    QdcSorgente& s = o.s;
     s.azienda = q.value(0).toInt();
     s.esegue = q.value(1).isNull() ? QVariant() : QVariant(q.value(1).toInt());
     s.dataQdc = q.value(2).toDate();
@@ -273,8 +295,25 @@ QList<QdcSorgente> leggiSorgenti(const QdcRichiesta& r) {
     s.luoghiIds = q.value(10).toString();
     s.superficie = q.value(11).toDouble();
     s.qta = q.value(12).toDouble();
-    out.append(s);
+    o.chiave << intero(q.value(0)) << intero(q.value(1)) << QVariant(s.dataQdc);
+    if (r.modo == "FITO")
+      o.chiave << intero(q.value(13));
+    else if (r.modo == "FERTI")
+      o.chiave << intero(q.value(14));
+    else
+      o.chiave << intero(q.value(14)) << intero(q.value(13));
+    o.chiave << testo(q.value(5)) << intero(q.value(8)) << testo(q.value(15)) << testo(q.value(10))
+             << testo(q.value(9));
+    righe.push_back(std::move(o));
   }
+  std::stable_sort(righe.begin(), righe.end(), [](const Ordinata& a, const Ordinata& b) {
+    for (int i = 0; i < a.chiave.size(); ++i)
+      if (const int c = confronta(a.chiave[i], b.chiave[i]); c != 0) return c < 0;
+    return false;
+  });
+  QList<QdcSorgente> out;
+  out.reserve(qsizetype(righe.size()));
+  for (Ordinata& o : righe) out.append(std::move(o.s));
   return out;
 }
 
@@ -312,7 +351,9 @@ QdcRicostruito RicostruisciQDC(const QdcRichiesta& r) {
   QSqlQuery ins(MDBData->FDConnection.db());
   if (!ins.prepare("INSERT INTO QDC (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")"))
     throw DbError(ins.lastError().databaseText());
+  int scritte = 0;
   for (const QdcLinea& l : linee) {
+    if (r.avanzamento) r.avanzamento(++scritte, int(linee.size()));
     const QdcSorgente& u = l.ultima;
     QHash<QString, QVariant> v;
     v["ACCOUNT"] = AccountUtente;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class QWidget;
 
@@ -56,6 +57,8 @@ struct QdcRichiesta {
   QVariant azienda;  // null: none chosen
   int tipoColtura = 0;  // 0: every crop
   QDate da, a;
+  // Told each line written and the number of lines.
+  std::function<void(int linea, int linee)> avanzamento;
 };
 
 struct QdcRicostruito {
@@ -71,8 +74,8 @@ QdcRicostruito RicostruisciQDC(const QdcRichiesta& r);
 // False when nothing was printed (the reason already shown).
 bool StampaQDC(const QdcRichiesta& r, QWidget* parent, const QString& pdfFile = {});
 
-// The source rows of a mode, in the print order (parameters ACCOUNT, AZ,
-// DA, A, and TC with a crop).
+// The source rows of a mode, unordered (parameters ACCOUNT, AZ, DA, A, and
+// TC with a crop); the rebuild puts them in the print order.
 QString QdcSQLSorgente(const QString& modo, bool conColtura);
 // The report's queries.
 QString QdcSQLQDC();

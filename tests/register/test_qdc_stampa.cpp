@@ -301,6 +301,25 @@ TEST_F(QdcStampaTest, LinesCarryCompanyFirmProductRulePhaseAndNames) {
   EXPECT_EQ(qdc(200)[0].s("ANNO"), "2020");
 }
 
+TEST_F(QdcStampaTest, RowsMergeOnlyWhenConsecutiveInTheFirmAndDayOrder) {
+  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (9, 100, 'Z', 'ZETA SERVIZI', 'Z')");
+  const QDate d(2024, 5, 20);
+  tratta(100, d.addDays(1), 5, {}, "0012", "", 1, 100, 0, 3, "TERZI 21");
+  tratta(100, d, 5, {}, "0112", "", 2, 100, 0, 3, "ZETA 20");
+  tratta(100, d, 5, {}, "0012", "", 4, 100, 0, 3, "TERZI 20");
+  tratta(100, d, 5, {}, "0012", "", 8, 100, 0, 3, "SENZA DITTA 20");
+  Exec(main(), "UPDATE TRATTAMENTI SET AZIENDA_CHE_ESEGUE = 9 WHERE NOTE2 = 'ZETA 20'");
+  Exec(main(), "UPDATE TRATTAMENTI SET AZIENDA_CHE_ESEGUE = NULL WHERE NOTE2 = 'SENZA DITTA 20'");
+  // In the order firm, day: no firm 20, TERZI 20, TERZI 21, ZETA 20: the first two make one line.
+  EXPECT_EQ(RicostruisciQDC(richiesta("FITO")).linee, 3);
+  QStringList linee;
+  for (const Riga& r : qdc())
+    linee << r.v["DATA"].toDate().toString("dd") + " " + r.s("AZIENDA_CHE_ESEGUE") + " " + r.s("QTA_IMPIEGATA") +
+                 " " + r.s("OPERATORE_IDS");
+  EXPECT_EQ(linee, (QStringList{"20 CONTOTERZI SERVIZI AGRICOLI SRL 12 TERZI 20", "20 ZETA SERVIZI 2 ZETA 20",
+                                "21 CONTOTERZI SERVIZI AGRICOLI SRL 1 TERZI 21"}));
+}
+
 TEST_F(QdcStampaTest, OneCropGivesThatCropsArea) {
   tratta(100, QDate(2024, 5, 20), 5, {}, "0012", "0007", 2, 1200);
   tratta(100, QDate(2024, 5, 21), 5, {}, "0012", "0007", 2, 700, 0, 4);
