@@ -1,7 +1,6 @@
 #include "QdcStampa.h"
 
 #include <QHash>
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>

@@ -108,6 +108,8 @@ CREATE TABLE QDC (
     CONSTRAINT PK_QDC PRIMARY KEY (ID)
 );
 CREATE INDEX IDX_QDC_ACCOUNT ON QDC (ACCOUNT);
+-- The printed register reads one company's treatments of a period.
+CREATE INDEX IDX_TRATTAMENTI_AZ_QDC ON TRATTAMENTI (ACCOUNT, AZIENDA_ID, DATA_QDC);
 CREATE GENERATOR GEN_QDC_ID;
 
 -- Scratch table of the product charts.

@@ -254,6 +254,24 @@ TEST_F(QdcVerificaTest, LimitsRecordTheFailingChecksOfProductRowsOnly) {
   EXPECT_EQ(testo.count("Prodotto : POLTIGLIA \r\n"), 1);
 }
 
+TEST_F(QdcVerificaTest, PhaseLimitsOnlyForACropWithStoredPhases) {
+  // Usable until flowering: without stored phases the rule could not be judged.
+  Exec(main(), "INSERT INTO FITO_COLTURA (ID, ACCOUNT, FITO_NREG, TIPO_COLTURA, FINO_A_FASE) VALUES (1, 100, 8123, 3,"
+               " 'FIORITURA')");
+  tratta(100, QDate(2024, 5, 20), QDate(2024, 5, 20), 5, {}, 1);
+  QdcSelection s = selezione();
+  s.da = QDate(2024, 5, 1);
+  s.a = QDate(2024, 5, 31);
+  QStringList chiavi, info;
+  QdcVerificaLimiti(s, chiavi, info);
+  EXPECT_FALSE(info.join("").contains("106 - ")) << info.join("").toStdString();
+  Exec(main(), "INSERT INTO FASI_FENOLOGICHE (ID, ACCOUNT, TIPO_COLTURA, ORDINAMENTO, NOME, DA_GG_MESE, A_GG_MESE)"
+               " VALUES (1, 100, 3, 1, 'FIORITURA', '15/05', '15/06')");
+  QdcVerificaLimiti(s, chiavi, info);
+  const QString testo = QdcTestoPopup(info, QDate(2024, 5, 20)).testo;
+  EXPECT_TRUE(testo.contains("106 - Limiti Fase FENOLOGICA\r\n       > NON OK")) << testo.toStdString();
+}
+
 TEST_F(QdcVerificaTest, StockPerDayAndProductTruncatedForTheCompany) {
   QStringList chiavi, info;
   EXPECT_EQ(QdcVerificaMagazzino(selezione(), true, chiavi, info), 3);
