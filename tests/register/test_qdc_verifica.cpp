@@ -285,6 +285,22 @@ TEST_F(QdcVerificaTest, StockPerDayAndProductTruncatedForTheCompany) {
   EXPECT_EQ(info.size(), 2);
 }
 
+TEST_F(QdcVerificaTest, StockPeriodOnTheRealDateInTheGroupedView) {
+  // Register date outside the period, real date inside.
+  Exec(main(), "UPDATE TRATTAMENTI SET DATA_QDC = ? WHERE ACCOUNT = 100", {giorno.addDays(20)});
+  QStringList chiavi, info;
+  QdcSelection s = selezione();
+  s.dettaglio = true;
+  EXPECT_EQ(QdcVerificaMagazzino(s, true, chiavi, info), 0);
+  // The grouped view filters on the real date, the days stay the register's.
+  s.dettaglio = false;
+  EXPECT_EQ(QdcVerificaMagazzino(s, true, chiavi, info), 3);
+  ASSERT_FALSE(info.isEmpty());
+  EXPECT_TRUE(info[0].startsWith(dtos(giorno.addDays(20)))) << info[0].toStdString();
+  EXPECT_EQ(QdcVerificaMagazzino(s, false, chiavi, info), 3);
+  EXPECT_TRUE(info[0].startsWith(dtos(giorno))) << info[0].toStdString();
+}
+
 TEST_F(QdcVerificaTest, StockWithoutRowsKeepsTheOldResults) {
   QStringList chiavi{"k"}, info{"i"};
   QdcSelection s = selezione();
