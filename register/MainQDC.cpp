@@ -109,6 +109,7 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
     SQLAziendeQDC.setSQL("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
   }
   setupRegisterTab();
+  setupStampaVerifiche();
   setupModelsTab();
   setupProductTabs();
   connect(ui->pgQDC, &QTabWidget::currentChanged, this, [this](int) {
@@ -495,6 +496,7 @@ void TfrmMainQDC::imgEvidenziaQDCMouseUp() {
 }
 
 void TfrmMainQDC::paintRegisterCell(plat::GridCell& cell) {
+  paintCheckCell(cell);
   DbQuery* q = cell.query();
   if (q && !q->IsEmpty()) {
     const QdcCellStyle st = ColorGridFITO(

@@ -126,6 +126,17 @@ class TfrmMainQDC : public QDialog {
   // Confirms the planned group of the selected planned row as done.
   void btInsTrattamentoDaTPClick();
 
+  // ---- register tab: printed register and checks (MainQDCVerifica.cpp)
+  // "FITO", "FERTI" or "RAME" for the filter's company, period and crop.
+  void stampaQDC(const QString& modo);
+  // Not empty: the printed register goes to this PDF file instead of the preview.
+  QString pdfQDC;
+  void Button1Click();
+  void btVerificaClick();
+  void QDCCellClick(int column, plat::DbGrid* grid);
+  // Shows the checks' pop-up modally; tests replace it.
+  std::function<void(QDialog*)> showInfo;
+
  protected:
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -139,6 +150,8 @@ class TfrmMainQDC : public QDialog {
   void setupProductTabs();
   void setupPlannedTabs();
   void paintRegisterCell(plat::GridCell& cell);
+  void setupStampaVerifiche();
+  void paintCheckCell(plat::GridCell& cell);
   void setCheckColumnVisible(bool on);
   void toggleModelFlag(const QString& field);
   void listaLuoghiModello(const QVariant& tipoColtura);
