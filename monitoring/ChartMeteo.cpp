@@ -210,22 +210,25 @@ void updateChartMeteo(int idLuogo, int idStazione, const QDate& daData, const QD
   if (stations.isEmpty()) return;
   const int first = stations.first().section(';', 0, 0).toInt();
 
-  DbQuery q(&MDBData->FDConnection, nullptr);
-  q.setSQL("SELECT FILE_METEO FROM HARDWARE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ACCOUNT").setValue(AccountUtente);
-  q.ParamByName("ID").setValue(first);
-  q.Open();
-  const QString name = q.IsEmpty() ? QString() : q.FieldByName("FILE_METEO").asString().trimmed();
+  // In demonstration mode the stations and their files are the demonstration account's.
+  const bool demo = fgDemoStation;
+  DbQuery hw(demo ? &MDBData->FDConnectionDEMO : &MDBData->FDConnection, nullptr);
+  hw.setSQL("SELECT FILE_METEO FROM HARDWARE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  hw.ParamByName("ACCOUNT").setValue(demo ? 100 : AccountUtente);
+  hw.ParamByName("ID").setValue(first);
+  hw.Open();
+  const QString name = hw.IsEmpty() ? QString() : hw.FieldByName("FILE_METEO").asString().trimmed();
   // The name is also the local file's: no folder parts from a record.
   if (name.isEmpty() || name.contains('/') || name.contains('\\') || name.contains("..")) return;
   const QString local = "DataHardware/MeteoFiles/" + name;
   QDir().mkpath("DataHardware/MeteoFiles");
-  getFileFromSTORAGE(name, local, {});
+  getFileFromSTORAGE(name, local, demo ? "DEMO STATION" : QString());
   const QStringList lines = fileText(local).split(QRegularExpression("\r\n|\n|\r"), Qt::SkipEmptyParts);
   if (lines.isEmpty()) return;
 
   const DailyFileName fn = ParseDailyFileName(name);
   QVariant coltura;
+  DbQuery q(&MDBData->FDConnection, nullptr);
   if (!fn.appezzamento.isNull()) {
     q.setSQL("SELECT TIPO_COLTURA FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
     q.ParamByName("ACCOUNT").setValue(AccountUtente);

@@ -388,6 +388,11 @@ void TfrmSegnalazioniAPP::showEvent(QShowEvent* e) {
   FormShow();
 }
 
+void TfrmSegnalazioniAPP::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  FormSize = (windowState() & Qt::WindowMaximized) ? Qt::WindowMaximized : Qt::WindowNoState;
+}
+
 void TfrmSegnalazioniAPP::FormShow() {
   filling_ = true;
   try {

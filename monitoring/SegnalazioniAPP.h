@@ -78,6 +78,7 @@ class TfrmSegnalazioniAPP : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   QWidget* buildTipoEvento();
