@@ -351,6 +351,8 @@ TEST_F(StationChartTest, TheRegistersOneChartThroughTheRegisteredFunction) {
   run(chart2);
   EXPECT_EQ(names(chart1), (QStringList{"Temperatura", "Umidità"}));
   EXPECT_EQ(names(chart2), (QStringList{"Bagnatura Fogliare", "Pioggia"}));
+  SetStationChartFunction(nullptr);
+  EXPECT_FALSE(ShowStationChart(c));
 }
 
 // ---------------------------------------------------------------- daily values
