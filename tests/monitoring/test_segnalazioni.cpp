@@ -3,7 +3,9 @@
 // reopening one or all of a filter, and the counts per place and type.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QComboBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <memory>
@@ -143,6 +145,34 @@ TEST_F(SegnalazioniTest, PagesListsAndBoxesOfTheAccountsReportsOnly) {
   w->ResetFiltro();
   EXPECT_EQ(w->cbSegnalazioneES->currentIndex(), -1);
   EXPECT_EQ(w->dtpAData->date(), QDate::currentDate());
+}
+
+TEST_F(SegnalazioniTest, ShownWindowAndTheColoursOfTheList) {
+  Exec(main(), "UPDATE EVENTO SET LAVORAZIONE = 77 WHERE ID = 4");
+  TfrmSegnalazioniAPP shown;
+  shown.show();
+  EXPECT_EQ(shown.findChild<QLabel*>("pnlTitolo")->text(), "SEGNALAZIONI DA APP");
+  EXPECT_EQ(shown.pcSegnalazioni->currentWidget()->objectName(), "tsLocalizzaSA");
+  ASSERT_TRUE(shown.SQLSegnalazioni.Active());
+  shown.dtpDaData->setDate(D1);
+  shown.dtpAData->setDate(D3);
+  shown.FiltraSegnalazioni();
+  plat::DbGrid* g = shown.dbgSegnalazioni;
+  auto colourOf = [&](int id, const QString& title) {
+    EXPECT_TRUE(shown.SQLSegnalazioni.Locate("ID", id));
+    const int col = [&] {
+      for (int c = 0; c < g->columnCount(); ++c)
+        if (g->Columns(c).title() == title) return c;
+      return -1;
+    }();
+    plat::GridCell cell = g->cellAt(shown.SQLSegnalazioni.RecNo() - 1, col);
+    g->runDrawHook(cell);
+    return cell.fontColor;
+  };
+  EXPECT_EQ(colourOf(1, "Segnalazione"), QColor(Qt::red));       // the type's colour
+  EXPECT_EQ(colourOf(4, "Località"), QColor(0, 128, 0));          // led to a work
+  EXPECT_FALSE(colourOf(1, "Località").isValid());
+  shown.close();
 }
 
 TEST_F(SegnalazioniTest, FiltratiClosesTheReportsOfTheDaysOnly) {
