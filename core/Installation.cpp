@@ -64,6 +64,7 @@ InstallConfig InstallConfig::loadFrom(const QString& iniPath) {
   c.supportMailAddress = s.value("Mail/SupportAddress").toString();
   c.weatherServiceUrl = s.value("Web/ForecastService").toString();
   c.weatherApiKey = s.value("Web/ForecastApiKey").toString();
+  c.weatherBridgeUrl = s.value("Web/WeatherBridge").toString();
   c.weatherDefaultLat = s.value("Weather/DefaultLat", c.weatherDefaultLat).toString();
   c.weatherDefaultLng = s.value("Weather/DefaultLng", c.weatherDefaultLng).toString();
   c.pecCertified.clear();
@@ -106,6 +107,7 @@ bool InstallConfig::save(const QString& path) const {
   s.setValue("Mail/FromAddress", mailFromAddress);
   s.setValue("Web/ForecastService", weatherServiceUrl);
   s.setValue("Web/ForecastApiKey", weatherApiKey);
+  s.setValue("Web/WeatherBridge", weatherBridgeUrl);
   s.setValue("Weather/DefaultLat", weatherDefaultLat);
   s.setValue("Weather/DefaultLng", weatherDefaultLng);
   for (int i = 0; i < pecCertified.size(); ++i) s.setValue("PecPresets/Certified" + QString::number(i + 1), pecCertified[i]);

@@ -46,6 +46,9 @@ struct InstallConfig {
   // ForecastApiKey: its account key, 32 lower-case hexadecimal characters.
   QString weatherServiceUrl;
   QString weatherApiKey;
+  // [Web] WeatherBridge: scheme and host of the weather-bridge maker's cloud, where each hub
+  // publishes its pages under "/<DDNS>/public/html/".
+  QString weatherBridgeUrl;
   // [Weather] The point used when the account has none.
   QString weatherDefaultLat = "43.7696000";  // DefaultLat, "." decimal separator
   QString weatherDefaultLng = "11.2558000";  // DefaultLng
