@@ -612,6 +612,13 @@ void TfrmMainMenuTerreni::setupPlan() {
   DbQuery& pc = Q("SQLPianoColturale");
   ensureOpen(pc);
   ui->dbgPC->setDataSource(&pc);
+  // Plan rows come from the import: the navigator keeps its own actions,
+  // a delete among them asking first.
+  ui->dbNavPC->setDataSource(&pc);
+  for (plat::DbEdit* e : {ui->APPEZZA_NOME, ui->AZIENDA_NOME, ui->NOME_COMUNE}) {
+    e->setDataSource(&pc);
+    e->setDataField(e->objectName());
+  }
   ui->dbgPC->setColumns({"NOME", "AZIENDA_NOME", "APPEZZA_NOME", "FOGLIO", "PARTICELLA", "SUPERFICIE_VITATA",
                          "SESTO_IMPIANTO", "NOME_COLTURA", "NOME_VARIETA", "CEPPI", "ANNO_IMPIANTO"},
                         {"Descrizione", "Azienda", "Appezzamento", "Foglio", "Particella", "Coltivato", "Sesto Imp.",

@@ -18,6 +18,7 @@
 
 #include "DBData.h"
 #include "DbEdits.h"
+#include "DbGrid.h"
 #include "LandFixture.h"
 #include "MainMenuTerreni.h"
 #include "StatisticheTerreni.h"
@@ -383,6 +384,56 @@ TEST_F(TerreniPlanTest, GroupColoursOnePerGroupOfTheList) {
   pc.setFilter("ID = 999");
   child<QToolButton>("imgEvidenziaPC")->click();
   EXPECT_EQ(w->slPCRag, QStringList{"G2"});
+}
+
+TEST_F(TerreniPlanTest, NavigatorMovesTheNameBoxesAlongThePlan) {
+  auto* nav = child<plat::DbNavigator>("dbNavPC");
+  auto names = [&] {
+    QStringList out;
+    for (const char* box : {"APPEZZA_NOME", "AZIENDA_NOME", "NOME_COMUNE"}) out << child<plat::DbEdit>(box)->text();
+    return out;
+  };
+  // Rows in list order: id, plot, company, municipality.
+  struct Row {
+    int id;
+    QStringList names;
+  };
+  const Row rows[] = {{4, {"", "A2", "BRA"}}, {2, {"", "A2", "ALBA"}}, {1, {"APZ11", "A1", "ALBA"}},
+                      {3, {"APZ11", "A1", "BRA"}}};
+  nav->BtnClick(plat::DbNavigator::nbFirst);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.id);
+    EXPECT_EQ(Q("SQLPianoColturale").FieldByName("ID").asInteger(), r.id);
+    EXPECT_EQ(names(), r.names);
+    nav->BtnClick(plat::DbNavigator::nbNext);
+  }
+  nav->BtnClick(plat::DbNavigator::nbPrior);
+  EXPECT_EQ(names(), rows[2].names);
+  for (plat::DbEdit* e : w->findChildren<plat::DbEdit*>())
+    if (QStringList{"APPEZZA_NOME", "AZIENDA_NOME", "NOME_COMUNE"}.contains(e->objectName()))
+      EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
+}
+
+TEST_F(TerreniPlanTest, NavigatorDeletesOnePlanRowAfterItsQuestion) {
+  auto* nav = child<plat::DbNavigator>("dbNavPC");
+  DbQuery& pc = Q("SQLPianoColturale");
+  ASSERT_TRUE(pc.Locate("ID", 1));
+  msgs.dialogAnswers = {plat::mbNo};
+  nav->BtnClick(plat::DbNavigator::nbDelete);
+  ASSERT_EQ(msgs.log.size(), 1);
+  EXPECT_EQ(msgs.log[0].kind, "dialog");
+  EXPECT_EQ(Count("PIANO_COLTURALE", "ID = 1"), 1);
+  EXPECT_EQ(planIds().size(), 4);
+
+  ASSERT_TRUE(pc.Locate("ID", 1));
+  msgs.dialogAnswers = {plat::mbYes};
+  nav->BtnClick(plat::DbNavigator::nbDelete);
+  EXPECT_EQ(Count("PIANO_COLTURALE", "ID = 1"), 0);
+  EXPECT_EQ(Count("PIANO_COLTURALE", "ACCOUNT = 100"), 3);
+  EXPECT_EQ(Count("PIANO_COLTURALE", "ACCOUNT = 200"), 1);
+  // The boxes follow the row that takes its place.
+  EXPECT_EQ(child<plat::DbEdit>("NOME_COMUNE")->text(), pc.FieldByName("NOME_COMUNE").asString());
+  EXPECT_EQ(planIds(), (QList<int>{4, 2, 3}));
 }
 
 TEST_F(TerreniPlanTest, SelectionModeSumsTheChosenRows) {
