@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
@@ -425,6 +426,122 @@ TEST_F(AttendanceWindowTest, ImportedIconAndPlacesWorked) {
   QStringList places = Column(g, dove);
   places.sort();
   EXPECT_EQ(places, QStringList({"", "CASCINA"}));
+}
+
+// A picture written to the local cache for a test, removed however the test ends.
+struct CachedPicture {
+  CachedPicture(const QString& table, int azienda, int id, const QColor& colour)
+      : path(getFileNameEPathImgDB(100, table, azienda, id, "png", "IMG1")) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(colour);
+    ok = img.save(path, "PNG");
+  }
+  ~CachedPicture() { QFile::remove(path); }
+  QString path;
+  bool ok = false;
+};
+
+TEST_F(AttendanceWindowTest, FirstTabShowsThePhotoOrTheLogoOfTheCurrentRow) {
+  // ROSSI and BIANCHI have a picture format, only ROSSI's file exists; the
+  // firm TERZO has its logo, TERZOAPP none.
+  Exec(main(), "UPDATE OPERATORI SET FORMATO_FILE = 'png' WHERE ID IN (1, 3) AND ACCOUNT = 100");
+  const CachedPicture photo("OPERATORI", 3, 1, Qt::blue);
+  const CachedPicture logo("AZIENDA", 30, 30, Qt::red);
+  ASSERT_TRUE(photo.ok && logo.ok);
+
+  TfrmMainRisorseUmane emp;
+  TfrmTerzisti terz;
+  // NERI's employment ended yesterday: the default "Attivi" would hide it.
+  C<QRadioButton>(&emp, "rbTuttiOPE")->setChecked(true);
+  struct Case {
+    TfrmAttendance* w;
+    const char *grid, *img, *row;
+    QColor colour;  // invalid: no picture
+  };
+  const Case cases[] = {
+      {&emp, "DBGOperatori", "imgOperatore", "ROSSI", Qt::blue},
+      {&emp, "DBGOperatori", "imgOperatore", "BIANCHI", QColor()},  // format without a file
+      {&emp, "DBGOperatori", "imgOperatore", "ROSSI", Qt::blue},
+      {&emp, "DBGOperatori", "imgOperatore", "NERI", QColor()},  // no format
+      {&terz, "DBGAziende", "imgAzienda", "TERZO", Qt::red},
+      {&terz, "DBGAziende", "imgAzienda", "TERZOAPP", QColor()},
+      {&terz, "DBGAziende", "imgAzienda", "TERZO", Qt::red},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    auto* g = C<QTableWidget>(c.w, c.grid);
+    auto* img = C<QLabel>(c.w, c.img);
+    ASSERT_TRUE(SelectRow(g, c.row));
+    if (!c.colour.isValid()) {
+      EXPECT_TRUE(img->pixmap().isNull());
+      continue;
+    }
+    ASSERT_FALSE(img->pixmap().isNull());
+    EXPECT_EQ(img->pixmap().toImage().pixelColor(0, 0), c.colour);
+  }
+  // Ended yesterday: the whole row red; ending today: not.
+  auto* g = C<QTableWidget>(&emp, "DBGOperatori");
+  ASSERT_TRUE(SelectRow(g, "NERI"));
+  for (int c = 0; c < g->columnCount(); ++c)
+    EXPECT_EQ(g->item(g->currentRow(), c)->foreground().color(), att::kRed) << c;
+  ASSERT_TRUE(SelectRow(g, "BIANCHI"));
+  EXPECT_NE(g->item(g->currentRow(), 0)->foreground().color(), att::kRed);
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join("|").toStdString();
+}
+
+TEST_F(AttendanceWindowTest, NewContractorOpensTheCompanyEditorAsTerzista) {
+  TfrmTerzisti w;
+  auto* g = C<QTableWidget>(&w, "DBGAziende");
+  // Whatever goes wrong inside, no editor is left open to hang the test.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      ADD_FAILURE() << "editor still open";
+      d->QDialog::done(QDialog::Rejected);
+    }
+  });
+  guard.start(15000);
+  bool ran = false;
+  QString kind, editorKind;
+  QTimer::singleShot(0, [&] {
+    auto* f = dynamic_cast<TfrmAzienda*>(QApplication::activeModalWidget());
+    if (!f) {
+      ADD_FAILURE() << "no company editor";
+      return;
+    }
+    ran = true;
+    plat::DbQuery& q = MDBData->Q("SQLAziendeTERZISTE");
+    kind = q.FieldByName("TIPO_AZIENDA").asString();
+    editorKind = f->daCHI;
+    q.FieldByName("NOME").setValue("NUOVO TERZISTA SRL");
+    q.FieldByName("NOME_BREVE").setValue("NUOVOTERZ");
+    q.FieldByName("COD_NAZIONALE_COMUNE").setValue("Z999");
+    q.FieldByName("EMAIL").setValue("nuovo@example.it");
+    q.FieldByName("PEC").setValue("nuovo@pec.it");
+    q.FieldByName("PARTITA_IVA").setValue("00743110157");
+    q.FieldByName("CODICE_FISCALE").setValue("00743110157");
+    q.FieldByName("CODICE_SDI").setValue("ABCDEFG");
+    // No question is scripted: a check that fails shows its box and keeps
+    // the editor open, which the test reports and closes.
+    C<QPushButton>(f, "Button2")->click();
+    if (f->isVisible()) {
+      ADD_FAILURE() << "editor kept open: " << msgs.texts().join("|").toStdString();
+      f->QDialog::done(QDialog::Rejected);
+    }
+  });
+  C<QPushButton>(&w, "btNuovo")->click();
+  guard.stop();
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(kind, "TERZISTA");
+  EXPECT_EQ(editorKind, "TERZISTA");
+  EXPECT_EQ(Scalar(main(), "SELECT TIPO_AZIENDA FROM AZIENDA WHERE ACCOUNT = 100 AND NOME_BREVE = 'NUOVOTERZ'")
+                .toString(),
+            "TERZISTA")
+      << msgs.texts().join("|").toStdString();
+  EXPECT_TRUE(Column(g, 0).contains("NUOVOTERZ"));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM AZIENDA WHERE NOME_BREVE = 'NUOVOTERZ'"), 1);
 }
 
 QStringList Lines(QTextEdit* mm) {
