@@ -8,7 +8,13 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <functional>
 #include <QItemSelectionModel>
 #include <QProcess>
 #include <QRadioButton>
@@ -22,6 +28,7 @@
 #include "LandFixture.h"
 #include "MainMenuTerreni.h"
 #include "StatisticheTerreni.h"
+#include "Storage.h"
 
 using landtest::LandTest;
 using plat::DbQuery;
@@ -262,6 +269,82 @@ TEST_F(TerreniTest, AnEmptyEstateGoesAfterYes) {
 }  // namespace
 
 namespace {
+
+TEST_F(TerreniTest, NameBoxesShowTheCurrentRowOfEachTab) {
+  struct Case {
+    const char* query;
+    int id;
+    QList<QPair<const char*, QString>> boxes;
+  };
+  const Case cases[] = {
+      {"SQLAzienda", 2, {{"NOME_AZ", "AZ2"}}},
+      {"SQLLuogo", 2, {{"NOME_LU", "LUOGO2"}}},
+      {"SQLPodere", 3, {{"NOME_PO", "P3"}, {"LUOGO_NOME_PO", "LUOGO2"}, {"AZIENDA_NOME_PO", "A1"}}},
+      {"SQLAppezzamento",
+       13,
+       {{"NOME_APZ", "APZ13"}, {"LUOGO_NOME_APZ", "LUOGO2"}, {"PODERE_NOME_APZ", "P3"}, {"AZIENDA_NOME_APZ", "A1"}}},
+      {"SQLAppezzamento",
+       12,
+       {{"NOME_APZ", "APZ12"}, {"LUOGO_NOME_APZ", "LUOGO2"}, {"PODERE_NOME_APZ", "P2"}, {"AZIENDA_NOME_APZ", "A2"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString("%1 %2").arg(c.query).arg(c.id).toStdString());
+    ASSERT_TRUE(Q(c.query).Locate("ID", c.id));
+    for (const auto& [box, text] : c.boxes) {
+      auto* e = child<plat::DbEdit>(box);
+      EXPECT_EQ(e->text(), text) << box;
+      EXPECT_TRUE(e->isReadOnly()) << box;
+    }
+  }
+}
+
+TEST_F(TerreniTest, PicturesFollowTheRowClickedOrReachedByTheArrowKeys) {
+  SetProgramFolder(dir.filePath("Programma"));
+  struct Restore {
+    ~Restore() { SetProgramFolder({}); }
+  } restore;
+  // Only LUOGO1 has its picture in the cache.
+  const QString path = getFileNameEPathImgDB(100, "LUOGO", 0, 1, "png", "IMG1");
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QImage img(4, 4, QImage::Format_RGB32);
+  img.fill(Qt::green);
+  ASSERT_TRUE(img.save(path, "PNG"));
+
+  auto* tabs = child<QTabWidget>("pgArchivi");
+  tabs->setCurrentWidget(child<QWidget>("tsLuogo"));
+  auto* grid = child<plat::DbGrid>("DBGLuogo");
+  auto* pic = child<QLabel>("imgLocalita");
+  DbQuery& q = Q("SQLLuogo");
+  auto release = [&](Qt::Key key) {
+    QKeyEvent e(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(grid, &e);
+  };
+  struct Step {
+    int place;
+    std::function<void()> act;
+    bool shown;
+  };
+  const Step steps[] = {
+      {1, [&] { emit grid->clicked(grid->model()->index(grid->currentIndex().row(), 0)); }, true},
+      {2, [&] { release(Qt::Key_Down); }, false},
+      {1, [&] { release(Qt::Key_Up); }, true},
+      {2, [&] { release(Qt::Key_Left); }, true},  // other keys leave the picture
+      {2, [&] { emit grid->clicked(grid->model()->index(grid->currentIndex().row(), 0)); }, false},
+  };
+  int k = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(k++);
+    ASSERT_TRUE(q.Locate("ID", s.place));
+    s.act();
+    EXPECT_EQ(!pic->pixmap().isNull(), s.shown);
+  }
+  // A move of the place navigator clears it.
+  ASSERT_TRUE(q.Locate("ID", 1));
+  release(Qt::Key_Down);
+  ASSERT_FALSE(pic->pixmap().isNull());
+  child<plat::DbNavigator>("dbNavLuogo")->BtnClick(plat::DbNavigator::nbLast);
+  EXPECT_TRUE(pic->pixmap().isNull());
+}
 
 TEST_F(TerreniTest, ImportFromTheBrowserAsksFileAndConfirmation) {
   const QString file = dir.filePath("registro_i12.csv");
