@@ -446,6 +446,11 @@ TEST_F(AttendanceWindowTest, FirstTabShowsThePhotoOrTheLogoOfTheCurrentRow) {
   // ROSSI and BIANCHI have a picture format, only ROSSI's file exists; the
   // firm TERZO has its logo, TERZOAPP none.
   Exec(main(), "UPDATE OPERATORI SET FORMATO_FILE = 'png' WHERE ID IN (1, 3) AND ACCOUNT = 100");
+  // A cache of this test's own: other tests delete firms with their pictures.
+  SetProgramFolder(dir.filePath("Programma"));
+  struct Restore {
+    ~Restore() { SetProgramFolder({}); }
+  } restore;
   const CachedPicture photo("OPERATORI", 3, 1, Qt::blue);
   const CachedPicture logo("AZIENDA", 30, 30, Qt::red);
   ASSERT_TRUE(photo.ok && logo.ok);
