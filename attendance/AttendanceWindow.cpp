@@ -60,12 +60,13 @@ QList<QVariantMap> Rows(DbQuery& q) {
   return out;
 }
 
-void FillIdCombo(QComboBox* cb, const QString& sql) {
+void FillIdCombo(QComboBox* cb, const QString& sql, const QVariantMap& params = {}) {
   cb->clear();
   cb->addItem(QString(), 0);
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
   q.setSQL(sql);
   q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  for (auto it = params.cbegin(); it != params.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
   q.Open();
   for (q.First(); !q.Eof(); q.Next()) cb->addItem(q.Fields(1).asString(), q.Fields(0).asInteger());
 }
@@ -108,8 +109,9 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
     for (QWidget* w : QList<QWidget*>{ui->lbFiltroAz, ui->cbFilterByAziendaOPE, ui->lbStab, ui->cbStabilimento,
                                       ui->lbTipo, ui->cbTipoOPE, ui->rbTuttiOPE, ui->rbAttiviOPE,
                                       ui->rbNonAttiviOPE, ui->imgResetOPE, ui->rbDipendente, ui->rbLavorato,
-                                      ui->lbTipoOre, ui->cbTipoOre})
+                                      ui->lbTipoOre, ui->cbTipoOre, ui->lbOperatoreDET, ui->cbOperatoreDET})
       w->hide();
+    ui->imgResetTIM->setObjectName("imgResetTA");
     ui->lbAzienda->setText("Azienda Dove hanno lavorato");
     ui->lbOperatore->setText("Azienda Terzista");
     ui->cbAzienda->setObjectName("cbAziendaDove");
@@ -155,8 +157,12 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
   connect(listGrid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int oldRow) {
     if (row != oldRow) updateImg();
   });
-  // Hours tab.
-  for (QComboBox* cb : {ui->cbAzienda, ui->cbOperatore, ui->cbTipoOre})
+  // Hours tab: the employer chosen narrows the operator picker to its staff.
+  connect(ui->cbAzienda, qOverload<int>(&QComboBox::activated), this, [this] {
+    if (employees_) fillHoursOperators();
+    filtraOre();
+  });
+  for (QComboBox* cb : {ui->cbOperatore, ui->cbTipoOre})
     connect(cb, qOverload<int>(&QComboBox::activated), this, [this] { filtraOre(); });
   for (QRadioButton* rb : {ui->rbDipendente, ui->rbLavorato})
     connect(rb, &QRadioButton::clicked, this, [this] { filtraOre(); });
@@ -167,6 +173,7 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
             [this] { monthChosen(ui->cbMese, ui->cbAnno, ui->dtpDaData, ui->dtpAData), filtraOre(); });
   connect(ui->imgResetInOut, &QToolButton::clicked, this, [this] {
     ui->cbAzienda->setCurrentIndex(0);
+    if (employees_) fillHoursOperators();
     ui->cbOperatore->setCurrentIndex(0);
     const att::Period p = att::MonthPeriod(AttendanceToday());
     ui->dtpDaData->setDate(p.from);
@@ -182,13 +189,17 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
   connect(ui->cbAziendaDET, qOverload<int>(&QComboBox::activated), this, [this] {
     if (employees_) {
       const int az = Key(ui->cbAziendaDET);
+      ui->cbOperatoreDET->setCurrentIndex(0);
       ui->cbLuogoDET->clear();
       ui->cbLuogoDET->addItem(QString());
       ui->cbLuogoDET->addItems(att::PlacesWithEstates(az));
     }
     filtraEventi();
   });
-  connect(ui->cbLuogoDET, qOverload<int>(&QComboBox::activated), this, [this] { filtraEventi(); });
+  for (QComboBox* cb : {ui->cbLuogoDET, ui->cbOperatoreDET})
+    connect(cb, qOverload<int>(&QComboBox::activated), this, [this] { filtraEventi(); });
+  connect(ui->imgResetTIM, &QToolButton::clicked, this, &TfrmAttendance::imgResetEventiClick);
+  connect(ui->imgRefreshTRAPP, &QToolButton::clicked, this, [this] { filtraEventi(); });
   connect(ui->btFiltraDET, &QPushButton::clicked, this, [this] { filtraEventi(); });
   for (QComboBox* cb : {ui->cbMeseDET, ui->cbAnnoDET})
     connect(cb, qOverload<int>(&QComboBox::activated), this,
@@ -229,9 +240,10 @@ void TfrmAttendance::fillPickers() {
   FillIdCombo(ui->cbStabilimento, "SELECT ID, NOME FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
   FillIdCombo(ui->cbAzienda, firms + " ORDER BY NOME_BREVE");
   if (employees_) {
-    FillIdCombo(ui->cbOperatore,
-                "SELECT ID, COGNOME || ' ' || NOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT ORDER BY COGNOME, NOME");
+    fillHoursOperators();
     FillIdCombo(ui->cbAziendaDET, firms + " ORDER BY NOME_BREVE");
+    FillIdCombo(ui->cbOperatoreDET,
+                "SELECT ID, COGNOME || ' ' || NOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT ORDER BY COGNOME, NOME");
     ui->cbLuogoDET->addItem(QString());
     ui->cbLuogoDET->addItems(att::PlacesWithEstates(0));
     ui->cbTipoOPE->blockSignals(true);
@@ -244,6 +256,17 @@ void TfrmAttendance::fillPickers() {
     FillIdCombo(ui->cbAziendaDET, firms + " AND TIPO_AZIENDA = 'TERZISTA' ORDER BY NOME_BREVE");
     FillIdCombo(ui->cbLuogoDET, "SELECT ID, NOME FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
   }
+}
+
+void TfrmAttendance::fillHoursOperators() {
+  const int az = ui->rbDipendente->isChecked() ? Key(ui->cbAzienda) : 0;
+  const int keep = Key(ui->cbOperatore);
+  FillIdCombo(ui->cbOperatore,
+              "SELECT ID, COGNOME || ' ' || NOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT" +
+                  QString(az > 0 ? " AND AZIENDA = :AZIENDA" : "") + " ORDER BY COGNOME, NOME",
+              az > 0 ? QVariantMap{{"AZIENDA", az}} : QVariantMap{});
+  const int i = keep > 0 ? ui->cbOperatore->findData(keep) : -1;
+  ui->cbOperatore->setCurrentIndex(std::max(i, 0));
 }
 
 // ---- first tab
@@ -264,25 +287,30 @@ void TfrmAttendance::filtraOperatori() {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     q.setSQL(employees_
                  ? "SELECT o.ID, o.COGNOME, o.NOME, az.NOME_BREVE AS NOME_AZ, lu.NOME AS NOME_STABILIMENTO, "
-                   "o.TIPO_OPERATORE, ut.UTENTE_APP AS USERNAME, o.DATA_FINE_RAPPORTO, o.AZIENDA, o.STABILIMENTO, "
-                   "o.FORMATO_FILE "
+                   "o.TIPO_OPERATORE, o.TELEFONO, ut.UTENTE_APP AS USERNAME, ut.PASSWD, o.DATA_NASCITA, "
+                   "o.DATA_SCAD_PAT_FITO, o.PATENTI, o.DATA_FINE_RAPPORTO, o.AZIENDA, o.STABILIMENTO, o.FORMATO_FILE "
                    "FROM OPERATORI o LEFT JOIN AZIENDA az ON az.ID = o.AZIENDA AND az.ACCOUNT = o.ACCOUNT "
                    "LEFT JOIN LUOGO lu ON lu.ID = o.STABILIMENTO AND lu.ACCOUNT = o.ACCOUNT "
                    "LEFT JOIN UTENTE ut ON ut.ID = o.ID_UTENTE_ACC_APP AND ut.ACCOUNT = o.ACCOUNT "
                    "WHERE o.ACCOUNT = :ACCOUNT ORDER BY o.COGNOME, o.NOME, o.ID"
-                 : "SELECT a.ID, a.NOME_BREVE, a.LOCALITA, a.PROVINCIA, ut.UTENTE_APP AS USERNAME, a.FORMATO_FILE "
+                 : "SELECT a.ID, a.NOME_BREVE, a.LOCALITA, a.PROVINCIA, a.TELEFONO, a.LEGALE_RAPPRESENTANTE, "
+                   "ut.UTENTE_APP AS USERNAME, ut.PASSWD, a.FORMATO_FILE "
                    "FROM AZIENDA a LEFT JOIN UTENTE ut ON ut.ID = a.ID_UTENTE_ACC_APP AND ut.ACCOUNT = a.ACCOUNT "
                    "WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_AZIENDA = 'TERZISTA' ORDER BY a.NOME_BREVE, a.ID");
     q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     q.Open();
     people_ = Rows(q);
   }
-  const QStringList fields = employees_ ? QStringList{"COGNOME", "NOME", "NOME_AZ", "NOME_STABILIMENTO",
-                                                      "TIPO_OPERATORE", "USERNAME"}
-                                        : QStringList{"NOME_BREVE", "LOCALITA", "PROVINCIA", "USERNAME"};
+  const QStringList fields =
+      employees_ ? QStringList{"COGNOME", "NOME", "NOME_AZ", "NOME_STABILIMENTO", "TIPO_OPERATORE", "TELEFONO",
+                               "USERNAME", "PASSWD", "DATA_NASCITA", "DATA_SCAD_PAT_FITO", "PATENTI"}
+                 : QStringList{"NOME_BREVE", "LOCALITA", "PROVINCIA", "TELEFONO", "LEGALE_RAPPRESENTANTE", "USERNAME",
+                               "PASSWD"};
   SetGrid(listGrid_, employees_ ? QStringList{"Cognome", "Nome", "Azienda", "Stabilimento", "Tipo Operatore",
-                                              "UserName APP"}
-                                : QStringList{"Azienda", "Paese", "Prov.", "UserName APP"});
+                                              "Telefono", "UserName APP", "Pwd APP", "Data Nascita", "Scad.Pat.Fito",
+                                              "Patenti"}
+                                : QStringList{"Azienda", "Paese", "Prov.", "Telefono", "Titolare", "UserName APP",
+                                              "Pwd APP"});
   const att::OperatorFilter f = operatorFilter();
   const QDate today = AttendanceToday();
   for (const QVariantMap& r : people_) {
@@ -463,6 +491,25 @@ void TfrmAttendance::btInsOreClick() {
 
 // ---- events tab
 
+void TfrmAttendance::imgResetEventiClick() {
+  const QDate today = AttendanceToday();
+  const att::Period p = att::MonthPeriod(today);
+  ui->dtpDaDataDET->setDate(p.from);
+  ui->dtpADataDET->setDate(p.to);
+  ui->dtpDaDataPR->setDate(p.from);
+  ui->dtpADataPR->setDate(p.to);
+  selectMonth(ui->cbMeseDET, ui->cbAnnoDET, today);
+  ui->cbAziendaDET->setCurrentIndex(0);
+  if (employees_) {
+    ui->cbOperatoreDET->setCurrentIndex(0);
+    ui->cbLuogoDET->clear();
+    ui->cbLuogoDET->addItem(QString());
+    ui->cbLuogoDET->addItems(att::PlacesWithEstates(0));
+  }
+  ui->cbLuogoDET->setCurrentIndex(0);
+  filtraEventi();
+}
+
 void TfrmAttendance::filtraEventi() {
   att::EventsFilter f;
   f.employees = employees_;
@@ -470,6 +517,7 @@ void TfrmAttendance::filtraEventi() {
                : ui->rbAnnullatiDET->isChecked() ? att::Validity::SoloAnnullati
                                                  : att::Validity::Tutti;
   f.azienda = Key(ui->cbAziendaDET);
+  f.operatore = employees_ ? Key(ui->cbOperatoreDET) : 0;
   f.luogo = employees_ ? ui->cbLuogoDET->currentText().section('-', 0, 0).toInt() : Key(ui->cbLuogoDET);
   f.from = ui->dtpDaDataDET->date();
   f.to = ui->dtpADataDET->date();

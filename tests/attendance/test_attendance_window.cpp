@@ -549,6 +549,156 @@ TEST_F(AttendanceWindowTest, NewContractorOpensTheCompanyEditorAsTerzista) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM AZIENDA WHERE NOME_BREVE = 'NUOVOTERZ'"), 1);
 }
 
+TEST_F(AttendanceWindowTest, FirstTabListsEveryColumnOfPeopleAndFirms) {
+  Exec(main(), "UPDATE UTENTE SET UTENTE_APP = 'rossi.app', PASSWD = 'pw-rossi' WHERE ID = 40 AND ACCOUNT = 100");
+  Exec(main(), "UPDATE UTENTE SET UTENTE_APP = 'terzo.app', PASSWD = 'pw-terzo' WHERE ID = 41 AND ACCOUNT = 100");
+  Exec(main(), "UPDATE OPERATORI SET TELEFONO = '0123', DATA_NASCITA = '1980-05-04', DATA_SCAD_PAT_FITO = '2029-01-31',"
+               " PATENTI = 'B' WHERE ID = 1 AND ACCOUNT = 100");
+  Exec(main(), "UPDATE AZIENDA SET TELEFONO = '0456', LEGALE_RAPPRESENTANTE = 'Mario Terzi', LOCALITA = 'ALBA',"
+               " PROVINCIA = 'CN' WHERE ID = 31 AND ACCOUNT = 100");
+  TfrmMainRisorseUmane emp;
+  TfrmTerzisti terz;
+  struct Case {
+    TfrmAttendance* w;
+    const char *grid, *row;
+    QStringList titles, values;
+  };
+  const Case cases[] = {
+      {&emp,
+       "DBGOperatori",
+       "ROSSI",
+       {"Cognome", "Nome", "Azienda", "Stabilimento", "Tipo Operatore", "Telefono", "UserName APP", "Pwd APP",
+        "Data Nascita", "Scad.Pat.Fito", "Patenti"},
+       {"ROSSI", "N", "CASA", "Cascina", "DIP DETERMINATO", "0123", "rossi.app", "pw-rossi", "04/05/1980",
+        "31/01/2029", "B"}},
+      {&terz,
+       "DBGAziende",
+       "TERZOAPP",
+       {"Azienda", "Paese", "Prov.", "Telefono", "Titolare", "UserName APP", "Pwd APP"},
+       {"TERZOAPP", "ALBA", "CN", "0456", "Mario Terzi", "terzo.app", "pw-terzo"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    auto* g = C<QTableWidget>(c.w, c.grid);
+    QStringList titles, values;
+    for (int col = 0; col < g->columnCount(); ++col) titles << g->horizontalHeaderItem(col)->text();
+    EXPECT_EQ(titles, c.titles);
+    ASSERT_TRUE(SelectRow(g, c.row));
+    for (int col = 0; col < g->columnCount(); ++col) values << g->item(g->currentRow(), col)->text();
+    EXPECT_EQ(values, c.values);
+  }
+}
+
+TEST_F(AttendanceWindowTest, EventsOperatorPickerResetAndRefresh) {
+  // BIANCHI clocks in too, with an app user of its own.
+  Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME, TIPO_UTENTE) VALUES (42, 100, 'Bianchi app', 'OPERATORE')");
+  Exec(main(), "UPDATE OPERATORI SET ID_UTENTE_ACC_APP = 42 WHERE ID = 3 AND ACCOUNT = 100");
+  auto clock = [&](int id, int user, int kind, QTime t) {
+    Exec(main(), "INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, MOLTIPLICATORE) "
+                 "VALUES (?, 100, ?, ?, 7, ?, 1)", {id, user, kind, QDateTime(kDay, t)});
+  };
+  clock(10, 42, 900, QTime(6, 0));
+  TfrmMainRisorseUmane w;
+  auto* g = C<QTableWidget>(&w, "dbgEventi");
+  auto* op = C<QComboBox>(&w, "cbOperatoreDET");
+  auto* az = C<QComboBox>(&w, "cbAziendaDET");
+  auto* mese = C<QComboBox>(&w, "cbMeseDET");
+  auto* lu = C<QComboBox>(&w, "cbLuogoDET");
+  auto choose = [](QComboBox* cb, int index) {
+    cb->setCurrentIndex(index);
+    emit cb->activated(index);
+  };
+  EXPECT_EQ(g->rowCount(), 4);
+  struct Pick {
+    int operatore, rows;
+  };
+  for (const Pick& p : {Pick{1, 3}, Pick{3, 1}, Pick{13, 0}, Pick{0, 4}}) {
+    SCOPED_TRACE(p.operatore);
+    choose(op, std::max(0, op->findData(p.operatore)));
+    EXPECT_EQ(g->rowCount(), p.rows);
+  }
+  // A company chosen drops the operator.
+  choose(op, op->findData(1));
+  choose(az, az->findData(3));
+  EXPECT_EQ(op->currentIndex(), 0);
+  EXPECT_EQ(g->rowCount(), 4);
+
+  // January, a place and an operator, then the reset: this month, everything.
+  choose(mese, 0);
+  choose(lu, 1);
+  choose(op, op->findData(3));
+  EXPECT_EQ(g->rowCount(), 0);
+  C<QToolButton>(&w, "imgResetTIM")->click();
+  EXPECT_EQ(C<QDateEdit>(&w, "dtpDaDataDET")->date(), QDate(2028, 2, 1));
+  EXPECT_EQ(C<QDateEdit>(&w, "dtpADataDET")->date(), QDate(2028, 2, 29));
+  EXPECT_EQ(C<QDateEdit>(&w, "dtpDaDataPR")->date(), QDate(2028, 2, 1));
+  EXPECT_EQ(C<QDateEdit>(&w, "dtpADataPR")->date(), QDate(2028, 2, 29));
+  EXPECT_EQ(mese->currentText(), "02- FEB");
+  EXPECT_EQ(az->currentIndex(), 0);
+  EXPECT_EQ(op->currentIndex(), 0);
+  EXPECT_EQ(lu->currentIndex(), 0);
+  EXPECT_EQ(lu->count(), 2);
+  EXPECT_EQ(g->rowCount(), 4);
+
+  // New clockings appear on the refresh.
+  clock(11, 40, 901, QTime(13, 0));
+  EXPECT_EQ(g->rowCount(), 4);
+  C<QToolButton>(&w, "imgRefreshTRAPP")->click();
+  EXPECT_EQ(g->rowCount(), 5);
+
+  // Contractors: no operator picker; their reset icon brings the month back.
+  TfrmTerzisti t;
+  EXPECT_TRUE(C<QComboBox>(&t, "cbOperatoreDET")->isHidden());
+  auto* g2 = C<QTableWidget>(&t, "dbgTerzi");
+  ASSERT_EQ(g2->rowCount(), 1);
+  choose(C<QComboBox>(&t, "cbMeseDET"), 0);
+  EXPECT_EQ(g2->rowCount(), 0);
+  C<QToolButton>(&t, "imgResetTA")->click();
+  EXPECT_EQ(g2->rowCount(), 1);
+}
+
+TEST_F(AttendanceWindowTest, HoursEmployerNarrowsTheOperatorPicker) {
+  Exec(main(), "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE)"
+               " VALUES (20, 100, 30, 'VERDI', 'N', 'ALTRO')");
+  TfrmMainRisorseUmane w;
+  auto* az = C<QComboBox>(&w, "cbAzienda");
+  auto* op = C<QComboBox>(&w, "cbOperatore");
+  auto items = [&] {
+    QStringList out;
+    for (int i = 0; i < op->count(); ++i) out << op->itemText(i);
+    return out;
+  };
+  const QStringList all = {"", "BIANCHI N", "NERI N", "ROSSI N", "VERDI N"};
+  EXPECT_EQ(items(), all);
+  struct Case {
+    int azienda;
+    bool employer;
+    QStringList operators;
+  };
+  const Case cases[] = {{3, true, {"", "BIANCHI N", "NERI N", "ROSSI N"}},
+                        {30, true, {"", "VERDI N"}},
+                        {30, false, all},  // "where worked" leaves the picker whole
+                        {0, true, all}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.azienda);
+    C<QRadioButton>(&w, c.employer ? "rbDipendente" : "rbLavorato")->setChecked(true);
+    az->setCurrentIndex(std::max(0, az->findData(c.azienda)));
+    emit az->activated(az->currentIndex());
+    EXPECT_EQ(items(), c.operators);
+  }
+  // The chosen operator stays while still offered; the reset offers everyone.
+  C<QRadioButton>(&w, "rbDipendente")->setChecked(true);
+  op->setCurrentIndex(op->findData(1));
+  az->setCurrentIndex(az->findData(3));
+  emit az->activated(az->currentIndex());
+  EXPECT_EQ(op->currentData().toInt(), 1);
+  az->setCurrentIndex(az->findData(30));
+  emit az->activated(az->currentIndex());
+  EXPECT_EQ(op->currentIndex(), 0);
+  C<QToolButton>(&w, "imgResetInOut")->click();
+  EXPECT_EQ(items(), all);
+}
+
 QStringList Lines(QTextEdit* mm) {
   QStringList out;
   for (QTextBlock b = mm->document()->begin(); b.isValid(); b = b.next()) {
