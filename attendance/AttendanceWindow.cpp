@@ -6,6 +6,8 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -109,7 +111,8 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
     for (QWidget* w : QList<QWidget*>{ui->lbFiltroAz, ui->cbFilterByAziendaOPE, ui->lbStab, ui->cbStabilimento,
                                       ui->lbTipo, ui->cbTipoOPE, ui->rbTuttiOPE, ui->rbAttiviOPE,
                                       ui->rbNonAttiviOPE, ui->imgResetOPE, ui->rbDipendente, ui->rbLavorato,
-                                      ui->lbTipoOre, ui->cbTipoOre, ui->lbOperatoreDET, ui->cbOperatoreDET})
+                                      ui->lbTipoOre, ui->cbTipoOre, ui->lbOperatoreDET, ui->cbOperatoreDET,
+                                      ui->gbOperatore})
       w->hide();
     ui->imgResetTIM->setObjectName("imgResetTA");
     ui->lbAzienda->setText("Azienda Dove hanno lavorato");
@@ -288,7 +291,8 @@ void TfrmAttendance::filtraOperatori() {
     q.setSQL(employees_
                  ? "SELECT o.ID, o.COGNOME, o.NOME, az.NOME_BREVE AS NOME_AZ, lu.NOME AS NOME_STABILIMENTO, "
                    "o.TIPO_OPERATORE, o.TELEFONO, ut.UTENTE_APP AS USERNAME, ut.PASSWD, o.DATA_NASCITA, "
-                   "o.DATA_SCAD_PAT_FITO, o.PATENTI, o.DATA_FINE_RAPPORTO, o.AZIENDA, o.STABILIMENTO, o.FORMATO_FILE "
+                   "o.DATA_SCAD_PAT_FITO, o.PATENTI, o.DATA_FINE_RAPPORTO, o.AZIENDA, o.STABILIMENTO, o.FORMATO_FILE, "
+                   "o.RETRIBUZIONE_ORA, o.COSTO_ORA, o.PREZZO_ORA, o.DATA_SCAD_ASS_CONTRATTO "
                    "FROM OPERATORI o LEFT JOIN AZIENDA az ON az.ID = o.AZIENDA AND az.ACCOUNT = o.ACCOUNT "
                    "LEFT JOIN LUOGO lu ON lu.ID = o.STABILIMENTO AND lu.ACCOUNT = o.ACCOUNT "
                    "LEFT JOIN UTENTE ut ON ut.ID = o.ID_UTENTE_ACC_APP AND ut.ACCOUNT = o.ACCOUNT "
@@ -340,8 +344,10 @@ void TfrmAttendance::updateImg() {
                                 [id](const QVariantMap& r) { return r.value("ID").toInt() == id; });
   if (id == 0 || row == people_.cend()) {
     img->clear();
+    if (employees_) showOperatore({});
     return;
   }
+  if (employees_) showOperatore(*row);
   const QString fmt = row->value("FORMATO_FILE").toString().trimmed();
   img->clear();  // a missing or unreadable picture must not leave the previous one
   if (employees_) {
@@ -350,6 +356,21 @@ void TfrmAttendance::updateImg() {
   } else {
     loadImgDB(img, AccountUtente, "AZIENDA", id, id, fmt.isEmpty() ? QString("png") : fmt, "IMG1");
   }
+}
+
+void TfrmAttendance::showOperatore(const QVariantMap& r) {
+  auto money = [&](const char* f) {
+    const QVariant v = r.value(f);
+    return v.isNull() ? QString() : QLocale().toString(v.toDouble(), 'f', 2);
+  };
+  ui->eCognome->setText(r.value("COGNOME").toString());
+  ui->eNome->setText(r.value("NOME").toString());
+  ui->eQualifica->setText(r.value("TIPO_OPERATORE").toString());
+  ui->eRetribuzione->setText(money("RETRIBUZIONE_ORA"));
+  ui->eCosto->setText(money("COSTO_ORA"));
+  ui->eAziendaOPE->setText(r.value("NOME_AZ").toString());
+  ui->ePrezzo->setText(money("PREZZO_ORA"));
+  ui->eScadContratto->setText(CellText(r.value("DATA_SCAD_ASS_CONTRATTO")));
 }
 
 void TfrmAttendance::imgResetOPEClick() {

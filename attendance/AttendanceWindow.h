@@ -42,7 +42,8 @@ class TfrmAttendance : public QDialog {
 
  private:
   void fillPickers();
-  void fillHoursOperators();  // employees: all operators, or the chosen employer's
+  void fillHoursOperators();
+  void showOperatore(const QVariantMap& row);  // the box of the current operator  // employees: all operators, or the chosen employer's
   void selectMonth(QObject* month, QObject* year, const QDate& day);
   void monthChosen(QObject* month, QObject* year, QObject* from, QObject* to);
   void clearBoard();

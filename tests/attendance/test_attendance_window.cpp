@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QApplication>
 #include <QDir>
@@ -587,6 +589,39 @@ TEST_F(AttendanceWindowTest, FirstTabListsEveryColumnOfPeopleAndFirms) {
     for (int col = 0; col < g->columnCount(); ++col) values << g->item(g->currentRow(), col)->text();
     EXPECT_EQ(values, c.values);
   }
+}
+
+TEST_F(AttendanceWindowTest, OperatorBoxFollowsTheCurrentOperator) {
+  Exec(main(), "UPDATE OPERATORI SET RETRIBUZIONE_ORA = 12.5, COSTO_ORA = 18.25, PREZZO_ORA = 25,"
+               " DATA_SCAD_ASS_CONTRATTO = '2028-12-31' WHERE ID = 1 AND ACCOUNT = 100");
+  TfrmMainRisorseUmane w;
+  auto* g = C<QTableWidget>(&w, "DBGOperatori");
+  const QStringList boxes = {"eCognome", "eNome",      "eQualifica", "eRetribuzione",
+                             "eCosto",   "eAziendaOPE", "ePrezzo",    "eScadContratto"};
+  auto shown = [&] {
+    QStringList out;
+    for (const QString& b : boxes) {
+      auto* e = C<QLineEdit>(&w, b);
+      EXPECT_TRUE(e->isReadOnly()) << b.toStdString();
+      out << e->text();
+    }
+    return out;
+  };
+  const QLocale l;
+  ASSERT_TRUE(SelectRow(g, "ROSSI"));
+  EXPECT_EQ(shown(), QStringList({"ROSSI", "N", "DIP DETERMINATO", l.toString(12.5, 'f', 2), l.toString(18.25, 'f', 2),
+                                  "CASA", l.toString(25.0, 'f', 2), "31/12/2028"}));
+  // A row without the figures leaves no trace of the previous one.
+  ASSERT_TRUE(SelectRow(g, "BIANCHI"));
+  EXPECT_EQ(shown(), QStringList({"BIANCHI", "N", "DIP INDETERMINATO", "", "", "CASA", "", ""}));
+  // An empty list empties the box.
+  auto* az = C<QComboBox>(&w, "cbFilterByAziendaOPE");
+  az->setCurrentIndex(az->findData(30));
+  emit az->activated(az->currentIndex());
+  ASSERT_EQ(g->rowCount(), 0);
+  EXPECT_EQ(shown(), QStringList(8, QString()));
+  TfrmTerzisti t;
+  EXPECT_TRUE(C<QGroupBox>(&t, "gbOperatore")->isHidden());
 }
 
 TEST_F(AttendanceWindowTest, EventsOperatorPickerResetAndRefresh) {
