@@ -45,11 +45,45 @@ QString CellText(const QVariant& v) {
   return v.toString();
 }
 
+// A title click orders by the stored value (dates, numbers), not by the text
+// shown; an empty value comes first.
+constexpr int kSortRole = Qt::UserRole + 5;
+
+class CellItem : public QTableWidgetItem {
+ public:
+  explicit CellItem(const QVariant& v, const QString& text) : QTableWidgetItem(text) { setData(kSortRole, v); }
+  explicit CellItem(const QVariant& v) : CellItem(v, CellText(v)) {}
+  bool operator<(const QTableWidgetItem& other) const override {
+    const QVariant a = data(kSortRole), b = other.data(kSortRole);
+    if (a.isNull() || b.isNull()) return a.isNull() && !b.isNull();
+    const QPartialOrdering c = QVariant::compare(a, b);
+    if (c == QPartialOrdering::Unordered) return text() < other.text();
+    return c == QPartialOrdering::Less;
+  }
+};
+
+// A title click sorts the list; a list filled again keeps that order.
+void SortOnTitleClick(QTableWidget* g) {
+  QHeaderView* h = g->horizontalHeader();
+  h->setSortIndicator(-1, Qt::AscendingOrder);
+  h->setSortIndicatorShown(true);
+  h->setSectionsClickable(true);
+  QObject::connect(h, &QHeaderView::sortIndicatorChanged, g, [g](int section, Qt::SortOrder order) {
+    if (section >= 0 && section < g->columnCount()) g->sortItems(section, order);
+  });
+}
+
 void SetGrid(QTableWidget* g, const QStringList& titles) {
   g->clear();
   g->setColumnCount(titles.size());
   g->setHorizontalHeaderLabels(titles);
   g->setRowCount(0);
+}
+
+void SortAgain(QTableWidget* g) {
+  const QHeaderView* h = g->horizontalHeader();
+  if (h->sortIndicatorSection() >= 0 && h->sortIndicatorSection() < g->columnCount())
+    g->sortItems(h->sortIndicatorSection(), h->sortIndicatorOrder());
 }
 
 QList<QVariantMap> Rows(DbQuery& q) {
@@ -93,6 +127,7 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
   ui->setupUi(this);
   listGrid_ = ui->DBGOperatori;
   eventsGrid_ = ui->dbgEventi;
+  for (QTableWidget* g : {listGrid_, ui->dbg1, eventsGrid_}) SortOnTitleClick(g);
   if (employees) {
     setObjectName("frmMainRisorseUmane");
     setWindowTitle("Risorse Umane");
@@ -327,12 +362,13 @@ void TfrmAttendance::filtraOperatori() {
     const QColor deadline =
         employees_ ? att::DeadlineColour(r.value("DATA_FINE_RAPPORTO").toDate(), today) : QColor();
     for (int c = 0; c < fields.size(); ++c) {
-      auto* it = new QTableWidgetItem(CellText(r.value(fields[c])));
+      auto* it = new CellItem(r.value(fields[c]));
       if (c == 0) it->setData(Qt::UserRole, r.value("ID"));
       if (deadline.isValid()) it->setForeground(deadline);
       listGrid_->setItem(row, c, it);
     }
   }
+  SortAgain(listGrid_);
   if (listGrid_->rowCount() > 0) listGrid_->setCurrentCell(0, 0);
   updateImg();
 }
@@ -456,11 +492,12 @@ void TfrmAttendance::filtraOre() {
     const int row = g->rowCount();
     g->insertRow(row);
     for (int c = 0; c < fields.size(); ++c) {
-      auto* it = new QTableWidgetItem(CellText(r.value(fields[c])));
+      auto* it = new CellItem(r.value(fields[c]));
       if (c == 0) it->setData(Qt::UserRole, r.value("ID"));
       g->setItem(row, c, it);
     }
   }
+  SortAgain(g);
   const QList<int> hidden = employees_ ? QList<int>{6, 9, 10, 11} : QList<int>{5, 8, 9, 10};
   for (int c : hidden) g->setColumnHidden(c, true);
   for (int c : att::DetailColumns(employees_)) g->setColumnHidden(c, !fgVisualizzaDett);
@@ -558,10 +595,10 @@ void TfrmAttendance::filtraEventi() {
     const int row = g->rowCount();
     g->insertRow(row);
     for (int c = 0; c < fields.size(); ++c) {
-      auto* it = new QTableWidgetItem(fields[c].isEmpty() ? QString() : CellText(r.value(fields[c])));
       const QString t = titles[c];
+      const int icon = att::ImportedIcon(!r.value("DATA_LAVORAZIONE").isNull());
+      auto* it = fields[c].isEmpty() ? new CellItem(icon, QString()) : new CellItem(r.value(fields[c]));
       if (t == "Imp") {
-        const int icon = att::ImportedIcon(!r.value("DATA_LAVORAZIONE").isNull());
         it->setData(Qt::UserRole, icon);
         it->setData(Qt::DecorationRole, GridIcon(icon));
         it->setData(Qt::UserRole + 1, r.value("ID"));
@@ -578,6 +615,7 @@ void TfrmAttendance::filtraEventi() {
     }
   }
   if (!employees_) g->setColumnHidden(titles.indexOf("Effettuato"), true);
+  SortAgain(g);
 }
 
 // ---- boards

@@ -4,7 +4,9 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -622,6 +624,61 @@ TEST_F(AttendanceWindowTest, OperatorBoxFollowsTheCurrentOperator) {
   EXPECT_EQ(shown(), QStringList(8, QString()));
   TfrmTerzisti t;
   EXPECT_TRUE(C<QGroupBox>(&t, "gbOperatore")->isHidden());
+}
+
+// A click on a column title, as the mouse gives it.
+void ClickTitle(QTableWidget* g, int column) {
+  QHeaderView* h = g->horizontalHeader();
+  const QPoint p(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2);
+  for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(t, p, h->viewport()->mapToGlobal(p), Qt::LeftButton,
+                  t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(h->viewport(), &e);
+  }
+}
+
+TEST_F(AttendanceWindowTest, TitleClicksSortTheListsByValue) {
+  // Birth dates whose text order is not their order in time; NERI has none.
+  Exec(main(), "UPDATE OPERATORI SET DATA_NASCITA = '1990-01-15' WHERE ID = 1 AND ACCOUNT = 100");
+  Exec(main(), "UPDATE OPERATORI SET DATA_NASCITA = '1985-06-20' WHERE ID = 3 AND ACCOUNT = 100");
+  // A third hours row earlier in the month.
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, TIPOLAVO, ORE_GIORNO_TOT, "
+               "AZIENDA_CHE_ESEGUE, AZIENDA) VALUES (502, 100, 3, '2028-02-03', 110, '09:00', 3, 3)");
+  TfrmMainRisorseUmane w;
+  w.resize(1500, 900);
+  w.show();
+  C<QRadioButton>(&w, "rbTuttiOPE")->setChecked(true);
+  auto* ops = C<QTableWidget>(&w, "DBGOperatori");
+  EXPECT_EQ(Column(ops, 0), QStringList({"BIANCHI", "NERI", "ROSSI"}));
+  ClickTitle(ops, Col(ops, "Data Nascita"));
+  EXPECT_EQ(Column(ops, 0), QStringList({"NERI", "BIANCHI", "ROSSI"}));
+  ClickTitle(ops, 0);
+  ClickTitle(ops, 0);
+  EXPECT_EQ(Column(ops, 0), QStringList({"ROSSI", "NERI", "BIANCHI"}));
+  // The row chosen after sorting is the one acted on, and its colour went with it.
+  ASSERT_TRUE(SelectRow(ops, "NERI"));
+  EXPECT_EQ(w.currentId(), 13);
+  EXPECT_EQ(ops->item(ops->currentRow(), 1)->foreground().color(), att::kRed);
+  // Filled again, the list keeps the order chosen.
+  C<QRadioButton>(&w, "rbAttiviOPE")->setChecked(true);
+  EXPECT_EQ(Column(ops, 0), QStringList({"ROSSI", "BIANCHI"}));
+
+  auto* hours = C<QTableWidget>(&w, "dbg1");
+  const int data = Col(hours, "Data"), tipo = Col(hours, "Tipo");
+  EXPECT_EQ(Column(hours, data), QStringList({"10/02/2028", "09/02/2028", "03/02/2028"}));
+  ClickTitle(hours, data);
+  EXPECT_EQ(Column(hours, data), QStringList({"03/02/2028", "09/02/2028", "10/02/2028"}));
+  // The hour kind's colour stays on its row.
+  ASSERT_EQ(hours->item(1, tipo)->text(), "FER");
+  EXPECT_EQ(hours->item(1, tipo)->foreground().color(), att::kYellow);
+  ClickTitle(hours, data);
+  EXPECT_EQ(Column(hours, data), QStringList({"10/02/2028", "09/02/2028", "03/02/2028"}));
+
+  auto* ev = C<QTableWidget>(&w, "dbgEventi");
+  const int ora = Col(ev, "Ora");
+  ClickTitle(ev, ora);
+  EXPECT_EQ(Column(ev, ora), QStringList({"07:30", "12:10", "15:00"}));
+  EXPECT_EQ(ev->item(0, Col(ev, "Entrata - Uscita"))->foreground().color(), att::kLime);
 }
 
 TEST_F(AttendanceWindowTest, EventsOperatorPickerResetAndRefresh) {
