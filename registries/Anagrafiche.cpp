@@ -402,7 +402,9 @@ void TfrmAnagrafiche::setupNavigators() {
       {ui->DBNavCliFor, "SQLCliFor", [this](DbNavigator::Btn b) { openCliFor(b == DbNavigator::nbInsert); },
        [this] { anag::DeleteCliForHub(Q("SQLCliFor")); }},
       {ui->DBNavAttrezzatura, kSQLAttrezzature,
-       [this](DbNavigator::Btn) {
+       [this](DbNavigator::Btn b) {
+         // The editor works on the list's current row: a new machine is that row.
+         if (b == DbNavigator::nbInsert && !RecordEditor::Guard([this] { Q(kSQLAttrezzature).Insert(); })) return;
          openModuleOn("Attrezzatura", Q(kSQLAttrezzature));
          RecordEditor::Guard([this] { FillCBTipo(ui->cbTipoATR, "ATTREZZATURE", "TIPO_ATTREZZATURA"); });
          RecordEditor::Guard([this] { Q(kSQLAtr40).Refresh(); });
@@ -433,7 +435,11 @@ void TfrmAnagrafiche::setupNavigators() {
        }},
       {ui->DBNavTipoLavo, "SQLTipoLavo", [this](DbNavigator::Btn b) { openTipoLavo(b == DbNavigator::nbInsert); },
        [this] { DeleteTipoLavo(Q("SQLTipoLavo")); }},
-      {ui->DBNavHdw, kSQLHardware, [this](DbNavigator::Btn) { openModuleOn("Hardware2", Q(kSQLHardware)); },
+      {ui->DBNavHdw, kSQLHardware,
+       [this](DbNavigator::Btn b) {
+         if (b == DbNavigator::nbInsert && !RecordEditor::Guard([this] { Q(kSQLHardware).Insert(); })) return;
+         openModuleOn("Hardware2", Q(kSQLHardware));
+       },
        [this] { anag::DeleteHardware(Q(kSQLHardware)); }},
   };
   for (const Nav& n : navs) {

@@ -75,30 +75,6 @@ void RegisterAnagraficheQueries() {
   if (done) return;
   done = true;
   RegisterQueryDecls({
-      {.name = kSQLAttrezzature,
-       .sql = "SELECT a.*, b.NOME_BREVE AS NOME_AZ, b.COLORE, c.NOME_BREVE AS NOME_AZ_CONCESSO_USO,"
-              " c.COLORE AS COLORE_AZ_CONCESSO_USO, a.ORE_KM_ULTIMA_MAN + a.INTERVALLO_MAN AS PROX_MAN"
-              " FROM ATTREZZATURE a JOIN AZIENDA b ON b.ID = a.AZIENDA"
-              " LEFT JOIN AZIENDA c ON c.ID = a.CONCESSO_IN_USO_A"
-              " WHERE a.ACCOUNT = :ACCOUNT",
-       .updateTable = "ATTREZZATURE", .generator = "GEN_ATTREZZATURE_ID", .refreshAll = true,
-       .indexFieldNames = "TIPO_ATTREZZATURA;AZIENDA"},
-      {.name = kSQLHardware,
-       .sql = "SELECT h.*, b.NOME_BREVE AS NOME_AZ, l.NOME AS NOME_LUOGO, p.NOME AS NOME_PODERE,"
-              " z.NOME AS NOME_APPEZZAMENTO"
-              " FROM HARDWARE h JOIN AZIENDA b ON b.ID = h.AZIENDA"
-              " LEFT JOIN LUOGO l ON l.ID = h.LUOGO LEFT JOIN PODERE p ON p.ID = h.PODERE"
-              " LEFT JOIN APPEZZAMENTO z ON z.ID = h.APPEZZAMENTO"
-              " WHERE h.ACCOUNT = :ACCOUNT",
-       .updateTable = "HARDWARE", .generator = "GEN_HARDWARE_ID", .indexFieldNames = "TIPO_HDW"},
-      {.name = kSQLManu,
-       .sql = "SELECT cf.NOME_BREVE, a.NUMERO_DOC, a.NUMERO_DOC_INTERNO, a.DATA_DOC, a.ATTREZZATURA,"
-              " SUM(a.IMPORTO_E_IMPOSTA_ART) AS TOT_MANUTENZIONI"
-              " FROM DOCUMENTI_GEST a JOIN ANACLIFOR cf ON a.CLI_FOR = cf.ID"
-              " WHERE a.ACCOUNT = :ACCOUNT AND a.ATTREZZATURA = :idAtr"
-              " GROUP BY cf.NOME_BREVE, a.NUMERO_DOC, a.NUMERO_DOC_INTERNO, a.DATA_DOC, a.ATTREZZATURA"
-              " ORDER BY a.DATA_DOC",
-       .aggregates = {{"SUM_TOT_MANUTENZIONI", "SUM(TOT_MANUTENZIONI)"}}},
       {.name = kSQLAtr40,
        .sql = "SELECT a.ID, a.AZIENDA, b.NOME_BREVE AS NOME_AZIENDA, a.DESCRIZIONE, a.MARCA, a.MODELLO, a.TARGA,"
               " a.TIPO_ATTREZZATURA, a.DATA_ACQUISTO, a.PREZZO_ACQUISTO, a.TIPO_POSSESSO,"

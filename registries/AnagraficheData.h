@@ -14,9 +14,9 @@ class DbQuery;
 }
 
 // Names of the hub's list queries (declared by RegisterAnagraficheQueries).
-inline constexpr const char* kSQLAttrezzature = "SQLAnagAttrezzature";  // machines with their companies
-inline constexpr const char* kSQLHardware = "SQLAnagHardware";          // devices with company and place
-inline constexpr const char* kSQLManu = "SQLAnagManu";                  // maintenance invoices of a machine
+inline constexpr const char* kSQLAttrezzature = "SQLAttrezzature";  // machines with their companies
+inline constexpr const char* kSQLHardware = "SQLHardware";              // devices with company and place
+inline constexpr const char* kSQLManu = "SQLManu";                      // maintenance invoices of a machine
 inline constexpr const char* kSQLAtr40 = "SQLAtr40";                    // machines with a portal login
 inline constexpr const char* kSQLATR = "SQLATR";                        // equipment summary, owned and lent
 inline constexpr const char* kSQLAnaOpe = "SQLAnaOpe";                  // operators list print
