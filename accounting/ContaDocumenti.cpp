@@ -84,7 +84,10 @@ void TfrmMainContabilita::setupDocumenti() {
   pmStampaDoc->addAction("- Documento (Modulo di Cortesia)", this, [this] { miStampaDocumentoClick(); })
       ->setObjectName("miStampaDocumento");
   // The electronic invoice's own view comes with the electronic invoice.
-  pmStampaDoc->addAction("- Documento (Modulo  Agenzia)")->setObjectName("StampaDocumentoModuloSDI");
+  pmStampaDoc->addAction("- Documento (Modulo  Agenzia)", this, [this] { StampaDocumentoModuloSDIClick(); })
+      ->setObjectName("StampaDocumentoModuloSDI");
+  connect(ui->imgCreaFE, &QToolButton::clicked, this, [this] { creaFE(); });
+  connect(ui->imgInviaASDI, &QToolButton::clicked, this, [this] { imgInviaASDIClick(); });
   pmStampaDoc->addAction("- Riepilogo Documenti", this, [this] { MenuItem7Click(); })->setObjectName("MenuItem7");
   connect(ui->imgStampaDoc, &QToolButton::clicked, this,
           [this] { pmStampaDoc->popup(QCursor::pos() - QPoint(180, 50)); });

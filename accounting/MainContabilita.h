@@ -41,6 +41,10 @@ class TfrmMainContabilita : public QDialog {
   void miStampaDocumentoClick();
   void imgMailDocClick();
   void dbgDocDrawColumnCell(plat::GridCell& cell);
+  // Electronic invoice of the current document: file, sending, agency form.
+  QString creaFE();
+  void imgInviaASDIClick();
+  void StampaDocumentoModuloSDIClick();
 
   // ---- payment terms (ContaPagamenti.cpp)
   void CreaDescrizione();
