@@ -43,6 +43,19 @@ inline double timeBest(const std::function<void()>& body, int runs = 3) {
   return *std::min_element(ms.begin(), ms.end());
 }
 
+// The same with a preparation before each run that is not timed.
+inline double timeBest(const std::function<void()>& before, const std::function<void()>& body, int runs = 3) {
+  std::vector<double> ms;
+  for (int i = 0; i < runs; ++i) {
+    before();
+    QElapsedTimer t;
+    t.start();
+    body();
+    ms.push_back(t.nsecsElapsed() / 1e6);
+  }
+  return *std::min_element(ms.begin(), ms.end());
+}
+
 // Every value of every row, forward only: the floor a list is measured against.
 inline int rawRead(DbConnection& c, const QString& sql, const QVariantList& positional,
                    const QVariantMap& named = {}) {

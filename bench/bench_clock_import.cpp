@@ -19,13 +19,16 @@
 #include "DBData.h"
 #include "DbConnection.h"
 #include "Schema.h"
+#include "BenchSupport.h"
 
 using plat::DbConnection;
 using plat::DbError;
 
 namespace {
 
-constexpr int kRuns = 3;
+using bench::exec;
+using bench::timeBest;
+
 constexpr int kOperators = 50, kPlaces = 20;
 const QDate kFirst(2024, 3, 1), kToday(2025, 1, 10);
 
@@ -50,13 +53,6 @@ BEGIN
   END
 END
 )";
-
-void exec(DbConnection& c, const QString& sql, const QVariantList& v = {}) {
-  QSqlQuery q(c.db());
-  if (!q.prepare(sql)) throw DbError(q.lastError().databaseText() + " " + sql);
-  for (int i = 0; i < v.size(); ++i) q.bindValue(i, v[i]);
-  if (!q.exec()) throw DbError(q.lastError().databaseText() + " " + sql);
-}
 
 void fill(DbConnection& c, int account, int events, int base) {
   QSqlDatabase d = c.db();
@@ -98,18 +94,6 @@ void reset(DbConnection& c) {
   exec(c, "UPDATE EVENTO SET DATA_LAVORAZIONE = NULL");
   exec(c, "DELETE FROM ORE_OPERATORI");
   d.commit();
-}
-
-double timeBest(const std::function<void()>& before, const std::function<void()>& body) {
-  std::vector<double> ms;
-  for (int i = 0; i < kRuns; ++i) {
-    before();
-    QElapsedTimer t;
-    t.start();
-    body();
-    ms.push_back(t.nsecsElapsed() / 1e6);
-  }
-  return *std::min_element(ms.begin(), ms.end());
 }
 
 // The same rows with one prepared insert, in one transaction.

@@ -19,14 +19,17 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "Schema.h"
+#include "BenchSupport.h"
 
 using plat::DbConnection;
 using plat::DbError;
 
 namespace {
 
-constexpr int kRuns = 3;
-volatile qint64 g_sink = 0;
+using bench::exec;
+using bench::timeBest;
+using bench::line;
+
 
 const char* kFill = R"(
 EXECUTE BLOCK (N INTEGER = ?, ACC INTEGER = ?, BASE INTEGER = ?)
@@ -60,13 +63,6 @@ BEGIN
 END
 )";
 
-void exec(DbConnection& c, const QString& sql, const QVariantList& v = {}) {
-  QSqlQuery q(c.db());
-  if (!q.prepare(sql)) throw DbError(q.lastError().databaseText() + " " + sql);
-  for (int i = 0; i < v.size(); ++i) q.bindValue(i, v[i]);
-  if (!q.exec()) throw DbError(q.lastError().databaseText() + " " + sql);
-}
-
 void fill(DbConnection& c, int account, int docs, int base) {
   QSqlDatabase d = c.db();
   d.transaction();
@@ -85,30 +81,6 @@ void fill(DbConnection& c, int account, int docs, int base) {
   d.commit();
 }
 
-double timeBest(const std::function<void()>& body) {
-  std::vector<double> ms;
-  for (int i = 0; i < kRuns; ++i) {
-    QElapsedTimer t;
-    t.start();
-    body();
-    ms.push_back(t.nsecsElapsed() / 1e6);
-  }
-  return *std::min_element(ms.begin(), ms.end());
-}
-
-int rawRead(DbConnection& c, const QString& sql) {
-  QSqlQuery q(c.db());
-  q.setForwardOnly(true);
-  if (!q.exec(sql)) throw DbError(q.lastError().databaseText());
-  const int cols = q.record().count();
-  int n = 0;
-  while (q.next()) {
-    for (int i = 0; i < cols; ++i) g_sink = g_sink + q.value(i).isNull();
-    ++n;
-  }
-  return n;
-}
-
 int openList(DbConnection& c, const QString& sql, const QVariantMap& params, const QString& order = {}) {
   plat::DbQuery q(&c, nullptr);
   if (!order.isEmpty()) q.setIndexFieldNames(order);
@@ -117,12 +89,6 @@ int openList(DbConnection& c, const QString& sql, const QVariantMap& params, con
   for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
   q.Open();
   return q.RecordCount();
-}
-
-void line(const char* what, double ms, double raw, int rows) {
-  std::printf("%-36s %9.1f ms   raw %9.1f ms   ratio %5.2f   rows %d\n", what, ms, raw, raw > 0 ? ms / raw : 0.0,
-              rows);
-  std::fflush(stdout);
 }
 
 int run(int docs) {
@@ -147,8 +113,8 @@ int run(int docs) {
   const QString docSql = conta::DocListSQL(f, p);
   int raw = 0, listed = 0;
   const double rawDoc = timeBest([&] {
-    raw = rawRead(conn, "SELECT * FROM DOCUMENTI_GEST WHERE ACCOUNT = 100 AND DATA_DOC >= '01.01.2024'"
-                        " AND DATA_DOC <= '31.12.2024'");
+    raw = bench::rawRead(conn, "SELECT * FROM DOCUMENTI_GEST WHERE ACCOUNT = 100 AND DATA_DOC >= '01.01.2024'"
+                        " AND DATA_DOC <= '31.12.2024'", {});
   });
   const double doc = timeBest([&] { listed = openList(conn, docSql, p); });
   line("documents list, a year", doc, rawDoc, listed);
@@ -160,8 +126,8 @@ int run(int docs) {
   QVariantMap ps;
   const QString scadSql = conta::ScadListSQL(s, ps);
   const double rawScad = timeBest([&] {
-    raw = rawRead(conn, "SELECT * FROM SCADENZIARIO WHERE ACCOUNT = 100 AND DATA_SCADENZA >= '01.01.2024'"
-                        " AND DATA_SCADENZA <= '31.12.2024'");
+    raw = bench::rawRead(conn, "SELECT * FROM SCADENZIARIO WHERE ACCOUNT = 100 AND DATA_SCADENZA >= '01.01.2024'"
+                        " AND DATA_SCADENZA <= '31.12.2024'", {});
   });
   const double scad = timeBest([&] { listed = openList(conn, scadSql, ps, conta::ScadListOrder()); });
   line("instalment list, a year", scad, rawScad, listed);
