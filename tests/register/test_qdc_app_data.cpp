@@ -123,7 +123,7 @@ TEST_F(AppData, FiltersOnImportCompanyUserPlaceAndDates) {
 TEST_F(AppData, WithdrawalsShowAbsoluteQuantitiesAndTheirKind) {
   presenze();
   ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 5)), tp1, 5, -2.5);
-  AppEvent u;
+  testsupport::AppEvent u;
   u.tipo = 701;
   u.utente = 502;
   u.quando = QDateTime(QDate(2026, 6, 4), QTime(8, 6));
