@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDateEdit>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -25,6 +26,7 @@
 #include "ImportaTrattamentidaAPP.h"
 #include "Messages.h"
 #include "QdcAppRules.h"
+#include "QdcTrattProg.h"
 #include "Report.h"
 #include "VCLFill.h"
 #include "Widgets.h"
@@ -149,10 +151,24 @@ QdcTrattApp::QdcTrattApp(QWidget* parent) : QWidget(parent), ui(std::make_unique
     ui->dbgEventi->viewport()->update();
     ui->dbgScarico->viewport()->update();
   });
-  connect(ui->imgEvidenziaAPP, &plat::ImageBox::clicked, this, &QdcTrattApp::imgEvidenziaClick);
   connect(ui->imgStampaAPP, &plat::ImageBox::clicked, this, &QdcTrattApp::imgStampaClick);
+  for (plat::ImageBox* img : {ui->imgResetAPP, ui->imgImportaAPP, ui->imgUtilitaAPP, ui->imgRefreshAPP,
+                              ui->imgEvidenziaAPP, ui->imgStampaAPP}) {
+    img->installEventFilter(this);
+    MostraIcona(img, StileIcone);
+  }
   ui->dbgScarico->hide();
   nascondiGrafico();
+}
+
+bool QdcTrattApp::eventFilter(QObject* watched, QEvent* e) {
+  if (auto* w = qobject_cast<QWidget*>(watched)) {
+    if (e->type() == QEvent::Enter) MostraIcona(w, StileIconeSEL);
+    if (e->type() == QEvent::Leave) MostraIcona(w, StileIcone);
+    // Highlighting answers any mouse button.
+    if (w == ui->imgEvidenziaAPP && e->type() == QEvent::MouseButtonRelease) imgEvidenziaClick();
+  }
+  return QWidget::eventFilter(watched, e);
 }
 
 QdcTrattApp::~QdcTrattApp() = default;

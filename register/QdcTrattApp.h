@@ -67,6 +67,9 @@ class QdcTrattApp : public QWidget {
   // The selection the filter controls hold now.
   AppFiltro filtroCorrente() const;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
  private:
   void riempiLuoghi(int azienda);
   void riempiUtenti(int azienda);

@@ -209,6 +209,7 @@ TEST_F(AppData, ReconciliationAgainstAreaDoseAndStock) {
   ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 6)), tp1, 5, 0.5);
   ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 7)), tp1, 5, 4, /*annullato=*/true);
   ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 7)), tp1, 5, 4, false, 200);
+  ev(701, 502, QDateTime(QDate(2026, 6, 4), QTime(8, 8)), tp1, 5, {});  // the app left it empty
   Exec(main(), "INSERT INTO FITO_APPO (ID, ACCOUNT, FITO_NOME) VALUES (9001, 200, 'ALTRO')");
   ASSERT_TRUE(controllaCaricaScarichiAPP(kKey, QDate(2026, 6, 4)));
   EXPECT_EQ(fitoAppo("FITO_NOME, FITO_FERTI, UM_FITO, QTA_MAX_HA, NOME_COLTURA, SUPERFICE, QTA_TOT, QTA_HA,"
@@ -216,7 +217,7 @@ TEST_F(AppData, ReconciliationAgainstAreaDoseAndStock) {
                      " LUOGHI_IDS, LUOGHI_NOMI, OPERATORI_IDS, NOME_OPERATORI, APPEZZA_NOMI, NOME_ATR,"
                      " TP_RAGGRUPPAMENTO"),
             (QStringList{"RAME BLU|FITOFARMACO|KG|2.5|VITE|10000|2.5|2.5|100|SI SCARICHI |SI SCARICHI   - QTA  NEI "
-                         "PARAMETRI |QTA  NEI PARAMETRI |10|7.5|12|COLLE|71|MARIO ROS|MARIO APP|VIGNA DEL 04.06.2026|" +
+                         "PARAMETRI |QTA  NEI PARAMETRI |10|7.5|12|COLLE|71|MARIO ROS|MARIO APP,TERZI APP|VIGNA DEL 04.06.2026|" +
                              kKey,
                          "UREA|FERTILIZZANTE|KG|50|VITE|10000|0|0|0|NO SCARICHI |NO SCARICHI   - QTA  CARENTE |QTA  "
                          "CARENTE |5|5|12|COLLE|71|MARIO ROS|NESSUN OPERATORE|VIGNA DEL 04.06.2026|" +

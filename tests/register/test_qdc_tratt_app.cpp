@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -346,6 +348,31 @@ TEST_F(ImportWindow, OneCompanyIsNotAsked) {
   win->btImportaClick();
   EXPECT_EQ(msgs.texts(), (QStringList{"VUOI IMPORTARE IL TRATTAMENTO ?", "Importazione Conclusa Correttamente."}));
   EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM TRATTAMENTI WHERE AZIENDA_CHE_SCARICA = 1").toInt(), 2);
+}
+
+TEST_F(ImportWindow, NoCompanyAmongTheUsersIsRefused) {
+  Exec(main(), "UPDATE UTENTE SET AZIENDA = NULL");
+  msgs.dialogAnswers = {plat::mbYes};
+  win->btImportaClick();
+  EXPECT_EQ(msgs.last(), kAppNessunaAzienda);
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM TRATTAMENTI").toInt(), 0);
+  EXPECT_EQ(count("TP_IMPORTATO IS NOT NULL"), 0);
+  EXPECT_TRUE(child<QPushButton>(*win, "btImporta")->isVisible());
+}
+
+TEST_F(TrattAppTab, HighlightKeysTellImportNumbersApart) {
+  presenze();
+  presenze(502);
+  Exec(main(), "UPDATE EVENTO SET TP_IMPORTATO = '05.06.2026 10:00', NUMERO_DOC_INTERNO = '9' WHERE UTENTE = 502");
+  TfrmMainQDC w;
+  QdcTrattApp* t = open(w);
+  QMouseEvent rilascio(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::NoButton,
+                       Qt::NoModifier);
+  QCoreApplication::sendEvent(child<plat::ImageBox>(w, "imgEvidenziaAPP"), &rilascio);
+  QStringList chiavi = t->slEvTrattamentoAPP.keys();
+  chiavi.sort();
+  EXPECT_EQ(chiavi, (QStringList{"BIO 4/6|0", "BIO 4/6|9"}));
+  EXPECT_EQ(t->SQLEventi.RecNo(), 1);
 }
 
 }  // namespace
