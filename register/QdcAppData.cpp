@@ -1,6 +1,7 @@
 #include "QdcAppData.h"
 
 #include <QSet>
+#include <functional>
 #include <QStringList>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "DBData.h"
 #include "Eventi.h"
 #include "Giacenza.h"
+#include "IdList.h"
 #include "Messages.h"
 #include "QdcAppRules.h"
 
@@ -523,4 +525,55 @@ QList<AppBarra> AppChartOperatori(int trattamentoProgrammato, const QString& num
                  par);
   q->Open();
   return barre(*q);
+}
+
+namespace {
+
+// The group's register rows as sets of places and operators.
+void righeRegistro(const QString& key, QSet<int>& luoghi, QSet<int>& operatori) {
+  auto q = query("SELECT LUOGHI_IDS, OPERATORI_IDS FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT"
+                 " AND TP_T_RAGGRUPPAMENTO = :KEY",
+                 {{"KEY", key}});
+  q->Open();
+  for (q->First(); !q->Eof(); q->Next()) {
+    luoghi.unite(ParseIdList(q->Fields(0).asString()));
+    operatori.unite(ParseIdList(q->Fields(1).asString()));
+  }
+}
+
+QList<AppBarra> barreDi(DbQuery& q, const std::function<bool(int)>& segnata) {
+  QList<AppBarra> out;
+  int prog = 0;
+  for (q.First(); !q.Eof(); q.Next()) {
+    AppBarra b;
+    b.nome = q.Fields(1).asString();
+    b.prog = ++prog;
+    if (segnata(q.Fields(0).asInteger())) b.costo = 10;
+    out << b;
+  }
+  return out;
+}
+
+}  // namespace
+
+QList<AppBarra> RegChartLuoghi(const QString& tpRaggruppamento, bool nonTrattati, const QDate& oggi) {
+  QSet<int> luoghi, operatori;
+  righeRegistro(tpRaggruppamento, luoghi, operatori);
+  auto q = query("SELECT l.ID, l.NOME_BREVE FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT AND EXISTS"
+                 " (SELECT 1 FROM APPEZZAMENTO ap WHERE ap.ACCOUNT = l.ACCOUNT AND ap.LUOGO = l.ID"
+                 " AND ap.SUPERFICIE_VITATA > 10 AND (ap.DATA_VENDITA IS NULL OR ap.DATA_VENDITA > :OGGI))"
+                 " ORDER BY l.NOME_BREVE, l.ID",
+                 {{"OGGI", oggi}});
+  q->Open();
+  return barreDi(*q, [&](int id) { return luoghi.contains(id) != nonTrattati; });
+}
+
+QList<AppBarra> RegChartOperatori(const QString& tpRaggruppamento, const QDate& oggi) {
+  QSet<int> luoghi, operatori;
+  righeRegistro(tpRaggruppamento, luoghi, operatori);
+  auto q = query("SELECT o.ID, o.NOME FROM OPERATORI o WHERE o.ACCOUNT = :ACCOUNT"
+                 " AND (o.DATA_FINE_RAPPORTO IS NULL OR o.DATA_FINE_RAPPORTO > :OGGI) ORDER BY o.NOME, o.ID",
+                 {{"OGGI", oggi}});
+  q->Open();
+  return barreDi(*q, [&](int id) { return operatori.contains(id); });
 }

@@ -65,3 +65,10 @@ struct AppBarra {
 QList<AppBarra> AppChartLuoghi(int trattamentoProgrammato, const QString& numeroDocInterno, const QDate& oggi);
 // Operators still employed at oggi, by name; 10 for those whose app user was there.
 QList<AppBarra> AppChartOperatori(int trattamentoProgrammato, const QString& numeroDocInterno, const QDate& oggi);
+
+// The twin chart of the register list for one treatment group (its key):
+// the same place bars, 10 where a register row of the group names the place
+// (with nonTrattati, where none does); the same operator bars, 10 for the
+// operators a register row of the group names. Identifiers match whole.
+QList<AppBarra> RegChartLuoghi(const QString& tpRaggruppamento, bool nonTrattati, const QDate& oggi);
+QList<AppBarra> RegChartOperatori(const QString& tpRaggruppamento, const QDate& oggi);

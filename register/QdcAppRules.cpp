@@ -171,3 +171,8 @@ QString AppDomandaAnnulla(const QString& data, const QString& prodotto, const QS
   return "SEI SICURO DI VOLER ANNULLARE\r\nLO SCARICO DI \r\nData " + data + "\r\n" + "Prodotto " + prodotto + "\r\n" +
          "Quantità  " + quantita + " ?";
 }
+
+QString AppDataDaChiave(const QString& chiave) {
+  if (!chiave.contains('-') || chiave.size() < 13) return {};
+  return chiave.mid(11, 2) + "." + chiave.mid(8, 2) + "." + chiave.mid(3, 4);
+}

@@ -79,3 +79,6 @@ QString AppPromptModifica(const QString& fitoFerti, const QString& nome, const Q
 QString AppMancanti(bool utente, bool quantita);
 QString AppDomandaInserisci(const QString& titolo, const QString& prodotto, const QString& quantita);
 QString AppDomandaAnnulla(const QString& data, const QString& prodotto, const QString& quantita);
+
+// "dd.mm.yyyy" of a group key "TP;yyyy-mm-dd;model"; empty for a key without "-".
+QString AppDataDaChiave(const QString& chiave);

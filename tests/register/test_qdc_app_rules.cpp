@@ -67,6 +67,10 @@ TEST(AppRules, ListTextsAndMonths) {
   EXPECT_EQ(AppChiaveEvidenzia("BIO 4/6", "77"), "BIO 4/6|77");
   EXPECT_EQ(AppModelloDaChiave("TP;2026-06-04;0901"), 901);
   EXPECT_EQ(AppModelloDaChiave("TP;2026-06-04"), 0);
+  EXPECT_EQ(AppDataDaChiave("TP;2026-06-04;0901"), "04.06.2026");
+  EXPECT_EQ(AppDataDaChiave("TR;2026-12-31;12"), "31.12.2026");
+  EXPECT_EQ(AppDataDaChiave("TP;20260604;0901"), "");
+  EXPECT_EQ(AppDataDaChiave(""), "");
 }
 
 TEST(AppRules, UnloadingCompanyMustBeListedExactly) {

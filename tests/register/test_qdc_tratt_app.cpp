@@ -199,6 +199,26 @@ TEST_F(TrattAppTab, ChartOfPlacesAndOperators) {
   EXPECT_EQ(op[1].costo.toInt(), 10);
   EXPECT_EQ(Scalar(main(), "SELECT GEN_ID(GEN_PROG_ID, 0) FROM RDB$DATABASE").toInt(), gen);
 
+  // The twin chart of the register: places and operators its rows name, whole identifiers only.
+  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, TP_T_RAGGRUPPAMENTO, LUOGHI_IDS, OPERATORI_IDS) VALUES"
+               " (100, ?, '0012', '0712,0071')",
+       {kKey});
+  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, TP_T_RAGGRUPPAMENTO, LUOGHI_IDS, OPERATORI_IDS) VALUES"
+               " (200, ?, '13', '72')",
+       {kKey});
+  auto segnate = [](const QList<AppBarra>& b) {
+    QStringList out;
+    for (const AppBarra& x : b) out << QString::number(x.prog) + x.nome + (x.costo.isNull() ? "" : "*");
+    return out;
+  };
+  EXPECT_EQ(segnate(RegChartLuoghi(kKey, false, QDate(2026, 6, 10))), (QStringList{"1A VALLE", "2COLLE*"}));
+  EXPECT_EQ(segnate(RegChartLuoghi(kKey, true, QDate(2026, 6, 10))), (QStringList{"1A VALLE*", "2COLLE"}));
+  EXPECT_EQ(segnate(RegChartOperatori(kKey, QDate(2026, 6, 10))), (QStringList{"1ANNA", "2MARIO*"}));
+  // An operator whose employment ended is no longer a bar.
+  Exec(main(), "UPDATE OPERATORI SET DATA_FINE_RAPPORTO = '2026-06-01' WHERE ID = 72");
+  EXPECT_EQ(segnate(RegChartOperatori(kKey, QDate(2026, 6, 10))), (QStringList{"1MARIO*"}));
+  Exec(main(), "UPDATE OPERATORI SET DATA_FINE_RAPPORTO = NULL WHERE ID = 72");
+
   TfrmMainQDC w;
   open(w);
   auto* bt = child<QPushButton>(w, "btChartAPP");
