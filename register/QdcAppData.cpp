@@ -40,12 +40,6 @@ std::unique_ptr<DbQuery> query(const QString& sql, const QVariantMap& params = {
   return q;
 }
 
-void commit() {
-  plat::DbTransaction& t = MDBData->FDTransaction;
-  if (!t.Active()) t.StartTransaction();
-  t.Commit();
-}
-
 QString filtroComune(const AppFiltro& f, QVariantMap& params) {
   QString w;
   if (f.importati == 1) w += " AND e.TP_IMPORTATO IS NOT NULL";
@@ -246,6 +240,8 @@ bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& da
     }
   }
 
+  // A failing statement leaves no half-written rows behind.
+  AtomicWork work;
   for (tp->First(); !tp->Eof(); tp->Next()) {
     const int tpId = tp->FieldByName("ID").asInteger();
     const QVariant coltura = tp->FieldByName("TIPO_COLTURA").value();
@@ -261,6 +257,7 @@ bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& da
     area->Open();
     const double superficie = area->Fields(0).asFloat();
     if (!(superficie > 0)) {
+      work.commit();
       plat::ShowMessage(kAppSuperficieZero);
       return false;
     }
@@ -345,7 +342,7 @@ bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& da
       ins->ExecSQL();
     }
   }
-  commit();
+  work.commit();
   return true;
 }
 

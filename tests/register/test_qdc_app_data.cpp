@@ -223,6 +223,7 @@ TEST_F(AppData, ReconciliationAgainstAreaDoseAndStock) {
                          "CARENTE |5|5|12|COLLE|71|MARIO ROS|NESSUN OPERATORE|VIGNA DEL 04.06.2026|" +
                              kKey}));
   EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM FITO_APPO WHERE ACCOUNT = 200").toInt(), 1);
+  EXPECT_FALSE(data->FDTransaction.Active());
   EXPECT_TRUE(msgs.log.isEmpty());
 }
 
