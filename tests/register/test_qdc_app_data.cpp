@@ -66,8 +66,9 @@ TEST_F(AppData, OneLinePerUserPlacePlannedRowAndDay) {
   ev(900, 501, QDateTime(QDate(2026, 6, 5), QTime(8, 0)), tp1);
   ev(900, 502, QDateTime(QDate(2026, 6, 4), QTime(9, 0)), tp1);
   ev(900, 501, QDateTime(QDate(2026, 6, 4), QTime(9, 0)), tp1, {}, {}, /*annullato=*/true);
-  // Without planned row (detached or never planned): no treatment.
+  // Without planned row (detached or never planned), or with one since deleted: no treatment.
   ev(900, 501, QDateTime(QDate(2026, 6, 4), QTime(9, 0)), {});
+  ev(900, 501, QDateTime(QDate(2026, 6, 4), QTime(9, 0)), 99999);
   // Account 200 on the same planned row number and place.
   ev(900, 501, QDateTime(QDate(2026, 6, 4), QTime(9, 0)), tp1, {}, {}, false, 200);
   EXPECT_EQ(eventi(giugno(), {"DATA", "CHI_EFFETTUA", "NOME_LUOGO", "AZ_DOVE", "COLORE_AZ", "TIPO_TRATTAMENTO",

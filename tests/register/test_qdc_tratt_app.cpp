@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QCoreApplication>
 #include <QPushButton>
@@ -319,6 +320,16 @@ TEST_F(ImportWindow, AddingAtTheMaximumIsRefusedBelowItProposesTheRest) {
   EXPECT_DOUBLE_EQ(qtaTot(), 2.5);
   EXPECT_FALSE(child<QGroupBox>(*win, "gbInserisci")->isVisible());
   EXPECT_TRUE(child<QLineEdit>(*win, "eQtaINS")->text().isEmpty());
+}
+
+TEST_F(ImportWindow, QuantityFieldTakesDigitsAndADecimalComma) {
+  auto* e = child<QLineEdit>(*win, "eQtaINS");
+  e->clear();
+  for (const QString k : {"1", ".", "a", "5", "-"}) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, k);
+    QCoreApplication::sendEvent(e, &press);
+  }
+  EXPECT_EQ(e->text(), "1,5");
 }
 
 TEST_F(ImportWindow, ChangingAQuantity) {
