@@ -23,6 +23,7 @@
 #include "Modules.h"
 #include "QdcRules.h"
 #include "QdcSimulatore.h"
+#include "QdcTrattApp.h"
 #include "QdcTrattProg.h"
 #include "RegistryEdit.h"
 #include "Storage.h"
@@ -124,6 +125,12 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
     showIcon(img, StileIcone);
   }
   setupPlannedTabs();
+  trattApp = new QdcTrattApp(ui->tsTrattaApp);
+  trattApp->setObjectName("trattApp");
+  (new QVBoxLayout(ui->tsTrattaApp))->addWidget(trattApp);
+  trattApp->aggiornaRegistro = [this] {
+    if (fginiTratta) FiltraTrattamenti();
+  };
 }
 
 TfrmMainQDC::~TfrmMainQDC() = default;
@@ -187,6 +194,7 @@ void TfrmMainQDC::FormShow() {
   ui->btEsportaFito->setVisible(!SupervisorID.isEmpty());
   ui->btEsportaTrattamento->setVisible(!SupervisorID.isEmpty());
   ui->pgQDC->setCurrentWidget(ui->tsTrattaApp);
+  trattApp->tsTrattaAppShow();
 }
 
 void TfrmMainQDC::FormResize() { FormSize = windowState() & Qt::WindowMaximized ? Qt::WindowMaximized : Qt::WindowNoState; }

@@ -17,6 +17,7 @@ class QMenu;
 class QTimer;
 class QdcTrattProg;
 class QdcSimulatore;
+class QdcTrattApp;
 namespace plat {
 class ImageBox;
 class DbGrid;
@@ -101,6 +102,8 @@ class TfrmMainQDC : public QDialog {
   QdcTrattProg* trattProg = nullptr;
   QdcSimulatore* simulatore = nullptr;
   QHash<QString, QColor> coloriTP;
+  // ---- treatments reported by the app: its own widget
+  QdcTrattApp* trattApp = nullptr;
 
   // ---- product tabs: the cards open on the lists, the navigators never insert nor edit themselves
   // The product card, modal: "INSERIMENTO", or "MODIFICA" of the list's row; then the list is refreshed.

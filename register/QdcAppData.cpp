@@ -1,0 +1,576 @@
+#include "QdcAppData.h"
+
+#include <QSet>
+#include <functional>
+#include <QStringList>
+#include <memory>
+
+#include "AtomicWork.h"
+#include "CFP.h"
+#include "CFPText.h"
+#include "DBData.h"
+#include "Eventi.h"
+#include "Giacenza.h"
+#include "IdList.h"
+#include "Messages.h"
+#include "QdcAppRules.h"
+
+using plat::DbQuery;
+
+namespace {
+
+// Who did it: the operator with the user's app account, else the firm with it.
+const char* const kChiEffettua =
+    "CASE WHEN u.TIPO_UTENTE = 'OPERATORE' THEN"
+    " (SELECT FIRST 1 o.COGNOME || '  ' || o.NOME FROM OPERATORI o"
+    "   WHERE o.ACCOUNT = e.ACCOUNT AND o.ID_UTENTE_ACC_APP = u.ID_UTENTE_ACC_APP ORDER BY o.ID)"
+    " ELSE (SELECT FIRST 1 UPPER(a.NOME_BREVE) FROM AZIENDA a"
+    "   WHERE a.ACCOUNT = e.ACCOUNT AND a.ID_UTENTE_ACC_APP = u.ID_UTENTE_ACC_APP ORDER BY a.ID) END";
+
+// Planned rows of the group, of the account.
+const char* const kGruppo =
+    " e.TRATTAMENTO_PROGRAMMATO IN (SELECT g.ID FROM TRATTAMENTI_PROG g"
+    " WHERE g.ACCOUNT = :ACCOUNT AND g.TP_T_RAGGRUPPAMENTO = :KEY)";
+
+std::unique_ptr<DbQuery> query(const QString& sql, const QVariantMap& params = {}) {
+  auto q = std::make_unique<DbQuery>(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q->setSQL(sql);
+  if (q->hasParam("ACCOUNT")) q->ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  for (auto it = params.cbegin(); it != params.cend(); ++it) q->ParamByName(it.key()).setValue(it.value());
+  return q;
+}
+
+QString filtroComune(const AppFiltro& f, QVariantMap& params) {
+  QString w;
+  if (f.importati == 1) w += " AND e.TP_IMPORTATO IS NOT NULL";
+  if (f.importati == 2) w += " AND e.TP_IMPORTATO IS NULL";
+  if (f.utente > 0) {
+    w += " AND e.UTENTE = :UTENTE";
+    params.insert("UTENTE", f.utente);
+  }
+  w += " AND CAST(e.DATA_EVENTO AS DATE) BETWEEN :DA AND :A";
+  params.insert("DA", f.da);
+  params.insert("A", f.a);
+  return w;
+}
+
+QString lista(const QStringList& l) { return l.join(','); }
+
+}  // namespace
+
+QString AppEventiSQL(const AppFiltro& f, const QString& ordine, QVariantMap& params) {
+  QString w = filtroComune(f, params);
+  if (f.luogo > 0) {
+    w += " AND e.LUOGO = :LUOGO";
+    params.insert("LUOGO", f.luogo);
+  }
+  QString fuori;
+  if (f.azienda > 0) {
+    fuori = " AND x.AZ_DOVE_ID = :AZIENDA";
+    params.insert("AZIENDA", f.azienda);
+  }
+  const QString primoPodere =
+      "(SELECT FIRST 1 po.AZIENDA FROM PODERE po WHERE po.ACCOUNT = e.ACCOUNT AND po.LUOGO = e.LUOGO ORDER BY po.ID)";
+  const QString sql =
+      "SELECT x.*, UPPER(az.NOME_BREVE) AS AZ_DOVE, az.COLORE AS COLORE_AZ FROM (SELECT DISTINCT e.ACCOUNT, e.UTENTE,"
+      " e.LUOGO, e.TRATTAMENTO_PROGRAMMATO, e.TP_IMPORTATO, e.NUMERO_DOC_INTERNO, l.NOME AS NOME_LUOGO,"
+      " CAST(e.DATA_EVENTO AS DATE) AS DATA, tl.NOME AS NOME_LAVORO, e.TIPO_LAVORAZIONE, u.AZIENDA AS AZ_UTENTE, " +
+      QString(kChiEffettua) + " AS CHI_EFFETTUA, " + primoPodere +
+      " AS AZ_DOVE_ID, p.TIPO_TRATTAMENTO AS ID_TIPO_TRATTAMENTO,"
+      " tt.NOME || ' ' || EXTRACT(DAY FROM p.DATA) || '/' || EXTRACT(MONTH FROM p.DATA) AS TIPO_TRATTAMENTO,"
+      " (SELECT CAST(LEFT(LIST(SUBSTRING(p2.NOME FROM 11 FOR 16), ','), 260) AS VARCHAR(260))"
+      "   FROM TRATTAMENTI_PROG p2 WHERE p2.ACCOUNT = p.ACCOUNT AND p2.DATA = p.DATA AND p2.AZIENDA = p.AZIENDA)"
+      " AS PRODOTTI,"
+      " CASE WHEN EXISTS (SELECT 1 FROM EVENTO c JOIN TRATTAMENTI_PROG pc ON pc.ID = c.TRATTAMENTO_PROGRAMMATO"
+      "   WHERE c.ACCOUNT = e.ACCOUNT AND c.TIPO_EVENTO = 702 AND pc.ACCOUNT = e.ACCOUNT"
+      "   AND pc.TP_T_RAGGRUPPAMENTO = p.TP_T_RAGGRUPPAMENTO) THEN 'CONCLUSO' ELSE 'IN CORSO' END AS STATO,"
+      " p.TP_T_RAGGRUPPAMENTO"
+      " FROM EVENTO e JOIN TRATTAMENTI_PROG p ON p.ID = e.TRATTAMENTO_PROGRAMMATO AND p.ACCOUNT = e.ACCOUNT"
+      " LEFT JOIN LUOGO l ON l.ID = e.LUOGO AND l.ACCOUNT = e.ACCOUNT"
+      " LEFT JOIN UTENTE u ON u.ID = e.UTENTE"
+      " LEFT JOIN TIPOLAVO tl ON tl.ID = e.TIPO_LAVORAZIONE AND tl.ACCOUNT = e.ACCOUNT"
+      " LEFT JOIN TIPO_TRATTAMENTO tt ON tt.ID = p.TIPO_TRATTAMENTO AND tt.ACCOUNT = e.ACCOUNT"
+      " WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO IN (900, 901) AND e.DATA_ELIMINAZIONE IS NULL"
+      " AND e.TRATTAMENTO_PROGRAMMATO IS NOT NULL" +
+      w +
+      ") x LEFT JOIN AZIENDA az ON az.ID = x.AZ_DOVE_ID AND az.ACCOUNT = x.ACCOUNT"
+      " WHERE x.PRODOTTI IS NOT NULL" +
+      fuori +
+      (ordine == "UTENTE" ? " ORDER BY x.AZ_UTENTE, x.UTENTE, x.DATA DESC, x.LUOGO, x.TIPO_LAVORAZIONE"
+                          : " ORDER BY x.DATA DESC, x.AZ_UTENTE, x.UTENTE, x.LUOGO, x.TIPO_LAVORAZIONE");
+  return sql;
+}
+
+QString AppScarichiSQL(const AppFiltro& f, const QString& ordine, QVariantMap& params) {
+  const QString w = filtroComune(f, params);
+  QString fuori;
+  if (f.azienda > 0) {
+    fuori = " WHERE x.ID_AZIENDA = :AZIENDA";
+    params.insert("AZIENDA", f.azienda);
+  }
+  return "SELECT x.*, az.NOME_BREVE AS AZIENDA_NOME, az.COLORE AS AZIENDA_COLORE FROM (SELECT e.ID,"
+         " CAST(e.DATA_EVENTO AS DATE) AS DATA, e.TP_IMPORTATO, e.NOTE, e.UTENTE, e.FITOFARMACO, e.FERTILIZZANTE,"
+         " CAST(ABS(COALESCE(e.QUANTITA, 0)) AS DECIMAL(18,2)) AS QUANTITA, CAST('SCARICO MAG' AS VARCHAR(16)) AS EVENTO, " +
+         QString(kChiEffettua) +
+         " AS CHI_EFFETTUA,"
+         " CASE WHEN u.TIPO_UTENTE = 'OPERATORE' THEN (SELECT FIRST 1 o.AZIENDA FROM OPERATORI o"
+         "   WHERE o.ACCOUNT = e.ACCOUNT AND o.ID_UTENTE_ACC_APP = u.ID_UTENTE_ACC_APP ORDER BY o.ID)"
+         " ELSE (SELECT FIRST 1 a.ID FROM AZIENDA a WHERE a.ACCOUNT = e.ACCOUNT"
+         "   AND a.ID_UTENTE_ACC_APP = u.ID_UTENTE_ACC_APP ORDER BY a.ID) END AS ID_AZIENDA,"
+         " CASE WHEN e.FITOFARMACO IS NOT NULL THEN f.DESCRIZIONE ELSE fe.DESCRIZIONE END AS PRODOTTO,"
+         " CASE WHEN e.FITOFARMACO IS NOT NULL THEN f.UM_FITO ELSE fe.UM END AS UM,"
+         " CASE WHEN e.FITOFARMACO IS NOT NULL THEN 'FITO' ELSE 'FERTI' END AS FITO_FERTI,"
+         " LEFT(p.AZIENDA, 10) || ' ' || EXTRACT(DAY FROM p.DATA) || '/' || EXTRACT(MONTH FROM p.DATA)"
+         " AS TIPO_TRATTAMENTO"
+         " FROM EVENTO e JOIN TRATTAMENTI_PROG p ON p.ID = e.TRATTAMENTO_PROGRAMMATO AND p.ACCOUNT = e.ACCOUNT"
+         " LEFT JOIN UTENTE u ON u.ID = e.UTENTE"
+         " LEFT JOIN FITOFARMACI f ON f.ID = e.FITOFARMACO AND f.ACCOUNT = e.ACCOUNT"
+         " LEFT JOIN FERTILIZZANTI fe ON fe.ID = e.FERTILIZZANTE AND fe.ACCOUNT = e.ACCOUNT"
+         " WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO = 701 AND e.DATA_ELIMINAZIONE IS NULL"
+         " AND e.TRATTAMENTO_PROGRAMMATO IS NOT NULL" +
+         w + ") x LEFT JOIN AZIENDA az ON az.ID = x.ID_AZIENDA AND az.ACCOUNT = :ACCOUNT" + fuori +
+         (ordine == "AZIENDA" ? " ORDER BY x.ID_AZIENDA, x.DATA DESC, x.UTENTE, x.FERTILIZZANTE, x.FITOFARMACO"
+                              : " ORDER BY x.DATA DESC, x.ID_AZIENDA, x.FERTILIZZANTE, x.FITOFARMACO");
+}
+
+void AppImpostaConcluso(int utente, int trattamentoProgrammato) {
+  InsertEventoConclusione(utente, trattamentoProgrammato);
+}
+
+int AppImpostaInCorso(int trattamentoProgrammato) {
+  AtomicWork work;
+  auto q = query("DELETE FROM EVENTO WHERE ACCOUNT = :ACCOUNT AND TIPO_EVENTO = 702 AND TRATTAMENTO_PROGRAMMATO = :TP",
+                 {{"TP", trattamentoProgrammato}});
+  q->ExecSQL();
+  const int n = q->RowsAffected();
+  work.commit();
+  return n;
+}
+
+int AppRendiImportato(const QString& tpRaggruppamento, const QDateTime& quando) {
+  const QString segno = " RESO IMP MAN";
+  AtomicWork work;
+  auto q = query(
+      "UPDATE EVENTO e SET e.TP_IMPORTATO = :STAMP, e.NUMERO_DOC_INTERNO = :NUMERO,"
+      " e.NOTE = LEFT(COALESCE(e.NOTE, ''), 1000 - CHAR_LENGTH(CAST(:SEGNO AS VARCHAR(32)))) || CAST(:SEGNO AS VARCHAR(32))"
+      " WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO IN (900, 901, 701) AND e.NUMERO_DOC_INTERNO IS NULL AND" +
+          QString(kGruppo),
+      {{"STAMP", TimbroImportazione(quando)},
+       {"NUMERO", QString::number(getUniqueID())},
+       {"SEGNO", segno},
+       {"KEY", tpRaggruppamento}});
+  q->ExecSQL();
+  const int n = q->RowsAffected();
+  work.commit();
+  return n;
+}
+
+int AppRendiNonImportato(const QString& numeroDocInterno) {
+  if (numeroDocInterno.trimmed().isEmpty()) return 0;
+  AtomicWork work;
+  auto q = query(
+      "UPDATE EVENTO e SET e.TP_IMPORTATO = NULL, e.NUMERO_DOC_INTERNO = NULL,"
+      " e.NOTE = LEFT(COALESCE(e.NOTE, ''), 1000 - CHAR_LENGTH(CAST(:SEGNO AS VARCHAR(32)))) || CAST(:SEGNO AS VARCHAR(32))"
+      " WHERE e.ACCOUNT = :ACCOUNT AND e.NUMERO_DOC_INTERNO = :NUMERO",
+      {{"SEGNO", QString(" RESO NON IMP MAN")}, {"NUMERO", numeroDocInterno}});
+  q->ExecSQL();
+  const int n = q->RowsAffected();
+  work.commit();
+  return n;
+}
+
+QDate AppDataTrattamento(const QString& tpRaggruppamento) {
+  auto q = query("SELECT MIN(e.DATA_EVENTO) FROM EVENTO e WHERE e.ACCOUNT = :ACCOUNT AND e.TP_IMPORTATO IS NULL"
+                 " AND e.DATA_ELIMINAZIONE IS NULL AND" +
+                     QString(kGruppo),
+                 {{"KEY", tpRaggruppamento}});
+  q->Open();
+  return q->Fields(0).isNull() ? QDate() : q->Fields(0).asDateTime().date();
+}
+
+namespace {
+
+// Presence events of the treatment: not imported, not cancelled.
+const char* const kPresenze =
+    " e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO IN (900, 901) AND e.TP_IMPORTATO IS NULL"
+    " AND e.DATA_ELIMINAZIONE IS NULL AND";
+
+struct Prodotto {
+  bool fito = true;
+  int id = 0;
+  QVariant tipoColtura, um, doseMax;
+};
+
+}  // namespace
+
+bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& data) {
+  CustomCommitTransaction(MDBData->FDTransaction);
+  const QVariantMap key{{"KEY", tpRaggruppamento}};
+  auto tp = query("SELECT DISTINCT p.ID, p.AZIENDA, p.DATA, p.TIPO_COLTURA FROM EVENTO e JOIN TRATTAMENTI_PROG p"
+                  " ON p.ID = e.TRATTAMENTO_PROGRAMMATO AND p.ACCOUNT = e.ACCOUNT WHERE" +
+                      QString(kPresenze) + kGruppo + " ORDER BY p.ID",
+                  key);
+  tp->Open();
+  if (tp->IsEmpty()) {
+    plat::ShowMessage(kAppNessunRecord);
+    return false;
+  }
+  deleteWhere("FITO_APPO", " AND ACCOUNT = :ACCOUNT");
+
+  // The products of the group, one per planned row, in the column of its kind.
+  QList<Prodotto> prodotti;
+  {
+    QSet<QString> visti;
+    auto pr = query("SELECT ID, FITOFARMACO, FERTILIZZANTE, TIPO_COLTURA, UM, DOSE_HA_MAX FROM TRATTAMENTI_PROG"
+                    " WHERE ACCOUNT = :ACCOUNT AND TP_T_RAGGRUPPAMENTO = :KEY ORDER BY ID",
+                    key);
+    pr->Open();
+    for (pr->First(); !pr->Eof(); pr->Next()) {
+      Prodotto p;
+      p.fito = !pr->FieldByName("FITOFARMACO").isNull();
+      const QString col = p.fito ? "FITOFARMACO" : "FERTILIZZANTE";
+      if (pr->FieldByName(col).isNull()) continue;
+      p.id = pr->FieldByName(col).asInteger();
+      if (visti.contains(col + QString::number(p.id))) continue;
+      visti.insert(col + QString::number(p.id));
+      p.tipoColtura = pr->FieldByName("TIPO_COLTURA").value();
+      p.um = pr->FieldByName("UM").value();
+      p.doseMax = pr->FieldByName("DOSE_HA_MAX").value();
+      prodotti << p;
+    }
+  }
+
+  // A failing statement leaves no half-written rows behind.
+  AtomicWork work;
+  for (tp->First(); !tp->Eof(); tp->Next()) {
+    const int tpId = tp->FieldByName("ID").asInteger();
+    const QVariant coltura = tp->FieldByName("TIPO_COLTURA").value();
+    // Operators' presence events only; each plot counts once.
+    const QString operatori =
+        " FROM EVENTO e JOIN UTENTE u ON u.ID = e.UTENTE JOIN OPERATORI o ON o.ACCOUNT = e.ACCOUNT"
+        " AND o.ID_UTENTE_ACC_APP = u.ID_UTENTE_ACC_APP WHERE" +
+        QString(kPresenze) + kGruppo;
+    auto area = query("SELECT SUM(ap.SUPERFICIE_VITATA) FROM APPEZZAMENTO ap WHERE ap.ACCOUNT = :ACCOUNT"
+                      " AND ap.TIPO_COLTURA = :COLTURA AND ap.LUOGO IN (SELECT e.LUOGO" +
+                          operatori + ")",
+                      {{"KEY", tpRaggruppamento}, {"COLTURA", coltura}});
+    area->Open();
+    const double superficie = area->Fields(0).asFloat();
+    if (!(superficie > 0)) {
+      work.commit();
+      plat::ShowMessage(kAppSuperficieZero);
+      return false;
+    }
+    QStringList luoghiIds, luoghiNomi, opIds, opNomi;
+    auto lu = query("SELECT l.ID, l.NOME FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT AND l.ID IN (SELECT e.LUOGO" +
+                        operatori + ") ORDER BY l.ID",
+                    key);
+    lu->Open();
+    for (lu->First(); !lu->Eof(); lu->Next()) {
+      luoghiIds << lu->Fields(0).asString();
+      luoghiNomi << lu->Fields(1).asString();
+    }
+    auto op = query("SELECT o2.ID, o2.NOME, o2.COGNOME FROM OPERATORI o2 WHERE o2.ACCOUNT = :ACCOUNT AND o2.ID IN"
+                    " (SELECT o.ID" +
+                        operatori + ") ORDER BY o2.ID",
+                    key);
+    op->Open();
+    for (op->First(); !op->Eof(); op->Next()) {
+      opIds << op->Fields(0).asString();
+      opNomi << op->Fields(1).asString() + " " + op->Fields(2).asString().left(3);
+    }
+    const QString nomeAtr = tp->FieldByName("AZIENDA").asString() + " DEL " +
+                            tp->FieldByName("DATA").asDate().toString("dd.MM.yyyy");
+
+    for (const Prodotto& p : prodotti) {
+      const QString col = p.fito ? "FITOFARMACO" : "FERTILIZZANTE";
+      const QVariantMap par{{"KEY", tpRaggruppamento}, {"PROD", p.id}};
+      const QString prelievi = " FROM EVENTO e WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO = 701"
+                               " AND e.TP_IMPORTATO IS NULL AND e.DATA_ELIMINAZIONE IS NULL AND e." +
+                               col + " = :PROD AND" + kGruppo;
+      auto chi = query("SELECT DISTINCT u.NOME FROM UTENTE u WHERE u.ID IN (SELECT e.UTENTE" + prelievi +
+                           ") ORDER BY u.NOME",
+                       par);
+      chi->Open();
+      QStringList utenti;
+      for (chi->First(); !chi->Eof(); chi->Next()) utenti << chi->Fields(0).asString();
+      auto qta = query("SELECT SUM(COALESCE(e.QUANTITA, 0))" + prelievi, par);
+      qta->Open();
+      const double quantita = qta->Fields(0).asFloat();
+      auto nome = query(p.fito ? "SELECT DESCRIZIONE FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND ID = :PROD"
+                               : "SELECT DESCRIZIONE FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT AND ID = :PROD",
+                        {{"PROD", p.id}});
+      nome->Open();
+      auto nc = query("SELECT NOME FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", p.tipoColtura}});
+      nc->Open();
+      const double stock = getQTAProdottoDisponibile(QDateTime(data, QTime(0, 0)), p.fito ? "FITO" : "FERTI", p.id,
+                                                     QString(), false, false);
+      const AppDosaggio d = AppDosa(superficie, quantita, p.doseMax.toDouble());
+
+      auto ins = query(
+          "INSERT INTO FITO_APPO (ACCOUNT, DATA, FITOFARMACO, FITO_NOME, FITO_FERTI, UM_FITO, QTA_MAX_HA, TIPO_COLTURA,"
+          " NOME_COLTURA, LUOGHI_IDS, LUOGHI_NOMI, OPERATORI_IDS, NOME_OPERATORI, APPEZZA_NOMI, NOME_ATR, SUPERFICE,"
+          " QTA_TOT, QTA_HA, PERC_FITO_EROGATA, AZIENDA_NOMI, NOTE, TITOLO, QTA_A_MAGAZZINO, QTA_DA_ORDINARE_TERZ,"
+          " TP_ID, TP_RAGGRUPPAMENTO) VALUES (:ACCOUNT, :DATA, :PROD, :FITO_NOME, :FITO_FERTI, :UM, :QMAX, :TC, :NC,"
+          " :LIDS, :LNOMI, :OIDS, :ONOMI, :UTENTI, :ATR, :SUP, :QTOT, :QHA, :PERC, :SCAR, :NOTE, :TITOLO, :MAG,"
+          " :DELTA, :TP, :KEY)",
+          {{"DATA", data},
+           {"PROD", p.id},
+           {"FITO_NOME", nome->IsEmpty() ? QVariant() : QVariant(nome->Fields(0).asString().left(128))},
+           {"FITO_FERTI", p.fito ? "FITOFARMACO" : "FERTILIZZANTE"},
+           {"UM", p.um.isNull() ? QVariant() : QVariant(p.um.toString().left(16))},
+           {"QMAX", p.doseMax},
+           {"TC", p.tipoColtura},
+           {"NC", nc->IsEmpty() ? QVariant() : QVariant(nc->Fields(0).asString().left(16))},
+           {"LIDS", lista(luoghiIds).left(240)},
+           {"LNOMI", lista(luoghiNomi).left(640)},
+           {"OIDS", lista(opIds).left(240)},
+           {"ONOMI", lista(opNomi).left(200)},
+           {"UTENTI", utenti.isEmpty() ? QString("NESSUN OPERATORE") : lista(utenti).left(640)},
+           {"ATR", nomeAtr.left(128)},
+           {"SUP", superficie},
+           {"QTOT", quantita},
+           {"QHA", d.qtaHa},
+           {"PERC", d.perc},
+           {"SCAR", d.scarichi},
+           {"NOTE", d.note},
+           {"TITOLO", d.titolo},
+           {"MAG", stock},
+           {"DELTA", stock - quantita},
+           {"TP", tpId},
+           {"KEY", tpRaggruppamento}});
+      ins->ExecSQL();
+    }
+  }
+  work.commit();
+  return true;
+}
+
+QList<QPair<int, QString>> AppAziendeCoinvolte(const QString& tpRaggruppamento) {
+  auto q = query("SELECT a.ID, a.NOME_BREVE FROM AZIENDA a WHERE a.ACCOUNT = :ACCOUNT AND a.ID IN"
+                 " (SELECT u.AZIENDA FROM EVENTO e JOIN UTENTE u ON u.ID = e.UTENTE WHERE" +
+                     QString(kPresenze) + kGruppo + ") ORDER BY a.ID",
+                 {{"KEY", tpRaggruppamento}});
+  q->Open();
+  QList<QPair<int, QString>> out;
+  for (q->First(); !q->Eof(); q->Next()) out << qMakePair(q->Fields(0).asInteger(), q->Fields(1).asString());
+  return out;
+}
+
+AppEsitoImport AppImporta(const QString& tpRaggruppamento, const QDate& data, const QString& nomeAtr,
+                          int aziendaCheScarica, const QDateTime& quando) {
+  AppEsitoImport esito;
+  CustomCommitTransaction(MDBData->FDTransaction);
+  try {
+    AtomicWork work;
+    // Estates of the places where the treatment was done, each plot once.
+    auto est = query(
+        "SELECT po.ID AS PODERE, po.AZIENDA, l.ID AS LUOGO, l.NOME AS NOME_LUOGO, a.NOME_BREVE, a.SCARICA_FITO,"
+        " (SELECT SUM(ap.SUPERFICIE_VITATA) FROM APPEZZAMENTO ap WHERE ap.ACCOUNT = po.ACCOUNT AND ap.PODERE = po.ID)"
+        " AS AREA FROM PODERE po JOIN LUOGO l ON l.ID = po.LUOGO AND l.ACCOUNT = po.ACCOUNT"
+        " LEFT JOIN AZIENDA a ON a.ID = po.AZIENDA AND a.ACCOUNT = po.ACCOUNT"
+        " WHERE po.ACCOUNT = :ACCOUNT AND po.LUOGO IN (SELECT e.LUOGO FROM EVENTO e WHERE" +
+            QString(kPresenze) + kGruppo + ") ORDER BY po.AZIENDA, l.ID, po.ID",
+        {{"KEY", tpRaggruppamento}});
+    est->Open();
+    auto fa = query("SELECT * FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT ORDER BY FITO_NOME, ID");
+    fa->Open();
+    const int modello = AppModelloDaChiave(tpRaggruppamento);
+    for (est->First(); !est->Eof(); est->Next()) {
+      const double areaMq = est->FieldByName("AREA").asFloat();
+      const int podere = est->FieldByName("PODERE").asInteger();
+      QStringList apz;
+      auto ap = query("SELECT ID FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND PODERE = :P ORDER BY ID",
+                      {{"P", podere}});
+      ap->Open();
+      for (ap->First(); !ap->Eof(); ap->Next()) apz << ap->Fields(0).asString();
+      const bool scaricaDaSe = est->FieldByName("SCARICA_FITO").asString().trimmed().toUpper() == "TRUE";
+      QVariant scarica;
+      if (scaricaDaSe)
+        scarica = est->FieldByName("AZIENDA").value();
+      else if (aziendaCheScarica > 0)
+        scarica = aziendaCheScarica;
+
+      for (fa->First(); !fa->Eof(); fa->Next()) {
+        const bool fito = fa->FieldByName("FITO_FERTI").asString() != "FERTILIZZANTE";
+        const int prod = fa->FieldByName("FITOFARMACO").asInteger();
+        auto pr = query(fito ? "SELECT DESCRIZIONE, AVVERSITA, COSTO, PERC_RICARICO, ALIVA, PRINCIPIO_ATTIVO,"
+                               " GRAMMI_RAME_PER_100G_PRODOTTO AS RAME FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT"
+                               " AND ID = :ID"
+                             : "SELECT DESCRIZIONE, CAST('FERTILIZZANTE' AS VARCHAR(128)) AS AVVERSITA, COSTO,"
+                               " PERC_RICARICO, ALIVA, COMPOSIZIONE_NPK AS PRINCIPIO_ATTIVO, CAST(0 AS DECIMAL(18,2))"
+                               " AS RAME FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                        {{"ID", prod}});
+        pr->Open();
+        auto campo = [&](const char* f) { return pr->IsEmpty() ? QVariant() : pr->FieldByName(f).value(); };
+        const double costo = campo("COSTO").toDouble();
+        const double ricarico = campo("PERC_RICARICO").toDouble();
+        const double qtaHa = fa->FieldByName("QTA_HA").asFloat();
+        const AppRigaRegistro r = AppRiga(areaMq, qtaHa, costo, ricarico, campo("RAME").toDouble());
+        auto ins = query(
+            "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, DATA_QDC, NOME, OPERATORI_IDS, NOME_OPERATORE, AZIENDA_ID, AZIENDA,"
+            " LUOGHI_IDS, NOME_LUOGHI, PODERI_IDS, APPEZZAMENTI_IDS, TUTTI_APZ, TIPO_SUPERFICIE, CONDIZIONI_CLIMA,"
+            " AZIENDA_CHE_SCARICA, " +
+                QString(fito ? "FITOFARMACO" : "FERTILIZZANTE") +
+                ", NOME_PRODOTTO, AVVERSITA, UM, DOSE_HA_MAX, QTA_HA, QTA_TOT, SUPERFICIE, PERC_FITO_EROGATA,"
+                " TIPO_COLTURA, NOTE, COSTO_TOTALE, PREZZO_TOTALE, PERC_RICARICO, ALIVA, FITO_FERTI, MESE,"
+                " LUNGHEZZA_FILARI, COSTO_FITO_UM, PRINCIPIO_ATTIVO, GR_RAME, TIPO_TRATTAMENTO, TP_T_RAGGRUPPAMENTO)"
+                " VALUES (:ACCOUNT, :DATA, :DATA, :NOME, :OIDS, :ONOMI, :AZ, :AZNOME, :LUOGO, :NOME_LUOGO, :PODERE,"
+                " :APZ, 'TUTTI', 'AREA TOTALE', 'SOLEGGIATO', :SCARICA, :PROD, :NOME_PROD, :AVV, :UM, :DMAX, :QHA,"
+                " :QTOT, :SUP, :PERC, :TC, NULL, :COSTO_TOT, :PREZZO, :RICARICO, :ALIVA, :FF, :MESE, :FILARI, :COSTO,"
+                " :PA, :RAME, :MODELLO, :KEY)",
+            {{"DATA", data},
+             {"NOME", nomeAtr.left(128)},
+             {"OIDS", fa->FieldByName("OPERATORI_IDS").value()},
+             {"ONOMI", fa->FieldByName("NOME_OPERATORI").value()},
+             {"AZ", est->FieldByName("AZIENDA").value()},
+             {"AZNOME", est->FieldByName("NOME_BREVE").value()},
+             {"LUOGO", est->FieldByName("LUOGO").asString()},
+             {"NOME_LUOGO", est->FieldByName("NOME_LUOGO").asString().left(256)},
+             {"PODERE", QString::number(podere)},
+             {"APZ", apz.join(',').left(4000)},
+             {"SCARICA", scarica},
+             {"PROD", prod},
+             {"NOME_PROD", campo("DESCRIZIONE")},
+             {"AVV", campo("AVVERSITA")},
+             {"UM", fa->FieldByName("UM_FITO").asString().left(8)},
+             {"DMAX", fa->FieldByName("QTA_MAX_HA").value()},
+             {"QHA", qtaHa},
+             {"QTOT", r.qtaTot},
+             {"SUP", areaMq},
+             {"PERC", fa->FieldByName("PERC_FITO_EROGATA").value()},
+             {"TC", fa->FieldByName("TIPO_COLTURA").value()},
+             {"COSTO_TOT", r.costoTotale},
+             {"PREZZO", r.prezzoTotale},
+             {"RICARICO", campo("PERC_RICARICO")},
+             {"ALIVA", campo("ALIVA")},
+             {"FF", fito ? "FITO" : "FERTI"},
+             {"MESE", getMeseNome(data.month())},
+             {"FILARI", r.lunghezzaFilari},
+             {"COSTO", costo},
+             {"PA", campo("PRINCIPIO_ATTIVO")},
+             {"RAME", r.grRame},
+             {"MODELLO", modello},
+             {"KEY", tpRaggruppamento}});
+        ins->ExecSQL();
+        ++esito.righe;
+      }
+    }
+    // Every event of the group not yet imported, cancelled ones too.
+    auto st = query("UPDATE EVENTO e SET e.TP_IMPORTATO = :STAMP, e.NUMERO_DOC_INTERNO = :NUMERO"
+                    " WHERE e.ACCOUNT = :ACCOUNT AND e.TP_IMPORTATO IS NULL AND" +
+                        QString(kGruppo),
+                    {{"STAMP", TimbroImportazione(quando)},
+                     {"NUMERO", QString::number(getUniqueID())},
+                     {"KEY", tpRaggruppamento}});
+    st->ExecSQL();
+    esito.eventi = st->RowsAffected();
+    work.commit();
+    esito.ok = true;
+  } catch (const plat::DbError& err) {
+    esito.ok = false;
+    esito.righe = 0;
+    esito.eventi = 0;
+    esito.errore = "Errore nell'Inserimento Trattamenti Programmati:\r\n" + err.text();
+  }
+  return esito;
+}
+
+namespace {
+
+QString presenzaDellaRiga(const QString& numero) {
+  return " EXISTS (SELECT 1 FROM EVENTO e WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO IN (900, 901)"
+         " AND e.DATA_ELIMINAZIONE IS NULL AND e.TRATTAMENTO_PROGRAMMATO = :TP AND " +
+         QString(numero.isEmpty() ? "e.NUMERO_DOC_INTERNO IS NULL" : "e.NUMERO_DOC_INTERNO = :NUMERO");
+}
+
+QList<AppBarra> barre(DbQuery& q) {
+  QList<AppBarra> out;
+  int prog = 0;
+  for (q.First(); !q.Eof(); q.Next()) {
+    AppBarra b;
+    b.nome = q.Fields(0).asString();
+    b.prog = ++prog;
+    if (q.Fields(1).asInteger() == 1) b.costo = 10;
+    out << b;
+  }
+  return out;
+}
+
+}  // namespace
+
+QList<AppBarra> AppChartLuoghi(int trattamentoProgrammato, const QString& numeroDocInterno, const QDate& oggi) {
+  QVariantMap par{{"TP", trattamentoProgrammato}, {"OGGI", oggi}};
+  if (!numeroDocInterno.isEmpty()) par.insert("NUMERO", numeroDocInterno);
+  auto q = query("SELECT l.NOME_BREVE, CASE WHEN" + presenzaDellaRiga(numeroDocInterno) +
+                     " AND e.LUOGO = l.ID) THEN 1 ELSE 0 END FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT AND EXISTS"
+                     " (SELECT 1 FROM APPEZZAMENTO ap WHERE ap.ACCOUNT = l.ACCOUNT AND ap.LUOGO = l.ID"
+                     " AND ap.SUPERFICIE_VITATA > 10 AND (ap.DATA_VENDITA IS NULL OR ap.DATA_VENDITA > :OGGI))"
+                     " ORDER BY l.NOME_BREVE, l.ID",
+                 par);
+  q->Open();
+  return barre(*q);
+}
+
+QList<AppBarra> AppChartOperatori(int trattamentoProgrammato, const QString& numeroDocInterno, const QDate& oggi) {
+  QVariantMap par{{"TP", trattamentoProgrammato}, {"OGGI", oggi}};
+  if (!numeroDocInterno.isEmpty()) par.insert("NUMERO", numeroDocInterno);
+  auto q = query("SELECT o.NOME, CASE WHEN" + presenzaDellaRiga(numeroDocInterno) +
+                     " AND e.UTENTE IN (SELECT u.ID FROM UTENTE u WHERE u.ID_UTENTE_ACC_APP = o.ID_UTENTE_ACC_APP))"
+                     " THEN 1 ELSE 0 END FROM OPERATORI o WHERE o.ACCOUNT = :ACCOUNT"
+                     " AND (o.DATA_FINE_RAPPORTO IS NULL OR o.DATA_FINE_RAPPORTO > :OGGI) ORDER BY o.NOME, o.ID",
+                 par);
+  q->Open();
+  return barre(*q);
+}
+
+namespace {
+
+// The group's register rows as sets of places and operators.
+void righeRegistro(const QString& key, QSet<int>& luoghi, QSet<int>& operatori) {
+  auto q = query("SELECT LUOGHI_IDS, OPERATORI_IDS FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT"
+                 " AND TP_T_RAGGRUPPAMENTO = :KEY",
+                 {{"KEY", key}});
+  q->Open();
+  for (q->First(); !q->Eof(); q->Next()) {
+    luoghi.unite(ParseIdList(q->Fields(0).asString()));
+    operatori.unite(ParseIdList(q->Fields(1).asString()));
+  }
+}
+
+QList<AppBarra> barreDi(DbQuery& q, const std::function<bool(int)>& segnata) {
+  QList<AppBarra> out;
+  int prog = 0;
+  for (q.First(); !q.Eof(); q.Next()) {
+    AppBarra b;
+    b.nome = q.Fields(1).asString();
+    b.prog = ++prog;
+    if (segnata(q.Fields(0).asInteger())) b.costo = 10;
+    out << b;
+  }
+  return out;
+}
+
+}  // namespace
+
+QList<AppBarra> RegChartLuoghi(const QString& tpRaggruppamento, bool nonTrattati, const QDate& oggi) {
+  QSet<int> luoghi, operatori;
+  righeRegistro(tpRaggruppamento, luoghi, operatori);
+  auto q = query("SELECT l.ID, l.NOME_BREVE FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT AND EXISTS"
+                 " (SELECT 1 FROM APPEZZAMENTO ap WHERE ap.ACCOUNT = l.ACCOUNT AND ap.LUOGO = l.ID"
+                 " AND ap.SUPERFICIE_VITATA > 10 AND (ap.DATA_VENDITA IS NULL OR ap.DATA_VENDITA > :OGGI))"
+                 " ORDER BY l.NOME_BREVE, l.ID",
+                 {{"OGGI", oggi}});
+  q->Open();
+  return barreDi(*q, [&](int id) { return luoghi.contains(id) != nonTrattati; });
+}
+
+QList<AppBarra> RegChartOperatori(const QString& tpRaggruppamento, const QDate& oggi) {
+  QSet<int> luoghi, operatori;
+  righeRegistro(tpRaggruppamento, luoghi, operatori);
+  auto q = query("SELECT o.ID, o.NOME FROM OPERATORI o WHERE o.ACCOUNT = :ACCOUNT"
+                 " AND (o.DATA_FINE_RAPPORTO IS NULL OR o.DATA_FINE_RAPPORTO > :OGGI) ORDER BY o.NOME, o.ID",
+                 {{"OGGI", oggi}});
+  q->Open();
+  return barreDi(*q, [&](int id) { return operatori.contains(id); });
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Data of the treatments reported by the app: the two lists, the state and
+// import marks, the reconciliation into FITO_APPO and the import into the
+// register. Every statement is bound and restricted to the current account;
+// errors reach the caller as plat::DbError unless said otherwise.
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+struct AppFiltro {
+  QDate da, a;
+  int azienda = 0;    // 0: any
+  int utente = 0;     // 0: any
+  int luogo = 0;      // 0: any (treatments only)
+  int importati = 0;  // 0 all, 1 imported, 2 not imported
+};
+
+// Treatments list: order "UTENTE" for the print, empty otherwise.
+QString AppEventiSQL(const AppFiltro& f, const QString& ordine, QVariantMap& params);
+// Withdrawals list: order "AZIENDA" for the print, empty otherwise.
+QString AppScarichiSQL(const AppFiltro& f, const QString& ordine, QVariantMap& params);
+
+// 702 "Chiuso da PC" for the line; committed.
+void AppImpostaConcluso(int utente, int trattamentoProgrammato);
+// Deletes the 702 events of the planned row; committed. Returns how many.
+int AppImpostaInCorso(int trattamentoProgrammato);
+// Manual marks, committed together; return the events changed.
+int AppRendiImportato(const QString& tpRaggruppamento, const QDateTime& quando);
+int AppRendiNonImportato(const QString& numeroDocInterno);
+
+// Day of the earliest event of the treatment (not imported, not cancelled);
+// null when there is none.
+QDate AppDataTrattamento(const QString& tpRaggruppamento);
+
+// Rebuilds the account's FITO_APPO rows for the planned group; false after a
+// refusal message.
+bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& data);
+
+// Companies (UTENTE.AZIENDA) of the users of the treatment's presence events.
+QList<QPair<int, QString>> AppAziendeCoinvolte(const QString& tpRaggruppamento);
+
+struct AppEsitoImport {
+  bool ok = false;
+  QString errore;  // message of the failed step
+  int righe = 0;   // register rows written
+  int eventi = 0;  // events stamped
+};
+// Writes one register row per estate and FITO_APPO row and stamps the events,
+// all or nothing.
+AppEsitoImport AppImporta(const QString& tpRaggruppamento, const QDate& data, const QString& nomeAtr,
+                          int aziendaCheScarica, const QDateTime& quando);
+
+// A bar of the app chart: label, position 1, 2, 3 ... and 10 when the bar shows.
+struct AppBarra {
+  QString nome;
+  int prog = 0;
+  QVariant costo;
+};
+// Places with a plot above 10 m2 not sold by oggi, by short name; 10 where a
+// valid presence of the planned row with the line's internal number (or none) was.
+QList<AppBarra> AppChartLuoghi(int trattamentoProgrammato, const QString& numeroDocInterno, const QDate& oggi);
+// Operators still employed at oggi, by name; 10 for those whose app user was there.
+QList<AppBarra> AppChartOperatori(int trattamentoProgrammato, const QString& numeroDocInterno, const QDate& oggi);
+
+// The twin chart of the register list for one treatment group (its key):
+// the same place bars, 10 where a register row of the group names the place
+// (with nonTrattati, where none does); the same operator bars, 10 for the
+// operators a register row of the group names. Identifiers match whole.
+QList<AppBarra> RegChartLuoghi(const QString& tpRaggruppamento, bool nonTrattati, const QDate& oggi);
+QList<AppBarra> RegChartOperatori(const QString& tpRaggruppamento, const QDate& oggi);

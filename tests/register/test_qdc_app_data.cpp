@@ -1,0 +1,361 @@
+// Treatments reported by the app on a database of two accounts: the lists,
+// the state and import marks, the reconciliation and the import.
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "DbQuery.h"
+#include "QdcAppData.h"
+#include "QdcAppRules.h"
+
+namespace {
+
+using apptest::AppTest;
+using apptest::kKey;
+using testsupport::Exec;
+using testsupport::Scalar;
+
+class AppData : public AppTest {
+ protected:
+  AppFiltro giugno() const {
+    AppFiltro f;
+    f.da = QDate(2026, 6, 1);
+    f.a = QDate(2026, 6, 30);
+    return f;
+  }
+  // The rows of a list statement, the chosen columns joined by "|".
+  QStringList rows(const QString& sql, const QVariantMap& params, const QStringList& cols) {
+    plat::DbQuery q(&data->FDConnection, nullptr);
+    q.setSQL(sql);
+    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    for (auto it = params.cbegin(); it != params.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
+    q.Open();
+    QStringList out;
+    for (q.First(); !q.Eof(); q.Next()) {
+      QStringList f;
+      for (const QString& c : cols) f << q.FieldByName(c).asString();
+      out << f.join('|');
+    }
+    return out;
+  }
+  QStringList eventi(const AppFiltro& f, const QStringList& cols) {
+    QVariantMap p;
+    const QString sql = AppEventiSQL(f, {}, p);
+    return rows(sql, p, cols);
+  }
+  QStringList scarichi(const AppFiltro& f, const QStringList& cols) {
+    QVariantMap p;
+    const QString sql = AppScarichiSQL(f, {}, p);
+    return rows(sql, p, cols);
+  }
+  QStringList fitoAppo(const QString& cols) {
+    plat::DbQuery q(&data->FDConnection, nullptr);
+    q.setSQL("SELECT " + cols + " FROM FITO_APPO WHERE ACCOUNT = 100 ORDER BY FITO_NOME, TP_ID");
+    q.Open();
+    QStringList out;
+    for (q.First(); !q.Eof(); q.Next()) {
+      QStringList f;
+      for (int i = 0; i < q.FieldCount(); ++i) f << q.Fields(i).asString();
+      out << f.join('|');
+    }
+    return out;
+  }
+};
+
+TEST_F(AppData, OneLinePerUserPlacePlannedRowAndDay) {
+  presenze();
+  ev(900, 501, QDateTime(QDate(2026, 6, 5), QTime(8, 0)), tp1);
+  ev(900, 502, QDateTime(QDate(2026, 6, 4), QTime(9, 0)), tp1);
+  ev(900, 501, QDateTime(QDate(2026, 6, 4), QTime(9, 0)), tp1, {}, {}, /*annullato=*/true);
+  // Without planned row (detached or never planned), or with one since deleted: no treatment.
+  ev(900, 501, QDateTime(QDate(2026, 6, 4), QTime(9, 0)), {});
+  ev(900, 501, QDateTime(QDate(2026, 6, 4), QTime(9, 0)), 99999);
+  // Account 200 on the same planned row number and place.
+  ev(900, 501, QDateTime(QDate(2026, 6, 4), QTime(9, 0)), tp1, {}, {}, false, 200);
+  EXPECT_EQ(eventi(giugno(), {"DATA", "CHI_EFFETTUA", "NOME_LUOGO", "AZ_DOVE", "COLORE_AZ", "TIPO_TRATTAMENTO",
+                              "PRODOTTI", "STATO", "TP_T_RAGGRUPPAMENTO"}),
+            (QStringList{"2026-06-05|ROSSI  MARIO|COLLE|CANTINA|clRed|BIO 4/6|RAME BLU,UREA|IN CORSO|" + kKey,
+                         "2026-06-04|ROSSI  MARIO|COLLE|CANTINA|clRed|BIO 4/6|RAME BLU,UREA|IN CORSO|" + kKey,
+                         "2026-06-04|TERZI|COLLE|CANTINA|clRed|BIO 4/6|RAME BLU,UREA|IN CORSO|" + kKey}));
+}
+
+TEST_F(AppData, ConcludedByAnyConclusionOfTheGroupEvenCancelled) {
+  presenze();
+  ev(702, 501, QDateTime(QDate(2026, 6, 4), QTime(13, 0)), tp2, {}, {}, /*annullato=*/true);
+  EXPECT_EQ(eventi(giugno(), {"STATO"}), QStringList{"CONCLUSO"});
+  // Account 200's conclusion of a row with another number does not count here.
+  Exec(main(), "DELETE FROM EVENTO WHERE TIPO_EVENTO = 702");
+  const int altro = planned(kKey, QDate(2026, 6, 4), 5, {}, 1, "X", 200);
+  ev(702, 501, QDateTime(QDate(2026, 6, 4), QTime(13, 0)), altro, {}, {}, false, 200);
+  EXPECT_EQ(eventi(giugno(), {"STATO"}), QStringList{"IN CORSO"});
+}
+
+TEST_F(AppData, FiltersOnImportCompanyUserPlaceAndDates) {
+  presenze();
+  presenze(502);
+  Exec(main(), "UPDATE EVENTO SET TP_IMPORTATO = '05.06.2026 10:00', NUMERO_DOC_INTERNO = '9' WHERE UTENTE = 502");
+  struct Caso {
+    const char* nome;
+    int importati, azienda, utente, luogo;
+    QDate da, a;
+    QStringList chi;
+  } casi[] = {
+      {"tutti", 0, 0, 0, 0, {2026, 6, 1}, {2026, 6, 30}, {"ROSSI  MARIO", "TERZI"}},
+      {"importati", 1, 0, 0, 0, {2026, 6, 1}, {2026, 6, 30}, {"TERZI"}},
+      {"non importati", 2, 0, 0, 0, {2026, 6, 1}, {2026, 6, 30}, {"ROSSI  MARIO"}},
+      {"azienda dove", 0, 1, 0, 0, {2026, 6, 1}, {2026, 6, 30}, {"ROSSI  MARIO", "TERZI"}},
+      {"altra azienda", 0, 1001, 0, 0, {2026, 6, 1}, {2026, 6, 30}, {}},
+      {"utente", 0, 0, 502, 0, {2026, 6, 1}, {2026, 6, 30}, {"TERZI"}},
+      {"luogo", 0, 0, 0, 13, {2026, 6, 1}, {2026, 6, 30}, {}},
+      {"ultimo giorno incluso", 0, 0, 0, 0, {2026, 5, 1}, {2026, 6, 4}, {"ROSSI  MARIO", "TERZI"}},
+      {"fuori", 0, 0, 0, 0, {2026, 6, 5}, {2026, 6, 30}, {}},
+  };
+  for (const Caso& c : casi) {
+    AppFiltro f;
+    f.importati = c.importati;
+    f.azienda = c.azienda;
+    f.utente = c.utente;
+    f.luogo = c.luogo;
+    f.da = c.da;
+    f.a = c.a;
+    EXPECT_EQ(eventi(f, {"CHI_EFFETTUA"}), c.chi) << c.nome;
+  }
+}
+
+TEST_F(AppData, WithdrawalsShowAbsoluteQuantitiesAndTheirKind) {
+  presenze();
+  ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 5)), tp1, 5, -2.5);
+  testsupport::AppEvent u;
+  u.tipo = 701;
+  u.utente = 502;
+  u.quando = QDateTime(QDate(2026, 6, 4), QTime(8, 6));
+  u.tp = tp2;
+  u.fertilizzante = 12;  // the app left the quantity empty
+  testsupport::InsertAppEvent(main(), u);
+  ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 7)), tp1, 5, 9, /*annullato=*/true);
+  ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 7)), tp1, 5, 7, false, 200);
+  EXPECT_EQ(scarichi(giugno(), {"EVENTO", "PRODOTTO", "UM", "FITO_FERTI", "QUANTITA", "CHI_EFFETTUA",
+                                "AZIENDA_NOME", "TIPO_TRATTAMENTO"}),
+            (QStringList{"SCARICO MAG|RAME BLU|KG|FITO|2.5|ROSSI  MARIO|Cantina|VIGNA 4/6",
+                         "SCARICO MAG|UREA|KG|FERTI|0|TERZI|Terzi|VIGNA 4/6"}));
+  AppFiltro f = giugno();
+  f.azienda = 1001;
+  EXPECT_EQ(scarichi(f, {"PRODOTTO"}), QStringList{"UREA"});
+}
+
+TEST_F(AppData, ConclusionAndBackInProgress) {
+  presenze();
+  const int altro = ev(702, 501, QDateTime(QDate(2026, 6, 4), QTime(13, 0)), tp2);
+  AppImpostaConcluso(501, tp1);
+  const int mio = Scalar(main(), "SELECT MAX(ID) FROM EVENTO WHERE TIPO_EVENTO = 702").toInt();
+  EXPECT_EQ(col(mio, "NOTE").toString(), "Chiuso da PC");
+  EXPECT_EQ(col(mio, "UTENTE").toInt(), 501);
+  EXPECT_EQ(col(mio, "TRATTAMENTO_PROGRAMMATO").toInt(), tp1);
+  EXPECT_EQ(col(mio, "MOLTIPLICATORE").toInt(), 1);
+  EXPECT_EQ(col(mio, "ACCOUNT").toInt(), 100);
+  // Back "IN CORSO" from the line of tp1: only tp1's conclusions go, so the
+  // group stays concluded by tp2's.
+  const int foreign = ev(702, 501, QDateTime(QDate(2026, 6, 4), QTime(13, 0)), tp1, {}, {}, false, 200);
+  EXPECT_EQ(AppImpostaInCorso(tp1), 1);
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM EVENTO WHERE ID IN (?, ?)", {altro, foreign}).toInt(), 2);
+  EXPECT_EQ(eventi(giugno(), {"STATO"}), QStringList{"CONCLUSO"});
+  EXPECT_EQ(AppImpostaInCorso(tp2), 1);
+  EXPECT_EQ(eventi(giugno(), {"STATO"}), QStringList{"IN CORSO"});
+}
+
+TEST_F(AppData, ManualMarksStampAndClearWithTheirNote) {
+  presenze();
+  const int w = ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 5)), tp1, 5, 2.5);
+  const int annullato = ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 6)), tp2, {}, 1, true);
+  const int concl = ev(702, 501, QDateTime(QDate(2026, 6, 4), QTime(13, 0)), tp1);
+  const int foreign = ev(900, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 0)), tp1, {}, {}, false, 200);
+  Exec(main(), "UPDATE EVENTO SET NOTE = 'DALLA APP' WHERE ID = ?", {w});
+  Exec(main(), "UPDATE EVENTO SET NOTE = ? WHERE ID = ?", {QString(1000, 'N'), annullato});
+
+  EXPECT_EQ(AppRendiImportato(kKey, QDateTime(QDate(2026, 6, 6), QTime(9, 5))), 4);
+  const QString numero = col(w, "NUMERO_DOC_INTERNO").toString();
+  EXPECT_FALSE(numero.isEmpty());
+  EXPECT_EQ(col(w, "TP_IMPORTATO").toString(), "06.06.2026 09:05");
+  EXPECT_EQ(col(w, "NOTE").toString(), "DALLA APP RESO IMP MAN");
+  EXPECT_EQ(col(annullato, "NUMERO_DOC_INTERNO").toString(), numero);
+  EXPECT_TRUE(col(annullato, "NOTE").toString().endsWith(" RESO IMP MAN"));
+  EXPECT_EQ(col(annullato, "NOTE").toString().size(), 1000);
+  EXPECT_TRUE(col(concl, "NUMERO_DOC_INTERNO").isNull());
+  EXPECT_TRUE(col(foreign, "NUMERO_DOC_INTERNO").isNull());
+  EXPECT_EQ(eventi(giugno(), {"NUMERO_DOC_INTERNO"}), QStringList{numero});
+  // Marked once, a second mark finds nothing left.
+  EXPECT_EQ(AppRendiImportato(kKey, QDateTime::currentDateTime()), 0);
+
+  // Account 200's event carrying the same number stays as it is.
+  Exec(main(), "UPDATE EVENTO SET NUMERO_DOC_INTERNO = ?, TP_IMPORTATO = 'X' WHERE ID = ?", {numero, foreign});
+  EXPECT_EQ(AppRendiNonImportato(numero), 4);
+  EXPECT_TRUE(col(w, "NUMERO_DOC_INTERNO").isNull());
+  EXPECT_TRUE(col(w, "TP_IMPORTATO").isNull());
+  EXPECT_EQ(col(w, "NOTE").toString(), "DALLA APP RESO IMP MAN RESO NON IMP MAN");
+  EXPECT_EQ(col(foreign, "NUMERO_DOC_INTERNO").toString(), numero);
+  EXPECT_EQ(AppRendiNonImportato({}), 0);
+}
+
+TEST_F(AppData, TreatmentDateIsTheEarliestEventOfAnyCode) {
+  EXPECT_FALSE(AppDataTrattamento(kKey).isValid());
+  presenze();
+  ev(701, 501, QDateTime(QDate(2026, 6, 3), QTime(18, 0)), tp2, {}, 1);
+  ev(701, 501, QDateTime(QDate(2026, 6, 1), QTime(18, 0)), tp2, {}, 1, /*annullato=*/true);
+  ev(900, 501, QDateTime(QDate(2026, 5, 1), QTime(18, 0)), tp1, {}, {}, false, 200);
+  EXPECT_EQ(AppDataTrattamento(kKey), QDate(2026, 6, 3));
+}
+
+TEST_F(AppData, ReconciliationAgainstAreaDoseAndStock) {
+  presenze();
+  ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 5)), tp1, 5, 2);
+  ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 6)), tp1, 5, 0.5);
+  ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 7)), tp1, 5, 4, /*annullato=*/true);
+  ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 7)), tp1, 5, 4, false, 200);
+  ev(701, 502, QDateTime(QDate(2026, 6, 4), QTime(8, 8)), tp1, 5, {});  // the app left it empty
+  Exec(main(), "INSERT INTO FITO_APPO (ID, ACCOUNT, FITO_NOME) VALUES (9001, 200, 'ALTRO')");
+  ASSERT_TRUE(controllaCaricaScarichiAPP(kKey, QDate(2026, 6, 4)));
+  EXPECT_EQ(fitoAppo("FITO_NOME, FITO_FERTI, UM_FITO, QTA_MAX_HA, NOME_COLTURA, SUPERFICE, QTA_TOT, QTA_HA,"
+                     " PERC_FITO_EROGATA, AZIENDA_NOMI, NOTE, TITOLO, QTA_A_MAGAZZINO, QTA_DA_ORDINARE_TERZ,"
+                     " LUOGHI_IDS, LUOGHI_NOMI, OPERATORI_IDS, NOME_OPERATORI, APPEZZA_NOMI, NOME_ATR,"
+                     " TP_RAGGRUPPAMENTO"),
+            (QStringList{"RAME BLU|FITOFARMACO|KG|2.5|VITE|10000|2.5|2.5|100|SI SCARICHI |SI SCARICHI   - QTA  NEI "
+                         "PARAMETRI |QTA  NEI PARAMETRI |10|7.5|12|COLLE|71|MARIO ROS|MARIO APP,TERZI APP|VIGNA DEL 04.06.2026|" +
+                             kKey,
+                         "UREA|FERTILIZZANTE|KG|50|VITE|10000|0|0|0|NO SCARICHI |NO SCARICHI   - QTA  CARENTE |QTA  "
+                         "CARENTE |5|5|12|COLLE|71|MARIO ROS|NESSUN OPERATORE|VIGNA DEL 04.06.2026|" +
+                             kKey}));
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM FITO_APPO WHERE ACCOUNT = 200").toInt(), 1);
+  EXPECT_FALSE(data->FDTransaction.Active());
+  EXPECT_TRUE(msgs.log.isEmpty());
+}
+
+TEST_F(AppData, VerdictAtTheLimitsOfTheDose) {
+  presenze();
+  const int w = ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 5)), tp1, 5, 0);
+  // On 1 ha with a maximum of 2,5: quantity, percentage, verdict.
+  struct Caso {
+    double qta;
+    int perc;
+    const char* titolo;
+  } casi[] = {{0.5, 20, "QTA  NEI PARAMETRI "}, {0.475, 19, "QTA  CARENTE "}, {2.525, 101, "QTA  ECCEDENTE "},
+              {0.5125, 20, "QTA  NEI PARAMETRI "},  // 20,5 rounds to the even 20
+              {0.5375, 22, "QTA  NEI PARAMETRI "}};  // 21,5 rounds to the even 22
+  for (const Caso& c : casi) {
+    Exec(main(), "UPDATE EVENTO SET QUANTITA = ? WHERE ID = ?", {c.qta, w});
+    ASSERT_TRUE(controllaCaricaScarichiAPP(kKey, QDate(2026, 6, 4)));
+    EXPECT_EQ(fitoAppo("PERC_FITO_EROGATA, TITOLO").first(), QString::number(c.perc) + "|" + c.titolo) << c.qta;
+  }
+  // No maximum dose: nothing to divide by.
+  Exec(main(), "UPDATE TRATTAMENTI_PROG SET DOSE_HA_MAX = NULL WHERE ID = ?", {tp1});
+  ASSERT_TRUE(controllaCaricaScarichiAPP(kKey, QDate(2026, 6, 4)));
+  EXPECT_EQ(fitoAppo("PERC_FITO_EROGATA, TITOLO").first(), "0|QTA  NON VALUTABILE ");
+}
+
+TEST_F(AppData, ReconciliationRefusals) {
+  EXPECT_FALSE(controllaCaricaScarichiAPP(kKey, QDate(2026, 6, 4)));
+  EXPECT_EQ(msgs.last(), kAppNessunRecord);
+  // Only a firm checked in: no operator, no area.
+  presenze(502);
+  msgs.clear();
+  EXPECT_FALSE(controllaCaricaScarichiAPP(kKey, QDate(2026, 6, 4)));
+  EXPECT_EQ(msgs.last(), kAppSuperficieZero);
+}
+
+TEST_F(AppData, CompaniesOfTheUsers) {
+  presenze();
+  EXPECT_EQ(AppAziendeCoinvolte(kKey), (QList<QPair<int, QString>>{{1, "Cantina"}}));
+  presenze(502);
+  EXPECT_EQ(AppAziendeCoinvolte(kKey), (QList<QPair<int, QString>>{{1, "Cantina"}, {1001, "Terzi"}}));
+}
+
+TEST_F(AppData, ImportWritesOneRowPerEstateAndProductAndStampsTheGroup) {
+  presenze();
+  ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 5)), tp1, 5, 2.5);
+  const int annullato = ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 6)), tp1, 5, 3, true);
+  const int concl = ev(702, 501, QDateTime(QDate(2026, 6, 4), QTime(13, 0)), tp2);
+  const int foreign = ev(900, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 0)), tp1, {}, {}, false, 200);
+  ASSERT_TRUE(controllaCaricaScarichiAPP(kKey, QDate(2026, 6, 4)));
+  const AppEsitoImport r =
+      AppImporta(kKey, QDate(2026, 6, 4), "VIGNA DEL 04.06.2026", 1001, QDateTime(QDate(2026, 6, 7), QTime(10, 1)));
+  ASSERT_TRUE(r.ok) << r.errore.toStdString();
+  EXPECT_EQ(r.righe, 2);
+  plat::DbQuery q(&data->FDConnection, nullptr);
+  q.setSQL("SELECT * FROM TRATTAMENTI WHERE ACCOUNT = 100 AND FITOFARMACO = 5");
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 1);
+  auto f = [&](const char* c) { return q.FieldByName(c).value(); };
+  EXPECT_EQ(f("DATA").toDate(), QDate(2026, 6, 4));
+  EXPECT_EQ(f("DATA_QDC").toDate(), QDate(2026, 6, 4));
+  EXPECT_EQ(f("NOME").toString(), "VIGNA DEL 04.06.2026");
+  EXPECT_DOUBLE_EQ(f("SUPERFICIE").toDouble(), 12000);
+  EXPECT_DOUBLE_EQ(f("QTA_HA").toDouble(), 2.5);
+  EXPECT_DOUBLE_EQ(f("QTA_TOT").toDouble(), 3.0);
+  EXPECT_DOUBLE_EQ(f("LUNGHEZZA_FILARI").toDouble(), 3684);
+  EXPECT_DOUBLE_EQ(f("COSTO_TOTALE").toDouble(), 9.99);  // 1,2 x 2,5 x 3,33
+  EXPECT_NEAR(f("PREZZO_TOTALE").toDouble(), 10.989, 1e-4);
+  EXPECT_DOUBLE_EQ(f("GR_RAME").toDouble(), 600);  // 20 g per 100 g of 3 kg
+  EXPECT_DOUBLE_EQ(f("COSTO_FITO_UM").toDouble(), 3.33);
+  EXPECT_DOUBLE_EQ(f("PERC_FITO_EROGATA").toDouble(), 100);
+  EXPECT_EQ(f("TP_T_RAGGRUPPAMENTO").toString(), kKey);
+  EXPECT_EQ(f("TIPO_TRATTAMENTO").toInt(), 901);
+  EXPECT_EQ(f("PODERI_IDS").toString(), "21");
+  EXPECT_EQ(f("LUOGHI_IDS").toString(), "12");
+  EXPECT_EQ(f("NOME_LUOGHI").toString(), "COLLE");
+  EXPECT_EQ(f("APPEZZAMENTI_IDS").toString(), "31,32,33");
+  EXPECT_EQ(f("TUTTI_APZ").toString(), "TUTTI");
+  EXPECT_EQ(f("TIPO_SUPERFICIE").toString(), "AREA TOTALE");
+  EXPECT_EQ(f("CONDIZIONI_CLIMA").toString(), "SOLEGGIATO");
+  EXPECT_EQ(f("AZIENDA_ID").toInt(), 1);
+  EXPECT_EQ(f("AZIENDA").toString(), "Cantina");
+  EXPECT_EQ(f("AZIENDA_CHE_SCARICA").toInt(), 1001);
+  EXPECT_EQ(f("OPERATORI_IDS").toString(), "71");
+  EXPECT_EQ(f("NOME_OPERATORE").toString(), "MARIO ROS");
+  EXPECT_EQ(f("FITO_FERTI").toString(), "FITO");
+  EXPECT_EQ(f("MESE").toString(), "GIUGNO");
+  EXPECT_EQ(f("AVVERSITA").toString(), "PERONOSPORA");
+  EXPECT_EQ(f("PRINCIPIO_ATTIVO").toString(), "RAME");
+  EXPECT_TRUE(f("NOTE").isNull());
+  q.setSQL("SELECT AVVERSITA, PRINCIPIO_ATTIVO, QTA_TOT, FITO_FERTI FROM TRATTAMENTI WHERE FERTILIZZANTE = 12");
+  q.Open();
+  EXPECT_EQ(q.FieldByName("AVVERSITA").asString(), "FERTILIZZANTE");
+  EXPECT_EQ(q.FieldByName("PRINCIPIO_ATTIVO").asString(), "46-0-0");
+  EXPECT_DOUBLE_EQ(q.FieldByName("QTA_TOT").asFloat(), 0);
+  EXPECT_EQ(q.FieldByName("FITO_FERTI").asString(), "FERTI");
+
+  // Every event of the group, cancelled and concluding ones too, one stamp.
+  EXPECT_EQ(r.eventi, 5);
+  const QString numero = col(concl, "NUMERO_DOC_INTERNO").toString();
+  EXPECT_FALSE(numero.isEmpty());
+  EXPECT_EQ(col(annullato, "NUMERO_DOC_INTERNO").toString(), numero);
+  EXPECT_EQ(col(annullato, "TP_IMPORTATO").toString(), "07.06.2026 10:01");
+  EXPECT_TRUE(col(foreign, "TP_IMPORTATO").isNull());
+  EXPECT_EQ(eventi(giugno(), {"NUMERO_DOC_INTERNO"}), QStringList{numero});
+}
+
+TEST_F(AppData, EstateThatUnloadsItself) {
+  Exec(main(), "UPDATE AZIENDA SET SCARICA_FITO = 'TRUE' WHERE ID = 1");
+  presenze();
+  ASSERT_TRUE(controllaCaricaScarichiAPP(kKey, QDate(2026, 6, 4)));
+  ASSERT_TRUE(AppImporta(kKey, QDate(2026, 6, 4), "T", 1001, QDateTime::currentDateTime()).ok);
+  EXPECT_EQ(Scalar(main(), "SELECT DISTINCT AZIENDA_CHE_SCARICA FROM TRATTAMENTI").toInt(), 1);
+}
+
+TEST_F(AppData, AFailingRowLeavesNothingWrittenAndTheEventsUnstamped) {
+  presenze();
+  ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 5)), tp1, 5, 2.5);
+  ASSERT_TRUE(controllaCaricaScarichiAPP(kKey, QDate(2026, 6, 4)));
+  // The fertiliser's row is refused by the database; the product's row came first.
+  Exec(main(), "CREATE EXCEPTION E_TEST_APP 'riga rifiutata'");
+  Exec(main(), "CREATE TRIGGER T_TEST_APP FOR TRATTAMENTI BEFORE INSERT AS BEGIN"
+               " IF (NEW.FERTILIZZANTE = 12) THEN EXCEPTION E_TEST_APP; END");
+  const AppEsitoImport r = AppImporta(kKey, QDate(2026, 6, 4), "T", 1, QDateTime::currentDateTime());
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.errore.startsWith("Errore nell'Inserimento Trattamenti Programmati:\r\n"));
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM TRATTAMENTI").toInt(), 0);
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM EVENTO WHERE TP_IMPORTATO IS NOT NULL").toInt(), 0);
+  // Once the fault is gone the same treatment imports in full.
+  Exec(main(), "DROP TRIGGER T_TEST_APP");
+  EXPECT_TRUE(AppImporta(kKey, QDate(2026, 6, 4), "T", 1, QDateTime::currentDateTime()).ok);
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM TRATTAMENTI").toInt(), 2);
+}
+
+}  // namespace
