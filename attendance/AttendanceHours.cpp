@@ -108,7 +108,7 @@ QString DeleteHoursQuestion(bool employees, const QString& company, const QStrin
   if (employees)
     s += person.isEmpty() ? QString(" DI TUTTI GLI OPERATORI  ") + "\r\n\r\n"
                           : " - Dell'Operatore  " + person.toUpper() + "\r\n\r\n";
-  return s + " - Da data " + from.toString("dd/MM/yyyy") + "\r\n" + " - A  data " + to.toString("dd/MM/yyyy") + " ?";
+  return s + " - Da data " + from.toString("dd.MM.yyyy") + "\r\n" + " - A  data " + to.toString("dd.MM.yyyy") + " ?";
 }
 
 QString DeleteHoursRefusal(const HoursTabFilter& f, bool onlyApp) {
