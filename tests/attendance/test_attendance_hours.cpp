@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTabWidget>
 
 #include "AttendanceHours.h"
 #include "AttendanceWindow.h"
@@ -390,6 +391,21 @@ TEST_F(AttendanceHoursTest, ContractorsResetFilter) {
   EXPECT_EQ(w.findChild<QDateEdit*>("dtpAData")->date(), QDate(2024, 6, 30));
   EXPECT_EQ(w.findChild<QLabel*>("lbMeseAnno")->text(), "GIUGNO  2024");
   EXPECT_EQ(w.findChild<QLineEdit*>("eOreMese")->text(), "0:00");
+}
+
+TEST_F(AttendanceHoursTest, ShowingTheHoursTabResetsTheEmployeesFilter) {
+  Row(100, 1, QDate(2024, 6, 3), "EUF|UUF");
+  TfrmMainRisorseUmane w;
+  auto* tabs = w.findChild<QTabWidget*>("pcRisorseUmane");
+  Choose(w, "cbOperatore", 2);
+  Period(w, QDate(2023, 1, 1), QDate(2023, 1, 2));
+  w.filtraOre();
+  EXPECT_EQ(w.findChild<QLineEdit*>("eOreMese")->text(), "0:00");
+  tabs->setCurrentIndex(0);
+  tabs->setCurrentWidget(w.findChild<QWidget*>("tsEntrateUscite"));
+  EXPECT_EQ(w.findChild<QComboBox*>("cbOperatore")->currentIndex(), 0);
+  EXPECT_EQ(w.findChild<QDateEdit*>("dtpDaData")->date(), QDate(2024, 6, 1));
+  EXPECT_EQ(w.findChild<QLineEdit*>("eOreMese")->text(), "8:00");
 }
 
 }  // namespace

@@ -188,6 +188,8 @@ TEST_F(GanttDataTest, AnalysisPage) {
   EXPECT_EQ(op.bars[0].label, "BIANCHI (POTATURA)");
   EXPECT_EQ(op.bars[0].start, kFrom);
   EXPECT_EQ(op.bars[0].end, kFrom.addDays(1));
+  chart->resize(800, 400);
+  EXPECT_FALSE(chart->grab().isNull());  // drawn without fault
   ops->setChecked(false);
   EXPECT_FALSE(conLavo->isChecked());
   // Every series unchecked: the chart is hidden.
