@@ -1,38 +1,31 @@
 #pragma once
 // The field-work window. Until its lists and editors are built it holds the
 // page "Analisi Programmazione": the Gantt of planned or done work.
+#include <QDate>
 #include <QDialog>
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QRadioButton;
-class QToolButton;
+namespace Ui {
+class TfrmOperativita;
+}
 class GanttChart;
 
 class TfrmOperativita : public QDialog {
   Q_OBJECT
  public:
   explicit TfrmOperativita(QWidget* parent = nullptr);
+  ~TfrmOperativita() override;
 
   void FiltraChart();
   void FiltraTerreniChart();
   void imgRefreshChartClick();
   void imgResetChartClick();
-  GanttChart* chart() const { return dbc; }
+  GanttChart* chart() const;
 
  private:
   void fillWorkTypes();
   QString companyKey() const;
 
-  GanttChart* dbc;
-  QLabel* lbInfoChart;
-  QComboBox *cbAziendaChart, *cbColturaChart, *cbLavorazioneChart, *cbTipoTerrenoChart, *cbNomeTerrenoChart;
-  QDateEdit *dtpDaDataChart, *dtpaDataChart;
-  QCheckBox *cbLavorazioni, *cbOperatori, *cbTrattrici, *cbAttrezzature, *cbConLavo, *cbAzDove;
-  QRadioButton *rbProgrammate, *rbEseguite;
-  QToolButton *imgRefreshChart, *imgResetChart;
+  Ui::TfrmOperativita* ui;
 };
 
 // Today of the window; tests fix it.
