@@ -190,12 +190,12 @@ void FiltraTerreni(QComboBox* cbTipoRaggrupamento, QComboBox* cbNomeTerreno, con
     FillCB3Fields(cbNomeTerreno, "APPEZZAMENTO", "ID", "NOME", {}, cond, {}, params);
     return;
   }
-  const QString table = kind == "Podere" ? "PODERE" : "LUOGO";
-  const QString link = kind == "Podere" ? "PODERE" : "LUOGO";
-  // Only the plots table links places and estates to companies and crops.
+  // Places or estates that hold plots; only the plots table links them to
+  // companies and crops, so no other table is taken from the caller.
   Q_UNUSED(Table);
+  const QString table = kind == "Podere" ? "PODERE" : "LUOGO";
   const QString plots = "APPEZZAMENTO";
-  QString cond = " AND b.ACCOUNT = a.ACCOUNT AND b." + link + " = a.ID";
+  QString cond = " AND b.ACCOUNT = a.ACCOUNT AND b." + table + " = a.ID";
   if (azienda > 0) cond += " AND b.AZIENDA = :AZ";
   if (coltura > 0) cond += " AND b.TIPO_COLTURA = :COLTURA";
   FillCB2TableRes2Field(cbNomeTerreno, "a.ID", "a.NOME", table + " a", plots + " b", cond, {}, "NO AUTOSELECT",
