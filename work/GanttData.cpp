@@ -101,7 +101,7 @@ bool filterChartLavoProg2(GanttChart* chart, const QString& Azienda, const QStri
   if (!rows.isEmpty()) {
     bars = gantt::BuildBars(rows, Names("SELECT ID, NOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT"),
                             Names("SELECT ID, DESCRIZIONE FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT"), type.conLavo);
-    gantt::AssignLevels(bars);
+    gantt::reorderSL(bars);
   }
   {
     // The account's rows are replaced at once; ids come from the table's generator.

@@ -89,7 +89,7 @@ bool TextLess(const QString& a, const QString& b) {
 
 }  // namespace
 
-void AssignLevels(QList<Bar>& bars) {
+void reorderSL(QList<Bar>& bars) {
   using Label = QString Bar::*;
   using Level = int Bar::*;
   const QList<QPair<Label, Level>> passes{{&Bar::nomech, &Bar::level},

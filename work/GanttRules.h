@@ -54,7 +54,7 @@ QList<Bar> BuildBars(const QList<SourceRow>& rows, const QHash<int, QString>& op
                      const QHash<int, QString>& equipment, bool conLavo);
 // Levels in four passes (work type, operator, machines, tractors): equal labels
 // share a level, each band starts above the previous one.
-void AssignLevels(QList<Bar>& bars);
+void reorderSL(QList<Bar>& bars);
 
 // One bar of a series as the chart receives it.
 struct SeriesBar {

@@ -78,7 +78,7 @@ TEST(GanttRules, TwoOperatorsOnThreeDays) {
   QList<SourceRow> rows;
   for (int d = 0; d < 3; ++d) rows << Row("POTATURA", kDay.addDays(d), 2, "0003,0007");
   QList<Bar> bars = BuildBars(rows, kOperators, kEquipment, false);
-  AssignLevels(bars);
+  reorderSL(bars);
   ASSERT_EQ(bars.size(), 6);
   for (const Bar& b : bars) {
     EXPECT_EQ(b.end, b.start.addDays(1));
@@ -126,7 +126,7 @@ TEST(GanttRules, LevelsFollowBands) {
                               Row("POTATURA", kDay.addDays(1), 1, "0003", "0001")};
   QHash<int, QString> ops = kOperators;
   QList<Bar> bars = BuildBars(rows, ops, kEquipment, false);
-  AssignLevels(bars);
+  reorderSL(bars);
   auto levelOf = [&](int series, const QString& label) {
     for (const SeriesBar& s : SeriesOf(bars, series))
       if (s.label == label) return s.level;
@@ -142,7 +142,7 @@ TEST(GanttRules, LevelsFollowBands) {
   EXPECT_EQ(levelOf(kTrattrici, "No Tratt."), 8);
   // An empty label is a label of its own.
   QList<Bar> withEmpty = BuildBars({Row("A", kDay, 2, "0003,0099")}, ops, kEquipment, false);
-  AssignLevels(withEmpty);
+  reorderSL(withEmpty);
   EXPECT_EQ(withEmpty[1].operatori, "");
   EXPECT_EQ(withEmpty[1].levelOp, 2);
   EXPECT_EQ(withEmpty[0].levelOp, 3);
