@@ -159,6 +159,7 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
     ui->btInsOre->setText("Gestisci Ore TERZISTA");
     ui->lbTotOre->setText("ORE TOT.");
   }
+  setupTabWidgets();
   ui->cbTipoOre->addItems({"Tutte", "LAV", "FER", "CAS", "MAL"});
   ui->cbMese->addItems(att::MonthItems(false));
   ui->cbMeseDET->addItems(att::MonthItems(employees));
@@ -504,6 +505,7 @@ void TfrmAttendance::filtraOre() {
   for (int c : hidden) g->setColumnHidden(c, true);
   for (int c : att::DetailColumns(employees_)) g->setColumnHidden(c, !fgVisualizzaDett);
   repaintHours();
+  calcolaTotMese();
 }
 
 void TfrmAttendance::repaintHours() {

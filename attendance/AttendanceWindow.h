@@ -5,6 +5,7 @@
 #include <QList>
 #include <QVariantMap>
 
+#include "AttendanceCharts.h"
 #include "AttendanceRules.h"
 
 namespace Ui {
@@ -12,6 +13,7 @@ class TfrmAttendance;
 }
 class QTableWidget;
 class QWidget;
+struct AttendanceTabWidgets;
 
 class TfrmAttendance : public QDialog {
   Q_OBJECT
@@ -41,6 +43,19 @@ class TfrmAttendance : public QDialog {
   void Passaggi();
   QWidget* board() const;
   bool fgVisualizzaDett = false;
+  // Totals, deletion of hours and charts (AttendanceTabs.cpp).
+  void calcolaTotMese();
+  void eliminaOre(const QString& modo);  // "APP" or "TUTTE"
+  void tsEntrateUsciteShow();
+  void Button3Click();  // contractors' "Reset Filtro"
+  void Button4Click();  // "Presenze di Oggi"
+  void updateChart();
+  void updateChartTimbri();
+  void Image3Click();   // contractors' statistics reset
+  const QList<att::ChartBarRow>& statsRows() const;
+  const QList<att::ChartBarRow>& presenceRows() const;
+  QString statsTitle() const;
+  bool fgFiltraChart = true;
 
  private:
   void fillPickers();
@@ -52,12 +67,15 @@ class TfrmAttendance : public QDialog {
   void buildBoard(const QList<att::BoardCard>& cards, bool presence);
   void eseguiLOC();
   att::OperatorFilter operatorFilter() const;
+  void setupTabWidgets();
+  void statsCompanyChosen();
 
   Ui::TfrmAttendance* ui;
   bool employees_;
   QTableWidget *listGrid_, *eventsGrid_;
   QList<QVariantMap> people_;   // rows of the first tab, unfiltered
   QList<QVariantMap> hours_, events_;
+  AttendanceTabWidgets* tabs_ = nullptr;  // a child object: freed with the window
 };
 
 // Today of the windows; tests fix it.

@@ -1,0 +1,176 @@
+#include "AttendanceHours.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariantMap>
+
+#include "AtomicWork.h"
+#include "CFP.h"
+#include "ClockImport.h"
+#include "DBData.h"
+#include "DbQuery.h"
+#include "OreRules.h"
+
+using plat::DbQuery;
+
+namespace att {
+
+QString TotalsHoursText(int minutes) {
+  return QString::number(minutes / 60) + ":" + QStringLiteral("%1").arg(minutes % 60, 2, 10, QChar('0'));
+}
+
+int RoundedHours(int minutes) { return int(RoundHalfEven(TimeToSingle(TotalsHoursText(minutes)), 0)); }
+
+QList<TotalsChartRow> TotalsChartRows(bool employees, const TabTotals& t) {
+  return {{1, employees ? "COSTO" : "COSTO HA", t.first},
+          {2, employees ? "RETRIBUZIONE" : "COSTO ORA", t.second},
+          {3, "ORE", double(RoundedHours(t.minutes))}};
+}
+
+namespace {
+
+// Conditions of the hours list shared by totals and deletion.
+struct Where {
+  QString sql;
+  QVariantMap params;
+};
+
+Where ListConditions(const HoursTabFilter& f) {
+  Where w;
+  const QString day = f.employees ? "DATA" : "DATA_ESEC_PREVISTA";
+  w.sql = " AND " + day + " >= :DA AND " + day + " <= :A";
+  w.params.insert("DA", f.from);
+  w.params.insert("A", f.to);
+  if (f.chi > 0) {
+    w.sql += f.employees ? " AND OPERATORE = :CHI" : " AND AZIENDA_CHE_ESEGUE = :CHI";
+    w.params.insert("CHI", f.chi);
+  }
+  if (f.azienda > 0) {
+    w.sql += !f.employees || f.aziendaDove ? " AND AZIENDA = :AZ" : " AND AZIENDA_CHE_ESEGUE = :AZ";
+    w.params.insert("AZ", f.azienda);
+  }
+  if (f.employees) w.sql += ore::HourKindCondition(f.kind, "TIPOLAVO");
+  return w;
+}
+
+void Bind(DbQuery& q, const QVariantMap& params) {
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
+}
+
+}  // namespace
+
+TabTotals LoadTabTotals(const HoursTabFilter& f) {
+  const Where w = ListConditions(f);
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL(QString(f.employees ? "SELECT ORE_GIORNO_ALL_TOT_DT, COSTO_GG_ALL_TOT, RETRIBUZIONE_GG_ALL_TOT "
+                                 "FROM ORE_OPERATORI"
+                               : "SELECT ORE_GIORNO_ALL_TOT_DT, PREZZO_HA_GG_ALL_TOT, PREZZO_ORA_GG_ALL_TOT "
+                                 "FROM LAVORAZIONI") +
+           " WHERE ACCOUNT = :ACCOUNT" + w.sql);
+  Bind(q, w.params);
+  q.Open();
+  TabTotals t;
+  for (q.First(); !q.Eof(); q.Next()) {
+    t.minutes += ore::SpanMinutes(q.Fields(0).asString());
+    t.first += q.Fields(1).asFloat();
+    t.second += q.Fields(2).asFloat();
+  }
+  return t;
+}
+
+void WriteTotalsChart(const QList<TotalsChartRow>& rows, const QDate& today) {
+  AtomicWork work;
+  DbQuery w(&MDBData->FDConnection, &MDBData->FDTransaction);
+  w.setSQL("DELETE FROM CHART_APPO WHERE ACCOUNT = :ACCOUNT");
+  w.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  w.ExecSQL();
+  // Ids from the table's generator: other accounts chart at the same time.
+  w.setSQL(
+      "INSERT INTO CHART_APPO (ID, ACCOUNT, NOMECH, LEVELCH, VALORE, DATA_INIZIO) "
+      "VALUES (GEN_ID(GEN_CHART_APPO_ID, 1), :ACCOUNT, :NOMECH, :LEVELCH, :VALORE, :OGGI)");
+  for (const TotalsChartRow& r : rows) {
+    w.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    w.ParamByName("NOMECH").setAsString(r.name);
+    w.ParamByName("LEVELCH").setAsInteger(r.level);
+    w.ParamByName("VALORE").setAsFloat(r.value);
+    w.ParamByName("OGGI").setAsDate(today);
+    w.ExecSQL();
+  }
+  work.commit();
+}
+
+QString DeleteHoursQuestion(bool employees, const QString& company, const QString& person, const QDate& from,
+                            const QDate& to) {
+  QString s = "Sei SICURO di voler *** CANCELLARE *** \r\n\r\n ENTRATE/USCITE\r\n\r\n";
+  const QString who = employees ? company : person;
+  s += who.isEmpty() ? QString(" DI TUTTE LE AZIENDE  ") + "\r\n\r\n" : " - Dell'Azienda  " + who.toUpper() + "\r\n\r\n";
+  if (employees)
+    s += person.isEmpty() ? QString(" DI TUTTI GLI OPERATORI  ") + "\r\n\r\n"
+                          : " - Dell'Operatore  " + person.toUpper() + "\r\n\r\n";
+  return s + " - Da data " + from.toString("dd.MM.yyyy") + "\r\n" + " - A  data " + to.toString("dd.MM.yyyy") + " ?";
+}
+
+QString DeleteHoursRefusal(const HoursTabFilter& f, bool onlyApp) {
+  if (onlyApp && f.employees && f.aziendaDove && f.azienda > 0) return kDeleteAppDove;
+  return {};
+}
+
+DeleteHoursResult DeleteHoursOfFilter(const HoursTabFilter& f, bool onlyApp, const QDate& today) {
+  DeleteHoursResult r;
+  if (!DeleteHoursRefusal(f, onlyApp).isEmpty()) return r;
+  const QDate upper = ImportUpperDate(f.to, today);
+  // The deletion: period up to the last importable day; the hour kind is no condition.
+  QString where = f.employees ? " AND DATA >= :DA AND DATA <= :A" : " AND DATA_ESEC_PREVISTA >= :DA AND DATA_ESEC_PREVISTA <= :A";
+  QVariantMap params{{"DA", f.from}, {"A", upper}};
+  if (f.employees && f.azienda > 0) {
+    where += f.aziendaDove ? " AND AZIENDA = :AZ" : " AND AZIENDA_CHE_ESEGUE = :AZ";
+    params.insert("AZ", f.azienda);
+  }
+  if (f.chi > 0) {
+    where += f.employees ? " AND OPERATORE = :CHI" : " AND AZIENDA_CHE_ESEGUE = :CHI";
+    params.insert("CHI", f.chi);
+  }
+  if (onlyApp) {
+    where += " AND NOTE <> :UFFICIO";
+    params.insert("UFFICIO", ore::kNoteInsert);
+  }
+  AtomicWork work;
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL(QString("DELETE FROM ") + (f.employees ? "ORE_OPERATORI" : "LAVORAZIONI") + " WHERE ACCOUNT = :ACCOUNT" +
+           where);
+  Bind(q, params);
+  q.ExecSQL();
+  r.deleted = q.RowsAffected();
+  if (onlyApp) {
+    // The filter's stamped clockings, not cancelled, of the people of the filter.
+    QString who = f.employees
+                      ? " AND EXISTS (SELECT 1 FROM UTENTE ut JOIN OPERATORI op ON op.ID_UTENTE_ACC_APP = ut.ID"
+                        " AND op.ACCOUNT = ut.ACCOUNT WHERE ut.ID = a.UTENTE AND ut.ACCOUNT = a.ACCOUNT"
+                        " AND ut.TIPO_UTENTE = 'OPERATORE'"
+                      : " AND EXISTS (SELECT 1 FROM UTENTE ut JOIN AZIENDA az ON az.ID_UTENTE_ACC_APP = ut.ID"
+                        " AND az.ACCOUNT = ut.ACCOUNT WHERE ut.ID = a.UTENTE AND ut.ACCOUNT = a.ACCOUNT"
+                        " AND ut.TIPO_UTENTE = 'AZIENDA'";
+    QVariantMap rel{{"DA", QDateTime(f.from, QTime(0, 0))}, {"A", QDateTime(upper.addDays(1), QTime(0, 0))}};
+    if (f.employees && f.azienda > 0) {
+      who += " AND op.AZIENDA = :AZ";
+      rel.insert("AZ", f.azienda);
+    }
+    if (f.chi > 0) {
+      who += f.employees ? " AND op.ID = :CHI" : " AND az.ID = :CHI";
+      rel.insert("CHI", f.chi);
+    }
+    q.setSQL(
+        "UPDATE EVENTO a SET a.DATA_LAVORAZIONE = NULL WHERE a.ACCOUNT = :ACCOUNT AND a.DATA_LAVORAZIONE IS NOT NULL"
+        " AND a.TIPO_EVENTO IN (900, 901) AND a.DATA_ELIMINAZIONE IS NULL"
+        " AND a.DATA_EVENTO >= :DA AND a.DATA_EVENTO < :A" +
+        who + ")");
+    Bind(q, rel);
+    q.ExecSQL();
+    r.released = q.RowsAffected();
+  }
+  work.commit();
+  return r;
+}
+
+}  // namespace att
