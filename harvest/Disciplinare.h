@@ -1,5 +1,5 @@
 #pragma once
-// The production specification editor on the current row of SQLDisciplinare:
+// The disciplinare di produzione editor on the current row of SQLDisciplinare:
 // live totals, the yield simulation over all farms and the required values.
 #include <QComboBox>
 #include <QLabel>

@@ -160,7 +160,7 @@ void TfrmDisciplinareVAR::setValue(const char* field, const QVariant& v) {
 void TfrmDisciplinareVAR::FormShow() {
   opening_ = true;
   Guard([&] {
-    // The whole list of the account: the variant may name any year's specification.
+    // The whole list of the account: the variant may name any year's disciplinare.
     disc_.setFiltered(false);
     disc_.Close();
     CustomOpenQuery(disc_);
@@ -189,7 +189,7 @@ void TfrmDisciplinareVAR::FormShow() {
 
 void TfrmDisciplinareVAR::disciplinareChosen() {
   setValue("ANNO_DISCIPLINARE", discValue("ANNO_DISCIPLINARE"));
-  // The places follow the specification's crop type and variety.
+  // The places follow the disciplinare's crop type and variety.
   fillLuoghi();
   calcola2();
 }
@@ -272,7 +272,7 @@ void TfrmDisciplinareVAR::calcola2() {
   if (opening_) return;
   const bool disc = disciplinare() > 0;
   const bool anyPlot = !TickedIds(clbAppezza).isEmpty();
-  // Without a specification or a plot there is nothing to grant.
+  // Without a disciplinare or a plot there is nothing to grant.
   if ((!disc || !anyPlot) && !FieldBlank(q_, "QLI_HA_VERBALE")) setValue("QLI_HA_VERBALE", QVariant());
   harvest::VarInput in;
   in.totale = discValue("RESA_QLI_HA_TOTALE").toDouble();

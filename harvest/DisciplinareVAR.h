@@ -1,7 +1,7 @@
 #pragma once
 // The inspection variant editor on the current row of SQLDisciplinaVAR: the
-// farm, the specification, the inspected plots, the report's references and
-// PDF, and the granted yields beside the specification's.
+// farm, the disciplinare, the inspected plots, the report's references and
+// PDF, and the granted yields beside the disciplinare's.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,14 +41,14 @@ class TfrmDisciplinareVAR : public RecordEditor {
 
   // The surface of the ticked plots, then the values.
   void getSuperficie();
-  // The values and the visibility from the record and the specification.
+  // The values and the visibility from the record and the disciplinare.
   void calcola2();
   void VisualizzaComponenti();
   // The land lists, as a tick or a "T"/"N" leaves them.
   void luoghiChanged();
   void poderiChanged();
   double superficie() const { return superficie_; }
-  // The cache file of the report's PDF, shared by the specification's variants.
+  // The cache file of the report's PDF, shared by the disciplinare's variants.
   QString pdfFile() const;
   void Carica();
   void ApriPdf();

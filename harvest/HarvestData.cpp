@@ -50,7 +50,7 @@ const char* kQtaSql =
     " LEFT JOIN LUOGO l ON l.ID = e.LUOGO AND l.ACCOUNT = e.ACCOUNT"
     " WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO = 905 AND e.TIPO_LAVORAZIONE = 105 AND e.QUANTITA > 0";
 
-// Variants with their farm and the specification's quintals and euro on the variant's surface.
+// Variants with their farm and the disciplinare's quintals and euro on the variant's surface.
 const char* kDisciplinaVarSql =
     "SELECT v.*, a.NOME_BREVE AS AZ_NOME, d.RESA_QLI_HA_TOTALE AS RESA_QLI_HA_NORMALE_TOTALE,"
     " CAST(d.RESA_QLI_HA_TOTALE * v.SUPERFICIE / 10000 AS DECIMAL(18,2)) AS QLI_SEL_NORMALE_TOT,"
@@ -293,7 +293,7 @@ void ToggleWeight(int eventoId) {
 std::vector<SimGroup> SimulationGroups(int varieta, int anno) {
   std::vector<SimGroup> out;
   DbQuery q(&MDBData->FDConnection, nullptr);
-  // One join row per stored specification of the variety and year, as the
+  // One join row per stored disciplinare of the variety and year, as the
   // groups of the simulation are counted.
   q.setSQL("SELECT a.NOME_BREVE, p.NOME, ap.ANNO_IMPIANTO, d.ID, CAST(:ANNO AS INTEGER) - ap.ANNO_IMPIANTO AS DIFF_ANNO,"
            " SUM(ap.SUPERFICIE_VITATA) AS SUP_VIT_PODERE"

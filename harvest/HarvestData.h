@@ -1,7 +1,7 @@
 #pragma once
 // Shared queries of the harvest window and the database work of its editors:
 // saving a delivery row with its document, deleting documents and
-// specifications, correcting, cancelling and reactivating app weights, and
+// disciplinari, correcting, cancelling and reactivating app weights, and
 // the plots the yield simulation runs over.
 #include <QDate>
 #include <QString>
@@ -21,7 +21,7 @@ namespace harvest {
 QString NewDocCode();
 
 // Duplicate of an insert: the same owner, harvester, harvest date, type,
-// specification, number and quintals already in the list q.
+// disciplinare, number and quintals already in the list q.
 bool IsDuplicateDelivery(plat::DbQuery& q, const RaccoltaForm& f);
 
 // Writes one row (a new one when rowId <= 0, else that row) and rewrites the
@@ -32,7 +32,7 @@ QString SaveDelivery(const RaccoltaForm& f, int& rowId);
 // Deletes every row of the account's document; false with the error shown.
 bool DeleteDocument(const QString& raggruppamento);
 
-// The current specification of q unless deliveries or inspection variants
+// The current disciplinare of q unless deliveries or inspection variants
 // use it ("ID movimentato..."); true when deleted.
 bool DeleteDisciplinare(plat::DbQuery& q);
 

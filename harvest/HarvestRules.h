@@ -1,5 +1,5 @@
 #pragma once
-// Rules of production specifications, harvest delivery documents and app
+// Rules of disciplinari di produzione, harvest delivery documents and app
 // harvest weights, as functions of plain values (no widgets, no database).
 #include <QDate>
 #include <QString>
@@ -10,9 +10,9 @@
 
 namespace harvest {
 
-// ---- production specifications
+// ---- disciplinari di produzione
 
-// The yield and price edit texts of the production-specification editor.
+// The yield and price edit texts of the production-disciplinare editor.
 struct DiscInput {
   bool varietaScelta = false;
   bool annoImpostato = false;
@@ -38,7 +38,7 @@ QString FormatInt(double v);
 // The live totals; not computed without variety, year or full base yield.
 DiscTotals Calcola(const DiscInput& in);
 
-// What the required-values check reads of a specification.
+// What the required-values check reads of a disciplinare.
 struct DiscRecord {
   QString account, anno, descrizione, consorzio, denominazione;
   QString resaAnno, resaAnno1, resaTotale, euroQle, tipoColtura, varieta;

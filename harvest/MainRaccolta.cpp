@@ -97,7 +97,7 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
     CustomOpenQuery(qta_);
   });
 
-  // ---- specifications
+  // ---- disciplinari
   dbgDisciplinare->setDataSource(&disc_);
   dbgDisciplinare->setColumns({"NOME", "ANNO_DISCIPLINARE", "CONSORZIO", "DENOMINAZIONE", "RESA_QLI_HA_ANNO",
                                "RESA_QLI_HA_ANNO1", "EURO_QLE", "CONSORZIO_SUPERO", "DENOMINAZIONE_SUPERO",

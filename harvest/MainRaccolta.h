@@ -1,5 +1,5 @@
 #pragma once
-// The harvest and specifications window: specification list and filter,
+// The harvest and disciplinari window: disciplinare list and filter,
 // delivery documents (list, filter, delete, prints), the app's harvest
 // weights (filter, correction, cancel and reactivate) and the filter
 // controls of the other tabs.
@@ -100,10 +100,10 @@ class TfrmMainRaccolta : public QDialog {
   // VARIAZIONI" synthetic; prints to pdf when given, else in preview.
   void ReseSuDisciplinare(const QString& mode, const QString& pdf = {});
   void ReseSintetico(const QString& mode, const QString& pdf = {});
-  // Per-plot prints: mode "APPEZZAMENTO" or "PODERE"; and the specification print.
+  // Per-plot prints: mode "APPEZZAMENTO" or "PODERE"; and the disciplinare print.
   void StampaReseConVAR(const QString& mode, const QString& pdf = {});
   void StampaDaDisciplinare(const QString& pdf = {});
-  // Copies the current ("SELEZIONATO") or the filtered ("TUTTI") specifications into a year.
+  // Copies the current ("SELEZIONATO") or the filtered ("TUTTI") disciplinari into a year.
   void DuplicaDisciplinare(const QString& mode);
   // Maturation: save the entry, list filter, chart, reset.
   void salvaMaturazione();

@@ -1,5 +1,5 @@
 // The harvest window's yield tabs: inspection variants, maturation curves,
-// the yield chart, the yield prints and the copy of specifications.
+// the yield chart, the yield prints and the copy of disciplinari.
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -90,7 +90,7 @@ void TfrmMainRaccolta::setupRese() {
       });
   });
 
-  // ---- menus of the specifications tab
+  // ---- menus of the disciplinari tab
   auto* copy = new QMenu("DUPLICA  DISCIPLINARE", this);
   copy->addAction("- Selezionato", this, [this] { DuplicaDisciplinare("SELEZIONATO"); });
   copy->addAction("- Tutti i Disciplinari dell'ANNO", this, [this] { DuplicaDisciplinare("TUTTI"); });
@@ -191,7 +191,7 @@ void TfrmMainRaccolta::drawYieldChart(double producibili, double prodotti) {
     harvest::ReseEuroTotals(ep, ed);
     chart->setTitle(harvest::ChartTitleEuro(ep, ed));
   }
-  // The producible bar under the cursor names its specification.
+  // The producible bar under the cursor names its disciplinare.
   connect(prod, &QBarSet::hovered, this, [this](bool on, int index) {
     lbHintCHART->setVisible(on && index >= 0 && index < int(chartNames_.size()));
     if (lbHintCHART->isVisible()) lbHintCHART->setText(chartNames_[index]);

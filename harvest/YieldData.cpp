@@ -55,7 +55,7 @@ const char* kDisciplinareAppoSql =
     " WHERE ap.ACCOUNT = :ACCOUNT AND ap.SUPERFICIE_VITATA > 10"
     " ORDER BY d.NOME, d.ANNO_DISCIPLINARE, a.NOME_BREVE, p.NOME, ap.NOME";
 
-// Conditions of the filter on a specification d (and a plot's farm a_col).
+// Conditions of the filter on a disciplinare d (and a plot's farm a_col).
 QString FilterSql(const harvest::YieldFilter& f, const QString& farmCol, bool withLuogo, const QString& luogoCol = {}) {
   QString s;
   if (f.azienda > 0) s += " AND " + farmCol + " = :AZ";
@@ -135,7 +135,7 @@ namespace harvest {
 
 EstateCheck ReseSuDisciplinare(const YieldFilter& f) {
   EstateCheck out;
-  // The estates and specifications whose plots carry the specification's variety.
+  // The estates and disciplinari whose plots carry the disciplinare's variety.
   DbQuery pairs(&MDBData->FDConnection, nullptr);
   pairs.setSQL(
       "SELECT DISTINCT p.ID AS PODERE, p.NOME AS NOME_PODERE, p.LUOGO, l.NOME_BREVE AS NOME_LUOGO, ap.AZIENDA,"
@@ -151,7 +151,7 @@ EstateCheck ReseSuDisciplinare(const YieldFilter& f) {
   BindFilter(pairs, f);
   pairs.Open();
 
-  // Deliveries per estate (the row's one estate code, read as a number) and specification.
+  // Deliveries per estate (the row's one estate code, read as a number) and disciplinare.
   QHash<QPair<int, int>, double> delivered;
   {
     DbQuery r(&MDBData->FDConnection, nullptr);
@@ -214,7 +214,7 @@ int ReseSintetico(const YieldFilter& f) {
   BindFilter(pairs, {f.anno, f.azienda, 0, f.tipoColtura, f.varieta, 0});
   pairs.Open();
 
-  // The variants' surface and quintal difference per specification and farm.
+  // The variants' surface and quintal difference per disciplinare and farm.
   QHash<QPair<int, int>, QPair<double, double>> variants;
   {
     DbQuery v(&MDBData->FDConnection, nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 // Database work of the yield checks, the per-plot yield prints, the
-// maturation samples and the copy of specifications. The scratch tables are
+// maturation samples and the copy of disciplinari. The scratch tables are
 // refilled for the current account in one transaction each: a failure leaves
 // them as they were.
 #include <QDate>
@@ -19,7 +19,7 @@ struct YieldFilter {
   int anno = 0, azienda = 0, luogo = 0, tipoColtura = 0, varieta = 0, disciplinare = 0;
 };
 
-// Producible against delivered quintals per estate and specification into
+// Producible against delivered quintals per estate and disciplinare into
 // RESE; rows numbered 10, 20, 30 ... Throws plat::DbError.
 struct EstateCheck {
   int rows = 0;
@@ -27,7 +27,7 @@ struct EstateCheck {
 };
 EstateCheck ReseSuDisciplinare(const YieldFilter& f);
 
-// The synthetic check per farm and specification into RESE; rows 1, 2, 3 ...
+// The synthetic check per farm and disciplinare into RESE; rows 1, 2, 3 ...
 // Throws plat::DbError.
 int ReseSintetico(const YieldFilter& f);
 
@@ -38,10 +38,10 @@ struct ChartBar {
   double eurProducibili = 0, eurProdotti = 0, deltaEur = 0;
 };
 std::vector<ChartBar> ReseChart();
-// Σ producible and Σ delivered quintals of RESE times the specification's average price.
+// Σ producible and Σ delivered quintals of RESE times the disciplinare's average price.
 void ReseEuroTotals(double& producibili, double& prodotti);
 
-// The per-plot rows of the specifications of the year into
+// The per-plot rows of the disciplinari of the year into
 // DISCIPLINARE_RESE_APPO. Throws plat::DbError.
 struct PlotPrint {
   int rows = 0;
@@ -66,11 +66,11 @@ struct MaturazionePoint {
 std::vector<MaturazionePoint> CurvaMaturazione(int anno, int luogo, int tipoColtura, int varieta,
                                               const QString& fattore);
 
-// Copies the specifications into the year, skipping those whose crop type and
+// Copies the disciplinari into the year, skipping those whose crop type and
 // variety the year already holds, all in one transaction; the number of
 // copies. Throws plat::DbError (nothing copied then).
 int DuplicaDisciplinari(const QList<int>& ids, int anno);
-// The specifications mode "TUTTI" copies: the account's, restricted by the filter.
+// The disciplinari mode "TUTTI" copies: the account's, restricted by the filter.
 QList<int> DisciplinariFiltrati(const YieldFilter& f);
 
 }  // namespace harvest

@@ -1,6 +1,6 @@
 #pragma once
 // Rules of inspection variants, yield checks, per-plot yield prints,
-// maturation samples and the copy of specifications, as functions of plain
+// maturation samples and the copy of disciplinari, as functions of plain
 // values (no widgets, no database).
 #include <QString>
 #include <QStringList>
@@ -11,7 +11,7 @@ namespace harvest {
 
 // ---- inspection variants
 
-// The specification's values and the granted yields the editor computes from.
+// The disciplinare's values and the granted yields the editor computes from.
 struct VarInput {
   double totale = 0;      // RESA_QLI_HA_TOTALE
   double avgEuro = 0;     // EURO_AVG_QLE_HA
@@ -74,7 +74,7 @@ struct SintRow {
   double eurTotaliVariazione = 0, eurDelta = 0;
   QString note;
 };
-// One farm and specification: plots by age, and the variants' surface W and
+// One farm and disciplinare: plots by age, and the variants' surface W and
 // quintal difference X.
 SintRow ReseSinteticoRow(const std::vector<AgeArea>& groups, const SintSpec& spec, double varSuperficie,
                          double varQli);
@@ -112,7 +112,7 @@ QString MaturazioneMissing(bool luogo, bool tipoColtura, bool varieta, bool fatt
 std::optional<double> MaturazioneValore(const QString& text);
 QString MaturazioneTitle(int anno, const QString& nomeLuogo);
 
-// ---- copy of specifications
+// ---- copy of disciplinari
 
 // The copy's name: the source year replaced everywhere, else a blank and the
 // new year appended; at most 64 characters.

@@ -1,6 +1,6 @@
--- Main database of an account: harvest and production specifications.
+-- Main database of an account: harvest and disciplinari di produzione.
 
--- Production specifications.
+-- disciplinari di produzione.
 CREATE TABLE DISCIPLINARE (
     ID INTEGER NOT NULL,
     ACCOUNT INTEGER NOT NULL,
@@ -41,7 +41,7 @@ CREATE TABLE DISCIPLINARE (
 );
 CREATE GENERATOR GEN_DISCIPLINARE_ID;
 
--- Inspection variants of a specification.
+-- Inspection variants of a disciplinare.
 CREATE TABLE DISCIPLINARE_VAR (
     ID INTEGER NOT NULL,
     ACCOUNT INTEGER NOT NULL,

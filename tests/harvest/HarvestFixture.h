@@ -1,7 +1,7 @@
 #pragma once
 // The harvest fixture: the data module on a copy of the main template and
 // the storage stub, with a small farm of its own (company, firms, place, estate,
-// plots, specification) for accounts 100 and 200.
+// plots, disciplinare) for accounts 100 and 200.
 #include <QDate>
 #include <QString>
 #include <QVariant>

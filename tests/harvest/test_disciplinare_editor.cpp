@@ -1,4 +1,4 @@
-// The production-specification editor on the shared list: totals, simulation, steps,
+// The production-disciplinare editor on the shared list: totals, simulation, steps,
 // the required values and what is stored.
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ TEST_F(DisciplinareEditorTest, TotalsFollowTheEditsAndTheRowIsStored) {
   EXPECT_EQ(f.eResaTotale->text(), "15,00");
   EXPECT_DOUBLE_EQ(Field("RESA_QLI_HA_TOTALE").toDouble(), 15);
   EXPECT_DOUBLE_EQ(Field("EURO_AVG_QLE_HA").toDouble(), 90);
-  // The simulation runs over the stored specification of the variety and
+  // The simulation runs over the stored disciplinare of the variety and
   // year with the yields on screen: 1 ha at 12+3, 0,5 ha at 8+2.
   EXPECT_EQ(f.eSimQliBase->text(), "16");
   EXPECT_EQ(f.eSimQliSupero->text(), "4");

@@ -75,7 +75,7 @@ TEST_F(HarvestTest, DeletingADocumentRemovesAllItsRowsOfThisAccountOnly) {
   EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 200 AND RAGGRUPPAMENTO = 'R000001'"), 1);
 }
 
-TEST_F(HarvestTest, SpecificationUsedByDeliveriesOrVariantsIsNotDeleted) {
+TEST_F(HarvestTest, DisciplinareUsedByDeliveriesOrVariantsIsNotDeleted) {
   plat::DbQuery& q = data->Q("SQLDisciplinare");
   q.Close();
   CustomOpenQuery(q);
@@ -139,7 +139,7 @@ TEST_F(HarvestTest, WeightCorrectionsAndCancellationsAreStored) {
   EXPECT_EQ(q.FieldByName("NOME_LUOGO").asString(), "L1");
 }
 
-TEST_F(HarvestTest, SimulationGroupsLeaveOutSmallPlotsAndCountEachSpecification) {
+TEST_F(HarvestTest, SimulationGroupsLeaveOutSmallPlotsAndCountEachDisciplinare) {
   Plot(9001, 10, 2020);
   Plot(9002, 5000, 2023);
   Plot(9003, 2500, 2020);

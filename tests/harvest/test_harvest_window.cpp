@@ -228,7 +228,7 @@ TEST_F(HarvestWindowTest, EditOpensTheEditorOnTheCurrentDocument) {
 
 namespace {
 
-TEST_F(HarvestWindowTest, SpecificationListFiltersAndRefusesDeletingAUsedOne) {
+TEST_F(HarvestWindowTest, DisciplinareListFiltersAndRefusesDeletingAUsedOne) {
   Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, TIPO_COLTURA, VARIETA_COLTURA, ANNO_DISCIPLINARE) "
                "VALUES (9300, 100, 'IGT VECCHIO', 9001, 9001, 2023)");
   Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, ANNO_DISCIPLINARE) VALUES (9301, 200, 'ALTRO', 2024)");

@@ -198,7 +198,7 @@ TEST_F(RaccoltaEditorTest, DoubleClickOnTheWeightCopiesIt) {
   EXPECT_EQ(q.RecordCount(), 0);
 }
 
-TEST_F(RaccoltaEditorTest, VarietyWithoutSpecificationsAndClosingQuestion) {
+TEST_F(RaccoltaEditorTest, VarietyWithoutDisciplinariAndClosingQuestion) {
   Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA) VALUES (9002, 100, 9001, 'SENZA')");
   TfrmRaccolta f;
   f.show();

@@ -163,7 +163,7 @@ TEST_F(YieldTest, CopyIntoAYearMakesOneCopyAndFailsWhole) {
             "DOC ROSSO 2025");
   EXPECT_DOUBLE_EQ(
       Value("SELECT QLI_HA_ANNO_RISERVA FROM DISCIPLINARE WHERE ACCOUNT = 100 AND ANNO_DISCIPLINARE = 2025").toDouble(), 7);
-  // Another account's specification is not a source of account 100.
+  // Another account's disciplinare is not a source of account 100.
   EXPECT_EQ(DuplicaDisciplinari({9051}, 2026), 0);
   EXPECT_EQ(Count("DISCIPLINARE", "ANNO_DISCIPLINARE = 2026"), 0);
 

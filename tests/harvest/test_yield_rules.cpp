@@ -8,7 +8,7 @@ TEST(VariazioneRules, GrantedTotalsOnTheSurface) {
   struct Case {
     double base, supero, tot, sel, diff;
   };
-  // Specification of 120 q/ha on 5.000 m².
+  // Disciplinare of 120 q/ha on 5.000 m².
   for (const Case& c : {Case{100, 20, 120.0, 60.0, 0.0}, Case{90, 0, 90.0, 45.0, -15.0}}) {
     VarInput in;
     in.totale = 120;

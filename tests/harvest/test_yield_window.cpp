@@ -101,7 +101,7 @@ TEST_F(YieldWindowTest, VariantEditorGrantsYieldsOnTheTickedPlotsAndReopensThem)
   EXPECT_DOUBLE_EQ(Value("SELECT QLI_DIFFERENZA_TOT FROM DISCIPLINARE_VAR WHERE ACCOUNT = 100").toDouble(), -6);
   EXPECT_EQ(Value("SELECT TIPO_COLTURA FROM DISCIPLINARE_VAR WHERE ACCOUNT = 100").toInt(), 9001);
 
-  // The list adds the specification's values on the variant's surface.
+  // The list adds the disciplinare's values on the variant's surface.
   var.Close();
   CustomOpenQuery(var);
   ASSERT_EQ(var.RecordCount(), 1);
