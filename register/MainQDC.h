@@ -17,7 +17,9 @@ class QMenu;
 class QTimer;
 class QdcTrattProg;
 class QdcSimulatore;
+class QdcCopertura;
 namespace plat {
+class Report;
 class ImageBox;
 class DbGrid;
 struct GridCell;
@@ -137,6 +139,11 @@ class TfrmMainQDC : public QDialog {
   // Shows the checks' pop-up modally; tests replace it.
   std::function<void(QDialog*)> showInfo;
 
+  // ---- cost prints, price update, coverage tab, copy to an associated account (MainQDCCosti.cpp)
+  QdcCopertura* copertura = nullptr;
+  // Prints a loaded cost report; tests replace it.
+  std::function<void(plat::Report&)> stampaCosti;
+
  protected:
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -151,6 +158,7 @@ class TfrmMainQDC : public QDialog {
   void setupPlannedTabs();
   void paintRegisterCell(plat::GridCell& cell);
   void setupStampaVerifiche();
+  void setupCostiCopertura();
   void paintCheckCell(plat::GridCell& cell);
   void setCheckColumnVisible(bool on);
   void toggleModelFlag(const QString& field);

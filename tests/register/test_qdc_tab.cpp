@@ -320,13 +320,13 @@ TEST_F(QdcTabTest, UtilityDateItemsOnlyOnTheRegisterDetail) {
   };
   titolo->setText("** AGGIORNA PREZZI TRATTAMENTI **");
   w.pmUtilityTRPopup();
-  EXPECT_EQ(visibili(), "ELIMINATRATTAMENTIcomedaFILTRO1");  // grouped view
+  EXPECT_EQ(visibili(), "miPrzMancanti,miPrzTutti,ELIMINATRATTAMENTIcomedaFILTRO1");  // grouped view
   child<QPushButton>(w, "btFitoDETT")->click();
   w.pmUtilityTRPopup();
-  EXPECT_EQ(visibili(), "miTIT1,miCambioDataTR,miCambioDataQDC,miPT1,miTIT2,miData1,miData2,ELIMINATRATTAMENTIcomedaFILTRO1");
+  EXPECT_EQ(visibili(), "miPrzMancanti,miPrzTutti,miTIT1,miCambioDataTR,miCambioDataQDC,miPT1,miTIT2,miData1,miData2,ELIMINATRATTAMENTIcomedaFILTRO1");
   titolo->setText("** PROGRAMMATI **");
   w.pmUtilityTRPopup();
-  EXPECT_EQ(visibili(), "ELIMINATRATTAMENTIcomedaFILTRO1");
+  EXPECT_EQ(visibili(), "miPrzMancanti,miPrzTutti,ELIMINATRATTAMENTIcomedaFILTRO1");
 }
 
 TEST_F(QdcTabTest, DateChangeReachesExactlyTheRowsShown) {
