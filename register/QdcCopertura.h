@@ -62,8 +62,6 @@ class QdcCopertura : public QWidget {
   // The bars of the period and place now chosen; throws plat::DbError.
   QList<CoperturaBarra> leggiBarre();
 
-  Ui::QdcCopertura* form() const { return ui.get(); }
-
  private:
   std::unique_ptr<Ui::QdcCopertura> ui;
   bool inizializzato_ = false;

@@ -70,8 +70,8 @@ class QdcCartelloTest : public testsupport::CoreTest {
       Exec(main(),
            "INSERT INTO FITO_COLTURA (ID, ACCOUNT, FITO_NREG, TIPO_COLTURA, TEMPO_DI_RIENTRO) VALUES (?, ?, ?, ?, ?)",
            {id, acc, nreg, coltura, rientro});
-    for (auto [id, fito, ferti] : {std::tuple{QVariant(5), QVariant(), 1}, {QVariant(6), QVariant(), 2},
-                                   {QVariant(), QVariant(7), 3}})
+    for (auto [id, fito, ferti] : {std::tuple{1, QVariant(5), QVariant()}, {2, QVariant(6), QVariant()},
+                                   {3, QVariant(), QVariant(7)}})
       Exec(main(),
            "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, TIPO_TRATTAMENTO, TIPO_COLTURA, FITOFARMACO,"
            " FERTILIZZANTE) VALUES (?, 100, '2021-08-01', 901, 3, ?, ?)",
@@ -104,7 +104,7 @@ class QdcCartelloTest : public testsupport::CoreTest {
 
 TEST_F(QdcCartelloTest, WithADateTheSignCarriesTheLongestReentryOverEveryCrop) {
   msgs.inputs = {"01/08/2021"};
-  ASSERT_TRUE(stampa());
+  ASSERT_TRUE(stampa()) << msgs.texts().join(" | ").toStdString();
   EXPECT_EQ(stampati, 1);
   const QVariantMap v = riga();
   EXPECT_EQ(v["CERTIFICAZIONE"].toString(), "01/08/2021");
@@ -123,7 +123,7 @@ TEST_F(QdcCartelloTest, AnEmptyOrCancelledDateAsksAndPrintsNoReentry) {
   for (const char* risposta : {"", "\x1b"}) {
     msgs.inputs = {risposta};
     msgs.dialogAnswers = {plat::mbYes};
-    ASSERT_TRUE(stampa());
+    ASSERT_TRUE(stampa()) << msgs.texts().join(" | ").toStdString();
     EXPECT_TRUE(msgs.texts().contains("Vuoi Creare un Cartello SENZA DATA?"));
     const QVariantMap v = riga();
     EXPECT_EQ(v["CERTIFICAZIONE"].toString(), "");

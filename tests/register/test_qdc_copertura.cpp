@@ -11,11 +11,19 @@
 #include "Modules.h"
 #include "QdcCopertura.h"
 #include "TestSupport.h"
-#include "ui_QdcCopertura.h"
+#include <QCheckBox>
+#include <QRadioButton>
 
 namespace {
 
 using testsupport::Exec;
+
+template <class T>
+T* c(QWidget& w, const char* name) {
+  T* x = w.findChild<T*>(name);
+  EXPECT_NE(x, nullptr) << name;
+  return x;
+}
 
 CoperturaRiga riga(QDate d, const QString& luogo, const QString& avv, const QString& prodotto, int cop) {
   return {d, luogo, avv, prodotto, cop};
@@ -125,7 +133,8 @@ class QdcCoperturaTest : public testsupport::CoreTest {
            " 'RAME')",
            {6 + o, acc});
       Exec(main(),
-           "INSERT INTO HARDWARE (ID, ACCOUNT, LUOGO, DESCRIZIONE, ATTIVO) VALUES (?, ?, ?, 'STAZIONE', 'TRUE')",
+           "INSERT INTO HARDWARE (ID, ACCOUNT, AZIENDA, CODICE, TIPO_HDW, LUOGO, DESCRIZIONE, ATTIVO)"
+           " VALUES (?, ?, 1, 'S', 'STAZIONE', ?, 'STAZIONE', 'TRUE')",
            {7 + o, acc, 12 + o});
     }
     // Zolfo covers 10 days for vines, 14 for olives; account 200 gives 60.
@@ -150,8 +159,8 @@ TEST_F(QdcCoperturaTest, BarsOfTheAccountWithTheLargestCoverageOverEveryCrop) {
   QdcCopertura w;
   w.tsAnalisiCoperturaShow();
   // The last treatment sets the default period.
-  EXPECT_EQ(w.form()->dtpDaDataChart->date(), QDate(2024, 2, 26));
-  EXPECT_EQ(w.form()->dtpADataChart->date(), QDate(2024, 3, 12));
+  EXPECT_EQ(c<QDateEdit>(w, "dtpDaDataChart")->date(), QDate(2024, 2, 26));
+  EXPECT_EQ(c<QDateEdit>(w, "dtpADataChart")->date(), QDate(2024, 3, 12));
   w.imgRefreshCopClick();
   const QList<CoperturaBarra>& b = w.dbcAvversita->barre();
   ASSERT_EQ(b.size(), 2);
@@ -163,7 +172,7 @@ TEST_F(QdcCoperturaTest, BarsOfTheAccountWithTheLargestCoverageOverEveryCrop) {
   // Without a station only the coverage chart shows.
   EXPECT_TRUE(w.dbcTempUmidita->isHidden());
   // A chosen place narrows the bars.
-  w.form()->cbLuoghiChart->setKeyValue(13);
+  c<plat::DbLookupCombo>(w, "cbLuoghiChart")->setKeyValue(13);
   w.cbLuoghiChartClick();
   ASSERT_EQ(w.dbcAvversita->barre().size(), 1);
   EXPECT_EQ(w.dbcAvversita->barre()[0].etichetta, "PIANO - OIDIO.");
@@ -173,8 +182,8 @@ TEST_F(QdcCoperturaTest, BarsOfTheAccountWithTheLargestCoverageOverEveryCrop) {
 TEST_F(QdcCoperturaTest, NoTreatmentHidesTheChartAndSaysSo) {
   QdcCopertura w;
   w.tsAnalisiCoperturaShow();
-  EXPECT_EQ(w.form()->dtpDaDataChart->date(), QDate::currentDate().addDays(-5));
-  EXPECT_EQ(w.form()->dtpADataChart->date(), QDate::currentDate().addDays(10));
+  EXPECT_EQ(c<QDateEdit>(w, "dtpDaDataChart")->date(), QDate::currentDate().addDays(-5));
+  EXPECT_EQ(c<QDateEdit>(w, "dtpADataChart")->date(), QDate::currentDate().addDays(10));
   w.imgRefreshCopClick();
   EXPECT_EQ(msgs.last(), "Non ho trovato nessun Trattamento con questi parametri.");
   EXPECT_TRUE(w.dbcAvversita->isHidden());
@@ -188,9 +197,9 @@ TEST_F(QdcCoperturaTest, AStationFillsTheWeatherChartWithItsFiveDigitId) {
   w.resize(900, 700);
   w.show();
   w.tsAnalisiCoperturaShow();
-  w.form()->cbLuoghiChart->setKeyValue(12);
+  c<plat::DbLookupCombo>(w, "cbLuoghiChart")->setKeyValue(12);
   w.cbLuoghiChartClick();
-  w.form()->cbStazioni->setKeyValue(7);
+  c<plat::DbLookupCombo>(w, "cbStazioni")->setKeyValue(7);
   w.imgRefreshCopClick();
   SetStationChartFunction(nullptr);
   EXPECT_EQ(visto.idTLCF, "00007");
@@ -206,12 +215,12 @@ TEST_F(QdcCoperturaTest, AStationFillsTheWeatherChartWithItsFiveDigitId) {
   EXPECT_EQ(w.dbcAvversita->Panel_Hint->x(), 5);
   EXPECT_EQ(w.dbcAvversita->Panel_Hint->geometry().bottom() + 1, w.dbcAvversita->height() - 5);
   // Reset: default period and sensors, no place nor station, the weather chart goes.
-  w.form()->cbPioggia->setChecked(true);
-  w.form()->rbOra->setChecked(true);
+  c<QCheckBox>(w, "cbPioggia")->setChecked(true);
+  c<QRadioButton>(w, "rbOra")->setChecked(true);
   w.imgResetACClick();
-  EXPECT_FALSE(w.form()->cbPioggia->isChecked());
-  EXPECT_TRUE(w.form()->rbGiorno->isChecked());
-  EXPECT_TRUE(w.form()->cbLuoghiChart->keyValue().isNull());
+  EXPECT_FALSE(c<QCheckBox>(w, "cbPioggia")->isChecked());
+  EXPECT_TRUE(c<QRadioButton>(w, "rbGiorno")->isChecked());
+  EXPECT_TRUE(c<plat::DbLookupCombo>(w, "cbLuoghiChart")->keyValue().isNull());
   EXPECT_FALSE(w.dbcTempUmidita->isVisible());
 }
 

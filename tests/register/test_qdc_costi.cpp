@@ -58,8 +58,8 @@ class QdcCostiTest : public testsupport::CoreTest {
       // Company 1: 6000 m² of vines and 4000 of olives; company 2 has no plot.
       for (auto [id, coltura, mq] : {std::tuple{10, 3, 6000.0}, {11, 4, 4000.0}})
         Exec(main(),
-             "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, TIPO_COLTURA, SUPERFICIE_VITATA)"
-             " VALUES (?, ?, 'X', 'AP', ?, ?, ?)",
+             "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA)"
+             " VALUES (?, ?, 'X', 'AP', ?, 1, ?, ?)",
              {id + o, acc, 1 + o, coltura + o, mq});
       Exec(main(),
            "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, UM_FITO, COSTO,"
