@@ -141,8 +141,10 @@ class TfrmMainQDC : public QDialog {
 
   // ---- cost prints, price update, coverage tab, copy to an associated account (MainQDCCosti.cpp)
   QdcCopertura* copertura = nullptr;
-  // Prints a loaded cost report; tests replace it.
-  std::function<void(plat::Report&)> stampaCosti;
+  // Prints a loaded report of the cost prints and the warning sign; tests replace it.
+  std::function<void(plat::Report&)> stampaFitoAppo;
+  // The field warning sign of the simulator list's current planned row.
+  void StampaCartello();
 
  protected:
   void showEvent(QShowEvent* e) override;

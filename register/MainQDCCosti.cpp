@@ -9,6 +9,7 @@
 #include "DBData.h"
 #include "DbEdits.h"
 #include "MainQDC.h"
+#include "QdcCartello.h"
 #include "QdcCopertura.h"
 #include "QdcCosti.h"
 #include "QdcEsporta.h"
@@ -17,7 +18,7 @@
 #include "ui_MainQDC.h"
 
 void TfrmMainQDC::setupCostiCopertura() {
-  stampaCosti = [this](plat::Report& r) { r.Preview(this); };
+  stampaFitoAppo = [this](plat::Report& r) { r.Preview(this); };
   QAction* titolo = pmStampaTratta->addAction("COSTO TRATTAMENTI");
   titolo->setObjectName("miCostoTitolo");
   titolo->setEnabled(false);
@@ -39,7 +40,7 @@ void TfrmMainQDC::setupCostiCopertura() {
       r.da = ui->dtpDaDataTratt->date();
       r.a = ui->dtpADataTrat->date();
       r.azienda = ui->cbFilterByAziendaTratt->keyValue();
-      StampaCosti(r, stampaCosti);
+      StampaCosti(r, stampaFitoAppo);
     });
   }
 
@@ -87,3 +88,5 @@ void TfrmMainQDC::setupCostiCopertura() {
     EsportaTrattamento(lbN, ui->cbModelloTP->currentText(), MDBData->Q("SQLTrattamenti_Program"));
   });
 }
+
+void TfrmMainQDC::StampaCartello() { StampaCartelloRigaCorrente(stampaFitoAppo); }

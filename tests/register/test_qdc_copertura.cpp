@@ -156,6 +156,8 @@ TEST_F(QdcCoperturaTest, BarsOfTheAccountWithTheLargestCoverageOverEveryCrop) {
   tratta(100, {2024, 3, 1}, 6, "0012", "PERONOSPORA");
   tratta(100, {2024, 3, 2}, 5, "0013", "OIDIO");
   tratta(200, {2024, 3, 1}, 55, "0062", "PERONOSPORA");
+  // The shared counter other windows number their rows with is left alone.
+  Exec(main(), "SET GENERATOR GEN_PROG_ID TO 42");
   QdcCopertura w;
   w.tsAnalisiCoperturaShow();
   // The last treatment sets the default period.
@@ -171,6 +173,7 @@ TEST_F(QdcCoperturaTest, BarsOfTheAccountWithTheLargestCoverageOverEveryCrop) {
   EXPECT_FALSE(w.dbcAvversita->isHidden());
   // Without a station only the coverage chart shows.
   EXPECT_TRUE(w.dbcTempUmidita->isHidden());
+  EXPECT_EQ(testsupport::Scalar(main(), "SELECT GEN_ID(GEN_PROG_ID, 0) FROM RDB$DATABASE").toInt(), 42);
   // A chosen place narrows the bars.
   c<plat::DbLookupCombo>(w, "cbLuoghiChart")->setKeyValue(13);
   w.cbLuoghiChartClick();

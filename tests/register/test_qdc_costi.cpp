@@ -207,6 +207,24 @@ TEST_F(QdcCostiTest, CommandAsksProposesTheYearAndStopsOnABadDate) {
   EXPECT_EQ(proposte.log[0].text, "Vuoi Aggiornare i Prezzi  \r\ndi TUTTI i Prodotti in \r\nTRATTAMENTI?");
 }
 
+TEST_F(QdcCostiTest, AFailingFertiliserStatementLeavesTheProductRowsUnchanged) {
+  const int prodotto = tratta({2024, 5, 1}, 5, {}, 10, {});
+  const int concime = tratta({2024, 5, 1}, {}, 7, 5, {});
+  Exec(main(), "CREATE EXCEPTION E_PREZZI_TEST 'concime bloccato'");
+  Exec(main(),
+       "CREATE TRIGGER T_PREZZI_TEST FOR TRATTAMENTI BEFORE UPDATE AS BEGIN"
+       " IF (NEW.FERTILIZZANTE IS NOT NULL) THEN EXCEPTION E_PREZZI_TEST; END");
+  msgs.dialogAnswers = {plat::mbYes};
+  msgs.inputs = {"01/01/2024", "31/12/2024"};
+  bool refreshed = false;
+  AggiornaPrezziTP_TR("TUTTI", "** AGGIORNA PREZZI TRATTAMENTI **", [&] { refreshed = true; });
+  EXPECT_TRUE(msgs.last().startsWith("Errore ")) << msgs.last().toStdString();
+  EXPECT_TRUE(msgs.last().contains("concime bloccato")) << msgs.last().toStdString();
+  EXPECT_FALSE(refreshed);
+  EXPECT_EQ(costi(prodotto), (QVariantList{QVariant(), QVariant(), QVariant()}));
+  EXPECT_EQ(costi(concime), (QVariantList{QVariant(), QVariant(), QVariant()}));
+}
+
 // ---------------------------------------------------------------- prints
 
 struct Riga {

@@ -432,7 +432,7 @@ TEST_F(QdcTabTest, CostPrintsAndPriceUpdateFromTheMenus) {
   TfrmMainQDC w;
   openRegister(w);
   int stampe = 0;
-  w.stampaCosti = [&](plat::Report&) { ++stampe; };
+  w.stampaFitoAppo = [&](plat::Report&) { ++stampe; };
   for (const char* voce : {"miDettaglio", "miSintetico", "miTotali", "miREALE"})
     w.pmStampaTratta->findChild<QAction*>(voce)->trigger();
   QDir::setCurrent(cwd);
