@@ -111,6 +111,7 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
   }
   setupRegisterTab();
   setupStampaVerifiche();
+  setupCostiCopertura();
   setupModelsTab();
   setupProductTabs();
   connect(ui->pgQDC, &QTabWidget::currentChanged, this, [this](int) {
@@ -646,7 +647,9 @@ void TfrmMainQDC::pmUtilityTRPopup() {
   const bool date = pmUtilityTR->findChild<QAction*>("miTP_TR_Titolo")->text() == kTitoloUtilityTR &&
                     ui->btFitoDETT->text() == kDettagliMeno;
   for (QAction* a : pmUtilityTR->actions())
-    if (a->objectName() != "miTP_TR_Titolo" && a->objectName() != "ELIMINATRATTAMENTIcomedaFILTRO1") a->setVisible(date);
+    if (a->objectName() != "miTP_TR_Titolo" && a->objectName() != "ELIMINATRATTAMENTIcomedaFILTRO1" &&
+        !a->objectName().startsWith("miPrz"))
+      a->setVisible(date);
 }
 
 namespace {

@@ -18,7 +18,9 @@ class QTimer;
 class QdcTrattProg;
 class QdcSimulatore;
 class QdcTrattApp;
+class QdcCopertura;
 namespace plat {
+class Report;
 class ImageBox;
 class DbGrid;
 struct GridCell;
@@ -140,6 +142,13 @@ class TfrmMainQDC : public QDialog {
   // Shows the checks' pop-up modally; tests replace it.
   std::function<void(QDialog*)> showInfo;
 
+  // ---- cost prints, price update, coverage tab, copy to an associated account (MainQDCCosti.cpp)
+  QdcCopertura* copertura = nullptr;
+  // Prints a loaded report of the cost prints and the warning sign; tests replace it.
+  std::function<void(plat::Report&)> stampaFitoAppo;
+  // The field warning sign of the simulator list's current planned row.
+  void StampaCartello();
+
  protected:
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -154,6 +163,7 @@ class TfrmMainQDC : public QDialog {
   void setupPlannedTabs();
   void paintRegisterCell(plat::GridCell& cell);
   void setupStampaVerifiche();
+  void setupCostiCopertura();
   void paintCheckCell(plat::GridCell& cell);
   void setCheckColumnVisible(bool on);
   void toggleModelFlag(const QString& field);

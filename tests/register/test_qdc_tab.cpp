@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include "DbGrid.h"
 #include "LandQueries.h"
 #include "MainQDC.h"
+#include "Report.h"
 #include "RegisterRegister.h"
 #include "TestSupport.h"
 #include "TreatmentQueries.h"
@@ -320,13 +323,13 @@ TEST_F(QdcTabTest, UtilityDateItemsOnlyOnTheRegisterDetail) {
   };
   titolo->setText("** AGGIORNA PREZZI TRATTAMENTI **");
   w.pmUtilityTRPopup();
-  EXPECT_EQ(visibili(), "ELIMINATRATTAMENTIcomedaFILTRO1");  // grouped view
+  EXPECT_EQ(visibili(), "miPrzMancanti,miPrzTutti,ELIMINATRATTAMENTIcomedaFILTRO1");  // grouped view
   child<QPushButton>(w, "btFitoDETT")->click();
   w.pmUtilityTRPopup();
-  EXPECT_EQ(visibili(), "miTIT1,miCambioDataTR,miCambioDataQDC,miPT1,miTIT2,miData1,miData2,ELIMINATRATTAMENTIcomedaFILTRO1");
+  EXPECT_EQ(visibili(), "miPrzMancanti,miPrzTutti,miTIT1,miCambioDataTR,miCambioDataQDC,miPT1,miTIT2,miData1,miData2,ELIMINATRATTAMENTIcomedaFILTRO1");
   titolo->setText("** PROGRAMMATI **");
   w.pmUtilityTRPopup();
-  EXPECT_EQ(visibili(), "ELIMINATRATTAMENTIcomedaFILTRO1");
+  EXPECT_EQ(visibili(), "miPrzMancanti,miPrzTutti,ELIMINATRATTAMENTIcomedaFILTRO1");
 }
 
 TEST_F(QdcTabTest, DateChangeReachesExactlyTheRowsShown) {
@@ -421,6 +424,48 @@ TEST_F(QdcTabTest, ConfirmationNeedsAPlannedRow) {
   w.btInsTrattamentoDaTPClick();
   EXPECT_EQ(child<QLabel>(w, "lbStatusPresenze")->text().toStdString(), "NESSUN TRATTAMENTO SELEZIONATO");
   EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+TEST_F(QdcTabTest, CostPrintsAndPriceUpdateFromTheMenus) {
+  const QString cwd = QDir::currentPath();
+  QDir::setCurrent(SOLVARTA_SOURCE_DIR);
+  TfrmMainQDC w;
+  openRegister(w);
+  int stampe = 0;
+  w.stampaFitoAppo = [&](plat::Report&) { ++stampe; };
+  for (const char* voce : {"miDettaglio", "miSintetico", "miTotali", "miREALE"})
+    w.pmStampaTratta->findChild<QAction*>(voce)->trigger();
+  QDir::setCurrent(cwd);
+  EXPECT_EQ(stampe, 4);
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(" | ").toStdString();
+
+  // From the planned tab's title the planned rows are priced, the done ones are not.
+  Exec(main(), "UPDATE FITOFARMACI SET COSTO = 3 WHERE ID IN (5, 55)");
+  for (int acc : {100, 200})
+    Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ACCOUNT, DATA, FITOFARMACO, QTA_TOT) VALUES (?, '2024-05-01', ?, 4)",
+         {acc, acc == 100 ? 5 : 55});
+  w.pmUtilityTR->findChild<QAction*>("miTP_TR_Titolo")->setText("** AGGIORNA PREZZI TRATTAMENTI PR.**");
+  w.pmUtilityTRPopup();
+  QAction* tutti = w.pmUtilityTR->findChild<QAction*>("miPrzTutti");
+  ASSERT_TRUE(tutti->isVisible());
+  msgs.dialogAnswers = {plat::mbYes};
+  msgs.inputs = {"01/01/2024", "31/12/2024"};
+  tutti->trigger();
+  EXPECT_EQ(msgs.last(), "Allineamento prezzi Completato");
+  EXPECT_DOUBLE_EQ(Scalar(main(), "SELECT COSTO_TOTALE FROM TRATTAMENTI_PROG WHERE ACCOUNT = 100").toDouble(), 12);
+  EXPECT_TRUE(Scalar(main(), "SELECT COSTO_TOTALE FROM TRATTAMENTI_PROG WHERE ACCOUNT = 200").isNull());
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM TRATTAMENTI WHERE COSTO_TOTALE <> 10").toInt(), 0);
+}
+
+TEST_F(QdcTabTest, CoverageTabTakesItsPeriodFromTheLastTreatment) {
+  TfrmMainQDC w;
+  w.show();
+  child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsAnalisiCopertura"));
+  EXPECT_EQ(child<QDateEdit>(w, "dtpDaDataChart")->date(), QDate::currentDate().addDays(-5));
+  EXPECT_EQ(child<QDateEdit>(w, "dtpADataChart")->date(), QDate::currentDate().addDays(10));
+  // No product of the rows has a coverage rule.
+  emit child<plat::ImageBox>(w, "imgRefreshCop")->clicked();
+  EXPECT_EQ(msgs.last(), "Non ho trovato nessun Trattamento con questi parametri.");
 }
 
 }  // namespace

@@ -431,7 +431,9 @@ TEST_F(QdcVerificaTest, PrintMenuPrintsTheFilterCompanysRegister) {
   w.pdfQDC = dir.filePath("qdc.pdf");
   QStringList voci;
   for (QAction* a : w.pmStampaTratta->actions()) voci << a->text();
-  EXPECT_EQ(voci, (QStringList{"QUADERNO DI CAMPAGNA", "- Fitofarmaci", "- Fertilizzanti", "- Accumulo RAME"}));
+  EXPECT_EQ(voci, (QStringList{"QUADERNO DI CAMPAGNA", "- Fitofarmaci", "- Fertilizzanti", "- Accumulo RAME",
+                               "COSTO TRATTAMENTI", "- Dettaglio", "- Sintetico", "- Totali",
+                               "- REALE (Scarichi Magazzino)"}));
   // No company: the box, no file.
   msgs.dialogAnswers << plat::mbOK;
   w.pmStampaTratta->findChild<QAction*>("miQDCFito")->trigger();

@@ -1,0 +1,92 @@
+// The register window's cost prints and price update, the coverage tab and
+// the copy to an associated account.
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include "CFP.h"
+#include "DBData.h"
+#include "DbEdits.h"
+#include "MainQDC.h"
+#include "QdcCartello.h"
+#include "QdcCopertura.h"
+#include "QdcCosti.h"
+#include "QdcEsporta.h"
+#include "Report.h"
+#include "Widgets.h"
+#include "ui_MainQDC.h"
+
+void TfrmMainQDC::setupCostiCopertura() {
+  stampaFitoAppo = [this](plat::Report& r) { r.Preview(this); };
+  QAction* titolo = pmStampaTratta->addAction("COSTO TRATTAMENTI");
+  titolo->setObjectName("miCostoTitolo");
+  titolo->setEnabled(false);
+  const struct {
+    const char* name;
+    const char* text;
+    CostiLayout layout;
+  } voci[] = {{"miDettaglio", "- Dettaglio", CostiLayout::Dettaglio},
+              {"miSintetico", "- Sintetico", CostiLayout::Sintetico},
+              {"miTotali", "- Totali", CostiLayout::Totali},
+              {"miREALE", "- REALE (Scarichi Magazzino)", CostiLayout::Reale}};
+  for (const auto& v : voci) {
+    QAction* a = pmStampaTratta->addAction(v.text);
+    a->setObjectName(v.name);
+    const CostiLayout layout = v.layout;
+    connect(a, &QAction::triggered, this, [this, layout] {
+      CostiRichiesta r;
+      r.layout = layout;
+      r.da = ui->dtpDaDataTratt->date();
+      r.a = ui->dtpADataTrat->date();
+      r.azienda = ui->cbFilterByAziendaTratt->keyValue();
+      StampaCosti(r, stampaFitoAppo);
+    });
+  }
+
+  // The price update sits under the utility menu's title.
+  QAction* dopoTitolo = pmUtilityTR->findChild<QAction*>("miTIT1");
+  const struct {
+    const char* name;
+    const char* text;
+    const char* modo;
+  } prezzi[] = {{"miPrzMancanti", "- Solo Prezzi MANCANTI", "MANCANTI"}, {"miPrzTutti", "- TUTTI i Prezzi", "TUTTI"}};
+  for (const auto& v : prezzi) {
+    auto* a = new QAction(v.text, pmUtilityTR);
+    a->setObjectName(v.name);
+    pmUtilityTR->insertAction(dopoTitolo, a);
+    const QString modo = v.modo;
+    connect(a, &QAction::triggered, this, [this, modo] {
+      const QString titolo = pmUtilityTR->findChild<QAction*>("miTP_TR_Titolo")->text();
+      const QString tabella = PrezziTarget(titolo) == "TRATTAMENTI" ? "SQLTrattamenti" : "SQLTrattamenti_Program";
+      AggiornaPrezziTP_TR(modo, titolo, [tabella] {
+        if (MDBData->hasQuery(tabella) && MDBData->Q(tabella).Active()) CustomCommit(MDBData->Q(tabella));
+      });
+    });
+  }
+
+  copertura = new QdcCopertura(ui->tsAnalisiCopertura);
+  copertura->setObjectName("copertura");
+  auto* lay = new QVBoxLayout(ui->tsAnalisiCopertura);
+  lay->setContentsMargins(0, 48, 0, 0);
+  lay->addWidget(copertura);
+  connect(ui->imgResetAC, &plat::ImageBox::clicked, copertura, &QdcCopertura::imgResetACClick);
+  connect(ui->imgRefreshCop, &plat::ImageBox::clicked, copertura, &QdcCopertura::imgRefreshCopClick);
+  connect(ui->pgQDC, &QTabWidget::currentChanged, this, [this](int) {
+    if (ui->pgQDC->currentWidget() == ui->tsAnalisiCopertura) copertura->tsAnalisiCoperturaShow();
+  });
+
+  auto* lbNF = new QLabel(ui->tsFito);
+  lbNF->setObjectName("lbNF");
+  lbNF->setGeometry(236, 4, 200, 30);
+  auto* lbN = new QLabel(ui->tsTrattamentiProg);
+  lbN->setObjectName("lbN");
+  lbN->setGeometry(510, 4, 200, 30);
+  connect(ui->btEsportaFito, &QPushButton::clicked, this, [lbNF] { EsportaFito(lbNF); });
+  connect(ui->btEsportaTrattamento, &QPushButton::clicked, this, [this, lbN] {
+    if (!MDBData || !MDBData->hasQuery("SQLTrattamenti_Program")) return;
+    EsportaTrattamento(lbN, ui->cbModelloTP->currentText(), MDBData->Q("SQLTrattamenti_Program"));
+  });
+}
+
+void TfrmMainQDC::StampaCartello() { StampaCartelloRigaCorrente(stampaFitoAppo); }

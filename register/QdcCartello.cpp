@@ -1,0 +1,144 @@
+#include "QdcCartello.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include "AtomicWork.h"
+#include "CFP.h"
+#include "DBData.h"
+#include "DbQuery.h"
+#include "Messages.h"
+#include "Report.h"
+
+using plat::DbError;
+using plat::DbQuery;
+
+QString CartelloNome(const QString& descrizione, const QString& bio, const QString& sqnpi) {
+  const bool b = bio == "TRUE", s = sqnpi == "TRUE";
+  if (b && s) return descrizione + " *** BIO - SQNPI *** ";
+  if (b && sqnpi.isEmpty()) return descrizione + " *** BIO *** ";
+  if (bio.isEmpty() && s) return descrizione + " *** SQNPI *** ";
+  return descrizione;
+}
+
+QString CartelloRighe(const QStringList& voci) {
+  QString t = voci.join(",");
+  t.remove('"');
+  return t.replace(",", "\r\n");
+}
+
+QDate CartelloRientro(const QDate& trattamento, double giorniRientro) {
+  return trattamento.addDays(qRound64(giorniRientro));
+}
+
+bool StampaCartello(const QVariant& modello, const QDate& data, const std::function<void(plat::Report&)>& stampa) {
+  QString risposta = data.isValid() ? data.toString("dd/MM/yyyy") : QString();
+  if (!plat::InputQuery("DATA PREVISTA TRATTAMENTO",
+                        "Digitare la DATA di ESECUZIONE del TRATTAMENTO (Opzionale)\r\nEs. 01/08/2021\r\n", risposta))
+    risposta.clear();
+  risposta = risposta.trimmed();
+  QDate dataTrattamento;
+  if (risposta.isEmpty()) {
+    if (plat::MessageDlg("Vuoi Creare un Cartello SENZA DATA?", plat::MsgType::Confirmation, plat::mbYesNo) !=
+        plat::mbYes)
+      return false;
+  } else {
+    dataTrattamento = QDate::fromString(risposta, "dd/MM/yyyy");
+    if (!dataTrattamento.isValid()) {
+      plat::ShowMessage("Data NON VALIDA " + risposta);
+      return false;
+    }
+  }
+  try {
+    QStringList nreg, nomi, principi;
+    QVariant primo;
+    QVariantList numeri;
+    {
+      DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+      q.setSQL(
+          "SELECT fi.NUMERO_REGISTRAZIONE, a.FITOFARMACO, fi.PRINCIPIO_ATTIVO, fi.DESCRIZIONE, fi.BIO_CONSENTITO,"
+          " fi.SQNPI_CONSENTITO FROM TRATTAMENTI_PROG a JOIN FITOFARMACI fi ON fi.ID = a.FITOFARMACO"
+          " AND fi.ACCOUNT = a.ACCOUNT WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_TRATTAMENTO = :MODELLO AND a.DATA = :DATA"
+          " ORDER BY a.ID");
+      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      q.ParamByName("MODELLO").setValue(modello);
+      q.ParamByName("DATA").setAsDate(data);
+      q.Open();
+      for (q.First(); !q.Eof(); q.Next()) {
+        if (primo.isNull()) primo = q.FieldByName("FITOFARMACO").value();
+        nreg << q.FieldByName("NUMERO_REGISTRAZIONE").asString();
+        if (!q.FieldByName("NUMERO_REGISTRAZIONE").isNull()) numeri << q.FieldByName("NUMERO_REGISTRAZIONE").value();
+        nomi << CartelloNome(q.FieldByName("DESCRIZIONE").asString(), q.FieldByName("BIO_CONSENTITO").asString(),
+                             q.FieldByName("SQNPI_CONSENTITO").asString());
+        principi << q.FieldByName("PRINCIPIO_ATTIVO").asString();
+      }
+    }
+    // The longest re-entry time over every crop's rules of the products.
+    double rientro = 0;
+    if (!numeri.isEmpty()) {
+      DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);
+      QStringList segnaposti;
+      for (int i = 0; i < numeri.size(); ++i) segnaposti << ":N" + QString::number(i);
+      r.setSQL("SELECT MAX(TEMPO_DI_RIENTRO) FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND FITO_NREG IN (" +
+               segnaposti.join(", ") + ")");
+      r.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      for (int i = 0; i < numeri.size(); ++i) r.ParamByName("N" + QString::number(i)).setValue(numeri[i]);
+      r.Open();
+      rientro = r.Fields(0).isNull() ? 0 : r.Fields(0).asFloat();
+    }
+    {
+      AtomicWork work;
+      DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
+      d.setSQL("DELETE FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT");
+      d.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      d.ExecSQL();
+      if (!nreg.isEmpty()) {
+        DbQuery ins(&MDBData->FDConnection, &MDBData->FDTransaction);
+        ins.setSQL(
+            "INSERT INTO FITO_APPO (ACCOUNT, FITOFARMACO, DATA, CERTIFICAZIONE, APPEZZA_NOMI, NOTE, GG_LAVORO, QTA_TOT,"
+            " AZIENDA_NOMI) VALUES (:ACCOUNT, :FITOFARMACO, :DATA, :CERTIFICAZIONE, :APPEZZA_NOMI, :NOTE, :GG_LAVORO,"
+            " :QTA_TOT, :AZIENDA_NOMI)");
+        ins.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+        ins.ParamByName("FITOFARMACO").setValue(primo);
+        ins.ParamByName("DATA").setAsDate(QDate::currentDate());
+        ins.ParamByName("CERTIFICAZIONE").setAsString(dataTrattamento.isValid() ? risposta : QString());
+        ins.ParamByName("APPEZZA_NOMI").setAsString(CartelloRighe(nomi).left(640));
+        ins.ParamByName("NOTE").setAsString(CartelloRighe(principi).left(640));
+        const bool conData = dataTrattamento.isValid();
+        ins.ParamByName("GG_LAVORO").setValue(conData ? QVariant(rientro) : QVariant());
+        ins.ParamByName("QTA_TOT").setValue(conData ? QVariant(rientro * 24) : QVariant());
+        ins.ParamByName("AZIENDA_NOMI")
+            .setValue(conData ? QVariant(CartelloRientro(dataTrattamento, rientro).toString("dd.MM.yyyy")) : QVariant());
+        ins.ExecSQL();
+      }
+      work.commit();
+    }
+    if (nreg.isEmpty()) {
+      plat::ShowMessage("Nessun recor trovato");
+      return false;
+    }
+    DbQuery SQLFitoAppo(&MDBData->FDConnection, &MDBData->FDTransaction);
+    SQLFitoAppo.setSQL("SELECT a.* FROM FITO_APPO a WHERE a.ACCOUNT = :ACCOUNT");
+    SQLFitoAppo.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    SQLFitoAppo.Open();
+    plat::Report ppFitoAppo;
+    if (!ppFitoAppo.LoadTemplate("Reports\\CartelloFito.rtm")) return false;
+    ppFitoAppo.SetPipeline("dbpFitoAppo", &SQLFitoAppo);
+    if (stampa)
+      stampa(ppFitoAppo);
+    else
+      ppFitoAppo.Preview();
+    return true;
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return false;
+  }
+}
+
+bool StampaCartelloRigaCorrente(const std::function<void(plat::Report&)>& stampa) {
+  if (!MDBData || !MDBData->hasQuery("SQLTrattamenti_Program")) return false;
+  DbQuery& tp = MDBData->Q("SQLTrattamenti_Program");
+  if (!tp.Active() || tp.IsEmpty()) return false;
+  return StampaCartello(tp.FieldByName("TIPO_TRATTAMENTO").value(), tp.FieldByName("DATA").asDate(), stampa);
+}

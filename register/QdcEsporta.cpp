@@ -1,0 +1,442 @@
+#include "QdcEsporta.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+#include "CFP.h"
+#include "DBData.h"
+#include "DbQuery.h"
+#include "Installation.h"
+#include "Messages.h"
+#include "RegistryEdit.h"
+#include "Startup.h"
+
+using plat::DbError;
+using plat::DbQuery;
+
+// ---------------------------------------------------------------- rules
+
+QStringList EsportaElenco(const QList<AccountAssociato>& associati, int corrente) {
+  QStringList out;
+  for (const AccountAssociato& a : associati)
+    if (a.account != corrente) out << QString::number(a.account) + "-" + a.nome;
+  return out;
+}
+
+int EsportaAccountScelto(const QString& digitato, const QList<AccountAssociato>& associati, int corrente) {
+  static const QRegularExpression soloCifre("^[0-9]+$");
+  if (!soloCifre.match(digitato).hasMatch()) return 0;
+  const int n = digitato.toInt();
+  if (n == corrente) return 0;
+  for (const AccountAssociato& a : associati)
+    if (a.account == n) return n;
+  return 0;
+}
+
+QString EsportaProblemiTrattamento(const QString& modello, int righeProgrammate) {
+  QString p;
+  if (reg::ItemId(modello) == 0) {
+    p += "- Modello che si vuole Copiare\r\n";
+  } else {
+    const QString nome = reg::ItemName(modello).trimmed();
+    if (nome != "CONVENZIONALE" && nome != "BUFFER" && nome != "SQNPI" && nome != "BIO")
+      p += QString("- Le Azienda selezionabili sono:\r\n") + "   - CONVENZIONALE\r\n" + "   - BUFFER\r\n" +
+           "   - SQNPI\r\n" + "   - BIO\r\n";
+  }
+  if (righeProgrammate == 0) p += "- Nessun Trattamento Programmato Inserito\r\n";
+  return p;
+}
+
+// ---------------------------------------------------------------- target
+
+namespace {
+
+const QStringList kColonneColture = {"NOME", "DISTANZA_PIANTE", "DISTANZA_FILARI", "DESCRIZIONE1", "DISTANZA1",
+                                     "DESCRIZIONE2", "DISTANZA2", "DESCRIZIONE3", "DISTANZA3", "N_PIANTE_HA",
+                                     "N_DESC1", "N_DESC2", "N_DESC3", "TRATTAMENTI", "TIPO_IMPIANTO",
+                                     "HA_SESTO_IMP", "SUPERFICIE_CAT_VIT_NO", "ID_TIPO_COLTURA_COMUNE"};
+const QStringList kColonneFito = {"CODICE", "DESCRIZIONE", "FORNITORE", "COSTO", "PRODUTTORE",
+                                  "NUMERO_REGISTRAZIONE", "BIO_CONSENTITO", "SQNPI_CONSENTITO", "PRINCIPIO_ATTIVO",
+                                  "UM_FITO", "STATO_AMMINISTRATIVO", "DATA_REVOCA", "SCADENZA_AUTORIZZAZIONE",
+                                  "DATA_SMALTIMENTO_SCORTE", "INDICAZIONI_DI_PERICOLO_H", "ATTIVITA",
+                                  "GR_PER_100G_DI_PRODOTTO", "GRAMMI_RAME_PER_100G_PRODOTTO", "ETICHETTA",
+                                  "APPROVATO_DA_CONSORZIO", "NON_APPROVATO_DA_CONSORZIO", "AVVERSITA",
+                                  "AVVERSITA_COLLATERALI"};
+const QStringList kColonneFitoTC = {"TIPO_COLTURA_ID_COMUNE", "UM_FITO", "FITO_NREG", "INTERVALLO_SICUREZZA",
+                                    "TEMPO_DI_RIENTRO", "TEMPO_DI_COPERTURA", "NOTE_LIMITI_USO",
+                                    "FASCE_DI_RISPETTO", "DOSE_HA_MIN", "DOSE_HA_MAX", "DOSE_HL_MAX",
+                                    "N_MAX_INTERVENTI_ANNO", "QTA_MAX_ANNO_HA", "M_DA_CORPI_IDRICI",
+                                    "MAX_CONSECUTIVI", "FINO_A_FASE", "DOPO_FASE", "FASE_DIVIETO", "AVVERSITA",
+                                    "AVVERSITA_COLLATERALI"};
+const QStringList kColonneTP = {"DATA", "AZIENDA_ID", "AZIENDA", "QTA_HA", "QTA_TOT", "SUPERFICIE",
+                                "PERC_FITO_EROGATA", "ACQUA_HA_EROGATA", "AVVERSITA", "VEGETAZIONE", "NOTE", "MESE",
+                                "ORE_LAVORO", "LUNGHEZZA_FILARI", "VELOCITA", "PRINCIPIO_ATTIVO", "GR_RAME",
+                                "CTRL_RICHIESTI", "CTRL_NON_RICHIESTI", "CTRL_NON_VALUTABILI"};
+
+QString numero(int n) { return QString::number(n); }
+
+void avanza(QLabel* progress, const QString& testo) {
+  if (progress) {
+    progress->setText(testo);
+    progress->repaint();
+  }
+}
+
+// The associated accounts of the supervisor; throws plat::DbError.
+QList<AccountAssociato> associati(const QString& supervisore) {
+  QList<AccountAssociato> out;
+  bool ok = false;
+  const int id = supervisore.toInt(&ok);
+  if (!ok) return out;
+  DbQuery q(&MDBData->FDConnACCOUNTDB, nullptr);
+  q.setSQL(
+      "SELECT ac.COD_ACCOUNT, ac.NOME_BREVE FROM ASSOCIAZIONI a JOIN ACCOUNT ac ON ac.COD_ACCOUNT = a.ACCOUNT_ID"
+      " WHERE a.SUPERVISOR_ID = :SUPERVISOR ORDER BY ac.COD_ACCOUNT");
+  q.ParamByName("SUPERVISOR").setAsInteger(id);
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) out << AccountAssociato{q.Fields(0).asInteger(), q.Fields(1).asString()};
+  return out;
+}
+
+// Connects FDConnection2 to the target's main database as its row of the
+// accounts database says; the database path on failure or when the row is
+// missing, empty on success.
+bool connettiDestinazione(int target, QString& percorso) {
+  DbQuery q(&MDBData->FDConnACCOUNTDB, nullptr);
+  q.setSQL("SELECT * FROM ACCOUNT WHERE COD_ACCOUNT = :ACCOUNT");
+  q.ParamByName("ACCOUNT").setAsInteger(target);
+  q.Open();
+  if (q.IsEmpty()) {
+    percorso = numero(target);
+    return false;
+  }
+  AccountRow row;
+  auto s = [&](const char* f) { return q.FieldByName(f).asString(); };
+  row.codAccount = target;
+  row.protocol = q.FieldByName("PROTOCOL").isNull() ? QVariant() : QVariant(s("PROTOCOL"));
+  row.mainServer = s("DB_MAIN_SERVER");
+  row.mainPath = s("DB_MAIN_PATH");
+  row.mainUser = s("DB_MAIN_USERNAME");
+  row.mainPassword = s("DB_MAIN_PASSWORD");
+  row.port = s("PORTA_SERVER_DB");
+  percorso = row.mainPath;
+  plat::DbConnection& c = MDBData->FDConnection2;
+  MDBData->FDTransaction2.reset();
+  SetMainConnection(c, row, Installation());
+  QString errore;
+  return c.TryConnect(&errore);
+}
+
+// A step's transaction on the target: all of it or nothing.
+class PassoDestinazione {
+ public:
+  PassoDestinazione() : tr_(MDBData->FDTransaction2) {
+    if (tr_.Active()) tr_.Rollback();
+    tr_.StartTransaction();
+  }
+  ~PassoDestinazione() {
+    if (!fatto_) {
+      try {
+        tr_.Rollback();
+      } catch (...) {
+      }
+    }
+  }
+  void commit() {
+    tr_.Commit();
+    fatto_ = true;
+  }
+
+ private:
+  plat::DbTransaction& tr_;
+  bool fatto_ = false;
+};
+
+DbQuery* sorgente(const QString& sql, QObject* parent = nullptr) {
+  auto* q = new DbQuery(&MDBData->FDConnection, &MDBData->FDTransaction, parent);
+  q->setSQL(sql);
+  q->ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q->Open();
+  return q;
+}
+
+// The id of the target row matching keys (null-safe), 0 when none.
+int trova(const QString& tabella, int target, const QVariantMap& chiavi) {
+  DbQuery q(&MDBData->FDConnection2, &MDBData->FDTransaction2);
+  QString sql = "SELECT FIRST 1 ID FROM " + tabella + " WHERE ACCOUNT = :ACCOUNT";
+  int i = 0;
+  for (auto it = chiavi.cbegin(); it != chiavi.cend(); ++it, ++i)
+    sql += " AND " + it.key() + " IS NOT DISTINCT FROM :K" + numero(i);
+  q.setSQL(sql + " ORDER BY ID");
+  q.ParamByName("ACCOUNT").setAsInteger(target);
+  i = 0;
+  for (auto it = chiavi.cbegin(); it != chiavi.cend(); ++it, ++i) q.ParamByName("K" + numero(i)).setValue(it.value());
+  q.Open();
+  return q.IsEmpty() ? 0 : q.Fields(0).asInteger();
+}
+
+// Changes the row id (or adds a row when 0) with the values; columns are our
+// own names, never user text.
+void scrivi(const QString& tabella, int target, int id, const QVariantMap& valori) {
+  DbQuery q(&MDBData->FDConnection2, &MDBData->FDTransaction2);
+  QStringList colonne = valori.keys();
+  QString sql;
+  if (id > 0) {
+    QStringList set;
+    for (const QString& c : colonne) set << c + " = :" + c;
+    sql = "UPDATE " + tabella + " SET " + set.join(", ") + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID_RIGA";
+  } else {
+    QStringList par;
+    for (const QString& c : colonne) par << ":" + c;
+    sql = "INSERT INTO " + tabella + " (ACCOUNT, " + colonne.join(", ") + ") VALUES (:ACCOUNT, " + par.join(", ") + ")";
+  }
+  q.setSQL(sql);
+  q.ParamByName("ACCOUNT").setAsInteger(target);
+  if (id > 0) q.ParamByName("ID_RIGA").setAsInteger(id);
+  for (auto it = valori.cbegin(); it != valori.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
+  q.ExecSQL();
+}
+
+QVariantMap valoriDi(DbQuery& q, const QStringList& colonne) {
+  QVariantMap v;
+  for (const QString& c : colonne)
+    if (q.fieldNames().contains(c)) v.insert(c, q.FieldByName(c).value());
+  return v;
+}
+
+// The target crop type with the same common crop type (and name when given).
+QVariant colturaDestinazione(int target, const QVariant& comune, const QVariant& nome = {}) {
+  QVariantMap chiavi{{"ID_TIPO_COLTURA_COMUNE", comune}};
+  if (nome.isValid()) chiavi.insert("NOME", nome);
+  const int id = trova("TIPO_COLTURA", target, chiavi);
+  return id > 0 ? QVariant(id) : QVariant();
+}
+
+}  // namespace
+
+int checkAssociazioniesportaFITO() {
+  if (SupervisorID.isEmpty()) return 0;
+  QString problema;
+  QList<AccountAssociato> elenco;
+  try {
+    elenco = associati(SupervisorID);
+  } catch (const DbError& e) {
+    plat::ShowMessage("COPIA NON POSSIBILE:\r\n" + e.text());
+    return 0;
+  }
+  const QStringList righe = EsportaElenco(elenco, AccountUtente);
+  if (righe.isEmpty()) problema = "Nessun altro Account Associato al SUPERVISOR " + SupervisorID + "\r\n";
+  int target = 0;
+  if (problema.isEmpty()) {
+    QString valore = righe.first().section('-', 0, 0);
+    if (!plat::InputQuery("Copia Fito ",
+                          "Inserire l'ID dell'Account dove vuoi esportare Fito \r\ne Lavorazioni Programmate\r\n"
+                          "***NB Verranno importate anche le COLTURE E FORNITORI\r\n"
+                          "Esempio: 1001-Accout Prova  scrivi 1001\r\nACCOUNT DISPONIBILI :\r\n\r\n" +
+                              righe.join("\r\n"),
+                          valore))
+      return 0;
+    target = EsportaAccountScelto(valore.trimmed(), elenco, AccountUtente);
+    if (target == 0) {
+      problema = "L'Account " + valore + " non è associato al SUPERVISOR " + SupervisorID + "\r\n";
+    } else {
+      QString percorso;
+      bool connesso = false;
+      try {
+        connesso = connettiDestinazione(target, percorso);
+      } catch (const DbError&) {
+      }
+      if (!connesso) problema = "Non trovo il DB " + percorso + "\r\n";
+    }
+  }
+  if (!problema.isEmpty()) {
+    plat::ShowMessage("COPIA NON POSSIBILE:\r\n" + problema);
+    return 0;
+  }
+  return target;
+}
+
+bool esportaCOLTURE(QLabel* progress, int target) {
+  bool ok = false;
+  int n = 0;
+  try {
+    std::unique_ptr<DbQuery> src(sorgente("SELECT * FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME"));
+    n = src->RecordCount();
+    if (n == 0) {
+      plat::ShowMessage("Nessuna Coltura nel DB di Partenza");
+      return false;
+    }
+    PassoDestinazione passo;
+    int i = 0;
+    for (src->First(); !src->Eof(); src->Next()) {
+      avanza(progress, "Colture " + numero(++i) + "/" + numero(n));
+      const int id = trova("TIPO_COLTURA", target,
+                           {{"NOME", src->FieldByName("NOME").value()},
+                            {"ID_TIPO_COLTURA_COMUNE", src->FieldByName("ID_TIPO_COLTURA_COMUNE").value()}});
+      scrivi("TIPO_COLTURA", target, id, valoriDi(*src, kColonneColture));
+    }
+    passo.commit();
+    ok = true;
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore inserimento Coltura \r\n" + e.text());
+  }
+  if (ok)
+    plat::ShowMessage("Esportate " + numero(n) + " Colture nell'Account " + numero(target) + " CON SUCCESSO");
+  else
+    plat::ShowMessage("Esportazione Colture NON EFFETTUATA nell'Account " + numero(target));
+  return ok;
+}
+
+bool esportaFITO(QLabel* progress, int target) {
+  int n = 0;
+  try {
+    std::unique_ptr<DbQuery> src(
+        sorgente("SELECT * FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE"));
+    const int nf = src->RecordCount();
+    if (nf == 0) {
+      plat::ShowMessage("Nessun Fito nel DB di Partenza");
+      return false;
+    }
+    try {
+      PassoDestinazione passo;
+      int i = 0;
+      for (src->First(); !src->Eof(); src->Next()) {
+        avanza(progress, "Fito " + numero(++i) + "/" + numero(nf));
+        const int id = trova("FITOFARMACI", target, {{"NUMERO_REGISTRAZIONE", src->FieldByName("NUMERO_REGISTRAZIONE").value()}});
+        scrivi("FITOFARMACI", target, id, valoriDi(*src, kColonneFito));
+      }
+      passo.commit();
+    } catch (const DbError& e) {
+      plat::ShowMessage("Errore inserimento Fito \r\n" + e.text());
+      return false;
+    }
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore inserimento Fito \r\n" + e.text());
+    return false;
+  }
+  bool ok = false;
+  try {
+    std::unique_ptr<DbQuery> src(sorgente("SELECT * FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY ID"));
+    n = src->RecordCount();
+    if (n == 0) {
+      plat::ShowMessage("Nessun Fito Coltura nel DB di Partenza");
+      return false;
+    }
+    PassoDestinazione passo;
+    int i = 0;
+    for (src->First(); !src->Eof(); src->Next()) {
+      avanza(progress, "Fito TC " + numero(++i) + "/" + numero(n));
+      const QVariant comune = src->FieldByName("TIPO_COLTURA_ID_COMUNE").value();
+      const int id = trova("FITO_COLTURA", target,
+                           {{"FITO_NREG", src->FieldByName("FITO_NREG").value()}, {"TIPO_COLTURA_ID_COMUNE", comune}});
+      QVariantMap v = valoriDi(*src, kColonneFitoTC);
+      // A rule whose common crop type the target lacks gets no crop type.
+      v.insert("TIPO_COLTURA", comune.isNull() ? QVariant() : colturaDestinazione(target, comune));
+      scrivi("FITO_COLTURA", target, id, v);
+    }
+    passo.commit();
+    ok = true;
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore inserimento Fito Coltura \r\n" + e.text());
+  }
+  if (ok)
+    plat::ShowMessage("Esportati " + numero(n) + " Fito nell'Account " + numero(target) + " CON SUCCESSO");
+  else
+    plat::ShowMessage("Esportazione Fito NON EFFETTUATA nell'Account " + numero(target));
+  return ok;
+}
+
+bool esportaTrProg(QLabel* progress, int target, DbQuery& programmati) {
+  if (!programmati.Active() || programmati.IsEmpty()) {
+    plat::ShowMessage("Nessun Trattamento Programmato nel DB di Partenza");
+    return false;
+  }
+  // The ids of the rows the list shows now.
+  QList<int> ids;
+  const int pos = programmati.RecNo();
+  for (programmati.First(); !programmati.Eof(); programmati.Next()) ids << programmati.FieldByName("ID").asInteger();
+  if (pos > 0) programmati.setRecNo(pos);
+  bool ok = false;
+  int copiati = 0;
+  try {
+    PassoDestinazione passo;
+    int i = 0;
+    for (int idSorgente : ids) {
+      avanza(progress, "TP " + numero(++i) + "/" + numero(ids.size()));
+      DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);
+      r.setSQL(
+          "SELECT p.*, fi.NUMERO_REGISTRAZIONE AS FITO_NREG_SRC, fi.DESCRIZIONE AS FITO_DESC_SRC,"
+          " tc.NOME AS TC_NOME_SRC, tc.ID_TIPO_COLTURA_COMUNE AS TC_COMUNE_SRC"
+          " FROM TRATTAMENTI_PROG p"
+          " LEFT JOIN FITOFARMACI fi ON fi.ID = p.FITOFARMACO AND fi.ACCOUNT = p.ACCOUNT"
+          " LEFT JOIN TIPO_COLTURA tc ON tc.ID = p.TIPO_COLTURA AND tc.ACCOUNT = p.ACCOUNT"
+          " WHERE p.ACCOUNT = :ACCOUNT AND p.ID = :ID");
+      r.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      r.ParamByName("ID").setAsInteger(idSorgente);
+      r.Open();
+      // Fertiliser rows are not copied: the copy carries products only.
+      if (r.IsEmpty() || r.FieldByName("FITOFARMACO").isNull()) continue;
+      const int fito = trova("FITOFARMACI", target, {{"NUMERO_REGISTRAZIONE", r.FieldByName("FITO_NREG_SRC").value()}});
+      if (fito == 0)
+        throw DbError("Prodotto " + r.FieldByName("FITO_DESC_SRC").asString() + " (N.Reg. " +
+                      r.FieldByName("FITO_NREG_SRC").asString() + ") non presente nell'Account " + numero(target));
+      const QVariant coltura =
+          r.FieldByName("TIPO_COLTURA").isNull()
+              ? QVariant()
+              : colturaDestinazione(target, r.FieldByName("TC_COMUNE_SRC").value(), r.FieldByName("TC_NOME_SRC").value());
+      const int id = trova("TRATTAMENTI_PROG", target,
+                           {{"DATA", r.FieldByName("DATA").value()},
+                            {"AZIENDA_ID", r.FieldByName("AZIENDA_ID").value()},
+                            {"FITOFARMACO", fito},
+                            {"TIPO_COLTURA", coltura}});
+      QVariantMap v = valoriDi(r, kColonneTP);
+      v.insert("FITOFARMACO", fito);
+      v.insert("TIPO_COLTURA", coltura);
+      scrivi("TRATTAMENTI_PROG", target, id, v);
+      ++copiati;
+    }
+    passo.commit();
+    ok = true;
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore inserimento Trattamento \r\n" + e.text());
+  }
+  if (ok)
+    plat::ShowMessage("Esportati " + numero(copiati) + " Trattamenti Programmati nell'Account " + numero(target) +
+                      " CON SUCCESSO");
+  else
+    plat::ShowMessage("Esportazione Trattamenti Programmati NON EFFETTUATA nell'Account " + numero(target));
+  return ok;
+}
+
+// ---------------------------------------------------------------- commands
+
+void EsportaFito(QLabel* progress) {
+  const QString domanda = "Sei SICURO di voler ESPORTARE\r\nI Fitofarmaci\r\ndell'Account " + numero(AccountUtente) +
+                          "?" + "\r\n" + "\r\n" + "***NB Verranno Esportati anche " + "\r\n" + "LE COLTURE" + "\r\n" +
+                          "\r\n" + "FORNITORI e PREZZI DOVRANNO " + "\r\n" + "ESSERE AGGIORNATI MANUALMENTE ";
+  if (plat::MessageDlg(domanda, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
+  const int target = checkAssociazioniesportaFITO();
+  if (target == 0) return;
+  if (esportaCOLTURE(progress, target)) esportaFITO(progress, target);
+}
+
+void EsportaTrattamento(QLabel* progress, const QString& modello, DbQuery& programmati) {
+  const int righe = programmati.Active() ? programmati.RecordCount() : 0;
+  const QString problemi = EsportaProblemiTrattamento(modello, righe);
+  if (!problemi.isEmpty()) {
+    plat::ShowMessage("Ci sono alcune informazioni mancanti o errate\r\n" + problemi);
+    return;
+  }
+  const QString domanda = "Sei SICURO di voler ESPORTARE\r\nLe Lavorazioni Programmate\r\ndel Modello " +
+                          modello.toUpper() + "?" + "\r\n" + "\r\n" + "***NB Verranno Esportati anche " + "\r\n" +
+                          "I FITOFARMACI E LE COLTURE" + "\r\n" + "\r\n" + "FORNITORI e PREZZI DOVRANNO " + "\r\n" +
+                          "ESSERE AGIORNATI MANUALMENTE ";
+  if (plat::MessageDlg(domanda, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
+  const int target = checkAssociazioniesportaFITO();
+  if (target == 0) return;
+  if (esportaCOLTURE(progress, target) && esportaFITO(progress, target)) esportaTrProg(progress, target, programmati);
+}
