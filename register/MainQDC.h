@@ -17,6 +17,10 @@ class QMenu;
 class QTimer;
 class QdcTrattProg;
 class QdcSimulatore;
+class QdcFito;
+class QdcFerti;
+class QdcDocumenti;
+class QdcLimiti;
 namespace plat {
 class ImageBox;
 class DbGrid;
@@ -102,13 +106,13 @@ class TfrmMainQDC : public QDialog {
   QdcSimulatore* simulatore = nullptr;
   QHash<QString, QColor> coloriTP;
 
-  // ---- product tabs: the cards open on the lists, the navigators never insert nor edit themselves
-  // The product card, modal: "INSERIMENTO", or "MODIFICA" of the list's row; then the list is refreshed.
-  void apriFitoColtura(const QString& stato);
-  // The fertiliser card on the list's current (or new) record.
-  void apriFertilizzante();
-  bool DBNavFitoBeforeAction(int button);
-  bool DBNavFertiBeforeAction(int button);
+  // ---- product warehouse: each tab is its own widget; the three ledger panels
+  // show one query.
+  QdcFito* fito = nullptr;
+  QdcFerti* ferti = nullptr;
+  QdcDocumenti* documenti = nullptr;
+  QdcLimiti* limiti = nullptr;
+  plat::DbQuery SQLMoviMag;
 
   // ---- register tab: the treatment editor opens on the detail view's rows
   // Insert ("INSERIMENTO") or change ("MODIFICA") of the current detail row,

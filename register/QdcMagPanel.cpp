@@ -12,6 +12,7 @@
 #include "Magazzino.h"
 #include "MagazzinoRules.h"
 #include "Messages.h"
+#include "Report.h"
 #include "Widgets.h"
 #include "ui_QdcMagPanel.h"
 
@@ -68,6 +69,7 @@ QdcMagPanel::QdcMagPanel(const QString& suffix, DbQuery* aziende, DbQuery* ledge
   ui->dbgMoviMag->setColumns({"DATA_DOC", "AZIONE", "UM", "QTA"}, {"Data", "Movimentazione", "UM", "Q.ta"});
   ui->dbgMoviMag->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ui->dbgMoviMag->setOnDrawColumnCell(ColorGridCS);
+  stampa = [this](plat::Report& r, const QString&) { r.Preview(this); };
   impostaOggi();
   mostra(false);
   connect(ui->tsVediMag, &QAbstractButton::toggled, this, [this](bool on) {
@@ -141,4 +143,53 @@ bool QdcMagPanel::eventFilter(QObject* watched, QEvent* e) {
     }
   }
   return QWidget::eventFilter(watched, e);
+}
+
+namespace {
+
+bool stampaReport(plat::DbQuery& q, const QString& nome, const QString& pipeline,
+                  const std::function<void(plat::Report&, const QString&)>& stampa) {
+  plat::Report r;
+  if (!r.LoadTemplate("Reports\\" + nome)) return false;
+  r.SetPipeline(pipeline, &q);
+  stampa(r, nome);
+  return true;
+}
+
+}  // namespace
+
+void QdcMagPanel::stampaMag(bool fito, const QString& id) {
+  try {
+    if (!apriStampaMovimenti(SQLStampaProd, fito, id, MagAzienda(ui->cbAziendaMag->keyValue()), anno(), finoA())) {
+      plat::ShowMessage("Nessun Record Trovato.");
+      return;
+    }
+    stampaReport(SQLStampaProd, "MovimentazioneProdotti.rtm", "dbpStampaProd", stampa);
+  } catch (const plat::DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+  }
+}
+
+void QdcMagPanel::stampaGiacenze(bool fito) {
+  try {
+    if (!apriGiacenze(SQLGiacProd, fito, MagAzienda(ui->cbAziendaMag->keyValue()), finoA())) {
+      plat::ShowMessage("Nessun Record Trovato.");
+      return;
+    }
+    stampaReport(SQLGiacProd, "GiacenzaProdotti.rtm", "dbpGiacProd", stampa);
+  } catch (const plat::DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+  }
+}
+
+void QdcMagPanel::VerificaCarichiFitoFerti() {
+  try {
+    if (!apriVerificaCarichi(SQLVerificaCarichi, azienda(), anno(), finoA())) {
+      plat::ShowMessage("Nessun record Trovato");
+      return;
+    }
+    stampaReport(SQLVerificaCarichi, "VerificaCarichiFitoFerti.rtm", "dbpVerificaCarichi", stampa);
+  } catch (const plat::DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+  }
 }

@@ -12,6 +12,7 @@
 
 namespace Ui { class QdcMagPanel; }
 namespace plat {
+class Report;
 class DbGrid;
 class DbLookupCombo;
 class DatePicker;
@@ -43,6 +44,16 @@ class QdcMagPanel : public QWidget {
   // The company key (-1 when none).
   int azienda() const;
   QString aziendaNome() const;
+
+  // ---- prints with this panel's company, year and date
+  // Prints a loaded report; tests replace it.
+  std::function<void(plat::Report&, const QString& templateName)> stampa;
+  plat::DbQuery SQLStampaProd, SQLGiacProd, SQLVerificaCarichi;
+  // Movement detail of one product (id) or of every product of the kind (id empty).
+  void stampaMag(bool fito, const QString& id);
+  // Stock of every product of the kind.
+  void stampaGiacenze(bool fito);
+  void VerificaCarichiFitoFerti();
 
   plat::ToggleSwitch* tsVediMag() const;
   QSpinBox* seAnno() const;
