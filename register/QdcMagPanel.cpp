@@ -92,6 +92,13 @@ plat::DbGrid* QdcMagPanel::dbgMoviMag() const { return ui->dbgMoviMag; }
 QLabel* QdcMagPanel::lbAziMag() const { return ui->lbAziMag; }
 
 void QdcMagPanel::impostaOggi() {
+  if (DbQuery* a = ui->cbAziendaMag->listSource(); a && MDBData) {
+    try {
+      CustomOpenQuery(*a);
+    } catch (const plat::DbError& err) {
+      plat::ShowMessage("Errore " + err.text());
+    }
+  }
   const QSignalBlocker b1(ui->seAnno), b2(ui->dtpFinoAData);
   ui->seAnno->setValue(QDate::currentDate().year());
   ui->dtpFinoAData->setDate(QDate::currentDate());
@@ -107,7 +114,7 @@ int QdcMagPanel::azienda() const {
   return a.isEmpty() ? -1 : a.toInt();
 }
 
-QString QdcMagPanel::aziendaNome() const { return ui->cbAziendaMag->keyValue().isNull() ? QString() : ui->cbAziendaMag->currentText(); }
+QString QdcMagPanel::aziendaNome() const { return ui->cbAziendaMag->listValue("NOME_BREVE").toString(); }
 
 void QdcMagPanel::mostra(bool on) {
   ui->gbMag->setVisible(on);
