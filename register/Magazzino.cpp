@@ -31,27 +31,42 @@ DbQuery& prepara(DbQuery& q, const QString& sql) {
   return q;
 }
 
-// Every movement of the kind's products dated dateOp :param, as one derived
-// table PID, CARICO, SCARICO (unloads, treatments and app withdrawals); with
-// one product or one company when asked. Order lines never move stock.
-QString movimenti(const MagKind& k, const QString& dateOp, const QString& param, bool perAzienda,
-                  bool unProdotto) {
+// A company condition on a column, or nothing for every warehouse.
+QString azCond(bool perAzienda, const QString& col) { return perAzienda ? " AND " + col + " = :AZIENDA" : QString(); }
+
+// Every movement of the kind's products dated dateOp :param as rows PID, C
+// (loads), S (unloads, treatments and app withdrawals); with one product or
+// one company when asked. Order lines never move stock.
+QString flussi(const MagKind& k, const QString& dateOp, const QString& param, bool perAzienda, bool unProdotto) {
   const QString prod = unProdotto ? " = :ID" : " IS NOT NULL";
-  const QString az = perAzienda ? " AND %1 = :AZIENDA" : "";
-  return "(SELECT x.PID, SUM(x.C) AS CARICO, SUM(x.S) AS SCARICO FROM ("
-         "SELECT d." + k.docCol + " AS PID,"
+  return "SELECT d." + k.docCol + " AS PID,"
          " CAST(CASE WHEN d.AZIONE = '+ CARICO' THEN d.QUANTITA_ART ELSE 0 END AS DOUBLE PRECISION) AS C,"
          " CAST(CASE WHEN d.AZIONE = '- SCARICO' THEN d.QUANTITA_ART ELSE 0 END AS DOUBLE PRECISION) AS S"
          " FROM DOCUMENTI_GEST d WHERE d.ACCOUNT = :ACCOUNT AND d." + k.docCol + prod +
          " AND d.AZIONE IN ('+ CARICO', '- SCARICO') AND d.DATA_DOC " + dateOp + " :" + param +
-         QString(az).arg("d.AZIENDA") +
-         " UNION ALL SELECT t." + k.rowCol + ", 0, t.QTA_TOT FROM TRATTAMENTI t WHERE t.ACCOUNT = :ACCOUNT AND t." +
-         k.rowCol + prod + " AND t.DATA " + dateOp + " :" + param + QString(az).arg("t.AZIENDA_CHE_SCARICA") +
-         " UNION ALL SELECT e." + k.rowCol + ", 0, e.QUANTITA FROM EVENTO e" +
-         (perAzienda ? " JOIN UTENTE u ON u.ID = e.UTENTE" : "") +
+         azCond(perAzienda, "d.AZIENDA") + " UNION ALL SELECT t." + k.rowCol +
+         ", 0, t.QTA_TOT FROM TRATTAMENTI t WHERE t.ACCOUNT = :ACCOUNT AND t." + k.rowCol + prod + " AND t.DATA " +
+         dateOp + " :" + param + azCond(perAzienda, "t.AZIENDA_CHE_SCARICA") + " UNION ALL SELECT e." + k.rowCol +
+         ", 0, e.QUANTITA FROM EVENTO e" + (perAzienda ? " JOIN UTENTE u ON u.ID = e.UTENTE" : "") +
          " WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO = 701 AND e." + k.rowCol + prod +
          " AND e.TP_IMPORTATO IS NULL AND e.DATA_ELIMINAZIONE IS NULL AND CAST(e.DATA_EVENTO AS DATE) " + dateOp +
-         " :" + param + QString(az).arg("u.AZIENDA") + ") x GROUP BY x.PID)";
+         " :" + param + azCond(perAzienda, "u.AZIENDA");
+}
+
+// One product's sums as a derived table PID, CARICO, SCARICO.
+QString movimenti(const MagKind& k, const QString& dateOp, const QString& param, bool perAzienda) {
+  return "(SELECT x.PID, SUM(x.C) AS CARICO, SUM(x.S) AS SCARICO FROM (" +
+         flussi(k, dateOp, param, perAzienda, true) + ") x GROUP BY x.PID)";
+}
+
+// Every product of the account with its movements, to be grouped by product:
+// a zero row per product keeps those that never moved. Joined to the product
+// by its key, the sums take one pass over the movements.
+QString perProdotto(const MagKind& k, const QString& dateOp, const QString& param, bool perAzienda,
+                    bool unProdotto) {
+  return "(SELECT p0.ID AS PID, CAST(0 AS DOUBLE PRECISION) AS C, CAST(0 AS DOUBLE PRECISION) AS S FROM " + k.table +
+         " p0 WHERE p0.ACCOUNT = :ACCOUNT" + (unProdotto ? " AND p0.ID = :ID" : "") + " UNION ALL " +
+         flussi(k, dateOp, param, perAzienda, unProdotto) + ")";
 }
 
 const char* const kD = "CAST(%1 AS DATE)";
@@ -74,34 +89,33 @@ QString LedgerSQL(bool fito, bool perAzienda) {
   const MagKind k = MagKindOf(fito);
   const QString p = " FROM " + k.table + " p";
   const QString unico = " WHERE p.ACCOUNT = :ACCOUNT AND p.ID = :ID";
-  const QString az = perAzienda ? " AND %1 = :AZIENDA" : "";
   const QString saldo = "COALESCE(m.CARICO, 0) - COALESCE(m.SCARICO, 0)";
   QString s;
   s += riga(":INIZIO", "+ GIACENZA INI", "p." + k.um, "COALESCE(p.GIACENZA_INIZIALE, 0)") + p + unico;
   s += " UNION ALL " + riga(":INIZIO", "+ MAGAZZINO INI", "p." + k.um, saldo) + p + " LEFT JOIN " +
-       movimenti(k, "<", "INIZIO", perAzienda, true) + " m ON m.PID = p.ID" + unico;
+       movimenti(k, "<", "INIZIO", perAzienda) + " m ON m.PID = p.ID" + unico;
   auto doc = [&](const QString& azione, const QString& nome, const QString& segno) {
     return " UNION ALL " + riga("d.DATA_DOC", nome, "d.UM", segno + "SUM(d.QUANTITA_ART)") +
            " FROM DOCUMENTI_GEST d WHERE d.ACCOUNT = :ACCOUNT AND d." + k.docCol + " = :ID AND d.AZIONE = '" +
-           azione + "' AND d.DATA_DOC BETWEEN :INIZIO AND :FINE" + QString(az).arg("d.AZIENDA") +
+           azione + "' AND d.DATA_DOC BETWEEN :INIZIO AND :FINE" + azCond(perAzienda, "d.AZIENDA") +
            " GROUP BY d.DATA_DOC, d.UM";
   };
   s += doc("+ CARICO", "+ CARICO DOC.", "");
   s += doc("- SCARICO", "- SCARICO", "-");
   s += " UNION ALL " + riga("t.DATA", "- SCARICO TRAT.", "t.UM", "-SUM(t.QTA_TOT)") +
        " FROM TRATTAMENTI t WHERE t.ACCOUNT = :ACCOUNT AND t." + k.rowCol +
-       " = :ID AND t.DATA BETWEEN :INIZIO AND :FINE" + QString(az).arg("t.AZIENDA_CHE_SCARICA") +
+       " = :ID AND t.DATA BETWEEN :INIZIO AND :FINE" + azCond(perAzienda, "t.AZIENDA_CHE_SCARICA") +
        " GROUP BY t.DATA, t.UM";
   s += " UNION ALL " +
        riga(":FINE_ANNO", " GIACENZA ATTUALE", "'TOT'", "COALESCE(p.GIACENZA_INIZIALE, 0) + " + saldo) + p +
-       " LEFT JOIN " + movimenti(k, "<=", "FINE", perAzienda, true) + " m ON m.PID = p.ID" + unico;
+       " LEFT JOIN " + movimenti(k, "<=", "FINE", perAzienda) + " m ON m.PID = p.ID" + unico;
   s += " UNION ALL " + riga("CAST(e.DATA_EVENTO AS DATE)", "- DA APP NON IMP", "p." + k.um, "-SUM(e.QUANTITA)") +
        " FROM EVENTO e JOIN " + k.table + " p ON p.ID = e." + k.rowCol + " AND p.ACCOUNT = e.ACCOUNT" +
        (perAzienda ? " JOIN UTENTE u ON u.ID = e.UTENTE" : "") +
        " WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO = 701 AND e." + k.rowCol +
        " = :ID AND e.TP_IMPORTATO IS NULL AND e.DATA_ELIMINAZIONE IS NULL"
        " AND CAST(e.DATA_EVENTO AS DATE) BETWEEN :INIZIO AND :FINE" +
-       QString(az).arg("u.AZIENDA") + " GROUP BY CAST(e.DATA_EVENTO AS DATE), p." + k.um;
+       azCond(perAzienda, "u.AZIENDA") + " GROUP BY CAST(e.DATA_EVENTO AS DATE), p." + k.um;
   s += " ORDER BY 1 DESC, 2";
   return s;
 }
@@ -120,7 +134,6 @@ void movimentiMag(DbQuery& q, bool fito, const QString& id, const QString& azien
 
 QString MovimentiStampaSQL(bool fito, bool unProdotto, bool perAzienda) {
   const MagKind k = MagKindOf(fito);
-  const QString az = perAzienda ? " AND %1 = :AZIENDA" : "";
   const QString prodotti = " WHERE p.ACCOUNT = :ACCOUNT" + QString(unProdotto ? " AND p.ID = :ID" : "");
   auto sel = [&](const QString& che, const QString& dove, const QString& data, const QString& azione,
                  const QString& um, const QString& qta) {
@@ -134,16 +147,15 @@ QString MovimentiStampaSQL(bool fito, bool unProdotto, bool perAzienda) {
   QString s;
   s += sel(nul, nul, ":INIZIO", "+ GIACENZA INI", "p." + k.um, "COALESCE(p.GIACENZA_INIZIALE, 0)") + " FROM " +
        k.table + " p" + prodotti;
-  s += " UNION ALL " +
-       sel(nul, nul, ":INIZIO", "+ MAGAZZINO INI", "p." + k.um, "COALESCE(m.CARICO, 0) - COALESCE(m.SCARICO, 0)") +
-       " FROM " + k.table + " p LEFT JOIN " + movimenti(k, "<", "INIZIO", perAzienda, unProdotto) +
-       " m ON m.PID = p.ID" + prodotti;
+  s += " UNION ALL " + sel(nul, nul, ":INIZIO", "+ MAGAZZINO INI", "p." + k.um, "SUM(x.C) - SUM(x.S)") + " FROM " +
+       perProdotto(k, "<", "INIZIO", perAzienda, unProdotto) + " x JOIN " + k.table +
+       " p ON p.ID = x.PID AND p.ACCOUNT = :ACCOUNT GROUP BY p.ID, p.DESCRIZIONE, p.COSTO, p." + k.um;
   auto doc = [&](const QString& azione, const QString& nome, const QString& segno) {
     return " UNION ALL " + sel("a.NOME_BREVE", nul, "d.DATA_DOC", nome, "d.UM", segno + "SUM(d.QUANTITA_ART)") +
            " FROM DOCUMENTI_GEST d JOIN " + k.table + " p ON p.ID = d." + k.docCol +
            " AND p.ACCOUNT = d.ACCOUNT LEFT JOIN AZIENDA a ON a.ID = d.AZIENDA" + prodotti +
            " AND d.ACCOUNT = :ACCOUNT AND d.AZIONE = '" + azione + "' AND d.DATA_DOC BETWEEN :INIZIO AND :FINE" +
-           QString(az).arg("d.AZIENDA") +
+           azCond(perAzienda, "d.AZIENDA") +
            " GROUP BY p.ID, p.DESCRIZIONE, p.COSTO, a.NOME_BREVE, d.DATA_DOC, d.UM";
   };
   s += doc("+ CARICO", "+ CARICO DOC.", "");
@@ -153,7 +165,7 @@ QString MovimentiStampaSQL(bool fito, bool unProdotto, bool perAzienda) {
        " AND p.ACCOUNT = t.ACCOUNT LEFT JOIN AZIENDA a1 ON a1.ID = t.AZIENDA_CHE_SCARICA"
        " LEFT JOIN AZIENDA a2 ON a2.ID = t.AZIENDA_ID" +
        prodotti + " AND t.ACCOUNT = :ACCOUNT AND t.DATA BETWEEN :INIZIO AND :FINE" +
-       QString(az).arg("t.AZIENDA_CHE_SCARICA") +
+       azCond(perAzienda, "t.AZIENDA_CHE_SCARICA") +
        " GROUP BY p.ID, p.DESCRIZIONE, p.COSTO, a1.NOME_BREVE, a2.NOME_BREVE, t.DATA, t.UM";
   s += " UNION ALL " +
        sel("a.NOME_BREVE", nul, "CAST(e.DATA_EVENTO AS DATE)", "- DA APP NON IMP", "p." + k.um, "-SUM(e.QUANTITA)") +
@@ -161,7 +173,7 @@ QString MovimentiStampaSQL(bool fito, bool unProdotto, bool perAzienda) {
        " AND p.ACCOUNT = e.ACCOUNT JOIN UTENTE u ON u.ID = e.UTENTE JOIN AZIENDA a ON a.ID = u.AZIENDA" + prodotti +
        " AND e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO = 701 AND e.TP_IMPORTATO IS NULL AND e.DATA_ELIMINAZIONE IS NULL"
        " AND CAST(e.DATA_EVENTO AS DATE) BETWEEN :INIZIO AND :FINE" +
-       QString(az).arg("u.AZIENDA") +
+       azCond(perAzienda, "u.AZIENDA") +
        " GROUP BY p.ID, p.DESCRIZIONE, p.COSTO, p." + k.um + ", a.NOME_BREVE, CAST(e.DATA_EVENTO AS DATE)";
   s += " ORDER BY 2, 1, 5 DESC, 6";
   return s;
@@ -182,17 +194,17 @@ bool apriStampaMovimenti(DbQuery& q, bool fito, const QString& id, const QString
 
 QString GiacenzeSQL(bool fito, bool perAzienda) {
   const MagKind k = MagKindOf(fito);
-  const QString giac = "COALESCE(p.GIACENZA_INIZIALE, 0) + COALESCE(m.CARICO, 0) - COALESCE(m.SCARICO, 0)";
-  return "SELECT p.ID, p.DESCRIZIONE, p." + k.um + " AS UM, p.COSTO," +
-         " CAST(COALESCE(p.GIACENZA_INIZIALE, 0) AS DOUBLE PRECISION) AS GIACENZA_INIZIALE, CAST(" + giac +
-         " AS DOUBLE PRECISION) AS GIACENZA_ATTUALE,"
-         " CAST(COALESCE(m.CARICO, 0) AS DOUBLE PRECISION) AS TOT_CARICO,"
-         " CAST(COALESCE(m.SCARICO, 0) AS DOUBLE PRECISION) AS TOT_SCARICO, CAST((" +
+  const QString ini = "COALESCE(p.GIACENZA_INIZIALE, 0)";
+  const QString giac = ini + " + SUM(x.C) - SUM(x.S)";
+  return "SELECT p.ID, p.DESCRIZIONE, p." + k.um + " AS UM, p.COSTO, CAST(" + ini +
+         " AS DOUBLE PRECISION) AS GIACENZA_INIZIALE, CAST(" + giac +
+         " AS DOUBLE PRECISION) AS GIACENZA_ATTUALE, CAST(SUM(x.C) AS DOUBLE PRECISION) AS TOT_CARICO,"
+         " CAST(SUM(x.S) AS DOUBLE PRECISION) AS TOT_SCARICO, CAST((" +
          giac + ") * COALESCE(p.COSTO, 0) AS DOUBLE PRECISION) AS VALORE_MAGAZZINO,"
-         " CAST(:NOME_AZIENDA AS VARCHAR(128)) AS NOME_AZIENDA, CAST(:FINE AS DATE) AS DATA_GIACENZA"
-         " FROM " +
-         k.table + " p LEFT JOIN " + movimenti(k, "<=", "FINE", perAzienda, false) +
-         " m ON m.PID = p.ID WHERE p.ACCOUNT = :ACCOUNT ORDER BY p.DESCRIZIONE, p.ID";
+         " CAST(:NOME_AZIENDA AS VARCHAR(128)) AS NOME_AZIENDA, CAST(:FINE AS DATE) AS DATA_GIACENZA FROM " +
+         perProdotto(k, "<=", "FINE", perAzienda, false) + " x JOIN " + k.table +
+         " p ON p.ID = x.PID AND p.ACCOUNT = :ACCOUNT"
+         " GROUP BY p.ID, p.DESCRIZIONE, p." + k.um + ", p.COSTO, p.GIACENZA_INIZIALE ORDER BY p.DESCRIZIONE, p.ID";
 }
 
 bool apriGiacenze(DbQuery& q, bool fito, const QString& azienda, const QDateTime& fino) {
