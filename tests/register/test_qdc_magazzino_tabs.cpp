@@ -30,6 +30,7 @@
 #include "RegisterRegister.h"
 #include "Report.h"
 #include "TestSupport.h"
+#include "WebFixture.h"
 #include "TreatmentQueries.h"
 #include "Widgets.h"
 
@@ -348,6 +349,55 @@ TEST_F(QdcMagazzinoTabs, LimitsTabEntersAndFilters) {
   EXPECT_EQ(lim.RecordCount(), 1);
   child<QdcLimiti>(w, "limiti")->imgResetLCClick();
   EXPECT_FALSE(lim.filtered());
+}
+
+}  // namespace
+
+// The label of the product list against the label service stub.
+namespace {
+
+class QdcEtichetta : public testsupport::WebTest {
+ protected:
+  QString mainTemplate() const override { return "main-upgraded.fdb"; }
+  void SetUp() override {
+    RegisterLandQueries();
+    RegisterTreatments();
+    RegisterRegister();
+    WebTest::SetUp();
+    cfp->SetOptionToDatabase("UltimoAggFito", QDateTime::currentDateTime().toString(
+                                                  QLocale().dateTimeFormat(QLocale::ShortFormat)));
+    Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (3, 100, 'VITE', 'TRUE')");
+    for (auto [id, nreg, label] : {std::tuple{5, 4321, 4321}, {6, 4322, 4322}}) {
+      Exec(main(), "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, ETICHETTA)"
+                   " VALUES (?, 100, ?, 'C', ?, ?)", {id, nreg, "P" + QString::number(id), label});
+      Exec(main(), "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA) VALUES (100, ?, 3)", {nreg});
+    }
+  }
+  void dblClickDoc(TfrmMainQDC& w, int id) {
+    auto* grid = w.findChild<plat::DbGrid*>("DBGFito");
+    ASSERT_NE(grid, nullptr);
+    plat::DbQuery& q = data->Q("SQLFitoCON_TC");
+    ASSERT_TRUE(q.Locate("ID", id));
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+      if (plat::DbGridColumn(grid, c).title() == "Doc")
+        w.findChild<QdcFito*>("fito")->DBGFitoDblClick(grid->model()->index(q.RecNo() - 1, c));
+  }
+};
+
+TEST_F(QdcEtichetta, TheLabelIsFetchedOrReportedMissing) {
+  const QByteArray pdf = "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\n" + QByteArray(600, ' ') + "\n%%EOF\n";
+  stub.setFile("/fitosanitariwsWeb_new/EtichettaServlet?id=4321", pdf);
+  stub.fail("/fitosanitariwsWeb_new/EtichettaServlet?id=4322", testsupport::HttpStub::Failure::Status, 404);
+  TfrmMainQDC w;
+  w.show();
+  dblClickDoc(w, 5);
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_TRUE(opened[0].toLocalFile().endsWith("EM_4321.pdf"));
+  msgs.clear();
+  dblClickDoc(w, 6);
+  EXPECT_EQ(opened.size(), 1);
+  ASSERT_EQ(msgs.texts().size(), 1);
+  EXPECT_TRUE(msgs.last().startsWith("Etichetta NON DISPONIBILE.")) << msgs.last().toStdString();
 }
 
 }  // namespace
