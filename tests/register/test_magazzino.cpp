@@ -296,6 +296,15 @@ TEST_F(MagazzinoComuni, LimitsOneRowPerPairDeletedOnlyByTheirAccount) {
   EXPECT_FALSE(limiti.Locate("COD_NAZIONALE_COMUNE", "Z999"));
 }
 
+// A row that cannot be saved leaves nothing behind in the table every account reads.
+TEST_F(MagazzinoComuni, ALimitThatCannotBeSavedLeavesNoRow) {
+  EXPECT_FALSE(inserisciLimite(limiti, "Z901", 9901, QString(40, 'H')));
+  EXPECT_TRUE(msgs.last().startsWith("Errore ")) << msgs.last().toStdString();
+  EXPECT_EQ(Scalar(comuni(), "SELECT COUNT(*) FROM LIMITI_COMUNE_INDPER WHERE COD_NAZIONALE_COMUNE = 'Z901'").toInt(), 0);
+  EXPECT_TRUE(inserisciLimite(limiti, "Z901", 9901, "H410X"));
+  EXPECT_EQ(Scalar(comuni(), "SELECT COUNT(*) FROM LIMITI_COMUNE_INDPER WHERE COD_NAZIONALE_COMUNE = 'Z901'").toInt(), 1);
+}
+
 TEST_F(MagazzinoComuni, DailyRealignmentWithTheCommonList) {
   for (int i = 1; i <= 40; ++i) AddProduct(100 + i, 100, 97000000 + i, "VECCHIO " + QString::number(i));
   AddProduct(300, 200, 97000001, "ALTRO ACCOUNT");
