@@ -200,6 +200,8 @@ TEST_F(Magazzino, LoadCheckListsOrdersOfTheCompanyAndYear) {
   ASSERT_TRUE(q.Locate("AZIONE", "NON MOVIMENTA"));
   EXPECT_EQ(q.FieldByName("NOME_PRODOTTO").asString(), "UREA");
   EXPECT_EQ(q.FieldByName("FITO_FERTI").asString(), "FERTILIZZANTE");
+  ASSERT_TRUE(q.Locate("AZIONE", "+ CARICO"));
+  EXPECT_EQ(q.FieldByName("FITO_FERTI").asString(), "FITOFARMACO");
   ASSERT_TRUE(apriVerificaCarichi(q, -1, 0, QDateTime(k2Mar, {})));
   EXPECT_EQ(q.RecordCount(), 4);
 }

@@ -286,6 +286,10 @@ TEST_F(QdcMagazzinoTabs, DocumentsListEditorAndPrint) {
   ASSERT_EQ(docs->SQLDoc.RecordCount(), 1);
   EXPECT_EQ(docs->SQLDoc.FieldByName("NUMERO_DOC_INTERNO").asString(), "C1");
   EXPECT_EQ(docs->SQLDoc.FieldByName("TIPO").asString(), "FERTI");
+  prod->setKeyValue(5);
+  ASSERT_EQ(docs->SQLDoc.RecordCount(), 1);
+  EXPECT_EQ(docs->SQLDoc.FieldByName("TIPO").asString(), "FITO");
+  prod->setKeyValue(10012);
   // Documents: the editor by name, never on a document already sent.
   QStringList opened;
   SetModuleFactory("TfrmCaricaDocumentiContabili", [&opened](QWidget* owner) -> QDialog* {
@@ -398,6 +402,30 @@ TEST_F(QdcEtichetta, TheLabelIsFetchedOrReportedMissing) {
   EXPECT_EQ(opened.size(), 1);
   ASSERT_EQ(msgs.texts().size(), 1);
   EXPECT_TRUE(msgs.last().startsWith("Etichetta NON DISPONIBILE.")) << msgs.last().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QdcMagazzinoTabs, OldMovementsListOfTheAccount) {
+  Exec(main(), "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE) VALUES (70, 100, 1, 'ROSSI', 'MARIO', 'DIP INDETERMINATO')");
+  Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, PRODOTTO, QTA_PRODOTTO, DATA_DOC, OPERATORE, FORNITORE)"
+               " VALUES (100, 1, 5, 10, '2020-05-01', 70, 30)");
+  Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, FERTILIZZANTE, QTA_PRODOTTO, DATA_DOC) VALUES (100, 1, 12, -4, '2020-06-01')");
+  Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, PRODOTTO, QTA_PRODOTTO, DATA_DOC) VALUES (200, 51, 5, 99, '2020-06-01')");
+  plat::DbQuery& q = data->Q("SQLMoviProd");
+  CustomOpenQuery(q);
+  ASSERT_EQ(q.RecordCount(), 2);
+  q.First();
+  EXPECT_EQ(q.FieldByName("TIPO").asString(), "FERTI");
+  EXPECT_EQ(q.FieldByName("DESCRIZIONE_FITO").asString(), "UREA");
+  q.Next();
+  EXPECT_EQ(q.FieldByName("TIPO").asString(), "FITO");
+  EXPECT_EQ(q.FieldByName("ID_PRODOTTO").asInteger(), 5);
+  EXPECT_EQ(q.FieldByName("AZIENDA_NOME").asString(), "CANT100");
+  EXPECT_EQ(q.FieldByName("OP_NOME").asString(), "ROSSI MARIO");
+  EXPECT_DOUBLE_EQ(q.aggregateValue("SUM_QTA_PRODOTTO").toDouble(), 6);
 }
 
 }  // namespace
