@@ -41,7 +41,7 @@ class Magazzino : public TreatmentsTest {
            {30 + o, acc, "F" + QString::number(acc), "Fornitore " + QString::number(acc), "FORN" + QString::number(acc)});
     }
   }
-  // The spec's fixture: 10 in stock, 5 loaded on 1 March, 3 used on 2 March,
+  // The ledger fixture: 10 in stock, 5 loaded on 1 March, 3 used on 2 March,
   // 1 withdrawn by the app on 2 March.
   void Ledger() {
     AddProduct(50, 100, 990001, "RAMEOK", 10);
