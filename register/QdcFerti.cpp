@@ -37,10 +37,10 @@ QdcFerti::QdcFerti(DbQuery* aziende, DbQuery* ledger, QWidget* parent)
   popupMenu = [](QMenu* m, const QPoint& p) { m->exec(p); };
   if (DbQuery* q = dati()) {
     ui->dbgFerti->setDataSource(q);
-    ui->dbgFerti->setColumns({"DESCRIZIONE", "COMPOSIZIONE_NPK", "AZOTO_PERC", "FOSFORO_PERC", "POTASSIO_PERC",
-                              "MICRO_ELEMENTI_UNO_DESC", "UM", "DOSE_HA_MAX", "COSTO", "GIACENZA"},
-                             {"Nome Commerciale", "NPK", "N %", "P %", "K %", "Microelementi", "UM", "Max Ha", "€ UM",
-                              "Giacenza"});
+    ui->dbgFerti->setColumns({"BIO_CONSENTITO", "ID", "DESCRIZIONE", "COMPOSIZIONE_NPK", "AZOTO_PERC", "FOSFORO_PERC",
+                              "POTASSIO_PERC", "MICRO_ELEMENTI_UNO_DESC", "UM", "DOSE_HA_MAX", "COSTO", "GIACENZA"},
+                             {"Bio", "Doc", "Nome Commerciale", "NPK", "N %", "P %", "K %", "Microelementi", "UM",
+                              "Max Ha", "€ UM", "Giacenza"});
     SetColorGrid(ui->dbgFerti, "", "", "FERTILIZZANTI");
     ui->DBNavFerti->setDataSource(q);
     ui->DBNavFerti->setVisibleButtons(

@@ -39,10 +39,13 @@ QdcFito::QdcFito(DbQuery* aziende, DbQuery* ledger, QWidget* parent)
   popupMenu = [](QMenu* m, const QPoint& p) { m->exec(p); };
   if (DbQuery* q = dati()) {
     ui->DBGFito->setDataSource(q);
-    ui->DBGFito->setColumns({"NOME_COLTURA", "DESCRIZIONE", "AVVERSITA_COLTURA", "UTILIZZO", "PRINCIPIO_ATTIVO",
-                             "UM_FITO", "DOSE_HA_MAX", "COSTO", "SCADENZA_AUTORIZZAZIONE", "GIACENZA", "ETICHETTA"},
-                            {"Coltura", "Nome Commerciale", "Avversita", "UC", "Principio Attivo", "UM", "Max Ha",
-                             "€ UM", "Scad.Aut.", "Giacenza", "Doc"});
+    // The icon columns come first; the painter draws their icons.
+    ui->DBGFito->setColumns({"BIO_CONSENTITO", "SQNPI_CONSENTITO", "ETICHETTA", "NOME_COLTURA", "DESCRIZIONE",
+                             "AVVERSITA_COLTURA", "UTILIZZO", "PRINCIPIO_ATTIVO", "UM_FITO", "DOSE_HA_MAX", "COSTO",
+                             "SCADENZA_AUTORIZZAZIONE", "GIACENZA", "AVV_COLLATERALI_COLTURA"},
+                            {"Bio", "SQNPI", "Doc", "Coltura", "Nome Commerciale", "Avversita", "UC",
+                             "Principio Attivo", "UM", "Max Ha", "€ UM", "Scad.Aut.", "Giacenza", "Avv.Collaterali"});
+    ui->DBGFito->setColumnVisibleOf(13, false);
     SetColorGrid(ui->DBGFito, "", "", "FITOFARMACI");
     ui->DBNavFito->setDataSource(q);
     ui->DBNavFito->setVisibleButtons(
