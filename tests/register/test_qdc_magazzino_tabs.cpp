@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTimer>
+#include <QKeyEvent>
+#include <QCoreApplication>
 
 #include "CFP.h"
 #include "DbEdits.h"
@@ -426,6 +428,32 @@ TEST_F(QdcMagazzinoTabs, OldMovementsListOfTheAccount) {
   EXPECT_EQ(q.FieldByName("AZIENDA_NOME").asString(), "CANT100");
   EXPECT_EQ(q.FieldByName("OP_NOME").asString(), "ROSSI MARIO");
   EXPECT_DOUBLE_EQ(q.aggregateValue("SUM_QTA_PRODOTTO").toDouble(), 6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QdcMagazzinoTabs, ShiftEscClearsALookUpAndTheOpeningTellsTheDaysRealignment) {
+  doc(100, 1, 30, "CARICO MAG", "+ CARICO", 5, {}, "C1");
+  doc(100, 1, 30, "CARICO MAG", "+ CARICO", {}, 12, "C2");
+  TfrmMainQDC w;
+  w.show();
+  // The realignment ran today: the label only tells when.
+  const QString ultimo = cfp->GetOptionFromDatabase("UltimoAggFito").toString();
+  EXPECT_EQ(child<QLabel>(w, "lbProg")->text(), "Ultimo Aggiornamento  " + ultimo);
+  auto* docs = child<QdcDocumenti>(w, "documenti");
+  auto* prod = child<plat::DbLookupCombo>(w, "cbFitoFertiDoc");
+  prod->setKeyValue(10012);
+  ASSERT_EQ(docs->SQLDoc.RecordCount(), 1);
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::ShiftModifier);
+  QCoreApplication::sendEvent(prod, &esc);
+  EXPECT_TRUE(prod->keyValue().isNull());
+  EXPECT_EQ(docs->SQLDoc.RecordCount(), 2);
+  auto* az = child<plat::DbLookupCombo>(w, "cbAziendaMagFito");
+  az->setKeyValue(1);
+  QCoreApplication::sendEvent(az, &esc);
+  EXPECT_TRUE(az->keyValue().isNull());
 }
 
 }  // namespace
