@@ -950,7 +950,7 @@ class Parser {
     if (t.type == Token::Op && t.text != QLatin1String("-") && t.text != QLatin1String("+"))
       return true;
     if (t.type != Token::Ident) return false;
-    for (const char16_t* k : {u"IS", u"LIKE", u"IN", u"NOT"})
+    for (const char16_t* k : {u"IS", u"LIKE", u"IN", u"NOT", u"CONTAINING"})
       if (t.text.compare(QStringView(k), Qt::CaseInsensitive) == 0) return true;
     return false;
   }
@@ -1031,6 +1031,19 @@ class Parser {
       node->negate = negate;
       node->likeNull = pat.lit.kind == Literal::Null;
       node->like.compile(pat.lit.text, escape);
+      node->left = std::move(left);
+      return node;
+    }
+    if (!negate && acceptKeyword(u"CONTAINING")) {
+      // The text itself, wildcards included, anywhere in the value.
+      Operand pat;
+      const Token& pt = peek();
+      if (!parseOperand(&pat)) return nullptr;
+      if (pat.kind != Operand::Constant || pat.lit.kind != Literal::Text) return fail(pt);
+      node->kind = FilterNode::Like;
+      node->like.pattern = pat.lit.text;
+      node->like.mode = LikeMatcher::Contains;
+      node->like.part = pat.lit.text;
       node->left = std::move(left);
       return node;
     }

@@ -24,6 +24,10 @@
 #include "QdcRules.h"
 #include "QdcSimulatore.h"
 #include "QdcTrattApp.h"
+#include "QdcDocumenti.h"
+#include "QdcFerti.h"
+#include "QdcFito.h"
+#include "QdcLimiti.h"
 #include "QdcTrattProg.h"
 #include "RegistryEdit.h"
 #include "Storage.h"
@@ -118,6 +122,10 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
     if (ui->pgQDC->currentWidget() == ui->tsTrattamenti) tsTrattamentiShow();
     if (ui->pgQDC->currentWidget() == ui->tsTrattamentiProg) trattProg->tsTrattamentiProgShow();
     if (ui->pgQDC->currentWidget() == ui->tsProiezioneFito) simulatore->tsProiezioneFitoShow();
+    if (ui->pgQDC->currentWidget() == ui->tsFito) fito->tsFitoShow();
+    if (ui->pgQDC->currentWidget() == ui->tsFertilizzanti) ferti->tsFertilizzantiShow();
+    if (ui->pgQDC->currentWidget() == ui->tsMoviProd) documenti->tsMoviProdShow();
+    if (ui->pgQDC->currentWidget() == ui->tsLimitiComunali) limiti->tsLimitiComunaliShow();
   });
   for (ImageBox* img : findChildren<ImageBox*>()) {
     if (img->property("iconCode").toString().isEmpty()) continue;
@@ -191,6 +199,11 @@ void TfrmMainQDC::FormShow() {
     }
   }
   fginiFito = fginiFerti = fginiCarico = fginiTP = fginiPF = fginiTratta = fginiLC = fginiAC = false;
+  // The warehouse tabs: this year and now, the document list once, the daily realignment.
+  fito->apertura();
+  ferti->apertura();
+  documenti->apertura();
+  limiti->fginiLC = false;
   // Export to an associated account is for supervisors only.
   ui->btEsportaFito->setVisible(!SupervisorID.isEmpty());
   ui->btEsportaTrattamento->setVisible(!SupervisorID.isEmpty());
@@ -528,59 +541,24 @@ void TfrmMainQDC::gridRowChanged(DbGrid* grid) {
 // ---------------------------------------------------------------- product tabs
 
 void TfrmMainQDC::setupProductTabs() {
-  if (!MDBData) return;
-  if (MDBData->hasQuery("SQLFitoCON_TC")) {
-    DbQuery& q = MDBData->Q("SQLFitoCON_TC");
-    ui->DBGFito->setDataSource(&q);
-    ui->DBGFito->setColumns({"NOME_COLTURA", "DESCRIZIONE", "AVVERSITA_COLTURA", "UTILIZZO", "PRINCIPIO_ATTIVO",
-                             "UM_FITO", "DOSE_HA_MAX", "COSTO", "SCADENZA_AUTORIZZAZIONE", "GIACENZA"},
-                            {"Coltura", "Nome Commerciale", "Avversita", "UC", "Principio Attivo", "UM", "Max Ha",
-                             "€ UM", "Scad.Aut.", "Giacenza"});
-    ui->DBNavFito->setDataSource(&q);
-    ui->DBNavFito->setVisibleButtons({DbNavigator::nbInsert, DbNavigator::nbEdit, DbNavigator::nbRefresh});
-    ui->DBNavFito->setBeforeAction([this](DbNavigator::Btn b) { return DBNavFitoBeforeAction(b); });
-    connect(ui->DBGFito, &QAbstractItemView::doubleClicked, this, [this] { apriFitoColtura("MODIFICA"); });
-  }
-  if (MDBData->hasQuery("SQLFertilizzanti")) {
-    DbQuery& q = MDBData->Q("SQLFertilizzanti");
-    ui->dbgFerti->setDataSource(&q);
-    ui->dbgFerti->setColumns({"DESCRIZIONE", "COMPOSIZIONE_NPK", "AZOTO_PERC", "FOSFORO_PERC", "POTASSIO_PERC",
-                              "MICRO_ELEMENTI_UNO_DESC", "UM", "DOSE_HA_MAX", "COSTO", "GIACENZA"},
-                             {"Nome Commerciale", "NPK", "N %", "P %", "K %", "Microelementi", "UM", "Max Ha", "€ UM",
-                              "Giacenza"});
-    ui->DBNavFerti->setDataSource(&q);
-    ui->DBNavFerti->setVisibleButtons({DbNavigator::nbInsert, DbNavigator::nbEdit, DbNavigator::nbRefresh});
-    ui->DBNavFerti->setBeforeAction([this](DbNavigator::Btn b) { return DBNavFertiBeforeAction(b); });
-    connect(ui->dbgFerti, &QAbstractItemView::doubleClicked, this, [this] { apriFertilizzante(); });
-  }
-}
-
-void TfrmMainQDC::apriFitoColtura(const QString& stato) {
-  const ModuleFactory make = GetModuleFactory("TfrmFitoColtura");
-  if (!make) return;
-  DbQuery& q = MDBData->Q("SQLFitoCON_TC");
-  const bool modifica = stato == "MODIFICA";
-  if (modifica && (!q.Active() || q.IsEmpty())) return;
-  try {
-    std::unique_ptr<QDialog> card(make(this));
-    card->setProperty("frmSTATO", stato);
-    card->setWindowTitle(modifica ? "**MODIFICA** FITOFARMACO" : "**INSERIMENTO** FITOFARMACO");
-    if (modifica) {
-      card->setProperty("FitoNReg", q.FieldByName("FITO_NREG").asInteger());
-      card->setProperty("ColturaComuneID", q.FieldByName("TIPO_COLTURA_ID_COMUNE").asInteger());
-      card->setProperty("colturaID", q.FieldByName("TIPO_COLTURA").asInteger());
-    }
-    card->exec();
-    card.reset();
-    q.Refresh();
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
-}
-
-void TfrmMainQDC::apriFertilizzante() {
-  const ModuleFactory make = GetModuleFactory("TfrmFertilizzanti");
-  if (make) OpenForm(make, ui->dbgFerti, this);
+  SQLMoviMag.setObjectName("SQLMoviMag");
+  auto metti = [](QWidget* tab, QWidget* w, int top) {
+    auto* lay = new QVBoxLayout(tab);
+    lay->setContentsMargins(0, top, 0, 0);
+    lay->addWidget(w);
+  };
+  fito = new QdcFito(&SQLAziendeQDC, &SQLMoviMag, ui->tsFito);
+  fito->setObjectName("fito");
+  metti(ui->tsFito, fito, 40);
+  ferti = new QdcFerti(&SQLAziendeQDC, &SQLMoviMag, ui->tsFertilizzanti);
+  ferti->setObjectName("ferti");
+  metti(ui->tsFertilizzanti, ferti, 0);
+  documenti = new QdcDocumenti(&SQLAziendeQDC, &SQLMoviMag, &SQLFitoFerti, ui->tsMoviProd);
+  documenti->setObjectName("documenti");
+  metti(ui->tsMoviProd, documenti, 0);
+  limiti = new QdcLimiti(ui->tsLimitiComunali);
+  limiti->setObjectName("limiti");
+  metti(ui->tsLimitiComunali, limiti, 0);
 }
 
 void TfrmMainQDC::apriTrattamento(bool modifica) {
@@ -772,36 +750,6 @@ void TfrmMainQDC::btInsTrattamentoDaTPClick() {
 
 void TfrmMainQDC::dbgTrattamentiDblClick() { apriTrattamento(true); }
 
-bool TfrmMainQDC::DBNavFitoBeforeAction(int button) {
-  if (button == DbNavigator::nbInsert) {
-    apriFitoColtura("INSERIMENTO");
-    return false;
-  }
-  if (button == DbNavigator::nbEdit) {
-    apriFitoColtura("MODIFICA");
-    return false;
-  }
-  return true;
-}
-
-bool TfrmMainQDC::DBNavFertiBeforeAction(int button) {
-  if (button != DbNavigator::nbInsert && button != DbNavigator::nbEdit) return true;
-  DbQuery& q = MDBData->Q("SQLFertilizzanti");
-  try {
-    CustomOpenQuery(q);
-    if (button == DbNavigator::nbInsert)
-      q.Append();
-    else if (q.IsEmpty())
-      return false;
-    else
-      q.Edit();
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return false;
-  }
-  apriFertilizzante();
-  return false;
-}
 
 // ---------------------------------------------------------------- planned treatments and simulator
 

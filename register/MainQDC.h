@@ -19,6 +19,10 @@ class QdcTrattProg;
 class QdcSimulatore;
 class QdcTrattApp;
 class QdcCopertura;
+class QdcFito;
+class QdcFerti;
+class QdcDocumenti;
+class QdcLimiti;
 namespace plat {
 class Report;
 class ImageBox;
@@ -107,13 +111,13 @@ class TfrmMainQDC : public QDialog {
   // ---- treatments reported by the app: its own widget
   QdcTrattApp* trattApp = nullptr;
 
-  // ---- product tabs: the cards open on the lists, the navigators never insert nor edit themselves
-  // The product card, modal: "INSERIMENTO", or "MODIFICA" of the list's row; then the list is refreshed.
-  void apriFitoColtura(const QString& stato);
-  // The fertiliser card on the list's current (or new) record.
-  void apriFertilizzante();
-  bool DBNavFitoBeforeAction(int button);
-  bool DBNavFertiBeforeAction(int button);
+  // ---- product warehouse: each tab is its own widget; the three ledger panels
+  // show one query.
+  QdcFito* fito = nullptr;
+  QdcFerti* ferti = nullptr;
+  QdcDocumenti* documenti = nullptr;
+  QdcLimiti* limiti = nullptr;
+  plat::DbQuery SQLMoviMag;
 
   // ---- register tab: the treatment editor opens on the detail view's rows
   // Insert ("INSERIMENTO") or change ("MODIFICA") of the current detail row,

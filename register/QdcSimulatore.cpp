@@ -31,6 +31,7 @@
 #include "VCLFill.h"
 #include "VCLGrid.h"
 #include "Widgets.h"
+#include "Magazzino.h"
 #include "ui_QdcSimulatore.h"
 
 using plat::DbError;
@@ -185,6 +186,21 @@ QdcSimulatore::QdcSimulatore(QWidget* parent) : QWidget(parent), ui(std::make_un
     voce("miMagAzienda", "- Magazzino Distinto per Azienda", false, "AZIENDA");
     voce("miMagTerzista", "- Prodotti Forniti da Azienda Selezionata", true, "TERZISTA");
     voce("miMagTutti", "- TUTTI I MAGAZZINI", true, "TUTTI MAG");
+    QAction* f = pmGestFito->addAction("VERIFICA DISPONIBILITA' (COME DA FILTRO )");
+    f->setObjectName("miVerificaFiltroTitolo");
+    f->setEnabled(false);
+    auto periodo = [this](const char* name, const QString& text, const QString& modo) {
+      QAction* a = pmGestFito->addAction(text);
+      a->setObjectName(name);
+      connect(a, &QAction::triggered, this, [this, modo] { stampaMagDaDataAData(modo); });
+    };
+    periodo("miDispMagAzi", "- Prodotti Forniti da Azienda Selezionata", "MAG AZI");
+    periodo("miDispTuttiMag", "- TUTTI I MAGAZZINI", "TUTTI MAG");
+  }
+  {
+    const QDate oggi = QDate::currentDate();
+    ui->dtpDaDataGestFito->setDate(QDate(oggi.year(), 1, 1));
+    ui->dtpADataGestFito->setDate(QDate(oggi.year(), 12, 31));
   }
   connect(ui->imgStampaGestFito, &plat::ImageBox::clicked, this,
           [this] { popupMenu(pmGestFito, QCursor::pos()); });
@@ -752,6 +768,30 @@ void QdcSimulatore::stampaRiepilogoOrdini(const QString& modo) {
     if (!r.LoadTemplate("Reports\\" + nome)) return;
     r.SetPipeline("dbpFitoAppo", &rep);
     stampa(r, nome);
+  } catch (const DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+  }
+}
+
+void QdcSimulatore::stampaMagDaDataAData(const QString& modo) {
+  const QVariant key = ui->cbAziendaTER->keyValue();
+  const int azienda = key.isNull() ? -1 : key.toInt();
+  const QString manca = DisponibilitaMancanti(modo, azienda);
+  if (!manca.isEmpty()) {
+    plat::ShowMessage(manca);
+    return;
+  }
+  try {
+    const bool tutti = modo == "TUTTI MAG";
+    if (!apriDisponibilita(SQLFitoAppo, tutti, azienda, tutti ? QString() : ui->cbAziendaTER->currentText(),
+                           ui->dtpDaDataGestFito->date(), ui->dtpADataGestFito->date())) {
+      plat::ShowMessage("Nessun record Trovato");
+      return;
+    }
+    plat::Report r;
+    if (!r.LoadTemplate("Reports\\VerificaDisponibilitai.rtm")) return;
+    r.SetPipeline("dbpFitoAppo", &SQLFitoAppo);
+    stampa(r, "VerificaDisponibilitai.rtm");
   } catch (const DbError& err) {
     plat::ShowMessage("Errore " + err.text());
   }

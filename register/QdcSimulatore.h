@@ -54,6 +54,10 @@ class QdcSimulatore : public QWidget {
   // Fills FITO_APPO for the current account: "AZIENDA", "TERZISTA" or "TUTTI MAG".
   bool CaricaFitoAppo(const QString& modo);
   void stampaRiepilogoOrdini(const QString& modo);
+  // Planned treatments of the period against the old movements: "MAG AZI"
+  // (the warehouse chosen) or "TUTTI MAG".
+  void stampaMagDaDataAData(const QString& modo);
+  plat::DbQuery SQLFitoAppo;
   void AttivaChart();
   // Combos filled by the planned tab.
   void riempiCombo(const QStringList& mesi, const QStringList& anni, const QStringList& colture);

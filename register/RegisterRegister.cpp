@@ -1,6 +1,7 @@
 #include "RegisterRegister.h"
 
 #include "DBData.h"
+#include "Magazzino.h"
 #include "MainQDC.h"
 #include "Modules.h"
 #include "VCLEdit.h"
@@ -16,5 +17,23 @@ void RegisterRegister() {
               " LEFT JOIN TIPO_COLTURA tc ON tc.ID = m.TIPO_COLTURA AND tc.ACCOUNT = m.ACCOUNT"
               " WHERE m.ACCOUNT = :ACCOUNT ORDER BY m.NOME, m.ID",
        .updateTable = "TIPO_TRATTAMENTO", .generator = "GEN_TIPO_TRATTA_ID"},
+      {.name = "SQLMoviProd",
+       .sql = "SELECT m.*, a.NOME_BREVE AS AZIENDA_NOME, a.COLORE,"
+              " COALESCE(f.DESCRIZIONE, z.DESCRIZIONE) AS DESCRIZIONE_FITO,"
+              " COALESCE(m.PRODOTTO, m.FERTILIZZANTE) AS ID_PRODOTTO,"
+              " CASE WHEN m.PRODOTTO IS NOT NULL THEN CAST('FITO' AS VARCHAR(5)) ELSE CAST('FERTI' AS VARCHAR(5)) END AS TIPO,"
+              " c.DENOMINAZIONE AS FOR_NOME, TRIM(o.COGNOME) || ' ' || TRIM(o.NOME) AS OP_NOME"
+              " FROM MOVI_PRODOTTI m JOIN AZIENDA a ON a.ID = m.AZIENDA"
+              " LEFT JOIN FITOFARMACI f ON f.ID = m.PRODOTTO AND f.ACCOUNT = m.ACCOUNT"
+              " LEFT JOIN FERTILIZZANTI z ON z.ID = m.FERTILIZZANTE AND z.ACCOUNT = m.ACCOUNT"
+              " LEFT JOIN ANACLIFOR c ON c.ID = m.FORNITORE"
+              " LEFT JOIN OPERATORI o ON o.ID = m.OPERATORE"
+              " WHERE m.ACCOUNT = :ACCOUNT",
+       .updateTable = "MOVI_PRODOTTI", .generator = "GEN_MOVI_PRODOTTI_ID",
+       .aggregates = {{"SUM_QTA_PRODOTTO", "SUM(QTA_PRODOTTO)"}},
+       .indexFieldNames = "DATA_DOC:D;ID:D"},
+      {.name = "SQLIndPer", .conn = DbConn::Comuni, .sql = "select * from INDICAZIONI_PERICOLO"},
+      {.name = "SQLLimComIndPer", .conn = DbConn::Comuni, .sql = LimitiSQL(), .updateTable = "LIMITI_COMUNE_INDPER",
+       .generator = "GEN_LIMITI_COMUNE_INDPER_ID"},
   });
 }

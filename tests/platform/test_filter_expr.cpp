@@ -101,6 +101,20 @@ TEST(FilterExpr, TextsBuiltByTheWindows) {
   });
 }
 
+// CONTAINING takes its text as it stands: wildcards and quotes are plain characters.
+TEST(FilterExpr, ContainingIsLiteral) {
+  checkCases({
+      {"NOME CONTAINING 'OSS'", {0}},
+      {"upper(NOME) CONTAINING 'OSS'", {0, 3}},
+      {"NOME CONTAINING '%'", {}},
+      {"NOME CONTAINING 'R_SSI'", {}},
+      {"NOME CONTAINING '''A'", {2}},
+      {"NOME CONTAINING ''", {0, 1, 2, 3}},
+      {"NOTE CONTAINING 'più'", {0}},
+      {"TRUE AND CODICE CONTAINING '12' AND AZIENDA = 3", {0, 1}},
+  });
+}
+
 TEST(FilterExpr, OperatorsAndLiterals) {
   checkCases({
       {"AZIENDA <> 3", {2}},

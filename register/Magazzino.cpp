@@ -1,0 +1,504 @@
+#include "Magazzino.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+#include <QStringList>
+#include <functional>
+
+#include "AtomicWork.h"
+#include "CFP.h"
+#include "DBData.h"
+#include "MagazzinoRules.h"
+#include "Messages.h"
+#include "VCLEdit.h"
+
+using plat::DbQuery;
+
+namespace {
+
+int idOf(const QString& text) {
+  bool ok = false;
+  const int v = text.trimmed().toInt(&ok);
+  return ok ? v : -1;
+}
+
+DbQuery& prepara(DbQuery& q, const QString& sql) {
+  if (!q.connection()) q.setConnection(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.Close();
+  q.setSQL(sql);
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  return q;
+}
+
+// A company condition on a column, or nothing for every warehouse.
+QString azCond(bool perAzienda, const QString& col) { return perAzienda ? " AND " + col + " = :AZIENDA" : QString(); }
+
+// Every movement of the kind's products dated dateOp :param as rows PID, C
+// (loads), S (unloads, treatments and app withdrawals); with one product or
+// one company when asked. Order lines never move stock.
+QString flussi(const MagKind& k, const QString& dateOp, const QString& param, bool perAzienda, bool unProdotto) {
+  const QString prod = unProdotto ? " = :ID" : " IS NOT NULL";
+  return "SELECT d." + k.docCol + " AS PID,"
+         " CAST(CASE WHEN d.AZIONE = '+ CARICO' THEN d.QUANTITA_ART ELSE 0 END AS DOUBLE PRECISION) AS C,"
+         " CAST(CASE WHEN d.AZIONE = '- SCARICO' THEN d.QUANTITA_ART ELSE 0 END AS DOUBLE PRECISION) AS S"
+         " FROM DOCUMENTI_GEST d WHERE d.ACCOUNT = :ACCOUNT AND d." + k.docCol + prod +
+         " AND d.AZIONE IN ('+ CARICO', '- SCARICO') AND d.DATA_DOC " + dateOp + " :" + param +
+         azCond(perAzienda, "d.AZIENDA") + " UNION ALL SELECT t." + k.rowCol +
+         ", 0, t.QTA_TOT FROM TRATTAMENTI t WHERE t.ACCOUNT = :ACCOUNT AND t." + k.rowCol + prod + " AND t.DATA " +
+         dateOp + " :" + param + azCond(perAzienda, "t.AZIENDA_CHE_SCARICA") + " UNION ALL SELECT e." + k.rowCol +
+         ", 0, e.QUANTITA FROM EVENTO e" + (perAzienda ? " JOIN UTENTE u ON u.ID = e.UTENTE" : "") +
+         " WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO = 701 AND e." + k.rowCol + prod +
+         " AND e.TP_IMPORTATO IS NULL AND e.DATA_ELIMINAZIONE IS NULL AND CAST(e.DATA_EVENTO AS DATE) " + dateOp +
+         " :" + param + azCond(perAzienda, "u.AZIENDA");
+}
+
+// One product's sums as a derived table PID, CARICO, SCARICO.
+QString movimenti(const MagKind& k, const QString& dateOp, const QString& param, bool perAzienda) {
+  return "(SELECT x.PID, SUM(x.C) AS CARICO, SUM(x.S) AS SCARICO FROM (" +
+         flussi(k, dateOp, param, perAzienda, true) + ") x GROUP BY x.PID)";
+}
+
+// Every product of the account with its movements, to be grouped by product:
+// a zero row per product keeps those that never moved. Joined to the product
+// by its key, the sums take one pass over the movements.
+QString perProdotto(const MagKind& k, const QString& dateOp, const QString& param, bool perAzienda,
+                    bool unProdotto) {
+  return "(SELECT p0.ID AS PID, CAST(0 AS DOUBLE PRECISION) AS C, CAST(0 AS DOUBLE PRECISION) AS S FROM " + k.table +
+         " p0 WHERE p0.ACCOUNT = :ACCOUNT" + (unProdotto ? " AND p0.ID = :ID" : "") + " UNION ALL " +
+         flussi(k, dateOp, param, perAzienda, unProdotto) + ")";
+}
+
+const char* const kD = "CAST(%1 AS DATE)";
+const char* const kA = "CAST('%1' AS VARCHAR(20))";
+const char* const kU = "CAST(%1 AS VARCHAR(16))";
+const char* const kQ = "CAST(%1 AS DOUBLE PRECISION)";
+
+QString riga(const QString& data, const QString& azione, const QString& um, const QString& qta) {
+  return "SELECT " + QString(kD).arg(data) + " AS DATA_DOC, " + QString(kA).arg(azione) + " AS AZIONE, " +
+         QString(kU).arg(um) + " AS UM, " + QString(kQ).arg(qta) + " AS QTA";
+}
+
+void bindAzienda(DbQuery& q, const QString& azienda) {
+  if (q.hasParam("AZIENDA")) q.ParamByName("AZIENDA").setAsInteger(idOf(azienda));
+}
+
+}  // namespace
+
+QString LedgerSQL(bool fito, bool perAzienda) {
+  const MagKind k = MagKindOf(fito);
+  const QString p = " FROM " + k.table + " p";
+  const QString unico = " WHERE p.ACCOUNT = :ACCOUNT AND p.ID = :ID";
+  const QString saldo = "COALESCE(m.CARICO, 0) - COALESCE(m.SCARICO, 0)";
+  QString s;
+  s += riga(":INIZIO", "+ GIACENZA INI", "p." + k.um, "COALESCE(p.GIACENZA_INIZIALE, 0)") + p + unico;
+  s += " UNION ALL " + riga(":INIZIO", "+ MAGAZZINO INI", "p." + k.um, saldo) + p + " LEFT JOIN " +
+       movimenti(k, "<", "INIZIO", perAzienda) + " m ON m.PID = p.ID" + unico;
+  auto doc = [&](const QString& azione, const QString& nome, const QString& segno) {
+    return " UNION ALL " + riga("d.DATA_DOC", nome, "d.UM", segno + "SUM(d.QUANTITA_ART)") +
+           " FROM DOCUMENTI_GEST d WHERE d.ACCOUNT = :ACCOUNT AND d." + k.docCol + " = :ID AND d.AZIONE = '" +
+           azione + "' AND d.DATA_DOC BETWEEN :INIZIO AND :FINE" + azCond(perAzienda, "d.AZIENDA") +
+           " GROUP BY d.DATA_DOC, d.UM";
+  };
+  s += doc("+ CARICO", "+ CARICO DOC.", "");
+  s += doc("- SCARICO", "- SCARICO", "-");
+  s += " UNION ALL " + riga("t.DATA", "- SCARICO TRAT.", "t.UM", "-SUM(t.QTA_TOT)") +
+       " FROM TRATTAMENTI t WHERE t.ACCOUNT = :ACCOUNT AND t." + k.rowCol +
+       " = :ID AND t.DATA BETWEEN :INIZIO AND :FINE" + azCond(perAzienda, "t.AZIENDA_CHE_SCARICA") +
+       " GROUP BY t.DATA, t.UM";
+  s += " UNION ALL " +
+       riga(":FINE_ANNO", " GIACENZA ATTUALE", "'TOT'", "COALESCE(p.GIACENZA_INIZIALE, 0) + " + saldo) + p +
+       " LEFT JOIN " + movimenti(k, "<=", "FINE", perAzienda) + " m ON m.PID = p.ID" + unico;
+  s += " UNION ALL " + riga("CAST(e.DATA_EVENTO AS DATE)", "- DA APP NON IMP", "p." + k.um, "-SUM(e.QUANTITA)") +
+       " FROM EVENTO e JOIN " + k.table + " p ON p.ID = e." + k.rowCol + " AND p.ACCOUNT = e.ACCOUNT" +
+       (perAzienda ? " JOIN UTENTE u ON u.ID = e.UTENTE" : "") +
+       " WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO = 701 AND e." + k.rowCol +
+       " = :ID AND e.TP_IMPORTATO IS NULL AND e.DATA_ELIMINAZIONE IS NULL"
+       " AND CAST(e.DATA_EVENTO AS DATE) BETWEEN :INIZIO AND :FINE" +
+       azCond(perAzienda, "u.AZIENDA") + " GROUP BY CAST(e.DATA_EVENTO AS DATE), p." + k.um;
+  s += " ORDER BY 1 DESC, 2";
+  return s;
+}
+
+void movimentiMag(DbQuery& q, bool fito, const QString& id, const QString& azienda, int anno,
+                  const QDateTime& fino) {
+  const bool perAzienda = !azienda.trimmed().isEmpty();
+  prepara(q, LedgerSQL(fito, perAzienda));
+  q.ParamByName("ID").setAsInteger(idOf(id));
+  q.ParamByName("INIZIO").setAsDate(MagInizioAnno(anno));
+  q.ParamByName("FINE").setAsDate(fino.date());
+  q.ParamByName("FINE_ANNO").setAsDate(MagFineAnno(anno));
+  bindAzienda(q, azienda);
+  q.Open();
+}
+
+QString MovimentiStampaSQL(bool fito, bool unProdotto, bool perAzienda) {
+  const MagKind k = MagKindOf(fito);
+  const QString prodotti = " WHERE p.ACCOUNT = :ACCOUNT" + QString(unProdotto ? " AND p.ID = :ID" : "");
+  auto sel = [&](const QString& che, const QString& dove, const QString& data, const QString& azione,
+                 const QString& um, const QString& qta) {
+    return "SELECT p.ID AS ID_PRODOTTO, CAST(p.DESCRIZIONE AS VARCHAR(128)) AS PRODOTTO, CAST(" + che +
+           " AS VARCHAR(40)) AS NOME_AZIENDA_CHE, CAST(" + dove + " AS VARCHAR(40)) AS NOME_AZIENDA_DOVE, " +
+           QString(kD).arg(data) + " AS DATA_DOC, " + QString(kA).arg(azione) + " AS AZIONE, " +
+           QString(kU).arg(um) + " AS UM, " + QString(kQ).arg(qta) + " AS QTA, " +
+           QString(kQ).arg("(" + qta + ") * p.COSTO") + " AS COSTO_EURO";
+  };
+  const QString nul = "NULL";
+  QString s;
+  s += sel(nul, nul, ":INIZIO", "+ GIACENZA INI", "p." + k.um, "COALESCE(p.GIACENZA_INIZIALE, 0)") + " FROM " +
+       k.table + " p" + prodotti;
+  s += " UNION ALL " + sel(nul, nul, ":INIZIO", "+ MAGAZZINO INI", "p." + k.um, "SUM(x.C) - SUM(x.S)") + " FROM " +
+       perProdotto(k, "<", "INIZIO", perAzienda, unProdotto) + " x JOIN " + k.table +
+       " p ON p.ID = x.PID AND p.ACCOUNT = :ACCOUNT GROUP BY p.ID, p.DESCRIZIONE, p.COSTO, p." + k.um;
+  auto doc = [&](const QString& azione, const QString& nome, const QString& segno) {
+    return " UNION ALL " + sel("a.NOME_BREVE", nul, "d.DATA_DOC", nome, "d.UM", segno + "SUM(d.QUANTITA_ART)") +
+           " FROM DOCUMENTI_GEST d JOIN " + k.table + " p ON p.ID = d." + k.docCol +
+           " AND p.ACCOUNT = d.ACCOUNT LEFT JOIN AZIENDA a ON a.ID = d.AZIENDA" + prodotti +
+           " AND d.ACCOUNT = :ACCOUNT AND d.AZIONE = '" + azione + "' AND d.DATA_DOC BETWEEN :INIZIO AND :FINE" +
+           azCond(perAzienda, "d.AZIENDA") +
+           " GROUP BY p.ID, p.DESCRIZIONE, p.COSTO, a.NOME_BREVE, d.DATA_DOC, d.UM";
+  };
+  s += doc("+ CARICO", "+ CARICO DOC.", "");
+  s += doc("- SCARICO", "- SCARICO", "-");
+  s += " UNION ALL " + sel("a1.NOME_BREVE", "a2.NOME_BREVE", "t.DATA", "- SCARICO TRAT.", "t.UM", "-SUM(t.QTA_TOT)") +
+       " FROM TRATTAMENTI t JOIN " + k.table + " p ON p.ID = t." + k.rowCol +
+       " AND p.ACCOUNT = t.ACCOUNT LEFT JOIN AZIENDA a1 ON a1.ID = t.AZIENDA_CHE_SCARICA"
+       " LEFT JOIN AZIENDA a2 ON a2.ID = t.AZIENDA_ID" +
+       prodotti + " AND t.ACCOUNT = :ACCOUNT AND t.DATA BETWEEN :INIZIO AND :FINE" +
+       azCond(perAzienda, "t.AZIENDA_CHE_SCARICA") +
+       " GROUP BY p.ID, p.DESCRIZIONE, p.COSTO, a1.NOME_BREVE, a2.NOME_BREVE, t.DATA, t.UM";
+  s += " UNION ALL " +
+       sel("a.NOME_BREVE", nul, "CAST(e.DATA_EVENTO AS DATE)", "- DA APP NON IMP", "p." + k.um, "-SUM(e.QUANTITA)") +
+       " FROM EVENTO e JOIN " + k.table + " p ON p.ID = e." + k.rowCol +
+       " AND p.ACCOUNT = e.ACCOUNT JOIN UTENTE u ON u.ID = e.UTENTE JOIN AZIENDA a ON a.ID = u.AZIENDA" + prodotti +
+       " AND e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO = 701 AND e.TP_IMPORTATO IS NULL AND e.DATA_ELIMINAZIONE IS NULL"
+       " AND CAST(e.DATA_EVENTO AS DATE) BETWEEN :INIZIO AND :FINE" +
+       azCond(perAzienda, "u.AZIENDA") +
+       " GROUP BY p.ID, p.DESCRIZIONE, p.COSTO, p." + k.um + ", a.NOME_BREVE, CAST(e.DATA_EVENTO AS DATE)";
+  s += " ORDER BY 2, 1, 5 DESC, 6";
+  return s;
+}
+
+bool apriStampaMovimenti(DbQuery& q, bool fito, const QString& id, const QString& azienda, int anno,
+                         const QDateTime& fino) {
+  const bool perAzienda = !azienda.trimmed().isEmpty();
+  const bool unProdotto = !id.trimmed().isEmpty();
+  prepara(q, MovimentiStampaSQL(fito, unProdotto, perAzienda));
+  if (unProdotto) q.ParamByName("ID").setAsInteger(idOf(id));
+  q.ParamByName("INIZIO").setAsDate(MagInizioAnno(anno));
+  q.ParamByName("FINE").setAsDate(fino.date());
+  bindAzienda(q, azienda);
+  q.Open();
+  return !q.IsEmpty();
+}
+
+QString GiacenzeSQL(bool fito, bool perAzienda) {
+  const MagKind k = MagKindOf(fito);
+  const QString ini = "COALESCE(p.GIACENZA_INIZIALE, 0)";
+  const QString giac = ini + " + SUM(x.C) - SUM(x.S)";
+  return "SELECT p.ID, p.DESCRIZIONE, p." + k.um + " AS UM, p.COSTO, CAST(" + ini +
+         " AS DOUBLE PRECISION) AS GIACENZA_INIZIALE, CAST(" + giac +
+         " AS DOUBLE PRECISION) AS GIACENZA_ATTUALE, CAST(SUM(x.C) AS DOUBLE PRECISION) AS TOT_CARICO,"
+         " CAST(SUM(x.S) AS DOUBLE PRECISION) AS TOT_SCARICO, CAST((" +
+         giac + ") * COALESCE(p.COSTO, 0) AS DOUBLE PRECISION) AS VALORE_MAGAZZINO,"
+         " CAST(:NOME_AZIENDA AS VARCHAR(128)) AS NOME_AZIENDA, CAST(:FINE AS DATE) AS DATA_GIACENZA FROM " +
+         perProdotto(k, "<=", "FINE", perAzienda, false) + " x JOIN " + k.table +
+         " p ON p.ID = x.PID AND p.ACCOUNT = :ACCOUNT"
+         " GROUP BY p.ID, p.DESCRIZIONE, p." + k.um + ", p.COSTO, p.GIACENZA_INIZIALE ORDER BY p.DESCRIZIONE, p.ID";
+}
+
+bool apriGiacenze(DbQuery& q, bool fito, const QString& azienda, const QDateTime& fino) {
+  const bool perAzienda = !azienda.trimmed().isEmpty();
+  prepara(q, GiacenzeSQL(fito, perAzienda));
+  q.ParamByName("FINE").setAsDate(fino.date());
+  QString nome = " TUTTE LE AZIENDE";
+  if (perAzienda)
+    nome = getFieldsWhere("NOME", "AZIENDA", " AND ID = :ID", {{"ID", idOf(azienda)}}).toUpper();
+  q.ParamByName("NOME_AZIENDA").setAsString(nome.left(128));
+  bindAzienda(q, azienda);
+  q.Open();
+  return !q.IsEmpty();
+}
+
+QString VerificaCarichiSQL(bool perAzienda, bool perAnno) {
+  return "SELECT CAST(CASE WHEN d.FITO IS NOT NULL THEN f.DESCRIZIONE ELSE z.DESCRIZIONE END AS VARCHAR(128))"
+         " AS NOME_PRODOTTO,"
+         " CASE WHEN d.FITO IS NOT NULL THEN CAST('FITOFARMACO' AS VARCHAR(13)) ELSE CAST('FERTILIZZANTE' AS VARCHAR(13)) END AS FITO_FERTI,"
+         " d.AZIENDA, a.NOME_BREVE AS NOME_AZ, d.ANNO, d.TIPO_DOC, d.NUMERO_DOC, d.DATA_DOC, d.CLI_FOR,"
+         " c.NOME_BREVE AS NOME_CLIFOR, d.UM, d.FITO, d.FERTI, d.QUANTITA_ART, d.PREZZO_ART, d.IMPORTO_ART,"
+         " d.IMPOSTA_ART, d.IMPORTO_E_IMPOSTA_ART, d.ALIQUOTA_IVA_ART, d.TOTALE_IMPONIBILE_DOC, d.TOTALE_IMPOSTA_DOC,"
+         " d.TOTALE_DOCUMENTO, d.AZIONE, CAST(NULL AS VARCHAR(50)) AS DDT_RIF, CAST(NULL AS DATE) AS DATA_DDT_RIF"
+         " FROM DOCUMENTI_GEST d JOIN ANACLIFOR c ON c.ID = d.CLI_FOR JOIN AZIENDA a ON a.ID = d.AZIENDA"
+         " LEFT JOIN FITOFARMACI f ON f.ID = d.FITO AND f.ACCOUNT = d.ACCOUNT"
+         " LEFT JOIN FERTILIZZANTI z ON z.ID = d.FERTI AND z.ACCOUNT = d.ACCOUNT"
+         " WHERE d.ACCOUNT = :ACCOUNT AND (d.FITO IS NOT NULL OR d.FERTI IS NOT NULL) AND d.DATA_DOC <= :FINE" +
+         QString(perAzienda ? " AND d.AZIENDA = :AZIENDA" : "") +
+         (perAnno ? " AND EXTRACT(YEAR FROM d.DATA_DOC) = :ANNO" : "") +
+         " ORDER BY d.AZIENDA, 2, 1, d.DATA_DOC DESC";
+}
+
+bool apriVerificaCarichi(DbQuery& q, int azienda, int anno, const QDateTime& fino) {
+  prepara(q, VerificaCarichiSQL(azienda > 0, anno > 0));
+  q.ParamByName("FINE").setAsDate(fino.date());
+  if (azienda > 0) q.ParamByName("AZIENDA").setAsInteger(azienda);
+  if (anno > 0) q.ParamByName("ANNO").setAsInteger(anno);
+  q.Open();
+  return !q.IsEmpty();
+}
+
+QString DisponibilitaSQL(bool tuttiMag) {
+  auto somma = [tuttiMag](const QString& col) {
+    return "(SELECT " + col + " AS PID, SUM(QTA_PRODOTTO) AS QTA FROM MOVI_PRODOTTI WHERE ACCOUNT = :ACCOUNT AND " +
+           col + " IS NOT NULL" + (tuttiMag ? "" : " AND AZIENDA = :AZIENDA") + " GROUP BY " + col + ")";
+  };
+  return "SELECT t.ACCOUNT, t.DATA, t.SUPERFICIE, CAST(:TITOLO AS VARCHAR(60)) AS TITOLO,"
+         " CAST(:NOME_AZIENDA AS VARCHAR(128)) AS NOME_AZIENDA,"
+         " CAST(CASE WHEN t.FITOFARMACO IS NOT NULL THEN f.UM_FITO ELSE z.UM END AS VARCHAR(16)) AS UM,"
+         " CAST(CASE WHEN t.FITOFARMACO IS NOT NULL THEN f.DESCRIZIONE ELSE z.DESCRIZIONE END AS VARCHAR(128))"
+         " AS FITO_NOME, t.COSTO_FITO_UM, t.QTA_TOT, t.COSTO_TOTALE,"
+         " CAST(CASE WHEN t.FITOFARMACO IS NOT NULL THEN COALESCE(mp.QTA, 0) ELSE COALESCE(mf.QTA, 0) END"
+         " AS DOUBLE PRECISION) AS QTA_A_MAGAZZINO"
+         " FROM TRATTAMENTI_PROG t LEFT JOIN FITOFARMACI f ON f.ID = t.FITOFARMACO AND f.ACCOUNT = t.ACCOUNT"
+         " LEFT JOIN FERTILIZZANTI z ON z.ID = t.FERTILIZZANTE AND z.ACCOUNT = t.ACCOUNT"
+         " LEFT JOIN " +
+         somma("PRODOTTO") + " mp ON mp.PID = t.FITOFARMACO LEFT JOIN " + somma("FERTILIZZANTE") +
+         " mf ON mf.PID = t.FERTILIZZANTE"
+         " WHERE t.ACCOUNT = :ACCOUNT AND t.DATA BETWEEN :DA AND :A ORDER BY t.FITOFARMACO, t.FERTILIZZANTE, t.DATA";
+}
+
+QString DisponibilitaMancanti(const QString& modo, int azienda) {
+  if (modo == "TUTTI MAG" || azienda > 0) return {};
+  return QString("Per procedere sono devi completare con\r\n") + "- Magazzino di quale Azienda " + "\r\n";
+}
+
+bool apriDisponibilita(DbQuery& q, bool tuttiMag, int azienda, const QString& aziendaNome, const QDate& da,
+                       const QDate& a) {
+  prepara(q, DisponibilitaSQL(tuttiMag));
+  q.ParamByName("DA").setAsDate(da);
+  q.ParamByName("A").setAsDate(a);
+  q.ParamByName("TITOLO").setAsString("Da Data " + da.toString("dd.MM.yyyy") + "  a Data " +
+                                      a.toString("dd.MM.yyyy"));
+  q.ParamByName("NOME_AZIENDA").setAsString(tuttiMag ? QString(" TUTTE LE AZIENDE") : aziendaNome.toUpper().left(128));
+  if (!tuttiMag) q.ParamByName("AZIENDA").setAsInteger(azienda);
+  q.Open();
+  return !q.IsEmpty();
+}
+
+bool cancellaFito(int idProdotto, int nreg, int tipoColtura, bool tutte) {
+  if (idBusyFitoFertiArt(QString::number(idProdotto), "FITOFARMACO", true)) return false;
+  AtomicWork work;
+  if (tutte) {
+    deleteWhere("FITO_COLTURA", " AND FITO_NREG = :NREG", {{"NREG", nreg}});
+    deleteWhere("FITOFARMACI", " AND NUMERO_REGISTRAZIONE = :NREG", {{"NREG", nreg}});
+  } else {
+    deleteWhere("FITO_COLTURA", " AND FITO_NREG = :NREG AND TIPO_COLTURA = :TC", {{"NREG", nreg}, {"TC", tipoColtura}});
+  }
+  work.commit();
+  return true;
+}
+
+QString LimitiSQL() {
+  return "SELECT l.ID, l.COD_NAZIONALE_COMUNE, l.ACCOUNT_INSERIMENTO, l.SIGLA_IP, c.DENOMINAZIONE AS NOME_COMUNE,"
+         " c.SIGLA_PROV, c.REGIONE, l.INDICAZIONE_DI_PERICOLO, i.DESCRIZIONE AS DESCRIZIONE_IP, l.DATA_INS"
+         " FROM LIMITI_COMUNE_INDPER l"
+         " JOIN COMUNI_IT c ON c.ID = (SELECT FIRST 1 k.ID FROM COMUNI_IT k WHERE k.COD_NAZIONALE ="
+         " l.COD_NAZIONALE_COMUNE ORDER BY k.ID)"
+         " JOIN INDICAZIONI_PERICOLO i ON i.ID = l.INDICAZIONE_DI_PERICOLO ORDER BY c.DENOMINAZIONE, l.SIGLA_IP";
+}
+
+bool inserisciLimite(DbQuery& limiti, const QString& codComune, int indPericolo, const QString& sigla) {
+  if (codComune.trimmed().isEmpty() || indPericolo <= 0) {
+    plat::ShowMessage(kLimitiScegli);
+    return false;
+  }
+  plat::DbTransaction& tr = MDBData->FDTransactionCOMUNI;
+  DbQuery q(&MDBData->FDConnectionCOMUNI, &tr);
+  q.setSQL("SELECT * FROM LIMITI_COMUNE_INDPER WHERE COD_NAZIONALE_COMUNE = :COM AND INDICAZIONE_DI_PERICOLO = :IP");
+  q.setUpdateTable("LIMITI_COMUNE_INDPER");
+  q.setGeneratorName("GEN_LIMITI_COMUNE_INDPER_ID");
+  q.ParamByName("COM").setAsString(codComune);
+  q.ParamByName("IP").setAsInteger(indPericolo);
+  try {
+    q.Open();
+    if (q.IsEmpty()) {
+      q.Append();
+      q.FieldByName("COD_NAZIONALE_COMUNE").setValue(codComune);
+    } else {
+      q.Edit();
+    }
+  } catch (const plat::DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+    return false;
+  }
+  try {
+    q.FieldByName("INDICAZIONE_DI_PERICOLO").setValue(indPericolo);
+    q.FieldByName("SIGLA_IP").setValue(sigla);
+    q.FieldByName("DATA_INS").setValue(QDateTime::currentDateTime());
+    q.FieldByName("ACCOUNT_INSERIMENTO").setValue(AccountUtente);
+  } catch (const plat::DbError& err) {
+    // A half-filled row must not reach the table every account reads.
+    q.Cancel();
+    plat::ShowMessage("Errore impostazione Limiti Comunali:\r\n" + err.text());
+    return false;
+  }
+  if (!tr.Active()) tr.StartTransaction();
+  try {
+    q.Post();
+    tr.Commit();
+  } catch (const plat::DbError& err) {
+    if (tr.Active()) tr.Rollback();
+    plat::ShowMessage("Errore " + err.text());
+    return false;
+  }
+  if (limiti.Active()) limiti.Refresh();
+  return true;
+}
+
+bool cancellaLimite(DbQuery& limiti) {
+  if (!limiti.Active() || limiti.IsEmpty()) return false;
+  if (limiti.FieldByName("ACCOUNT_INSERIMENTO").asInteger() != AccountUtente) {
+    plat::ShowMessage(kLimitiAltri);
+    return false;
+  }
+  if (plat::MessageDlg(LimitiDomandaCancella(limiti.FieldByName("SIGLA_IP").asString(),
+                                             limiti.FieldByName("NOME_COMUNE").asString()),
+                       plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+    return false;
+  plat::DbTransaction& tr = MDBData->FDTransactionCOMUNI;
+  DbQuery q(&MDBData->FDConnectionCOMUNI, &tr);
+  q.setSQL("DELETE FROM LIMITI_COMUNE_INDPER WHERE ID = :ID AND ACCOUNT_INSERIMENTO = :ACC");
+  q.ParamByName("ID").setAsInteger(limiti.FieldByName("ID").asInteger());
+  q.ParamByName("ACC").setAsInteger(AccountUtente);
+  if (!tr.Active()) tr.StartTransaction();
+  try {
+    q.ExecSQL();
+    tr.Commit();
+  } catch (const plat::DbError& err) {
+    if (tr.Active()) tr.Rollback();
+    plat::ShowMessage("Errore " + err.text());
+    return false;
+  }
+  limiti.Refresh();
+  return true;
+}
+
+bool RiallineaFITOdaMAIN(const std::function<void(const QString&)>& mostra) {
+  const QString formatoData = QLocale().dateFormat(QLocale::ShortFormat);
+  const QString formato = QLocale().dateTimeFormat(QLocale::ShortFormat);
+  const QString ultimo = MCFP->GetOptionFromDatabase("UltimoAggFito").toString();
+  if (AggFitoDiOggi(ultimo, QDate::currentDate(), formatoData)) {
+    mostra(AggFitoUltimo(ultimo));
+    return false;
+  }
+  plat::DbConnection& comuni = MDBData->FDConnectionCOMUNI;
+  if (!comuni.Connected()) {
+    QString err;
+    if (!comuni.TryConnect(&err)) {
+      mostra("Fallita connessione al DB COMUNE: " + err);
+      plat::ShowMessage("Fallita connessione al DB COMUNE: " + err);
+      return false;
+    }
+  }
+  static const QStringList kCopia = {"DESCRIZIONE", "PRODUTTORE", "BIO_CONSENTITO", "SQNPI_CONSENTITO",
+                                     "PRINCIPIO_ATTIVO", "STATO_AMMINISTRATIVO", "DATA_DECORRENZA_REVOCA",
+                                     "SCADENZA_AUTORIZZAZIONE", "DATA_SMALTIMENTO_SCORTE", "ATTIVITA",
+                                     "GR_PER_100G_DI_PRODOTTO", "GRAMMI_RAME_PER_100G_PRODOTTO", "ETICHETTA",
+                                     "APPROVATO_DA_CONSORZIO", "NON_APPROVATO_DA_CONSORZIO"};
+  int n = 0, m = 0;
+  try {
+    // The columns both tables hold; the revocation date has another name in the account's.
+    const QStringList rif = comuni.tableColumns("FITOFARMACI");
+    const QStringList mie = MDBData->FDConnection.tableColumns("FITOFARMACI");
+    QList<QPair<QString, QString>> colonne;
+    for (const QString& c : kCopia) {
+      const QString dest = c == "DATA_DECORRENZA_REVOCA" ? "DATA_REVOCA" : c;
+      if (rif.contains(c) && mie.contains(dest)) colonne << qMakePair(c, dest);
+    }
+    DbQuery main(&comuni, &MDBData->FDTransactionCOMUNI);
+    main.setSQL("SELECT a.* FROM FITOFARMACI a");
+    main.Open();
+    QHash<QString, int> perNumero;
+    QList<QVariantList> righe;
+    for (main.First(); !main.Eof(); main.Next()) {
+      const QVariant nr = main.FieldByName("NUMERO_REGISTRAZIONE").value();
+      if (nr.isNull()) continue;
+      QVariantList v;
+      for (const auto& c : colonne) v << main.FieldByName(c.first).value();
+      perNumero.insert(nr.toString().trimmed().toUpper(), int(righe.size()));
+      righe << v;
+    }
+    DbQuery mieq(&MDBData->FDConnection, &MDBData->FDTransaction);
+    mieq.setSQL("SELECT ID, NUMERO_REGISTRAZIONE FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE, ID");
+    mieq.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    mieq.Open();
+    m = mieq.RecordCount();
+    QString set;
+    for (int i = 0; i < colonne.size(); ++i) set += (i ? ", " : "") + colonne[i].second + " = :C" + QString::number(i);
+    DbQuery upd(&MDBData->FDConnection, &MDBData->FDTransaction);
+    upd.setSQL("UPDATE FITOFARMACI SET " + set + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+    AtomicWork work;
+    for (mieq.First(); !mieq.Eof(); mieq.Next()) {
+      const auto it = perNumero.constFind(mieq.FieldByName("NUMERO_REGISTRAZIONE").asString().trimmed().toUpper());
+      if (it == perNumero.constEnd() || colonne.isEmpty()) continue;
+      ++n;
+      mostra(QString::number(n) + " di " + QString::number(m));
+      const QVariantList& v = righe[*it];
+      for (int i = 0; i < colonne.size(); ++i) upd.ParamByName("C" + QString::number(i)).setValue(v[i]);
+      upd.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      upd.ParamByName("ID").setAsInteger(mieq.FieldByName("ID").asInteger());
+      upd.ExecSQL();
+    }
+    work.commit();
+  } catch (const plat::DbError& err) {
+    // Nothing is stored, so the next opening tries again.
+    plat::ShowMessage("Errore " + err.text());
+    return false;
+  }
+  const QString ora = QDateTime::currentDateTime().toString(formato);
+  if (MDBData->hasQuery("SQLFItofarmaci") && MDBData->Q("SQLFItofarmaci").Active()) MDBData->Q("SQLFItofarmaci").Refresh();
+  mostra(AggFitoFatto(n, m, ora));
+  MCFP->SetOptionToDatabase("UltimoAggFito", ora);
+  return true;
+}
+
+bool riallineaMoviProdotti() {
+  const QDate fine2020(2020, 12, 31);
+  try {
+    if (getValueFieldsWhere("COUNT", "ID", "MOVI_PRODOTTI",
+                            " AND AZIONE = :AZ AND DATA_AZIONE = :D",
+                            {{"AZ", "- Riallineamento MAG"}, {"D", fine2020}}) > 0) {
+      plat::ShowMessage("Riallineamento già eseguito");
+      return false;
+    }
+    DbQuery sel(&MDBData->FDConnection, &MDBData->FDTransaction);
+    sel.setSQL("SELECT AZIENDA, AZIENDA_DOVE, PRODOTTO, FERTILIZZANTE, UM, QTA_PRODOTTO FROM MOVI_PRODOTTI"
+               " WHERE ACCOUNT = :ACCOUNT AND DATA_AZIONE < :D AND (AZIONE IS NULL OR AZIONE <> :AZ) ORDER BY ID");
+    sel.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    sel.ParamByName("D").setAsDate(QDate(2021, 1, 1));
+    sel.ParamByName("AZ").setAsString("- Riallineamento MAG");
+    sel.Open();
+    DbQuery ins(&MDBData->FDConnection, &MDBData->FDTransaction);
+    ins.setSQL("INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, AZIENDA_DOVE, PRODOTTO, FERTILIZZANTE, UM, AZIONE,"
+               " DATA_AZIONE, DATA_DOC, QTA_PRODOTTO) VALUES (:ACCOUNT, :AZIENDA, :DOVE, :PRODOTTO, :FERTI, :UM, :AZ,"
+               " :D, :D, :QTA)");
+    AtomicWork work;
+    for (sel.First(); !sel.Eof(); sel.Next()) {
+      ins.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      ins.ParamByName("AZIENDA").setValue(sel.FieldByName("AZIENDA").value());
+      ins.ParamByName("DOVE").setValue(sel.FieldByName("AZIENDA_DOVE").value());
+      ins.ParamByName("PRODOTTO").setValue(sel.FieldByName("PRODOTTO").value());
+      ins.ParamByName("FERTI").setValue(sel.FieldByName("FERTILIZZANTE").value());
+      ins.ParamByName("UM").setValue(sel.FieldByName("UM").value());
+      ins.ParamByName("AZ").setAsString("- Riallineamento MAG");
+      ins.ParamByName("D").setAsDate(fine2020);
+      ins.ParamByName("QTA").setAsFloat(ControRiga(sel.FieldByName("QTA_PRODOTTO").asFloat()));
+      ins.ExecSQL();
+    }
+    work.commit();
+  } catch (const plat::DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+    return false;
+  }
+  plat::ShowMessage("Fatto");
+  return true;
+}

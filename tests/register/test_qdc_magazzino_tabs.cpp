@@ -1,0 +1,459 @@
+// The warehouse tabs of the register window on a database of two accounts:
+// product filters and deletions, the label, the ledger panel and its colours,
+// the prints, the documents list with its editor and print, the limits.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTimer>
+#include <QKeyEvent>
+#include <QCoreApplication>
+
+#include "CFP.h"
+#include "DbEdits.h"
+#include "DbGrid.h"
+#include "LandQueries.h"
+#include "MainQDC.h"
+#include "Modules.h"
+#include "QdcDocumenti.h"
+#include "QdcFerti.h"
+#include "QdcFito.h"
+#include "QdcLimiti.h"
+#include "QdcMagPanel.h"
+#include "QdcSimulatore.h"
+#include "RegisterRegister.h"
+#include "Report.h"
+#include "TestSupport.h"
+#include "WebFixture.h"
+#include "TreatmentQueries.h"
+#include "Widgets.h"
+
+namespace {
+
+using testsupport::Exec;
+using testsupport::Scalar;
+
+const QDate k1Mar(2024, 3, 1), k2Mar(2024, 3, 2);
+
+class QdcMagazzinoTabs : public testsupport::CoreTest {
+ protected:
+  QString mainTemplate() const override { return "main-upgraded.fdb"; }
+  void SetUp() override {
+    RegisterLandQueries();
+    RegisterTreatments();
+    RegisterRegister();
+    CoreTest::SetUp();
+    testsupport::ConnectLocal(data->FDConnectionCOMUNI, testsupport::CopyTemplate(dir, "comuni.fdb"));
+    // The day's realignment has run: the window does not touch the products.
+    cfp->SetOptionToDatabase("UltimoAggFito", QDateTime::currentDateTime().toString(
+                                                  QLocale().dateTimeFormat(QLocale::ShortFormat)));
+    for (int acc : {100, 200}) {
+      const int o = acc == 100 ? 0 : 50;
+      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, 'A', ?, ?)",
+           {1 + o, acc, "Cantina " + QString::number(acc), "CANT" + QString::number(acc)});
+      Exec(main(), "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (?, ?, 'F', 'F', ?, 'FOR')",
+           {30 + o, acc, "FORN" + QString::number(acc)});
+      Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (?, ?, 'VITE', 'TRUE')", {3 + o, acc});
+      Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (?, ?, 'OLIVO', 'TRUE')", {4 + o, acc});
+    }
+    //  id nreg description bio crop
+    product(5, 4321, "ZOLFO L'ORO 50%", "TRUE", {3, 4});
+    product(6, 999, "RAME BLU", "FALSE", {3});
+    Exec(main(), "UPDATE FITOFARMACI SET GIACENZA_INIZIALE = 10, ETICHETTA = NULL WHERE ID = 5");
+    Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, GIACENZA_INIZIALE) VALUES (12, 100, 'UREA', 'KG', 7)");
+    Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM) VALUES (62, 200, 'UREA 200', 'KG')");
+    saved = GetModuleFactory("TfrmCaricaDocumentiContabili");
+    savedDir = QDir::currentPath();
+    QDir::setCurrent(SOLVARTA_SOURCE_DIR);
+  }
+  void TearDown() override {
+    QDir::setCurrent(savedDir);
+    SetModuleFactory("TfrmCaricaDocumentiContabili", saved);
+    EXPECT_TRUE(msgs.dialogAnswers.isEmpty());
+    CoreTest::TearDown();
+  }
+  void product(int id, int nreg, const QString& desc, const QString& bio, const QList<int>& crops) {
+    Exec(main(), "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, BIO_CONSENTITO, UM_FITO)"
+                 " VALUES (?, 100, ?, 'C', ?, ?, 'KG')", {id, nreg, desc, bio});
+    for (int c : crops)
+      Exec(main(), "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA) VALUES (100, ?, ?)", {nreg, c});
+  }
+  void doc(int account, int azienda, const QVariant& cliFor, const QString& tipo, const QString& azione,
+           const QVariant& fito, const QVariant& ferti, const QString& nInterno, const QVariant& xml = {}) {
+    Exec(main(),
+         "INSERT INTO DOCUMENTI_GEST (ACCOUNT, AZIENDA, CLI_FOR, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, AZIONE,"
+         " DATA_DOC, QUANTITA_ART, FITO, FERTI, INVIATO_XML) VALUES (?, ?, ?, ?, 7, ?, ?, CURRENT_DATE, 5, ?, ?, ?)",
+         {account, azienda, cliFor, tipo, nInterno, azione, fito, ferti, xml});
+  }
+  template <class T>
+  static T* child(QWidget& w, const char* name) {
+    T* c = w.findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+  QStringList descrizioni(plat::DbQuery& q) {
+    QStringList out;
+    for (q.First(); !q.Eof(); q.Next())
+      out << q.FieldByName("DESCRIZIONE").asString() + "/" + q.FieldByName("NOME_COLTURA").asString();
+    return out;
+  }
+  // Prints are checked, not sent to the printer.
+  void noPrint(QdcMagPanel* p) {
+    p->stampa = [this](plat::Report& r, const QString& name) {
+      printed << name;
+      EXPECT_TRUE(r.Prepare()) << r.LastError().toStdString();
+    };
+  }
+  ModuleFactory saved;
+  QString savedDir;
+  QStringList printed;
+};
+
+TEST_F(QdcMagazzinoTabs, ProductFilterRadiosCropAndLiteralDescription) {
+  TfrmMainQDC w;
+  w.show();
+  auto* fito = child<QdcFito>(w, "fito");
+  child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsFito"));
+  plat::DbQuery& q = data->Q("SQLFitoCON_TC");
+  ASSERT_EQ(q.RecordCount(), 3);
+  child<QRadioButton>(w, "rbConvFito")->click();
+  EXPECT_EQ(descrizioni(q), QStringList{"RAME BLU/VITE"});
+  child<QRadioButton>(w, "rbTuttiFito")->click();
+  EXPECT_EQ(q.RecordCount(), 3);
+  // A crop type with "Tutti" filters by crop type alone.
+  auto* cb = child<QComboBox>(w, "cbColturaFito");
+  const int olivo = cb->findText("0004-OLIVO");
+  ASSERT_GE(olivo, 0) << cb->count();
+  cb->setCurrentIndex(olivo);
+  fito->FiltraFito();
+  EXPECT_EQ(descrizioni(q), QStringList{"ZOLFO L'ORO 50%/OLIVO"});
+  fito->imgResetFitoClick();
+  // The description matches in upper case, its quote and percent sign literally.
+  auto* e = child<QLineEdit>(w, "eDesc");
+  for (const auto& [text, n] : {std::pair{"l'oro 50%", 2}, {"oro 5%", 0}, {"%", 2}, {"_", 0}, {"blu", 1}}) {
+    e->setText(text);
+    fito->FiltraFito();
+    EXPECT_EQ(q.RecordCount(), n) << text;
+  }
+  fito->imgResetFitoClick();
+  EXPECT_EQ(q.RecordCount(), 3);
+}
+
+TEST_F(QdcMagazzinoTabs, ProductDeletionAndTheLabel) {
+  TfrmMainQDC w;
+  w.show();
+  auto* fito = child<QdcFito>(w, "fito");
+  auto* nav = child<plat::DbNavigator>(w, "DBNavFito");
+  plat::DbQuery& q = data->Q("SQLFitoCON_TC");
+  ASSERT_TRUE(q.Locate("DESCRIZIONE;NOME_COLTURA", {"ZOLFO L'ORO 50%", "OLIVO"}));
+  msgs.dialogAnswers << plat::mbAbort;
+  nav->BtnClick(plat::DbNavigator::nbDelete);
+  EXPECT_EQ(q.RecordCount(), 3);
+  ASSERT_TRUE(q.Locate("DESCRIZIONE;NOME_COLTURA", {"ZOLFO L'ORO 50%", "OLIVO"}));
+  msgs.dialogAnswers << plat::mbYes;
+  nav->BtnClick(plat::DbNavigator::nbDelete);
+  EXPECT_EQ(msgs.log.last().text, "Vuoi Cancellare il Fito \r\n\r\nZOLFO L'ORO 50%\r\n\r\nSolo per la coltura OLIVO(YES)"
+                                  "\r\n\r\no per TUTTE le COLTURE (ALL)?");
+  EXPECT_EQ(descrizioni(q), (QStringList{"RAME BLU/VITE", "ZOLFO L'ORO 50%/VITE"}));
+  // Used by a treatment: refused even for one crop.
+  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, QTA_TOT, FITOFARMACO) VALUES (100, CURRENT_DATE, 1, 6)");
+  ASSERT_TRUE(q.Locate("DESCRIZIONE", "RAME BLU"));
+  msgs.dialogAnswers << plat::mbYes;
+  nav->BtnClick(plat::DbNavigator::nbDelete);
+  EXPECT_EQ(msgs.last(), "ID movimentato.\r\nEliminazione Impossibile.");
+  EXPECT_EQ(q.RecordCount(), 2);
+  // The label: none stored.
+  ASSERT_TRUE(q.Locate("DESCRIZIONE", "ZOLFO L'ORO 50%"));
+  auto* grid = child<plat::DbGrid>(w, "DBGFito");
+  int doc = -1;
+  for (int c = 0; c < grid->model()->columnCount(); ++c)
+    if (plat::DbGridColumn(grid, c).title() == "Doc") doc = c;
+  ASSERT_GE(doc, 0);
+  fito->DBGFitoDblClick(grid->model()->index(q.RecNo() - 1, doc));
+  EXPECT_EQ(msgs.last(), "Etichetta Ministeriale NON Disponibile");
+  // Fertilisers: used ones are refused, others asked for.
+  Exec(main(), "INSERT INTO EVENTO (ACCOUNT, TIPO_EVENTO, FERTILIZZANTE, QUANTITA) VALUES (100, 701, 12, 1)");
+  auto* navF = child<plat::DbNavigator>(w, "DBNavFerti");
+  navF->BtnClick(plat::DbNavigator::nbDelete);
+  EXPECT_EQ(msgs.last(), "ID movimentato.\r\nEliminazione Impossibile.");
+  Exec(main(), "DELETE FROM EVENTO");
+  msgs.dialogAnswers << plat::mbYes;
+  navF->BtnClick(plat::DbNavigator::nbDelete);
+  EXPECT_EQ(msgs.last(), "Vuoi Veramente cancellare il Fertilizzante Selezionato?");
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM FERTILIZZANTI").toInt(), 1);
+}
+
+TEST_F(QdcMagazzinoTabs, LedgerPanelFollowsTheProductAndColoursItsRows) {
+  Exec(main(), "INSERT INTO DOCUMENTI_GEST (ACCOUNT, AZIENDA, AZIONE, DATA_DOC, QUANTITA_ART, FITO) VALUES (100, 1, '+ CARICO', ?, 5, 5)",
+       {k1Mar});
+  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, QTA_TOT, FITOFARMACO, AZIENDA_CHE_SCARICA) VALUES (100, ?, 15, 5, 1)",
+       {k2Mar});
+  TfrmMainQDC w;
+  w.show();
+  auto* fito = child<QdcFito>(w, "fito");
+  ASSERT_TRUE(data->Q("SQLFitoCON_TC").Locate("ID", 5));
+  fito->mag->seAnno()->setValue(2024);
+  fito->mag->dtpFinoAData()->setDate(k2Mar);
+  fito->VisualizzaMovMagFito();
+  EXPECT_EQ(w.SQLMoviMag.Active(), false) << "switch off: nothing is read";
+  EXPECT_EQ(fito->mag->lbAziMag()->text(), "...");
+  EXPECT_EQ(fito->mag->lbAziMag()->objectName(), "lbAziMagFito");
+  fito->mag->setAcceso(true);
+  ASSERT_TRUE(w.SQLMoviMag.Active());
+  ASSERT_EQ(w.SQLMoviMag.RecordCount(), 5);
+  w.SQLMoviMag.First();
+  EXPECT_EQ(w.SQLMoviMag.FieldByName("AZIONE").asString(), " GIACENZA ATTUALE");
+  EXPECT_DOUBLE_EQ(w.SQLMoviMag.FieldByName("QTA").asFloat(), 0);
+  plat::DbGrid* grid = fito->mag->dbgMoviMag();
+  auto colore = [grid](int row, int col) {
+    plat::GridCell c = grid->cellAt(row, col);
+    grid->runDrawHook(c);
+    return c.fontColor;
+  };
+  EXPECT_EQ(colore(0, 0), QColor(Qt::red));  // nothing left
+  EXPECT_EQ(colore(1, 1), QColor(Qt::red));
+  EXPECT_EQ(colore(2, 1), QColor(0, 128, 0));
+  EXPECT_EQ(colore(3, 3), QColor(Qt::yellow));
+  // One warehouse: its name in the label.
+  fito->mag->cbAziendaMag()->setKeyValue(1);
+  EXPECT_EQ(fito->mag->lbAziMag()->text(), "CANT100");
+  // The documents panel reads the current line's kind and product.
+  auto* docs = child<QdcDocumenti>(w, "documenti");
+  EXPECT_EQ(docs->mag->lbAziMag()->objectName(), "lbAziMagCS");
+}
+
+TEST_F(QdcMagazzinoTabs, PrintsOfTheProductTabs) {
+  TfrmMainQDC w;
+  w.show();
+  auto* fito = child<QdcFito>(w, "fito");
+  auto* ferti = child<QdcFerti>(w, "ferti");
+  noPrint(fito->mag);
+  noPrint(ferti->mag);
+  QStringList menus;
+  fito->popupMenu = ferti->popupMenu = [&menus](QMenu* m, const QPoint&) { menus << m->objectName(); };
+  for (const char* name : {"miDettaglioFitoSel", "miStampaGiacenzeFito", "miDettaglioFitoTutti"})
+    child<QAction>(w, name)->trigger();
+  EXPECT_EQ(printed, (QStringList{"MovimentazioneProdotti.rtm", "GiacenzaProdotti.rtm", "MovimentazioneProdotti.rtm"}));
+  child<QAction>(w, "miVerificaCarichiFito")->trigger();
+  EXPECT_EQ(msgs.last(), "Nessun record Trovato");
+  doc(100, 1, 30, "ORDINE FOR", "NON MOVIMENTA", 5, {}, "O1");
+  child<QAction>(w, "miVerificaCarichiFerti")->trigger();
+  EXPECT_EQ(printed.last(), "VerificaCarichiFitoFerti.rtm");
+  child<QAction>(w, "miStampaGiacenzaFERTI")->trigger();
+  EXPECT_EQ(printed.last(), "GiacenzaProdotti.rtm");
+  // An account without fertilisers.
+  Exec(main(), "DELETE FROM FERTILIZZANTI WHERE ACCOUNT = 100");
+  child<QAction>(w, "miStampaGiacenzaFERTI")->trigger();
+  EXPECT_EQ(msgs.last(), "Nessun Record Trovato.");
+  child<QAction>(w, "miDettaglioFertiTutti")->trigger();
+  EXPECT_EQ(msgs.last(), "Nessun Record Trovato.");
+  // The availability of the simulator tab.
+  auto* sim = child<QdcSimulatore>(w, "simulatore");
+  sim->stampa = [this](plat::Report& r, const QString& name) {
+    printed << name;
+    EXPECT_TRUE(r.Prepare()) << r.LastError().toStdString();
+  };
+  child<QAction>(w, "miDispMagAzi")->trigger();
+  EXPECT_EQ(msgs.last(), "Per procedere sono devi completare con\r\n- Magazzino di quale Azienda \r\n");
+  child<QAction>(w, "miDispTuttiMag")->trigger();
+  EXPECT_EQ(msgs.last(), "Nessun record Trovato");
+  Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ACCOUNT, DATA, QTA_TOT, FITOFARMACO) VALUES (100, CURRENT_DATE, 4, 5)");
+  child<QAction>(w, "miDispTuttiMag")->trigger();
+  EXPECT_EQ(printed.last(), "VerificaDisponibilitai.rtm");
+}
+
+TEST_F(QdcMagazzinoTabs, DocumentsListEditorAndPrint) {
+  doc(100, 1, 30, "FATTURA FOR", "+ CARICO", 5, {}, "F1", QDateTime::currentDateTime());
+  doc(100, 1, 30, "CARICO MAG", "+ CARICO", {}, 12, "C1");
+  doc(100, 1, {}, "CARICO MAG", "+ CARICO", 5, {}, "C2");    // no supplier
+  doc(100, 1, 30, "FATTURA", "- SCARICO", {}, {}, "A1");     // an article
+  doc(200, 51, 80, "CARICO MAG", "+ CARICO", 5, 12, "Z1");   // another account
+  TfrmMainQDC w;
+  w.show();
+  auto* docs = child<QdcDocumenti>(w, "documenti");
+  child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsMoviProd"));
+  EXPECT_EQ(docs->SQLDoc.RecordCount(), 2);
+  EXPECT_EQ(child<plat::DatePicker>(w, "dtpADataDoc")->date(), QDate::currentDate().addDays(10));
+  // The product filter reads the kind from the text: "(FE)" and key 10012.
+  auto* prod = child<plat::DbLookupCombo>(w, "cbFitoFertiDoc");
+  prod->setKeyValue(10012);
+  ASSERT_EQ(docs->SQLDoc.RecordCount(), 1);
+  EXPECT_EQ(docs->SQLDoc.FieldByName("NUMERO_DOC_INTERNO").asString(), "C1");
+  EXPECT_EQ(docs->SQLDoc.FieldByName("TIPO").asString(), "FERTI");
+  prod->setKeyValue(5);
+  ASSERT_EQ(docs->SQLDoc.RecordCount(), 1);
+  EXPECT_EQ(docs->SQLDoc.FieldByName("TIPO").asString(), "FITO");
+  prod->setKeyValue(10012);
+  // Documents: the editor by name, never on a document already sent.
+  QStringList opened;
+  SetModuleFactory("TfrmCaricaDocumentiContabili", [&opened](QWidget* owner) -> QDialog* {
+    auto* d = new QDialog(owner);
+    QTimer::singleShot(0, d, [&opened, d] {
+      opened << d->property("frmSTATO").toString() + "|" + d->windowTitle() + "|" +
+                    d->property("NDocInterno").toString();
+      d->reject();
+    });
+    return d;
+  });
+  auto* nav = child<plat::DbNavigator>(w, "dbNavDoc");
+  nav->BtnClick(plat::DbNavigator::nbEdit);
+  EXPECT_EQ(opened, QStringList{"MODIFICA|MODIFICA DOCUMENTO|C1"});
+  // After the editor: every filter reset, the end date today.
+  EXPECT_TRUE(prod->keyValue().isNull());
+  EXPECT_EQ(child<plat::DatePicker>(w, "dtpADataDoc")->date(), QDate::currentDate());
+  ASSERT_TRUE(docs->SQLDoc.Locate("NUMERO_DOC_INTERNO", "F1"));
+  nav->BtnClick(plat::DbNavigator::nbEdit);
+  EXPECT_EQ(msgs.last(), "Documento già inviato \r\nall'AGENZIA delle ENTRATE.");
+  nav->BtnClick(plat::DbNavigator::nbInsert);
+  EXPECT_EQ(opened.last(), "INSERIMENTO|INSERIMENTO NUOVO DOCUMENTO|");
+  EXPECT_EQ(opened.size(), 2);
+  EXPECT_EQ(docs->SQLDoc.state(), plat::DbQuery::dsBrowse);
+  // The print: the whole document of the line; nothing on an empty list.
+  QStringList stampati;
+  docs->stampaDoc = [&stampati](const QString& n) { stampati << n; };
+  ASSERT_TRUE(docs->SQLDoc.Locate("NUMERO_DOC_INTERNO", "F1"));
+  docs->stampaDocumento();
+  EXPECT_EQ(stampati, QStringList{"F1"});
+  child<QComboBox>(w, "cbTipoDocDoc")->setCurrentText("PROFORMA");
+  docs->FiltraDoc();
+  EXPECT_TRUE(docs->SQLDoc.IsEmpty());
+  docs->stampaDocumento();
+  EXPECT_EQ(msgs.last(), "Nessun Record Selezionato");
+  EXPECT_EQ(stampati.size(), 1);
+}
+
+TEST_F(QdcMagazzinoTabs, LimitsTabEntersAndFilters) {
+  Exec(data->FDConnectionCOMUNI, "INSERT INTO COMUNI_IT (ID, DENOMINAZIONE, SIGLA_PROV, COD_NAZIONALE, REGIONE)"
+                                 " VALUES (990001, 'AAA PROVA', 'RM', 'Z901', 'LAZIO')");
+  Exec(data->FDConnectionCOMUNI, "INSERT INTO INDICAZIONI_PERICOLO (ID, CODICE, DESCRIZIONE) VALUES (9901, 'H410X', 'Tossico')");
+  TfrmMainQDC w;
+  w.show();
+  child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsLimitiComunali"));
+  child<QPushButton>(w, "Button2")->click();
+  EXPECT_EQ(msgs.last(), "Devi selezionare un Comune \r\ne un Indicatore di Pericolo\r\nPer Effettuare un Inserimento");
+  child<plat::DbLookupCombo>(w, "cbComune")->setKeyValue("Z901");
+  child<plat::DbLookupCombo>(w, "cbIndPericolo")->setKeyValue(9901);
+  EXPECT_EQ(child<QLineEdit>(w, "eCodComLC")->text(), "Z901");
+  child<QPushButton>(w, "Button2")->click();
+  child<QPushButton>(w, "Button2")->click();
+  plat::DbQuery& lim = data->Q("SQLLimComIndPer");
+  ASSERT_TRUE(lim.Locate("COD_NAZIONALE_COMUNE", "Z901"));
+  EXPECT_EQ(lim.FieldByName("SIGLA_IP").asString(), "H410X");
+  EXPECT_EQ(Scalar(data->FDConnectionCOMUNI, "SELECT COUNT(*) FROM LIMITI_COMUNE_INDPER WHERE COD_NAZIONALE_COMUNE = 'Z901'")
+                .toInt(),
+            1);
+  child<plat::DbLookupCombo>(w, "cbComuneS")->setKeyValue(990001);
+  child<QdcLimiti>(w, "limiti")->FiltraLimitiComunali();
+  EXPECT_EQ(lim.RecordCount(), 1);
+  child<QdcLimiti>(w, "limiti")->imgResetLCClick();
+  EXPECT_FALSE(lim.filtered());
+}
+
+}  // namespace
+
+// The label of the product list against the label service stub.
+namespace {
+
+class QdcEtichetta : public testsupport::WebTest {
+ protected:
+  QString mainTemplate() const override { return "main-upgraded.fdb"; }
+  void SetUp() override {
+    RegisterLandQueries();
+    RegisterTreatments();
+    RegisterRegister();
+    WebTest::SetUp();
+    cfp->SetOptionToDatabase("UltimoAggFito", QDateTime::currentDateTime().toString(
+                                                  QLocale().dateTimeFormat(QLocale::ShortFormat)));
+    Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (3, 100, 'VITE', 'TRUE')");
+    for (auto [id, nreg, label] : {std::tuple{5, 4321, 4321}, {6, 4322, 4322}}) {
+      Exec(main(), "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, ETICHETTA)"
+                   " VALUES (?, 100, ?, 'C', ?, ?)", {id, nreg, "P" + QString::number(id), label});
+      Exec(main(), "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA) VALUES (100, ?, 3)", {nreg});
+    }
+  }
+  void dblClickDoc(TfrmMainQDC& w, int id) {
+    auto* grid = w.findChild<plat::DbGrid*>("DBGFito");
+    ASSERT_NE(grid, nullptr);
+    plat::DbQuery& q = data->Q("SQLFitoCON_TC");
+    ASSERT_TRUE(q.Locate("ID", id));
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+      if (plat::DbGridColumn(grid, c).title() == "Doc")
+        w.findChild<QdcFito*>("fito")->DBGFitoDblClick(grid->model()->index(q.RecNo() - 1, c));
+  }
+};
+
+TEST_F(QdcEtichetta, TheLabelIsFetchedOrReportedMissing) {
+  const QByteArray pdf = "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\n" + QByteArray(600, ' ') + "\n%%EOF\n";
+  stub.setFile("/fitosanitariwsWeb_new/EtichettaServlet?id=4321", pdf);
+  stub.fail("/fitosanitariwsWeb_new/EtichettaServlet?id=4322", testsupport::HttpStub::Failure::Status, 404);
+  TfrmMainQDC w;
+  w.show();
+  dblClickDoc(w, 5);
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_TRUE(opened[0].toLocalFile().endsWith("EM_4321.pdf"));
+  msgs.clear();
+  dblClickDoc(w, 6);
+  EXPECT_EQ(opened.size(), 1);
+  ASSERT_EQ(msgs.texts().size(), 1);
+  EXPECT_TRUE(msgs.last().startsWith("Etichetta NON DISPONIBILE.")) << msgs.last().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QdcMagazzinoTabs, OldMovementsListOfTheAccount) {
+  Exec(main(), "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE) VALUES (70, 100, 1, 'ROSSI', 'MARIO', 'DIP INDETERMINATO')");
+  Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, PRODOTTO, QTA_PRODOTTO, DATA_DOC, OPERATORE, FORNITORE)"
+               " VALUES (100, 1, 5, 10, '2020-05-01', 70, 30)");
+  Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, FERTILIZZANTE, QTA_PRODOTTO, DATA_DOC) VALUES (100, 1, 12, -4, '2020-06-01')");
+  Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, PRODOTTO, QTA_PRODOTTO, DATA_DOC) VALUES (200, 51, 5, 99, '2020-06-01')");
+  plat::DbQuery& q = data->Q("SQLMoviProd");
+  CustomOpenQuery(q);
+  ASSERT_EQ(q.RecordCount(), 2);
+  q.First();
+  EXPECT_EQ(q.FieldByName("TIPO").asString(), "FERTI");
+  EXPECT_EQ(q.FieldByName("DESCRIZIONE_FITO").asString(), "UREA");
+  q.Next();
+  EXPECT_EQ(q.FieldByName("TIPO").asString(), "FITO");
+  EXPECT_EQ(q.FieldByName("ID_PRODOTTO").asInteger(), 5);
+  EXPECT_EQ(q.FieldByName("AZIENDA_NOME").asString(), "CANT100");
+  EXPECT_EQ(q.FieldByName("OP_NOME").asString(), "ROSSI MARIO");
+  EXPECT_DOUBLE_EQ(q.aggregateValue("SUM_QTA_PRODOTTO").toDouble(), 6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QdcMagazzinoTabs, ShiftEscClearsALookUpAndTheOpeningTellsTheDaysRealignment) {
+  doc(100, 1, 30, "CARICO MAG", "+ CARICO", 5, {}, "C1");
+  doc(100, 1, 30, "CARICO MAG", "+ CARICO", {}, 12, "C2");
+  TfrmMainQDC w;
+  w.show();
+  // The realignment ran today: the label only tells when.
+  const QString ultimo = cfp->GetOptionFromDatabase("UltimoAggFito").toString();
+  EXPECT_EQ(child<QLabel>(w, "lbProg")->text(), "Ultimo Aggiornamento  " + ultimo);
+  auto* docs = child<QdcDocumenti>(w, "documenti");
+  auto* prod = child<plat::DbLookupCombo>(w, "cbFitoFertiDoc");
+  prod->setKeyValue(10012);
+  ASSERT_EQ(docs->SQLDoc.RecordCount(), 1);
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::ShiftModifier);
+  QCoreApplication::sendEvent(prod, &esc);
+  EXPECT_TRUE(prod->keyValue().isNull());
+  EXPECT_EQ(docs->SQLDoc.RecordCount(), 2);
+  auto* az = child<plat::DbLookupCombo>(w, "cbAziendaMagFito");
+  az->setKeyValue(1);
+  QCoreApplication::sendEvent(az, &esc);
+  EXPECT_TRUE(az->keyValue().isNull());
+}
+
+}  // namespace
