@@ -3,11 +3,13 @@
 // tank, the loads for a surface, the product per place. Each can be shown and
 // stored as a PDF where the app fetches it, its name then recorded in every
 // planned row of the group. Callable from any window (plain values only).
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <functional>
 
 namespace plat {
+class DbQuery;
 class Report;
 }
 
@@ -26,6 +28,9 @@ bool stampaDosaggiFITO(const QString& modo, int idTP, const QList<int>& idsPoder
 // Product at the maximum and the planned dose for each planted place.
 bool stampaQtaLuogo(const QString& raggruppamento, const QString& titolo, const QDate& dataTP, int idRaggruppa,
                     bool caricaFTP, bool stampa);
+
+// The rows of the product-per-place sheet, opened.
+void ApriProdLuogo(plat::DbQuery& q, const QString& raggruppamento, const QString& titolo);
 
 // The editor's "CLOUD" box after saving a planned treatment: both sprayer
 // sheets and the place sheet uploaded for the group of idTP.
