@@ -17,6 +17,7 @@ class QMenu;
 class QTimer;
 class QdcTrattProg;
 class QdcSimulatore;
+class QdcOrdini;
 namespace plat {
 class ImageBox;
 class DbGrid;
@@ -100,6 +101,7 @@ class TfrmMainQDC : public QDialog {
   // both on the shared planned query and one colour list.
   QdcTrattProg* trattProg = nullptr;
   QdcSimulatore* simulatore = nullptr;
+  QdcOrdini* ordini = nullptr;
   QHash<QString, QColor> coloriTP;
 
   // ---- product tabs: the cards open on the lists, the navigators never insert nor edit themselves

@@ -319,22 +319,38 @@ bool stampaQtaLuogo(const QString& raggruppamento, const QString& titolo, const 
   }
 }
 
-void caricaDosaggiTP(int idTP, double supMQ) {
-  stampaDosaggiFITO("HA_ATR", idTP, {}, {}, {}, supMQ, true, {}, "TP");
-  stampaDosaggiFITO("BOTTI PER SUPERFICIE", idTP, {}, {}, {}, supMQ, true, {}, "TP");
+void caricaDosaggiTP(const QDate& data, int modello, double supMQ, const QDate& dataOrig, int modelloOrig) {
   try {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("SELECT DATA, TIPO_TRATTAMENTO, AZIENDA, TP_T_RAGGRUPPAMENTO FROM TRATTAMENTI_PROG"
-             " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+    q.setSQL("SELECT FIRST 1 ID, AZIENDA, TP_T_RAGGRUPPAMENTO, SUPERFICIE, PODERI_IDS FROM TRATTAMENTI_PROG"
+             " WHERE ACCOUNT = :ACCOUNT AND DATA = :D AND TIPO_TRATTAMENTO = :MOD ORDER BY ID");
     q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    q.ParamByName("ID").setAsInteger(idTP);
+    q.ParamByName("D").setAsDate(data);
+    q.ParamByName("MOD").setAsInteger(modello);
     q.Open();
     if (q.IsEmpty()) return;
-    const QDate d = q.FieldByName("DATA").asDate();
-    stampaQtaLuogo(q.FieldByName("TP_T_RAGGRUPPAMENTO").asString(),
-                   "TRATTAMENTO PROGRAMMATO MODELLO  " + q.FieldByName("AZIENDA").asString() + "  " +
-                       d.toString("dd/MM/yyyy"),
-                   d, q.FieldByName("TIPO_TRATTAMENTO").asInteger(), true, false);
+    const int id = q.FieldByName("ID").asInteger();
+    const QString gruppo = q.FieldByName("TP_T_RAGGRUPPAMENTO").asString();
+    const QString nome = q.FieldByName("AZIENDA").asString();
+    stampaDosaggiFITO("HA_ATR", id, {}, {}, {}, supMQ, true, {}, "TP");
+    stampaDosaggiFITO("BOTTI PER SUPERFICIE", id, {}, {}, {}, supMQ, true, {}, "TP");
+    if (dataOrig.isValid() && (dataOrig != data || modelloOrig != modello)) {
+      q.Close();
+      q.ParamByName("D").setAsDate(dataOrig);
+      q.ParamByName("MOD").setAsInteger(modelloOrig);
+      q.Open();
+      if (!q.IsEmpty()) {
+        QList<int> poderi;
+        for (const QString& p : q.FieldByName("PODERI_IDS").asString().remove('"').split(',', Qt::SkipEmptyParts))
+          if (p.trimmed().toInt() > 0) poderi << p.trimmed().toInt();
+        const int vecchio = q.FieldByName("ID").asInteger();
+        const double sup = num(q.FieldByName("SUPERFICIE"));
+        stampaDosaggiFITO("HA_ATR", vecchio, poderi, {}, {}, sup, true, {}, "TP");
+        stampaDosaggiFITO("BOTTI PER SUPERFICIE", vecchio, poderi, {}, {}, sup, true, {}, "TP");
+      }
+    }
+    stampaQtaLuogo(gruppo, "TRATTAMENTO PROGRAMMATO MODELLO  " + nome + "  " + data.toString("dd/MM/yyyy"), data,
+                   modello, true, false);
   } catch (const DbError& err) {
     plat::ShowMessage("Errore " + err.text());
   }

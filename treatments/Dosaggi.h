@@ -33,5 +33,6 @@ bool stampaQtaLuogo(const QString& raggruppamento, const QString& titolo, const 
 void ApriProdLuogo(plat::DbQuery& q, const QString& raggruppamento, const QString& titolo);
 
 // The editor's "CLOUD" box after saving a planned treatment: both sprayer
-// sheets and the place sheet uploaded for the group of idTP.
-void caricaDosaggiTP(int idTP, double supMQ);
+// sheets of the group of (data, modello) uploaded, again for the old group
+// when the date or the model changed, then the place sheet.
+void caricaDosaggiTP(const QDate& data, int modello, double supMQ, const QDate& dataOrig = {}, int modelloOrig = 0);
