@@ -25,6 +25,7 @@
 #include "VCLEdit.h"
 #include "VCLFill.h"
 #include "QdcFilter.h"
+#include "Report.h"
 #include "Widgets.h"
 #include "ui_OrdineFitoFerti.h"
 
@@ -423,7 +424,7 @@ void TfrmOrdineFitoFerti::dbgInfo2DblClick() {
   ui->eNecessario->setText(ftos(SQLInfo.FieldByName("QTA_PRODOTTO").value()));
   ui->eDifferenza->setText(ftos(diff));
   const double proposta = QtaProposta(diff.isNull() ? 0 : diff.toDouble());
-  ui->eQta->setText(proposta > 0 ? ftos(proposta) : "0");
+  ui->eQta->setText(proposta > 0 ? plat::FormatNumber(proposta, "0.####") : "0");
   ui->ePrezzoUM->setText(ftos(SQLInfo.FieldByName("COSTO_UM").value()));
   ui->lbUM->setText(SQLInfo.FieldByName("UM").asString());
   ui->lbUMInfo->setText(SQLInfo.FieldByName("UM").asString());

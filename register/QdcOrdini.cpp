@@ -246,6 +246,8 @@ void QdcOrdini::imgMailROClick() {
   QDir().mkpath(QFileInfo(pdf).absolutePath());
   QFile::remove(pdf);
   if (!RecordEditor::Guard([&] { PrintDocGest(ndi, QString(), pdf, "FALSE", "FALSE"); })) return;
+  // The print has said why there is no file.
+  if (!QFile::exists(pdf)) return;
   inviataMAIL = false;
   {
     TfrmMAIL frmMAIL(this);
