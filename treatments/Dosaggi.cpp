@@ -54,15 +54,15 @@ bool caricaPdf(plat::Report& r, const QString& nome, const QString& colonna, con
   QFile::remove(pdf);
   if (!caricato) return false;
   try {
-    AtomicWork work;
     updateWhere("TRATTAMENTI_PROG", colonna + " = :NOME_PDF", " AND TP_T_RAGGRUPPAMENTO = :RAGGR",
                 {{"NOME_PDF", nome}, {"RAGGR", raggruppamento}});
-    work.commit();
   } catch (const DbError& err) {
+    CustomRollBackTransaction(MDBData->FDTransaction);
     plat::ShowMessage("Errore " + err.text());
     return false;
   }
-  return true;
+  // The app reads the name at once: it cannot wait for another commit.
+  return CustomCommitTransaction(MDBData->FDTransaction);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QDateEdit>
@@ -138,6 +140,47 @@ TEST_F(OrdiniWindowTest, NewOrderLinesRequiredDataAndNumberOnClosing) {
   m.close();
   EXPECT_EQ(righe(ndi, " AND NUMERO_DOC = 1"), 2);
   EXPECT_EQ(Scalar(main(), "SELECT NUMERO_DOC FROM DOCUMENTI_GEST WHERE ID = 900").toInt(), 40);
+}
+
+// Typed keys: quantity and price take digits and one comma ("." becomes ","),
+// the note refuses the characters the documents cannot carry.
+TEST_F(OrdiniWindowTest, KeyFiltersOfQuantityPriceAndNote) {
+  TfrmOrdineFitoFerti f;
+  f.frmSTATO = "INSERIMENTO DA ORDINI";
+  f.show();
+  auto digita = [](QLineEdit* e, const QString& keys) {
+    e->clear();
+    e->setFocus();
+    for (const QChar c : keys) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(e, &press);
+    }
+    return e->text();
+  };
+  EXPECT_EQ(digita(child<QLineEdit>(f, "eQta"), "1.5,2a"), "1,52");
+  EXPECT_EQ(digita(child<QLineEdit>(f, "ePrezzoUM"), "2,,50-"), "2,50");
+  EXPECT_EQ(digita(child<QLineEdit>(f, "eNote"), "A\"B'C,D.E:F<G>H I"), "ABCDEFGH I");
+  f.close();
+}
+
+// A header change with data missing is not written and says nothing.
+TEST_F(OrdiniWindowTest, HeaderChangeWithMissingDataIsSkipped) {
+  TfrmOrdineFitoFerti f;
+  f.frmSTATO = "INSERIMENTO DA ORDINI";
+  f.show();
+  testata(f);
+  riga(f, false, "1", "10");
+  const QString ndi = f.nDocInterno();
+  ASSERT_EQ(righe(ndi, " AND CLI_FOR = 3"), 1);
+  scegli(f, "cbAzienda", "DUE");
+  EXPECT_EQ(righe(ndi, " AND AZIENDA = 2"), 1);
+  msgs.clear();
+  auto* cf = child<QComboBox>(f, "cbFornitore");
+  cf->setCurrentIndex(0);
+  emit cf->activated(0);
+  EXPECT_TRUE(msgs.log.isEmpty());
+  EXPECT_EQ(righe(ndi, " AND CLI_FOR = 3"), 1);
+  f.close();
 }
 
 TEST_F(OrdiniWindowTest, NewOrderClosedWithoutLinesIsNotNumbered) {

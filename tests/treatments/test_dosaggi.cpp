@@ -174,6 +174,7 @@ TEST_F(DosaggiTest, UploadRecordsTheNameOnlyAfterAGoodPut) {
             2);
   EXPECT_TRUE(Scalar(main(), "SELECT PDF_HA_ATR FROM TRATTAMENTI_PROG WHERE ID = 900").isNull());
   ASSERT_TRUE(stampaQtaLuogo("G1", "T", QDate(2021, 6, 15), 901, true, false));
+  EXPECT_FALSE(MDBData->FDTransaction.Active());
   EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM TRATTAMENTI_PROG WHERE PDF_QTA_LUOGO = ?",
                    {"0100.2021.06.15.0901.qta_lu.pdf"})
                 .toInt(),
