@@ -21,6 +21,7 @@
 #include "Mail_Form.h"
 #include "OrdineFitoFerti.h"
 #include "QdcOrdini.h"
+#include "Report.h"
 #include "SmtpSink.h"
 #include "Storage.h"
 #include "TestSupport.h"
@@ -276,6 +277,14 @@ TEST_F(OrdiniWindowTest, ListFilterDeletionAndMailMark) {
   child<QRadioButton>(t, "rbNonInviatiORD")->click();
   EXPECT_EQ(t.SQLGestDoc.RecordCount(), 1);
   child<QRadioButton>(t, "rbTuttiORD")->click();
+  // The list's print lays out over the rows shown.
+  int stampe = 0;
+  t.stampa = [&](plat::Report& r) {
+    ++stampe;
+    EXPECT_TRUE(r.Prepare()) << r.LastError().toStdString();
+  };
+  t.stampaRiepilogo();
+  EXPECT_EQ(stampe, 1);
   // Deleting asks, then removes every line of the order.
   ASSERT_TRUE(t.SQLGestDoc.Locate("ID", QVariant(2)));
   msgs.dialogAnswers << plat::mbNo << plat::mbYes;

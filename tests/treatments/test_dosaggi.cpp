@@ -23,7 +23,11 @@ class DosaggiTest : public testsupport::WebTest {
     AccountUtente = 100;
     savedDir = QDir::currentPath();
     QDir::setCurrent(SOLVARTA_SOURCE_DIR);  // the templates
-    SetDosaggiAnteprima([this](plat::Report&) { ++anteprime; });
+    // Every sheet shown must lay out over its rows.
+    SetDosaggiAnteprima([this](plat::Report& r) {
+      ++anteprime;
+      EXPECT_TRUE(r.Prepare()) << r.LastError().toStdString();
+    });
     Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE, KM_DA_SEDE) VALUES (12, 100, 'L', 'COLLE', 35)");
     Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE, KM_DA_SEDE) VALUES (13, 100, 'L', 'PIANO', 0)");
     Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (21, 100, 'P', 'N', 1, 12)");
@@ -92,6 +96,7 @@ TEST_F(DosaggiTest, SurfaceSheetWithCorrectionLessWaterAndTransfer) {
   atr(42, "CORRETTA", 1000, 500, 10);
   Exec(main(), "UPDATE TRATTAMENTI_PROG SET QTA_HA = 2.5, ACQUA_HA_EROGATA = 80 WHERE ID = 1");
   ASSERT_TRUE(stampaDosaggiFITO("BOTTI PER SUPERFICIE", 1, {21}, "AZ", "PO", 25000, false, {42}, ""));
+  EXPECT_EQ(anteprime, 1);
   EXPECT_DOUBLE_EQ(appo("QTA_HA").toDouble(), 2.25);
   EXPECT_DOUBLE_EQ(appo("PERC_FITO_EROGATA").toDouble(), 72);
   EXPECT_DOUBLE_EQ(appo("QTA_A_MAGAZZINO").toDouble(), 2.5);
@@ -179,6 +184,29 @@ TEST_F(DosaggiTest, UploadRecordsTheNameOnlyAfterAGoodPut) {
                    {"0100.2021.06.15.0901.qta_lu.pdf"})
                 .toInt(),
             2);
+}
+
+// The editor's "CLOUD" box: both sprayer sheets and the place sheet of the
+// saved group, and the sheets of the old group after a change of date.
+TEST_F(DosaggiTest, EditorUploadsTheGroupAndTheOldOne) {
+  Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, TIPO_TRATTAMENTO, TIPO_COLTURA, FITOFARMACO, QTA_HA,"
+               " PERC_FITO_EROGATA, AZIENDA, ACQUA_HA_EROGATA, TP_T_RAGGRUPPAMENTO, SUPERFICIE, PODERI_IDS)"
+               " VALUES (3, 100, '2021-06-01', 901, 3, 5, 1, 100, 'VIGNA', 100, 'G0', 5000, '\"0021\"')");
+  caricaDosaggiTP(QDate(2021, 6, 15), 901, 10000, QDate(2021, 6, 1), 901);
+  EXPECT_EQ(anteprime, 0);
+  EXPECT_TRUE(msgs.log.isEmpty()) << testsupport::Joined(msgs.texts());
+  for (const char* n : {"0100.2021.06.15.0901.ha_atr.pdf", "0100.2021.06.15.0901.atr_ha.pdf",
+                        "0100.2021.06.15.0901.qta_lu.pdf", "0100.2021.06.01.0901.ha_atr.pdf",
+                        "0100.2021.06.01.0901.atr_ha.pdf"})
+    EXPECT_TRUE(stub.hasFile(storageTarget(n))) << n;
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM TRATTAMENTI_PROG WHERE ACCOUNT = 100 AND TP_T_RAGGRUPPAMENTO = 'G1'"
+                           " AND PDF_HA_ATR LIKE '%.06.15.%' AND PDF_ATR_HA LIKE '%.06.15.%'"
+                           " AND PDF_QTA_LUOGO LIKE '%.06.15.%'")
+                .toInt(),
+            2);
+  EXPECT_EQ(Scalar(main(), "SELECT PDF_ATR_HA FROM TRATTAMENTI_PROG WHERE ID = 3").toString(),
+            "0100.2021.06.01.0901.atr_ha.pdf");
+  EXPECT_EQ(Scalar(main(), "SELECT KM_TRASFERIMENTO FROM FITO_APPO WHERE ACCOUNT = 100").toDouble(), 70);
 }
 
 }  // namespace
