@@ -501,7 +501,7 @@ void TfrmOrdineFitoFerti::eQtaExit() {
   ui->eImporto->setText(ftos(RoundHalfAwayFromZero(stof(ui->eQta->text()) * stof(ui->ePrezzoUM->text()), 2)));
 }
 
-void TfrmOrdineFitoFerti::closeEvent(QCloseEvent* e) {
+void TfrmOrdineFitoFerti::done(int r) {
   RecordEditor::Guard([this] {
     // A new order with lines gets its number; an order being changed keeps it.
     if (ui->lbInsMod->text() != "....." && frmSTATO.contains("INSERIMENTO") && RigheOrdine(nDocInterno()) > 0) {
@@ -510,5 +510,5 @@ void TfrmOrdineFitoFerti::closeEvent(QCloseEvent* e) {
     }
   });
   CustomCommitTransaction(MDBData->FDTransaction);
-  e->accept();
+  QDialog::done(r);
 }

@@ -41,12 +41,14 @@ class TfrmOrdineFitoFerti : public QDialog {
   void cbOperatoreSelect();
   void eQtaExit();
 
+  // Every way of closing (Esc, the window's cross) numbers a new order.
+  void done(int r) override;
+
   plat::DbQuery SQLOrdine, SQLInfo, SQLTP;
   bool fgPresentiFito = false;
 
  protected:
   void showEvent(QShowEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:

@@ -6,6 +6,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPrintPreviewDialog>
+#include <QTimer>
 #include <QComboBox>
 #include <QDir>
 #include <QDateEdit>
@@ -125,7 +127,7 @@ TEST_F(OrdiniWindowTest, NewOrderLinesRequiredDataAndNumberOnClosing) {
   riga(f, true, "4", "2,50");
   EXPECT_EQ(righe(ndi), 2);
   EXPECT_EQ(righe(ndi, " AND NUMERO_DOC < 0"), 2);
-  f.close();
+  f.reject();  // Esc
   // Account 200's number 40 does not count.
   EXPECT_EQ(righe(ndi, " AND NUMERO_DOC = 1"), 2);
 
@@ -182,6 +184,39 @@ TEST_F(OrdiniWindowTest, HeaderChangeWithMissingDataIsSkipped) {
   EXPECT_TRUE(msgs.log.isEmpty());
   EXPECT_EQ(righe(ndi, " AND CLI_FOR = 3"), 1);
   f.close();
+}
+
+// The order's print says it is a verification copy until the order is numbered.
+TEST_F(OrdiniWindowTest, PrintIsAVerificationCopyWhileUnnumbered) {
+  const QString savedDir = QDir::currentPath();
+  QDir::setCurrent(SOLVARTA_SOURCE_DIR);  // the templates
+  auto titolo = [&](TfrmOrdineFitoFerti& f) {
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      if (auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+        shown = true;
+        d->reject();
+      }
+    });
+    f.imgStCSClick();
+    EXPECT_TRUE(shown);
+    return data->Q("SQLDocGest").FieldByName("AZ_NR_DATA_DOC").asString();
+  };
+  TfrmOrdineFitoFerti f;
+  f.frmSTATO = "INSERIMENTO DA ORDINI";
+  f.show();
+  testata(f);
+  riga(f, false, "1", "10");
+  EXPECT_TRUE(titolo(f).startsWith("*** STAMPA DI VERIFICA ***")) << titolo(f).toStdString();
+  const QString ndi = f.nDocInterno();
+  f.close();
+  TfrmOrdineFitoFerti m;
+  m.frmSTATO = "MODIFICA";
+  m.setNDocInterno(ndi);
+  m.show();
+  EXPECT_TRUE(titolo(m).startsWith("ORDINE A FOR  nr.  1 ")) << titolo(m).toStdString();
+  m.close();
+  QDir::setCurrent(savedDir);
 }
 
 TEST_F(OrdiniWindowTest, NewOrderClosedWithoutLinesIsNotNumbered) {
