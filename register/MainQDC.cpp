@@ -22,6 +22,7 @@
 #include "Messages.h"
 #include "Modules.h"
 #include "QdcRules.h"
+#include "QdcOrdini.h"
 #include "QdcSimulatore.h"
 #include "QdcTrattApp.h"
 #include "QdcDocumenti.h"
@@ -126,6 +127,7 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
     if (ui->pgQDC->currentWidget() == ui->tsFertilizzanti) ferti->tsFertilizzantiShow();
     if (ui->pgQDC->currentWidget() == ui->tsMoviProd) documenti->tsMoviProdShow();
     if (ui->pgQDC->currentWidget() == ui->tsLimitiComunali) limiti->tsLimitiComunaliShow();
+    if (ui->pgQDC->currentWidget() == ui->tsOrdiniProd) ordini->tsOrdiniProdShow();
   });
   for (ImageBox* img : findChildren<ImageBox*>()) {
     if (img->property("iconCode").toString().isEmpty()) continue;
@@ -766,6 +768,11 @@ void TfrmMainQDC::setupPlannedTabs() {
   simulatore = new QdcSimulatore(ui->tsProiezioneFito);
   simulatore->setObjectName("simulatore");
   metti(ui->tsProiezioneFito, simulatore);
+  ordini = new QdcOrdini(ui->tsOrdiniProd);
+  ordini->setObjectName("ordini");
+  (new QVBoxLayout(ui->tsOrdiniProd))->addWidget(ordini);
+  ordini->aziende = [this] { return simulatore->aziendeItems(); };
+  simulatore->creaOrdini = [this] { ordini->apriEditor("INSERIMENTO"); };
 
   trattProg->cbModelloTP = ui->cbModelloTP;
   trattProg->SQLFitoFerti = &SQLFitoFerti;

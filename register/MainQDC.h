@@ -23,6 +23,7 @@ class QdcFito;
 class QdcFerti;
 class QdcDocumenti;
 class QdcLimiti;
+class QdcOrdini;
 namespace plat {
 class Report;
 class ImageBox;
@@ -107,6 +108,7 @@ class TfrmMainQDC : public QDialog {
   // both on the shared planned query and one colour list.
   QdcTrattProg* trattProg = nullptr;
   QdcSimulatore* simulatore = nullptr;
+  QdcOrdini* ordini = nullptr;
   QHash<QString, QColor> coloriTP;
   // ---- treatments reported by the app: its own widget
   QdcTrattApp* trattApp = nullptr;

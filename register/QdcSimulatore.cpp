@@ -20,10 +20,12 @@
 #include "DBData.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
+#include "Dosaggi.h"
 #include "Giacenza.h"
 #include "LandLists.h"
 #include "LandSums.h"
 #include "Messages.h"
+#include "OrdiniData.h"
 #include "QdcRules.h"
 #include "QdcTrattProg.h"
 #include "Report.h"
@@ -204,8 +206,25 @@ QdcSimulatore::QdcSimulatore(QWidget* parent) : QWidget(parent), ui(std::make_un
   }
   connect(ui->imgStampaGestFito, &plat::ImageBox::clicked, this,
           [this] { popupMenu(pmGestFito, QCursor::pos()); });
+  pmStampeATR = new QMenu(this);
+  pmStampeATR->setObjectName("pmStampeATR");
+  {
+    QAction* a = pmStampeATR->addAction("- Composizione Botte");
+    a->setObjectName("miComposizioneBotte");
+    connect(a, &QAction::triggered, this, [this] { stampaDosaggi("HA_ATR"); });
+    a = pmStampeATR->addAction("- N.Botti e Dosaggi in Base alla Superficie Selezionata");
+    a->setObjectName("miBottiSuperficie");
+    connect(a, &QAction::triggered, this, [this] { stampaDosaggi("BOTTI PER SUPERFICIE"); });
+    a = pmStampeATR->addAction("- Quantità di Prodottoin Base alla Superficie del Podere");
+    a->setObjectName("miQtaLuogo");
+    connect(a, &QAction::triggered, this, &QdcSimulatore::stampaQtaLuogoSel);
+  }
+  connect(ui->imgStampaATR, &plat::ImageBox::clicked, this,
+          [this] { popupMenu(pmStampeATR, QCursor::pos() - QPoint(300, 150)); });
+  connect(ui->imgOrdiniGestFito, &plat::ImageBox::clicked, this, &QdcSimulatore::imgOrdiniGestFitoClick);
   for (QWidget* img : {static_cast<QWidget*>(ui->imgResetOP), static_cast<QWidget*>(ui->imgEvidenziaGF),
-                       static_cast<QWidget*>(ui->imgStampaGestFito)}) {
+                       static_cast<QWidget*>(ui->imgStampaGestFito), static_cast<QWidget*>(ui->imgOrdiniGestFito),
+                       static_cast<QWidget*>(ui->imgStampaATR)}) {
     img->installEventFilter(this);
     MostraIcona(img, StileIcone);
   }
@@ -264,6 +283,10 @@ void QdcSimulatore::paintCell(plat::GridCell& cell) {
 void QdcSimulatore::tsProiezioneFitoShow() {
   if (shown_ || !MDBData) return;
   shown_ = true;
+  // The period of the orders: the current month.
+  const QDate oggi = QDate::currentDate();
+  ui->dtpDaDataGestFito->setDate(QDate(oggi.year(), oggi.month(), 1));
+  ui->dtpADataGestFito->setDate(QDate(oggi.year(), oggi.month(), 1).addMonths(1).addDays(-1));
   try {
     if (DbQuery* q = dati()) CustomOpenQuery(*q);
     mostraColtura();
@@ -887,4 +910,44 @@ void QdcSimulatore::AttivaChart() {
   ui->imgOK->setProperty("pictureFile", path);
   ui->dbc->show();
   ui->imgOK->show();
+}
+
+// ---------------------------------------------------------------- orders and sprayer sheets
+
+void QdcSimulatore::imgOrdiniGestFitoClick() {
+  const QVariant k = ui->cbAziendaTER->keyValue();
+  const int magazzino = !k.isNull() && k.toInt() > 0 ? k.toInt() : -1;
+  const QString nome = magazzino > 0 ? ui->cbAziendaTER->currentText().toUpper() : QString(" TUTTE LE AZIENDE");
+  if (!CreaOrdini(ui->dtpDaDataGestFito->date(), ui->dtpADataGestFito->date(), magazzino, nome)) return;
+  if (creaOrdini) creaOrdini();
+}
+
+QStringList QdcSimulatore::aziendeItems() const {
+  QStringList items;
+  for (int i = 0; i < ui->clbAziende->count(); ++i) items << ui->clbAziende->itemText(i);
+  return items;
+}
+
+void QdcSimulatore::stampaDosaggi(const QString& modo) {
+  DbQuery* q = dati();
+  if (!q || !q->Active() || q->IsEmpty()) return;
+  auto nomi = [](const plat::CheckListBox* clb) {
+    QStringList n;
+    for (int i = 0; i < clb->count(); ++i)
+      if (clb->Checked(i)) n << clb->itemText(i).section('-', 1).remove('"');
+    return n.join(',');
+  };
+  stampaDosaggiFITO(modo, q->FieldByName("ID").asInteger(), spuntati(ui->clbPoderi), nomi(ui->clbAziende),
+                    nomi(ui->clbPoderi), SuperficieDaEtichetta(ui->lbSuperficie->text()), ui->tsFTP->isOn(),
+                    spuntati(ui->clbAttrezza), QString());
+}
+
+void QdcSimulatore::stampaQtaLuogoSel() {
+  DbQuery* q = dati();
+  if (!q || !q->Active() || q->IsEmpty()) return;
+  const QDate d = q->FieldByName("DATA").asDate();
+  stampaQtaLuogo(q->FieldByName("TP_T_RAGGRUPPAMENTO").asString(),
+                 "TRATTAMENTO PROGRAMMATO MODELLO  " + q->FieldByName("AZIENDA").asString() + "  " +
+                     d.toString("dd/MM/yyyy"),
+                 d, q->FieldByName("TIPO_TRATTAMENTO").asInteger(), true, ui->tsFTP->isOn());
 }

@@ -39,7 +39,11 @@ class QdcSimulatore : public QWidget {
   // Prints a loaded report; tests replace it.
   std::function<void(plat::Report&, const QString& templateName)> stampa;
 
+  // Opens the order editor on the lines "CREA ORDINI" has written.
+  std::function<void()> creaOrdini;
+
   QMenu* pmGestFito = nullptr;
+  QMenu* pmStampeATR = nullptr;
   plat::DbQuery SQLAziendeTER;
 
   void tsProiezioneFitoShow();
@@ -59,6 +63,13 @@ class QdcSimulatore : public QWidget {
   void stampaMagDaDataAData(const QString& modo);
   plat::DbQuery SQLFitoAppo;
   void AttivaChart();
+  // "CREA ORDINI": the needs of the period against the warehouse chosen.
+  void imgOrdiniGestFitoClick();
+  // Sprayer sheets of the current planned row: "HA_ATR" or "BOTTI PER SUPERFICIE".
+  void stampaDosaggi(const QString& modo);
+  void stampaQtaLuogoSel();
+  // The farm items of the list "DOVE".
+  QStringList aziendeItems() const;
   // Combos filled by the planned tab.
   void riempiCombo(const QStringList& mesi, const QStringList& anni, const QStringList& colture);
   // Clears crop, month and year.

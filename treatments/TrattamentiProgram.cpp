@@ -19,6 +19,7 @@
 #include "CFPText.h"
 #include "ControlliFito.h"
 #include "DBData.h"
+#include "Dosaggi.h"
 #include "FaseFenologica.h"
 #include "Giacenza.h"
 #include "IdList.h"
@@ -1357,6 +1358,8 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
     plat::ShowMessage("Errore nell'Inserimento Trattamenti Programmati:\r\n" + QString::fromUtf8(e.what()));
     return;
   }
+  // The sheets the app fetches, for the group just saved.
+  if (!fatto && ui->rbCloud->isChecked()) caricaDosaggiTP(data, modello, areaMostrata, dataOrigTP, idOrigTipoTaratta);
   const QString riga = p->descrizione + " - " + dtos(data) + " -  " + nomeAzienda;
   if (!modifica) {
     plat::ShowMessage("INSERITO " + p->descrizione + "\r\n" + "INSERIMENTO CONCLUSO");

@@ -47,6 +47,8 @@ CREATE TABLE DOCUMENTI_GEST (
     ALIQUOTA_IVA_ART DECIMAL(18,4),
     -- machine whose cost the line carries
     ATTREZZATURA INTEGER,
+    -- operator (with the licence) who receives a supplier order of products
+    OPERATORE INTEGER,
     CONSTRAINT PK_DOCUMENTI_GEST PRIMARY KEY (ID)
 );
 CREATE INDEX IDX_DOCUMENTI_GEST_ACCOUNT ON DOCUMENTI_GEST (ACCOUNT);

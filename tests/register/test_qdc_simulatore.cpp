@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -16,6 +17,9 @@
 #include "DbEdits.h"
 #include "LandQueries.h"
 #include "MainQDC.h"
+#include "Dosaggi.h"
+#include "OrdineFitoFerti.h"
+#include "QdcOrdini.h"
 #include "QdcSimulatore.h"
 #include "RegisterRegister.h"
 #include "Report.h"
@@ -326,6 +330,54 @@ TEST_F(QdcSimulatoreTest, ChartWithoutPlannedRowsSaysSo) {
   sim->AttivaChart();
   EXPECT_EQ(msgs.last(), "Nessun Riscontro");
   EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM CHART_APPO").toInt(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// "CREA ORDINI" of the period opens the order editor on the lines written;
+// the sprayer menu makes the sheet of the ticked sprayer and the planned row.
+TEST_F(QdcSimulatoreTest, OrdersFromThePeriodAndSprayerSheets) {
+  TfrmMainQDC w;
+  QdcSimulatore* sim = open(w);
+  auto* ordini = child<QdcOrdini>(w, "ordini");
+  QStringList stati;
+  int righeInfo = -1;
+  ordini->mostraEditor = [&](TfrmOrdineFitoFerti& f) {
+    stati << f.frmSTATO;
+    f.show();
+    righeInfo = f.SQLInfo.RecordCount();
+    f.close();
+  };
+  child<QDateEdit>(w, "dtpDaDataGestFito")->setDate(QDate(2021, 6, 1));
+  child<QDateEdit>(w, "dtpADataGestFito")->setDate(QDate(2021, 6, 30));
+  sim->imgOrdiniGestFitoClick();
+  EXPECT_EQ(stati, QStringList{"INSERIMENTO"});
+  EXPECT_EQ(righeInfo, 2);  // product and fertiliser of June
+  EXPECT_EQ(Scalar(main(), "SELECT QTA_PRODOTTO FROM MOVI_PROD_APPO WHERE ACCOUNT = 100 AND PRODOTTO = 5").toDouble(),
+            Scalar(main(), "SELECT SUM(QTA_TOT) FROM TRATTAMENTI_PROG WHERE ACCOUNT = 100 AND FITOFARMACO = 5"
+                           " AND DATA BETWEEN '2021-06-01' AND '2021-06-30'")
+                .toDouble());
+  // Nothing planned: the message, no editor.
+  child<QDateEdit>(w, "dtpDaDataGestFito")->setDate(QDate(2019, 1, 1));
+  child<QDateEdit>(w, "dtpADataGestFito")->setDate(QDate(2019, 1, 31));
+  sim->imgOrdiniGestFitoClick();
+  EXPECT_EQ(msgs.last(), "Nessun record Trovato\r\nDa Data 01.01.2019\r\nA  Data 31.01.2019");
+  EXPECT_EQ(stati.size(), 1);
+
+  int anteprime = 0;
+  SetDosaggiAnteprima([&](plat::Report&) { ++anteprime; });
+  Exec(main(), "UPDATE ATTREZZATURE SET CAPACITA_LT = 1000 WHERE ID = 41");
+  tick(w, "clbAttrezza", "0041", true);
+  sim->pmStampeATR->findChild<QAction*>("miComposizioneBotte")->trigger();
+  SetDosaggiAnteprima(nullptr);
+  EXPECT_EQ(anteprime, 1);
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM FITO_APPO WHERE ACCOUNT = 100 AND NOME_ATR = 'ATOMIZZATORE GRANDE'")
+                .toInt(),
+            2);
+  EXPECT_EQ(Scalar(main(), "SELECT AZIENDA_NOMI FROM FITO_APPO WHERE ACCOUNT = 100 AND FITOFARMACO = 5").toString(),
+            "DUE-BIS,UNO");
 }
 
 }  // namespace

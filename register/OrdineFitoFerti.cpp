@@ -1,0 +1,514 @@
+#include "OrdineFitoFerti.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <cmath>
+
+#include "CFP.h"
+#include "CFPText.h"
+#include "DBData.h"
+#include "DbGrid.h"
+#include "Messages.h"
+#include "Modules.h"
+#include "OrdiniData.h"
+#include "OrdiniRules.h"
+#include "PrintDocGest.h"
+#include "QdcTrattProg.h"
+#include "RecordEditor.h"
+#include "VCLEdit.h"
+#include "VCLFill.h"
+#include "QdcFilter.h"
+#include "Report.h"
+#include "Widgets.h"
+#include "ui_OrdineFitoFerti.h"
+
+using plat::DbError;
+using plat::DbQuery;
+
+namespace {
+
+// Items "0012-NAME" from a statement's first two columns, an empty first line.
+void riempi(QComboBox* cb, const QString& sql, const QVariantMap& params = {}) {
+  const QString keep = cb->currentText();
+  cb->clear();
+  cb->addItem(QString());
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL(sql);
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  for (auto it = params.cbegin(); it != params.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
+  q.Open();
+  for (; !q.Eof(); q.Next()) cb->addItem(IdCode(q.Fields(0).value()) + "-" + q.Fields(1).asString());
+  const int i = cb->findText(keep);
+  cb->setCurrentIndex(i >= 0 ? i : 0);
+}
+
+int idDi(const QComboBox* cb) {
+  bool ok = false;
+  const int id = QdcItemCode(cb->currentText()).toInt(&ok);
+  return ok ? id : 0;
+}
+
+QString nomeDi(const QComboBox* cb) { return cb->currentText().section('-', 1); }
+
+QVariant idONull(const QComboBox* cb) {
+  const int id = idDi(cb);
+  return id > 0 ? QVariant(id) : QVariant();
+}
+
+}  // namespace
+
+TfrmOrdineFitoFerti::TfrmOrdineFitoFerti(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmOrdineFitoFerti>()) {
+  ui->setupUi(this);
+  setWindowState(FormSize);
+  for (DbQuery* q : {&SQLOrdine, &SQLInfo, &SQLTP}) q->setConnection(&MDBData->FDConnection, &MDBData->FDTransaction);
+  SQLOrdine.setSQL(
+      "SELECT d.ID, d.UM, d.QUANTITA_ART, d.PREZZO_ART, d.IMPORTO_ART, d.IMPOSTA_ART, d.IMPORTO_E_IMPOSTA_ART,"
+      " COALESCE(f.DESCRIZIONE, fe.DESCRIZIONE) AS NOME_PRODOTTO, COALESCE(d.FITO, d.FERTI) AS ID_PRODOTTO,"
+      " CASE WHEN d.FITO IS NOT NULL THEN 'FITO' ELSE 'FERTI' END AS FITO_FERTI"
+      " FROM DOCUMENTI_GEST d"
+      " LEFT JOIN FITOFARMACI f ON f.ACCOUNT = d.ACCOUNT AND f.ID = d.FITO"
+      " LEFT JOIN FERTILIZZANTI fe ON fe.ACCOUNT = d.ACCOUNT AND fe.ID = d.FERTI"
+      " WHERE d.ACCOUNT = :ACCOUNT AND d.TIPO_DOC = 'ORDINE A FOR' AND d.NUMERO_DOC_INTERNO = :NDI ORDER BY d.ID");
+  SQLInfo.setSQL("SELECT a.ID, a.PRODOTTO, a.FERTILIZZANTE, a.UM, a.COSTO_UM, a.QTA_PRODOTTO, a.CONFEZIONE_DA,"
+                 " a.COSTO_CONFEZIONE, a.NUM_CONFEZIONI, a.IMPORTO_PRODOTTO, a.NOME_AZIENDA, a.NOTE"
+                 " FROM MOVI_PROD_APPO a WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.NOME_AZIENDA, a.ID");
+  SQLTP.setSQL("SELECT tt.NOME, p.QTA_TOT FROM TRATTAMENTI_PROG p"
+               " LEFT JOIN TIPO_TRATTAMENTO tt ON tt.ACCOUNT = p.ACCOUNT AND tt.ID = p.TIPO_TRATTAMENTO"
+               " WHERE p.ACCOUNT = :ACCOUNT AND EXTRACT(YEAR FROM p.DATA) = :ANNO"
+               " AND ((:FITO > 0 AND p.FITOFARMACO = :FITO) OR (:FERTI > 0 AND p.FERTILIZZANTE = :FERTI))"
+               " ORDER BY p.DATA");
+  ui->dbgOrdine->setDataSource(&SQLOrdine);
+  ui->dbgOrdine->setColumns({"NOME_PRODOTTO", "UM", "QUANTITA_ART", "PREZZO_ART", "IMPORTO_ART"},
+                            {"Prodotto", "UM", "Q.ta", "€ UM", "Importo"});
+  ui->dbgInfo2->setDataSource(&SQLInfo);
+  ui->dbgInfo2->setColumns({"NOME_AZIENDA", "UM", "COSTO_CONFEZIONE", "QTA_PRODOTTO", "CONFEZIONE_DA"},
+                           {"Prodotto", "UM", "Magazzino", "Necessaria", "Differenza"});
+  ui->dbgInfo2->setOnDrawColumnCell([](plat::GridCell& cell) {
+    cell.fontColor = Qt::white;
+    const QVariant d = cell.value("CONFEZIONE_DA");
+    if (cell.column.title() == "Differenza" && !d.isNull())
+      cell.fontColor = d.toDouble() < 0 ? QColor(Qt::red) : QColor(Qt::green);
+  });
+  ui->dbgTP->setDataSource(&SQLTP);
+  ui->dbgTP->setColumns({"NOME", "QTA_TOT"}, {"Utilizzi", "Q.ta"});
+  for (plat::DbGrid* g : {ui->dbgOrdine, ui->dbgInfo2, ui->dbgTP}) {
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  }
+  ui->cbTipoDoc->addItems({"FATTURA", "FATTURA FOR", "DDT", "NOTA CREDITO", "PROFORMA", "ORDINE A FOR", "NOTA CREDITO FOR"});
+
+  connect(ui->btInserisciModifica, &QPushButton::clicked, this, &TfrmOrdineFitoFerti::btInserisciModificaClick);
+  connect(ui->Button1, &QPushButton::clicked, this, &TfrmOrdineFitoFerti::Button1Click);
+  connect(ui->Button2, &QPushButton::clicked, this, &TfrmOrdineFitoFerti::Button2Click);
+  connect(ui->imgStCS, &plat::ImageBox::clicked, this, &TfrmOrdineFitoFerti::imgStCSClick);
+  connect(ui->Button3, &QPushButton::clicked, this, [this] {
+    if (const ModuleFactory make = GetModuleFactory("TfrmFitoColtura")) {
+      std::unique_ptr<QDialog> card(make(this));
+      card->setProperty("frmSTATO", "INSERIMENTO");
+      card->setWindowTitle("**INSERIMENTO** FITOFARMACO");
+      card->exec();
+    }
+    riempi(ui->cbProdotto, "SELECT ID, DESCRIZIONE FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
+  });
+  connect(ui->Button5, &QPushButton::clicked, this, [this] {
+    if (const ModuleFactory make = GetModuleFactory("TfrmFertilizzanti")) {
+      DbQuery& q = MDBData->Q("SQLFertilizzanti");
+      CustomOpenQuery(q);
+      q.Insert();
+      OpenForm(make, nullptr, this);
+    }
+    riempi(ui->cbFertilizzante, "SELECT ID, DESCRIZIONE FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
+  });
+  connect(ui->cbProdotto, &QComboBox::activated, this, [this] { cbProdottoCloseUp(true); });
+  connect(ui->cbFertilizzante, &QComboBox::activated, this, [this] { cbProdottoCloseUp(false); });
+  connect(ui->cbAzienda, &QComboBox::activated, this, &TfrmOrdineFitoFerti::cbAziendaClick);
+  connect(ui->cbFornitore, &QComboBox::activated, this, &TfrmOrdineFitoFerti::cbFornitoreClick);
+  connect(ui->cbOperatore, &QComboBox::activated, this, &TfrmOrdineFitoFerti::cbOperatoreSelect);
+  connect(ui->cbPagamento, &QComboBox::activated, this, &TfrmOrdineFitoFerti::updateMoviProdotti);
+  connect(ui->dtpDataDoc, &QDateEdit::editingFinished, this, &TfrmOrdineFitoFerti::updateMoviProdotti);
+  connect(ui->eNote, &QLineEdit::editingFinished, this, &TfrmOrdineFitoFerti::updateMoviProdotti);
+  connect(ui->eQta, &QLineEdit::editingFinished, this, &TfrmOrdineFitoFerti::eQtaExit);
+  connect(ui->ePrezzoUM, &QLineEdit::editingFinished, this, &TfrmOrdineFitoFerti::eQtaExit);
+  connect(ui->dbgOrdine, &QAbstractItemView::doubleClicked, this, &TfrmOrdineFitoFerti::dbgOrdineDblClick);
+  connect(ui->dbgInfo2, &QAbstractItemView::doubleClicked, this, &TfrmOrdineFitoFerti::dbgInfo2DblClick);
+  connect(ui->dbgInfo2, &QAbstractItemView::clicked, this, &TfrmOrdineFitoFerti::visualizzaTPProdotto);
+  for (QLineEdit* e : {ui->eQta, ui->ePrezzoUM, ui->eNote}) e->installEventFilter(this);
+  ui->dbgInfo2->installEventFilter(this);
+  MostraIcona(ui->imgStCS, StileIcone);
+}
+
+TfrmOrdineFitoFerti::~TfrmOrdineFitoFerti() = default;
+
+void TfrmOrdineFitoFerti::setNDocInterno(const QString& ndi) { ui->eNDocInterno->setText(ndi); }
+QString TfrmOrdineFitoFerti::nDocInterno() const { return ui->eNDocInterno->text(); }
+
+bool TfrmOrdineFitoFerti::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    const QString t = k->text();
+    if (watched == ui->eQta || watched == ui->ePrezzoUM) {
+      if (t.size() == 1 && t[0].isPrint()) {
+        auto* edit = static_cast<QLineEdit*>(watched);
+        const QChar c = FiltroNumero(edit->text(), t[0]);
+        if (c.isNull()) return true;
+        if (c != t[0]) {
+          edit->insert(QString(c));
+          return true;
+        }
+      }
+    } else if (watched == ui->eNote) {
+      if (t.size() == 1 && VerificaCaratteri(t[0]).isNull()) return true;
+    }
+  } else if (e->type() == QEvent::KeyRelease && watched == ui->dbgInfo2) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down) visualizzaTPProdotto();
+  }
+  return QDialog::eventFilter(watched, e);
+}
+
+void TfrmOrdineFitoFerti::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (shown_) return;
+  shown_ = true;
+  RecordEditor::Guard([this] { FormShow(); });
+}
+
+void TfrmOrdineFitoFerti::FormShow() {
+  caricando_ = true;
+  fgPresentiFito = false;
+  riempi(ui->cbAzienda, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
+  riempi(ui->cbFornitore, "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
+  riempi(ui->cbPagamento, "SELECT ID, DESCRIZIONE FROM PAGAMENTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
+  riempi(ui->cbProdotto, "SELECT ID, DESCRIZIONE FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
+  riempi(ui->cbFertilizzante, "SELECT ID, DESCRIZIONE FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
+  SQLInfo.Close();
+  SQLInfo.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  SQLInfo.Open();
+  ui->lbInfo->setText(SQLInfo.IsEmpty() ? QString() : SQLInfo.FieldByName("NOTE").asString());
+  ui->cbTipoDoc->setCurrentText(kOrdineAFor);
+  const bool nuovo = frmSTATO.contains("INSERIMENTO");
+  if (nuovo) {
+    ui->dtpDataDoc->setDate(QDate::currentDate());
+    const QString ndi = QString::number(getUniqueID());
+    ui->eNDocInterno->setText(ndi);
+    ui->eNDoc->setText("-" + ndi);
+  } else {
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    q.setSQL("SELECT FIRST 1 d.TIPO_DOC, d.AZIENDA, d.CLI_FOR, d.PAGAMENTO, d.DATA_DOC, d.NUMERO_DOC, d.OPERATORE,"
+             " d.NOTE, o.N_PATENTINO_FITO, o.DATA_PATENTINO_FITO FROM DOCUMENTI_GEST d"
+             " LEFT JOIN OPERATORI o ON o.ACCOUNT = d.ACCOUNT AND o.ID = d.OPERATORE"
+             " WHERE d.ACCOUNT = :ACCOUNT AND d.NUMERO_DOC_INTERNO = :NDI");
+    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    q.ParamByName("NDI").setAsString(nDocInterno());
+    q.Open();
+    if (!q.IsEmpty()) {
+      ui->cbTipoDoc->setCurrentText(q.FieldByName("TIPO_DOC").asString());
+      selezionaId(ui->cbAzienda, q.FieldByName("AZIENDA").value());
+      selezionaId(ui->cbFornitore, q.FieldByName("CLI_FOR").value());
+      selezionaId(ui->cbPagamento, q.FieldByName("PAGAMENTO").value());
+      ui->dtpDataDoc->setDate(q.FieldByName("DATA_DOC").asDate());
+      ui->eNDoc->setText(q.FieldByName("NUMERO_DOC").asString());
+      ui->eNote->setText(q.FieldByName("NOTE").asString());
+      if (!q.FieldByName("OPERATORE").isNull()) {
+        riempiOperatori();
+        selezionaId(ui->cbOperatore, q.FieldByName("OPERATORE").value());
+        ui->eNumPat->setText(q.FieldByName("N_PATENTINO_FITO").asString());
+        ui->eDataPat->setText(q.FieldByName("DATA_PATENTINO_FITO").isNull()
+                                  ? QString()
+                                  : q.FieldByName("DATA_PATENTINO_FITO").asDate().toString("dd/MM/yyyy"));
+      }
+    }
+  }
+  ui->gbInfo->setVisible(frmSTATO == "INSERIMENTO");
+  ui->gbInfo2->setVisible(frmSTATO == "INSERIMENTO");
+  caricando_ = false;
+  filtraOrdine();
+}
+
+void TfrmOrdineFitoFerti::selezionaId(QComboBox* cb, const QVariant& id) {
+  if (id.isNull()) {
+    cb->setCurrentIndex(0);
+    return;
+  }
+  const QString code = IdCode(id) + "-";
+  for (int i = 0; i < cb->count(); ++i)
+    if (cb->itemText(i).startsWith(code)) {
+      cb->setCurrentIndex(i);
+      return;
+    }
+  cb->setCurrentIndex(0);
+}
+
+void TfrmOrdineFitoFerti::riempiOperatori() {
+  riempi(ui->cbOperatore,
+         "SELECT ID, NOME || ' ' || COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
+         " AND DATA_SCAD_PAT_FITO > :D AND (DATA_FINE_RAPPORTO IS NULL OR DATA_FINE_RAPPORTO >= :D) ORDER BY NOME",
+         {{"AZ", idDi(ui->cbAzienda)}, {"D", ui->dtpDataDoc->date()}});
+}
+
+RigaOrdine TfrmOrdineFitoFerti::riga() const {
+  RigaOrdine r;
+  r.ndi = nDocInterno();
+  r.numeroDoc = ui->eNDoc->text().toInt();
+  r.data = ui->dtpDataDoc->date();
+  r.azienda = idDi(ui->cbAzienda);
+  r.fornitore = idONull(ui->cbFornitore);
+  r.pagamento = idONull(ui->cbPagamento);
+  r.operatore = idONull(ui->cbOperatore);
+  r.note = ui->eNote->text();
+  r.fito = idDi(ui->cbProdotto) > 0;
+  r.prodotto = r.fito ? idDi(ui->cbProdotto) : idDi(ui->cbFertilizzante);
+  r.um = ui->lbUM->text();
+  r.qta = stof(ui->eQta->text());
+  r.prezzo = stof(ui->ePrezzoUM->text());
+  return r;
+}
+
+bool TfrmOrdineFitoFerti::VerificaInfo() {
+  bool conFito = false;
+  RigheOrdine(nDocInterno(), &conFito);
+  if (conFito) fgPresentiFito = true;
+  OrdineInfo i;
+  i.azienda = idDi(ui->cbAzienda) > 0;
+  i.tipoDoc = !ui->cbTipoDoc->currentText().isEmpty();
+  i.fornitore = idDi(ui->cbFornitore) > 0;
+  i.numeroDoc = ui->eNDoc->text();
+  i.quantita = ui->eQta->text();
+  i.conFito = fgPresentiFito;
+  i.operatore = idDi(ui->cbOperatore) > 0;
+  i.numPatentino = ui->eNumPat->text();
+  i.dataPatentino = ui->eDataPat->text();
+  i.prodotto = idDi(ui->cbProdotto) > 0 || idDi(ui->cbFertilizzante) > 0;
+  const QString m = MancantiOrdine(i, true);
+  if (m.isEmpty()) return true;
+  plat::MessageDlg(MessaggioMancanti(m), plat::MsgType::Error, plat::mbOK | plat::mbCancel);
+  return false;
+}
+
+void TfrmOrdineFitoFerti::btInserisciModificaClick() {
+  RecordEditor::Guard([this] {
+    if (idDi(ui->cbProdotto) > 0) fgPresentiFito = true;
+    if (!VerificaInfo()) return;
+    const RigaOrdine r = riga();
+    SalvaRigaOrdine(r);
+    filtraOrdine();
+    const QString nome = r.fito ? nomeDi(ui->cbProdotto) : nomeDi(ui->cbFertilizzante);
+    ui->lbInsMod->setText((frmSTATO == "MODIFICA" ? "Ultima MODIFICA " : "Ultimo INSERIMENTO ") + nome);
+  });
+}
+
+void TfrmOrdineFitoFerti::updateMoviProdotti() {
+  if (caricando_ || !shown_) return;
+  RecordEditor::Guard([this] {
+    bool conFito = false;
+    const int righe = RigheOrdine(nDocInterno(), &conFito);
+    fgPresentiFito = conFito;
+    OrdineInfo i;
+    i.azienda = idDi(ui->cbAzienda) > 0;
+    i.tipoDoc = !ui->cbTipoDoc->currentText().isEmpty();
+    i.fornitore = idDi(ui->cbFornitore) > 0;
+    i.numeroDoc = ui->eNDoc->text();
+    i.conFito = conFito;
+    i.operatore = idDi(ui->cbOperatore) > 0;
+    i.numPatentino = ui->eNumPat->text();
+    i.dataPatentino = ui->eDataPat->text();
+    // Incomplete data or no line yet: nothing to write, nothing to say.
+    if (!MancantiOrdine(i, false).isEmpty() || righe == 0) return;
+    AggiornaTestataOrdine(riga());
+    filtraOrdine();
+  });
+}
+
+void TfrmOrdineFitoFerti::filtraOrdine() {
+  if (ui->eNDoc->text().isEmpty()) return;
+  SQLOrdine.Close();
+  SQLOrdine.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  SQLOrdine.ParamByName("NDI").setAsString(nDocInterno());
+  SQLOrdine.Open();
+  calcola();
+}
+
+void TfrmOrdineFitoFerti::calcola() {
+  int n = 0;
+  double imp = 0, tot = 0;
+  for (SQLOrdine.First(); !SQLOrdine.Eof(); SQLOrdine.Next()) {
+    ++n;
+    imp += SQLOrdine.FieldByName("IMPORTO_ART").asFloat();
+    tot += SQLOrdine.FieldByName("IMPORTO_E_IMPOSTA_ART").asFloat();
+  }
+  SQLOrdine.First();
+  ui->lbInfoOrdine->setText(InfoOrdine(n, imp));
+  ui->eTotFitoDoc->setText(ftos(RoundHalfAwayFromZero(imp, 2)));
+  ui->eTotFitoDocConIVA->setText(ftos(RoundHalfAwayFromZero(tot, 2)));
+}
+
+void TfrmOrdineFitoFerti::visualizzaTPProdotto() {
+  RecordEditor::Guard([this] {
+    if (!SQLInfo.Active() || SQLInfo.IsEmpty()) return;
+    const int fito = SQLInfo.FieldByName("PRODOTTO").isNull() ? 0 : SQLInfo.FieldByName("PRODOTTO").asInteger();
+    const int ferti = fito > 0 || SQLInfo.FieldByName("FERTILIZZANTE").isNull()
+                          ? 0
+                          : SQLInfo.FieldByName("FERTILIZZANTE").asInteger();
+    SQLTP.Close();
+    SQLTP.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    SQLTP.ParamByName("ANNO").setAsInteger(QDate::currentDate().year());
+    SQLTP.ParamByName("FITO").setAsInteger(fito);
+    SQLTP.ParamByName("FERTI").setAsInteger(ferti);
+    SQLTP.Open();
+    int n = 0;
+    double somma = 0;
+    for (SQLTP.First(); !SQLTP.Eof(); SQLTP.Next()) {
+      ++n;
+      somma += SQLTP.FieldByName("QTA_TOT").isNull() ? 0 : SQLTP.FieldByName("QTA_TOT").asFloat();
+    }
+    SQLTP.First();
+    ui->lbInfoTP->setText("n. " + QString::number(n) + " qta Tot " + ftos(somma));
+  });
+}
+
+void TfrmOrdineFitoFerti::Button1Click() {
+  RecordEditor::Guard([this] {
+    if (!SQLOrdine.Active() || SQLOrdine.IsEmpty()) return;
+    CancellaRigaOrdine(nDocInterno(), SQLOrdine.FieldByName("FITO_FERTI").asString() == "FITO",
+                       SQLOrdine.FieldByName("ID_PRODOTTO").asInteger());
+    filtraOrdine();
+  });
+}
+
+void TfrmOrdineFitoFerti::Button2Click() {
+  const QString q = DomandaCancellaOrdine(ui->cbTipoDoc->currentText(), ui->eNDoc->text(), ui->dtpDataDoc->date(),
+                                          nomeDi(ui->cbFornitore), nomeDi(ui->cbAzienda));
+  if (plat::MessageDlg(q, plat::MsgType::Confirmation, plat::mbYes | plat::mbNo) != plat::mbYes) return;
+  RecordEditor::Guard([this] {
+    CancellaOrdine(nDocInterno());
+    filtraOrdine();
+  });
+}
+
+void TfrmOrdineFitoFerti::imgStCSClick() {
+  RecordEditor::Guard([this] {
+    PrintDocGest(nDocInterno(), "OrdineFitofarmaciUnicaFT.rtm", QString(), "TRUE",
+                 OrdineProvvisorio(ui->eNDoc->text()) ? "TRUE" : "FALSE");
+  });
+}
+
+void TfrmOrdineFitoFerti::dbgOrdineDblClick() {
+  if (!SQLOrdine.Active() || SQLOrdine.IsEmpty()) return;
+  const bool fito = SQLOrdine.FieldByName("FITO_FERTI").asString() == "FITO";
+  selezionaId(fito ? ui->cbProdotto : ui->cbFertilizzante, SQLOrdine.FieldByName("ID_PRODOTTO").value());
+  (fito ? ui->cbFertilizzante : ui->cbProdotto)->setCurrentIndex(0);
+  ui->ePrezzoUM->setText(ftos(SQLOrdine.FieldByName("PREZZO_ART").value()));
+  ui->eQta->setText(ftos(SQLOrdine.FieldByName("QUANTITA_ART").value()));
+  ui->eImporto->setText(ftos(SQLOrdine.FieldByName("IMPORTO_ART").value()));
+  ui->lbUM->setText(SQLOrdine.FieldByName("UM").asString());
+}
+
+void TfrmOrdineFitoFerti::dbgInfo2DblClick() {
+  if (!SQLInfo.Active() || SQLInfo.IsEmpty()) return;
+  const QVariant diff = SQLInfo.FieldByName("CONFEZIONE_DA").value();
+  const bool manca = diff.isNull() || diff.toDouble() < 0;
+  ui->lbDifferenza->setStyleSheet(manca ? "color: red" : "color: green");
+  const bool fito = !SQLInfo.FieldByName("PRODOTTO").isNull();
+  selezionaId(fito ? ui->cbProdotto : ui->cbFertilizzante,
+              SQLInfo.FieldByName(fito ? "PRODOTTO" : "FERTILIZZANTE").value());
+  (fito ? ui->cbFertilizzante : ui->cbProdotto)->setCurrentIndex(0);
+  ui->eMagazzino->setText(ftos(SQLInfo.FieldByName("COSTO_CONFEZIONE").value()));
+  ui->eNecessario->setText(ftos(SQLInfo.FieldByName("QTA_PRODOTTO").value()));
+  ui->eDifferenza->setText(ftos(diff));
+  const double proposta = QtaProposta(diff.isNull() ? 0 : diff.toDouble());
+  ui->eQta->setText(proposta > 0 ? plat::FormatNumber(proposta, "0.####") : "0");
+  ui->ePrezzoUM->setText(ftos(SQLInfo.FieldByName("COSTO_UM").value()));
+  ui->lbUM->setText(SQLInfo.FieldByName("UM").asString());
+  ui->lbUMInfo->setText(SQLInfo.FieldByName("UM").asString());
+  eQtaExit();
+}
+
+void TfrmOrdineFitoFerti::cbProdottoCloseUp(bool fito) {
+  ui->eQta->clear();
+  ui->ePrezzoUM->clear();
+  ui->eImporto->clear();
+  const int id = idDi(fito ? ui->cbProdotto : ui->cbFertilizzante);
+  QString um = "0", prezzo = "0";
+  if (id > 0) {
+    RecordEditor::Guard([&] {
+      DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+      q.setSQL(fito ? "SELECT UM_FITO, COSTO FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND ID = :ID"
+                    : "SELECT UM, COSTO FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      q.ParamByName("ID").setAsInteger(id);
+      q.Open();
+      if (q.IsEmpty()) return;
+      if (!q.Fields(0).isNull() && !q.Fields(0).asString().isEmpty()) um = q.Fields(0).asString();
+      if (!q.Fields(1).isNull()) prezzo = ftos(q.Fields(1).value());
+    });
+    (fito ? ui->cbFertilizzante : ui->cbProdotto)->setCurrentIndex(0);
+  }
+  ui->lbUM->setText(um);
+  ui->lbUMInfo->setText(um);
+  ui->ePrezzoUM->setText(prezzo);
+}
+
+void TfrmOrdineFitoFerti::cbAziendaClick() {
+  updateMoviProdotti();
+  RecordEditor::Guard([this] { riempiOperatori(); });
+}
+
+void TfrmOrdineFitoFerti::cbFornitoreClick() {
+  const int id = idDi(ui->cbFornitore);
+  if (id <= 0) {
+    ui->cbPagamento->setCurrentIndex(0);
+  } else {
+    RecordEditor::Guard([&] {
+      DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+      q.setSQL("SELECT PAGAMENTO FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      q.ParamByName("ID").setAsInteger(id);
+      q.Open();
+      if (!q.IsEmpty()) selezionaId(ui->cbPagamento, q.Fields(0).value());
+    });
+  }
+  updateMoviProdotti();
+}
+
+void TfrmOrdineFitoFerti::cbOperatoreSelect() {
+  ui->eDataPat->clear();
+  ui->eNumPat->clear();
+  const int id = idDi(ui->cbOperatore);
+  if (id > 0) {
+    RecordEditor::Guard([&] {
+      DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+      q.setSQL("SELECT DATA_PATENTINO_FITO, N_PATENTINO_FITO FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      q.ParamByName("ID").setAsInteger(id);
+      q.Open();
+      if (q.IsEmpty()) return;
+      if (!q.Fields(0).isNull()) ui->eDataPat->setText(q.Fields(0).asDate().toString("dd/MM/yyyy"));
+      ui->eNumPat->setText(q.Fields(1).asString());
+    });
+  }
+  updateMoviProdotti();
+}
+
+void TfrmOrdineFitoFerti::eQtaExit() {
+  ui->eImporto->setText(ftos(RoundHalfAwayFromZero(stof(ui->eQta->text()) * stof(ui->ePrezzoUM->text()), 2)));
+}
+
+void TfrmOrdineFitoFerti::done(int r) {
+  RecordEditor::Guard([this] {
+    // A new order with lines gets its number; an order being changed keeps it.
+    if (ui->lbInsMod->text() != "....." && frmSTATO.contains("INSERIMENTO") && RigheOrdine(nDocInterno()) > 0) {
+      const int n = NumeraOrdine(nDocInterno(), idDi(ui->cbAzienda), ui->dtpDataDoc->date());
+      ui->eNDoc->setText(QString::number(n));
+    }
+  });
+  CustomCommitTransaction(MDBData->FDTransaction);
+  QDialog::done(r);
+}
