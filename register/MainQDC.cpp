@@ -136,6 +136,9 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
     showIcon(img, StileIcone);
   }
   setupPlannedTabs();
+  // The sign of the planned treatment chosen in the simulator's list.
+  simulatore->pmStampeATR->addAction("- Cartello da Esporre nel Podere", this, [this] { StampaCartello(); })
+      ->setObjectName("miStampaCartello");
   trattApp = new QdcTrattApp(ui->tsTrattaApp);
   trattApp->setObjectName("trattApp");
   (new QVBoxLayout(ui->tsTrattaApp))->addWidget(trattApp);
