@@ -138,17 +138,15 @@ int ScriviRiga(const Testa& t, const Riga& r, int id) {
     q.ExecSQL();
     if (q.RowsAffected() != 1) throw plat::DbError("Riga del documento non trovata.");
   } else {
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL(
-        "INSERT INTO DOCUMENTI_GEST (ACCOUNT, DATA_DOC, AZIENDA, ANNO, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO,"
-        " CLI_FOR, PAGAMENTO, CAUSALE, UM, ARTICOLO, FITO, FERTI, OPERATORE, ATTREZZATURA, QUANTITA_ART, PREZZO_ART,"
-        " IMPORTO_ART, PERC_SCONTO, ALIQUOTA_IVA_ART, IMPOSTA_ART, IMPORTO_E_IMPOSTA_ART, DDT_RIF, DATA_DDT_RIF, NOTE,"
-        " DESCRIZIONE_ART, AZIONE) VALUES (:ACCOUNT, :DATA, :AZ, :ANNO, :TIPO, :NUM, :NDI, :CF, :PAG, :CAU, :UM,"
-        " :ART, :FITO, :FERTI, :OPE, :ATR, :QTA, :PREZZO, :IMPORTO, :SCONTO, :ALIQ, :IMPOSTA, :TOTRIGA, :DDT,"
-        " :DDTDATA, :NOTE, :DES, :AZIONE) RETURNING ID");
-    Bind(q, p);
-    q.Open();
-    rowId = q.Fields(0).asInteger();
+    rowId = Scalar("SELECT GEN_ID(GEN_DOCUMENTI_GEST_ID, 1) FROM RDB$DATABASE", {}).toInt();
+    p["ID"] = rowId;
+    Exec("INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, DATA_DOC, AZIENDA, ANNO, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO,"
+         " CLI_FOR, PAGAMENTO, CAUSALE, UM, ARTICOLO, FITO, FERTI, OPERATORE, ATTREZZATURA, QUANTITA_ART, PREZZO_ART,"
+         " IMPORTO_ART, PERC_SCONTO, ALIQUOTA_IVA_ART, IMPOSTA_ART, IMPORTO_E_IMPOSTA_ART, DDT_RIF, DATA_DDT_RIF, NOTE,"
+         " DESCRIZIONE_ART, AZIONE) VALUES (:ID, :ACCOUNT, :DATA, :AZ, :ANNO, :TIPO, :NUM, :NDI, :CF, :PAG, :CAU, :UM,"
+         " :ART, :FITO, :FERTI, :OPE, :ATR, :QTA, :PREZZO, :IMPORTO, :SCONTO, :ALIQ, :IMPOSTA, :TOTRIGA, :DDT,"
+         " :DDTDATA, :NOTE, :DES, :AZIONE)",
+         p);
   }
   ApplicaTotali(t.ndi);
   work.commit();
@@ -243,11 +241,13 @@ int NumeraDocumento(plat::DbConnection& conn, plat::DbTransaction& tr, const QSt
       const int azienda = q.Fields(1).asInteger();
       const QDate data = q.Fields(2).asDate();
       q.Close();
-      // Whoever numbers for this farm holds its row until the commit.
-      q.setSQL("SELECT ID FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :AZ WITH LOCK");
+      // Whoever numbers for this farm writes its row until the commit: a
+      // second one waits, then fails with an update conflict and reads the
+      // highest number again in a new transaction. (A mere lock would let it
+      // go on with a snapshot taken before the first one's number.)
+      q.setSQL("UPDATE AZIENDA SET ID = ID WHERE ACCOUNT = :ACCOUNT AND ID = :AZ");
       Bind(q, {{"AZ", azienda}});
-      q.Open();
-      q.Close();
+      q.ExecSQL();
       q.setSQL("SELECT MAX(NUMERO_DOC) FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT AND TIPO_DOC = :TIPO"
                " AND (SESSIONALE = '' OR SESSIONALE IS NULL) AND AZIENDA = :AZ AND ANNO = :ANNO AND NUMERO_DOC > 0");
       Bind(q, {{"TIPO", tipo}, {"AZ", azienda}, {"ANNO", data.year()}});
