@@ -393,14 +393,21 @@ void TfrmCaricaDocumentiContabili::cbAziendaClick() {
   visualizzaCOMP();
 }
 
+void TfrmCaricaDocumentiContabili::scontoCliente() {
+  const int cf = conta::ComboId(ui->cbFornitore);
+  // A discount hidden on this type stays 0: it would be applied unseen.
+  if (cf <= 0 || !docgest::InfoTipo(tipo(), frmSTATO == "MODIFICA").sconto) {
+    ui->eScontoPerc->setText(cf > 0 ? "0" : QString());
+    return;
+  }
+  ui->eScontoPerc->setText(ftos(Card("ANACLIFOR", {"PERC_SCONTO"}, cf).value("PERC_SCONTO")));
+}
+
 void TfrmCaricaDocumentiContabili::cbFornitoreClick() {
   const int cf = conta::ComboId(ui->cbFornitore);
   if (cf > 0) {
-    const QVariantMap card = Card("ANACLIFOR", {"PAGAMENTO", "PERC_SCONTO"}, cf);
-    SelectId(ui->cbPagamento, card.value("PAGAMENTO"));
-    // A discount hidden on this type stays 0: it would be applied unseen.
-    if (docgest::InfoTipo(tipo(), frmSTATO == "MODIFICA").sconto)
-      ui->eScontoPerc->setText(ftos(card.value("PERC_SCONTO")));
+    SelectId(ui->cbPagamento, Card("ANACLIFOR", {"PAGAMENTO"}, cf).value("PAGAMENTO"));
+    scontoCliente();
   } else {
     ui->cbPagamento->setCurrentIndex(0);
     ui->eScontoPerc->clear();
@@ -888,7 +895,7 @@ void TfrmCaricaDocumentiContabili::resetCampiInserimentoMod() {
   ui->cbUM->setCurrentIndex(-1);
   ui->cbIva->setCurrentIndex(-1);
   ui->ePrezzo->clear();
-  ui->eScontoPerc->clear();
+  scontoCliente();
   ePrezzoExit();
   ui->mmATR->clear();
   ui->eNumeroDDT->clear();

@@ -79,6 +79,9 @@ class TfrmCaricaDocumentiContabili : public RecordEditor {
   void fillAttrezzature();
   void fillOperatori();
   void fillInfoCliFor();
+  // The party's discount on the sales side, else 0; the input reset keeps it
+  // rather than dropping an agreed discount from the next line.
+  void scontoCliente();
   void leggiScadenze();
   void mostraPannelli();
   void cbOperatoreFields();

@@ -1,0 +1,334 @@
+// The document editor offscreen: an own invoice from type to confirmation,
+// the input check, repeated articles, supplier duplicates and delivery
+// notes, head changes, closing, deletion, and what the list opens.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "CaricaDocumentiContabili.h"
+#include "DocumentFixture.h"
+#include "MainContabilita.h"
+#include "Modules.h"
+#include "RegisterAccounting.h"
+#include "Widgets.h"
+
+namespace {
+
+class CaricaDocumentiTest : public DocumentFixture {
+ protected:
+  void SetUp() override {
+    DocumentFixture::SetUp();
+    FixContaToday(QDate(2024, 3, 15));
+    Exec("INSERT INTO CAUSALI (ID, ACCOUNT, DESCRIZIONE) VALUES (900, 100, 'ACQUISTO')");
+    Exec("INSERT INTO CAUSALI (ID, ACCOUNT, DESCRIZIONE) VALUES (901, 100, 'VENDITA MERCI')");
+    Exec("UPDATE ANACLIFOR SET PAGAMENTO = 4, PERC_SCONTO = 10 WHERE ID = 2");
+    Exec("INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, TIPO) VALUES (7, 100, 'F1', 'CANTINA VERDI', 'FOR')");
+  }
+  void TearDown() override {
+    FixContaToday({});
+    DocumentFixture::TearDown();
+  }
+  std::unique_ptr<TfrmCaricaDocumentiContabili> Open(const QString& stato, const QString& ndi = {}) {
+    auto w = std::make_unique<TfrmCaricaDocumentiContabili>();
+    w->setProperty("frmSTATO", stato);
+    if (!ndi.isEmpty()) w->setProperty("NDocInterno", ndi);
+    w->show();
+    return w;
+  }
+  template <class T>
+  static T* C(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+  static void PickData(QComboBox* cb, int id) {
+    cb->setCurrentIndex(cb->findData(id));
+    ASSERT_GE(cb->currentIndex(), 0) << cb->objectName().toStdString() << " " << id;
+    emit cb->activated(cb->currentIndex());
+  }
+  static void PickText(QComboBox* cb, const QString& text) {
+    cb->setCurrentIndex(cb->findText(text));
+    ASSERT_GE(cb->currentIndex(), 0) << text.toStdString();
+    emit cb->activated(cb->currentIndex());
+  }
+  static void Type(QLineEdit* e, const QString& text) {
+    e->setText(text);
+    emit e->editingFinished();
+  }
+  static bool Shown(QWidget* w, const char* name) { return C<QWidget>(w, name)->isVisibleTo(w); }
+  // Type, farm, party: the head of an own invoice.
+  void head(QWidget* w, const QString& tipo, int party = 2) {
+    PickText(C<QComboBox>(w, "cbTipoDoc"), tipo);
+    PickData(C<QComboBox>(w, "cbAzienda"), 1);
+    PickData(C<QComboBox>(w, "cbFornitore"), party);
+  }
+  void article(QWidget* w, int id, const QString& qta) {
+    C<QRadioButton>(w, "rbArticoli")->click();
+    PickData(C<QComboBox>(w, "cbArticolo"), id);
+    Type(C<QLineEdit>(w, "eQta"), qta);
+  }
+  QVariant Doc(const QString& ndi, const QString& field) {
+    return Value("SELECT FIRST 1 " + field + " FROM DOCUMENTI_GEST WHERE ACCOUNT = 100 AND NUMERO_DOC_INTERNO = ?",
+                 {ndi});
+  }
+};
+
+TEST_F(CaricaDocumentiTest, OwnInvoiceFromTypeToConfirmation) {
+  auto w = Open("INSERIMENTO");
+  const QString ndi = C<QLineEdit>(w.get(), "eNDocInterno")->text();
+  ASSERT_FALSE(ndi.isEmpty());
+  EXPECT_FALSE(Shown(w.get(), "gbArticoli"));
+  PickText(C<QComboBox>(w.get(), "cbTipoDoc"), "FATTURA");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eNDoc")->text(), "-" + ndi);
+  EXPECT_FALSE(C<QLineEdit>(w.get(), "eNDoc")->isEnabled());
+  EXPECT_EQ(C<QLabel>(w.get(), "lbCaricoScarico")->text(), "- SCARICO MAG.");
+  EXPECT_EQ(C<QComboBox>(w.get(), "cbCausali")->currentData().toInt(), 901);
+  EXPECT_EQ(C<QLabel>(w.get(), "lbPrezzo")->text(), "Prezzo UM");
+  PickData(C<QComboBox>(w.get(), "cbAzienda"), 1);
+  EXPECT_TRUE(Shown(w.get(), "gbArticoli"));
+  EXPECT_FALSE(Shown(w.get(), "gbTotali"));  // no party yet
+  PickData(C<QComboBox>(w.get(), "cbFornitore"), 2);
+  EXPECT_TRUE(Shown(w.get(), "gbTotali"));
+  EXPECT_FALSE(Shown(w.get(), "gbDDT"));
+  EXPECT_EQ(C<QComboBox>(w.get(), "cbPagamento")->currentData().toInt(), 4);
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eScontoPerc")->text(), "10,00");
+  EXPECT_TRUE(Shown(w.get(), "eScontoPerc"));
+
+  C<QRadioButton>(w.get(), "rbArticoli")->click();
+  PickData(C<QComboBox>(w.get(), "cbArticolo"), 501);
+  EXPECT_EQ(C<QLineEdit>(w.get(), "ePrezzo")->text(), "10,00");
+  EXPECT_EQ(C<QComboBox>(w.get(), "cbUM")->currentText(), "BT");
+  EXPECT_EQ(C<QComboBox>(w.get(), "cbIva")->currentText(), "22");
+  EXPECT_TRUE(C<QCheckBox>(w.get(), "cbMovimentaMag")->isChecked());
+  Type(C<QLineEdit>(w.get(), "eQta"), "3");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "ePrezzoScontato")->text(), "9,00");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eImporto")->text(), "27,00");
+  C<QPushButton>(w.get(), "btINSERISCI")->click();
+  EXPECT_EQ(Doc(ndi, "NUMERO_DOC").toInt(), -ndi.toInt());
+  EXPECT_DOUBLE_EQ(Doc(ndi, "TOTALE_DOCUMENTO").toDouble(), 32.94);
+  EXPECT_EQ(Doc(ndi, "AZIONE").toString(), "- SCARICO");
+  EXPECT_EQ(C<QLabel>(w.get(), "lbNart")->text(), "1   PROD. INSERITO");
+  EXPECT_EQ(C<QLabel>(w.get(), "lbInsMod")->text(), "Ultimo Articolo INSERITO VINO ROSSO");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eTotale")->text(), "32,94");
+  EXPECT_EQ(C<QPlainTextEdit>(w.get(), "mmIva")->toPlainText(),
+            QString::fromUtf8("Iva 22 %  \tImp. .....27,00  \tIva € ......5,94"));
+  EXPECT_EQ(C<QPlainTextEdit>(w.get(), "reScadenze")->toPlainText().split('\n').size(), 3);
+  EXPECT_TRUE(Shown(w.get(), "btConfermaDoc"));
+  // The card takes the discounted price.
+  EXPECT_DOUBLE_EQ(Value("SELECT PREZZO FROM ARTICOLI WHERE ID = 501").toDouble(), 9);
+
+  msgs.dialogAnswers = {plat::mbYes};
+  C<QPushButton>(w.get(), "btConfermaDoc")->click();
+  EXPECT_EQ(msgs.last(), "Vuoi inserire un nuovo Documento ?");
+  EXPECT_EQ(Doc(ndi, "NUMERO_DOC").toInt(), 1);
+  EXPECT_EQ(rate(ndi), 3);
+  // A fresh document.
+  EXPECT_NE(C<QLineEdit>(w.get(), "eNDocInterno")->text(), ndi);
+  EXPECT_EQ(C<QComboBox>(w.get(), "cbTipoDoc")->currentIndex(), 0);
+  EXPECT_TRUE(C<QComboBox>(w.get(), "cbTipoDoc")->isEnabled());
+  EXPECT_FALSE(Shown(w.get(), "btConfermaDoc"));
+
+  // The next one gets 2, also on closing without confirming.
+  const QString ndi2 = C<QLineEdit>(w.get(), "eNDocInterno")->text();
+  head(w.get(), "FATTURA");
+  article(w.get(), 501, "1");
+  C<QPushButton>(w.get(), "btINSERISCI")->click();
+  w->close();
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(Doc(ndi2, "NUMERO_DOC").toInt(), 2);
+  EXPECT_EQ(rate(ndi2), 3);
+}
+
+TEST_F(CaricaDocumentiTest, ConfirmingWithoutLinesWritesNothing) {
+  auto w = Open("INSERIMENTO");
+  const QString ndi = C<QLineEdit>(w.get(), "eNDocInterno")->text();
+  head(w.get(), "FATTURA");
+  msgs.dialogAnswers = {plat::mbYes};
+  C<QPushButton>(w.get(), "btConfermaDoc")->click();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM DOCUMENTI_GEST WHERE NUMERO_DOC_INTERNO = ?", {ndi}).toInt(), 0);
+  EXPECT_NE(C<QLineEdit>(w.get(), "eNDocInterno")->text(), ndi);
+}
+
+TEST_F(CaricaDocumentiTest, InputCheckAndRepeatedArticle) {
+  auto w = Open("INSERIMENTO");
+  const QString ndi = C<QLineEdit>(w.get(), "eNDocInterno")->text();
+  head(w.get(), "FATTURA");
+  msgs.dialogAnswers = {plat::mbOK};
+  C<QPushButton>(w.get(), "btINSERISCI")->click();
+  EXPECT_EQ(msgs.last(), QString::fromUtf8("Attenzione, ci sono delle informazioni mancanti \r\n- Prodotto\r\n"
+                                           "- Aliquota IVA\r\n- Unità di Misura\r\n- Prezzo\r\n- Quantità\r\n"
+                                           "- Importo NON Valido\r\n"));
+  EXPECT_EQ(rate(ndi) + Value("SELECT COUNT(*) FROM DOCUMENTI_GEST WHERE NUMERO_DOC_INTERNO = ?", {ndi}).toInt(), 0);
+
+  // A quantity typed wrong reads as 0 and is refused.
+  article(w.get(), 501, "abc");
+  msgs.dialogAnswers = {plat::mbOK};
+  C<QPushButton>(w.get(), "btINSERISCI")->click();
+  EXPECT_TRUE(msgs.last().contains(QString::fromUtf8("- Quantità"))) << msgs.last().toStdString();
+
+  article(w.get(), 501, "2");
+  C<QPushButton>(w.get(), "btINSERISCI")->click();
+  article(w.get(), 501, "2");
+  msgs.dialogAnswers = {plat::mbNo};
+  C<QPushButton>(w.get(), "btINSERISCI")->click();
+  EXPECT_EQ(msgs.last(), QString::fromUtf8("L'ARTICOLO VINO ROSSO\r\n\r\n\tè già PRESENTE\r\n\tin questa FATTURA.\r\n"
+                                           "\tVuoi INSERIRLO COMUNQUE ?"));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM DOCUMENTI_GEST WHERE NUMERO_DOC_INTERNO = ?", {ndi}).toInt(), 1);
+
+  // Removing the last line hides the confirmation.
+  C<QPushButton>(w.get(), "Button3")->click();
+  EXPECT_EQ(C<QLabel>(w.get(), "lbInsMod")->text(), "ELIMINATO VINO ROSSO");
+  EXPECT_FALSE(Shown(w.get(), "btConfermaDoc"));
+  EXPECT_EQ(C<QLabel>(w.get(), "lbNart")->text(), "0   PROD. INSERITI");
+}
+
+TEST_F(CaricaDocumentiTest, SupplierDocumentsDuplicatesAndDeliveryNotes) {
+  addDoc(100, "7001", "FATTURA FOR", 45, {2024, 3, 10}, 100, 5);
+  addDoc(100, "7002", "DDT FOR", 45, {2024, 3, 1}, 100);
+  Exec("UPDATE DOCUMENTI_GEST SET CAUSALE = 900 WHERE NUMERO_DOC_INTERNO IN ('7001', '7002')");
+  auto w = Open("INSERIMENTO");
+  PickText(C<QComboBox>(w.get(), "cbTipoDoc"), "FATTURA FOR");
+  auto* eNDoc = C<QLineEdit>(w.get(), "eNDoc");
+  EXPECT_TRUE(eNDoc->text().isEmpty());
+  EXPECT_TRUE(eNDoc->isEnabled());
+  EXPECT_EQ(C<QLabel>(w.get(), "lbPrezzo")->text(), "Costo UM");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eScontoPerc")->text(), "0");
+  EXPECT_FALSE(Shown(w.get(), "eScontoPerc"));
+  PickData(C<QComboBox>(w.get(), "cbAzienda"), 1);
+  PickData(C<QComboBox>(w.get(), "cbFornitore"), 2);
+  // The party's discount stays out of a supplier document.
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eScontoPerc")->text(), "0");
+  // Digits only, at most 9.
+  QString typed = "12a";
+  int pos = 0;
+  EXPECT_NE(eNDoc->validator()->validate(typed, pos), QValidator::Acceptable);
+  typed = "1234567890";
+  EXPECT_EQ(eNDoc->validator()->validate(typed, pos), QValidator::Invalid);
+  Type(eNDoc, "45");
+  EXPECT_TRUE(msgs.last().startsWith("IL DOCUMENTO")) << msgs.last().toStdString();
+  EXPECT_TRUE(msgs.last().contains("INSERIMENTO INPOSSIBILE"));
+  EXPECT_FALSE(Shown(w.get(), "gbArticoli"));
+  msgs.clear();
+  Type(eNDoc, "46");
+  EXPECT_TRUE(msgs.log.isEmpty());
+  EXPECT_TRUE(Shown(w.get(), "gbArticoli"));
+  EXPECT_TRUE(Shown(w.get(), "gbDDT"));
+  // Another supplier with the same number passes.
+  PickData(C<QComboBox>(w.get(), "cbFornitore"), 7);
+  Type(eNDoc, "45");
+  EXPECT_TRUE(msgs.log.isEmpty());
+  Type(eNDoc, "46");
+  PickData(C<QComboBox>(w.get(), "cbFornitore"), 2);
+  EXPECT_TRUE(msgs.log.isEmpty());
+
+  Type(C<QLineEdit>(w.get(), "eNumeroDDT"), "45");
+  EXPECT_EQ(C<QLabel>(w.get(), "lbOkkioMag")->text(),
+            "ATTENZIONE ALLO SCARICO MAGAZZINO: IL DDT N. 45 E' GIA' STATO REGISTRATO");
+  Type(C<QLineEdit>(w.get(), "eNumeroDDT"), "44");
+  EXPECT_EQ(C<QLabel>(w.get(), "lbOkkioMag")->text(), "...");
+
+  // A supplier line proposes the cost without discount, and enters the stock.
+  article(w.get(), 501, "2");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "ePrezzo")->text(), "6,00");
+  Type(C<QLineEdit>(w.get(), "eNumeroDDT"), "45");
+  C<QPushButton>(w.get(), "btINSERISCI")->click();
+  const QString ndi = C<QLineEdit>(w.get(), "eNDocInterno")->text();
+  EXPECT_EQ(Doc(ndi, "AZIONE").toString(), "+ CARICO");
+  EXPECT_EQ(Doc(ndi, "DDT_RIF").toString(), "45");
+  EXPECT_EQ(Doc(ndi, "NUMERO_DOC").toInt(), 46);
+  // The line's own number is not a duplicate of itself.
+  msgs.clear();
+  Type(eNDoc, "46");
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.last().toStdString();
+  EXPECT_TRUE(Shown(w.get(), "gbArticoli"));
+  w->close();
+  EXPECT_EQ(Doc(ndi, "NUMERO_DOC").toInt(), 46);  // never renumbered
+
+  // Opening the stored one with its own number is not blocked.
+  msgs.clear();
+  auto m = Open("MODIFICA", "7001");
+  EXPECT_TRUE(msgs.log.isEmpty());
+  EXPECT_EQ(C<QComboBox>(m.get(), "cbTipoDoc")->currentText(), "FATTURA FOR");
+  EXPECT_FALSE(C<QComboBox>(m.get(), "cbTipoDoc")->isEnabled());
+  EXPECT_EQ(C<QLineEdit>(m.get(), "eNDoc")->text(), "45");
+  EXPECT_TRUE(Shown(m.get(), "gbArticoli"));
+}
+
+TEST_F(CaricaDocumentiTest, HeadChangesClosingAndPaymentTerms) {
+  auto w = Open("INSERIMENTO");
+  // Closing untouched asks; No keeps the window.
+  msgs.dialogAnswers = {plat::mbNo};
+  w->close();
+  EXPECT_EQ(msgs.last(), QString::fromUtf8("NON è stato fatto nessun inserimento/modifica vuoi uscire comunque?"));
+  EXPECT_TRUE(w->isVisible());
+
+  const QString ndi = C<QLineEdit>(w.get(), "eNDocInterno")->text();
+  head(w.get(), "FATTURA");
+  article(w.get(), 501, "1");
+  C<QPushButton>(w.get(), "btINSERISCI")->click();
+  C<plat::DatePicker>(w.get(), "dtpDataDoc")->setDate(QDate(2025, 1, 2));
+  EXPECT_EQ(C<QLabel>(w.get(), "lbInsMod")->text(), "MODIFICATA TESTA DOCUMENTO");
+  EXPECT_EQ(Doc(ndi, "ANNO").toInt(), 2025);
+  msgs.dialogAnswers = {plat::mbYes};
+  C<QPushButton>(w.get(), "btConfermaDoc")->click();
+  EXPECT_EQ(Doc(ndi, "NUMERO_DOC").toInt(), 1);
+  EXPECT_EQ(rate(ndi), 3);
+  w->close();  // the fresh, empty document: nothing happens
+  EXPECT_EQ(rate(ndi), 3);
+
+  // Another payment term: the rebuild message on closing.
+  auto m = Open("MODIFICA", ndi);
+  PickData(C<QComboBox>(m.get(), "cbPagamento"), 5);
+  EXPECT_EQ(Doc(ndi, "PAGAMENTO").toInt(), 5);
+  msgs.clear();
+  m->close();
+  EXPECT_EQ(msgs.last(),
+            QString::fromUtf8("Sono stati cambiati i termini di Pagamento.\r\nLo scadenziario Verrà reinserito.\r\n"
+                              "ATTENZIONE: Eventuali pagamenti già effettuati\r\nDovranno essere REGISTRATI "
+                              "NUOVAMENTE"));
+  EXPECT_EQ(rate(ndi), 2);
+}
+
+TEST_F(CaricaDocumentiTest, DeletionTakesRowsInstalmentsAndMarksAndKeepsTheWindow) {
+  auto w = Open("INSERIMENTO");
+  const QString ndi = C<QLineEdit>(w.get(), "eNDocInterno")->text();
+  head(w.get(), "FATTURA");
+  article(w.get(), 501, "1");
+  C<QPushButton>(w.get(), "btINSERISCI")->click();
+  ASSERT_TRUE(CaricaScadenziario(ndi));
+  Exec("INSERT INTO ORE_OPERATORI (ACCOUNT, NDOC_INT_TER) VALUES (100, ?)", {ndi.toLongLong()});
+  msgs.dialogAnswers = {plat::mbNo};
+  C<QPushButton>(w.get(), "btTogliTUTTO")->click();
+  EXPECT_TRUE(msgs.last().startsWith("SEI SICURO DI VOLER CANCELLARE\r\n\r\n\tIl Documento\t\r\n\tTipo Documento  \t"
+                                     "FATTURA\r\n"));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM DOCUMENTI_GEST WHERE NUMERO_DOC_INTERNO = ?", {ndi}).toInt(), 1);
+  msgs.dialogAnswers = {plat::mbYes};
+  C<QPushButton>(w.get(), "btTogliTUTTO")->click();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM DOCUMENTI_GEST WHERE NUMERO_DOC_INTERNO = ?", {ndi}).toInt(), 0);
+  EXPECT_EQ(rate(ndi), 0);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI WHERE NDOC_INT_TER = ?", {ndi.toLongLong()}).toInt(), 0);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(C<QLabel>(w.get(), "lbNart")->text(), "0   PROD. INSERITI");
+}
+
+TEST_F(CaricaDocumentiTest, TheListOpensTheEditorByName) {
+  RegisterAccounting();
+  auto factory = GetModuleFactory("TfrmCaricaDocumentiContabili");
+  ASSERT_TRUE(bool(factory));
+  std::unique_ptr<QDialog> dlg(factory(nullptr));
+  auto* w = qobject_cast<TfrmCaricaDocumentiContabili*>(dlg.get());
+  ASSERT_NE(w, nullptr);
+  dlg->setProperty("frmSTATO", "MODIFICA");
+  dlg->setProperty("NDocInterno", "1234");
+  EXPECT_EQ(w->frmSTATO, "MODIFICA");
+  EXPECT_EQ(w->NDocInterno(), "1234");
+}
+
+}  // namespace
