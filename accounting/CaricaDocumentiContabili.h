@@ -64,6 +64,8 @@ class TfrmCaricaDocumentiContabili : public RecordEditor {
   void dbgDocDblClick();
   void Button3Click();
   void resetCampiInserimentoMod();
+  void apriFito(bool modifica);   // "Nuovo Fito" / "Modifica Fito"
+  void apriFerti(bool modifica);  // "Nuovo Ferti" / "Modifica Ferti"
 
  protected:
   void FormShow() override;
@@ -85,6 +87,7 @@ class TfrmCaricaDocumentiContabili : public RecordEditor {
   void leggiScadenze();
   void mostraPannelli();
   void cbOperatoreFields();
+  void refillProdotti(QComboBox* cb, const QString& table);
   void dbgDocDrawColumnCell(plat::GridCell& cell);
 
   // The document's instalments as last read: what closing compares with.

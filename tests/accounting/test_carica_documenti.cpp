@@ -10,7 +10,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPrintPreviewDialog>
 #include <QRadioButton>
+#include <QTimer>
+#include <QApplication>
 
 #include "CaricaDocumentiContabili.h"
 #include "DocumentFixture.h"
@@ -329,6 +332,184 @@ TEST_F(CaricaDocumentiTest, TheListOpensTheEditorByName) {
   dlg->setProperty("NDocInterno", "1234");
   EXPECT_EQ(w->frmSTATO, "MODIFICA");
   EXPECT_EQ(w->NDocInterno(), "1234");
+}
+
+TEST_F(CaricaDocumentiTest, ItemsProposeUnitRatePriceAndWarehouse) {
+  Exec("UPDATE FITOFARMACI SET ALIVA = NULL, COSTO = NULL WHERE ID = 503");
+  Exec("INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, N_PATENTINO_FITO,"
+       " DATA_PATENTINO_FITO, DATA_SCAD_PAT_FITO) VALUES (601, 100, 1, 'BIANCHI', 'LUCA', 'DIPENDENTE',"
+       " 'PAT-9', '2020-01-01', '2030-01-01')");
+  struct Case {
+    QString tipo;
+    const char* kind;
+    int item;
+    QString prezzo, iva, um;
+    bool magazzino;
+  } cases[] = {
+      {"FATTURA", "rbArticoli", 501, "10,00", "22", "BT", true},
+      {"FATTURA", "rbArticoli", 502, "0", "22", "ORE", false},    // outside the warehouse
+      {"CARICO MAG", "rbArticoli", 501, "6,00", "22", "BT", true},
+      {"SCARICO MAG", "rbArticoli", 501, "6,00", "22", "BT", true},
+      {"FATTURA", "rbFito", 503, "0", "10", "KG", false},        // no rate, no cost
+      {"DDT", "rbFito", 503, "0", "10", "KG", true},
+      {"FATTURA", "rbFerti", 504, "20,00", "04", "QLI", false},
+      {"DDT", "rbFerti", 504, "20,00", "04", "QLI", true},
+  };
+  for (const Case& c : cases) {
+    auto w = Open("INSERIMENTO");
+    head(w.get(), c.tipo);
+    C<QRadioButton>(w.get(), c.kind)->click();
+    const char* list = QString(c.kind) == "rbArticoli" ? "cbArticolo" : QString(c.kind) == "rbFito" ? "cbFitofarmaco"
+                                                                                                  : "cbFertilizzante";
+    PickData(C<QComboBox>(w.get(), list), c.item);
+    const std::string at = (c.tipo + " " + QString::number(c.item)).toStdString();
+    EXPECT_EQ(C<QLineEdit>(w.get(), "ePrezzo")->text(), c.prezzo) << at;
+    EXPECT_EQ(C<QComboBox>(w.get(), "cbIva")->currentText(), c.iva) << at;
+    EXPECT_EQ(C<QComboBox>(w.get(), "cbUM")->currentText(), c.um) << at;
+    EXPECT_EQ(C<QLineEdit>(w.get(), "eQta")->text(), "1") << at;
+    EXPECT_EQ(C<QCheckBox>(w.get(), "cbMovimentaMag")->isChecked(), c.magazzino) << at;
+    // The cost of loads and unloads goes without discount; sales keep the party's.
+    const bool costo = QString(c.kind) == "rbArticoli" && c.tipo.contains("CARICO MAG");
+    if (costo || c.tipo == "FATTURA")
+      EXPECT_EQ(C<QLineEdit>(w.get(), "eScontoPerc")->text(), costo ? "0" : "10,00") << at;
+    EXPECT_EQ(Shown(w.get(), "cbOperatore"), QString(c.kind) == "rbFito") << at;
+    if (QString(c.kind) == "rbFito") {
+      PickData(C<QComboBox>(w.get(), "cbOperatore"), 601);
+      EXPECT_EQ(C<QComboBox>(w.get(), "cbOperatore")->currentText(), "0601-LUCA BIANCHI");
+      EXPECT_EQ(C<QLineEdit>(w.get(), "eNumPat")->text(), "PAT-9");
+      EXPECT_TRUE(Shown(w.get(), "eNumPat"));
+    }
+    msgs.dialogAnswers = {plat::mbYes};
+    w->close();
+  }
+}
+
+TEST_F(CaricaDocumentiTest, EquipmentTellsRepeatedArticlesApartAndLinesCopyBack) {
+  Exec("INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, TARGA, TIPO_POSSESSO)"
+       " VALUES (701, 100, 1, 'T1', 'FIAT 80', 'TRATTORE', 'AB123', 'PROPRIETA')");
+  Exec("INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, TIPO_POSSESSO,"
+       " DATA_VENDITA) VALUES (702, 100, 1, 'T2', 'VENDUTO', 'TRATTORE', 'PROPRIETA', '2020-01-01')");
+  Exec("INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, TIPO_POSSESSO,"
+       " DATA_VENDITA) VALUES (703, 100, 1, 'T3', 'DA VENDERE', 'ATOMIZZATORE', 'PROPRIETA', '2030-01-01')");
+  auto w = Open("INSERIMENTO");
+  const QString ndi = C<QLineEdit>(w.get(), "eNDocInterno")->text();
+  head(w.get(), "FATTURA");
+  auto* atr = C<QComboBox>(w.get(), "cbAttrezzatura");
+  QStringList items;
+  for (int i = 0; i < atr->count(); ++i) items << atr->itemText(i);
+  EXPECT_EQ(items, QStringList({"", "TRATTORE - FIAT 80 - AB123", "TRATTORE - VENDUTO"}));
+  article(w.get(), 501, "2");
+  EXPECT_TRUE(Shown(w.get(), "cbAttrezzatura"));
+  PickData(atr, 701);
+  Type(C<QLineEdit>(w.get(), "eScontoPerc"), "20");
+  Type(C<QLineEdit>(w.get(), "ePrezzo"), "10");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "ePrezzoScontato")->text(), "8,00");
+  C<QPushButton>(w.get(), "btINSERISCI")->click();
+  // Without equipment: no question.
+  article(w.get(), 501, "1");
+  C<QPushButton>(w.get(), "btINSERISCI")->click();
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.last().toStdString();
+  // With the same equipment again: asked.
+  article(w.get(), 501, "1");
+  PickData(atr, 701);
+  msgs.dialogAnswers = {plat::mbYes};
+  C<QPushButton>(w.get(), "btINSERISCI")->click();
+  EXPECT_TRUE(msgs.last().startsWith("L'ARTICOLO VINO ROSSO\r\n"));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM DOCUMENTI_GEST WHERE NUMERO_DOC_INTERNO = ?", {ndi}).toInt(), 3);
+
+  // The first line copied back: the price before its 20 % discount.
+  w->SQLDoc.First();
+  w->dbgDocDblClick();
+  EXPECT_EQ(C<QLineEdit>(w.get(), "ePrezzo")->text(), "10,0000");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eScontoPerc")->text(), "20,00");
+  EXPECT_EQ(C<QComboBox>(w.get(), "cbArticolo")->currentData().toInt(), 501);
+  EXPECT_EQ(atr->currentData().toInt(), 701);
+  EXPECT_TRUE(C<QRadioButton>(w.get(), "rbArticoli")->isChecked());
+  // Changed in place.
+  Type(C<QLineEdit>(w.get(), "eQta"), "5");
+  C<QPushButton>(w.get(), "btModifica")->click();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM DOCUMENTI_GEST WHERE NUMERO_DOC_INTERNO = ?", {ndi}).toInt(), 3);
+  EXPECT_DOUBLE_EQ(
+      Value("SELECT QUANTITA_ART FROM DOCUMENTI_GEST WHERE NUMERO_DOC_INTERNO = ? ORDER BY ID ROWS 1", {ndi}).toDouble(),
+      5);
+  EXPECT_EQ(C<QLabel>(w.get(), "lbInsMod")->text(), "Ultimo Articolo MODIFICATO VINO ROSSO");
+}
+
+TEST_F(CaricaDocumentiTest, PrintBeforeNumberingIsAVerificationCopy) {
+  auto w = Open("INSERIMENTO");
+  const QString ndi = C<QLineEdit>(w.get(), "eNDocInterno")->text();
+  head(w.get(), "FATTURA");
+  article(w.get(), 501, "1");
+  C<QPushButton>(w.get(), "btINSERISCI")->click();
+  QStringList titles;
+  auto watch = [&] {
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      titles << data->Q("SQLDocGest").FieldByName("AZ_NR_DATA_DOC").asString();
+      d->reject();
+    });
+  };
+  watch();
+  w->imgStampaDocClick();
+  ASSERT_EQ(titles.size(), 1);
+  EXPECT_TRUE(titles[0].startsWith("*** STAMPA DI VERIFICA ***")) << titles[0].toStdString();
+  docgest::NumeraDocumento(ndi);
+  auto m = Open("MODIFICA", ndi);
+  watch();
+  m->imgStampaDocClick();
+  ASSERT_EQ(titles.size(), 2);
+  EXPECT_TRUE(titles[1].startsWith("FATTURA  nr.  1")) << titles[1].toStdString();
+}
+
+TEST_F(CaricaDocumentiTest, ProductCardsOpenByNameAndRefreshTheList) {
+  Exec("UPDATE FITOFARMACI SET NUMERO_REGISTRAZIONE = 12345 WHERE ID = 503");
+  Exec("INSERT INTO FITO_COLTURA (ID, ACCOUNT, FITO_NREG, TIPO_COLTURA, TIPO_COLTURA_ID_COMUNE) VALUES"
+       " (801, 100, 12345, 7, 70)");
+  const ModuleFactory saved = GetModuleFactory("TfrmFitoColtura");
+  QStringList opened;
+  SetModuleFactory("TfrmFitoColtura", [&](QWidget* owner) -> QDialog* {
+    auto* d = new QDialog(owner);
+    QTimer::singleShot(0, d, [&opened, d, this] {
+      opened << QString("%1 %2 %3 %4 %5")
+                    .arg(d->property("frmSTATO").toString(), d->windowTitle())
+                    .arg(d->property("FitoNReg").toInt())
+                    .arg(d->property("ColturaComuneID").toInt())
+                    .arg(d->property("colturaID").toInt());
+      Exec("INSERT INTO FITOFARMACI (ID, ACCOUNT, DESCRIZIONE) VALUES (?, 100, 'NUOVO FITO')", {510 + opened.size()});
+      d->reject();
+    });
+    return d;
+  });
+  auto w = Open("INSERIMENTO");
+  head(w.get(), "FATTURA");
+  EXPECT_FALSE(Shown(w.get(), "btModificaFito"));
+  PickData(C<QComboBox>(w.get(), "cbFitofarmaco"), 503);
+  EXPECT_TRUE(Shown(w.get(), "btModificaFito"));
+  C<QPushButton>(w.get(), "btModificaFito")->click();
+  C<QPushButton>(w.get(), "btNuovoFito")->click();
+  SetModuleFactory("TfrmFitoColtura", saved);
+  EXPECT_EQ(opened, QStringList({"MODIFICA **MODIFICA** FITOFARMACO 12345 70 7",
+                                 "INSERIMENTO **INSERIMENTO** FITOFARMACO 0 0 0"}));
+  EXPECT_GE(C<QComboBox>(w.get(), "cbFitofarmaco")->findData(512), 0);
+  EXPECT_EQ(C<QComboBox>(w.get(), "cbFitofarmaco")->currentData().toInt(), 503);
+}
+
+TEST_F(CaricaDocumentiTest, ADatabaseErrorKeepsTheInputAndWritesNoLine) {
+  Exec("CREATE EXCEPTION E_I36_RIGA 'riga bloccata'");
+  Exec("CREATE TRIGGER T_I36_RIGA FOR DOCUMENTI_GEST BEFORE UPDATE AS BEGIN"
+       " IF (NEW.TOTALE_DOCUMENTO > 1000) THEN EXCEPTION E_I36_RIGA; END");
+  auto w = Open("INSERIMENTO");
+  const QString ndi = C<QLineEdit>(w.get(), "eNDocInterno")->text();
+  head(w.get(), "FATTURA");
+  article(w.get(), 501, "200");
+  C<QPushButton>(w.get(), "btINSERISCI")->click();
+  EXPECT_TRUE(msgs.last().startsWith("Errore ")) << msgs.last().toStdString();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM DOCUMENTI_GEST WHERE NUMERO_DOC_INTERNO = ?", {ndi}).toInt(), 0);
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eQta")->text(), "200");
+  EXPECT_EQ(C<QComboBox>(w.get(), "cbArticolo")->currentData().toInt(), 501);
+  EXPECT_EQ(C<QLabel>(w.get(), "lbInsMod")->text(), ".....");
+  EXPECT_DOUBLE_EQ(Value("SELECT PREZZO FROM ARTICOLI WHERE ID = 501").toDouble(), 10);
 }
 
 }  // namespace
