@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -183,6 +184,12 @@ TfrmCaricaDocumentiContabili::TfrmCaricaDocumentiContabili(QWidget* parent)
 }
 
 TfrmCaricaDocumentiContabili::~TfrmCaricaDocumentiContabili() { delete ui; }
+
+void TfrmCaricaDocumentiContabili::resizeEvent(QResizeEvent* e) {
+  RecordEditor::resizeEvent(e);
+  // The next editor opens as this one was left.
+  if (isVisible()) FormSize = windowState() & Qt::WindowMaximized ? Qt::WindowMaximized : Qt::WindowNoState;
+}
 
 QString TfrmCaricaDocumentiContabili::NDocInterno() const { return ui->eNDocInterno->text(); }
 void TfrmCaricaDocumentiContabili::setNDocInterno(const QString& ndi) { ui->eNDocInterno->setText(ndi); }

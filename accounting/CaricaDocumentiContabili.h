@@ -70,6 +70,7 @@ class TfrmCaricaDocumentiContabili : public RecordEditor {
  protected:
   void FormShow() override;
   bool CancelQuery() override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   docgest::Testa testa() const;

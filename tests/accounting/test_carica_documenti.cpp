@@ -16,6 +16,7 @@
 #include <QApplication>
 
 #include "CaricaDocumentiContabili.h"
+#include "DbGrid.h"
 #include "DocumentFixture.h"
 #include "MainContabilita.h"
 #include "Modules.h"
@@ -510,6 +511,71 @@ TEST_F(CaricaDocumentiTest, ADatabaseErrorKeepsTheInputAndWritesNoLine) {
   EXPECT_EQ(C<QComboBox>(w.get(), "cbArticolo")->currentData().toInt(), 501);
   EXPECT_EQ(C<QLabel>(w.get(), "lbInsMod")->text(), ".....");
   EXPECT_DOUBLE_EQ(Value("SELECT PREZZO FROM ARTICOLI WHERE ID = 501").toDouble(), 10);
+}
+
+TEST_F(CaricaDocumentiTest, PackagesAndThePartyPanel) {
+  auto w = Open("INSERIMENTO");
+  head(w.get(), "FATTURA FOR", 2);
+  Type(C<QLineEdit>(w.get(), "eNDoc"), "3");
+  article(w.get(), 501, "1");
+  auto* bt = C<QPushButton>(w.get(), "btVisConfezioni");
+  EXPECT_FALSE(Shown(w.get(), "gbConfezioni"));
+  bt->click();
+  EXPECT_TRUE(Shown(w.get(), "gbConfezioni"));
+  EXPECT_EQ(bt->text(), "NASCONDI CONFEZIONI");
+  Type(C<QLineEdit>(w.get(), "eConfDa"), "5");
+  Type(C<QLineEdit>(w.get(), "ePrezzoConf"), "12,50");
+  Type(C<QLineEdit>(w.get(), "eNConf"), "4");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "ePrezzo")->text(), "2,5000");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eQta")->text(), "20,00");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eImporto")->text(), "50,0000");
+  // A package of no units: nothing to write, nothing breaks.
+  Type(C<QLineEdit>(w.get(), "eConfDa"), "0");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eQta")->text(), "");
+  msgs.dialogAnswers = {plat::mbOK};
+  C<QPushButton>(w.get(), "btINSERISCI")->click();
+  EXPECT_TRUE(msgs.last().contains(QString::fromUtf8("- Quantità")));
+  bt->click();
+  EXPECT_FALSE(Shown(w.get(), "gbConfezioni"));
+  EXPECT_EQ(bt->text(), "VISUALIZZA CONFEZIONI");
+  EXPECT_TRUE(C<QLineEdit>(w.get(), "eConfDa")->text().isEmpty());
+
+  Exec("UPDATE ANACLIFOR SET INDIRIZZO = 'VIA ROMA 1', PARTITA_IVA = '01234567890' WHERE ID = 2");
+  PickData(C<QComboBox>(w.get(), "cbFornitore"), 2);
+  auto* info = C<QPushButton>(w.get(), "btInfoCliFor");
+  info->click();
+  EXPECT_TRUE(Shown(w.get(), "gbInfoCliFor"));
+  EXPECT_EQ(info->text(), "-  INFORMAZIONI  CLI FOR");
+  EXPECT_TRUE(C<QPlainTextEdit>(w.get(), "mmInfoCliFor")->toPlainText().contains("VIA ROMA 1"));
+  info->click();
+  EXPECT_FALSE(Shown(w.get(), "gbInfoCliFor"));
+  EXPECT_EQ(info->text(), "+  INFORMAZIONI  CLI FOR");
+}
+
+TEST_F(CaricaDocumentiTest, TheDocumentsListOpensTheEditorForInsertAndEdit) {
+  RegisterAccounting();
+  addDoc(100, "1001", "FATTURA", 12, {2024, 3, 5}, 1000, 4);
+  TfrmMainContabilita list;
+  list.show();
+  ASSERT_TRUE(list.SQLDoc.Locate("NUMERO_DOC_INTERNO", "1001"));
+  QStringList seen;
+  auto watch = [&] {
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<TfrmCaricaDocumentiContabili*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      seen << d->windowTitle() + "|" + d->frmSTATO + "|" + d->findChild<QComboBox*>("cbTipoDoc")->currentText() + "|" +
+                  d->findChild<QLineEdit*>("eNDoc")->text();
+      msgs.dialogAnswers = {plat::mbYes};
+      d->close();
+    });
+  };
+  auto* nav = list.findChild<plat::DbNavigator*>("dbNavDoc");
+  ASSERT_NE(nav, nullptr);
+  watch();
+  nav->BtnClick(plat::DbNavigator::nbEdit);
+  watch();
+  nav->BtnClick(plat::DbNavigator::nbInsert);
+  EXPECT_EQ(seen, QStringList({"MODIFICA DOCUMENTO|MODIFICA|FATTURA|12", "INSERIMENTO NUOVO DOCUMENTO|INSERIMENTO||"}));
 }
 
 }  // namespace
