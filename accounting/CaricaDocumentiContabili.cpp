@@ -361,7 +361,8 @@ void TfrmCaricaDocumentiContabili::cbTipoDocSelect() {
   ui->eNDoc->setText(docgest::NumeroProvvisorio(t, ui->eNDocInterno->text()));
   const docgest::TipoInfo info = docgest::InfoTipo(t);
   applicaTipo(info);
-  if (info.causale > 0) SelectId(ui->cbCausali, info.causale);
+  // A reason the account does not have leaves the choice as it is.
+  if (info.causale > 0 && ui->cbCausali->findData(info.causale) > 0) SelectId(ui->cbCausali, info.causale);
   if (info.sconto && conta::ComboId(ui->cbFornitore) > 0)
     ui->eScontoPerc->setText(ftos(Card("ANACLIFOR", {"PERC_SCONTO"}, conta::ComboId(ui->cbFornitore))["PERC_SCONTO"]));
   fgGiaInserito = docGiaInserito();

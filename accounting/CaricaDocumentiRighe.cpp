@@ -240,6 +240,8 @@ void TfrmCaricaDocumentiContabili::dbgDocDblClick() {
   SelectId(ui->cbOperatore, SQLDoc.FieldByName("OPERATORE").value());
   ui->cbMovimentaMag->setChecked(SQLDoc.FieldByName("AZIONE").asString() != "NON MOVIMENTA");
   fgBlankProd = false;
+  // One kind at a time, as when an item is chosen.
+  for (QComboBox* cb : {ui->cbFitofarmaco, ui->cbFertilizzante, ui->cbArticolo}) cb->setCurrentIndex(0);
   const QString kind = SQLDoc.FieldByName("TIPO_ART").asString();
   if (kind == "FITO") {
     ui->rbFito->setChecked(true);

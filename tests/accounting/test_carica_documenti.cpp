@@ -125,6 +125,15 @@ TEST_F(CaricaDocumentiTest, OwnInvoiceFromTypeToConfirmation) {
             QString::fromUtf8("Iva 22 %  \tImp. .....27,00  \tIva € ......5,94"));
   EXPECT_EQ(C<QPlainTextEdit>(w.get(), "reScadenze")->toPlainText().split('\n').size(), 3);
   EXPECT_TRUE(Shown(w.get(), "btConfermaDoc"));
+  // The kind column is coloured by kind: white for articles.
+  auto* grid = C<plat::DbGrid>(w.get(), "dbgDoc");
+  for (int i = 0; i < grid->columnCount(); ++i)
+    if (grid->Columns(i).title() == "Tipo") {
+      plat::GridCell cell = grid->cellAt(0, i);
+      grid->runDrawHook(cell);
+      EXPECT_EQ(cell.fontColor, QColor(Qt::white));
+      EXPECT_EQ(cell.value("TIPO_ART").toString(), "ARTI");
+    }
   // The card takes the discounted price.
   EXPECT_DOUBLE_EQ(Value("SELECT PREZZO FROM ARTICOLI WHERE ID = 501").toDouble(), 9);
 
@@ -148,6 +157,17 @@ TEST_F(CaricaDocumentiTest, OwnInvoiceFromTypeToConfirmation) {
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(Doc(ndi2, "NUMERO_DOC").toInt(), 2);
   EXPECT_EQ(rate(ndi2), 3);
+}
+
+TEST_F(CaricaDocumentiTest, AReasonTheAccountLacksIsLeftAlone) {
+  Exec("DELETE FROM CAUSALI WHERE ID = 900");
+  auto w = Open("INSERIMENTO");
+  auto* cau = C<QComboBox>(w.get(), "cbCausali");
+  PickData(cau, 3);
+  PickText(C<QComboBox>(w.get(), "cbTipoDoc"), "FATTURA FOR");
+  EXPECT_EQ(cau->currentData().toInt(), 3);
+  PickText(C<QComboBox>(w.get(), "cbTipoDoc"), "FATTURA");
+  EXPECT_EQ(cau->currentData().toInt(), 901);
 }
 
 TEST_F(CaricaDocumentiTest, ConfirmingWithoutLinesWritesNothing) {
@@ -576,6 +596,48 @@ TEST_F(CaricaDocumentiTest, TheDocumentsListOpensTheEditorForInsertAndEdit) {
   watch();
   nav->BtnClick(plat::DbNavigator::nbInsert);
   EXPECT_EQ(seen, QStringList({"MODIFICA DOCUMENTO|MODIFICA|FATTURA|12", "INSERIMENTO NUOVO DOCUMENTO|INSERIMENTO||"}));
+}
+
+TEST_F(CaricaDocumentiTest, ProductAndFertiliserLinesAreColouredAndCopiedBack) {
+  Exec("INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, N_PATENTINO_FITO,"
+       " DATA_SCAD_PAT_FITO) VALUES (601, 100, 1, 'BIANCHI', 'LUCA', 'DIPENDENTE', 'PAT-9', '2030-01-01')");
+  Exec("UPDATE FITOFARMACI SET COSTO = 15 WHERE ID = 503");
+  auto w = Open("INSERIMENTO");
+  const QString ndi = C<QLineEdit>(w.get(), "eNDocInterno")->text();
+  head(w.get(), "DDT");
+  C<QRadioButton>(w.get(), "rbFito")->click();
+  PickData(C<QComboBox>(w.get(), "cbFitofarmaco"), 503);
+  PickData(C<QComboBox>(w.get(), "cbOperatore"), 601);
+  C<QPushButton>(w.get(), "btINSERISCI")->click();
+  C<QRadioButton>(w.get(), "rbFerti")->click();
+  PickData(C<QComboBox>(w.get(), "cbFertilizzante"), 504);
+  C<QPushButton>(w.get(), "btINSERISCI")->click();
+  EXPECT_EQ(Value("SELECT OPERATORE FROM DOCUMENTI_GEST WHERE NUMERO_DOC_INTERNO = ? AND FITO = 503", {ndi}).toInt(),
+            601);
+  auto* grid = C<plat::DbGrid>(w.get(), "dbgDoc");
+  QList<QColor> colours;
+  for (int i = 0; i < grid->columnCount(); ++i)
+    if (grid->Columns(i).title() == "Tipo")
+      for (int row : {0, 1}) {
+        plat::GridCell cell = grid->cellAt(row, i);
+        grid->runDrawHook(cell);
+        colours << cell.fontColor;
+      }
+  EXPECT_EQ(colours, QList<QColor>({conta::ColoreTinta(conta::Tinta::Red), conta::ColoreTinta(conta::Tinta::Green)}));
+
+  C<QRadioButton>(w.get(), "rbArticoli")->click();
+  w->SQLDoc.First();
+  w->dbgDocDblClick();
+  EXPECT_TRUE(C<QRadioButton>(w.get(), "rbFito")->isChecked());
+  EXPECT_EQ(C<QComboBox>(w.get(), "cbFitofarmaco")->currentData().toInt(), 503);
+  EXPECT_EQ(C<QComboBox>(w.get(), "cbOperatore")->currentData().toInt(), 601);
+  EXPECT_TRUE(C<QCheckBox>(w.get(), "cbMovimentaMag")->isChecked());
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eNumPat")->text(), "PAT-9");
+  w->SQLDoc.Next();
+  w->dbgDocDblClick();
+  EXPECT_TRUE(C<QRadioButton>(w.get(), "rbFerti")->isChecked());
+  EXPECT_EQ(C<QComboBox>(w.get(), "cbFertilizzante")->currentData().toInt(), 504);
+  EXPECT_EQ(C<QComboBox>(w.get(), "cbFitofarmaco")->currentIndex(), 0);
 }
 
 }  // namespace
