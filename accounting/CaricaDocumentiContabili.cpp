@@ -237,7 +237,8 @@ void TfrmCaricaDocumentiContabili::FormShow() {
   fgBlankProd = true;
   loading_ = true;
   conta::FillIdCombo(ui->cbAzienda, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
-  conta::FillIdCombo(ui->cbCausali, "SELECT ID, DESCRIZIONE FROM CAUSALI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
+  conta::FillIdCombo(ui->cbCausali,
+                     "SELECT ID, DESCRIZIONE FROM CAUSALI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
   conta::FillIdCombo(ui->cbFornitore,
                      "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
   conta::FillIdCombo(ui->cbPagamento,

@@ -213,7 +213,9 @@ QString TestoOkkioMag(const QString& numeroDdt, bool registrato) {
 }
 
 QString DomandaRipetuto(Tipo tipo, const QString& nome) {
-  const QString head = tipo == Tipo::Articolo ? "L'ARTICOLO " : tipo == Tipo::Fito ? "IL FITOFARMACO " : "IL FERTILIZZANTE ";
+  const QString head = tipo == Tipo::Articolo ? "L'ARTICOLO "
+                       : tipo == Tipo::Fito   ? "IL FITOFARMACO "
+                                              : "IL FERTILIZZANTE ";
   return head + nome + "\r\n" + "\r\n" + "\t" + QString::fromUtf8("è già PRESENTE") + "\r\n" + "\t" +
          "in questa FATTURA." + "\r\n" + "\t" + "Vuoi INSERIRLO COMUNQUE ?";
 }

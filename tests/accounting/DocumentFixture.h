@@ -18,7 +18,8 @@ class DocumentFixture : public AccountingFixture {
            {502 + o, acc});
       Exec("INSERT INTO FITOFARMACI (ID, ACCOUNT, DESCRIZIONE, UM_FITO, COSTO) VALUES (?, ?, 'RAMEICO', 'KG', NULL)",
            {503 + o, acc});
-      Exec("INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, COSTO, ALIVA) VALUES (?, ?, 'CONCIME', 'QLI', 20, 4)",
+      Exec("INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, COSTO, ALIVA)"
+           " VALUES (?, ?, 'CONCIME', 'QLI', 20, 4)",
            {504 + o, acc});
     }
   }

@@ -33,7 +33,8 @@ class CaricaDocumentiTest : public DocumentFixture {
     Exec("INSERT INTO CAUSALI (ID, ACCOUNT, DESCRIZIONE) VALUES (900, 100, 'ACQUISTO')");
     Exec("INSERT INTO CAUSALI (ID, ACCOUNT, DESCRIZIONE) VALUES (901, 100, 'VENDITA MERCI')");
     Exec("UPDATE ANACLIFOR SET PAGAMENTO = 4, PERC_SCONTO = 10 WHERE ID = 2");
-    Exec("INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, TIPO) VALUES (7, 100, 'F1', 'CANTINA VERDI', 'FOR')");
+    Exec("INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, TIPO)"
+         " VALUES (7, 100, 'F1', 'CANTINA VERDI', 'FOR')");
   }
   void TearDown() override {
     FixContaToday({});
@@ -451,7 +452,8 @@ TEST_F(CaricaDocumentiTest, EquipmentTellsRepeatedArticlesApartAndLinesCopyBack)
   C<QPushButton>(w.get(), "btModifica")->click();
   EXPECT_EQ(Value("SELECT COUNT(*) FROM DOCUMENTI_GEST WHERE NUMERO_DOC_INTERNO = ?", {ndi}).toInt(), 3);
   EXPECT_DOUBLE_EQ(
-      Value("SELECT QUANTITA_ART FROM DOCUMENTI_GEST WHERE NUMERO_DOC_INTERNO = ? ORDER BY ID ROWS 1", {ndi}).toDouble(),
+      Value("SELECT QUANTITA_ART FROM DOCUMENTI_GEST WHERE NUMERO_DOC_INTERNO = ? ORDER BY ID ROWS 1", {ndi})
+          .toDouble(),
       5);
   EXPECT_EQ(C<QLabel>(w.get(), "lbInsMod")->text(), "Ultimo Articolo MODIFICATO VINO ROSSO");
 }

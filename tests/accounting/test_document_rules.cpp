@@ -194,7 +194,8 @@ TEST(DocumentRules, ItemDefaults) {
     bool movimentaProdotto;
   } cases[] = {{"FATTURA", "PREZZO", false},    {"NOTA CREDITO", "PREZZO", false}, {"DDT", "PREZZO", true},
                {"PROFORMA", "PREZZO", false},   {"FATTURA FOR", "COSTO", false},   {"DDT FOR", "COSTO", true},
-               {"CARICO MAG", "COSTO", false},  {"SCARICO MAG", "COSTO", false},   {"NOTA CREDITO FOR", "COSTO", false}};
+               {"CARICO MAG", "COSTO", false},  {"SCARICO MAG", "COSTO", false},
+               {"NOTA CREDITO FOR", "COSTO", false}};
   for (const Case& c : cases) {
     EXPECT_EQ(CampoPrezzoArticolo(c.tipo), c.campo) << c.tipo.toStdString();
     EXPECT_EQ(MovimentaProdotto(c.tipo), c.movimentaProdotto) << c.tipo.toStdString();
@@ -257,7 +258,8 @@ TEST(DocumentRules, MessagesAndQuestions) {
   EXPECT_EQ(TestoOkkioMag("45", false), "...");
   EXPECT_EQ(TestoOkkioMag("", true), "...");
   EXPECT_EQ(DomandaRipetuto(Tipo::Articolo, "X"),
-            QString::fromUtf8("L'ARTICOLO X\r\n\r\n\tè già PRESENTE\r\n\tin questa FATTURA.\r\n\tVuoi INSERIRLO COMUNQUE ?"));
+            QString::fromUtf8("L'ARTICOLO X\r\n\r\n\tè già PRESENTE\r\n\tin questa FATTURA.\r\n"
+                              "\tVuoi INSERIRLO COMUNQUE ?"));
   EXPECT_TRUE(DomandaRipetuto(Tipo::Fito, "Y").startsWith("IL FITOFARMACO Y\r\n"));
   EXPECT_TRUE(DomandaRipetuto(Tipo::Ferti, "Z").startsWith("IL FERTILIZZANTE Z\r\n"));
   EXPECT_EQ(DomandaElimina("FATTURA", "3", QDate(2024, 3, 5), "ROSSI", "COLLE"),
