@@ -47,8 +47,11 @@ CREATE TABLE DOCUMENTI_GEST (
     ALIQUOTA_IVA_ART DECIMAL(18,4),
     -- machine whose cost the line carries
     ATTREZZATURA INTEGER,
-    -- operator (with the licence) who receives a supplier order of products
+    -- licensed operator of a plant-protection line, or who receives a supplier order
     OPERATORE INTEGER,
+    -- the supplier's delivery note the line refers to
+    DDT_RIF VARCHAR(16),
+    DATA_DDT_RIF DATE,
     CONSTRAINT PK_DOCUMENTI_GEST PRIMARY KEY (ID)
 );
 CREATE INDEX IDX_DOCUMENTI_GEST_ACCOUNT ON DOCUMENTI_GEST (ACCOUNT);

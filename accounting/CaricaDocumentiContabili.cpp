@@ -1,0 +1,606 @@
+#include "CaricaDocumentiContabili.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include "CFP.h"
+#include "ContaData.h"
+#include "ContaWidgets.h"
+#include "DBData.h"
+#include "DbGrid.h"
+#include "MainContabilita.h"
+#include "Messages.h"
+#include "PrintDocGest.h"
+#include "RegistryEdit.h"
+#include "Scadenziario.h"
+#include "VCLFill.h"
+#include "DocumentEditorHelpers.h"
+#include "Widgets.h"
+#include "ui_CaricaDocumentiContabili.h"
+
+using docgest::Tipo;
+using namespace docgest::ed;
+using plat::DbQuery;
+
+namespace {
+const char* kNessuna = ".....";
+
+QString Plain(double v) { return QString::number(RoundHalfAwayFromZero(v, 2)).replace('.', ','); }
+
+// The VAT summary scrolls one line per notch; a double click on the
+// equipment label clears it.
+class ViewFilter : public QObject {
+ public:
+  ViewFilter(QObject* parent, std::function<bool(QObject*, QEvent*)> fn) : QObject(parent), fn_(std::move(fn)) {}
+  bool eventFilter(QObject* o, QEvent* e) override { return fn_(o, e); }
+
+ private:
+  std::function<bool(QObject*, QEvent*)> fn_;
+};
+}  // namespace
+
+TfrmCaricaDocumentiContabili::TfrmCaricaDocumentiContabili(QWidget* parent)
+    : RecordEditor(parent), SQLDoc(&MDBData->FDConnection, &MDBData->FDTransaction),
+      ui(new Ui::TfrmCaricaDocumentiContabili) {
+  ui->setupUi(this);
+  setWindowState(FormSize);
+  ui->cbTipoDoc->addItem(QString());
+  ui->cbTipoDoc->addItems(docgest::TipiEditor());
+  ui->cbUM->addItems({"", "KG", "LT", "PZ", "ORE", "QTA", "BT", "QLI"});
+  ui->cbIva->addItems({"04", "10", "22", "ESENTE"});
+  ui->cbIva->setCurrentIndex(-1);
+  ui->cbUM->setEnabled(false);
+  ui->eNDoc->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), ui->eNDoc));
+  ui->eNDoc->setEnabled(false);
+  ui->eNDocInterno->setEnabled(false);
+  for (QLineEdit* e : {ui->ePrezzo, ui->eScontoPerc, ui->eQta, ui->eConfDa, ui->ePrezzoConf, ui->eNConf})
+    reg::InstallFloatKeyFilter(e);
+  ui->gbInfoCliFor->setVisible(false);
+  ui->gbConfezioni->setVisible(false);
+  ui->btConfermaDoc->setVisible(false);
+  conta::HoverIcon(ui->imgStampaDoc, "Stampa");
+
+  conta::DarkGrid(ui->dbgDoc);
+  ui->dbgDoc->setDataSource(&SQLDoc);
+  ui->dbgDoc->setColumns({"DESCRIZIONE_ART", "TIPO_ART", "UM", "QUANTITA_ART", "PREZZO_ART", "IMPORTO_ART",
+                          "PERC_SCONTO", "ALIQUOTA_IVA_ART", "DDT_RIF", "NOME_ATR"},
+                         {"Descrizione", "Tipo", "UM", "Qta", "Prezzo", "Importo", "Sconto %", "Iva%", "DDT Rif.",
+                          "Attrezzatura di Riferimento"});
+  ui->dbgDoc->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ui->dbgDoc->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ui->dbgDoc->setOnDrawColumnCell([this](plat::GridCell& c) { dbgDocDrawColumnCell(c); });
+
+  auto guarded = [this](void (TfrmCaricaDocumentiContabili::*fn)()) {
+    return [this, fn] { Guard([&] { (this->*fn)(); }); };
+  };
+  connect(ui->cbTipoDoc, &QComboBox::activated, this, guarded(&TfrmCaricaDocumentiContabili::cbTipoDocSelect));
+  connect(ui->cbAzienda, &QComboBox::activated, this, guarded(&TfrmCaricaDocumentiContabili::cbAziendaClick));
+  connect(ui->cbCausali, &QComboBox::activated, this, [this] {
+    Guard([&] {
+      updateDoc();
+      visualizzaCOMP();
+    });
+  });
+  connect(ui->cbFornitore, &QComboBox::activated, this, guarded(&TfrmCaricaDocumentiContabili::cbFornitoreClick));
+  connect(ui->cbPagamento, &QComboBox::activated, this, [this] {
+    Guard([&] {
+      updateDoc();
+      mostraScadenziario();
+    });
+  });
+  connect(ui->dtpDataDoc, &QDateEdit::dateChanged, this, [this] {
+    if (loading_) return;
+    Guard([&] {
+      updateDoc();
+      mostraScadenziario();
+      visualizzaCOMP();
+    });
+  });
+  connect(ui->dtpDataDDT, &plat::DatePicker::closeUp, this, [this] {
+    Guard([&] {
+      updateDoc();
+      visualizzaCOMP();
+    });
+  });
+  connect(ui->eNDoc, &QLineEdit::editingFinished, this, [this] {
+    Guard([&] {
+      updateDoc();
+      fgGiaInserito = docGiaInserito();
+      visualizzaCOMP();
+    });
+  });
+  connect(ui->eNote, &QLineEdit::editingFinished, this, guarded(&TfrmCaricaDocumentiContabili::updateDoc));
+  connect(ui->eNumeroDDT, &QLineEdit::editingFinished, this, [this] {
+    Guard([&] {
+      ddtGiaInserito();
+      visualizzaCOMP();
+    });
+  });
+  connect(ui->btInfoCliFor, &QPushButton::clicked, this, guarded(&TfrmCaricaDocumentiContabili::btInfoCliForClick));
+  connect(ui->btConfermaDoc, &QPushButton::clicked, this,
+          guarded(&TfrmCaricaDocumentiContabili::btConfermaDocClick));
+  connect(ui->btTogliTUTTO, &QPushButton::clicked, this, guarded(&TfrmCaricaDocumentiContabili::btTogliTUTTOClick));
+  connect(ui->imgStampaDoc, &QToolButton::clicked, this, guarded(&TfrmCaricaDocumentiContabili::imgStampaDocClick));
+
+  for (QRadioButton* rb : {ui->rbFito, ui->rbFerti, ui->rbArticoli})
+    connect(rb, &QRadioButton::clicked, this, guarded(&TfrmCaricaDocumentiContabili::posizionaPannelli));
+  connect(ui->cbFitofarmaco, &QComboBox::activated, this, [this] { Guard([&] { completaArtFitoFerti(Tipo::Fito); }); });
+  connect(ui->cbFertilizzante, &QComboBox::activated, this,
+          [this] { Guard([&] { completaArtFitoFerti(Tipo::Ferti); }); });
+  connect(ui->cbArticolo, &QComboBox::activated, this,
+          [this] { Guard([&] { completaArtFitoFerti(Tipo::Articolo); }); });
+  connect(ui->cbAttrezzatura, &QComboBox::activated, this, [this] {
+    const bool on = ui->cbAttrezzatura->currentIndex() > 0;
+    ui->mmATR->setPlainText(on ? ui->cbAttrezzatura->currentText() : QString());
+    ui->mmATR->setVisible(on);
+  });
+  connect(ui->cbOperatore, &QComboBox::activated, this, guarded(&TfrmCaricaDocumentiContabili::cbOperatoreSelect));
+  for (QLineEdit* e : {ui->ePrezzo, ui->eQta, ui->eScontoPerc})
+    connect(e, &QLineEdit::editingFinished, this, guarded(&TfrmCaricaDocumentiContabili::ePrezzoExit));
+  for (QLineEdit* e : {ui->eConfDa, ui->ePrezzoConf, ui->eNConf}) {
+    connect(e, &QLineEdit::textEdited, this, guarded(&TfrmCaricaDocumentiContabili::ricalcolaDaConfezioni));
+    connect(e, &QLineEdit::editingFinished, this, guarded(&TfrmCaricaDocumentiContabili::ricalcolaDaConfezioni));
+  }
+  connect(ui->btVisConfezioni, &QPushButton::clicked, this,
+          guarded(&TfrmCaricaDocumentiContabili::btVisConfezioniClick));
+  connect(ui->btINSERISCI, &QPushButton::clicked, this, [this] { Guard([&] { insMod("INSERIMENTO"); }); });
+  connect(ui->btModifica, &QPushButton::clicked, this, [this] { Guard([&] { insMod("MODIFICA"); }); });
+  connect(ui->Button3, &QPushButton::clicked, this, guarded(&TfrmCaricaDocumentiContabili::Button3Click));
+  connect(ui->btNuovoFito, &QPushButton::clicked, this, [this] { Guard([&] { apriFito(false); }); });
+  connect(ui->btModificaFito, &QPushButton::clicked, this, [this] { Guard([&] { apriFito(true); }); });
+  connect(ui->btNuovoFerti, &QPushButton::clicked, this, [this] { Guard([&] { apriFerti(false); }); });
+  connect(ui->btModificaFerti, &QPushButton::clicked, this, [this] { Guard([&] { apriFerti(true); }); });
+  connect(ui->dbgDoc, &QAbstractItemView::doubleClicked, this,
+          guarded(&TfrmCaricaDocumentiContabili::dbgDocDblClick));
+
+  ui->lbAttrezzatura->installEventFilter(new ViewFilter(this, [this](QObject*, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonDblClick) {
+      ui->cbAttrezzatura->setCurrentIndex(0);
+      ui->mmATR->clear();
+      ui->mmATR->setVisible(false);
+    }
+    return false;
+  }));
+  ui->mmIva->viewport()->installEventFilter(new ViewFilter(this, [this](QObject*, QEvent* e) {
+    if (e->type() != QEvent::Wheel) return false;
+    auto* w = static_cast<QWheelEvent*>(e);
+    QScrollBar* bar = ui->mmIva->verticalScrollBar();
+    bar->setValue(bar->value() + (w->angleDelta().y() > 0 ? -1 : 1));
+    return true;
+  }));
+}
+
+TfrmCaricaDocumentiContabili::~TfrmCaricaDocumentiContabili() { delete ui; }
+
+void TfrmCaricaDocumentiContabili::resizeEvent(QResizeEvent* e) {
+  RecordEditor::resizeEvent(e);
+  // The next editor opens as this one was left.
+  if (isVisible()) FormSize = windowState() & Qt::WindowMaximized ? Qt::WindowMaximized : Qt::WindowNoState;
+}
+
+QString TfrmCaricaDocumentiContabili::NDocInterno() const { return ui->eNDocInterno->text(); }
+void TfrmCaricaDocumentiContabili::setNDocInterno(const QString& ndi) { ui->eNDocInterno->setText(ndi); }
+
+QString TfrmCaricaDocumentiContabili::tipo() const { return ui->cbTipoDoc->currentText(); }
+
+docgest::Testa TfrmCaricaDocumentiContabili::testa() const {
+  docgest::Testa t;
+  t.ndi = ui->eNDocInterno->text();
+  t.tipo = tipo();
+  t.numero = ui->eNDoc->text();
+  t.azienda = conta::ComboId(ui->cbAzienda);
+  t.causale = conta::ComboId(ui->cbCausali);
+  t.cliFor = conta::ComboId(ui->cbFornitore);
+  t.pagamento = conta::ComboId(ui->cbPagamento);
+  t.data = ui->dtpDataDoc->date();
+  t.note = ui->eNote->text();
+  t.ddtRif = ui->eNumeroDDT->text();
+  t.dataDdtRif = ui->dtpDataDDT->date();
+  return t;
+}
+
+Tipo TfrmCaricaDocumentiContabili::tipoCorrente() const {
+  if (ui->cbArticolo->currentIndex() > 0) return Tipo::Articolo;
+  if (ui->cbFertilizzante->currentIndex() > 0) return Tipo::Ferti;
+  if (ui->cbFitofarmaco->currentIndex() > 0) return Tipo::Fito;
+  return ui->rbArticoli->isChecked() ? Tipo::Articolo : ui->rbFerti->isChecked() ? Tipo::Ferti : Tipo::Fito;
+}
+
+int TfrmCaricaDocumentiContabili::itemCorrente() const {
+  switch (tipoCorrente()) {
+    case Tipo::Articolo:
+      return conta::ComboId(ui->cbArticolo);
+    case Tipo::Ferti:
+      return conta::ComboId(ui->cbFertilizzante);
+    default:
+      return conta::ComboId(ui->cbFitofarmaco);
+  }
+}
+
+// ---------------------------------------------------------------- opening
+
+void TfrmCaricaDocumentiContabili::FormShow() {
+  fgUpdateDoc = true;
+  fgBlankProd = true;
+  loading_ = true;
+  conta::FillIdCombo(ui->cbAzienda, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
+  conta::FillIdCombo(ui->cbCausali,
+                     "SELECT ID, DESCRIZIONE FROM CAUSALI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
+  conta::FillIdCombo(ui->cbFornitore,
+                     "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
+  conta::FillIdCombo(ui->cbPagamento,
+                     "SELECT ID, DESCRIZIONE FROM PAGAMENTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
+  conta::FillIdCombo(ui->cbFitofarmaco,
+                     "SELECT ID, DESCRIZIONE FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
+  conta::FillIdCombo(ui->cbFertilizzante,
+                     "SELECT ID, DESCRIZIONE FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
+  conta::FillIdCombo(ui->cbArticolo,
+                     "SELECT ID, DESCRIZIONE FROM ARTICOLI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
+  ui->cbAttrezzatura->clear();
+  ui->cbOperatore->clear();
+  const QDate today = ContaToday();
+  if (frmSTATO == "MODIFICA") {
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    q.setSQL("SELECT FIRST 1 TIPO_DOC, AZIENDA, CLI_FOR, PAGAMENTO, DATA_DOC, NUMERO_DOC, CAUSALE, NOTE, DDT_RIF,"
+             " DATA_DDT_RIF FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI ORDER BY ID");
+    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    q.ParamByName("NDI").setAsString(ui->eNDocInterno->text());
+    q.Open();
+    if (!q.IsEmpty()) {
+      const QString t = q.FieldByName("TIPO_DOC").asString();
+      for (int i = 1; i < ui->cbTipoDoc->count(); ++i)
+        if (ui->cbTipoDoc->itemText(i).contains(t)) {
+          ui->cbTipoDoc->setCurrentIndex(i);
+          break;
+        }
+      SelectId(ui->cbAzienda, q.FieldByName("AZIENDA").value());
+      SelectId(ui->cbFornitore, q.FieldByName("CLI_FOR").value());
+      SelectId(ui->cbPagamento, q.FieldByName("PAGAMENTO").value());
+      ui->dtpDataDoc->setDate(q.FieldByName("DATA_DOC").asDate());
+      ui->eNDoc->setText(q.FieldByName("NUMERO_DOC").asString());
+      oldNDoc = ui->eNDoc->text();
+      SelectId(ui->cbCausali, q.FieldByName("CAUSALE").value());
+      ui->eNote->setText(q.FieldByName("NOTE").asString());
+      if (!q.FieldByName("DDT_RIF").isNull()) {
+        ui->eNumeroDDT->setText(q.FieldByName("DDT_RIF").asString());
+        ui->dtpDataDDT->setDate(q.FieldByName("DATA_DDT_RIF").asDate());
+      } else {
+        ui->dtpDataDDT->setDate(today);
+      }
+    }
+    fillAttrezzature();
+    fillOperatori();
+    ui->cbTipoDoc->setEnabled(false);
+    applicaTipo(docgest::InfoTipo(tipo(), true));
+    fillInfoCliFor();
+  } else {
+    frmSTATO = "INSERIMENTO";
+    ui->dtpDataDoc->setDate(today);
+    ui->dtpDataDDT->setDate(today);
+    ui->eNDocInterno->setText(QString::number(getUniqueID()));
+    applicaTipo(docgest::InfoTipo(QString()));
+  }
+  loading_ = false;
+  mostraPannelli();
+  filtraSQLDoc();
+  leggiScadenze();
+  visualizzaCOMP();
+}
+
+void TfrmCaricaDocumentiContabili::applicaTipo(const docgest::TipoInfo& t) {
+  ui->lbCaricoScarico->setText(t.etichetta);
+  const QColor c = t.colore == conta::Tinta::White ? QColor(Qt::white) : conta::ColoreTinta(t.colore);
+  ui->lbCaricoScarico->setStyleSheet(QString("color: %1; background-color: rgb(40,40,40)").arg(c.name()));
+  ui->lbPrezzo->setText(t.captionPrezzo);
+  for (QWidget* w : std::initializer_list<QWidget*>{ui->lbScontoPerc, ui->eScontoPerc, ui->lbPrezzoScontato,
+                                                    ui->ePrezzoScontato})
+    w->setVisible(t.sconto);
+  if (!t.sconto) ui->eScontoPerc->setText("0");
+}
+
+void TfrmCaricaDocumentiContabili::fillAttrezzature() {
+  ui->cbAttrezzatura->clear();
+  const int az = conta::ComboId(ui->cbAzienda);
+  if (az <= 0) return;
+  ui->cbAttrezzatura->addItem(QString(), 0);
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL("SELECT ID, TIPO_ATTREZZATURA, DESCRIZIONE, TARGA FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT"
+           " AND AZIENDA = :AZ AND TIPO_POSSESSO = 'PROPRIETA' AND (DATA_VENDITA IS NULL OR DATA_VENDITA <= :D)"
+           " ORDER BY TIPO_ATTREZZATURA, DESCRIZIONE");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ParamByName("AZ").setAsInteger(az);
+  q.ParamByName("D").setAsDate(ContaToday());
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) {
+    QString text = q.Fields(1).asString() + " - " + q.Fields(2).asString();
+    if (!q.Fields(3).asString().isEmpty()) text += " - " + q.Fields(3).asString();
+    ui->cbAttrezzatura->addItem(text, q.Fields(0).asInteger());
+  }
+}
+
+void TfrmCaricaDocumentiContabili::fillOperatori() {
+  ui->cbOperatore->clear();
+  ui->cbOperatore->addItem(QString(), 0);
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL("SELECT ID, NOME, COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND DATA_SCAD_PAT_FITO > :D"
+           " AND (DATA_FINE_RAPPORTO IS NULL OR DATA_FINE_RAPPORTO >= :OGGI) ORDER BY COGNOME, NOME");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ParamByName("D").setAsDate(ui->dtpDataDoc->date());
+  q.ParamByName("OGGI").setAsDate(ContaToday());
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next())
+    ui->cbOperatore->addItem(IdCode(q.Fields(0).value()) + "-" + q.Fields(1).asString() + " " + q.Fields(2).asString(),
+                             q.Fields(0).asInteger());
+}
+
+void TfrmCaricaDocumentiContabili::fillInfoCliFor() {
+  const QStringList cols{"INDIRIZZO", "LOCALITA", "PROVINCIA", "TELEFONO", "CELL",
+                         "REFERENTE", "EMAIL",    "PEC",       "PARTITA_IVA", "CODICE_SDI"};
+  const QVariantMap card = Card("ANACLIFOR", cols, conta::ComboId(ui->cbFornitore));
+  QStringList lines;
+  for (const QString& c : cols) lines << c + ": " + card.value(c).toString();
+  ui->mmInfoCliFor->setPlainText(card.isEmpty() ? QString() : lines.join("\n"));
+}
+
+// ---------------------------------------------------------------- head
+
+void TfrmCaricaDocumentiContabili::cbTipoDocSelect() {
+  const QString t = tipo();
+  ui->eNDoc->setText(docgest::NumeroProvvisorio(t, ui->eNDocInterno->text()));
+  const docgest::TipoInfo info = docgest::InfoTipo(t);
+  applicaTipo(info);
+  // A reason the account does not have leaves the choice as it is.
+  if (info.causale > 0 && ui->cbCausali->findData(info.causale) > 0) SelectId(ui->cbCausali, info.causale);
+  if (info.sconto && conta::ComboId(ui->cbFornitore) > 0)
+    ui->eScontoPerc->setText(ftos(Card("ANACLIFOR", {"PERC_SCONTO"}, conta::ComboId(ui->cbFornitore))["PERC_SCONTO"]));
+  fgGiaInserito = docGiaInserito();
+  updateDoc();
+  visualizzaCOMP();
+}
+
+void TfrmCaricaDocumentiContabili::cbAziendaClick() {
+  fillAttrezzature();
+  fillOperatori();
+  updateDoc();
+  fgGiaInserito = docGiaInserito();
+  visualizzaCOMP();
+}
+
+void TfrmCaricaDocumentiContabili::scontoCliente() {
+  const int cf = conta::ComboId(ui->cbFornitore);
+  // A discount hidden on this type stays 0: it would be applied unseen.
+  if (cf <= 0 || !docgest::InfoTipo(tipo(), frmSTATO == "MODIFICA").sconto) {
+    ui->eScontoPerc->setText(cf > 0 ? "0" : QString());
+    return;
+  }
+  ui->eScontoPerc->setText(ftos(Card("ANACLIFOR", {"PERC_SCONTO"}, cf).value("PERC_SCONTO")));
+}
+
+void TfrmCaricaDocumentiContabili::cbFornitoreClick() {
+  const int cf = conta::ComboId(ui->cbFornitore);
+  if (cf > 0) {
+    SelectId(ui->cbPagamento, Card("ANACLIFOR", {"PAGAMENTO"}, cf).value("PAGAMENTO"));
+    scontoCliente();
+  } else {
+    ui->cbPagamento->setCurrentIndex(0);
+    ui->eScontoPerc->clear();
+  }
+  fillInfoCliFor();
+  updateDoc();
+  fgGiaInserito = docGiaInserito();
+  visualizzaCOMP();
+  mostraScadenziario();
+}
+
+void TfrmCaricaDocumentiContabili::btInfoCliForClick() {
+  const bool show = !ui->gbInfoCliFor->isVisible();
+  ui->gbInfoCliFor->setVisible(show);
+  ui->btInfoCliFor->setText(show ? "-  INFORMAZIONI  CLI FOR" : "+  INFORMAZIONI  CLI FOR");
+}
+
+void TfrmCaricaDocumentiContabili::updateDoc() {
+  if (!fgUpdateDoc || loading_) return;
+  if (!docgest::AggiornaTesta(testa())) return;
+  leggiScadenze();
+  filtraSQLDoc();
+  ui->lbInsMod->setText("MODIFICATA TESTA DOCUMENTO");
+}
+
+void TfrmCaricaDocumentiContabili::visualizzaCOMP() {
+  const QString t = tipo();
+  ui->eNDoc->setEnabled(docgest::TipoFornitore(t));
+  const bool party = conta::ComboId(ui->cbFornitore) > 0;
+  const bool ok = !t.isEmpty() && conta::ComboId(ui->cbCausali) > 0 && conta::ComboId(ui->cbAzienda) > 0 &&
+                  !ui->eNDoc->text().isEmpty() && !fgGiaInserito;
+  ui->gbCliFor->setVisible(ok);
+  ui->gbArticoli->setVisible(ok);
+  ui->btInfoCliFor->setVisible(ok && party);
+  ui->gbPagamento->setVisible(ok && party);
+  ui->gbTotali->setVisible(ok && party);
+  ui->eNote->setVisible(ok && party);
+  ui->lbNote->setVisible(ok && party);
+  ui->gbDDT->setVisible(ok && party && docgest::InfoTipo(t).ddtRif);
+  if (!ok) {
+    if (conta::ComboId(ui->cbAzienda) <= 0) ui->cbAttrezzatura->clear();
+    ui->cbPagamento->setCurrentIndex(0);
+    ui->eScontoPerc->setText("0");
+  }
+}
+
+bool TfrmCaricaDocumentiContabili::docGiaInserito() {
+  if (frmSTATO != "INSERIMENTO" && frmSTATO != "MODIFICA") return false;
+  const QString t = tipo();
+  if (!docgest::TipoFornitore(t)) return false;
+  const int cf = conta::ComboId(ui->cbFornitore);
+  const QString numero = ui->eNDoc->text().trimmed();
+  if (cf <= 0 || numero.isEmpty()) return false;
+  if (frmSTATO == "MODIFICA" && numero == oldNDoc) return false;
+  const int anno = ui->dtpDataDoc->date().year();
+  if (!docgest::DocGiaInserito(t, cf, anno, numero, ui->eNDocInterno->text())) return false;
+  plat::ShowMessage(docgest::MsgDocGiaInserito(t, ui->cbFornitore->currentText(), numero, anno));
+  return true;
+}
+
+void TfrmCaricaDocumentiContabili::ddtGiaInserito() {
+  const QString t = tipo();
+  if (t != "FATTURA FOR" && t != "NOTA CREDITO FOR") return;
+  const QString n = ui->eNumeroDDT->text().trimmed();
+  const bool found =
+      !n.isEmpty() && docgest::DdtGiaInserito(conta::ComboId(ui->cbFornitore), ui->dtpDataDoc->date().year(), n);
+  ui->lbOkkioMag->setText(docgest::TestoOkkioMag(n, found));
+}
+
+void TfrmCaricaDocumentiContabili::filtraSQLDoc() {
+  const QString ndi = ui->eNDocInterno->text();
+  if (ndi.isEmpty()) return;
+  SQLDoc.Close();
+  SQLDoc.setSQL(docgest::SQLDocRighe());
+  SQLDoc.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  SQLDoc.ParamByName("NDI").setAsString(ndi);
+  SQLDoc.Open();
+  double imp = 0, iva = 0, tot = 0;
+  QList<docgest::RigaIva> righe;
+  for (SQLDoc.First(); !SQLDoc.Eof(); SQLDoc.Next()) {
+    imp += SQLDoc.FieldByName("IMPORTO_ART").asFloat();
+    iva += SQLDoc.FieldByName("IMPOSTA_ART").asFloat();
+    tot += SQLDoc.FieldByName("IMPORTO_E_IMPOSTA_ART").asFloat();
+    righe << docgest::RigaIva{SQLDoc.FieldByName("ALIQUOTA_IVA_ART").asFloat(),
+                              SQLDoc.FieldByName("IMPORTO_ART").asFloat(), SQLDoc.FieldByName("IMPOSTA_ART").asFloat()};
+  }
+  SQLDoc.First();
+  const int n = SQLDoc.RecordCount();
+  ui->eImponibile->setText(n ? Plain(imp) : "0");
+  ui->eImposta->setText(n ? Plain(iva) : "0");
+  ui->eTotale->setText(n ? Plain(tot) : "0");
+  ui->lbNart->setText(docgest::TestoNArt(n));
+  ui->mmIva->setPlainText(docgest::RiepilogoIva(righe));
+  mostraScadenziario();
+  ui->btConfermaDoc->setVisible(n > 0);
+  ui->dbgDoc->viewport()->update();
+}
+
+void TfrmCaricaDocumentiContabili::mostraScadenziario() {
+  scad::TermShares shares;
+  bool fineMese = false;
+  const int pag = conta::ComboId(ui->cbPagamento);
+  if (pag > 0) {
+    const QStringList cols{"FINE_MESE",  "PERC_ACCONTO", "PERC_CONSEGNA", "PERC_30GG",
+                           "PERC_60GG", "PERC_90GG",    "PERC_120GG"};
+    const QVariantMap p = Card("PAGAMENTI", cols, pag);
+    fineMese = p.value("FINE_MESE").toString() == "S";
+    for (int i = 0; i < 6; ++i) shares[i] = p.value(cols[i + 1]);
+  }
+  ui->reScadenze->setPlainText(
+      docgest::AnteprimaScadenze(tipo(), ui->eTotale->text(), ui->dtpDataDoc->date(), shares, fineMese).join("\n"));
+}
+
+void TfrmCaricaDocumentiContabili::leggiScadenze() {
+  scadLette_ = {};
+  const QString ndi = ui->eNDocInterno->text();
+  if (ndi.isEmpty()) return;
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL("SELECT FIRST 1 s.DATA_DOC, s.PAGAMENTO, (SELECT FIRST 1 d.TOTALE_DOCUMENTO FROM DOCUMENTI_GEST d"
+           " WHERE d.ACCOUNT = s.ACCOUNT AND d.NUMERO_DOC_INTERNO = s.NUMERO_DOC_INTERNO)"
+           " FROM SCADENZIARIO s WHERE s.ACCOUNT = :ACCOUNT AND s.NUMERO_DOC_INTERNO = :NDI");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ParamByName("NDI").setAsString(ndi);
+  q.Open();
+  if (q.IsEmpty()) return;
+  scadLette_.found = true;
+  scadLette_.data = q.Fields(0).asDate();
+  scadLette_.pagamento = q.Fields(1).asInteger();
+  scadLette_.totale = q.Fields(2).asFloat();
+}
+
+void TfrmCaricaDocumentiContabili::numeraSeNuovo() {
+  const QString ndi = ui->eNDocInterno->text();
+  if (frmSTATO == "INSERIMENTO" && !docgest::TipoFornitore(tipo())) {
+    const int n = docgest::NumeraDocumento(ndi);
+    if (n > 0) ui->eNDoc->setText(QString::number(n));
+  }
+  if (MDBData->FDTransaction.Active()) CustomCommitTransaction(MDBData->FDTransaction);
+}
+
+void TfrmCaricaDocumentiContabili::btConfermaDocClick() {
+  if (plat::MessageDlg("Vuoi inserire un nuovo Documento ?", plat::MsgType::Confirmation, plat::mbYesNo) !=
+      plat::mbYes)
+    return;
+  fgUpdateDoc = false;
+  const QString ndi = ui->eNDocInterno->text();
+  if (docgest::ContaRighe(ndi) > 0) {
+    numeraSeNuovo();
+    CaricaScadenziario(ndi);
+  }
+  // A fresh document.
+  loading_ = true;
+  frmSTATO = "INSERIMENTO";
+  ui->cbFornitore->setCurrentIndex(0);
+  ui->cbCausali->setCurrentIndex(0);
+  ui->cbAzienda->setCurrentIndex(0);
+  ui->eNDoc->clear();
+  oldNDoc.clear();
+  ui->dtpDataDoc->setDate(ContaToday());
+  ui->dtpDataDDT->setDate(ContaToday());
+  ui->eNumeroDDT->clear();
+  ui->eNote->clear();
+  ui->cbTipoDoc->setCurrentIndex(0);
+  ui->cbTipoDoc->setEnabled(true);
+  ui->eNDocInterno->setText(QString::number(getUniqueID()));
+  ui->cbOperatore->setCurrentIndex(0);
+  ui->eNumPat->clear();
+  ui->eDataPat->clear();
+  fgGiaInserito = false;
+  loading_ = false;
+  filtraSQLDoc();
+  leggiScadenze();
+  visualizzaCOMP();
+  applicaTipo(docgest::InfoTipo(QString()));
+  fgUpdateDoc = true;
+}
+
+void TfrmCaricaDocumentiContabili::btTogliTUTTOClick() {
+  const QString ndi = ui->eNDocInterno->text();
+  const QString q = docgest::DomandaElimina(tipo(), ui->eNDoc->text(), ui->dtpDataDoc->date(),
+                                            ui->cbFornitore->currentText(), ui->cbAzienda->currentText());
+  if (plat::MessageDlg(q, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
+  if (ndi.isEmpty()) return;
+  conta::EliminaDocumento(ndi);
+  leggiScadenze();
+  filtraSQLDoc();
+}
+
+void TfrmCaricaDocumentiContabili::imgStampaDocClick() {
+  PrintDocGest(ui->eNDocInterno->text(), "", "", "TRUE",
+               docgest::NumeroProvvisorioText(ui->eNDoc->text()) ? "TRUE" : "FALSE");
+}
+
+bool TfrmCaricaDocumentiContabili::CancelQuery() {
+  if (ui->lbInsMod->text() == kNessuna)
+    return plat::MessageDlg("NON è stato fatto nessun inserimento/modifica vuoi uscire comunque?",
+                            plat::MsgType::Confirmation, plat::mbYesNo) == plat::mbYes;
+  const QString ndi = ui->eNDocInterno->text();
+  if (docgest::ContaRighe(ndi) > 0) numeraSeNuovo();
+  if (!scadLette_.found) {
+    CaricaScadenziario(ndi);
+  } else if (scadLette_.data != ui->dtpDataDoc->date() || scadLette_.pagamento != conta::ComboId(ui->cbPagamento) ||
+             scad::ToFixed4(scadLette_.totale) != scad::ToFixed4(stof(ui->eTotale->text()))) {
+    plat::ShowMessage(
+        "Sono stati cambiati i termini di Pagamento.\r\nLo scadenziario Verrà reinserito.\r\nATTENZIONE: Eventuali "
+        "pagamenti già effettuati\r\nDovranno essere REGISTRATI NUOVAMENTE");
+    CaricaScadenziario(ndi);
+  }
+  return true;
+}
