@@ -357,7 +357,9 @@ QList<QPair<int, int>> MesiCalendario(const QDate& d0, const QDate& d1) {
 }
 
 QString PFTabellaSQL(int azienda) {
-  const QString az = azienda > 0 ? " AND %1.AZIENDA = :AZ" : "";
+  auto az = [azienda](const char* alias) {
+    return azienda > 0 ? QString(" AND %1.AZIENDA = :AZ").arg(alias) : QString();
+  };
   const QString aperta =
       " AND %1.DATA_PAGAMENTO IS NULL AND %1.DATA_SCADENZA <= :D1 AND %1.TIPO_SCADENZA IN ('CREDITO', 'DEBITO')";
   const QString segno = "IIF(R.TIPO_SCADENZA = 'CREDITO', R.IMPORTO_RATA, -R.IMPORTO_RATA)";
@@ -369,13 +371,13 @@ QString PFTabellaSQL(int azienda) {
          " SELECT a.AZIENDA, a.DATA_SCADENZA, CAST(a.DESCRIZIONE AS VARCHAR(120)) AS DESCRIZIONE, a.NUMERO_DOC,"
          " a.DATA_DOC, CAST(a.IMPORTO_RATA AS DOUBLE PRECISION) AS IMPORTO_RATA, a.TIPO_SCADENZA, 1 AS ELENCATA"
          " FROM PIANO_FINANZIARIO a WHERE a.ACCOUNT = :ACCOUNT" +
-         aperta.arg("a") + az.arg("a") +
+         aperta.arg("a") + az("a") +
          " UNION ALL"
          " SELECT s.AZIENDA, s.DATA_SCADENZA, CAST(cf.NOME_BREVE AS VARCHAR(120)), s.NUMERO_DOC, s.DATA_DOC,"
          " CAST(s.IMPORTO_RATA AS DOUBLE PRECISION), s.TIPO_SCADENZA, IIF(cf.ID IS NULL, 0, 1)"
          " FROM SCADENZIARIO s LEFT JOIN ANACLIFOR cf ON cf.ID = s.CLI_FOR AND cf.ACCOUNT = s.ACCOUNT"
          " WHERE s.ACCOUNT = :ACCOUNT" +
-         aperta.arg("s") + az.arg("s") +
+         aperta.arg("s") + az("s") +
          "), P AS (SELECT R.*, SUM(" + segno + ") OVER (ORDER BY R.DATA_SCADENZA) AS PROG FROM R),"
          " I AS (SELECT COALESCE(SUM(" + segno + "), 0) AS PRIMA FROM R WHERE R.DATA_SCADENZA < :D0)"
          " SELECT CAST(z.NOME_BREVE AS VARCHAR(60)) AS NOME_AZ, CAST(z.COLORE AS VARCHAR(30)) AS COLORE_AZ,"
