@@ -258,16 +258,9 @@ void TContaPianoFinanziario::dbgPFTDrawColumnCell(plat::GridCell& cell) {
   cell.DefaultDrawColumnCell();
 }
 
-void TContaPianoFinanziario::miStampaPFMeseClick() {
-  ui->rbGrafico->setChecked(true);
-  filtraChartPF("STAMPA");
-  if (SQLPF.isEmpty()) {
-    plat::ShowMessage("Nessun Record Trovato");
-    return;
-  }
+void TContaPianoFinanziario::ApriRighePF(plat::DbQuery& q) {
   // The report reads a data set: the chart's rows as one bound statement.
   QStringList rows;
-  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
   QVariantMap values;
   for (int i = 0; i < SQLPF.size(); ++i) {
     const QString n = QString::number(i);
@@ -280,11 +273,23 @@ void TContaPianoFinanziario::miStampaPFMeseClick() {
     values.insert({{"A" + n, r.anno}, {"M" + n, r.mese}, {"DS" + n, r.descrizione}, {"C" + n, r.crediti},
                    {"D" + n, r.debiti}, {"DL" + n, r.delta}, {"DP" + n, r.deltaProg}});
   }
+  q.Close();
+  q.setSQL(rows.join(" UNION ALL ") + " ORDER BY 9");
+  q.ParamByName("T").setAsString(titoloChart);
+  for (auto it = values.begin(); it != values.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
+  q.Open();
+}
+
+void TContaPianoFinanziario::miStampaPFMeseClick() {
+  ui->rbGrafico->setChecked(true);
+  filtraChartPF("STAMPA");
+  if (SQLPF.isEmpty()) {
+    plat::ShowMessage("Nessun Record Trovato");
+    return;
+  }
+  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
   try {
-    q.setSQL(rows.join(" UNION ALL ") + " ORDER BY 9");
-    q.ParamByName("T").setAsString(titoloChart);
-    for (auto it = values.begin(); it != values.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
-    q.Open();
+    ApriRighePF(q);
   } catch (const DbError& err) {
     plat::ShowMessage("Errore " + err.text());
     return;

@@ -37,6 +37,8 @@ class TContaPianoFinanziario : public QWidget {
   void filtraChartPF(const QString& mode);
   void filtraTablePF(const QString& mode);
   void imgEvidenziaPFMouseUp();
+  // The chart's rows as a data set, for the monthly print.
+  void ApriRighePF(plat::DbQuery& q);
   void miStampaPFMeseClick();
   void miStampaPFDETTClick();
   void dbgPFTDrawColumnCell(plat::GridCell& cell);

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -21,6 +22,7 @@
 #include "DbGrid.h"
 #include "MainContabilita.h"
 #include "MutuiData.h"
+#include "Report.h"
 #include "Widgets.h"
 
 namespace {
@@ -132,6 +134,17 @@ class MutuiTest : public AccountingFixture {
     conta::ScriviPianoML(ndi, t, conta::CalcolaPianoML(in));
     AccountUtente = acc;
     return ndi;
+  }
+  QString Print(const QString& tpl, const QString& pipeline, plat::DbQuery& q) {
+    plat::Report rep;
+    EXPECT_TRUE(rep.LoadTemplate("Reports\\" + tpl)) << rep.LastError().toStdString();
+    rep.SetPipeline(pipeline, &q);
+    const QString pdf = dir.filePath(tpl + ".pdf");
+    EXPECT_TRUE(rep.PrintToPdf(pdf)) << rep.LastError().toStdString();
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
   }
   std::unique_ptr<TfrmMainContabilita> w;
   TContaMutui* m = nullptr;
@@ -518,6 +531,38 @@ TEST_F(MutuiTest, PlanChartTableLiquidityAndPrints) {
   EXPECT_EQ(LastMessage(), "Nessun Record Trovato");
   pf->miStampaPFMeseClick();
   EXPECT_EQ(LastMessage(), "Nessun Record Trovato");
+}
+
+TEST_F(MutuiTest, PrintsOfTheListOneScheduleAndThePlan) {
+  const QString a = Store(100, "IMPORTO + RATE", "Rate trattore", 3, {2024, 1, 31}, 100);
+  Store(200, "IMPORTO + RATE", "Rate altro account", 3, {2024, 1, 31}, 777);
+  Exec("UPDATE PIANO_FINANZIARIO SET DATA_PAGAMENTO = DATA_SCADENZA WHERE ACCOUNT = 100 AND NUMERO_RATA = '1'");
+  Open();
+  C<QCheckBox>("cbVediSaldiML")->click();
+  C<QToolButton>("imgFiltraML")->click();
+  const QString list = Print("RiepilogoMutui.rtm", "dbpMutuiSint", m->SQLMutuiSint);
+  EXPECT_TRUE(list.contains("Rate trattore")) << list.toStdString();
+  EXPECT_TRUE(list.contains("TOTALE 300,00 100,00 200,00")) << list.toStdString();
+  EXPECT_FALSE(list.contains("altro account"));
+  ASSERT_TRUE(m->SQLMutuiSint.Locate("NUMERO_DOC_INTERNO", a));
+  C<QPushButton>("btDettagliML")->click();
+  const QString dett = Print("MutuoDettaglio.rtm", "dbpMutuoDett", m->SQLMutuoDett);
+  EXPECT_TRUE(dett.contains("002/003 29/02/2024 100,00 100,00 0,00 100,00")) << dett.toStdString();
+  EXPECT_TRUE(dett.contains("Pagato 100,00 Da pagare 200,00")) << dett.toStdString();
+
+  TContaPianoFinanziario* pf = Plan();
+  C<QLineEdit>("eLiquiditaPF")->setText("");
+  pf->filtraTablePF("STAMPA");
+  const QString table = Print("PianoFinanziarioDettaglio.rtm", "dbpPFT", pf->SQLPFTabella);
+  EXPECT_TRUE(table.contains("PIANO FINANZIARIO") || table.contains("TUTTE LE AZIENDE")) << table.toStdString();
+  EXPECT_TRUE(table.contains("31/03/2024 COLLE Rate trattore DEBITO 100,00 -200,00")) << table.toStdString();
+  pf->filtraChartPF("STAMPA");
+  plat::DbQuery q(&main(), &data->FDTransaction);
+  pf->ApriRighePF(q);
+  EXPECT_EQ(q.RecordCount(), 13);
+  const QString months = Print("PianoFinanziarioMese.rtm", "dbpPF", q);
+  EXPECT_TRUE(months.contains("DI TUTTE LE AZIENDE SALDO AL 31.12.2024 € -200,00")) << months.toStdString();
+  EXPECT_TRUE(months.contains("3 2024 0,00 100,00 -100,00 -200,00")) << months.toStdString();
 }
 
 }  // namespace
