@@ -9,10 +9,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "CFP.h"
 #include "ContaWidgets.h"
@@ -31,6 +33,21 @@ using plat::DbError;
 using plat::DbNavigator;
 
 namespace {
+// The mouse wheel scrolls a text box one line per notch.
+class OneLineWheel : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Wheel) return false;
+    auto* edit = qobject_cast<QTextEdit*>(o->parent());
+    if (!edit) return false;
+    const int notches = static_cast<QWheelEvent*>(e)->angleDelta().y() / 120;
+    QScrollBar* bar = edit->verticalScrollBar();
+    bar->setValue(bar->value() - notches * edit->fontMetrics().lineSpacing());
+    return true;
+  }
+};
+
 const QString kAffitti = QStringLiteral("AFFITTI PASSIVI");
 const QString kUnaRata = QStringLiteral("IMPORTO 1 RATA");
 
@@ -100,6 +117,7 @@ TContaMutui::TContaMutui(QWidget* parent)
            {ui->imgFiltraML, "118"}, {ui->imgResetFML, "116"}, {ui->imgStampaML, "Stampa"}})
     conta::HoverIcon(b, code);
 
+  for (QTextEdit* t : {ui->mmAmmortamento, ui->reInfoML}) t->viewport()->installEventFilter(new OneLineWheel(t));
   ui->dbgDettML->hide();
   ui->gbPagamentiML->hide();
   ui->mmAmmortamento->hide();
@@ -498,6 +516,8 @@ void TContaMutui::copiaMutuo() {
   const QDate inizio = f("DATA_INIZIO_PAGAMENTO").toDate();
   if (inizio.isValid() && inizio.day() == inizio.daysInMonth()) ui->cbFineMeseML->setChecked(true);
   ui->cbTipoML->setCurrentText(tipo);
+  for (QWidget* w : std::initializer_list<QWidget*>{ui->eDescML, ui->lbDescML, ui->cbCliForML, ui->lbCliForML})
+    w->setVisible(tipo != kAffitti);
   ui->cbCreditoDebitoML->setCurrentText(f("TIPO_SCADENZA").toString());
   ui->cbTipoDocML->setCurrentText(f("TIPO_DOC").toString());
   selectId(ui->cbAtrML, f("ATTREZZATURA"));

@@ -473,6 +473,8 @@ TEST_F(MutuiTest, PlanChartTableLiquidityAndPrints) {
   Open();
   TContaPianoFinanziario* pf = Plan();
   ASSERT_NE(pf, nullptr);
+  EXPECT_EQ(C<QComboBox>("cbAnnoPF")->itemText(1), "2025");  // next year's plan too
+  EXPECT_EQ(C<QComboBox>("cbAnnoPF")->itemText(C<QComboBox>("cbAnnoPF")->count() - 1), "2020");
   C<QRadioButton>("rbGrafico")->click();
   C<QLineEdit>("eLiquiditaPF")->setText("0");
   C<QToolButton>("imgEseguiChPF")->click();
