@@ -449,14 +449,23 @@ void TContaMutui::creaAffitti(const QString& mode) {
     if (plat::MessageDlg(q, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
   }
   QList<conta::GruppoAffitto> gruppi;
-  QStringList ndis;
+  QStringList ndis, senzaDate;
   try {
-    gruppi = conta::LeggiAffitti(azienda);
+    for (const conta::GruppoAffitto& g : conta::LeggiAffitti(azienda)) {
+      if (conta::AffittoDatato(g))
+        gruppi << g;
+      else
+        senzaDate << "- " + conta::DescrizioneAffitto(g.nomeFornitore, g.nomePodere);
+    }
     if (inserisci) ndis = conta::RigeneraAffitti(azienda, gruppi);
   } catch (const DbError& err) {
     plat::ShowMessage("Errore " + err.text());
     return;
   }
+  // Rents without first payment or contract end cannot be dated: said, not written.
+  if (!senzaDate.isEmpty())
+    plat::ShowMessage("Affitti senza Data Primo Pagamento o Data Scadenza Contratto, non inseriti:\r\n" +
+                      senzaDate.join("\r\n"));
   if (gruppi.isEmpty()) {
     if (inserisci) filtraMutuiSintML();
     plat::ShowMessage("Nessun Record Trovato");

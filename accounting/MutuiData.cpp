@@ -19,7 +19,12 @@ const QVariant kNullDate = nullOf(QMetaType::fromType<QDate>());
 const QVariant kNullDouble = nullOf(QMetaType::fromType<double>());
 const QVariant kNullText = nullOf(QMetaType::fromType<QString>());
 
-QVariant orNull(const QVariant& v, const QVariant& null) { return v.isValid() && !v.isNull() ? v : null; }
+// An invalid date would be bound as a day of 1858, not as null.
+QVariant orNull(const QVariant& v, const QVariant& null) {
+  if (!v.isValid() || v.isNull()) return null;
+  if (v.typeId() == QMetaType::QDate && !v.toDate().isValid()) return null;
+  return v;
+}
 
 void bind(DbQuery& q, const QVariantMap& params) {
   if (q.hasParam("ACCOUNT")) q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
@@ -66,7 +71,7 @@ QVariantMap valoriRata(const QString& ndi, const TestaML& t, const PianoML& p, c
           {"DES_RATA", r.des},
           {"DATA_INIZIO_PAGAMENTO", orNull(p.inizio, kNullDate)},
           {"DATA_FINE", orNull(p.fine, kNullDate)},
-          {"DATA_SCADENZA", r.scadenza},
+          {"DATA_SCADENZA", orNull(r.scadenza, kNullDate)},
           {"IMPORTO_RATA", r.importo},
           {"RATA_MAX_IMP", p.rataMax},
           {"NUMERO_RATE_TOTALI", p.n},
@@ -93,6 +98,8 @@ void scriviRate(const QString& ndi, const TestaML& t, const PianoML& p) {
   u.setSQL(upd);
   i.setSQL(ins);
   for (const RataML& r : p.rate) {
+    // The driver cannot bind null to a required date: it would write a day of 1858.
+    if (!r.scadenza.isValid()) throw plat::DbError("Data di scadenza mancante per la rata " + r.des);
     QVariantMap v = valoriRata(ndi, t, p, r);
     v["NDI"] = ndi;
     bind(u, v);

@@ -116,6 +116,7 @@ QString MancantiML(const InputML& in) {
   if (in.tipo == kUnaRata) {
     if (empty(in.importoUnico)) m << "- Importo";
     if (empty(in.creditoDebito)) m << "- Se è un CREDITO o un DEBITO";
+    if (!in.dataUnica.isValid()) m << "- Data Scadenza";
   } else {
     if (empty(in.totale)) m << "- Importo Totale";
     if (in.tipo == kMutuo && empty(in.tasso)) m << "- Percentuale Interesse Annuo";
@@ -123,6 +124,7 @@ QString MancantiML(const InputML& in) {
     if (empty(in.nRate) || in.nRate.trimmed() == "0") m << "- Numero rate TOTALI";
     if (empty(in.rateAnno)) m << "- Numero rate ANNO (Periodicità)";
     if (in.tipo == kImportoRate && empty(in.creditoDebito)) m << "- Se è un CREDITO o un DEBITO";
+    if (!in.inizio.isValid()) m << "- Data Inizio";
   }
   if (m.isEmpty()) return {};
   return "Informazioni Mancanti \r\n" + m.join("\r\n") + "\r\n";
@@ -264,6 +266,8 @@ int NumeroAffitti(const QDate& primoPag, const QDate& fine, bool annuale) {
 QString DescrizioneAffitto(const QString& fornitore, const QString& podere) {
   return "AFFITTO - " + (fornitore.isEmpty() ? QStringLiteral("No For") : fornitore) + " - " + podere;
 }
+
+bool AffittoDatato(const GruppoAffitto& g) { return g.primoPag.isValid() && g.fine.isValid(); }
 
 PianoML PianoAffitto(const GruppoAffitto& g) {
   PianoML p;

@@ -107,6 +107,8 @@ struct GruppoAffitto {
   QString periodicita;  // "ANNUALE" or another payment periodicity
   double rata = 0;
 };
+// A group without first payment or contract end has no rent to date.
+bool AffittoDatato(const GruppoAffitto& g);
 // The rents of a group: N rents of the summed amount from the first payment.
 PianoML PianoAffitto(const GruppoAffitto& g);
 

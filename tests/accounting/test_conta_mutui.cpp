@@ -295,6 +295,65 @@ TEST_F(MutuiTest, ModificationKeepsPaymentsAndShorteningRemovesTheRest) {
   EXPECT_EQ(Rows("DESCRIZIONE = 'Mutuo corto'"), 6);
 }
 
+TEST_F(MutuiTest, ShorterScheduleAsksFirstWhenARemovedInstalmentIsPaid) {
+  Open();
+  Mutuo();
+  Inserisci();
+  const QString ndi = C<QLineEdit>("enDocIntML")->text();
+  Exec("UPDATE PIANO_FINANZIARIO SET DATA_PAGAMENTO = '2024-02-01' WHERE NUMERO_RATA IN ('2', '11')");
+  // The count is locked on a loaded schedule; set it as the code would.
+  C<QSpinBox>("seNRateML")->setValue(6);
+  Inserisci({plat::mbYes, plat::mbNo});
+  EXPECT_TRUE(LastDialog().contains("1 RISULTANO GIA' PAGATE")) << LastDialog().toStdString();
+  EXPECT_EQ(Rows("NUMERO_DOC_INTERNO = '" + ndi + "'"), 12);
+  Inserisci({plat::mbYes, plat::mbYes});
+  EXPECT_EQ(Rows("NUMERO_DOC_INTERNO = '" + ndi + "'"), 6);
+  EXPECT_EQ(Rows("DATA_PAGAMENTO IS NOT NULL"), 1);  // the second instalment keeps its payment
+}
+
+TEST_F(MutuiTest, FailedWriteLeavesTheOldRows) {
+  const QString ndi = Store(100, "IMPORTO + RATE", "Rate", 12, {2024, 1, 31}, 100);
+  conta::InputML in;
+  in.tipo = "IMPORTO + RATE";
+  in.creditoDebito = "DEBITO";
+  in.rata = "50";
+  in.totale = "650";
+  in.nRate = "13";
+  in.rateAnno = "12";
+  in.inizio = QDate(2024, 1, 31);
+  conta::PianoML p = conta::CalcolaPianoML(in);
+  p.rate.last().des = QString(100, 'x');  // the 13th cannot be stored
+  conta::TestaML t;
+  t.azienda = 1;
+  t.descrizione = "Rate riscritte";
+  t.tipoInserimento = "IMPORTO + RATE";
+  EXPECT_THROW(conta::ScriviPianoML(ndi, t, p), plat::DbError);
+  EXPECT_EQ(Rows("NUMERO_DOC_INTERNO = '" + ndi + "' AND DESCRIZIONE = 'Rate' AND IMPORTO_RATA = 100"), 12);
+
+  // Rents: the old ones stay when the new ones cannot be written.
+  conta::GruppoAffitto g;
+  g.azienda = 1;
+  g.nomePodere = "Poggio";
+  g.periodicita = "ANNUALE";
+  g.primoPag = QDate(2023, 3, 1);
+  g.fine = QDate(2025, 3, 1);
+  g.rata = 10;
+  conta::RigeneraAffitti(0, {g});
+  EXPECT_EQ(Rows("TIPO_INSERIMENTO = 'AFFITTI PASSIVI'"), 3);
+  conta::GruppoAffitto lungo = g;
+  lungo.nomePodere = QString(130, 'p');
+  EXPECT_THROW(conta::RigeneraAffitti(0, {g, lungo}), plat::DbError);
+  EXPECT_EQ(Rows("TIPO_INSERIMENTO = 'AFFITTI PASSIVI'"), 3);
+  EXPECT_EQ(Value("SELECT COUNT(DISTINCT NUMERO_DOC_INTERNO) FROM PIANO_FINANZIARIO WHERE TIPO_INSERIMENTO ="
+                  " 'AFFITTI PASSIVI'").toInt(),
+            1);
+  // A missing due date is refused before anything is written.
+  p.rate.last().des = "013/013";
+  p.rate.last().scadenza = QDate();
+  EXPECT_THROW(conta::ScriviPianoML(ndi, t, p), plat::DbError);
+  EXPECT_EQ(Rows("DATA_SCADENZA < '2000-01-01'"), 0);
+}
+
 TEST_F(MutuiTest, RentsFromTheRentedPlots) {
   Exec("INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (20, 100, 'P1', 'Poggio', 1, 1)");
   Exec("INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (21, 100, 'P2', 'Valle', 8, 1)");
@@ -333,6 +392,13 @@ TEST_F(MutuiTest, RentsFromTheRentedPlots) {
   EXPECT_TRUE(LastDialog().startsWith("VUOI INSERIRE - MODIFICARE GLI AFFITTI DELL'AZIENDA ** COLLE ?"));
   EXPECT_EQ(Rows("AZIENDA = 1"), 3);
   EXPECT_EQ(Rows("AZIENDA = 8 AND DATA_PAGAMENTO IS NOT NULL"), 25);
+
+  // A plot without its first payment is said, not dated in 1858.
+  plot(33, 100, 1, 20, 300, 7, "ANNUALE", QDate(), {2025, 3, 1});
+  Inserisci();
+  EXPECT_TRUE(msgs.texts().join("|").contains("non inseriti:\r\n- AFFITTO - BANCA - Poggio"));
+  EXPECT_EQ(Rows("DATA_SCADENZA < '2000-01-01'"), 0);
+  EXPECT_EQ(Rows("AZIENDA = 1"), 3);
 
   // No rented plot.
   Exec("DELETE FROM APPEZZAMENTO WHERE ACCOUNT = 100");
@@ -411,6 +477,11 @@ TEST_F(MutuiTest, PaymentsShiftsAndDeletion) {
   C<QPushButton>("Button1")->click();
   EXPECT_EQ(msgs.log.size(), asked);
   EXPECT_EQ(Rows("DATA_PAGAMENTO IS NULL"), 1);
+  C<QRadioButton>("rbPagatoML")->click();
+  C<plat::DatePicker>("dtpDataPagML")->setDate(QDate(2024, 5, 5));
+  C<QPushButton>("Button1")->click();
+  EXPECT_EQ(msgs.log.size(), asked);
+  EXPECT_EQ(Rows("DATA_PAGAMENTO = '2024-05-05'"), 1);
 
   // Shift: bad number, bad date, then -12 months from 1 March and +1 from the start.
   msgs.inputs = {"x"};
@@ -532,6 +603,17 @@ TEST_F(MutuiTest, PlanChartTableLiquidityAndPrints) {
   pf->miStampaPFDETTClick();
   EXPECT_EQ(LastMessage(), "Nessun Record Trovato");
   pf->miStampaPFMeseClick();
+  EXPECT_EQ(LastMessage(), "Nessun Record Trovato");
+}
+
+TEST_F(MutuiTest, ListPrintsWithoutRows) {
+  Store(200, "IMPORTO + RATE", "Rate altro account", 3, {2024, 1, 31}, 777);
+  Open();
+  EXPECT_EQ(m->SQLMutuiSint.RecordCount(), 0);
+  EXPECT_TRUE(C<QTextEdit>("reInfoML")->toPlainText().contains("NESSUN CAPITALE IN SOSPESO"));
+  m->miMutuiClick();
+  EXPECT_EQ(LastMessage(), "Nessun Record Trovato");
+  m->miDettMutuoSelClick();
   EXPECT_EQ(LastMessage(), "Nessun Record Trovato");
 }
 

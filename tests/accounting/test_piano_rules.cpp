@@ -160,11 +160,15 @@ TEST(PianoChecks, MissingAndInvalidFields) {
       {mutuo(), ""},
       {rate,
        "Informazioni Mancanti \r\n- Importo Totale\r\n- Durata in Anni\r\n- Numero rate TOTALI\r\n"
-       "- Numero rate ANNO (Periodicità)\r\n- Se è un CREDITO o un DEBITO\r\n"},
-      {una, "Informazioni Mancanti \r\n- Importo\r\n- Se è un CREDITO o un DEBITO\r\n"},
+       "- Numero rate ANNO (Periodicità)\r\n- Se è un CREDITO o un DEBITO\r\n- Data Inizio\r\n"},
+      {una, "Informazioni Mancanti \r\n- Importo\r\n- Se è un CREDITO o un DEBITO\r\n- Data Scadenza\r\n"},
       {zero, "Informazioni Mancanti \r\n- Numero rate TOTALI\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(MancantiML(c.in), c.expected) << c.in.tipo.toStdString();
+  // A blank start date would be stored as a day of 1858.
+  InputML senzaData = mutuo();
+  senzaData.inizio = QDate();
+  EXPECT_EQ(MancantiML(senzaData), "Informazioni Mancanti \r\n- Data Inizio\r\n");
 
   struct Bad {
     QString totale, tasso, anni, nRate;
