@@ -289,7 +289,11 @@ void TContaMutui::visualizzaML() {
   ui->gbValoriUnicaRataML->setVisible(unica);
   ui->btVisualizzaML->setVisible(info);
   ui->btInserisciML->setVisible(info);
-  const bool beni = tipo == "MUTUO" || tipo == "LEASING" || tipo.isEmpty();
+  if (tipo == kUnaRata)
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->cbAtrML, ui->lbAtrML, ui->cbPodereML, ui->lbPodereML})
+      w->hide();
+  if (!QStringList{"MUTUO", "LEASING", "IMPORTO + RATE", "PRE AMM.TO"}.contains(tipo)) return;
+  const bool beni = tipo == "MUTUO" || tipo == "LEASING";
   for (QWidget* w : std::initializer_list<QWidget*>{ui->cbAtrML, ui->lbAtrML, ui->cbPodereML, ui->lbPodereML,
                                                     ui->ePercIntML, ui->lbPercIntML})
     w->setVisible(beni);

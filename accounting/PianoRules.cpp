@@ -330,6 +330,5 @@ QString TitoloPF(const QString& azienda, const QDate& d1, double saldo) {
          "      SALDO AL " + dtos(d1) + " € " + ftos(saldo);
 }
 
-QString MeseAnnoPF(const QDate& day) { return QString::number(day.month()) + "  " + QString::number(day.year()); }
 
 }  // namespace conta

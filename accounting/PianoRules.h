@@ -132,7 +132,5 @@ QList<RigaChartPF> ChartPF(QList<RataPF> rate, double liquidita, const QDate& d0
 
 // "PIANO FINANZIARIO      AZIENDA X      SALDO AL dd.mm.yyyy € n"
 QString TitoloPF(const QString& azienda, const QDate& d1, double saldo);
-// "3  2024"
-QString MeseAnnoPF(const QDate& day);
 
 }  // namespace conta
