@@ -188,6 +188,39 @@ TEST_F(MutuiTest, LoanOfTheExampleIsStoredAfterTheQuestion) {
   EXPECT_EQ(Rows(), 12);
 }
 
+TEST_F(MutuiTest, PanelShowsWhatEachKindNeeds) {
+  Open();
+  struct Case {
+    const char *tipo, *cd;
+    bool info, valori, unica, riscatto, nRate, piuUna, interessi;
+  } cases[] = {
+      {"MUTUO", "", true, true, false, false, false, true, true},
+      {"LEASING", "", true, true, false, true, true, false, true},
+      {"IMPORTO + RATE", "", false, false, false, false, true, false, false},
+      {"IMPORTO + RATE", "CREDITO", true, true, false, false, true, false, false},
+      {"IMPORTO 1 RATA", "DEBITO", true, false, true, false, true, false, false},
+      {"PRE AMM.TO", "", true, true, false, true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    Head(c.tipo, "Voce");
+    if (*c.cd) Pick("cbCreditoDebitoML", c.cd);
+    EXPECT_EQ(C<QWidget>("gbInfoML")->isVisibleTo(m), c.info) << c.tipo << c.cd;
+    EXPECT_EQ(C<QWidget>("gbValoriML")->isVisibleTo(m), c.valori) << c.tipo << c.cd;
+    EXPECT_EQ(C<QWidget>("gbValoriUnicaRataML")->isVisibleTo(m), c.unica) << c.tipo << c.cd;
+    EXPECT_EQ(C<QWidget>("btInserisciML")->isVisibleTo(m), c.info) << c.tipo << c.cd;
+    if (!c.valori) continue;
+    EXPECT_EQ(C<QWidget>("eRiscattoML")->isVisibleTo(m), c.riscatto) << c.tipo;
+    EXPECT_EQ(C<QWidget>("seNRateML")->isVisibleTo(m), c.nRate) << c.tipo;
+    EXPECT_EQ(C<QWidget>("cbPiuUnaRataML")->isVisibleTo(m), c.piuUna) << c.tipo;
+    EXPECT_EQ(C<QWidget>("ePercIntML")->isVisibleTo(m), c.interessi) << c.tipo;
+    EXPECT_EQ(C<QLineEdit>("eImportoTotML")->isReadOnly(), QString(c.tipo) != "MUTUO") << c.tipo;
+  }
+  // Without a counterparty nothing can be entered yet.
+  Head("MUTUO", "Voce");
+  Pick("cbCliForML", "");
+  EXPECT_FALSE(C<QWidget>("gbValoriML")->isVisibleTo(m));
+}
+
 TEST_F(MutuiTest, PlusOneRateMissingRateAndNonNumbers) {
   Open();
   Mutuo("Mutuo 13", "");
@@ -544,6 +577,10 @@ TEST_F(MutuiTest, PlanChartTableLiquidityAndPrints) {
   Open();
   TContaPianoFinanziario* pf = Plan();
   ASSERT_NE(pf, nullptr);
+  // Every day from 2000 to 2100, once.
+  EXPECT_EQ(Value("SELECT MIN(DATA) FROM CALENDARIO").toDate(), QDate(2000, 1, 1));
+  EXPECT_EQ(Value("SELECT MAX(DATA) FROM CALENDARIO").toDate(), QDate(2100, 12, 31));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM CALENDARIO").toInt(), 36890);
   EXPECT_EQ(C<QComboBox>("cbAnnoPF")->itemText(1), "2025");  // next year's plan too
   EXPECT_EQ(C<QComboBox>("cbAnnoPF")->itemText(C<QComboBox>("cbAnnoPF")->count() - 1), "2020");
   C<QRadioButton>("rbGrafico")->click();
