@@ -79,8 +79,8 @@ TContaMutui::TContaMutui(QWidget* parent)
   for (QLineEdit* e : {ui->eImportoTotML, ui->ePercIntML, ui->eRiscattoML, ui->eImportoRataML, ui->eImportoScadUnicaML})
     reg::InstallFloatKeyFilter(e);
   ui->eDurataAnniML->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,3}"), this));
-  for (QComboBox* cb : {ui->cbAziendaML, ui->cbCliForML, ui->cbAtrML, ui->cbPodereML, ui->cbAziendaFML,
-                        ui->cbAziendaMLFM})
+  for (QComboBox* cb :
+       {ui->cbAziendaML, ui->cbCliForML, ui->cbAtrML, ui->cbPodereML, ui->cbAziendaFML, ui->cbAziendaMLFM})
     conta::ClearOnShiftEsc(cb);
   const QDate today = ContaToday();
   for (plat::DatePicker* d : {ui->dtpDataDocML, ui->dtpDataInizioML, ui->dtpDataScadUnicaML, ui->dtpDataPagML})
@@ -89,11 +89,11 @@ TContaMutui::TContaMutui(QWidget* parent)
   // list and instalments
   conta::DarkGrid(ui->dbgML);
   ui->dbgML->setDataSource(&SQLMutuiSint);
-  ui->dbgML->setColumns({"NOME_AZ", "NOME_CLIFOR", "DESCRIZIONE", "IMPORTO_INIZIALE", "TASSO_INTERESSE_ANNO",
-                         "DATA_FINE", "DURATA_ANNI", "IMPORTO_RATA", "IMPORTO_PAGATO_RATA", "IMPORTO_RESIDUO_RATA",
-                         "TIPO_INSERIMENTO"},
-                        {"Azienda", "Cli - For", "Descrizione", "Euro", "% Int.", "Data Fine", "N.Anni", "€ Rata",
-                         "Pagato Rata", "Da Pag. Rata", "Tipo Scadenza"});
+  ui->dbgML->setColumns(
+      {"NOME_AZ", "NOME_CLIFOR", "DESCRIZIONE", "IMPORTO_INIZIALE", "TASSO_INTERESSE_ANNO", "DATA_FINE", "DURATA_ANNI",
+       "IMPORTO_RATA", "IMPORTO_PAGATO_RATA", "IMPORTO_RESIDUO_RATA", "TIPO_INSERIMENTO"},
+      {"Azienda", "Cli - For", "Descrizione", "Euro", "% Int.", "Data Fine", "N.Anni", "€ Rata", "Pagato Rata",
+       "Da Pag. Rata", "Tipo Scadenza"});
   for (const char* f : {"IMPORTO_INIZIALE", "IMPORTO_RATA", "IMPORTO_PAGATO_RATA", "IMPORTO_RESIDUO_RATA"})
     ui->dbgML->setDisplayFormat(f, "#,0.00");
   ui->dbgML->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -109,8 +109,8 @@ TContaMutui::TContaMutui(QWidget* parent)
   ui->dbgDettML->setOnDrawColumnCell([this](plat::GridCell& c) { dbgDettMLDrawColumnCell(c); });
   ui->dbgDettML->setSortOnTitleClick(true);
   ui->dbNavML->setDataSource(&SQLMutuiSint);
-  ui->dbNavML->setVisibleButtons({DbNavigator::nbDelete, DbNavigator::nbPost, DbNavigator::nbCancel,
-                                  DbNavigator::nbRefresh});
+  ui->dbNavML->setVisibleButtons(
+      {DbNavigator::nbDelete, DbNavigator::nbPost, DbNavigator::nbCancel, DbNavigator::nbRefresh});
   ui->dbNavML->setConfirmDelete(false);
   ui->dbNavML->setBeforeAction([this](DbNavigator::Btn b) { return dbNavMLBeforeAction(b); });
   for (auto [b, code] : std::initializer_list<std::pair<QToolButton*, const char*>>{
@@ -165,8 +165,7 @@ TContaMutui::TContaMutui(QWidget* parent)
   connect(ui->imgResetFML, &QToolButton::clicked, this, [this] { imgResetFMLClick(); });
   connect(ui->cbVediSaldiML, &QCheckBox::clicked, this, [this] { cbVediSaldiMLClick(); });
   connect(ui->btDettagliML, &QPushButton::clicked, this, [this] { btDettagliMLClick(); });
-  for (QRadioButton* rb : {ui->rbrataSelML, ui->rbRateFinoaDataML, ui->rbRateTutteML, ui->rbDocSelML,
-                           ui->rbTuttiDocML})
+  for (QRadioButton* rb : {ui->rbrataSelML, ui->rbRateFinoaDataML, ui->rbRateTutteML, ui->rbDocSelML, ui->rbTuttiDocML})
     connect(rb, &QRadioButton::clicked, this, [this] { rbRateFinoaDataMLClick(); });
   connect(ui->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(ui->btSpostaDateML, &QPushButton::clicked, this, [this] { btSpostaDateMLClick(); });
@@ -177,8 +176,7 @@ TContaMutui::TContaMutui(QWidget* parent)
   auto* menu = new QMenu("STAMPA RIEPILOGO MUTUI - LEASING", this);
   menu->addAction("- Mutui Selezionati", this, [this] { miMutuiClick(); });
   menu->addAction("- Dettagliato Mutuo Selezionato", this, [this] { miDettMutuoSelClick(); });
-  connect(ui->imgStampaML, &QToolButton::clicked, this,
-          [menu] { menu->popup(QCursor::pos() - QPoint(250, 150)); });
+  connect(ui->imgStampaML, &QToolButton::clicked, this, [menu] { menu->popup(QCursor::pos() - QPoint(250, 150)); });
 }
 
 TContaMutui::~TContaMutui() { delete ui; }
@@ -231,8 +229,8 @@ void TContaMutui::cbTipoMLSelect() {
   const QString tipo = ui->cbTipoML->currentText();
   ui->cbPodereML->setCurrentIndex(0);
   ui->cbAtrML->setCurrentIndex(0);
-  for (QLineEdit* e : {ui->eImportoScadUnicaML, ui->eImportoTotML, ui->eImportoRataML, ui->ePercIntML,
-                       ui->eRiscattoML, ui->eNRateAnnoML, ui->eDurataAnniML})
+  for (QLineEdit* e : {ui->eImportoScadUnicaML, ui->eImportoTotML, ui->eImportoRataML, ui->ePercIntML, ui->eRiscattoML,
+                       ui->eNRateAnnoML, ui->eDurataAnniML})
     e->clear();
   ui->cbPeriodicitaML->setCurrentIndex(0);
   ui->cbCreditoDebitoML->setCurrentIndex(0);
@@ -317,7 +315,8 @@ void TContaMutui::cbPeriodicitaMLSelect() {
 
 void TContaMutui::eDurataAnniMLExit() {
   int k = 0, anni = 0;
-  const bool ok = conta::LeggiIntero(ui->eNRateAnnoML->text(), k) && conta::LeggiIntero(ui->eDurataAnniML->text(), anni);
+  const bool ok =
+      conta::LeggiIntero(ui->eNRateAnnoML->text(), k) && conta::LeggiIntero(ui->eDurataAnniML->text(), anni);
   const bool filled = !ui->eNRateAnnoML->text().isEmpty() && !ui->eDurataAnniML->text().isEmpty();
   ui->seNRateML->setValue(ok && filled ? k * anni : 0);
   calcolaTotaleML();
@@ -335,8 +334,8 @@ void TContaMutui::calcolaTotaleML() {
 void TContaMutui::mostraAnteprima(const QStringList& lines) {
   ui->mmAmmortamento->setPlainText(lines.join("\n"));
   ui->mmAmmortamento->moveCursor(QTextCursor::Start);
-  for (QWidget* w : std::initializer_list<QWidget*>{ui->dbgML, ui->dbgDettML, ui->reInfoML, ui->gbFiltroML,
-                                                    ui->gbPagamentiML})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{ui->dbgML, ui->dbgDettML, ui->reInfoML, ui->gbFiltroML, ui->gbPagamentiML})
     w->hide();
   ui->mmAmmortamento->show();
   ui->btVisualizzaML->setText("NASCONDI");
@@ -382,9 +381,9 @@ void TContaMutui::creaMutuo(const QString& mode) {
     conta::Domanda d = conta::Domanda::Modifica;
     if (!modifica)
       d = conta::MutuoGiaInserito(azienda, piano.totale, piano.inizio, cliFor) ? conta::Domanda::Doppione
-                                                                                : conta::Domanda::Nuovo;
-    const QString q = conta::DomandaML(d, in.tipo, ui->cbAziendaML->currentText(), descr,
-                                       ui->cbCliForML->currentText(), piano.totale, piano.inizio);
+                                                                               : conta::Domanda::Nuovo;
+    const QString q = conta::DomandaML(d, in.tipo, ui->cbAziendaML->currentText(), descr, ui->cbCliForML->currentText(),
+                                       piano.totale, piano.inizio);
     if (plat::MessageDlg(q, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
     if (modifica) {
       const int pagate = conta::RatePagateOltre(ndi, piano.n);
@@ -445,11 +444,11 @@ void TContaMutui::creaAffitti(const QString& mode) {
   const bool inserisci = mode == "INSERISCI";
   const int azienda = conta::ComboId(ui->cbAziendaML);
   if (inserisci) {
-    const QString q = (azienda > 0 ? "VUOI INSERIRE - MODIFICARE GLI AFFITTI DELL'AZIENDA ** " +
-                                         ui->cbAziendaML->currentText() + " ?"
-                                   : QString("VUOI INSERIRE - MODIFICARE GLI AFFITTI DI TUTTE LE AZIENDE ?")) +
-                      "\r\n\r\nNOTA:I pagamenti già effettuati verranno azzerati\r\ne dovranno essere registrati "
-                      "Nuovamente";
+    const QString q =
+        (azienda > 0 ? "VUOI INSERIRE - MODIFICARE GLI AFFITTI DELL'AZIENDA ** " + ui->cbAziendaML->currentText() + " ?"
+                     : QString("VUOI INSERIRE - MODIFICARE GLI AFFITTI DI TUTTE LE AZIENDE ?")) +
+        "\r\n\r\nNOTA:I pagamenti già effettuati verranno azzerati\r\ne dovranno essere registrati "
+        "Nuovamente";
     if (plat::MessageDlg(q, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
   }
   QList<conta::GruppoAffitto> gruppi;
@@ -482,8 +481,8 @@ void TContaMutui::creaAffitti(const QString& mode) {
       lines << "" << conta::DescrizioneAffitto(g.nomeFornitore, g.nomePodere) << "Importo Totale " + ftos(p.totale)
             << "";
       for (const conta::RataML& r : p.rate)
-        lines << r.des + "\t\t" + r.scadenza.toString("dd/MM/yyyy") + "\t\t" + FormatSx(ftos(r.importo), 12) +
-                     "\t\t" + FormatSx(ftos(r.residuo), 12);
+        lines << r.des + "\t\t" + r.scadenza.toString("dd/MM/yyyy") + "\t\t" + FormatSx(ftos(r.importo), 12) + "\t\t" +
+                     FormatSx(ftos(r.residuo), 12);
     }
     mostraAnteprima(lines);
     return;
@@ -506,8 +505,8 @@ void TContaMutui::btNuovoMLClick() {
   ui->dtpDataInizioML->setDate(ContaToday());
   ui->cbPiuUnaRataML->setChecked(false);
   ui->cbFineMeseML->setChecked(false);
-  for (QWidget* w : std::initializer_list<QWidget*>{ui->cbTipoML, ui->cbPeriodicitaML, ui->eDurataAnniML,
-                                                    ui->seNRateML, ui->cbPiuUnaRataML})
+  for (QWidget* w : std::initializer_list<QWidget*>{ui->cbTipoML, ui->cbPeriodicitaML, ui->eDurataAnniML, ui->seNRateML,
+                                                    ui->cbPiuUnaRataML})
     w->setEnabled(true);
   visualizzaML();
 }
@@ -518,13 +517,14 @@ void TContaMutui::copiaMutuo() {
   auto f = [this](const char* name) { return SQLMutuiSint.FieldByName(name).value(); };
   selectId(ui->cbAziendaML, f("AZIENDA"));
   ui->eDescML->setText(f("DESCRIZIONE").toString());
-  for (QWidget* w : std::initializer_list<QWidget*>{ui->cbTipoML, ui->cbPeriodicitaML, ui->eDurataAnniML,
-                                                    ui->seNRateML, ui->cbPiuUnaRataML})
+  for (QWidget* w : std::initializer_list<QWidget*>{ui->cbTipoML, ui->cbPeriodicitaML, ui->eDurataAnniML, ui->seNRateML,
+                                                    ui->cbPiuUnaRataML})
     w->setEnabled(false);
   ui->cbFineMeseML->setChecked(false);
   ui->cbPiuUnaRataML->setChecked(false);
   const QString tipo = f("TIPO_INSERIMENTO").toString();
-  if (tipo == "MUTUO" && f("DURATA_ANNI").toInt() * f("NUMERO_PAGAMENTI_ANNO").toInt() != f("NUMERO_RATE_TOTALI").toInt())
+  if (tipo == "MUTUO" &&
+      f("DURATA_ANNI").toInt() * f("NUMERO_PAGAMENTI_ANNO").toInt() != f("NUMERO_RATE_TOTALI").toInt())
     ui->cbPiuUnaRataML->setChecked(true);
   const QDate inizio = f("DATA_INIZIO_PAGAMENTO").toDate();
   if (inizio.isValid() && inizio.day() == inizio.daysInMonth()) ui->cbFineMeseML->setChecked(true);
@@ -601,7 +601,8 @@ void TContaMutui::riepilogo() {
     line(conta::RigaRiepilogoML(" - C.INIZIALE", s[0], true));
     line(conta::RigaRiepilogoML(" - C.PAGATO..", s[1], true), "lime");
     line(conta::RigaRiepilogoML(" - C.NON PAG.", s[2], true), "red");
-    html << "<div>&nbsp;</div>" << "<div>&nbsp;</div>";
+    html << "<div>&nbsp;</div>"
+         << "<div>&nbsp;</div>";
     line("**  RIEPILOGO RATE **");
     line(conta::RigaRiepilogoML(" - R.INIZIALE", s[3], false));
     line(conta::RigaRiepilogoML(" - R.PAGATO..", s[4], false), "lime");
@@ -639,9 +640,9 @@ bool TContaMutui::apriDettaglio() {
     SQLMutuoDett.Close();
     SQLMutuoDett.setSQL(conta::MutuoDettSQL());
     SQLMutuoDett.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    SQLMutuoDett.ParamByName("NDI").setValue(
-        SQLMutuiSint.Active() && !SQLMutuiSint.IsEmpty() ? SQLMutuiSint.FieldByName("NUMERO_DOC_INTERNO").asString()
-                                                         : QString());
+    SQLMutuoDett.ParamByName("NDI").setValue(SQLMutuiSint.Active() && !SQLMutuiSint.IsEmpty()
+                                                 ? SQLMutuiSint.FieldByName("NUMERO_DOC_INTERNO").asString()
+                                                 : QString());
     SQLMutuoDett.Open();
   } catch (const DbError& err) {
     plat::ShowMessage("Errore " + err.text());
@@ -699,15 +700,14 @@ void TContaMutui::Button1Click() {
       const bool finoA = ui->rbRateFinoaDataML->isChecked();
       const bool docSel = ui->rbDocSelML->isChecked();
       const QString tipo = ui->cbTipoMLFM->currentText();
-      const QString q = "VUOI REGISTRARE COME " + QString(pagata ? "PAGATO" : "NON PAGATO") + "?  " +
-                        QString(39, ' ') +
-                        (finoA ? "TUTTE LE SCADENZE FINO A DATA " + dtos(ui->dtpDataPagML->date()) + "?"
-                               : QString("TUTTE LE SCADENZE ?")) +
-                        "\r\n\r\n\tTipo           \t" + (tipo.isEmpty() ? "TUTTI I TIPI DI IMPORTO" : tipo) +
-                        "\r\n\tAzienda        \t" +
-                        (conta::ComboId(ui->cbAziendaMLFM) > 0 ? ui->cbAziendaMLFM->currentText()
-                                                               : QString("TUTTE LE AZIENDE")) +
-                        "\r\n\r\n" + (docSel ? "DOCUMENTO SELEZIONATO" : "TUTTI I DOCUMENTI");
+      const QString q =
+          "VUOI REGISTRARE COME " + QString(pagata ? "PAGATO" : "NON PAGATO") + "?  " + QString(39, ' ') +
+          (finoA ? "TUTTE LE SCADENZE FINO A DATA " + dtos(ui->dtpDataPagML->date()) + "?"
+                 : QString("TUTTE LE SCADENZE ?")) +
+          "\r\n\r\n\tTipo           \t" + (tipo.isEmpty() ? "TUTTI I TIPI DI IMPORTO" : tipo) +
+          "\r\n\tAzienda        \t" +
+          (conta::ComboId(ui->cbAziendaMLFM) > 0 ? ui->cbAziendaMLFM->currentText() : QString("TUTTE LE AZIENDE")) +
+          "\r\n\r\n" + (docSel ? "DOCUMENTO SELEZIONATO" : "TUTTI I DOCUMENTI");
       if (plat::MessageDlg(q, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
       conta::PagaML p;
       p.pagata = pagata;

@@ -31,7 +31,9 @@
 using plat::DbError;
 
 TContaPianoFinanziario::TContaPianoFinanziario(QWidget* parent)
-    : QWidget(parent), SQLPFTabella(&MDBData->FDConnection, &MDBData->FDTransaction), ui(new Ui::TContaPianoFinanziario) {
+    : QWidget(parent),
+      SQLPFTabella(&MDBData->FDConnection, &MDBData->FDTransaction),
+      ui(new Ui::TContaPianoFinanziario) {
   ui->setupUi(this);
   ui->cbMesePF->addItems(QStringList{""} + conta::MonthItems());
   ui->cbAnnoPF->addItems(QStringList{""} + conta::YearItems(ContaToday().year() + 1));
@@ -43,17 +45,19 @@ TContaPianoFinanziario::TContaPianoFinanziario(QWidget* parent)
   conta::ClearOnShiftEsc(ui->cbAziendaPF);
   conta::DarkGrid(ui->dbgPFT);
   ui->dbgPFT->setDataSource(&SQLPFTabella);
-  ui->dbgPFT->setColumns({"DATA_SCADENZA", "NOME_AZ", "DESCRIZIONE", "NUMERO_DOC", "DATA_DOC", "IMPORTO_RATA", "DELTA"},
-                         {"Data Scadenza", "Azienda", "Descrizione", "N. Doc.", "Data Doc", "Importo Rata",
-                          "Saldo Progressivo"});
+  ui->dbgPFT->setColumns(
+      {"DATA_SCADENZA", "NOME_AZ", "DESCRIZIONE", "NUMERO_DOC", "DATA_DOC", "IMPORTO_RATA", "DELTA"},
+      {"Data Scadenza", "Azienda", "Descrizione", "N. Doc.", "Data Doc", "Importo Rata", "Saldo Progressivo"});
   for (const char* f : {"IMPORTO_RATA", "DELTA"}) ui->dbgPFT->setDisplayFormat(f, "#,0.00");
   ui->dbgPFT->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ui->dbgPFT->setOnDrawColumnCell([this](plat::GridCell& c) { dbgPFTDrawColumnCell(c); });
   ui->dbcPF->setRenderHint(QPainter::Antialiasing);
   ui->dbcPF->hide();
   ui->dbgPFT->hide();
-  for (auto [b, code] : std::initializer_list<std::pair<QToolButton*, const char*>>{
-           {ui->imgResetPF, "116"}, {ui->imgEseguiChPF, "118"}, {ui->imgEvidenziaPF, "119"}, {ui->imgStampaPF, "Stampa"}})
+  for (auto [b, code] : std::initializer_list<std::pair<QToolButton*, const char*>>{{ui->imgResetPF, "116"},
+                                                                                    {ui->imgEseguiChPF, "118"},
+                                                                                    {ui->imgEvidenziaPF, "119"},
+                                                                                    {ui->imgStampaPF, "Stampa"}})
     conta::HoverIcon(b, code);
 
   connect(ui->cbAziendaPF, &QComboBox::activated, this, [this] { setLiquidita(); });
@@ -264,14 +268,20 @@ void TContaPianoFinanziario::ApriRighePF(plat::DbQuery& q) {
   QVariantMap values;
   for (int i = 0; i < SQLPF.size(); ++i) {
     const QString n = QString::number(i);
-    rows << QString("SELECT CAST(:A%1 AS INTEGER) AS ANNO, CAST(:M%1 AS INTEGER) AS MESE, CAST(:DS%1 AS VARCHAR(20))"
-                    " AS DESCRIZIONE, CAST(:C%1 AS DOUBLE PRECISION) AS CREDITI, CAST(:D%1 AS DOUBLE PRECISION) AS"
-                    " DEBITI, CAST(:DL%1 AS DOUBLE PRECISION) AS DELTA, CAST(:DP%1 AS DOUBLE PRECISION) AS DELTA_PROG,"
-                    " CAST(:T AS VARCHAR(200)) AS TITOLO, %1 AS ORDINE FROM RDB$DATABASE")
+    rows << QString(
+                "SELECT CAST(:A%1 AS INTEGER) AS ANNO, CAST(:M%1 AS INTEGER) AS MESE, CAST(:DS%1 AS VARCHAR(20))"
+                " AS DESCRIZIONE, CAST(:C%1 AS DOUBLE PRECISION) AS CREDITI, CAST(:D%1 AS DOUBLE PRECISION) AS"
+                " DEBITI, CAST(:DL%1 AS DOUBLE PRECISION) AS DELTA, CAST(:DP%1 AS DOUBLE PRECISION) AS DELTA_PROG,"
+                " CAST(:T AS VARCHAR(200)) AS TITOLO, %1 AS ORDINE FROM RDB$DATABASE")
                 .arg(n);
     const conta::RigaChartPF& r = SQLPF[i];
-    values.insert({{"A" + n, r.anno}, {"M" + n, r.mese}, {"DS" + n, r.descrizione}, {"C" + n, r.crediti},
-                   {"D" + n, r.debiti}, {"DL" + n, r.delta}, {"DP" + n, r.deltaProg}});
+    values.insert({{"A" + n, r.anno},
+                   {"M" + n, r.mese},
+                   {"DS" + n, r.descrizione},
+                   {"C" + n, r.crediti},
+                   {"D" + n, r.debiti},
+                   {"DL" + n, r.delta},
+                   {"DP" + n, r.deltaProg}});
   }
   q.Close();
   q.setSQL(rows.join(" UNION ALL ") + " ORDER BY 9");

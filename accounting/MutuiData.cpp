@@ -219,23 +219,42 @@ QStringList RigeneraAffitti(int azienda, const QList<GruppoAffitto>& gruppi) {
 }
 
 QString MutuiSintSQL(const FiltroML& f, QVariantMap& params) {
-  const QStringList head{"a.AZIENDA",          "az.NOME_BREVE",       "az.COLORE",
-                         "a.DESCRIZIONE",      "a.ATTREZZATURA",      "a.PODERE",
-                         "a.TIPO_SCADENZA",    "a.TIPO_DOC",          "a.TIPO_INSERIMENTO",
-                         "a.NUMERO_DOC",       "a.NUMERO_DOC_INTERNO", "a.DATA_DOC",
-                         "a.CLI_FOR",          "cf.NOME_BREVE",       "a.TASSO_INTERESSE_ANNO",
-                         "a.DURATA_ANNI",      "a.NUMERO_PAGAMENTI_ANNO", "a.NUMERO_RATE_TOTALI",
-                         "a.PERIODICITA",      "a.DATA_INIZIO_PAGAMENTO", "a.DATA_FINE",
-                         "a.RATA_MAX_IMP",     "a.IMPORTO_INIZIALE",  "a.RATA_FINALE",
-                         "atr.DESCRIZIONE",    "po.NOME"};
+  const QStringList head{"a.AZIENDA",
+                         "az.NOME_BREVE",
+                         "az.COLORE",
+                         "a.DESCRIZIONE",
+                         "a.ATTREZZATURA",
+                         "a.PODERE",
+                         "a.TIPO_SCADENZA",
+                         "a.TIPO_DOC",
+                         "a.TIPO_INSERIMENTO",
+                         "a.NUMERO_DOC",
+                         "a.NUMERO_DOC_INTERNO",
+                         "a.DATA_DOC",
+                         "a.CLI_FOR",
+                         "cf.NOME_BREVE",
+                         "a.TASSO_INTERESSE_ANNO",
+                         "a.DURATA_ANNI",
+                         "a.NUMERO_PAGAMENTI_ANNO",
+                         "a.NUMERO_RATE_TOTALI",
+                         "a.PERIODICITA",
+                         "a.DATA_INIZIO_PAGAMENTO",
+                         "a.DATA_FINE",
+                         "a.RATA_MAX_IMP",
+                         "a.IMPORTO_INIZIALE",
+                         "a.RATA_FINALE",
+                         "atr.DESCRIZIONE",
+                         "po.NOME"};
   auto saldo = [&](const QString& field, const QString& name) {
     if (!f.saldi)
-      return QString("CAST(0 AS DOUBLE PRECISION) AS %1_INIZIALE_%2, CAST(0 AS DOUBLE PRECISION) AS %1_RESIDUO_%2,"
-                     " CAST(0 AS DOUBLE PRECISION) AS %1_PAGATO_%2")
+      return QString(
+                 "CAST(0 AS DOUBLE PRECISION) AS %1_INIZIALE_%2, CAST(0 AS DOUBLE PRECISION) AS %1_RESIDUO_%2,"
+                 " CAST(0 AS DOUBLE PRECISION) AS %1_PAGATO_%2")
           .arg("IMPORTO", name);
-    return QString("SUM(COALESCE(a.%1, 0)) AS IMPORTO_INIZIALE_%2,"
-                   " SUM(IIF(a.DATA_PAGAMENTO IS NULL, COALESCE(a.%1, 0), 0)) AS IMPORTO_RESIDUO_%2,"
-                   " SUM(IIF(a.DATA_PAGAMENTO IS NULL, 0, COALESCE(a.%1, 0))) AS IMPORTO_PAGATO_%2")
+    return QString(
+               "SUM(COALESCE(a.%1, 0)) AS IMPORTO_INIZIALE_%2,"
+               " SUM(IIF(a.DATA_PAGAMENTO IS NULL, COALESCE(a.%1, 0), 0)) AS IMPORTO_RESIDUO_%2,"
+               " SUM(IIF(a.DATA_PAGAMENTO IS NULL, 0, COALESCE(a.%1, 0))) AS IMPORTO_PAGATO_%2")
         .arg(field, name);
   };
   QString sql =
@@ -320,9 +339,10 @@ void SegnaRataML(int id, const QVariant& data) {
 
 void SpostaDateML(const QString& ndi, int mesi, const QDate& da) {
   AtomicWork work;
-  exec("UPDATE PIANO_FINANZIARIO a SET a.DATA_SCADENZA = DATEADD(CAST(:MESI AS INTEGER) MONTH TO a.DATA_SCADENZA)"
-       " WHERE a.ACCOUNT = :ACCOUNT AND a.DATA_SCADENZA >= :DA AND a.NUMERO_DOC_INTERNO = :NDI",
-       {{"MESI", mesi}, {"DA", da}, {"NDI", ndi}});
+  exec(
+      "UPDATE PIANO_FINANZIARIO a SET a.DATA_SCADENZA = DATEADD(CAST(:MESI AS INTEGER) MONTH TO a.DATA_SCADENZA)"
+      " WHERE a.ACCOUNT = :ACCOUNT AND a.DATA_SCADENZA >= :DA AND a.NUMERO_DOC_INTERNO = :NDI",
+      {{"MESI", mesi}, {"DA", da}, {"NDI", ndi}});
   work.commit();
 }
 
@@ -344,7 +364,8 @@ QList<RataPF> RateNonPagatePF(int azienda, const QDate& d1) {
     open(q,
          QString("SELECT DATA_SCADENZA, TIPO_SCADENZA, IMPORTO_RATA FROM ") + table +
              " WHERE ACCOUNT = :ACCOUNT AND DATA_PAGAMENTO IS NULL AND DATA_SCADENZA <= :D1"
-             " AND TIPO_SCADENZA IN ('CREDITO', 'DEBITO')" + az,
+             " AND TIPO_SCADENZA IN ('CREDITO', 'DEBITO')" +
+             az,
          p);
     for (q.First(); !q.Eof(); q.Next())
       out << RataPF{q.Fields(0).asDate(), q.Fields(2).asFloat(), q.Fields(1).asString() == "CREDITO"};
@@ -384,13 +405,17 @@ QString PFTabellaSQL(int azienda) {
          " CAST(s.IMPORTO_RATA AS DOUBLE PRECISION), s.TIPO_SCADENZA, IIF(cf.ID IS NULL, 0, 1)"
          " FROM SCADENZIARIO s LEFT JOIN ANACLIFOR cf ON cf.ID = s.CLI_FOR AND cf.ACCOUNT = s.ACCOUNT"
          " WHERE s.ACCOUNT = :ACCOUNT" +
-         aperta.arg("s") + az("s") +
-         "), P AS (SELECT R.*, SUM(" + segno + ") OVER (ORDER BY R.DATA_SCADENZA) AS PROG FROM R),"
-         " I AS (SELECT COALESCE(SUM(" + segno + "), 0) AS PRIMA FROM R WHERE R.DATA_SCADENZA < :D0)"
+         aperta.arg("s") + az("s") + "), P AS (SELECT R.*, SUM(" + segno +
+         ") OVER (ORDER BY R.DATA_SCADENZA) AS PROG FROM R),"
+         " I AS (SELECT COALESCE(SUM(" +
+         segno +
+         "), 0) AS PRIMA FROM R WHERE R.DATA_SCADENZA < :D0)"
          " SELECT CAST(z.NOME_BREVE AS VARCHAR(60)) AS NOME_AZ, CAST(z.COLORE AS VARCHAR(30)) AS COLORE_AZ,"
          " P.DATA_SCADENZA, P.DESCRIZIONE, P.NUMERO_DOC, P.DATA_DOC, P.IMPORTO_RATA,"
          " CAST(P.TIPO_SCADENZA AS VARCHAR(20)) AS TIPO_SCADENZA, CAST(:L AS DOUBLE PRECISION) + P.PROG AS DELTA,"
-         " CAST(:TITOLO AS VARCHAR(80)) AS TITOLO, " + meseAnno.arg("P.DATA_SCADENZA") + " AS MESE_ANNO"
+         " CAST(:TITOLO AS VARCHAR(80)) AS TITOLO, " +
+         meseAnno.arg("P.DATA_SCADENZA") +
+         " AS MESE_ANNO"
          " FROM P LEFT JOIN AZIENDA z ON z.ID = P.AZIENDA WHERE P.DATA_SCADENZA >= :D0 AND P.ELENCATA = 1"
          " UNION ALL"
          " SELECT 'AZIENDA', CAST(NULL AS VARCHAR(30)), CAST(:D0 AS DATE), 'Saldo Iniziale', CAST(NULL AS INTEGER),"

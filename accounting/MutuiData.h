@@ -39,9 +39,9 @@ QStringList RigeneraAffitti(int azienda, const QList<GruppoAffitto>& gruppi);
 
 // ---- list
 struct FiltroML {
-  int azienda = 0;            // 0: every farm
+  int azienda = 0;              // 0: every farm
   QString creditoDebito, tipo;  // empty: any
-  bool saldi = false;         // the balance sums
+  bool saldi = false;           // the balance sums
 };
 QString MutuiSintSQL(const FiltroML& f, QVariantMap& params);
 QString MutuoDettSQL();  // parameters ACCOUNT and NDI
@@ -49,10 +49,10 @@ QString MutuoDettSQL();  // parameters ACCOUNT and NDI
 // ESEGUI over several instalments: paid on their due dates, or unpaid.
 struct PagaML {
   bool pagata = true;
-  QString ndi;       // empty: every schedule
-  QDate finoA;       // null: no date limit
-  int azienda = 0;   // 0: every farm
-  QString tipo;      // empty: every kind
+  QString ndi;      // empty: every schedule
+  QDate finoA;      // null: no date limit
+  int azienda = 0;  // 0: every farm
+  QString tipo;     // empty: every kind
 };
 void SegnaRateML(const PagaML& p);
 void SegnaRataML(int id, const QVariant& dataPagamento);

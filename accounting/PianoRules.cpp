@@ -47,7 +47,7 @@ int MesiPeriodo(int k) {
 
 QDate DataRata(const QDate& start, int j, int k, bool fineMese) {
   if (!start.isValid()) return {};
-  if (j == 0) return start;  // the first instalment falls on the start date
+  if (j == 0) return start;                             // the first instalment falls on the start date
   const QDate d = start.addMonths(MesiPeriodo(k) * j);  // day clamped to the month
   return fineMese ? QDate(d.year(), d.month(), d.daysInMonth()) : d;
 }
@@ -133,19 +133,20 @@ QString MancantiML(const InputML& in) {
 QString NumeroNonValidoML(const InputML& in) {
   double d;
   int i;
-  const QList<QPair<QString, QString>> numeri{{"Importo Totale", in.totale},   {"Interessi %", in.tasso},
-                                              {"Importo Rata", in.rata},       {"Ultima Rata / Prima Rata", in.riscatto},
+  const QList<QPair<QString, QString>> numeri{{"Importo Totale", in.totale},
+                                              {"Interessi %", in.tasso},
+                                              {"Importo Rata", in.rata},
+                                              {"Ultima Rata / Prima Rata", in.riscatto},
                                               {"Importo", in.importoUnico}};
   for (const auto& [label, text] : numeri)
     if (!LeggiNumero(text, d)) return "Il valore di \"" + label + "\" non è un numero: " + text.trimmed();
   for (const auto& [label, text] : QList<QPair<QString, QString>>{{"Anni", in.anni}, {"N.Rate", in.nRate}})
-    if (!LeggiIntero(text, i) || i < 0) return "Il valore di \"" + label + "\" non è un numero intero: " + text.trimmed();
+    if (!LeggiIntero(text, i) || i < 0)
+      return "Il valore di \"" + label + "\" non è un numero intero: " + text.trimmed();
   return {};
 }
 
-QString DesRata(int j, int n) {
-  return QString("%1/%2").arg(j, 3, 10, QChar('0')).arg(n, 3, 10, QChar('0'));
-}
+QString DesRata(int j, int n) { return QString("%1/%2").arg(j, 3, 10, QChar('0')).arg(n, 3, 10, QChar('0')); }
 
 PianoML CalcolaPianoML(const InputML& in) {
   PianoML p;
@@ -173,8 +174,8 @@ PianoML CalcolaPianoML(const InputML& in) {
       const double interessi = residuo * i;
       const double capitale = r - interessi;
       residuo -= capitale;
-      p.rate << RataML{j, DesRata(j, p.n), DataRata(p.inizio, j - 1, p.k, in.fineMese), r, capitale, interessi,
-                       residuo};
+      p.rate << RataML{j,         DesRata(j, p.n), DataRata(p.inizio, j - 1, p.k, in.fineMese), r, capitale,
+                       interessi, residuo};
     }
   } else {
     p.tipoScadenza = in.tipo == kImportoRate ? in.creditoDebito : QStringLiteral("DEBITO");
@@ -187,8 +188,9 @@ PianoML CalcolaPianoML(const InputML& in) {
       const double importo = in.tipo == kPreAmm && j == 1 && riscatto ? num(in.riscatto) : rata;
       residuo -= importo;
       const bool interessi = in.tipo == kPreAmm;
-      p.rate << RataML{j,        DesRata(j, p.n), DataRata(p.inizio, j - 1, p.k, in.fineMese), importo,
-                       interessi ? 0 : importo, interessi ? importo : 0, residuo};
+      p.rate << RataML{j,       DesRata(j, p.n),         DataRata(p.inizio, j - 1, p.k, in.fineMese),
+                       importo, interessi ? 0 : importo, interessi ? importo : 0,
+                       residuo};
     }
   }
   p.fine = DataRata(p.inizio, p.n, p.k, in.fineMese);
@@ -198,19 +200,22 @@ PianoML CalcolaPianoML(const InputML& in) {
 QStringList AnteprimaML(const InputML& in, const PianoML& p) {
   QStringList out;
   if (in.tipo == kUnaRata) {
-    out << "Data Scad\tImporto" << "";
+    out << "Data Scad\tImporto"
+        << "";
     out << shortDate(in.dataUnica) + "\t" + in.importoUnico + "\t" + in.creditoDebito;
     return out;
   }
   out << p.tipoScadenza;
   if (in.tipo == kMutuo) {
-    out << "N.Rata\t\tData Scad\t\tCap Residuo\t\tRata\t\t\tQuota Cap\t\tQuota Int" << "";
+    out << "N.Rata\t\tData Scad\t\tCap Residuo\t\tRata\t\t\tQuota Cap\t\tQuota Int"
+        << "";
     for (const RataML& r : p.rate)
       out << r.des + "\t\t" + shortDate(r.scadenza) + "\t\t" + col(r.residuo) + "\t\t" + col(r.importo) + "\t\t" +
                  col(r.capitale) + "\t\t" + col(r.interessi);
     return out;
   }
-  out << "N.Rata\t\tData Scad\t\tRata\t\t\tResiduo" << "";
+  out << "N.Rata\t\tData Scad\t\tRata\t\t\tResiduo"
+      << "";
   for (const RataML& r : p.rate)
     out << r.des + "\t\t" + shortDate(r.scadenza) + "\t\t" + col(r.importo) + "\t\t" + col(r.residuo);
   if (in.tipo == kLeasing && !in.riscatto.trimmed().isEmpty() && !p.rate.isEmpty())
@@ -218,8 +223,8 @@ QStringList AnteprimaML(const InputML& in, const PianoML& p) {
   return out;
 }
 
-QString DomandaML(Domanda d, const QString& tipo, const QString& azienda, const QString& descr,
-                  const QString& cliFor, double importo, const QDate& inizio) {
+QString DomandaML(Domanda d, const QString& tipo, const QString& azienda, const QString& descr, const QString& cliFor,
+                  double importo, const QDate& inizio) {
   const QString head = d == Domanda::Nuovo      ? "VUOI INSERIRE QUESTO ** "
                        : d == Domanda::Doppione ? "SEMBRA CHE SIA GIA' STATO INSERITO QUESTO ** "
                                                 : "VUOI MODIFICARE QUESTO ** ";
@@ -242,7 +247,8 @@ QColor ColoreTipoML(const QString& tipo) {
 bool PianoConcluso(const QDate& dataFine, const QDate& today) { return dataFine.isValid() && dataFine <= today; }
 
 QString RigaRiepilogoML(const QString& label, double sum, bool capitale) {
-  return label + "\t" + FormatSx(ftos(sum), 15) + (capitale ? QStringLiteral("   \u2193") : QStringLiteral("   \u2191"));
+  return label + "\t" + FormatSx(ftos(sum), 15) +
+         (capitale ? QStringLiteral("   \u2193") : QStringLiteral("   \u2191"));
 }
 
 int AnniInteri(const QDate& from, const QDate& to) {
@@ -329,6 +335,5 @@ QString TitoloPF(const QString& azienda, const QDate& d1, double saldo) {
          (azienda.isEmpty() ? QStringLiteral("      DI TUTTE LE AZIENDE") : "      AZIENDA " + azienda.toUpper()) +
          "      SALDO AL " + dtos(d1) + " € " + ftos(saldo);
 }
-
 
 }  // namespace conta

@@ -13,7 +13,7 @@
 namespace conta {
 
 // ---- kinds and periodicity
-QStringList TipiML();  // the six kinds of schedule
+QStringList TipiML();         // the six kinds of schedule
 QStringList PeriodicitaML();  // "Mensile" .. "Annua"
 // Instalments per year of a periodicity; 0 when there is none.
 int RateAnno(const QString& periodicita);
@@ -54,8 +54,8 @@ QString MancantiML(const InputML& in);
 QString NumeroNonValidoML(const InputML& in);
 
 struct RataML {
-  int numero = 0;          // 1..N
-  QString des;             // "001/012"
+  int numero = 0;  // 1..N
+  QString des;     // "001/012"
   QDate scadenza;
   double importo = 0, capitale = 0, interessi = 0, residuo = 0;
 };
@@ -64,7 +64,7 @@ struct PianoML {
   QString tipoScadenza;  // "DEBITO" or "CREDITO"
   int n = 0, k = 1;
   double totale = 0, rataMax = 0;
-  QVariant rataFinale;   // buy-out, or the first amount of a pre-amortisation
+  QVariant rataFinale;  // buy-out, or the first amount of a pre-amortisation
   QDate inizio, fine;
   QList<RataML> rate;
 };
@@ -79,8 +79,8 @@ QString DesRata(int j, int n);
 
 // The question before storing: new, looking like a stored one, or modified.
 enum class Domanda { Nuovo, Doppione, Modifica };
-QString DomandaML(Domanda d, const QString& tipo, const QString& azienda, const QString& descr,
-                  const QString& cliFor, double importo, const QDate& inizio);
+QString DomandaML(Domanda d, const QString& tipo, const QString& azienda, const QString& descr, const QString& cliFor,
+                  double importo, const QDate& inizio);
 
 // ---- schedules list
 // Font of the kind column: lime, aqua, fuchsia, red, green; white otherwise.

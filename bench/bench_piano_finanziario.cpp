@@ -49,11 +49,13 @@ void fill(plat::DbConnection& c, int account, int n, int base) {
   QSqlDatabase d = c.db();
   d.transaction();
   bench::exec(c, "INSERT INTO ACCOUNT (ID) VALUES (?)", {account});
-  bench::exec(c, "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'A', 'A',"
-                 " 'A', 'PROPRIA')",
+  bench::exec(c,
+              "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'A', 'A',"
+              " 'A', 'PROPRIA')",
               {base + 1, account});
-  bench::exec(c, "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (?, ?, 'C', 'C',"
-                 " 'C', 'CLI')",
+  bench::exec(c,
+              "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (?, ?, 'C', 'C',"
+              " 'C', 'CLI')",
               {base + 2, account});
   QSqlQuery q(d);
   if (!q.prepare(kFill)) throw DbError(q.lastError().databaseText());
@@ -66,8 +68,7 @@ void fill(plat::DbConnection& c, int account, int n, int base) {
 }
 
 void line(const char* what, double ms, double raw, int rows) {
-  std::printf("%-36s %9.1f ms   raw %9.1f ms   ratio %5.2f   rows %d\n", what, ms, raw, raw > 0 ? ms / raw : 0.0,
-              rows);
+  std::printf("%-36s %9.1f ms   raw %9.1f ms   ratio %5.2f   rows %d\n", what, ms, raw, raw > 0 ? ms / raw : 0.0, rows);
   std::fflush(stdout);
 }
 
@@ -107,28 +108,30 @@ int run(int n) {
   int rawRows = 0;
   const double raw = bench::timeBest([&] { rawRows = bench::rawRead(c, rawSums, {d1, d1}); });
   QList<conta::RigaChartPF> rows;
-  const double chart = bench::timeBest([&] {
-    rows = conta::ChartPF(conta::RateNonPagatePF(0, d1), 0, d0, conta::MesiCalendario(d0, d1));
-  });
+  const double chart = bench::timeBest(
+      [&] { rows = conta::ChartPF(conta::RateNonPagatePF(0, d1), 0, d0, conta::MesiCalendario(d0, d1)); });
   line("plan chart, 10 years", chart, raw, int(rows.size()));
   if (rows.size() != 121) throw DbError("the chart does not hold the opening row and 120 months");
   // The last running balance is the whole sum.
   QSqlQuery tot(c.db());
-  tot.exec("SELECT SUM(IIF(TIPO_SCADENZA = 'CREDITO', IMPORTO_RATA, -IMPORTO_RATA)) FROM (SELECT TIPO_SCADENZA,"
-           " CAST(IMPORTO_RATA AS DOUBLE PRECISION) AS IMPORTO_RATA FROM PIANO_FINANZIARIO WHERE ACCOUNT = 100 AND"
-           " DATA_PAGAMENTO IS NULL UNION ALL SELECT TIPO_SCADENZA, CAST(IMPORTO_RATA AS DOUBLE PRECISION) FROM"
-           " SCADENZIARIO WHERE ACCOUNT = 100 AND DATA_PAGAMENTO IS NULL)");
+  tot.exec(
+      "SELECT SUM(IIF(TIPO_SCADENZA = 'CREDITO', IMPORTO_RATA, -IMPORTO_RATA)) FROM (SELECT TIPO_SCADENZA,"
+      " CAST(IMPORTO_RATA AS DOUBLE PRECISION) AS IMPORTO_RATA FROM PIANO_FINANZIARIO WHERE ACCOUNT = 100 AND"
+      " DATA_PAGAMENTO IS NULL UNION ALL SELECT TIPO_SCADENZA, CAST(IMPORTO_RATA AS DOUBLE PRECISION) FROM"
+      " SCADENZIARIO WHERE ACCOUNT = 100 AND DATA_PAGAMENTO IS NULL)");
   tot.next();
   if (std::abs(tot.value(0).toDouble() - rows.last().deltaProg) > 0.01)
     throw DbError("the chart's last balance is not the sum of the unpaid instalments");
 
   const QString rawTable =
-      "SELECT * FROM PIANO_FINANZIARIO WHERE ACCOUNT = 100 AND DATA_PAGAMENTO IS NULL AND DATA_SCADENZA BETWEEN ? AND ?";
+      "SELECT * FROM PIANO_FINANZIARIO WHERE ACCOUNT = 100 AND DATA_PAGAMENTO IS NULL AND DATA_SCADENZA BETWEEN ? AND "
+      "?";
   const QString rawTable2 =
       "SELECT * FROM SCADENZIARIO WHERE ACCOUNT = 100 AND DATA_PAGAMENTO IS NULL AND DATA_SCADENZA BETWEEN ? AND ?";
   int rawTableRows = 0;
-  const double rawT = bench::timeBest(
-      [&] { rawTableRows = bench::rawRead(c, rawTable, {d0, d1}) + bench::rawRead(c, rawTable2, {d0, d1}); });
+  const double rawT = bench::timeBest([&] {
+    rawTableRows = bench::rawRead(c, rawTable, {d0, d1}) + bench::rawRead(c, rawTable2, {d0, d1});
+  });
   int tableRows = 0;
   const double table = bench::timeBest([&] {
     plat::DbQuery q(&c, nullptr);
@@ -142,7 +145,8 @@ int run(int n) {
     tableRows = q.RecordCount();
   });
   line("plan table, 10 years", table, rawT, tableRows);
-  if (tableRows != rawTableRows + 2) throw DbError("the table does not hold the unpaid instalments and two opening rows");
+  if (tableRows != rawTableRows + 2)
+    throw DbError("the table does not hold the unpaid instalments and two opening rows");
   std::printf("raw monthly sums rows %d\n", rawRows);
   data.DisconnectAll();
   MDBData = nullptr;

@@ -36,11 +36,14 @@ class MutuiTest : public AccountingFixture {
       const int o = off(acc);
       if (Value("SELECT COUNT(*) FROM ACCOUNT WHERE ID = ?", {acc}).toInt() == 0)
         Exec("INSERT INTO ACCOUNT (ID) VALUES (?)", {acc});
-      Exec("INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (?, ?, 'B1', ?, ?, 'FOR')",
-           {7 + o, acc, acc == 100 ? "BANCA DEL COLLE" : "BANCA 200", acc == 100 ? "BANCA" : "BANCA2"});
-      Exec("INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'AZ2', ?, ?,"
-           " 'PROPRIA')",
-           {8 + o, acc, acc == 100 ? "TENUTA PIANO" : "PIANO 200", acc == 100 ? "PIANO" : "PIANO2"});
+      Exec(
+          "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (?, ?, 'B1', ?, ?, "
+          "'FOR')",
+          {7 + o, acc, acc == 100 ? "BANCA DEL COLLE" : "BANCA 200", acc == 100 ? "BANCA" : "BANCA2"});
+      Exec(
+          "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'AZ2', ?, ?,"
+          " 'PROPRIA')",
+          {8 + o, acc, acc == 100 ? "TENUTA PIANO" : "PIANO 200", acc == 100 ? "PIANO" : "PIANO2"});
     }
   }
   void TearDown() override {
@@ -277,10 +280,12 @@ TEST_F(MutuiTest, LeasingPreAmortisationAndSingleAmount) {
   EXPECT_EQ(C<QLineEdit>("eImportoTotML")->text(), "337,50");
   Inserisci();
   EXPECT_NEAR(Value("SELECT SUM(IMPORTO_RATA) FROM PIANO_FINANZIARIO WHERE ACCOUNT = 100 AND TIPO_INSERIMENTO ="
-                    " 'PRE AMM.TO'").toDouble(),
+                    " 'PRE AMM.TO'")
+                  .toDouble(),
               337.5, 1e-9);
   EXPECT_NEAR(Value("SELECT IMPORTO_RATA FROM PIANO_FINANZIARIO WHERE ACCOUNT = 100 AND TIPO_INSERIMENTO ="
-                    " 'PRE AMM.TO' AND NUMERO_RATA = '1'").toDouble(),
+                    " 'PRE AMM.TO' AND NUMERO_RATA = '1'")
+                  .toDouble(),
               37.5, 1e-9);
   EXPECT_EQ(Rows("TIPO_INSERIMENTO = 'PRE AMM.TO' AND RATA_CAPITALE = 0 AND RATA_INTERESSI = IMPORTO_RATA"), 4);
 
@@ -378,7 +383,8 @@ TEST_F(MutuiTest, FailedWriteLeavesTheOldRows) {
   EXPECT_THROW(conta::RigeneraAffitti(0, {g, lungo}), plat::DbError);
   EXPECT_EQ(Rows("TIPO_INSERIMENTO = 'AFFITTI PASSIVI'"), 3);
   EXPECT_EQ(Value("SELECT COUNT(DISTINCT NUMERO_DOC_INTERNO) FROM PIANO_FINANZIARIO WHERE TIPO_INSERIMENTO ="
-                  " 'AFFITTI PASSIVI'").toInt(),
+                  " 'AFFITTI PASSIVI'")
+                .toInt(),
             1);
   // A missing due date is refused before anything is written.
   p.rate.last().des = "013/013";
@@ -393,10 +399,11 @@ TEST_F(MutuiTest, RentsFromTheRentedPlots) {
   Exec("INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (1020, 200, 'P1', 'Altro', 1001, 1)");
   auto plot = [&](int id, int acc, int az, int pod, double imp, QVariant forn, const QString& per, QDate from,
                   QDate to) {
-    Exec("INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, TIPO_POSSESSO, IMPORTO_A_PAGARE,"
-         " FORNITORE, DATA_PRIMO_PAG, PERIODICITA_PAGAMENTO, DATA_SCAD_CONTR_MUTUO)"
-         " VALUES (?, ?, 'A', 'App', ?, ?, 'AFFITTO', ?, ?, ?, ?, ?)",
-         {id, acc, az, pod, imp, forn, from, per, to});
+    Exec(
+        "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, TIPO_POSSESSO, IMPORTO_A_PAGARE,"
+        " FORNITORE, DATA_PRIMO_PAG, PERIODICITA_PAGAMENTO, DATA_SCAD_CONTR_MUTUO)"
+        " VALUES (?, ?, 'A', 'App', ?, ?, 'AFFITTO', ?, ?, ?, ?, ?)",
+        {id, acc, az, pod, imp, forn, from, per, to});
   };
   plot(30, 100, 1, 20, 700, 7, "ANNUALE", {2023, 3, 1}, {2025, 3, 1});
   plot(31, 100, 1, 20, 500, 7, "ANNUALE", {2023, 3, 1}, {2025, 3, 1});
@@ -446,9 +453,10 @@ TEST_F(MutuiTest, ListBalancesStrikeThroughAndOtherAccount) {
   const QString a = Store(100, "IMPORTO + RATE", "Rate vecchie", 3, {2023, 1, 10}, 100);
   const QString b = Store(100, "IMPORTO + RATE", "Rate nuove", 12, {2024, 1, 10}, 50);
   Store(200, "IMPORTO + RATE", "Rate altro account", 12, {2024, 1, 10}, 70);
-  Exec("UPDATE PIANO_FINANZIARIO SET DATA_PAGAMENTO = DATA_SCADENZA WHERE NUMERO_DOC_INTERNO = ? AND NUMERO_RATA"
-       " IN ('1', '2')",
-       {b});
+  Exec(
+      "UPDATE PIANO_FINANZIARIO SET DATA_PAGAMENTO = DATA_SCADENZA WHERE NUMERO_DOC_INTERNO = ? AND NUMERO_RATA"
+      " IN ('1', '2')",
+      {b});
   Open();
   EXPECT_EQ(m->SQLMutuiSint.RecordCount(), 2);
   C<QCheckBox>("cbVediSaldiML")->click();
@@ -529,9 +537,10 @@ TEST_F(MutuiTest, PaymentsShiftsAndDeletion) {
   C<QPushButton>("btSpostaDateML")->click();
   EXPECT_EQ(LastMessage(), "Spostamento Completato");
   auto due = [&](const QString& ndi, int n, int account = 100) {
-    return Value("SELECT DATA_SCADENZA FROM PIANO_FINANZIARIO WHERE ACCOUNT = ? AND NUMERO_DOC_INTERNO = ? AND"
-                 " NUMERO_RATA = ?",
-                 {account, ndi, QString::number(n)})
+    return Value(
+               "SELECT DATA_SCADENZA FROM PIANO_FINANZIARIO WHERE ACCOUNT = ? AND NUMERO_DOC_INTERNO = ? AND"
+               " NUMERO_RATA = ?",
+               {account, ndi, QString::number(n)})
         .toDate();
   };
   EXPECT_EQ(due(ndiDett, 3), QDate(2023, 3, 31));
@@ -608,9 +617,9 @@ TEST_F(MutuiTest, PlanChartTableLiquidityAndPrints) {
   Pick("cbAziendaPF", "COLLE");
   C<QLineEdit>("eLiquiditaPF")->setText("1.000");
   emit C<QLineEdit>("eLiquiditaPF")->editingFinished();
-  EXPECT_EQ(stof(Value("SELECT PARAM_VALUE FROM OPZIONI WHERE ACCOUNT = 100 AND PARAM_NAME = 'Liquidita_1'")
-                     .toString()),
-            1000);
+  EXPECT_EQ(
+      stof(Value("SELECT PARAM_VALUE FROM OPZIONI WHERE ACCOUNT = 100 AND PARAM_NAME = 'Liquidita_1'").toString()),
+      1000);
   Pick("cbAziendaPF", "PIANO");
   C<QLineEdit>("eLiquiditaPF")->setText("250");
   emit C<QLineEdit>("eLiquiditaPF")->editingFinished();

@@ -207,8 +207,7 @@ TEST(PianoAffitti, CountsCalendarYearsAndMonths) {
       {{2023, 3, 1}, {2025, 3, 1}, 3, 25},   // 731 days
       {{2021, 3, 1}, {2023, 3, 1}, 3, 25},   // 730 days
       {{2023, 3, 1}, {2025, 2, 28}, 2, 24},  // a day short
-      {{2024, 1, 31}, {2024, 2, 29}, 1, 1},
-      {{2024, 5, 1}, {2024, 5, 1}, 1, 1},
+      {{2024, 1, 31}, {2024, 2, 29}, 1, 1}, {{2024, 5, 1}, {2024, 5, 1}, 1, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NumeroAffitti(c.from, c.to, true), c.annue) << c.from.toString().toStdString();
@@ -258,14 +257,15 @@ TEST(PianoFinanziario, OpeningRowAndMonthlyBars) {
   for (int m = 1; m <= 12; ++m) EXPECT_DOUBLE_EQ(rows[m].deltaProg, m >= 3 ? 300 : 0) << m;
   EXPECT_EQ(TitoloPF("", {2024, 12, 31}, rows.last().deltaProg),
             "PIANO FINANZIARIO      DI TUTTE LE AZIENDE      SALDO AL 31.12.2024 € 300,00");
-  EXPECT_EQ(TitoloPF("Colle", {2024, 12, 31}, 0), "PIANO FINANZIARIO      AZIENDA COLLE      SALDO AL 31.12.2024 € 0,00");
+  EXPECT_EQ(TitoloPF("Colle", {2024, 12, 31}, 0),
+            "PIANO FINANZIARIO      AZIENDA COLLE      SALDO AL 31.12.2024 € 0,00");
   // a period without calendar dates has no row
   EXPECT_TRUE(ChartPF(rate, 0, {2024, 1, 1}, {}).isEmpty());
 }
 
 TEST(PianoFinanziario, StartInsideAMonthCountsEarlyDaysOnceInTheRunningBalance) {
-  const QList<RataPF> rate{{{2024, 3, 5}, 100, true}, {{2024, 3, 15}, 40, false}, {{2024, 3, 20}, 10, true},
-                           {{2024, 2, 1}, 7, false}};
+  const QList<RataPF> rate{
+      {{2024, 3, 5}, 100, true}, {{2024, 3, 15}, 40, false}, {{2024, 3, 20}, 10, true}, {{2024, 2, 1}, 7, false}};
   const auto rows = ChartPF(rate, 50, {2024, 3, 15}, months(2024, 3, 4));
   ASSERT_EQ(rows.size(), 3);
   EXPECT_DOUBLE_EQ(rows[0].crediti, 150);  // L + the credit of 5 March
