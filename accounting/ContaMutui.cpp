@@ -78,6 +78,7 @@ TContaMutui::TContaMutui(QWidget* parent)
   ui->cbPeriodicitaML->addItems(QStringList{""} + conta::PeriodicitaML());
   for (QLineEdit* e : {ui->eImportoTotML, ui->ePercIntML, ui->eRiscattoML, ui->eImportoRataML, ui->eImportoScadUnicaML})
     reg::InstallFloatKeyFilter(e);
+  ui->eNRateAnnoML->setFocusPolicy(Qt::ClickFocus);
   ui->eDurataAnniML->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,3}"), this));
   for (QComboBox* cb :
        {ui->cbAziendaML, ui->cbCliForML, ui->cbAtrML, ui->cbPodereML, ui->cbAziendaFML, ui->cbAziendaMLFM})
@@ -298,6 +299,9 @@ void TContaMutui::visualizzaML() {
   const bool mutuo = tipo == "MUTUO";
   ui->eImportoTotML->setReadOnly(!mutuo);
   ui->eImportoRataML->setReadOnly(mutuo);
+  // Tab passes over what the panel derives.
+  for (QLineEdit* e : {ui->eImportoTotML, ui->eImportoRataML})
+    e->setFocusPolicy(e->isReadOnly() ? Qt::ClickFocus : Qt::StrongFocus);
   const bool riscatto = tipo == "LEASING" || tipo == "PRE AMM.TO";
   ui->eRiscattoML->setVisible(riscatto);
   ui->lbRiscattoML->setVisible(riscatto);

@@ -218,6 +218,12 @@ TEST_F(MutuiTest, PanelShowsWhatEachKindNeeds) {
     EXPECT_EQ(C<QWidget>("ePercIntML")->isVisibleTo(m), c.interessi) << c.tipo;
     EXPECT_EQ(C<QLineEdit>("eImportoTotML")->isReadOnly(), QString(c.tipo) != "MUTUO") << c.tipo;
   }
+  // Tab runs through what is typed, past the derived amounts.
+  Mutuo();
+  EXPECT_EQ(testsupport::Joined(testsupport::TabChain(w.get(), C<QWidget>("cbAziendaML")).mid(0, 21)),
+            "cbAziendaML eDescML cbTipoML cbCliForML cbAtrML cbPodereML dtpDataDocML eNDocML cbTipoDocML eImportoTotML "
+            "ePercIntML eDurataAnniML cbPeriodicitaML dtpDataInizioML cbFineMeseML cbPiuUnaRataML btVisualizzaML "
+            "btInserisciML btNuovoML cbAziendaFML cbTipoMLF");
   // Without a counterparty nothing can be entered yet.
   Head("MUTUO", "Voce");
   Pick("cbCliForML", "");
