@@ -243,6 +243,11 @@ TEST_F(MutuiTest, PlusOneRateMissingRateAndNonNumbers) {
   EXPECT_EQ(C<QLineEdit>("eImportoRataML")->text(), ftos(conta::RataMutuo(10000, 6, 12, 13)));
   Inserisci();
   EXPECT_EQ(Rows(), 13);
+  // Loaded again and saved: still 13, the extra one not added twice.
+  EXPECT_TRUE(C<QCheckBox>("cbPiuUnaRataML")->isChecked());
+  Inserisci();
+  EXPECT_TRUE(LastDialog().startsWith("VUOI MODIFICARE"));
+  EXPECT_EQ(Rows(), 13);
   EXPECT_NEAR(Value("SELECT MAX(IMPORTO_RATA) FROM PIANO_FINANZIARIO WHERE ACCOUNT = 100").toDouble(),
               conta::RataMutuo(10000, 6, 12, 13), 1e-6);
 
