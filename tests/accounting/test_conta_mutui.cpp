@@ -424,6 +424,11 @@ TEST_F(MutuiTest, RentsFromTheRentedPlots) {
   C<QPushButton>("btNuovoML")->click();
   Pick("cbTipoML", "AFFITTI PASSIVI");
   EXPECT_TRUE(C<QPushButton>("btInserisciML")->isVisibleTo(m));
+  C<QPushButton>("btVisualizzaML")->click();
+  const QString preview = C<QTextEdit>("mmAmmortamento")->toPlainText();
+  EXPECT_TRUE(preview.contains("AFFITTO - BANCA - Poggio\nImporto Totale 3.600,00\n")) << preview.toStdString();
+  EXPECT_TRUE(preview.contains("003/003\t\t01/03/2025")) << preview.toStdString();
+  EXPECT_EQ(Rows(), 0);
   Inserisci();
   EXPECT_TRUE(LastDialog().startsWith("VUOI INSERIRE - MODIFICARE GLI AFFITTI DI TUTTE LE AZIENDE ?\r\n\r\nNOTA:"));
   EXPECT_EQ(LastMessage(), "Inserimento AFFITTI PASSIVI Concluso.");
