@@ -4,8 +4,11 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include "CFP.h"
+#include "ContaMutui.h"
+#include "ContaPianoFinanziario.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbGrid.h"
@@ -37,6 +40,9 @@ TfrmMainContabilita::TfrmMainContabilita(QWidget* parent)
            {ui->imgFiltroScad, "116"}, {ui->imgStampaSca, "Stampa"}, {ui->imgEvidenziaSCAD, "119"}})
     conta::HoverIcon(b, code);
   for (QComboBox* cb : {ui->cbAziendaScad, ui->cbCausaleScad, ui->cbCliForScad}) conta::ClearOnShiftEsc(cb);
+  for (auto [tab, page] : {std::pair<QWidget*, QWidget*>{ui->tsMutuiLeasing, new TContaMutui},
+                           {ui->TabSheet2, new TContaPianoFinanziario}})
+    (new QVBoxLayout(tab))->addWidget(page);
 }
 
 TfrmMainContabilita::~TfrmMainContabilita() { delete ui; }
