@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -104,6 +105,107 @@ void RunMainScripts(DbConnection& conn) {
   for (const QString& f : mainScripts()) runFile(conn, f);
 }
 
+namespace {
+
+// The statement without its leading comment lines, upper-cased words split.
+QString Head(const QString& stmt) {
+  QStringList lines;
+  for (const QString& l : stmt.split('\n'))
+    if (!l.trimmed().startsWith("--") && !l.trimmed().isEmpty()) lines << l.trimmed();
+  return lines.join(' ');
+}
+
+bool Exists(DbConnection& c, const QString& sql, const QString& name) {
+  QSqlQuery q(c.db());
+  q.prepare(sql);
+  q.bindValue(0, name.toUpper());
+  return q.exec() && q.next() && q.value(0).toInt() > 0;
+}
+
+// "NAME TYPE ..." column definitions of a CREATE TABLE, constraints left out.
+QList<std::pair<QString, QString>> ColumnDefs(const QString& statement) {
+  QList<std::pair<QString, QString>> cols;
+  // Comments, whole-line or trailing, are no part of a definition.
+  QString stmt;
+  for (const QString& l : statement.split('\n')) stmt += l.section("--", 0, 0) + "\n";
+  const int open = stmt.indexOf('('), close = stmt.lastIndexOf(')');
+  if (open < 0 || close <= open) return cols;
+  const QString body = stmt.mid(open + 1, close - open - 1);
+  int depth = 0;
+  QString cur;
+  auto flush = [&] {
+    const QString d = cur.simplified();
+    cur.clear();
+    if (d.isEmpty() || d.startsWith("CONSTRAINT", Qt::CaseInsensitive) ||
+        d.startsWith("PRIMARY KEY", Qt::CaseInsensitive) || d.startsWith("UNIQUE", Qt::CaseInsensitive))
+      return;
+    cols.append({d.section(' ', 0, 0).toUpper(), d});
+  };
+  for (const QChar ch : body) {
+    if (ch == '(') ++depth;
+    if (ch == ')') --depth;
+    if (ch == ',' && depth == 0)
+      flush();
+    else
+      cur += ch;
+  }
+  flush();
+  return cols;
+}
+
+}  // namespace
+
+QStringList CompleteMainDb(DbConnection& conn) {
+  static const QRegularExpression createTable("^CREATE TABLE (\\w+)", QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression createGen("^CREATE (?:GENERATOR|SEQUENCE) (\\w+)", QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression createIndex("^CREATE (?:UNIQUE |ASC |DESC |ASCENDING |DESCENDING )*INDEX (\\w+)",
+                                              QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression createTrigger("^CREATE TRIGGER (\\w+)", QRegularExpression::CaseInsensitiveOption);
+  QStringList done;
+  plat::DbScript runner(&conn, nullptr);
+  auto run = [&](const QString& stmt) {
+    QString error;
+    if (!runner.ExecuteStatement(stmt, &error)) throw DbError(error + "\n" + stmt);
+    done << Head(stmt);
+  };
+  for (const QString& file : mainScripts()) {
+    QFile f(QDir(ScriptsDir()).filePath(file));
+    if (!f.open(QIODevice::ReadOnly)) throw DbError("Impossibile leggere " + f.fileName());
+    bool createdHere = false;
+    for (const QString& stmt : plat::SplitSqlScript(QString::fromUtf8(f.readAll()))) {
+      const QString head = Head(stmt);
+      if (head.isEmpty()) continue;
+      if (const auto m = createTable.match(head); m.hasMatch()) {
+        const QString table = m.captured(1).toUpper();
+        if (!Exists(conn, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?", table)) {
+          run(stmt);
+          createdHere = true;
+          continue;
+        }
+        const QStringList have = conn.tableColumns(table);
+        for (const auto& [name, def] : ColumnDefs(stmt)) {
+          if (have.contains(name, Qt::CaseInsensitive)) continue;
+          // A required column cannot be added to rows that exist.
+          QString nullable = def;
+          nullable.remove(QRegularExpression("\\s+NOT\\s+NULL\\b", QRegularExpression::CaseInsensitiveOption));
+          run("ALTER TABLE " + table + " ADD " + nullable);
+        }
+      } else if (const auto g = createGen.match(head); g.hasMatch()) {
+        if (!Exists(conn, "SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?", g.captured(1))) run(stmt);
+      } else if (const auto i = createIndex.match(head); i.hasMatch()) {
+        if (!Exists(conn, "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?", i.captured(1))) run(stmt);
+      } else if (const auto t = createTrigger.match(head); t.hasMatch()) {
+        if (!Exists(conn, "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?", t.captured(1))) run(stmt);
+      } else if (createdHere) {
+        // The rest of a script whose table is new: its fills and constraints.
+        run(stmt);
+      }
+    }
+  }
+  conn.clearColumnCache();
+  return done;
+}
+
 void CreateAccountsDb(const QString& path) { createWith(path, {"accounts.sql"}); }
 
 void CreateComuniDb(const QString& path, bool withReference) {
@@ -188,6 +290,9 @@ DemoResult MakeDemo(const QString& dataDir, const QString& iniPath) {
     TempConn t(mainPath);
     if (QFile::exists(QDir(ScriptsDir()).filePath("demo/main_demo.sql"))) runFile(t.conn, "demo/main_demo.sql");
     r.created << mainPath;
+  } else {
+    TempConn t(mainPath);
+    if (!CompleteMainDb(t.conn).isEmpty()) r.created << mainPath + " (completato)";
   }
   if (!QFile::exists(storagePath)) {
     CreateStorageDb(storagePath);

@@ -21,6 +21,12 @@ void CreateStorageDb(const QString& path);
 // on an open connection; later subsystems add their own files.
 void RunMainScripts(plat::DbConnection& conn);
 
+// Brings an existing main database up to the scripts: missing tables (with
+// the statements of their script, such as a reference fill), generators,
+// indexes and triggers are created and missing columns added (nullable);
+// nothing existing is changed or dropped. The statements run, in order.
+QStringList CompleteMainDb(plat::DbConnection& conn);
+
 // Template files for tests: accounts.fdb, comuni.fdb, main.fdb, storage.fdb.
 void MakeTemplates(const QString& dir);
 
@@ -29,7 +35,8 @@ struct DemoResult {
   QString user, password;
 };
 // The demonstration installation: databases in dataDir, configuration file
-// at iniPath; files that exist already are left as they are.
+// at iniPath; files that exist already are kept, a main database made by an
+// earlier build is completed with the tables and columns added since.
 DemoResult MakeDemo(const QString& dataDir, const QString& iniPath);
 
 inline constexpr const char* kDemoUser = "demo";
