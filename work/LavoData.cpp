@@ -16,15 +16,14 @@ namespace lavo {
 
 namespace {
 
-DbQuery Query(const QString& sql) {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+void Prep(DbQuery& q, const QString& sql) {
   q.setSQL(sql);
   if (plat::DbParam* p = q.FindParam("ACCOUNT")) p->setAsInteger(AccountUtente);
-  return q;
 }
 
 QHash<int, QString> Names(const QString& sql) {
-  DbQuery q = Query(sql);
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prep(q, sql);
   q.Open();
   QHash<int, QString> h;
   for (q.First(); !q.Eof(); q.Next()) h.insert(q.Fields(0).asInteger(), q.Fields(1).asString());
@@ -75,7 +74,8 @@ QList<DoneLine> LoadDoneWork(const DoneFilter& f) {
                   " WHERE R.ACCOUNT = :ACCOUNT AND R.TIPOLAVO NOT IN (101, 950, 951, 952)"
                   " AND " + day + " BETWEEN :DA AND :A" + reg + common("R.AZIENDA", "R.AZIENDA_CHE_ESEGUE");
     if (f.tipoLavo) sql += " AND R.TIPOLAVO = :TIPO";
-    DbQuery q = Query(sql);
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prep(q, sql);
     BindRange(q, f.from, f.to);
     BindOptional(q, "DOVE", f.aziendaDove);
     BindOptional(q, "CHE", f.aziendaChe);
@@ -116,7 +116,8 @@ QList<DoneLine> LoadDoneWork(const DoneFilter& f) {
         " AND CAST(E.DATA_EVENTO AS DATE) BETWEEN :DA AND :A" + common("P.AZIENDA", "U.AZIENDA");
     if (f.tipoLavo) sql += " AND E.TIPO_LAVORAZIONE = :TIPO";
     if (f.luogo) sql += " AND E.LUOGO = :LUOGO";
-    DbQuery q = Query(sql);
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prep(q, sql);
     BindRange(q, f.from, f.to);
     BindOptional(q, "DOVE", f.aziendaDove);
     BindOptional(q, "CHE", f.aziendaChe);
@@ -149,7 +150,8 @@ QList<DoneLine> LoadDoneWork(const DoneFilter& f) {
         " FROM TRATTAMENTI R JOIN AZIENDA AD ON AD.ID = R.AZIENDA_ID JOIN AZIENDA AC ON AC.ID = R.AZIENDA_CHE_ESEGUE"
         " WHERE R.ACCOUNT = :ACCOUNT AND R.DATA_QDC BETWEEN :DA AND :A" +
         common("R.AZIENDA_ID", "R.AZIENDA_CHE_ESEGUE");
-    DbQuery q = Query(sql);
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prep(q, sql);
     BindRange(q, f.from, f.to);
     BindOptional(q, "DOVE", f.aziendaDove);
     BindOptional(q, "CHE", f.aziendaChe);
@@ -207,7 +209,8 @@ QList<PlanLine> LoadPlannedWork(const PlanFilter& f) {
   if (f.aziendaChe) sql += " AND R.AZIENDA_CHE_ESEGUE = :CHE";
   if (f.tipoLavo) sql += " AND R.TIPOLAVO = :TIPO";
   sql += " ORDER BY R.DATA_ESEC_PREVISTA DESC, R.ID";
-  DbQuery q = Query(sql);
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prep(q, sql);
   BindRange(q, f.from, f.to);
   BindOptional(q, "DOVE", f.aziendaDove);
   BindOptional(q, "CHE", f.aziendaChe);
@@ -266,7 +269,8 @@ namespace {
 QList<int> IdsOf(const QString& sql, const QList<int>& poderi) {
   QStringList marks;
   for (int i = 0; i < poderi.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
-  DbQuery q = Query(QString(sql).replace("%IN%", marks.join(',')));
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prep(q, QString(sql).replace("%IN%", marks.join(',')));
   for (int i = 0; i < poderi.size(); ++i) q.ParamByName(QStringLiteral("P%1").arg(i)).setAsInteger(poderi[i]);
   q.Open();
   QList<int> ids;
@@ -290,7 +294,8 @@ QString SavePlannedWork(const PlanWork& w) {
                                        " ORDER BY ID",
                                        w.poderi);
     deleteWhere("LAVORAZIONI_PROG", " AND RAGGRUPPAMENTO = :RAGGR", {{"RAGGR", w.code}});
-    DbQuery q = Query(
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prep(q, 
         "INSERT INTO LAVORAZIONI_PROG (ACCOUNT, RAGGRUPPAMENTO, AZIENDA_CHE_ESEGUE, AZIENDA, DATA_INS,"
         " DATA_ESEC_PREVISTA, DATA_FINE, GG_PREV, TIPO_COLTURA, TIPOLAVO, OPERATORI, OPERATORE_IDS, TRATTRICE,"
         " TRATTRICE_IDS, ATTREZZATURA, ATTREZZATURA_IDS, PODERI, PODERI_IDS, NOME_PODERI, LUOGHI, LUOGHI_IDS,"
@@ -346,9 +351,11 @@ Area PlantationArea(int tipoColtura, const QList<int>& poderi) {
   if (!tipoColtura || poderi.isEmpty()) return a;
   QStringList marks;
   for (int i = 0; i < poderi.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
-  DbQuery s = Query("SELECT COALESCE(SUM(SUPERFICIE_VITATA), 0) FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT"
+  DbQuery s(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prep(s, "SELECT COALESCE(SUM(SUPERFICIE_VITATA), 0) FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT"
                     " AND TIPO_COLTURA = :COLTURA AND PODERE IN (" + marks.join(',') + ")");
-  DbQuery r = Query("SELECT COALESCE(SUM(LUNGHEZZA), 0) FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND PODERE IN (" +
+  DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prep(r, "SELECT COALESCE(SUM(LUNGHEZZA), 0) FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND PODERE IN (" +
                     marks.join(',') + ")");
   s.ParamByName("COLTURA").setAsInteger(tipoColtura);
   for (int i = 0; i < poderi.size(); ++i) {
@@ -372,7 +379,8 @@ QStringList InclExclNames(const QString& kind, bool included, const PlanLine& li
   const bool byCompany = !included && table != "LUOGO";
   if (byCompany) sql += " AND AZIENDA = :AZIENDA";
   sql += " ORDER BY ID";
-  DbQuery q = Query(sql);
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prep(q, sql);
   if (byCompany) q.ParamByName("AZIENDA").setAsInteger(line.azienda);
   q.Open();
   QStringList names;
@@ -393,12 +401,14 @@ QList<BookedBar> BookedResources(const QString& kind, int aziendaChe, const QDat
           (kind == "TRATTRICE" ? "TIPO_ATTREZZATURA = 'TRATTORE'"
                                : "(TIPO_ATTREZZATURA IS NULL OR TIPO_ATTREZZATURA <> 'TRATTORE')");
   }
-  DbQuery res = Query(sql);
+  DbQuery res(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prep(res, sql);
   if (kind == "OPERATORE") res.ParamByName("AZIENDA").setAsInteger(aziendaChe);
   res.Open();
   QHash<int, QString> names;
   for (res.First(); !res.Eof(); res.Next()) names.insert(res.Fields(0).asInteger(), res.Fields(1).asString());
-  DbQuery q = Query("SELECT " + column + ", DATA_ESEC_PREVISTA FROM LAVORAZIONI_PROG WHERE ACCOUNT = :ACCOUNT"
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prep(q, "SELECT " + column + ", DATA_ESEC_PREVISTA FROM LAVORAZIONI_PROG WHERE ACCOUNT = :ACCOUNT"
                     " AND DATA_ESEC_PREVISTA BETWEEN :DA AND :A ORDER BY DATA_ESEC_PREVISTA, ID");
   BindRange(q, from, to);
   q.Open();
