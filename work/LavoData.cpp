@@ -266,6 +266,14 @@ QList<PlanLine> LoadPlannedWork(const PlanFilter& f) {
 
 namespace {
 
+// Inside the caller's transaction: the shared delete commits on its own.
+void DeleteGroupRows(const QString& code) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prep(q, "DELETE FROM LAVORAZIONI_PROG WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :RAGGR");
+  q.ParamByName("RAGGR").setAsString(code);
+  q.ExecSQL();
+}
+
 QList<int> IdsOf(const QString& sql, const QList<int>& poderi) {
   QStringList marks;
   for (int i = 0; i < poderi.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
@@ -293,7 +301,7 @@ QString SavePlannedWork(const PlanWork& w) {
                                : IdsOf("SELECT ID FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND PODERE IN (%IN%)"
                                        " ORDER BY ID",
                                        w.poderi);
-    deleteWhere("LAVORAZIONI_PROG", " AND RAGGRUPPAMENTO = :RAGGR", {{"RAGGR", w.code}});
+    DeleteGroupRows(w.code);
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
   Prep(q, 
         "INSERT INTO LAVORAZIONI_PROG (ACCOUNT, RAGGRUPPAMENTO, AZIENDA_CHE_ESEGUE, AZIENDA, DATA_INS,"
@@ -342,7 +350,7 @@ QString SavePlannedWork(const PlanWork& w) {
 
 void DeletePlannedGroup(const QString& code) {
   AtomicWork work;
-  deleteWhere("LAVORAZIONI_PROG", " AND RAGGRUPPAMENTO = :RAGGR", {{"RAGGR", code}});
+  DeleteGroupRows(code);
   work.commit();
 }
 

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -52,12 +53,17 @@ class LavoWindowTest : public testsupport::CoreTest {
     CoreTest::SetUp();
     InsertLavoFixture(main());
     FixOperativitaToday(QDate(2026, 6, 20));
+    // The prints read their templates from Reports/.
+    cwd_ = QDir::currentPath();
+    QDir::setCurrent(SOLVARTA_SOURCE_DIR);
   }
   void TearDown() override {
+    QDir::setCurrent(cwd_);
     FixOperativitaToday(QDate());
     CoreTest::TearDown();
   }
   QVariant Value(const QString& sql) { return Scalar(main(), sql); }
+  QString cwd_;
   static lavo::PlanWork Plan(const QString& code, QDate from, QDate to, int op = 3) {
     lavo::PlanWork w;
     w.code = code;
@@ -84,6 +90,7 @@ TEST_F(LavoWindowTest, PlanningWindowWritesThreeDaysAndMovesOn) {
   EXPECT_FALSE(ui->findChild<QWidget*>("gbAzCHE")->isVisibleTo(&frm));
 
   // Nothing chosen: every missing line, nothing written.
+  msgs.dialogAnswers = {plat::mbOK};
   frm.btInserisciLavorazioneClick();
   ASSERT_EQ(msgs.texts().size(), 1);
   EXPECT_TRUE(msgs.last().startsWith("Attenzione, ci sono delle informazioni mancanti \r\n- Azienda che Esegue i Lavori"));
@@ -93,7 +100,7 @@ TEST_F(LavoWindowTest, PlanningWindowWritesThreeDaysAndMovesOn) {
   EXPECT_TRUE(ui->findChild<QWidget*>("gbAzCHE")->isVisibleTo(&frm));
   Choose(ui->findChild<QComboBox*>("cbAzCHE"), "UNO");
   EXPECT_EQ(ui->findChild<QLabel*>("lbOperatori")->text(), "3 OPERATORE DISPONIBILI");
-  Choose(ui->findChild<QComboBox*>("cbOperatore"), "Mario Ros");
+  Choose(ui->findChild<QComboBox*>("cbOperatore"), "Mario ROS");
   Choose(ui->findChild<QComboBox*>("cbAzDOVE"), "UNO");
   Choose(ui->findChild<QComboBox*>("cbColtura"), "VITE");
   ASSERT_EQ(ui->findChild<plat::CheckListBox*>("clbPoderi")->count(), 2);  // the estates with vines
@@ -158,7 +165,7 @@ TEST_F(LavoWindowTest, PlanningWindowChangesAGroup) {
   frm.Start();
   QWidget* ui = &frm;
   EXPECT_EQ(ui->findChild<QLineEdit*>("eGG")->text(), "5");
-  EXPECT_EQ(ui->findChild<QComboBox*>("cbOperatore")->currentText(), "Mario Ros");
+  EXPECT_EQ(ui->findChild<QComboBox*>("cbOperatore")->currentText(), "Mario ROS");
   ASSERT_EQ(ui->findChild<plat::CheckListBox*>("clbPoderi")->count(), 2);
   EXPECT_TRUE(ui->findChild<plat::CheckListBox*>("clbPoderi")->Checked(0));
   EXPECT_FALSE(ui->findChild<plat::CheckListBox*>("clbPoderi")->Checked(1));
@@ -256,6 +263,7 @@ TEST_F(LavoWindowTest, RegisterPrint) {
   TfrmOperativita frm;
   frm.Start();
   QWidget* ui = &frm;
+  msgs.dialogAnswers = {plat::mbOK};
   frm.RegistroLavorazioni1Click(dir.filePath("none.pdf"));
   EXPECT_TRUE(msgs.last().startsWith("Attenzione, per Stampare \r\nil REGISTRO LAVORAZIONI è necessario: "));
   EXPECT_TRUE(ui->findChild<QCheckBox*>("tsTuttiOReg")->isChecked());
@@ -273,7 +281,9 @@ TEST_F(LavoWindowTest, RegisterPrint) {
   ui->findChild<QCheckBox*>("tsTuttiOReg")->setChecked(false);
   ASSERT_EQ(frm.doneLines().size(), 2);
   const QString pdf = dir.filePath("registro.pdf");
+  msgs.clear();
   frm.RegistroLavorazioni1Click(pdf);
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join("|").toStdString();
   const QString text = PdfText(pdf);
   EXPECT_TRUE(text.contains("POTATURA")) << text.toStdString();
   EXPECT_TRUE(text.contains("18/06/2026"));
@@ -294,6 +304,7 @@ TEST_F(LavoWindowTest, PlannedPrintsPerCompanyAndPerEmployee) {
   ui->findChild<QDateEdit*>("dtpADataLavoProg")->setDate(QDate(2026, 6, 30));
   const QString az = dir.filePath("az.pdf"), dip = dir.filePath("dip.pdf");
   frm.StampaLavorazione("PER AZIENDA", az);
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join("|").toStdString();
   const QString t = PdfText(az);
   EXPECT_EQ(t.count("LUCA BIANCHI"), 4) << t.toStdString();
   EXPECT_EQ(t.count("ANNA VERDI"), 1);
