@@ -8,6 +8,10 @@
 #include <QLocale>
 #include <QMenu>
 #include <QCursor>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QIcon>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -26,6 +30,7 @@
 #include "Modules.h"
 #include "OreOperatore.h"
 #include "ProgrammaRisorse.h"
+#include "Storage.h"
 #include "VCLFill.h"
 #include "VCLGrid.h"
 #include "ui_Operativita.h"
@@ -65,6 +70,15 @@ TfrmOperativita::TfrmOperativita(QWidget* parent) : QDialog(parent), ui(new Ui::
   connect(ui->rbEseguite, &QRadioButton::clicked, this, [this] { fillWorkTypes(); });
 
   setWindowState(FormSize);
+  const QList<QPair<QToolButton*, QString>> icons = {
+      {ui->imgRefreshChart, "118_"}, {ui->imgResetChart, "116_"}, {ui->imgResetFiltro, "116_"},
+      {ui->imgResetLE, "116_"},      {ui->imgRisorseU, "102_"},   {ui->imgTerzisti, "110_"},
+      {ui->imgStampaLavo, "Stampa_"}, {ui->imgStampaPR, "Stampa_"}};
+  for (const auto& [button, prefix] : icons) {
+    button->setProperty("iconPrefix", prefix);
+    setHoverIcon(button, false);
+    button->installEventFilter(this);
+  }
   ui->pcLavorazioni->setCurrentWidget(ui->tsLavorazioni);
   connect(ui->pcLavorazioni, &QTabWidget::currentChanged, this, [this] {
     if (ui->pcLavorazioni->currentWidget() == ui->tsLavoProg) ui->pnl->setText("LAVORAZIONI PROGRAMMATE");
@@ -232,6 +246,24 @@ QString Day(const QDate& d) { return d.toString("dd/MM/yyyy"); }
 
 }  // namespace
 
+void TfrmOperativita::setHoverIcon(QToolButton* b, bool hovered) {
+  const QString path = QDir(ProgramFolder()).filePath("ProgramImages/IconeProgramma/" +
+                                                      b->property("iconPrefix").toString() +
+                                                      (hovered ? StileIconeSEL : StileIcone) + ".png");
+  if (!QFileInfo::exists(path)) return;
+  b->setIcon(QIcon(path));
+  b->setIconSize(QSize(32, 32));
+  b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+bool TfrmOperativita::eventFilter(QObject* o, QEvent* e) {
+  if (auto* b = qobject_cast<QToolButton*>(o); b && b->property("iconPrefix").isValid()) {
+    if (e->type() == QEvent::Enter) setHoverIcon(b, true);
+    if (e->type() == QEvent::Leave) setHoverIcon(b, false);
+  }
+  return QDialog::eventFilter(o, e);
+}
+
 void TfrmOperativita::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!started_) Start();
@@ -325,6 +357,7 @@ void TfrmOperativita::FiltraLavorazioniUnion() {
 
 void TfrmOperativita::paintDone() {
   QTableWidget* g = ui->dbgLavo;
+  g->setSortingEnabled(false);
   g->clear();
   g->setColumnCount(7);
   g->setHorizontalHeaderLabels({"Data", "Az. Che", "Az. Dove", "Lavorazione", "Luogo", "Fonte", "Costo"});
@@ -341,6 +374,7 @@ void TfrmOperativita::paintDone() {
     g->setItem(r, 5, Cell(l.fonte, l.fonte.isEmpty() ? text : lavo::SourceColour(l.fonte)));
     g->setItem(r, 6, Cell(Money(l.costo), text));
   }
+  g->setSortingEnabled(true);
 }
 
 void TfrmOperativita::openHours(bool contractors) {
@@ -369,26 +403,28 @@ void TfrmOperativita::FillTipoLavo() {
   q.Open();
   QTableWidget* g = ui->dbgTipoLavo;
   const int keep = g->currentRow();
+  g->setSortingEnabled(false);
   g->clear();
   g->setColumnCount(11);
   g->setHorizontalHeaderLabels({"Descrizione", "Lavorazione", "Trattrice", "Attrezzatura", "Veloc. Ha", "Ore Ha",
                                 "Costo Ha", "Prezzo HA", "Prezzo Ora", "% Iva", "Colore"});
   g->setRowCount(q.RecordCount());
-  tipoIds_.clear();
   int r = 0;
   for (q.First(); !q.Eof(); q.Next(), ++r) {
-    tipoIds_ << q.Fields(0).asInteger();
     for (int c = 1; c < 12; ++c) g->setItem(r, c - 1, Cell(q.Fields(c).isNull() ? QString() : q.Fields(c).asString()));
+    g->item(r, 0)->setData(Qt::UserRole, q.Fields(0).asInteger());
     if (!q.Fields(2).isNull()) g->item(r, 1)->setForeground(lavo::KindColour(q.Fields(2).asString()));
     const QColor colour = lavo::ColourOfName(q.Fields(11).asString());
     if (colour.isValid()) g->item(r, 10)->setForeground(colour);
   }
+  g->setSortingEnabled(true);
   if (g->rowCount()) g->setCurrentCell(qBound(0, keep, g->rowCount() - 1), 0);
 }
 
 int TfrmOperativita::currentTipoLavo() const {
   const int r = ui->dbgTipoLavo->currentRow();
-  return r >= 0 && r < tipoIds_.size() ? tipoIds_[r] : 0;
+  const QTableWidgetItem* it = r >= 0 ? ui->dbgTipoLavo->item(r, 0) : nullptr;
+  return it ? it->data(Qt::UserRole).toInt() : 0;
 }
 
 void TfrmOperativita::tipoLavoOpen(bool insert) {
@@ -472,6 +508,7 @@ void TfrmOperativita::FiltraLavorazioniProg() {
 
 void TfrmOperativita::paintPlan() {
   QTableWidget* g = ui->dbgLavoProg;
+  g->setSortingEnabled(false);
   g->clear();
   g->setColumnCount(12);
   g->setHorizontalHeaderLabels({"ChkL", "Operatore", "Lavorazione", "Data Inizio", "Data Fine", "gg Prev", "Az. Che",
@@ -482,6 +519,7 @@ void TfrmOperativita::paintPlan() {
     auto* chk = Cell(QString());
     chk->setIcon(GridIcon(lavo::ChkLIcon(l.tuttiApz)));
     chk->setData(Qt::UserRole, lavo::ChkLIcon(l.tuttiApz));
+    chk->setData(Qt::UserRole + 1, r);
     g->setItem(r, 0, chk);
     const QColor che = lavo::ColourOfName(l.coloreAzChe), dove = lavo::ColourOfName(l.coloreAzDove);
     const QStringList texts = {l.nomeOperatore, l.nomeLavo, Day(l.dataInizio), Day(l.dataFine),
@@ -491,10 +529,13 @@ void TfrmOperativita::paintPlan() {
     if (che.isValid()) g->item(r, 6)->setForeground(che);
     if (dove.isValid()) g->item(r, 7)->setForeground(dove);
   }
+  g->setSortingEnabled(true);
 }
 
 const lavo::PlanLine* TfrmOperativita::currentPlan() const {
-  const int r = ui->dbgLavoProg->currentRow();
+  const int row = ui->dbgLavoProg->currentRow();
+  const QTableWidgetItem* it = row >= 0 ? ui->dbgLavoProg->item(row, 0) : nullptr;
+  const int r = it ? it->data(Qt::UserRole + 1).toInt() : -1;
   return r >= 0 && r < plan_.size() ? &plan_[r] : nullptr;
 }
 

@@ -11,6 +11,7 @@ namespace Ui {
 class TfrmOperativita;
 }
 class GanttChart;
+class QToolButton;
 
 class TfrmOperativita : public QDialog {
   Q_OBJECT
@@ -53,11 +54,13 @@ class TfrmOperativita : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void fillWorkTypes();
   QString companyKey() const;
 
+  static void setHoverIcon(QToolButton* b, bool hovered);
   lavo::DoneFilter doneFilter() const;
   lavo::PlanFilter planFilter() const;
   const lavo::PlanLine* currentPlan() const;
@@ -67,7 +70,6 @@ class TfrmOperativita : public QDialog {
   Ui::TfrmOperativita* ui;
   QList<lavo::DoneLine> done_;
   QList<lavo::PlanLine> plan_;
-  QList<int> tipoIds_;
   bool started_ = false;
 };
 
