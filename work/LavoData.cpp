@@ -1,6 +1,8 @@
 #include "LavoData.h"
 
 #include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSet>
 #include <algorithm>
 
@@ -40,12 +42,38 @@ int FirstId(const QString& list) {
   return 0;
 }
 
-void BindRange(DbQuery& q, const QDate& from, const QDate& to) {
+// Forward-only reading of a long list, without the data set's copy of every row.
+class Rows {
+ public:
+  explicit Rows(const QString& sql) : q_(MDBData->FDConnection.db()) {
+    q_.setForwardOnly(true);
+    if (!q_.prepare(sql)) throw plat::DbError(q_.lastError().databaseText());
+    q_.bindValue(":ACCOUNT", AccountUtente);
+  }
+  plat::DbParam& ParamByName(const QString& name) {
+    params_.append(plat::DbParam{name, {}});
+    return params_.last();
+  }
+  void exec() {
+    for (const plat::DbParam& p : params_) q_.bindValue(":" + p.name, p.value);
+    if (!q_.exec()) throw plat::DbError(q_.lastError().databaseText());
+  }
+  bool next() { return q_.next(); }
+  QVariant value(int i) const { return q_.value(i); }
+
+ private:
+  QSqlQuery q_;
+  QList<plat::DbParam> params_;
+};
+
+template <class Q>
+void BindRange(Q& q, const QDate& from, const QDate& to) {
   q.ParamByName("DA").setAsDate(from);
   q.ParamByName("A").setAsDate(to);
 }
 
-void BindOptional(DbQuery& q, const QString& name, int v) {
+template <class Q>
+void BindOptional(Q& q, const QString& name, int v) {
   if (v) q.ParamByName(name).setAsInteger(v);
 }
 
@@ -74,31 +102,30 @@ QList<DoneLine> LoadDoneWork(const DoneFilter& f) {
                   " WHERE R.ACCOUNT = :ACCOUNT AND R.TIPOLAVO NOT IN (101, 950, 951, 952)"
                   " AND " + day + " BETWEEN :DA AND :A" + reg + common("R.AZIENDA", "R.AZIENDA_CHE_ESEGUE");
     if (f.tipoLavo) sql += " AND R.TIPOLAVO = :TIPO";
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  Prep(q, sql);
+    Rows q(sql);
     BindRange(q, f.from, f.to);
     BindOptional(q, "DOVE", f.aziendaDove);
     BindOptional(q, "CHE", f.aziendaChe);
     BindOptional(q, "TIPO", f.tipoLavo);
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next()) {
-      const QString ids = q.Fields(10).asString();
+    q.exec();
+    while (q.next()) {
+      const QString ids = q.value(10).toString();
       if (f.luogo && !IdListContains(ids, f.luogo)) continue;
       DoneLine l;
-      l.sourceId = q.Fields(0).asLargeInt();
-      l.azienda = q.Fields(1).asInteger();
-      l.nomeAzDove = q.Fields(2).asString();
-      l.coloreAzDove = q.Fields(3).asString();
-      l.aziendaChe = q.Fields(4).asInteger();
-      l.nomeAzChe = q.Fields(5).asString();
-      l.coloreAzChe = q.Fields(6).asString();
-      l.tipoLavo = q.Fields(7).asInteger();
-      l.nomeLavo = q.Fields(8).asString();
-      l.data = q.Fields(9).asDate();
+      l.sourceId = q.value(0).toLongLong();
+      l.azienda = q.value(1).toInt();
+      l.nomeAzDove = q.value(2).toString();
+      l.coloreAzDove = q.value(3).toString();
+      l.aziendaChe = q.value(4).toInt();
+      l.nomeAzChe = q.value(5).toString();
+      l.coloreAzChe = q.value(6).toString();
+      l.tipoLavo = q.value(7).toInt();
+      l.nomeLavo = q.value(8).toString();
+      l.data = q.value(9).toDate();
       l.nomeLuoghi = places.value(FirstId(ids));
       l.fonte = hours ? "OPERATORI" : "TERZISTI";
-      l.tipoLavorazione = q.Fields(11).asString();
-      l.costo = q.Fields(12).asFloat();
+      l.tipoLavorazione = q.value(11).toString();
+      l.costo = q.value(12).toDouble();
       out << l;
     }
   }
@@ -116,29 +143,28 @@ QList<DoneLine> LoadDoneWork(const DoneFilter& f) {
         " AND CAST(E.DATA_EVENTO AS DATE) BETWEEN :DA AND :A" + common("P.AZIENDA", "U.AZIENDA");
     if (f.tipoLavo) sql += " AND E.TIPO_LAVORAZIONE = :TIPO";
     if (f.luogo) sql += " AND E.LUOGO = :LUOGO";
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  Prep(q, sql);
+    Rows q(sql);
     BindRange(q, f.from, f.to);
     BindOptional(q, "DOVE", f.aziendaDove);
     BindOptional(q, "CHE", f.aziendaChe);
     BindOptional(q, "TIPO", f.tipoLavo);
     BindOptional(q, "LUOGO", f.luogo);
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next()) {
+    q.exec();
+    while (q.next()) {
       DoneLine l;
-      l.sourceId = q.Fields(0).asLargeInt();
-      l.azienda = q.Fields(1).asInteger();
-      l.nomeAzDove = q.Fields(2).asString();
-      l.coloreAzDove = q.Fields(3).asString();
-      l.aziendaChe = q.Fields(4).asInteger();
-      l.nomeAzChe = q.Fields(5).asString();
-      l.coloreAzChe = q.Fields(6).asString();
-      l.tipoLavo = q.Fields(7).asInteger();
-      l.nomeLavo = q.Fields(8).asString();
-      l.data = q.Fields(9).asDate();
-      l.nomeLuoghi = q.Fields(10).asString();
+      l.sourceId = q.value(0).toLongLong();
+      l.azienda = q.value(1).toInt();
+      l.nomeAzDove = q.value(2).toString();
+      l.coloreAzDove = q.value(3).toString();
+      l.aziendaChe = q.value(4).toInt();
+      l.nomeAzChe = q.value(5).toString();
+      l.coloreAzChe = q.value(6).toString();
+      l.tipoLavo = q.value(7).toInt();
+      l.nomeLavo = q.value(8).toString();
+      l.data = q.value(9).toDate();
+      l.nomeLuoghi = q.value(10).toString();
       l.fonte = "EVENTI DA IMP.";
-      l.tipoLavorazione = q.Fields(11).asString();
+      l.tipoLavorazione = q.value(11).toString();
       out << l;
     }
   }
@@ -150,30 +176,29 @@ QList<DoneLine> LoadDoneWork(const DoneFilter& f) {
         " FROM TRATTAMENTI R JOIN AZIENDA AD ON AD.ID = R.AZIENDA_ID JOIN AZIENDA AC ON AC.ID = R.AZIENDA_CHE_ESEGUE"
         " WHERE R.ACCOUNT = :ACCOUNT AND R.DATA_QDC BETWEEN :DA AND :A" +
         common("R.AZIENDA_ID", "R.AZIENDA_CHE_ESEGUE");
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  Prep(q, sql);
+    Rows q(sql);
     BindRange(q, f.from, f.to);
     BindOptional(q, "DOVE", f.aziendaDove);
     BindOptional(q, "CHE", f.aziendaChe);
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next()) {
-      const QString ids = q.Fields(8).asString();
+    q.exec();
+    while (q.next()) {
+      const QString ids = q.value(8).toString();
       if (f.luogo && !IdListContains(ids, f.luogo)) continue;
       DoneLine l;
-      l.sourceId = q.Fields(0).asLargeInt();
-      l.azienda = q.Fields(1).asInteger();
-      l.nomeAzDove = q.Fields(2).asString();
-      l.coloreAzDove = q.Fields(3).asString();
-      l.aziendaChe = q.Fields(4).asInteger();
-      l.nomeAzChe = q.Fields(5).asString();
-      l.coloreAzChe = q.Fields(6).asString();
+      l.sourceId = q.value(0).toLongLong();
+      l.azienda = q.value(1).toInt();
+      l.nomeAzDove = q.value(2).toString();
+      l.coloreAzDove = q.value(3).toString();
+      l.aziendaChe = q.value(4).toInt();
+      l.nomeAzChe = q.value(5).toString();
+      l.coloreAzChe = q.value(6).toString();
       l.tipoLavo = 101;
       l.nomeLavo = "TRATTAMENTO";
-      l.data = q.Fields(7).asDate();
+      l.data = q.value(7).toDate();
       l.nomeLuoghi = places.value(FirstId(ids));
       l.fonte = "TRATTAMENTI";
       l.tipoLavorazione = "MECCANICO";
-      l.costo = q.Fields(9).asFloat();
+      l.costo = q.value(9).toDouble();
       out << l;
     }
   }

@@ -28,6 +28,8 @@
 #include "LavoRules.h"
 #include "Messages.h"
 #include "Modules.h"
+#include "RecordEditor.h"
+#include "VCLEdit.h"
 #include "OreOperatore.h"
 #include "ProgrammaRisorse.h"
 #include "Storage.h"
@@ -433,13 +435,23 @@ void TfrmOperativita::tipoLavoOpen(bool insert) {
     plat::ShowMessage(lavo::kReservedType);
     return;
   }
-  // The editor belongs to the registries; opened by name on the chosen type.
+  // The editor belongs to the registries: opened by name on the shared work-type query.
   const ModuleFactory make = GetModuleFactory("TfrmTipoLavo");
   if (!make) return;
-  QDialog* editor = make(this);
-  editor->setProperty("idTipoLavo", insert ? 0 : id);
-  editor->exec();
-  delete editor;
+  plat::DbQuery& q = MDBData->Q("SQLTipoLavo");
+  const bool ready = RecordEditor::Guard([&] {
+    CustomOpenQuery(q);
+    q.Refresh();
+    if (insert) {
+      q.Insert();
+    } else {
+      if (!q.Locate("ID", id)) throw plat::DbError("Tipo di Lavoro non trovato");
+      q.Edit();
+    }
+  });
+  if (!ready) return;
+  const QPoint at = ui->dbgTipoLavo->mapToGlobal(QPoint(5, 20));
+  OpenFormInPOSITION(make, this, at.x(), at.y(), &q);
   FillTipoLavo();
 }
 
