@@ -18,6 +18,7 @@
 #include "LavoRules.h"
 #include "Messages.h"
 #include "Operativita.h"
+#include "Storage.h"
 #include "Widgets.h"
 #include "ui_ProgrammaRisorse.h"
 
@@ -37,6 +38,20 @@ void FillLookup(QComboBox* cb, const QString& sql, const QVariantMap& params = {
   cb->setCurrentIndex(0);
 }
 
+// The record's stored picture; none when the record has no file format.
+void Picture(QLabel* img, const QString& table, int id) {
+  img->clear();
+  if (id <= 0) return;
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL("SELECT FORMATO_FILE, " + QString(table == "AZIENDA" ? "ID" : "AZIENDA") + " FROM " + table +
+           " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ParamByName("ID").setAsInteger(id);
+  q.Open();
+  if (q.Eof() || q.Fields(0).isNull()) return;
+  loadImgDB(img, AccountUtente, table, q.Fields(1).asInteger(), id, q.Fields(0).value(), "IMG1");
+}
+
 QString Thousands(qint64 v) { return QLocale(QLocale::Italian, QLocale::Italy).toString(v); }
 
 }  // namespace
@@ -52,6 +67,9 @@ TfrmProgrammaRisorse::TfrmProgrammaRisorse(QWidget* parent) : QDialog(parent), u
   connect(ui->cbAzCHE, qOverload<int>(&QComboBox::activated), this, [this] { aziendaCheChanged(); });
   connect(ui->cbAzDOVE, qOverload<int>(&QComboBox::activated), this, [this] { aziendaDoveChanged(); });
   connect(ui->cbColtura, qOverload<int>(&QComboBox::activated), this, [this] { colturaChanged(); });
+  connect(ui->cbOperatore, qOverload<int>(&QComboBox::activated), this, [this] { showPictures(); });
+  connect(ui->cbATR, qOverload<int>(&QComboBox::activated), this, [this] { showPictures(); });
+  connect(ui->cbTrattrice, qOverload<int>(&QComboBox::activated), this, [this] { showPictures(); });
   connect(ui->dtpDaData, &QDateEdit::editingFinished, this, [this] { datesClosed(true); });
   connect(ui->dtpAData, &QDateEdit::editingFinished, this, [this] { datesClosed(false); });
   connect(ui->clbPoderi, &QListWidget::itemChanged, this, [this] { UpdatePlantationArea(); });
@@ -157,6 +175,18 @@ void TfrmProgrammaRisorse::visualizzaComponenti() {
   ui->gbTrattrice->setVisible(che);
   ui->gbChart->setVisible(che);
   if (!che) clearResources();
+  showPictures();
+}
+
+void TfrmProgrammaRisorse::showPictures() {
+  Picture(ui->imgAzCHE, "AZIENDA", keyOf(ui->cbAzCHE));
+  Picture(ui->imgAzDOVE, "AZIENDA", keyOf(ui->cbAzDOVE));
+  Picture(ui->imgOperatore, "OPERATORI", keyOf(ui->cbOperatore));
+  Picture(ui->imgATR, "ATTREZZATURE", keyOf(ui->cbATR));
+  Picture(ui->imgTrattrice, "ATTREZZATURE", keyOf(ui->cbTrattrice));
+  ui->imgColtura->clear();
+  if (keyOf(ui->cbColtura) > 0 && keyOf(ui->cbAzDOVE) > 0)
+    loadImgNAME(ui->imgColtura, {}, QString::number(keyOf(ui->cbColtura)), "TC");
 }
 
 void TfrmProgrammaRisorse::clearResources() {

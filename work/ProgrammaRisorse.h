@@ -35,6 +35,7 @@ class TfrmProgrammaRisorse : public QDialog {
   void aziendaDoveChanged();
   void colturaChanged();
   void clearResources();
+  void showPictures();
   QList<int> checkedEstates(QStringList* names = nullptr) const;
   static int keyOf(const QComboBox* cb);
   static void setKey(QComboBox* cb, int key);
