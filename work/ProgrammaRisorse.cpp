@@ -314,7 +314,9 @@ void TfrmProgrammaRisorse::btInserisciLavorazioneClick() {
   }
   plat::ShowMessage(lavo::InsertedText(w.code));
   ui->lbInfo->setText("LAVORAZIONE INSERITA");
-  ui->eRaggruppamento->setText(lavo::NextGroupCode(w.code));
+  // The next free code (the saved one is now taken): the code right after a
+  // changed work may belong to another planned work, which a further save would replace.
+  ui->eRaggruppamento->setText(GetCodice("LAVORAZIONI_PROG", "L00", "RAGGRUPPAMENTO"));
   setKey(ui->cbAzCHE, -1);
   clearResources();
   visualizzaComponenti();

@@ -159,6 +159,7 @@ TEST_F(LavoWindowTest, PlanningWindowDatesAndBookedChart) {
 
 TEST_F(LavoWindowTest, PlanningWindowChangesAGroup) {
   ASSERT_EQ(lavo::SavePlannedWork(Plan("L000005", QDate(2026, 6, 1), QDate(2026, 6, 5))), "");
+  ASSERT_EQ(lavo::SavePlannedWork(Plan("L000006", QDate(2026, 6, 7), QDate(2026, 6, 7))), "");
   TfrmProgrammaRisorse frm;
   frm.frmSTATO = "MODIFICA";
   frm.setGroupCode("L000005");
@@ -174,12 +175,31 @@ TEST_F(LavoWindowTest, PlanningWindowChangesAGroup) {
   frm.btInserisciLavorazioneClick();
   EXPECT_EQ(msgs.last(), "INSERITA la Lavorazione  L000005\r\nInserimento Concluso");
   EXPECT_EQ(Value("SELECT COUNT(*) FROM LAVORAZIONI_PROG WHERE RAGGRUPPAMENTO = 'L000005'").toInt(), 2);
+  // The code after the changed work is taken: the window moves to a free one.
+  EXPECT_EQ(ui->findChild<QLineEdit*>("eRaggruppamento")->text(), "L000007");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM LAVORAZIONI_PROG WHERE RAGGRUPPAMENTO = 'L000006'").toInt(), 1);
 
   TfrmProgrammaRisorse missing;
   missing.frmSTATO = "MODIFICA";
   missing.setGroupCode("L000099");
   missing.Start();
   EXPECT_EQ(msgs.last(), "Lavorazione NON Trovata");
+}
+
+TEST_F(LavoWindowTest, ResetInJanuaryStartsOnTheFirstOfDecember) {
+  FixOperativitaToday(QDate(2026, 1, 10));
+  TfrmOperativita frm;
+  frm.Start();
+  QWidget* ui = &frm;
+  ui->findChild<QCheckBox*>("tsTuttiOReg")->setChecked(false);
+  frm.ResetLavo();
+  EXPECT_EQ(ui->findChild<QDateEdit*>("dtpDaDataLavo")->date(), QDate(2025, 12, 1));
+  EXPECT_EQ(ui->findChild<QDateEdit*>("dtpADataLavo")->date(), QDate(2026, 1, 10));
+  EXPECT_TRUE(ui->findChild<QCheckBox*>("tsTuttiOReg")->isChecked());
+  EXPECT_EQ(ui->findChild<QLabel*>("lbTotLav")->text(), "....");
+  frm.ResetLavoProg();
+  EXPECT_EQ(ui->findChild<QDateEdit*>("dtpDaDataLavoProg")->date(), QDate(2026, 1, 1));
+  EXPECT_EQ(ui->findChild<QDateEdit*>("dtpADataLavoProg")->date(), QDate(2026, 1, 25));
 }
 
 TEST_F(LavoWindowTest, ReservedWorkTypesAndColours) {
@@ -277,6 +297,8 @@ TEST_F(LavoWindowTest, RegisterPrint) {
   hours(1, 110, "2026-06-18", "0007");
   hours(2, 111, "2026-06-17", "0007");  // not in the register
   hours(3, 110, "2026-06-16", "0008");  // place with too few vines
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, AZIENDA, AZIENDA_CHE_ESEGUE, TIPOLAVO,"
+               " LUOGHI_IDS) VALUES (99, 200, 93, '2026-06-15', 1, 1, 210, '0007')");
   ui->findChild<QCheckBox*>("tsTuttiOReg")->setChecked(true);
   ui->findChild<QCheckBox*>("tsTuttiOReg")->setChecked(false);
   ASSERT_EQ(frm.doneLines().size(), 2);
@@ -289,6 +311,7 @@ TEST_F(LavoWindowTest, RegisterPrint) {
   EXPECT_TRUE(text.contains("18/06/2026"));
   EXPECT_FALSE(text.contains("FUORI REG"));
   EXPECT_FALSE(text.contains("16/06/2026"));
+  EXPECT_FALSE(text.contains("15/06/2026"));
   EXPECT_FALSE(text.contains("COL\n"));
 }
 
