@@ -242,6 +242,15 @@ TEST_F(LavoWindowTest, ReservedWorkTypesAndColours) {
   EXPECT_EQ(ui->findChild<QTableWidget*>("dbgTipoLavo")->item(rowOf("POTATURA"), 10)->foreground().color(), QColor(139, 69, 19));
   ui->findChild<QWidget*>("tsTipoLavo")->findChild<QToolButton*>("imgColore10")->click();  // Null
   EXPECT_TRUE(Value("SELECT COLORE FROM TIPOLAVO WHERE ID = 110").isNull());
+
+  // The kind filter keeps the types of that kind only, until it is changed again.
+  auto* grid = ui->findChild<QTableWidget*>("dbgTipoLavo");
+  Choose(ui->findChild<QComboBox*>("cbTipoLavo"), "MECCANICA");
+  ASSERT_EQ(grid->rowCount(), 1);
+  EXPECT_EQ(grid->item(0, 0)->text(), "TRATT");
+  EXPECT_EQ(grid->item(0, 1)->foreground().color(), QColor(255, 255, 0));
+  Choose(ui->findChild<QComboBox*>("cbTipoLavo"), "");
+  EXPECT_EQ(grid->rowCount(), 6);  // account 200's type is not listed
 }
 
 TEST_F(LavoWindowTest, PlannedDeleteAndPlacesCovered) {
@@ -334,6 +343,11 @@ TEST_F(LavoWindowTest, PlannedPrintsPerCompanyAndPerEmployee) {
   EXPECT_FALSE(t.contains("UGO"));
   frm.StampaLavorazione("PER DIPENDENTE", dip);
   const QString d = PdfText(dip);
+  // The planned page's company boxes restrict the prints.
+  Choose(ui->findChild<QComboBox*>("cbAziendaCHE_PR"), "0002-DUE");
+  const QString none = dir.filePath("none.pdf");
+  frm.StampaLavorazione("PER AZIENDA", none);
+  EXPECT_FALSE(PdfText(none).contains("BIANCHI"));
   // Anna before Luca: by operator name.
   EXPECT_LT(d.indexOf("ANNA VERDI"), d.indexOf("LUCA BIANCHI")) << d.toStdString();
   EXPECT_LT(d.lastIndexOf("ANNA VERDI"), d.indexOf("LUCA BIANCHI"));
