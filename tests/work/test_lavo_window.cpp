@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include "CFP.h"
@@ -24,6 +25,7 @@
 #include "Modules.h"
 #include "Operativita.h"
 #include "ProgrammaRisorse.h"
+#include "RegistriesQueries.h"
 #include "TestSupport.h"
 #include "Widgets.h"
 
@@ -50,6 +52,8 @@ class LavoWindowTest : public testsupport::CoreTest {
  protected:
   QString mainTemplate() const override { return "main-upgraded.fdb"; }
   void SetUp() override {
+    // The shared work-type query the editor works on.
+    RegisterRegistriesQueries();
     CoreTest::SetUp();
     InsertLavoFixture(main());
     FixOperativitaToday(QDate(2026, 6, 20));
@@ -251,6 +255,35 @@ TEST_F(LavoWindowTest, ReservedWorkTypesAndColours) {
   EXPECT_EQ(grid->item(0, 1)->foreground().color(), QColor(255, 255, 0));
   Choose(ui->findChild<QComboBox*>("cbTipoLavo"), "");
   EXPECT_EQ(grid->rowCount(), 6);  // account 200's type is not listed
+}
+
+TEST_F(LavoWindowTest, WorkTypeEditorOpensOnTheChosenType) {
+  int seenId = -1;
+  bool inserting = false;
+  // The editor as the registries register it, stood in for: it edits the shared query's row.
+  SetModuleFactory("TfrmTipoLavo", [&](QWidget* owner) -> QDialog* {
+    plat::DbQuery& q = MDBData->Q("SQLTipoLavo");
+    inserting = q.state() == plat::DbQuery::dsInsert;
+    seenId = inserting ? 0 : q.FieldByName("ID").asInteger();
+    if (!inserting) q.FieldByName("COLORE").setValue("red");
+    auto* d = new QDialog(owner);
+    QTimer::singleShot(0, d, &QDialog::accept);
+    return d;
+  });
+  TfrmOperativita frm;
+  frm.Start();
+  auto* grid = frm.findChild<QTableWidget*>("dbgTipoLavo");
+  int row = -1;
+  for (int r = 0; r < grid->rowCount(); ++r)
+    if (grid->item(r, 0)->text() == "POTATURA") row = r;
+  ASSERT_GE(row, 0);
+  grid->setCurrentCell(row, 0);
+  emit grid->cellDoubleClicked(row, 0);
+  EXPECT_EQ(seenId, 110);
+  EXPECT_EQ(Value("SELECT COLORE FROM TIPOLAVO WHERE ID = 110").toString(), "red");
+  frm.findChild<QToolButton*>("btTipoInsert")->click();
+  EXPECT_TRUE(inserting);
+  SetModuleFactory("TfrmTipoLavo", nullptr);
 }
 
 TEST_F(LavoWindowTest, PlannedDeleteAndPlacesCovered) {
