@@ -216,9 +216,14 @@ double SumCost(const QList<DoneLine>& lines) {
 }
 
 QList<PlanLine> LoadPlannedWork(const PlanFilter& f) {
-  const QHash<int, QString> ops = Names(
-      "SELECT ID, UPPER(NOME) || ' ' || SUBSTRING(COALESCE(COGNOME, '') FROM 1 FOR 3) FROM OPERATORI"
-      " WHERE ACCOUNT = :ACCOUNT");
+  QHash<int, QString> ops;
+  {
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    Prep(q, "SELECT ID, NOME, COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT");
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+      ops.insert(q.Fields(0).asInteger(), ShortOperatorName(q.Fields(1).asString(), q.Fields(2).asString()));
+  }
   const QHash<int, QString> atr = Names("SELECT ID, DESCRIZIONE FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT");
   const QHash<int, QString> tratt = Names(
       "SELECT ID, COALESCE(TARGA, '') || ' ' || COALESCE(DESCRIZIONE, '') FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT");

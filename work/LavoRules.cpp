@@ -11,8 +11,6 @@ bool IsReservedWorkType(int id) {
   return reserved.contains(id);
 }
 
-bool IsAbsenceType(int id) { return id == 950 || id == 951 || id == 952; }
-
 QColor ColourOfName(const QString& name) {
   QString c = name.trimmed();
   if (c.isEmpty() || c.compare("null", Qt::CaseInsensitive) == 0 || c == "clWindowText") return {};
@@ -102,12 +100,6 @@ Estates ChooseEstates(const QStringList& checkedNames, int listed) {
 qint64 RowLength(double surface, double measured) {
   if (surface > 0 && measured == 0) return qRound64(surface / 10000.0 * 3070.0);
   return qRound64(measured);
-}
-
-QString NextGroupCode(const QString& code) {
-  bool ok = false;
-  const qlonglong n = code.mid(1).toLongLong(&ok);
-  return "L00" + QString::number((ok ? n : 0) + 1).rightJustified(4, '0');
 }
 
 QString InsertedText(const QString& code) {

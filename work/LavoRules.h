@@ -16,8 +16,6 @@ namespace lavo {
 // Work types the window never changes nor deletes.
 bool IsReservedWorkType(int id);
 inline const char* kReservedType = "Tipo di Lavoro NON MODIFICABILE";
-// Absences: never listed as work.
-bool IsAbsenceType(int id);
 
 // Colour of a work type or company name ("brown", "clRed", "$13458B"); an
 // invalid colour for null, empty, "null" and "clWindowText".
@@ -68,8 +66,6 @@ inline const char* kNoEstate = "NON hai INSERITO quali PODERI vuoi Lavorare";
 // no row piece is measured.
 qint64 RowLength(double surface, double measured);
 
-// "L000012" -> "L000013".
-QString NextGroupCode(const QString& code);
 QString InsertedText(const QString& code);
 inline const char* kInsertError = "Errore nell'Inserimento Lavorazioni:\r\n";
 

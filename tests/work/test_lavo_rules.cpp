@@ -5,17 +5,13 @@
 
 using namespace lavo;
 
-TEST(LavoRules, ReservedAndAbsenceTypes) {
+TEST(LavoRules, ReservedWorkTypes) {
   struct Case {
     int id;
-    bool reserved, absence;
-  } cases[] = {{100, true, false}, {101, true, false}, {105, true, false}, {120, true, false},
-               {122, true, false}, {123, true, false}, {950, true, true},  {951, true, true},
-               {952, true, true},  {102, false, false}, {124, false, false}, {953, false, false}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(IsReservedWorkType(c.id), c.reserved) << c.id;
-    EXPECT_EQ(IsAbsenceType(c.id), c.absence) << c.id;
-  }
+    bool reserved;
+  } cases[] = {{100, true}, {101, true}, {105, true}, {120, true},  {122, true},  {123, true},
+               {950, true}, {951, true}, {952, true}, {102, false}, {124, false}, {953, false}};
+  for (const Case& c : cases) EXPECT_EQ(IsReservedWorkType(c.id), c.reserved) << c.id;
 }
 
 TEST(LavoRules, ColoursOfNamesAndPalette) {
@@ -116,8 +112,6 @@ TEST(LavoRules, RowLengthAndCodes) {
   EXPECT_EQ(RowLength(25000, 0), 7675);
   EXPECT_EQ(RowLength(25000, 1200), 1200);
   EXPECT_EQ(RowLength(0, 0), 0);
-  EXPECT_EQ(NextGroupCode("L000012"), "L000013");
-  EXPECT_EQ(NextGroupCode("L009999"), "L0010000");
   EXPECT_EQ(InsertedText("L000012"), "INSERITA la Lavorazione  L000012\r\nInserimento Concluso");
   EXPECT_EQ(ShortOperatorName("Mario", "Rossi"), "MARIO Ros");
 }
