@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -81,6 +82,7 @@ TfrmOperativita::TfrmOperativita(QWidget* parent) : QDialog(parent), ui(new Ui::
     setHoverIcon(button, false);
     button->installEventFilter(this);
   }
+  for (QTableWidget* g : {ui->dbgTipoLavo, ui->dbgLavoProg, ui->dbgLavo}) g->installEventFilter(this);
   ui->pcLavorazioni->setCurrentWidget(ui->tsLavorazioni);
   connect(ui->pcLavorazioni, &QTabWidget::currentChanged, this, [this] {
     if (ui->pcLavorazioni->currentWidget() == ui->tsLavoProg) ui->pnl->setText("LAVORAZIONI PROGRAMMATE");
@@ -263,7 +265,20 @@ bool TfrmOperativita::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::Enter) setHoverIcon(b, true);
     if (e->type() == QEvent::Leave) setHoverIcon(b, false);
   }
+  // The columns keep their share of a grid's width.
+  if (auto* g = qobject_cast<QTableWidget*>(o); g && e->type() == QEvent::Resize) {
+    const int before = static_cast<QResizeEvent*>(e)->oldSize().width();
+    const int after = static_cast<QResizeEvent*>(e)->size().width();
+    if (before > 0 && qAbs(after - before) > 5)
+      for (int c = 0; c < g->columnCount(); ++c) g->setColumnWidth(c, g->columnWidth(c) * after / before);
+  }
   return QDialog::eventFilter(o, e);
+}
+
+void TfrmOperativita::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  // The shared window state follows this window.
+  FormSize = isMaximized() ? Qt::WindowMaximized : Qt::WindowNoState;
 }
 
 void TfrmOperativita::showEvent(QShowEvent* e) {

@@ -55,6 +55,7 @@ class TfrmOperativita : public QDialog {
  protected:
   void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void fillWorkTypes();

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QShowEvent>
 
 #include "CFP.h"
@@ -95,6 +96,11 @@ int TfrmProgrammaRisorse::keyOf(const QComboBox* cb) {
 void TfrmProgrammaRisorse::setKey(QComboBox* cb, int key) {
   const int i = cb->findData(key);
   cb->setCurrentIndex(i < 0 ? (cb->count() ? 0 : -1) : i);
+}
+
+void TfrmProgrammaRisorse::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  FormSize = isMaximized() ? Qt::WindowMaximized : Qt::WindowNoState;
 }
 
 void TfrmProgrammaRisorse::showEvent(QShowEvent* e) {

@@ -28,6 +28,7 @@ class TfrmProgrammaRisorse : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void fillCompanies();
