@@ -1,6 +1,7 @@
 #include "ProgrammaRisorse.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +69,8 @@ TfrmProgrammaRisorse::TfrmProgrammaRisorse(QWidget* parent) : QDialog(parent), u
   connect(ui->cbAzCHE, qOverload<int>(&QComboBox::activated), this, [this] { aziendaCheChanged(); });
   connect(ui->cbAzDOVE, qOverload<int>(&QComboBox::activated), this, [this] { aziendaDoveChanged(); });
   connect(ui->cbColtura, qOverload<int>(&QComboBox::activated), this, [this] { colturaChanged(); });
+  for (QWidget* gb : {ui->gbAzCHE, ui->gbAzDOVE, ui->gbColtura, ui->gbOperatore, ui->gbATR, ui->gbTrattrice})
+    gb->installEventFilter(this);
   connect(ui->cbOperatore, qOverload<int>(&QComboBox::activated), this, [this] { showPictures(); });
   connect(ui->cbATR, qOverload<int>(&QComboBox::activated), this, [this] { showPictures(); });
   connect(ui->cbTrattrice, qOverload<int>(&QComboBox::activated), this, [this] { showPictures(); });
@@ -96,6 +99,25 @@ int TfrmProgrammaRisorse::keyOf(const QComboBox* cb) {
 void TfrmProgrammaRisorse::setKey(QComboBox* cb, int key) {
   const int i = cb->findData(key);
   cb->setCurrentIndex(i < 0 ? (cb->count() ? 0 : -1) : i);
+}
+
+bool TfrmProgrammaRisorse::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonDblClick) {
+    // A double click on a group clears its box.
+    const QList<QPair<QWidget*, QComboBox*>> groups = {
+        {ui->gbAzCHE, ui->cbAzCHE},         {ui->gbAzDOVE, ui->cbAzDOVE}, {ui->gbColtura, ui->cbColtura},
+        {ui->gbOperatore, ui->cbOperatore}, {ui->gbATR, ui->cbATR},       {ui->gbTrattrice, ui->cbTrattrice}};
+    for (const auto& [gb, cb] : groups) {
+      if (gb != o) continue;
+      setKey(cb, -1);
+      if (cb == ui->cbAzCHE) clearResources();
+      if (cb == ui->cbAzDOVE) aziendaDoveChanged();
+      if (cb == ui->cbColtura) colturaChanged();
+      visualizzaComponenti();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(o, e);
 }
 
 void TfrmProgrammaRisorse::resizeEvent(QResizeEvent* e) {

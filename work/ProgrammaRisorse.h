@@ -29,6 +29,7 @@ class TfrmProgrammaRisorse : public QDialog {
  protected:
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void fillCompanies();

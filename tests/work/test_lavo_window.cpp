@@ -2,7 +2,9 @@
 // types, planned-work deletion, places covered, prints, two accounts.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -159,6 +161,12 @@ TEST_F(LavoWindowTest, PlanningWindowDatesAndBookedChart) {
   EXPECT_EQ(ui->findChild<QLabel*>("lbdbcInfo")->text(), "...");
   EXPECT_TRUE(ui->findChild<GanttChart*>("dbc")->isVisibleTo(&frm));
   EXPECT_EQ(ui->findChild<GanttChart*>("dbc")->series(gantt::kOperatori).bars.size(), 2);
+  // A double click on the executing company's group clears it and hides the resources.
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+  QApplication::sendEvent(ui->findChild<QWidget*>("gbAzCHE"), &dbl);
+  EXPECT_EQ(ui->findChild<QComboBox*>("cbAzCHE")->currentText(), "");
+  EXPECT_FALSE(ui->findChild<QWidget*>("gbOperatore")->isVisibleTo(&frm));
 }
 
 TEST_F(LavoWindowTest, PlanningWindowChangesAGroup) {
