@@ -109,9 +109,9 @@ QString PlannedPrintSQL(const QString& mode, const lavo::PlanFilter& f) {
                         : f.placeKind == "Appezzamento" ? "R.APPEZZAMENTI_IDS" : QString();
     if (!col.isEmpty()) sql += " AND " + ListHolds(col, "CAST(:PLACE AS INTEGER)");
   }
-  sql += mode == "PER DIPENDENTE"
-             ? " ORDER BY O.NOME, R.AZIENDA, R.DATA_ESEC_PREVISTA, T.ID"
-             : " ORDER BY R.AZIENDA_CHE_ESEGUE, R.AZIENDA, R.DATA_ESEC_PREVISTA, O.NOME, T.ID";
+  // By position (the list is distinct): 17 operator's name, 10 its full name (two
+  // operators of the same name stay apart), 8 company where, 4 day, 18 work type, 5 executing company.
+  sql += mode == "PER DIPENDENTE" ? " ORDER BY 17, 10, 8, 4, 18" : " ORDER BY 5, 8, 4, 17, 18";
   return sql;
 }
 
