@@ -8,6 +8,7 @@
 #include "Modules.h"
 #include "Operatori.h"
 #include "RegistriesQueries.h"
+#include "TipoLavo.h"
 
 void RegisterRegistries() {
   RegisterRegistriesQueries();
@@ -23,5 +24,7 @@ void RegisterRegistries() {
   // The editors for a caller that opens them over its own grid (OpenForm).
   SetModuleFactory("TfrmAttrezzatura", [](QWidget* owner) -> QDialog* { return new TfrmAttrezzatura(owner); });
   SetModuleFactory("TfrmHardware2", [](QWidget* owner) -> QDialog* { return new TfrmHardware2(owner); });
+  // The work-type editor on the current row of SQLTipoLavo (located or inserted by the caller).
+  SetModuleFactory("TfrmTipoLavo", [](QWidget* owner) -> QDialog* { return new TfrmTipoLavo(owner); });
   AddSessionWindows([] { frmHardware2 = new TfrmHardware2; }, [] { delete frmHardware2; });
 }

@@ -3,9 +3,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QCursor>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QIcon>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <QShowEvent>
+#include <QTableWidget>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include "CFP.h"
@@ -13,8 +25,17 @@
 #include "DbQuery.h"
 #include "GanttChart.h"
 #include "GanttData.h"
+#include "LavoPrints.h"
+#include "LavoRules.h"
 #include "Messages.h"
+#include "Modules.h"
+#include "RecordEditor.h"
+#include "VCLEdit.h"
+#include "OreOperatore.h"
+#include "ProgrammaRisorse.h"
+#include "Storage.h"
 #include "VCLFill.h"
+#include "VCLGrid.h"
 #include "ui_Operativita.h"
 
 namespace {
@@ -50,6 +71,77 @@ TfrmOperativita::TfrmOperativita(QWidget* parent) : QDialog(parent), ui(new Ui::
   });
   connect(ui->rbProgrammate, &QRadioButton::clicked, this, [this] { fillWorkTypes(); });
   connect(ui->rbEseguite, &QRadioButton::clicked, this, [this] { fillWorkTypes(); });
+
+  setWindowState(FormSize);
+  const QList<QPair<QToolButton*, QString>> icons = {
+      {ui->imgRefreshChart, "118_"}, {ui->imgResetChart, "116_"}, {ui->imgResetFiltro, "116_"},
+      {ui->imgResetLE, "116_"},      {ui->imgRisorseU, "102_"},   {ui->imgTerzisti, "110_"},
+      {ui->imgStampaLavo, "Stampa_"}, {ui->imgStampaPR, "Stampa_"}};
+  for (const auto& [button, prefix] : icons) {
+    button->setProperty("iconPrefix", prefix);
+    setHoverIcon(button, false);
+    button->installEventFilter(this);
+  }
+  for (QTableWidget* g : {ui->dbgTipoLavo, ui->dbgLavoProg, ui->dbgLavo}) g->installEventFilter(this);
+  ui->pcLavorazioni->setCurrentWidget(ui->tsLavorazioni);
+  connect(ui->pcLavorazioni, &QTabWidget::currentChanged, this, [this] {
+    if (ui->pcLavorazioni->currentWidget() == ui->tsLavoProg) ui->pnl->setText("LAVORAZIONI PROGRAMMATE");
+    if (ui->pcLavorazioni->currentWidget() == ui->tsLavorazioni) ui->pnl->setText("LAVORAZIONI");
+  });
+  // Work types.
+  connect(ui->cbTipoLavo, qOverload<int>(&QComboBox::activated), this, [this] { FillTipoLavo(); });
+  connect(ui->dbgTipoLavo, &QTableWidget::cellDoubleClicked, this, [this] { tipoLavoOpen(false); });
+  connect(ui->dbgTipoLavo, &QTableWidget::currentCellChanged, this, [this](int row) {
+    ui->eNomeTipoLavo->setText(row >= 0 && ui->dbgTipoLavo->item(row, 0) ? ui->dbgTipoLavo->item(row, 0)->text()
+                                                                          : QString());
+  });
+  connect(ui->btTipoInsert, &QToolButton::clicked, this, [this] { tipoLavoOpen(true); });
+  connect(ui->btTipoEdit, &QToolButton::clicked, this, [this] { tipoLavoOpen(false); });
+  connect(ui->btTipoDelete, &QToolButton::clicked, this, [this] { tipoLavoDelete(); });
+  for (QToolButton* b : ui->tsTipoLavo->findChildren<QToolButton*>()) {
+    if (!b->objectName().startsWith("imgColore")) continue;
+    connect(b, &QToolButton::clicked, this, [this, b] { assegnaColore(b->toolTip()); });
+  }
+  // Planned work.
+  auto planChanged = [this] {
+    FiltraTerreniLP();
+    FiltraLavorazioniProg();
+  };
+  for (QComboBox* cb : {ui->cbTipoLavProg, ui->cbAziendaCHE_PR, ui->cbAziendaDOVE_PR, ui->cbVisLavoProg})
+    connect(cb, qOverload<int>(&QComboBox::activated), this, planChanged);
+  for (QDateEdit* d : {ui->dtpDaDataLavoProg, ui->dtpADataLavoProg})
+    connect(d, &QDateEdit::editingFinished, this, planChanged);
+  connect(ui->cbVisNomeTerrLavoProg, qOverload<int>(&QComboBox::activated), this, [this] { FiltraLavorazioniProg(); });
+  connect(ui->imgResetFiltro, &QToolButton::clicked, this, [this] { ResetLavoProg(); });
+  connect(ui->btProgInsert, &QToolButton::clicked, this, [this] { lavoProgInsert(); });
+  connect(ui->btProgEdit, &QToolButton::clicked, this, [this] { lavoProgEdit(); });
+  connect(ui->dbgLavoProg, &QTableWidget::cellDoubleClicked, this, [this] { lavoProgEdit(); });
+  connect(ui->btProgDelete, &QToolButton::clicked, this, [this] { lavoProgDelete(); });
+  connect(ui->btInclusi, &QPushButton::clicked, this, [this] { visualizzaInclusiEsclusi("INCLUSI"); });
+  connect(ui->btEsclusi, &QPushButton::clicked, this, [this] { visualizzaInclusiEsclusi("ESCLUSI"); });
+  connect(ui->imgStampaPR, &QToolButton::clicked, this, [this] {
+    QMenu menu(this);
+    menu.addAction("- Stampa per Azienda", this, [this] { StampaLavorazione("PER AZIENDA"); });
+    menu.addAction("- Stampa per Dipendente", this, [this] { StampaLavorazione("PER DIPENDENTE"); });
+    menu.exec(QCursor::pos() - QPoint(180, 50));
+  });
+  // Done work.
+  for (QComboBox* cb : {ui->cbAziendaDOVELav, ui->cbAziendaCHELav, ui->cbTipoLavLE, ui->cbLuogoLav})
+    connect(cb, qOverload<int>(&QComboBox::activated), this, [this] { FiltraLavorazioniUnion(); });
+  for (QDateEdit* d : {ui->dtpDaDataLavo, ui->dtpADataLavo})
+    connect(d, &QDateEdit::editingFinished, this, [this] { FiltraLavorazioniUnion(); });
+  connect(ui->tsTuttiOReg, &QCheckBox::toggled, this, [this](bool on) {
+    ui->tsTuttiOReg->setText(on ? "Tutte" : "Registo");
+    FiltraLavorazioniUnion();
+  });
+  connect(ui->imgResetLE, &QToolButton::clicked, this, [this] { ResetLavo(); });
+  connect(ui->imgRisorseU, &QToolButton::clicked, this, [this] { openHours(false); });
+  connect(ui->imgTerzisti, &QToolButton::clicked, this, [this] { openHours(true); });
+  connect(ui->imgStampaLavo, &QToolButton::clicked, this, [this] {
+    QMenu menu(this);
+    menu.addAction("- Registro Lavorazioni", this, [this] { RegistroLavorazioni1Click(); });
+    menu.exec(QCursor::pos() - QPoint(180, 50));
+  });
 }
 
 TfrmOperativita::~TfrmOperativita() { delete ui; }
@@ -114,4 +206,425 @@ void TfrmOperativita::imgResetChartClick() {
   ui->cbTipoTerrenoChart->setCurrentIndex(0);
   ui->dbc->setVisible(false);
   FiltraChart();
+}
+
+// ---- start-up and resets
+
+namespace {
+
+void FillKeyed(QComboBox* cb, const QString& sql) {
+  cb->clear();
+  cb->addItem(QString(), -1);
+  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL(sql);
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) cb->addItem(q.Fields(1).asString(), q.Fields(0).asInteger());
+}
+
+// Combo items "0007-NAME".
+void FillItems(QComboBox* cb, const QString& sql) {
+  cb->clear();
+  cb->addItem(QString());
+  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL(sql);
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next())
+    cb->addItem(QStringLiteral("%1-%2").arg(q.Fields(0).asInteger(), 4, 10, QChar('0')).arg(q.Fields(1).asString()));
+}
+
+int KeyOf(const QComboBox* cb) {
+  const QVariant v = cb->currentData();
+  return cb->currentIndex() < 0 || !v.isValid() || v.toInt() < 0 ? 0 : v.toInt();
+}
+
+QTableWidgetItem* Cell(const QString& text, const QColor& colour = QColor(Qt::white)) {
+  auto* it = new QTableWidgetItem(text);
+  if (colour.isValid()) it->setForeground(colour);
+  return it;
+}
+
+QString Money(double v) { return QLocale(QLocale::Italian, QLocale::Italy).toString(v, 'f', 2); }
+QString Day(const QDate& d) { return d.toString("dd/MM/yyyy"); }
+
+}  // namespace
+
+void TfrmOperativita::setHoverIcon(QToolButton* b, bool hovered) {
+  const QString path = QDir(ProgramFolder()).filePath("ProgramImages/IconeProgramma/" +
+                                                      b->property("iconPrefix").toString() +
+                                                      (hovered ? StileIconeSEL : StileIcone) + ".png");
+  if (!QFileInfo::exists(path)) return;
+  b->setIcon(QIcon(path));
+  b->setIconSize(QSize(32, 32));
+  b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+bool TfrmOperativita::eventFilter(QObject* o, QEvent* e) {
+  if (auto* b = qobject_cast<QToolButton*>(o); b && b->property("iconPrefix").isValid()) {
+    if (e->type() == QEvent::Enter) setHoverIcon(b, true);
+    if (e->type() == QEvent::Leave) setHoverIcon(b, false);
+  }
+  // The columns keep their share of a grid's width.
+  if (auto* g = qobject_cast<QTableWidget*>(o); g && e->type() == QEvent::Resize) {
+    const int before = static_cast<QResizeEvent*>(e)->oldSize().width();
+    const int after = static_cast<QResizeEvent*>(e)->size().width();
+    if (before > 0 && qAbs(after - before) > 5)
+      for (int c = 0; c < g->columnCount(); ++c) g->setColumnWidth(c, g->columnWidth(c) * after / before);
+  }
+  return QDialog::eventFilter(o, e);
+}
+
+void TfrmOperativita::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  // The shared window state follows this window.
+  FormSize = isMaximized() ? Qt::WindowMaximized : Qt::WindowNoState;
+}
+
+void TfrmOperativita::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!started_) Start();
+}
+
+void TfrmOperativita::Start() {
+  started_ = true;
+  const QString companies = "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE";
+  FillKeyed(ui->cbAziendaDOVELav, companies);
+  FillKeyed(ui->cbAziendaCHELav, companies);
+  FillKeyed(ui->cbTipoLavLE, "SELECT ID, NOME FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
+  FillKeyed(ui->cbLuogoLav, "SELECT ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
+  // The planned page's company boxes: the account's companies as combo items.
+  FillItems(ui->cbAziendaCHE_PR, companies);
+  FillItems(ui->cbAziendaDOVE_PR, companies);
+  FillCBTipo(ui->cbTipoLavo, "TIPOLAVO", "TIPO_LAVORAZIONE");
+  FillTipoLavo();
+  FiltraLAVO = true;
+  UpdateCBLavorazioni();
+}
+
+void TfrmOperativita::UpdateCBLavorazioni() {
+  const QDate today = OperativitaToday();
+  ui->dtpDaDataLavo->setDate(lavo::DoneFromDate(today));
+  ui->dtpADataLavo->setDate(today.addDays(15));
+  ui->cbAziendaDOVELav->setCurrentIndex(0);
+  ui->cbAziendaCHELav->setCurrentIndex(0);
+  FiltraLavorazioniUnion();
+  ui->dtpDaDataLavoProg->setDate(lavo::PlannedFromDate(today));
+  ui->dtpADataLavoProg->setDate(today.addDays(15));
+  FillItems(ui->cbTipoLavProg,
+            "SELECT DISTINCT T.ID, T.NOME FROM LAVORAZIONI_PROG L JOIN TIPOLAVO T ON T.ID = L.TIPOLAVO"
+            " AND T.ACCOUNT = L.ACCOUNT WHERE L.ACCOUNT = :ACCOUNT ORDER BY T.NOME");
+  ui->cbAziendaCHE_PR->setCurrentIndex(0);
+  ui->cbAziendaDOVE_PR->setCurrentIndex(0);
+  FiltraLavorazioniProg();
+}
+
+void TfrmOperativita::ResetLavo() {
+  const QDate today = OperativitaToday();
+  ui->dtpDaDataLavo->setDate(lavo::DoneFromDate(today));
+  ui->dtpADataLavo->setDate(today);
+  for (QComboBox* cb : {ui->cbAziendaDOVELav, ui->cbAziendaCHELav, ui->cbTipoLavLE, ui->cbLuogoLav})
+    cb->setCurrentIndex(0);
+  {
+    const QSignalBlocker block(ui->tsTuttiOReg);
+    ui->tsTuttiOReg->setChecked(true);
+    ui->tsTuttiOReg->setText("Tutte");
+  }
+  FiltraLavorazioniUnion();
+}
+
+void TfrmOperativita::ResetLavoProg() {
+  const QDate today = OperativitaToday();
+  FiltraLAVO = false;
+  ui->dtpDaDataLavoProg->setDate(lavo::PlannedFromDate(today));
+  ui->dtpADataLavoProg->setDate(today.addDays(15));
+  for (QComboBox* cb : {ui->cbAziendaCHE_PR, ui->cbAziendaDOVE_PR, ui->cbTipoLavProg, ui->cbVisLavoProg})
+    cb->setCurrentIndex(0);
+  ui->cbVisNomeTerrLavoProg->clear();
+  ui->cbVisNomeTerrLavoProg->setEnabled(false);
+  ui->reLavoProg->clear();
+  FiltraLAVO = true;
+  FiltraLavorazioniProg();
+}
+
+// ---- done work
+
+lavo::DoneFilter TfrmOperativita::doneFilter() const {
+  lavo::DoneFilter f;
+  f.from = ui->dtpDaDataLavo->date();
+  f.to = ui->dtpADataLavo->date();
+  f.aziendaDove = KeyOf(ui->cbAziendaDOVELav);
+  f.aziendaChe = KeyOf(ui->cbAziendaCHELav);
+  f.tipoLavo = KeyOf(ui->cbTipoLavLE);
+  f.luogo = KeyOf(ui->cbLuogoLav);
+  f.registro = !ui->tsTuttiOReg->isChecked();
+  return f;
+}
+
+void TfrmOperativita::FiltraLavorazioniUnion() {
+  try {
+    done_ = lavo::LoadDoneWork(doneFilter());
+  } catch (const plat::DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return;
+  }
+  paintDone();
+  ui->lbTotLav->setText(lavo::CostLabel(lavo::SumCost(done_)));
+}
+
+void TfrmOperativita::paintDone() {
+  QTableWidget* g = ui->dbgLavo;
+  g->setSortingEnabled(false);
+  g->clear();
+  g->setColumnCount(7);
+  g->setHorizontalHeaderLabels({"Data", "Az. Che", "Az. Dove", "Lavorazione", "Luogo", "Fonte", "Costo"});
+  g->setRowCount(int(done_.size()));
+  const QColor text = g->palette().color(QPalette::Text);
+  for (int r = 0; r < done_.size(); ++r) {
+    const lavo::DoneLine& l = done_[r];
+    const QColor che = lavo::ColourOfName(l.coloreAzChe), dove = lavo::ColourOfName(l.coloreAzDove);
+    g->setItem(r, 0, Cell(Day(l.data), text));
+    g->setItem(r, 1, Cell(l.nomeAzChe, che.isValid() ? che : QColor(Qt::white)));
+    g->setItem(r, 2, Cell(l.nomeAzDove, dove.isValid() ? dove : QColor(Qt::white)));
+    g->setItem(r, 3, Cell(l.nomeLavo, text));
+    g->setItem(r, 4, Cell(l.nomeLuoghi, text));
+    g->setItem(r, 5, Cell(l.fonte, l.fonte.isEmpty() ? text : lavo::SourceColour(l.fonte)));
+    g->setItem(r, 6, Cell(Money(l.costo), text));
+  }
+  g->setSortingEnabled(true);
+}
+
+void TfrmOperativita::openHours(bool contractors) {
+  TfrmOreOperatore ore(this);
+  ore.setWindowTitle(contractors ? "Inserimento Ore Terzisti da LAVORAZIONI"
+                                 : "Inserimento Ore Operatore da LAVORAZIONI");
+  ore.fromFORM = contractors ? "TERZISTI" : "RISORSE UMANE";
+  ore.setRaggruppa("L000001");
+  ore.exec();
+  ResetLavo();
+}
+
+// ---- work types
+
+void TfrmOperativita::FillTipoLavo() {
+  QString sql =
+      "SELECT ID, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, TIPO_ATTREZZATURA, VELO_HA_STIMATA, ORE_HA,"
+      " COSTO_HA_STIMATO, PREZZO_HA, PREZZO_ORA, ALIVA, COLORE FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT";
+  const QString kind = ui->cbTipoLavo->currentText();
+  if (!kind.isEmpty()) sql += " AND TIPO_LAVORAZIONE = :KIND";
+  sql += " ORDER BY NOME";
+  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL(sql);
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  if (!kind.isEmpty()) q.ParamByName("KIND").setAsString(kind);
+  q.Open();
+  QTableWidget* g = ui->dbgTipoLavo;
+  const int keep = g->currentRow();
+  g->setSortingEnabled(false);
+  g->clear();
+  g->setColumnCount(11);
+  g->setHorizontalHeaderLabels({"Descrizione", "Lavorazione", "Trattrice", "Attrezzatura", "Veloc. Ha", "Ore Ha",
+                                "Costo Ha", "Prezzo HA", "Prezzo Ora", "% Iva", "Colore"});
+  g->setRowCount(q.RecordCount());
+  int r = 0;
+  for (q.First(); !q.Eof(); q.Next(), ++r) {
+    for (int c = 1; c < 12; ++c) g->setItem(r, c - 1, Cell(q.Fields(c).isNull() ? QString() : q.Fields(c).asString()));
+    g->item(r, 0)->setData(Qt::UserRole, q.Fields(0).asInteger());
+    if (!q.Fields(2).isNull()) g->item(r, 1)->setForeground(lavo::KindColour(q.Fields(2).asString()));
+    const QColor colour = lavo::ColourOfName(q.Fields(11).asString());
+    if (colour.isValid()) g->item(r, 10)->setForeground(colour);
+  }
+  g->setSortingEnabled(true);
+  if (g->rowCount()) g->setCurrentCell(qBound(0, keep, g->rowCount() - 1), 0);
+}
+
+int TfrmOperativita::currentTipoLavo() const {
+  const int r = ui->dbgTipoLavo->currentRow();
+  const QTableWidgetItem* it = r >= 0 ? ui->dbgTipoLavo->item(r, 0) : nullptr;
+  return it ? it->data(Qt::UserRole).toInt() : 0;
+}
+
+void TfrmOperativita::tipoLavoOpen(bool insert) {
+  const int id = currentTipoLavo();
+  if (!insert && id && lavo::IsReservedWorkType(id)) {
+    plat::ShowMessage(lavo::kReservedType);
+    return;
+  }
+  // The editor belongs to the registries: opened by name on the shared work-type query.
+  const ModuleFactory make = GetModuleFactory("TfrmTipoLavo");
+  if (!make) return;
+  plat::DbQuery& q = MDBData->Q("SQLTipoLavo");
+  const bool ready = RecordEditor::Guard([&] {
+    CustomOpenQuery(q);
+    q.Refresh();
+    if (insert) {
+      q.Insert();
+    } else {
+      if (!q.Locate("ID", id)) throw plat::DbError("Tipo di Lavoro non trovato");
+      q.Edit();
+    }
+  });
+  if (!ready) return;
+  const QPoint at = ui->dbgTipoLavo->mapToGlobal(QPoint(5, 20));
+  OpenFormInPOSITION(make, this, at.x(), at.y(), &q);
+  FillTipoLavo();
+}
+
+void TfrmOperativita::tipoLavoDelete() {
+  const int id = currentTipoLavo();
+  if (!id) return;
+  if (lavo::IsReservedWorkType(id)) {
+    plat::ShowMessage(lavo::kReservedType);
+    return;
+  }
+  if (plat::MessageDlg("Cancellare il record?", plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
+  try {
+    deleteWhere("TIPOLAVO", " AND ID = :ID", {{"ID", id}});
+    CustomCommitTransaction(MDBData->FDTransaction);
+  } catch (const plat::DbError& e) {
+    CustomRollBackTransaction(MDBData->FDTransaction);
+    plat::ShowMessage("Errore " + e.text());
+  }
+  FillTipoLavo();
+}
+
+void TfrmOperativita::assegnaColore(const QString& hint) {
+  const int id = currentTipoLavo();
+  if (!id) return;
+  try {
+    updateWhere("TIPOLAVO", "COLORE = :COLORE", " AND ID = :ID", {{"COLORE", lavo::PaletteValue(hint)}, {"ID", id}});
+    CustomCommitTransaction(MDBData->FDTransaction);
+  } catch (const plat::DbError& e) {
+    CustomRollBackTransaction(MDBData->FDTransaction);
+    plat::ShowMessage("Errore " + e.text());
+  }
+  FillTipoLavo();
+}
+
+// ---- planned work
+
+lavo::PlanFilter TfrmOperativita::planFilter() const {
+  lavo::PlanFilter f;
+  f.from = ui->dtpDaDataLavoProg->date();
+  f.to = ui->dtpADataLavoProg->date();
+  f.tipoLavo = gantt::IdOfText(ui->cbTipoLavProg->currentText());
+  f.aziendaChe = gantt::IdOfText(ui->cbAziendaCHE_PR->currentText());
+  f.aziendaDove = gantt::IdOfText(ui->cbAziendaDOVE_PR->currentText());
+  f.placeKind = ui->cbVisLavoProg->currentText();
+  f.placeId = gantt::IdOfText(ui->cbVisNomeTerrLavoProg->currentText());
+  return f;
+}
+
+void TfrmOperativita::FiltraTerreniLP() {
+  const int dove = gantt::IdOfText(ui->cbAziendaDOVE_PR->currentText());
+  FiltraTerreni(ui->cbVisLavoProg, ui->cbVisNomeTerrLavoProg, dove ? QString::number(dove) : QString(), QString(),
+                "APPEZZAMENTO");
+}
+
+void TfrmOperativita::FiltraLavorazioniProg() {
+  if (!FiltraLAVO) return;
+  ui->dbgLavoProg->setEnabled(false);
+  try {
+    plan_ = lavo::LoadPlannedWork(planFilter());
+  } catch (const plat::DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+  ui->dbgLavoProg->setEnabled(true);
+  paintPlan();
+}
+
+void TfrmOperativita::paintPlan() {
+  QTableWidget* g = ui->dbgLavoProg;
+  g->setSortingEnabled(false);
+  g->clear();
+  g->setColumnCount(12);
+  g->setHorizontalHeaderLabels({"ChkL", "Operatore", "Lavorazione", "Data Inizio", "Data Fine", "gg Prev", "Az. Che",
+                                "Az. Dove", "N.Terreni", "mq.", "Trattrice", "Attrezzatura"});
+  g->setRowCount(int(plan_.size()));
+  for (int r = 0; r < plan_.size(); ++r) {
+    const lavo::PlanLine& l = plan_[r];
+    auto* chk = Cell(QString());
+    chk->setIcon(GridIcon(lavo::ChkLIcon(l.tuttiApz)));
+    chk->setData(Qt::UserRole, lavo::ChkLIcon(l.tuttiApz));
+    chk->setData(Qt::UserRole + 1, r);
+    g->setItem(r, 0, chk);
+    const QColor che = lavo::ColourOfName(l.coloreAzChe), dove = lavo::ColourOfName(l.coloreAzDove);
+    const QStringList texts = {l.nomeOperatore, l.nomeLavo, Day(l.dataInizio), Day(l.dataFine),
+                               QString::number(l.ggPrev), l.nomeAzChe, l.nomeAzDove, l.tuttiApz,
+                               QString::number(l.superficie), l.nomeTrattrice, l.nomeAtr};
+    for (int c = 0; c < texts.size(); ++c) g->setItem(r, c + 1, Cell(texts[c]));
+    if (che.isValid()) g->item(r, 6)->setForeground(che);
+    if (dove.isValid()) g->item(r, 7)->setForeground(dove);
+  }
+  g->setSortingEnabled(true);
+}
+
+const lavo::PlanLine* TfrmOperativita::currentPlan() const {
+  const int row = ui->dbgLavoProg->currentRow();
+  const QTableWidgetItem* it = row >= 0 ? ui->dbgLavoProg->item(row, 0) : nullptr;
+  const int r = it ? it->data(Qt::UserRole + 1).toInt() : -1;
+  return r >= 0 && r < plan_.size() ? &plan_[r] : nullptr;
+}
+
+void TfrmOperativita::lavoProgInsert() {
+  TfrmProgrammaRisorse frm(this);
+  frm.frmSTATO = "INSERIMENTO";
+  frm.setWindowTitle("INSERIMENTO LAVORAZIONE PROGRAMMATA");
+  frm.exec();
+  FiltraLavorazioniProg();
+}
+
+void TfrmOperativita::lavoProgEdit() {
+  const lavo::PlanLine* l = currentPlan();
+  if (!l) return;
+  TfrmProgrammaRisorse frm(this);
+  frm.frmSTATO = "MODIFICA";
+  frm.setWindowTitle("MODIFICA LAVORAZIONE PROGRAMMATA");
+  frm.setGroupCode(l->raggruppamento);
+  frm.exec();
+  FiltraLavorazioniProg();
+}
+
+void TfrmOperativita::lavoProgDelete() {
+  const lavo::PlanLine* l = currentPlan();
+  if (!l) return;
+  if (plat::MessageDlg(lavo::DeleteQuestion(l->nomeLavo, l->nomeAzChe, l->nomeAzDove), plat::MsgType::Confirmation,
+                       plat::mbYesNo) != plat::mbYes)
+    return;
+  try {
+    lavo::DeletePlannedGroup(l->raggruppamento);
+  } catch (const std::exception& e) {
+    plat::ShowMessage("Errore " + QString::fromUtf8(e.what()));
+  }
+  FiltraLavorazioniProg();
+}
+
+void TfrmOperativita::visualizzaInclusiEsclusi(const QString& kind) {
+  ui->reLavoProg->clear();
+  const lavo::PlanLine* l = currentPlan();
+  if (!l) return;
+  const QString choice = ui->rbLuoghi->isChecked() ? "Luoghi" : ui->rbAppezzamenti->isChecked() ? "Appezzamenti"
+                                                                                                : "Poderi";
+  const QString label = choice == "Luoghi" ? "LUOGHI " : choice == "Appezzamenti" ? "APPEZZAMENTI " : "PODERI ";
+  ui->reLavoProg->setPlainText(lavo::InclExclText(label, kind, lavo::InclExclNames(choice, kind == "INCLUSI", *l)));
+}
+
+// ---- prints
+
+void TfrmOperativita::RegistroLavorazioni1Click(const QString& pdf) {
+  const int dove = KeyOf(ui->cbAziendaDOVELav);
+  if (!dove) {
+    plat::MessageDlg(lavo::kRegisterNoCompany, plat::MsgType::Error, plat::mbOK | plat::mbCancel);
+    return;
+  }
+  ui->tsTuttiOReg->setChecked(false);
+  if (done_.isEmpty()) {
+    plat::ShowMessage(lavo::kNoRecord);
+    return;
+  }
+  PrintRegistroLavorazioni(dove, ui->dtpDaDataLavo->date(), ui->dtpADataLavo->date(), pdf);
+}
+
+void TfrmOperativita::StampaLavorazione(const QString& mode, const QString& pdf) {
+  PrintLavorazioniProg(mode, planFilter(), pdf);
 }

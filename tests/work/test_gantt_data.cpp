@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include "GanttChart.h"
@@ -159,6 +160,8 @@ TEST_F(GanttDataTest, AnalysisPage) {
   Plan("LAVORAZIONI_PROG", 100, 110, kFrom, 2, "0003,0007");
   Plan("LAVORAZIONI_PROG", 100, 111, kFrom.addDays(1), 1, "0003");
   TfrmOperativita w;
+  // The window opens on the done-work page; the user goes to the analysis page.
+  w.findChild<QTabWidget*>("pcLavorazioni")->setCurrentWidget(w.findChild<QWidget*>("tsAnalisiProgrammazione"));
   auto* chart = w.findChild<GanttChart*>("dbc");
   auto* info = w.findChild<QLabel*>("lbInfoChart");
   ASSERT_TRUE(chart && info);

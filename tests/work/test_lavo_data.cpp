@@ -1,0 +1,262 @@
+// Planned work written and deleted, the done and planned lists, free and
+// booked resources, on a copy of the main template with accounts 100 and 200.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDate>
+
+#include "CFP.h"
+#include "LavoData.h"
+#include "LavoRules.h"
+#include "RisorseLibere.h"
+#include "LavoFixture.h"
+#include "TestSupport.h"
+#include "Widgets.h"
+
+using testsupport::Exec;
+using testsupport::Scalar;
+
+namespace {
+
+class LavoDataTest : public testsupport::CoreTest {
+ protected:
+  QString mainTemplate() const override { return "main-upgraded.fdb"; }
+  void SetUp() override {
+    CoreTest::SetUp();
+    InsertLavoFixture(main());
+  }
+  QVariant Value(const QString& sql, const QVariantList& v = {}) { return Scalar(main(), sql, v); }
+  int Count(const QString& where) {
+    return Value("SELECT COUNT(*) FROM LAVORAZIONI_PROG WHERE " + where).toInt();
+  }
+  static lavo::PlanWork Plan(const QString& code, QDate from, QDate to) {
+    lavo::PlanWork w;
+    w.code = code;
+    w.aziendaChe = 1;
+    w.aziendaDove = 1;
+    w.tipoColtura = 3;
+    w.tipoLavo = 110;
+    w.operatore = 3;
+    w.from = from;
+    w.to = to;
+    w.poderi = {12, 13};
+    w.tuttiApz = "PARZIALE-2-3";
+    w.nomePoderi = "NORD,SUD";
+    w.superficie = 25000;
+    w.lunghezzaFilari = 7675;
+    return w;
+  }
+  void Hours(int id, int account, int tipo, QDate day, double cost, const QString& luoghi = "0007") {
+    Exec(main(),
+         "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, AZIENDA, AZIENDA_CHE_ESEGUE, TIPOLAVO, LUOGHI_IDS,"
+         " COSTO_GG_ALL_TOT) VALUES (?, ?, 3, ?, ?, ?, ?, ?, ?)",
+         {id, account, day, account == 100 ? 1 : 9, account == 100 ? 1 : 9, tipo, luoghi, cost});
+  }
+};
+
+TEST_F(LavoDataTest, PlanningThreeDaysWritesOneRowPerDay) {
+  ASSERT_EQ(lavo::SavePlannedWork(Plan("L000012", QDate(2026, 6, 10), QDate(2026, 6, 12))), "");
+  EXPECT_EQ(Count("ACCOUNT = 100 AND RAGGRUPPAMENTO = 'L000012'"), 3);
+  EXPECT_EQ(Count("DATA_INS = '2026-06-10' AND DATA_FINE = '2026-06-12' AND GG_PREV = 3 AND PRODOTTI = 0"
+                  " AND PRODOTTI_IDS = '0' AND TUTTI_APZ = 'PARZIALE-2-3' AND OPERATORE_IDS = '0003'"),
+            3);
+  for (int d : {10, 11, 12})
+    EXPECT_EQ(Count(QStringLiteral("DATA_ESEC_PREVISTA = '2026-06-%1'").arg(d)), 1) << d;
+  // Both estates lie on place 7: it counts twice; the plots of both estates, any crop.
+  EXPECT_EQ(Value("SELECT FIRST 1 LUOGHI_IDS || '|' || LUOGHI || '|' || APPEZZAMENTI_IDS || '|' || APPEZZAMENTI"
+                  " || '|' || PODERI_IDS || '|' || PODERI FROM LAVORAZIONI_PROG")
+                .toString(),
+            "0007,0007|2|21,22|2|0012,0013|2");
+  EXPECT_TRUE(Value("SELECT FIRST 1 NOTE FROM LAVORAZIONI_PROG").isNull());
+  EXPECT_TRUE(Value("SELECT FIRST 1 TRATTRICE_IDS FROM LAVORAZIONI_PROG").isNull());
+}
+
+TEST_F(LavoDataTest, ChangingFiveDaysToTwoLeavesTwoRows) {
+  ASSERT_EQ(lavo::SavePlannedWork(Plan("L000005", QDate(2026, 6, 1), QDate(2026, 6, 5))), "");
+  ASSERT_EQ(lavo::SavePlannedWork(Plan("L000006", QDate(2026, 6, 1), QDate(2026, 6, 1))), "");
+  ASSERT_EQ(Count("RAGGRUPPAMENTO = 'L000005'"), 5);
+  ASSERT_EQ(lavo::SavePlannedWork(Plan("L000005", QDate(2026, 6, 8), QDate(2026, 6, 9))), "");
+  EXPECT_EQ(Count("RAGGRUPPAMENTO = 'L000005'"), 2);
+  EXPECT_EQ(Count("RAGGRUPPAMENTO = 'L000005' AND DATA_ESEC_PREVISTA >= '2026-06-08'"), 2);
+  EXPECT_EQ(Count("RAGGRUPPAMENTO = 'L000006'"), 1);
+}
+
+TEST_F(LavoDataTest, FailedSaveKeepsTheOldDays) {
+  ASSERT_EQ(lavo::SavePlannedWork(Plan("L000005", QDate(2026, 6, 1), QDate(2026, 6, 5))), "");
+  lavo::PlanWork w = Plan("L000005", QDate(2026, 6, 8), QDate(2026, 6, 9));
+  w.note = QString(700, 'x');  // longer than the column
+  const QString err = lavo::SavePlannedWork(w);
+  EXPECT_TRUE(err.startsWith(lavo::kInsertError)) << err.toStdString();
+  EXPECT_EQ(Count("RAGGRUPPAMENTO = 'L000005'"), 5);
+  EXPECT_EQ(Count("DATA_ESEC_PREVISTA >= '2026-06-08'"), 0);
+}
+
+TEST_F(LavoDataTest, DeletingAGroupLeavesTheOtherAccount) {
+  ASSERT_EQ(lavo::SavePlannedWork(Plan("L000005", QDate(2026, 6, 1), QDate(2026, 6, 5))), "");
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, AZIENDA,"
+               " AZIENDA_CHE_ESEGUE, TIPOLAVO, OPERATORE_IDS) VALUES (900, 200, 'L000005', '2026-06-02', 9, 9, 210, '0093')");
+  lavo::DeletePlannedGroup("L000005");
+  EXPECT_EQ(Count("ACCOUNT = 100"), 0);
+  EXPECT_EQ(Count("ACCOUNT = 200 AND RAGGRUPPAMENTO = 'L000005'"), 1);
+  // A code with a quote is a value, not part of the statement.
+  lavo::DeletePlannedGroup("L0' OR ''='");
+  EXPECT_EQ(Count("ACCOUNT = 200"), 1);
+}
+
+TEST_F(LavoDataTest, PlannedListOneLinePerGroupAndPlaceFilter) {
+  ASSERT_EQ(lavo::SavePlannedWork(Plan("L000001", QDate(2026, 6, 10), QDate(2026, 6, 12))), "");
+  lavo::PlanWork other = Plan("L000002", QDate(2026, 6, 11), QDate(2026, 6, 11));
+  other.poderi = {14};
+  other.tuttiApz = "TUTTI-1-1";
+  ASSERT_EQ(lavo::SavePlannedWork(other), "");
+  Exec(main(), "UPDATE LAVORAZIONI_PROG SET PODERI_IDS = '0112', OPERATORE_IDS = '0004,0007' WHERE RAGGRUPPAMENTO = 'L000002'");
+  Exec(main(), "UPDATE LAVORAZIONI_PROG SET PODERI_IDS = '0012,0030' WHERE RAGGRUPPAMENTO = 'L000001'");
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, AZIENDA,"
+               " AZIENDA_CHE_ESEGUE, TIPOLAVO, OPERATORE_IDS, PODERI_IDS) VALUES (900, 200, 'L000003', '2026-06-11', 9, 9,"
+               " 210, '0093', '0012')");
+  lavo::PlanFilter f{QDate(2026, 6, 12), QDate(2026, 6, 30)};
+  auto codes = [&] {
+    QStringList c;
+    for (const lavo::PlanLine& l : lavo::LoadPlannedWork(f)) c << l.raggruppamento;
+    return c;
+  };
+  // Only the last day of L000001 is in the period: still one line.
+  EXPECT_EQ(codes(), QStringList{"L000001"});
+  f.from = QDate(2026, 6, 1);
+  const QList<lavo::PlanLine> lines = lavo::LoadPlannedWork(f);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[0].dataInizio, QDate(2026, 6, 10));
+  EXPECT_EQ(lines[0].dataFine, QDate(2026, 6, 12));
+  EXPECT_EQ(lines[0].ggPrev, 3);
+  EXPECT_EQ(lines[0].nomeOperatore, "MARIO ROS");
+  // A multi-id operator row shows under its first operator.
+  EXPECT_EQ(lines[1].nomeOperatore, "LUCA BIA");
+  f.placeKind = "Podere";
+  f.placeId = 12;
+  EXPECT_EQ(codes(), QStringList{"L000001"});
+  f.placeId = 112;
+  EXPECT_EQ(codes(), QStringList{"L000002"});
+  f.placeKind.clear();
+  f.tipoLavo = 111;
+  EXPECT_TRUE(codes().isEmpty());
+}
+
+TEST_F(LavoDataTest, DoneWorkSourcesFiltersAndTotal) {
+  const QDate d(2026, 3, 5);
+  Hours(1, 100, 110, d, 100.25);
+  Hours(2, 100, 110, d, 100.25);  // equal to the first: both count
+  Hours(3, 100, 950, d, 50);      // absence
+  Hours(4, 100, 111, d, 10);      // not in the register
+  Hours(5, 100, 110, d.addDays(40), 10);  // outside the period
+  Hours(6, 100, 110, d, 20, "0007,0008");
+  Hours(7, 200, 210, d, 999);
+  Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, DATA_ESEC_PREVISTA, AZIENDA, AZIENDA_CHE_ESEGUE, TIPOLAVO,"
+               " LUOGHI_IDS, PREZZO_ORA_GG_ALL_TOT) VALUES (1, 100, ?, 1, 2, 111, '0008', 4)",
+       {d.addDays(-1)});
+  Exec(main(), "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA_QDC, AZIENDA_ID, AZIENDA_CHE_ESEGUE, LUOGHI_IDS,"
+               " COSTO_TOTALE) VALUES (1, 100, ?, 1, 1, '0007', 1000)",
+       {d});
+  Exec(main(), "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA_QDC, AZIENDA_ID, AZIENDA_CHE_ESEGUE, LUOGHI_IDS,"
+               " COSTO_TOTALE) VALUES (2, 200, ?, 9, 9, '0090', 1000)",
+       {d});
+  // Check-ins on place 8, whose estates belong to companies 1 and 2.
+  const char* ev = "INSERT INTO EVENTO (ID, ACCOUNT, DATA_EVENTO, TIPO_EVENTO, UTENTE, LUOGO, TIPO_LAVORAZIONE,"
+                   " DATA_LAVORAZIONE, DATA_ELIMINAZIONE) VALUES (?, ?, ?, 900, 5, 8, ?, ?, ?)";
+  const QVariant noDate(QMetaType::fromType<QDate>());
+  const QDateTime at(d, QTime(9, 30));
+  Exec(main(), ev, {1, 100, at, 105, noDate, QVariant(QMetaType::fromType<QDateTime>())});
+  Exec(main(), ev, {2, 100, at, 110, d, QVariant(QMetaType::fromType<QDateTime>())});   // imported
+  Exec(main(), ev, {3, 100, at, 110, noDate, at});                                        // cancelled
+  Exec(main(), ev, {4, 200, at, 105, noDate, QVariant(QMetaType::fromType<QDateTime>())});
+
+  lavo::DoneFilter f{QDate(2026, 3, 1), QDate(2026, 3, 31)};
+  auto sources = [&](const lavo::DoneFilter& filter) {
+    QStringList s;
+    for (const lavo::DoneLine& l : lavo::LoadDoneWork(filter))
+      s << l.fonte + ":" + QString::number(l.tipoLavo) + ":" + l.nomeLuoghi;
+    return s;
+  };
+  const QList<lavo::DoneLine> all = lavo::LoadDoneWork(f);
+  EXPECT_EQ(sources(f), (QStringList{"TRATTAMENTI:101:CAS", "EVENTI DA IMP.:105:COL", "EVENTI DA IMP.:105:COL",
+                                     "OPERATORI:110:CAS", "OPERATORI:110:CAS", "OPERATORI:110:CAS",
+                                     "OPERATORI:111:CAS", "TERZISTI:111:COL"}))
+      << sources(f).join(" ").toStdString();
+  EXPECT_DOUBLE_EQ(lavo::SumCost(all), 100.25 * 2 + 20 + 10 + 1000 + 4);
+  EXPECT_EQ(lavo::CostLabel(lavo::SumCost(all)), "Costi Sostenuti € 1.234,50");
+
+  lavo::DoneFilter only101 = f;
+  only101.tipoLavo = 101;
+  EXPECT_EQ(sources(only101), QStringList{"TRATTAMENTI:101:CAS"});
+  lavo::DoneFilter other = f;
+  other.tipoLavo = 110;
+  EXPECT_EQ(sources(other), (QStringList{"OPERATORI:110:CAS", "OPERATORI:110:CAS", "OPERATORI:110:CAS"}));
+  lavo::DoneFilter reg = f;
+  reg.registro = true;
+  EXPECT_EQ(sources(reg), (QStringList{"TRATTAMENTI:101:CAS", "EVENTI DA IMP.:105:COL", "EVENTI DA IMP.:105:COL",
+                                       "OPERATORI:110:CAS", "OPERATORI:110:CAS", "OPERATORI:110:CAS"}));
+  // Place 8 matches the multi-place hours row by element, and the contractor's day.
+  lavo::DoneFilter place = f;
+  place.luogo = 8;
+  place.tipoLavo = 110;
+  const QList<lavo::DoneLine> at8 = lavo::LoadDoneWork(place);
+  ASSERT_EQ(at8.size(), 1);
+  EXPECT_DOUBLE_EQ(at8[0].costo, 20);
+  lavo::DoneFilter dove2 = f;
+  dove2.aziendaDove = 2;
+  EXPECT_EQ(sources(dove2), QStringList{"EVENTI DA IMP.:105:COL"});
+  lavo::DoneFilter empty{QDate(2027, 1, 1), QDate(2027, 1, 31)};
+  EXPECT_EQ(lavo::CostLabel(lavo::SumCost(lavo::LoadDoneWork(empty))), "....");
+}
+
+TEST_F(LavoDataTest, FreeOperatorsOfAPeriod) {
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, OPERATORE_IDS)"
+               " VALUES (1, 100, '2026-05-02', 2, 1, '0004')");
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, OPERATORE_IDS)"
+               " VALUES (2, 100, '2026-05-01', 2, 1, '0003')");
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, OPERATORE_IDS)"
+               " VALUES (3, 200, '2026-05-04', 1, 1, '0007')");
+  QComboBox cb;
+  plat::CheckListBox clb;
+  QString free;
+  int n = FillCBCBLWithResourcesFreeLav("OPERATORI", "OPERATORE_IDS", "NOME", "1", "DATA_FINE_RAPPORTO", "",
+                                        QDate(2026, 5, 3), QDate(2026, 5, 5), &cb, &clb, true, "LAVORAZIONI_PROG", free);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(free, "Anna,Mario");
+  EXPECT_EQ(cb.count(), 3);
+  EXPECT_EQ(cb.itemText(0), "");
+  EXPECT_EQ(clb.Items(), (QStringList{"0007-Anna", "0003-Mario"}));
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, OPERATORE_IDS)"
+               " VALUES (4, 100, '2026-05-05', 1, 1, '0003,0007')");
+  n = FillCBCBLWithResourcesFreeLav("OPERATORI", "OPERATORE_IDS", "NOME", "1", "DATA_FINE_RAPPORTO", "",
+                                    QDate(2026, 5, 3), QDate(2026, 5, 5), &cb, &clb, true, "LAVORAZIONI_PROG", free);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(free, "Nessun OPERATORE Disponibile.");
+  EXPECT_EQ(cb.count(), 0);
+}
+
+TEST_F(LavoDataTest, AreaPlacesAndBookedResources) {
+  const lavo::Area a = lavo::PlantationArea(3, {12, 13});
+  EXPECT_EQ(a.surface, 25000);
+  EXPECT_EQ(a.rowLength, 7675);
+  EXPECT_EQ(lavo::PlantationArea(3, {}).surface, 0);
+  lavo::PlanLine line;
+  line.azienda = 1;
+  line.poderiIds = "0012";
+  line.luoghiIds = "0007";
+  EXPECT_EQ(lavo::InclExclNames("Poderi", false, line), (QStringList{"SUD", "EST"}));
+  EXPECT_EQ(lavo::InclExclNames("Poderi", true, line), QStringList{"NORD"});
+  EXPECT_EQ(lavo::InclExclNames("Luoghi", false, line), QStringList{"COLLE"});
+  line.poderiIds = "0012,0013,0014";
+  EXPECT_TRUE(lavo::InclExclNames("Poderi", false, line).isEmpty());
+
+  EXPECT_TRUE(lavo::BookedResources("OPERATORE", 1, QDate(2026, 6, 1), QDate(2026, 6, 30)).isEmpty());
+  ASSERT_EQ(lavo::SavePlannedWork(Plan("L000001", QDate(2026, 6, 10), QDate(2026, 6, 11))), "");
+  const QList<lavo::BookedBar> bars = lavo::BookedResources("OPERATORE", 1, QDate(2026, 6, 1), QDate(2026, 6, 30));
+  ASSERT_EQ(bars.size(), 2);
+  EXPECT_EQ(bars[0].level, 3);
+  EXPECT_EQ(bars[0].label, "Mario");
+  EXPECT_EQ(bars[1].end, QDate(2026, 6, 12));
+  EXPECT_TRUE(lavo::BookedResources("OPERATORE", 2, QDate(2026, 6, 1), QDate(2026, 6, 30)).isEmpty());
+}
+
+}  // namespace

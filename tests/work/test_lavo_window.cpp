@@ -1,0 +1,397 @@
+// The field work window and the planning window offscreen: planning, work
+// types, planned-work deletion, places covered, prints, two accounts.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include "CFP.h"
+#include "GanttChart.h"
+#include "LavoData.h"
+#include "LavoFixture.h"
+#include "Messages.h"
+#include "Modules.h"
+#include "Operativita.h"
+#include "ProgrammaRisorse.h"
+#include "RegistriesQueries.h"
+#include "TestSupport.h"
+#include "Widgets.h"
+
+using testsupport::Exec;
+using testsupport::Scalar;
+
+namespace {
+
+void Choose(QComboBox* cb, const QString& text) {
+  const int i = cb->findText(text);
+  ASSERT_GE(i, 0) << text.toStdString();
+  cb->setCurrentIndex(i);
+  emit cb->activated(i);
+}
+
+QString PdfText(const QString& pdf) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", pdf, "-"});
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class LavoWindowTest : public testsupport::CoreTest {
+ protected:
+  QString mainTemplate() const override { return "main-upgraded.fdb"; }
+  void SetUp() override {
+    // The shared work-type query the editor works on.
+    RegisterRegistriesQueries();
+    CoreTest::SetUp();
+    InsertLavoFixture(main());
+    FixOperativitaToday(QDate(2026, 6, 20));
+    // The prints read their templates from Reports/.
+    cwd_ = QDir::currentPath();
+    QDir::setCurrent(SOLVARTA_SOURCE_DIR);
+  }
+  void TearDown() override {
+    QDir::setCurrent(cwd_);
+    FixOperativitaToday(QDate());
+    CoreTest::TearDown();
+  }
+  QVariant Value(const QString& sql) { return Scalar(main(), sql); }
+  QString cwd_;
+  static lavo::PlanWork Plan(const QString& code, QDate from, QDate to, int op = 3) {
+    lavo::PlanWork w;
+    w.code = code;
+    w.aziendaChe = w.aziendaDove = 1;
+    w.tipoColtura = 3;
+    w.tipoLavo = 110;
+    w.operatore = op;
+    w.from = from;
+    w.to = to;
+    w.poderi = {12};
+    w.tuttiApz = "PARZIALE-1-2";
+    w.nomePoderi = "NORD";
+    return w;
+  }
+};
+
+TEST_F(LavoWindowTest, PlanningWindowWritesThreeDaysAndMovesOn) {
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA) VALUES (1, 100, 'L000011', '2026-01-01')");
+  TfrmProgrammaRisorse frm;
+  frm.Start();
+  QWidget* ui = &frm;
+  EXPECT_EQ(ui->findChild<QLineEdit*>("eRaggruppamento")->text(), "L000012");
+  EXPECT_EQ(ui->findChild<QLineEdit*>("eGG")->text(), "1");
+  EXPECT_FALSE(ui->findChild<QWidget*>("gbAzCHE")->isVisibleTo(&frm));
+
+  // Nothing chosen: every missing line, nothing written.
+  msgs.dialogAnswers = {plat::mbOK};
+  frm.btInserisciLavorazioneClick();
+  ASSERT_EQ(msgs.texts().size(), 1);
+  EXPECT_TRUE(msgs.last().startsWith("Attenzione, ci sono delle informazioni mancanti \r\n- Azienda che Esegue i Lavori"));
+  EXPECT_TRUE(msgs.last().endsWith("- Operatore\r\n- Poderi dove Lavorare\r\n"));
+
+  Choose(ui->findChild<QComboBox*>("cbTipoLavo"), "POTATURA");
+  EXPECT_TRUE(ui->findChild<QWidget*>("gbAzCHE")->isVisibleTo(&frm));
+  Choose(ui->findChild<QComboBox*>("cbAzCHE"), "UNO");
+  EXPECT_EQ(ui->findChild<QLabel*>("lbOperatori")->text(), "3 OPERATORE DISPONIBILI");
+  Choose(ui->findChild<QComboBox*>("cbOperatore"), "Mario ROS");
+  Choose(ui->findChild<QComboBox*>("cbAzDOVE"), "UNO");
+  Choose(ui->findChild<QComboBox*>("cbColtura"), "VITE");
+  ASSERT_EQ(ui->findChild<plat::CheckListBox*>("clbPoderi")->count(), 2);  // the estates with vines
+  ui->findChild<QDateEdit*>("dtpDaData")->setDate(QDate(2026, 6, 10));
+  ui->findChild<QDateEdit*>("dtpAData")->setDate(QDate(2026, 6, 12));
+  frm.datesClosed(false);
+  EXPECT_EQ(ui->findChild<QLineEdit*>("eGG")->text(), "3");
+
+  // No estate checked.
+  msgs.clear();
+  frm.btInserisciLavorazioneClick();
+  EXPECT_EQ(msgs.last(), "NON hai INSERITO quali PODERI vuoi Lavorare");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM LAVORAZIONI_PROG WHERE ACCOUNT = 100").toInt(), 1);
+
+  ui->findChild<QRadioButton*>("rbPodereT")->click();
+  EXPECT_EQ(ui->findChild<QLabel*>("lbSuperficie")->text(), "25.000");
+  EXPECT_EQ(ui->findChild<QLabel*>("lbmFilari")->text(), "7.675");
+  msgs.clear();
+  frm.btInserisciLavorazioneClick();
+  EXPECT_EQ(msgs.last(), "INSERITA la Lavorazione  L000012\r\nInserimento Concluso");
+  EXPECT_EQ(ui->findChild<QLabel*>("lbInfo")->text(), "LAVORAZIONE INSERITA");
+  EXPECT_EQ(ui->findChild<QLineEdit*>("eRaggruppamento")->text(), "L000013");
+  EXPECT_EQ(ui->findChild<QComboBox*>("cbAzCHE")->currentText(), "");
+  EXPECT_EQ(ui->findChild<QComboBox*>("cbOperatore")->count(), 0);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM LAVORAZIONI_PROG WHERE RAGGRUPPAMENTO = 'L000012' AND GG_PREV = 3"
+                  " AND TUTTI_APZ = 'TUTTI-2-2' AND NOME_PODERI = 'TUTTI I PODERI' AND SUPERFICIE = 25000"
+                  " AND LUNGHEZZA_FILARI = 7675").toInt(),
+            3);
+}
+
+TEST_F(LavoWindowTest, PlanningWindowDatesAndBookedChart) {
+  TfrmProgrammaRisorse frm;
+  frm.Start();
+  QWidget* ui = &frm;
+  ui->findChild<QDateEdit*>("dtpDaData")->setDate(QDate(2026, 6, 15));
+  ui->findChild<QDateEdit*>("dtpAData")->setDate(QDate(2026, 6, 12));
+  frm.datesClosed(false);
+  EXPECT_EQ(msgs.last(), "Data incongruente");
+  EXPECT_EQ(ui->findChild<QDateEdit*>("dtpDaData")->date(), QDate(2026, 6, 20));
+  EXPECT_EQ(ui->findChild<QDateEdit*>("dtpAData")->date(), QDate(2026, 6, 20));
+  EXPECT_EQ(ui->findChild<QLineEdit*>("eGG")->text(), "1");
+
+  frm.btVediRisorseClick();
+  EXPECT_EQ(msgs.last(), "AZIENDA CHE NON SELEZIONATA");
+  Choose(ui->findChild<QComboBox*>("cbTipoLavo"), "POTATURA");
+  Choose(ui->findChild<QComboBox*>("cbAzCHE"), "UNO");
+  frm.btVediRisorseClick();
+  EXPECT_EQ(ui->findChild<QLabel*>("lbdbcInfo")->text(), "OPERATORI NON IMPIEGATI");
+  EXPECT_FALSE(ui->findChild<GanttChart*>("dbc")->isVisibleTo(&frm));
+  ASSERT_EQ(lavo::SavePlannedWork(Plan("L000001", QDate(2026, 6, 20), QDate(2026, 6, 21))), "");
+  frm.btVediRisorseClick();
+  EXPECT_EQ(ui->findChild<QLabel*>("lbdbcInfo")->text(), "...");
+  EXPECT_TRUE(ui->findChild<GanttChart*>("dbc")->isVisibleTo(&frm));
+  EXPECT_EQ(ui->findChild<GanttChart*>("dbc")->series(gantt::kOperatori).bars.size(), 2);
+  // A double click on the executing company's group clears it and hides the resources.
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+  QApplication::sendEvent(ui->findChild<QWidget*>("gbAzCHE"), &dbl);
+  EXPECT_EQ(ui->findChild<QComboBox*>("cbAzCHE")->currentText(), "");
+  EXPECT_FALSE(ui->findChild<QWidget*>("gbOperatore")->isVisibleTo(&frm));
+}
+
+TEST_F(LavoWindowTest, PlanningWindowChangesAGroup) {
+  ASSERT_EQ(lavo::SavePlannedWork(Plan("L000005", QDate(2026, 6, 1), QDate(2026, 6, 5))), "");
+  ASSERT_EQ(lavo::SavePlannedWork(Plan("L000006", QDate(2026, 6, 7), QDate(2026, 6, 7))), "");
+  TfrmProgrammaRisorse frm;
+  frm.frmSTATO = "MODIFICA";
+  frm.setGroupCode("L000005");
+  frm.Start();
+  QWidget* ui = &frm;
+  EXPECT_EQ(ui->findChild<QLineEdit*>("eGG")->text(), "5");
+  EXPECT_EQ(ui->findChild<QComboBox*>("cbOperatore")->currentText(), "Mario ROS");
+  ASSERT_EQ(ui->findChild<plat::CheckListBox*>("clbPoderi")->count(), 2);
+  EXPECT_TRUE(ui->findChild<plat::CheckListBox*>("clbPoderi")->Checked(0));
+  EXPECT_FALSE(ui->findChild<plat::CheckListBox*>("clbPoderi")->Checked(1));
+  ui->findChild<QDateEdit*>("dtpAData")->setDate(QDate(2026, 6, 2));
+  frm.datesClosed(false);
+  frm.btInserisciLavorazioneClick();
+  EXPECT_EQ(msgs.last(), "INSERITA la Lavorazione  L000005\r\nInserimento Concluso");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM LAVORAZIONI_PROG WHERE RAGGRUPPAMENTO = 'L000005'").toInt(), 2);
+  // The code after the changed work is taken: the window moves to a free one.
+  EXPECT_EQ(ui->findChild<QLineEdit*>("eRaggruppamento")->text(), "L000007");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM LAVORAZIONI_PROG WHERE RAGGRUPPAMENTO = 'L000006'").toInt(), 1);
+
+  TfrmProgrammaRisorse missing;
+  missing.frmSTATO = "MODIFICA";
+  missing.setGroupCode("L000099");
+  missing.Start();
+  EXPECT_EQ(msgs.last(), "Lavorazione NON Trovata");
+}
+
+TEST_F(LavoWindowTest, ResetInJanuaryStartsOnTheFirstOfDecember) {
+  FixOperativitaToday(QDate(2026, 1, 10));
+  TfrmOperativita frm;
+  frm.Start();
+  QWidget* ui = &frm;
+  ui->findChild<QCheckBox*>("tsTuttiOReg")->setChecked(false);
+  frm.ResetLavo();
+  EXPECT_EQ(ui->findChild<QDateEdit*>("dtpDaDataLavo")->date(), QDate(2025, 12, 1));
+  EXPECT_EQ(ui->findChild<QDateEdit*>("dtpADataLavo")->date(), QDate(2026, 1, 10));
+  EXPECT_TRUE(ui->findChild<QCheckBox*>("tsTuttiOReg")->isChecked());
+  EXPECT_EQ(ui->findChild<QLabel*>("lbTotLav")->text(), "....");
+  frm.ResetLavoProg();
+  EXPECT_EQ(ui->findChild<QDateEdit*>("dtpDaDataLavoProg")->date(), QDate(2026, 1, 1));
+  EXPECT_EQ(ui->findChild<QDateEdit*>("dtpADataLavoProg")->date(), QDate(2026, 1, 25));
+}
+
+TEST_F(LavoWindowTest, ReservedWorkTypesAndColours) {
+  Exec(main(), "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE) VALUES (123, 100, 'Z', 'AAA RISERVATO', 'MANUALE', 'NO')");
+  TfrmOperativita frm;
+  frm.Start();
+  QWidget* ui = &frm;
+  EXPECT_EQ(ui->findChild<QTabWidget*>("pcLavorazioni")->currentWidget(), ui->findChild<QWidget*>("tsLavorazioni"));
+  ui->findChild<QTabWidget*>("pcLavorazioni")->setCurrentWidget(ui->findChild<QWidget*>("tsLavoProg"));
+  EXPECT_EQ(ui->findChild<QLabel*>("pnl")->text(), "LAVORAZIONI PROGRAMMATE");
+  ui->findChild<QTabWidget*>("pcLavorazioni")->setCurrentWidget(ui->findChild<QWidget*>("tsLavorazioni"));
+  EXPECT_EQ(ui->findChild<QLabel*>("pnl")->text(), "LAVORAZIONI");
+
+  auto rowOf = [&](const QString& name) {
+    for (int r = 0; r < ui->findChild<QTableWidget*>("dbgTipoLavo")->rowCount(); ++r)
+      if (ui->findChild<QTableWidget*>("dbgTipoLavo")->item(r, 0)->text() == name) return r;
+    return -1;
+  };
+  bool opened = false;
+  SetModuleFactory("TfrmTipoLavo", [&](QWidget*) -> QDialog* {
+    opened = true;
+    return nullptr;
+  });
+  for (const QString& name : {"AAA RISERVATO", "CASSA"}) {
+    ui->findChild<QTableWidget*>("dbgTipoLavo")->setCurrentCell(rowOf(name), 0);
+    msgs.clear();
+    emit ui->findChild<QTableWidget*>("dbgTipoLavo")->cellDoubleClicked(rowOf(name), 0);
+    EXPECT_EQ(msgs.last(), "Tipo di Lavoro NON MODIFICABILE");
+    ui->findChild<QToolButton*>("btTipoEdit")->click();
+    ui->findChild<QToolButton*>("btTipoDelete")->click();
+    EXPECT_EQ(msgs.texts().size(), 3) << name.toStdString();
+  }
+  EXPECT_FALSE(opened);
+  SetModuleFactory("TfrmTipoLavo", nullptr);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM TIPOLAVO WHERE ID IN (123, 950)").toInt(), 2);
+
+  ui->findChild<QTableWidget*>("dbgTipoLavo")->setCurrentCell(rowOf("POTATURA"), 0);
+  ui->findChild<QWidget*>("tsTipoLavo")->findChild<QToolButton*>("imgColore1")->click();  // brown
+  EXPECT_EQ(Value("SELECT COLORE FROM TIPOLAVO WHERE ID = 110").toString(), "brown");
+  EXPECT_EQ(ui->findChild<QTableWidget*>("dbgTipoLavo")->item(rowOf("POTATURA"), 10)->foreground().color(), QColor(139, 69, 19));
+  ui->findChild<QWidget*>("tsTipoLavo")->findChild<QToolButton*>("imgColore10")->click();  // Null
+  EXPECT_TRUE(Value("SELECT COLORE FROM TIPOLAVO WHERE ID = 110").isNull());
+
+  // The kind filter keeps the types of that kind only, until it is changed again.
+  auto* grid = ui->findChild<QTableWidget*>("dbgTipoLavo");
+  Choose(ui->findChild<QComboBox*>("cbTipoLavo"), "MECCANICA");
+  ASSERT_EQ(grid->rowCount(), 1);
+  EXPECT_EQ(grid->item(0, 0)->text(), "TRATT");
+  EXPECT_EQ(grid->item(0, 1)->foreground().color(), QColor(255, 255, 0));
+  Choose(ui->findChild<QComboBox*>("cbTipoLavo"), "");
+  EXPECT_EQ(grid->rowCount(), 6);  // account 200's type is not listed
+}
+
+TEST_F(LavoWindowTest, WorkTypeEditorOpensOnTheChosenType) {
+  int seenId = -1;
+  bool inserting = false;
+  // The editor as the registries register it, stood in for: it edits the shared query's row.
+  SetModuleFactory("TfrmTipoLavo", [&](QWidget* owner) -> QDialog* {
+    plat::DbQuery& q = MDBData->Q("SQLTipoLavo");
+    inserting = q.state() == plat::DbQuery::dsInsert;
+    seenId = inserting ? 0 : q.FieldByName("ID").asInteger();
+    if (!inserting) q.FieldByName("COLORE").setValue("red");
+    auto* d = new QDialog(owner);
+    QTimer::singleShot(0, d, &QDialog::accept);
+    return d;
+  });
+  TfrmOperativita frm;
+  frm.Start();
+  auto* grid = frm.findChild<QTableWidget*>("dbgTipoLavo");
+  int row = -1;
+  for (int r = 0; r < grid->rowCount(); ++r)
+    if (grid->item(r, 0)->text() == "POTATURA") row = r;
+  ASSERT_GE(row, 0);
+  grid->setCurrentCell(row, 0);
+  emit grid->cellDoubleClicked(row, 0);
+  EXPECT_EQ(seenId, 110);
+  EXPECT_EQ(Value("SELECT COLORE FROM TIPOLAVO WHERE ID = 110").toString(), "red");
+  frm.findChild<QToolButton*>("btTipoInsert")->click();
+  EXPECT_TRUE(inserting);
+  SetModuleFactory("TfrmTipoLavo", nullptr);
+}
+
+TEST_F(LavoWindowTest, PlannedDeleteAndPlacesCovered) {
+  ASSERT_EQ(lavo::SavePlannedWork(Plan("L000005", QDate(2026, 6, 1), QDate(2026, 6, 5))), "");
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, AZIENDA,"
+               " AZIENDA_CHE_ESEGUE, TIPOLAVO, OPERATORE_IDS) VALUES (900, 200, 'L000005', '2026-06-02', 9, 9, 210, '0093')");
+  TfrmOperativita frm;
+  frm.Start();
+  QWidget* ui = &frm;
+  ASSERT_EQ(frm.planLines().size(), 1);
+  ASSERT_EQ(ui->findChild<QTableWidget*>("dbgLavoProg")->item(0, 0)->data(Qt::UserRole).toInt(), 6);
+  ui->findChild<QTableWidget*>("dbgLavoProg")->setCurrentCell(0, 1);
+
+  frm.visualizzaInclusiEsclusi("ESCLUSI");
+  EXPECT_EQ(ui->findChild<QTextEdit*>("reLavoProg")->toPlainText(), "PODERI  ESCLUSI\n\n  - SUD\n  - EST");
+  ui->findChild<QRadioButton*>("rbLuoghi")->setChecked(true);
+  frm.visualizzaInclusiEsclusi("INCLUSI");
+  EXPECT_EQ(ui->findChild<QTextEdit*>("reLavoProg")->toPlainText(), "LUOGHI  INCLUSI\n\n  - CASCINA");
+
+  msgs.dialogAnswers = {plat::mbNo};
+  ui->findChild<QToolButton*>("btProgDelete")->click();
+  EXPECT_TRUE(msgs.last().startsWith("SEI SICURO DI VOLER CANCELLARE\r\nLE LAVORAZIONI PROGRAMMATE"));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM LAVORAZIONI_PROG WHERE ACCOUNT = 100").toInt(), 5);
+  msgs.dialogAnswers = {plat::mbYes};
+  ui->findChild<QToolButton*>("btProgDelete")->click();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM LAVORAZIONI_PROG WHERE ACCOUNT = 100").toInt(), 0);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM LAVORAZIONI_PROG WHERE ACCOUNT = 200").toInt(), 1);
+  EXPECT_TRUE(frm.planLines().isEmpty());
+}
+
+TEST_F(LavoWindowTest, RegisterPrint) {
+  // Place 7 has 25 000 m² of vines; place 8 only 80 m².
+  Exec(main(), "UPDATE APPEZZAMENTO SET SUPERFICIE_VITATA = 80 WHERE ID = 23");
+  auto hours = [&](int id, int tipo, const QString& day, const QString& place) {
+    Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, AZIENDA, AZIENDA_CHE_ESEGUE, TIPOLAVO,"
+                 " LUOGHI_IDS, COSTO_GG_ALL_TOT) VALUES (?, 100, 3, ?, 1, 1, ?, ?, 10)",
+         {id, day, tipo, place});
+  };
+  TfrmOperativita frm;
+  frm.Start();
+  QWidget* ui = &frm;
+  msgs.dialogAnswers = {plat::mbOK};
+  frm.RegistroLavorazioni1Click(dir.filePath("none.pdf"));
+  EXPECT_TRUE(msgs.last().startsWith("Attenzione, per Stampare \r\nil REGISTRO LAVORAZIONI è necessario: "));
+  EXPECT_TRUE(ui->findChild<QCheckBox*>("tsTuttiOReg")->isChecked());
+
+  Choose(ui->findChild<QComboBox*>("cbAziendaDOVELav"), "UNO");
+  frm.RegistroLavorazioni1Click(dir.filePath("empty.pdf"));
+  EXPECT_EQ(msgs.last(), "Nessun Record Rilevato");
+  EXPECT_FALSE(ui->findChild<QCheckBox*>("tsTuttiOReg")->isChecked());
+  EXPECT_EQ(ui->findChild<QCheckBox*>("tsTuttiOReg")->text(), "Registo");
+
+  hours(1, 110, "2026-06-18", "0007");
+  hours(2, 111, "2026-06-17", "0007");  // not in the register
+  hours(3, 110, "2026-06-16", "0008");  // place with too few vines
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, AZIENDA, AZIENDA_CHE_ESEGUE, TIPOLAVO,"
+               " LUOGHI_IDS) VALUES (99, 200, 93, '2026-06-15', 1, 1, 210, '0007')");
+  ui->findChild<QCheckBox*>("tsTuttiOReg")->setChecked(true);
+  ui->findChild<QCheckBox*>("tsTuttiOReg")->setChecked(false);
+  ASSERT_EQ(frm.doneLines().size(), 2);
+  const QString pdf = dir.filePath("registro.pdf");
+  msgs.clear();
+  frm.RegistroLavorazioni1Click(pdf);
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join("|").toStdString();
+  const QString text = PdfText(pdf);
+  EXPECT_TRUE(text.contains("POTATURA")) << text.toStdString();
+  EXPECT_TRUE(text.contains("18/06/2026"));
+  EXPECT_FALSE(text.contains("FUORI REG"));
+  EXPECT_FALSE(text.contains("16/06/2026"));
+  EXPECT_FALSE(text.contains("15/06/2026"));
+  EXPECT_FALSE(text.contains("COL\n"));
+}
+
+TEST_F(LavoWindowTest, PlannedPrintsPerCompanyAndPerEmployee) {
+  ASSERT_EQ(lavo::SavePlannedWork(Plan("L000001", QDate(2026, 6, 1), QDate(2026, 6, 4), 4)), "");
+  ASSERT_EQ(lavo::SavePlannedWork(Plan("L000002", QDate(2026, 6, 2), QDate(2026, 6, 2), 7)), "");
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, AZIENDA,"
+               " AZIENDA_CHE_ESEGUE, TIPOLAVO, OPERATORE_IDS) VALUES (900, 200, 'L000001', '2026-06-02', 9, 9, 210, '0093')");
+  TfrmOperativita frm;
+  frm.Start();
+  QWidget* ui = &frm;
+  ui->findChild<QDateEdit*>("dtpDaDataLavoProg")->setDate(QDate(2026, 6, 1));
+  ui->findChild<QDateEdit*>("dtpADataLavoProg")->setDate(QDate(2026, 6, 30));
+  const QString az = dir.filePath("az.pdf"), dip = dir.filePath("dip.pdf");
+  frm.StampaLavorazione("PER AZIENDA", az);
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join("|").toStdString();
+  const QString t = PdfText(az);
+  EXPECT_EQ(t.count("LUCA BIANCHI"), 4) << t.toStdString();
+  EXPECT_EQ(t.count("ANNA VERDI"), 1);
+  EXPECT_FALSE(t.contains("UGO"));
+  frm.StampaLavorazione("PER DIPENDENTE", dip);
+  const QString d = PdfText(dip);
+  // The planned page's company boxes restrict the prints.
+  Choose(ui->findChild<QComboBox*>("cbAziendaCHE_PR"), "0002-DUE");
+  const QString none = dir.filePath("none.pdf");
+  frm.StampaLavorazione("PER AZIENDA", none);
+  EXPECT_FALSE(PdfText(none).contains("BIANCHI"));
+  // Anna before Luca: by operator name.
+  EXPECT_LT(d.indexOf("ANNA VERDI"), d.indexOf("LUCA BIANCHI")) << d.toStdString();
+  EXPECT_LT(d.lastIndexOf("ANNA VERDI"), d.indexOf("LUCA BIANCHI"));
+}
+
+}  // namespace

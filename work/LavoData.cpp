@@ -1,0 +1,470 @@
+#include "LavoData.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSet>
+#include <algorithm>
+
+#include "AtomicWork.h"
+#include "CFP.h"
+#include "DBData.h"
+#include "IdList.h"
+#include "LavoRules.h"
+
+using plat::DbQuery;
+
+namespace lavo {
+
+namespace {
+
+void Prep(DbQuery& q, const QString& sql) {
+  q.setSQL(sql);
+  if (plat::DbParam* p = q.FindParam("ACCOUNT")) p->setAsInteger(AccountUtente);
+}
+
+QHash<int, QString> Names(const QString& sql) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prep(q, sql);
+  q.Open();
+  QHash<int, QString> h;
+  for (q.First(); !q.Eof(); q.Next()) h.insert(q.Fields(0).asInteger(), q.Fields(1).asString());
+  return h;
+}
+
+// First id of a list, 0 when none.
+int FirstId(const QString& list) {
+  for (const QString& part : list.split(',', Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const int id = part.trimmed().remove('"').toInt(&ok);
+    if (ok && id > 0) return id;
+  }
+  return 0;
+}
+
+// Forward-only reading of a long list, without the data set's copy of every row.
+class Rows {
+ public:
+  explicit Rows(const QString& sql) : q_(MDBData->FDConnection.db()) {
+    q_.setForwardOnly(true);
+    if (!q_.prepare(sql)) throw plat::DbError(q_.lastError().databaseText());
+    q_.bindValue(":ACCOUNT", AccountUtente);
+  }
+  plat::DbParam& ParamByName(const QString& name) {
+    params_.append(plat::DbParam{name, {}});
+    return params_.last();
+  }
+  void exec() {
+    for (const plat::DbParam& p : params_) q_.bindValue(":" + p.name, p.value);
+    if (!q_.exec()) throw plat::DbError(q_.lastError().databaseText());
+  }
+  bool next() { return q_.next(); }
+  QVariant value(int i) const { return q_.value(i); }
+
+ private:
+  QSqlQuery q_;
+  QList<plat::DbParam> params_;
+};
+
+template <class Q>
+void BindRange(Q& q, const QDate& from, const QDate& to) {
+  q.ParamByName("DA").setAsDate(from);
+  q.ParamByName("A").setAsDate(to);
+}
+
+template <class Q>
+void BindOptional(Q& q, const QString& name, int v) {
+  if (v) q.ParamByName(name).setAsInteger(v);
+}
+
+}  // namespace
+
+QList<DoneLine> LoadDoneWork(const DoneFilter& f) {
+  const QHash<int, QString> places = Names("SELECT ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT");
+  QList<DoneLine> out;
+  const QString reg = f.registro ? " AND (T.REGISTRO_LAVO = 'TRUE' OR T.REGISTRO_LAVO IS NULL)" : QString();
+  auto common = [&](const QString& dove, const QString& che) {
+    QString w;
+    if (f.aziendaDove) w += " AND " + dove + " = :DOVE";
+    if (f.aziendaChe) w += " AND " + che + " = :CHE";
+    return w;
+  };
+  // Hours of employees and contractors' days.
+  for (int branch = 0; branch < 2; ++branch) {
+    const bool hours = branch == 0;
+    const QString table = hours ? "ORE_OPERATORI" : "LAVORAZIONI";
+    const QString day = hours ? "R.DATA" : "R.DATA_ESEC_PREVISTA";
+    const QString cost = hours ? "R.COSTO_GG_ALL_TOT" : "R.PREZZO_ORA_GG_ALL_TOT";
+    QString sql = "SELECT R.ID, R.AZIENDA, AD.NOME_BREVE, AD.COLORE, R.AZIENDA_CHE_ESEGUE, AC.NOME_BREVE, AC.COLORE,"
+                  " R.TIPOLAVO, T.NOME, " + day + ", R.LUOGHI_IDS, T.TIPO_LAVORAZIONE, " + cost +
+                  " FROM " + table + " R JOIN TIPOLAVO T ON T.ID = R.TIPOLAVO AND T.ACCOUNT = R.ACCOUNT"
+                  " JOIN AZIENDA AD ON AD.ID = R.AZIENDA JOIN AZIENDA AC ON AC.ID = R.AZIENDA_CHE_ESEGUE"
+                  " WHERE R.ACCOUNT = :ACCOUNT AND R.TIPOLAVO NOT IN (101, 950, 951, 952)"
+                  " AND " + day + " BETWEEN :DA AND :A" + reg + common("R.AZIENDA", "R.AZIENDA_CHE_ESEGUE");
+    if (f.tipoLavo) sql += " AND R.TIPOLAVO = :TIPO";
+    Rows q(sql);
+    BindRange(q, f.from, f.to);
+    BindOptional(q, "DOVE", f.aziendaDove);
+    BindOptional(q, "CHE", f.aziendaChe);
+    BindOptional(q, "TIPO", f.tipoLavo);
+    q.exec();
+    while (q.next()) {
+      const QString ids = q.value(10).toString();
+      if (f.luogo && !IdListContains(ids, f.luogo)) continue;
+      DoneLine l;
+      l.sourceId = q.value(0).toLongLong();
+      l.azienda = q.value(1).toInt();
+      l.nomeAzDove = q.value(2).toString();
+      l.coloreAzDove = q.value(3).toString();
+      l.aziendaChe = q.value(4).toInt();
+      l.nomeAzChe = q.value(5).toString();
+      l.coloreAzChe = q.value(6).toString();
+      l.tipoLavo = q.value(7).toInt();
+      l.nomeLavo = q.value(8).toString();
+      l.data = q.value(9).toDate();
+      l.nomeLuoghi = places.value(FirstId(ids));
+      l.fonte = hours ? "OPERATORI" : "TERZISTI";
+      l.tipoLavorazione = q.value(11).toString();
+      l.costo = q.value(12).toDouble();
+      out << l;
+    }
+  }
+  // App check-ins not yet turned into hours: once per company owning an estate of the place.
+  {
+    QString sql =
+        "SELECT DISTINCT E.ID, P.AZIENDA, AD.NOME_BREVE, AD.COLORE, U.AZIENDA, AC.NOME_BREVE, AC.COLORE,"
+        " E.TIPO_LAVORAZIONE, T.NOME, CAST(E.DATA_EVENTO AS DATE), L.NOME_BREVE, T.TIPO_LAVORAZIONE"
+        " FROM EVENTO E JOIN TIPOLAVO T ON T.ID = E.TIPO_LAVORAZIONE AND T.ACCOUNT = E.ACCOUNT"
+        " JOIN LUOGO L ON L.ID = E.LUOGO AND L.ACCOUNT = E.ACCOUNT"
+        " JOIN PODERE P ON P.LUOGO = L.ID AND P.ACCOUNT = E.ACCOUNT JOIN AZIENDA AD ON AD.ID = P.AZIENDA"
+        " JOIN UTENTE U ON U.ID = E.UTENTE AND U.ACCOUNT = E.ACCOUNT JOIN AZIENDA AC ON AC.ID = U.AZIENDA"
+        " WHERE E.ACCOUNT = :ACCOUNT AND E.TIPO_EVENTO IN (900, 901) AND E.DATA_LAVORAZIONE IS NULL"
+        " AND E.DATA_ELIMINAZIONE IS NULL AND E.TIPO_LAVORAZIONE NOT IN (101, 950, 951, 952)"
+        " AND CAST(E.DATA_EVENTO AS DATE) BETWEEN :DA AND :A" + common("P.AZIENDA", "U.AZIENDA");
+    if (f.tipoLavo) sql += " AND E.TIPO_LAVORAZIONE = :TIPO";
+    if (f.luogo) sql += " AND E.LUOGO = :LUOGO";
+    Rows q(sql);
+    BindRange(q, f.from, f.to);
+    BindOptional(q, "DOVE", f.aziendaDove);
+    BindOptional(q, "CHE", f.aziendaChe);
+    BindOptional(q, "TIPO", f.tipoLavo);
+    BindOptional(q, "LUOGO", f.luogo);
+    q.exec();
+    while (q.next()) {
+      DoneLine l;
+      l.sourceId = q.value(0).toLongLong();
+      l.azienda = q.value(1).toInt();
+      l.nomeAzDove = q.value(2).toString();
+      l.coloreAzDove = q.value(3).toString();
+      l.aziendaChe = q.value(4).toInt();
+      l.nomeAzChe = q.value(5).toString();
+      l.coloreAzChe = q.value(6).toString();
+      l.tipoLavo = q.value(7).toInt();
+      l.nomeLavo = q.value(8).toString();
+      l.data = q.value(9).toDate();
+      l.nomeLuoghi = q.value(10).toString();
+      l.fonte = "EVENTI DA IMP.";
+      l.tipoLavorazione = q.value(11).toString();
+      out << l;
+    }
+  }
+  // Treatments, shown as the mechanical work type.
+  if (!f.tipoLavo || f.tipoLavo == 101) {
+    const QString sql =
+        "SELECT R.ID, R.AZIENDA_ID, AD.NOME_BREVE, AD.COLORE, R.AZIENDA_CHE_ESEGUE, AC.NOME_BREVE, AC.COLORE,"
+        " R.DATA_QDC, R.LUOGHI_IDS, R.COSTO_TOTALE"
+        " FROM TRATTAMENTI R JOIN AZIENDA AD ON AD.ID = R.AZIENDA_ID JOIN AZIENDA AC ON AC.ID = R.AZIENDA_CHE_ESEGUE"
+        " WHERE R.ACCOUNT = :ACCOUNT AND R.DATA_QDC BETWEEN :DA AND :A" +
+        common("R.AZIENDA_ID", "R.AZIENDA_CHE_ESEGUE");
+    Rows q(sql);
+    BindRange(q, f.from, f.to);
+    BindOptional(q, "DOVE", f.aziendaDove);
+    BindOptional(q, "CHE", f.aziendaChe);
+    q.exec();
+    while (q.next()) {
+      const QString ids = q.value(8).toString();
+      if (f.luogo && !IdListContains(ids, f.luogo)) continue;
+      DoneLine l;
+      l.sourceId = q.value(0).toLongLong();
+      l.azienda = q.value(1).toInt();
+      l.nomeAzDove = q.value(2).toString();
+      l.coloreAzDove = q.value(3).toString();
+      l.aziendaChe = q.value(4).toInt();
+      l.nomeAzChe = q.value(5).toString();
+      l.coloreAzChe = q.value(6).toString();
+      l.tipoLavo = 101;
+      l.nomeLavo = "TRATTAMENTO";
+      l.data = q.value(7).toDate();
+      l.nomeLuoghi = places.value(FirstId(ids));
+      l.fonte = "TRATTAMENTI";
+      l.tipoLavorazione = "MECCANICO";
+      l.costo = q.value(9).toDouble();
+      out << l;
+    }
+  }
+  std::stable_sort(out.begin(), out.end(), [](const DoneLine& a, const DoneLine& b) {
+    if (a.data != b.data) return a.data > b.data;
+    return a.tipoLavo < b.tipoLavo;
+  });
+  return out;
+}
+
+double SumCost(const QList<DoneLine>& lines) {
+  double s = 0;
+  for (const DoneLine& l : lines) s += l.costo;
+  return s;
+}
+
+QList<PlanLine> LoadPlannedWork(const PlanFilter& f) {
+  QHash<int, QString> ops;
+  {
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    Prep(q, "SELECT ID, NOME, COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT");
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+      ops.insert(q.Fields(0).asInteger(), ShortOperatorName(q.Fields(1).asString(), q.Fields(2).asString()));
+  }
+  const QHash<int, QString> atr = Names("SELECT ID, DESCRIZIONE FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT");
+  const QHash<int, QString> tratt = Names(
+      "SELECT ID, COALESCE(TARGA, '') || ' ' || COALESCE(DESCRIZIONE, '') FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT");
+  QString sql =
+      "SELECT R.RAGGRUPPAMENTO, R.DATA_ESEC_PREVISTA, R.DATA_INS, R.DATA_FINE, R.GG_PREV, R.AZIENDA,"
+      " R.AZIENDA_CHE_ESEGUE, R.NOTE, AD.NOME_BREVE, AD.COLORE, AC.NOME_BREVE, AC.COLORE, T.NOME, R.SUPERFICIE,"
+      " R.TUTTI_APZ, R.NOME_PODERI, R.LUOGHI_IDS, R.PODERI_IDS, R.APPEZZAMENTI_IDS, R.OPERATORE_IDS,"
+      " R.ATTREZZATURA_IDS, R.TRATTRICE_IDS, R.TIPOLAVO, R.TIPO_COLTURA"
+      " FROM LAVORAZIONI_PROG R JOIN AZIENDA AD ON AD.ID = R.AZIENDA JOIN AZIENDA AC ON AC.ID = R.AZIENDA_CHE_ESEGUE"
+      " JOIN TIPOLAVO T ON T.ID = R.TIPOLAVO AND T.ACCOUNT = R.ACCOUNT"
+      " WHERE R.ACCOUNT = :ACCOUNT AND R.DATA_ESEC_PREVISTA BETWEEN :DA AND :A";
+  if (f.aziendaDove) sql += " AND R.AZIENDA = :DOVE";
+  if (f.aziendaChe) sql += " AND R.AZIENDA_CHE_ESEGUE = :CHE";
+  if (f.tipoLavo) sql += " AND R.TIPOLAVO = :TIPO";
+  sql += " ORDER BY R.DATA_ESEC_PREVISTA DESC, R.ID";
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prep(q, sql);
+  BindRange(q, f.from, f.to);
+  BindOptional(q, "DOVE", f.aziendaDove);
+  BindOptional(q, "CHE", f.aziendaChe);
+  BindOptional(q, "TIPO", f.tipoLavo);
+  q.Open();
+  QList<PlanLine> out;
+  QSet<QString> seen;
+  for (q.First(); !q.Eof(); q.Next()) {
+    PlanLine l;
+    l.raggruppamento = q.Fields(0).asString();
+    l.luoghiIds = q.Fields(16).asString();
+    l.poderiIds = q.Fields(17).asString();
+    l.appezzamentiIds = q.Fields(18).asString();
+    if (f.placeId) {
+      const QString& ids = f.placeKind == "Luogo" ? l.luoghiIds : f.placeKind == "Podere" ? l.poderiIds
+                           : f.placeKind == "Appezzamento" ? l.appezzamentiIds : QString();
+      if (!f.placeKind.isEmpty() && !IdListContains(ids, f.placeId)) continue;
+    }
+    // Rows written without a group stay lines of their own.
+    const QString key = l.raggruppamento.isEmpty() ? "#" + QString::number(out.size()) : l.raggruppamento;
+    if (seen.contains(key)) continue;
+    l.operatoreIds = q.Fields(19).asString();
+    // The operator is a partner of the line: no known operator, no line.
+    const int op = FirstId(l.operatoreIds);
+    if (!ops.contains(op)) continue;
+    seen.insert(key);
+    l.dataInizio = q.Fields(2).isNull() ? q.Fields(1).asDate() : q.Fields(2).asDate();
+    l.dataFine = q.Fields(3).isNull() ? q.Fields(1).asDate() : q.Fields(3).asDate();
+    l.ggPrev = q.Fields(4).asInteger();
+    l.azienda = q.Fields(5).asInteger();
+    l.aziendaChe = q.Fields(6).asInteger();
+    l.note = q.Fields(7).asString();
+    l.nomeAzDove = q.Fields(8).asString();
+    l.coloreAzDove = q.Fields(9).asString();
+    l.nomeAzChe = q.Fields(10).asString();
+    l.coloreAzChe = q.Fields(11).asString();
+    l.nomeLavo = q.Fields(12).asString();
+    l.superficie = qRound64(q.Fields(13).asFloat());
+    l.tuttiApz = q.Fields(14).asString();
+    l.nomePoderi = q.Fields(15).asString();
+    l.attrezzaturaIds = q.Fields(20).asString();
+    l.trattriceIds = q.Fields(21).asString();
+    l.tipoLavo = q.Fields(22).asInteger();
+    l.tipoColtura = q.Fields(23).asInteger();
+    l.nomeOperatore = ops.value(op);
+    l.nomeAtr = atr.value(FirstId(l.attrezzaturaIds));
+    const int tr = FirstId(l.trattriceIds);
+    l.nomeTrattrice = tratt.value(tr);
+    out << l;
+  }
+  return out;
+}
+
+namespace {
+
+// Inside the caller's transaction: the shared delete commits on its own.
+void DeleteGroupRows(const QString& code) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prep(q, "DELETE FROM LAVORAZIONI_PROG WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :RAGGR");
+  q.ParamByName("RAGGR").setAsString(code);
+  q.ExecSQL();
+}
+
+QList<int> IdsOf(const QString& sql, const QList<int>& poderi) {
+  QStringList marks;
+  for (int i = 0; i < poderi.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prep(q, QString(sql).replace("%IN%", marks.join(',')));
+  for (int i = 0; i < poderi.size(); ++i) q.ParamByName(QStringLiteral("P%1").arg(i)).setAsInteger(poderi[i]);
+  q.Open();
+  QList<int> ids;
+  for (q.First(); !q.Eof(); q.Next()) ids << q.Fields(0).asInteger();
+  return ids;
+}
+
+}  // namespace
+
+QString SavePlannedWork(const PlanWork& w) {
+  try {
+    AtomicWork work;
+    // One place per checked estate, so a place with two checked estates counts twice.
+    const QList<int> luoghi =
+        w.poderi.isEmpty() ? QList<int>{}
+                           : IdsOf("SELECT LUOGO FROM PODERE WHERE ACCOUNT = :ACCOUNT AND ID IN (%IN%) ORDER BY ID",
+                                   w.poderi);
+    const QList<int> apz = w.poderi.isEmpty()
+                               ? QList<int>{}
+                               : IdsOf("SELECT ID FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND PODERE IN (%IN%)"
+                                       " ORDER BY ID",
+                                       w.poderi);
+    DeleteGroupRows(w.code);
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prep(q, 
+        "INSERT INTO LAVORAZIONI_PROG (ACCOUNT, RAGGRUPPAMENTO, AZIENDA_CHE_ESEGUE, AZIENDA, DATA_INS,"
+        " DATA_ESEC_PREVISTA, DATA_FINE, GG_PREV, TIPO_COLTURA, TIPOLAVO, OPERATORI, OPERATORE_IDS, TRATTRICE,"
+        " TRATTRICE_IDS, ATTREZZATURA, ATTREZZATURA_IDS, PODERI, PODERI_IDS, NOME_PODERI, LUOGHI, LUOGHI_IDS,"
+        " APPEZZAMENTI, APPEZZAMENTI_IDS, PRODOTTI, PRODOTTI_IDS, TUTTI_APZ, SUPERFICIE, LUNGHEZZA_FILARI, NOTE)"
+        " VALUES (:ACCOUNT, :RAGGR, :CHE, :DOVE, :DA, :GIORNO, :A, :GG, :COLTURA, :TIPO, 1, :OPE, 1, :TRATT, 1, :ATR,"
+        " :NPOD, :POD, :NOMEPOD, :NLUO, :LUO, :NAPZ, :APZ, 0, '0', :TUTTI, :SUP, :LUNG, :NOTE)");
+    const int days = PlanDays(w.from, w.to);
+    auto idText = [](const QVariant& v) {
+      return v.isNull() || v.toInt() <= 0 ? QVariant(QMetaType::fromType<QString>()) : QVariant(FormatIdList4({v.toInt()}));
+    };
+    for (int i = 0; i < days; ++i) {
+      q.ParamByName("RAGGR").setAsString(w.code);
+      q.ParamByName("CHE").setAsInteger(w.aziendaChe);
+      q.ParamByName("DOVE").setAsInteger(w.aziendaDove);
+      q.ParamByName("DA").setAsDate(w.from);
+      q.ParamByName("GIORNO").setAsDate(w.from.addDays(i));
+      q.ParamByName("A").setAsDate(w.to);
+      q.ParamByName("GG").setAsInteger(days);
+      q.ParamByName("COLTURA").setAsInteger(w.tipoColtura);
+      q.ParamByName("TIPO").setAsInteger(w.tipoLavo);
+      q.ParamByName("OPE").setAsString(FormatIdList4({w.operatore}));
+      q.ParamByName("TRATT").setValue(idText(w.trattrice));
+      q.ParamByName("ATR").setValue(idText(w.attrezzatura));
+      q.ParamByName("NPOD").setAsInteger(w.poderi.size());
+      q.ParamByName("POD").setAsString(FormatIdList4(w.poderi));
+      q.ParamByName("NOMEPOD").setAsString(w.nomePoderi);
+      q.ParamByName("NLUO").setAsInteger(luoghi.size());
+      q.ParamByName("LUO").setAsString(FormatIdList4(luoghi));
+      q.ParamByName("NAPZ").setAsInteger(apz.size());
+      q.ParamByName("APZ").setAsString(FormatIdListPlain(apz));
+      q.ParamByName("TUTTI").setAsString(w.tuttiApz);
+      q.ParamByName("SUP").setAsFloat(double(w.superficie));
+      q.ParamByName("LUNG").setAsFloat(double(w.lunghezzaFilari));
+      q.ParamByName("NOTE").setValue(w.note.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                                                                 : QVariant(w.note));
+      q.ExecSQL();
+    }
+    work.commit();
+  } catch (const std::exception& ex) {
+    return kInsertError + QString::fromUtf8(ex.what());
+  }
+  return {};
+}
+
+void DeletePlannedGroup(const QString& code) {
+  AtomicWork work;
+  DeleteGroupRows(code);
+  work.commit();
+}
+
+Area PlantationArea(int tipoColtura, const QList<int>& poderi) {
+  Area a;
+  if (!tipoColtura || poderi.isEmpty()) return a;
+  QStringList marks;
+  for (int i = 0; i < poderi.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
+  DbQuery s(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prep(s, "SELECT COALESCE(SUM(SUPERFICIE_VITATA), 0) FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT"
+                    " AND TIPO_COLTURA = :COLTURA AND PODERE IN (" + marks.join(',') + ")");
+  DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prep(r, "SELECT COALESCE(SUM(LUNGHEZZA), 0) FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND PODERE IN (" +
+                    marks.join(',') + ")");
+  s.ParamByName("COLTURA").setAsInteger(tipoColtura);
+  for (int i = 0; i < poderi.size(); ++i) {
+    s.ParamByName(QStringLiteral("P%1").arg(i)).setAsInteger(poderi[i]);
+    r.ParamByName(QStringLiteral("P%1").arg(i)).setAsInteger(poderi[i]);
+  }
+  s.Open();
+  r.Open();
+  const double surface = s.Fields(0).asFloat();
+  a.surface = qRound64(surface);
+  a.rowLength = RowLength(surface, r.Fields(0).asFloat());
+  return a;
+}
+
+QStringList InclExclNames(const QString& kind, bool included, const PlanLine& line) {
+  const QString table = kind == "Luoghi" ? "LUOGO" : kind == "Appezzamenti" ? "APPEZZAMENTO" : "PODERE";
+  const QString& list = kind == "Luoghi" ? line.luoghiIds : kind == "Appezzamenti" ? line.appezzamentiIds
+                                                                                   : line.poderiIds;
+  const QSet<int> ids = ParseIdList(list);
+  QString sql = "SELECT ID, NOME FROM " + table + " WHERE ACCOUNT = :ACCOUNT";
+  const bool byCompany = !included && table != "LUOGO";
+  if (byCompany) sql += " AND AZIENDA = :AZIENDA";
+  sql += " ORDER BY ID";
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prep(q, sql);
+  if (byCompany) q.ParamByName("AZIENDA").setAsInteger(line.azienda);
+  q.Open();
+  QStringList names;
+  for (q.First(); !q.Eof(); q.Next())
+    if (ids.contains(q.Fields(0).asInteger()) == included) names << q.Fields(1).asString();
+  return names;
+}
+
+QList<BookedBar> BookedResources(const QString& kind, int aziendaChe, const QDate& from, const QDate& to) {
+  QString sql, column;
+  if (kind == "OPERATORE") {
+    column = "OPERATORE_IDS";
+    sql = "SELECT ID, NOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND DATA_FINE_RAPPORTO IS NULL"
+          " AND AZIENDA = :AZIENDA";
+  } else {
+    column = kind == "TRATTRICE" ? "TRATTRICE_IDS" : "ATTREZZATURA_IDS";
+    sql = QString("SELECT ID, DESCRIZIONE FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT AND DATA_VENDITA IS NULL AND ") +
+          (kind == "TRATTRICE" ? "TIPO_ATTREZZATURA = 'TRATTORE'"
+                               : "(TIPO_ATTREZZATURA IS NULL OR TIPO_ATTREZZATURA <> 'TRATTORE')");
+  }
+  DbQuery res(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prep(res, sql);
+  if (kind == "OPERATORE") res.ParamByName("AZIENDA").setAsInteger(aziendaChe);
+  res.Open();
+  QHash<int, QString> names;
+  for (res.First(); !res.Eof(); res.Next()) names.insert(res.Fields(0).asInteger(), res.Fields(1).asString());
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prep(q, "SELECT " + column + ", DATA_ESEC_PREVISTA FROM LAVORAZIONI_PROG WHERE ACCOUNT = :ACCOUNT"
+                    " AND DATA_ESEC_PREVISTA BETWEEN :DA AND :A ORDER BY DATA_ESEC_PREVISTA, ID");
+  BindRange(q, from, to);
+  q.Open();
+  QList<BookedBar> bars;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const int id = FirstId(q.Fields(0).asString());
+    if (!names.contains(id)) continue;
+    const QDate day = q.Fields(1).asDate();
+    bars << BookedBar{id, day, day.addDays(1), names.value(id)};
+  }
+  std::stable_sort(bars.begin(), bars.end(), [](const BookedBar& a, const BookedBar& b) { return a.level < b.level; });
+  return bars;
+}
+
+QString NoBookedText(const QString& kind) {
+  if (kind == "OPERATORE") return "OPERATORI NON IMPIEGATI";
+  if (kind == "TRATTRICE") return "TRATTRICI NON IMPIEGATE";
+  return "ATR NON IMPIEGATE";
+}
+
+}  // namespace lavo

@@ -1,0 +1,85 @@
+#pragma once
+// Field work of the current account on the main database: the done-work list
+// from its four sources, the planned-work list, writing and deleting a
+// planned work, the area of the chosen estates, the places a planned work
+// covers and the lines of the work prints.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace lavo {
+
+// Ids: 0 when not chosen.
+struct DoneFilter {
+  QDate from, to;
+  int aziendaDove = 0, aziendaChe = 0, tipoLavo = 0, luogo = 0;
+  bool registro = false;  // "Registo": only work types kept in the register
+};
+struct DoneLine {
+  int azienda = 0, aziendaChe = 0, tipoLavo = 0;
+  QString nomeAzDove, coloreAzDove, nomeAzChe, coloreAzChe, nomeLavo, nomeLuoghi, fonte, tipoLavorazione;
+  QDate data;
+  double costo = 0;
+  qint64 sourceId = 0;  // row id of its source: equal rows stay distinct
+};
+// Newest day first, then by work type.
+QList<DoneLine> LoadDoneWork(const DoneFilter& f);
+double SumCost(const QList<DoneLine>& lines);
+
+struct PlanFilter {
+  QDate from, to;
+  int tipoLavo = 0, aziendaChe = 0, aziendaDove = 0;
+  QString placeKind;  // "Luogo", "Podere", "Appezzamento" or empty
+  int placeId = 0;
+};
+// One line per planned work (group code).
+struct PlanLine {
+  QString raggruppamento, note, tuttiApz, nomePoderi, nomeOperatore, nomeLavo, nomeAzChe, nomeAzDove, coloreAzChe,
+      coloreAzDove, nomeAtr, nomeTrattrice, luoghiIds, poderiIds, appezzamentiIds, operatoreIds, attrezzaturaIds,
+      trattriceIds;
+  QDate dataInizio, dataFine;
+  int ggPrev = 0, azienda = 0, aziendaChe = 0, tipoLavo = 0, tipoColtura = 0;
+  qint64 superficie = 0;
+};
+// Lines whose days touch the period, the latest day first. Id lists are
+// matched element by element; a multi-id row shows the names of its first ids.
+QList<PlanLine> LoadPlannedWork(const PlanFilter& f);
+
+// A planned work as the planning window writes it.
+struct PlanWork {
+  QString code;
+  int aziendaChe = 0, aziendaDove = 0, tipoColtura = 0, tipoLavo = 0, operatore = 0;
+  QVariant trattrice, attrezzatura;  // null or the id
+  QDate from, to;
+  QList<int> poderi;
+  QString tuttiApz, nomePoderi, note;
+  qint64 superficie = 0, lunghezzaFilari = 0;
+};
+// Replaces the days of the group in one transaction; the error text, empty on
+// success (the old days stay on failure).
+QString SavePlannedWork(const PlanWork& w);
+// Every day row of the group.
+void DeletePlannedGroup(const QString& code);
+
+struct Area {
+  qint64 surface = 0, rowLength = 0;
+};
+Area PlantationArea(int tipoColtura, const QList<int>& poderi);
+
+// Names of places ("Luoghi"), estates ("Poderi") or plots ("Appezzamenti")
+// covered (included) or not covered by a planned line.
+QStringList InclExclNames(const QString& kind, bool included, const PlanLine& line);
+
+// Booked resources of the period: one bar per day row.
+struct BookedBar {
+  int level = 0;
+  QDate start, end;
+  QString label;
+};
+// kind "OPERATORE" (needs the executing company), "ATTREZZATURA", "TRATTRICE".
+QList<BookedBar> BookedResources(const QString& kind, int aziendaChe, const QDate& from, const QDate& to);
+QString NoBookedText(const QString& kind);
+
+}  // namespace lavo

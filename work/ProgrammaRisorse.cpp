@@ -1,0 +1,381 @@
+#include "ProgrammaRisorse.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QShowEvent>
+
+#include "CFP.h"
+#include "DBData.h"
+#include "DbQuery.h"
+#include "GanttChart.h"
+#include "LandLists.h"
+#include "LavoData.h"
+#include "LavoRules.h"
+#include "Messages.h"
+#include "Operativita.h"
+#include "Storage.h"
+#include "Widgets.h"
+#include "ui_ProgrammaRisorse.h"
+
+using plat::DbQuery;
+
+namespace {
+
+void FillLookup(QComboBox* cb, const QString& sql, const QVariantMap& params = {}) {
+  cb->clear();
+  cb->addItem(QString(), -1);
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL(sql);
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  for (auto it = params.cbegin(); it != params.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) cb->addItem(q.Fields(1).asString(), q.Fields(0).asInteger());
+  cb->setCurrentIndex(0);
+}
+
+// The record's stored picture; none when the record has no file format.
+void Picture(QLabel* img, const QString& table, int id) {
+  img->clear();
+  if (id <= 0) return;
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL("SELECT FORMATO_FILE, " + QString(table == "AZIENDA" ? "ID" : "AZIENDA") + " FROM " + table +
+           " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ParamByName("ID").setAsInteger(id);
+  q.Open();
+  if (q.Eof() || q.Fields(0).isNull()) return;
+  loadImgDB(img, AccountUtente, table, q.Fields(1).asInteger(), id, q.Fields(0).value(), "IMG1");
+}
+
+QString Thousands(qint64 v) { return QLocale(QLocale::Italian, QLocale::Italy).toString(v); }
+
+}  // namespace
+
+TfrmProgrammaRisorse::TfrmProgrammaRisorse(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmProgrammaRisorse) {
+  ui->setupUi(this);
+  setWindowState(FormSize);
+  ui->dbc->setVisible(false);
+  connect(ui->btChiudi, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ui->btInserisciLavorazione, &QPushButton::clicked, this, &TfrmProgrammaRisorse::btInserisciLavorazioneClick);
+  connect(ui->btVediRisorse, &QPushButton::clicked, this, &TfrmProgrammaRisorse::btVediRisorseClick);
+  connect(ui->cbTipoLavo, qOverload<int>(&QComboBox::activated), this, [this] { visualizzaComponenti(); });
+  connect(ui->cbAzCHE, qOverload<int>(&QComboBox::activated), this, [this] { aziendaCheChanged(); });
+  connect(ui->cbAzDOVE, qOverload<int>(&QComboBox::activated), this, [this] { aziendaDoveChanged(); });
+  connect(ui->cbColtura, qOverload<int>(&QComboBox::activated), this, [this] { colturaChanged(); });
+  for (QWidget* gb : {ui->gbAzCHE, ui->gbAzDOVE, ui->gbColtura, ui->gbOperatore, ui->gbATR, ui->gbTrattrice})
+    gb->installEventFilter(this);
+  connect(ui->cbOperatore, qOverload<int>(&QComboBox::activated), this, [this] { showPictures(); });
+  connect(ui->cbATR, qOverload<int>(&QComboBox::activated), this, [this] { showPictures(); });
+  connect(ui->cbTrattrice, qOverload<int>(&QComboBox::activated), this, [this] { showPictures(); });
+  connect(ui->dtpDaData, &QDateEdit::editingFinished, this, [this] { datesClosed(true); });
+  connect(ui->dtpAData, &QDateEdit::editingFinished, this, [this] { datesClosed(false); });
+  connect(ui->clbPoderi, &QListWidget::itemChanged, this, [this] { UpdatePlantationArea(); });
+  connect(ui->rbPodereT, &QRadioButton::clicked, this, [this] {
+    for (int i = 0; i < ui->clbPoderi->count(); ++i) ui->clbPoderi->setChecked(i, true);
+    UpdatePlantationArea();
+  });
+  connect(ui->rbPodereN, &QRadioButton::clicked, this, [this] {
+    for (int i = 0; i < ui->clbPoderi->count(); ++i) ui->clbPoderi->setChecked(i, false);
+    UpdatePlantationArea();
+  });
+}
+
+TfrmProgrammaRisorse::~TfrmProgrammaRisorse() { delete ui; }
+
+void TfrmProgrammaRisorse::setGroupCode(const QString& code) { ui->eRaggruppamento->setText(code); }
+
+int TfrmProgrammaRisorse::keyOf(const QComboBox* cb) {
+  const QVariant v = cb->currentData();
+  return cb->currentIndex() < 0 || !v.isValid() ? -1 : v.toInt();
+}
+
+void TfrmProgrammaRisorse::setKey(QComboBox* cb, int key) {
+  const int i = cb->findData(key);
+  cb->setCurrentIndex(i < 0 ? (cb->count() ? 0 : -1) : i);
+}
+
+bool TfrmProgrammaRisorse::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonDblClick) {
+    // A double click on a group clears its box.
+    const QList<QPair<QWidget*, QComboBox*>> groups = {
+        {ui->gbAzCHE, ui->cbAzCHE},         {ui->gbAzDOVE, ui->cbAzDOVE}, {ui->gbColtura, ui->cbColtura},
+        {ui->gbOperatore, ui->cbOperatore}, {ui->gbATR, ui->cbATR},       {ui->gbTrattrice, ui->cbTrattrice}};
+    for (const auto& [gb, cb] : groups) {
+      if (gb != o) continue;
+      setKey(cb, -1);
+      if (cb == ui->cbAzCHE) clearResources();
+      if (cb == ui->cbAzDOVE) aziendaDoveChanged();
+      if (cb == ui->cbColtura) colturaChanged();
+      visualizzaComponenti();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(o, e);
+}
+
+void TfrmProgrammaRisorse::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  FormSize = isMaximized() ? Qt::WindowMaximized : Qt::WindowNoState;
+}
+
+void TfrmProgrammaRisorse::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!started_) Start();
+}
+
+void TfrmProgrammaRisorse::fillCompanies() {
+  const QString own = "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = 'PROPRIA'"
+                      " ORDER BY NOME";
+  FillLookup(ui->cbAzCHE, own);
+  FillLookup(ui->cbAzDOVE, own);
+}
+
+void TfrmProgrammaRisorse::Start() {
+  started_ = true;
+  FillLookup(ui->cbTipoLavo, "SELECT ID, NOME FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT"
+                             " AND ID NOT IN (950, 951, 952, 101, 105, 120) ORDER BY NOME");
+  fillCompanies();
+  const QDate today = OperativitaToday();
+  ui->dtpDaDataChart->setDate(today.addDays(-3));
+  ui->dtpADataChart->setDate(today.addDays(15));
+  if (frmSTATO != "MODIFICA") {
+    ui->dtpDaData->setDate(today);
+    ui->dtpAData->setDate(today);
+    ui->eGG->setText("1");
+    ui->eRaggruppamento->setText(GetCodice("LAVORAZIONI_PROG", "L00", "RAGGRUPPAMENTO"));
+    visualizzaComponenti();
+    return;
+  }
+  lavo::PlanFilter f{QDate(1900, 1, 1), QDate(9999, 12, 31)};
+  const QString code = ui->eRaggruppamento->text();
+  const QList<lavo::PlanLine> lines = lavo::LoadPlannedWork(f);
+  auto it = std::find_if(lines.begin(), lines.end(),
+                         [&](const lavo::PlanLine& l) { return l.raggruppamento == code; });
+  if (it == lines.end()) {
+    plat::ShowMessage("Lavorazione NON Trovata");
+    visualizzaComponenti();
+    return;
+  }
+  setKey(ui->cbTipoLavo, it->tipoLavo);
+  ui->dtpDaData->setDate(it->dataInizio);
+  ui->dtpAData->setDate(it->dataFine);
+  ui->eGG->setText(QString::number(it->ggPrev));
+  setKey(ui->cbAzCHE, it->aziendaChe);
+  aziendaCheChanged();
+  auto firstId = [](const QString& list) {
+    const QString s = list.section(',', 0, 0).remove('"').trimmed();
+    return s.isEmpty() ? -1 : s.toInt();
+  };
+  setKey(ui->cbOperatore, firstId(it->operatoreIds));
+  setKey(ui->cbATR, firstId(it->attrezzaturaIds));
+  setKey(ui->cbTrattrice, firstId(it->trattriceIds));
+  setKey(ui->cbAzDOVE, it->azienda);
+  aziendaDoveChanged();
+  setKey(ui->cbColtura, it->tipoColtura);
+  colturaChanged();
+  const QStringList podIds = it->poderiIds.split(',', Qt::SkipEmptyParts);
+  QSet<int> checked;
+  for (const QString& p : podIds) checked.insert(p.trimmed().remove('"').toInt());
+  for (int i = 0; i < ui->clbPoderi->count(); ++i)
+    ui->clbPoderi->setChecked(i, checked.contains(ui->clbPoderi->itemText(i).section('-', 0, 0).toInt()));
+  if (!it->note.isEmpty()) ui->eNote->setText(it->note);
+  UpdatePlantationArea();
+  visualizzaComponenti();
+}
+
+void TfrmProgrammaRisorse::visualizzaComponenti() {
+  const bool tipo = keyOf(ui->cbTipoLavo) > 0;
+  ui->gbAzCHE->setVisible(tipo);
+  ui->gbAzDOVE->setVisible(tipo);
+  const bool dove = keyOf(ui->cbAzDOVE) > 0;
+  ui->gbColtura->setVisible(dove);
+  ui->gbPoderi->setVisible(dove && keyOf(ui->cbColtura) > 0);
+  const bool che = keyOf(ui->cbAzCHE) > 0;
+  ui->gbOperatore->setVisible(che);
+  ui->gbATR->setVisible(che);
+  ui->gbTrattrice->setVisible(che);
+  ui->gbChart->setVisible(che);
+  if (!che) clearResources();
+  showPictures();
+}
+
+void TfrmProgrammaRisorse::showPictures() {
+  Picture(ui->imgAzCHE, "AZIENDA", keyOf(ui->cbAzCHE));
+  Picture(ui->imgAzDOVE, "AZIENDA", keyOf(ui->cbAzDOVE));
+  Picture(ui->imgOperatore, "OPERATORI", keyOf(ui->cbOperatore));
+  Picture(ui->imgATR, "ATTREZZATURE", keyOf(ui->cbATR));
+  Picture(ui->imgTrattrice, "ATTREZZATURE", keyOf(ui->cbTrattrice));
+  ui->imgColtura->clear();
+  if (keyOf(ui->cbColtura) > 0 && keyOf(ui->cbAzDOVE) > 0)
+    loadImgNAME(ui->imgColtura, {}, QString::number(keyOf(ui->cbColtura)), "TC");
+}
+
+void TfrmProgrammaRisorse::clearResources() {
+  for (QComboBox* cb : {ui->cbOperatore, ui->cbATR, ui->cbTrattrice}) cb->clear();
+  ui->lbOperatori->clear();
+}
+
+void TfrmProgrammaRisorse::aziendaCheChanged() {
+  const int che = keyOf(ui->cbAzCHE);
+  if (che <= 0) {
+    clearResources();
+    visualizzaComponenti();
+    return;
+  }
+  FillLookup(ui->cbOperatore,
+             "SELECT ID, NOME || ' ' || SUBSTRING(COALESCE(COGNOME, '') FROM 1 FOR 3) FROM OPERATORI"
+             " WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZIENDA AND DATA_FINE_RAPPORTO IS NULL ORDER BY NOME",
+             {{"AZIENDA", che}});
+  const int n = ui->cbOperatore->count() - 1;
+  ui->lbOperatori->setText(n > 0 ? QString::number(n) + " OPERATORE DISPONIBILI" : "NESSUN OPERATORE");
+  FillLookup(ui->cbATR,
+             "SELECT ID, SUBSTRING(DESCRIZIONE FROM 1 FOR 15) FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT"
+             " AND DATA_VENDITA IS NULL AND TIPO_ATTREZZATURA <> 'TRATTORE' ORDER BY DESCRIZIONE");
+  FillLookup(ui->cbTrattrice,
+             "SELECT ID, COALESCE(TARGA, '') || ' ' || SUBSTRING(DESCRIZIONE FROM 1 FOR 15) FROM ATTREZZATURE"
+             " WHERE ACCOUNT = :ACCOUNT AND DATA_VENDITA IS NULL AND TIPO_ATTREZZATURA = 'TRATTORE' ORDER BY DESCRIZIONE");
+  visualizzaComponenti();
+}
+
+void TfrmProgrammaRisorse::aziendaDoveChanged() {
+  const int dove = keyOf(ui->cbAzDOVE);
+  ui->cbColtura->clear();
+  ui->clbPoderi->clear();
+  if (dove > 0)
+    FillLookup(ui->cbColtura,
+               "SELECT DISTINCT T.ID, T.NOME FROM APPEZZAMENTO A JOIN TIPO_COLTURA T ON T.ID = A.TIPO_COLTURA"
+               " WHERE A.ACCOUNT = :ACCOUNT AND A.AZIENDA = :AZIENDA ORDER BY T.NOME",
+               {{"AZIENDA", dove}});
+  UpdatePlantationArea();
+  visualizzaComponenti();
+}
+
+void TfrmProgrammaRisorse::colturaChanged() {
+  const int dove = keyOf(ui->cbAzDOVE), coltura = keyOf(ui->cbColtura);
+  if (dove > 0 && coltura > 0) {
+    FillListBoxItems(ui->clbPoderi, "PODERE", QString::number(dove), "", "NO CHECK", QString::number(coltura));
+  } else {
+    for (int i = 0; i < ui->clbPoderi->count(); ++i) ui->clbPoderi->setChecked(i, false);
+  }
+  UpdatePlantationArea();
+  visualizzaComponenti();
+}
+
+QList<int> TfrmProgrammaRisorse::checkedEstates(QStringList* names) const {
+  QList<int> ids;
+  for (int i = 0; i < ui->clbPoderi->count(); ++i) {
+    if (!ui->clbPoderi->Checked(i)) continue;
+    const QString t = ui->clbPoderi->itemText(i);
+    ids << t.section('-', 0, 0).toInt();
+    if (names) *names << t.section('-', 1);
+  }
+  return ids;
+}
+
+void TfrmProgrammaRisorse::UpdatePlantationArea() {
+  const QList<int> estates = checkedEstates();
+  lavo::Area a;
+  if (keyOf(ui->cbAzDOVE) > 0 && keyOf(ui->cbColtura) > 0 && !estates.isEmpty())
+    a = lavo::PlantationArea(keyOf(ui->cbColtura), estates);
+  ui->lbSuperficie->setText(Thousands(a.surface));
+  ui->lbmFilari->setText(Thousands(a.rowLength));
+}
+
+void TfrmProgrammaRisorse::datesClosed(bool firstClosed) {
+  const lavo::PlanDates d =
+      lavo::FixDates(ui->dtpDaData->date(), ui->dtpAData->date(), firstClosed, OperativitaToday());
+  ui->dtpDaData->setDate(d.from);
+  ui->dtpAData->setDate(d.to);
+  ui->eGG->setText(QString::number(d.days));
+  if (d.incongruent) plat::ShowMessage(lavo::kDateIncongruent);
+}
+
+void TfrmProgrammaRisorse::btInserisciLavorazioneClick() {
+  lavo::PlanChoices c;
+  c.aziendaChe = keyOf(ui->cbAzCHE) > 0;
+  c.aziendaDove = keyOf(ui->cbAzDOVE) > 0;
+  c.coltura = keyOf(ui->cbColtura) > 0;
+  c.tipoLavo = keyOf(ui->cbTipoLavo) > 0;
+  c.operatore = keyOf(ui->cbOperatore) > 0;
+  c.poderiListed = ui->clbPoderi->count();
+  const QString missing = lavo::MissingInfo(c);
+  if (!missing.isEmpty()) {
+    plat::MessageDlg(missing, plat::MsgType::Error, plat::mbOK | plat::mbCancel);
+    return;
+  }
+  QStringList names;
+  const QList<int> estates = checkedEstates(&names);
+  const lavo::Estates e = lavo::ChooseEstates(names, ui->clbPoderi->count());
+  if (!e.error.isEmpty()) {
+    plat::ShowMessage(e.error);
+    return;
+  }
+  lavo::PlanWork w;
+  w.code = ui->eRaggruppamento->text();
+  w.aziendaChe = keyOf(ui->cbAzCHE);
+  w.aziendaDove = keyOf(ui->cbAzDOVE);
+  w.tipoColtura = keyOf(ui->cbColtura);
+  w.tipoLavo = keyOf(ui->cbTipoLavo);
+  w.operatore = keyOf(ui->cbOperatore);
+  if (keyOf(ui->cbTrattrice) > 0) w.trattrice = keyOf(ui->cbTrattrice);
+  if (keyOf(ui->cbATR) > 0) w.attrezzatura = keyOf(ui->cbATR);
+  w.from = ui->dtpDaData->date();
+  w.to = ui->dtpAData->date();
+  w.poderi = estates;
+  w.tuttiApz = e.tuttiApz;
+  w.nomePoderi = e.nomePoderi;
+  w.note = ui->eNote->text();
+  const lavo::Area a = lavo::PlantationArea(w.tipoColtura, estates);
+  w.superficie = a.surface;
+  w.lunghezzaFilari = a.rowLength;
+  const QString err = lavo::SavePlannedWork(w);
+  if (!err.isEmpty()) {
+    plat::ShowMessage(err);
+    return;
+  }
+  plat::ShowMessage(lavo::InsertedText(w.code));
+  ui->lbInfo->setText("LAVORAZIONE INSERITA");
+  // The next free code (the saved one is now taken): the code right after a
+  // changed work may belong to another planned work, which a further save would replace.
+  ui->eRaggruppamento->setText(GetCodice("LAVORAZIONI_PROG", "L00", "RAGGRUPPAMENTO"));
+  setKey(ui->cbAzCHE, -1);
+  clearResources();
+  visualizzaComponenti();
+}
+
+void TfrmProgrammaRisorse::btVediRisorseClick() {
+  const QString kind = ui->rbAttrezzatura->isChecked() ? "ATTREZZATURA"
+                       : ui->rbTrattrice->isChecked()  ? "TRATTRICE"
+                                                       : "OPERATORE";
+  if (kind == "OPERATORE" && keyOf(ui->cbAzCHE) <= 0) {
+    plat::ShowMessage("AZIENDA CHE NON SELEZIONATA");
+    return;
+  }
+  const QList<lavo::BookedBar> bars =
+      lavo::BookedResources(kind, keyOf(ui->cbAzCHE), ui->dtpDaDataChart->date(), ui->dtpADataChart->date());
+  if (bars.isEmpty()) {
+    ui->lbdbcInfo->setText(lavo::NoBookedText(kind));
+    ui->dbc->setVisible(false);
+    return;
+  }
+  // Series as the work Gantt numbers them: operators, tractors, machines.
+  const int series = kind == "OPERATORE" ? gantt::kOperatori : kind == "TRATTRICE" ? gantt::kTrattrici
+                                                                                  : gantt::kAttrezzatura;
+  QList<gantt::SeriesBar> sb;
+  for (const lavo::BookedBar& b : bars) sb << gantt::SeriesBar{b.label, b.start, b.end, b.level};
+  for (int i = 0; i < ui->dbc->seriesCount(); ++i) {
+    ui->dbc->setSeriesBars(i, i == series ? sb : QList<gantt::SeriesBar>{});
+    ui->dbc->setSeriesActive(i, i == series);
+  }
+  ui->dbc->setAxisRange(ui->dtpDaDataChart->date(), ui->dtpADataChart->date());
+  ui->lbdbcInfo->setText("...");
+  ui->dbc->setVisible(true);
+  ui->dbc->update();
+}

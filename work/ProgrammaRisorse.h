@@ -1,0 +1,47 @@
+#pragma once
+// The planning window: one work over consecutive days with one operator,
+// tractor and machine on chosen estates, and the chart of booked resources.
+#include <QDialog>
+#include <QString>
+
+namespace Ui {
+class TfrmProgrammaRisorse;
+}
+class QComboBox;
+
+class TfrmProgrammaRisorse : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TfrmProgrammaRisorse(QWidget* parent = nullptr);
+  ~TfrmProgrammaRisorse() override;
+
+  QString frmSTATO = "INSERIMENTO";  // or "MODIFICA" with the group code in eRaggruppamento
+  void setGroupCode(const QString& code);
+  // Runs once when shown; tests call it directly.
+  void Start();
+
+  void btInserisciLavorazioneClick();
+  void UpdatePlantationArea();
+  void visualizzaComponenti();
+  void btVediRisorseClick();
+  void datesClosed(bool firstClosed);
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void fillCompanies();
+  void aziendaCheChanged();
+  void aziendaDoveChanged();
+  void colturaChanged();
+  void clearResources();
+  void showPictures();
+  QList<int> checkedEstates(QStringList* names = nullptr) const;
+  static int keyOf(const QComboBox* cb);
+  static void setKey(QComboBox* cb, int key);
+
+  Ui::TfrmProgrammaRisorse* ui;
+  bool started_ = false;
+};

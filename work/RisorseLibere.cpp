@@ -1,0 +1,68 @@
+#include "RisorseLibere.h"
+
+#include <QComboBox>
+#include <QStringList>
+
+#include "CFP.h"
+#include "DBData.h"
+#include "DbQuery.h"
+#include "LavoRules.h"
+#include "Widgets.h"
+
+using plat::DbQuery;
+
+int FillCBCBLWithResourcesFreeLav(const QString& Table, const QString& FieldToCheck, const QString& fieldDesc,
+                                  const QString& Azienda, const QString& FActive, const QString& ANDExpression,
+                                  const QDate& daData, const QDate& aData, QComboBox* cb, plat::CheckListBox* clb,
+                                  bool Fill, const QString& TableTo, QString& FreeRes) {
+  bool okAz = false;
+  const int azienda = Azienda.trimmed().toInt(&okAz);
+  const bool byCompany = okAz && azienda > 0;
+  const QString field = plat::CheckIdent(FieldToCheck);
+  DbQuery busy(&MDBData->FDConnection, &MDBData->FDTransaction);
+  busy.setSQL("SELECT " + field + ", DATA_ESEC_PREVISTA, GG_PREV FROM " + plat::CheckIdent(TableTo) +
+              " WHERE ACCOUNT = :ACCOUNT AND " + field + " IS NOT NULL AND " + field + " <> ''" +
+              (byCompany ? " AND AZIENDA_CHE_ESEGUE = :AZIENDA" : "") +
+              " AND DATA_ESEC_PREVISTA <= :A AND DATEADD(DAY, COALESCE(GG_PREV, 0), DATA_ESEC_PREVISTA) > :DA");
+  busy.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  if (byCompany) busy.ParamByName("AZIENDA").setAsInteger(azienda);
+  busy.ParamByName("DA").setAsDate(daData);
+  busy.ParamByName("A").setAsDate(aData);
+  busy.Open();
+  QList<lavo::Booking> rows;
+  for (busy.First(); !busy.Eof(); busy.Next())
+    rows << lavo::Booking{busy.Fields(0).asString(), busy.Fields(1).asDate(), busy.Fields(2).asInteger()};
+  const QSet<int> taken = lavo::BusyIds(rows, daData, aData);
+
+  const QString desc = plat::CheckIdent(fieldDesc);
+  QString sql = "SELECT ID, " + desc + " FROM " + plat::CheckIdent(Table) + " WHERE ACCOUNT = :ACCOUNT";
+  if (byCompany) sql += " AND AZIENDA = :AZIENDA";
+  if (!ANDExpression.trimmed().isEmpty()) sql += " " + ANDExpression;
+  if (!FActive.trimmed().isEmpty()) sql += " AND " + plat::CheckIdent(FActive) + " IS NULL";
+  sql += " ORDER BY " + desc;
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL(sql);
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  if (byCompany) q.ParamByName("AZIENDA").setAsInteger(azienda);
+  q.Open();
+  QStringList names, items;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const int id = q.Fields(0).asInteger();
+    if (taken.contains(id)) continue;
+    names << q.Fields(1).asString();
+    items << QStringLiteral("%1-%2").arg(id, 4, 10, QChar('0')).arg(q.Fields(1).asString());
+  }
+  if (Fill) {
+    if (cb) cb->clear();
+    if (clb) clb->clear();
+  }
+  if (!items.isEmpty()) {
+    if (cb) cb->addItem(QString());
+    for (const QString& it : items) {
+      if (cb) cb->addItem(it);
+      if (clb) clb->Add(it);
+    }
+  }
+  FreeRes = names.isEmpty() ? lavo::NoFreeText(FieldToCheck) : names.join(',');
+  return int(names.size());
+}
