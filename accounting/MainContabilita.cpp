@@ -1,8 +1,79 @@
 #include "MainContabilita.h"
 
-#include "Modules.h"
+#include <QComboBox>
+#include <QResizeEvent>
+#include <QShowEvent>
+#include <QTabWidget>
 
-TfrmMainContabilita::TfrmMainContabilita(QWidget* parent) : QDialog(parent) {
-  setObjectName("frmMainContabilita");
-  BuildModulePlaceholder(this, "Contabilità Aziendale");
+#include "CFP.h"
+#include "ContaWidgets.h"
+#include "DBData.h"
+#include "DbGrid.h"
+#include "DbQuery.h"
+#include "Messages.h"
+#include "VCLGrid.h"
+#include "ui_MainContabilita.h"
+
+namespace {
+QDate g_today;
+}
+
+QDate ContaToday() { return g_today.isValid() ? g_today : QDate::currentDate(); }
+void FixContaToday(const QDate& day) { g_today = day; }
+
+TfrmMainContabilita::TfrmMainContabilita(QWidget* parent)
+    : QDialog(parent),
+      SQLDoc(&MDBData->FDConnection, &MDBData->FDTransaction),
+      SQLScadenziario(&MDBData->FDConnection, &MDBData->FDTransaction),
+      ui(new Ui::TfrmMainContabilita) {
+  ui->setupUi(this);
+  setWindowState(FormSize);
+  setupPagamenti();
+  setupDocumenti();
+  setupScadenziario();
+  for (plat::DbGrid* g : {ui->dbgPagamenti, ui->dbgDoc, ui->dbgScad}) KeepColumnsProportion(g);
+  for (auto [b, code] : std::initializer_list<std::pair<QToolButton*, const char*>>{
+           {ui->imgStampaDoc, "Stampa"}, {ui->imgMailDoc, "115"}, {ui->imgResetDOC, "116"},
+           {ui->imgFiltroScad, "116"}, {ui->imgStampaSca, "Stampa"}, {ui->imgEvidenziaSCAD, "119"}})
+    conta::HoverIcon(b, code);
+  for (QComboBox* cb : {ui->cbAziendaScad, ui->cbCausaleScad, ui->cbCliForScad}) conta::ClearOnShiftEsc(cb);
+}
+
+TfrmMainContabilita::~TfrmMainContabilita() { delete ui; }
+
+void TfrmMainContabilita::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (shown_) return;
+  shown_ = true;
+  FormShow();
+}
+
+void TfrmMainContabilita::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  // The next detail window opens as this one was left.
+  FormSize = windowState() & Qt::WindowMaximized ? Qt::WindowMaximized : Qt::WindowNoState;
+}
+
+void TfrmMainContabilita::FormShow() {
+  try {
+    for (auto [cb, sql] : std::initializer_list<std::pair<QComboBox*, const char*>>{
+             {ui->cbAziendaDOC, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE"},
+             {ui->cbAziendaScad, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE"},
+             {ui->cbCausaliDOC, "SELECT ID, DESCRIZIONE FROM CAUSALI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE"},
+             {ui->cbCausaleScad, "SELECT ID, DESCRIZIONE FROM CAUSALI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE"},
+             {ui->cbCliForDOC,
+              "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE"},
+             {ui->cbCliForScad,
+              "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE"}})
+      conta::FillIdCombo(cb, sql);
+    if (MDBData->hasQuery("SQLPagamenti")) CustomOpenQuery(MDBData->Q("SQLPagamenti"));
+  } catch (const plat::DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+  }
+  // Payment terms: a new term starts at the end of the month.
+  ui->eFineMese->setText("S");
+  PuoiCreareDescrizione = true;
+  openDocumenti();
+  openScadenziario();
+  ui->PageControl1->setCurrentWidget(ui->tsMutuiLeasing);
 }

@@ -1,9 +1,95 @@
 #pragma once
-// The accounting window; until its subsystem is built, a window with its title.
+// The accounting window: eleven tabs; this window fills the payment terms,
+// the documents list and the instalment schedule, the other tabs are filled
+// by their own files as they come.
+#include <QColor>
+#include <QDate>
 #include <QDialog>
+#include <QHash>
+#include <QStringList>
+
+#include "ContaRules.h"
+#include "DbQuery.h"
+
+namespace Ui {
+class TfrmMainContabilita;
+}
+namespace plat {
+struct GridCell;
+}  // namespace plat
+class QMenu;
 
 class TfrmMainContabilita : public QDialog {
   Q_OBJECT
  public:
   explicit TfrmMainContabilita(QWidget* parent = nullptr);
+  ~TfrmMainContabilita() override;
+
+  // Window state shared with the payment-term editor.
+  bool PuoiCreareDescrizione = false;
+
+  // ---- documents (ContaDocumenti.cpp)
+  plat::DbQuery SQLDoc;
+  void filtraSQLDoc();
+  void cbMeseDOCSelect();
+  void tsTipoDocClick();
+  void imgResetDOCClick();
+  void visualizzaSDI();
+  bool inviatoXML();
+  bool dbNavDocBeforeAction(int button);  // false: the navigator's own action is cancelled
+  void MenuItem7Click();                  // summary print
+  void miStampaDocumentoClick();
+  void imgMailDocClick();
+  void dbgDocDrawColumnCell(plat::GridCell& cell);
+  // Electronic invoice of the current document: file, sending, agency form.
+  QString creaFE();
+  void imgInviaASDIClick();
+  void StampaDocumentoModuloSDIClick();
+
+  // ---- payment terms (ContaPagamenti.cpp)
+  void CreaDescrizione();
+  void calcolaPercRata();
+  bool VerificaPercentuale();
+  void btInserisciPagamentoClick();
+  void cbImpostaPercManualmenteClick();
+  void Button2Click();
+  void AggiornaPagamento();
+  bool dbNavPagamentiBeforeAction(int button);
+
+  // ---- instalments (ContaScadenziario.cpp)
+  plat::DbQuery SQLScadenziario;
+  void filtraSQLScadenze();
+  void cbMeseScadSelect();
+  void imgFiltroScadClick();
+  void setDateinModifica();
+  void btPagataClick();
+  void btNonPagataClick();
+  void dtpDataPagamentoMODCloseUp();
+  void dtpDataScadenzaMODCloseUp();
+  void imgEvidenziaSCADMouseUp();
+  void imgStampaScaClick();
+  void dbgScadDrawColumnCell(plat::GridCell& cell);
+  QStringList TPListPAG;          // documents highlighted, sorted
+  QHash<QString, QColor> AColorsOR;  // their backgrounds
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  Ui::TfrmMainContabilita* ui;
+  void FormShow();
+  void setupDocumenti();
+  void setupPagamenti();
+  void setupScadenziario();
+  void openDocumenti();
+  void openScadenziario();
+  void refreshAfterDocAction();
+  conta::Edits percEdits() const;
+  bool shown_ = false;
+  QMenu* pmStampaDoc = nullptr;
 };
+
+// Today of the window; tests fix it.
+QDate ContaToday();
+void FixContaToday(const QDate& day);  // null: the clock's

@@ -6,6 +6,8 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -44,11 +46,45 @@ QString CellText(const QVariant& v) {
   return v.toString();
 }
 
+// A title click orders by the stored value (dates, numbers), not by the text
+// shown; an empty value comes first.
+constexpr int kSortRole = Qt::UserRole + 5;
+
+class CellItem : public QTableWidgetItem {
+ public:
+  explicit CellItem(const QVariant& v, const QString& text) : QTableWidgetItem(text) { setData(kSortRole, v); }
+  explicit CellItem(const QVariant& v) : CellItem(v, CellText(v)) {}
+  bool operator<(const QTableWidgetItem& other) const override {
+    const QVariant a = data(kSortRole), b = other.data(kSortRole);
+    if (a.isNull() || b.isNull()) return a.isNull() && !b.isNull();
+    const QPartialOrdering c = QVariant::compare(a, b);
+    if (c == QPartialOrdering::Unordered) return text() < other.text();
+    return c == QPartialOrdering::Less;
+  }
+};
+
+// A title click sorts the list; a list filled again keeps that order.
+void SortOnTitleClick(QTableWidget* g) {
+  QHeaderView* h = g->horizontalHeader();
+  h->setSortIndicator(-1, Qt::AscendingOrder);
+  h->setSortIndicatorShown(true);
+  h->setSectionsClickable(true);
+  QObject::connect(h, &QHeaderView::sortIndicatorChanged, g, [g](int section, Qt::SortOrder order) {
+    if (section >= 0 && section < g->columnCount()) g->sortItems(section, order);
+  });
+}
+
 void SetGrid(QTableWidget* g, const QStringList& titles) {
   g->clear();
   g->setColumnCount(titles.size());
   g->setHorizontalHeaderLabels(titles);
   g->setRowCount(0);
+}
+
+void SortAgain(QTableWidget* g) {
+  const QHeaderView* h = g->horizontalHeader();
+  if (h->sortIndicatorSection() >= 0 && h->sortIndicatorSection() < g->columnCount())
+    g->sortItems(h->sortIndicatorSection(), h->sortIndicatorOrder());
 }
 
 QList<QVariantMap> Rows(DbQuery& q) {
@@ -61,12 +97,13 @@ QList<QVariantMap> Rows(DbQuery& q) {
   return out;
 }
 
-void FillIdCombo(QComboBox* cb, const QString& sql) {
+void FillIdCombo(QComboBox* cb, const QString& sql, const QVariantMap& params = {}) {
   cb->clear();
   cb->addItem(QString(), 0);
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
   q.setSQL(sql);
   q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  for (auto it = params.cbegin(); it != params.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
   q.Open();
   for (q.First(); !q.Eof(); q.Next()) cb->addItem(q.Fields(1).asString(), q.Fields(0).asInteger());
 }
@@ -91,6 +128,7 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
   ui->setupUi(this);
   listGrid_ = ui->DBGOperatori;
   eventsGrid_ = ui->dbgEventi;
+  for (QTableWidget* g : {listGrid_, ui->dbg1, eventsGrid_}) SortOnTitleClick(g);
   if (employees) {
     setObjectName("frmMainRisorseUmane");
     setWindowTitle("Risorse Umane");
@@ -109,8 +147,10 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
     for (QWidget* w : QList<QWidget*>{ui->lbFiltroAz, ui->cbFilterByAziendaOPE, ui->lbStab, ui->cbStabilimento,
                                       ui->lbTipo, ui->cbTipoOPE, ui->rbTuttiOPE, ui->rbAttiviOPE,
                                       ui->rbNonAttiviOPE, ui->imgResetOPE, ui->rbDipendente, ui->rbLavorato,
-                                      ui->lbTipoOre, ui->cbTipoOre})
+                                      ui->lbTipoOre, ui->cbTipoOre, ui->lbOperatoreDET, ui->cbOperatoreDET,
+                                      ui->gbOperatore})
       w->hide();
+    ui->imgResetTIM->setObjectName("imgResetTA");
     ui->lbAzienda->setText("Azienda Dove hanno lavorato");
     ui->lbOperatore->setText("Azienda Terzista");
     ui->cbAzienda->setObjectName("cbAziendaDove");
@@ -157,8 +197,12 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
   connect(listGrid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int oldRow) {
     if (row != oldRow) updateImg();
   });
-  // Hours tab.
-  for (QComboBox* cb : {ui->cbAzienda, ui->cbOperatore, ui->cbTipoOre})
+  // Hours tab: the employer chosen narrows the operator picker to its staff.
+  connect(ui->cbAzienda, qOverload<int>(&QComboBox::activated), this, [this] {
+    if (employees_) fillHoursOperators();
+    filtraOre();
+  });
+  for (QComboBox* cb : {ui->cbOperatore, ui->cbTipoOre})
     connect(cb, qOverload<int>(&QComboBox::activated), this, [this] { filtraOre(); });
   for (QRadioButton* rb : {ui->rbDipendente, ui->rbLavorato})
     connect(rb, &QRadioButton::clicked, this, [this] { filtraOre(); });
@@ -169,6 +213,7 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
             [this] { monthChosen(ui->cbMese, ui->cbAnno, ui->dtpDaData, ui->dtpAData), filtraOre(); });
   connect(ui->imgResetInOut, &QToolButton::clicked, this, [this] {
     ui->cbAzienda->setCurrentIndex(0);
+    if (employees_) fillHoursOperators();
     ui->cbOperatore->setCurrentIndex(0);
     const att::Period p = att::MonthPeriod(AttendanceToday());
     ui->dtpDaData->setDate(p.from);
@@ -185,13 +230,17 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
   connect(ui->cbAziendaDET, qOverload<int>(&QComboBox::activated), this, [this] {
     if (employees_) {
       const int az = Key(ui->cbAziendaDET);
+      ui->cbOperatoreDET->setCurrentIndex(0);
       ui->cbLuogoDET->clear();
       ui->cbLuogoDET->addItem(QString());
       ui->cbLuogoDET->addItems(att::PlacesWithEstates(az));
     }
     filtraEventi();
   });
-  connect(ui->cbLuogoDET, qOverload<int>(&QComboBox::activated), this, [this] { filtraEventi(); });
+  for (QComboBox* cb : {ui->cbLuogoDET, ui->cbOperatoreDET})
+    connect(cb, qOverload<int>(&QComboBox::activated), this, [this] { filtraEventi(); });
+  connect(ui->imgResetTIM, &QToolButton::clicked, this, &TfrmAttendance::imgResetEventiClick);
+  connect(ui->imgRefreshTRAPP, &QToolButton::clicked, this, [this] { filtraEventi(); });
   connect(ui->btFiltraDET, &QPushButton::clicked, this, [this] { filtraEventi(); });
   for (QComboBox* cb : {ui->cbMeseDET, ui->cbAnnoDET})
     connect(cb, qOverload<int>(&QComboBox::activated), this,
@@ -232,9 +281,10 @@ void TfrmAttendance::fillPickers() {
   FillIdCombo(ui->cbStabilimento, "SELECT ID, NOME FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
   FillIdCombo(ui->cbAzienda, firms + " ORDER BY NOME_BREVE");
   if (employees_) {
-    FillIdCombo(ui->cbOperatore,
-                "SELECT ID, COGNOME || ' ' || NOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT ORDER BY COGNOME, NOME");
+    fillHoursOperators();
     FillIdCombo(ui->cbAziendaDET, firms + " ORDER BY NOME_BREVE");
+    FillIdCombo(ui->cbOperatoreDET,
+                "SELECT ID, COGNOME || ' ' || NOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT ORDER BY COGNOME, NOME");
     ui->cbLuogoDET->addItem(QString());
     ui->cbLuogoDET->addItems(att::PlacesWithEstates(0));
     ui->cbTipoOPE->blockSignals(true);
@@ -247,6 +297,17 @@ void TfrmAttendance::fillPickers() {
     FillIdCombo(ui->cbAziendaDET, firms + " AND TIPO_AZIENDA = 'TERZISTA' ORDER BY NOME_BREVE");
     FillIdCombo(ui->cbLuogoDET, "SELECT ID, NOME FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
   }
+}
+
+void TfrmAttendance::fillHoursOperators() {
+  const int az = ui->rbDipendente->isChecked() ? Key(ui->cbAzienda) : 0;
+  const int keep = Key(ui->cbOperatore);
+  FillIdCombo(ui->cbOperatore,
+              "SELECT ID, COGNOME || ' ' || NOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT" +
+                  QString(az > 0 ? " AND AZIENDA = :AZIENDA" : "") + " ORDER BY COGNOME, NOME",
+              az > 0 ? QVariantMap{{"AZIENDA", az}} : QVariantMap{});
+  const int i = keep > 0 ? ui->cbOperatore->findData(keep) : -1;
+  ui->cbOperatore->setCurrentIndex(std::max(i, 0));
 }
 
 // ---- first tab
@@ -267,25 +328,31 @@ void TfrmAttendance::filtraOperatori() {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     q.setSQL(employees_
                  ? "SELECT o.ID, o.COGNOME, o.NOME, az.NOME_BREVE AS NOME_AZ, lu.NOME AS NOME_STABILIMENTO, "
-                   "o.TIPO_OPERATORE, ut.UTENTE_APP AS USERNAME, o.DATA_FINE_RAPPORTO, o.AZIENDA, o.STABILIMENTO, "
-                   "o.FORMATO_FILE "
+                   "o.TIPO_OPERATORE, o.TELEFONO, ut.UTENTE_APP AS USERNAME, ut.PASSWD, o.DATA_NASCITA, "
+                   "o.DATA_SCAD_PAT_FITO, o.PATENTI, o.DATA_FINE_RAPPORTO, o.AZIENDA, o.STABILIMENTO, o.FORMATO_FILE, "
+                   "o.RETRIBUZIONE_ORA, o.COSTO_ORA, o.PREZZO_ORA, o.DATA_SCAD_ASS_CONTRATTO "
                    "FROM OPERATORI o LEFT JOIN AZIENDA az ON az.ID = o.AZIENDA AND az.ACCOUNT = o.ACCOUNT "
                    "LEFT JOIN LUOGO lu ON lu.ID = o.STABILIMENTO AND lu.ACCOUNT = o.ACCOUNT "
                    "LEFT JOIN UTENTE ut ON ut.ID = o.ID_UTENTE_ACC_APP AND ut.ACCOUNT = o.ACCOUNT "
                    "WHERE o.ACCOUNT = :ACCOUNT ORDER BY o.COGNOME, o.NOME, o.ID"
-                 : "SELECT a.ID, a.NOME_BREVE, a.LOCALITA, a.PROVINCIA, ut.UTENTE_APP AS USERNAME, a.FORMATO_FILE "
+                 : "SELECT a.ID, a.NOME_BREVE, a.LOCALITA, a.PROVINCIA, a.TELEFONO, a.LEGALE_RAPPRESENTANTE, "
+                   "ut.UTENTE_APP AS USERNAME, ut.PASSWD, a.FORMATO_FILE "
                    "FROM AZIENDA a LEFT JOIN UTENTE ut ON ut.ID = a.ID_UTENTE_ACC_APP AND ut.ACCOUNT = a.ACCOUNT "
                    "WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_AZIENDA = 'TERZISTA' ORDER BY a.NOME_BREVE, a.ID");
     q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     q.Open();
     people_ = Rows(q);
   }
-  const QStringList fields = employees_ ? QStringList{"COGNOME", "NOME", "NOME_AZ", "NOME_STABILIMENTO",
-                                                      "TIPO_OPERATORE", "USERNAME"}
-                                        : QStringList{"NOME_BREVE", "LOCALITA", "PROVINCIA", "USERNAME"};
+  const QStringList fields =
+      employees_ ? QStringList{"COGNOME", "NOME", "NOME_AZ", "NOME_STABILIMENTO", "TIPO_OPERATORE", "TELEFONO",
+                               "USERNAME", "PASSWD", "DATA_NASCITA", "DATA_SCAD_PAT_FITO", "PATENTI"}
+                 : QStringList{"NOME_BREVE", "LOCALITA", "PROVINCIA", "TELEFONO", "LEGALE_RAPPRESENTANTE", "USERNAME",
+                               "PASSWD"};
   SetGrid(listGrid_, employees_ ? QStringList{"Cognome", "Nome", "Azienda", "Stabilimento", "Tipo Operatore",
-                                              "UserName APP"}
-                                : QStringList{"Azienda", "Paese", "Prov.", "UserName APP"});
+                                              "Telefono", "UserName APP", "Pwd APP", "Data Nascita", "Scad.Pat.Fito",
+                                              "Patenti"}
+                                : QStringList{"Azienda", "Paese", "Prov.", "Telefono", "Titolare", "UserName APP",
+                                              "Pwd APP"});
   const att::OperatorFilter f = operatorFilter();
   const QDate today = AttendanceToday();
   for (const QVariantMap& r : people_) {
@@ -298,12 +365,13 @@ void TfrmAttendance::filtraOperatori() {
     const QColor deadline =
         employees_ ? att::DeadlineColour(r.value("DATA_FINE_RAPPORTO").toDate(), today) : QColor();
     for (int c = 0; c < fields.size(); ++c) {
-      auto* it = new QTableWidgetItem(CellText(r.value(fields[c])));
+      auto* it = new CellItem(r.value(fields[c]));
       if (c == 0) it->setData(Qt::UserRole, r.value("ID"));
       if (deadline.isValid()) it->setForeground(deadline);
       listGrid_->setItem(row, c, it);
     }
   }
+  SortAgain(listGrid_);
   if (listGrid_->rowCount() > 0) listGrid_->setCurrentCell(0, 0);
   updateImg();
 }
@@ -315,8 +383,10 @@ void TfrmAttendance::updateImg() {
                                 [id](const QVariantMap& r) { return r.value("ID").toInt() == id; });
   if (id == 0 || row == people_.cend()) {
     img->clear();
+    if (employees_) showOperatore({});
     return;
   }
+  if (employees_) showOperatore(*row);
   const QString fmt = row->value("FORMATO_FILE").toString().trimmed();
   img->clear();  // a missing or unreadable picture must not leave the previous one
   if (employees_) {
@@ -325,6 +395,21 @@ void TfrmAttendance::updateImg() {
   } else {
     loadImgDB(img, AccountUtente, "AZIENDA", id, id, fmt.isEmpty() ? QString("png") : fmt, "IMG1");
   }
+}
+
+void TfrmAttendance::showOperatore(const QVariantMap& r) {
+  auto money = [&](const char* f) {
+    const QVariant v = r.value(f);
+    return v.isNull() ? QString() : QLocale().toString(v.toDouble(), 'f', 2);
+  };
+  ui->eCognome->setText(r.value("COGNOME").toString());
+  ui->eNome->setText(r.value("NOME").toString());
+  ui->eQualifica->setText(r.value("TIPO_OPERATORE").toString());
+  ui->eRetribuzione->setText(money("RETRIBUZIONE_ORA"));
+  ui->eCosto->setText(money("COSTO_ORA"));
+  ui->eAziendaOPE->setText(r.value("NOME_AZ").toString());
+  ui->ePrezzo->setText(money("PREZZO_ORA"));
+  ui->eScadContratto->setText(CellText(r.value("DATA_SCAD_ASS_CONTRATTO")));
 }
 
 void TfrmAttendance::imgResetOPEClick() {
@@ -410,11 +495,12 @@ void TfrmAttendance::filtraOre() {
     const int row = g->rowCount();
     g->insertRow(row);
     for (int c = 0; c < fields.size(); ++c) {
-      auto* it = new QTableWidgetItem(CellText(r.value(fields[c])));
+      auto* it = new CellItem(r.value(fields[c]));
       if (c == 0) it->setData(Qt::UserRole, r.value("ID"));
       g->setItem(row, c, it);
     }
   }
+  SortAgain(g);
   const QList<int> hidden = employees_ ? QList<int>{6, 9, 10, 11} : QList<int>{5, 8, 9, 10};
   for (int c : hidden) g->setColumnHidden(c, true);
   for (int c : att::DetailColumns(employees_)) g->setColumnHidden(c, !fgVisualizzaDett);
@@ -506,6 +592,25 @@ void TfrmAttendance::Button1Click() {
 
 // ---- events tab
 
+void TfrmAttendance::imgResetEventiClick() {
+  const QDate today = AttendanceToday();
+  const att::Period p = att::MonthPeriod(today);
+  ui->dtpDaDataDET->setDate(p.from);
+  ui->dtpADataDET->setDate(p.to);
+  ui->dtpDaDataPR->setDate(p.from);
+  ui->dtpADataPR->setDate(p.to);
+  selectMonth(ui->cbMeseDET, ui->cbAnnoDET, today);
+  ui->cbAziendaDET->setCurrentIndex(0);
+  if (employees_) {
+    ui->cbOperatoreDET->setCurrentIndex(0);
+    ui->cbLuogoDET->clear();
+    ui->cbLuogoDET->addItem(QString());
+    ui->cbLuogoDET->addItems(att::PlacesWithEstates(0));
+  }
+  ui->cbLuogoDET->setCurrentIndex(0);
+  filtraEventi();
+}
+
 void TfrmAttendance::filtraEventi() {
   att::EventsFilter f;
   f.employees = employees_;
@@ -513,6 +618,7 @@ void TfrmAttendance::filtraEventi() {
                : ui->rbAnnullatiDET->isChecked() ? att::Validity::SoloAnnullati
                                                  : att::Validity::Tutti;
   f.azienda = Key(ui->cbAziendaDET);
+  f.operatore = employees_ ? Key(ui->cbOperatoreDET) : 0;
   f.luogo = employees_ ? ui->cbLuogoDET->currentText().section('-', 0, 0).toInt() : Key(ui->cbLuogoDET);
   f.from = ui->dtpDaDataDET->date();
   f.to = ui->dtpADataDET->date();
@@ -532,10 +638,10 @@ void TfrmAttendance::filtraEventi() {
     const int row = g->rowCount();
     g->insertRow(row);
     for (int c = 0; c < fields.size(); ++c) {
-      auto* it = new QTableWidgetItem(fields[c].isEmpty() ? QString() : CellText(r.value(fields[c])));
       const QString t = titles[c];
+      const int icon = att::ImportedIcon(!r.value("DATA_LAVORAZIONE").isNull());
+      auto* it = fields[c].isEmpty() ? new CellItem(icon, QString()) : new CellItem(r.value(fields[c]));
       if (t == "Imp") {
-        const int icon = att::ImportedIcon(!r.value("DATA_LAVORAZIONE").isNull());
         it->setData(Qt::UserRole, icon);
         it->setData(Qt::DecorationRole, GridIcon(icon));
         it->setData(Qt::UserRole + 1, r.value("ID"));
@@ -552,6 +658,7 @@ void TfrmAttendance::filtraEventi() {
     }
   }
   if (!employees_) g->setColumnHidden(titles.indexOf("Effettuato"), true);
+  SortAgain(g);
 }
 
 // ---- boards

@@ -32,6 +32,7 @@ class TfrmAttendance : public QDialog {
   // Hours and events tabs.
   void filtraOre();
   void filtraEventi();
+  void imgResetEventiClick();      // reset icon of the events tab
   void btDettagliClick();
   void btInsOreClick();
   void repaintHours();
@@ -58,6 +59,8 @@ class TfrmAttendance : public QDialog {
 
  private:
   void fillPickers();
+  void fillHoursOperators();
+  void showOperatore(const QVariantMap& row);  // the box of the current operator  // employees: all operators, or the chosen employer's
   void selectMonth(QObject* month, QObject* year, const QDate& day);
   void monthChosen(QObject* month, QObject* year, QObject* from, QObject* to);
   void clearBoard();

@@ -1,9 +1,13 @@
 // Register list benchmark: the detail view (SQLTrattamenti with its joins and
 // computed columns), a filter on company + place + period, and the grouped
 // view, each against a raw forward-only QSqlQuery reading the same rows.
+// Then the printed register: every row made one company's, QDC rebuilt for a
+// year and for all years, and "Qdc.rtm" rendered to PDF, against a raw read
+// of the same source rows.
 //   bench_register [ROWS]   done treatments of ACCOUNT 100, default 100000;
 //                           ACCOUNT 200 gets a fifth of them
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,7 +22,9 @@
 #include "DBData.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "Messages.h"
 #include "QdcFilter.h"
+#include "QdcStampa.h"
 #include "QueryModel.h"
 #include "Schema.h"
 #include "BenchSupport.h"
@@ -94,6 +100,73 @@ const QueryDecl& decl(const QString& name) {
 }
 QString declSql(const QString& name) { return decl(name).sql; }
 
+// The printed register of one company: all rows of account 100 become
+// company 3's, with places, operators and per-crop rules to name.
+int stampa(DbConnection& c, int rows) {
+  QSqlDatabase d = c.db();
+  d.transaction();
+  exec(c, "UPDATE TRATTAMENTI SET AZIENDA_ID = 3, AZIENDA_CHE_ESEGUE = 3, CONDIZIONI_CLIMA = 'SERENO'"
+          " WHERE ACCOUNT = 100");
+  for (int i = 1; i <= 40; ++i)
+    exec(c, "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, 100, ?, ?)",
+         {i, "VIGNA " + QString::number(i), "V" + QString::number(i)});
+  for (int i = 1; i <= 25; ++i)
+    exec(c, "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, N_PATENTINO_FITO)"
+            " VALUES (?, 100, 3, ?, 'MARIO', 'DIPENDENTE', ?)",
+         {i, "ROSSI " + QString::number(i), "PAT" + QString::number(i)});
+  for (int p = 1; p <= 180; ++p)
+    for (int t = 1; t <= 5; ++t)
+      exec(c, "INSERT INTO FITO_COLTURA (ID, ACCOUNT, FITO_NREG, TIPO_COLTURA, UM_FITO, AVVERSITA, DOSE_HA_MAX)"
+              " VALUES (?, 100, ?, ?, 'KG', 'PERONOSPORA', 3)",
+           {p * 10 + t, p, t});
+  d.commit();
+  plat::ScriptedMessages msgs;
+  plat::SetMessages(&msgs);
+  const QDir out(QDir::temp());
+  struct Periodo {
+    const char* what;
+    QDate da, a;
+  };
+  const Periodo periodi[] = {{"QDC rebuild, one year", QDate(2019, 1, 1), QDate(2019, 12, 31)},
+                             {"QDC rebuild, all years", QDate(2019, 1, 1), QDate(2025, 12, 31)}};
+  QdcRichiesta r;
+  r.modo = "FITO";
+  r.azienda = 3;
+  for (const Periodo& p : periodi) {
+    r.da = p.da;
+    r.a = p.a;
+    const QVariantMap params{{"ACCOUNT", 100}, {"AZ", 3}, {"DA", p.da}, {"A", p.a}};
+    int n = 0;
+    const double raw = timeBest([&] { n = bench::rawRead(c, QdcSQLSorgente("FITO", false), {}, params); });
+    int linee = 0;
+    const double ms = timeBest([&] { linee = RicostruisciQDC(r).linee; });
+    line(p.what, ms, raw, n);
+    std::printf("%-40s lines %d\n", "", linee);
+  }
+  // Rebuild and print of one year.
+  r.da = periodi[0].da;
+  r.a = periodi[0].a;
+  const QVariantMap params{{"ACCOUNT", 100}, {"AZ", 3}, {"DA", r.da}, {"A", r.a}};
+  int n = 0;
+  const double raw = timeBest([&] { n = bench::rawRead(c, QdcSQLSorgente("FITO", false), {}, params); });
+  const QString pdf = out.filePath("bench_register_qdc.pdf");
+  bool ok = true;
+  const double ms = timeBest([&] { ok = StampaQDC(r, nullptr, pdf) && ok; });
+  QFile::remove(pdf);
+  line("QDC rebuild + Qdc.rtm to PDF, one year", ms, raw, n);
+  plat::SetMessages(nullptr);
+  if (!ok || !msgs.log.isEmpty()) {
+    std::printf("print failed: %s\n", qPrintable(msgs.texts().join(" | ")));
+    return 1;
+  }
+  // Account 200 keeps its rows.
+  QSqlQuery q(c.db());
+  q.exec("SELECT COUNT(*) FROM TRATTAMENTI WHERE ACCOUNT = 200 AND AZIENDA_ID = 3");
+  q.next();
+  g_sink = g_sink + q.value(0).toInt();
+  return 0;
+}
+
 int run(int rows) {
   QTemporaryDir dir;
   // BENCH_KEEP leaves the database behind, to look at plans afterwards.
@@ -101,7 +174,9 @@ int run(int rows) {
   const QString path = dir.filePath("bench_register.fdb");
   if (!dir.autoRemove()) std::printf("database: %s\n", qPrintable(path));
   db::CreateMainDb(path);
-  DbConnection conn("bench_register");
+  TMDBData data;
+  MDBData = &data;
+  DbConnection& conn = data.FDConnection;
   conn.setParam("Database", path);
   conn.setParam("Protocol", "Local");
   conn.Connect();
@@ -181,13 +256,18 @@ int run(int rows) {
     g_sink = g_sink + q.RecordCount();
   });
   line("grouped view, open", grp, rawG, ng);
-  return 0;
+  return stampa(conn, rows);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // The templates of Reports/, beside the build folder when run from bench/.
+  if (!QDir("Reports").exists()) {
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath("..");
+    if (QDir(beside).exists("Reports")) QDir::setCurrent(beside);
+  }
   const int rows = argc > 1 ? QString(argv[1]).toInt() : 100000;
   try {
     return run(rows);

@@ -486,6 +486,12 @@ const std::vector<Step>& Steps() {
        "Codice Varietà in Varietà coltura",
        {Sql("ALTER TABLE VARIETA_COLTURA ADD CODICE_NAZIONALE VARCHAR(8)"), Code(FillNationalVarietyCodes)}},
       {33, "Raggruppamento in Appezzamento", {Sql("ALTER TABLE APPEZZAMENTO ADD RAGGRUPPAMENTO_PC VARCHAR(64)")}},
+      // DECIMAL(3,2) declared spacings below 10: rows 10.50 m apart or a
+      // layout in centimetres (200x90) did not fit what the column said.
+      {34,
+       "Distanze viti e filari in PIANO_COLTURALE",
+       {Sql("ALTER TABLE PIANO_COLTURALE ALTER DISTANZA_VITI TYPE DECIMAL(8,2), "
+            "ALTER DISTANZA_FILARI TYPE DECIMAL(8,2)")}},
   };
   return steps;
 }

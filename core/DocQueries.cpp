@@ -21,5 +21,8 @@ void RegisterDocQueries() {
       // The print replaces the text for one document; as declared it lists
       // every document of the account.
       {.name = "SQLDocGest", .sql = DocGestSQL(false)},
+      // Payment terms of the account: documents, counterparties and the accounting window choose them.
+      {.name = "SQLPagamenti", .sql = "SELECT * FROM PAGAMENTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE",
+       .updateTable = "PAGAMENTI", .generator = "GEN_PAGAMENTI_ID"},
   });
 }

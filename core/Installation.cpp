@@ -53,6 +53,7 @@ InstallConfig InstallConfig::loadFrom(const QString& iniPath) {
   c.updateServiceUrl = s.value("Web/UpdateService").toString();
   c.updateTimeout = s.value("Web/UpdateTimeoutSeconds", c.updateTimeout).toInt();
   c.updaterProgram = s.value("Web/Updater", c.updaterProgram).toString();
+  c.machineryPortalUrl = s.value("Web/MachineryPortal").toString();
   c.smtpHost = s.value("Mail/Host").toString();
   c.smtpPort = s.value("Mail/Port", c.smtpPort).toInt();
   c.smtpSecurity = s.value("Mail/Security", c.smtpSecurity).toString();
@@ -63,6 +64,7 @@ InstallConfig InstallConfig::loadFrom(const QString& iniPath) {
   c.supportMailAddress = s.value("Mail/SupportAddress").toString();
   c.weatherServiceUrl = s.value("Web/ForecastService").toString();
   c.weatherApiKey = s.value("Web/ForecastApiKey").toString();
+  c.weatherBridgeUrl = s.value("Web/WeatherBridge").toString();
   c.weatherDefaultLat = s.value("Weather/DefaultLat", c.weatherDefaultLat).toString();
   c.weatherDefaultLng = s.value("Weather/DefaultLng", c.weatherDefaultLng).toString();
   c.pecCertified.clear();
@@ -96,6 +98,7 @@ bool InstallConfig::save(const QString& path) const {
   s.setValue("Web/UpdateService", updateServiceUrl);
   s.setValue("Web/UpdateTimeoutSeconds", updateTimeout);
   s.setValue("Web/Updater", updaterProgram);
+  s.setValue("Web/MachineryPortal", machineryPortalUrl);
   s.setValue("Mail/Host", smtpHost);
   s.setValue("Mail/Port", smtpPort);
   s.setValue("Mail/Security", smtpSecurity);
@@ -104,6 +107,7 @@ bool InstallConfig::save(const QString& path) const {
   s.setValue("Mail/FromAddress", mailFromAddress);
   s.setValue("Web/ForecastService", weatherServiceUrl);
   s.setValue("Web/ForecastApiKey", weatherApiKey);
+  s.setValue("Web/WeatherBridge", weatherBridgeUrl);
   s.setValue("Weather/DefaultLat", weatherDefaultLat);
   s.setValue("Weather/DefaultLng", weatherDefaultLng);
   for (int i = 0; i < pecCertified.size(); ++i) s.setValue("PecPresets/Certified" + QString::number(i + 1), pecCertified[i]);

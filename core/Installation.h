@@ -30,6 +30,8 @@ struct InstallConfig {
                                     // empty: no version check is possible
   int updateTimeout = 900;          // UpdateTimeoutSeconds: the longest the download of an update may take
   QString updaterProgram = "PAutoRun.exe";  // Updater: beside the program, started after a download
+  QString machineryPortalUrl;       // MachineryPortal: root address of the connected-machinery portal;
+                                    // empty: the registry hub's portal tab stays empty
 
   // [Mail] The SMTP relay of plain messages.
   QString smtpHost;                 // Host
@@ -44,6 +46,9 @@ struct InstallConfig {
   // ForecastApiKey: its account key, 32 lower-case hexadecimal characters.
   QString weatherServiceUrl;
   QString weatherApiKey;
+  // [Web] WeatherBridge: scheme and host of the weather-bridge maker's cloud, where each hub
+  // publishes its pages under "/<DDNS>/public/html/".
+  QString weatherBridgeUrl;
   // [Weather] The point used when the account has none.
   QString weatherDefaultLat = "43.7696000";  // DefaultLat, "." decimal separator
   QString weatherDefaultLng = "11.2558000";  // DefaultLng

@@ -91,3 +91,19 @@ void BuildModulePlaceholder(QDialog* window, const QString& title) {
   QObject::connect(btChiudi, &QPushButton::clicked, window, &QDialog::accept);
   lay->addWidget(btChiudi, 0, Qt::AlignRight);
 }
+
+namespace {
+StationChartFunction& stationChart() {
+  static StationChartFunction f;
+  return f;
+}
+}  // namespace
+
+void SetStationChartFunction(StationChartFunction f) { stationChart() = std::move(f); }
+
+bool ShowStationChart(const StationChartControls& controls) {
+  if (!stationChart()) return false;
+  const StationChartFunction f = stationChart();
+  f(controls);
+  return true;
+}

@@ -2,10 +2,14 @@
 // The windows of the subsystems live in libraries above the core; each
 // subsystem registers, with its one Register function, an opener per window
 // class, and the core and the other subsystems open them by that name only.
+#include <QDate>
 #include <QString>
 #include <functional>
 
+class QChartView;
+class QCheckBox;
 class QDialog;
+class QRadioButton;
 class QWidget;
 
 using ModuleOpener = std::function<void(QWidget* owner)>;
@@ -34,3 +38,21 @@ void FreeSessionWindows();
 // The inside of a module window whose subsystem is still to come: its title
 // and a close button.
 void BuildModulePlaceholder(QDialog* window, const QString& title);
+
+// The station chart that windows of several subsystems show (the treatments
+// register among them): the subsystem of the stations registers the function
+// that fills it. idTLCF is the station id written with five digits;
+// dbcPioggiaFoglia may be null (everything then goes on the one chart).
+struct StationChartControls {
+  QRadioButton *rbOra = nullptr, *rbGiorno = nullptr;
+  QRadioButton *rbMax = nullptr, *rbMin = nullptr, *rbAVG = nullptr;
+  QString idTLCF;
+  QDate daData, aData;
+  QCheckBox *cbTemperatura = nullptr, *cbUmidita = nullptr, *cbFoglia = nullptr, *cbPioggia = nullptr;
+  QChartView *dbcTempUmidita = nullptr, *dbcPioggiaFoglia = nullptr;
+};
+using StationChartFunction = std::function<void(const StationChartControls&)>;
+// A null function removes it.
+void SetStationChartFunction(StationChartFunction f);
+// False when no subsystem registered the function.
+bool ShowStationChart(const StationChartControls& controls);

@@ -324,10 +324,10 @@ bool deleteDocsAndImg(DbQuery& SQLLookup, const QString& TableName, const QStrin
 
 bool deleteRecordWithDocsAndImg(DbQuery& SQLLookup, const QString& TableName, const QString& Description,
                                 const QString& ID_From, const std::function<void()>& deleteRecord,
-                                const QStringList& recordFiles) {
+                                const QStringList& recordFiles, bool askFirst) {
   const QString question = "Cancellando \r\n" + Description.toUpper() + "\r\n" + "Verranno CANCELLATI anche" + "\r\n" +
                            "i Documenti e Immagini Correlati." + "\r\n" + "Vuoi eliminarla lo stesso ?";
-  if (plat::MessageDlg(question, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return false;
+  if (askFirst && plat::MessageDlg(question, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return false;
 
   bool okId = false;
   const int fromId = ID_From.trimmed().toInt(&okId);

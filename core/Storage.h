@@ -52,7 +52,8 @@ bool deleteDocsAndImg(plat::DbQuery& SQLLookup, const QString& TableName, const 
 // The same with the record itself: deleteRecord runs last inside the same
 // transaction (it raises plat::DbError to undo everything), and recordFiles
 // (cached pictures of the record) are removed with the others only after the
-// commit. False, with the error shown, when nothing was removed.
+// commit. False, with the error shown, when nothing was removed. Without
+// askFirst the caller has already asked its own question.
 bool deleteRecordWithDocsAndImg(plat::DbQuery& SQLLookup, const QString& TableName, const QString& Description,
                                 const QString& ID_From, const std::function<void()>& deleteRecord,
-                                const QStringList& recordFiles = {});
+                                const QStringList& recordFiles = {}, bool askFirst = true);

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -92,6 +93,7 @@ TfrmMainMenuTerreni::TfrmMainMenuTerreni(QWidget* parent)
   setWindowState(FormSize);
   setupGrids();
   setupNavigators();
+  setupRowViews();
   setupFilters();
   setupPlan();
   setupStatistics();
@@ -149,7 +151,10 @@ void TfrmMainMenuTerreni::imgImportaPCClick() {
   }
 }
 
-TfrmMainMenuTerreni::~TfrmMainMenuTerreni() = default;
+TfrmMainMenuTerreni::~TfrmMainMenuTerreni() {
+  // The grids outlive ui while the dialog is taken down.
+  for (plat::DbGrid* g : {ui->DBGAziende, ui->DBGLuogo, ui->DBGPodere, ui->DBGAppezza}) g->removeEventFilter(this);
+}
 
 void TfrmMainMenuTerreni::setupGrids() {
   for (const QString& n : kShared) ensureOpen(Q(n));
@@ -232,6 +237,60 @@ void TfrmMainMenuTerreni::setupNavigators() {
     });
   }
   connect(ui->DBNavAppezzamento, &DbNavigator::clicked, this, [this] { loadPictures("tsAppezzamento"); });
+}
+
+namespace {
+
+// The registry grids and the tab each belongs to.
+struct TabGrid {
+  plat::DbGrid* grid;
+  const char* tab;
+};
+
+}  // namespace
+
+void TfrmMainMenuTerreni::setupRowViews() {
+  struct Box {
+    plat::DbEdit* edit;
+    const char* query;
+    const char* field;
+  };
+  const QList<Box> boxes = {{ui->NOME_AZ, "SQLAzienda", "NOME"},
+                            {ui->NOME_LU, "SQLLuogo", "NOME"},
+                            {ui->NOME_PO, "SQLPodere", "NOME"},
+                            {ui->LUOGO_NOME_PO, "SQLPodere", "LUOGO_NOME"},
+                            {ui->AZIENDA_NOME_PO, "SQLPodere", "AZIENDA_NOME"},
+                            {ui->NOME_APZ, "SQLAppezzamento", "NOME"},
+                            {ui->LUOGO_NOME_APZ, "SQLAppezzamento", "LUOGO_NOME"},
+                            {ui->PODERE_NOME_APZ, "SQLAppezzamento", "PODERE_NOME"},
+                            {ui->AZIENDA_NOME_APZ, "SQLAppezzamento", "AZIENDA_NOME"}};
+  for (const Box& b : boxes) {
+    b.edit->setDataSource(&Q(b.query));
+    b.edit->setDataField(b.field);
+  }
+  // Pictures follow the row chosen by a click or by the arrow keys.
+  for (const TabGrid& g : {TabGrid{ui->DBGAziende, "tsAzienda"}, TabGrid{ui->DBGLuogo, "tsLuogo"},
+                           TabGrid{ui->DBGPodere, "tsPodere"}, TabGrid{ui->DBGAppezza, "tsAppezzamento"}}) {
+    const QString tab = g.tab;
+    connect(g.grid, &QAbstractItemView::clicked, this, [this, tab] { loadPictures(tab); });
+    g.grid->installEventFilter(this);
+  }
+  // Any other button of these navigators moves away from the pictured row.
+  connect(ui->dbNavLuogo, &DbNavigator::clicked, this, [this] { ui->imgLocalita->clear(); });
+  connect(ui->DBNavPodere, &DbNavigator::clicked, this, [this] {
+    for (QLabel* l : {ui->imgPodereAzienda, ui->imgPodereLocalita, ui->imgPoderePodere}) l->clear();
+  });
+}
+
+bool TfrmMainMenuTerreni::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyRelease) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down)
+      for (const TabGrid& g : {TabGrid{ui->DBGAziende, "tsAzienda"}, TabGrid{ui->DBGLuogo, "tsLuogo"},
+                               TabGrid{ui->DBGPodere, "tsPodere"}, TabGrid{ui->DBGAppezza, "tsAppezzamento"}})
+        if (watched == g.grid) loadPictures(g.tab);
+  }
+  return QDialog::eventFilter(watched, e);
 }
 
 void TfrmMainMenuTerreni::setupFilters() {
@@ -612,6 +671,13 @@ void TfrmMainMenuTerreni::setupPlan() {
   DbQuery& pc = Q("SQLPianoColturale");
   ensureOpen(pc);
   ui->dbgPC->setDataSource(&pc);
+  // Plan rows come from the import: the navigator keeps its own actions,
+  // a delete among them asking first.
+  ui->dbNavPC->setDataSource(&pc);
+  for (plat::DbEdit* e : {ui->APPEZZA_NOME, ui->AZIENDA_NOME, ui->NOME_COMUNE}) {
+    e->setDataSource(&pc);
+    e->setDataField(e->objectName());
+  }
   ui->dbgPC->setColumns({"NOME", "AZIENDA_NOME", "APPEZZA_NOME", "FOGLIO", "PARTICELLA", "SUPERFICIE_VITATA",
                          "SESTO_IMPIANTO", "NOME_COLTURA", "NOME_VARIETA", "CEPPI", "ANNO_IMPIANTO"},
                         {"Descrizione", "Azienda", "Appezzamento", "Foglio", "Particella", "Coltivato", "Sesto Imp.",

@@ -82,10 +82,12 @@ class TfrmMainMenuTerreni : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void setupGrids();
   void setupNavigators();
+  void setupRowViews();
   void setupFilters();
   void applyFilter(const QStringList& queries, const QString& text);
   void filtersOff(const QStringList& queries);

@@ -38,10 +38,10 @@ QVariant scalar(const QString& sql, const QVariantMap& params, bool comuni = fal
 
 void exec(const QString& sql, const QVariantMap& params) { query(sql, params)->ExecSQL(); }
 
-// The plan keeps spacings as DECIMAL(3,2): a layout in centimetres ("200x90")
-// stays in SESTO_IMPIANTO alone instead of failing the whole import.
+// The plan keeps spacings as DECIMAL(8,2): a number beyond it stays in
+// SESTO_IMPIANTO alone instead of failing the whole import.
 QVariant fitsSpacing(const QVariant& v) {
-  return !v.isNull() && std::abs(v.toDouble()) < 10 ? v : QVariant();
+  return !v.isNull() && std::abs(v.toDouble()) < 1e6 ? v : QVariant();
 }
 
 struct Company {

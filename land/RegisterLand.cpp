@@ -3,6 +3,9 @@
 #include "Appezzamento.h"
 #include "Azienda.h"
 #include "CFP.h"
+#include "Coltura.h"
+#include "FasiFenologiche.h"
+#include "TipoColtura.h"
 #include "DBData.h"
 #include "LandListWindow.h"
 #include "LandQueries.h"
@@ -55,4 +58,29 @@ void RegisterLand() {
   SetModuleOpener("TfrmAppezzamento",
                   [](QWidget* owner) { openOnCurrent<TfrmAppezzamento>(owner, "SQLAppezzamento"); });
   SetModuleOpener("TfrmOrdinaMateriali", [](QWidget* owner) { OpenForm<TfrmOrdinaMateriali>(nullptr, owner); });
+  // Editors the registry hub opens on its own grids of the shared queries.
+  SetModuleFactory("TfrmAzienda", [](QWidget* owner) -> QDialog* {
+    auto* f = new TfrmAzienda(owner, &MDBData->Q("SQLAzienda"), "PROPRIA");
+    f->btAbilitaAPP->hide();
+    f->gbAPP->hide();
+    f->pnlInfo->show();
+    return f;
+  });
+  SetModuleFactory("TfrmTipoColtura", [](QWidget* owner) -> QDialog* { return new TfrmTipoColtura(owner); });
+  SetModuleFactory("TfrmColtura", [](QWidget* owner) -> QDialog* { return new TfrmColtura(owner); });
+  SetModuleFactory("TfrmFasiFenologicheINSERIMENTO", [](QWidget* owner) -> QDialog* {
+    auto* f = new TfrmFasiFenologiche(owner);
+    f->frmSTATO = "INSERIMENTO";
+    f->setWindowTitle("** INSERIMENTO ** DA FASI FENOLOGICHE");
+    return f;
+  });
+  // On the crop type of the current phase of SQLFasiFenologiche.
+  SetModuleFactory("TfrmFasiFenologicheMODIFICA", [](QWidget* owner) -> QDialog* {
+    auto* f = new TfrmFasiFenologiche(owner);
+    f->frmSTATO = "MODIFICA";
+    plat::DbQuery& fasi = MDBData->Q("SQLFasiFenologiche");
+    if (fasi.Active() && !fasi.IsEmpty()) f->idColturaSTR = fasi.FieldByName("TIPO_COLTURA").asString();
+    f->setWindowTitle("** MODIFICA ** DA FASI FENOLOGICHE");
+    return f;
+  });
 }

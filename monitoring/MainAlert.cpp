@@ -12,9 +12,12 @@
 #include <QMenu>
 #include <QShowEvent>
 #include <QSpinBox>
+#include <QVBoxLayout>
 #include <QValueAxis>
 
 #include "Alert.h"
+#include "AlertSensoriTab.h"
+#include "AlertTipiTab.h"
 #include "AlertData.h"
 #include "Alerts.h"
 #include "CFP.h"
@@ -100,6 +103,12 @@ const Origine* origineOf(const QString& table) {
 TfrmMainAlert::TfrmMainAlert(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmMainAlert>()), SQLAlert(MDBData->Q("SQLAlert")) {
   ui->setupUi(this);
+  for (auto [page, tab] : {std::pair<QWidget*, QWidget*>{ui->tsTipoAlert, tipi = new AlertTipiTab(ui->tsTipoAlert)},
+                           {ui->tsConfiguraSensori, sensori = new AlertSensoriTab(ui->tsConfiguraSensori)}}) {
+    auto* lay = new QVBoxLayout(page);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(tab);
+  }
   setObjectName("frmMainAlert");
   setWindowState(FormSize);
   popupMenu = [](QMenu* m, const QPoint& p) { m->popup(p); };
@@ -211,6 +220,7 @@ void TfrmMainAlert::FormShow() {
     filling_ = false;
     FiltraAlert();
     fillDescrizioni();
+    sensori->loadImgSensori();
   } catch (const DbError& e) {
     filling_ = false;
     plat::ShowMessage("Errore " + e.text());

@@ -11,6 +11,8 @@
 #include "DbGrid.h"
 #include "DbQuery.h"
 
+class AlertSensoriTab;
+class AlertTipiTab;
 class QChartView;
 class QMenu;
 
@@ -47,6 +49,8 @@ class TfrmMainAlert : public QDialog {
   QChartView* chartScaduti = nullptr;
   QChartView* chartScad15 = nullptr;
   QMenu* pmStampa = nullptr;
+  AlertTipiTab* tipi = nullptr;
+  AlertSensoriTab* sensori = nullptr;
   // How the print menu is shown (tests replace it).
   std::function<void(QMenu*, const QPoint&)> popupMenu;
 

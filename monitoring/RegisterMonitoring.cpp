@@ -1,5 +1,6 @@
 #include "RegisterMonitoring.h"
 
+#include "ChartMeteo.h"
 #include "ControlloVisivo.h"
 #include "MainAlert.h"
 #include "Meteo.h"
@@ -8,6 +9,8 @@
 #include "VCLEdit.h"
 
 void RegisterMonitoring() {
+  RegisterChartMeteoQueries();
+  SetStationChartFunction([](const StationChartControls& c) { attivaChartMeteo(c); });
   SetModuleOpener("TfrmMeteo", [](QWidget* owner) { OpenForm<TfrmMeteo>(nullptr, owner); });
   SetModuleOpener("TfrmControlloVisivo", [](QWidget* owner) { OpenForm<TfrmControlloVisivo>(nullptr, owner); });
   SetModuleOpener("TfrmSegnalazioniAPP", [](QWidget* owner) { OpenForm<TfrmSegnalazioniAPP>(nullptr, owner); });

@@ -1,8 +1,606 @@
 #include "SegnalazioniAPP.h"
 
-#include "Modules.h"
+#include <QAbstractItemView>
+#include <QButtonGroup>
+#include <QColor>
+#include <QComboBox>
+#include <QFont>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "CFP.h"
+#include "DBData.h"
+#include "DbEdits.h"
+#include "DbGrid.h"
+#include "Messages.h"
+#include "VCLEdit.h"
+#include "VCLGrid.h"
+#include "Widgets.h"
+
+using plat::DbError;
+using plat::DbNavigator;
+using plat::DbQuery;
+
+namespace {
+
+QWidget* page(QTabWidget* tabs, const QString& name, const QString& caption) {
+  auto* w = new QWidget;
+  w->setObjectName(name);
+  tabs->addTab(w, caption);
+  return w;
+}
+
+QRadioButton* radio(QWidget* parent, QLayout* l, const QString& name, const QString& text) {
+  auto* rb = new QRadioButton(text, parent);
+  rb->setObjectName(name);
+  l->addWidget(rb);
+  return rb;
+}
+
+plat::DatePicker* datePicker(QWidget* parent, const QString& name) {
+  auto* d = new plat::DatePicker(parent);
+  d->setObjectName(name);
+  d->setFormat("dd/MM/yyyy");
+  return d;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(name);
+  return b;
+}
+
+int keyOf(const plat::DbLookupCombo* cb) {
+  const QVariant k = cb->keyValue();
+  return k.isNull() ? -1 : k.toInt();
+}
+
+StatoSegnalazione statoOf(const QRadioButton* risolte, const QRadioButton* nonRisolte) {
+  if (risolte->isChecked()) return StatoSegnalazione::Risolte;
+  if (nonRisolte->isChecked()) return StatoSegnalazione::NonRisolte;
+  return StatoSegnalazione::Tutte;
+}
+
+QDate primoGennaio() {
+  const QDate d = QDate::fromString("01/01/" + QString::number(QDate::currentDate().year()), "dd/MM/yyyy");
+  return d.isValid() ? d : QDate::currentDate().addDays(-10);
+}
+
+void openWithAccount(DbQuery& q) {
+  q.Close();
+  if (q.hasParam("ACCOUNT")) q.ParamByName("ACCOUNT").setValue(AccountUtente);
+  q.Open();
+}
+
+}  // namespace
 
 TfrmSegnalazioniAPP::TfrmSegnalazioniAPP(QWidget* parent) : QDialog(parent) {
   setObjectName("frmSegnalazioniAPP");
-  BuildModulePlaceholder(this, "Segnalazioni da APP");
+  setWindowTitle("Segnalazioni da APP");
+  setWindowState(FormSize);
+  resize(1100, 700);
+  for (DbQuery* q : {&SQLSegnalazioni, &SQLTipoEvento, &SQLTipoEventoSucc, &SQLSintetico, &SQLLuoghiEventi,
+                     &SQLUtentiAPP})
+    q->setConnection(&MDBData->FDConnection, nullptr);
+  SQLSegnalazioni.setSQL(SegnalazioniSQL());
+  SQLSegnalazioni.setUpdateTable("EVENTO");
+  SQLTipoEvento.setSQL(TipiEventoSQL());
+  SQLTipoEvento.setUpdateTable("TIPO_EVENTO");
+  SQLTipoEvento.setFetchGenerator(false);  // the id is chosen above the app's own events
+  SQLTipoEventoSucc.setSQL("SELECT ID, NOME FROM TIPO_EVENTO WHERE ACCOUNT = :ACCOUNT AND ID > 990 ORDER BY NOME");
+  SQLLuoghiEventi.setSQL("SELECT l.ID, l.NOME FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT AND EXISTS (SELECT 1 FROM"
+                         " EVENTO e WHERE e.ACCOUNT = l.ACCOUNT AND e.LUOGO = l.ID) ORDER BY l.NOME");
+  SQLUtentiAPP.setSQL("SELECT u.ID, u.NOME FROM UTENTE u WHERE u.ACCOUNT = :ACCOUNT OR EXISTS (SELECT 1 FROM"
+                      " PERMESSO p WHERE p.UTENTE = u.ID AND p.ACCOUNT = :ACCOUNT) ORDER BY u.NOME");
+
+  auto* main = new QVBoxLayout(this);
+  auto* title = new QLabel("SEGNALAZIONI DA APP", this);
+  title->setObjectName("pnlTitolo");
+  QFont f = title->font();
+  f.setPointSize(16);
+  f.setBold(true);
+  title->setFont(f);
+  title->setAlignment(Qt::AlignCenter);
+  main->addWidget(title);
+  pcSegnalazioni = new QTabWidget(this);
+  pcSegnalazioni->setObjectName("pcSegnalazioni");
+  main->addWidget(pcSegnalazioni);
+
+  QWidget* tipo = page(pcSegnalazioni, "tsTipoEvento", "Tipo Evento");
+  QWidget* localizza = page(pcSegnalazioni, "tsLocalizzaSA", "Localizza Segnalazioni");
+  QWidget* sint = page(pcSegnalazioni, "tsSintetico", "Segnalazioni SINTETICO");
+  QWidget* elenco = page(pcSegnalazioni, "tsElencoSA", "Segnalazioni ANALITICO");
+  page(pcSegnalazioni, "tsAnalizza", "Statistiche");
+  (new QVBoxLayout(tipo))->addWidget(buildTipoEvento());
+  (new QVBoxLayout(sint))->addWidget(buildSintetico());
+  (new QVBoxLayout(elenco))->addWidget(buildAnalitico());
+  pcSegnalazioni->setCurrentWidget(localizza);
+
+  connect(pcSegnalazioni, &QTabWidget::currentChanged, this, [this, sint, elenco](int) {
+    if (!shown_) return;
+    if (pcSegnalazioni->currentWidget() == sint) FiltraSegnalazioniSINT("GRANDE");
+    if (pcSegnalazioni->currentWidget() == elenco) FiltraSegnalazioni();
+  });
+}
+
+TfrmSegnalazioniAPP::~TfrmSegnalazioniAPP() = default;
+
+QWidget* TfrmSegnalazioniAPP::buildTipoEvento() {
+  auto* box = new QGroupBox("INSERIRE - MODIFICARE   IL TIPO DI EVENTO DA VISUALIZZARE NELLA MAPPA");
+  box->setObjectName("gbTipoEvento");
+  auto* l = new QHBoxLayout(box);
+  auto* left = new QVBoxLayout;
+  l->addLayout(left, 3);
+  dbgTipoEvento = new plat::DbGrid(box);
+  dbgTipoEvento->setObjectName("dbgTipoEvento");
+  dbgTipoEvento->setDataSource(&SQLTipoEvento);
+  dbgTipoEvento->setColumns({"NOME", "NOME_SUCC", "GIORNI_RITARDO", "COLOR"},
+                            {"Descrizione Evento", "Evento Successivo", "Tra quanti gg", "COLORE"});
+  dbgTipoEvento->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  dbgTipoEvento->setOnDrawColumnCell([](plat::GridCell& c) {
+    if (c.column.title() == "COLORE") {
+      c.option.font.setBold(true);
+      const QVariant v = c.value("COLOR");
+      bool ok = false;
+      const QColor col = v.isNull() ? QColor() : StringToColor(v.toString(), &ok);
+      if (ok) c.fontColor = col;
+    }
+    c.DefaultDrawColumnCell();
+  });
+  left->addWidget(dbgTipoEvento);
+  navTipoEvento = new DbNavigator(box);
+  navTipoEvento->setObjectName("navTipoEvento");
+  navTipoEvento->setDataSource(&SQLTipoEvento);
+  navTipoEvento->setVisibleButtons({DbNavigator::nbFirst, DbNavigator::nbPrior, DbNavigator::nbNext,
+                                    DbNavigator::nbLast, DbNavigator::nbInsert, DbNavigator::nbDelete,
+                                    DbNavigator::nbEdit, DbNavigator::nbPost, DbNavigator::nbCancel,
+                                    DbNavigator::nbRefresh});
+  connect(navTipoEvento, &DbNavigator::clicked, this, [this](DbNavigator::Btn b) {
+    if (b == DbNavigator::nbInsert) {
+      // Report types live above the app's own events.
+      DbQuery q(&MDBData->FDConnection, nullptr);
+      q.setSQL("SELECT GEN_ID(GEN_TIPO_EVENTO_ID, 1) AS G, (SELECT MAX(ID) FROM TIPO_EVENTO) AS M FROM RDB$DATABASE");
+      q.Open();
+      const int id = qMax(qMax(q.FieldByName("G").asInteger(), q.FieldByName("M").asInteger() + 1), kPrimoTipoSegnalazione);
+      SQLTipoEvento.FieldByName("ID").setValue(id);
+      SQLTipoEvento.FieldByName("ACCOUNT").setValue(AccountUtente);
+    }
+    if (b == DbNavigator::nbInsert || b == DbNavigator::nbEdit) eNomeEvento->setFocus();
+  });
+  left->addWidget(navTipoEvento);
+
+  auto* right = new QFormLayout;
+  l->addLayout(right, 2);
+  eNomeEvento = new plat::DbEdit(box);
+  eNomeEvento->setObjectName("eNomeEvento");
+  eNomeEvento->setDataSource(&SQLTipoEvento);
+  eNomeEvento->setDataField("NOME");
+  connect(eNomeEvento, &QLineEdit::editingFinished, this, &TfrmSegnalazioniAPP::eNomeEventoExit);
+  right->addRow("Descrizione Evento", eNomeEvento);
+  cbEventoSuccessivo = new plat::DbLookupCombo(box);
+  cbEventoSuccessivo->setObjectName("cbEventoSuccessivo");
+  cbEventoSuccessivo->setListSource(&SQLTipoEventoSucc);
+  cbEventoSuccessivo->setKeyField("ID");
+  cbEventoSuccessivo->setListField("NOME");
+  cbEventoSuccessivo->setDataSource(&SQLTipoEvento);
+  cbEventoSuccessivo->setDataField("TIPO_EVENTO_SUCCESSIVO");
+  connect(cbEventoSuccessivo, &QComboBox::activated, this, [this](int) { refreshTipi(); });
+  right->addRow("Evento Successivo", cbEventoSuccessivo);
+  auto* giorni = new QHBoxLayout;
+  eGiorniRitardo = new plat::DbEdit(box);
+  eGiorniRitardo->setObjectName("eGiorniRitardo");
+  eGiorniRitardo->setDataSource(&SQLTipoEvento);
+  eGiorniRitardo->setDataField("GIORNI_RITARDO");
+  eGiorniRitardo->setReadOnly(true);
+  giorni->addWidget(eGiorniRitardo);
+  sbGiorniRitardo = new plat::SpinButton(box);
+  sbGiorniRitardo->setObjectName("sbGiorniRitardo");
+  connect(sbGiorniRitardo, &plat::SpinButton::upClick, this, [this] { GiorniRitardo(true); });
+  connect(sbGiorniRitardo, &plat::SpinButton::downClick, this, [this] { GiorniRitardo(false); });
+  giorni->addWidget(sbGiorniRitardo);
+  right->addRow("Tra quanti GG", giorni);
+  btCancellaEventoSucc = button(box, "btCancellaEventoSucc", "CANCELLA EVENTO SUCC.");
+  connect(btCancellaEventoSucc, &QPushButton::clicked, this, &TfrmSegnalazioniAPP::btCancellaSuccClick);
+  right->addRow(btCancellaEventoSucc);
+
+  auto* marker = new QLabel("ESEMPIO DI MARKER SEGNALAZIONE", box);
+  marker->setObjectName("lbEsempioMarker");
+  right->addRow(marker);
+  auto* scegli = new QLabel("SCEGLI IL COLORE DEL\nMARKER DA\nASSEGNARE ALL'EVENTO", box);
+  scegli->setObjectName("lbScegliColore");
+  right->addRow(scegli);
+  auto* palette = new QGridLayout;
+  for (int i = 0; i < 10; ++i) {
+    const QString hint = QString::fromLatin1(kColoriMarker[i]);
+    auto* img = new plat::ImageBox(box);
+    img->setObjectName("imgColore" + hint);
+    img->setToolTip(hint);
+    img->setFixedSize(24, 24);
+    QImage swatch(24, 24, QImage::Format_RGB32);
+    swatch.fill(QColor(hint.toLower()));
+    img->setImage(swatch);
+    connect(img, &plat::ImageBox::clicked, this, [this, hint] { ColoreClick(hint); });
+    palette->addWidget(img, i / 5, i % 5);
+  }
+  right->addRow(palette);
+  return box;
+}
+
+QWidget* TfrmSegnalazioniAPP::buildSintetico() {
+  auto* w = new QWidget;
+  auto* l = new QVBoxLayout(w);
+  auto* filters = new QHBoxLayout;
+  l->addLayout(filters);
+  dtpDaDataSint = datePicker(w, "dtpDaDataSint");
+  dtpADataSint = datePicker(w, "dtpADataSint");
+  filters->addWidget(new QLabel("Da Data", w));
+  filters->addWidget(dtpDaDataSint);
+  filters->addWidget(new QLabel("A Data", w));
+  filters->addWidget(dtpADataSint);
+  cbLocalitaSint = new plat::DbLookupCombo(w);
+  cbLocalitaSint->setObjectName("cbLocalitaSint");
+  cbLocalitaSint->setListSource(&SQLLuoghiEventi);
+  cbLocalitaSint->setKeyField("ID");
+  cbLocalitaSint->setListField("NOME");
+  filters->addWidget(new QLabel("Località", w));
+  filters->addWidget(cbLocalitaSint);
+  cbSegnalazioneSint = new QComboBox(w);
+  cbSegnalazioneSint->setObjectName("cbSegnalazioneSint");
+  filters->addWidget(cbSegnalazioneSint);
+  auto* stati = new QWidget(w);
+  auto* sl = new QHBoxLayout(stati);
+  rbRisolteSint = radio(stati, sl, "rbRisolteSint", "Risolte");
+  rbNonRisolteSint = radio(stati, sl, "rbNonRisolteSint", "NON Risolte");
+  rbTutteSint = radio(stati, sl, "rbTutteSint", "Tutte");
+  rbNonRisolteSint->setChecked(true);
+  filters->addWidget(stati);
+  btResetFiltroSint = button(w, "btResetFiltroSint", "RESET FILTRO");
+  filters->addWidget(btResetFiltroSint);
+
+  dbgSintetico = new plat::DbGrid(w);
+  dbgSintetico->setObjectName("dbgSintetico");
+  dbgSintetico->setDataSource(&SQLSintetico);
+  dbgSintetico->setColumns({"LUOGO", "NOME_LUOGO", "EVENTO_DESC", "N_EVENTI"},
+                           {"ID Luogo", "Località", "Segnalazione", "Quante Segnalazioni"});
+  dbgSintetico->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  SetColorGrid(dbgSintetico, {}, {}, "EVENTO");
+  l->addWidget(dbgSintetico);
+  navSintetico = new DbNavigator(w);
+  navSintetico->setObjectName("navSintetico");
+  navSintetico->setDataSource(&SQLSintetico);
+  navSintetico->setVisibleButtons({DbNavigator::nbFirst, DbNavigator::nbPrior, DbNavigator::nbNext,
+                                   DbNavigator::nbLast, DbNavigator::nbPost, DbNavigator::nbCancel,
+                                   DbNavigator::nbRefresh});
+  l->addWidget(navSintetico);
+
+  auto refresh = [this] {
+    if (!filling_ && shown_) FiltraSegnalazioniSINT("GRANDE");
+  };
+  connect(dtpDaDataSint, &plat::DatePicker::closeUp, this, refresh);
+  connect(dtpADataSint, &plat::DatePicker::closeUp, this, refresh);
+  connect(cbLocalitaSint, &QComboBox::activated, this, refresh);
+  connect(cbSegnalazioneSint, &QComboBox::activated, this, refresh);
+  for (QRadioButton* rb : {rbRisolteSint, rbNonRisolteSint, rbTutteSint}) connect(rb, &QRadioButton::clicked, this, refresh);
+  connect(btResetFiltroSint, &QPushButton::clicked, this, &TfrmSegnalazioniAPP::ResetFiltroSint);
+  return w;
+}
+
+QWidget* TfrmSegnalazioniAPP::buildAnalitico() {
+  auto* w = new QWidget;
+  auto* l = new QVBoxLayout(w);
+  auto* filters = new QHBoxLayout;
+  l->addLayout(filters);
+  dtpDaData = datePicker(w, "dtpDaData");
+  dtpAData = datePicker(w, "dtpAData");
+  filters->addWidget(new QLabel("Da Data", w));
+  filters->addWidget(dtpDaData);
+  filters->addWidget(new QLabel("A Data", w));
+  filters->addWidget(dtpAData);
+  cbChiSegnala = new plat::DbLookupCombo(w);
+  cbChiSegnala->setObjectName("cbChiSegnala");
+  cbChiSegnala->setListSource(&SQLUtentiAPP);
+  cbChiSegnala->setKeyField("ID");
+  cbChiSegnala->setListField("NOME");
+  filters->addWidget(new QLabel("Chi Segnala", w));
+  filters->addWidget(cbChiSegnala);
+  cbLocalita = new plat::DbLookupCombo(w);
+  cbLocalita->setObjectName("cbLocalita");
+  cbLocalita->setListSource(&SQLLuoghiEventi);
+  cbLocalita->setKeyField("ID");
+  cbLocalita->setListField("NOME");
+  filters->addWidget(new QLabel("Località", w));
+  filters->addWidget(cbLocalita);
+  cbSegnalazioneES = new QComboBox(w);
+  cbSegnalazioneES->setObjectName("cbSegnalazioneES");
+  filters->addWidget(cbSegnalazioneES);
+  auto* stati = new QWidget(w);
+  auto* sl = new QHBoxLayout(stati);
+  rbRisolte = radio(stati, sl, "rbRisolte", "Risolte");
+  rbNonRisolte = radio(stati, sl, "rbNonRisolte", "NON Risolte");
+  rbTutte = radio(stati, sl, "rbTutte", "Tutte");
+  rbTutte->setChecked(true);
+  filters->addWidget(stati);
+  btResetFiltro = button(w, "btResetFiltro", "RESET FILTRO");
+  filters->addWidget(btResetFiltro);
+
+  dbgSegnalazioni = new plat::DbGrid(w);
+  dbgSegnalazioni->setObjectName("dbgSegnalazioni");
+  dbgSegnalazioni->setDataSource(&SQLSegnalazioni);
+  dbgSegnalazioni->setColumns({"NOME_LUOGO", "EVENTO_DESC", "DATA_EVENTO", "ORA_EVENTO", "DATA_LAVORAZIONE", "ACCURACY",
+                               "UTENTE_NOME", "FILARE", "NOTE", "LAT", "LNG"},
+                              {"Località", "Segnalazione", "Segnalato", "Ora", "Effettuato", "Acc.", "Chi Segnala",
+                               "Filare", "Note", "LAT", "LNG"});
+  dbgSegnalazioni->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  SetColorGrid(dbgSegnalazioni, "LAVORAZIONE", "NOT NULL", "EVENTO");
+  l->addWidget(dbgSegnalazioni);
+  navSegnalazioni = new DbNavigator(w);
+  navSegnalazioni->setObjectName("navSegnalazioni");
+  navSegnalazioni->setDataSource(&SQLSegnalazioni);
+  navSegnalazioni->setVisibleButtons({DbNavigator::nbFirst, DbNavigator::nbPrior, DbNavigator::nbNext,
+                                      DbNavigator::nbLast, DbNavigator::nbDelete, DbNavigator::nbPost,
+                                      DbNavigator::nbCancel, DbNavigator::nbRefresh});
+  l->addWidget(navSegnalazioni);
+
+  auto* gestione = new QGroupBox("GESTIONE EVENTI", w);
+  gestione->setObjectName("gbGestioneEventi");
+  auto* gl = new QHBoxLayout(gestione);
+  rbChiudi = radio(gestione, gl, "rbChiudi", "Chiudi");
+  rbApri = radio(gestione, gl, "rbApri", "Apri");
+  rbChiudi->setChecked(true);
+  gl->addWidget(new QLabel("Data", gestione));
+  dtpData = datePicker(gestione, "dtpData");
+  gl->addWidget(dtpData);
+  btSelezionato = button(gestione, "btSelezionato", "SELEZIONATO");
+  btFiltrati = button(gestione, "btFiltrati", "FILTRATI");
+  gl->addWidget(btSelezionato);
+  gl->addWidget(btFiltrati);
+  l->addWidget(gestione);
+
+  auto refilter = [this] {
+    if (!filling_ && shown_) FiltraSegnalazioni();
+  };
+  connect(dtpDaData, &plat::DatePicker::closeUp, this, refilter);
+  connect(dtpAData, &plat::DatePicker::closeUp, this, refilter);
+  connect(dtpData, &plat::DatePicker::clicked, this, refilter);
+  connect(cbChiSegnala, &QComboBox::activated, this, refilter);
+  connect(cbLocalita, &QComboBox::activated, this, refilter);
+  connect(cbSegnalazioneES, &QComboBox::activated, this, refilter);
+  for (QRadioButton* rb : {rbRisolte, rbNonRisolte, rbTutte}) connect(rb, &QRadioButton::clicked, this, refilter);
+  connect(btResetFiltro, &QPushButton::clicked, this, &TfrmSegnalazioniAPP::ResetFiltro);
+  connect(btSelezionato, &QPushButton::clicked, this, &TfrmSegnalazioniAPP::btSelezionatoClick);
+  connect(btFiltrati, &QPushButton::clicked, this, &TfrmSegnalazioniAPP::btFiltratiClick);
+  return w;
+}
+
+void TfrmSegnalazioniAPP::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (shown_ || e->spontaneous()) return;
+  FormShow();
+}
+
+void TfrmSegnalazioniAPP::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  FormSize = (windowState() & Qt::WindowMaximized) ? Qt::WindowMaximized : Qt::WindowNoState;
+}
+
+void TfrmSegnalazioniAPP::FormShow() {
+  filling_ = true;
+  try {
+    for (DbQuery* q : {&SQLSegnalazioni, &SQLTipoEvento, &SQLTipoEventoSucc, &SQLUtentiAPP, &SQLLuoghiEventi})
+      openWithAccount(*q);
+    fillTypeBoxes();
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+  const QDate today = QDate::currentDate();
+  dtpDaData->setDate(primoGennaio());
+  dtpAData->setDate(today);
+  dtpData->setDate(today);
+  dtpDaDataSint->setDate(primoGennaio());
+  dtpADataSint->setDate(today);
+  filling_ = false;
+  shown_ = true;
+  FiltraSegnalazioni();
+}
+
+void TfrmSegnalazioniAPP::fillTypeBoxes() {
+  DbQuery q(&MDBData->FDConnection, nullptr);
+  q.setSQL("SELECT t.ID, t.NOME FROM TIPO_EVENTO t WHERE t.ACCOUNT = :ACCOUNT AND t.ID > 990 AND EXISTS (SELECT 1"
+           " FROM EVENTO e WHERE e.ACCOUNT = t.ACCOUNT AND e.TIPO_EVENTO = t.ID) ORDER BY t.NOME");
+  openWithAccount(q);
+  QStringList items;
+  for (q.First(); !q.Eof(); q.Next()) items << ItemOf(q.FieldByName("ID").asInteger(), q.FieldByName("NOME").asString());
+  for (QComboBox* cb : {cbSegnalazioneES, cbSegnalazioneSint}) {
+    cb->clear();
+    cb->addItems(items);
+    cb->setCurrentIndex(-1);
+  }
+}
+
+FiltroSegnalazioni TfrmSegnalazioniAPP::filtroAnalitico() const {
+  FiltroSegnalazioni f;
+  f.da = dtpDaData->date();
+  f.a = dtpAData->date();
+  f.utente = keyOf(cbChiSegnala);
+  f.luogo = keyOf(cbLocalita);
+  f.tipo = IdOfItem(cbSegnalazioneES->currentText());
+  f.stato = statoOf(rbRisolte, rbNonRisolte);
+  return f;
+}
+
+FiltroSegnalazioni TfrmSegnalazioniAPP::filtroSintetico() const {
+  FiltroSegnalazioni f;
+  f.da = dtpDaDataSint->date();
+  f.a = dtpADataSint->date();
+  f.luogo = keyOf(cbLocalitaSint);
+  f.tipo = IdOfItem(cbSegnalazioneSint->currentText());
+  f.stato = statoOf(rbRisolteSint, rbNonRisolteSint);
+  return f;
+}
+
+void TfrmSegnalazioniAPP::FiltraSegnalazioni() {
+  try {
+    SQLSegnalazioni.setFilter(SegnalazioniFilter(filtroAnalitico()));
+    SQLSegnalazioni.setFiltered(true);
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+void TfrmSegnalazioniAPP::FiltraSegnalazioniSINT(const QString& modo) {
+  if (modo != "GRANDE") return;
+  const SqlWithParams s = SinteticoSQL(filtroSintetico());
+  dbgSintetico->setEnabled(false);
+  try {
+    SQLSintetico.Close();
+    SQLSintetico.setSQL(s.sql);
+    SQLSintetico.ParamByName("ACCOUNT").setValue(AccountUtente);
+    for (auto it = s.params.cbegin(); it != s.params.cend(); ++it) SQLSintetico.ParamByName(it.key()).setValue(it.value());
+    SQLSintetico.Open();
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+  dbgSintetico->setEnabled(true);
+}
+
+void TfrmSegnalazioniAPP::btSelezionatoClick() {
+  if (!SQLSegnalazioni.Active() || SQLSegnalazioni.IsEmpty()) return;
+  try {
+    SQLSegnalazioni.Edit();
+    if (rbChiudi->isChecked())
+      SQLSegnalazioni.FieldByName("DATA_LAVORAZIONE").setValue(dtpData->date());
+    else
+      SQLSegnalazioni.FieldByName("DATA_LAVORAZIONE").clear();
+    SQLSegnalazioni.Post();
+    SQLSegnalazioni.Refresh();
+  } catch (const DbError& e) {
+    if (SQLSegnalazioni.modified()) SQLSegnalazioni.Cancel();
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+void TfrmSegnalazioniAPP::btFiltratiClick() {
+  const bool chiudi = rbChiudi->isChecked();
+  if (plat::MessageDlg(FiltratiQuestion(chiudi), plat::MsgType::Confirmation, plat::mbYes | plat::mbNo) != plat::mbYes)
+    return;
+  SqlWithParams w = SegnalazioniWhere(filtroAnalitico());
+  w.params["DATA_LAVORAZIONE"] = chiudi ? QVariant(dtpData->date()) : QVariant(QMetaType(QMetaType::QDate));
+  plat::DbTransaction& tr = MDBData->FDTransaction;
+  try {
+    if (!tr.Active()) tr.StartTransaction();
+    updateWhere("EVENTO", "DATA_LAVORAZIONE = :DATA_LAVORAZIONE", w.sql, w.params);
+  } catch (const DbError& e) {
+    CustomRollBackTransaction(tr);
+    plat::ShowMessage("Errore " + e.text());
+    return;
+  }
+  if (!CustomCommitTransaction(tr)) return;
+  try {
+    SQLSegnalazioni.Refresh();
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+void TfrmSegnalazioniAPP::refreshTipi() {
+  try {
+    SQLTipoEvento.Refresh();  // stores a pending change
+    SQLTipoEventoSucc.Close();
+    openWithAccount(SQLTipoEventoSucc);
+  } catch (const DbError& e) {
+    if (SQLTipoEvento.modified()) SQLTipoEvento.Cancel();
+    plat::ShowMessage("Errore " + e.text());
+  }
+}
+
+void TfrmSegnalazioniAPP::eNomeEventoExit() {
+  if (!SQLTipoEvento.Active()) return;
+  if (!SQLTipoEvento.modified()) return;  // nothing typed: nothing to check
+  QStringList others;
+  const QVariant id = SQLTipoEvento.FieldByName("ID").value();
+  DbQuery q(&MDBData->FDConnection, nullptr);
+  q.setSQL("SELECT NOME FROM TIPO_EVENTO WHERE ACCOUNT = :ACCOUNT AND ID <> :ID AND NOME = :NOME");
+  q.ParamByName("ACCOUNT").setValue(AccountUtente);
+  q.ParamByName("ID").setValue(id.isNull() ? QVariant(-1) : id);
+  q.ParamByName("NOME").setValue(eNomeEvento->text().trimmed());
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) others << q.FieldByName("NOME").asString();
+  const QString err = NomeTipoEventoError(eNomeEvento->text(), others);
+  if (!err.isEmpty()) {
+    plat::ShowMessage(err);
+    SQLTipoEvento.Cancel();
+    return;
+  }
+  refreshTipi();
+}
+
+void TfrmSegnalazioniAPP::GiorniRitardo(bool up) {
+  if (!SQLTipoEvento.Active() || SQLTipoEvento.IsEmpty()) return;
+  if (up)
+    SpinB_UP(eGiorniRitardo, SQLTipoEvento, 5);
+  else
+    SpinB_DOWN(eGiorniRitardo, SQLTipoEvento, 5);
+  refreshTipi();
+}
+
+void TfrmSegnalazioniAPP::btCancellaSuccClick() {
+  if (!SQLTipoEvento.Active() || SQLTipoEvento.IsEmpty()) return;
+  try {
+    if (!SQLTipoEvento.modified()) SQLTipoEvento.Edit();
+    SQLTipoEvento.FieldByName("TIPO_EVENTO_SUCCESSIVO").clear();
+    SQLTipoEvento.FieldByName("GIORNI_RITARDO").clear();
+    SQLTipoEvento.Post();
+  } catch (const DbError& e) {
+    if (SQLTipoEvento.modified()) SQLTipoEvento.Cancel();
+    plat::ShowMessage("Errore " + e.text());
+    return;
+  }
+  refreshTipi();
+}
+
+void TfrmSegnalazioniAPP::ColoreClick(const QString& hint) {
+  if (!SQLTipoEvento.Active() || SQLTipoEvento.IsEmpty()) return;
+  try {
+    if (!SQLTipoEvento.modified()) SQLTipoEvento.Edit();
+    SQLTipoEvento.FieldByName("COLOR").setValue(hint.toLower());
+    SQLTipoEvento.Post();
+  } catch (const DbError& e) {
+    if (SQLTipoEvento.modified()) SQLTipoEvento.Cancel();
+    plat::ShowMessage("Errore " + e.text());
+    return;
+  }
+  dbgTipoEvento->viewport()->update();
+}
+
+void TfrmSegnalazioniAPP::ResetFiltro() {
+  filling_ = true;
+  cbLocalita->setKeyValue(-1);
+  cbChiSegnala->setKeyValue(-1);
+  cbSegnalazioneES->setCurrentIndex(-1);
+  rbTutte->setChecked(true);
+  dtpDaData->setDate(primoGennaio());
+  dtpAData->setDate(QDate::currentDate());
+  filling_ = false;
+  FiltraSegnalazioni();
+}
+
+void TfrmSegnalazioniAPP::ResetFiltroSint() {
+  filling_ = true;
+  cbLocalitaSint->setKeyValue(-1);
+  cbSegnalazioneSint->setCurrentIndex(-1);
+  rbTutteSint->setChecked(true);
+  dtpDaDataSint->setDate(primoGennaio());
+  dtpADataSint->setDate(QDate::currentDate());
+  filling_ = false;
+  FiltraSegnalazioniSINT("GRANDE");
 }

@@ -466,18 +466,49 @@ struct LikeMatcher {
   Mode mode = Exact;
   QString part;     // the fixed text for the simple modes
   QString pattern;  // whole pattern for General
+  QString wild;     // with an escape: '%', '_' or ' ' (literal) per pattern character
 
-  void compile(const QString& p) {
+  // With an escape character the pattern is first reduced to literal text
+  // and wildcard marks; an escaped % or _ is plain text.
+  void compile(const QString& raw, QChar escape = QChar()) {
+    QString p;
+    wild.clear();
+    bool escaped = false;
+    for (qsizetype k = 0; k < raw.size(); ++k) {
+      const QChar c = raw[k];
+      if (!escape.isNull() && c == escape && k + 1 < raw.size()) {
+        p += raw[++k];
+        wild += u' ';
+        escaped = true;
+      } else {
+        p += c;
+        wild += (c == u'%' || c == u'_') ? c : u' ';
+      }
+    }
+    if (!escaped) wild.clear();
+    compileMarked(p);
+  }
+
+  bool isWild(qsizetype k, QChar w) const {
+    return wild.isEmpty() ? pattern[k] == w : wild[k] == w;
+  }
+
+  void compileMarked(const QString& p) {
     pattern = p;
-    if (!p.contains(u'_')) {
-      const int percents = int(p.count(u'%'));
+    auto count = [&](QChar w) {
+      int n = 0;
+      for (qsizetype k = 0; k < p.size(); ++k) n += isWild(k, w);
+      return n;
+    };
+    if (count(u'_') == 0) {
+      const int percents = count(u'%');
       if (percents == 0) {
         mode = Exact;
         part = p;
         return;
       }
-      const bool lead = p.startsWith(u'%');
-      const bool trail = p.endsWith(u'%');
+      const bool lead = !p.isEmpty() && isWild(0, u'%');
+      const bool trail = !p.isEmpty() && isWild(p.size() - 1, u'%');
       if (percents == 1 && trail) {
         mode = Prefix;
         part = p.chopped(1);
@@ -517,10 +548,10 @@ struct LikeMatcher {
     const qsizetype m = pattern.size(), n = s.size();
     qsizetype i = 0, p = 0, star = -1, mark = 0;
     while (i < n) {
-      if (p < m && pat[p] != u'%' && (pat[p] == u'_' || pat[p] == s[i])) {
+      if (p < m && !isWild(p, u'%') && (isWild(p, u'_') || pat[p] == s[i])) {
         ++i;
         ++p;
-      } else if (p < m && pat[p] == u'%') {
+      } else if (p < m && isWild(p, u'%')) {
         star = p++;
         mark = i;
       } else if (star >= 0) {
@@ -530,7 +561,7 @@ struct LikeMatcher {
         return false;
       }
     }
-    while (p < m && pat[p] == u'%') ++p;
+    while (p < m && isWild(p, u'%')) ++p;
     return p == m;
   }
 };
@@ -987,10 +1018,19 @@ class Parser {
       const Token& pt = peek();
       if (!parseOperand(&pat)) return nullptr;
       if (pat.kind != Operand::Constant || pat.lit.kind == Literal::Bool) return fail(pt);
+      QChar escape;
+      if (acceptKeyword(u"ESCAPE")) {
+        Operand esc;
+        const Token& et = peek();
+        if (!parseOperand(&esc)) return nullptr;
+        if (esc.kind != Operand::Constant || esc.lit.kind != Literal::Text || esc.lit.text.size() != 1)
+          return fail(et);
+        escape = esc.lit.text[0];
+      }
       node->kind = FilterNode::Like;
       node->negate = negate;
       node->likeNull = pat.lit.kind == Literal::Null;
-      node->like.compile(pat.lit.text);
+      node->like.compile(pat.lit.text, escape);
       node->left = std::move(left);
       return node;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // In-memory evaluation of the SQL-like filter texts that windows put on data
 // sets: AND / OR / NOT, parentheses, = <> != < <= > >=, IS [NOT] NULL,
-// [NOT] LIKE with % and _, [NOT] IN (...), TRUE / FALSE, quoted texts ('' is a
+// [NOT] LIKE with % and _ (ESCAPE 'c' makes them plain text), [NOT] IN (...), TRUE / FALSE, quoted texts ('' is a
 // quote), numbers, and dates written 'dd/mm/yyyy' or 'dd.mm.yyyy'. Texts
 // holding "TRUE"/"FALSE" compare equal to TRUE/FALSE. The text is parsed once;
 // a filter never reaches the server, so nothing in it can become SQL.

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "AtomicWork.h"
 #include "CFP.h"
@@ -21,6 +22,8 @@
 #include "Messages.h"
 #include "Modules.h"
 #include "QdcRules.h"
+#include "QdcSimulatore.h"
+#include "QdcTrattProg.h"
 #include "RegistryEdit.h"
 #include "Storage.h"
 #include "VCLEdit.h"
@@ -106,10 +109,13 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
     SQLAziendeQDC.setSQL("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
   }
   setupRegisterTab();
+  setupStampaVerifiche();
   setupModelsTab();
   setupProductTabs();
   connect(ui->pgQDC, &QTabWidget::currentChanged, this, [this](int) {
     if (ui->pgQDC->currentWidget() == ui->tsTrattamenti) tsTrattamentiShow();
+    if (ui->pgQDC->currentWidget() == ui->tsTrattamentiProg) trattProg->tsTrattamentiProgShow();
+    if (ui->pgQDC->currentWidget() == ui->tsProiezioneFito) simulatore->tsProiezioneFitoShow();
   });
   for (ImageBox* img : findChildren<ImageBox*>()) {
     if (img->property("iconCode").toString().isEmpty()) continue;
@@ -117,6 +123,7 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
     img->installEventFilter(this);
     showIcon(img, StileIcone);
   }
+  setupPlannedTabs();
 }
 
 TfrmMainQDC::~TfrmMainQDC() = default;
@@ -489,6 +496,7 @@ void TfrmMainQDC::imgEvidenziaQDCMouseUp() {
 }
 
 void TfrmMainQDC::paintRegisterCell(plat::GridCell& cell) {
+  paintCheckCell(cell);
   DbQuery* q = cell.query();
   if (q && !q->IsEmpty()) {
     const QdcCellStyle st = ColorGridFITO(
@@ -782,4 +790,47 @@ bool TfrmMainQDC::DBNavFertiBeforeAction(int button) {
   }
   apriFertilizzante();
   return false;
+}
+
+// ---------------------------------------------------------------- planned treatments and simulator
+
+void TfrmMainQDC::setupPlannedTabs() {
+  // Each tab keeps its top row of window controls; the tab's widget goes below.
+  auto metti = [](QWidget* tab, QWidget* w) {
+    auto* lay = new QVBoxLayout(tab);
+    lay->setContentsMargins(0, 40, 0, 0);
+    lay->addWidget(w);
+  };
+  trattProg = new QdcTrattProg(ui->tsTrattamentiProg);
+  trattProg->setObjectName("trattProg");
+  metti(ui->tsTrattamentiProg, trattProg);
+  simulatore = new QdcSimulatore(ui->tsProiezioneFito);
+  simulatore->setObjectName("simulatore");
+  metti(ui->tsProiezioneFito, simulatore);
+
+  trattProg->cbModelloTP = ui->cbModelloTP;
+  trattProg->SQLFitoFerti = &SQLFitoFerti;
+  trattProg->colori = &coloriTP;
+  trattProg->caricaModelli = [this] { CaricaModelliNeiCB(); };
+  trattProg->resetSimulatore = [this] { simulatore->pulisciFiltri(); };
+  trattProg->aggiornaAltri = [this] { simulatore->repaintGrid(); };
+  trattProg->dopoCancellazione = [this] {
+    if (fginiTratta) UpdateCBTreatments();
+  };
+  trattProg->copiaCombo = [this](const QStringList& mesi, const QStringList& anni, const QStringList& colture) {
+    simulatore->riempiCombo(mesi, anni, colture);
+  };
+  trattProg->confermaProgrammato = [this] { btInsTrattamentoDaTPClick(); };
+  trattProg->menuUtilita = [this](const QPoint& p) {
+    pmUtilityTR->findChild<QAction*>("miTP_TR_Titolo")->setText("** AGGIORNA PREZZI TRATTAMENTI PR.**");
+    pmUtilityTRPopup();
+    popupMenu(pmUtilityTR, p);
+  };
+  simulatore->cbModelloOP = ui->cbModelloOP;
+  simulatore->colori = &coloriTP;
+  simulatore->caricaModelli = [this] { CaricaModelliNeiCB(); };
+  simulatore->aggiornaAltri = [this] { trattProg->repaintGrid(); };
+  simulatore->copiaAnnoMese = [this](int anno, int mese) { trattProg->copiaAnnoMese(anno, mese); };
+  connect(ui->cbModelloTP, &QComboBox::activated, trattProg, &QdcTrattProg::FiltraTrattProg);
+  connect(ui->cbModelloOP, &QComboBox::activated, simulatore, &QdcSimulatore::FiltraTrattProgOP);
 }

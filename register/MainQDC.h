@@ -15,6 +15,8 @@
 
 class QMenu;
 class QTimer;
+class QdcTrattProg;
+class QdcSimulatore;
 namespace plat {
 class ImageBox;
 class DbGrid;
@@ -94,6 +96,12 @@ class TfrmMainQDC : public QDialog {
   // Before a models navigator button: false when the window handled it.
   bool DBNavTipoAlertBeforeAction(int button);
 
+  // ---- planned treatments and needs simulator: each tab is its own widget,
+  // both on the shared planned query and one colour list.
+  QdcTrattProg* trattProg = nullptr;
+  QdcSimulatore* simulatore = nullptr;
+  QHash<QString, QColor> coloriTP;
+
   // ---- product tabs: the cards open on the lists, the navigators never insert nor edit themselves
   // The product card, modal: "INSERIMENTO", or "MODIFICA" of the list's row; then the list is refreshed.
   void apriFitoColtura(const QString& stato);
@@ -118,6 +126,17 @@ class TfrmMainQDC : public QDialog {
   // Confirms the planned group of the selected planned row as done.
   void btInsTrattamentoDaTPClick();
 
+  // ---- register tab: printed register and checks (MainQDCVerifica.cpp)
+  // "FITO", "FERTI" or "RAME" for the filter's company, period and crop.
+  void stampaQDC(const QString& modo);
+  // Not empty: the printed register goes to this PDF file instead of the preview.
+  QString pdfQDC;
+  void Button1Click();
+  void btVerificaClick();
+  void QDCCellClick(int column, plat::DbGrid* grid);
+  // Shows the checks' pop-up modally; tests replace it.
+  std::function<void(QDialog*)> showInfo;
+
  protected:
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -129,7 +148,10 @@ class TfrmMainQDC : public QDialog {
   void setupRegisterTab();
   void setupModelsTab();
   void setupProductTabs();
+  void setupPlannedTabs();
   void paintRegisterCell(plat::GridCell& cell);
+  void setupStampaVerifiche();
+  void paintCheckCell(plat::GridCell& cell);
   void setCheckColumnVisible(bool on);
   void toggleModelFlag(const QString& field);
   void listaLuoghiModello(const QVariant& tipoColtura);

@@ -13,6 +13,7 @@
 #include "Messages.h"
 #include "QdcModelli.h"
 #include "QdcRules.h"
+#include "QdcTrattProg.h"
 #include "RegistryEdit.h"
 #include "Storage.h"
 #include "VCLEdit.h"
@@ -248,7 +249,12 @@ void TfrmMainQDC::rbNModelliClick() {
 }
 
 void TfrmMainQDC::btApplicaATPClick() {
-  // The planned rows take the model's surface with the planned-treatments tab.
+  if (MDBData && MDBData->hasQuery("SQLTipoTratta")) {
+    DbQuery& q = MDBData->Q("SQLTipoTratta");
+    if (q.Active() && !q.IsEmpty() && q.state() == DbQuery::dsBrowse)
+      ChiediPerAggiornareTP(q.FieldByName("ID").asInteger(), q.FieldByName("NOME").asString(),
+                            SuperficieDaEtichetta(ui->lbMqModelli->text()));
+  }
   tmrAlertBt->stop();
   ui->imgAlert->hide();
 }

@@ -1,6 +1,8 @@
 #include "RegisterRegistries.h"
 
 #include "Anagrafiche.h"
+#include "Attrezzatura.h"
+#include "Hardware.h"
 #include "Hardware2.h"
 #include "MainMenuSV.h"
 #include "Modules.h"
@@ -13,5 +15,13 @@ void RegisterRegistries() {
   SetModuleOpener("TfrmAnagrafiche", [](QWidget* owner) { OpenAnagrafiche(owner); });
   // The editor on the current row of SQLOperatori (located by the caller).
   SetModuleOpener("TfrmOperatori", [](QWidget* owner) { OpenOperatori(owner, nullptr); });
+  // Machines and devices, on the current row of their shared query (located
+  // by the caller); without a grid "Conferma" stores the row.
+  SetModuleOpener("Attrezzatura", [](QWidget* owner) { OpenAttrezzatura(owner, nullptr); });
+  SetModuleOpener("Hardware2", [](QWidget* owner) { OpenHardware2(owner, nullptr); });
+  SetModuleOpener("Hardware", [](QWidget* owner) { OpenHardware(owner); });
+  // The editors for a caller that opens them over its own grid (OpenForm).
+  SetModuleFactory("TfrmAttrezzatura", [](QWidget* owner) -> QDialog* { return new TfrmAttrezzatura(owner); });
+  SetModuleFactory("TfrmHardware2", [](QWidget* owner) -> QDialog* { return new TfrmHardware2(owner); });
   AddSessionWindows([] { frmHardware2 = new TfrmHardware2; }, [] { delete frmHardware2; });
 }

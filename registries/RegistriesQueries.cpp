@@ -1,5 +1,6 @@
 #include "RegistriesQueries.h"
 
+#include "AnagraficheData.h"
 #include "DBData.h"
 
 namespace {
@@ -20,6 +21,7 @@ void RegisterRegistriesQueries() {
   static bool done = false;
   if (done) return;
   done = true;
+  RegisterAnagraficheQueries();
   RegisterQueryDecls({
       {.name = "SQLTipoLavo", .sql = "SELECT * FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME",
        .updateTable = "TIPOLAVO", .generator = "GEN_TIPOLAVO_ID"},
@@ -31,9 +33,6 @@ void RegisterRegistriesQueries() {
               " AND s.CLI_FOR = a.ID AND s.DATA_PAGAMENTO IS NULL), 0) AS SALDO"
               " FROM ANACLIFOR a WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.NOME_BREVE",
        .updateTable = "ANACLIFOR", .generator = "GEN_ANACLIFOR_ID", .refreshAll = true},
-      // Payment terms, for the counterparties' usual term.
-      {.name = "SQLPagamenti", .sql = "SELECT * FROM PAGAMENTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE",
-       .updateTable = "PAGAMENTI", .generator = "GEN_PAGAMENTI_ID"},
       // Operators with their company, app login and plant.
       {.name = "SQLOperatori",
        .sql = "SELECT a.*, a.COGNOME || ' ' || a.NOME AS NOME_COGNOME, b.COLORE, b.NOME_BREVE AS NOME_AZ,"
@@ -43,6 +42,41 @@ void RegisterRegistriesQueries() {
               " LEFT JOIN LUOGO l ON l.ID = a.STABILIMENTO"
               " WHERE a.ACCOUNT = :ACCOUNT",
        .updateTable = "OPERATORI", .generator = "GEN_OPERATORI_ID", .indexFieldNames = "COGNOME"},
+      // Equipment with the owner's and the borrower's colour and short name and the
+      // counter reading due at the next maintenance.
+      {.name = "SQLAttrezzature",
+       .sql = "SELECT a.*, b.COLORE, b.NOME_BREVE AS NOME_AZ,"
+              " (SELECT c.COLORE FROM AZIENDA c WHERE c.ID = a.CONCESSO_IN_USO_A AND c.ACCOUNT = a.ACCOUNT)"
+              " AS COLORE_AZ_CONCESSO_USO,"
+              " (SELECT c.NOME_BREVE FROM AZIENDA c WHERE c.ID = a.CONCESSO_IN_USO_A AND c.ACCOUNT = a.ACCOUNT)"
+              " AS NOME_AZ_CONCESSO_USO,"
+              " a.ORE_KM_ULTIMA_MAN + a.INTERVALLO_MAN AS PROX_MAN"
+              " FROM ATTREZZATURE a JOIN AZIENDA b ON a.AZIENDA = b.ID"
+              " WHERE a.ACCOUNT = :ACCOUNT",
+       .updateTable = "ATTREZZATURE", .generator = "GEN_ATTREZZATURE_ID", .refreshAll = true,
+       .indexFieldNames = "TIPO_ATTREZZATURA;AZIENDA"},
+      // Cost documents booked to a machine, one row per document.
+      {.name = "SQLManu",
+       .sql = "SELECT c.NOME_BREVE, d.NUMERO_DOC, d.NUMERO_DOC_INTERNO, d.DATA_DOC, d.ATTREZZATURA,"
+              " SUM(d.IMPORTO_E_IMPOSTA_ART) AS TOT_MANUTENZIONI"
+              " FROM DOCUMENTI_GEST d LEFT JOIN ANACLIFOR c ON c.ID = d.CLI_FOR AND c.ACCOUNT = d.ACCOUNT"
+              " WHERE d.ACCOUNT = :ACCOUNT AND d.ATTREZZATURA = :idAtr"
+              " GROUP BY c.NOME_BREVE, d.NUMERO_DOC, d.NUMERO_DOC_INTERNO, d.DATA_DOC, d.ATTREZZATURA"
+              " ORDER BY d.DATA_DOC",
+       .aggregates = {{"SUM_TOT_MANUTENZIONI", "SUM(TOT_MANUTENZIONI)"}}},
+      // Field devices with their company, place, estate and plot names.
+      {.name = "SQLHardware",
+       .sql = "SELECT a.*, b.COLORE, b.NOME_BREVE AS NOME_AZ,"
+              " (SELECT l.NOME FROM LUOGO l WHERE l.ID = a.LUOGO AND l.ACCOUNT = a.ACCOUNT) AS NOME_LUOGO,"
+              " (SELECT p.NOME FROM PODERE p WHERE p.ID = a.PODERE AND p.ACCOUNT = a.ACCOUNT) AS NOME_PODERE,"
+              " (SELECT z.NOME FROM APPEZZAMENTO z WHERE z.ID = a.APPEZZAMENTO AND z.ACCOUNT = a.ACCOUNT)"
+              " AS NOME_APPEZZA"
+              " FROM HARDWARE a JOIN AZIENDA b ON a.AZIENDA = b.ID"
+              " WHERE a.ACCOUNT = :ACCOUNT",
+       .updateTable = "HARDWARE", .generator = "GEN_HARDWARE_ID", .refreshAll = true,
+       .indexFieldNames = "TIPO_HDW"},
+      {.name = "SQLHardwareApp", .sql = "SELECT * FROM HARDWARE WHERE ACCOUNT = :ACCOUNT",
+       .updateTable = "HARDWARE", .generator = "GEN_HARDWARE_ID", .indexFieldNames = "TIPO_HDW"},
       // Italian municipalities of the editors' address blocks.
       {.name = "SQLComuni_IT", .conn = DbConn::Comuni, .sql = "SELECT * FROM COMUNI_IT ORDER BY DENOMINAZIONE"},
   });

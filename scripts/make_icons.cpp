@@ -1,6 +1,7 @@
 // Draws the program's own icon set into ProgramImages/IconeProgramma: one
 // picture per icon number and style letter ("100_N.png"), plus the program
-// icon Solvarta.png. Run once by scripts/make_icons.sh; the PNGs are kept in
+// icon Solvarta.png, the weather icons and the field devices' icons. Run once
+// by scripts/make_icons.sh; the PNGs are kept in
 // the repository.
 #include <QDir>
 #include <QFont>
@@ -375,6 +376,71 @@ void drawWeather(QPainter& p, const QString& name) {
     }
   }
 }
+
+// The field devices' icons (ProgramImages/Hardware): device kinds, station
+// models, connections, on-board sensors lit and off, the camera switch.
+QImage badge(int w, int h, const QColor& fill, const QString& label, int px) {
+  QImage img(w, h, QImage::Format_ARGB32);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(fill.darker(140), 2));
+  p.setBrush(fill);
+  p.drawRoundedRect(QRectF(1, 1, w - 2, h - 2), 6, 6);
+  QFont f("DejaVu Sans");
+  f.setPixelSize(px);
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(Qt::white);
+  p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, label);
+  p.end();
+  return img;
+}
+
+bool drawHardware(const QDir& hw, const QDir& meteo) {
+  QDir().mkpath(hw.path());
+  const QColor blue(40, 110, 180), green(60, 150, 70), grey(150, 150, 150), orange(220, 130, 30);
+  struct Item {
+    QString file;
+    int w, h;
+    QColor fill;
+    QString label;
+    int px;
+  };
+  QList<Item> items = {
+      {"HUB SF 32x32.png", 32, 32, blue, "H", 16},
+      {"HUB METEO SF 32x32.png", 32, 32, blue, "HM", 13},
+      {"STAZIONE METEO SF 32x32.png", 32, 32, green, "SM", 13},
+      {"TELECAMERA SF 32x32.png", 32, 32, orange, "TLC", 10},
+      {"TRACKER SF 32x32.png", 32, 32, grey.darker(120), "GPS", 10},
+      {"PRO2.png", 96, 64, green, "PRO 2", 20},
+      {"VUE.png", 96, 64, green, "VUE", 20},
+      {"LEAF.png", 96, 64, green, "LEAF", 20},
+      {"ESSENTIAL.png", 96, 64, green, "ESS", 20},
+      {"sim.png", 48, 48, blue, "SIM", 14},
+      {"loraHelium.png", 48, 48, blue, "HEL", 14},
+      {"loraTTN.png", 48, 48, blue, "TTN", 14},
+      {"bridge.png", 48, 48, blue, "BR", 16},
+      {"telecamera.png", 48, 48, orange, "TLC", 14},
+      {"KO.png", 48, 48, QColor(200, 40, 40), "X", 22},
+      {"UMIDITA TERRENO SF 32x32.png", 32, 32, QColor(120, 80, 40), "UT", 13},
+  };
+  const QList<QPair<int, QString>> sensors = {{101, "T"},  {102, "V"},  {103, "U%"}, {104, "mm"},
+                                              {105, "UT"}, {106, "TT"}, {107, "BF"}, {108, "BAT"}};
+  for (const auto& [n, label] : sensors) {
+    items.append({QString::number(n) + ".png", 32, 32, green, label, 11});
+    items.append({QString::number(n) + "_OFF.png", 32, 32, grey, label, 11});
+  }
+  const QList<QPair<QString, QString>> instruments = {
+      {"TERMOMETRO", "T"}, {"ANEMOMETRO", "V"}, {"SENSORE UMIDITA", "U%"}, {"PLUVIOMETRO", "mm"}};
+  for (const auto& [name, label] : instruments) {
+    items.append({name + " SF 32x32.png", 32, 32, green, label, 12});
+    items.append({name + " SF 32x32 GREY.png", 32, 32, grey, label, 12});
+  }
+  for (const Item& i : items)
+    if (!save(badge(i.w, i.h, i.fill, i.label, i.px), hw.filePath(i.file))) return false;
+  return save(badge(kSize, kSize, QColor(40, 140, 160), "BF", 16), meteo.filePath("bagnatura1.png"));
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -492,6 +558,7 @@ int main(int argc, char** argv) {
     pm.end();
     if (!save(img, meteo.filePath(name + ".png"))) return 1;
   }
+  if (!drawHardware(QDir(out.filePath("../Hardware")), meteo)) return 1;
   std::printf("%d icone e Solvarta.png in %s, %d in %s\n", n, qPrintable(out.path()), int(names.size()),
               qPrintable(meteo.path()));
   return 0;

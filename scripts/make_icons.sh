@@ -1,5 +1,6 @@
 #!/bin/sh
-# Redraws the icon set under ProgramImages/IconeProgramma (run once; the PNGs
+# Redraws the icon sets under ProgramImages (IconeProgramma, IconeMeteo,
+# Hardware; run once, the PNGs
 # are kept in the repository).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)

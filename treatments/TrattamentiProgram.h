@@ -23,6 +23,8 @@ class TfrmTrattamentiProgram : public RecordEditor {
   Q_PROPERTY(QString frmSTATO MEMBER frmSTATO)
   Q_PROPERTY(QString IDTratta MEMBER IDTratta)
   Q_PROPERTY(QString fitoFerti MEMBER fitoFerti)
+  Q_PROPERTY(QDate dataOrigTP MEMBER dataOrigTP)
+  Q_PROPERTY(int idOrigTipoTaratta MEMBER idOrigTipoTaratta)
  public:
   explicit TfrmTrattamentiProgram(QWidget* parent = nullptr);
   ~TfrmTrattamentiProgram() override;

@@ -23,10 +23,11 @@ QString doseHaMx(const QString& a, const QString& type) {
          ".QTA_HA AS DOUBLE PRECISION) * 100 / " + a + ".PERC_FITO_EROGATA AS " + type + ") END";
 }
 
-QString productJoins(const QString& a) {
+QString productJoins(const QString& a, bool withCrop = true) {
   return " LEFT JOIN FITOFARMACI f ON f.ID = " + a + ".FITOFARMACO AND f.ACCOUNT = " + a + ".ACCOUNT" +
          " LEFT JOIN FERTILIZZANTI fe ON fe.ID = " + a + ".FERTILIZZANTE AND fe.ACCOUNT = " + a + ".ACCOUNT" +
-         " LEFT JOIN TIPO_COLTURA tc ON tc.ID = " + a + ".TIPO_COLTURA AND tc.ACCOUNT = " + a + ".ACCOUNT" +
+         (withCrop ? " LEFT JOIN TIPO_COLTURA tc ON tc.ID = " + a + ".TIPO_COLTURA AND tc.ACCOUNT = " + a + ".ACCOUNT"
+                   : QString()) +
          " LEFT JOIN AZIENDA az ON az.ID = " + a + ".AZIENDA_ID AND az.ACCOUNT = " + a + ".ACCOUNT";
 }
 
@@ -66,13 +67,15 @@ void RegisterTreatments() {
        .updateTable = "TRATTAMENTI", .generator = "GEN_TRATTAMENTI_ID", .indexFieldNames = "DATA:D;ID:D"},
       {.name = "SQLTrattamenti_Program",
        .sql = "SELECT p.*, " + meseBreve("p.DATA") + " AS MESE_NOME, COALESCE(az.COLORE, m.COLORE) AS COLORE" +
-              productColumns("p") + ", " + doseHaMx("p", "DECIMAL(18,2)") +
-              " AS DOSE_HA_MX, m.NOME AS MODELLO_TP,"
+              productColumns("p") + ", COALESCE(" + doseHaMx("p", "DECIMAL(18,2)") +
+              ", 0) AS DOSE_HA_MX, m.NOME AS MODELLO_TP,"
               " (SELECT FIRST 1 r.TEMPO_DI_COPERTURA FROM FITO_COLTURA r WHERE r.ACCOUNT = p.ACCOUNT"
               " AND r.FITO_NREG = f.NUMERO_REGISTRAZIONE AND r.TIPO_COLTURA = p.TIPO_COLTURA ORDER BY r.ID)"
               " AS TEMPO_DI_COPERTURA FROM TRATTAMENTI_PROG p" +
-              productJoins("p") +
-              " LEFT JOIN TIPO_TRATTAMENTO m ON m.ID = p.TIPO_TRATTAMENTO AND m.ACCOUNT = p.ACCOUNT"
+              // Only rows with both crop type and model are listed.
+              " JOIN TIPO_COLTURA tc ON tc.ID = p.TIPO_COLTURA AND tc.ACCOUNT = p.ACCOUNT"
+              " JOIN TIPO_TRATTAMENTO m ON m.ID = p.TIPO_TRATTAMENTO AND m.ACCOUNT = p.ACCOUNT" +
+              productJoins("p", false) +
               " WHERE p.ACCOUNT = :ACCOUNT",
        .updateTable = "TRATTAMENTI_PROG", .generator = "GEN_TRATTAMENTI_PROG_ID",
        .indexFieldNames = "DATA:D;AZIENDA;ID"},

@@ -164,9 +164,9 @@ CREATE TABLE CHART_APPO (
     LEVELCH_TR INTEGER,
     TIPO_COLTURA INTEGER,
     VALORE DECIMAL(18,4),
-    CONSTRAINT PK_CHART_APPO PRIMARY KEY (ID)
+    -- charts number their rows 1, 2, 3 ... per account
+    CONSTRAINT PK_CHART_APPO PRIMARY KEY (ACCOUNT, ID)
 );
-CREATE INDEX IDX_CHART_APPO_ACCOUNT ON CHART_APPO (ACCOUNT);
 CREATE GENERATOR GEN_CHART_APPO_ID;
 
 -- Identifiers: the generator fills a missing or non-positive ID, an explicit

@@ -10,6 +10,11 @@ CREATE TABLE TIPO_EVENTO (
     NOME VARCHAR(128),
     -- colour name or "$" hexadecimal colour of the type's messages
     COLOR VARCHAR(32),
+    NOME_BREVE VARCHAR(40),
+    TIPO_COLTURA INTEGER,
+    -- follow-up report type and the days after which it applies
+    TIPO_EVENTO_SUCCESSIVO INTEGER,
+    GIORNI_RITARDO INTEGER,
     CONSTRAINT PK_TIPO_EVENTO PRIMARY KEY (ID)
 );
 CREATE GENERATOR GEN_TIPO_EVENTO_ID;
@@ -59,7 +64,7 @@ CREATE INDEX IDX_EVENTO_TIPO ON EVENTO (TIPO_EVENTO);
 CREATE INDEX IDX_EVENTO_TP ON EVENTO (TRATTAMENTO_PROGRAMMATO);
 CREATE GENERATOR GEN_EVENTO_ID;
 
--- Sensor types of the field devices (900-906 are the system's own).
+-- Sensor alert rules of the weather stations, 900-907 for each account.
 -- NOME_IN_DATA_SERIES and sensor 907 come with the schema upgrade.
 CREATE TABLE SENSORI (
     ID INTEGER NOT NULL,
@@ -67,6 +72,9 @@ CREATE TABLE SENSORI (
     NOME VARCHAR(128),
     UM VARCHAR(16),
     MIN_VALUE_ALERT DECIMAL(18,4),
+    MAX_VALUE_ALERT DECIMAL(18,4),
+    DURATA_ORE_ALERT INTEGER,
+    TIPO_COLTURA INTEGER,
     ATTUALE_O_AVG VARCHAR(16),
     N_AVVISI_GG_ALERT INTEGER,
     -- "dd/mm"
@@ -74,17 +82,35 @@ CREATE TABLE SENSORI (
     A_GG_MESE VARCHAR(5),
     SEND_CALL VARCHAR(8),
     ATTIVO VARCHAR(16),
-    CONSTRAINT PK_SENSORI PRIMARY KEY (ID)
+    -- every account has its own rules 900-907
+    CONSTRAINT PK_SENSORI PRIMARY KEY (ACCOUNT, ID)
 );
 CREATE GENERATOR GEN_SENSORI_ID;
 
--- Scratch table of the weather charts.
+-- Daily values per place and sensor, loaded from the stations' daily files.
 CREATE TABLE CHART_METEO (
     ID INTEGER NOT NULL,
     ACCOUNT INTEGER NOT NULL,
+    DATA DATE,
+    -- a field of the daily file's name
+    ORA VARCHAR(32),
+    AZIENDA INTEGER,
+    LUOGO INTEGER,
+    PODERE INTEGER,
+    APPEZZAMENTO INTEGER,
+    TIPO_COLTURA INTEGER,
+    STAZIONE_ID INTEGER,
+    -- TEMPERATURA, UMIDITA, VENTO, PIOGGIA, PUNTO DI RUGIADA, UMIDITA TERRENO, ...
+    SENSORE VARCHAR(32),
+    UM VARCHAR(16),
+    -- null when the station had no reading
+    MIN_VALUE DECIMAL(18,4),
+    MAX_VALUE DECIMAL(18,4),
+    AVG_VALUE DECIMAL(18,4),
     CONSTRAINT PK_CHART_METEO PRIMARY KEY (ID)
 );
 CREATE INDEX IDX_CHART_METEO_ACCOUNT ON CHART_METEO (ACCOUNT);
+CREATE INDEX IDX_CHART_METEO_DAY ON CHART_METEO (ACCOUNT, STAZIONE_ID, DATA);
 CREATE GENERATOR GEN_CHART_METEO_ID;
 
 -- Identifiers: the generator fills a missing or non-positive ID, an explicit

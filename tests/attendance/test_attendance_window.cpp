@@ -4,10 +4,15 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
@@ -425,6 +430,365 @@ TEST_F(AttendanceWindowTest, ImportedIconAndPlacesWorked) {
   QStringList places = Column(g, dove);
   places.sort();
   EXPECT_EQ(places, QStringList({"", "CASCINA"}));
+}
+
+// A picture written to the local cache for a test, removed however the test ends.
+struct CachedPicture {
+  CachedPicture(const QString& table, int azienda, int id, const QColor& colour)
+      : path(getFileNameEPathImgDB(100, table, azienda, id, "png", "IMG1")) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(colour);
+    ok = img.save(path, "PNG");
+  }
+  ~CachedPicture() { QFile::remove(path); }
+  QString path;
+  bool ok = false;
+};
+
+TEST_F(AttendanceWindowTest, FirstTabShowsThePhotoOrTheLogoOfTheCurrentRow) {
+  // ROSSI and BIANCHI have a picture format, only ROSSI's file exists; the
+  // firm TERZO has its logo, TERZOAPP none.
+  Exec(main(), "UPDATE OPERATORI SET FORMATO_FILE = 'png' WHERE ID IN (1, 3) AND ACCOUNT = 100");
+  // A cache of this test's own: other tests delete firms with their pictures.
+  SetProgramFolder(dir.filePath("Programma"));
+  struct Restore {
+    ~Restore() { SetProgramFolder({}); }
+  } restore;
+  const CachedPicture photo("OPERATORI", 3, 1, Qt::blue);
+  const CachedPicture logo("AZIENDA", 30, 30, Qt::red);
+  ASSERT_TRUE(photo.ok && logo.ok);
+
+  TfrmMainRisorseUmane emp;
+  TfrmTerzisti terz;
+  // NERI's employment ended yesterday: the default "Attivi" would hide it.
+  C<QRadioButton>(&emp, "rbTuttiOPE")->setChecked(true);
+  struct Case {
+    TfrmAttendance* w;
+    const char *grid, *img, *row;
+    QColor colour;  // invalid: no picture
+  };
+  const Case cases[] = {
+      {&emp, "DBGOperatori", "imgOperatore", "ROSSI", Qt::blue},
+      {&emp, "DBGOperatori", "imgOperatore", "BIANCHI", QColor()},  // format without a file
+      {&emp, "DBGOperatori", "imgOperatore", "ROSSI", Qt::blue},
+      {&emp, "DBGOperatori", "imgOperatore", "NERI", QColor()},  // no format
+      {&terz, "DBGAziende", "imgAzienda", "TERZO", Qt::red},
+      {&terz, "DBGAziende", "imgAzienda", "TERZOAPP", QColor()},
+      {&terz, "DBGAziende", "imgAzienda", "TERZO", Qt::red},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    auto* g = C<QTableWidget>(c.w, c.grid);
+    auto* img = C<QLabel>(c.w, c.img);
+    ASSERT_TRUE(SelectRow(g, c.row));
+    if (!c.colour.isValid()) {
+      EXPECT_TRUE(img->pixmap().isNull());
+      continue;
+    }
+    ASSERT_FALSE(img->pixmap().isNull());
+    EXPECT_EQ(img->pixmap().toImage().pixelColor(0, 0), c.colour);
+  }
+  // Ended yesterday: the whole row red; ending today: not.
+  auto* g = C<QTableWidget>(&emp, "DBGOperatori");
+  ASSERT_TRUE(SelectRow(g, "NERI"));
+  for (int c = 0; c < g->columnCount(); ++c)
+    EXPECT_EQ(g->item(g->currentRow(), c)->foreground().color(), att::kRed) << c;
+  ASSERT_TRUE(SelectRow(g, "BIANCHI"));
+  EXPECT_NE(g->item(g->currentRow(), 0)->foreground().color(), att::kRed);
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join("|").toStdString();
+}
+
+TEST_F(AttendanceWindowTest, NewContractorOpensTheCompanyEditorAsTerzista) {
+  TfrmTerzisti w;
+  auto* g = C<QTableWidget>(&w, "DBGAziende");
+  // Whatever goes wrong inside, no editor is left open to hang the test.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      ADD_FAILURE() << "editor still open";
+      d->QDialog::done(QDialog::Rejected);
+    }
+  });
+  guard.start(15000);
+  bool ran = false;
+  QString kind, editorKind;
+  QTimer::singleShot(0, [&] {
+    auto* f = dynamic_cast<TfrmAzienda*>(QApplication::activeModalWidget());
+    if (!f) {
+      ADD_FAILURE() << "no company editor";
+      return;
+    }
+    ran = true;
+    plat::DbQuery& q = MDBData->Q("SQLAziendeTERZISTE");
+    kind = q.FieldByName("TIPO_AZIENDA").asString();
+    editorKind = f->daCHI;
+    q.FieldByName("NOME").setValue("NUOVO TERZISTA SRL");
+    q.FieldByName("NOME_BREVE").setValue("NUOVOTERZ");
+    q.FieldByName("COD_NAZIONALE_COMUNE").setValue("Z999");
+    q.FieldByName("EMAIL").setValue("nuovo@example.it");
+    q.FieldByName("PEC").setValue("nuovo@pec.it");
+    q.FieldByName("PARTITA_IVA").setValue("00743110157");
+    q.FieldByName("CODICE_FISCALE").setValue("00743110157");
+    q.FieldByName("CODICE_SDI").setValue("ABCDEFG");
+    // No question is scripted: a check that fails shows its box and keeps
+    // the editor open, which the test reports and closes.
+    C<QPushButton>(f, "Button2")->click();
+    if (f->isVisible()) {
+      ADD_FAILURE() << "editor kept open: " << msgs.texts().join("|").toStdString();
+      f->QDialog::done(QDialog::Rejected);
+    }
+  });
+  C<QPushButton>(&w, "btNuovo")->click();
+  guard.stop();
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(kind, "TERZISTA");
+  EXPECT_EQ(editorKind, "TERZISTA");
+  EXPECT_EQ(Scalar(main(), "SELECT TIPO_AZIENDA FROM AZIENDA WHERE ACCOUNT = 100 AND NOME_BREVE = 'NUOVOTERZ'")
+                .toString(),
+            "TERZISTA")
+      << msgs.texts().join("|").toStdString();
+  EXPECT_TRUE(Column(g, 0).contains("NUOVOTERZ"));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM AZIENDA WHERE NOME_BREVE = 'NUOVOTERZ'"), 1);
+}
+
+TEST_F(AttendanceWindowTest, FirstTabListsEveryColumnOfPeopleAndFirms) {
+  Exec(main(), "UPDATE UTENTE SET UTENTE_APP = 'rossi.app', PASSWD = 'pw-rossi' WHERE ID = 40 AND ACCOUNT = 100");
+  Exec(main(), "UPDATE UTENTE SET UTENTE_APP = 'terzo.app', PASSWD = 'pw-terzo' WHERE ID = 41 AND ACCOUNT = 100");
+  Exec(main(), "UPDATE OPERATORI SET TELEFONO = '0123', DATA_NASCITA = '1980-05-04', DATA_SCAD_PAT_FITO = '2029-01-31',"
+               " PATENTI = 'B' WHERE ID = 1 AND ACCOUNT = 100");
+  Exec(main(), "UPDATE AZIENDA SET TELEFONO = '0456', LEGALE_RAPPRESENTANTE = 'Mario Terzi', LOCALITA = 'ALBA',"
+               " PROVINCIA = 'CN' WHERE ID = 31 AND ACCOUNT = 100");
+  TfrmMainRisorseUmane emp;
+  TfrmTerzisti terz;
+  struct Case {
+    TfrmAttendance* w;
+    const char *grid, *row;
+    QStringList titles, values;
+  };
+  const Case cases[] = {
+      {&emp,
+       "DBGOperatori",
+       "ROSSI",
+       {"Cognome", "Nome", "Azienda", "Stabilimento", "Tipo Operatore", "Telefono", "UserName APP", "Pwd APP",
+        "Data Nascita", "Scad.Pat.Fito", "Patenti"},
+       {"ROSSI", "N", "CASA", "Cascina", "DIP DETERMINATO", "0123", "rossi.app", "pw-rossi", "04/05/1980",
+        "31/01/2029", "B"}},
+      {&terz,
+       "DBGAziende",
+       "TERZOAPP",
+       {"Azienda", "Paese", "Prov.", "Telefono", "Titolare", "UserName APP", "Pwd APP"},
+       {"TERZOAPP", "ALBA", "CN", "0456", "Mario Terzi", "terzo.app", "pw-terzo"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    auto* g = C<QTableWidget>(c.w, c.grid);
+    QStringList titles, values;
+    for (int col = 0; col < g->columnCount(); ++col) titles << g->horizontalHeaderItem(col)->text();
+    EXPECT_EQ(titles, c.titles);
+    ASSERT_TRUE(SelectRow(g, c.row));
+    for (int col = 0; col < g->columnCount(); ++col) values << g->item(g->currentRow(), col)->text();
+    EXPECT_EQ(values, c.values);
+  }
+}
+
+TEST_F(AttendanceWindowTest, OperatorBoxFollowsTheCurrentOperator) {
+  Exec(main(), "UPDATE OPERATORI SET RETRIBUZIONE_ORA = 12.5, COSTO_ORA = 18.25, PREZZO_ORA = 25,"
+               " DATA_SCAD_ASS_CONTRATTO = '2028-12-31' WHERE ID = 1 AND ACCOUNT = 100");
+  TfrmMainRisorseUmane w;
+  auto* g = C<QTableWidget>(&w, "DBGOperatori");
+  const QStringList boxes = {"eCognome", "eNome",      "eQualifica", "eRetribuzione",
+                             "eCosto",   "eAziendaOPE", "ePrezzo",    "eScadContratto"};
+  auto shown = [&] {
+    QStringList out;
+    for (const QString& b : boxes) {
+      auto* e = C<QLineEdit>(&w, b);
+      EXPECT_TRUE(e->isReadOnly()) << b.toStdString();
+      out << e->text();
+    }
+    return out;
+  };
+  const QLocale l;
+  ASSERT_TRUE(SelectRow(g, "ROSSI"));
+  EXPECT_EQ(shown(), QStringList({"ROSSI", "N", "DIP DETERMINATO", l.toString(12.5, 'f', 2), l.toString(18.25, 'f', 2),
+                                  "CASA", l.toString(25.0, 'f', 2), "31/12/2028"}));
+  // A row without the figures leaves no trace of the previous one.
+  ASSERT_TRUE(SelectRow(g, "BIANCHI"));
+  EXPECT_EQ(shown(), QStringList({"BIANCHI", "N", "DIP INDETERMINATO", "", "", "CASA", "", ""}));
+  // An empty list empties the box.
+  auto* az = C<QComboBox>(&w, "cbFilterByAziendaOPE");
+  az->setCurrentIndex(az->findData(30));
+  emit az->activated(az->currentIndex());
+  ASSERT_EQ(g->rowCount(), 0);
+  EXPECT_EQ(shown(), QStringList(8, QString()));
+  TfrmTerzisti t;
+  EXPECT_TRUE(C<QGroupBox>(&t, "gbOperatore")->isHidden());
+}
+
+// A click on a column title, as the mouse gives it.
+void ClickTitle(QTableWidget* g, int column) {
+  QHeaderView* h = g->horizontalHeader();
+  const QPoint p(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2);
+  for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(t, p, h->viewport()->mapToGlobal(p), Qt::LeftButton,
+                  t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(h->viewport(), &e);
+  }
+}
+
+TEST_F(AttendanceWindowTest, TitleClicksSortTheListsByValue) {
+  // Birth dates whose text order is not their order in time; NERI has none.
+  Exec(main(), "UPDATE OPERATORI SET DATA_NASCITA = '1990-01-15' WHERE ID = 1 AND ACCOUNT = 100");
+  Exec(main(), "UPDATE OPERATORI SET DATA_NASCITA = '1985-06-20' WHERE ID = 3 AND ACCOUNT = 100");
+  // A third hours row earlier in the month.
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, TIPOLAVO, ORE_GIORNO_TOT, "
+               "AZIENDA_CHE_ESEGUE, AZIENDA) VALUES (502, 100, 3, '2028-02-03', 110, '09:00', 3, 3)");
+  TfrmMainRisorseUmane w;
+  w.resize(1500, 900);
+  w.show();
+  C<QRadioButton>(&w, "rbTuttiOPE")->setChecked(true);
+  auto* ops = C<QTableWidget>(&w, "DBGOperatori");
+  EXPECT_EQ(Column(ops, 0), QStringList({"BIANCHI", "NERI", "ROSSI"}));
+  ClickTitle(ops, Col(ops, "Data Nascita"));
+  EXPECT_EQ(Column(ops, 0), QStringList({"NERI", "BIANCHI", "ROSSI"}));
+  ClickTitle(ops, 0);
+  ClickTitle(ops, 0);
+  EXPECT_EQ(Column(ops, 0), QStringList({"ROSSI", "NERI", "BIANCHI"}));
+  // The row chosen after sorting is the one acted on, and its colour went with it.
+  ASSERT_TRUE(SelectRow(ops, "NERI"));
+  EXPECT_EQ(w.currentId(), 13);
+  EXPECT_EQ(ops->item(ops->currentRow(), 1)->foreground().color(), att::kRed);
+  // Filled again, the list keeps the order chosen.
+  C<QRadioButton>(&w, "rbAttiviOPE")->setChecked(true);
+  EXPECT_EQ(Column(ops, 0), QStringList({"ROSSI", "BIANCHI"}));
+
+  auto* hours = C<QTableWidget>(&w, "dbg1");
+  const int data = Col(hours, "Data"), tipo = Col(hours, "Tipo");
+  EXPECT_EQ(Column(hours, data), QStringList({"10/02/2028", "09/02/2028", "03/02/2028"}));
+  ClickTitle(hours, data);
+  EXPECT_EQ(Column(hours, data), QStringList({"03/02/2028", "09/02/2028", "10/02/2028"}));
+  // The hour kind's colour stays on its row.
+  ASSERT_EQ(hours->item(1, tipo)->text(), "FER");
+  EXPECT_EQ(hours->item(1, tipo)->foreground().color(), att::kYellow);
+  ClickTitle(hours, data);
+  EXPECT_EQ(Column(hours, data), QStringList({"10/02/2028", "09/02/2028", "03/02/2028"}));
+
+  auto* ev = C<QTableWidget>(&w, "dbgEventi");
+  const int ora = Col(ev, "Ora");
+  ClickTitle(ev, ora);
+  EXPECT_EQ(Column(ev, ora), QStringList({"07:30", "12:10", "15:00"}));
+  EXPECT_EQ(ev->item(0, Col(ev, "Entrata - Uscita"))->foreground().color(), att::kLime);
+}
+
+TEST_F(AttendanceWindowTest, EventsOperatorPickerResetAndRefresh) {
+  // BIANCHI clocks in too, with an app user of its own.
+  Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME, TIPO_UTENTE) VALUES (42, 100, 'Bianchi app', 'OPERATORE')");
+  Exec(main(), "UPDATE OPERATORI SET ID_UTENTE_ACC_APP = 42 WHERE ID = 3 AND ACCOUNT = 100");
+  auto clock = [&](int id, int user, int kind, QTime t) {
+    Exec(main(), "INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, MOLTIPLICATORE) "
+                 "VALUES (?, 100, ?, ?, 7, ?, 1)", {id, user, kind, QDateTime(kDay, t)});
+  };
+  clock(10, 42, 900, QTime(6, 0));
+  TfrmMainRisorseUmane w;
+  auto* g = C<QTableWidget>(&w, "dbgEventi");
+  auto* op = C<QComboBox>(&w, "cbOperatoreDET");
+  auto* az = C<QComboBox>(&w, "cbAziendaDET");
+  auto* mese = C<QComboBox>(&w, "cbMeseDET");
+  auto* lu = C<QComboBox>(&w, "cbLuogoDET");
+  auto choose = [](QComboBox* cb, int index) {
+    cb->setCurrentIndex(index);
+    emit cb->activated(index);
+  };
+  EXPECT_EQ(g->rowCount(), 4);
+  struct Pick {
+    int operatore, rows;
+  };
+  for (const Pick& p : {Pick{1, 3}, Pick{3, 1}, Pick{13, 0}, Pick{0, 4}}) {
+    SCOPED_TRACE(p.operatore);
+    choose(op, std::max(0, op->findData(p.operatore)));
+    EXPECT_EQ(g->rowCount(), p.rows);
+  }
+  // A company chosen drops the operator.
+  choose(op, op->findData(1));
+  choose(az, az->findData(3));
+  EXPECT_EQ(op->currentIndex(), 0);
+  EXPECT_EQ(g->rowCount(), 4);
+
+  // January, a place and an operator, then the reset: this month, everything.
+  choose(mese, 0);
+  choose(lu, 1);
+  choose(op, op->findData(3));
+  EXPECT_EQ(g->rowCount(), 0);
+  C<QToolButton>(&w, "imgResetTIM")->click();
+  EXPECT_EQ(C<QDateEdit>(&w, "dtpDaDataDET")->date(), QDate(2028, 2, 1));
+  EXPECT_EQ(C<QDateEdit>(&w, "dtpADataDET")->date(), QDate(2028, 2, 29));
+  EXPECT_EQ(C<QDateEdit>(&w, "dtpDaDataPR")->date(), QDate(2028, 2, 1));
+  EXPECT_EQ(C<QDateEdit>(&w, "dtpADataPR")->date(), QDate(2028, 2, 29));
+  EXPECT_EQ(mese->currentText(), "02- FEB");
+  EXPECT_EQ(az->currentIndex(), 0);
+  EXPECT_EQ(op->currentIndex(), 0);
+  EXPECT_EQ(lu->currentIndex(), 0);
+  EXPECT_EQ(lu->count(), 2);
+  EXPECT_EQ(g->rowCount(), 4);
+
+  // New clockings appear on the refresh.
+  clock(11, 40, 901, QTime(13, 0));
+  EXPECT_EQ(g->rowCount(), 4);
+  C<QToolButton>(&w, "imgRefreshTRAPP")->click();
+  EXPECT_EQ(g->rowCount(), 5);
+
+  // Contractors: no operator picker; their reset icon brings the month back.
+  TfrmTerzisti t;
+  EXPECT_TRUE(C<QComboBox>(&t, "cbOperatoreDET")->isHidden());
+  auto* g2 = C<QTableWidget>(&t, "dbgTerzi");
+  ASSERT_EQ(g2->rowCount(), 1);
+  choose(C<QComboBox>(&t, "cbMeseDET"), 0);
+  EXPECT_EQ(g2->rowCount(), 0);
+  C<QToolButton>(&t, "imgResetTA")->click();
+  EXPECT_EQ(g2->rowCount(), 1);
+}
+
+TEST_F(AttendanceWindowTest, HoursEmployerNarrowsTheOperatorPicker) {
+  Exec(main(), "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE)"
+               " VALUES (20, 100, 30, 'VERDI', 'N', 'ALTRO')");
+  TfrmMainRisorseUmane w;
+  auto* az = C<QComboBox>(&w, "cbAzienda");
+  auto* op = C<QComboBox>(&w, "cbOperatore");
+  auto items = [&] {
+    QStringList out;
+    for (int i = 0; i < op->count(); ++i) out << op->itemText(i);
+    return out;
+  };
+  const QStringList all = {"", "BIANCHI N", "NERI N", "ROSSI N", "VERDI N"};
+  EXPECT_EQ(items(), all);
+  struct Case {
+    int azienda;
+    bool employer;
+    QStringList operators;
+  };
+  const Case cases[] = {{3, true, {"", "BIANCHI N", "NERI N", "ROSSI N"}},
+                        {30, true, {"", "VERDI N"}},
+                        {30, false, all},  // "where worked" leaves the picker whole
+                        {0, true, all}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.azienda);
+    C<QRadioButton>(&w, c.employer ? "rbDipendente" : "rbLavorato")->setChecked(true);
+    az->setCurrentIndex(std::max(0, az->findData(c.azienda)));
+    emit az->activated(az->currentIndex());
+    EXPECT_EQ(items(), c.operators);
+  }
+  // The chosen operator stays while still offered; the reset offers everyone.
+  C<QRadioButton>(&w, "rbDipendente")->setChecked(true);
+  op->setCurrentIndex(op->findData(1));
+  az->setCurrentIndex(az->findData(3));
+  emit az->activated(az->currentIndex());
+  EXPECT_EQ(op->currentData().toInt(), 1);
+  az->setCurrentIndex(az->findData(30));
+  emit az->activated(az->currentIndex());
+  EXPECT_EQ(op->currentIndex(), 0);
+  C<QToolButton>(&w, "imgResetInOut")->click();
+  EXPECT_EQ(items(), all);
 }
 
 QStringList Lines(QTextEdit* mm) {

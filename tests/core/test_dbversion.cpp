@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "DBVersion.h"
 #include "TestSupport.h"
@@ -62,6 +63,7 @@ const QStringList kDescriptions = {
     "tabella PIANO_COLTURALE",
     "Codice Varietà in Varietà coltura",
     "Raggruppamento in Appezzamento",
+    "Distanze viti e filari in PIANO_COLTURALE",
 };
 
 class DbVersion : public testsupport::CoreTest {
@@ -128,14 +130,14 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 0);
-  EXPECT_EQ(run.toVersion, 33);
+  EXPECT_EQ(run.toVersion, 34);
   EXPECT_EQ(run.statementsFailed, 0);
-  EXPECT_EQ(run.steps.size(), 33u);
+  EXPECT_EQ(run.steps.size(), 34u);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 34u);
+  ASSERT_EQ(log.size(), 35u);
   static const QRegularExpression stamp(R"(^\d\d\.\d\d\.\d{4} \d\d:\d\d$)");
-  for (int v = 0; v <= 33; ++v) {
+  for (int v = 0; v <= 34; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v].version, v);
     EXPECT_EQ(log[v].note, kDescriptions[v]);
@@ -251,10 +253,10 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
 
   // The next start finds the database current and runs nothing.
   UpdateDatabaseSchema();
-  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 33);
+  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 34);
   EXPECT_EQ(LastSchemaUpgrade().statementsRun, 0);
   EXPECT_TRUE(LastSchemaUpgrade().steps.empty());
-  EXPECT_EQ(Log().size(), 34u);
+  EXPECT_EQ(Log().size(), 35u);
 }
 
 TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
@@ -268,15 +270,15 @@ TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
   UpdateDatabaseSchema();
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 12);
-  EXPECT_EQ(run.toVersion, 33);
+  EXPECT_EQ(run.toVersion, 34);
   EXPECT_EQ(run.statementsFailed, 0);
-  ASSERT_EQ(run.steps.size(), 21u);
+  ASSERT_EQ(run.steps.size(), 22u);
   EXPECT_EQ(run.steps.front().version, 13);
-  EXPECT_EQ(run.steps.back().version, 33);
+  EXPECT_EQ(run.steps.back().version, 34);
 
   log = Log();
-  ASSERT_EQ(log.size(), 34u);
-  for (int v = 0; v <= 33; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
+  ASSERT_EQ(log.size(), 35u);
+  for (int v = 0; v <= 34; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
   EXPECT_EQ(log[12].data, stamp12);
   EXPECT_TRUE(HasRelation("BENZINE"));
   EXPECT_TRUE(HasRelation("PIANO_COLTURALE"));
@@ -323,13 +325,13 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 195);
-  EXPECT_EQ(run.toVersion, 33);
-  EXPECT_EQ(run.steps.size(), 33u);
+  EXPECT_EQ(run.toVersion, 34);
+  EXPECT_EQ(run.steps.size(), 34u);
   EXPECT_GT(run.statementsFailed, 40);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 33u);  // row 0 and 195 gone with the old log
-  for (int v = 1; v <= 33; ++v) {
+  ASSERT_EQ(log.size(), 34u);  // row 0 and 195 gone with the old log
+  for (int v = 1; v <= 34; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v - 1].version, v);
     EXPECT_TRUE(log[v - 1].note.endsWith(kDescriptions[v])) << log[v - 1].note.toStdString();
@@ -350,6 +352,8 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
       {28, "Fill campi in ORE_OPERATORI e lavo"},
       {29, "Tratta Concima No registro"},
       {33, "ERR: Raggruppamento in Appezzamento"},
+      // Widening to the type the column already has is no error.
+      {34, "Distanze viti e filari in PIANO_COLTURALE"},
   };
   for (const auto& [v, note] : expected) EXPECT_EQ(log[v - 1].note, note) << v;
   EXPECT_TRUE(log[0].error.toString().contains("ALTER TABLE ARTICOLI failed")) << log[0].error.toString().toStdString();
@@ -401,14 +405,50 @@ TEST_F(DbVersion, VarietyCodesWithoutTheMunicipalitiesDatabaseMarkTheStep) {
   UpdateDatabaseSchema();
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 34u);
+  ASSERT_EQ(log.size(), 35u);
   EXPECT_EQ(log[32].note, "ERR: Codice Varietà in Varietà coltura");
   EXPECT_FALSE(log[32].error.toString().isEmpty());
   EXPECT_EQ(log[33].note, "Raggruppamento in Appezzamento");
+  EXPECT_EQ(log[34].note, "Distanze viti e filari in PIANO_COLTURALE");
   EXPECT_EQ(Value("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'VARIETA_COLTURA' "
                   "AND RDB$FIELD_NAME = 'CODICE_NAZIONALE'")
                 .toInt(),
             1);
+}
+
+// The plan's spacings were declared DECIMAL(3,2), below 10: a vineyard 10.50 m
+// between rows or a layout read in centimetres did not fit the declaration.
+TEST_F(DbVersion, PlanSpacingsAreWidenedKeepingTheirValues) {
+  auto declared = [&](const char* col) {
+    QSqlQuery q(main().db());
+    q.prepare("SELECT f.RDB$FIELD_PRECISION, f.RDB$FIELD_SCALE FROM RDB$RELATION_FIELDS rf"
+              " JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"
+              " WHERE rf.RDB$RELATION_NAME = 'PIANO_COLTURALE' AND rf.RDB$FIELD_NAME = ?");
+    q.addBindValue(QString(col));
+    EXPECT_TRUE(q.exec() && q.next());
+    return std::pair{q.value(0).toInt(), q.value(1).toInt()};
+  };
+  UpdateDatabaseSchemaUpTo(33);
+  EXPECT_EQ(declared("DISTANZA_VITI"), (std::pair{3, -2}));
+  Exec(main(), "INSERT INTO ACCOUNT (ID, CODICE, NOME) VALUES (100, '100', '100')");
+  Exec(main(),
+       "INSERT INTO PIANO_COLTURALE (ID, ACCOUNT, CODICE, COD_NAZIONALE_COMUNE, SIGLA_PROV, NOME, DISTANZA_VITI, "
+       "DISTANZA_FILARI) VALUES (1, 100, 'PC1', 'A001', 'SI', 'Vigna', 0.9, 2.5)");
+
+  UpdateDatabaseSchema();
+  EXPECT_EQ(LastSchemaUpgrade().statementsFailed, 0);
+  for (const char* col : {"DISTANZA_VITI", "DISTANZA_FILARI"}) EXPECT_EQ(declared(col), (std::pair{8, -2})) << col;
+  EXPECT_DOUBLE_EQ(Value("SELECT DISTANZA_VITI FROM PIANO_COLTURALE WHERE ID = 1").toDouble(), 0.9);
+  EXPECT_DOUBLE_EQ(Value("SELECT DISTANZA_FILARI FROM PIANO_COLTURALE WHERE ID = 1").toDouble(), 2.5);
+  for (const double v : {12.5, 10.5, 350.0, 0.01, 999999.99}) {
+    SCOPED_TRACE(v);
+    for (const char* col : {"DISTANZA_VITI", "DISTANZA_FILARI"}) {
+      Exec(main(), QString("UPDATE PIANO_COLTURALE SET %1 = ? WHERE ID = 1").arg(col), {v});
+      EXPECT_DOUBLE_EQ(Value(QString("SELECT %1 FROM PIANO_COLTURALE WHERE ID = 1").arg(col)).toDouble(), v) << col;
+    }
+  }
+  EXPECT_EQ(Value("SELECT CAST(DISTANZA_VITI AS VARCHAR(16)) FROM PIANO_COLTURALE WHERE ID = 1").toString(),
+            "999999.99");
 }
 
 TEST_F(DbVersion, NoConnectionNoUpgrade) {

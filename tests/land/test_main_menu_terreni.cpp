@@ -8,7 +8,13 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <functional>
 #include <QItemSelectionModel>
 #include <QProcess>
 #include <QRadioButton>
@@ -18,9 +24,11 @@
 
 #include "DBData.h"
 #include "DbEdits.h"
+#include "DbGrid.h"
 #include "LandFixture.h"
 #include "MainMenuTerreni.h"
 #include "StatisticheTerreni.h"
+#include "Storage.h"
 
 using landtest::LandTest;
 using plat::DbQuery;
@@ -262,6 +270,82 @@ TEST_F(TerreniTest, AnEmptyEstateGoesAfterYes) {
 
 namespace {
 
+TEST_F(TerreniTest, NameBoxesShowTheCurrentRowOfEachTab) {
+  struct Case {
+    const char* query;
+    int id;
+    QList<QPair<const char*, QString>> boxes;
+  };
+  const Case cases[] = {
+      {"SQLAzienda", 2, {{"NOME_AZ", "AZ2"}}},
+      {"SQLLuogo", 2, {{"NOME_LU", "LUOGO2"}}},
+      {"SQLPodere", 3, {{"NOME_PO", "P3"}, {"LUOGO_NOME_PO", "LUOGO2"}, {"AZIENDA_NOME_PO", "A1"}}},
+      {"SQLAppezzamento",
+       13,
+       {{"NOME_APZ", "APZ13"}, {"LUOGO_NOME_APZ", "LUOGO2"}, {"PODERE_NOME_APZ", "P3"}, {"AZIENDA_NOME_APZ", "A1"}}},
+      {"SQLAppezzamento",
+       12,
+       {{"NOME_APZ", "APZ12"}, {"LUOGO_NOME_APZ", "LUOGO2"}, {"PODERE_NOME_APZ", "P2"}, {"AZIENDA_NOME_APZ", "A2"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString("%1 %2").arg(c.query).arg(c.id).toStdString());
+    ASSERT_TRUE(Q(c.query).Locate("ID", c.id));
+    for (const auto& [box, text] : c.boxes) {
+      auto* e = child<plat::DbEdit>(box);
+      EXPECT_EQ(e->text(), text) << box;
+      EXPECT_TRUE(e->isReadOnly()) << box;
+    }
+  }
+}
+
+TEST_F(TerreniTest, PicturesFollowTheRowClickedOrReachedByTheArrowKeys) {
+  SetProgramFolder(dir.filePath("Programma"));
+  struct Restore {
+    ~Restore() { SetProgramFolder({}); }
+  } restore;
+  // Only LUOGO1 has its picture in the cache.
+  const QString path = getFileNameEPathImgDB(100, "LUOGO", 0, 1, "png", "IMG1");
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QImage img(4, 4, QImage::Format_RGB32);
+  img.fill(Qt::green);
+  ASSERT_TRUE(img.save(path, "PNG"));
+
+  auto* tabs = child<QTabWidget>("pgArchivi");
+  tabs->setCurrentWidget(child<QWidget>("tsLuogo"));
+  auto* grid = child<plat::DbGrid>("DBGLuogo");
+  auto* pic = child<QLabel>("imgLocalita");
+  DbQuery& q = Q("SQLLuogo");
+  auto release = [&](Qt::Key key) {
+    QKeyEvent e(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(grid, &e);
+  };
+  struct Step {
+    int place;
+    std::function<void()> act;
+    bool shown;
+  };
+  const Step steps[] = {
+      {1, [&] { emit grid->clicked(grid->model()->index(grid->currentIndex().row(), 0)); }, true},
+      {2, [&] { release(Qt::Key_Down); }, false},
+      {1, [&] { release(Qt::Key_Up); }, true},
+      {2, [&] { release(Qt::Key_Left); }, true},  // other keys leave the picture
+      {2, [&] { emit grid->clicked(grid->model()->index(grid->currentIndex().row(), 0)); }, false},
+  };
+  int k = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(k++);
+    ASSERT_TRUE(q.Locate("ID", s.place));
+    s.act();
+    EXPECT_EQ(!pic->pixmap().isNull(), s.shown);
+  }
+  // A move of the place navigator clears it.
+  ASSERT_TRUE(q.Locate("ID", 1));
+  release(Qt::Key_Down);
+  ASSERT_FALSE(pic->pixmap().isNull());
+  child<plat::DbNavigator>("dbNavLuogo")->BtnClick(plat::DbNavigator::nbLast);
+  EXPECT_TRUE(pic->pixmap().isNull());
+}
+
 TEST_F(TerreniTest, ImportFromTheBrowserAsksFileAndConfirmation) {
   const QString file = dir.filePath("registro_i12.csv");
   QFile f(file);
@@ -383,6 +467,56 @@ TEST_F(TerreniPlanTest, GroupColoursOnePerGroupOfTheList) {
   pc.setFilter("ID = 999");
   child<QToolButton>("imgEvidenziaPC")->click();
   EXPECT_EQ(w->slPCRag, QStringList{"G2"});
+}
+
+TEST_F(TerreniPlanTest, NavigatorMovesTheNameBoxesAlongThePlan) {
+  auto* nav = child<plat::DbNavigator>("dbNavPC");
+  auto names = [&] {
+    QStringList out;
+    for (const char* box : {"APPEZZA_NOME", "AZIENDA_NOME", "NOME_COMUNE"}) out << child<plat::DbEdit>(box)->text();
+    return out;
+  };
+  // Rows in list order: id, plot, company, municipality.
+  struct Row {
+    int id;
+    QStringList names;
+  };
+  const Row rows[] = {{4, {"", "A2", "BRA"}}, {2, {"", "A2", "ALBA"}}, {1, {"APZ11", "A1", "ALBA"}},
+                      {3, {"APZ11", "A1", "BRA"}}};
+  nav->BtnClick(plat::DbNavigator::nbFirst);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.id);
+    EXPECT_EQ(Q("SQLPianoColturale").FieldByName("ID").asInteger(), r.id);
+    EXPECT_EQ(names(), r.names);
+    nav->BtnClick(plat::DbNavigator::nbNext);
+  }
+  nav->BtnClick(plat::DbNavigator::nbPrior);
+  EXPECT_EQ(names(), rows[2].names);
+  for (plat::DbEdit* e : w->findChildren<plat::DbEdit*>())
+    if (QStringList{"APPEZZA_NOME", "AZIENDA_NOME", "NOME_COMUNE"}.contains(e->objectName()))
+      EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
+}
+
+TEST_F(TerreniPlanTest, NavigatorDeletesOnePlanRowAfterItsQuestion) {
+  auto* nav = child<plat::DbNavigator>("dbNavPC");
+  DbQuery& pc = Q("SQLPianoColturale");
+  ASSERT_TRUE(pc.Locate("ID", 1));
+  msgs.dialogAnswers = {plat::mbNo};
+  nav->BtnClick(plat::DbNavigator::nbDelete);
+  ASSERT_EQ(msgs.log.size(), 1);
+  EXPECT_EQ(msgs.log[0].kind, "dialog");
+  EXPECT_EQ(Count("PIANO_COLTURALE", "ID = 1"), 1);
+  EXPECT_EQ(planIds().size(), 4);
+
+  ASSERT_TRUE(pc.Locate("ID", 1));
+  msgs.dialogAnswers = {plat::mbYes};
+  nav->BtnClick(plat::DbNavigator::nbDelete);
+  EXPECT_EQ(Count("PIANO_COLTURALE", "ID = 1"), 0);
+  EXPECT_EQ(Count("PIANO_COLTURALE", "ACCOUNT = 100"), 3);
+  EXPECT_EQ(Count("PIANO_COLTURALE", "ACCOUNT = 200"), 1);
+  // The boxes follow the row that takes its place.
+  EXPECT_EQ(child<plat::DbEdit>("NOME_COMUNE")->text(), pc.FieldByName("NOME_COMUNE").asString());
+  EXPECT_EQ(planIds(), (QList<int>{4, 2, 3}));
 }
 
 TEST_F(TerreniPlanTest, SelectionModeSumsTheChosenRows) {

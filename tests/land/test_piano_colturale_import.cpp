@@ -57,6 +57,31 @@ TEST_F(PianoImportTest, ImportsKeysMunicipalityAndVariety) {
   EXPECT_EQ(Count("VARIETA_COLTURA", "ACCOUNT = 200"), 0);
 }
 
+// Spacings of the layout column reach the plan rows whole, in metres or in
+// centimetres, instead of being dropped for the width of the column.
+TEST_F(PianoImportTest, PlanRowsKeepTheLayoutSpacings) {
+  struct Case {
+    const char* unit;
+    const char* layout;
+    double viti, filari;
+  };
+  const Case cases[] = {{"1", "2x1", 2, 1}, {"2", "200x90", 200, 90}, {"3", "10,50x2,50", 10.5, 2.5},
+                        {"4", "12,5x0,9", 12.5, 0.9}, {"5", "350x120", 350, 120}};
+  QByteArray file = kHead + kComune;
+  for (const Case& c : cases)
+    file += QByteArray(c.unit) + ";0;A;12;" + c.unit + "; ;100;1;" + c.layout + ";10;;2011;01/03/2011;1;0;1;1;90;123;;;;\r\n";
+  msgs.dialogAnswers = {plat::mbYes};
+  ASSERT_TRUE(ImportPianoColturale(file)) << Shown().join(" | ").toStdString();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    const QString code = QString("7.999999.%1.A.12.%1").arg(c.unit);
+    EXPECT_EQ(Count("PIANO_COLTURALE", "ACCOUNT = 100 AND CODICE = ? AND SESTO_IMPIANTO = ? AND DISTANZA_VITI = ?"
+                                       " AND DISTANZA_FILARI = ?",
+                    {code, c.layout, c.viti, c.filari}),
+              1);
+  }
+}
+
 TEST_F(PianoImportTest, ASecondImportEditsAndAUnitLeftOutTurnsInactive) {
   msgs.dialogAnswers = {plat::mbYes};
   ASSERT_TRUE(ImportPianoColturale(kHead + kComune + kUnit1 + kUnit2, QDateTime({2026, 12, 1}, {10, 0})));

@@ -10,7 +10,6 @@
 
 #include "ControlloVisivo.h"
 #include "Meteo.h"
-#include "SegnalazioniAPP.h"
 
 TEST(MonitoringModuleWindows, OpenAsThePlaceholderWithTitleAndClose) {
   const struct {
@@ -19,7 +18,6 @@ TEST(MonitoringModuleWindows, OpenAsThePlaceholderWithTitleAndClose) {
   } cases[] = {
       {"Controllo Visivo", [] { return new TfrmControlloVisivo; }},
       {"Meteo", [] { return new TfrmMeteo; }},
-      {"Segnalazioni da APP", [] { return new TfrmSegnalazioniAPP; }},
   };
   for (const auto& c : cases) {
     std::unique_ptr<QDialog> w(c.make());

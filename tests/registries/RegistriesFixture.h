@@ -13,8 +13,12 @@
 #include <QTimer>
 #include <functional>
 
+#include "Anagrafiche.h"
 #include "CFP.h"
+#include "DbGrid.h"
+#include "RegisterLand.h"
 #include "RegistriesQueries.h"
+#include "TreatmentQueries.h"
 #include "Storage.h"
 #include "TestSupport.h"
 
@@ -25,10 +29,27 @@ using testsupport::CopyTemplate;
 using testsupport::Exec;
 using testsupport::Scalar;
 
+// One list of the registry hub: its grid and navigator, the list read afresh.
+struct HubList {
+  HubList(const char* gridName, const char* navName) : hub(std::make_unique<TfrmAnagrafiche>()) {
+    grid = hub->findChild<plat::DbGrid*>(gridName);
+    navigator = hub->findChild<plat::DbNavigator*>(navName);
+    plat::DbQuery* q = grid->dataSource();
+    q->Close();
+    CustomOpenQuery(*q);
+  }
+  std::unique_ptr<TfrmAnagrafiche> hub;
+  plat::DbGrid* grid = nullptr;
+  plat::DbNavigator* navigator = nullptr;
+};
+
 class RegistriesTest : public testsupport::CoreTest {
  protected:
   void SetUp() override {
     RegisterRegistriesQueries();
+    // The hub lists companies, places, crops and adversities too.
+    RegisterLand();
+    RegisterTreatments();
     CoreTest::SetUp();
     SetProgramFolder(dir.filePath("Programma"));
     ConnectLocal(data->FDConnectionCOMUNI, CopyTemplate(dir, "comuni.fdb"));

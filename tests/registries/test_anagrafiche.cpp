@@ -1,37 +1,782 @@
-// The registry window: one button per registry, each opening its list.
-#include <QPushButton>
+// The registry hub: list filters, deletion rules, prints, the operators'
+// summary, pictures, the machine's documents panel and the portal tab, over
+// two accounts.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QWebEngineView>
 
 #include "Anagrafiche.h"
+#include "AnagraficheData.h"
+#include "AnagraficheRules.h"
+#include "DBData.h"
+#include "DbEdits.h"
+#include "DocumentiSel.h"
+#include "HttpStub.h"
+#include "Installation.h"
+#include "Modules.h"
 #include "RegistriesFixture.h"
-#include "RegistryList.h"
+#include "Storage.h"
+#include "Widgets.h"
+
+using plat::DbNavigator;
+using plat::DbQuery;
+using regtest::Exec;
 
 namespace {
 
-class AnagraficheTest : public regtest::RegistriesTest {};
+const QString kBusy = "ID movimentato.\r\nEliminazione Impossibile.";
 
-TEST_F(AnagraficheTest, ButtonsOpenTheLists) {
-  TfrmAnagrafiche w;
-  EXPECT_EQ(w.btTipoLavo->text(), "Tipi di lavorazione");
-  EXPECT_EQ(w.btCliFor->text(), "Clienti e fornitori");
-  EXPECT_EQ(w.btTipoColtura->text(), "Tipi di coltura");
-  EXPECT_EQ(w.btFasiFenologiche->text(), "Fasi fenologiche");
+// ---------------------------------------------------------------- rules
 
+TEST(AnagraficheRules, FilterTexts) {
+  const QDate today(2026, 12, 12);
+  using anag::Stato;
   struct Case {
-    QPushButton* button;
-    const char* grid;
-  } cases[] = {{w.btTipoLavo, "dbgTipoLavo"}, {w.btCliFor, "DBGCliFor"}};
-  for (const Case& c : cases) {
-    QString seen;
+    QString got, want;
+  } cases[] = {
+      {anag::OperatoriFilterText(Stato::Tutti, {}, {}, "", today), "TRUE "},
+      {anag::OperatoriFilterText(Stato::Attivi, 3, {}, "", today),
+       "TRUE  AND (DATA_FINE_RAPPORTO >= '12/12/2026' OR  DATA_FINE_RAPPORTO IS NULL) AND AZIENDA = 3"},
+      {anag::OperatoriFilterText(Stato::NonAttivi, {}, 7, "dip", today),
+       "TRUE  AND DATA_FINE_RAPPORTO < '12/12/2026' AND STABILIMENTO = 7 AND TIPO_OPERATORE LIKE '%DIP%' ESCAPE '\\'"},
+      {anag::CliForFilterText("  "), ""},
+      {anag::CliForFilterText("d'angelo"), " TRUE AND upper(DENOMINAZIONE) LIKE '%D''ANGELO%' ESCAPE '\\'"},
+      {anag::CliForFilterText("50%_x"), " TRUE AND upper(DENOMINAZIONE) LIKE '%50\\%\\_X%' ESCAPE '\\'"},
+      {anag::TipoLavoFilterText(""), ""},
+      {anag::TipoLavoFilterText("MECCANICA"), "TRUE  AND TIPO_LAVORAZIONE = 'MECCANICA'"},
+      {anag::HardwareFilterText({}, "0007-VIGNA ALTA", Stato::Tutti),
+       "TRUE  AND LUOGO = 7 AND (ATTIVO = 'TRUE' OR ATTIVO = 'FALSE') "},
+      {anag::HardwareFilterText(0, "", Stato::Attivi), "TRUE  AND ATTIVO = 'TRUE'"},
+      {anag::HardwareFilterText(2, "", Stato::NonAttivi), "TRUE  AND AZIENDA = 2 AND ATTIVO = 'FALSE'"},
+      {anag::AttrezzatureFilterText({}, "", "", Stato::Tutti), " TRUE "},
+      {anag::AttrezzatureFilterText(1, "TRATTORE", "COMODATO", Stato::Attivi),
+       " TRUE  and AZIENDA = 1 and TIPO_ATTREZZATURA = 'TRATTORE' and TIPO_POSSESSO = 'COMODATO' and DATA_VENDITA IS "
+       "NULL"},
+      {anag::AttrezzatureFilterText({}, "", "", Stato::NonAttivi), " TRUE  and DATA_VENDITA IS NOT NULL"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(AnagraficheRules, SummaryLines) {
+  EXPECT_EQ(anag::SummaryLabel("DIPENDENTEXY"), "DIPENDENTE.");
+  EXPECT_EQ(anag::SummaryLabel("FAM"), "FAM........");
+  EXPECT_EQ(anag::SummaryCount(7), ".......007");
+  EXPECT_EQ(anag::SummaryCount(1234), "......1234");
+  const QStringList lines = anag::OperatorSummaryLines(
+      {{"DIPENDENTEXY", 7}, {"FAM", 1}},
+      {{"Mario", "Rossi", "PATENTE", QDate(2027, 1, 2)}, {"Mario", "Rossi", "VISITA MEDICA", QDate(2027, 3, 4)},
+       {"Anna", "Verdi", "PATENTINO", QDate(2028, 5, 6)}});
+  const QStringList want = {"TIPO OPERATORE", "____________________________", "\tDIPENDENTE.\t.......007",
+                            "\tFAM........\t.......001", "____________________________", "\tN.OPERATORI\t.......008",
+                            " ", " ", "DOCUMENTI OPERATORE", "____________________________", "", "MARIO ROSSI",
+                            "\tPATENTE....\t02/01/2027", "\tVISITA MED.\t04/03/2027", "", "ANNA VERDI",
+                            "\tPATENTINO..\t06/05/2028"};
+  EXPECT_EQ(lines, want);
+}
+
+TEST(AnagraficheRules, DevicePicturesAndColours) {
+  EXPECT_EQ(anag::SensorPictures("TEMP;PLUVI;BATTERIA"),
+            QStringList({"101.png", "102_OFF.png", "103_OFF.png", "104.png", "105_OFF.png", "106_OFF.png",
+                         "107_OFF.png", "108.png"}));
+  EXPECT_EQ(anag::ModelPicture("PRO 2 LORA"), QString("PRO2.png"));
+  EXPECT_EQ(anag::ModelPicture("LEAF"), QString("LEAF.png"));
+  EXPECT_EQ(anag::ModelPicture(""), QString(""));
+  EXPECT_FALSE(anag::ModelPicture("ALTRO").has_value());
+  EXPECT_EQ(anag::ConnectionPicture("LORAWAN TTN"), QString("loraTTN.png"));
+
+  struct Colour {
+    QColor got, want;
+  } colours[] = {
+      {anag::CliForCellColor("Tipo", "CLI", 5), Qt::green},  {anag::CliForCellColor("Tipo", "FOR", 0), Qt::red},
+      {anag::CliForCellColor("Tipo", "TER", 0), Qt::yellow}, {anag::CliForCellColor("Tipo", "DIV", 0), Qt::cyan},
+      {anag::CliForCellColor("SALDO", "CLI", 0), Qt::green}, {anag::CliForCellColor("SALDO", "CLI", -3), Qt::red},
+      {anag::CliForCellColor("Prov", "CLI", 3), Qt::white},
+      {anag::AttrezzaturaCellColor("Azienda", "clRed", "", false), Qt::red},
+      {anag::AttrezzaturaCellColor("Azienda", "clWindowText", "", false), Qt::white},
+      {anag::AttrezzaturaCellColor("Conc. A", "", "#00ff00", false), QColor("#00ff00")},
+      {anag::AttrezzaturaCellColor("Marca", "clBlue", "", true), Qt::red},
+  };
+  for (const Colour& c : colours) EXPECT_EQ(c.got, c.want);
+  EXPECT_EQ(anag::MachineDeadlineColumns(1058)->amountField, "IMPORTO_ASS");
+  EXPECT_FALSE(anag::MachineDeadlineColumns(1001).has_value());
+}
+
+// ---------------------------------------------------------------- the window
+
+class HubTest : public regtest::RegistriesTest {
+ protected:
+  void SetUp() override {
+    RegistriesTest::SetUp();
+    AccountUtente = 100;
+    for (int account : {100, 200}) {
+      const int b = account == 100 ? 0 : 50;
+      for (int az : {1, 2})
+        Exec(main(),
+             "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, COLORE) VALUES (?, ?, 'AZ', ?, ?,"
+             " 'PROPRIA', 'clRed')",
+             {az + b, account, QString("AZIENDA%1").arg(az + b), QString("AZ%1").arg(az + b)});
+      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, 'LU', ?, ?)",
+           {7 + b, account, QString("VIGNA%1").arg(7 + b), "V"});
+      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, 'LU', ?, ?)",
+           {17 + b, account, QString("CANTINA%1").arg(17 + b), "C"});
+    }
+  }
+  void TearDown() override {
+    w.reset();
+    QDir::setCurrent(workDir);
+    RegistriesTest::TearDown();
+  }
+  // The prints read the templates of the sources' Reports folder.
+  void UseSourceReports() { QDir::setCurrent(SOLVARTA_SOURCE_DIR); }
+  QString workDir = QDir::currentPath();
+  void AddOperatore(int id, int account, int azienda, const QString& cognome, const QString& tipo,
+                    const QVariant& fine = {}, const QVariant& app = {}) {
+    Exec(main(),
+         "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, DATA_FINE_RAPPORTO,"
+         " ID_UTENTE_ACC_APP) VALUES (?, ?, ?, ?, 'Mario', ?, ?, ?)",
+         {id, account, azienda, cognome, tipo, fine, app});
+  }
+  void AddMacchina(int id, int account, int azienda, const QString& tipo, const QString& possesso,
+                   const QVariant& vendita = {}, const QVariant& user40 = {}, double prezzo = 100) {
+    Exec(main(),
+         "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, TIPO_POSSESSO,"
+         " DATA_VENDITA, USER_40, PREZZO_ACQUISTO, MARCA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'FIAT')",
+         {id, account, azienda, QString("ATR%1").arg(id), QString("MACCHINA%1").arg(id), tipo, possesso, vendita,
+          user40, prezzo});
+  }
+  void AddHardware(int id, int account, int luogo, const QString& attivo, const QString& modello = "",
+                   const QString& acce = "") {
+    Exec(main(),
+         "INSERT INTO HARDWARE (ID, ACCOUNT, AZIENDA, LUOGO, CODICE, DESCRIZIONE, TIPO_HDW, ATTIVO, MODELLO,"
+         " ACCE_ONBOARD) VALUES (?, ?, ?, ?, ?, ?, 'STAZIONE METEO', ?, ?, ?)",
+         {id, account, account == 100 ? 1 : 51, luogo, QString("C%1").arg(id), QString("Stazione %1").arg(id), attivo,
+          modello, acce});
+  }
+  void AddCliFor(int id, int account, const QString& den, const QString& tipo = "CLI") {
+    Exec(main(),
+         "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (?, ?, 'C', ?, ?, ?)",
+         {id, account, den, den.left(10), tipo});
+  }
+  void Open() {
+    w = std::make_unique<TfrmAnagrafiche>();
+    w->show();
+  }
+  template <class T>
+  T* child(const char* name) {
+    T* c = w->findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+  void toTab(const char* name) {
+    auto* tabs = child<QTabWidget>("pgArchivi");
+    tabs->setCurrentWidget(w->findChild<QWidget*>(name));
+  }
+  DbQuery& Q(const QString& name) { return data->Q(name); }
+  QStringList column(const QString& query, const QString& field) {
+    QStringList out;
+    DbQuery& q = Q(query);
+    for (q.First(); !q.Eof(); q.Next()) out << q.FieldByName(field).asString();
+    return out;
+  }
+  void del(const char* nav) { child<DbNavigator>(nav)->BtnClick(DbNavigator::nbDelete); }
+  QString pdfText(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+  }
+  std::unique_ptr<TfrmAnagrafiche> w;
+};
+
+TEST_F(HubTest, OperatorsTabPreparesOncePerShowing) {
+  AddOperatore(1, 100, 1, "ROSSI", "DIPENDENTE");
+  AddOperatore(2, 200, 51, "ALTRO", "ESTERNO");
+  Exec(main(), "UPDATE AZIENDA SET FORMATO_FILE = 'png' WHERE ID = 1");
+  const QString logo = getFileNameEPathImgDB(100, "AZIENDA", 1, 1, "png", "IMG1");
+  QDir().mkpath(QFileInfo(logo).absolutePath());
+  QImage(4, 4, QImage::Format_RGB32).save(logo);
+  Open();
+  EXPECT_EQ(child<QTabWidget>("pgArchivi")->currentWidget()->objectName(), "tsAzienda");
+  ASSERT_EQ(Q("SQLAzienda").FieldByName("ID").asInteger(), 1);
+  EXPECT_FALSE(child<QLabel>("imgAzienda")->pixmap().isNull());
+  auto* cb = child<QComboBox>("cbTipoOPE");
+  EXPECT_EQ(cb->findText("DIPENDENTE"), -1);
+  toTab("tsOperatori");
+  EXPECT_GE(cb->findText("DIPENDENTE"), 0);
+  EXPECT_EQ(cb->findText("ESTERNO"), -1);
+  EXPECT_TRUE(child<QTextEdit>("reAlertOpe")->toPlainText().contains("\tN.OPERATORI\t.......001"));
+
+  AddOperatore(3, 100, 1, "BIANCHI", "STAGIONALE");
+  toTab("tsCliFor");
+  toTab("tsOperatori");
+  EXPECT_EQ(cb->findText("STAGIONALE"), -1);
+  w->hide();
+  w->show();
+  toTab("tsOperatori");
+  EXPECT_GE(cb->findText("STAGIONALE"), 0);
+  EXPECT_TRUE(child<QTextEdit>("reAlertOpe")->toPlainText().contains("\tN.OPERATORI\t.......002"));
+}
+
+TEST_F(HubTest, OperatorsFilterByEndOfEmploymentAndReset) {
+  const QDate today = QDate::currentDate();
+  AddOperatore(1, 100, 1, "FINITO", "DIP", today.addDays(-1));
+  AddOperatore(2, 100, 1, "OGGI", "DIP", today);
+  AddOperatore(3, 100, 2, "SEMPRE", "D'ANGELO 50%");
+  AddOperatore(4, 200, 51, "ALTRO", "DIP");
+  Open();
+  toTab("tsOperatori");
+  child<QRadioButton>("rbNONAttiveOPE")->click();
+  EXPECT_EQ(column("SQLOperatori", "COGNOME"), QStringList{"FINITO"});
+  child<QRadioButton>("rbAttiveOPE")->click();
+  EXPECT_EQ(column("SQLOperatori", "COGNOME"), QStringList({"OGGI", "SEMPRE"}));
+  // Quotes and percent signs are plain text.
+  child<QComboBox>("cbTipoOPE")->setEditText("o 50%");
+  EXPECT_EQ(column("SQLOperatori", "COGNOME"), QStringList{"SEMPRE"});
+  child<QComboBox>("cbTipoOPE")->setEditText("d'a");
+  EXPECT_EQ(column("SQLOperatori", "COGNOME"), QStringList{"SEMPRE"});
+  child<QComboBox>("cbTipoOPE")->setEditText("X%");
+  EXPECT_TRUE(column("SQLOperatori", "COGNOME").isEmpty());
+  w->imgResetOPEClick();
+  EXPECT_TRUE(child<QRadioButton>("rbTutteOPE")->isChecked());
+  EXPECT_EQ(column("SQLOperatori", "COGNOME"), QStringList({"FINITO", "OGGI", "SEMPRE"}));
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join("|").toStdString();
+}
+
+TEST_F(HubTest, CustomersDevicesAndEquipmentFilters) {
+  AddCliFor(2001, 100, "ROSSI SRL");
+  AddCliFor(2002, 100, "D'ANGELO SPA");
+  AddCliFor(2003, 100, "BIANCHI");
+  AddCliFor(2004, 200, "ROSSI ALTRO");
+  AddHardware(1, 100, 7, "TRUE");
+  AddHardware(2, 100, 17, "FALSE");
+  AddHardware(3, 200, 57, "TRUE");
+  AddMacchina(1, 100, 1, "TRATTORE", "PROPRIETA");
+  AddMacchina(2, 100, 2, "TRATTORE", "COMODATO");
+  AddMacchina(3, 100, 1, "ATOMIZZATORE", "PROPRIETA", QDate(2025, 1, 1));
+  AddMacchina(4, 200, 51, "TRATTORE", "PROPRIETA");
+  Open();
+  toTab("tsCliFor");
+  auto* e = child<QLineEdit>("eDescCliFor");
+  auto search = [&](const QString& text) {
+    e->setText(text);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(e, &enter);
+    return column("SQLCliFor", "ID");
+  };
+  EXPECT_EQ(search("ROSSI"), QStringList{"2001"});
+  EXPECT_EQ(search("D'ANGELO"), QStringList{"2002"});
+  // Customers green, suppliers red in the type column.
+  auto* grid = child<plat::DbGrid>("DBGCliFor");
+  ASSERT_TRUE(Q("SQLCliFor").Locate("ID", 2002));
+  plat::GridCell cell = grid->cellAt(0, 1);
+  grid->runDrawHook(cell);
+  EXPECT_EQ(cell.fontColor, QColor(Qt::green));
+  QKeyEvent delKey(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QCoreApplication::sendEvent(e, &delKey);
+  EXPECT_EQ(column("SQLCliFor", "ID").size(), 3);
+
+  toTab("tsHardware");
+  auto* luoghi = child<QComboBox>("cbLuogoHdw");
+  EXPECT_EQ(luoghi->findText("0057", Qt::MatchStartsWith), -1);
+  EXPECT_EQ(luoghi->itemText(0), "");
+  EXPECT_GE(luoghi->findText("0007-VIGNA7"), 0);
+  Choose(luoghi, luoghi->itemText(luoghi->findText("0007", Qt::MatchStartsWith)));
+  EXPECT_EQ(column(kSQLHardware, "ID"), QStringList{"1"});
+  luoghi->setCurrentIndex(0);
+  child<QRadioButton>("rbNONAttiviHDW")->click();
+  EXPECT_EQ(column(kSQLHardware, "ID"), QStringList{"2"});
+
+  toTab("tsAttrezzature");
+  Choose(child<QComboBox>("cbTipoPossesso"), "COMODATO");
+  EXPECT_EQ(column(kSQLAttrezzature, "ID"), QStringList{"2"});
+  w->imgResetAtrClick();
+  child<QRadioButton>("rbAttiveATR")->click();
+  EXPECT_EQ(column(kSQLAttrezzature, "ID").size(), 2);
+  Choose(child<QComboBox>("cbTipoATR"), "ATOMIZZATORE");
+  EXPECT_TRUE(column(kSQLAttrezzature, "ID").isEmpty());
+  child<QRadioButton>("rbNonAttiveATR")->click();
+  EXPECT_EQ(column(kSQLAttrezzature, "ID"), QStringList{"3"});
+  // A sold machine is red in every column.
+  auto* atrGrid = child<plat::DbGrid>("DBGAttrezzatura");
+  for (int col : {0, 2, 3}) {
+    plat::GridCell sold = atrGrid->cellAt(0, col);
+    atrGrid->runDrawHook(sold);
+    EXPECT_EQ(sold.fontColor, QColor(Qt::red)) << col;
+  }
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join("|").toStdString();
+}
+
+TEST_F(HubTest, CompanyAndOperatorDeletionRules) {
+  Exec(main(), "UPDATE AZIENDA SET ID_UTENTE_ACC_APP = 900 WHERE ID = 2");
+  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (3, 100, 'AZ',"
+               " 'LIBERA', 'LIB', 'PROPRIA')");
+  AddOperatore(1, 100, 1, "CONAPP", "DIP", {}, 901);
+  AddOperatore(2, 100, 1, "USATO", "DIP");
+  AddOperatore(3, 100, 1, "LIBERO", "DIP");
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, OPERATORE_IDS) VALUES (1, 100, '0005,0002')");
+  Open();
+  DbQuery& az = Q("SQLAzienda");
+  ASSERT_TRUE(az.Locate("ID", 2));
+  del("DBNavAziende");
+  EXPECT_EQ(msgs.texts(), QStringList{"Record non Cancellabile xchè abilitato APP."});
+  msgs.clear();
+  ASSERT_TRUE(az.Locate("ID", 1));  // it has operators
+  del("DBNavAziende");
+  EXPECT_EQ(msgs.texts(), QStringList{kBusy});
+  msgs.clear();
+  msgs.dialogAnswers = {plat::mbYes};
+  ASSERT_TRUE(az.Locate("ID", 3));
+  del("DBNavAziende");
+  EXPECT_EQ(Count("AZIENDA", "ID = 3"), 0);
+  EXPECT_EQ(Count("AZIENDA", "ID IN (1, 2, 51, 52)"), 4);
+
+  toTab("tsOperatori");
+  msgs.clear();
+  DbQuery& ope = Q("SQLOperatori");
+  ASSERT_TRUE(ope.Locate("ID", 1));
+  del("DBNavOperatori");
+  EXPECT_EQ(msgs.texts(), QStringList{"Record non Cancellabile xchè abilitato APP."});
+  msgs.clear();
+  ASSERT_TRUE(ope.Locate("ID", 2));
+  del("DBNavOperatori");
+  EXPECT_EQ(msgs.texts(), QStringList{kBusy});
+  msgs.clear();
+  msgs.dialogAnswers = {plat::mbYes};
+  ASSERT_TRUE(ope.Locate("ID", 3));
+  del("DBNavOperatori");
+  EXPECT_EQ(msgs.texts().size(), 1);
+  EXPECT_EQ(Count("OPERATORI", "ACCOUNT = 100"), 2);
+}
+
+TEST_F(HubTest, CustomerMachineAndDeviceDeletions) {
+  AddCliFor(2001, 100, "MOVIMENTATO");
+  AddCliFor(2002, 100, "LIBERO");
+  Exec(main(), "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, CLI_FOR) VALUES (1, 100, 2001)");
+  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID) VALUES (10, 100, 0, 'ANACLIFOR', 2002)");
+  Open();
+  toTab("tsCliFor");
+  DbQuery& clf = Q("SQLCliFor");
+  ASSERT_TRUE(clf.Locate("ID", 2001));
+  del("DBNavCliFor");
+  EXPECT_EQ(msgs.texts(), QStringList{kBusy});
+  msgs.clear();
+  msgs.dialogAnswers = {plat::mbNo};
+  ASSERT_TRUE(clf.Locate("ID", 2002));
+  del("DBNavCliFor");
+  EXPECT_EQ(msgs.texts(), QStringList{"VUOI CANCELLARE \r\nIl Cliente Fornitore LIBERO?"});
+  EXPECT_EQ(Count("ANACLIFOR", "ID = 2002"), 1);
+  msgs.dialogAnswers = {plat::mbYes};
+  del("DBNavCliFor");
+  EXPECT_EQ(Count("ANACLIFOR", "ID = 2002"), 0);
+  EXPECT_EQ(Count("DOCUMENTI", "ID = 10"), 0);
+  EXPECT_TRUE(msgs.dialogAnswers.isEmpty());
+
+  // Machines: one in a planned work, one free with a cached picture and a document.
+  AddMacchina(12, 100, 1, "TRATTORE", "PROPRIETA");
+  AddMacchina(13, 100, 1, "TRATTORE", "PROPRIETA");
+  AddMacchina(14, 200, 51, "TRATTORE", "PROPRIETA");
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, ATTREZZATURA_IDS) VALUES (1, 100, '0003,0012')");
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, ATTREZZATURA_IDS) VALUES (2, 200, '0013')");
+  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID) VALUES (11, 100, 1, 'ATTREZZATURE', 13)");
+  Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, ID_DOCUMENTO) VALUES (5, 100, 11)");
+  const QString pic = getFileNameEPathImgDB(100, "ATTREZZATURE", 1, 13, "png", "IMG1");
+  QDir().mkpath(QFileInfo(pic).absolutePath());
+  QImage(4, 4, QImage::Format_RGB32).save(pic);
+  DbQuery& atr = Q(kSQLAttrezzature);
+  atr.Refresh();
+  toTab("tsAttrezzature");
+  msgs.clear();
+  ASSERT_TRUE(atr.Locate("ID", 12));
+  del("DBNavAttrezzatura");
+  EXPECT_EQ(msgs.texts(), QStringList{kBusy});
+  msgs.dialogAnswers = {plat::mbYes};
+  ASSERT_TRUE(atr.Locate("ID", 13));
+  del("DBNavAttrezzatura");
+  EXPECT_EQ(Count("ATTREZZATURE", "ID IN (12, 14)"), 2);
+  EXPECT_EQ(Count("ATTREZZATURE", "ID = 13"), 0);
+  EXPECT_EQ(Count("DOCUMENTI", "ID = 11") + Count("ALERT", "ID = 5"), 0);
+  EXPECT_FALSE(QFile::exists(pic));
+
+  AddHardware(1, 100, 7, "TRUE");
+  Q(kSQLHardware).Refresh();
+  toTab("tsHardware");
+  msgs.clear();
+  msgs.dialogAnswers = {plat::mbNo};
+  del("DBNavHdw");
+  EXPECT_EQ(msgs.texts(), QStringList{"Vuoi cancellare \r\nSTAZIONE 1?"});
+  EXPECT_EQ(Count("HARDWARE", "ID = 1"), 1);
+}
+
+TEST_F(HubTest, PhasesBulkDeleteKeepsOtherCropsAndAccounts) {
+  for (int account : {100, 200}) {
+    const int b = account == 100 ? 0 : 50;
+    Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME) VALUES (?, ?, ?)", {10 + b, account, "VITE"});
+    Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME) VALUES (?, ?, ?)", {11 + b, account, "OLIVO"});
+  }
+  int id = 1;
+  for (int tipo : {10, 10, 11, 60})
+    Exec(main(), "INSERT INTO FASI_FENOLOGICHE (ID, ACCOUNT, TIPO_COLTURA, ORDINAMENTO, NOME, DA_GG_MESE, A_GG_MESE)"
+                 " VALUES (?, ?, ?, 1, 'F', '01/03', '31/03')", {id++, tipo == 60 ? 200 : 100, tipo});
+  // Account 200 holding phases under account 100's crop number must keep them.
+  Exec(main(), "INSERT INTO FASI_FENOLOGICHE (ID, ACCOUNT, TIPO_COLTURA, ORDINAMENTO, NOME, DA_GG_MESE, A_GG_MESE)"
+               " VALUES (9, 200, 11, 1, 'F', '01/03', '31/03')");
+  Open();
+  toTab("tsColtura");
+  DbQuery& tipi = Q("SQLTipoColtura");
+  ASSERT_TRUE(tipi.Locate("ID", 11));
+  w->RefreshTipoColtura();
+  EXPECT_EQ(Q("SQLFasiFenologiche").RecordCount(), 1);
+  msgs.dialogAnswers = {plat::mbYes};
+  del("DBNavFasiF");
+  EXPECT_EQ(msgs.texts(), QStringList{"Sei SICURO di voler cancellare\r\nTUTTE LE FASI FENOLOGICHE \r\ndel Tipo Coltura OLIVO ?"});
+  EXPECT_EQ(Q("SQLFasiFenologiche").RecordCount(), 0);
+  EXPECT_EQ(Count("FASI_FENOLOGICHE", "TIPO_COLTURA = 10"), 2);
+  EXPECT_EQ(Count("FASI_FENOLOGICHE", "ACCOUNT = 200"), 2);
+}
+
+TEST_F(HubTest, OperatorSummaryKeepsValidDocumentsOfOperators) {
+  AddOperatore(1, 100, 1, "ROSSI", "COLLABORATORE");
+  for (int i = 2; i <= 8; ++i) AddOperatore(i, 100, 2, QString("OP%1").arg(i), "DIP");
+  AddOperatore(20, 200, 51, "ALTRO", "DIP");
+  const QDate today = QDate::currentDate();
+  const QVariantList docs[] = {
+      {1, "OPERATORI", 1, "PATENTE", today.addDays(30)},
+      {2, "OPERATORI", 1, "IMMAGINE", today.addDays(30)},
+      {3, "OPERATORI", 1, "VISITA", today.addDays(-1)},
+      {4, "ATTREZZATURE", 2, "ASSICURAZIONE", today.addDays(30)},
+      {5, "OPERATORI", 20, "ALTRO ACCOUNT", today.addDays(30)},
+  };
+  for (const QVariantList& d : docs)
+    Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO, DATA_SCADENZA)"
+                 " VALUES (?, 100, ?, ?, ?, ?)", d);
+  const QStringList lines = anag::BuildOperatorSummary({}, anag::Stato::Tutti, today);
+  EXPECT_TRUE(lines.contains("\tCOLLABORAT.\t.......001"));
+  EXPECT_TRUE(lines.contains("\tDIP........\t.......007"));
+  EXPECT_TRUE(lines.contains("\tN.OPERATORI\t.......008"));
+  const int at = int(lines.indexOf("DOCUMENTI OPERATORE"));
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(lines.mid(at + 3), QStringList({"MARIO ROSSI", "\tPATENTE....\t" + today.addDays(30).toString("dd/MM/yyyy")}));
+  // The company choice narrows both parts.
+  EXPECT_FALSE(anag::BuildOperatorSummary(2, anag::Stato::Tutti, today).contains("DOCUMENTI OPERATORE"));
+  // Active means employed, whatever the contract's own expiry says.
+  Exec(main(), "UPDATE OPERATORI SET DATA_FINE_RAPPORTO = ?, DATA_SCAD_ASS_CONTRATTO = ? WHERE ID = 1",
+       {today.addDays(-1), today.addDays(100)});
+  Exec(main(), "UPDATE OPERATORI SET DATA_SCAD_ASS_CONTRATTO = ? WHERE ID = 2", {today.addDays(-100)});
+  const QStringList active = anag::BuildOperatorSummary({}, anag::Stato::Attivi, today);
+  EXPECT_TRUE(active.contains("\tN.OPERATORI\t.......007"));
+  EXPECT_FALSE(active.contains("DOCUMENTI OPERATORE"));
+  EXPECT_TRUE(anag::BuildOperatorSummary({}, anag::Stato::NonAttivi, today).contains("\tN.OPERATORI\t.......001"));
+}
+
+TEST_F(HubTest, AFailedMachineDeletionKeepsItsDocumentsAndPictures) {
+  AddMacchina(13, 100, 1, "TRATTORE", "PROPRIETA");
+  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID) VALUES (11, 100, 1, 'ATTREZZATURE', 13)");
+  Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, ID_DOCUMENTO) VALUES (5, 100, 11)");
+  const QString pic = getFileNameEPathImgDB(100, "ATTREZZATURE", 1, 13, "png", "IMG1");
+  QDir().mkpath(QFileInfo(pic).absolutePath());
+  QImage(4, 4, QImage::Format_RGB32).save(pic);
+  Exec(main(), "CREATE EXCEPTION E_HUB_NO_DEL 'macchina bloccata'");
+  Exec(main(), "CREATE TRIGGER HUB_ATR_NO_DEL FOR ATTREZZATURE BEFORE DELETE AS BEGIN EXCEPTION E_HUB_NO_DEL; END");
+  Open();
+  toTab("tsAttrezzature");
+  ASSERT_TRUE(Q(kSQLAttrezzature).Locate("ID", 13));
+  msgs.dialogAnswers = {plat::mbYes};
+  del("DBNavAttrezzatura");
+  ASSERT_EQ(msgs.texts().size(), 2);
+  EXPECT_TRUE(msgs.texts()[1].contains("macchina bloccata"));
+  EXPECT_EQ(Count("ATTREZZATURE", "ID = 13") + Count("DOCUMENTI", "ID = 11") + Count("ALERT", "ID = 5"), 3);
+  EXPECT_TRUE(QFile::exists(pic));
+  EXPECT_TRUE(Q(kSQLAttrezzature).Locate("ID", 13));
+}
+
+TEST_F(HubTest, OperatorPrintsAndCredentials) {
+  UseSourceReports();
+  AddOperatore(1, 100, 1, "ROSSI", "DIP");
+  AddOperatore(2, 100, 1, "BIANCHI", "DIP", QDate::currentDate().addDays(-5));
+  AddOperatore(3, 100, 2, "VERDI", "DIP");
+  AddOperatore(4, 200, 51, "NEROALTRO", "DIP");
+  Exec(main(), "UPDATE OPERATORI SET ID_UTENTE_ACC_APP = 700 WHERE ID = 1");
+  Exec(main(), "INSERT INTO UTENTE (ID, EMAIL, UTENTE_APP, PASSWD, ID_UTENTE_ACC_APP, DATA_SOSPENSIONE_APP)"
+               " VALUES (700, 'rossi@example.it', 'rossi@example.it', 'segreta1', 700, '2027-03-31')");
+  Open();
+  toTab("tsOperatori");
+  DbQuery& ope = Q("SQLOperatori");
+  ASSERT_TRUE(ope.Locate("ID", 3));
+  const QString pdf = dir.filePath("operatori.pdf");
+  w->StampaAnagraficaOperatori(pdf);
+  QString text = pdfText(pdf);
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join("|").toStdString();
+  EXPECT_TRUE(text.contains("VERDI"));
+  EXPECT_FALSE(text.contains("ROSSI"));
+  child<QCheckBox>("cbtuttiOp")->setChecked(true);
+  child<QRadioButton>("rbAttiveOPE")->click();
+  w->StampaAnagraficaOperatori(pdf);
+  text = pdfText(pdf);
+  EXPECT_TRUE(text.contains("VERDI") && text.contains("ROSSI"));
+  EXPECT_FALSE(text.contains("BIANCHI") || text.contains("NEROALTRO"));
+
+  DbQuery cred(&data->FDConnection, &data->FDTransaction);
+  ASSERT_TRUE(anag::OpenCredenziali(cred, 1));
+  EXPECT_EQ(cred.FieldByName("DATA_SOSPENSIONE_APP").asString(), "VALIDA FINO A DATA 31/03/2027");
+  EXPECT_TRUE(cred.FieldByName("IMG_AZIENDA").asString().endsWith("ProgramImages/IconeProgramma/Solvarta.png"));
+  ASSERT_TRUE(ope.Locate("ID", 1));
+  const QString sheet = dir.filePath("credenziali.pdf");
+  w->StampaCredenziali(sheet);
+  text = pdfText(sheet);
+  EXPECT_TRUE(text.contains("VALIDA FINO A DATA 31/03/2027"));
+  EXPECT_TRUE(text.contains("segreta1"));
+  msgs.clear();
+  ASSERT_TRUE(ope.Locate("ID", 3));
+  QFile::remove(sheet);
+  w->StampaCredenziali(sheet);
+  EXPECT_EQ(msgs.texts(), QStringList{"Nessun record Rilevato"});
+  EXPECT_FALSE(QFile::exists(sheet));
+}
+
+TEST_F(HubTest, EquipmentAndCustomerPrints) {
+  UseSourceReports();
+  const QString pdf = dir.filePath("stampa.pdf");
+  Open();
+  w->StampaCliFor(pdf);
+  EXPECT_EQ(msgs.texts(), QStringList{"Nessun Record Trovato"});
+  EXPECT_FALSE(QFile::exists(pdf));
+  AddCliFor(2001, 100, "CLIENTE UNO");
+  AddCliFor(2002, 200, "CLIENTE ALTRO");
+  w->StampaCliFor(pdf);
+  QString text = pdfText(pdf);
+  EXPECT_TRUE(text.contains("CLIENTE UNO"));
+  EXPECT_FALSE(text.contains("CLIENTE ALTRO"));
+
+  AddMacchina(1, 100, 1, "TRATTORE", "PROPRIETA", {}, {}, 1000);
+  AddMacchina(2, 100, 1, "ATOMIZZATORE", "PROPRIETA", {}, {}, 500);
+  AddMacchina(3, 100, 2, "TRATTORE", "PROPRIETA", QDate(2025, 1, 1), {}, 200);
+  AddMacchina(4, 200, 51, "TRATTORE", "PROPRIETA", {}, {}, 999);
+  Exec(main(), "UPDATE ATTREZZATURE SET CONCESSO_IN_USO_A = 2 WHERE ID = 2");
+  toTab("tsAttrezzature");
+  w->StampaRiepilogoATR(pdf);
+  text = pdfText(pdf);
+  EXPECT_TRUE(text.contains("RIEPILOGO ATTREZZATURE"));
+  EXPECT_TRUE(text.contains("CONCESSO IN USO DA AZ1"));
+  EXPECT_TRUE(text.contains("N. Totale ATR"));
+  EXPECT_TRUE(text.contains("1.700,00"));  // owned machines of account 100, the lent one at 0
+  EXPECT_FALSE(text.contains("999"));
+  child<QRadioButton>("rbAttiveATR")->click();
+  w->StampaRiepilogoATR(pdf);
+  text = pdfText(pdf);
+  EXPECT_TRUE(text.contains("1.500,00"));
+  EXPECT_FALSE(text.contains("MACCHINA3"));
+}
+
+TEST_F(HubTest, DevicePicturesFollowTheCurrentDevice) {
+  AddHardware(1, 100, 7, "TRUE", "PRO 2 LORA", "TEMP;PLUVI;BATTERIA");
+  AddHardware(2, 100, 7, "TRUE", "", "");
+  Open();
+  DbQuery& q = Q(kSQLHardware);
+  ASSERT_TRUE(q.Locate("ID", 1));
+  toTab("tsHardware");
+  auto file = [&](const char* name) { return child<QLabel>(name)->property("imageFile").toString(); };
+  EXPECT_EQ(file("imgModello"), "PRO2.png");
+  EXPECT_EQ(file("imgTemp"), "101.png");
+  EXPECT_EQ(file("imgPluv"), "104.png");
+  EXPECT_EQ(file("imgBatteria"), "108.png");
+  EXPECT_EQ(file("imgVento"), "102_OFF.png");
+  ASSERT_TRUE(q.Locate("ID", 2));
+  w->UpdateImgHardware();
+  EXPECT_EQ(file("imgModello"), "");
+  EXPECT_EQ(file("imgTemp"), "101_OFF.png");
+}
+
+TEST_F(HubTest, MachineDocumentsPanel) {
+  Open();
+  toTab("tsAttrezzature");
+  w->btVediDocManuClick();
+  EXPECT_EQ(msgs.texts(), QStringList{"nessun record trovato."});
+  msgs.clear();
+  AddMacchina(1, 100, 1, "TRATTORE", "PROPRIETA");
+  AddCliFor(2001, 100, "OFFICINA");
+  for (int i = 1; i <= 3; ++i)
+    Exec(main(), "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, CLI_FOR, ATTREZZATURA, NUMERO_DOC_INTERNO, NUMERO_DOC,"
+                 " IMPORTO_E_IMPOSTA_ART) VALUES (?, ?, 2001, 1, ?, 1, 100)",
+         {i, i == 3 ? 200 : 100, i == 1 ? "A" : "B"});
+  DbQuery& atr = Q(kSQLAttrezzature);
+  atr.Refresh();
+  ASSERT_TRUE(atr.Locate("ID", 1));
+  w->btVediDocManuClick();
+  EXPECT_EQ(Q(kSQLManu).RecordCount(), 2);
+  EXPECT_EQ(child<QLabel>("lbTotManu")->text(), "Tot €  " + ftos(200.0));
+  // With "VEDI LIVE" the panel follows the machine chosen in the grid.
+  AddMacchina(2, 100, 1, "TRATTORE", "PROPRIETA");
+  atr.Refresh();
+  child<QCheckBox>("cbLiveATR")->setChecked(true);
+  ASSERT_TRUE(atr.Locate("ID", 2));
+  w->UpdateImgATR();
+  EXPECT_TRUE(Q(kSQLManu).IsEmpty());
+  ASSERT_TRUE(atr.Locate("ID", 1));
+  w->UpdateImgATR();
+  EXPECT_EQ(Q(kSQLManu).RecordCount(), 2);
+
+  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, ID_TIPO_ALERT, DATA_SCADENZA, IMPORTO)"
+               " VALUES (30, 100, 1, 'ATTREZZATURE', 1, 1058, '2027-06-30', 350)");
+  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, ID_TIPO_ALERT, DATA_SCADENZA, IMPORTO)"
+               " VALUES (31, 100, 1, 'ATTREZZATURE', 1, 1001, '2027-07-30', 20)");
+  Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, ID_DOCUMENTO) VALUES (40, 100, 30)");
+  child<plat::ToggleSwitch>("tsDocMan")->click();
+  EXPECT_FALSE(child<plat::ToggleSwitch>("tsDocMan")->isOn());
+  EXPECT_EQ(child<QLabel>("lbCaricaConsulta")->text(), "CARICA - CONSULTA DOCUMENTI");
+  DbQuery& docs = Q("SQLSelDoc");
+  EXPECT_EQ(docs.RecordCount(), 2);
+  EXPECT_EQ(child<QLabel>("lbTotManu")->text(), "Tot €  " + ftos(370.0));
+  ASSERT_TRUE(docs.Locate("ID", 31));
+  EXPECT_FALSE(anag::TransferMachineDeadline(docs, atr));
+  ASSERT_TRUE(docs.Locate("ID", 30));
+  w->TrasferisciScadenza();
+  EXPECT_EQ(atr.state(), DbQuery::dsBrowse);
+  EXPECT_EQ(Value("SELECT DATA_SCAD_ASS FROM ATTREZZATURE WHERE ID = 1").toDate(), QDate(2027, 6, 30));
+  EXPECT_DOUBLE_EQ(Value("SELECT IMPORTO_ASS FROM ATTREZZATURE WHERE ID = 1").toDouble(), 350);
+
+  msgs.clear();
+  msgs.dialogAnswers = {plat::mbYes};
+  ASSERT_TRUE(docs.Locate("ID", 30));
+  child<DbNavigator>("DBNavDoc")->BtnClick(DbNavigator::nbDelete);
+  EXPECT_EQ(msgs.texts().size(), 1);
+  EXPECT_EQ(Count("DOCUMENTI", "ID = 30") + Count("ALERT", "ID = 40"), 0);
+  EXPECT_EQ(Count("DOCUMENTI", "ID = 31"), 1);
+}
+
+TEST_F(HubTest, ADocumentAddedOnTheEquipmentTabGivesTheMachineItsDeadline) {
+  Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA) VALUES (1058, 100, 'ASSICURAZIONE', 'ATTREZZATURE')");
+  AddMacchina(1, 100, 1, "TRATTORE", "PROPRIETA");
+  AddMacchina(2, 100, 1, "TRATTORE", "PROPRIETA");
+  Open();
+  toTab("tsAttrezzature");
+  ASSERT_TRUE(Q(kSQLAttrezzature).Locate("ID", 2));
+  child<plat::ToggleSwitch>("tsDocMan")->click();  // the documents view
+  WithModal(
+      [&](QDialog* d) {
+        auto* f = qobject_cast<TfrmDocumentiSel*>(d);
+        ASSERT_NE(f, nullptr);
+        Choose(f->cbTipoDoc, "1058-ASSICURAZIONE");
+        emit f->dtpDataScadDocumento->clicked();
+        f->dtpDataScadDocumento->setDate(QDate(2027, 6, 30));
+        emit f->dtpDataScadDocumento->closeUp();
+        f->eImporto->setText("350");
+        f->Button2->click();
+      },
+      [&] { child<DbNavigator>("DBNavDoc")->BtnClick(DbNavigator::nbInsert); });
+  EXPECT_EQ(Count("DOCUMENTI", "FROM_TABLE = 'ATTREZZATURE' AND FROM_ID = 2 AND ID_TIPO_ALERT = 1058"), 1);
+  EXPECT_EQ(Value("SELECT DATA_SCAD_ASS FROM ATTREZZATURE WHERE ID = 2").toDate(), QDate(2027, 6, 30));
+  EXPECT_DOUBLE_EQ(Value("SELECT IMPORTO_ASS FROM ATTREZZATURE WHERE ID = 2").toDouble(), 350);
+  EXPECT_TRUE(Value("SELECT DATA_SCAD_ASS FROM ATTREZZATURE WHERE ID = 1").isNull());
+  EXPECT_EQ(Q(kSQLAttrezzature).state(), DbQuery::dsBrowse);
+}
+
+TEST_F(HubTest, PortalListsMachinesWithALoginAndOpensTheRoot) {
+  AddMacchina(1, 100, 1, "TRATTORE", "PROPRIETA", {}, "utente40");
+  AddMacchina(2, 100, 1, "TRATTORE", "PROPRIETA", {}, "");
+  AddMacchina(3, 100, 1, "TRATTORE", "PROPRIETA");
+  AddMacchina(4, 200, 51, "TRATTORE", "PROPRIETA", {}, "altro40");
+  testsupport::HttpStub stub;
+  const QString saved = Installation().machineryPortalUrl;
+  Installation().machineryPortalUrl = "http://" + stub.host() + "/portale";
+  Open();
+  toTab("tsAtr40");
+  EXPECT_EQ(column(kSQLAtr40, "ID"), QStringList{"1"});
+  auto* cb = child<plat::DbLookupCombo>("cbAtr40");
+  cb->setKeyValue(1);
+  EXPECT_EQ(w->portalBrowser()->url().toString(), "http://" + stub.host() + "/portale?solvarta");
+  Installation().machineryPortalUrl.clear();
+  cb->setKeyValue(QVariant());
+  w->portalBrowser()->setUrl(QUrl());
+  cb->setKeyValue(1);
+  EXPECT_TRUE(w->portalBrowser()->url().isEmpty());
+  Installation().machineryPortalUrl = saved;
+}
+
+TEST_F(HubTest, TabsOpenTheirEditorsAndAskBeforeDeletingCropLists) {
+  Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME) VALUES (10, 100, 'VITE')");
+  Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA) VALUES (5, 100, 10, 'SANGIOVESE')");
+  Exec(main(), "INSERT INTO AVVERSITA (ID, ACCOUNT, TIPO_COLTURA, NOME) VALUES (6, 100, 10, 'OIDIO')");
+  AddMacchina(1, 100, 1, "TRATTORE", "PROPRIETA");
+  Open();
+  auto opened = [&](const std::function<void()>& open) {
+    QString cls, title;
     WithModal(
         [&](QDialog* d) {
-          auto* list = qobject_cast<TfrmElencoAnagrafica*>(d);
-          ASSERT_NE(list, nullptr);
-          seen = list->grid->objectName();
+          cls = d->metaObject()->className();
+          title = d->windowTitle();
           d->reject();
         },
-        [&] { c.button->click(); });
-    EXPECT_EQ(seen, c.grid);
+        open);
+    return cls == "QDialog" ? title : cls;
+  };
+  msgs.dialogAnswers = {plat::mbYes};  // the editor's cancel question
+  EXPECT_EQ(opened([&] { child<DbNavigator>("DBNavAziende")->BtnClick(DbNavigator::nbEdit); }), "TfrmAzienda");
+  EXPECT_EQ(Q("SQLAzienda").state(), DbQuery::dsBrowse);
+  toTab("tsColtura");
+  msgs.dialogAnswers = {plat::mbYes};  // the editor's cancel question
+  EXPECT_EQ(opened([&] { child<DbNavigator>("DBNavAvversita")->BtnClick(DbNavigator::nbInsert); }), "TfrmAvversita");
+  EXPECT_EQ(Q("SQLAvversitaANA").state(), DbQuery::dsBrowse);
+  EXPECT_EQ(Count("AVVERSITA"), 1);
+  // Equipment editors come from their own module; until then its placeholder.
+  toTab("tsAttrezzature");
+  if (!HasModuleOpener("Attrezzatura"))
+    EXPECT_EQ(opened([&] { child<DbNavigator>("DBNavAttrezzatura")->BtnClick(DbNavigator::nbEdit); }), "Attrezzatura");
+  EXPECT_EQ(Q(kSQLAttrezzature).state(), DbQuery::dsBrowse);
+
+  msgs.clear();
+  msgs.dialogAnswers = {plat::mbNo, plat::mbYes};
+  del("DBNavVarieta");
+  EXPECT_EQ(Count("VARIETA_COLTURA"), 1);
+  del("DBNavVarieta");
+  EXPECT_EQ(Count("VARIETA_COLTURA"), 0);
+  msgs.dialogAnswers = {plat::mbYes};
+  del("DBNavAvversita");
+  EXPECT_EQ(Count("AVVERSITA"), 0);
+  EXPECT_EQ(msgs.texts(), QStringList({"Sei SICURO di voler cancellare\r\nVARIETA' COLTURA \r\nSANGIOVESE ?",
+                                       "Sei SICURO di voler cancellare\r\nVARIETA' COLTURA \r\nSANGIOVESE ?",
+                                       "Sei SICURO di voler cancellare\r\nL'AVVERSITA' \r\nOIDIO ?"}));
+}
+
+TEST_F(HubTest, AnotherAccountsRowsNeverShow) {
+  AddOperatore(1, 100, 1, "MIO", "DIP");
+  AddOperatore(2, 200, 51, "SUO", "DIP");
+  AddCliFor(2001, 100, "MIO");
+  AddCliFor(2002, 200, "SUO");
+  AddMacchina(1, 100, 1, "TRATTORE", "PROPRIETA");
+  AddMacchina(2, 200, 51, "TRATTORE", "PROPRIETA");
+  AddHardware(1, 100, 7, "TRUE");
+  AddHardware(2, 200, 57, "TRUE");
+  Open();
+  for (const char* q : {"SQLAzienda", "SQLOperatori", "SQLCliFor", kSQLAttrezzature, kSQLHardware})
+    for (Q(q).First(); !Q(q).Eof(); Q(q).Next()) EXPECT_EQ(Q(q).FieldByName("ACCOUNT").asInteger(), 100) << q;
+  EXPECT_EQ(Q("SQLOperatori").RecordCount(), 1);
+  EXPECT_EQ(Q(kSQLHardware).RecordCount(), 1);
+  // The hub's own queries: account 200's machine, lent to one of its companies and
+  // with a login and an invoice, shows nowhere.
+  Exec(main(), "UPDATE ATTREZZATURE SET USER_40 = 'u', CONCESSO_IN_USO_A = 52 WHERE ID = 2");
+  Exec(main(), "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, CLI_FOR, ATTREZZATURA, IMPORTO_E_IMPOSTA_ART) VALUES (1, 200, 2002, 2, 5)");
+  for (const char* name : {kSQLAtr40, kSQLATR, kSQLAnaOpe, kSQLCliForStampa, kSQLManu}) {
+    SCOPED_TRACE(name);
+    DbQuery& q = Q(name);
+    q.Close();
+    if (q.hasParam("idAtr")) q.ParamByName("idAtr").setAsInteger(2);
+    ASSERT_NO_THROW(CustomOpenQuery(q));
+    for (q.First(); !q.Eof(); q.Next())
+      for (const char* f : {"ACCOUNT", "AZIENDA"})
+        if (q.fieldIndex(f) >= 0) EXPECT_LT(q.FieldByName(f).asInteger(), f[1] == 'C' ? 200 : 50);
   }
+  EXPECT_TRUE(Q(kSQLAtr40).IsEmpty());
+  EXPECT_TRUE(Q(kSQLManu).IsEmpty());
+  EXPECT_EQ(Q(kSQLATR).RecordCount(), 1);
 }
 
 }  // namespace

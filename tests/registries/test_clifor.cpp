@@ -7,7 +7,6 @@
 
 #include "CliFor.h"
 #include "RegistriesFixture.h"
-#include "RegistryList.h"
 #include "VCLGrid.h"
 
 using plat::DbQuery;
@@ -376,7 +375,7 @@ TEST_F(CliForTest, ListKeepsToTheAccountAndItsDeletionRules) {
        "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, FORMATO_FILE) VALUES (77, 100, 0, "
        "'ANACLIFOR', 2000, '.pdf')");
 
-  std::unique_ptr<TfrmElencoAnagrafica> list(MakeCliForList(nullptr));
+  std::unique_ptr<regtest::HubList> list(new regtest::HubList("DBGCliFor", "DBNavCliFor"));
   EXPECT_EQ(list->grid->model()->rowCount(), 3);
   EXPECT_FALSE(q->Locate("ID", 2002));
   auto del = [&](int id) {
@@ -389,7 +388,7 @@ TEST_F(CliForTest, ListKeepsToTheAccountAndItsDeletionRules) {
   msgs.dialogAnswers = {plat::mbYes};
   del(2000);
   ASSERT_EQ(Shown().size(), 1);
-  EXPECT_TRUE(Shown()[0].startsWith("Cancellando \r\nIL CLIENTE FORNITORE ROSSI SRL"));
+  EXPECT_EQ(Shown()[0], "VUOI CANCELLARE \r\nIl Cliente Fornitore ROSSI SRL?");
   EXPECT_EQ(Count("ANACLIFOR", "ID = 2000"), 0);
   EXPECT_EQ(Count("DOCUMENTI", "ID = 77"), 0);
   EXPECT_EQ(Count("ANACLIFOR", "ID = 2002"), 1);
@@ -414,7 +413,7 @@ TEST_F(CliForTest, ListKeepsToTheAccountAndItsDeletionRules) {
   list.reset();
   AccountUtente = 200;
   Exec(main(), "UPDATE ANACLIFOR SET ACCOUNT = 200 WHERE ID = 500");
-  list.reset(MakeCliForList(nullptr));
+  list.reset(new regtest::HubList("DBGCliFor", "DBNavCliFor"));
   EXPECT_EQ(list->grid->model()->rowCount(), 2);
   msgs.clear();
   del(500);

@@ -10,7 +10,7 @@
 #include "Operatori.h"
 #include "OperatoriRules.h"
 #include "RegistriesFixture.h"
-#include "RegistryList.h"
+#include "VCLEdit.h"
 
 using plat::DbQuery;
 using regtest::ConnectLocal;
@@ -448,7 +448,7 @@ TEST_F(RecostTest, AnotherAccountsOperatorsDocumentsAndHoursStayOut) {
 }
 
 TEST_F(OperatoriTest, TheSimpleRegistryListOpensOperators) {
-  std::unique_ptr<TfrmElencoAnagrafica> list(MakeOperatoriList(nullptr));
+  std::unique_ptr<regtest::HubList> list(new regtest::HubList("DBGOperatori", "DBNavOperatori"));
   EXPECT_EQ(list->grid->objectName(), "DBGOperatori");
   EXPECT_EQ(list->grid->dataSource(), &data->Q("SQLOperatori"));
   EXPECT_EQ(data->Q("SQLOperatori").RecordCount(), 2);

@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "RegistriesFixture.h"
-#include "RegistryList.h"
 #include "TipoLavo.h"
 
 using plat::DbQuery;
@@ -364,7 +363,7 @@ TEST_F(TipoLavoTest, AnotherAccountsRowsNeverShow) {
   EXPECT_EQ(q->RecordCount(), 1);
   EXPECT_FALSE(q->Locate("ID", 5011));
 
-  std::unique_ptr<TfrmElencoAnagrafica> list(MakeTipoLavoList(nullptr));
+  std::unique_ptr<regtest::HubList> list(new regtest::HubList("dbgTipoLavo", "DBNavTipoLavo"));
   EXPECT_EQ(list->grid->model()->rowCount(), 1);
 
   // A new row from the list carries the current account.
@@ -404,7 +403,7 @@ TEST_F(TipoLavoTest, ListDeletionRules) {
   Exec(main(),
        "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, FORMATO_FILE) VALUES (77, 100, 0, 'TIPOLAVO', "
        "5021, '.pdf')");
-  std::unique_ptr<TfrmElencoAnagrafica> list(MakeTipoLavoList(nullptr));
+  std::unique_ptr<regtest::HubList> list(new regtest::HubList("dbgTipoLavo", "DBNavTipoLavo"));
   auto del = [&](int id) {
     ASSERT_TRUE(q->Locate("ID", id));
     list->navigator->BtnClick(plat::DbNavigator::nbDelete);

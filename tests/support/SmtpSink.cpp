@@ -1,8 +1,13 @@
 #include "SmtpSink.h"
 
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSemaphore>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -10,6 +15,7 @@
 namespace testsupport {
 
 struct SmtpSink::State {
+  Tls tls = Tls::None;
   mutable QMutex mutex;
   QList<Message> messages;
   bool refuseAuth = false;
@@ -23,10 +29,32 @@ class Session : public QObject {
   Session(QTcpSocket* s, std::shared_ptr<SmtpSink::State> st) : QObject(s), sock_(s), state_(std::move(st)) {
     connect(s, &QTcpSocket::readyRead, this, [this] { onRead(); });
     connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-    say("220 sink ESMTP ready");
+    if (state_->tls == SmtpSink::Tls::Implicit) {
+      // The greeting comes once the handshake is done.
+      connect(ssl(), &QSslSocket::encrypted, this, [this] { say("220 sink ESMTP ready"); });
+      startTls();
+    } else {
+      say("220 sink ESMTP ready");
+    }
   }
 
  private:
+  QSslSocket* ssl() const { return qobject_cast<QSslSocket*>(sock_); }
+  void startTls() {
+    QSslSocket* s = ssl();
+    const QString dir = QStringLiteral(SOLVARTA_SOURCE_DIR "/tests/support/tls/");
+    QFile cert(dir + "server.pem"), key(dir + "server.key");
+    cert.open(QIODevice::ReadOnly);
+    key.open(QIODevice::ReadOnly);
+    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+    conf.setLocalCertificate(QSslCertificate(&cert, QSsl::Pem));
+    conf.setPrivateKey(QSslKey(&key, QSsl::Rsa, QSsl::Pem));
+    conf.setProtocol(QSsl::TlsV1_2OrLater);
+    s->setSslConfiguration(conf);
+    s->startServerEncryption();
+  }
+  bool encrypted() const { return ssl() && ssl()->isEncrypted(); }
+
   void say(const QByteArray& line) { sock_->write(line + "\r\n"); }
 
   void onRead() {
@@ -47,9 +75,10 @@ class Session : public QObject {
       inData_ = false;
       {
         QMutexLocker lock(&state_->mutex);
+        msg_.encrypted = encrypted();
         state_->messages << msg_;
       }
-      msg_ = SmtpSink::Message{{}, {}, {}, msg_.user, msg_.password};
+      msg_ = SmtpSink::Message{{}, {}, {}, msg_.user, msg_.password, false};
       say("250 2.0.0 queued");
       return;
     }
@@ -80,7 +109,12 @@ class Session : public QObject {
     }
     const QByteArray up = line.toUpper();
     if (up.startsWith("EHLO")) {
-      sock_->write("250-sink\r\n250-AUTH PLAIN\r\n250 8BITMIME\r\n");
+      const bool offerTls = state_->tls == SmtpSink::Tls::StartTls && !encrypted();
+      sock_->write(QByteArray("250-sink\r\n") + (offerTls ? "250-STARTTLS\r\n" : "") + "250-AUTH PLAIN\r\n250 8BITMIME\r\n");
+    } else if (up == "STARTTLS" && state_->tls == SmtpSink::Tls::StartTls && !encrypted()) {
+      say("220 2.0.0 ready to start TLS");
+      sock_->flush();
+      startTls();
     } else if (up.startsWith("HELO")) {
       say("250 sink");
     } else if (up.startsWith("AUTH PLAIN")) {
@@ -133,10 +167,12 @@ class Session : public QObject {
 
 }  // namespace
 
-SmtpSink::SmtpSink()
+SmtpSink::SmtpSink(Tls tls)
     : state_(std::make_shared<State>()),
-      thread_(std::make_unique<testsupport::LoopbackServerThread>(
-          [st = state_](QTcpSocket* s) { new Session(s, st); })) {}
+      thread_((state_->tls = tls, std::make_unique<testsupport::LoopbackServerThread>(
+                                      [st = state_](QTcpSocket* s) { new Session(s, st); }, tls != Tls::None))) {}
+
+QString SmtpSink::CaFile() { return QStringLiteral(SOLVARTA_SOURCE_DIR "/tests/support/tls/ca.pem"); }
 
 SmtpSink::~SmtpSink() = default;
 

@@ -1,6 +1,8 @@
 #pragma once
-// A plain SMTP server on 127.0.0.1 (ephemeral port) in its own thread, keeping
-// every message it accepts. It offers AUTH PLAIN and can refuse on demand.
+// An SMTP server on 127.0.0.1 (ephemeral port) in its own thread, keeping
+// every message it accepts. It offers AUTH PLAIN and can refuse on demand;
+// it speaks plain SMTP, implicit TLS or STARTTLS with the test certificate of
+// tests/support/tls (trusted through CaFile()).
 #include "LoopbackServer.h"
 #include <QByteArray>
 #include <QList>
@@ -17,9 +19,12 @@ class SmtpSink {
     QStringList rcpt;    // RCPT TO addresses
     QByteArray data;     // the message as received, dot-stuffing removed
     QString user, password;  // AUTH PLAIN credentials, when given
+    bool encrypted = false;  // the session ran over TLS when the message came
   };
+  enum class Tls { None, Implicit, StartTls };
 
-  SmtpSink();
+  explicit SmtpSink(Tls tls = Tls::None);
+  static QString CaFile();
   ~SmtpSink();
   SmtpSink(const SmtpSink&) = delete;
   SmtpSink& operator=(const SmtpSink&) = delete;

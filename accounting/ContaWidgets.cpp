@@ -1,0 +1,83 @@
+#include "ContaWidgets.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QToolButton>
+
+#include "CFP.h"
+#include "DBData.h"
+#include "DbGrid.h"
+#include "DbQuery.h"
+#include "Storage.h"
+
+namespace conta {
+void FillIdCombo(QComboBox* cb, const QString& sql) {
+  cb->clear();
+  cb->addItem(QString(), 0);
+  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL(sql);
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) cb->addItem(q.Fields(1).asString(), q.Fields(0).asInteger());
+}
+
+int ComboId(const QComboBox* cb) { return cb->currentIndex() > 0 ? cb->currentData().toInt() : 0; }
+
+namespace {
+class HoverFilter : public QObject {
+ public:
+  HoverFilter(QToolButton* b, const QString& code) : QObject(b), button_(b), code_(code) { show(StileIcone); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Enter) show(StileIconeSEL);
+    if (e->type() == QEvent::Leave) show(StileIcone);
+    return false;
+  }
+
+ private:
+  void show(const QString& style) {
+    const QString path =
+        QDir(ProgramFolder()).filePath("ProgramImages/IconeProgramma/" + code_ + "_" + style + ".png");
+    button_->setIcon(QIcon(path));
+    button_->setProperty("pictureFile", path);
+  }
+  QToolButton* button_;
+  QString code_;
+};
+}  // namespace
+
+void HoverIcon(QToolButton* button, const QString& code) {
+  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  button->installEventFilter(new HoverFilter(button, code));
+}
+
+namespace {
+class ShiftEscFilter : public QObject {
+ public:
+  explicit ShiftEscFilter(QComboBox* cb) : QObject(cb), cb_(cb) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() != Qt::Key_Escape || !(k->modifiers() & Qt::ShiftModifier)) return false;
+    cb_->setCurrentIndex(0);
+    return true;
+  }
+
+ private:
+  QComboBox* cb_;
+};
+}  // namespace
+
+void DarkGrid(plat::DbGrid* grid) {
+  QPalette p = grid->palette();
+  p.setColor(QPalette::Base, QColor(48, 48, 52));
+  p.setColor(QPalette::AlternateBase, QColor(58, 58, 62));
+  p.setColor(QPalette::Text, Qt::white);
+  grid->setPalette(p);
+}
+
+void ClearOnShiftEsc(QComboBox* cb) { cb->installEventFilter(new ShiftEscFilter(cb)); }
+}  // namespace conta

@@ -1,0 +1,174 @@
+#include "AlertSensoriTab.h"
+
+#include <QDate>
+#include <QPixmap>
+
+#include "AlertTypeRules.h"
+#include "AtomicWork.h"
+#include "CFP.h"
+#include "DBData.h"
+#include "RecordEditor.h"
+#include "RegistryEdit.h"
+#include "Storage.h"
+#include "VCLEdit.h"
+#include "ui_AlertSensoriTab.h"
+
+using plat::DbNavigator;
+using plat::DbQuery;
+
+namespace {
+QPixmap Picture(const QString& folder, const QString& name) {
+  return QPixmap(ProgramFolder() + "/ProgramImages/" + folder + "/" + name);
+}
+}  // namespace
+
+AlertSensoriTab::AlertSensoriTab(QWidget* parent)
+    : QWidget(parent), ui(new Ui::AlertSensoriTab), q_(&MDBData->FDConnection, &MDBData->FDTransaction) {
+  ui->setupUi(this);
+  q_.setSQL("SELECT * FROM SENSORI WHERE ACCOUNT = :ACCOUNT AND ID BETWEEN 900 AND 907 ORDER BY ID");
+  q_.setUpdateTable("SENSORI");
+  ui->dbgSensori->setDataSource(&q_);
+  ui->dbgSensori->setColumns({"NOME", "UM", "MIN_VALUE_ALERT", "MAX_VALUE_ALERT", "ATTUALE_O_AVG", "SEND_CALL",
+                              "DA_GG_MESE", "A_GG_MESE", "N_AVVISI_GG_ALERT", "ATTIVO"},
+                             {"Sensore", "UM", "Minore di", "Maggiore di", "Valore di Rif.", "Chiamata Tel.", "Da Data",
+                              "A Data", "N. Max Avvisi al GG", "Attivo"});
+  ui->dbgSensori->setOnDrawColumnCell([](plat::GridCell& cell) {
+    const QString f = cell.column.fieldName();
+    const QColor lime(0, 255, 0);
+    if (f == "ATTUALE_O_AVG") cell.fontColor = cell.text() == "CORRENTE" ? lime : QColor(0, 255, 255);
+    if (f == "SEND_CALL" || f == "ATTIVO") cell.fontColor = cell.text() == "TRUE" ? lime : QColor(Qt::red);
+    cell.DefaultDrawColumnCell();
+  });
+  ui->dbNavSensori->setDataSource(&q_);
+  ui->dbNavSensori->setVisibleButtons({DbNavigator::nbFirst, DbNavigator::nbPrior, DbNavigator::nbNext,
+                                       DbNavigator::nbLast, DbNavigator::nbEdit, DbNavigator::nbPost,
+                                       DbNavigator::nbCancel, DbNavigator::nbRefresh});
+  // Rules share their ids between accounts: the navigator's own post would
+  // write by id alone, so storing goes through conferma().
+  ui->dbNavSensori->setBeforeAction([this](DbNavigator::Btn b) {
+    if (b == DbNavigator::nbPost) {
+      conferma();
+      return false;
+    }
+    return true;
+  });
+  connect(&q_, &DbQuery::currentChanged, this, [this] {
+    if (!editing()) loadImgSensori();
+  });
+  reg::BindEdits(q_, {{ui->eNomeSens, "NOME"},
+                      {ui->eUMSens, "UM"},
+                      {ui->eMinore, "MIN_VALUE_ALERT"},
+                      {ui->eMaggiore, "MAX_VALUE_ALERT"},
+                      {ui->eNAvvisi, "N_AVVISI_GG_ALERT"}});
+  reg::InstallFloatKeyFilter(ui->eMinore);
+  reg::InstallFloatKeyFilter(ui->eMaggiore);
+  reg::InstallDigitKeyFilter(ui->eNAvvisi);
+  for (plat::DatePicker* d : {ui->dtpDaDataSens, ui->dtpADataSens}) d->setDisplayFormat("dd/MM/yyyy");
+  connect(ui->rbCorrente, &QRadioButton::toggled, this, [this](bool on) {
+    if (!nonModificare) set("ATTUALE_O_AVG", on ? "CORRENTE" : "MEDIA GG");
+  });
+  connect(ui->rbMedia, &QRadioButton::toggled, this, [this](bool on) {
+    if (!nonModificare) set("ATTUALE_O_AVG", on ? "MEDIA GG" : "CORRENTE");
+  });
+  connect(ui->cbChiamataSens, &QCheckBox::toggled, this, [this](bool on) {
+    if (!nonModificare) set("SEND_CALL", on ? "TRUE" : "FALSE");
+  });
+  connect(ui->tsAttivo, &QAbstractButton::toggled, this, [this](bool on) {
+    if (nonModificare) return;
+    set("ATTIVO", on ? "TRUE" : "FALSE");
+    showAttivo(on);
+  });
+  connect(ui->dtpDaDataSens, &plat::DatePicker::closeUp, this,
+          [this] { set("DA_GG_MESE", alerts::GgMese(ui->dtpDaDataSens->date())); });
+  connect(ui->dtpADataSens, &plat::DatePicker::closeUp, this,
+          [this] { set("A_GG_MESE", alerts::GgMese(ui->dtpADataSens->date())); });
+  const std::pair<plat::DbEdit*, plat::SpinButton*> spins[] = {{ui->eMinore, ui->SpinMinore},
+                                                               {ui->eMaggiore, ui->SpinMaggiore}};
+  for (auto [edit, spin] : spins) {
+    connect(spin, &plat::SpinButton::upClick, this, [this, edit] { RecordEditor::Guard([&] { SpinB_UP(edit, q_, 1); }); });
+    connect(spin, &plat::SpinButton::downClick, this, [this, edit] { RecordEditor::Guard([&] { SpinB_DOWN(edit, q_, 1); }); });
+  }
+  auto notices = [this](bool up) {
+    if (!q_.Active() || q_.IsEmpty()) return;
+    set("N_AVVISI_GG_ALERT", alerts::StepNotices(reg::FieldNumber(q_, "N_AVVISI_GG_ALERT").value_or(0), up));
+  };
+  connect(ui->SpinNAvvisi, &plat::SpinButton::upClick, this, [notices] { notices(true); });
+  connect(ui->SpinNAvvisi, &plat::SpinButton::downClick, this, [notices] { notices(false); });
+  connect(ui->btConfermaSens, &QPushButton::clicked, this, &AlertSensoriTab::conferma);
+  connect(ui->btAnnullaSens, &QPushButton::clicked, this, &AlertSensoriTab::annulla);
+  RecordEditor::Guard([&] {
+    q_.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    q_.Open();
+  });
+}
+
+AlertSensoriTab::~AlertSensoriTab() = default;
+
+bool AlertSensoriTab::editing() const { return q_.state() == DbQuery::dsEdit || q_.state() == DbQuery::dsInsert; }
+
+bool AlertSensoriTab::startEditing() {
+  if (!q_.Active() || q_.IsEmpty()) return false;
+  if (!editing()) q_.Edit();
+  return true;
+}
+
+void AlertSensoriTab::set(const char* field, const QVariant& v) {
+  RecordEditor::Guard([&] {
+    if (startEditing()) reg::SetField(q_, field, v);
+  });
+  ui->dbgSensori->viewport()->update();
+}
+
+void AlertSensoriTab::showAttivo(bool on) {
+  ui->imgAttivo->setPixmap(Picture("IconeProgramma", on ? "Ok.png" : "Ko.png"));
+  ui->lbAttivo->setStyleSheet(on ? "color: rgb(0,255,0)" : "color: rgb(255,0,0)");
+}
+
+void AlertSensoriTab::loadImgSensori() {
+  if (!q_.Active() || q_.IsEmpty()) return;
+  ui->imgSensore->setPixmap(Picture("Hardware", alerts::SensorPicture(q_.FieldByName("ID").asInteger())));
+  nonModificare = true;
+  const int year = QDate::currentDate().year();
+  ui->dtpDaDataSens->setDate(alerts::GgMeseDate(q_.FieldByName("DA_GG_MESE").asString(), year));
+  ui->dtpADataSens->setDate(alerts::GgMeseDate(q_.FieldByName("A_GG_MESE").asString(), year));
+  const bool corrente = q_.FieldByName("ATTUALE_O_AVG").asString() == "CORRENTE";
+  ui->rbCorrente->setChecked(corrente);
+  ui->rbMedia->setChecked(!corrente);
+  ui->cbChiamataSens->setChecked(q_.FieldByName("SEND_CALL").asString() == "TRUE");
+  const bool attivo = q_.FieldByName("ATTIVO").asString() == "TRUE";
+  ui->tsAttivo->setOn(attivo);
+  showAttivo(attivo);
+  nonModificare = false;
+}
+
+void AlertSensoriTab::conferma() {
+  if (!editing()) return;
+  RecordEditor::Guard([&] {
+    const int id = q_.FieldByName("ID").asInteger();
+    DbQuery u(&MDBData->FDConnection, &MDBData->FDTransaction);
+    u.setSQL("UPDATE SENSORI SET NOME = :NOME, UM = :UM, MIN_VALUE_ALERT = :MINV, MAX_VALUE_ALERT = :MAXV,"
+             " ATTUALE_O_AVG = :AVG, N_AVVISI_GG_ALERT = :NAV, DA_GG_MESE = :DA, A_GG_MESE = :A,"
+             " SEND_CALL = :CALL, ATTIVO = :ATT WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+    const std::pair<const char*, const char*> cols[] = {
+        {"NOME", "NOME"}, {"UM", "UM"}, {"MINV", "MIN_VALUE_ALERT"}, {"MAXV", "MAX_VALUE_ALERT"},
+        {"AVG", "ATTUALE_O_AVG"}, {"NAV", "N_AVVISI_GG_ALERT"}, {"DA", "DA_GG_MESE"}, {"A", "A_GG_MESE"},
+        {"CALL", "SEND_CALL"}, {"ATT", "ATTIVO"}};
+    for (auto [param, field] : cols) u.ParamByName(param).setValue(q_.FieldByName(field).value());
+    u.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    u.ParamByName("ID").setAsInteger(id);
+    AtomicWork work;
+    u.ExecSQL();
+    work.commit();
+    q_.Cancel();
+    q_.Refresh();
+    q_.Locate("ID", id);
+  });
+  loadImgSensori();
+  ui->dbgSensori->viewport()->update();
+}
+
+void AlertSensoriTab::annulla() {
+  if (editing()) q_.Cancel();
+  loadImgSensori();
+  ui->dbgSensori->viewport()->update();
+}

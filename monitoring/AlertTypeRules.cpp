@@ -1,0 +1,48 @@
+#include "AlertTypeRules.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace alerts {
+
+bool IsSystemType(int id) {
+  static const int ids[] = {900, 901, 1016, 1055, 1032, 1065, 1058, 1057, 1046, 1038, 1059, 1060};
+  return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+}
+
+bool CanDeleteType(int id) { return id >= 1071; }
+
+QString TipoAlertMissing(const QString& nome, bool hasId, const QString& tabella, bool hasGgPrima) {
+  QString s;
+  if (nome.trimmed().isEmpty()) s += "- Descrizione\r\n";
+  if (!hasId) s += "- ID\r\n";
+  if (tabella.trimmed().isEmpty()) s += "- Tabella di Riferimento\r\n";
+  if (!hasGgPrima) s += "- Quanti giorni Prima\r\n";
+  return s;
+}
+
+int NextTypeId(qint64 generatorNext, int highestId) {
+  return int(std::max<qint64>({generatorNext, qint64(highestId) + 1, 1071}));
+}
+
+QString SensorPicture(int id) {
+  static const char* pictures[] = {"101.png", "103.png", "104.png", "102.png",
+                                   "107.png", "105.png", "106.png", "108.png"};
+  return id >= 900 && id <= 907 ? QString(pictures[id - 900]) : QString();
+}
+
+QString GgMese(const QDate& d) {
+  const QStringList parts = d.toString("dd/MM/yyyy").split('/');
+  return parts.value(0) + "/" + parts.value(1);
+}
+
+QDate GgMeseDate(const QString& ggMese, int year) {
+  return QDate::fromString(ggMese.trimmed() + "/" + QString::number(year), "dd/MM/yyyy");
+}
+
+int StepNotices(int value, bool up) {
+  if (up) return value >= 24 ? value : value + 1;
+  return std::max(0, value - 1);
+}
+
+}  // namespace alerts

@@ -1,0 +1,24 @@
+#pragma once
+// Alert types and sensor alert rules as plain values.
+#include <QDate>
+#include <QString>
+
+namespace alerts {
+
+// The system's own types: name and reference table are fixed.
+bool IsSystemType(int id);
+// Types below 1071 are never deleted.
+bool CanDeleteType(int id);
+// The "- ..." lines of what a type misses.
+QString TipoAlertMissing(const QString& nome, bool hasId, const QString& tabella, bool hasGgPrima);
+// A new type's id: the generator's next value, above every id in the table, never below 1071.
+int NextTypeId(qint64 generatorNext, int highestId);
+// The picture of a rule ("101.png" …), empty outside 900–907.
+QString SensorPicture(int id);
+// "15/04" of a date; the date of "15/04" in a year (invalid when it does not read).
+QString GgMese(const QDate& d);
+QDate GgMeseDate(const QString& ggMese, int year);
+// The most notices a day after a step: up stops at 24, down at 0.
+int StepNotices(int value, bool up);
+
+}  // namespace alerts

@@ -1,0 +1,111 @@
+#include "SegnalazioniRules.h"
+
+const char* const kColoriMarker[10] = {"Black", "Brown", "Green",  "Blue",  "Purple",
+                                       "Red",   "Orange", "Yellow", "White", "Gray"};
+
+namespace {
+
+QString filterDate(const QDate& d) { return d.toString("dd/MM/yyyy"); }
+
+// The conditions shared by "FILTRATI" and the counts, on EVENTO e.
+SqlWithParams eventConditions(const FiltroSegnalazioni& f) {
+  SqlWithParams r;
+  r.sql = " AND e.TIPO_EVENTO >= :PRIMO_TIPO AND e.DATA_ELIMINAZIONE IS NULL";
+  r.params["PRIMO_TIPO"] = kPrimoTipoSegnalazione;
+  if (f.da.isValid()) {
+    r.sql += " AND CAST(e.DATA_EVENTO AS DATE) >= :DA_DATA";
+    r.params["DA_DATA"] = f.da;
+  }
+  if (f.a.isValid()) {
+    r.sql += " AND CAST(e.DATA_EVENTO AS DATE) <= :A_DATA";
+    r.params["A_DATA"] = f.a;
+  }
+  if (f.utente > 0) {
+    r.sql += " AND e.UTENTE = :UTENTE";
+    r.params["UTENTE"] = f.utente;
+  }
+  if (f.luogo > 0) {
+    r.sql += " AND e.LUOGO = :LUOGO";
+    r.params["LUOGO"] = f.luogo;
+  }
+  if (f.tipo > 0) {
+    r.sql += " AND e.TIPO_EVENTO = :TIPO";
+    r.params["TIPO"] = f.tipo;
+  }
+  if (f.stato == StatoSegnalazione::Risolte) r.sql += " AND e.DATA_LAVORAZIONE IS NOT NULL";
+  if (f.stato == StatoSegnalazione::NonRisolte) r.sql += " AND e.DATA_LAVORAZIONE IS NULL";
+  return r;
+}
+
+}  // namespace
+
+QString SegnalazioniSQL() {
+  return "SELECT e.ID, e.ACCOUNT, e.TIPO_EVENTO, e.DATA_LAVORAZIONE, e.ACCURACY,"
+         " CAST(e.DATA_EVENTO AS DATE) AS DATA_EVENTO, CAST(e.DATA_EVENTO AS TIME) AS ORA_EVENTO,"
+         " t.NOME AS EVENTO_DESC, e.UTENTE, u.NOME AS UTENTE_NOME, e.LUOGO, l.NOME AS NOME_LUOGO, e.FILARE, e.LAT,"
+         " e.LNG, e.NOTE, e.LAVORAZIONE, t.COLOR, lv.DATA_ESEC_PREVISTA AS DATA_LAVORO"
+         " FROM EVENTO e"
+         " LEFT JOIN TIPO_EVENTO t ON t.ID = e.TIPO_EVENTO AND t.ACCOUNT = e.ACCOUNT"
+         " LEFT JOIN UTENTE u ON u.ID = e.UTENTE"
+         " LEFT JOIN LUOGO l ON l.ID = e.LUOGO AND l.ACCOUNT = e.ACCOUNT"
+         " LEFT JOIN LAVORAZIONI lv ON lv.ID = e.LAVORAZIONE AND lv.ACCOUNT = e.ACCOUNT"
+         " WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO > 990 AND e.DATA_ELIMINAZIONE IS NULL"
+         " ORDER BY e.DATA_EVENTO DESC, e.ID DESC";
+}
+
+QString SegnalazioniFilter(const FiltroSegnalazioni& f) {
+  QString s = " TRUE ";
+  if (f.da.isValid()) s += "  AND DATA_EVENTO >= '" + filterDate(f.da) + "'";
+  if (f.a.isValid()) s += "  AND DATA_EVENTO <= '" + filterDate(f.a) + "'";
+  if (f.utente > 0) s += "  AND UTENTE = " + QString::number(f.utente);
+  if (f.luogo > 0) s += "  AND LUOGO = " + QString::number(f.luogo);
+  if (f.tipo > 0) s += "  AND TIPO_EVENTO = " + QString::number(f.tipo);
+  if (f.stato == StatoSegnalazione::Risolte) s += "  AND DATA_LAVORAZIONE IS NOT NULL ";
+  if (f.stato == StatoSegnalazione::NonRisolte) s += "  AND DATA_LAVORAZIONE IS NULL ";
+  return s;
+}
+
+SqlWithParams SegnalazioniWhere(const FiltroSegnalazioni& f) {
+  SqlWithParams r = eventConditions(f);
+  // updateWhere writes "UPDATE EVENTO SET ... WHERE ACCOUNT = :ACCOUNT" before it.
+  r.sql.replace("e.", "");
+  return r;
+}
+
+SqlWithParams SinteticoSQL(const FiltroSegnalazioni& f) {
+  SqlWithParams r = eventConditions(f);
+  r.sql = "SELECT e.LUOGO, l.NOME AS NOME_LUOGO, t.NOME AS EVENTO_DESC, t.COLOR, COUNT(e.ID) AS N_EVENTI"
+          " FROM EVENTO e"
+          " LEFT JOIN TIPO_EVENTO t ON t.ID = e.TIPO_EVENTO AND t.ACCOUNT = e.ACCOUNT"
+          " LEFT JOIN LUOGO l ON l.ID = e.LUOGO AND l.ACCOUNT = e.ACCOUNT"
+          " WHERE e.ACCOUNT = :ACCOUNT" +
+          r.sql + " GROUP BY e.LUOGO, l.NOME, t.NOME, t.COLOR ORDER BY e.LUOGO, t.NOME";
+  return r;
+}
+
+QString TipiEventoSQL() {
+  return "SELECT t.ID, t.ACCOUNT, t.NOME, t.COLOR, t.NOME_BREVE, t.TIPO_COLTURA, t.TIPO_EVENTO_SUCCESSIVO,"
+         " t.GIORNI_RITARDO, s.NOME AS NOME_SUCC FROM TIPO_EVENTO t"
+         " LEFT JOIN TIPO_EVENTO s ON s.ID = t.TIPO_EVENTO_SUCCESSIVO AND s.ACCOUNT = t.ACCOUNT"
+         " WHERE t.ACCOUNT = :ACCOUNT AND t.ID > 990 ORDER BY t.NOME";
+}
+
+int IdOfItem(const QString& item) {
+  bool ok = false;
+  const int id = item.section('-', 0, 0).trimmed().toInt(&ok);
+  return ok && id > 0 ? id : -1;
+}
+
+QString ItemOf(int id, const QString& name) { return QStringLiteral("%1-").arg(id, 4, 10, QLatin1Char('0')) + name; }
+
+QString NomeTipoEventoError(const QString& nome, const QStringList& otherNames) {
+  const QString n = nome.trimmed();
+  if (n.isEmpty()) return "Descrizione Evento NON VALIDA";
+  for (const QString& o : otherNames)
+    if (o.trimmed() == n) return "Evento già INSERITO";
+  return {};
+}
+
+QString FiltratiQuestion(bool chiudi) {
+  return QString("Sei SICURO di voler ") + (chiudi ? "CHIUDERE" : "APRIRE") + "\r\n" + "TUTTE le lavorazioni Selezionate?";
+}

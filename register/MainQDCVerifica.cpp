@@ -1,0 +1,194 @@
+// The register tab's printed register (print menu) and its checks of limits
+// and stock with the check column and its pop-up.
+#include <QAction>
+#include <QMenu>
+#include <QTextEdit>
+
+#include "CFP.h"
+#include "DBData.h"
+#include "DbEdits.h"
+#include "DbGrid.h"
+#include "Info.h"
+#include "MainQDC.h"
+#include "Messages.h"
+#include "QdcStampa.h"
+#include "QdcVerifica.h"
+#include "VCLGrid.h"
+#include "Widgets.h"
+#include "ui_MainQDC.h"
+
+using plat::DbError;
+using plat::DbGrid;
+using plat::DbQuery;
+
+namespace {
+
+int primaColonnaVisibile(DbGrid* g) {
+  for (int c = 0; c < g->columnCount(); ++c)
+    if (!g->isColumnHidden(c)) return c;
+  return -1;
+}
+
+}  // namespace
+
+void TfrmMainQDC::setupStampaVerifiche() {
+  showInfo = [](QDialog* d) { d->exec(); };
+  QAction* titolo = pmStampaTratta->addAction("QUADERNO DI CAMPAGNA");
+  titolo->setObjectName("miQDCTitolo");
+  titolo->setEnabled(false);
+  const struct {
+    const char* name;
+    const char* text;
+    const char* modo;
+  } voci[] = {{"miQDCFito", "- Fitofarmaci", "FITO"},
+              {"miQDCFerti", "- Fertilizzanti", "FERTI"},
+              {"AccumuloRAME1", "- Accumulo RAME", "RAME"}};
+  for (const auto& v : voci) {
+    QAction* a = pmStampaTratta->addAction(v.text);
+    a->setObjectName(v.name);
+    const QString modo = v.modo;
+    connect(a, &QAction::triggered, this, [this, modo] { stampaQDC(modo); });
+  }
+  connect(ui->Button1, &QPushButton::clicked, this, &TfrmMainQDC::Button1Click);
+  connect(ui->btVerifica, &QPushButton::clicked, this, &TfrmMainQDC::btVerificaClick);
+  connect(ui->tsVerificaMag, &QAbstractButton::toggled, this, [this](bool on) {
+    ui->tsVerificaMag->setText(on ? "DATA QDC" : "DATA REALE");
+    ui->dbgTrattamenti->viewport()->update();
+    ui->dbgTrattaSINT->viewport()->update();
+  });
+  for (DbGrid* g : {ui->dbgTrattamenti, ui->dbgTrattaSINT})
+    connect(g, &QAbstractItemView::clicked, this, [this, g](const QModelIndex& i) { QDCCellClick(i.column(), g); });
+}
+
+void TfrmMainQDC::stampaQDC(const QString& modo) {
+  QdcRichiesta r;
+  r.modo = modo;
+  r.azienda = ui->cbFilterByAziendaTratt->keyValue();
+  r.tipoColtura = QdcItemCode(ui->cbColturaTrat->currentText()).toInt();
+  r.da = ui->dtpDaDataTratt->date();
+  r.a = ui->dtpADataTrat->date();
+  r.avanzamento = [this](int i, int n) {
+    ui->lbInfoStQDC->setText(QString::number(i) + " di " + QString::number(n));
+  };
+  StampaQDC(r, this, pdfQDC);
+  ui->lbInfoStQDC->clear();
+}
+
+namespace {
+
+// Both views read-only while a check walks the rows.
+class ViewsLocked {
+ public:
+  explicit ViewsLocked(std::initializer_list<QWidget*> w) : w_(w) {
+    for (QWidget* x : w_) x->setEnabled(false);
+  }
+  ~ViewsLocked() {
+    for (QWidget* x : w_) x->setEnabled(true);
+  }
+
+ private:
+  QList<QWidget*> w_;
+};
+
+}  // namespace
+
+void TfrmMainQDC::Button1Click() {
+  const QdcSelection s = selezioneCorrente();
+  const QString manca = QdcMancantiLimiti(s);
+  if (!manca.isEmpty()) {
+    plat::ShowMessage(manca);
+    return;
+  }
+  ViewsLocked lock({ui->dbgTrattamenti, ui->dbgTrattaSINT, ui->DBNavTrattamenti});
+  int righe = 0;
+  try {
+    righe = QdcVerificaLimiti(s, slVerificaQDC, slVerificaQDCInfo, [this](int i, int n) {
+      ui->lbVerificaMAG->setText(QString::number(i) + " / " + QString::number(n));
+    });
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return;
+  }
+  if (righe == 0) {
+    plat::ShowMessage("Nessun Trattamento Selezionato");
+    return;
+  }
+  if (slVerificaQDC.isEmpty()) {
+    plat::ShowMessage("Tutti i controlli sono andati a buon Fine");
+    return;
+  }
+  fgVerificaQDCAttiva = true;
+  DbGrid* visibile = ui->dbgTrattaSINT->isHidden() ? ui->dbgTrattamenti : ui->dbgTrattaSINT;
+  visibile->setColumnVisibleOf(0, true);
+  visibile->setColumnWidthOf(0, 30);
+  visibile->viewport()->update();
+  plat::ShowMessage("Riscontrate n. " + QString::number(slVerificaQDC.size()) +
+                    " ANOMALIE nel controllo delle Limitazioni");
+}
+
+void TfrmMainQDC::btVerificaClick() {
+  const QdcSelection s = selezioneCorrente();
+  int righe = 0;
+  {
+    ViewsLocked lock({ui->dbgTrattamenti, ui->dbgTrattaSINT, ui->DBNavTrattamenti});
+    try {
+      righe = QdcVerificaMagazzino(s, ui->tsVerificaMag->isOn(), slVerificaQDC, slVerificaQDCInfo,
+                                   [this](int i, int n) {
+                                     ui->lbVerificaMAG->setText(QString::number(i) + "/" + QString::number(n));
+                                   });
+    } catch (const DbError& e) {
+      plat::ShowMessage("Errore " + e.text());
+      return;
+    }
+  }
+  if (righe == 0) {
+    plat::ShowMessage("Nessun record Trovato.");
+    return;
+  }
+  fgVerificaQDCAttiva = true;
+  DbGrid* visibile = ui->dbgTrattaSINT->isHidden() ? ui->dbgTrattamenti : ui->dbgTrattaSINT;
+  visibile->setColumnVisibleOf(0, true);
+  visibile->setColumnWidthOf(0, 30);
+  visibile->viewport()->update();
+  if (slVerificaQDC.isEmpty())
+    plat::ShowMessage("Nessuna anomalia riscontrata nel controllo del Magazzino");
+  else
+    plat::ShowMessage("Riscontrate n. " + QString::number(slVerificaQDC.size()) +
+                      " ANOMALIE nel controllo del Magazzino");
+}
+
+void TfrmMainQDC::QDCCellClick(int column, DbGrid* grid) {
+  if (column != primaColonnaVisibile(grid) || slVerificaQDCInfo.isEmpty()) return;
+  DbQuery* q = grid->dataSource();
+  if (!q || !q->Active() || q->IsEmpty()) return;
+  const QDate giorno = q->FieldByName(ui->tsVerificaMag->isOn() ? "DATA_QDC" : "DATA").asDate();
+  const QdcPopup p = QdcTestoPopup(slVerificaQDCInfo, giorno);
+  if (p.testo.isEmpty()) {
+    plat::ShowMessage(p.magazzino ? "Controllo MAGAZZINO OK." : "Controlli TOTALI OK.");
+    return;
+  }
+  TfrmInfo info(this);
+  info.reInfo->clear();
+  info.reInfo->setPlainText(QString(p.testo).replace("\r\n", "\n"));
+  info.setWindowTitle((p.magazzino ? "MAGAZZINO " : "LIMITAZIONI ") + dtos(giorno));
+  info.resize(p.magazzino ? 232 : 640, info.height());
+  info.move(x() + grid->x() + 5, y() + height() / 2 - info.height() / 2);
+  showInfo(&info);
+}
+
+void TfrmMainQDC::paintCheckCell(plat::GridCell& cell) {
+  if (cell.column.index() != 0 || !fgVerificaQDCAttiva) return;
+  DbQuery* q = cell.query();
+  if (!q || q->IsEmpty()) return;
+  const QString data = ui->tsVerificaMag->isOn() ? "DATA_QDC" : "DATA";
+  const QString prodotti = cell.hasField("NOME_PRODOTTO") ? "NOME_PRODOTTO" : "PRODOTTI";
+  if (!cell.hasField(data) || !cell.hasField(prodotti)) return;
+  const bool anomala =
+      QdcRigaAnomala(slVerificaQDC, cell.value(data).toDate(), cell.value(prodotti).toString());
+  const QRect r = cell.rect();
+  const int h = r.height();
+  cell.iconRect = QRect(r.left(), r.top(), h, h);
+  cell.textRect = QRect(r.left() + h, r.top(), qMax(0, r.width() - h), h);
+  cell.iconIndex = anomala ? 0 : 1;
+  cell.icon = GridIcon(cell.iconIndex);
+}

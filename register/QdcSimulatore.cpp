@@ -1,0 +1,850 @@
+#include "QdcSimulatore.h"
+
+#include <QAction>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCursor>
+#include <QDateTime>
+#include <QDir>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "AtomicWork.h"
+#include "CFP.h"
+#include "CFPText.h"
+#include "DBData.h"
+#include "DbEdits.h"
+#include "DbGrid.h"
+#include "Giacenza.h"
+#include "LandLists.h"
+#include "LandSums.h"
+#include "Messages.h"
+#include "QdcRules.h"
+#include "QdcTrattProg.h"
+#include "Report.h"
+#include "Storage.h"
+#include "VCLFill.h"
+#include "VCLGrid.h"
+#include "Widgets.h"
+#include "ui_QdcSimulatore.h"
+
+using plat::DbError;
+using plat::DbGrid;
+using plat::DbQuery;
+
+namespace {
+
+const char* const kQuery = "SQLTrattamenti_Program";
+
+// Identifiers of the ticked items ("0012-NAME" gives 12), in list order.
+QList<int> spuntati(const plat::CheckListBox* clb) {
+  QList<int> ids;
+  for (int i = 0; i < clb->count(); ++i) {
+    if (!clb->Checked(i)) continue;
+    bool ok = false;
+    const int id = QdcItemCode(clb->itemText(i)).toInt(&ok);
+    if (ok) ids << id;
+  }
+  return ids;
+}
+
+QString listaIds(const QList<int>& ids) {
+  QStringList s;
+  for (int id : ids) s << QString::number(id);
+  return s.join(',');
+}
+
+// " AND col IN (:p0, ...)" with the values bound; nothing matches an empty list.
+QString inBind(const QString& col, const QList<int>& ids, const QString& pfx, QVariantMap& params) {
+  if (ids.isEmpty()) return " AND FALSE";
+  QStringList marks;
+  for (int i = 0; i < ids.size(); ++i) {
+    const QString name = pfx + QString::number(i);
+    marks << ":" + name;
+    params.insert(name, ids[i]);
+  }
+  return " AND " + col + " IN (" + marks.join(", ") + ")";
+}
+
+DbQuery* apri(const QString& sql, const QVariantMap& params) {
+  auto* q = new DbQuery(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q->setSQL(sql);
+  q->ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  for (auto it = params.cbegin(); it != params.cend(); ++it) q->ParamByName(it.key()).setValue(it.value());
+  q->Open();
+  return q;
+}
+
+// "0012-NAME" items of a statement's first two columns.
+QStringList voci(const QString& sql, const QVariantMap& params) {
+  std::unique_ptr<DbQuery> q(apri(sql, params));
+  QStringList out;
+  for (q->First(); !q->Eof(); q->Next()) out << IdCode(q->Fields(0).value()) + "-" + q->Fields(1).asString();
+  return out;
+}
+
+void riempiLista(plat::CheckListBox* clb, const QStringList& items, bool spunta) {
+  clb->clear();
+  for (const QString& s : items) clb->Add(s, spunta ? Qt::Checked : Qt::Unchecked);
+}
+
+QString numero(double v) { return plat::FormatNumber(v, "#,0"); }
+
+QString taglia(const QString& s, int n) { return s.left(n); }
+
+QVariant nullSeVuoto(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+
+}  // namespace
+
+QdcSimulatore::QdcSimulatore(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::QdcSimulatore>()) {
+  ui->setupUi(this);
+  popupMenu = [](QMenu* m, const QPoint& p) { m->popup(p); };
+  stampa = [this](plat::Report& r, const QString&) { r.Preview(this); };
+  DbGrid* g = ui->dbgOP;
+  if (MDBData && MDBData->hasQuery(kQuery)) {
+    DbQuery* q = &MDBData->Q(kQuery);
+    g->setDataSource(q);
+    const std::pair<plat::DbEdit*, const char*> edits[] = {
+        {ui->eMeseOP, "MESE"},         {ui->eDataOP, "DATA"},   {ui->eDescFitoOP, "DESCRIZIONE_FITO"},
+        {ui->eUmOP, "UM_FITO"},        {ui->eDoseMaxOP, "DOSE_HA_MX"}, {ui->eQtaHaOP, "QTA_HA"},
+        {ui->ePercOP, "PERC_FITO_EROGATA"}};
+    for (const auto& [e, f] : edits) {
+      e->setDataSource(q);
+      e->setDataField(f);
+    }
+    SQLAziendeTER.setConnection(&MDBData->FDConnection, nullptr);
+    SQLAziendeTER.setSQL("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE, ID");
+  }
+  g->setColumns({"MESE_NOME", "DATA", "DESCRIZIONE_FITO", "MODELLO_TP"},
+                {"Mese", "Data Prev.", "Nome Comm.", "Modello"});
+  g->setSelectionBehavior(QAbstractItemView::SelectRows);
+  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  g->setSortOnTitleClick(false);
+  connect(g, &DbGrid::titleClick, this, [this](plat::DbGridColumn c) {
+    if (dati() && dati()->Active()) OrderColumn(*dati(), c);
+  });
+  g->setOnDrawColumnCell([this](plat::GridCell& cell) { paintCell(cell); });
+  connect(g, &QAbstractItemView::clicked, this, [this] { updatePnlOrdini(); });
+  g->installEventFilter(this);
+
+  ui->cbAziendaTER->setKeyField("ID");
+  ui->cbAziendaTER->setListField("NOME_BREVE");
+  ui->lbMagAzienda->installEventFilter(this);
+
+  for (QComboBox* cb : {ui->cbAnnoOP, ui->cbMeseOP, ui->cbColturaOP})
+    connect(cb, &QComboBox::activated, this, [this] {
+      if (copiaAnnoMese) copiaAnnoMese(ui->cbAnnoOP->currentIndex(), ui->cbMeseOP->currentIndex());
+      FiltraTrattProgOP();
+    });
+  for (QRadioButton* rb : {ui->rbDataSel, ui->rbMeseSel, ui->rbAnnoSel})
+    connect(rb, &QRadioButton::clicked, this, [this] { updatePnlOrdini(); });
+  connect(ui->clbAziende, &plat::CheckListBox::clickCheck, this, [this] { clbAziendeClickCheck(); });
+  connect(ui->clbPoderi, &plat::CheckListBox::clickCheck, this, [this] { clbPoderiClickCheck(); });
+  connect(ui->clbAppezza, &plat::CheckListBox::clickCheck, this, [this] { UpdatePlantationArea(); });
+  connect(ui->clbAttrezza, &plat::CheckListBox::clickCheck, this, [this] { UpdatePlantationArea(); });
+  connect(ui->clbAttrezza, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row < 0) return;
+    const QString item = ui->clbAttrezza->itemText(row);
+    ui->lbErogazioneBotte->setText("Erogazione Botte " + item.section(" - ", -1).trimmed() + " LT/HA");
+  });
+  connect(ui->btTAziende, &QPushButton::clicked, this, [this] { tuttiNessuno(0, true); });
+  connect(ui->btNAziende, &QPushButton::clicked, this, [this] { tuttiNessuno(0, false); });
+  connect(ui->btTPoderi, &QPushButton::clicked, this, [this] { tuttiNessuno(1, true); });
+  connect(ui->btNPoderi, &QPushButton::clicked, this, [this] { tuttiNessuno(1, false); });
+  connect(ui->btTAppezza, &QPushButton::clicked, this, [this] { tuttiNessuno(2, true); });
+  connect(ui->btNAppezza, &QPushButton::clicked, this, [this] { tuttiNessuno(2, false); });
+  connect(ui->rbBuffer, &QRadioButton::clicked, this, [this] { rbBufferClick("BUFFER"); });
+  connect(ui->rbNoBuffer, &QRadioButton::clicked, this, [this] { rbBufferClick("NO BUFFER"); });
+  connect(ui->rbTuttiBuffer, &QRadioButton::clicked, this, [this] { rbBufferClick("TUTTI"); });
+  connect(ui->btMagRapido, &QPushButton::clicked, this, [this] {
+    setOLDModello();
+    AttivaChart();
+  });
+  connect(ui->imgResetOP, &plat::ImageBox::clicked, this, &QdcSimulatore::imgResetOPClick);
+  connect(ui->imgEvidenziaGF, &plat::ImageBox::clicked, this, &QdcSimulatore::imgEvidenziaGFClick);
+
+  pmGestFito = new QMenu(this);
+  pmGestFito->setObjectName("pmGestFito");
+  {
+    QAction* t = pmGestFito->addAction("VERIFICA DISPONIBILITA' (TRATTAMENTO SELEZIONATO )");
+    t->setObjectName("miVerificaSelTitolo");
+    t->setEnabled(false);
+    auto voce = [this](const char* name, const QString& text, bool terzista, const QString& modo) {
+      QAction* a = pmGestFito->addAction(text);
+      a->setObjectName(name);
+      connect(a, &QAction::triggered, this, [this, terzista, modo] {
+        ui->cbProdottiDaTerzista->setChecked(terzista);
+        stampaRiepilogoOrdini(modo);
+      });
+    };
+    voce("miMagAzienda", "- Magazzino Distinto per Azienda", false, "AZIENDA");
+    voce("miMagTerzista", "- Prodotti Forniti da Azienda Selezionata", true, "TERZISTA");
+    voce("miMagTutti", "- TUTTI I MAGAZZINI", true, "TUTTI MAG");
+  }
+  connect(ui->imgStampaGestFito, &plat::ImageBox::clicked, this,
+          [this] { popupMenu(pmGestFito, QCursor::pos()); });
+  for (QWidget* img : {static_cast<QWidget*>(ui->imgResetOP), static_cast<QWidget*>(ui->imgEvidenziaGF),
+                       static_cast<QWidget*>(ui->imgStampaGestFito)}) {
+    img->installEventFilter(this);
+    MostraIcona(img, StileIcone);
+  }
+  nascondiGrafico();
+}
+
+QdcSimulatore::~QdcSimulatore() = default;
+
+bool QdcSimulatore::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == ui->dbgOP) {
+    if (e->type() == QEvent::KeyPress) setOLDModello();
+    if (e->type() == QEvent::KeyRelease) {
+      const int k = static_cast<QKeyEvent*>(e)->key();
+      if (k == Qt::Key_Up || k == Qt::Key_Down) updatePnlOrdini();
+    }
+  } else if (watched == ui->lbMagAzienda) {
+    if (e->type() == QEvent::MouseButtonDblClick) ui->cbAziendaTER->setKeyValue(-1);
+  } else if (auto* w = qobject_cast<plat::ImageBox*>(watched)) {
+    if (e->type() == QEvent::Enter) MostraIcona(w, StileIconeSEL);
+    if (e->type() == QEvent::Leave) MostraIcona(w, StileIcone);
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+DbQuery* QdcSimulatore::dati() const {
+  return MDBData && MDBData->hasQuery(kQuery) ? &MDBData->Q(kQuery) : nullptr;
+}
+
+QString QdcSimulatore::colturaCorrente() const {
+  DbQuery* q = dati();
+  if (!q || !q->Active() || q->IsEmpty() || q->FieldByName("TIPO_COLTURA").isNull()) return {};
+  return QString::number(q->FieldByName("TIPO_COLTURA").asInteger());
+}
+
+void QdcSimulatore::nascondiGrafico() {
+  ui->dbc->hide();
+  ui->imgOK->hide();
+}
+
+void QdcSimulatore::repaintGrid() { ui->dbgOP->viewport()->update(); }
+
+void QdcSimulatore::paintCell(plat::GridCell& cell) {
+  DbQuery* q = cell.query();
+  if (q && !q->IsEmpty() && colori) {
+    const QdcCellStyle st = ColorGridFITO(
+        cell.column.title(), [&cell](const QString& f) { return cell.hasField(f) ? cell.value(f) : QVariant(); },
+        *colori);
+    cell.fontColor = st.font;
+    if (st.background.isValid()) cell.option.backgroundBrush = st.background;
+  }
+  cell.DefaultDrawColumnCell();
+}
+
+// ---------------------------------------------------------------- list and filter
+
+void QdcSimulatore::tsProiezioneFitoShow() {
+  if (shown_ || !MDBData) return;
+  shown_ = true;
+  try {
+    if (DbQuery* q = dati()) CustomOpenQuery(*q);
+    mostraColtura();
+    CustomOpenQuery(SQLAziendeTER);
+    ui->cbAziendaTER->setListSource(&SQLAziendeTER);
+    const bool was = FiltraOP;
+    FiltraOP = false;
+    QStringList colture = voci("SELECT tc.ID, tc.NOME FROM TIPO_COLTURA tc WHERE tc.ACCOUNT = :ACCOUNT AND tc.ID IN"
+                               " (SELECT TIPO_COLTURA FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT)"
+                               " ORDER BY tc.NOME, tc.ID",
+                               {});
+    riempiCombo(ValoriDistinti("SELECT DISTINCT MESE FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT"),
+                ValoriDistinti("SELECT DISTINCT EXTRACT(YEAR FROM DATA) FROM TRATTAMENTI_PROG WHERE ACCOUNT ="
+                               " :ACCOUNT AND DATA IS NOT NULL ORDER BY 1"),
+                colture);
+    FiltraOP = was;
+    if (caricaModelli) caricaModelli();
+  } catch (const DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+  }
+  updatePnlOrdini();
+}
+
+void QdcSimulatore::riempiCombo(const QStringList& mesi, const QStringList& anni, const QStringList& colture) {
+  RiempiCombo(ui->cbMeseOP, mesi);
+  RiempiCombo(ui->cbAnnoOP, anni);
+  RiempiCombo(ui->cbColturaOP, colture);
+}
+
+void QdcSimulatore::pulisciFiltri() {
+  for (QComboBox* cb : {ui->cbColturaOP, ui->cbMeseOP, ui->cbAnnoOP}) cb->setCurrentIndex(-1);
+}
+
+void QdcSimulatore::FiltraTrattProgOP() {
+  if (!FiltraOP) return;
+  DbQuery* q = dati();
+  if (!q) return;
+  TpSelezione s;
+  if (cbModelloOP) s.modello = cbModelloOP->currentText();
+  s.mese = ui->cbMeseOP->currentText();
+  s.coltura = ui->cbColturaOP->currentText();
+  s.anno = ui->cbAnnoOP->currentText();
+  try {
+    CustomOpenQuery(*q);
+    q->setFiltered(false);
+    if (TpHasFilter(s)) {
+      q->setFilter(TpFilter(s));
+      q->setFiltered(true);
+    }
+    q->Refresh();
+  } catch (const DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+  }
+  repaintGrid();
+  if (aggiornaAltri) aggiornaAltri();
+}
+
+void QdcSimulatore::imgResetOPClick() {
+  const bool was = FiltraOP;
+  FiltraOP = false;
+  ui->cbColturaOP->setCurrentIndex(-1);
+  ui->cbMeseOP->setCurrentIndex(-1);
+  if (cbModelloOP) cbModelloOP->setCurrentIndex(cbModelloOP->findText(kTuttiTrProgr));
+  ui->cbAnnoOP->setCurrentIndex(ui->cbAnnoOP->findText(QString::number(QDate::currentDate().year())));
+  FiltraOP = was;
+  FiltraTrattProgOP();
+}
+
+void QdcSimulatore::imgEvidenziaGFClick() {
+  DbQuery* q = dati();
+  if (!q || !q->Active() || !colori) return;
+  QStringList keys;
+  const int col = q->fieldIndex("TP_T_RAGGRUPPAMENTO");
+  for (int r = 0; col >= 0 && r < q->RecordCount(); ++r) {
+    const QString k = q->valueAt(r, col).toString();
+    if (!k.isEmpty() && !keys.contains(k)) keys << k;
+  }
+  *colori = QdcGroupColors(keys, [] { return getcolor(); });
+  q->First();
+  repaintGrid();
+  if (aggiornaAltri) aggiornaAltri();
+}
+
+// ---------------------------------------------------------------- panel "DOVE"
+
+void QdcSimulatore::setOLDModello() {
+  DbQuery* q = dati();
+  if (!q || !q->Active() || q->IsEmpty()) return;
+  oldData = q->FieldByName("DATA").asDate();
+  oldModello = q->FieldByName("TIPO_TRATTAMENTO").asInteger();
+}
+
+void QdcSimulatore::mostraColtura() {
+  const QString tc = colturaCorrente();
+  if (tc.isEmpty()) return;
+  DbQuery* q = dati();
+  ui->lbColture->setText(q->FieldByName("NOME_COLTURA").asString());
+  loadImgNAME(ui->imgColtura, {}, tc, "TC");
+}
+
+void QdcSimulatore::updatePnlOrdini() {
+  DbQuery* q = dati();
+  if (!q || !q->Active() || !MDBData) return;
+  const bool vuoto = q->IsEmpty();
+  const QDate data = vuoto ? QDate() : q->FieldByName("DATA").asDate();
+  const int modello = vuoto ? -1 : q->FieldByName("TIPO_TRATTAMENTO").asInteger();
+  if (data != oldData || modello != oldModello) nascondiGrafico();
+  if (modello != oldModello) mostraColtura();
+  if (vuoto || modello == oldModello) {
+    oldData = data;
+    oldModello = modello;
+    return;
+  }
+  ui->gbTerreni->show();
+  oldData = data;
+  oldModello = modello;
+  try {
+    {
+      std::unique_ptr<DbQuery> m(
+          apri("SELECT LUOGHI_IDS FROM TIPO_TRATTAMENTO WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", modello}}));
+      luoghiModello = m->IsEmpty() ? QString() : m->Fields(0).asString().remove('"').trimmed();
+    }
+    QList<int> luoghi;
+    for (const QString& s : luoghiModello.split(',', Qt::SkipEmptyParts)) {
+      bool ok = false;
+      const int id = s.trimmed().toInt(&ok);
+      if (ok) luoghi << id;
+    }
+    QVariantMap p;
+    QString cond;
+    if (!luoghi.isEmpty()) cond = inBind("LUOGO", luoghi, "LU", p);
+    riempiLista(ui->clbAziende,
+                voci("SELECT a.ID, a.NOME_BREVE FROM AZIENDA a WHERE a.ACCOUNT = :ACCOUNT AND a.ID IN"
+                     " (SELECT AZIENDA FROM PODERE WHERE ACCOUNT = :ACCOUNT" + cond + ") ORDER BY a.NOME_BREVE, a.ID",
+                     p),
+                true);
+    riempiLista(ui->clbPoderi,
+                voci("SELECT ID, NOME FROM PODERE WHERE ACCOUNT = :ACCOUNT" + cond + " ORDER BY NOME, ID", p), true);
+    {
+      // Plots with a buffer area carry the mark the buffer choice reads.
+      std::unique_ptr<DbQuery> a(apri(
+          "SELECT ID, NOME, SUPERFICIE_BUFFER FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT" + cond + " ORDER BY NOME, ID",
+          p));
+      ui->clbAppezza->clear();
+      for (a->First(); !a->Eof(); a->Next())
+        ui->clbAppezza->Add(IdCode(a->Fields(0).value()) + "-" + a->Fields(1).asString() +
+                                (a->Fields(2).asFloat() > 0 ? " *B* " : ""),
+                            Qt::Checked);
+    }
+    riempiAttrezzature();
+  } catch (const DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+    return;
+  }
+  riepilogoAppezzamenti();
+  UpdatePlantationArea();
+}
+
+void QdcSimulatore::riempiAttrezzature() {
+  ui->clbAttrezza->clear();
+  std::unique_ptr<DbQuery> q(
+      apri("SELECT MIN(ID), DESCRIZIONE, VOLUME_ACQUA_LT_HA FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT"
+           " AND TIPO_ATTREZZATURA = 'ATOMIZZATORE' AND DATA_VENDITA IS NULL"
+           " GROUP BY DESCRIZIONE, VOLUME_ACQUA_LT_HA ORDER BY DESCRIZIONE",
+           {}));
+  for (q->First(); !q->Eof(); q->Next())
+    ui->clbAttrezza->Add(IdCode(q->Fields(0).value()) + "-" + q->Fields(1).asString().left(15) + " - " +
+                         plat::FormatNumber(q->Fields(2).asFloat(), "0"));
+}
+
+void QdcSimulatore::riepilogoAppezzamenti() {
+  bool buffer = false;
+  const int top = ui->clbAppezza->y(), h = ui->clbAppezza->height();
+  setItemsAPZ(ui->clbAppezza, ui->lbNAppezza, ui->gbBuffer, modoBuffer, top, h, top, h, buffer);
+}
+
+void QdcSimulatore::clbAziendeClickCheck() {
+  for (QPushButton* b : {ui->btTPoderi, ui->btNPoderi}) b->setChecked(false);
+  ui->clbPoderi->clear();
+  ui->clbAppezza->clear();
+  const QList<int> aziende = spuntati(ui->clbAziende);
+  try {
+    if (!aziende.isEmpty()) {
+      FillListBoxItems(ui->clbPoderi, "PODERE", listaIds(aziende), luoghiModello, {}, colturaCorrente());
+      clbPoderiClickCheck();
+    }
+    riempiAttrezzature();
+  } catch (const DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+  }
+  riepilogoAppezzamenti();
+  UpdatePlantationArea();
+}
+
+void QdcSimulatore::clbPoderiClickCheck() {
+  for (QPushButton* b : {ui->btTPoderi, ui->btNPoderi}) b->setChecked(false);
+  const QList<int> poderi = spuntati(ui->clbPoderi);
+  try {
+    if (poderi.isEmpty())
+      ui->clbAppezza->clear();
+    else
+      FillListBoxItems(ui->clbAppezza, "APPEZZAMENTO", {}, listaIds(poderi), {}, colturaCorrente());
+  } catch (const DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+  }
+  riepilogoAppezzamenti();
+  UpdatePlantationArea();
+}
+
+void QdcSimulatore::tuttiNessuno(int lista, bool tutti) {
+  plat::CheckListBox* clb = lista == 0 ? ui->clbAziende : lista == 1 ? ui->clbPoderi : ui->clbAppezza;
+  clbCheckAllNone(clb, tutti, false);
+  if (lista == 0) {
+    if (tutti) {
+      clbAziendeClickCheck();
+    } else {
+      ui->clbPoderi->clear();
+      ui->clbAppezza->clear();
+    }
+  } else if (lista == 1) {
+    if (tutti)
+      clbPoderiClickCheck();
+    else
+      ui->clbAppezza->clear();
+  } else {
+    // The buffer summary would tick them all again: only the count follows.
+    ui->lbNAppezza->setText(QString::number(ui->clbAppezza->checkedCount()));
+    UpdatePlantationArea();
+    return;
+  }
+  riepilogoAppezzamenti();
+  UpdatePlantationArea();
+}
+
+void QdcSimulatore::rbBufferClick(const QString& modo) {
+  modoBuffer = modo;
+  riepilogoAppezzamenti();
+  UpdatePlantationArea();
+}
+
+void QdcSimulatore::UpdatePlantationArea() {
+  const QList<int> aziende = spuntati(ui->clbAziende);
+  const QList<int> appezza = spuntati(ui->clbAppezza);
+  if (appezza.isEmpty()) {
+    ui->lbSuperficie->setText("10.000");
+    ui->lbFilari->setText("3.100");
+    return;
+  }
+  const QString tipo = ui->rbBuffer->isChecked() ? "BUFFER" : ui->rbNoBuffer->isChecked() ? "NO BUFFER" : QString();
+  try {
+    const double area = getArea(colturaCorrente(), listaIds(aziende), "0", appezza, tipo);
+    ui->lbSuperficie->setText(numero(area));
+    ui->lbFilari->setText(numero(getFilariLength(colturaCorrente(), listaIds(aziende), "3100", area)));
+  } catch (const DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+  }
+}
+
+// ---------------------------------------------------------------- FITO_APPO
+
+namespace {
+
+// What one ticked farm contributes, the same for every planned row.
+struct Fattoria {
+  int id = 0;
+  QString nome;
+  double ettari = 0, filari = 0;
+  QList<int> poderi, appezzamenti, luoghi;
+  QStringList nomiPoderi, nomiAppezza;
+  int nPoderi = 0, nAppezza = 0;
+};
+
+int conta(const QString& sql, const QVariantMap& p) {
+  std::unique_ptr<DbQuery> q(apri(sql, p));
+  return q->IsEmpty() ? 0 : q->Fields(0).asInteger();
+}
+
+}  // namespace
+
+bool QdcSimulatore::CaricaFitoAppo(const QString& modo) {
+  DbQuery* tp = dati();
+  if (!tp || !MDBData) return false;
+  QList<std::pair<int, QString>> aziende;
+  for (int i = 0; i < ui->clbAziende->count(); ++i) {
+    if (!ui->clbAziende->Checked(i)) continue;
+    bool ok = false;
+    const int id = QdcItemCode(ui->clbAziende->itemText(i)).toInt(&ok);
+    if (ok) aziende.append({id, ui->clbAziende->itemText(i)});
+  }
+  const QList<int> appezza = spuntati(ui->clbAppezza);
+  const QList<int> poderi = spuntati(ui->clbPoderi);
+  const QVariant magKey = ui->cbAziendaTER->keyValue();
+  const bool magScelto = !magKey.isNull() && magKey.toInt() > 0;
+  const QString mancanti = SimMancanti(!aziende.isEmpty(), !appezza.isEmpty(), modo == "TERZISTA" && !magScelto);
+  if (!mancanti.isEmpty()) {
+    plat::ShowMessage(kSimMancantiTitolo + mancanti);
+    nascondiGrafico();
+    return false;
+  }
+  if (!tp->Active() || tp->IsEmpty()) return false;
+  const bool terzista = ui->cbProdottiDaTerzista->isChecked();
+  const int magazzino = modo == "TERZISTA" && magScelto ? magKey.toInt() : 0;
+  const QString magNome = ui->cbAziendaTER->currentText().toUpper();
+  const QDate data = tp->FieldByName("DATA").asDate();
+  const QVariant coltura = tp->FieldByName("TIPO_COLTURA").value();
+  const QString tc = colturaCorrente();
+  const int modello = tp->FieldByName("TIPO_TRATTAMENTO").asInteger();
+  const SimPeriodo periodo =
+      ui->rbDataSel->isChecked() ? SimPeriodo::Giorno : ui->rbMeseSel->isChecked() ? SimPeriodo::Mese : SimPeriodo::Anno;
+  const QString titolo = SimTitolo(periodo, data);
+  const double ettariSel = SuperficieDaEtichetta(ui->lbSuperficie->text()) / 10000.0;
+  try {
+    // Per farm: surface, rows, chosen estates and plots.
+    QList<Fattoria> fattorie;
+    for (const auto& [id, item] : aziende) {
+      Fattoria f;
+      f.id = id;
+      f.nome = SimNomeAzienda(item);
+      f.ettari = getArea(tc, QString::number(id), "10000", appezza, {}) / 10000.0;
+      f.filari = getFilariLength(tc, QString::number(id), "3100", f.ettari * 10000.0);
+      QVariantMap p{{"AZ", id}, {"TC", coltura}};
+      f.nPoderi = conta("SELECT COUNT(DISTINCT a.ID) FROM PODERE a JOIN APPEZZAMENTO b ON b.PODERE = a.ID AND"
+                        " b.ACCOUNT = a.ACCOUNT WHERE a.ACCOUNT = :ACCOUNT AND a.AZIENDA = :AZ AND b.TIPO_COLTURA = :TC",
+                        p);
+      f.nAppezza = conta("SELECT COUNT(*) FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ AND"
+                         " TIPO_COLTURA = :TC",
+                         p);
+      {
+        QVariantMap pp{{"AZ", id}};
+        const QString in = inBind("ID", poderi, "PO", pp);
+        std::unique_ptr<DbQuery> q(
+            apri("SELECT ID, NOME FROM PODERE WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ" + in + " ORDER BY ID", pp));
+        for (q->First(); !q->Eof(); q->Next()) {
+          f.poderi << q->Fields(0).asInteger();
+          f.nomiPoderi << q->Fields(1).asString();
+        }
+      }
+      {
+        QVariantMap pa{{"AZ", id}};
+        const QString in = inBind("ID", appezza, "AP", pa);
+        std::unique_ptr<DbQuery> q(apri(
+            "SELECT ID, NOME, LUOGO FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ" + in + " ORDER BY ID",
+            pa));
+        for (q->First(); !q->Eof(); q->Next()) {
+          f.appezzamenti << q->Fields(0).asInteger();
+          f.nomiAppezza << q->Fields(1).asString();
+          const int l = q->Fields(2).asInteger();
+          if (!q->Fields(2).isNull() && !f.luoghi.contains(l)) f.luoghi << l;
+        }
+      }
+      fattorie << f;
+    }
+
+    QString periodoSql;
+    QVariantMap pr{{"TC", coltura}, {"MOD", modello}};
+    switch (periodo) {
+      case SimPeriodo::Giorno:
+        periodoSql = " AND p.DATA = :D";
+        pr.insert("D", data);
+        break;
+      case SimPeriodo::Mese:
+        periodoSql = " AND EXTRACT(MONTH FROM p.DATA) = :M";
+        pr.insert("M", data.month());
+        break;
+      case SimPeriodo::Anno:
+        periodoSql = " AND EXTRACT(YEAR FROM p.DATA) = :Y";
+        pr.insert("Y", data.year());
+        break;
+    }
+    std::unique_ptr<DbQuery> righe(apri(
+        "SELECT p.DATA, p.FITOFARMACO, p.FERTILIZZANTE, p.AVVERSITA, p.QTA_HA, p.PERC_FITO_EROGATA,"
+        " f.DESCRIZIONE AS F_DESC, f.UM_FITO AS F_UM, f.COSTO AS F_COSTO,"
+        " fe.DESCRIZIONE AS FE_DESC, fe.UM AS FE_UM, fe.COSTO AS FE_COSTO, fe.DOSE_HA_MAX AS FE_DOSE,"
+        " (SELECT FIRST 1 r.DOSE_HA_MAX FROM FITO_COLTURA r WHERE r.ACCOUNT = p.ACCOUNT"
+        " AND r.FITO_NREG = f.NUMERO_REGISTRAZIONE AND r.TIPO_COLTURA = p.TIPO_COLTURA ORDER BY r.ID) AS F_DOSE"
+        " FROM TRATTAMENTI_PROG p"
+        " LEFT JOIN FITOFARMACI f ON f.ID = p.FITOFARMACO AND f.ACCOUNT = p.ACCOUNT"
+        " LEFT JOIN FERTILIZZANTI fe ON fe.ID = p.FERTILIZZANTE AND fe.ACCOUNT = p.ACCOUNT"
+        " WHERE p.ACCOUNT = :ACCOUNT AND p.TIPO_COLTURA = :TC AND p.TIPO_TRATTAMENTO = :MOD" +
+            periodoSql + " ORDER BY p.FERTILIZZANTE, p.FITOFARMACO, p.DATA",
+        pr));
+
+    AtomicWork work;
+    DbQuery w(&MDBData->FDConnection, &MDBData->FDTransaction);
+    w.setSQL("DELETE FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT");
+    w.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    w.ExecSQL();
+    const QDateTime ora = QDateTime::currentDateTime();
+    const int totale = righe->RecordCount();
+    double costoTotale = 0;
+    int n = 0;
+    for (righe->First(); !righe->Eof(); righe->Next()) {
+      ui->lbInfoMag->setText(QString::number(++n) + " di " + QString::number(totale));
+      const bool fito = !righe->FieldByName("FITOFARMACO").isNull();
+      const QString kind = fito ? "FITO" : "FERTI";
+      const int prodotto = righe->FieldByName(fito ? "FITOFARMACO" : "FERTILIZZANTE").asInteger();
+      const QString nome = righe->FieldByName(fito ? "F_DESC" : "FE_DESC").asString();
+      const QString um = righe->FieldByName(fito ? "F_UM" : "FE_UM").asString();
+      const double costo = righe->FieldByName(fito ? "F_COSTO" : "FE_COSTO").asFloat();
+      const QVariant doseMax = righe->FieldByName(fito ? "F_DOSE" : "FE_DOSE").value();
+      const QString avversita = fito ? righe->FieldByName("AVVERSITA").asString() : QString("FERTILIZZANTE");
+      const double qtaHa = righe->FieldByName("QTA_HA").asFloat();
+      SimTerzista t;
+      double giacTerz = 0;
+      if (terzista) {
+        giacTerz = getQTAProdottoDisponibile(ora, kind, prodotto, magazzino > 0 ? QString::number(magazzino) : QString(),
+                                             true, true);
+        t = SimCalcoloTerzista(qtaHa, ettariSel, giacTerz, costo);
+        costoTotale += t.costo;
+      }
+      for (const Fattoria& f : fattorie) {
+        if (f.appezzamenti.isEmpty()) continue;
+        const double giac =
+            terzista ? giacTerz : getQTAProdottoDisponibile(ora, kind, prodotto, QString::number(f.id), false, true);
+        const QString copPod = SimCopertura(int(f.poderi.size()), f.nPoderi);
+        const QString copApz = SimCopertura(int(f.appezzamenti.size()), f.nAppezza);
+        const double qtaTot = qtaHa * f.ettari;
+        const double daOrdinare = SimDaOrdinare(qtaTot, giac);
+        DbQuery ins(&MDBData->FDConnection, &MDBData->FDTransaction);
+        ins.setSQL(
+            "INSERT INTO FITO_APPO (ACCOUNT, TITOLO, DATA, AZIENDA, NOME_AZIENDA, TIPO_COLTURA, SUPERFICE,"
+            " LUNGHEZZA_FILARI, FITOFARMACO, FITO_NOME, AVVERSITA, UM_FITO, COSTO_FITO_UM, COSTO_TOTALE,"
+            " PERC_FITO_EROGATA, QTA_MAX_HA, QTA_HA, QTA_TOT, QTA_TOT_TERZ, QTA_DA_ORDINARE_TERZ, COSTO_TOT_TERZ,"
+            " COSTO_TOT_ORD_TERZ, AZIENDA_TERZISTA, AZIENDA_TERZISTA_NOME, QTA_A_MAGAZZINO, QTA_DA_ORDINARE,"
+            " VALORE_ORDINE, LUOGHI_IDS, PODERI_IDS, N_PODERI, APPEZZAMENTI_IDS, TUTTI_POD, TUTTI_APZ, PODERI_NOMI,"
+            " APPEZZA_NOMI) VALUES (:ACCOUNT, :TITOLO, :DATA, :AZIENDA, :NOME_AZIENDA, :TIPO_COLTURA, :SUPERFICE,"
+            " :LUNGHEZZA_FILARI, :FITOFARMACO, :FITO_NOME, :AVVERSITA, :UM_FITO, :COSTO_FITO_UM, :COSTO_TOTALE,"
+            " :PERC_FITO_EROGATA, :QTA_MAX_HA, :QTA_HA, :QTA_TOT, :QTA_TOT_TERZ, :QTA_DA_ORDINARE_TERZ,"
+            " :COSTO_TOT_TERZ, :COSTO_TOT_ORD_TERZ, :AZIENDA_TERZISTA, :AZIENDA_TERZISTA_NOME, :QTA_A_MAGAZZINO,"
+            " :QTA_DA_ORDINARE, :VALORE_ORDINE, :LUOGHI_IDS, :PODERI_IDS, :N_PODERI, :APPEZZAMENTI_IDS, :TUTTI_POD,"
+            " :TUTTI_APZ, :PODERI_NOMI, :APPEZZA_NOMI)");
+        const QVariant nul;
+        const QVariantMap v{
+            {"ACCOUNT", AccountUtente},
+            {"TITOLO", taglia(titolo, 120)},
+            {"DATA", righe->FieldByName("DATA").value()},
+            {"AZIENDA", f.id},
+            {"NOME_AZIENDA", taglia(f.nome, 128)},
+            {"TIPO_COLTURA", coltura},
+            {"SUPERFICE", f.ettari * 10000.0},
+            {"LUNGHEZZA_FILARI", f.filari},
+            {"FITOFARMACO", prodotto},
+            {"FITO_NOME", taglia(nome, 128)},
+            {"AVVERSITA", taglia(avversita, 128)},
+            {"UM_FITO", taglia(um, 16)},
+            {"COSTO_FITO_UM", costo},
+            {"COSTO_TOTALE", costo * qtaHa * f.ettari},
+            {"PERC_FITO_EROGATA", righe->FieldByName("PERC_FITO_EROGATA").value()},
+            {"QTA_MAX_HA", doseMax},
+            {"QTA_HA", qtaHa},
+            {"QTA_TOT", qtaTot},
+            {"QTA_TOT_TERZ", terzista ? QVariant(t.fabbisogno) : nul},
+            {"QTA_DA_ORDINARE_TERZ", terzista ? QVariant(t.daOrdinare) : nul},
+            {"COSTO_TOT_TERZ", terzista ? QVariant(t.costo) : nul},
+            {"COSTO_TOT_ORD_TERZ", terzista ? QVariant(costoTotale) : nul},
+            {"AZIENDA_TERZISTA", terzista && modo == "TERZISTA" ? QVariant(magazzino) : nul},
+            {"AZIENDA_TERZISTA_NOME", !terzista             ? nul
+                                      : modo == "TERZISTA" ? QVariant(taglia(magNome, 128))
+                                      : modo == "TUTTI MAG" ? QVariant("TUTTE LE AZIENDE")
+                                                            : nul},
+            {"QTA_A_MAGAZZINO", giac},
+            {"QTA_DA_ORDINARE", daOrdinare},
+            {"VALORE_ORDINE", daOrdinare * costo},
+            {"LUOGHI_IDS", nullSeVuoto(taglia(listaIds(f.luoghi), 240))},
+            {"PODERI_IDS", nullSeVuoto(taglia(listaIds(f.poderi), 2000))},
+            {"N_PODERI", int(f.poderi.size())},
+            {"APPEZZAMENTI_IDS", taglia(listaIds(f.appezzamenti), 4000)},
+            {"TUTTI_POD", copPod},
+            {"TUTTI_APZ", copApz},
+            {"PODERI_NOMI", taglia(SimNomiScelti(copPod, int(f.poderi.size()), f.nomiPoderi), 2000)},
+            {"APPEZZA_NOMI", taglia(SimNomiScelti(copApz, int(f.appezzamenti.size()), f.nomiAppezza), 640)},
+        };
+        for (auto it = v.cbegin(); it != v.cend(); ++it) ins.ParamByName(it.key()).setValue(it.value());
+        ins.ExecSQL();
+      }
+    }
+    if (terzista) {
+      DbQuery u(&MDBData->FDConnection, &MDBData->FDTransaction);
+      u.setSQL("UPDATE FITO_APPO SET COSTO_TOT_ORD_TERZ = :T WHERE ACCOUNT = :ACCOUNT");
+      u.ParamByName("T").setValue(double(qRound64(costoTotale)));
+      u.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      u.ExecSQL();
+    }
+    work.commit();
+  } catch (const std::exception& e) {
+    plat::ShowMessage("Errore " + QString::fromUtf8(e.what()));
+    return false;
+  }
+  return true;
+}
+
+void QdcSimulatore::stampaRiepilogoOrdini(const QString& modo) {
+  if (!CaricaFitoAppo(modo)) return;
+  try {
+    DbQuery rep(&MDBData->FDConnection, &MDBData->FDTransaction);
+    rep.setSQL("SELECT a.* FROM FITO_APPO a WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.FITOFARMACO, a.AZIENDA, a.DATA");
+    rep.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    rep.Open();
+    const QString nome =
+        ui->cbProdottiDaTerzista->isChecked() ? "VerificaOrdineTerzista.rtm" : "VerificaOrdine.rtm";
+    plat::Report r;
+    if (!r.LoadTemplate("Reports\\" + nome)) return;
+    r.SetPipeline("dbpFitoAppo", &rep);
+    stampa(r, nome);
+  } catch (const DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+  }
+}
+
+// ---------------------------------------------------------------- chart
+
+void QdcSimulatore::AttivaChart() {
+  DbQuery* tp = dati();
+  if (!tp || !MDBData || !tp->Active() || tp->IsEmpty()) {
+    plat::ShowMessage("Nessun Riscontro");
+    return;
+  }
+  const double ettari = Round2(SuperficieDaEtichetta(ui->lbSuperficie->text()) / 10000.0);
+  const QVariant magKey = ui->cbAziendaTER->keyValue();
+  const QString azienda = !magKey.isNull() && magKey.toInt() > 0 ? QString::number(magKey.toInt()) : QString();
+  QList<SimProdotto> prodotti;
+  QList<SimBarra> barre;
+  try {
+    std::unique_ptr<DbQuery> q(
+        apri("SELECT COALESCE(f.DESCRIZIONE, fe.DESCRIZIONE) AS FITO_NOME, p.QTA_HA, p.FITOFARMACO, p.FERTILIZZANTE"
+             " FROM TRATTAMENTI_PROG p"
+             " LEFT JOIN FITOFARMACI f ON f.ID = p.FITOFARMACO AND f.ACCOUNT = p.ACCOUNT"
+             " LEFT JOIN FERTILIZZANTI fe ON fe.ID = p.FERTILIZZANTE AND fe.ACCOUNT = p.ACCOUNT"
+             " WHERE p.ACCOUNT = :ACCOUNT AND p.TIPO_TRATTAMENTO = :MOD AND p.DATA = :D ORDER BY p.ID",
+             {{"MOD", tp->FieldByName("TIPO_TRATTAMENTO").value()}, {"D", tp->FieldByName("DATA").value()}}));
+    // Every movement counts, whatever its date.
+    const QDateTime sempre(QDate(9999, 12, 31), QTime(0, 0));
+    for (q->First(); !q->Eof(); q->Next()) {
+      const bool fito = !q->FieldByName("FITOFARMACO").isNull();
+      const int id = q->FieldByName(fito ? "FITOFARMACO" : "FERTILIZZANTE").asInteger();
+      const double giac = (fito || !q->FieldByName("FERTILIZZANTE").isNull())
+                              ? getQTAProdottoDisponibile(sempre, fito ? "FITO" : "FERTI", id, azienda, false, false)
+                              : 0;
+      prodotti.append({q->FieldByName("FITO_NOME").asString(), q->FieldByName("QTA_HA").asFloat() * ettari, giac});
+    }
+    if (prodotti.isEmpty()) {
+      plat::ShowMessage("Nessun Riscontro");
+      return;
+    }
+    barre = SimBarre(prodotti);
+    AtomicWork work;
+    DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
+    d.setSQL("DELETE FROM CHART_APPO WHERE ACCOUNT = :ACCOUNT");
+    d.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    d.ExecSQL();
+    for (const SimBarra& b : barre) {
+      DbQuery ins(&MDBData->FDConnection, &MDBData->FDTransaction);
+      ins.setSQL("INSERT INTO CHART_APPO (ID, ACCOUNT, DATA_INIZIO, LEVELCH, NOMECH, VALORE)"
+                 " VALUES (:ID, :ACCOUNT, :OGGI, :LIVELLO, :NOME, :VALORE)");
+      ins.ParamByName("ID").setAsInteger(b.id);
+      ins.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      ins.ParamByName("OGGI").setAsDate(QDate::currentDate());
+      ins.ParamByName("LIVELLO").setAsInteger(b.livello);
+      ins.ParamByName("NOME").setAsString(b.nome);
+      ins.ParamByName("VALORE").setValue(b.valore);
+      ins.ExecSQL();
+    }
+    work.commit();
+    if (MDBData->hasQuery("SQLChartAppo")) {
+      DbQuery& c = MDBData->Q("SQLChartAppo");
+      c.Close();
+      CustomOpenQuery(c);
+    }
+  } catch (const std::exception& e) {
+    plat::ShowMessage("Errore " + QString::fromUtf8(e.what()));
+    return;
+  }
+  // One bar per row, by level, labelled by its name.
+  auto* chart = new QChart;
+  auto* set = new QBarSet("Magazzino");
+  QStringList nomi;
+  for (const SimBarra& b : barre) {
+    *set << b.valore;
+    // The axis takes each label once: two names cut alike keep their level.
+    nomi << (nomi.contains(b.nome) ? b.nome + " " + QString::number(b.livello) : b.nome);
+  }
+  auto* series = new QBarSeries;
+  series->append(set);
+  chart->addSeries(series);
+  auto* axis = new QBarCategoryAxis;
+  axis->append(nomi);
+  chart->addAxis(axis, Qt::AlignBottom);
+  series->attachAxis(axis);
+  chart->legend()->hide();
+  QChart* old = ui->dbc->chart();
+  ui->dbc->setChart(chart);
+  delete old;
+  const bool ok = SimBarreOk(barre);
+  const QString path =
+      QDir(ProgramFolder()).filePath(QString("ProgramImages/IconeProgramma/") + (ok ? "Ok.png" : "Ko.png"));
+  ui->imgOK->loadFromFile(path);
+  ui->imgOK->setProperty("pictureFile", path);
+  ui->dbc->show();
+  ui->imgOK->show();
+}

@@ -1,0 +1,469 @@
+#include "QdcStampa.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+#include <optional>
+
+#include "AtomicWork.h"
+#include "CFP.h"
+#include "CFPText.h"
+#include "DBData.h"
+#include "FaseFenologica.h"
+#include "LandSums.h"
+#include "Messages.h"
+#include "Report.h"
+
+using plat::DbError;
+using plat::DbQuery;
+
+// ---------------------------------------------------------------- rules
+
+QList<QdcLinea> QdcUnisciRighe(const QList<QdcSorgente>& righe) {
+  QList<QdcLinea> out;
+  if (righe.isEmpty()) return out;
+  QdcLinea cur;
+  cur.ultima = righe.first();
+  bool vuota = true;
+  auto unisci = [](QString& lista, const QString& ids) { lista = lista.isEmpty() ? ids : lista + "," + ids; };
+  for (const QdcSorgente& r : righe) {
+    // The kind is compared too: a fertiliser's identifier may equal a product's registration number.
+    if (!vuota && (r.dataQdc != cur.ultima.dataQdc || r.idProdotto != cur.ultima.idProdotto ||
+                   r.fitoFerti != cur.ultima.fitoFerti)) {
+      out.append(cur);
+      cur = QdcLinea();
+    }
+    vuota = false;
+    cur.qta += r.qta;
+    cur.superficie += r.superficie;
+    cur.grRame += r.grRame;
+    unisci(cur.operatoriIds, r.operatoriIds);
+    unisci(cur.luoghiIds, r.luoghiIds);
+    cur.ultima = r;
+  }
+  if (cur.qta > 0) out.append(cur);
+  return out;
+}
+
+QList<int> QdcIdsDaNominare(const QString& lista, int limite) {
+  QList<int> ids;
+  const QStringList campi = lista.split(',');
+  for (int i = 0; i < campi.size() && i < limite; ++i) {
+    const QString c = campi[i].trimmed();
+    if (c.isEmpty()) break;
+    bool ok = false;
+    const int id = c.toInt(&ok);
+    if (ok && !ids.contains(id)) ids.append(id);
+  }
+  return ids;
+}
+
+double QdcRameKg(double grammi) { return grammi > 0 ? grammi / 1000.0 : 0; }
+
+double QdcRameKgHa(double grammi, double metriQuadri) {
+  if (grammi <= 0 || metriQuadri <= 0) return 0;
+  return std::round(grammi / (metriQuadri / 10000.0) / 1000.0 * 100.0) / 100.0;
+}
+
+QString QdcTemplate(const QString& modo) {
+  if (modo == "FITO") return "Qdc.rtm";
+  if (modo == "FERTI") return "QdcFertilizzanti.rtm";
+  if (modo == "RAME") return "QdcRame.rtm";
+  return {};
+}
+
+// ---------------------------------------------------------------- queries
+
+namespace {
+
+// A place identifier among a comma list of identifiers written with four digits or plainly.
+QString luogoInLista(const QString& lista, const QString& id) {
+  const QString l = "(',' || REPLACE(" + lista + ", ' ', '') || ',')";
+  return "(" + l + " LIKE '%,' || IIF(" + id + " < 10000, LPAD(CAST(" + id + " AS VARCHAR(10)), 4, '0'), CAST(" + id +
+         " AS VARCHAR(10))) || ',%' OR " + l + " LIKE '%,' || CAST(" + id + " AS VARCHAR(10)) || ',%')";
+}
+
+}  // namespace
+
+QString QdcSQLQDC() {
+  return "SELECT a.*, tc.NOME AS NOME_COLTURA FROM QDC a"
+         " JOIN TIPO_COLTURA tc ON a.TIPO_COLTURA = tc.ID AND tc.ACCOUNT = a.ACCOUNT"
+         " WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.ANNO, a.TIPO_COLTURA, a.DATA, a.ID";
+}
+
+QString QdcSQLPoderi() {
+  return "SELECT l.ID, l.NOME_BREVE, l.NOME, tc.NOME AS NOME_COLTURA, SUM(p.SUPERFICIE_VITATA) AS SUPERFICIE"
+         " FROM APPEZZAMENTO p"
+         " JOIN LUOGO l ON l.ID = p.LUOGO AND l.ACCOUNT = p.ACCOUNT"
+         " JOIN TIPO_COLTURA tc ON tc.ID = p.TIPO_COLTURA AND tc.ACCOUNT = p.ACCOUNT"
+         " WHERE p.ACCOUNT = :ACCOUNT AND p.AZIENDA = :AZIENDA AND tc.TRATTAMENTI = 'TRUE'"
+         " AND p.SUPERFICIE_VITATA > 0"
+         " GROUP BY l.ID, l.NOME_BREVE, l.NOME, tc.NOME ORDER BY l.NOME_BREVE, tc.NOME";
+}
+
+QString QdcSQLOperatori() {
+  return "SELECT o.ID, o.NOME, o.COGNOME, o.N_PATENTINO_FITO, o.DATA_PATENTINO_FITO, o.DATA_SCAD_PAT_FITO,"
+         " az.NOME AS NOME_AZIENDA, az.PARTITA_IVA, az.CODICE_FISCALE, az.LOCALITA, az.PROVINCIA"
+         " FROM OPERATORI o JOIN AZIENDA az ON az.ID = o.AZIENDA AND az.ACCOUNT = o.ACCOUNT"
+         " WHERE o.ACCOUNT = :ACCOUNT AND o.AZIENDA = :AZIENDA AND o.DATA_FINE_RAPPORTO IS NULL"
+         " AND o.N_PATENTINO_FITO IS NOT NULL AND TRIM(o.N_PATENTINO_FITO) <> ''"
+         " ORDER BY o.COGNOME, o.NOME, o.ID";
+}
+
+QString QdcSQLRame() {
+  // An area of 0 gives 0 kilograms per hectare instead of a division error.
+  return "SELECT EXTRACT(YEAR FROM a.DATA_QDC) AS ANNO, l.ID AS LUOGO, l.NOME_BREVE, a.SUPERFICIE,"
+         " CAST(SUM(a.GR_RAME) / 1000 AS DECIMAL(18,4)) AS TOT_KG_RAME_ANNO,"
+         " CAST(IIF(a.SUPERFICIE > 0, SUM(a.GR_RAME) / 1000 / (a.SUPERFICIE / 10000), 0) AS DECIMAL(18,4))"
+         " AS KG_RAME_HA"
+         " FROM TRATTAMENTI a JOIN LUOGO l ON l.ACCOUNT = a.ACCOUNT AND " +
+         luogoInLista("a.LUOGHI_IDS", "l.ID") +
+         " WHERE a.ACCOUNT = :account AND a.AZIENDA_ID = :idAzienda AND a.DATA_QDC >= :DaData"
+         " AND a.DATA_QDC <= :AData AND a.GR_RAME > 0"
+         " GROUP BY 1, l.ID, l.NOME_BREVE, a.SUPERFICIE ORDER BY 1, l.NOME_BREVE, a.SUPERFICIE";
+}
+
+QString QdcSQLSorgente(const QString& modo, bool conColtura) {
+  QString cond;
+  if (modo == "FITO")
+    cond = " AND a.FITOFARMACO IS NOT NULL";
+  else if (modo == "FERTI")
+    cond = " AND a.FERTILIZZANTE IS NOT NULL";
+  else
+    cond = " AND a.GR_RAME > 0";
+  if (conColtura) cond += " AND a.TIPO_COLTURA = :TC";
+  // No ORDER BY: the server would sort whole rows with their 2000-character
+  // lists as keys; the rows are put in the print order after reading.
+  return "SELECT a.AZIENDA_ID, a.AZIENDA_CHE_ESEGUE, a.DATA_QDC,"
+         " IIF(a.FITOFARMACO IS NOT NULL, f.NUMERO_REGISTRAZIONE, a.FERTILIZZANTE) AS ID_PRODOTTO,"
+         " IIF(a.FITOFARMACO IS NOT NULL, 'FITO', 'FERTI') AS FITO_FERTI, a.CONDIZIONI_CLIMA, a.NOTE2, a.GR_RAME,"
+         " a.TIPO_COLTURA, a.OPERATORI_IDS, a.LUOGHI_IDS, a.SUPERFICIE, a.QTA_TOT, a.FITOFARMACO, a.FERTILIZZANTE,"
+         " tc.NOME AS NOME_COLTURA"
+         " FROM TRATTAMENTI a JOIN TIPO_COLTURA tc ON a.TIPO_COLTURA = tc.ID AND tc.ACCOUNT = a.ACCOUNT"
+         " LEFT JOIN FITOFARMACI f ON f.ID = a.FITOFARMACO AND f.ACCOUNT = a.ACCOUNT"
+         " WHERE a.ACCOUNT = :ACCOUNT AND a.AZIENDA_ID = :AZ AND a.DATA_QDC >= :DA AND a.DATA_QDC <= :A" +
+         cond;
+}
+
+// ---------------------------------------------------------------- rebuild
+
+namespace {
+
+QSqlQuery leggi(const QString& sql, const QVariantMap& params) {
+  QSqlQuery q(MDBData->FDConnection.db());
+  q.setForwardOnly(true);
+  if (!q.prepare(sql)) throw DbError(q.lastError().databaseText());
+  for (auto it = params.cbegin(); it != params.cend(); ++it) q.bindValue(":" + it.key(), it.value());
+  if (!q.exec()) throw DbError(q.lastError().databaseText());
+  return q;
+}
+
+struct Ditta {
+  QVariantList valori;  // in the order of kColonneDitta
+};
+const char* const kColonneDitta[] = {"NOME",     "LEGALE_RAPPRESENTANTE", "INDIRIZZO", "CAP",
+                                     "LOCALITA", "PROVINCIA",             "TELEFONO",  "EMAIL",
+                                     "PEC",      "PARTITA_IVA",           "CODICE_FISCALE"};
+const char* const kColonneAZ[] = {"AZIENDA",     "LEGALE_RAPP_AZ", "INDIRIZZO_AZ", "CAP_AZ",
+                                  "LOCALITA_AZ", "PROVINCIA_AZ",   "TELEFONO_AZ",  "EMAIL_AZ",
+                                  "PEC_AZ",      "PARTITA_IVA_AZ", "CODICE_FISCALE_AZ"};
+const char* const kColonneEsegue[] = {
+    "AZIENDA_CHE_ESEGUE",  "LEGALE_RAPP_CHE_ESEGUE", "INDIRIZZO_AZ_ESEGUE", "CAP_AZ_ESEGUE",
+    "LOCALITA_AZ_ESEGUE",  "PROVINCIA_AZ_ESEGUE",    "TELEFONO_AZ_ESEGUE",  "EMAIL_AZ_ESEGUE",
+    "PEC_AZ_ESEGUE",       "PARTITA_IVA_AZ_ESEGUE",  "CODICE_FISCALE_AZ_ESEGUE"};
+constexpr int kNDitta = 11;
+
+struct Prodotto {
+  QVariant descrizione, principioAttivo, rame;
+};
+struct Regola {
+  QVariant um, avversita, doseMax;
+};
+struct Fertilizzante {
+  QVariant descrizione, um, azoto, fosforo, potassio, micro, doseMax, rame;
+};
+
+// What every line reads, loaded once per print.
+struct Anagrafiche {
+  QHash<int, Ditta> ditte;
+  QHash<int, Prodotto> prodotti;  // by registration number
+  QHash<QPair<int, int>, Regola> regole;  // registration number, crop type
+  QHash<int, Fertilizzante> fertilizzanti;
+  QHash<int, QString> operatori, luoghi;
+  QHash<int, QList<FaseRow>> fasi;
+
+  void carica() {
+    const QVariantMap acc{{"ACCOUNT", AccountUtente}};
+    QString cols;
+    for (const char* c : kColonneDitta) cols += QString(", ") + c;
+    for (QSqlQuery q = leggi("SELECT ID" + cols + " FROM AZIENDA WHERE ACCOUNT = :ACCOUNT", acc); q.next();) {
+      Ditta d;
+      for (int i = 0; i < kNDitta; ++i) d.valori << q.value(i + 1);
+      ditte.insert(q.value(0).toInt(), d);
+    }
+    for (QSqlQuery q = leggi("SELECT NUMERO_REGISTRAZIONE, DESCRIZIONE, PRINCIPIO_ATTIVO, GRAMMI_RAME_PER_100G_PRODOTTO"
+                             " FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND NUMERO_REGISTRAZIONE IS NOT NULL"
+                             " ORDER BY ID",
+                             acc);
+         q.next();)
+      if (!prodotti.contains(q.value(0).toInt()))
+        prodotti.insert(q.value(0).toInt(), {q.value(1), q.value(2), q.value(3)});
+    for (QSqlQuery q = leggi("SELECT FITO_NREG, TIPO_COLTURA, UM_FITO, AVVERSITA, DOSE_HA_MAX FROM FITO_COLTURA"
+                             " WHERE ACCOUNT = :ACCOUNT ORDER BY ID",
+                             acc);
+         q.next();) {
+      const QPair<int, int> k(q.value(0).toInt(), q.value(1).toInt());
+      if (!regole.contains(k)) regole.insert(k, {q.value(2), q.value(3), q.value(4)});
+    }
+    for (QSqlQuery q = leggi("SELECT ID, DESCRIZIONE, UM, AZOTO_PERC, FOSFORO_PERC, POTASSIO_PERC,"
+                             " MICRO_ELEMENTI_UNO_DESC, DOSE_HA_MAX, GRAMMI_RAME_PER_100G_PRODOTTO"
+                             " FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT",
+                             acc);
+         q.next();)
+      fertilizzanti.insert(q.value(0).toInt(), {q.value(1), q.value(2), q.value(3), q.value(4), q.value(5),
+                                                q.value(6), q.value(7), q.value(8)});
+    for (QSqlQuery q = leggi("SELECT ID, NOME, COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT", acc); q.next();)
+      operatori.insert(q.value(0).toInt(), q.value(1).toString() + " " + q.value(2).toString());
+    for (QSqlQuery q = leggi("SELECT ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT", acc); q.next();)
+      luoghi.insert(q.value(0).toInt(), q.value(1).toString());
+  }
+
+  QString fase(int tipoColtura, const QDate& data) {
+    auto it = fasi.find(tipoColtura);
+    if (it == fasi.end()) it = fasi.insert(tipoColtura, ReadFasi(tipoColtura));
+    return FaseOfDate(*it, data).section(';', 0, 0);
+  }
+};
+
+// The names of a list's first identifiers, joined by ",".
+QString nomi(const QHash<int, QString>& tabella, const QString& lista, int limite) {
+  QStringList out;
+  for (int id : QdcIdsDaNominare(lista, limite)) {
+    const auto it = tabella.constFind(id);
+    if (it == tabella.constEnd()) continue;
+    QString n = *it;
+    out << n.replace(';', ' ').remove('"');
+  }
+  return out.join(",");
+}
+
+// The print order: company, firm, day, product (fertiliser then product in
+// mode "RAME"), weather, crop, crop name, places, operators; nulls first and
+// trailing blanks ignored, as the database orders.
+struct Ordinata {
+  QdcSorgente s;
+  QVariantList chiave;
+};
+
+int confronta(const QVariant& a, const QVariant& b) {
+  if (a.isNull() || b.isNull()) return int(!a.isNull()) - int(!b.isNull());
+  if (a.typeId() == QMetaType::QString) {
+    QString x = a.toString(), y = b.toString();
+    while (x.endsWith(' ')) x.chop(1);
+    while (y.endsWith(' ')) y.chop(1);
+    return x.compare(y);
+  }
+  if (a.typeId() == QMetaType::QDate) return a.toDate() < b.toDate() ? -1 : (b.toDate() < a.toDate() ? 1 : 0);
+  const qlonglong x = a.toLongLong(), y = b.toLongLong();
+  return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+QList<QdcSorgente> leggiSorgenti(const QdcRichiesta& r) {
+  QVariantMap p{{"ACCOUNT", AccountUtente}, {"AZ", r.azienda.toInt()}, {"DA", r.da}, {"A", r.a}};
+  if (r.tipoColtura > 0) p.insert("TC", r.tipoColtura);
+  auto testo = [](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toString()); };
+  auto intero = [](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toLongLong()); };
+  std::vector<Ordinata> righe;
+  for (QSqlQuery q = leggi(QdcSQLSorgente(r.modo, r.tipoColtura > 0), p); q.next();) {
+    Ordinata o;
+    QdcSorgente& s = o.s;
+    s.azienda = q.value(0).toInt();
+    s.esegue = q.value(1).isNull() ? QVariant() : QVariant(q.value(1).toInt());
+    s.dataQdc = q.value(2).toDate();
+    s.idProdotto = q.value(3).toInt();
+    s.fitoFerti = q.value(4).toString().trimmed();
+    s.clima = q.value(5).toString();
+    s.note2 = q.value(6).toString();
+    s.grRame = q.value(7).toDouble();
+    s.tipoColtura = q.value(8).toInt();
+    s.operatoriIds = q.value(9).toString();
+    s.luoghiIds = q.value(10).toString();
+    s.superficie = q.value(11).toDouble();
+    s.qta = q.value(12).toDouble();
+    o.chiave << intero(q.value(0)) << intero(q.value(1)) << QVariant(s.dataQdc);
+    if (r.modo == "FITO")
+      o.chiave << intero(q.value(13));
+    else if (r.modo == "FERTI")
+      o.chiave << intero(q.value(14));
+    else
+      o.chiave << intero(q.value(14)) << intero(q.value(13));
+    o.chiave << testo(q.value(5)) << intero(q.value(8)) << testo(q.value(15)) << testo(q.value(10))
+             << testo(q.value(9));
+    righe.push_back(std::move(o));
+  }
+  std::stable_sort(righe.begin(), righe.end(), [](const Ordinata& a, const Ordinata& b) {
+    for (int i = 0; i < a.chiave.size(); ++i)
+      if (const int c = confronta(a.chiave[i], b.chiave[i]); c != 0) return c < 0;
+    return false;
+  });
+  QList<QdcSorgente> out;
+  out.reserve(qsizetype(righe.size()));
+  for (Ordinata& o : righe) out.append(std::move(o.s));
+  return out;
+}
+
+const char* const kColonneQDC[] = {
+    "ACCOUNT", "DATA", "ANNO", "TIPO_COLTURA", "CONDIZIONI_CLIMA", "OPERATORE_IDS", "OPERATORI_NOMI", "PODERI_NOMI",
+    "SUPERFICIE", "SUPERFICIE_TOT", "QTA_IMPIEGATA", "GR_RAME", "GR_RAME_HA", "PRODOTTO", "PRINCIPIO_ATTIVO", "UM",
+    "AVVERSITA", "DOSE_HA_MAX", "AZOTO_PERC", "FOSFORO_PERC", "POTASSIO_PERC", "MICRO_ELEMENTI_UNO_DESC",
+    "FASE_FENOLOGICA"};
+
+}  // namespace
+
+QdcRicostruito RicostruisciQDC(const QdcRichiesta& r) {
+  const QList<QdcSorgente> righe = leggiSorgenti(r);
+  const QList<QdcLinea> linee = QdcUnisciRighe(righe);
+  Anagrafiche an;
+  if (!righe.isEmpty()) an.carica();
+  const double superficieTot =
+      righe.isEmpty() ? 0
+                      : getArea(r.tipoColtura > 0 ? QString::number(r.tipoColtura) : QString(),
+                                r.azienda.toString(), "0", std::nullopt, QString());
+  QStringList cols;
+  for (const char* c : kColonneQDC) cols << c;
+  for (int i = 0; i < kNDitta; ++i) cols << kColonneAZ[i] << kColonneEsegue[i];
+  QStringList marks;
+  for (const QString& c : cols) marks << ":" + c;
+  const bool rame = r.modo == "RAME";
+
+  AtomicWork work;
+  {
+    QSqlQuery del(MDBData->FDConnection.db());
+    del.prepare("DELETE FROM QDC WHERE ACCOUNT = :ACCOUNT");
+    del.bindValue(":ACCOUNT", AccountUtente);
+    if (!del.exec()) throw DbError(del.lastError().databaseText());
+  }
+  QSqlQuery ins(MDBData->FDConnection.db());
+  if (!ins.prepare("INSERT INTO QDC (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")"))
+    throw DbError(ins.lastError().databaseText());
+  int scritte = 0;
+  for (const QdcLinea& l : linee) {
+    if (r.avanzamento) r.avanzamento(++scritte, int(linee.size()));
+    const QdcSorgente& u = l.ultima;
+    QHash<QString, QVariant> v;
+    v["ACCOUNT"] = AccountUtente;
+    const Ditta az = an.ditte.value(u.azienda);
+    const Ditta es = u.esegue.isNull() ? Ditta() : an.ditte.value(u.esegue.toInt());
+    for (int i = 0; i < kNDitta; ++i) {
+      v[kColonneAZ[i]] = az.valori.value(i);
+      v[kColonneEsegue[i]] = es.valori.value(i);
+    }
+    const QString operatori = nomi(an.operatori, l.operatoriIds, kQdcMaxOperatori);
+    const QString luoghi = nomi(an.luoghi, l.luoghiIds, kQdcMaxLuoghi);
+    v["OPERATORI_NOMI"] = operatori.isEmpty() ? QVariant() : QVariant(operatori);
+    v["PODERI_NOMI"] = luoghi.isEmpty() ? QString("TUTTI") : luoghi;
+    v["DATA"] = u.dataQdc;
+    v["ANNO"] = u.dataQdc.year();
+    v["TIPO_COLTURA"] = u.tipoColtura;
+    v["CONDIZIONI_CLIMA"] = u.clima;
+    v["OPERATORE_IDS"] = u.note2;
+    v["SUPERFICIE"] = l.superficie;
+    v["SUPERFICIE_TOT"] = superficieTot;
+    v["QTA_IMPIEGATA"] = l.qta;
+    v["GR_RAME"] = QdcRameKg(l.grRame);
+    v["GR_RAME_HA"] = QdcRameKgHa(l.grRame, l.superficie);
+    if (u.fitoFerti == "FITO") {
+      const Prodotto p = an.prodotti.value(u.idProdotto);
+      const Regola rg = an.regole.value({u.idProdotto, u.tipoColtura});
+      v["PRINCIPIO_ATTIVO"] = p.principioAttivo;
+      v["PRODOTTO"] = p.descrizione;
+      v["UM"] = rg.um;
+      v["AVVERSITA"] = rg.avversita;
+      v["DOSE_HA_MAX"] = rame ? p.rame : rg.doseMax;
+    } else {
+      const Fertilizzante f = an.fertilizzanti.value(u.idProdotto);
+      v["PRODOTTO"] = f.descrizione;
+      v["UM"] = f.um;
+      v["AZOTO_PERC"] = f.azoto;
+      v["FOSFORO_PERC"] = f.fosforo;
+      v["POTASSIO_PERC"] = f.potassio;
+      v["MICRO_ELEMENTI_UNO_DESC"] = f.micro;
+      v["DOSE_HA_MAX"] = rame ? f.rame : f.doseMax;
+    }
+    v["FASE_FENOLOGICA"] = an.fase(u.tipoColtura, u.dataQdc);
+    for (const QString& c : cols) ins.bindValue(":" + c, v.value(c));
+    if (!ins.exec())
+      throw DbError("Errore QDC Data : \r\n" + u.dataQdc.toString("dd/MM/yyyy") + "\r\n" +
+                    ins.lastError().databaseText());
+  }
+  work.commit();
+  QdcRicostruito out;
+  out.linee = int(linee.size());
+  if (!linee.isEmpty()) {
+    out.azienda = linee.last().ultima.azienda;
+    out.esegue = linee.last().ultima.esegue;
+  }
+  return out;
+}
+
+bool StampaQDC(const QdcRichiesta& r, QWidget* parent, const QString& pdfFile) {
+  if (r.azienda.isNull() || !r.azienda.isValid() || r.azienda.toString().isEmpty()) {
+    plat::MessageDlg(QString("Attenzione, per Stampare il QDC è necessario: \r\n - Selezionare l'Azienda \r\n"
+                             "Informazioni mancanti: \r\n") +
+                         " - Azienda" + "\r\n",
+                     plat::MsgType::Error, plat::mbOKCancel);
+    return false;
+  }
+  QdcRicostruito fatto;
+  try {
+    fatto = RicostruisciQDC(r);
+  } catch (const DbError& e) {
+    plat::ShowMessage(e.text().startsWith("Errore QDC") ? e.text() : "Errore QDC : \r\n" + e.text());
+    return false;
+  }
+  if (fatto.linee == 0) {
+    plat::ShowMessage("Nessun Record Trovato.");
+    return false;
+  }
+  try {
+    DbQuery SQLQDC(&MDBData->FDConnection, &MDBData->FDTransaction);
+    DbQuery SQLPoderIQDC(&MDBData->FDConnection, &MDBData->FDTransaction);
+    DbQuery SQLOpeQDC(&MDBData->FDConnection, &MDBData->FDTransaction);
+    DbQuery SQLRame(&MDBData->FDConnection, &MDBData->FDTransaction);
+    SQLQDC.setSQL(QdcSQLQDC());
+    SQLQDC.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    SQLQDC.Open();
+    // The places and operators of the last line's company and firm.
+    const int azienda = fatto.azienda;
+    SQLPoderIQDC.setSQL(QdcSQLPoderi());
+    SQLPoderIQDC.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    SQLPoderIQDC.ParamByName("AZIENDA").setAsInteger(azienda);
+    SQLPoderIQDC.Open();
+    SQLOpeQDC.setSQL(QdcSQLOperatori());
+    SQLOpeQDC.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    SQLOpeQDC.ParamByName("AZIENDA").setValue(fatto.esegue);
+    SQLOpeQDC.Open();
+    plat::Report ppQDC;
+    if (!ppQDC.LoadTemplate("Reports\\" + QdcTemplate(r.modo))) return false;
+    ppQDC.SetPipeline("dbpQDC", &SQLQDC);
+    ppQDC.SetPipeline("dbpPoderiQDC", &SQLPoderIQDC);
+    ppQDC.SetPipeline("dbpOpeQDC", &SQLOpeQDC);
+    if (r.modo == "RAME") {
+      SQLRame.setSQL(QdcSQLRame());
+      SQLRame.ParamByName("account").setAsInteger(AccountUtente);
+      SQLRame.ParamByName("idAzienda").setAsInteger(azienda);
+      SQLRame.ParamByName("DaData").setAsDate(r.da);
+      SQLRame.ParamByName("AData").setAsDate(r.a);
+      SQLRame.Open();
+      ppQDC.SetPipeline("dbpRame", &SQLRame);
+    }
+    return pdfFile.isEmpty() ? ppQDC.Preview(parent) : ppQDC.PrintToPdf(pdfFile);
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return false;
+  }
+}

@@ -1,0 +1,462 @@
+#include "QdcTrattProg.h"
+
+#include <QCursor>
+#include <QDialog>
+#include <QDir>
+#include <QEvent>
+#include <QMouseEvent>
+
+#include "AtomicWork.h"
+#include "CFP.h"
+#include "CFPText.h"
+#include "DBData.h"
+#include "DbEdits.h"
+#include "DbGrid.h"
+#include "Messages.h"
+#include "Modules.h"
+#include "QdcRules.h"
+#include "Storage.h"
+#include "VCLFill.h"
+#include "VCLGrid.h"
+#include "Widgets.h"
+#include "ui_QdcTrattProg.h"
+
+using plat::DbError;
+using plat::DbGrid;
+using plat::DbNavigator;
+using plat::DbQuery;
+
+namespace {
+const char* const kQuery = "SQLTrattamenti_Program";
+// Width of EVENTO.NOTE.
+constexpr int kNotaEvento = 1000;
+}  // namespace
+
+// ---------------------------------------------------------------- helpers
+
+void MostraIcona(QWidget* img, const QString& style) {
+  auto* box = qobject_cast<plat::ImageBox*>(img);
+  if (!box) return;
+  const QString path = QDir(ProgramFolder())
+                           .filePath("ProgramImages/IconeProgramma/" + img->property("iconCode").toString() + "_" +
+                                     style + ".png");
+  box->loadFromFile(path);
+  box->setProperty("pictureFile", path);
+}
+
+void RiempiCombo(QComboBox* cb, const QStringList& items) {
+  const bool was = cb->blockSignals(true);
+  cb->clear();
+  cb->addItem(QString());
+  cb->addItems(items);
+  cb->setCurrentIndex(-1);
+  cb->blockSignals(was);
+}
+
+QStringList ValoriDistinti(const QString& sql) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL(sql);
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.Open();
+  QStringList out;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const QString v = q.Fields(0).asString();
+    if (!v.isEmpty() && !out.contains(v)) out << v;
+  }
+  return out;
+}
+
+void RefreshTrattProg() {
+  if (!MDBData || !MDBData->hasQuery(kQuery)) return;
+  DbQuery& q = MDBData->Q(kQuery);
+  if (q.Active())
+    q.Refresh();
+  else
+    CustomOpenQuery(q);
+}
+
+// ---------------------------------------------------------------- window part
+
+QdcTrattProg::QdcTrattProg(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::QdcTrattProg>()) {
+  ui->setupUi(this);
+  DbGrid* g = ui->dbgTrattProgram;
+  if (MDBData && MDBData->hasQuery(kQuery)) {
+    DbQuery* q = &MDBData->Q(kQuery);
+    g->setDataSource(q);
+    ui->DBNavTP->setDataSource(q);
+    const std::pair<plat::DbEdit*, const char*> edits[] = {
+        {ui->eMeseTP, "MESE"},         {ui->eDataTP, "DATA"}, {ui->eDescFitoTP, "DESCRIZIONE_FITO"},
+        {ui->eTipoTP, "TIPO"},         {ui->eDoseMaxTP, "DOSE_HA_MX"}, {ui->eUmTP, "UM_FITO"},
+        {ui->ePercTP, "PERC_FITO_EROGATA"}, {ui->eQtaHaTP, "QTA_HA"}};
+    for (const auto& [e, f] : edits) {
+      e->setDataSource(q);
+      e->setDataField(f);
+    }
+  }
+  g->setColumns({"DATA", "MODELLO_TP", "MESE", "TIPO", "DESCRIZIONE_FITO", "AVVERSITA", "SUPERFICIE", "COSTO_TOTALE",
+                 "UM", "QTA_HA", "QTA_TOT", "TEMPO_DI_COPERTURA", "NOME_COLTURA", "ATTIVO"},
+                {"Data Prev.", "Modello", "Mese", "Tipo", "Nome Comm.", "Avversita", "Area mq.", "Costo €", "UM",
+                 "Q.ta HA", "Q.ta TOT", "Cop.", "Coltura", "VEDI APP"});
+  g->setSelectionBehavior(QAbstractItemView::SelectRows);
+  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  g->setSortOnTitleClick(false);
+  connect(g, &DbGrid::titleClick, this, [this](plat::DbGridColumn c) {
+    if (dati() && dati()->Active()) OrderColumn(*dati(), c);
+  });
+  g->setOnDrawColumnCell([this](plat::GridCell& cell) { paintCell(cell); });
+  connect(g, &QAbstractItemView::doubleClicked, this, [this] { dbgTrattProgramDblClick(); });
+  ui->DBNavTP->setVisibleButtons({DbNavigator::nbFirst, DbNavigator::nbPrior, DbNavigator::nbNext,
+                                  DbNavigator::nbLast, DbNavigator::nbInsert, DbNavigator::nbDelete,
+                                  DbNavigator::nbEdit, DbNavigator::nbRefresh});
+  ui->DBNavTP->setConfirmDelete(false);
+  ui->DBNavTP->setBeforeAction([this](DbNavigator::Btn b) { return DBNavTPBeforeAction(b); });
+
+  ui->cbFitoFertiTP->setKeyField("ID");
+  ui->cbFitoFertiTP->setListField("DESCRIZIONE");
+  connect(ui->cbFitoFertiTP, &plat::DbLookupCombo::keyValueChanged, this, [this] {
+    if (FiltraTP) FiltraTrattProg();
+  });
+  for (QComboBox* cb : {ui->cbMeseTP, ui->cbAnnoTP, ui->cbAvversitaTP, ui->cbPrincipioAttTP, ui->cbColturaTP})
+    connect(cb, &QComboBox::activated, this, [this] { FiltraTrattProg(); });
+  ui->tsTuttiOSel->setOn(true);
+  connect(ui->tsTuttiOSel, &QAbstractButton::toggled, this,
+          [this](bool on) { ui->tsTuttiOSel->setText(on ? "Selezionato" : "Come Filtro"); });
+  connect(ui->btAttivaSuAPP, &QPushButton::clicked, this, [this] { modificaStatoSuAPP("TRUE"); });
+  connect(ui->Button18, &QPushButton::clicked, this, [this] { modificaStatoSuAPP("FALSE"); });
+  connect(ui->btInsTrattamentoDaTP, &QPushButton::clicked, this, [this] {
+    if (confermaProgrammato) confermaProgrammato();
+  });
+  connect(ui->imgResetTP, &plat::ImageBox::clicked, this, &QdcTrattProg::imgResetTPClick);
+  connect(ui->imgEvidenziaTP, &plat::ImageBox::clicked, this, &QdcTrattProg::imgEvidenziaTPClick);
+  connect(ui->imgUtTP, &plat::ImageBox::clicked, this, [this] {
+    if (menuUtilita) menuUtilita(QCursor::pos() - QPoint(150, 200));
+  });
+  for (QWidget* img : {static_cast<QWidget*>(ui->imgResetTP), static_cast<QWidget*>(ui->imgEvidenziaTP),
+                       static_cast<QWidget*>(ui->imgUtTP)}) {
+    img->installEventFilter(this);
+    MostraIcona(img, StileIcone);
+  }
+}
+
+QdcTrattProg::~QdcTrattProg() = default;
+
+bool QdcTrattProg::eventFilter(QObject* watched, QEvent* e) {
+  if (auto* w = qobject_cast<QWidget*>(watched)) {
+    if (e->type() == QEvent::Enter) MostraIcona(w, StileIconeSEL);
+    if (e->type() == QEvent::Leave) MostraIcona(w, StileIcone);
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+DbQuery* QdcTrattProg::dati() const {
+  return MDBData && MDBData->hasQuery(kQuery) ? &MDBData->Q(kQuery) : nullptr;
+}
+
+void QdcTrattProg::tsTrattamentiProgShow() {
+  if (shown_ || !MDBData) return;
+  shown_ = true;
+  if (SQLFitoFerti) ui->cbFitoFertiTP->setListSource(SQLFitoFerti);
+  if (caricaModelli) caricaModelli();
+  UpdateCBTreatmentProg();
+  imgResetTPClick();
+}
+
+void QdcTrattProg::UpdateCBTreatmentProg() {
+  if (!MDBData) return;
+  const bool was = FiltraTP;
+  FiltraTP = false;
+  try {
+    const QStringList mesi = ValoriDistinti("SELECT DISTINCT MESE FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT");
+    const QStringList anni = ValoriDistinti(
+        "SELECT DISTINCT EXTRACT(YEAR FROM DATA) FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT AND DATA IS NOT NULL"
+        " ORDER BY 1");
+    QStringList colture;
+    {
+      DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+      q.setSQL("SELECT tc.ID, tc.NOME FROM TIPO_COLTURA tc WHERE tc.ACCOUNT = :ACCOUNT AND tc.ID IN"
+               " (SELECT TIPO_COLTURA FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT) ORDER BY tc.NOME, tc.ID");
+      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      q.Open();
+      for (q.First(); !q.Eof(); q.Next()) colture << IdCode(q.Fields(0).value()) + "-" + q.Fields(1).asString();
+    }
+    RiempiCombo(ui->cbMeseTP, mesi);
+    RiempiCombo(ui->cbAnnoTP, anni);
+    RiempiCombo(ui->cbColturaTP, colture);
+    RiempiCombo(ui->cbAvversitaTP,
+                ValoriDistinti("SELECT DISTINCT f.AVVERSITA FROM FITOFARMACI f WHERE f.ACCOUNT = :ACCOUNT AND"
+                               " f.AVVERSITA IN (SELECT p.AVVERSITA FROM TRATTAMENTI_PROG p WHERE p.ACCOUNT ="
+                               " :ACCOUNT) ORDER BY 1"));
+    RiempiCombo(ui->cbPrincipioAttTP,
+                ValoriDistinti("SELECT DISTINCT f.PRINCIPIO_ATTIVO FROM FITOFARMACI f WHERE f.ACCOUNT = :ACCOUNT"
+                               " AND f.ID IN (SELECT p.FITOFARMACO FROM TRATTAMENTI_PROG p WHERE p.ACCOUNT ="
+                               " :ACCOUNT) ORDER BY 1"));
+    if (copiaCombo) copiaCombo(mesi, anni, colture);
+    if (cbModelloTP && cbModelloTP->count() > 0) cbModelloTP->setCurrentIndex(0);
+    if (caricaModelli) caricaModelli();
+  } catch (const DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+  }
+  FiltraTP = was;
+}
+
+TpSelezione QdcTrattProg::selezione() const {
+  TpSelezione s;
+  if (cbModelloTP) s.modello = cbModelloTP->currentText();
+  s.mese = ui->cbMeseTP->currentText();
+  const QVariant key = ui->cbFitoFertiTP->keyValue();
+  if (!key.isNull() && key.toInt() != -1) {
+    s.prodottoKey = key.toInt();
+    s.prodottoText = ui->cbFitoFertiTP->currentText();
+  }
+  s.avversita = ui->cbAvversitaTP->currentText();
+  s.principioAttivo = ui->cbPrincipioAttTP->currentText();
+  s.coltura = ui->cbColturaTP->currentText();
+  s.anno = ui->cbAnnoTP->currentText();
+  return s;
+}
+
+void QdcTrattProg::FiltraTrattProg() {
+  if (!FiltraTP) return;
+  DbQuery* q = dati();
+  if (!q) return;
+  try {
+    CustomOpenQuery(*q);
+    q->setFiltered(false);
+    const TpSelezione s = selezione();
+    if (TpHasFilter(s)) {
+      q->setFilter(TpFilter(s));
+      q->setFiltered(true);
+    }
+    q->Refresh();
+  } catch (const DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+  }
+  repaintGrid();
+  if (aggiornaAltri) aggiornaAltri();
+}
+
+void QdcTrattProg::repaintGrid() { ui->dbgTrattProgram->viewport()->update(); }
+
+void QdcTrattProg::copiaAnnoMese(int annoIndex, int meseIndex) {
+  const bool was = FiltraTP;
+  FiltraTP = false;
+  ui->cbAnnoTP->setCurrentIndex(annoIndex < ui->cbAnnoTP->count() ? annoIndex : -1);
+  ui->cbMeseTP->setCurrentIndex(meseIndex < ui->cbMeseTP->count() ? meseIndex : -1);
+  FiltraTP = was;
+}
+
+void QdcTrattProg::imgResetTPClick() {
+  const bool was = FiltraTP;
+  FiltraTP = false;
+  for (QComboBox* cb : {ui->cbMeseTP, ui->cbAnnoTP, ui->cbAvversitaTP, ui->cbPrincipioAttTP, ui->cbColturaTP})
+    cb->setCurrentIndex(-1);
+  if (resetSimulatore) resetSimulatore();
+  if (cbModelloTP) {
+    const int i = cbModelloTP->findText(kTuttiTrProgr);
+    cbModelloTP->setCurrentIndex(i);
+  }
+  ui->cbFitoFertiTP->setKeyValue(-1);
+  FiltraTP = was;
+  FiltraTrattProg();
+}
+
+void QdcTrattProg::imgEvidenziaTPClick() {
+  DbQuery* q = dati();
+  if (!q || !q->Active() || !colori) return;
+  QStringList keys;
+  const int col = q->fieldIndex("TP_T_RAGGRUPPAMENTO");
+  for (int r = 0; col >= 0 && r < q->RecordCount(); ++r) {
+    const QString k = q->valueAt(r, col).toString();
+    if (!k.isEmpty() && !keys.contains(k)) keys << k;
+  }
+  *colori = QdcGroupColors(keys, [] { return getcolor(); });
+  repaintGrid();
+  if (aggiornaAltri) aggiornaAltri();
+}
+
+void QdcTrattProg::paintCell(plat::GridCell& cell) {
+  DbQuery* q = cell.query();
+  if (q && !q->IsEmpty() && colori) {
+    const QdcCellStyle st = ColorGridFITO(
+        cell.column.title(), [&cell](const QString& f) { return cell.hasField(f) ? cell.value(f) : QVariant(); },
+        *colori);
+    cell.fontColor = st.font;
+    if (st.background.isValid()) cell.option.backgroundBrush = st.background;
+  }
+  cell.DefaultDrawColumnCell();
+}
+
+bool QdcTrattProg::DBNavTPBeforeAction(int button) {
+  if (button == DbNavigator::nbInsert || button == DbNavigator::nbEdit) {
+    apriEditor(button == DbNavigator::nbEdit);
+    return false;
+  }
+  if (button == DbNavigator::nbDelete) {
+    cancellaRiga();
+    return false;
+  }
+  return true;
+}
+
+void QdcTrattProg::dbgTrattProgramDblClick() { apriEditor(true); }
+
+void QdcTrattProg::apriEditor(bool modifica) {
+  const ModuleFactory make = GetModuleFactory("TfrmTrattamentiProgram");
+  DbQuery* q = dati();
+  if (!make || !q) return;
+  if (modifica && (!q->Active() || q->IsEmpty())) return;
+  try {
+    std::unique_ptr<QDialog> editor(make(window()));
+    editor->setProperty("daCHI", "PROGRAMMATO");
+    editor->setProperty("frmSTATO", modifica ? "MODIFICA" : "INSERIMENTO");
+    if (modifica) {
+      editor->setProperty("IDTratta", q->FieldByName("ID").asString());
+      editor->setProperty("fitoFerti", q->FieldByName("FITOFARMACO").isNull() ? "FERTI" : "FITO");
+      editor->setProperty("dataOrigTP", q->FieldByName("DATA").asDate());
+      editor->setProperty("idOrigTipoTaratta", q->FieldByName("TIPO_TRATTAMENTO").asInteger());
+    } else {
+      editor->setProperty("IDTratta", "-1");
+    }
+    editor->setWindowTitle(modifica ? "MODIFICA DA ** TRATTAMENTI PROGRAMMATI **"
+                                    : "INSERIMENTO DA ** TRATTAMENTI PROGRAMMATI **");
+    editor->exec();
+    editor.reset();
+    RefreshTrattProg();
+  } catch (const DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+  }
+  repaintGrid();
+}
+
+void QdcTrattProg::cancellaRiga() {
+  DbQuery* q = dati();
+  if (!q || !q->Active() || q->IsEmpty()) return;
+  const int id = q->FieldByName("ID").asInteger();
+  const QString prodotto = q->FieldByName("DESCRIZIONE_FITO").asString();
+  const QString azienda = q->FieldByName("AZIENDA").asString();
+  if (plat::MessageDlg(TpDomandaCancella(prodotto, azienda, q->FieldByName("DATA").asString()),
+                       plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+    return;
+  try {
+    struct Evento {
+      int id;
+      QString nota;
+    };
+    QList<Evento> eventi;
+    {
+      DbQuery e(&MDBData->FDConnection, &MDBData->FDTransaction);
+      e.setSQL("SELECT ID, NOTE FROM EVENTO WHERE ACCOUNT = :ACCOUNT AND TRATTAMENTO_PROGRAMMATO = :TP");
+      e.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      e.ParamByName("TP").setAsInteger(id);
+      e.Open();
+      for (e.First(); !e.Eof(); e.Next()) eventi.append({e.Fields(0).asInteger(), e.Fields(1).asString()});
+    }
+    if (!eventi.isEmpty() &&
+        plat::MessageDlg(kTpAnnullaEventi, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+      return;
+    // The row and the detaching of its events stand or fall together.
+    AtomicWork work;
+    const QDate oggi = QDate::currentDate();
+    for (const Evento& ev : eventi) {
+      DbQuery u(&MDBData->FDConnection, &MDBData->FDTransaction);
+      u.setSQL("UPDATE EVENTO SET NOTE = :NOTE, TRATTAMENTO_PROGRAMMATO = NULL WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+      u.ParamByName("NOTE").setAsString(TpNotaAnnullata(ev.nota, oggi, id, prodotto, azienda, kNotaEvento));
+      u.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      u.ParamByName("ID").setAsInteger(ev.id);
+      u.ExecSQL();
+    }
+    DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
+    d.setSQL("DELETE FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+    d.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    d.ParamByName("ID").setAsInteger(id);
+    d.ExecSQL();
+    work.commit();
+  } catch (const std::exception& e) {
+    plat::ShowMessage("Errore " + QString::fromUtf8(e.what()));
+    return;
+  }
+  if (dopoCancellazione) dopoCancellazione();
+  imgResetTPClick();
+}
+
+void QdcTrattProg::modificaStatoSuAPP(const QString& valore) {
+  DbQuery* q = dati();
+  if (!q || !MDBData) return;
+  const bool selezionato = ui->tsTuttiOSel->isOn();
+  if (selezionato && (!q->Active() || q->IsEmpty())) return;
+  try {
+    AtomicWork work;
+    DbQuery u(&MDBData->FDConnection, &MDBData->FDTransaction);
+    if (selezionato) {
+      u.setSQL("UPDATE TRATTAMENTI_PROG SET ATTIVO = :VALORE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+      u.ParamByName("ID").setAsInteger(q->FieldByName("ID").asInteger());
+    } else {
+      const SqlCondition c = TpWhere(selezione());
+      u.setSQL("UPDATE TRATTAMENTI_PROG SET ATTIVO = :VALORE WHERE ACCOUNT = :ACCOUNT" + c.text);
+      for (auto it = c.params.cbegin(); it != c.params.cend(); ++it) u.ParamByName(it.key()).setValue(it.value());
+    }
+    u.ParamByName("VALORE").setAsString(valore);
+    u.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    u.ExecSQL();
+    work.commit();
+  } catch (const std::exception& e) {
+    plat::ShowMessage("Errore " + QString::fromUtf8(e.what()));
+    return;
+  }
+  FiltraTrattProg();
+}
+
+// ---------------------------------------------------------------- model surface
+
+void ChiediPerAggiornareTP(int modelloId, const QString& modelloNome, double superficie) {
+  if (!MDBData) return;
+  try {
+    DbQuery c(&MDBData->FDConnection, &MDBData->FDTransaction);
+    c.setSQL("SELECT COUNT(ID) FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT AND TIPO_TRATTAMENTO = :MOD");
+    c.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    c.ParamByName("MOD").setAsInteger(modelloId);
+    c.Open();
+    if (c.Fields(0).asInteger() <= 0) return;
+  } catch (const DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+    return;
+  }
+  QString testo = dtos(QDate::currentDate());
+  if (!plat::InputQuery("Modifica Trattamenti Programmati", "Da che Data Vuoi Aggiornare i Trattamenti Programmati?",
+                        testo))
+    return;
+  const QDate da = QDate::fromString(testo.trimmed(), "dd/MM/yyyy");
+  if (!da.isValid()) {
+    plat::ShowMessage("Data NON VALIDA " + testo);
+    return;
+  }
+  if (plat::MessageDlg(TpDomandaAggiorna(modelloNome, testo), plat::MsgType::Confirmation, plat::mbYesNo) !=
+      plat::mbYes)
+    return;
+  // Whole square metres, as the models tab shows them.
+  const qint64 mq = qRound64(superficie);
+  try {
+    AtomicWork work;
+    DbQuery u(&MDBData->FDConnection, &MDBData->FDTransaction);
+    u.setSQL("UPDATE TRATTAMENTI_PROG SET SUPERFICIE = :MQ, QTA_TOT = CAST(QTA_HA AS DOUBLE PRECISION) * :HA_Q,"
+             " COSTO_TOTALE = CAST(QTA_HA AS DOUBLE PRECISION) * :HA_C * COSTO_FITO_UM"
+             " WHERE ACCOUNT = :ACCOUNT AND TIPO_TRATTAMENTO = :MOD AND DATA >= :DA");
+    u.ParamByName("MQ").setValue(double(mq));
+    u.ParamByName("HA_Q").setValue(double(mq) / 10000.0);
+    u.ParamByName("HA_C").setValue(double(mq) / 10000.0);
+    u.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    u.ParamByName("MOD").setAsInteger(modelloId);
+    u.ParamByName("DA").setAsDate(da);
+    u.ExecSQL();
+    work.commit();
+  } catch (const std::exception& e) {
+    plat::ShowMessage("Errore " + QString::fromUtf8(e.what()));
+    return;
+  }
+  try {
+    RefreshTrattProg();
+  } catch (const DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+  }
+  plat::ShowMessage(TpAggiornati(modelloNome));
+}

@@ -1,0 +1,416 @@
+#include "AnagraficheData.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "AtomicWork.h"
+#include "CFP.h"
+#include "DBData.h"
+#include "DbQuery.h"
+#include "Messages.h"
+#include "RegistryEdit.h"
+#include "Report.h"
+#include "Storage.h"
+#include "VCLEdit.h"
+
+using plat::DbError;
+using plat::DbQuery;
+
+namespace {
+
+const QString kBusy = QStringLiteral("ID movimentato.\r\nEliminazione Impossibile.");
+const QString kAppEnabled = QStringLiteral("Record non Cancellabile xchè abilitato APP.");
+
+// The machines a company owns, then those lent to it; DATA_VENDITA lets the
+// tab's "Attive" choice filter the print too.
+const char* kAtrSql =
+    "SELECT a.AZIENDA, b.NOME_BREVE AS NOME_AZIENDA, a.DESCRIZIONE, a.MARCA, a.MODELLO, a.TARGA,"
+    " a.TIPO_ATTREZZATURA, a.DATA_ACQUISTO, a.PREZZO_ACQUISTO, a.TIPO_POSSESSO,"
+    " CAST(NULL AS VARCHAR(40)) AS CONCESSA_DA, c.NOME_BREVE AS CONCESSA_A, a.DATA_VENDITA"
+    " FROM ATTREZZATURE a JOIN AZIENDA b ON a.AZIENDA = b.ID"
+    " LEFT JOIN AZIENDA c ON c.ID = a.CONCESSO_IN_USO_A"
+    " WHERE a.ACCOUNT = :ACCOUNT"
+    " UNION ALL"
+    " SELECT a.CONCESSO_IN_USO_A, b.NOME_BREVE, a.DESCRIZIONE, a.MARCA, a.MODELLO, a.TARGA,"
+    " a.TIPO_ATTREZZATURA, a.DATA_ACQUISTO, CAST(0 AS DECIMAL(18,4)),"
+    " CAST('CONCESSO IN USO DA ' || o.NOME_BREVE AS VARCHAR(80)), o.NOME_BREVE, CAST(NULL AS VARCHAR(40)),"
+    " a.DATA_VENDITA"
+    " FROM ATTREZZATURE a JOIN AZIENDA b ON a.CONCESSO_IN_USO_A = b.ID JOIN AZIENDA o ON o.ID = a.AZIENDA"
+    " WHERE a.ACCOUNT = :ACCOUNT AND a.CONCESSO_IN_USO_A IS NOT NULL"
+    " ORDER BY 1, 10, 7";
+
+DbQuery& Q(const char* name) { return MDBData->Q(name); }
+
+void reread(DbQuery& q) {
+  try {
+    if (q.Active()) q.Refresh();
+  } catch (const DbError&) {
+  }
+}
+
+// A yes/no question; a plain delete of the current row after a yes.
+bool askAndDelete(DbQuery& q, const QString& question) {
+  if (plat::MessageDlg(question, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return false;
+  return reg::DeleteCurrentRow(q);
+}
+
+// After the caller's own question: the row, its documents and alerts in one
+// transaction, cached files after the commit.
+bool deleteWithFilesAsked(DbQuery& q, const QString& table) {
+  const bool done = deleteRecordWithDocsAndImg(q, table, {}, q.FieldByName("ID").asString(), [&q] { q.Delete(); },
+                                               {}, false);
+  if (!done) reread(q);
+  return done;
+}
+
+bool hasAppLogin(DbQuery& q) {
+  return q.fieldIndex("ID_UTENTE_ACC_APP") >= 0 && !q.FieldByName("ID_UTENTE_ACC_APP").isNull() &&
+         q.FieldByName("ID_UTENTE_ACC_APP").asInteger() != 0;
+}
+
+}  // namespace
+
+void RegisterAnagraficheQueries() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterQueryDecls({
+      {.name = kSQLAtr40,
+       .sql = "SELECT a.ID, a.AZIENDA, b.NOME_BREVE AS NOME_AZIENDA, a.DESCRIZIONE, a.MARCA, a.MODELLO, a.TARGA,"
+              " a.TIPO_ATTREZZATURA, a.DATA_ACQUISTO, a.PREZZO_ACQUISTO, a.TIPO_POSSESSO,"
+              " CAST(NULL AS VARCHAR(40)) AS CONCESSA_DA, a.FORMATO_FILE, a.FORMATO_FILE2,"
+              " c.NOME_BREVE AS CONCESSA_A"
+              " FROM ATTREZZATURE a JOIN AZIENDA b ON a.AZIENDA = b.ID"
+              " LEFT JOIN AZIENDA c ON c.ID = a.CONCESSO_IN_USO_A"
+              " WHERE a.ACCOUNT = :ACCOUNT AND (a.USER_40 <> '' AND a.USER_40 IS NOT NULL)"
+              " ORDER BY a.AZIENDA, a.TIPO_POSSESSO, a.TIPO_ATTREZZATURA"},
+      {.name = kSQLATR, .sql = kAtrSql},
+      {.name = kSQLAnaOpe,
+       .sql = "SELECT a.*, b.COLORE, b.NOME_BREVE AS NOME_AZ, u.EMAIL AS USERNAME, u.PASSWD,"
+              " u.DATA_SOSPENSIONE_APP, u.DATA_ATTIVAZIONE_APP, l.NOME_BREVE AS NOME_STABILIMENTO"
+              " FROM OPERATORI a JOIN AZIENDA b ON a.AZIENDA = b.ID"
+              " LEFT JOIN UTENTE u ON u.ID = a.ID_UTENTE_ACC_APP"
+              " LEFT JOIN LUOGO l ON l.ID = a.STABILIMENTO"
+              " WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.AZIENDA, a.COGNOME"},
+      {.name = kSQLCliForStampa,
+       .sql = "SELECT a.* FROM ANACLIFOR a WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.TIPO, a.DENOMINAZIONE"},
+  });
+}
+
+namespace anag {
+
+// ---------------------------------------------------------------- deletions
+
+bool DeleteAzienda(DbQuery& q) {
+  if (!q.Active() || q.IsEmpty()) return false;
+  if (hasAppLogin(q)) {
+    plat::ShowMessage(kAppEnabled);
+    return false;
+  }
+  const int id = q.FieldByName("ID").asInteger();
+  try {
+    // Estates, plots, people and machines of the company would be left without it.
+    for (const char* table : {"PODERE", "APPEZZAMENTO", "SUBFILARE", "OPERATORI", "ATTREZZATURE", "HARDWARE"})
+      if (getValueFieldsWhere("COUNT", "ID", table, " AND AZIENDA = :ID", {{"ID", id}}) > 0) {
+        plat::ShowMessage(kBusy);
+        return false;
+      }
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore Cancellazione azienda\r\n" + e.text());
+    return false;
+  }
+  return reg::DeleteRecordWithFiles(q, "AZIENDA", "L'Azienda " + q.FieldByName("NOME").asString());
+}
+
+bool DeleteOperatore(DbQuery& q) {
+  if (!q.Active() || q.IsEmpty()) return false;
+  // The app login would outlive its operator.
+  if (hasAppLogin(q)) {
+    plat::ShowMessage(kAppEnabled);
+    return false;
+  }
+  try {
+    if (idBusy("TRATTAMENTI,TRATTAMENTI_PROG,LAVORAZIONI,LAVORAZIONI_PROG",
+               "OPERATORI_IDS,OPERATORI_IDS,OPERATORE_IDS,OPERATORE_IDS", q.FieldByName("ID").asString()))
+      return false;
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return false;
+  }
+  return reg::DeleteRecordWithFiles(q, "OPERATORI", "L'Operatore " + q.FieldByName("NOME").asString());
+}
+
+bool DeleteCliForHub(DbQuery& q) {
+  if (!q.Active() || q.IsEmpty()) return false;
+  const int id = q.FieldByName("ID").asInteger();
+  if (!checkModificabile(id)) return false;
+  try {
+    if (getValueFieldsWhere("COUNT", "ID", "DOCUMENTI_GEST", " AND  CLI_FOR = :ID", {{"ID", id}}) > 0) {
+      plat::ShowMessage(kBusy);
+      return false;
+    }
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return false;
+  }
+  const QString question = "VUOI CANCELLARE \r\nIl Cliente Fornitore " + q.FieldByName("DENOMINAZIONE").asString() + "?";
+  if (plat::MessageDlg(question, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return false;
+  return deleteWithFilesAsked(q, "ANACLIFOR");
+}
+
+bool DeleteAttrezzatura(DbQuery& q) {
+  if (!q.Active() || q.IsEmpty()) return false;
+  try {
+    if (idBusy("TRATTAMENTI,,LAVORAZIONI,LAVORAZIONI_PROG", "ATTREZZATURA,,ATTREZZATURA_IDS,ATTREZZATURA_IDS",
+               q.FieldByName("ID").asString()))
+      return false;
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return false;
+  }
+  return reg::DeleteRecordWithFiles(q, "ATTREZZATURE", "L'Attrezzatura " + q.FieldByName("DESCRIZIONE").asString());
+}
+
+bool DeleteVarieta(DbQuery& q) {
+  if (!q.Active() || q.IsEmpty()) return false;
+  return askAndDelete(q, "Sei SICURO di voler cancellare\r\nVARIETA' COLTURA \r\n" +
+                             q.FieldByName("NOME_VARIETA").asString() + " ?");
+}
+
+bool DeleteAvversita(DbQuery& q) {
+  if (!q.Active() || q.IsEmpty()) return false;
+  return askAndDelete(q, "Sei SICURO di voler cancellare\r\nL'AVVERSITA' \r\n" + q.FieldByName("NOME").asString() +
+                             " ?");
+}
+
+bool DeleteFasiDelTipo(DbQuery& fasi, const QString& nomeTipoColtura) {
+  if (!fasi.Active() || fasi.IsEmpty()) return false;
+  const QString question = "Sei SICURO di voler cancellare\r\nTUTTE LE FASI FENOLOGICHE \r\ndel Tipo Coltura " +
+                           nomeTipoColtura + " ?";
+  if (plat::MessageDlg(question, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return false;
+  try {
+    const int tipo = fasi.FieldByName("TIPO_COLTURA").asInteger();
+    {
+      AtomicWork work;
+      deleteWhere("FASI_FENOLOGICHE", " AND TIPO_COLTURA = :TIPO", {{"TIPO", tipo}});
+      work.commit();
+    }
+    fasi.Close();
+    fasi.Open();
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    reread(fasi);
+    return false;
+  }
+  return true;
+}
+
+bool DeleteHardware(DbQuery& q) {
+  if (!q.Active() || q.IsEmpty()) return false;
+  const QString question = "Vuoi cancellare \r\n" + q.FieldByName("DESCRIZIONE").asString().toUpper() + "?";
+  if (plat::MessageDlg(question, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return false;
+  return deleteWithFilesAsked(q, "HARDWARE");
+}
+
+// ---------------------------------------------------------------- summary
+
+QStringList BuildOperatorSummary(std::optional<int> azienda, Stato stato, const QDate& today) {
+  QString cond;
+  QVariantMap params{{"ACCOUNT", AccountUtente}, {"OGGI", today}};
+  if (azienda) {
+    cond += " AND a.AZIENDA = :AZIENDA";
+    params["AZIENDA"] = *azienda;
+  }
+  // The same rule as the list: the end of employment, not of the contract.
+  if (stato == Stato::Attivi) cond += " AND (a.DATA_FINE_RAPPORTO >= :OGGI OR a.DATA_FINE_RAPPORTO IS NULL)";
+  if (stato == Stato::NonAttivi) cond += " AND a.DATA_FINE_RAPPORTO < :OGGI";
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  auto bind = [&] {
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+      if (q.hasParam(it.key())) q.ParamByName(it.key()).setValue(it.value());
+  };
+  q.setSQL("SELECT a.TIPO_OPERATORE, COUNT(a.ID) AS NR FROM OPERATORI a WHERE a.ACCOUNT = :ACCOUNT" + cond +
+           " GROUP BY a.TIPO_OPERATORE");
+  bind();
+  q.Open();
+  QList<TypeCount> counts;
+  for (q.First(); !q.Eof(); q.Next())
+    counts << TypeCount{q.FieldByName("TIPO_OPERATORE").asString(), q.FieldByName("NR").asInteger()};
+  q.setSQL(
+      "SELECT a.NOME, a.COGNOME, b.TIPO_DOCUMENTO, b.DATA_SCADENZA FROM OPERATORI a, DOCUMENTI b"
+      " WHERE a.ACCOUNT = :ACCOUNT AND b.ACCOUNT = a.ACCOUNT AND a.ID = b.FROM_ID AND b.FROM_TABLE = 'OPERATORI'"
+      " AND b.DATA_SCADENZA >= :OGGI AND b.TIPO_DOCUMENTO <> 'IMMAGINE'" +
+      cond + " GROUP BY a.NOME, a.COGNOME, b.TIPO_DOCUMENTO, b.DATA_SCADENZA");
+  bind();
+  q.Open();
+  QList<OperatorDoc> docs;
+  for (q.First(); !q.Eof(); q.Next())
+    docs << OperatorDoc{q.FieldByName("NOME").asString(), q.FieldByName("COGNOME").asString(),
+                        q.FieldByName("TIPO_DOCUMENTO").asString(), q.FieldByName("DATA_SCADENZA").asDate()};
+  q.Close();
+  return OperatorSummaryLines(counts, docs);
+}
+
+// ---------------------------------------------------------------- prints
+
+namespace {
+
+bool printTo(plat::Report& r, const QString& pdf) {
+  if (pdf.isEmpty()) return r.Preview();
+  return r.PrintToPdf(pdf);
+}
+
+}  // namespace
+
+bool PrintOperatori(const OperatorPrintChoice& c, const QDate& today, const QString& pdf) {
+  try {
+    DbQuery& q = Q(kSQLAnaOpe);
+    q.Close();
+    q.setFiltered(false);
+    QString f = OperatoriFilterText(c.stato, c.azienda, c.stabilimento, c.tipo, today);
+    if (!c.tutti) f += " AND ID  = " + QString::number(c.selectedId);
+    if (f != "TRUE ") {
+      q.setFilter(f);
+      q.setFiltered(true);
+    }
+    CustomOpenQuery(q);
+    if (q.IsEmpty()) {
+      plat::ShowMessage("Nessun record Rilevato");
+      return false;
+    }
+    plat::Report r;
+    if (!r.LoadTemplate("Reports\\RiepilogoOperatori.rtm")) return false;
+    r.SetPipeline("dbpAnaOPE", &q);
+    return printTo(r, pdf);
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return false;
+  }
+}
+
+bool OpenCredenziali(DbQuery& q, int operatorId) {
+  DbQuery look(&MDBData->FDConnection, &MDBData->FDTransaction);
+  look.setSQL(
+      "SELECT a.AZIENDA, az.FORMATO_FILE, u.DATA_SOSPENSIONE_APP FROM OPERATORI a JOIN AZIENDA az ON az.ID = a.AZIENDA"
+      " LEFT JOIN UTENTE u ON u.ID = a.ID_UTENTE_ACC_APP WHERE a.ACCOUNT = :ACCOUNT AND a.ID = :ID");
+  look.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  look.ParamByName("ID").setAsInteger(operatorId);
+  look.Open();
+  QString img;
+  QDate sospensione;
+  if (!look.IsEmpty()) {
+    QString fmt = look.FieldByName("FORMATO_FILE").asString().trimmed();
+    fmt.remove('.');
+    const int azienda = look.FieldByName("AZIENDA").asInteger();
+    if (!fmt.isEmpty()) img = getFileNameEPathImgDB(AccountUtente, "AZIENDA", azienda, azienda, fmt, "IMG1");
+    if (!look.FieldByName("DATA_SOSPENSIONE_APP").isNull())
+      sospensione = look.FieldByName("DATA_SOSPENSIONE_APP").asDate();
+  }
+  if (img.isEmpty() || !QFile::exists(img))
+    img = QDir(ProgramFolder()).filePath("ProgramImages/IconeProgramma/Solvarta.png");
+  QString sql =
+      " SELECT a.AZIENDA, a.COGNOME, a.NOME as NOME_OPE, a.ID_UTENTE_ACC_APP, ut.UTENTE_APP, ut.PASSWD,"
+      " ut.DATA_ATTIVAZIONE_APP";
+  // Always a column, null without a suspension: the sheet prints it.
+  sql += ", CAST(:SOSPENSIONE AS VARCHAR(40)) AS DATA_SOSPENSIONE_APP";
+  sql +=
+      ", az.LOCALITA as LUOGHI_IDS, CAST(:IMG AS VARCHAR(1024)) AS IMG_AZIENDA"
+      " FROM OPERATORI a, UTENTE ut, AZIENDA az"
+      " WHERE a.ID_UTENTE_ACC_APP = ut.ID_UTENTE_ACC_APP AND a.AZIENDA = az.ID"
+      " AND a.ACCOUNT = :ACCOUNT AND a.ID = :ID";
+  q.Close();
+  q.setSQL(sql);
+  q.ParamByName("SOSPENSIONE")
+      .setValue(sospensione.isValid() ? QVariant("VALIDA FINO A DATA " + sospensione.toString("dd/MM/yyyy"))
+                                      : QVariant());
+  q.ParamByName("IMG").setAsString(img);
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ParamByName("ID").setAsInteger(operatorId);
+  q.Open();
+  return !q.IsEmpty();
+}
+
+bool PrintCredenziali(int operatorId, const QString& pdf) {
+  try {
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    if (!OpenCredenziali(q, operatorId)) {
+      plat::ShowMessage("Nessun record Rilevato");
+      return false;
+    }
+    plat::Report r;
+    if (!r.LoadTemplate("Reports\\CredenzialiUtenteAPP.rtm")) return false;
+    r.SetPipeline("dbpOre", &q);
+    return printTo(r, pdf);
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return false;
+  }
+}
+
+bool PrintRiepilogoATR(const QString& filter, const QString& pdf) {
+  try {
+    DbQuery& q = Q(kSQLATR);
+    q.Close();
+    q.setFiltered(false);
+    if (!filter.trimmed().isEmpty() && filter != kAttrezzatureStart) {
+      q.setFilter(filter);
+      q.setFiltered(true);
+    }
+    CustomOpenQuery(q);
+    if (q.IsEmpty()) {
+      plat::ShowMessage("Nessun Record Trovato");
+      return false;
+    }
+    plat::Report r;
+    if (!r.LoadTemplate("Reports\\RiepilogoATR.rtm")) return false;
+    r.SetPipeline("dbpATR", &q);
+    return printTo(r, pdf);
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return false;
+  }
+}
+
+bool PrintCliFor(const QString& pdf) {
+  try {
+    DbQuery& q = Q(kSQLCliForStampa);
+    q.Close();
+    CustomOpenQuery(q);
+    if (q.IsEmpty()) {
+      plat::ShowMessage("Nessun Record Trovato");
+      return false;
+    }
+    plat::Report r;
+    if (!r.LoadTemplate("Reports\\ClientiFornitori.rtm")) return false;
+    r.SetPipeline("dbpCliFor", &q);
+    return printTo(r, pdf);
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return false;
+  }
+}
+
+// ---------------------------------------------------------------- documents
+
+bool TransferMachineDeadline(DbQuery& docs, DbQuery& q) {
+  if (!docs.Active() || docs.IsEmpty() || !q.Active() || q.IsEmpty()) return false;
+  if (docs.FieldByName("ID_TIPO_ALERT").isNull() || docs.FieldByName("DATA_SCADENZA").isNull()) return false;
+  const auto cols = MachineDeadlineColumns(docs.FieldByName("ID_TIPO_ALERT").asInteger());
+  if (!cols) return false;
+  // Stored at once: a row left in edit would be lost by the next refresh.
+  try {
+    AtomicWork work;
+    reg::SetField(q, cols->dateField, docs.FieldByName("DATA_SCADENZA").asDate());
+    if (!cols->amountField.isEmpty() && !docs.FieldByName("IMPORTO").isNull())
+      reg::SetField(q, cols->amountField, docs.FieldByName("IMPORTO").asFloat());
+    q.Post();
+    work.commit();
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    if (q.modified()) q.Cancel();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace anag

@@ -1,0 +1,268 @@
+// The electronic invoice from the database: the file, the certified mail to a
+// loopback SMTP server (plain, implicit TLS, STARTTLS), the copy in storage.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QToolButton>
+
+#include "DbGrid.h"
+#include "FatturaFixture.h"
+#include "FatturaPAData.h"
+#include "Installation.h"
+#include "MainContabilita.h"
+#include "Options.h"
+#include "SmtpSink.h"
+#include "WebFixture.h"
+
+using namespace fe;
+using testsupport::Exec;
+using testsupport::Scalar;
+using testsupport::SmtpSink;
+
+namespace {
+
+class FeTest : public testsupport::WebTest {
+ protected:
+  QString mainTemplate() const override { return "main-upgraded.fdb"; }
+  void SetUp() override {
+    WebTest::SetUp();
+    for (int acc : {100, 200}) {
+      const int o = acc == 100 ? 0 : 1000;
+      Exec(main(),
+           "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, PARTITA_IVA, CODICE_FISCALE, REGIME_FISCALE,"
+           " INDIRIZZO, CAP, LOCALITA, PROVINCIA, REA_PROVINCIA, REA_NUMERO, CAPITALE_SOCIALE, UNIPERSONALE,"
+           " TIPO_AZIENDA) VALUES (?, ?, 'A1', 'Cantina Colle S.R.L.', 'COLLE', '01234567890', '01234567890', 'RF01',"
+           " 'Via delle Vigne 3', '37029', 'San Pietro in Cariano', 'vr', 'VR', '123456', '10000', 'TRUE', 'PROPRIA')",
+           {1 + o, acc});
+      Exec(main(),
+           "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO, PARTITA_IVA, INDIRIZZO,"
+           " CAP, LOCALITA, PROVINCIA, CODICE_SDI) VALUES (?, ?, 'C1', 'Enoteca Rossi', 'ROSSI', 'CLI',"
+           " '09876543210', 'Piazza Grande 1', '40121', 'Bologna', 'bo', 'ABC1234')",
+           {2 + o, acc});
+      Exec(main(), "INSERT INTO PAGAMENTI (ID, ACCOUNT, DESCRIZIONE, NRATE) VALUES (?, ?, 'BB 30/60 GG DF', 2)",
+           {3 + o, acc});
+      const struct {
+        const char* code;
+        const char* descr;
+        const char* um;
+        double q, p, imp, iva;
+      } lines[] = {{"FITO", "N.P.K. 12,5", "KG", 10, 25, 250, 22},
+                   {"ARTICOLO", "Vino rosso dell'anno", "LT", 100, 9.5, 950, 10},
+                   {nullptr, "Trasporto", nullptr, 1, 50, 50, 0}};
+      int id = 10 + o;
+      for (const auto& l : lines)
+        Exec(main(),
+             QString("INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, ANNO, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, DATA_DOC,"
+                     " AZIENDA, CLI_FOR, PAGAMENTO, TOTALE_DOCUMENTO, %1DESCRIZIONE_ART, UM, QUANTITA_ART, PREZZO_ART,"
+                     " IMPORTO_ART, ALIQUOTA_IVA_ART) VALUES (?, ?, 2024, 'FATTURA', 12, '4711', '20.05.2024', ?, ?, ?,"
+                     " 1408.5, %2?, ?, ?, ?, ?, ?)")
+                 .arg(l.code ? QString(l.code) + ", " : QString(), l.code ? "?, " : ""),
+             l.code ? QVariantList{id++, acc, 1 + o, 2 + o, 3 + o, QString(l.code) == "FITO" ? 17 : 3, l.descr,
+                                   l.um ? QVariant(l.um) : QVariant(), l.q, l.p, l.imp, l.iva}
+                    : QVariantList{id++, acc, 1 + o, 2 + o, 3 + o, l.descr, QVariant(), l.q, l.p, l.imp, l.iva});
+      for (auto [sid, day] : {std::pair{20, 19}, std::pair{21, 49}})
+        Exec(main(),
+             "INSERT INTO SCADENZIARIO (ID, ACCOUNT, NUMERO_DOC_INTERNO, DATA_SCADENZA, IMPORTO_RATA) VALUES (?, ?,"
+             " '4711', ?, 704.25)",
+             {sid + o, acc, QDate(2024, 5, 31).addDays(day)});
+    }
+    // The golden file was made with these due dates.
+    Exec(main(), "UPDATE SCADENZIARIO SET DATA_SCADENZA = '19.06.2024' WHERE ID = 20");
+    Exec(main(), "UPDATE SCADENZIARIO SET DATA_SCADENZA = '19.07.2024' WHERE ID = 21");
+    Installation().caBundle = SmtpSink::CaFile();
+  }
+  void Pec(quint16 port, const QString& password = "segreta") {
+    const std::pair<const char*, QString> o[] = {{"PEC_Host", "127.0.0.1"},
+                                                 {"PEC_Port", QString::number(port)},
+                                                 {"PEC_MailDest", "sdi01@pec.fatturapa.it"},
+                                                 {"PEC_MailMitt", "colle@pec.it"},
+                                                 {"PEC_Username", "colle"},
+                                                 {"PEC_passwd", password}};
+    for (auto [name, value] : o) WriteOption(name, value);
+  }
+  QString local(const QString& nf) { return CartellaFatture() + nf; }
+  QVariant sentMark(int account = 100) {
+    return Scalar(main(), "SELECT MAX(INVIATO_XML) FROM DOCUMENTI_GEST WHERE ACCOUNT = ?", {account});
+  }
+};
+
+const char* kNome = "IT01234567890_Q0012.xml";
+
+}  // namespace
+
+TEST_F(FeTest, TheDatabaseDocumentGivesTheGoldenFile) {
+  const QString nf = creaFE("4711");
+  ASSERT_EQ(nf, kNome);
+  QFile written(local(nf)), golden(fetest::DataDir() + "/fattura_golden.xml");
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(written.readAll()), QString::fromUtf8(golden.readAll()));
+  EXPECT_EQ(fetest::SchemaErrors(local(nf)), "");
+}
+
+TEST_F(FeTest, MissingRegimeSentDocumentsAndMissingValuesWriteNothing) {
+  Exec(main(), "UPDATE AZIENDA SET REGIME_FISCALE = NULL WHERE ID = 1");
+  EXPECT_EQ(creaFE("4711"), "");
+  EXPECT_TRUE(msgs.last().startsWith("REGIME FISCALE non Presente nell'Anagrafica\r\n"));
+  EXPECT_FALSE(QFile::exists(local(kNome)));
+
+  Exec(main(), "UPDATE AZIENDA SET REGIME_FISCALE = 'RF01', CAP = NULL WHERE ID = 1");
+  msgs.dialogAnswers << plat::mbOK;
+  EXPECT_EQ(creaFE("4711"), "");
+  EXPECT_EQ(msgs.last(), "Attenzione, ci sono delle informazioni mancanti \r\n- CAP dell'Azienda\r\n");
+  EXPECT_FALSE(QFile::exists(local(kNome)));
+
+  Exec(main(), "UPDATE AZIENDA SET CAP = '37029' WHERE ID = 1");
+  Exec(main(), "UPDATE DOCUMENTI_GEST SET INVIATO_XML = CURRENT_DATE WHERE ACCOUNT = 100");
+  EXPECT_EQ(creaFE("4711"), "");
+  EXPECT_EQ(msgs.last(), "Documento già inviato \r\nall'AGENZIA delle ENTRATE.");
+}
+
+TEST_F(FeTest, SendingOverStartTlsMarksTheDocumentAndStoresTheCopy) {
+  {
+    SmtpSink sink(SmtpSink::Tls::StartTls);
+    // Any port but 465 is STARTTLS.
+    Pec(sink.port());
+    QString missing, error;
+    EXPECT_EQ(PecSettings(&missing, &error).security, plat::SmtpSecurity::StartTls);
+    msgs.dialogAnswers << plat::mbNo;
+    EXPECT_FALSE(InviaASDI("4711"));
+    EXPECT_TRUE(sink.messages().isEmpty());
+    EXPECT_TRUE(msgs.last().startsWith("VUOI INVIARE LA FATTURA ALL'AGENZIA DELLE ENTRATE?" + QString(48, ' ') +
+                                       "\r\n\r\n\tAzienda CHE EMETTE     \tCOLLE\r\n"));
+
+    msgs.dialogAnswers << plat::mbYes;
+    ASSERT_TRUE(InviaASDI("4711")) << msgs.last().toStdString();
+    ASSERT_EQ(sink.messages().size(), 1);
+    const SmtpSink::Message m = sink.messages()[0];
+    EXPECT_TRUE(m.encrypted);
+    EXPECT_EQ(m.user, "colle");
+    EXPECT_EQ(m.password, "segreta");
+    EXPECT_EQ(m.from, "colle@pec.it");
+    EXPECT_EQ(m.rcpt, QStringList{"sdi01@pec.fatturapa.it"});
+    EXPECT_TRUE(m.data.contains("Subject: Invio fattura elettronica"));
+    QFile f(local(kNome));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(m.data.contains(f.readAll().toBase64().left(60)));
+    EXPECT_EQ(msgs.last(), "Il file della Fattura 12 è stato inviato con successo");
+    EXPECT_EQ(sentMark().toDate(), QDate::currentDate());
+    EXPECT_TRUE(sentMark(200).isNull());
+    EXPECT_TRUE(stub.hasFile(storageTarget(QString(kNome).toLower())));
+
+    // A second sending stops at the sent check, before any mail.
+    msgs.dialogAnswers << plat::mbYes;
+    EXPECT_FALSE(InviaASDI("4711"));
+    EXPECT_EQ(msgs.last(), "Documento già inviato \r\nall'AGENZIA delle ENTRATE.");
+    EXPECT_EQ(sink.messages().size(), 1);
+  }
+}
+
+TEST_F(FeTest, ImplicitTlsOnItsPortAndRefusals) {
+  // Port 465 cannot be bound here: the client's settings for it are checked, and
+  // an implicit-TLS sink is reached through the platform client directly.
+  WriteOption("PEC_Port", "465");
+  QString missing, error;
+  plat::SmtpSettings s = PecSettings(&missing, &error);
+  EXPECT_EQ(s.security, plat::SmtpSecurity::ImplicitTls);
+  SmtpSink sink(SmtpSink::Tls::Implicit);
+  s.host = "127.0.0.1";
+  s.port = sink.port();
+  s.user = "colle";
+  s.password = "segreta";
+  s.caBundle = SmtpSink::CaFile();
+  plat::MailMessage m;
+  m.fromName = m.fromAddress = "colle@pec.it";
+  m.to = {"sdi01@pec.fatturapa.it"};
+  m.subject = "x";
+  QString err;
+  ASSERT_TRUE(plat::CurlSmtp(s).Send(m, &err)) << err.toStdString();
+  ASSERT_EQ(sink.messages().size(), 1);
+  EXPECT_TRUE(sink.messages()[0].encrypted);
+
+  // A server without STARTTLS is refused on the other ports: no password in clear.
+  SmtpSink plain;
+  Pec(plain.port());
+  msgs.dialogAnswers << plat::mbYes;
+  EXPECT_FALSE(InviaASDI("4711"));
+  EXPECT_TRUE(plain.messages().isEmpty());
+  EXPECT_TRUE(msgs.last().startsWith("Il file della Fattura 12 NON è stato inviato.\r\nErrore Riscontrato nell'invio:\r\n"));
+  EXPECT_TRUE(sentMark().isNull());
+
+  // Refused login, missing password, a port that is not a number.
+  SmtpSink refusing(SmtpSink::Tls::StartTls);
+  refusing.setRefuseAuth(true);
+  Pec(refusing.port());
+  msgs.dialogAnswers << plat::mbYes;
+  EXPECT_FALSE(InviaASDI("4711"));
+  EXPECT_TRUE(msgs.last().startsWith("Il file della Fattura 12 NON è stato inviato."));
+  Pec(refusing.port(), "");
+  msgs.dialogAnswers << plat::mbYes << plat::mbOK;
+  EXPECT_FALSE(InviaASDI("4711"));
+  EXPECT_EQ(msgs.last(), "Attenzione, ci sono delle informazioni mancanti \r\n- Password\r\n");
+  EXPECT_TRUE(QFile::exists(local(kNome)));
+  Pec(refusing.port());
+  WriteOption("PEC_Port", "abc");
+  msgs.dialogAnswers << plat::mbYes;
+  EXPECT_FALSE(InviaASDI("4711"));
+  EXPECT_TRUE(msgs.last().startsWith("Errore "));
+  EXPECT_TRUE(sentMark().isNull());
+}
+
+TEST_F(FeTest, AFailedUploadKeepsTheSentMarkAndTheAgencyFormRetriesIt) {
+  SmtpSink sink(SmtpSink::Tls::StartTls);
+  Pec(sink.port());
+  stub.fail(storageTarget(QString(kNome).toLower()), testsupport::HttpStub::Failure::Status, 500);
+  msgs.dialogAnswers << plat::mbYes;
+  EXPECT_TRUE(InviaASDI("4711"));
+  EXPECT_EQ(sink.messages().size(), 1);
+  EXPECT_EQ(sentMark().toDate(), QDate::currentDate());
+  EXPECT_FALSE(stub.hasFile(storageTarget(QString(kNome).toLower())));
+
+  stub.clearFailures();
+  StampaDocumentoModuloSDI("4711");
+  EXPECT_TRUE(stub.hasFile(storageTarget(QString(kNome).toLower())));
+  ASSERT_FALSE(opened.isEmpty());
+  EXPECT_TRUE(opened.last().toLocalFile().endsWith(kNome));
+
+  // No local copy and none stored: nothing to show.
+  QFile::remove(local(kNome));
+  stub.fail(storageTarget(QString(kNome).toLower()), testsupport::HttpStub::Failure::Status, 404);
+  StampaDocumentoModuloSDI("4711");
+  EXPECT_EQ(msgs.last(), "Non trovo il file di Riferimento.");
+}
+
+TEST_F(FeTest, TheAgencyFormOfAnUnsentSupplierInvoiceIsBuiltLocally) {
+  Exec(main(), "UPDATE DOCUMENTI_GEST SET TIPO_DOC = 'FATTURA FOR' WHERE ACCOUNT = 100");
+  StampaDocumentoModuloSDI("4711");
+  const QString nf = "IT01234567890_00012.xml";
+  ASSERT_TRUE(QFile::exists(local(nf)));
+  QFile f(local(nf));
+  f.open(QIODevice::ReadOnly);
+  EXPECT_TRUE(f.readAll().contains("<TipoDocumento>TD01</TipoDocumento>"));
+  ASSERT_FALSE(opened.isEmpty());
+  EXPECT_TRUE(stub.log().filter("PUT").isEmpty());
+}
+
+TEST_F(FeTest, TheDocumentsTabSendsItsCurrentDocumentAndThenRefusesChanges) {
+  FixContaToday(QDate(2024, 5, 25));
+  SmtpSink sink(SmtpSink::Tls::StartTls);
+  Pec(sink.port());
+  {
+    TfrmMainContabilita w;
+    w.show();
+    ASSERT_TRUE(w.SQLDoc.Locate("NUMERO_DOC_INTERNO", "4711"));
+    auto* send = w.findChild<QToolButton*>("imgInviaASDI");
+    ASSERT_NE(send, nullptr);
+    EXPECT_FALSE(send->isHidden());
+    msgs.dialogAnswers << plat::mbYes;
+    send->click();
+    EXPECT_EQ(sink.messages().size(), 1);
+    ASSERT_TRUE(w.SQLDoc.Locate("NUMERO_DOC_INTERNO", "4711"));
+    EXPECT_EQ(w.SQLDoc.FieldByName("INVIATO_XML").asDate(), QDate::currentDate());
+    msgs.clear();
+    EXPECT_FALSE(w.dbNavDocBeforeAction(plat::DbNavigator::nbEdit));
+    EXPECT_EQ(msgs.texts(), QStringList{"Documento già inviato \r\nall'AGENZIA delle ENTRATE."});
+  }
+  FixContaToday({});
+}

@@ -1,0 +1,198 @@
+// Alert types and sensor alert rules: the rules as values and the two tabs of
+// the alerts window over two accounts.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "AlertSensoriTab.h"
+#include "AlertTipiTab.h"
+#include "AlertTypeRules.h"
+#include "DBData.h"
+#include "DbGrid.h"
+#include "RegistryEdit.h"
+#include "StorageQueries.h"
+#include "TestSupport.h"
+#include "Widgets.h"
+
+using plat::DbNavigator;
+using plat::DbQuery;
+using testsupport::Exec;
+using testsupport::Scalar;
+
+TEST(AlertTypeRules, SystemTypesDeletionIdsAndMissingValues) {
+  for (int id : {900, 901, 1016, 1055, 1032, 1065, 1058, 1057, 1046, 1038, 1059, 1060}) EXPECT_TRUE(alerts::IsSystemType(id)) << id;
+  EXPECT_FALSE(alerts::IsSystemType(1070));
+  EXPECT_FALSE(alerts::CanDeleteType(1070));
+  EXPECT_TRUE(alerts::CanDeleteType(1071));
+  struct Case {
+    qint64 gen;
+    int highest;
+    int id;
+  };
+  for (const Case& c : {Case{5, 0, 1071}, Case{1200, 1100, 1200}, Case{1080, 1300, 1301}})
+    EXPECT_EQ(alerts::NextTypeId(c.gen, c.highest), c.id);
+  EXPECT_EQ(alerts::TipoAlertMissing("", false, "", false),
+            "- Descrizione\r\n- ID\r\n- Tabella di Riferimento\r\n- Quanti giorni Prima\r\n");
+  EXPECT_EQ(alerts::TipoAlertMissing("BOLLO", true, "ALERT", true), "");
+}
+
+TEST(AlertTypeRules, SensorPicturesPeriodsAndNotices) {
+  EXPECT_EQ(alerts::SensorPicture(900), "101.png");
+  EXPECT_EQ(alerts::SensorPicture(903), "102.png");
+  EXPECT_EQ(alerts::SensorPicture(907), "108.png");
+  EXPECT_EQ(alerts::SensorPicture(908), "");
+  EXPECT_EQ(alerts::GgMese(QDate(2026, 4, 15)), "15/04");
+  EXPECT_EQ(alerts::GgMeseDate("01/03", 2026), QDate(2026, 3, 1));
+  EXPECT_EQ(alerts::GgMeseDate("30/09", 2026), QDate(2026, 9, 30));
+  EXPECT_FALSE(alerts::GgMeseDate("xx", 2026).isValid());
+  struct Case {
+    int value;
+    bool up;
+    int result;
+  };
+  for (const Case& c : {Case{24, true, 24}, Case{23, true, 24}, Case{1, false, 0}, Case{0, false, 0}})
+    EXPECT_EQ(alerts::StepNotices(c.value, c.up), c.result) << c.value << c.up;
+}
+
+namespace {
+
+class AlertTabsTest : public testsupport::CoreTest {
+ protected:
+  QString mainTemplate() const override { return "main-upgraded.fdb"; }
+  void SetUp() override {
+    RegisterStorageQueries();
+    CoreTest::SetUp();
+    AccountUtente = 100;
+    const QVariantList types[] = {{900, 100, "SENSORI", "SENSORI", 0},   {1055, 100, "SCAD. CONTRATTO", "OPERATORI", 30},
+                                  {1070, 100, "RISERVATO", "ALERT", 5},  {1071, 100, "BOLLO", "ALERT", 10},
+                                  {1300, 200, "ALTRUI", "ALERT", 10}};
+    for (const auto& t : types)
+      Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA, GG_PRIMA, SEND_MAIL1) VALUES (?, ?, ?, ?, ?, 'TRUE')",
+           t);
+    for (int acc : {100, 200})
+      for (int id = 900; id <= 906; ++id)
+        Exec(main(),
+             "INSERT INTO SENSORI (ID, ACCOUNT, NOME, UM, MIN_VALUE_ALERT, ATTUALE_O_AVG, N_AVVISI_GG_ALERT, DA_GG_MESE,"
+             " A_GG_MESE, SEND_CALL, ATTIVO) VALUES (?, ?, ?, 'C', 1, 'CORRENTE', 1, '01/03', '30/09', 'TRUE', 'TRUE')",
+             {id, acc, QString("S%1").arg(id)});
+  }
+  QVariant Value(const QString& sql, const QVariantList& v = {}) { return Scalar(main(), sql, v); }
+  template <class T>
+  static T* C(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+};
+
+}  // namespace
+
+TEST_F(AlertTabsTest, TypesPanelFollowsTheTypeAndWritesOnlyWhatTheUserTicks) {
+  AlertTipiTab tab;
+  DbQuery& q = data->Q("SQLTipoAlert");
+  EXPECT_EQ(q.RecordCount(), 4);
+  ASSERT_TRUE(q.Locate("ID", 1055));
+  EXPECT_FALSE(C<QLabel>(&tab, "lbSoloGG")->isHidden());
+  EXPECT_FALSE(C<QWidget>(&tab, "eNomeTA")->isEnabled());
+  EXPECT_TRUE(C<QCheckBox>(&tab, "cbMail1")->isChecked());
+  // Loading never writes: moving to 900 leaves both rows as they were.
+  ASSERT_TRUE(q.Locate("ID", 900));
+  EXPECT_EQ(q.state(), DbQuery::dsBrowse);
+  EXPECT_TRUE(C<QWidget>(&tab, "gbAvvisiTA")->isHidden());
+  EXPECT_FALSE(C<QWidget>(&tab, "gbSensoreTA")->isHidden());
+  C<QCheckBox>(&tab, "cbChiamata")->click();
+  C<QCheckBox>(&tab, "cbMailSens")->click();
+  tab.conferma();
+  EXPECT_EQ(Value("SELECT SEND_CALL FROM TIPO_ALERT WHERE ID = 900").toString(), "TRUE");
+  EXPECT_EQ(Value("SELECT SEND_MAIL2 FROM TIPO_ALERT WHERE ID = 900").toString(), "TRUE");
+
+  // A system type's days can still change; unticking stores null.
+  ASSERT_TRUE(q.Locate("ID", 1055));
+  C<QCheckBox>(&tab, "cbMail1")->click();
+  C<plat::SpinButton>(&tab, "SpinGGPrima")->clickUp();
+  tab.conferma();
+  EXPECT_TRUE(Value("SELECT SEND_MAIL1 FROM TIPO_ALERT WHERE ID = 1055").isNull());
+  EXPECT_EQ(Value("SELECT GG_PRIMA FROM TIPO_ALERT WHERE ID = 1055").toInt(), 40);
+  EXPECT_EQ(Value("SELECT SEND_MAIL1 FROM TIPO_ALERT WHERE ID = 1071").toString(), "TRUE");
+}
+
+TEST_F(AlertTabsTest, TypesDeletionInsertionAndFilter) {
+  AlertTipiTab tab;
+  DbQuery& q = data->Q("SQLTipoAlert");
+  auto* nav = C<DbNavigator>(&tab, "dbNavTipoAlert");
+  ASSERT_TRUE(q.Locate("ID", 1070));
+  nav->BtnClick(DbNavigator::nbDelete);
+  EXPECT_EQ(msgs.last(), "ID non cancellabile");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM TIPO_ALERT WHERE ID = 1070").toInt(), 1);
+  ASSERT_TRUE(q.Locate("ID", 1071));
+  msgs.dialogAnswers << plat::mbYes;
+  nav->BtnClick(DbNavigator::nbDelete);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM TIPO_ALERT WHERE ID = 1071").toInt(), 0);
+
+  // A new type takes an id above every account's, never below 1071; gaps are listed.
+  nav->BtnClick(DbNavigator::nbInsert);
+  EXPECT_EQ(reg::FieldNumber(q, "ID").value_or(0), 1301);
+  msgs.dialogAnswers << plat::mbOK;
+  tab.conferma();
+  EXPECT_EQ(msgs.last(), "Attenzione, ci sono delle informazioni mancanti \r\n- Descrizione\r\n- Tabella di Riferimento\r\n"
+                         "- Quanti giorni Prima\r\n");
+  EXPECT_EQ(q.state(), DbQuery::dsInsert);
+  reg::SetField(q, "NOME", "REVISIONE CALDAIA");
+  reg::SetField(q, "GG_PRIMA", 15);
+  auto* tabella = C<QComboBox>(&tab, "cbTabellaTA");
+  tabella->setCurrentIndex(tabella->findText("ATTREZZATURE"));
+  emit tabella->activated(tabella->currentIndex());
+  tab.conferma();
+  EXPECT_EQ(Value("SELECT ACCOUNT FROM TIPO_ALERT WHERE ID = 1301").toInt(), 100);
+  EXPECT_EQ(Value("SELECT TABELLA FROM TIPO_ALERT WHERE ID = 1301").toString(), "ATTREZZATURE");
+
+  auto* rif = C<QComboBox>(&tab, "cbRiferimento");
+  rif->setCurrentIndex(rif->findText("OPERATORI"));
+  emit rif->activated(rif->currentIndex());
+  EXPECT_EQ(q.RecordCount(), 1);
+  rif->setCurrentIndex(0);
+  emit rif->activated(0);
+  EXPECT_EQ(q.RecordCount(), 4);
+}
+
+TEST_F(AlertTabsTest, SensorRulesOfTheAccountOnly) {
+  AlertSensoriTab tab;
+  DbQuery& q = tab.regole();
+  ASSERT_EQ(q.RecordCount(), 8);  // 900–906 and the battery rule the upgrade adds
+  ASSERT_TRUE(q.Locate("ID", 902));
+  tab.loadImgSensori();
+  EXPECT_EQ(C<plat::DatePicker>(&tab, "dtpDaDataSens")->date(), QDate(QDate::currentDate().year(), 3, 1));
+  EXPECT_EQ(C<plat::DatePicker>(&tab, "dtpADataSens")->date(), QDate(QDate::currentDate().year(), 9, 30));
+  EXPECT_EQ(q.state(), DbQuery::dsBrowse);
+
+  C<QCheckBox>(&tab, "cbChiamataSens")->click();
+  C<QRadioButton>(&tab, "rbMedia")->click();
+  auto* da = C<plat::DatePicker>(&tab, "dtpDaDataSens");
+  da->setDate(QDate(2026, 4, 15));
+  emit da->closeUp();
+  auto* spin = C<plat::SpinButton>(&tab, "SpinNAvvisi");
+  spin->clickDown();
+  C<plat::ToggleSwitch>(&tab, "tsAttivo")->click();
+  tab.conferma();
+  const QString w = "FROM SENSORI WHERE ACCOUNT = ? AND ID = 902";
+  EXPECT_EQ(Value("SELECT SEND_CALL " + w, {100}).toString(), "FALSE");
+  EXPECT_EQ(Value("SELECT ATTUALE_O_AVG " + w, {100}).toString(), "MEDIA GG");
+  EXPECT_EQ(Value("SELECT DA_GG_MESE " + w, {100}).toString(), "15/04");
+  EXPECT_EQ(Value("SELECT N_AVVISI_GG_ALERT " + w, {100}).toInt(), 0);
+  EXPECT_EQ(Value("SELECT ATTIVO " + w, {100}).toString(), "FALSE");
+  // The other account's rule of the same id is untouched.
+  EXPECT_EQ(Value("SELECT SEND_CALL " + w, {200}).toString(), "TRUE");
+  EXPECT_EQ(Value("SELECT ATTIVO " + w, {200}).toString(), "TRUE");
+
+  // At 24 notices a day the up button stops.
+  ASSERT_TRUE(q.Locate("ID", 903));
+  reg::SetField(q, "N_AVVISI_GG_ALERT", 24);
+  spin->clickUp();
+  EXPECT_EQ(reg::FieldNumber(q, "N_AVVISI_GG_ALERT").value_or(0), 24);
+  tab.annulla();
+  EXPECT_EQ(Value("SELECT N_AVVISI_GG_ALERT FROM SENSORI WHERE ACCOUNT = 100 AND ID = 903").toInt(), 1);
+}

@@ -1,0 +1,314 @@
+// The reports window over two accounts: the report types with their checks,
+// follow-up days and colour, the report list with its filters, resolving and
+// reopening one or all of a filter, and the counts per place and type.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <memory>
+
+#include "DbEdits.h"
+#include "DbGrid.h"
+#include "SegnalazioniAPP.h"
+#include "SegnalazioniRules.h"
+#include "TestSupport.h"
+#include "Widgets.h"
+
+using plat::DbQuery;
+using testsupport::Exec;
+using testsupport::Scalar;
+
+namespace {
+
+const QDate D1(2024, 5, 10), D2(2024, 5, 11), D3(2024, 5, 12);
+
+// ---------------------------------------------------------------- rules
+
+TEST(SegnalazioniRules, ListFilterInOrder) {
+  const struct {
+    FiltroSegnalazioni f;
+    const char* text;
+  } cases[] = {
+      {{D1, D2, -1, -1, -1, StatoSegnalazione::Tutte},
+       " TRUE   AND DATA_EVENTO >= '10/05/2024'  AND DATA_EVENTO <= '11/05/2024'"},
+      {{D1, D2, 5, 12, 991, StatoSegnalazione::Risolte},
+       " TRUE   AND DATA_EVENTO >= '10/05/2024'  AND DATA_EVENTO <= '11/05/2024'  AND UTENTE = 5  AND LUOGO = 12"
+       "  AND TIPO_EVENTO = 991  AND DATA_LAVORAZIONE IS NOT NULL "},
+      {{D1, D2, 0, 0, -1, StatoSegnalazione::NonRisolte},
+       " TRUE   AND DATA_EVENTO >= '10/05/2024'  AND DATA_EVENTO <= '11/05/2024'  AND DATA_LAVORAZIONE IS NULL "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SegnalazioniFilter(c.f), c.text);
+}
+
+TEST(SegnalazioniRules, TypeDescriptionChecksItemsAndQuestion) {
+  const struct {
+    const char* nome;
+    QStringList others;
+    const char* msg;
+  } cases[] = {{"", {}, "Descrizione Evento NON VALIDA"},
+               {"   ", {"A"}, "Descrizione Evento NON VALIDA"},
+               {"PALO", {"PERONOSPORA", "PALO"}, "Evento già INSERITO"},
+               {"PALO ", {"PALO"}, "Evento già INSERITO"},
+               {"PALO ROTTO", {"PALO"}, ""}};
+  for (const auto& c : cases) EXPECT_EQ(NomeTipoEventoError(c.nome, c.others), QString::fromUtf8(c.msg)) << c.nome;
+  EXPECT_EQ(ItemOf(991, "PERONOSPORA"), "0991-PERONOSPORA");
+  EXPECT_EQ(IdOfItem("0991-PERONOSPORA"), 991);
+  EXPECT_EQ(IdOfItem(""), -1);
+  EXPECT_EQ(IdOfItem("x-1"), -1);
+  EXPECT_EQ(FiltratiQuestion(true), "Sei SICURO di voler CHIUDERE\r\nTUTTE le lavorazioni Selezionate?");
+  EXPECT_EQ(FiltratiQuestion(false), "Sei SICURO di voler APRIRE\r\nTUTTE le lavorazioni Selezionate?");
+}
+
+// ---------------------------------------------------------------- window
+
+class SegnalazioniTest : public testsupport::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    AccountUtente = 100;
+    const QVariantList places[] = {{12, 100, "VIGNA"}, {13, 100, "COLLE"}, {14, 100, "VUOTO"}, {20, 200, "ALTRUI"}};
+    for (const auto& p : places)
+      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, ?, ?)", p + QVariantList{p[2]});
+    const QVariantList types[] = {{900, 100, "ENTRATA", {}},
+                                  {901, 100, "USCITA", {}},
+                                  {991, 100, "PERONOSPORA", "red"},
+                                  {992, 100, "PALO ROTTO", {}},
+                                  {995, 200, "ALTRUI", {}}};
+    for (const auto& t : types) Exec(main(), "INSERT INTO TIPO_EVENTO (ID, ACCOUNT, NOME, COLOR) VALUES (?, ?, ?, ?)", t);
+    Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME) VALUES (5, 100, 'MARIO')");
+    // id, account, type, place, when, resolved, cancelled
+    addEvent(1, 100, 991, 12, QDateTime(D1, QTime(9, 0)), {}, {});
+    addEvent(2, 100, 991, 12, QDateTime(D1, QTime(10, 0)), {}, {});
+    addEvent(3, 100, 991, 12, QDateTime(D2, QTime(18, 30)), {}, {});
+    addEvent(4, 100, 992, 13, QDateTime(D2, QTime(8, 0)), {}, {});
+    addEvent(5, 100, 900, 12, QDateTime(D1, QTime(7, 0)), QDate(2020, 1, 1), {});
+    addEvent(6, 100, 901, 12, QDateTime(D1, QTime(17, 0)), {}, {});
+    addEvent(7, 100, 991, 12, QDateTime(D1, QTime(11, 0)), {}, QDateTime(D2, QTime(8, 0)));
+    addEvent(8, 200, 995, 20, QDateTime(D1, QTime(9, 0)), {}, {});
+    addEvent(9, 100, 991, 12, QDateTime(D3, QTime(9, 0)), {}, {});
+    w = std::make_unique<TfrmSegnalazioniAPP>();
+    w->FormShow();
+  }
+  void TearDown() override {
+    w.reset();
+    CoreTest::TearDown();
+  }
+  void addEvent(int id, int account, int tipo, int luogo, const QDateTime& when, const QVariant& resolved,
+                const QVariant& cancelled) {
+    Exec(main(),
+         "INSERT INTO EVENTO (ID, ACCOUNT, TIPO_EVENTO, LUOGO, UTENTE, DATA_EVENTO, DATA_LAVORAZIONE,"
+         " DATA_ELIMINAZIONE) VALUES (?, ?, ?, ?, 5, ?, ?, ?)",
+         {id, account, tipo, luogo, when, resolved, cancelled});
+  }
+  QVariant resolved(int id) { return Scalar(main(), "SELECT DATA_LAVORAZIONE FROM EVENTO WHERE ID = ?", {id}); }
+  QList<int> listed() {
+    QList<int> ids;
+    DbQuery& q = w->SQLSegnalazioni;
+    for (q.First(); !q.Eof(); q.Next()) ids << q.FieldByName("ID").asInteger();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+  void analyticDates(const QDate& da, const QDate& a) {
+    w->dtpDaData->setDate(da);
+    w->dtpAData->setDate(a);
+    w->FiltraSegnalazioni();
+  }
+  std::unique_ptr<TfrmSegnalazioniAPP> w;
+};
+
+TEST_F(SegnalazioniTest, PagesListsAndBoxesOfTheAccountsReportsOnly) {
+  QStringList pages;
+  for (int i = 0; i < w->pcSegnalazioni->count(); ++i) pages << w->pcSegnalazioni->tabText(i);
+  EXPECT_EQ(pages, (QStringList{"Tipo Evento", "Localizza Segnalazioni", "Segnalazioni SINTETICO",
+                                "Segnalazioni ANALITICO", "Statistiche"}));
+  analyticDates(D1, D3);
+  // Cancelled reports, the app's own events and account 200's reports are not listed.
+  EXPECT_EQ(listed(), (QList<int>{1, 2, 3, 4, 9}));
+  QStringList places;
+  for (int i = 0; i < w->cbLocalita->count(); ++i) places << w->cbLocalita->itemText(i);
+  EXPECT_EQ(places, (QStringList{"COLLE", "VIGNA"}));
+  EXPECT_EQ(w->cbLocalitaSint->count(), 2);
+  QStringList types;
+  for (int i = 0; i < w->cbSegnalazioneES->count(); ++i) types << w->cbSegnalazioneES->itemText(i);
+  EXPECT_EQ(types, (QStringList{"0992-PALO ROTTO", "0991-PERONOSPORA"}));
+  EXPECT_EQ(w->cbSegnalazioneES->currentIndex(), -1);
+  EXPECT_TRUE(w->rbTutte->isChecked());
+  EXPECT_TRUE(w->rbNonRisolteSint->isChecked());
+  EXPECT_TRUE(w->rbChiudi->isChecked());
+
+  w->cbSegnalazioneES->setCurrentIndex(0);
+  w->FiltraSegnalazioni();
+  EXPECT_EQ(listed(), QList<int>{4});
+  w->ResetFiltro();
+  EXPECT_EQ(w->cbSegnalazioneES->currentIndex(), -1);
+  EXPECT_EQ(w->dtpAData->date(), QDate::currentDate());
+}
+
+TEST_F(SegnalazioniTest, ShownWindowAndTheColoursOfTheList) {
+  Exec(main(), "UPDATE EVENTO SET LAVORAZIONE = 77 WHERE ID = 4");
+  TfrmSegnalazioniAPP shown;
+  shown.show();
+  EXPECT_EQ(shown.findChild<QLabel*>("pnlTitolo")->text(), "SEGNALAZIONI DA APP");
+  EXPECT_EQ(shown.pcSegnalazioni->currentWidget()->objectName(), "tsLocalizzaSA");
+  ASSERT_TRUE(shown.SQLSegnalazioni.Active());
+  shown.dtpDaData->setDate(D1);
+  shown.dtpAData->setDate(D3);
+  shown.FiltraSegnalazioni();
+  plat::DbGrid* g = shown.dbgSegnalazioni;
+  auto colourOf = [&](int id, const QString& title) {
+    EXPECT_TRUE(shown.SQLSegnalazioni.Locate("ID", id));
+    const int col = [&] {
+      for (int c = 0; c < g->columnCount(); ++c)
+        if (g->Columns(c).title() == title) return c;
+      return -1;
+    }();
+    plat::GridCell cell = g->cellAt(shown.SQLSegnalazioni.RecNo() - 1, col);
+    g->runDrawHook(cell);
+    return cell.fontColor;
+  };
+  EXPECT_EQ(colourOf(1, "Segnalazione"), QColor(Qt::red));       // the type's colour
+  EXPECT_EQ(colourOf(4, "Località"), QColor(0, 128, 0));          // led to a work
+  EXPECT_FALSE(colourOf(1, "Località").isValid());
+  shown.close();
+}
+
+TEST_F(SegnalazioniTest, FiltratiClosesTheReportsOfTheDaysOnly) {
+  analyticDates(D1, D2);
+  w->dtpData->setDate(QDate(2024, 6, 1));
+  msgs.dialogAnswers << plat::mbNo;
+  w->btFiltratiClick();
+  EXPECT_TRUE(resolved(1).isNull());
+
+  msgs.dialogAnswers << plat::mbYes;
+  w->btFiltratiClick();
+  EXPECT_EQ(msgs.last(), "Sei SICURO di voler CHIUDERE\r\nTUTTE le lavorazioni Selezionate?");
+  for (int id : {1, 2, 3, 4}) EXPECT_EQ(resolved(id).toDate(), QDate(2024, 6, 1)) << id;  // 3: 18:30 of the last day
+  EXPECT_EQ(resolved(5).toDate(), QDate(2020, 1, 1));  // check-in keeps its value
+  for (int id : {6, 7, 8, 9}) EXPECT_TRUE(resolved(id).isNull()) << id;
+  // The list shows the new state.
+  w->rbNonRisolte->setChecked(true);
+  w->FiltraSegnalazioni();
+  EXPECT_TRUE(listed().isEmpty());
+
+  // "Apri" on the filtered type opens only that type's reports.
+  w->rbApri->setChecked(true);
+  w->rbTutte->setChecked(true);
+  w->cbSegnalazioneES->setCurrentIndex(0);  // PALO ROTTO
+  msgs.dialogAnswers << plat::mbYes;
+  w->btFiltratiClick();
+  EXPECT_EQ(msgs.last(), "Sei SICURO di voler APRIRE\r\nTUTTE le lavorazioni Selezionate?");
+  EXPECT_TRUE(resolved(4).isNull());
+  EXPECT_FALSE(resolved(1).isNull());
+}
+
+TEST_F(SegnalazioniTest, SelezionatoActsOnTheCurrentReportOnly) {
+  analyticDates(D1, D3);
+  w->dtpData->setDate(QDate(2024, 6, 2));
+  ASSERT_TRUE(w->SQLSegnalazioni.Locate("ID", 2));
+  w->btSelezionatoClick();
+  EXPECT_EQ(resolved(2).toDate(), QDate(2024, 6, 2));
+  EXPECT_TRUE(resolved(1).isNull());
+  EXPECT_EQ(Scalar(main(), "SELECT DATA_EVENTO FROM EVENTO WHERE ID = 2").toDateTime(), QDateTime(D1, QTime(10, 0)));
+
+  w->rbApri->setChecked(true);
+  ASSERT_TRUE(w->SQLSegnalazioni.Locate("ID", 2));
+  w->btSelezionatoClick();
+  EXPECT_TRUE(resolved(2).isNull());
+  w->rbNonRisolte->setChecked(true);
+  w->FiltraSegnalazioni();
+  EXPECT_TRUE(listed().contains(2));
+}
+
+TEST_F(SegnalazioniTest, SyntheticCountsFollowTheirOwnDates) {
+  w->dtpDaDataSint->setDate(D1);
+  w->dtpADataSint->setDate(D2);
+  w->FiltraSegnalazioniSINT("GRANDE");
+  auto lines = [this] {
+    QStringList l;
+    DbQuery& q = w->SQLSintetico;
+    for (q.First(); !q.Eof(); q.Next())
+      l << q.FieldByName("LUOGO").asString() + " " + q.FieldByName("EVENTO_DESC").asString() + " " +
+               q.FieldByName("N_EVENTI").asString();
+    return l;
+  };
+  EXPECT_EQ(lines(), (QStringList{"12 PERONOSPORA 3", "13 PALO ROTTO 1"}));
+  analyticDates(D1, D1);  // the analytic dates do not count here
+  w->FiltraSegnalazioniSINT("GRANDE");
+  EXPECT_EQ(lines(), (QStringList{"12 PERONOSPORA 3", "13 PALO ROTTO 1"}));
+  w->dtpADataSint->setDate(D1);
+  w->FiltraSegnalazioniSINT("GRANDE");
+  EXPECT_EQ(lines(), QStringList{"12 PERONOSPORA 2"});
+  // Resolved reports leave the default "NON Risolte" counts.
+  Exec(main(), "UPDATE EVENTO SET DATA_LAVORAZIONE = '2024-06-01' WHERE ID = 1");
+  w->FiltraSegnalazioniSINT("GRANDE");
+  EXPECT_EQ(lines(), QStringList{"12 PERONOSPORA 1"});
+  w->ResetFiltroSint();
+  EXPECT_TRUE(w->rbTutteSint->isChecked());
+  EXPECT_EQ(w->dtpADataSint->date(), QDate::currentDate());
+}
+
+TEST_F(SegnalazioniTest, TypeDescriptionChecks) {
+  DbQuery& t = w->SQLTipoEvento;
+  EXPECT_EQ(t.RecordCount(), 2);  // the account's report types only
+  ASSERT_TRUE(t.Locate("ID", 992));
+  const struct {
+    const char* text;
+    const char* msg;
+  } cases[] = {{"", "Descrizione Evento NON VALIDA"}, {"PERONOSPORA", "Evento già INSERITO"}};
+  for (const auto& c : cases) {
+    msgs.clear();
+    t.Edit();
+    w->eNomeEvento->setText(c.text);
+    w->eNomeEventoExit();
+    EXPECT_EQ(msgs.last(), QString::fromUtf8(c.msg)) << c.text;
+    EXPECT_FALSE(t.modified());
+    EXPECT_EQ(Scalar(main(), "SELECT NOME FROM TIPO_EVENTO WHERE ID = 992").toString(), "PALO ROTTO");
+  }
+  msgs.clear();
+  w->eNomeEventoExit();  // unchanged
+  EXPECT_TRUE(msgs.log.isEmpty());
+  t.Edit();
+  w->eNomeEvento->setText("PALO SPEZZATO");
+  w->eNomeEventoExit();
+  EXPECT_TRUE(msgs.log.isEmpty());
+  EXPECT_EQ(Scalar(main(), "SELECT NOME FROM TIPO_EVENTO WHERE ID = 992").toString(), "PALO SPEZZATO");
+  // The name of account 200's type is free for account 100.
+  ASSERT_TRUE(t.Locate("ID", 992));
+  t.Edit();
+  w->eNomeEvento->setText("ALTRUI");
+  w->eNomeEventoExit();
+  EXPECT_TRUE(msgs.log.isEmpty());
+}
+
+TEST_F(SegnalazioniTest, DaysColourFollowUpAndNewType) {
+  DbQuery& t = w->SQLTipoEvento;
+  ASSERT_TRUE(t.Locate("ID", 992));
+  w->GiorniRitardo(true);
+  w->GiorniRitardo(true);
+  EXPECT_EQ(Scalar(main(), "SELECT GIORNI_RITARDO FROM TIPO_EVENTO WHERE ID = 992").toInt(), 10);
+  w->GiorniRitardo(false);
+  EXPECT_EQ(Scalar(main(), "SELECT GIORNI_RITARDO FROM TIPO_EVENTO WHERE ID = 992").toInt(), 5);
+  w->ColoreClick("Red");
+  EXPECT_EQ(Scalar(main(), "SELECT COLOR FROM TIPO_EVENTO WHERE ID = 992").toString(), "red");
+  Exec(main(), "UPDATE TIPO_EVENTO SET TIPO_EVENTO_SUCCESSIVO = 991 WHERE ID = 992");
+  t.Refresh();
+  ASSERT_TRUE(t.Locate("ID", 992));
+  EXPECT_EQ(t.FieldByName("NOME_SUCC").asString(), "PERONOSPORA");
+  w->btCancellaSuccClick();
+  EXPECT_TRUE(Scalar(main(), "SELECT TIPO_EVENTO_SUCCESSIVO FROM TIPO_EVENTO WHERE ID = 992").isNull());
+  EXPECT_TRUE(Scalar(main(), "SELECT GIORNI_RITARDO FROM TIPO_EVENTO WHERE ID = 992").isNull());
+  EXPECT_EQ(Scalar(main(), "SELECT COLOR FROM TIPO_EVENTO WHERE ID = 992").toString(), "red");
+
+  w->navTipoEvento->BtnClick(plat::DbNavigator::nbInsert);
+  w->eNomeEvento->setText("MAL DELL'ESCA");
+  w->eNomeEventoExit();
+  const QVariant id = Scalar(main(), "SELECT ID FROM TIPO_EVENTO WHERE NOME = 'MAL DELL''ESCA'");
+  EXPECT_GT(id.toInt(), 995);
+  EXPECT_EQ(Scalar(main(), "SELECT ACCOUNT FROM TIPO_EVENTO WHERE ID = ?", {id}).toInt(), 100);
+  EXPECT_EQ(t.RecordCount(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,331 @@
+// The needs simulator of the register window on a database of two accounts:
+// the panel "DOVE", FITO_APPO per farm and for a contractor, the availability
+// print, the needs-versus-stock chart.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "CFP.h"
+#include "DbEdits.h"
+#include "LandQueries.h"
+#include "MainQDC.h"
+#include "QdcSimulatore.h"
+#include "RegisterRegister.h"
+#include "Report.h"
+#include "TestSupport.h"
+#include "TreatmentQueries.h"
+#include "Widgets.h"
+
+namespace {
+
+using testsupport::Exec;
+using testsupport::Scalar;
+
+class QdcSimulatoreTest : public testsupport::CoreTest {
+ protected:
+  QString mainTemplate() const override { return "main-upgraded.fdb"; }
+  void SetUp() override {
+    RegisterLandQueries();
+    RegisterTreatments();
+    RegisterRegister();
+    CoreTest::SetUp();
+    AccountUtente = 100;
+    Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (3, 100, 'VITE', 'TRUE')");
+    Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (4, 100, 'OLIVO', 'TRUE')");
+    for (auto [id, name] : {std::pair{1, "UNO"}, {2, "DUE-BIS"}, {3, "TRE"}})
+      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, 100, 'A', ?, ?)",
+           {id, name, name});
+    for (int l : {12, 13, 14})
+      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, 100, 'L', 'L')", {l});
+    //   estate farm place name
+    for (auto [id, az, lu, name] : {std::tuple{21, 1, 12, "NORD"}, {22, 1, 12, "SUD"}, {23, 2, 13, "EST"},
+                                    {24, 3, 14, "OVEST"}})
+      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, 100, 'P', ?, ?, ?)",
+           {id, name, az, lu});
+    //   plot estate farm place crop surface buffer
+    plot(31, 21, 1, 12, 3, 12000, 2000);
+    plot(32, 22, 1, 12, 3, 8000, {});
+    plot(33, 23, 2, 13, 4, 5000, {});
+    plot(34, 24, 3, 14, 3, 7000, {});
+    Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME, LUOGHI_IDS) VALUES (901, 100, 'VIGNA',"
+                 " '\"0012\",\"0013\"')");
+    Exec(main(), "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, COSTO, UM_FITO,"
+                 " GIACENZA_INIZIALE) VALUES (5, 100, 77, '1', 'ZOLFO VENTILATO', 2, 'KG', 10)");
+    Exec(main(), "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA, DOSE_HA_MAX) VALUES (100, 77, 3, 3)");
+    Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, COSTO, DOSE_HA_MAX, GIACENZA_INIZIALE)"
+                 " VALUES (12, 100, 'UREA', 'KG', 1, 50, 5)");
+    Exec(main(), "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA,"
+                 " VOLUME_ACQUA_LT_HA) VALUES (41, 100, 1, 'B1', 'ATOMIZZATORE GRANDE', 'ATOMIZZATORE', 400)");
+    Exec(main(), "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA,"
+                 " VOLUME_ACQUA_LT_HA, DATA_VENDITA) VALUES (42, 100, 1, 'B2', 'VENDUTO', 'ATOMIZZATORE', 300,"
+                 " '2020-01-01')");
+    //   id  date          fito ferti qtaHa
+    tp(1, {2021, 6, 15}, 5, {}, 2);
+    tp(2, {2021, 6, 15}, {}, 12, 10);
+    tp(3, {2021, 6, 20}, 5, {}, 1);
+    tp(4, {2020, 6, 10}, 5, {}, 1);
+    // Account 200's scratch rows must survive account 100's runs.
+    Exec(main(), "INSERT INTO FITO_APPO (ID, ACCOUNT, FITO_NOME) VALUES (9001, 200, 'ALTRO')");
+    for (int i : {1, 2, 3}) Exec(main(), "INSERT INTO CHART_APPO (ID, ACCOUNT, NOMECH) VALUES (?, 200, 'ALTRO')", {i});
+  }
+  void plot(int id, int pod, int az, int lu, int crop, double sup, const QVariant& buf) {
+    Exec(main(),
+         "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA,"
+         " SUPERFICIE_BUFFER) VALUES (?, 100, 'X', ?, ?, ?, ?, ?, ?, ?)",
+         {id, "AP" + QString::number(id), az, lu, pod, crop, sup, buf});
+  }
+  void tp(int id, const QDate& d, const QVariant& fito, const QVariant& ferti, double qtaHa) {
+    Exec(main(),
+         "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, MESE, TIPO_TRATTAMENTO, TIPO_COLTURA, FITOFARMACO,"
+         " FERTILIZZANTE, QTA_HA, PERC_FITO_EROGATA, AVVERSITA, AZIENDA) VALUES (?, 100, ?, 'GIUGNO', 901, 3, ?, ?, ?,"
+         " 100, 'OIDIO', 'VIGNA')",
+         {id, d, fito, ferti, qtaHa});
+  }
+  template <class T>
+  static T* child(QWidget& w, const char* name) {
+    T* c = w.findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+  // Opens the simulator on planned row id.
+  QdcSimulatore* open(TfrmMainQDC& w, int id = 1) {
+    w.show();
+    child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsProiezioneFito"));
+    auto* sim = child<QdcSimulatore>(w, "simulatore");
+    EXPECT_TRUE(data->Q("SQLTrattamenti_Program").Locate("ID", id));
+    sim->updatePnlOrdini();
+    // The print templates are read from the sources.
+    savedDir = QDir::currentPath();
+    QDir::setCurrent(SOLVARTA_SOURCE_DIR);
+    sim->stampa = [this](plat::Report& r, const QString& name) {
+      printed << name;
+      EXPECT_TRUE(r.Prepare()) << r.LastError().toStdString();
+    };
+    return sim;
+  }
+  QStringList items(TfrmMainQDC& w, const char* list) {
+    auto* clb = child<plat::CheckListBox>(w, list);
+    QStringList out;
+    for (int i = 0; i < clb->count(); ++i) out << (clb->Checked(i) ? "+" : "-") + clb->itemText(i);
+    return out;
+  }
+  void tick(TfrmMainQDC& w, const char* list, const QString& item, bool on) {
+    auto* clb = child<plat::CheckListBox>(w, list);
+    for (int i = 0; i < clb->count(); ++i)
+      if (clb->itemText(i).startsWith(item)) {
+        clb->setChecked(i, on);
+        emit clb->clickCheck(i);
+        return;
+      }
+    ADD_FAILURE() << "no item " << item.toStdString();
+  }
+  // FITO_APPO rows of account 100, one text each, in print order.
+  QStringList fitoAppo(const QString& cols) {
+    QStringList out;
+    plat::DbQuery q(&data->FDConnection, nullptr);
+    q.setSQL("SELECT " + cols + " FROM FITO_APPO WHERE ACCOUNT = 100 ORDER BY FITOFARMACO, AZIENDA, DATA");
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+      QStringList f;
+      for (int i = 0; i < q.FieldCount(); ++i) f << q.Fields(i).asString();
+      out << f.join('|');
+    }
+    return out;
+  }
+  void TearDown() override {
+    if (!savedDir.isEmpty()) QDir::setCurrent(savedDir);
+    CoreTest::TearDown();
+  }
+  QString savedDir;
+  void menu(QdcSimulatore* sim, const char* entry) { sim->pmGestFito->findChild<QAction*>(entry)->trigger(); }
+  QStringList printed;
+};
+
+std::string s(const QStringList& l) { return l.join("\n").toStdString(); }
+
+TEST_F(QdcSimulatoreTest, PanelListsTheModelsPlacesTicked) {
+  TfrmMainQDC w;
+  open(w);
+  EXPECT_EQ(s(items(w, "clbAziende")), s({"+0002-DUE-BIS", "+0001-UNO"}));
+  EXPECT_EQ(s(items(w, "clbPoderi")), s({"+0023-EST", "+0021-NORD", "+0022-SUD"}));
+  EXPECT_EQ(s(items(w, "clbAppezza")).substr(0, 9), "+0031-AP3");
+  EXPECT_EQ(items(w, "clbAppezza").size(), 3);
+  EXPECT_EQ(s(items(w, "clbAttrezza")), s({"-0041-ATOMIZZATORE GR - 400"}));
+  EXPECT_EQ(child<QLabel>(w, "lbSuperficie")->text().toStdString(), "20.000");
+  EXPECT_EQ(child<QLabel>(w, "lbColture")->text().toStdString(), "VITE");
+  // Buffer choice: the marked plot alone, the others, then all.
+  child<QRadioButton>(w, "rbBuffer")->click();
+  EXPECT_EQ(child<QLabel>(w, "lbSuperficie")->text().toStdString(), "2.000");
+  child<QRadioButton>(w, "rbNoBuffer")->click();
+  EXPECT_EQ(child<QLabel>(w, "lbSuperficie")->text().toStdString(), "8.000");
+  child<QRadioButton>(w, "rbTuttiBuffer")->click();
+  EXPECT_EQ(child<QLabel>(w, "lbSuperficie")->text().toStdString(), "20.000");
+  // No plot ticked: one hectare and its rows.
+  child<QPushButton>(w, "btNAppezza")->click();
+  EXPECT_EQ(child<QLabel>(w, "lbSuperficie")->text().toStdString(), "10.000");
+  EXPECT_EQ(child<QLabel>(w, "lbFilari")->text().toStdString(), "3.100");
+  // Unticking an estate rebuilds the plots of the crop from the ticked ones.
+  child<QPushButton>(w, "btTPoderi")->click();
+  tick(w, "clbPoderi", "0022", false);
+  ASSERT_EQ(items(w, "clbAppezza").size(), 1);
+  EXPECT_TRUE(items(w, "clbAppezza")[0].startsWith("+0031-AP31"));
+  EXPECT_EQ(child<QLabel>(w, "lbSuperficie")->text().toStdString(), "12.000");
+}
+
+TEST_F(QdcSimulatoreTest, AModelWithoutPlacesOffersAllTheLand) {
+  Exec(main(), "UPDATE TIPO_TRATTAMENTO SET LUOGHI_IDS = NULL WHERE ID = 901");
+  TfrmMainQDC w;
+  open(w);
+  EXPECT_EQ(s(items(w, "clbAziende")), s({"+0002-DUE-BIS", "+0003-TRE", "+0001-UNO"}));
+  EXPECT_EQ(items(w, "clbPoderi").size(), 4);
+  EXPECT_EQ(items(w, "clbAppezza").size(), 4);
+  // A sprayer picked shows its water per hectare.
+  child<plat::CheckListBox>(w, "clbAttrezza")->setCurrentRow(0);
+  EXPECT_EQ(child<QLabel>(w, "lbErogazioneBotte")->text().toStdString(), "Erogazione Botte 400 LT/HA");
+}
+
+TEST_F(QdcSimulatoreTest, PerFarmRowsOfTheDayWithCoverageAndOrders) {
+  TfrmMainQDC w;
+  QdcSimulatore* sim = open(w);
+  ASSERT_TRUE(sim->CaricaFitoAppo("AZIENDA"));
+  EXPECT_EQ(s(fitoAppo("TITOLO, AZIENDA, NOME_AZIENDA, SUPERFICE, FITO_NOME, AVVERSITA, QTA_MAX_HA, QTA_TOT,"
+                       " QTA_A_MAGAZZINO, QTA_DA_ORDINARE, VALORE_ORDINE, COSTO_TOTALE, TUTTI_POD, TUTTI_APZ,"
+                       " PODERI_NOMI, APPEZZA_NOMI, N_PODERI, LUOGHI_IDS")),
+            s({// farm 2 has no vines among its ticked plots: one hectare
+               "GIORNO 15.06.2021|1|UNO|20000|ZOLFO VENTILATO|OIDIO|3|4|10|0|0|8|TUTTI-2-2|TUTTI-2-2|TUTTI|TUTTI|2|12",
+               "GIORNO 15.06.2021|2|DUE|10000|ZOLFO VENTILATO|OIDIO|3|2|10|0|0|4|TUTTI-1-0|TUTTI-1-0|TUTTI|TUTTI|1|13",
+               "GIORNO 15.06.2021|1|UNO|20000|UREA|FERTILIZZANTE|50|20|5|15|15|20|TUTTI-2-2|TUTTI-2-2|TUTTI|TUTTI|2|12",
+               "GIORNO 15.06.2021|2|DUE|10000|UREA|FERTILIZZANTE|50|10|5|5|5|10|TUTTI-1-0|TUTTI-1-0|TUTTI|TUTTI|1|13"}));
+  EXPECT_FALSE(data->FDTransaction.Active());
+  EXPECT_EQ(Scalar(main(), "SELECT FITO_NOME FROM FITO_APPO WHERE ACCOUNT = 200").toString(), "ALTRO");
+  // Some estates: partial coverage with names; a farm left with no plot gets no row.
+  tick(w, "clbPoderi", "0022", false);
+  ASSERT_TRUE(sim->CaricaFitoAppo("AZIENDA"));
+  EXPECT_EQ(s(fitoAppo("AZIENDA, SUPERFICE, TUTTI_POD, PODERI_NOMI, TUTTI_APZ, APPEZZA_NOMI, APPEZZAMENTI_IDS")),
+            s({"1|12000|PARZIALE-1-2|NORD|PARZIALE-1-2|AP31|31", "1|12000|PARZIALE-1-2|NORD|PARZIALE-1-2|AP31|31"}));
+}
+
+TEST_F(QdcSimulatoreTest, PeriodTakesTheMonthWhateverTheYearOrTheYear) {
+  TfrmMainQDC w;
+  QdcSimulatore* sim = open(w);
+  tick(w, "clbAziende", "0002", false);
+  struct Case {
+    const char* radio;
+    QStringList rows;
+  };
+  const Case cases[] = {
+      {"rbMeseSel", {"MESE DI 6|12|15.6.2021", "MESE DI 6|5|10.6.2020", "MESE DI 6|5|15.6.2021", "MESE DI 6|5|20.6.2021"}},
+      {"rbAnnoSel", {"ANNO 2021|12|15.6.2021", "ANNO 2021|5|15.6.2021", "ANNO 2021|5|20.6.2021"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.radio);
+    child<QRadioButton>(w, c.radio)->click();
+    ASSERT_TRUE(sim->CaricaFitoAppo("AZIENDA"));
+    QStringList rows = fitoAppo(
+        "TITOLO, FITOFARMACO, EXTRACT(DAY FROM DATA) || '.' || EXTRACT(MONTH FROM DATA) || '.' || EXTRACT(YEAR FROM DATA)");
+    rows.sort();
+    QStringList expected = c.rows;
+    expected.sort();
+    EXPECT_EQ(s(rows), s(expected));
+  }
+}
+
+TEST_F(QdcSimulatoreTest, ContractorModeTotalsOverTheChosenSurface) {
+  TfrmMainQDC w;
+  QdcSimulatore* sim = open(w);
+  child<plat::DbLookupCombo>(w, "cbAziendaTER")->setKeyValue(1);
+  menu(sim, "miMagTerzista");
+  EXPECT_EQ(s(printed), "VerificaOrdineTerzista.rtm");
+  // 2 ha chosen: urea needs 20, 5 in stock, 15 to order at 1; sulphur 4 against 10.
+  EXPECT_EQ(s(fitoAppo("AZIENDA, FITO_NOME, QTA_TOT_TERZ, QTA_A_MAGAZZINO, QTA_DA_ORDINARE_TERZ, COSTO_TOT_TERZ,"
+                       " COSTO_TOT_ORD_TERZ, AZIENDA_TERZISTA, AZIENDA_TERZISTA_NOME")),
+            s({"1|ZOLFO VENTILATO|4|10|0|0|15|1|UNO", "2|ZOLFO VENTILATO|4|10|0|0|15|1|UNO",
+               "1|UREA|20|5|15|15|15|1|UNO", "2|UREA|20|5|15|15|15|1|UNO"}));
+  menu(sim, "miMagTutti");
+  EXPECT_EQ(printed.last(), "VerificaOrdineTerzista.rtm");
+  EXPECT_EQ(Scalar(main(), "SELECT LIST(DISTINCT AZIENDA_TERZISTA_NOME) FROM FITO_APPO WHERE ACCOUNT = 100").toString(),
+            "TUTTE LE AZIENDE");
+  menu(sim, "miMagAzienda");
+  EXPECT_EQ(printed.last(), "VerificaOrdine.rtm");
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM FITO_APPO WHERE ACCOUNT = 100 AND QTA_TOT_TERZ IS NOT NULL").toInt(), 0);
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM FITO_APPO WHERE ACCOUNT = 200").toInt(), 1);
+}
+
+TEST_F(QdcSimulatoreTest, MissingChoicesWriteAndPrintNothing) {
+  TfrmMainQDC w;
+  QdcSimulatore* sim = open(w);
+  ASSERT_TRUE(sim->CaricaFitoAppo("AZIENDA"));
+  const QStringList before = fitoAppo("ID");
+  struct Case {
+    const char* entry;
+    bool untickFarms;
+    QString message;
+  };
+  const Case cases[] = {
+      {"miMagTerzista", false, "Per procedere sono devi completare con\r\n- Azienda TERZISTA\r\n"},
+      {"miMagAzienda", true, "Per procedere sono devi completare con\r\n- Azienda\r\n- Appezzamenti\r\n"},
+      {"miMagTerzista", true,
+       "Per procedere sono devi completare con\r\n- Azienda\r\n- Appezzamenti\r\n- Azienda TERZISTA\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    if (c.untickFarms) child<QPushButton>(w, "btNAziende")->click();
+    msgs.clear();
+    menu(sim, c.entry);
+    EXPECT_EQ(msgs.last().toStdString(), c.message.toStdString());
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_EQ(fitoAppo("ID"), before);
+  }
+}
+
+TEST_F(QdcSimulatoreTest, ChartOfNeedsAgainstStock) {
+  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, FERTILIZZANTE, QTA_TOT, AZIENDA_ID, AZIENDA_CHE_SCARICA)"
+               " VALUES (100, '2030-01-01', 12, 2, 1, 2)");
+  TfrmMainQDC w;
+  QdcSimulatore* sim = open(w);
+  child<QPushButton>(w, "btMagRapido")->click();
+  auto rows = [this] {
+    QStringList out;
+    plat::DbQuery q(&data->FDConnection, nullptr);
+    q.setSQL("SELECT ID, LEVELCH, NOMECH, VALORE FROM CHART_APPO WHERE ACCOUNT = 100 ORDER BY ID");
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+      out << QStringList{q.Fields(0).asString(), q.Fields(1).asString(), q.Fields(2).asString(),
+                         QString::number(q.Fields(3).asFloat())}
+                 .join('|');
+    return out;
+  };
+  // 2 ha: sulphur 4 against 10; urea 20 against 5 - 2 (a later treatment counts too).
+  EXPECT_EQ(s(rows()), s({"1|3|ZOLFO(N)|4", "2|4|ZOLFO(M)|10", "3|5|ZOLFO(D)|6", "4|8|UREA(N)|20", "5|9|UREA(M)|3",
+                          "6|10|UREA(D)|-17"}));
+  EXPECT_TRUE(child<plat::ImageBox>(w, "imgOK")->property("pictureFile").toString().endsWith("Ko.png"));
+  EXPECT_FALSE(child<QWidget>(w, "dbc")->isHidden());
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM CHART_APPO WHERE ACCOUNT = 200").toInt(), 3);
+  // With a warehouse company the treatment counts where it unloaded.
+  child<plat::DbLookupCombo>(w, "cbAziendaTER")->setKeyValue(1);
+  sim->AttivaChart();
+  EXPECT_EQ(rows().value(4).toStdString(), "5|9|UREA(M)|5");
+  child<plat::DbLookupCombo>(w, "cbAziendaTER")->setKeyValue(2);
+  sim->AttivaChart();
+  EXPECT_EQ(rows().value(4).toStdString(), "5|9|UREA(M)|3");
+  EXPECT_EQ(rows().size(), 6);
+}
+
+TEST_F(QdcSimulatoreTest, ChartWithoutPlannedRowsSaysSo) {
+  TfrmMainQDC w;
+  QdcSimulatore* sim = open(w);
+  Exec(main(), "DELETE FROM TRATTAMENTI_PROG WHERE ID IN (1, 2)");
+  msgs.clear();
+  sim->AttivaChart();
+  EXPECT_EQ(msgs.last(), "Nessun Riscontro");
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM CHART_APPO").toInt(), 3);
+}
+
+}  // namespace
