@@ -14,7 +14,9 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 
+#include "AnagraficheData.h"
 #include "AttendanceData.h"
 #include "AttendancePrintBox.h"
 #include "AttendancePrints.h"
@@ -419,6 +421,13 @@ TEST_F(AttendancePrintsTest, CredentialSheets) {
   EXPECT_TRUE(text.contains("rossi.app")) << text.toStdString();
   EXPECT_FALSE(text.contains("rossi.app200"));
   EXPECT_TRUE(text.contains("VALIDA FINO A DATA 31/12/2024"));
+  {
+    // A company without a cached logo: the program's picture.
+    plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    ASSERT_TRUE(anag::OpenCredenziali(q, 1));
+    EXPECT_EQ(q.RecordCount(), 1);
+    EXPECT_TRUE(q.FieldByName("IMG_AZIENDA").asString().endsWith("ProgramImages/IconeProgramma/Solvarta.png"));
+  }
   OnOperator(w, 3);  // no app user
   msgs.clear();
   Box(w)->CredenzialiUTENTEAPP1Click();
@@ -467,6 +476,21 @@ TEST_F(AttendancePrintsTest, ClockEventsPerPerson) {
   msgs.clear();
   EXPECT_EQ(att::PrintEventi(f, pdf), att::PrintOutcome::NoRows);
   EXPECT_EQ(msgs.texts(), QStringList({"Nessun record Rilevato"}));
+  // The contractors' window prints its own list from the events tab's icon.
+  ev(100, 41, 900, QDateTime(QDate(2024, 5, 7), QTime(7, 0)));
+  ev(100, 41, 901, QDateTime(QDate(2024, 5, 7), QTime(15, 0)));
+  TfrmTerzisti w;
+  w.findChild<QDateEdit*>("dtpDaDataDET")->setDate(kMay);
+  w.findChild<QDateEdit*>("dtpADataDET")->setDate(QDate(2024, 5, 31));
+  QFile::remove(pdf);
+  msgs.clear();
+  w.findChild<QToolButton*>("Image1")->click();
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.last().toStdString();
+  const QString terz = PdfText(pdf);
+  EXPECT_TRUE(terz.simplified().contains("TOTALE TERZO N.Timbri 2")) << terz.toStdString();
+  EXPECT_TRUE(terz.contains("POTATURA"));
+  EXPECT_FALSE(terz.contains("ROSSI"));
+  EXPECT_EQ(w.findChild<QLabel*>("lbStatus")->text(), "...");
 }
 
 }  // namespace
