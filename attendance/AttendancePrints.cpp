@@ -380,7 +380,7 @@ bool OpenCredenzialiTerzista(DbQuery& q, int azienda) {
       " ut.PASSWD, ut.DATA_ATTIVAZIONE_APP, CAST(NULL AS VARCHAR(40)) AS DATA_SOSPENSIONE_APP,"
       " a.LOCALITA AS LUOGHI_IDS, CAST(:IMG AS VARCHAR(1024)) AS IMG_AZIENDA"
       " FROM UTENTE ut, AZIENDA a"
-      " WHERE a.ID_UTENTE_ACC_APP = ut.ID_UTENTE_ACC_APP AND ut.ACCOUNT = a.ACCOUNT"
+      " WHERE a.ID_UTENTE_ACC_APP = ut.ID_UTENTE_ACC_APP AND (ut.ACCOUNT = a.ACCOUNT OR ut.ACCOUNT IS NULL)"
       " AND a.ACCOUNT = :ACCOUNT AND a.ID = :ID");
   q.ParamByName("IMG").setAsString(QDir(ProgramFolder()).filePath("ProgramImages/IconeProgramma/Solvarta.png"));
   q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);

@@ -52,6 +52,9 @@ class AttendancePrintsTest : public testsupport::CoreTest {
     RegisterLand();
     RegisterRegistries();
     CoreTest::SetUp();
+    // The templates of the source tree.
+    workDir = QDir::currentPath();
+    QDir::setCurrent(SOLVARTA_SOURCE_DIR);
     FixAttendanceToday(QDate(2024, 6, 10));
     pdf = dir.filePath("out.pdf");
     SetAttendancePrintTarget(pdf);
@@ -112,6 +115,7 @@ class AttendancePrintsTest : public testsupport::CoreTest {
     SetAttendancePrintTarget({});
     FixAttendanceToday(QDate());
     SetProgramFolder({});
+    QDir::setCurrent(workDir);
     CoreTest::TearDown();
   }
   int nextRow_ = 5000;
@@ -163,7 +167,7 @@ class AttendancePrintsTest : public testsupport::CoreTest {
     w.findChild<QDateEdit*>("dtpADataOre")->setDate(QDate(2024, 5, 31));
   }
   static AttendancePrintBox* Box(TfrmAttendance& w) { return w.findChild<AttendancePrintBox*>("printBox"); }
-  QString pdf;
+  QString pdf, workDir;
 };
 
 TEST_F(AttendancePrintsTest, HoursAndMinutesOfTheSummaries) {
