@@ -38,7 +38,7 @@ QList<ClockEvent> LoadDayEvents(const QDate& day, const QString& userKind) {
   return out;
 }
 
-QList<QVariantMap> LoadEventsList(const EventsFilter& f) {
+void OpenEventsList(DbQuery& q, const EventsFilter& f, bool byPerson) {
   const bool emp = f.employees;
   QString sql =
       "SELECT a.ID, a.TIPO_EVENTO, a.DATA_EVENTO, a.DATA_LAVORAZIONE, "
@@ -66,8 +66,11 @@ QList<QVariantMap> LoadEventsList(const EventsFilter& f) {
   if (f.azienda > 0) sql += " AND az.ID = :AZ";
   if (emp && f.operatore > 0) sql += " AND op.ID = :OP";
   if (f.luogo > 0) sql += " AND a.LUOGO = :LU";
-  sql += emp ? " ORDER BY a.DATA_EVENTO DESC, az.ID, a.UTENTE, a.LUOGO, a.ID" : " ORDER BY a.UTENTE, a.DATA_EVENTO DESC, a.ID";
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  if (emp && byPerson)
+    sql += " ORDER BY 7, a.UTENTE, a.DATA_EVENTO DESC, a.ID";
+  else
+    sql += emp ? " ORDER BY a.DATA_EVENTO DESC, az.ID, a.UTENTE, a.LUOGO, a.ID" : " ORDER BY a.UTENTE, a.DATA_EVENTO DESC, a.ID";
+  q.Close();
   q.setSQL(sql);
   q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   q.ParamByName("ACCOUNT_DOVE").setAsInteger(AccountUtente);
@@ -78,6 +81,11 @@ QList<QVariantMap> LoadEventsList(const EventsFilter& f) {
   if (emp && f.operatore > 0) q.ParamByName("OP").setAsInteger(f.operatore);
   if (f.luogo > 0) q.ParamByName("LU").setAsInteger(f.luogo);
   q.Open();
+}
+
+QList<QVariantMap> LoadEventsList(const EventsFilter& f) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  OpenEventsList(q, f, false);
   QList<QVariantMap> out;
   for (q.First(); !q.Eof(); q.Next()) {
     QVariantMap row;

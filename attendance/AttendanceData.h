@@ -8,6 +8,10 @@
 
 #include "AttendanceRules.h"
 
+namespace plat {
+class DbQuery;
+}
+
 namespace att {
 
 // Clock events (900/901, not cancelled) of a day by app users of the kind
@@ -30,6 +34,8 @@ struct EventsFilter {
   QDate from, to;
 };
 QList<QVariantMap> LoadEventsList(const EventsFilter& f);
+// The same list opened in q; byPerson: per person, newest first within each.
+void OpenEventsList(plat::DbQuery& q, const EventsFilter& f, bool byPerson);
 // Places with at least one estate, of the company when above 0: "0007-NAME".
 QStringList PlacesWithEstates(int azienda);
 

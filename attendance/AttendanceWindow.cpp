@@ -19,6 +19,7 @@
 
 #include "AtomicWork.h"
 #include "AttendanceData.h"
+#include "AttendancePrintBox.h"
 #include "ClockImportData.h"
 #include "DbConnection.h"
 #include "Messages.h"
@@ -160,6 +161,7 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
     ui->lbTotOre->setText("ORE TOT.");
   }
   setupTabWidgets();
+  new AttendancePrintBox(this);
   ui->cbTipoOre->addItems({"Tutte", "LAV", "FER", "CAS", "MAL"});
   ui->cbMese->addItems(att::MonthItems(false));
   ui->cbMeseDET->addItems(att::MonthItems(employees));

@@ -317,7 +317,7 @@ bool OpenCredenziali(DbQuery& q, int operatorId) {
       ", az.LOCALITA as LUOGHI_IDS, CAST(:IMG AS VARCHAR(1024)) AS IMG_AZIENDA"
       " FROM OPERATORI a, UTENTE ut, AZIENDA az"
       " WHERE a.ID_UTENTE_ACC_APP = ut.ID_UTENTE_ACC_APP AND a.AZIENDA = az.ID"
-      " AND a.ACCOUNT = :ACCOUNT AND a.ID = :ID";
+      " AND (ut.ACCOUNT = a.ACCOUNT OR ut.ACCOUNT IS NULL) AND az.ACCOUNT = a.ACCOUNT AND a.ACCOUNT = :ACCOUNT AND a.ID = :ID";
   q.Close();
   q.setSQL(sql);
   q.ParamByName("SOSPENSIONE")

@@ -1,0 +1,58 @@
+#pragma once
+// The print box of the attendance windows' first tab, the print and export
+// menus of the first two tabs and the events print: it reads the window's
+// controls, builds the print selection and runs the prints.
+#include <QObject>
+#include <QString>
+
+#include "AttendancePrints.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QMenu;
+class QToolButton;
+class TfrmAttendance;
+
+class AttendancePrintBox : public QObject {
+  Q_OBJECT
+ public:
+  explicit AttendancePrintBox(TfrmAttendance* w);
+
+  // Employees: the selection of the active tab (empty on the others).
+  att::PrintSelection loadVarStampaRisorseUmane() const;
+  void StampaOre(const QString& key);
+  void StampaOreAziende(const QString& key);
+  void StampaDistibuzionesuPodere(const QString& key);
+  void StampaIncidenza(const QString& key);
+  void OreTotaliGiorno1Click();
+  void EsportaExcel(const QString& mode);
+  void cbMeseOPSelect();
+  void AnagraficaOperatori1Click();
+  void CredenzialiUTENTEAPP1Click();  // employees
+  void CredenzialiUtenteAPP1Click();  // contractors
+  void Image1Click();                 // events print
+
+  QMenu* pmStampa() const { return pmStampa_; }
+  QMenu* pmStampaInOut() const { return pmStampaInOut_; }
+  QMenu* pmExcel() const { return pmExcel_; }
+
+ private:
+  void build();
+  void fillChoices();
+  att::ContractorsSelection contractors() const;
+  void ending(att::PrintOutcome o);
+  template <class W>
+  W* child(const char* name) const;
+
+  TfrmAttendance* w_;
+  bool employees_;
+  QCheckBox *cbTuttiOperatori_ = nullptr, *cbTutteAziende_ = nullptr;
+  QComboBox *cbAziendaDove_ = nullptr, *cbTipoLavo_ = nullptr, *cbEscludiMansione_ = nullptr, *cbMeseOP_ = nullptr,
+            *cbAnnoOP_ = nullptr;
+  QDateEdit *dtpDaDataOre_ = nullptr, *dtpADataOre_ = nullptr;
+  QMenu *pmStampa_ = nullptr, *pmStampaInOut_ = nullptr, *pmExcel_ = nullptr;
+};
+
+// Tests print to this PDF instead of the preview; empty: the preview.
+void SetAttendancePrintTarget(const QString& pdf);

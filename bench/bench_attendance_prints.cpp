@@ -1,0 +1,123 @@
+// Attendance prints benchmark: the employees' detail print of a range of
+// hours rows to PDF, and the monthly timesheet of every operator, each against
+// a raw forward-only read of the same rows.
+//   bench_attendance_prints [ROWS] [OPERATORS]   default 20000 rows, 200 operators
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "AttendancePrints.h"
+#include "BenchSupport.h"
+#include "CFP.h"
+#include "DBData.h"
+#include "Messages.h"
+#include "Schema.h"
+#include "TimesheetExport.h"
+
+using plat::DbConnection;
+using plat::DbError;
+
+namespace {
+
+// Rows spread over the operators, a month of days each, going back from 2026-03-31.
+const char* kFill = R"(
+EXECUTE BLOCK (N INTEGER = ?, OPS INTEGER = ?)
+AS
+DECLARE I INTEGER = 0;
+BEGIN
+  WHILE (I < N) DO
+  BEGIN
+    INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, AZIENDA, DATA, ORA_IN, ORA_OUT,
+        TIPOLAVO, LUOGHI_IDS, NOME_LUOGHI, ORE_GIORNO_TOT, COSTO_ORA, RETRIBUZIONE_ORA, COSTO_GG, RETRIBUZIONE_GG)
+    VALUES (:I + 1, 100, MOD(:I, :OPS) + 1, 1, 1, DATE '2026-03-31' - MOD(:I / :OPS, 31), '08:00', '16:00',
+        IIF(MOD(:I, 23) = 0, 952, 110), '7', 'CASCINA', '08:00', 12.5, 9, 100, 72);
+    I = I + 1;
+  END
+END
+)";
+
+void fill(DbConnection& c, int rows, int operators) {
+  QSqlDatabase d = c.db();
+  d.transaction();
+  bench::exec(c, "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (1, 100, 'A', 'AZIENDA', 'AZ')");
+  bench::exec(c, "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE) VALUES (110, 100, 'P', 'POTATURA', 'X', 'NO')");
+  for (int i = 1; i <= operators; ++i)
+    bench::exec(c,
+                "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, LUN, MAR, MER, GIO, VEN) "
+                "VALUES (?, 100, 1, ?, 'N', 'DIP', '08:00', '08:00', '08:00', '08:00', '08:00')",
+                {i, "COGNOME " + QString::number(i)});
+  QSqlQuery q(d);
+  if (!q.prepare(kFill)) throw DbError(q.lastError().databaseText());
+  q.bindValue(0, rows);
+  q.bindValue(1, operators);
+  if (!q.exec()) throw DbError(q.lastError().databaseText());
+  q.finish();
+  d.commit();
+}
+
+int run(int rows, int operators) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("bench_attendance_prints.fdb");
+  db::CreateMainDb(path);
+  TMDBData data;
+  MDBData = &data;
+  DbConnection& conn = data.FDConnection;
+  conn.setParam("Database", path);
+  conn.setParam("Protocol", "Local");
+  conn.Connect();
+  TMCFP cfp;
+  MCFP = &cfp;
+  fill(conn, rows, operators);
+  AccountUtente = 100;
+  att::PrintSelection s;
+  s.from = QDate(2026, 3, 1);
+  s.to = QDate(2026, 3, 31);
+  const int days = std::min(31, (rows + operators - 1) / operators);
+  s.from = s.to.addDays(1 - days);
+  const double raw = bench::timeBest([&] {
+    bench::rawRead(conn, "SELECT * FROM ORE_OPERATORI WHERE ACCOUNT = 100 AND DATA >= ? AND DATA <= ?",
+                   {s.from, s.to});
+  });
+  const QString pdf = dir.filePath("detail.pdf");
+  att::PrintOutcome outcome = att::PrintOutcome::Failed;
+  const double print = bench::timeBest(
+      [&] { outcome = att::RunPrint(att::EmployeesPrint(att::EmpPrint::Dettaglio, s), "dbpOre", pdf); }, 1);
+  if (outcome != att::PrintOutcome::Printed) throw DbError("detail print failed");
+  bench::line("detail print to PDF", print, raw, rows);
+  int blocks = 0;
+  const double sheet = bench::timeBest([&] {
+    const QList<att::TimesheetOperator> ops = att::LoadTimesheet(s);
+    blocks = ops.size();
+    bench::g_readSink = bench::g_readSink + att::TimesheetLines(2026, 3, ops, {true, false}).size();
+  });
+  if (blocks != operators) throw DbError("unexpected number of timesheet blocks");
+  bench::line("timesheet of a month (read + lines)", sheet, raw, blocks);
+  conn.Disconnect();
+  MCFP = nullptr;
+  MDBData = nullptr;
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  if (!QDir("Reports").exists()) {
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath("..");
+    if (QDir(beside).exists("Reports")) QDir::setCurrent(beside);
+  }
+  plat::ScriptedMessages msgs;
+  plat::SetMessages(&msgs);
+  const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 20000;
+  const int operators = argc > 2 ? std::max(1, atoi(argv[2])) : 200;
+  try {
+    const int rc = run(rows, operators);
+    if (!msgs.log.isEmpty()) std::printf("message: %s\n", qPrintable(msgs.last()));
+    return rc;
+  } catch (const DbError& e) {
+    std::printf("error: %s\n", qPrintable(e.text()));
+    return 1;
+  }
+}

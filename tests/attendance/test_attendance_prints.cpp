@@ -1,0 +1,500 @@
+// Hours prints, timesheet, registry, credentials and events prints of the
+// attendance windows, on a copied template with two accounts; the prints are
+// read back from their PDF text.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "AnagraficheData.h"
+#include "AttendanceData.h"
+#include "AttendancePrintBox.h"
+#include "AttendancePrints.h"
+#include "AttendanceWindow.h"
+#include "CFP.h"
+#include "DBData.h"
+#include "DbQuery.h"
+#include "MainRisorseUmane.h"
+#include "RegisterLand.h"
+#include "RegisterRegistries.h"
+#include "Storage.h"
+#include "Terzisti.h"
+#include "TestSupport.h"
+#include "TimesheetExport.h"
+
+using testsupport::Exec;
+
+namespace {
+
+const QDate kMay(2024, 5, 1);
+
+QString PdfText(const QString& pdf) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", pdf, "-"});
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class AttendancePrintsTest : public testsupport::CoreTest {
+ protected:
+  QString mainTemplate() const override { return "main-upgraded.fdb"; }
+  void SetUp() override {
+    RegisterLand();
+    RegisterRegistries();
+    CoreTest::SetUp();
+    // The templates of the source tree.
+    workDir = QDir::currentPath();
+    QDir::setCurrent(SOLVARTA_SOURCE_DIR);
+    FixAttendanceToday(QDate(2024, 6, 10));
+    pdf = dir.filePath("out.pdf");
+    SetAttendancePrintTarget(pdf);
+    for (int acc : {100, 200}) {
+      const int o = acc == 100 ? 0 : 1000;
+      auto firm = [&](int id, const char* name, const char* kind, QVariant user) {
+        Exec(main(),
+             "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, ID_UTENTE_ACC_APP, LOCALITA) "
+             "VALUES (?, ?, 'A', ?, ?, ?, ?, 'ALBA')",
+             {id + o, acc, QString(name) + (o ? "X" : ""), QString(name) + (o ? "X" : ""), kind, user});
+      };
+      firm(7, "CASA", "PROPRIA", QVariant());
+      firm(5, "VIGNA", "PROPRIA", QVariant());
+      firm(31, "TERZO", "TERZISTA", 41);
+      // The app users' own keys are the same on both accounts.
+      auto user = [&](int id, const char* kind, const char* login, QVariant suspended) {
+        Exec(main(),
+             "INSERT INTO UTENTE (ID, ACCOUNT, NOME, TIPO_UTENTE, ID_UTENTE_ACC_APP, UTENTE_APP, PASSWD, "
+             "DATA_ATTIVAZIONE_APP, DATA_SOSPENSIONE_APP) VALUES (?, ?, 'U', ?, ?, ?, 'pw', ?, ?)",
+             {id + o, acc, kind, id, QString(login) + (o ? "200" : ""), QDate(2024, 1, 2), suspended});
+      };
+      user(40, "OPERATORE", "rossi.app", QDate(2024, 12, 31));
+      user(43, "OPERATORE", "bianchi.app", QVariant());
+      user(41, "AZIENDA", "terzo.app", QVariant());
+      auto op = [&](int id, const char* surname, int company, QVariant app, const char* type) {
+        Exec(main(),
+             "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, ID_UTENTE_ACC_APP, "
+             "COSTO_ORA, RETRIBUZIONE_ORA, LUN, MAR, MER, GIO, VEN, DOM) "
+             "VALUES (?, ?, ?, ?, 'N', ?, ?, 12.5, 9, '08:00', '08:00', '08:00', '08:00', '08:00', '02:00')",
+             {id + o, acc, company + o, QString(surname) + (o ? "X" : ""), type, app});
+      };
+      op(1, "ROSSI", 7, 40, "DIP");
+      op(2, "BIANCHI", 5, 43, "TRATTORISTA");
+      op(3, "NERI", 7, QVariant(), "DIP");
+      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE, SEDE) VALUES (?, ?, 'CASCINA', 'C', 'FALSE')",
+           {12 + o, acc});
+      auto estate = [&](int id, const char* name) {
+        Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', ?, ?, ?)",
+             {id + o, acc, name, 5 + o, 12 + o});
+      };
+      estate(3, "PODERE ALTO");
+      estate(8, "PODERE SENZA VIGNA");
+      auto plot = [&](int id, QVariant estate, double area) {
+        Exec(main(),
+             "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, LUOGO, SUPERFICIE_VITATA) "
+             "VALUES (?, ?, 'A', 'A', ?, ?, ?, ?)",
+             {id + o, acc, 5 + o, estate.isNull() ? estate : QVariant(estate.toInt() + o), 12 + o, area});
+      };
+      plot(4, 3, 5000);
+      plot(6, QVariant(), 15000);  // the rest of the place's vines
+      Exec(main(),
+           "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, PREZZO_ORA, PREZZO_HA) "
+           "VALUES (?, ?, 'C', 'POTATURA', 'X', 'NO', 40, 200)",
+           {110 + o, acc});
+    }
+  }
+  void TearDown() override {
+    SetAttendancePrintTarget({});
+    FixAttendanceToday(QDate());
+    SetProgramFolder({});
+    QDir::setCurrent(workDir);
+    CoreTest::TearDown();
+  }
+  int nextRow_ = 5000;
+  void Row(int acc, int op, const QDate& d, const QTime& hours, int tipo = 110, double cost = 100, int az = 7,
+           int azDove = 5) {
+    const int o = acc == 100 ? 0 : 1000;
+    Exec(main(),
+         "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, ORA_IN, ORA_OUT, AZIENDA_CHE_ESEGUE, AZIENDA, "
+         "TIPOLAVO, ORE_GIORNO_TOT, COSTO_GG, RETRIBUZIONE_GG, LUOGHI_IDS, NOME_LUOGHI, PODERI_IDS) "
+         "VALUES (?, ?, ?, ?, '08:00', '16:00', ?, ?, ?, ?, ?, ?, ?, 'CASCINA', ?)",
+         {++nextRow_, acc, op + o, d, az + o, azDove + o, tipo + (tipo >= 950 ? 0 : o), hours, cost, cost / 2,
+          QString::number(12 + o), QString::number(3 + o)});
+  }
+  void Work(int acc, const QDate& d, const QString& allHours, const QTime& hours, double priceHa = 50) {
+    const int o = acc == 100 ? 0 : 1000;
+    Exec(main(),
+         "INSERT INTO LAVORAZIONI (ID, ACCOUNT, DATA_ESEC_PREVISTA, AZIENDA, AZIENDA_CHE_ESEGUE, TIPOLAVO, "
+         "ORE_GIORNO_TOT, OPERATORI, ORE_GIORNO_ALL_TOT_S, PREZZO_HA_GG_ALL_TOT, PREZZO_ORA_GG_ALL_TOT, "
+         "PREZZO_HA_GG, PREZZO_ORA_GG, LUOGHI_IDS, NOME_LUOGHI, ORA_IN) "
+         "VALUES (?, ?, ?, ?, ?, ?, ?, 2, ?, ?, 20, ?, 10, ?, 'CASCINA', '08:00')",
+         {++nextRow_, acc, d, 5 + o, 31 + o, 110 + o, hours, allHours, priceHa, priceHa, QString::number(12 + o)});
+  }
+  QList<QVariantMap> Open(const att::PrintStatement& st) {
+    plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    att::OpenPrintQuery(q, st);
+    QList<QVariantMap> out;
+    for (q.First(); !q.Eof(); q.Next()) {
+      QVariantMap r;
+      for (int i = 0; i < q.FieldCount(); ++i) r.insert(q.fieldNames().at(i), q.Fields(i).value());
+      out << r;
+    }
+    return out;
+  }
+  att::PrintSelection May() const {
+    att::PrintSelection s;
+    s.from = kMay;
+    s.to = QDate(2024, 5, 31);
+    return s;
+  }
+  // The first tab of the employees' window on an operator, with the print box on May.
+  static void OnOperator(TfrmAttendance& w, int id) {
+    w.findChild<QTabWidget*>("pcRisorseUmane")->setCurrentIndex(0);
+    w.findChild<QRadioButton*>("rbTuttiOPE")->setChecked(true);
+    auto* g = w.findChild<QTableWidget*>("DBGOperatori");
+    for (int r = 0; r < g->rowCount(); ++r)
+      if (g->item(r, 0)->data(Qt::UserRole).toInt() == id) g->setCurrentCell(r, 0);
+    ASSERT_EQ(w.currentId(), id);
+    w.findChild<QDateEdit*>("dtpDaDataOre")->setDate(kMay);
+    w.findChild<QDateEdit*>("dtpADataOre")->setDate(QDate(2024, 5, 31));
+  }
+  static AttendancePrintBox* Box(TfrmAttendance& w) { return w.findChild<AttendancePrintBox*>("printBox"); }
+  QString pdf, workDir;
+};
+
+TEST_F(AttendancePrintsTest, HoursAndMinutesOfTheSummaries) {
+  Row(100, 1, QDate(2024, 5, 2), QTime(7, 45));
+  Row(100, 1, QDate(2024, 5, 3), QTime(8, 30));
+  Row(200, 1, QDate(2024, 5, 3), QTime(9, 0));
+  const QList<QVariantMap> r = Open(att::EmployeesPrint(att::EmpPrint::SinteticaChe, May()));
+  ASSERT_EQ(r.size(), 1);
+  EXPECT_EQ(r[0]["ORE"].toInt(), 16);
+  EXPECT_EQ(r[0]["MINUTI"].toInt(), 15);
+  EXPECT_EQ(r[0]["MESE"].toString(), "MAGGIO");
+  EXPECT_EQ(r[0]["NOME_AZ_CHE"].toString(), "CASA");
+  EXPECT_DOUBLE_EQ(r[0]["COSTO_MESE"].toDouble(), 200);
+
+  Work(100, QDate(2024, 5, 2), "12:30", QTime(6, 15));
+  Work(100, QDate(2024, 5, 3), "3:45", QTime(1, 52));
+  Work(200, QDate(2024, 5, 3), "9:00", QTime(4, 30));
+  att::ContractorsSelection c;
+  c.from = kMay;
+  c.to = QDate(2024, 5, 31);
+  const QList<QVariantMap> t = Open(att::ContractorsPrint(att::TerzPrint::SinteticaChe, c));
+  ASSERT_EQ(t.size(), 1);
+  EXPECT_EQ(t[0]["ORE_ALL"].toInt(), 16);
+  EXPECT_EQ(t[0]["MINUTI_ALL"].toInt(), 15);
+  EXPECT_EQ(t[0]["ORE"].toInt(), 8);
+  EXPECT_EQ(t[0]["MINUTI"].toInt(), 7);
+  // The contractors' summary honours the company where they worked.
+  c.aziendaDove = 7;
+  EXPECT_TRUE(Open(att::ContractorsPrint(att::TerzPrint::SinteticaChe, c)).isEmpty());
+}
+
+TEST_F(AttendancePrintsTest, DailyTotalsTakeThePlannedHoursOfTheWeekday) {
+  Row(100, 1, QDate(2024, 5, 5), QTime(3, 0));   // a Sunday
+  Row(100, 1, QDate(2024, 5, 5), QTime(1, 30));
+  Row(100, 1, QDate(2024, 5, 6), QTime(9, 0));   // a Monday
+  att::PrintSelection s = May();
+  s.azChe = 5;  // no company condition in this print
+  s.azDove = 7;
+  const QList<QVariantMap> r = Open(att::EmployeesPrint(att::EmpPrint::TotaliGiorno, s));
+  ASSERT_EQ(r.size(), 2);
+  EXPECT_EQ(r[0]["ORE_GIORNO_TOT"].toTime(), QTime(4, 30));
+  EXPECT_EQ(r[0]["ORE_PREVISTE_GIORNO"].toTime(), QTime(2, 0));
+  EXPECT_EQ(r[1]["ORE_PREVISTE_GIORNO"].toTime(), QTime(8, 0));
+  EXPECT_EQ(r[0]["NOME_OPE"].toString(), "ROSSI N");
+  // The distribution ignores the companies too.
+  EXPECT_EQ(Open(att::EmployeesPrint(att::EmpPrint::Podere, s)).size(), 1);
+}
+
+TEST_F(AttendancePrintsTest, KindsOfHoursAndCompanies) {
+  Row(100, 1, QDate(2024, 5, 2), QTime(8, 0));
+  Row(100, 1, QDate(2024, 5, 3), QTime(8, 0), 952);
+  Row(100, 2, QDate(2024, 5, 3), QTime(8, 0), 951, 100, 5, 7);
+  att::EntrateUscitePrintChoice e;
+  e.kind = "FER";
+  e.from = kMay;
+  e.to = QDate(2024, 5, 31);
+  QList<QVariantMap> r = Open(att::EmployeesPrint(att::EmpPrint::Dettaglio, att::SelectionFromEntrateUscite(e)));
+  ASSERT_EQ(r.size(), 1);
+  EXPECT_EQ(r[0]["TIPOLAVO"].toInt(), 952);
+  EXPECT_EQ(r[0]["TITOLO"].toString(), "FERIE");
+  EXPECT_EQ(r[0]["TIPO_ORE"].toString(), "FERIE");
+  // "CHE ESEGUONO" ignores the company where, the "DOVE" summaries honour it.
+  att::PrintSelection s = May();
+  s.azDove = 7;
+  EXPECT_EQ(Open(att::EmployeesPrint(att::EmpPrint::SinteticaChe, s)).size(), 3);
+  r = Open(att::EmployeesPrint(att::EmpPrint::SinteticaDove, s));
+  ASSERT_EQ(r.size(), 1);
+  EXPECT_EQ(r[0]["TITOLO"].toString(), "LAVORAZIONE C/TERZI SINTETICO");
+  EXPECT_EQ(r[0]["NOME_AZ"].toString(), "CASA");
+  s.azDove = 5;
+  s.titolo = "POTATURA";
+  r = Open(att::EmployeesPrint(att::EmpPrint::DoveDettPod, s));
+  ASSERT_EQ(r.size(), 2);
+  EXPECT_EQ(r[0]["NOME_LUOGHI"].toString(), "PODERE ALTO");
+  EXPECT_EQ(r[0]["TITOLO"].toString(), "LAVORAZIONE C/TERZI CON DETT. LAVORI E PODERI");
+}
+
+TEST_F(AttendancePrintsTest, IncidencePerHectare) {
+  Row(100, 1, QDate(2024, 5, 2), QTime(8, 0), 110, 250);
+  Row(100, 2, QDate(2024, 5, 3), QTime(8, 0), 110, 150);
+  Row(100, 2, QDate(2024, 5, 4), QTime(8, 0), 952, 999);  // absences are no cost of work
+  Row(200, 1, QDate(2024, 5, 2), QTime(8, 0), 110, 777);
+  const QList<QVariantMap> r = Open(att::EmployeesPrint(att::EmpPrint::Incidenza, May()));
+  ASSERT_EQ(r.size(), 1);  // the estate without vines has no row
+  EXPECT_EQ(r[0]["NOME_LUOGHI"].toString(), "PODERE ALTO");
+  EXPECT_DOUBLE_EQ(r[0]["SUPERFICIE"].toDouble(), 5000);
+  EXPECT_DOUBLE_EQ(r[0]["COSTO_MESE"].toDouble(), 100);
+  EXPECT_DOUBLE_EQ(r[0]["COSTO_ORA"].toDouble(), 200);
+  EXPECT_DOUBLE_EQ(r[0]["RETRIBUZIONE_ORA"].toDouble(), 100);
+  EXPECT_EQ(r[0]["TITOLO"].toString(), "INCIDENZA COSTI PER LAVORAZIONE");
+}
+
+TEST_F(AttendancePrintsTest, EveryMenuEntryPrintsItsTemplate) {
+  Row(100, 1, QDate(2024, 5, 2), QTime(7, 45));
+  Row(200, 1, QDate(2024, 5, 2), QTime(7, 45));
+  Work(100, QDate(2024, 5, 2), "12:30", QTime(6, 15));
+  for (bool employees : {true, false}) {
+    std::unique_ptr<TfrmAttendance> w;
+    if (employees)
+      w = std::make_unique<TfrmMainRisorseUmane>();
+    else
+      w = std::make_unique<TfrmTerzisti>();
+    AttendancePrintBox* box = Box(*w);
+    ASSERT_NE(box, nullptr);
+    w->findChild<QCheckBox*>("cbTuttiOperatori")->setChecked(true);
+    w->findChild<QDateEdit*>("dtpDaDataOre")->setDate(kMay);
+    w->findChild<QDateEdit*>("dtpADataOre")->setDate(QDate(2024, 5, 31));
+    if (employees) {
+      w->findChild<QTabWidget*>("pcRisorseUmane")->setCurrentIndex(0);
+      w->findChild<QCheckBox*>("cbTutteAziende")->setChecked(true);
+    }
+    QStringList captions;
+    for (QAction* a : box->pmStampa()->actions())
+      if (a->isEnabled() && !a->isSeparator() && !a->text().contains("Credenziali") &&
+          !a->text().contains("Anagrafica"))
+        captions << a->text();
+    EXPECT_EQ(captions.size(), employees ? 11 : 6);
+    for (QAction* a : box->pmStampa()->actions()) {
+      if (!captions.contains(a->text())) continue;
+      QFile::remove(pdf);
+      msgs.clear();
+      a->trigger();
+      EXPECT_TRUE(msgs.log.isEmpty()) << a->text().toStdString() << ": " << msgs.last().toStdString();
+      const QString text = PdfText(pdf);
+      EXPECT_FALSE(text.isEmpty()) << a->text().toStdString();
+      EXPECT_FALSE(text.contains("CASAX")) << a->text().toStdString();
+    }
+  }
+}
+
+TEST_F(AttendancePrintsTest, DetailFromEitherTabAndNoRows) {
+  Row(100, 1, QDate(2024, 5, 2), QTime(7, 45));
+  Row(100, 2, QDate(2024, 5, 3), QTime(6, 0), 110, 100, 5, 7);  // for its employer
+  Row(100, 2, QDate(2024, 5, 4), QTime(6, 0), 110, 100, 7, 7);  // lent to another company
+  Row(100, 1, QDate(2024, 6, 3), QTime(5, 0));  // outside the print box's month
+  Row(200, 1, QDate(2024, 5, 2), QTime(7, 45));
+  TfrmMainRisorseUmane w;
+  OnOperator(w, 2);
+  Box(w)->StampaOre("DETTAGLIO");
+  QString text = PdfText(pdf);
+  EXPECT_TRUE(text.contains("BIANCHI")) << text.toStdString();
+  EXPECT_TRUE(text.contains("03/05/2024"));
+  EXPECT_FALSE(text.contains("04/05/2024"));  // "Tutte le Aziende" unticked: its employer's hours only
+  EXPECT_FALSE(text.contains("ROSSI"));
+  EXPECT_EQ(w.findChild<QLabel*>("lbStatus")->text(), "...");
+  // The hours tab with no operator: everyone in that tab's range.
+  w.findChild<QTabWidget*>("pcRisorseUmane")->setCurrentIndex(1);
+  w.findChild<QDateEdit*>("dtpDaData")->setDate(kMay);
+  w.findChild<QDateEdit*>("dtpAData")->setDate(QDate(2024, 6, 30));
+  Box(w)->StampaOre("DETTAGLIO");
+  text = PdfText(pdf);
+  EXPECT_TRUE(text.contains("BIANCHI"));
+  EXPECT_EQ(text.count("ROSSI"), 1) << text.toStdString();
+  EXPECT_TRUE(text.contains("03/06/2024"));
+  EXPECT_FALSE(text.contains("ROSSIX"));
+  // Nothing in the range.
+  w.findChild<QDateEdit*>("dtpDaData")->setDate(QDate(2023, 1, 1));
+  w.findChild<QDateEdit*>("dtpAData")->setDate(QDate(2023, 1, 31));
+  QFile::remove(pdf);
+  msgs.clear();
+  Box(w)->StampaOreAziende("CHE ESEGUONO");
+  EXPECT_EQ(msgs.texts(), QStringList({"Nessun record Rilevato"}));
+  EXPECT_EQ(w.findChild<QLabel*>("lbStatus")->text(), "Nessun record Trovato.");
+  EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(AttendancePrintsTest, TimesheetFileOfAMonth) {
+  Row(100, 1, QDate(2024, 5, 2), QTime(9, 0));
+  Row(100, 1, QDate(2024, 5, 2), QTime(0, 30), 110, 100, 5);  // another company, the same day: one cell
+  Row(100, 1, QDate(2024, 5, 6), QTime(8, 0), 951);
+  Row(100, 2, QDate(2024, 5, 10), QTime(6, 0));
+  Row(100, 3, QDate(2024, 5, 3), QTime(4, 0));
+  Row(200, 1, QDate(2024, 5, 2), QTime(9, 0));
+  SetProgramFolder(dir.path());  // no "Tmp" folder yet
+  TfrmMainRisorseUmane w;
+  OnOperator(w, 1);
+  w.findChild<QCheckBox*>("cbTuttiOperatori")->setChecked(true);
+  auto* excluded = w.findChild<QComboBox*>("cbEscludiMansione");
+  excluded->setCurrentIndex(excluded->findText("TRATTORISTA"));
+  msgs.dialogAnswers = {plat::mbNo};
+  for (QAction* a : Box(w)->pmExcel()->actions())
+    if (a->text() == "- Con Completamento Automatico") a->trigger();
+  const QString file = dir.filePath("Tmp/mag 2024.csv");
+  ASSERT_TRUE(QFile::exists(file));
+  EXPECT_EQ(msgs.last(), "Il file creato si trova \r\n" + QDir::toNativeSeparators(dir.filePath("Tmp") + "/") +
+                             "\r\nVuoi Aprirlo?");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  EXPECT_TRUE(bytes.startsWith("MAGGIO;2024\r\nLEGENDA\r\n"));
+  EXPECT_EQ(bytes.count("\n"), bytes.count("\r\n"));
+  const QStringList lines = QString::fromLatin1(bytes).split("\r\n");
+  // Two blocks (ROSSI and NERI of account 100; BIANCHI is of the excluded type).
+  EXPECT_EQ(lines.size(), 14 + 9 + 2 + 9 + 1);
+  EXPECT_TRUE(lines[14].startsWith("CASA;ROSSI N;CONTR;")) << lines[14].toStdString();
+  EXPECT_TRUE(lines[25].startsWith("CASA;NERI N;CONTR;")) << lines[25].toStdString();
+  EXPECT_FALSE(bytes.contains("BIANCHI"));
+  EXPECT_FALSE(bytes.contains("ROSSIX"));
+  const QStringList rossi = lines.mid(14, 9);
+  EXPECT_EQ(rossi[1].split(';').mid(3, 31).at(1), "09:30");
+  EXPECT_EQ(rossi[8].split(';').mid(3, 31).at(5), "08:00");
+  EXPECT_TRUE(rossi[1].endsWith(";LAVOR;9:30;1")) << rossi[1].toStdString();
+  EXPECT_EQ(w.findChild<QLabel*>("lbStatus")->text(), "...");
+}
+
+TEST_F(AttendancePrintsTest, TimesheetRefusalsAndLockedFile) {
+  Row(100, 1, QDate(2024, 5, 2), QTime(9, 0));
+  att::PrintSelection s = May();
+  s.to = QDate(2024, 6, 5);
+  EXPECT_EQ(att::EsportaExcel("EXC CON COMPLETAMENTO", s, dir.filePath("t")), att::ExportOutcome::Refused);
+  EXPECT_EQ(msgs.texts(), QStringList({att::kTimesheetRange}));
+  EXPECT_FALSE(QDir(dir.filePath("t")).exists());
+  msgs.clear();
+  s = May();
+  s.operatore = 2;
+  EXPECT_EQ(att::EsportaExcel("EXC CON COMPLETAMENTO", s, dir.filePath("t")), att::ExportOutcome::NoRows);
+  EXPECT_EQ(msgs.texts(), QStringList({"Nessun record Rilevato"}));
+  // The folder's place is taken by a file: a clear message, no question.
+  msgs.clear();
+  QFile blocker(dir.filePath("blocked"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  EXPECT_EQ(att::EsportaExcel("EXC CON COMPLETAMENTO", May(), dir.filePath("blocked")), att::ExportOutcome::Failed);
+  ASSERT_EQ(msgs.log.size(), 1);
+  EXPECT_TRUE(msgs.last().startsWith("Impossibile scrivere il file")) << msgs.last().toStdString();
+}
+
+TEST_F(AttendancePrintsTest, RegistryPrintOfTheAccount) {
+  TfrmMainRisorseUmane w;
+  OnOperator(w, 2);
+  w.findChild<QCheckBox*>("cbTuttiOperatori")->setChecked(true);
+  Box(w)->AnagraficaOperatori1Click();
+  QString text = PdfText(pdf);
+  for (const char* name : {"ROSSI", "BIANCHI", "NERI"}) EXPECT_TRUE(text.contains(name)) << name;
+  EXPECT_FALSE(text.contains("ROSSIX"));
+  w.findChild<QCheckBox*>("cbTuttiOperatori")->setChecked(false);
+  Box(w)->AnagraficaOperatori1Click();
+  text = PdfText(pdf);
+  EXPECT_TRUE(text.contains("BIANCHI"));
+  EXPECT_FALSE(text.contains("ROSSI"));
+  // A type with a quote filters without error.
+  w.findChild<QCheckBox*>("cbTuttiOperatori")->setChecked(true);
+  w.findChild<QComboBox*>("cbTipoOPE")->setEditText("D'IP");
+  msgs.clear();
+  Box(w)->AnagraficaOperatori1Click();
+  EXPECT_EQ(msgs.texts(), QStringList({"Nessun record Rilevato"}));
+  EXPECT_EQ(w.findChild<QLabel*>("lbStatus")->text(), "Nessun record Trovato.");
+}
+
+TEST_F(AttendancePrintsTest, CredentialSheets) {
+  TfrmMainRisorseUmane w;
+  OnOperator(w, 1);
+  Box(w)->CredenzialiUTENTEAPP1Click();
+  QString text = PdfText(pdf);
+  EXPECT_TRUE(text.contains("rossi.app")) << text.toStdString();
+  EXPECT_FALSE(text.contains("rossi.app200"));
+  EXPECT_TRUE(text.contains("VALIDA FINO A DATA 31/12/2024"));
+  {
+    // A company without a cached logo: the program's picture.
+    plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    ASSERT_TRUE(anag::OpenCredenziali(q, 1));
+    EXPECT_EQ(q.RecordCount(), 1);
+    EXPECT_TRUE(q.FieldByName("IMG_AZIENDA").asString().endsWith("ProgramImages/IconeProgramma/Solvarta.png"));
+  }
+  OnOperator(w, 3);  // no app user
+  msgs.clear();
+  Box(w)->CredenzialiUTENTEAPP1Click();
+  EXPECT_EQ(msgs.texts(), QStringList({"Nessun record Rilevato"}));
+  // The contractor's sheet, with the program's picture.
+  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  ASSERT_TRUE(att::OpenCredenzialiTerzista(q, 31));
+  EXPECT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("UTENTE_APP").asString(), "terzo.app");
+  EXPECT_TRUE(q.FieldByName("IMG_AZIENDA").asString().endsWith("ProgramImages/IconeProgramma/Solvarta.png"));
+  EXPECT_FALSE(att::OpenCredenzialiTerzista(q, 1031));  // the other account's firm
+  EXPECT_EQ(att::PrintCredenzialiTerzista(31, pdf), att::PrintOutcome::Printed);
+  EXPECT_TRUE(PdfText(pdf).contains("TERZO"));
+}
+
+TEST_F(AttendancePrintsTest, ClockEventsPerPerson) {
+  int id = 0;
+  auto ev = [&](int acc, int user, int kind, const QDateTime& when) {
+    Exec(main(),
+         "INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, TIPO_LAVORAZIONE, MOLTIPLICATORE) "
+         "VALUES (?, ?, ?, ?, ?, ?, ?, 1)",
+         {++id, acc, user, kind, acc == 100 ? 12 : 1012, when, acc == 100 ? 110 : 1110});
+  };
+  for (int d = 2; d <= 4; ++d) {
+    ev(100, 40, 900, QDateTime(QDate(2024, 5, d), QTime(8, 0)));
+    ev(100, 43, 901, QDateTime(QDate(2024, 5, d), QTime(12, 0)));
+  }
+  ev(100, 40, 901, QDateTime(QDate(2024, 5, 4), QTime(17, 0)));
+  ev(200, 1040, 900, QDateTime(QDate(2024, 5, 2), QTime(8, 0)));
+  att::EventsFilter f;
+  f.from = kMay;
+  f.to = QDate(2024, 5, 31);
+  ASSERT_EQ(att::PrintEventi(f, pdf), att::PrintOutcome::Printed);
+  const QString text = PdfText(pdf);
+  EXPECT_TRUE(text.contains("STAMPA EVENTI"));
+  EXPECT_TRUE(text.contains("N.Timbri"));
+  // Per person: BIANCHI's three events, then ROSSI's four.
+  const int b = text.indexOf("TOTALE BIANCHI"), r = text.indexOf("TOTALE ROSSI");
+  ASSERT_GE(b, 0) << text.toStdString();
+  ASSERT_GT(r, b);
+  EXPECT_TRUE(text.mid(b, r - b).simplified().contains("N.Timbri 3")) << text.mid(b, r - b).toStdString();
+  EXPECT_TRUE(text.mid(r, 200).simplified().contains("N.Timbri 4")) << text.mid(r, 200).toStdString();
+  EXPECT_FALSE(text.contains("ROSSIX"));
+  EXPECT_TRUE(text.contains("EventiIN_OUT.rtm"));
+  f.from = f.to = QDate(2023, 1, 1);
+  msgs.clear();
+  EXPECT_EQ(att::PrintEventi(f, pdf), att::PrintOutcome::NoRows);
+  EXPECT_EQ(msgs.texts(), QStringList({"Nessun record Rilevato"}));
+  // The contractors' window prints its own list from the events tab's icon.
+  ev(100, 41, 900, QDateTime(QDate(2024, 5, 7), QTime(7, 0)));
+  ev(100, 41, 901, QDateTime(QDate(2024, 5, 7), QTime(15, 0)));
+  TfrmTerzisti w;
+  w.findChild<QDateEdit*>("dtpDaDataDET")->setDate(kMay);
+  w.findChild<QDateEdit*>("dtpADataDET")->setDate(QDate(2024, 5, 31));
+  QFile::remove(pdf);
+  msgs.clear();
+  w.findChild<QToolButton*>("Image1")->click();
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.last().toStdString();
+  const QString terz = PdfText(pdf);
+  EXPECT_TRUE(terz.simplified().contains("TOTALE TERZO N.Timbri 2")) << terz.toStdString();
+  EXPECT_TRUE(terz.contains("POTATURA"));
+  EXPECT_FALSE(terz.contains("ROSSI"));
+  EXPECT_EQ(w.findChild<QLabel*>("lbStatus")->text(), "...");
+}
+
+}  // namespace
