@@ -6,6 +6,7 @@
 #include <QTabWidget>
 
 #include "CFP.h"
+#include "ContaAnagTabs.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbGrid.h"
@@ -31,6 +32,7 @@ TfrmMainContabilita::TfrmMainContabilita(QWidget* parent)
   setupPagamenti();
   setupDocumenti();
   setupScadenziario();
+  conta::AddAnagraficheTabs(ui->tsBenzineAgricole, ui->tsCausali, ui->tsCliFor);
   for (plat::DbGrid* g : {ui->dbgPagamenti, ui->dbgDoc, ui->dbgScad}) KeepColumnsProportion(g);
   for (auto [b, code] : std::initializer_list<std::pair<QToolButton*, const char*>>{
            {ui->imgStampaDoc, "Stampa"}, {ui->imgMailDoc, "115"}, {ui->imgResetDOC, "116"},
@@ -75,5 +77,6 @@ void TfrmMainContabilita::FormShow() {
   PuoiCreareDescrizione = true;
   openDocumenti();
   openScadenziario();
+  conta::ShowAnagraficheTabs(this);
   ui->PageControl1->setCurrentWidget(ui->tsMutuiLeasing);
 }

@@ -2,6 +2,7 @@
 
 #include "Anagrafiche.h"
 #include "Attrezzatura.h"
+#include "CliFor.h"
 #include "Hardware.h"
 #include "Hardware2.h"
 #include "MainMenuSV.h"
@@ -22,6 +23,7 @@ void RegisterRegistries() {
   SetModuleOpener("Hardware", [](QWidget* owner) { OpenHardware(owner); });
   // The editors for a caller that opens them over its own grid (OpenForm).
   SetModuleFactory("TfrmAttrezzatura", [](QWidget* owner) -> QDialog* { return new TfrmAttrezzatura(owner); });
+  SetModuleFactory("TfrmCliFor", [](QWidget* owner) -> QDialog* { return new TfrmCliFor(owner); });
   SetModuleFactory("TfrmHardware2", [](QWidget* owner) -> QDialog* { return new TfrmHardware2(owner); });
   AddSessionWindows([] { frmHardware2 = new TfrmHardware2; }, [] { delete frmHardware2; });
 }
