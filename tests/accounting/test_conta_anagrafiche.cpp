@@ -109,6 +109,9 @@ class AnagraficheTabsTest : public AccountingFixture {
   void SetUp() override {
     AccountingFixture::SetUp();
     FixContaToday(QDate(2024, 3, 15));
+    for (int acc : {100, 200})
+      if (Value("SELECT COUNT(*) FROM ACCOUNT WHERE ID = ?", {acc}).toInt() == 0)
+        Exec("INSERT INTO ACCOUNT (ID, CODICE, NOME) VALUES (?, ?, ?)", {acc, QString::number(acc), QString::number(acc)});
     for (auto [id, des] : std::initializer_list<std::pair<int, const char*>>{
              {900, "ACQUISTO DA FORNITORE"}, {901, "VENDITA A CLIENTE"}, {902, "ORDINE PRODOTTI"},
              {904, "LAVORAZIONI CONTO TERZI"}})
@@ -340,6 +343,7 @@ TEST_F(AnagraficheTabsTest, ReasonsRefuseDuplicatesEmptyAndReservedOnes) {
   auto* nav = C<DbNavigator>(w.get(), "dbNavCausali");
   ASSERT_TRUE(ca->SQLCausali.Locate("ID", 900));
   msgs.clear();
+  edit->clear();
   ca->dbgCausaliDblClick();
   EXPECT_EQ(msgs.last(), "Record non Modificabile");
   EXPECT_EQ(edit->text(), "");
