@@ -141,11 +141,11 @@ TfrmSegnalazioniAPP::TfrmSegnalazioniAPP(QWidget* parent) : QDialog(parent) {
   QWidget* sint = page(pcSegnalazioni, "tsSintetico", "Segnalazioni SINTETICO");
   QWidget* elenco = page(pcSegnalazioni, "tsElencoSA", "Segnalazioni ANALITICO");
   QWidget* stat = page(pcSegnalazioni, "tsAnalizza", "Statistiche");
-  (new QVBoxLayout(localizza))->addWidget(buildLocalizza());
-  (new QVBoxLayout(stat))->addWidget(buildStatistiche());
   (new QVBoxLayout(tipo))->addWidget(buildTipoEvento());
   (new QVBoxLayout(sint))->addWidget(buildSintetico());
   (new QVBoxLayout(elenco))->addWidget(buildAnalitico());
+  (new QVBoxLayout(localizza))->addWidget(buildLocalizza());
+  (new QVBoxLayout(stat))->addWidget(buildStatistiche());
   pcSegnalazioni->setCurrentWidget(localizza);
 
   connect(pcSegnalazioni, &QTabWidget::currentChanged, this, [this, sint, elenco](int) {
@@ -776,7 +776,7 @@ bool TfrmSegnalazioniAPP::eventFilter(QObject* o, QEvent* e) {
     auto* m = static_cast<QMouseEvent*>(e);
     const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier;
     if (m->button() == Qt::RightButton && (m->buttons() & Qt::LeftButton) && (m->modifiers() & all) == all)
-      eURL->setVisible(!eURL->isVisible());
+      eURL->setVisible(eURL->isHidden());
   }
   return QDialog::eventFilter(o, e);
 }

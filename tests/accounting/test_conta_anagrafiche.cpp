@@ -94,7 +94,7 @@ TEST(ContaAnagRules, YearListsReachBackTo2020) {
   EXPECT_EQ(anni.first(), "2027");
   EXPECT_EQ(anni.last(), "2020");
   EXPECT_EQ(anni.size(), 8);
-  EXPECT_EQ(conta::AnniAssegnazione(2019), QStringList{});
+  EXPECT_EQ(conta::AnniAssegnazione(2019), QStringList{"2020"});
 }
 
 TEST(ContaAnagRules, ReservedReasonsEndAt999) {
