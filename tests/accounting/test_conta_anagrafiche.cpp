@@ -240,6 +240,16 @@ TEST_F(AnagraficheTabsTest, AllowanceOfTheSameYearFarmAndProductChangesItsRow) {
   EXPECT_ANY_THROW(Exec("INSERT INTO BENZINE (ACCOUNT, AZIENDA, ARTICOLO, UM, QTA_ASSEGNATA, ANNO)"
                         " VALUES (100, 1, 910, 'LT', 1, 2024)"));
   EXPECT_EQ(benzine(), 2);
+
+  // The navigator deletes after its own question; No keeps the row.
+  auto* nav = C<DbNavigator>(w.get(), "dbNavBA");
+  msgs.dialogAnswers = {plat::mbNo};
+  nav->BtnClick(DbNavigator::nbDelete);
+  EXPECT_EQ(benzine(), 2);
+  msgs.dialogAnswers = {plat::mbYes};
+  nav->BtnClick(DbNavigator::nbDelete);
+  EXPECT_EQ(benzine(), 1);
+  EXPECT_EQ(Value("SELECT ARTICOLO FROM BENZINE").toInt(), 910);
 }
 
 TEST_F(AnagraficheTabsTest, MissingAllowanceFieldsInOneBoxAndNothingWritten) {
