@@ -500,6 +500,31 @@ TEST_F(AnagraficheTabsTest, SharedCustomerRowsAreLockedOutsideAccount100) {
   AccountUtente = 100;
 }
 
+TEST_F(AnagraficheTabsTest, DoubleClickAndNavigatorOpenTheRegistriesEditor) {
+  auto w = Open();
+  plat::DbQuery& q = MDBData->Q("SQLCliFor");
+  ASSERT_TRUE(q.Locate("ID", 2));
+  QStringList seen;
+  auto watch = [&] {
+    QTimer::singleShot(0, [&] {
+      QDialog* d = nullptr;
+      for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->isVisible() && QString(t->metaObject()->className()) == "TfrmCliFor") d = qobject_cast<QDialog*>(t);
+      ASSERT_NE(d, nullptr);
+      seen << QString("%1 %2").arg(d->metaObject()->className()).arg(q.state() == plat::DbQuery::dsEdit ? "edit" : "insert");
+      d->QDialog::done(QDialog::Rejected);  // as "Annulla" answered with no change
+    });
+  };
+  watch();
+  w->findChild<ContaCliFor*>()->DBGCliForDblClick();
+  watch();
+  C<DbNavigator>(w.get(), "dbNavCliFor")->BtnClick(DbNavigator::nbInsert);
+  EXPECT_EQ(seen, (QStringList{"TfrmCliFor edit", "TfrmCliFor insert"}));
+  // "Annulla" writes nothing.
+  EXPECT_EQ(q.state(), plat::DbQuery::dsBrowse);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM ANACLIFOR WHERE ACCOUNT = 100").toInt(), 1);
+}
+
 TEST_F(AnagraficheTabsTest, RegistryPrintByTypeAndNameOrNothingFound) {
   auto w = Open();
   auto* tab = w->findChild<ContaCliFor*>();
