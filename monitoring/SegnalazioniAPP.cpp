@@ -857,7 +857,9 @@ QWidget* TfrmSegnalazioniAPP::buildStatistiche() {
   }
   for (QPushButton* b : {imgStampaSint, imgStampaES})
     connect(b, &QPushButton::clicked, this, [this] {
-      const QPoint at = mapToGlobal(QPoint(imgStampaES->x() - 160, imgStampaES->y() + 40 + pcSegnalazioni->height() - 200));
+      const QWidget* title = findChild<QWidget*>("pnlTitolo");
+      const QPoint at = mapToGlobal(QPoint(imgStampaES->x() - 160, imgStampaES->y() + (title ? title->height() : 0) +
+                                                                       pcSegnalazioni->height() - 200));
       pmStampa->popup(at);
     });
   return w;
