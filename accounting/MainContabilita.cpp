@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "CFP.h"
+#include "ContaAnagTabs.h"
 #include "ContaMutui.h"
 #include "ContaPianoFinanziario.h"
 #include "ContaWidgets.h"
@@ -34,6 +35,7 @@ TfrmMainContabilita::TfrmMainContabilita(QWidget* parent)
   setupPagamenti();
   setupDocumenti();
   setupScadenziario();
+  conta::AddAnagraficheTabs(ui->tsBenzineAgricole, ui->tsCausali, ui->tsCliFor);
   for (plat::DbGrid* g : {ui->dbgPagamenti, ui->dbgDoc, ui->dbgScad}) KeepColumnsProportion(g);
   for (auto [b, code] : std::initializer_list<std::pair<QToolButton*, const char*>>{
            {ui->imgStampaDoc, "Stampa"}, {ui->imgMailDoc, "115"}, {ui->imgResetDOC, "116"},
@@ -81,5 +83,6 @@ void TfrmMainContabilita::FormShow() {
   PuoiCreareDescrizione = true;
   openDocumenti();
   openScadenziario();
+  conta::ShowAnagraficheTabs(this);
   ui->PageControl1->setCurrentWidget(ui->tsMutuiLeasing);
 }

@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -18,7 +20,19 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QBarSeries>
+#include <QChart>
+#include <QChartView>
+#include <QMouseEvent>
+#include <QValueAxis>
+#include <QWebEngineView>
+
 #include "CFP.h"
+#include "Report.h"
+#include "SegnalazioniMappaRules.h"
+#include "Storage.h"
 #include "DBData.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
@@ -112,6 +126,12 @@ TfrmSegnalazioniAPP::TfrmSegnalazioniAPP(QWidget* parent) : QDialog(parent) {
   title->setFont(f);
   title->setAlignment(Qt::AlignCenter);
   main->addWidget(title);
+  eURL = new QLineEdit(this);
+  eURL->setObjectName("eURL");
+  eURL->setReadOnly(true);
+  eURL->hide();
+  main->addWidget(eURL);
+  title->installEventFilter(this);
   pcSegnalazioni = new QTabWidget(this);
   pcSegnalazioni->setObjectName("pcSegnalazioni");
   main->addWidget(pcSegnalazioni);
@@ -120,10 +140,12 @@ TfrmSegnalazioniAPP::TfrmSegnalazioniAPP(QWidget* parent) : QDialog(parent) {
   QWidget* localizza = page(pcSegnalazioni, "tsLocalizzaSA", "Localizza Segnalazioni");
   QWidget* sint = page(pcSegnalazioni, "tsSintetico", "Segnalazioni SINTETICO");
   QWidget* elenco = page(pcSegnalazioni, "tsElencoSA", "Segnalazioni ANALITICO");
-  page(pcSegnalazioni, "tsAnalizza", "Statistiche");
+  QWidget* stat = page(pcSegnalazioni, "tsAnalizza", "Statistiche");
   (new QVBoxLayout(tipo))->addWidget(buildTipoEvento());
   (new QVBoxLayout(sint))->addWidget(buildSintetico());
   (new QVBoxLayout(elenco))->addWidget(buildAnalitico());
+  (new QVBoxLayout(localizza))->addWidget(buildLocalizza());
+  (new QVBoxLayout(stat))->addWidget(buildStatistiche());
   pcSegnalazioni->setCurrentWidget(localizza);
 
   connect(pcSegnalazioni, &QTabWidget::currentChanged, this, [this, sint, elenco](int) {
@@ -266,6 +288,8 @@ QWidget* TfrmSegnalazioniAPP::buildSintetico() {
   filters->addWidget(stati);
   btResetFiltroSint = button(w, "btResetFiltroSint", "RESET FILTRO");
   filters->addWidget(btResetFiltroSint);
+  imgStampaSint = button(w, "imgStampaSint", "STAMPA");
+  filters->addWidget(imgStampaSint);
 
   dbgSintetico = new plat::DbGrid(w);
   dbgSintetico->setObjectName("dbgSintetico");
@@ -332,6 +356,8 @@ QWidget* TfrmSegnalazioniAPP::buildAnalitico() {
   filters->addWidget(stati);
   btResetFiltro = button(w, "btResetFiltro", "RESET FILTRO");
   filters->addWidget(btResetFiltro);
+  imgStampaES = button(w, "imgStampaES", "STAMPA");
+  filters->addWidget(imgStampaES);
 
   dbgSegnalazioni = new plat::DbGrid(w);
   dbgSegnalazioni->setObjectName("dbgSegnalazioni");
@@ -399,6 +425,7 @@ void TfrmSegnalazioniAPP::FormShow() {
     for (DbQuery* q : {&SQLSegnalazioni, &SQLTipoEvento, &SQLTipoEventoSucc, &SQLUtentiAPP, &SQLLuoghiEventi})
       openWithAccount(*q);
     fillTypeBoxes();
+    fillMapAndChartBoxes();
   } catch (const DbError& e) {
     plat::ShowMessage("Errore " + e.text());
   }
@@ -408,6 +435,15 @@ void TfrmSegnalazioniAPP::FormShow() {
   dtpData->setDate(today);
   dtpDaDataSint->setDate(primoGennaio());
   dtpADataSint->setDate(today);
+  QDate da, a;
+  if (PeriodoMese(QStringLiteral("%1").arg(today.month(), 2, 10, QLatin1Char('0')), QString::number(today.year()),
+                  da, a)) {
+    dtpDaDataChart->setDate(da);
+    dtpADataChart->setDate(a);
+  }
+  cbMeseChart->setCurrentIndex(today.month() - 1);
+  cbAnnoChart->setCurrentIndex(cbAnnoChart->findText(QString::number(today.year())));
+  KeepWebBrowserInvisible();
   filling_ = false;
   shown_ = true;
   FiltraSegnalazioni();
@@ -458,7 +494,20 @@ void TfrmSegnalazioniAPP::FiltraSegnalazioni() {
 }
 
 void TfrmSegnalazioniAPP::FiltraSegnalazioniSINT(const QString& modo) {
-  if (modo != "GRANDE") return;
+  if (modo != "GRANDE") {
+    const SqlWithParams m = MappaSommarioSQL(IdOfItem(cbLuogo->currentText()), IdOfItem(cbSegnalazioniMap->currentText()),
+                                             statoOf(rbRisolteMap, rbNonRisolteMap), QDate::currentDate());
+    try {
+      SQLMappa.Close();
+      SQLMappa.setSQL(m.sql);
+      SQLMappa.ParamByName("ACCOUNT").setValue(AccountUtente);
+      for (auto it = m.params.cbegin(); it != m.params.cend(); ++it) SQLMappa.ParamByName(it.key()).setValue(it.value());
+      SQLMappa.Open();
+    } catch (const DbError& e) {
+      plat::ShowMessage("Errore " + e.text());
+    }
+    return;
+  }
   const SqlWithParams s = SinteticoSQL(filtroSintetico());
   dbgSintetico->setEnabled(false);
   try {
@@ -603,4 +652,346 @@ void TfrmSegnalazioniAPP::ResetFiltroSint() {
   dtpADataSint->setDate(QDate::currentDate());
   filling_ = false;
   FiltraSegnalazioniSINT("GRANDE");
+}
+
+// ---------------------------------------------------------------- map page
+
+QWidget* TfrmSegnalazioniAPP::buildLocalizza() {
+  auto* w = new QWidget;
+  auto* l = new QHBoxLayout(w);
+  auto* left = new QVBoxLayout;
+  l->addLayout(left, 1);
+  imgLuogo = new QLabel(w);
+  imgLuogo->setObjectName("imgLuogo");
+  imgLuogo->setFixedSize(220, 160);
+  imgLuogo->setScaledContents(true);
+  left->addWidget(imgLuogo);
+  auto* form = new QFormLayout;
+  cbLuogo = new QComboBox(w);
+  cbLuogo->setObjectName("cbLuogo");
+  form->addRow("Luogo", cbLuogo);
+  cbSegnalazioniMap = new QComboBox(w);
+  cbSegnalazioniMap->setObjectName("cbSegnalazioniMap");
+  form->addRow("Segnalazione", cbSegnalazioniMap);
+  left->addLayout(form);
+  auto* stati = new QGroupBox("SEGNALAZIONI", w);
+  stati->setObjectName("gbSegnalazioniMap");
+  auto* sl = new QHBoxLayout(stati);
+  rbRisolteMap = radio(stati, sl, "rbRisolteMap", "Risolte");
+  rbNonRisolteMap = radio(stati, sl, "rbNonRisolteMap", "NON Risolte");
+  rbTutteMap = radio(stati, sl, "rbTutteMap", "Tutte");
+  rbNonRisolteMap->setChecked(true);
+  left->addWidget(stati);
+  SQLMappa.setConnection(&MDBData->FDConnection, nullptr);
+  dbgMappa = new plat::DbGrid(w);
+  dbgMappa->setObjectName("dbgMappa");
+  dbgMappa->setDataSource(&SQLMappa);
+  dbgMappa->setColumns({"EVENTO_DESC", "N_EVENTI"}, {"Segnalazione", "N."});
+  dbgMappa->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  dbgMappa->setOnDrawColumnCell([](plat::GridCell& c) {
+    if (c.column.title() == "Segnalazione") {
+      bool ok = false;
+      const QVariant v = c.value("COLOR");
+      const QColor col = v.isNull() ? QColor() : StringToColor(v.toString(), &ok);
+      if (ok) c.fontColor = col;
+    }
+    c.DefaultDrawColumnCell();
+  });
+  left->addWidget(dbgMappa);
+  auto* nota = new QLabel("NB: La selezione considera 100 gg", w);
+  nota->setObjectName("lbNota100");
+  left->addWidget(nota);
+  // Kept as the window has it: printing the map is not offered.
+  left->addWidget(button(w, "imgStampaMappa", "STAMPA MAPPA"));
+
+  auto* right = new QWidget(w);
+  right->setObjectName("pnlBrowser");
+  l->addWidget(right, 3);
+  wbEdge = new QWebEngineView(right);
+  wbEdge->setObjectName("wbEdge");
+  wbExplorer = new QWebEngineView(right);
+  wbExplorer->setObjectName("wbExplorer");
+  connect(wbEdge, &QWebEngineView::loadFinished, this, [this, right](bool) {
+    wbEdge->setGeometry(right->rect());
+    wbEdge->show();
+  });
+
+  connect(cbLuogo, &QComboBox::activated, this, [this] {
+    VisualizzaMappa();
+    FiltraSegnalazioniSINT("PICCOLO");
+  });
+  connect(cbSegnalazioniMap, &QComboBox::activated, this, [this] {
+    KeepWebBrowserInvisible();
+    if (cbLuogo->currentIndex() >= 0) {
+      VisualizzaMappa();
+      FiltraSegnalazioniSINT("PICCOLO");
+    } else {
+      imgLuogo->clear();
+    }
+  });
+  for (QRadioButton* rb : {rbRisolteMap, rbNonRisolteMap, rbTutteMap})
+    connect(rb, &QRadioButton::clicked, this, [this] {
+      VisualizzaMappa();
+      FiltraSegnalazioniSINT("PICCOLO");
+    });
+  return w;
+}
+
+void TfrmSegnalazioniAPP::fillMapAndChartBoxes() {
+  QStringList luoghi;
+  for (SQLLuoghiEventi.First(); !SQLLuoghiEventi.Eof(); SQLLuoghiEventi.Next())
+    luoghi << ItemOf(SQLLuoghiEventi.FieldByName("ID").asInteger(), SQLLuoghiEventi.FieldByName("NOME").asString());
+  cbLuogo->clear();
+  cbLuogo->addItems(luoghi);
+  cbLuogo->setCurrentIndex(-1);
+  QStringList tipi;
+  for (int i = 0; i < cbSegnalazioneES->count(); ++i) tipi << cbSegnalazioneES->itemText(i);
+  for (QComboBox* cb : {cbSegnalazioniMap, cbTipoChart}) {
+    cb->clear();
+    cb->addItems(tipi);
+    cb->setCurrentIndex(-1);
+  }
+}
+
+void TfrmSegnalazioniAPP::KeepWebBrowserInvisible() {
+  for (QWebEngineView* wb : {wbEdge, wbExplorer}) wb->move(-(wb->width() + 1), -(wb->height() + 1));
+}
+
+void TfrmSegnalazioniAPP::VisualizzaMappa() {
+  if (cbLuogo->currentIndex() < 0 || IdOfItem(cbLuogo->currentText()) <= 0) {
+    imgLuogo->clear();
+    return;
+  }
+  const int luogo = IdOfItem(cbLuogo->currentText());
+  loadImgDB(imgLuogo, AccountUtente, "LUOGO", 0, luogo, "png", "IMG1");
+  const QString url = MappaURL(URL_Nome, AccountUtente, cbLuogo->currentText(), cbSegnalazioniMap->currentText(),
+                               statoOf(rbRisolteMap, rbNonRisolteMap));
+  eURL->setText(url);
+  wbEdge->setUrl(QUrl(url));
+}
+
+bool TfrmSegnalazioniAPP::eventFilter(QObject* o, QEvent* e) {
+  // Right button released over the title with Shift, Alt, Ctrl and the left button held.
+  if (o && o->objectName() == "pnlTitolo" && e->type() == QEvent::MouseButtonRelease) {
+    auto* m = static_cast<QMouseEvent*>(e);
+    const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier;
+    if (m->button() == Qt::RightButton && (m->buttons() & Qt::LeftButton) && (m->modifiers() & all) == all)
+      eURL->setVisible(eURL->isHidden());
+  }
+  return QDialog::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------- statistics
+
+QWidget* TfrmSegnalazioniAPP::buildStatistiche() {
+  auto* w = new QWidget;
+  auto* l = new QVBoxLayout(w);
+  auto* filters = new QHBoxLayout;
+  l->addLayout(filters);
+  filters->addWidget(new QLabel("Da Data", w));
+  dtpDaDataChart = datePicker(w, "dtpDaDataChart");
+  filters->addWidget(dtpDaDataChart);
+  filters->addWidget(new QLabel("a Data", w));
+  dtpADataChart = datePicker(w, "dtpADataChart");
+  filters->addWidget(dtpADataChart);
+  auto* util = new QGroupBox("Utilità per selezionare la Data", w);
+  util->setObjectName("gbUtilitaData");
+  auto* ul = new QHBoxLayout(util);
+  cbAnnoChart = new QComboBox(util);
+  cbAnnoChart->setObjectName("cbAnnoChart");
+  cbAnnoChart->addItems(AnniChart(QDate::currentDate().year()));
+  cbMeseChart = new QComboBox(util);
+  cbMeseChart->setObjectName("cbMeseChart");
+  cbMeseChart->addItems(MesiChart());
+  ul->addWidget(cbMeseChart);
+  ul->addWidget(cbAnnoChart);
+  filters->addWidget(util);
+  filters->addWidget(new QLabel(QString::fromUtf8("Località"), w));
+  cbLocalitaChart = new plat::DbLookupCombo(w);
+  cbLocalitaChart->setObjectName("cbLocalitaChart");
+  cbLocalitaChart->setListSource(&SQLLuoghiEventi);
+  cbLocalitaChart->setKeyField("ID");
+  cbLocalitaChart->setListField("NOME");
+  filters->addWidget(cbLocalitaChart);
+  filters->addWidget(new QLabel("Tipo Segnalazione", w));
+  cbTipoChart = new QComboBox(w);
+  cbTipoChart->setObjectName("cbTipoChart");
+  filters->addWidget(cbTipoChart);
+  auto* stati = new QGroupBox(w);
+  auto* sl = new QHBoxLayout(stati);
+  rbRisolteChart = radio(stati, sl, "rbRisolteChart", "Risolte");
+  rbNonRisolteChart = radio(stati, sl, "rbNonRisolteChart", "NON Risolte");
+  rbTutteChart = radio(stati, sl, "rbTutteChart", "Tutte");
+  rbNonRisolteChart->setChecked(true);
+  filters->addWidget(stati);
+  lbStatoChart = new QLabel(w);
+  lbStatoChart->setObjectName("lbStatoChart");
+  l->addWidget(lbStatoChart);
+  dbcStatistiche = new QChartView(w);
+  dbcStatistiche->setObjectName("dbcStatistiche");
+  dbcStatistiche->hide();
+  l->addWidget(dbcStatistiche, 1);
+  SQLStatistiche.setConnection(&MDBData->FDConnection, nullptr);
+  SQLStampaES.setConnection(&MDBData->FDConnection, nullptr);
+
+  auto refresh = [this] {
+    if (!filling_ && shown_) attivaChart();
+  };
+  connect(dtpDaDataChart, &plat::DatePicker::closeUp, this, refresh);
+  connect(dtpADataChart, &plat::DatePicker::closeUp, this, refresh);
+  connect(cbAnnoChart, &QComboBox::activated, this, [this] { PeriodoChartSelect(); });
+  connect(cbMeseChart, &QComboBox::activated, this, [this] { PeriodoChartSelect(); });
+  connect(cbLocalitaChart, &QComboBox::activated, this, [this] { cbLocalitaChartClick(); });
+  connect(cbTipoChart, &QComboBox::activated, this, refresh);
+  for (QRadioButton* rb : {rbRisolteChart, rbNonRisolteChart, rbTutteChart}) connect(rb, &QRadioButton::clicked, this, refresh);
+
+  pmStampa = new QMenu(this);
+  pmStampa->setObjectName("pmStampa");
+  for (auto [text, modo] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"Località - Segnalazione", "LUOGO"},
+           {"Località - Filare", "FILARE"},
+           {"Segnalazione - Località", "SEGNALAZIONE"},
+           {"Sintetica", "SINTETICO"}}) {
+    const QString m = modo;
+    pmStampa->addAction(QString::fromUtf8(text), this, [this, m] { Stampa(m); });
+  }
+  for (QPushButton* b : {imgStampaSint, imgStampaES})
+    connect(b, &QPushButton::clicked, this, [this] {
+      const QWidget* title = findChild<QWidget*>("pnlTitolo");
+      const QPoint at = mapToGlobal(QPoint(imgStampaES->x() - 160, imgStampaES->y() + (title ? title->height() : 0) +
+                                                                       pcSegnalazioni->height() - 200));
+      pmStampa->popup(at);
+    });
+  return w;
+}
+
+void TfrmSegnalazioniAPP::PeriodoChartSelect() {
+  QDate da, a;
+  if (!PeriodoMese(cbMeseChart->currentText(), cbAnnoChart->currentText(), da, a)) return;
+  dtpDaDataChart->setDate(da);
+  dtpADataChart->setDate(a);
+  attivaChart();
+}
+
+void TfrmSegnalazioniAPP::fillTipoChart() {
+  DbQuery q(&MDBData->FDConnection, nullptr);
+  const QVariant luogo = cbLocalitaChart->keyValue();
+  const bool one = !luogo.isNull() && luogo.toInt() > 0;
+  q.setSQL(QString("SELECT t.ID, t.NOME FROM TIPO_EVENTO t WHERE t.ACCOUNT = :ACCOUNT AND t.ID > 990 AND EXISTS"
+                   " (SELECT 1 FROM EVENTO e WHERE e.ACCOUNT = t.ACCOUNT AND e.TIPO_EVENTO = t.ID") +
+           (one ? " AND e.LUOGO = :LUOGO" : "") + ") ORDER BY t.NOME");
+  if (one) q.ParamByName("LUOGO").setValue(luogo.toInt());
+  openWithAccount(q);
+  cbTipoChart->clear();
+  for (q.First(); !q.Eof(); q.Next()) cbTipoChart->addItem(ItemOf(q.FieldByName("ID").asInteger(), q.FieldByName("NOME").asString()));
+  cbTipoChart->setCurrentIndex(-1);
+}
+
+void TfrmSegnalazioniAPP::cbLocalitaChartClick() {
+  try {
+    fillTipoChart();
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+  attivaChart();
+}
+
+QString TfrmSegnalazioniAPP::titoloChart() const {
+  const int luogo = keyOf(cbLocalitaChart);
+  double superficie = 0;
+  try {
+    DbQuery q(&MDBData->FDConnection, nullptr);
+    q.setSQL(QString("SELECT SUM(z.SUPERFICIE_VITATA) FROM APPEZZAMENTO z") +
+             (luogo > 0 ? " JOIN PODERE p ON p.ID = z.PODERE AND p.ACCOUNT = z.ACCOUNT" : "") +
+             " WHERE z.ACCOUNT = :ACCOUNT" + (luogo > 0 ? " AND p.LUOGO = :LUOGO" : ""));
+    if (luogo > 0) q.ParamByName("LUOGO").setValue(luogo);
+    openWithAccount(q);
+    if (!q.IsEmpty() && !q.Fields(0).isNull()) superficie = q.Fields(0).asFloat();
+  } catch (const DbError&) {
+  }
+  const QString tipo = cbTipoChart->currentText();
+  return StatisticheTitolo(dtpDaDataChart->date(), dtpADataChart->date(), luogo > 0 ? cbLocalitaChart->currentText() : QString(),
+                           tipo.isEmpty() ? QString() : tipo.section('-', 1), statoOf(rbRisolteChart, rbNonRisolteChart),
+                           superficie);
+}
+
+void TfrmSegnalazioniAPP::attivaChart() {
+  FiltroSegnalazioni f;
+  f.da = dtpDaDataChart->date();
+  f.a = dtpADataChart->date();
+  f.luogo = keyOf(cbLocalitaChart);
+  f.tipo = IdOfItem(cbTipoChart->currentText());
+  f.stato = statoOf(rbRisolteChart, rbNonRisolteChart);
+  const SqlWithParams s = StatisticheSQL(f);
+  try {
+    SQLStatistiche.Close();
+    SQLStatistiche.setSQL(s.sql);
+    SQLStatistiche.ParamByName("ACCOUNT").setValue(AccountUtente);
+    for (auto it = s.params.cbegin(); it != s.params.cend(); ++it) SQLStatistiche.ParamByName(it.key()).setValue(it.value());
+    SQLStatistiche.Open();
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+    return;
+  }
+  if (SQLStatistiche.IsEmpty()) {
+    dbcStatistiche->hide();
+    lbStatoChart->setText("Nessun record Trovato.");
+    return;
+  }
+  auto* set = new QBarSet("Statistiche");
+  QStringList labels;
+  for (SQLStatistiche.First(); !SQLStatistiche.Eof(); SQLStatistiche.Next()) {
+    *set << SQLStatistiche.FieldByName("N_EVENTI").asFloat();
+    labels << SQLStatistiche.FieldByName("NOME").asString();
+  }
+  auto* series = new QBarSeries;
+  series->setObjectName("Statistiche");
+  series->append(set);
+  series->setLabelsVisible(true);
+  auto* chart = new QChart;
+  chart->addSeries(series);
+  chart->setTitle(titoloChart());
+  auto* x = new QBarCategoryAxis;
+  x->append(labels);
+  chart->addAxis(x, Qt::AlignBottom);
+  series->attachAxis(x);
+  auto* y = new QValueAxis;
+  y->setLabelFormat("%d");
+  chart->addAxis(y, Qt::AlignLeft);
+  series->attachAxis(y);
+  chart->legend()->hide();
+  QChart* old = dbcStatistiche->chart();
+  dbcStatistiche->setChart(chart);
+  delete old;
+  dbcStatistiche->show();
+  lbStatoChart->setText("...");
+}
+
+// ---------------------------------------------------------------- prints
+
+bool TfrmSegnalazioniAPP::Stampa(const QString& modo, const QString& pdf) {
+  const QString tpl = StampaTemplate(modo);
+  if (tpl.isEmpty()) return false;
+  const bool sintetico = pcSegnalazioni->currentWidget() && pcSegnalazioni->currentWidget()->objectName() == "tsSintetico";
+  FiltroSegnalazioni f = sintetico ? filtroSintetico() : filtroAnalitico();
+  f.utente = -1;
+  const SqlWithParams s = StampaSQL(modo, f);
+  for (plat::DbGrid* g : {dbgSintetico, dbgSegnalazioni}) g->setEnabled(false);
+  bool done = false;
+  try {
+    SQLStampaES.Close();
+    SQLStampaES.setSQL(s.sql);
+    SQLStampaES.ParamByName("ACCOUNT").setValue(AccountUtente);
+    for (auto it = s.params.cbegin(); it != s.params.cend(); ++it) SQLStampaES.ParamByName(it.key()).setValue(it.value());
+    SQLStampaES.Open();
+    plat::Report ppStampaES;
+    if (ppStampaES.LoadTemplate(tpl)) {
+      ppStampaES.SetPipeline("dbpStampaES", &SQLStampaES);
+      done = pdf.isEmpty() ? ppStampaES.Preview(this) : ppStampaES.PrintToPdf(pdf);
+    }
+  } catch (const DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+  for (plat::DbGrid* g : {dbgSintetico, dbgSegnalazioni}) g->setEnabled(true);
+  return done;
 }

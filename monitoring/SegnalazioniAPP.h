@@ -1,15 +1,20 @@
 #pragma once
 // The reports sent from the app: the report types with their marker colour
 // and follow-up, the reports one by one with resolving and reopening, and
-// the counts per place and type. The map and statistics pages are still empty.
+// the counts per place and type, the web map of a place with its recent
+// reports, the counts per type as a chart, and the prints of the lists.
 #include <QDialog>
 #include <QString>
 
 #include "DbQuery.h"
 #include "SegnalazioniRules.h"
 
+class QChartView;
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class QMenu;
+class QWebEngineView;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -35,8 +40,16 @@ class TfrmSegnalazioniAPP : public QDialog {
 
   void FormShow();
   void FiltraSegnalazioni();
-  // "GRANDE": the synthetic list; the map page's summary is still to come.
+  // "GRANDE": the synthetic list; any other mode the map page's summary.
   void FiltraSegnalazioniSINT(const QString& modo);
+  void VisualizzaMappa();
+  void KeepWebBrowserInvisible();
+  void attivaChart();
+  // "LUOGO", "FILARE", "SEGNALAZIONE", "SINTETICO"; with pdf the print goes
+  // to that file instead of the preview. False when nothing was printed.
+  bool Stampa(const QString& modo, const QString& pdf = {});
+  void cbLocalitaChartClick();
+  void PeriodoChartSelect();
   void btSelezionatoClick();
   void btFiltratiClick();
   void btCancellaSuccClick();
@@ -75,6 +88,25 @@ class TfrmSegnalazioniAPP : public QDialog {
   QPushButton* btResetFiltroSint = nullptr;
   plat::DbGrid* dbgSintetico = nullptr;
   plat::DbNavigator* navSintetico = nullptr;
+  QPushButton *imgStampaSint = nullptr, *imgStampaES = nullptr;
+  QMenu* pmStampa = nullptr;
+  // Map page
+  plat::DbQuery SQLMappa;
+  QLabel* imgLuogo = nullptr;
+  QComboBox *cbLuogo = nullptr, *cbSegnalazioniMap = nullptr;
+  QRadioButton *rbRisolteMap = nullptr, *rbNonRisolteMap = nullptr, *rbTutteMap = nullptr;
+  plat::DbGrid* dbgMappa = nullptr;
+  QWebEngineView *wbEdge = nullptr, *wbExplorer = nullptr;
+  QLineEdit* eURL = nullptr;  // the hidden address line of the title panel
+  // Statistics page
+  plat::DbQuery SQLStatistiche, SQLStampaES;
+  plat::DatePicker *dtpDaDataChart = nullptr, *dtpADataChart = nullptr;
+  QComboBox *cbAnnoChart = nullptr, *cbMeseChart = nullptr, *cbTipoChart = nullptr;
+  plat::DbLookupCombo* cbLocalitaChart = nullptr;
+  QRadioButton *rbRisolteChart = nullptr, *rbNonRisolteChart = nullptr, *rbTutteChart = nullptr;
+  QChartView* dbcStatistiche = nullptr;
+  QLabel* lbStatoChart = nullptr;
+  QString titoloChart() const;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -84,6 +116,11 @@ class TfrmSegnalazioniAPP : public QDialog {
   QWidget* buildTipoEvento();
   QWidget* buildSintetico();
   QWidget* buildAnalitico();
+  QWidget* buildLocalizza();
+  QWidget* buildStatistiche();
+  void fillMapAndChartBoxes();
+  void fillTipoChart();
+  bool eventFilter(QObject* o, QEvent* e) override;
   void fillTypeBoxes();
   void refreshTipi();
   bool shown_ = false;

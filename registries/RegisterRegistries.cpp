@@ -2,6 +2,7 @@
 
 #include "Anagrafiche.h"
 #include "Attrezzatura.h"
+#include "CliFor.h"
 #include "Hardware.h"
 #include "Hardware2.h"
 #include "MainMenuSV.h"
@@ -23,6 +24,7 @@ void RegisterRegistries() {
   SetModuleOpener("Hardware", [](QWidget* owner) { OpenHardware(owner); });
   // The editors for a caller that opens them over its own grid (OpenForm).
   SetModuleFactory("TfrmAttrezzatura", [](QWidget* owner) -> QDialog* { return new TfrmAttrezzatura(owner); });
+  SetModuleFactory("TfrmCliFor", [](QWidget* owner) -> QDialog* { return new TfrmCliFor(owner); });
   SetModuleFactory("TfrmHardware2", [](QWidget* owner) -> QDialog* { return new TfrmHardware2(owner); });
   // The work-type editor on the current row of SQLTipoLavo (located or inserted by the caller).
   SetModuleFactory("TfrmTipoLavo", [](QWidget* owner) -> QDialog* { return new TfrmTipoLavo(owner); });

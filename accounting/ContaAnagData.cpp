@@ -1,0 +1,19 @@
+#include "ContaAnagData.h"
+
+#include "CFP.h"
+
+namespace conta {
+
+bool CausaleEsistente(const QString& descrizione) {
+  return getValueFieldsWhere("COUNT", "ID", "CAUSALI", " AND DESCRIZIONE = :DES", {{"DES", descrizione}}) > 0;
+}
+
+bool CausaleUsata(int id) {
+  return getValueFieldsWhere("COUNT", "ID", "DOCUMENTI_GEST", " AND CAUSALE = :ID", {{"ID", id}}) > 0;
+}
+
+bool CliForUsato(int id) {
+  return getValueFieldsWhere("COUNT", "ID", "DOCUMENTI_GEST", " AND CLI_FOR = :ID", {{"ID", id}}) > 0;
+}
+
+}  // namespace conta

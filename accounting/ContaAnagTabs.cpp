@@ -1,0 +1,31 @@
+#include "ContaAnagTabs.h"
+
+#include <QVBoxLayout>
+
+#include "ContaBenzine.h"
+#include "ContaCausali.h"
+#include "ContaCliFor.h"
+
+namespace conta {
+
+namespace {
+void put(QWidget* page, QWidget* tab) {
+  auto* lay = new QVBoxLayout(page);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->addWidget(tab);
+}
+}  // namespace
+
+void AddAnagraficheTabs(QWidget* tsBenzineAgricole, QWidget* tsCausali, QWidget* tsCliFor) {
+  put(tsBenzineAgricole, new ContaBenzine);
+  put(tsCausali, new ContaCausali);
+  put(tsCliFor, new ContaCliFor);
+}
+
+void ShowAnagraficheTabs(QWidget* window) {
+  if (auto* t = window->findChild<ContaBenzine*>()) t->FormShow();
+  if (auto* t = window->findChild<ContaCausali*>()) t->FormShow();
+  if (auto* t = window->findChild<ContaCliFor*>()) t->FormShow();
+}
+
+}  // namespace conta

@@ -1,0 +1,544 @@
+// The fuel allowances, reasons and customers tabs of the accounting window:
+// their rules on plain values, and the tabs offscreen on a copied template
+// with two accounts.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "AccountingFixture.h"
+#include "ContaAnagRules.h"
+#include "ContaBenzine.h"
+#include "ContaCausali.h"
+#include "ContaCliFor.h"
+#include "DbGrid.h"
+#include "MainContabilita.h"
+#include "Modules.h"
+#include "RegisterRegistries.h"
+#include "Widgets.h"
+
+using plat::DbNavigator;
+
+namespace {
+
+// The customer editor and the shared customer list come from the registries.
+class RegistriesEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { RegisterRegistries(); }
+};
+const auto* const kRegistries = ::testing::AddGlobalTestEnvironment(new RegistriesEnvironment);
+
+// ---------------------------------------------------------------- rules
+
+TEST(ContaAnagRules, ProductsAndArticles) {
+  const struct {
+    QString prodotto;
+    int articolo;
+  } cases[] = {{"GASOLIO AGRICOLO", 910}, {"GASOLIO AGR. SERRE", 911}, {"BENZINA AGRICOLA", 912},
+               {"gasolio agricolo", 0},  {"", 0},                     {"BENZINA", 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(conta::ArticoloBenzina(c.prodotto), c.articolo) << c.prodotto.toStdString();
+    if (c.articolo) EXPECT_EQ(conta::ProdottoBenzina(c.articolo), c.prodotto);
+  }
+  EXPECT_EQ(conta::ProdottoBenzina(909), "");
+}
+
+TEST(ContaAnagRules, MissingAllowanceFieldsAreListedInOrder) {
+  const struct {
+    conta::AssegnazioneInput in;
+    QString expected;
+  } cases[] = {
+      {{1, "BENZINA AGRICOLA", "2024", "LT", "10"}, ""},
+      {{0, "", "", "", ""},
+       QString::fromUtf8("- Azienda di Riferimento\r\n- Prodotto\r\n- Anno di Riferimento\r\n- Unità di Misura\r\n"
+                         "- Quantità Assegnata\r\n")},
+      {{-1, "BENZINA AGRICOLA", "2024", "LT", "10"}, "- Azienda di Riferimento\r\n"},
+      {{1, "BENZINA AGRICOLA", "2024", "", "  "}, QString::fromUtf8("- Unità di Misura\r\n- Quantità Assegnata\r\n")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(conta::MancantiAssegnazione(c.in), c.expected);
+}
+
+TEST(ContaAnagRules, QuantityReadsCommaOrPointAndNothingElse) {
+  const struct {
+    QString text;
+    double value;
+  } cases[] = {{"12,5", 12.5}, {"12.5", 12.5}, {" 300 ", 300}, {"abc", 0}, {"", 0}, {"1,2,3", 0}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(conta::QtaAssegnata(c.text), c.value) << c.text.toStdString();
+}
+
+TEST(ContaAnagRules, ColoursOfRemainingTypeAndBalance) {
+  const QColor green(0, 128, 0), red(Qt::red);
+  EXPECT_FALSE(conta::RimanenteColor(QVariant()).isValid());
+  const struct {
+    double value;
+    QColor color;
+  } rimanente[] = {{0.01, green}, {0, red}, {-5, red}};
+  for (const auto& c : rimanente) EXPECT_EQ(conta::RimanenteColor(c.value), c.color) << c.value;
+  const struct {
+    QString tipo;
+    QColor color;
+  } tipi[] = {{"CLI", green}, {"FOR", red}, {"TER", QColor(Qt::yellow)}, {"ALTRO", QColor(Qt::cyan)}, {"", QColor(Qt::cyan)}};
+  for (const auto& c : tipi) EXPECT_EQ(conta::TipoCliForColor(c.tipo), c.color) << c.tipo.toStdString();
+  EXPECT_EQ(conta::SaldoColor(0.0), green);
+  EXPECT_EQ(conta::SaldoColor(0.01), red);
+  EXPECT_EQ(conta::SaldoColor(QVariant()), red);
+}
+
+TEST(ContaAnagRules, YearListsReachBackTo2020) {
+  const QStringList anni = conta::AnniAssegnazione(2026);
+  EXPECT_EQ(anni.first(), "2027");
+  EXPECT_EQ(anni.last(), "2020");
+  EXPECT_EQ(anni.size(), 8);
+  EXPECT_EQ(conta::AnniAssegnazione(2019), QStringList{"2020"});
+}
+
+TEST(ContaAnagRules, ReservedReasonsEndAt999) {
+  for (int id : {1, 900, 901, 902, 904, 998}) EXPECT_FALSE(conta::CausaleModificabile(id)) << id;
+  for (int id : {999, 1000, 5000}) EXPECT_TRUE(conta::CausaleModificabile(id)) << id;
+}
+
+// ---------------------------------------------------------------- tabs
+
+class AnagraficheTabsTest : public AccountingFixture {
+ protected:
+  void SetUp() override {
+    AccountingFixture::SetUp();
+    FixContaToday(QDate(2024, 3, 15));
+    for (int acc : {100, 200})
+      if (Value("SELECT COUNT(*) FROM ACCOUNT WHERE ID = ?", {acc}).toInt() == 0)
+        Exec("INSERT INTO ACCOUNT (ID, CODICE, NOME) VALUES (?, ?, ?)", {acc, QString::number(acc), QString::number(acc)});
+    for (auto [id, des] : std::initializer_list<std::pair<int, const char*>>{
+             {900, "ACQUISTO DA FORNITORE"}, {901, "VENDITA A CLIENTE"}, {902, "ORDINE PRODOTTI"},
+             {904, "LAVORAZIONI CONTO TERZI"}})
+      Exec("INSERT INTO CAUSALI (ID, ACCOUNT, DESCRIZIONE) VALUES (?, 100, ?)", {id, des});
+    Exec("INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, COLORE, TIPO_AZIENDA)"
+         " VALUES (5, 100, 'AZ5', 'PODERE BASSO', 'BASSO', 'clWindowText', 'PROPRIA')");
+  }
+  void TearDown() override {
+    FixContaToday({});
+    AccountingFixture::TearDown();
+  }
+  // One document line of an article, a party and an amount with VAT.
+  void line(int account, const QString& ndi, const QString& tipo, const QDate& data, QVariant articolo, double qta,
+            int cliFor, double importo = 0, int azienda = 1) {
+    const int o = off(account);
+    Exec("INSERT INTO DOCUMENTI_GEST (ACCOUNT, ANNO, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, DATA_DOC, AZIENDA,"
+         " CLI_FOR, CAUSALE, ARTICOLO, QUANTITA_ART, IMPORTO_E_IMPOSTA_ART, DESCRIZIONE_ART)"
+         " VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, 'riga')",
+         {account, data.year(), tipo, ndi, data, azienda + o, cliFor + o, 3 + o, articolo, qta, importo});
+  }
+  std::unique_ptr<TfrmMainContabilita> Open() {
+    auto w = std::make_unique<TfrmMainContabilita>();
+    w->show();
+    return w;
+  }
+  template <class T>
+  static T* C(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+  static QString Text(plat::DbGrid* g, int row, const QString& title) { return cell(g, row, title).text(); }
+  static QColor Color(plat::DbGrid* g, int row, const QString& title) { return cell(g, row, title).fontColor; }
+  static plat::GridCell cell(plat::DbGrid* g, int row, const QString& title) {
+    for (int i = 0; i < g->columnCount(); ++i)
+      if (g->Columns(i).title() == title) {
+        plat::GridCell c = g->cellAt(row, i);
+        g->runDrawHook(c);
+        return c;
+      }
+    ADD_FAILURE() << "column " << title.toStdString();
+    return {};
+  }
+  // Rejects the preview the next call opens; counts it.
+  void closePreview(int* seen) {
+    QTimer::singleShot(0, [seen] {
+      auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      ++*seen;
+      d->reject();
+    });
+  }
+  int benzine(int account = 100) {
+    return Value("SELECT COUNT(*) FROM BENZINE WHERE ACCOUNT = ?", {account}).toInt();
+  }
+};
+
+TEST_F(AnagraficheTabsTest, TabsSitInTheirPagesAndListOnlyTheAccountsRows) {
+  Exec("INSERT INTO BENZINE (ACCOUNT, AZIENDA, ARTICOLO, UM, QTA_ASSEGNATA, ANNO) VALUES (200, 1001, 910, 'LT', 5, 2024)");
+  auto w = Open();
+  auto* pc = C<QTabWidget>(w.get(), "PageControl1");
+  for (auto [page, child] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"tsBenzineAgricole", "ContaBenzine"}, {"tsCausali", "ContaCausali"}, {"tsCliFor", "ContaCliFor"}}) {
+    QWidget* p = C<QWidget>(pc, page);
+    ASSERT_NE(p->findChild<QWidget*>(child), nullptr) << page;
+  }
+  auto* ba = w->findChild<ContaBenzine*>();
+  EXPECT_EQ(ba->SQLBenzine.RecordCount(), 0);
+  auto* ca = w->findChild<ContaCausali*>();
+  QStringList descr;
+  for (ca->SQLCausali.First(); !ca->SQLCausali.Eof(); ca->SQLCausali.Next())
+    descr << ca->SQLCausali.FieldByName("DESCRIZIONE").asString();
+  EXPECT_EQ(descr.size(), 5);
+  for (int r = 0; r < MDBData->Q("SQLCliFor").RecordCount(); ++r)
+    EXPECT_EQ(MDBData->Q("SQLCliFor").valueAt(r, MDBData->Q("SQLCliFor").fieldIndex("ACCOUNT")).toInt(), 100);
+  // The editor opens on today's year and date.
+  EXPECT_EQ(C<QComboBox>(w.get(), "cbAnnoBA")->currentText(), "2024");
+  EXPECT_EQ(C<plat::DatePicker>(w.get(), "dtpDataDocBA")->date(), QDate(2024, 3, 15));
+  EXPECT_EQ(C<QComboBox>(w.get(), "cbAnnoBA")->itemText(0), "2025");
+}
+
+TEST_F(AnagraficheTabsTest, AllowanceOfTheSameYearFarmAndProductChangesItsRow) {
+  auto w = Open();
+  auto* ba = w->findChild<ContaBenzine*>();
+  auto* farm = C<QComboBox>(w.get(), "cbAziendaBA");
+  auto* prod = C<QComboBox>(w.get(), "cbProdottoBA");
+  auto* qta = C<QLineEdit>(w.get(), "eQtaBA");
+  auto* num = C<QLineEdit>(w.get(), "eNumeroDocBA");
+  auto* data = C<plat::DatePicker>(w.get(), "dtpDataDocBA");
+  farm->setCurrentIndex(farm->findText("COLLE"));
+  prod->setCurrentIndex(prod->findText("GASOLIO AGRICOLO"));
+  qta->setText("1000,5");
+  num->setText("  77 ");
+  data->setDate(QDate(2024, 2, 1));
+  C<QLineEdit>(w.get(), "eNoteBA")->setText("  prima  ");
+  ba->btInserisciBAClick();
+  ASSERT_EQ(benzine(), 1);
+  EXPECT_EQ(Value("SELECT ARTICOLO FROM BENZINE").toInt(), 910);
+  EXPECT_DOUBLE_EQ(Value("SELECT QTA_ASSEGNATA FROM BENZINE").toDouble(), 1000.5);
+  EXPECT_EQ(Value("SELECT NUMERO_DOC FROM BENZINE").toString(), "77");
+  EXPECT_EQ(Value("SELECT NOTE FROM BENZINE").toString(), "prima");
+  EXPECT_EQ(Value("SELECT UM FROM BENZINE").toString(), "LT");
+
+  // Saved again without number and with a quantity that is not a number.
+  num->clear();
+  qta->setText("abc");
+  data->setDate(QDate(2024, 3, 1));
+  C<QLineEdit>(w.get(), "eNoteBA")->clear();
+  ba->btInserisciBAClick();
+  ASSERT_EQ(benzine(), 1);
+  EXPECT_DOUBLE_EQ(Value("SELECT QTA_ASSEGNATA FROM BENZINE").toDouble(), 0);
+  EXPECT_TRUE(Value("SELECT NUMERO_DOC FROM BENZINE").isNull());
+  EXPECT_TRUE(Value("SELECT NOTE FROM BENZINE").isNull());
+  EXPECT_EQ(Value("SELECT DATA_DOC FROM BENZINE").toDate(), QDate(2024, 2, 1));
+
+  // Another product is another row; the list stands on the saved one.
+  prod->setCurrentIndex(prod->findText("BENZINA AGRICOLA"));
+  qta->setText("20");
+  ba->btInserisciBAClick();
+  EXPECT_EQ(benzine(), 2);
+  EXPECT_EQ(ba->SQLBenzine.FieldByName("ARTICOLO").asInteger(), 912);
+  EXPECT_TRUE(Value("SELECT DATA_DOC FROM BENZINE WHERE ARTICOLO = 912").isNull());
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join("|").toStdString();
+
+  // The table itself refuses a second row.
+  EXPECT_ANY_THROW(Exec("INSERT INTO BENZINE (ACCOUNT, AZIENDA, ARTICOLO, UM, QTA_ASSEGNATA, ANNO)"
+                        " VALUES (100, 1, 910, 'LT', 1, 2024)"));
+  EXPECT_EQ(benzine(), 2);
+
+  // The navigator deletes after its own question; No keeps the row.
+  auto* nav = C<DbNavigator>(w.get(), "dbNavBA");
+  msgs.dialogAnswers = {plat::mbNo};
+  nav->BtnClick(DbNavigator::nbDelete);
+  EXPECT_EQ(benzine(), 2);
+  msgs.dialogAnswers = {plat::mbYes};
+  nav->BtnClick(DbNavigator::nbDelete);
+  EXPECT_EQ(benzine(), 1);
+  EXPECT_EQ(Value("SELECT ARTICOLO FROM BENZINE").toInt(), 910);
+}
+
+TEST_F(AnagraficheTabsTest, MissingAllowanceFieldsInOneBoxAndNothingWritten) {
+  auto w = Open();
+  auto* ba = w->findChild<ContaBenzine*>();
+  ba->btNuovoBAClick();
+  C<QComboBox>(w.get(), "cbUMBA")->setCurrentIndex(0);
+  msgs.dialogAnswers = {plat::mbOK};
+  ba->btInserisciBAClick();
+  ASSERT_EQ(msgs.log.size(), 1);
+  EXPECT_EQ(msgs.log[0].type, plat::MsgType::Error);
+  EXPECT_EQ(msgs.log[0].text,
+            QString::fromUtf8("Attenzione, ci sono delle informazioni mancanti \r\n- Azienda di Riferimento\r\n"
+                              "- Prodotto\r\n- Unità di Misura\r\n- Quantità Assegnata\r\n"));
+  EXPECT_EQ(benzine(), 0);
+}
+
+TEST_F(AnagraficheTabsTest, BoughtCountsEveryLineOfTheYearFarmAndArticleAndRemainingTurnsRed) {
+  Exec("INSERT INTO BENZINE (ID, ACCOUNT, AZIENDA, ARTICOLO, UM, QTA_ASSEGNATA, ANNO) VALUES (2000, 100, 1, 910, 'LT', 500, 2024)");
+  Exec("INSERT INTO BENZINE (ID, ACCOUNT, AZIENDA, ARTICOLO, UM, QTA_ASSEGNATA, ANNO) VALUES (2001, 100, 1, 912, 'LT', 100, 2024)");
+  Exec("INSERT INTO BENZINE (ID, ACCOUNT, AZIENDA, ARTICOLO, UM, QTA_ASSEGNATA, ANNO) VALUES (2002, 200, 1001, 910, 'LT', 9, 2024)");
+  line(100, "501", "FATTURA FOR", {2024, 1, 10}, 910, 300, 2);
+  line(100, "502", "DDT", {2024, 12, 31}, 910, 200, 2);  // a sale counts too
+  line(100, "503", "FATTURA FOR", {2023, 12, 31}, 910, 50, 2);
+  line(100, "504", "FATTURA FOR", {2024, 5, 1}, 911, 70, 2);
+  line(100, "505", "FATTURA FOR", {2024, 5, 1}, 910, 40, 2, 0, 5);
+  line(200, "501", "FATTURA FOR", {2024, 1, 10}, 910, 999, 2);
+  auto w = Open();
+  auto* ba = w->findChild<ContaBenzine*>();
+  auto* grid = C<plat::DbGrid>(w.get(), "dbgBA");
+  ASSERT_EQ(ba->SQLBenzine.RecordCount(), 2);
+  ASSERT_TRUE(ba->SQLBenzine.Locate("ARTICOLO", 910));
+  const int row = ba->SQLBenzine.RecNo() - 1;
+  EXPECT_DOUBLE_EQ(ba->SQLBenzine.FieldByName("QTA_ACQUISTATA").asFloat(), 500);
+  EXPECT_DOUBLE_EQ(ba->SQLBenzine.FieldByName("QTA_RIMANENTE").asFloat(), 0);
+  EXPECT_EQ(Color(grid, row, "Qta Rimanente"), QColor(Qt::red));
+  EXPECT_EQ(Color(grid, row, "Qta Assegnata"), QColor(0, 128, 0));
+  EXPECT_EQ(Color(grid, row, "Qta Acquistata"), QColor(Qt::red));
+  EXPECT_EQ(Color(grid, row, "Azienda"), QColor(Qt::red));  // the farm's own colour
+  ASSERT_TRUE(ba->SQLBenzine.Locate("ARTICOLO", 912));
+  const int row2 = ba->SQLBenzine.RecNo() - 1;
+  EXPECT_DOUBLE_EQ(ba->SQLBenzine.FieldByName("QTA_ACQUISTATA").asFloat(), 0);
+  EXPECT_EQ(Color(grid, row2, "Qta Rimanente"), QColor(0, 128, 0));
+
+  // Copying the 910 row lists its two documents, oldest first.
+  ASSERT_TRUE(ba->SQLBenzine.Locate("ARTICOLO", 910));
+  ba->copiaBA();
+  EXPECT_EQ(C<QComboBox>(w.get(), "cbProdottoBA")->currentText(), "GASOLIO AGRICOLO");
+  EXPECT_EQ(C<QComboBox>(w.get(), "cbAziendaBA")->currentText(), "COLLE");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eQtaBA")->text(), "500");
+  ASSERT_EQ(ba->SQLDocBA.RecordCount(), 2);
+  EXPECT_EQ(ba->SQLDocBA.FieldByName("NUMERO_DOC_INTERNO").asString(), "501");
+  EXPECT_EQ(ba->SQLDocBA.FieldByName("NOME_BREVE").asString(), "ROSSI");
+
+  // A double click on a document shows its verification copy.
+  int seen = 0;
+  closePreview(&seen);
+  ba->dbgDocBADblClick();
+  EXPECT_EQ(seen, 1);
+  EXPECT_TRUE(MDBData->Q("SQLDocGest").ParamByName("PREFISSO_TITOLO").value.toString().contains("STAMPA DI VERIFICA"));
+  EXPECT_EQ(MDBData->Q("SQLDocGest").ParamByName("NDOC_INTERNO").value.toString(), "501");
+}
+
+TEST_F(AnagraficheTabsTest, ReasonsRefuseDuplicatesEmptyAndReservedOnes) {
+  line(100, "601", "FATTURA", {2024, 1, 10}, QVariant(), 1, 2);  // uses reason 3
+  Exec("INSERT INTO CAUSALI (ID, ACCOUNT, DESCRIZIONE) VALUES (1500, 200, 'SOLO DUECENTO')");
+  auto w = Open();
+  auto* ca = w->findChild<ContaCausali*>();
+  auto* edit = C<QLineEdit>(w.get(), "eDescCausale");
+  auto count = [&](const QString& d) {
+    return Value("SELECT COUNT(*) FROM CAUSALI WHERE ACCOUNT = 100 AND DESCRIZIONE = ?", {d}).toInt();
+  };
+  const struct {
+    QString text;
+    QString message;  // empty: stored
+  } cases[] = {
+      {"Vendita", ""},
+      {"VENDITA", QString::fromUtf8("Causale già Esistente.")},
+      {"  ", "Attenzione, ci sono delle informazioni mancanti \r\n- Descrizione\r\n"},
+      {"SOLO DUECENTO", ""},  // only account 200 has it
+      {"L'OMAGGIO", ""},
+      {"L'OMAGGIO", QString::fromUtf8("Causale già Esistente.")},
+  };
+  for (const auto& c : cases) {
+    msgs.clear();
+    msgs.dialogAnswers = {plat::mbOK};
+    const int before = count(c.text.trimmed());
+    edit->setText(c.text);
+    ca->btInserisciCausaleClick();
+    if (c.message.isEmpty()) {
+      EXPECT_TRUE(msgs.log.isEmpty()) << c.text.toStdString();
+      EXPECT_EQ(count(c.text.trimmed()), before + 1) << c.text.toStdString();
+      EXPECT_EQ(edit->text(), "");
+    } else {
+      EXPECT_EQ(msgs.last(), c.message) << c.text.toStdString();
+      EXPECT_EQ(count(c.text.trimmed()), before) << c.text.toStdString();
+    }
+  }
+
+  // The reserved reasons: no copy into the edit, no change, no deletion.
+  auto* nav = C<DbNavigator>(w.get(), "dbNavCausali");
+  ASSERT_TRUE(ca->SQLCausali.Locate("ID", 900));
+  msgs.clear();
+  edit->clear();
+  ca->dbgCausaliDblClick();
+  EXPECT_EQ(msgs.last(), "Record non Modificabile");
+  EXPECT_EQ(edit->text(), "");
+  edit->setText("NUOVO NOME");
+  ca->btModificaCausaleClick();
+  nav->BtnClick(DbNavigator::nbDelete);
+  nav->BtnClick(DbNavigator::nbEdit);
+  EXPECT_EQ(msgs.texts(), QStringList(4, "Record non Modificabile"));
+  EXPECT_EQ(Value("SELECT DESCRIZIONE FROM CAUSALI WHERE ID = 900").toString(), "ACQUISTO DA FORNITORE");
+
+  // A reason the documents use stays.
+  Exec("UPDATE CAUSALI SET ID = 3000 WHERE ID = 3");
+  Exec("UPDATE DOCUMENTI_GEST SET CAUSALE = 3000 WHERE CAUSALE = 3");
+  ca->FormShow();
+  ASSERT_TRUE(ca->SQLCausali.Locate("ID", 3000));
+  msgs.clear();
+  nav->BtnClick(DbNavigator::nbDelete);
+  EXPECT_EQ(msgs.texts(), QStringList{"ID movimentato.\r\nEliminazione Impossibile."});
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM CAUSALI WHERE ID = 3000").toInt(), 1);
+
+  // A free one is renamed and deleted.
+  ASSERT_TRUE(ca->SQLCausali.Locate("DESCRIZIONE", "Vendita"));
+  msgs.clear();
+  ca->dbgCausaliDblClick();
+  EXPECT_EQ(edit->text(), "Vendita");
+  edit->setText(" Vendita al banco ");
+  ca->btModificaCausaleClick();
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join("|").toStdString();
+  EXPECT_EQ(count("Vendita al banco"), 1);
+  ASSERT_TRUE(ca->SQLCausali.Locate("DESCRIZIONE", "Vendita al banco"));
+  msgs.dialogAnswers = {plat::mbYes, plat::mbOK};
+  nav->BtnClick(DbNavigator::nbDelete);
+  EXPECT_EQ(count("Vendita al banco"), 0);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM CAUSALI WHERE ACCOUNT = 200").toInt(), 2);
+}
+
+TEST_F(AnagraficheTabsTest, CustomersShowTurnoverYearAndBalance) {
+  Exec("INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (2500, 100, 'C2',"
+       " 'L''ENOTECA', 'ENOTECA', 'FOR')");
+  Exec("INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (2501, 100, 'C3',"
+       " 'ZETA SRL', 'ZETA', 'TER')");
+  line(100, "701", "FATTURA", {2024, 2, 1}, QVariant(), 1, 2, 1000);
+  line(100, "701", "FATTURA", {2024, 2, 1}, QVariant(), 1, 2, 220);
+  line(100, "702", "NOTA CREDITO", {2024, 3, 1}, QVariant(), 1, 2, 100);
+  line(100, "703", "FATTURA", {2023, 3, 1}, QVariant(), 1, 2, 500);
+  line(100, "704", "DDT", {2024, 3, 1}, QVariant(), 1, 2, 777);
+  line(100, "705", "NOTA CREDITO FOR", {2024, 3, 1}, QVariant(), 1, 2500 - 0, 80);
+  line(200, "701", "FATTURA", {2024, 2, 1}, QVariant(), 1, 2, 9999);
+  Exec("INSERT INTO SCADENZIARIO (ACCOUNT, NUMERO_DOC_INTERNO, CLI_FOR, IMPORTO_RATA, DATA_PAGAMENTO)"
+       " VALUES (100, '701', 2, 600, NULL)");
+  Exec("INSERT INTO SCADENZIARIO (ACCOUNT, NUMERO_DOC_INTERNO, CLI_FOR, IMPORTO_RATA, DATA_PAGAMENTO)"
+       " VALUES (100, '701', 2, 620, '2024-03-01')");
+  Exec("INSERT INTO SCADENZIARIO (ACCOUNT, NUMERO_DOC_INTERNO, CLI_FOR, IMPORTO_RATA, DATA_PAGAMENTO)"
+       " VALUES (100, '705', 2500, 80, '2024-03-01')");
+  auto w = Open();
+  auto* tab = w->findChild<ContaCliFor*>();
+  auto* grid = C<plat::DbGrid>(w.get(), "DBGCliFor");
+  plat::DbQuery& q = MDBData->Q("SQLCliFor");
+  auto at = [&](int id, const char* field) {
+    EXPECT_TRUE(q.Locate("ID", id));
+    return q.FieldByName(field).asFloat();
+  };
+  EXPECT_DOUBLE_EQ(at(2, "FATTURATO_TOT"), 1620);
+  EXPECT_DOUBLE_EQ(at(2, "FATTURATO_ANNO"), 1120);
+  EXPECT_DOUBLE_EQ(at(2, "SALDO"), 600);
+  EXPECT_DOUBLE_EQ(at(2500, "FATTURATO_TOT"), 0);  // a credit note only
+  EXPECT_DOUBLE_EQ(at(2500, "SALDO"), 0);
+  const int row = q.RecNo() - 1;
+  EXPECT_EQ(Color(grid, row, "SALDO"), QColor(0, 128, 0));
+  EXPECT_EQ(Color(grid, row, "Tipo"), QColor(Qt::red));
+  q.Locate("ID", 2);
+  EXPECT_EQ(Color(grid, q.RecNo() - 1, "SALDO"), QColor(Qt::red));
+  EXPECT_EQ(C<QLabel>(w.get(), "lbDescrizioneCliFor")->text(), "ENOTECA ROSSI");
+
+  auto* anno = C<QComboBox>(w.get(), "cbFattAnnoCliFor");
+  EXPECT_EQ(anno->currentText(), "2024");
+  anno->setCurrentIndex(anno->findText("2023"));
+  tab->cbFattAnnoCliForSelect();
+  EXPECT_DOUBLE_EQ(at(2, "FATTURATO_ANNO"), 500);
+  EXPECT_DOUBLE_EQ(at(2, "FATTURATO_TOT"), 1620);
+  EXPECT_EQ(anno->itemText(anno->count() - 1), "2020");
+
+  // The name filter takes the text literally, quote included.
+  auto* e = C<QLineEdit>(w.get(), "eDescCliFor");
+  for (auto [text, rows] : std::initializer_list<std::pair<const char*, int>>{{"'", 1}, {"l'eno", 1}, {"%", 0},
+                                                                                {"enoteca", 2}, {"", 3}}) {
+    e->setText(text);
+    tab->filtraCliFor();
+    EXPECT_EQ(q.RecordCount(), rows) << text;
+  }
+  e->setText("ZETA");
+  tab->filtraCliFor();
+  EXPECT_EQ(q.RecordCount(), 1);
+  C<QTabWidget>(w.get(), "PageControl1")->setCurrentWidget(C<QWidget>(w.get(), "tsCliFor"));
+  C<QTabWidget>(w.get(), "PageControl1")->setCurrentWidget(C<QWidget>(w.get(), "tsCausali"));
+  EXPECT_EQ(q.RecordCount(), 3);  // leaving the tab takes the filter away
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join("|").toStdString();
+}
+
+TEST_F(AnagraficheTabsTest, CustomerDeletionGuardsAndOneQuestion) {
+  Exec("INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (2500, 100, 'C2',"
+       " 'BIANCHI SRL', 'BIANCHI', 'FOR')");
+  line(100, "701", "FATTURA", {2024, 2, 1}, QVariant(), 1, 2, 1000);
+  auto w = Open();
+  auto* nav = C<DbNavigator>(w.get(), "dbNavCliFor");
+  plat::DbQuery& q = MDBData->Q("SQLCliFor");
+  auto rows = [&](int id) { return Value("SELECT COUNT(*) FROM ANACLIFOR WHERE ID = ?", {id}).toInt(); };
+
+  ASSERT_TRUE(q.Locate("ID", 2));
+  nav->BtnClick(DbNavigator::nbDelete);
+  EXPECT_EQ(msgs.texts(), QStringList{"ID movimentato.\r\nEliminazione Impossibile."});
+  EXPECT_EQ(rows(2), 1);
+
+  ASSERT_TRUE(q.Locate("ID", 2500));
+  msgs.clear();
+  msgs.dialogAnswers = {plat::mbNo};
+  nav->BtnClick(DbNavigator::nbDelete);
+  ASSERT_EQ(msgs.log.size(), 1);
+  EXPECT_EQ(msgs.last(), "VUOI CANCELLARE \r\nIl Cliente Fornitore BIANCHI SRL?");
+  EXPECT_EQ(rows(2500), 1);
+
+  msgs.clear();
+  msgs.dialogAnswers = {plat::mbYes};
+  nav->BtnClick(DbNavigator::nbDelete);
+  EXPECT_EQ(msgs.log.size(), 1) << msgs.texts().join("|").toStdString();
+  EXPECT_EQ(rows(2500), 0);
+  EXPECT_EQ(rows(1002), 1);
+}
+
+TEST_F(AnagraficheTabsTest, SharedCustomerRowsAreLockedOutsideAccount100) {
+  Exec("INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (500, 200, 'S',"
+       " 'CONDIVISO', 'COND', 'CLI')");
+  AccountUtente = 200;
+  auto w = Open();
+  plat::DbQuery& q = MDBData->Q("SQLCliFor");
+  auto* nav = C<DbNavigator>(w.get(), "dbNavCliFor");
+  ASSERT_TRUE(q.Locate("ID", 500));
+  w->findChild<ContaCliFor*>()->DBGCliForDblClick();
+  nav->BtnClick(DbNavigator::nbDelete);
+  nav->BtnClick(DbNavigator::nbEdit);
+  EXPECT_EQ(msgs.texts(), QStringList(3, "RECORD NON MODIFICABILE"));
+  EXPECT_EQ(q.state(), plat::DbQuery::dsBrowse);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM ANACLIFOR WHERE ID = 500").toInt(), 1);
+  AccountUtente = 100;
+}
+
+TEST_F(AnagraficheTabsTest, DoubleClickAndNavigatorOpenTheRegistriesEditor) {
+  auto w = Open();
+  plat::DbQuery& q = MDBData->Q("SQLCliFor");
+  ASSERT_TRUE(q.Locate("ID", 2));
+  QStringList seen;
+  auto watch = [&] {
+    QTimer::singleShot(0, [&] {
+      QDialog* d = nullptr;
+      for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->isVisible() && QString(t->metaObject()->className()) == "TfrmCliFor") d = qobject_cast<QDialog*>(t);
+      ASSERT_NE(d, nullptr);
+      seen << QString("%1 %2").arg(d->metaObject()->className()).arg(q.state() == plat::DbQuery::dsEdit ? "edit" : "insert");
+      d->QDialog::done(QDialog::Rejected);  // as "Annulla" answered with no change
+    });
+  };
+  watch();
+  w->findChild<ContaCliFor*>()->DBGCliForDblClick();
+  watch();
+  C<DbNavigator>(w.get(), "dbNavCliFor")->BtnClick(DbNavigator::nbInsert);
+  EXPECT_EQ(seen, (QStringList{"TfrmCliFor edit", "TfrmCliFor insert"}));
+  // "Annulla" writes nothing.
+  EXPECT_EQ(q.state(), plat::DbQuery::dsBrowse);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM ANACLIFOR WHERE ACCOUNT = 100").toInt(), 1);
+}
+
+TEST_F(AnagraficheTabsTest, RegistryPrintByTypeAndNameOrNothingFound) {
+  auto w = Open();
+  auto* tab = w->findChild<ContaCliFor*>();
+  int seen = 0;
+  closePreview(&seen);
+  tab->imgStampaCliForClick();
+  EXPECT_EQ(seen, 1);
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join("|").toStdString();
+  EXPECT_TRUE(conta::CliForStampaSQL().contains("ORDER BY a.TIPO, a.DENOMINAZIONE"));
+
+  Exec("DELETE FROM ANACLIFOR WHERE ACCOUNT = 100");
+  tab->imgStampaCliForClick();
+  EXPECT_EQ(msgs.texts(), QStringList{"Nessun Record Trovato"});
+  EXPECT_EQ(seen, 1);
+}
+
+}  // namespace
