@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QButtonGroup>
 #include <QShowEvent>
 #include <QSpinBox>
@@ -91,8 +92,10 @@ QString DayCountLabel(int n) { return n == 0 ? QString("Oggi") : "a " + QString:
 
 QString BridgeValueIcon(const QString& kind, const QString& value) {
   const QString v = value.trimmed();
-  if (v.isEmpty() || v == "--") return {};
-  const double n = stof(QString(v).replace('.', ','));
+  if (v.isEmpty() || v.startsWith("--")) return {};
+  // The page's values may keep their unit ("55 %"): the number in front counts.
+  static const QRegularExpression lead("^[-+]?[0-9]+([.,][0-9]+)?");
+  const double n = stof(lead.match(v).captured(0).replace('.', ','));
   QString f;
   if (kind == "temperature")
     f = "TEMP_MIN";
@@ -514,7 +517,7 @@ void TfrmControlloVisivo::meteoStazioni() {
       }
       if (auto* ic = pnl->findChild<plat::ImageBox*>(slotName("imgPN", id, s))) {
         ic->setToolTip(hint);
-        if (sl.value != "--") setIcon(ic, BridgeValueIcon(sl.kind, sl.value));
+        if (!sl.value.startsWith("--")) setIcon(ic, BridgeValueIcon(sl.kind, sl.value));
       }
     }
   }

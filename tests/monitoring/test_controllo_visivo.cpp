@@ -84,6 +84,7 @@ TEST(DashboardRules, IconsOfBridgeValues) {
                {"humidity", "61", "UMIDITA2"},      {"windspeed", "5", "VENTO0"},     {"windspeed", "10.0", "VENTO1"},
                {"windspeed", "10.1", "VENTO2"},     {"rain", "0.2", "MMPREC0"},       {"rain", "0.5", "MMPREC1"},
                {"rain", "0.8", "MMPREC2"},          {"rain", "0.9", "MMPREC3"},       {"rain", "--", ""},
+               {"humidity", "55 %", "UMIDITA1"},    {"humidity", "61 %", "UMIDITA2"}, {"windspeed", "-- m/s", ""},
                {"humidity", "", ""}};
   for (const auto& c : cases) {
     const QString want = *c.file ? QString("ProgramImages/IconeMeteo/") + c.file + ".png" : QString();
@@ -304,6 +305,58 @@ TEST_F(DashboardTest, ShownItBuildsTheStationTilesAndBlinksTheModeLabel) {
   EXPECT_EQ(text(w, "pnlData_1001"), "NESSUN DATO METEO");
   w.close();
   EXPECT_FALSE(blink->isActive());
+}
+
+// A bridge page with the four rows the tiles show.
+QByteArray bridgePage(const char* wind) {
+  return QByteArray(
+             "<html><body><table>\n"
+             "<tr><td>Outdoor Temperature</td><td>12.5 &deg;C</td><td>8.1 &deg;C</td><td>15.0 &deg;C</td></tr>\n"
+             "<tr><td>Outdoor Humidity</td><td>55 %</td><td>40 %</td><td>80 %</td></tr>\n"
+             "<tr><td>Wind Speed (averaged)</td><td>") +
+         wind +
+         "</td><td>2.5 m/s</td><td>0.0 m/s</td></tr>\n"
+         "<tr><td>Rain</td><td>rate: 0.6 mm/h</td><td>0.2 mm</td><td>1.4 mm</td></tr>\n"
+         "</table></body></html>\n";
+}
+
+TEST_F(DashboardTest, StationValuesFromTheBridgePagesOfToday) {
+  addStation(1001, 100, "A", "Oggi", "VENTO");
+  addStation(1002, 100, "B", "Ieri", "VENTO");
+  addStation(1003, 100, "C", "Senza vento", "VENTO");
+  addStation(1004, 100, "D", "Senza pagina", "VENTO");
+  const struct {
+    int id;
+    const char* file;
+  } files[] = {{1001, "oggi.html"}, {1002, "ieri.html"}, {1003, "vuoto.html"}};
+  for (const auto& f : files)
+    Exec(main(), "UPDATE HARDWARE SET FILE_METEO = ? WHERE ID = ?", {QString(f.file), f.id});
+  stub.setFile(storageTarget("oggi.html"), bridgePage("1.0 m/s"));
+  stub.setFile(storageTarget("ieri.html"), bridgePage("1.0 m/s"), QDateTime::currentDateTime().addDays(-1));
+  stub.setFile(storageTarget("vuoto.html"), bridgePage("-- m/s"));
+  TfrmControlloVisivo w;
+  w.resize(1000, 700);
+  w.CreaComponenti("SOLO CON STAZIONE");
+  w.meteoStazioni();
+  EXPECT_EQ(text(w, "lbProg"), "4");
+  const struct {
+    const char *slot, *label, *hint, *icon;
+  } cases[] = {{"1001_1", "12.5", "Temperatura 12.5 C", "TEMP_MIN.png"},
+               {"1001_2", "55 %", "Umidità 55 %", "UMIDITA1.png"},
+               {"1001_3", "3.6", "Vento  3.6 Km/h", "VENTO0.png"},
+               {"1001_4", "0.6", "Pioggia 0.6 mm/h", "MMPREC2.png"},
+               {"1003_3", "-- m/s", "Vento  -- m/s Km/h", ""}};  // no reading: no icon
+  for (const auto& c : cases) {
+    const QString slot = c.slot;
+    EXPECT_EQ(text(w, "lblPN_" + slot), c.label) << c.slot;
+    EXPECT_EQ(w.findChild<QLabel*>("lblPN_" + slot)->toolTip(), c.hint) << c.slot;
+    const QString icon = *c.icon ? QString("ProgramImages/IconeMeteo/") + c.icon : QString();
+    EXPECT_EQ(picture(w, "imgPN_" + slot), icon) << c.slot;
+  }
+  // Yesterday's page and a station without one leave the tile as built.
+  for (const char* id : {"1002", "1004"})
+    for (int s = 1; s <= 4; ++s) EXPECT_EQ(text(w, QString("lblPN_%1_%2").arg(id).arg(s)), "..") << id;
+  EXPECT_TRUE(msgs.log.isEmpty());
 }
 
 // A reply whose values tell their day and entry apart.
