@@ -457,6 +457,18 @@ TEST_F(DashboardTest, DemonstrationTilesFromTheDemoAccountsFarms) {
   EXPECT_TRUE(stub.log().contains("HEAD /account/100/storage/000100.podere.000002.000030.00.png"))
       << stub.log().join("\n").toStdString();
   EXPECT_TRUE(msgs.log.isEmpty());
+
+  // Shown in demonstration mode: the same tiles, and no word about the
+  // account's own stations, which it has none of.
+  TfrmControlloVisivo shown;
+  shown.show();
+  for (int i = 0; i < 200 && !shown.findChild<QLabel*>("lbPR_30"); ++i) {
+    QThread::msleep(10);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(text(shown, "lbPR_30"), "STAZIONE DEMO 01");
+  EXPECT_TRUE(msgs.log.isEmpty());
+  shown.close();
   data->FDConnectionDEMO.Disconnect();
 }
 
