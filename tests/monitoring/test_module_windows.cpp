@@ -1,4 +1,4 @@
-// The module windows still to be built open as the placeholder: their title,
+// The module window still to be built opens as the placeholder: its title,
 // the title in large and "Chiudi".
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 
-#include "ControlloVisivo.h"
 #include "Meteo.h"
 
 TEST(MonitoringModuleWindows, OpenAsThePlaceholderWithTitleAndClose) {
@@ -16,7 +15,6 @@ TEST(MonitoringModuleWindows, OpenAsThePlaceholderWithTitleAndClose) {
     const char* title;
     std::function<QDialog*()> make;
   } cases[] = {
-      {"Controllo Visivo", [] { return new TfrmControlloVisivo; }},
       {"Meteo", [] { return new TfrmMeteo; }},
   };
   for (const auto& c : cases) {
