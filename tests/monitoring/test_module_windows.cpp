@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "ControlloVisivo.h"
-#include "Meteo.h"
 
 TEST(MonitoringModuleWindows, OpenAsThePlaceholderWithTitleAndClose) {
   const struct {
@@ -17,7 +16,6 @@ TEST(MonitoringModuleWindows, OpenAsThePlaceholderWithTitleAndClose) {
     std::function<QDialog*()> make;
   } cases[] = {
       {"Controllo Visivo", [] { return new TfrmControlloVisivo; }},
-      {"Meteo", [] { return new TfrmMeteo; }},
   };
   for (const auto& c : cases) {
     std::unique_ptr<QDialog> w(c.make());
