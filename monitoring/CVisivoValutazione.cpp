@@ -248,7 +248,7 @@ void CVisivoValutazioneView::updateMeteo() {
     labels[i]->setToolTip(v.section(';', 1, 1));
     labels[i]->show();
     icons[i]->setToolTip(v.section(';', 1, 1));
-    icons[i]->loadFromFile(getImgSensValue(sens[i], v));
+    icons[i]->loadFromFile(QDir(ProgramFolder()).filePath(getImgSensValue(sens[i], v.section(';', 0, 0))));
     icons[i]->show();
   }
 }

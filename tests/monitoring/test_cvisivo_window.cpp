@@ -242,3 +242,18 @@ TEST_F(CVisivoWindowTest, WorkListAndNewWork) {
   view->btInserisciNuovaClick();
   EXPECT_TRUE(opened);
 }
+
+TEST_F(CVisivoWindowTest, DayWeatherOfTheStationBesideThePictures) {
+  const QDateTime day(QDate::currentDate().addDays(-3), QTime(0, 0));
+  Exec(main(), "INSERT INTO DATA_SERIES (ID, ACCOUNT, NOME, UDM) VALUES (1, 100, '00100.01004.temperature', 'C')");
+  Exec(main(),
+       "INSERT INTO DATA_SUMMARY (ACCOUNT, SERIES, PERIOD, DATE_MIN, VALUE_MIN, VALUE_AVG, VALUE_MAX, VALUE_SUM,"
+       " VALUE_COUNT) VALUES (100, 1, 'D', ?, 12.5, 12.5, 12.5, 12.5, 1)",
+       {day});
+  const auto w = open();
+  view->dtpDataVistaCloseUp(day.date());
+  EXPECT_TRUE(child<QLabel>("lbS1")->text().startsWith("12")) << child<QLabel>("lbS1")->text().toStdString();
+  EXPECT_TRUE(child<QLabel>("lbS1")->toolTip().endsWith(" C")) << child<QLabel>("lbS1")->toolTip().toStdString();
+  EXPECT_FALSE(child<plat::ImageBox>("imgS1")->isHidden());
+  for (const char* l : {"lbS2", "lbS3", "lbS4"}) EXPECT_EQ(child<QLabel>(l)->text(), "--") << l;
+}
