@@ -19,6 +19,7 @@
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QThread>
+#include <QWheelEvent>
 #include <QToolButton>
 
 #include "CFP.h"
@@ -79,6 +80,10 @@ CVisivoValutazioneView::CVisivoValutazioneView(QWidget* parent) : QWidget(parent
     gridImage(ui.get(), v)->setProperty("vista", v);
     gridImage(ui.get(), v)->installEventFilter(this);
   }
+  ui->img->installEventFilter(this);
+  // The play button blinks while the pictures run.
+  tmrLabel_.setInterval(700);
+  connect(&tmrLabel_, &QTimer::timeout, this, [this] { ui->btPlay->setVisible(!ui->btPlay->isVisible()); });
   connect(ui->sbSViste, &QScrollBar::valueChanged, this, [this](int v) {
     if (v != view_) selectView(v);
   });
@@ -114,6 +119,33 @@ void CVisivoValutazioneView::showEvent(QShowEvent* e) {
 }
 
 bool CVisivoValutazioneView::eventFilter(QObject* o, QEvent* e) {
+  if (o == ui->img) {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() == Qt::LeftButton) dragFrom_ = m->globalPosition().toPoint();
+        return false;
+      }
+      case QEvent::MouseMove: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (!(m->buttons() & Qt::LeftButton)) return false;
+        const QPoint now = m->globalPosition().toPoint();
+        ui->img->move(ui->img->pos() + now - dragFrom_);
+        dragFrom_ = now;
+        return true;
+      }
+      case QEvent::Wheel: {
+        auto* w = static_cast<QWheelEvent*>(e);
+        zoomPicture(w->angleDelta().y() > 0, w->position().toPoint());
+        return true;
+      }
+      case QEvent::MouseButtonDblClick:
+        ui->img->setGeometry(home_);
+        return true;
+      default:
+        return false;
+    }
+  }
   const int v = o->property("vista").toInt();
   if (v >= 1 && v <= 6) {
     if (e->type() == QEvent::MouseButtonDblClick) {
@@ -128,10 +160,25 @@ bool CVisivoValutazioneView::eventFilter(QObject* o, QEvent* e) {
   return QWidget::eventFilter(o, e);
 }
 
+void CVisivoValutazioneView::zoomPicture(bool enlarge, const QPoint& at) {
+  const QRect r = ui->img->geometry();
+  if (!enlarge && (r.width() <= 20 || r.height() <= 20)) return;
+  const double k = enlarge ? 1.1 : 0.9;
+  // Around the pointer, so that the point under it stays there.
+  const QPoint p = ui->img->rect().contains(at) ? at : ui->img->rect().center();
+  const QPoint anchor = r.topLeft() + p;
+  const QSize size(qRound(r.width() * k), qRound(r.height() * k));
+  const QPoint topLeft(anchor.x() - qRound(p.x() * k), anchor.y() - qRound(p.y() * k));
+  ui->img->setGeometry(QRect(topLeft, size));
+}
+
+QRect CVisivoValutazioneView::homeBounds() const { return home_; }
+
 QString CVisivoValutazioneView::caption() const { return window()->windowTitle(); }
 void CVisivoValutazioneView::setCaption(const QString& text) { window()->setWindowTitle(text); }
 
 void CVisivoValutazioneView::FormShow() {
+  home_ = ui->img->geometry();
   ui->gbSensori->setTitle("SENSORI METEO " + QDate::currentDate().toString("dd/MM/yyyy"));
   RecordEditor::Guard([&] {
     const QStringList names = ViewNames(ui->eTLCID->text().toInt());
@@ -383,6 +430,7 @@ void CVisivoValutazioneView::play() {
     return;
   }
   ui->lbNoImg->hide();
+  tmrLabel_.start();
   ui->btStop->show();
   stop_ = false;
   timeLapseShown_.clear();
@@ -399,11 +447,13 @@ void CVisivoValutazioneView::play() {
     QApplication::processEvents();
     if (stop_) break;
   }
+  tmrLabel_.stop();
   ui->btPlay->show();
   ui->btStop->hide();
 }
 
 void CVisivoValutazioneView::stop() {
+  tmrLabel_.stop();
   ui->btStop->hide();
   stop_ = true;
 }

@@ -4,6 +4,9 @@
 // the day's weather and the place's work of the last 60 days. The window
 // class holds it as its only child and fills its public fields.
 #include <QDate>
+#include <QPoint>
+#include <QRect>
+#include <QTimer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -57,6 +60,8 @@ class CVisivoValutazioneView : public QWidget {
   QString caption() const;
   // The storage keys the last time-lapse went through.
   QStringList timeLapseShown() const { return timeLapseShown_; }
+  // The single picture's bounds that a double-click restores.
+  QRect homeBounds() const;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -68,6 +73,8 @@ class CVisivoValutazioneView : public QWidget {
   QString pictureName(const QString& mode, int hour, int view) const;
   QString fetch(const QString& name);
   void setCaption(const QString& text);
+  // The wheel on the single picture: 1.1 up, 0.9 down (not below 20 pixels a side).
+  void zoomPicture(bool enlarge, const QPoint& at);
 
   std::unique_ptr<Ui::CVisivoValutazioneView> ui;
   bool shown_ = false;
@@ -79,4 +86,7 @@ class CVisivoValutazioneView : public QWidget {
   bool stop_ = false;
   int stepMs_ = 1500;
   QStringList timeLapseShown_;
+  QRect home_;
+  QPoint dragFrom_;
+  QTimer tmrLabel_;
 };

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QMouseEvent>
 
 #include "CFP.h"
 #include "CVisivoValutazione.h"
@@ -256,4 +258,36 @@ TEST_F(CVisivoWindowTest, DayWeatherOfTheStationBesideThePictures) {
   EXPECT_TRUE(child<QLabel>("lbS1")->toolTip().endsWith(" C")) << child<QLabel>("lbS1")->toolTip().toStdString();
   EXPECT_FALSE(child<plat::ImageBox>("imgS1")->isHidden());
   for (const char* l : {"lbS2", "lbS3", "lbS4"}) EXPECT_EQ(child<QLabel>(l)->text(), "--") << l;
+}
+
+TEST_F(CVisivoWindowTest, SinglePictureScalesWithTheWheelAndComesBackOnDoubleClick) {
+  const auto w = open();
+  view->selectView(1);
+  auto* img = child<plat::ImageBox>("img");
+  const QRect home = view->homeBounds();
+  ASSERT_EQ(img->geometry(), home);
+  auto wheel = [&](int delta, const QPointF& at) {
+    QWheelEvent e(at, img->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(img, &e);
+  };
+  wheel(120, QPointF(0, 0));  // around the top left corner: it stays
+  EXPECT_EQ(img->geometry().topLeft(), home.topLeft());
+  EXPECT_EQ(img->width(), qRound(home.width() * 1.1));
+  for (int i = 0; i < 200; ++i) wheel(-120, QPointF(1, 1));
+  // Stops once a side is down to 20 pixels.
+  EXPECT_LE(qMin(img->width(), img->height()), 20);
+  EXPECT_GE(qMin(img->width(), img->height()), 18);
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(1, 1), img->mapToGlobal(QPointF(1, 1)), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(img, &dbl);
+  EXPECT_EQ(img->geometry(), home);
+}
+
+TEST_F(CVisivoWindowTest, APictureThatIsNoImageIsMissingWithoutAMessage) {
+  stub.setFile(storageTarget(live(1)), QByteArray(300, 'x'));
+  const auto w = open();
+  EXPECT_TRUE(child<plat::ImageBox>("Image1")->isEmpty());
+  EXPECT_EQ(child<QLabel>("lbImg1")->text(), "NORD - IMG NON DISP.");
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join("|").toStdString();
 }
