@@ -45,6 +45,10 @@ plat::ImageBox* gridImage(Ui::CVisivoValutazioneView* ui, int v) {
   plat::ImageBox* b[] = {ui->Image1, ui->Image2, ui->Image3, ui->Image4, ui->Image5, ui->Image6};
   return v >= 1 && v <= 6 ? b[v - 1] : nullptr;
 }
+plat::ImageBox* highlight(Ui::CVisivoValutazioneView* ui, int v) {
+  plat::ImageBox* b[] = {ui->imgEvibt1, ui->imgEvibt2, ui->imgEvibt3, ui->imgEvibt4, ui->imgEvibt5, ui->imgEvibt6};
+  return v >= 1 && v <= 6 ? b[v - 1] : nullptr;
+}
 QLabel* gridLabel(Ui::CVisivoValutazioneView* ui, int v) {
   QLabel* b[] = {ui->lbImg1, ui->lbImg2, ui->lbImg3, ui->lbImg4, ui->lbImg5, ui->lbImg6};
   return v >= 1 && v <= 6 ? b[v - 1] : nullptr;
@@ -79,6 +83,13 @@ CVisivoValutazioneView::CVisivoValutazioneView(QWidget* parent) : QWidget(parent
     gridImage(ui.get(), v)->setStretch(true);
     gridImage(ui.get(), v)->setProperty("vista", v);
     gridImage(ui.get(), v)->installEventFilter(this);
+    const QList<QWidget*> hovers{viewButton(ui.get(), v), highlight(ui.get(), v)};
+    for (QWidget* hover : hovers) {
+      hover->setProperty("vistaHover", v);
+      hover->installEventFilter(this);
+    }
+    highlight(ui.get(), v)->setStretch(true);
+    highlight(ui.get(), v)->hide();
   }
   ui->img->installEventFilter(this);
   // The play button blinks while the pictures run.
@@ -146,6 +157,12 @@ bool CVisivoValutazioneView::eventFilter(QObject* o, QEvent* e) {
         return false;
     }
   }
+  if (const int h = o->property("vistaHover").toInt(); h >= 1 && h <= 6) {
+    // Hovering shows the view's highlight; leaving hides it unless it is the chosen view.
+    if (e->type() == QEvent::Enter) highlight(ui.get(), h)->show();
+    if (e->type() == QEvent::Leave && ui->eVista->text().toInt() != h) highlight(ui.get(), h)->hide();
+    return false;
+  }
   const int v = o->property("vista").toInt();
   if (v >= 1 && v <= 6) {
     if (e->type() == QEvent::MouseButtonDblClick) {
@@ -189,6 +206,11 @@ void CVisivoValutazioneView::FormShow() {
   view_ = 1;
   viewName_ = viewButton(ui.get(), 1)->text();
   ui->eVista->setText("1");
+  const QString hl = QDir(ProgramFolder()).filePath("ProgramImages/IconeProgramma/" + StileIconeSEL + "HL.png");
+  for (int h = 1; h <= 6; ++h) {
+    highlight(ui.get(), h)->loadFromFile(hl);
+    highlight(ui.get(), h)->setVisible(h == 1);
+  }
   {
     const QSignalBlocker b(ui->dtpDataVista);
     ui->dtpDataVista->setDate(QDate::currentDate());
@@ -259,6 +281,7 @@ bool CVisivoValutazioneView::loadView(int view, bool single) {
 
 void CVisivoValutazioneView::updateImg() {
   if (views_ == 1) {
+    for (int h = 1; h <= 6; ++h) highlight(ui.get(), h)->setVisible(h == (view_ < 1 ? 1 : view_));
     ui->img->move(0, 0);
     ui->img->show();
     ui->pnl6Viste->hide();

@@ -291,3 +291,22 @@ TEST_F(CVisivoWindowTest, APictureThatIsNoImageIsMissingWithoutAMessage) {
   EXPECT_EQ(child<QLabel>("lbImg1")->text(), "NORD - IMG NON DISP.");
   EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join("|").toStdString();
 }
+
+TEST_F(CVisivoWindowTest, HighlightFollowsTheChosenViewAndTheHover) {
+  const auto w = open();
+  auto shown = [&] {
+    QList<int> out;
+    for (int v = 1; v <= 6; ++v)
+      if (!child<plat::ImageBox>(qPrintable(QString("imgEvibt%1").arg(v)))->isHidden()) out << v;
+    return out;
+  };
+  EXPECT_EQ(shown(), QList<int>{1});
+  child<QPushButton>("pnlbot4")->click();
+  EXPECT_EQ(shown(), QList<int>{4});
+  QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+  QCoreApplication::sendEvent(child<QPushButton>("pnlbot2"), &enter);
+  EXPECT_EQ(shown(), (QList<int>{2, 4}));
+  QCoreApplication::sendEvent(child<QPushButton>("pnlbot2"), &leave);
+  QCoreApplication::sendEvent(child<QPushButton>("pnlbot4"), &leave);
+  EXPECT_EQ(shown(), QList<int>{4});
+}
