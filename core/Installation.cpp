@@ -65,6 +65,9 @@ InstallConfig InstallConfig::loadFrom(const QString& iniPath) {
   c.weatherServiceUrl = s.value("Web/ForecastService").toString();
   c.weatherApiKey = s.value("Web/ForecastApiKey").toString();
   c.weatherBridgeUrl = s.value("Web/WeatherBridge").toString();
+  c.weatherSiteUrl = s.value("Web/WeatherSite").toString();
+  c.windMapUrl = s.value("Web/WindMap").toString();
+  c.windMapDefaultPoint = s.value("Web/WindMapDefaultPoint", c.windMapDefaultPoint).toString();
   c.weatherDefaultLat = s.value("Weather/DefaultLat", c.weatherDefaultLat).toString();
   c.weatherDefaultLng = s.value("Weather/DefaultLng", c.weatherDefaultLng).toString();
   c.pecCertified.clear();
@@ -108,6 +111,9 @@ bool InstallConfig::save(const QString& path) const {
   s.setValue("Web/ForecastService", weatherServiceUrl);
   s.setValue("Web/ForecastApiKey", weatherApiKey);
   s.setValue("Web/WeatherBridge", weatherBridgeUrl);
+  s.setValue("Web/WeatherSite", weatherSiteUrl);
+  s.setValue("Web/WindMap", windMapUrl);
+  s.setValue("Web/WindMapDefaultPoint", windMapDefaultPoint);
   s.setValue("Weather/DefaultLat", weatherDefaultLat);
   s.setValue("Weather/DefaultLng", weatherDefaultLng);
   for (int i = 0; i < pecCertified.size(); ++i) s.setValue("PecPresets/Certified" + QString::number(i + 1), pecCertified[i]);

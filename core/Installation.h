@@ -49,6 +49,12 @@ struct InstallConfig {
   // [Web] WeatherBridge: scheme and host of the weather-bridge maker's cloud, where each hub
   // publishes its pages under "/<DDNS>/public/html/".
   QString weatherBridgeUrl;
+  // [Web] WeatherSite: scheme and host of the weather site of the weather window (seven-day table);
+  // WindMap: scheme and host of the wind map; WindMapDefaultPoint: "lat,lng" shown for a place
+  // without coordinates.
+  QString weatherSiteUrl;
+  QString windMapUrl;
+  QString windMapDefaultPoint = "43.770,11.256";
   // [Weather] The point used when the account has none.
   QString weatherDefaultLat = "43.7696000";  // DefaultLat, "." decimal separator
   QString weatherDefaultLng = "11.2558000";  // DefaultLng

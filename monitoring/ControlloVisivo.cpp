@@ -1,5 +1,9 @@
 #include "ControlloVisivo.h"
 
+#include <QVBoxLayout>
+
+#include "CVisivoValutazione.h"
+
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
@@ -556,6 +560,11 @@ void TfrmControlloVisivo::Previsioni() {
 
 TfrmCVisivoValutazione::TfrmCVisivoValutazione(QWidget* parent) : QDialog(parent) {
   setObjectName("frmCVisivoValutazione");
+  setWindowTitle("Valutazione Controllo Visivo");
+  view = new CVisivoValutazioneView(this);
+  auto* lay = new QVBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->addWidget(view);
 }
 
 TfrmCVisivoValutazione::~TfrmCVisivoValutazione() {

@@ -91,11 +91,16 @@ class TfrmControlloVisivo : public QDialog {
   bool built_ = false;
 };
 
+class CVisivoValutazioneView;
+
+// The camera evaluation window: the pictures, weather and work of one camera's place.
 class TfrmCVisivoValutazione : public QDialog {
   Q_OBJECT
  public:
   explicit TfrmCVisivoValutazione(QWidget* parent = nullptr);
   ~TfrmCVisivoValutazione() override;
+  // Its content; the openers fill its public fields.
+  CVisivoValutazioneView* view = nullptr;
 };
 
 // Hidden instances created at start-up and kept until the program ends.

@@ -1,8 +1,285 @@
 #include "Meteo.h"
 
-#include "Modules.h"
+#include <QApplication>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QWebEngineView>
 
-TfrmMeteo::TfrmMeteo(QWidget* parent) : QDialog(parent) {
+#include "CFP.h"
+#include "ChartMeteo.h"
+#include "DBData.h"
+#include "DbQuery.h"
+#include "Forecast.h"
+#include "Installation.h"
+#include "Messages.h"
+#include "MeteoRules.h"
+#include "RecordEditor.h"
+#include "Storage.h"
+#include "VCLFill.h"
+#include "Widgets.h"
+#include "ui_Meteo.h"
+
+using plat::DbQuery;
+
+namespace {
+
+// The place's row: coordinates as the place record shows them, and its locality.
+struct Place {
+  int id = 0;
+  QString lat, lng, localita;
+};
+
+QString coordText(const QVariant& v) {
+  if (v.isNull() || v.toString().trimmed().isEmpty()) return {};
+  return QLocale().toString(v.toDouble(), 'g', 12);
+}
+
+Place placeOf(const QComboBox* cb) {
+  Place p;
+  p.id = cb->currentData().toInt();
+  if (p.id <= 0) return p;
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL("SELECT LAT, LNG, LOCALITA FROM LUOGO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  q.ParamByName("ACCOUNT").setValue(AccountUtente);
+  q.ParamByName("ID").setValue(p.id);
+  q.Open();
+  if (q.IsEmpty()) return p;
+  p.lat = coordText(q.FieldByName("LAT").value());
+  p.lng = coordText(q.FieldByName("LNG").value());
+  p.localita = q.FieldByName("LOCALITA").asString().trimmed();
+  return p;
+}
+
+void showPlacePicture(QLabel* img, int placeId) {
+  img->clear();
+  if (placeId <= 0) return;
+  loadImgDB(img, AccountUtente, "LUOGO", 0, placeId, "png", "IMG1");
+}
+
+// The components a day panel of the forecast writes to, named with the panel's suffix.
+void buildForecastPanel(QGroupBox* gb, const QString& suffix) {
+  static const char* const rows[][2] = {
+      {"imgPrevMattino", "lbPrevDescMattino"}, {"imgPrevPom", "lbPrevDescPom"},
+      {"imgTempMin", "lbTempMin"},             {"imgTempMax", "lbTempMax"},
+      {"imgVentoMattina", "lbVentoMattina"},   {"imgVentoPom", "lbVentoPom"},
+      {"imgPerPrecMatt", "lbPerPrecMat"},      {"imgPerPrecPom", "lbPerPrecPom"},
+      {"imgMMPioggiaMat", "lbMMPioggiaMat"},   {"imgMMPioggiaPom", "lbMMPioggiaPom"},
+      {"imgUmiditaMat", "lbUmiditaMat"},       {"imgUmiditaPom", "lbUmiditaPom"},
+      {"imgSunrise", "lbSunRise"},             {"imgSunset", "lbSunSet"},
+      {"ImgMoon", "lbCresceCala"},             {"imgFMoon", "lbLunaPiena"},
+      {"imgNMoon", "lbNuovaLuna"}};
+  auto* grid = new QGridLayout(gb);
+  int r = 0;
+  for (const auto& row : rows) {
+    auto* img = new plat::ImageBox(gb);
+    img->setObjectName(QString(row[0]) + suffix);
+    img->setFixedSize(28, 28);
+    img->setStretch(true);
+    img->setProportional(true);
+    auto* lb = new QLabel(gb);
+    lb->setObjectName(QString(row[1]) + suffix);
+    lb->setWordWrap(true);
+    grid->addWidget(img, r, 0);
+    grid->addWidget(lb, r, 1);
+    ++r;
+  }
+}
+
+}  // namespace
+
+TfrmMeteo::TfrmMeteo(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmMeteo) {
+  ui->setupUi(this);
   setObjectName("frmMeteo");
-  BuildModulePlaceholder(this, "Meteo");
+  setWindowState(FormSize);
+  int n = 1;
+  for (QGroupBox* gb : {ui->gbMeteo, ui->gbMeteo2, ui->gbMeteo3, ui->gbMeteo4, ui->gbMeteo5}) {
+    buildForecastPanel(gb, n == 1 ? QString() : QString::number(n));
+    gb->hide();
+    ++n;
+  }
+  ui->dbcTempUmidita->hide();
+  ui->dbcPioggiaFoglia->hide();
+  // Out of sight until their page has loaded.
+  ui->wb3B->hide();
+  ui->wbWindy->hide();
+  connect(ui->wb3B, &QWebEngineView::loadFinished, ui->wb3B, [w = ui->wb3B](bool) { w->show(); });
+  connect(ui->wbWindy, &QWebEngineView::loadFinished, ui->wbWindy, [w = ui->wbWindy](bool) { w->show(); });
+
+  connect(ui->cbLuoghiChart, &QComboBox::currentIndexChanged, this, [this] { cbLuoghiChartChange(); });
+  connect(ui->cbStazioni, &QComboBox::currentIndexChanged, this, [this] { cbStazioniChange(); });
+  connect(ui->imgRefreshChart, &QToolButton::clicked, this, [this] { imgRefreshChartClick(); });
+  connect(ui->imgResetAC, &QToolButton::clicked, this, [this] { imgResetACClick(); });
+  connect(ui->cbFilterByLuogo, &QComboBox::currentIndexChanged, this, [this] { cbFilterByLuogoChange(); });
+  connect(ui->cbLuogo3B, &QComboBox::currentIndexChanged, this, [this] { cbLuogo3BChange(); });
+  connect(ui->cbLuogoWindy, &QComboBox::currentIndexChanged, this, [this] { cbLuogoWindyChange(); });
+}
+
+TfrmMeteo::~TfrmMeteo() = default;
+
+QWebEngineView* TfrmMeteo::wb3B() const { return ui->wb3B; }
+QWebEngineView* TfrmMeteo::wbWindy() const { return ui->wbWindy; }
+
+void TfrmMeteo::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (shown_) return;
+  shown_ = true;
+  FormShow();
+}
+
+void TfrmMeteo::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  FormSize = (windowState() & Qt::WindowMaximized) ? Qt::WindowMaximized : Qt::WindowNoState;
+}
+
+void TfrmMeteo::fillPlaces(QComboBox* cb) {
+  const QSignalBlocker block(cb);
+  cb->clear();
+  cb->addItem(QString(), 0);
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL("SELECT ID, NOME FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
+  q.ParamByName("ACCOUNT").setValue(AccountUtente);
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) cb->addItem(q.FieldByName("NOME").asString(), q.FieldByName("ID").asInteger());
+  cb->setCurrentIndex(0);
+}
+
+void TfrmMeteo::FormShow() {
+  ui->pgMeteo->setCurrentWidget(ui->tsMeteoBridge);
+  RecordEditor::Guard([&] {
+    FillCB2TableRes2Field(ui->cbLuoghiChart, "a.ID", "a.NOME", "LUOGO a", "HARDWARE b",
+                          " AND b.ACCOUNT = a.ACCOUNT AND b.LUOGO = a.ID AND b.ATTIVO = 'TRUE'", {},
+                          "NO AUTOSELECT", {{"ACCOUNT", AccountUtente}});
+    for (QComboBox* cb : {ui->cbFilterByLuogo, ui->cbLuogo3B, ui->cbLuogoWindy}) fillPlaces(cb);
+  });
+  const QDate today = QDate::currentDate();
+  ui->dtpDaDataChart->setDate(QDateTime::currentDateTime().addSecs(-168 * 3600).date());
+  ui->dtpADataChart->setDate(today);
+}
+
+// ---------------------------------------------------------------- station charts
+
+void TfrmMeteo::cbLuoghiChartChange() {
+  ui->dbcTempUmidita->hide();
+  ui->dbcPioggiaFoglia->hide();
+  const QString text = ui->cbLuoghiChart->currentText().trimmed();
+  const int place = text.section('-', 0, 0).toInt();
+  RecordEditor::Guard([&] {
+    if (!text.isEmpty() && place > 0)
+      FillCB3Fields(ui->cbStazioni, "HARDWARE", "ID", "DESCRIZIONE", {}, "LUOGO = :LUOGO AND ATTIVO = 'TRUE'", {},
+                    {{"LUOGO", place}, {"ACCOUNT", AccountUtente}});
+    if (text.isEmpty() || place <= 0 || ui->cbStazioni->count() < 2) {
+      const QSignalBlocker block(ui->cbStazioni);
+      ui->cbStazioni->clear();
+    }
+  });
+}
+
+void TfrmMeteo::cbStazioniChange() {
+  if (!ui->cbStazioni->currentText().trimmed().isEmpty()) return;
+  ui->dbcTempUmidita->hide();
+  ui->dbcPioggiaFoglia->hide();
+}
+
+void TfrmMeteo::imgRefreshChartClick() {
+  const QString station = StationKeyOfItem(ui->cbStazioni->currentText());
+  if (station.isEmpty()) {
+    plat::ShowMessage("Devi selezionare una STAZIONE");
+    return;
+  }
+  RecordEditor::Guard([&] {
+    attivaChartMeteo(ui->rbOra, ui->rbGiorno, ui->RadioButton3, ui->RadioButton2, ui->RadioButton1, station,
+                     ui->dtpDaDataChart->date(), ui->dtpADataChart->date(), ui->cbTempCH, ui->cbUmiditaCH,
+                     ui->cbFogliaCH, ui->cbPioggiaCH, ui->dbcTempUmidita, ui->dbcPioggiaFoglia);
+  });
+  ui->dbcTempUmidita->show();
+  ui->dbcPioggiaFoglia->show();
+}
+
+void TfrmMeteo::imgResetACClick() {
+  ui->dtpDaDataChart->setDate(QDateTime::currentDateTime().addSecs(-168 * 3600).date());
+  ui->dtpADataChart->setDate(QDate::currentDate());
+  ui->rbGiorno->setChecked(true);
+  ui->RadioButton1->setChecked(true);
+  ui->cbTempCH->setChecked(true);
+  ui->cbUmiditaCH->setChecked(true);
+  ui->cbPioggiaCH->setChecked(false);
+  ui->cbFogliaCH->setChecked(false);
+  const QSignalBlocker b1(ui->cbLuoghiChart), b2(ui->cbStazioni);
+  ui->cbLuoghiChart->setCurrentIndex(-1);
+  ui->cbStazioni->setCurrentIndex(-1);
+}
+
+// ---------------------------------------------------------------- forecast
+
+void TfrmMeteo::SetPnlForecast(const QString& lat, const QString& lng) {
+  const QLocale loc;
+  bool okLat = false, okLng = false;
+  const double la = loc.toDouble(lat, &okLat), ln = loc.toDouble(lng, &okLng);
+  if (!okLat || !okLng) return;
+  const std::optional<QJsonObject> json = GetJSonResponse(la, ln);
+  if (!json) return;
+  const QDate today = QDate::currentDate();
+  int day = 1;
+  for (QGroupBox* gb : {ui->gbMeteo, ui->gbMeteo2, ui->gbMeteo3, ui->gbMeteo4, ui->gbMeteo5}) {
+    gb->setTitle(ForecastDayCaption(day, today, loc));
+    GetWeatherForecast(day, "ALL", this, day == 1 ? QString() : QString::number(day), *json);
+    ++day;
+  }
+}
+
+void TfrmMeteo::cbFilterByLuogoChange() {
+  RecordEditor::Guard([&] {
+    const Place p = placeOf(ui->cbFilterByLuogo);
+    for (QGroupBox* gb : {ui->gbMeteo, ui->gbMeteo2, ui->gbMeteo3, ui->gbMeteo4, ui->gbMeteo5})
+      gb->setVisible(p.id > 0);
+    if (p.id > 0 && !p.lat.isEmpty() && !p.lng.isEmpty()) SetPnlForecast(p.lat, p.lng);
+    showPlacePicture(ui->imgLuogo, p.id);
+  });
+}
+
+// ---------------------------------------------------------------- weather pages
+
+void TfrmMeteo::cbLuogo3BChange() {
+  RecordEditor::Guard([&] {
+    const Place p = placeOf(ui->cbLuogo3B);
+    ui->eLAT3B->setText(p.lat);
+    ui->eLNG3B->setText(p.lng);
+    ui->eLocalita3B->setText(p.localita);
+    if (p.id <= 0) return;
+    const QString base = Installation().weatherSiteUrl;
+    const plat::HttpResult r = WebHttp().Get(WeatherSiteSearchUrl(base, p.localita));
+    if (!r.ok && r.status == 0) {
+      plat::ShowMessage("Errore " + r.error);
+      return;
+    }
+    ui->wb3B->load(QUrl(WeatherSitePageUrl(base, r.ok ? WeatherSiteId(r.body) : 0)));
+    showPlacePicture(ui->img3B, p.id);
+  });
+}
+
+void TfrmMeteo::cbLuogoWindyChange() {
+  RecordEditor::Guard([&] {
+    const Place p = placeOf(ui->cbLuogoWindy);
+    ui->eLATWindy->setText(p.lat);
+    ui->eLNGWindy->setText(p.lng);
+    if (p.id <= 0) return;
+    showPlacePicture(ui->imgWindy, p.id);
+    const InstallConfig& c = Installation();
+    ui->wbWindy->load(QUrl(WindMapUrl(c.windMapUrl, p.lat, p.lng, c.windMapDefaultPoint)));
+  });
+  QApplication::processEvents();
 }

@@ -1,0 +1,312 @@
+// The camera evaluation window's content over two accounts: the pictures of
+// six views or one, fetched once by name and shown only when of their day,
+// the chosen day, renaming a view, the time-lapse and the work list.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QMouseEvent>
+
+#include "CFP.h"
+#include "CVisivoValutazione.h"
+#include "DBData.h"
+#include "HardwareRules.h"
+#include "Modules.h"
+#include "TestData.h"
+#include "WebFixture.h"
+#include "Widgets.h"
+
+using testsupport::Exec;
+using testsupport::Scalar;
+
+namespace {
+
+// A picture big enough to be taken for a file (more than 100 bytes).
+QByteArray picture() {
+  QImage img(48, 48, QImage::Format_RGB32);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 48; ++x) img.setPixel(x, y, qRgb(x * 5, y * 5, (x * y) % 255));
+  QByteArray out;
+  QBuffer b(&out);
+  b.open(QIODevice::WriteOnly);
+  img.save(&b, "JPEG");
+  return out;
+}
+
+class CVisivoWindowTest : public testsupport::WebTest {
+ protected:
+  QString mainTemplate() const override { return "main-upgraded.fdb"; }
+  void SetUp() override {
+    WebTest::SetUp();
+    AccountUtente = 100;
+    fgDemoStation = false;
+    savedDir = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    for (int account : {100, 200})
+      if (Scalar(main(), "SELECT COUNT(*) FROM ACCOUNT WHERE ID = ?", {account}).toInt() == 0)
+        Exec(main(), "INSERT INTO ACCOUNT (ID) VALUES (?)", {account});
+    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (2, 100, 'AZ2', 'CENTO', 'CENTO')");
+    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (3, 200, 'AZ3', 'ALTRA', 'ALTRA')");
+    Exec(main(), "INSERT INTO HARDWARE (ID, ACCOUNT, AZIENDA, CODICE, TIPO_HDW) VALUES (1005, 100, 2, 'C1', 'TELECAMERA')");
+    Exec(main(), "INSERT INTO HARDWARE (ID, ACCOUNT, AZIENDA, CODICE, TIPO_HDW, TLC_NOME_VISTA3)"
+                 " VALUES (2005, 200, 3, 'C2', 'TELECAMERA', 'LORO')");
+    jpeg = picture();
+  }
+  void TearDown() override {
+    SetModuleOpener("TfrmLavorazione", nullptr);
+    QDir::setCurrent(savedDir);
+    WebTest::TearDown();
+  }
+  // The window as the dashboard opens it, on camera 1005 of place 12.
+  std::unique_ptr<QDialog> open() {
+    auto w = std::make_unique<QDialog>();
+    w->setWindowTitle("Controllo Visivo Operatività");
+    auto* lay = new QVBoxLayout(w.get());
+    view = new CVisivoValutazioneView(w.get());
+    lay->addWidget(view);
+    view->lbLuogoD->setText("12-VIGNA");
+    view->lbAziD->setText("2-CENTO");
+    view->eTLCID->setText("1005");
+    view->eStazioneMeteo->setText("1004");
+    view->idStazione = "1004";
+    w->show();
+    return w;
+  }
+  QString live(int v) const { return getBuildFileImageTLC("1005", "LIVE", 0, 0, 0, 0, 0, 0, v); }
+  template <class T>
+  T* child(const char* name) {
+    T* c = view->findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+  int asked(const QString& name) const {
+    int n = 0;
+    for (const QString& l : stub.log())
+      if (l == "GET " + storageTarget(name)) ++n;
+    return n;
+  }
+  QString savedDir;
+  QByteArray jpeg;
+  CVisivoValutazioneView* view = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CVisivoWindowTest, SixLiveViewsShowWhatTheStorageHasOfToday) {
+  stub.setFile(storageTarget(live(1)), jpeg);
+  stub.setFile(storageTarget(live(2)), jpeg, QDateTime::currentDateTimeUtc().addDays(-1));  // yesterday's
+  const auto w = open();
+  EXPECT_EQ(live(1), "00100.01005.0000.00.00.00.0.00.001.0000.jpeg");
+  EXPECT_EQ(child<QLabel>("lbImg1")->text(), "NORD");
+  EXPECT_FALSE(child<plat::ImageBox>("Image1")->isEmpty());
+  EXPECT_EQ(child<QLabel>("lbImg2")->text(), "SUD - IMG NON DISP.");
+  EXPECT_TRUE(child<plat::ImageBox>("Image2")->isEmpty());
+  EXPECT_EQ(child<QLabel>("lbImg6")->text(), "DETTAGLIO - IMG NON DISP.");
+  EXPECT_EQ(child<QLineEdit>("ePeriodo")->text(), "LIVE");
+  EXPECT_TRUE(child<QScrollBar>("sbGiorni")->isHidden());
+  for (const QString& l : stub.log()) EXPECT_FALSE(l.contains("/account/200/")) << l.toStdString();
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join("|").toStdString();
+}
+
+TEST_F(CVisivoWindowTest, OneViewAsksOnceAndNamesTheMissingHour) {
+  stub.setFile(storageTarget(live(1)), jpeg);
+  const auto w = open();
+  stub.clearRequests();
+  view->selectView(1);
+  EXPECT_EQ(view->viewsShown(), 1);
+  EXPECT_FALSE(child<plat::ImageBox>("img")->isHidden());
+  EXPECT_TRUE(child<QLabel>("lbNoImg")->isHidden());
+  EXPECT_EQ(view->lastPictureName(), live(1));
+  EXPECT_TRUE(view->caption().startsWith("12-VIGNA NORD ")) << view->caption().toStdString();
+  view->selectView(1);
+  EXPECT_EQ(asked(live(1)), 0);  // the name just shown is not asked again
+  // A live view at 08 is the day picture of that hour.
+  auto* ora = child<QComboBox>("cbOra");
+  ora->setCurrentText("08");
+  view->updateImg();
+  const QDate today = QDate::currentDate();
+  const QString day = getBuildFileImageTLC("1005", "GIORNO", today.year(), today.month(), today.day(),
+                                           today.weekNumber(), today.dayOfWeek(), 8, 1);
+  EXPECT_TRUE(stub.log().contains("HEAD " + storageTarget(day))) << stub.log().join("|").toStdString();
+  EXPECT_EQ(child<QLabel>("lbNoImg")->text(), "IMG NON DISPONIBILE NORD ORE 08  " + today.toString("dd/MM/yyyy"));
+  EXPECT_FALSE(child<QLabel>("lbNoImg")->isHidden());
+  EXPECT_EQ(view->caption(), "CONTROLLO VISIVO VALUTAZIONE - IMMAGINE NON DISPONIBILE NORD");
+}
+
+TEST_F(CVisivoWindowTest, ChosenDaysSetPeriodHoursAndScroll) {
+  const auto w = open();
+  const QDate today = QDate::currentDate();
+  view->dtpDataVistaCloseUp(today.addDays(-3));
+  EXPECT_EQ(child<QLineEdit>("ePeriodo")->text(), "GIORNO");
+  auto* ora = child<QComboBox>("cbOra");
+  ASSERT_EQ(ora->count(), 3);
+  EXPECT_EQ(ora->currentText(), "12");
+  auto* sb = child<QScrollBar>("sbGiorni");
+  EXPECT_FALSE(sb->isHidden());
+  EXPECT_EQ(sb->minimum(), 1);
+  EXPECT_EQ(sb->maximum(), 4);
+  EXPECT_EQ(sb->value(), 1);
+  sb->setValue(2);
+  EXPECT_EQ(child<plat::DatePicker>("dtpDataVista")->date(), today.addDays(-2));
+  view->dtpDataVistaCloseUp(today.addDays(-20));
+  EXPECT_EQ(child<QLineEdit>("ePeriodo")->text(), "MESE");
+  view->dtpDataVistaCloseUp(today.addDays(1));
+  EXPECT_EQ(msgs.last(),
+            QString::fromUtf8("La data selezionata è Superiore alla data odierna.\nSelezione non Possibile"));
+  EXPECT_EQ(child<QLineEdit>("ePeriodo")->text(), "LIVE");
+  EXPECT_EQ(child<plat::DatePicker>("dtpDataVista")->date(), today);
+  // No weather that day: four dashes.
+  for (const char* l : {"lbS1", "lbS2", "lbS3", "lbS4"}) EXPECT_EQ(child<QLabel>(l)->text(), "--") << l;
+  EXPECT_EQ(view->idStazione, "01004");
+}
+
+TEST_F(CVisivoWindowTest, RightClickRenamesTheViewOfThisCameraOnly) {
+  const auto w = open();
+  msgs.inputs << "vista sul bosco";
+  QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2));
+  QCoreApplication::sendEvent(child<plat::ImageBox>("Image3"), &e);
+  EXPECT_EQ(Scalar(main(), "SELECT TLC_NOME_VISTA3 FROM HARDWARE WHERE ID = 1005").toString(), "VISTA SUL BOSCO");
+  EXPECT_EQ(Scalar(main(), "SELECT TLC_NOME_VISTA3 FROM HARDWARE WHERE ID = 2005").toString(), "LORO");
+  EXPECT_EQ(child<QPushButton>("pnlbot3")->text(), "VISTA SUL BOSCO");
+  EXPECT_EQ(child<QLabel>("lbImg3")->text(), "VISTA SUL BOSCO");
+  // Cancelled: nothing changes.
+  msgs.inputs << "\x1b";
+  QCoreApplication::sendEvent(child<plat::ImageBox>("Image3"), &e);
+  EXPECT_EQ(Scalar(main(), "SELECT TLC_NOME_VISTA3 FROM HARDWARE WHERE ID = 1005").toString(), "VISTA SUL BOSCO");
+}
+
+TEST_F(CVisivoWindowTest, TimeLapsePlaysThisCameraAndViewInDateOrder) {
+  const QString storage = testsupport::CopyTemplate(dir, "storage.fdb", "storage.fdb");
+  testsupport::ConnectLocal(data->FDConnectionSTORAGE, storage);
+  const auto w = open();
+  view->selectView(2);
+  child<QScrollBar>("sbCambioSecondi")->setValue(2);
+  EXPECT_EQ(child<QLabel>("lbCambio")->text(), "Cambio ogni 1 sec.");
+  // Nothing stored yet.
+  view->play();
+  EXPECT_EQ(msgs.last(), "Nessuna Immagine Disponibile.");
+  const QDateTime now = QDateTime::currentDateTime();
+  int id = 0;
+  auto put = [&](int account, const QString& key, const QDateTime& at) {
+    Exec(data->FDConnectionSTORAGE,
+         "INSERT INTO STORAGE (ID, ACCOUNT, \"KEY\", \"VALUE\", CREATED_AT, UPDATED_AT) VALUES (?, ?, ?, ?, ?, ?)",
+         {++id, account, key, jpeg, at, at});
+    stub.setFile(storageTarget(key, account), jpeg);
+  };
+  const QString later = "00100.01005.0000.00.00.00.0.00.002.0000.jpeg";
+  const QString earlier = "00100.01005.2024.00.00.19.5.00.002.0000.jpeg";
+  put(100, later, now);
+  put(100, earlier, now.addSecs(-3600));
+  put(100, "00100.01005.0000.00.00.00.0.00.003.0000.jpeg", now);   // another view
+  put(100, "00100.01006.0000.00.00.00.0.00.002.0000.jpeg", now);   // another camera
+  put(200, "00100.01005.0000.00.00.00.0.00.002.0000.jpeg", now);   // another account
+  // Stop pressed while the first picture shows ends the loop.
+  QTimer::singleShot(200, view, [this] { child<QToolButton>("btStop")->click(); });
+  view->play();
+  EXPECT_EQ(view->timeLapseShown(), QStringList{earlier});
+  EXPECT_TRUE(child<QToolButton>("btStop")->isHidden());
+  view->play();
+  EXPECT_EQ(view->timeLapseShown(), (QStringList{earlier, later}));
+}
+
+TEST_F(CVisivoWindowTest, WorkListAndNewWork) {
+  Exec(main(), "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE)"
+               " VALUES (5, 100, 'T5', 'POTATURA', 'MANUALE', 'FALSE')");
+  const QDate today = QDate::currentDate();
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, AZIENDA, DATA, TIPOLAVO, LUOGHI_IDS) VALUES (1, 100, 2, ?, 5, '12')",
+       {today.addDays(-2)});
+  Exec(main(), "INSERT INTO TRATTAMENTI (ID, ACCOUNT, AZIENDA_ID, DATA, LUOGHI_IDS) VALUES (1, 100, 2, ?, '1,12')",
+       {today.addDays(-1)});
+  Exec(main(), "INSERT INTO TRATTAMENTI (ID, ACCOUNT, AZIENDA_ID, DATA, LUOGHI_IDS) VALUES (2, 100, 2, ?, '120')",
+       {today.addDays(-1)});
+  const auto w = open();
+  auto* g = child<QTableWidget>("dbgLavorazioni");
+  ASSERT_EQ(g->rowCount(), 2);
+  EXPECT_EQ(g->item(0, 2)->text(), "TRA");
+  EXPECT_EQ(g->item(1, 1)->text(), "POTATURA");
+  EXPECT_EQ(g->item(1, 2)->text(), "OPE");
+  bool opened = false;
+  SetModuleOpener("TfrmLavorazione", [&](QWidget* owner) { opened = owner == w.get(); });
+  view->btInserisciNuovaClick();
+  EXPECT_TRUE(opened);
+}
+
+TEST_F(CVisivoWindowTest, DayWeatherOfTheStationBesideThePictures) {
+  const QDateTime day(QDate::currentDate().addDays(-3), QTime(0, 0));
+  Exec(main(), "INSERT INTO DATA_SERIES (ID, ACCOUNT, NOME, UDM) VALUES (1, 100, '00100.01004.temperature', 'C')");
+  Exec(main(),
+       "INSERT INTO DATA_SUMMARY (ACCOUNT, SERIES, PERIOD, DATE_MIN, VALUE_MIN, VALUE_AVG, VALUE_MAX, VALUE_SUM,"
+       " VALUE_COUNT) VALUES (100, 1, 'D', ?, 12.5, 12.5, 12.5, 12.5, 1)",
+       {day});
+  const auto w = open();
+  view->dtpDataVistaCloseUp(day.date());
+  EXPECT_TRUE(child<QLabel>("lbS1")->text().startsWith("12")) << child<QLabel>("lbS1")->text().toStdString();
+  EXPECT_TRUE(child<QLabel>("lbS1")->toolTip().endsWith(" C")) << child<QLabel>("lbS1")->toolTip().toStdString();
+  EXPECT_FALSE(child<plat::ImageBox>("imgS1")->isHidden());
+  for (const char* l : {"lbS2", "lbS3", "lbS4"}) EXPECT_EQ(child<QLabel>(l)->text(), "--") << l;
+}
+
+TEST_F(CVisivoWindowTest, SinglePictureScalesWithTheWheelAndComesBackOnDoubleClick) {
+  const auto w = open();
+  view->selectView(1);
+  auto* img = child<plat::ImageBox>("img");
+  const QRect home = view->homeBounds();
+  ASSERT_EQ(img->geometry(), home);
+  auto wheel = [&](int delta, const QPointF& at) {
+    QWheelEvent e(at, img->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(img, &e);
+  };
+  wheel(120, QPointF(0, 0));  // around the top left corner: it stays
+  EXPECT_EQ(img->geometry().topLeft(), home.topLeft());
+  EXPECT_EQ(img->width(), qRound(home.width() * 1.1));
+  for (int i = 0; i < 200; ++i) wheel(-120, QPointF(1, 1));
+  // Stops once a side is down to 20 pixels.
+  EXPECT_LE(qMin(img->width(), img->height()), 20);
+  EXPECT_GE(qMin(img->width(), img->height()), 18);
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(1, 1), img->mapToGlobal(QPointF(1, 1)), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(img, &dbl);
+  EXPECT_EQ(img->geometry(), home);
+}
+
+TEST_F(CVisivoWindowTest, APictureThatIsNoImageIsMissingWithoutAMessage) {
+  stub.setFile(storageTarget(live(1)), QByteArray(300, 'x'));
+  const auto w = open();
+  EXPECT_TRUE(child<plat::ImageBox>("Image1")->isEmpty());
+  EXPECT_EQ(child<QLabel>("lbImg1")->text(), "NORD - IMG NON DISP.");
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join("|").toStdString();
+}
+
+TEST_F(CVisivoWindowTest, HighlightFollowsTheChosenViewAndTheHover) {
+  const auto w = open();
+  auto shown = [&] {
+    QList<int> out;
+    for (int v = 1; v <= 6; ++v)
+      if (!child<plat::ImageBox>(qPrintable(QString("imgEvibt%1").arg(v)))->isHidden()) out << v;
+    return out;
+  };
+  EXPECT_EQ(shown(), QList<int>{1});
+  child<QPushButton>("pnlbot4")->click();
+  EXPECT_EQ(shown(), QList<int>{4});
+  QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+  QCoreApplication::sendEvent(child<QPushButton>("pnlbot2"), &enter);
+  EXPECT_EQ(shown(), (QList<int>{2, 4}));
+  QCoreApplication::sendEvent(child<QPushButton>("pnlbot2"), &leave);
+  QCoreApplication::sendEvent(child<QPushButton>("pnlbot4"), &leave);
+  EXPECT_EQ(shown(), QList<int>{4});
+}

@@ -1,0 +1,239 @@
+// The weather window over two accounts: the station lists, the refresh and
+// reset of the charts, the forecast panels with one request per place, and
+// the two weather pages loaded in their browsers from the stub.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QWebEngineView>
+
+#include "CFP.h"
+#include "ChartMeteo.h"
+#include "Installation.h"
+#include "Meteo.h"
+#include "Widgets.h"
+#include "WebFixture.h"
+
+using testsupport::Exec;
+using testsupport::Scalar;
+
+namespace {
+
+class MeteoWindowTest : public testsupport::WebTest {
+ protected:
+  QString mainTemplate() const override { return "main-upgraded.fdb"; }
+  void SetUp() override {
+    RegisterChartMeteoQueries();
+    WebTest::SetUp();
+    savedLocale = QLocale();
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    AccountUtente = 100;
+    InstallConfig& c = Installation();
+    c.weatherServiceUrl = "http://" + stub.host();
+    c.weatherApiKey = "0123456789abcdef0123456789abcdef";
+    c.weatherSiteUrl = "http://" + stub.host() + "/meteo3b";
+    c.windMapUrl = "http://" + stub.host() + "/windy";
+    c.windMapDefaultPoint = "43.77,11.25";
+    for (int account : {100, 200})
+      if (Scalar(main(), "SELECT COUNT(*) FROM ACCOUNT WHERE ID = ?", {account}).toInt() == 0)
+        Exec(main(), "INSERT INTO ACCOUNT (ID) VALUES (?)", {account});
+    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (2, 100, 'AZ2', 'CENTO', 'CENTO')");
+    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (3, 200, 'AZ3', 'ALTRA', 'ALTRA')");
+    // id, account, name, lat, lng, locality
+    addPlace(12, 100, "VIGNA", 45.5, 11.25, "Greve in Chianti");
+    addPlace(13, 100, "OLIVETO", {}, {}, "Panzano");
+    addPlace(14, 100, "BOSCO", 43.1, 11.0, {});
+    addPlace(22, 200, "ALTRUI", 44.0, 10.0, "Altrove");
+    addDevice(1004, 100, 12, "STAZIONE METEO", "Stazione Vigna", "TRUE");
+    addDevice(1008, 100, 14, "STAZIONE METEO", "Spenta", "FALSE");
+    addDevice(2004, 200, 22, "STAZIONE METEO", "Stazione altrui", "TRUE");
+  }
+  void TearDown() override {
+    QLocale::setDefault(savedLocale);
+    WebTest::TearDown();
+  }
+  void addPlace(int id, int account, const char* nome, const QVariant& lat, const QVariant& lng,
+                const QVariant& localita) {
+    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE, LAT, LNG, LOCALITA) VALUES (?, ?, ?, ?, ?, ?, ?)",
+         {id, account, QString(nome), QString(nome), lat, lng, localita});
+  }
+  void addDevice(int id, int account, int luogo, const QString& tipo, const QString& desc, const QString& attivo) {
+    Exec(main(),
+         "INSERT INTO HARDWARE (ID, ACCOUNT, AZIENDA, LUOGO, CODICE, TIPO_HDW, DESCRIZIONE, ATTIVO)"
+         " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+         {id, account, account == 100 ? 2 : 3, luogo, QString("C%1").arg(id), tipo, desc, attivo});
+  }
+  template <class T>
+  static T* child(TfrmMeteo& w, const char* name) {
+    T* c = w.findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+  static QStringList items(QComboBox* cb) {
+    QStringList out;
+    for (int i = 0; i < cb->count(); ++i) out << cb->itemText(i);
+    return out;
+  }
+  static void choose(QComboBox* cb, const QString& text) {
+    const int i = cb->findText(text);
+    ASSERT_GE(i, 0) << text.toStdString();
+    cb->setCurrentIndex(i);
+  }
+  // Waits for the browser's page; false when it never finished.
+  static bool waitLoaded(QWebEngineView* view, const std::function<void()>& start) {
+    QEventLoop loop;
+    bool finished = false;
+    QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&](bool) {
+      finished = true;
+      loop.quit();
+    });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    start();
+    if (!finished) loop.exec();
+    return finished;
+  }
+  QStringList requests(const QString& prefix) const {
+    QStringList out;
+    for (const QString& line : stub.log())
+      if (line.startsWith("GET " + prefix)) out << line.mid(4);
+    return out;
+  }
+  QLocale savedLocale;
+};
+
+}  // namespace
+
+TEST_F(MeteoWindowTest, OpensOnTheStationChartsWithThePlacesThatHaveActiveDevices) {
+  TfrmMeteo w;
+  w.show();
+  auto* pg = child<QTabWidget>(w, "pgMeteo");
+  EXPECT_EQ(pg->tabText(pg->currentIndex()), "Analisi Meteo Installate");
+  auto* luoghi = child<QComboBox>(w, "cbLuoghiChart");
+  EXPECT_EQ(items(luoghi), (QStringList{"", "0012-VIGNA"}));
+  EXPECT_EQ(child<plat::DatePicker>(w, "dtpADataChart")->date(), QDate::currentDate());
+  EXPECT_EQ(child<plat::DatePicker>(w, "dtpDaDataChart")->date(),
+            QDateTime::currentDateTime().addSecs(-168 * 3600).date());
+  // The place's one active station: an empty item and the station.
+  choose(luoghi, "0012-VIGNA");
+  EXPECT_EQ(items(child<QComboBox>(w, "cbStazioni")), (QStringList{"", "1004-Stazione Vigna"}));
+  // The other account's places are in no list.
+  for (const char* cb : {"cbFilterByLuogo", "cbLuogo3B", "cbLuogoWindy"})
+    EXPECT_EQ(items(child<QComboBox>(w, cb)), (QStringList{"", "BOSCO", "OLIVETO", "VIGNA"})) << cb;
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join("|").toStdString();
+}
+
+TEST_F(MeteoWindowTest, RefreshNeedsAStationAndResetRestoresTheChoices) {
+  TfrmMeteo w;
+  w.show();
+  child<QToolButton>(w, "imgRefreshChart")->click();
+  EXPECT_EQ(msgs.last(), "Devi selezionare una STAZIONE");
+  EXPECT_TRUE(child<QWidget>(w, "dbcTempUmidita")->isHidden());
+
+  child<plat::DatePicker>(w, "dtpDaDataChart")->setDate(QDate(2020, 1, 1));
+  child<plat::DatePicker>(w, "dtpADataChart")->setDate(QDate(2020, 2, 1));
+  child<QRadioButton>(w, "rbOra")->setChecked(true);
+  child<QRadioButton>(w, "RadioButton3")->setChecked(true);
+  child<QCheckBox>(w, "cbTempCH")->setChecked(false);
+  child<QCheckBox>(w, "cbUmiditaCH")->setChecked(false);
+  child<QToolButton>(w, "imgResetAC")->click();
+  EXPECT_EQ(child<plat::DatePicker>(w, "dtpDaDataChart")->date(),
+            QDateTime::currentDateTime().addSecs(-168 * 3600).date());
+  EXPECT_EQ(child<plat::DatePicker>(w, "dtpADataChart")->date(), QDate::currentDate());
+  EXPECT_TRUE(child<QRadioButton>(w, "rbGiorno")->isChecked());
+  EXPECT_TRUE(child<QRadioButton>(w, "RadioButton1")->isChecked());
+  EXPECT_TRUE(child<QCheckBox>(w, "cbTempCH")->isChecked());
+  EXPECT_TRUE(child<QCheckBox>(w, "cbUmiditaCH")->isChecked());
+  EXPECT_FALSE(child<QCheckBox>(w, "cbPioggiaCH")->isChecked());
+  EXPECT_FALSE(child<QCheckBox>(w, "cbFogliaCH")->isChecked());
+
+  // With a station the charts are drawn and shown.
+  choose(child<QComboBox>(w, "cbLuoghiChart"), "0012-VIGNA");
+  choose(child<QComboBox>(w, "cbStazioni"), "1004-Stazione Vigna");
+  const int before = msgs.log.size();
+  child<QToolButton>(w, "imgRefreshChart")->click();
+  EXPECT_EQ(msgs.log.size(), before);
+  EXPECT_FALSE(child<QWidget>(w, "dbcTempUmidita")->isHidden());
+  EXPECT_FALSE(child<QWidget>(w, "dbcPioggiaFoglia")->isHidden());
+}
+
+TEST_F(MeteoWindowTest, ForecastAsksOnceAPlaceAndNothingWithoutCoordinates) {
+  QFile f(QStringLiteral(SOLVARTA_SOURCE_DIR "/tests/core/data/forecast_5day.json"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  stub.setFile("/v3/wx/forecast/daily/5day", f.readAll());
+  TfrmMeteo w;
+  w.show();
+  const char* boxes[] = {"gbMeteo", "gbMeteo2", "gbMeteo3", "gbMeteo4", "gbMeteo5"};
+  for (const char* b : boxes) EXPECT_TRUE(child<QGroupBox>(w, b)->isHidden()) << b;
+
+  choose(child<QComboBox>(w, "cbFilterByLuogo"), "OLIVETO");
+  for (const char* b : boxes) EXPECT_FALSE(child<QGroupBox>(w, b)->isHidden()) << b;
+  EXPECT_TRUE(requests("/v3/").isEmpty());
+
+  choose(child<QComboBox>(w, "cbFilterByLuogo"), "VIGNA");
+  const QStringList asked = requests("/v3/");
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].contains("geocode=45.5000000,11.2500000")) << asked[0].toStdString();
+  const QLocale it(QLocale::Italian, QLocale::Italy);
+  const QDate today = QDate::currentDate();
+  EXPECT_TRUE(child<QGroupBox>(w, "gbMeteo")->title().startsWith("OGGI "));
+  EXPECT_TRUE(child<QGroupBox>(w, "gbMeteo5")->title().startsWith(it.toUpper(it.dayName(today.addDays(4).dayOfWeek()))));
+  // The panels' own components were written.
+  EXPECT_FALSE(w.findChild<QLabel*>("lbTempMin2")->text().isEmpty());
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join("|").toStdString();
+
+  // No place: the panels go.
+  child<QComboBox>(w, "cbFilterByLuogo")->setCurrentIndex(0);
+  for (const char* b : boxes) EXPECT_TRUE(child<QGroupBox>(w, b)->isHidden()) << b;
+}
+
+TEST_F(MeteoWindowTest, WeatherSitePageOfTheLocalityFoundBySearch) {
+  stub.setFile("/meteo3b/search/search_localita/Greve%20in%20Chianti/it",
+               R"([{"id_localita":123,"nome":"Greve in Chianti"},{"id_localita":5}])");
+  const QString page = "/meteo3b/moduli_esterni/localita_7_giorni_orario/123/ffffff/333942/5e5e5e/333942/it";
+  stub.setFile(page, "<html><head><title>Sette giorni Greve</title></head><body></body></html>");
+  stub.setFile("/meteo3b/search/search_localita/Panzano/it", "<html>non trovato</html>");
+  stub.setFile("/meteo3b/moduli_esterni/localita_7_giorni_orario/0/ffffff/333942/5e5e5e/333942/it",
+               "<html><head><title>Nessuna</title></head></html>");
+  TfrmMeteo w;
+  w.show();
+  auto* cb = child<QComboBox>(w, "cbLuogo3B");
+  ASSERT_TRUE(waitLoaded(w.wb3B(), [&] { choose(cb, "VIGNA"); }));
+  EXPECT_EQ(w.wb3B()->url().toString().toStdString(), ("http://" + stub.host() + page).toStdString());
+  EXPECT_EQ(w.wb3B()->title(), "Sette giorni Greve");
+  EXPECT_EQ(child<QLineEdit>(w, "eLocalita3B")->text(), "Greve in Chianti");
+  EXPECT_EQ(child<QLineEdit>(w, "eLAT3B")->text(), "45,5");
+
+  // A reply that is not JSON: the page of id 0, no message.
+  ASSERT_TRUE(waitLoaded(w.wb3B(), [&] { choose(cb, "OLIVETO"); }));
+  EXPECT_EQ(w.wb3B()->url().toString().toStdString(),
+            ("http://" + stub.host() + "/meteo3b/moduli_esterni/localita_7_giorni_orario/0/ffffff/333942/5e5e5e/333942/it")
+                .toStdString());
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join("|").toStdString();
+}
+
+TEST_F(MeteoWindowTest, WindMapOnThePlaceOrOnTheDefaultPoint) {
+  stub.setFile("/windy/", "<html><head><title>Vento</title></head></html>");
+  TfrmMeteo w;
+  w.show();
+  auto* cb = child<QComboBox>(w, "cbLuogoWindy");
+  ASSERT_TRUE(waitLoaded(w.wbWindy(), [&] { choose(cb, "VIGNA"); }));
+  EXPECT_EQ(w.wbWindy()->url().toString().toStdString(),
+            ("http://" + stub.host() + "/windy/?45.5,11.25,8,m:eVBaguZ").toStdString());
+  EXPECT_EQ(child<QLineEdit>(w, "eLATWindy")->text(), "45,5");
+  ASSERT_TRUE(waitLoaded(w.wbWindy(), [&] { choose(cb, "OLIVETO"); }));
+  EXPECT_EQ(w.wbWindy()->url().toString().toStdString(),
+            ("http://" + stub.host() + "/windy/?43.77,11.25,8,m:eVBaguZ").toStdString());
+  EXPECT_TRUE(stub.log().contains("GET /windy/?43.77,11.25,8,m:eVBaguZ")) << stub.log().join("|").toStdString();
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join("|").toStdString();
+}
