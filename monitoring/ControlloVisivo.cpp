@@ -1,9 +1,5 @@
 #include "ControlloVisivo.h"
 
-#include <QVBoxLayout>
-
-#include "CVisivoValutazione.h"
-
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
@@ -18,11 +14,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 #include <QButtonGroup>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QTimer>
 
+#include "CVisivoValutazione.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
