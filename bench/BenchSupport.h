@@ -11,6 +11,7 @@
 #include <QVariantMap>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -78,6 +79,21 @@ inline void line(const char* what, double ms, double raw, int rows) {
   std::printf("%-40s %9.1f ms   raw %9.1f ms   ratio %5.2f   rows %d\n", what, ms, raw, raw > 0 ? ms / raw : 0.0,
               rows);
   std::fflush(stdout);
+}
+
+// The first argument as a count: at least `least`, `fallback` when absent.
+inline int countArg(int argc, char** argv, int fallback, int least) {
+  return argc > 1 ? std::max(least, atoi(argv[1])) : fallback;
+}
+
+// Runs a benchmark; a database error ends it with its text and 1.
+inline int guarded(const std::function<int()>& run) {
+  try {
+    return run();
+  } catch (const DbError& e) {
+    std::printf("error: %s\n", qPrintable(e.text()));
+    return 1;
+  }
 }
 
 }  // namespace bench

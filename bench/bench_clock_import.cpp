@@ -170,11 +170,5 @@ int run(int events) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const int events = argc > 1 ? std::max(4, atoi(argv[1])) : 10000;
-  try {
-    return run(events);
-  } catch (const DbError& e) {
-    std::printf("error: %s\n", qPrintable(e.text()));
-    return 1;
-  }
+  return bench::guarded([&] { return run(bench::countArg(argc, argv, 10000, 4)); });
 }

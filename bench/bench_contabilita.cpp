@@ -140,11 +140,5 @@ int run(int docs) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const int docs = argc > 1 ? std::max(1, atoi(argv[1])) : 20000;
-  try {
-    return run(docs);
-  } catch (const DbError& e) {
-    std::printf("error: %s\n", qPrintable(e.text()));
-    return 1;
-  }
+  return bench::guarded([&] { return run(bench::countArg(argc, argv, 20000, 1)); });
 }

@@ -112,11 +112,5 @@ int run(int operators) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const int operators = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
-  try {
-    return run(operators);
-  } catch (const DbError& e) {
-    std::printf("error: %s\n", qPrintable(e.text()));
-    return 1;
-  }
+  return bench::guarded([&] { return run(bench::countArg(argc, argv, 20, 1)); });
 }

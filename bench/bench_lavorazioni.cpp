@@ -132,11 +132,5 @@ int run(int hours) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const int hours = argc > 1 ? std::max(10, atoi(argv[1])) : 50000;
-  try {
-    return run(hours);
-  } catch (const DbError& e) {
-    std::printf("error: %s\n", qPrintable(e.text()));
-    return 1;
-  }
+  return bench::guarded([&] { return run(bench::countArg(argc, argv, 50000, 10)); });
 }

@@ -20,6 +20,7 @@
 #include "DbQuery.h"
 #include "Magazzino.h"
 #include "Schema.h"
+#include "BenchSupport.h"
 
 using plat::DbConnection;
 using plat::DbError;
@@ -27,6 +28,8 @@ using plat::DbError;
 namespace {
 
 constexpr int kRuns = 5;
+using bench::exec;
+double timeBest(const std::function<void()>& body) { return bench::timeBest(body, kRuns); }
 volatile double g_sink = 0;
 
 const char* kFill = R"(
@@ -59,13 +62,6 @@ BEGIN
 END
 )";
 
-void exec(DbConnection& c, const QString& sql, const QVariantList& v = {}) {
-  QSqlQuery q(c.db());
-  if (!q.prepare(sql)) throw DbError(q.lastError().databaseText() + " " + sql);
-  for (int i = 0; i < v.size(); ++i) q.bindValue(i, v[i]);
-  if (!q.exec()) throw DbError(q.lastError().databaseText() + " " + sql);
-}
-
 void fill(DbConnection& c, int account, int products, int rows, int base) {
   QSqlDatabase d = c.db();
   d.transaction();
@@ -83,17 +79,6 @@ void fill(DbConnection& c, int account, int products, int rows, int base) {
   if (!q.exec()) throw DbError(q.lastError().databaseText());
   q.finish();
   d.commit();
-}
-
-double timeBest(const std::function<void()>& body) {
-  std::vector<double> ms;
-  for (int i = 0; i < kRuns; ++i) {
-    QElapsedTimer t;
-    t.start();
-    body();
-    ms.push_back(t.nsecsElapsed() / 1e6);
-  }
-  return *std::min_element(ms.begin(), ms.end());
 }
 
 // Plain grouped sums over the same three sources, every row read.

@@ -117,11 +117,5 @@ int run(int rows) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
-  try {
-    return run(rows);
-  } catch (const DbError& e) {
-    std::printf("error: %s\n", qPrintable(e.text()));
-    return 1;
-  }
+  return bench::guarded([&] { return run(bench::countArg(argc, argv, 100000, 1)); });
 }

@@ -103,11 +103,5 @@ int run(int lines) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const int lines = argc > 1 ? std::max(1, atoi(argv[1])) : 5000;
-  try {
-    return run(lines);
-  } catch (const DbError& e) {
-    std::printf("error: %s\n", qPrintable(e.text()));
-    return 1;
-  }
+  return bench::guarded([&] { return run(bench::countArg(argc, argv, 5000, 1)); });
 }

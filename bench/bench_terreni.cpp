@@ -148,11 +148,5 @@ int run(int plots) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const int plots = argc > 1 ? std::max(1, atoi(argv[1])) : 20000;
-  try {
-    return run(plots);
-  } catch (const DbError& e) {
-    std::printf("error: %s\n", qPrintable(e.text()));
-    return 1;
-  }
+  return bench::guarded([&] { return run(bench::countArg(argc, argv, 20000, 1)); });
 }
