@@ -4,8 +4,10 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include "CFP.h"
+#include "ContaArticoli.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbGrid.h"
@@ -31,6 +33,8 @@ TfrmMainContabilita::TfrmMainContabilita(QWidget* parent)
   setupPagamenti();
   setupDocumenti();
   setupScadenziario();
+  articoli = new ContaArticoli(ui->Articoli);
+  (new QVBoxLayout(ui->Articoli))->addWidget(articoli);
   for (plat::DbGrid* g : {ui->dbgPagamenti, ui->dbgDoc, ui->dbgScad}) KeepColumnsProportion(g);
   for (auto [b, code] : std::initializer_list<std::pair<QToolButton*, const char*>>{
            {ui->imgStampaDoc, "Stampa"}, {ui->imgMailDoc, "115"}, {ui->imgResetDOC, "116"},
@@ -75,5 +79,6 @@ void TfrmMainContabilita::FormShow() {
   PuoiCreareDescrizione = true;
   openDocumenti();
   openScadenziario();
+  articoli->apertura();
   ui->PageControl1->setCurrentWidget(ui->tsMutuiLeasing);
 }

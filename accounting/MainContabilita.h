@@ -18,6 +18,7 @@ namespace plat {
 struct GridCell;
 }  // namespace plat
 class QMenu;
+class ContaArticoli;
 
 class TfrmMainContabilita : public QDialog {
   Q_OBJECT
@@ -88,6 +89,7 @@ class TfrmMainContabilita : public QDialog {
   conta::Edits percEdits() const;
   bool shown_ = false;
   QMenu* pmStampaDoc = nullptr;
+  ContaArticoli* articoli = nullptr;
 };
 
 // Today of the window; tests fix it.
