@@ -8,6 +8,7 @@
 
 #include "CFP.h"
 #include "ContaArticoli.h"
+#include "ContaMagazzino.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbGrid.h"
@@ -35,6 +36,9 @@ TfrmMainContabilita::TfrmMainContabilita(QWidget* parent)
   setupScadenziario();
   articoli = new ContaArticoli(ui->Articoli);
   (new QVBoxLayout(ui->Articoli))->addWidget(articoli);
+  magazzino = new ContaMagazzino(&articoli->SQLArticoli, ui->tsMagazzino);
+  (new QVBoxLayout(ui->tsMagazzino))->addWidget(magazzino);
+  connect(articoli, &ContaArticoli::articoloSalvato, magazzino, [this] { magazzino->fillArticoli(); magazzino->filtraMagazzino(); });
   for (plat::DbGrid* g : {ui->dbgPagamenti, ui->dbgDoc, ui->dbgScad}) KeepColumnsProportion(g);
   for (auto [b, code] : std::initializer_list<std::pair<QToolButton*, const char*>>{
            {ui->imgStampaDoc, "Stampa"}, {ui->imgMailDoc, "115"}, {ui->imgResetDOC, "116"},
@@ -80,5 +84,6 @@ void TfrmMainContabilita::FormShow() {
   openDocumenti();
   openScadenziario();
   articoli->apertura();
+  magazzino->apertura(ui->cbMeseDOC->currentText(), ui->cbAnnoDOC->currentText());
   ui->PageControl1->setCurrentWidget(ui->tsMutuiLeasing);
 }

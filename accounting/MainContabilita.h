@@ -19,6 +19,7 @@ struct GridCell;
 }  // namespace plat
 class QMenu;
 class ContaArticoli;
+class ContaMagazzino;
 
 class TfrmMainContabilita : public QDialog {
   Q_OBJECT
@@ -90,6 +91,7 @@ class TfrmMainContabilita : public QDialog {
   bool shown_ = false;
   QMenu* pmStampaDoc = nullptr;
   ContaArticoli* articoli = nullptr;
+  ContaMagazzino* magazzino = nullptr;
 };
 
 // Today of the window; tests fix it.
