@@ -8,6 +8,7 @@
 
 #include "CFP.h"
 #include "ContaArticoli.h"
+#include "ContaLavorazioni.h"
 #include "ContaMagazzino.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
@@ -39,6 +40,14 @@ TfrmMainContabilita::TfrmMainContabilita(QWidget* parent)
   magazzino = new ContaMagazzino(&articoli->SQLArticoli, ui->tsMagazzino);
   (new QVBoxLayout(ui->tsMagazzino))->addWidget(magazzino);
   connect(articoli, &ContaArticoli::articoloSalvato, magazzino, [this] { magazzino->fillArticoli(); magazzino->filtraMagazzino(); });
+  lavorazioni = new ContaLavorazioni(ui->tsCTerzi);
+  (new QVBoxLayout(ui->tsCTerzi))->addWidget(lavorazioni);
+  connect(lavorazioni, &ContaLavorazioni::fatturaCreata, this, [this] {
+    filtraSQLDoc();
+    filtraSQLScadenze();
+    articoli->imgResetARTClick();
+    magazzino->filtraMagazzino();
+  });
   for (plat::DbGrid* g : {ui->dbgPagamenti, ui->dbgDoc, ui->dbgScad}) KeepColumnsProportion(g);
   for (auto [b, code] : std::initializer_list<std::pair<QToolButton*, const char*>>{
            {ui->imgStampaDoc, "Stampa"}, {ui->imgMailDoc, "115"}, {ui->imgResetDOC, "116"},
@@ -85,5 +94,6 @@ void TfrmMainContabilita::FormShow() {
   openScadenziario();
   articoli->apertura();
   magazzino->apertura(ui->cbMeseDOC->currentText(), ui->cbAnnoDOC->currentText());
+  lavorazioni->apertura();
   ui->PageControl1->setCurrentWidget(ui->tsMutuiLeasing);
 }

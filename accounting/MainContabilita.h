@@ -20,6 +20,7 @@ struct GridCell;
 class QMenu;
 class ContaArticoli;
 class ContaMagazzino;
+class ContaLavorazioni;
 
 class TfrmMainContabilita : public QDialog {
   Q_OBJECT
@@ -92,6 +93,7 @@ class TfrmMainContabilita : public QDialog {
   QMenu* pmStampaDoc = nullptr;
   ContaArticoli* articoli = nullptr;
   ContaMagazzino* magazzino = nullptr;
+  ContaLavorazioni* lavorazioni = nullptr;
 };
 
 // Today of the window; tests fix it.
