@@ -7,26 +7,26 @@ namespace conta {
 const char* const kInfoMancanti = "Attenzione, ci sono delle informazioni mancanti \r\n";
 
 QString ArticoliSQL(const ArtFilter& f, QVariantMap& params) {
-  // Loads, unloads and open app withdrawals summed once per article and joined by key.
+  // Each article reads its own lines and withdrawals through their article index.
+  const QString stock = "(COALESCE(s.GIACENZA_INIZIALE, 0) + s.CARICO - s.SCARICO - s.PRELIEVI)";
   QString sql =
-      "SELECT a.*,"
-      " CASE WHEN a.ABILITA_MAGAZZINO = 'TRUE' THEN 'SI' ELSE 'NO' END AS MAGAZZINO_ABILITATO,"
-      " CASE WHEN a.ABILITA_ATR = 'TRUE' THEN 'SI' ELSE 'NO' END AS ATR_ABILITATA,"
-      " CASE WHEN a.VEDI_SU_APP = 'TRUE' THEN 'SI' ELSE 'NO' END AS APP_ABILITATA,"
-      " CASE WHEN a.ABILITA_MAGAZZINO = 'TRUE' THEN COALESCE(a.GIACENZA_INIZIALE, 0) + COALESCE(d.CARICO, 0)"
-      "   - COALESCE(d.SCARICO, 0) - COALESCE(e.PRELIEVI, 0) ELSE 0 END AS GIACENZA_ATTUALE,"
-      " CASE WHEN a.ABILITA_MAGAZZINO = 'TRUE' THEN (COALESCE(a.GIACENZA_INIZIALE, 0) + COALESCE(d.CARICO, 0)"
-      "   - COALESCE(d.SCARICO, 0) - COALESCE(e.PRELIEVI, 0)) * COALESCE(a.COSTO, 0) ELSE 0 END AS VALORE_MAG"
+      "SELECT s.*,"
+      " CASE WHEN s.ABILITA_MAGAZZINO = 'TRUE' THEN 'SI' ELSE 'NO' END AS MAGAZZINO_ABILITATO,"
+      " CASE WHEN s.ABILITA_ATR = 'TRUE' THEN 'SI' ELSE 'NO' END AS ATR_ABILITATA,"
+      " CASE WHEN s.VEDI_SU_APP = 'TRUE' THEN 'SI' ELSE 'NO' END AS APP_ABILITATA,"
+      " CASE WHEN s.ABILITA_MAGAZZINO = 'TRUE' THEN " + stock +
+      " ELSE 0 END AS GIACENZA_ATTUALE,"
+      " CASE WHEN s.ABILITA_MAGAZZINO = 'TRUE' THEN " + stock +
+      " * COALESCE(s.COSTO, 0) ELSE 0 END AS VALORE_MAG"
+      " FROM (SELECT a.*,"
+      " COALESCE((SELECT SUM(d.QUANTITA_ART) FROM DOCUMENTI_GEST d WHERE d.ARTICOLO = a.ID"
+      "   AND d.ACCOUNT = a.ACCOUNT AND d.AZIONE = '+ CARICO'), 0) AS CARICO,"
+      " COALESCE((SELECT SUM(d.QUANTITA_ART) FROM DOCUMENTI_GEST d WHERE d.ARTICOLO = a.ID"
+      "   AND d.ACCOUNT = a.ACCOUNT AND d.AZIONE = '- SCARICO'), 0) AS SCARICO,"
+      " COALESCE((SELECT SUM(e.QUANTITA) FROM EVENTO e WHERE e.ARTICOLO = a.ID AND e.ACCOUNT = a.ACCOUNT"
+      "   AND e.TIPO_LAVORAZIONE = 122 AND COALESCE(e.NUMERO_DOC_INTERNO, '') = ''"
+      "   AND e.DATA_ELIMINAZIONE IS NULL), 0) AS PRELIEVI"
       " FROM ARTICOLI a"
-      " LEFT JOIN (SELECT ARTICOLO,"
-      "   SUM(CASE WHEN AZIONE = '+ CARICO' THEN QUANTITA_ART ELSE 0 END) AS CARICO,"
-      "   SUM(CASE WHEN AZIONE = '- SCARICO' THEN QUANTITA_ART ELSE 0 END) AS SCARICO"
-      "   FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT AND ARTICOLO IS NOT NULL GROUP BY ARTICOLO) d"
-      "   ON d.ARTICOLO = a.ID"
-      " LEFT JOIN (SELECT ARTICOLO, SUM(QUANTITA) AS PRELIEVI FROM EVENTO"
-      "   WHERE ACCOUNT = :ACCOUNT AND TIPO_LAVORAZIONE = 122 AND ARTICOLO IS NOT NULL"
-      "   AND COALESCE(NUMERO_DOC_INTERNO, '') = '' AND DATA_ELIMINAZIONE IS NULL GROUP BY ARTICOLO) e"
-      "   ON e.ARTICOLO = a.ID"
       " WHERE a.ACCOUNT = :ACCOUNT";
   if (!f.categoria.isEmpty()) {
     sql += " AND a.CATEGORIA = :CATEGORIA";
@@ -39,7 +39,7 @@ QString ArticoliSQL(const ArtFilter& f, QVariantMap& params) {
     sql += " AND UPPER(a.DESCRIZIONE) CONTAINING :DESCRIZIONE";
     params["DESCRIZIONE"] = f.descrizione.trimmed().toUpper();
   }
-  return sql + " ORDER BY a.DESCRIZIONE";
+  return sql + ") s ORDER BY s.DESCRIZIONE";
 }
 
 QString ArticoloMancante(const QString& codice, const QString& descrizione, const QString& iva,
