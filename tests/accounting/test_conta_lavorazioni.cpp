@@ -290,4 +290,40 @@ TEST_F(LavorazioniTest, ProductsLeftOutAreNeitherInvoicedNorMarked) {
   EXPECT_TRUE(Value("SELECT NUMERO_DOC_INTERNO FROM EVENTO WHERE ID = 90").isNull());
 }
 
+TEST_F(LavorazioniTest, AFailedMarkLeavesNoLineAndNoMark) {
+  Exec("CREATE EXCEPTION E_I43_EVENTO 'evento bloccato'");
+  Exec("CREATE TRIGGER T_I43_EVENTO FOR EVENTO BEFORE UPDATE AS BEGIN EXCEPTION E_I43_EVENTO; END");
+  ContaLavorazioni w;
+  w.show();
+  w.apertura();
+  Pick(C<QComboBox>(&w, "cbAnnoTER"), "2024");
+  Pick(C<QComboBox>(&w, "cbMeseTER"), "01- GENNAIO");
+  Pick(C<QComboBox>(&w, "cbAziendaCHETer"), "VALLE");
+  Pick(C<QComboBox>(&w, "cbAziendaDOVETer"), "COLLE");
+  Pick(C<QComboBox>(&w, "cbFatturareATER"), "ENOTECA ROSSI");
+  Pick(C<QComboBox>(&w, "cbPagamento"), "BB 30 60 90 FM");
+  msgs.clear();
+  msgs.dialogAnswers = {plat::mbYes};
+  C<QToolButton>(&w, "imgCreFattTER")->click();
+  EXPECT_TRUE(msgs.last().startsWith("Errore ")) << msgs.last().toStdString();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM DOCUMENTI_GEST").toInt(), 0);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = 100 AND NDOC_INT_TER IS NOT NULL").toInt(), 1);
+  EXPECT_TRUE(Value("SELECT NDOC_INT_TER FROM TRATTAMENTI WHERE ID = 70").isNull());
+  EXPECT_EQ(w.SQLConteggio.RecordCount(), 3);
+}
+
+TEST_F(LavorazioniTest, CustomerFillsPaymentAndDiscount) {
+  Exec("UPDATE ANACLIFOR SET PAGAMENTO = 5, PERC_SCONTO = 10 WHERE ID = 2");
+  ContaLavorazioni w;
+  w.show();
+  w.apertura();
+  Pick(C<QComboBox>(&w, "cbFatturareATER"), "ENOTECA ROSSI");
+  EXPECT_EQ(C<QComboBox>(&w, "cbPagamento")->currentText(), "BB 30% Acconto  70% alla Consegna");
+  EXPECT_EQ(C<QLineEdit>(&w, "eScontoPercTER")->text(), "10,00");
+  EXPECT_FALSE(C<QWidget>(&w, "pnCreaFattura")->isHidden());
+  EXPECT_DOUBLE_EQ(w.filtro().sconto, 10);
+  C<QRadioButton>(&w, "rbFatturatiTER")->click();
+  EXPECT_TRUE(C<QToolButton>(&w, "imgCreFattTER")->isHidden());
+}
+
 }  // namespace
