@@ -7,7 +7,8 @@ namespace conta {
 const char* const kInfoMancanti = "Attenzione, ci sono delle informazioni mancanti \r\n";
 
 QString ArticoliSQL(const ArtFilter& f, QVariantMap& params) {
-  // Each article reads its own lines and withdrawals through their article index.
+  // Each article reads its own lines and withdrawals through their article
+  // index; "+ 0" keeps the optimizer off the wide account index.
   const QString stock = "(COALESCE(s.GIACENZA_INIZIALE, 0) + s.CARICO - s.SCARICO - s.PRELIEVI)";
   QString sql =
       "SELECT s.*,"
@@ -20,10 +21,10 @@ QString ArticoliSQL(const ArtFilter& f, QVariantMap& params) {
       " * COALESCE(s.COSTO, 0) ELSE 0 END AS VALORE_MAG"
       " FROM (SELECT a.*,"
       " COALESCE((SELECT SUM(d.QUANTITA_ART) FROM DOCUMENTI_GEST d WHERE d.ARTICOLO = a.ID"
-      "   AND d.ACCOUNT = a.ACCOUNT AND d.AZIONE = '+ CARICO'), 0) AS CARICO,"
+      "   AND d.ACCOUNT + 0 = a.ACCOUNT AND d.AZIONE = '+ CARICO'), 0) AS CARICO,"
       " COALESCE((SELECT SUM(d.QUANTITA_ART) FROM DOCUMENTI_GEST d WHERE d.ARTICOLO = a.ID"
-      "   AND d.ACCOUNT = a.ACCOUNT AND d.AZIONE = '- SCARICO'), 0) AS SCARICO,"
-      " COALESCE((SELECT SUM(e.QUANTITA) FROM EVENTO e WHERE e.ARTICOLO = a.ID AND e.ACCOUNT = a.ACCOUNT"
+      "   AND d.ACCOUNT + 0 = a.ACCOUNT AND d.AZIONE = '- SCARICO'), 0) AS SCARICO,"
+      " COALESCE((SELECT SUM(e.QUANTITA) FROM EVENTO e WHERE e.ARTICOLO = a.ID AND e.ACCOUNT + 0 = a.ACCOUNT"
       "   AND e.TIPO_LAVORAZIONE = 122 AND COALESCE(e.NUMERO_DOC_INTERNO, '') = ''"
       "   AND e.DATA_ELIMINAZIONE IS NULL), 0) AS PRELIEVI"
       " FROM ARTICOLI a"

@@ -1,5 +1,6 @@
 #include "TerRules.h"
 
+#include <QDateTime>
 #include <cmath>
 
 #include "VCLGrid.h"
@@ -60,7 +61,9 @@ QString trFrom(const TerFilter& f, QVariantMap& p) {
 // (of the chosen farm when one is chosen), so a place with several estates
 // counts its withdrawal once.
 QString evFrom(const TerFilter& f, QVariantMap& p) {
-  periodo(f, p);
+  p["DA"] = f.da;
+  // The whole last day, read through the date index.
+  p["DOPO"] = QDateTime(f.a.addDays(1), QTime(0, 0));
   const QString dove = QString("(SELECT FIRST 1 pd.AZIENDA FROM PODERE pd WHERE pd.ACCOUNT = e.ACCOUNT"
                                " AND pd.LUOGO = e.LUOGO%1 ORDER BY pd.ID)")
                            .arg(f.aziendaDove > 0 ? " AND pd.AZIENDA = :DOVE" : "");
@@ -68,7 +71,7 @@ QString evFrom(const TerFilter& f, QVariantMap& p) {
               dove +
               " AS DOVE FROM EVENTO e JOIN UTENTE u ON u.ID = e.UTENTE AND u.ACCOUNT = e.ACCOUNT"
               " WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_LAVORAZIONE = 122 AND e.ARTICOLO IS NOT NULL"
-              " AND e.DATA_ELIMINAZIONE IS NULL AND CAST(e.DATA_EVENTO AS DATE) BETWEEN :DA AND :A" +
+              " AND e.DATA_ELIMINAZIONE IS NULL AND e.DATA_EVENTO >= :DA AND e.DATA_EVENTO < :DOPO" +
               statoTesto(f, "e.NUMERO_DOC_INTERNO");
   if (f.aziendaChe > 0) s += " AND u.AZIENDA = :CHE";
   s += ") ev JOIN ARTICOLI ar ON ar.ID = ev.ARTICOLO AND ar.ACCOUNT = ev.ACCOUNT"

@@ -134,6 +134,8 @@ int run(int articles, int hours) {
   const double rawTer = bench::timeBest([&] {
     raw = bench::rawRead(conn, "SELECT TIPOLAVO, EXTRACT(MONTH FROM DATA), SUM(DATEDIFF(SECOND FROM TIME '00:00:00'"
                                " TO ORE_GIORNO_TOT)) FROM ORE_OPERATORI WHERE ACCOUNT = 100 GROUP BY 1, 2", {});
+    raw += bench::rawRead(conn, "SELECT ARTICOLO, LUOGO, EXTRACT(MONTH FROM DATA_EVENTO), SUM(QUANTITA) FROM EVENTO"
+                                " WHERE ACCOUNT = 100 AND TIPO_LAVORAZIONE = 122 GROUP BY 1, 2, 3", {});
   });
   const double ter = bench::timeBest([&] { n = openList(conn, terSql, pt); });
   bench::line("work summary, a year of hours", ter, rawTer, n);
