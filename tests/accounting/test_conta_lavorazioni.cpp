@@ -185,6 +185,11 @@ TEST_F(LavorazioniTest, SummaryPricesHoursProductsAndWithdrawals) {
   f = Gennaio();
   f.stato = conta::TerStato::Fatturati;
   EXPECT_EQ(Rows(f, {"QTA"}), QStringList{"1:00"});
+  // A place with a second estate of the same farm still counts its withdrawal once.
+  Exec("INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (32, 100, 'P2', 'P2', 1, 30)");
+  f = Gennaio();
+  f.prodotti = false;
+  EXPECT_EQ(Rows(f, {"MAN_MEC", "QTA_ARTICOLO", "IMPORTO"}), (QStringList{"ART|4|20", "MAN|0|212.5"}));
   // Account 200 sees its own rows only.
   AccountUtente = 200;
   f = Gennaio();

@@ -155,6 +155,24 @@ TEST_F(MagazzinoArtTest, ListsMovingLinesAndOpenWithdrawalsOfTheMonth) {
   EXPECT_FALSE(C<QGroupBox>(&w, "gbRiepilogoArtMag")->isVisible());
 }
 
+TEST_F(MagazzinoArtTest, AWithdrawalOnAPlaceOfTwoEstatesIsListedOnceAndNotPrinted) {
+  Exec("INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (30, 100, 'VIGNA GRANDE', 'VIGNA')");
+  for (int id : {31, 32})
+    Exec("INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, 100, 'P', 'P', ?, 30)",
+         {id, id == 31 ? 1 : 7});
+  Exec("INSERT INTO EVENTO (ACCOUNT, TIPO_LAVORAZIONE, ARTICOLO, QUANTITA, DATA_EVENTO, UTENTE, LUOGO)"
+       " VALUES (100, 122, 2000, 2, '2024-02-20 10:00:00', 20, 30)");
+  ContaMagazzino w(nullptr);
+  w.show();
+  w.apertura("", "");
+  EXPECT_EQ(Rows(w.SQLMagazzino, {"TIPO_DOC", "SCARICO", "NOME_CLIFOR"}), QStringList{"DA APP NON IMP|2|COLLE"});
+  // No document behind a withdrawal: the double click does nothing.
+  ASSERT_TRUE(w.SQLMagazzino.Locate("TIPO_DOC", "DA APP NON IMP"));
+  msgs.clear();
+  w.dbgMagDblClick();
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join("|").toStdString();
+}
+
 TEST_F(MagazzinoArtTest, BalancePanelCountsEveryFarmsLinesAndThisFarmsWithdrawals) {
   Movimenti();
   AccountUtente = 100;
