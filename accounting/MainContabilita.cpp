@@ -10,6 +10,9 @@
 #include "ContaAnagTabs.h"
 #include "ContaMutui.h"
 #include "ContaPianoFinanziario.h"
+#include "ContaArticoli.h"
+#include "ContaLavorazioni.h"
+#include "ContaMagazzino.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbGrid.h"
@@ -36,6 +39,19 @@ TfrmMainContabilita::TfrmMainContabilita(QWidget* parent)
   setupDocumenti();
   setupScadenziario();
   conta::AddAnagraficheTabs(ui->tsBenzineAgricole, ui->tsCausali, ui->tsCliFor);
+  articoli = new ContaArticoli(ui->Articoli);
+  (new QVBoxLayout(ui->Articoli))->addWidget(articoli);
+  magazzino = new ContaMagazzino(&articoli->SQLArticoli, ui->tsMagazzino);
+  (new QVBoxLayout(ui->tsMagazzino))->addWidget(magazzino);
+  connect(articoli, &ContaArticoli::articoloSalvato, magazzino, [this] { magazzino->fillArticoli(); magazzino->filtraMagazzino(); });
+  lavorazioni = new ContaLavorazioni(ui->tsCTerzi);
+  (new QVBoxLayout(ui->tsCTerzi))->addWidget(lavorazioni);
+  connect(lavorazioni, &ContaLavorazioni::fatturaCreata, this, [this] {
+    filtraSQLDoc();
+    filtraSQLScadenze();
+    articoli->imgResetARTClick();
+    magazzino->filtraMagazzino();
+  });
   for (plat::DbGrid* g : {ui->dbgPagamenti, ui->dbgDoc, ui->dbgScad}) KeepColumnsProportion(g);
   for (auto [b, code] : std::initializer_list<std::pair<QToolButton*, const char*>>{
            {ui->imgStampaDoc, "Stampa"}, {ui->imgMailDoc, "115"}, {ui->imgResetDOC, "116"},
@@ -84,5 +100,8 @@ void TfrmMainContabilita::FormShow() {
   openDocumenti();
   openScadenziario();
   conta::ShowAnagraficheTabs(this);
+  articoli->apertura();
+  magazzino->apertura(ui->cbMeseDOC->currentText(), ui->cbAnnoDOC->currentText());
+  lavorazioni->apertura();
   ui->PageControl1->setCurrentWidget(ui->tsMutuiLeasing);
 }

@@ -18,6 +18,9 @@ namespace plat {
 struct GridCell;
 }  // namespace plat
 class QMenu;
+class ContaArticoli;
+class ContaMagazzino;
+class ContaLavorazioni;
 
 class TfrmMainContabilita : public QDialog {
   Q_OBJECT
@@ -88,6 +91,9 @@ class TfrmMainContabilita : public QDialog {
   conta::Edits percEdits() const;
   bool shown_ = false;
   QMenu* pmStampaDoc = nullptr;
+  ContaArticoli* articoli = nullptr;
+  ContaMagazzino* magazzino = nullptr;
+  ContaLavorazioni* lavorazioni = nullptr;
 };
 
 // Today of the window; tests fix it.

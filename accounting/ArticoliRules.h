@@ -1,0 +1,43 @@
+#pragma once
+// Rules of the articles tab on plain values: the list statement with its
+// stock, the filters as bound conditions, what a save lacks, the realignment
+// question and the grid's text colours.
+#include <QColor>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include "ContaRules.h"
+
+namespace conta {
+
+struct ArtFilter {
+  QString categoria;      // empty: any
+  bool conMagazzino = false;
+  bool visibileApp = false;
+  bool conAtr = false;
+  QString descrizione;    // contained, upper case
+};
+// Every column of the account's articles plus the SI/NO flags, the stock
+// (GIACENZA_ATTUALE) and its value at cost (VALORE_MAG); :ACCOUNT bound by
+// the caller, the filter's values added to params.
+QString ArticoliSQL(const ArtFilter& f, QVariantMap& params);
+
+// "- Codice ART Azienda\r\n" ... for what a save lacks; empty when complete.
+QString ArticoloMancante(const QString& codice, const QString& descrizione, const QString& iva,
+                         const QString& um);
+extern const char* const kInfoMancanti;
+
+// The question before rewriting the warehouse effect of an article's lines.
+QString DomandaAllinea(bool movimenta, const QString& descrizione);
+
+// A number typed in an edit: Italian or plain decimal; 0 when empty or not a number.
+double NumeroEdit(const QString& text);
+
+enum class ArtTinta { White, Lime, Red };
+QColor ColoreArtTinta(ArtTinta t);
+// Text colour of an articles grid cell by its column title.
+ArtTinta TintaArticolo(const QString& titolo, const QString& testo, const QVariant& giacenza,
+                    const QVariant& giacenzaIniziale);
+
+}  // namespace conta

@@ -1,0 +1,334 @@
+// Work done for another farm: the priced summary of hours, treatment products
+// and app withdrawals, the invoice made from it and the marks of the rows it
+// bills, over two accounts.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include "AccountingFixture.h"
+#include "ContaData.h"
+#include "ContaLavorazioni.h"
+#include "MainContabilita.h"
+#include "TerRules.h"
+#include "Widgets.h"
+
+namespace {
+
+TEST(TerRules, HoursAndMonths) {
+  struct Case {
+    qint64 secs;
+    const char* text;
+  } cases[] = {{25500, "7:05"}, {0, "0:00"}, {3600, "1:00"}, {59, "0:00"}, {36000 + 540, "10:09"}};
+  for (const Case& c : cases) EXPECT_EQ(conta::OreMinuti(c.secs), c.text) << c.secs;
+  EXPECT_EQ(conta::AnnoMese(2024, 1), "GEN 2024");
+  EXPECT_EQ(conta::AnnoMese(2023, 12), "DIC 2023");
+}
+
+TEST(TerRules, InvoiceLineOfEachKind) {
+  struct Case {
+    const char *manMec, *desc;
+    int idArt;
+    double qta, imponibile;
+    bool det;
+    int articolo;
+    double quantita, prezzo;
+    const char *testo, *azione;
+  } cases[] = {
+      {"MAN", "POTATURA", 0, 0, 212.5, true, 903, 1, 212.5, "VIGNA  -->  potatura    GEN 2024", ""},
+      {"GEN", "LAVORAZIONI PER VS/CONTO", 0, 0, 10, false, 903, 1, 10, "lavorazioni per vs/conto    GEN 2024", ""},
+      {"FIT", "~ FITOFARMACI", 0, 0, 40, true, 900, 1, 40, "VIGNA  -->  FITOFARMACI    GEN 2024", ""},
+      {"FER", "~ FERTILIZZANTI", 0, 0, 8, false, 901, 1, 8, "FERTILIZZANTI   GEN 2024", ""},
+      {"ART", "CONCIME", 2000, 4, 20, true, 2000, 4, 5, "VIGNA  -->   CONCIME  GEN 2024", "- SCARICO"},
+  };
+  for (const Case& c : cases) {
+    conta::RigaConteggio r;
+    r.nomeLuogo = "VIGNA";
+    r.descrizione = c.desc;
+    r.manMec = c.manMec;
+    r.annoMese = "GEN 2024";
+    r.idArticolo = c.idArt;
+    r.qtaArticolo = c.qta;
+    r.imponibile = c.imponibile;
+    const conta::LineaFattura l = conta::LineaDaRiga(r, c.det);
+    EXPECT_EQ(l.articolo, c.articolo) << c.manMec;
+    EXPECT_DOUBLE_EQ(l.quantita, c.quantita) << c.manMec;
+    EXPECT_DOUBLE_EQ(l.prezzo, c.prezzo) << c.manMec;
+    EXPECT_EQ(l.descrizione, c.testo) << c.manMec;
+    EXPECT_EQ(l.azione, c.azione) << c.manMec;
+  }
+  conta::RigaConteggio lunga;
+  lunga.manMec = "ART";
+  lunga.descrizione = QString(100, 'X');
+  lunga.qtaArticolo = 1;
+  EXPECT_EQ(conta::LineaDaRiga(lunga, true).descrizione.size(), 64);
+}
+
+TEST(TerRules, MissingItems) {
+  EXPECT_EQ(conta::FatturaTerMancante(false, false, false, false, false),
+            "- Pagamento\r\n- Azienda CHE EMETTE la FATTURA\r\n- Azienda DOVE si è LAVORATO\r\n"
+            "- Azienda a CUI FATTURARE\r\n- Nessuna Selezione Valida\r\n");
+  EXPECT_EQ(conta::FatturaTerMancante(true, true, true, true, true), "");
+  EXPECT_EQ(conta::FatturaTerMancante(true, true, false, true, true), "- Azienda DOVE si è LAVORATO\r\n");
+}
+
+class LavorazioniTest : public AccountingFixture {
+ protected:
+  void SetUp() override {
+    AccountingFixture::SetUp();
+    FixContaToday(QDate(2024, 2, 10));
+    Exec("DELETE FROM ARTICOLI");
+    for (int acc : {100, 200}) {
+      const int o = off(acc);
+      Exec("INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'AZ7', 'VALLE',"
+           " 'VALLE', 'PROPRIA')",
+           {7 + o, acc});
+      Exec("INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, 'VIGNA GRANDE', 'VIGNA')", {30 + o, acc});
+      Exec("INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P1', 'P1', ?, ?)",
+           {31 + o, acc, 1 + o, 30 + o});
+      Exec("INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, ALIVA, PREZZO_ORA)"
+           " VALUES (?, ?, 'POT', 'POTATURA', 'MANUALE', 'NO', 22, 25)",
+           {40 + o, acc});
+      // The absence kinds are the reserved types 950 to 952.
+      if (acc == 100)
+        Exec("INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, ALIVA, PREZZO_ORA)"
+             " VALUES (950, 100, 'FER', 'FERIE', 'GENERICA', 'NO', 22, 25)");
+      Exec("INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, PREZZO_ORA)"
+           " VALUES (?, ?, ?, 'BIANCHI', 'LUCA', 'DIPENDENTE', 30)",
+           {50 + o, acc, 7 + o});
+      auto ore = [&](int id, int tipo, const char* tempo, const QDate& d, QVariant op = {}, QVariant ndoc = {}) {
+        Exec("INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, ORE_GIORNO_TOT, AZIENDA_CHE_ESEGUE, AZIENDA,"
+             " TIPOLAVO, LUOGHI_IDS, NDOC_INT_TER) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+             {id + o, acc, op.isNull() ? 50 + o : op.toInt(), d, QString(tempo), 7 + o, 1 + o, tipo,
+              QString("%1").arg(30 + o, 4, 10, QChar('0')), ndoc.isNull() ? QVariant(QMetaType::fromType<int>()) : ndoc});
+      };
+      ore(60, 40 + o, "03:30:00", {2024, 1, 10});
+      ore(61, 40 + o, "03:35:00", {2024, 1, 11});
+      ore(62, 950, "02:00:00", {2024, 1, 12});
+      ore(63, 40 + o, "01:00:00", {2024, 1, 13}, 999);  // operator deleted
+      ore(64, 40 + o, "01:00:00", {2024, 1, 14}, {}, 555);
+      Exec("INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, AZIENDA_ID, AZIENDA_CHE_ESEGUE, LUOGHI_IDS, FITO_FERTI,"
+           " PREZZO_TOTALE, ALIVA) VALUES (?, ?, '2024-01-15', ?, ?, ?, 'FITO', 40, 22)",
+           {70 + o, acc, 1 + o, 7 + o, QString("%1").arg(30 + o, 4, 10, QChar('0'))});
+      Exec("INSERT INTO UTENTE (ID, ACCOUNT, NOME_BREVE, AZIENDA) VALUES (?, ?, 'APP', ?)", {80 + o, acc, 7 + o});
+      Exec("INSERT INTO ARTICOLI (ID, ACCOUNT, CODICE, DESCRIZIONE, UM, PREZZO, ALIQUOTA_IVA, ABILITA_MAGAZZINO)"
+           " VALUES (?, ?, 'CONC', 'CONCIME', 'KG', 5, 22, 'TRUE')",
+           {2000 + o, acc});
+      Exec("INSERT INTO EVENTO (ID, ACCOUNT, TIPO_LAVORAZIONE, ARTICOLO, QUANTITA, DATA_EVENTO, LUOGO, UTENTE)"
+           " VALUES (?, ?, 122, ?, 4, '2024-01-31 23:59:00', ?, ?)",
+           {90 + o, acc, 2000 + o, 30 + o, 80 + o});
+    }
+  }
+  void TearDown() override {
+    FixContaToday({});
+    AccountingFixture::TearDown();
+  }
+  conta::TerFilter Gennaio() {
+    conta::TerFilter f;
+    f.aziendaChe = 7;
+    f.aziendaDove = 1;
+    f.da = {2024, 1, 1};
+    f.a = {2024, 1, 31};
+    return f;
+  }
+  QStringList Rows(const conta::TerFilter& f, const QStringList& fields) {
+    QVariantMap p;
+    plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    q.setSQL(conta::ConteggioSQL(f, p));
+    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    for (auto it = p.begin(); it != p.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
+    q.Open();
+    QStringList out;
+    for (q.First(); !q.Eof(); q.Next()) {
+      QStringList v;
+      for (const QString& fl : fields) v << q.FieldByName(fl).asString();
+      out << v.join("|");
+    }
+    return out;
+  }
+  template <class T>
+  static T* C(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+  static void Pick(QComboBox* cb, const QString& text) {
+    cb->setCurrentIndex(cb->findText(text));
+    emit cb->activated(cb->currentIndex());
+  }
+};
+
+TEST_F(LavorazioniTest, SummaryPricesHoursProductsAndWithdrawals) {
+  const QStringList cols{"NOME_LUOGO", "DESCRIZIONE", "MAN_MEC", "QTA", "PREZZO", "IMPORTO", "ANNO_MESE",
+                         "QTA_ARTICOLO"};
+  conta::TerFilter f = Gennaio();
+  EXPECT_EQ(Rows(f, cols), (QStringList{"VIGNA|CONCIME|ART|4.00|5|20|GEN 2024|4",
+                                        "VIGNA|POTATURA|MAN|7:05|30|212.5|GEN 2024|0",
+                                        "VIGNA|~ FITOFARMACI|FIT|||40|GEN 2024|0"}));
+  f.prezzoOperatore = false;
+  f.prodotti = false;
+  f.articoli = false;
+  EXPECT_EQ(Rows(f, cols), QStringList{"VIGNA|POTATURA|MAN|7:05|25|177.08|GEN 2024|0"});
+  f.dettagliata = false;
+  EXPECT_EQ(Rows(f, {"NOME_LUOGO", "DESCRIZIONE", "MAN_MEC"}),
+            QStringList{"TUTTI I LUOGHI   |LAVORAZIONI PER VS/CONTO|GEN"});
+  // Discount on the rounded amount, tax rounded to cents.
+  f = Gennaio();
+  f.articoli = f.prodotti = false;
+  f.sconto = 10;
+  EXPECT_EQ(Rows(f, {"IMPORTO", "SCONTO_EURO", "IMPONIBILE", "IMPOSTA", "IMP_E_IVA"}),
+            QStringList{"212.5|21.25|191.25|42.08|233.33"});
+  // Already invoiced: the earlier invoice's hour only.
+  f = Gennaio();
+  f.stato = conta::TerStato::Fatturati;
+  EXPECT_EQ(Rows(f, {"QTA"}), QStringList{"1:00"});
+  // A place with a second estate of the same farm still counts its withdrawal once.
+  Exec("INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (32, 100, 'P2', 'P2', 1, 30)");
+  f = Gennaio();
+  f.prodotti = false;
+  EXPECT_EQ(Rows(f, {"MAN_MEC", "QTA_ARTICOLO", "IMPORTO"}), (QStringList{"ART|4|20", "MAN|0|212.5"}));
+  // Account 200 sees its own rows only.
+  AccountUtente = 200;
+  f = Gennaio();
+  f.aziendaChe = 1007;
+  f.aziendaDove = 1001;
+  EXPECT_EQ(Rows(f, {"QTA"}).size(), 3);
+  f.aziendaChe = 7;
+  EXPECT_TRUE(Rows(f, {"QTA"}).isEmpty());
+  AccountUtente = 100;
+}
+
+TEST_F(LavorazioniTest, InvoiceWritesLinesMarksCountedRowsAndInstalments) {
+  TfrmMainContabilita win;
+  win.show();
+  auto* w = win.findChild<ContaLavorazioni*>();
+  ASSERT_NE(w, nullptr);
+  // Nothing chosen: one message, nothing written.
+  msgs.clear();
+  msgs.dialogAnswers = {plat::mbOK};
+  C<QToolButton>(w, "imgCreFattTER")->click();
+  ASSERT_EQ(msgs.texts().size(), 1);
+  EXPECT_TRUE(msgs.last().startsWith("Attenzione, ci sono delle informazioni mancanti \r\n- Pagamento\r\n"));
+  Pick(C<QComboBox>(w, "cbAnnoTER"), "2024");
+  Pick(C<QComboBox>(w, "cbMeseTER"), "01- GENNAIO");
+  Pick(C<QComboBox>(w, "cbAziendaCHETer"), "VALLE");
+  Pick(C<QComboBox>(w, "cbAziendaDOVETer"), "COLLE");
+  Pick(C<QComboBox>(w, "cbFatturareATER"), "ENOTECA ROSSI");
+  Pick(C<QComboBox>(w, "cbPagamento"), "BB 30 60 90 FM");
+  // No: nothing written.
+  msgs.clear();
+  msgs.dialogAnswers = {plat::mbNo};
+  C<QToolButton>(w, "imgCreFattTER")->click();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM DOCUMENTI_GEST").toInt(), 0);
+  msgs.clear();
+  msgs.dialogAnswers = {plat::mbYes};
+  C<QToolButton>(w, "imgCreFattTER")->click();
+  ASSERT_EQ(msgs.texts().size(), 1) << msgs.texts().join("|").toStdString();
+  EXPECT_TRUE(msgs.last().startsWith("VUOI EMETTERE LA FATTURA ?"));
+  const QString ndi = Value("SELECT FIRST 1 NUMERO_DOC_INTERNO FROM DOCUMENTI_GEST WHERE ACCOUNT = 100").toString();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM DOCUMENTI_GEST WHERE ACCOUNT = 100 AND NUMERO_DOC_INTERNO = ? AND"
+                  " TIPO_DOC = 'FATTURA' AND CAUSALE = 904 AND UM = 'QTA' AND AZIENDA = 7 AND NUMERO_DOC = 1"
+                  " AND TOTALE_IMPONIBILE_DOC = 272.5 AND TOTALE_DOCUMENTO = 332.45 AND PERC_SCONTO IS NULL"
+                  " AND SCONTO_EURO IS NULL",
+                  {ndi})
+                .toInt(),
+            3);
+  EXPECT_EQ(Value("SELECT QUANTITA_ART || '|' || PREZZO_ART || '|' || DESCRIZIONE_ART || '|' || COALESCE(AZIONE, '')"
+                  " FROM DOCUMENTI_GEST WHERE ACCOUNT = 100 AND ARTICOLO = 903")
+                .toString(),
+            "1.0000|212.5000|VIGNA  -->  potatura    GEN 2024|");
+  EXPECT_EQ(Value("SELECT QUANTITA_ART || '|' || PREZZO_ART || '|' || AZIONE FROM DOCUMENTI_GEST"
+                  " WHERE ACCOUNT = 100 AND ARTICOLO = 2000")
+                .toString(),
+            "4.0000|5.0000|- SCARICO");
+  // Marks: exactly the rows counted.
+  const int r = ndi.toInt();
+  EXPECT_EQ(Value("SELECT LIST(ID || ':' || COALESCE(NDOC_INT_TER, 0), ',') FROM (SELECT ID, NDOC_INT_TER FROM"
+                  " ORE_OPERATORI WHERE ACCOUNT = 100 ORDER BY ID)")
+                .toString(),
+            QString("60:%1,61:%1,62:0,63:0,64:555").arg(r));
+  EXPECT_EQ(Value("SELECT NDOC_INT_TER FROM TRATTAMENTI WHERE ID = 70").toInt(), r);
+  EXPECT_EQ(Value("SELECT NUMERO_DOC_INTERNO FROM EVENTO WHERE ID = 90").toString(), ndi);
+  EXPECT_EQ(Value("SELECT TP_IMPORTATO FROM EVENTO WHERE ID = 90").toString().size(), 16);
+  EXPECT_GT(rate(ndi), 0);
+  EXPECT_TRUE(w->SQLConteggio.IsEmpty());
+  EXPECT_TRUE(C<QLabel>(w, "lbInfoTER")->text().startsWith("ULTIMO INSERIMENTO:  Emette VALLE"));
+  // Account 200 untouched.
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = 200 AND NDOC_INT_TER = ?", {r}).toInt(), 0);
+  EXPECT_TRUE(Value("SELECT NUMERO_DOC_INTERNO FROM EVENTO WHERE ID = 1090").isNull());
+  // The next invoice of the doer in the year takes the next number.
+  Exec("UPDATE ORE_OPERATORI SET NDOC_INT_TER = NULL WHERE ID = 63");
+  Exec("UPDATE ORE_OPERATORI SET OPERATORE = 50 WHERE ID = 63");
+  msgs.dialogAnswers = {plat::mbYes};
+  C<QToolButton>(w, "imgCreFattTER")->click();
+  EXPECT_EQ(Value("SELECT MAX(NUMERO_DOC) FROM DOCUMENTI_GEST WHERE ACCOUNT = 100").toInt(), 2);
+  // Deleting the first invoice brings its rows back.
+  conta::EliminaDocumento(ndi);
+  w->imgRefreshTERClick();
+  EXPECT_EQ(w->SQLConteggio.RecordCount(), 3);
+}
+
+TEST_F(LavorazioniTest, ProductsLeftOutAreNeitherInvoicedNorMarked) {
+  ContaLavorazioni w;
+  w.show();
+  w.apertura();
+  Pick(C<QComboBox>(&w, "cbAnnoTER"), "2024");
+  Pick(C<QComboBox>(&w, "cbMeseTER"), "01- GENNAIO");
+  Pick(C<QComboBox>(&w, "cbAziendaCHETer"), "VALLE");
+  Pick(C<QComboBox>(&w, "cbAziendaDOVETer"), "COLLE");
+  Pick(C<QComboBox>(&w, "cbFatturareATER"), "ENOTECA ROSSI");
+  Pick(C<QComboBox>(&w, "cbPagamento"), "BB 30 60 90 FM");
+  C<plat::ToggleSwitch>(&w, "tsProdottiTER")->setOn(false);
+  C<plat::ToggleSwitch>(&w, "tsArticoliTER")->setOn(false);
+  C<QLineEdit>(&w, "eScontoPercTER")->setText("10");
+  msgs.dialogAnswers = {plat::mbYes};
+  C<QToolButton>(&w, "imgCreFattTER")->click();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM DOCUMENTI_GEST WHERE ACCOUNT = 100").toInt(), 1);
+  EXPECT_EQ(Value("SELECT IMPOSTA_ART || '|' || IMPORTO_E_IMPOSTA_ART || '|' || PERC_SCONTO || '|' || SCONTO_EURO"
+                  " FROM DOCUMENTI_GEST WHERE ACCOUNT = 100")
+                .toString(),
+            "42.0800|233.3300|10.0000|21.2500");
+  EXPECT_TRUE(Value("SELECT NDOC_INT_TER FROM TRATTAMENTI WHERE ID = 70").isNull());
+  EXPECT_TRUE(Value("SELECT NUMERO_DOC_INTERNO FROM EVENTO WHERE ID = 90").isNull());
+}
+
+TEST_F(LavorazioniTest, AFailedMarkLeavesNoLineAndNoMark) {
+  Exec("CREATE EXCEPTION E_I43_EVENTO 'evento bloccato'");
+  Exec("CREATE TRIGGER T_I43_EVENTO FOR EVENTO BEFORE UPDATE AS BEGIN EXCEPTION E_I43_EVENTO; END");
+  ContaLavorazioni w;
+  w.show();
+  w.apertura();
+  Pick(C<QComboBox>(&w, "cbAnnoTER"), "2024");
+  Pick(C<QComboBox>(&w, "cbMeseTER"), "01- GENNAIO");
+  Pick(C<QComboBox>(&w, "cbAziendaCHETer"), "VALLE");
+  Pick(C<QComboBox>(&w, "cbAziendaDOVETer"), "COLLE");
+  Pick(C<QComboBox>(&w, "cbFatturareATER"), "ENOTECA ROSSI");
+  Pick(C<QComboBox>(&w, "cbPagamento"), "BB 30 60 90 FM");
+  msgs.clear();
+  msgs.dialogAnswers = {plat::mbYes};
+  C<QToolButton>(&w, "imgCreFattTER")->click();
+  EXPECT_TRUE(msgs.last().startsWith("Errore ")) << msgs.last().toStdString();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM DOCUMENTI_GEST").toInt(), 0);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = 100 AND NDOC_INT_TER IS NOT NULL").toInt(), 1);
+  EXPECT_TRUE(Value("SELECT NDOC_INT_TER FROM TRATTAMENTI WHERE ID = 70").isNull());
+  EXPECT_EQ(w.SQLConteggio.RecordCount(), 3);
+}
+
+TEST_F(LavorazioniTest, CustomerFillsPaymentAndDiscount) {
+  Exec("UPDATE ANACLIFOR SET PAGAMENTO = 5, PERC_SCONTO = 10 WHERE ID = 2");
+  ContaLavorazioni w;
+  w.show();
+  w.apertura();
+  Pick(C<QComboBox>(&w, "cbFatturareATER"), "ENOTECA ROSSI");
+  EXPECT_EQ(C<QComboBox>(&w, "cbPagamento")->currentText(), "BB 30% Acconto  70% alla Consegna");
+  EXPECT_EQ(C<QLineEdit>(&w, "eScontoPercTER")->text(), "10,00");
+  EXPECT_FALSE(C<QWidget>(&w, "pnCreaFattura")->isHidden());
+  EXPECT_DOUBLE_EQ(w.filtro().sconto, 10);
+  C<QRadioButton>(&w, "rbFatturatiTER")->click();
+  EXPECT_TRUE(C<QToolButton>(&w, "imgCreFattTER")->isHidden());
+}
+
+}  // namespace
