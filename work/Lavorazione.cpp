@@ -5,9 +5,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -15,7 +13,6 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "AtomicWork.h"
 #include "CFP.h"
@@ -29,7 +26,9 @@
 #include "Messages.h"
 #include "Operativita.h"
 #include "RisorseLibere.h"
+#include "Storage.h"
 #include "Widgets.h"
+#include "ui_Lavorazione.h"
 
 using plat::DbQuery;
 
@@ -70,6 +69,20 @@ void FillItems(QComboBox* cb, const QString& sql, const QVariantMap& params = {}
 
 QString Thousands(double v) { return QLocale(QLocale::Italian, QLocale::Italy).toString(qint64(qRound64(v))); }
 
+// The record's stored picture; none when the record has no file format.
+void Picture(QLabel* img, const QString& table, int id) {
+  img->clear();
+  if (id <= 0) return;
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL("SELECT FORMATO_FILE, " + QString(table == "AZIENDA" ? "ID" : "AZIENDA") + " FROM " + table +
+           " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ParamByName("ID").setAsInteger(id);
+  q.Open();
+  if (q.Eof() || q.Fields(0).isNull()) return;
+  loadImgDB(img, AccountUtente, table, q.Fields(1).asInteger(), id, q.Fields(0).value(), "IMG1");
+}
+
 QList<int> IdsOfItems(const QStringList& items) {
   QList<int> ids;
   for (const QString& t : items) ids << IdOfText(t);
@@ -84,161 +97,91 @@ QString IdsCsv(const QList<int>& ids) {
 
 }  // namespace
 
-TfrmLavorazione::TfrmLavorazione(QWidget* parent) : QDialog(parent) {
+TfrmLavorazione::TfrmLavorazione(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmLavorazione) {
+  ui->setupUi(this);
   setObjectName("frmLavorazione");
-  setWindowTitle("Inserimento Lavorazione");
-  resize(1200, 760);
-  auto* main = new QHBoxLayout(this);
-  auto* left = new QVBoxLayout;
-  auto* right = new QVBoxLayout;
-  main->addLayout(left, 1);
-  main->addLayout(right, 2);
-  auto named = [](auto* w, const char* name) {
-    w->setObjectName(name);
-    return w;
-  };
-  auto combo = [&](const char* name) { return named(new QComboBox(this), name); };
-  auto group = [&](const char* name, const QString& title) {
-    auto* g = named(new QGroupBox(title, this), name);
-    new QVBoxLayout(g);
-    return g;
-  };
-
-  left->addWidget(new QLabel("TIPO LAVORAZIONE", this));
-  cbTipoLavo = combo("cbTipoLavo");
-  left->addWidget(cbTipoLavo);
-  auto* dates = new QGridLayout;
-  lbData = named(new QLabel(this), "lbData");
-  dates->addWidget(lbData, 0, 0, 1, 4);
-  dates->addWidget(new QLabel("DA DATA", this), 1, 0);
-  dtpDaData = named(new QDateEdit(this), "dtpDaData");
-  dtpAData = named(new QDateEdit(this), "dtpAData");
-  for (QDateEdit* d : {dtpDaData, dtpAData}) {
-    d->setCalendarPopup(true);
-    d->setDisplayFormat("dd/MM/yyyy");
+  cbTipoLavo = ui->cbTipoLavo;
+  cbAzCHE = ui->cbAzCHE;
+  cbAzDove = ui->cbAzDove;
+  cbColtura = ui->cbColtura;
+  cbAnnoImp = ui->cbAnnoImp;
+  dtpDaData = ui->dtpDaData;
+  dtpAData = ui->dtpAData;
+  eGG = ui->eGG;
+  eRaggruppamento = ui->eRaggruppamento;
+  eNote = ui->eNote;
+  lbData = ui->lbData;
+  lbInfo = ui->lbInfo;
+  lbSuperficie = ui->lbSuperficie;
+  lbFilari = ui->lbFilari;
+  lbMsgApz = ui->lbMsgApz;
+  imgAlert = ui->imgAlert;
+  lbChartInfo = ui->lbChartInfo;
+  gbAzCHE = ui->gbAzCHE;
+  gbAzDove = ui->gbAzDove;
+  gbColtura = ui->gbColtura;
+  gbDove = ui->gbDove;
+  clbLuoghi = ui->clbLuoghi;
+  clbPoderi = ui->clbPoderi;
+  clbAppezzamenti = ui->clbAppezzamenti;
+  cbRes[kOp] = ui->cbOperatore;
+  cbRes[kAtr] = ui->cbAttrezzatura;
+  cbRes[kTr] = ui->cbTrattrice;
+  clbRes[kOp] = ui->clbOperatori;
+  clbRes[kAtr] = ui->clbAttrezzature;
+  clbRes[kTr] = ui->clbTrattrici;
+  swRes[kOp] = ui->swOperatori;
+  swRes[kAtr] = ui->swAttrezzature;
+  swRes[kTr] = ui->swTrattrici;
+  gbRes[kOp] = ui->gbOperatore;
+  gbRes[kAtr] = ui->gbAttrezzatura;
+  gbRes[kTr] = ui->gbTrattrice;
+  imgRes[kOp] = ui->imgOperatore;
+  imgRes[kAtr] = ui->imgAttrezzatura;
+  imgRes[kTr] = ui->imgTrattrice;
+  QPushButton* allRes[3] = {ui->btclbOperatoriT, ui->btclbAttrezzatureT, ui->btclbTrattriciT};
+  QPushButton* noneRes[3] = {ui->btclbOperatoriN, ui->btclbAttrezzatureN, ui->btclbTrattriciN};
+  btInserisciLavorazione = ui->btInserisciLavorazione;
+  btCheckInfo = ui->btCheckInfo;
+  btRisorse7gg = ui->btRisorse7gg;
+  btChiudi = ui->btChiudi;
+  btLibere = ui->btLibere;
+  btImpegnate = ui->btImpegnate;
+  chkLavorazioni = ui->chkLavorazioni;
+  chkOperatori = ui->chkOperatori;
+  chkOpConLavo = ui->chkOpConLavo;
+  chkAttrezzatura = ui->chkAttrezzatura;
+  chkTrattrici = ui->chkTrattrici;
+  rbAzChe = ui->rbAzChe;
+  rbAzDove = ui->rbAzDove;
+  dbc = ui->dbc;
+  dbc->setVisible(false);
+  ui->imgBio->setVisible(false);
+  ui->imgSqnpi->setVisible(false);
+  for (int k = 0; k < 3; ++k) {
+    clbRes[k]->setVisible(false);
+    allRes[k]->setVisible(false);
+    noneRes[k]->setVisible(false);
+    plat::CheckListBox* clb = clbRes[k];
+    connect(allRes[k], &QPushButton::clicked, clb, [clb] {
+      for (int i = 0; i < clb->count(); ++i) clb->setChecked(i, true);
+    });
+    connect(noneRes[k], &QPushButton::clicked, clb, [clb] {
+      for (int i = 0; i < clb->count(); ++i) clb->setChecked(i, false);
+    });
   }
-  dates->addWidget(dtpDaData, 1, 1);
-  dates->addWidget(new QLabel("A DATA", this), 1, 2);
-  dates->addWidget(dtpAData, 1, 3);
-  dates->addWidget(new QLabel("Giorni", this), 2, 0);
-  eGG = named(new QLineEdit(this), "eGG");
-  eGG->setReadOnly(true);
-  dates->addWidget(eGG, 2, 1);
-  eRaggruppamento = named(new QLineEdit(this), "eRaggruppamento");
-  eRaggruppamento->setReadOnly(true);
-  dates->addWidget(eRaggruppamento, 2, 3);
-  left->addLayout(dates);
-
-  gbAzCHE = group("gbAzCHE", "AZ. CHE ESEGUE IL LAVORO");
-  cbAzCHE = combo("cbAzCHE");
-  gbAzCHE->layout()->addWidget(cbAzCHE);
-  gbAzDove = group("gbAzDove", "AZ. DOVE VIENE ESEGUITO");
-  cbAzDove = combo("cbAzDove");
-  gbAzDove->layout()->addWidget(cbAzDove);
-  gbColtura = group("gbColtura", "COLTURA DA LAVORARE");
-  cbColtura = combo("cbColtura");
-  gbColtura->layout()->addWidget(cbColtura);
-  for (QWidget* w : {gbAzCHE, gbAzDove, gbColtura}) left->addWidget(w);
-
-  gbDove = group("gbDove", "DOVE ESEGUO I LAVORI");
-  auto* dl = static_cast<QVBoxLayout*>(gbDove->layout());
-  dl->addWidget(new QLabel("Anno di Imp.", this));
-  cbAnnoImp = combo("cbAnnoImp");
-  dl->addWidget(cbAnnoImp);
-  auto* lists = new QHBoxLayout;
-  auto makeList = [&](const char* name, const char* t, const char* n) {
-    auto* col = new QVBoxLayout;
-    auto* clb = named(new plat::CheckListBox(this), name);
-    col->addWidget(clb);
-    auto* row = new QHBoxLayout;
-    auto* bt = named(new QPushButton("T", this), t);
-    auto* bn = named(new QPushButton("N", this), n);
-    row->addWidget(bt);
-    row->addWidget(bn);
-    col->addLayout(row);
-    lists->addLayout(col);
+  const QList<std::tuple<plat::CheckListBox*, QPushButton*, QPushButton*>> places = {
+      {clbLuoghi, ui->btLuoghiT, ui->btLuoghiN},
+      {clbPoderi, ui->btPoderiT, ui->btPoderiN},
+      {clbAppezzamenti, ui->btApzT, ui->btApzN}};
+  for (const auto& [clb, bt, bn] : places) {
     connect(bt, &QPushButton::clicked, clb, [clb] {
       for (int i = 0; i < clb->count(); ++i) clb->setChecked(i, true);
     });
     connect(bn, &QPushButton::clicked, clb, [clb] {
       for (int i = 0; i < clb->count(); ++i) clb->setChecked(i, false);
     });
-    return clb;
-  };
-  clbLuoghi = makeList("clbLuoghi", "btLuoghiT", "btLuoghiN");
-  clbPoderi = makeList("clbPoderi", "btPoderiT", "btPoderiN");
-  clbAppezzamenti = makeList("clbAppezzamenti", "btApzT", "btApzN");
-  dl->addLayout(lists);
-  auto* sums = new QGridLayout;
-  sums->addWidget(new QLabel("Superficie Sel. mq", this), 0, 0);
-  lbSuperficie = named(new QLabel("0", this), "lbSuperficie");
-  sums->addWidget(lbSuperficie, 0, 1);
-  sums->addWidget(new QLabel("Filari Selezionati m", this), 1, 0);
-  lbFilari = named(new QLabel("0", this), "lbFilari");
-  sums->addWidget(lbFilari, 1, 1);
-  dl->addLayout(sums);
-  lbMsgApz = named(new QLabel(this), "lbMsgApz");
-  dl->addWidget(lbMsgApz);
-  left->addWidget(gbDove);
-
-  const char* gbNames[3] = {"gbOperatore", "gbAttrezzatura", "gbTrattrice"};
-  const char* titles[3] = {"OPERATORE", "ATTREZZATURA", "TRATTRICE"};
-  const char* cbNames[3] = {"cbOperatore", "cbAttrezzatura", "cbTrattrice"};
-  const char* clbNames[3] = {"clbOperatori", "clbAttrezzature", "clbTrattrici"};
-  const char* swNames[3] = {"swOperatori", "swAttrezzature", "swTrattrici"};
-  const char* swTexts[3] = {"Piu Ope.", "Piu Attrezzi", "Piu Trattrici"};
-  auto* res = new QHBoxLayout;
-  for (int k = 0; k < 3; ++k) {
-    gbRes[k] = group(gbNames[k], titles[k]);
-    swRes[k] = named(new QCheckBox(swTexts[k], this), swNames[k]);
-    cbRes[k] = combo(cbNames[k]);
-    clbRes[k] = named(new plat::CheckListBox(this), clbNames[k]);
-    clbRes[k]->setVisible(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{swRes[k], cbRes[k], clbRes[k]}) gbRes[k]->layout()->addWidget(w);
-    res->addWidget(gbRes[k]);
   }
-  right->addLayout(res);
-
-  auto* chartBar = new QHBoxLayout;
-  chkLavorazioni = named(new QCheckBox("Lavorazioni", this), "chkLavorazioni");
-  chkOperatori = named(new QCheckBox("Operatori", this), "chkOperatori");
-  chkOperatori->setChecked(true);
-  chkOpConLavo = named(new QCheckBox("Op.Con Lavo", this), "chkOpConLavo");
-  chkAttrezzatura = named(new QCheckBox("Attrezzatura", this), "chkAttrezzatura");
-  chkTrattrici = named(new QCheckBox("Trattrici", this), "chkTrattrici");
-  rbAzChe = named(new QRadioButton("Az. Che Esegue", this), "rbAzChe");
-  rbAzChe->setChecked(true);
-  rbAzDove = named(new QRadioButton("Az. Dove", this), "rbAzDove");
-  for (QWidget* w : std::initializer_list<QWidget*>{chkLavorazioni, chkOperatori, chkOpConLavo, chkAttrezzatura,
-                                                    chkTrattrici, rbAzChe, rbAzDove})
-    chartBar->addWidget(w);
-  right->addLayout(chartBar);
-  lbChartInfo = named(new QLabel(this), "lbChartInfo");
-  right->addWidget(lbChartInfo);
-  dbc = named(new GanttChart(this), "dbc");
-  dbc->setVisible(false);
-  right->addWidget(dbc, 1);
-  auto* chartBt = new QHBoxLayout;
-  btLibere = named(new QPushButton("RISORSE  LIBERE", this), "btLibere");
-  btImpegnate = named(new QPushButton("RISORSE  IMPEGNATE", this), "btImpegnate");
-  chartBt->addWidget(btLibere);
-  chartBt->addWidget(btImpegnate);
-  right->addLayout(chartBt);
-
-  left->addWidget(new QLabel("NOTE", this));
-  eNote = named(new QLineEdit(this), "eNote");
-  left->addWidget(eNote);
-  auto* bottom = new QHBoxLayout;
-  lbInfo = named(new QLabel(this), "lbInfo");
-  imgAlert = named(new QLabel("!", this), "imgAlert");
-  btCheckInfo = named(new QPushButton("CHECK INFO PER RIEP.", this), "btCheckInfo");
-  btRisorse7gg = named(new QPushButton("RISORSE DISP. A 7 GG", this), "btRisorse7gg");
-  btInserisciLavorazione = named(new QPushButton(this), "btInserisciLavorazione");
-  btChiudi = named(new QPushButton("CHIUDI", this), "btChiudi");
-  for (QWidget* w : std::initializer_list<QWidget*>{lbInfo, imgAlert, btCheckInfo, btRisorse7gg,
-                                                    btInserisciLavorazione, btChiudi})
-    bottom->addWidget(w);
-  left->addLayout(bottom);
   tmrAlert = new QTimer(this);
   tmrAlert->setInterval(1000);
   connect(tmrAlert, &QTimer::timeout, this, [this] { imgAlert->setVisible(!imgAlert->isVisible()); });
@@ -281,6 +224,8 @@ TfrmLavorazione::TfrmLavorazione(QWidget* parent) : QDialog(parent) {
     FiltraChart();
   });
 }
+
+TfrmLavorazione::~TfrmLavorazione() { delete ui; }
 
 QString TfrmLavorazione::raggruppamento() const { return eRaggruppamento->text(); }
 void TfrmLavorazione::setRaggruppamento(const QString& code) { eRaggruppamento->setText(code); }
@@ -377,15 +322,31 @@ void TfrmLavorazione::ShowInsertStuff() {
   c.nOp = nOp;
   c.nAtr = nAtr;
   const bool shown[3] = {base, fgVisualizzaAtr && nOp > 0 && base, ShowTractorPicker(c)};
+  QPushButton* allRes[3] = {ui->btclbOperatoriT, ui->btclbAttrezzatureT, ui->btclbTrattriciT};
+  QPushButton* noneRes[3] = {ui->btclbOperatoriN, ui->btclbAttrezzatureN, ui->btclbTrattriciN};
+  const char* tables[3] = {"OPERATORI", "ATTREZZATURE", "ATTREZZATURE"};
   for (int k = 0; k < 3; ++k) {
+    const bool list = swRes[k]->isChecked();
     gbRes[k]->setVisible(shown[k]);
-    cbRes[k]->setVisible(shown[k] && !swRes[k]->isChecked());
-    clbRes[k]->setVisible(shown[k] && swRes[k]->isChecked());
+    cbRes[k]->setVisible(shown[k] && !list);
+    imgRes[k]->setVisible(shown[k] && !list);
+    clbRes[k]->setVisible(shown[k] && list);
+    allRes[k]->setVisible(shown[k] && list);
+    noneRes[k]->setVisible(shown[k] && list);
     if (!shown[k]) {
       cbRes[k]->setCurrentIndex(cbRes[k]->count() ? 0 : -1);
+      const QSignalBlocker block(clbRes[k]);
       for (int i = 0; i < clbRes[k]->count(); ++i) clbRes[k]->setChecked(i, false);
     }
+    Picture(imgRes[k], tables[k], shown[k] && !list ? IdOf(cbRes[k]) : -1);
   }
+  if (!che) ui->imgAzCHE->clear();
+  if (!dove) {
+    ui->imgAzDove->clear();
+    ui->imgBio->setVisible(false);
+    ui->imgSqnpi->setVisible(false);
+  }
+  if (!coltura) ui->imgColtura->clear();
   if (!che || !dove) {
     lbSuperficie->setText("0");
     lbFilari->setText("0");
@@ -473,6 +434,7 @@ void TfrmLavorazione::azCheChanged() {
   if (!fgPrimoGiro && !lbInfo->text().contains("NON ANCORA")) restoreModeTexts();
   FillCBResourcesFree();
   ShowInsertStuff();
+  Picture(ui->imgAzCHE, "AZIENDA", IdOf(cbAzCHE));
   FiltraChart();
 }
 
@@ -484,6 +446,11 @@ void TfrmLavorazione::azDoveChanged() {
   lbSuperficie->setText("0");
   lbFilari->setText("0");
   AziPerCuiSiTratta = IdOf(cbAzDove);
+  Picture(ui->imgAzDove, "AZIENDA", AziPerCuiSiTratta);
+  ui->imgBio->setVisible(AziPerCuiSiTratta > 0 &&
+                         getFieldsWhere("BIO", "AZIENDA", " AND ID = :ID", {{"ID", AziPerCuiSiTratta}}) == "TRUE");
+  ui->imgSqnpi->setVisible(AziPerCuiSiTratta > 0 &&
+                           getFieldsWhere("SQNPI", "AZIENDA", " AND ID = :ID", {{"ID", AziPerCuiSiTratta}}) == "TRUE");
   cbColtura->clear();
   cbAnnoImp->clear();
   if (AziPerCuiSiTratta > 0) {
@@ -515,6 +482,8 @@ void TfrmLavorazione::azDoveChanged() {
 
 void TfrmLavorazione::colturaChanged() {
   TipoColtura = IdOf(cbColtura);
+  ui->imgColtura->clear();
+  if (TipoColtura > 0) loadImgNAME(ui->imgColtura, {}, QString::number(TipoColtura), "TC");
   FillAppezzamenti();
   FillCBResourcesFree();
   ShowInsertStuff();

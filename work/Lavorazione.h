@@ -18,6 +18,9 @@ class GanttChart;
 namespace plat {
 class CheckListBox;
 }
+namespace Ui {
+class TfrmLavorazione;
+}
 
 class TfrmLavorazione : public QDialog {
   Q_OBJECT
@@ -30,6 +33,7 @@ class TfrmLavorazione : public QDialog {
   Q_PROPERTY(QString raggruppamento READ raggruppamento WRITE setRaggruppamento)
  public:
   explicit TfrmLavorazione(QWidget* parent = nullptr);
+  ~TfrmLavorazione() override;
 
   QString frmSTATO = "INSERIMENTO LAVO PROG";
   bool fgLavo = false;
@@ -89,6 +93,7 @@ class TfrmLavorazione : public QDialog {
   int AziPerCuiSiTratta = -1, TipoColtura = -1;
   int nOp = 0, nAtr = 0, nTr = 0;
   QString statusText, buttonCaption;
+  Ui::TfrmLavorazione* ui;
 
  public:
   // Children by their component names, for the window's own code.
@@ -102,6 +107,7 @@ class TfrmLavorazione : public QDialog {
   plat::CheckListBox* clbRes[3];
   QCheckBox* swRes[3];
   QGroupBox* gbRes[3];
+  QLabel* imgRes[3];
   QPushButton *btInserisciLavorazione, *btCheckInfo, *btRisorse7gg, *btChiudi, *btLibere, *btImpegnate;
   QCheckBox *chkLavorazioni, *chkOperatori, *chkOpConLavo, *chkAttrezzatura, *chkTrattrici;
   QRadioButton *rbAzChe, *rbAzDove;
