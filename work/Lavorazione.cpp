@@ -374,6 +374,7 @@ bool TfrmLavorazione::CheckInsertStuff(bool msg) {
   const bool ok = missing.isEmpty();
   btInserisciLavorazione->setEnabled(ok);
   eNote->setVisible(ok);
+  ui->lbNote->setVisible(ok);
   btCheckInfo->setVisible(!ok);
   imgAlert->setVisible(!ok);
   if (ok) {

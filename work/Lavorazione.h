@@ -94,9 +94,7 @@ class TfrmLavorazione : public QDialog {
   int nOp = 0, nAtr = 0, nTr = 0;
   QString statusText, buttonCaption;
   Ui::TfrmLavorazione* ui;
-
- public:
-  // Children by their component names, for the window's own code.
+  // Short names of the children the handlers use.
   QComboBox *cbTipoLavo, *cbAzCHE, *cbAzDove, *cbColtura, *cbAnnoImp;
   QDateEdit *dtpDaData, *dtpAData;
   QLineEdit *eGG, *eRaggruppamento, *eNote;
