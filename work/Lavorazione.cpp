@@ -579,7 +579,8 @@ void TfrmLavorazione::FillCBResourcesFree() {
     nTr = FillCBCBLWithResourcesFreeLav("ATTREZZATURE", "TRATTRICE_IDS", "DESCRIZIONE", az, "DATA_VENDITA",
                                         " AND TIPO_ATTREZZATURA = 'TRATTORE'", da, a, cbRes[kTr], clbRes[kTr], true,
                                         workTable(), free);
-  if (nOp == 0 || (fgVisualizzaAtr && nAtr == 0) || (fgVisualizzaTrattrice && nTr == 0)) {
+  // While an operation is loaded its own resources look booked: they are added after.
+  if (!loading_ && (nOp == 0 || (fgVisualizzaAtr && nAtr == 0) || (fgVisualizzaTrattrice && nTr == 0))) {
     plat::ShowMessage(RisorseNonDisponibili(da, nOp, fgVisualizzaAtr, nAtr, fgVisualizzaTrattrice, nTr));
     cbAzDove->setCurrentIndex(0);
     clbLuoghi->clear();
@@ -817,7 +818,9 @@ bool TfrmLavorazione::loadOperation() {
   TipoColtura = coltura;
   // The resources of this operation are offered with the free ones.
   fgPrimoGiro = false;
+  loading_ = true;
   FillCBResourcesFree();
+  loading_ = false;
   fgPrimoGiro = true;
   const QString az = QString::number(che);
   auto ensure = [&](int k, const QList<int>& ids, const QString& table) {

@@ -87,6 +87,7 @@ class TfrmLavorazione : public QDialog {
 
   bool started_ = false;
   bool fgPrimoGiro = false;
+  bool loading_ = false;
   int TipoLavID = -1;
   QString LavManOMec, tipoAttrezzatura, tipoLavoName;
   bool fgVisualizzaTrattrice = false, fgVisualizzaAtr = false, richProdotto = false;

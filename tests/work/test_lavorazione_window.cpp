@@ -385,8 +385,30 @@ TEST_F(LavorazioneWindowTest, ChartWithoutWorkSaysSo) {
   Choose(View(f).cbAzCHE, "UNO");
   EXPECT_EQ(View(f).lbChartInfo->text(), "NESSUNA LAVORAZIONE PROGRAMMATA  da Data 19/06/2026 a Data 01/07/2026");
   EXPECT_FALSE(View(f).dbc->isVisibleTo(&f));
+  // A planned work of the farm around the dates draws the chart.
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA, AZIENDA_CHE_ESEGUE, TIPOLAVO, TIPO_COLTURA, OPERATORI, OPERATORE_IDS) VALUES (1, 100, 'L000004', '2026-06-22', 2, 1, 1, 110, 3, 1, '0003')");
+  f.findChild<QPushButton*>("btImpegnate")->click();
+  EXPECT_TRUE(View(f).dbc->isVisibleTo(&f));
+  EXPECT_EQ(View(f).lbChartInfo->text(), "");
   View(f).chkOperatori->click();
   EXPECT_FALSE(View(f).chkOpConLavo->isEnabled());
+  // No series ticked: no chart.
+  EXPECT_FALSE(View(f).dbc->isVisibleTo(&f));
+}
+
+TEST_F(LavorazioneWindowTest, MoreTickedPlotsThanTheFarmHoldsWriteNothing) {
+  TfrmLavorazione f;
+  f.Start();
+  ChooseUpToCrop(f, "POTATURA");
+  Choose(View(f).cbRes[0], "ROSSI");
+  ASSERT_EQ(View(f).clbAppezzamenti->checkedCount(), 3);
+  // A plot gone meanwhile: three ticked, two left.
+  Exec(main(), "DELETE FROM APPEZZAMENTO WHERE ID = 24");
+  msgs.clear();
+  f.btInserisciLavorazioneClick();
+  EXPECT_EQ(msgs.texts(), QStringList({"TUTTI o PARZIALE non CORRETTO "}));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM LAVORAZIONI_PROG").toInt(), 0);
+  EXPECT_EQ(View(f).eRaggruppamento->text(), "L000001");
 }
 
 TEST_F(LavorazioneWindowTest, EditLoadsSeveralOperatorsAndUpdatesTheRow) {
@@ -422,6 +444,19 @@ TEST_F(LavorazioneWindowTest, EditLoadsSeveralOperatorsAndUpdatesTheRow) {
   empty.Start();
   EXPECT_EQ(msgs.last(), "Raggruppamento NULLO");
   EXPECT_FALSE(View(empty).cbTipoLavo->isEnabled());
+}
+
+TEST_F(LavorazioneWindowTest, EditingAGroupThatBooksEveryOperator) {
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, AZIENDA, TIPO_COLTURA, TIPOLAVO, OPERATORI, OPERATORE_IDS, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS) VALUES (1, 100, 'L000005', '2026-07-01', 1, 1, 1, 3, 110, 3, '0003,0004,0007', '0007', '0012', '0021')");
+  TfrmLavorazione f;
+  f.frmSTATO = "MODIFICA LAVO PROG";  // busy resources searched in the planned work
+  f.setRaggruppamento("L000005");
+  f.Start();
+  // Its own operators are not "busy": no summary, the farm where stays.
+  for (const QString& m : msgs.texts()) EXPECT_FALSE(m.startsWith("Alcune RISORSE")) << m.toStdString();
+  EXPECT_EQ(View(f).cbAzDove->currentText(), "0001-UNO");
+  EXPECT_EQ(View(f).clbRes[0]->checkedCount(), 3);
+  EXPECT_TRUE(View(f).btInserisciLavorazione->isEnabled());
 }
 
 TEST_F(LavorazioneWindowTest, ClosingAnUnsavedCompleteInsertion) {
