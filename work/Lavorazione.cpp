@@ -265,10 +265,11 @@ void TfrmLavorazione::Start() {
   if (m.insert) {
     eRaggruppamento->setText(GetCodice(writeTable(), "L00", "RAGGRUPPAMENTO"));
     if (!m.tipoLavoPreset.isEmpty()) {
-      const int i = cbTipoLavo->findText(m.tipoLavoPreset, Qt::MatchEndsWith);
-      if (i >= 0) {
+      for (int i = 1; i < cbTipoLavo->count(); ++i) {
+        if (cbTipoLavo->itemText(i).section('-', 1) != m.tipoLavoPreset) continue;
         cbTipoLavo->setCurrentIndex(i);
         tipoLavoChanged();
+        break;
       }
     }
   } else if (!loadOperation()) {
