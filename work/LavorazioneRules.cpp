@@ -47,7 +47,8 @@ QString MissingItems(const LavoChoice& c) {
       add(true, "- Trattore");
     } else {
       add(c.nOp != c.nTr, "- N. Operatori <> N. Trattrici");
-      add(c.nAtr < c.nTr, "- N. Attrezzature < N. Trattrici");
+      // Equipment is counted against the tractors only when the type uses any.
+      add(c.needsAtr && c.nAtr < c.nTr, "- N. Attrezzature < N. Trattrici");
     }
   }
   add(c.plots == 0, "- Quali APPEZZAMENTI vuoi Lavorare");

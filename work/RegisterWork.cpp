@@ -1,5 +1,6 @@
 #include "RegisterWork.h"
 
+#include "Lavorazione.h"
 #include "OreOperatore.h"
 #include "Operativita.h"
 #include "Modules.h"
@@ -9,4 +10,7 @@ void RegisterWork() {
   SetModuleOpener("TfrmOperativita", [](QWidget* owner) { OpenForm<TfrmOperativita>(nullptr, owner); });
   // The hours editor: the caller sets caption, fromFORM and raggruppa (group code).
   SetModuleFactory("TfrmOreOperatore", [](QWidget* owner) -> QDialog* { return new TfrmOreOperatore(owner); });
+  // The work editor: the caller sets caption, frmSTATO, fgLavo/fgLavoPROG,
+  // IDAziendaDaSelezionare, LuoghiDaInserire (and raggruppamento to edit).
+  SetModuleFactory("TfrmLavorazione", [](QWidget* owner) -> QDialog* { return new TfrmLavorazione(owner); });
 }

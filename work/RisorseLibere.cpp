@@ -14,7 +14,8 @@ using plat::DbQuery;
 int FillCBCBLWithResourcesFreeLav(const QString& Table, const QString& FieldToCheck, const QString& fieldDesc,
                                   const QString& Azienda, const QString& FActive, const QString& ANDExpression,
                                   const QDate& daData, const QDate& aData, QComboBox* cb, plat::CheckListBox* clb,
-                                  bool Fill, const QString& TableTo, QString& FreeRes) {
+                                  bool Fill, const QString& TableTo, QString& FreeRes,
+                                  const QVariantMap& andParams) {
   bool okAz = false;
   const int azienda = Azienda.trimmed().toInt(&okAz);
   const bool byCompany = okAz && azienda > 0;
@@ -44,6 +45,7 @@ int FillCBCBLWithResourcesFreeLav(const QString& Table, const QString& FieldToCh
   q.setSQL(sql);
   q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   if (byCompany) q.ParamByName("AZIENDA").setAsInteger(azienda);
+  for (auto it = andParams.cbegin(); it != andParams.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
   q.Open();
   QStringList names, items;
   for (q.First(); !q.Eof(); q.Next()) {

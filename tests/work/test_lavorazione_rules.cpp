@@ -92,12 +92,20 @@ TEST(LavorazioneRules, MissingItemsBeforeAnInsert) {
          c.nAtr = 1;
        },
        "- N. Attrezzature < N. Trattrici\r\n"},
+      // A type that needs a tractor but no equipment is complete with one tractor per operator.
       {"tractor without equipment",
        [](LavoChoice& c) {
          c.needsTr = true;
          c.nTr = 1;
        },
-       "- N. Attrezzature < N. Trattrici\r\n"},
+       ""},
+      {"tractor without equipment, 2 operators",
+       [](LavoChoice& c) {
+         c.needsTr = true;
+         c.nOp = 2;
+         c.nTr = 1;
+       },
+       "- N. Operatori <> N. Trattrici\r\n"},
   };
   for (const auto& c : cases) {
     LavoChoice ch = complete();

@@ -1,0 +1,525 @@
+// The work editor offscreen: opened as the camera window opens it, free
+// resources over the period, the checks before an insert, the written row,
+// editing a group of several operators, closing, two accounts.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "CFP.h"
+#include "GanttChart.h"
+#include "Lavorazione.h"
+#include "LavoFixture.h"
+#include "Messages.h"
+#include "Modules.h"
+#include "Operativita.h"
+#include "RegisterWork.h"
+#include "TestSupport.h"
+#include "Widgets.h"
+
+using testsupport::Exec;
+using testsupport::Scalar;
+
+namespace {
+
+// The window's children by their component names.
+struct View {
+  explicit View(QWidget& w) {
+    cbTipoLavo = w.findChild<QComboBox*>("cbTipoLavo");
+    cbAzCHE = w.findChild<QComboBox*>("cbAzCHE");
+    cbAzDove = w.findChild<QComboBox*>("cbAzDove");
+    cbColtura = w.findChild<QComboBox*>("cbColtura");
+    dtpDaData = w.findChild<QDateEdit*>("dtpDaData");
+    dtpAData = w.findChild<QDateEdit*>("dtpAData");
+    eGG = w.findChild<QLineEdit*>("eGG");
+    eRaggruppamento = w.findChild<QLineEdit*>("eRaggruppamento");
+    eNote = w.findChild<QLineEdit*>("eNote");
+    lbData = w.findChild<QLabel*>("lbData");
+    lbInfo = w.findChild<QLabel*>("lbInfo");
+    lbSuperficie = w.findChild<QLabel*>("lbSuperficie");
+    lbChartInfo = w.findChild<QLabel*>("lbChartInfo");
+    gbAzCHE = w.findChild<QGroupBox*>("gbAzCHE");
+    clbLuoghi = w.findChild<plat::CheckListBox*>("clbLuoghi");
+    clbAppezzamenti = w.findChild<plat::CheckListBox*>("clbAppezzamenti");
+    btInserisciLavorazione = w.findChild<QPushButton*>("btInserisciLavorazione");
+    btRisorse7gg = w.findChild<QPushButton*>("btRisorse7gg");
+    dbc = w.findChild<GanttChart*>("dbc");
+    chkOperatori = w.findChild<QCheckBox*>("chkOperatori");
+    chkOpConLavo = w.findChild<QCheckBox*>("chkOpConLavo");
+    cbRes[0] = w.findChild<QComboBox*>("cbOperatore");
+    cbRes[1] = w.findChild<QComboBox*>("cbAttrezzatura");
+    cbRes[2] = w.findChild<QComboBox*>("cbTrattrice");
+    clbRes[0] = w.findChild<plat::CheckListBox*>("clbOperatori");
+    clbRes[1] = w.findChild<plat::CheckListBox*>("clbAttrezzature");
+    clbRes[2] = w.findChild<plat::CheckListBox*>("clbTrattrici");
+    swRes[0] = w.findChild<QCheckBox*>("swOperatori");
+    swRes[1] = w.findChild<QCheckBox*>("swAttrezzature");
+    swRes[2] = w.findChild<QCheckBox*>("swTrattrici");
+    gbRes[0] = w.findChild<QGroupBox*>("gbOperatore");
+    gbRes[1] = w.findChild<QGroupBox*>("gbAttrezzatura");
+    gbRes[2] = w.findChild<QGroupBox*>("gbTrattrice");
+  }
+  QComboBox* cbTipoLavo;
+  QComboBox* cbAzCHE;
+  QComboBox* cbAzDove;
+  QComboBox* cbColtura;
+  QDateEdit* dtpDaData;
+  QDateEdit* dtpAData;
+  QLineEdit* eGG;
+  QLineEdit* eRaggruppamento;
+  QLineEdit* eNote;
+  QLabel* lbData;
+  QLabel* lbInfo;
+  QLabel* lbSuperficie;
+  QLabel* lbChartInfo;
+  QGroupBox* gbAzCHE;
+  plat::CheckListBox* clbLuoghi;
+  plat::CheckListBox* clbAppezzamenti;
+  QPushButton* btInserisciLavorazione;
+  QPushButton* btRisorse7gg;
+  GanttChart* dbc;
+  QCheckBox* chkOperatori;
+  QCheckBox* chkOpConLavo;
+  QComboBox* cbRes[3];
+  plat::CheckListBox* clbRes[3];
+  QCheckBox* swRes[3];
+  QGroupBox* gbRes[3];
+};
+
+void Choose(QComboBox* cb, const QString& text) {
+  const int i = cb->findText(text, Qt::MatchEndsWith);
+  ASSERT_GE(i, 0) << text.toStdString();
+  cb->setCurrentIndex(i);
+  emit cb->activated(i);
+}
+
+void Tick(plat::CheckListBox* clb, const QString& text) {
+  for (int i = 0; i < clb->count(); ++i)
+    if (clb->itemText(i) == text) return clb->setChecked(i, true);
+  ADD_FAILURE() << text.toStdString();
+}
+
+QStringList Items(QComboBox* cb) {
+  QStringList out;
+  for (int i = 0; i < cb->count(); ++i) out << cb->itemText(i);
+  return out;
+}
+
+class LavorazioneWindowTest : public testsupport::CoreTest {
+ protected:
+  QString mainTemplate() const override { return "main-upgraded.fdb"; }
+  void SetUp() override {
+    CoreTest::SetUp();
+    InsertLavoFixture(main());
+    const char* rows[] = {
+        // A third vine plot on another place, and one of account 200.
+        "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA) VALUES (24, 100, 'D', 'A24', 1, 8, 14, 3, 2000)",
+        "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA) VALUES (91, 200, 'Z', 'Z91', 1, 7, 12, 3, 2000)",
+        "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, DATA_FINE_RAPPORTO) VALUES (8, 100, 1, 'GIALLI', 'Ex', 'DIP', '2025-01-01')",
+        "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, RICH_ATTREZZA, TIPO_ATTREZZATURA, RICH_PRODOTTO) VALUES (130, 100, 'D', 'DISERBO', 'MECCANICA', 'TRUE', 'TRUE', 'IRRORATRICE', 'TRUE')",
+        "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, RICH_ATTREZZA) VALUES (131, 100, 'E', 'ERPICATURA', 'MECCANICA', 'TRUE', 'FALSE')",
+        "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, CAPACITA_LT) VALUES (40, 100, 1, 'I1', 'IRR MILLE', 'IRRORATRICE', 1000)",
+        "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, CAPACITA_LT) VALUES (41, 100, 1, 'I2', 'IRR MILLECINQUE', 'IRRORATRICE', 1500)",
+        "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA) VALUES (50, 100, 1, 'T1', 'TRATTORE UNO', 'TRATTORE')",
+        "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA) VALUES (51, 100, 1, 'T2', 'TRATTORE DUE', 'TRATTORE')",
+    };
+    for (const char* r : rows) Exec(main(), r);
+    FixOperativitaToday(QDate(2026, 6, 20));
+  }
+  void TearDown() override {
+    FixOperativitaToday(QDate());
+    CoreTest::TearDown();
+  }
+  QVariant Value(const QString& sql) { return Scalar(main(), sql); }
+
+  // Opened as the camera window opens it, on farm 1 and place 7.
+  static void FromCamera(TfrmLavorazione& f) {
+    f.setWindowTitle("Inserimento Lavorazione PROGRAMMATA da Controllo Visivo");
+    f.frmSTATO = "INSERIMENTO LAVO PROG";
+    f.fgLavo = false;
+    f.fgLavoPROG = true;
+    f.IDAziendaDaSelezionare = "1";
+    f.LuoghiDaInserire = "7";
+    f.Start();
+  }
+  void ChooseUpToCrop(TfrmLavorazione& f, const QString& tipo) {
+    Choose(View(f).cbTipoLavo, tipo);
+    Choose(View(f).cbAzCHE, "UNO");
+    Choose(View(f).cbAzDove, "UNO");
+    Choose(View(f).cbColtura, "VITE");
+  }
+  static void SetPeriod(TfrmLavorazione& f, QDate da, QDate a) {
+    View(f).dtpDaData->setDate(da);
+    View(f).dtpAData->setDate(a);
+    f.datesChanged();
+  }
+};
+
+TEST_F(LavorazioneWindowTest, OpenedFromTheCameraOffersItsFarmAndTicksItsPlace) {
+  TfrmLavorazione f;
+  FromCamera(f);
+  EXPECT_EQ(Items(View(f).cbAzDove), QStringList({"", "0001-UNO"}));
+  EXPECT_EQ(Items(View(f).cbAzCHE), QStringList({"", "0002-DUE", "0001-UNO"}));
+  EXPECT_EQ(View(f).lbData->text(), "DATA PREVISTA PER LAVORO");
+  EXPECT_EQ(View(f).btInserisciLavorazione->text(), "INSERISCI LAVO PROG.");
+  EXPECT_EQ(View(f).lbInfo->text(), "LAV.PROG. NON INSERITA");
+  EXPECT_EQ(View(f).dtpDaData->date(), QDate(2026, 6, 21));
+  EXPECT_EQ(View(f).dtpAData->date(), QDate(2026, 6, 21));
+  EXPECT_EQ(View(f).eRaggruppamento->text(), "L000001");
+  // Reserved work types are not offered; account 200's never.
+  EXPECT_EQ(View(f).cbTipoLavo->findText("0105-RACCOLTA"), -1);
+  EXPECT_EQ(View(f).cbTipoLavo->findText("0210-ALTRO"), -1);
+  EXPECT_FALSE(View(f).gbAzCHE->isVisibleTo(&f));
+
+  ChooseUpToCrop(f, "POTATURA");
+  ASSERT_EQ(View(f).clbLuoghi->count(), 2);
+  EXPECT_EQ(View(f).clbLuoghi->itemText(0), "0007-CASCINA");
+  EXPECT_TRUE(View(f).clbLuoghi->Checked(0));
+  EXPECT_FALSE(View(f).clbLuoghi->Checked(1));
+  EXPECT_EQ(View(f).clbAppezzamenti->count(), 2);  // the vine plots of place 7
+  EXPECT_EQ(View(f).lbSuperficie->text(), "25.000");
+}
+
+TEST_F(LavorazioneWindowTest, PeriodDays) {
+  TfrmLavorazione f;
+  f.Start();
+  SetPeriod(f, QDate(2026, 7, 3), QDate(2026, 7, 5));
+  EXPECT_EQ(View(f).eGG->text(), "3");
+  EXPECT_EQ(f.ggLavo, 3);
+  msgs.clear();
+  SetPeriod(f, QDate(2026, 7, 5), QDate(2026, 7, 3));
+  EXPECT_EQ(msgs.last(), "Data incongruente");
+  EXPECT_EQ(View(f).dtpDaData->date(), QDate(2026, 6, 20));
+  EXPECT_EQ(View(f).dtpAData->date(), QDate(2026, 6, 20));
+  EXPECT_EQ(View(f).eGG->text(), "1");
+}
+
+TEST_F(LavorazioneWindowTest, BookedEndedAndOtherAccountOperators) {
+  // Operator 4 booked over the period; account 200 books operator 3 in vain.
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, OPERATORE_IDS) VALUES (1, 100, 'L000004', '2026-06-20', 3, 1, '0004')");
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, OPERATORE_IDS) VALUES (2, 200, 'L000004', '2026-06-20', 3, 1, '0003')");
+  TfrmLavorazione f;
+  f.Start();
+  ChooseUpToCrop(f, "POTATURA");
+  EXPECT_EQ(Items(View(f).cbRes[0]), QStringList({"", "0003-ROSSI", "0007-VERDI"}));
+  EXPECT_EQ(View(f).clbRes[0]->count(), 2);
+  // After the booking the operator is free again.
+  SetPeriod(f, QDate(2026, 6, 23), QDate(2026, 6, 23));
+  EXPECT_EQ(Items(View(f).cbRes[0]), QStringList({"", "0004-BIANCHI", "0003-ROSSI", "0007-VERDI"}));
+
+  // A farm without operators is refused and reset.
+  msgs.clear();
+  Choose(View(f).cbAzCHE, "DUE");
+  EXPECT_EQ(msgs.last(), "L'Azienda DUE\r\nNon ha NESSUN operatore ATTIVO. ");
+  EXPECT_EQ(View(f).cbAzCHE->currentText(), "");
+}
+
+TEST_F(LavorazioneWindowTest, NothingFreeClearsTheFarmWhere) {
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, OPERATORE_IDS) VALUES (1, 100, 'L000004', '2026-06-21', 1, 1, '0003,0004,0007')");
+  TfrmLavorazione f;
+  f.Start();
+  Choose(View(f).cbTipoLavo, "POTATURA");
+  Choose(View(f).cbAzCHE, "UNO");
+  msgs.clear();
+  Choose(View(f).cbAzDove, "UNO");
+  ASSERT_FALSE(msgs.texts().isEmpty());
+  EXPECT_TRUE(msgs.texts().first().startsWith(
+      "Alcune RISORSE non sono disponibili\r\nRiepilogo RISORSE DISPONIBILI in DATA : 21/06/2026"));
+  EXPECT_EQ(View(f).cbAzDove->currentText(), "");
+}
+
+TEST_F(LavorazioneWindowTest, TractorCountsAndPickers) {
+  TfrmLavorazione f;
+  f.Start();
+  ChooseUpToCrop(f, "DISERBO");
+  EXPECT_FALSE(View(f).gbRes[1]->isVisibleTo(&f));  // no operator yet
+  // Several operators and tractors, one piece of equipment.
+  View(f).swRes[0]->click();
+  EXPECT_TRUE(View(f).swRes[2]->isChecked());
+  View(f).clbRes[0]->setChecked(0, true);
+  View(f).clbRes[0]->setChecked(1, true);
+  EXPECT_TRUE(View(f).gbRes[1]->isVisibleTo(&f));
+  EXPECT_FALSE(View(f).gbRes[2]->isVisibleTo(&f));
+  Choose(View(f).cbRes[1], "IRR MILLE");
+  ASSERT_TRUE(View(f).gbRes[2]->isVisibleTo(&f));
+  View(f).clbRes[2]->setChecked(0, true);
+  msgs.dialogAnswers = {plat::mbOK};
+  msgs.clear();
+  EXPECT_FALSE(f.CheckInsertStuff(true));
+  EXPECT_TRUE(msgs.last().contains("- N. Operatori <> N. Trattrici\r\n"));
+  EXPECT_FALSE(msgs.last().contains("- N. Attrezzature"));
+  View(f).clbRes[2]->setChecked(1, true);
+  msgs.dialogAnswers = {plat::mbOK};
+  EXPECT_FALSE(f.CheckInsertStuff(true));
+  EXPECT_TRUE(msgs.last().contains("- N. Attrezzature < N. Trattrici\r\n"));
+  EXPECT_FALSE(msgs.last().contains("- N. Operatori"));
+  EXPECT_FALSE(View(f).btInserisciLavorazione->isEnabled());
+
+  // Two sprayers of different capacity: a warning only.
+  View(f).swRes[1]->click();
+  msgs.clear();
+  View(f).clbRes[1]->setChecked(0, true);
+  View(f).clbRes[1]->setChecked(1, true);
+  // Leaving the single equipment picker unticked the tractors: tick them again.
+  View(f).clbRes[2]->setChecked(0, true);
+  View(f).clbRes[2]->setChecked(1, true);
+  EXPECT_TRUE(msgs.texts().contains(
+      "Le Attrezzature selezionate\r\nHanno CAPACITA' DIVERSE.\r\nSi consiglia di effettuare\r\nINSERIMENTI LAVORAZIONE DISTINTI"));
+  EXPECT_TRUE(View(f).btInserisciLavorazione->isEnabled());
+  msgs.clear();
+  f.btInserisciLavorazioneClick();
+  EXPECT_EQ(msgs.last(), "INSERITA la Lavorazione  L000001\r\nInserimento Concluso");
+  EXPECT_EQ(Value("SELECT TRATTRICE || '|' || TRATTRICE_IDS || '|' || ATTREZZATURA || '|' || ATTREZZATURA_IDS"
+                  " FROM LAVORAZIONI_PROG WHERE RAGGRUPPAMENTO = 'L000001'").toString(),
+            "2|0051,0050|2|0040,0041");
+}
+
+TEST_F(LavorazioneWindowTest, TractorWithoutEquipmentCanBeEntered) {
+  TfrmLavorazione f;
+  f.Start();
+  ChooseUpToCrop(f, "ERPICATURA");
+  EXPECT_FALSE(View(f).gbRes[1]->isVisibleTo(&f));
+  EXPECT_FALSE(View(f).gbRes[2]->isVisibleTo(&f));
+  Choose(View(f).cbRes[0], "ROSSI");
+  ASSERT_TRUE(View(f).gbRes[2]->isVisibleTo(&f));
+  msgs.dialogAnswers = {plat::mbOK};
+  EXPECT_FALSE(f.CheckInsertStuff(true));
+  EXPECT_TRUE(msgs.last().contains("- Trattore\r\n"));
+  Choose(View(f).cbRes[2], "TRATTORE UNO");
+  // One tractor, no equipment needed: complete.
+  EXPECT_TRUE(View(f).btInserisciLavorazione->isEnabled());
+}
+
+TEST_F(LavorazioneWindowTest, InsertWritesOneRowAndMovesOn) {
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA) VALUES (1, 100, 'L000011', '2026-01-01')");
+  TfrmLavorazione f;
+  f.Start();
+  EXPECT_EQ(View(f).eRaggruppamento->text(), "L000012");
+  ChooseUpToCrop(f, "POTATURA");
+  SetPeriod(f, QDate(2026, 7, 3), QDate(2026, 7, 5));
+  View(f).swRes[0]->click();
+  Tick(View(f).clbRes[0], "0003-ROSSI");
+  Tick(View(f).clbRes[0], "0007-VERDI");
+  // Tick place 8 too: all three vine plots of the farm.
+  View(f).clbLuoghi->setChecked(1, true);
+  ASSERT_EQ(View(f).clbAppezzamenti->count(), 3);
+  EXPECT_TRUE(View(f).btInserisciLavorazione->isEnabled());
+  msgs.clear();
+  f.btInserisciLavorazioneClick();
+  EXPECT_EQ(msgs.last(), "INSERITA la Lavorazione  L000012\r\nInserimento Concluso");
+  EXPECT_EQ(View(f).lbInfo->text(), "LAVORAZIONE INSERITA");
+  EXPECT_EQ(View(f).eRaggruppamento->text(), "L000013");
+  EXPECT_EQ(View(f).cbAzCHE->currentText(), "");
+  EXPECT_FALSE(View(f).btInserisciLavorazione->isEnabled());
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM LAVORAZIONI_PROG WHERE RAGGRUPPAMENTO = 'L000012'").toInt(), 1);
+  EXPECT_EQ(Value("SELECT OPERATORI || '|' || OPERATORE_IDS || '|' || PRODOTTI || '|' || PRODOTTI_IDS || '|' ||"
+                  " TRATTRICE || '|' || COALESCE(TRATTRICE_IDS, 'null') || '|' || TUTTI_APZ || '|' || GG_PREV || '|' ||"
+                  " DATA_ESEC_PREVISTA || '|' || APPEZZAMENTI_IDS || '|' || LUOGHI_IDS || '|' || CAST(SUPERFICIE AS INTEGER)"
+                  " FROM LAVORAZIONI_PROG WHERE RAGGRUPPAMENTO = 'L000012'").toString(),
+            "2|0003,0007|0|0|0|null|TUTTI-3-3|3|2026-07-03|0021,0022,0024|0007,0008|27000");
+
+  // The same farm again, part of the plots: a second group.
+  Choose(View(f).cbAzCHE, "UNO");
+  EXPECT_EQ(View(f).lbInfo->text(), "LAV.PROG. NON INSERITA");
+  Choose(View(f).cbAzDove, "UNO");
+  Choose(View(f).cbColtura, "VITE");
+  View(f).swRes[0]->click();
+  // Operators 3 and 7 are now booked on these days.
+  EXPECT_EQ(Items(View(f).cbRes[0]), QStringList({"", "0004-BIANCHI"}));
+  Choose(View(f).cbRes[0], "BIANCHI");
+  View(f).clbAppezzamenti->setChecked(1, false);
+  msgs.clear();
+  f.btInserisciLavorazioneClick();
+  EXPECT_EQ(msgs.last(), "INSERITA la Lavorazione  L000013\r\nInserimento Concluso");
+  EXPECT_EQ(Value("SELECT TUTTI_APZ FROM LAVORAZIONI_PROG WHERE RAGGRUPPAMENTO = 'L000013'").toString(),
+            "PARZIALE-2-3");
+  // Account 200 is untouched.
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM LAVORAZIONI_PROG WHERE ACCOUNT = 200").toInt(), 0);
+}
+
+TEST_F(LavorazioneWindowTest, AWriteErrorIsReportedAlone) {
+  TfrmLavorazione f;
+  f.Start();
+  ChooseUpToCrop(f, "POTATURA");
+  Choose(View(f).cbRes[0], "ROSSI");
+  ASSERT_TRUE(View(f).btInserisciLavorazione->isEnabled());
+  View(f).eNote->setText(QString(700, QChar('x')));  // longer than the column
+  msgs.clear();
+  f.btInserisciLavorazioneClick();
+  ASSERT_EQ(msgs.texts().size(), 1);
+  EXPECT_TRUE(msgs.last().startsWith("Errore nell'Inserimento Lavorazioni:\r\n"));
+  EXPECT_TRUE(msgs.last().endsWith("\r\nAppezzamento: " + View(f).clbAppezzamenti->itemText(0).section('-', 1)));
+  EXPECT_EQ(View(f).eRaggruppamento->text(), "L000001");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM LAVORAZIONI_PROG").toInt(), 0);
+  EXPECT_EQ(View(f).lbInfo->text(), "LAV.PROG. NON INSERITA");
+}
+
+TEST_F(LavorazioneWindowTest, SevenDaysOfFreeResources) {
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, OPERATORE_IDS) VALUES (1, 100, 'L000004', '2026-06-22', 1, 1, '0004')");
+  TfrmLavorazione f;
+  f.Start();
+  Choose(View(f).cbTipoLavo, "POTATURA");
+  Choose(View(f).cbAzCHE, "UNO");
+  ASSERT_TRUE(View(f).btRisorse7gg->isVisibleTo(&f));
+  msgs.clear();
+  f.btRisorse7ggClick();
+  const QString t = msgs.last();
+  EXPECT_TRUE(t.startsWith("RISORSE DISPONIBILI DA DATA 21.06.2026 A DATA 27.06.2026\r\nPER POTATURA - AZIENDA  UNO\r\n"));
+  EXPECT_EQ(t.count(" Operatori   : "), 7);
+  EXPECT_EQ(t.count("Attrezzature: NON RICHIESTA"), 7);
+  EXPECT_EQ(t.count("Trattrici   : NON RICHIESTA"), 7);
+  EXPECT_TRUE(t.contains("LUNEDÌ 22 GIUGNO 2026\r\n  - 2 Operatori   : ROSSI,VERDI\r\n"));
+  EXPECT_TRUE(t.contains("DOMENICA 21 GIUGNO 2026\r\n  - 3 Operatori   : BIANCHI,ROSSI,VERDI\r\n"));
+}
+
+TEST_F(LavorazioneWindowTest, ChartWithoutWorkSaysSo) {
+  TfrmLavorazione f;
+  f.Start();
+  Choose(View(f).cbTipoLavo, "POTATURA");
+  Choose(View(f).cbAzCHE, "UNO");
+  EXPECT_EQ(View(f).lbChartInfo->text(), "NESSUNA LAVORAZIONE PROGRAMMATA  da Data 19/06/2026 a Data 01/07/2026");
+  EXPECT_FALSE(View(f).dbc->isVisibleTo(&f));
+  // A planned work of the farm around the dates draws the chart.
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA, AZIENDA_CHE_ESEGUE, TIPOLAVO, TIPO_COLTURA, OPERATORI, OPERATORE_IDS) VALUES (1, 100, 'L000004', '2026-06-22', 2, 1, 1, 110, 3, 1, '0003')");
+  f.findChild<QPushButton*>("btImpegnate")->click();
+  EXPECT_TRUE(View(f).dbc->isVisibleTo(&f));
+  EXPECT_EQ(View(f).lbChartInfo->text(), "");
+  View(f).chkOperatori->click();
+  EXPECT_FALSE(View(f).chkOpConLavo->isEnabled());
+  // No series ticked: no chart.
+  EXPECT_FALSE(View(f).dbc->isVisibleTo(&f));
+}
+
+TEST_F(LavorazioneWindowTest, MoreTickedPlotsThanTheFarmHoldsWriteNothing) {
+  TfrmLavorazione f;
+  f.Start();
+  ChooseUpToCrop(f, "POTATURA");
+  Choose(View(f).cbRes[0], "ROSSI");
+  ASSERT_EQ(View(f).clbAppezzamenti->checkedCount(), 3);
+  // A plot gone meanwhile: three ticked, two left.
+  Exec(main(), "DELETE FROM APPEZZAMENTO WHERE ID = 24");
+  msgs.clear();
+  f.btInserisciLavorazioneClick();
+  EXPECT_EQ(msgs.texts(), QStringList({"TUTTI o PARZIALE non CORRETTO "}));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM LAVORAZIONI_PROG").toInt(), 0);
+  EXPECT_EQ(View(f).eRaggruppamento->text(), "L000001");
+}
+
+TEST_F(LavorazioneWindowTest, EditLoadsSeveralOperatorsAndUpdatesTheRow) {
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, AZIENDA, TIPO_COLTURA, TIPOLAVO, OPERATORI, OPERATORE_IDS, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS) VALUES (1, 100, 'L000005', '2026-07-01', 2, 1, 1, 3, 110, 2, '0003,0007', '0007', '0012', '0021')");
+  TfrmLavorazione f;
+  f.frmSTATO = "MODIFICA";
+  f.setRaggruppamento("L000005");
+  msgs.dialogAnswers = {plat::mbOK};
+  f.Start();
+  EXPECT_EQ(View(f).btInserisciLavorazione->text(), "APPLICA MODIFICHE");
+  EXPECT_EQ(View(f).dtpAData->date(), QDate(2026, 7, 2));
+  EXPECT_TRUE(View(f).swRes[0]->isChecked());
+  ASSERT_EQ(View(f).clbRes[0]->count(), 3);
+  QStringList ticked;
+  for (int i = 0; i < View(f).clbRes[0]->count(); ++i)
+    if (View(f).clbRes[0]->Checked(i)) ticked << View(f).clbRes[0]->itemText(i);
+  ticked.sort();
+  EXPECT_EQ(ticked, QStringList({"0003-ROSSI", "0007-VERDI"}));
+  EXPECT_EQ(View(f).clbAppezzamenti->checkedCount(), 1);
+  ASSERT_TRUE(View(f).btInserisciLavorazione->isEnabled());
+  msgs.clear();
+  f.btInserisciLavorazioneClick();
+  EXPECT_EQ(msgs.last(), "MODIFICATA la Lavorazione  L000005\r\nInserimento Concluso");
+  EXPECT_EQ(View(f).lbInfo->text(), "MODIFICHE APPLICATE");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM LAVORAZIONI_PROG WHERE RAGGRUPPAMENTO = 'L000005'").toInt(), 1);
+  EXPECT_EQ(Value("SELECT OPERATORE_IDS || '|' || TUTTI_APZ FROM LAVORAZIONI_PROG WHERE RAGGRUPPAMENTO = 'L000005'")
+                .toString(),
+            "0003,0007|PARZIALE-1-3");
+
+  TfrmLavorazione empty;
+  empty.frmSTATO = "MODIFICA";
+  msgs.clear();
+  empty.Start();
+  EXPECT_EQ(msgs.last(), "Raggruppamento NULLO");
+  EXPECT_FALSE(View(empty).cbTipoLavo->isEnabled());
+}
+
+TEST_F(LavorazioneWindowTest, EditingAGroupThatBooksEveryOperator) {
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, AZIENDA, TIPO_COLTURA, TIPOLAVO, OPERATORI, OPERATORE_IDS, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS) VALUES (1, 100, 'L000005', '2026-07-01', 1, 1, 1, 3, 110, 3, '0003,0004,0007', '0007', '0012', '0021')");
+  TfrmLavorazione f;
+  f.frmSTATO = "MODIFICA LAVO PROG";  // busy resources searched in the planned work
+  f.setRaggruppamento("L000005");
+  f.Start();
+  // Its own operators are not "busy": no summary, the farm where stays.
+  for (const QString& m : msgs.texts()) EXPECT_FALSE(m.startsWith("Alcune RISORSE")) << m.toStdString();
+  EXPECT_EQ(View(f).cbAzDove->currentText(), "0001-UNO");
+  EXPECT_EQ(View(f).clbRes[0]->checkedCount(), 3);
+  EXPECT_TRUE(View(f).btInserisciLavorazione->isEnabled());
+}
+
+TEST_F(LavorazioneWindowTest, ClosingAnUnsavedCompleteInsertion) {
+  Exec(main(), "INSERT INTO LAVO_PROG_PRODOTTI (ID, ACCOUNT, LAVO_RAGGRUPPAMENTO) VALUES (1, 100, 'L000001')");
+  Exec(main(), "INSERT INTO LAVO_PROG_PRODOTTI (ID, ACCOUNT, LAVO_RAGGRUPPAMENTO) VALUES (2, 200, 'L000001')");
+  TfrmLavorazione f;
+  f.Start();
+  ChooseUpToCrop(f, "POTATURA");
+  Choose(View(f).cbRes[0], "ROSSI");
+  ASSERT_TRUE(View(f).btInserisciLavorazione->isEnabled());
+  msgs.dialogAnswers = {plat::mbNo};
+  EXPECT_FALSE(f.CanClose());
+  EXPECT_TRUE(msgs.last().startsWith("Sei SICURO di voler cancellare\r\nTUTTE GLI ARCHIVI DI QUESTA LAVORAZIONE?"));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM LAVO_PROG_PRODOTTI").toInt(), 2);
+  msgs.dialogAnswers = {plat::mbYes};
+  EXPECT_TRUE(f.CanClose());
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM LAVO_PROG_PRODOTTI WHERE ACCOUNT = 100").toInt(), 0);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM LAVO_PROG_PRODOTTI WHERE ACCOUNT = 200").toInt(), 1);
+}
+
+TEST_F(LavorazioneWindowTest, DoneWorkOfATreatmentGoesToItsOwnTable) {
+  Exec(main(), "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE) VALUES (140, 100, 'TR', 'TRATTAMENTO', 'MANUALE', 'FALSE')");
+  // A planned booking does not make an operator busy for done work.
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, OPERATORE_IDS) VALUES (1, 100, 'L000004', '2026-06-21', 1, 1, '0003')");
+  TfrmLavorazione f;
+  f.frmSTATO = "INSERIMENTO FITO";
+  f.fgLavo = true;
+  f.fgLavoPROG = false;
+  f.Start();
+  EXPECT_EQ(View(f).lbData->text(), "DATA LAVORO");
+  EXPECT_EQ(View(f).btInserisciLavorazione->text(), "INSERISCI LAVORAZIONE");
+  EXPECT_EQ(View(f).lbInfo->text(), "LAV. NON INSERITA");
+  EXPECT_EQ(View(f).cbTipoLavo->currentText(), "0140-TRATTAMENTO");
+  EXPECT_TRUE(View(f).gbAzCHE->isVisibleTo(&f));
+  Choose(View(f).cbAzCHE, "UNO");
+  Choose(View(f).cbAzDove, "UNO");
+  Choose(View(f).cbColtura, "VITE");
+  Choose(View(f).cbRes[0], "ROSSI");
+  msgs.clear();
+  f.btInserisciLavorazioneClick();
+  EXPECT_EQ(msgs.last(), "INSERITA la Lavorazione  L000001\r\nInserimento Concluso");
+  EXPECT_EQ(Value("SELECT OPERATORE_IDS || '|' || TIPOLAVO FROM LAVORAZIONI WHERE RAGGRUPPAMENTO = 'L000001'")
+                .toString(),
+            "0003|140");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM LAVORAZIONI_PROG").toInt(), 1);
+}
+
+TEST_F(LavorazioneWindowTest, OpenedByNameWithTheCameraSettings) {
+  RegisterWork();
+  const ModuleFactory make = GetModuleFactory("TfrmLavorazione");
+  ASSERT_TRUE(make);
+  std::unique_ptr<QDialog> d(make(nullptr));
+  d->setWindowTitle("Inserimento Lavorazione PROGRAMMATA da Controllo Visivo");
+  d->setProperty("frmSTATO", "INSERIMENTO LAVO PROG");
+  d->setProperty("fgLavo", false);
+  d->setProperty("fgLavoPROG", true);
+  d->setProperty("IDAziendaDaSelezionare", "1");
+  d->setProperty("LuoghiDaInserire", "7");
+  auto* f = qobject_cast<TfrmLavorazione*>(d.get());
+  ASSERT_NE(f, nullptr);
+  f->Start();
+  EXPECT_EQ(View(*f).cbAzDove->count(), 2);
+  EXPECT_EQ(View(*f).btInserisciLavorazione->text(), "INSERISCI LAVO PROG.");
+}
+
+}  // namespace
