@@ -1,5 +1,7 @@
 #include "CVisivoValutazione.h"
 
+#include <memory>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -482,7 +484,18 @@ void CVisivoValutazioneView::stop() {
 }
 
 void CVisivoValutazioneView::btInserisciNuovaClick() {
-  // The work editor, owned by this window; it repaints the list when closed.
-  OpenModule("TfrmLavorazione", window());
+  // Planned work on the camera's place, in the work editor owned by this window.
+  if (const ModuleFactory make = GetModuleFactory("TfrmLavorazione")) {
+    std::unique_ptr<QDialog> editor(make(window()));
+    editor->setWindowTitle("Inserimento Lavorazione PROGRAMMATA da Controllo Visivo");
+    editor->setProperty("frmSTATO", "INSERIMENTO LAVO PROG");
+    editor->setProperty("fgLavo", false);
+    editor->setProperty("fgLavoPROG", true);
+    editor->setProperty("IDAziendaDaSelezionare", lbAziD->text().section('-', 0, 0).trimmed());
+    editor->setProperty("LuoghiDaInserire", lbLuogoD->text().section('-', 0, 0).trimmed());
+    editor->exec();
+  } else {
+    OpenModule("TfrmLavorazione", window());
+  }
   loadWorkList();
 }
