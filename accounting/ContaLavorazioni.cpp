@@ -330,10 +330,8 @@ void ContaLavorazioni::imgMailROClick() {
   QDir().mkpath(QFileInfo(pdf).absolutePath());
   QFile::remove(pdf);
   stampaRiepilogoLavoTER(pdf, "FALSE");
-  if (!QFile::exists(pdf)) {
-    plat::ShowMessage("Impossibile creare il file\r\n" + QDir::toNativeSeparators(pdf));
-    return;
-  }
+  // The print has said why there is no file.
+  if (!QFile::exists(pdf)) return;
   TfrmMAIL frmMAIL(this);
   if (!emailChe.isEmpty()) frmMAIL.eMittente->setText(emailChe);
   if (!emailCliente.isEmpty()) frmMAIL.eDestinatario->setText(emailCliente);

@@ -511,4 +511,31 @@ TEST_F(TerStampeTest, MailNeedsCustomerThenSendsThePdf) {
   EXPECT_TRUE(sink.messages()[0].data.contains("Riepilogo Lavori.pdf"));
 }
 
+TEST_F(TerStampeTest, UnwritablePdfIsSaidAndNoMailOpens) {
+  // A file where the folder should be: the PDF cannot be written.
+  QFile blocco(QDir(prog).filePath("Tmp"));
+  ASSERT_TRUE(blocco.open(QIODevice::WriteOnly));
+  blocco.close();
+  ContaLavorazioni w;
+  w.show();
+  w.apertura();
+  ScegliGennaio(w);
+  Pick(C<QComboBox>(&w, "cbFatturareATER"), "ENOTECA ROSSI");
+  bool opened = false;
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    if (auto* m = qobject_cast<TfrmMAIL*>(QApplication::activeModalWidget())) {
+      opened = true;
+      m->reject();
+    }
+  });
+  guard.start(0);
+  msgs.clear();
+  C<QToolButton>(&w, "imgMailRO")->click();
+  guard.stop();
+  EXPECT_FALSE(opened);
+  ASSERT_EQ(msgs.texts().size(), 1) << msgs.texts().join("|").toStdString();
+  EXPECT_TRUE(msgs.last().startsWith("Impossibile scrivere il file PDF")) << msgs.last().toStdString();
+}
+
 }  // namespace
