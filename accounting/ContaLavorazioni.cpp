@@ -1,11 +1,16 @@
 #include "ContaLavorazioni.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -16,11 +21,15 @@
 #include "DBData.h"
 #include "DbGrid.h"
 #include "MagArtData.h"
+#include "Mail_Form.h"
 #include "MainContabilita.h"
 #include "Messages.h"
+#include "Report.h"
 #include "RegistryEdit.h"
 #include "Scadenziario.h"
+#include "Storage.h"
 #include "TerData.h"
+#include "TerStampe.h"
 #include "VCLGrid.h"
 #include "Widgets.h"
 #include "ui_ContaLavorazioni.h"
@@ -64,6 +73,21 @@ ContaLavorazioni::ContaLavorazioni(QWidget* parent)
     conta::ClearOnShiftEsc(cb);
   connect(ui->dtpDaDataTER, &QDateEdit::dateChanged, this, [this] { mostraMese(); });
   connect(ui->dtpDataFatturaTER, &QDateEdit::dateChanged, this, [this] { mostraMese(); });
+
+  conta::HoverIcon(ui->imgMailRO, "115");
+  conta::HoverIcon(ui->imgStampaTER, "Stampa");
+  connect(ui->imgMailRO, &QToolButton::clicked, this, [this] { imgMailROClick(); });
+  pmStampaTER = new QMenu(this);
+  pmStampaTER->setObjectName("pmStampaTER");
+  pmStampaTER->addAction("STAMPA RIEPILOGO DOCUMENTI")->setEnabled(false);
+  pmStampaTER->addAction("- Riepilogo Lavorazioni", this, [this] { miRiepilogoLavorazioniClick(); })
+      ->setObjectName("miRiepilogoLavorazioni");
+  pmStampaTER
+      ->addAction("- Riepilogo Lavorazioni con Dettaglio Lavori", this,
+                  [this] { RiepilogoLavorazioniconDettaglioLavori1Click(); })
+      ->setObjectName("RiepilogoLavorazioniconDettaglioLavori1");
+  connect(ui->imgStampaTER, &QToolButton::clicked, this,
+          [this] { pmStampaTER->popup(QCursor::pos() - QPoint(180, 50)); });
 }
 
 ContaLavorazioni::~ContaLavorazioni() = default;
@@ -249,6 +273,73 @@ void ContaLavorazioni::cbFatturareATERClick() {
 }
 
 void ContaLavorazioni::rbNonFatturatiTERClick() { ui->imgCreFattTER->setVisible(ui->rbNonFatturatiTER->isChecked()); }
+
+void ContaLavorazioni::stampaRiepilogoLavoTER(const QString& pdf, const QString& stampa) {
+  if (!SQLConteggio.Active() || SQLConteggio.IsEmpty()) {
+    plat::ShowMessage("Nessun Record Trovato");
+    return;
+  }
+  plat::Report ppConteggio;
+  if (!ppConteggio.LoadTemplate("Reports\\VerificaLavorazioniTER.rtm")) return;
+  ppConteggio.SetPipeline("dbpConteggio", &SQLConteggio);
+  if (stampa == "TRUE") ppConteggio.Preview(this);
+  if (!pdf.isEmpty()) ppConteggio.PrintToPdf(pdf);
+}
+
+void ContaLavorazioni::miRiepilogoLavorazioniClick() {
+  imgRefreshTERClick();
+  stampaRiepilogoLavoTER("", "TRUE");
+}
+
+void ContaLavorazioni::RiepilogoLavorazioniconDettaglioLavori1Click() {
+  const conta::TerFilter f = filtro();
+  conta::StampaOreTer(f,
+                      conta::TitoloOreTer(f.aziendaChe > 0 ? ui->cbAziendaCHETer->currentText() : QString(),
+                                          f.aziendaDove > 0 ? ui->cbAziendaDOVETer->currentText() : QString(), f.da,
+                                          f.a),
+                      "");
+}
+
+void ContaLavorazioni::imgMailROClick() {
+  imgRefreshTERClick();
+  const conta::TerFilter f = filtro();
+  const int cliente = conta::ComboId(ui->cbFatturareATER);
+  const QString mancante = conta::MailTerMancante(cliente > 0, SQLConteggio.Active() && !SQLConteggio.IsEmpty());
+  if (!mancante.isEmpty()) {
+    plat::ShowMessage("Invio Impossibile :\r\n\r\n" + mancante);
+    return;
+  }
+  QString emailChe, nomeChe, emailCliente;
+  try {
+    plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    if (f.aziendaChe > 0) {
+      conta::ApriConParametri(q, "SELECT EMAIL, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                              {{"ID", f.aziendaChe}});
+      if (!q.IsEmpty()) {
+        emailChe = q.Fields(0).asString();
+        nomeChe = q.Fields(1).asString();
+      }
+    }
+    conta::ApriConParametri(q, "SELECT EMAIL FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", cliente}});
+    if (!q.IsEmpty()) emailCliente = q.Fields(0).asString();
+  } catch (const plat::DbError& err) {
+    plat::ShowMessage("Errore " + err.text());
+    return;
+  }
+  const QString pdf = QDir(ProgramFolder()).filePath(conta::PdfRiepilogoLavori(AccountUtente));
+  QDir().mkpath(QFileInfo(pdf).absolutePath());
+  QFile::remove(pdf);
+  stampaRiepilogoLavoTER(pdf, "FALSE");
+  // The print has said why there is no file.
+  if (!QFile::exists(pdf)) return;
+  TfrmMAIL frmMAIL(this);
+  if (!emailChe.isEmpty()) frmMAIL.eMittente->setText(emailChe);
+  if (!emailCliente.isEmpty()) frmMAIL.eDestinatario->setText(emailCliente);
+  frmMAIL.eOggetto->setText(conta::OggettoMailTer(f.da, f.a, nomeChe));
+  frmMAIL.reCorpo->setPlainText(conta::CorpoMailTer(f.da, f.a, nomeChe));
+  frmMAIL.eAllegato->setText(pdf);
+  frmMAIL.exec();
+}
 
 void ContaLavorazioni::dbgConteggioDrawColumnCell(plat::GridCell& cell) {
   const QString t = cell.column.title();

@@ -10,6 +10,7 @@
 #include "DbQuery.h"
 #include "TerRules.h"
 
+class QMenu;
 namespace Ui { class ContaLavorazioni; }
 namespace plat { struct GridCell; }
 
@@ -31,6 +32,11 @@ class ContaLavorazioni : public QWidget {
   void mostraMese();
   void cbFatturareATERClick();
   void rbNonFatturatiTERClick();
+  // The summary as report; pdf not empty also writes it there, stampa "TRUE" prints.
+  void stampaRiepilogoLavoTER(const QString& pdf, const QString& stampa);
+  void miRiepilogoLavorazioniClick();
+  void RiepilogoLavorazioniconDettaglioLavori1Click();
+  void imgMailROClick();
 
  signals:
   // An invoice was written: the documents, instalments, articles and movements follow.
@@ -39,5 +45,6 @@ class ContaLavorazioni : public QWidget {
  private:
   void dbgConteggioDrawColumnCell(plat::GridCell& cell);
   void meseOggi();
+  QMenu* pmStampaTER = nullptr;
   std::unique_ptr<Ui::ContaLavorazioni> ui;
 };

@@ -3,17 +3,30 @@
 // bills, over two accounts.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
 #include <QRadioButton>
 #include <QToolButton>
 
 #include "AccountingFixture.h"
 #include "ContaData.h"
 #include "ContaLavorazioni.h"
+#include "Installation.h"
+#include "Mail_Form.h"
 #include "MainContabilita.h"
+#include "SmtpSink.h"
+#include "Storage.h"
 #include "TerRules.h"
+#include "TerStampe.h"
 #include "Widgets.h"
 
 namespace {
@@ -329,6 +342,200 @@ TEST_F(LavorazioniTest, CustomerFillsPaymentAndDiscount) {
   EXPECT_DOUBLE_EQ(w.filtro().sconto, 10);
   C<QRadioButton>(&w, "rbFatturatiTER")->click();
   EXPECT_TRUE(C<QToolButton>(&w, "imgCreFattTER")->isHidden());
+}
+
+TEST(TerStampe, TitleAndMailTexts) {
+  const QDate da(2024, 5, 1), a(2024, 5, 31);
+  struct Case {
+    const char *che, *dove, *titolo;
+  } cases[] = {
+      {"", "", "Azienda CHE: Tutte    Azienda DOVE: Tutte    da Data 01/05/2024    a Data 31/05/2024"},
+      {"VALLE", "", "Azienda CHE: VALLE    Azienda DOVE: Tutte    da Data 01/05/2024    a Data 31/05/2024"},
+      {"", "COLLE", "Azienda CHE: Tutte    Azienda DOVE: COLLE    da Data 01/05/2024    a Data 31/05/2024"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(conta::TitoloOreTer(c.che, c.dove, da, a), c.titolo);
+  EXPECT_EQ(conta::MailTerMancante(false, true), "- Devi scegliere a chi inviare la mail in FATTURARE A\r\n");
+  EXPECT_EQ(conta::MailTerMancante(true, false), "- Nessun Lavoro Effettuato nel Periodo\r\n");
+  EXPECT_EQ(conta::MailTerMancante(false, false),
+            "- Devi scegliere a chi inviare la mail in FATTURARE A\r\n- Nessun Lavoro Effettuato nel Periodo\r\n");
+  EXPECT_EQ(conta::MailTerMancante(true, true), "");
+  EXPECT_EQ(conta::PdfRiepilogoLavori(100), "Tmp/(100) - Riepilogo Lavori.pdf");
+  EXPECT_EQ(conta::OggettoMailTer(da, a, "VALLE"),
+            "Lavorazioni per Vs Conto  da Data 01.05.2024  a Data  31.05.2024  Fornitore VALLE");
+}
+
+class TerStampeTest : public LavorazioniTest {
+ protected:
+  static QString PdfText(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+  }
+  QStringList OreIds(const conta::TerFilter& f) {
+    QVariantMap p;
+    p["TITOLO"] = "x";
+    plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    q.setSQL(conta::OreTerSQL(f, p));
+    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    for (auto it = p.begin(); it != p.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
+    q.Open();
+    QStringList out;
+    for (q.First(); !q.Eof(); q.Next()) out << q.FieldByName("ID").asString() + ":" + q.FieldByName("TIPO_ORE").asString();
+    return out;
+  }
+  static QAction* Voce(QWidget* w, const char* name) {
+    QAction* a = w->findChild<QAction*>(name);
+    EXPECT_NE(a, nullptr) << name;
+    return a;
+  }
+  void ScegliGennaio(ContaLavorazioni& w) {
+    Pick(C<QComboBox>(&w, "cbAnnoTER"), "2024");
+    Pick(C<QComboBox>(&w, "cbMeseTER"), "01- GENNAIO");
+  }
+};
+
+TEST_F(TerStampeTest, DetailedHoursListInvoicedAndNotNeverAbsences) {
+  conta::TerFilter f = Gennaio();
+  // 64 is already invoiced, 62 an absence, 63 has no operator any more.
+  EXPECT_EQ(OreIds(f), (QStringList{"60:LAVORO", "61:LAVORO", "64:LAVORO"}));
+  f.aziendaChe = f.aziendaDove = 0;
+  EXPECT_EQ(OreIds(f).size(), 3);
+  f.aziendaChe = 1;
+  EXPECT_TRUE(OreIds(f).isEmpty());
+  f.aziendaChe = 0;
+  f.da = {2024, 1, 11};
+  EXPECT_EQ(OreIds(f), (QStringList{"61:LAVORO", "64:LAVORO"}));
+  AccountUtente = 200;
+  EXPECT_EQ(OreIds(Gennaio()), QStringList{});
+  f = Gennaio();
+  f.aziendaChe = 1007;
+  f.aziendaDove = 1001;
+  EXPECT_EQ(OreIds(f), (QStringList{"1060:LAVORO", "1061:LAVORO", "1064:LAVORO"}));
+  AccountUtente = 100;
+
+  const QString pdf = dir.filePath("ore_ter.pdf");
+  f = Gennaio();
+  f.aziendaChe = f.aziendaDove = 0;
+  ASSERT_EQ(conta::StampaOreTer(f, conta::TitoloOreTer("", "", f.da, f.a), pdf), conta::EsitoStampa::Stampata);
+  const QString text = PdfText(pdf);
+  EXPECT_TRUE(text.contains("Azienda CHE: Tutte Azienda DOVE: Tutte da Data 01/01/2024 a Data 31/01/2024"))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains("BIANCHI")) << text.toStdString();
+  EXPECT_TRUE(text.contains("14/01/2024")) << text.toStdString();
+  EXPECT_FALSE(text.contains("12/01/2024")) << text.toStdString();
+  EXPECT_FALSE(text.contains("CASSA INT")) << text.toStdString();
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join("|").toStdString();
+}
+
+TEST_F(TerStampeTest, EmptyPeriodPrintsNothing) {
+  ContaLavorazioni w;
+  w.show();
+  w.apertura();  // February: nothing done
+  msgs.clear();
+  Voce(&w, "miRiepilogoLavorazioni")->trigger();
+  Voce(&w, "RiepilogoLavorazioniconDettaglioLavori1")->trigger();
+  EXPECT_EQ(msgs.texts(), (QStringList{"Nessun Record Trovato", "Nessun record Rilevato"}));
+}
+
+TEST_F(TerStampeTest, SummaryPrintsTheCountedRows) {
+  ContaLavorazioni w;
+  w.show();
+  w.apertura();
+  ScegliGennaio(w);
+  Pick(C<QComboBox>(&w, "cbAziendaCHETer"), "VALLE");
+  Pick(C<QComboBox>(&w, "cbAziendaDOVETer"), "COLLE");
+  w.imgRefreshTERClick();
+  const QString pdf = dir.filePath("riepilogo_ter.pdf");
+  w.stampaRiepilogoLavoTER(pdf, "FALSE");
+  const QString text = PdfText(pdf);
+  EXPECT_TRUE(text.contains("POTATURA")) << text.toStdString();
+  EXPECT_TRUE(text.contains("CONCIME")) << text.toStdString();
+  EXPECT_TRUE(text.contains("~ FITOFARMACI")) << text.toStdString();
+  EXPECT_TRUE(text.contains("272,50")) << text.toStdString();  // 212.50 + 20 + 40
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join("|").toStdString();
+}
+
+TEST_F(TerStampeTest, MailNeedsCustomerThenSendsThePdf) {
+  testsupport::SmtpSink sink;
+  struct Restore {
+    InstallConfig saved = Installation();
+    ~Restore() { Installation() = saved; }
+  } restore;
+  Installation().smtpHost = "127.0.0.1";
+  Installation().smtpPort = sink.port();
+  Installation().smtpSecurity = "NONE";
+  Installation().mailFromAddress = "noreply@solvarta.example";
+  Installation().smtpTimeout = 3;
+  Exec("UPDATE AZIENDA SET EMAIL = 'ufficio@valle.it' WHERE ID = 7");
+  ContaLavorazioni w;
+  w.show();
+  w.apertura();
+  ScegliGennaio(w);
+  Pick(C<QComboBox>(&w, "cbAziendaCHETer"), "VALLE");
+  const QString pdf = QDir(prog).filePath("Tmp/(100) - Riepilogo Lavori.pdf");
+  struct Seen {
+    bool opened = false;
+    QString from, to, subject, body, attachment;
+  } seen;
+  // No customer: refused, no window, no file.
+  msgs.clear();
+  C<QToolButton>(&w, "imgMailRO")->click();
+  EXPECT_EQ(msgs.texts(),
+            QStringList{"Invio Impossibile :\r\n\r\n- Devi scegliere a chi inviare la mail in FATTURARE A\r\n"});
+  EXPECT_FALSE(QFile::exists(pdf));
+
+  Pick(C<QComboBox>(&w, "cbFatturareATER"), "ENOTECA ROSSI");
+  msgs.clear();
+  QTimer::singleShot(0, [&] {
+    auto* m = qobject_cast<TfrmMAIL*>(QApplication::activeModalWidget());
+    ASSERT_NE(m, nullptr);
+    seen = {true, m->eMittente->text(), m->eDestinatario->text(), m->eOggetto->text(), m->reCorpo->toPlainText(),
+            m->eAllegato->text()};
+    EXPECT_TRUE(QFile::exists(pdf));
+    m->Button2->click();
+    m->accept();
+  });
+  C<QToolButton>(&w, "imgMailRO")->click();
+  ASSERT_TRUE(seen.opened);
+  EXPECT_EQ(seen.from, "ufficio@valle.it");
+  EXPECT_EQ(seen.to, "ordini@rossi.it");
+  EXPECT_EQ(seen.subject, "Lavorazioni per Vs Conto  da Data 01.01.2024  a Data  31.01.2024  Fornitore VALLE");
+  EXPECT_TRUE(seen.body.startsWith("In allegato troverete il Riepilogo delle")) << seen.body.toStdString();
+  EXPECT_TRUE(seen.body.endsWith("Cordiali Saluti")) << seen.body.toStdString();
+  EXPECT_EQ(seen.attachment, pdf);
+  EXPECT_TRUE(PdfText(pdf).contains("POTATURA"));
+  EXPECT_EQ(msgs.texts(), QStringList{"Mail  Inviata con successo "});
+  ASSERT_EQ(sink.messages().size(), 1);
+  EXPECT_TRUE(sink.messages()[0].rcpt.contains("ordini@rossi.it"));
+  EXPECT_TRUE(sink.messages()[0].data.contains("Riepilogo Lavori.pdf"));
+}
+
+TEST_F(TerStampeTest, UnwritablePdfIsSaidAndNoMailOpens) {
+  // A file where the folder should be: the PDF cannot be written.
+  QFile blocco(QDir(prog).filePath("Tmp"));
+  ASSERT_TRUE(blocco.open(QIODevice::WriteOnly));
+  blocco.close();
+  ContaLavorazioni w;
+  w.show();
+  w.apertura();
+  ScegliGennaio(w);
+  Pick(C<QComboBox>(&w, "cbFatturareATER"), "ENOTECA ROSSI");
+  bool opened = false;
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    if (auto* m = qobject_cast<TfrmMAIL*>(QApplication::activeModalWidget())) {
+      opened = true;
+      m->reject();
+    }
+  });
+  guard.start(0);
+  msgs.clear();
+  C<QToolButton>(&w, "imgMailRO")->click();
+  guard.stop();
+  EXPECT_FALSE(opened);
+  ASSERT_EQ(msgs.texts().size(), 1) << msgs.texts().join("|").toStdString();
+  EXPECT_TRUE(msgs.last().startsWith("Impossibile scrivere il file PDF")) << msgs.last().toStdString();
 }
 
 }  // namespace
