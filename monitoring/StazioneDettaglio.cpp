@@ -11,12 +11,15 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWebEngineView>
 
 #include "CFP.h"
@@ -42,6 +45,16 @@ QString StazioneMappaURL(const QString& scheme, const QString& host, int account
 }
 
 QRect ZoomBounds(int windowWidth, int windowHeight) { return {263, 0, windowWidth - 257, windowHeight - 151}; }
+
+QRect ZoomedRect(const QRect& r, bool enlarge, const QPoint& at, const QRect& client) {
+  if (enlarge && !r.contains(at)) return r;
+  if (!enlarge && (r.width() <= 20 || r.height() <= 20)) return r;
+  const double k = enlarge ? 1.1 : 0.9;
+  const QPoint anchor = client.contains(at) ? at : r.center();
+  const QPoint p = anchor - r.topLeft();
+  const QSize size(qRound(r.width() * k), qRound(r.height() * k));
+  return {QPoint(anchor.x() - qRound(p.x() * k), anchor.y() - qRound(p.y() * k)), size};
+}
 
 bool DetailUsesExplorer(const QString& webNavigator) { return webNavigator.trimmed() == "EXPLORER"; }
 
@@ -210,7 +223,9 @@ void StazioneDettaglio::apri(const QString& id, int luogo) {
   cbPioggia->setChecked(b.pioggia);
   // Set for every station: a station with a camera after one without gets it back.
   btVediImgTLC->setEnabled(webcam);
-  btVediImgTLC->setProperty("pictureName", webcam ? QString() : QString("ProgramImages/IconeProgramma/106_OFF.png"));
+  const QString off = webcam ? QString() : QString("ProgramImages/IconeProgramma/106_OFF.png");
+  btVediImgTLC->setProperty("pictureName", off);
+  btVediImgTLC->setIcon(off.isEmpty() ? QIcon() : QIcon(QDir(ProgramFolder()).filePath(off)));
 
   infoRE->clear();
   DbQuery q(&MDBData->FDConnection, nullptr);
@@ -312,6 +327,27 @@ void StazioneDettaglio::zoom(int position) {
 
 bool StazioneDettaglio::eventFilter(QObject* o, QEvent* e) {
   if (o == host_ && e->type() == QEvent::Resize && imageZoom->isVisible()) placeZoom();
+  if (o == imageZoom) {
+    if (e->type() == QEvent::MouseButtonPress) {
+      auto* m = static_cast<QMouseEvent*>(e);
+      if (m->button() == Qt::LeftButton) dragFrom_ = m->globalPosition().toPoint();
+      return false;
+    }
+    if (e->type() == QEvent::MouseMove) {
+      auto* m = static_cast<QMouseEvent*>(e);
+      if (!(m->buttons() & Qt::LeftButton)) return false;
+      const QPoint now = m->globalPosition().toPoint();
+      imageZoom->move(imageZoom->pos() + now - dragFrom_);
+      dragFrom_ = now;
+      return true;
+    }
+    if (e->type() == QEvent::Wheel) {
+      auto* w = static_cast<QWheelEvent*>(e);
+      const QPoint at = imageZoom->mapTo(host_, w->position().toPoint());
+      imageZoom->setGeometry(ZoomedRect(imageZoom->geometry(), w->angleDelta().y() > 0, at, host_->rect()));
+      return true;
+    }
+  }
   if (e->type() == QEvent::MouseButtonDblClick) {
     if (o == imageZoom) {
       placeZoom();

@@ -30,6 +30,11 @@ DetailSensorBoxes DetailBoxesOf(const QString& acceOnboard);
 QString StazioneMappaURL(const QString& scheme, const QString& host, int account, int idLuogo);
 // Where the zoom picture goes in a window of the given size.
 QRect ZoomBounds(int windowWidth, int windowHeight);
+// The zoom picture r after one wheel notch; at is the pointer in the window's
+// client area (client is that area). Enlarging only with the pointer over the
+// picture, reducing only while both sides exceed 20 pixels; the scale is kept
+// around the pointer, or around the picture's centre with the pointer outside.
+QRect ZoomedRect(const QRect& r, bool enlarge, const QPoint& at, const QRect& client);
 // "EXPLORER" picks the second web view.
 bool DetailUsesExplorer(const QString& webNavigator);
 
@@ -78,4 +83,5 @@ class StazioneDettaglio : public QObject {
 
  private:
   QWidget* host_;
+  QPoint dragFrom_;
 };

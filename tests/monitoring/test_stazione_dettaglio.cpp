@@ -18,6 +18,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWebEngineView>
+#include <QWheelEvent>
 
 #include "CFP.h"
 #include "CVisivoValutazione.h"
@@ -47,6 +48,21 @@ TEST(StationDetailRules, SensorBoxesMapAndZoom) {
   EXPECT_EQ(StazioneMappaURL("https", "web.example", 100, 12),
             "https://web.example/account/100/maps/luoghi/12?events=true&event_status=open");
   EXPECT_EQ(ZoomBounds(1090, 700), QRect(263, 0, 833, 549));
+  const QRect client(0, 0, 1000, 700), r(100, 100, 200, 100);
+  const struct {
+    bool enlarge;
+    QPoint at;
+    QRect out;
+  } zooms[] = {
+      {true, {100, 100}, {100, 100, 220, 110}},   // the pointer's point stays put
+      {true, {200, 150}, {90, 95, 220, 110}},
+      {true, {50, 50}, r},                        // enlarging needs the pointer over it
+      {false, {100, 100}, {100, 100, 180, 90}},
+      {false, {50, 50}, {95, 95, 180, 90}},       // anywhere in the window: around the pointer
+      {false, {-5, 900}, {110, 105, 180, 90}},    // outside the window: around its centre
+  };
+  for (const auto& z : zooms) EXPECT_EQ(ZoomedRect(r, z.enlarge, z.at, client), z.out) << z.at.x() << "," << z.at.y();
+  EXPECT_EQ(ZoomedRect(QRect(0, 0, 20, 300), false, {5, 5}, client), QRect(0, 0, 20, 300));
   EXPECT_TRUE(DetailUsesExplorer("EXPLORER"));
   EXPECT_FALSE(DetailUsesExplorer("EDGE"));
   EXPECT_FALSE(DetailUsesExplorer(""));
@@ -220,6 +236,13 @@ TEST_F(StationDetailTest, CameraStripTodaysPicturesOnceEachAndTheZoom) {
   auto* zoom = child<plat::ImageBox>(w, "imageZoom");
   EXPECT_FALSE(zoom->isHidden());
   EXPECT_FALSE(zoom->isEmpty());
+  EXPECT_EQ(zoom->geometry(), QRect(263, 0, 1090 - 257, 700 - 151));
+  // A notch up over the picture enlarges it; a double-click puts it back.
+  QWheelEvent wheel(QPointF(0, 0), zoom->mapToGlobal(QPointF(0, 0)), {}, QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(zoom, &wheel);
+  EXPECT_EQ(zoom->geometry(), QRect(263, 0, qRound(833 * 1.1), qRound(549 * 1.1)));
+  doubleClick(zoom);
   EXPECT_EQ(zoom->geometry(), QRect(263, 0, 1090 - 257, 700 - 151));
   w.resize(1200, 800);
   EXPECT_EQ(zoom->geometry(), QRect(263, 0, 1200 - 257, 800 - 151));
