@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QAbstractSeries>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
@@ -179,6 +182,35 @@ TEST_F(StationDetailTest, PlusHidesTheTilesAndShowsTheStationsPanel) {
   EXPECT_FALSE(w.dettaglio->cbPioggia->isChecked());
   EXPECT_TRUE(w.dettaglio->cbTemperatura->isChecked());
   EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join("|").toStdString();
+}
+
+TEST_F(StationDetailTest, RainChartOnlyForAStationWithARainGauge) {
+  const QDateTime yesterday(QDate::currentDate().addDays(-1), QTime(0, 0));
+  int sid = 1;
+  for (const char* station : {"01004", "01001"})
+    for (const char* measure : {"rain", "wetness"}) {
+      Exec(main(), "INSERT INTO DATA_SERIES (ID, ACCOUNT, NOME, UDM) VALUES (?, 100, ?, 'mm')",
+           {sid, QString("h.%1.%2").arg(station, measure)});
+      Exec(main(),
+           "INSERT INTO DATA_SUMMARY (ACCOUNT, SERIES, PERIOD, DATE_MIN, VALUE_MIN, VALUE_AVG, VALUE_MAX, VALUE_SUM,"
+           " VALUE_COUNT) VALUES (100, ?, 'D', ?, 1, 2, 3, 2, 1)",
+           {sid++, yesterday});
+    }
+  const struct {
+    const char* button;
+    QStringList series;
+  } cases[] = {{"btnPN_1004_6", {"Bagnatura Fogliare"}}, {"btnPN_1001_6", {"Bagnatura Fogliare", "Pioggia"}}};
+  for (const auto& c : cases) {
+    TfrmControlloVisivo w;
+    w.resize(1090, 700);
+    w.CreaComponenti("SOLO CON STAZIONE");
+    child<QPushButton>(w, c.button)->click();
+    child<QPushButton>(w, "btVediChart")->click();
+    QStringList names;
+    for (QAbstractSeries* s : w.dettaglio->dbcPioggiaFoglia->chart()->series()) names << s->name();
+    names.sort();
+    EXPECT_EQ(names, c.series) << c.button;
+  }
 }
 
 TEST_F(StationDetailTest, MapLoadsThePlacesOpenReportsInTheChosenBrowser) {
