@@ -1,6 +1,8 @@
 #include "ControlloVisivo.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -27,6 +29,7 @@
 #include "Forecast.h"
 #include "Messages.h"
 #include "Stations.h"
+#include "StazioneDettaglio.h"
 #include "Storage.h"
 #include "Widgets.h"
 
@@ -178,6 +181,8 @@ TfrmControlloVisivo::TfrmControlloVisivo(QWidget* parent) : QDialog(parent) {
   tmrPrevMeteo->setObjectName("tmrPrevMeteo");
   tmrPrevMeteo->setInterval(700);
   connect(tmrPrevMeteo, &QTimer::timeout, this, [this] { lbPrevMeteo->setVisible(!lbPrevMeteo->isVisible()); });
+  dettaglio = new StazioneDettaglio(this);
+  connect(dettaglio, &StazioneDettaglio::chiudi, this, [this] { setTilesVisible(true); });
   tmrDisegna = new QTimer(this);
   tmrDisegna->setObjectName("tmrDisegna");
   tmrDisegna->setInterval(100);
@@ -247,6 +252,70 @@ void TfrmControlloVisivo::switchMode() {
   lbPrevMeteo->setText("METEO ATTUALE");
   CreaComponenti(fgDemoStation ? "DEMO STATION" : "SOLO CON STAZIONE");
   meteoStazioni();
+}
+
+bool TfrmControlloVisivo::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonDblClick && o->objectName().startsWith("imgP_")) {
+    OpenFormValutazione(qobject_cast<QWidget*>(o));
+    return true;
+  }
+  return QDialog::eventFilter(o, e);
+}
+
+void TfrmControlloVisivo::setTilesVisible(bool on) {
+  if (auto* bar = findChild<QWidget*>("pnlTop")) bar->setVisible(on);
+  for (const QPointer<QWidget>& w : tiles_)
+    if (w) w->setVisible(on);
+}
+
+void TfrmControlloVisivo::btPiuClick(int stationId, int luogo) {
+  idTLC = QString::number(stationId);
+  idTLCF = five(stationId);
+  idLuogo = luogo;
+  setTilesVisible(false);
+  dettaglio->apri(idTLC, luogo);
+  idLuogo = dettaglio->idLuogo;
+}
+
+void TfrmControlloVisivo::OpenFormValutazione(QWidget* component) {
+  if (!component) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const int id = component->property("tag").toInt();
+  int luogo = 0, azienda = 0;
+  QString nomeLuogo = " DEMO", nomeAzienda = " DEMO";
+  {
+    DbQuery q(&MDBData->FDConnection, nullptr);
+    q.setSQL("SELECT LUOGO, AZIENDA FROM HARDWARE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+    q.ParamByName("ACCOUNT").setValue(AccountUtente);
+    q.ParamByName("ID").setValue(id);
+    q.Open();
+    luogo = q.FieldByName("LUOGO").asInteger();
+    azienda = q.FieldByName("AZIENDA").asInteger();
+  }
+  if (!fgDemoStation) {
+    auto shortName = [](const char* table, int rid) {
+      DbQuery q(&MDBData->FDConnection, nullptr);
+      // The table name is one of two fixed words.
+      q.setSQL(QString("SELECT NOME_BREVE FROM %1 WHERE ACCOUNT = :ACCOUNT AND ID = :ID").arg(QLatin1String(table)));
+      q.ParamByName("ACCOUNT").setValue(AccountUtente);
+      q.ParamByName("ID").setValue(rid);
+      q.Open();
+      return q.IsEmpty() ? QString() : q.FieldByName("NOME_BREVE").asString();
+    };
+    nomeLuogo = shortName("LUOGO", luogo);
+    nomeAzienda = shortName("AZIENDA", azienda);
+  }
+  auto* f = new TfrmCVisivoValutazione(this);
+  f->setAttribute(Qt::WA_DeleteOnClose);
+  f->setWindowTitle(QString::fromUtf8("Controllo Visivo Operatività"));
+  f->view->lbLuogoD->setText(QString::number(luogo) + "-" + nomeLuogo);
+  f->view->lbAziD->setText(QString::number(azienda) + "-" + nomeAzienda);
+  f->view->eTLCID->setText(QString::number(id));
+  f->view->eStazioneMeteo->setText(QString::number(id));
+  f->view->eCompName->setText(component->objectName());
+  f->view->idStazione = QString::number(id);
+  QApplication::restoreOverrideCursor();
+  f->open();
 }
 
 // ---------------------------------------------------------------- rows
@@ -407,10 +476,10 @@ void TfrmControlloVisivo::buildTile(const TileRow& r, const QPoint& at) {
   // A place tile's id is no station: the detail panel needs a station.
   more->setVisible(r.station);
   const int luogo = r.luogo;
-  connect(more, &QPushButton::clicked, this, [this, rid = r.id, luogo] {
-    idTLC = QString::number(rid);
-    idTLCF = five(rid);
-    idLuogo = luogo;
+  connect(more, &QPushButton::clicked, this, [this, rid = r.id, luogo] { btPiuClick(rid, luogo); });
+  if (r.station) img->installEventFilter(this);
+  connect(tele, &plat::ImageBox::clicked, this, [this, tele, webcam = r.station && r.webcam] {
+    if (webcam) OpenFormValutazione(tele);
   });
 
   for (QWidget* w : std::initializer_list<QWidget*>{title, img, data, pnl}) {

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class QLabel;
+class StazioneDettaglio;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -69,15 +70,23 @@ class TfrmControlloVisivo : public QDialog {
   QString idTLC, idTLCF;
   int idLuogo = 0;
 
+  // "+" of a tile: hides the tiles and shows the station's detail.
+  void btPiuClick(int stationId, int luogo);
+  // Opens the camera evaluation window on the station in the component's tag.
+  void OpenFormValutazione(QWidget* component);
+  StazioneDettaglio* dettaglio = nullptr;
+
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void disegna();
   void switchMode();
   void buildTile(const TileRow& r, const QPoint& at);
   void clearTiles();
+  void setTilesVisible(bool on);
   QList<TileRow> stationRows();
   QList<TileRow> placeRows();
   QList<TileRow> demoRows();
