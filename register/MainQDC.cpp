@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QChartView>
 #include <QVBoxLayout>
 
 #include "AtomicWork.h"
@@ -117,6 +118,7 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
   setupRegisterTab();
   setupStampaVerifiche();
   setupCostiCopertura();
+  setupChartQDC();
   setupModelsTab();
   setupProductTabs();
   connect(ui->pgQDC, &QTabWidget::currentChanged, this, [this](int) {
@@ -461,6 +463,7 @@ void TfrmMainQDC::imgResetTRClick() {
 
 void TfrmMainQDC::btFitoDETTClick() {
   ui->btVediQDC->setText("VISUALIZZA");
+  if (dbcQDC) dbcQDC->hide();
   DbGrid* shown = nullptr;
   if (ui->btFitoDETT->text() == kDettagliMeno) {
     ui->dbgTrattaSINT->show();
@@ -539,7 +542,10 @@ void TfrmMainQDC::gridRowChanged(DbGrid* grid) {
   DbQuery* q = grid->dataSource();
   if (!q || !q->Active() || q->IsEmpty()) return;
   const QString key = q->FieldByName("TP_T_RAGGRUPPAMENTO").asString();
-  if (key != oldTrattamentoQDC) ui->btVediQDC->setText("VISUALIZZA");
+  if (key != oldTrattamentoQDC) {
+    ui->btVediQDC->setText("VISUALIZZA");
+    if (dbcQDC) dbcQDC->hide();
+  }
   oldTrattamentoQDC = key;
 }
 

@@ -13,7 +13,9 @@
 #include "DbQuery.h"
 #include "QdcFilter.h"
 
+class QChartView;
 class QMenu;
+class QRadioButton;
 class QTimer;
 class QdcTrattProg;
 class QdcSimulatore;
@@ -90,6 +92,10 @@ class TfrmMainQDC : public QDialog {
   // The selection the filter controls hold now.
   QdcSelection selezioneCorrente() const;
   void gridRowChanged(plat::DbGrid* grid);
+  // The chart of the places (treated or not) or operators of the current row's treatment group.
+  void btVediQDCClick();
+  QChartView* dbcQDC = nullptr;
+  QRadioButton *rbLuoghiTrattQDC = nullptr, *rbLuoghiNonTrattQDC = nullptr, *rbOperatoriQDC = nullptr;
 
   // ---- models tab
   void visualizzaModelli();
@@ -162,6 +168,7 @@ class TfrmMainQDC : public QDialog {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  void setupChartQDC();
   void iconMouseUp(plat::ImageBox* icon, Qt::MouseButton button, const QPoint& globalPos);
   void setupRegisterTab();
   void setupModelsTab();

@@ -77,6 +77,34 @@ QColor coloreChiaro() {
 
 }  // namespace
 
+bool DisegnaBarre(QChartView* view, const QList<AppBarra>& barre, const QString& titolo) {
+  bool qualcuna = false;
+  for (const AppBarra& b : barre) qualcuna = qualcuna || !b.costo.isNull();
+  if (!qualcuna) return false;
+  auto* chart = new QChart;
+  chart->setTitle(titolo);
+  auto* series = new QBarSeries;
+  QStringList nomi;
+  for (const AppBarra& b : barre) {
+    // One set per bar gives each bar its own colour.
+    auto* set = new QBarSet(b.nome);
+    for (int i = 0; i < barre.size(); ++i) *set << (i == b.prog - 1 && !b.costo.isNull() ? b.costo.toDouble() : 0);
+    series->append(set);
+    nomi << QString::number(b.prog) + " " + b.nome;
+  }
+  series->setLabelsVisible(false);
+  chart->addSeries(series);
+  auto* axis = new QBarCategoryAxis;
+  axis->append(nomi);
+  chart->addAxis(axis, Qt::AlignBottom);
+  series->attachAxis(axis);
+  chart->legend()->hide();
+  QChart* old = view->chart();
+  view->setChart(chart);
+  delete old;
+  return true;
+}
+
 QdcTrattApp::QdcTrattApp(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::QdcTrattApp>()) {
   ui->setupUi(this);
   popupMenu = [](QMenu* m, const QPoint& p) { m->popup(p); };
@@ -485,34 +513,11 @@ void QdcTrattApp::btChartClick() {
 }
 
 void QdcTrattApp::mostraGrafico(const QList<AppBarra>& barre, const QString& titolo) {
-  bool qualcuna = false;
-  for (const AppBarra& b : barre) qualcuna = qualcuna || !b.costo.isNull();
-  if (!qualcuna) {
+  if (!DisegnaBarre(ui->chartAPP, barre, titolo)) {
     nascondiGrafico();
     ui->lbInfoChartAPP->setText("NESSUN TRATTAMENTO SELEZIONATO.");
     return;
   }
-  auto* chart = new QChart;
-  chart->setTitle(titolo);
-  auto* series = new QBarSeries;
-  QStringList nomi;
-  for (const AppBarra& b : barre) {
-    // One set per bar gives each bar its own colour.
-    auto* set = new QBarSet(b.nome);
-    for (int i = 0; i < barre.size(); ++i) *set << (i == b.prog - 1 && !b.costo.isNull() ? b.costo.toDouble() : 0);
-    series->append(set);
-    nomi << QString::number(b.prog) + " " + b.nome;
-  }
-  series->setLabelsVisible(false);
-  chart->addSeries(series);
-  auto* axis = new QBarCategoryAxis;
-  axis->append(nomi);
-  chart->addAxis(axis, Qt::AlignBottom);
-  series->attachAxis(axis);
-  chart->legend()->hide();
-  QChart* old = ui->chartAPP->chart();
-  ui->chartAPP->setChart(chart);
-  delete old;
   ui->lbInfoChartAPP->clear();
   ui->chartAPP->show();
   ui->btChartAPP->setText("NASCONDI");

@@ -17,6 +17,11 @@
 
 class QMenu;
 namespace Ui { class QdcTrattApp; }
+
+class QChartView;
+// Draws one bar per row, each in its own colour, the bars without value empty;
+// false (nothing drawn) when no row has a value.
+bool DisegnaBarre(QChartView* view, const QList<AppBarra>& barre, const QString& titolo);
 namespace plat {
 class Report;
 struct GridCell;

@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChartView>
+#include <QRadioButton>
 #include <QMenu>
 #include <QComboBox>
 #include <QDateEdit>
@@ -466,6 +468,45 @@ TEST_F(QdcTabTest, CoverageTabTakesItsPeriodFromTheLastTreatment) {
   // No product of the rows has a coverage rule.
   emit child<plat::ImageBox>(w, "imgRefreshCop")->clicked();
   EXPECT_EQ(msgs.last(), "Non ho trovato nessun Trattamento con questi parametri.");
+}
+
+TEST_F(QdcTabTest, ChartOfTheRowsGroupPlacesAndOperators) {
+  {
+    TfrmMainQDC w;
+    openRegister(w);
+    child<QPushButton>(w, "btVediQDC")->click();
+    EXPECT_EQ(child<QLabel>(w, "lbInfoStQDC")->text(), "NON TROVO IL RAGGRUPPAMENTO");
+    EXPECT_FALSE(child<QWidget>(w, "dbcQDC")->isVisible());
+  }
+  Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME) VALUES (4, 100, 'ESCA')");
+  Exec(main(), "UPDATE TRATTAMENTI SET TP_T_RAGGRUPPAMENTO = 'TR;2026-06-04;0004', TIPO_TRATTAMENTO = 4"
+               " WHERE ACCOUNT = 100 AND TP_T_RAGGRUPPAMENTO = 'TR;A;0001'");
+  Exec(main(), "UPDATE TRATTAMENTI SET LUOGHI_IDS = '0012' WHERE ACCOUNT = 100 AND TP_T_RAGGRUPPAMENTO LIKE 'TR;2%'");
+  TfrmMainQDC w;
+  openRegister(w);
+  auto* bt = child<QPushButton>(w, "btVediQDC");
+  auto* chart = child<QChartView>(w, "dbcQDC");
+  bt->click();
+  EXPECT_EQ(bt->text(), "NASCONDI");
+  ASSERT_TRUE(chart->isVisible());
+  EXPECT_TRUE(chart->chart()->title().startsWith("TERRENI TRATTATI CON: ESCA DEL 04.06.2026"))
+      << chart->chart()->title().toStdString();
+  EXPECT_TRUE(chart->chart()->title().contains("PRODOTTI: "));
+  bt->click();
+  EXPECT_EQ(bt->text(), "VISUALIZZA");
+  EXPECT_FALSE(chart->isVisible());
+  // The other place of the account was not treated by the group.
+  child<QRadioButton>(w, "rbLuoghiNonTrattQDC")->click();
+  bt->click();
+  EXPECT_TRUE(chart->chart()->title().startsWith("TERRENI  NON  TRATTATI CON: ESCA DEL 04.06.2026"));
+  // Choosing another chart hides the one shown.
+  child<QRadioButton>(w, "rbOperatoriQDC")->click();
+  EXPECT_FALSE(chart->isVisible());
+  EXPECT_EQ(bt->text(), "VISUALIZZA");
+  // No operator of the account took part.
+  bt->click();
+  EXPECT_FALSE(chart->isVisible());
+  EXPECT_EQ(child<QLabel>(w, "lbInfoStQDC")->text(), "NESSUN TRATTAMENTO SELEZIONATO.");
 }
 
 }  // namespace

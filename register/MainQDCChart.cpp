@@ -1,0 +1,89 @@
+// The register tab's chart of the places and operators of one treatment group.
+#include <QChartView>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "CFP.h"
+#include "DBData.h"
+#include "DbGrid.h"
+#include "MainQDC.h"
+#include "QdcAppData.h"
+#include "QdcTrattApp.h"
+#include "RecordEditor.h"
+#include "ui_MainQDC.h"
+
+using plat::DbGrid;
+using plat::DbQuery;
+
+void TfrmMainQDC::setupChartQDC() {
+  rbLuoghiTrattQDC = new QRadioButton(" LUOGHI TRATT.", ui->tsTrattamenti);
+  rbLuoghiNonTrattQDC = new QRadioButton(" LUOGHI NON TRATT.", ui->tsTrattamenti);
+  rbOperatoriQDC = new QRadioButton(" OPERATORI CHE", ui->tsTrattamenti);
+  rbLuoghiTrattQDC->setObjectName("rbLuoghiTrattQDC");
+  rbLuoghiNonTrattQDC->setObjectName("rbLuoghiNonTrattQDC");
+  rbOperatoriQDC->setObjectName("rbOperatoriQDC");
+  rbLuoghiTrattQDC->setChecked(true);
+  const int at = ui->layTrattaTop->indexOf(ui->btVediQDC);
+  int i = at + 1;
+  for (QRadioButton* rb : {rbLuoghiTrattQDC, rbLuoghiNonTrattQDC, rbOperatoriQDC}) {
+    ui->layTrattaTop->insertWidget(i++, rb);
+    // Another choice hides the chart until it is asked for again.
+    connect(rb, &QRadioButton::toggled, this, [this](bool on) {
+      if (!on) return;
+      dbcQDC->hide();
+      ui->btVediQDC->setText("VISUALIZZA");
+    });
+  }
+  dbcQDC = new QChartView(ui->tsTrattamenti);
+  dbcQDC->setObjectName("dbcQDC");
+  dbcQDC->setMinimumHeight(220);
+  dbcQDC->hide();
+  ui->layTrattamenti->insertWidget(ui->layTrattamenti->indexOf(ui->dbgTrattamenti), dbcQDC);
+  connect(ui->btVediQDC, &QPushButton::clicked, this, &TfrmMainQDC::btVediQDCClick);
+}
+
+void TfrmMainQDC::btVediQDCClick() {
+  if (ui->btVediQDC->text() != "VISUALIZZA") {
+    dbcQDC->hide();
+    ui->btVediQDC->setText("VISUALIZZA");
+    return;
+  }
+  const bool sintetico = ui->dbgTrattaSINT->isVisibleTo(ui->tsTrattamenti);
+  DbGrid* grid = sintetico ? ui->dbgTrattaSINT : ui->dbgTrattamenti;
+  DbQuery* q = grid->dataSource();
+  const QString key = q && q->Active() && !q->IsEmpty() ? q->FieldByName("TP_T_RAGGRUPPAMENTO").asString() : QString();
+  if (!key.contains('-')) {
+    dbcQDC->hide();
+    ui->lbInfoStQDC->setText("NON TROVO IL RAGGRUPPAMENTO");
+    return;
+  }
+  RecordEditor::Guard([&] {
+    const bool operatori = rbOperatoriQDC->isChecked(), nonTrattati = rbLuoghiNonTrattQDC->isChecked();
+    const QList<AppBarra> barre = operatori ? RegChartOperatori(key, QDate::currentDate())
+                                            : RegChartLuoghi(key, nonTrattati, QDate::currentDate());
+    DbQuery m(&MDBData->FDConnection, nullptr);
+    m.setSQL("SELECT NOME FROM TIPO_TRATTAMENTO WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
+    m.ParamByName("ID").setValue(q->FieldByName("TIPO_TRATTAMENTO").value());
+    m.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    m.Open();
+    // The key carries the date as yyyy-mm-dd after its kind: "TP;2024-05-20;0012".
+    const QString data = key.mid(11, 2) + "." + key.mid(8, 2) + "." + key.mid(3, 4);
+    QString titolo = QString(operatori     ? "OPERATORI COINVOLTI PER: "
+                             : nonTrattati ? "TERRENI  NON  TRATTATI CON: "
+                                           : "TERRENI TRATTATI CON: ") +
+                     (m.IsEmpty() ? QString() : m.Fields(0).asString()) + " DEL " + data;
+    if (sintetico && q->fieldIndex("PRODOTTI") >= 0)
+      titolo += "           PRODOTTI: " + q->FieldByName("PRODOTTI").asString();
+    if (!DisegnaBarre(dbcQDC, barre, titolo)) {
+      dbcQDC->hide();
+      ui->lbInfoStQDC->setText("NESSUN TRATTAMENTO SELEZIONATO.");
+      return;
+    }
+    dbcQDC->show();
+    ui->btVediQDC->setText("NASCONDI");
+  });
+}
