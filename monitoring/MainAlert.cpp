@@ -323,11 +323,18 @@ void TfrmMainAlert::apriOrigine(bool fromNavigator) {
     if (o) {
       const int fromId = SQLAlert.FieldByName("FROM_ID").asInteger();
       const QString window = QString::fromLatin1(o->window);
-      if (!HasModuleOpener(window) || !MDBData->hasQuery(QString::fromLatin1(o->query))) return;
+      // Equipment and devices register a record editor rather than an opener.
+      const ModuleFactory make = HasModuleOpener(window) ? ModuleFactory() : GetModuleFactory(window);
+      if ((!HasModuleOpener(window) && !make) || !MDBData->hasQuery(QString::fromLatin1(o->query))) return;
       DbQuery& src = MDBData->Q(QString::fromLatin1(o->query));
       CustomOpenQuery(src);
       if (!src.Locate("ID", fromId)) return;
-      OpenModule(window, this);
+      if (make) {
+        const QPoint below = ui->DBGAlert->mapTo(this, QPoint(0, ui->DBGAlert->height()));
+        OpenFormInPOSITION(make, this, below.x(), below.y(), &src);
+      } else {
+        OpenModule(window, this);
+      }
     } else {
       const QPoint below = ui->DBGAlert->mapTo(this, QPoint(0, ui->DBGAlert->height()));
       OpenFormInPOSITION<TfrmAlert>(this, below.x(), below.y(), &SQLAlert);

@@ -47,7 +47,10 @@ class MainAlertTest : public testsupport::WebTest {
     RegisterStorageQueries();
     RegisterQueryDecls({{.name = "SQLOperatori",
                          .sql = "SELECT * FROM OPERATORI WHERE ACCOUNT = :ACCOUNT",
-                         .updateTable = "OPERATORI"}});
+                         .updateTable = "OPERATORI"},
+                        {.name = "SQLHardware",
+                         .sql = "SELECT * FROM HARDWARE WHERE ACCOUNT = :ACCOUNT ORDER BY ID",
+                         .updateTable = "HARDWARE"}});
     WebTest::SetUp();
     AccountUtente = 100;
     workDir = QDir::currentPath();
@@ -322,6 +325,28 @@ TEST_F(MainAlertTest, ADoubleClickOpensTheRecordTheAlertComesFrom) {
       [&] { emit grid->doubleClicked(grid->currentIndex()); });
   EXPECT_EQ(shown, "Bollo auto");
   EXPECT_EQ(opened.size(), 1);
+}
+
+TEST_F(MainAlertTest, ADeviceAlertOpensTheDevicesEditorOnItsRow) {
+  for (int id : {3, 4})
+    Exec(main(), "INSERT INTO HARDWARE (ID, ACCOUNT, AZIENDA, CODICE, TIPO_HDW) VALUES (?, 100, 5, ?, 'STAZIONE')",
+         {id, "ST" + QString::number(id)});
+  Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA, GG_PRIMA) VALUES (1070, 100, 'SIM', 'HARDWARE', 10)");
+  addAlert(6, 100, 5, 1070, "SIM", "HARDWARE", 4, "Scadenza SIM", T, "TRUE", {}, {});
+  QString shown;
+  SetModuleFactory("TfrmHardware2", [&](QWidget* owner) -> QDialog* {
+    shown = data->Q("SQLHardware").FieldByName("CODICE").asString();
+    auto* d = new QDialog(owner);
+    QTimer::singleShot(0, d, &QDialog::reject);
+    return d;
+  });
+  open();
+  widen();
+  auto* grid = child<plat::DbGrid>("DBGAlert");
+  ASSERT_TRUE(locate("Scadenza SIM"));
+  emit grid->doubleClicked(grid->currentIndex());
+  SetModuleFactory("TfrmHardware2", nullptr);
+  EXPECT_EQ(shown, "ST4");
 }
 
 TEST_F(MainAlertTest, ANewAlertIsCheckedAndStoredWithItsDefaults) {
