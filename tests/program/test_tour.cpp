@@ -1,0 +1,261 @@
+// The whole program on the demonstration installation: every module of the
+// main window opens, every tab of its windows is shown, and nothing reports an
+// error or leaves a window behind.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDebug>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QSet>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "CFP.h"
+#include "DBData.h"
+#include "DbGrid.h"
+#include "Impostazioni.h"
+#include "Installation.h"
+#include "MainMenuSV.h"
+#include "Messages.h"
+#include "Modules.h"
+#include "RegisterAccounting.h"
+#include "RegisterAttendance.h"
+#include "RegisterHarvest.h"
+#include "RegisterLand.h"
+#include "RegisterMonitoring.h"
+#include "RegisterRegister.h"
+#include "RegisterRegistries.h"
+#include "RegisterWork.h"
+#include "Schema.h"
+#include "Storage.h"
+#include "TestData.h"
+#include "TreatmentQueries.h"
+#include "VCLCFP.h"
+#include "VCLEdit.h"
+
+namespace {
+
+// As the program registers them at start.
+void registerSubsystems() {
+  SetModuleOpener("TfrmImpostazioni", [](QWidget* owner) { OpenForm<TfrmImpostazioni>(nullptr, owner); });
+  RegisterLand();
+  RegisterTreatments();
+  RegisterRegistries();
+  RegisterMonitoring();
+  RegisterRegister();
+  RegisterHarvest();
+  RegisterWork();
+  RegisterAttendance();
+  RegisterAccounting();
+}
+
+// Shows every page of every tab widget of w, nested ones too, as a user
+// clicking through them would, and paints each page so that the grids draw
+// their rows.
+void visitTabs(QWidget* w, QStringList& visited, const std::function<void(QWidget*)>& onPage) {
+  for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
+    // Nested tab widgets are visited with the page that holds them.
+    bool nested = false;
+    for (QWidget* p = tabs->parentWidget(); p && p != w; p = p->parentWidget())
+      if (qobject_cast<QTabWidget*>(p)) nested = true;
+    if (nested || !tabs->isVisible()) continue;
+    for (int i = 0; i < tabs->count(); ++i) {
+      if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i)) continue;
+      tabs->setCurrentIndex(i);
+      visited << tabs->tabText(i);
+      QCoreApplication::processEvents();
+      tabs->window()->grab();
+      if (onPage) onPage(tabs->widget(i));
+      visitTabs(tabs->widget(i), visited, onPage);
+    }
+  }
+}
+
+// Messages are recorded; closing an editor untouched confirms leaving it.
+class TourMessages : public plat::ScriptedMessages {
+ public:
+  int MessageDlg(const QString& text, plat::MsgType type, int buttons) override {
+    if (text.contains("ANNULLARE") && (buttons & plat::mbYes)) {
+      log.append({"dialog", text, type, buttons});
+      return plat::mbYes;
+    }
+    return ScriptedMessages::MessageDlg(text, type, buttons);
+  }
+};
+
+class Tour : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir = new QTemporaryDir;
+    const QString data = dir->filePath("data");
+    QDir().mkpath(data);
+    // The municipalities list is the slow part of an installation; the template holds the same.
+    testsupport::CopyTemplate(*dir, "comuni.fdb", "data/COMUNI.FDB");
+    const QString ini = dir->filePath("config/solvarta.ini");
+    db::MakeDemo(data, ini);
+    qputenv("SOLVARTA_CONFIG", ini.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", dir->filePath("xdg").toLocal8Bit());
+    // Nothing outside answers here: fail fast instead of waiting.
+    InstallConfig& cfg = Installation();
+    cfg.httpConnectTimeout = 1;
+    cfg.httpTimeout = 2;
+    // Icons and report templates are copied beside the program by the build.
+    SetProgramFolder(QDir(QCoreApplication::applicationDirPath()).filePath(".."));
+
+    plat::SetMessages(&msgs);
+    msgs.onUnexpected = [](const QString&) {};
+    registerSubsystems();
+    frmMainMenuSV = new TfrmMainMenuSV;
+    MDBData = new TMDBData;
+    SupervisorID = "7";
+    StartupArgs = {"--supervisor=7", "--account=100"};
+    connected = frmMainMenuSV->TryConnection(SupervisorID);
+    if (!connected) return;
+    MCFP = new TMCFP;
+    frmVCLCFP = new TfrmVCLCFP;
+    MakeSessionWindows();
+    frmMainMenuSV->FormInitialization();
+    frmMainMenuSV->show();
+  }
+  static void TearDownTestSuite() {
+    FreeSessionWindows();
+    delete frmVCLCFP;
+    frmVCLCFP = nullptr;
+    delete frmMainMenuSV;
+    frmMainMenuSV = nullptr;
+    delete MCFP;
+    MCFP = nullptr;
+    delete MDBData;
+    MDBData = nullptr;
+    plat::SetMessages(nullptr);
+    delete dir;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(connected) << msgs.texts().join(" | ").toStdString();
+    msgs.clear();
+  }
+
+  // Opens module tag from the main window. Windows it shows, modal or not,
+  // have their tabs visited and are closed; returns their class names.
+  QStringList openModule(int tag, QStringList& tabsVisited, const std::function<void(QWidget*)>& onPage = {}) {
+    QStringList opened;
+    QSet<QWidget*> before;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible()) before.insert(w);
+    QSet<QWidget*> toured;
+    std::function<void(QWidget*)> tourWindow = [&](QWidget* w) {
+      opened << w->metaObject()->className();
+      visitTabs(w, tabsVisited, onPage);
+      QPointer<QWidget> alive(w);
+      if (auto* d = qobject_cast<QDialog*>(w))
+        d->reject();
+      else
+        w->close();
+      // Still open: it asked a question its closing needs; the window is reported.
+      if (alive && alive->isVisible()) {
+        stayedOpen << QString(alive->metaObject()->className()) + " [" + msgs.last() + "]";
+        alive->hide();
+        if (auto* d = qobject_cast<QDialog*>(alive.data())) d->setResult(QDialog::Rejected);
+      }
+    };
+    QTimer closer;
+    closer.setInterval(100);
+    // The tour runs outside the timer's slot: a window it opens modally needs the timer again.
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (m && !toured.contains(m)) {
+        toured.insert(m);
+        QTimer::singleShot(0, m, [&, m] { tourWindow(m); });
+      }
+    });
+    closer.start();
+    frmMainMenuSV->imgModClick(tag);
+    closer.stop();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && !before.contains(w) && !toured.contains(w)) {
+        toured.insert(w);
+        tourWindow(w);
+      }
+    QCoreApplication::processEvents();
+    return opened;
+  }
+
+  QStringList errors() const {
+    QStringList out;
+    for (const QString& t : msgs.texts())
+      if (t.startsWith("Errore") || t.contains("non ancora disponibile")) out << t;
+    return out;
+  }
+
+  static inline QTemporaryDir* dir = nullptr;
+  static inline TourMessages msgs;
+  static inline bool connected = false;
+  QStringList stayedOpen;
+};
+
+TEST_F(Tour, EveryModuleOpensWithAllItsTabsAndReportsNoError) {
+  struct Case {
+    int tag;
+    const char* window;
+  };
+  // The settings window (112) is left to its own tests: closing it reloads the main window.
+  const Case cases[] = {{100, "TfrmAnagrafiche"},     {101, "TfrmMainMenuTerreni"}, {102, "TfrmMainRisorseUmane"},
+                        {103, "TfrmOperativita"},     {104, "TfrmMainQDC"},         {105, "TfrmMeteo"},
+                        {106, "TfrmControlloVisivo"}, {107, "TfrmSegnalazioniAPP"}, {108, "TfrmMainAlert"},
+                        {109, "TfrmMainRaccolta"},    {110, "TfrmTerzisti"},        {111, "TfrmMainContabilita"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    msgs.clear();
+    QElapsedTimer t;
+    t.start();
+    QStringList tabs;
+    const QStringList opened = openModule(c.tag, tabs);
+    if (qEnvironmentVariableIsSet("TOUR_DEBUG"))
+      qInfo().noquote() << c.window << t.elapsed() << "ms" << opened.join(",") << "TABS:" << tabs.join("|")
+                        << "MSGS:" << msgs.texts().join(" | ");
+    EXPECT_TRUE(opened.contains(c.window)) << opened.join(", ").toStdString();
+    EXPECT_EQ(errors(), QStringList()) << tabs.join(", ").toStdString();
+    EXPECT_EQ(stayedOpen, QStringList());
+    stayedOpen.clear();
+    // A window that stalls on the demonstration data would show here.
+    EXPECT_LT(t.elapsed(), 20000) << tabs.join(", ").toStdString();
+  }
+}
+
+// A double click on the first row of every list opens what it opens (an
+// editor, most often) on the demonstration data without an error.
+TEST_F(Tour, ADoubleClickOnTheFirstRowOfEveryListReportsNoError) {
+  for (int tag = 100; tag <= 111; ++tag) {
+    const QString window = ModuleWindowOf(tag);
+    SCOPED_TRACE(window.toStdString());
+    msgs.clear();
+    QStringList tabs, clicked;
+    auto onPage = [&](QWidget* page) {
+      if (page->window()->metaObject()->className() != window) return;
+      for (plat::DbGrid* g : page->findChildren<plat::DbGrid*>()) {
+        if (qEnvironmentVariableIsSet("TOUR_DEBUG"))
+          qInfo().noquote() << "  grid" << g->objectName() << g->isVisible() << (g->model() ? g->model()->rowCount() : -1);
+        if (!g->isVisible() || !g->model() || g->model()->rowCount() == 0) continue;
+        const QModelIndex first = g->model()->index(0, 0);
+        g->setCurrentIndex(first);
+        clicked << g->objectName();
+        emit g->doubleClicked(first);
+        QCoreApplication::processEvents();
+      }
+    };
+    const QStringList opened = openModule(tag, tabs, onPage);
+    if (qEnvironmentVariableIsSet("TOUR_DEBUG"))
+      qInfo().noquote() << window << "OPENED:" << opened.join(",") << "GRIDS:" << clicked.join("|")
+                        << "MSGS:" << msgs.texts().join(" | ");
+    EXPECT_EQ(errors(), QStringList()) << clicked.join(", ").toStdString();
+    EXPECT_EQ(stayedOpen, QStringList());
+    stayedOpen.clear();
+  }
+}
+
+}  // namespace
