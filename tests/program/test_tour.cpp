@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
 #include <QPointer>
 #include <QSet>
 #include <QTabWidget>
@@ -107,6 +108,11 @@ class Tour : public ::testing::Test {
     // Icons and report templates are copied beside the program by the build.
     SetProgramFolder(QDir(QCoreApplication::applicationDirPath()).filePath(".."));
 
+    // Files and addresses are not handed to other programs.
+    SetShellOpener([](const QUrl& url) {
+      shellOpened << url.toString();
+      return true;
+    });
     plat::SetMessages(&msgs);
     msgs.onUnexpected = [](const QString&) {};
     registerSubsystems();
@@ -147,7 +153,9 @@ class Tour : public ::testing::Test {
     QSet<QWidget*> before;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible()) before.insert(w);
-    QSet<QWidget*> toured;
+    // Marked on the window itself: a later window may reuse a freed one's address.
+    auto toured = [](QWidget* w) { return w->property("tourVisited").toBool(); };
+    auto markToured = [](QWidget* w) { w->setProperty("tourVisited", true); };
     std::function<void(QWidget*)> tourWindow = [&](QWidget* w) {
       opened << w->metaObject()->className();
       visitTabs(w, tabsVisited, onPage);
@@ -167,9 +175,10 @@ class Tour : public ::testing::Test {
     closer.setInterval(100);
     // The tour runs outside the timer's slot: a window it opens modally needs the timer again.
     QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
       QWidget* m = QApplication::activeModalWidget();
-      if (m && !toured.contains(m)) {
-        toured.insert(m);
+      if (m && !toured(m)) {
+        markToured(m);
         QTimer::singleShot(0, m, [&, m] { tourWindow(m); });
       }
     });
@@ -177,8 +186,8 @@ class Tour : public ::testing::Test {
     frmMainMenuSV->imgModClick(tag);
     closer.stop();
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->isVisible() && !before.contains(w) && !toured.contains(w)) {
-        toured.insert(w);
+      if (w->isVisible() && !before.contains(w) && !toured(w)) {
+        markToured(w);
         tourWindow(w);
       }
     QCoreApplication::processEvents();
@@ -195,6 +204,7 @@ class Tour : public ::testing::Test {
   static inline QTemporaryDir* dir = nullptr;
   static inline TourMessages msgs;
   static inline bool connected = false;
+  static inline QStringList shellOpened;
   QStringList stayedOpen;
 };
 
@@ -253,6 +263,36 @@ TEST_F(Tour, ADoubleClickOnTheFirstRowOfEveryListReportsNoError) {
       qInfo().noquote() << window << "OPENED:" << opened.join(",") << "GRIDS:" << clicked.join("|")
                         << "MSGS:" << msgs.texts().join(" | ");
     EXPECT_EQ(errors(), QStringList()) << clicked.join(", ").toStdString();
+    EXPECT_EQ(stayedOpen, QStringList());
+    stayedOpen.clear();
+  }
+}
+
+// Every entry of every menu of a module (prints, utilities), chosen on each
+// of its tabs, runs on the demonstration data without an error. Questions are
+// answered no, file choices cancelled.
+TEST_F(Tour, EveryMenuEntryOnEveryTabReportsNoError) {
+  for (int tag = 100; tag <= 111; ++tag) {
+    const QString window = ModuleWindowOf(tag);
+    SCOPED_TRACE(window.toStdString());
+    msgs.clear();
+    QStringList tabs, chosen;
+    auto onPage = [&](QWidget* page) {
+      QWidget* w = page->window();
+      if (w->metaObject()->className() != window) return;
+      for (QMenu* m : w->findChildren<QMenu*>())
+        for (QAction* a : m->actions()) {
+          if (a->isSeparator() || !a->isEnabled() || a->menu() || a->text().isEmpty()) continue;
+          chosen << a->text();
+          a->trigger();
+          QCoreApplication::processEvents();
+        }
+    };
+    const QStringList opened = openModule(tag, tabs, onPage);
+    if (qEnvironmentVariableIsSet("TOUR_DEBUG"))
+      qInfo().noquote() << window << "OPENED:" << opened.join(",") << "CHOSEN:" << chosen.size()
+                        << "MSGS:" << msgs.texts().join(" | ");
+    EXPECT_EQ(errors(), QStringList()) << chosen.join(", ").toStdString();
     EXPECT_EQ(stayedOpen, QStringList());
     stayedOpen.clear();
   }
