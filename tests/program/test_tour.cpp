@@ -213,11 +213,10 @@ TEST_F(Tour, EveryModuleOpensWithAllItsTabsAndReportsNoError) {
     int tag;
     const char* window;
   };
-  // The settings window (112) is left to its own tests: closing it reloads the main window.
   const Case cases[] = {{100, "TfrmAnagrafiche"},     {101, "TfrmMainMenuTerreni"}, {102, "TfrmMainRisorseUmane"},
                         {103, "TfrmOperativita"},     {104, "TfrmMainQDC"},         {105, "TfrmMeteo"},
                         {106, "TfrmControlloVisivo"}, {107, "TfrmSegnalazioniAPP"}, {108, "TfrmMainAlert"},
-                        {109, "TfrmMainRaccolta"},    {110, "TfrmTerzisti"},        {111, "TfrmMainContabilita"}};
+                        {109, "TfrmMainRaccolta"},    {110, "TfrmTerzisti"},        {111, "TfrmMainContabilita"}, {112, "TfrmImpostazioni"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.window);
     msgs.clear();
@@ -240,7 +239,7 @@ TEST_F(Tour, EveryModuleOpensWithAllItsTabsAndReportsNoError) {
 // A double click on the first row of every list opens what it opens (an
 // editor, most often) on the demonstration data without an error.
 TEST_F(Tour, ADoubleClickOnTheFirstRowOfEveryListReportsNoError) {
-  for (int tag = 100; tag <= 111; ++tag) {
+  for (int tag = 100; tag <= 112; ++tag) {
     const QString window = ModuleWindowOf(tag);
     SCOPED_TRACE(window.toStdString());
     msgs.clear();
@@ -272,7 +271,7 @@ TEST_F(Tour, ADoubleClickOnTheFirstRowOfEveryListReportsNoError) {
 // of its tabs, runs on the demonstration data without an error. Questions are
 // answered no, file choices cancelled.
 TEST_F(Tour, EveryMenuEntryOnEveryTabReportsNoError) {
-  for (int tag = 100; tag <= 111; ++tag) {
+  for (int tag = 100; tag <= 112; ++tag) {
     const QString window = ModuleWindowOf(tag);
     SCOPED_TRACE(window.toStdString());
     msgs.clear();
