@@ -574,12 +574,13 @@ void TfrmLavorazione::FillCBResourcesFree() {
   nTr = 0;
   if (fgVisualizzaAtr)
     nAtr = FillCBCBLWithResourcesFreeLav("ATTREZZATURE", "ATTREZZATURA_IDS", "DESCRIZIONE", az, "DATA_VENDITA",
-                                         " AND TIPO_ATTREZZATURA = :TIPO_ATR", da, a, cbRes[kAtr], clbRes[kAtr],
-                                         true, workTable(), free, {{"TIPO_ATR", tipoAttrezzatura}});
+                                         " AND TIPO_ATTREZZATURA = :TIPO_ATR AND TIPO_LAVORAZIONE = :TIPO_LAV", da, a,
+                                         cbRes[kAtr], clbRes[kAtr], true, workTable(), free,
+                                         {{"TIPO_ATR", tipoAttrezzatura}, {"TIPO_LAV", LavManOMec}});
   if (fgVisualizzaTrattrice)
     nTr = FillCBCBLWithResourcesFreeLav("ATTREZZATURE", "TRATTRICE_IDS", "DESCRIZIONE", az, "DATA_VENDITA",
-                                        " AND TIPO_ATTREZZATURA = 'TRATTORE'", da, a, cbRes[kTr], clbRes[kTr], true,
-                                        workTable(), free);
+                                        " AND TIPO_ATTREZZATURA = 'TRATTORE' AND TIPO_LAVORAZIONE = :TIPO_LAV", da, a,
+                                        cbRes[kTr], clbRes[kTr], true, workTable(), free, {{"TIPO_LAV", LavManOMec}});
   // While an operation is loaded its own resources look booked: they are added after.
   if (!loading_ && (nOp == 0 || (fgVisualizzaAtr && nAtr == 0) || (fgVisualizzaTrattrice && nTr == 0))) {
     plat::ShowMessage(RisorseNonDisponibili(da, nOp, fgVisualizzaAtr, nAtr, fgVisualizzaTrattrice, nTr));
@@ -745,8 +746,9 @@ void TfrmLavorazione::btRisorse7ggClick() {
     if (fgVisualizzaAtr) {
       const int a = FillCBCBLWithResourcesFreeLav("ATTREZZATURE", "ATTREZZATURA_IDS", "DESCRIZIONE",
                                                   QString::number(che), "DATA_VENDITA",
-                                                  " AND TIPO_ATTREZZATURA = :TIPO_ATR", day, day, nullptr, nullptr,
-                                                  false, workTable(), names, {{"TIPO_ATR", tipoAttrezzatura}});
+                                                  " AND TIPO_ATTREZZATURA = :TIPO_ATR AND TIPO_LAVORAZIONE = :TIPO_LAV",
+                                                  day, day, nullptr, nullptr, false, workTable(), names,
+                                                  {{"TIPO_ATR", tipoAttrezzatura}, {"TIPO_LAV", LavManOMec}});
       t += "  - " + QString::number(a) + " Attrezzature: " + names + "\r\n";
     } else {
       t += "  - 0 Attrezzature: NON RICHIESTA\r\n";
@@ -754,8 +756,9 @@ void TfrmLavorazione::btRisorse7ggClick() {
     if (fgVisualizzaTrattrice) {
       const int r = FillCBCBLWithResourcesFreeLav("ATTREZZATURE", "TRATTRICE_IDS", "DESCRIZIONE",
                                                   QString::number(che), "DATA_VENDITA",
-                                                  " AND TIPO_ATTREZZATURA = 'TRATTORE'", day, day, nullptr, nullptr,
-                                                  false, workTable(), names);
+                                                  " AND TIPO_ATTREZZATURA = 'TRATTORE' AND TIPO_LAVORAZIONE = :TIPO_LAV",
+                                                  day, day, nullptr, nullptr, false, workTable(), names,
+                                                  {{"TIPO_LAV", LavManOMec}});
       t += "  - " + QString::number(r) + " Trattrici   : " + names + "\r\n";
     } else {
       t += "  - 0 Trattrici   : NON RICHIESTA\r\n";
