@@ -250,7 +250,7 @@ void DbQuery::fetch() {
   QList<int> padded;
   for (int i = 0; i < nf; ++i)
     if (rec.field(i).typeID() == 452) padded << i;
-  rows_.clear();
+  std::vector<QVariantList> rows;
   while (q.next()) {
     QVariantList r;
     r.reserve(nf);
@@ -264,10 +264,15 @@ void DbQuery::fetch() {
         if (n != s.size()) v = s.left(n);
       }
     }
-    rows_.push_back(std::move(r));
+    rows.push_back(std::move(r));
   }
+  // A row the server could not compute ends the loop like the last row: without
+  // this the list would look complete. The rows held so far stay as they were.
+  const QSqlError fetchError = q.lastError();
   // Ends the statement and, outside an explicit transaction, its read transaction.
   q.finish();
+  if (fetchError.isValid()) throw DbError(driverText(fetchError));
+  rows_ = std::move(rows);
 }
 
 void DbQuery::Open() {

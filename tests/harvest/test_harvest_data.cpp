@@ -178,3 +178,22 @@ TEST_F(HarvestTest, PrintQueryGroupsPerDocumentAndFollowsTheCompany) {
   EXPECT_DOUBLE_EQ(q.FieldByName("PESO_QLI").asFloat(), 15);
   EXPECT_EQ(q.FieldByName("NUMERO_DOC").asString(), "15");
 }
+
+// The variants list on a real vineyard's figures: 2,2 ha checked at 90 q/ha
+// against a rule of 108 q/ha paid 85,83 € on average.
+TEST_F(HarvestTest, VariantsListComputesEurosOfAVineyard) {
+  Exec(main(), "UPDATE DISCIPLINARE SET RESA_QLI_HA_TOTALE = 108, EURO_AVG_QLE_HA = 85.83 WHERE ID = 9001");
+  Exec(main(),
+       "INSERT INTO DISCIPLINARE_VAR (ID, ACCOUNT, AZIENDA, DISCIPLINARE, SUPERFICIE, QLI_HA_VERBALE_TOT,"
+       " QLI_SEL_VERBALE_TOT) VALUES (1, 100, 9001, 9001, 22000, 90, 198)");
+  plat::DbQuery& q = data->Q("SQLDisciplinaVAR");
+  q.Close();
+  q.ParamByName("ACCOUNT").setAsInteger(100);
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(q.FieldByName("QLI_SEL_NORMALE_TOT").asFloat(), 237.6);
+  EXPECT_DOUBLE_EQ(q.FieldByName("DIFF_QLI_TOT").asFloat(), -39.6);
+  EXPECT_DOUBLE_EQ(q.FieldByName("EURO_SEL_RIDOTTO_TOT").asFloat(), 16994.34);
+  EXPECT_DOUBLE_EQ(q.FieldByName("EURO_SEL_NORMALE_TOT").asFloat(), 20393.21);
+  EXPECT_DOUBLE_EQ(q.FieldByName("DIFF_EURO_TOT").asFloat(), -3398.87);
+}

@@ -119,6 +119,26 @@ TEST_F(DbQueryTest, OpenReadsTypedRowsOfTheAccountAndEndsTheRead) {
   EXPECT_EQ(c.FieldByName("NOME_TERRENO").asString(), "TUTTI");  // not blank-padded
 }
 
+// A row the server cannot compute (here an overflow on the second row) stops the
+// read with the server's error: the rows before it are not shown as the whole list.
+TEST_F(DbQueryTest, AnErrorWhileReadingRowsIsAnErrorNotAShortList) {
+  Exec(conn, "UPDATE PROVA SET IMPORTO = 900000000 WHERE NOME = 'BIANCHI'");
+  DbQuery c(&conn, nullptr);
+  c.setSQL("SELECT ID, CAST(IMPORTO * IMPORTO * IMPORTO AS DECIMAL(18,2)) AS CUBO FROM PROVA"
+           " WHERE ACCOUNT = :ACCOUNT AND IMPORTO IS NOT NULL ORDER BY ID");
+  c.ParamByName("ACCOUNT").setAsInteger(100);
+  try {
+    c.Open();
+    FAIL() << "opened with " << c.RecordCount() << " rows";
+  } catch (const DbError& e) {
+    EXPECT_TRUE(e.text().contains("overflow", Qt::CaseInsensitive)) << e.text().toStdString();
+  }
+  EXPECT_FALSE(c.Active());
+  // The connection stays usable.
+  q.Open();
+  EXPECT_EQ(q.RecordCount(), 4);
+}
+
 TEST_F(DbQueryTest, InsertGetsGeneratorIdAndAccountOnPost) {
   q.Open();
   q.Insert();

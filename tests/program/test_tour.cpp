@@ -81,7 +81,7 @@ void visitTabs(QWidget* w, QStringList& visited, const std::function<void(QWidge
 class TourMessages : public plat::ScriptedMessages {
  public:
   int MessageDlg(const QString& text, plat::MsgType type, int buttons) override {
-    if (text.contains("ANNULLARE") && (buttons & plat::mbYes)) {
+    if ((text.contains("ANNULLARE") || text.contains("vuoi uscire comunque")) && (buttons & plat::mbYes)) {
       log.append({"dialog", text, type, buttons});
       return plat::mbYes;
     }
