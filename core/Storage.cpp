@@ -168,6 +168,11 @@ bool getFileFromSTORAGE(const QString& nfToGet, const QString& nfLocal, const QS
 }
 
 bool loadFileToSTORAGE(const QString& nomefile) {
+  // Without the account's web address there is nowhere to send it.
+  if (hostBase().isEmpty()) {
+    plat::ShowMessage("Errore Carico file \r\nIndirizzo web dell'account non impostato: file non caricato.");
+    return false;
+  }
   const plat::HttpResult r = WebHttp().PutFile(StorageUploadUrl(filePart(nomefile)), nomefile);
   if (r.ok) return true;
   plat::ShowMessage("Errore Carico file \r\n" + r.error);

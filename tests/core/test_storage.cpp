@@ -242,6 +242,16 @@ TEST_F(Storage, AFailedUploadIsReportedAndTheCacheCopyStays) {
   EXPECT_TRUE(msgs.last().startsWith("Errore Carico file \r\n"));
   EXPECT_GT(msgs.last().size(), QString("Errore Carico file \r\n").size());
 
+  // An account without a web address: said so, and no request leaves.
+  msgs.clear();
+  stub.clearRequests();
+  URL_Nome.clear();
+  EXPECT_FALSE(loadFileToSTORAGE(dest));
+  EXPECT_EQ(msgs.texts(),
+            QStringList{"Errore Carico file \r\nIndirizzo web dell'account non impostato: file non caricato."});
+  EXPECT_TRUE(stub.log().isEmpty());
+  URL_Nome = stub.host();
+
   // A source that cannot be read: nothing copied, nothing sent.
   msgs.clear();
   stub.clearRequests();

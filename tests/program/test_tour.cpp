@@ -18,6 +18,7 @@
 
 #include "CFP.h"
 #include "DBData.h"
+#include "HttpStub.h"
 #include "DbGrid.h"
 #include "Impostazioni.h"
 #include "Installation.h"
@@ -122,6 +123,11 @@ class Tour : public ::testing::Test {
     StartupArgs = {"--supervisor=7", "--account=100"};
     connected = frmMainMenuSV->TryConnection(SupervisorID);
     if (!connected) return;
+    // The account's web storage answers on loopback, as a configured one would.
+    stub = new testsupport::HttpStub;
+    URL_Nome = stub->host();
+    cfg.storageScheme = "http";
+    cfg.uploadScheme = "http";
     MCFP = new TMCFP;
     frmVCLCFP = new TfrmVCLCFP;
     MakeSessionWindows();
@@ -205,6 +211,7 @@ class Tour : public ::testing::Test {
   static inline TourMessages msgs;
   static inline bool connected = false;
   static inline QStringList shellOpened;
+  static inline testsupport::HttpStub* stub = nullptr;
   QStringList stayedOpen;
 };
 
@@ -228,8 +235,8 @@ TEST_F(Tour, EveryModuleOpensWithAllItsTabsAndReportsNoError) {
       qInfo().noquote() << c.window << t.elapsed() << "ms" << opened.join(",") << "TABS:" << tabs.join("|")
                         << "MSGS:" << msgs.texts().join(" | ");
     EXPECT_TRUE(opened.contains(c.window)) << opened.join(", ").toStdString();
-    EXPECT_EQ(errors(), QStringList()) << tabs.join(", ").toStdString();
-    EXPECT_EQ(stayedOpen, QStringList());
+    EXPECT_EQ(errors().join(" | ").toStdString(), "") << tabs.join(", ").toStdString();
+    EXPECT_EQ(stayedOpen.join(" | ").toStdString(), "");
     stayedOpen.clear();
     // A window that stalls on the demonstration data would show here.
     EXPECT_LT(t.elapsed(), 20000) << tabs.join(", ").toStdString();
@@ -261,8 +268,8 @@ TEST_F(Tour, ADoubleClickOnTheFirstRowOfEveryListReportsNoError) {
     if (qEnvironmentVariableIsSet("TOUR_DEBUG"))
       qInfo().noquote() << window << "OPENED:" << opened.join(",") << "GRIDS:" << clicked.join("|")
                         << "MSGS:" << msgs.texts().join(" | ");
-    EXPECT_EQ(errors(), QStringList()) << clicked.join(", ").toStdString();
-    EXPECT_EQ(stayedOpen, QStringList());
+    EXPECT_EQ(errors().join(" | ").toStdString(), "") << clicked.join(", ").toStdString();
+    EXPECT_EQ(stayedOpen.join(" | ").toStdString(), "");
     stayedOpen.clear();
   }
 }
@@ -291,8 +298,8 @@ TEST_F(Tour, EveryMenuEntryOnEveryTabReportsNoError) {
     if (qEnvironmentVariableIsSet("TOUR_DEBUG"))
       qInfo().noquote() << window << "OPENED:" << opened.join(",") << "CHOSEN:" << chosen.size()
                         << "MSGS:" << msgs.texts().join(" | ");
-    EXPECT_EQ(errors(), QStringList()) << chosen.join(", ").toStdString();
-    EXPECT_EQ(stayedOpen, QStringList());
+    EXPECT_EQ(errors().join(" | ").toStdString(), "") << chosen.join(", ").toStdString();
+    EXPECT_EQ(stayedOpen.join(" | ").toStdString(), "");
     stayedOpen.clear();
   }
 }
