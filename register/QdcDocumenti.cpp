@@ -29,6 +29,9 @@ namespace {
 
 const QStringList kTipiDoc = {"",    "FATTURA", "FATTURA FOR", "NOTA CREDITO", "NOTA CREDITO FOR",
                               "DDT", "DDT FOR", "PROFORMA",    "CARICO MAG",   "SCARICO MAG"};
+// The date format the program reads and shows; Qt's Italian short format has
+// a two-digit year, in which "01/01/2026" is no date.
+const QString kFormatoData = "dd/MM/yyyy";
 
 }  // namespace
 
@@ -86,7 +89,7 @@ QdcDocumenti::QdcDocumenti(DbQuery* aziende, DbQuery* ledger, DbQuery* prodotti,
     MostraIcona(img, StileIcone);
   }
   const QDate oggi = QDate::currentDate();
-  ui->dtpDaDataDoc->setDate(DocResetDaData(oggi, QLocale().dateFormat(QLocale::ShortFormat)));
+  ui->dtpDaDataDoc->setDate(DocResetDaData(oggi, kFormatoData));
   ui->dtpADataDoc->setDate(oggi);
 }
 
@@ -134,7 +137,7 @@ void QdcDocumenti::ResetMP() {
   ui->cbTipoDocDoc->setCurrentIndex(-1);
   ui->cbNDocDoc->setCurrentIndex(-1);
   const QDate oggi = QDate::currentDate();
-  ui->dtpDaDataDoc->setDate(DocResetDaData(oggi, QLocale().dateFormat(QLocale::ShortFormat)));
+  ui->dtpDaDataDoc->setDate(DocResetDaData(oggi, kFormatoData));
   ui->dtpADataDoc->setDate(oggi);
   {
     const QSignalBlocker b1(ui->cbAziendaDoc), b2(ui->cbFitoFertiDoc);
@@ -167,7 +170,7 @@ void QdcDocumenti::tsMoviProdShow() {
     }
   }
   const QDate oggi = QDate::currentDate();
-  ui->dtpDaDataDoc->setDate(DocResetDaData(oggi, QLocale().dateFormat(QLocale::ShortFormat)));
+  ui->dtpDaDataDoc->setDate(DocResetDaData(oggi, kFormatoData));
   ui->dtpADataDoc->setDate(oggi.addDays(10));
   riempiNDoc();
   FiltraDoc();

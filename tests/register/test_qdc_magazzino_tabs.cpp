@@ -276,11 +276,16 @@ TEST_F(QdcMagazzinoTabs, DocumentsListEditorAndPrint) {
   doc(100, 1, {}, "CARICO MAG", "+ CARICO", 5, {}, "C2");    // no supplier
   doc(100, 1, 30, "FATTURA", "- SCARICO", {}, {}, "A1");     // an article
   doc(200, 51, 80, "CARICO MAG", "+ CARICO", 5, 12, "Z1");   // another account
+  // Italian settings: the list still starts on 1 January.
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
   TfrmMainQDC w;
   w.show();
   auto* docs = child<QdcDocumenti>(w, "documenti");
   child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsMoviProd"));
+  QLocale::setDefault(saved);
   EXPECT_EQ(docs->SQLDoc.RecordCount(), 2);
+  EXPECT_EQ(child<plat::DatePicker>(w, "dtpDaDataDoc")->date(), QDate(QDate::currentDate().year(), 1, 1));
   EXPECT_EQ(child<plat::DatePicker>(w, "dtpADataDoc")->date(), QDate::currentDate().addDays(10));
   // The product filter reads the kind from the text: "(FE)" and key 10012.
   auto* prod = child<plat::DbLookupCombo>(w, "cbFitoFertiDoc");
