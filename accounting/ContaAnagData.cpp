@@ -5,6 +5,7 @@
 namespace conta {
 
 bool CausaleEsistente(const QString& descrizione) {
+  if (!FitsColumn("CAUSALI", "DESCRIZIONE", descrizione)) return false;
   return getValueFieldsWhere("COUNT", "ID", "CAUSALI", " AND DESCRIZIONE = :DES", {{"DES", descrizione}}) > 0;
 }
 

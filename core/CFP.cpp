@@ -127,6 +127,12 @@ double getValueFieldsWhere(const QString& KindValue, const QString& NFields, con
   return r;
 }
 
+bool FitsColumn(const QString& table, const QString& column, const QString& text) {
+  const QHash<QString, int>& lengths = MDBData->FDConnection.textColumnLengths(table);
+  const auto it = lengths.constFind(column.toUpper());
+  return it == lengths.constEnd() || text.size() <= *it;
+}
+
 QString getFieldsWhere(const QString& NFields, const QString& FromTables, const QString& AndExpression,
                        const QVariantMap& params) {
   DbQuery& q = MDBData->SQL2;

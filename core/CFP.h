@@ -41,6 +41,9 @@ void updateWhere(const QString& UPDTable, const QString& setExpression, const QS
                  const QVariantMap& params = {});
 double getValueFieldsWhere(const QString& KindValue, const QString& NFields, const QString& FromTables,
                            const QString& AndExpression, const QVariantMap& params = {});
+// False when text is longer than the main database's text column: no row can
+// hold it, and the server refuses it as a parameter compared with the column.
+bool FitsColumn(const QString& table, const QString& column, const QString& text);
 QString getFieldsWhere(const QString& NFields, const QString& FromTables, const QString& AndExpression,
                        const QVariantMap& params = {});
 void getFieldsWhereToSL(const QString& NFields, const QString& FromTables, const QString& AndExpression,

@@ -106,6 +106,7 @@ QString DuplicateCompany(const QString& field, const QString& value, const QStri
   if (v.isEmpty() || (field != "CODICE_FISCALE" && field != "PARTITA_IVA")) return {};
   const QString exempt = ReadOption("CodiceFiscaleEsente").toString().trimmed();
   if (!exempt.isEmpty() && v == exempt) return {};
+  if (!FitsColumn("AZIENDA", field, v)) return {};  // no company can hold it
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
   q.setSQL("SELECT NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = :TIPO AND " + field +
            " = :V AND ID <> :ID ORDER BY ID");

@@ -232,8 +232,8 @@ QString TfrmTipoColtura::MissingInfo() {
 QString TfrmTipoColtura::InvalidValues() {
   const CropTypeRecord r = ReadCropType(q_);
   int same = 0;
-  // A name wider than the column (128) matches none and cannot be bound: the rule reports its length.
-  if (!r.nome.isEmpty() && r.nome.size() <= 128) {
+  // A name wider than its column matches none: the rule reports its length.
+  if (!r.nome.isEmpty() && FitsColumn("TIPO_COLTURA", "NOME", r.nome)) {
     const QVariant id = q_.FieldByName("ID").value();
     same = int(getValueFieldsWhere("COUNT", "ID", "TIPO_COLTURA", " AND UPPER(TRIM(NOME)) = :NOME AND ID <> :ID",
                                    {{"NOME", r.nome.toUpper()}, {"ID", id.isNull() ? -1 : id.toInt()}}));

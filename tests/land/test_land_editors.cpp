@@ -305,6 +305,8 @@ TEST_F(LandEditorsTest, ATaxCodeOfAnotherCompanyIsEmptiedUnlessSameShortNameOrEx
       {"the same short name", "RSSMRA80A01H501U", "ALTRA", "", ""},
       {"the exempt number", "RSSMRA80A01H501U", "MIA", "RSSMRA80A01H501U", ""},
       {"another account's code", "VRDLGI80A01H501X", "MIA", "", ""},
+      // Wider than the column: no company can hold it, and the lookup is not refused.
+      {"a code too long", "RSSMRA80A01H501URSSMRA80A01H501U", "MIA", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
