@@ -13,13 +13,13 @@
 #include <QPointer>
 #include <QSet>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "CFP.h"
 #include "DBData.h"
 #include "HttpStub.h"
-#include "DbGrid.h"
 #include "Impostazioni.h"
 #include "Installation.h"
 #include "MainMenuSV.h"
@@ -243,7 +243,7 @@ TEST_F(Tour, EveryModuleOpensWithAllItsTabsAndReportsNoError) {
   }
 }
 
-// A double click on the first row of every list opens what it opens (an
+// A double click on the first row of every list (data grids and tables) opens what it opens (an
 // editor, most often) on the demonstration data without an error.
 TEST_F(Tour, ADoubleClickOnTheFirstRowOfEveryListReportsNoError) {
   for (int tag = 100; tag <= 112; ++tag) {
@@ -253,7 +253,8 @@ TEST_F(Tour, ADoubleClickOnTheFirstRowOfEveryListReportsNoError) {
     QStringList tabs, clicked;
     auto onPage = [&](QWidget* page) {
       if (page->window()->metaObject()->className() != window) return;
-      for (plat::DbGrid* g : page->findChildren<plat::DbGrid*>()) {
+      // Data grids and the lists some windows fill themselves.
+      for (QTableView* g : page->findChildren<QTableView*>()) {
         if (qEnvironmentVariableIsSet("TOUR_DEBUG"))
           qInfo().noquote() << "  grid" << g->objectName() << g->isVisible() << (g->model() ? g->model()->rowCount() : -1);
         if (!g->isVisible() || !g->model() || g->model()->rowCount() == 0) continue;
