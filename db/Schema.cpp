@@ -228,6 +228,28 @@ void CreateMainDb(const QString& path) { createWith(path, mainScripts()); }
 
 void CreateStorageDb(const QString& path) { createWith(path, {"storage.sql"}); }
 
+// Runs the program's start-up upgrade on a main database; returns the statements that failed.
+static int upgradeAsProgram(const QString& mainPath, const QString& comuniPath) {
+  TMDBData data;
+  TMDBData* before = MDBData;
+  MDBData = &data;
+  const int account = AccountUtente;
+  AccountUtente = 100;
+  data.FDConnection.setParam("Database", mainPath);
+  data.FDConnection.setParam("Protocol", "Local");
+  data.FDConnection.Connect();
+  // The variety codes step reads the municipalities database, as at start-up.
+  data.FDConnectionCOMUNI.setParam("Database", comuniPath);
+  data.FDConnectionCOMUNI.setParam("Protocol", "Local");
+  data.FDConnectionCOMUNI.Connect();
+  UpdateDatabaseSchema();
+  const int failed = LastSchemaUpgrade().statementsFailed;
+  data.DisconnectAll();
+  MDBData = before;
+  AccountUtente = account;
+  return failed;
+}
+
 void MakeTemplates(const QString& dir) {
   // Test databases are thrown away: no need to wait for the disk on every commit.
   g_forcedWrites = false;
@@ -239,28 +261,10 @@ void MakeTemplates(const QString& dir) {
   // The main database as the program sees it after its start-up upgrade.
   const QString upgraded = QDir(dir).filePath("main-upgraded.fdb");
   QFile::copy(QDir(dir).filePath("main.fdb"), upgraded);
-  {
-    TMDBData data;
-    TMDBData* before = MDBData;
-    MDBData = &data;
-    const int account = AccountUtente;
-    AccountUtente = 100;
-    data.FDConnection.setParam("Database", upgraded);
-    data.FDConnection.setParam("Protocol", "Local");
-    data.FDConnection.Connect();
-    // The variety codes step reads the municipalities database, as at start-up.
-    data.FDConnectionCOMUNI.setParam("Database", QDir(dir).filePath("comuni.fdb"));
-    data.FDConnectionCOMUNI.setParam("Protocol", "Local");
-    data.FDConnectionCOMUNI.Connect();
-    UpdateDatabaseSchema();
-    const int failed = LastSchemaUpgrade().statementsFailed;
-    data.DisconnectAll();
-    MDBData = before;
-    AccountUtente = account;
-    // Tests take this file as the upgraded schema: a half-upgraded one would
-    // let them pass on the wrong schema.
-    if (failed != 0) throw DbError(QString("aggiornamento del template: %1 istruzioni fallite").arg(failed));
-  }
+  const int failed = upgradeAsProgram(upgraded, QDir(dir).filePath("comuni.fdb"));
+  // Tests take this file as the upgraded schema: a half-upgraded one would
+  // let them pass on the wrong schema.
+  if (failed != 0) throw DbError(QString("aggiornamento del template: %1 istruzioni fallite").arg(failed));
   CreateStorageDb(QDir(dir).filePath("storage.fdb"));
 }
 
@@ -287,8 +291,18 @@ DemoResult MakeDemo(const QString& dataDir, const QString& iniPath) {
   }
   if (!QFile::exists(mainPath)) {
     CreateMainDb(mainPath);
-    TempConn t(mainPath);
-    if (QFile::exists(QDir(ScriptsDir()).filePath("demo/main_demo.sql"))) runFile(t.conn, "demo/main_demo.sql");
+    if (QFile::exists(QDir(ScriptsDir()).filePath("demo/main_demo.sql"))) {
+      {
+        TempConn t(mainPath);
+        runFile(t.conn, "demo/main_demo.sql");
+      }
+      // Loans, fuel allowances and the cultivation plan live in tables of the
+      // start-up upgrade: upgrade now, as the first start would, then fill them.
+      if (const int failed = upgradeAsProgram(mainPath, cfg.comuniDbPath()))
+        throw DbError(QString("aggiornamento della demo: %1 istruzioni fallite").arg(failed));
+      TempConn t(mainPath);
+      runFile(t.conn, "demo/main_demo_upgraded.sql");
+    }
     r.created << mainPath;
   } else {
     TempConn t(mainPath);
