@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QToolButton>
 
 #include "DbGrid.h"
@@ -89,9 +90,32 @@ class FeTest : public testsupport::WebTest {
 
 const char* kNome = "IT01234567890_Q0012.xml";
 
+// The decoded parts of a multipart message: the text, then the attachments.
+QList<QByteArray> PartsOf(const QByteArray& message) {
+  const auto m = QRegularExpression("boundary=\"([^\"]+)\"").match(QString::fromLatin1(message));
+  QList<QByteArray> parts;
+  if (!m.hasMatch()) return parts;
+  const QByteArray boundary = "--" + m.captured(1).toLatin1();
+  for (qsizetype pos = message.indexOf(boundary); pos >= 0;) {
+    const qsizetype start = pos + boundary.size();
+    if (message.mid(start, 2) == "--") break;
+    const qsizetype next = message.indexOf(boundary, start);
+    const QByteArray block = message.mid(start + 2, next - start - 2);
+    parts << QByteArray::fromBase64(block.mid(block.indexOf("\r\n\r\n") + 4));
+    pos = next;
+  }
+  return parts;
+}
+
 }  // namespace
 
 TEST_F(FeTest, TheDatabaseDocumentGivesTheGoldenFile) {
+  // An older, longer file of the same name is replaced, not appended to or left with a tail.
+  {
+    QFile old(local(kNome));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(100000, 'x'));
+  }
   const QString nf = creaFE("4711");
   ASSERT_EQ(nf, kNome);
   QFile written(local(nf)), golden(fetest::DataDir() + "/fattura_golden.xml");
@@ -144,7 +168,11 @@ TEST_F(FeTest, SendingOverStartTlsMarksTheDocumentAndStoresTheCopy) {
     EXPECT_TRUE(m.data.contains("Subject: Invio fattura elettronica"));
     QFile f(local(kNome));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(m.data.contains(f.readAll().toBase64().left(60)));
+    const QByteArray file = f.readAll();
+    const QList<QByteArray> parts = PartsOf(m.data);
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(QString::fromUtf8(parts[0]), QString("Si allega la fattura elettronica ") + kNome);
+    EXPECT_EQ(parts[1], file);
     EXPECT_EQ(msgs.last(), "Il file della Fattura 12 è stato inviato con successo");
     EXPECT_EQ(sentMark().toDate(), QDate::currentDate());
     EXPECT_TRUE(sentMark(200).isNull());
@@ -155,6 +183,15 @@ TEST_F(FeTest, SendingOverStartTlsMarksTheDocumentAndStoresTheCopy) {
     EXPECT_FALSE(InviaASDI("4711"));
     EXPECT_EQ(msgs.last(), "Documento già inviato \r\nall'AGENZIA delle ENTRATE.");
     EXPECT_EQ(sink.messages().size(), 1);
+
+    // The agency form of a sent invoice whose local copy is gone fetches the stored one.
+    QFile::remove(local(kNome));
+    StampaDocumentoModuloSDI("4711");
+    QFile fetched(local(kNome));
+    ASSERT_TRUE(fetched.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fetched.readAll(), file);
+    ASSERT_FALSE(opened.isEmpty());
+    EXPECT_TRUE(opened.last().toLocalFile().endsWith(kNome));
   }
 }
 
