@@ -74,9 +74,10 @@ bool HasDependants(const QString& table, int id) {
   QList<Use> uses;
   if (table == "AZIENDA")
     uses = {{"PODERE", "AZIENDA"}, {"APPEZZAMENTO", "AZIENDA"}, {"SUBFILARE", "AZIENDA"},
-            {"OPERATORI", "AZIENDA"}, {"ATTREZZATURE", "AZIENDA"}};
+            {"OPERATORI", "AZIENDA"}, {"ATTREZZATURE", "AZIENDA"}, {"HARDWARE", "AZIENDA"}};
   else if (table == "LUOGO")
-    uses = {{"PODERE", "LUOGO"}, {"APPEZZAMENTO", "LUOGO"}, {"SUBFILARE", "LUOGO"}, {"OPERATORI", "STABILIMENTO"}};
+    uses = {{"PODERE", "LUOGO"},          {"APPEZZAMENTO", "LUOGO"}, {"SUBFILARE", "LUOGO"},
+            {"OPERATORI", "STABILIMENTO"}, {"HARDWARE", "LUOGO"}};
   else if (table == "PODERE")
     uses = {{"APPEZZAMENTO", "PODERE"}, {"SUBFILARE", "PODERE"}};
   for (const Use& u : uses)

@@ -57,7 +57,8 @@ LineKind ClassifyLine(const QString& line) {
   return LineKind::Other;
 }
 
-QString CompanyFiscalCode(const QString& line) { return line.mid(7, 16); }
+// Up to 16 characters: a company's 11-digit code ends at the field's ";".
+QString CompanyFiscalCode(const QString& line) { return line.mid(7, 16).section(';', 0, 0).trimmed(); }
 
 MunicipalityLine ParseMunicipalityLine(const QString& line) {
   MunicipalityLine m;

@@ -167,6 +167,12 @@ bool EseguiCopiaAttrezzatura(DbQuery& q, const CopiaAttrezzatura& c) {
       q.FieldByName("DATA_ACQUISTO").setValue(src.FieldByName("DATA_ACQUISTO").value());
     }
     for (const QString& f : copiedColumns()) q.FieldByName(f).setValue(src.FieldByName(f).value());
+    if (c.tipo == "VENDITA") {
+      // The buyer's machine is bought at the agreed price, not sold: the sale just stored is the seller's.
+      q.FieldByName("DATA_VENDITA").clear();
+      q.FieldByName("PREZZO_VENDITA").clear();
+      if (c.prezzo) q.FieldByName("PREZZO_ACQUISTO").setValue(*c.prezzo);
+    }
     src.Close();
     q.Post();
     work.commit();

@@ -241,10 +241,27 @@ TEST_F(TerreniTest, RecordsWithDependantsStay) {
     int id;
     bool (TfrmMainMenuTerreni::*remove)();
     const char* table;
+    const char* use = nullptr;  // the only thing naming a record with no land
   };
-  const Case cases[] = {{"company with estates", "SQLAzienda", 1, &TfrmMainMenuTerreni::deleteAzienda, "AZIENDA"},
-                        {"place with estates", "SQLLuogo", 2, &TfrmMainMenuTerreni::deleteLuogo, "LUOGO"},
-                        {"estate with plots", "SQLPodere", 3, &TfrmMainMenuTerreni::deletePodere, "PODERE"}};
+  const Case cases[] = {
+      {"company with estates", "SQLAzienda", 1, &TfrmMainMenuTerreni::deleteAzienda, "AZIENDA"},
+      {"place with estates", "SQLLuogo", 2, &TfrmMainMenuTerreni::deleteLuogo, "LUOGO"},
+      {"estate with plots", "SQLPodere", 3, &TfrmMainMenuTerreni::deletePodere, "PODERE"},
+      {"company with a device only", "SQLAzienda", 3, &TfrmMainMenuTerreni::deleteAzienda, "AZIENDA",
+       "INSERT INTO HARDWARE (ID, ACCOUNT, AZIENDA, CODICE, TIPO_HDW) VALUES (1, 100, 3, 'HUB0001', 'HUB')"},
+      {"company with a machine only", "SQLAzienda", 4, &TfrmMainMenuTerreni::deleteAzienda, "AZIENDA",
+       "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA)"
+       " VALUES (1, 100, 4, 'TRA0001', 'T', 'TRATTORE')"},
+      {"place with a device only", "SQLLuogo", 3, &TfrmMainMenuTerreni::deleteLuogo, "LUOGO",
+       "INSERT INTO HARDWARE (ID, ACCOUNT, AZIENDA, LUOGO, CODICE, TIPO_HDW) VALUES (2, 100, 1, 3, 'HUB0002', 'HUB')"}};
+  for (int az : {3, 4})
+    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, 100, 'AZ',"
+                 " 'SOLA', 'SOLA', 'PROPRIA')",
+         {az});
+  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (3, 100, 'LU', 'SOLO', 'SOLO')");
+  for (const Case& c : cases)
+    if (c.use) Exec(main(), c.use);
+  for (const char* q : {"SQLAzienda", "SQLLuogo"}) Q(q).Refresh();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     msgs.clear();

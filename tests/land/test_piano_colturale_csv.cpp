@@ -50,7 +50,12 @@ TEST(PianoColturaleCsv, MunicipalityAndCompanyLines) {
   EXPECT_EQ(m.codIstat, 1272);
   EXPECT_EQ(m.name, "TORINO");
   EXPECT_EQ(m.nazionale, "L219");
-  EXPECT_EQ(CompanyFiscalCode("CUAA:  RSSMRA80A01H501U;x"), "RSSMRA80A01H501U");
+  const struct {
+    const char *line, *code;
+  } companies[] = {{"CUAA:  RSSMRA80A01H501U;x", "RSSMRA80A01H501U"},
+                   {"CUAA:  01234567897;;;;;;AZIENDA SRL", "01234567897"},
+                   {"CUAA:  01234567897 ;;;;;;AZIENDA SRL", "01234567897"}};
+  for (const auto& c : companies) EXPECT_EQ(CompanyFiscalCode(c.line), c.code) << c.line;
 }
 
 TEST(PianoColturaleCsv, ItalianNumbersAndDates) {

@@ -143,11 +143,13 @@ TEST_F(PianoImportTest, CreationMakesPlacesEstatesAndPlotsOnce) {
   const QByteArray wide = "3;0;A;13;1; ;100;1;200x90;10;;2011;01/03/2011;1;0;1;1;90;123;;;;\r\n";
   msgs.dialogAnswers = {plat::mbYes};
   ASSERT_TRUE(ImportPianoColturale(kHead + kComune + kUnit1 + kUnit2 + wide)) << msgs.last().toStdString();
-  // A second company of the account in the same municipality gets its own estate.
+  // A second company of the account in the same municipality gets its own estate; its
+  // CUAA is a company's 11-digit code.
   Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, CODICE_FISCALE) VALUES"
-               " (8, 100, 'AZ', 'AZIENDA BIANCHI', 'BIANCHI', 'PROPRIA', 'BNCLRA80A01H501U')");
+               " (8, 100, 'AZ', 'AZIENDA BIANCHI', 'BIANCHI', 'PROPRIA', '01234567897')");
   msgs.dialogAnswers = {plat::mbYes};
-  ASSERT_TRUE(ImportPianoColturale("CUAA:  BNCLRA80A01H501U;;;;;;AZIENDA BIANCHI\r\n" + kComune + kUnit1));
+  ASSERT_TRUE(ImportPianoColturale("CUAA:  01234567897;;;;;;AZIENDA BIANCHI\r\n" + kComune + kUnit1))
+      << msgs.last().toStdString();
 
   EXPECT_EQ(CreaAppezzamentiPC(), 3);
   EXPECT_EQ(msgs.last(), "Completata Creazione Appezzamenti.");

@@ -690,9 +690,15 @@ TEST_F(HubTest, PortalListsMachinesWithALoginAndOpensTheRoot) {
   Open();
   toTab("tsAtr40");
   EXPECT_EQ(column(kSQLAtr40, "ID"), QStringList{"1"});
+  for (const char* slot : {"IMG1", "IMG2"}) {
+    const QString pic = getFileNameEPathImgDB(100, "ATTREZZATURE", 1, 1, "png", slot);
+    QDir().mkpath(QFileInfo(pic).absolutePath());
+    QImage(4, 4, QImage::Format_RGB32).save(pic);
+  }
   auto* cb = child<plat::DbLookupCombo>("cbAtr40");
   cb->setKeyValue(1);
   EXPECT_EQ(w->portalBrowser()->url().toString(), "http://" + stub.host() + "/portale?solvarta");
+  for (const char* img : {"imgAtr40_1", "imgAtr40_2"}) EXPECT_FALSE(child<QLabel>(img)->pixmap().isNull()) << img;
   Installation().machineryPortalUrl.clear();
   cb->setKeyValue(QVariant());
   w->portalBrowser()->setUrl(QUrl());

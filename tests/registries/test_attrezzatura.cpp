@@ -392,8 +392,9 @@ TEST_F(AttrezzaturaTest, SaleStoresTheSaleAndBuysOnTheTransferDate) {
   msgs.inputs = {"15/03/2025", "1500,50"};
   EXPECT_TRUE(CopiaSpostaAttrezzatura(q, "PRIMA", 2, "SECONDA", "VENDITA"));
   EXPECT_EQ(Count("ATTREZZATURE", "ID = 10 AND DATA_VENDITA = '2025-03-15' AND PREZZO_VENDITA = 1500.50"), 1);
+  // The buyer holds the machine: bought at the price, not sold again.
   EXPECT_EQ(Count("ATTREZZATURE", "AZIENDA = 2 AND TIPO_POSSESSO = 'PROPRIETA' AND DATA_ACQUISTO = '2025-03-15'"
-                                  " AND DATA_VENDITA = '2025-03-15' AND PREZZO_VENDITA = 1500.50"),
+                                  " AND PREZZO_ACQUISTO = 1500.50 AND DATA_VENDITA IS NULL AND PREZZO_VENDITA IS NULL"),
             1);
 }
 
