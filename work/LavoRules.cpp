@@ -114,7 +114,8 @@ QSet<int> BusyIds(const QList<Booking>& rows, const QDate& from, const QDate& to
   QSet<int> busy;
   for (const Booking& b : rows) {
     if (!b.day.isValid()) continue;
-    const QDate end = b.day.addDays(b.ggPrev);
+    QDate end = b.day.addDays(b.ggPrev);
+    if (b.last.isValid() && b.last >= b.day && b.last.addDays(1) < end) end = b.last.addDays(1);
     if (!(b.day > from || end > from)) continue;
     if (b.day > to || end < from) continue;
     for (const QString& part : b.ids.split(',', Qt::SkipEmptyParts)) {

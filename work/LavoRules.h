@@ -72,14 +72,18 @@ inline const char* kInsertError = "Errore nell'Inserimento Lavorazioni:\r\n";
 // Operator as the lists show it: upper-case name, blank, first 3 letters of the surname.
 QString ShortOperatorName(const QString& nome, const QString& cognome);
 
-// A booked row of a resource: its id list, first day and number of days.
+// A booked row of a resource: its id list, first day and number of days, and
+// the last day of its planned work when the row stores one.
 struct Booking {
   QString ids;
   QDate day;
   int ggPrev = 0;
+  QDate last;
 };
 // Ids busy on some day of [from, to]; a row takes its day up to day + ggPrev
-// and counts only when that end falls after the first day.
+// and counts only when that end falls after the first day. The planning window
+// writes one row per day, each with the whole work's days: such a row ends on
+// the work's last day, not days after it.
 QSet<int> BusyIds(const QList<Booking>& rows, const QDate& from, const QDate& to);
 // "Nessun OPERATORE Disponibile." for "OPERATORE_IDS".
 QString NoFreeText(const QString& fieldToCheck);

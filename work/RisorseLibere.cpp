@@ -21,7 +21,9 @@ int FillCBCBLWithResourcesFreeLav(const QString& Table, const QString& FieldToCh
   const bool byCompany = okAz && azienda > 0;
   const QString field = plat::CheckIdent(FieldToCheck);
   DbQuery busy(&MDBData->FDConnection, &MDBData->FDTransaction);
-  busy.setSQL("SELECT " + field + ", DATA_ESEC_PREVISTA, GG_PREV FROM " + plat::CheckIdent(TableTo) +
+  // Only planned work keeps the last day of its group.
+  const QString lastDay = TableTo.compare("LAVORAZIONI_PROG", Qt::CaseInsensitive) == 0 ? "DATA_FINE" : "CAST(NULL AS DATE)";
+  busy.setSQL("SELECT " + field + ", DATA_ESEC_PREVISTA, GG_PREV, " + lastDay + " FROM " + plat::CheckIdent(TableTo) +
               " WHERE ACCOUNT = :ACCOUNT AND " + field + " IS NOT NULL AND " + field + " <> ''" +
               (byCompany ? " AND AZIENDA_CHE_ESEGUE = :AZIENDA" : "") +
               " AND DATA_ESEC_PREVISTA <= :A AND DATEADD(DAY, COALESCE(GG_PREV, 0), DATA_ESEC_PREVISTA) > :DA");
@@ -32,7 +34,8 @@ int FillCBCBLWithResourcesFreeLav(const QString& Table, const QString& FieldToCh
   busy.Open();
   QList<lavo::Booking> rows;
   for (busy.First(); !busy.Eof(); busy.Next())
-    rows << lavo::Booking{busy.Fields(0).asString(), busy.Fields(1).asDate(), busy.Fields(2).asInteger()};
+    rows << lavo::Booking{busy.Fields(0).asString(), busy.Fields(1).asDate(), busy.Fields(2).asInteger(),
+                          busy.Fields(3).asDate()};
   const QSet<int> taken = lavo::BusyIds(rows, daData, aData);
 
   const QString desc = plat::CheckIdent(fieldDesc);

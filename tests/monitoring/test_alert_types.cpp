@@ -97,6 +97,7 @@ TEST_F(AlertTabsTest, TypesPanelFollowsTheTypeAndWritesOnlyWhatTheUserTicks) {
   EXPECT_EQ(q.RecordCount(), 4);
   ASSERT_TRUE(q.Locate("ID", 1055));
   EXPECT_FALSE(C<QLabel>(&tab, "lbSoloGG")->isHidden());
+  EXPECT_EQ(C<QLabel>(&tab, "lbSoloGG")->text(), "Per questo Alert puoi  modificare solo i  GG");
   EXPECT_FALSE(C<QWidget>(&tab, "eNomeTA")->isEnabled());
   EXPECT_TRUE(C<QCheckBox>(&tab, "cbMail1")->isChecked());
   // Loading never writes: moving to 900 leaves both rows as they were.
@@ -106,9 +107,11 @@ TEST_F(AlertTabsTest, TypesPanelFollowsTheTypeAndWritesOnlyWhatTheUserTicks) {
   EXPECT_FALSE(C<QWidget>(&tab, "gbSensoreTA")->isHidden());
   C<QCheckBox>(&tab, "cbChiamata")->click();
   C<QCheckBox>(&tab, "cbMailSens")->click();
+  C<QCheckBox>(&tab, "cbMsgSens")->click();
   tab.conferma();
   EXPECT_EQ(Value("SELECT SEND_CALL FROM TIPO_ALERT WHERE ID = 900").toString(), "TRUE");
   EXPECT_EQ(Value("SELECT SEND_MAIL2 FROM TIPO_ALERT WHERE ID = 900").toString(), "TRUE");
+  EXPECT_EQ(Value("SELECT SEND_MSG2 FROM TIPO_ALERT WHERE ID = 900").toString(), "TRUE");
 
   // A system type's days can still change; unticking stores null.
   ASSERT_TRUE(q.Locate("ID", 1055));

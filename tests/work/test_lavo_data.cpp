@@ -215,6 +215,9 @@ TEST_F(LavoDataTest, FreeOperatorsOfAPeriod) {
                " VALUES (2, 100, '2026-05-01', 2, 1, '0003')");
   Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, OPERATORE_IDS)"
                " VALUES (3, 200, '2026-05-04', 1, 1, '0007')");
+  // The last day row of a planned work from 30 April to 2 May: Anna is free after it.
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, DATA_ESEC_PREVISTA, GG_PREV, DATA_FINE, AZIENDA_CHE_ESEGUE,"
+               " OPERATORE_IDS) VALUES (5, 100, '2026-05-02', 3, '2026-05-02', 1, '0007')");
   QComboBox cb;
   plat::CheckListBox clb;
   QString free;

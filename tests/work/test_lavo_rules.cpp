@@ -128,6 +128,11 @@ TEST(LavoRules, BusyResourcesOfAPeriod) {
       {{"\"0008\"", QDate(2026, 5, 4), 0}, {8}},
       {{"0009", QDate(2026, 5, 6), 3}, {}},          // after the period
       {{"", QDate(2026, 5, 4), 1}, {}},
+      // Day rows of a planned work of 4 days ending on the 2nd: each carries the 4 days.
+      {{"0005", QDate(2026, 4, 30), 4, QDate(2026, 5, 2)}, {}},
+      {{"0005", QDate(2026, 5, 2), 4, QDate(2026, 5, 2)}, {}},
+      {{"0005", QDate(2026, 5, 3), 4, QDate(2026, 5, 6)}, {5}},
+      {{"0005", QDate(2026, 5, 1), 4, QDate(2026, 5, 3)}, {5}},
   };
   for (const Case& c : cases) EXPECT_EQ(BusyIds({c.row}, from, to), c.busy) << c.row.ids.toStdString();
   EXPECT_EQ(NoFreeText("OPERATORE_IDS"), "Nessun OPERATORE Disponibile.");

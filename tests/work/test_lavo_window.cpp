@@ -336,6 +336,7 @@ TEST_F(LavoWindowTest, RegisterPrint) {
   msgs.dialogAnswers = {plat::mbOK};
   frm.RegistroLavorazioni1Click(dir.filePath("none.pdf"));
   EXPECT_TRUE(msgs.last().startsWith("Attenzione, per Stampare \r\nil REGISTRO LAVORAZIONI è necessario: "));
+  EXPECT_FALSE(QFile::exists(dir.filePath("none.pdf")));
   EXPECT_TRUE(ui->findChild<QCheckBox*>("tsTuttiOReg")->isChecked());
 
   Choose(ui->findChild<QComboBox*>("cbAziendaDOVELav"), "UNO");
