@@ -108,6 +108,8 @@ class Tour : public ::testing::Test {
     cfg.httpTimeout = 2;
     // Icons and report templates are copied beside the program by the build.
     SetProgramFolder(QDir(QCoreApplication::applicationDirPath()).filePath(".."));
+    // Prints name their templates as "Reports/…", which the program finds from its own folder.
+    QDir::setCurrent(QDir(QCoreApplication::applicationDirPath()).filePath(".."));
 
     // Files and addresses are not handed to other programs.
     SetShellOpener([](const QUrl& url) {
@@ -203,7 +205,9 @@ class Tour : public ::testing::Test {
   QStringList errors() const {
     QStringList out;
     for (const QString& t : msgs.texts())
-      if (t.startsWith("Errore") || t.contains("non ancora disponibile")) out << t;
+      if (t.startsWith("Errore") || t.contains("non ancora disponibile") || t.startsWith("Modello di stampa") ||
+          t.startsWith("Impossibile"))
+        out << t;
     return out;
   }
 
