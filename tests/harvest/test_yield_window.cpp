@@ -125,6 +125,16 @@ TEST_F(YieldWindowTest, VariantEditorGrantsYieldsOnTheTickedPlotsAndReopensThem)
   EXPECT_EQ(msgs.last(), "Vuoi DAVVERO ANNULLARE le modifiche effettuate?");
 }
 
+TEST_F(YieldWindowTest, YearListsHoldTheCurrentYearAndTheNext) {
+  TfrmMainRaccolta w;
+  const int y = QDate::currentDate().year();
+  for (QComboBox* cb : {w.cbAnnoDisc, w.cbAnnoStDisc, w.cbAnnoCHART}) {
+    EXPECT_EQ(cb->currentText(), QString::number(y)) << cb->objectName().toStdString();
+    EXPECT_EQ(cb->itemText(cb->count() - 1), QString::number(y + 1)) << cb->objectName().toStdString();
+    EXPECT_EQ(cb->itemText(0), "2019") << cb->objectName().toStdString();
+  }
+}
+
 TEST_F(YieldWindowTest, VariantsOfOneDisciplinareShareTheReportPdf) {
   for (int id : {1, 2})
     Exec(main(), "INSERT INTO DISCIPLINARE_VAR (ID, ACCOUNT, AZIENDA, DISCIPLINARE, QLI_HA_VERBALE)"
@@ -238,6 +248,8 @@ TEST_F(YieldWindowTest, MaturationEntryListAndChart) {
 
 TEST_F(YieldWindowTest, CopyAsksTheYearAndRefusesLetters) {
   TfrmMainRaccolta w;
+  // The list opens on the current year; the disciplinare is of 2024.
+  ASSERT_TRUE(Choose(w.cbAnnoDisc, "2024"));
   ASSERT_TRUE(data->Q("SQLDisciplinare").Locate("ID", 9001));
   msgs.dialogAnswers << plat::mbYes;
   msgs.inputs << "2O24";
