@@ -188,6 +188,10 @@ TEST_F(YieldWindowTest, YieldChartAndPrints) {
   EXPECT_TRUE(w.dbcRaccolto->isHidden());
 
   QTemporaryDir dir;
+  harvesttest::Choose(w.cbAnnoDisc, "2019");
+  w.ReseSintetico("NORMALE", dir.filePath("vuoto.pdf"));
+  EXPECT_EQ(msgs.last(), "Nessun Dato rilevato per la stampa");
+  EXPECT_FALSE(QFile::exists(dir.filePath("vuoto.pdf")));
   harvesttest::Choose(w.cbAnnoDisc, "2024");
   harvesttest::Choose(w.cbAnnoStDisc, "2024");
   w.ReseSuDisciplinare("STAMPA", dir.filePath("verifica.pdf"));
