@@ -38,6 +38,12 @@ void SelectYear(QComboBox* cb, int year) { cb->setCurrentIndex(cb->findText(QStr
 }  // namespace harvest
 
 namespace {
+// The year lists start with fixed years; they reach next year whatever today is.
+void ExtendYears(QComboBox* cb, int last) {
+  int y = cb->count() > 0 ? cb->itemText(cb->count() - 1).toInt() : last;
+  while (y < last) cb->addItem(QString::number(++y));
+}
+
 QDate FromDate() {
   const QDate d(QDate::currentDate().year(), 1, 1);
   return d.isValid() ? d : QDate::currentDate().addDays(-30);
@@ -131,6 +137,7 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
             " AND v.ACCOUNT = d.ACCOUNT WHERE d.ACCOUNT = :ACCOUNT ORDER BY 2");
   FillItems(cbDisciplinareDisc, "SELECT ID, NOME FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
   FillItems(cbAziendaDisc, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
+  for (QComboBox* cb : {cbAnnoDisc, cbAnnoStDisc, cbAnnoCHART}) ExtendYears(cb, QDate::currentDate().year() + 1);
   SelectYear(cbAnnoDisc, QDate::currentDate().year());
   SelectYear(cbAnnoStDisc, QDate::currentDate().year());
   for (QComboBox* cb : {cbAnnoDisc, cbTipoColtura, cbVarietaColtura, cbDisciplinareDisc})

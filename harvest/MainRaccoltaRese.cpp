@@ -235,6 +235,10 @@ void TfrmMainRaccolta::StampaReseConVAR(const QString& mode, const QString& pdf)
   harvest::PlotPrint p;
   try {
     p = harvest::ReseConVariazioni(f);
+  } catch (const harvest::PlotRowError& e) {
+    // Nothing was stored: the scratch rows stay as the last print left them.
+    plat::ShowMessage("Errore nell'Inserimento Appezzamento:\r\n" + e.text() + "\r\n" + "Appezzamento: " + e.podere);
+    return;
   } catch (const plat::DbError& e) {
     // Nothing was stored: the scratch rows stay as the last print left them.
     plat::ShowMessage("Errore nell'Inserimento Appezzamento 2:\r\n" + e.text());

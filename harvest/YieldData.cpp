@@ -25,6 +25,8 @@ const char* kReseSql =
     " FROM RESE r JOIN DISCIPLINARE d ON d.ID = r.DISCIPLINARE AND d.ACCOUNT = r.ACCOUNT"
     " WHERE r.ACCOUNT = :ACCOUNT ORDER BY r.AZIENDA, r.DISCIPLINARE, r.NOME_PODERE";
 
+// The area in floating point: area × yield × price in exact decimals overflows on a
+// plot of a few hectares.
 const char* kDisciplinareAppoSql =
     "SELECT a.NOME_BREVE, d.NOME AS NOME_DISCIPLINARE, p.NOME AS NOME_PODERE, ap.NOME AS NOME_APPEZZAMENTO,"
     " ap.ANNO_IMPIANTO, d.DENOMINAZIONE, d.DENOMINAZIONE_SUPERO, d.RESA_QLI_HA_ANNO, d.RESA_QLI_HA_ANNO1,"
@@ -34,17 +36,23 @@ const char* kDisciplinareAppoSql =
     " d.RESA_QLI_HA_ANNO1 + d.RESA_QLI_HA_ANNO1_SUPERO AS RESA_TOT_ANNO1,"
     " d.RESA_QLI_HA_ANNO2 + d.RESA_QLI_HA_ANNO2_SUPERO AS RESA_TOT_ANNO2,"
     " d.ANNO_DISCIPLINARE - ap.ANNO_IMPIANTO AS DIFF_ANNO, ap.SUPERFICIE_VITATA AS SUP_VIT_PODERE,"
-    " ap.SUPERFICIE_VITATA * IIF(d.ANNO_DISCIPLINARE - ap.ANNO_IMPIANTO = 1, d.RESA_QLI_HA_ANNO1, d.RESA_QLI_HA_ANNO)"
+    " CAST(ap.SUPERFICIE_VITATA AS DOUBLE PRECISION)"
+    "  * IIF(d.ANNO_DISCIPLINARE - ap.ANNO_IMPIANTO = 1, d.RESA_QLI_HA_ANNO1, d.RESA_QLI_HA_ANNO)"
     "  / 10000 AS QLI_PODEREBASE,"
-    " ap.SUPERFICIE_VITATA * IIF(d.ANNO_DISCIPLINARE - ap.ANNO_IMPIANTO = 1, d.RESA_QLI_HA_ANNO1_SUPERO,"
+    " CAST(ap.SUPERFICIE_VITATA AS DOUBLE PRECISION)"
+    "  * IIF(d.ANNO_DISCIPLINARE - ap.ANNO_IMPIANTO = 1, d.RESA_QLI_HA_ANNO1_SUPERO,"
     "  d.RESA_QLI_HA_ANNO_SUPERO) / 10000 AS QLI_PODERESUPE,"
-    " ap.SUPERFICIE_VITATA * IIF(d.ANNO_DISCIPLINARE - ap.ANNO_IMPIANTO = 1, d.RESA_QLI_HA_ANNO1, d.RESA_QLI_HA_ANNO)"
+    " CAST(ap.SUPERFICIE_VITATA AS DOUBLE PRECISION)"
+    "  * IIF(d.ANNO_DISCIPLINARE - ap.ANNO_IMPIANTO = 1, d.RESA_QLI_HA_ANNO1, d.RESA_QLI_HA_ANNO)"
     "  / 10000 * d.EURO_QLE AS EURO_PODEREBASE,"
-    " ap.SUPERFICIE_VITATA * IIF(d.ANNO_DISCIPLINARE - ap.ANNO_IMPIANTO = 1, d.RESA_QLI_HA_ANNO1_SUPERO,"
+    " CAST(ap.SUPERFICIE_VITATA AS DOUBLE PRECISION)"
+    "  * IIF(d.ANNO_DISCIPLINARE - ap.ANNO_IMPIANTO = 1, d.RESA_QLI_HA_ANNO1_SUPERO,"
     "  d.RESA_QLI_HA_ANNO_SUPERO) / 10000 * d.EURO_QLE_SUPERO AS EURO_PODERESUPE,"
-    " ap.SUPERFICIE_VITATA * IIF(d.ANNO_DISCIPLINARE - ap.ANNO_IMPIANTO = 1, d.RESA_QLI_HA_ANNO1 + d.RESA_QLI_HA_ANNO1_SUPERO,"
+    " CAST(ap.SUPERFICIE_VITATA AS DOUBLE PRECISION)"
+    "  * IIF(d.ANNO_DISCIPLINARE - ap.ANNO_IMPIANTO = 1, d.RESA_QLI_HA_ANNO1 + d.RESA_QLI_HA_ANNO1_SUPERO,"
     "  d.RESA_QLI_HA_ANNO + d.RESA_QLI_HA_ANNO_SUPERO) / 10000 AS QLI_PODERE_TOTALI,"
-    " ap.SUPERFICIE_VITATA * IIF(d.ANNO_DISCIPLINARE - ap.ANNO_IMPIANTO = 1,"
+    " CAST(ap.SUPERFICIE_VITATA AS DOUBLE PRECISION)"
+    "  * IIF(d.ANNO_DISCIPLINARE - ap.ANNO_IMPIANTO = 1,"
     "  d.RESA_QLI_HA_ANNO1 * d.EURO_QLE + d.RESA_QLI_HA_ANNO1_SUPERO * d.EURO_QLE_SUPERO,"
     "  d.RESA_QLI_HA_ANNO * d.EURO_QLE + d.RESA_QLI_HA_ANNO_SUPERO * d.EURO_QLE_SUPERO) / 10000 AS EURO_PODERE_TOTALI"
     " FROM APPEZZAMENTO ap"
@@ -359,29 +367,33 @@ PlotPrint ReseConVariazioni(const YieldFilter& f) {
                                  it == variants.end() ? std::vector<PlotVariant>{} : it->second);
     out.variantListed = out.variantListed || r.variant;
     ++n;
-    InsertRow(
-        "DISCIPLINARE_RESE_APPO",
-        {"ID", "ACCOUNT", "AZIENDA", "PODERE", "APPEZZAMENTO", "MAPPALI", "ANNO_IMPIANTO", "N_ANNI_IMP", "SUPERFICIE",
-         "DISCIPLINARE", "ANNO_DISCIPLINARE", "TIPO_COLTURA", "VARIETA_COLTURA", "NOME_COLTURA", "NOME_VARIETA",
-         "DENOMINAZIONE", "DENOMINAZIONE_SUPE", "EUR_QLE_DISC_BASE", "EUR_QLE_DISC_SUPE", "QLI_HA_DISC_BASE",
-         "QLI_HA_DISC_SUPE", "QLI_HA_ANNO1_DISC_BASE", "QLI_HA_ANNO1_DISC_SUPE", "QLI_APP_DISC_BASE",
-         "EUR_APP_DISC_BASE", "QLI_APP_DISC_SUPE", "EUR_APP_DISC_SUPE", "QLI_APP_DISC_TOT", "EUR_APP_DISC_TOT",
-         "QLI_HA_VERB_BASE", "QLI_APP_VERB_BASE", "EUR_APP_VERB_BASE", "QLI_HA_VERB_SUPE", "QLI_APP_VERB_SUPE",
-         "EUR_APP_VERB_SUPE", "QLI_APP_VERB_TOT", "EUR_APP_VERB_TOT", "QLI_APP_DELTA", "EUR_APP_DELTA", "EUR_AVG_QLE",
-         "QLI_PRODUCIBILI_BASE", "EUR_PRODUCIBILI_BASE", "QLI_PRODUCIBILI_SUPERO", "EUR_PRODUCIBILI_SUPERO",
-         "QLI_PRODUCIBILI_TOT", "EUR_PRODUCIBILI_TOT", "NOTE"},
-        {n, AccountUtente, Cut(Upper(plots.FieldByName("NOME_BREVE").value()), 16),
-         Cut(plots.FieldByName("NOME_PODERE").value(), 128), Cut(plots.FieldByName("NOME").value(), 128),
-         plots.FieldByName("MAPPALI").value(), plots.FieldByName("ANNO_IMPIANTO").value(), age, R2(s),
-         Cut(plots.FieldByName("NOME_DISCIPLINARE").value(), 128), QString::number(annoDisc),
-         plots.FieldByName("TIPO_COLTURA").value(), plots.FieldByName("VARIETA_COLTURA").value(),
-         Cut(plots.FieldByName("NOME_COLTURA").value(), 64), Cut(plots.FieldByName("NOME_VARIETA").value(), 64),
-         plots.FieldByName("DENOMINAZIONE").value(), plots.FieldByName("DENOMINAZIONE_SUPERO").value(),
-         R2(spec.euroQle), R2(spec.euroQleSupero), R2(spec.resaAnno), R2(spec.resaAnnoSupero), R2(spec.resaAnno1),
-         R2(spec.resaAnno1Supero), r.qliBase, r.eurBase, r.qliSupe, r.eurSupe, r.qliTot, r.eurTot, r.verbHaBase,
-         r.verbBase, r.verbEurBase, r.verbHaSupe, r.verbSupe, r.verbEurSupe, r.verbTot, r.verbEurTot, r.deltaQli,
-         r.deltaEur, r.avg, r.prodBase, r.prodEurBase, r.prodSupe, r.prodEurSupe, r.prodTot, r.prodEurTot,
-         r.note.isEmpty() ? QVariant() : QVariant(r.note)});
+    try {
+      InsertRow(
+          "DISCIPLINARE_RESE_APPO",
+          {"ID", "ACCOUNT", "AZIENDA", "PODERE", "APPEZZAMENTO", "MAPPALI", "ANNO_IMPIANTO", "N_ANNI_IMP", "SUPERFICIE",
+           "DISCIPLINARE", "ANNO_DISCIPLINARE", "TIPO_COLTURA", "VARIETA_COLTURA", "NOME_COLTURA", "NOME_VARIETA",
+           "DENOMINAZIONE", "DENOMINAZIONE_SUPE", "EUR_QLE_DISC_BASE", "EUR_QLE_DISC_SUPE", "QLI_HA_DISC_BASE",
+           "QLI_HA_DISC_SUPE", "QLI_HA_ANNO1_DISC_BASE", "QLI_HA_ANNO1_DISC_SUPE", "QLI_APP_DISC_BASE",
+           "EUR_APP_DISC_BASE", "QLI_APP_DISC_SUPE", "EUR_APP_DISC_SUPE", "QLI_APP_DISC_TOT", "EUR_APP_DISC_TOT",
+           "QLI_HA_VERB_BASE", "QLI_APP_VERB_BASE", "EUR_APP_VERB_BASE", "QLI_HA_VERB_SUPE", "QLI_APP_VERB_SUPE",
+           "EUR_APP_VERB_SUPE", "QLI_APP_VERB_TOT", "EUR_APP_VERB_TOT", "QLI_APP_DELTA", "EUR_APP_DELTA", "EUR_AVG_QLE",
+           "QLI_PRODUCIBILI_BASE", "EUR_PRODUCIBILI_BASE", "QLI_PRODUCIBILI_SUPERO", "EUR_PRODUCIBILI_SUPERO",
+           "QLI_PRODUCIBILI_TOT", "EUR_PRODUCIBILI_TOT", "NOTE"},
+          {n, AccountUtente, Cut(Upper(plots.FieldByName("NOME_BREVE").value()), 16),
+           Cut(plots.FieldByName("NOME_PODERE").value(), 128), Cut(plots.FieldByName("NOME").value(), 128),
+           plots.FieldByName("MAPPALI").value(), plots.FieldByName("ANNO_IMPIANTO").value(), age, R2(s),
+           Cut(plots.FieldByName("NOME_DISCIPLINARE").value(), 128), QString::number(annoDisc),
+           plots.FieldByName("TIPO_COLTURA").value(), plots.FieldByName("VARIETA_COLTURA").value(),
+           Cut(plots.FieldByName("NOME_COLTURA").value(), 64), Cut(plots.FieldByName("NOME_VARIETA").value(), 64),
+           plots.FieldByName("DENOMINAZIONE").value(), plots.FieldByName("DENOMINAZIONE_SUPERO").value(),
+           R2(spec.euroQle), R2(spec.euroQleSupero), R2(spec.resaAnno), R2(spec.resaAnnoSupero), R2(spec.resaAnno1),
+           R2(spec.resaAnno1Supero), r.qliBase, r.eurBase, r.qliSupe, r.eurSupe, r.qliTot, r.eurTot, r.verbHaBase,
+           r.verbBase, r.verbEurBase, r.verbHaSupe, r.verbSupe, r.verbEurSupe, r.verbTot, r.verbEurTot, r.deltaQli,
+           r.deltaEur, r.avg, r.prodBase, r.prodEurBase, r.prodSupe, r.prodEurSupe, r.prodTot, r.prodEurTot,
+           r.note.isEmpty() ? QVariant() : QVariant(r.note)});
+    } catch (const plat::DbError& e) {
+      throw PlotRowError(e.text(), plots.FieldByName("NOME_PODERE").asString());
+    }
   }
   work.commit();
   out.rows = n;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <vector>
 
+#include "DbConnection.h"
 #include "YieldRules.h"
 
 void RegisterYieldQueries();
@@ -42,7 +43,12 @@ std::vector<ChartBar> ReseChart();
 void ReseEuroTotals(double& producibili, double& prodotti);
 
 // The per-plot rows of the disciplinari of the year into
-// DISCIPLINARE_RESE_APPO. Throws plat::DbError.
+// DISCIPLINARE_RESE_APPO. Throws plat::DbError; a row that cannot be stored
+// throws PlotRowError naming its estate, and nothing of the fill is kept.
+struct PlotRowError : plat::DbError {
+  PlotRowError(const QString& msg, const QString& estate) : plat::DbError(msg), podere(estate) {}
+  QString podere;
+};
 struct PlotPrint {
   int rows = 0;
   bool variantListed = false;

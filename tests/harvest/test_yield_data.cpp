@@ -121,6 +121,20 @@ TEST_F(YieldTest, PerPlotPrintAppliesTheListingVariantPlotByPlot) {
   EXPECT_EQ(Count("DISCIPLINARE_RESE_APPO", "ACCOUNT = 200"), 1);
 }
 
+TEST_F(YieldTest, DisciplinarePrintOfAFewHectaresGivesItsEuro) {
+  Exec(main(), "UPDATE DISCIPLINARE SET RESA_QLI_HA_ANNO = 100, RESA_QLI_HA_ANNO_SUPERO = 20, EURO_QLE = 100,"
+               " EURO_QLE_SUPERO = 50 WHERE ID = 9001");
+  PlotOn(12, 12, 32500, 2015);
+  plat::DbQuery& q = data->Q("SQLDisciplinareAppo");
+  q.Close();
+  q.ParamByName("ANNO").setAsInteger(2024);
+  CustomOpenQuery(q);
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(q.FieldByName("QLI_PODERE_TOTALI").asFloat(), 390);
+  EXPECT_DOUBLE_EQ(q.FieldByName("EURO_PODEREBASE").asFloat(), 32500);
+  EXPECT_DOUBLE_EQ(q.FieldByName("EURO_PODERE_TOTALI").asFloat(), 35750);
+}
+
 TEST_F(YieldTest, MaturationValuesReplaceTheirKeyAndAverageAcrossPlaces) {
   const QDate d(2024, 9, 1);
   MaturazioneEntry e{9001, 9001, 9001, "ZUCCHERI", "180", "", d};

@@ -6,12 +6,14 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "DisciplinareVAR.h"
 #include "HarvestFixture.h"
 #include "MainRaccolta.h"
 #include "RegistryEdit.h"
+#include "Storage.h"
 #include "YieldData.h"
 
 using harvesttest::Choose;
@@ -123,6 +125,49 @@ TEST_F(YieldWindowTest, VariantEditorGrantsYieldsOnTheTickedPlotsAndReopensThem)
   EXPECT_EQ(msgs.last(), "Vuoi DAVVERO ANNULLARE le modifiche effettuate?");
 }
 
+TEST_F(YieldWindowTest, YearListsHoldTheCurrentYearAndTheNext) {
+  TfrmMainRaccolta w;
+  const int y = QDate::currentDate().year();
+  for (QComboBox* cb : {w.cbAnnoDisc, w.cbAnnoStDisc, w.cbAnnoCHART}) {
+    EXPECT_EQ(cb->currentText(), QString::number(y)) << cb->objectName().toStdString();
+    EXPECT_EQ(cb->itemText(cb->count() - 1), QString::number(y + 1)) << cb->objectName().toStdString();
+    EXPECT_EQ(cb->itemText(0), "2019") << cb->objectName().toStdString();
+  }
+}
+
+TEST_F(YieldWindowTest, VariantsOfOneDisciplinareShareTheReportPdf) {
+  for (int id : {1, 2})
+    Exec(main(), "INSERT INTO DISCIPLINARE_VAR (ID, ACCOUNT, AZIENDA, DISCIPLINARE, QLI_HA_VERBALE)"
+                 " VALUES (?, 100, 9001, 9001, 100)", {id});
+  QTemporaryDir dir;
+  const QString source = dir.filePath("verbale.pdf");
+  {
+    QFile f(source);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%PDF-1.4 verbale");
+  }
+  const QString cached = getFileNameEPathImgDB(100, "DISCIPLINARE_VAR", 0, 9001, "pdf", "IMG1");
+  QFile::remove(cached);
+  DbQuery& var = data->Q("SQLDisciplinaVAR");
+  CustomOpenQuery(var);
+  ASSERT_TRUE(var.Locate("ID", 1));
+  {
+    TfrmDisciplinareVAR e;
+    e.show();
+    EXPECT_FALSE(e.btApriPdf->isVisible());
+    msgs.files = {source};
+    e.Carica();
+    EXPECT_TRUE(e.btApriPdf->isVisible());
+  }
+  if (var.modified()) var.Cancel();
+  ASSERT_TRUE(var.Locate("ID", 2));
+  TfrmDisciplinareVAR other;
+  other.show();
+  EXPECT_TRUE(other.btApriPdf->isVisible());
+  EXPECT_TRUE(QFile::exists(cached));
+  EXPECT_TRUE(stub.hasFile(storageTarget(QFileInfo(cached).fileName().toLower())));
+}
+
 TEST_F(YieldWindowTest, YieldChartAndPrints) {
   Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, DISCIPLINARE, PODERI_IDS, QLI_CONSEGNATI) VALUES (1, 100, 9001, '9001', 70)");
   TfrmMainRaccolta w;
@@ -143,6 +188,10 @@ TEST_F(YieldWindowTest, YieldChartAndPrints) {
   EXPECT_TRUE(w.dbcRaccolto->isHidden());
 
   QTemporaryDir dir;
+  harvesttest::Choose(w.cbAnnoDisc, "2019");
+  w.ReseSintetico("NORMALE", dir.filePath("vuoto.pdf"));
+  EXPECT_EQ(msgs.last(), "Nessun Dato rilevato per la stampa");
+  EXPECT_FALSE(QFile::exists(dir.filePath("vuoto.pdf")));
   harvesttest::Choose(w.cbAnnoDisc, "2024");
   harvesttest::Choose(w.cbAnnoStDisc, "2024");
   w.ReseSuDisciplinare("STAMPA", dir.filePath("verifica.pdf"));
@@ -152,6 +201,25 @@ TEST_F(YieldWindowTest, YieldChartAndPrints) {
   for (const char* f : {"verifica.pdf", "sint.pdf", "appezza.pdf", "disc.pdf"})
     EXPECT_TRUE(QFile::exists(dir.filePath(f))) << f;
   EXPECT_EQ(Count("DISCIPLINARE_RESE_APPO", "ACCOUNT = 100"), 2);
+}
+
+TEST_F(YieldWindowTest, APerPlotRowThatCannotBeStoredNamesItsEstateAndKeepsTheLastPrint) {
+  QTemporaryDir dir;
+  TfrmMainRaccolta w;
+  harvesttest::Choose(w.cbAnnoDisc, "2024");
+  harvesttest::Choose(w.cbAnnoStDisc, "2024");
+  w.StampaReseConVAR("APPEZZAMENTO", dir.filePath("prima.pdf"));
+  ASSERT_EQ(Count("DISCIPLINARE_RESE_APPO", "ACCOUNT = 100"), 2);
+  Exec(main(), "UPDATE DISCIPLINARE_RESE_APPO SET NOTE = 'STAMPA PRECEDENTE' WHERE ACCOUNT = 100");
+  Exec(main(), "CREATE EXCEPTION E_TEST_APPO 'riga rifiutata'");
+  Exec(main(), "CREATE TRIGGER T_TEST_APPO FOR DISCIPLINARE_RESE_APPO BEFORE INSERT AS BEGIN"
+               " IF (NEW.ID = 2) THEN EXCEPTION E_TEST_APPO; END");
+  w.StampaReseConVAR("APPEZZAMENTO", dir.filePath("seconda.pdf"));
+  EXPECT_TRUE(msgs.last().startsWith("Errore nell'Inserimento Appezzamento:\r\n")) << msgs.last().toStdString();
+  EXPECT_TRUE(msgs.last().contains("riga rifiutata"));
+  EXPECT_TRUE(msgs.last().endsWith("\r\nAppezzamento: PODERE UNO")) << msgs.last().toStdString();
+  EXPECT_FALSE(QFile::exists(dir.filePath("seconda.pdf")));
+  EXPECT_EQ(Count("DISCIPLINARE_RESE_APPO", "ACCOUNT = 100 AND NOTE = 'STAMPA PRECEDENTE'"), 2);
 }
 
 TEST_F(YieldWindowTest, MaturationEntryListAndChart) {
@@ -184,6 +252,8 @@ TEST_F(YieldWindowTest, MaturationEntryListAndChart) {
 
 TEST_F(YieldWindowTest, CopyAsksTheYearAndRefusesLetters) {
   TfrmMainRaccolta w;
+  // The list opens on the current year; the disciplinare is of 2024.
+  ASSERT_TRUE(Choose(w.cbAnnoDisc, "2024"));
   ASSERT_TRUE(data->Q("SQLDisciplinare").Locate("ID", 9001));
   msgs.dialogAnswers << plat::mbYes;
   msgs.inputs << "2O24";

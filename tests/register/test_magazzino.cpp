@@ -329,6 +329,24 @@ TEST_F(MagazzinoComuni, DailyRealignmentWithTheCommonList) {
   EXPECT_EQ(shown, QStringList{"Ultimo Aggiornamento  " + stored});
 }
 
+TEST_F(MagazzinoComuni, ARealignmentFailingHalfWayStoresNothingAndRetriesNextOpening) {
+  for (int i = 1; i <= 3; ++i) {
+    AddProduct(100 + i, 100, 97000000 + i, "VECCHIO " + QString::number(i));
+    Exec(comuni(), "INSERT INTO FITOFARMACI (ID, NUMERO_REGISTRAZIONE, DESCRIZIONE) VALUES (?, ?, ?)",
+         {970000 + i, 97000000 + i, "NUOVO " + QString::number(i)});
+  }
+  cfp->SetOptionToDatabase("UltimoAggFito", "01/01/2000 10:00");
+  // The last product of the run cannot be changed.
+  Exec(main(), "CREATE EXCEPTION E_I27_FITO 'aggiornamento rifiutato'");
+  Exec(main(), "CREATE TRIGGER T_I27_FITO FOR FITOFARMACI BEFORE UPDATE AS BEGIN"
+               " IF (NEW.ID = 103) THEN EXCEPTION E_I27_FITO; END");
+  EXPECT_FALSE(RiallineaFITOdaMAIN([](const QString&) {}));
+  EXPECT_TRUE(msgs.last().startsWith("Errore ")) << msgs.last().toStdString();
+  EXPECT_EQ(Count("FITOFARMACI", "ACCOUNT = 100 AND DESCRIZIONE LIKE 'NUOVO %'"), 0);
+  EXPECT_EQ(cfp->GetOptionFromDatabase("UltimoAggFito").toString(), "01/01/2000 10:00");
+  msgs.clear();
+}
+
 TEST_F(MagazzinoComuni, RealignmentWithoutTheMunicipalitiesDatabase) {
   cfp->SetOptionToDatabase("UltimoAggFito", "01/01/2000 10:00");
   data->FDConnectionCOMUNI.Disconnect();

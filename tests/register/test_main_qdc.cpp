@@ -96,11 +96,15 @@ TEST_F(MainQDCTest, ExportButtonsOnlyForASupervisor) {
     TfrmMainQDC w;
     w.show();
     auto* pg = w.findChild<QTabWidget*>("pgQDC");
-    for (const char* name : {"btEsportaFito", "btEsportaTrattamento"}) {
-      auto* bt = w.findChild<QPushButton*>(name);
-      ASSERT_NE(bt, nullptr) << name;
+    const struct {
+      const char *name, *caption;
+    } buttons[] = {{"btEsportaFito", "Esporta Fito"}, {"btEsportaTrattamento", "Esporta Trattamento"}};
+    for (const auto& b : buttons) {
+      auto* bt = w.findChild<QPushButton*>(b.name);
+      ASSERT_NE(bt, nullptr) << b.name;
       pg->setCurrentWidget(bt->parentWidget());
-      EXPECT_EQ(bt->isVisible(), !sup.isEmpty()) << name;
+      EXPECT_EQ(bt->isVisible(), !sup.isEmpty()) << b.name;
+      EXPECT_EQ(bt->text(), b.caption);
     }
   }
 }
