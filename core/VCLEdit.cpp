@@ -1,7 +1,6 @@
 #include "VCLEdit.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -14,6 +13,7 @@
 #include "CFPText.h"
 #include "DBData.h"
 #include "Messages.h"
+#include "Storage.h"
 #include "VCLFill.h"
 
 using plat::DbError;
@@ -326,7 +326,8 @@ bool idBusyFitoFertiArt(const QString& ID, const QString& FieldToCheckName, bool
 void OpenPDFFile(const QString& nomeFile) {
   if (nomeFile.isEmpty() || !QFile::exists(nomeFile)) return;
   const QString path = QDir::toNativeSeparators(QFileInfo(nomeFile).absoluteFilePath());
-  if (!QProcess::startDetached("chrome", {path})) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  // Where no "chrome" is on the path (as on most Linux systems) the desktop's own viewer opens it.
+  if (!QProcess::startDetached("chrome", {path})) ShellOpenFile(path);
 }
 
 void OpenForm(const FormFactory& FormClass, plat::DbGrid* dbg, QWidget* Form) {

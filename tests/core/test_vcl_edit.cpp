@@ -4,10 +4,13 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "CFP.h"
 #include "DBData.h"
+#include "Storage.h"
 #include "TestSupport.h"
 #include "VCLEdit.h"
 
@@ -435,3 +438,23 @@ TEST_F(VclEdit, MunicipalityInfoFillsTheEditsOfTheRecord) {
 }
 
 }  // namespace
+
+TEST(OpenPdf, AnExistingFileGoesToTheDesktopViewerAndAMissingOneNowhere) {
+  if (!QStandardPaths::findExecutable("chrome").isEmpty()) GTEST_SKIP() << "a chrome on the path would open it";
+  QList<QUrl> opened;
+  SetShellOpener([&](const QUrl& u) {
+    opened << u;
+    return true;
+  });
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("Cartello.pdf");
+  QFile f(pdf);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("%PDF-1.4\n");
+  f.close();
+  OpenPDFFile(dir.filePath("manca.pdf"));
+  OpenPDFFile(pdf);
+  SetShellOpener(nullptr);
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened.first().toLocalFile(), QFileInfo(pdf).absoluteFilePath());
+}
