@@ -334,7 +334,8 @@ void QdcTrattProg::cancellaRiga() {
   const int id = q->FieldByName("ID").asInteger();
   const QString prodotto = q->FieldByName("DESCRIZIONE_FITO").asString();
   const QString azienda = q->FieldByName("AZIENDA").asString();
-  if (plat::MessageDlg(TpDomandaCancella(prodotto, azienda, q->FieldByName("DATA").asString()),
+  // The day as the user reads it, not the field's ISO text.
+  if (plat::MessageDlg(TpDomandaCancella(prodotto, azienda, q->FieldByName("DATA").asDate().toString("dd/MM/yyyy")),
                        plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
     return;
   try {

@@ -374,6 +374,23 @@ TEST_F(ImportWindow, ImportWithSeveralCompaniesAndThenNoMoreChanges) {
   EXPECT_EQ(count("DATA_ELIMINAZIONE IS NOT NULL"), 0);
 }
 
+TEST_F(ImportWindow, AFailedImportSaysSoAndCanBeRunAgain) {
+  Exec(main(), "CREATE EXCEPTION E_TEST_APP_WIN 'riga rifiutata'");
+  Exec(main(), "CREATE TRIGGER T_TEST_APP_WIN FOR TRATTAMENTI BEFORE INSERT AS BEGIN"
+               " IF (NEW.FERTILIZZANTE IS NOT NULL) THEN EXCEPTION E_TEST_APP_WIN; END");
+  msgs.dialogAnswers = {plat::mbYes};
+  win->btImportaClick();
+  EXPECT_EQ(msgs.last(), "Importazione NON Conclusa Correttamente.");
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM TRATTAMENTI").toInt(), 0);
+  EXPECT_EQ(count("TP_IMPORTATO IS NOT NULL"), 0);
+  EXPECT_TRUE(child<QPushButton>(*win, "btImporta")->isVisible());
+  Exec(main(), "DROP TRIGGER T_TEST_APP_WIN");
+  msgs.dialogAnswers = {plat::mbYes};
+  win->btImportaClick();
+  EXPECT_EQ(msgs.last(), "Importazione Conclusa Correttamente.");
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM TRATTAMENTI").toInt(), 2);
+}
+
 TEST_F(ImportWindow, OneCompanyIsNotAsked) {
   msgs.dialogAnswers = {plat::mbYes};
   win->btImportaClick();

@@ -243,7 +243,7 @@ TEST_F(QdcTrattProgTest, DeletingDetachesTheAppEventsInOneGo) {
   ASSERT_TRUE(tp().Locate("ID", 1));
   nav->BtnClick(plat::DbNavigator::nbDelete);
   EXPECT_EQ(msgs.texts().value(0), "Sei SICURO di voler cancellare\r\nIL TRATTAMENTO PROGRAMMATO\r\nProdotto ZOLFO\r\n"
-                                   "dell'Azienda VIGNA\r\nData " + tp().FieldByName("DATA").asString() + " ?");
+                                   "dell'Azienda VIGNA\r\nData 15/06/2021 ?");
   EXPECT_EQ(count(), 0);
   EXPECT_FALSE(data->FDTransaction.Active());
   const QString trace = "  ANN. " + QDate::currentDate().toString("dd.MM.yyyy") + " TP 1 FITO ZOLFO AZ. VIGNA";

@@ -423,6 +423,20 @@ TEST_F(QdcVerificaTest, WindowChecksWithoutRows) {
   EXPECT_FALSE(w.fgVerificaQDCAttiva);
 }
 
+TEST_F(QdcVerificaTest, WindowChecksThatFindNothingSaySo) {
+  // Only the product allowed in organic farming, with stock left: both checks pass.
+  Exec(main(), "DELETE FROM TRATTAMENTI WHERE ACCOUNT = 100 AND (FITOFARMACO = 5 OR FERTILIZZANTE IS NOT NULL)");
+  TfrmMainQDC w;
+  openRegister(w);
+  child<plat::DbLookupCombo>(w, "cbFilterByAziendaTratt")->setKeyValue(1);
+  choose(child<QComboBox>(w, "cbColturaTrat"), "0003");
+  child<QPushButton>(w, "Button1")->click();
+  EXPECT_FALSE(w.fgVerificaQDCAttiva);
+  child<QPushButton>(w, "btVerifica")->click();
+  EXPECT_EQ(msgs.texts(), (QStringList{"Tutti i controlli sono andati a buon Fine",
+                                       "Nessuna anomalia riscontrata nel controllo del Magazzino"}));
+}
+
 TEST_F(QdcVerificaTest, PrintMenuPrintsTheFilterCompanysRegister) {
   const QString cwd = QDir::currentPath();
   QDir::setCurrent(SOLVARTA_SOURCE_DIR);
