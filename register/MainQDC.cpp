@@ -609,8 +609,10 @@ bool TfrmMainQDC::DBNavTrattamentiBeforeAction(int button) {
     DbQuery* q = ui->dbgTrattamenti->dataSource();
     if (!q || !q->Active() || q->IsEmpty()) return false;
     auto testo = [q](const char* f) { return q->fieldIndex(f) >= 0 ? q->FieldByName(f).asString() : QString(); };
+    // The day as the user reads it, not the field's ISO text.
+    const QString giorno = q->fieldIndex("DATA") >= 0 ? q->FieldByName("DATA").asDate().toString("dd/MM/yyyy") : QString();
     if (plat::MessageDlg("Sei SICURO di voler cancellare\r\nIL TRATTAMENTO\r\nProdotto " + testo("DESCRIZIONE_FITO") +
-                             "\r\n" + "dell'Azienda " + testo("AZIENDA") + "\r\n" + "Data " + testo("DATA") + " ?",
+                             "\r\n" + "dell'Azienda " + testo("AZIENDA") + "\r\n" + "Data " + giorno + " ?",
                          plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
       return false;
     try {

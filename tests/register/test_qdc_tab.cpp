@@ -302,6 +302,8 @@ TEST_F(QdcTabTest, DeletingOneRowKeepsTheRestOfItsGroup) {
   EXPECT_FALSE(w.DBNavTrattamentiBeforeAction(plat::DbNavigator::nbDelete));
   EXPECT_TRUE(msgs.last().startsWith("Sei SICURO di voler cancellare\r\nIL TRATTAMENTO\r\nProdotto "))
       << msgs.last().toStdString();
+  EXPECT_TRUE(msgs.last().endsWith("\r\nData " + QDate::currentDate().toString("dd/MM/yyyy") + " ?"))
+      << msgs.last().toStdString();
   EXPECT_EQ(Scalar100(main(), "TP_T_RAGGRUPPAMENTO = 'TR;A;0001'"), 3);
   msgs.dialogAnswers << plat::mbYes;
   EXPECT_FALSE(w.DBNavTrattamentiBeforeAction(plat::DbNavigator::nbDelete));
