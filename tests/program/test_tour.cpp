@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QDebug>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
 #include <QPointer>
 #include <QSet>
 #include <QTabWidget>
@@ -22,6 +24,7 @@
 #include "HttpStub.h"
 #include "Impostazioni.h"
 #include "Installation.h"
+#include "MainRisorseUmane.h"
 #include "MainMenuSV.h"
 #include "Messages.h"
 #include "Modules.h"
@@ -36,6 +39,7 @@
 #include "Schema.h"
 #include "Storage.h"
 #include "TestData.h"
+#include "Terzisti.h"
 #include "TreatmentQueries.h"
 #include "VCLCFP.h"
 #include "VCLEdit.h"
@@ -218,6 +222,28 @@ class Tour : public ::testing::Test {
   static inline testsupport::HttpStub* stub = nullptr;
   QStringList stayedOpen;
 };
+
+// The demonstration's clockings belong to its operator and its contractor:
+// "Importa Ore da APP" turns them into hours and work days.
+TEST_F(Tour, TheDemonstrationClockingsAreImported) {
+  TfrmMainRisorseUmane emp;
+  TfrmTerzisti terz;
+  struct Case {
+    TfrmAttendance* w;
+    const char* done;
+  };
+  const Case cases[] = {{&emp, "Importazione ORE OPERATORI completata\r\nGestite 4 Entrate/Uscite."},
+                        {&terz, "Importazione ORE TERZISTI completata\r\nGestite 2 Entrate/Uscite."}};
+  for (const Case& c : cases) {
+    // The clockings are of the last two days, whatever the month.
+    c.w->findChild<QDateEdit*>("dtpDaData")->setDate(QDate::currentDate().addDays(-3));
+    c.w->findChild<QDateEdit*>("dtpAData")->setDate(QDate::currentDate());
+    msgs.clear();
+    msgs.dialogAnswers = {plat::mbYes};
+    c.w->findChild<QPushButton*>("Button1")->click();
+    EXPECT_EQ(msgs.last().toStdString(), c.done);
+  }
+}
 
 TEST_F(Tour, EveryModuleOpensWithAllItsTabsAndReportsNoError) {
   struct Case {
