@@ -69,7 +69,7 @@ void OpenEventsList(DbQuery& q, const EventsFilter& f, bool byPerson) {
   if (emp && byPerson)
     sql += " ORDER BY 7, a.UTENTE, a.DATA_EVENTO DESC, a.ID";
   else
-    sql += emp ? " ORDER BY a.DATA_EVENTO DESC, az.ID, a.UTENTE, a.LUOGO, a.ID" : " ORDER BY a.UTENTE, a.DATA_EVENTO DESC, a.ID";
+    sql += emp ? " ORDER BY CAST(a.DATA_EVENTO AS DATE) DESC, az.ID, a.UTENTE, CAST(a.DATA_EVENTO AS TIME) DESC, a.LUOGO, a.ID" : " ORDER BY a.UTENTE, a.DATA_EVENTO DESC, a.ID";
   q.Close();
   q.setSQL(sql);
   q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);

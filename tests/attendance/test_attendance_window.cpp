@@ -681,6 +681,20 @@ TEST_F(AttendanceWindowTest, TitleClicksSortTheListsByValue) {
   EXPECT_EQ(ev->item(0, Col(ev, "Entrata - Uscita"))->foreground().color(), att::kLime);
 }
 
+TEST_F(AttendanceWindowTest, EventsOfADayAreGroupedByPerson) {
+  Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME, TIPO_UTENTE) VALUES (42, 100, 'Bianchi app', 'OPERATORE')");
+  Exec(main(), "UPDATE OPERATORI SET ID_UTENTE_ACC_APP = 42 WHERE ID = 3 AND ACCOUNT = 100");
+  for (const auto& [id, t] : {std::pair{10, QTime(13, 0)}, std::pair{11, QTime(6, 0)}})
+    Exec(main(), "INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, MOLTIPLICATORE) "
+                 "VALUES (?, 100, 42, 900, 7, ?, 1)", {id, QDateTime(kDay, t)});
+  Exec(main(), "INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, MOLTIPLICATORE) "
+               "VALUES (12, 100, 40, 900, 7, ?, 1)", {QDateTime(kDay.addDays(-1), QTime(23, 0))});
+  TfrmMainRisorseUmane w;
+  auto* ev = C<QTableWidget>(&w, "dbgEventi");
+  // Newest day first; within it one person's clockings together, newest first.
+  EXPECT_EQ(Column(ev, Col(ev, "Ora")), QStringList({"15:00", "12:10", "07:30", "13:00", "06:00", "23:00"}));
+}
+
 TEST_F(AttendanceWindowTest, EventsOperatorPickerResetAndRefresh) {
   // BIANCHI clocks in too, with an app user of its own.
   Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME, TIPO_UTENTE) VALUES (42, 100, 'Bianchi app', 'OPERATORE')");
