@@ -11,6 +11,8 @@
 #include <QToolButton>
 
 #include "CFP.h"
+#include "ContaArticoli.h"
+#include "ContaMagazzino.h"
 #include "ContaData.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
@@ -181,6 +183,9 @@ bool TfrmMainContabilita::inviatoXML() {
 void TfrmMainContabilita::refreshAfterDocAction() {
   filtraSQLDoc();
   filtraSQLScadenze();
+  // Document lines move stock: the articles and the movements follow.
+  if (articoli) articoli->filtraArt();
+  if (magazzino) magazzino->filtraMagazzino();
 }
 
 bool TfrmMainContabilita::dbNavDocBeforeAction(int button) {

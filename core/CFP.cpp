@@ -220,6 +220,15 @@ int GetNDocContabile(const QString& tipoDocumento, const QString& sessionale, in
                      const QDate& dataDocumento) {
   DbQuery& q = MDBData->SQL;
   q.Close();
+  if (idAzienda > 0 && MDBData->FDTransaction.Active()) {
+    // Numbering inside a write holds the farm's row until the commit, as the
+    // document editor does: a second numbering waits, then fails instead of
+    // reading the same highest number.
+    q.setSQL("UPDATE AZIENDA SET ID = ID WHERE ACCOUNT = :ACCOUNT AND ID = :AZIENDA");
+    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    q.ParamByName("AZIENDA").setAsInteger(idAzienda);
+    q.ExecSQL();
+  }
   QString sql =
       "  SELECT MAX(NUMERO_DOC) AS MAXVALUE   FROM DOCUMENTI_GEST   WHERE ACCOUNT    = :ACCOUNT"
       "    AND TIPO_DOC   = :TIPODOC";

@@ -281,7 +281,8 @@ void QdcSimulatore::paintCell(plat::GridCell& cell) {
 // ---------------------------------------------------------------- list and filter
 
 void QdcSimulatore::tsProiezioneFitoShow() {
-  if (shown_ || !MDBData) return;
+  if (!MDBData) return;
+  if (shown_) return FiltraTrattProgOP();
   shown_ = true;
   // The period of the orders: the current month.
   const QDate oggi = QDate::currentDate();
@@ -947,7 +948,7 @@ void QdcSimulatore::stampaQtaLuogoSel() {
   if (!q || !q->Active() || q->IsEmpty()) return;
   const QDate d = q->FieldByName("DATA").asDate();
   stampaQtaLuogo(q->FieldByName("TP_T_RAGGRUPPAMENTO").asString(),
-                 "TRATTAMENTO PROGRAMMATO MODELLO  " + q->FieldByName("AZIENDA").asString() + "  " +
+                 "TRATTAMENTO PROGRAMMATO MODELLO  " + q->FieldByName("MODELLO_TP").asString() + "  " +
                      d.toString("dd/MM/yyyy"),
-                 d, q->FieldByName("TIPO_TRATTAMENTO").asInteger(), true, ui->tsFTP->isOn());
+                 d, q->FieldByName("TIPO_TRATTAMENTO").asInteger(), ui->tsFTP->isOn(), true);
 }

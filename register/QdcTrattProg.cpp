@@ -153,7 +153,10 @@ DbQuery* QdcTrattProg::dati() const {
 }
 
 void QdcTrattProg::tsTrattamentiProgShow() {
-  if (shown_ || !MDBData) return;
+  if (!MDBData) return;
+  // The list is shared with the simulator: coming back shows this tab's
+  // filter again, which "Come Filtro" also writes by.
+  if (shown_) return FiltraTrattProg();
   shown_ = true;
   if (SQLFitoFerti) ui->cbFitoFertiTP->setListSource(SQLFitoFerti);
   if (caricaModelli) caricaModelli();

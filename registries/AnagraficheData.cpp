@@ -291,8 +291,10 @@ bool PrintOperatori(const OperatorPrintChoice& c, const QDate& today, const QStr
 bool OpenCredenziali(DbQuery& q, int operatorId) {
   DbQuery look(&MDBData->FDConnection, &MDBData->FDTransaction);
   look.setSQL(
-      "SELECT a.AZIENDA, az.FORMATO_FILE, u.DATA_SOSPENSIONE_APP FROM OPERATORI a JOIN AZIENDA az ON az.ID = a.AZIENDA"
-      " LEFT JOIN UTENTE u ON u.ID = a.ID_UTENTE_ACC_APP WHERE a.ACCOUNT = :ACCOUNT AND a.ID = :ID");
+      "SELECT a.AZIENDA, az.FORMATO_FILE, u.DATA_SOSPENSIONE_APP FROM OPERATORI a"
+      " JOIN AZIENDA az ON az.ID = a.AZIENDA AND az.ACCOUNT = a.ACCOUNT"
+      " LEFT JOIN UTENTE u ON u.ID_UTENTE_ACC_APP = a.ID_UTENTE_ACC_APP"
+      " AND (u.ACCOUNT = a.ACCOUNT OR u.ACCOUNT IS NULL) WHERE a.ACCOUNT = :ACCOUNT AND a.ID = :ID");
   look.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   look.ParamByName("ID").setAsInteger(operatorId);
   look.Open();

@@ -322,8 +322,10 @@ bool stampaQtaLuogo(const QString& raggruppamento, const QString& titolo, const 
 void caricaDosaggiTP(const QDate& data, int modello, double supMQ, const QDate& dataOrig, int modelloOrig) {
   try {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("SELECT FIRST 1 ID, AZIENDA, TP_T_RAGGRUPPAMENTO, SUPERFICIE, PODERI_IDS FROM TRATTAMENTI_PROG"
-             " WHERE ACCOUNT = :ACCOUNT AND DATA = :D AND TIPO_TRATTAMENTO = :MOD ORDER BY ID");
+    q.setSQL("SELECT FIRST 1 p.ID, p.TP_T_RAGGRUPPAMENTO, p.SUPERFICIE, p.PODERI_IDS, m.NOME AS MODELLO"
+             " FROM TRATTAMENTI_PROG p LEFT JOIN TIPO_TRATTAMENTO m ON m.ID = p.TIPO_TRATTAMENTO"
+             " AND m.ACCOUNT = p.ACCOUNT WHERE p.ACCOUNT = :ACCOUNT AND p.DATA = :D AND p.TIPO_TRATTAMENTO = :MOD"
+             " ORDER BY p.ID");
     q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     q.ParamByName("D").setAsDate(data);
     q.ParamByName("MOD").setAsInteger(modello);
@@ -331,7 +333,7 @@ void caricaDosaggiTP(const QDate& data, int modello, double supMQ, const QDate& 
     if (q.IsEmpty()) return;
     const int id = q.FieldByName("ID").asInteger();
     const QString gruppo = q.FieldByName("TP_T_RAGGRUPPAMENTO").asString();
-    const QString nome = q.FieldByName("AZIENDA").asString();
+    const QString nome = q.FieldByName("MODELLO").asString();
     stampaDosaggiFITO("HA_ATR", id, {}, {}, {}, supMQ, true, {}, "TP");
     stampaDosaggiFITO("BOTTI PER SUPERFICIE", id, {}, {}, {}, supMQ, true, {}, "TP");
     if (dataOrig.isValid() && (dataOrig != data || modelloOrig != modello)) {

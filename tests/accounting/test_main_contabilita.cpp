@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include "AccountingFixture.h"
+#include "ContaArticoli.h"
 #include "ContaRules.h"
 #include "DbGrid.h"
 #include "Mail_Form.h"
@@ -234,8 +235,15 @@ TEST_F(ContabilitaTest, DeletionAsksThenTakesRowsInstalmentsAndMarksTogether) {
   EXPECT_EQ(Value("SELECT COUNT(*) FROM DOCUMENTI_GEST WHERE NUMERO_DOC_INTERNO = '1001'").toInt(), 4);
 
   ASSERT_TRUE(w->SQLDoc.Locate("NUMERO_DOC_INTERNO", "1001"));
+  // The articles list is read again after a document change (stock moves).
+  Exec("INSERT INTO ARTICOLI (ID, ACCOUNT, CODICE, DESCRIZIONE, UM, ALIQUOTA_IVA) VALUES (9901, 100, 'NUOVO',"
+       " 'ARTICOLO NUOVO', 'QTA', 22)");
+  auto* articoli = w->findChild<ContaArticoli*>();
+  ASSERT_NE(articoli, nullptr);
+  EXPECT_FALSE(articoli->SQLArticoli.Locate("ID", 9901));
   msgs.dialogAnswers = {plat::mbYes};
   nav->BtnClick(DbNavigator::nbDelete);
+  EXPECT_TRUE(articoli->SQLArticoli.Locate("ID", 9901));
   for (int acc : {100, 200}) {
     const int left = acc == 100 ? 0 : 1;
     EXPECT_EQ(Value("SELECT COUNT(*) FROM DOCUMENTI_GEST WHERE ACCOUNT = ? AND NUMERO_DOC_INTERNO = '1001'", {acc})

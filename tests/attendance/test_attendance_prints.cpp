@@ -76,7 +76,7 @@ class AttendancePrintsTest : public testsupport::CoreTest {
              "DATA_ATTIVAZIONE_APP, DATA_SOSPENSIONE_APP) VALUES (?, ?, 'U', ?, ?, ?, 'pw', ?, ?)",
              {id + o, acc, kind, id, QString(login) + (o ? "200" : ""), QDate(2024, 1, 2), suspended});
       };
-      user(40, "OPERATORE", "rossi.app", QDate(2024, 12, 31));
+      user(40, "OPERATORE", "rossi.app", o ? QDate(2025, 6, 30) : QDate(2024, 12, 31));
       user(43, "OPERATORE", "bianchi.app", QVariant());
       user(41, "AZIENDA", "terzo.app", QVariant());
       auto op = [&](int id, const char* surname, int company, QVariant app, const char* type) {
@@ -425,12 +425,18 @@ TEST_F(AttendancePrintsTest, CredentialSheets) {
   EXPECT_TRUE(text.contains("rossi.app")) << text.toStdString();
   EXPECT_FALSE(text.contains("rossi.app200"));
   EXPECT_TRUE(text.contains("VALIDA FINO A DATA 31/12/2024"));
+  EXPECT_FALSE(text.contains("30/06/2025"));  // the other account's user of the same app key
   {
     // A company without a cached logo: the program's picture.
     plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     ASSERT_TRUE(anag::OpenCredenziali(q, 1));
     EXPECT_EQ(q.RecordCount(), 1);
     EXPECT_TRUE(q.FieldByName("IMG_AZIENDA").asString().endsWith("ProgramImages/IconeProgramma/Solvarta.png"));
+    // The other account's operator reads its own user's suspension.
+    AccountUtente = 200;
+    ASSERT_TRUE(anag::OpenCredenziali(q, 1001));
+    EXPECT_EQ(q.FieldByName("DATA_SOSPENSIONE_APP").asString(), "VALIDA FINO A DATA 30/06/2025");
+    AccountUtente = 100;
   }
   OnOperator(w, 3);  // no app user
   msgs.clear();

@@ -371,8 +371,16 @@ TEST_F(QdcSimulatoreTest, OrdersFromThePeriodAndSprayerSheets) {
   Exec(main(), "UPDATE ATTREZZATURE SET CAPACITA_LT = 1000 WHERE ID = 41");
   tick(w, "clbAttrezza", "0041", true);
   sim->pmStampeATR->findChild<QAction*>("miComposizioneBotte")->trigger();
+  // The place sheet is previewed; without "SI CLOUD" nothing is uploaded or recorded.
+  child<plat::ToggleSwitch>(w, "tsFTP")->setOn(false);
+  Exec(main(), "UPDATE TRATTAMENTI_PROG SET TP_T_RAGGRUPPAMENTO = 'G1' WHERE ACCOUNT = 100");
+  sim->FiltraTrattProgOP();
+  sim->pmStampeATR->findChild<QAction*>("miQtaLuogo")->trigger();
   SetDosaggiAnteprima(nullptr);
-  EXPECT_EQ(anteprime, 1);
+  EXPECT_EQ(anteprime, 2) << testsupport::Joined(msgs.texts());
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM TRATTAMENTI_PROG WHERE ACCOUNT = 100 AND PDF_QTA_LUOGO IS NOT NULL")
+                .toInt(),
+            0);
   EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM FITO_APPO WHERE ACCOUNT = 100 AND NOME_ATR = 'ATOMIZZATORE GRANDE'")
                 .toInt(),
             2);

@@ -19,6 +19,7 @@
 #include "MainQDC.h"
 #include "Modules.h"
 #include "QdcProgRules.h"
+#include "QdcSimulatore.h"
 #include "QdcTrattProg.h"
 #include "RegisterRegister.h"
 #include "TestSupport.h"
@@ -214,6 +215,25 @@ TEST_F(QdcTrattProgTest, AppVisibilityByFilterOrSelectedRowIsCommitted) {
   EXPECT_EQ(attivi(200), "7=FALSE");
   ASSERT_TRUE(tp().Locate("ID", 4));
   EXPECT_EQ(tp().FieldByName("ATTIVO").asString(), "FALSE");
+}
+
+// The simulator filters the same list; back on this tab the list and
+// "Come Filtro" follow this tab's filter again.
+TEST_F(QdcTrattProgTest, BackFromTheSimulatorTheListFollowsThisTabsFilter) {
+  TfrmMainQDC w;
+  openTab(w);
+  choose(child<QComboBox>(w, "cbMeseTP"), "LUGLIO");
+  EXPECT_EQ(listed(), QList<int>{3});
+  auto* tabs = child<QTabWidget>(w, "pgQDC");
+  tabs->setCurrentWidget(child<QWidget>(w, "tsProiezioneFito"));
+  child<QdcSimulatore>(w, "simulatore")->pulisciFiltri();
+  child<QdcSimulatore>(w, "simulatore")->FiltraTrattProgOP();
+  EXPECT_GT(listed().size(), 1);
+  tabs->setCurrentWidget(child<QWidget>(w, "tsTrattamentiProg"));
+  EXPECT_EQ(listed(), QList<int>{3});
+  child<plat::ToggleSwitch>(w, "tsTuttiOSel")->setOn(false);
+  child<QPushButton>(w, "btAttivaSuAPP")->click();
+  EXPECT_EQ(attivi(100), "1=FALSE 2=FALSE 3=TRUE 4=FALSE 5=FALSE 6=FALSE");
 }
 
 TEST_F(QdcTrattProgTest, DeletingDetachesTheAppEventsInOneGo) {
