@@ -422,6 +422,7 @@ bool drawHardware(const QDir& hw, const QDir& meteo) {
       {"loraTTN.png", 48, 48, blue, "TTN", 14},
       {"bridge.png", 48, 48, blue, "BR", 16},
       {"telecamera.png", 48, 48, orange, "TLC", 14},
+      {"riavvio.png", 48, 48, blue, "RIAV", 12},
       {"KO.png", 48, 48, QColor(200, 40, 40), "X", 22},
       {"UMIDITA TERRENO SF 32x32.png", 32, 32, QColor(120, 80, 40), "UT", 13},
   };

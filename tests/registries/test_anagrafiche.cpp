@@ -579,11 +579,14 @@ TEST_F(HubTest, EquipmentAndCustomerPrints) {
 TEST_F(HubTest, DevicePicturesFollowTheCurrentDevice) {
   AddHardware(1, 100, 7, "TRUE", "PRO 2 LORA", "TEMP;PLUVI;BATTERIA");
   AddHardware(2, 100, 7, "TRUE", "", "");
+  Exec(main(), "UPDATE HARDWARE SET RIAVVIO_REMOTO = 'TRUE' WHERE ID = 1");
   Open();
   DbQuery& q = Q(kSQLHardware);
   ASSERT_TRUE(q.Locate("ID", 1));
   toTab("tsHardware");
   auto file = [&](const char* name) { return child<QLabel>(name)->property("imageFile").toString(); };
+  EXPECT_EQ(file("imgRiavvio"), "riavvio.png");
+  EXPECT_TRUE(QFile::exists(SOLVARTA_SOURCE_DIR "/ProgramImages/Hardware/riavvio.png"));  // shipped
   EXPECT_EQ(file("imgModello"), "PRO2.png");
   EXPECT_EQ(file("imgTemp"), "101.png");
   EXPECT_EQ(file("imgPluv"), "104.png");
@@ -593,6 +596,7 @@ TEST_F(HubTest, DevicePicturesFollowTheCurrentDevice) {
   w->UpdateImgHardware();
   EXPECT_EQ(file("imgModello"), "");
   EXPECT_EQ(file("imgTemp"), "101_OFF.png");
+  EXPECT_EQ(file("imgRiavvio"), "");
 }
 
 TEST_F(HubTest, MachineDocumentsPanel) {
