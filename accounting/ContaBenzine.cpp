@@ -67,6 +67,7 @@ ContaBenzine::ContaBenzine(QWidget* parent)
 
   conta::DarkGrid(ui->dbgBA);
   ui->dbgBA->setDataSource(&SQLBenzine);
+  ui->dbgBA->setEditable(true);
   ui->dbgBA->setColumns({"ANNO", "NOME_AZ", "NOME_ART", "UM", "QTA_ASSEGNATA", "QTA_ACQUISTATA", "QTA_RIMANENTE"},
                         {"ANNO", "Azienda", "Prodotto", "UM", "Qta Assegnata", "Qta Acquistata", "Qta Rimanente"});
   for (const char* f : {"QTA_ASSEGNATA", "QTA_ACQUISTATA", "QTA_RIMANENTE"}) ui->dbgBA->setDisplayFormat(f, "#,0.00");

@@ -57,7 +57,11 @@ ContaCliFor::ContaCliFor(QWidget* parent) : QWidget(parent), ui(new Ui::ContaCli
   connect(ui->imgStampaCliFor, &QToolButton::clicked, this, [this] { imgStampaCliForClick(); });
 
   conta::DarkGrid(ui->DBGCliFor);
-  ui->DBGCliFor->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ui->DBGCliFor->setEditable(true);
+  ui->DBGCliFor->queryModel()->setBeforeEdit([this] {
+    DbQuery* q = query();
+    return q && checkModificabile(q->FieldByName("ID").asInteger());
+  });
   connect(ui->DBGCliFor, &QAbstractItemView::doubleClicked, this, [this] { DBGCliForDblClick(); });
   ui->DBGCliFor->setOnDrawColumnCell([this](plat::GridCell& c) { DBGCliForDrawColumnCell(c); });
   ui->dbNavCliFor->setBeforeAction([this](DbNavigator::Btn b) { return dbNavCliForBeforeAction(b); });

@@ -120,6 +120,12 @@ class CellDelegate : public QStyledItemDelegate {
 
 // ---------------------------------------------------------------- grid
 
+void DbGrid::setEditable(bool on) {
+  model_->setEditable(on);
+  setEditTriggers(on ? QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                     : QAbstractItemView::NoEditTriggers);
+}
+
 DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new QueryModel(nullptr, this)) {
   setModel(model_);
   setItemDelegate(new CellDelegate(this));

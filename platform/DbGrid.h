@@ -93,6 +93,9 @@ class DbGrid : public QTableView {
   int columnWidthOf(int index) const;
   void setColumnWidthOf(int index, int width);
   void setColumnVisibleOf(int index, bool on);
+  // Cells of the update table's columns take typed values (F2 or a key);
+  // a double click stays with the window.
+  void setEditable(bool on);
 
   // Rows selected with Ctrl and Shift clicks; otherwise one row at a time.
   void setMultiSelect(bool on);

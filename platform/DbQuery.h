@@ -83,6 +83,7 @@ class DbQuery : public QObject {
   void setFetchGenerator(bool on) { fetchGenerator_ = on; }
   void setRefreshAll(bool on) { refreshAll_ = on; }  // re-read the whole row after Post
   void setKeyField(const QString& key) { keyField_ = key; }
+  const QString& keyField() const { return keyField_; }
 
   // --- parameters
   bool hasParam(const QString& name) const;

@@ -1,6 +1,8 @@
 #include "QueryModel.h"
 
 #include <QLocale>
+
+#include "Messages.h"
 #include <cmath>
 
 namespace plat {
@@ -97,6 +99,51 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const {
       return int(Qt::AlignRight | Qt::AlignVCenter);
   }
   return {};
+}
+
+bool QueryModel::columnWritable(int column) const {
+  if (!query_ || !query_->connection() || query_->updateTable().isEmpty()) return false;
+  const QString f = fieldOfColumn(column).toUpper();
+  if (f.isEmpty() || f == query_->keyField().toUpper() || f == "ACCOUNT") return false;
+  try {
+    return query_->connection()->tableColumns(query_->updateTable().toUpper()).contains(f);
+  } catch (const DbError&) {
+    return false;
+  }
+}
+
+Qt::ItemFlags QueryModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractTableModel::flags(index);
+  if (editable_ && index.isValid() && columnWritable(index.column())) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !editable_ || !index.isValid() || !columnWritable(index.column())) return false;
+  QVariant v = value;
+  if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()) v = QVariant();
+  const QVariant old = query_->valueAt(index.row(), fieldIndexOf(index.column()));
+  if (old.isNull() == v.isNull() && (v.isNull() || old == v)) return false;
+  query_->setRecNo(index.row() + 1);
+  if (beforeEdit_ && !beforeEdit_()) return false;
+  DbTransaction* tr = query_->transaction();
+  const bool own = tr && !tr->Active();
+  try {
+    if (own) tr->StartTransaction();
+    query_->Edit();
+    query_->FieldByName(fieldOfColumn(index.column())).setValue(v);
+    query_->Post();
+    if (own) tr->Commit();
+  } catch (const DbError& e) {
+    try {
+      if (query_->modified()) query_->Cancel();
+      if (own && tr->Active()) tr->Rollback();
+    } catch (const DbError&) {
+    }
+    ShowMessage("Errore " + e.text());
+    return false;
+  }
+  return true;
 }
 
 QVariant QueryModel::headerData(int section, Qt::Orientation o, int role) const {

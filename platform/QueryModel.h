@@ -4,6 +4,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QPointer>
+#include <functional>
 
 #include "DbQuery.h"
 
@@ -21,10 +22,19 @@ class QueryModel : public QAbstractTableModel {
   // Display format of a numeric column: "#,0.00", "###,###,###", "###,###.0"...
   void setDisplayFormat(const QString& field, const QString& format);
   QString fieldOfColumn(int column) const;
+  // Values typed into a cell of a column of the update table are posted at
+  // once; key, account and computed columns stay read only.
+  void setEditable(bool on) { editable_ = on; }
+  bool editable() const { return editable_; }
+  bool columnWritable(int column) const;
+  // Asked on the current row before a typed value is written; false keeps it.
+  void setBeforeEdit(std::function<bool()> hook) { beforeEdit_ = std::move(hook); }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
   QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
@@ -38,6 +48,8 @@ class QueryModel : public QAbstractTableModel {
   QStringList captions_;
   QHash<QString, QString> formats_;
   QList<int> colMap_;  // cached field index per column
+  bool editable_ = false;
+  std::function<bool()> beforeEdit_;
   void remap();
 };
 

@@ -313,6 +313,53 @@ TEST_F(AnagraficheTabsTest, BoughtCountsEveryLineOfTheYearFarmAndArticleAndRemai
   EXPECT_EQ(MDBData->Q("SQLDocGest").ParamByName("NDOC_INTERNO").value.toString(), "501");
 }
 
+// Values typed into the allowance and customer grids are written at once;
+// computed columns and another account's shared customers stay as they are.
+TEST_F(AnagraficheTabsTest, GridsTakeTypedValuesOfTheirOwnColumns) {
+  Exec("INSERT INTO BENZINE (ID, ACCOUNT, AZIENDA, ARTICOLO, UM, QTA_ASSEGNATA, ANNO) VALUES (2000, 100, 1, 910, 'LT', 500, 2024)");
+  Exec("INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (2500, 100, 'C2',"
+       " 'ENOTECA', 'ENOTECA', 'FOR')");
+  Exec("INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (500, 200, 'S',"
+       " 'CONDIVISO', 'COND', 'CLI')");
+  auto cell = [](plat::DbGrid* g, int row, const char* field) {
+    for (int c = 0; c < g->columnCount(); ++c)
+      if (g->queryModel()->fieldOfColumn(c) == field) return g->queryModel()->index(row, c);
+    ADD_FAILURE() << field;
+    return QModelIndex();
+  };
+  auto editable = [](const QModelIndex& i) { return bool(i.model()->flags(i) & Qt::ItemIsEditable); };
+  {
+    auto w = Open();
+    auto* ba = w->findChild<ContaBenzine*>();
+    auto* grid = C<plat::DbGrid>(w.get(), "dbgBA");
+    ASSERT_TRUE(ba->SQLBenzine.Locate("ID", 2000));
+    const int row = ba->SQLBenzine.RecNo() - 1;
+    const QModelIndex qta = cell(grid, row, "QTA_ASSEGNATA");
+    EXPECT_TRUE(editable(qta));
+    EXPECT_FALSE(editable(cell(grid, row, "NOME_AZ")));
+    EXPECT_TRUE(grid->model()->setData(qta, 650.5));
+    EXPECT_DOUBLE_EQ(Value("SELECT QTA_ASSEGNATA FROM BENZINE WHERE ID = 2000").toDouble(), 650.5);
+
+    auto* clifor = C<plat::DbGrid>(w.get(), "DBGCliFor");
+    plat::DbQuery& q = MDBData->Q("SQLCliFor");
+    ASSERT_TRUE(q.Locate("ID", 2500));
+    const QModelIndex nome = cell(clifor, q.RecNo() - 1, "DENOMINAZIONE");
+    EXPECT_FALSE(editable(cell(clifor, q.RecNo() - 1, "FATTURATO_TOT")));
+    EXPECT_TRUE(clifor->model()->setData(nome, "ENOTECA CENTRALE"));
+    EXPECT_EQ(Value("SELECT DENOMINAZIONE FROM ANACLIFOR WHERE ID = 2500").toString(), "ENOTECA CENTRALE");
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+  }
+  AccountUtente = 200;
+  auto w = Open();
+  auto* clifor = C<plat::DbGrid>(w.get(), "DBGCliFor");
+  plat::DbQuery& q = MDBData->Q("SQLCliFor");
+  ASSERT_TRUE(q.Locate("ID", 500));
+  EXPECT_FALSE(clifor->model()->setData(cell(clifor, q.RecNo() - 1, "DENOMINAZIONE"), "ALTRO"));
+  EXPECT_EQ(msgs.texts(), QStringList{"RECORD NON MODIFICABILE"});
+  EXPECT_EQ(Value("SELECT DENOMINAZIONE FROM ANACLIFOR WHERE ID = 500").toString(), "CONDIVISO");
+  AccountUtente = 100;
+}
+
 TEST_F(AnagraficheTabsTest, ReasonsRefuseDuplicatesEmptyAndReservedOnes) {
   line(100, "601", "FATTURA", {2024, 1, 10}, QVariant(), 1, 2);  // uses reason 3
   Exec("INSERT INTO CAUSALI (ID, ACCOUNT, DESCRIZIONE) VALUES (1500, 200, 'SOLO DUECENTO')");
