@@ -13,6 +13,7 @@
 #include <QRegularExpressionValidator>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -66,8 +67,16 @@ TfrmCaricaDocumentiContabili::TfrmCaricaDocumentiContabili(QWidget* parent)
   ui->eNDoc->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), ui->eNDoc));
   ui->eNDoc->setEnabled(false);
   ui->eNDocInterno->setEnabled(false);
-  for (QLineEdit* e : {ui->ePrezzo, ui->eScontoPerc, ui->eQta, ui->eConfDa, ui->ePrezzoConf, ui->eNConf})
+  for (QLineEdit* e : {ui->ePrezzo, ui->eScontoPerc, ui->eQta, ui->eConfDa, ui->ePrezzoConf, ui->eNConf}) {
     reg::InstallFloatKeyFilter(e);
+    // A click selects the whole figure, so typing replaces it.
+    e->installEventFilter(new ViewFilter(e, [e](QObject*, QEvent* ev) {
+      if (ev->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(ev)->button() == Qt::LeftButton &&
+          !e->hasSelectedText())
+        QTimer::singleShot(0, e, [e] { e->selectAll(); });
+      return false;
+    }));
+  }
   ui->gbInfoCliFor->setVisible(false);
   ui->gbConfezioni->setVisible(false);
   ui->btConfermaDoc->setVisible(false);

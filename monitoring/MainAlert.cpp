@@ -91,7 +91,7 @@ struct Origine {
 const Origine* origineOf(const QString& table) {
   static const QHash<QString, Origine> map = {{"OPERATORI", {"SQLOperatori", "TfrmOperatori"}},
                                               {"ATTREZZATURE", {"SQLAttrezzature", "TfrmAttrezzatura"}},
-                                              {"HARDWARE", {"SQLHardware", "TfrmHardware2"}},
+                                              {"HARDWARE", {"SQLHardware", "TfrmHardware"}},
                                               {"PODERE", {"SQLPodere", "TfrmPodere"}},
                                               {"APPEZZAMENTO", {"SQLAppezzamento", "TfrmAppezzamento"}}};
   auto it = map.find(table);

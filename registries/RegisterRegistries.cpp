@@ -26,6 +26,7 @@ void RegisterRegistries() {
   SetModuleFactory("TfrmAttrezzatura", [](QWidget* owner) -> QDialog* { return new TfrmAttrezzatura(owner); });
   SetModuleFactory("TfrmCliFor", [](QWidget* owner) -> QDialog* { return new TfrmCliFor(owner); });
   SetModuleFactory("TfrmHardware2", [](QWidget* owner) -> QDialog* { return new TfrmHardware2(owner); });
+  SetModuleFactory("TfrmHardware", [](QWidget* owner) -> QDialog* { return new TfrmHardware(owner); });
   // The work-type editor on the current row of SQLTipoLavo (located or inserted by the caller).
   SetModuleFactory("TfrmTipoLavo", [](QWidget* owner) -> QDialog* { return new TfrmTipoLavo(owner); });
   AddSessionWindows([] { frmHardware2 = new TfrmHardware2; }, [] { delete frmHardware2; });

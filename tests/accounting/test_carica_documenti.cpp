@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QApplication>
+#include <QMouseEvent>
 
 #include "CaricaDocumentiContabili.h"
 #include "DbGrid.h"
@@ -197,6 +198,19 @@ TEST_F(CaricaDocumentiTest, InputCheckAndRepeatedArticle) {
   msgs.dialogAnswers = {plat::mbOK};
   C<QPushButton>(w.get(), "btINSERISCI")->click();
   EXPECT_TRUE(msgs.last().contains(QString::fromUtf8("- Quantità"))) << msgs.last().toStdString();
+  // A click into a figure selects all of it, so typing replaces it.
+  auto* qta = C<QLineEdit>(w.get(), "eQta");
+  w->show();
+  qta->deselect();
+  const QPointF at(2, qta->height() / 2);
+  for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent ev(t, at, qta->mapToGlobal(at), Qt::LeftButton,
+                   t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(qta, &ev);
+  }
+  QApplication::processEvents();
+  ASSERT_FALSE(qta->text().isEmpty());
+  EXPECT_EQ(qta->selectedText(), qta->text());
 
   article(w.get(), 501, "2");
   C<QPushButton>(w.get(), "btINSERISCI")->click();

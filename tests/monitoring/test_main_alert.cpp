@@ -334,7 +334,7 @@ TEST_F(MainAlertTest, ADeviceAlertOpensTheDevicesEditorOnItsRow) {
   Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA, GG_PRIMA) VALUES (1070, 100, 'SIM', 'HARDWARE', 10)");
   addAlert(6, 100, 5, 1070, "SIM", "HARDWARE", 4, "Scadenza SIM", T, "TRUE", {}, {});
   QString shown;
-  SetModuleFactory("TfrmHardware2", [&](QWidget* owner) -> QDialog* {
+  SetModuleFactory("TfrmHardware", [&](QWidget* owner) -> QDialog* {
     shown = data->Q("SQLHardware").FieldByName("CODICE").asString();
     auto* d = new QDialog(owner);
     QTimer::singleShot(0, d, &QDialog::reject);
@@ -345,7 +345,7 @@ TEST_F(MainAlertTest, ADeviceAlertOpensTheDevicesEditorOnItsRow) {
   auto* grid = child<plat::DbGrid>("DBGAlert");
   ASSERT_TRUE(locate("Scadenza SIM"));
   emit grid->doubleClicked(grid->currentIndex());
-  SetModuleFactory("TfrmHardware2", nullptr);
+  SetModuleFactory("TfrmHardware", nullptr);
   EXPECT_EQ(shown, "ST4");
 }
 
