@@ -94,6 +94,7 @@ CVisivoValutazioneView::CVisivoValutazioneView(QWidget* parent) : QWidget(parent
     highlight(ui.get(), v)->hide();
   }
   ui->img->installEventFilter(this);
+  ui->pnlImg->installEventFilter(this);
   // The play button blinks while the pictures run.
   tmrLabel_.setInterval(700);
   connect(&tmrLabel_, &QTimer::timeout, this, [this] { ui->btPlay->setVisible(!ui->btPlay->isVisible()); });
@@ -132,6 +133,15 @@ void CVisivoValutazioneView::showEvent(QShowEvent* e) {
 }
 
 bool CVisivoValutazioneView::eventFilter(QObject* o, QEvent* e) {
+  if (o == ui->pnlImg && e->type() == QEvent::Resize) {
+    // The picture area follows the window: both pictures start again from
+    // the whole area, and the window state is kept for the next opening.
+    home_ = ui->pnlImg->rect();
+    ui->img->setGeometry(home_);
+    ui->pnl6Viste->setGeometry(home_);
+    FormSize = (window()->windowState() & Qt::WindowMaximized) ? Qt::WindowMaximized : Qt::WindowNoState;
+    return false;
+  }
   if (o == ui->img) {
     switch (e->type()) {
       case QEvent::MouseButtonPress: {

@@ -282,6 +282,16 @@ TEST_F(CVisivoWindowTest, SinglePictureScalesWithTheWheelAndComesBackOnDoubleCli
                   Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(img, &dbl);
   EXPECT_EQ(img->geometry(), home);
+
+  // A bigger window: the whole picture area is the new home, zoom undone.
+  wheel(120, QPointF(0, 0));
+  w->resize(w->width() + 200, w->height() + 100);
+  QCoreApplication::processEvents();
+  auto* area = child<QWidget>("pnlImg");
+  EXPECT_EQ(view->homeBounds(), area->rect());
+  EXPECT_EQ(img->geometry(), area->rect());
+  EXPECT_EQ(child<QWidget>("pnl6Viste")->geometry(), area->rect());
+  EXPECT_GT(area->width(), home.width());
 }
 
 TEST_F(CVisivoWindowTest, APictureThatIsNoImageIsMissingWithoutAMessage) {
