@@ -96,7 +96,7 @@ class CVisivoWindowTest : public testsupport::WebTest {
   int asked(const QString& name) const {
     int n = 0;
     for (const QString& l : stub.log())
-      if (l == "GET " + storageTarget(name)) ++n;
+      if (l.endsWith(" " + storageTarget(name))) ++n;  // a HEAD counts as asking too
     return n;
   }
   QString savedDir;
@@ -132,6 +132,7 @@ TEST_F(CVisivoWindowTest, OneViewAsksOnceAndNamesTheMissingHour) {
   EXPECT_TRUE(child<QLabel>("lbNoImg")->isHidden());
   EXPECT_EQ(view->lastPictureName(), live(1));
   EXPECT_TRUE(view->caption().startsWith("12-VIGNA NORD ")) << view->caption().toStdString();
+  stub.clearRequests();
   view->selectView(1);
   EXPECT_EQ(asked(live(1)), 0);  // the name just shown is not asked again
   // A live view at 08 is the day picture of that hour.

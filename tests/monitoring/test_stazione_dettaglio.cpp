@@ -134,7 +134,7 @@ class StationDetailTest : public testsupport::WebTest {
   int asked(const QString& name) const {
     int n = 0;
     for (const QString& l : stub.log())
-      if (l == "GET " + storageTarget(name)) ++n;
+      if (l.endsWith(" " + storageTarget(name))) ++n;  // a HEAD counts as asking too
     return n;
   }
   QString savedDir, savedNavigator;
