@@ -492,6 +492,11 @@ const std::vector<Step>& Steps() {
        "Distanze viti e filari in PIANO_COLTURALE",
        {Sql("ALTER TABLE PIANO_COLTURALE ALTER DISTANZA_VITI TYPE DECIMAL(8,2), "
             "ALTER DISTANZA_FILARI TYPE DECIMAL(8,2)")}},
+      // Group codes "company.place.yy.mm" with five-digit ids did not fit 16.
+      {35,
+       "Raggruppamenti lavorazioni a 24 caratteri",
+       {Sql("ALTER TABLE LAVORAZIONI ALTER RAGGRUPPAMENTO TYPE VARCHAR(24)"),
+        Sql("ALTER TABLE ORE_OPERATORI ALTER LAVO_RAGGRUPPAMENTO TYPE VARCHAR(24)")}},
   };
   return steps;
 }

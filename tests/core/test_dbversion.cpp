@@ -64,6 +64,7 @@ const QStringList kDescriptions = {
     "Codice Varietà in Varietà coltura",
     "Raggruppamento in Appezzamento",
     "Distanze viti e filari in PIANO_COLTURALE",
+    "Raggruppamenti lavorazioni a 24 caratteri",
 };
 
 class DbVersion : public testsupport::CoreTest {
@@ -130,14 +131,14 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 0);
-  EXPECT_EQ(run.toVersion, 34);
+  EXPECT_EQ(run.toVersion, 35);
   EXPECT_EQ(run.statementsFailed, 0);
-  EXPECT_EQ(run.steps.size(), 34u);
+  EXPECT_EQ(run.steps.size(), 35u);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 35u);
+  ASSERT_EQ(log.size(), 36u);
   static const QRegularExpression stamp(R"(^\d\d\.\d\d\.\d{4} \d\d:\d\d$)");
-  for (int v = 0; v <= 34; ++v) {
+  for (int v = 0; v <= 35; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v].version, v);
     EXPECT_EQ(log[v].note, kDescriptions[v]);
@@ -253,10 +254,10 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
 
   // The next start finds the database current and runs nothing.
   UpdateDatabaseSchema();
-  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 34);
+  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 35);
   EXPECT_EQ(LastSchemaUpgrade().statementsRun, 0);
   EXPECT_TRUE(LastSchemaUpgrade().steps.empty());
-  EXPECT_EQ(Log().size(), 35u);
+  EXPECT_EQ(Log().size(), 36u);
 }
 
 TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
@@ -270,15 +271,15 @@ TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
   UpdateDatabaseSchema();
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 12);
-  EXPECT_EQ(run.toVersion, 34);
+  EXPECT_EQ(run.toVersion, 35);
   EXPECT_EQ(run.statementsFailed, 0);
-  ASSERT_EQ(run.steps.size(), 22u);
+  ASSERT_EQ(run.steps.size(), 23u);
   EXPECT_EQ(run.steps.front().version, 13);
-  EXPECT_EQ(run.steps.back().version, 34);
+  EXPECT_EQ(run.steps.back().version, 35);
 
   log = Log();
-  ASSERT_EQ(log.size(), 35u);
-  for (int v = 0; v <= 34; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
+  ASSERT_EQ(log.size(), 36u);
+  for (int v = 0; v <= 35; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
   EXPECT_EQ(log[12].data, stamp12);
   EXPECT_TRUE(HasRelation("BENZINE"));
   EXPECT_TRUE(HasRelation("PIANO_COLTURALE"));
@@ -325,13 +326,13 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 195);
-  EXPECT_EQ(run.toVersion, 34);
-  EXPECT_EQ(run.steps.size(), 34u);
+  EXPECT_EQ(run.toVersion, 35);
+  EXPECT_EQ(run.steps.size(), 35u);
   EXPECT_GT(run.statementsFailed, 40);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 34u);  // row 0 and 195 gone with the old log
-  for (int v = 1; v <= 34; ++v) {
+  ASSERT_EQ(log.size(), 35u);  // row 0 and 195 gone with the old log
+  for (int v = 1; v <= 35; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v - 1].version, v);
     EXPECT_TRUE(log[v - 1].note.endsWith(kDescriptions[v])) << log[v - 1].note.toStdString();
@@ -354,6 +355,7 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
       {33, "ERR: Raggruppamento in Appezzamento"},
       // Widening to the type the column already has is no error.
       {34, "Distanze viti e filari in PIANO_COLTURALE"},
+      {35, "Raggruppamenti lavorazioni a 24 caratteri"},
   };
   for (const auto& [v, note] : expected) EXPECT_EQ(log[v - 1].note, note) << v;
   EXPECT_TRUE(log[0].error.toString().contains("ALTER TABLE ARTICOLI failed")) << log[0].error.toString().toStdString();
@@ -405,11 +407,12 @@ TEST_F(DbVersion, VarietyCodesWithoutTheMunicipalitiesDatabaseMarkTheStep) {
   UpdateDatabaseSchema();
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 35u);
+  ASSERT_EQ(log.size(), 36u);
   EXPECT_EQ(log[32].note, "ERR: Codice Varietà in Varietà coltura");
   EXPECT_FALSE(log[32].error.toString().isEmpty());
   EXPECT_EQ(log[33].note, "Raggruppamento in Appezzamento");
   EXPECT_EQ(log[34].note, "Distanze viti e filari in PIANO_COLTURALE");
+  EXPECT_EQ(log[35].note, "Raggruppamenti lavorazioni a 24 caratteri");
   EXPECT_EQ(Value("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'VARIETA_COLTURA' "
                   "AND RDB$FIELD_NAME = 'CODICE_NAZIONALE'")
                 .toInt(),
@@ -449,6 +452,31 @@ TEST_F(DbVersion, PlanSpacingsAreWidenedKeepingTheirValues) {
   }
   EXPECT_EQ(Value("SELECT CAST(DISTANZA_VITI AS VARCHAR(16)) FROM PIANO_COLTURALE WHERE ID = 1").toString(),
             "999999.99");
+}
+
+// A database made before the group codes grew keeps its rows and takes
+// codes of five-digit ids.
+TEST_F(DbVersion, WorkGroupCodesAreWidenedKeepingTheirValues) {
+  UseUpgraded();
+  auto length = [&](const char* table, const char* col) {
+    return Value("SELECT f.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f"
+                 " ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE WHERE rf.RDB$RELATION_NAME = ?"
+                 " AND rf.RDB$FIELD_NAME = ?", {table, col}).toInt();
+  };
+  for (auto [table, col] : {std::pair{"LAVORAZIONI", "RAGGRUPPAMENTO"}, {"ORE_OPERATORI", "LAVO_RAGGRUPPAMENTO"}}) {
+    Exec(main(), QString("ALTER TABLE %1 DROP %2").arg(table, col));
+    Exec(main(), QString("ALTER TABLE %1 ADD %2 VARCHAR(16)").arg(table, col));
+    ASSERT_EQ(length(table, col), 16);
+  }
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, LAVO_RAGGRUPPAMENTO) VALUES (1, 100, '0001.0002.24.05')");
+  Exec(main(), "DELETE FROM VERSIONE_DB WHERE VERSIONE > 34");
+
+  UpdateDatabaseSchema();
+  EXPECT_EQ(LastSchemaUpgrade().statementsFailed, 0);
+  EXPECT_EQ(length("LAVORAZIONI", "RAGGRUPPAMENTO"), 24);
+  EXPECT_EQ(length("ORE_OPERATORI", "LAVO_RAGGRUPPAMENTO"), 24);
+  EXPECT_EQ(Value("SELECT LAVO_RAGGRUPPAMENTO FROM ORE_OPERATORI WHERE ID = 1").toString(), "0001.0002.24.05");
+  Exec(main(), "UPDATE ORE_OPERATORI SET LAVO_RAGGRUPPAMENTO = '12345.67890.24.05' WHERE ID = 1");
 }
 
 TEST_F(DbVersion, NoConnectionNoUpgrade) {

@@ -521,7 +521,7 @@ TEST_F(StartupProgram, ReachesTheMainWindowOnAFreshEmbeddedInstallation) {
   EXPECT_EQ(lineValue(r.out, "CAPTION"), kDemoCaption);
   EXPECT_EQ(lineValue(r.out, "LBSERVER"), "LOCAL M.LOCAL S.PROD");
   EXPECT_EQ(lineValue(r.out, "MAIN_EMBEDDED"), "1");
-  EXPECT_EQ(lineValue(r.out, "VERSIONE_DB"), "34");
+  EXPECT_EQ(lineValue(r.out, "VERSIONE_DB"), "35");
 }
 
 // The same installation, with the account's main database on the CI's server.
@@ -569,7 +569,7 @@ TEST_F(StartupProgramServer, ReachesTheMainWindowWithTheMainDatabaseOnTheServer)
   EXPECT_EQ(lineValue(r.out, "CAPTION"), kDemoCaption);
   EXPECT_EQ(lineValue(r.out, "LBSERVER"), "TCPIP M.PROD S.PROD");
   EXPECT_EQ(lineValue(r.out, "MAIN_EMBEDDED"), "0");
-  EXPECT_EQ(lineValue(r.out, "VERSIONE_DB"), "34");
+  EXPECT_EQ(lineValue(r.out, "VERSIONE_DB"), "35");
 }
 
 }  // namespace
