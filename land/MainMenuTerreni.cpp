@@ -25,6 +25,7 @@
 #include "DbEdits.h"
 #include "DbQuery.h"
 #include "LandListWindow.h"
+#include "MainMenuSV.h"
 #include "Appezzamento.h"
 #include "MappaAppezzamento.h"
 #include "Messages.h"
@@ -122,6 +123,8 @@ TfrmMainMenuTerreni::TfrmMainMenuTerreni(QWidget* parent)
   });
   connect(ui->Button4, &QPushButton::clicked, this, [this] { OpenForm<TfrmOrdinaMateriali>(nullptr, this); });
   connect(ui->imgResetFiltro, &QToolButton::clicked, this, &TfrmMainMenuTerreni::imgResetFiltroClick);
+  showResetIcon(StileIcone);
+  ui->imgResetFiltro->installEventFilter(this);
   connect(ui->imgImportaPC, &QToolButton::clicked, this, &TfrmMainMenuTerreni::imgImportaPCClick);
   connect(ui->btCreaAppezzamentiPC, &QToolButton::clicked, this, [this] {
     if (CreaAppezzamentiPC() < 0) return;
@@ -153,8 +156,12 @@ void TfrmMainMenuTerreni::imgImportaPCClick() {
 }
 
 TfrmMainMenuTerreni::~TfrmMainMenuTerreni() {
-  // The grids outlive ui while the dialog is taken down.
-  for (plat::DbGrid* g : {ui->DBGAziende, ui->DBGLuogo, ui->DBGPodere, ui->DBGAppezza}) g->removeEventFilter(this);
+  // The watched children outlive ui while the dialog is taken down.
+  for (QObject* o : std::initializer_list<QObject*>{
+           ui->DBGAziende, ui->DBGLuogo, ui->DBGPodere, ui->DBGAppezza, ui->imgResetFiltro, ui->cbFilterByLuogo,
+           ui->cbFilterByAzienda, ui->cbFilterByPodere, ui->cbFilterByAppezzamento, ui->cbColtura,
+           ui->cbFiltraVarieta, ui->cbFiltraComune})
+    o->removeEventFilter(this);
 }
 
 void TfrmMainMenuTerreni::setupGrids() {
@@ -176,6 +183,9 @@ void TfrmMainMenuTerreni::setupGrids() {
       {"NOME_BREVE", "LOCALITA", "PROVINCIA", "SUPERFICIE_VITATA", "SEDE", "KM_DA_SEDE", "DATA_DISMISSIONE"},
       {"Descrizione", "Località", "Prov", "Sup. Coltivata mq", "Sede", "Km Sede", "Data Dismissione"});
   for (plat::DbGrid* g : {ui->DBGLuogo, ui->DBGPodere, ui->DBGAppezza}) g->setMultiSelect(true);
+  // Each grid follows its own width, so a tab hidden while the window
+  // changed size is rescaled when it comes back.
+  for (plat::DbGrid* g : {ui->DBGAziende, ui->DBGLuogo, ui->DBGPodere, ui->DBGAppezza}) KeepColumnsProportion(g);
 
   ui->DBGAppezza->setOnDrawColumnCell([](plat::GridCell& cell) {
     const QString title = cell.column.title();
@@ -284,6 +294,17 @@ void TfrmMainMenuTerreni::setupRowViews() {
 }
 
 bool TfrmMainMenuTerreni::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress) {
+    const auto* k = static_cast<QKeyEvent*>(e);
+    auto* cb = qobject_cast<plat::DbLookupCombo*>(watched);
+    if (cb && k->key() == Qt::Key_Escape && (k->modifiers() & Qt::ShiftModifier)) {
+      // Emptied as by the user: its filter handler runs.
+      cb->setKeyValue({});
+      return true;
+    }
+  }
+  if (watched == ui->imgResetFiltro && (e->type() == QEvent::Enter || e->type() == QEvent::Leave))
+    showResetIcon(e->type() == QEvent::Enter ? StileIconeSEL : StileIcone);
   if (e->type() == QEvent::KeyRelease) {
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (key == Qt::Key_Up || key == Qt::Key_Down)
@@ -321,6 +342,16 @@ void TfrmMainMenuTerreni::setupFilters() {
   on(ui->cbFilterByPodere, &TfrmMainMenuTerreni::cbFilterByPodereClick);
   on(ui->cbFilterByAppezzamento, &TfrmMainMenuTerreni::cbFilterByAppezzamentoClick);
   on(ui->cbColtura, &TfrmMainMenuTerreni::cbColturaClick);
+  for (plat::DbLookupCombo* cb : {ui->cbFilterByLuogo, ui->cbFilterByAzienda, ui->cbFilterByPodere,
+                                  ui->cbFilterByAppezzamento, ui->cbColtura, ui->cbFiltraVarieta, ui->cbFiltraComune})
+    cb->installEventFilter(this);
+}
+
+void TfrmMainMenuTerreni::showResetIcon(const QString& style) {
+  const QString path = IconPicturePath(116, style);
+  ui->imgResetFiltro->setIcon(QIcon(path));
+  ui->imgResetFiltro->setIconSize(QSize(32, 32));
+  ui->imgResetFiltro->setProperty("pictureFile", path);
 }
 
 terreni::Choices TfrmMainMenuTerreni::choices() const {
@@ -659,6 +690,12 @@ void TfrmMainMenuTerreni::showEvent(QShowEvent* e) {
     ui->pgArchivi->setCurrentWidget(ui->tsPianoColturale);
   else
     tabChanged(ui->pgArchivi->currentIndex());
+}
+
+void TfrmMainMenuTerreni::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  // The next window opens as this one was left.
+  FormSize = windowState() & Qt::WindowMaximized ? Qt::WindowMaximized : Qt::WindowNoState;
 }
 
 void TfrmMainMenuTerreni::done(int r) {

@@ -82,6 +82,7 @@ class TfrmMainMenuTerreni : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
@@ -96,6 +97,7 @@ class TfrmMainMenuTerreni : public QDialog {
   void showCombos(const QString& tabName);
   void setupPlan();
   void setupStatistics();
+  void showResetIcon(const QString& style);
   bool onPlanTab() const;
 
   std::unique_ptr<Ui::TfrmMainMenuTerreni> ui;

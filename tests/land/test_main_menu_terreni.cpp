@@ -165,6 +165,111 @@ TEST_F(TerreniTest, TabChangeAndClosingClearTheFilters) {
     EXPECT_FALSE(Q(q).filtered()) << q;
 }
 
+TEST_F(TerreniTest, ShiftEscEmptiesAComboAndItsFilterFollows) {
+  child<QTabWidget>("pgArchivi")->setCurrentWidget(child<QWidget>("tsAppezzamento"));
+  // A sent key press leaves its modifiers as the application's until the
+  // next plain key, and the selection of later grids reads them.
+  auto press = [this](QWidget* to, Qt::KeyboardModifiers mods) {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Escape, mods);
+    QApplication::sendEvent(to, &down);
+    QKeyEvent plain(QEvent::KeyPress, Qt::Key_F24, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &plain);
+  };
+  combo("cbFilterByAzienda")->setKeyValue(2);
+  combo("cbColtura")->setKeyValue(10);
+  ASSERT_EQ(Q("SQLAppezzamento").RecordCount(), 0);
+  // Another modifier leaves the choice.
+  press(combo("cbColtura"), Qt::ControlModifier);
+  EXPECT_EQ(combo("cbColtura")->keyValue().toInt(), 10);
+  // The crop emptied with a company chosen: estates by company, plots unfiltered.
+  press(combo("cbColtura"), Qt::ShiftModifier);
+  EXPECT_TRUE(combo("cbColtura")->keyValue().isNull());
+  EXPECT_FALSE(Q("SQLAppezzamento").filtered());
+  EXPECT_EQ(Q("SQLAppezzamento").RecordCount(), 3);
+  EXPECT_EQ(Q("SQLPodere").RecordCount(), 1);
+  EXPECT_EQ(line(7), " Appezzamenti: 3");
+  // The company emptied: no filter left.
+  press(combo("cbFilterByAzienda"), Qt::ShiftModifier);
+  EXPECT_TRUE(combo("cbFilterByAzienda")->keyValue().isNull());
+  EXPECT_FALSE(Q("SQLPodere").filtered());
+  EXPECT_EQ(Q("SQLPodere").RecordCount(), 3);
+  EXPECT_TRUE(w->isVisible());
+
+  // Every combo of the filter panel empties the same way.
+  for (const char* name : {"cbFilterByLuogo", "cbFilterByAzienda", "cbFilterByPodere", "cbFilterByAppezzamento",
+                           "cbColtura", "cbFiltraVarieta", "cbFiltraComune"}) {
+    SCOPED_TRACE(name);
+    combo(name)->setKeyValue(name == QString("cbFiltraComune") ? QVariant("1272") : QVariant(1));
+    ASSERT_FALSE(combo(name)->keyValue().isNull());
+    press(combo(name), Qt::ShiftModifier);
+    EXPECT_TRUE(combo(name)->keyValue().isNull());
+  }
+}
+
+TEST_F(TerreniTest, ColumnsKeepTheirShareOfTheGridAndTheWindowStateIsKept) {
+  const Qt::WindowState before = FormSize;
+  struct Restore {
+    Qt::WindowState s;
+    ~Restore() { FormSize = s; }
+  } restore{before};
+  auto* tabs = child<QTabWidget>("pgArchivi");
+  auto widths = [](plat::DbGrid* g) {
+    QList<int> ws;
+    for (int c = 0; c < g->columnCount(); ++c)
+      if (g->Columns(c).visible()) ws << g->Columns(c).width();
+    return ws;
+  };
+  auto expectScaled = [&](plat::DbGrid* g, const QList<int>& was, int from) {
+    const int to = g->width();
+    ASSERT_GT(to - from, 5);
+    const QList<int> now = widths(g);
+    ASSERT_EQ(now.size(), was.size());
+    for (int c = 0; c < was.size(); ++c) EXPECT_NEAR(now[c], double(was[c]) * to / from, 1.0) << c;
+  };
+  w->resize(900, 600);
+  // The grid on view follows the window.
+  tabs->setCurrentWidget(child<QWidget>("tsAzienda"));
+  auto* aziende = child<plat::DbGrid>("DBGAziende");
+  QList<int> was = widths(aziende);
+  int from = aziende->width();
+  w->resize(1300, 600);
+  expectScaled(aziende, was, from);
+  // A grid whose tab was hidden while the window grew catches up when shown.
+  w->resize(900, 600);
+  tabs->setCurrentWidget(child<QWidget>("tsLuogo"));
+  auto* luoghi = child<plat::DbGrid>("DBGLuogo");
+  was = widths(luoghi);
+  from = luoghi->width();
+  tabs->setCurrentWidget(child<QWidget>("tsAzienda"));
+  w->resize(1300, 600);
+  EXPECT_EQ(widths(luoghi), was);
+  tabs->setCurrentWidget(child<QWidget>("tsLuogo"));
+  expectScaled(luoghi, was, from);
+
+  // The platform resizes a maximized window later.
+  w->showMaximized();
+  QApplication::processEvents();
+  EXPECT_EQ(FormSize, Qt::WindowMaximized);
+  TfrmMainMenuTerreni next;
+  EXPECT_TRUE(next.windowState() & Qt::WindowMaximized);
+  w->showNormal();
+  QApplication::processEvents();
+  EXPECT_EQ(FormSize, Qt::WindowNoState);
+}
+
+TEST_F(TerreniTest, ResetIconChangesPictureUnderTheMouse) {
+  auto* reset = child<QToolButton>("imgResetFiltro");
+  auto picture = [&] { return reset->property("pictureFile").toString(); };
+  ASSERT_NE(StileIcone, StileIconeSEL);
+  EXPECT_TRUE(picture().endsWith("ProgramImages/IconeProgramma/116_" + StileIcone + ".png"))
+      << picture().toStdString();
+  QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+  QApplication::sendEvent(reset, &enter);
+  EXPECT_TRUE(picture().endsWith("/116_" + StileIconeSEL + ".png")) << picture().toStdString();
+  QApplication::sendEvent(reset, &leave);
+  EXPECT_TRUE(picture().endsWith("/116_" + StileIcone + ".png")) << picture().toStdString();
+}
+
 TEST_F(TerreniTest, SummaryCountsTheAccountOnly) {
   w->imgResetFiltroClick();
   EXPECT_EQ(line(0), "RIEPILOGO");
