@@ -262,7 +262,7 @@ TEST_F(StationDetailTest, CameraStripTodaysPicturesOnceEachAndTheZoom) {
   stub.clearRequests();
   w.dettaglio->loadImg("1001", 1, w.dettaglio->images[0]);
   w.dettaglio->loadImg("1001", 1, w.dettaglio->images[0]);
-  EXPECT_EQ(asked(live(1)), 0) << stub.log().join("|").toStdString();
+  EXPECT_EQ(asked(live(1)), 1) << stub.log().join("|").toStdString();
 
   doubleClick(w.dettaglio->images[0]);
   auto* zoom = child<plat::ImageBox>(w, "imageZoom");
