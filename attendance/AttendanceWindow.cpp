@@ -647,6 +647,8 @@ void TfrmAttendance::filtraEventi() {
         it->setData(Qt::UserRole, icon);
         it->setData(Qt::DecorationRole, GridIcon(icon));
         it->setData(Qt::UserRole + 1, r.value("ID"));
+      } else if (t == "Azienda" || t == "Az. Che") {
+        it->setForeground(att::CompanyColour(r.value("COLORE_AZ")));
       } else if (t == "Entrata - Uscita") {
         it->setForeground(att::EventKindColour(r.value("TIPO_EVENTO").toInt()));
       } else if (t == "Fonte") {

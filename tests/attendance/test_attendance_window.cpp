@@ -414,6 +414,25 @@ TEST_F(AttendanceWindowTest, EventsListsAndPainting) {
   EXPECT_EQ(g2->item(0, Col(g2, "Az. Dove"))->text(), "CASA");
 }
 
+TEST_F(AttendanceWindowTest, EventsGridsPaintTheCompanyColumnWithItsColour) {
+  Exec(main(), "UPDATE AZIENDA SET COLORE = 'clFuchsia' WHERE ID = 3");
+  Exec(main(), "UPDATE AZIENDA SET COLORE = '$0000FFFF' WHERE ID = 31");
+  TfrmMainRisorseUmane w;
+  auto* g = C<QTableWidget>(&w, "dbgEventi");
+  ASSERT_GT(g->rowCount(), 0);
+  for (int r = 0; r < g->rowCount(); ++r)
+    EXPECT_EQ(g->item(r, Col(g, "Azienda"))->foreground().color(), att::kFuchsia);
+  TfrmTerzisti t;
+  auto* g2 = C<QTableWidget>(&t, "dbgTerzi");
+  ASSERT_EQ(g2->rowCount(), 1);
+  EXPECT_EQ(g2->item(0, Col(g2, "Az. Che"))->foreground().color(), att::kYellow);
+  EXPECT_EQ(g2->item(0, Col(g2, "Az. Dove"))->foreground(), QBrush());  // only the firm that clocked
+  // The text colour of forms is no company colour.
+  Exec(main(), "UPDATE AZIENDA SET COLORE = 'clWindowText' WHERE ID = 31");
+  t.filtraEventi();
+  EXPECT_EQ(g2->item(0, Col(g2, "Az. Che"))->foreground().color(), att::kWhite);
+}
+
 TEST_F(AttendanceWindowTest, ImportedIconAndPlacesWorked) {
   Exec(main(), "UPDATE ORE_OPERATORI SET NOME_LUOGHI = 'CASCINA' WHERE ID = 500");
   TfrmMainRisorseUmane w;
