@@ -46,6 +46,7 @@ class TfrmAttendance : public QDialog {
   // Totals, deletion of hours and charts (AttendanceTabs.cpp).
   void calcolaTotMese();
   void eliminaOre(const QString& modo);  // "APP" or "TUTTE"
+  void Button11Click();  // "ELIMINA": the current row of the hours list
   void tsEntrateUsciteShow();
   void Button3Click();  // contractors' "Reset Filtro"
   void Button4Click();  // "Presenze di Oggi"

@@ -334,6 +334,49 @@ TEST_F(AttendanceWindowTest, HoursEditorButtonAndHoursList) {
   EXPECT_EQ(C<QLabel>(&w, "lbTotOre")->text(), "TOT ORE FER");
 }
 
+TEST_F(AttendanceWindowTest, DeleteButtonRemovesOnlyTheCurrentHoursRow) {
+  TfrmMainRisorseUmane w;
+  auto* g = C<QTableWidget>(&w, "dbg1");
+  auto* bt = C<QPushButton>(&w, "Button11");
+  EXPECT_EQ(bt->text(), "ELIMINA");
+  EXPECT_EQ(C<QGroupBox>(&w, "gbGestione")->title(), "GESTIONE");
+  // No current row: nothing is asked.
+  g->setCurrentCell(-1, -1);
+  bt->click();
+  EXPECT_TRUE(msgs.texts().isEmpty());
+  ASSERT_EQ(g->rowCount(), 2);
+  g->setCurrentCell(1, 0);
+  const int id = g->item(1, 0)->data(Qt::UserRole).toInt();
+  msgs.dialogAnswers = {plat::mbNo};
+  bt->click();
+  EXPECT_EQ(msgs.texts(), QStringList({"Vuoi ELIMINARE il record selezionato"}));
+  EXPECT_EQ(g->rowCount(), 2);
+  msgs.dialogAnswers = {plat::mbYes};
+  bt->click();
+  EXPECT_EQ(Count(QString("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ID = %1").arg(id)), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = 100"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = 200"), 2);
+  // The clockings keep their stamp: they are not imported again.
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM EVENTO WHERE ID = 1 AND DATA_LAVORAZIONE IS NOT NULL"), 1);
+  ASSERT_EQ(g->rowCount(), 1);
+  EXPECT_NE(g->item(0, 0)->data(Qt::UserRole).toInt(), id);
+  EXPECT_FALSE(C<QLineEdit>(&w, "eOreMese")->text().isEmpty());
+
+  // Contractors: the work day of LAVORAZIONI.
+  Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, AZIENDA_CHE_ESEGUE, DATA_ESEC_PREVISTA) VALUES (60, 100, 31, ?)",
+       {kDay});
+  Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, AZIENDA_CHE_ESEGUE, DATA_ESEC_PREVISTA) VALUES (61, 100, 30, ?)",
+       {kDay.addDays(-1)});
+  TfrmTerzisti t;
+  auto* g2 = C<QTableWidget>(&t, "dbg1");
+  ASSERT_TRUE(SelectRow(g2, "TERZOAPP"));
+  msgs.dialogAnswers = {plat::mbYes};
+  C<QPushButton>(&t, "Button11")->click();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM LAVORAZIONI WHERE ID = 60"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM LAVORAZIONI WHERE ID = 61"), 1);
+  EXPECT_EQ(Column(g2, 0), QStringList({"TERZO"}));
+}
+
 TEST_F(AttendanceWindowTest, HoursGridPainting) {
   TfrmMainRisorseUmane w;
   auto* g = C<QTableWidget>(&w, "dbg1");
