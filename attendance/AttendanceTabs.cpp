@@ -504,11 +504,10 @@ void TfrmAttendance::updateChart() {
 void TfrmAttendance::Image3Click() {
   AttendanceTabWidgets& t = *tabs_;
   fgFiltraChart = false;
-  const QDate today = AttendanceToday();
-  const att::Period p = att::MonthPeriod(today);
-  t.dtpDaDataChart->setDate(p.from);
-  t.dtpADataChart->setDate(p.to);
-  selectMonth(t.cbMeseChart, t.cbAnnoChart, today);
+  // The period is the one chosen for the prints of the first tab.
+  t.dtpDaDataChart->setDate(findChild<QDateEdit*>("dtpDaDataOre")->date());
+  t.dtpADataChart->setDate(findChild<QDateEdit*>("dtpADataOre")->date());
+  selectMonth(t.cbMeseChart, t.cbAnnoChart, AttendanceToday());
   t.cbAzienda->setCurrentIndex(0);
   t.cbAziendaDove->setCurrentIndex(0);
   t.cbLuogoChart->setCurrentIndex(-1);
