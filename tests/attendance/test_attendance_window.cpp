@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cmath>
+
 #include "AttendanceWindow.h"
 #include "Azienda.h"
 #include "CFP.h"
@@ -116,6 +118,7 @@ class AttendanceWindowTest : public testsupport::CoreTest {
   void TearDown() override {
     FixAttendanceToday(QDate());
     SetModuleFactory("TfrmOreOperatore", nullptr);
+    FormSize = Qt::WindowNoState;
     CoreTest::TearDown();
   }
   template <class T>
@@ -375,6 +378,51 @@ TEST_F(AttendanceWindowTest, DeleteButtonRemovesOnlyTheCurrentHoursRow) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM LAVORAZIONI WHERE ID = 60"), 0);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM LAVORAZIONI WHERE ID = 61"), 1);
   EXPECT_EQ(Column(g2, 0), QStringList({"TERZO"}));
+}
+
+TEST_F(AttendanceWindowTest, GridColumnsFollowTheWindowWidthAndTheStateIsShared) {
+  FormSize = Qt::WindowNoState;
+  TfrmMainRisorseUmane w;
+  const int base = w.minimumSizeHint().width();
+  w.resize(base, 700);
+  w.show();
+  QApplication::processEvents();
+  auto* g = C<QTableWidget>(&w, "dbg1");
+  const int before = g->width();
+  QList<int> widths;
+  for (int c = 0; c < g->columnCount(); ++c) widths << g->columnWidth(c);
+  // A change of a few pixels leaves the columns as they are.
+  w.resize(base + 3, 700);
+  QApplication::processEvents();
+  EXPECT_EQ(g->columnWidth(0), widths[0]);
+  w.resize(base + 600, 700);
+  QApplication::processEvents();
+  const int after = g->width();
+  ASSERT_GT(after - before, 5);
+  for (int c = 0; c < g->columnCount(); ++c)
+    EXPECT_EQ(g->columnWidth(c), g->isColumnHidden(c) ? widths[c] : int(std::nearbyint(double(widths[c]) * after / before)))
+        << c;
+  // The events grid, first shown after the window, follows the later resizes too.
+  auto* ev = C<QTableWidget>(&w, "dbgEventi");
+  const int evCol = ev->columnWidth(1);
+  C<QTabWidget>(&w, "pcRisorseUmane")->setCurrentWidget(C<QWidget>(&w, "TabSheet2"));
+  QApplication::processEvents();
+  const int evBefore = ev->width();
+  w.resize(base + 200, 700);
+  QApplication::processEvents();
+  EXPECT_EQ(ev->columnWidth(1), int(std::nearbyint(double(evCol) * ev->width() / evBefore)));
+  // The window state is shared with the next window.
+  w.showMaximized();
+  QApplication::processEvents();
+  ASSERT_TRUE(w.isMaximized());
+  EXPECT_EQ(FormSize, Qt::WindowMaximized);
+  {
+    TfrmTerzisti t;
+    EXPECT_TRUE(t.windowState() & Qt::WindowMaximized);
+  }
+  w.showNormal();
+  QApplication::processEvents();
+  EXPECT_EQ(FormSize, Qt::WindowNoState);
 }
 
 TEST_F(AttendanceWindowTest, HoursGridPainting) {
