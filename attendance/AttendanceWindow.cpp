@@ -25,6 +25,7 @@
 #include "AttendanceData.h"
 #include "AttendancePrintBox.h"
 #include "ClockImportData.h"
+#include "ContaWidgets.h"
 #include "DbConnection.h"
 #include "Messages.h"
 #include "CFP.h"
@@ -178,6 +179,8 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
   }
   setupTabWidgets();
   new AttendancePrintBox(this);
+  for (QToolButton* b : {ui->imgResetOPE, ui->imgResetInOut, ui->imgResetTIM}) conta::HoverIcon(b, "116");
+  conta::HoverIcon(ui->imgRefreshTRAPP, "118");
   ui->cbTipoOre->addItems({"Tutte", "LAV", "FER", "CAS", "MAL"});
   ui->cbMese->addItems(att::MonthItems(false));
   ui->cbMeseDET->addItems(att::MonthItems(employees));

@@ -425,6 +425,32 @@ TEST_F(AttendanceWindowTest, GridColumnsFollowTheWindowWidthAndTheStateIsShared)
   EXPECT_EQ(FormSize, Qt::WindowNoState);
 }
 
+TEST_F(AttendanceWindowTest, IconsChangePictureUnderTheMouse) {
+  TfrmMainRisorseUmane w;
+  TfrmTerzisti t;
+  struct Icon {
+    QWidget* window;
+    const char* name;
+    const char* prefix;
+  };
+  for (const Icon& i : {Icon{&w, "imgResetOPE", "116_"}, Icon{&w, "imgResetInOut", "116_"},
+                        Icon{&w, "imgResetTIM", "116_"}, Icon{&w, "imgRefreshTRAPP", "118_"},
+                        Icon{&w, "imgStampa", "Stampa_"}, Icon{&w, "imgStampaInOut", "Stampa_"},
+                        Icon{&w, "imgEXC", "EXC_"}, Icon{&w, "imgEXCInOut", "EXC_"}, Icon{&t, "imgResetTA", "116_"},
+                        Icon{&t, "imgRefreshTRAPP", "118_"}, Icon{&t, "imgStampa", "Stampa_"}}) {
+    auto* b = C<QToolButton>(i.window, i.name);
+    ASSERT_NE(b, nullptr);
+    auto picture = [b] { return QFileInfo(b->property("pictureFile").toString()).fileName(); };
+    EXPECT_EQ(picture(), i.prefix + StileIcone + ".png") << i.name;
+    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+    QApplication::sendEvent(b, &enter);
+    EXPECT_EQ(picture(), i.prefix + StileIconeSEL + ".png") << i.name;
+    QApplication::sendEvent(b, &leave);
+    EXPECT_EQ(picture(), i.prefix + StileIcone + ".png") << i.name;
+  }
+  EXPECT_EQ(t.findChild<QToolButton*>("imgEXC"), nullptr);
+}
+
 TEST_F(AttendanceWindowTest, HoursGridPainting) {
   TfrmMainRisorseUmane w;
   auto* g = C<QTableWidget>(&w, "dbg1");
