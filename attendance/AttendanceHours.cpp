@@ -173,4 +173,17 @@ DeleteHoursResult DeleteHoursOfFilter(const HoursTabFilter& f, bool onlyApp, con
   return r;
 }
 
+int DeleteHoursRow(bool employees, int id) {
+  if (id <= 0) return 0;
+  AtomicWork work;
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL(QString("DELETE FROM ") + (employees ? "ORE_OPERATORI" : "LAVORAZIONI") +
+           " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  Bind(q, {{"ID", id}});
+  q.ExecSQL();
+  const int n = q.RowsAffected();
+  work.commit();
+  return n;
+}
+
 }  // namespace att

@@ -60,4 +60,9 @@ struct DeleteHoursResult {
 // failure leaves everything as it was (plat::DbError is thrown).
 DeleteHoursResult DeleteHoursOfFilter(const HoursTabFilter& f, bool onlyApp, const QDate& today);
 
+// "ELIMINA" of the hours tab: one row of the list, its clockings left stamped.
+// The number of rows deleted (0 when the row is gone or not the account's).
+inline const char* kDeleteRowQuestion = "Vuoi ELIMINARE il record selezionato";
+int DeleteHoursRow(bool employees, int id);
+
 }  // namespace att

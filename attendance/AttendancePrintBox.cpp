@@ -19,6 +19,7 @@
 #include "AttendanceRules.h"
 #include "AttendanceWindow.h"
 #include "CFP.h"
+#include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbQuery.h"
 #include "Messages.h"
@@ -40,10 +41,12 @@ void Fill(QComboBox* cb, const QString& sql) {
   for (q.First(); !q.Eof(); q.Next()) cb->addItem(q.Fields(1).asString(), q.Fields(0).asInteger());
 }
 
-QToolButton* Icon(QWidget* parent, const char* name, const QString& text) {
+// A print or export icon: its picture follows the mouse.
+QToolButton* Icon(QWidget* parent, const char* name, const QString& text, const char* picture) {
   auto* b = new QToolButton(parent);
   b->setObjectName(name);
   b->setText(text);
+  if (picture) conta::HoverIcon(b, picture);
   return b;
 }
 
@@ -111,7 +114,7 @@ void AttendancePrintBox::build() {
   cbMeseOPSelect();
   for (QComboBox* cb : {cbMeseOP_, cbAnnoOP_})
     connect(cb, qOverload<int>(&QComboBox::activated), this, [this] { cbMeseOPSelect(); });
-  auto* imgStampa = Icon(box, "imgStampa", "Stampa");
+  auto* imgStampa = Icon(box, "imgStampa", "Stampa", "Stampa");
   row->addWidget(imgStampa);
   if (auto* l = qobject_cast<QBoxLayout*>(first->layout())) l->insertWidget(2, box);
 
@@ -152,7 +155,7 @@ void AttendancePrintBox::build() {
     entry(pmExcel_, "- Con Completamento Automatico", [this] { EsportaExcel("EXC CON COMPLETAMENTO"); });
     entry(pmExcel_, "- Con Completamento Automatico NO ORE Standard",
           [this] { EsportaExcel("EXC CON COMPLETAMENTO NO STANDARD"); });
-    auto* imgEXC = Icon(box, "imgEXC", "Excel");
+    auto* imgEXC = Icon(box, "imgEXC", "Excel", "EXC");
     row->addWidget(imgEXC);
     connect(imgEXC, &QToolButton::clicked, this, [this, imgEXC] {
       pmExcel_->popup(imgEXC->mapToGlobal(QPoint(0, imgEXC->height())) - QPoint(320, 100));
@@ -160,8 +163,8 @@ void AttendancePrintBox::build() {
     // Hours tab icons.
     QWidget* hours = child<QWidget>("tsEntrateUscite");
     auto* bar = new QHBoxLayout;
-    auto* imgStampaInOut = Icon(hours, "imgStampaInOut", "Stampa");
-    auto* imgEXCInOut = Icon(hours, "imgEXCInOut", "Excel");
+    auto* imgStampaInOut = Icon(hours, "imgStampaInOut", "Stampa", "Stampa");
+    auto* imgEXCInOut = Icon(hours, "imgEXCInOut", "Excel", "EXC");
     bar->addWidget(imgStampaInOut);
     bar->addWidget(imgEXCInOut);
     bar->addStretch();
@@ -186,7 +189,7 @@ void AttendancePrintBox::build() {
           [this, imgStampa] { pmStampa_->popup(imgStampa->mapToGlobal(QPoint(0, imgStampa->height()))); });
   // Events tab.
   QWidget* events = child<QWidget>("TabSheet2");
-  auto* image1 = Icon(events, "Image1", "Stampa");
+  auto* image1 = Icon(events, "Image1", "Stampa", nullptr);
   if (auto* l = qobject_cast<QBoxLayout*>(events->layout())) l->insertWidget(0, image1, 0, Qt::AlignLeft);
   connect(image1, &QToolButton::clicked, this, [this] { Image1Click(); });
 }

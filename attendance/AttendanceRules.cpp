@@ -3,6 +3,8 @@
 #include <QMap>
 #include <algorithm>
 
+#include "VCLGrid.h"
+
 namespace att {
 
 QStringList MonthItems(bool abbreviated) {
@@ -87,6 +89,13 @@ QColor WorkNameColour(const QString& name) {
   if (name == "MALATTIA") return kRed;
   if (name == "FERIE") return kYellow;
   return kGreen;
+}
+QColor CompanyColour(const QVariant& colore) {
+  const QString name = colore.isNull() ? QString() : colore.toString().trimmed();
+  if (name.isEmpty() || name == "clWindowText") return kWhite;
+  bool ok = false;
+  const QColor c = StringToColor(name, &ok);
+  return ok ? c : kWhite;
 }
 int ImportedIcon(bool hasDataLavorazione) { return hasDataLavorazione ? 1 : 0; }
 

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace att {
 
@@ -59,6 +60,9 @@ QColor EventKindColour(int kind);          // 900 lime, 901 red, other orange
 QColor SourceColour(const QString& fonte); // AUT green, else red
 QColor PersonsColour(int persons);         // below 2 green, else red
 QColor WorkNameColour(const QString& name);
+// "Azienda" / "Az. Che": the company's colour by name; white when unset,
+// "clWindowText" or not a colour.
+QColor CompanyColour(const QVariant& colore);
 int ImportedIcon(bool hasDataLavorazione);  // icon number of "Imp"
 // First tab: an end of employment before today paints the operator's row red;
 // invalid (the grid's own colour) when unset, today or later.

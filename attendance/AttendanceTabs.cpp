@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QStackedBarSeries>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -156,6 +157,14 @@ void TfrmAttendance::setupTabWidgets() {
   ui->gbAPP->layout()->addWidget(btTutte);
   connect(btApp, &QPushButton::clicked, this, [this] { eliminaOre("APP"); });
   connect(btTutte, &QPushButton::clicked, this, [this] { eliminaOre("TUTTE"); });
+  // The hours editor and the single-row deletion share the box "GESTIONE".
+  auto* gestione = Named(new QGroupBox("GESTIONE", ui->tsEntrateUscite), "gbGestione");
+  auto* gml = new QHBoxLayout(gestione);
+  delete ui->tsEntrateUscite->layout()->replaceWidget(ui->btInsOre, gestione);
+  gml->addWidget(ui->btInsOre);
+  auto* bt11 = Named(new QPushButton("ELIMINA", gestione), "Button11");
+  gml->addWidget(bt11);
+  connect(bt11, &QPushButton::clicked, this, &TfrmAttendance::Button11Click);
   if (!employees_) {
     auto* reset = Named(new QPushButton("Reset Filtro", box), "Button3");
     bl->addWidget(reset);
@@ -369,6 +378,20 @@ void TfrmAttendance::eliminaOre(const QString& modo) {
   filtraOre();
 }
 
+void TfrmAttendance::Button11Click() {
+  QTableWidget* g = ui->dbg1;
+  const int row = g->currentRow();
+  const int id = row >= 0 && g->item(row, 0) ? g->item(row, 0)->data(Qt::UserRole).toInt() : 0;
+  if (id <= 0) return;
+  if (plat::MessageDlg(att::kDeleteRowQuestion, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
+  try {
+    att::DeleteHoursRow(employees_, id);
+  } catch (const plat::DbError& e) {
+    plat::ShowMessage("Errore " + e.text());
+  }
+  filtraOre();
+}
+
 void TfrmAttendance::tsEntrateUsciteShow() {
   if (employees_) {
     ui->imgResetInOut->click();
@@ -481,11 +504,10 @@ void TfrmAttendance::updateChart() {
 void TfrmAttendance::Image3Click() {
   AttendanceTabWidgets& t = *tabs_;
   fgFiltraChart = false;
-  const QDate today = AttendanceToday();
-  const att::Period p = att::MonthPeriod(today);
-  t.dtpDaDataChart->setDate(p.from);
-  t.dtpADataChart->setDate(p.to);
-  selectMonth(t.cbMeseChart, t.cbAnnoChart, today);
+  // The period is the one chosen for the prints of the first tab.
+  t.dtpDaDataChart->setDate(findChild<QDateEdit*>("dtpDaDataOre")->date());
+  t.dtpADataChart->setDate(findChild<QDateEdit*>("dtpADataOre")->date());
+  selectMonth(t.cbMeseChart, t.cbAnnoChart, AttendanceToday());
   t.cbAzienda->setCurrentIndex(0);
   t.cbAziendaDove->setCurrentIndex(0);
   t.cbLuogoChart->setCurrentIndex(-1);

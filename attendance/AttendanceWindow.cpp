@@ -1,8 +1,12 @@
 #include "AttendanceWindow.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include <QComboBox>
+#include <QEvent>
+#include <QResizeEvent>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +25,7 @@
 #include "AttendanceData.h"
 #include "AttendancePrintBox.h"
 #include "ClockImportData.h"
+#include "ContaWidgets.h"
 #include "DbConnection.h"
 #include "Messages.h"
 #include "CFP.h"
@@ -111,6 +116,15 @@ void FillIdCombo(QComboBox* cb, const QString& sql, const QVariantMap& params = 
 
 int Key(const QComboBox* cb) { return cb->currentIndex() > 0 ? cb->currentData().toInt() : 0; }
 
+// The rule of FixDBGridColumnsWidth for the window's item grids: every shown
+// column in proportion, halves to the even width, small changes ignored.
+void FixGridColumnsWidth(QTableWidget* g, int oldSize, int newSize) {
+  if (!g || oldSize <= 0 || std::abs(newSize - oldSize) <= 5) return;
+  for (int c = 0; c < g->columnCount(); ++c)
+    if (!g->isColumnHidden(c))
+      g->setColumnWidth(c, int(std::nearbyint(double(g->columnWidth(c)) * newSize / oldSize)));
+}
+
 const QStringList kHoursEmp{"Operatore", "Data", "Tipo", "IN", "OUT", "ORE GG", "Check", "IN 2", "OUT 2",
                             "Costo gg", "Retr. gg", "Dove", "N.Persone", "Ore TOT"};
 const QStringList kHoursTerz{"Terzista", "Data", "IN", "OUT", "ORE GG", "Check", "IN 2", "OUT 2",
@@ -127,8 +141,11 @@ void FixAttendanceToday(const QDate& day) { g_today = day; }
 TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
     : QDialog(parent), ui(new Ui::TfrmAttendance), employees_(employees) {
   ui->setupUi(this);
+  setWindowState(FormSize);
   listGrid_ = ui->DBGOperatori;
   eventsGrid_ = ui->dbgEventi;
+  // A grid on a hidden tab takes its new width when its tab is shown.
+  for (QTableWidget* g : {listGrid_, ui->dbg1, eventsGrid_}) g->installEventFilter(this);
   for (QTableWidget* g : {listGrid_, ui->dbg1, eventsGrid_}) SortOnTitleClick(g);
   if (employees) {
     setObjectName("frmMainRisorseUmane");
@@ -162,6 +179,8 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
   }
   setupTabWidgets();
   new AttendancePrintBox(this);
+  for (QToolButton* b : {ui->imgResetOPE, ui->imgResetInOut, ui->imgResetTIM}) conta::HoverIcon(b, "116");
+  conta::HoverIcon(ui->imgRefreshTRAPP, "118");
   ui->cbTipoOre->addItems({"Tutte", "LAV", "FER", "CAS", "MAL"});
   ui->cbMese->addItems(att::MonthItems(false));
   ui->cbMeseDET->addItems(att::MonthItems(employees));
@@ -262,6 +281,31 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
 }
 
 TfrmAttendance::~TfrmAttendance() { delete ui; }
+
+void TfrmAttendance::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  // The next window opens as this one was left.
+  FormSize = windowState() & Qt::WindowMaximized ? Qt::WindowMaximized : Qt::WindowNoState;
+  rescaleGrids();
+}
+
+bool TfrmAttendance::eventFilter(QObject* o, QEvent* e) {
+  // A grid's first resize comes before it is visible: its show takes the width.
+  if ((e->type() == QEvent::Resize || e->type() == QEvent::Show) && qobject_cast<QTableWidget*>(o)) rescaleGrids();
+  return QDialog::eventFilter(o, e);
+}
+
+void TfrmAttendance::rescaleGrids() {
+  for (auto [g, old] : {std::pair<QTableWidget*, int*>{listGrid_, &oldOpeSize_}, {ui->dbg1, &oldEUsSize_},
+                        {eventsGrid_, &oldTimSize_}}) {
+    if (!g->isVisible()) continue;
+    const int now = g->width();
+    // Kept until the columns follow, so that a drag of small steps still rescales them.
+    if (*old > 0 && std::abs(now - *old) <= 5) continue;
+    FixGridColumnsWidth(g, *old, now);
+    *old = now;
+  }
+}
 
 void TfrmAttendance::selectMonth(QObject* month, QObject* year, const QDate& day) {
   static_cast<QComboBox*>(month)->setCurrentIndex(day.month() - 1);
@@ -647,6 +691,8 @@ void TfrmAttendance::filtraEventi() {
         it->setData(Qt::UserRole, icon);
         it->setData(Qt::DecorationRole, GridIcon(icon));
         it->setData(Qt::UserRole + 1, r.value("ID"));
+      } else if (t == "Azienda" || t == "Az. Che") {
+        it->setForeground(att::CompanyColour(r.value("COLORE_AZ")));
       } else if (t == "Entrata - Uscita") {
         it->setForeground(att::EventKindColour(r.value("TIPO_EVENTO").toInt()));
       } else if (t == "Fonte") {

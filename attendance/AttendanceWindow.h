@@ -46,6 +46,7 @@ class TfrmAttendance : public QDialog {
   // Totals, deletion of hours and charts (AttendanceTabs.cpp).
   void calcolaTotMese();
   void eliminaOre(const QString& modo);  // "APP" or "TUTTE"
+  void Button11Click();  // "ELIMINA": the current row of the hours list
   void tsEntrateUsciteShow();
   void Button3Click();  // contractors' "Reset Filtro"
   void Button4Click();  // "Presenze di Oggi"
@@ -57,7 +58,12 @@ class TfrmAttendance : public QDialog {
   QString statsTitle() const;
   bool fgFiltraChart = true;
 
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
  private:
+  void rescaleGrids();
   void fillPickers();
   void fillHoursOperators();
   void showOperatore(const QVariantMap& row);  // the box of the current operator  // employees: all operators, or the chosen employer's
@@ -76,6 +82,8 @@ class TfrmAttendance : public QDialog {
   QList<QVariantMap> people_;   // rows of the first tab, unfiltered
   QList<QVariantMap> hours_, events_;
   AttendanceTabWidgets* tabs_ = nullptr;  // a child object: freed with the window
+  // Widths the columns of the three grids were last scaled for (0: not shown yet).
+  int oldOpeSize_ = 0, oldEUsSize_ = 0, oldTimSize_ = 0;
 };
 
 // Today of the windows; tests fix it.

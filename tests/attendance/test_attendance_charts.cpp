@@ -266,6 +266,15 @@ TEST_F(AttendanceChartsTest, ContractorsStatistics) {
   EXPECT_EQ(w.findChild<QComboBox*>("cbAziendaDoveChart")->currentIndex(), 0);
   EXPECT_EQ(w.findChild<QDateEdit*>("dtpDaDataChart")->date(), QDate(2024, 6, 1));
   EXPECT_EQ(Labels(w.statsRows()), QStringList({"1 TERZOAPP=40", "2 TERZOSPENTO=30"}));
+  // The reset takes the print box's period, not the current month.
+  Dates(w, "dtpDaDataOre", "dtpADataOre", QDate(2024, 6, 4), QDate(2024, 7, 15));
+  Dates(w, "dtpDaDataChart", "dtpADataChart", QDate(2023, 1, 1), QDate(2023, 1, 31));
+  w.findChild<QComboBox*>("cbMeseChart")->setCurrentIndex(0);
+  w.findChild<QToolButton*>("Image3")->click();
+  EXPECT_EQ(w.findChild<QDateEdit*>("dtpDaDataChart")->date(), QDate(2024, 6, 4));
+  EXPECT_EQ(w.findChild<QDateEdit*>("dtpADataChart")->date(), QDate(2024, 7, 15));
+  EXPECT_EQ(w.findChild<QComboBox*>("cbMeseChart")->currentText(), "06- GIUGNO");
+  EXPECT_EQ(Labels(w.statsRows()), QStringList({"1 TERZOSPENTO=30"}));
 }
 
 TEST_F(AttendanceChartsTest, PresenceChart) {

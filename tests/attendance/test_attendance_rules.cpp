@@ -112,6 +112,17 @@ TEST(AttendanceColours, EventsGrid) {
     EXPECT_EQ(EventListed(c.v, c.kind, c.cancelled), c.listed);
 }
 
+TEST(AttendanceColours, CompanyColumn) {
+  struct C {
+    QVariant colore;
+    QColor expected;
+  };
+  for (const C& c : {C{QVariant(), kWhite}, C{QString(), kWhite}, C{QString("clWindowText"), kWhite},
+                     C{QString("clRed"), QColor(255, 0, 0)}, C{QString(" clLime "), QColor(0, 255, 0)},
+                     C{QString("$000080FF"), QColor(255, 128, 0)}, C{QString("nessuno"), kWhite}})
+    EXPECT_EQ(CompanyColour(c.colore), c.expected) << c.colore.toString().toStdString();
+}
+
 QDateTime At(int h, int m) { return QDateTime(QDate(2028, 2, 10), QTime(h, m)); }
 
 TEST(AttendanceBoards, PresenceAndPassage) {

@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cmath>
+
 #include "AttendanceWindow.h"
 #include "Azienda.h"
 #include "CFP.h"
@@ -116,6 +118,7 @@ class AttendanceWindowTest : public testsupport::CoreTest {
   void TearDown() override {
     FixAttendanceToday(QDate());
     SetModuleFactory("TfrmOreOperatore", nullptr);
+    FormSize = Qt::WindowNoState;
     CoreTest::TearDown();
   }
   template <class T>
@@ -334,6 +337,120 @@ TEST_F(AttendanceWindowTest, HoursEditorButtonAndHoursList) {
   EXPECT_EQ(C<QLabel>(&w, "lbTotOre")->text(), "TOT ORE FER");
 }
 
+TEST_F(AttendanceWindowTest, DeleteButtonRemovesOnlyTheCurrentHoursRow) {
+  TfrmMainRisorseUmane w;
+  auto* g = C<QTableWidget>(&w, "dbg1");
+  auto* bt = C<QPushButton>(&w, "Button11");
+  EXPECT_EQ(bt->text(), "ELIMINA");
+  EXPECT_EQ(C<QGroupBox>(&w, "gbGestione")->title(), "GESTIONE");
+  // No current row: nothing is asked.
+  g->setCurrentCell(-1, -1);
+  bt->click();
+  EXPECT_TRUE(msgs.texts().isEmpty());
+  ASSERT_EQ(g->rowCount(), 2);
+  g->setCurrentCell(1, 0);
+  const int id = g->item(1, 0)->data(Qt::UserRole).toInt();
+  msgs.dialogAnswers = {plat::mbNo};
+  bt->click();
+  EXPECT_EQ(msgs.texts(), QStringList({"Vuoi ELIMINARE il record selezionato"}));
+  EXPECT_EQ(g->rowCount(), 2);
+  msgs.dialogAnswers = {plat::mbYes};
+  bt->click();
+  EXPECT_EQ(Count(QString("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ID = %1").arg(id)), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = 100"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = 200"), 2);
+  // The clockings keep their stamp: they are not imported again.
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM EVENTO WHERE ID = 1 AND DATA_LAVORAZIONE IS NOT NULL"), 1);
+  ASSERT_EQ(g->rowCount(), 1);
+  EXPECT_NE(g->item(0, 0)->data(Qt::UserRole).toInt(), id);
+  EXPECT_FALSE(C<QLineEdit>(&w, "eOreMese")->text().isEmpty());
+
+  // Contractors: the work day of LAVORAZIONI.
+  Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, AZIENDA_CHE_ESEGUE, DATA_ESEC_PREVISTA) VALUES (60, 100, 31, ?)",
+       {kDay});
+  Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, AZIENDA_CHE_ESEGUE, DATA_ESEC_PREVISTA) VALUES (61, 100, 30, ?)",
+       {kDay.addDays(-1)});
+  TfrmTerzisti t;
+  auto* g2 = C<QTableWidget>(&t, "dbg1");
+  ASSERT_TRUE(SelectRow(g2, "TERZOAPP"));
+  msgs.dialogAnswers = {plat::mbYes};
+  C<QPushButton>(&t, "Button11")->click();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM LAVORAZIONI WHERE ID = 60"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM LAVORAZIONI WHERE ID = 61"), 1);
+  EXPECT_EQ(Column(g2, 0), QStringList({"TERZO"}));
+}
+
+TEST_F(AttendanceWindowTest, GridColumnsFollowTheWindowWidthAndTheStateIsShared) {
+  FormSize = Qt::WindowNoState;
+  TfrmMainRisorseUmane w;
+  const int base = w.minimumSizeHint().width();
+  w.resize(base, 700);
+  w.show();
+  QApplication::processEvents();
+  auto* g = C<QTableWidget>(&w, "dbg1");
+  const int before = g->width();
+  QList<int> widths;
+  for (int c = 0; c < g->columnCount(); ++c) widths << g->columnWidth(c);
+  // A change of a few pixels leaves the columns as they are.
+  w.resize(base + 3, 700);
+  QApplication::processEvents();
+  EXPECT_EQ(g->columnWidth(0), widths[0]);
+  w.resize(base + 600, 700);
+  QApplication::processEvents();
+  const int after = g->width();
+  ASSERT_GT(after - before, 5);
+  for (int c = 0; c < g->columnCount(); ++c)
+    EXPECT_EQ(g->columnWidth(c), g->isColumnHidden(c) ? widths[c] : int(std::nearbyint(double(widths[c]) * after / before)))
+        << c;
+  // The events grid, first shown after the window, follows the later resizes too.
+  auto* ev = C<QTableWidget>(&w, "dbgEventi");
+  const int evCol = ev->columnWidth(1);
+  C<QTabWidget>(&w, "pcRisorseUmane")->setCurrentWidget(C<QWidget>(&w, "TabSheet2"));
+  QApplication::processEvents();
+  const int evBefore = ev->width();
+  w.resize(base + 200, 700);
+  QApplication::processEvents();
+  EXPECT_EQ(ev->columnWidth(1), int(std::nearbyint(double(evCol) * ev->width() / evBefore)));
+  // The window state is shared with the next window.
+  w.showMaximized();
+  QApplication::processEvents();
+  ASSERT_TRUE(w.isMaximized());
+  EXPECT_EQ(FormSize, Qt::WindowMaximized);
+  {
+    TfrmTerzisti t;
+    EXPECT_TRUE(t.windowState() & Qt::WindowMaximized);
+  }
+  w.showNormal();
+  QApplication::processEvents();
+  EXPECT_EQ(FormSize, Qt::WindowNoState);
+}
+
+TEST_F(AttendanceWindowTest, IconsChangePictureUnderTheMouse) {
+  TfrmMainRisorseUmane w;
+  TfrmTerzisti t;
+  struct Icon {
+    QWidget* window;
+    const char* name;
+    const char* prefix;
+  };
+  for (const Icon& i : {Icon{&w, "imgResetOPE", "116_"}, Icon{&w, "imgResetInOut", "116_"},
+                        Icon{&w, "imgResetTIM", "116_"}, Icon{&w, "imgRefreshTRAPP", "118_"},
+                        Icon{&w, "imgStampa", "Stampa_"}, Icon{&w, "imgStampaInOut", "Stampa_"},
+                        Icon{&w, "imgEXC", "EXC_"}, Icon{&w, "imgEXCInOut", "EXC_"}, Icon{&t, "imgResetTA", "116_"},
+                        Icon{&t, "imgRefreshTRAPP", "118_"}, Icon{&t, "imgStampa", "Stampa_"}}) {
+    auto* b = C<QToolButton>(i.window, i.name);
+    ASSERT_NE(b, nullptr);
+    auto picture = [b] { return QFileInfo(b->property("pictureFile").toString()).fileName(); };
+    EXPECT_EQ(picture(), i.prefix + StileIcone + ".png") << i.name;
+    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+    QApplication::sendEvent(b, &enter);
+    EXPECT_EQ(picture(), i.prefix + StileIconeSEL + ".png") << i.name;
+    QApplication::sendEvent(b, &leave);
+    EXPECT_EQ(picture(), i.prefix + StileIcone + ".png") << i.name;
+  }
+  EXPECT_EQ(t.findChild<QToolButton*>("imgEXC"), nullptr);
+}
+
 TEST_F(AttendanceWindowTest, HoursGridPainting) {
   TfrmMainRisorseUmane w;
   auto* g = C<QTableWidget>(&w, "dbg1");
@@ -412,6 +529,25 @@ TEST_F(AttendanceWindowTest, EventsListsAndPainting) {
   EXPECT_EQ(g2->item(0, Col(g2, "Az. Che"))->text(), "TERZOAPP");
   // The firm owning an estate of the place, never account 200's.
   EXPECT_EQ(g2->item(0, Col(g2, "Az. Dove"))->text(), "CASA");
+}
+
+TEST_F(AttendanceWindowTest, EventsGridsPaintTheCompanyColumnWithItsColour) {
+  Exec(main(), "UPDATE AZIENDA SET COLORE = 'clFuchsia' WHERE ID = 3");
+  Exec(main(), "UPDATE AZIENDA SET COLORE = '$0000FFFF' WHERE ID = 31");
+  TfrmMainRisorseUmane w;
+  auto* g = C<QTableWidget>(&w, "dbgEventi");
+  ASSERT_GT(g->rowCount(), 0);
+  for (int r = 0; r < g->rowCount(); ++r)
+    EXPECT_EQ(g->item(r, Col(g, "Azienda"))->foreground().color(), att::kFuchsia);
+  TfrmTerzisti t;
+  auto* g2 = C<QTableWidget>(&t, "dbgTerzi");
+  ASSERT_EQ(g2->rowCount(), 1);
+  EXPECT_EQ(g2->item(0, Col(g2, "Az. Che"))->foreground().color(), att::kYellow);
+  EXPECT_EQ(g2->item(0, Col(g2, "Az. Dove"))->foreground(), QBrush());  // only the firm that clocked
+  // The text colour of forms is no company colour.
+  Exec(main(), "UPDATE AZIENDA SET COLORE = 'clWindowText' WHERE ID = 31");
+  t.filtraEventi();
+  EXPECT_EQ(g2->item(0, Col(g2, "Az. Che"))->foreground().color(), att::kWhite);
 }
 
 TEST_F(AttendanceWindowTest, ImportedIconAndPlacesWorked) {
