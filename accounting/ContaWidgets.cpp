@@ -13,6 +13,7 @@
 #include "DbGrid.h"
 #include "DbQuery.h"
 #include "Storage.h"
+#include "VCLEdit.h"
 
 namespace conta {
 void FillIdCombo(QComboBox* cb, const QString& sql) {
@@ -27,32 +28,7 @@ void FillIdCombo(QComboBox* cb, const QString& sql) {
 
 int ComboId(const QComboBox* cb) { return cb->currentIndex() > 0 ? cb->currentData().toInt() : 0; }
 
-namespace {
-class HoverFilter : public QObject {
- public:
-  HoverFilter(QToolButton* b, const QString& code) : QObject(b), button_(b), code_(code) { show(StileIcone); }
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Enter) show(StileIconeSEL);
-    if (e->type() == QEvent::Leave) show(StileIcone);
-    return false;
-  }
-
- private:
-  void show(const QString& style) {
-    const QString path =
-        QDir(ProgramFolder()).filePath("ProgramImages/IconeProgramma/" + code_ + "_" + style + ".png");
-    button_->setIcon(QIcon(path));
-    button_->setProperty("pictureFile", path);
-  }
-  QToolButton* button_;
-  QString code_;
-};
-}  // namespace
-
-void HoverIcon(QToolButton* button, const QString& code) {
-  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  button->installEventFilter(new HoverFilter(button, code));
-}
+void HoverIcon(QToolButton* button, const QString& code) { ::HoverIcon(button, code); }
 
 namespace {
 class ShiftEscFilter : public QObject {

@@ -19,11 +19,11 @@
 #include "AttendanceRules.h"
 #include "AttendanceWindow.h"
 #include "CFP.h"
-#include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbQuery.h"
 #include "Messages.h"
 #include "TimesheetExport.h"
+#include "VCLEdit.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ QToolButton* Icon(QWidget* parent, const char* name, const QString& text, const 
   auto* b = new QToolButton(parent);
   b->setObjectName(name);
   b->setText(text);
-  if (picture) conta::HoverIcon(b, picture);
+  if (picture) HoverIcon(b, picture);
   return b;
 }
 

@@ -25,7 +25,6 @@
 #include "AttendanceData.h"
 #include "AttendancePrintBox.h"
 #include "ClockImportData.h"
-#include "ContaWidgets.h"
 #include "DbConnection.h"
 #include "Messages.h"
 #include "CFP.h"
@@ -38,6 +37,7 @@
 #include "Storage.h"
 #include "VCLGrid.h"
 #include "ui_AttendanceWindow.h"
+#include "VCLEdit.h"
 
 using plat::DbQuery;
 
@@ -179,8 +179,8 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
   }
   setupTabWidgets();
   new AttendancePrintBox(this);
-  for (QToolButton* b : {ui->imgResetOPE, ui->imgResetInOut, ui->imgResetTIM}) conta::HoverIcon(b, "116");
-  conta::HoverIcon(ui->imgRefreshTRAPP, "118");
+  for (QToolButton* b : {ui->imgResetOPE, ui->imgResetInOut, ui->imgResetTIM}) HoverIcon(b, "116");
+  HoverIcon(ui->imgRefreshTRAPP, "118");
   ui->cbTipoOre->addItems({"Tutte", "LAV", "FER", "CAS", "MAL"});
   ui->cbMese->addItems(att::MonthItems(false));
   ui->cbMeseDET->addItems(att::MonthItems(employees));

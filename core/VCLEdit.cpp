@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QSignalBlocker>
+#include <QToolButton>
 #include <QUrl>
 
 #include "CFP.h"
@@ -374,4 +375,31 @@ void aggiornaInfoComune(QWidget* Form, DbQuery& SQLRef) {
   }
   if (!none)
     if (auto* cap = Form->findChild<QLineEdit*>("eCAP")) cap->setEnabled(cap->text().contains("xx"));
+}
+
+namespace {
+class HoverFilter : public QObject {
+ public:
+  HoverFilter(QToolButton* b, const QString& code) : QObject(b), button_(b), code_(code) { show(StileIcone); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Enter) show(StileIconeSEL);
+    if (e->type() == QEvent::Leave) show(StileIcone);
+    return false;
+  }
+
+ private:
+  void show(const QString& style) {
+    const QString path =
+        QDir(ProgramFolder()).filePath("ProgramImages/IconeProgramma/" + code_ + "_" + style + ".png");
+    button_->setIcon(QIcon(path));
+    button_->setProperty("pictureFile", path);
+  }
+  QToolButton* button_;
+  QString code_;
+};
+}  // namespace
+
+void HoverIcon(QToolButton* button, const QString& code) {
+  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  button->installEventFilter(new HoverFilter(button, code));
 }

@@ -58,6 +58,10 @@ bool idBusyFitoFertiArt(const QString& ID, const QString& FieldToCheckName, bool
 // Opens an existing PDF with the Chrome browser (or the system's viewer).
 void OpenPDFFile(const QString& nomeFile);
 
+// The button shows "ProgramImages/IconeProgramma/<code>_<style>.png" of
+// StileIcone, and of StileIconeSEL while the mouse is over it.
+void HoverIcon(class QToolButton* button, const QString& code);
+
 // Makes the editor, owned by the given window.
 using FormFactory = std::function<QDialog*(QWidget* owner)>;
 

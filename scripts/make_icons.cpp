@@ -219,6 +219,15 @@ QList<QPair<QString, Glyph>> glyphs(const QColor& c) {
          p.drawRect(QRectF(14, 28, 20, 13));
          p.drawLine(18, 34, 30, 34);
        }},
+      // export to a spreadsheet: a sheet with its grid and an arrow out
+      {"EXC", [c](QPainter& p) {
+         p.setPen(pen(c));
+         p.drawRect(QRectF(6, 8, 26, 32));
+         for (int y : {16, 24, 32}) p.drawLine(6, y, 32, y);
+         p.drawLine(17, 8, 17, 40);
+         p.drawLine(30, 24, 43, 24);
+         p.drawPolyline(QPolygonF({QPointF(38, 19), QPointF(43, 24), QPointF(38, 29)}));
+       }},
   };
 }
 
