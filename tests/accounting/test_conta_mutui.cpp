@@ -581,6 +581,42 @@ TEST_F(MutuiTest, PaymentsShiftsAndDeletion) {
   EXPECT_EQ(Rows("1 = 1", 200), 12);
 }
 
+// Open instalments of the documents count with the schedules: listed under
+// their party, or only in the balance when the party is gone.
+TEST_F(MutuiTest, PlanCountsTheDocumentsOpenInstalmentsOfItsAccount) {
+  auto scad = [&](int acc, const char* ndi, int cliFor, const char* due, const char* kind, double amount,
+                  QVariant paid) {
+    Exec("INSERT INTO SCADENZIARIO (ACCOUNT, NUMERO_DOC_INTERNO, AZIENDA, CLI_FOR, DATA_SCADENZA, TIPO_SCADENZA,"
+         " IMPORTO_RATA, NUMERO_DOC, DATA_DOC, DATA_PAGAMENTO) VALUES (?, ?, ?, ?, ?, ?, ?, 12, '2024-02-01', ?)",
+         {acc, ndi, 1 + off(acc), cliFor, QDate::fromString(due, Qt::ISODate), kind, amount, paid});
+  };
+  scad(100, "7001", 2, "2024-05-15", "CREDITO", 700, QVariant());
+  scad(100, "7002", 2, "2024-05-20", "CREDITO", 50, QDate(2024, 5, 20));  // paid
+  scad(100, "7003", 4242, "2024-05-10", "DEBITO", 40, QVariant());        // party gone
+  scad(200, "7001", 2 + off(200), "2024-05-15", "CREDITO", 9999, QVariant());
+  Open();
+  TContaPianoFinanziario* pf = Plan();
+  ASSERT_NE(pf, nullptr);
+  C<QRadioButton>("rbGrafico")->click();
+  C<QLineEdit>("eLiquiditaPF")->setText("0");
+  C<QToolButton>("imgEseguiChPF")->click();
+  ASSERT_EQ(pf->SQLPF.size(), 13);
+  EXPECT_DOUBLE_EQ(pf->SQLPF[5].crediti, 700);
+  EXPECT_DOUBLE_EQ(pf->SQLPF[5].debiti, 40);
+  EXPECT_DOUBLE_EQ(pf->SQLPF[12].deltaProg, 660);
+
+  C<QRadioButton>("rbTabella")->click();
+  C<QToolButton>("imgEseguiChPF")->click();
+  plat::DbQuery& t = pf->SQLPFTabella;
+  ASSERT_TRUE(t.Locate("DESCRIZIONE", "ROSSI"));
+  EXPECT_DOUBLE_EQ(t.FieldByName("IMPORTO_RATA").asFloat(), 700);
+  EXPECT_DOUBLE_EQ(t.FieldByName("DELTA").asFloat(), 660);  // after the unlisted debit
+  int listed = 0;
+  for (t.First(); !t.Eof(); t.Next())
+    if (t.FieldByName("TIPO_SCADENZA").asString() != "SALDO") ++listed;
+  EXPECT_EQ(listed, 1);
+}
+
 TEST_F(MutuiTest, PlanChartTableLiquidityAndPrints) {
   Store(100, "IMPORTO 1 RATA", "Debito", 1, {2024, 3, 20}, 200);
   {
