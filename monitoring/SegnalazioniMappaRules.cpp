@@ -7,29 +7,12 @@ namespace {
 const char* const kMesi[12] = {"GENNAIO", "FEBBRAIO", "MARZO",     "APRILE",  "MAGGIO",   "GIUGNO",
                                "LUGLIO",  "AGOSTO",   "SETTEMBRE", "OTTOBRE", "NOVEMBRE", "DICEMBRE"};
 
-// The account's reports (not cancelled) within the filter, on EVENTO e.
-SqlWithParams conditions(const FiltroSegnalazioni& f) {
-  SqlWithParams r;
-  r.sql = " WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO >= :PRIMO_TIPO AND e.DATA_ELIMINAZIONE IS NULL";
-  r.params["PRIMO_TIPO"] = kPrimoTipoSegnalazione;
-  if (f.da.isValid()) {
-    r.sql += " AND CAST(e.DATA_EVENTO AS DATE) >= :DA_DATA";
-    r.params["DA_DATA"] = f.da;
-  }
-  if (f.a.isValid()) {
-    r.sql += " AND CAST(e.DATA_EVENTO AS DATE) <= :A_DATA";
-    r.params["A_DATA"] = f.a;
-  }
-  if (f.luogo > 0) {
-    r.sql += " AND e.LUOGO = :LUOGO";
-    r.params["LUOGO"] = f.luogo;
-  }
-  if (f.tipo > 0) {
-    r.sql += " AND e.TIPO_EVENTO = :TIPO";
-    r.params["TIPO"] = f.tipo;
-  }
-  if (f.stato == StatoSegnalazione::Risolte) r.sql += " AND e.DATA_LAVORAZIONE IS NOT NULL";
-  if (f.stato == StatoSegnalazione::NonRisolte) r.sql += " AND e.DATA_LAVORAZIONE IS NULL";
+// The account's reports (not cancelled) within the filter, on EVENTO e; the
+// map and its statistics do not narrow by user.
+SqlWithParams conditions(FiltroSegnalazioni f) {
+  f.utente = 0;
+  SqlWithParams r = SegnalazioniConditions(f);
+  r.sql = " WHERE e.ACCOUNT = :ACCOUNT" + r.sql;
   return r;
 }
 

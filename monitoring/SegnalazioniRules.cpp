@@ -7,8 +7,10 @@ namespace {
 
 QString filterDate(const QDate& d) { return d.toString("dd/MM/yyyy"); }
 
-// The conditions shared by "FILTRATI" and the counts, on EVENTO e.
-SqlWithParams eventConditions(const FiltroSegnalazioni& f) {
+
+}  // namespace
+
+SqlWithParams SegnalazioniConditions(const FiltroSegnalazioni& f) {
   SqlWithParams r;
   r.sql = " AND e.TIPO_EVENTO >= :PRIMO_TIPO AND e.DATA_ELIMINAZIONE IS NULL";
   r.params["PRIMO_TIPO"] = kPrimoTipoSegnalazione;
@@ -37,8 +39,6 @@ SqlWithParams eventConditions(const FiltroSegnalazioni& f) {
   return r;
 }
 
-}  // namespace
-
 QString SegnalazioniSQL() {
   return "SELECT e.ID, e.ACCOUNT, e.TIPO_EVENTO, e.DATA_LAVORAZIONE, e.ACCURACY,"
          " CAST(e.DATA_EVENTO AS DATE) AS DATA_EVENTO, CAST(e.DATA_EVENTO AS TIME) AS ORA_EVENTO,"
@@ -66,14 +66,14 @@ QString SegnalazioniFilter(const FiltroSegnalazioni& f) {
 }
 
 SqlWithParams SegnalazioniWhere(const FiltroSegnalazioni& f) {
-  SqlWithParams r = eventConditions(f);
+  SqlWithParams r = SegnalazioniConditions(f);
   // updateWhere writes "UPDATE EVENTO SET ... WHERE ACCOUNT = :ACCOUNT" before it.
   r.sql.replace("e.", "");
   return r;
 }
 
 SqlWithParams SinteticoSQL(const FiltroSegnalazioni& f) {
-  SqlWithParams r = eventConditions(f);
+  SqlWithParams r = SegnalazioniConditions(f);
   r.sql = "SELECT e.LUOGO, l.NOME AS NOME_LUOGO, t.NOME AS EVENTO_DESC, t.COLOR, COUNT(e.ID) AS N_EVENTI"
           " FROM EVENTO e"
           " LEFT JOIN TIPO_EVENTO t ON t.ID = e.TIPO_EVENTO AND t.ACCOUNT = e.ACCOUNT"

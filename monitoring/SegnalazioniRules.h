@@ -33,6 +33,8 @@ QString SegnalazioniSQL();
 QString SegnalazioniFilter(const FiltroSegnalazioni& f);
 // The same choice on EVENTO, for the update of "FILTRATI" (after ACCOUNT).
 SqlWithParams SegnalazioniWhere(const FiltroSegnalazioni& f);
+// The report conditions on EVENTO e, each joined with AND: period, user, place, type, state.
+SqlWithParams SegnalazioniConditions(const FiltroSegnalazioni& f);
 // Counts per place and type ("N_EVENTI") within the filter.
 SqlWithParams SinteticoSQL(const FiltroSegnalazioni& f);
 // The account's report types with the follow-up's name ("NOME_SUCC").
