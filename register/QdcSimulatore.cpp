@@ -359,13 +359,7 @@ void QdcSimulatore::imgResetOPClick() {
 void QdcSimulatore::imgEvidenziaGFClick() {
   DbQuery* q = dati();
   if (!q || !q->Active() || !colori) return;
-  QStringList keys;
-  const int col = q->fieldIndex("TP_T_RAGGRUPPAMENTO");
-  for (int r = 0; col >= 0 && r < q->RecordCount(); ++r) {
-    const QString k = q->valueAt(r, col).toString();
-    if (!k.isEmpty() && !keys.contains(k)) keys << k;
-  }
-  *colori = QdcGroupColors(keys, [] { return getcolor(); });
+  ColoraGruppi(*q, *colori);
   q->First();
   repaintGrid();
   if (aggiornaAltri) aggiornaAltri();

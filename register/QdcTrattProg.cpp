@@ -263,16 +263,20 @@ void QdcTrattProg::imgResetTPClick() {
   FiltraTrattProg();
 }
 
+void ColoraGruppi(const DbQuery& q, QHash<QString, QColor>& colori) {
+  QStringList keys;
+  const int col = q.fieldIndex("TP_T_RAGGRUPPAMENTO");
+  for (int r = 0; col >= 0 && r < q.RecordCount(); ++r) {
+    const QString k = q.valueAt(r, col).toString();
+    if (!k.isEmpty() && !keys.contains(k)) keys << k;
+  }
+  colori = QdcGroupColors(keys, [] { return getcolor(); });
+}
+
 void QdcTrattProg::imgEvidenziaTPClick() {
   DbQuery* q = dati();
   if (!q || !q->Active() || !colori) return;
-  QStringList keys;
-  const int col = q->fieldIndex("TP_T_RAGGRUPPAMENTO");
-  for (int r = 0; col >= 0 && r < q->RecordCount(); ++r) {
-    const QString k = q->valueAt(r, col).toString();
-    if (!k.isEmpty() && !keys.contains(k)) keys << k;
-  }
-  *colori = QdcGroupColors(keys, [] { return getcolor(); });
+  ColoraGruppi(*q, *colori);
   repaintGrid();
   if (aggiornaAltri) aggiornaAltri();
 }

@@ -76,3 +76,5 @@ void RiempiCombo(QComboBox* cb, const QStringList& items);
 QStringList ValoriDistinti(const QString& sql);
 // Icon picture by code and style, as the register window shows them.
 void MostraIcona(QWidget* img, const QString& style);
+// A new colour for each planned group the list shows ("EVIDENZIA").
+void ColoraGruppi(const plat::DbQuery& q, QHash<QString, QColor>& colori);

@@ -66,6 +66,20 @@ class Rows {
   QList<plat::DbParam> params_;
 };
 
+// Every source's first columns: the row's id, then the company where and the
+// executing company, each with short name and colour.
+DoneLine LineWithFirms(const Rows& q) {
+  DoneLine l;
+  l.sourceId = q.value(0).toLongLong();
+  l.azienda = q.value(1).toInt();
+  l.nomeAzDove = q.value(2).toString();
+  l.coloreAzDove = q.value(3).toString();
+  l.aziendaChe = q.value(4).toInt();
+  l.nomeAzChe = q.value(5).toString();
+  l.coloreAzChe = q.value(6).toString();
+  return l;
+}
+
 template <class Q>
 void BindRange(Q& q, const QDate& from, const QDate& to) {
   q.ParamByName("DA").setAsDate(from);
@@ -111,14 +125,7 @@ QList<DoneLine> LoadDoneWork(const DoneFilter& f) {
     while (q.next()) {
       const QString ids = q.value(10).toString();
       if (f.luogo && !IdListContains(ids, f.luogo)) continue;
-      DoneLine l;
-      l.sourceId = q.value(0).toLongLong();
-      l.azienda = q.value(1).toInt();
-      l.nomeAzDove = q.value(2).toString();
-      l.coloreAzDove = q.value(3).toString();
-      l.aziendaChe = q.value(4).toInt();
-      l.nomeAzChe = q.value(5).toString();
-      l.coloreAzChe = q.value(6).toString();
+      DoneLine l = LineWithFirms(q);
       l.tipoLavo = q.value(7).toInt();
       l.nomeLavo = q.value(8).toString();
       l.data = q.value(9).toDate();
@@ -151,14 +158,7 @@ QList<DoneLine> LoadDoneWork(const DoneFilter& f) {
     BindOptional(q, "LUOGO", f.luogo);
     q.exec();
     while (q.next()) {
-      DoneLine l;
-      l.sourceId = q.value(0).toLongLong();
-      l.azienda = q.value(1).toInt();
-      l.nomeAzDove = q.value(2).toString();
-      l.coloreAzDove = q.value(3).toString();
-      l.aziendaChe = q.value(4).toInt();
-      l.nomeAzChe = q.value(5).toString();
-      l.coloreAzChe = q.value(6).toString();
+      DoneLine l = LineWithFirms(q);
       l.tipoLavo = q.value(7).toInt();
       l.nomeLavo = q.value(8).toString();
       l.data = q.value(9).toDate();
@@ -184,14 +184,7 @@ QList<DoneLine> LoadDoneWork(const DoneFilter& f) {
     while (q.next()) {
       const QString ids = q.value(8).toString();
       if (f.luogo && !IdListContains(ids, f.luogo)) continue;
-      DoneLine l;
-      l.sourceId = q.value(0).toLongLong();
-      l.azienda = q.value(1).toInt();
-      l.nomeAzDove = q.value(2).toString();
-      l.coloreAzDove = q.value(3).toString();
-      l.aziendaChe = q.value(4).toInt();
-      l.nomeAzChe = q.value(5).toString();
-      l.coloreAzChe = q.value(6).toString();
+      DoneLine l = LineWithFirms(q);
       l.tipoLavo = 101;
       l.nomeLavo = "TRATTAMENTO";
       l.data = q.value(7).toDate();
