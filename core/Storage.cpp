@@ -240,6 +240,19 @@ bool CustomMoveFile(const QString& SourceFile, const QString& DestFile, const QS
 
 // ---------------------------------------------------------------- pictures
 
+void loadRecordImg(QLabel* img, const QString& table, int id) {
+  img->clear();
+  if (id <= 0) return;
+  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  q.setSQL("SELECT FORMATO_FILE, " + QString(table == "AZIENDA" ? "ID" : "AZIENDA") + " FROM " +
+           plat::CheckIdent(table) + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  q.ParamByName("ID").setAsInteger(id);
+  q.Open();
+  if (q.Eof() || q.Fields(0).isNull()) return;
+  loadImgDB(img, AccountUtente, table, q.Fields(1).asInteger(), id, q.Fields(0).value(), "IMG1");
+}
+
 void loadImgDB(QLabel* CompImg, int AccountID, const QString& TableName, int AziendaID, int RecordID,
                const QVariant& extension, const QString& Img1orImg2) {
   if (!CompImg) return;

@@ -43,6 +43,9 @@ bool CheckFilesize(const QString& nf, const QString& DimInPixel);
 bool CustomMoveFile(const QString& SourceFile, const QString& DestFile, const QString& DimInPixel = {});
 void loadImgDB(QLabel* CompImg, int AccountID, const QString& TableName, int AziendaID, int RecordID,
                const QVariant& extension, const QString& Img1orImg2);
+// The first picture of a record of the account (AZIENDA, OPERATORI,
+// ATTREZZATURE...); cleared when the record has none.
+void loadRecordImg(QLabel* img, const QString& table, int id);
 void loadImgNAME(QLabel* CompImg, const QString& filename, const QString& IDColtura, const QString& Prefisso);
 void ShowDoc(plat::DbQuery& SQLLookup, QComboBox* cb, const QString& FormatoFile);
 // After its question, removes the documents of a record, their alerts and

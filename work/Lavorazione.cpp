@@ -69,19 +69,6 @@ void FillItems(QComboBox* cb, const QString& sql, const QVariantMap& params = {}
 
 QString Thousands(double v) { return QLocale(QLocale::Italian, QLocale::Italy).toString(qint64(qRound64(v))); }
 
-// The record's stored picture; none when the record has no file format.
-void Picture(QLabel* img, const QString& table, int id) {
-  img->clear();
-  if (id <= 0) return;
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT FORMATO_FILE, " + QString(table == "AZIENDA" ? "ID" : "AZIENDA") + " FROM " + table +
-           " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("ID").setAsInteger(id);
-  q.Open();
-  if (q.Eof() || q.Fields(0).isNull()) return;
-  loadImgDB(img, AccountUtente, table, q.Fields(1).asInteger(), id, q.Fields(0).value(), "IMG1");
-}
 
 QList<int> IdsOfItems(const QStringList& items) {
   QList<int> ids;
@@ -339,7 +326,7 @@ void TfrmLavorazione::ShowInsertStuff() {
       const QSignalBlocker block(clbRes[k]);
       for (int i = 0; i < clbRes[k]->count(); ++i) clbRes[k]->setChecked(i, false);
     }
-    Picture(imgRes[k], tables[k], shown[k] && !list ? IdOf(cbRes[k]) : -1);
+    loadRecordImg(imgRes[k], tables[k], shown[k] && !list ? IdOf(cbRes[k]) : -1);
   }
   if (!che) ui->imgAzCHE->clear();
   if (!dove) {
@@ -436,7 +423,7 @@ void TfrmLavorazione::azCheChanged() {
   if (!fgPrimoGiro && !lbInfo->text().contains("NON ANCORA")) restoreModeTexts();
   FillCBResourcesFree();
   ShowInsertStuff();
-  Picture(ui->imgAzCHE, "AZIENDA", IdOf(cbAzCHE));
+  loadRecordImg(ui->imgAzCHE, "AZIENDA", IdOf(cbAzCHE));
   FiltraChart();
 }
 
@@ -448,7 +435,7 @@ void TfrmLavorazione::azDoveChanged() {
   lbSuperficie->setText("0");
   lbFilari->setText("0");
   AziPerCuiSiTratta = IdOf(cbAzDove);
-  Picture(ui->imgAzDove, "AZIENDA", AziPerCuiSiTratta);
+  loadRecordImg(ui->imgAzDove, "AZIENDA", AziPerCuiSiTratta);
   ui->imgBio->setVisible(AziPerCuiSiTratta > 0 &&
                          getFieldsWhere("BIO", "AZIENDA", " AND ID = :ID", {{"ID", AziPerCuiSiTratta}}) == "TRUE");
   ui->imgSqnpi->setVisible(AziPerCuiSiTratta > 0 &&

@@ -40,19 +40,6 @@ void FillLookup(QComboBox* cb, const QString& sql, const QVariantMap& params = {
   cb->setCurrentIndex(0);
 }
 
-// The record's stored picture; none when the record has no file format.
-void Picture(QLabel* img, const QString& table, int id) {
-  img->clear();
-  if (id <= 0) return;
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT FORMATO_FILE, " + QString(table == "AZIENDA" ? "ID" : "AZIENDA") + " FROM " + table +
-           " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("ID").setAsInteger(id);
-  q.Open();
-  if (q.Eof() || q.Fields(0).isNull()) return;
-  loadImgDB(img, AccountUtente, table, q.Fields(1).asInteger(), id, q.Fields(0).value(), "IMG1");
-}
 
 QString Thousands(qint64 v) { return QLocale(QLocale::Italian, QLocale::Italy).toString(v); }
 
@@ -207,11 +194,11 @@ void TfrmProgrammaRisorse::visualizzaComponenti() {
 }
 
 void TfrmProgrammaRisorse::showPictures() {
-  Picture(ui->imgAzCHE, "AZIENDA", keyOf(ui->cbAzCHE));
-  Picture(ui->imgAzDOVE, "AZIENDA", keyOf(ui->cbAzDOVE));
-  Picture(ui->imgOperatore, "OPERATORI", keyOf(ui->cbOperatore));
-  Picture(ui->imgATR, "ATTREZZATURE", keyOf(ui->cbATR));
-  Picture(ui->imgTrattrice, "ATTREZZATURE", keyOf(ui->cbTrattrice));
+  loadRecordImg(ui->imgAzCHE, "AZIENDA", keyOf(ui->cbAzCHE));
+  loadRecordImg(ui->imgAzDOVE, "AZIENDA", keyOf(ui->cbAzDOVE));
+  loadRecordImg(ui->imgOperatore, "OPERATORI", keyOf(ui->cbOperatore));
+  loadRecordImg(ui->imgATR, "ATTREZZATURE", keyOf(ui->cbATR));
+  loadRecordImg(ui->imgTrattrice, "ATTREZZATURE", keyOf(ui->cbTrattrice));
   ui->imgColtura->clear();
   if (keyOf(ui->cbColtura) > 0 && keyOf(ui->cbAzDOVE) > 0)
     loadImgNAME(ui->imgColtura, {}, QString::number(keyOf(ui->cbColtura)), "TC");
