@@ -422,8 +422,9 @@ void TfrmCaricaDocumentiContabili::btInfoCliForClick() {
 
 void TfrmCaricaDocumentiContabili::updateDoc() {
   if (!fgUpdateDoc || loading_) return;
+  // The instalments keep what they were read with at opening, so that
+  // closing sees the new date or total and makes them again.
   if (!docgest::AggiornaTesta(testa())) return;
-  leggiScadenze();
   filtraSQLDoc();
   ui->lbInsMod->setText("MODIFICATA TESTA DOCUMENTO");
 }

@@ -333,6 +333,16 @@ TEST_F(CaricaDocumentiTest, HeadChangesClosingAndPaymentTerms) {
                               "ATTENZIONE: Eventuali pagamenti già effettuati\r\nDovranno essere REGISTRATI "
                               "NUOVAMENTE"));
   EXPECT_EQ(rate(ndi), 2);
+
+  // A new date alone: the instalments are made again from it on closing.
+  const QString primaRata = "SELECT MIN(DATA_SCADENZA) FROM SCADENZIARIO WHERE ACCOUNT = 100 AND NUMERO_DOC_INTERNO = ?";
+  const QDate prima = Value(primaRata, {ndi}).toDate();
+  auto d = Open("MODIFICA", ndi);
+  C<plat::DatePicker>(d.get(), "dtpDataDoc")->setDate(QDate(2025, 3, 3));
+  msgs.clear();
+  d->close();
+  EXPECT_TRUE(msgs.last().startsWith("Sono stati cambiati i termini di Pagamento.")) << msgs.last().toStdString();
+  EXPECT_GT(Value(primaRata, {ndi}).toDate(), prima);
 }
 
 TEST_F(CaricaDocumentiTest, DeletionTakesRowsInstalmentsAndMarksAndKeepsTheWindow) {
