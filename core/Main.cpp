@@ -14,24 +14,15 @@
 #include "AppSetup.h"
 #include "CFP.h"
 #include "DBData.h"
-#include "Impostazioni.h"
 #include "Installation.h"
 #include "Login.h"
 #include "MainMenuSV.h"
 #include "Messages.h"
 #include "Modules.h"
-#include "RegisterAccounting.h"
-#include "RegisterAttendance.h"
-#include "RegisterHarvest.h"
-#include "RegisterLand.h"
-#include "RegisterMonitoring.h"
-#include "RegisterRegister.h"
-#include "RegisterRegistries.h"
-#include "RegisterWork.h"
 #include "SplashScreen.h"
 #include "Startup.h"
+#include "Subsystems.h"
 #include "Styles.h"
-#include "TreatmentQueries.h"
 #include "VCLCFP.h"
 #include "VCLEdit.h"
 
@@ -48,20 +39,6 @@ void FreeStartupObjects() {
   MDBReport = nullptr;
   delete MCFP;
   delete MDBData;
-}
-
-// Each subsystem declares its queries and the windows it opens.
-void RegisterSubsystems() {
-  SetModuleOpener("TfrmImpostazioni", [](QWidget* owner) { OpenForm<TfrmImpostazioni>(nullptr, owner); });
-  RegisterLand();
-  RegisterTreatments();
-  RegisterRegistries();
-  RegisterMonitoring();
-  RegisterRegister();
-  RegisterHarvest();
-  RegisterWork();
-  RegisterAttendance();
-  RegisterAccounting();
 }
 
 void ReportStartAndQuit() {

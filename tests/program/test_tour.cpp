@@ -38,6 +38,7 @@
 #include "RegisterWork.h"
 #include "Schema.h"
 #include "Storage.h"
+#include "Subsystems.h"
 #include "TestData.h"
 #include "Terzisti.h"
 #include "TreatmentQueries.h"
@@ -45,20 +46,6 @@
 #include "VCLEdit.h"
 
 namespace {
-
-// As the program registers them at start.
-void registerSubsystems() {
-  SetModuleOpener("TfrmImpostazioni", [](QWidget* owner) { OpenForm<TfrmImpostazioni>(nullptr, owner); });
-  RegisterLand();
-  RegisterTreatments();
-  RegisterRegistries();
-  RegisterMonitoring();
-  RegisterRegister();
-  RegisterHarvest();
-  RegisterWork();
-  RegisterAttendance();
-  RegisterAccounting();
-}
 
 // Shows every page of every tab widget of w, nested ones too, as a user
 // clicking through them would, and paints each page so that the grids draw
@@ -122,7 +109,7 @@ class Tour : public ::testing::Test {
     });
     plat::SetMessages(&msgs);
     msgs.onUnexpected = [](const QString&) {};
-    registerSubsystems();
+    RegisterSubsystems();
     frmMainMenuSV = new TfrmMainMenuSV;
     MDBData = new TMDBData;
     SupervisorID = "7";
