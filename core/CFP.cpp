@@ -87,13 +87,40 @@ QString accountCondition(const QString& andExpression) {
   return andExpression.contains("a.") ? "  WHERE a.ACCOUNT = :ACCOUNT" : "  WHERE ACCOUNT = :ACCOUNT";
 }
 
+// The caller's condition, " AND ...", in parentheses: an OR inside it can
+// never reach past the account. A fragment that could close the parentheses
+// itself is refused.
+QString scopedCondition(const QString& fragment) {
+  QString rest = fragment.trimmed();
+  if (rest.isEmpty()) return {};
+  if (!rest.startsWith("AND ", Qt::CaseInsensitive) && !rest.startsWith("AND(", Qt::CaseInsensitive))
+    throw DbError("Condizione non valida: " + fragment);
+  rest = rest.mid(3).trimmed();
+  int depth = 0;
+  QChar quote;
+  for (const QChar c : rest) {
+    if (!quote.isNull()) {
+      if (c == quote) quote = QChar();
+      continue;
+    }
+    if (c == '\'' || c == '"') quote = c;
+    else if (c == '(') ++depth;
+    else if (c == ')' && --depth < 0) break;
+    else if (c == ';') depth = -1;
+    if (depth < 0) break;
+  }
+  if (depth != 0 || !quote.isNull() || rest.contains("--") || rest.contains("/*"))
+    throw DbError("Condizione non valida: " + fragment);
+  return " AND (" + rest + ")";
+}
+
 }  // namespace
 
 void deleteWhere(const QString& FromTable, const QString& andExpression, const QVariantMap& params) {
   if (andExpression.isEmpty()) return;
   DbQuery& q = MDBData->SQL2;
   q.Close();
-  q.setSQL(" DELETE FROM " + plat::CheckIdent(FromTable) + " WHERE ACCOUNT = :ACCOUNT" + andExpression);
+  q.setSQL(" DELETE FROM " + plat::CheckIdent(FromTable) + " WHERE ACCOUNT = :ACCOUNT" + scopedCondition(andExpression));
   bindAll(q, params);
   q.ExecSQL();
   CustomCommitTransaction(MDBData->FDTransaction);
@@ -106,7 +133,7 @@ void updateWhere(const QString& UPDTable, const QString& setExpression, const QS
   cond.remove(" TUTTI ");
   DbQuery& q = MDBData->SQL2;
   q.Close();
-  q.setSQL(" UPDATE " + plat::CheckIdent(UPDTable) + "    SET " + setExpression + " WHERE ACCOUNT = :ACCOUNT" + cond);
+  q.setSQL(" UPDATE " + plat::CheckIdent(UPDTable) + "    SET " + setExpression + " WHERE ACCOUNT = :ACCOUNT" + scopedCondition(cond));
   bindAll(q, params);
   q.ExecSQL();
 }
@@ -116,8 +143,7 @@ double getValueFieldsWhere(const QString& KindValue, const QString& NFields, con
   DbQuery& q = MDBData->SQL2;
   q.Close();
   QString sql = "SELECT " + plat::CheckIdent(KindValue) + " (" + NFields + ")" + " FROM " + " " + FromTables +
-                accountCondition(AndExpression);
-  if (!AndExpression.isEmpty()) sql += " " + AndExpression;
+                accountCondition(AndExpression) + scopedCondition(AndExpression);
   q.setSQL(sql);
   bindAll(q, params);
   q.Open();
@@ -137,9 +163,8 @@ QString getFieldsWhere(const QString& NFields, const QString& FromTables, const 
                        const QVariantMap& params) {
   DbQuery& q = MDBData->SQL2;
   q.Close();
-  QString sql = "SELECT DISTINCT  " + NFields + " FROM " + " " + FromTables + accountCondition(AndExpression) +
-                "    AND " + NFields + " IS NOT NULL ";
-  if (!AndExpression.isEmpty()) sql += " " + AndExpression;
+  const QString sql = "SELECT DISTINCT  " + NFields + " FROM " + " " + FromTables + accountCondition(AndExpression) +
+                      "    AND " + NFields + " IS NOT NULL " + scopedCondition(AndExpression);
   q.setSQL(sql);
   bindAll(q, params);
   q.Open();
@@ -156,8 +181,8 @@ void getFieldsWhereToSL(const QString& NFields, const QString& FromTables, const
   q.Close();
   QString order = NFields.toLower();
   order.remove("distinct");
-  QString sql = "SELECT  " + NFields + " FROM " + " " + FromTables + accountCondition(AndExpression);
-  if (!AndExpression.isEmpty()) sql += " " + AndExpression;
+  QString sql = "SELECT  " + NFields + " FROM " + " " + FromTables + accountCondition(AndExpression) +
+                scopedCondition(AndExpression);
   sql += " ORDER BY " + order;
   q.setSQL(sql);
   bindAll(q, params);

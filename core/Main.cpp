@@ -4,7 +4,8 @@
 //
 // SOLVARTA_EXIT_AFTER_START=1 makes the program print what it reached once the
 // main window is shown (caption, connection label, schema version) and quit:
-// the tests start the real program this way.
+// the tests start the real program this way; "wait" prints the same and keeps
+// running (the tests end it with a signal).
 #include <QApplication>
 #include <QSqlQuery>
 #include <QTextStream>
@@ -12,6 +13,7 @@
 #include <exception>
 
 #include "AppSetup.h"
+#include "Application.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "Installation.h"
@@ -41,7 +43,7 @@ void FreeStartupObjects() {
   delete MDBData;
 }
 
-void ReportStartAndQuit() {
+void ReportStartAndQuit(bool quit) {
   QTextStream out(stdout);
   out << "CAPTION=" << frmMainMenuSV->windowTitle() << "\n";
   out << "LBSERVER=" << frmMainMenuSV->lbServer->text() << "\n";
@@ -49,8 +51,8 @@ void ReportStartAndQuit() {
   QSqlQuery q(MDBData->FDConnection.db());
   const bool ok = q.exec("SELECT MAX(VERSIONE) FROM VERSIONE_DB") && q.next();
   out << "VERSIONE_DB=" << (ok ? q.value(0).toString() : QString("?")) << "\n";
-  out.flush();
-  frmMainMenuSV->close();
+  out << "STARTED" << Qt::endl;
+  if (quit) frmMainMenuSV->close();
 }
 
 }  // namespace
@@ -58,7 +60,7 @@ void ReportStartAndQuit() {
 int main(int argc, char** argv) {
   // Web pages in embedded browsers share one GL context with the windows.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QApplication app(argc, argv);
+  plat::Application app(argc, argv);
   QApplication::setApplicationName("Solvarta");
   QApplication::setApplicationVersion(SOLVARTA_VERSION);
   SetupUserInterface(app);
@@ -113,8 +115,13 @@ int main(int argc, char** argv) {
     plat::ShowMessage("Errore " + QString::fromStdString(e.what()));
   }
   frmMainMenuSV->show();
-  if (qEnvironmentVariable("SOLVARTA_EXIT_AFTER_START") == "1") QTimer::singleShot(0, &ReportStartAndQuit);
+  // The database client and the web engine may install their own handlers.
+  app.catchTermination();
+  const QString exitAfter = qEnvironmentVariable("SOLVARTA_EXIT_AFTER_START");
+  if (exitAfter == "1") QTimer::singleShot(0, [] { ReportStartAndQuit(true); });
+  if (exitAfter == "wait") QTimer::singleShot(0, [] { ReportStartAndQuit(false); });
   const int rc = app.exec();
   FreeStartupObjects();
+  if (exitAfter == "wait") QTextStream(stdout) << "ENDED" << Qt::endl;
   return rc;
 }

@@ -11,20 +11,7 @@
 
 RecordEditor::RecordEditor(QWidget* parent, plat::DbQuery* record) : QDialog(parent), record_(record) {}
 
-bool RecordEditor::Guard(const std::function<void()>& fn) {
-  QString error;
-  try {
-    fn();
-    return true;
-  } catch (const plat::DbError& e) {
-    error = e.text();
-  } catch (const std::exception& e) {
-    error = QString::fromLocal8Bit(e.what());
-  }
-  qWarning("Errore nell'editor: %s", qUtf8Printable(error));
-  plat::ShowMessage("Errore " + error);
-  return false;
-}
+bool RecordEditor::Guard(const std::function<void()>& fn) { return plat::Guard(fn); }
 
 bool RecordEditor::StartEditing() { return record_ && reg::StartEditing(*record_); }
 

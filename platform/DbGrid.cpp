@@ -373,9 +373,11 @@ void DbNavigator::updateButtons() {
 void DbNavigator::BtnClick(Btn b) {
   QToolButton* btn = buttons_.value(b);
   if (!query_ || !btn || !btn->isEnabled()) return;
-  if (before_ && !before_(b)) return;
-  if (!query_) return;  // the hook may have closed the window
-  try {
+  // The before-hook writes too (an editor deleting its documents): it shares the guard.
+  bool go = true;
+  const bool ok = Guard([&] {
+    if (before_ && !before_(b)) { go = false; return; }
+    if (!query_) { go = false; return; }  // the hook may have closed the window
     switch (b) {
       case nbFirst: query_->First(); break;
       case nbPrior: query_->Prior(); break;
@@ -383,7 +385,10 @@ void DbNavigator::BtnClick(Btn b) {
       case nbLast: query_->Last(); break;
       case nbInsert: query_->Insert(); break;
       case nbDelete:
-        if (confirmDelete_ && MessageDlg("Eliminare il record?", MsgType::Confirmation, mbYesNo) != mbYes) return;
+        if (confirmDelete_ && MessageDlg("Eliminare il record?", MsgType::Confirmation, mbYesNo) != mbYes) {
+          go = false;
+          return;
+        }
         query_->Delete();
         break;
       case nbEdit: query_->Edit(); break;
@@ -391,13 +396,10 @@ void DbNavigator::BtnClick(Btn b) {
       case nbCancel: query_->Cancel(); break;
       case nbRefresh: query_->Refresh(); break;
     }
-  } catch (const DbError& e) {
-    ShowMessage(e.text());
-    updateButtons();
-    return;
-  }
-  updateButtons();
-  emit clicked(b);
+  });
+  if (!go) return;
+  if (query_) updateButtons();
+  if (ok) emit clicked(b);
 }
 
 }  // namespace plat

@@ -1,5 +1,9 @@
 #include "Messages.h"
 
+#include <exception>
+
+#include "DbConnection.h"
+
 #include <QRegularExpression>
 #include <cstdio>
 
@@ -111,6 +115,25 @@ QStringList ScriptedMessages::texts() const {
   QStringList r;
   for (const auto& e : log) r << e.text;
   return r;
+}
+
+}  // namespace plat
+
+namespace plat {
+
+bool Guard(const std::function<void()>& fn) {
+  QString error;
+  try {
+    fn();
+    return true;
+  } catch (const DbError& e) {
+    error = e.text();
+  } catch (const std::exception& e) {
+    error = QString::fromLocal8Bit(e.what());
+  }
+  qWarning("Errore: %s", qUtf8Printable(error));
+  ShowMessage("Errore " + error);
+  return false;
 }
 
 }  // namespace plat

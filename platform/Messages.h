@@ -53,6 +53,10 @@ inline bool InputQuery(const QString& caption, const QString& prompt, QString& v
   return Msg().InputQuery(caption, prompt, value);
 }
 
+// Runs fn; a database or other error it throws is shown as "Errore " + text
+// and never reaches the event loop. Returns false when fn threw.
+bool Guard(const std::function<void()>& fn);
+
 // The program's implementation: Qt dialogs (platform's widgets library).
 class QtMessages : public IMessages {
  public:

@@ -28,6 +28,29 @@ class CfpData : public testsupport::CoreTest {
   }
 };
 
+TEST_F(CfpData, AFragmentNeverReachesPastTheAccount) {
+  // What a careless caller could pass: each stays inside the account or is refused.
+  const char* widening[] = {" AND NOME_BREVE = 'X' OR 1=1", " AND CODICE = 'LU0007' OR ACCOUNT = 200"};
+  for (const char* f : widening) {
+    SCOPED_TRACE(f);
+    EXPECT_DOUBLE_EQ(getValueFieldsWhere("COUNT", "ID", "LUOGO", f), count("ACCOUNT = 100"));
+    EXPECT_FALSE(getFieldsWhere("CODICE", "LUOGO", f).contains("LU0500"));
+    deleteWhere("LUOGO", f);
+    EXPECT_EQ(count("ACCOUNT = 200"), 3);
+  }
+  EXPECT_EQ(count("ACCOUNT = 100"), 0);
+  const char* refused[] = {" AND ID = 1) OR (1=1", " AND NOME = 'a", " AND ID = 1; DELETE FROM LUOGO",
+                           " AND ID = 1 -- x", " OR 1=1"};
+  for (const char* f : refused) {
+    SCOPED_TRACE(f);
+    EXPECT_THROW(deleteWhere("LUOGO", f), plat::DbError);
+    EXPECT_THROW(updateWhere("LUOGO", "NOME = 'Z'", f), plat::DbError);
+    EXPECT_THROW(getValueFieldsWhere("COUNT", "ID", "LUOGO", f), plat::DbError);
+  }
+  EXPECT_EQ(count("ACCOUNT = 200"), 3);
+  EXPECT_EQ(count("NOME = 'Z'"), 0);
+}
+
 TEST_F(CfpData, BuildersActOnlyOnTheCurrentAccount) {
   updateWhere("LUOGO", "NOME = :NOME", " TUTTI ", {{"NOME", "X'Y"}});
   EXPECT_EQ(count("ACCOUNT = 100 AND NOME = 'X''Y'"), 2);

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QPushButton>
@@ -522,6 +523,32 @@ TEST_F(StartupProgram, ReachesTheMainWindowOnAFreshEmbeddedInstallation) {
   EXPECT_EQ(lineValue(r.out, "LBSERVER"), "LOCAL M.LOCAL S.PROD");
   EXPECT_EQ(lineValue(r.out, "MAIN_EMBEDDED"), "1");
   EXPECT_EQ(lineValue(r.out, "VERSIONE_DB"), "35");
+}
+
+TEST_F(StartupProgram, EndsNormallyOnSigterm) {
+  // The desktop session ending sends SIGTERM: the program closes its databases and quits.
+  env.insert("SOLVARTA_EXIT_AFTER_START", "wait");
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(dir.path());
+  p.start(buildPath("solvarta"), {"--supervisor=7", "--account=100"});
+  ASSERT_TRUE(p.waitForStarted(10000));
+  QByteArray out;
+  QElapsedTimer t;
+  t.start();
+  while (!out.contains("STARTED") && t.elapsed() < 120000 && p.state() == QProcess::Running) {
+    p.waitForReadyRead(1000);
+    out += p.readAllStandardOutput();
+  }
+  ASSERT_TRUE(out.contains("STARTED")) << out.toStdString() << p.readAllStandardError().toStdString();
+  p.terminate();
+  const bool ended = p.waitForFinished(30000);
+  if (!ended) p.kill();
+  ASSERT_TRUE(ended) << "the program ignored SIGTERM";
+  out += p.readAllStandardOutput();
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_TRUE(out.contains("ENDED")) << out.toStdString();
 }
 
 // The same installation, with the account's main database on the CI's server.

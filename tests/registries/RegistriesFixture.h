@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 
 #include "Anagrafiche.h"
@@ -65,6 +66,25 @@ class RegistriesTest : public testsupport::CoreTest {
     return Scalar(main(), "SELECT COUNT(*) FROM " + table + " WHERE " + where, v).toInt();
   }
   QVariant Value(const QString& sql, const QVariantList& v = {}) { return Scalar(main(), sql, v); }
+
+  // The database refuses every delete from table, as it does when another user
+  // holds the row.
+  void RefuseDeletes(const QString& table) {
+    Exec(main(), "CREATE EXCEPTION E_RIFIUTO 'cancellazione rifiutata'");
+    Exec(main(), "CREATE TRIGGER T_RIFIUTO FOR " + table + " BEFORE DELETE AS BEGIN EXCEPTION E_RIFIUTO; END");
+  }
+  // Presses the delete button of the editor's documents and answers yes.
+  void DeleteDocumentRefused(QWidget* editor) {
+    msgs.clear();
+    msgs.dialogAnswers = {plat::mbYes};
+    QToolButton* del = editor->findChild<plat::DbNavigator*>("DBNavDoc")->button(plat::DbNavigator::nbDelete);
+    ASSERT_TRUE(del->isEnabled());
+    del->click();
+    ASSERT_FALSE(msgs.texts().isEmpty());
+    EXPECT_TRUE(msgs.last().startsWith("Errore ")) << msgs.last().toStdString();
+    EXPECT_TRUE(msgs.last().contains("cancellazione rifiutata")) << msgs.last().toStdString();
+    EXPECT_TRUE(editor->isVisible());
+  }
 
   // Runs script on the modal dialog that open() shows, once it is shown.
   static void WithModal(const std::function<void(QDialog*)>& script, const std::function<void()>& open) {

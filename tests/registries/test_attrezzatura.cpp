@@ -454,4 +454,14 @@ TEST_F(AttrezzaturaTest, TheListShowsOnlyTheAccountsMachines) {
   EXPECT_EQ(list.grid->model()->rowCount(), 2);
 }
 
+
+TEST_F(AttrezzaturaTest, ADocumentTheDatabaseRefusesToDeleteIsToldAndKept) {
+  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO)"
+               " VALUES (30, 100, 1, 'ATTREZZATURE', 10, 'LIBRETTO')");
+  RefuseDeletes("DOCUMENTI");
+  auto f = editor(10);
+  DeleteDocumentRefused(f.get());
+  EXPECT_EQ(Count("DOCUMENTI", "ID = 30"), 1);
+}
+
 }  // namespace

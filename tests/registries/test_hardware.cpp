@@ -451,4 +451,16 @@ TEST_F(HardwareTest, TheDeviceListsHoldOnlyTheAccountsRows) {
   EXPECT_EQ(HubItems(), QStringList{"0003-HUB NORD"});
 }
 
+
+TEST_F(HardwareTest, ADocumentTheDatabaseRefusesToDeleteIsToldAndKept) {
+  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO)"
+               " VALUES (30, 100, 'HARDWARE', 13, 'MANUALE')");
+  RefuseDeletes("DOCUMENTI");
+  located(13);
+  TfrmHardware f;
+  f.show();
+  DeleteDocumentRefused(&f);
+  EXPECT_EQ(Count("DOCUMENTI", "ID = 30"), 1);
+}
+
 }  // namespace

@@ -677,4 +677,14 @@ TEST_F(OperatoriAppTest, TabFollowsTheLayoutThroughTheShownControls) {
   });
 }
 
+
+TEST_F(OperatoriTest, ADocumentTheDatabaseRefusesToDeleteIsToldAndKept) {
+  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO)"
+               " VALUES (30, 100, 'OPERATORI', 10, 'CONTRATTO')");
+  RefuseDeletes("DOCUMENTI");
+  auto f = editor(10);
+  DeleteDocumentRefused(f.get());
+  EXPECT_EQ(Count("DOCUMENTI", "ID = 30"), 1);
+}
+
 }  // namespace
