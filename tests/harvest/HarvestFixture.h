@@ -125,6 +125,17 @@ inline void ClickCell(QAbstractItemView* v, int row, int column) {
   }
 }
 
+// A double click on a cell of a list, as the mouse gives it.
+inline void DoubleClickCell(QAbstractItemView* v, int row, int column) {
+  ClickCell(v, row, column);
+  const QPoint p = v->visualRect(v->model()->index(row, column)).center();
+  for (QEvent::Type t : {QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(t, p, v->viewport()->mapToGlobal(p), Qt::LeftButton,
+                  t == QEvent::MouseButtonDblClick ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(v->viewport(), &e);
+  }
+}
+
 // A key pressed on a list that has the focus.
 inline void PressKey(QAbstractItemView* v, Qt::Key key) {
   v->setFocus();
