@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTimer>
 #include <QApplication>
 #include <functional>
+#include <tuple>
 
 #include "HarvestFixture.h"
 #include "MainRaccolta.h"
@@ -315,6 +317,55 @@ TEST_F(HarvestWindowTest, AfterTheEditorTheDeliveryListStaysOnTheRowShown) {
     w.dbNavRaccolta->BtnClick(plat::DbNavigator::nbDelete);
     EXPECT_EQ(qli("15"), "");
     EXPECT_EQ(qli("16"), "20");
+  }
+  other.Disconnect();
+}
+
+}  // namespace
+
+namespace {
+
+// The app weight chosen in the list (by mouse or key) is the one the weight
+// edit shows and corrects.
+TEST_F(HarvestWindowTest, TheWeightCorrectedIsTheRowChosen) {
+  const std::vector<std::pair<const char*, std::function<void(plat::DbGrid*)>>> moves = {
+      {"mouse", [](plat::DbGrid* g) { harvesttest::ClickCell(g, 1, 2); }},
+      {"keys", [](plat::DbGrid* g) { harvesttest::PressKey(g, Qt::Key_Down); }},
+  };
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  auto kg = [&](int id) {
+    return testsupport::Scalar(other, "SELECT CAST(QUANTITA AS INTEGER) FROM EVENTO WHERE ID = ?", {id}).toInt();
+  };
+  for (const auto& [name, move] : moves) {
+    SCOPED_TRACE(name);
+    Exec(main(), "DELETE FROM EVENTO");
+    for (const auto& [id, acc, ora, q] :
+         {std::tuple{9001, 100, 8, 1200}, std::tuple{9002, 100, 9, 900}, std::tuple{9003, 200, 8, 1200}})
+      Exec(main(),
+           "INSERT INTO EVENTO (ID, ACCOUNT, DATA_EVENTO, TIPO_EVENTO, TIPO_LAVORAZIONE, LUOGO, QUANTITA) "
+           "VALUES (?, ?, ?, 905, 105, 9001, ?)",
+           {id, acc, QDateTime(QDate::currentDate(), QTime(ora, 0)), q});
+    TfrmMainRaccolta w;
+    w.pcRaccolta->setCurrentWidget(w.dbgQta->parentWidget());
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();  // active, so the edit gets its focus event
+    DbQuery& q = data->Q("SQLQta");
+    ASSERT_EQ(q.RecordCount(), 2);
+    ASSERT_EQ(w.ePesoRAC->text(), "900");  // the latest first
+    move(w.dbgQta);
+    ASSERT_EQ(q.FieldByName("ID").asInteger(), 9001);
+    EXPECT_EQ(w.ePesoRAC->text(), "1200");
+
+    msgs.dialogAnswers << plat::mbYes;
+    harvesttest::Type(w.ePesoRAC, "1150");
+    EXPECT_TRUE(msgs.last().contains(" - Vecchio Peso  1200\r\n - Nuovo Peso    1150")) << msgs.last().toStdString();
+    EXPECT_EQ(kg(9001), 1150);
+    EXPECT_EQ(kg(9002), 900);
+    EXPECT_EQ(kg(9003), 1200);
+    EXPECT_EQ(q.FieldByName("ID").asInteger(), 9001);
+    EXPECT_EQ(w.dbgQta->currentIndex().row(), 1);
   }
   other.Disconnect();
 }
