@@ -119,15 +119,9 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
     return false;
   });
   connect(dbNavDisciplinare, &plat::DbNavigator::clicked, this, [this](plat::DbNavigator::Btn b) {
-    if (b == plat::DbNavigator::nbInsert || b == plat::DbNavigator::nbEdit) {
-      OpenForm<TfrmDisciplinare>(dbgDisciplinare, this);
-      FiltraDisciplinare();
-    }
+    if (b == plat::DbNavigator::nbInsert || b == plat::DbNavigator::nbEdit) apriDisciplinare();
   });
-  connect(dbgDisciplinare, &QAbstractItemView::doubleClicked, this, [this] {
-    OpenForm<TfrmDisciplinare>(dbgDisciplinare, this);
-    FiltraDisciplinare();
-  });
+  connect(dbgDisciplinare, &QAbstractItemView::doubleClicked, this, &TfrmMainRaccolta::apriDisciplinare);
   dbgDisciplinareVAR->setDataSource(&MDBData->Q("SQLDisciplinaVAR"));
   FillItems(cbTipoColtura,
             "SELECT DISTINCT t.ID, t.NOME FROM DISCIPLINARE d JOIN TIPO_COLTURA t ON t.ID = d.TIPO_COLTURA"
@@ -345,6 +339,18 @@ void TfrmMainRaccolta::fillLuoghi(QComboBox* cb, int azienda) {
               " AND a.ACCOUNT = l.ACCOUNT WHERE l.ACCOUNT = :ACCOUNT AND a.SUPERFICIE_VITATA > 10 ORDER BY 2");
 }
 
+void TfrmMainRaccolta::keepRow(DbQuery& q, const std::function<void()>& reopen) {
+  const int id = q.Active() && !q.IsEmpty() ? q.FieldByName("ID").asInteger() : 0;
+  reopen();
+  // Reopening puts the list on its first row: the copy and delete menus act on the row shown.
+  if (id > 0 && q.Active() && !q.IsEmpty()) RecordEditor::Guard([&] { q.Locate("ID", id); });
+}
+
+void TfrmMainRaccolta::apriDisciplinare() {
+  OpenForm<TfrmDisciplinare>(dbgDisciplinare, this);
+  keepRow(disc_, [this] { FiltraDisciplinare(); });
+}
+
 void TfrmMainRaccolta::FiltraDisciplinare() {
   harvest::DiscFilter f;
   f.anno = cbAnnoDisc->currentText().toInt();
@@ -485,7 +491,7 @@ void TfrmMainRaccolta::ApriRaccolta(const QString& frmStato) {
     f.exec();
   }
   CustomCommit(rac_);
-  FiltraRaccolta();
+  keepRow(rac_, [this] { FiltraRaccolta(); });
 }
 
 void TfrmMainRaccolta::ResetRaccolta() {

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -117,6 +118,10 @@ class TfrmMainRaccolta : public QDialog {
 
  private:
   void fillNumeriDoc(int destinatario);
+  // The disciplinare editor on the current row; the list then stays on that row.
+  void apriDisciplinare();
+  // Runs reopen, then puts q back on the row (by ID) it stood on before.
+  static void keepRow(plat::DbQuery& q, const std::function<void()>& reopen);
   void fillLuoghi(QComboBox* cb, int azienda);
   void showPeso();
   void setupRese();

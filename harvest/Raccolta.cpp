@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 
 #include "CFP.h"
 #include "CFPText.h"
@@ -105,7 +106,13 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
     if (c == QColor(Qt::red)) cell.fontColor = Qt::white;
     cell.DefaultDrawColumnCell();
   });
+  // The grid moves the rows list first (its own connection comes earlier).
+  connect(dbgRaccolta->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    if (seguiRighe_) caricaRiga();
+  });
   connect(dbgRaccolta, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+    // A click on the row already current but not in the form loads it too.
+    if (seguiRighe_ && !righe_.IsEmpty() && righe_.FieldByName("ID").asInteger() != rigaForm_) caricaRiga();
     if (i.column() == 0) ApriPdf();
   });
   connect(dbgQta, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
@@ -155,13 +162,15 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
     if (plat::MessageDlg("Sei SICURO di voler cancellare questo inserimento ? ", plat::MsgType::Confirmation,
                          plat::mbYesNo) != plat::mbYes)
       return;
-    RecordEditor::Guard([&] {
+    const int id = righe_.FieldByName("ID").asInteger();
+    const bool ok = RecordEditor::Guard([&] {
       DbQuery d(&MDBData->FDConnection, nullptr);
       d.setSQL("DELETE FROM RACCOLTA WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
-      d.ParamByName("ID").setAsInteger(righe_.FieldByName("ID").asInteger());
+      d.ParamByName("ID").setAsInteger(id);
       d.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
       d.ExecSQL();
     });
+    if (ok && id == rigaForm_) rigaForm_ = 0;
     refreshRighe();
   });
   connect(btDoc, &QPushButton::clicked, this, [this] {
@@ -182,6 +191,7 @@ TfrmRaccolta::~TfrmRaccolta() = default;
 
 void TfrmRaccolta::FormShow() {
   fgVisualizza = false;
+  seguiRighe_ = false;
   DbQuery& disc = MDBData->Q("SQLDisciplinare");
   if (!disc.modified()) {
     disc.setFiltered(false);
@@ -197,7 +207,11 @@ void TfrmRaccolta::FormShow() {
   cbVarietaColtura->setVisible(false);
   ui->lbVarieta->setVisible(false);
   if (frmSTATO == "MODIFICA") {
-    fillFromRow();
+    DbQuery& r = MDBData->Q("SQLRaccolta");
+    if (r.Active() && !r.IsEmpty()) {
+      fillFromRow(r);
+      rigaForm_ = r.FieldByName("ID").asInteger();
+    }
     lbUltimoInsMod->setText("NESSUNA MODIFICA EFFETTUATA");
   } else {
     dtpDataRaccolto->setDate(QDate::currentDate());
@@ -205,21 +219,34 @@ void TfrmRaccolta::FormShow() {
     eRaggruppa->setText(harvest::NewDocCode());
     lbUltimoInsMod->setText("ULTIMO INSERIMENTO:");
   }
-  refreshRighe();
-  if (frmSTATO == "MODIFICA") {
-    // The rows list stands on the row the window was opened on.
-    DbQuery& r = MDBData->Q("SQLRaccolta");
-    if (r.Active() && !r.IsEmpty()) righe_.Locate("ID", r.FieldByName("ID").asInteger());
-  }
+  refreshRighe();  // stands on the row the window was opened on
   refreshAPP(true);
   fgVisualizza = true;
   fgVisualizzaAPP = true;
   visibility();
+  seguiRighe_ = true;
 }
 
-void TfrmRaccolta::fillFromRow() {
-  DbQuery& r = MDBData->Q("SQLRaccolta");
-  if (!r.Active() || r.IsEmpty()) return;
+void TfrmRaccolta::caricaRiga() {
+  if (!righe_.Active() || righe_.IsEmpty()) return;
+  fgVisualizza = false;
+  fgVisualizzaAPP = false;
+  fillFromRow(righe_);
+  rigaForm_ = righe_.FieldByName("ID").asInteger();
+  fgVisualizza = true;
+  fgVisualizzaAPP = true;
+  refreshAPP();
+  visibility();
+}
+
+void TfrmRaccolta::posizionaRighe(int id) {
+  const bool segui = seguiRighe_;
+  seguiRighe_ = false;
+  if (id > 0 && righe_.Active()) righe_.Locate("ID", id);
+  seguiRighe_ = segui;
+}
+
+void TfrmRaccolta::fillFromRow(DbQuery& r) {
   auto i = [&](const char* f) { return r.FieldByName(f).asInteger(); };
   SelectId(cbAziProprietaria, i("AZIENDA_PROPRIETARIA"));
   SelectId(cbAziCheRaccoglie, i("AZIENDA_CHE_ESEGUE"));
@@ -408,6 +435,8 @@ void TfrmRaccolta::refreshAPP(bool force) {
 }
 
 void TfrmRaccolta::refreshRighe() {
+  const bool segui = seguiRighe_;
+  seguiRighe_ = false;
   RecordEditor::Guard([&] {
     QString sql = righe_.SQL();
     const bool doc = rbDoc->isChecked();
@@ -422,6 +451,9 @@ void TfrmRaccolta::refreshRighe() {
     eQliTOT->setText(ftos(righe_.aggregateValue("SUM_QLI_CONSEGNATI")));
     eAvgBabo->setText(ftos(righe_.aggregateValue("AVG_GRADI_BABO")));
   });
+  // Reopened, the list stays on the row of the form.
+  posizionaRighe(rigaForm_);
+  seguiRighe_ = segui;
   visibility();
 }
 
@@ -465,8 +497,11 @@ bool TfrmRaccolta::Salva(const QString& mode) {
                                                    reg::ItemName(cbDestinatarioRaccolto->currentText()));
   int rowId = 0;
   if (mode == "MODIFICA") {
-    if (righe_.IsEmpty()) return false;
-    rowId = righe_.FieldByName("ID").asInteger();
+    if (rigaForm_ <= 0) {
+      plat::ShowMessage("Nessuna riga da modificare: seleziona la riga nell'elenco dei documenti");
+      return false;
+    }
+    rowId = rigaForm_;
   } else {
     DbQuery& list = MDBData->Q("SQLRaccolta");
     if (harvest::IsDuplicateDelivery(list, f)) {
@@ -487,13 +522,14 @@ bool TfrmRaccolta::Salva(const QString& mode) {
       list.Locate("ID", rowId);
     }
   });
+  rigaForm_ = rowId;
   refreshRighe();
-  righe_.Locate("ID", rowId);
   return true;
 }
 
 void TfrmRaccolta::NuovoDocumento() {
   for (QLineEdit* e : {eNDoc, eOraConsegna, eBabo, eQli}) e->clear();
+  rigaForm_ = 0;
   eRaggruppa->setText(harvest::NewDocCode());
   refreshRighe();
   visibility();
@@ -552,7 +588,7 @@ void TfrmRaccolta::Carica() {
     u.ExecSQL();
   });
   refreshRighe();
-  righe_.Locate("ID", id);
+  posizionaRighe(id);
 }
 
 void TfrmRaccolta::ApriPdf() {

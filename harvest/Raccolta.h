@@ -69,7 +69,11 @@ class TfrmRaccolta : public RecordEditor {
   bool CancelQuery() override;
 
  private:
-  void fillFromRow();
+  void fillFromRow(plat::DbQuery& r);
+  // The row selected in the rows list into the form: the row MODIFICA changes.
+  void caricaRiga();
+  // Moves the rows list without loading the row into the form.
+  void posizionaRighe(int id);
   void tipoColturaChanged();
   void varietaChanged(bool fill);
   void disciplinareChanged();
@@ -86,4 +90,8 @@ class TfrmRaccolta : public RecordEditor {
   plat::DbQuery& qta_;
   bool fgVisualizza = false;
   bool fgVisualizzaAPP = false;
+  // The stored row the form shows (0: none); MODIFICA writes this row only.
+  int rigaForm_ = 0;
+  // Off while the window moves the rows list itself.
+  bool seguiRighe_ = false;
 };

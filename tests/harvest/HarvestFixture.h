@@ -85,10 +85,12 @@ class HarvestTest : public testsupport::WebTest {
 
 }  // namespace harvesttest
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 namespace harvesttest {
 
@@ -111,6 +113,36 @@ inline bool Choose(QComboBox* cb, const QString& item) {
   cb->setCurrentIndex(i);
   emit cb->activated(i);
   return true;
+}
+
+// A mouse click on a cell of a list, press and release as the mouse gives them.
+inline void ClickCell(QAbstractItemView* v, int row, int column) {
+  const QPoint p = v->visualRect(v->model()->index(row, column)).center();
+  for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(t, p, v->viewport()->mapToGlobal(p), Qt::LeftButton,
+                  t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(v->viewport(), &e);
+  }
+}
+
+// A double click on a cell of a list, as the mouse gives it.
+inline void DoubleClickCell(QAbstractItemView* v, int row, int column) {
+  ClickCell(v, row, column);
+  const QPoint p = v->visualRect(v->model()->index(row, column)).center();
+  for (QEvent::Type t : {QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(t, p, v->viewport()->mapToGlobal(p), Qt::LeftButton,
+                  t == QEvent::MouseButtonDblClick ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(v->viewport(), &e);
+  }
+}
+
+// A key pressed on a list that has the focus.
+inline void PressKey(QAbstractItemView* v, Qt::Key key) {
+  v->setFocus();
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(v, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(v, &release);
 }
 
 }  // namespace harvesttest

@@ -1,13 +1,16 @@
 // The harvest window on a copied database: delivery list and its summary,
-// document deletion, the three prints and the app weights.
+// its place after the editor, document deletion, the three prints and the app weights.
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTimer>
 #include <QApplication>
+#include <functional>
+#include <tuple>
 
 #include "HarvestFixture.h"
 #include "MainRaccolta.h"
@@ -257,6 +260,114 @@ TEST_F(HarvestWindowTest, DisciplinareListFiltersAndRefusesDeletingAUsedOne) {
   w.dbNavDisciplinare->BtnClick(plat::DbNavigator::nbDelete);
   EXPECT_EQ(Count("DISCIPLINARE", "ID = 9300"), 0);
   EXPECT_EQ(Count("DISCIPLINARE", "ID = 9301"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// After the delivery editor the list stays on the document chosen (by mouse
+// or key) and changed, so the delete that follows acts on the row shown.
+TEST_F(HarvestWindowTest, AfterTheEditorTheDeliveryListStaysOnTheRowShown) {
+  const std::vector<std::pair<const char*, std::function<void(plat::DbGrid*)>>> moves = {
+      {"mouse", [](plat::DbGrid* g) { harvesttest::ClickCell(g, 1, 2); }},
+      {"keys", [](plat::DbGrid* g) { harvesttest::PressKey(g, Qt::Key_Down); }},
+  };
+  Plot(1, 10000, 2015);  // the plot the saved rows name
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  auto qli = [&](const char* numero) {
+    return testsupport::Scalar(other, "SELECT LIST(CAST(QLI_CONSEGNATI AS INTEGER)) FROM RACCOLTA WHERE ACCOUNT = 100 AND NUMERO_DOC = ?",
+                               {numero}).toString();
+  };
+  for (const auto& [name, move] : moves) {
+    SCOPED_TRACE(name);
+    Exec(main(), "DELETE FROM RACCOLTA");
+    Save("R000001", "10", 9001, "15");
+    Save("R000002", "20", 9001, "16");
+    Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, RAGGRUPPAMENTO, NUMERO_DOC, QLI_CONSEGNATI) VALUES (9999, 200, 'R000001', '15', 5)");
+    TfrmMainRaccolta w;
+    w.pcRaccolta->setCurrentWidget(w.dbgRaccolta->parentWidget());
+    w.show();
+    DbQuery& q = data->Q("SQLRaccolta");
+    ASSERT_EQ(q.RecordCount(), 2);
+    ASSERT_EQ(q.FieldByName("NUMERO_DOC").asString().trimmed(), "16");  // newest number first
+    move(w.dbgRaccolta);
+    ASSERT_EQ(q.FieldByName("NUMERO_DOC").asString().trimmed(), "15");
+
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      auto* f = qobject_cast<TfrmRaccolta*>(QApplication::activeModalWidget());
+      ASSERT_NE(f, nullptr);
+      ran = true;
+      EXPECT_EQ(f->eNDoc->text(), "15");
+      harvesttest::Type(f->eQli, "11");
+      f->btModifica->click();
+      f->reject();
+    });
+    harvesttest::DoubleClickCell(w.dbgRaccolta, 1, 2);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(qli("15"), "11");
+    EXPECT_EQ(qli("16"), "20");
+    EXPECT_EQ(testsupport::Scalar(other, "SELECT QLI_CONSEGNATI FROM RACCOLTA WHERE ID = 9999").toInt(), 5);
+    EXPECT_EQ(q.FieldByName("NUMERO_DOC").asString().trimmed(), "15");
+    EXPECT_EQ(w.dbgRaccolta->currentIndex().row(), 1);
+
+    msgs.dialogAnswers << plat::mbYes;
+    w.dbNavRaccolta->BtnClick(plat::DbNavigator::nbDelete);
+    EXPECT_EQ(qli("15"), "");
+    EXPECT_EQ(qli("16"), "20");
+  }
+  other.Disconnect();
+}
+
+}  // namespace
+
+namespace {
+
+// The app weight chosen in the list (by mouse or key) is the one the weight
+// edit shows and corrects.
+TEST_F(HarvestWindowTest, TheWeightCorrectedIsTheRowChosen) {
+  const std::vector<std::pair<const char*, std::function<void(plat::DbGrid*)>>> moves = {
+      {"mouse", [](plat::DbGrid* g) { harvesttest::ClickCell(g, 1, 2); }},
+      {"keys", [](plat::DbGrid* g) { harvesttest::PressKey(g, Qt::Key_Down); }},
+  };
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  auto kg = [&](int id) {
+    return testsupport::Scalar(other, "SELECT CAST(QUANTITA AS INTEGER) FROM EVENTO WHERE ID = ?", {id}).toInt();
+  };
+  for (const auto& [name, move] : moves) {
+    SCOPED_TRACE(name);
+    Exec(main(), "DELETE FROM EVENTO");
+    for (const auto& [id, acc, ora, q] :
+         {std::tuple{9001, 100, 8, 1200}, std::tuple{9002, 100, 9, 900}, std::tuple{9003, 200, 8, 1200}})
+      Exec(main(),
+           "INSERT INTO EVENTO (ID, ACCOUNT, DATA_EVENTO, TIPO_EVENTO, TIPO_LAVORAZIONE, LUOGO, QUANTITA) "
+           "VALUES (?, ?, ?, 905, 105, 9001, ?)",
+           {id, acc, QDateTime(QDate::currentDate(), QTime(ora, 0)), q});
+    TfrmMainRaccolta w;
+    w.pcRaccolta->setCurrentWidget(w.dbgQta->parentWidget());
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();  // active, so the edit gets its focus event
+    DbQuery& q = data->Q("SQLQta");
+    ASSERT_EQ(q.RecordCount(), 2);
+    ASSERT_EQ(w.ePesoRAC->text(), "900");  // the latest first
+    move(w.dbgQta);
+    ASSERT_EQ(q.FieldByName("ID").asInteger(), 9001);
+    EXPECT_EQ(w.ePesoRAC->text(), "1200");
+
+    msgs.dialogAnswers << plat::mbYes;
+    harvesttest::Type(w.ePesoRAC, "1150");
+    EXPECT_TRUE(msgs.last().contains(" - Vecchio Peso  1200\r\n - Nuovo Peso    1150")) << msgs.last().toStdString();
+    EXPECT_EQ(kg(9001), 1150);
+    EXPECT_EQ(kg(9002), 900);
+    EXPECT_EQ(kg(9003), 1200);
+    EXPECT_EQ(q.FieldByName("ID").asInteger(), 9001);
+    EXPECT_EQ(w.dbgQta->currentIndex().row(), 1);
+  }
+  other.Disconnect();
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // The delivery editor: document codes, single choices over the land, the
-// copy of an app weight, saving and closing.
+// copy of an app weight, saving, the row chosen in the rows list, closing.
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <functional>
+#include <tuple>
 
 #include "HarvestFixture.h"
 #include "Raccolta.h"
@@ -297,6 +301,132 @@ TEST_F(RaccoltaEditorTest, ChangingARowOfAnOpenedDocument) {
   EXPECT_EQ(Value("SELECT QLI_CONSEGNATI FROM RACCOLTA WHERE ID = ?", {first}).toDouble(), 10);
   EXPECT_EQ(Count("RACCOLTA", "RAGGRUPPAMENTO = 'R000004' AND NUMERO_DOC = '16'"), 2);
   EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 100"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+using harvesttest::ClickCell;
+using harvesttest::PressKey;
+
+// A document of two rows of other varieties: Sangiovese 62 q on estate 9001,
+// Merlot 44 q on estate 9002; account 200 has a row under the same code.
+class RaccoltaRowsTest : public RaccoltaEditorTest {
+ protected:
+  void SetUp() override {
+    RaccoltaEditorTest::SetUp();
+    for (const auto& [id, nome, podere] : {std::tuple{9004, "SANGIOVESE", 9001}, std::tuple{9005, "MERLOT", 9002}}) {
+      Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA) VALUES (?, 100, 9001, ?)",
+           {id, nome});
+      Exec(main(),
+           "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, TIPO_COLTURA, VARIETA_COLTURA, ANNO_DISCIPLINARE, "
+           "RESA_QLI_HA_ANNO, EURO_QLE) VALUES (?, 100, ?, 9001, ?, 2024, 100, 10)",
+           {id, QString("DOC ") + nome, id});
+      Exec(main(),
+           "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, "
+           "VARIETA_COLTURA, SUPERFICIE_VITATA, ANNO_IMPIANTO) VALUES (?, 100, 'AP', ?, 9001, 9001, ?, 9001, ?, 5000, 2015)",
+           {id + 7, nome, podere, id});
+    }
+    sangiovese = Row("62", 9004, 9001);
+    merlot = Row("44", 9005, 9002);
+    Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, RAGGRUPPAMENTO, QLI_CONSEGNATI, NUMERO_DOC) VALUES (9990, 200, 'R000004', 44, 'X')");
+  }
+  int Row(const QString& qli, int varieta, int podere) {
+    harvest::RaccoltaForm f = Form("R000004", qli);
+    f.varieta = f.disciplinare = varieta;
+    f.poderiIds = harvest::Id4(podere);
+    f.appezzamentiIds = harvest::Id4(varieta + 7);
+    f.superficie = 5000;
+    int id = 0;
+    EXPECT_EQ(harvest::SaveDelivery(f, id), "");
+    return id;
+  }
+  // A row as another computer reads it.
+  static QStringList Stored(plat::DbConnection& c, int id) {
+    QSqlQuery q(c.db());
+    q.prepare("SELECT ACCOUNT, QLI_CONSEGNATI, VARIETA_COLTURA, DISCIPLINARE, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS,"
+              " SUPERFICIE, GRADI_BABO, NUMERO_DOC, RAGGRUPPAMENTO FROM RACCOLTA WHERE ID = ?");
+    q.addBindValue(id);
+    QStringList r;
+    if (q.exec() && q.next())
+      for (int i = 0; i < q.record().count(); ++i) r << q.value(i).toString().trimmed();
+    return r;
+  }
+  int sangiovese = 0, merlot = 0;
+};
+
+// Moving to the Merlot row by mouse or key loads it; MODIFICA changes that row alone.
+TEST_F(RaccoltaRowsTest, TheRowSelectedIsTheRowShownAndTheRowChanged) {
+  struct Move {
+    const char* name;
+    std::function<void(TfrmRaccolta&)> toSecond, toFirst;
+  };
+  const std::vector<Move> moves = {
+      {"mouse", [](TfrmRaccolta& f) { ClickCell(f.dbgRaccolta, 1, 1); },
+       [](TfrmRaccolta& f) { ClickCell(f.dbgRaccolta, 0, 3); }},
+      {"keys", [](TfrmRaccolta& f) { PressKey(f.dbgRaccolta, Qt::Key_Down); },
+       [](TfrmRaccolta& f) { PressKey(f.dbgRaccolta, Qt::Key_Up); }},
+  };
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.name);
+    Exec(main(), "UPDATE RACCOLTA SET QLI_CONSEGNATI = 44 WHERE ID = ?", {merlot});
+    const QStringList s0 = Stored(other, sangiovese), m0 = Stored(other, merlot), a0 = Stored(other, 9990);
+    DbQuery& r = data->Q("SQLRaccolta");
+    r.Refresh();
+    ASSERT_TRUE(r.Locate("ID", sangiovese));
+    TfrmRaccolta f;
+    f.frmSTATO = "MODIFICA";
+    f.show();
+    ASSERT_EQ(f.righe().RecordCount(), 2);
+    EXPECT_EQ(f.eQli->text(), "62,00");
+
+    m.toSecond(f);
+    EXPECT_EQ(f.righe().FieldByName("ID").asInteger(), merlot);
+    EXPECT_EQ(f.eQli->text(), "44,00");
+    EXPECT_EQ(f.cbVarietaColtura->currentText(), harvest::Id4(9005) + "-MERLOT");
+    EXPECT_EQ(f.cbDisciplinare->currentText(), harvest::Id4(9005) + "- DOC MERLOT");
+    ASSERT_EQ(f.clbAppezza->count(), 1);
+    EXPECT_TRUE(f.clbAppezza->itemText(0).startsWith(harvest::Id4(9012)));
+
+    harvesttest::Type(f.eQli, "45");
+    f.btModifica->click();
+    QStringList expected = m0;
+    expected[1] = "45";
+    EXPECT_EQ(Stored(other, merlot), expected);
+    EXPECT_EQ(Stored(other, sangiovese), s0);
+    EXPECT_EQ(Stored(other, 9990), a0);
+    EXPECT_EQ(testsupport::Scalar(other, "SELECT COUNT(*) FROM RACCOLTA WHERE ACCOUNT = 100").toInt(), 2);
+    // The list stays on the changed row and shows it.
+    EXPECT_EQ(f.righe().FieldByName("ID").asInteger(), merlot);
+    EXPECT_EQ(f.righe().FieldByName("QLI_CONSEGNATI").asFloat(), 45);
+    EXPECT_EQ(f.eQliTOT->text(), "107,00");
+
+    m.toFirst(f);
+    EXPECT_EQ(f.eQli->text(), "62,00");
+    EXPECT_EQ(f.cbVarietaColtura->currentText(), harvest::Id4(9004) + "-SANGIOVESE");
+    EXPECT_EQ(f.lbUltimoInsMod->text().left(12), "Ultima MOD: ");
+  }
+  other.Disconnect();
+}
+
+// A new document has no stored row in the form: MODIFICA says so and writes nothing.
+TEST_F(RaccoltaRowsTest, ModifyWithoutARowInTheFormWritesNothing) {
+  DbQuery& r = data->Q("SQLRaccolta");
+  r.Refresh();
+  ASSERT_TRUE(r.Locate("ID", merlot));
+  TfrmRaccolta f;
+  f.frmSTATO = "MODIFICA";
+  f.show();
+  f.NuovoDocumento();
+  f.eQli->setText("99");
+  f.eNDoc->setText("99");
+  f.btModifica->click();
+  EXPECT_EQ(msgs.last(), "Nessuna riga da modificare: seleziona la riga nell'elenco dei documenti");
+  EXPECT_EQ(Count("RACCOLTA", "QLI_CONSEGNATI = 99 OR NUMERO_DOC = '99'"), 0);
+  msgs.dialogAnswers << plat::mbYes;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The harvest window's yield tabs on a copied database: the inspection
-// variant editor, the yield chart and prints, maturation and the copy.
+// variant editor, the yield chart and prints, maturation, the copy, and the
+// disciplinare list's place after its editor.
 #include <gtest/gtest.h>
 
 #include <QChart>
@@ -8,7 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 
+#include "Disciplinare.h"
 #include "DisciplinareVAR.h"
 #include "HarvestFixture.h"
 #include "MainRaccolta.h"
@@ -269,6 +273,67 @@ TEST_F(YieldWindowTest, CopyAsksTheYearAndRefusesLetters) {
   msgs.inputs << "\x1b";
   w.DuplicaDisciplinare("TUTTI");
   EXPECT_EQ(Count("DISCIPLINARE", "ACCOUNT = 100"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The disciplinare list after its editor closes stays on the row the user
+// chose (by mouse or key), so "- Selezionato" copies that one.
+TEST_F(YieldWindowTest, AfterTheEditorTheListStaysOnTheRowShown) {
+  Exec(main(),
+       "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, TIPO_COLTURA, VARIETA_COLTURA, ANNO_DISCIPLINARE, CONSORZIO,"
+       " DENOMINAZIONE, RESA_QLI_HA_ANNO, RESA_QLI_HA_ANNO1, RESA_QLI_HA_TOTALE, EURO_QLE)"
+       " VALUES (9302, 100, 'ZETA', 9001, 9001, 2024, 'CONS', 'DOC', 90, 45, 90, 12)");
+  Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, ANNO_DISCIPLINARE, CONSORZIO) VALUES (9303, 200, 'ZETA', 2024, 'CONS')");
+  const std::vector<std::pair<const char*, std::function<void(plat::DbGrid*)>>> moves = {
+      {"mouse", [](plat::DbGrid* g) { harvesttest::ClickCell(g, 1, 2); }},
+      {"keys", [](plat::DbGrid* g) { harvesttest::PressKey(g, Qt::Key_Down); }},
+  };
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  auto consorzio = [&](int id) {
+    return testsupport::Scalar(other, "SELECT CONSORZIO FROM DISCIPLINARE WHERE ID = ?", {id}).toString();
+  };
+  for (const auto& [name, move] : moves) {
+    SCOPED_TRACE(name);
+    Exec(main(), "UPDATE DISCIPLINARE SET CONSORZIO = 'CONS' WHERE ID = 9302");
+    Exec(main(), "DELETE FROM DISCIPLINARE WHERE ANNO_DISCIPLINARE = 2025");
+    TfrmMainRaccolta w;
+    w.pcRaccolta->setCurrentIndex(0);
+    w.show();
+    ASSERT_TRUE(Choose(w.cbAnnoDisc, "2024"));
+    DbQuery& q = data->Q("SQLDisciplinare");
+    ASSERT_EQ(q.RecordCount(), 2);
+    ASSERT_EQ(q.FieldByName("ID").asInteger(), 9001);
+    move(w.dbgDisciplinare);
+    ASSERT_EQ(q.FieldByName("ID").asInteger(), 9302);
+
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      auto* e = qobject_cast<TfrmDisciplinare*>(QApplication::activeModalWidget());
+      ASSERT_NE(e, nullptr);
+      ran = true;
+      EXPECT_EQ(e->eDescrizione->text(), "ZETA");
+      harvesttest::Type(e->eConsorzio, "NUOVO");
+      e->btConferma->click();
+    });
+    harvesttest::DoubleClickCell(w.dbgDisciplinare, 1, 2);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(consorzio(9302), "NUOVO");
+    EXPECT_EQ(consorzio(9001), "");
+    EXPECT_EQ(consorzio(9303), "CONS");
+    EXPECT_EQ(q.FieldByName("ID").asInteger(), 9302);
+    EXPECT_EQ(w.dbgDisciplinare->currentIndex().row(), 1);
+
+    msgs.dialogAnswers << plat::mbYes;
+    msgs.inputs << "2025";
+    w.DuplicaDisciplinare("SELEZIONATO");
+    EXPECT_EQ(testsupport::Scalar(other, "SELECT LIST(NOME) FROM DISCIPLINARE WHERE ANNO_DISCIPLINARE = 2025").toString(),
+              "ZETA 2025");
+  }
+  other.Disconnect();
 }
 
 }  // namespace
