@@ -84,6 +84,10 @@ QVariant scalar(DbConnection& c, const QString& sql, const QVariantMap& params) 
   return q.IsEmpty() ? QVariant() : q.Fields(0).value();
 }
 
+QString NameInUseMessage(const QString& name) {
+  return "Nome Utente NON UTILIZZABILE. \r\n" + name + "\r\n" + " già in USO." + "\r\n";
+}
+
 QVariant textOrNull(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }
 
 // One row as it stood, so that it can be put back; nothing when missing.
@@ -179,6 +183,16 @@ int aggiornaUtenteAPP(const AppLoginData& d) {
     const int stored = d.userId.isNull() ? 0 : d.userId.toInt();
     if (stored > 0 && scalar(acc, "SELECT COUNT(*) FROM UTENTE WHERE ID = :ID", {{"ID", stored}}).toInt() > 0)
       userId = stored;
+    // Checked here whatever filled the name (the e-mail, "ABILITA APP" or
+    // typing); names that differ only in letter case are one name.
+    if (!scalar(acc,
+                "SELECT FIRST 1 ID FROM UTENTE WHERE UPPER(EMAIL) = UPPER(CAST(:EMAIL AS VARCHAR(100)))"
+                " AND ID <> :ID",
+                {{"EMAIL", d.userName}, {"ID", userId}})
+             .isNull()) {
+      plat::ShowMessage(NameInUseMessage(d.userName) + "L'accesso all'APP non è stato salvato.");
+      return 0;
+    }
     const QString accSet =
         QStringLiteral("EMAIL = :EMAIL, PASSWD = :PASSWD, NOME = :NOME, NOME_BREVE = :NOME_BREVE, INDIRIZZO = :INDIRIZZO,"
                        " CAP = :CAP, PROVINCIA = :PROVINCIA, TELEFONO = :TELEFONO, ATTIVO = :ATTIVO, TIPO_UTENTE = :TIPO_UTENTE") +
@@ -268,7 +282,7 @@ void CheckAppUserName(QLineEdit* e, QString& onEnter) {
   bool used = false;
   if (!RecordEditor::Guard([&] { used = EsisteUserNameUtente(name); })) return;
   if (used) {
-    plat::ShowMessage("Nome Utente NON UTILIZZABILE. \r\n" + name + "\r\n" + " già in USO." + "\r\n");
+    plat::ShowMessage(NameInUseMessage(name));
     e->clear();
   }
   onEnter = e->text();

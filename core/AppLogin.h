@@ -31,7 +31,8 @@ bool AppUserActive(const QDate& suspension, const QDate& today = QDate::currentD
 // committed together, any failure rolls both back (with its message shown).
 // The accounts database commits after the main one: when its commit fails the
 // main rows just written are put back as they were.
-// Returns the user id now linking the four rows, 0 when nothing was written.
+// A name that another user holds, letter case aside, is refused before any
+// write. Returns the user id now linking the four rows, 0 when nothing was written.
 int aggiornaUtenteAPP(const AppLoginData& d);
 
 // The app panel's checks on leaving its edits. A user name that another

@@ -20,6 +20,7 @@
 #include "CFP.h"
 #include "Options.h"
 #include "DBData.h"
+#include "AccountsDBVersion.h"
 #include "DBVersion.h"
 #include "Installation.h"
 #include "LocalSettings.h"
@@ -685,6 +686,7 @@ void TfrmMainMenuSV::FormInitialization() {
   SetStorageConnection(d.FDConnectionSTORAGE, accountRow, cfg, fgDemoStation);
   if (!d.FDConnectionSTORAGE.TryConnect(&err)) SplashText("Fallita connessione al FDConnectionSTORAGE: " + err);
 
+  UpdateAccountsDatabaseSchema();
   try {
     UpdateDatabaseSchema();
   } catch (const DbError& e) {

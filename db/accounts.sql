@@ -53,7 +53,7 @@ CREATE GENERATOR GEN_ASSOCIAZIONI_ID;
 -- database. Access to an account is the PERMESSO row.
 CREATE TABLE UTENTE (
     ID INTEGER NOT NULL,
-    -- app user name, unique over all accounts (checked by the program)
+    -- app user name, unique over all accounts whatever the letter case
     EMAIL VARCHAR(100),
     PASSWD VARCHAR(32),
     NOME VARCHAR(128),
@@ -74,6 +74,7 @@ CREATE TABLE UTENTE (
     CONSTRAINT PK_UTENTE PRIMARY KEY (ID)
 );
 CREATE INDEX IDX_UTENTE_EMAIL ON UTENTE (EMAIL);
+CREATE UNIQUE INDEX UNQ_UTENTE_NOME_APP ON UTENTE COMPUTED BY (UPPER(EMAIL));
 CREATE GENERATOR GEN_UTENTE_ID;
 
 -- Access of an app user to a customer account.

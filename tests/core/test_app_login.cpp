@@ -1,6 +1,7 @@
 // The app login: four rows in two databases, written together or not at all.
 #include <gtest/gtest.h>
 
+#include "AccountsDBVersion.h"
 #include "AppLogin.h"
 #include "TestSupport.h"
 
@@ -18,6 +19,11 @@ class AppLoginTest : public testsupport::CoreTest {
     ConnectLocal(data->FDConnACCOUNTDB, CopyTemplate(dir, "accounts.fdb"));
   }
   plat::DbConnection& acc() { return data->FDConnACCOUNTDB; }
+  // The accounts database as another computer sees it: committed rows only.
+  void connectOther(plat::DbConnection& other) { ConnectLocal(other, acc().param("Database")); }
+  bool nameIndex() {
+    return count(acc(), "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?", {kAppUserNameIndex}) > 0;
+  }
   int count(plat::DbConnection& c, const QString& sql, const QVariantList& v = {}) {
     return Scalar(c, sql, v).toInt();
   }
@@ -182,6 +188,94 @@ TEST_F(AppLoginTest, AnotherAccountsRowsOfTheSameUserStay) {
     EXPECT_EQ(count(*c, "SELECT COUNT(*) FROM PERMESSO WHERE ACCOUNT = 200 AND UTENTE = ? AND ATTIVO = 1", {id}), 1);
     EXPECT_EQ(count(*c, "SELECT COUNT(*) FROM PERMESSO WHERE ACCOUNT = 100 AND UTENTE = ? AND ATTIVO = 0", {id}), 1);
   }
+}
+
+TEST_F(AppLoginTest, ANameAnotherUserHoldsIsRefusedWhateverItsCaseAndNothingIsWritten) {
+  // Account 200's user.
+  Exec(acc(), "INSERT INTO UTENTE (ID, EMAIL, PASSWD, TIPO_UTENTE) VALUES (700, 'Mario@Example.it', 'pw-di-200', 'OPERATORE')");
+  Exec(acc(), "INSERT INTO PERMESSO (ACCOUNT, UTENTE, ATTIVO) VALUES (200, 700, 1)");
+  const int own = aggiornaUtenteAPP(login());
+  ASSERT_GT(own, 0);
+  plat::DbConnection other("app_login_other");
+  connectOther(other);
+  auto stored = [&] {
+    return QStringList{Scalar(other, "SELECT LIST(ID || ':' || EMAIL || ':' || PASSWD, ';') FROM"
+                                     " (SELECT ID, EMAIL, PASSWD FROM UTENTE ORDER BY ID)").toString(),
+                       Scalar(other, "SELECT LIST(ACCOUNT || ':' || UTENTE, ';') FROM PERMESSO").toString()};
+  };
+  struct Case {
+    const char* name;
+    bool ownLogin;  // a second save of the login written above
+    bool refused;
+  };
+  const Case cases[] = {
+      {"mario@example.it", false, true},
+      {"MARIO@EXAMPLE.IT", false, true},
+      {"mario@EXAMPLE.it", true, true},
+      {"TERZISTA@example.it", true, false},  // its own name in another case
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QStringList before = stored();
+    const QList<int> rows = snapshot();
+    msgs.clear();
+    AppLoginData d = login();
+    d.userName = c.name;
+    d.password = "changed-pw";
+    if (c.ownLogin) d.userId = own;
+    const int id = aggiornaUtenteAPP(d);
+    EXPECT_FALSE(data->FDTransaction.Active());
+    EXPECT_FALSE(data->FDTransACCOUNTDB.Active());
+    if (c.refused) {
+      EXPECT_EQ(id, 0);
+      EXPECT_EQ(msgs.last(), QString("Nome Utente NON UTILIZZABILE. \r\n%1\r\n già in USO.\r\n"
+                                     "L'accesso all'APP non è stato salvato.")
+                                 .arg(c.name));
+      EXPECT_EQ(stored(), before);
+      EXPECT_EQ(snapshot(), rows);
+    } else {
+      EXPECT_EQ(id, own);
+      EXPECT_EQ(Scalar(other, "SELECT EMAIL FROM UTENTE WHERE ID = ?", {own}).toString(), c.name);
+      EXPECT_EQ(snapshot(), rows);
+    }
+  }
+  EXPECT_EQ(Scalar(other, "SELECT EMAIL || PASSWD FROM UTENTE WHERE ID = 700").toString(), "Mario@Example.itpw-di-200");
+  other.Disconnect();
+}
+
+TEST_F(AppLoginTest, TheUpgradeListsDoubledNamesAndBuildsTheIndexOnceTheyAreMended) {
+  ASSERT_TRUE(nameIndex());  // a new accounts database has it already
+  Exec(acc(), QString("DROP INDEX %1").arg(kAppUserNameIndex));
+  Exec(acc(), "INSERT INTO UTENTE (ID, EMAIL) VALUES (1, 'anna@example.it')");
+  Exec(acc(), "INSERT INTO UTENTE (ID, EMAIL) VALUES (2, 'luca@example.it')");
+  Exec(acc(), "INSERT INTO UTENTE (ID, EMAIL) VALUES (3, 'ANNA@example.it')");
+  Exec(acc(), "INSERT INTO UTENTE (ID, EMAIL) VALUES (4, NULL)");
+  Exec(acc(), "INSERT INTO UTENTE (ID, EMAIL) VALUES (5, NULL)");
+
+  UpdateAccountsDatabaseSchema();
+  ASSERT_EQ(msgs.log.size(), 1);
+  EXPECT_EQ(msgs.last(),
+            "Nel DB Account alcuni nomi utente APP sono usati da più utenti (maiuscole e minuscole non contano):\r\n"
+            "- anna@example.it (utente 1), ANNA@example.it (utente 3)\r\n"
+            "Correggere i nomi doppi: finché ci sono, il DB Account non può rifiutare un nuovo doppione.");
+  EXPECT_FALSE(nameIndex());
+  EXPECT_EQ(count(acc(), "SELECT COUNT(*) FROM UTENTE"), 5);
+
+  // Mended: the next start builds the index and the database refuses a double.
+  msgs.clear();
+  Exec(acc(), "UPDATE UTENTE SET EMAIL = 'anna.bis@example.it' WHERE ID = 3");
+  UpdateAccountsDatabaseSchema();
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join("|").toStdString();
+  EXPECT_TRUE(nameIndex());
+  plat::DbConnection other("app_upgrade_other");
+  connectOther(other);
+  EXPECT_THROW(Exec(other, "INSERT INTO UTENTE (ID, EMAIL) VALUES (6, 'LUCA@EXAMPLE.IT')"), plat::DbError);
+  Exec(other, "INSERT INTO UTENTE (ID, EMAIL) VALUES (7, NULL)");
+  EXPECT_EQ(count(other, "SELECT COUNT(*) FROM UTENTE"), 6);
+  other.Disconnect();
+
+  UpdateAccountsDatabaseSchema();
+  EXPECT_TRUE(msgs.log.isEmpty());
 }
 
 TEST(AppUser, ActiveUntilTheSuspensionDay) {

@@ -649,6 +649,44 @@ TEST_F(OperatoriAppTest, AStoredUserTheAccountsDatabaseLostIsReplacedEverywhere)
   EXPECT_EQ(Count("PERMESSO", "UTENTE = ?", {id}), 1);
 }
 
+// "ABILITA APP" proposes the operator's e-mail, which another account's user
+// holds in capitals: the leave check never runs on it, the save refuses it.
+TEST_F(OperatoriAppTest, AProposedNameAnotherAccountHoldsIsRefusedAtTheSave) {
+  Exec(acc(), "INSERT INTO UTENTE (ID, EMAIL, PASSWD, TIPO_UTENTE) VALUES (700, 'MARIO@EXAMPLE.IT', 'pw-di-200',"
+              " 'OPERATORE')");
+  Exec(acc(), "INSERT INTO PERMESSO (ACCOUNT, UTENTE, ATTIVO) VALUES (200, 700, 1)");
+  Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, EMAIL, UTENTE_APP, PASSWD, ID_UTENTE_ACC_APP) VALUES (700, 200,"
+               " 'MARIO@EXAMPLE.IT', 'MARIO@EXAMPLE.IT', 'pw-di-200', 700)");
+  Exec(main(), "INSERT INTO PERMESSO (ACCOUNT, UTENTE, ATTIVO) VALUES (200, 700, 1)");
+  Exec(main(), "UPDATE OPERATORI SET ID_UTENTE_ACC_APP = 700 WHERE ID = 60");
+  plat::DbConnection otherAcc("operatori_acc_other"), otherMain("operatori_main_other");
+  ConnectLocal(otherAcc, acc().param("Database"));
+  ConnectLocal(otherMain, main().param("Database"));
+  // Every row of the four login tables and the operators' links, as committed.
+  auto seen = [&] {
+    QStringList all;
+    for (plat::DbConnection* c : {&otherAcc, &otherMain}) {
+      all << Scalar(*c, "SELECT LIST(ID || ':' || EMAIL || ':' || PASSWD, ';') FROM UTENTE").toString();
+      all << Scalar(*c, "SELECT LIST(ACCOUNT || ':' || UTENTE || ':' || ATTIVO, ';') FROM PERMESSO").toString();
+    }
+    all << Scalar(otherMain, "SELECT LIST(ID || ':' || COALESCE(ID_UTENTE_ACC_APP, 0), ';') FROM OPERATORI").toString();
+    return all;
+  };
+  const QStringList before = seen();
+  session([&](TfrmOperatori* f) {
+    f->btAbilitaAPP->click();
+    EXPECT_EQ(f->eUtenteAPP->text(), "mario@example.it");
+    Type(f->ePwdAPP, "password1");
+    Leave(f->ePwdAPP);
+  });
+  EXPECT_EQ(msgs.last(), "Nome Utente NON UTILIZZABILE. \r\nmario@example.it\r\n già in USO.\r\n"
+                         "L'accesso all'APP non è stato salvato.");
+  EXPECT_EQ(seen(), before);
+  EXPECT_EQ(appId(), 0);
+  otherAcc.Disconnect();
+  otherMain.Disconnect();
+}
+
 }  // namespace
 
 namespace {
