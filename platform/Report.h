@@ -65,6 +65,8 @@ class Report {
   // Lays the pages out without painting them (done by every output).
   bool Prepare();
   int PageCount() const;
+  // The pages of the last output, as laid out (nullptr before one).
+  const rpt::Document* LaidOut() const { return doc_.get(); }
   const QString& LastError() const { return lastError_; }
 
  private:

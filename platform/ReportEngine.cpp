@@ -148,6 +148,10 @@ class Layouter {
   Source* source(const QString& name) {
     const QString key = name.toUpper();
     if (Source* s = sources_.value(key)) return s;
+    if (Source* s = pipes_.sources.value(key)) {
+      sources_.insert(key, s);
+      return s;
+    }
     DbQuery* q = pipes_.queries.value(key);
     std::unique_ptr<Source> s;
     if (q) s = std::make_unique<QuerySource>(q);
@@ -200,19 +204,32 @@ class Layouter {
     for (int i = 0; i < c.n; ++i) {
       const int level = c.change[i];
       if (i > 0)
-        for (int g = G - 1; g >= level; --g) band(s.groups[g].footer, c, i - 1);
+        for (int g = G - 1; g >= level; --g) {
+          band(s.groups[g].footer, c, i - 1);
+          closeGroups(c, g);
+        }
       for (int g = level; g < G; ++g) {
         if (s.groups[g].newPage && i > 0 && bodyUsed_) {
           if (&c == main_) nextRow_ = i;
           newPage();
         }
         band(s.groups[g].header, c, i);
+        if (s.groups[g].repeat) repeats_.push_back({&c, g, i});
       }
       band(s.detail, c, i);
     }
     if (c.n > 0)
-      for (int g = G - 1; g >= 0; --g) band(s.groups[g].footer, c, c.n - 1);
+      for (int g = G - 1; g >= 0; --g) {
+        band(s.groups[g].footer, c, c.n - 1);
+        closeGroups(c, g);
+      }
+    closeGroups(c, 0);
     band(s.summary, c, c.n > 0 ? c.n - 1 : -1);
+  }
+
+  // Groups of c from `level` inwards have ended: their headers repeat no more.
+  void closeGroups(const Ctx& c, int level) {
+    while (!repeats_.empty() && repeats_.back().c == &c && repeats_.back().level >= level) repeats_.pop_back();
   }
 
   void band(const Band& b, Ctx& c, int row) {
@@ -221,6 +238,8 @@ class Layouter {
     const double h = prepare(b, c, row, ops);
     if (&c == main_) nextRow_ = row;
     if (y_ + h > bodyBottom_ + 0.5 && bodyUsed_) newPage();
+    if (&c == main_ && &b == &c.sec->detail)
+      for (Op& op : ops) op.detail = true;
     place(ops, c.x, y_);
     y_ += h;
     bodyUsed_ = true;
@@ -261,6 +280,12 @@ class Layouter {
       std::vector<Op> ops;
       const double h = prepare(t_.pageHeader, *main_, nextRow_, ops);
       place(ops, main_->x, y_);
+      y_ += h;
+    }
+    for (const Repeat& r : repeats_) {
+      std::vector<Op> ops;
+      const double h = prepare(r.c->sec->groups[r.level].header, *r.c, r.row, ops);
+      place(ops, r.c->x, y_);
       y_ += h;
     }
   }
@@ -451,6 +476,12 @@ class Layouter {
   std::vector<std::unique_ptr<Source>> owned_;
   QHash<QString, Source*> sources_;
   QHash<QString, QImage> images_;
+  struct Repeat {
+    Ctx* c;
+    int level;
+    int row;  // first row of the group
+  };
+  std::vector<Repeat> repeats_;  // open groups whose header repeats, outer first
   QDateTime printed_;
   Ctx* main_ = nullptr;
   int nextRow_ = -1;  // main row of the band being placed: the page header reads it
@@ -522,6 +553,7 @@ bool LayOut(const Template& t, const PipelineSet& pipes, Document& out, QString*
   out.title = QFileInfo(t.file).completeBaseName();
   out.pageSize = t.pageSize;
   out.orientation = t.orientation;
+  out.margins = t.margins;
   out.pages.clear();
   try {
     Layouter(t, pipes, out).run();

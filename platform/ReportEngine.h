@@ -86,6 +86,7 @@ struct Band {
 struct Group {
   QString field;
   bool newPage = false;
+  bool repeat = false;  // header printed again at the top of each page the group runs on to
   Band header, footer;
 };
 
@@ -128,6 +129,7 @@ struct Op {
   QTextOption option;
   Qt::Alignment valign = Qt::AlignTop;
   bool pageVars = false;  // holds page markers to fill once the pages are counted
+  bool detail = false;    // placed by the main report's detail band
   std::shared_ptr<QTextLayout> layout;
   std::shared_ptr<QTextDocument> doc;
   QPointF origin;
@@ -138,6 +140,7 @@ struct Document {
   QString title;
   QPageSize pageSize;
   QPageLayout::Orientation orientation = QPageLayout::Portrait;
+  QMarginsF margins;  // mm
   std::vector<std::vector<Op>> pages;
 };
 
@@ -155,6 +158,7 @@ class Source {
 
 struct PipelineSet {
   QHash<QString, DbQuery*> queries;  // keys upper case
+  QHash<QString, Source*> sources;   // rows not from a query (keys upper case); not owned
   bool sampleMissing = false;
 };
 

@@ -205,11 +205,13 @@ class Parser {
       const QString where = QString("%1groups[%2]").arg(prefix).arg(i);
       if (!groups[i].isObject()) fail(where, "deve essere un oggetto");
       const QJsonObject g = groups[i].toObject();
-      checkKeys(g, where, {"field", "newPage", "header", "footer"});
+      checkKeys(g, where, {"field", "newPage", "repeat", "header", "footer"});
       Group grp;
       grp.field = text(g, "field", where);
       if (grp.field.isEmpty()) fail(where, "manca \"field\", il campo su cui si raggruppa");
       grp.newPage = flag(g, "newPage", where);
+      grp.repeat = flag(g, "repeat", where);
+      if (grp.repeat && !g.contains("header")) fail(where, "\"repeat\" senza \"header\" da ripetere");
       s.fields << grp.field;
       s.groups << grp;
     }

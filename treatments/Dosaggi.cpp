@@ -243,7 +243,9 @@ bool stampaDosaggiFITO(const QString& modo, int idTP, const QList<int>& idsPoder
     work.commit();
 
     DbQuery rep(&MDBData->FDConnection, &MDBData->FDTransaction);
-    rep.setSQL("SELECT a.* FROM FITO_APPO a WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.NOME_ATR, a.DATA, a.FITOFARMACO");
+    // The sheet prints hectares; the scratch row keeps square metres.
+    rep.setSQL("SELECT a.*, a.SUPERFICE / 10000 AS ETTARI FROM FITO_APPO a WHERE a.ACCOUNT = :ACCOUNT"
+               " ORDER BY a.NOME_ATR, a.DATA, a.FITOFARMACO");
     rep.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     rep.Open();
     if (rep.IsEmpty()) {

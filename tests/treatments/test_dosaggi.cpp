@@ -7,7 +7,9 @@
 #include <QFile>
 
 #include "Dosaggi.h"
+#include "PageCheck.h"
 #include "Report.h"
+#include "ReportEngine.h"
 #include "TestSupport.h"
 #include "WebFixture.h"
 
@@ -26,7 +28,10 @@ class DosaggiTest : public testsupport::WebTest {
     // Every sheet shown must lay out over its rows.
     SetDosaggiAnteprima([this](plat::Report& r) {
       ++anteprime;
-      EXPECT_TRUE(r.Prepare()) << r.LastError().toStdString();
+      ASSERT_TRUE(r.Prepare()) << r.LastError().toStdString();
+      for (const auto& page : r.LaidOut()->pages)
+        for (const auto& op : page) shown << op.text;
+      faults += testsupport::LayoutFaults(*r.LaidOut());
     });
     Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE, KM_DA_SEDE) VALUES (12, 100, 'L', 'COLLE', 35)");
     Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE, KM_DA_SEDE) VALUES (13, 100, 'L', 'PIANO', 0)");
@@ -74,6 +79,7 @@ class DosaggiTest : public testsupport::WebTest {
   }
   QString savedDir;
   int anteprime = 0;
+  QStringList shown, faults;  // texts and layout faults of the sheets shown
 };
 
 TEST_F(DosaggiTest, FullTankSheetRows) {
@@ -82,6 +88,10 @@ TEST_F(DosaggiTest, FullTankSheetRows) {
   EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM FITO_APPO WHERE ACCOUNT = 100").toInt(), 2);
   EXPECT_DOUBLE_EQ(appo("QTA_TOT").toDouble(), 4);
   EXPECT_DOUBLE_EQ(appo("SUPERFICE").toDouble(), 20000);
+  // A 1 000-litre tank at 500 l/ha covers 2 ha, printed as hectares.
+  EXPECT_TRUE(shown.contains("2,00")) << shown.join(" | ").toStdString();
+  EXPECT_FALSE(shown.contains("20.000"));
+  EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
   EXPECT_DOUBLE_EQ(appo("QTA_MAX_HA").toDouble(), 3);
   EXPECT_EQ(appo("AZIENDA_NOMI").toString(), "NON SPECIFICATO");
   EXPECT_TRUE(appo("APPEZZA_NOMI").toString().startsWith("1,80\r\n"));
