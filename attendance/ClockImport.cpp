@@ -1,10 +1,13 @@
 #include "ClockImport.h"
 
+#include <QRegularExpression>
 #include <QStringList>
+#include <tuple>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "IdLists.h"
 
 namespace att {
 
@@ -22,12 +25,6 @@ QString Letter(int kind) { return kind == kEventEntry ? "E" : "U"; }
 QString Source(bool position) { return position ? "AP" : "MA"; }
 
 bool IsAbsence(int workType) { return workType == 950 || workType == 951 || workType == 952; }
-
-QString IdList(const QList<int>& ids) {
-  QStringList s;
-  for (int id : ids) s << QString::number(id);
-  return s.join(',');
-}
 
 QVariant NullTime() { return QVariant(QMetaType::fromType<QTime>()); }
 QVariant NullNumber() { return QVariant(QMetaType::fromType<double>()); }
@@ -103,6 +100,18 @@ Pairing PairClockings(const QList<ImportEvent>& ordered) {
   return out;
 }
 
+void SortImportOrder(QList<ImportEvent>& events) {
+  std::stable_sort(events.begin(), events.end(), [](const ImportEvent& a, const ImportEvent& b) {
+    return std::tie(a.company, a.user, a.when, a.place, a.workType, a.id) <
+           std::tie(b.company, b.user, b.when, b.place, b.workType, b.id);
+  });
+}
+
+bool IsImportNote(const QString& note) {
+  static const QRegularExpression re(R"(^[EU](AP|MA)\|([EU](AP|MA))?(XXX|UMA)?$)");
+  return re.match(note.trimmed()).hasMatch();
+}
+
 QList<int> EventsToStamp(const Pairing& p, const QList<bool>& written) {
   QSet<int> held;
   for (int i = 0; i < p.pairs.size(); ++i)
@@ -151,7 +160,7 @@ QString ContractorKey(int firm, int azienda, const QString& luoghiIds, const QDa
   return QStringLiteral("%1|%2|%3|%4|%5|%6")
       .arg(firm)
       .arg(azienda)
-      .arg(luoghiIds.trimmed(), day.toString(Qt::ISODate), WholeSeconds(in).toString("HH:mm:ss"),
+      .arg(CanonicalIdList(luoghiIds), day.toString(Qt::ISODate), WholeSeconds(in).toString("HH:mm:ss"),
            WholeSeconds(out).toString("HH:mm:ss"));
 }
 
@@ -208,11 +217,12 @@ void CommonColumns(QVariantMap& c, const ClockPair& pair, const ImportPlace* pla
   c["NOTE"] = note;
   c["NOME_LUOGHI"] = place ? QVariant(place->name) : QVariant(QMetaType::fromType<QString>());
   c["LUOGHI"] = 1;
-  c["LUOGHI_IDS"] = QString::number(pair.place);
+  // The lists in the office's form, so that both are read and compared alike.
+  c["LUOGHI_IDS"] = IdList4({pair.place});
   c["PODERI"] = 1;
-  c["PODERI_IDS"] = place ? IdList(place->estates) : QString();
+  c["PODERI_IDS"] = place ? IdList4(place->estates) : QString();
   c["APPEZZAMENTI"] = 1;
-  c["APPEZZAMENTI_IDS"] = place ? IdList(place->plots) : QString();
+  c["APPEZZAMENTI_IDS"] = place ? IdList4(place->plots) : QString();
   c["ORA_IN"] = in;
   c["ORA_OUT"] = out;
   c["ORE_GIORNO_TOT"] = QTime(0, 0).addSecs(secs);

@@ -48,6 +48,12 @@ struct Pairing {
 // The clockings in import order (company, user, time stamp, place, work type).
 Pairing PairClockings(const QList<ImportEvent>& ordered);
 
+// Sorts clockings into import order: company, user, time stamp, place, work type, id.
+void SortImportOrder(QList<ImportEvent>& events);
+// Whether a NOTE is one the import writes ("EAP|UAP", "EMA|XXX", "EAP|EAPXXX",
+// "EAP|UMA"): a row the office has neither entered nor corrected.
+bool IsImportNote(const QString& note);
+
 // Clockings to stamp: every one read, except those belonging to a pair that is
 // not written (written[i] false for pairs[i]).
 QList<int> EventsToStamp(const Pairing& p, const QList<bool>& written);
@@ -92,7 +98,8 @@ struct ImportLookups {
   QSet<QString> existing;  // duplicate keys of the rows already there
 };
 // Duplicate keys: employees by company, operator, day and clocked times;
-// contractors by firm, company where, place, day and times.
+// contractors by firm, company where, place, day and times; the place list
+// as a set of numbers ("2" and "0002" are one place).
 QString EmployeeKey(int aziendaCheEsegue, int operatore, const QDate& day, const QTime& in, const QTime& out);
 QString ContractorKey(int firm, int azienda, const QString& luoghiIds, const QDate& day, const QTime& in,
                       const QTime& out);

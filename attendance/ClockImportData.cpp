@@ -47,10 +47,13 @@ QSet<int> ImportUsers(const ImportFilter& f) {
   return out;
 }
 
-QList<ImportEvent> LoadImportEvents(const ImportFilter& f, const QDate& today) {
-  const QDate upper = ImportUpperDate(f.to, today);
+namespace {
+
+// The clockings of the filter's people between two days, not yet imported or
+// (stamped) already taken by an earlier run.
+QList<ImportEvent> ReadEvents(const ImportFilter& f, const QDate& from, const QDate& upper, bool stamped) {
   QList<ImportEvent> out;
-  if (upper < f.from) return out;
+  if (upper < from) return out;
   // The people of the filter are picked from their own table first: joining it
   // to every clocking costs a scan of it per clocking.
   const QSet<int> users = ImportUsers(f);
@@ -59,14 +62,15 @@ QList<ImportEvent> LoadImportEvents(const ImportFilter& f, const QDate& today) {
       "SELECT a.ID, ut.AZIENDA, a.UTENTE, a.DATA_EVENTO, a.LUOGO, a.TIPO_EVENTO, "
       "CASE WHEN a.LAT IS NULL THEN 0 ELSE 1 END AS POS, a.MOLTIPLICATORE, a.TIPO_LAVORAZIONE "
       "FROM EVENTO a JOIN UTENTE ut ON ut.ID = a.UTENTE AND ut.ACCOUNT = a.ACCOUNT "
-      "WHERE a.ACCOUNT = :ACCOUNT AND a.DATA_LAVORAZIONE IS NULL AND a.TIPO_EVENTO IN (900, 901) "
+      "WHERE a.ACCOUNT = :ACCOUNT AND a.DATA_LAVORAZIONE IS " + QString(stamped ? "NOT NULL" : "NULL") +
+      " AND a.TIPO_EVENTO IN (900, 901) "
       "AND a.DATA_ELIMINAZIONE IS NULL AND ut.TIPO_UTENTE = :KIND AND a.DATA_EVENTO >= :DA AND a.DATA_EVENTO < :A";
   if (users.size() == 1) sql += " AND a.UTENTE = :UTENTE";
   sql += " ORDER BY ut.AZIENDA, a.UTENTE, a.DATA_EVENTO, a.LUOGO, a.TIPO_LAVORAZIONE, a.ID";
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
   Prepared(q, sql);
   q.ParamByName("KIND").setAsString(f.employees ? "OPERATORE" : "AZIENDA");
-  q.ParamByName("DA").setValue(QDateTime(f.from, QTime(0, 0)));
+  q.ParamByName("DA").setValue(QDateTime(from, QTime(0, 0)));
   q.ParamByName("A").setValue(QDateTime(upper.addDays(1), QTime(0, 0)));
   if (users.size() == 1) q.ParamByName("UTENTE").setAsInteger(*users.cbegin());
   q.Open();
@@ -85,6 +89,59 @@ QList<ImportEvent> LoadImportEvents(const ImportFilter& f, const QDate& today) {
     e.persons = q.Fields(7).isNull() ? 1 : q.Fields(7).asInteger();
     e.workType = q.Fields(8).isNull() ? kNoWorkType : q.Fields(8).asInteger();
     out << e;
+  }
+  return out;
+}
+
+QString DayKey(int user, const QDate& day) { return QString::number(user) + "|" + day.toString(Qt::ISODate); }
+
+}  // namespace
+
+QList<ImportEvent> LoadImportEvents(const ImportFilter& f, const QDate& today) {
+  return ReadEvents(f, f.from, ImportUpperDate(f.to, today), false);
+}
+
+EarlierDays LoadEarlierDays(const ImportFilter& f, const QList<ImportEvent>& fresh) {
+  EarlierDays out;
+  // Pairs of the chosen company where they worked only: the rest of a day is not this run's.
+  if (fresh.isEmpty() || (f.employees && f.aziendaDove && f.azienda > 0)) return out;
+  QHash<QString, int> companyOf;  // user and day of the new clockings -> company
+  QDate lo = fresh.first().when.date(), hi = lo;
+  for (const ImportEvent& e : fresh) {
+    companyOf.insert(DayKey(e.user, e.when.date()), e.company);
+    lo = std::min(lo, e.when.date());
+    hi = std::max(hi, e.when.date());
+  }
+  QHash<QString, QList<ImportEvent>> taken;
+  for (const ImportEvent& e : ReadEvents(f, lo, hi, true))
+    if (companyOf.contains(DayKey(e.user, e.when.date()))) taken[DayKey(e.user, e.when.date())] << e;
+  if (taken.isEmpty()) return out;
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prepared(q, f.employees
+                  ? "SELECT o.ID, op.ID_UTENTE_ACC_APP, o.DATA, o.NOTE, o.NDOC_INT_TER, o.AZIENDA_CHE_ESEGUE "
+                    "FROM ORE_OPERATORI o JOIN OPERATORI op ON op.ID = o.OPERATORE AND op.ACCOUNT = o.ACCOUNT "
+                    "WHERE o.ACCOUNT = :ACCOUNT AND o.DATA >= :DA AND o.DATA <= :A AND op.ID_UTENTE_ACC_APP IS NOT NULL"
+                  : "SELECT l.ID, az.ID_UTENTE_ACC_APP, l.DATA_ESEC_PREVISTA, l.NOTE, CAST(NULL AS INTEGER), "
+                    "l.AZIENDA_CHE_ESEGUE FROM LAVORAZIONI l JOIN AZIENDA az ON az.ID = l.AZIENDA_CHE_ESEGUE AND "
+                    "az.ACCOUNT = l.ACCOUNT WHERE l.ACCOUNT = :ACCOUNT AND l.DATA_ESEC_PREVISTA >= :DA AND "
+                    "l.DATA_ESEC_PREVISTA <= :A AND az.ID_UTENTE_ACC_APP IS NOT NULL");
+  q.ParamByName("DA").setAsDate(lo);
+  q.ParamByName("A").setAsDate(hi);
+  q.Open();
+  QHash<QString, QList<int>> rows;
+  QSet<QString> locked;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const QString k = DayKey(q.Fields(1).asInteger(), q.Fields(2).asDate());
+    if (!taken.contains(k) || q.Fields(5).asInteger() != companyOf.value(k)) continue;
+    const QString note = q.Fields(3).asString();
+    // Corrected by the office or already invoiced: the day stays as it is.
+    if (note.contains("UX") || !q.Fields(4).isNull()) locked.insert(k);
+    else if (IsImportNote(note)) rows[k] << q.Fields(0).asInteger();
+  }
+  for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
+    if (locked.contains(it.key())) continue;
+    out.events << it.value();
+    out.rows << rows.value(it.key());
   }
   return out;
 }
@@ -196,7 +253,7 @@ void Exec(QSqlQuery& q, const QVariantList& values) {
 }
 
 // Stamps the clockings, many at a time.
-void Stamp(const QList<int>& ids, const QDate& today) {
+void Stamp(const QList<int>& ids, const QVariant& today) {
   constexpr int kChunk = 100;
   auto sqlFor = [](int n) {
     QStringList marks;
@@ -225,9 +282,30 @@ ImportResult RunClockImport(const ImportFilter& f, const QDate& today, const std
   ImportResult r;
   ImportOptions opt;
   if (f.employees && !ReadImportOptions(opt, r.error)) return r;
-  const QList<ImportEvent> events = LoadImportEvents(f, today);
+  QList<ImportEvent> events = LoadImportEvents(f, today);
   r.read = events.size();
   if (events.isEmpty()) return r;
+
+  AtomicWork work;
+  // Late clockings of a day already imported: the day is paired again whole,
+  // in place of the rows the earlier run wrote for it.
+  const EarlierDays earlier = LoadEarlierDays(f, events);
+  const QSet<int> earlierIds = [&] {
+    QSet<int> ids;
+    for (const ImportEvent& e : earlier.events) ids.insert(e.id);
+    return ids;
+  }();
+  if (!earlier.rows.isEmpty()) {
+    DbQuery del(&MDBData->FDConnection, &MDBData->FDTransaction);
+    Prepared(del, QString("DELETE FROM ") + (f.employees ? "ORE_OPERATORI" : "LAVORAZIONI") +
+                      " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+    for (int id : earlier.rows) {
+      del.ParamByName("ID").setAsInteger(id);
+      del.ExecSQL();
+    }
+  }
+  events += earlier.events;
+  SortImportOrder(events);
   const ImportLookups lk = LoadImportLookups(f.employees, f.from, ImportUpperDate(f.to, today));
   ImportPlan plan = f.employees ? PlanEmployeeImport(events, lk, opt, f.aziendaDove ? f.azienda : 0)
                                 : PlanContractorImport(events, lk, today);
@@ -235,7 +313,6 @@ ImportResult RunClockImport(const ImportFilter& f, const QDate& today, const std
   QHash<int, int> position;  // clocking id -> its place in the run, for the progress
   for (int i = 0; i < events.size(); ++i) position.insert(events[i].id, i + 1);
 
-  AtomicWork work;
   QSqlQuery ins(MDBData->FDConnection.db());
   QStringList cols;
   auto failed = [&](const PlannedRow& row, const QString& error) {
@@ -271,10 +348,18 @@ ImportResult RunClockImport(const ImportFilter& f, const QDate& today, const std
       failed(row, e.text());
     }
     if (progress && !plan.pairing.pairs[row.pair].events.isEmpty())
-      progress(position.value(plan.pairing.pairs[row.pair].events.last()), r.read);
+      progress(std::min(r.read, position.value(plan.pairing.pairs[row.pair].events.last())), r.read);
   }
-  const QList<int> stamps = EventsToStamp(plan.pairing, plan.written);
+  // An earlier clocking whose new pair is not written goes back to be imported again.
+  QList<int> stamps, release;
+  const QList<int> toStamp = EventsToStamp(plan.pairing, plan.written);
+  const QSet<int> stamped(toStamp.cbegin(), toStamp.cend());
+  for (int id : toStamp)
+    if (!earlierIds.contains(id)) stamps << id;
+  for (int id : earlierIds)
+    if (!stamped.contains(id)) release << id;
   Stamp(stamps, today);
+  Stamp(release, QVariant(QMetaType::fromType<QDate>()));
   r.stamped = stamps.size();
   work.commit();
   if (progress) progress(r.read, r.read);

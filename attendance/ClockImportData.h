@@ -35,6 +35,14 @@ QSet<int> ImportUsers(const ImportFilter& f);
 // The clockings not yet imported of the filter, in import order; up to the day
 // before today at the latest.
 QList<ImportEvent> LoadImportEvents(const ImportFilter& f, const QDate& today);
+// Clockings an earlier run took on the days (per app user) of the new ones,
+// and the rows it wrote for those days, to be paired again as one run would.
+// A day with a row corrected by the office or invoiced is left out.
+struct EarlierDays {
+  QList<ImportEvent> events;
+  QList<int> rows;
+};
+EarlierDays LoadEarlierDays(const ImportFilter& f, const QList<ImportEvent>& fresh);
 // Operators, places with their estates and plots, work types, firms and the
 // rows already there between from and to, read with the import's own queries.
 ImportLookups LoadImportLookups(bool employees, const QDate& from, const QDate& to);

@@ -12,6 +12,7 @@
 #include "Eventi.h"
 #include "Giacenza.h"
 #include "IdList.h"
+#include "IdLists.h"
 #include "Messages.h"
 #include "QdcAppRules.h"
 
@@ -379,11 +380,11 @@ AppEsitoImport AppImporta(const QString& tpRaggruppamento, const QDate& data, co
     for (est->First(); !est->Eof(); est->Next()) {
       const double areaMq = est->FieldByName("AREA").asFloat();
       const int podere = est->FieldByName("PODERE").asInteger();
-      QStringList apz;
+      QList<int> apz;
       auto ap = query("SELECT ID FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND PODERE = :P ORDER BY ID",
                       {{"P", podere}});
       ap->Open();
-      for (ap->First(); !ap->Eof(); ap->Next()) apz << ap->Fields(0).asString();
+      for (ap->First(); !ap->Eof(); ap->Next()) apz << ap->Fields(0).asInteger();
       const bool scaricaDaSe = est->FieldByName("SCARICA_FITO").asString().trimmed().toUpper() == "TRUE";
       QVariant scarica;
       if (scaricaDaSe)
@@ -425,10 +426,10 @@ AppEsitoImport AppImporta(const QString& tpRaggruppamento, const QDate& data, co
              {"ONOMI", fa->FieldByName("NOME_OPERATORI").value()},
              {"AZ", est->FieldByName("AZIENDA").value()},
              {"AZNOME", est->FieldByName("NOME_BREVE").value()},
-             {"LUOGO", est->FieldByName("LUOGO").asString()},
+             {"LUOGO", IdList4({est->FieldByName("LUOGO").asInteger()})},
              {"NOME_LUOGO", est->FieldByName("NOME_LUOGO").asString().left(256)},
-             {"PODERE", QString::number(podere)},
-             {"APZ", apz.join(',').left(4000)},
+             {"PODERE", IdList4({podere})},
+             {"APZ", IdList4(apz).left(4000)},
              {"SCARICA", scarica},
              {"PROD", prod},
              {"NOME_PROD", campo("DESCRIZIONE")},

@@ -356,7 +356,7 @@ QString SavePlannedWork(const PlanWork& w) {
       q.ParamByName("NLUO").setAsInteger(luoghi.size());
       q.ParamByName("LUO").setAsString(FormatIdList4(luoghi));
       q.ParamByName("NAPZ").setAsInteger(apz.size());
-      q.ParamByName("APZ").setAsString(FormatIdListPlain(apz));
+      q.ParamByName("APZ").setAsString(FormatIdList4(apz));
       q.ParamByName("TUTTI").setAsString(w.tuttiApz);
       q.ParamByName("SUP").setAsFloat(double(w.superficie));
       q.ParamByName("LUNG").setAsFloat(double(w.lunghezzaFilari));

@@ -89,6 +89,8 @@ QString SaveHours(const HoursEntry& e, int modifyId) {
       cur.Open();
       if (cur.Eof()) return action + "Errore  inserimento ORE \r\nRecord non trovato";
       note = NoteAfterModify(cur.Fields(0).asString());
+      // Another row of the same day and times would count the hours twice.
+      if (Duplicate(e, modifyId)) return kDuplicateModify;
     } else if (Duplicate(e, 0)) {
       return "Orario già Inserito, sei vuoi modificarlo usa il pulsante 'Modifica Ore Inserite'";
     }

@@ -30,6 +30,8 @@ struct HoursEntry {
 // Inserts (modifyId 0) or modifies the row; returns the message to show, empty
 // when written. Nothing is written when a message is returned.
 QString SaveHours(const HoursEntry& e, int modifyId = 0);
+inline const char* kDuplicateModify =
+    "Orario già Inserito in un'altra riga dello stesso giorno\r\nModifica NON eseguita.";
 
 struct HoursTotals {
   int minutes = 0;

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -128,6 +129,11 @@ TfrmOreOperatore::TfrmOreOperatore(QWidget* parent) : QDialog(parent), ui(new Ui
     refilter();
   });
   connect(ui->cbMese, &QComboBox::activated, this, [this](int i) { SetMonth(i + 1); });
+  // Keys, clicks and any other move of the current row load that row: MODIFICA acts on the row shown.
+  connect(ui->dbg->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& now, const QModelIndex& before) {
+            if (!filling_ && !listing_ && now.isValid() && now.row() != before.row()) AggiornaDatiDaGrid();
+          });
   connect(ui->dbg, &QTableWidget::cellClicked, this, [this] { AggiornaDatiDaGrid(); });
   connect(ui->dbg, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) { CorreggiOra(r, c); });
 }
@@ -407,7 +413,9 @@ void TfrmOreOperatore::InsMod(const QString& action) {
   if (ui->cbAutoClear->isChecked()) Clear();
   if (ui->cbAutoInc->isChecked()) MoveDay(1);
   FiltraGrid();
+  listing_ = true;
   if (modify && row >= 0 && row < ui->dbg->rowCount()) ui->dbg->selectRow(row);
+  listing_ = false;
   ui->eIN->setFocus();
   DayLabels();
 }
@@ -429,6 +437,8 @@ void TfrmOreOperatore::FiltraGrid() {
   if (origin > 0) f.origin = kOrigins[origin].trimmed().section(' ', 0, 0);
   rows_ = ore::LoadHoursList(f);
   const QLocale it(QLocale::Italian);
+  // Refilling moves the current row by itself; the panel is reloaded only where asked.
+  listing_ = true;
   ui->dbg->setRowCount(rows_.size());
   for (int r = 0; r < rows_.size(); ++r) {
     const QVariantMap& m = rows_[r];
@@ -446,6 +456,7 @@ void TfrmOreOperatore::FiltraGrid() {
                                m.value("OPERATORI").toString(), m.value("ORE_GIORNO_ALL_TOT_S").toString()};
     for (int c = 0; c < cells.size(); ++c) ui->dbg->setItem(r, c, new QTableWidgetItem(cells[c]));
   }
+  listing_ = false;
   Paint();
   calcolaTotMese();
 }

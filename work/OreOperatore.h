@@ -68,6 +68,7 @@ class TfrmOreOperatore : public QDialog {
   std::unique_ptr<Ui::TfrmOreOperatore> ui;
   bool prepared_ = false;
   bool filling_ = false;
+  bool listing_ = false;  // the list is being refilled or repositioned
   // Per window: a new window starts with nothing chosen and no details.
   QString operatoreID;
   QString tipoLavoID;

@@ -127,6 +127,11 @@ class ClockImportTest : public testsupport::CoreTest {
                  .arg(q.value(6).toInt());
     return out;
   }
+  QStringList sortedHours() {
+    QStringList l = Hours();
+    l.sort();
+    return l;
+  }
   QVariantMap Row(const QString& sql) {
     QSqlQuery q(main().db());
     EXPECT_TRUE(q.exec(sql));
@@ -174,9 +179,9 @@ TEST_F(ClockImportTest, EmployeesDayIntoHoursAndStamps) {
   const QVariantMap r = Row("SELECT * FROM ORE_OPERATORI WHERE ACCOUNT = 100");
   EXPECT_EQ(r["LAVO_RAGGRUPPAMENTO"].toString(), "0007.0012.24.05");
   EXPECT_EQ(r["AZIENDA_CHE_ESEGUE"].toInt(), 7);
-  EXPECT_EQ(r["LUOGHI_IDS"].toString(), "12");
-  EXPECT_EQ(r["PODERI_IDS"].toString(), "3,8");
-  EXPECT_EQ(r["APPEZZAMENTI_IDS"].toString(), "4,21");
+  EXPECT_EQ(r["LUOGHI_IDS"].toString(), "0012");
+  EXPECT_EQ(r["PODERI_IDS"].toString(), "0003,0008");
+  EXPECT_EQ(r["APPEZZAMENTI_IDS"].toString(), "0004,0021");
   EXPECT_EQ(r["NOME_LUOGHI"].toString(), "CASCINA");
   EXPECT_DOUBLE_EQ(r["COSTO_GG"].toDouble(), 50);
   EXPECT_DOUBLE_EQ(r["RETRIBUZIONE_GG_ALL_TOT"].toDouble(), 36);
@@ -397,6 +402,106 @@ TEST_F(ClockImportTest, ContractorChosenAndFailuresNamed) {
             "Importazione ORE TERZISTI completata\r\nGestite 2 Entrate/Uscite.\r\nCoppie Entrata/Uscita NON importate: 1.");
   EXPECT_EQ(Stamped(), QStringList({"1+", "2+", "3-", "4-"}));
   EXPECT_EQ(Hours("LAVORAZIONI").size(), 1);
+}
+
+// A day the office entered for a contractor stops the app's pair whatever form
+// its place list has; another list does not.
+TEST_F(ClockImportTest, ContractorOfficeDayStopsTheAppPairWhateverItsPlaceForm) {
+  struct Case {
+    const char* places;
+    int rows;
+  } cases[] = {{"0012", 1}, {"12", 1}, {" 0012 ", 1}, {"0012,0014", 2}, {"0014", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.places);
+    Exec(main(), "DELETE FROM EVENTO");
+    Exec(main(), "DELETE FROM LAVORAZIONI");
+    ev(100, 41, 900, 12, At(kMon, 7, 30), 1, 110);
+    ev(100, 41, 901, 12, At(kMon, 16));
+    Exec(main(), "INSERT INTO LAVORAZIONI (ACCOUNT, AZIENDA_CHE_ESEGUE, AZIENDA, DATA_ESEC_PREVISTA, ORA_IN, ORA_OUT, "
+                 "ORE_GIORNO_TOT, LUOGHI_IDS, NOTE, TIPOLAVO) VALUES (100, 31, 5, ?, '07:30', '16:00', '08:30', ?, "
+                 "'EUF|UUF', 110)",
+         {kMon, c.places});
+    TfrmTerzisti w;
+    Import(w);
+    EXPECT_EQ(Hours("LAVORAZIONI").size(), c.rows);
+    EXPECT_EQ(Stamped(), QStringList({QString::number(nextEvent_ - 1) + "+", QString::number(nextEvent_) + "+"}));
+  }
+  EXPECT_EQ(Scalar(main(), "SELECT LUOGHI_IDS FROM LAVORAZIONI WHERE NOTE = 'EAP|UAP'").toString(), "0012");
+}
+
+// Clockings the app sends late: a second import leaves the rows one import of
+// all of them writes, for employees and contractors.
+TEST_F(ClockImportTest, LateClockingsGiveTheRowsOfOneImport) {
+  struct Clock {
+    int h, m, kind;
+    bool late;
+  };
+  struct Case {
+    const char* name;
+    QList<Clock> clocks;
+  } cases[] = {
+      {"exit sent late", {{8, 0, 900, false}, {12, 0, 901, true}}},
+      {"afternoon sent late", {{8, 0, 900, false}, {12, 0, 901, false}, {13, 0, 900, true}, {17, 0, 901, true}}},
+      {"lunch break sent late", {{8, 0, 900, false}, {12, 0, 901, true}, {13, 0, 900, true}, {17, 0, 901, false}}},
+      {"nothing late", {{8, 0, 900, false}, {12, 0, 901, false}}},
+  };
+  auto sorted = [](QStringList l) {
+    l.sort();
+    return l;
+  };
+  for (bool employees : {true, false}) {
+    const QString table = employees ? "ORE_OPERATORI" : "LAVORAZIONI";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (employees ? " (employees)" : " (contractors)"));
+      QStringList rows[2];
+      for (int runs : {1, 2}) {
+        Exec(main(), "DELETE FROM EVENTO");
+        Exec(main(), "DELETE FROM " + table);
+        // The next day, already imported, is not touched.
+        ev(100, employees ? 40 : 41, 900, 12, At(kMon.addDays(1), 8), 1, 110);
+        ev(100, employees ? 40 : 41, 901, 12, At(kMon.addDays(1), 12));
+        auto add = [&](bool late) {
+          for (const Clock& k : c.clocks)
+            if (k.late == late) ev(100, employees ? 40 : 41, k.kind, 12, At(kMon, k.h, k.m), 1, 110);
+        };
+        add(false);
+        if (runs == 1) add(true);
+        auto import = [&] {
+          if (employees) {
+            TfrmMainRisorseUmane w;
+            Import(w);
+          } else {
+            TfrmTerzisti w;
+            Import(w);
+          }
+        };
+        import();
+        if (runs == 2) {
+          add(true);
+          import();
+          import();  // and once more with nothing new
+        }
+        rows[runs - 1] = sorted(Hours(table));
+        EXPECT_FALSE(Stamped().join(' ').contains('-')) << Stamped().join(' ').toStdString();
+      }
+      EXPECT_EQ(rows[1], rows[0]);
+      EXPECT_FALSE(rows[0].join(' ').contains("XXX")) << rows[0].join('\n').toStdString();
+    }
+  }
+}
+
+// A day the office has corrected keeps its rows: late clockings are paired alone.
+TEST_F(ClockImportTest, LateClockingsLeaveADayCorrectedByTheOffice) {
+  ev(100, 40, 900, 12, At(kMon, 8));
+  TfrmMainRisorseUmane w;
+  Import(w);
+  Exec(main(), "UPDATE ORE_OPERATORI SET ORA_OUT = '12:00', NOTE = 'EAP|UUX'");
+  ev(100, 40, 900, 12, At(kMon, 13));
+  ev(100, 40, 901, 12, At(kMon, 17));
+  Import(w);
+  EXPECT_EQ(sortedHours(), QStringList({"100 1 06.05 08:00:00-12:00:00 EAP|UUX @5",
+                                        "100 1 06.05 13:00:00-17:00:00 EAP|UAP @5"}));
+  EXPECT_EQ(Stamped(), QStringList({"1+", "2+", "3+"}));
 }
 
 }  // namespace

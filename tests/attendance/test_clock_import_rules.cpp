@@ -280,9 +280,9 @@ TEST_F(ClockPlanTest, EmployeeRow) {
   EXPECT_EQ(c["DATA"].toDate(), kD1);
   EXPECT_EQ(c["NOME_LUOGHI"].toString(), "CASCINA");
   EXPECT_EQ(c["LUOGHI"].toInt(), 1);
-  EXPECT_EQ(c["LUOGHI_IDS"].toString(), "1");
-  EXPECT_EQ(c["PODERI_IDS"].toString(), "3,8");
-  EXPECT_EQ(c["APPEZZAMENTI_IDS"].toString(), "4,21");
+  EXPECT_EQ(c["LUOGHI_IDS"].toString(), "0001");
+  EXPECT_EQ(c["PODERI_IDS"].toString(), "0003,0008");
+  EXPECT_EQ(c["APPEZZAMENTI_IDS"].toString(), "0004,0021");
   EXPECT_EQ(c["ORE_GIORNO_TOT"].toTime(), QTime(4, 0));
   EXPECT_DOUBLE_EQ(c["COSTO_GG"].toDouble(), 50.0);
   EXPECT_DOUBLE_EQ(c["RETRIBUZIONE_GG"].toDouble(), 36.0);
@@ -316,7 +316,7 @@ TEST_F(ClockPlanTest, OfficePlaceOverride) {
   ASSERT_EQ(plan.rows.size(), 1);
   EXPECT_EQ(plan.rows[0].cols["NOME_LUOGHI"].toString(), "UFFICIO SOL");
   EXPECT_EQ(plan.rows[0].cols["LUOGHI_IDS"].toString(), "1005");
-  EXPECT_EQ(plan.rows[0].cols["PODERI_IDS"].toString(), "3,8");
+  EXPECT_EQ(plan.rows[0].cols["PODERI_IDS"].toString(), "0003,0008");
   EXPECT_EQ(plan.rows[0].cols["LAVO_RAGGRUPPAMENTO"].toString(), "0201.0099.24.05");
 }
 
@@ -448,7 +448,7 @@ TEST_F(ClockPlanTest, ContractorRow) {
   for (const char* k : {"TRATTRICE", "ATTREZZATURA", "PRODOTTI"}) EXPECT_EQ(a[k].toInt(), 1) << k;
   for (const char* k : {"OPERATORE_IDS", "TRATTRICE_IDS", "ATTREZZATURA_IDS", "PRODOTTI_IDS"})
     EXPECT_EQ(a[k].toString(), "") << k;
-  EXPECT_EQ(a["PODERI_IDS"].toString(), "3,8");
+  EXPECT_EQ(a["PODERI_IDS"].toString(), "0003,0008");
   // A place without estates or plots, 4 persons for 2 hours at 30 an hour.
   const QVariantMap& b = plan.rows[1].cols;
   EXPECT_EQ(b["AZIENDA"].toInt(), 31);

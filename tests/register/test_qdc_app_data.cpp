@@ -297,10 +297,11 @@ TEST_F(AppData, ImportWritesOneRowPerEstateAndProductAndStampsTheGroup) {
   EXPECT_DOUBLE_EQ(f("PERC_FITO_EROGATA").toDouble(), 100);
   EXPECT_EQ(f("TP_T_RAGGRUPPAMENTO").toString(), kKey);
   EXPECT_EQ(f("TIPO_TRATTAMENTO").toInt(), 901);
-  EXPECT_EQ(f("PODERI_IDS").toString(), "21");
-  EXPECT_EQ(f("LUOGHI_IDS").toString(), "12");
+  // The lists in the form the office's editors write.
+  EXPECT_EQ(f("PODERI_IDS").toString(), "0021");
+  EXPECT_EQ(f("LUOGHI_IDS").toString(), "0012");
   EXPECT_EQ(f("NOME_LUOGHI").toString(), "COLLE");
-  EXPECT_EQ(f("APPEZZAMENTI_IDS").toString(), "31,32,33");
+  EXPECT_EQ(f("APPEZZAMENTI_IDS").toString(), "0031,0032,0033");
   EXPECT_EQ(f("TUTTI_APZ").toString(), "TUTTI");
   EXPECT_EQ(f("TIPO_SUPERFICIE").toString(), "AREA TOTALE");
   EXPECT_EQ(f("CONDIZIONI_CLIMA").toString(), "SOLEGGIATO");

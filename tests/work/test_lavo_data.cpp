@@ -66,7 +66,7 @@ TEST_F(LavoDataTest, PlanningThreeDaysWritesOneRowPerDay) {
   EXPECT_EQ(Value("SELECT FIRST 1 LUOGHI_IDS || '|' || LUOGHI || '|' || APPEZZAMENTI_IDS || '|' || APPEZZAMENTI"
                   " || '|' || PODERI_IDS || '|' || PODERI FROM LAVORAZIONI_PROG")
                 .toString(),
-            "0007,0007|2|21,22|2|0012,0013|2");
+            "0007,0007|2|0021,0022|2|0012,0013|2");
   EXPECT_TRUE(Value("SELECT FIRST 1 NOTE FROM LAVORAZIONI_PROG").isNull());
   EXPECT_TRUE(Value("SELECT FIRST 1 TRATTRICE_IDS FROM LAVORAZIONI_PROG").isNull());
 }

@@ -175,6 +175,10 @@ TEST_F(OreDataTest, ModifyFollowsTheNoteRuleAndLeavesOtherAccounts) {
   EXPECT_EQ(Value("SELECT ORA_OUT FROM ORE_OPERATORI WHERE ID = 1").toTime(), QTime(17, 30));
   EXPECT_EQ(Value("SELECT ORE_GIORNO_TOT FROM ORE_OPERATORI WHERE ID = 1").toTime(), QTime(9, 30));
   EXPECT_DOUBLE_EQ(Value("SELECT COSTO_GG FROM ORE_OPERATORI WHERE ID = 1").toDouble(), 118.75);
+  // Row 1's day and times again would count them twice.
+  EXPECT_EQ(ore::SaveHours(e, 2), ore::kDuplicateModify);
+  EXPECT_EQ(Value("SELECT NOTE FROM ORE_OPERATORI WHERE ID = 2").toString(), "XXX|XXX");
+  e.out = "17:00";
   ASSERT_EQ(ore::SaveHours(e, 2), "");
   EXPECT_EQ(Value("SELECT NOTE FROM ORE_OPERATORI WHERE ID = 2").toString(), "EUX|XXX");
   ASSERT_EQ(ore::SaveHours(e, 2), "");

@@ -8,6 +8,9 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QSqlQuery>
+#include <functional>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -16,6 +19,7 @@
 #include "CFP.h"
 #include "Messages.h"
 #include "Modules.h"
+#include "OreData.h"
 #include "OreOpener.h"
 #include "OreOperatore.h"
 #include "RegisterWork.h"
@@ -306,6 +310,92 @@ TEST_F(OreWindowTest, ModifyAsksFirstAndFollowsTheNoteRule) {
   EXPECT_EQ(Value("SELECT NOTE FROM ORE_OPERATORI").toString(), "EUX|UAP");
   EXPECT_EQ(Value("SELECT ORA_OUT FROM ORE_OPERATORI").toTime(), QTime(12, 0));
   EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI").toInt(), 1);
+}
+
+// Two days of one operator; the list shows the later day first.
+TEST_F(OreWindowTest, ModifyActsOnTheRowReachedByKeysOrMouse) {
+  const char* ins = "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, AZIENDA, DATA, ORA_IN, "
+                    "ORA_OUT, ORE_GIORNO_TOT, NOTE, OPERATORI, TIPOLAVO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, "
+                    "COSTO_ORA, RETRIBUZIONE_ORA, ORE_GIORNO_ALL_TOT_DT, LAVO_RAGGRUPPAMENTO) VALUES (?, ?, ?, ?, ?, ?, "
+                    "'08:00', ?, ?, 'EUF|UUF', 1, ?, ?, ?, ?, 12.5, 9, ?, 'L000001')";
+  const QDate d1(QDate::currentDate().year(), QDate::currentDate().month(), 1), d2 = d1.addDays(1);
+  Exec(main(), ins, {1, 100, 10, 3, 3, d1, "16:00", "08:00", 110, "0007", "0012", "0021", "08:00:00"});
+  Exec(main(), ins, {2, 100, 10, 3, 3, d2, "12:00", "04:00", 110, "0007", "0012", "0021", "04:00:00"});
+  Exec(main(), ins, {3, 200, 1010, 1003, 1003, d1, "16:00", "08:00", 1110, "1007", "1012", "1021", "08:00:00"});
+  plat::DbConnection other("ore_window_other");
+  testsupport::ConnectLocal(other, main().param("Database"));
+  auto rows = [&] {
+    QStringList out;
+    QSqlQuery q(other.db());
+    q.exec("SELECT ID, ACCOUNT, DATA, ORA_IN, ORA_OUT, NOTE FROM ORE_OPERATORI ORDER BY ID");
+    while (q.next())
+      out << QStringLiteral("%1 %2 %3 %4-%5 %6")
+                 .arg(q.value(0).toInt())
+                 .arg(q.value(1).toInt())
+                 .arg(q.value(2).toDate().day())
+                 .arg(q.value(3).toTime().toString("hh:mm"), q.value(4).toTime().toString("hh:mm"),
+                      q.value(5).toString());
+    return out;
+  };
+  const QStringList before = rows();
+  auto w = Open("RISORSE UMANE");
+  C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
+  auto* dbg = C<QTableWidget>(w.get(), "dbg");
+  ASSERT_EQ(dbg->rowCount(), 2);
+  auto* out = C<QLineEdit>(w.get(), "eOUT");
+  auto* day = C<QDateEdit>(w.get(), "dtpData");
+  auto click = [&](int row) {
+    const QPoint at = dbg->visualItemRect(dbg->item(row, 1)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, dbg->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, dbg->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(dbg->viewport(), &press);
+    QApplication::sendEvent(dbg->viewport(), &release);
+  };
+  auto arrow = [&](Qt::Key k) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(dbg, &press);
+  };
+  auto modify = [&] {
+    msgs.dialogAnswers = {plat::mbYes};
+    emit C<QPushButton>(w.get(), "btModifica")->clicked();
+  };
+  struct Step {
+    const char* how;
+    std::function<void()> move;
+    int row;
+    QDate day;
+    const char* shown;
+  } steps[] = {
+      {"click on the first row", [&] { click(0); }, 0, d2, "12:00"},
+      {"arrow down", [&] { arrow(Qt::Key_Down); }, 1, d1, "16:00"},
+      {"arrow up", [&] { arrow(Qt::Key_Up); }, 0, d2, "12:00"},
+      {"click on the second row", [&] { click(1); }, 1, d1, "16:00"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.how);
+    s.move();
+    ASSERT_EQ(dbg->currentRow(), s.row);
+    EXPECT_EQ(day->date(), s.day);
+    EXPECT_EQ(out->text(), s.shown);
+  }
+  // The first day, reached by keys, gets 17:00; the second keeps its 4 hours.
+  click(0);
+  arrow(Qt::Key_Down);
+  Type(out, "17");
+  modify();
+  QStringList after = before;
+  after[0] = QStringLiteral("1 100 %1 08:00-17:00 EUF|UUF").arg(d1.day());
+  EXPECT_EQ(rows(), after) << msgs.texts().join("|").toStdString();
+  EXPECT_EQ(dbg->currentRow(), 1);
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eOreMeseAll")->text(), "13:00");
+  // Moving it onto the other day's times would list that day twice: refused, nothing written.
+  day->setDate(d2);
+  Type(out, "12");
+  modify();
+  EXPECT_EQ(msgs.last(), ore::kDuplicateModify);
+  EXPECT_EQ(rows(), after);
 }
 
 TEST_F(OreWindowTest, AttendanceButtonOpensTheEditorThroughTheFactory) {

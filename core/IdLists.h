@@ -1,0 +1,13 @@
+#pragma once
+// Id lists of the place, estate and plot columns (LUOGHI_IDS, PODERI_IDS,
+// APPEZZAMENTI_IDS): written with four digits ("0002,0015"); rows of older
+// imports hold plain numbers ("2,15"), so lists are compared as sets of numbers.
+#include <QList>
+#include <QString>
+
+// "0002,0015": each id with at least four digits, in the order given.
+QString IdList4(const QList<int>& ids);
+// One text per set of ids: ascending, four digits, repeats and blanks dropped.
+// An entry that is not a number stays as written, so it matches only itself.
+QString CanonicalIdList(const QString& text);
+bool SameIdList(const QString& a, const QString& b);
