@@ -378,7 +378,8 @@ class AppImportAgain : public AppData {
   }
   // Estate, product, how many rows and their quantity, over the account's register.
   QStringList registro() {
-    return rows("SELECT PODERI_IDS, COALESCE(FITOFARMACO, FERTILIZZANTE) AS PROD, COUNT(*) AS N, SUM(QTA_TOT) AS Q"
+    return rows("SELECT PODERI_IDS, COALESCE(FITOFARMACO, FERTILIZZANTE) AS PROD, COUNT(*) AS N,"
+                " CAST(CAST(SUM(QTA_TOT) AS DECIMAL(18, 2)) AS VARCHAR(20)) AS Q"
                 " FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT GROUP BY 1, 2 ORDER BY 1, 2",
                 {}, {"PODERI_IDS", "PROD", "N", "Q"});
   }
@@ -390,7 +391,7 @@ TEST_F(AppImportAgain, LateCheckInsAddOnlyTheEstatesTheRegisterLacks) {
   // The estate as the treatment editor writes it: still the same estate.
   Exec(main(), "UPDATE TRATTAMENTI SET PODERI_IDS = '0021'");
   const QStringList primo = registro();
-  ASSERT_EQ(primo, (QStringList{"0021|5|1|3", "0021|12|1|0"}));
+  ASSERT_EQ(primo, (QStringList{"0021|5|1|3.00", "0021|12|1|0.00"}));
 
   // A late check-in and withdrawal at the estate already imported.
   ev(900, 501, QDateTime(QDate(2026, 6, 5), QTime(8, 0)), tp1);
@@ -421,8 +422,8 @@ TEST_F(AppImportAgain, LateCheckInsAddOnlyTheEstatesTheRegisterLacks) {
   const AppEsitoImport r = importa();
   ASSERT_TRUE(r.ok) << r.errore.toStdString();
   EXPECT_EQ(r.righe, 2);
-  // 1 kg over the late 1,4 ha: 0,71 kg/ha on estate 22's 0,4 ha.
-  EXPECT_EQ(registro(), primo + QStringList({"22|5|1|0.28", "22|12|1|0"}));
+  // 1 kg over the late 1,4 ha: 0,7143 kg/ha, 0,29 kg on estate 22's 0,4 ha.
+  EXPECT_EQ(registro(), primo + QStringList({"22|5|1|0.29", "22|12|1|0.00"}));
   EXPECT_EQ(nonImportati(), 0);
   EXPECT_EQ(eventi(giugno(), {"IMPORTAZIONE"}), (QStringList{"SI", "SI", "SI"}));
 }
@@ -439,7 +440,7 @@ TEST_F(AppImportAgain, ImportOverlappingAnotherIsToldAndWritesNothing) {
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.errore, kAppImportConcorrente);
   EXPECT_FALSE(otherTr.Active());
-  EXPECT_EQ(registro(), (QStringList{"21|5|1|3", "21|12|1|0"}));
+  EXPECT_EQ(registro(), (QStringList{"21|5|1|3.00", "21|12|1|0.00"}));
   EXPECT_EQ(Scalar(main(), "SELECT COUNT(DISTINCT NUMERO_DOC_INTERNO) FROM EVENTO WHERE ACCOUNT = 100").toInt(), 1);
   other.Disconnect();
 }
@@ -462,7 +463,7 @@ TEST_F(AppImportAgain, TwoConnectionsImportingAtOnceWriteTheRowsOnce) {
   ASSERT_NE(esiti[0].ok, esiti[1].ok) << esiti[0].errore.toStdString() << esiti[1].errore.toStdString();
   const QString perdente = esiti[0].ok ? esiti[1].errore : esiti[0].errore;
   EXPECT_TRUE(perdente == kAppImportConcorrente || perdente == kAppNienteDaAggiungere) << perdente.toStdString();
-  EXPECT_EQ(registro(), (QStringList{"21|5|1|3", "21|12|1|0"}));
+  EXPECT_EQ(registro(), (QStringList{"21|5|1|3.00", "21|12|1|0.00"}));
   EXPECT_EQ(nonImportati(), 0);
 }
 

@@ -680,7 +680,7 @@ TEST_F(SaveTest, ChangedQuantityIsWhatTheStockAddsBackAfterTheSave) {
   EXPECT_DOUBLE_EQ(Value("SELECT QTA_TOT FROM TRATTAMENTI WHERE ID = 90").toDouble(), 8);
   // 2 kg left in the warehouse plus the 8 the row holds now.
   EXPECT_DOUBLE_EQ(w.KgDisponibiliQuestoProd, 10);
-  EXPECT_EQ(c<QLineEdit>(w, "eQtaMag")->text(), "10");
+  EXPECT_EQ(c<QLineEdit>(w, "eQtaMag")->text(), "10,00");
   auto* controlli = c<plat::CheckListBox>(w, "clbControlli");
   controlli->setChecked(0, true);
   c<QPushButton>(w, "btControlla")->click();
