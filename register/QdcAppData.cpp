@@ -33,12 +33,17 @@ const char* const kGruppo =
     " e.TRATTAMENTO_PROGRAMMATO IN (SELECT g.ID FROM TRATTAMENTI_PROG g"
     " WHERE g.ACCOUNT = :ACCOUNT AND g.TP_T_RAGGRUPPAMENTO = :KEY)";
 
-std::unique_ptr<DbQuery> query(const QString& sql, const QVariantMap& params = {}) {
-  auto q = std::make_unique<DbQuery>(&MDBData->FDConnection, &MDBData->FDTransaction);
+std::unique_ptr<DbQuery> queryOn(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& sql,
+                                 const QVariantMap& params) {
+  auto q = std::make_unique<DbQuery>(&conn, &tr);
   q->setSQL(sql);
   if (q->hasParam("ACCOUNT")) q->ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   for (auto it = params.cbegin(); it != params.cend(); ++it) q->ParamByName(it.key()).setValue(it.value());
   return q;
+}
+
+std::unique_ptr<DbQuery> query(const QString& sql, const QVariantMap& params = {}) {
+  return queryOn(MDBData->FDConnection, MDBData->FDTransaction, sql, params);
 }
 
 QString filtroComune(const AppFiltro& f, QVariantMap& params) {
@@ -85,6 +90,9 @@ QString AppEventiSQL(const AppFiltro& f, const QString& ordine, QVariantMap& par
       " CASE WHEN EXISTS (SELECT 1 FROM EVENTO c JOIN TRATTAMENTI_PROG pc ON pc.ID = c.TRATTAMENTO_PROGRAMMATO"
       "   WHERE c.ACCOUNT = e.ACCOUNT AND c.TIPO_EVENTO = 702 AND pc.ACCOUNT = e.ACCOUNT"
       "   AND pc.TP_T_RAGGRUPPAMENTO = p.TP_T_RAGGRUPPAMENTO) THEN 'CONCLUSO' ELSE 'IN CORSO' END AS STATO,"
+      " CASE WHEN e.NUMERO_DOC_INTERNO IS NOT NULL THEN 'SI' WHEN EXISTS (SELECT 1 FROM TRATTAMENTI t"
+      "   WHERE t.ACCOUNT = e.ACCOUNT AND t.TP_T_RAGGRUPPAMENTO = p.TP_T_RAGGRUPPAMENTO) THEN 'PARZIALE'"
+      " ELSE 'NO' END AS IMPORTAZIONE,"
       " p.TP_T_RAGGRUPPAMENTO"
       " FROM EVENTO e JOIN TRATTAMENTI_PROG p ON p.ID = e.TRATTAMENTO_PROGRAMMATO AND p.ACCOUNT = e.ACCOUNT"
       " LEFT JOIN LUOGO l ON l.ID = e.LUOGO AND l.ACCOUNT = e.ACCOUNT"
@@ -358,31 +366,103 @@ QList<QPair<int, QString>> AppAziendeCoinvolte(const QString& tpRaggruppamento) 
   return out;
 }
 
+namespace {
+
+// Statements on the given connection and transaction.
+struct Conn {
+  plat::DbConnection& conn;
+  plat::DbTransaction& tr;
+  std::unique_ptr<DbQuery> query(const QString& sql, const QVariantMap& params = {}) const {
+    return queryOn(conn, tr, sql, params);
+  }
+};
+
+Conn connPrincipale() { return Conn{MDBData->FDConnection, MDBData->FDTransaction}; }
+
+// Estates of the places of the presence events not yet imported, each with the
+// area of all its plots.
+std::unique_ptr<DbQuery> poderiDaImportare(const Conn& on, const QString& key) {
+  auto est = on.query(
+      "SELECT po.ID AS PODERE, po.AZIENDA, l.ID AS LUOGO, l.NOME AS NOME_LUOGO, a.NOME_BREVE, a.SCARICA_FITO,"
+      " (SELECT SUM(ap.SUPERFICIE_VITATA) FROM APPEZZAMENTO ap WHERE ap.ACCOUNT = po.ACCOUNT AND ap.PODERE = po.ID)"
+      " AS AREA FROM PODERE po JOIN LUOGO l ON l.ID = po.LUOGO AND l.ACCOUNT = po.ACCOUNT"
+      " LEFT JOIN AZIENDA a ON a.ID = po.AZIENDA AND a.ACCOUNT = po.ACCOUNT"
+      " WHERE po.ACCOUNT = :ACCOUNT AND po.LUOGO IN (SELECT e.LUOGO FROM EVENTO e WHERE" +
+          QString(kPresenze) + kGruppo + ") ORDER BY po.AZIENDA, l.ID, po.ID",
+      {{"KEY", key}});
+  est->Open();
+  return est;
+}
+
+QString rigaChiave(int podere, bool fito, int prodotto) {
+  return QString::number(podere) + (fito ? "|FITO|" : "|FERTI|") + QString::number(prodotto);
+}
+
+// Estate and product of every register row of the group, whatever way its
+// estate list was written.
+QSet<QString> righeNelRegistro(const Conn& on, const QString& key) {
+  auto q = on.query("SELECT PODERI_IDS, FITOFARMACO, FERTILIZZANTE FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT"
+                    " AND TP_T_RAGGRUPPAMENTO = :KEY",
+                    {{"KEY", key}});
+  q->Open();
+  QSet<QString> out;
+  for (q->First(); !q->Eof(); q->Next()) {
+    const bool fito = !q->FieldByName("FITOFARMACO").isNull();
+    const int prod = q->FieldByName(fito ? "FITOFARMACO" : "FERTILIZZANTE").asInteger();
+    for (int podere : ParseIdList(q->FieldByName("PODERI_IDS").asString())) out.insert(rigaChiave(podere, fito, prod));
+  }
+  return out;
+}
+
+bool fitoDi(DbQuery& fa) { return fa.FieldByName("FITO_FERTI").asString() != "FERTILIZZANTE"; }
+
+}  // namespace
+
+int AppRigheMancanti(const QString& tpRaggruppamento) {
+  const Conn on = connPrincipale();
+  const QSet<QString> presenti = righeNelRegistro(on, tpRaggruppamento);
+  auto est = poderiDaImportare(on, tpRaggruppamento);
+  auto fa = on.query("SELECT FITOFARMACO, FITO_FERTI FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT");
+  fa->Open();
+  int n = 0;
+  for (est->First(); !est->Eof(); est->Next())
+    for (fa->First(); !fa->Eof(); fa->Next())
+      if (!presenti.contains(
+              rigaChiave(est->FieldByName("PODERE").asInteger(), fitoDi(*fa), fa->FieldByName("FITOFARMACO").asInteger())))
+        ++n;
+  return n;
+}
+
 AppEsitoImport AppImporta(const QString& tpRaggruppamento, const QDate& data, const QString& nomeAtr,
                           int aziendaCheScarica, const QDateTime& quando) {
-  AppEsitoImport esito;
   CustomCommitTransaction(MDBData->FDTransaction);
+  return AppImporta(MDBData->FDConnection, MDBData->FDTransaction, tpRaggruppamento, data, nomeAtr, aziendaCheScarica,
+                    quando);
+}
+
+AppEsitoImport AppImporta(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& tpRaggruppamento,
+                          const QDate& data, const QString& nomeAtr, int aziendaCheScarica, const QDateTime& quando) {
+  AppEsitoImport esito;
+  const Conn on{conn, tr};
   try {
-    AtomicWork work;
-    // Estates of the places where the treatment was done, each plot once.
-    auto est = query(
-        "SELECT po.ID AS PODERE, po.AZIENDA, l.ID AS LUOGO, l.NOME AS NOME_LUOGO, a.NOME_BREVE, a.SCARICA_FITO,"
-        " (SELECT SUM(ap.SUPERFICIE_VITATA) FROM APPEZZAMENTO ap WHERE ap.ACCOUNT = po.ACCOUNT AND ap.PODERE = po.ID)"
-        " AS AREA FROM PODERE po JOIN LUOGO l ON l.ID = po.LUOGO AND l.ACCOUNT = po.ACCOUNT"
-        " LEFT JOIN AZIENDA a ON a.ID = po.AZIENDA AND a.ACCOUNT = po.ACCOUNT"
-        " WHERE po.ACCOUNT = :ACCOUNT AND po.LUOGO IN (SELECT e.LUOGO FROM EVENTO e WHERE" +
-            QString(kPresenze) + kGruppo + ") ORDER BY po.AZIENDA, l.ID, po.ID",
-        {{"KEY", tpRaggruppamento}});
-    est->Open();
-    auto fa = query("SELECT * FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT ORDER BY FITO_NOME, ID");
+    tr.StartTransaction();
+    // Held until the commit: a second import of the group waits for this one
+    // and then fails with an update conflict instead of writing the rows again.
+    on.query("UPDATE TRATTAMENTI_PROG SET TP_T_RAGGRUPPAMENTO = TP_T_RAGGRUPPAMENTO"
+             " WHERE ACCOUNT = :ACCOUNT AND TP_T_RAGGRUPPAMENTO = :KEY",
+             {{"KEY", tpRaggruppamento}})
+        ->ExecSQL();
+    const QSet<QString> presenti = righeNelRegistro(on, tpRaggruppamento);
+    auto est = poderiDaImportare(on, tpRaggruppamento);
+    auto fa = on.query("SELECT * FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT ORDER BY FITO_NOME, ID");
     fa->Open();
     const int modello = AppModelloDaChiave(tpRaggruppamento);
     for (est->First(); !est->Eof(); est->Next()) {
       const double areaMq = est->FieldByName("AREA").asFloat();
       const int podere = est->FieldByName("PODERE").asInteger();
       QList<int> apz;
-      auto ap = query("SELECT ID FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND PODERE = :P ORDER BY ID",
-                      {{"P", podere}});
+      auto ap = on.query("SELECT ID FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND PODERE = :P ORDER BY ID",
+                         {{"P", podere}});
       ap->Open();
       for (ap->First(); !ap->Eof(); ap->Next()) apz << ap->Fields(0).asInteger();
       const bool scaricaDaSe = est->FieldByName("SCARICA_FITO").asString().trimmed().toUpper() == "TRUE";
@@ -393,9 +473,10 @@ AppEsitoImport AppImporta(const QString& tpRaggruppamento, const QDate& data, co
         scarica = aziendaCheScarica;
 
       for (fa->First(); !fa->Eof(); fa->Next()) {
-        const bool fito = fa->FieldByName("FITO_FERTI").asString() != "FERTILIZZANTE";
+        const bool fito = fitoDi(*fa);
         const int prod = fa->FieldByName("FITOFARMACO").asInteger();
-        auto pr = query(fito ? "SELECT DESCRIZIONE, AVVERSITA, COSTO, PERC_RICARICO, ALIVA, PRINCIPIO_ATTIVO,"
+        if (presenti.contains(rigaChiave(podere, fito, prod))) continue;
+        auto pr = on.query(fito ? "SELECT DESCRIZIONE, AVVERSITA, COSTO, PERC_RICARICO, ALIVA, PRINCIPIO_ATTIVO,"
                                " GRAMMI_RAME_PER_100G_PRODOTTO AS RAME FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT"
                                " AND ID = :ID"
                              : "SELECT DESCRIZIONE, CAST('FERTILIZZANTE' AS VARCHAR(128)) AS AVVERSITA, COSTO,"
@@ -408,7 +489,7 @@ AppEsitoImport AppImporta(const QString& tpRaggruppamento, const QDate& data, co
         const double ricarico = campo("PERC_RICARICO").toDouble();
         const double qtaHa = fa->FieldByName("QTA_HA").asFloat();
         const AppRigaRegistro r = AppRiga(areaMq, qtaHa, costo, ricarico, campo("RAME").toDouble());
-        auto ins = query(
+        auto ins = on.query(
             "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, DATA_QDC, NOME, OPERATORI_IDS, NOME_OPERATORE, AZIENDA_ID, AZIENDA,"
             " LUOGHI_IDS, NOME_LUOGHI, PODERI_IDS, APPEZZAMENTI_IDS, TUTTI_APZ, TIPO_SUPERFICIE, CONDIZIONI_CLIMA,"
             " AZIENDA_CHE_SCARICA, " +
@@ -457,22 +538,36 @@ AppEsitoImport AppImporta(const QString& tpRaggruppamento, const QDate& data, co
         ++esito.righe;
       }
     }
+    if (esito.righe == 0) {
+      tr.Rollback();
+      esito.errore = kAppNienteDaAggiungere;
+      return esito;
+    }
+    auto numero = on.query("SELECT GEN_ID(GEN_UNIQUE_ID, 1) FROM RDB$DATABASE");
+    numero->Open();
     // Every event of the group not yet imported, cancelled ones too.
-    auto st = query("UPDATE EVENTO e SET e.TP_IMPORTATO = :STAMP, e.NUMERO_DOC_INTERNO = :NUMERO"
-                    " WHERE e.ACCOUNT = :ACCOUNT AND e.TP_IMPORTATO IS NULL AND" +
-                        QString(kGruppo),
-                    {{"STAMP", TimbroImportazione(quando)},
-                     {"NUMERO", QString::number(getUniqueID())},
-                     {"KEY", tpRaggruppamento}});
+    auto st = on.query("UPDATE EVENTO e SET e.TP_IMPORTATO = :STAMP, e.NUMERO_DOC_INTERNO = :NUMERO"
+                       " WHERE e.ACCOUNT = :ACCOUNT AND e.TP_IMPORTATO IS NULL AND" +
+                           QString(kGruppo),
+                       {{"STAMP", TimbroImportazione(quando)},
+                        {"NUMERO", numero->Fields(0).asString()},
+                        {"KEY", tpRaggruppamento}});
     st->ExecSQL();
     esito.eventi = st->RowsAffected();
-    work.commit();
+    tr.Commit();
     esito.ok = true;
   } catch (const plat::DbError& err) {
+    try {
+      tr.Rollback();
+    } catch (const plat::DbError&) {
+    }
     esito.ok = false;
     esito.righe = 0;
     esito.eventi = 0;
-    esito.errore = "Errore nell'Inserimento Trattamenti Programmati:\r\n" + err.text();
+    const QString e = err.text().toLower();
+    esito.errore = e.contains("conflict") || e.contains("deadlock") || e.contains("lock")
+                       ? QString(kAppImportConcorrente)
+                       : "Errore nell'Inserimento Trattamenti Programmati:\r\n" + err.text();
   }
   return esito;
 }

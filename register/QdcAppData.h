@@ -19,7 +19,9 @@ struct AppFiltro {
   int importati = 0;  // 0 all, 1 imported, 2 not imported
 };
 
-// Treatments list: order "UTENTE" for the print, empty otherwise.
+// Treatments list: order "UTENTE" for the print, empty otherwise. IMPORTAZIONE
+// is "SI" for imported lines, "PARZIALE" for lines not imported of a group
+// already in the register (late check-ins), "NO" otherwise.
 QString AppEventiSQL(const AppFiltro& f, const QString& ordine, QVariantMap& params);
 // Withdrawals list: order "AZIENDA" for the print, empty otherwise.
 QString AppScarichiSQL(const AppFiltro& f, const QString& ordine, QVariantMap& params);
@@ -43,16 +45,32 @@ bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& da
 // Companies (UTENTE.AZIENDA) of the users of the treatment's presence events.
 QList<QPair<int, QString>> AppAziendeCoinvolte(const QString& tpRaggruppamento);
 
+namespace plat {
+class DbConnection;
+class DbTransaction;
+}  // namespace plat
+
+// Register rows an import would add now: one per estate of the places not yet
+// imported and per FITO_APPO row, less those of an estate and product the
+// group already has in the register.
+int AppRigheMancanti(const QString& tpRaggruppamento);
+
 struct AppEsitoImport {
   bool ok = false;
   QString errore;  // message of the failed step
   int righe = 0;   // register rows written
   int eventi = 0;  // events stamped
 };
-// Writes one register row per estate and FITO_APPO row and stamps the events,
-// all or nothing.
+// Writes one register row per estate and FITO_APPO row that the register
+// lacks (see AppRigheMancanti) and stamps the events, all or nothing; refused
+// when nothing is missing. Two imports of one group at once: the group's
+// planned rows are held until the commit, so the second one fails and says so.
 AppEsitoImport AppImporta(const QString& tpRaggruppamento, const QDate& data, const QString& nomeAtr,
                           int aziendaCheScarica, const QDateTime& quando);
+// The same on a connection of its own; a transaction already started there is
+// taken over and ended.
+AppEsitoImport AppImporta(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& tpRaggruppamento,
+                          const QDate& data, const QString& nomeAtr, int aziendaCheScarica, const QDateTime& quando);
 
 // A bar of the app chart: label, position 1, 2, 3 ... and 10 when the bar shows.
 struct AppBarra {

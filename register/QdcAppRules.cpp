@@ -19,6 +19,12 @@ const char* const kAppImportOk = "Importazione Conclusa Correttamente.";
 const char* const kAppImportKo = "Importazione NON Conclusa Correttamente.";
 const char* const kAppModificheNegate = "Trattamento già Importato.\r\nNon è Possibile Effettuare Modifiche";
 const char* const kAppTrattamentoImportato = "TRATTAMENTO IMPORTATO";
+const char* const kAppNienteDaAggiungere =
+    "Il Trattamento è già nel Registro per tutti i Poderi e i Prodotti di queste timbrature.\r\n"
+    "Nessuna riga da aggiungere: Importazione Impossibile.";
+const char* const kAppImportConcorrente =
+    "Il Trattamento è stato importato in questo momento da un'altra postazione.\r\n"
+    "Importazione annullata: nessuna riga scritta. Aggiorna l'elenco.";
 
 QString AppTipoTrattamento(const QString& nomeModello, const QDate& data) {
   return nomeModello + " " + QString::number(data.day()) + "/" + QString::number(data.month());

@@ -52,6 +52,9 @@ extern const char* const kAppImportOk;
 extern const char* const kAppImportKo;
 extern const char* const kAppModificheNegate;
 extern const char* const kAppTrattamentoImportato;
+// A group already in the register: late check-ins add only estates it lacks.
+extern const char* const kAppNienteDaAggiungere;
+extern const char* const kAppImportConcorrente;
 
 // ---- unloading company
 QString AppPromptAziende(const QList<QPair<int, QString>>& aziende);

@@ -415,6 +415,11 @@ void QdcTrattApp::ImportaTrattaAPP() {
   try {
     const QDate data = AppDataTrattamento(key);
     if (!controllaCaricaScarichiAPP(key, data.isValid() ? data : QDate::currentDate())) return;
+    // Late check-ins of a group in the register where it already has them all.
+    if (AppRigheMancanti(key) == 0) {
+      plat::ShowMessage(kAppNienteDaAggiungere);
+      return;
+    }
   } catch (const DbError& err) {
     plat::ShowMessage("Errore " + err.text());
     return;
@@ -462,11 +467,13 @@ void QdcTrattApp::paintCell(plat::GridCell& cell, bool scarichi) {
   const QString titolo = cell.column.title();
   if (titolo == "Imp") {
     const bool imp = !val(scarichi ? "TP_IMPORTATO" : "NUMERO_DOC_INTERNO").isEmpty();
+    // Amber: check-ins still to import of a treatment already in the register.
+    const bool parziale = !scarichi && !imp && val("IMPORTAZIONE") == "PARZIALE";
     const int h = cell.rect().height();
     QPixmap px(h, h);
     px.fill(Qt::transparent);
     QPainter p(&px);
-    p.setBrush(imp ? QColor(40, 170, 60) : QColor(200, 200, 200));
+    p.setBrush(imp ? QColor(40, 170, 60) : parziale ? QColor(240, 170, 30) : QColor(200, 200, 200));
     p.setPen(Qt::NoPen);
     p.drawEllipse(QRect(3, 3, h - 6, h - 6));
     p.end();

@@ -1358,6 +1358,23 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
     plat::ShowMessage("Errore nell'Inserimento Trattamenti Programmati:\r\n" + QString::fromUtf8(e.what()));
     return;
   }
+  // Work pending when the save began left only a savepoint above: the save
+  // is the user's confirmation, so the whole transaction is committed.
+  try {
+    if (MDBData->FDTransaction.Active()) MDBData->FDTransaction.Commit();
+  } catch (const plat::DbError& e) {
+    plat::ShowMessage("Errore nell'Inserimento Trattamenti Programmati 2:\r\n" + e.text());
+    return;
+  }
+  // The stock adds back what the row holds now, not what it held when opened.
+  if (modifica && fatto) {
+    DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);
+    r.setSQL("SELECT QTA_TOT FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+    r.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    r.ParamByName("ID").setAsInteger(IDTratta.toInt());
+    r.Open();
+    qtaFitoInizialeModifica = r.IsEmpty() || r.Fields(0).isNull() ? 0 : r.Fields(0).asFloat();
+  }
   // The sheets the app fetches, for the group just saved.
   if (!fatto && ui->rbCloud->isChecked()) caricaDosaggiTP(data, modello, areaMostrata, dataOrigTP, idOrigTipoTaratta);
   const QString riga = p->descrizione + " - " + dtos(data) + " -  " + nomeAzienda;

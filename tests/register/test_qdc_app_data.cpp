@@ -2,10 +2,14 @@
 // the state and import marks, the reconciliation and the import.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "AppFixture.h"
 #include "DbQuery.h"
 #include "QdcAppData.h"
 #include "QdcAppRules.h"
+#include "TestData.h"
 
 namespace {
 
@@ -357,6 +361,111 @@ TEST_F(AppData, AFailingRowLeavesNothingWrittenAndTheEventsUnstamped) {
   Exec(main(), "DROP TRIGGER T_TEST_APP");
   EXPECT_TRUE(AppImporta(kKey, QDate(2026, 6, 4), "T", 1, QDateTime::currentDateTime()).ok);
   EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM TRATTAMENTI").toInt(), 2);
+}
+
+// ---------------------------------------------------------------- importing again
+
+class AppImportAgain : public AppData {
+ protected:
+  void SetUp() override {
+    AppData::SetUp();
+    presenze();
+    ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 5)), tp1, 5, 2.5);
+    ev(702, 501, QDateTime(QDate(2026, 6, 4), QTime(13, 0)), tp1);
+    ASSERT_TRUE(controllaCaricaScarichiAPP(kKey, QDate(2026, 6, 4)));
+  }
+  AppEsitoImport importa() {
+    return AppImporta(kKey, QDate(2026, 6, 4), "T", 1, QDateTime(QDate(2026, 6, 7), QTime(10, 1)));
+  }
+  // Estate, product, how many rows and their quantity, over the account's register.
+  QStringList registro() {
+    return rows("SELECT PODERI_IDS, COALESCE(FITOFARMACO, FERTILIZZANTE) AS PROD, COUNT(*) AS N,"
+                " CAST(CAST(SUM(QTA_TOT) AS DECIMAL(18, 2)) AS VARCHAR(20)) AS Q"
+                " FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT GROUP BY 1, 2 ORDER BY 1, 2",
+                {}, {"PODERI_IDS", "PROD", "N", "Q"});
+  }
+  int nonImportati() { return Scalar(main(), "SELECT COUNT(*) FROM EVENTO WHERE TP_IMPORTATO IS NULL").toInt(); }
+};
+
+TEST_F(AppImportAgain, LateCheckInsAddOnlyTheEstatesTheRegisterLacks) {
+  ASSERT_TRUE(importa().ok);
+  // The estate as the treatment editor writes it: still the same estate.
+  Exec(main(), "UPDATE TRATTAMENTI SET PODERI_IDS = '0021'");
+  const QStringList primo = registro();
+  ASSERT_EQ(primo, (QStringList{"0021|5|1|3.00", "0021|12|1|0.00"}));
+
+  // A late check-in and withdrawal at the estate already imported.
+  ev(900, 501, QDateTime(QDate(2026, 6, 5), QTime(8, 0)), tp1);
+  ev(701, 501, QDateTime(QDate(2026, 6, 5), QTime(8, 5)), tp1, 5, 1);
+  EXPECT_EQ(eventi(giugno(), {"DATA", "IMPORTAZIONE"}), (QStringList{"2026-06-05|PARZIALE", "2026-06-04|SI"}));
+  ASSERT_TRUE(controllaCaricaScarichiAPP(kKey, QDate(2026, 6, 5)));
+  EXPECT_EQ(AppRigheMancanti(kKey), 0);
+  const AppEsitoImport rifiutato = importa();
+  EXPECT_FALSE(rifiutato.ok);
+  EXPECT_EQ(rifiutato.errore, kAppNienteDaAggiungere);
+  EXPECT_EQ(registro(), primo);
+  EXPECT_EQ(nonImportati(), 2);  // the late withdrawal still counts against the stock
+
+  // A late check-in at another estate: its rows alone are added.
+  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (13, 100, 'PIANO', 'PIANO')");
+  Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (22, 100, 'F', 'F', 1, 13)");
+  Exec(main(),
+       "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA)"
+       " VALUES (34, 100, 'X', 'AP34', 1, 13, 22, 3, 4000)");
+  testsupport::AppEvent altrove;
+  altrove.utente = 501;
+  altrove.quando = QDateTime(QDate(2026, 6, 5), QTime(9, 0));
+  altrove.luogo = 13;
+  altrove.tp = tp1;
+  testsupport::InsertAppEvent(main(), altrove);
+  ASSERT_TRUE(controllaCaricaScarichiAPP(kKey, QDate(2026, 6, 5)));
+  EXPECT_EQ(AppRigheMancanti(kKey), 2);
+  const AppEsitoImport r = importa();
+  ASSERT_TRUE(r.ok) << r.errore.toStdString();
+  EXPECT_EQ(r.righe, 2);
+  // 1 kg over the late 1,4 ha: 0,7143 kg/ha, 0,29 kg on estate 22's 0,4 ha.
+  EXPECT_EQ(registro(), primo + QStringList({"22|5|1|0.29", "22|12|1|0.00"}));
+  EXPECT_EQ(nonImportati(), 0);
+  EXPECT_EQ(eventi(giugno(), {"IMPORTAZIONE"}), (QStringList{"SI", "SI", "SI"}));
+}
+
+// A second window whose import began before the first one committed.
+TEST_F(AppImportAgain, ImportOverlappingAnotherIsToldAndWritesNothing) {
+  plat::DbConnection other("app_import_other");
+  testsupport::ConnectLocal(other, main().param("Database"));
+  plat::DbTransaction otherTr(&other);
+  otherTr.StartTransaction();
+  ASSERT_TRUE(importa().ok);
+  const AppEsitoImport r =
+      AppImporta(other, otherTr, kKey, QDate(2026, 6, 4), "T", 1, QDateTime(QDate(2026, 6, 7), QTime(10, 2)));
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.errore, kAppImportConcorrente);
+  EXPECT_FALSE(otherTr.Active());
+  EXPECT_EQ(registro(), (QStringList{"21|5|1|3.00", "21|12|1|0.00"}));
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(DISTINCT NUMERO_DOC_INTERNO) FROM EVENTO WHERE ACCOUNT = 100").toInt(), 1);
+  other.Disconnect();
+}
+
+TEST_F(AppImportAgain, TwoConnectionsImportingAtOnceWriteTheRowsOnce) {
+  std::atomic<int> pronti{0};
+  AppEsitoImport esiti[2];
+  auto worker = [&](int quale) {
+    plat::DbConnection conn(QString("app_import_%1").arg(quale));
+    testsupport::ConnectLocal(conn, main().param("Database"));
+    plat::DbTransaction tr(&conn);
+    ++pronti;
+    while (pronti < 2) std::this_thread::yield();
+    esiti[quale] = AppImporta(conn, tr, kKey, QDate(2026, 6, 4), "T", 1, QDateTime::currentDateTime());
+    conn.Disconnect();
+  };
+  std::thread a(worker, 0), b(worker, 1);
+  a.join();
+  b.join();
+  ASSERT_NE(esiti[0].ok, esiti[1].ok) << esiti[0].errore.toStdString() << esiti[1].errore.toStdString();
+  const QString perdente = esiti[0].ok ? esiti[1].errore : esiti[0].errore;
+  EXPECT_TRUE(perdente == kAppImportConcorrente || perdente == kAppNienteDaAggiungere) << perdente.toStdString();
+  EXPECT_EQ(registro(), (QStringList{"21|5|1|3.00", "21|12|1|0.00"}));
+  EXPECT_EQ(nonImportati(), 0);
 }
 
 }  // namespace

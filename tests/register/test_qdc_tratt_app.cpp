@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -154,6 +155,35 @@ TEST_F(TrattAppTab, ImportRefusalsAndStart) {
   emit importa->clicked();
   EXPECT_EQ(msgs.last(), "IMPOSSIBILE IMPORTARE\r\n\r\nUN TRATTAMENTO \r\n\r\n GIA' IMPORTATO");
   EXPECT_EQ(aperture, 1);
+}
+
+// A check-in arriving after the import: its line is told apart, and importing
+// it again finds nothing the register lacks.
+TEST_F(TrattAppTab, LateCheckInOfAnImportedTreatment) {
+  presenze();
+  ev(702, 501, QDateTime(QDate(2026, 6, 4), QTime(13, 0)), tp1);
+  ASSERT_TRUE(controllaCaricaScarichiAPP(kKey, QDate(2026, 6, 4)));
+  ASSERT_TRUE(AppImporta(kKey, QDate(2026, 6, 4), "T", 1, QDateTime::currentDateTime()).ok);
+  ev(900, 501, QDateTime(QDate(2026, 6, 5), QTime(8, 0)), tp1);
+  TfrmMainQDC w;
+  QdcTrattApp* t = open(w);
+  int aperture = 0;
+  t->apriImportazione = [&] { ++aperture; };
+  auto* grid = child<plat::DbGrid>(w, "dbgEventi");
+  ASSERT_EQ(col(t->SQLEventi, "DATA"), (QStringList{"2026-06-05", "2026-06-04"}));
+  const QModelIndex giu = grid->model()->index(1, 1);
+  grid->selectionModel()->setCurrentIndex(giu, QItemSelectionModel::ClearAndSelect);
+  emit grid->clicked(giu);
+  EXPECT_EQ(t->SQLEventi.FieldByName("IMPORTAZIONE").asString(), "SI");
+  QKeyEvent su(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+  QCoreApplication::sendEvent(grid, &su);
+  ASSERT_EQ(t->SQLEventi.FieldByName("DATA").asDate(), QDate(2026, 6, 5));
+  EXPECT_EQ(t->SQLEventi.FieldByName("IMPORTAZIONE").asString(), "PARZIALE");
+  emit child<plat::ImageBox>(w, "imgImportaAPP")->clicked();
+  EXPECT_EQ(msgs.last(), kAppNienteDaAggiungere);
+  EXPECT_EQ(aperture, 0);
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM TRATTAMENTI").toInt(), 2);
+  EXPECT_EQ(count("TP_IMPORTATO IS NULL"), 1);
 }
 
 TEST_F(TrattAppTab, WithdrawalsModeHidesThePlaceFilterChartAndIcons) {

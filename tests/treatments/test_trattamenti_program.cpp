@@ -14,9 +14,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
 
 #include "CFP.h"
 #include "CFPText.h"
+#include "TestData.h"
 #include "TrattamentiProgram.h"
 #include "TreatmentsFixture.h"
 #include "Widgets.h"
@@ -648,6 +652,58 @@ TEST_F(SaveTest, EditChangesOnlyItsRowWithoutDuplicateTest) {
   EXPECT_TRUE(msgs.last().startsWith("In MODIFICA il Trattamento riguarda un solo Podere")) << msgs.last().toStdString();
   EXPECT_EQ(rows("SELECT PODERI_IDS FROM TRATTAMENTI WHERE ACCOUNT = ?"), "0012");
   closeSaved(w);
+}
+
+// A done row of 1 kg unloading company 2, whose warehouse received 10 kg.
+TEST_F(SaveTest, ChangedQuantityIsWhatTheStockAddsBackAfterTheSave) {
+  AddDoc(100, 2, "+ CARICO", QDate::currentDate().addDays(-1), 10, 5);
+  Exec(main(),
+       "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, AZIENDA_ID, TIPO_COLTURA, FITOFARMACO, AZIENDA_CHE_ESEGUE,"
+       " AZIENDA_CHE_SCARICA, ATTREZZATURA, PODERI_IDS, APPEZZAMENTI_IDS, OPERATORI_IDS, PERC_FITO_EROGATA,"
+       " QTA_TOT, QTA_HA, VEGETAZIONE, NOTE, CONDIZIONI_CLIMA, TIPO_TRATTAMENTO, TP_T_RAGGRUPPAMENTO)"
+       " VALUES (90, 100, CURRENT_DATE, 1, 3, 5, 2, 2, 20, '0012', '12', '0007', 10, 1, 1, 60, 'CTR OK - QTA OK',"
+       " 'COPERTO', 3, 'TR;X')");
+  TfrmTrattamentiProgram w;
+  open(w, "EFFETTUATO", "MODIFICA", "90");
+  EXPECT_DOUBLE_EQ(w.KgDisponibiliQuestoProd, 10);  // 9 left plus the row's own 1
+  auto* qta = c<QLineEdit>(w, "eFitoQtaTOT");
+  QFocusEvent entra(QEvent::FocusIn, Qt::MouseFocusReason);
+  QCoreApplication::sendEvent(qta, &entra);
+  qta->selectAll();
+  QKeyEvent otto(QEvent::KeyPress, Qt::Key_8, Qt::NoModifier, "8");
+  QCoreApplication::sendEvent(qta, &otto);
+  QKeyEvent invio(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(qta, &invio);
+  ASSERT_EQ(qta->text(), "8");
+  save(w);
+  ASSERT_EQ(msgs.last(), "MODIFICATO ZOLFO DELL'ORTO\r\nMODIFICA CONCLUSA");
+  EXPECT_DOUBLE_EQ(Value("SELECT QTA_TOT FROM TRATTAMENTI WHERE ID = 90").toDouble(), 8);
+  // 2 kg left in the warehouse plus the 8 the row holds now.
+  EXPECT_DOUBLE_EQ(w.KgDisponibiliQuestoProd, 10);
+  EXPECT_EQ(c<QLineEdit>(w, "eQtaMag")->text(), "10,00");
+  auto* controlli = c<plat::CheckListBox>(w, "clbControlli");
+  controlli->setChecked(0, true);
+  c<QPushButton>(w, "btControlla")->click();
+  EXPECT_TRUE(c<QLabel>(w, "lbOK")->text().contains("QTA OK")) << c<QLabel>(w, "lbOK")->text().toStdString();
+  closeSaved(w);
+}
+
+// Work left pending in the main transaction does not hide the save from others.
+TEST_F(SaveTest, SaveInsideAnOpenTransactionIsSeenByOtherConnections) {
+  plat::DbConnection other("editor_save_other");
+  testsupport::ConnectLocal(other, main().param("Database"));
+  auto seen = [&](const QString& where) {
+    return testsupport::Scalar(other, "SELECT COUNT(*) FROM TRATTAMENTI WHERE ACCOUNT = 100 AND " + where).toInt();
+  };
+  TfrmTrattamentiProgram w;
+  compose(w);
+  data->FDTransaction.StartTransaction();
+  save(w);
+  ASSERT_EQ(msgs.last(), "INSERITO ZOLFO DELL'ORTO\r\nINSERIMENTO CONCLUSO");
+  EXPECT_FALSE(data->FDTransaction.Active());
+  EXPECT_EQ(seen("FITOFARMACO = 5"), 3);
+  closeSaved(w);
+  other.Disconnect();
 }
 
 TEST_F(SaveTest, PlannedRowOnItsModel) {
