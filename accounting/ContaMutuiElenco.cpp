@@ -206,7 +206,8 @@ void TContaMutui::Button1Click() {
                           ? SQLMutuiSint.FieldByName("NUMERO_DOC_INTERNO").asString()
                           : QString();
   filtraMutuiSintML();
-  if (!ndi.isEmpty()) SQLMutuiSint.Locate("NUMERO_DOC_INTERNO", ndi);
+  // The refresh loaded the first line into the panel: back to the schedule listed.
+  if (!ndi.isEmpty() && SQLMutuiSint.Locate("NUMERO_DOC_INTERNO", ndi)) copiaMutuo();
   if (apriDettaglio() && rec > 0) SQLMutuoDett.setRecNo(rec);
 }
 

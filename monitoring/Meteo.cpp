@@ -225,7 +225,19 @@ void TfrmMeteo::imgResetACClick() {
 
 // ---------------------------------------------------------------- forecast
 
+void TfrmMeteo::clearForecast() {
+  for (QGroupBox* gb : {ui->gbMeteo, ui->gbMeteo2, ui->gbMeteo3, ui->gbMeteo4, ui->gbMeteo5}) {
+    for (QLabel* lb : gb->findChildren<QLabel*>()) lb->setText("--");
+    for (plat::ImageBox* img : gb->findChildren<plat::ImageBox*>()) {
+      img->clear();
+      img->setProperty("pictureFile", QVariant());
+    }
+  }
+}
+
 void TfrmMeteo::SetPnlForecast(const QString& lat, const QString& lng) {
+  // A failed request or kind must not leave another place's forecast on show.
+  clearForecast();
   const QLocale loc;
   bool okLat = false, okLng = false;
   const double la = loc.toDouble(lat, &okLat), ln = loc.toDouble(lng, &okLng);
@@ -246,7 +258,10 @@ void TfrmMeteo::cbFilterByLuogoChange() {
     const Place p = placeOf(ui->cbFilterByLuogo);
     for (QGroupBox* gb : {ui->gbMeteo, ui->gbMeteo2, ui->gbMeteo3, ui->gbMeteo4, ui->gbMeteo5})
       gb->setVisible(p.id > 0);
-    if (p.id > 0 && !p.lat.isEmpty() && !p.lng.isEmpty()) SetPnlForecast(p.lat, p.lng);
+    if (p.id > 0 && !p.lat.isEmpty() && !p.lng.isEmpty())
+      SetPnlForecast(p.lat, p.lng);
+    else
+      clearForecast();
     showPlacePicture(ui->imgLuogo, p.id);
   });
 }

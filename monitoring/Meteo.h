@@ -41,6 +41,8 @@ class TfrmMeteo : public QDialog {
  private:
   void FormShow();
   void fillPlaces(QComboBox* cb);
+  // Every value and picture of the five day panels back to "--" and blank.
+  void clearForecast();
   std::unique_ptr<Ui::TfrmMeteo> ui;
   bool shown_ = false;
 };

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -224,6 +225,9 @@ void TfrmAnagrafiche::setupGrids() {
   onGridMove(ui->DBGAziende, [this] { UpdateImgAzienda(); });
   onGridMove(ui->DBGOperatori, [this] { UpdateImgOperatore(); });
   onGridMove(ui->DBGAttrezzatura, [this] { UpdateImgATR(); });
+  // Any move (page keys, home/end, a filter) must not leave the panel on another machine.
+  connect(ui->DBGAttrezzatura->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this] { followMachine(); });
   onGridMove(ui->DBGTipoColtura, [this] { RefreshTipoColtura(); });
   onGridMove(ui->dbgFasiF, [this] { UpdateImgFasi(); });
   onGridMove(ui->dbgHdw, [this] { UpdateImgHardware(); });
@@ -780,7 +784,14 @@ void TfrmAnagrafiche::UpdateImgATR() {
     loadImgDB(ui->imgATR1, AccountUtente, "ATTREZZATURE", az, id, q.FieldByName("FORMATO_FILE").value(), "IMG1");
     loadImgDB(ui->imgATR2, AccountUtente, "ATTREZZATURE", az, id, q.FieldByName("FORMATO_FILE2").value(), "IMG2");
   });
-  if (ui->cbLiveATR->isChecked()) btVediDocManuClick();
+  followMachine();
+}
+
+void TfrmAnagrafiche::followMachine() {
+  if (!ui->cbLiveATR->isChecked() && panelMachine_ == 0) return;
+  DbQuery& q = Q(kSQLAttrezzature);
+  if (!hasRows(q) || q.FieldByName("ID").asInteger() == panelMachine_) return;
+  btVediDocManuClick();
 }
 
 void TfrmAnagrafiche::RefreshTipoColtura() {
@@ -910,6 +921,7 @@ void TfrmAnagrafiche::vediDocManu(bool manutenzioni) {
   }
   RecordEditor::Guard([&] {
     const int id = atr.FieldByName("ID").asInteger();
+    panelMachine_ = id;
     if (manutenzioni) {
       DbQuery& m = Q(kSQLManu);
       m.Close();

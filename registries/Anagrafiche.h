@@ -98,6 +98,10 @@ class TfrmAnagrafiche : public QDialog {
   QList<int> oldSizes_;
   QHash<QObject*, std::function<void()>> moves_;
   bool busy_ = false;
+  // The machine whose documents or maintenance the panel shows; 0 before "VEDI".
+  int panelMachine_ = 0;
+  // Once shown (or with "VEDI LIVE"), the panel and its total follow the current machine.
+  void followMachine();
 };
 
 void OpenAnagrafiche(QWidget* parent);

@@ -460,6 +460,8 @@ void TfrmAttrezzatura::Button11Click() {
   const QVariant target = dbAziendaNome2->keyValue();
   CopiaSpostaAttrezzatura(q_, dbAziendaNome->currentText(), target.isNull() ? 0 : target.toInt(),
                           dbAziendaNome2->currentText(), cbTipoPossesso2->currentText());
+  // A sale wrote the row's date behind the pickers' back.
+  DBEdit_TO_DatePicker(this);
 }
 
 // ---------------------------------------------------------------- close

@@ -4,15 +4,18 @@
 // and table, over two accounts.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -148,6 +151,18 @@ class MutuiTest : public AccountingFixture {
     p.start("pdftotext", {"-layout", pdf, "-"});
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+  }
+  // A left click on a row of a grid, as the mouse gives it.
+  static void ClickRow(QAbstractItemView* v, int row) {
+    int col = 0;
+    auto* t = qobject_cast<QTableView*>(v);
+    while (t && t->isColumnHidden(col)) ++col;
+    const QPoint at = v->visualRect(v->model()->index(row, col)).center();
+    const QPoint global = v->viewport()->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(v->viewport(), &release);
   }
   std::unique_ptr<TfrmMainContabilita> w;
   TContaMutui* m = nullptr;
@@ -579,6 +594,45 @@ TEST_F(MutuiTest, PaymentsShiftsAndDeletion) {
   C<plat::DbNavigator>("dbNavML")->BtnClick(plat::DbNavigator::nbDelete);
   EXPECT_EQ(Rows("NUMERO_DOC_INTERNO = '" + b + "'"), 0);
   EXPECT_EQ(Rows("1 = 1", 200), 12);
+}
+
+// "ESEGUI" rebuilds the list: the panel must stay on the schedule whose
+// instalments are listed, so that MODIFICA rewrites that one.
+TEST_F(MutuiTest, AfterEseguiThePanelShowsTheScheduleOfTheListedInstalments) {
+  const QString a = Store(100, "IMPORTO + RATE", "Rate A", 12, {2024, 1, 31}, 100, 1);
+  const QString b = Store(100, "IMPORTO + RATE", "Rate B", 12, {2024, 1, 31}, 100, 8);
+  const QString o = Store(200, "IMPORTO + RATE", "Rate 200", 12, {2024, 1, 31}, 100, 1);
+  Exec("UPDATE PIANO_FINANZIARIO SET DURATA_ANNI = 1");  // as the panel stores them
+  Open();
+  ASSERT_TRUE(m->SQLMutuiSint.Locate("NUMERO_DOC_INTERNO", b));
+  const int rowB = m->SQLMutuiSint.RecNo() - 1;
+  ASSERT_TRUE(m->SQLMutuiSint.Locate("NUMERO_DOC_INTERNO", a));
+  const int rowA = m->SQLMutuiSint.RecNo() - 1;
+  ASSERT_NE(rowA, rowB);
+  ClickRow(C<plat::DbGrid>("dbgML"), rowB);
+  ASSERT_EQ(C<QLineEdit>("enDocIntML")->text(), b);
+  C<QPushButton>("btDettagliML")->click();
+  auto* dett = C<plat::DbGrid>("dbgDettML");
+  ClickRow(dett, 4);
+  ASSERT_EQ(m->SQLMutuoDett.FieldByName("NUMERO_RATA").asString(), "5");
+  C<plat::DatePicker>("dtpDataPagML")->setDate(QDate(2024, 6, 3));
+  C<QPushButton>("Button1")->click();
+
+  EXPECT_EQ(m->SQLMutuoDett.FieldByName("NUMERO_DOC_INTERNO").asString(), b);
+  EXPECT_EQ(m->SQLMutuiSint.FieldByName("NUMERO_DOC_INTERNO").asString(), b);
+  EXPECT_EQ(C<QLineEdit>("enDocIntML")->text(), b);
+  EXPECT_EQ(C<QLineEdit>("eDescML")->text(), "Rate B");
+  EXPECT_EQ(Rows("DATA_PAGAMENTO IS NOT NULL"), 1);
+  EXPECT_EQ(Rows("NUMERO_DOC_INTERNO = '" + b + "' AND NUMERO_RATA = '5' AND DATA_PAGAMENTO = '2024-06-03'"), 1);
+
+  // A change in the panel reaches the schedule shown, and only it.
+  Type("eDescML", "Rate B corrette");
+  Inserisci();
+  EXPECT_EQ(Rows("NUMERO_DOC_INTERNO = '" + b + "' AND DESCRIZIONE = 'Rate B corrette'"), 12)
+      << LastDialog().toStdString() << "|" << LastMessage().toStdString();
+  EXPECT_EQ(Rows("NUMERO_DOC_INTERNO = '" + a + "' AND DESCRIZIONE = 'Rate A'"), 12);
+  EXPECT_EQ(Rows("NUMERO_DOC_INTERNO = '" + o + "' AND DESCRIZIONE = 'Rate 200' AND DATA_PAGAMENTO IS NULL", 200),
+            12);
 }
 
 // Open instalments of the documents count with the schedules: listed under

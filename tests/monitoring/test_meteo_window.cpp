@@ -8,7 +8,14 @@
 #include <QDate>
 #include <QDateTime>
 #include <QEventLoop>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QLocale>
@@ -195,6 +202,84 @@ TEST_F(MeteoWindowTest, ForecastAsksOnceAPlaceAndNothingWithoutCoordinates) {
   // No place: the panels go.
   child<QComboBox>(w, "cbFilterByLuogo")->setCurrentIndex(0);
   for (const char* b : boxes) EXPECT_TRUE(child<QGroupBox>(w, b)->isHidden()) << b;
+}
+
+// A place whose forecast cannot be had shows "--" and no picture in every
+// panel, never the forecast of the place chosen before.
+TEST_F(MeteoWindowTest, AFailedForecastLeavesNothingOfThePlaceBefore) {
+  const QString icons = programFolder + "/ProgramImages/IconeMeteo";
+  QDir().mkpath(icons);
+  QDirIterator it(QStringLiteral(SOLVARTA_SOURCE_DIR "/ProgramImages/IconeMeteo"), {"*.png"});
+  while (it.hasNext()) {
+    const QString f = it.next();
+    QFile::copy(f, icons + "/" + QFileInfo(f).fileName());
+  }
+  QFile f(QStringLiteral(SOLVARTA_SOURCE_DIR "/tests/core/data/forecast_5day.json"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray good = f.readAll();
+  QJsonObject o = QJsonDocument::fromJson(good).object();
+  QJsonObject dp = o["daypart"].toArray()[0].toObject();
+  QJsonArray wind;
+  for (int i = 0; i < 12; ++i) wind.append("forte");
+  dp["windSpeed"] = wind;
+  o["daypart"] = QJsonArray({dp});
+  const QByteArray badWind = QJsonDocument(o).toJson();
+  const QString target = "/v3/wx/forecast/daily/5day";
+  using F = testsupport::HttpStub::Failure;
+  const struct {
+    const char* what;
+    std::function<void()> arrange;
+    const char* message;             // the start of the one message shown, or none
+    QStringList still;               // labels that show the new place's values
+  } cases[] = {
+      {"HTTP 503", [&] { stub.fail(target, F::Status, 503); }, "Controllo Previsioni del tempo: impossibile", {}},
+      {"time-out", [&] { stub.fail(target, F::Hang); }, "Controllo Previsioni del tempo: impossibile", {}},
+      {"not JSON", [&] { stub.setFile(target, "<html>errore</html>"); }, nullptr, {}},
+      {"bad wind", [&] { stub.setFile(target, badWind); }, "WIND exception", {"lbTempMin", "lbUmiditaMat5"}},
+  };
+  Installation().httpTimeout = 1;
+  TfrmMeteo w;
+  w.show();
+  auto* place = child<QComboBox>(w, "cbFilterByLuogo");
+  const char* boxes[] = {"gbMeteo", "gbMeteo2", "gbMeteo3", "gbMeteo4", "gbMeteo5"};
+  for (const auto& c : cases) {
+    stub.clearFailures();
+    stub.setFile(target, good);
+    choose(place, "VIGNA");
+    ASSERT_EQ(w.findChild<QLabel*>("lbVentoMattina2")->text(), "12 Km/h") << c.what;
+    ASSERT_FALSE(w.findChild<plat::ImageBox*>("imgVentoMattina2")->isEmpty()) << c.what;
+    msgs.clear();
+    c.arrange();
+    choose(place, "BOSCO");
+    if (c.message) {
+      // One message per request, or one per day panel for a bad kind.
+      ASSERT_EQ(msgs.log.size(), c.still.isEmpty() ? 1 : 5) << c.what;
+      for (const QString& t : msgs.texts()) EXPECT_TRUE(t.startsWith(c.message)) << c.what << " " << t.toStdString();
+    } else {
+      EXPECT_TRUE(msgs.log.isEmpty()) << c.what;
+    }
+    for (const char* b : boxes) {
+      auto* gb = child<QGroupBox>(w, b);
+      EXPECT_FALSE(gb->isHidden()) << c.what;
+      for (QLabel* lb : gb->findChildren<QLabel*>()) {
+        if (c.still.contains(lb->objectName())) continue;
+        const bool wind = lb->objectName().startsWith("lbVento");
+        if (c.still.isEmpty() || wind) EXPECT_EQ(lb->text(), "--") << c.what << " " << lb->objectName().toStdString();
+      }
+      for (plat::ImageBox* img : gb->findChildren<plat::ImageBox*>())
+        if (c.still.isEmpty() || img->objectName().startsWith("imgVento"))
+          EXPECT_TRUE(img->isEmpty()) << c.what << " " << img->objectName().toStdString();
+    }
+    for (const QString& lb : c.still) EXPECT_NE(w.findChild<QLabel*>(lb)->text(), "--") << c.what;
+  }
+
+  // A place without its point has no forecast either.
+  stub.clearFailures();
+  stub.setFile(target, good);
+  choose(place, "VIGNA");
+  choose(place, "OLIVETO");
+  EXPECT_EQ(w.findChild<QLabel*>("lbTempMax3")->text(), "--");
+  EXPECT_TRUE(w.findChild<plat::ImageBox*>("imgPrevPom3")->isEmpty());
 }
 
 TEST_F(MeteoWindowTest, WeatherSitePageOfTheLocalityFoundBySearch) {

@@ -1,14 +1,18 @@
 // The registry hub: list filters, deletion rules, prints, the operators'
 // summary, pictures, the machine's documents panel and the portal tab, over
 // two accounts.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -19,6 +23,7 @@
 #include "AnagraficheRules.h"
 #include "DBData.h"
 #include "DbEdits.h"
+#include "DbGrid.h"
 #include "DocumentiSel.h"
 #include "HttpStub.h"
 #include "Installation.h"
@@ -654,6 +659,83 @@ TEST_F(HubTest, MachineDocumentsPanel) {
   EXPECT_EQ(msgs.texts().size(), 1);
   EXPECT_EQ(Count("DOCUMENTI", "ID = 30") + Count("ALERT", "ID = 40"), 0);
   EXPECT_EQ(Count("DOCUMENTI", "ID = 31"), 1);
+}
+
+// The maintenance total belongs to the machine shown in the grid, however the
+// user moves there.
+TEST_F(HubTest, TheMaintenanceTotalFollowsEveryMoveInTheEquipmentGrid) {
+  for (int id : {1, 2, 3}) AddMacchina(id, 100, 1, "TRATTORE", "PROPRIETA");
+  AddMacchina(4, 200, 51, "TRATTORE", "PROPRIETA");
+  AddCliFor(2001, 100, "OFFICINA");
+  // id, account, machine, amount
+  const int costs[][4] = {{1, 100, 1, 120}, {2, 100, 1, 80}, {3, 100, 2, 50}, {4, 200, 4, 999}};
+  for (const auto& c : costs)
+    Exec(main(), "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, CLI_FOR, ATTREZZATURA, NUMERO_DOC_INTERNO, NUMERO_DOC,"
+                 " IMPORTO_E_IMPOSTA_ART) VALUES (?, ?, 2001, ?, ?, 1, ?)",
+         {c[0], c[1], c[2], QString("N%1").arg(c[0]), c[3]});
+  const QHash<int, double> total = {{1, 200}, {2, 50}, {3, 0}};
+  Open();
+  toTab("tsAttrezzature");
+  DbQuery& atr = Q(kSQLAttrezzature);
+  atr.Refresh();
+  ASSERT_EQ(atr.RecordCount(), 3);
+  auto* grid = child<plat::DbGrid>("DBGAttrezzatura");
+  auto rowOf = [&](int id) {
+    for (int r = 0; r < atr.RecordCount(); ++r)
+      if (atr.valueAt(r, atr.fieldIndex("ID")).toInt() == id) return r;
+    return -1;
+  };
+  auto click = [&](int id) {
+    const QPoint at = grid->visualRect(grid->model()->index(rowOf(id), 1)).center();
+    const QPoint global = grid->viewport()->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &release);
+  };
+  auto key = [&](int k, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, k, mod);
+    QApplication::sendEvent(grid, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, mod);
+    QApplication::sendEvent(grid, &release);
+  };
+  const int first = atr.valueAt(0, atr.fieldIndex("ID")).toInt();
+  const int last = atr.valueAt(2, atr.fieldIndex("ID")).toInt();
+  click(first);
+  child<QPushButton>("btVediDocManu")->click();
+  const struct {
+    const char* move;
+    std::function<void()> act;
+    int row;  // where the grid's cursor ends
+  } moves[] = {
+      {"Down", [&] { key(Qt::Key_Down); }, 1},
+      {"Ctrl+End", [&] { key(Qt::Key_End, Qt::ControlModifier); }, 2},
+      {"Up", [&] { key(Qt::Key_Up); }, 1},
+      {"Ctrl+Home", [&] { key(Qt::Key_Home, Qt::ControlModifier); }, 0},
+      {"PageDown", [&] { key(Qt::Key_PageDown); }, 2},
+      {"click", [&] { click(first); }, 0},
+      {"click", [&] { click(last); }, 2},
+  };
+  for (const auto& m : moves) {
+    m.act();
+    ASSERT_EQ(grid->currentIndex().row(), m.row) << m.move;
+    const int id = atr.FieldByName("ID").asInteger();
+    ASSERT_EQ(atr.RecNo() - 1, m.row) << m.move;
+    const double t = total.value(id);
+    EXPECT_EQ(child<QLabel>("lbTotManu")->text(), "Tot €  " + ftos(t == 0 ? QVariant() : QVariant(t)))
+        << m.move << " machine " << id;
+    EXPECT_EQ(Q(kSQLManu).RecordCount(), id == 1 ? 2 : id == 2 ? 1 : 0) << m.move;
+  }
+  // The documents view follows the same way.
+  child<plat::ToggleSwitch>("tsDocMan")->click();
+  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, IMPORTO) VALUES"
+               " (30, 100, 1, 'ATTREZZATURE', ?, 70)",
+       {first});
+  click(first);
+  EXPECT_EQ(child<QLabel>("lbTotManu")->text(), "Tot €  " + ftos(70.0));
+  key(Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(Q("SQLSelDoc").RecordCount(), 0);
+  EXPECT_EQ(child<QLabel>("lbTotManu")->text(), "Tot €  " + ftos(QVariant()));
 }
 
 TEST_F(HubTest, ADocumentAddedOnTheEquipmentTabGivesTheMachineItsDeadline) {

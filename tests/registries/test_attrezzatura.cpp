@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 #include "Attrezzatura.h"
@@ -396,6 +397,24 @@ TEST_F(AttrezzaturaTest, SaleStoresTheSaleAndBuysOnTheTransferDate) {
   EXPECT_EQ(Count("ATTREZZATURE", "AZIENDA = 2 AND TIPO_POSSESSO = 'PROPRIETA' AND DATA_ACQUISTO = '2025-03-15'"
                                   " AND PREZZO_ACQUISTO = 1500.50 AND DATA_VENDITA IS NULL AND PREZZO_VENDITA IS NULL"),
             1);
+}
+
+TEST_F(AttrezzaturaTest, ASaleFromTheEditorShowsItsDateAndPriceAtOnce) {
+  auto f = editor(10);
+  ASSERT_TRUE(f->dtpDataVendita->isBlank());
+  Choose(f->dbAziendaNome2, "SECONDA");
+  Choose(f->cbTipoPossesso2, "VENDITA");
+  msgs.inputs = {"15/03/2025", "1500,50"};
+  f->Button11->click();
+  EXPECT_EQ(msgs.last(), "Copia Effettuata con Successo.");
+  EXPECT_FALSE(f->dtpDataVendita->isBlank());
+  EXPECT_EQ(f->dtpDataVendita->date(), QDate(2025, 3, 15));
+  EXPECT_TRUE(f->findChild<QLineEdit*>("DBEdit6")->text().startsWith("1500")) << f->findChild<QLineEdit*>("DBEdit6")->text().toStdString();
+  EXPECT_EQ(atr().FieldByName("ID").asInteger(), 10);
+  EXPECT_EQ(Count("ATTREZZATURE", "ID = 10 AND DATA_VENDITA = '2025-03-15' AND PREZZO_VENDITA = 1500.50"), 1);
+  EXPECT_EQ(Count("ATTREZZATURE", "DATA_VENDITA IS NOT NULL"), 1);
+  EXPECT_EQ(Count("ATTREZZATURE", "ACCOUNT = 100"), 3);
+  EXPECT_EQ(Count("ATTREZZATURE", "ACCOUNT = 200 AND ID = 60 AND DATA_VENDITA IS NULL"), 1);
 }
 
 TEST_F(AttrezzaturaTest, ACopyTheTargetAlreadyHoldsChangesNothing) {
