@@ -424,7 +424,7 @@ TEST_F(AppImportAgain, LateCheckInsAddOnlyTheEstatesTheRegisterLacks) {
   ASSERT_TRUE(r.ok) << r.errore.toStdString();
   EXPECT_EQ(r.righe, 2);
   // 1 kg over the late 1,4 ha: 0,7143 kg/ha, 0,29 kg on estate 22's 0,4 ha.
-  EXPECT_EQ(registro(), primo + QStringList({"22|5|1|0.29", "22|12|1|0.00"}));
+  EXPECT_EQ(registro(), primo + QStringList({"0022|5|1|0.29", "0022|12|1|0.00"}));
   EXPECT_EQ(nonImportati(), 0);
   EXPECT_EQ(eventi(giugno(), {"IMPORTAZIONE"}), (QStringList{"SI", "SI", "SI"}));
 }
@@ -441,7 +441,7 @@ TEST_F(AppImportAgain, ImportOverlappingAnotherIsToldAndWritesNothing) {
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.errore, kAppImportConcorrente);
   EXPECT_FALSE(otherTr.Active());
-  EXPECT_EQ(registro(), (QStringList{"21|5|1|3.00", "21|12|1|0.00"}));
+  EXPECT_EQ(registro(), (QStringList{"0021|5|1|3.00", "0021|12|1|0.00"}));
   EXPECT_EQ(Scalar(main(), "SELECT COUNT(DISTINCT NUMERO_DOC_INTERNO) FROM EVENTO WHERE ACCOUNT = 100").toInt(), 1);
   other.Disconnect();
 }
@@ -464,7 +464,7 @@ TEST_F(AppImportAgain, TwoConnectionsImportingAtOnceWriteTheRowsOnce) {
   ASSERT_NE(esiti[0].ok, esiti[1].ok) << esiti[0].errore.toStdString() << esiti[1].errore.toStdString();
   const QString perdente = esiti[0].ok ? esiti[1].errore : esiti[0].errore;
   EXPECT_TRUE(perdente == kAppImportConcorrente || perdente == kAppNienteDaAggiungere) << perdente.toStdString();
-  EXPECT_EQ(registro(), (QStringList{"21|5|1|3.00", "21|12|1|0.00"}));
+  EXPECT_EQ(registro(), (QStringList{"0021|5|1|3.00", "0021|12|1|0.00"}));
   EXPECT_EQ(nonImportati(), 0);
 }
 
