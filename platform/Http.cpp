@@ -43,9 +43,32 @@ size_t onHeader(char* data, size_t size, size_t n, void* user) {
   return size * n;
 }
 
+// A body held in memory, up to a limit: past it the transfer is aborted.
+struct MemorySink {
+  QByteArray body;
+  qint64 limit = 0;
+  bool over = false;
+};
+
 size_t toMemory(char* data, size_t size, size_t n, void* user) {
-  static_cast<QByteArray*>(user)->append(data, qsizetype(size * n));
+  auto* sink = static_cast<MemorySink*>(user);
+  if (sink->body.size() + qint64(size * n) > sink->limit) {
+    sink->over = true;
+    return 0;
+  }
+  sink->body.append(data, qsizetype(size * n));
   return size * n;
+}
+
+void toMemoryLimited(CURL* h, MemorySink& sink, qint64 limit) {
+  sink.limit = limit;
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, toMemory);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limit));
+}
+
+QString tooLarge(qint64 limit) {
+  return QString("Risposta del server troppo grande (oltre %1 MB): scaricamento interrotto").arg(limit / (1024 * 1024));
 }
 
 size_t toFile(char* data, size_t size, size_t n, void* user) {
@@ -149,9 +172,12 @@ HttpResult CurlHttp::Get(const QString& url) {
   if (!e.h) return noHandle();
   setup(e, settings, url);
   HttpResult r;
-  curl_easy_setopt(e.h, CURLOPT_WRITEFUNCTION, toMemory);
-  curl_easy_setopt(e.h, CURLOPT_WRITEDATA, &r.body);
-  finish(e, curl_easy_perform(e.h), r);
+  MemorySink sink;
+  toMemoryLimited(e.h, sink, settings.maxBodyBytes);
+  const CURLcode rc = curl_easy_perform(e.h);
+  finish(e, rc, r);
+  if (sink.over || rc == CURLE_FILESIZE_EXCEEDED) r.error = tooLarge(settings.maxBodyBytes);
+  r.body = std::move(sink.body);
   r.bytes = r.body.size();
   if (!r.ok) r.body.clear();
   return r;
@@ -217,15 +243,14 @@ HttpResult CurlHttp::PutFile(const QString& url, const QString& path) {
   Easy e;
   if (!e.h) return noHandle();
   setup(e, settings, url);
-  QByteArray answer;
   curl_easy_setopt(e.h, CURLOPT_UPLOAD, 1L);
   curl_easy_setopt(e.h, CURLOPT_READFUNCTION, fromFile);
   curl_easy_setopt(e.h, CURLOPT_READDATA, &f);
   curl_easy_setopt(e.h, CURLOPT_SEEKFUNCTION, seekFile);
   curl_easy_setopt(e.h, CURLOPT_SEEKDATA, &f);
   curl_easy_setopt(e.h, CURLOPT_INFILESIZE_LARGE, curl_off_t(f.size()));
-  curl_easy_setopt(e.h, CURLOPT_WRITEFUNCTION, toMemory);
-  curl_easy_setopt(e.h, CURLOPT_WRITEDATA, &answer);
+  MemorySink answer;
+  toMemoryLimited(e.h, answer, settings.maxBodyBytes);
   finish(e, curl_easy_perform(e.h), r);
   if (r.ok) r.bytes = f.size();
   return r;

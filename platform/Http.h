@@ -14,6 +14,7 @@ struct HttpSettings {
   int maxRedirects = 5;
   QString userAgent;
   QString caBundle;  // CA file; empty: the system's store
+  qint64 maxBodyBytes = 64 * 1024 * 1024;  // a body kept in memory; files on disk have no limit
 };
 
 struct HttpResult {

@@ -102,6 +102,23 @@ TEST_F(HttpClient, LargeBodyArrivesWhole) {
   EXPECT_TRUE(readAll(path("big.bin")) == big);
 }
 
+TEST_F(HttpClient, GetRefusesABodyPastItsLimit) {
+  // A hostile or broken server cannot fill the memory: past the limit the call fails with a message.
+  http.settings.maxBodyBytes = 1024 * 1024;
+  const struct {
+    qsizetype size;
+    bool ok;
+  } cases[] = {{1024 * 1024, true}, {1024 * 1024 + 1, false}, {3 * 1024 * 1024, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    stub.setFile("/body", QByteArray(c.size, 'x'));
+    const plat::HttpResult r = http.Get(url("/body"));
+    EXPECT_EQ(r.ok, c.ok) << r.error.toStdString();
+    EXPECT_EQ(r.body.size(), c.ok ? c.size : 0);
+    if (!c.ok) EXPECT_TRUE(r.error.startsWith("Risposta del server troppo grande (oltre 1 MB)")) << r.error.toStdString();
+  }
+}
+
 TEST_F(HttpClient, BadServersEndWithinTheTimeOut) {
   stub.setFile("/loop", "x");
   stub.fail("/loop", HttpStub::Failure::RedirectLoop);
