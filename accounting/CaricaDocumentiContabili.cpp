@@ -29,6 +29,7 @@
 #include "Scadenziario.h"
 #include "VCLFill.h"
 #include "DocumentEditorHelpers.h"
+#include "TotaliDocumento.h"
 #include "Widgets.h"
 #include "ui_CaricaDocumentiContabili.h"
 
@@ -481,22 +482,20 @@ void TfrmCaricaDocumentiContabili::filtraSQLDoc() {
   SQLDoc.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   SQLDoc.ParamByName("NDI").setAsString(ndi);
   SQLDoc.Open();
-  double imp = 0, iva = 0, tot = 0;
-  QList<docgest::RigaIva> righe;
-  for (SQLDoc.First(); !SQLDoc.Eof(); SQLDoc.Next()) {
-    imp += SQLDoc.FieldByName("IMPORTO_ART").asFloat();
-    iva += SQLDoc.FieldByName("IMPOSTA_ART").asFloat();
-    tot += SQLDoc.FieldByName("IMPORTO_E_IMPOSTA_ART").asFloat();
-    righe << docgest::RigaIva{SQLDoc.FieldByName("ALIQUOTA_IVA_ART").asFloat(),
-                              SQLDoc.FieldByName("IMPORTO_ART").asFloat(), SQLDoc.FieldByName("IMPOSTA_ART").asFloat()};
-  }
+  QList<totdoc::Riga> righe;
+  for (SQLDoc.First(); !SQLDoc.Eof(); SQLDoc.Next())
+    righe << totdoc::Riga{SQLDoc.FieldByName("ALIQUOTA_IVA_ART").asFloat(), SQLDoc.FieldByName("IMPORTO_ART").asFloat()};
   SQLDoc.First();
   const int n = SQLDoc.RecordCount();
-  ui->eImponibile->setText(n ? Plain(imp) : "0");
-  ui->eImposta->setText(n ? Plain(iva) : "0");
-  ui->eTotale->setText(n ? Plain(tot) : "0");
+  // The same totals the list, the print and the electronic invoice show.
+  const totdoc::Totali t = totdoc::Calcola(righe);
+  QList<docgest::RigaIva> perAliquota;
+  for (const totdoc::Aliquota& a : t.aliquote) perAliquota << docgest::RigaIva{a.aliquota, a.imponibile, a.imposta};
+  ui->eImponibile->setText(n ? Plain(t.imponibile) : "0");
+  ui->eImposta->setText(n ? Plain(t.imposta) : "0");
+  ui->eTotale->setText(n ? Plain(t.totale) : "0");
   ui->lbNart->setText(docgest::TestoNArt(n));
-  ui->mmIva->setPlainText(docgest::RiepilogoIva(righe));
+  ui->mmIva->setPlainText(docgest::RiepilogoIva(perAliquota));
   mostraScadenziario();
   ui->btConfermaDoc->setVisible(n > 0);
   ui->dbgDoc->viewport()->update();

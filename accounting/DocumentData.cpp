@@ -6,6 +6,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "TotaliDocumento.h"
 
 using plat::DbQuery;
 
@@ -74,16 +75,16 @@ int ContaRighe(const QString& ndi) {
 void ApplicaTotali(const QString& ndi) {
   AtomicWork work;
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT SUM(IMPORTO_ART), SUM(IMPOSTA_ART), SUM(IMPORTO_E_IMPOSTA_ART) FROM DOCUMENTI_GEST"
+  q.setSQL("SELECT ALIQUOTA_IVA_ART, IMPORTO_ART FROM DOCUMENTI_GEST"
            " WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI");
   Bind(q, {{"NDI", ndi}});
   q.Open();
-  const double imp = RoundHalfAwayFromZero(q.Fields(0).asFloat(), 2);
-  const double iva = RoundHalfAwayFromZero(q.Fields(1).asFloat(), 2);
-  const double tot = RoundHalfAwayFromZero(q.Fields(2).asFloat(), 2);
+  QList<totdoc::Riga> righe;
+  for (q.First(); !q.Eof(); q.Next()) righe.append({q.Fields(0).asFloat(), q.Fields(1).asFloat()});
+  const totdoc::Totali t = totdoc::Calcola(righe);
   Exec("UPDATE DOCUMENTI_GEST SET TOTALE_IMPONIBILE_DOC = :IMP, TOTALE_IMPOSTA_DOC = :IVA, TOTALE_DOCUMENTO = :TOT"
        " WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI",
-       {{"IMP", imp}, {"IVA", iva}, {"TOT", tot}, {"NDI", ndi}});
+       {{"IMP", t.imponibile}, {"IVA", t.imposta}, {"TOT", t.totale}, {"NDI", ndi}});
   work.commit();
 }
 
@@ -107,7 +108,7 @@ int ScriviRiga(const Testa& t, const Riga& r, int id) {
       {"ATR", IdOrNull(r.tipo == Tipo::Articolo ? r.attrezzatura : 0)},
       {"QTA", stof(r.qta)},
       {"PREZZO", stof(r.scontato)},
-      {"IMPORTO", stof(r.importo)},
+      {"IMPORTO", iva.imponibile},
       {"SCONTO", r.sconto.trimmed().isEmpty() ? QVariant(QMetaType::fromType<double>()) : QVariant(stof(r.sconto))},
       {"ALIQ", iva.aliquota},
       {"IMPOSTA", iva.imposta},

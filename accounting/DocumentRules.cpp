@@ -103,16 +103,14 @@ Confezioni CalcolaConfezioni(const QString& confDa, const QString& prezzoConf, c
 }
 
 Iva CalcolaIva(const QString& qta, const QString& scontato, const QString& aliquota) {
-  const double base = stof(qta) * stof(scontato);
+  // The stored amount is to the cent: VAT and total start from it, or they drift a cent from it.
   Iva r;
-  if (aliquota.trimmed() == "ESENTE") {
-    r.totale = RoundHalfAwayFromZero(base, 4);
-    return r;
-  }
+  r.imponibile = RoundHalfAwayFromZero(stof(qta) * stof(scontato), 2);
+  r.totale = r.imponibile;
+  if (aliquota.trimmed() == "ESENTE") return r;
   r.aliquota = stof(aliquota);
-  const double iva = base * r.aliquota / 100;
-  r.imposta = RoundHalfAwayFromZero(iva, 2);
-  r.totale = RoundHalfAwayFromZero(base + iva, 2);
+  r.imposta = RoundHalfAwayFromZero(r.imponibile * r.aliquota / 100, 2);
+  r.totale = RoundHalfAwayFromZero(r.imponibile + r.imposta, 2);
   return r;
 }
 

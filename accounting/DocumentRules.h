@@ -59,9 +59,10 @@ Confezioni CalcolaConfezioni(const QString& confDa, const QString& prezzoConf, c
                              const QString& sconto);
 
 struct Iva {
-  double aliquota = 0, imposta = 0, totale = 0;
+  double aliquota = 0, imponibile = 0, imposta = 0, totale = 0;
 };
-// VAT of a line from quantity and discounted price; "ESENTE" is rate 0.
+// VAT of a line from quantity and discounted price; "ESENTE" is rate 0. The
+// taxable amount is to the cent, VAT and total follow from it.
 Iva CalcolaIva(const QString& qta, const QString& scontato, const QString& aliquota);
 
 // The price before discount of a stored line (four decimals); empty when the

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "CFPText.h"
+#include "TotaliDocumento.h"
 
 namespace fe {
 
@@ -19,6 +20,13 @@ const char* kNsXsi = "http://www.w3.org/2001/XMLSchema-instance";
 QString Num(double v) {
   QString s = QString::number(RoundHalfAwayFromZero(v, 2), 'f', 2);
   return s == "-0.00" ? "0.00" : s;
+}
+// Prices and quantities: as many decimals as the value needs, two to eight,
+// so that quantity x unit price gives the line's amount.
+QString NumFine(double v) {
+  QString s = QString::number(RoundHalfAwayFromZero(v, 8), 'f', 8);
+  while (s.endsWith('0') && s.indexOf('.') < s.size() - 3) s.chop(1);
+  return s.startsWith("-") && s.mid(1).remove('0').remove('.').isEmpty() ? s.mid(1) : s;
 }
 QString Day(const QDate& d) { return d.toString("yyyy-MM-dd"); }
 
@@ -80,12 +88,15 @@ QString CodiceDestinatario(const QString& codiceSdi) {
   return codiceSdi.trimmed().isEmpty() ? QString("0000000") : codiceSdi.trimmed();
 }
 
+QString FormatoTrasmissione(const QString& codiceDestinatario) {
+  return codiceDestinatario.size() == 6 ? QStringLiteral("FPA12") : QStringLiteral("FPR12");
+}
+
 QList<Riepilogo> Riepiloghi(const QList<Linea>& linee) {
-  QMap<double, double> byRate;
-  for (const Linea& l : linee) byRate[RoundHalfAwayFromZero(l.aliquota, 2)] += l.importo;
+  QList<totdoc::Riga> righe;
+  for (const Linea& l : linee) righe.append({l.aliquota, l.importo});
   QList<Riepilogo> out;
-  for (auto it = byRate.cbegin(); it != byRate.cend(); ++it)
-    out.append({it.key(), it.value(), RoundHalfAwayFromZero(it.value() * it.key() / 100, 2)});
+  for (const totdoc::Aliquota& a : totdoc::Calcola(righe).aliquote) out.append({a.aliquota, a.imponibile, a.imposta});
   return out;
 }
 
@@ -119,12 +130,13 @@ QByteArray FatturaElettronicaXml(const Documento& d) {
   x.writeNamespace(kNsDs, "ds");
   x.writeNamespace(kNsP, "p");
   x.writeNamespace(kNsXsi, "xsi");
-  x.writeStartElement(kNsP, "FatturaElettronica");
-  x.writeAttribute("versione", "FPR12");
-
   const Cedente& c = d.cedente;
   const Cessionario& k = d.cessionario;
   const QString codice = CodiceDestinatario(k.codiceSdi);
+  const QString formato = FormatoTrasmissione(codice);
+  x.writeStartElement(kNsP, "FatturaElettronica");
+  x.writeAttribute("versione", formato);
+
   w.open("FatturaElettronicaHeader");
   w.open("DatiTrasmissione");
   w.open("IdTrasmittente");
@@ -132,7 +144,7 @@ QByteArray FatturaElettronicaXml(const Documento& d) {
   w.text("IdCodice", c.codiceFiscale.trimmed());
   w.close();
   w.text("ProgressivoInvio", d.numeroDocInterno.trimmed());
-  w.text("FormatoTrasmissione", "FPR12");
+  w.text("FormatoTrasmissione", formato);
   w.text("CodiceDestinatario", codice);
   if (codice == "0000000") w.optional("PECDestinatario", k.pec);
   w.close();
@@ -213,9 +225,11 @@ QByteArray FatturaElettronicaXml(const Documento& d) {
       w.close();
     }
     w.text("Descrizione", DescrizioneLinea(l.descrizione));
-    w.text("Quantita", Num(l.quantita));
+    // The format has no negative quantity: the sign moves to the price, the product stays.
+    const bool neg = l.quantita < 0;
+    w.text("Quantita", NumFine(neg ? -l.quantita : l.quantita));
     w.optional("UnitaMisura", l.um);
-    w.text("PrezzoUnitario", Num(l.prezzo));
+    w.text("PrezzoUnitario", NumFine(neg ? -l.prezzo : l.prezzo));
     w.text("PrezzoTotale", Num(l.importo));
     w.text("AliquotaIVA", Num(l.aliquota));
     if (RoundHalfAwayFromZero(l.aliquota, 2) == 0) w.text("Natura", kNaturaEsente);

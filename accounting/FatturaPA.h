@@ -44,8 +44,8 @@ struct Documento {
   QList<Rata> rate;
 };
 
-// The VAT summary of the lines: one per rate, ascending, with the taxable
-// amount and its tax rounded to the cent.
+// The VAT summary of the lines: one per rate, ascending, the taxable amount
+// the sum of the lines' amounts to the cent and the tax computed on it.
 struct Riepilogo {
   double aliquota = 0, imponibile = 0, imposta = 0;
 };
@@ -60,6 +60,9 @@ QString ModalitaPagamento(const QString& descrizionePagamento);
 QString DescrizioneLinea(const QString& text);
 // The recipient code: "0000000" when the customer has none.
 QString CodiceDestinatario(const QString& codiceSdi);
+// A public office has a six-character code and takes its own format, "FPA12";
+// everyone else "FPR12".
+QString FormatoTrasmissione(const QString& codiceDestinatario);
 // The nature code of exempt amounts, on the lines and their summary alike.
 inline constexpr const char* kNaturaEsente = "N4";
 

@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QVariant>
 
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "FatturaPACheck.h"
 #include "AtomicWork.h"
 #include "Installation.h"
 #include "Messages.h"
@@ -111,8 +113,17 @@ bool creaFatturaElettronica(const QString& nDocInterno, int idAziEmi, const QStr
     reg::ShowMissingInfo(missing);
     return false;
   }
-  QFile f(FilePath(nomefilexml));
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(FatturaElettronicaXml(d)) < 0) {
+  ConvertiTesti(d);
+  const QByteArray xml = FatturaElettronicaXml(d);
+  const QStringList errori = ErroriFile(xml);
+  if (!errori.isEmpty()) {
+    // An older file of this name would be taken for this one by the agency form.
+    QFile::remove(FilePath(nomefilexml));
+    plat::ShowMessage(TestoFileRifiutato(errori));
+    return false;
+  }
+  QSaveFile f(FilePath(nomefilexml));
+  if (!f.open(QIODevice::WriteOnly) || f.write(xml) < 0 || !f.commit()) {
     plat::ShowMessage("Errore nella scrittura del file " + f.fileName() + "\r\n" + f.errorString());
     return false;
   }

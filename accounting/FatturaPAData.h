@@ -16,8 +16,9 @@ QString CartellaFatture();
 // one of the account's (nothing read then).
 bool LeggiDocumento(const QString& nDocInterno, int idAziEmi, Documento& d);
 
-// Writes the file; false when the farm is not found or a value the format
-// requires is missing (the missing-values message is shown, no file).
+// Writes the file; false when the farm is not found, a value the format
+// requires is missing, or the file would fail the schema or the exchange
+// system's arithmetic (the message names each field, and no file is left).
 bool creaFatturaElettronica(const QString& nDocInterno, int idAziEmi, const QString& nomefilexml);
 
 // The head of a document of the current account, from its first row.

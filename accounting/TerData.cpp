@@ -7,6 +7,7 @@
 #include "DBData.h"
 #include "DbQuery.h"
 #include "MagArtData.h"
+#include "TotaliDocumento.h"
 
 using plat::DbQuery;
 
@@ -30,7 +31,6 @@ void Segna(const QString& sql, const QList<int>& ids, const QVariantMap& p) {
     q.ExecSQL();
   }
 }
-double cents(double v) { return std::round(v * 100.0) / 100.0; }
 }  // namespace
 
 QString CreaFatturaTer(const TestaFatturaTer& t, const QList<RigaConteggio>& righe, const TerFilter& filtro,
@@ -48,13 +48,13 @@ QString CreaFatturaTer(const TestaFatturaTer& t, const QList<RigaConteggio>& rig
   const QString ndi = QString::number(r);
   const int n = GetNDocContabile("FATTURA", QString(), t.aziendaChe, t.data);
   QList<LineaFattura> linee;
-  double imponibile = 0, imposta = 0, totale = 0;
+  QList<totdoc::Riga> importi;
   for (const RigaConteggio& riga : righe) {
     linee << LineaDaRiga(riga, f.dettagliata);
-    imponibile += linee.last().importo;
-    imposta += linee.last().imposta;
-    totale += linee.last().totale;
+    importi.append({linee.last().aliquota, linee.last().importo});
   }
+  // The totals every other reader of a document shows.
+  const totdoc::Totali tot = totdoc::Calcola(importi);
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
   q.setSQL(
       "INSERT INTO DOCUMENTI_GEST (ACCOUNT, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, DATA_DOC, ANNO, AZIENDA,"
@@ -71,9 +71,9 @@ QString CreaFatturaTer(const TestaFatturaTer& t, const QList<RigaConteggio>& rig
   q.ParamByName("AZIENDA").setAsInteger(t.aziendaChe);
   q.ParamByName("CLI_FOR").setAsInteger(t.cliente);
   q.ParamByName("PAGAMENTO").setAsInteger(t.pagamento);
-  q.ParamByName("TIMP").setAsFloat(cents(imponibile));
-  q.ParamByName("TIVA").setAsFloat(cents(imposta));
-  q.ParamByName("TTOT").setAsFloat(cents(totale));
+  q.ParamByName("TIMP").setAsFloat(tot.imponibile);
+  q.ParamByName("TIVA").setAsFloat(tot.imposta);
+  q.ParamByName("TTOT").setAsFloat(tot.totale);
   q.ParamByName("NOTE").setValue(t.note.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(t.note));
   const QVariant nullD(QMetaType::fromType<double>());
   q.ParamByName("PERC").setValue(t.percSconto != 0 ? QVariant(t.percSconto) : nullD);

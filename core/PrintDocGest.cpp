@@ -11,6 +11,7 @@
 #include "Messages.h"
 #include "Report.h"
 #include "Storage.h"
+#include "TotaliDocumento.h"
 
 using plat::DbQuery;
 
@@ -151,23 +152,18 @@ QList<RataDoc> readRate(const QString& nDoc) {
 
 QList<AliquotaDoc> readAliquote(const QString& nDoc) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(" SELECT"
-           "     a.TIPO_DOC"
-           "   , a.ALIQUOTA_IVA_ART"
-           "   , SUM(a.IMPORTO_ART) AS IMPONIBILE_IVA"
-           "   , SUM(a.IMPOSTA_ART) AS IMPOSTA_IVA"
-           "   , SUM(a.IMPORTO_E_IMPOSTA_ART) AS TOT_IVATO_IVA"
-           " FROM DOCUMENTI_GEST a"
-           " WHERE a.ACCOUNT = :ACCOUNT AND a.NUMERO_DOC_INTERNO = :NDOC_INTERNO"
-           " GROUP BY a.TIPO_DOC , a.ALIQUOTA_IVA_ART "
-           " ORDER BY a.TIPO_DOC , a.ALIQUOTA_IVA_ART ");
+  q.setSQL(" SELECT a.ALIQUOTA_IVA_ART, a.IMPORTO_ART FROM DOCUMENTI_GEST a"
+           " WHERE a.ACCOUNT = :ACCOUNT AND a.NUMERO_DOC_INTERNO = :NDOC_INTERNO");
   q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   q.ParamByName("NDOC_INTERNO").setAsString(nDoc);
   q.Open();
-  QList<AliquotaDoc> r;
+  QList<totdoc::Riga> righe;
   for (q.First(); !q.Eof(); q.Next())
-    r.append({q.FieldByName("ALIQUOTA_IVA_ART").asFloat(), q.FieldByName("IMPONIBILE_IVA").asFloat(),
-              q.FieldByName("IMPOSTA_IVA").asFloat(), q.FieldByName("TOT_IVATO_IVA").asFloat()});
+    righe.append({q.FieldByName("ALIQUOTA_IVA_ART").asFloat(), q.FieldByName("IMPORTO_ART").asFloat()});
+  // The summary the editor and the electronic invoice show, not the sum of each line's VAT.
+  QList<AliquotaDoc> r;
+  for (const totdoc::Aliquota& a : totdoc::Calcola(righe).aliquote)
+    r.append({a.aliquota, a.imponibile, a.imposta, a.imponibile + a.imposta});
   return r;
 }
 

@@ -37,14 +37,15 @@ const char* const kLabels[6] = {"Acconto", "Consegna", "a 30 giorni", "a 60 gior
 QList<Rata> CalcolaRate(qint64 total4, const QDate& dataDoc, const TermShares& shares, bool fineMese) {
   QList<Rata> out;
   qint64 sum = 0;
+  total4 = MulDivHalfEven(total4, 1, 100) * 100;
   for (int i = 0; i < 6; ++i) {
     if (shares[i].isNull()) continue;
     const qint64 p4 = ToFixed4(shares[i].toDouble());
     if (p4 <= 0) continue;
     Rata r;
     r.label = kLabels[i];
-    // total x percent / 100, both in ten-thousandths
-    r.amount4 = MulDivHalfEven(total4, p4, 100LL * 10000LL);
+    // total x percent / 100 to the cent: what is paid, and what the electronic invoice writes
+    r.amount4 = MulDivHalfEven(total4, p4, 100LL * 10000LL * 100LL) * 100;
     if (i < 2) {
       r.due = dataDoc;
     } else {

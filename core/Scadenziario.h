@@ -23,8 +23,8 @@ struct Rata {
   QDate due;
 };
 
-// One instalment per present share; the last absorbs the rounding so that
-// they add up to the total. fineMese: the day shares fall at the end of the
+// One instalment per present share, each to the cent; the last takes the
+// remainder so that they add up to the total to the cent. fineMese: the day shares fall at the end of the
 // k-th month after the document's month instead of after 30 x k days.
 QList<Rata> CalcolaRate(qint64 total4, const QDate& dataDoc, const TermShares& shares, bool fineMese);
 

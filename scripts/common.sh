@@ -10,7 +10,7 @@ PACKAGES=(cmake ninja-build g++ pkg-config
   qt6-translations-l10n qt6-webengine-dev
   firebird3.0-server firebird3.0-utils firebird-dev
   libcurl4-openssl-dev googletest libgtest-dev libgmock-dev
-  poppler-utils libxml2-utils xvfb xauth faketime)
+  poppler-utils libxml2-utils libxml2-dev xvfb xauth faketime)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -40,7 +40,7 @@ inline fe::Documento GoldenInvoice() {
   d.numeroDocInterno = "4711";
   d.data = QDate(2024, 5, 20);
   d.numero = 12;
-  d.totale = 1408.5;
+  d.totale = 1400;
   d.cedente = {"01234567890", "01234567890", "Cantina Colle S.R.L.", "RF01", "Via delle Vigne 3", "37029",
                "San Pietro in Cariano", "vr", " VR ", "123456", "10000", "TRUE"};
   d.cessionario = {"09876543210", "", "Enoteca Rossi", "Piazza Grande 1", "40121", "Bologna", "bo",
@@ -50,7 +50,7 @@ inline fe::Documento GoldenInvoice() {
              {"", "Trasporto", "", 1, 50, 50, 0}};
   d.nRate = 2;
   d.descrizionePagamento = "BB 30/60 GG DF";
-  d.rate = {{QDate(2024, 6, 19), 704.25}, {QDate(2024, 7, 19), 704.25}};
+  d.rate = {{QDate(2024, 6, 19), 700}, {QDate(2024, 7, 19), 700}};
   return d;
 }
 

@@ -48,7 +48,7 @@ TEST_F(CaricaScadenziarioTest, DocumentsGiveTheirInstalments) {
        {{2024, 2, 29}, {2024, 3, 31}, {2024, 4, 30}}, {"a 30 giorni", "a 60 giorni", "a 90 giorni"}, "CREDITO"},
       {"giorni", "FATTURA FOR", 1000.00, {2023, 1, 31}, 6, {333.30, 333.30, 333.40},
        {{2023, 3, 2}, {2023, 4, 1}, {2023, 5, 1}}, {"a 30 giorni", "a 60 giorni", "a 90 giorni"}, "DEBITO"},
-      {"quattro decimali", "NOTA CREDITO", 100.01, {2024, 1, 31}, 4, {33.3333, 33.3333, 33.3434},
+      {"al centesimo", "NOTA CREDITO", 100.01, {2024, 1, 31}, 4, {33.33, 33.33, 33.35},
        {{2024, 2, 29}, {2024, 3, 31}, {2024, 4, 30}}, {"a 30 giorni", "a 60 giorni", "a 90 giorni"}, "DEBITO"},
       {"acconto e consegna", "NOTA CREDITO FOR", 500, {2024, 3, 5}, 5, {150, 350}, {{2024, 3, 5}, {2024, 3, 5}},
        {"Acconto", "Consegna"}, "CREDITO"},

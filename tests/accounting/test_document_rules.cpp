@@ -129,6 +129,9 @@ TEST(DocumentRules, VatOfALine) {
       {"1", "10", "04", 4, 0.4, 10.4},
       {"1", "0,125", "10", 10, 0.01, 0.14},   // halves away from zero
       {"2", "0", "22", 22, 0, 0},
+      // The stored amount 43,12 (3,33 x 12,95) is the base: not 1,72 and 44,85 from 43,1235.
+      {"3,33", "12,95", "04", 4, 1.72, 44.84},
+      {"3,33", "12,95", "ESENTE", 0, 0, 43.12},
   };
   for (const Case& c : cases) {
     const Iva r = CalcolaIva(c.qta, c.scontato, c.aliquota);

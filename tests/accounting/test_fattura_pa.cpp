@@ -2,9 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 #include "FatturaFixture.h"
 #include "FatturaPA.h"
+#include "FatturaPACheck.h"
+#include "TotaliDocumento.h"
 
 using namespace fe;
 
@@ -102,4 +105,106 @@ TEST(FatturaPaRules, MissingRequiredValuesAreNamed) {
   d.cedente.cap = "";
   d.cessionario.partitaIva = "";
   EXPECT_EQ(ValoriMancanti(d), "- CAP dell'Azienda\r\n- Partita IVA o Codice Fiscale del Cliente\r\n");
+}
+
+TEST(DocumentTotals, EachRateIsTaxedOnItsLinesToTheCentAndTheTotalIsTaxablePlusTax) {
+  struct Case {
+    const char* name;
+    QList<totdoc::Riga> righe;
+    QList<totdoc::Aliquota> aliquote;
+    double imponibile, imposta, totale;
+  } cases[] = {
+      // Each line's own tax would be 2,21 + 2,21; the rate's is 4,41.
+      {"una aliquota", {{22, 10.03}, {22, 10.03}}, {{22, 20.06, 4.41}}, 20.06, 4.41, 24.47},
+      {"importi oltre il centesimo", {{10, 0.125}, {10, 0.125}}, {{10, 0.26, 0.03}}, 0.26, 0.03, 0.29},
+      {"aliquote ed esente", {{22, 100}, {0, 50}, {10, 33.33}},
+       {{0, 50, 0}, {10, 33.33, 3.33}, {22, 100, 22}}, 183.33, 25.33, 208.66},
+      {"riga negativa", {{22, -10.03}, {22, 30}}, {{22, 19.97, 4.39}}, 19.97, 4.39, 24.36},
+      {"nessuna riga", {}, {}, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const totdoc::Totali t = totdoc::Calcola(c.righe);
+    ASSERT_EQ(t.aliquote.size(), c.aliquote.size()) << c.name;
+    for (int i = 0; i < t.aliquote.size(); ++i) {
+      EXPECT_DOUBLE_EQ(t.aliquote[i].aliquota, c.aliquote[i].aliquota) << c.name;
+      EXPECT_DOUBLE_EQ(t.aliquote[i].imponibile, c.aliquote[i].imponibile) << c.name;
+      EXPECT_DOUBLE_EQ(t.aliquote[i].imposta, c.aliquote[i].imposta) << c.name;
+    }
+    EXPECT_DOUBLE_EQ(t.imponibile, c.imponibile) << c.name;
+    EXPECT_DOUBLE_EQ(t.imposta, c.imposta) << c.name;
+    EXPECT_DOUBLE_EQ(t.totale, c.totale) << c.name;
+  }
+}
+
+TEST(FatturaPaCheck, CharactersOutsideLatin1WithAPlainEquivalentAreReplaced) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Prezzo € 10 – sconto", "Prezzo EUR 10 - sconto"},
+      {"Dell’Acqua “Riserva” …", "Dell'Acqua \"Riserva\" ..."},
+      {"Società Cà Pèra", "Società Cà Pèra"},  // Latin-1 stays
+      {"Vino → 葡萄", "Vino → 葡萄"},          // no plain equivalent: left for the check to name
+  };
+  for (auto [in, out] : cases) EXPECT_EQ(TestoLatino1(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+}
+
+TEST(FatturaPaCheck, TheSchemaRefusalNamesTheFieldAndWhy) {
+  struct Case {
+    const char* name;
+    std::function<void(Documento&)> change;
+    QStringList messages;
+  } cases[] = {
+      {"valida", [](Documento&) {}, {}},
+      {"denominazione", [](Documento& d) { d.cessionario.denominazione = QString(81, 'A'); },
+       {"Denominazione del cliente: al massimo 80 caratteri"}},
+      {"indirizzo", [](Documento& d) { d.cedente.indirizzo = QString(61, 'V'); },
+       {"Indirizzo dell'azienda: al massimo 60 caratteri"}},
+      {"carattere", [](Documento& d) { d.linee[1].descrizione = QString::fromUtf8("Vino 葡萄"); },
+       {QString::fromUtf8("Descrizione della riga 2: il carattere «葡» non è ammesso")}},
+      {"unita", [](Documento& d) { d.linee[0].um = QString::fromUtf8("kg°"); },
+       {QString::fromUtf8("Unità di misura della riga 1: il carattere «°» non è ammesso")}},
+      {"provincia", [](Documento& d) { d.cessionario.provincia = "B1"; },
+       {QString::fromUtf8("Provincia del cliente: servono 2 lettere maiuscole («B1»)")}},
+  };
+  for (const Case& c : cases) {
+    Documento d = fetest::GoldenInvoice();
+    c.change(d);
+    EXPECT_EQ(ErroriSchema(FatturaElettronicaXml(d)), c.messages) << c.name;
+  }
+}
+
+TEST(FatturaPaCheck, TheExchangeSystemsArithmeticOnTheFile) {
+  struct Case {
+    const char* name;
+    std::function<void(Documento&)> change;
+    QStringList messages;
+  } cases[] = {
+      {"valida", [](Documento&) {}, {}},
+      // The fault a two-decimal unit price gave: 36 x 2,33 is not 84,00.
+      {"prezzo a due decimali", [](Documento& d) { d.linee[0] = {"", "Olio", "LT", 36, 2.33, 84, 22}; d.totale = 1197.48;
+         d.rate = {{QDate(2024, 6, 19), 598.74}, {QDate(2024, 7, 19), 598.74}}; },
+       {QString::fromUtf8("Importo della riga 1: quantità 36.00 × prezzo unitario 2.33 fa 83.88, non 84.00")}},
+      // The fault of totals summed line by line: a cent more than the summaries.
+      {"totale", [](Documento& d) { d.totale = 1400.01; },
+       {"Totale del documento: imponibile + imposta dei riepiloghi fa 1400.00, non 1400.01",
+        "Rate di pagamento: sommano 1400.00, non il totale del documento 1400.01"}},
+      {"rate", [](Documento& d) { d.rate[1].importo = 699.99; },
+       {"Rate di pagamento: sommano 1399.99, non il totale del documento 1400.00"}},
+  };
+  for (const Case& c : cases) {
+    Documento d = fetest::GoldenInvoice();
+    c.change(d);
+    EXPECT_EQ(ErroriCalcoli(FatturaElettronicaXml(d)), c.messages) << c.name;
+  }
+  // A tax the writer never computes, edited into the file.
+  QByteArray xml = FatturaElettronicaXml(fetest::GoldenInvoice());
+  xml.replace("<Imposta>95.00</Imposta>", "<Imposta>96.00</Imposta>");
+  EXPECT_TRUE(ErroriCalcoli(xml).contains("Imposta del riepilogo IVA al 10.00%: 950.00 × 10.00 / 100 fa 95.00, non 96.00"))
+      << ErroriCalcoli(xml).join("\n").toStdString();
+  // A package price keeps its decimals: 36 x 2,3333 gives 84,00 within the cent.
+  Documento d = fetest::GoldenInvoice();
+  d.linee[0] = {"", "Olio", "LT", 36, 2.3333, 84, 22};
+  d.totale = 1197.48;  // 84 + 18,48 + 950 + 95 + 50
+  d.rate = {{QDate(2024, 6, 19), 598.74}, {QDate(2024, 7, 19), 598.74}};
+  const QByteArray pack = FatturaElettronicaXml(d);
+  EXPECT_TRUE(pack.contains("<PrezzoUnitario>2.3333</PrezzoUnitario>"));
+  EXPECT_EQ(ErroriFile(pack), QStringList());
 }

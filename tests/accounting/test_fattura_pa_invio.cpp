@@ -57,7 +57,7 @@ class FeTest : public testsupport::WebTest {
              QString("INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, ANNO, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, DATA_DOC,"
                      " AZIENDA, CLI_FOR, PAGAMENTO, TOTALE_DOCUMENTO, %1DESCRIZIONE_ART, UM, QUANTITA_ART, PREZZO_ART,"
                      " IMPORTO_ART, ALIQUOTA_IVA_ART) VALUES (?, ?, 2024, 'FATTURA', 12, '4711', '20.05.2024', ?, ?, ?,"
-                     " 1408.5, %2?, ?, ?, ?, ?, ?)")
+                     " 1400, %2?, ?, ?, ?, ?, ?)")
                  .arg(l.code ? QString(l.code) + ", " : QString(), l.code ? "?, " : ""),
              l.code ? QVariantList{id++, acc, 1 + o, 2 + o, 3 + o, QString(l.code) == "FITO" ? 17 : 3, l.descr,
                                    l.um ? QVariant(l.um) : QVariant(), l.q, l.p, l.imp, l.iva}
@@ -65,7 +65,7 @@ class FeTest : public testsupport::WebTest {
       for (auto [sid, day] : {std::pair{20, 19}, std::pair{21, 49}})
         Exec(main(),
              "INSERT INTO SCADENZIARIO (ID, ACCOUNT, NUMERO_DOC_INTERNO, DATA_SCADENZA, IMPORTO_RATA) VALUES (?, ?,"
-             " '4711', ?, 704.25)",
+             " '4711', ?, 700)",
              {sid + o, acc, QDate(2024, 5, 31).addDays(day)});
     }
     // The golden file was made with these due dates.
