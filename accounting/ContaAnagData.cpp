@@ -13,8 +13,4 @@ bool CausaleUsata(int id) {
   return getValueFieldsWhere("COUNT", "ID", "DOCUMENTI_GEST", " AND CAUSALE = :ID", {{"ID", id}}) > 0;
 }
 
-bool CliForUsato(int id) {
-  return getValueFieldsWhere("COUNT", "ID", "DOCUMENTI_GEST", " AND CLI_FOR = :ID", {{"ID", id}}) > 0;
-}
-
 }  // namespace conta

@@ -10,7 +10,5 @@ namespace conta {
 bool CausaleEsistente(const QString& descrizione);
 // Document lines name the reason.
 bool CausaleUsata(int id);
-// Document lines name the customer or supplier.
-bool CliForUsato(int id);
 
 }  // namespace conta

@@ -14,6 +14,7 @@
 #include "ContaRules.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
+#include "InUse.h"
 #include "DbGrid.h"
 #include "MainContabilita.h"
 #include "Messages.h"
@@ -159,24 +160,12 @@ bool ContaCliFor::dbNavCliForBeforeAction(int button) {
   const int id = q->FieldByName("ID").asInteger();
   if (!checkModificabile(id)) return false;
   if (button == DbNavigator::nbEdit) return true;
-  try {
-    if (conta::CliForUsato(id)) {
-      plat::ShowMessage("ID movimentato.\r\nEliminazione Impossibile.");
-      return false;
-    }
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return false;
-  }
   const QString question =
       "VUOI CANCELLARE \r\nIl Cliente Fornitore " + q->FieldByName("DENOMINAZIONE").asString() + "?";
-  if (plat::MessageDlg(question, plat::MsgType::Confirmation, plat::mbYesNo) == plat::mbYes) {
-    if (!deleteRecordWithDocsAndImg(*q, "ANACLIFOR", {}, q->FieldByName("ID").asString(), [q] { q->Delete(); }, {},
-                                    false)) {
-      try {
-        q->Refresh();
-      } catch (const plat::DbError&) {
-      }
+  if (inuse::DeleteRecord({"ANACLIFOR", id, {}, question})) {
+    try {
+      q->Refresh();
+    } catch (const plat::DbError&) {
     }
   }
   // The question was ours: the navigator must not ask again.

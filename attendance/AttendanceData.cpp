@@ -5,6 +5,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "InUse.h"
 #include "Messages.h"
 #include "VCLEdit.h"
 #include "Storage.h"
@@ -119,15 +120,6 @@ double CountWhere(const QString& table, const QString& cond, int id) {
 }
 }  // namespace
 
-bool OperatorInUse(int id) {
-  if (CountWhere("ORE_OPERATORI", " AND OPERATORE = :ID", id) > 0) {
-    plat::ShowMessage(kInUse);
-    return true;
-  }
-  return idBusy("TRATTAMENTI,TRATTAMENTI_PROG,LAVORAZIONI,LAVORAZIONI_PROG",
-                "OPERATORI_IDS,OPERATORI_IDS,OPERATORE_IDS,OPERATORE_IDS", QString::number(id));
-}
-
 bool FirmInUse(int id) {
   const bool used = CountWhere("LAVORAZIONI", " AND (AZIENDA_CHE_ESEGUE = :ID OR AZIENDA = :ID2)", id) > 0 ||
                     CountWhere("ORE_OPERATORI", " AND (AZIENDA_CHE_ESEGUE = :ID OR AZIENDA = :ID2)", id) > 0 ||
@@ -158,9 +150,7 @@ bool DeleteOperatore(int id) {
     plat::ShowMessage(kAbilitatoAPP);
     return false;
   }
-  if (OperatorInUse(id)) return false;
-  return deleteRecordWithDocsAndImg(q, "OPERATORI", "L'Operatore " + q.FieldByName("NOME").asString(),
-                                    QString::number(id), [&q] { q.Delete(); });
+  return inuse::DeleteRecord({"OPERATORI", id, "L'Operatore " + q.FieldByName("NOME").asString()});
 }
 
 bool DeleteTerzista(int id) {

@@ -39,10 +39,8 @@ void OpenEventsList(plat::DbQuery& q, const EventsFilter& f, bool byPerson);
 // Places with at least one estate, of the company when above 0: "0007-NAME".
 QStringList PlacesWithEstates(int azienda);
 
-// True, with "ID movimentato.\r\nEliminazione Impossibile.", when an operator is
-// named by treatments, work or hours.
-bool OperatorInUse(int id);
-// The same for a contractor firm: work, hours, app users or documents.
+// True, with "ID movimentato.\r\nEliminazione Impossibile.", when a contractor
+// firm is named by work, hours, app users or documents.
 bool FirmInUse(int id);
 
 // Deletion from the first tab; nothing is deleted unless the answer is Yes

@@ -314,6 +314,13 @@ bool DeleteRecordWithFiles(DbQuery& q, const QString& table, const QString& desc
   return done;
 }
 
+void RereadAfterDelete(DbQuery& q) {
+  try {
+    if (q.Active()) q.Refresh();
+  } catch (const DbError&) {
+  }
+}
+
 bool DeleteCurrentRow(DbQuery& q) {
   try {
     AtomicWork work;

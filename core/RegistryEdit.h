@@ -104,6 +104,8 @@ bool DeleteRecordFiles(plat::DbQuery& q, const QString& table, const QString& de
 // pictures and documents go only after the commit. On a database error
 // (shown) nothing is removed and q is re-read.
 bool DeleteRecordWithFiles(plat::DbQuery& q, const QString& table, const QString& description);
+// Reads a list again after a deletion made beside it; a read error keeps it.
+void RereadAfterDelete(plat::DbQuery& q);
 // Deletes the current row of a shared query and commits; a database error is
 // shown and the row stays.
 bool DeleteCurrentRow(plat::DbQuery& q);

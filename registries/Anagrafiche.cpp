@@ -203,7 +203,8 @@ void TfrmAnagrafiche::setupGrids() {
   connect(ui->DBGOperatori, &QAbstractItemView::doubleClicked, this, [this] {
     DbQuery& q = Q("SQLOperatori");
     if (!hasRows(q)) return;
-    if (RecordEditor::Guard([&] { q.Edit(); })) OpenOperatori(this, ui->DBGOperatori);
+    // Opened browsing: the editor puts the row into edit at the first change.
+    OpenOperatori(this, ui->DBGOperatori);
     btRiepilogoOPEClick();
   });
   connect(ui->DBGCliFor, &QAbstractItemView::doubleClicked, this, [this] { openCliFor(false); });

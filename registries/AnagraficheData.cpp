@@ -7,6 +7,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "InUse.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
 #include "Report.h"
@@ -18,7 +19,6 @@ using plat::DbQuery;
 
 namespace {
 
-const QString kBusy = QStringLiteral("ID movimentato.\r\nEliminazione Impossibile.");
 const QString kAppEnabled = QStringLiteral("Record non Cancellabile xchè abilitato APP.");
 
 // The machines a company owns, then those lent to it; DATA_VENDITA lets the
@@ -54,12 +54,11 @@ bool askAndDelete(DbQuery& q, const QString& question) {
   return reg::DeleteCurrentRow(q);
 }
 
-// After the caller's own question: the row, its documents and alerts in one
-// transaction, cached files after the commit.
-bool deleteWithFilesAsked(DbQuery& q, const QString& table) {
-  const bool done = deleteRecordWithDocsAndImg(q, table, {}, q.FieldByName("ID").asString(), [&q] { q.Delete(); },
-                                               {}, false);
-  if (!done) reread(q);
+// The current row through the one in-use rule and deletion of its table;
+// the list is read again when it went.
+bool deleteCurrent(DbQuery& q, const QString& table, const QString& description, const QString& question = {}) {
+  const bool done = inuse::DeleteRecord({table, q.FieldByName("ID").asInteger(), description, question});
+  if (done) reread(q);
   return done;
 }
 
@@ -112,7 +111,7 @@ bool DeleteAzienda(DbQuery& q) {
     // Estates, plots, people and machines of the company would be left without it.
     for (const char* table : {"PODERE", "APPEZZAMENTO", "SUBFILARE", "OPERATORI", "ATTREZZATURE", "HARDWARE"})
       if (getValueFieldsWhere("COUNT", "ID", table, " AND AZIENDA = :ID", {{"ID", id}}) > 0) {
-        plat::ShowMessage(kBusy);
+        plat::ShowMessage(inuse::kBusy);
         return false;
       }
   } catch (const DbError& e) {
@@ -124,51 +123,20 @@ bool DeleteAzienda(DbQuery& q) {
 
 bool DeleteOperatore(DbQuery& q) {
   if (!q.Active() || q.IsEmpty()) return false;
-  // The app login would outlive its operator.
-  if (hasAppLogin(q)) {
-    plat::ShowMessage(kAppEnabled);
-    return false;
-  }
-  try {
-    if (idBusy("TRATTAMENTI,TRATTAMENTI_PROG,LAVORAZIONI,LAVORAZIONI_PROG",
-               "OPERATORI_IDS,OPERATORI_IDS,OPERATORE_IDS,OPERATORE_IDS", q.FieldByName("ID").asString()))
-      return false;
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
-  return reg::DeleteRecordWithFiles(q, "OPERATORI", "L'Operatore " + q.FieldByName("NOME").asString());
+  // An app login stays: the accounts database keeps its user.
+  return deleteCurrent(q, "OPERATORI", "L'Operatore " + q.FieldByName("NOME").asString());
 }
 
 bool DeleteCliForHub(DbQuery& q) {
   if (!q.Active() || q.IsEmpty()) return false;
-  const int id = q.FieldByName("ID").asInteger();
-  if (!checkModificabile(id)) return false;
-  try {
-    if (getValueFieldsWhere("COUNT", "ID", "DOCUMENTI_GEST", " AND  CLI_FOR = :ID", {{"ID", id}}) > 0) {
-      plat::ShowMessage(kBusy);
-      return false;
-    }
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
-  const QString question = "VUOI CANCELLARE \r\nIl Cliente Fornitore " + q.FieldByName("DENOMINAZIONE").asString() + "?";
-  if (plat::MessageDlg(question, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return false;
-  return deleteWithFilesAsked(q, "ANACLIFOR");
+  if (!checkModificabile(q.FieldByName("ID").asInteger())) return false;
+  return deleteCurrent(q, "ANACLIFOR", {},
+                       "VUOI CANCELLARE \r\nIl Cliente Fornitore " + q.FieldByName("DENOMINAZIONE").asString() + "?");
 }
 
 bool DeleteAttrezzatura(DbQuery& q) {
   if (!q.Active() || q.IsEmpty()) return false;
-  try {
-    if (idBusy("TRATTAMENTI,,LAVORAZIONI,LAVORAZIONI_PROG", "ATTREZZATURA,,ATTREZZATURA_IDS,ATTREZZATURA_IDS",
-               q.FieldByName("ID").asString()))
-      return false;
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
-  return reg::DeleteRecordWithFiles(q, "ATTREZZATURE", "L'Attrezzatura " + q.FieldByName("DESCRIZIONE").asString());
+  return deleteCurrent(q, "ATTREZZATURE", "L'Attrezzatura " + q.FieldByName("DESCRIZIONE").asString());
 }
 
 bool DeleteVarieta(DbQuery& q) {
@@ -207,9 +175,7 @@ bool DeleteFasiDelTipo(DbQuery& fasi, const QString& nomeTipoColtura) {
 
 bool DeleteHardware(DbQuery& q) {
   if (!q.Active() || q.IsEmpty()) return false;
-  const QString question = "Vuoi cancellare \r\n" + q.FieldByName("DESCRIZIONE").asString().toUpper() + "?";
-  if (plat::MessageDlg(question, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return false;
-  return deleteWithFilesAsked(q, "HARDWARE");
+  return deleteCurrent(q, "HARDWARE", {}, "Vuoi cancellare \r\n" + q.FieldByName("DESCRIZIONE").asString().toUpper() + "?");
 }
 
 // ---------------------------------------------------------------- summary

@@ -5,6 +5,7 @@
 #include "CFP.h"
 #include "CliFor.h"
 #include "DBData.h"
+#include "InUse.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
 #include "VCLEdit.h"
@@ -156,14 +157,8 @@ bool DeleteCliFor(DbQuery& q) {
   if (!q.Active() || q.IsEmpty()) return false;
   const int id = q.FieldByName("ID").asInteger();
   if (!checkModificabile(id)) return false;
-  try {
-    if (getValueFieldsWhere("COUNT", "ID", "DOCUMENTI_GEST", " AND CLI_FOR = :ID", {{"ID", id}}) > 0) {
-      plat::ShowMessage("ID movimentato.\r\nEliminazione Impossibile.");
-      return false;
-    }
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
-  return DeleteRecordWithFiles(q, "ANACLIFOR", "Il Cliente Fornitore " + q.FieldByName("DENOMINAZIONE").asString());
+  const bool done =
+      inuse::DeleteRecord({"ANACLIFOR", id, "Il Cliente Fornitore " + q.FieldByName("DENOMINAZIONE").asString()});
+  if (done) RereadAfterDelete(q);
+  return done;
 }

@@ -5,6 +5,7 @@
 
 #include "CFP.h"
 #include "CFPText.h"
+#include "InUse.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
 #include "TipoLavo.h"
@@ -109,13 +110,9 @@ bool DeleteTipoLavo(DbQuery& q) {
     plat::ShowMessage("RECORD NON MODIFICABILE");
     return false;
   }
-  try {
-    if (idBusy(",,LAVORAZIONI,LAVORAZIONI_PROG", ",,TIPOLAVO,TIPOLAVO", QString::number(id))) return false;
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
-  return DeleteRecordWithFiles(q, "TIPOLAVO", "Il Tipo Lavorazione " + q.FieldByName("NOME").asString());
+  const bool done = inuse::DeleteRecord({"TIPOLAVO", id, "Il Tipo Lavorazione " + q.FieldByName("NOME").asString()});
+  if (done) RereadAfterDelete(q);
+  return done;
 }
 
 const QStringList& TipiAttrezzatura() {

@@ -25,6 +25,7 @@
 #include "DbQuery.h"
 #include "GanttChart.h"
 #include "GanttData.h"
+#include "InUse.h"
 #include "LavoPrints.h"
 #include "LavoRules.h"
 #include "Messages.h"
@@ -477,15 +478,9 @@ void TfrmOperativita::tipoLavoDelete() {
     plat::ShowMessage(lavo::kReservedType);
     return;
   }
-  if (plat::MessageDlg("Cancellare il record?", plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
-  try {
-    deleteWhere("TIPOLAVO", " AND ID = :ID", {{"ID", id}});
-    CustomCommitTransaction(MDBData->FDTransaction);
-  } catch (const plat::DbError& e) {
-    CustomRollBackTransaction(MDBData->FDTransaction);
-    plat::ShowMessage("Errore " + e.text());
-  }
-  FillTipoLavo();
+  // The hub's rule: a type still named by hours, done or planned work stays.
+  const QString nome = ui->dbgTipoLavo->item(ui->dbgTipoLavo->currentRow(), 0)->text();
+  if (inuse::DeleteRecord({"TIPOLAVO", id, "Il Tipo Lavorazione " + nome})) FillTipoLavo();
 }
 
 void TfrmOperativita::assegnaColore(const QString& hint) {

@@ -243,6 +243,13 @@ TEST_F(AttendanceWindowTest, DeletionGuard) {
   msgs.clear();
   w.eliminaCorrente();
   EXPECT_EQ(msgs.last(), "ID movimentato.\r\nEliminazione Impossibile.");
+  // So does a document line naming the operator: the registries' same rule.
+  Exec(main(), "DELETE FROM ORE_OPERATORI WHERE ID = 901");
+  Exec(main(), "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, OPERATORE) VALUES (1, 100, 3)");
+  msgs.clear();
+  w.eliminaCorrente();
+  EXPECT_EQ(msgs.texts(), QStringList{"ID movimentato.\r\nEliminazione Impossibile."});
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM OPERATORI WHERE ID = 3"), 1);
   // A free operator: No keeps it, Yes removes it.
   Exec(main(), "DELETE FROM LAVORAZIONI_PROG WHERE ID = 2");
   ASSERT_TRUE(SelectRow(g, "NERI"));

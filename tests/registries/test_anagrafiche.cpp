@@ -347,10 +347,6 @@ TEST_F(HubTest, CompanyAndOperatorDeletionRules) {
   toTab("tsOperatori");
   msgs.clear();
   DbQuery& ope = Q("SQLOperatori");
-  ASSERT_TRUE(ope.Locate("ID", 1));
-  del("DBNavOperatori");
-  EXPECT_EQ(msgs.texts(), QStringList{"Record non Cancellabile xchè abilitato APP."});
-  msgs.clear();
   ASSERT_TRUE(ope.Locate("ID", 2));
   del("DBNavOperatori");
   EXPECT_EQ(msgs.texts(), QStringList{kBusy});
@@ -360,6 +356,90 @@ TEST_F(HubTest, CompanyAndOperatorDeletionRules) {
   del("DBNavOperatori");
   EXPECT_EQ(msgs.texts().size(), 1);
   EXPECT_EQ(Count("OPERATORI", "ACCOUNT = 100"), 2);
+  // An operator with an app login goes; its login stays.
+  Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, EMAIL, ID_UTENTE_ACC_APP) VALUES (901, 100, 'a@b.it', 901)");
+  msgs.clear();
+  msgs.dialogAnswers = {plat::mbYes};
+  ASSERT_TRUE(ope.Locate("ID", 1));
+  del("DBNavOperatori");
+  EXPECT_EQ(msgs.texts().size(), 1);
+  EXPECT_EQ(Count("OPERATORI", "ID = 1"), 0);
+  EXPECT_EQ(Count("UTENTE", "ID_UTENTE_ACC_APP = 901"), 1);
+  EXPECT_EQ(column("SQLOperatori", "ID"), QStringList{"2"});
+}
+
+// Every registry whose rows other tables name refuses a named row before any
+// write, through the one rule of its table; the free row goes.
+TEST_F(HubTest, NamedRowsAreRefusedFromEveryTab) {
+  if (Count("ACCOUNT", "ID = 100") == 0) Exec(main(), "INSERT INTO ACCOUNT (ID) VALUES (100)");
+  AddOperatore(1, 100, 1, "ORE", "DIP");
+  AddOperatore(2, 100, 1, "LIBERO", "DIP");
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, TIPOLAVO) VALUES (1, 100, 1, 130)");
+  for (int id : {130, 131})
+    Exec(main(),
+         "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE) VALUES (?, 100, 'T', ?,"
+         " 'MANUALE', 'NO')",
+         {id, QString("LAVORO%1").arg(id)});
+  AddMacchina(12, 100, 1, "TRATTORE", "PROPRIETA");
+  AddMacchina(13, 100, 1, "TRATTORE", "PROPRIETA");
+  Exec(main(),
+       "INSERT INTO PIANO_FINANZIARIO (ID, ACCOUNT, AZIENDA, DESCRIZIONE, TIPO_SCADENZA, NUMERO_DOC_INTERNO,"
+       " NUMERO_PAGAMENTI_ANNO, DATA_SCADENZA, IMPORTO_RATA, ATTREZZATURA) VALUES (1, 100, 1, 'LEASING', 'MUTUO',"
+       " 'M1', 12, '2026-01-31', 100, 12)");
+  AddHardware(1, 100, 7, "TRUE");
+  AddHardware(2, 100, 7, "TRUE");
+  AddHardware(3, 100, 7, "TRUE");
+  Exec(main(), "UPDATE HARDWARE SET HDW_DI_RIF = 1 WHERE ID = 2");
+  Open();
+  struct Case {
+    const char* tab;
+    const char* query;
+    const char* nav;
+    const char* table;
+    int used, free;
+  } cases[] = {
+      {"tsOperatori", "SQLOperatori", "DBNavOperatori", "OPERATORI", 1, 2},
+      {"tsTipoLavo", "SQLTipoLavo", "DBNavTipoLavo", "TIPOLAVO", 130, 131},
+      {"tsAttrezzature", kSQLAttrezzature, "DBNavAttrezzatura", "ATTREZZATURE", 12, 13},
+      {"tsHardware", kSQLHardware, "DBNavHdw", "HARDWARE", 1, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    toTab(c.tab);
+    DbQuery& q = Q(c.query);
+    q.Refresh();
+    msgs.clear();
+    ASSERT_TRUE(q.Locate("ID", c.used));
+    del(c.nav);
+    EXPECT_EQ(msgs.texts(), QStringList{kBusy});
+    EXPECT_EQ(Count(c.table, "ID = ?", {c.used}), 1);
+    msgs.clear();
+    msgs.dialogAnswers = {plat::mbYes};
+    ASSERT_TRUE(q.Locate("ID", c.free));
+    del(c.nav);
+    EXPECT_EQ(msgs.texts().size(), 1);
+    EXPECT_EQ(Count(c.table, "ID = ?", {c.free}), 0);
+    EXPECT_FALSE(q.Locate("ID", c.free));
+  }
+  EXPECT_EQ(Count("ORE_OPERATORI") + Count("PIANO_FINANZIARIO") + Count("HARDWARE", "HDW_DI_RIF = 1"), 3);
+}
+
+// A double click opens the operator browsing: closing it unchanged asks nothing.
+TEST_F(HubTest, DoubleClickedOperatorClosesWithoutAQuestion) {
+  AddOperatore(1, 100, 1, "ROSSI", "DIP");
+  Open();
+  toTab("tsOperatori");
+  auto* grid = child<plat::DbGrid>("DBGOperatori");
+  bool browsing = false;
+  regtest::RegistriesTest::WithModal(
+      [&](QDialog* d) {
+        browsing = Q("SQLOperatori").state() == DbQuery::dsBrowse;
+        d->findChild<QPushButton*>("Button1")->click();  // "Annulla"
+      },
+      [&] { emit grid->doubleClicked(grid->model()->index(0, 0)); });
+  EXPECT_TRUE(browsing);
+  EXPECT_FALSE(msgs.texts().contains("Vuoi DAVVERO ANNULLARE le modifiche effettuate agli OPERATORI?"));
+  EXPECT_EQ(Count("OPERATORI", "ID = 1 AND COGNOME = 'ROSSI'"), 1);
 }
 
 TEST_F(HubTest, CustomerMachineAndDeviceDeletions) {

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -263,6 +264,51 @@ TEST_F(LavoWindowTest, ReservedWorkTypesAndColours) {
   EXPECT_EQ(grid->item(0, 1)->foreground().color(), QColor(255, 255, 0));
   Choose(ui->findChild<QComboBox*>("cbTipoLavo"), "");
   EXPECT_EQ(grid->rowCount(), 6);  // account 200's type is not listed
+}
+
+// "Elimina" of the work types: the registries' rule and deletion, so a type
+// that hours or planned work name stays, and a free one goes with its files.
+TEST_F(LavoWindowTest, AWorkTypeInUseIsNotDeleted) {
+  plat::DbConnection other{"lavo_other"};
+  testsupport::ConnectLocal(other, mainPath);
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, TIPOLAVO) VALUES (1, 100, 3, 110)");
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, TIPOLAVO) VALUES (2, 200, 111)");
+  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID) VALUES (5, 100, 0, 'TIPOLAVO', 111)");
+  Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, ID_DOCUMENTO) VALUES (6, 100, 5)");
+  TfrmOperativita frm;
+  frm.Start();
+  frm.findChild<QTabWidget*>("pcLavorazioni")->setCurrentWidget(frm.findChild<QWidget*>("tsTipoLavo"));
+  auto* grid = frm.findChild<QTableWidget*>("dbgTipoLavo");
+  auto key = [&](Qt::Key k) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid, &press);
+  };
+  // With the arrow keys, as a user moves in the list.
+  auto select = [&](const QString& name) {
+    grid->setFocus();
+    grid->setCurrentCell(0, 0);
+    for (int i = 0; i < grid->rowCount() && grid->item(grid->currentRow(), 0)->text() != name; ++i) key(Qt::Key_Down);
+    ASSERT_EQ(grid->item(grid->currentRow(), 0)->text(), name);
+  };
+  auto seen = [&](const QString& sql) { return Scalar(other, sql).toInt(); };
+  select("POTATURA");
+  msgs.clear();
+  frm.findChild<QToolButton*>("btTipoDelete")->click();
+  EXPECT_EQ(msgs.texts(), QStringList{"ID movimentato.\r\nEliminazione Impossibile."});
+  EXPECT_EQ(seen("SELECT COUNT(*) FROM TIPOLAVO WHERE ID = 110"), 1);
+
+  // Planned work of account 200 does not hold a type of account 100.
+  select("FUORI REG");
+  msgs.clear();
+  msgs.dialogAnswers = {plat::mbYes};
+  frm.findChild<QToolButton*>("btTipoDelete")->click();
+  ASSERT_EQ(msgs.texts().size(), 1);
+  EXPECT_TRUE(msgs.texts()[0].startsWith("Cancellando \r\nIL TIPO LAVORAZIONE FUORI REG"));
+  EXPECT_EQ(seen("SELECT COUNT(*) FROM TIPOLAVO WHERE ID = 111"), 0);
+  EXPECT_EQ(seen("SELECT COUNT(*) FROM DOCUMENTI WHERE ID = 5") + seen("SELECT COUNT(*) FROM ALERT WHERE ID = 6"), 0);
+  EXPECT_EQ(seen("SELECT COUNT(*) FROM TIPOLAVO"), 5);
+  for (int r = 0; r < grid->rowCount(); ++r) EXPECT_NE(grid->item(r, 0)->text(), "FUORI REG");
+  other.Disconnect();
 }
 
 TEST_F(LavoWindowTest, WorkTypeEditorOpensOnTheChosenType) {
