@@ -152,7 +152,7 @@ int stampa(DbConnection& c, int rows) {
   const QString pdf = out.filePath("bench_register_qdc.pdf");
   bool ok = true;
   const double ms = timeBest([&] { ok = StampaQDC(r, nullptr, pdf) && ok; });
-  QFile::remove(pdf);
+  if (!qEnvironmentVariableIsSet("BENCH_KEEP")) QFile::remove(pdf);
   line("QDC rebuild + Qdc.rtm to PDF, one year", ms, raw, n);
   plat::SetMessages(nullptr);
   if (!ok || !msgs.log.isEmpty()) {
