@@ -181,7 +181,15 @@ int aggiornaUtenteAPP(const AppLoginData& d) {
     // one whose id then links every row.
     int userId = 0;
     const int stored = d.userId.isNull() ? 0 : d.userId.toInt();
-    if (stored > 0 && scalar(acc, "SELECT COUNT(*) FROM UTENTE WHERE ID = :ID", {{"ID", stored}}).toInt() > 0)
+    // Only a user of this account (its permission or one of its companies' logins):
+    // a stale or foreign id must never overwrite another account's user.
+    if (stored > 0 &&
+        scalar(acc,
+               "SELECT COUNT(*) FROM UTENTE u WHERE u.ID = :ID AND (EXISTS (SELECT 1 FROM PERMESSO p"
+               " WHERE p.UTENTE = u.ID AND p.ACCOUNT = :ACCOUNT) OR EXISTS (SELECT 1 FROM AZIENDA a"
+               " WHERE a.ACCOUNT = :ACCOUNT AND a.ID_UTENTE_ACC_APP = u.ID))",
+               {{"ID", stored}, {"ACCOUNT", AccountUtente}})
+                .toInt() > 0)
       userId = stored;
     // Checked here whatever filled the name (the e-mail, "ABILITA APP" or
     // typing); names that differ only in letter case are one name.

@@ -89,6 +89,23 @@ TEST_F(AppLoginTest, AStoredIdTheAccountsDatabaseLostGivesOneNewIdForEveryRow) {
     EXPECT_EQ(count(*c, "SELECT COUNT(*) FROM PERMESSO WHERE UTENTE = ?", {id}), 1);
 }
 
+TEST_F(AppLoginTest, AStoredIdOfAnotherAccountsUserIsNeverOverwritten) {
+  // A stale or foreign id: account 200's user keeps its name, password and permission.
+  Exec(acc(), "INSERT INTO UTENTE (ID, EMAIL, PASSWD, TIPO_UTENTE) VALUES (700, 'altro@example.it', 'pw-di-200',"
+              " 'OPERATORE')");
+  Exec(acc(), "INSERT INTO PERMESSO (ACCOUNT, UTENTE, ATTIVO) VALUES (200, 700, 1)");
+  AppLoginData d = login();
+  d.userId = 700;
+  const int id = aggiornaUtenteAPP(d);
+  ASSERT_GT(id, 0);
+  EXPECT_NE(id, 700);
+  EXPECT_EQ(Scalar(acc(), "SELECT EMAIL || ':' || PASSWD FROM UTENTE WHERE ID = 700").toString(),
+            "altro@example.it:pw-di-200");
+  EXPECT_EQ(count(acc(), "SELECT COUNT(*) FROM PERMESSO WHERE UTENTE = 700"), 1);
+  for (plat::DbConnection* c : {&acc(), &main()})
+    EXPECT_EQ(count(*c, "SELECT COUNT(*) FROM PERMESSO WHERE ACCOUNT = 100 AND UTENTE = ?", {id}), 1);
+}
+
 TEST_F(AppLoginTest, AnyFailureLeavesBothDatabasesAsTheyWere) {
   struct Case {
     const char* what;
