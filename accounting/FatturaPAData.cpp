@@ -1,5 +1,6 @@
 #include "FatturaPAData.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -220,6 +221,53 @@ bool InviaFE(const QString& nf, int numero) {
   return false;
 }
 
+namespace {
+
+QString SentNotePath(const QString& nf) { return FilePath(nf) + ".inviata"; }
+
+QString AlreadyMailedQuestion(int numero, const QDateTime& when) {
+  return "La Fattura " + QString::number(numero) + " è già stata INVIATA all'Agenzia delle Entrate" +
+         (when.isValid() ? " il " + when.toString("dd/MM/yyyy HH:mm") : QString()) +
+         ",\r\nma l'invio non è stato registrato.\r\n\r\n"
+         "SI: registrala come inviata senza inviarla di nuovo\r\n"
+         "NO: inviala DI NUOVO\r\nANNULLA: non fare nulla";
+}
+
+QDateTime SentNoteTime(const QString& note) {
+  QFile f(note);
+  return f.open(QIODevice::ReadOnly) ? QDateTime::fromString(QString::fromUtf8(f.readAll()).trimmed(), Qt::ISODate)
+                                     : QDateTime();
+}
+
+// Records the sending; the note beside the file goes once the record is committed.
+bool MarkSent(const QString& nDocInterno, int numero, const QString& note, const QString& nf) {
+  QString error;
+  try {
+    DbQuery u(&MDBData->FDConnection, &MDBData->FDTransaction);
+    u.setSQL("UPDATE DOCUMENTI_GEST SET INVIATO_XML = :OGGI WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI");
+    u.ParamByName("OGGI").setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    u.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    u.ParamByName("NDI").setAsString(nDocInterno);
+    AtomicWork work;
+    u.ExecSQL();
+    work.commit();
+  } catch (const plat::DbError& e) {
+    error = e.text();
+  }
+  if (!error.isEmpty()) {
+    plat::ShowMessage("La Fattura " + QString::number(numero) +
+                      (nf.isEmpty() ? QString(" NON è stata registrata come inviata")
+                                    : QString(" è stata INVIATA all'Agenzia delle Entrate, ma l'invio NON è stato registrato")) +
+                      ":\r\n" + error + "\r\nAl prossimo invio verrà chiesto se registrarla senza inviarla di nuovo.");
+    return false;
+  }
+  QFile::remove(note);
+  if (nf.isEmpty()) plat::ShowMessage("La Fattura " + QString::number(numero) + " è stata registrata come inviata.");
+  return true;
+}
+
+}  // namespace
+
 bool InviaASDI(const QString& nDocInterno) {
   const Testata t = LeggiTestata(nDocInterno);
   if (!t.found) return false;
@@ -233,22 +281,24 @@ bool InviaASDI(const QString& nDocInterno) {
     plat::ShowMessage("Documento già inviato \r\nall'AGENZIA delle ENTRATE.");
     return false;
   }
+  const QString nf0 = getNomeFileSDI(t.tipoDoc, t.anno, t.partitaIva, t.numero);
+  // A mail that left but was never recorded: sent again only if the user says so.
+  const QString note = SentNotePath(nf0);
+  if (QFile::exists(note)) {
+    const int a = plat::MessageDlg(AlreadyMailedQuestion(t.numero, SentNoteTime(note)), plat::MsgType::Confirmation,
+                                   plat::mbYesNoCancel);
+    if (a == plat::mbCancel || a == plat::mbNone) return false;
+    if (a == plat::mbYes) return MarkSent(nDocInterno, t.numero, note, QString());
+  }
   const QString nf = creaFE(nDocInterno);
   if (nf.isEmpty() || !InviaFE(nf, t.numero)) return false;
-  // Marked as soon as the mail is accepted: a second sending would mail the exchange system twice.
-  bool marked = false;
-  RecordEditor::Guard([&] {
-    DbQuery u(&MDBData->FDConnection, &MDBData->FDTransaction);
-    u.setSQL("UPDATE DOCUMENTI_GEST SET INVIATO_XML = :OGGI WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI");
-    u.ParamByName("OGGI").setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
-    u.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    u.ParamByName("NDI").setAsString(nDocInterno);
-    AtomicWork work;
-    u.ExecSQL();
-    work.commit();
-    marked = true;
-  });
-  if (!marked) return false;
+  {
+    // Written before anything else can fail: the local disk keeps the fact that the mail left.
+    QFile f(SentNotePath(nf));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      f.write(QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8());
+  }
+  if (!MarkSent(nDocInterno, t.numero, SentNotePath(nf), nf)) return false;
   if (!loadFileToSTORAGE(FilePath(nf))) {
     plat::ShowMessage("Il file della Fattura " + QString::number(t.numero) +
                       " è stato inviato, ma la copia non è stata salvata nell'archivio:\r\n"

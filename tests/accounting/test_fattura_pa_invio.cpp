@@ -195,6 +195,46 @@ TEST_F(FeTest, SendingOverStartTlsMarksTheDocumentAndStoresTheCopy) {
   }
 }
 
+TEST_F(FeTest, AMailThatLeftButWasNotRecordedIsSentAgainOnlyByChoice) {
+  SmtpSink sink(SmtpSink::Tls::StartTls);
+  Pec(sink.port());
+  const struct {
+    int answer;
+    int mails;  // in all, after the answer
+    bool marked;
+  } cases[] = {{plat::mbCancel, 1, false}, {plat::mbYes, 1, true}, {plat::mbNo, 2, true}};
+  int before = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Exec(main(), "UPDATE DOCUMENTI_GEST SET INVIATO_XML = NULL WHERE ACCOUNT = 100");
+    QFile::remove(local(kNome) + ".inviata");
+    // The record of the sending fails after the mail has left.
+    Exec(main(), "CREATE EXCEPTION E_NON_REGISTRATO 'registrazione rifiutata'");
+    Exec(main(), "CREATE TRIGGER T_NON_REGISTRATO FOR DOCUMENTI_GEST BEFORE UPDATE AS BEGIN"
+                 " IF (NEW.INVIATO_XML IS NOT NULL) THEN EXCEPTION E_NON_REGISTRATO; END");
+    msgs.clear();
+    msgs.dialogAnswers << plat::mbYes;
+    EXPECT_FALSE(InviaASDI("4711"));
+    ASSERT_EQ(sink.messages().size(), before + 1);
+    EXPECT_TRUE(msgs.last().startsWith("La Fattura 12 è stata INVIATA all'Agenzia delle Entrate, ma l'invio NON è"
+                                       " stato registrato:")) << msgs.last().toStdString();
+    EXPECT_TRUE(sentMark().isNull());
+    Exec(main(), "DROP TRIGGER T_NON_REGISTRATO");
+    Exec(main(), "DROP EXCEPTION E_NON_REGISTRATO");
+
+    msgs.clear();
+    msgs.dialogAnswers << plat::mbYes << c.answer;
+    EXPECT_EQ(InviaASDI("4711"), c.marked) << msgs.texts().join(" | ").toStdString();
+    ASSERT_GE(msgs.texts().size(), 2);
+    EXPECT_TRUE(msgs.texts()[1].startsWith("La Fattura 12 è già stata INVIATA all'Agenzia delle Entrate il "));
+    EXPECT_EQ(sink.messages().size(), before + c.mails);
+    EXPECT_EQ(sentMark().isNull(), !c.marked);
+    EXPECT_TRUE(sentMark(200).isNull());
+    EXPECT_EQ(QFile::exists(local(kNome) + ".inviata"), !c.marked);
+    before = sink.messages().size();
+  }
+}
+
 TEST_F(FeTest, ImplicitTlsOnItsPortAndRefusals) {
   // Port 465 cannot be bound here: the client's settings for it are checked, and
   // an implicit-TLS sink is reached through the platform client directly.
