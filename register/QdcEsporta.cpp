@@ -131,14 +131,17 @@ bool connettiDestinazione(int target, QString& percorso) {
   return c.TryConnect(&errore);
 }
 
-// A step's transaction on the target: all of it or nothing.
-class PassoDestinazione {
+// The copy started by a command: its steps write in one transaction of the
+// target, committed when the last step is done, and their results are told then.
+class CopiaIntera {
  public:
-  PassoDestinazione() : tr_(MDBData->FDTransaction2) {
+  CopiaIntera() : tr_(MDBData->FDTransaction2) {
     if (tr_.Active()) tr_.Rollback();
     tr_.StartTransaction();
+    attiva_ = this;
   }
-  ~PassoDestinazione() {
+  ~CopiaIntera() {
+    attiva_ = nullptr;
     if (!fatto_) {
       try {
         tr_.Rollback();
@@ -146,15 +149,67 @@ class PassoDestinazione {
       }
     }
   }
+  // Commits the whole copy; false (and told) when the target refuses it.
+  bool commit(int target) {
+    try {
+      tr_.Commit();
+      fatto_ = true;
+    } catch (const DbError& e) {
+      plat::ShowMessage("Errore nella copia \r\n" + e.text());
+      nullaCopiato(target);
+      return false;
+    }
+    plat::ShowMessage(esiti_.join("\r\n"));
+    return true;
+  }
+  static void nullaCopiato(int target) {
+    plat::ShowMessage("Nulla è stato copiato nell'Account " + numero(target) + ".");
+  }
+  static CopiaIntera* attiva() { return attiva_; }
+  void esito(const QString& testo) { esiti_ << testo; }
+
+ private:
+  static inline CopiaIntera* attiva_ = nullptr;
+  plat::DbTransaction& tr_;
+  QStringList esiti_;
+  bool fatto_ = false;
+};
+
+// A step's transaction on the target: all of it or nothing. Inside a whole
+// copy the step writes in the copy's transaction.
+class PassoDestinazione {
+ public:
+  PassoDestinazione() : tr_(MDBData->FDTransaction2), interno_(CopiaIntera::attiva() != nullptr) {
+    if (interno_) return;
+    if (tr_.Active()) tr_.Rollback();
+    tr_.StartTransaction();
+  }
+  ~PassoDestinazione() {
+    if (!fatto_ && !interno_) {
+      try {
+        tr_.Rollback();
+      } catch (...) {
+      }
+    }
+  }
   void commit() {
-    tr_.Commit();
+    if (!interno_) tr_.Commit();
     fatto_ = true;
   }
 
  private:
   plat::DbTransaction& tr_;
+  bool interno_;
   bool fatto_ = false;
 };
+
+// A step's success: told at once, or with the whole copy once it is committed.
+void esito(const QString& testo) {
+  if (CopiaIntera* c = CopiaIntera::attiva())
+    c->esito(testo);
+  else
+    plat::ShowMessage(testo);
+}
 
 DbQuery* sorgente(const QString& sql, QObject* parent = nullptr) {
   auto* q = new DbQuery(&MDBData->FDConnection, &MDBData->FDTransaction, parent);
@@ -285,7 +340,7 @@ bool esportaCOLTURE(QLabel* progress, int target) {
     plat::ShowMessage("Errore inserimento Coltura \r\n" + e.text());
   }
   if (ok)
-    plat::ShowMessage("Esportate " + numero(n) + " Colture nell'Account " + numero(target) + " CON SUCCESSO");
+    esito("Esportate " + numero(n) + " Colture nell'Account " + numero(target) + " CON SUCCESSO");
   else
     plat::ShowMessage("Esportazione Colture NON EFFETTUATA nell'Account " + numero(target));
   return ok;
@@ -344,7 +399,7 @@ bool esportaFITO(QLabel* progress, int target) {
     plat::ShowMessage("Errore inserimento Fito Coltura \r\n" + e.text());
   }
   if (ok)
-    plat::ShowMessage("Esportati " + numero(n) + " Fito nell'Account " + numero(target) + " CON SUCCESSO");
+    esito("Esportati " + numero(n) + " Fito nell'Account " + numero(target) + " CON SUCCESSO");
   else
     plat::ShowMessage("Esportazione Fito NON EFFETTUATA nell'Account " + numero(target));
   return ok;
@@ -405,8 +460,7 @@ bool esportaTrProg(QLabel* progress, int target, DbQuery& programmati) {
     plat::ShowMessage("Errore inserimento Trattamento \r\n" + e.text());
   }
   if (ok)
-    plat::ShowMessage("Esportati " + numero(copiati) + " Trattamenti Programmati nell'Account " + numero(target) +
-                      " CON SUCCESSO");
+    esito("Esportati " + numero(copiati) + " Trattamenti Programmati nell'Account " + numero(target) + " CON SUCCESSO");
   else
     plat::ShowMessage("Esportazione Trattamenti Programmati NON EFFETTUATA nell'Account " + numero(target));
   return ok;
@@ -421,7 +475,11 @@ void EsportaFito(QLabel* progress) {
   if (plat::MessageDlg(domanda, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
   const int target = checkAssociazioniesportaFITO();
   if (target == 0) return;
-  if (esportaCOLTURE(progress, target)) esportaFITO(progress, target);
+  CopiaIntera copia;
+  if (esportaCOLTURE(progress, target) && esportaFITO(progress, target))
+    copia.commit(target);
+  else
+    CopiaIntera::nullaCopiato(target);
 }
 
 void EsportaTrattamento(QLabel* progress, const QString& modello, DbQuery& programmati) {
@@ -438,5 +496,9 @@ void EsportaTrattamento(QLabel* progress, const QString& modello, DbQuery& progr
   if (plat::MessageDlg(domanda, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
   const int target = checkAssociazioniesportaFITO();
   if (target == 0) return;
-  if (esportaCOLTURE(progress, target) && esportaFITO(progress, target)) esportaTrProg(progress, target, programmati);
+  CopiaIntera copia;
+  if (esportaCOLTURE(progress, target) && esportaFITO(progress, target) && esportaTrProg(progress, target, programmati))
+    copia.commit(target);
+  else
+    CopiaIntera::nullaCopiato(target);
 }

@@ -141,7 +141,7 @@ TEST_F(QdcEsportaTest, CopyingTwiceChangesTheRowsOfTheFirstRun) {
   QStringList shown;
   for (const auto& e : msgs.log)
     if (e.kind == "message") shown << e.text;
-  EXPECT_EQ(shown, attesi);
+  EXPECT_EQ(shown, QStringList{attesi.join("\r\n")});
   EXPECT_EQ(conta("TIPO_COLTURA", 300), 1);
   EXPECT_EQ(conta("FITOFARMACI", 300), 2);
   EXPECT_EQ(conta("FITO_COLTURA", 300), 1);
@@ -189,7 +189,8 @@ TEST_F(QdcEsportaTest, OnlyTheRowsTheListShowsAreCopied) {
   lista.setFilter("QTA_TOT > 5");
   lista.setFiltered(true);
   esporta("300");
-  EXPECT_EQ(msgs.last(), "Esportati 2 Trattamenti Programmati nell'Account 300 CON SUCCESSO");
+  EXPECT_TRUE(msgs.last().endsWith("Esportati 2 Trattamenti Programmati nell'Account 300 CON SUCCESSO"))
+      << msgs.last().toStdString();
   EXPECT_EQ(conta("TRATTAMENTI_PROG", 300), 2);
 }
 
@@ -247,6 +248,24 @@ TEST_F(QdcEsportaTest, AProductMissingInTheTargetStopsItsStepWhole) {
   // The rows before the failing one are not left behind; earlier steps stay.
   EXPECT_EQ(conta("TRATTAMENTI_PROG", 300), 0);
   EXPECT_EQ(conta("TIPO_COLTURA", 300), 1);
+}
+
+TEST_F(QdcEsportaTest, AFailureOfAnyStepLeavesTheTargetAsItWas) {
+  // The target refuses the n-th kind of row: crops and products written before it go too.
+  const char* tables[] = {"FITOFARMACI", "FITO_COLTURA", "TRATTAMENTI_PROG"};
+  Exec(target, "CREATE EXCEPTION E_RIFIUTO 'riga rifiutata'");
+  for (const char* table : tables) {
+    SCOPED_TRACE(table);
+    Exec(target, QString("CREATE OR ALTER TRIGGER T_RIFIUTO FOR %1 BEFORE INSERT AS BEGIN"
+                         " IF (NEW.ACCOUNT = 300) THEN EXCEPTION E_RIFIUTO; END").arg(table));
+    msgs.log.clear();
+    esporta("300");
+    EXPECT_EQ(msgs.last(), "Nulla è stato copiato nell'Account 300.");
+    EXPECT_FALSE(msgs.texts().join("|").contains("CON SUCCESSO")) << msgs.texts().join("|").toStdString();
+    for (const char* t : {"TIPO_COLTURA", "FITOFARMACI", "FITO_COLTURA", "TRATTAMENTI_PROG"}) EXPECT_EQ(conta(t, 300), 0) << t;
+    EXPECT_EQ(conta("TIPO_COLTURA", 500), 1);
+    EXPECT_FALSE(MDBData->FDTransaction2.Active());
+  }
 }
 
 TEST_F(QdcEsportaTest, ABadModelStopsBeforeAnyQuestion) {
