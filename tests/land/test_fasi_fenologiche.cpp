@@ -279,14 +279,15 @@ TEST_F(FasiTest, NewCalendarFromTheFirstPhaseOn) {
   child<QLineEdit>(&w, "eF1")->setText("RIPOSO");
   EXPECT_TRUE(salva->isVisible());
 
-  setEnd(&w, 1, QDate(year, 2, 28));
+  // Away from 29 February, which only a leap year has.
+  setEnd(&w, 1, QDate(year, 3, 31));
   EXPECT_TRUE(child<QFrame>(&w, "pnlF2")->isVisible());
-  EXPECT_EQ(child<plat::DatePicker>(&w, "dtpDaDataF2")->date(), QDate(year, 3, 1));
+  EXPECT_EQ(child<plat::DatePicker>(&w, "dtpDaDataF2")->date(), QDate(year, 4, 1));
   EXPECT_EQ(child<plat::DatePicker>(&w, "dtpADataF2")->date(), QDate(year, 12, 31));
 
   // An end before the start: the message and the old date back.
   child<QLineEdit>(&w, "eF2")->setText("GERMOGLIAMENTO");
-  setEnd(&w, 2, QDate(year, 2, 15));
+  setEnd(&w, 2, QDate(year, 3, 15));
   EXPECT_EQ(msgs.last(), "La data inserita è INFERIORE di \"DA DATA\" della Fase Corrente\r\nModifica non Possibile.");
   EXPECT_EQ(child<plat::DatePicker>(&w, "dtpADataF2")->date(), QDate(year, 12, 31));
   EXPECT_FALSE(child<QFrame>(&w, "pnlF3")->isVisible());
@@ -304,7 +305,7 @@ TEST_F(FasiTest, NewCalendarFromTheFirstPhaseOn) {
   salva->click();
   EXPECT_EQ(msgs.last(), "INSERITA FF 0003-VITE\r\nInserimento Concluso");
   EXPECT_EQ(child<QLabel>(&w, "lbUltimoInsMod")->text(), "Ultimo INS: 0003-VITE");
-  EXPECT_EQ(Stored(), (QStringList{"1 RIPOSO 01/01-28/02", "2 GERMOGLIAMENTO 01/03-30/04", "3 VEGETAZIONE 01/05-31/12"}));
+  EXPECT_EQ(Stored(), (QStringList{"1 RIPOSO 01/01-31/03", "2 GERMOGLIAMENTO 01/04-30/04", "3 VEGETAZIONE 01/05-31/12"}));
 
   // Choosing another crop type offers to save the one on screen first.
   child<QLineEdit>(&w, "eF3")->setText("ESTATE");

@@ -200,7 +200,8 @@ TEST_F(CVisivoWindowTest, TimeLapsePlaysThisCameraAndViewInDateOrder) {
   // Nothing stored yet.
   view->play();
   EXPECT_EQ(msgs.last(), "Nessuna Immagine Disponibile.");
-  const QDateTime now = QDateTime::currentDateTime();
+  // Both of today, the day the window plays from, whatever the hour.
+  const QDateTime t(QDate::currentDate(), QTime(0, 1));
   int id = 0;
   auto put = [&](int account, const QString& key, const QDateTime& at) {
     Exec(data->FDConnectionSTORAGE,
@@ -210,11 +211,11 @@ TEST_F(CVisivoWindowTest, TimeLapsePlaysThisCameraAndViewInDateOrder) {
   };
   const QString later = "00100.01005.0000.00.00.00.0.00.002.0000.jpeg";
   const QString earlier = "00100.01005.2024.00.00.19.5.00.002.0000.jpeg";
-  put(100, later, now);
-  put(100, earlier, now.addSecs(-3600));
-  put(100, "00100.01005.0000.00.00.00.0.00.003.0000.jpeg", now);   // another view
-  put(100, "00100.01006.0000.00.00.00.0.00.002.0000.jpeg", now);   // another camera
-  put(200, "00100.01005.0000.00.00.00.0.00.002.0000.jpeg", now);   // another account
+  put(100, later, t);
+  put(100, earlier, t.addSecs(-60));
+  put(100, "00100.01005.0000.00.00.00.0.00.003.0000.jpeg", t);   // another view
+  put(100, "00100.01006.0000.00.00.00.0.00.002.0000.jpeg", t);   // another camera
+  put(200, "00100.01005.0000.00.00.00.0.00.002.0000.jpeg", t);   // another account
   // Stop pressed while the first picture shows ends the loop.
   QTimer::singleShot(200, view, [this] { child<QToolButton>("btStop")->click(); });
   view->play();

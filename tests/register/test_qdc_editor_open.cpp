@@ -30,9 +30,11 @@ class QdcEditorOpenTest : public testsupport::CoreTest {
     CoreTest::SetUp();
     AccountUtente = 100;
     const QDate d = QDate::currentDate();
+    // The window opens on this year up to tomorrow: on 1 January the other day is tomorrow.
+    const QDate altro = d.dayOfYear() > 1 ? d.addDays(-1) : d.addDays(1);
     Exec(main(), "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, DATA_QDC, FITOFARMACO) VALUES (41, 100, ?, ?, 5)", {d, d});
     Exec(main(), "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, DATA_QDC, FERTILIZZANTE) VALUES (42, 100, ?, ?, 12)",
-         {d.addDays(-1), d.addDays(-1)});
+         {altro, altro});
     Exec(main(), "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, DATA_QDC, FITOFARMACO) VALUES (43, 200, ?, ?, 5)", {d, d});
     saved = GetModuleFactory("TfrmTrattamentiProgram");
     // Stand-in editor: notes how it was opened and closes at once.

@@ -1,4 +1,5 @@
 // The register tab and the models tab on a database of two accounts.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -66,10 +67,12 @@ class QdcTabTest : public testsupport::CoreTest {
     for (const char* avv : {"PERONOSPORA", "MAL DELL'ESCA"})
       for (int acc : {100, 200}) Exec(main(), "INSERT INTO FITO_COLTURA (ID, ACCOUNT, AVVERSITA) VALUES (?, ?, ?)", {fc++, acc, avv});
     const QDate d = QDate::currentDate();
+    // The window opens on this year up to tomorrow: on 1 January the other day is tomorrow.
+    altro = d.dayOfYear() > 1 ? d.addDays(-1) : d.addDays(1);
     // account 100: three rows in two groups; account 200: one row.
     addRow(100, d, 5, {}, "0012", "TR;A;0001", "PERONOSPORA");
     addRow(100, d, {}, 12, "0112", "TR;A;0001", "FERTILIZZANTE");
-    addRow(100, d.addDays(-1), 5, {}, "0012,0112", "TR;B;0001", "MAL DELL'ESCA");
+    addRow(100, altro, 5, {}, "0012,0112", "TR;B;0001", "MAL DELL'ESCA");
     addRow(200, d, 55, {}, "0012", "TR;C;0001", "PERONOSPORA");
   }
   void addRow(int acc, const QDate& d, const QVariant& fito, const QVariant& ferti, const QString& luoghi,
@@ -94,6 +97,7 @@ class QdcTabTest : public testsupport::CoreTest {
     child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsTrattamenti"));
   }
   plat::DbQuery& det() { return data->Q("SQLTrattamenti"); }
+  QDate altro;  // the day of group B
   void choose(QComboBox* cb, const QString& start) {
     for (int i = 0; i < cb->count(); ++i)
       if (cb->itemText(i).startsWith(start)) {
@@ -112,7 +116,7 @@ TEST_F(QdcTabTest, ListsOnlyTheAccountsRowsInBothViews) {
   EXPECT_EQ(det().RecordCount(), 3);
   // Grouped: one line per group and date.
   ASSERT_EQ(w.SQLTrattaSINT.RecordCount(), 2);
-  w.SQLTrattaSINT.First();
+  ASSERT_TRUE(w.SQLTrattaSINT.Locate("TP_T_RAGGRUPPAMENTO", "TR;A;0001"));
   EXPECT_EQ(w.SQLTrattaSINT.FieldByName("SUPERFICIE").asFloat(), 200.0);
   EXPECT_EQ(w.SQLTrattaSINT.FieldByName("COSTO_TR").asFloat(), 20.0);
   EXPECT_EQ(w.SQLTrattaSINT.FieldByName("NOME_OPERATORE").asString(), "MARIO");
@@ -465,8 +469,9 @@ TEST_F(QdcTabTest, CoverageTabTakesItsPeriodFromTheLastTreatment) {
   TfrmMainQDC w;
   w.show();
   child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsAnalisiCopertura"));
-  EXPECT_EQ(child<QDateEdit>(w, "dtpDaDataChart")->date(), QDate::currentDate().addDays(-5));
-  EXPECT_EQ(child<QDateEdit>(w, "dtpADataChart")->date(), QDate::currentDate().addDays(10));
+  const QDate ultimo = std::max(QDate::currentDate(), altro);
+  EXPECT_EQ(child<QDateEdit>(w, "dtpDaDataChart")->date(), ultimo.addDays(-5));
+  EXPECT_EQ(child<QDateEdit>(w, "dtpADataChart")->date(), ultimo.addDays(10));
   // No product of the rows has a coverage rule.
   emit child<plat::ImageBox>(w, "imgRefreshCop")->clicked();
   EXPECT_EQ(msgs.last(), "Non ho trovato nessun Trattamento con questi parametri.");
@@ -488,6 +493,7 @@ TEST_F(QdcTabTest, ChartOfTheRowsGroupPlacesAndOperators) {
   openRegister(w);
   auto* bt = child<QPushButton>(w, "btVediQDC");
   auto* chart = child<QChartView>(w, "dbcQDC");
+  ASSERT_TRUE(w.SQLTrattaSINT.Locate("TP_T_RAGGRUPPAMENTO", "TR;2026-06-04;0004"));
   bt->click();
   EXPECT_EQ(bt->text(), "NASCONDI");
   ASSERT_TRUE(chart->isVisible());

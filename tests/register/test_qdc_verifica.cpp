@@ -1,5 +1,6 @@
 // The register checks of limits and stock: recording rules, the pop-up text,
 // the checks over two accounts and the window's check column and pop-up.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -172,7 +173,8 @@ class QdcVerificaTest : public testsupport::CoreTest {
     RegisterRegister();
     CoreTest::SetUp();
     AccountUtente = 100;
-    const QDate d = QDate::currentDate().addDays(-3);
+    // A few days back, but inside the window's period (this year up to tomorrow) with the day before it.
+    const QDate d = std::max(QDate::currentDate().addDays(-3), QDate(QDate::currentDate().year(), 1, 2));
     giorno = d;
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 50;
