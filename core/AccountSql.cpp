@@ -1,0 +1,59 @@
+#include "AccountSql.h"
+
+#include <QRegularExpression>
+
+#include "CFP.h"
+#include "DBData.h"
+#include "DbQuery.h"
+
+using plat::DbQuery;
+
+namespace accsql {
+
+namespace {
+void Prepare(DbQuery& q, const QString& sql, const QVariantMap& params) {
+  if (!NamesAccount(sql))
+    throw plat::DbError(QStringLiteral("Istruzione senza la condizione sull'account: ") + sql);
+  if (params.contains(QStringLiteral("ACCOUNT")))
+    throw plat::DbError(QStringLiteral("L'account non si passa come parametro: ") + sql);
+  q.setSQL(sql);
+  q.ParamByName(QStringLiteral("ACCOUNT")).setAsInteger(AccountUtente);
+  for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
+}
+}  // namespace
+
+bool NamesAccount(const QString& sql) {
+  static const QRegularExpression re(QStringLiteral(":ACCOUNT\\b"), QRegularExpression::CaseInsensitiveOption);
+  return re.match(sql).hasMatch();
+}
+
+std::vector<Row> Rows(const QString& sql, const QVariantMap& params) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prepare(q, sql, params);
+  q.Open();
+  std::vector<Row> out;
+  out.reserve(q.RecordCount());
+  const QStringList names = q.fieldNames();
+  for (q.First(); !q.Eof(); q.Next()) {
+    Row r;
+    for (int i = 0; i < names.size(); ++i) r.insert(names[i], q.Fields(i).value());
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+QVariant Scalar(const QString& sql, const QVariantMap& params) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prepare(q, sql, params);
+  q.Open();
+  return q.IsEmpty() ? QVariant() : q.Fields(0).value();
+}
+
+int Exec(const QString& sql, const QVariantMap& params) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prepare(q, sql, params);
+  q.ExecSQL();
+  return q.RowsAffected();
+}
+
+}  // namespace accsql

@@ -1,0 +1,25 @@
+#pragma once
+// Statements on the main database for the session's account. The account is
+// bound here, never by the caller, and a statement that does not name it is
+// refused before it reaches the database: a forgotten condition would read or
+// change another account's rows.
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <vector>
+
+namespace accsql {
+
+using Row = QVariantMap;
+
+// Rows of a SELECT; column names as the statement gives them (upper case).
+std::vector<Row> Rows(const QString& sql, const QVariantMap& params = {});
+// First column of the first row; a null QVariant when there is no row.
+QVariant Scalar(const QString& sql, const QVariantMap& params = {});
+// Runs a statement that returns no rows; the rows it changed.
+int Exec(const QString& sql, const QVariantMap& params = {});
+
+// Whether the statement names the account parameter (":ACCOUNT").
+bool NamesAccount(const QString& sql);
+
+}  // namespace accsql
