@@ -1,5 +1,6 @@
 #include "FilariRules.h"
 
+#include <algorithm>
 #include <QLocale>
 #include <QMap>
 #include <cmath>
@@ -46,8 +47,9 @@ FilarePiece ComputeFilarePiece(const FilarePieceInput& in) {
   out.lunghezza = to4((p - 1) * d / 100.0);
   out.area = to4(out.lunghezza * r / 100.0);
   if (s > 0) {
-    out.pali = int(std::floor(to4(out.lunghezza / (s / 100.0)))) - in.testate;
-    out.tondini = p - out.pali;
+    // A short piece has fewer posts than heads: none, never a negative count.
+    out.pali = std::max(0, int(std::floor(to4(out.lunghezza / (s / 100.0)))) - in.testate);
+    out.tondini = std::max(0, p - out.pali);
   }
   out.testate = in.testate;
   return out;
@@ -160,9 +162,9 @@ QString AverageAnswerCheck(const QString& answer, double value, bool byMetres) {
 SeriesRow AverageSeriesRow(double length, int plantCm, int postCm, int heads, double rowSpacingM) {
   SeriesRow r;
   r.piante = int(RoundHalfEven(to4(length * 100.0 / plantCm), 0)) + 1;
-  r.pali = int(RoundHalfEven(to4(length * 100.0 / postCm), 0)) - heads + 1;
+  r.pali = std::max(0, int(RoundHalfEven(to4(length * 100.0 / postCm), 0)) - heads + 1);
   r.testate = heads;
-  r.tondini = r.piante - r.pali - heads;
+  r.tondini = std::max(0, r.piante - r.pali - heads);
   r.lunghezza = to4(length);
   r.area = to4(length * rowSpacingM);
   return r;
@@ -174,8 +176,8 @@ SeriesRow RealSeriesRow(double answer, bool byMetres, double plantCm, double pos
   r.lunghezza = to4((r.piante - 1) * plantCm / 100.0);
   r.area = to4(r.lunghezza * rowSpacingM);
   if (postCm > 0) {
-    r.pali = int(RoundHalfEven(to4(r.lunghezza / (postCm / 100.0)), 0)) - heads;
-    r.tondini = r.piante - r.pali - heads;
+    r.pali = std::max(0, int(RoundHalfEven(to4(r.lunghezza / (postCm / 100.0)), 0)) - heads);
+    r.tondini = std::max(0, r.piante - r.pali - heads);
     r.testate = heads;
   }
   return r;

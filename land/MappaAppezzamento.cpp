@@ -20,6 +20,9 @@ QUrl VerticiUrl(const QString& appezzaID) {
               "/vertici/appezzamenti/" + appezzaID.trimmed());
 }
 
+const QString kNoWebAddress =
+    "Nessun indirizzo web configurato per questo account: la mappa dell'appezzamento non si può mostrare.";
+
 bool UsesExplorer(const QString& webNavigator) { return webNavigator.trimmed() == "EXPLORER"; }
 
 TfrmMappaAppezzamento::TfrmMappaAppezzamento(QWidget* parent)
@@ -67,6 +70,12 @@ void TfrmMappaAppezzamento::FormShow() {
   setWindowTitle("APPEZZAMENTO  " + appezzaID + " - " + appezzaNome);
   lbCaption->setText("LOCALITA' " + luogoNome.toUpper() + "    -   PODERE " + podereNome.toUpper() +
                      "    -   APP. " + appezzaNome.toUpper());
+  // Without a host the address reads "https:///account/..." and the browser shows its own error page.
+  if (VerticiUrl(appezzaID).host().isEmpty()) {
+    lbInfo->setText(kNoWebAddress);
+    plat::ShowMessage(kNoWebAddress);
+    return;
+  }
   browser()->load(VerticiUrl(appezzaID));
 }
 

@@ -22,7 +22,8 @@ TEST(FilarePiece, LengthAreaPostsAndStakesFollowThePlotSpacings) {
       {"no post spacing: no posts, no stakes", {"92", "110", "280", "0", 2}, 100.1, 280.28, 0, 0},
       {"empty post spacing reads as none", {"92", "110", "280", "", 2}, 100.1, 280.28, 0, 0},
       {"a decimal spacing with a comma", {"11", "112,5", "250", "450", 0}, 11.25, 28.125, 2, 9},
-      {"one plant is no length", {"1", "110", "280", "440", 2}, 0, 0, -2, 3},
+      {"one plant: no length, and never a negative count of posts", {"1", "110", "280", "440", 2}, 0, 0, 0, 1},
+      {"fewer posts than heads: none", {"4", "110", "280", "440", 2}, 3.3, 9.24, 0, 4},
   };
   for (const PieceCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -139,3 +139,20 @@ TEST_F(MappaTest, TheAddressFollowsTheStorageSchemeAndTheAccount) {
 }
 
 }  // namespace
+
+TEST_F(MappaTest, WithoutAWebAddressTheUserIsToldAndNothingIsAsked) {
+  const QString saved = URL_Nome;
+  URL_Nome = " ";
+  {
+    TfrmMappaAppezzamento w;
+    fill(w, 500);
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(msgs.last(),
+              "Nessun indirizzo web configurato per questo account: la mappa dell'appezzamento non si può mostrare.");
+    EXPECT_TRUE(w.wbVertici_Edge->url().isEmpty());
+    w.done(QDialog::Rejected);
+  }
+  URL_Nome = saved;
+  EXPECT_TRUE(stub.log().isEmpty());
+}
