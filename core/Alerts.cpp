@@ -32,7 +32,7 @@ int toId(const QString& text) {
 
 bool IsDateAlertType(int IDTipoAlert) {
   switch (IDTipoAlert) {
-    case 1016: case 1032: case 1057: case 1058: case 1059: case 1060: case 1065: return true;
+    case 1016: case 1032: case 1057: case 1058: case 1059: case 1060: return true;
     default: return false;
   }
 }

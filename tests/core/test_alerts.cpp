@@ -79,6 +79,23 @@ TEST_F(Alerts, ADocumentAndItsInstalmentAreTwoAlerts) {
   EXPECT_EQ(count("ACCOUNT = 100"), 3);
 }
 
+// Only the record's own dates are date alerts, found by their record whatever
+// document is given; a warranty is an ordinary alert of its document.
+TEST_F(Alerts, OnlyTheDateAlertsAreFoundByTheirRecord) {
+  const struct {
+    int type;
+    int alerts;
+  } cases[] = {{1016, 1}, {1032, 1}, {1057, 1}, {1058, 1}, {1059, 1}, {1060, 1}, {1065, 2}, {1033, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    Exec(main(), "DELETE FROM ALERT WHERE ACCOUNT = 100");
+    InserisciAggiornaAlert("Macchina", "ATTREZZATURE", "", QDate(2027, 6, 30), 3, 12, c.type, 5, 0, "DOCUMENTO", "");
+    InserisciAggiornaAlert("Macchina", "ATTREZZATURE", "", QDate(2028, 6, 30), 3, 13, c.type, 5, 0, "DOCUMENTO", "");
+    EXPECT_EQ(count("ACCOUNT = 100"), c.alerts);
+  }
+  EXPECT_EQ(count("ACCOUNT = 200"), 1);
+}
+
 TEST_F(Alerts, ZeroAndNegativeAmountsAreStoredAsZero) {
   const struct {
     double given, stored;
