@@ -626,11 +626,10 @@ bool Upgrader::UpdateVersion() {
     CommitMain();
   } catch (const std::exception& e) {
     description_ = "ERR: " + description_;
-    // The step's first failure is kept: later ones usually follow from it.
-    if (errorText_.isEmpty()) {
-      const auto* dbe = dynamic_cast<const DbError*>(&e);
-      errorText_ = (dbe ? dbe->text() : QString::fromUtf8(e.what())).left(kErrorWidth);
-    }
+    // Each failure replaces the one before; a later success keeps it, so a
+    // step marked "ERR: " always says why.
+    const auto* dbe = dynamic_cast<const DbError*>(&e);
+    errorText_ = (dbe ? dbe->text() : QString::fromUtf8(e.what())).left(kErrorWidth);
     ok = false;
   }
   const qint64 done = t.nsecsElapsed();

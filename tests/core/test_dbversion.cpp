@@ -395,6 +395,24 @@ TEST_F(DbVersion, ErrorTextIsStoredAsItIsCutAt200Characters) {
   EXPECT_TRUE(Value("SELECT COUNT(*) FROM ARTICOLI WHERE ID = 907").toInt() == 0);
 }
 
+// Of two failures in one step the log keeps the later, the one nearest the
+// step's end; a success after it does not clear it.
+TEST_F(DbVersion, TheLogKeepsTheStepsLastFailure) {
+  Exec(main(), "CREATE EXCEPTION E_PRIMO 'primo errore'");
+  Exec(main(), "CREATE EXCEPTION E_SECONDO 'secondo errore'");
+  Exec(main(),
+       "CREATE TRIGGER ARTICOLI_RISERVATI FOR ARTICOLI ACTIVE BEFORE INSERT POSITION 5 AS "
+       "BEGIN IF (NEW.ID = 907) THEN EXCEPTION E_PRIMO; IF (NEW.ID = 908) THEN EXCEPTION E_SECONDO; END");
+
+  UpdateDatabaseSchemaUpTo(3);
+
+  const auto log = Log();
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[3].note, "ERR: ERR: Art in Articoli");
+  EXPECT_TRUE(log[3].error.toString().contains("secondo errore")) << log[3].error.toString().toStdString();
+  EXPECT_FALSE(log[3].error.toString().contains("primo errore"));
+}
+
 // Without the municipalities database the codes cannot be filled: the step
 // says so in the log like any failed statement.
 TEST_F(DbVersion, VarietyCodesWithoutTheMunicipalitiesDatabaseMarkTheStep) {
