@@ -201,13 +201,15 @@ int aggiornaUtenteAPP(const AppLoginData& d) {
       plat::ShowMessage(NameInUseMessage(d.userName) + "L'accesso all'APP non è stato salvato.");
       return 0;
     }
+    // An operator's town is the operator's, cleared with it; a company login has none and keeps its own.
+    const QString townSet = d.operatorFields || !d.localita.isEmpty() ? QStringLiteral(", LOCALITA = :LOCALITA") : QString();
     const QString accSet =
         QStringLiteral("EMAIL = :EMAIL, PASSWD = :PASSWD, NOME = :NOME, NOME_BREVE = :NOME_BREVE, INDIRIZZO = :INDIRIZZO,"
                        " CAP = :CAP, PROVINCIA = :PROVINCIA, TELEFONO = :TELEFONO, ATTIVO = :ATTIVO, TIPO_UTENTE = :TIPO_UTENTE") +
         (d.operatorFields ? ", AZIENDA = :AZIENDA, ABILITA_METEO = :AM, ABILITA_ALERT = :AA" : "");
     if (userId > 0) {
       p["ID"] = userId;
-      run(acc, "UPDATE UTENTE SET " + accSet + (d.localita.isEmpty() ? "" : ", LOCALITA = :LOCALITA") + " WHERE ID = :ID",
+      run(acc, "UPDATE UTENTE SET " + accSet + townSet + " WHERE ID = :ID",
           p);
     } else {
       userId = scalar(acc, "SELECT GEN_ID(GEN_UTENTE_ID, 1) FROM RDB$DATABASE", {}).toInt();
@@ -236,7 +238,7 @@ int aggiornaUtenteAPP(const AppLoginData& d) {
         " TIPO_UTENTE = :TIPO_UTENTE" +
         QString(d.operatorFields ? ", ABILITA_METEO = :AM, ABILITA_ALERT = :AA" : "");
     if (run(mainDb,
-            "UPDATE UTENTE SET " + mainSet + (d.localita.isEmpty() ? "" : ", LOCALITA = :LOCALITA") +
+            "UPDATE UTENTE SET " + mainSet + townSet +
                 " WHERE ID = :ID AND (ACCOUNT = :ACCOUNT OR ACCOUNT IS NULL)",
             p) == 0)
       run(mainDb,

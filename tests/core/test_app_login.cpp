@@ -76,6 +76,32 @@ TEST_F(AppLoginTest, ANewLoginWritesFourRowsWithOneIdAndASecondSaveEditsThem) {
             QDate(2026, 2, 1));
 }
 
+// An operator's cleared town is cleared on the app user too; a company login,
+// which carries no town, keeps the one its user has.
+TEST_F(AppLoginTest, AClearedTownIsClearedOnAnOperatorsUserOnly) {
+  const struct {
+    bool operatorFields;
+    const char* town;
+  } cases[] = {{true, nullptr}, {false, "ROMA"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.operatorFields);
+    AppLoginData d = login();
+    d.userName = c.operatorFields ? "operaio@example.it" : "terzista@example.it";
+    d.operatorFields = c.operatorFields;
+    d.tipoUtente = c.operatorFields ? "OPERATORE" : "AZIENDA";
+    const int id = aggiornaUtenteAPP(d);
+    ASSERT_GT(id, 0);
+    d.userId = id;
+    d.localita.clear();
+    EXPECT_EQ(aggiornaUtenteAPP(d), id);
+    for (plat::DbConnection* db : {&acc(), &main()}) {
+      const QVariant town = Scalar(*db, "SELECT LOCALITA FROM UTENTE WHERE ID = ?", {id});
+      if (c.town) EXPECT_EQ(town.toString(), c.town);
+      else EXPECT_TRUE(town.isNull()) << town.toString().toStdString();
+    }
+  }
+}
+
 TEST_F(AppLoginTest, AStoredIdTheAccountsDatabaseLostGivesOneNewIdForEveryRow) {
   Exec(main(), "INSERT INTO UTENTE (ID, EMAIL, TIPO_UTENTE) VALUES (900, 'old@example.it', 'AZIENDA')");
   AppLoginData d = login();
