@@ -949,7 +949,14 @@ void TfrmAnagrafiche::TrasferisciScadenza() { anag::TransferMachineDeadline(Q("S
 
 void TfrmAnagrafiche::setupPortal() {
   QWebEngineView* wb = ui->wbAtr40_Edge;
-  connect(wb, &QWebEngineView::loadFinished, this, [wb](bool) { wb->show(); });
+  connect(wb, &QWebEngineView::loadFinished, this, [this, wb](bool) {
+    if (portalAskAgain_) {
+      portalAskAgain_ = false;
+      wb->setUrl(wb->url());
+      return;
+    }
+    wb->show();
+  });
   connect(ui->cbAtr40, &plat::DbLookupCombo::keyValueChanged, this, &TfrmAnagrafiche::cbAtr40Select);
 }
 
@@ -972,6 +979,7 @@ void TfrmAnagrafiche::cbAtr40Select() {
   });
   const QString root = Installation().machineryPortalUrl.trimmed();
   if (root.isEmpty()) return;  // no portal configured: the view stays empty
+  portalAskAgain_ = true;
   ui->wbAtr40_Edge->setUrl(QUrl(root + "?solvarta"));
 }
 

@@ -88,6 +88,8 @@ class TfrmAnagrafiche : public QDialog {
   void openTipoLavo(bool inserimento);
   void showProgramPicture(QLabel* label, const QString& file);
   void hidePortal();
+  // The portal is asked twice: the first answer sets its session, the second shows the page.
+  bool portalAskAgain_ = false;
   void vediDocManu(bool manutenzioni);
 
   std::unique_ptr<Ui::TfrmAnagrafiche> ui;

@@ -864,6 +864,13 @@ TEST_F(HubTest, PortalListsMachinesWithALoginAndOpensTheRoot) {
   auto* cb = child<plat::DbLookupCombo>("cbAtr40");
   cb->setKeyValue(1);
   EXPECT_EQ(w->portalBrowser()->url().toString(), "http://" + stub.host() + "/portale?solvarta");
+  // Asked twice, then shown.
+  QElapsedTimer waited;
+  waited.start();
+  while (!w->portalBrowser()->isVisible() && waited.elapsed() < 30000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(w->portalBrowser()->isVisible());
+  EXPECT_EQ(stub.log().filter("/portale?solvarta").size(), 2) << stub.log().join("; ").toStdString();
   for (const char* img : {"imgAtr40_1", "imgAtr40_2"}) EXPECT_FALSE(child<QLabel>(img)->pixmap().isNull()) << img;
   Installation().machineryPortalUrl.clear();
   cb->setKeyValue(QVariant());
