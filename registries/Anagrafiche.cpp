@@ -477,7 +477,8 @@ void TfrmAnagrafiche::showEvent(QShowEvent* e) {
   oldSizes_.clear();
   for (DbGrid* g : sizedGrids_) oldSizes_ << g->width();
   RecordEditor::Guard([] {
-    for (const char* name : {"SQLLuogo", kSQLAtr40}) CustomOpenQuery(Q(name));
+    for (const char* name : {"SQLHardwareApp", kSQLAtr40, "SQLLuogo"})
+      CustomOpenQuery(Q(name));
   });
   fginiAzi = fginiope = fginiCLiFor = fginiATR = fginiColtura = fginiTL = fginiHDW = false;
   hidePortal();

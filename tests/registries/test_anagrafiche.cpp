@@ -269,6 +269,8 @@ TEST_F(HubTest, CustomersDevicesAndEquipmentFilters) {
   AddMacchina(3, 100, 1, "ATOMIZZATORE", "PROPRIETA", QDate(2025, 1, 1));
   AddMacchina(4, 200, 51, "TRATTORE", "PROPRIETA");
   Open();
+  // The app's device list is ready once the hub shows, with this account's devices only.
+  EXPECT_EQ(column("SQLHardwareApp", "ID"), (QStringList{"1", "2"}));
   toTab("tsCliFor");
   auto* e = child<QLineEdit>("eDescCliFor");
   auto search = [&](const QString& text) {
