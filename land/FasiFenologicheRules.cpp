@@ -64,10 +64,9 @@ EndChange ChangePhaseEnd(PhaseCalendar& c, int n, const QDate& newEnd) {
     if (next.shown && next.a != c.lastDay() && newEnd >= next.a) return EndChange::AfterNextEnd;
   }
   p.a = newEnd;
-  if (newEnd == c.lastDay()) {
-    // Phase n now closes the year: a later phase would overlap it.
-    DeletePhasesAfter(c, n);
-  } else if (n < kPhasePanels) {
+  // An end on 31/12 changes nothing else: later phases stay for the user to
+  // change or delete ("Elimina").
+  if (newEnd != c.lastDay() && n < kPhasePanels) {
     PhasePanel& next = c.panel(n + 1);
     next.shown = true;
     next.da = newEnd.addDays(1);

@@ -87,11 +87,12 @@ TEST(PhaseCalendarRules, EndChangesKeepThePhasesContiguous) {
   // The last shown phase ending on 31/12 adds no panel.
   EXPECT_EQ(ChangePhaseEnd(c, 4, QDate(2026, 12, 31)), EndChange::Accepted);
   EXPECT_FALSE(c.panel(5).shown);
-  // An earlier phase ending on 31/12 next to the last one closes the year:
-  // the later one goes rather than overlap it.
+  // An earlier phase ending on 31/12 changes only its own end: the later
+  // phase stays as it was until the user deletes it.
   EXPECT_EQ(ChangePhaseEnd(c, 3, QDate(2026, 12, 31)), EndChange::Accepted);
-  EXPECT_FALSE(c.panel(4).shown);
-  EXPECT_EQ(PhaseRowsToSave(c).size(), 3);
+  EXPECT_TRUE(c.panel(4).shown);
+  EXPECT_EQ(c.panel(4).da, QDate(2026, 10, 1));
+  EXPECT_EQ(PhaseRowsToSave(c).size(), 4);
 }
 
 TEST(PhaseCalendarRules, EliminaOnPhase3OfFiveLeavesThreeRowsNumbered1To3) {
