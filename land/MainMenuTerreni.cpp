@@ -102,7 +102,7 @@ TfrmMainMenuTerreni::TfrmMainMenuTerreni(QWidget* parent)
   connect(ui->pgArchivi, &QTabWidget::currentChanged, this, &TfrmMainMenuTerreni::tabChanged);
   auto multi = [this](QPushButton* b, plat::DbGrid* g, QLabel* l) {
     connect(b, &QPushButton::clicked, this, [=, this] { AttivaDisattivaSelezioneMultipla(b, g, l); });
-    connect(g, &QAbstractItemView::pressed, this, [=, this] { multiSelectRow(g, l); });
+    sumOnRelease(g, l);
   };
   multi(ui->btnSelMultiplaAziende, ui->DBGAziende, ui->eRiepilogoAziende);
   multi(ui->btnSelMultiplaLocalita, ui->DBGLuogo, ui->eRiepilogoLocalita);
@@ -293,7 +293,21 @@ void TfrmMainMenuTerreni::setupRowViews() {
   });
 }
 
+// The sum is read on release: at the press the grid has not yet changed its selection.
+void TfrmMainMenuTerreni::sumOnRelease(plat::DbGrid* grid, QLabel* label) {
+  sumViews_.insert(grid->viewport(), {grid, label});
+  grid->viewport()->installEventFilter(this);
+}
+
 bool TfrmMainMenuTerreni::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonRelease) {
+    const auto it = sumViews_.constFind(watched);
+    if (it != sumViews_.constEnd()) {
+      // After the view's own handling of this release.
+      const auto [grid, label] = *it;
+      QMetaObject::invokeMethod(this, [=, this] { multiSelectRow(grid, label); }, Qt::QueuedConnection);
+    }
+  }
   if (e->type() == QEvent::KeyPress) {
     const auto* k = static_cast<QKeyEvent*>(e);
     auto* cb = qobject_cast<plat::DbLookupCombo*>(watched);
@@ -385,7 +399,10 @@ void TfrmMainMenuTerreni::cbFilterByLuogoAziendaClick() {
     AttivaChartGlobale();
     return;
   }
-  if (onPlanTab()) FiltraPC();
+  if (onPlanTab()) {
+    FiltraPC();
+    return;
+  }
   busy_ = true;
   ui->cbFilterByPodere->setKeyValue({});
   ui->cbFilterByAppezzamento->setKeyValue({});
@@ -399,7 +416,10 @@ void TfrmMainMenuTerreni::cbFilterByPodereClick() {
     AttivaChartGlobale();
     return;
   }
-  if (onPlanTab()) FiltraPC();
+  if (onPlanTab()) {
+    FiltraPC();
+    return;
+  }
   busy_ = true;
   ui->cbFilterByAppezzamento->setKeyValue({});
   busy_ = false;
@@ -416,7 +436,10 @@ void TfrmMainMenuTerreni::cbFilterByAppezzamentoClick() {
     AttivaChartGlobale();
     return;
   }
-  if (onPlanTab()) FiltraPC();
+  if (onPlanTab()) {
+    FiltraPC();
+    return;
+  }
   applyFilter({"SQLSubfilare"}, terreni::FilterAppezzamento(choices()));
   riepilogo();
 }
@@ -426,7 +449,10 @@ void TfrmMainMenuTerreni::cbColturaClick() {
     AttivaChartGlobale();
     return;
   }
-  if (onPlanTab()) FiltraPC();
+  if (onPlanTab()) {
+    FiltraPC();
+    return;
+  }
   busy_ = true;
   ui->cbFilterByPodere->setKeyValue(-1);
   ui->cbFilterByAppezzamento->setKeyValue(-1);
@@ -739,7 +765,7 @@ void TfrmMainMenuTerreni::setupPlan() {
   connect(&pc, &DbQuery::currentChanged, this, [this] {
     if (onPlanTab()) UpdateImgPC();
   });
-  connect(ui->dbgPC, &QAbstractItemView::pressed, this, [this] { multiSelectRow(ui->dbgPC, ui->eRiepilogoPC); });
+  sumOnRelease(ui->dbgPC, ui->eRiepilogoPC);
   connect(ui->imgEvidenziaPC, &QToolButton::clicked, this, &TfrmMainMenuTerreni::imgEvidenziaPCClick);
   connect(ui->imgSelezioneMultiPC, &QToolButton::clicked, this, &TfrmMainMenuTerreni::imgSelezioneMultiPCClick);
 

@@ -4,6 +4,7 @@
 // selection sum, the editors of every level and guarded deletions.
 #include <QColor>
 #include <QDialog>
+#include <QHash>
 #include <QLabel>
 #include <QStringList>
 #include <QPushButton>
@@ -84,6 +85,8 @@ class TfrmMainMenuTerreni : public QDialog {
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  void sumOnRelease(plat::DbGrid* grid, QLabel* label);
+  QHash<QObject*, std::pair<plat::DbGrid*, QLabel*>> sumViews_;
 
  private:
   void setupGrids();

@@ -105,6 +105,8 @@ class TerreniTest : public LandTest {
             Count("APPEZZAMENTO", "ACCOUNT = 200"), Count("SUBFILARE", "ACCOUNT = 200"),
             Count("DOCUMENTI", "ACCOUNT = 200")};
   }
+  // The registry filters act on the registry tabs; on the plan tab they filter the plan alone.
+  void toRegistries() { child<QTabWidget>("pgArchivi")->setCurrentWidget(child<QWidget>("tsAzienda")); }
   std::unique_ptr<TfrmMainMenuTerreni> w;
 };
 
@@ -116,6 +118,7 @@ TEST_F(TerreniTest, OpensOnThePlanWithNoFilter) {
 }
 
 TEST_F(TerreniTest, ACompanyAfterAnEstateEmptiesEstateAndPlot) {
+  toRegistries();
   combo("cbFilterByPodere")->setKeyValue(3);
   combo("cbFilterByAzienda")->setKeyValue(2);
   EXPECT_TRUE(combo("cbFilterByPodere")->keyValue().isNull());
@@ -127,6 +130,7 @@ TEST_F(TerreniTest, ACompanyAfterAnEstateEmptiesEstateAndPlot) {
 }
 
 TEST_F(TerreniTest, PlaceThenEstateFiltersPlotsByEstateAndShowsThePlots) {
+  toRegistries();
   combo("cbFilterByLuogo")->setKeyValue(2);
   EXPECT_EQ(Q("SQLPodere").RecordCount(), 2);
   combo("cbFilterByPodere")->setKeyValue(3);
@@ -138,6 +142,7 @@ TEST_F(TerreniTest, PlaceThenEstateFiltersPlotsByEstateAndShowsThePlots) {
 }
 
 TEST_F(TerreniTest, ACropAloneLeavesEstatesUnfiltered) {
+  toRegistries();
   combo("cbColtura")->setKeyValue(10);
   EXPECT_FALSE(Q("SQLPodere").filtered());
   EXPECT_EQ(Q("SQLAppezzamento").filter(), "TRUE and TIPO_COLTURA =10");
@@ -151,6 +156,7 @@ TEST_F(TerreniTest, ACropAloneLeavesEstatesUnfiltered) {
 }
 
 TEST_F(TerreniTest, TabChangeAndClosingClearTheFilters) {
+  toRegistries();
   auto* tabs = child<QTabWidget>("pgArchivi");
   combo("cbFilterByAzienda")->setKeyValue(1);
   ASSERT_TRUE(Q("SQLPodere").filtered());
@@ -271,6 +277,7 @@ TEST_F(TerreniTest, ResetIconChangesPictureUnderTheMouse) {
 }
 
 TEST_F(TerreniTest, SummaryCountsTheAccountOnly) {
+  toRegistries();
   w->imgResetFiltroClick();
   EXPECT_EQ(line(0), "RIEPILOGO");
   EXPECT_EQ(line(4), " Aziende     : 2");
@@ -639,6 +646,42 @@ TEST_F(TerreniPlanTest, NavigatorDeletesOnePlanRowAfterItsQuestion) {
   // The boxes follow the row that takes its place.
   EXPECT_EQ(child<plat::DbEdit>("NOME_COMUNE")->text(), pc.FieldByName("NOME_COMUNE").asString());
   EXPECT_EQ(planIds(), (QList<int>{4, 2, 3}));
+}
+
+TEST_F(TerreniPlanTest, OnThePlanTabTheFiltersNarrowThePlanAndStayThere) {
+  auto* tabs = child<QTabWidget>("pgArchivi");
+  ASSERT_EQ(tabs->currentWidget()->objectName(), "tsPianoColturale");
+  combo("cbFilterByAzienda")->setKeyValue(2);
+  EXPECT_EQ(planIds(), (QList<int>{4, 2}));
+  combo("cbFilterByPodere")->setKeyValue(3);
+  EXPECT_EQ(tabs->currentWidget()->objectName(), "tsPianoColturale");
+  EXPECT_EQ(Q("SQLPianoColturale").filter(), "TRUE  and AZIENDA=2 and PODERE=3");
+  // The registry lists are left as they were.
+  for (const char* q : {"SQLPodere", "SQLAppezzamento", "SQLSubfilare"}) EXPECT_FALSE(Q(q).filtered()) << q;
+  combo("cbFilterByPodere")->setKeyValue({});
+  EXPECT_EQ(planIds(), (QList<int>{4, 2}));
+}
+
+// The sum follows the rows chosen with the mouse, read when the button is released.
+TEST_F(TerreniPlanTest, TheSelectionSumFollowsTheMouse) {
+  auto* grid = child<plat::DbGrid>("dbgPC");
+  auto* sum = child<QLabel>("eRiepilogoPC");
+  child<QToolButton>("imgSelezioneMultiPC")->click();
+  auto click = [&](int row, Qt::KeyboardModifiers mods) {
+    const QPoint at = grid->visualRect(grid->model()->index(row, 1)).center();
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(t, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, mods);
+      QApplication::sendEvent(grid->viewport(), &e);
+    }
+    QCoreApplication::processEvents();
+  };
+  click(0, Qt::NoModifier);
+  EXPECT_EQ(sum->text(), "(1)Sup.Coltivata  400");
+  click(1, Qt::ControlModifier);
+  EXPECT_EQ(sum->text(), "(2)Sup.Coltivata  600");
+  click(0, Qt::ControlModifier);
+  EXPECT_EQ(sum->text(), "(1)Sup.Coltivata  200");
 }
 
 TEST_F(TerreniPlanTest, SelectionModeSumsTheChosenRows) {
