@@ -48,6 +48,7 @@ void ReportStartAndQuit(bool quit) {
   out << "CAPTION=" << frmMainMenuSV->windowTitle() << "\n";
   out << "LBSERVER=" << frmMainMenuSV->lbServer->text() << "\n";
   out << "MAIN_EMBEDDED=" << (MDBData->FDConnection.isEmbedded() ? 1 : 0) << "\n";
+  out << "MAIN_DATABASE=" << MDBData->FDConnection.param("Database") << "\n";
   QSqlQuery q(MDBData->FDConnection.db());
   const bool ok = q.exec("SELECT MAX(VERSIONE) FROM VERSIONE_DB") && q.next();
   out << "VERSIONE_DB=" << (ok ? q.value(0).toString() : QString("?")) << "\n";

@@ -646,6 +646,10 @@ bool TfrmMainMenuSV::TryConnection(const QString& supervisor) {
   URL_Nome = accountRow.url;
 
   SetMainConnection(d.FDConnection, accountRow, cfg);
+  if (const QString missing = MissingDatabaseMessage(d.FDConnection); !missing.isEmpty()) {
+    plat::ShowMessage(missing);
+    return false;
+  }
   QString err;
   if (!d.FDConnection.TryConnect(&err)) {
     plat::ShowMessage("Fallita connessione  DB: \r\n" + err);

@@ -1,5 +1,8 @@
 #include "Startup.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "DbConnection.h"
 #include "Installation.h"
 
@@ -88,10 +91,21 @@ void setProtocolServer(plat::DbConnection& c, const QVariant& protocol, const QS
 }
 }  // namespace
 
+QString DatabasePathFor(const QString& path, const QString& server, const InstallConfig& cfg) {
+  if (!server.isEmpty() || path.trimmed().isEmpty() || !QDir::isRelativePath(path)) return path;
+  return QDir(cfg.dataFolder).absoluteFilePath(path);
+}
+
+QString MissingDatabaseMessage(const plat::DbConnection& c) {
+  const QString path = c.param("Database");
+  if (!c.param("Server").isEmpty() || QFileInfo::exists(path)) return {};
+  return "Database dell'account non trovato: " + QDir::toNativeSeparators(path);
+}
+
 void SetMainConnection(plat::DbConnection& c, const AccountRow& row, const InstallConfig& cfg) {
   c.Disconnect();
   setProtocolServer(c, row.protocol, row.mainServer, cfg);
-  c.setParam("Database", row.mainPath);
+  c.setParam("Database", DatabasePathFor(row.mainPath, c.param("Server"), cfg));
   c.setParam("User_Name", row.mainUser);
   c.setParam("Password", row.mainPassword);
   c.setParam("Port", row.port);
@@ -107,7 +121,7 @@ void SetStorageConnection(plat::DbConnection& c, const AccountRow& row, const In
     c.setParam("Server", cfg.server());
     c.setParam("Password", cfg.password());
   } else {
-    c.setParam("Database", row.storagePath);
+    c.setParam("Database", DatabasePathFor(row.storagePath, c.param("Server"), cfg));
     c.setParam("User_Name", row.storageUser);
     c.setParam("Password", row.storagePassword);
   }

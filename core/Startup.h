@@ -66,6 +66,12 @@ QString StyleLetter(const QVariant& option, const QString& fallback);
 // SYSDBA, server and password by the development marker.
 void SetFixedConnection(plat::DbConnection& c, const InstallConfig& cfg, const QString& path);
 
+// An embedded database named by a relative path is the data folder's, so a
+// copied or moved installation opens its own databases; other paths as given.
+QString DatabasePathFor(const QString& path, const QString& server, const InstallConfig& cfg);
+// For an embedded connection whose file is missing, a message naming it; empty otherwise.
+QString MissingDatabaseMessage(const plat::DbConnection& c);
+
 // Sets Protocol, Server, Database, User_Name, Password and Port of the account's
 // main connection from its row. A protocol that names no known way keeps the
 // installation's server.

@@ -320,7 +320,9 @@ DemoResult MakeDemo(const QString& dataDir, const QString& iniPath) {
          "DB_MAIN_SERVER, DB_MAIN_PATH, DB_MAIN_USERNAME, DB_MAIN_PASSWORD, DB_STORAGE_SERVER, "
          "DB_STORAGE_PATH, DB_STORAGE_USERNAME, DB_STORAGE_PASSWORD, PORTA_SERVER_DB, URL) "
          "VALUES (?, ?, ?, 'TRUE', ?, ?, 'Local', '', ?, 'SYSDBA', '', '', ?, 'SYSDBA', '', '3050', '')",
-         {kDemoAccount, kDemoUser, kDemoPassword, "demo@localhost", "AZIENDA DEMO", mainPath, storagePath});
+         // Relative to the data folder: a copied installation opens its own databases.
+         {kDemoAccount, kDemoUser, kDemoPassword, "demo@localhost", "AZIENDA DEMO", QDir(data).relativeFilePath(mainPath),
+          QDir(data).relativeFilePath(storagePath)});
     exec(t.conn, "INSERT INTO SUPERVISOR (ID, NOME_BREVE) VALUES (?, ?)", {7, "SUPERVISORE DEMO"});
     r.created << cfg.accountsDbPath();
   }

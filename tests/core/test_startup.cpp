@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlQuery>
@@ -325,13 +326,43 @@ TEST_F(StartupDb, CancelledLoginEndsTheStartUpSilently) {
 }
 
 TEST_F(StartupDb, UnreachableMainDatabaseEndsTheStartUp) {
+  // A missing file of an embedded installation is named.
   addAccount(400, "TRUE", "Local", dir.filePath("acc/manca.fdb"), storagePath);
   EXPECT_FALSE(start({"--supervisor=7", "--account=400"}));
   ASSERT_EQ(msgs.texts().size(), 1);
-  const QString m = msgs.texts().first();
+  EXPECT_EQ(msgs.texts().first(),
+            "Database dell'account non trovato: " + QDir::toNativeSeparators(dir.filePath("acc/manca.fdb")));
+  EXPECT_FALSE(data->FDConnection.Connected());
+  // A file that is there and is no database: the engine's reason.
+  QFile junk(dir.filePath("acc/rotto.fdb"));
+  QDir().mkpath(dir.filePath("acc"));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write("non un database");
+  junk.close();
+  addAccount(401, "TRUE", "Local", junk.fileName(), storagePath);
+  EXPECT_FALSE(start({"--supervisor=7", "--account=401"}));
+  ASSERT_EQ(msgs.texts().size(), 2);
+  const QString m = msgs.texts().last();
   EXPECT_TRUE(m.startsWith("Fallita connessione  DB: \r\n")) << m.toStdString();
   EXPECT_GT(m.size(), QString("Fallita connessione  DB: \r\n").size());
   EXPECT_FALSE(data->FDConnection.Connected());
+}
+
+TEST(StartupRules, AnEmbeddedRelativePathIsTheDataFolders) {
+  InstallConfig cfg;
+  cfg.dataFolder = "/srv/solvarta/data";
+  const struct {
+    const char* path;
+    const char* server;
+    const char* expected;
+  } cases[] = {
+      {"db_clienti/100/100-main.fdb", "", "/srv/solvarta/data/db_clienti/100/100-main.fdb"},
+      {"/altrove/100-main.fdb", "", "/altrove/100-main.fdb"},
+      // A server resolves its own paths.
+      {"db_clienti/100/100-main.fdb", "db.example.it", "db_clienti/100/100-main.fdb"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DatabasePathFor(c.path, c.server, cfg), c.expected) << c.path;
 }
 
 TEST_F(StartupDb, UnreachableAccountsDatabaseIsReportedAndEndsCleanly) {
@@ -523,6 +554,28 @@ TEST_F(StartupProgram, ReachesTheMainWindowOnAFreshEmbeddedInstallation) {
   EXPECT_EQ(lineValue(r.out, "LBSERVER"), "LOCAL M.LOCAL S.PROD");
   EXPECT_EQ(lineValue(r.out, "MAIN_EMBEDDED"), "1");
   EXPECT_EQ(lineValue(r.out, "VERSIONE_DB"), "35");
+}
+
+TEST_F(StartupProgram, ACopiedDataFolderOpensItsOwnDatabases) {
+  // The whole data folder copied elsewhere, and a configuration that names the copy.
+  const QString copy = dir.filePath("copia/data");
+  QDir().mkpath(dir.filePath("copia"));
+  ASSERT_EQ(QProcess::execute("cp", {"-a", dir.filePath("data"), dir.filePath("copia")}), 0);
+  QFile in(ini);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(in.readAll());
+  const QString copyIni = dir.filePath("copia/config/solvarta.ini");
+  QDir().mkpath(QFileInfo(copyIni).absolutePath());
+  QFile out(copyIni);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(QString(text).replace("DataFolder=" + dir.filePath("data"), "DataFolder=" + copy).toUtf8());
+  out.close();
+  env.insert("SOLVARTA_CONFIG", copyIni);
+  const RunResult r = start();
+  ASSERT_TRUE(r.finished) << r.out.toStdString() << r.err.toStdString();
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(lineValue(r.out, "MAIN_DATABASE"), QDir(copy).filePath("db_clienti/100/100-main.fdb"));
+  EXPECT_EQ(lineValue(r.out, "CAPTION"), kDemoCaption);
 }
 
 TEST_F(StartupProgram, EndsNormallyOnSigterm) {
