@@ -121,25 +121,25 @@ void Collect(const Band& b, QHash<QString, QHash<QString, FieldUse>>& out, const
   }
 }
 
-// Texts without fields in the bands that head the rows: page header, title
-// and the report's group headers.
+// Column headings in the bands that head the rows (page header, title, the
+// report's group headers): texts without fields standing in a row of at least
+// three; a lone text of the title, as a block of the company's data, prints once.
 QStringList Headings(const Template& t) {
   QStringList out;
   QList<const Band*> bands = {&t.pageHeader, &t.main.title};
   for (const Group& g : t.main.groups) bands << &g.header;
   for (const Band* b : bands) {
     if (!b->present) continue;
+    QHash<double, QStringList> rows;
     for (const Item& it : b->items) {
       if (it.kind != ItemKind::Text || it.pieces.size() != 1 || it.pieces[0].kind != Piece::Literal) continue;
-      if (!it.pieces[0].text.trimmed().isEmpty()) out << it.pieces[0].text;
+      if (!it.pieces[0].text.trimmed().isEmpty()) rows[it.y] << it.pieces[0].text;
     }
+    for (const QStringList& row : rows)
+      if (row.size() >= 3) out << row;
   }
   return out;
 }
-
-// Templates not yet laid out to the check; each shows its faults in the run's
-// output, and one that prints clean must leave the list.
-const QStringList kNotYetLaidOut = {"CartelloFito.rtm", "ClientiFornitori.rtm", "CredenzialiUtenteAPP.rtm", "Lavorazioni.rtm", "MutuoDettaglio.rtm", "OreEsteso.rtm", "PianoFinanziarioDettaglio.rtm", "PianoFinanziarioMese.rtm", "QtaPerATR.rtm", "ReseDisciplinareAppezza.rtm", "ReseDisciplinarePodere.rtm", "ReseVerifica.rtm", "ReseVerificaSint.rtm", "ReseVerificaSintConVAR.rtm", "RiepilogoATR.rtm", "RiepilogoDocumenti.rtm", "RiepilogoMutui.rtm", "RiepilogoOperatori.rtm", "Scadenziario.rtm", "SegnalazioniAPP_Evento.rtm", "SegnalazioniAPP_EventoSINT.rtm", "SegnalazioniAPP_Filare.rtm", "SegnalazioniAPP_Luogo.rtm", "TrattamentiCosti.rtm", "TrattamentiCostiSINT2.rtm", "VerificaLavorazioniTER.rtm"};
 
 TEST(ReportTemplates, RowsThatFillTheirCellsPrintApartAndUnderHeadings) {
   const QDir dir(SOLVARTA_SOURCE_DIR "/Reports");
@@ -181,12 +181,7 @@ TEST(ReportTemplates, RowsThatFillTheirCellsPrintApartAndUnderHeadings) {
     QString err;
     ASSERT_TRUE(LayOut(*t, set, doc, &err)) << err.toStdString();
     const QStringList faults = testsupport::LayoutFaults(doc) + testsupport::MissingHeadings(doc, Headings(*t));
-    if (kNotYetLaidOut.contains(name)) {
-      EXPECT_FALSE(faults.isEmpty()) << "stampa senza difetti: togliere dall'elenco";
-      std::printf("%s, da sistemare: %s\n", qPrintable(name), qPrintable(faults.mid(0, 4).join("; ")));
-    } else {
-      EXPECT_TRUE(faults.isEmpty()) << faults.mid(0, 12).join("\n").toStdString();
-    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.mid(0, 12).join("\n").toStdString();
     rendered << QString("%1 (%2 pag.)").arg(name).arg(doc.pages.size());
   }
   std::printf("Modelli provati: %s\n", qPrintable(rendered.join(", ")));
