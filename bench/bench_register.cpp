@@ -6,9 +6,15 @@
 // of the same source rows.
 //   bench_register [ROWS]   done treatments of ACCOUNT 100, default 100000;
 //                           ACCOUNT 200 gets a fifth of them
+// The register of every row is printed last, with its time, the process's
+// peak memory before and after, and its pages.
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -41,6 +47,23 @@ using bench::timeBest;
 using bench::line;
 
 volatile qint64 g_sink = 0;
+
+// Peak resident memory of the process so far, in MB.
+double peakMb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss / 1024.0;
+}
+
+// Pages of a PDF as the PDF writer numbers its page objects.
+int pdfPages(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  static const QRegularExpression page("/Type\\s*/Page(?![A-Za-z])");
+  int n = 0;
+  for (auto it = page.globalMatch(QString::fromLatin1(f.readAll())); it.hasNext(); it.next()) ++n;
+  return n;
+}
 
 const char* kFill = R"(
 EXECUTE BLOCK (N INTEGER = ?, ACC INTEGER = ?)
@@ -105,7 +128,9 @@ QString declSql(const QString& name) { return decl(name).sql; }
 int stampa(DbConnection& c, int rows) {
   QSqlDatabase d = c.db();
   d.transaction();
-  exec(c, "UPDATE TRATTAMENTI SET AZIENDA_ID = 3, AZIENDA_CHE_ESEGUE = 3, CONDIZIONI_CLIMA = 'SERENO'"
+  // Ordinary notes, as a register carries them.
+  exec(c, "UPDATE TRATTAMENTI SET AZIENDA_ID = 3, AZIENDA_CHE_ESEGUE = 3, CONDIZIONI_CLIMA = 'SERENO',"
+          " NOTE2 = 'Eseguito al mattino con vento debole, vegetazione asciutta; ugelli controllati prima'"
           " WHERE ACCOUNT = 100");
   for (int i = 1; i <= 40; ++i)
     exec(c, "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, 100, ?, ?)",
@@ -152,8 +177,19 @@ int stampa(DbConnection& c, int rows) {
   const QString pdf = out.filePath("bench_register_qdc.pdf");
   bool ok = true;
   const double ms = timeBest([&] { ok = StampaQDC(r, nullptr, pdf) && ok; });
-  if (!qEnvironmentVariableIsSet("BENCH_KEEP")) QFile::remove(pdf);
   line("QDC rebuild + Qdc.rtm to PDF, one year", ms, raw, n);
+  // Every row in one print, timed once: the peak is the process's, so the
+  // figure before shows what the print adds.
+  r.a = periodi[1].a;
+  const int all = RicostruisciQDC(r).linee;
+  const double before = peakMb();
+  QElapsedTimer t;
+  t.start();
+  ok = StampaQDC(r, nullptr, pdf) && ok;
+  const double allMs = t.nsecsElapsed() / 1e6;
+  std::printf("%-40s %9.1f ms   peak %7.1f MB (before %7.1f MB)   pages %d   lines %d\n",
+              "QDC rebuild + Qdc.rtm to PDF, all rows", allMs, peakMb(), before, pdfPages(pdf), all);
+  if (!qEnvironmentVariableIsSet("BENCH_KEEP")) QFile::remove(pdf);
   plat::SetMessages(nullptr);
   if (!ok || !msgs.log.isEmpty()) {
     std::printf("print failed: %s\n", qPrintable(msgs.texts().join(" | ")));

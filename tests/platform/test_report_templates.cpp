@@ -6,11 +6,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QPdfWriter>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <cmath>
 
+#include "Installation.h"
 #include "PageCheck.h"
 #include "Report.h"
 #include "ReportEngine.h"
+#include "Schema.h"
+#include "TestData.h"
 
 using namespace plat::rpt;
 
@@ -121,25 +127,42 @@ void Collect(const Band& b, QHash<QString, QHash<QString, FieldUse>>& out, const
   }
 }
 
-// Texts without fields in the bands that head the rows: page header, title
-// and the report's group headers.
+// Per pipeline of a template, the fields it reads and how.
+QHash<QString, QHash<QString, FieldUse>> Uses(const Template& t) {
+  QHash<QString, QHash<QString, FieldUse>> uses;
+  const QString mainPipe = t.main.pipeline.toUpper();
+  for (const Group& g : t.main.groups) uses[mainPipe][g.field.toUpper()].group = true;
+  Band top;
+  top.present = true;
+  top.items = t.main.detail.items + t.main.title.items + t.main.summary.items + t.pageHeader.items +
+              t.pageFooter.items;
+  top.subreports = t.main.detail.subreports;
+  for (const auto& b : {&t.main.title, &t.main.summary})
+    top.subreports.insert(top.subreports.end(), b->subreports.begin(), b->subreports.end());
+  for (const Group& g : t.main.groups) top.items += g.header.items + g.footer.items;
+  Collect(top, uses, mainPipe);
+  return uses;
+}
+
+// Column headings in the bands that head the rows (page header, title, the
+// report's group headers): texts without fields standing in a row of at least
+// three; a lone text of the title, as a block of the company's data, prints once.
 QStringList Headings(const Template& t) {
   QStringList out;
   QList<const Band*> bands = {&t.pageHeader, &t.main.title};
   for (const Group& g : t.main.groups) bands << &g.header;
   for (const Band* b : bands) {
     if (!b->present) continue;
+    QHash<double, QStringList> rows;
     for (const Item& it : b->items) {
       if (it.kind != ItemKind::Text || it.pieces.size() != 1 || it.pieces[0].kind != Piece::Literal) continue;
-      if (!it.pieces[0].text.trimmed().isEmpty()) out << it.pieces[0].text;
+      if (!it.pieces[0].text.trimmed().isEmpty()) rows[it.y] << it.pieces[0].text;
     }
+    for (const QStringList& row : rows)
+      if (row.size() >= 3) out << row;
   }
   return out;
 }
-
-// Templates not yet laid out to the check; each shows its faults in the run's
-// output, and one that prints clean must leave the list.
-const QStringList kNotYetLaidOut = {"CartelloFito.rtm", "ClientiFornitori.rtm", "CredenzialiUtenteAPP.rtm", "Lavorazioni.rtm", "MutuoDettaglio.rtm", "OreEsteso.rtm", "PianoFinanziarioDettaglio.rtm", "PianoFinanziarioMese.rtm", "QtaPerATR.rtm", "ReseDisciplinareAppezza.rtm", "ReseDisciplinarePodere.rtm", "ReseVerifica.rtm", "ReseVerificaSint.rtm", "ReseVerificaSintConVAR.rtm", "RiepilogoATR.rtm", "RiepilogoDocumenti.rtm", "RiepilogoMutui.rtm", "RiepilogoOperatori.rtm", "Scadenziario.rtm", "SegnalazioniAPP_Evento.rtm", "SegnalazioniAPP_EventoSINT.rtm", "SegnalazioniAPP_Filare.rtm", "SegnalazioniAPP_Luogo.rtm", "TrattamentiCosti.rtm", "TrattamentiCostiSINT2.rtm", "VerificaLavorazioniTER.rtm"};
 
 TEST(ReportTemplates, RowsThatFillTheirCellsPrintApartAndUnderHeadings) {
   const QDir dir(SOLVARTA_SOURCE_DIR "/Reports");
@@ -157,18 +180,8 @@ TEST(ReportTemplates, RowsThatFillTheirCellsPrintApartAndUnderHeadings) {
       ADD_FAILURE() << e.text.toStdString();
       continue;
     }
-    QHash<QString, QHash<QString, FieldUse>> uses;
     const QString mainPipe = t->main.pipeline.toUpper();
-    for (const Group& g : t->main.groups) uses[mainPipe][g.field.toUpper()].group = true;
-    Band top;
-    top.present = true;
-    top.items = t->main.detail.items + t->main.title.items + t->main.summary.items + t->pageHeader.items +
-                t->pageFooter.items;
-    top.subreports = t->main.detail.subreports;
-    for (const auto& b : {&t->main.title, &t->main.summary})
-      top.subreports.insert(top.subreports.end(), b->subreports.begin(), b->subreports.end());
-    for (const Group& g : t->main.groups) top.items += g.header.items + g.footer.items;
-    Collect(top, uses, mainPipe);
+    const QHash<QString, QHash<QString, FieldUse>> uses = Uses(*t);
 
     std::vector<std::unique_ptr<FillSource>> sources;
     PipelineSet set;
@@ -181,16 +194,272 @@ TEST(ReportTemplates, RowsThatFillTheirCellsPrintApartAndUnderHeadings) {
     QString err;
     ASSERT_TRUE(LayOut(*t, set, doc, &err)) << err.toStdString();
     const QStringList faults = testsupport::LayoutFaults(doc) + testsupport::MissingHeadings(doc, Headings(*t));
-    if (kNotYetLaidOut.contains(name)) {
-      EXPECT_FALSE(faults.isEmpty()) << "stampa senza difetti: togliere dall'elenco";
-      std::printf("%s, da sistemare: %s\n", qPrintable(name), qPrintable(faults.mid(0, 4).join("; ")));
-    } else {
-      EXPECT_TRUE(faults.isEmpty()) << faults.mid(0, 12).join("\n").toStdString();
-    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.mid(0, 12).join("\n").toStdString();
     rendered << QString("%1 (%2 pag.)").arg(name).arg(doc.pages.size());
   }
   std::printf("Modelli provati: %s\n", qPrintable(rendered.join(", ")));
   EXPECT_EQ(rendered.size(), files.size());
+}
+
+// The values of the demonstration installation by column name, from the
+// table of the demo account that has most of a pipeline's fields, else from
+// every table that has the column; the longest first. A field no table has (a
+// query's own alias) prints empty.
+class DemoValues {
+ public:
+  explicit DemoValues(plat::DbConnection& c) : c_(c) {}
+
+  QStringList tablesOf(const QString& field) {
+    auto it = tables_.find(field);
+    if (it != tables_.end()) return *it;
+    QSqlQuery q(c_.db());
+    q.prepare(
+        "SELECT TRIM(f.RDB$RELATION_NAME) FROM RDB$RELATION_FIELDS f JOIN RDB$RELATION_FIELDS a"
+        " ON a.RDB$RELATION_NAME = f.RDB$RELATION_NAME AND a.RDB$FIELD_NAME = 'ACCOUNT'"
+        " WHERE f.RDB$FIELD_NAME = ?");
+    q.addBindValue(field);
+    q.exec();
+    QStringList names;
+    while (q.next()) names << q.value(0).toString();
+    return *tables_.insert(field, names);
+  }
+
+  // The table that has most of the fields.
+  QString tableOf(const QStringList& fields) {
+    QHash<QString, int> hits;
+    for (const QString& f : fields)
+      for (const QString& t : tablesOf(f)) ++hits[t];
+    QString best;
+    for (auto it = hits.cbegin(); it != hits.cend(); ++it)
+      if (best.isEmpty() || it.value() > hits.value(best) || (it.value() == hits.value(best) && it.key() < best))
+        best = it.key();
+    return best;
+  }
+
+  QVariantList of(const QString& field, const QString& table) {
+    const QStringList all = tablesOf(field);
+    const QStringList from = all.contains(table) ? QStringList{table} : all;
+    const QString key = field + "@" + from.join(",");
+    auto it = values_.find(key);
+    if (it != values_.end()) return *it;
+    QVariantList values;
+    for (const QString& t : from) {
+      QSqlQuery q(c_.db());
+      q.prepare(QString("SELECT FIRST 500 %1 FROM %2 WHERE ACCOUNT = ? AND %1 IS NOT NULL").arg(field, t));
+      q.addBindValue(db::kDemoAccount);
+      if (!q.exec()) continue;
+      while (q.next()) {
+        QVariant v = q.value(0);
+        if (v.typeId() == QMetaType::QByteArray) v = QString::fromUtf8(v.toByteArray());
+        if (!values.contains(v)) values << v;
+      }
+    }
+    std::stable_sort(values.begin(), values.end(),
+                     [](const QVariant& a, const QVariant& b) { return a.toString().size() > b.toString().size(); });
+    return *values_.insert(key, values.mid(0, 40));
+  }
+
+ private:
+  plat::DbConnection& c_;
+  QHash<QString, QStringList> tables_;
+  QHash<QString, QVariantList> values_;
+};
+
+class DemoSource : public Source {
+ public:
+  DemoSource(int rows, DemoValues& values, QHash<QString, FieldUse> uses)
+      : rows_(rows), values_(values), uses_(std::move(uses)), table_(values.tableOf(uses_.keys())) {}
+  int rowCount() const override { return rows_; }
+  int column(const QString& name) override {
+    const QString n = name.toUpper();
+    if (!names_.contains(n)) {
+      names_ << n;
+      columns_ << values_.of(n, table_);
+    }
+    return names_.indexOf(n);
+  }
+  QVariant value(int row, int col) const override {
+    const QVariantList& vs = columns_.value(col);
+    if (vs.isEmpty()) return {};
+    // Groups break every 25 rows, as in the filled rows.
+    if (uses_.value(names_.value(col)).group) return vs[(row / 25) % vs.size()];
+    return vs[row % vs.size()];
+  }
+  bool reopen(const QList<QPair<QString, QVariant>>&, QString*) override { return true; }
+  bool active() const override { return true; }
+
+ private:
+  int rows_;
+  DemoValues& values_;
+  QHash<QString, FieldUse> uses_;
+  QString table_;
+  QStringList names_;
+  QList<QVariantList> columns_;
+};
+
+// Some fields of a pipeline given, the others filled.
+class GivenSource : public FillSource {
+ public:
+  GivenSource(int rows, QHash<QString, FieldUse> uses, QHash<QString, QVariant> given)
+      : FillSource(rows, std::move(uses)), given_(std::move(given)) {}
+  int column(const QString& name) override {
+    const int c = FillSource::column(name);
+    while (byCol_.size() <= c) byCol_ << QString();
+    byCol_[c] = name.toUpper();
+    return c;
+  }
+  QVariant value(int row, int col) const override {
+    const QString n = byCol_.value(col);
+    return given_.contains(n) ? given_.value(n) : FillSource::value(row, col);
+  }
+
+ private:
+  QHash<QString, QVariant> given_;
+  QStringList byCol_;
+};
+
+std::shared_ptr<Template> Load(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return nullptr;
+  return ParseTemplate(QString::fromUtf8(f.readAll()), f.fileName());
+}
+
+// The pages painted to a PDF as the program writes it, read back word by word.
+std::vector<std::vector<testsupport::PdfWord>> Printed(const Document& doc, const QString& pdf, QString* error) {
+  {
+    QPdfWriter w(pdf);
+    w.setResolution(int(kUnitsPerInch));
+    w.setPageLayout(QPageLayout(doc.pageSize, doc.orientation, QMarginsF(0, 0, 0, 0)));
+    if (!Paint(doc, w, kUnitsPerInch, 0, 0)) {
+      *error = "PDF non scritto";
+      return {};
+    }
+  }
+  return testsupport::PdfWords(pdf, error);
+}
+
+class ReportPdf : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir = new QTemporaryDir;
+    const QString data = dir->filePath("data");
+    QDir().mkpath(data);
+    testsupport::CopyTemplate(*dir, "comuni.fdb", "data/COMUNI.FDB");
+    const QString ini = dir->filePath("config/solvarta.ini");
+    db::MakeDemo(data, ini);
+    InstallConfig cfg;
+    cfg.dataFolder = data;
+    conn = new plat::DbConnection("demo");
+    testsupport::ConnectLocal(*conn, cfg.demoMainDbPath());
+  }
+  static void TearDownTestSuite() {
+    delete conn;
+    delete dir;
+  }
+  static QTemporaryDir* dir;
+  static plat::DbConnection* conn;
+};
+QTemporaryDir* ReportPdf::dir = nullptr;
+plat::DbConnection* ReportPdf::conn = nullptr;
+
+TEST_F(ReportPdf, EveryTemplateOnDemoDataAndOnFullTextsReadsCleanInItsPdf) {
+  const QDir reports(SOLVARTA_SOURCE_DIR "/Reports");
+  const QStringList files = reports.entryList({"*.rtm"}, QDir::Files, QDir::Name);
+  ASSERT_GT(files.size(), 60);
+  DemoValues demo(*conn);
+  // PDF_KEEP names a folder that keeps the PDFs to look at.
+  const QString keep = qEnvironmentVariable("PDF_KEEP");
+  QStringList rendered;
+  for (const QString& name : files) {
+    SCOPED_TRACE(name.toStdString());
+    std::shared_ptr<Template> t;
+    try {
+      t = Load(reports.filePath(name));
+    } catch (const ParseError& e) {
+      ADD_FAILURE() << e.text.toStdString();
+      continue;
+    }
+    ASSERT_TRUE(t);
+    const QString mainPipe = t->main.pipeline.toUpper();
+    const QHash<QString, QHash<QString, FieldUse>> uses = Uses(*t);
+    for (const bool full : {false, true}) {
+      const QString run = full ? "testi pieni" : "dati demo";
+      SCOPED_TRACE(run.toStdString());
+      std::vector<std::unique_ptr<Source>> sources;
+      PipelineSet set;
+      for (const QString& p : t->pipelines) {
+        const QString key = p.toUpper();
+        const int rows = key == mainPipe ? 60 : 4;
+        if (full)
+          sources.push_back(std::make_unique<FillSource>(rows, uses.value(key)));
+        else
+          sources.push_back(std::make_unique<DemoSource>(rows, demo, uses.value(key)));
+        set.sources.insert(key, sources.back().get());
+      }
+      Document doc;
+      QString err;
+      ASSERT_TRUE(LayOut(*t, set, doc, &err)) << err.toStdString();
+      const QString pdf = keep.isEmpty() ? dir->filePath("stampa.pdf")
+                                         : QDir(keep).filePath(QFileInfo(name).completeBaseName() +
+                                                               (full ? "-pieni.pdf" : "-demo.pdf"));
+      const auto words = Printed(doc, pdf, &err);
+      ASSERT_FALSE(words.empty()) << err.toStdString();
+      const QStringList faults = testsupport::PdfFaults(doc, words, Headings(*t));
+      EXPECT_TRUE(faults.isEmpty()) << faults.mid(0, 12).join("\n").toStdString();
+      rendered << QString("%1 %2 (%3 pag.)").arg(name, run).arg(doc.pages.size());
+    }
+  }
+  std::printf("Modelli stampati in PDF: %s\n", qPrintable(rendered.join(", ")));
+  EXPECT_EQ(rendered.size(), 2 * files.size());
+}
+
+// A note of 1 000 characters, a product name of its column's 128, a treatment
+// with no weather: the register prints each within its cell and loses no word.
+TEST_F(ReportPdf, RegisterPrintsLongNotesAndNamesWholeAndWithinTheirCells) {
+  auto tokens = [](const QString& stem, int chars) {
+    QStringList out;
+    while ((out.join(' ') + " " + stem + "000").size() <= chars) out << stem + QString("%1").arg(out.size(), 3, 10, QChar('0'));
+    return out;
+  };
+  const QStringList note = tokens("nota", 1000), product = tokens("rame", 128);
+  ASSERT_GT(note.join(' ').size(), 990);
+  ASSERT_GT(product.join(' ').size(), 120);
+  const int rows = 4;
+  for (const char* name : {"Qdc.rtm", "QdcFertilizzanti.rtm", "QdcRame.rtm"}) {
+    SCOPED_TRACE(name);
+    const std::shared_ptr<Template> t = Load(SOLVARTA_SOURCE_DIR "/Reports/" + QString(name));
+    ASSERT_TRUE(t);
+    const QHash<QString, QHash<QString, FieldUse>> uses = Uses(*t);
+    const QString mainPipe = t->main.pipeline.toUpper();
+    std::vector<std::unique_ptr<Source>> sources;
+    PipelineSet set;
+    for (const QString& p : t->pipelines) {
+      const QString key = p.toUpper();
+      if (key == mainPipe)
+        sources.push_back(std::make_unique<GivenSource>(
+            rows, uses.value(key),
+            QHash<QString, QVariant>{{"OPERATORE_IDS", note.join(' ')},
+                                     {"PRODOTTO", product.join(' ')},
+                                     {"CONDIZIONI_CLIMA", QVariant()}}));
+      else
+        sources.push_back(std::make_unique<FillSource>(4, uses.value(key)));
+      set.sources.insert(key, sources.back().get());
+    }
+    Document doc;
+    QString err;
+    ASSERT_TRUE(LayOut(*t, set, doc, &err)) << err.toStdString();
+    const auto words = Printed(doc, dir->filePath("registro.pdf"), &err);
+    ASSERT_FALSE(words.empty()) << err.toStdString();
+    const QStringList faults = testsupport::PdfFaults(doc, words, Headings(*t));
+    EXPECT_TRUE(faults.isEmpty()) << faults.mid(0, 12).join("\n").toStdString();
+    QHash<QString, int> printed;
+    for (const auto& page : words)
+      for (const testsupport::PdfWord& w : page) ++printed[w.text];
+    QStringList lost;
+    for (const QString& w : note + product)
+      if (printed.value(w) != rows) lost << QString("%1 (%2 volte)").arg(w).arg(printed.value(w));
+    EXPECT_TRUE(lost.isEmpty()) << lost.join(", ").toStdString();
+  }
 }
 
 }  // namespace
