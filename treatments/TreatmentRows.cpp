@@ -7,6 +7,7 @@
 #include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
+#include "CFPText.h"
 #include "DBData.h"
 #include "DbQuery.h"
 #include "IdList.h"
@@ -131,7 +132,8 @@ void set(R& row, const Col<R>& c, const QVariant& v) {
         else if constexpr (std::is_same_v<T, int>)
           row.*m = v.toInt();
         else if constexpr (std::is_same_v<T, double>)
-          row.*m = v.toDouble();
+          // The driver scales the stored decimal by a binary factor: back to its 4 places.
+          row.*m = RoundHalfAwayFromZero(v.toDouble(), 4);
         else if constexpr (std::is_same_v<T, QDate>)
           row.*m = v.toDate();
         else
@@ -222,6 +224,18 @@ std::optional<PlannedTreatment> ReadPlanned(int id) { return read<PlannedTreatme
 void Write(DoneTreatment& row, const On& on) { write(row, on); }
 void Write(PlannedTreatment& row, const On& on) { write(row, on); }
 std::optional<TooLong> FirstTooLong(const DoneTreatment& row) { return firstTooLong(row); }
+
+namespace {
+template <class R>
+QVariantMap columnValues(const R& row) {
+  QVariantMap m{{"ID", row.id}};
+  for (const Col<R>& c : cols(&row)) m.insert(c.name, get(row, c));
+  return m;
+}
+}  // namespace
+
+QVariantMap ColumnValues(const DoneTreatment& row) { return columnValues(row); }
+QVariantMap ColumnValues(const PlannedTreatment& row) { return columnValues(row); }
 std::optional<TooLong> FirstTooLong(const PlannedTreatment& row) { return firstTooLong(row); }
 
 QString TooLongMessage(const TooLong& t) {

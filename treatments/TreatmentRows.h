@@ -95,6 +95,10 @@ std::optional<PlannedTreatment> ReadPlanned(int id);
 void Write(DoneTreatment& row, const On& on = {});
 void Write(PlannedTreatment& row, const On& on = {});
 
+// The row by column name, as it is written.
+QVariantMap ColumnValues(const DoneTreatment& row);
+QVariantMap ColumnValues(const PlannedTreatment& row);
+
 // The first text column the row would overflow, with its limit; none when
 // every text fits.
 struct TooLong {
