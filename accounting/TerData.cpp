@@ -8,6 +8,7 @@
 #include "DbQuery.h"
 #include "MagArtData.h"
 #include "TotaliDocumento.h"
+#include "TreatmentRows.h"
 
 using plat::DbQuery;
 
@@ -95,8 +96,7 @@ QString CreaFatturaTer(const TestaFatturaTer& t, const QList<RigaConteggio>& rig
   const QVariantMap pr{{"R", r}};
   Segna("UPDATE ORE_OPERATORI SET NDOC_INT_TER = :R WHERE ACCOUNT = :ACCOUNT AND ID = :ID AND NDOC_INT_TER IS NULL",
         ore, pr);
-  Segna("UPDATE TRATTAMENTI SET NDOC_INT_TER = :R WHERE ACCOUNT = :ACCOUNT AND ID = :ID AND NDOC_INT_TER IS NULL",
-        tratt, pr);
+  trows::MarkDoneBilled(tratt, r);
   Segna("UPDATE EVENTO SET NUMERO_DOC_INTERNO = :NDI, TP_IMPORTATO = :TP WHERE ACCOUNT = :ACCOUNT AND ID = :ID"
         " AND COALESCE(NUMERO_DOC_INTERNO, '') = ''",
         eventi, {{"NDI", ndi}, {"TP", adesso.toString("dd.MM.yyyy hh:mm")}});

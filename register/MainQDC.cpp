@@ -11,7 +11,6 @@
 #include <QChartView>
 #include <QVBoxLayout>
 
-#include "AtomicWork.h"
 #include "CFP.h"
 #include "ConfermaDati.h"
 #include "CFPText.h"
@@ -33,6 +32,7 @@
 #include "QdcTrattProg.h"
 #include "RegistryEdit.h"
 #include "Storage.h"
+#include "TreatmentRows.h"
 #include "VCLEdit.h"
 #include "VCLFill.h"
 #include "VCLGrid.h"
@@ -616,13 +616,7 @@ bool TfrmMainQDC::DBNavTrattamentiBeforeAction(int button) {
                          plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
       return false;
     try {
-      AtomicWork work;
-      DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
-      d.setSQL("DELETE FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-      d.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      d.ParamByName("ID").setAsInteger(q->FieldByName("ID").asInteger());
-      d.ExecSQL();
-      work.commit();
+      trows::DeleteDone(q->FieldByName("ID").asInteger());
     } catch (const std::exception& e) {
       plat::ShowMessage("Errore " + QString::fromUtf8(e.what()));
       return false;
@@ -643,22 +637,6 @@ void TfrmMainQDC::pmUtilityTRPopup() {
       a->setVisible(date);
 }
 
-namespace {
-
-// Runs a statement on TRATTAMENTI of the account with the saved selection's bound condition.
-int eseguiSuSelezione(const QString& sql, const QdcSelection& sel, const QVariantMap& extra) {
-  const SqlCondition c = QdcWhere(sel);
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql + " WHERE ACCOUNT = :ACCOUNT" + c.text);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  for (auto it = c.params.cbegin(); it != c.params.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
-  for (auto it = extra.cbegin(); it != extra.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
-  q.ExecSQL();
-  return q.RowsAffected();
-}
-
-}  // namespace
-
 void TfrmMainQDC::CambioDataTrattamento(const QString& modo) {
   const bool qdc = modo.startsWith("QDC");
   const bool sel = modo.endsWith("SEL");
@@ -677,18 +655,12 @@ void TfrmMainQDC::CambioDataTrattamento(const QString& modo) {
   }
   const QString col = qdc ? "DATA_QDC" : "DATA";
   try {
-    AtomicWork work;
     if (sel) {
-      DbQuery u(&MDBData->FDConnection, &MDBData->FDTransaction);
-      u.setSQL("UPDATE TRATTAMENTI SET " + col + " = :NUOVA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-      u.ParamByName("NUOVA").setAsDate(d);
-      u.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      u.ParamByName("ID").setAsInteger(det.FieldByName("ID").asInteger());
-      u.ExecSQL();
+      trows::SetDoneDate(col, d, det.FieldByName("ID").asInteger());
     } else {
-      eseguiSuSelezione("UPDATE TRATTAMENTI SET " + col + " = :NUOVA", strFiltroTRATTA, {{"NUOVA", d}});
+      const SqlCondition c = QdcWhere(strFiltroTRATTA);
+      trows::SetDoneDateWhere(col, d, c.text, c.params);
     }
-    work.commit();
   } catch (const std::exception& e) {
     plat::ShowMessage("Modifica NON Effettuata\r\n" + QString::fromUtf8(e.what()));
     return;
@@ -707,9 +679,8 @@ void TfrmMainQDC::ELIMINATRATTAMENTIcomedaFILTRO1Click() {
                        plat::mbYesNo) != plat::mbYes)
     return;
   try {
-    AtomicWork work;
-    eseguiSuSelezione("DELETE FROM TRATTAMENTI", strFiltroTRATTA, {});
-    work.commit();
+    const SqlCondition c = QdcWhere(strFiltroTRATTA);
+    trows::DeleteDoneWhere(c.text, c.params);
   } catch (const std::exception& e) {
     plat::ShowMessage("Errore " + QString::fromUtf8(e.what()));
     return;

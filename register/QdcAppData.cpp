@@ -15,6 +15,7 @@
 #include "IdLists.h"
 #include "Messages.h"
 #include "QdcAppRules.h"
+#include "TreatmentRows.h"
 
 using plat::DbQuery;
 
@@ -444,14 +445,12 @@ AppEsitoImport AppImporta(plat::DbConnection& conn, plat::DbTransaction& tr, con
                           const QDate& data, const QString& nomeAtr, int aziendaCheScarica, const QDateTime& quando) {
   AppEsitoImport esito;
   const Conn on{conn, tr};
+  const trows::On rows{&conn, &tr};
   try {
     tr.StartTransaction();
     // Held until the commit: a second import of the group waits for this one
     // and then fails with an update conflict instead of writing the rows again.
-    on.query("UPDATE TRATTAMENTI_PROG SET TP_T_RAGGRUPPAMENTO = TP_T_RAGGRUPPAMENTO"
-             " WHERE ACCOUNT = :ACCOUNT AND TP_T_RAGGRUPPAMENTO = :KEY",
-             {{"KEY", tpRaggruppamento}})
-        ->ExecSQL();
+    trows::LockPlannedGroup(tpRaggruppamento, rows);
     const QSet<QString> presenti = righeNelRegistro(on, tpRaggruppamento);
     auto est = poderiDaImportare(on, tpRaggruppamento);
     auto fa = on.query("SELECT * FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT ORDER BY FITO_NOME, ID");
@@ -489,52 +488,48 @@ AppEsitoImport AppImporta(plat::DbConnection& conn, plat::DbTransaction& tr, con
         const double ricarico = campo("PERC_RICARICO").toDouble();
         const double qtaHa = fa->FieldByName("QTA_HA").asFloat();
         const AppRigaRegistro r = AppRiga(areaMq, qtaHa, costo, ricarico, campo("RAME").toDouble());
-        auto ins = on.query(
-            "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, DATA_QDC, NOME, OPERATORI_IDS, NOME_OPERATORE, AZIENDA_ID, AZIENDA,"
-            " LUOGHI_IDS, NOME_LUOGHI, PODERI_IDS, APPEZZAMENTI_IDS, TUTTI_APZ, TIPO_SUPERFICIE, CONDIZIONI_CLIMA,"
-            " AZIENDA_CHE_SCARICA, " +
-                QString(fito ? "FITOFARMACO" : "FERTILIZZANTE") +
-                ", NOME_PRODOTTO, AVVERSITA, UM, DOSE_HA_MAX, QTA_HA, QTA_TOT, SUPERFICIE, PERC_FITO_EROGATA,"
-                " TIPO_COLTURA, NOTE, COSTO_TOTALE, PREZZO_TOTALE, PERC_RICARICO, ALIVA, FITO_FERTI, MESE,"
-                " LUNGHEZZA_FILARI, COSTO_FITO_UM, PRINCIPIO_ATTIVO, GR_RAME, TIPO_TRATTAMENTO, TP_T_RAGGRUPPAMENTO)"
-                " VALUES (:ACCOUNT, :DATA, :DATA, :NOME, :OIDS, :ONOMI, :AZ, :AZNOME, :LUOGO, :NOME_LUOGO, :PODERE,"
-                " :APZ, 'TUTTI', 'AREA TOTALE', 'SOLEGGIATO', :SCARICA, :PROD, :NOME_PROD, :AVV, :UM, :DMAX, :QHA,"
-                " :QTOT, :SUP, :PERC, :TC, NULL, :COSTO_TOT, :PREZZO, :RICARICO, :ALIVA, :FF, :MESE, :FILARI, :COSTO,"
-                " :PA, :RAME, :MODELLO, :KEY)",
-            {{"DATA", data},
-             {"NOME", nomeAtr.left(128)},
-             {"OIDS", fa->FieldByName("OPERATORI_IDS").value()},
-             {"ONOMI", fa->FieldByName("NOME_OPERATORI").value()},
-             {"AZ", est->FieldByName("AZIENDA").value()},
-             {"AZNOME", est->FieldByName("NOME_BREVE").value()},
-             {"LUOGO", IdList4({est->FieldByName("LUOGO").asInteger()})},
-             {"NOME_LUOGO", est->FieldByName("NOME_LUOGO").asString().left(256)},
-             {"PODERE", IdList4({podere})},
-             {"APZ", IdList4(apz).left(4000)},
-             {"SCARICA", scarica},
-             {"PROD", prod},
-             {"NOME_PROD", campo("DESCRIZIONE")},
-             {"AVV", campo("AVVERSITA")},
-             {"UM", fa->FieldByName("UM_FITO").asString().left(8)},
-             {"DMAX", fa->FieldByName("QTA_MAX_HA").value()},
-             {"QHA", qtaHa},
-             {"QTOT", r.qtaTot},
-             {"SUP", areaMq},
-             {"PERC", fa->FieldByName("PERC_FITO_EROGATA").value()},
-             {"TC", fa->FieldByName("TIPO_COLTURA").value()},
-             {"COSTO_TOT", r.costoTotale},
-             {"PREZZO", r.prezzoTotale},
-             {"RICARICO", campo("PERC_RICARICO")},
-             {"ALIVA", campo("ALIVA")},
-             {"FF", fito ? "FITO" : "FERTI"},
-             {"MESE", getMeseNome(data.month())},
-             {"FILARI", r.lunghezzaFilari},
-             {"COSTO", costo},
-             {"PA", campo("PRINCIPIO_ATTIVO")},
-             {"RAME", r.grRame},
-             {"MODELLO", modello},
-             {"KEY", tpRaggruppamento}});
-        ins->ExecSQL();
+        auto testo = [](const QVariant& v) { return v.isNull() ? trows::Text() : trows::Text(v.toString()); };
+        auto numero = [](const QVariant& v) { return v.isNull() ? trows::Num() : trows::Num(v.toDouble()); };
+        auto intero = [](const QVariant& v) { return v.isNull() ? trows::Int() : trows::Int(v.toInt()); };
+        trows::DoneTreatment t;
+        t.data = data;
+        t.dataQdc = data;
+        t.nome = nomeAtr.left(128);
+        t.operatoriIds = testo(fa->FieldByName("OPERATORI_IDS").value());
+        t.nomeOperatore = testo(fa->FieldByName("NOME_OPERATORI").value());
+        t.aziendaId = intero(est->FieldByName("AZIENDA").value());
+        t.azienda = testo(est->FieldByName("NOME_BREVE").value());
+        t.luoghiIds = IdList4({est->FieldByName("LUOGO").asInteger()});
+        t.nomeLuoghi = est->FieldByName("NOME_LUOGO").asString().left(256);
+        t.poderiIds = IdList4({podere});
+        t.appezzamentiIds = IdList4(apz).left(4000);
+        t.tuttiApz = QString("TUTTI");
+        t.tipoSuperficie = QString("AREA TOTALE");
+        t.condizioniClima = QString("SOLEGGIATO");
+        t.aziendaCheScarica = intero(scarica);
+        (fito ? t.fitofarmaco : t.fertilizzante) = prod;
+        t.nomeProdotto = testo(campo("DESCRIZIONE"));
+        t.avversita = testo(campo("AVVERSITA"));
+        t.um = fa->FieldByName("UM_FITO").asString().left(8);
+        t.doseHaMax = numero(fa->FieldByName("QTA_MAX_HA").value());
+        t.qtaHa = qtaHa;
+        t.qtaTot = r.qtaTot;
+        t.superficie = areaMq;
+        t.percFitoErogata = numero(fa->FieldByName("PERC_FITO_EROGATA").value());
+        t.tipoColtura = intero(fa->FieldByName("TIPO_COLTURA").value());
+        t.costoTotale = r.costoTotale;
+        t.prezzoTotale = r.prezzoTotale;
+        t.percRicarico = numero(campo("PERC_RICARICO"));
+        t.aliva = numero(campo("ALIVA"));
+        t.fitoFerti = QString(fito ? "FITO" : "FERTI");
+        t.mese = getMeseNome(data.month());
+        t.lunghezzaFilari = r.lunghezzaFilari;
+        t.costoFitoUm = costo;
+        t.principioAttivo = testo(campo("PRINCIPIO_ATTIVO"));
+        t.grRame = r.grRame;
+        t.tipoTrattamento = modello;
+        t.raggruppamento = tpRaggruppamento;
+        trows::Write(t, rows);
         ++esito.righe;
       }
     }

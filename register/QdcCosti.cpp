@@ -3,12 +3,12 @@
 #include <QDate>
 #include <QString>
 
-#include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
 #include "Messages.h"
 #include "Report.h"
+#include "TreatmentRows.h"
 
 using plat::DbError;
 using plat::DbQuery;
@@ -139,34 +139,7 @@ QString PrezziTarget(const QString& titolo) {
 QDate DataUtente(const QString& testo) { return QDate::fromString(testo.trimmed(), "dd/MM/yyyy"); }
 
 int AggiornaPrezzi(bool programmati, bool soloMancanti, const QDate& da, const QDate& a) {
-  const QString tabella = programmati ? "TRATTAMENTI_PROG" : "TRATTAMENTI";
-  int righe = 0;
-  AtomicWork work;
-  for (const bool fito : {true, false}) {
-    const QString prodotti = fito ? "FITOFARMACI" : "FERTILIZZANTI";
-    const QString colonna = fito ? "FITOFARMACO" : "FERTILIZZANTE";
-    const QString costo = "(SELECT p.COSTO FROM " + prodotti + " p WHERE p.ID = " + tabella + "." + colonna +
-                          " AND p.ACCOUNT = " + tabella + ".ACCOUNT)";
-    const QString totale = "(SELECT p.COSTO * " + tabella + ".QTA_TOT FROM " + prodotti + " p WHERE p.ID = " +
-                           tabella + "." + colonna + " AND p.ACCOUNT = " + tabella + ".ACCOUNT)";
-    // A card without mark-up sells at cost.
-    const QString prezzo = "(SELECT p.COSTO * " + tabella + ".QTA_TOT + p.COSTO * " + tabella +
-                           ".QTA_TOT * COALESCE(p.PERC_RICARICO, 0) / 100 FROM " + prodotti + " p WHERE p.ID = " +
-                           tabella + "." + colonna + " AND p.ACCOUNT = " + tabella + ".ACCOUNT)";
-    QString sql = "UPDATE " + tabella + " SET COSTO_FITO_UM = " + costo + ", COSTO_TOTALE = " + totale;
-    if (!programmati) sql += ", PREZZO_TOTALE = " + prezzo;
-    sql += " WHERE ACCOUNT = :ACCOUNT AND " + colonna + " IS NOT NULL AND DATA BETWEEN :DA AND :A";
-    if (soloMancanti) sql += " AND (COSTO_TOTALE = 0 OR COSTO_TOTALE IS NULL)";
-    DbQuery u(&MDBData->FDConnection, &MDBData->FDTransaction);
-    u.setSQL(sql);
-    u.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    u.ParamByName("DA").setAsDate(da);
-    u.ParamByName("A").setAsDate(a);
-    u.ExecSQL();
-    righe += u.RowsAffected();
-  }
-  work.commit();
-  return righe;
+  return trows::RepriceFromCards(programmati, soloMancanti, da, a);
 }
 
 void AggiornaPrezziTP_TR(const QString& modo, const QString& titolo, const std::function<void()>& refresh) {

@@ -16,6 +16,7 @@
 #include "Modules.h"
 #include "QdcRules.h"
 #include "Storage.h"
+#include "TreatmentRows.h"
 #include "VCLFill.h"
 #include "VCLGrid.h"
 #include "Widgets.h"
@@ -373,11 +374,7 @@ void QdcTrattProg::cancellaRiga() {
       u.ParamByName("ID").setAsInteger(ev.id);
       u.ExecSQL();
     }
-    DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
-    d.setSQL("DELETE FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    d.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    d.ParamByName("ID").setAsInteger(id);
-    d.ExecSQL();
+    trows::DeletePlanned(id);
     work.commit();
   } catch (const std::exception& e) {
     plat::ShowMessage("Errore " + QString::fromUtf8(e.what()));
@@ -393,20 +390,12 @@ void QdcTrattProg::modificaStatoSuAPP(const QString& valore) {
   const bool selezionato = ui->tsTuttiOSel->isOn();
   if (selezionato && (!q->Active() || q->IsEmpty())) return;
   try {
-    AtomicWork work;
-    DbQuery u(&MDBData->FDConnection, &MDBData->FDTransaction);
     if (selezionato) {
-      u.setSQL("UPDATE TRATTAMENTI_PROG SET ATTIVO = :VALORE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-      u.ParamByName("ID").setAsInteger(q->FieldByName("ID").asInteger());
+      trows::SetPlannedActive(valore, q->FieldByName("ID").asInteger());
     } else {
       const SqlCondition c = TpWhere(selezione());
-      u.setSQL("UPDATE TRATTAMENTI_PROG SET ATTIVO = :VALORE WHERE ACCOUNT = :ACCOUNT" + c.text);
-      for (auto it = c.params.cbegin(); it != c.params.cend(); ++it) u.ParamByName(it.key()).setValue(it.value());
+      trows::SetPlannedActiveWhere(valore, c.text, c.params);
     }
-    u.ParamByName("VALORE").setAsString(valore);
-    u.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    u.ExecSQL();
-    work.commit();
   } catch (const std::exception& e) {
     plat::ShowMessage("Errore " + QString::fromUtf8(e.what()));
     return;
@@ -444,19 +433,7 @@ void ChiediPerAggiornareTP(int modelloId, const QString& modelloNome, double sup
   // Whole square metres, as the models tab shows them.
   const qint64 mq = qRound64(superficie);
   try {
-    AtomicWork work;
-    DbQuery u(&MDBData->FDConnection, &MDBData->FDTransaction);
-    u.setSQL("UPDATE TRATTAMENTI_PROG SET SUPERFICIE = :MQ, QTA_TOT = CAST(QTA_HA AS DOUBLE PRECISION) * :HA_Q,"
-             " COSTO_TOTALE = CAST(QTA_HA AS DOUBLE PRECISION) * :HA_C * COSTO_FITO_UM"
-             " WHERE ACCOUNT = :ACCOUNT AND TIPO_TRATTAMENTO = :MOD AND DATA >= :DA");
-    u.ParamByName("MQ").setValue(double(mq));
-    u.ParamByName("HA_Q").setValue(double(mq) / 10000.0);
-    u.ParamByName("HA_C").setValue(double(mq) / 10000.0);
-    u.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    u.ParamByName("MOD").setAsInteger(modelloId);
-    u.ParamByName("DA").setAsDate(da);
-    u.ExecSQL();
-    work.commit();
+    trows::SetPlannedModelArea(modelloId, da, mq);
   } catch (const std::exception& e) {
     plat::ShowMessage("Errore " + QString::fromUtf8(e.what()));
     return;

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <cmath>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "CFPText.h"
@@ -24,7 +25,7 @@
 #include "Messages.h"
 #include "Modules.h"
 #include "RegistryEdit.h"
-#include "ScriviRiga.h"
+#include "TreatmentRows.h"
 #include "TrattamentiRules.h"
 #include "VCLFill.h"
 #include "Widgets.h"
@@ -427,28 +428,17 @@ bool TfrmConfermaTRProgrammato::inserisci(const QString& voce, bool fito, int az
   const int prodotto = voce.section('|', 0, 0).toInt();
   const int idTP = voce.section('|', 1, 1).toInt();
   try {
-    DbQuery tp(&MDBData->FDConnection, &MDBData->FDTransaction);
-    tp.setSQL("SELECT * FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    tp.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    tp.ParamByName("ID").setAsInteger(idTP);
-    tp.Open();
-    if (tp.IsEmpty()) {
+    const std::optional<trows::PlannedTreatment> tp = trows::ReadPlanned(idTP);
+    if (!tp) {
       plat::ShowMessage("Non trovo il Trattamento Programmato di Riferimento.");
       return true;
     }
-    auto num = [&tp](const char* f) { return tp.FieldByName(f).isNull() ? 0.0 : tp.FieldByName(f).asFloat(); };
-    auto val = [&tp](const char* f) { return tp.FieldByName(f).value(); };
-    const double area = ui->rbBuffer->isChecked() ? b : ui->rbNoBuffer->isChecked() ? v - b : v;
-    const QString tipoSup = ui->rbBuffer->isChecked()     ? "AREA BUFFER"
-                            : ui->rbNoBuffer->isChecked() ? "AREA  NON BUFFER"
-                                                          : "AREA TOTALE";
     DbQuery x(&MDBData->FDConnection, &MDBData->FDTransaction);
     x.setSQL(QString("SELECT DESCRIZIONE, PERC_RICARICO, ALIVA FROM ") + (fito ? "FITOFARMACI" : "FERTILIZZANTI") +
              " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
     x.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     x.ParamByName("ID").setAsInteger(prodotto);
     x.Open();
-    const double ricarico = x.IsEmpty() || x.FieldByName("PERC_RICARICO").isNull() ? 0 : x.FieldByName("PERC_RICARICO").asFloat();
     DbQuery l(&MDBData->FDConnection, &MDBData->FDTransaction);
     l.setSQL("SELECT NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
     l.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
@@ -459,80 +449,68 @@ bool TfrmConfermaTRProgrammato::inserisci(const QString& voce, bool fito, int az
     az.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     az.ParamByName("ID").setAsInteger(azienda);
     az.Open();
+    auto testo = [](DbQuery& q, const char* f) {
+      return q.IsEmpty() || q.FieldByName(f).isNull() ? trows::Text() : trows::Text(q.FieldByName(f).asString());
+    };
 
-    ConfermaRigaIn ci;
-    ci.qtaHa = num("QTA_HA");
-    ci.costoUm = num("COSTO_FITO_UM");
-    ci.ricarico = ricarico;
-    ci.area = area;
-    ci.areaMostrata = areaMq;
-    ci.filariMostrati = filariM;
-    ci.velocita = num("VELOCITA");
-    ci.grRame = num("GR_RAME");
-    ci.superficieProg = num("SUPERFICIE");
-    const ConfermaRigaOut o = ConfermaRiga(ci);
-    const int ct = ItemId(ui->cbAzCheEsegueTratt->currentText());
+    trows::Conferma c;
+    c.data = ui->dtpData->date();
+    c.mese = getMeseNome(c.data.month());
+    c.azienda = azienda;
+    c.nomeAzienda = testo(az, "NOME_BREVE");
+    c.luogo = luogo;
+    c.nomeLuogo = testo(l, "NOME_BREVE");
+    c.poderi = poderi;
+    c.appezzamenti = apz;
+    c.operatori = spuntati(ui->clbOperatori);
     QStringList nomiOp;
     for (int i = 0; i < ui->clbOperatori->count(); ++i)
       if (ui->clbOperatori->Checked(i)) nomiOp << ItemName(ui->clbOperatori->itemText(i));
-    const QDate data = ui->dtpData->date();
+    c.nomiOperatori = nomiOp.join(',');
+    c.tuttiApz = tuttiApz;
+    c.condizioniClima = ui->cbCondizioni->currentText();
+    c.aziendaCheEsegue = ItemId(ui->cbAzCheEsegueTratt->currentText());
+    c.prodottiDaTerzista = ui->cbProdottiDaTerzista->isChecked();
+    c.tipoColtura = idColtura.toInt();
+    c.tipoSuperficie = ui->rbBuffer->isChecked()     ? "AREA BUFFER"
+                       : ui->rbNoBuffer->isChecked() ? "AREA  NON BUFFER"
+                                                     : "AREA TOTALE";
+    c.superficie = ui->rbBuffer->isChecked() ? b : ui->rbNoBuffer->isChecked() ? v - b : v;
+    c.areaMostrata = areaMq;
+    c.filariMostrati = filariM;
+    c.note2 = ui->eNote2->text();
+    if (ui->cbAttrezza->currentIndex() >= 0) c.attrezzatura = ItemId(ui->cbAttrezza->currentText());
+    c.nomeProdotto = testo(x, "DESCRIZIONE");
+    c.percRicarico = x.IsEmpty() || x.FieldByName("PERC_RICARICO").isNull() ? 0 : x.FieldByName("PERC_RICARICO").asFloat();
+    if (!x.IsEmpty() && !x.FieldByName("ALIVA").isNull()) c.aliva = x.FieldByName("ALIVA").asFloat();
 
     AtomicWork work;
-    DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
-    d.setSQL(QString("SELECT ID FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT AND DATA = :DATA AND AZIENDA_ID = :AZ"
-                     " AND TIPO_TRATTAMENTO = :MOD AND LUOGHI_IDS = :LU AND TIPO_COLTURA = :TC AND ") +
-             (fito ? "FITOFARMACO" : "FERTILIZZANTE") + " = :PROD");
-    d.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    d.ParamByName("DATA").setAsDate(data);
-    d.ParamByName("AZ").setAsInteger(azienda);
-    d.ParamByName("MOD").setAsInteger(idTipoTratta.toInt());
-    d.ParamByName("LU").setAsString(code4(luogo));
-    d.ParamByName("TC").setAsInteger(idColtura.toInt());
-    d.ParamByName("PROD").setAsInteger(prodotto);
-    d.Open();
-    const bool nuovo = d.IsEmpty();
-    QList<std::pair<QString, QVariant>> c = {
-        {"ACCOUNT", AccountUtente},
-        {"DATA", data},
-        {"DATA_QDC", data},
-        {"AZIENDA_ID", azienda},
-        {"AZIENDA", az.IsEmpty() ? QVariant() : az.FieldByName("NOME_BREVE").value()},
-        {"LUOGHI_IDS", code4(luogo)},
-        {"NOME_LUOGHI", l.IsEmpty() ? QVariant() : l.FieldByName("NOME_BREVE").value()},
-        {"PODERI_IDS", FormatIdList4(poderi)},
-        {"APPEZZAMENTI_IDS", FormatIdList4(apz)},
-        {"TUTTI_APZ", tuttiApz},
-        {"AZIENDA_CHE_ESEGUE", ct},
-        {"OPERATORI_IDS", FormatIdList4(spuntati(ui->clbOperatori))},
-        {"NOME_OPERATORE", nomiOp.join(',')},
-        {"CONDIZIONI_CLIMA", ui->cbCondizioni->currentText()},
-        {"AZIENDA_CHE_SCARICA", ui->cbProdottiDaTerzista->isChecked() ? ct : azienda},
-        {"AVVERSITA", fito ? val("AVVERSITA") : QVariant("FERTILIZZANTE")},
-        {"NOME_PRODOTTO", x.IsEmpty() ? QVariant() : x.FieldByName("DESCRIZIONE").value()},
-        {"PERC_RICARICO", ricarico},
-        {"ALIVA", x.IsEmpty() ? QVariant() : x.FieldByName("ALIVA").value()},
-        {"FITO_FERTI", tp.FieldByName("FITOFARMACO").isNull() ? "FERTI" : "FITO"},
-        {"TIPO_SUPERFICIE", tipoSup},
-        {"SUPERFICIE", area},
-        {"QTA_HA", val("QTA_HA")},
-        {"QTA_TOT", o.qtaTot},
-        {"COSTO_TOTALE", o.costo},
-        {"PREZZO_TOTALE", o.prezzo},
-        {"TIPO_COLTURA", idColtura.toInt()},
-        {"MESE", ui->lbMese->text()},
-        {"LUNGHEZZA_FILARI", o.filari},
-        {"ORE_LAVORO", o.ore},
-        {"NOTE2", ui->eNote2->text().isEmpty() ? QVariant() : QVariant(ui->eNote2->text())},
-        {"ATTREZZATURA", ui->cbAttrezza->currentIndex() >= 0 ? QVariant(ItemId(ui->cbAttrezza->currentText())) : QVariant()},
-        {"GR_RAME", o.grRame},
-    };
-    for (const char* f : {"CTRL_RICHIESTI", "CTRL_NON_RICHIESTI", "CTRL_NON_VALUTABILI", "COSTO_FITO_UM",
-                          "PRINCIPIO_ATTIVO", "UM", "DOSE_HA_MAX", "FITOFARMACO", "FERTILIZZANTE", "NOME",
-                          "PERC_FITO_EROGATA", "ACQUA_HA_EROGATA", "VEGETAZIONE", "TIPO_TRATTAMENTO",
-                          "TP_T_RAGGRUPPAMENTO", "VELOCITA", "NOTE"})
-      c.append({f, val(f)});
-    ScriviRigaTrattamento("TRATTAMENTI", nuovo, nuovo ? 0 : d.FieldByName("ID").asInteger(), c);
-    work.commit();
+    // Confirming the same treatment again changes its done row instead of adding one.
+    const QVariant esistente = accsql::Scalar(
+        QString("SELECT FIRST 1 ID FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT AND DATA = :DATA AND AZIENDA_ID = :AZ"
+                " AND TIPO_TRATTAMENTO = :MOD AND LUOGHI_IDS = :LU AND TIPO_COLTURA = :TC AND ") +
+            (fito ? "FITOFARMACO" : "FERTILIZZANTE") + " = :PROD",
+        {{"DATA", c.data},
+         {"AZ", azienda},
+         {"MOD", idTipoTratta.toInt()},
+         {"LU", code4(luogo)},
+         {"TC", idColtura.toInt()},
+         {"PROD", prodotto}});
+    const bool nuovo = esistente.isNull();
+    trows::DoneTreatment fatto;
+    if (!nuovo) {
+      const auto stored = trows::ReadDone(esistente.toInt());
+      if (stored) fatto = *stored;
+    }
+    fatto = trows::PlannedToDone(*tp, c, fatto);
+    trows::Write(fatto);
+    try {
+      work.commit();
+    } catch (const std::exception& e) {
+      work.undo();
+      plat::ShowMessage("Errore nell'Inserimento Trattamenti Programmati 2:\r\n" + QString::fromUtf8(e.what()));
+      return false;
+    }
     inserito = nuovo;
     return true;
   } catch (const std::exception& e) {

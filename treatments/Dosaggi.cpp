@@ -16,6 +16,7 @@
 #include "Report.h"
 #include "Storage.h"
 #include "TrattamentiRules.h"
+#include "TreatmentRows.h"
 
 using plat::DbError;
 using plat::DbQuery;
@@ -54,8 +55,7 @@ bool caricaPdf(plat::Report& r, const QString& nome, const QString& colonna, con
   QFile::remove(pdf);
   if (!caricato) return false;
   try {
-    updateWhere("TRATTAMENTI_PROG", colonna + " = :NOME_PDF", " AND TP_T_RAGGRUPPAMENTO = :RAGGR",
-                {{"NOME_PDF", nome}, {"RAGGR", raggruppamento}});
+    trows::SetPlannedSheet(colonna, nome, raggruppamento);
   } catch (const DbError& err) {
     CustomRollBackTransaction(MDBData->FDTransaction);
     plat::ShowMessage("Errore " + err.text());

@@ -1,8 +1,11 @@
 #include "ProductCards.h"
 
+#include <functional>
+
 #include "CFP.h"
 #include "DBData.h"
 #include "Messages.h"
+#include "TreatmentRows.h"
 #include "VCLEdit.h"
 
 namespace {
@@ -115,16 +118,11 @@ bool CostoCambiato(const QString& prima, const QString& dopo) {
 namespace {
 
 // One statement in its own transaction; false, with the message, on failure.
-bool ricosta(const QString& table, const QString& set, const QString& column, int id, const QVariantMap& values,
-             const QDate& da, const QDate& a, const QString& errore) {
+bool ricosta(const std::function<void()>& statement, const QString& errore) {
   plat::DbTransaction& tr = MDBData->FDTransaction;
   try {
     if (!tr.Active()) tr.StartTransaction();
-    QVariantMap params = values;
-    params.insert("ID", id);
-    params.insert("DA", da);
-    params.insert("A", a);
-    updateWhere(table, set, " AND " + column + " = :ID AND DATA >= :DA AND DATA <= :A", params);
+    statement();
     tr.Commit();
     return true;
   } catch (const plat::DbError& e) {
@@ -141,15 +139,11 @@ bool ricosta(const QString& table, const QString& set, const QString& column, in
 
 bool RicostaTrattamenti(ProductKind kind, int productId, double costo, const QString& ricarico, const QDate& da,
                         const QDate& a) {
-  const QString column = kind == ProductKind::Fito ? "FITOFARMACO" : "FERTILIZZANTE";
-  const QString setCosto =
-      "COSTO_FITO_UM = CAST(:COSTO AS DECIMAL(18,4)), COSTO_TOTALE = ROUND(QTA_TOT * CAST(:COSTO AS DECIMAL(18,4)), 2)";
-  const bool prog = ricosta("TRATTAMENTI_PROG", setCosto, column, productId, {{"COSTO", costo}}, da, a,
+  const bool fito = kind == ProductKind::Fito;
+  const bool prog = ricosta([&] { trows::RecostPlanned(fito, productId, costo, da, a); },
                             "Errore modifica TRATTAMENTI PROGRAMMATI\r\n");
-  const bool done =
-      ricosta("TRATTAMENTI", setCosto + ", PREZZO_TOTALE = ROUND(QTA_TOT * CAST(:PREZZO AS DECIMAL(18,4)), 2)", column,
-              productId, {{"COSTO", costo}, {"PREZZO", PrezzoVendita(costo, ricarico)}}, da, a,
-              "Errore modifica TRATTAMENTI\r\n");
+  const bool done = ricosta([&] { trows::RecostDone(fito, productId, costo, PrezzoVendita(costo, ricarico), da, a); },
+                            "Errore modifica TRATTAMENTI\r\n");
   return prog && done;
 }
 

@@ -28,8 +28,9 @@
 #include "Messages.h"
 #include "Modules.h"
 #include "RegistryEdit.h"
-#include "ScriviRiga.h"
 #include "Storage.h"
+#include "TreatmentRecords.h"
+#include "TreatmentRows.h"
 #include "VCLFill.h"
 #include "VCLGrid.h"
 #include "WebLookups.h"
@@ -408,6 +409,7 @@ void TfrmTrattamentiProgram::caricaRecord() {
 
 void TfrmTrattamentiProgram::setVerdetto(const QString& note) {
   if (note.isEmpty()) return;
+  verdetto = note;
   ui->lbOK->setText(note);
   setImg(ui->imgOK, fotoProgramma(note.contains("CTR KO") ? "Ko.png" : "Ok.png"));
   setImg(ui->imgMag, fotoProgramma(note.contains("QTA KO")   ? "Ko.png"
@@ -428,7 +430,8 @@ void TfrmTrattamentiProgram::setBars(int prod, int acqua, int velo) {
 
 void TfrmTrattamentiProgram::cbAziendaSelect() {
   ui->mmR->clear();
-  ui->lbOK->setText("CTR OK - QTA OK");
+  verdetto = "CTR OK - QTA OK";
+  ui->lbOK->setText(verdetto);
   if (!programmato()) {
     idAzienda = ItemId(ui->cbAzienda->currentText());
     DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
@@ -605,15 +608,13 @@ void TfrmTrattamentiProgram::creaCodRaggruppamento() {
   FiltraGiaInseriti();
 }
 
-void TfrmTrattamentiProgram::setNomeTrattamentoAPP() {
+QString TfrmTrattamentiProgram::nomeApp() const {
   const Prodotto* p = prodotto();
-  if (!programmato() || ui->cbAzienda->currentIndex() < 0 || !p) {
-    ui->lbNomeAPP->clear();
-    return;
-  }
-  ui->lbNomeAPP->setText(QLocale().toString(ui->dtpData->date(), QLocale::ShortFormat).left(5) + "  " +
-                         ItemName(ui->cbAzienda->currentText()).left(3) + "  " + p->testo.left(15));
+  if (!programmato() || ui->cbAzienda->currentIndex() < 0 || !p) return {};
+  return NomeTrattamentoApp(ui->dtpData->date(), ItemName(ui->cbAzienda->currentText()), p->descrizione);
 }
+
+void TfrmTrattamentiProgram::setNomeTrattamentoAPP() { ui->lbNomeAPP->setText(nomeApp()); }
 
 void TfrmTrattamentiProgram::FiltraGiaInseriti() {
   const QString key = ui->lbCodRaggruppamento->text();
@@ -710,7 +711,8 @@ void TfrmTrattamentiProgram::rbFitoClick() {
   fitoFerti = fito ? "FITO" : "FERTI";
   ui->mmR->clear();
   // A fertiliser must not inherit the verdict of the previous product.
-  ui->lbOK->setText("CTR OK - QTA OK");
+  verdetto = "CTR OK - QTA OK";
+  ui->lbOK->setText(verdetto);
   ui->btControlla->setVisible(fito);
   ui->lbProdotto->setVisible(fito);
   ui->btCercaProd->setVisible(fito);
@@ -813,7 +815,8 @@ void TfrmTrattamentiProgram::cbProdottoClick() {
   const Prodotto* p = prodotto();
   idFito = p ? p->id : 0;
   ui->mmR->clear();
-  ui->lbOK->setText("CTR OK - QTA OK");
+  verdetto = "CTR OK - QTA OK";
+  ui->lbOK->setText(verdetto);
   const bool fito = ui->rbFito->isChecked();
   ui->btControlla->setVisible(fito);
   if (!p) {
@@ -861,10 +864,14 @@ void TfrmTrattamentiProgram::calcola() {
   if (!fgCalcola) return;
   if (!prodotto()) {
     costoTOT = 0;
+    qtaTotCalc = 0;
+    percFitoCalc = 0;
     for (QLineEdit* e : {ui->eFitoQtaTOT, ui->eFitoQtaHA, ui->ePercFito, ui->ePercAcqua, ui->ePercVelo}) e->clear();
     return;
   }
   const CalcoloOut o = Calcola(calcoloIn());
+  percFitoCalc = ui->sbFitoQta->value();
+  qtaTotCalc = o.qtaTot;
   ui->ePercFito->setText(QString::number(ui->sbFitoQta->value()));
   KgTotQuestoProdRichiesti = o.richiesti;
   ui->eQtaMag->setText(o.stockText);
@@ -908,6 +915,8 @@ void TfrmTrattamentiProgram::eFitoQtaTOTExit() {
   ui->eFitoQtaHA->setText(o.haText);
   ui->ePercFito->setText(o.percText);
   setBars(o.bar, ui->sbLtAcquaHA->value(), ui->sbVelocita->value());
+  qtaTotCalc = o.qtaTot;
+  percFitoCalc = o.perc;
   KgTotQuestoProdRichiesti = o.qtaTot;
   costoTOT = o.costo;
   ui->lbCostoTOT->setText(ftos(costoTOT));
@@ -925,6 +934,8 @@ void TfrmTrattamentiProgram::btMaxCaricabileClick() {
   ui->ePercFito->setText(o.percText);
   ui->eFitoQtaTOT->setText(o.totText);
   ui->eFitoQtaHA->setText(ftos(areaMq > 0 ? o.qta / (areaMq / 10000.0) : 0));
+  qtaTotCalc = o.qta;
+  percFitoCalc = o.perc;
   KgTotQuestoProdRichiesti = o.qta;
   costoTOT = o.costo;
   ui->lbCostoTOT->setText(ftos(costoTOT));
@@ -1080,7 +1091,8 @@ void TfrmTrattamentiProgram::btControllaClick() {
   ctrNONRichiesti = o.nonRichiesti;
   ctrNONValutabili = o.nonValutabili;
   ui->mmR->setHtml(ReportHtml(o.righe));
-  ui->lbOK->setText(o.etichetta);
+  verdetto = o.etichetta;
+  ui->lbOK->setText(verdetto);
   setImg(ui->imgOK, fotoProgramma(o.imgOk));
   setImg(ui->imgMag, fotoProgramma(o.imgStock));
   ui->imgMag->setVisible(o.qta != "QTA NV");
@@ -1136,33 +1148,11 @@ void TfrmTrattamentiProgram::visualizzaComponenti() {
 
 // ---------------------------------------------------------------- saving
 
-void ScriviRigaTrattamento(const QString& table, bool inserisci, int id, const QList<std::pair<QString, QVariant>>& cols) {
-  // Column names are this file's own constants; every value is bound.
-  QStringList nomi, segnaposto, set;
-  for (int i = 0; i < cols.size(); ++i) {
-    nomi << cols[i].first;
-    segnaposto << ":C" + QString::number(i);
-    set << cols[i].first + " = :C" + QString::number(i);
-  }
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  if (inserisci)
-    q.setSQL("INSERT INTO " + table + " (" + nomi.join(", ") + ") VALUES (" + segnaposto.join(", ") + ")");
-  else
-    q.setSQL("UPDATE " + table + " SET " + set.join(", ") + " WHERE ACCOUNT = :ACCOUNT_W AND ID = :ID_W");
-  for (int i = 0; i < cols.size(); ++i) q.ParamByName("C" + QString::number(i)).setValue(cols[i].second);
-  if (!inserisci) {
-    q.ParamByName("ACCOUNT_W").setAsInteger(AccountUtente);
-    q.ParamByName("ID_W").setAsInteger(id);
-  }
-  q.ExecSQL();
-  if (!inserisci && q.RowsAffected() != 1) throw plat::DbError("Trattamento " + QString::number(id) + " non trovato");
-}
-
 namespace {
 
 struct Duplicato {};
 
-QVariant testoONull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+trows::Text testoONull(const QString& s) { return s.isEmpty() ? trows::Text() : trows::Text(s); }
 
 }  // namespace
 
@@ -1174,7 +1164,7 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
   const bool fatto = !programmato();
   if (fito) {
     btControllaClick();
-    if (ui->lbOK->text().contains("KO") &&
+    if (verdetto.contains("KO") &&
         plat::MessageDlg("I Controlli Effettuati sul FITOFARMACO\r\nNON SONO ANDATI A BUON FINE\r\nVuoi Inserirlo comunque?",
                          plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
       return;
@@ -1220,13 +1210,11 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
     n.Open();
     tuttiApz = TestoTuttiApz(appezza.size(), n.FieldByName("N").asInteger());
   }
-  if (!fatto && ui->lbNomeAPP->text().isEmpty()) setNomeTrattamentoAPP();
   const QString tipoSup = ui->rbBuffer->isChecked()     ? "AREA BUFFER"
                           : ui->rbNoBuffer->isChecked() ? "AREA  NON BUFFER"
                                                         : "AREA TOTALE";
-  const double qtaTotale = stof(ui->eFitoQtaTOT->text());
-  const double areaMostrata = stof(ui->lbSuperficieMQ->text());
-  const double filariMostrati = stof(ui->lbFilariML->text());
+  const double areaMostrata = areaMq;
+  const double filariMostrati = filariM;
   const QStringList pdf = getBuildnameDosaggiPDF(AccountUtente, data, modello).split('|');
 
   try {
@@ -1277,7 +1265,7 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
           if (!fatto || ContienePodere(d.FieldByName("PODERI_IDS").asString(), podere)) throw Duplicato{};
       }
       QuoteRigaIn qi;
-      qi.qtaTotale = qtaTotale;
+      qi.qtaTotale = qtaTotCalc;
       qi.areaMostrata = areaMostrata;
       qi.areaPodere = areaPodere;
       qi.programmato = !fatto;
@@ -1286,70 +1274,91 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
       qi.filari = filariMostrati;
       qi.rame100g = rame;
       const QuoteRigaOut o = QuoteRiga(qi);
-      QList<std::pair<QString, QVariant>> c = {
-          {"ACCOUNT", AccountUtente},
-          {"DATA", data},
-          {"TP_T_RAGGRUPPAMENTO", ui->lbCodRaggruppamento->text()},
-          {"AZIENDA", nomeAzienda},
-          {"TIPO_TRATTAMENTO", modello > 0 ? QVariant(modello) : QVariant()},
-          {"FITOFARMACO", fito ? QVariant(p->id) : QVariant()},
-          {"FERTILIZZANTE", fito ? QVariant() : QVariant(p->id)},
-          {"AVVERSITA", fito ? ui->cbAvversitaPROD->currentText() : QString("FERTILIZZANTE")},
-          {"UM", ui->eUM->text()},
-          {"QTA_TOT", o.qtaTot},
-          {"QTA_HA", o.qtaHa},
-          {"DOSE_HA_MAX", stof(ui->eMaxQtaFito->text())},
-          {"SUPERFICIE", areaPodere},
-          {"PERC_FITO_EROGATA", stof(ui->ePercFito->text())},
-          {"ACQUA_HA_EROGATA", stof(ui->ePercAcqua->text())},
-          {"VEGETAZIONE", VegePerc},
-          {"TIPO_COLTURA", idColtura},
-          {"NOTE", ui->lbOK->text()},
-          {"NOTE2", testoONull(ui->eNote2->text())},
-          {"COSTO_TOTALE", o.costo},
-          {"MESE", ui->lbMese->text()},
-          {"LUNGHEZZA_FILARI", o.filari},
-          {"VELOCITA", stof(ui->ePercVelo->text())},
-          {"TIPO_SUPERFICIE", tipoSup},
-          {"COSTO_FITO_UM", p->costo},
-          {"PRINCIPIO_ATTIVO", fito ? testoONull(principio) : QVariant()},
-          {"GR_RAME", o.grRame},
-          {"CTRL_RICHIESTI", fito ? testoONull(ctrRichiesti) : QVariant()},
-          {"CTRL_NON_RICHIESTI", fito ? testoONull(ctrNONRichiesti) : QVariant()},
-          {"CTRL_NON_VALUTABILI", fito ? testoONull(ctrNONValutabili) : QVariant()},
+      // Shared columns of either table; an edited row keeps what the editor does not set.
+      auto riempi = [&](trows::TreatmentBase& r) {
+        r.data = data;
+        r.raggruppamento = CodRaggruppamento(!fatto, data, modello);
+        r.azienda = nomeAzienda;
+        r.tipoTrattamento = modello > 0 ? trows::Int(modello) : std::nullopt;
+        r.fitofarmaco = fito ? trows::Int(p->id) : std::nullopt;
+        r.fertilizzante = fito ? std::nullopt : trows::Int(p->id);
+        r.avversita = fito ? ui->cbAvversitaPROD->currentText() : QString("FERTILIZZANTE");
+        r.um = p->um;
+        r.qtaTot = o.qtaTot;
+        r.qtaHa = o.qtaHa;
+        r.doseHaMax = p->doseMax;
+        r.superficie = areaPodere;
+        r.percFitoErogata = percFitoCalc;
+        r.acquaHaErogata = ui->sbLtAcquaHA->value();
+        r.vegetazione = QString::number(VegePerc);
+        r.tipoColtura = idColtura;
+        r.note = verdetto;
+        r.note2 = testoONull(ui->eNote2->text());
+        r.costoTotale = o.costo;
+        r.mese = getMeseNome(data.month());
+        r.lunghezzaFilari = o.filari;
+        r.velocita = ui->sbVelocita->value();
+        r.tipoSuperficie = tipoSup;
+        r.costoFitoUm = p->costo;
+        r.principioAttivo = fito ? testoONull(principio) : std::nullopt;
+        r.grRame = o.grRame;
+        r.ctrlRichiesti = fito ? testoONull(ctrRichiesti) : std::nullopt;
+        r.ctrlNonRichiesti = fito ? testoONull(ctrNONRichiesti) : std::nullopt;
+        r.ctrlNonValutabili = fito ? testoONull(ctrNONValutabili) : std::nullopt;
       };
       if (fatto) {
-        c += {{"DATA_QDC", data},
-              {"AZIENDA_ID", idAzienda},
-              {"LUOGHI_IDS", luogo.isNull() ? QVariant() : QVariant(code4(luogo.toInt()))},
-              {"NOME_LUOGHI", nomeLuogo},
-              {"PODERI_IDS", code4(podere)},
-              {"APPEZZAMENTI_IDS", FormatIdList4(apzPodere)},
-              {"TUTTI_APZ", tuttiApz},
-              {"AZIENDA_CHE_ESEGUE", idAziendaCT > 0 ? QVariant(idAziendaCT) : QVariant()},
-              {"OPERATORI_IDS", FormatIdList4(operatori)},
-              {"NOME_OPERATORE", nomiOperatori.join(",")},
-              {"CONDIZIONI_CLIMA", ui->cbCondizioni->currentText()},
-              {"AZIENDA_CHE_SCARICA",
-               ui->cbProdottiDaTerzista->isChecked() && idAziendaCT > 0 ? idAziendaCT : idAzienda},
-              {"NOME_PRODOTTO", p->descrizione},
-              {"PERC_RICARICO", ricarico},
-              {"ALIVA", aliva},
-              {"FITO_FERTI", fito ? "FITO" : "FERTI"},
-              {"PREZZO_TOTALE", o.prezzo},
-              {"NOME", QString()},
-              {"ATTREZZATURA",
-               fito && ui->cbAttrezza->currentIndex() >= 0 ? QVariant(ItemId(ui->cbAttrezza->currentText())) : QVariant()}};
+        trows::DoneTreatment r;
+        if (modifica) {
+          const auto stored = trows::ReadDone(IDTratta.toInt());
+          if (!stored) throw plat::DbError("Trattamento " + IDTratta + " non trovato");
+          r = *stored;
+        }
+        riempi(r);
+        r.dataQdc = data;
+        r.aziendaId = idAzienda;
+        r.luoghiIds = luogo.isNull() ? trows::Text() : trows::Text(code4(luogo.toInt()));
+        r.nomeLuoghi = nomeLuogo.isNull() ? trows::Text() : trows::Text(nomeLuogo.toString());
+        r.poderiIds = code4(podere);
+        r.appezzamentiIds = FormatIdList4(apzPodere);
+        r.tuttiApz = tuttiApz;
+        r.aziendaCheEsegue = idAziendaCT > 0 ? trows::Int(idAziendaCT) : std::nullopt;
+        r.operatoriIds = FormatIdList4(operatori);
+        r.nomeOperatore = nomiOperatori.join(",");
+        r.condizioniClima = ui->cbCondizioni->currentText();
+        r.aziendaCheScarica = ui->cbProdottiDaTerzista->isChecked() && idAziendaCT > 0 ? idAziendaCT : idAzienda;
+        r.nomeProdotto = p->descrizione;
+        r.percRicarico = ricarico;
+        r.aliva = aliva.isNull() ? trows::Num() : trows::Num(aliva.toDouble());
+        r.fitoFerti = QString(fito ? "FITO" : "FERTI");
+        r.prezzoTotale = o.prezzo;
+        r.nome = QString();
+        r.attrezzatura = fito && ui->cbAttrezza->currentIndex() >= 0
+                             ? trows::Int(ItemId(ui->cbAttrezza->currentText()))
+                             : std::nullopt;
+        trows::Write(r);
       } else {
-        c += {{"PDF_HA_ATR", pdf.value(0)},
-              {"PDF_ATR_HA", pdf.value(1)},
-              {"PDF_QTA_LUOGO", pdf.value(2)},
-              {"NOME", ui->lbNomeAPP->text().toUpper()},
-              {"ATTIVO", "TRUE"}};
+        trows::PlannedTreatment r;
+        if (modifica) {
+          const auto stored = trows::ReadPlanned(IDTratta.toInt());
+          if (!stored) throw plat::DbError("Trattamento " + IDTratta + " non trovato");
+          r = *stored;
+        }
+        riempi(r);
+        r.pdfHaAtr = pdf.value(0);
+        r.pdfAtrHa = pdf.value(1);
+        r.pdfQtaLuogo = pdf.value(2);
+        r.nome = nomeApp();
+        r.attivo = QString("TRUE");
+        trows::Write(r);
       }
-      ScriviRigaTrattamento(table, !modifica, IDTratta.toInt(), c);
     }
-    work.commit();
+    try {
+      work.commit();
+    } catch (const std::exception& e) {
+      work.undo();
+      plat::ShowMessage("Errore nell'Inserimento Trattamenti Programmati 2:\r\n" + QString::fromUtf8(e.what()));
+      return;
+    }
   } catch (const Duplicato&) {
     plat::ShowMessage(QString::fromUtf8("Trattamento già inserito\r\nInserimento impossibile."));
     return;

@@ -56,6 +56,10 @@ class TfrmTrattamentiProgram : public RecordEditor {
          qtaFitoInizialeModifica = 0;
   double areaMq = 10000, filariM = 3100;
   QString ctrRichiesti, ctrNONRichiesti, ctrNONValutabili;
+  // What the last computation (bars, typed or greatest loadable quantity) gave:
+  // the save stores these, not the fields' text.
+  double qtaTotCalc = 0, percFitoCalc = 0;
+  QString verdetto;
   QString modoBuffer = "TUTTI";
   bool aziConAreaBuffer = false;
   bool aziendaBIO = false, aziendaSQNPI = false;
@@ -92,6 +96,8 @@ class TfrmTrattamentiProgram : public RecordEditor {
   // Group key, grid title and app name after a change of model, date or product.
   void creaCodRaggruppamento();
   void setNomeTrattamentoAPP();
+  // The name the app lists a planned row under; empty without model or product.
+  QString nomeApp() const;
   void FiltraGiaInseriti();
   void btGiaInseritiClick();
   void btInfoFitoClick();

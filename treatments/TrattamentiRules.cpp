@@ -5,6 +5,7 @@
 
 #include "CFPText.h"
 #include "ControlliFito.h"
+#include "TreatmentRecords.h"
 
 int VegePercOfDate(const QDate& d) {
   switch (d.month()) {
@@ -120,9 +121,7 @@ double AreaModello(const QString& nomeModello, double superficieVitata, double s
 }
 
 QString CodRaggruppamento(bool programmato, const QDate& data, int modello) {
-  if (modello <= 0) return "...";
-  return QString(programmato ? "TP;" : "TR;") + data.toString("yyyy-MM-dd") + ";" +
-         QString("%1").arg(modello, 4, 10, QChar('0'));
+  return modello <= 0 ? QString("...") : creaCodRaggruppamento(programmato, data, modello);
 }
 
 QString VerificaInfoLines(const InfoIn& in) {

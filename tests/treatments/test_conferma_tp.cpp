@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -186,6 +187,30 @@ TEST_F(ConfermaTest, ModelWithPlacesTicksTheirEstates) {
   EXPECT_EQ(w.areaMq, 5000);
   msgs.dialogAnswers << plat::mbYes;
   w.reject();
+}
+
+// The database refuses the commit of one place's rows: the second message; the other place's rows stay.
+TEST_F(ConfermaTest, RefusedCommitIsToldAndKeepsOnlyTheCommittedPlace) {
+  Exec(main(), "CREATE EXCEPTION SOLV_TEST_CONF_NO_COMMIT 'commit rifiutato'");
+  Exec(main(), "CREATE TRIGGER SOLV_TEST_CONF_NO_COMMIT_TR ON TRANSACTION COMMIT AS BEGIN"
+               " IF (EXISTS (SELECT 1 FROM TRATTAMENTI WHERE LUOGHI_IDS = '0013'))"
+               " THEN EXCEPTION SOLV_TEST_CONF_NO_COMMIT; END");
+  plat::DbConnection other("conferma_commit_other");
+  testsupport::ConnectLocal(other, main().param("Database"));
+  TfrmConfermaTRProgrammato w;
+  open(w, LeggiGruppoProgrammato(70));
+  choose(c<QComboBox>(w, "cbAzienda"), "0001-");
+  choose(c<QComboBox>(w, "cbAzCheEsegueTratt"), "0002-");
+  c<plat::CheckListBox>(w, "clbOperatori")->setChecked(0, true);
+  msgs.clear();
+  c<QPushButton>(w, "btInserisciModifica")->click();
+  EXPECT_TRUE(msgs.last().startsWith("Errore nell'Inserimento Trattamenti Programmati 2:\r\n")) << msgs.last().toStdString();
+  EXPECT_FALSE(msgs.texts().join('\n').contains("Inserimento Concluso"));
+  EXPECT_EQ(testsupport::Scalar(other, "SELECT LIST(DISTINCT LUOGHI_IDS) FROM TRATTAMENTI").toString(), "0012");
+  EXPECT_EQ(testsupport::Scalar(other, "SELECT COUNT(*) FROM TRATTAMENTI WHERE ACCOUNT = 100").toInt(), 3);
+  msgs.dialogAnswers << plat::mbYes;
+  w.reject();
+  other.Disconnect();
 }
 
 }  // namespace

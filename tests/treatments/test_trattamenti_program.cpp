@@ -727,4 +727,52 @@ TEST_F(SaveTest, PlannedRowOnItsModel) {
   closeSaved(w);
 }
 
+// Planned as a person does: model, crop, date and product chosen, the button pressed.
+TEST_F(SaveTest, PlannedRowIsNamedForTheAppByItsProduct) {
+  plat::DbConnection other("editor_app_name_other");
+  testsupport::ConnectLocal(other, main().param("Database"));
+  TfrmTrattamentiProgram w;
+  open(w, "PROGRAMMATO");
+  choose(c<QComboBox>(w, "cbAzienda"), "0003-");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  c<QDateEdit>(w, "dtpData")->setDate(QDate(2021, 12, 13));
+  choose(c<QComboBox>(w, "cbProdotto"), "0005-");
+  EXPECT_EQ(c<QLabel>(w, "lbNomeAPP")->text(), "13/12  MOD  ZOLFO DELL'ORTO");
+  msgs.clear();
+  c<QPushButton>(w, "btInserisciModifica")->click();
+  ASSERT_EQ(msgs.last(), "INSERITO ZOLFO DELL'ORTO\r\nINSERIMENTO CONCLUSO");
+  EXPECT_EQ(testsupport::Scalar(other, "SELECT LIST(NOME || '|' || TP_T_RAGGRUPPAMENTO) FROM TRATTAMENTI_PROG"
+                                       " WHERE ACCOUNT = 100")
+                .toString(),
+            "13/12  MOD  ZOLFO DELL'ORTO|TP;2021-12-13;0003");
+  EXPECT_EQ(testsupport::Scalar(other, "SELECT COUNT(*) FROM TRATTAMENTI_PROG WHERE ACCOUNT = 200").toInt(), 0);
+  closeSaved(w);
+  other.Disconnect();
+}
+
+// The database refuses the commit: the second message, and nothing stored.
+TEST_F(SaveTest, RefusedCommitIsToldAndStoresNothing) {
+  Exec(main(), "CREATE EXCEPTION SOLV_TEST_NO_COMMIT 'commit rifiutato'");
+  Exec(main(), "CREATE TRIGGER SOLV_TEST_NO_COMMIT_TR ON TRANSACTION COMMIT AS BEGIN"
+               " IF (EXISTS (SELECT 1 FROM TRATTAMENTI_PROG WHERE NOTE2 = 'NO COMMIT'))"
+               " THEN EXCEPTION SOLV_TEST_NO_COMMIT; END");
+  plat::DbConnection other("editor_commit_other");
+  testsupport::ConnectLocal(other, main().param("Database"));
+  TfrmTrattamentiProgram w;
+  open(w, "PROGRAMMATO");
+  choose(c<QComboBox>(w, "cbAzienda"), "0003-");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  choose(c<QComboBox>(w, "cbProdotto"), "0005-");
+  c<QLineEdit>(w, "eNote2")->setText("NO COMMIT");
+  msgs.clear();
+  c<QPushButton>(w, "btInserisciModifica")->click();
+  EXPECT_TRUE(msgs.last().startsWith("Errore nell'Inserimento Trattamenti Programmati 2:\r\n")) << msgs.last().toStdString();
+  EXPECT_TRUE(msgs.last().contains("commit rifiutato")) << msgs.last().toStdString();
+  EXPECT_FALSE(msgs.texts().join('\n').contains("INSERIMENTO CONCLUSO"));
+  EXPECT_EQ(c<QLabel>(w, "lbUltimaAzione")->text(), "ULTIMO INSERIMENTO:");
+  EXPECT_EQ(testsupport::Scalar(other, "SELECT COUNT(*) FROM TRATTAMENTI_PROG").toInt(), 0);
+  closeSaved(w);
+  other.Disconnect();
+}
+
 }  // namespace

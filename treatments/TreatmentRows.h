@@ -1,0 +1,171 @@
+#pragma once
+// The treatment rows as stored: a done treatment (TRATTAMENTI) and a planned
+// one (TRATTAMENTI_PROG), each column once, and the only statements that write
+// either table. Windows and importers fill a row and hand it over; a text
+// longer than its column is refused before anything is written.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+#include "DbConnection.h"
+
+namespace trows {
+
+// A connection of its own and its transaction, begun and ended by the
+// caller; none: the main database's, in a work that stands alone.
+struct On {
+  plat::DbConnection* conn = nullptr;
+  plat::DbTransaction* tr = nullptr;
+};
+
+using Int = std::optional<int>;
+using Num = std::optional<double>;
+using Text = std::optional<QString>;
+using Date = std::optional<QDate>;
+
+// Columns of both tables. The account is never a member: the writer binds the
+// session's own.
+struct TreatmentBase {
+  int id = 0;  // 0: not stored yet
+  Date data;
+  Text mese;
+  Text raggruppamento;  // TP_T_RAGGRUPPAMENTO
+  Int tipoTrattamento;
+  Int tipoColtura;
+  Int aziendaId;
+  Text azienda;
+  Text luoghiIds, poderiIds, appezzamentiIds;
+  Text tuttiApz;
+  Num superficie;
+  Text tipoSuperficie;
+  Text operatoriIds;
+  Int fitofarmaco, fertilizzante;
+  Text principioAttivo;
+  Text um;
+  Num doseHaMax, percFitoErogata, qtaHa, qtaTot;
+  Int acquaHaErogata;
+  Num velocita;
+  Text vegetazione;
+  Num lunghezzaFilari, oreLavoro;
+  Text avversita;
+  Text condizioniClima;
+  Int aziendaCheEsegue, aziendaCheScarica;
+  Text note, note2;
+  Text ctrlRichiesti, ctrlNonRichiesti, ctrlNonValutabili;
+  Num costoFitoUm, costoTotale;
+  Num grRame;
+  Text nome;
+  Int fornitore;
+  Date dataOrdine;
+
+  bool operator==(const TreatmentBase&) const = default;
+};
+
+struct DoneTreatment : TreatmentBase {
+  Date dataQdc;
+  Text nomeLuoghi;
+  Text nomeOperatore;
+  Text fitoFerti;
+  Text nomeProdotto;
+  Int attrezzatura;
+  Num prezzoTotale, percRicarico, aliva;
+  Int ndocIntTer;
+  Int inviatoMail, inviatoMsg;
+
+  bool operator==(const DoneTreatment&) const = default;
+};
+
+struct PlannedTreatment : TreatmentBase {
+  Text attivo;
+  Text pdfHaAtr, pdfAtrHa, pdfQtaLuogo;
+
+  bool operator==(const PlannedTreatment&) const = default;
+};
+
+// Rows of the session's account; none when the identifier is not one of them.
+std::optional<DoneTreatment> ReadDone(int id);
+std::optional<PlannedTreatment> ReadPlanned(int id);
+
+// Inserts the row (id 0, which then holds the new identifier) or rewrites the
+// stored one with every column. Throws plat::DbError, with nothing written,
+// for a text longer than its column (the message names the column) or a row
+// not found in the account.
+void Write(DoneTreatment& row, const On& on = {});
+void Write(PlannedTreatment& row, const On& on = {});
+
+// The row by column name, as it is written.
+QVariantMap ColumnValues(const DoneTreatment& row);
+QVariantMap ColumnValues(const PlannedTreatment& row);
+
+// The first text column the row would overflow, with its limit; none when
+// every text fits.
+struct TooLong {
+  QString column;
+  int max = 0;
+};
+std::optional<TooLong> FirstTooLong(const DoneTreatment& row);
+std::optional<TooLong> FirstTooLong(const PlannedTreatment& row);
+QString TooLongMessage(const TooLong& t);
+
+// What a confirmation adds to a planned row: where and how it was done.
+struct Conferma {
+  QDate data;
+  QString mese;
+  int azienda = 0;
+  Text nomeAzienda;  // short name of the company
+  int luogo = 0;
+  Text nomeLuogo;
+  QList<int> poderi, appezzamenti, operatori;
+  QString nomiOperatori;  // comma list
+  QString tuttiApz;
+  QString condizioniClima;
+  int aziendaCheEsegue = 0;
+  bool prodottiDaTerzista = false;
+  int tipoColtura = 0;
+  QString tipoSuperficie;
+  double superficie = 0;  // square metres of the group
+  double areaMostrata = 0, filariMostrati = 0;  // what the window shows, for the row length
+  QString note2;
+  Int attrezzatura;
+  // From the product's card.
+  Text nomeProdotto;
+  double percRicarico = 0;
+  Num aliva;
+};
+
+// A planned row becoming a done treatment on one company and place. `into`
+// is the done row it rewrites (empty for a new one): columns a confirmation
+// does not set keep their stored value.
+DoneTreatment PlannedToDone(const PlannedTreatment& planned, const Conferma& c, DoneTreatment into = {});
+
+// Statements on several rows at once, each bound to the session's account.
+// A condition is " AND ..." text with its own :name parameters.
+void DeleteDone(int id);
+int DeleteDoneWhere(const QString& condition, const QVariantMap& params);
+// column: "DATA" or "DATA_QDC".
+void SetDoneDate(const QString& column, const QDate& date, int id);
+int SetDoneDateWhere(const QString& column, const QDate& date, const QString& condition, const QVariantMap& params);
+// The internal invoice number on rows not billed yet; the rows marked.
+int MarkDoneBilled(const QList<int>& ids, int ndocInterno);
+
+void DeletePlanned(int id);
+int SetPlannedActive(const QString& attivo, int id);
+int SetPlannedActiveWhere(const QString& attivo, const QString& condition, const QVariantMap& params);
+// A model's new area, in whole square metres, on its rows from a date on.
+int SetPlannedModelArea(int modello, const QDate& from, qint64 mq);
+// Holds the planned rows of a group until the transaction ends.
+void LockPlannedGroup(const QString& raggruppamento, const On& on = {});
+// The name of one of the group's dosage sheets (column PDF_HA_ATR, PDF_ATR_HA or PDF_QTA_LUOGO).
+int SetPlannedSheet(const QString& column, const QString& nome, const QString& raggruppamento);
+
+// A product's new unit cost (and, on done rows, price) on the rows dated
+// from..to. fito: plant protection product, else fertiliser.
+int RecostPlanned(bool fito, int productId, double costo, const QDate& from, const QDate& to);
+int RecostDone(bool fito, int productId, double costo, double prezzo, const QDate& from, const QDate& to);
+// Costs (and prices of done rows) taken again from the product cards, for
+// rows dated from..to; soloMancanti: only rows without a cost.
+int RepriceFromCards(bool planned, bool soloMancanti, const QDate& from, const QDate& to);
+
+}  // namespace trows
