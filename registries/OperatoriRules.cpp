@@ -5,6 +5,7 @@
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "DayAmount.h"
 
 using plat::DbQuery;
 
@@ -173,10 +174,8 @@ NascitaVista VistaNascita(const QString& paese) {
 QDate InizioRicalcolo(const QDate& today) { return QDate(today.year(), today.month(), 1).addMonths(-1); }
 
 double ImportoGiorno(const QString& hours, double hourly) {
-  const long long cents = std::llround(hourly * 100);
-  const long long n = static_cast<long long>(minutesOf(hours)) * cents;  // cents x 60
-  const long long r = n >= 0 ? (2 * n + 60) / 120 : -((-2 * n + 60) / 120);
-  return r / 100.0;
+  // The new hourly amount is written in cents: the day is priced on that.
+  return DayAmount(minutesOf(hours), std::llround(hourly * 100) / 100.0);
 }
 
 int OreOperatoreNelPeriodo(int operatore, const QDate& from, const QDate& to) {

@@ -9,6 +9,7 @@
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
+#include "DayAmount.h"
 #include "OreRules.h"
 
 using plat::DbQuery;
@@ -94,8 +95,8 @@ QString SaveHours(const HoursEntry& e, int modifyId) {
     } else if (Duplicate(e, 0)) {
       return "Orario già Inserito, sei vuoi modificarlo usa il pulsante 'Modifica Ore Inserite'";
     }
-    const double v1 = e.rate1.trimmed().isEmpty() ? 0 : DayValue(stof(e.rate1), day.minutes);
-    const double v2 = e.rate2.trimmed().isEmpty() ? 0 : DayValue(stof(e.rate2), day.minutes);
+    const double v1 = e.rate1.trimmed().isEmpty() ? 0 : DayAmount(day.minutes, stof(e.rate1));
+    const double v2 = e.rate2.trimmed().isEmpty() ? 0 : DayAmount(day.minutes, stof(e.rate2));
     QStringList cols = {"AZIENDA_CHE_ESEGUE", "AZIENDA", "ORA_IN", "ORA_OUT", "ORA_IN2", "ORA_OUT2", "NOTE",
                         "TIPOLAVO", "LUOGHI", "LUOGHI_IDS", "PODERI", "PODERI_IDS", "APPEZZAMENTI",
                         "APPEZZAMENTI_IDS", "NOME_LUOGHI", "OPERATORI", "ORE_GIORNO_TOT", "ORE_GIORNO_ALL_TOT_S",
@@ -111,7 +112,7 @@ QString SaveHours(const HoursEntry& e, int modifyId) {
     };
     auto moneyAll = [&](const QString& rate, double v) {
       return rate.trimmed().isEmpty() ? QVariant(QMetaType::fromType<double>())
-                                      : QVariant(std::llround(v * 100 * persons) / 100.0);
+                                      : QVariant(TimesPersons(v, persons));
     };
     if (!e.contractors) {
       cols << "DATA" << "LAVO_RAGGRUPPAMENTO" << "OPERATORE" << "COSTO_ORA" << "RETRIBUZIONE_ORA" << "COSTO_GG"
