@@ -4,6 +4,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "HoursRows.h"
 
 using plat::DbQuery;
 
@@ -37,9 +38,8 @@ void EliminaDocumento(const QString& ndi) {
   bool numeric = false;
   const qlonglong n = ndi.trimmed().toLongLong(&numeric);
   if (numeric) {
-    for (const char* table : {"ORE_OPERATORI", "TRATTAMENTI"})
-      Exec(QString("UPDATE %1 SET NDOC_INT_TER = NULL WHERE ACCOUNT = :ACCOUNT AND NDOC_INT_TER = :NDI").arg(table),
-           {{"NDI", n}});
+    hours::ClearBilled(n);
+    Exec("UPDATE TRATTAMENTI SET NDOC_INT_TER = NULL WHERE ACCOUNT = :ACCOUNT AND NDOC_INT_TER = :NDI", {{"NDI", n}});
   }
   Exec("UPDATE EVENTO SET NUMERO_DOC_INTERNO = NULL, TP_IMPORTATO = NULL"
        " WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI",

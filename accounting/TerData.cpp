@@ -6,6 +6,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "HoursRows.h"
 #include "MagArtData.h"
 #include "TotaliDocumento.h"
 #include "TreatmentRows.h"
@@ -93,9 +94,7 @@ QString CreaFatturaTer(const TestaFatturaTer& t, const QList<RigaConteggio>& rig
     q.ExecSQL();
   }
   // Exactly the rows counted, never rows an earlier invoice marked.
-  const QVariantMap pr{{"R", r}};
-  Segna("UPDATE ORE_OPERATORI SET NDOC_INT_TER = :R WHERE ACCOUNT = :ACCOUNT AND ID = :ID AND NDOC_INT_TER IS NULL",
-        ore, pr);
+  hours::MarkBilled(ore, r);
   trows::MarkDoneBilled(tratt, r);
   Segna("UPDATE EVENTO SET NUMERO_DOC_INTERNO = :NDI, TP_IMPORTATO = :TP WHERE ACCOUNT = :ACCOUNT AND ID = :ID"
         " AND COALESCE(NUMERO_DOC_INTERNO, '') = ''",

@@ -9,6 +9,7 @@
 #include "ClockImport.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "HoursRows.h"
 #include "OreRules.h"
 
 using plat::DbQuery;
@@ -136,13 +137,9 @@ DeleteHoursResult DeleteHoursOfFilter(const HoursTabFilter& f, bool onlyApp, con
     params.insert("UFFICIO", ore::kNoteInsert);
   }
   AtomicWork work;
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(QString("DELETE FROM ") + (f.employees ? "ORE_OPERATORI" : "LAVORAZIONI") + " WHERE ACCOUNT = :ACCOUNT" +
-           where);
-  Bind(q, params);
-  q.ExecSQL();
-  r.deleted = q.RowsAffected();
+  r.deleted = f.employees ? hours::DeleteEmployees(where, params) : hours::DeleteContractors(where, params);
   if (onlyApp) {
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     // The filter's stamped clockings, not cancelled, of the people of the filter.
     QString who = f.employees
                       ? " AND EXISTS (SELECT 1 FROM UTENTE ut JOIN OPERATORI op ON op.ID_UTENTE_ACC_APP = ut.ID"
@@ -173,17 +170,6 @@ DeleteHoursResult DeleteHoursOfFilter(const HoursTabFilter& f, bool onlyApp, con
   return r;
 }
 
-int DeleteHoursRow(bool employees, int id) {
-  if (id <= 0) return 0;
-  AtomicWork work;
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(QString("DELETE FROM ") + (employees ? "ORE_OPERATORI" : "LAVORAZIONI") +
-           " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  Bind(q, {{"ID", id}});
-  q.ExecSQL();
-  const int n = q.RowsAffected();
-  work.commit();
-  return n;
-}
+int DeleteHoursRow(bool employees, int id) { return id <= 0 ? 0 : hours::Delete(employees, id); }
 
 }  // namespace att

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "DayAmount.h"
 #include "IdLists.h"
 
 namespace att {
@@ -183,13 +184,6 @@ int EmployeeCompanyWhere(const ImportPlace* place, int operatorCompany, int user
 
 int RowLengthOf(double area) { return int(std::nearbyint(area / 3000.0)); }
 
-double PairCost(double rate, qint64 minutes) {
-  // On ten-thousandths of the rate, as stored, so that 10.01 x 1:30 is 15.02.
-  const qint64 x = std::llround(rate * 10000.0) * minutes;
-  const qint64 cents = x >= 0 ? (x + 3000) / 6000 : -((-x + 3000) / 6000);
-  return cents / 100.0;
-}
-
 int PairMinutes(const QTime& in, const QTime& out) { return std::max(0, int(in.secsTo(out))) / 60; }
 
 QString AllPersonsHours(int seconds, int persons) {
@@ -298,10 +292,10 @@ ImportPlan PlanEmployeeImport(const QList<ImportEvent>& ordered, const ImportLoo
       c["LUOGHI_IDS"] = "1005";
     }
     auto day = [&](const QVariant& rate) {
-      return rate.isNull() ? NullNumber() : QVariant(PairCost(rate.toDouble(), minutes));
+      return rate.isNull() ? NullNumber() : QVariant(DayAmount(minutes, rate.toDouble()));
     };
     auto all = [&](const QVariant& dayValue) {
-      return dayValue.isNull() ? NullNumber() : QVariant(std::llround(dayValue.toDouble() * 100.0) * pair.persons / 100.0);
+      return dayValue.isNull() ? NullNumber() : QVariant(TimesPersons(dayValue.toDouble(), pair.persons));
     };
     c["COSTO_ORA"] = op->costo.isNull() ? NullNumber() : op->costo;
     c["RETRIBUZIONE_ORA"] = op->retribuzione.isNull() ? NullNumber() : op->retribuzione;
@@ -360,8 +354,8 @@ ImportPlan PlanContractorImport(const QList<ImportEvent>& ordered, const ImportL
         if (p.isNull()) return;
         const double v = p.toDouble();
         c[col] = v;
-        c[QString(col) + "_GG"] = PairCost(v, minutes);
-        c[QString(col) + "_GG_ALL_TOT"] = PairCost(v, qint64(minutes) * pair.persons);
+        c[QString(col) + "_GG"] = DayAmount(minutes, v);
+        c[QString(col) + "_GG_ALL_TOT"] = DayAmount(qint64(minutes) * pair.persons, v);
       };
       price("PREZZO_ORA", wt->prezzoOra);
       price("PREZZO_HA", wt->prezzoHa);

@@ -110,8 +110,6 @@ QString GroupCode(int company, int place, const QDate& day);
 int EmployeeCompanyWhere(const ImportPlace* place, int operatorCompany, int userCompany);
 // Row length of a planted area: area / 3000, a half to the even number.
 int RowLengthOf(double area);
-// rate x minutes / 60 in cents, halves away from zero.
-double PairCost(double rate, qint64 minutes);
 // Pair hours as used for costs: whole hours + whole minutes of the duration.
 int PairMinutes(const QTime& in, const QTime& out);
 // All persons' time: "h:mm" and "[d.]hh:mm:ss".

@@ -12,6 +12,7 @@
 #include "DBData.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "HoursRows.h"
 #include "Messages.h"
 
 using plat::DbQuery;
@@ -295,15 +296,7 @@ ImportResult RunClockImport(const ImportFilter& f, const QDate& today, const std
     for (const ImportEvent& e : earlier.events) ids.insert(e.id);
     return ids;
   }();
-  if (!earlier.rows.isEmpty()) {
-    DbQuery del(&MDBData->FDConnection, &MDBData->FDTransaction);
-    Prepared(del, QString("DELETE FROM ") + (f.employees ? "ORE_OPERATORI" : "LAVORAZIONI") +
-                      " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    for (int id : earlier.rows) {
-      del.ParamByName("ID").setAsInteger(id);
-      del.ExecSQL();
-    }
-  }
+  for (int id : earlier.rows) hours::Delete(f.employees, id);
   events += earlier.events;
   SortImportOrder(events);
   const ImportLookups lk = LoadImportLookups(f.employees, f.from, ImportUpperDate(f.to, today));
@@ -313,8 +306,7 @@ ImportResult RunClockImport(const ImportFilter& f, const QDate& today, const std
   QHash<int, int> position;  // clocking id -> its place in the run, for the progress
   for (int i = 0; i < events.size(); ++i) position.insert(events[i].id, i + 1);
 
-  QSqlQuery ins(MDBData->FDConnection.db());
-  QStringList cols;
+  hours::Inserter ins(f.employees);
   auto failed = [&](const PlannedRow& row, const QString& error) {
     // The pair's clockings stay to be imported again.
     plan.written[row.pair] = false;
@@ -330,19 +322,11 @@ ImportResult RunClockImport(const ImportFilter& f, const QDate& today, const std
       failed(row, row.failure);
       continue;
     }
-    if (cols.isEmpty()) {
-      cols = row.cols.keys();
-      QStringList marks;
-      for (int i = 0; i <= cols.size(); ++i) marks << "?";
-      const QString table = f.employees ? "ORE_OPERATORI" : "LAVORAZIONI";
-      if (!ins.prepare("INSERT INTO " + table + " (ACCOUNT, " + cols.join(", ") + ") VALUES (" + marks.join(", ") +
-                       ")"))
-        throw plat::DbError(ins.lastError().text());
-    }
-    QVariantList values{AccountUtente};
-    for (const QString& c : cols) values << row.cols.value(c);
     try {
-      Exec(ins, values);
+      if (f.employees)
+        ins.insert(hours::EmployeeFromColumns(row.cols));
+      else
+        ins.insert(hours::ContractorFromColumns(row.cols));
       ++r.written;
     } catch (const plat::DbError& e) {
       failed(row, e.text());

@@ -5,6 +5,8 @@
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "DayAmount.h"
+#include "HoursRows.h"
 
 using plat::DbQuery;
 
@@ -173,10 +175,8 @@ NascitaVista VistaNascita(const QString& paese) {
 QDate InizioRicalcolo(const QDate& today) { return QDate(today.year(), today.month(), 1).addMonths(-1); }
 
 double ImportoGiorno(const QString& hours, double hourly) {
-  const long long cents = std::llround(hourly * 100);
-  const long long n = static_cast<long long>(minutesOf(hours)) * cents;  // cents x 60
-  const long long r = n >= 0 ? (2 * n + 60) / 120 : -((-2 * n + 60) / 120);
-  return r / 100.0;
+  // The new hourly amount is written in cents: the day is priced on that.
+  return DayAmount(minutesOf(hours), std::llround(hourly * 100) / 100.0);
 }
 
 int OreOperatoreNelPeriodo(int operatore, const QDate& from, const QDate& to) {
@@ -192,24 +192,18 @@ int OreOperatoreNelPeriodo(int operatore, const QDate& from, const QDate& to) {
 }
 
 int RicalcolaOreOperatore(int operatore, bool costo, double hourly, const QDate& from, const QDate& to) {
-  const QString day = costo ? "COSTO_GG" : "RETRIBUZIONE_GG";
-  const QString hour = costo ? "COSTO_ORA" : "RETRIBUZIONE_ORA";
+  // The new hourly amount is written in cents, and the days priced on it.
+  const double rate = std::llround(hourly * 100) / 100.0;
   AtomicWork work;
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  // Minutes times the amount in cents, exact until the rounding to cents.
-  q.setSQL("UPDATE ORE_OPERATORI SET " + day +
-           " = ROUND(CAST(COALESCE(EXTRACT(HOUR FROM ORE_GIORNO_TOT) * 60 + EXTRACT(MINUTE FROM ORE_GIORNO_TOT), 0)"
-           " * CAST(:ORA AS NUMERIC(18,2)) AS NUMERIC(18,6)) / 60, 2), " +
-           hour +
-           " = CAST(:ORA AS NUMERIC(18,2))"
-           " WHERE ACCOUNT = :ACCOUNT AND OPERATORE = :OPERATORE AND DATA >= :DA AND DATA <= :A");
-  q.ParamByName("ORA").setAsFloat(std::llround(hourly * 100) / 100.0);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("OPERATORE").setAsInteger(operatore);
-  q.ParamByName("DA").setAsDate(from);
-  q.ParamByName("A").setAsDate(to);
-  q.ExecSQL();
-  const int n = q.RowsAffected();
+  int n = 0;
+  for (hours::EmployeeRow r : hours::ReadEmployees(" AND OPERATORE = :OPERATORE AND DATA >= :DA AND DATA <= :A",
+                                                   {{"OPERATORE", operatore}, {"DA", from}, {"A", to}})) {
+    const QTime t = r.ORE_GIORNO_TOT.toTime();
+    const double day = DayAmount(t.isValid() ? t.hour() * 60 + t.minute() : 0, rate);
+    (costo ? r.COSTO_GG : r.RETRIBUZIONE_GG) = day;
+    (costo ? r.COSTO_ORA : r.RETRIBUZIONE_ORA) = rate;
+    n += hours::Update(r);
+  }
   work.commit();
   return n;
 }

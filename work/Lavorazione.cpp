@@ -20,6 +20,7 @@
 #include "DbQuery.h"
 #include "GanttChart.h"
 #include "GanttData.h"
+#include "HoursRows.h"
 #include "LandLists.h"
 #include "LandSums.h"
 #include "LavorazioneRules.h"
@@ -648,53 +649,57 @@ void TfrmLavorazione::btInserisciLavorazioneClick() {
     AtomicWork work;
     const int existing = int(getValueFieldsWhere("COUNT", "ID", table, " AND RAGGRUPPAMENTO = :R", {{"R", code}}));
     updated = existing > 0;
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    const QString cols =
-        "AZIENDA_CHE_ESEGUE = :CHE, AZIENDA = :DOVE, DATA_INS = :INS, DATA_ESEC_PREVISTA = :DA, GG_PREV = :GG,"
-        " TIPO_COLTURA = :TC, TIPOLAVO = :TL, OPERATORI = :NOP, OPERATORE_IDS = :OP, TRATTRICE = :NTR,"
-        " TRATTRICE_IDS = :TR, ATTREZZATURA = :NATR, ATTREZZATURA_IDS = :ATR, LUOGHI = :NLU, LUOGHI_IDS = :LU,"
-        " PODERI = :NPO, PODERI_IDS = :PO, APPEZZAMENTI = :NAP, APPEZZAMENTI_IDS = :AP, PRODOTTI = 0,"
-        " PRODOTTI_IDS = '0', TUTTI_APZ = :TUTTI, SUPERFICIE = :SUP, LUNGHEZZA_FILARI = :LUNG";
-    const bool note = !eNote->text().trimmed().isEmpty();
-    if (updated) {
-      q.setSQL("UPDATE " + table + " SET " + cols + (note ? ", NOTE = :NOTE" : "") +
-               " WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :R");
+    QVariantMap cols{{"RAGGRUPPAMENTO", code},
+                     {"AZIENDA_CHE_ESEGUE", IdOf(cbAzCHE)},
+                     {"AZIENDA", IdOf(cbAzDove)},
+                     {"DATA_INS", QDateTime::currentDateTime().date()},
+                     {"DATA_ESEC_PREVISTA", dtpDaData->date()},
+                     {"GG_PREV", ggLavo},
+                     {"TIPO_COLTURA", IdOf(cbColtura)},
+                     {"TIPOLAVO", TipoLavID},
+                     {"OPERATORI", int(ops.size())},
+                     {"OPERATORE_IDS", IdsText(ops)},
+                     {"TRATTRICE", int(tr.size())},
+                     {"TRATTRICE_IDS", IdsText(tr)},
+                     {"ATTREZZATURA", int(atr.size())},
+                     {"ATTREZZATURA_IDS", IdsText(atr)},
+                     {"LUOGHI", int(luoghi.size())},
+                     {"LUOGHI_IDS", IdsText(luoghi)},
+                     {"PODERI", int(poderi.size())},
+                     {"PODERI_IDS", IdsText(poderi)},
+                     {"APPEZZAMENTI", int(apz.size())},
+                     {"APPEZZAMENTI_IDS", IdsText(apz)},
+                     {"PRODOTTI", 0},
+                     {"PRODOTTI_IDS", "0"},
+                     {"TUTTI_APZ", *tutti},
+                     {"SUPERFICIE", QLocale(QLocale::Italian).toDouble(lbSuperficie->text())},
+                     {"LUNGHEZZA_FILARI", QLocale(QLocale::Italian).toDouble(lbFilari->text())}};
+    // An empty note leaves the one written before.
+    if (!eNote->text().trimmed().isEmpty()) cols.insert("NOTE", eNote->text());
+    if (fgLavo) {
+      auto rows = hours::ReadContractors(" AND RAGGRUPPAMENTO = :R", {{"R", code}});
+      if (rows.empty()) hours::Insert(hours::ContractorFromColumns(cols));
+      for (hours::ContractorRow& r : rows) {
+        hours::SetColumns(r, cols);
+        hours::Update(r);
+      }
+      work.commit();
     } else {
-      q.setSQL("INSERT INTO " + table +
-               " (ACCOUNT, RAGGRUPPAMENTO, AZIENDA_CHE_ESEGUE, AZIENDA, DATA_INS, DATA_ESEC_PREVISTA, GG_PREV,"
-               " TIPO_COLTURA, TIPOLAVO, OPERATORI, OPERATORE_IDS, TRATTRICE, TRATTRICE_IDS, ATTREZZATURA,"
-               " ATTREZZATURA_IDS, LUOGHI, LUOGHI_IDS, PODERI, PODERI_IDS, APPEZZAMENTI, APPEZZAMENTI_IDS, PRODOTTI,"
-               " PRODOTTI_IDS, TUTTI_APZ, SUPERFICIE, LUNGHEZZA_FILARI" + QString(note ? ", NOTE" : "") +
-               ") VALUES (:ACCOUNT, :R, :CHE, :DOVE, :INS, :DA, :GG, :TC, :TL, :NOP, :OP, :NTR, :TR, :NATR, :ATR,"
-               " :NLU, :LU, :NPO, :PO, :NAP, :AP, 0, '0', :TUTTI, :SUP, :LUNG" + QString(note ? ", :NOTE" : "") + ")");
+      QStringList sets, marks;
+      for (auto it = cols.cbegin(); it != cols.cend(); ++it) {
+        if (it.key() != "RAGGRUPPAMENTO") sets << it.key() + " = :" + it.key();
+        marks << ":" + it.key();
+      }
+      DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+      q.setSQL(updated ? "UPDATE LAVORAZIONI_PROG SET " + sets.join(", ") +
+                             " WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :RAGGRUPPAMENTO"
+                       : "INSERT INTO LAVORAZIONI_PROG (ACCOUNT, " + cols.keys().join(", ") + ") VALUES (:ACCOUNT, " +
+                             marks.join(", ") + ")");
+      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      for (auto it = cols.cbegin(); it != cols.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
+      q.ExecSQL();
+      work.commit();
     }
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    q.ParamByName("R").setAsString(code);
-    q.ParamByName("CHE").setAsInteger(IdOf(cbAzCHE));
-    q.ParamByName("DOVE").setAsInteger(IdOf(cbAzDove));
-    q.ParamByName("INS").setValue(QDateTime::currentDateTime().date());
-    q.ParamByName("DA").setAsDate(dtpDaData->date());
-    q.ParamByName("GG").setAsInteger(ggLavo);
-    q.ParamByName("TC").setAsInteger(IdOf(cbColtura));
-    q.ParamByName("TL").setAsInteger(TipoLavID);
-    q.ParamByName("NOP").setAsInteger(int(ops.size()));
-    q.ParamByName("OP").setAsString(IdsText(ops));
-    q.ParamByName("NTR").setAsInteger(int(tr.size()));
-    q.ParamByName("TR").setAsString(IdsText(tr));
-    q.ParamByName("NATR").setAsInteger(int(atr.size()));
-    q.ParamByName("ATR").setAsString(IdsText(atr));
-    q.ParamByName("NLU").setAsInteger(int(luoghi.size()));
-    q.ParamByName("LU").setAsString(IdsText(luoghi));
-    q.ParamByName("NPO").setAsInteger(int(poderi.size()));
-    q.ParamByName("PO").setAsString(IdsText(poderi));
-    q.ParamByName("NAP").setAsInteger(int(apz.size()));
-    q.ParamByName("AP").setAsString(IdsText(apz));
-    q.ParamByName("TUTTI").setAsString(*tutti);
-    q.ParamByName("SUP").setAsFloat(QLocale(QLocale::Italian).toDouble(lbSuperficie->text()));
-    q.ParamByName("LUNG").setAsFloat(QLocale(QLocale::Italian).toDouble(lbFilari->text()));
-    if (note) q.ParamByName("NOTE").setAsString(eNote->text());
-    q.ExecSQL();
-    work.commit();
   } catch (const std::exception& ex) {
     // A failed write is reported alone: no success text, the code stays.
     plat::ShowMessage("Errore nell'Inserimento Lavorazioni:\r\n" + QString::fromUtf8(ex.what()) +

@@ -9,6 +9,8 @@
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
+#include "DayAmount.h"
+#include "HoursRows.h"
 #include "OreRules.h"
 
 using plat::DbQuery;
@@ -77,72 +79,95 @@ QString SaveHours(const HoursEntry& e, int modifyId) {
   const DayTotal day = DayTotalOf(h1, h2);
   if (!day.ok) return kDayTooLong;
   const int persons = qBound(1, e.persons, 20);
-  const QString table = e.contractors ? "LAVORAZIONI" : "ORE_OPERATORI";
   try {
     AtomicWork work;
+    // A modify keeps the columns the editor does not show.
+    hours::EmployeeRow emp;
+    hours::ContractorRow con;
     QString note = kNoteInsert;
     if (modifyId) {
-      DbQuery cur(&MDBData->FDConnection, &MDBData->FDTransaction);
-      cur.setSQL("SELECT NOTE FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-      cur.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      cur.ParamByName("ID").setAsInteger(modifyId);
-      cur.Open();
-      if (cur.Eof()) return action + "Errore  inserimento ORE \r\nRecord non trovato";
-      note = NoteAfterModify(cur.Fields(0).asString());
+      const QVariantMap id{{"ID", modifyId}};
+      QVariant oldNote;
+      bool found = false;
+      if (e.contractors) {
+        const auto rows = hours::ReadContractors(" AND ID = :ID", id);
+        if ((found = !rows.empty())) con = rows.front();
+        oldNote = con.NOTE;
+      } else {
+        const auto rows = hours::ReadEmployees(" AND ID = :ID", id);
+        if ((found = !rows.empty())) emp = rows.front();
+        oldNote = emp.NOTE;
+      }
+      if (!found) return action + "Errore  inserimento ORE \r\nRecord non trovato";
+      note = NoteAfterModify(oldNote.toString());
       // Another row of the same day and times would count the hours twice.
       if (Duplicate(e, modifyId)) return kDuplicateModify;
     } else if (Duplicate(e, 0)) {
       return "Orario già Inserito, sei vuoi modificarlo usa il pulsante 'Modifica Ore Inserite'";
     }
-    const double v1 = e.rate1.trimmed().isEmpty() ? 0 : DayValue(stof(e.rate1), day.minutes);
-    const double v2 = e.rate2.trimmed().isEmpty() ? 0 : DayValue(stof(e.rate2), day.minutes);
-    QStringList cols = {"AZIENDA_CHE_ESEGUE", "AZIENDA", "ORA_IN", "ORA_OUT", "ORA_IN2", "ORA_OUT2", "NOTE",
-                        "TIPOLAVO", "LUOGHI", "LUOGHI_IDS", "PODERI", "PODERI_IDS", "APPEZZAMENTI",
-                        "APPEZZAMENTI_IDS", "NOME_LUOGHI", "OPERATORI", "ORE_GIORNO_TOT", "ORE_GIORNO_ALL_TOT_S",
-                        "ORE_GIORNO_ALL_TOT_DT"};
-    QVariantList vals = {e.aziendaCheEsegue, e.aziendaDove, TimeOrNull(e.in), TimeOrNull(e.out),
-                         TimeOrNull(e.in2), TimeOrNull(e.out2), note, e.tipoLavo,
-                         int(e.luoghi.size()), IdsText(e.luoghi), int(e.poderi.size()), IdsText(e.poderi),
-                         int(e.appezzamenti.size()), IdsText(e.appezzamenti), PlaceNames(e.luoghi), persons,
-                         QTime(day.minutes / 60, day.minutes % 60), AllPersonsText(day.minutes, persons),
-                         AllPersonsSpan(day.minutes, persons)};
+    const double v1 = e.rate1.trimmed().isEmpty() ? 0 : DayAmount(day.minutes, stof(e.rate1));
+    const double v2 = e.rate2.trimmed().isEmpty() ? 0 : DayAmount(day.minutes, stof(e.rate2));
     auto money = [&](const QString& rate, double v) {
       return rate.trimmed().isEmpty() ? QVariant(QMetaType::fromType<double>()) : QVariant(v);
     };
     auto moneyAll = [&](const QString& rate, double v) {
-      return rate.trimmed().isEmpty() ? QVariant(QMetaType::fromType<double>())
-                                      : QVariant(std::llround(v * 100 * persons) / 100.0);
+      return rate.trimmed().isEmpty() ? QVariant(QMetaType::fromType<double>()) : QVariant(TimesPersons(v, persons));
+    };
+    // The columns both tables share.
+    auto common = [&](auto& r) {
+      r.AZIENDA_CHE_ESEGUE = e.aziendaCheEsegue;
+      r.AZIENDA = e.aziendaDove;
+      r.ORA_IN = TimeOrNull(e.in);
+      r.ORA_OUT = TimeOrNull(e.out);
+      r.ORA_IN2 = TimeOrNull(e.in2);
+      r.ORA_OUT2 = TimeOrNull(e.out2);
+      r.NOTE = note;
+      r.TIPOLAVO = e.tipoLavo;
+      r.LUOGHI = int(e.luoghi.size());
+      r.LUOGHI_IDS = IdsText(e.luoghi);
+      r.PODERI = int(e.poderi.size());
+      r.PODERI_IDS = IdsText(e.poderi);
+      r.APPEZZAMENTI = int(e.appezzamenti.size());
+      r.APPEZZAMENTI_IDS = IdsText(e.appezzamenti);
+      r.NOME_LUOGHI = PlaceNames(e.luoghi);
+      r.OPERATORI = persons;
+      r.ORE_GIORNO_TOT = QTime(day.minutes / 60, day.minutes % 60);
+      r.ORE_GIORNO_ALL_TOT_S = AllPersonsText(day.minutes, persons);
+      r.ORE_GIORNO_ALL_TOT_DT = AllPersonsSpan(day.minutes, persons);
     };
     if (!e.contractors) {
-      cols << "DATA" << "LAVO_RAGGRUPPAMENTO" << "OPERATORE" << "COSTO_ORA" << "RETRIBUZIONE_ORA" << "COSTO_GG"
-           << "RETRIBUZIONE_GG" << "COSTO_GG_ALL_TOT" << "RETRIBUZIONE_GG_ALL_TOT";
-      vals << e.day << e.raggruppa << e.chi << MoneyOrNull(e.rate1) << MoneyOrNull(e.rate2) << money(e.rate1, v1)
-           << money(e.rate2, v2) << moneyAll(e.rate1, v1) << moneyAll(e.rate2, v2);
+      common(emp);
+      emp.DATA = e.day;
+      emp.LAVO_RAGGRUPPAMENTO = e.raggruppa;
+      emp.OPERATORE = e.chi;
+      emp.COSTO_ORA = MoneyOrNull(e.rate1);
+      emp.RETRIBUZIONE_ORA = MoneyOrNull(e.rate2);
+      emp.COSTO_GG = money(e.rate1, v1);
+      emp.RETRIBUZIONE_GG = money(e.rate2, v2);
+      emp.COSTO_GG_ALL_TOT = moneyAll(e.rate1, v1);
+      emp.RETRIBUZIONE_GG_ALL_TOT = moneyAll(e.rate2, v2);
+      if (modifyId)
+        hours::Update(emp);
+      else
+        hours::Insert(emp);
     } else {
-      cols << "DATA_INS" << "DATA_ESEC_PREVISTA" << "PREZZO_HA" << "PREZZO_ORA" << "PREZZO_HA_GG" << "PREZZO_ORA_GG"
-           << "PREZZO_HA_GG_ALL_TOT" << "PREZZO_ORA_GG_ALL_TOT";
-      vals << QDate::currentDate() << e.day << MoneyOrNull(e.rate1) << MoneyOrNull(e.rate2) << money(e.rate1, v1)
-           << money(e.rate2, v2) << moneyAll(e.rate1, v1) << moneyAll(e.rate2, v2);
-      if (!modifyId) {
-        cols << "OPERATORE_IDS" << "TRATTRICE_IDS" << "ATTREZZATURA_IDS" << "PRODOTTI_IDS" << "RAGGRUPPAMENTO"
-             << "TRATTRICE" << "ATTREZZATURA" << "PRODOTTI";
-        vals << "" << "" << "" << "" << "" << 0 << 0 << 0;
+      common(con);
+      con.DATA_INS = QDate::currentDate();
+      con.DATA_ESEC_PREVISTA = e.day;
+      con.PREZZO_HA = MoneyOrNull(e.rate1);
+      con.PREZZO_ORA = MoneyOrNull(e.rate2);
+      con.PREZZO_HA_GG = money(e.rate1, v1);
+      con.PREZZO_ORA_GG = money(e.rate2, v2);
+      con.PREZZO_HA_GG_ALL_TOT = moneyAll(e.rate1, v1);
+      con.PREZZO_ORA_GG_ALL_TOT = moneyAll(e.rate2, v2);
+      if (modifyId) {
+        hours::Update(con);
+      } else {
+        con.OPERATORE_IDS = con.TRATTRICE_IDS = con.ATTREZZATURA_IDS = con.PRODOTTI_IDS = con.RAGGRUPPAMENTO = "";
+        con.TRATTRICE = con.ATTREZZATURA = con.PRODOTTI = 0;
+        hours::Insert(con);
       }
     }
-    QString sql;
-    if (modifyId) {
-      QStringList sets;
-      for (const QString& c : cols) sets << c + " = :" + c;
-      sql = "UPDATE " + table + " SET " + sets.join(", ") + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID";
-    } else {
-      sql = "INSERT INTO " + table + " (ACCOUNT, " + cols.join(", ") + ") VALUES (:ACCOUNT, :" + cols.join(", :") + ")";
-    }
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL(sql);
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    if (modifyId) q.ParamByName("ID").setAsInteger(modifyId);
-    for (int i = 0; i < cols.size(); ++i) q.ParamByName(cols[i]).setValue(vals[i]);
-    q.ExecSQL();
     work.commit();
   } catch (const std::exception& ex) {
     return action + "Errore  inserimento ORE \r\n" + QString::fromUtf8(ex.what());
@@ -224,17 +249,6 @@ QList<QVariantMap> LoadHoursList(const HoursFilter& f, plat::DbConnection* c, pl
   return rows;
 }
 
-bool DeleteHours(bool contractors, int id) {
-  AtomicWork work;
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(QString("DELETE FROM ") + (contractors ? "LAVORAZIONI" : "ORE_OPERATORI") +
-           " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("ID").setAsInteger(id);
-  q.ExecSQL();
-  const bool done = q.RowsAffected() > 0;
-  work.commit();
-  return done;
-}
+bool DeleteHours(bool contractors, int id) { return hours::Delete(!contractors, id) > 0; }
 
 }  // namespace ore

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "CFPText.h"
+#include "DayAmount.h"
 
 namespace ore {
 
@@ -107,14 +108,10 @@ DayTotal DayTotalOf(const QString& hours1, const QString& hours2) {
   return d;
 }
 
-double DayValue(double rate, int minutes) {
-  return std::llround(rate * 100.0 * minutes / 60.0) / 100.0;
-}
-
 QString DayValuesLine(bool employees, const QString& rate1, const QString& rate2, int minutes) {
   if (rate1.trimmed().isEmpty() || rate2.trimmed().isEmpty()) return {};
-  const QString v1 = ftos(DayValue(stof(rate1), minutes));
-  const QString v2 = ftos(DayValue(stof(rate2), minutes));
+  const QString v1 = ftos(DayAmount(minutes, stof(rate1)));
+  const QString v2 = ftos(DayAmount(minutes, stof(rate2)));
   return employees ? "Costo GG " + v1 + "  Retrib. GG " + v2 : "a HA " + v1 + "  a ORA " + v2;
 }
 

@@ -48,8 +48,6 @@ struct DayTotal {
 DayTotal DayTotalOf(const QString& hours1, const QString& hours2);
 inline const char* kDayTooLong = "Il totale delle ore del giorno deve essere inferiore a 24:00\r\nInserimento Impossibile.";
 
-// rate times hours, rounded to cents (exact on the minutes).
-double DayValue(double rate, int minutes);
 // The line over the pairs; empty when a rate is missing.
 QString DayValuesLine(bool employees, const QString& rate1, const QString& rate2, int minutes);
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "ClockImport.h"
+#include "DayAmount.h"
 
 using namespace att;
 
@@ -180,7 +181,7 @@ TEST(ClockImportRules, SmallComputations) {
     int minutes;
     double value;
   } costs[] = {{12.5, 240, 50.0}, {10.01, 90, 15.02}, {0.03, 30, 0.02}, {9, 0, 0}, {40, 510, 340.0}, {7.77, 61, 7.9}};
-  for (const Cost& c : costs) EXPECT_DOUBLE_EQ(PairCost(c.rate, c.minutes), c.value) << c.rate << " " << c.minutes;
+  for (const Cost& c : costs) EXPECT_DOUBLE_EQ(DayAmount(c.minutes, c.rate), c.value) << c.rate << " " << c.minutes;
   // Seconds never count in the costs.
   EXPECT_EQ(PairMinutes(QTime(8, 0, 50), QTime(9, 30, 10)), 89);
   EXPECT_EQ(PairMinutes(QTime(9, 0), QTime(8, 0)), 0);

@@ -1,6 +1,7 @@
 // Rules of the hours rows: time texts, day hours and values, NOTE codes, totals, colours.
 #include <gtest/gtest.h>
 
+#include "DayAmount.h"
 #include "OreRules.h"
 
 using namespace ore;
@@ -75,8 +76,8 @@ TEST(OreDay, TotalsValuesAndSpans) {
   const DayTotal d = DayTotalOf(PairHours("08:00", "12:00"), PairHours("13:00", "17:00"));
   EXPECT_TRUE(d.ok);
   EXPECT_EQ(d.text, "08:00");
-  EXPECT_DOUBLE_EQ(DayValue(12.5, d.minutes), 100.0);
-  EXPECT_DOUBLE_EQ(DayValue(9.0, d.minutes), 72.0);
+  EXPECT_DOUBLE_EQ(DayAmount(d.minutes, 12.5), 100.0);
+  EXPECT_DOUBLE_EQ(DayAmount(d.minutes, 9.0), 72.0);
   EXPECT_EQ(AllPersonsText(d.minutes, 3), "24:00");
   EXPECT_EQ(AllPersonsSpan(d.minutes, 3), "1.00:00:00");
   EXPECT_EQ(AllPersonsText(d.minutes, 1), "8:00");

@@ -1,0 +1,15 @@
+#include "DayAmount.h"
+
+#include <cmath>
+
+qint64 RateTenThousandths(double rate) { return std::llround(rate * 10000.0); }
+
+qint64 DayAmountCents(qint64 minutes, double rate) {
+  // ten-thousandths x minutes / 60 / 100 = cents: one integer division.
+  const qint64 x = RateTenThousandths(rate) * minutes;
+  return x >= 0 ? (x + 3000) / 6000 : -((-x + 3000) / 6000);
+}
+
+double DayAmount(qint64 minutes, double rate) { return DayAmountCents(minutes, rate) / 100.0; }
+
+double TimesPersons(double dayAmount, int persons) { return std::llround(dayAmount * 100.0) * persons / 100.0; }
