@@ -435,6 +435,7 @@ TEST_F(ClockImportTest, LateClockingsGiveTheRowsOfOneImport) {
   struct Clock {
     int h, m, kind;
     bool late;
+    int day = 0;
   };
   struct Case {
     const char* name;
@@ -444,6 +445,7 @@ TEST_F(ClockImportTest, LateClockingsGiveTheRowsOfOneImport) {
       {"afternoon sent late", {{8, 0, 900, false}, {12, 0, 901, false}, {13, 0, 900, true}, {17, 0, 901, true}}},
       {"lunch break sent late", {{8, 0, 900, false}, {12, 0, 901, true}, {13, 0, 900, true}, {17, 0, 901, false}}},
       {"nothing late", {{8, 0, 900, false}, {12, 0, 901, false}}},
+      {"night shift's exit sent late", {{22, 0, 900, false}, {6, 0, 901, true, 1}}},
   };
   auto sorted = [](QStringList l) {
     l.sort();
@@ -462,7 +464,7 @@ TEST_F(ClockImportTest, LateClockingsGiveTheRowsOfOneImport) {
         ev(100, employees ? 40 : 41, 901, 12, At(kMon.addDays(1), 12));
         auto add = [&](bool late) {
           for (const Clock& k : c.clocks)
-            if (k.late == late) ev(100, employees ? 40 : 41, k.kind, 12, At(kMon, k.h, k.m), 1, 110);
+            if (k.late == late) ev(100, employees ? 40 : 41, k.kind, 12, At(kMon.addDays(k.day), k.h, k.m), 1, 110);
         };
         add(false);
         if (runs == 1) add(true);
