@@ -424,6 +424,38 @@ ImportPlan PlanContractorImport(const QList<ImportEvent>& ordered, const ImportL
   return plan;
 }
 
+QStringList TakeOutImplausible(QList<ImportEvent>& events, const ImportLookups& lk, const QDate& today) {
+  QStringList refused;
+  QList<ImportEvent> kept;
+  for (const ImportEvent& e : events) {
+    QString why;
+    const QDate day = e.when.date();
+    if (!day.isValid() || day <= QDate(1900, 1, 1) || day > today)
+      why = "DATA_EVENTO non plausibile";
+    else if (e.persons < 1)
+      why = QString("MOLTIPLICATORE %1 non plausibile").arg(e.persons);
+    else if (!lk.places.contains(e.place))
+      why = QString("LUOGO %1 sconosciuto").arg(e.place);
+    if (why.isEmpty()) {
+      kept << e;
+      continue;
+    }
+    refused << QString("Evento %1 del %2 %3: %4")
+                   .arg(e.id)
+                   .arg(day.toString("dd.MM.yyyy"), e.when.time().toString("HH:mm"), why);
+  }
+  events = kept;
+  return refused;
+}
+
+QString RefusedClockingsMessage(const QStringList& refused) {
+  if (refused.isEmpty()) return {};
+  QString t = QString("\r\nEntrate/Uscite NON importate, da correggere nella APP: %1").arg(refused.size());
+  for (int i = 0; i < refused.size() && i < 10; ++i) t += "\r\n" + refused[i];
+  if (refused.size() > 10) t += QString("\r\n... e altre %1.").arg(refused.size() - 10);
+  return t;
+}
+
 QString ImportQuestion(bool employees, const QString& company, const QString& person, const QDate& from,
                        const QDate& to) {
   QString t = "Sei SICURO di voler *** IMPORTARE *** \r\n\r\n ENTRATE/USCITE\r\n\r\n";

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <QVariant>
 #include <QVariantMap>
@@ -145,6 +146,15 @@ struct ImportPlan {
   QList<bool> written;  // per pair, assuming every planned row is written
   int duplicates = 0;
 };
+// Clockings that cannot be true: a day up to 1900-01-01 or after today,
+// persons below 1, a place the account does not have (too many persons are
+// refused with the row's totals).
+// They are taken out of events (and so stay unstamped); one line for each,
+// naming the clocking, the field and the reason.
+QStringList TakeOutImplausible(QList<ImportEvent>& events, const ImportLookups& lk, const QDate& today);
+// The lines above under a title, to follow the import's message; empty for none.
+QString RefusedClockingsMessage(const QStringList& refused);
+
 // azDove above 0: only the pairs whose company where is that one.
 ImportPlan PlanEmployeeImport(const QList<ImportEvent>& ordered, const ImportLookups& lk, const ImportOptions& opt,
                               int azDove = 0);

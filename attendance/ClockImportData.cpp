@@ -313,6 +313,7 @@ ImportResult RunClockImport(const ImportFilter& f, const QDate& today, const std
   events += earlier.events;
   SortImportOrder(events);
   const ImportLookups lk = LoadImportLookups(f.employees, f.from, ImportUpperDate(f.to, today));
+  r.refused = TakeOutImplausible(events, lk, today);
   ImportPlan plan = f.employees ? PlanEmployeeImport(events, lk, opt, f.aziendaDove ? f.azienda : 0)
                                 : PlanContractorImport(events, lk, today);
   r.duplicates = plan.duplicates;

@@ -492,6 +492,35 @@ TEST_F(ClockImportTest, LateClockingsGiveTheRowsOfOneImport) {
   }
 }
 
+// Clockings that cannot be true are named in the message and left unstamped
+// for the app to correct; the rest of the import goes on.
+TEST_F(ClockImportTest, ClockingsThatCannotBeTrueAreNamedAndLeftUnstamped) {
+  const QDate old(1900, 1, 1);
+  ev(100, 40, 900, 12, At(old, 8));
+  ev(100, 40, 901, 12, At(old, 12));
+  ev(100, 40, 900, 999, At(kMon, 8));                  // no such place
+  ev(100, 40, 900, 1012, At(kMon, 13));                // the other account's place
+  ev(100, 40, 900, 12, At(kMon.addDays(1), 8), 0);     // nobody
+  ev(100, 40, 900, 12, At(kMon.addDays(2), 8));
+  ev(100, 40, 901, 12, At(kMon.addDays(2), 12));
+  ev(100, 40, 900, 12, At(QDate(9999, 12, 31), 8));    // never read: after today
+  TfrmMainRisorseUmane w;
+  w.findChild<QDateEdit*>("dtpDaData")->setDate(old);
+  w.findChild<QDateEdit*>("dtpAData")->setDate(QDate(2024, 5, 31));
+  msgs.dialogAnswers = {plat::mbYes};
+  w.Button1Click();
+  EXPECT_EQ(msgs.last(),
+            "Importazione ORE OPERATORI completata\r\nGestite 7 Entrate/Uscite.\r\n"
+            "Entrate/Uscite NON importate, da correggere nella APP: 5\r\n"
+            "Evento 1 del 01.01.1900 08:00: DATA_EVENTO non plausibile\r\n"
+            "Evento 2 del 01.01.1900 12:00: DATA_EVENTO non plausibile\r\n"
+            "Evento 3 del 06.05.2024 08:00: LUOGO 999 sconosciuto\r\n"
+            "Evento 4 del 06.05.2024 13:00: LUOGO 1012 sconosciuto\r\n"
+            "Evento 5 del 07.05.2024 08:00: MOLTIPLICATORE 0 non plausibile");
+  EXPECT_EQ(Stamped(), QStringList({"1-", "2-", "3-", "4-", "5-", "6+", "7+", "8-"}));
+  EXPECT_EQ(Hours(), QStringList({"100 1 08.05 08:00:00-12:00:00 EAP|UAP @5"}));
+}
+
 // A day the office has corrected keeps its rows: late clockings are paired alone.
 TEST_F(ClockImportTest, LateClockingsLeaveADayCorrectedByTheOffice) {
   ev(100, 40, 900, 12, At(kMon, 8));

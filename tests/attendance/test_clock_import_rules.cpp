@@ -487,6 +487,44 @@ TEST_F(ClockPlanTest, ContractorDuplicatesAreKeptPerFirm) {
   EXPECT_EQ(plan.written, (QList<bool>{true, true, true}));
 }
 
+TEST_F(ClockPlanTest, ClockingsThatCannotBeTrueAreTakenOut) {
+  struct Case {
+    const char* name;
+    QDate day;
+    int place, persons;
+    const char* refused;  // empty: kept
+  } cases[] = {
+      {"a plain clocking", kD1, 1, 1, ""},
+      {"today", QDate(2024, 5, 31), 2, 4, ""},
+      {"the first of 1900", QDate(1900, 1, 1), 1, 1, "Evento 1 del 01.01.1900 08:00: DATA_EVENTO non plausibile"},
+      {"the second of 1900", QDate(1900, 1, 2), 1, 1, ""},
+      {"the last day of 9999", QDate(9999, 12, 31), 1, 1, "Evento 1 del 31.12.9999 08:00: DATA_EVENTO non plausibile"},
+      {"tomorrow", QDate(2024, 6, 1), 1, 1, "Evento 1 del 01.06.2024 08:00: DATA_EVENTO non plausibile"},
+      {"an unknown place", kD1, 3, 1, "Evento 1 del 06.05.2024 08:00: LUOGO 3 sconosciuto"},
+      {"no persons", kD1, 1, 0, "Evento 1 del 06.05.2024 08:00: MOLTIPLICATORE 0 non plausibile"},
+      {"persons below zero", kD1, 1, -2147483647 - 1,
+       "Evento 1 del 06.05.2024 08:00: MOLTIPLICATORE -2147483648 non plausibile"},
+  };
+  for (const Case& c : cases) {
+    ImportEvent e;
+    e.id = 1;
+    e.when = QDateTime(c.day, QTime(8, 0));
+    e.place = c.place;
+    e.persons = c.persons;
+    QList<ImportEvent> events{e};
+    const QStringList refused = TakeOutImplausible(events, lk, QDate(2024, 5, 31));
+    EXPECT_EQ(refused.join(""), QString(c.refused)) << c.name;
+    EXPECT_EQ(events.size(), refused.isEmpty() ? 1 : 0) << c.name;
+  }
+  EXPECT_EQ(RefusedClockingsMessage({}), "");
+  QStringList many;
+  for (int i = 1; i <= 12; ++i) many << QString("Evento %1").arg(i);
+  const QString m = RefusedClockingsMessage(many);
+  EXPECT_TRUE(m.startsWith("\r\nEntrate/Uscite NON importate, da correggere nella APP: 12\r\nEvento 1\r\n"))
+      << m.toStdString();
+  EXPECT_TRUE(m.endsWith("Evento 10\r\n... e altre 2.")) << m.toStdString();
+}
+
 // The local time zone for the life of the object.
 class LocalZone {
  public:
