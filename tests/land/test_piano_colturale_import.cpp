@@ -167,6 +167,61 @@ TEST_F(PianoImportTest, AnImportStoppedKeepsNothing) {
   EXPECT_EQ(Count("VARIETA_COLTURA"), 0);
 }
 
+// A fault at any write step of the import or of the plot creation: from a
+// second connection nothing of that step's work is left, and the error is said.
+TEST_F(PianoImportTest, AFaultAtAnyStepLeavesNothingHalfWritten) {
+  Exec(main(), "CREATE EXCEPTION E_PC_FAULT 'guasto simulato'");
+  struct Case {
+    const char* table;
+    const char* event;
+    int nth;
+    bool creation;  // the fault hits the plot creation after a good import
+  } cases[] = {
+      {"VARIETA_COLTURA", "INSERT", 1, false}, {"PIANO_COLTURALE", "INSERT", 1, false},
+      {"PIANO_COLTURALE", "INSERT", 2, false}, {"APPEZZAMENTO", "UPDATE", 1, false},
+      {"LUOGO", "INSERT", 1, true},            {"PODERE", "INSERT", 1, true},
+      {"APPEZZAMENTO", "INSERT", 1, true},     {"PIANO_COLTURALE", "UPDATE", 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " " + c.event + " " + std::to_string(c.nth));
+    for (const char* t : {"APPEZZAMENTO", "PODERE", "LUOGO"})
+      Exec(main(), QString("DELETE FROM %1 WHERE CODICE SIMILAR TO 'AU[0-9]+'").arg(t));
+    Exec(main(), "DELETE FROM PIANO_COLTURALE");
+    Exec(main(), "DELETE FROM VARIETA_COLTURA");
+    if (c.creation) {
+      msgs.dialogAnswers = {plat::mbYes};
+      ASSERT_TRUE(ImportPianoColturale(kHead + kComune + kUnit1 + kUnit2)) << msgs.last().toStdString();
+    } else {
+      // An automatic plot of the group, brought in step by the import.
+      Exec(main(),
+           "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, RAGGRUPPAMENTO_PC, SUPERFICIE_VITATA)"
+           " VALUES (70, 100, 'AU0001', 'AUTO', 7, 1, '7.999999.1169.123.2x1.2010.0', 1)");
+    }
+    const int varieties = Count("VARIETA_COLTURA"), plans = Count("PIANO_COLTURALE");
+    const int land = Count("LUOGO") + Count("PODERE") + Count("APPEZZAMENTO");
+    Exec(main(), "CREATE SEQUENCE S_PC_FAULT");
+    Exec(main(), QString("CREATE TRIGGER T_PC_FAULT FOR %1 BEFORE %2 AS BEGIN"
+                         " IF (GEN_ID(S_PC_FAULT, 1) = %3) THEN EXCEPTION E_PC_FAULT; END")
+                     .arg(c.table, c.event)
+                     .arg(c.nth));
+    msgs.clear();
+    if (!c.creation) msgs.dialogAnswers = {plat::mbYes};
+    if (c.creation) {
+      EXPECT_EQ(CreaAppezzamentiPC(), -1);
+      EXPECT_EQ(Count("LUOGO") + Count("PODERE") + Count("APPEZZAMENTO"), land);
+      EXPECT_EQ(Count("PIANO_COLTURALE", "LUOGO IS NOT NULL OR APPEZZAMENTO IS NOT NULL"), 0);
+    } else {
+      EXPECT_FALSE(ImportPianoColturale(kHead + kComune + kUnit1 + kUnit2));
+      EXPECT_EQ(Count("APPEZZAMENTO", "ID = 70 AND SUPERFICIE_VITATA = 1"), 1);
+    }
+    EXPECT_TRUE(msgs.last().contains("guasto simulato")) << msgs.last().toStdString();
+    EXPECT_EQ(Count("VARIETA_COLTURA"), varieties);
+    EXPECT_EQ(Count("PIANO_COLTURALE"), plans);
+    Exec(main(), "DROP TRIGGER T_PC_FAULT");
+    Exec(main(), "DROP SEQUENCE S_PC_FAULT");
+  }
+}
+
 // A group of a thousand parcels: its plot gets the start of the lists instead
 // of an error for the whole list.
 TEST_F(PianoImportTest, AGroupOfAThousandParcelsMakesItsPlot) {
