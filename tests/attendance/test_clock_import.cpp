@@ -308,6 +308,45 @@ TEST_F(ClockImportTest, ARowThatCannotBeWrittenLeavesItsClockings) {
   EXPECT_EQ(Hours(), QStringList({"100 1 07.05 08:00:00-12:00:00 EAP|UAP @5"}));
 }
 
+// A fault while the import stamps the clockings or clears an earlier run's
+// rows: from a second connection the hours and stamps are as before the import.
+TEST_F(ClockImportTest, AFaultAtStampingOrClearingKeepsNothingOfTheRun) {
+  Exec(main(), "CREATE EXCEPTION E_CLOCK_FAULT 'guasto simulato'");
+  struct Case {
+    const char* name;
+    bool lateRun;  // the fault hits the import of late clockings of a day already imported
+    const char* table;
+    const char* event;
+    QStringList hours, stamped;
+  } cases[] = {
+      {"stamping", false, "EVENTO", "UPDATE", {}, {"1-", "2-", "3-", "4-"}},
+      {"stamping the late clockings", true, "EVENTO", "UPDATE",
+       {"100 1 06.05 08:00:00-12:00:00 EAP|UAP @5"}, {"1+", "2+", "3-", "4-"}},
+      {"clearing the day's earlier row", true, "ORE_OPERATORI", "DELETE",
+       {"100 1 06.05 08:00:00-12:00:00 EAP|UAP @5"}, {"1+", "2+", "3-", "4-"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Exec(main(), "DELETE FROM EVENTO");
+    Exec(main(), "DELETE FROM ORE_OPERATORI");
+    nextEvent_ = 0;
+    ev(100, 40, 900, 12, At(kMon, 8));
+    ev(100, 40, 901, 12, At(kMon, 12));
+    TfrmMainRisorseUmane w;
+    if (c.lateRun) Import(w);
+    ev(100, 40, 900, 12, At(kMon, 13));
+    ev(100, 40, 901, 12, At(kMon, 17));
+    Exec(main(), QString("CREATE TRIGGER T_CLOCK_FAULT FOR %1 BEFORE %2 AS BEGIN EXCEPTION E_CLOCK_FAULT; END")
+                     .arg(c.table, c.event));
+    Import(w);
+    EXPECT_TRUE(msgs.last().startsWith("Errore ") && msgs.last().contains("guasto simulato"))
+        << msgs.last().toStdString();
+    EXPECT_EQ(Hours(), c.hours);
+    EXPECT_EQ(Stamped(), c.stamped);
+    Exec(main(), "DROP TRIGGER T_CLOCK_FAULT");
+  }
+}
+
 TEST_F(ClockImportTest, TypedEntryPersonsAndAbsence) {
   const int typed = ev(100, 40, 900, 12, At(kMon, 8), 3);
   ev(100, 40, 901, 12, At(kMon, 10));
