@@ -633,7 +633,8 @@ void TfrmAttendance::Button1Click() {
   progress(r.read, r.read);
   filtraOre();
   filtraEventi();
-  plat::ShowMessage(att::ImportDoneMessage(employees_, r.read, r.notImported));
+  plat::ShowMessage(att::ImportDoneMessage(employees_, r.read, r.notImported) +
+                    att::RefusedClockingsMessage(r.refused));
 }
 
 // ---- events tab

@@ -32,6 +32,40 @@ QVariant NullNumber() { return QVariant(QMetaType::fromType<double>()); }
 
 }  // namespace
 
+namespace {
+
+// Milliseconds since the epoch of a reading of the local clock.
+qint64 ClockMSecs(const QDate& day, const QTime& t) {
+  const QDateTime local(day, t);
+  if (local.isValid()) return local.toMSecsSinceEpoch();
+  // Inside the spring gap: read with the offset of before the change.
+  const QDateTime wall(day, t, Qt::UTC);
+  for (int h = 1; h <= 3; ++h) {
+    const QDateTime back = wall.addSecs(-3600 * h);
+    const QDateTime before(back.date(), back.time());
+    if (before.isValid()) return before.toMSecsSinceEpoch() + 3600000LL * h;
+  }
+  return wall.toMSecsSinceEpoch();
+}
+
+qint64 SecsBetween(const ImportEvent& a, const ImportEvent& b) {
+  return ClockSecsBetween(a.when.date(), WholeSeconds(a.when.time()), b.when.date(), WholeSeconds(b.when.time()));
+}
+
+// Whether e, taken while the pair opened by `opener` is open, belongs to that
+// pair's shift: the same day, or an exit of the next day less than 24 hours later.
+bool SameShift(const ImportEvent& opener, const ImportEvent& e) {
+  const QDate day = opener.when.date(), eDay = e.when.date();
+  if (day == eDay) return true;
+  return e.kind == kEventExit && day.addDays(1) == eDay && SecsBetween(opener, e) < 86400;
+}
+
+}  // namespace
+
+qint64 ClockSecsBetween(const QDate& fromDay, const QTime& from, const QDate& toDay, const QTime& to) {
+  return (ClockMSecs(toDay, to) - ClockMSecs(fromDay, from)) / 1000;
+}
+
 Pairing PairClockings(const QList<ImportEvent>& ordered) {
   Pairing out;
   ClockPair cur;
@@ -47,6 +81,7 @@ Pairing PairClockings(const QList<ImportEvent>& ordered) {
     cur.persons = e.persons;
     cur.workType = e.workType;
     cur.day = e.when.date();
+    cur.outDay = cur.day;
     cur.in = WholeSeconds(e.when.time());
     cur.note = Letter(e.kind) + Source(e.position) + "|";
     cur.events = {e.id};
@@ -54,12 +89,14 @@ Pairing PairClockings(const QList<ImportEvent>& ordered) {
   };
   auto writeMissing = [&] {
     cur.out = cur.in;
+    cur.outDay = cur.day;
     cur.note += "XXX";
     out.pairs << cur;
     open = false;
   };
   auto close = [&](const ImportEvent& e, const QString& part) {
     cur.out = WholeSeconds(e.when.time());
+    cur.outDay = e.when.date();
     cur.note += part;
     cur.events << e.id;
     out.pairs << cur;
@@ -69,9 +106,10 @@ Pairing PairClockings(const QList<ImportEvent>& ordered) {
   for (const ImportEvent& e : ordered) {
     out.read << e.id;
     lastRead = getEventoName(e.kind);
-    // A repeated clocking of the same person within 5 minutes is read but not taken.
-    if (last && last->user == e.user && last->company == e.company &&
-        std::llabs(last->when.secsTo(e.when)) / 60 < 5) {
+    const bool samePerson = last && last->user == e.user && last->company == e.company;
+    // The same clocking made again within 5 minutes is read but not taken; an
+    // exit soon after an entry is a short pair (23:58 to 00:01 among them).
+    if (samePerson && last->kind == e.kind && std::llabs(SecsBetween(*last, e)) / 60 < 5) {
       if (open)
         cur.events << e.id;
       else if (!out.pairs.isEmpty())
@@ -80,7 +118,7 @@ Pairing PairClockings(const QList<ImportEvent>& ordered) {
     }
     if (!open) {
       openWith(e);
-    } else if (last->company != e.company || last->user != e.user || last->when.date() != e.when.date()) {
+    } else if (!samePerson || !SameShift(*last, e)) {
       writeMissing();
       openWith(e);
     } else if (last->place != e.place) {
@@ -102,10 +140,12 @@ Pairing PairClockings(const QList<ImportEvent>& ordered) {
 }
 
 void SortImportOrder(QList<ImportEvent>& events) {
-  std::stable_sort(events.begin(), events.end(), [](const ImportEvent& a, const ImportEvent& b) {
-    return std::tie(a.company, a.user, a.when, a.place, a.workType, a.id) <
-           std::tie(b.company, b.user, b.when, b.place, b.workType, b.id);
-  });
+  // By the clock's date and time: a stamp inside the spring gap is not a valid local time.
+  auto key = [](const ImportEvent& e) {
+    return std::make_tuple(e.company, e.user, e.when.date(), e.when.time(), e.place, e.workType, e.id);
+  };
+  std::stable_sort(events.begin(), events.end(),
+                   [&](const ImportEvent& a, const ImportEvent& b) { return key(a) < key(b); });
 }
 
 bool IsImportNote(const QString& note) {
@@ -128,7 +168,9 @@ QTime RoundTime(const QTime& t, int incrementSecs) {
   if (incrementSecs <= 0) return t;
   const int s = t.msecsSinceStartOfDay() / 1000;
   const int steps = (2 * s + incrementSecs) / (2 * incrementSecs);
-  return QTime(0, 0).addSecs(steps * incrementSecs);
+  // 23:53 to 15 minutes is 23:45: midnight would be the next day.
+  const int lastOfDay = (86399 / incrementSecs) * incrementSecs;
+  return QTime(0, 0).addSecs(std::min(steps * incrementSecs, lastOfDay));
 }
 
 QTime CutTime(const QTime& t, int stepMinutes) {
@@ -186,6 +228,12 @@ int RowLengthOf(double area) { return int(std::nearbyint(area / 3000.0)); }
 
 int PairMinutes(const QTime& in, const QTime& out) { return std::max(0, int(in.secsTo(out))) / 60; }
 
+int PairSeconds(const ClockPair& pair, const QTime& in, const QTime& out) {
+  // A night shift's exit is on the next day; standard hours put in place of it are not.
+  const QDate outDay = pair.outDay.isValid() && pair.outDay != pair.day && out <= in ? pair.outDay : pair.day;
+  return int(std::clamp<qint64>(ClockSecsBetween(pair.day, in, outDay, out), 0, 86400 * 2));
+}
+
 QString AllPersonsHours(int seconds, int persons) {
   const qint64 s = qint64(seconds) * persons;
   return QStringLiteral("%1:%2").arg(s / 3600).arg((s / 60) % 60, 2, 10, QChar('0'));
@@ -206,7 +254,7 @@ namespace {
 // Columns shared by both row kinds: note, places, estates, plots, hours of all persons.
 void CommonColumns(QVariantMap& c, const ClockPair& pair, const ImportPlace* place, const QTime& in,
                    const QTime& out, const QString& note) {
-  const int secs = std::max(0, int(in.secsTo(out)));
+  const int secs = PairSeconds(pair, in, out);
   c["TIPOLAVO"] = pair.workType;
   c["NOTE"] = note;
   c["NOME_LUOGHI"] = place ? QVariant(place->name) : QVariant(QMetaType::fromType<QString>());
@@ -277,7 +325,7 @@ ImportPlan PlanEmployeeImport(const QList<ImportEvent>& ordered, const ImportLoo
       if (opt.entMinutes > 0) in = opt.nearest ? RoundTime(in, opt.entMinutes * 60) : CutTime(in, opt.entMinutes);
       if (opt.uscMinutes > 0) out = opt.nearest ? RoundTime(out, opt.uscMinutes * 60) : CutTime(out, opt.uscMinutes);
     }
-    const int minutes = PairMinutes(in, out);
+    const int minutes = PairSeconds(pair, in, out) / 60;
     QVariantMap& c = row.cols;
     c["LAVO_RAGGRUPPAMENTO"] = GroupCode(pair.company, pair.place, pair.day);
     c["AZIENDA_CHE_ESEGUE"] = pair.company;
@@ -349,7 +397,7 @@ ImportPlan PlanContractorImport(const QList<ImportEvent>& ordered, const ImportL
       c[k] = NullNumber();
     const auto wt = lk.workTypes.constFind(pair.workType);
     if (wt != lk.workTypes.cend()) {
-      const int minutes = PairMinutes(pair.in, pair.out);
+      const int minutes = PairSeconds(pair, pair.in, pair.out) / 60;
       auto price = [&](const char* col, const QVariant& p) {
         if (p.isNull()) return;
         const double v = p.toDouble();
@@ -368,6 +416,38 @@ ImportPlan PlanContractorImport(const QList<ImportEvent>& ordered, const ImportL
     plan.rows << row;
   }
   return plan;
+}
+
+QStringList TakeOutImplausible(QList<ImportEvent>& events, const ImportLookups& lk, const QDate& today) {
+  QStringList refused;
+  QList<ImportEvent> kept;
+  for (const ImportEvent& e : events) {
+    QString why;
+    const QDate day = e.when.date();
+    if (!day.isValid() || day <= QDate(1900, 1, 1) || day > today)
+      why = "DATA_EVENTO non plausibile";
+    else if (e.persons < 1)
+      why = QString("MOLTIPLICATORE %1 non plausibile").arg(e.persons);
+    else if (!lk.places.contains(e.place))
+      why = QString("LUOGO %1 sconosciuto").arg(e.place);
+    if (why.isEmpty()) {
+      kept << e;
+      continue;
+    }
+    refused << QString("Evento %1 del %2 %3: %4")
+                   .arg(e.id)
+                   .arg(day.toString("dd.MM.yyyy"), e.when.time().toString("HH:mm"), why);
+  }
+  events = kept;
+  return refused;
+}
+
+QString RefusedClockingsMessage(const QStringList& refused) {
+  if (refused.isEmpty()) return {};
+  QString t = QString("\r\nEntrate/Uscite NON importate, da correggere nella APP: %1").arg(refused.size());
+  for (int i = 0; i < refused.size() && i < 10; ++i) t += "\r\n" + refused[i];
+  if (refused.size() > 10) t += QString("\r\n... e altre %1.").arg(refused.size() - 10);
+  return t;
 }
 
 QString ImportQuestion(bool employees, const QString& company, const QString& person, const QDate& from,

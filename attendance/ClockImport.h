@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <QVariant>
 #include <QVariantMap>
@@ -34,9 +35,10 @@ struct ImportEvent {
 QString getEventoName(int kind);
 
 // One pair: company, user, day, place, persons and work type of the event that opened it.
+// A night shift's exit falls on the day after the pair's day (outDay).
 struct ClockPair {
   int company = 0, user = 0, place = 0, persons = 1, workType = kNoWorkType;
-  QDate day;
+  QDate day, outDay;
   QTime in, out;
   QString note;
   QList<int> events;  // the clockings that made it, skipped ones included
@@ -46,7 +48,14 @@ struct Pairing {
   QList<int> read;  // every clocking read, in order
 };
 // The clockings in import order (company, user, time stamp, place, work type).
+// A pair open at midnight is closed by an exit of the next day less than 24
+// hours later and stays on the day of its entry.
 Pairing PairClockings(const QList<ImportEvent>& ordered);
+
+// Seconds really passed between two readings of the local clock, over the
+// daylight-saving changes; a reading inside the spring gap counts as taken on
+// the time before the change (02:30 is 03:30 summer time).
+qint64 ClockSecsBetween(const QDate& fromDay, const QTime& from, const QDate& toDay, const QTime& to);
 
 // Sorts clockings into import order: company, user, time stamp, place, work type, id.
 void SortImportOrder(QList<ImportEvent>& events);
@@ -58,7 +67,8 @@ bool IsImportNote(const QString& note);
 // not written (written[i] false for pairs[i]).
 QList<int> EventsToStamp(const Pairing& p, const QList<bool>& written);
 
-// The time rounded to the nearest multiple of incrementSecs (whole seconds; a half goes up).
+// The time rounded to the nearest multiple of incrementSecs (whole seconds; a
+// half goes up), never past the day's last multiple.
 QTime RoundTime(const QTime& t, int incrementSecs);
 // Minutes cut down to the last multiple of stepMinutes, seconds dropped.
 QTime CutTime(const QTime& t, int stepMinutes);
@@ -112,6 +122,8 @@ int EmployeeCompanyWhere(const ImportPlace* place, int operatorCompany, int user
 int RowLengthOf(double area);
 // Pair hours as used for costs: whole hours + whole minutes of the duration.
 int PairMinutes(const QTime& in, const QTime& out);
+// Seconds from in on the pair's day to out on the day of its exit, as really passed; never below 0.
+int PairSeconds(const ClockPair& pair, const QTime& in, const QTime& out);
 // All persons' time: "h:mm" and "[d.]hh:mm:ss".
 QString AllPersonsHours(int seconds, int persons);
 QString AllPersonsSpanText(int seconds, int persons);
@@ -132,6 +144,15 @@ struct ImportPlan {
   QList<bool> written;  // per pair, assuming every planned row is written
   int duplicates = 0;
 };
+// Clockings that cannot be true: a day up to 1900-01-01 or after today,
+// persons below 1, a place the account does not have (too many persons are
+// refused with the row's totals).
+// They are taken out of events (and so stay unstamped); one line for each,
+// naming the clocking, the field and the reason.
+QStringList TakeOutImplausible(QList<ImportEvent>& events, const ImportLookups& lk, const QDate& today);
+// The lines above under a title, to follow the import's message; empty for none.
+QString RefusedClockingsMessage(const QStringList& refused);
+
 // azDove above 0: only the pairs whose company where is that one.
 ImportPlan PlanEmployeeImport(const QList<ImportEvent>& ordered, const ImportLookups& lk, const ImportOptions& opt,
                               int azDove = 0);

@@ -109,7 +109,13 @@ EarlierDays LoadEarlierDays(const ImportFilter& f, const QList<ImportEvent>& fre
   QHash<QString, int> companyOf;  // user and day of the new clockings -> company
   QDate lo = fresh.first().when.date(), hi = lo;
   for (const ImportEvent& e : fresh) {
-    companyOf.insert(DayKey(e.user, e.when.date()), e.company);
+    const QString key = DayKey(e.user, e.when.date());
+    // A day that begins with an exit may close the night shift of the day before.
+    if (!companyOf.contains(key) && e.kind == kEventExit) {
+      companyOf.insert(DayKey(e.user, e.when.date().addDays(-1)), e.company);
+      lo = std::min(lo, e.when.date().addDays(-1));
+    }
+    companyOf.insert(key, e.company);
     lo = std::min(lo, e.when.date());
     hi = std::max(hi, e.when.date());
   }
@@ -300,6 +306,7 @@ ImportResult RunClockImport(const ImportFilter& f, const QDate& today, const std
   events += earlier.events;
   SortImportOrder(events);
   const ImportLookups lk = LoadImportLookups(f.employees, f.from, ImportUpperDate(f.to, today));
+  r.refused = TakeOutImplausible(events, lk, today);
   ImportPlan plan = f.employees ? PlanEmployeeImport(events, lk, opt, f.aziendaDove ? f.azienda : 0)
                                 : PlanContractorImport(events, lk, today);
   r.duplicates = plan.duplicates;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "ClockImport.h"
@@ -27,6 +28,7 @@ struct ImportResult {
   int notImported = 0;  // pairs whose row could not be written
   int stamped = 0;
   QString error;       // not empty: refused before anything was read
+  QStringList refused;  // clockings that cannot be true, left unstamped
 };
 
 // App users of the filter: of the operators (of the company, or the one chosen),

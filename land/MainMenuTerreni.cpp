@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QValueAxis>
 #include <QPainter>
+#include <QProgressDialog>
+#include <QCoreApplication>
 #include <QStandardPaths>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -31,6 +33,7 @@
 #include "Messages.h"
 #include "OrdinaMateriali.h"
 #include "PianoColturale.h"
+#include "PianoColturaleCsv.h"
 #include "Podere.h"
 #include "RegistryEdit.h"
 #include "Report.h"
@@ -143,11 +146,27 @@ void TfrmMainMenuTerreni::imgImportaPCClick() {
                        plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
     return;
   QFile f(file);
+  const QString name = QFileInfo(file).fileName();
+  if (f.size() > pc::kMaxRegisterBytes) {
+    plat::ShowMessage(pc::RegisterTooLarge(name, f.size()));
+    return;
+  }
   if (!f.open(QIODevice::ReadOnly)) {
     plat::ShowMessage("Errore " + f.errorString());
     return;
   }
-  if (ImportPianoColturale(f.readAll())) {
+  QProgressDialog bar("Importazione Piano Colturale " + name, "Interrompi", 0, 100, this);
+  bar.setWindowModality(Qt::WindowModal);
+  bar.setMinimumDuration(300);
+  auto progress = [&bar](int done, int total) {
+    bar.setMaximum(total);
+    bar.setValue(done);
+    QCoreApplication::processEvents();
+    return !bar.wasCanceled();
+  };
+  const bool imported = ImportPianoColturale(f.readAll(), QDateTime::currentDateTime(), name, progress);
+  bar.reset();
+  if (imported) {
     DbQuery& apz = Q("SQLAppezzamento");
     if (apz.Active()) apz.Refresh();
     Q("SQLPianoColturale").Refresh();

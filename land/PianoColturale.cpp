@@ -44,6 +44,12 @@ QVariant fitsSpacing(const QVariant& v) {
   return !v.isNull() && std::abs(v.toDouble()) < 1e6 ? v : QVariant();
 }
 
+// The first characters of a list of distinct values: the whole list of a big
+// group does not fit any text column.
+QString ListStart(const QString& expr, int chars) {
+  return QString("CAST(SUBSTRING(LIST(DISTINCT %1) FROM 1 FOR %2) AS VARCHAR(%2))").arg(expr).arg(chars);
+}
+
 struct Company {
   int id = 0;
   QString nomeBreve, codiceFiscale;
@@ -73,8 +79,8 @@ std::optional<Company> checkAziendaPC(const QString& line, std::optional<Company
 // Automatic plots: "AU" and digits; the lowest id when there are several.
 void syncAutomaticPlots(int azienda, const QDate& today) {
   auto g = query(
-      "SELECT RAGGRUPPAMENTO, ATTIVO, CAST(LIST(DISTINCT FOGLIO) AS VARCHAR(4000)) AS FOGLI,"
-      " CAST(LIST(DISTINCT TRIM(PARTICELLA) || ' ' || TRIM(COALESCE(SUB, ''))) AS VARCHAR(8000)) AS MAPPALI,"
+      "SELECT RAGGRUPPAMENTO, ATTIVO, " + ListStart("FOGLIO", 64) + " AS FOGLI, " +
+          ListStart("TRIM(PARTICELLA) || ' ' || TRIM(COALESCE(SUB, ''))", 128) + " AS MAPPALI,"
       " SUM(CEPPI) AS CEPPI, SUM(SUPERFICIE_VITATA) AS SUPERFICIE_VITATA FROM PIANO_COLTURALE"
       " WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZIENDA GROUP BY RAGGRUPPAMENTO, ATTIVO",
       {{"ACCOUNT", AccountUtente}, {"AZIENDA", azienda}});
@@ -109,7 +115,19 @@ void syncAutomaticPlots(int azienda, const QDate& today) {
 
 }  // namespace
 
-bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now) {
+namespace {
+
+// The user stopped the import: everything written is undone.
+struct Stopped {};
+
+}  // namespace
+
+bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const QString& fileName,
+                          const std::function<bool(int, int)>& progress) {
+  if (bytes.size() > pc::kMaxRegisterBytes) {
+    plat::ShowMessage(pc::RegisterTooLarge(fileName, bytes.size()));
+    return false;
+  }
   const QStringList lines = pc::RegisterLines(bytes);
   if (lines.join("").trimmed().isEmpty()) {
     plat::ShowMessage(QString::fromUtf8("Il file selezionato è vuoto."));
@@ -142,9 +160,9 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now) {
       } else if (kind == pc::LineKind::Data) {
         QString error;
         const auto u = pc::ParseDataLine(line, &error);
-        if (!u) {
-          plat::ShowMessage("Riga " + QString::number(k + 1) + " del Piano Colturale non valida: " + error +
-                            "\r\nImportazione annullata.");
+        if (u) error = pc::ImplausibleValue(*u, now.date());
+        if (!error.isEmpty()) {
+          plat::ShowMessage(pc::BadLineMessage(k + 1, fileName, error));
           return false;
         }
         units.insert(k, *u);
@@ -183,11 +201,14 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now) {
     }
     // Second pass: one row per unit, in the municipality of the line above it.
     pc::MunicipalityLine comune;
+    int comuneLine = 0;
     QString siglaProv;
     for (int k = 0; k < lines.size(); ++k) {
       const QString& line = lines[k];
+      if (progress && !progress(k, lines.size())) throw Stopped{};
       if (pc::ClassifyLine(line) == pc::LineKind::Municipality) {
         comune = pc::ParseMunicipalityLine(line);
+        comuneLine = k + 1;
         siglaProv.clear();
         auto c = query("SELECT FIRST 1 DENOMINAZIONE, COD_NAZIONALE, SIGLA_PROV FROM COMUNI_IT WHERE COD_ISTAT = :IST",
                        {{"IST", comune.codIstat}}, true);
@@ -203,9 +224,21 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now) {
       const pc::PlanUnit& u = units[k];
       const QVariant varieta = varieties.value(u.c19);
       const QString codice = pc::UnitCode(company->id, comune.istat, u);
+      const QString group = pc::GroupKey(company->id, comune.istat, u);
+      // Keys longer than their columns, and a municipality's name not in the list.
+      const QPair<int, QString> tooLong[] = {
+          {comuneLine, pc::TooLong("NOME_COMUNE", comune.name, 64)},
+          {comuneLine, pc::TooLong("COD_NAZIONALE_COMUNE", comune.nazionale, 8)},
+          {k + 1, pc::TooLong("CODICE", codice, 64)},
+          {k + 1, pc::TooLong("RAGGRUPPAMENTO", group, 64)}};
+      for (const auto& [at, e] : tooLong) {
+        if (e.isEmpty()) continue;
+        plat::ShowMessage(pc::BadLineMessage(at, fileName, e));
+        return false;
+      }
       QVariantMap v{{"ACCOUNT", AccountUtente},
                     {"CODICE", codice},
-                    {"RAGGRUPPAMENTO", pc::GroupKey(company->id, comune.istat, u)},
+                    {"RAGGRUPPAMENTO", group},
                     {"NOME", pc::UnitName(company->nomeBreve, comune.name, u).left(128)},
                     {"AZIENDA", company->id},
                     {"CODICE_FISCALE", company->codiceFiscale},
@@ -268,8 +301,12 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now) {
          {{"ACCOUNT", AccountUtente}, {"AZIENDA", company->id}, {"REF", stamp}});
     syncAutomaticPlots(company->id, now.date());
     work.commit();
+    if (progress) progress(lines.size(), lines.size());
     plat::ShowMessage("Importazione Piano Colturale\r\n" + company->nomeBreve + "\r\n" + "COMPLETATA");
     return true;
+  } catch (const Stopped&) {
+    plat::ShowMessage("Importazione Piano Colturale interrotta: nessuna modifica salvata.");
+    return false;
   } catch (const DbError& e) {
     plat::ShowMessage("Errore " + e.text());
     return false;
@@ -343,8 +380,8 @@ int CreaAppezzamentiPC() {
           "SELECT p.RAGGRUPPAMENTO, MIN(p.TIPO_COLTURA) AS TIPO_COLTURA, MIN(p.VARIETA_COLTURA) AS VARIETA_COLTURA,"
           " MIN(p.SESTO_IMPIANTO) AS SESTO_IMPIANTO, MIN(p.DATA_IMPIANTO) AS DATA_IMPIANTO,"
           " MIN(p.ANNO_IMPIANTO) AS ANNO_IMPIANTO, MIN(p.IRRIGAZIONE) AS IRRIGAZIONE, MIN(v.NOME_VARIETA) AS NOME_VARIETA,"
-          " CAST(LIST(DISTINCT p.FOGLIO) AS VARCHAR(4000)) AS FOGLI,"
-          " CAST(LIST(DISTINCT TRIM(p.PARTICELLA) || ' ' || TRIM(COALESCE(p.SUB, ''))) AS VARCHAR(8000)) AS MAPPALI,"
+          " " + ListStart("p.FOGLIO", 64) + " AS FOGLI, " +
+              ListStart("TRIM(p.PARTICELLA) || ' ' || TRIM(COALESCE(p.SUB, ''))", 128) + " AS MAPPALI,"
           " SUM(p.SUPERFICIE_VITATA) AS SUPERFICIE_VITATA FROM PIANO_COLTURALE p"
           " JOIN VARIETA_COLTURA v ON v.ACCOUNT = p.ACCOUNT AND v.ID = p.VARIETA_COLTURA"
           " WHERE p.ACCOUNT = :ACCOUNT AND p.AZIENDA = :Z AND p.COD_NAZIONALE_COMUNE = :M AND p.ATTIVO = 'TRUE'"

@@ -1,5 +1,6 @@
 #include "PianoColturaleCsv.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
 #include <QStringDecoder>
@@ -104,7 +105,8 @@ std::optional<PlanUnit> ParseDataLine(const QString& line, QString* error) {
       if (bad.isEmpty()) bad = QString(name) + " \"" + t + "\"";
       return;
     }
-    to = whole && !v->isNull() ? QVariant(qlonglong(v->toDouble())) : *v;
+    // A whole number too big for any count stays as read, to be refused as such.
+    to = whole && !v->isNull() && std::abs(v->toDouble()) < 1e15 ? QVariant(qlonglong(v->toDouble())) : *v;
   };
   u.c1 = col(line, 1);
   u.c3 = col(line, 3);
@@ -169,6 +171,82 @@ QString GroupKey(int azienda, const QString& istat, const PlanUnit& u) {
 
 QString UnitName(const QString& nomeBreve, const QString& comune, const PlanUnit& u) {
   return nomeBreve + " " + comune.left(10) + " " + u.c19.left(15) + " " + u.c12;
+}
+
+namespace {
+
+// The start of a long value, enough to find it in the file.
+QString Shown(const QString& v) { return v.size() > 24 ? v.left(24) + "..." : v; }
+
+}  // namespace
+
+QString RegisterTooLarge(const QString& file, qint64 bytes) {
+  return QString::fromUtf8("Il file %1 è troppo grande (%2 MB): un Piano Colturale non supera %3 MB.\r\n"
+                           "Importazione annullata.")
+      .arg(file.isEmpty() ? QString("selezionato") : file)
+      .arg(QLocale(QLocale::Italian).toString(bytes / (1024.0 * 1024.0), 'f', 1))
+      .arg(kMaxRegisterBytes / (1024 * 1024));
+}
+
+QString TooLong(const QString& field, const QString& value, int width) {
+  if (value.size() <= width) return {};
+  return QString::fromUtf8("%1 \"%2\": %3 caratteri, al massimo %4").arg(field, Shown(value)).arg(value.size()).arg(width);
+}
+
+QString ImplausibleValue(const PlanUnit& u, const QDate& today) {
+  const struct {
+    const char* field;
+    const QString& value;
+    int width;
+  } texts[] = {{"SEZIONE", u.sezione, 2},         {"PARTICELLA", u.particella, 8}, {"SUB", u.sub, 8},
+               {"SESTO_IMPIANTO", u.sesto, 16},   {"RISTRUTTURAZIONE", u.c22, 8},  {"RISERVE", u.c23, 8}};
+  for (const auto& t : texts)
+    if (const QString e = TooLong(t.field, t.value, t.width); !e.isEmpty()) return e;
+  auto shown = [](const QVariant& v) {
+    const double d = v.toDouble();
+    return std::abs(d) < 1e15 ? QLocale(QLocale::Italian).toString(d, 'f', 0) : QString::number(d, 'g', 3);
+  };
+  const struct {
+    const char* field;
+    const QVariant& value;
+  } counts[] = {{"PROGRESSIVO_UNITA_VITATE", u.progressivo},
+                {"CODICE_VARIAZIONE_UV", u.variazione},
+                {"FOGLIO", u.foglio},
+                {"CONDUZIONE", u.conduzione},
+                {"CEPPI", u.ceppi},
+                {"FORMA_ALLEVAMENTO", u.forma},
+                {"IRRIGAZIONE", u.irrigazione},
+                {"SPECIALIZZAZIONE", u.specializzazione},
+                {"DESTINAZIONE_PRODUTTIVA", u.destinazione},
+                {"VARIETA_NAZIONALE_COLTURA", u.varietaNazionale}};
+  for (const auto& c : counts) {
+    if (c.value.isNull()) continue;
+    const double v = c.value.toDouble();
+    if (v < 0) return QString("%1 \"%2\": numero negativo").arg(c.field, shown(c.value));
+    if (v > 2147483647.0) return QString("%1 \"%2\": numero fuori scala").arg(c.field, Shown(shown(c.value)));
+  }
+  // Surfaces in square metres, kept with two decimals below a million.
+  for (const auto& [field, value] : {std::pair<const char*, QVariant>{"SUPERFICIE_CATASTALE", u.superficieCat},
+                                     {"SUPERFICIE_VITATA", u.superficieVitata}}) {
+    if (value.isNull()) continue;
+    const double v = value.toDouble();
+    if (v < 0) return QString("%1 \"%2\": superficie negativa").arg(field, shown(value));
+    if (v >= 1e6) return QString("%1 \"%2\": superficie fuori scala").arg(field, Shown(shown(value)));
+  }
+  if (!u.anno.isNull() && (u.anno.toLongLong() <= 1900 || u.anno.toLongLong() > today.year() + 1))
+    return QString("ANNO_IMPIANTO \"%1\": anno non plausibile").arg(Shown(u.anno.toString()));
+  if (!u.dataImpianto.isNull()) {
+    const QDate d = u.dataImpianto.toDate();
+    if (d <= QDate(1900, 1, 1) || d > today.addYears(1))
+      return QString("DATA_IMPIANTO \"%1\": data non plausibile").arg(d.toString("dd/MM/yyyy"));
+  }
+  return {};
+}
+
+QString BadLineMessage(int line, const QString& file, const QString& reason) {
+  QString t = "Riga " + QString::number(line) + " del Piano Colturale non valida: " + reason;
+  if (!file.isEmpty()) t += "\r\nFile: " + file;
+  return t + "\r\nImportazione annullata.";
 }
 
 }  // namespace pc

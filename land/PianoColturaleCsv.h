@@ -52,4 +52,19 @@ QString UnitCode(int azienda, const QString& istat, const PlanUnit& u);
 QString GroupKey(int azienda, const QString& istat, const PlanUnit& u);
 QString UnitName(const QString& nomeBreve, const QString& comune, const PlanUnit& u);
 
+// A register bigger than this is refused before it is read: a real one is a
+// few hundred kilobytes.
+inline constexpr qint64 kMaxRegisterBytes = 5 * 1024 * 1024;
+QString RegisterTooLarge(const QString& file, qint64 bytes);
+
+// A text longer than its column: the field, the start of the value and the
+// limit; empty when it fits.
+QString TooLong(const QString& field, const QString& value, int width);
+// The first value of a unit that the plan cannot hold or that cannot be
+// true (a planting date of 1900-01-01 or 9999-12-31, a count beyond any
+// vineyard): field, value and reason; empty when all are plausible.
+QString ImplausibleValue(const PlanUnit& u, const QDate& today);
+// "Riga N del Piano Colturale non valida: ..." with the file's name.
+QString BadLineMessage(int line, const QString& file, const QString& reason);
+
 }  // namespace pc

@@ -11,8 +11,10 @@
 #include <QLineSeries>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 #include <QRadioButton>
 #include <QValueAxis>
+#include <cmath>
 
 #include "CFP.h"
 #include "DBData.h"
@@ -151,6 +153,31 @@ DailyFileName ParseDailyFileName(const QString& name) {
   return r;
 }
 
+QHash<QDate, int> DailyLineIndex(const QStringList& lines) {
+  QHash<QDate, int> out;
+  for (int i = 0; i < lines.size(); ++i) {
+    const QDate d = DailyLineDay(lines[i]);
+    if (d.isValid() && !out.contains(d)) out.insert(d, i);
+  }
+  return out;
+}
+
+QString DailyCellProblem(const DailySensor& sensor, int column, const QString& cell) {
+  const QVariant v = DailyCellValue(cell);
+  if (v.isNull() || std::abs(v.toDouble()) < 1e9) return {};
+  const char* which = column == sensor.min ? "minima" : column == sensor.max ? "massima" : "media";
+  QString shown = cell.trimmed();
+  if (shown.size() > 24) shown = shown.left(24) + "...";
+  return QString("%1 %2 \"%3\": fuori scala").arg(QString::fromUtf8(sensor.sensore), which, shown);
+}
+
+QString DailySkippedMessage(const QString& file, const QStringList& problems) {
+  QString t = QString::fromUtf8("File meteo %1: giorni NON caricati per valori non plausibili:").arg(file);
+  for (int i = 0; i < problems.size() && i < 5; ++i) t += "\r\n" + problems[i];
+  if (problems.size() > 5) t += QString("\r\n... e altri %1.").arg(problems.size() - 5);
+  return t;
+}
+
 // ---------------------------------------------------------------- charts
 
 void attivaChartMeteo(QRadioButton* rbOra, QRadioButton* rbGiorno, QRadioButton* rbMax, QRadioButton* rbMin,
@@ -223,10 +250,17 @@ void updateChartMeteo(int idLuogo, int idStazione, const QDate& daData, const QD
   const QString local = "DataHardware/MeteoFiles/" + name;
   QDir().mkpath("DataHardware/MeteoFiles");
   getFileFromSTORAGE(name, local, demo ? "DEMO STATION" : QString());
-  const QStringList lines = fileText(local).split(QRegularExpression("\r\n|\n|\r"), Qt::SkipEmptyParts);
+  // Empty lines kept, so that a message names the line of the file.
+  const QStringList lines = fileText(local).split(QRegularExpression("\r\n|\n|\r"));
   if (lines.isEmpty()) return;
 
   const DailyFileName fn = ParseDailyFileName(name);
+  if (fn.ora.size() > 32) {
+    plat::ShowMessage(QString::fromUtf8("File meteo %1: il campo ORA del nome è più lungo di 32 caratteri.\r\n"
+                                        "Nessun giorno caricato.")
+                          .arg(name));
+    return;
+  }
   QVariant coltura;
   DbQuery q(&MDBData->FDConnection, nullptr);
   if (!fn.appezzamento.isNull()) {
@@ -237,36 +271,48 @@ void updateChartMeteo(int idLuogo, int idStazione, const QDate& daData, const QD
     if (!q.IsEmpty()) coltura = q.FieldByName("TIPO_COLTURA").value();
   }
 
-  DbQuery exists(&MDBData->FDConnection, nullptr);
-  exists.setSQL("SELECT COUNT(*) AS N FROM CHART_METEO WHERE ACCOUNT = :ACCOUNT AND DATA = :DATA"
-                " AND STAZIONE_ID = :STAZIONE");
+  // The days already loaded for the station, in one read.
+  QSet<QDate> loaded;
+  {
+    DbQuery have(&MDBData->FDConnection, nullptr);
+    have.setSQL("SELECT DISTINCT DATA FROM CHART_METEO WHERE ACCOUNT = :ACCOUNT AND STAZIONE_ID = :STAZIONE"
+                " AND DATA >= :DA AND DATA < :A");
+    have.ParamByName("ACCOUNT").setValue(AccountUtente);
+    have.ParamByName("STAZIONE").setValue(idStazione);
+    have.ParamByName("DA").setValue(daData);
+    have.ParamByName("A").setValue(AData);
+    have.Open();
+    for (have.First(); !have.Eof(); have.Next()) loaded.insert(have.FieldByName("DATA").asDate());
+  }
   DbQuery ins(&MDBData->FDConnection, nullptr);
   ins.setSQL("INSERT INTO CHART_METEO (ACCOUNT, DATA, ORA, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, TIPO_COLTURA,"
              " STAZIONE_ID, SENSORE, UM, MIN_VALUE, MAX_VALUE, AVG_VALUE) VALUES (:ACCOUNT, :DATA, :ORA, :AZIENDA,"
              " :LUOGO, :PODERE, :APPEZZAMENTO, :TIPO_COLTURA, :STAZIONE, :SENSORE, :UM, :MIN_VALUE, :MAX_VALUE,"
              " :AVG_VALUE)");
 
+  const QHash<QDate, int> byDay = DailyLineIndex(lines);
+  QStringList skipped;
   const qint64 days = daData.daysTo(AData);
   for (qint64 i = 0; i < days; ++i) {
     const QDate day = daData.addDays(i);
     const QString dayText = "gg " + day.toString("dd/MM/yyyy");
     show(dayText);
-    QString line;
-    for (const QString& l : lines)
-      if (DailyLineDay(l) == day) {
-        line = l;
-        break;
-      }
-    exists.Close();
-    exists.ParamByName("ACCOUNT").setValue(AccountUtente);
-    exists.ParamByName("DATA").setValue(day);
-    exists.ParamByName("STAZIONE").setValue(idStazione);
-    exists.Open();
-    if (line.isEmpty() || exists.FieldByName("N").asInteger() > 0) {
+    const auto at = byDay.constFind(day);
+    if (at == byDay.cend() || loaded.contains(day)) {
       show(dayText + " S. 0");
       continue;
     }
+    const QString& line = lines[*at];
     const QStringList cells = line.split(',');
+    // A reading no station gives leaves the whole day out, said once at the end.
+    QString problem;
+    for (const DailySensor& sens : kDailySensors)
+      for (int c : {sens.min, sens.max, sens.avg})
+        if (problem.isEmpty()) problem = DailyCellProblem(sens, c, cells.value(c - 1));
+    if (!problem.isEmpty()) {
+      skipped << QString("riga %1 (%2): %3").arg(*at + 1).arg(day.toString("dd/MM/yyyy"), problem);
+      continue;
+    }
     for (int s = 0; s < 8; ++s) {
       const DailySensor& sens = kDailySensors[s];
       show(dayText + " S. " + QString::number(s + 1));
@@ -292,4 +338,5 @@ void updateChartMeteo(int idLuogo, int idStazione, const QDate& daData, const QD
       }
     }
   }
+  if (!skipped.isEmpty()) plat::ShowMessage(DailySkippedMessage(name, skipped));
 }

@@ -3,6 +3,7 @@
 // the summaries of a station's series, and the daily values per place of
 // CHART_METEO loaded from the station's daily file.
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -45,6 +46,13 @@ struct DailyFileName {
   QString ora;
 };
 DailyFileName ParseDailyFileName(const QString& name);
+// The first line of each day in the file (its index in lines), read once for any range.
+QHash<QDate, int> DailyLineIndex(const QStringList& lines);
+// A cell no station can give (beyond a billion): "SENSORE minima|massima|media \"text\":
+// fuori scala"; empty for a plausible cell or no reading.
+QString DailyCellProblem(const DailySensor& sensor, int column, const QString& cell);
+// One message for the days left out of the daily file: file, lines and cells.
+QString DailySkippedMessage(const QString& file, const QStringList& problems);
 
 // ---- charts and the table
 // Fills the charts of the station idTLCF between the two dates (both included).

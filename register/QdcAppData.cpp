@@ -211,6 +211,33 @@ struct Prodotto {
   QVariant tipoColtura, um, doseMax;
 };
 
+// Events of the group not yet imported that cannot be true, one line each.
+QStringList eventiNonPlausibili(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& key) {
+  auto q = queryOn(conn, tr,
+                   "SELECT e.ID, e.TIPO_EVENTO, e.DATA_EVENTO, e.LUOGO,"
+                   " CASE WHEN l.ID IS NULL THEN 0 ELSE 1 END AS NOTO, e.QUANTITA FROM EVENTO e"
+                   " LEFT JOIN LUOGO l ON l.ID = e.LUOGO AND l.ACCOUNT = e.ACCOUNT"
+                   " WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO IN (900, 901, 701) AND e.TP_IMPORTATO IS NULL"
+                   " AND e.DATA_ELIMINAZIONE IS NULL AND" +
+                       QString(kGruppo) + " ORDER BY e.DATA_EVENTO, e.ID",
+                   {{"KEY", key}});
+  q->Open();
+  QStringList out;
+  for (q->First(); !q->Eof(); q->Next()) {
+    AppEventoLetto e;
+    e.id = q->Fields(0).asInteger();
+    e.tipo = q->Fields(1).asInteger();
+    const QDateTime t = q->Fields(2).asDateTime();
+    e.quando = QDateTime(t.date(), t.time());
+    e.luogo = q->Fields(3).value();
+    e.luogoNoto = q->Fields(4).asInteger() != 0;
+    e.quantita = q->Fields(5).value();
+    const QString why = AppEventoNonPlausibile(e, QDate::currentDate());
+    if (!why.isEmpty()) out << why;
+  }
+  return out;
+}
+
 }  // namespace
 
 bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& data) {
@@ -223,6 +250,13 @@ bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& da
   tp->Open();
   if (tp->IsEmpty()) {
     plat::ShowMessage(kAppNessunRecord);
+    return false;
+  }
+  const QString assurdi =
+      AppEventiDaCorreggere(eventiNonPlausibili(MDBData->FDConnection, MDBData->FDTransaction, tpRaggruppamento));
+  if (!assurdi.isEmpty()) {
+    CustomCommitTransaction(MDBData->FDTransaction);
+    plat::ShowMessage(assurdi);
     return false;
   }
   deleteWhere("FITO_APPO", " AND ACCOUNT = :ACCOUNT");
@@ -448,6 +482,11 @@ AppEsitoImport AppImporta(plat::DbConnection& conn, plat::DbTransaction& tr, con
   const trows::On rows{&conn, &tr};
   try {
     tr.StartTransaction();
+    esito.errore = AppEventiDaCorreggere(eventiNonPlausibili(conn, tr, tpRaggruppamento));
+    if (!esito.errore.isEmpty()) {
+      tr.Rollback();
+      return esito;
+    }
     // Held until the commit: a second import of the group waits for this one
     // and then fails with an update conflict instead of writing the rows again.
     trows::LockPlannedGroup(tpRaggruppamento, rows);

@@ -182,3 +182,24 @@ QString AppDataDaChiave(const QString& chiave) {
   if (!chiave.contains('-') || chiave.size() < 13) return {};
   return chiave.mid(11, 2) + "." + chiave.mid(8, 2) + "." + chiave.mid(3, 4);
 }
+
+QString AppEventoNonPlausibile(const AppEventoLetto& e, const QDate& oggi) {
+  QString why;
+  const QDate giorno = e.quando.date();
+  if (!giorno.isValid() || giorno <= QDate(1900, 1, 1) || giorno > oggi)
+    why = "DATA_EVENTO non plausibile";
+  else if (!e.luogo.isNull() && !e.luogoNoto)
+    why = QString("LUOGO %1 sconosciuto").arg(e.luogo.toString());
+  else if (!e.quantita.isNull() && !(std::abs(e.quantita.toDouble()) < kAppQuantitaMax))
+    why = QString("QUANTITA %1 fuori scala").arg(QString::number(e.quantita.toDouble(), 'g', 6));
+  if (why.isEmpty()) return {};
+  return QString("Evento %1 del %2: %3").arg(e.id).arg(e.quando.toString("dd.MM.yyyy HH:mm"), why);
+}
+
+QString AppEventiDaCorreggere(const QStringList& righe) {
+  if (righe.isEmpty()) return {};
+  QString t = "Trattamento NON importato: eventi della APP da correggere:";
+  for (int i = 0; i < righe.size() && i < 10; ++i) t += "\r\n" + righe[i];
+  if (righe.size() > 10) t += QString("\r\n... e altri %1.").arg(righe.size() - 10);
+  return t;
+}

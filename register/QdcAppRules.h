@@ -2,6 +2,9 @@
 // Rules of the treatments reported by the app and of their import into the
 // register, on plain values.
 #include <QDate>
+#include <QDateTime>
+#include <QStringList>
+#include <QVariant>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -85,3 +88,20 @@ QString AppDomandaAnnulla(const QString& data, const QString& prodotto, const QS
 
 // "dd.mm.yyyy" of a group key "TP;yyyy-mm-dd;model"; empty for a key without "-".
 QString AppDataDaChiave(const QString& chiave);
+
+// ---- app events that cannot be true
+struct AppEventoLetto {
+  int id = 0, tipo = 0;
+  QDateTime quando;
+  QVariant luogo;  // null: no place given
+  bool luogoNoto = true;
+  QVariant quantita;
+};
+// Largest quantity one withdrawal can report.
+inline constexpr double kAppQuantitaMax = 1e6;
+// Why an event of a treatment cannot be true (a day up to 1900-01-01 or
+// after today, a place the account does not have, a quantity beyond
+// kAppQuantitaMax); empty when plausible.
+QString AppEventoNonPlausibile(const AppEventoLetto& e, const QDate& oggi);
+// The refusal naming each event; empty for none.
+QString AppEventiDaCorreggere(const QStringList& righe);

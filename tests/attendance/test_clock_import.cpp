@@ -308,6 +308,45 @@ TEST_F(ClockImportTest, ARowThatCannotBeWrittenLeavesItsClockings) {
   EXPECT_EQ(Hours(), QStringList({"100 1 07.05 08:00:00-12:00:00 EAP|UAP @5"}));
 }
 
+// A fault while the import stamps the clockings or clears an earlier run's
+// rows: from a second connection the hours and stamps are as before the import.
+TEST_F(ClockImportTest, AFaultAtStampingOrClearingKeepsNothingOfTheRun) {
+  Exec(main(), "CREATE EXCEPTION E_CLOCK_FAULT 'guasto simulato'");
+  struct Case {
+    const char* name;
+    bool lateRun;  // the fault hits the import of late clockings of a day already imported
+    const char* table;
+    const char* event;
+    QStringList hours, stamped;
+  } cases[] = {
+      {"stamping", false, "EVENTO", "UPDATE", {}, {"1-", "2-", "3-", "4-"}},
+      {"stamping the late clockings", true, "EVENTO", "UPDATE",
+       {"100 1 06.05 08:00:00-12:00:00 EAP|UAP @5"}, {"1+", "2+", "3-", "4-"}},
+      {"clearing the day's earlier row", true, "ORE_OPERATORI", "DELETE",
+       {"100 1 06.05 08:00:00-12:00:00 EAP|UAP @5"}, {"1+", "2+", "3-", "4-"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Exec(main(), "DELETE FROM EVENTO");
+    Exec(main(), "DELETE FROM ORE_OPERATORI");
+    nextEvent_ = 0;
+    ev(100, 40, 900, 12, At(kMon, 8));
+    ev(100, 40, 901, 12, At(kMon, 12));
+    TfrmMainRisorseUmane w;
+    if (c.lateRun) Import(w);
+    ev(100, 40, 900, 12, At(kMon, 13));
+    ev(100, 40, 901, 12, At(kMon, 17));
+    Exec(main(), QString("CREATE TRIGGER T_CLOCK_FAULT FOR %1 BEFORE %2 AS BEGIN EXCEPTION E_CLOCK_FAULT; END")
+                     .arg(c.table, c.event));
+    Import(w);
+    EXPECT_TRUE(msgs.last().startsWith("Errore ") && msgs.last().contains("guasto simulato"))
+        << msgs.last().toStdString();
+    EXPECT_EQ(Hours(), c.hours);
+    EXPECT_EQ(Stamped(), c.stamped);
+    Exec(main(), "DROP TRIGGER T_CLOCK_FAULT");
+  }
+}
+
 TEST_F(ClockImportTest, TypedEntryPersonsAndAbsence) {
   const int typed = ev(100, 40, 900, 12, At(kMon, 8), 3);
   ev(100, 40, 901, 12, At(kMon, 10));
@@ -435,6 +474,7 @@ TEST_F(ClockImportTest, LateClockingsGiveTheRowsOfOneImport) {
   struct Clock {
     int h, m, kind;
     bool late;
+    int day = 0;
   };
   struct Case {
     const char* name;
@@ -444,6 +484,7 @@ TEST_F(ClockImportTest, LateClockingsGiveTheRowsOfOneImport) {
       {"afternoon sent late", {{8, 0, 900, false}, {12, 0, 901, false}, {13, 0, 900, true}, {17, 0, 901, true}}},
       {"lunch break sent late", {{8, 0, 900, false}, {12, 0, 901, true}, {13, 0, 900, true}, {17, 0, 901, false}}},
       {"nothing late", {{8, 0, 900, false}, {12, 0, 901, false}}},
+      {"night shift's exit sent late", {{22, 0, 900, false}, {6, 0, 901, true, 1}}},
   };
   auto sorted = [](QStringList l) {
     l.sort();
@@ -462,7 +503,7 @@ TEST_F(ClockImportTest, LateClockingsGiveTheRowsOfOneImport) {
         ev(100, employees ? 40 : 41, 901, 12, At(kMon.addDays(1), 12));
         auto add = [&](bool late) {
           for (const Clock& k : c.clocks)
-            if (k.late == late) ev(100, employees ? 40 : 41, k.kind, 12, At(kMon, k.h, k.m), 1, 110);
+            if (k.late == late) ev(100, employees ? 40 : 41, k.kind, 12, At(kMon.addDays(k.day), k.h, k.m), 1, 110);
         };
         add(false);
         if (runs == 1) add(true);
@@ -488,6 +529,35 @@ TEST_F(ClockImportTest, LateClockingsGiveTheRowsOfOneImport) {
       EXPECT_FALSE(rows[0].join(' ').contains("XXX")) << rows[0].join('\n').toStdString();
     }
   }
+}
+
+// Clockings that cannot be true are named in the message and left unstamped
+// for the app to correct; the rest of the import goes on.
+TEST_F(ClockImportTest, ClockingsThatCannotBeTrueAreNamedAndLeftUnstamped) {
+  const QDate old(1900, 1, 1);
+  ev(100, 40, 900, 12, At(old, 8));
+  ev(100, 40, 901, 12, At(old, 12));
+  ev(100, 40, 900, 999, At(kMon, 8));                  // no such place
+  ev(100, 40, 900, 1012, At(kMon, 13));                // the other account's place
+  ev(100, 40, 900, 12, At(kMon.addDays(1), 8), 0);     // nobody
+  ev(100, 40, 900, 12, At(kMon.addDays(2), 8));
+  ev(100, 40, 901, 12, At(kMon.addDays(2), 12));
+  ev(100, 40, 900, 12, At(QDate(9999, 12, 31), 8));    // never read: after today
+  TfrmMainRisorseUmane w;
+  w.findChild<QDateEdit*>("dtpDaData")->setDate(old);
+  w.findChild<QDateEdit*>("dtpAData")->setDate(QDate(2024, 5, 31));
+  msgs.dialogAnswers = {plat::mbYes};
+  w.Button1Click();
+  EXPECT_EQ(msgs.last(),
+            "Importazione ORE OPERATORI completata\r\nGestite 7 Entrate/Uscite.\r\n"
+            "Entrate/Uscite NON importate, da correggere nella APP: 5\r\n"
+            "Evento 1 del 01.01.1900 08:00: DATA_EVENTO non plausibile\r\n"
+            "Evento 2 del 01.01.1900 12:00: DATA_EVENTO non plausibile\r\n"
+            "Evento 3 del 06.05.2024 08:00: LUOGO 999 sconosciuto\r\n"
+            "Evento 4 del 06.05.2024 13:00: LUOGO 1012 sconosciuto\r\n"
+            "Evento 5 del 07.05.2024 08:00: MOLTIPLICATORE 0 non plausibile");
+  EXPECT_EQ(Stamped(), QStringList({"1-", "2-", "3-", "4-", "5-", "6+", "7+", "8-"}));
+  EXPECT_EQ(Hours(), QStringList({"100 1 08.05 08:00:00-12:00:00 EAP|UAP @5"}));
 }
 
 // A day the office has corrected keeps its rows: late clockings are paired alone.

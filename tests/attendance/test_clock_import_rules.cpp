@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <cstdlib>
+#include <ctime>
 
 #include "ClockImport.h"
 #include "DayAmount.h"
@@ -92,7 +94,10 @@ TEST(ClockPairing, SequencesGiveTheirRows) {
        {"40 A d1 08:00:00-12:00:00 EAP|UMA"}},
       {"night shift over midnight",
        {{'E', 'A', "22:00"}, {'U', 'A', "06:00", 1}},
-       {"40 A d1 22:00:00-22:00:00 EAP|XXX", "40 A d2 06:00:00-06:00:00 UAP|UAPXXX"}},
+       {"40 A d1 22:00:00-06:00:00 EAP|UAP"}},
+      {"an exit soon after an entry is no repeat",
+       {{'E', 'A', "08:00"}, {'U', 'A', "08:03"}},
+       {"40 A d1 08:00:00-08:03:00 EAP|UAP"}},
       {"another person's clocking 3 minutes later is taken",
        {{'U', 'A', "12:00", 0, true, 40}, {'E', 'A', "12:03", 0, true, 41}},
        {"40 A d1 12:00:00-12:00:00 UAP|XXX", "41 A d1 12:03:00-12:03:00 EAP|EAPXXX"}},
@@ -147,7 +152,7 @@ TEST(ClockImportRules, TimeAdjustments) {
   } cases[] = {
       {"08:14:50", 15, false, "08:00:00"}, {"08:16:00", 15, false, "08:15:00"}, {"17:29:59", 30, false, "17:00:00"},
       {"08:07:29", 15, true, "08:00:00"},  {"08:08:00", 15, true, "08:15:00"},  {"08:07:30", 15, true, "08:15:00"},
-      {"23:53:00", 15, true, "00:00:00"},  {"12:00:00", 15, true, "12:00:00"},  {"09:59:59", 60, false, "09:00:00"},
+      {"23:53:00", 15, true, "23:45:00"},  {"12:00:00", 15, true, "12:00:00"},  {"23:59:59", 1, true, "23:59:00"},  {"09:59:59", 60, false, "09:00:00"},
   };
   for (const Case& c : cases) {
     const QTime t = QTime::fromString(c.in, "HH:mm:ss");
@@ -481,6 +486,131 @@ TEST_F(ClockPlanTest, ContractorDuplicatesAreKeptPerFirm) {
   EXPECT_EQ(plan.rows[1].cols["AZIENDA_CHE_ESEGUE"].toInt(), 32);
   EXPECT_EQ(plan.duplicates, 1);
   EXPECT_EQ(plan.written, (QList<bool>{true, true, true}));
+}
+
+TEST_F(ClockPlanTest, ClockingsThatCannotBeTrueAreTakenOut) {
+  struct Case {
+    const char* name;
+    QDate day;
+    int place, persons;
+    const char* refused;  // empty: kept
+  } cases[] = {
+      {"a plain clocking", kD1, 1, 1, ""},
+      {"today", QDate(2024, 5, 31), 2, 4, ""},
+      {"the first of 1900", QDate(1900, 1, 1), 1, 1, "Evento 1 del 01.01.1900 08:00: DATA_EVENTO non plausibile"},
+      {"the second of 1900", QDate(1900, 1, 2), 1, 1, ""},
+      {"the last day of 9999", QDate(9999, 12, 31), 1, 1, "Evento 1 del 31.12.9999 08:00: DATA_EVENTO non plausibile"},
+      {"tomorrow", QDate(2024, 6, 1), 1, 1, "Evento 1 del 01.06.2024 08:00: DATA_EVENTO non plausibile"},
+      {"an unknown place", kD1, 3, 1, "Evento 1 del 06.05.2024 08:00: LUOGO 3 sconosciuto"},
+      {"no persons", kD1, 1, 0, "Evento 1 del 06.05.2024 08:00: MOLTIPLICATORE 0 non plausibile"},
+      {"persons below zero", kD1, 1, -2147483647 - 1,
+       "Evento 1 del 06.05.2024 08:00: MOLTIPLICATORE -2147483648 non plausibile"},
+  };
+  for (const Case& c : cases) {
+    ImportEvent e;
+    e.id = 1;
+    e.when = QDateTime(c.day, QTime(8, 0));
+    e.place = c.place;
+    e.persons = c.persons;
+    QList<ImportEvent> events{e};
+    const QStringList refused = TakeOutImplausible(events, lk, QDate(2024, 5, 31));
+    EXPECT_EQ(refused.join(""), QString(c.refused)) << c.name;
+    EXPECT_EQ(events.size(), refused.isEmpty() ? 1 : 0) << c.name;
+  }
+  EXPECT_EQ(RefusedClockingsMessage({}), "");
+  QStringList many;
+  for (int i = 1; i <= 12; ++i) many << QString("Evento %1").arg(i);
+  const QString m = RefusedClockingsMessage(many);
+  EXPECT_TRUE(m.startsWith("\r\nEntrate/Uscite NON importate, da correggere nella APP: 12\r\nEvento 1\r\n"))
+      << m.toStdString();
+  EXPECT_TRUE(m.endsWith("Evento 10\r\n... e altre 2.")) << m.toStdString();
+}
+
+// The local time zone for the life of the object.
+class LocalZone {
+ public:
+  explicit LocalZone(const char* zone) : had_(std::getenv("TZ") != nullptr), old_(had_ ? std::getenv("TZ") : "") {
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~LocalZone() {
+    if (had_)
+      setenv("TZ", old_.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  bool had_;
+  std::string old_;
+};
+
+TEST_F(ClockPlanTest, MidnightAndDaylightSavingChanges) {
+  LocalZone rome("Europe/Rome");
+  struct Case {
+    const char* name;
+    QList<QPair<char, const char*>> clockings;  // kind, "yyyy-MM-dd HH:mm"
+    ImportOptions opt;
+    QStringList rows;  // day, times, hours, note, cost at 12.50 an hour
+  } cases[] = {
+      {"night shift on its entry's day", {{'E', "2024-05-06 22:00"}, {'U', "2024-05-07 06:00"}}, {},
+       {"2024-05-06 22:00-06:00 08:00 EAP|UAP 100.00"}},
+      {"an exit rounded to 15 minutes stays on its day", {{'E', "2024-05-06 22:00"}, {'U', "2024-05-06 23:55"}},
+       {0, 15, true}, {"2024-05-06 22:00-23:45 01:45 EAP|UAP 21.88"}},
+      {"an entry rounded to 15 minutes stays on its day", {{'E', "2024-05-06 23:53"}, {'U', "2024-05-06 23:59"}},
+       {15, 0, true}, {"2024-05-06 23:45-23:59 00:14 EAP|UAP 2.92"}},
+      {"23:58 to 00:01 is a pair", {{'E', "2024-05-06 23:58"}, {'U', "2024-05-07 00:01"}}, {},
+       {"2024-05-06 23:58-00:01 00:03 EAP|UAP 0.63"}},
+      {"a repeated entry after midnight is still a repeat",
+       {{'E', "2024-05-06 23:58"}, {'E', "2024-05-07 00:01"}, {'U', "2024-05-07 06:00"}}, {},
+       {"2024-05-06 23:58-06:00 06:02 EAP|UAP 75.42"}},
+      {"spring night: 3 hours pass", {{'E', "2026-03-29 00:30"}, {'U', "2026-03-29 04:30"}}, {},
+       {"2026-03-29 00:30-04:30 03:00 EAP|UAP 37.50"}},
+      {"autumn night: 5 hours pass", {{'E', "2026-10-25 00:30"}, {'U', "2026-10-25 04:30"}}, {},
+       {"2026-10-25 00:30-04:30 05:00 EAP|UAP 62.50"}},
+      {"a night shift over the spring change", {{'E', "2026-03-28 22:00"}, {'U', "2026-03-29 06:00"}}, {},
+       {"2026-03-28 22:00-06:00 07:00 EAP|UAP 87.50"}},
+      {"an entry inside the spring gap is kept", {{'E', "2026-03-29 02:30"}, {'U', "2026-03-29 04:30"}}, {},
+       {"2026-03-29 02:30-04:30 01:00 EAP|UAP 12.50"}},
+      {"an exit a day and more later does not close the entry",
+       {{'E', "2024-05-06 08:00"}, {'U', "2024-05-07 09:00"}}, {},
+       {"2024-05-06 08:00-08:00 00:00 EAP|XXX 0.00", "2024-05-07 09:00-09:00 00:00 UAP|UAPXXX 0.00"}},
+      {"an entry the next morning does not close the night",
+       {{'E', "2024-05-06 22:00"}, {'E', "2024-05-07 06:00"}, {'U', "2024-05-07 07:00"}}, {},
+       {"2024-05-06 22:00-22:00 00:00 EAP|XXX 0.00", "2024-05-07 06:00-07:00 01:00 EAP|UAP 12.50"}},
+  };
+  for (const Case& c : cases) {
+    QList<ImportEvent> ev;
+    for (const auto& [kind, at] : c.clockings) {
+      ImportEvent e;
+      e.id = ev.size() + 1;
+      e.company = 7;
+      e.user = 40;
+      const QDateTime wall = QDateTime::fromString(at, "yyyy-MM-dd HH:mm");
+      e.when = QDateTime(wall.date(), wall.time());
+      e.place = 1;
+      e.kind = kind == 'E' ? kEventEntry : kEventExit;
+      ev << e;
+    }
+    const ImportPlan plan = PlanEmployeeImport(ev, lk, c.opt);
+    QStringList rows;
+    for (const PlannedRow& r : plan.rows)
+      rows << QStringLiteral("%1 %2-%3 %4 %5 %6")
+                  .arg(r.cols["DATA"].toDate().toString(Qt::ISODate), r.cols["ORA_IN"].toTime().toString("HH:mm"),
+                       r.cols["ORA_OUT"].toTime().toString("HH:mm"), r.cols["ORE_GIORNO_TOT"].toTime().toString("HH:mm"),
+                       r.cols["NOTE"].toString(), QString::number(r.cols["COSTO_GG"].toDouble(), 'f', 2));
+    EXPECT_EQ(rows.join(" / "), c.rows.join(" / ")) << c.name;
+    EXPECT_EQ(plan.pairing.read.size(), c.clockings.size()) << c.name;
+  }
+  // A contractor's night shift counts its hours and prices the same way.
+  QList<ImportEvent> night = Events({{'E', 'A', "22:00", 0, true, 41, 110}, {'U', 'A', "06:00", 1, true, 41}});
+  for (ImportEvent& e : night) e.company = 31;
+  const ImportPlan plan = PlanContractorImport(night, lk, kD1);
+  ASSERT_EQ(plan.rows.size(), 1);
+  EXPECT_EQ(plan.rows[0].cols["DATA_ESEC_PREVISTA"].toDate(), kD1);
+  EXPECT_EQ(plan.rows[0].cols["ORE_GIORNO_TOT"].toTime(), QTime(8, 0));
+  EXPECT_DOUBLE_EQ(plan.rows[0].cols["PREZZO_ORA_GG"].toDouble(), 320.0);
 }
 
 }  // namespace

@@ -117,4 +117,45 @@ TEST(PianoColturaleCsv, ValuesThatDoNotConvertAreNamed) {
   }
 }
 
+// Values the plan cannot hold or that cannot be true, named with their reason.
+TEST(PianoColturaleCsv, ImplausibleValuesAreNamedWithTheirReason) {
+  const QStringList good =
+      QString("1;0;A;12;345; ;1.000,50;1;2x1;800;;2010;01/03/2010;1;0;1;1;900,25;123;;;R;S").split(';');
+  struct Case {
+    int field;  // 1-based, as in the file
+    QString value;
+    const char* reason;  // empty: accepted
+  };
+  const Case cases[] = {
+      {0, "", ""},
+      {3, QString(10000, 'A'), "SEZIONE \"AAAAAAAAAAAAAAAAAAAAAAAA...\": 10000 caratteri, al massimo 2"},
+      {5, "123456789", "PARTICELLA \"123456789\": 9 caratteri, al massimo 8"},
+      {23, "RISERVE LUNGHE", "RISERVE \"RISERVE LUNGHE\": 14 caratteri, al massimo 8"},
+      {13, "01/01/1900", "DATA_IMPIANTO \"01/01/1900\": data non plausibile"},
+      {13, "31/12/9999", "DATA_IMPIANTO \"31/12/9999\": data non plausibile"},
+      {13, "02/01/1900", ""},
+      {12, "1900", "ANNO_IMPIANTO \"1900\": anno non plausibile"},
+      {12, "2028", "ANNO_IMPIANTO \"2028\": anno non plausibile"},
+      {12, "2027", ""},
+      {4, "3000000000", "FOGLIO \"3.000.000.000\": numero fuori scala"},
+      {10, QString(31, '9'), "CEPPI \"1e+31\": numero fuori scala"},
+      {10, "-5", "CEPPI \"-5\": numero negativo"},
+      {18, "1.000.000", "SUPERFICIE_VITATA \"1.000.000\": superficie fuori scala"},
+      {18, "999.999,99", ""},
+  };
+  for (const Case& c : cases) {
+    QStringList f = good;
+    if (c.field > 0) f[c.field - 1] = c.value;
+    QString error;
+    const auto u = ParseDataLine(f.join(';'), &error);
+    ASSERT_TRUE(u) << c.field << " " << error.toStdString();
+    EXPECT_EQ(ImplausibleValue(*u, QDate(2026, 12, 13)), QString(c.reason)) << c.field;
+  }
+  EXPECT_EQ(BadLineMessage(5, "piano.csv", "SUB \"x\": ragione"),
+            "Riga 5 del Piano Colturale non valida: SUB \"x\": ragione\r\nFile: piano.csv\r\nImportazione annullata.");
+  EXPECT_EQ(RegisterTooLarge("piano.csv", 50 * 1024 * 1024),
+            QString::fromUtf8("Il file piano.csv è troppo grande (50,0 MB): un Piano Colturale non supera 5 MB.\r\n"
+                              "Importazione annullata."));
+}
+
 }  // namespace

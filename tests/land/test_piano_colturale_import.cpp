@@ -121,18 +121,124 @@ TEST_F(PianoImportTest, RefusalsAndBadInputKeepNothing) {
       {"unknown company", "CUAA:  XXXXXXXXXXXXXXXX;;;;;;AZIENDA IGNOTA\r\n" + kComune + kUnit1, {},
        "Per proseguire devi CREARE L'AZIENDA.\r\n\r\nAZIENDA IGNOTA\r\nCUAA:  XXXXXXXXXXXXXXXX"},
       {"bad date", kHead + kComune + kUnit1 + "2;0;A;12;346;;500;1;2x1;400;;2010;32/03/2010;1;0;1;1;450;123\r\n",
-       {plat::mbYes}, ""},
+       {plat::mbYes},
+       "Riga 5 del Piano Colturale non valida: DATA_IMPIANTO \"32/03/2010\"\r\nFile: piano.csv\r\nImportazione annullata."},
+      // Refused with file, line and field instead of the engine's words after a part was written.
+      {"a value of 10 000 characters",
+       kHead + kComune + kUnit1 + "2;0;A;12;346;" + QByteArray(10000, 'b') + ";500;1;2x1;400;;2010;01/03/2010;1;0;1;1;450;123\r\n",
+       {plat::mbYes},
+       "Riga 5 del Piano Colturale non valida: SUB \"bbbbbbbbbbbbbbbbbbbbbbbb...\": 10000 caratteri, al massimo 8"
+       "\r\nFile: piano.csv\r\nImportazione annullata."},
+      {"a planting date of 9999", kHead + kComune + kUnit1 + "2;0;A;12;346;;500;1;2x1;400;;2010;31/12/9999;1;0;1;1;450;123\r\n",
+       {plat::mbYes},
+       "Riga 5 del Piano Colturale non valida: DATA_IMPIANTO \"31/12/9999\": data non plausibile"
+       "\r\nFile: piano.csv\r\nImportazione annullata."},
+      {"a sheet beyond any integer", kHead + kComune + kUnit1 + "2;0;A;99999999999;346;;500;1;2x1;400;;2010;01/03/2010;1;0;1;1;450;123\r\n",
+       {plat::mbYes},
+       "Riga 5 del Piano Colturale non valida: FOGLIO \"99.999.999.999\": numero fuori scala"
+       "\r\nFile: piano.csv\r\nImportazione annullata."},
+      {"a municipality's name too long for the plan",
+       kHead + "Comune 999999  " + QByteArray(70, 'N') + " (XX) cod:Z999 \r\n" + kUnit1, {plat::mbYes},
+       "Riga 3 del Piano Colturale non valida: NOME_COMUNE \"NNNNNNNNNNNNNNNNNNNNNNNN...\": 70 caratteri, al massimo 64"
+       "\r\nFile: piano.csv\r\nImportazione annullata."},
+      {"a file of 6 MB", kHead + QByteArray(6 * 1024 * 1024, ' '), {},
+       QString::fromUtf8("Il file piano.csv è troppo grande (6,0 MB): un Piano Colturale non supera 5 MB.\r\n"
+                         "Importazione annullata.")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     msgs.clear();
     msgs.dialogAnswers = c.answers;
-    EXPECT_FALSE(ImportPianoColturale(c.file));
+    EXPECT_FALSE(ImportPianoColturale(c.file, QDateTime({2026, 12, 1}, {10, 0}), "piano.csv"));
     if (!c.message.isEmpty()) EXPECT_EQ(msgs.last(), c.message);
     EXPECT_EQ(Count("PIANO_COLTURALE"), 0);
     EXPECT_EQ(Count("VARIETA_COLTURA"), 0);
   }
-  EXPECT_TRUE(msgs.last().startsWith("Riga 5 del Piano Colturale non valida: DATA_IMPIANTO")) << msgs.last().toStdString();
+}
+
+// Stopped from the progress bar: nothing of the import stays.
+TEST_F(PianoImportTest, AnImportStoppedKeepsNothing) {
+  msgs.dialogAnswers = {plat::mbYes};
+  int calls = 0;
+  EXPECT_FALSE(ImportPianoColturale(kHead + kComune + kUnit1 + kUnit2, QDateTime({2026, 12, 1}, {10, 0}), "piano.csv",
+                                    [&](int, int) { return ++calls < 4; }));
+  EXPECT_EQ(msgs.last(), "Importazione Piano Colturale interrotta: nessuna modifica salvata.");
+  EXPECT_EQ(Count("PIANO_COLTURALE"), 0);
+  EXPECT_EQ(Count("VARIETA_COLTURA"), 0);
+}
+
+// A fault at any write step of the import or of the plot creation: from a
+// second connection nothing of that step's work is left, and the error is said.
+TEST_F(PianoImportTest, AFaultAtAnyStepLeavesNothingHalfWritten) {
+  Exec(main(), "CREATE EXCEPTION E_PC_FAULT 'guasto simulato'");
+  struct Case {
+    const char* table;
+    const char* event;
+    int nth;
+    bool creation;  // the fault hits the plot creation after a good import
+  } cases[] = {
+      {"VARIETA_COLTURA", "INSERT", 1, false}, {"PIANO_COLTURALE", "INSERT", 1, false},
+      {"PIANO_COLTURALE", "INSERT", 2, false}, {"APPEZZAMENTO", "UPDATE", 1, false},
+      {"LUOGO", "INSERT", 1, true},            {"PODERE", "INSERT", 1, true},
+      {"APPEZZAMENTO", "INSERT", 1, true},     {"PIANO_COLTURALE", "UPDATE", 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " " + c.event + " " + std::to_string(c.nth));
+    for (const char* t : {"APPEZZAMENTO", "PODERE", "LUOGO"})
+      Exec(main(), QString("DELETE FROM %1 WHERE CODICE SIMILAR TO 'AU[0-9]+'").arg(t));
+    Exec(main(), "DELETE FROM PIANO_COLTURALE");
+    Exec(main(), "DELETE FROM VARIETA_COLTURA");
+    if (c.creation) {
+      msgs.dialogAnswers = {plat::mbYes};
+      ASSERT_TRUE(ImportPianoColturale(kHead + kComune + kUnit1 + kUnit2)) << msgs.last().toStdString();
+    } else {
+      // An automatic plot of the group, brought in step by the import.
+      Exec(main(),
+           "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, RAGGRUPPAMENTO_PC, SUPERFICIE_VITATA)"
+           " VALUES (70, 100, 'AU0001', 'AUTO', 7, 1, '7.999999.1169.123.2x1.2010.0', 1)");
+    }
+    const int varieties = Count("VARIETA_COLTURA"), plans = Count("PIANO_COLTURALE");
+    const int land = Count("LUOGO") + Count("PODERE") + Count("APPEZZAMENTO");
+    Exec(main(), "CREATE SEQUENCE S_PC_FAULT");
+    Exec(main(), QString("CREATE TRIGGER T_PC_FAULT FOR %1 BEFORE %2 AS BEGIN"
+                         " IF (GEN_ID(S_PC_FAULT, 1) = %3) THEN EXCEPTION E_PC_FAULT; END")
+                     .arg(c.table, c.event)
+                     .arg(c.nth));
+    msgs.clear();
+    if (!c.creation) msgs.dialogAnswers = {plat::mbYes};
+    if (c.creation) {
+      EXPECT_EQ(CreaAppezzamentiPC(), -1);
+      EXPECT_EQ(Count("LUOGO") + Count("PODERE") + Count("APPEZZAMENTO"), land);
+      EXPECT_EQ(Count("PIANO_COLTURALE", "LUOGO IS NOT NULL OR APPEZZAMENTO IS NOT NULL"), 0);
+    } else {
+      EXPECT_FALSE(ImportPianoColturale(kHead + kComune + kUnit1 + kUnit2));
+      EXPECT_EQ(Count("APPEZZAMENTO", "ID = 70 AND SUPERFICIE_VITATA = 1"), 1);
+    }
+    EXPECT_TRUE(msgs.last().contains("guasto simulato")) << msgs.last().toStdString();
+    EXPECT_EQ(Count("VARIETA_COLTURA"), varieties);
+    EXPECT_EQ(Count("PIANO_COLTURALE"), plans);
+    Exec(main(), "DROP TRIGGER T_PC_FAULT");
+    Exec(main(), "DROP SEQUENCE S_PC_FAULT");
+  }
+}
+
+// A group of a thousand parcels: its plot gets the start of the lists instead
+// of an error for the whole list.
+TEST_F(PianoImportTest, AGroupOfAThousandParcelsMakesItsPlot) {
+  QByteArray file = kHead + kComune;
+  for (int i = 1; i <= 1000; ++i)
+    file += QByteArray::number(i) + ";0;A;" + QByteArray::number(i) + ";P" + QByteArray::number(1000000 + i) +
+            ";;100;1;2x1;10;;2011;01/03/2011;1;0;1;1;90;123;;;;\r\n";
+  msgs.dialogAnswers = {plat::mbYes};
+  ASSERT_TRUE(ImportPianoColturale(file)) << msgs.last().toStdString();
+  EXPECT_EQ(CreaAppezzamentiPC(), 1) << msgs.last().toStdString();
+  EXPECT_EQ(Count("APPEZZAMENTO", "ACCOUNT = 100 AND CHAR_LENGTH(MAPPALI) = 128 AND CHAR_LENGTH(FOGLI) = 64"
+                                  " AND SUPERFICIE_VITATA = 90000"),
+            1);
+  // Imported again, the plot in step keeps them.
+  msgs.dialogAnswers = {plat::mbYes};
+  ASSERT_TRUE(ImportPianoColturale(file, QDateTime::currentDateTime().addSecs(5))) << msgs.last().toStdString();
+  EXPECT_EQ(Count("APPEZZAMENTO", "ACCOUNT = 100 AND CHAR_LENGTH(MAPPALI) = 128"), 1);
 }
 
 }  // namespace

@@ -461,6 +461,37 @@ TEST_F(DailyValuesTest, ShortLinesGiveNullsAndAFailingRowDoesNotStopTheOthers) {
   EXPECT_EQ(rows(" AND DATA = '2024-05-17' AND AVG_VALUE IS NULL AND MIN_VALUE IS NULL"), 8);
 }
 
+// A year asked at once: every day's line found in one reading of the file,
+// days with a reading no station gives left out and named with their line.
+TEST_F(DailyValuesTest, AYearAtOnceAndImplausibleReadingsNamed) {
+  QStringList lines{"DATA ORA,x,TEMP,TMIN,TMAX"};
+  for (QDate d(2024, 1, 1); d.year() == 2024; d = d.addDays(1)) {
+    QStringList cells{d.toString("yyyy-MM-dd") + " 23:59", "x"};
+    for (int c = 3; c <= 27; ++c) cells << QString("%1.5").arg(c);
+    lines << cells.join(',');
+  }
+  lines[70].replace(",4.5,", ",1e30,");    // 10 March: minimum temperature
+  lines[200].replace(",16.5,", ",-9e99,");  // 18 July: maximum wind
+  stub.setFile(storageTarget(kName), lines.join("\n").toUtf8());
+  updateChartMeteo(12, 1004, QDate(2024, 1, 1), QDate(2025, 1, 1), nullptr);
+  EXPECT_EQ(rows(" AND STAZIONE_ID = 1004"), 364 * 8);
+  EXPECT_EQ(rows(" AND DATA IN ('2024-03-10', '2024-07-18')"), 0);
+  ASSERT_EQ(msgs.texts().size(), 1);
+  EXPECT_EQ(msgs.last(), QString("File meteo %1: giorni NON caricati per valori non plausibili:\r\n"
+                                 "riga 71 (10/03/2024): TEMPERATURA minima \"1e30\": fuori scala\r\n"
+                                 "riga 201 (18/07/2024): VENTO massima \"-9e99\": fuori scala")
+                             .arg(kName));
+  // A name whose ORA field does not fit: nothing, and said.
+  const QString longName = "00100.00002.00012.00030.00041.01004.a.b.c.d.e." + QString(40, '1') + ".csv";
+  Exec(main(), "UPDATE HARDWARE SET FILE_METEO = ? WHERE ID = 1004", {longName});
+  stub.setFile(storageTarget(longName), lines.join("\n").toUtf8());
+  Exec(main(), "DELETE FROM CHART_METEO");
+  updateChartMeteo(12, 1004, QDate(2024, 1, 1), QDate(2024, 2, 1), nullptr);
+  EXPECT_EQ(rows(), 0);
+  EXPECT_TRUE(msgs.last().contains(QString::fromUtf8("il campo ORA del nome è più lungo di 32 caratteri")))
+      << msgs.last().toStdString();
+}
+
 TEST_F(DailyValuesTest, NothingWithoutStationNameOrFile) {
   updateChartMeteo(13, 1004, QDate(2024, 5, 13), QDate(2024, 5, 16), nullptr);  // no station at the place
   Exec(main(), "UPDATE HARDWARE SET FILE_METEO = NULL WHERE ID = 1004");

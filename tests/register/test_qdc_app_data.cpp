@@ -363,6 +363,48 @@ TEST_F(AppData, AFailingRowLeavesNothingWrittenAndTheEventsUnstamped) {
   EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM TRATTAMENTI").toInt(), 2);
 }
 
+// Events the app reported that cannot be true: the reconciliation and the
+// import refuse the treatment naming them, and nothing is written or stamped.
+TEST_F(AppData, EventsThatCannotBeTrueStopTheTreatmentNamed) {
+  struct Caso {
+    const char* nome;
+    const char* modifica;  // applied to the withdrawal (W) or the entry (E)
+    const char* motivo;
+  } casi[] = {
+      {"a quantity no withdrawal has", "UPDATE EVENTO SET QUANTITA = 90000000000000 WHERE ID = :W",
+       "del 04.06.2026 08:05: QUANTITA 9e+13 fuori scala"},
+      {"a place the account does not have", "UPDATE EVENTO SET LUOGO = 999 WHERE ID = :E",
+       "del 04.06.2026 08:00: LUOGO 999 sconosciuto"},
+      {"the first of 1900", "UPDATE EVENTO SET DATA_EVENTO = '1900-01-01 08:00' WHERE ID = :E",
+       "del 01.01.1900 08:00: DATA_EVENTO non plausibile"},
+      {"the last day of 9999", "UPDATE EVENTO SET DATA_EVENTO = '9999-12-31 08:00' WHERE ID = :E",
+       "del 31.12.9999 08:00: DATA_EVENTO non plausibile"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Exec(main(), "DELETE FROM EVENTO");
+    Exec(main(), "DELETE FROM FITO_APPO WHERE ACCOUNT = 100");
+    Exec(main(), "INSERT INTO FITO_APPO (ACCOUNT, FITO_NOME) VALUES (100, 'DI PRIMA')");
+    const int entrata = ev(900, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 0)), tp1);
+    ev(901, 501, QDateTime(QDate(2026, 6, 4), QTime(12, 0)), tp1);
+    const int prelievo = ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 5)), tp1, 5, 2.5);
+    const QString sql = QString(c.modifica).replace(":W", QString::number(prelievo)).replace(":E", QString::number(entrata));
+    Exec(main(), sql);
+    const QString atteso = "Trattamento NON importato: eventi della APP da correggere:\r\nEvento " +
+                           QString::number(QString(c.modifica).contains(":W") ? prelievo : entrata) + " " + c.motivo;
+    msgs.clear();
+    EXPECT_FALSE(controllaCaricaScarichiAPP(kKey, QDate(2026, 6, 4)));
+    EXPECT_EQ(msgs.last(), atteso);
+    EXPECT_EQ(fitoAppo("FITO_NOME"), QStringList{"DI PRIMA"});
+    const AppEsitoImport r = AppImporta(kKey, QDate(2026, 6, 4), "T", 1, QDateTime(QDate(2026, 6, 7), QTime(10, 1)));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.errore, atteso);
+    EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM TRATTAMENTI").toInt(), 0);
+    EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM EVENTO WHERE TP_IMPORTATO IS NOT NULL").toInt(), 0);
+    EXPECT_FALSE(data->FDTransaction.Active());
+  }
+}
+
 // ---------------------------------------------------------------- importing again
 
 class AppImportAgain : public AppData {

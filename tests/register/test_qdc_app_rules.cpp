@@ -148,3 +148,38 @@ TEST(AppRules, ChangingAWithdrawal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AppRules, EventsThatCannotBeTrue) {
+  const QDate oggi(2026, 6, 10);
+  struct Caso {
+    QDate giorno;
+    QVariant luogo;
+    bool noto;
+    QVariant qta;
+    const char* motivo;  // empty: plausible
+  } casi[] = {
+      {QDate(2026, 6, 4), 12, true, 2.5, ""},
+      {QDate(2026, 6, 10), QVariant(), false, QVariant(), ""},  // today, no place given
+      {QDate(1900, 1, 2), 12, true, {}, ""},
+      {QDate(1900, 1, 1), 12, true, {}, "Evento 7 del 01.01.1900 08:00: DATA_EVENTO non plausibile"},
+      {QDate(2026, 6, 11), 12, true, {}, "Evento 7 del 11.06.2026 08:00: DATA_EVENTO non plausibile"},
+      {QDate(2026, 6, 4), 999, false, {}, "Evento 7 del 04.06.2026 08:00: LUOGO 999 sconosciuto"},
+      {QDate(2026, 6, 4), QVariant(), true, 999999.9999, ""},
+      {QDate(2026, 6, 4), QVariant(), true, -1e6, "Evento 7 del 04.06.2026 08:00: QUANTITA -1e+06 fuori scala"},
+      {QDate(2026, 6, 4), QVariant(), true, 1e30, "Evento 7 del 04.06.2026 08:00: QUANTITA 1e+30 fuori scala"},
+  };
+  for (const Caso& c : casi) {
+    AppEventoLetto e;
+    e.id = 7;
+    e.quando = QDateTime(c.giorno, QTime(8, 0));
+    e.luogo = c.luogo;
+    e.luogoNoto = c.noto;
+    e.quantita = c.qta;
+    EXPECT_EQ(AppEventoNonPlausibile(e, oggi), QString(c.motivo)) << c.giorno.toString().toStdString();
+  }
+  EXPECT_EQ(AppEventiDaCorreggere({}), "");
+}
+
+}  // namespace

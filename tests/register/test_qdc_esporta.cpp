@@ -268,6 +268,31 @@ TEST_F(QdcEsportaTest, AFailureOfAnyStepLeavesTheTargetAsItWas) {
   }
 }
 
+// The target refuses a later row of a kind whose first rows went in: they go too.
+TEST_F(QdcEsportaTest, ALaterRowRefusedLeavesTheTargetAsItWas) {
+  const struct {
+    const char* table;
+    int nth;
+  } cases[] = {{"TIPO_COLTURA", 1}, {"FITOFARMACI", 2}, {"TRATTAMENTI_PROG", 2}};
+  Exec(target, "CREATE EXCEPTION E_RIFIUTO_N 'riga rifiutata'");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " " + std::to_string(c.nth));
+    Exec(target, "CREATE SEQUENCE S_RIFIUTO_N");
+    Exec(target, QString("CREATE TRIGGER T_RIFIUTO_N FOR %1 BEFORE INSERT AS BEGIN IF (NEW.ACCOUNT = 300 AND"
+                         " GEN_ID(S_RIFIUTO_N, 1) = %2) THEN EXCEPTION E_RIFIUTO_N; END")
+                     .arg(c.table)
+                     .arg(c.nth));
+    msgs.log.clear();
+    esporta("300");
+    EXPECT_EQ(msgs.last(), QString::fromUtf8("Nulla è stato copiato nell'Account 300."));
+    for (const char* t : {"TIPO_COLTURA", "FITOFARMACI", "FITO_COLTURA", "TRATTAMENTI_PROG"}) EXPECT_EQ(conta(t, 300), 0) << t;
+    EXPECT_EQ(conta("TIPO_COLTURA", 500), 1);
+    EXPECT_FALSE(MDBData->FDTransaction2.Active());
+    Exec(target, "DROP TRIGGER T_RIFIUTO_N");
+    Exec(target, "DROP SEQUENCE S_RIFIUTO_N");
+  }
+}
+
 TEST_F(QdcEsportaTest, ABadModelStopsBeforeAnyQuestion) {
   EsportaTrattamento(&progress, "0005-VIGNA NORD", lista);
   ASSERT_EQ(msgs.log.size(), 1);
