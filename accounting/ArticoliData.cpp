@@ -1,9 +1,11 @@
 #include "ArticoliData.h"
 
+#include "ArticoliRules.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "DocumentRows.h"
 #include "Messages.h"
 #include "VCLEdit.h"
 
@@ -76,16 +78,14 @@ int SalvaArticolo(const ArticoloDati& a) {
 
 void AllineaCaricoScarico(int articolo, bool movimenta) {
   AtomicWork work;
-  const QVariantMap p{{"ART", articolo}};
-  if (movimenta) {
-    updateWhere("DOCUMENTI_GEST", "AZIONE = '+ CARICO'",
-                " AND ARTICOLO = :ART AND TIPO_DOC IN ('FATTURA FOR', 'DDT FOR', 'NOTA CREDITO FOR', 'CARICO MAG')",
-                p);
-    updateWhere("DOCUMENTI_GEST", "AZIONE = '- SCARICO'",
-                " AND ARTICOLO = :ART AND TIPO_DOC IN ('FATTURA', 'DDT', 'NOTA CREDITO', 'SCARICO MAG')", p);
-  } else {
-    updateWhere("DOCUMENTI_GEST", "AZIONE = 'NON MOVIMENTA'", " AND ARTICOLO = :ART", p);
+  std::vector<docrows::DocumentRow> changed;
+  for (docrows::DocumentRow& r : docrows::ReadArticleRows(articolo)) {
+    const QString azione = AzioneAllineata(r.tipoDoc, movimenta, r.azione);
+    if (azione == r.azione) continue;
+    r.azione = azione;
+    changed.push_back(std::move(r));
   }
+  docrows::Write(changed);
   work.commit();
 }
 

@@ -91,4 +91,13 @@ QColor ColoreArtTinta(ArtTinta t) {
   return QColor(255, 255, 255);
 }
 
+QString AzioneAllineata(const QString& tipoDoc, bool movimenta, const QString& attuale) {
+  if (!movimenta) return QStringLiteral("NON MOVIMENTA");
+  static const QStringList carico{"FATTURA FOR", "DDT FOR", "NOTA CREDITO FOR", "CARICO MAG"};
+  static const QStringList scarico{"FATTURA", "DDT", "NOTA CREDITO", "SCARICO MAG"};
+  if (carico.contains(tipoDoc)) return QStringLiteral("+ CARICO");
+  if (scarico.contains(tipoDoc)) return QStringLiteral("- SCARICO");
+  return attuale;
+}
+
 }  // namespace conta

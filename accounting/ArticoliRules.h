@@ -28,6 +28,11 @@ QString ArticoloMancante(const QString& codice, const QString& descrizione, cons
                          const QString& um);
 extern const char* const kInfoMancanti;
 
+// The stock action of an article's document line once its warehouse flag is
+// set (movimenta) or cleared: loads and unloads by the document's type, other
+// types keep the line's own.
+QString AzioneAllineata(const QString& tipoDoc, bool movimenta, const QString& attuale);
+
 // The question before rewriting the warehouse effect of an article's lines.
 QString DomandaAllinea(bool movimenta, const QString& descrizione);
 

@@ -1,49 +1,27 @@
 #include "DocumentData.h"
 
-#include <QThread>
+#include <optional>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
-#include "DbQuery.h"
+#include "DocumentRows.h"
 #include "TotaliDocumento.h"
-
-using plat::DbQuery;
 
 namespace docgest {
 
 namespace {
-void Bind(DbQuery& q, const QVariantMap& params) {
-  if (q.hasParam("ACCOUNT")) q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
-}
-
-void Exec(const QString& sql, const QVariantMap& params) {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
-  Bind(q, params);
-  q.ExecSQL();
-}
-
-QVariant Scalar(const QString& sql, const QVariantMap& params) {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
-  Bind(q, params);
-  q.Open();
-  return q.IsEmpty() ? QVariant() : q.Fields(0).value();
-}
-
-QVariant IdOrNull(int id) { return id > 0 ? QVariant(id) : QVariant(QMetaType::fromType<int>()); }
-QVariant TextOrNull(const QString& s) {
-  return s.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s);
-}
-QVariant DateOrNull(bool set, const QDate& d) { return set ? QVariant(d) : QVariant(QMetaType::fromType<QDate>()); }
+std::optional<int> IdOrNull(int id) { return id > 0 ? std::optional(id) : std::nullopt; }
+QString TextOrNull(const QString& s) { return s.trimmed().isEmpty() ? QString() : s; }
+// A text stored as typed, '' when empty.
+QString Text(const QString& s) { return s.isNull() ? QString("") : s; }
 
 // The number edit as stored; null when empty or not a number.
-QVariant NumeroOrNull(const QString& numero) {
+std::optional<int> NumeroOrNull(const QString& numero) {
   bool ok = false;
   const int n = numero.trimmed().toInt(&ok);
-  return ok ? QVariant(n) : QVariant(QMetaType::fromType<int>());
+  return ok ? std::optional(n) : std::nullopt;
 }
 
 const char* TabellaItem(Tipo t) {
@@ -67,137 +45,100 @@ QString SQLDocRighe() {
 
 int ContaRighe(const QString& ndi) {
   if (ndi.isEmpty()) return 0;
-  return Scalar("SELECT COUNT(*) FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI",
-                {{"NDI", ndi}})
+  return accsql::Scalar("SELECT COUNT(*) FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI",
+                        {{"NDI", ndi}})
       .toInt();
 }
 
 void ApplicaTotali(const QString& ndi) {
   AtomicWork work;
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT ALIQUOTA_IVA_ART, IMPORTO_ART FROM DOCUMENTI_GEST"
-           " WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI");
-  Bind(q, {{"NDI", ndi}});
-  q.Open();
+  std::vector<docrows::DocumentRow> rows = docrows::ReadDocument(ndi);
   QList<totdoc::Riga> righe;
-  for (q.First(); !q.Eof(); q.Next()) righe.append({q.Fields(0).asFloat(), q.Fields(1).asFloat()});
+  for (const docrows::DocumentRow& r : rows) righe.append({r.aliquotaIvaArt.value_or(0), r.importoArt.value_or(0)});
   const totdoc::Totali t = totdoc::Calcola(righe);
-  Exec("UPDATE DOCUMENTI_GEST SET TOTALE_IMPONIBILE_DOC = :IMP, TOTALE_IMPOSTA_DOC = :IVA, TOTALE_DOCUMENTO = :TOT"
-       " WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI",
-       {{"IMP", t.imponibile}, {"IVA", t.imposta}, {"TOT", t.totale}, {"NDI", ndi}});
+  docrows::SetTotals(rows, t.imponibile, t.imposta, t.totale);
+  docrows::Write(rows);
   work.commit();
 }
 
 int ScriviRiga(const Testa& t, const Riga& r, int id) {
-  const Iva iva = CalcolaIva(r.qta, r.scontato, r.aliquota);
-  QVariantMap p{
-      {"DATA", t.data},
-      {"AZ", IdOrNull(t.azienda)},
-      {"ANNO", t.data.year()},
-      {"TIPO", t.tipo},
-      {"NUM", NumeroOrNull(t.numero)},
-      {"NDI", t.ndi},
-      {"CF", IdOrNull(t.cliFor)},
-      {"PAG", IdOrNull(t.pagamento)},
-      {"CAU", IdOrNull(t.causale)},
-      {"UM", TextOrNull(r.um)},
-      {"ART", IdOrNull(r.tipo == Tipo::Articolo ? r.item : 0)},
-      {"FITO", IdOrNull(r.tipo == Tipo::Fito ? r.item : 0)},
-      {"FERTI", IdOrNull(r.tipo == Tipo::Ferti ? r.item : 0)},
-      {"OPE", IdOrNull(r.tipo == Tipo::Fito ? r.operatore : 0)},
-      {"ATR", IdOrNull(r.tipo == Tipo::Articolo ? r.attrezzatura : 0)},
-      {"QTA", stof(r.qta)},
-      {"PREZZO", stof(r.scontato)},
-      {"IMPORTO", iva.imponibile},
-      {"SCONTO", r.sconto.trimmed().isEmpty() ? QVariant(QMetaType::fromType<double>()) : QVariant(stof(r.sconto))},
-      {"ALIQ", iva.aliquota},
-      {"IMPOSTA", iva.imposta},
-      {"TOTRIGA", iva.totale},
-      {"DDT", TextOrNull(t.ddtRif)},
-      {"DDTDATA", DateOrNull(!t.ddtRif.trimmed().isEmpty(), t.dataDdtRif)},
-      {"NOTE", TextOrNull(t.note)},
-      {"DES", r.descrizione},
-      {"AZIONE", Azione(t.tipo, r.movimenta)},
-  };
-  plat::CheckTextLengths(MDBData->FDConnection, "DOCUMENTI_GEST",
-                         {"TIPO_DOC", "UM", "DDT_RIF", "NOTE", "DESCRIZIONE_ART", "AZIONE"},
-                         {t.tipo, r.um, t.ddtRif, t.note, r.descrizione, p["AZIONE"]});
   AtomicWork work;
-  const QString set =
-      "DATA_DOC = :DATA, AZIENDA = :AZ, ANNO = :ANNO, TIPO_DOC = :TIPO, NUMERO_DOC = :NUM,"
-      " NUMERO_DOC_INTERNO = :NDI, CLI_FOR = :CF, PAGAMENTO = :PAG, CAUSALE = :CAU, UM = :UM, ARTICOLO = :ART,"
-      " FITO = :FITO, FERTI = :FERTI, OPERATORE = :OPE, ATTREZZATURA = :ATR, QUANTITA_ART = :QTA,"
-      " PREZZO_ART = :PREZZO, IMPORTO_ART = :IMPORTO, PERC_SCONTO = :SCONTO, ALIQUOTA_IVA_ART = :ALIQ,"
-      " IMPOSTA_ART = :IMPOSTA, IMPORTO_E_IMPOSTA_ART = :TOTRIGA, DDT_RIF = :DDT, DATA_DDT_RIF = :DDTDATA,"
-      " NOTE = :NOTE, DESCRIZIONE_ART = :DES, AZIONE = :AZIONE";
-  int rowId = id;
+  docrows::DocumentRow row;
   if (id > 0) {
-    p["ID"] = id;
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("UPDATE DOCUMENTI_GEST SET " + set +
-             " WHERE ACCOUNT = :ACCOUNT AND ID = :ID AND NUMERO_DOC_INTERNO = :NDI");
-    Bind(q, p);
-    q.ExecSQL();
-    if (q.RowsAffected() != 1) throw plat::DbError("Riga del documento non trovata.");
-  } else {
-    rowId = Scalar("SELECT GEN_ID(GEN_DOCUMENTI_GEST_ID, 1) FROM RDB$DATABASE", {}).toInt();
-    p["ID"] = rowId;
-    Exec("INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, DATA_DOC, AZIENDA, ANNO, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO,"
-         " CLI_FOR, PAGAMENTO, CAUSALE, UM, ARTICOLO, FITO, FERTI, OPERATORE, ATTREZZATURA, QUANTITA_ART, PREZZO_ART,"
-         " IMPORTO_ART, PERC_SCONTO, ALIQUOTA_IVA_ART, IMPOSTA_ART, IMPORTO_E_IMPOSTA_ART, DDT_RIF, DATA_DDT_RIF, NOTE,"
-         " DESCRIZIONE_ART, AZIONE) VALUES (:ID, :ACCOUNT, :DATA, :AZ, :ANNO, :TIPO, :NUM, :NDI, :CF, :PAG, :CAU, :UM,"
-         " :ART, :FITO, :FERTI, :OPE, :ATR, :QTA, :PREZZO, :IMPORTO, :SCONTO, :ALIQ, :IMPOSTA, :TOTRIGA, :DDT,"
-         " :DDTDATA, :NOTE, :DES, :AZIONE)",
-         p);
+    // The columns the editor does not show stay as stored.
+    const std::optional<docrows::DocumentRow> stored = docrows::ReadRow(id);
+    if (!stored || stored->numeroDocInterno != t.ndi) throw plat::DbError("Riga del documento non trovata.");
+    row = *stored;
   }
+  const Iva iva = CalcolaIva(r.qta, r.scontato, r.aliquota);
+  row.dataDoc = t.data;
+  row.azienda = IdOrNull(t.azienda);
+  row.anno = t.data.year();
+  row.tipoDoc = Text(t.tipo);
+  row.numeroDoc = NumeroOrNull(t.numero);
+  row.numeroDocInterno = Text(t.ndi);
+  row.cliFor = IdOrNull(t.cliFor);
+  row.pagamento = IdOrNull(t.pagamento);
+  row.causale = IdOrNull(t.causale);
+  row.um = TextOrNull(r.um);
+  row.articolo = IdOrNull(r.tipo == Tipo::Articolo ? r.item : 0);
+  row.fito = IdOrNull(r.tipo == Tipo::Fito ? r.item : 0);
+  row.ferti = IdOrNull(r.tipo == Tipo::Ferti ? r.item : 0);
+  row.operatore = IdOrNull(r.tipo == Tipo::Fito ? r.operatore : 0);
+  row.attrezzatura = IdOrNull(r.tipo == Tipo::Articolo ? r.attrezzatura : 0);
+  row.quantitaArt = stof(r.qta);
+  row.prezzoArt = stof(r.scontato);
+  row.importoArt = iva.imponibile;
+  row.percSconto = r.sconto.trimmed().isEmpty() ? std::nullopt : std::optional(stof(r.sconto));
+  row.aliquotaIvaArt = iva.aliquota;
+  row.impostaArt = iva.imposta;
+  row.importoEImpostaArt = iva.totale;
+  row.ddtRif = TextOrNull(t.ddtRif);
+  row.dataDdtRif = t.ddtRif.trimmed().isEmpty() ? QDate() : t.dataDdtRif;
+  row.note = TextOrNull(t.note);
+  row.descrizioneArt = Text(r.descrizione);
+  row.azione = Text(Azione(t.tipo, r.movimenta));
+  docrows::Write(row);
   ApplicaTotali(t.ndi);
   work.commit();
-  return rowId;
+  return row.id;
 }
 
 void EliminaRiga(int id, const QString& ndi) {
   AtomicWork work;
-  Exec("DELETE FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT AND ID = :ID AND NUMERO_DOC_INTERNO = :NDI",
-       {{"ID", id}, {"NDI", ndi}});
+  docrows::DocumentRow row;
+  row.id = id;
+  row.numeroDocInterno = ndi;
+  docrows::Remove(row);
   ApplicaTotali(ndi);
   work.commit();
 }
 
 bool AggiornaTesta(const Testa& t) {
-  if (ContaRighe(t.ndi) == 0) return false;
-  const bool ddt = !t.ddtRif.trimmed().isEmpty();
-  plat::CheckTextLengths(MDBData->FDConnection, "DOCUMENTI_GEST", {"TIPO_DOC", "NOTE", "DDT_RIF"},
-                         {t.tipo, t.note, t.ddtRif});
   AtomicWork work;
-  QString set = "TIPO_DOC = :TIPO, DATA_DOC = :DATA, ANNO = :ANNO, CLI_FOR = :CF, PAGAMENTO = :PAG, NOTE = :NOTE";
-  QVariantMap p{{"TIPO", t.tipo},
-                {"DATA", t.data},
-                {"ANNO", t.data.year()},
-                {"CF", IdOrNull(t.cliFor)},
-                {"PAG", IdOrNull(t.pagamento)},
-                {"NOTE", TextOrNull(t.note)},
-                {"NDI", t.ndi}};
-  // The reference number is emptied after each line: an empty one leaves the
-  // references the lines were written with.
-  if (ddt) {
-    set += ", DDT_RIF = :DDT, DATA_DDT_RIF = :DDTDATA";
-    p["DDT"] = t.ddtRif;
-    p["DDTDATA"] = t.dataDdtRif;
+  std::vector<docrows::DocumentRow> rows = t.ndi.isEmpty() ? std::vector<docrows::DocumentRow>{}
+                                                           : docrows::ReadDocument(t.ndi);
+  if (rows.empty()) return false;
+  const bool ddt = !t.ddtRif.trimmed().isEmpty();
+  const std::optional<int> num = NumeroOrNull(t.numero);
+  for (docrows::DocumentRow& r : rows) {
+    r.tipoDoc = Text(t.tipo);
+    r.dataDoc = t.data;
+    r.anno = t.data.year();
+    r.cliFor = IdOrNull(t.cliFor);
+    r.pagamento = IdOrNull(t.pagamento);
+    r.note = TextOrNull(t.note);
+    // The reference number is emptied after each line: an empty one leaves the
+    // references the lines were written with.
+    if (ddt) {
+      r.ddtRif = t.ddtRif;
+      r.dataDdtRif = t.dataDdtRif;
+    }
+    if (t.azienda > 0) r.azienda = t.azienda;
+    if (num) r.numeroDoc = num;
+    if (t.causale > 0) r.causale = t.causale;
   }
-  const QVariant num = NumeroOrNull(t.numero);
-  if (t.azienda > 0) {
-    set += ", AZIENDA = :AZ";
-    p["AZ"] = t.azienda;
-  }
-  if (!num.isNull()) {
-    set += ", NUMERO_DOC = :NUM";
-    p["NUM"] = num;
-  }
-  if (t.causale > 0) {
-    set += ", CAUSALE = :CAU";
-    p["CAU"] = t.causale;
-  }
-  Exec("UPDATE DOCUMENTI_GEST SET " + set + " WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI", p);
+  docrows::Write(rows);
 
   // The instalments follow the date (and its year), the farm, number and party.
   QString setS = "DATA_DOC = :DATA, ANNO = :ANNO";
@@ -206,15 +147,15 @@ bool AggiornaTesta(const Testa& t) {
     setS += ", AZIENDA = :AZ";
     ps["AZ"] = t.azienda;
   }
-  if (!num.isNull()) {
+  if (num) {
     setS += ", NUMERO_DOC = :NUM";
-    ps["NUM"] = num;
+    ps["NUM"] = *num;
   }
   if (t.cliFor > 0) {
     setS += ", CLI_FOR = :CF";
     ps["CF"] = t.cliFor;
   }
-  Exec("UPDATE SCADENZIARIO SET " + setS + " WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI", ps);
+  accsql::Exec("UPDATE SCADENZIARIO SET " + setS + " WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI", ps);
   work.commit();
   return true;
 }
@@ -226,63 +167,17 @@ int NumeraDocumento(const QString& ndi) {
 }
 
 int NumeraDocumento(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& ndi) {
-  if (ndi.isEmpty()) return 0;
-  for (int attempt = 0;; ++attempt) {
-    tr.StartTransaction();
-    try {
-      DbQuery q(&conn, &tr);
-      q.setSQL("SELECT FIRST 1 TIPO_DOC, AZIENDA, DATA_DOC FROM DOCUMENTI_GEST"
-               " WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI");
-      Bind(q, {{"NDI", ndi}});
-      q.Open();
-      if (q.IsEmpty()) {
-        tr.Commit();
-        return 0;
-      }
-      const QString tipo = q.Fields(0).asString();
-      const int azienda = q.Fields(1).asInteger();
-      const QDate data = q.Fields(2).asDate();
-      q.Close();
-      // Whoever numbers for this farm writes its row until the commit: a
-      // second one waits, then fails with an update conflict and reads the
-      // highest number again in a new transaction. (A mere lock would let it
-      // go on with a snapshot taken before the first one's number.)
-      q.setSQL("UPDATE AZIENDA SET ID = ID WHERE ACCOUNT = :ACCOUNT AND ID = :AZ");
-      Bind(q, {{"AZ", azienda}});
-      q.ExecSQL();
-      q.setSQL("SELECT MAX(NUMERO_DOC) FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT AND TIPO_DOC = :TIPO"
-               " AND (SESSIONALE = '' OR SESSIONALE IS NULL) AND AZIENDA = :AZ AND ANNO = :ANNO AND NUMERO_DOC > 0");
-      Bind(q, {{"TIPO", tipo}, {"AZ", azienda}, {"ANNO", data.year()}});
-      q.Open();
-      const int n = q.Fields(0).isNull() ? 1 : q.Fields(0).asInteger() + 1;
-      q.Close();
-      q.setSQL("UPDATE DOCUMENTI_GEST SET NUMERO_DOC = :N WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI");
-      Bind(q, {{"N", n}, {"NDI", ndi}});
-      q.ExecSQL();
-      tr.Commit();
-      return n;
-    } catch (const plat::DbError& err) {
-      try {
-        tr.Rollback();
-      } catch (...) {
-      }
-      // Another user numbered for the farm meanwhile: read again after it.
-      const QString e = err.text().toLower();
-      const bool conflict = e.contains("deadlock") || e.contains("conflict") || e.contains("lock");
-      if (!conflict || attempt >= 50) throw;
-      QThread::msleep(5);
-    }
-  }
+  return docrows::ConfirmNumber(conn, tr, ndi);
 }
 
 bool DocGiaInserito(const QString& tipo, int cliFor, int anno, const QString& numero, const QString& ndi) {
   bool ok = false;
   const int n = numero.trimmed().toInt(&ok);
   if (!ok || tipo.isEmpty() || cliFor <= 0) return false;
-  return Scalar("SELECT COUNT(*) FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT AND TIPO_DOC = :TIPO"
-                " AND CLI_FOR = :CF AND ANNO = :ANNO AND NUMERO_DOC = :NUM"
-                " AND (NUMERO_DOC_INTERNO IS NULL OR NUMERO_DOC_INTERNO <> :NDI)",
-                {{"TIPO", tipo}, {"CF", cliFor}, {"ANNO", anno}, {"NUM", n}, {"NDI", ndi}})
+  return accsql::Scalar("SELECT COUNT(*) FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT AND TIPO_DOC = :TIPO"
+                        " AND CLI_FOR = :CF AND ANNO = :ANNO AND NUMERO_DOC = :NUM"
+                        " AND (NUMERO_DOC_INTERNO IS NULL OR NUMERO_DOC_INTERNO <> :NDI)",
+                        {{"TIPO", tipo}, {"CF", cliFor}, {"ANNO", anno}, {"NUM", n}, {"NDI", ndi}})
              .toInt() > 0;
 }
 
@@ -290,9 +185,9 @@ bool DdtGiaInserito(int cliFor, int anno, const QString& numero) {
   bool ok = false;
   const int n = numero.trimmed().toInt(&ok);
   if (!ok || cliFor <= 0) return false;
-  return Scalar("SELECT COUNT(*) FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT AND TIPO_DOC = 'DDT FOR'"
-                " AND CLI_FOR = :CF AND ANNO = :ANNO AND NUMERO_DOC = :NUM",
-                {{"CF", cliFor}, {"ANNO", anno}, {"NUM", n}})
+  return accsql::Scalar("SELECT COUNT(*) FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT AND TIPO_DOC = 'DDT FOR'"
+                        " AND CLI_FOR = :CF AND ANNO = :ANNO AND NUMERO_DOC = :NUM",
+                        {{"CF", cliFor}, {"ANNO", anno}, {"NUM", n}})
              .toInt() > 0;
 }
 
@@ -300,26 +195,26 @@ bool AggiornaPrezzoScheda(Tipo tipo, int id, const QString& tipoDoc, double scon
   if (id <= 0 || importo <= 0) return false;
   const QString table = TabellaItem(tipo);
   const QString field = tipo == Tipo::Articolo ? CampoPrezzoArticolo(tipoDoc) : QString("COSTO");
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT " + field + (tipo == Tipo::Articolo ? ", ABILITA_MAGAZZINO" : ", 'TRUE'") + " FROM " + table +
-           " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  Bind(q, {{"ID", id}});
-  q.Open();
-  if (q.IsEmpty()) return false;
-  const QVariant nuovo =
-      NuovoPrezzoScheda(tipo, q.Fields(1).asString() == "TRUE", q.Fields(0).value(), scontato, importo);
-  q.Close();
+  const std::vector<accsql::Row> card =
+      accsql::Rows("SELECT " + field + " AS PREZZO, " + (tipo == Tipo::Articolo ? "ABILITA_MAGAZZINO" : "'TRUE'") +
+                       " AS MAGAZZINO FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                   {{"ID", id}});
+  if (card.empty()) return false;
+  const QVariant nuovo = NuovoPrezzoScheda(tipo, card.front().value("MAGAZZINO").toString().trimmed() == "TRUE",
+                                           card.front().value("PREZZO"), scontato, importo);
   if (nuovo.isNull()) return false;
   AtomicWork work;
-  Exec("UPDATE " + table + " SET " + field + " = :V WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"V", nuovo}, {"ID", id}});
+  accsql::Exec("UPDATE " + table + " SET " + field + " = :V WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+               {{"V", nuovo}, {"ID", id}});
   work.commit();
   return true;
 }
 
 QString NomeItem(Tipo tipo, int id) {
   if (id <= 0) return {};
-  return Scalar(QString("SELECT DESCRIZIONE FROM %1 WHERE ACCOUNT = :ACCOUNT AND ID = :ID").arg(TabellaItem(tipo)),
-                {{"ID", id}})
+  return accsql::Scalar(
+             QString("SELECT DESCRIZIONE FROM %1 WHERE ACCOUNT = :ACCOUNT AND ID = :ID").arg(TabellaItem(tipo)),
+             {{"ID", id}})
       .toString();
 }
 

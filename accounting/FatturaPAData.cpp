@@ -10,6 +10,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "DocumentRows.h"
 #include "FatturaPACheck.h"
 #include "AtomicWork.h"
 #include "Installation.h"
@@ -243,13 +244,10 @@ QDateTime SentNoteTime(const QString& note) {
 bool MarkSent(const QString& nDocInterno, int numero, const QString& note, const QString& nf) {
   QString error;
   try {
-    DbQuery u(&MDBData->FDConnection, &MDBData->FDTransaction);
-    u.setSQL("UPDATE DOCUMENTI_GEST SET INVIATO_XML = :OGGI WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI");
-    u.ParamByName("OGGI").setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
-    u.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    u.ParamByName("NDI").setAsString(nDocInterno);
     AtomicWork work;
-    u.ExecSQL();
+    std::vector<docrows::DocumentRow> rows = docrows::ReadDocument(nDocInterno);
+    for (docrows::DocumentRow& r : rows) r.inviatoXml = QDateTime(QDate::currentDate(), QTime(0, 0));
+    docrows::Write(rows);
     work.commit();
   } catch (const plat::DbError& e) {
     error = e.text();

@@ -1,36 +1,25 @@
 #include "TerData.h"
 
-#include <cmath>
-
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
-#include "DBData.h"
-#include "DbQuery.h"
+#include "DocumentRows.h"
 #include "HoursRows.h"
-#include "MagArtData.h"
 #include "TotaliDocumento.h"
 #include "TreatmentRows.h"
-
-using plat::DbQuery;
 
 namespace conta {
 
 namespace {
 QList<int> Ids(const QString& sql, const QVariantMap& p) {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  ApriConParametri(q, sql, p);
   QList<int> ids;
-  for (q.First(); !q.Eof(); q.Next()) ids << q.Fields(0).asInteger();
+  for (const accsql::Row& r : accsql::Rows(sql, p)) ids << r.first().toInt();
   return ids;
 }
-void Segna(const QString& sql, const QList<int>& ids, const QVariantMap& p) {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  for (auto it = p.begin(); it != p.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
+void Segna(const QString& sql, const QList<int>& ids, QVariantMap p) {
   for (int id : ids) {
-    q.ParamByName("ID").setAsInteger(id);
-    q.ExecSQL();
+    p["ID"] = id;
+    accsql::Exec(sql, p);
   }
 }
 }  // namespace
@@ -48,7 +37,6 @@ QString CreaFatturaTer(const TestaFatturaTer& t, const QList<RigaConteggio>& rig
 
   const int r = getUniqueID();
   const QString ndi = QString::number(r);
-  const int n = GetNDocContabile("FATTURA", QString(), t.aziendaChe, t.data);
   QList<LineaFattura> linee;
   QList<totdoc::Riga> importi;
   for (const RigaConteggio& riga : righe) {
@@ -57,42 +45,40 @@ QString CreaFatturaTer(const TestaFatturaTer& t, const QList<RigaConteggio>& rig
   }
   // The totals every other reader of a document shows.
   const totdoc::Totali tot = totdoc::Calcola(importi);
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(
-      "INSERT INTO DOCUMENTI_GEST (ACCOUNT, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, DATA_DOC, ANNO, AZIENDA,"
-      " CLI_FOR, PAGAMENTO, CAUSALE, UM, TOTALE_IMPONIBILE_DOC, TOTALE_IMPOSTA_DOC, TOTALE_DOCUMENTO, NOTE,"
-      " PERC_SCONTO, SCONTO_EURO, ARTICOLO, QUANTITA_ART, PREZZO_ART, IMPORTO_ART, ALIQUOTA_IVA_ART, IMPOSTA_ART,"
-      " IMPORTO_E_IMPOSTA_ART, DESCRIZIONE_ART, AZIONE) VALUES (:ACCOUNT, 'FATTURA', :N, :NDI, :DATA, :ANNO,"
-      " :AZIENDA, :CLI_FOR, :PAGAMENTO, 904, 'QTA', :TIMP, :TIVA, :TTOT, :NOTE, :PERC, :SCONTO, :ART, :QTA, :PREZZO,"
-      " :IMPORTO, :ALIQ, :IMPOSTA, :TOTALE, :DESCR, :AZIONE)");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("N").setAsInteger(n);
-  q.ParamByName("NDI").setAsString(ndi);
-  q.ParamByName("DATA").setAsDate(t.data);
-  q.ParamByName("ANNO").setAsInteger(t.data.year());
-  q.ParamByName("AZIENDA").setAsInteger(t.aziendaChe);
-  q.ParamByName("CLI_FOR").setAsInteger(t.cliente);
-  q.ParamByName("PAGAMENTO").setAsInteger(t.pagamento);
-  q.ParamByName("TIMP").setAsFloat(tot.imponibile);
-  q.ParamByName("TIVA").setAsFloat(tot.imposta);
-  q.ParamByName("TTOT").setAsFloat(tot.totale);
-  q.ParamByName("NOTE").setValue(t.note.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(t.note));
-  const QVariant nullD(QMetaType::fromType<double>());
-  q.ParamByName("PERC").setValue(t.percSconto != 0 ? QVariant(t.percSconto) : nullD);
-  q.ParamByName("SCONTO").setValue(t.percSconto != 0 && t.scontoEuro != 0 ? QVariant(t.scontoEuro) : nullD);
-  for (const LineaFattura& l : linee) {
-    q.ParamByName("ART").setAsInteger(l.articolo);
-    q.ParamByName("QTA").setAsFloat(l.quantita);
-    q.ParamByName("PREZZO").setAsFloat(l.prezzo);
-    q.ParamByName("IMPORTO").setAsFloat(l.importo);
-    q.ParamByName("ALIQ").setAsFloat(l.aliquota);
-    q.ParamByName("IMPOSTA").setAsFloat(l.imposta);
-    q.ParamByName("TOTALE").setAsFloat(l.totale);
-    q.ParamByName("DESCR").setAsString(l.descrizione);
-    q.ParamByName("AZIONE").setValue(l.azione.isEmpty() ? QVariant(QMetaType::fromType<QString>())
-                                                        : QVariant(l.azione));
-    q.ExecSQL();
+  docrows::DocumentRow head;
+  head.tipoDoc = "FATTURA";
+  head.numeroDoc = docrows::NextNumber("FATTURA", t.aziendaChe, t.data.year());
+  head.numeroDocInterno = ndi;
+  head.dataDoc = t.data;
+  head.anno = t.data.year();
+  head.azienda = t.aziendaChe;
+  head.cliFor = t.cliente;
+  head.pagamento = t.pagamento;
+  head.causale = 904;
+  head.um = "QTA";
+  head.totaleImponibileDoc = tot.imponibile;
+  head.totaleImpostaDoc = tot.imposta;
+  head.totaleDocumento = tot.totale;
+  head.note = t.note.isEmpty() ? QString() : t.note;
+  if (t.percSconto != 0) {
+    head.percSconto = t.percSconto;
+    if (t.scontoEuro != 0) head.scontoEuro = t.scontoEuro;
   }
+  std::vector<docrows::DocumentRow> rows;
+  for (const LineaFattura& l : linee) {
+    docrows::DocumentRow r = head;
+    r.articolo = l.articolo;
+    r.quantitaArt = l.quantita;
+    r.prezzoArt = l.prezzo;
+    r.importoArt = l.importo;
+    r.aliquotaIvaArt = l.aliquota;
+    r.impostaArt = l.imposta;
+    r.importoEImpostaArt = l.totale;
+    r.descrizioneArt = l.descrizione.isNull() ? QString("") : l.descrizione;
+    r.azione = l.azione.isEmpty() ? QString() : l.azione;
+    rows.push_back(r);
+  }
+  docrows::Write(rows);
   // Exactly the rows counted, never rows an earlier invoice marked.
   hours::MarkBilled(ore, r);
   trows::MarkDoneBilled(tratt, r);

@@ -28,7 +28,20 @@ bool NamesAccount(const QString& sql) {
 }
 
 std::vector<Row> Rows(const QString& sql, const QVariantMap& params) {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  return Rows(MDBData->FDConnection, MDBData->FDTransaction, sql, params);
+}
+
+QVariant Scalar(const QString& sql, const QVariantMap& params) {
+  return Scalar(MDBData->FDConnection, MDBData->FDTransaction, sql, params);
+}
+
+int Exec(const QString& sql, const QVariantMap& params) {
+  return Exec(MDBData->FDConnection, MDBData->FDTransaction, sql, params);
+}
+
+std::vector<Row> Rows(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& sql,
+                      const QVariantMap& params) {
+  DbQuery q(&conn, &tr);
   Prepare(q, sql, params);
   q.Open();
   std::vector<Row> out;
@@ -42,15 +55,16 @@ std::vector<Row> Rows(const QString& sql, const QVariantMap& params) {
   return out;
 }
 
-QVariant Scalar(const QString& sql, const QVariantMap& params) {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+QVariant Scalar(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& sql,
+                const QVariantMap& params) {
+  DbQuery q(&conn, &tr);
   Prepare(q, sql, params);
   q.Open();
   return q.IsEmpty() ? QVariant() : q.Fields(0).value();
 }
 
-int Exec(const QString& sql, const QVariantMap& params) {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+int Exec(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& sql, const QVariantMap& params) {
+  DbQuery q(&conn, &tr);
   Prepare(q, sql, params);
   q.ExecSQL();
   return q.RowsAffected();

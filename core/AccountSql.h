@@ -8,6 +8,11 @@
 #include <QVariantMap>
 #include <vector>
 
+namespace plat {
+class DbConnection;
+class DbTransaction;
+}  // namespace plat
+
 namespace accsql {
 
 using Row = QVariantMap;
@@ -18,6 +23,13 @@ std::vector<Row> Rows(const QString& sql, const QVariantMap& params = {});
 QVariant Scalar(const QString& sql, const QVariantMap& params = {});
 // Runs a statement that returns no rows; the rows it changed.
 int Exec(const QString& sql, const QVariantMap& params = {});
+
+// The same on another connection to the main database (a second user's work,
+// which must not share the session's transaction).
+std::vector<Row> Rows(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& sql,
+                      const QVariantMap& params = {});
+QVariant Scalar(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& sql, const QVariantMap& params = {});
+int Exec(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& sql, const QVariantMap& params = {});
 
 // Whether the statement names the account parameter (":ACCOUNT").
 bool NamesAccount(const QString& sql);

@@ -363,6 +363,11 @@ int MarkDoneBilled(const QList<int>& ids, int ndocInterno) {
   return n;
 }
 
+int ClearDoneBilled(qlonglong ndocInterno) {
+  return accsql::Exec("UPDATE TRATTAMENTI SET NDOC_INT_TER = NULL WHERE ACCOUNT = :ACCOUNT AND NDOC_INT_TER = :NDI",
+                      {{"NDI", ndocInterno}});
+}
+
 void DeletePlanned(int id) {
   AtomicWork work;
   accsql::Exec("DELETE FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", id}});

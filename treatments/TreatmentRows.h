@@ -149,6 +149,8 @@ void SetDoneDate(const QString& column, const QDate& date, int id);
 int SetDoneDateWhere(const QString& column, const QDate& date, const QString& condition, const QVariantMap& params);
 // The internal invoice number on rows not billed yet; the rows marked.
 int MarkDoneBilled(const QList<int>& ids, int ndocInterno);
+// The invoice's mark taken off its rows when the invoice goes; the rows freed.
+int ClearDoneBilled(qlonglong ndocInterno);
 
 void DeletePlanned(int id);
 int SetPlannedActive(const QString& attivo, int id);
