@@ -27,6 +27,12 @@ int intero(const QString& s) {
 }
 QString shortDate(const QDate& d) { return d.toString("dd/MM/yyyy"); }
 QString col(double v) { return FormatSx(ftos(v), 12); }
+// The residual as the column keeps it (4 decimals): the last instalment's
+// binary remainder is no "-0,00".
+double residuoRata(double r) {
+  const double x = std::round(r * 10000.0) / 10000.0;
+  return x == 0 ? 0.0 : x;
+}
 }  // namespace
 
 QStringList TipiML() { return {kMutuo, kLeasing, kImportoRate, kUnaRata, kPreAmm, "AFFITTI PASSIVI"}; }
@@ -175,7 +181,7 @@ PianoML CalcolaPianoML(const InputML& in) {
       const double capitale = r - interessi;
       residuo -= capitale;
       p.rate << RataML{j,         DesRata(j, p.n), DataRata(p.inizio, j - 1, p.k, in.fineMese), r, capitale,
-                       interessi, residuo};
+                       interessi, residuoRata(residuo)};
     }
   } else {
     p.tipoScadenza = in.tipo == kImportoRate ? in.creditoDebito : QStringLiteral("DEBITO");
@@ -190,7 +196,7 @@ PianoML CalcolaPianoML(const InputML& in) {
       const bool interessi = in.tipo == kPreAmm;
       p.rate << RataML{j,       DesRata(j, p.n),         DataRata(p.inizio, j - 1, p.k, in.fineMese),
                        importo, interessi ? 0 : importo, interessi ? importo : 0,
-                       residuo};
+                       residuoRata(residuo)};
     }
   }
   p.fine = DataRata(p.inizio, p.n, p.k, in.fineMese);
@@ -288,7 +294,7 @@ PianoML PianoAffitto(const GruppoAffitto& g) {
   double residuo = p.totale;
   for (int j = 1; j <= p.n; ++j) {
     residuo -= g.rata;
-    p.rate << RataML{j, DesRata(j, p.n), DataRata(g.primoPag, j - 1, p.k, false), g.rata, g.rata, 0, residuo};
+    p.rate << RataML{j, DesRata(j, p.n), DataRata(g.primoPag, j - 1, p.k, false), g.rata, g.rata, 0, residuoRata(residuo)};
   }
   return p;
 }

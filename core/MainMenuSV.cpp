@@ -436,6 +436,13 @@ void TfrmMainMenuSV::LoadIconPictures() {
   showPicture(imgMod200, IconPicturePath(200, StileIcone));
   for (plat::ImageBox* img : {imgPersonalizzaStampe, Image9, Image11, Image12})
     showPicture(img, iconPath("Stampa", StileIcone));
+  // The home panels' own icons: refresh, scroll, the charts' animation.
+  for (plat::ImageBox* img : {imgRefreshLavo, imgRefreshTRAPP}) showPicture(img, iconPath("118", StileIcone));
+  showPicture(imgAttivaAnimazione, iconPath("ANIM", StileIcone));
+  for (const char* up : {"Image7", "Image14", "Image16"})
+    if (auto* img = findChild<plat::ImageBox*>(up)) showPicture(img, iconPath("SU", StileIcone));
+  for (const char* down : {"Image13", "Image15", "Image17"})
+    if (auto* img = findChild<plat::ImageBox*>(down)) showPicture(img, iconPath("GIU", StileIcone));
   const QVariant visible = MDBData && MDBData->FDConnection.Connected() ? ReadOption("VisibleRisorseUmane")
                                                                         : OptionDefault("VisibleRisorseUmane");
   imgMod(102)->setVisible(visible.toString() == "ON");

@@ -18,6 +18,7 @@
 #include "Report.h"
 #include "RegistryEdit.h"
 #include "VCLEdit.h"
+#include "VCLGrid.h"
 #include "ui_MainRaccolta.h"
 
 using plat::DbQuery;
@@ -176,13 +177,9 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
     if (i.column() == 0 && !rac_.IsEmpty()) harvest::OpenDocumentFile(rac_.FieldByName("RAGGRUPPAMENTO").asString());
   });
   dbgRaccolta->setOnDrawColumnCell([](plat::GridCell& cell) {
-    // The document column tells whether a file was loaded.
-    if (cell.dataCol == 0 && cell.text().isEmpty() == false) {
-      cell.painter->drawText(cell.rect(), Qt::AlignCenter, "PDF");
-      cell.drawn = true;
-      return;
-    }
-    cell.DefaultDrawColumnCell();
+    // The document column shows the document's icon, not the file's name.
+    if (cell.dataCol == 0) cell.option.text.clear();
+    ColorGrid("", "", "RACCOLTA", cell);
   });
   connect(dbgRaccolta, &QAbstractItemView::doubleClicked, this, [this] {
     if (!rac_.IsEmpty()) ApriRaccolta("MODIFICA");

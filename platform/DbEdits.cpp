@@ -61,7 +61,7 @@ QDate ParseDateText(const QString& text) {
   return {};
 }
 
-QString FieldEditText(const QVariant& v) {
+QString FieldEditText(const QVariant& v, int scale) {
   if (v.isNull()) return {};
   switch (v.typeId()) {
     case QMetaType::QDate: return v.toDate().toString("dd/MM/yyyy");
@@ -71,7 +71,9 @@ QString FieldEditText(const QVariant& v) {
     }
     case QMetaType::QTime: return v.toTime().toString("hh:mm:ss");
     case QMetaType::Double:
-    case QMetaType::Float: return editLocale().toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+    case QMetaType::Float:
+      if (scale >= 0) return DecimalText(v.toDouble(), scale).replace('.', editLocale().decimalPoint());
+      return editLocale().toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
     case QMetaType::Bool: return v.toBool() ? "TRUE" : "FALSE";
     case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
     default: return v.toString();
@@ -210,6 +212,8 @@ int FieldLink::fieldType() const {
   return QMetaType::UnknownType;
 }
 
+int FieldLink::fieldScale() const { return query_ ? query_->fieldScale(query_->fieldIndex(field_)) : -1; }
+
 bool FieldLink::write(const QVariant& value, bool startEdit) {
   if (!query_ || !query_->Active() || query_->fieldIndex(field_) < 0) return false;
   if (!startEdit && !query_->modified()) return false;
@@ -242,7 +246,7 @@ DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldLink(this, [
 
 void DbEdit::showField() {
   if (!link_->dataSource()) return;
-  const QString t = link_->active() ? FieldEditText(link_->value()) : QString();
+  const QString t = link_->active() ? FieldEditText(link_->value(), link_->fieldScale()) : QString();
   showing_ = true;
   if (text() != t) setText(t);
   showing_ = false;
@@ -252,7 +256,10 @@ void DbEdit::showField() {
 void DbEdit::onTextChanged(const QString& t, bool byUser) {
   if (showing_ || !link_->dataSource()) return;
   bool ok = false;
-  const QVariant v = FieldValueFromText(t, link_->fieldType(), &ok);
+  QVariant v = FieldValueFromText(t, link_->fieldType(), &ok);
+  // Kept as the column will hold it, not with the binary digits of a double.
+  const int scale = link_->fieldScale();
+  if (ok && scale >= 0 && v.typeId() == QMetaType::Double) v = DecimalText(v.toDouble(), scale).toDouble();
   pending_ = !ok;
   if (ok) link_->write(v, byUser);
 }

@@ -20,7 +20,7 @@ namespace plat {
 QDate ParseDateText(const QString& text);
 // A value as an edit shows it: dates dd/MM/yyyy, numbers with a decimal comma
 // and no thousands separator, flags TRUE / FALSE.
-QString FieldEditText(const QVariant& value);
+QString FieldEditText(const QVariant& value, int scale = -1);  // scale: a DECIMAL column's decimals
 // An edit's text as a value for a column of the given type (QMetaType id;
 // Unknown keeps the text). An empty text is null. ok is false when the text
 // is not a value of that type.
@@ -42,6 +42,7 @@ class FieldLink : public QObject {
   QVariant value() const;
   // QMetaType id of the field's column, from the update table or the rows.
   int fieldType() const;
+  int fieldScale() const;  // decimals of a DECIMAL column, -1 otherwise
   // Writes the value into the record being edited; startEdit first puts a
   // browsing data set in Edit. False when there is nothing to write into.
   bool write(const QVariant& value, bool startEdit);

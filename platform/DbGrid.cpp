@@ -101,6 +101,8 @@ class CellDelegate : public QStyledItemDelegate {
     cell.textRect = option.rect;
     try {
       grid_->runDrawHook(cell);
+      // A hook that only sets colours or an icon still gets its text drawn.
+      if (!cell.drawn) cell.DefaultDrawColumnCell();
     } catch (...) {
       // A painting rule that fails must not take the window down.
       if (!cell.drawn) {

@@ -49,8 +49,9 @@ class DbGridColumn {
 
 // One cell about to be painted. A painter hook reads the row's values, sets
 // the font colour, an icon and the text rectangle, then calls
-// DefaultDrawColumnCell. With no painter (a cell made by DbGrid::cellAt) the
-// hook runs the same way and only records what it would draw.
+// DefaultDrawColumnCell, or the grid calls it after the hook; a hook that
+// paints the cell itself sets drawn. With no painter (a cell made by
+// DbGrid::cellAt) the hook runs the same way and only records what it would draw.
 struct GridCell {
   DbGrid* grid = nullptr;
   QPainter* painter = nullptr;

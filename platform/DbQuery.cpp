@@ -69,10 +69,21 @@ bool sameValue(const QVariant& a, const QVariant& b, bool caseInsensitive, bool 
 QString DbField::fieldName() const { return valid() ? q_->fieldNames_.at(col_) : QString(); }
 QVariant DbField::value() const { return valid() ? q_->currentValue(col_) : QVariant(); }
 bool DbField::isNull() const { return value().isNull(); }
+QString DecimalText(double value, int scale) {
+  QString t = QString::number(value, 'f', std::clamp(scale, 0, 15));
+  if (t.contains('.')) {
+    while (t.endsWith('0')) t.chop(1);
+    if (t.endsWith('.')) t.chop(1);
+  }
+  return t == "-0" ? QString("0") : t;
+}
+
 QString DbField::asString() const {
   const QVariant v = value();
   if (v.isNull()) return QString();
   if (v.typeId() == QMetaType::Bool) return v.toBool() ? "TRUE" : "FALSE";
+  const int scale = q_->fieldScale(col_);
+  if (scale >= 0 && v.typeId() == QMetaType::Double) return DecimalText(v.toDouble(), scale);
   return textOf(v);
 }
 int DbField::asInteger() const {
@@ -242,9 +253,13 @@ void DbQuery::fetch() {
   const int nf = rec.count();
   fieldNames_.clear();
   fieldIndex_.clear();
+  fieldScales_.clear();
   for (int i = 0; i < nf; ++i) {
     fieldNames_ << rec.fieldName(i);
     fieldIndex_.insert(rec.fieldName(i).toUpper(), i);
+    // The driver gives a scaled column's decimals as its precision.
+    const QSqlField f = rec.field(i);
+    fieldScales_ << (f.metaType().id() == QMetaType::Double && f.precision() > 0 ? f.precision() : -1);
   }
   // The server pads CHAR values (CASE results, literals) with blanks.
   QList<int> padded;

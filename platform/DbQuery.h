@@ -33,6 +33,11 @@ class DbParam {
   void clear() { value = QVariant(); }
 };
 
+// A scaled numeric value, which the driver hands over as a double, as its
+// column holds it: rounded to scale decimals, without trailing zeros, with
+// a point ("1234.56" for 1234.5600000000002 of a DECIMAL(18,4)).
+QString DecimalText(double value, int scale);
+
 // A view on one column of the current row.
 class DbField {
  public:
@@ -105,6 +110,8 @@ class DbQuery : public QObject {
   int FieldCount() const { return fieldNames_.size(); }
   const QStringList& fieldNames() const { return fieldNames_; }
   int fieldIndex(const QString& name) const;  // -1 when missing
+  // Decimals of a scaled numeric column (DECIMAL(18,4): 4); -1 for other types.
+  int fieldScale(int col) const { return col >= 0 && col < fieldScales_.size() ? fieldScales_.at(col) : -1; }
   DbField FieldByName(const QString& name);   // throws DbError when missing
   DbField FindField(const QString& name) { return DbField(this, fieldIndex(name)); }
   DbField Fields(int i) { return DbField(this, i); }
@@ -193,6 +200,7 @@ class DbQuery : public QObject {
 
   State state_ = dsInactive;
   QStringList fieldNames_;
+  QList<int> fieldScales_;
   QHash<QString, int> fieldIndex_;
   std::vector<QVariantList> rows_;
   QList<int> view_;

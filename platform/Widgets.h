@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QListWidget>
+#include <QMetaMethod>
 
 class QApplication;
 class QToolButton;
@@ -107,6 +108,8 @@ class ImageBox : public QFrame {
   void setImage(const QImage& image);
   const QImage& image() const { return image_; }
   bool isEmpty() const { return image_.isNull(); }
+  // Something answers a click on it: an empty one is an invisible button.
+  bool clickable() const { return isSignalConnected(QMetaMethod::fromSignal(&ImageBox::clicked)); }
   void clear();
   void setStretch(bool on) { stretch_ = on; update(); }
   void setProportional(bool on) { proportional_ = on; update(); }

@@ -219,6 +219,45 @@ QList<QPair<QString, Glyph>> glyphs(const QColor& c) {
          p.drawRect(QRectF(14, 28, 20, 13));
          p.drawLine(18, 34, 30, 34);
        }},
+      // make orders: a cart
+      {"114", [c](QPainter& p) {
+         p.setPen(pen(c));
+         p.drawPolyline(QPolygonF({QPointF(5, 9), QPointF(11, 9), QPointF(16, 32), QPointF(38, 32), QPointF(42, 15),
+                                   QPointF(13, 15)}));
+         p.drawEllipse(QPointF(19, 38), 3, 3);
+         p.drawEllipse(QPointF(35, 38), 3, 3);
+       }},
+      // mail an order: an envelope
+      {"115", [c](QPainter& p) {
+         p.setPen(pen(c));
+         p.drawRoundedRect(QRectF(6, 12, 36, 24), 2, 2);
+         p.drawPolyline(QPolygonF({QPointF(7, 13), QPointF(24, 27), QPointF(41, 13)}));
+       }},
+      // import from the app: a phone with an arrow coming out of it
+      {"117", [c](QPainter& p) {
+         p.setPen(pen(c));
+         p.drawRoundedRect(QRectF(8, 5, 18, 36), 3, 3);
+         p.drawLine(14, 35, 20, 35);
+         p.drawLine(22, 22, 42, 22);
+         p.drawPolyline(QPolygonF({QPointF(36, 16), QPointF(42, 22), QPointF(36, 28)}));
+       }},
+      // scroll a panel's text: arrows up and down
+      {"SU", [c](QPainter& p) {
+         p.setPen(pen(c, 4));
+         p.drawPolyline(QPolygonF({QPointF(10, 30), QPointF(24, 14), QPointF(38, 30)}));
+       }},
+      {"GIU", [c](QPainter& p) {
+         p.setPen(pen(c, 4));
+         p.drawPolyline(QPolygonF({QPointF(10, 18), QPointF(24, 34), QPointF(38, 18)}));
+       }},
+      // play the home charts' animations
+      {"ANIM", [c](QPainter& p) {
+         p.setPen(pen(c));
+         p.drawEllipse(QRectF(6, 6, 36, 36));
+         p.setBrush(c);
+         p.drawPolygon(QPolygonF({QPointF(19, 15), QPointF(33, 24), QPointF(19, 33)}));
+         p.setBrush(Qt::NoBrush);
+       }},
       // export to a spreadsheet: a sheet with its grid and an arrow out
       {"EXC", [c](QPainter& p) {
          p.setPen(pen(c));
@@ -449,7 +488,12 @@ bool drawHardware(const QDir& hw, const QDir& meteo) {
   }
   for (const Item& i : items)
     if (!save(badge(i.w, i.h, i.fill, i.label, i.px), hw.filePath(i.file))) return false;
-  return save(badge(kSize, kSize, QColor(40, 140, 160), "BF", 16), meteo.filePath("bagnatura1.png"));
+  // Leaf wetness in three levels and the battery, as a station's sensor values show them.
+  const QColor wet[] = {QColor(40, 140, 160), QColor(30, 100, 170), QColor(20, 60, 160)};
+  for (int i = 0; i < 3; ++i)
+    if (!save(badge(kSize, kSize, wet[i], "BF", 16), meteo.filePath(QString("bagnatura%1.png").arg(i + 1)))) return false;
+  return save(badge(kSize, kSize, green, "BAT", 14), meteo.filePath("108.png")) &&
+         save(badge(kSize, kSize, QColor(200, 40, 40), "BAT", 14), meteo.filePath("108_KO.png"));
 }
 }  // namespace
 
@@ -529,6 +573,27 @@ int main(int argc, char** argv) {
     if (!save(img, out.filePath(QString::fromLatin1(state) + ".png"))) return 1;
   }
 
+  // The camera views' highlight frame, one per style ("OHL.png").
+  for (const Style& st : kStyles) {
+    QImage img(kSize, kSize, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter ph(&img);
+    ph.setRenderHint(QPainter::Antialiasing);
+    ph.setPen(pen(st.ink, 4));
+    ph.drawRoundedRect(QRectF(3, 3, kSize - 6, kSize - 6), 6, 6);
+    ph.end();
+    if (!save(img, out.filePath(QChar(st.letter) + QString("HL.png")))) return 1;
+  }
+
+  // A company's switches: products unloaded from stock, VAT recovered on
+  // purchases; green when on, grey when off.
+  for (const char* what : {"FITO", "IVA"}) {
+    for (const bool on : {true, false}) {
+      const QImage img = badge(kSize, kSize, on ? QColor(60, 150, 70) : QColor(150, 150, 150), what, 13);
+      if (!save(img, out.filePath(QString::fromLatin1(what) + (on ? "_ON.png" : "_OFF.png")))) return 1;
+    }
+  }
+
   // The treatment editor's verdicts: Ok a green disc with a tick, Ko a red
   // disc with a cross, PGiallo a yellow disc (not evaluated).
   for (const char* state : {"Ok", "Ko", "PGiallo"}) {
@@ -568,6 +633,8 @@ int main(int argc, char** argv) {
     pm.end();
     if (!save(img, meteo.filePath(name + ".png"))) return 1;
   }
+  // A sensor without its own picture.
+  if (!QImage(meteo.filePath("na.png")).save(meteo.filePath("_na.png"))) return 1;
   if (!drawHardware(QDir(out.filePath("../Hardware")), meteo)) return 1;
   std::printf("%d icone e Solvarta.png in %s, %d in %s\n", n, qPrintable(out.path()), int(names.size()),
               qPrintable(meteo.path()));

@@ -3,11 +3,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMap>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,6 +27,7 @@
 #include "Messages.h"
 #include "Modules.h"
 #include "RegistryEdit.h"
+#include "Storage.h"
 #include "TreatmentRows.h"
 #include "TrattamentiRules.h"
 #include "VCLFill.h"
@@ -145,12 +148,21 @@ TfrmConfermaTRProgrammato::TfrmConfermaTRProgrammato(QWidget* parent)
   });
   connect(ui->btChiudi, &QPushButton::clicked, this, &QDialog::reject);
   connect(ui->btInserisciModifica, &QPushButton::clicked, this, [this] { btInserisciModificaClick(); });
-  connect(ui->imgAlert, &QLabel::linkActivated, this, [this] { VerificaInfo(true); });
+  // The warning picture, when clicked, says what is still missing.
+  ui->imgAlert->setPixmap(QPixmap(QDir(ProgramFolder()).filePath("ProgramImages/IconeProgramma/KO.png"))
+                              .scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  ui->imgAlert->setCursor(Qt::PointingHandCursor);
+  ui->imgAlert->installEventFilter(this);
   tmrAlertBt.setInterval(1000);
   connect(&tmrAlertBt, &QTimer::timeout, this, [this] { ui->imgAlert->setVisible(!ui->imgAlert->isVisible()); });
 }
 
 TfrmConfermaTRProgrammato::~TfrmConfermaTRProgrammato() = default;
+
+bool TfrmConfermaTRProgrammato::eventFilter(QObject* o, QEvent* e) {
+  if (o == ui->imgAlert && e->type() == QEvent::MouseButtonRelease) VerificaInfo(true);
+  return RecordEditor::eventFilter(o, e);
+}
 
 void TfrmConfermaTRProgrammato::setRiepilogo(const QString& t) { ui->mmRiepProgrammati->setPlainText(t); }
 QString TfrmConfermaTRProgrammato::riepilogo() const { return ui->mmRiepProgrammati->toPlainText(); }

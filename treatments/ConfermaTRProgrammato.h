@@ -62,6 +62,7 @@ class TfrmConfermaTRProgrammato : public RecordEditor {
  protected:
   void FormShow() override;
   bool CancelQuery() override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void regolaMagazzino();

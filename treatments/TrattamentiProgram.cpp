@@ -200,7 +200,9 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   connect(ui->btControlli, &QPushButton::clicked, this, [this] { btControlliClick(); });
   connect(ui->btInfoCTRL, &QPushButton::clicked, this, [this] { btInfoCTRLClick(); });
   connect(ui->btInserisciModifica, &QPushButton::clicked, this, [this] { btInserisciModificaClick(); });
-  connect(ui->imgAlert, &QLabel::linkActivated, this, [this] { VerificaInfo(true); });
+  // The warning picture, when clicked, says what is still missing.
+  ui->imgAlert->setPixmap(QPixmap(fotoProgramma("KO.png")).scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  ui->imgAlert->setCursor(Qt::PointingHandCursor);
   ui->imgAlert->installEventFilter(this);
   ui->imgPDF->installEventFilter(this);
   ui->gbControlli->hide();

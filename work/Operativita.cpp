@@ -429,7 +429,12 @@ void TfrmOperativita::FillTipoLavo() {
   g->setRowCount(q.RecordCount());
   int r = 0;
   for (q.First(); !q.Eof(); q.Next(), ++r) {
-    for (int c = 1; c < 12; ++c) g->setItem(r, c - 1, Cell(q.Fields(c).isNull() ? QString() : q.Fields(c).asString()));
+    for (int c = 1; c < 12; ++c) {
+      const QVariant v = q.Fields(c).value();
+      // Hours per hectare are a time of day to the server: shown as hours and minutes.
+      const QString t = v.isNull() ? QString() : v.typeId() == QMetaType::QTime ? v.toTime().toString("hh:mm") : q.Fields(c).asString();
+      g->setItem(r, c - 1, Cell(t));
+    }
     g->item(r, 0)->setData(Qt::UserRole, q.Fields(0).asInteger());
     if (!q.Fields(2).isNull()) g->item(r, 1)->setForeground(lavo::KindColour(q.Fields(2).asString()));
     const QColor colour = lavo::ColourOfName(q.Fields(11).asString());

@@ -14,6 +14,7 @@
 #include "ArticoliRules.h"
 #include "ContaArticoli.h"
 #include "DbGrid.h"
+#include "ScreenCheck.h"
 
 namespace {
 
@@ -248,6 +249,22 @@ TEST_F(ArticoliTest, TabSavesWithMessagesAndCopiesVatBack) {
   ASSERT_TRUE(w.SQLArticoli.Locate("ID", 903));
   w.copiaArticolo();
   EXPECT_TRUE(C<QLineEdit>(&w, "eCodiceArt")->isReadOnly());
+}
+
+// The list's cells are coloured by a rule that only sets colours: each
+// cell with a text still paints it.
+TEST_F(ArticoliTest, TheColouredListPaintsEveryText) {
+  ContaArticoli w;
+  w.resize(1200, 500);
+  w.show();
+  w.apertura();
+  auto* grid = C<plat::DbGrid>(&w, "dbgArticoli");
+  ASSERT_EQ(grid->model()->rowCount(), 3);
+  grid->setCurrentIndex(grid->model()->index(1, 1));
+  QStringList faults;
+  for (const testsupport::ScreenFault& f : testsupport::ScreenFaults(&w))
+    if (f.widget == "dbgArticoli") faults << f.line();
+  EXPECT_EQ(faults.join("\n").toStdString(), "");
 }
 
 TEST_F(ArticoliTest, DeletionIsRefusedForUsedAndReservedArticles) {

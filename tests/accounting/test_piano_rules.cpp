@@ -3,6 +3,9 @@
 // rent counts and the plan's monthly and daily sums.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "CFPText.h"
 #include "PianoRules.h"
 
 using namespace conta;
@@ -88,6 +91,35 @@ TEST(PianoMutuo, PlusOneInstalmentAndNoRate) {
   const PianoML zero = CalcolaPianoML(mutuo("0"));
   EXPECT_NEAR(zero.rate[0].importo, 833.3333, 0.001);
   EXPECT_NEAR(zero.rate.last().residuo, 0, 1e-6);
+}
+
+// The last instalment leaves nothing: its residual reads "0,00", never the
+// "-0,00" of a binary remainder.
+TEST(PianoMutuo, TheLastResidualIsZeroWithoutSign) {
+  struct Case {
+    const char* tipo;
+    const char* totale;
+    const char* tasso;
+    const char* nRate;
+    const char* rata;
+  } cases[] = {
+      {"MUTUO", "10.000,00", "6", "12", ""},
+      {"MUTUO", "25.000,00", "3,7", "36", ""},
+      {"IMPORTO + RATE", "0,30", "", "3", "0,10"},
+      {"LEASING", "1,00", "", "10", "0,10"},
+  };
+  for (const Case& c : cases) {
+    InputML in = mutuo(c.tasso);
+    in.tipo = c.tipo;
+    in.totale = c.totale;
+    in.nRate = c.nRate;
+    in.rata = c.rata;
+    in.creditoDebito = "DEBITO";
+    const PianoML p = CalcolaPianoML(in);
+    ASSERT_FALSE(p.rate.isEmpty()) << c.tipo;
+    EXPECT_FALSE(std::signbit(p.rate.last().residuo)) << c.tipo << " " << c.totale;
+    EXPECT_EQ(ftos(p.rate.last().residuo), "0,00") << c.tipo << " " << c.totale;
+  }
 }
 
 TEST(PianoKinds, LeasingPreAmmortamentoSingleAmount) {

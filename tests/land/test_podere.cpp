@@ -3,6 +3,7 @@
 // switch) on a copied main database holding two accounts.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <memory>
 
@@ -276,6 +277,31 @@ TEST_F(PodereTest, TheEstateListStoresANewEstateThroughItsEditor) {
                             " AND PODERE_OMOGENEO = 'FALSE'"),
             1);
   EXPECT_EQ(list->grid->model()->rowCount(), 3);
+}
+
+// Scaled columns reach the driver as doubles: the editor shows and stores
+// them with their own decimals, never with the double's binary digits.
+TEST_F(PodereTest, AmountsAndCoordinatesShowAndStoreTheirColumnsDecimals) {
+  Exec(main(), "UPDATE PODERE SET IMPORTO_A_PAGARE = 1234.56, LAT = 43.584, LNG = 11.316 WHERE ID = 1");
+  poderi(1);
+  TfrmPodere f;
+  f.show();
+  struct Shown {
+    const char* edit;
+    const char* text;
+  } shown[] = {{"eImporto", "1234,56"}, {"eLAT", "43,584"}, {"eLNG", "11,316"}};
+  for (const Shown& c : shown) EXPECT_EQ(f.findChild<QLineEdit*>(c.edit)->text().toStdString(), c.text) << c.edit;
+
+  // Typed with more decimals than the column keeps: stored rounded to them.
+  for (const Shown& typed : {Shown{"eImporto", "2,123456"}, Shown{"eLAT", "43,58461234"}}) {
+    auto* e = f.findChild<QLineEdit*>(typed.edit);
+    e->setText(typed.text);
+    emit e->textEdited(e->text());
+  }
+  DbQuery& q = *f.record();
+  EXPECT_EQ(q.FieldByName("IMPORTO_A_PAGARE").value(), QVariant(2.1235));
+  EXPECT_EQ(q.FieldByName("LAT").value(), QVariant(43.5846123));
+  q.Cancel();
 }
 
 TEST_F(PodereTest, MissingDataKeepsTheWindowOpen) {
