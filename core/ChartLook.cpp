@@ -1,0 +1,212 @@
+#include "ChartLook.h"
+
+#include <QAbstractBarSeries>
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QLegend>
+#include <QLineSeries>
+#include <QLocale>
+#include <QPieSeries>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+#include <QXYSeries>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double Luminance(const QColor& c) {
+  auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  const QColor r = c.toRgb();
+  return 0.2126 * lin(r.redF()) + 0.7152 * lin(r.greenF()) + 0.0722 * lin(r.blueF());
+}
+
+bool IntegerLabels(const QValueAxis* axis) {
+  const QString f = axis->labelFormat();
+  return f.contains('d') || f.contains('i');
+}
+
+// A step of 1, 2 or 5 times a power of ten giving at most ten intervals.
+double NiceStep(double span, double least) {
+  const double raw = std::max(span / 10.0, least);
+  const double p = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double m : {1.0, 2.0, 5.0, 10.0})
+    if (m * p >= raw) return m * p;
+  return 10 * p;
+}
+
+void Widen(double* low, double* high, double zeroSpan) {
+  if (*high > *low) return;
+  const double pad = *low == 0 ? zeroSpan : std::abs(*low) * 0.1;
+  if (*low >= 0 && *low - pad < 0) {
+    *low = 0;
+    *high += pad;
+  } else {
+    *low -= pad;
+    *high += pad;
+  }
+}
+
+}  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor LegibleOn(const QColor& colour, const QColor& background, double minRatio) {
+  const bool darkBehind = Luminance(background) < 0.18;
+  QColor c = colour.toRgb();
+  for (int i = 0; i < 40 && ContrastRatio(c, background) < minRatio; ++i) {
+    QColor hsl = c.toHsl();
+    const int l = hsl.lightness();
+    hsl.setHsl(hsl.hslHue(), hsl.hslSaturation(), darkBehind ? std::min(255, l + 12) : std::max(0, l - 12));
+    c = hsl.toRgb();
+  }
+  if (ContrastRatio(c, background) < minRatio) c = darkBehind ? QColor(Qt::white) : QColor(Qt::black);
+  c.setAlpha(255);
+  return c;
+}
+
+bool SeriesRange(const QChart* chart, const QAbstractAxis* axis, double* low, double* high) {
+  bool any = false;
+  auto take = [&](double v) {
+    if (!std::isfinite(v)) return;
+    *low = any ? std::min(*low, v) : v;
+    *high = any ? std::max(*high, v) : v;
+    any = true;
+  };
+  const bool horizontal = axis->orientation() == Qt::Horizontal;
+  for (QAbstractSeries* s : chart->series()) {
+    if (!s->isVisible() || !s->attachedAxes().contains(const_cast<QAbstractAxis*>(axis))) continue;
+    if (auto* area = qobject_cast<QAreaSeries*>(s)) {
+      for (const QXYSeries* xy : {static_cast<const QXYSeries*>(area->upperSeries()),
+                                  static_cast<const QXYSeries*>(area->lowerSeries())})
+        if (xy)
+          for (const QPointF& p : xy->points()) take(horizontal ? p.x() : p.y());
+    } else if (auto* xy = qobject_cast<QXYSeries*>(s)) {
+      for (const QPointF& p : xy->points()) take(horizontal ? p.x() : p.y());
+    } else if (auto* bars = qobject_cast<QAbstractBarSeries*>(s)) {
+      if (qobject_cast<const QBarCategoryAxis*>(axis)) continue;
+      const QList<QBarSet*> sets = bars->barSets();
+      if (sets.isEmpty()) continue;
+      take(0);
+      const bool stacked = s->type() == QAbstractSeries::SeriesTypeStackedBar ||
+                           s->type() == QAbstractSeries::SeriesTypeHorizontalStackedBar;
+      const bool percent = s->type() == QAbstractSeries::SeriesTypePercentBar ||
+                           s->type() == QAbstractSeries::SeriesTypeHorizontalPercentBar;
+      if (percent) {
+        take(100);
+        continue;
+      }
+      int count = 0;
+      for (const QBarSet* set : sets) count = std::max(count, int(set->count()));
+      for (int i = 0; i < count; ++i) {
+        double up = 0, down = 0;
+        for (const QBarSet* set : sets) {
+          if (i >= set->count()) continue;
+          const double v = set->at(i);
+          if (!stacked) take(v);
+          (v >= 0 ? up : down) += v;
+        }
+        if (stacked) {
+          take(up);
+          take(down);
+        }
+      }
+    }
+  }
+  return any;
+}
+
+void FitAxesToSeries(QChart* chart) {
+  for (QAbstractAxis* a : chart->axes()) {
+    double low = 0, high = 0;
+    if (!SeriesRange(chart, a, &low, &high)) continue;
+    if (auto* v = qobject_cast<QValueAxis*>(a)) {
+      if (IntegerLabels(v)) {
+        Widen(&low, &high, 1);
+        const double step = NiceStep(high - low, 1);
+        v->setRange(std::floor(low / step) * step, std::ceil(high / step) * step);
+        v->setTickType(QValueAxis::TicksDynamic);
+        v->setTickAnchor(0);
+        v->setTickInterval(step);
+      } else {
+        Widen(&low, &high, 1);
+        v->setRange(low, high);
+        v->applyNiceNumbers();
+      }
+    } else if (auto* d = qobject_cast<QDateTimeAxis*>(a)) {
+      if (high <= low) {
+        low -= 12 * 3600 * 1000.0;
+        high += 12 * 3600 * 1000.0;
+      }
+      d->setRange(QDateTime::fromMSecsSinceEpoch(qint64(low)), QDateTime::fromMSecsSinceEpoch(qint64(high)));
+    }
+  }
+}
+
+void LegibleChart(QChartView* view) {
+  QChart* chart = view->chart();
+  QColor behind;
+  if (chart->isBackgroundVisible())
+    behind = chart->backgroundBrush().color();
+  else if (view->backgroundBrush().style() != Qt::NoBrush)
+    behind = view->backgroundBrush().color();
+  else
+    behind = view->viewport()->palette().color(view->viewport()->backgroundRole());
+  const QColor text = LegibleOn(view->palette().color(QPalette::Text), behind, 4.5);
+
+  chart->setLocalizeNumbers(true);
+  chart->setLocale(QLocale());
+  chart->setTitleBrush(text);
+  chart->legend()->setLabelColor(text);
+  for (QAbstractAxis* a : chart->axes()) {
+    a->setLabelsColor(LegibleOn(a->labelsColor(), behind, 4.5));
+    a->setTitleBrush(text);
+    // Thousands need no ".0": whole numbers unless the range is small.
+    if (auto* v = qobject_cast<QValueAxis*>(a); v && v->labelFormat().isEmpty())
+      v->setLabelFormat(v->max() - v->min() >= 10 ? "%.0f" : "%.2f");
+  }
+  for (QAbstractSeries* s : chart->series()) {
+    if (auto* bars = qobject_cast<QAbstractBarSeries*>(s)) {
+      for (QBarSet* set : bars->barSets()) set->setLabelColor(text);
+    } else if (auto* pie = qobject_cast<QPieSeries*>(s)) {
+      for (QPieSlice* slice : pie->slices())
+        if (slice->labelPosition() == QPieSlice::LabelOutside) slice->setLabelColor(text);
+    }
+  }
+}
+
+void FinishChart(QChartView* view) {
+  FitAxesToSeries(view->chart());
+  LegibleChart(view);
+}
+
+QColor BarColour(int i) { return QColor::fromHsv((i * 47) % 360, 160, 220); }
+
+QStackedBarSeries* ColouredBars(QChart* chart, const QStringList& labels, const QList<double>& values,
+                                const QList<QColor>& colours) {
+  auto* series = new QStackedBarSeries;
+  for (qsizetype i = 0; i < values.size(); ++i) {
+    auto* set = new QBarSet(labels.value(i));
+    for (qsizetype j = 0; j < values.size(); ++j) *set << (i == j ? values[i] : 0.0);
+    set->setColor(colours.value(i, BarColour(int(i))));
+    set->setBorderColor(set->color());
+    series->append(set);
+  }
+  chart->addSeries(series);
+  auto* x = new QBarCategoryAxis;
+  x->append(labels);
+  chart->addAxis(x, Qt::AlignBottom);
+  series->attachAxis(x);
+  auto* y = new QValueAxis;
+  chart->addAxis(y, Qt::AlignLeft);
+  series->attachAxis(y);
+  return series;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// What every chart of the program shares: axes that hold every visible
+// series, Italian numbers, labels legible on whatever is behind the chart,
+// and text colours chosen for contrast.
+#include <QColor>
+#include <QList>
+#include <QString>
+
+class QAbstractAxis;
+class QChart;
+class QChartView;
+class QStackedBarSeries;
+
+// The contrast ratio of two colours (1 to 21), by their relative luminance.
+double ContrastRatio(const QColor& a, const QColor& b);
+// The colour itself when it reads on background with a contrast of at least
+// minRatio; otherwise the same hue made lighter (on a dark background) or
+// darker (on a light one) until it does, white or black at worst.
+QColor LegibleOn(const QColor& colour, const QColor& background, double minRatio = 3.0);
+
+// The lowest and highest value the visible series attached to axis show on
+// it (bars from zero; stacked bars by their totals); false when none shows.
+bool SeriesRange(const QChart* chart, const QAbstractAxis* axis, double* low, double* high);
+
+// Sets every value and date axis of the chart to the range of the visible
+// series attached to it, with rounded ticks; an axis whose labels are
+// integers ("%d") gets whole steps. Axes without visible series keep theirs.
+void FitAxesToSeries(QChart* chart);
+
+// Italian numbers on the axes, and axis labels, titles and legend in a
+// colour that reads on what is behind the chart (its own background when
+// shown, the view's otherwise).
+void LegibleChart(QChartView* view);
+
+// Both of the above: call it once the series are in and attached.
+void FinishChart(QChartView* view);
+
+// A bar per value in its own colour: one set per bar, stacked on a shared
+// category axis so that each bar keeps the full width. Returns the series,
+// already added to the chart with its axes (a category axis with the labels
+// at the bottom, a value axis on the left).
+QStackedBarSeries* ColouredBars(QChart* chart, const QStringList& labels, const QList<double>& values,
+                                const QList<QColor>& colours);
+// The colour of bar i of n, spread round the hue circle.
+QColor BarColour(int i);
