@@ -142,11 +142,22 @@ void FitAxesToSeries(QChart* chart) {
         v->applyNiceNumbers();
       }
     } else if (auto* d = qobject_cast<QDateTimeAxis*>(a)) {
-      if (high <= low) {
-        low -= 12 * 3600 * 1000.0;
-        high += 12 * 3600 * 1000.0;
+      QDateTime from = QDateTime::fromMSecsSinceEpoch(qint64(low)), to = QDateTime::fromMSecsSinceEpoch(qint64(high));
+      if (!d->format().contains('h')) {
+        // Days only: ticks on midnights, so that a label names the day of the points above it.
+        from = QDateTime(from.date(), QTime(0, 0));
+        to = QDateTime(to.time() == QTime(0, 0) ? to.date() : to.date().addDays(1), QTime(0, 0));
+        if (from == to) {
+          from = from.addDays(-1);
+          to = to.addDays(1);
+        }
+        const qint64 days = from.date().daysTo(to.date());
+        if (days <= 10) d->setTickCount(int(days) + 1);
+      } else if (to <= from) {
+        from = from.addSecs(-3600);
+        to = to.addSecs(3600);
       }
-      d->setRange(QDateTime::fromMSecsSinceEpoch(qint64(low)), QDateTime::fromMSecsSinceEpoch(qint64(high)));
+      d->setRange(from, to);
     }
   }
 }
