@@ -26,9 +26,10 @@ double Luminance(const QColor& c) {
   return 0.2126 * lin(r.redF()) + 0.7152 * lin(r.greenF()) + 0.0722 * lin(r.blueF());
 }
 
+// Counts: "%d" labels, or an axis already given whole steps.
 bool IntegerLabels(const QValueAxis* axis) {
   const QString f = axis->labelFormat();
-  return f.contains('d') || f.contains('i');
+  return axis->property("wholeSteps").toBool() || f.contains('d') || f.contains('i');
 }
 
 // A step of 1, 2 or 5 times a power of ten giving at most ten intervals.
@@ -136,8 +137,13 @@ void FitAxesToSeries(QChart* chart) {
         v->setTickType(QValueAxis::TicksDynamic);
         v->setTickAnchor(0);
         v->setTickInterval(step);
+        v->setProperty("wholeSteps", true);
       } else {
         Widen(&low, &high, 1);
+        // A little room, so that a line at the top or bottom is not drawn on the frame.
+        const double room = (high - low) * 0.05;
+        if (high > 0) high += room;
+        if (low < 0) low -= room;
         v->setRange(low, high);
         v->applyNiceNumbers();
       }
@@ -180,9 +186,14 @@ void LegibleChart(QChartView* view) {
   for (QAbstractAxis* a : chart->axes()) {
     a->setLabelsColor(LegibleOn(a->labelsColor(), behind, 4.5));
     a->setTitleBrush(text);
-    // Thousands need no ".0": whole numbers unless the range is small.
-    if (auto* v = qobject_cast<QValueAxis*>(a); v && v->labelFormat().isEmpty())
-      v->setLabelFormat(v->max() - v->min() >= 10 ? "%.0f" : "%.2f");
+    // Thousands need no ".0": whole numbers unless the range is small. Localised
+    // labels are drawn for floating formats only.
+    if (auto* v = qobject_cast<QValueAxis*>(a)) {
+      if (v->labelFormat().isEmpty())
+        v->setLabelFormat(v->max() - v->min() >= 10 ? "%.0f" : "%.2f");
+      else if (IntegerLabels(v))
+        v->setLabelFormat("%.0f");
+    }
   }
   for (QAbstractSeries* s : chart->series()) {
     if (auto* bars = qobject_cast<QAbstractBarSeries*>(s)) {
