@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QPieSeries>
 #include <QStackedBarSeries>
+#include <QTextDocument>
 #include <QValueAxis>
 #include <QXYSeries>
 #include <algorithm>
@@ -197,12 +198,27 @@ void LegibleChart(QChartView* view) {
   }
   for (QAbstractSeries* s : chart->series()) {
     if (auto* bars = qobject_cast<QAbstractBarSeries*>(s)) {
-      for (QBarSet* set : bars->barSets()) set->setLabelColor(text);
+      // Value labels sit on their bar.
+      for (QBarSet* set : bars->barSets())
+        set->setLabelColor(ContrastRatio(Qt::white, set->color()) >= ContrastRatio(Qt::black, set->color())
+                               ? QColor(Qt::white)
+                               : QColor(Qt::black));
     } else if (auto* pie = qobject_cast<QPieSeries*>(s)) {
       for (QPieSlice* slice : pie->slices())
         if (slice->labelPosition() == QPieSlice::LabelOutside) slice->setLabelColor(text);
     }
   }
+}
+
+void SetPlainChartTitle(QChart* chart, const QString& plain) {
+  if (plain.isEmpty()) return chart->setTitle({});
+  chart->setTitle("<span style=\"white-space: pre\">" + plain.toHtmlEscaped().replace('\n', "<br>") + "</span>");
+}
+
+QString ShownChartTitle(const QChart* chart) {
+  QTextDocument doc;
+  doc.setHtml(chart->title());
+  return doc.toPlainText().replace(QChar::LineSeparator, '\n').replace(QChar::Nbsp, ' ');
 }
 
 void FinishChart(QChartView* view) {

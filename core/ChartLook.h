@@ -32,6 +32,12 @@ void FitAxesToSeries(QChart* chart);
 // shown, the view's otherwise).
 void LegibleChart(QChartView* view);
 
+// A chart title is drawn as rich text: a plain title keeps its spaces, its
+// line breaks and its "<-->" through this.
+void SetPlainChartTitle(QChart* chart, const QString& plain);
+// The text a chart title shows, line breaks as '\n'.
+QString ShownChartTitle(const QChart* chart);
+
 // Both of the above: call it once the series are in and attached.
 void FinishChart(QChartView* view);
 
