@@ -1,22 +1,19 @@
 #pragma once
 // What every chart of the program shares: axes that hold every visible
-// series, Italian numbers, labels legible on whatever is behind the chart,
-// and text colours chosen for contrast.
+// series, Italian numbers and labels legible on whatever is behind the chart.
 #include <QColor>
 #include <QList>
 #include <QString>
+
+#include "Contrast.h"
 
 class QAbstractAxis;
 class QChart;
 class QChartView;
 class QStackedBarSeries;
 
-// The contrast ratio of two colours (1 to 21), by their relative luminance.
-double ContrastRatio(const QColor& a, const QColor& b);
-// The colour itself when it reads on background with a contrast of at least
-// minRatio; otherwise the same hue made lighter (on a dark background) or
-// darker (on a light one) until it does, white or black at worst.
-QColor LegibleOn(const QColor& colour, const QColor& background, double minRatio = 3.0);
+using plat::ContrastRatio;
+using plat::LegibleOn;
 
 // The lowest and highest value the visible series attached to axis show on
 // it (bars from zero; stacked bars by their totals); false when none shows.
