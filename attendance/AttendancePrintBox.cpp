@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -70,7 +71,12 @@ void AttendancePrintBox::build() {
   QWidget* first = tabs->widget(0);
   auto* box = new QGroupBox("STAMPE", first);
   box->setObjectName("gbStampe");
-  auto* row = new QHBoxLayout(box);
+  // Two rows: in one the choices would make the window wider than the screen.
+  auto* rows = new QVBoxLayout(box);
+  auto* row = new QHBoxLayout;
+  auto* second = new QHBoxLayout;
+  rows->addLayout(row);
+  rows->addLayout(second);
   cbTuttiOperatori_ = new QCheckBox(employees_ ? "Tutti gli Operatori" : "Tutte Az. TERZISTE", box);
   cbTuttiOperatori_->setObjectName("cbTuttiOperatori");
   row->addWidget(cbTuttiOperatori_);
@@ -88,6 +94,8 @@ void AttendancePrintBox::build() {
     cbTipoLavo_ = new QComboBox(box);
     cbTipoLavo_->setObjectName("cbTipoLavoOP");
     row->addWidget(cbTipoLavo_);
+    row->addStretch();
+    row = second;
     row->addWidget(new QLabel("Escludi Mansione", box));
     cbEscludiMansione_ = new QComboBox(box);
     cbEscludiMansione_->setObjectName("cbEscludiMansione");
@@ -107,6 +115,10 @@ void AttendancePrintBox::build() {
     d->setCalendarPopup(true);
     d->setDisplayFormat("dd/MM/yyyy");
   }
+  if (!employees_) {
+    row->addStretch();
+    row = second;
+  }
   for (QWidget* x : QList<QWidget*>{cbMeseOP_, cbAnnoOP_, dtpDaDataOre_, dtpADataOre_}) row->addWidget(x);
   const QDate today = AttendanceToday();
   cbMeseOP_->setCurrentIndex(today.month() - 1);
@@ -116,6 +128,7 @@ void AttendancePrintBox::build() {
     connect(cb, qOverload<int>(&QComboBox::activated), this, [this] { cbMeseOPSelect(); });
   auto* imgStampa = Icon(box, "imgStampa", "Stampa", "Stampa");
   row->addWidget(imgStampa);
+  row->addStretch();
   if (auto* l = qobject_cast<QBoxLayout*>(first->layout())) l->insertWidget(2, box);
 
   // Menus.

@@ -26,6 +26,7 @@
 #include "AttendanceData.h"
 #include "AttendanceWindow.h"
 #include "CFP.h"
+#include "ChartLook.h"
 #include "DBData.h"
 #include "DbQuery.h"
 #include "Messages.h"
@@ -90,7 +91,7 @@ void FillBars(QChartView* view, const QList<att::ChartBarRow>& rows, bool marks,
     chart->removeAxis(a);
     delete a;
   }
-  chart->setTitle(title);
+  SetPlainChartTitle(chart, title);
   QStringList labels;
   for (const att::ChartBarRow& r : rows) labels << r.label;
   QAbstractBarSeries* series = nullptr;
@@ -121,6 +122,47 @@ void FillBars(QChartView* view, const QList<att::ChartBarRow>& rows, bool marks,
   chart->addAxis(y, Qt::AlignLeft);
   series->attachAxis(y);
   chart->legend()->hide();
+  FinishChart(view);
+}
+
+// Amounts in euro on the left axis, the hours on their own axis on the right:
+// on one axis the hours' bar would be too small to see.
+void FillTotals(QChartView* view, const QList<att::TotalsChartRow>& rows) {
+  QChart* chart = view->chart();
+  chart->removeAllSeries();
+  for (QAbstractAxis* a : chart->axes()) {
+    chart->removeAxis(a);
+    delete a;
+  }
+  chart->setTitle({});
+  QStringList labels;
+  for (const att::TotalsChartRow& r : rows) labels << r.name;
+  auto* euro = new QStackedBarSeries;
+  auto* hours = new QStackedBarSeries;
+  for (int i = 0; i < rows.size(); ++i) {
+    auto* set = new QBarSet(rows[i].name);
+    for (int k = 0; k < rows.size(); ++k) *set << (k == i ? rows[i].value : 0);
+    set->setColor(BarColour(i));
+    (rows[i].name == QLatin1String("ORE") ? hours : euro)->append(set);
+  }
+  auto* x = new QBarCategoryAxis;
+  x->append(labels);
+  chart->addAxis(x, Qt::AlignBottom);
+  auto* yEuro = new QValueAxis;
+  yEuro->setTitleText("€");
+  chart->addAxis(yEuro, Qt::AlignLeft);
+  auto* yHours = new QValueAxis;
+  yHours->setTitleText("ore");
+  chart->addAxis(yHours, Qt::AlignRight);
+  for (QStackedBarSeries* s : {euro, hours}) {
+    s->setBarWidth(0.6);
+    s->setLabelsVisible(true);
+    chart->addSeries(s);
+    s->attachAxis(x);
+    s->attachAxis(s == euro ? yEuro : yHours);
+  }
+  chart->legend()->hide();
+  FinishChart(view);
 }
 
 }  // namespace
@@ -147,9 +189,9 @@ void TfrmAttendance::setupTabWidgets() {
   t.lbMeseAnno = Named(new QLabel(box), "lbMeseAnno");
   bl->addWidget(t.lbMeseAnno);
   t.dbcTotali = Named(new QChartView(box), "dbcTotali");
-  t.dbcTotali->setMinimumSize(260, 140);
+  t.dbcTotali->setMinimumSize(420, 200);
   t.dbcTotali->setVisible(false);
-  bl->addWidget(t.dbcTotali);
+  bl->addWidget(t.dbcTotali, 1);
   static_cast<QVBoxLayout*>(ui->tsEntrateUscite->layout())->insertWidget(2, box);
   auto* btApp = Named(new QPushButton("ELIMINA SOLO le Ore Importate da APP", ui->gbAPP), "btEliminaOreAPP");
   auto* btTutte = Named(new QPushButton("ELIMINA TUTTE  le Ore come da Filtro", ui->gbAPP), "btEliminaOreTUTTE");
@@ -318,7 +360,7 @@ void TfrmAttendance::setupTabWidgets() {
 
 const QList<att::ChartBarRow>& TfrmAttendance::statsRows() const { return tabs_->stats; }
 const QList<att::ChartBarRow>& TfrmAttendance::presenceRows() const { return tabs_->presence; }
-QString TfrmAttendance::statsTitle() const { return tabs_->dbcOreLavo->chart()->title(); }
+QString TfrmAttendance::statsTitle() const { return ShownChartTitle(tabs_->dbcOreLavo->chart()); }
 
 static att::HoursTabFilter HoursFilterOf(bool employees, int azienda, bool dove, int chi, const QString& kind,
                                   const QDate& from, const QDate& to) {
@@ -346,9 +388,7 @@ void TfrmAttendance::calcolaTotMese() {
     tabs_->eTot2->setText(ftos(t.second));
     const QList<att::TotalsChartRow> rows = att::TotalsChartRows(employees_, t);
     att::WriteTotalsChart(rows, AttendanceToday());
-    QList<att::ChartBarRow> bars;
-    for (const att::TotalsChartRow& r : rows) bars.append({r.level, r.name, r.value});
-    FillBars(tabs_->dbcTotali, bars, true, true, QString());
+    FillTotals(tabs_->dbcTotali, rows);
     tabs_->dbcTotali->setVisible(true);
   } catch (const plat::DbError& e) {
     plat::ShowMessage("Errore " + e.text());

@@ -22,6 +22,8 @@ QStringList LoadQtItalian(QCoreApplication& app) {
 }
 
 void SetupUserInterface(QApplication& app) {
+  // Dates, month names, calendars and decimals are Italian whatever the system's locale.
+  QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
   LoadQtItalian(app);
   plat::UseQtDialogs();
 }

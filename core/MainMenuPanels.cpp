@@ -15,12 +15,14 @@
 #include <QWheelEvent>
 #include <QPieSeries>
 #include <QScrollBar>
+#include <QStackedBarSeries>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include "CFP.h"
+#include "ChartLook.h"
 #include "DBData.h"
 #include "Forecast.h"
 #include "HomePanels.h"
@@ -30,6 +32,9 @@
 #include "Modules.h"
 #include "Storage.h"
 #include "Widgets.h"
+
+#include <algorithm>
+#include <cmath>
 
 using plat::DbError;
 
@@ -105,33 +110,31 @@ void iconPicture(plat::ImageBox* box, const QString& file) {
   box->setProperty("pictureFile", path);
 }
 
-void fillBars(QChartView* v, const QString& name, const QList<ChartBar>& bars, double width = 0.8) {
-  QChart* ch = v->chart();
+void clearChart(QChart* ch) {
   ch->removeAllSeries();
   for (QAbstractAxis* a : ch->axes()) {
     ch->removeAxis(a);
     delete a;
   }
-  auto* series = new QBarSeries();
+}
+
+void fillBars(QChartView* v, const QString& name, const QList<ChartBar>& bars, double width = 0.8) {
+  QChart* ch = v->chart();
+  clearChart(ch);
+  QStringList cats;
+  QList<double> values;
+  for (const ChartBar& b : bars) {
+    cats << b.label;
+    values << b.value;
+  }
+  // One colour per bar.
+  QStackedBarSeries* series = ColouredBars(ch, cats, values, {});
   series->setName(name);
   series->setBarWidth(width);
-  QStringList cats;
-  auto* set = new QBarSet(name);
-  for (const ChartBar& b : bars) {
-    *set << b.value;
-    cats << b.label;
-  }
-  series->append(set);
-  ch->addSeries(series);
-  auto* x = new QBarCategoryAxis();
-  x->append(cats);
-  auto* y = new QValueAxis();
-  ch->addAxis(x, Qt::AlignBottom);
-  ch->addAxis(y, Qt::AlignLeft);
-  series->attachAxis(x);
-  series->attachAxis(y);
-  // One colour per bar.
-  for (int i = 0; i < bars.size(); ++i) set->setColor(QColor::fromHsv((i * 47) % 360, 160, 220));
+  // Counts read as whole numbers.
+  const bool whole = std::all_of(values.cbegin(), values.cend(), [](double x) { return x == std::floor(x); });
+  if (auto* y = qobject_cast<QValueAxis*>(ch->axes(Qt::Vertical).value(0)); y && whole) y->setLabelFormat("%d");
+  FinishChart(v);
 }
 
 void fillDonut(QChartView* v, const QString& name, const QList<ChartBar>& slices) {
@@ -139,9 +142,16 @@ void fillDonut(QChartView* v, const QString& name, const QList<ChartBar>& slices
   ch->removeAllSeries();
   auto* pie = new QPieSeries();
   pie->setName(name);
-  pie->setHoleSize(0.45);
+  pie->setHoleSize(0.3);
+  pie->setPieSize(0.55);
   for (const ChartBar& b : slices) pie->append(b.label, std::abs(b.value));
   ch->addSeries(pie);
+  // Names beside the slices; those too thin to see would only pile their names up.
+  for (QPieSlice* slice : pie->slices()) {
+    slice->setLabelArmLengthFactor(0.08);
+    slice->setLabelVisible(slice->percentage() >= 0.03);
+  }
+  FinishChart(v);
 }
 
 }  // namespace
@@ -362,24 +372,33 @@ void TfrmMainMenuSV::attivaSTATISTICHE() {
       fillDonut(dbcSuperfici, "SUPERFICI", LoadSuperfici(AccountUtente, selectedYear()));
       const QList<CostiRow> costs = LoadCostiRicavi(AccountUtente, selectedYear());
       QChart* ch = dbcCostiRicavi->chart();
-      ch->removeAllSeries();
-      for (QAbstractAxis* a : ch->axes()) {
-        ch->removeAxis(a);
-        delete a;
-      }
+      clearChart(ch);
       auto* ope = new QLineSeries();
       ope->setName("DIPENDENTI");
       ope->setColor(Qt::yellow);
       auto* fito = new QLineSeries();
       fito->setName("FITO");
       fito->setColor(QColor(255, 128, 64));
+      // The months with costs, named, one category each.
+      auto* months = new QBarCategoryAxis();
       for (const CostiRow& c : costs) {
-        ope->append(c.mese, c.operatori);
-        fito->append(c.mese, c.fito);
+        ope->append(months->count(), c.operatori);
+        fito->append(months->count(), c.fito);
+        months->append(c.nomeMese);
       }
       ch->addSeries(ope);
       ch->addSeries(fito);
-      ch->createDefaultAxes();
+      ch->addAxis(months, Qt::AlignBottom);
+      auto* euro = new QValueAxis();
+      ch->addAxis(euro, Qt::AlignLeft);
+      for (QLineSeries* s : {ope, fito}) {
+        s->setPointsVisible(true);
+        s->attachAxis(months);
+        s->attachAxis(euro);
+      }
+      ch->legend()->setVisible(true);
+      ch->legend()->setAlignment(Qt::AlignTop);
+      FinishChart(dbcCostiRicavi);
     } catch (const DbError& e) {
       plat::ShowMessage("Errore " + e.text());
     }
@@ -462,8 +481,9 @@ void TfrmMainMenuSV::refreshAlertScadenze() {
     else
       tmrAlertScadenze->start();
     imgAlertScadenze->show();
-    if (auto* s = qobject_cast<QBarSeries*>(dbcAlertScadenze->chart()->series().value(0)))
-      connect(s, &QBarSeries::hovered, this, [this](bool on, int i) { showDeadlineHint(on ? i : -1); });
+    if (auto* s = qobject_cast<QAbstractBarSeries*>(dbcAlertScadenze->chart()->series().value(0)))
+      connect(s, &QAbstractBarSeries::hovered, this,
+              [this](bool on, int i, QBarSet*) { showDeadlineHint(on ? i : -1); });
   } catch (const DbError& e) {
     plat::ShowMessage("Errore " + e.text());
   }
@@ -485,9 +505,9 @@ void TfrmMainMenuSV::showDeadlineHint(int index) {
 
 // The hovered bar's hint follows the mouse; bars is read at hover time.
 void TfrmMainMenuSV::connectBarHint(QChartView* view, const QList<ChartBar>* bars) {
-  auto* s = qobject_cast<QBarSeries*>(view->chart()->series().value(0));
+  auto* s = qobject_cast<QAbstractBarSeries*>(view->chart()->series().value(0));
   if (!s) return;
-  connect(s, &QBarSeries::hovered, this, [this, bars](bool on, int i) {
+  connect(s, &QAbstractBarSeries::hovered, this, [this, bars](bool on, int i, QBarSet*) {
     if (!fgHintChart || !on) return Panel_Hint->hide();
     Panel_Hint->setText(bars->value(i).hint);
     Panel_Hint->adjustSize();

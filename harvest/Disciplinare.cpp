@@ -35,6 +35,10 @@ TfrmDisciplinare::TfrmDisciplinare(QWidget* parent)
   eSimDenSupero = ui->eSimDenSupero, eSimQliSupero = ui->eSimQliSupero, eSimEuroSupero = ui->eSimEuroSupero;
   eSimQliTot = ui->eSimQliTot, eSimEuroTot = ui->eSimEuroTot;
   btAnnulla = ui->btAnnulla, btConferma = ui->btConferma;
+  // The fixed years of the form stop early: the list reaches next year whatever today is.
+  for (int y = cbAnno->count() > 0 ? cbAnno->itemText(cbAnno->count() - 1).toInt() + 1 : 2019;
+       y <= QDate::currentDate().year() + 1; ++y)
+    cbAnno->addItem(QString::number(y));
 
   BindEdits(q_, {{eDescrizione, "NOME"}, {eAccount, "ACCOUNT"}, {eAnnoDisciplinare, "ANNO_DISCIPLINARE"},
                  {eTipoColtura, "TIPO_COLTURA"}, {eVarietaColtura, "VARIETA_COLTURA"}, {eConsorzio, "CONSORZIO"},

@@ -12,6 +12,7 @@
 
 #include "CFP.h"
 #include "CFPText.h"
+#include "ChartLook.h"
 #include "DBData.h"
 #include "DisciplinareVAR.h"
 #include "HarvestCombos.h"
@@ -199,6 +200,7 @@ void TfrmMainRaccolta::drawYieldChart(double producibili, double prodotti) {
   QChart* old = dbcRaccolto->chart();
   dbcRaccolto->setChart(chart);
   delete old;
+  FinishChart(dbcRaccolto);
   dbcRaccolto->setVisible(true);
 }
 
@@ -422,13 +424,20 @@ void TfrmMainRaccolta::refreshChartMaturazione() {
     auto* chart = new QChart;
     auto* x = new QDateTimeAxis;
     x->setFormat("dd/MM/yyyy");
-    auto* y = new QValueAxis;
+    // Sugars run in hundreds of g/l, the acids in units of meq/l: each on its own axis.
+    auto* sugars = new QValueAxis;
+    sugars->setTitleText(harvest::MaturazioneUM("ZUCCHERI"));
+    auto* acids = new QValueAxis;
+    acids->setTitleText(harvest::MaturazioneUM("ACIDITA"));
     chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
+    chart->addAxis(sugars, Qt::AlignLeft);
+    chart->addAxis(acids, Qt::AlignRight);
     for (const Factor& f : kCurves) {
       auto* s = new QLineSeries;
       s->setName(f.name);
       s->setColor(f.colour);
+      s->setPointsVisible(true);
+      s->setMarkerSize(8);
       if (ticked.value(f.name))
         for (const harvest::MaturazionePoint& p :
              harvest::CurvaMaturazione(anno, luogo, Chosen(cbTipoColturaMaturazione),
@@ -436,7 +445,7 @@ void TfrmMainRaccolta::refreshChartMaturazione() {
           s->append(QDateTime(p.data, QTime(0, 0)).toMSecsSinceEpoch(), p.media);
       chart->addSeries(s);
       s->attachAxis(x);
-      s->attachAxis(y);
+      s->attachAxis(f.name == QLatin1String("ZUCCHERI") ? sugars : acids);
       s->setVisible(ticked.value(f.name));
     }
     chart->setTitle(harvest::MaturazioneTitle(anno, luogo > 0 ? reg::ItemName(cbLuogoMaturazione->currentText())
@@ -444,6 +453,7 @@ void TfrmMainRaccolta::refreshChartMaturazione() {
     QChart* old = dbcMaturazione->chart();
     dbcMaturazione->setChart(chart);
     delete old;
+    FinishChart(dbcMaturazione);
   });
 }
 

@@ -7,6 +7,7 @@
 
 #include "AppLogin.h"
 #include "CFP.h"
+#include "Contrast.h"
 #include "DBData.h"
 #include "Messages.h"
 #include "Options.h"
@@ -299,9 +300,9 @@ void TfrmAzienda::paintColour() {
   bool ok = false;
   const QColor c = StringToColor(name, &ok);
   if (!ok) return;
-  const QString css = "color: " + c.name() + ";";
-  eCodice->setStyleSheet(css);
-  eNomeBreve->setStyleSheet(css);
+  // The company's colour, made to read on the edit's own background.
+  for (QWidget* e : {static_cast<QWidget*>(eCodice), static_cast<QWidget*>(eNomeBreve)})
+    e->setStyleSheet("color: " + plat::LegibleOn(c, e->palette().color(QPalette::Base)).name() + ";");
   pnlColore->setStyleSheet("background-color: " + c.name() + ";");
   const int i = clbColore->findText(name);
   if (i >= 0) clbColore->setCurrentIndex(i);

@@ -7,6 +7,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QStackedBarSeries>
 #include <QChart>
 #include <QChartView>
 #include <QMenu>
@@ -22,6 +23,7 @@
 #include "AtomicWork.h"
 #include "Azienda.h"
 #include "CFP.h"
+#include "ChartLook.h"
 #include "CFPText.h"
 #include "DBData.h"
 #include "DbEdits.h"
@@ -870,25 +872,16 @@ void fillChart(QChartView* v, const QString& series, const QString& title, const
     delete a;
   }
   ch->setTitle(title);
-  auto* s = new QBarSeries();
+  QStringList cats;
+  QList<double> values;
+  for (const ChartBar& b : bars) {
+    cats << b.label;
+    values << b.value;
+  }
+  QStackedBarSeries* s = ColouredBars(ch, cats, values, {});
   s->setName(series);
   s->setLabelsVisible(true);
-  auto* set = new QBarSet(series);
-  QStringList cats;
-  for (const ChartBar& b : bars) {
-    *set << b.value;
-    cats << b.label;
-  }
-  s->append(set);
-  ch->addSeries(s);
-  auto* x = new QBarCategoryAxis();
-  x->append(cats);
-  auto* y = new QValueAxis();
-  ch->addAxis(x, Qt::AlignBottom);
-  ch->addAxis(y, Qt::AlignLeft);
-  s->attachAxis(x);
-  s->attachAxis(y);
-  for (int i = 0; i < bars.size(); ++i) set->setColor(QColor::fromHsv((i * 47) % 360, 160, 220));
+  FinishChart(v);
 }
 
 QString chosenName(const plat::DbLookupCombo* cb) { return keyOf(cb) ? cb->currentText() : QString(); }

@@ -1,5 +1,6 @@
 #include "ChartMeteo.h"
 
+#include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <cmath>
 
 #include "CFP.h"
+#include "ChartLook.h"
 #include "DBData.h"
 #include "Messages.h"
 #include "Stations.h"
@@ -67,6 +69,24 @@ void addSeries(QChart* chart, const QString& title, DbQuery& q) {
   chart->addSeries(s);
 }
 
+// Rain falls in amounts per period: a bar per reading, centred on its time.
+void addRainBars(QChart* chart, const QString& title, DbQuery& q, bool daily) {
+  const double half = (daily ? 24 : 1) * 3600 * 1000.0 * 0.35;
+  auto* top = new QLineSeries;
+  for (q.First(); !q.Eof(); q.Next()) {
+    if (q.FieldByName("VALORE").isNull()) continue;
+    const double t = double(q.FieldByName("DATE_MIN").asDateTime().toMSecsSinceEpoch());
+    const double v = q.FieldByName("VALORE").asFloat();
+    *top << QPointF(t - half, 0) << QPointF(t - half, v) << QPointF(t + half, v) << QPointF(t + half, 0);
+  }
+  auto* s = new QAreaSeries(top);
+  top->setParent(s);
+  s->setName(title);
+  s->setColor(QColor(70, 140, 230));
+  s->setBorderColor(QColor(40, 100, 190));
+  chart->addSeries(s);
+}
+
 void addAxes(QChart* chart, bool daily) {
   if (chart->series().isEmpty()) return;
   auto* x = new QDateTimeAxis;
@@ -78,6 +98,7 @@ void addAxes(QChart* chart, bool daily) {
     s->attachAxis(x);
     s->attachAxis(y);
   }
+  chart->legend()->setVisible(chart->series().size() > 1);
 }
 
 QString fileText(const QString& path) {
@@ -212,11 +233,16 @@ void attivaChartMeteo(QRadioButton* rbOra, QRadioButton* rbGiorno, QRadioButton*
   for (int i = 0; i < 4; ++i) {
     if (!boxes[i]) continue;
     QChartView* view = i == 0 || i == 1 || !dbcPioggiaFoglia ? dbcTempUmidita : dbcPioggiaFoglia;
-    if (view) addSeries(view->chart(), kMeasures[i].title, MDBData->Q(kMeasures[i].query));
+    if (!view) continue;
+    if (i == 3)
+      addRainBars(view->chart(), kMeasures[i].title, MDBData->Q(kMeasures[i].query), periodo == "D");
+    else
+      addSeries(view->chart(), kMeasures[i].title, MDBData->Q(kMeasures[i].query));
   }
   for (QChartView* v : {dbcTempUmidita, dbcPioggiaFoglia}) {
     if (!v) continue;
     addAxes(v->chart(), periodo == "D");
+    FinishChart(v);
     v->setVisible(true);
   }
 }

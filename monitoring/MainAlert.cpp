@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "ChartLook.h"
 #include "Alert.h"
 #include "AlertSensoriTab.h"
 #include "AlertTipiTab.h"
@@ -74,6 +75,7 @@ void fillChart(QChartView* view, DbQuery& q) {
   y->setLabelFormat("%d");
   chart->addAxis(y, Qt::AlignLeft);
   series->attachAxis(y);
+  FinishChart(view);
 }
 
 void showState(plat::ImageBox* img, bool empty) {

@@ -30,6 +30,7 @@
 #include <QWebEngineView>
 
 #include "CFP.h"
+#include "ChartLook.h"
 #include "Report.h"
 #include "SegnalazioniMappaRules.h"
 #include "Storage.h"
@@ -950,7 +951,7 @@ void TfrmSegnalazioniAPP::attivaChart() {
   series->setLabelsVisible(true);
   auto* chart = new QChart;
   chart->addSeries(series);
-  chart->setTitle(titoloChart());
+  SetPlainChartTitle(chart, titoloChart());
   auto* x = new QBarCategoryAxis;
   x->append(labels);
   chart->addAxis(x, Qt::AlignBottom);
@@ -963,6 +964,7 @@ void TfrmSegnalazioniAPP::attivaChart() {
   QChart* old = dbcStatistiche->chart();
   dbcStatistiche->setChart(chart);
   delete old;
+  FinishChart(dbcStatistiche);
   dbcStatistiche->show();
   lbStatoChart->setText("...");
 }

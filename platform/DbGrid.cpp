@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "Contrast.h"
 #include "Messages.h"
 
 namespace plat {
@@ -67,8 +68,12 @@ void GridCell::DefaultDrawColumnCell() {
   st->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, w);
   if (!icon.isNull() && iconRect.isValid()) painter->drawPixmap(iconRect, icon);
   const bool selected = option.state & QStyle::State_Selected;
+  // A record's colour (a company's) keeps its hue but must read on the cell.
+  const QColor behind = selected ? option.palette.color(QPalette::Highlight)
+                        : option.backgroundBrush.style() != Qt::NoBrush ? option.backgroundBrush.color()
+                                                                         : option.palette.color(QPalette::Base);
   const QColor pen = fontColor.isValid()
-                         ? fontColor
+                         ? LegibleOn(fontColor, behind)
                          : option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
   const QRect tr = textRect.adjusted(3, 0, -3, 0);
   painter->save();

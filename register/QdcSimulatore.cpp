@@ -6,6 +6,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QValueAxis>
 #include <QCursor>
 #include <QDateTime>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include "ChartLook.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "CFPText.h"
@@ -894,10 +896,14 @@ void QdcSimulatore::AttivaChart() {
   axis->append(nomi);
   chart->addAxis(axis, Qt::AlignBottom);
   series->attachAxis(axis);
+  auto* values = new QValueAxis;
+  chart->addAxis(values, Qt::AlignLeft);
+  series->attachAxis(values);
   chart->legend()->hide();
   QChart* old = ui->dbc->chart();
   ui->dbc->setChart(chart);
   delete old;
+  FinishChart(ui->dbc);
   const bool ok = SimBarreOk(barre);
   const QString path =
       QDir(ProgramFolder()).filePath(QString("ProgramImages/IconeProgramma/") + (ok ? "Ok.png" : "Ko.png"));

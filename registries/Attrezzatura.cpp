@@ -157,8 +157,6 @@ TfrmAttrezzatura::TfrmAttrezzatura(QWidget* parent)
   connect(dbgSelDoc, &QAbstractItemView::clicked, this, [openDoc](const QModelIndex& i) {
     if (i.column() == 4) openDoc(i.row());
   });
-  connect(dbgSelDoc, &plat::DbGrid::titleClick, this,
-          [&docs](const plat::DbGridColumn& c) { RecordEditor::Guard([&] { OrderColumn(docs, c); }); });
   DbQuery& manu = MDBData->Q("SQLManu");
   dbgManu->setDataSource(&manu);
   dbgManu->setColumns({"NOME_BREVE", "DATA_DOC", "NUMERO_DOC", "TOT_MANUTENZIONI"},
@@ -170,8 +168,6 @@ TfrmAttrezzatura::TfrmAttrezzatura(QWidget* parent)
       if (!ndi.trimmed().isEmpty()) PrintDocGest(ndi, QString(), QString(), "TRUE", "FALSE");
     });
   });
-  connect(dbgManu, &plat::DbGrid::titleClick, this,
-          [&manu](const plat::DbGridColumn& c) { RecordEditor::Guard([&] { OrderColumn(manu, c); }); });
 
   dates_ = {{dtpDataAcq, "DATA_ACQUISTO"},       {dtpDataImma, "DATA_IMMATRICOLAZIONE"},
             {dtpDataVendita, "DATA_VENDITA"},    {dtpDataURev, "DATA_ULTIMA_REV"},

@@ -161,8 +161,6 @@ TfrmHardware::TfrmHardware(QWidget* parent)
     if (i.row() < 0 || i.row() >= docs.RecordCount()) return;
     RecordEditor::Guard([&] { ShowDoc(docs, nullptr, docs.FieldByName("FORMATO_FILE").asString()); });
   });
-  connect(dbgSelDoc, &plat::DbGrid::titleClick, this,
-          [&docs](const plat::DbGridColumn& c) { RecordEditor::Guard([&] { OrderColumn(docs, c); }); });
 
   // The documents box, built here, comes in its place before the picture.
   QList<QWidget*> nav;

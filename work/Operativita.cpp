@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QHash>
 #include <QIcon>
 #include <QPushButton>
 #include <QRadioButton>
@@ -240,9 +241,26 @@ int KeyOf(const QComboBox* cb) {
   return cb->currentIndex() < 0 || !v.isValid() || v.toInt() < 0 ? 0 : v.toInt();
 }
 
-QTableWidgetItem* Cell(const QString& text, const QColor& colour = QColor(Qt::white)) {
-  auto* it = new QTableWidgetItem(text);
+// The value a cell sorts by when it is not its text (dates, amounts, counts).
+constexpr int kSortRole = Qt::UserRole + 10;
+
+class SortedCell : public QTableWidgetItem {
+ public:
+  using QTableWidgetItem::QTableWidgetItem;
+  bool operator<(const QTableWidgetItem& other) const override {
+    const QVariant a = data(kSortRole), b = other.data(kSortRole);
+    if (!a.isValid() || !b.isValid()) return QTableWidgetItem::operator<(other);
+    if (a.isNull() || b.isNull()) return a.isNull() && !b.isNull();
+    const QPartialOrdering c = QVariant::compare(a, b);
+    if (c == QPartialOrdering::Unordered) return text() < other.text();
+    return c == QPartialOrdering::Less;
+  }
+};
+
+QTableWidgetItem* Cell(const QString& text, const QColor& colour = QColor(Qt::white), const QVariant& sortBy = {}) {
+  auto* it = new SortedCell(text);
   if (colour.isValid()) it->setForeground(colour);
+  if (sortBy.isValid()) it->setData(kSortRole, sortBy);
   return it;
 }
 
@@ -384,13 +402,13 @@ void TfrmOperativita::paintDone() {
   for (int r = 0; r < done_.size(); ++r) {
     const lavo::DoneLine& l = done_[r];
     const QColor che = lavo::ColourOfName(l.coloreAzChe), dove = lavo::ColourOfName(l.coloreAzDove);
-    g->setItem(r, 0, Cell(Day(l.data), text));
+    g->setItem(r, 0, Cell(Day(l.data), text, l.data));
     g->setItem(r, 1, Cell(l.nomeAzChe, che.isValid() ? che : QColor(Qt::white)));
     g->setItem(r, 2, Cell(l.nomeAzDove, dove.isValid() ? dove : QColor(Qt::white)));
     g->setItem(r, 3, Cell(l.nomeLavo, text));
     g->setItem(r, 4, Cell(l.nomeLuoghi, text));
     g->setItem(r, 5, Cell(l.fonte, l.fonte.isEmpty() ? text : lavo::SourceColour(l.fonte)));
-    g->setItem(r, 6, Cell(Money(l.costo), text));
+    g->setItem(r, 6, Cell(Money(l.costo), text, l.costo));
   }
   g->setSortingEnabled(true);
 }
@@ -433,7 +451,7 @@ void TfrmOperativita::FillTipoLavo() {
       const QVariant v = q.Fields(c).value();
       // Hours per hectare are a time of day to the server: shown as hours and minutes.
       const QString t = v.isNull() ? QString() : v.typeId() == QMetaType::QTime ? v.toTime().toString("hh:mm") : q.Fields(c).asString();
-      g->setItem(r, c - 1, Cell(t));
+      g->setItem(r, c - 1, Cell(t, QColor(Qt::white), v.isNull() || c == 1 || c == 2 ? QVariant() : v));
     }
     g->item(r, 0)->setData(Qt::UserRole, q.Fields(0).asInteger());
     if (!q.Fields(2).isNull()) g->item(r, 1)->setForeground(lavo::KindColour(q.Fields(2).asString()));
@@ -552,7 +570,8 @@ void TfrmOperativita::paintPlan() {
     const QStringList texts = {l.nomeOperatore, l.nomeLavo, Day(l.dataInizio), Day(l.dataFine),
                                QString::number(l.ggPrev), l.nomeAzChe, l.nomeAzDove, l.tuttiApz,
                                QString::number(l.superficie), l.nomeTrattrice, l.nomeAtr};
-    for (int c = 0; c < texts.size(); ++c) g->setItem(r, c + 1, Cell(texts[c]));
+    const QHash<int, QVariant> sortBy = {{2, l.dataInizio}, {3, l.dataFine}, {4, l.ggPrev}, {8, l.superficie}};
+    for (int c = 0; c < texts.size(); ++c) g->setItem(r, c + 1, Cell(texts[c], QColor(Qt::white), sortBy.value(c)));
     if (che.isValid()) g->item(r, 6)->setForeground(che);
     if (dove.isValid()) g->item(r, 7)->setForeground(dove);
   }

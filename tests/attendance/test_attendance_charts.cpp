@@ -205,6 +205,7 @@ TEST_F(AttendanceChartsTest, EmployeesStatisticsByMonth) {
   EXPECT_EQ(title[0], "DISTRIBUZIONE RISORSE UMANE");
   EXPECT_TRUE(title[1].startsWith("     -    TUTTE LE AZIENDE ")) << title[1].toStdString();
   EXPECT_TRUE(title[1].endsWith("     - MQ. 12.500     - €  200,50")) << title[1].toStdString();
+  EXPECT_TRUE(title[1].contains("01.01.2024  <-->  31.03.2024")) << title[1].toStdString();
   for (const char* hidden : {"cbLuogoChart", "cbOperatoriChart"})
     EXPECT_TRUE(w.findChild<QWidget*>(hidden)->isHidden()) << hidden;
   // Per operator, by pay.

@@ -2,6 +2,12 @@
 // of both accounts: defaults, lists, deletion guard, hours editor, boards.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractBarSeries>
+#include <QBarSet>
+#include <QChartView>
+#include <QHash>
+#include <QValueAxis>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -27,6 +33,8 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 #include "AttendanceWindow.h"
 #include "Azienda.h"
@@ -997,6 +1005,63 @@ TEST_F(AttendanceWindowTest, Boards) {
   w.Presenze();
   EXPECT_EQ(msgs.texts(), QStringList({"Nessun Operatore Presente."}));
   EXPECT_TRUE(b->findChildren<QTextEdit*>().isEmpty());
+}
+
+}  // namespace
+namespace {
+
+// The screen is 1600 px wide: the windows fit, with every button and chart of every tab in view.
+TEST_F(AttendanceWindowTest, WindowsFitA1600PixelScreenWithEveryControlInView) {
+  for (bool employees : {true, false}) {
+    std::unique_ptr<TfrmAttendance> w(employees ? static_cast<TfrmAttendance*>(new TfrmMainRisorseUmane)
+                                                : static_cast<TfrmAttendance*>(new TfrmTerzisti));
+    EXPECT_LE(w->minimumSizeHint().width(), 1600) << employees;
+    w->resize(1600, 1000);
+    w->show();
+    auto* tabs = w->findChild<QTabWidget*>();
+    ASSERT_TRUE(tabs);
+    for (int i = 0; i < tabs->count(); ++i) {
+      tabs->setCurrentIndex(i);
+      QApplication::processEvents();
+      EXPECT_LE(w->width(), 1600) << employees << " " << tabs->tabText(i).toStdString();
+      QList<QWidget*> controls;
+      for (QAbstractButton* b : tabs->widget(i)->findChildren<QAbstractButton*>()) controls << b;
+      for (QChartView* c : tabs->widget(i)->findChildren<QChartView*>()) controls << c;
+      for (QWidget* c : controls) {
+        if (!c->isVisible()) continue;
+        const QRect r(c->mapTo(w.get(), QPoint(0, 0)), c->size());
+        EXPECT_TRUE(w->rect().contains(r)) << employees << " " << tabs->tabText(i).toStdString() << " "
+                                           << c->objectName().toStdString();
+      }
+    }
+  }
+}
+
+// 1304 € and a few hours on one euro axis: the hours' bar would not show.
+TEST_F(AttendanceWindowTest, HoursTotalHasItsOwnAxisBesideTheEuroAmounts) {
+  Exec(main(), "UPDATE ORE_OPERATORI SET COSTO_GG_ALL_TOT = 1304, RETRIBUZIONE_GG_ALL_TOT = 848,"
+               " ORE_GIORNO_ALL_TOT_DT = '08:00' WHERE ID = 500");
+  TfrmMainRisorseUmane w;
+  w.calcolaTotMese();
+  auto* view = C<QChartView>(&w, "dbcTotali");
+  QHash<QString, QValueAxis*> axisOf;
+  QHash<QString, double> valueOf;
+  for (QAbstractSeries* s : view->chart()->series())
+    for (QBarSet* set : static_cast<QAbstractBarSeries*>(s)->barSets())
+      for (QAbstractAxis* a : s->attachedAxes())
+        if (auto* v = qobject_cast<QValueAxis*>(a)) {
+          axisOf.insert(set->label(), v);
+          for (int i = 0; i < set->count(); ++i) valueOf[set->label()] += set->at(i);
+        }
+  ASSERT_EQ(axisOf.keys().size(), 3);
+  EXPECT_DOUBLE_EQ(valueOf["COSTO"], 1304);
+  EXPECT_EQ(axisOf["COSTO"], axisOf["RETRIBUZIONE"]);
+  EXPECT_NE(axisOf["ORE"], axisOf["COSTO"]);
+  for (const QString& name : axisOf.keys()) {
+    EXPECT_LE(valueOf[name], axisOf[name]->max()) << name.toStdString();
+    EXPECT_GE(valueOf[name], axisOf[name]->min()) << name.toStdString();
+  }
+  EXPECT_GT(valueOf["ORE"], (axisOf["ORE"]->max() - axisOf["ORE"]->min()) / 10) << "a bar that shows";
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QLocale>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -56,4 +59,23 @@ TEST(AppSetup, TheMessageLayerUsesQtDialogs) {
   plat::SetMessages(nullptr);
   EXPECT_NE(dynamic_cast<plat::QtMessages*>(&plat::Msg()), nullptr);
   EXPECT_FALSE(App().findChildren<QTranslator*>().isEmpty());
+}
+
+// The machines run with LANG=C: what the user reads must not follow it.
+TEST(AppSetup, DatesAndNumbersReadInItalianWhateverTheSystemLocale) {
+  RemoveTranslators cleanup;
+  const QLocale saved;
+  QLocale::setDefault(QLocale::c());
+  SetupUserInterface(App());
+  const QDate day(2027, 1, 2);
+  EXPECT_EQ(QLocale().toString(day, QLocale::LongFormat), "sabato 2 gennaio 2027");
+  EXPECT_EQ(QLocale().monthName(12), "dicembre");
+  EXPECT_EQ(QLocale().toString(1304.5, 'f', 2), "1.304,50");
+
+  QDateEdit edit(day);
+  edit.setDisplayFormat("dddd d MMMM yyyy");
+  EXPECT_EQ(edit.text(), "sabato 2 gennaio 2027");
+  edit.setCalendarPopup(true);
+  EXPECT_EQ(edit.calendarWidget()->locale().language(), QLocale::Italian);
+  QLocale::setDefault(saved);
 }

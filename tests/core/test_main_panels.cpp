@@ -3,7 +3,14 @@
 // chosen place served by the loopback stub.
 #include <gtest/gtest.h>
 
+#include <QAbstractBarSeries>
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSet>
 #include <QChart>
+#include <QLegend>
+#include <QStyle>
+#include <QValueAxis>
 #include <QChartView>
 #include <QDir>
 #include <QDirIterator>
@@ -16,8 +23,10 @@
 
 #include "CFP.h"
 #include "CFPText.h"
+#include "ChartLook.h"
 #include "MainMenuSV.h"
 #include "Modules.h"
+#include "Styles.h"
 #include "WebFixture.h"
 #include "Widgets.h"
 
@@ -129,6 +138,51 @@ TEST_F(MainPanelsTest, DoubleClickOnTheDeadlinesOpensTheAlertsThenRefreshes) {
   EXPECT_EQ(w.barsScadenze[0].label, "REVIS");
   EXPECT_EQ(QFileInfo(w.imgAlertScadenze->property("pictureFile").toString()).fileName(), "KO.png");
   EXPECT_TRUE(w.tmrAlertScadenze->isActive());
+}
+
+// The panels sit on the dark style: every label must read there.
+TEST_F(MainPanelsTest, ChartsReadOnTheDarkStyleWithABarColourEachAndNamedMonths) {
+  const QPalette palette = QApplication::palette();
+  const QString style = QApplication::style()->name();
+  ASSERT_TRUE(ApplyVisualStyle("Onyx Blue"));
+  const int year = QDate::currentDate().year();
+  const char* alert = "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, DESCRIZIONE, DATA_SCADENZA, ATTIVO) "
+                      "VALUES (?, 100, ?, 'X', ?, 'TRUE')";
+  Exec(main(), alert, {701, "REVISIONE", QDate::currentDate()});
+  Exec(main(), alert, {702, "REVISIONE", QDate::currentDate()});
+  Exec(main(), alert, {703, "ASSICURAZIONE", QDate::currentDate()});
+  for (int month : {1, 3})
+    Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (?, 100, ?, 150)",
+         {month, QDate(year, month, 10)});
+  TfrmMainMenuSV w;
+  w.fgAnimazione = false;
+  w.cbAnnoSTAT->setCurrentIndex(w.cbAnnoSTAT->findText(QString::number(year)));
+  w.attivaSTATISTICHE();
+
+  auto* bars = qobject_cast<QAbstractBarSeries*>(w.dbcAlertScadenze->chart()->series().value(0));
+  ASSERT_TRUE(bars);
+  ASSERT_EQ(bars->barSets().size(), 2);
+  EXPECT_NE(bars->barSets()[0]->color(), bars->barSets()[1]->color());
+  auto* counts = qobject_cast<QValueAxis*>(w.dbcAlertScadenze->chart()->axes(Qt::Vertical).value(0));
+  ASSERT_TRUE(counts);
+  EXPECT_EQ(counts->min(), 0);
+  EXPECT_GE(counts->max(), 2);
+  EXPECT_EQ(counts->tickType(), QValueAxis::TicksDynamic);
+  EXPECT_GE(counts->tickInterval(), 1) << "no repeated 0 0 0 1 labels";
+
+  auto* months = qobject_cast<QBarCategoryAxis*>(w.dbcCostiRicavi->chart()->axes(Qt::Horizontal).value(0));
+  ASSERT_TRUE(months);
+  EXPECT_EQ(months->categories(), (QStringList{"GEN", "MAR"}));
+  EXPECT_TRUE(w.dbcCostiRicavi->chart()->legend()->isVisible());
+
+  for (QChartView* v : {w.dbcAlertScadenze, w.dbcCostiRicavi, w.dbcSuperfici}) {
+    const QColor behind = v->viewport()->palette().color(v->viewport()->backgroundRole());
+    for (QAbstractAxis* a : v->chart()->axes())
+      EXPECT_GE(ContrastRatio(a->labelsColor(), behind), 3.0) << v->objectName().toStdString();
+    EXPECT_GE(ContrastRatio(v->chart()->legend()->labelColor(), behind), 3.0) << v->objectName().toStdString();
+  }
+  QApplication::setPalette(palette);
+  QApplication::setStyle(style);
 }
 
 TEST_F(MainPanelsTest, WeatherHiddenWithoutAPlace) {

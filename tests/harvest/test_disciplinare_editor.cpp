@@ -80,6 +80,19 @@ TEST_F(DisciplinareEditorTest, TotalsFollowTheEditsAndTheRowIsStored) {
   EXPECT_EQ(Count("DISCIPLINARE", "ACCOUNT = 100 AND NOME = 'DOC PROVA' AND RESA_QLI_HA_TOTALE = 25"), 1);
 }
 
+TEST_F(DisciplinareEditorTest, ANewRecordOpensOnThisYearAndTheListReachesNextYear) {
+  OpenList();
+  Q().Insert();
+  TfrmDisciplinare f;
+  f.show();
+  const int year = QDate::currentDate().year();
+  EXPECT_EQ(f.cbAnno->currentText(), QString::number(year));
+  EXPECT_EQ(f.cbAnno->itemText(f.cbAnno->count() - 1), QString::number(year + 1));
+  EXPECT_EQ(f.cbAnno->findText(QString::number(year + 1)), f.cbAnno->count() - 1) << "one item per year";
+  ASSERT_TRUE(Choose(f.cbAnno, QString::number(year + 1)));
+  EXPECT_EQ(Field("ANNO_DISCIPLINARE").toInt(), year + 1);
+}
+
 TEST_F(DisciplinareEditorTest, MissingValuesKeepTheWindowOpen) {
   OpenList();
   Q().Insert();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QChart>
+#include <QValueAxis>
+#include <QLineSeries>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -252,6 +254,35 @@ TEST_F(YieldWindowTest, MaturationEntryListAndChart) {
   int visible = 0;
   for (QAbstractSeries* s : w.dbcMaturazione->chart()->series()) visible += s->isVisible();
   EXPECT_EQ(visible, 3);
+}
+
+// Sugars near 200 and acidity near 7: every ticked curve lies inside the axes it is drawn on.
+TEST_F(YieldWindowTest, MaturationChartShowsEveryCurveInsideItsAxes) {
+  TfrmMainRaccolta w;
+  ASSERT_TRUE(Choose(w.cbLuogoMaturazione, "9001-L1"));
+  ASSERT_TRUE(Choose(w.cbTipoColturaMaturazione, "9001-VITE PROVA"));
+  ASSERT_TRUE(Choose(w.cbVarietaColturaMaturazione, "9001-PROVA N."));
+  for (const auto& [factor, value] : {std::pair{"ZUCCHERI", "180,5"}, {"ACIDITA", "7,5"}}) {
+    ASSERT_TRUE(Choose(w.cbTipoValoreMaturazione, factor));
+    w.eValoreMaturazione->setText(value);
+    w.Button1->click();
+  }
+  w.refreshChartMaturazione();
+  int shown = 0;
+  for (QAbstractSeries* s : w.dbcMaturazione->chart()->series()) {
+    auto* line = qobject_cast<QLineSeries*>(s);
+    if (!line || !s->isVisible() || line->count() == 0) continue;
+    ++shown;
+    for (QAbstractAxis* a : s->attachedAxes())
+      if (auto* v = qobject_cast<QValueAxis*>(a))
+        for (const QPointF& p : line->points()) {
+          EXPECT_GE(p.y(), v->min()) << s->name().toStdString();
+          EXPECT_LE(p.y(), v->max()) << s->name().toStdString();
+          // Not a flat line at the foot of a shared axis.
+          EXPECT_GT(p.y() - v->min(), (v->max() - v->min()) / 10) << s->name().toStdString();
+        }
+  }
+  EXPECT_EQ(shown, 2);
 }
 
 TEST_F(YieldWindowTest, CopyAsksTheYearAndRefusesLetters) {

@@ -2,7 +2,9 @@
 // of the template databases, with the loopback web host for map pictures.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
+#include <QStyle>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
@@ -11,11 +13,13 @@
 #include <QTextEdit>
 
 #include "Azienda.h"
+#include "Contrast.h"
 #include "Filare.h"
 #include "LandFixture.h"
 #include "Luogo.h"
 #include "Options.h"
 #include "OrdinaMateriali.h"
+#include "Styles.h"
 
 using landtest::LandTest;
 using plat::DbQuery;
@@ -283,6 +287,31 @@ TEST_F(LandEditorsTest, ANewCompanyGetsItsDefaultsAndTheChecksListWhatIsWrong) {
   EXPECT_EQ(f.result(), QDialog::Accepted);
   q.Post();
   EXPECT_EQ(Count("AZIENDA", "ACCOUNT = 100 AND TIPO_AZIENDA = 'TERZISTA' AND UNIPERSONALE = 'TRUE'"), 1);
+}
+
+// The company's code and short name are written in its colour: on the dark style a dark red must still read.
+TEST_F(LandEditorsTest, TheCompanyColourOnItsCodeReadsOnTheDarkStyle) {
+  const QPalette palette = QApplication::palette();
+  const QString style = QApplication::style()->name();
+  ASSERT_TRUE(ApplyVisualStyle("Onyx Blue"));
+  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, COLORE) VALUES (2, 100,"
+               " 'AZ0002', 'MIA', 'MIA', 'PROPRIA', 'clMaroon')");
+  DbQuery& q = data->Q("SQLAzienda");
+  CustomOpenQuery(q);
+  ASSERT_TRUE(q.Locate("ID", 2));
+  {
+    TfrmAzienda f(nullptr, &q, "PROPRIA");
+    f.show();
+    for (QWidget* e : {static_cast<QWidget*>(f.eCodice), static_cast<QWidget*>(f.eNomeBreve)}) {
+      const QString css = e->styleSheet();
+      ASSERT_TRUE(css.startsWith("color: #")) << css.toStdString();
+      const QColor text(css.mid(7, 7));
+      EXPECT_GE(plat::ContrastRatio(text, e->palette().color(QPalette::Base)), 3.0) << css.toStdString();
+      EXPECT_GT(text.red(), text.green()) << "still the company's red";
+    }
+  }
+  QApplication::setPalette(palette);
+  QApplication::setStyle(style);
 }
 
 TEST_F(LandEditorsTest, ATaxCodeOfAnotherCompanyIsEmptiedUnlessSameShortNameOrExempt) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QBarCategoryAxis>
+#include <QAbstractBarSeries>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -719,10 +720,15 @@ class TerreniStatsTest : public TerreniTest {
   void toStats() { child<QTabWidget>("pgArchivi")->setCurrentWidget(child<QWidget>("tsStatistiche")); }
   QList<QPair<QString, double>> bars() {
     QList<QPair<QString, double>> out;
-    auto* s = qobject_cast<QBarSeries*>(view->chart()->series().value(0));
+    // A bar per category, whichever set (colour) draws it.
+    auto* s = qobject_cast<QAbstractBarSeries*>(view->chart()->series().value(0));
     auto* x = qobject_cast<QBarCategoryAxis*>(view->chart()->axes(Qt::Horizontal).value(0));
     if (!s || !x || s->barSets().isEmpty()) return out;
-    for (int i = 0; i < s->barSets()[0]->count(); ++i) out.append({x->categories().value(i), s->barSets()[0]->at(i)});
+    for (int i = 0; i < s->barSets()[0]->count(); ++i) {
+      double v = 0;
+      for (const QBarSet* set : s->barSets()) v += set->at(i);
+      out.append({x->categories().value(i), v});
+    }
     return out;
   }
   static QList<QPair<QString, double>> global(const QList<double>& v) {

@@ -15,6 +15,7 @@
 #include <QWebEngineView>
 #include <memory>
 
+#include "ChartLook.h"
 #include "CFP.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
@@ -235,15 +236,17 @@ TEST_F(SegnalazioniMappaTest, StatisticsCountPerTypeNumberedAndTitled) {
   EXPECT_EQ(rows, (QStringList{"1 PALO ROTTO 4", "2 PERONOSPORA 3"}));
   EXPECT_FALSE(w->dbcStatistiche->isHidden());
   EXPECT_EQ(w->lbStatoChart->text(), "...");
-  EXPECT_TRUE(w->dbcStatistiche->chart()->title().endsWith("TUTTI GLI EVENTI     -    TUTTI GLI EVENTI"))
-      << w->dbcStatistiche->chart()->title().toStdString();
+  // What the title shows, its separator and spaces included.
+  const QString shown = ShownChartTitle(w->dbcStatistiche->chart());
+  EXPECT_TRUE(shown.endsWith("TUTTI GLI EVENTI     -    TUTTI GLI EVENTI")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(" <---> ")) << shown.toStdString();
 
   // A place narrows the type box and the counts.
   w->cbLocalitaChart->setKeyValue(13);
   w->cbLocalitaChartClick();
   EXPECT_EQ(w->cbTipoChart->count(), 1);
   EXPECT_EQ(counts(q, "NOME", "N_EVENTI"), (QMap<QString, int>{{"PALO ROTTO", 3}}));
-  EXPECT_TRUE(w->dbcStatistiche->chart()->title().contains("     COLLE     -    TUTTI GLI EVENTI"));
+  EXPECT_TRUE(ShownChartTitle(w->dbcStatistiche->chart()).contains("     COLLE     -    TUTTI GLI EVENTI"));
 
   // A month without reports hides the chart.
   w->cbAnnoChart->setCurrentIndex(w->cbAnnoChart->findText("2020"));

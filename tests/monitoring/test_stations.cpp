@@ -3,7 +3,10 @@
 // value icons, the station charts and the daily values of CHART_METEO.
 #include <gtest/gtest.h>
 
+#include <QAreaSeries>
 #include <QChart>
+#include <QDateTimeAxis>
+#include <QValueAxis>
 #include <QChartView>
 #include <QCheckBox>
 #include <QDateTime>
@@ -282,9 +285,18 @@ class StationChartTest : public StationTest {
     chart1 = new QChartView(&host);
     chart2 = new QChartView(&host);
   }
+  // The readings: a line's points, or the top middle of each bar.
   QList<QPointF> points(QChartView* v, const QString& name) {
-    for (QAbstractSeries* s : v->chart()->series())
-      if (s->name() == name) return static_cast<QLineSeries*>(s)->points();
+    for (QAbstractSeries* s : v->chart()->series()) {
+      if (s->name() != name) continue;
+      if (auto* area = qobject_cast<QAreaSeries*>(s)) {
+        const QList<QPointF> p = area->upperSeries()->points();
+        QList<QPointF> tops;
+        for (qsizetype i = 0; i + 3 < p.size(); i += 4) tops << QPointF((p[i + 1].x() + p[i + 2].x()) / 2, p[i + 1].y());
+        return tops;
+      }
+      return static_cast<QLineSeries*>(s)->points();
+    }
     return {};
   }
   QStringList names(QChartView* v) {
@@ -333,6 +345,35 @@ TEST_F(StationChartTest, SeriesOfTheStationWithinTheDatesPeriodAndValue) {
     EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(qint64(p.first().x())).date(), QDate(2024, 5, 11));
     EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(qint64(p.last().x())).date(), QDate(2024, 5, 12));
   }
+}
+
+// Temperature (3 to 6) and humidity (50) share one value axis: both must be in view.
+TEST_F(StationChartTest, EverySeriesLiesWithinTheAxesAndRainIsDrawnAsBars) {
+  rbOra->setChecked(true);
+  rbAVG->setChecked(true);
+  for (QCheckBox* cb : {cbT, cbU, cbP}) cb->setChecked(true);
+  attivaChartMeteo(rbOra, rbGiorno, rbMax, rbMin, rbAVG, "01004", QDate(2024, 5, 10), QDate(2024, 5, 12), cbT, cbU,
+                   cbF, cbP, chart1, chart2);
+  for (QChartView* v : {chart1, chart2}) {
+    auto* y = qobject_cast<QValueAxis*>(v->chart()->axes(Qt::Vertical).value(0));
+    auto* x = qobject_cast<QDateTimeAxis*>(v->chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_TRUE(x && y);
+    for (const QString& name : names(v)) {
+      const QList<QPointF> p = points(v, name);
+      ASSERT_FALSE(p.isEmpty()) << name.toStdString();
+      for (const QPointF& pt : p) {
+        EXPECT_GE(pt.y(), y->min()) << name.toStdString();
+        EXPECT_LE(pt.y(), y->max()) << name.toStdString();
+        EXPECT_GE(pt.x(), double(x->min().toMSecsSinceEpoch())) << name.toStdString();
+        EXPECT_LE(pt.x(), double(x->max().toMSecsSinceEpoch())) << name.toStdString();
+      }
+    }
+  }
+  EXPECT_LE(chart1->chart()->axes(Qt::Vertical).value(0)->property("min").toDouble(), 3.0);
+  EXPECT_GE(chart1->chart()->axes(Qt::Vertical).value(0)->property("max").toDouble(), 50.0);
+  EXPECT_EQ(names(chart2), QStringList{"Pioggia"});
+  EXPECT_NE(qobject_cast<QAreaSeries*>(chart2->chart()->series().value(0)), nullptr) << "rain as bars";
+  EXPECT_EQ(points(chart2, "Pioggia"), (QList<QPointF>{{double(QDateTime(QDate(2024, 5, 10), QTime(6, 0)).toMSecsSinceEpoch()), 1.0}}));
 }
 
 TEST_F(StationChartTest, TheRegistersOneChartThroughTheRegisteredFunction) {

@@ -1,6 +1,8 @@
 // The platform's controls, offscreen, over a real data set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -11,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Contrast.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
 #include "DbScript.h"
@@ -218,6 +221,52 @@ TEST_F(GridTest, PainterHookReadsThePaintedRowAndAFailingRuleStillDraws) {
   EXPECT_EQ(cell.text(), "ROSSI");
   EXPECT_EQ(cell.column.title(), "Nome");
   EXPECT_THROW(cell.value("NON_ESISTE"), DbError);
+}
+
+// Company colours (dark red, navy, dark green) painted on the dark grid base:
+// the text keeps legible, light cells are left as they are.
+TEST_F(GridTest, AColourHookStillPaintsTextThatReadsOnTheCell) {
+  const struct {
+    QColor base, font;
+  } cases[] = {{QColor("#2c343f"), QColor("#800000")},
+               {QColor("#2c343f"), QColor("#000080")},
+               {QColor("#2c343f"), QColor("#008000")},
+               {QColor(Qt::white), QColor("#800000")}};
+  for (const auto& c : cases) {
+    QPalette pal = grid.palette();
+    pal.setColor(QPalette::Base, c.base);
+    grid.setPalette(pal);
+    grid.clearSelection();
+    grid.setCurrentIndex({});
+    grid.setOnDrawColumnCell([&](GridCell& cell) {
+      cell.fontColor = c.font;
+      cell.DefaultDrawColumnCell();
+    });
+    const QRect r = grid.visualRect(grid.model()->index(1, 0));
+    const QImage img = grid.viewport()->grab(r).toImage();
+    double best = 1;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) best = std::max(best, plat::ContrastRatio(img.pixelColor(x, y), c.base));
+    EXPECT_GE(best, 3.0) << c.font.name().toStdString() << " on " << c.base.name().toStdString();
+    if (plat::ContrastRatio(c.font, c.base) >= 3)
+      EXPECT_EQ(plat::LegibleOn(c.font, c.base), c.font) << "a readable colour stays as it is";
+  }
+}
+
+TEST(Contrast, LegibleColoursKeepTheirHue) {
+  const struct {
+    QColor colour, background;
+  } cases[] = {{QColor("#800000"), QColor("#2c343f")}, {QColor("#000080"), QColor("#2c343f")},
+               {QColor(Qt::yellow), QColor(Qt::white)}, {QColor(Qt::white), QColor(Qt::yellow)},
+               {QColor(Qt::black), QColor(Qt::black)}};
+  for (const auto& c : cases) {
+    const QColor l = plat::LegibleOn(c.colour, c.background);
+    EXPECT_GE(plat::ContrastRatio(l, c.background), 3.0) << c.colour.name().toStdString();
+    if (c.colour.hslSaturation() > 0 && l != QColor(Qt::white) && l != QColor(Qt::black))
+      EXPECT_NEAR(l.hslHue(), c.colour.hslHue(), 2) << c.colour.name().toStdString();
+  }
+  EXPECT_NEAR(plat::ContrastRatio(Qt::white, Qt::black), 21.0, 0.01);
+  EXPECT_NEAR(plat::ContrastRatio(Qt::white, Qt::white), 1.0, 0.01);
 }
 
 TEST_F(GridTest, ResizeReportsOldAndNewWidth) {

@@ -3,6 +3,7 @@
 // pictures and the copy or sale to another company.
 #include <QDate>
 #include <QDir>
+#include <QHeaderView>
 #include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -305,6 +306,47 @@ TEST_F(AttrezzaturaTest, CostDocumentsOnePerDocumentAndTheSwitchOnlyWithCosts) {
   auto g = editor(10);
   EXPECT_TRUE(g->tsDocMan->isHidden());
   EXPECT_TRUE(g->lbDocMan->isHidden());
+}
+
+// A title click sorts once: ascending first, the next click descending.
+TEST_F(AttrezzaturaTest, CostsSortByDateAscendingOnTheFirstTitleClick) {
+  const struct {
+    int id;
+    const char *ndi, *date;
+  } docs[] = {{1, "F1", "2026-02-01"}, {2, "F2", "2025-12-01"}, {3, "F3", "2026-01-15"}};
+  for (const auto& d : docs)
+    Exec(main(),
+         "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, NUMERO_DOC, NUMERO_DOC_INTERNO, DATA_DOC, AZIENDA, TIPO_DOC,"
+         " ATTREZZATURA, IMPORTO_E_IMPOSTA_ART) VALUES (?, 100, 5, ?, ?, 1, 'FATTURA FOR', 10, 10)",
+         {d.id, d.ndi, QDate::fromString(d.date, Qt::ISODate)});
+  auto f = editor(10);
+  f->tsDocMan->setOn(true);
+  emit f->tsDocMan->clicked();
+  ASSERT_FALSE(f->dbgManu->isHidden());
+  QHeaderView* h = f->dbgManu->horizontalHeader();
+  int col = -1;
+  for (int c = 0; c < f->dbgManu->model()->columnCount(); ++c)
+    if (f->dbgManu->model()->headerData(c, Qt::Horizontal).toString() == "Data Doc.") col = c;
+  ASSERT_GE(col, 0);
+  auto shown = [&] {
+    QStringList days;
+    for (int r = 0; r < f->dbgManu->model()->rowCount(); ++r)
+      days << f->dbgManu->model()->index(r, col).data().toString();
+    return days;
+  };
+  const QPoint title(h->sectionViewportPosition(col) + 5, h->height() / 2);
+  auto click = [&] {
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(t, title, h->viewport()->mapToGlobal(title), Qt::LeftButton,
+                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(h->viewport(), &e);
+    }
+  };
+  click();
+  EXPECT_EQ(shown(), (QStringList{"01/12/2025", "15/01/2026", "01/02/2026"}));
+  click();
+  EXPECT_EQ(shown(), (QStringList{"01/02/2026", "15/01/2026", "01/12/2025"}));
+  f->Cancel();
 }
 
 TEST_F(AttrezzaturaTest, RemovingPictureTwoDeletesTheFirstCachedFileFound) {

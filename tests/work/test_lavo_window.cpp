@@ -2,12 +2,16 @@
 // types, planned-work deletion, places covered, prints, two accounts.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QMouseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QHeaderView>
+#include <QLocale>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -366,6 +370,52 @@ TEST_F(LavoWindowTest, PlannedDeleteAndPlacesCovered) {
   EXPECT_EQ(Value("SELECT COUNT(*) FROM LAVORAZIONI_PROG WHERE ACCOUNT = 100").toInt(), 0);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM LAVORAZIONI_PROG WHERE ACCOUNT = 200").toInt(), 1);
   EXPECT_TRUE(frm.planLines().isEmpty());
+}
+
+// Dates across months and amounts of different lengths: a title click orders them by value, either way.
+TEST_F(LavoWindowTest, DoneWorkSortsByDateAndAmountOnATitleClick) {
+  const struct {
+    int id;
+    const char* day;
+    double cost;
+  } hours[] = {{1, "2026-06-02", 300}, {2, "2026-05-11", 34}, {3, "2026-06-01", 1250}, {4, "2026-05-30", 9.5}};
+  for (const auto& h : hours)
+    Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, AZIENDA, AZIENDA_CHE_ESEGUE, TIPOLAVO,"
+                 " LUOGHI_IDS, COSTO_GG_ALL_TOT) VALUES (?, 100, 3, ?, 1, 1, 110, '0007', ?)",
+         {h.id, QDate::fromString(h.day, Qt::ISODate), h.cost});
+  TfrmOperativita frm;
+  frm.resize(1400, 900);
+  frm.show();
+  frm.Start();
+  auto* g = frm.findChild<QTableWidget*>("dbgLavo");
+  ASSERT_EQ(g->rowCount(), 4);
+  QHeaderView* h = g->horizontalHeader();
+  auto click = [&](int col) {
+    const QPoint at(h->sectionViewportPosition(col) + 5, h->height() / 2);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(t, at, h->viewport()->mapToGlobal(at), Qt::LeftButton,
+                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(h->viewport(), &e);
+    }
+  };
+  const QLocale it(QLocale::Italian, QLocale::Italy);
+  const struct {
+    int col;
+    std::function<double(const QString&)> value;
+  } columns[] = {{0, [](const QString& t) { return double(QDate::fromString(t, "dd/MM/yyyy").toJulianDay()); }},
+                 {6, [&](const QString& t) { return it.toDouble(t); }}};
+  for (const auto& c : columns) {
+    for (int twice = 0; twice < 2; ++twice) {
+      click(c.col);
+      ASSERT_EQ(h->sortIndicatorSection(), c.col);
+      const bool up = h->sortIndicatorOrder() == Qt::AscendingOrder;
+      QStringList shown;
+      for (int r = 0; r < g->rowCount(); ++r) shown << g->item(r, c.col)->text();
+      for (int r = 1; r < shown.size(); ++r)
+        EXPECT_TRUE(up ? c.value(shown[r - 1]) < c.value(shown[r]) : c.value(shown[r - 1]) > c.value(shown[r]))
+            << c.col << ": " << shown.join(" | ").toStdString();
+    }
+  }
 }
 
 TEST_F(LavoWindowTest, RegisterPrint) {

@@ -1,0 +1,225 @@
+#include "ChartLook.h"
+
+#include <QAbstractBarSeries>
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QLegend>
+#include <QLineSeries>
+#include <QLocale>
+#include <QPieSeries>
+#include <QStackedBarSeries>
+#include <QTextDocument>
+#include <QValueAxis>
+#include <QXYSeries>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Counts: "%d" labels, or an axis already given whole steps.
+bool IntegerLabels(const QValueAxis* axis) {
+  const QString f = axis->labelFormat();
+  return axis->property("wholeSteps").toBool() || f.contains('d') || f.contains('i');
+}
+
+// A step of 1, 2 or 5 times a power of ten giving at most ten intervals.
+double NiceStep(double span, double least) {
+  const double raw = std::max(span / 10.0, least);
+  const double p = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double m : {1.0, 2.0, 5.0, 10.0})
+    if (m * p >= raw) return m * p;
+  return 10 * p;
+}
+
+void Widen(double* low, double* high, double zeroSpan) {
+  if (*high > *low) return;
+  const double pad = *low == 0 ? zeroSpan : std::abs(*low) * 0.1;
+  if (*low >= 0 && *low - pad < 0) {
+    *low = 0;
+    *high += pad;
+  } else {
+    *low -= pad;
+    *high += pad;
+  }
+}
+
+}  // namespace
+
+bool SeriesRange(const QChart* chart, const QAbstractAxis* axis, double* low, double* high) {
+  bool any = false;
+  auto take = [&](double v) {
+    if (!std::isfinite(v)) return;
+    *low = any ? std::min(*low, v) : v;
+    *high = any ? std::max(*high, v) : v;
+    any = true;
+  };
+  const bool horizontal = axis->orientation() == Qt::Horizontal;
+  for (QAbstractSeries* s : chart->series()) {
+    if (!s->isVisible() || !s->attachedAxes().contains(const_cast<QAbstractAxis*>(axis))) continue;
+    if (auto* area = qobject_cast<QAreaSeries*>(s)) {
+      for (const QXYSeries* xy : {static_cast<const QXYSeries*>(area->upperSeries()),
+                                  static_cast<const QXYSeries*>(area->lowerSeries())})
+        if (xy)
+          for (const QPointF& p : xy->points()) take(horizontal ? p.x() : p.y());
+    } else if (auto* xy = qobject_cast<QXYSeries*>(s)) {
+      for (const QPointF& p : xy->points()) take(horizontal ? p.x() : p.y());
+    } else if (auto* bars = qobject_cast<QAbstractBarSeries*>(s)) {
+      if (qobject_cast<const QBarCategoryAxis*>(axis)) continue;
+      const QList<QBarSet*> sets = bars->barSets();
+      if (sets.isEmpty()) continue;
+      take(0);
+      const bool stacked = s->type() == QAbstractSeries::SeriesTypeStackedBar ||
+                           s->type() == QAbstractSeries::SeriesTypeHorizontalStackedBar;
+      const bool percent = s->type() == QAbstractSeries::SeriesTypePercentBar ||
+                           s->type() == QAbstractSeries::SeriesTypeHorizontalPercentBar;
+      if (percent) {
+        take(100);
+        continue;
+      }
+      int count = 0;
+      for (const QBarSet* set : sets) count = std::max(count, int(set->count()));
+      for (int i = 0; i < count; ++i) {
+        double up = 0, down = 0;
+        for (const QBarSet* set : sets) {
+          if (i >= set->count()) continue;
+          const double v = set->at(i);
+          if (!stacked) take(v);
+          (v >= 0 ? up : down) += v;
+        }
+        if (stacked) {
+          take(up);
+          take(down);
+        }
+      }
+    }
+  }
+  return any;
+}
+
+void FitAxesToSeries(QChart* chart) {
+  for (QAbstractAxis* a : chart->axes()) {
+    double low = 0, high = 0;
+    if (!SeriesRange(chart, a, &low, &high)) continue;
+    if (auto* v = qobject_cast<QValueAxis*>(a)) {
+      if (IntegerLabels(v)) {
+        Widen(&low, &high, 1);
+        const double step = NiceStep(high - low, 1);
+        v->setRange(std::floor(low / step) * step, std::ceil(high / step) * step);
+        v->setTickType(QValueAxis::TicksDynamic);
+        v->setTickAnchor(0);
+        v->setTickInterval(step);
+        v->setProperty("wholeSteps", true);
+      } else {
+        Widen(&low, &high, 1);
+        // A little room, so that a line at the top or bottom is not drawn on the frame.
+        const double room = (high - low) * 0.05;
+        if (high > 0) high += room;
+        if (low < 0) low -= room;
+        v->setRange(low, high);
+        v->applyNiceNumbers();
+      }
+    } else if (auto* d = qobject_cast<QDateTimeAxis*>(a)) {
+      QDateTime from = QDateTime::fromMSecsSinceEpoch(qint64(low)), to = QDateTime::fromMSecsSinceEpoch(qint64(high));
+      if (!d->format().contains('h')) {
+        // Days only: ticks on midnights, so that a label names the day of the points above it.
+        from = QDateTime(from.date(), QTime(0, 0));
+        to = QDateTime(to.time() == QTime(0, 0) ? to.date() : to.date().addDays(1), QTime(0, 0));
+        if (from == to) {
+          from = from.addDays(-1);
+          to = to.addDays(1);
+        }
+        const qint64 days = from.date().daysTo(to.date());
+        if (days <= 10) d->setTickCount(int(days) + 1);
+      } else if (to <= from) {
+        from = from.addSecs(-3600);
+        to = to.addSecs(3600);
+      }
+      d->setRange(from, to);
+    }
+  }
+}
+
+void LegibleChart(QChartView* view) {
+  QChart* chart = view->chart();
+  QColor behind;
+  if (chart->isBackgroundVisible())
+    behind = chart->backgroundBrush().color();
+  else if (view->backgroundBrush().style() != Qt::NoBrush)
+    behind = view->backgroundBrush().color();
+  else
+    behind = view->viewport()->palette().color(view->viewport()->backgroundRole());
+  const QColor text = LegibleOn(view->palette().color(QPalette::Text), behind, 4.5);
+
+  chart->setLocalizeNumbers(true);
+  chart->setLocale(QLocale());
+  chart->setTitleBrush(text);
+  chart->legend()->setLabelColor(text);
+  for (QAbstractAxis* a : chart->axes()) {
+    a->setLabelsColor(LegibleOn(a->labelsColor(), behind, 4.5));
+    a->setTitleBrush(text);
+    // Thousands need no ".0": whole numbers unless the range is small. Localised
+    // labels are drawn for floating formats only.
+    if (auto* v = qobject_cast<QValueAxis*>(a)) {
+      if (v->labelFormat().isEmpty())
+        v->setLabelFormat(v->max() - v->min() >= 10 ? "%.0f" : "%.2f");
+      else if (IntegerLabels(v))
+        v->setLabelFormat("%.0f");
+    }
+  }
+  for (QAbstractSeries* s : chart->series()) {
+    if (auto* bars = qobject_cast<QAbstractBarSeries*>(s)) {
+      // Value labels sit on their bar.
+      for (QBarSet* set : bars->barSets())
+        set->setLabelColor(ContrastRatio(Qt::white, set->color()) >= ContrastRatio(Qt::black, set->color())
+                               ? QColor(Qt::white)
+                               : QColor(Qt::black));
+    } else if (auto* pie = qobject_cast<QPieSeries*>(s)) {
+      for (QPieSlice* slice : pie->slices())
+        if (slice->labelPosition() == QPieSlice::LabelOutside) slice->setLabelColor(text);
+    }
+  }
+}
+
+void SetPlainChartTitle(QChart* chart, const QString& plain) {
+  if (plain.isEmpty()) return chart->setTitle({});
+  chart->setTitle("<span style=\"white-space: pre\">" + plain.toHtmlEscaped().replace('\n', "<br>") + "</span>");
+}
+
+QString ShownChartTitle(const QChart* chart) {
+  QTextDocument doc;
+  doc.setHtml(chart->title());
+  return doc.toPlainText().replace(QChar::LineSeparator, '\n').replace(QChar::Nbsp, ' ');
+}
+
+void FinishChart(QChartView* view) {
+  FitAxesToSeries(view->chart());
+  LegibleChart(view);
+}
+
+QColor BarColour(int i) { return QColor::fromHsv((i * 47) % 360, 160, 220); }
+
+QStackedBarSeries* ColouredBars(QChart* chart, const QStringList& labels, const QList<double>& values,
+                                const QList<QColor>& colours) {
+  auto* series = new QStackedBarSeries;
+  for (qsizetype i = 0; i < values.size(); ++i) {
+    auto* set = new QBarSet(labels.value(i));
+    for (qsizetype j = 0; j < values.size(); ++j) *set << (i == j ? values[i] : 0.0);
+    set->setColor(colours.value(i, BarColour(int(i))));
+    set->setBorderColor(set->color());
+    series->append(set);
+  }
+  chart->addSeries(series);
+  auto* x = new QBarCategoryAxis;
+  x->append(labels);
+  chart->addAxis(x, Qt::AlignBottom);
+  series->attachAxis(x);
+  auto* y = new QValueAxis;
+  chart->addAxis(y, Qt::AlignLeft);
+  series->attachAxis(y);
+  return series;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// What every chart of the program shares: axes that hold every visible
+// series, Italian numbers and labels legible on whatever is behind the chart.
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include "Contrast.h"
+
+class QAbstractAxis;
+class QChart;
+class QChartView;
+class QStackedBarSeries;
+
+using plat::ContrastRatio;
+using plat::LegibleOn;
+
+// The lowest and highest value the visible series attached to axis show on
+// it (bars from zero; stacked bars by their totals); false when none shows.
+bool SeriesRange(const QChart* chart, const QAbstractAxis* axis, double* low, double* high);
+
+// Sets every value and date axis of the chart to the range of the visible
+// series attached to it, with rounded ticks; an axis whose labels are
+// integers ("%d") gets whole steps. Axes without visible series keep theirs.
+void FitAxesToSeries(QChart* chart);
+
+// Italian numbers on the axes, and axis labels, titles and legend in a
+// colour that reads on what is behind the chart (its own background when
+// shown, the view's otherwise).
+void LegibleChart(QChartView* view);
+
+// A chart title is drawn as rich text: a plain title keeps its spaces, its
+// line breaks and its "<-->" through this.
+void SetPlainChartTitle(QChart* chart, const QString& plain);
+// The text a chart title shows, line breaks as '\n'.
+QString ShownChartTitle(const QChart* chart);
+
+// Both of the above: call it once the series are in and attached.
+void FinishChart(QChartView* view);
+
+// A bar per value in its own colour: one set per bar, stacked on a shared
+// category axis so that each bar keeps the full width. Returns the series,
+// already added to the chart with its axes (a category axis with the labels
+// at the bottom, a value axis on the left).
+QStackedBarSeries* ColouredBars(QChart* chart, const QStringList& labels, const QList<double>& values,
+                                const QList<QColor>& colours);
+// The colour of bar i of n, spread round the hue circle.
+QColor BarColour(int i);
