@@ -242,10 +242,9 @@ void DbQuery::fetch() {
   const int nf = rec.count();
   fieldNames_.clear();
   fieldIndex_.clear();
-  for (int i = 0; i < nf; ++i) {
-    fieldNames_ << rec.fieldName(i);
-    fieldIndex_.insert(rec.fieldName(i).toUpper(), i);
-  }
+  for (int i = 0; i < nf; ++i) fieldNames_ << rec.fieldName(i);
+  if (folder_) fieldNames_ = folder_->start(fieldNames_);
+  for (int i = 0; i < fieldNames_.size(); ++i) fieldIndex_.insert(fieldNames_.at(i).toUpper(), i);
   // The server pads CHAR values (CASE results, literals) with blanks.
   QList<int> padded;
   for (int i = 0; i < nf; ++i)
@@ -264,13 +263,17 @@ void DbQuery::fetch() {
         if (n != s.size()) v = s.left(n);
       }
     }
-    rows.push_back(std::move(r));
+    if (folder_)
+      folder_->add(r);
+    else
+      rows.push_back(std::move(r));
   }
   // A row the server could not compute ends the loop like the last row: without
   // this the list would look complete. The rows held so far stay as they were.
   const QSqlError fetchError = q.lastError();
   // Ends the statement and, outside an explicit transaction, its read transaction.
   q.finish();
+  if (folder_) rows = folder_->finish();
   if (fetchError.isValid()) throw DbError(driverText(fetchError));
   rows_ = std::move(rows);
 }
