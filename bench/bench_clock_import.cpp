@@ -30,7 +30,7 @@ using bench::exec;
 using bench::timeBest;
 
 constexpr int kOperators = 50, kPlaces = 20;
-const QDate kFirst(2024, 3, 1), kToday(2025, 1, 10);
+const QDate kFirst(2024, 3, 1);
 
 // Four clockings per operator and day at one of the places: 08:00, 12:00, 13:00, 17:00.
 const char* kFill = R"(
@@ -139,19 +139,21 @@ int run(int events) {
   AccountUtente = 100;
   att::ImportFilter f;
   f.from = QDate(2024, 1, 1);
-  f.to = QDate(2024, 12, 31);
+  // The period reaches the last day filled, which passes the year from about 18 000 clockings on.
+  f.to = std::max(QDate(2024, 12, 31), kFirst.addDays((events / 4 - 1) / kOperators));
+  const QDate today = f.to.addDays(10);
 
   // The steps before the writing, for the breakdown.
   QList<att::ImportEvent> ev;
   att::ImportLookups lk;
   att::ImportPlan plan;
-  const double read = timeBest([] {}, [&] { ev = att::LoadImportEvents(f, kToday); });
+  const double read = timeBest([] {}, [&] { ev = att::LoadImportEvents(f, today); });
   const double look = timeBest([] {}, [&] { lk = att::LoadImportLookups(true, f.from, f.to); });
   const double pair = timeBest([] {}, [&] { plan = att::PlanEmployeeImport(ev, lk, att::ImportOptions{}); });
   if (ev.size() != events || plan.rows.isEmpty()) throw DbError("unexpected clockings read");
 
   att::ImportResult r;
-  const double whole = timeBest([&] { reset(conn); }, [&] { r = att::RunClockImport(f, kToday); });
+  const double whole = timeBest([&] { reset(conn); }, [&] { r = att::RunClockImport(f, today); });
   if (r.read != events || r.stamped != events || r.written != plan.rows.size()) throw DbError("import incomplete");
   const double raw = timeBest([&] { reset(conn); }, [&] { rawInsert(conn, plan.rows); });
   std::printf("read %d clockings                     %9.1f ms\n", int(ev.size()), read);

@@ -5,7 +5,7 @@
 // year and for all years, and "Qdc.rtm" rendered to PDF, against a raw read
 // of the same source rows.
 //   bench_register [ROWS]   done treatments of ACCOUNT 100, default 100000;
-//                           ACCOUNT 200 gets a fifth of them
+//                           ACCOUNT 200 gets as many, none of which may be read
 // The register of every row is printed last, with its time, the process's
 // peak memory before and after, and its pages.
 #include <sys/resource.h>
@@ -64,6 +64,34 @@ int pdfPages(const QString& file) {
   for (auto it = page.globalMatch(QString::fromLatin1(f.readAll())); it.hasNext(); it.next()) ++n;
   return n;
 }
+
+long rssKb() {
+  QFile f("/proc/self/status");
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& l : f.readAll().split('\n'))
+    if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+// The grouped view's rows as the server made them before the grouping moved
+// to the client: one sort per distinct list and group.
+const char* kServerGrouping =
+    "SELECT a.DATA, a.TP_T_RAGGRUPPAMENTO, SUM(a.SUPERFICIE) AS SUPERFICIE, SUM(a.COSTO_TOTALE) AS COSTO_TR,"
+    " CAST(SUBSTRING(LIST(DISTINCT a.NOME_OPERATORE, ',') FROM 1 FOR 260) AS VARCHAR(260)) AS NOME_OPERATORE,"
+    " CAST(SUBSTRING(LIST(DISTINCT a.LUOGHI_IDS, ',') FROM 1 FOR 260) AS VARCHAR(260)) AS LUOGHI_IDS,"
+    " CAST(SUBSTRING(LIST(DISTINCT a.NOME_LUOGHI, ',') FROM 1 FOR 260) AS VARCHAR(260)) AS NOME_LUOGHI,"
+    " CAST(SUBSTRING(LIST(DISTINCT a.AVVERSITA, ',') FROM 1 FOR 260) AS VARCHAR(260)) AS AVVERSITA,"
+    " CAST(SUBSTRING(LIST(DISTINCT TRIM(SUBSTRING(a.NOME_PRODOTTO FROM 1 FOR 10)), ',') FROM 1 FOR 260)"
+    " AS VARCHAR(260)) AS PRODOTTI,"
+    " CAST(SUBSTRING(LIST(DISTINCT a.LUOGHI_IDS, ',') FROM 1 FOR 4000) AS VARCHAR(4000)) AS LUOGHI_IDS_TUTTI,"
+    " CAST(SUBSTRING(LIST(DISTINCT a.OPERATORI_IDS, ',') FROM 1 FOR 4000) AS VARCHAR(4000)) AS OPERATORI_IDS"
+    " FROM TRATTAMENTI a"
+    " LEFT JOIN AZIENDA az ON az.ID = a.AZIENDA_ID AND az.ACCOUNT = a.ACCOUNT"
+    " LEFT JOIN TIPO_COLTURA tc ON tc.ID = a.TIPO_COLTURA AND tc.ACCOUNT = a.ACCOUNT"
+    " LEFT JOIN TIPO_TRATTAMENTO m ON m.ID = a.TIPO_TRATTAMENTO AND m.ACCOUNT = a.ACCOUNT"
+    " WHERE a.ACCOUNT = :ACCOUNT"
+    " GROUP BY a.DATA, a.DATA_QDC, a.MESE, a.TIPO_COLTURA, a.AZIENDA_ID, az.NOME_BREVE, az.COLORE, tc.NOME,"
+    " a.TIPO_TRATTAMENTO, m.NOME, a.TP_T_RAGGRUPPAMENTO ORDER BY a.DATA DESC";
 
 const char* kFill = R"(
 EXECUTE BLOCK (N INTEGER = ?, ACC INTEGER = ?)
@@ -219,9 +247,12 @@ int run(int rows) {
   QElapsedTimer t;
   t.start();
   fill(conn, 100, rows, 0);
-  fill(conn, 200, std::max(1, rows / 5), 1000);
-  std::printf("insert %d + %d rows                       %9.1f ms\n", rows, std::max(1, rows / 5),
-              t.nsecsElapsed() / 1e6);
+  fill(conn, 200, rows, 1000);
+  // Account 200's rows carry a name of their own: a list that shows it read them.
+  conn.db().transaction();
+  exec(conn, "UPDATE TRATTAMENTI SET NOME_OPERATORE = 'ALTRO ACCOUNT' WHERE ACCOUNT = 200");
+  conn.db().commit();
+  std::printf("insert %d + %d rows                       %9.1f ms\n", rows, rows, t.nsecsElapsed() / 1e6);
   AccountUtente = 100;
   RegisterTreatments();
   const QString detSql = declSql("SQLTrattamenti");
@@ -280,18 +311,41 @@ int run(int rows) {
     return 1;
   }
 
-  // (3) the grouped view.
+  // (3) the grouped view: its statement read as is is the floor; the rows
+  // are grouped on the client and the first screen painted.
   int ng = 0;
   const double rawG = timeBest([&] { ng = bench::rawRead(conn, QdcSintSQL(), {}, acc); });
+  int groups = 0, foreign = 0;
+  const long rssBefore = rssKb();
+  DbQuery held(&conn, nullptr);
   const double grp = timeBest([&] {
-    DbQuery q(&conn, nullptr);
-    q.setSQL(QdcSintSQL());
-    q.ParamByName("ACCOUNT").setAsInteger(100);
-    q.Open();
-    q.Last();
-    g_sink = g_sink + q.RecordCount();
+    held.Close();
+    held.setSQL(QdcSintSQL());
+    held.setRowFolder(QdcSintFolder());
+    held.ParamByName("ACCOUNT").setAsInteger(100);
+    held.Open();
+    plat::QueryModel m(&held);
+    for (int r = 0; r < std::min(50, m.rowCount()); ++r)
+      for (int c = 0; c < m.columnCount(); ++c) g_sink = g_sink + m.data(m.index(r, c)).toString().size();
+    groups = held.RecordCount();
   });
-  line("grouped view, open", grp, rawG, ng);
+  const long rssAfter = rssKb();
+  const int op = held.fieldIndex("NOME_OPERATORE");
+  for (int r = 0; r < held.RecordCount(); ++r)
+    if (held.valueAt(r, op).toString().contains("ALTRO ACCOUNT")) ++foreign;
+  line("grouped view, open and paint", grp, rawG, groups);
+  std::printf("%-40s %d treatments in %d groups, kept %.0f bytes per treatment\n", "", ng, groups,
+              ng > 0 ? (rssAfter - rssBefore) * 1024.0 / ng : 0.0);
+  // The same groups made by the server, as the list did before.
+  int ns = 0;
+  const double server = timeBest([&] { ns = bench::rawRead(conn, kServerGrouping, {}, acc); }, 1);
+  line("grouped by the server (LIST DISTINCT)", server, rawG, ns);
+  std::printf("account 200 rows fetched by the grouped view: %d\n", foreign);
+  if (foreign != 0 || ns != groups) {
+    std::printf("grouped view mismatch: %d groups, %d by the server\n", groups, ns);
+    return 1;
+  }
+  held.Close();
   return stampa(conn, rows);
 }
 

@@ -96,7 +96,8 @@ int run(int plots) {
   QElapsedTimer t;
   t.start();
   fill(conn, 100, plots, 0);
-  fill(conn, 200, std::max(1, plots / 10), 100000);
+  // Account 200's identifiers start above account 100's, whatever their number.
+  fill(conn, 200, std::max(1, plots / 10), plots + 1000);
   std::printf("insert %d + %d plots, five pieces each  %9.1f ms\n", plots, std::max(1, plots / 10),
               t.nsecsElapsed() / 1e6);
   AccountUtente = 100;

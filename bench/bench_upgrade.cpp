@@ -50,39 +50,40 @@ void connectLocal(plat::DbConnection& c, const QString& path) {
 }
 
 // What the station summary trigger costs a data service writing one point
-// every 10 minutes: every point recomputes its ten minutes, hour, day, month
-// and year, and looks up the series' latest point.
+// every hour for a year: every point refreshes its ten minutes, hour, day,
+// month and year, and the series' latest point. The cost per point must not
+// grow as the year fills.
 void triggerCost(plat::DbConnection& c) {
-  constexpr int kPoints = 6000;  // about 42 days
-  constexpr int kBatch = 1000;
   QSqlDatabase d = c.db();
   QSqlQuery q(d);
   q.exec("INSERT INTO ACCOUNT (ID, CODICE, NOME) VALUES (100, '100', '100')");
   q.exec("INSERT INTO DATA_SERIES (ID, ACCOUNT, NOME) VALUES (1, 100, 'bench')");
   const QDateTime start(QDate(2026, 1, 1), QTime(0, 0));
-  std::vector<double> batches;
-  for (int b = 0; b < kPoints / kBatch; ++b) {
+  std::vector<double> months;
+  for (int m = 0; m < 12; ++m) {
+    const QDateTime from = start.addMonths(m), to = start.addMonths(m + 1);
     QElapsedTimer t;
     t.start();
     d.transaction();
     // Prepared inside the transaction, or the driver gives it one of its own.
     q.prepare("INSERT INTO DATA_POINTS (ACCOUNT, SERIES, DATE_MIN, \"VALUE\") VALUES (100, 1, ?, ?)");
-    for (int i = b * kBatch; i < (b + 1) * kBatch; ++i) {
-      q.bindValue(0, start.addSecs(600LL * i));
-      q.bindValue(1, 10.0 + (i % 37));
+    int n = 0;
+    for (QDateTime at = from; at < to; at = at.addSecs(3600), ++n) {
+      q.bindValue(0, at);
+      q.bindValue(1, 10.0 + (n % 37));
       if (!q.exec()) {
-        std::fprintf(stderr, "point %d: %s\n", i, qPrintable(q.lastError().databaseText()));
+        std::fprintf(stderr, "point %s: %s\n", qPrintable(at.toString()), qPrintable(q.lastError().databaseText()));
         d.rollback();
         return;
       }
     }
     q.finish();
     d.commit();
-    batches.push_back(ms(t.nsecsElapsed()) / kBatch);
+    months.push_back(ms(t.nsecsElapsed()) / n);
   }
-  std::printf("station summary trigger, one point per 10 minutes, ms per point by batch of %d:", kBatch);
-  for (double v : batches) std::printf(" %.2f", v);
-  std::printf("\n");
+  std::printf("station summary trigger, one point per hour, ms per point by month:");
+  for (double v : months) std::printf(" %.2f", v);
+  std::printf("\nDecember / January: %.2f\n", months.front() > 0 ? months.back() / months.front() : 0.0);
 }
 
 }  // namespace

@@ -146,6 +146,7 @@ QList<ChartBar> LoadScadenze(int account, const QDate& today) {
     QString tipo;
     int count = 0;
     QStringList descs;
+    QSet<QString> seen;  // keeps the distinct descriptions linear in the alerts
   };
   QList<Group> groups;
   QString lastKey;
@@ -153,12 +154,17 @@ QList<ChartBar> LoadScadenze(int account, const QDate& today) {
   for (q->First(); !q->Eof(); q->Next()) {
     const QString from = q->Fields(0).asString(), tipo = q->Fields(1).asString();
     const QString key = (q->Fields(0).isNull() ? "\x01" : from) + '\x02' + (q->Fields(1).isNull() ? "\x01" : tipo);
-    if (first || key != lastKey) groups.append({tipo, 0, {}});
+    if (first || key != lastKey) groups.append({tipo, 0, {}, {}});
     first = false;
     lastKey = key;
     Group& g = groups.last();
     ++g.count;
-    if (!q->Fields(2).isNull() && !g.descs.contains(q->Fields(2).asString())) g.descs << q->Fields(2).asString();
+    if (q->Fields(2).isNull()) continue;
+    const QString desc = q->Fields(2).asString();
+    if (!g.seen.contains(desc)) {
+      g.seen.insert(desc);
+      g.descs << desc;
+    }
   }
   QList<ChartBar> r;
   for (const Group& g : groups) {
@@ -247,13 +253,17 @@ QList<ChartBar> LoadMonitoraggi(int account) {
 
 QList<CostiRow> LoadCostiRicavi(int account, int year) {
   PanelQuery q(
+      // Date ranges rather than the year and month of each row: the index on
+      // account and date serves them.
       "SELECT m.MESE, m.COSTO_OPERATORI, (SELECT SUM(t.COSTO_FITO_UM * t.QTA_TOT) FROM TRATTAMENTI t "
-      "WHERE t.ACCOUNT = :ACCOUNT AND EXTRACT(YEAR FROM t.DATA) = :anno AND EXTRACT(MONTH FROM t.DATA) = m.MESE) "
+      "WHERE t.ACCOUNT = :ACCOUNT AND t.DATA >= DATEADD(MONTH, m.MESE - 1, CAST(:dal AS DATE)) "
+      "AND t.DATA < DATEADD(MONTH, m.MESE, CAST(:dal AS DATE))) "
       "AS COSTO_FITO FROM (SELECT EXTRACT(MONTH FROM o.DATA) AS MESE, SUM(o.COSTO_GG) AS COSTO_OPERATORI "
-      "FROM ORE_OPERATORI o WHERE o.ACCOUNT = :ACCOUNT AND EXTRACT(YEAR FROM o.DATA) = :anno "
+      "FROM ORE_OPERATORI o WHERE o.ACCOUNT = :ACCOUNT AND o.DATA >= :dal AND o.DATA < :al "
       "GROUP BY 1) m ORDER BY 1",
       account);
-  q->ParamByName("anno").setAsInteger(year);
+  q->ParamByName("dal").setAsDate(QDate(year, 1, 1));
+  q->ParamByName("al").setAsDate(QDate(year + 1, 1, 1));
   q->Open();
   static const QStringList months = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU",
                                      "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
@@ -367,15 +377,17 @@ BalanceSums LoadBalanceSums(int account, int year, bool planned) {
                    "UNION ALL SELECT 'A', CAST(SUM(IMPORTO_A_PAGARE) AS DOUBLE PRECISION) FROM APPEZZAMENTO "
                    "WHERE ACCOUNT = :ACCOUNT AND TIPO_POSSESSO = 'AFFITTO' AND DATA_VENDITA IS NULL "
                    "UNION ALL SELECT 'O', CAST(SUM(COSTO_GG) AS DOUBLE PRECISION) FROM ORE_OPERATORI "
-                   "WHERE ACCOUNT = :ACCOUNT AND EXTRACT(YEAR FROM DATA) = :anno "
+                   "WHERE ACCOUNT = :ACCOUNT AND DATA >= :dal AND DATA < :al "
                    "UNION ALL SELECT 'F', CAST(SUM(COSTO_FITO_UM * QTA_TOT) AS DOUBLE PRECISION) FROM TRATTAMENTI "
-                   "WHERE ACCOUNT = :ACCOUNT AND FITOFARMACO IS NOT NULL AND EXTRACT(YEAR FROM DATA) = :anno "
+                   "WHERE ACCOUNT = :ACCOUNT AND FITOFARMACO IS NOT NULL AND DATA >= :dal AND DATA < :al "
                    "UNION ALL SELECT 'E', CAST(SUM(COSTO_FITO_UM * QTA_TOT) AS DOUBLE PRECISION) FROM TRATTAMENTI "
-                   "WHERE ACCOUNT = :ACCOUNT AND FERTILIZZANTE IS NOT NULL AND EXTRACT(YEAR FROM DATA) = :anno "
+                   "WHERE ACCOUNT = :ACCOUNT AND FERTILIZZANTE IS NOT NULL AND DATA >= :dal AND DATA < :al "
                    "UNION ALL SELECT 'M', CAST(SUM(IMPORTO_E_IMPOSTA_ART) AS DOUBLE PRECISION) FROM DOCUMENTI_GEST "
-                   "WHERE ACCOUNT = :ACCOUNT AND ATTREZZATURA IS NOT NULL AND EXTRACT(YEAR FROM DATA_DOC) = :anno",
+                   "WHERE ACCOUNT = :ACCOUNT AND ATTREZZATURA IS NOT NULL AND DATA_DOC >= :dal AND DATA_DOC < :al",
                account);
   q->ParamByName("anno").setAsInteger(year);
+  q->ParamByName("dal").setAsDate(QDate(year, 1, 1));
+  q->ParamByName("al").setAsDate(QDate(year + 1, 1, 1));
   q->Open();
   BalanceSums s;
   for (q->First(); !q->Eof(); q->Next()) {

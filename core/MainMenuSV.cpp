@@ -41,8 +41,9 @@ TfrmMainMenuSV* frmMainMenuSV = nullptr;
 
 namespace {
 QStringList& startupQueries() {
+  // The alerts are read by the windows that show them, not at every start.
   static QStringList names = {"SQLOpzioni",     "SQLAzienda",    "SQLOperatori", "SQLAttrezzature",
-                              "SQLFItofarmaci", "SQLFitoCON_TC", "SQLTipoAlert", "SQLAlert"};
+                              "SQLFItofarmaci", "SQLFitoCON_TC", "SQLTipoAlert"};
   return names;
 }
 }  // namespace
@@ -711,14 +712,8 @@ void TfrmMainMenuSV::FormInitialization() {
   StileIconeSEL = StyleLetter(ReadOption("StileIconeSEL"), OptionDefault("StileIconeSEL").toString());
   LoadIconPictures();
 
+  // The municipalities are read by the windows that list them.
   SplashStep("Apro Query...", 90);
-  if (d.hasQuery("SQLComuni_IT") && d.FDConnectionCOMUNI.Connected()) {
-    try {
-      d.Q("SQLComuni_IT").Open();
-    } catch (const DbError& e) {
-      plat::ShowMessage("Errore " + e.text());
-    }
-  }
   for (const QString& name : StartupQueries()) {
     if (!d.hasQuery(name)) continue;
     try {

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariantMap>
 #include <cmath>
@@ -37,6 +39,27 @@ QVariant scalar(const QString& sql, const QVariantMap& params, bool comuni = fal
 }
 
 void exec(const QString& sql, const QVariantMap& params) { query(sql, params)->ExecSQL(); }
+
+// A statement run once per unit: prepared at its first run, inside the
+// import's transaction, and reused for every other unit.
+class Repeated {
+ public:
+  // `names` are the values bound to the "?" of `sql`, in order.
+  Repeated(QString sql, QStringList names) : sql_(std::move(sql)), names_(std::move(names)) {}
+  void run(const QVariantMap& values) {
+    if (!q_) {
+      q_.emplace(MDBData->FDConnection.db());
+      if (!q_->prepare(sql_)) throw DbError(q_->lastError().databaseText());
+    }
+    for (int i = 0; i < names_.size(); ++i) q_->bindValue(i, values.value(names_[i]));
+    if (!q_->exec()) throw DbError(q_->lastError().databaseText());
+  }
+
+ private:
+  QString sql_;
+  QStringList names_;
+  std::optional<QSqlQuery> q_;
+};
 
 // The plan keeps spacings as DECIMAL(8,2): a number beyond it stays in
 // SESTO_IMPIANTO alone instead of failing the whole import.
@@ -199,6 +222,27 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
       q->Open();
       for (q->First(); !q->Eof(); q->Next()) storedCodes << q->FieldByName("CODICE").asString();
     }
+    const QStringList cols = {"RAGGRUPPAMENTO", "NOME", "AZIENDA", "CODICE_FISCALE", "COD_NAZIONALE_COMUNE",
+                              "NOME_COMUNE", "SIGLA_PROV", "COD_ISTAT", "PROGRESSIVO_UNITA_VITATE",
+                              "CODICE_VARIAZIONE_UV", "SEZIONE", "FOGLIO", "PARTICELLA", "SUB",
+                              "SUPERFICIE_CATASTALE", "CONDUZIONE", "SESTO_IMPIANTO", "DISTANZA_VITI",
+                              "DISTANZA_FILARI", "CEPPI", "ANNO_IMPIANTO", "DATA_IMPIANTO", "FORMA_ALLEVAMENTO",
+                              "IRRIGAZIONE", "SPECIALIZZAZIONE", "DESTINAZIONE_PRODUTTIVA", "SUPERFICIE_VITATA",
+                              "TIPO_COLTURA", "VARIETA_COLTURA", "VARIETA_NAZIONALE_COLTURA", "RISTRUTTURAZIONE",
+                              "RISERVE"};
+    QStringList sets, marks;
+    for (const QString& c : cols) {
+      sets << c + " = ?";
+      marks << "?";
+    }
+    Repeated update("UPDATE PIANO_COLTURALE SET " + sets.join(", ") +
+                        ", REF_AGGIORNAMENTO_SOFT = ?, ID_NAZIONALE_COLTURA = ?, ATTIVO = 'TRUE'"
+                        " WHERE ACCOUNT = ? AND CODICE = ?",
+                    cols + QStringList{"REF", "ID_NAZ", "ACCOUNT", "CODICE"});
+    Repeated insert("INSERT INTO PIANO_COLTURALE (ACCOUNT, CODICE, " + cols.join(", ") +
+                        ", REF_AGGIORNAMENTO_SOFT, ID_NAZIONALE_COLTURA, ATTIVO) VALUES (?, ?, " + marks.join(", ") +
+                        ", ?, ?, 'TRUE')",
+                    QStringList{"ACCOUNT", "CODICE"} + cols + QStringList{"REF", "ID_NAZ"});
     // Second pass: one row per unit, in the municipality of the line above it.
     pc::MunicipalityLine comune;
     int comuneLine = 0;
@@ -274,27 +318,10 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
                     {"RISERVE", u.c23}};
       const bool stored = storedCodes.contains(codice);
       storedCodes << codice;  // a repeated line edits the row just written
-      const QStringList cols = {"RAGGRUPPAMENTO", "NOME", "AZIENDA", "CODICE_FISCALE", "COD_NAZIONALE_COMUNE",
-                                "NOME_COMUNE", "SIGLA_PROV", "COD_ISTAT", "PROGRESSIVO_UNITA_VITATE",
-                                "CODICE_VARIAZIONE_UV", "SEZIONE", "FOGLIO", "PARTICELLA", "SUB",
-                                "SUPERFICIE_CATASTALE", "CONDUZIONE", "SESTO_IMPIANTO", "DISTANZA_VITI",
-                                "DISTANZA_FILARI", "CEPPI", "ANNO_IMPIANTO", "DATA_IMPIANTO", "FORMA_ALLEVAMENTO",
-                                "IRRIGAZIONE", "SPECIALIZZAZIONE", "DESTINAZIONE_PRODUTTIVA", "SUPERFICIE_VITATA",
-                                "TIPO_COLTURA", "VARIETA_COLTURA", "VARIETA_NAZIONALE_COLTURA", "RISTRUTTURAZIONE",
-                                "RISERVE"};
-      if (stored) {
-        QStringList sets;
-        for (const QString& c : cols) sets << c + " = :" + c;
-        exec("UPDATE PIANO_COLTURALE SET " + sets.join(", ") +
-                 ", REF_AGGIORNAMENTO_SOFT = :REF, ID_NAZIONALE_COLTURA = :ID_NAZ, ATTIVO = 'TRUE'"
-                 " WHERE ACCOUNT = :ACCOUNT AND CODICE = :CODICE",
-             v);
-      } else {
-        exec("INSERT INTO PIANO_COLTURALE (ACCOUNT, CODICE, " + cols.join(", ") +
-                 ", REF_AGGIORNAMENTO_SOFT, ID_NAZIONALE_COLTURA, ATTIVO) VALUES (:ACCOUNT, :CODICE, :" +
-                 cols.join(", :") + ", :REF, :ID_NAZ, 'TRUE')",
-             v);
-      }
+      if (stored)
+        update.run(v);
+      else
+        insert.run(v);
     }
     exec("UPDATE PIANO_COLTURALE SET ATTIVO = 'FALSE' WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZIENDA"
          " AND REF_AGGIORNAMENTO_SOFT IS DISTINCT FROM :REF",

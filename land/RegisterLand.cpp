@@ -34,8 +34,8 @@ void openOnCurrent(QWidget* owner, const char* query) {
 
 void RegisterLand() {
   RegisterLandQueries();
-  AddStartupQueries({"SQLTipoColtura", "SQLVarietaColt", "SQLFasiFenologiche", "SQLLuogo", "SQLPodere",
-                     "SQLAppezzamento", "SQLSubfilare"});
+  // Plots and their row pieces are read by the windows that show them.
+  AddStartupQueries({"SQLTipoColtura", "SQLVarietaColt", "SQLFasiFenologiche", "SQLLuogo", "SQLPodere"});
   SetModuleOpener("TfrmMainMenuTerreni", [](QWidget* owner) { OpenForm<TfrmMainMenuTerreni>(nullptr, owner); });
   SetModuleOpener("TfrmTipoColturaList", [](QWidget* owner) { OpenTipoColturaList(owner); });
   SetModuleOpener("TfrmFasiFenologiche", [](QWidget* owner) { OpenFasiFenologicheWindow(owner); });

@@ -248,10 +248,12 @@ void TfrmMainAlert::FiltraAlert() {
   try {
     CustomCommitTransaction(MDBData->FDTransaction);
     ui->seGG->setEnabled(ui->rgScadenza->currentIndex() == int(alerts::Scadenza::InScadenza));
+    // Opened here it is fresh: only a list read before is read again.
+    const bool wasOpen = SQLAlert.Active();
     CustomOpenQuery(SQLAlert);
     SQLAlert.setFilter(alerts::AlertFilterText(currentFilter(), QDate::currentDate()));
     SQLAlert.setFiltered(true);
-    SQLAlert.Refresh();
+    if (wasOpen) SQLAlert.Refresh();
     refreshChart();
   } catch (const DbError& e) {
     plat::ShowMessage("Errore " + e.text());

@@ -256,11 +256,16 @@ void DbQuery::fetch() {
   fieldScales_.clear();
   for (int i = 0; i < nf; ++i) {
     fieldNames_ << rec.fieldName(i);
-    fieldIndex_.insert(rec.fieldName(i).toUpper(), i);
     // The driver gives a scaled column's decimals as its precision.
     const QSqlField f = rec.field(i);
     fieldScales_ << (f.metaType().id() == QMetaType::Double && f.precision() > 0 ? f.precision() : -1);
   }
+  if (folder_) {
+    // The folder's own columns: no stored scale to keep.
+    fieldNames_ = folder_->start(fieldNames_);
+    fieldScales_ = QList<int>(fieldNames_.size(), -1);
+  }
+  for (int i = 0; i < fieldNames_.size(); ++i) fieldIndex_.insert(fieldNames_.at(i).toUpper(), i);
   // The server pads CHAR values (CASE results, literals) with blanks.
   QList<int> padded;
   for (int i = 0; i < nf; ++i)
@@ -279,13 +284,17 @@ void DbQuery::fetch() {
         if (n != s.size()) v = s.left(n);
       }
     }
-    rows.push_back(std::move(r));
+    if (folder_)
+      folder_->add(r);
+    else
+      rows.push_back(std::move(r));
   }
   // A row the server could not compute ends the loop like the last row: without
   // this the list would look complete. The rows held so far stay as they were.
   const QSqlError fetchError = q.lastError();
   // Ends the statement and, outside an explicit transaction, its read transaction.
   q.finish();
+  if (folder_) rows = folder_->finish();
   if (fetchError.isValid()) throw DbError(driverText(fetchError));
   rows_ = std::move(rows);
 }

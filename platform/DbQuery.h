@@ -62,6 +62,17 @@ class DbField {
   int col_;
 };
 
+// Folds the rows the server sends into the rows the data set holds (one row
+// per group, say), one row at a time, so that the rows read are never all held.
+class RowFolder {
+ public:
+  virtual ~RowFolder() = default;
+  // The folded rows' field names, given the statement's.
+  virtual QStringList start(const QStringList& fields) = 0;
+  virtual void add(const QVariantList& row) = 0;
+  virtual std::vector<QVariantList> finish() = 0;
+};
+
 struct AggregateDecl {
   QString name;        // e.g. "SUM_IMPORTO"
   QString expression;  // "SUM(IMPORTO)", "AVG(LAT)", "COUNT(ID)"
@@ -88,6 +99,7 @@ class DbQuery : public QObject {
   void setFetchGenerator(bool on) { fetchGenerator_ = on; }
   void setRefreshAll(bool on) { refreshAll_ = on; }  // re-read the whole row after Post
   void setKeyField(const QString& key) { keyField_ = key; }
+  void setRowFolder(std::shared_ptr<RowFolder> folder) { folder_ = std::move(folder); }
   const QString& keyField() const { return keyField_; }
 
   // --- parameters
@@ -196,6 +208,7 @@ class DbQuery : public QObject {
   QString keyField_ = "ID";
   bool fetchGenerator_ = true;
   bool refreshAll_ = false;
+  std::shared_ptr<RowFolder> folder_;
   int rowsAffected_ = 0;
 
   State state_ = dsInactive;

@@ -113,6 +113,7 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
     for (DbQuery* q : {&SQLFitoFerti, &SQLTrattaSINT, &SQLAziendeQDC}) q->setConnection(&MDBData->FDConnection, nullptr);
     SQLFitoFerti.setSQL(QdcFitoFertiSQL());
     SQLTrattaSINT.setSQL(QdcSintSQL());
+    SQLTrattaSINT.setRowFolder(QdcSintFolder());
     SQLAziendeQDC.setSQL("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
   }
   setupRegisterTab();
@@ -192,8 +193,8 @@ void TfrmMainQDC::FormShow() {
   }
   if (MDBData) {
     try {
+      // The grouped list is read when its tab is shown.
       CustomOpenQuery(SQLFitoFerti);
-      CustomOpenQuery(SQLTrattaSINT);
       // The places of the models tab, and the crop types that receive treatments.
       FillListBoxItems(ui->clbLuoghi, "LUOGO", {}, {}, {}, {});
       FillCB3Fields(ui->cbColturaModelli, "TIPO_COLTURA", "ID", "NOME", {}, "TRATTAMENTI = 'TRUE'", {});
@@ -225,6 +226,11 @@ bool TfrmMainQDC::FormCloseQuery() {
                          &slEvTrattamentoAPP, &slEvScaricoAPP})
     l->clear();
   tmrAlertBt->stop();
+  // The grouped rows are read again at the next opening: none kept meanwhile.
+  try {
+    SQLTrattaSINT.Close();
+  } catch (const DbError&) {
+  }
   return true;
 }
 
@@ -349,11 +355,12 @@ void TfrmMainQDC::tsTrattamentiShow() {
     return;
   }
   FiltraTRATT = true;
-  UpdateCBTreatments();
+  // The lists were just read: the filters need no second reading.
+  UpdateCBTreatments(false);
   fginiTratta = true;
 }
 
-void TfrmMainQDC::UpdateCBTreatments() {
+void TfrmMainQDC::UpdateCBTreatments(bool rileggi) {
   ui->dtpDaDataTratt->setDate(inizioAnno());
   ui->dtpADataTrat->setDate(domani());
   FiltraTRATT = false;
@@ -377,7 +384,7 @@ void TfrmMainQDC::UpdateCBTreatments() {
     plat::ShowMessage("Errore " + err.text());
   }
   FiltraTRATT = true;
-  FiltraTrattamenti();
+  FiltraTrattamenti(rileggi);
 }
 
 QdcSelection TfrmMainQDC::selezioneCorrente() const {
@@ -399,7 +406,7 @@ QdcSelection TfrmMainQDC::selezioneCorrente() const {
   return s;
 }
 
-void TfrmMainQDC::FiltraTrattamenti() {
+void TfrmMainQDC::FiltraTrattamenti(bool rileggi) {
   if (!FiltraTRATT || !MDBData || !MDBData->hasQuery("SQLTrattamenti")) return;
   const QdcSelection s = selezioneCorrente();
   DbQuery& det = MDBData->Q("SQLTrattamenti");
@@ -414,9 +421,9 @@ void TfrmMainQDC::FiltraTrattamenti() {
       SQLTrattaSINT.setFilter(QdcSintFilter(s));
       SQLTrattaSINT.setFiltered(true);
     }
-    if (sintVisible)
+    if (rileggi && sintVisible)
       SQLTrattaSINT.Refresh();
-    else if (det.Active())
+    else if (rileggi && det.Active())
       det.Refresh();
   } catch (const DbError& err) {
     plat::ShowMessage("Errore " + err.text());

@@ -82,8 +82,8 @@ class TfrmMainQDC : public QDialog {
 
   // ---- register tab
   void tsTrattamentiShow();
-  void UpdateCBTreatments();
-  void FiltraTrattamenti();
+  void UpdateCBTreatments(bool rileggi = true);
+  void FiltraTrattamenti(bool rileggi = true);
   void cbFitoFertiTrattaClick();
   void tsTipoDataTRClick();
   void imgResetTRClick();

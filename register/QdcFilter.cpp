@@ -1,8 +1,12 @@
 #include "QdcFilter.h"
 
+#include <QHash>
 #include <QStringList>
+#include <algorithm>
+#include <vector>
 
 #include "CFP.h"
+#include "CFPText.h"
 
 namespace {
 
@@ -19,19 +23,6 @@ bool codeOf(const QString& item, int* id) {
   bool ok = false;
   *id = QdcItemCode(item).toInt(&ok);
   return ok;
-}
-
-QString mese(const QString& col) {
-  return "CAST(CASE EXTRACT(MONTH FROM " + col +
-         ") WHEN 1 THEN 'GEN' WHEN 2 THEN 'FEB' WHEN 3 THEN 'MAR' WHEN 4 THEN 'APR' WHEN 5 THEN 'MAG'"
-         " WHEN 6 THEN 'GIU' WHEN 7 THEN 'LUG' WHEN 8 THEN 'AGO' WHEN 9 THEN 'SET' WHEN 10 THEN 'OTT'"
-         " WHEN 11 THEN 'NOV' WHEN 12 THEN 'DIC' END AS VARCHAR(3))";
-}
-
-// A distinct comma list cut to n characters, as a plain text column.
-QString lista(const QString& expr, int n) {
-  return "CAST(SUBSTRING(LIST(DISTINCT " + expr + ", ',') FROM 1 FOR " + QString::number(n) + ") AS VARCHAR(" +
-         QString::number(n) + "))";
 }
 
 // Company, crop, operator and place: the parts both views share.
@@ -178,24 +169,151 @@ SqlCondition QdcWhere(const QdcSelection& s) {
 }
 
 QString QdcSintSQL() {
-  return "SELECT a.DATA, a.DATA_QDC, " + mese("a.DATA") +
-         " AS MESE, a.TIPO_COLTURA, a.AZIENDA_ID, az.NOME_BREVE, az.COLORE,"
+  return "SELECT a.DATA, a.DATA_QDC, a.MESE, a.TIPO_COLTURA, a.AZIENDA_ID, az.NOME_BREVE, az.COLORE,"
          " tc.NOME AS NOME_COLTURA, a.TIPO_TRATTAMENTO, m.NOME AS NOME_TIPO_TRATTA, a.TP_T_RAGGRUPPAMENTO,"
-         " SUM(a.SUPERFICIE) AS SUPERFICIE, SUM(a.COSTO_TOTALE) AS COSTO_TR, " +
-         lista("a.NOME_OPERATORE", 260) + " AS NOME_OPERATORE, " + lista("a.LUOGHI_IDS", 260) + " AS LUOGHI_IDS, " +
-         lista("a.NOME_LUOGHI", 260) + " AS NOME_LUOGHI, " + lista("a.AVVERSITA", 260) + " AS AVVERSITA, " +
-         lista("TRIM(SUBSTRING(a.NOME_PRODOTTO FROM 1 FOR 10))", 260) + " AS PRODOTTI, " +
-         lista("a.LUOGHI_IDS", 4000) + " AS LUOGHI_IDS_TUTTI, " + lista("a.OPERATORI_IDS", 4000) +
-         " AS OPERATORI_IDS"
+         " a.SUPERFICIE, a.COSTO_TOTALE, a.NOME_OPERATORE, a.LUOGHI_IDS, a.NOME_LUOGHI, a.AVVERSITA,"
+         " TRIM(SUBSTRING(a.NOME_PRODOTTO FROM 1 FOR 10)) AS PRODOTTO, a.OPERATORI_IDS"
          " FROM TRATTAMENTI a"
          " LEFT JOIN AZIENDA az ON az.ID = a.AZIENDA_ID AND az.ACCOUNT = a.ACCOUNT"
          " LEFT JOIN TIPO_COLTURA tc ON tc.ID = a.TIPO_COLTURA AND tc.ACCOUNT = a.ACCOUNT"
          " LEFT JOIN TIPO_TRATTAMENTO m ON m.ID = a.TIPO_TRATTAMENTO AND m.ACCOUNT = a.ACCOUNT"
-         " WHERE a.ACCOUNT = :ACCOUNT"
-         " GROUP BY a.DATA, a.DATA_QDC, a.MESE, a.TIPO_COLTURA, a.AZIENDA_ID, az.NOME_BREVE, az.COLORE, tc.NOME,"
-         " a.TIPO_TRATTAMENTO, m.NOME, a.TP_T_RAGGRUPPAMENTO"
-         " ORDER BY a.DATA DESC";
+         " WHERE a.ACCOUNT = :ACCOUNT";
 }
+
+namespace {
+
+// The server compares texts as if the shorter were padded with blanks.
+int compareText(const QString& a, const QString& b) {
+  const qsizetype n = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i)
+    if (a.at(i) != b.at(i)) return a.at(i) < b.at(i) ? -1 : 1;
+  const QString& longer = a.size() > b.size() ? a : b;
+  for (qsizetype i = n; i < longer.size(); ++i)
+    if (longer.at(i) != QChar(' ')) return (longer.at(i) < QChar(' ')) == (&longer == &a) ? -1 : 1;
+  return 0;
+}
+
+// Nulls first, as the server sorts them ascending.
+int compareValue(const QVariant& a, const QVariant& b) {
+  if (a.isNull() || b.isNull()) return int(b.isNull()) - int(a.isNull());
+  if (a.typeId() == QMetaType::QDate) return a.toDate() < b.toDate() ? -1 : (b.toDate() < a.toDate() ? 1 : 0);
+  if (a.typeId() == QMetaType::QString) return compareText(a.toString(), b.toString());
+  const double x = a.toDouble(), y = b.toDouble();
+  return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+class SintFolder : public plat::RowFolder {
+ public:
+  // Input columns, in the statement's order.
+  enum In { Data, DataQdc, MeseT, Coltura, Azienda, NomeBreve, Colore, NomeColtura, TipoTr, NomeTipoTr, Raggr,
+            Superficie, Costo, Operatore, LuoghiIds, NomeLuoghi, Avversita, Prodotto, OperatoriIds, InCount };
+
+  QStringList start(const QStringList&) override {
+    groups_.clear();
+    index_.clear();
+    return {"DATA", "DATA_QDC", "MESE", "TIPO_COLTURA", "AZIENDA_ID", "NOME_BREVE", "COLORE", "NOME_COLTURA",
+            "TIPO_TRATTAMENTO", "NOME_TIPO_TRATTA", "TP_T_RAGGRUPPAMENTO", "SUPERFICIE", "COSTO_TR",
+            "NOME_OPERATORE", "LUOGHI_IDS", "NOME_LUOGHI", "AVVERSITA", "PRODOTTI", "LUOGHI_IDS_TUTTI",
+            "OPERATORI_IDS"};
+  }
+
+  void add(const QVariantList& row) override {
+    // The joined names follow from the identifiers: the key leaves them out.
+    QString key;
+    for (int c : {Data, DataQdc, MeseT, Coltura, Azienda, TipoTr, Raggr}) {
+      const QVariant& v = row.at(c);
+      if (v.isNull())
+        key += QChar(1);
+      else if (v.typeId() == QMetaType::QDate)
+        key += QString::number(v.toDate().toJulianDay());
+      else {
+        // Trailing blanks do not part a group.
+        const QString t = v.toString();
+        qsizetype n = t.size();
+        while (n > 0 && t.at(n - 1) == QChar(' ')) --n;
+        key += QStringView(t).left(n);
+      }
+      key += QChar(2);
+    }
+    auto it = index_.constFind(key);
+    if (it == index_.constEnd()) {
+      it = index_.insert(key, int(groups_.size()));
+      groups_.push_back(Group{row, {}, {}});
+    }
+    Group& g = groups_[*it];
+    for (int i = 0; i < 2; ++i) {
+      const QVariant& v = row.at(Superficie + i);
+      if (v.isNull()) continue;
+      g.sum[i] = (g.sum[i].isNull() ? 0.0 : g.sum[i].toDouble()) + v.toDouble();
+    }
+    for (int i = 0; i < kLists; ++i) {
+      const QVariant& v = row.at(kListCols[i]);
+      if (!v.isNull()) g.lists[i].push_back(v.toString());
+    }
+  }
+
+  std::vector<QVariantList> finish() override {
+    std::vector<int> order(groups_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+    std::sort(order.begin(), order.end(), [this](int x, int y) {
+      const QVariantList& a = groups_[x].first;
+      const QVariantList& b = groups_[y].first;
+      // Latest date first, nulls last; then the grouping columns.
+      if (const int c = compareValue(a.at(Data), b.at(Data))) return c > 0;
+      for (int col : {DataQdc, MeseT, Coltura, Azienda, NomeBreve, Colore, NomeColtura, TipoTr, NomeTipoTr, Raggr})
+        if (const int c = compareValue(a.at(col), b.at(col))) return c < 0;
+      return false;
+    });
+    static const QStringList mesi = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU",
+                                     "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
+    std::vector<QVariantList> out;
+    out.reserve(order.size());
+    for (int gi : order) {
+      Group& g = groups_[gi];
+      const QVariantList& f = g.first;
+      const QDate data = f.at(Data).toDate();
+      QString lists[kLists];
+      bool present[kLists];
+      for (int i = 0; i < kLists; ++i) {
+        std::vector<QString>& v = g.lists[i];
+        present[i] = !v.empty();
+        std::sort(v.begin(), v.end(), [](const QString& a, const QString& b) { return compareText(a, b) < 0; });
+        v.erase(std::unique(v.begin(), v.end(), [](const QString& a, const QString& b) { return compareText(a, b) == 0; }),
+                v.end());
+        for (size_t k = 0; k < v.size(); ++k) {
+          if (k) lists[i] += ',';
+          lists[i] += v[k];
+        }
+      }
+      auto cut = [&](int i, int n) { return present[i] ? QVariant(lists[i].left(n)) : QVariant(QMetaType::fromType<QString>()); };
+      auto sum = [](const QVariant& v) { return v.isNull() ? QVariant(QMetaType::fromType<double>()) : QVariant(RoundHalfEven(v.toDouble(), 4)); };
+      out.push_back({f.at(Data), f.at(DataQdc),
+                     f.at(Data).isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(mesi.value(data.month() - 1)),
+                     f.at(Coltura), f.at(Azienda), f.at(NomeBreve), f.at(Colore), f.at(NomeColtura), f.at(TipoTr),
+                     f.at(NomeTipoTr), f.at(Raggr), sum(g.sum[0]), sum(g.sum[1]), cut(0, 260), cut(1, 260), cut(2, 260),
+                     cut(3, 260), cut(4, 260), cut(1, 4000), cut(5, 4000)});
+      g = Group{};
+    }
+    groups_.clear();
+    index_.clear();
+    return out;
+  }
+
+ private:
+  static constexpr int kLists = 6;
+  static constexpr int kListCols[kLists] = {Operatore, LuoghiIds, NomeLuoghi, Avversita, Prodotto, OperatoriIds};
+  struct Group {
+    QVariantList first;
+    QVariant sum[2];
+    std::vector<QString> lists[kLists];
+  };
+  std::vector<Group> groups_;
+  QHash<QString, int> index_;
+};
+
+}  // namespace
+
+std::shared_ptr<plat::RowFolder> QdcSintFolder() { return std::make_shared<SintFolder>(); }
 
 QString QdcFitoFertiSQL() {
   return "SELECT ID, CAST(DESCRIZIONE || ' (FI)' AS VARCHAR(140)) AS DESCRIZIONE FROM FITOFARMACI"

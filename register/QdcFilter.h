@@ -7,6 +7,9 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <memory>
+
+#include "DbQuery.h"
 
 struct QdcSelection {
   QVariant azienda;         // company identifier, null for all
@@ -52,8 +55,13 @@ QString QdcSintFilter(const QdcSelection& s);
 // bound condition on TRATTAMENTI (no alias).
 SqlCondition QdcWhere(const QdcSelection& s);
 
-// The grouped view's statement (parameter ACCOUNT).
+// The grouped view: the treatment rows (parameter ACCOUNT) and the folder that
+// makes one row per group of them, surfaces and costs summed, the distinct
+// operators, places, adversities and products listed (cut to 260 characters,
+// the full place and operator lists to 4000), latest date first. Grouping on
+// the client spares the server one sort per list and group.
 QString QdcSintSQL();
+std::shared_ptr<plat::RowFolder> QdcSintFolder();
 // The product choice list: products "(FI)" with key ID, fertilisers "(FE)"
 // with key ID + 10000 (parameter ACCOUNT).
 QString QdcFitoFertiSQL();

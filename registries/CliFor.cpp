@@ -102,7 +102,18 @@ TfrmCliFor::TfrmCliFor(QWidget* parent)
   cbNazione->setCurrentIndex(-1);
   cbComune->setKeyField("DENOMINAZIONE");
   cbComune->setListField("DENOMINAZIONE");
-  if (MDBData->hasQuery("SQLComuni_IT")) cbComune->setListSource(&MDBData->Q("SQLComuni_IT"));
+  if (MDBData->hasQuery("SQLComuni_IT")) {
+    // Read at the first window that lists them, not at start-up.
+    plat::DbQuery& comuni = MDBData->Q("SQLComuni_IT");
+    if (!comuni.Active() && MDBData->FDConnectionCOMUNI.Connected()) {
+      try {
+        comuni.Open();
+      } catch (const DbError& e) {
+        plat::ShowMessage("Errore " + e.text());
+      }
+    }
+    cbComune->setListSource(&comuni);
+  }
   cbComune->setDataSource(&q_);
   cbComune->setDataField("LOCALITA");
   cbPagamento->setKeyField("ID");

@@ -65,6 +65,8 @@ const QStringList kDescriptions = {
     "Raggruppamento in Appezzamento",
     "Distanze viti e filari in PIANO_COLTURALE",
     "Raggruppamenti lavorazioni a 24 caratteri",
+    "Indice EVENTO per utente",
+    "Trigger DATA_POINTS_AIU per periodi",
 };
 
 class DbVersion : public testsupport::CoreTest {
@@ -131,14 +133,14 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 0);
-  EXPECT_EQ(run.toVersion, 35);
+  EXPECT_EQ(run.toVersion, 37);
   EXPECT_EQ(run.statementsFailed, 0);
-  EXPECT_EQ(run.steps.size(), 35u);
+  EXPECT_EQ(run.steps.size(), 37u);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 36u);
+  ASSERT_EQ(log.size(), 38u);
   static const QRegularExpression stamp(R"(^\d\d\.\d\d\.\d{4} \d\d:\d\d$)");
-  for (int v = 0; v <= 35; ++v) {
+  for (int v = 0; v <= 37; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v].version, v);
     EXPECT_EQ(log[v].note, kDescriptions[v]);
@@ -254,10 +256,10 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
 
   // The next start finds the database current and runs nothing.
   UpdateDatabaseSchema();
-  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 35);
+  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 37);
   EXPECT_EQ(LastSchemaUpgrade().statementsRun, 0);
   EXPECT_TRUE(LastSchemaUpgrade().steps.empty());
-  EXPECT_EQ(Log().size(), 36u);
+  EXPECT_EQ(Log().size(), 38u);
 }
 
 TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
@@ -271,15 +273,15 @@ TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
   UpdateDatabaseSchema();
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 12);
-  EXPECT_EQ(run.toVersion, 35);
+  EXPECT_EQ(run.toVersion, 37);
   EXPECT_EQ(run.statementsFailed, 0);
-  ASSERT_EQ(run.steps.size(), 23u);
+  ASSERT_EQ(run.steps.size(), 25u);
   EXPECT_EQ(run.steps.front().version, 13);
-  EXPECT_EQ(run.steps.back().version, 35);
+  EXPECT_EQ(run.steps.back().version, 37);
 
   log = Log();
-  ASSERT_EQ(log.size(), 36u);
-  for (int v = 0; v <= 35; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
+  ASSERT_EQ(log.size(), 38u);
+  for (int v = 0; v <= 37; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
   EXPECT_EQ(log[12].data, stamp12);
   EXPECT_TRUE(HasRelation("BENZINE"));
   EXPECT_TRUE(HasRelation("PIANO_COLTURALE"));
@@ -326,13 +328,13 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 195);
-  EXPECT_EQ(run.toVersion, 35);
-  EXPECT_EQ(run.steps.size(), 35u);
+  EXPECT_EQ(run.toVersion, 37);
+  EXPECT_EQ(run.steps.size(), 37u);
   EXPECT_GT(run.statementsFailed, 40);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 35u);  // row 0 and 195 gone with the old log
-  for (int v = 1; v <= 35; ++v) {
+  ASSERT_EQ(log.size(), 37u);  // row 0 and 195 gone with the old log
+  for (int v = 1; v <= 37; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v - 1].version, v);
     EXPECT_TRUE(log[v - 1].note.endsWith(kDescriptions[v])) << log[v - 1].note.toStdString();
@@ -356,6 +358,8 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
       // Widening to the type the column already has is no error.
       {34, "Distanze viti e filari in PIANO_COLTURALE"},
       {35, "Raggruppamenti lavorazioni a 24 caratteri"},
+      {36, "ERR: Indice EVENTO per utente"},
+      {37, "Trigger DATA_POINTS_AIU per periodi"},
   };
   for (const auto& [v, note] : expected) EXPECT_EQ(log[v - 1].note, note) << v;
   EXPECT_TRUE(log[0].error.toString().contains("ALTER TABLE ARTICOLI failed")) << log[0].error.toString().toStdString();
@@ -425,7 +429,7 @@ TEST_F(DbVersion, VarietyCodesWithoutTheMunicipalitiesDatabaseMarkTheStep) {
   UpdateDatabaseSchema();
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 36u);
+  ASSERT_EQ(log.size(), 38u);
   EXPECT_EQ(log[32].note, "ERR: Codice Varietà in Varietà coltura");
   EXPECT_FALSE(log[32].error.toString().isEmpty());
   EXPECT_EQ(log[33].note, "Raggruppamento in Appezzamento");
@@ -489,7 +493,7 @@ TEST_F(DbVersion, WorkGroupCodesAreWidenedKeepingTheirValues) {
   Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, LAVO_RAGGRUPPAMENTO) VALUES (1, 100, '0001.0002.24.05')");
   Exec(main(), "DELETE FROM VERSIONE_DB WHERE VERSIONE > 34");
 
-  UpdateDatabaseSchema();
+  UpdateDatabaseSchemaUpTo(35);
   EXPECT_EQ(LastSchemaUpgrade().statementsFailed, 0);
   EXPECT_EQ(length("LAVORAZIONI", "RAGGRUPPAMENTO"), 24);
   EXPECT_EQ(length("ORE_OPERATORI", "LAVO_RAGGRUPPAMENTO"), 24);
@@ -647,6 +651,24 @@ TEST_F(DataPointsSummary, TwoPointsFillEveryPeriodAndTheLatest) {
   EXPECT_EQ(Rows(other, "L"), 1);
   ExpectRow(other, "L", "2026-03-18 00:00:00", 7, 7, 7, 7, 1);
   ExpectRow(s, "M", "2026-03-01 00:00:00", 3, 29.25, 100, 117, 4);
+}
+
+// The month gathers its days and the year its months, a correction included.
+TEST_F(DataPointsSummary, YearGathersItsMonthsAndFollowsACorrection) {
+  const int s = NewSeries();
+  Point(s, "2026-01-31 23:55:00", 2.0);
+  Point(s, "2026-02-01 00:05:00", 6.0);
+  Point(s, "2026-12-31 12:00:00", 10.0);
+  Point(s, "2026-12-01 08:00:00", 1.0);
+  ExpectRow(s, "M", "2026-01-01 00:00:00", 2, 2, 2, 2, 1);
+  ExpectRow(s, "M", "2026-02-01 00:00:00", 6, 6, 6, 6, 1);
+  ExpectRow(s, "M", "2026-12-01 00:00:00", 1, 5.5, 10, 11, 2);
+  ExpectRow(s, "Y", "2026-01-01 00:00:00", 1, 4.75, 10, 19, 4);
+  Exec(main(), "UPDATE DATA_POINTS SET \"VALUE\" = 14 WHERE SERIES = ? AND DATE_MIN = '2026-01-31 23:55:00'", {s});
+  ExpectRow(s, "D", "2026-01-31 00:00:00", 14, 14, 14, 14, 1);
+  ExpectRow(s, "M", "2026-01-01 00:00:00", 14, 14, 14, 14, 1);
+  ExpectRow(s, "Y", "2026-01-01 00:00:00", 1, 7.75, 14, 31, 4);
+  ExpectRow(s, "L", "2026-12-31 12:00:00", 10, 10, 10, 10, 1);
 }
 
 TEST_F(DataPointsSummary, PeriodStartsAtTheEdgesOfTheCalendar) {

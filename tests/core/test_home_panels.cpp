@@ -3,6 +3,8 @@
 // against a database holding two accounts.
 #include <gtest/gtest.h>
 
+#include <QMap>
+
 #include "HomePanels.h"
 #include "TestSupport.h"
 
@@ -244,6 +246,58 @@ TEST_F(HomePanelQueries, DeadlinesGroupByTypeWithTheirDescriptions) {
   QStringList texts;
   for (const RichLine& r : DeadlineHintLines(bars[0].hint)) texts << r.text;
   EXPECT_EQ(texts, QStringList({"SCADENZA DOCUMENTO", "", " - A", " - B", ""}));
+}
+
+TEST_F(HomePanelQueries, DeadlineDescriptionsRepeatedAreListedOnce) {
+  for (const char* d : {"B", "A", "B", "A", "C"}) alert(100, "SCADENZA DOCUMENTO", d, today);
+  alert(100, "SCADENZA DOCUMENTO", "A", today, "RATA");  // another table: its own bar
+  const QList<ChartBar> bars = LoadScadenze(100, today);
+  ASSERT_EQ(bars.size(), 2);
+  EXPECT_EQ(bars[0].value, 5);
+  EXPECT_EQ(bars[0].hint, "SCADENZA DOCUMENTO@@A@B@C");
+  EXPECT_EQ(bars[1].value, 1);
+  EXPECT_EQ(bars[1].hint, "SCADENZA DOCUMENTO@@A");
+}
+
+// Costs and balance take the days of the year and of each month, first and
+// last included, and nothing of the days around them.
+TEST_F(HomePanelQueries, CostsAndBalanceTakeTheYearToItsEdges) {
+  struct Case {
+    QDate day;
+    bool inYear;
+  };
+  const std::vector<Case> cases = {{QDate(year - 1, 12, 31), false}, {QDate(year, 1, 1), true},
+                                   {QDate(year, 1, 31), true},        {QDate(year, 2, 1), true},
+                                   {QDate(year, 12, 31), true},       {QDate(year + 1, 1, 1), false}};
+  int id = 0;
+  for (const Case& c : cases) {
+    ++id;
+    Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (?, 100, ?, ?)", {id, c.day, id});
+    treatment(100, c.day, "ALFA", "X", 400 + id, 1, id, 1);
+    Exec(main(),
+         "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, DATA_DOC, ATTREZZATURA, IMPORTO_E_IMPOSTA_ART) VALUES (?, 100, ?, 3, ?)",
+         {id, c.day, id});
+  }
+  double expected = 0;
+  QMap<int, double> byMonth;
+  id = 0;
+  for (const Case& c : cases) {
+    ++id;
+    if (!c.inYear) continue;
+    expected += id;
+    byMonth[c.day.month()] += id;
+  }
+  const QList<CostiRow> costs = LoadCostiRicavi(100, year);
+  ASSERT_EQ(costs.size(), byMonth.size());
+  for (const CostiRow& r : costs) {
+    SCOPED_TRACE(r.mese);
+    EXPECT_DOUBLE_EQ(r.operatori, byMonth.value(r.mese));
+    EXPECT_DOUBLE_EQ(r.fito, byMonth.value(r.mese));
+  }
+  const BalanceSums s = LoadBalanceSums(100, year, false);
+  EXPECT_DOUBLE_EQ(s.operators, expected);
+  EXPECT_DOUBLE_EQ(s.fito, expected);
+  EXPECT_DOUBLE_EQ(s.maintenance, expected);
 }
 
 TEST_F(HomePanelQueries, MonitoringAndHarvestBarsNumberedInRowOrder) {

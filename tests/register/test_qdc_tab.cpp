@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QChartView>
 #include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QMenu>
 #include <QComboBox>
 #include <QDateEdit>
@@ -133,6 +135,110 @@ TEST_F(QdcTabTest, ListsOnlyTheAccountsRowsInBothViews) {
   EXPECT_EQ(child<QComboBox>(w, "cbColturaTrat")->itemText(1), "0003-VITE 100");
   // DOSE_HA_MX with no percentage is empty, not an error.
   EXPECT_TRUE(det().FieldByName("DOSE_HA_MX").isNull());
+}
+
+// The grouped list is made on the client from the treatment rows: the same
+// rows, sums, cuts and order as the server's grouping gives.
+TEST_F(QdcTabTest, GroupedListMatchesTheServersGrouping) {
+  const QDate d = QDate::currentDate();
+  struct Row {
+    QDate data;
+    const char* gruppo;
+    QVariant operatore, luoghi, nomeLuoghi, avversita, prodotto, superficie, costo;
+  };
+  const QVariant null;
+  const QString lungo = "VIGNETO CON UN NOME MOLTO LUNGO ";
+  const std::vector<Row> rows = {
+      // duplicates listed once, sorted; a null cost left out of the sum
+      {d, "TR;G;0001", "MARIO", "0112", "VIGNA B", "PERONOSPORA", "ZOLFO BAGNABILE", 100.1234, 10.5},
+      {d, "TR;G;0001", "ANNA", "0012", "VIGNA A", "OIDIO", "RAME", 0.0001, null},
+      {d, "TR;G;0001", "MARIO", "0012", null, "PERONOSPORA", "ZOLFO BAGNABILE", 50, 2.25},
+      // nothing to list: every list empty, no surface, no cost
+      {altro, "TR;N;0001", null, null, null, null, null, null, null},
+      // one group name on two days: two rows
+      {d, "TR;D;0001", "LUCA", "0012", "VIGNA A", "BOTRITE", "UREA", 1, 1},
+      {altro, "TR;D;0001", "LUCA", "0012", "VIGNA A", "BOTRITE", "UREA", 1, 1},
+  };
+  auto insert = [&](const Row& r, const QString& nomeLuoghi) {
+    Exec(main(),
+         "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, DATA_QDC, MESE, AZIENDA_ID, TIPO_COLTURA, TP_T_RAGGRUPPAMENTO,"
+         " NOME_OPERATORE, OPERATORI_IDS, LUOGHI_IDS, NOME_LUOGHI, AVVERSITA, NOME_PRODOTTO, SUPERFICIE,"
+         " COSTO_TOTALE) VALUES (100, ?, ?, 'X', 1, 3, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+         {r.data, r.data, r.gruppo, r.operatore, r.operatore.isNull() ? null : QVariant("0007"), r.luoghi,
+          nomeLuoghi.isNull() ? r.nomeLuoghi : QVariant(nomeLuoghi), r.avversita, r.prodotto, r.superficie, r.costo});
+  };
+  for (const Row& r : rows) insert(r, {});
+  // Twelve long place names: the list is cut at 260 characters.
+  for (int i = 0; i < 12; ++i)
+    insert({d, "TR;L;0001", "MARIO", QString("%1").arg(i, 4, 10, QChar('0')), {}, "OIDIO", "RAME", 1, 1},
+           lungo + QString::number(10 + i));
+
+  TfrmMainQDC w;
+  openRegister(w);
+  plat::DbQuery& g = w.SQLTrattaSINT;
+  g.setFiltered(false);
+
+  QSqlQuery ref(main().db());
+  ASSERT_TRUE(ref.prepare(
+      "SELECT a.DATA, a.DATA_QDC, CAST(CASE EXTRACT(MONTH FROM a.DATA) WHEN 1 THEN 'GEN' WHEN 2 THEN 'FEB'"
+      " WHEN 3 THEN 'MAR' WHEN 4 THEN 'APR' WHEN 5 THEN 'MAG' WHEN 6 THEN 'GIU' WHEN 7 THEN 'LUG' WHEN 8 THEN 'AGO'"
+      " WHEN 9 THEN 'SET' WHEN 10 THEN 'OTT' WHEN 11 THEN 'NOV' WHEN 12 THEN 'DIC' END AS VARCHAR(3)) AS MESE,"
+      " a.TIPO_COLTURA, a.AZIENDA_ID, az.NOME_BREVE, az.COLORE, tc.NOME AS NOME_COLTURA, a.TIPO_TRATTAMENTO,"
+      " m.NOME AS NOME_TIPO_TRATTA, a.TP_T_RAGGRUPPAMENTO, SUM(a.SUPERFICIE) AS SUPERFICIE,"
+      " SUM(a.COSTO_TOTALE) AS COSTO_TR,"
+      " CAST(SUBSTRING(LIST(DISTINCT a.NOME_OPERATORE, ',') FROM 1 FOR 260) AS VARCHAR(260)) AS NOME_OPERATORE,"
+      " CAST(SUBSTRING(LIST(DISTINCT a.LUOGHI_IDS, ',') FROM 1 FOR 260) AS VARCHAR(260)) AS LUOGHI_IDS,"
+      " CAST(SUBSTRING(LIST(DISTINCT a.NOME_LUOGHI, ',') FROM 1 FOR 260) AS VARCHAR(260)) AS NOME_LUOGHI,"
+      " CAST(SUBSTRING(LIST(DISTINCT a.AVVERSITA, ',') FROM 1 FOR 260) AS VARCHAR(260)) AS AVVERSITA,"
+      " CAST(SUBSTRING(LIST(DISTINCT TRIM(SUBSTRING(a.NOME_PRODOTTO FROM 1 FOR 10)), ',') FROM 1 FOR 260)"
+      " AS VARCHAR(260)) AS PRODOTTI,"
+      " CAST(SUBSTRING(LIST(DISTINCT a.LUOGHI_IDS, ',') FROM 1 FOR 4000) AS VARCHAR(4000)) AS LUOGHI_IDS_TUTTI,"
+      " CAST(SUBSTRING(LIST(DISTINCT a.OPERATORI_IDS, ',') FROM 1 FOR 4000) AS VARCHAR(4000)) AS OPERATORI_IDS"
+      " FROM TRATTAMENTI a"
+      " LEFT JOIN AZIENDA az ON az.ID = a.AZIENDA_ID AND az.ACCOUNT = a.ACCOUNT"
+      " LEFT JOIN TIPO_COLTURA tc ON tc.ID = a.TIPO_COLTURA AND tc.ACCOUNT = a.ACCOUNT"
+      " LEFT JOIN TIPO_TRATTAMENTO m ON m.ID = a.TIPO_TRATTAMENTO AND m.ACCOUNT = a.ACCOUNT"
+      " WHERE a.ACCOUNT = 100"
+      " GROUP BY a.DATA, a.DATA_QDC, a.MESE, a.TIPO_COLTURA, a.AZIENDA_ID, az.NOME_BREVE, az.COLORE, tc.NOME,"
+      " a.TIPO_TRATTAMENTO, m.NOME, a.TP_T_RAGGRUPPAMENTO ORDER BY a.DATA DESC, a.TP_T_RAGGRUPPAMENTO"));
+  ASSERT_TRUE(ref.exec()) << ref.lastError().text().toStdString();
+  const QStringList cols = {"DATA", "DATA_QDC", "MESE", "TIPO_COLTURA", "AZIENDA_ID", "NOME_BREVE", "COLORE",
+                            "NOME_COLTURA", "TIPO_TRATTAMENTO", "NOME_TIPO_TRATTA", "TP_T_RAGGRUPPAMENTO",
+                            "SUPERFICIE", "COSTO_TR", "NOME_OPERATORE", "LUOGHI_IDS", "NOME_LUOGHI", "AVVERSITA",
+                            "PRODOTTI", "LUOGHI_IDS_TUTTI", "OPERATORI_IDS"};
+  EXPECT_EQ(g.fieldNames(), cols);
+  int r = 0;
+  for (; ref.next(); ++r) {
+    ASSERT_LT(r, g.RecordCount());
+    for (int c = 0; c < cols.size(); ++c) {
+      SCOPED_TRACE(QString("row %1 %2").arg(r).arg(cols[c]).toStdString());
+      const QVariant mine = g.valueAt(r, g.fieldIndex(cols[c])), theirs = ref.value(c);
+      ASSERT_EQ(mine.isNull(), theirs.isNull()) << theirs.toString().toStdString();
+      if (cols[c] == "SUPERFICIE" || cols[c] == "COSTO_TR")
+        EXPECT_DOUBLE_EQ(mine.toDouble(), theirs.toDouble());
+      else
+        EXPECT_EQ(mine.toString(), theirs.toString());
+    }
+  }
+  EXPECT_EQ(r, g.RecordCount());
+  // The cut falls inside the long names, as the server's did.
+  ASSERT_TRUE(g.Locate("TP_T_RAGGRUPPAMENTO", "TR;L;0001"));
+  EXPECT_EQ(g.FieldByName("NOME_LUOGHI").asString().size(), 260);
+  EXPECT_EQ(g.FieldByName("LUOGHI_IDS_TUTTI").asString().split(',').size(), 12);
+}
+
+// Closing the window lets the grouped rows go; the next opening reads them again.
+TEST_F(QdcTabTest, GroupedListIsReadAgainAtTheNextOpening) {
+  TfrmMainQDC w;
+  openRegister(w);
+  EXPECT_EQ(w.SQLTrattaSINT.RecordCount(), 2);
+  w.close();
+  EXPECT_FALSE(w.SQLTrattaSINT.Active());
+  addRow(100, QDate::currentDate(), 5, {}, "0012", "TR;E;0001", "OIDIO");
+  openRegister(w);
+  EXPECT_EQ(w.SQLTrattaSINT.RecordCount(), 3);
+  EXPECT_TRUE(w.SQLTrattaSINT.Locate("TP_T_RAGGRUPPAMENTO", "TR;E;0001"));
+  EXPECT_FALSE(w.SQLTrattaSINT.Locate("TP_T_RAGGRUPPAMENTO", "TR;C;0001"));  // account 200's
 }
 
 TEST_F(QdcTabTest, FiltersAndSavedSelection) {

@@ -1,0 +1,147 @@
+// Clockings list benchmark: a year of the employees' clockings list (the
+// statement with its joins and order) against a raw forward-only read of the
+// same statement, on the schema before and after the index on the user.
+//   bench_clockings_list [EVENTS]   clockings of ACCOUNT 100 by 100 operators, default 100000;
+//                                   ACCOUNT 200 gets as many, none of which may be read
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "AttendanceData.h"
+#include "CFP.h"
+#include "DBData.h"
+#include "DBVersion.h"
+#include "DbConnection.h"
+#include "DbQuery.h"
+#include "Schema.h"
+#include "BenchSupport.h"
+
+using plat::DbConnection;
+using plat::DbError;
+
+namespace {
+
+using bench::exec;
+using bench::line;
+using bench::timeBest;
+
+constexpr int kOperators = 100, kPlaces = 20;
+
+// Four clockings per operator and day (08:00, 12:00, 13:00, 17:00) from 2024-01-01 on.
+const char* kFill = R"(
+EXECUTE BLOCK (N INTEGER = ?, ACC INTEGER = ?, BASE INTEGER = ?, OPS INTEGER = ?)
+AS
+DECLARE I INTEGER = 0;
+DECLARE K INTEGER;
+DECLARE D INTEGER;
+BEGIN
+  WHILE (I < N) DO
+  BEGIN
+    K = MOD(I, 4);
+    D = I / 4;
+    INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, LAT, MOLTIPLICATORE, TIPO_LAVORAZIONE)
+    VALUES (:BASE + :I + 1, :ACC, :BASE + MOD(:D, :OPS) + 1, IIF(MOD(:K, 2) = 0, 900, 901),
+        :BASE + MOD(:D, 20) + 1,
+        DATEADD(DECODE(:K, 0, 480, 1, 720, 2, 780, 1020) MINUTE TO CAST(DATE '2024-01-01' + :D / :OPS AS TIMESTAMP)),
+        45.1, 1, :BASE + 1);
+    I = I + 1;
+  END
+END
+)";
+
+void fill(DbConnection& c, int account, int events, int base) {
+  QSqlDatabase d = c.db();
+  d.transaction();
+  exec(c, "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, 'A', 'AZIENDA', 'AZ')",
+       {base + 1, account});
+  exec(c, "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE) "
+          "VALUES (?, ?, 'L', 'LAVORO', 'MANUALE', 'FALSE')",
+       {base + 1, account});
+  for (int i = 1; i <= kPlaces; ++i) {
+    exec(c, "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, ?, 'L')",
+         {base + i, account, "LUOGO " + QString::number(i)});
+    exec(c, "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', 'P', ?, ?)",
+         {base + i, account, base + 1, base + i});
+  }
+  const QString surname = account == 100 ? "COGNOME " : "ALTRO ACCOUNT ";
+  for (int i = 1; i <= kOperators; ++i) {
+    exec(c, "INSERT INTO UTENTE (ID, ACCOUNT, NOME, TIPO_UTENTE, AZIENDA) VALUES (?, ?, 'U', 'OPERATORE', ?)",
+         {base + i, account, base + 1});
+    exec(c,
+         "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, ID_UTENTE_ACC_APP) "
+         "VALUES (?, ?, ?, ?, 'N', 'D', ?)",
+         {base + i, account, base + 1, surname + QString::number(i), base + i});
+  }
+  QSqlQuery q(d);
+  if (!q.prepare(kFill)) throw DbError(q.lastError().databaseText());
+  q.bindValue(0, events);
+  q.bindValue(1, account);
+  q.bindValue(2, base);
+  q.bindValue(3, kOperators);
+  if (!q.exec()) throw DbError(q.lastError().databaseText());
+  q.finish();
+  d.commit();
+}
+
+int run(int events) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("bench_clockings_list.fdb");
+  db::CreateMainDb(path);
+  TMDBData data;
+  MDBData = &data;
+  DbConnection& conn = data.FDConnection;
+  conn.setParam("Database", path);
+  conn.setParam("Protocol", "Local");
+  conn.Connect();
+  AccountUtente = 100;
+  // The schema of an installation one step before the index.
+  UpdateDatabaseSchemaUpTo(35);
+  QElapsedTimer t;
+  t.start();
+  fill(conn, 100, events, 0);
+  fill(conn, 200, events, 1000000);
+  std::printf("insert %d + %d clockings              %9.1f ms\n", events, events, t.nsecsElapsed() / 1e6);
+
+  att::EventsFilter f;
+  f.employees = true;
+  f.from = QDate(2024, 1, 1);
+  f.to = QDate(2024, 1, 1).addDays(events / 4 / kOperators);
+  int foreign = 0;
+  auto measure = [&](const char* what) {
+    plat::DbQuery q(&conn, &data.FDTransaction);
+    att::OpenEventsList(q, f, false);
+    const QString sql = q.SQL();
+    QVariantMap params;
+    for (const plat::DbParam& p : q.params()) params.insert(p.name, p.value);
+    q.Close();
+    int n = 0;
+    const double raw = timeBest([&] { n = bench::rawRead(conn, sql, {}, params); });
+    const double ms = timeBest([&] {
+      q.Close();
+      att::OpenEventsList(q, f, false);
+    });
+    line(what, ms, raw, q.RecordCount());
+    const int col = q.fieldIndex("NOME_UTENTE");
+    for (int r = 0; r < q.RecordCount(); ++r)
+      if (q.valueAt(r, col).toString().startsWith("ALTRO ACCOUNT")) ++foreign;
+    return raw;
+  };
+  const double before = measure("clockings list, without the index");
+  UpdateDatabaseSchema();
+  const double after = measure("clockings list, index on the user");
+  std::printf("floor without / with the index: %.1f / %.1f ms\n", before, after);
+  std::printf("account 200 rows fetched: %d\n", foreign);
+  conn.Disconnect();
+  MDBData = nullptr;
+  return foreign == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  return bench::guarded([&] { return run(bench::countArg(argc, argv, 100000, 4)); });
+}
