@@ -60,7 +60,7 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
       disc_(MDBData->Q("SQLDisciplinare")),
       rac_(MDBData->Q("SQLRaccolta")),
       qta_(MDBData->Q("SQLQta")),
-      mat_(&MDBData->FDConnection, &MDBData->FDTransaction) {
+      SQLMaturazione(&MDBData->FDConnection, &MDBData->FDTransaction) {
   ui->setupUi(this);
   setWindowState(FormSize);
   pcRaccolta = ui->pcRaccolta;
@@ -440,23 +440,23 @@ void TfrmMainRaccolta::showPeso() {
 }
 
 void TfrmMainRaccolta::ePesoRACEnter() {
-  oldPesoRAC_ = harvest::ReadWeight(ePesoRAC->text()).value_or(0);
+  oldPesoRAC = harvest::ReadWeight(ePesoRAC->text()).value_or(0);
 }
 
 void TfrmMainRaccolta::ePesoRACExit() {
   if (!qta_.Active() || qta_.IsEmpty()) return;
   const auto typed = harvest::ReadWeight(ePesoRAC->text());
   const double nuovo = typed.value_or(0);
-  if (std::abs(nuovo - oldPesoRAC_) < 1e-9) return;
-  const double old = oldPesoRAC_;
+  if (std::abs(nuovo - oldPesoRAC) < 1e-9) return;
+  const double old = oldPesoRAC;
   const QString q = "Vuoi Modificare il peso      \r\ndel Luogo    " + qta_.FieldByName("NOME_LUOGO").asString() +
                     "\r\n" + "del giorno   " + qta_.FieldByName("DATA").asDate().toString("dd/MM/yyyy") + "\r\n" +
                     "ora          " + qta_.FieldByName("ORA").asString() + "\r\n" + " - Vecchio Peso  " +
                     harvest::GeneralNumber(old) + "\r\n" + " - Nuovo Peso    " + ePesoRAC->text();
-  oldPesoRAC_ = nuovo;
+  oldPesoRAC = nuovo;
   if (!typed || plat::MessageDlg(q, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) {
     ePesoRAC->setText(harvest::GeneralNumber(old));
-    oldPesoRAC_ = old;
+    oldPesoRAC = old;
     return;
   }
   const int id = qta_.FieldByName("ID").asInteger();

@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
+#include <tuple>
 
 #include "Disciplinare.h"
 #include "DisciplinareVAR.h"
@@ -243,12 +245,12 @@ TEST_F(YieldWindowTest, MaturationEntryListAndChart) {
   w.Button1->click();
   EXPECT_EQ(w.maturazione().RecordCount(), 1);
   EXPECT_EQ(w.maturazione().FieldByName("NOME_LUOGO").asString(), "L1");
-  w.refreshChartMaturazione();
+  w.imgRefreshMaturazioneClick();
   ASSERT_TRUE(w.dbcMaturazione->chart());
   EXPECT_EQ(w.dbcMaturazione->chart()->title(),
             "CURVE MATURAZIONE      ANNO " + QString::number(QDate::currentDate().year()) + "   LUOGO L1  ");
   w.cbMalico->setChecked(false);
-  w.refreshChartMaturazione();
+  w.imgRefreshMaturazioneClick();
   int visible = 0;
   for (QAbstractSeries* s : w.dbcMaturazione->chart()->series()) visible += s->isVisible();
   EXPECT_EQ(visible, 3);
@@ -337,3 +339,81 @@ TEST_F(YieldWindowTest, AfterTheEditorTheListStaysOnTheRowShown) {
 }
 
 }  // namespace
+
+// A value or note typed in the maturation grid is written when posted and
+// dropped when cancelled; the other columns and account 200 stay as they are.
+TEST_F(YieldWindowTest, MaturationGridCorrectionsArePostedOrCancelled) {
+  const QDate d = QDate::currentDate();
+  for (const auto& [id, acc, fattore, valore, note] :
+       std::vector<std::tuple<int, int, const char*, double, const char*>>{
+           {1, 100, "ACIDITA", 7.5, "vasca 1"}, {2, 100, "ZUCCHERI", 180, ""}, {3, 200, "ACIDITA", 7.5, "vasca 1"}}) {
+    const int o = acc == 100 ? 0 : 50;
+    Exec(main(),
+         "INSERT INTO MATURAZIONE (ID, ACCOUNT, DATA_PRELIEVO, FATTORE, UM, VALORE, LUOGO, TIPO_COLTURA, VARIETA_COLTURA,"
+         " NOTE) VALUES (?, ?, ?, ?, 'meq/l', ?, ?, ?, ?, ?)",
+         {id, acc, d, fattore, valore, 9001 + o, 9001 + o, 9001 + o, *note ? QVariant(note) : QVariant()});
+  }
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  auto stored = [&](int id) {
+    return testsupport::Scalar(other, "SELECT VALORE || '|' || COALESCE(NOTE, '') || '|' || UM FROM MATURAZIONE WHERE ID = ?",
+                               {id})
+        .toString();
+  };
+  const QString first = stored(1), second = stored(2), of200 = stored(3);
+
+  TfrmMainRaccolta w;
+  plat::DbGrid* g = w.dbgMaturazione;
+  for (int i = 0; i < w.pcRaccolta->count(); ++i)
+    if (w.pcRaccolta->widget(i)->isAncestorOf(g)) w.pcRaccolta->setCurrentIndex(i);
+  w.show();
+  ASSERT_TRUE(g->isVisible());
+  DbQuery& q = w.maturazione();
+  ASSERT_EQ(q.RecordCount(), 2);
+  auto col = [&](const QString& f) { return g->columnByField(f).index(); };
+  auto type = [&](int row, const QString& field, const QString& text) {
+    g->selectionModel()->setCurrentIndex(g->model()->index(row, col(field)), QItemSelectionModel::ClearAndSelect);
+    harvesttest::PressKey(g, Qt::Key_F2);
+    auto* e = g->viewport()->findChild<QLineEdit*>();
+    if (!e) return false;
+    harvesttest::Type(e, text);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(e, &enter);
+    QCoreApplication::processEvents();  // the view commits a closed editor from its queue
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
+  };
+  QToolButton* post = w.dbNavMaturazione->button(plat::DbNavigator::nbPost);
+  QToolButton* cancel = w.dbNavMaturazione->button(plat::DbNavigator::nbCancel);
+
+  // The date and unit columns open no editor.
+  for (const char* f : {"DATA_PRELIEVO", "UM"}) EXPECT_FALSE(type(0, f, "x")) << f;
+  EXPECT_FALSE(post->isEnabled());
+
+  // A letter in the value is refused; nothing waits to be posted.
+  ASSERT_TRUE(type(0, "VALORE", "acido"));
+  EXPECT_EQ(msgs.last(), "Valore non numerico: acido");
+  EXPECT_FALSE(post->isEnabled());
+
+  ASSERT_TRUE(type(0, "VALORE", "8,25"));
+  ASSERT_TRUE(post->isEnabled());
+  EXPECT_EQ(stored(1), first);  // typed, not yet written
+  post->click();
+  EXPECT_EQ(stored(1), "8.2500|vasca 1|meq/l");
+  EXPECT_EQ(stored(2), second);
+  EXPECT_EQ(stored(3), of200);
+
+  ASSERT_TRUE(type(1, "NOTE", "da rifare"));
+  EXPECT_EQ(g->model()->index(1, col("NOTE")).data().toString(), "da rifare");
+  cancel->click();
+  EXPECT_EQ(g->model()->index(1, col("NOTE")).data().toString(), "");
+  EXPECT_FALSE(post->isEnabled());
+  EXPECT_EQ(stored(2), second);
+
+  // Moving to another row writes the pending note.
+  ASSERT_TRUE(type(1, "NOTE", "ripetere"));
+  g->selectionModel()->setCurrentIndex(g->model()->index(0, col("NOTE")), QItemSelectionModel::ClearAndSelect);
+  EXPECT_EQ(stored(2), "180.0000|ripetere|meq/l");
+  EXPECT_EQ(stored(1), "8.2500|vasca 1|meq/l");
+  EXPECT_EQ(stored(3), of200);
+}
