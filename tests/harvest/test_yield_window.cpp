@@ -417,3 +417,22 @@ TEST_F(YieldWindowTest, MaturationGridCorrectionsArePostedOrCancelled) {
   EXPECT_EQ(stored(1), "8.2500|vasca 1|meq/l");
   EXPECT_EQ(stored(3), of200);
 }
+
+// A plot without a planting year has no age: the synthetic check leaves it out
+// of the surfaces and quintals instead of counting it at full yield.
+TEST_F(YieldWindowTest, SyntheticCheckLeavesOutAPlotWithoutPlantingYear) {
+  Plot(3, 4000, QVariant());
+  QTemporaryDir dir;
+  TfrmMainRaccolta w;
+  ASSERT_TRUE(Choose(w.cbAnnoDisc, "2024"));
+  w.ReseSintetico("NORMALE", dir.filePath("sint.pdf"));
+  EXPECT_TRUE(QFile::exists(dir.filePath("sint.pdf")));
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  EXPECT_EQ(testsupport::Scalar(other, "SELECT COUNT(*) FROM RESE WHERE ACCOUNT = 100").toInt(), 1);
+  EXPECT_EQ(testsupport::Scalar(other,
+                                "SELECT CAST(MQ_RESA100 AS INTEGER) || '|' || CAST(MQ_TOTALI AS INTEGER) || '|' ||"
+                                " CAST(QLI_RESA100_BASE AS INTEGER) FROM RESE WHERE ACCOUNT = 100")
+                .toString(),
+            "5000|5000|50");
+}
