@@ -18,6 +18,7 @@
 #include "Report.h"
 #include "RegistryEdit.h"
 #include "VCLEdit.h"
+#include "VCLGrid.h"
 #include "ui_MainRaccolta.h"
 
 using plat::DbQuery;
@@ -175,15 +176,8 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
   connect(dbgRaccolta, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
     if (i.column() == 0 && !rac_.IsEmpty()) harvest::OpenDocumentFile(rac_.FieldByName("RAGGRUPPAMENTO").asString());
   });
-  dbgRaccolta->setOnDrawColumnCell([](plat::GridCell& cell) {
-    // The document column tells whether a file was loaded.
-    if (cell.dataCol == 0 && cell.text().isEmpty() == false) {
-      cell.painter->drawText(cell.rect(), Qt::AlignCenter, "PDF");
-      cell.drawn = true;
-      return;
-    }
-    cell.DefaultDrawColumnCell();
-  });
+  // The document icon when a file was loaded, the owner company in its colour.
+  SetColorGrid(dbgRaccolta, "", "", "RACCOLTA");
   connect(dbgRaccolta, &QAbstractItemView::doubleClicked, this, [this] {
     if (!rac_.IsEmpty()) ApriRaccolta("MODIFICA");
   });
@@ -295,6 +289,12 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
 
   setupRese();
   setupMaturazione();
+
+  for (plat::DbGrid* g : {dbgDisciplinare, dbgDisciplinareVAR, dbgRaccolta, dbgQta}) KeepColumnsProportion(g);
+  for (QToolButton* b : {imgResetDIS, imgResetAPP, imgResetRAC, imgResetCHART, imgResetMaturazione}) HoverIcon(b, "116");
+  for (QToolButton* b : {imgAttiva, imgRefreshMaturazione}) HoverIcon(b, "118");
+  HoverIcon(imgUtility, "113");
+  for (QToolButton* b : {imgStampaSuRac, imgStampaDaDisc, imgStampaRac}) HoverIcon(b, "Stampa");
 
   pcRaccolta->setCurrentWidget(ui->tsStatistiche);
   RecordEditor::Guard([&] {
