@@ -12,6 +12,8 @@
 #include <QStyledItemDelegate>
 #include <QValueAxis>
 
+#include <algorithm>
+
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
@@ -476,6 +478,10 @@ void TfrmMainRaccolta::imgRefreshMaturazioneClick() {
     auto* y = new QValueAxis;
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
+    // The axes take the first attached series' range alone: they are set to span every curve shown.
+    double lo = 0, hi = 0;
+    qint64 first = 0, last = 0;
+    bool any = false;
     for (const Factor& f : kCurves) {
       auto* s = new QLineSeries;
       s->setName(f.name);
@@ -483,12 +489,24 @@ void TfrmMainRaccolta::imgRefreshMaturazioneClick() {
       if (ticked.value(f.name))
         for (const harvest::MaturazionePoint& p :
              harvest::CurvaMaturazione(anno, luogo, Chosen(cbTipoColturaMaturazione),
-                                       Chosen(cbVarietaColturaMaturazione), f.name))
-          s->append(QDateTime(p.data, QTime(0, 0)).toMSecsSinceEpoch(), p.media);
+                                       Chosen(cbVarietaColturaMaturazione), f.name)) {
+          const qint64 t = QDateTime(p.data, QTime(0, 0)).toMSecsSinceEpoch();
+          s->append(t, p.media);
+          lo = any ? std::min(lo, p.media) : p.media;
+          hi = any ? std::max(hi, p.media) : p.media;
+          first = any ? std::min(first, t) : t;
+          last = any ? std::max(last, t) : t;
+          any = true;
+        }
       chart->addSeries(s);
       s->attachAxis(x);
       s->attachAxis(y);
       s->setVisible(ticked.value(f.name));
+    }
+    if (any) {
+      const double pad = hi > lo ? (hi - lo) * 0.05 : 1;
+      y->setRange(std::min(0.0, lo - pad), hi + pad);
+      if (last > first) x->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(last));
     }
     chart->setTitle(harvest::MaturazioneTitle(anno, luogo > 0 ? reg::ItemName(cbLuogoMaturazione->currentText())
                                                                : QString()));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QChart>
+#include <QValueAxis>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -435,4 +436,25 @@ TEST_F(YieldWindowTest, SyntheticCheckLeavesOutAPlotWithoutPlantingYear) {
                                 " CAST(QLI_RESA100_BASE AS INTEGER) FROM RESE WHERE ACCOUNT = 100")
                 .toString(),
             "5000|5000|50");
+}
+
+// The curves of acids (meq/l) and sugars (g/l) lie far apart: the value axis
+// spans both, so that no curve is drawn off the chart.
+TEST_F(YieldWindowTest, MaturationChartShowsEveryCurveWithinItsAxis) {
+  const QDate d = QDate::currentDate();
+  for (const auto& [id, fattore, giorni, valore] : std::vector<std::tuple<int, const char*, int, double>>{
+           {1, "ACIDITA", 0, 120}, {2, "ACIDITA", 1, 95}, {3, "ZUCCHERI", 0, 180}, {4, "ZUCCHERI", 1, 210}}) {
+    Exec(main(),
+         "INSERT INTO MATURAZIONE (ID, ACCOUNT, DATA_PRELIEVO, FATTORE, UM, VALORE, LUOGO, TIPO_COLTURA, VARIETA_COLTURA)"
+         " VALUES (?, 100, ?, ?, 'g/l', ?, 9001, 9001, 9001)",
+         {id, d.addDays(-giorni), fattore, valore});
+  }
+  TfrmMainRaccolta w;
+  w.imgRefreshMaturazioneClick();
+  QChart* chart = w.dbcMaturazione->chart();
+  ASSERT_TRUE(chart);
+  auto* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+  ASSERT_TRUE(y);
+  EXPECT_LE(y->min(), 95);
+  EXPECT_GE(y->max(), 210);
 }
