@@ -290,7 +290,6 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
   setupRese();
   setupMaturazione();
 
-  for (plat::DbGrid* g : {dbgDisciplinare, dbgDisciplinareVAR, dbgRaccolta, dbgQta}) KeepColumnsProportion(g);
   for (QToolButton* b : {imgResetDIS, imgResetAPP, imgResetRAC, imgResetCHART, imgResetMaturazione}) HoverIcon(b, "116");
   for (QToolButton* b : {imgAttiva, imgRefreshMaturazione}) HoverIcon(b, "118");
   HoverIcon(imgUtility, "113");
