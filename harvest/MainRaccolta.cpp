@@ -61,7 +61,7 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
       disc_(MDBData->Q("SQLDisciplinare")),
       rac_(MDBData->Q("SQLRaccolta")),
       qta_(MDBData->Q("SQLQta")),
-      mat_(&MDBData->FDConnection, &MDBData->FDTransaction) {
+      SQLMaturazione(&MDBData->FDConnection, &MDBData->FDTransaction) {
   ui->setupUi(this);
   setWindowState(FormSize);
   pcRaccolta = ui->pcRaccolta;
@@ -176,8 +176,8 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
   connect(dbgRaccolta, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
     if (i.column() == 0 && !rac_.IsEmpty()) harvest::OpenDocumentFile(rac_.FieldByName("RAGGRUPPAMENTO").asString());
   });
+  // The document icon when a file was loaded, not the file's name; the owner company in its colour.
   dbgRaccolta->setOnDrawColumnCell([](plat::GridCell& cell) {
-    // The document column shows the document's icon, not the file's name.
     if (cell.dataCol == 0) cell.option.text.clear();
     ColorGrid("", "", "RACCOLTA", cell);
   });
@@ -292,6 +292,11 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
 
   setupRese();
   setupMaturazione();
+
+  for (QToolButton* b : {imgResetDIS, imgResetAPP, imgResetRAC, imgResetCHART, imgResetMaturazione}) HoverIcon(b, "116");
+  for (QToolButton* b : {imgAttiva, imgRefreshMaturazione}) HoverIcon(b, "118");
+  HoverIcon(imgUtility, "113");
+  for (QToolButton* b : {imgStampaSuRac, imgStampaDaDisc, imgStampaRac}) HoverIcon(b, "Stampa");
 
   pcRaccolta->setCurrentWidget(ui->tsStatistiche);
   RecordEditor::Guard([&] {
@@ -437,23 +442,23 @@ void TfrmMainRaccolta::showPeso() {
 }
 
 void TfrmMainRaccolta::ePesoRACEnter() {
-  oldPesoRAC_ = harvest::ReadWeight(ePesoRAC->text()).value_or(0);
+  oldPesoRAC = harvest::ReadWeight(ePesoRAC->text()).value_or(0);
 }
 
 void TfrmMainRaccolta::ePesoRACExit() {
   if (!qta_.Active() || qta_.IsEmpty()) return;
   const auto typed = harvest::ReadWeight(ePesoRAC->text());
   const double nuovo = typed.value_or(0);
-  if (std::abs(nuovo - oldPesoRAC_) < 1e-9) return;
-  const double old = oldPesoRAC_;
+  if (std::abs(nuovo - oldPesoRAC) < 1e-9) return;
+  const double old = oldPesoRAC;
   const QString q = "Vuoi Modificare il peso      \r\ndel Luogo    " + qta_.FieldByName("NOME_LUOGO").asString() +
                     "\r\n" + "del giorno   " + qta_.FieldByName("DATA").asDate().toString("dd/MM/yyyy") + "\r\n" +
                     "ora          " + qta_.FieldByName("ORA").asString() + "\r\n" + " - Vecchio Peso  " +
                     harvest::GeneralNumber(old) + "\r\n" + " - Nuovo Peso    " + ePesoRAC->text();
-  oldPesoRAC_ = nuovo;
+  oldPesoRAC = nuovo;
   if (!typed || plat::MessageDlg(q, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) {
     ePesoRAC->setText(harvest::GeneralNumber(old));
-    oldPesoRAC_ = old;
+    oldPesoRAC = old;
     return;
   }
   const int id = qta_.FieldByName("ID").asInteger();

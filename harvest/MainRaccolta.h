@@ -109,9 +109,9 @@ class TfrmMainRaccolta : public QDialog {
   // Maturation: save the entry, list filter, chart, reset.
   void salvaMaturazione();
   void filtraMaturazione();
-  void refreshChartMaturazione();
+  void imgRefreshMaturazioneClick();
   void resetMaturazione();
-  plat::DbQuery& maturazione() { return mat_; }
+  plat::DbQuery& maturazione() { return SQLMaturazione; }
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
@@ -134,9 +134,9 @@ class TfrmMainRaccolta : public QDialog {
   plat::DbQuery& disc_;
   plat::DbQuery& rac_;
   plat::DbQuery& qta_;
-  plat::DbQuery mat_;
+  plat::DbQuery SQLMaturazione;
   std::vector<QString> chartNames_;
   double chartProducibili_ = 0, chartProdotti_ = 0;
-  double oldPesoRAC_ = 0;
+  double oldPesoRAC = 0;
   bool filling_ = false;
 };

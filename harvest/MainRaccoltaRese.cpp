@@ -6,9 +6,13 @@
 #include <QCursor>
 #include <QDate>
 #include <QDateTimeAxis>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
+#include <QStyledItemDelegate>
 #include <QValueAxis>
+
+#include <algorithm>
 
 #include "CFP.h"
 #include "CFPText.h"
@@ -56,6 +60,51 @@ QColor FactorTextColour(const QString& f) {
   if (f.contains("TARTARICO")) return QColor(0, 191, 255);
   return Qt::white;
 }
+
+// Values and notes typed in the maturation grid wait in the row until the
+// navigator posts or cancels them; the other columns stay read only.
+class MaturazioneCellDelegate : public QStyledItemDelegate {
+ public:
+  MaturazioneCellDelegate(plat::DbGrid* grid, DbQuery* q) : QStyledItemDelegate(grid), grid_(grid), q_(q) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    const QString f = field(index);
+    if (f != "VALORE" && f != "NOTE") return nullptr;
+    auto* e = new QLineEdit(parent);
+    if (f == "NOTE") e->setMaxLength(240);
+    return e;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    static_cast<QLineEdit*>(editor)->setText(index.data(Qt::DisplayRole).toString());
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    const QString f = field(index), text = static_cast<QLineEdit*>(editor)->text().trimmed();
+    QVariant v;
+    if (f == "VALORE") {
+      const auto valore = harvest::MaturazioneValore(text);
+      if (!valore) {
+        plat::ShowMessage(text.isEmpty() ? QString("Il Valore è obbligatorio") : "Valore non numerico: " + text);
+        return;
+      }
+      v = *valore;
+    } else if (!text.isEmpty()) {
+      v = text.left(240);
+    }
+    RecordEditor::Guard([&] {
+      q_->setRecNo(index.row() + 1);
+      const QVariant old = q_->FieldByName(f).value();
+      if (old.isNull() == v.isNull() && (v.isNull() || old == v)) return;
+      q_->Edit();
+      q_->FieldByName(f).setValue(v);
+    });
+    grid_->viewport()->update();
+  }
+
+ private:
+  QString field(const QModelIndex& index) const { return grid_->queryModel()->fieldOfColumn(index.column()); }
+  plat::DbGrid* grid_;
+  DbQuery* q_;
+};
 }  // namespace
 
 void TfrmMainRaccolta::setupRese() {
@@ -319,10 +368,10 @@ void TfrmMainRaccolta::DuplicaDisciplinare(const QString& mode) {
 // ---- maturation
 
 void TfrmMainRaccolta::setupMaturazione() {
-  mat_.setSQL(QString(kMaturazioneSql) + " ORDER BY m.FATTORE, m.DATA_PRELIEVO");
-  mat_.setUpdateTable("MATURAZIONE");
-  mat_.setGeneratorName("GEN_MATURAZIONE_ID");
-  dbgMaturazione->setDataSource(&mat_);
+  SQLMaturazione.setSQL(QString(kMaturazioneSql) + " ORDER BY m.FATTORE, m.DATA_PRELIEVO");
+  SQLMaturazione.setUpdateTable("MATURAZIONE");
+  SQLMaturazione.setGeneratorName("GEN_MATURAZIONE_ID");
+  dbgMaturazione->setDataSource(&SQLMaturazione);
   dbgMaturazione->setColumns({"FATTORE", "DATA_PRELIEVO", "NOME_TIPO_COLTURA", "NOME_VARIETA_COLTURA", "UM", "VALORE",
                               "NOME_LUOGO", "NOTE"},
                              {"Descrizione", "Data", "Coltura", "Varietà", "", "Valore", "Luogo", "Note"});
@@ -330,12 +379,16 @@ void TfrmMainRaccolta::setupMaturazione() {
     if (cell.dataCol == 0) cell.fontColor = FactorTextColour(cell.text());
     cell.DefaultDrawColumnCell();
   });
-  dbNavMaturazione->setDataSource(&mat_);
+  dbgMaturazione->setEditable(true);
+  dbgMaturazione->setItemDelegate(new MaturazioneCellDelegate(dbgMaturazione, &SQLMaturazione));
+  dbNavMaturazione->setDataSource(&SQLMaturazione);
   dbNavMaturazione->setVisibleButtons({plat::DbNavigator::nbDelete, plat::DbNavigator::nbPost,
                                        plat::DbNavigator::nbCancel, plat::DbNavigator::nbRefresh});
   connect(dbNavMaturazione, &plat::DbNavigator::clicked, this, [this](plat::DbNavigator::Btn b) {
-    if (b == plat::DbNavigator::nbDelete || b == plat::DbNavigator::nbPost) CustomCommit(mat_);
+    if (b == plat::DbNavigator::nbDelete) CustomCommit(SQLMaturazione);
   });
+  // A correction is written when posted, by the navigator or by moving to another row.
+  connect(&SQLMaturazione, &DbQuery::rowChanged, this, [this] { CustomCommit(SQLMaturazione); });
 
   FillItems(cbLuogoMaturazione, "SELECT ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY 2");
   FillItems(cbTipoColturaMaturazione, "SELECT ID, NOME FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY 2");
@@ -346,10 +399,10 @@ void TfrmMainRaccolta::setupMaturazione() {
     connect(cb, &QComboBox::activated, this, &TfrmMainRaccolta::filtraMaturazione);
   connect(dtpDataMaturazione, &plat::DatePicker::closeUp, this, &TfrmMainRaccolta::filtraMaturazione);
   connect(Button1, &QPushButton::clicked, this, &TfrmMainRaccolta::salvaMaturazione);
-  connect(imgRefreshMaturazione, &QToolButton::clicked, this, &TfrmMainRaccolta::refreshChartMaturazione);
+  connect(imgRefreshMaturazione, &QToolButton::clicked, this, &TfrmMainRaccolta::imgRefreshMaturazioneClick);
   connect(imgResetMaturazione, &QToolButton::clicked, this, &TfrmMainRaccolta::resetMaturazione);
   for (QCheckBox* c : {cbZuccheri, cbAcidita, cbMalico, cbTartarico})
-    connect(c, &QCheckBox::clicked, this, &TfrmMainRaccolta::refreshChartMaturazione);
+    connect(c, &QCheckBox::clicked, this, &TfrmMainRaccolta::imgRefreshMaturazioneClick);
   dbcMaturazione->setRenderHint(QPainter::Antialiasing);
   RecordEditor::Guard([&] { filtraMaturazione(); });
 }
@@ -379,15 +432,15 @@ void TfrmMainRaccolta::filtraMaturazione() {
     if (tc > 0) sql += " AND m.TIPO_COLTURA = :TC";
     if (var > 0) sql += " AND m.VARIETA_COLTURA = :VAR";
     if (!fattore.isEmpty()) sql += " AND m.FATTORE = :FAT";
-    mat_.setSQL(sql + " ORDER BY m.FATTORE, m.DATA_PRELIEVO");
-    mat_.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    mat_.ParamByName("DAL").setValue(QDate(anno, 1, 1));
-    mat_.ParamByName("AL").setValue(QDate(anno, 12, 31));
-    if (luogo > 0) mat_.ParamByName("LUO").setAsInteger(luogo);
-    if (tc > 0) mat_.ParamByName("TC").setAsInteger(tc);
-    if (var > 0) mat_.ParamByName("VAR").setAsInteger(var);
-    if (!fattore.isEmpty()) mat_.ParamByName("FAT").setAsString(fattore);
-    mat_.Open();
+    SQLMaturazione.setSQL(sql + " ORDER BY m.FATTORE, m.DATA_PRELIEVO");
+    SQLMaturazione.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    SQLMaturazione.ParamByName("DAL").setValue(QDate(anno, 1, 1));
+    SQLMaturazione.ParamByName("AL").setValue(QDate(anno, 12, 31));
+    if (luogo > 0) SQLMaturazione.ParamByName("LUO").setAsInteger(luogo);
+    if (tc > 0) SQLMaturazione.ParamByName("TC").setAsInteger(tc);
+    if (var > 0) SQLMaturazione.ParamByName("VAR").setAsInteger(var);
+    if (!fattore.isEmpty()) SQLMaturazione.ParamByName("FAT").setAsString(fattore);
+    SQLMaturazione.Open();
   });
 }
 
@@ -413,7 +466,7 @@ void TfrmMainRaccolta::salvaMaturazione() {
   filtraMaturazione();
 }
 
-void TfrmMainRaccolta::refreshChartMaturazione() {
+void TfrmMainRaccolta::imgRefreshMaturazioneClick() {
   RecordEditor::Guard([&] {
     const int anno = dtpDataMaturazione->date().isValid() ? dtpDataMaturazione->date().year() : QDate::currentDate().year();
     const int luogo = Chosen(cbLuogoMaturazione);

@@ -290,6 +290,8 @@ void TfrmRaccolta::tipoColturaChanged() {
               "-", {tc});
   else
     cbVarietaColtura->clear();
+  ui->imgColtura->clear();
+  if (tc > 0) loadImgNAME(ui->imgColtura, {}, QString::number(tc), "TC");
   visibility();
 }
 

@@ -282,10 +282,10 @@ int ReseSintetico(const YieldFilter& f) {
 
 std::vector<ChartBar> ReseChart() {
   std::vector<ChartBar> out;
-  DbQuery q(&MDBData->FDConnection, nullptr);
+  DbQuery SQLReseCHART(&MDBData->FDConnection, nullptr);
   // Places with more than 10 m² planted over all their plots; the bars are
   // numbered here, in the order returned.
-  q.setSQL(
+  SQLReseCHART.setSQL(
       "SELECT r.NOME_LUOGO || ' ' || SUBSTRING(d.NOME FROM 1 FOR 2) AS LABEL, d.NOME, r.QLI_PRODUCIBILI,"
       " r.QLI_PRODOTTI, d.EURO_AVG_QLE_HA"
       " FROM RESE r JOIN DISCIPLINARE d ON d.ID = r.DISCIPLINARE AND d.ACCOUNT = r.ACCOUNT"
@@ -293,16 +293,16 @@ std::vector<ChartBar> ReseChart() {
       "  WHERE ap.ACCOUNT = r.ACCOUNT AND ap.LUOGO = r.LUOGO) > 10"
       " GROUP BY r.NOME_LUOGO, d.NOME, r.QLI_PRODUCIBILI, r.QLI_PRODOTTI, d.EURO_AVG_QLE_HA"
       " ORDER BY r.NOME_LUOGO, d.NOME");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next()) {
+  SQLReseCHART.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  SQLReseCHART.Open();
+  for (SQLReseCHART.First(); !SQLReseCHART.Eof(); SQLReseCHART.Next()) {
     ChartBar b;
-    b.label = q.Fields(0).asString().trimmed();
-    b.disciplinare = q.Fields(1).asString().trimmed();
-    b.qliProducibili = q.Fields(2).asFloat();
-    b.qliProdotti = q.Fields(3).asFloat();
+    b.label = SQLReseCHART.Fields(0).asString().trimmed();
+    b.disciplinare = SQLReseCHART.Fields(1).asString().trimmed();
+    b.qliProducibili = SQLReseCHART.Fields(2).asFloat();
+    b.qliProdotti = SQLReseCHART.Fields(3).asFloat();
     b.deltaQli = b.qliProdotti - b.qliProducibili;
-    const double avg = q.Fields(4).asFloat();
+    const double avg = SQLReseCHART.Fields(4).asFloat();
     b.eurProducibili = avg * b.qliProducibili;
     b.eurProdotti = avg * b.qliProdotti;
     b.deltaEur = b.eurProdotti - b.eurProducibili;
@@ -480,7 +480,9 @@ QList<int> DisciplinariFiltrati(const YieldFilter& f) {
   return ids;
 }
 
-int DuplicaDisciplinari(const QList<int>& ids, int anno) {
+namespace {
+// One copy of a disciplinare into another year; the caller commits.
+void InserisciDisciplinare(DbQuery& src, int anno) {
   static const QStringList kCopied = {
       "DENOMINAZIONE", "CONSORZIO", "RESA_QLI_HA_TOTALE", "RESA_QLI_HA_TOTALE_ANNO1", "RESA_QLI_HA_ANNO",
       "RESA_QLI_HA_ANNO1", "RESA_QLI_HA_ANNO2", "EURO_QLE", "DENOMINAZIONE_SUPERO", "CONSORZIO_SUPERO",
@@ -489,6 +491,19 @@ int DuplicaDisciplinari(const QList<int>& ids, int anno) {
       "QLI_HA_ANNO2_RISERVA", "QLI_HA_ANNO_RISERVA", "EURO_QLE_RISERVA", "DENOMINAZIONE_SUPERO_RIS",
       "CONSORZIO_SUPERO_RIS", "RESA_QLI_HA_ANNO_SUPERO_RIS", "RESA_QLI_HA_ANNO1_SUPERO_RIS",
       "RESA_QLI_HA_ANNO2_SUPERO_RIS", "EURO_QLE_SUPERO_RIS", "EURO_AVG_QLE_HA", "VARIETA_COLTURA", "TIPO_COLTURA"};
+  QStringList cols = {"ACCOUNT", "ANNO_DISCIPLINARE", "NOME"};
+  QVariantList values = {AccountUtente, anno,
+                         NomeCopiaDisciplinare(src.FieldByName("NOME").asString(),
+                                               src.FieldByName("ANNO_DISCIPLINARE").asInteger(), anno)};
+  for (const QString& c : kCopied) {
+    cols << c;
+    values << src.FieldByName(c).value();
+  }
+  InsertRow("DISCIPLINARE", cols, values);
+}
+}  // namespace
+
+int DuplicaDisciplinari(const QList<int>& ids, int anno) {
   AtomicWork work;
   int copies = 0;
   for (int id : ids) {
@@ -508,15 +523,7 @@ int DuplicaDisciplinari(const QList<int>& ids, int anno) {
     dup.ParamByName("VAR").setValue(src.FieldByName("VARIETA_COLTURA").value());
     dup.Open();
     if (dup.Fields(0).asInteger() > 0) continue;
-    QStringList cols = {"ACCOUNT", "ANNO_DISCIPLINARE", "NOME"};
-    QVariantList values = {AccountUtente, anno,
-                           NomeCopiaDisciplinare(src.FieldByName("NOME").asString(),
-                                                 src.FieldByName("ANNO_DISCIPLINARE").asInteger(), anno)};
-    for (const QString& c : kCopied) {
-      cols << c;
-      values << src.FieldByName(c).value();
-    }
-    InsertRow("DISCIPLINARE", cols, values);
+    InserisciDisciplinare(src, anno);
     ++copies;
   }
   work.commit();

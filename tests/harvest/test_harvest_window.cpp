@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QApplication>
 #include <functional>
+#include <QToolButton>
 #include <tuple>
 
 #include "HarvestFixture.h"
@@ -371,3 +372,37 @@ TEST_F(HarvestWindowTest, TheWeightCorrectedIsTheRowChosen) {
 }
 
 }  // namespace
+
+// The delivery list paints the owner company in its colour and the document
+// icon where a file was loaded; the window's icons light up under the mouse.
+TEST_F(HarvestWindowTest, DeliveryListColoursAndIconsUnderTheMouse) {
+  Exec(main(), "UPDATE AZIENDA SET COLORE = 'clRed' WHERE ID = 9001");
+  Save("R000001", "10");
+  Save("R000002", "12", 9001, "16");
+  Exec(main(), "UPDATE RACCOLTA SET NOME_FILE_DOC = 'r000001.pdf' WHERE RAGGRUPPAMENTO = 'R000001'");
+  TfrmMainRaccolta w;
+  w.show();
+  DbQuery& rac = data->Q("SQLRaccolta");
+  ASSERT_EQ(rac.RecordCount(), 2);
+  for (int row = 0; row < 2; ++row) {
+    const bool loaded = rac.valueAt(row, rac.fieldIndex("RAGGRUPPAMENTO")).toString() == "R000001";
+    plat::GridCell doc = w.dbgRaccolta->cellAt(row, w.dbgRaccolta->columnByField("NOME_FILE_DOC").index());
+    w.dbgRaccolta->runDrawHook(doc);
+    EXPECT_EQ(doc.iconIndex, loaded ? 4 : -1) << row;
+    plat::GridCell az = w.dbgRaccolta->cellAt(row, w.dbgRaccolta->columnByField("NOME_AZ_PROP").index());
+    w.dbgRaccolta->runDrawHook(az);
+    EXPECT_EQ(az.fontColor, QColor(Qt::red)) << row;
+  }
+
+  const std::vector<std::pair<QToolButton*, QString>> icons = {
+      {w.imgResetRAC, "116_"}, {w.imgResetCHART, "116_"}, {w.imgAttiva, "118_"},
+      {w.imgUtility, "113_"},  {w.imgStampaRac, "Stampa_"}};
+  for (const auto& [b, code] : icons) {
+    SCOPED_TRACE(code.toStdString());
+    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+    QApplication::sendEvent(b, &enter);
+    EXPECT_TRUE(b->property("pictureFile").toString().endsWith(code + StileIconeSEL + ".png"));
+    QApplication::sendEvent(b, &leave);
+    EXPECT_TRUE(b->property("pictureFile").toString().endsWith(code + StileIcone + ".png"));
+  }
+}

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <functional>
@@ -200,6 +203,23 @@ TEST_F(RaccoltaEditorTest, DoubleClickOnTheWeightCopiesIt) {
   Click(f.clbLuoghi, Find(f.clbLuoghi, 3));
   f.refreshAPP(true);
   EXPECT_EQ(q.RecordCount(), 0);
+}
+
+// The chosen crop type's picture is shown; a crop type without one shows none.
+TEST_F(RaccoltaEditorTest, TheCropPictureFollowsTheCropType) {
+  Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME) VALUES (9002, 100, 'OLIVO PROVA')");
+  QDir().mkpath(programFolder + "/Images_DB/COLTURA");
+  QImage png(8, 8, QImage::Format_RGB32);
+  png.fill(Qt::darkGreen);
+  ASSERT_TRUE(png.save(programFolder + "/Images_DB/COLTURA/tc_9001.png", "PNG"));
+  TfrmRaccolta f;
+  f.show();
+  auto* img = f.findChild<QLabel*>("imgColtura");
+  ASSERT_NE(img, nullptr);
+  ASSERT_TRUE(Choose(f.cbTipoColtura, harvest::Id4(9001) + "-VITE PROVA"));
+  EXPECT_FALSE(img->pixmap().isNull());
+  ASSERT_TRUE(Choose(f.cbTipoColtura, harvest::Id4(9002) + "-OLIVO PROVA"));
+  EXPECT_TRUE(img->pixmap().isNull());
 }
 
 TEST_F(RaccoltaEditorTest, VarietyWithoutDisciplinariAndClosingQuestion) {

@@ -12,7 +12,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
+#include <tuple>
 
 #include "Disciplinare.h"
 #include "DisciplinareVAR.h"
@@ -245,12 +247,12 @@ TEST_F(YieldWindowTest, MaturationEntryListAndChart) {
   w.Button1->click();
   EXPECT_EQ(w.maturazione().RecordCount(), 1);
   EXPECT_EQ(w.maturazione().FieldByName("NOME_LUOGO").asString(), "L1");
-  w.refreshChartMaturazione();
+  w.imgRefreshMaturazioneClick();
   ASSERT_TRUE(w.dbcMaturazione->chart());
   EXPECT_EQ(w.dbcMaturazione->chart()->title(),
             "CURVE MATURAZIONE      ANNO " + QString::number(QDate::currentDate().year()) + "   LUOGO L1  ");
   w.cbMalico->setChecked(false);
-  w.refreshChartMaturazione();
+  w.imgRefreshMaturazioneClick();
   int visible = 0;
   for (QAbstractSeries* s : w.dbcMaturazione->chart()->series()) visible += s->isVisible();
   EXPECT_EQ(visible, 3);
@@ -368,3 +370,121 @@ TEST_F(YieldWindowTest, AfterTheEditorTheListStaysOnTheRowShown) {
 }
 
 }  // namespace
+
+// A value or note typed in the maturation grid is written when posted and
+// dropped when cancelled; the other columns and account 200 stay as they are.
+TEST_F(YieldWindowTest, MaturationGridCorrectionsArePostedOrCancelled) {
+  const QDate d = QDate::currentDate();
+  for (const auto& [id, acc, fattore, valore, note] :
+       std::vector<std::tuple<int, int, const char*, double, const char*>>{
+           {1, 100, "ACIDITA", 7.5, "vasca 1"}, {2, 100, "ZUCCHERI", 180, ""}, {3, 200, "ACIDITA", 7.5, "vasca 1"}}) {
+    const int o = acc == 100 ? 0 : 50;
+    Exec(main(),
+         "INSERT INTO MATURAZIONE (ID, ACCOUNT, DATA_PRELIEVO, FATTORE, UM, VALORE, LUOGO, TIPO_COLTURA, VARIETA_COLTURA,"
+         " NOTE) VALUES (?, ?, ?, ?, 'meq/l', ?, ?, ?, ?, ?)",
+         {id, acc, d, fattore, valore, 9001 + o, 9001 + o, 9001 + o, *note ? QVariant(note) : QVariant()});
+  }
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  auto stored = [&](int id) {
+    return testsupport::Scalar(other, "SELECT VALORE || '|' || COALESCE(NOTE, '') || '|' || UM FROM MATURAZIONE WHERE ID = ?",
+                               {id})
+        .toString();
+  };
+  const QString first = stored(1), second = stored(2), of200 = stored(3);
+
+  TfrmMainRaccolta w;
+  plat::DbGrid* g = w.dbgMaturazione;
+  for (int i = 0; i < w.pcRaccolta->count(); ++i)
+    if (w.pcRaccolta->widget(i)->isAncestorOf(g)) w.pcRaccolta->setCurrentIndex(i);
+  w.show();
+  ASSERT_TRUE(g->isVisible());
+  DbQuery& q = w.maturazione();
+  ASSERT_EQ(q.RecordCount(), 2);
+  auto col = [&](const QString& f) { return g->columnByField(f).index(); };
+  auto type = [&](int row, const QString& field, const QString& text) {
+    g->selectionModel()->setCurrentIndex(g->model()->index(row, col(field)), QItemSelectionModel::ClearAndSelect);
+    harvesttest::PressKey(g, Qt::Key_F2);
+    auto* e = g->viewport()->findChild<QLineEdit*>();
+    if (!e) return false;
+    harvesttest::Type(e, text);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(e, &enter);
+    QCoreApplication::processEvents();  // the view commits a closed editor from its queue
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
+  };
+  QToolButton* post = w.dbNavMaturazione->button(plat::DbNavigator::nbPost);
+  QToolButton* cancel = w.dbNavMaturazione->button(plat::DbNavigator::nbCancel);
+
+  // The date and unit columns open no editor.
+  for (const char* f : {"DATA_PRELIEVO", "UM"}) EXPECT_FALSE(type(0, f, "x")) << f;
+  EXPECT_FALSE(post->isEnabled());
+
+  // A letter in the value is refused; nothing waits to be posted.
+  ASSERT_TRUE(type(0, "VALORE", "acido"));
+  EXPECT_EQ(msgs.last(), "Valore non numerico: acido");
+  EXPECT_FALSE(post->isEnabled());
+
+  ASSERT_TRUE(type(0, "VALORE", "8,25"));
+  ASSERT_TRUE(post->isEnabled());
+  EXPECT_EQ(stored(1), first);  // typed, not yet written
+  post->click();
+  EXPECT_EQ(stored(1), "8.2500|vasca 1|meq/l");
+  EXPECT_EQ(stored(2), second);
+  EXPECT_EQ(stored(3), of200);
+
+  ASSERT_TRUE(type(1, "NOTE", "da rifare"));
+  EXPECT_EQ(g->model()->index(1, col("NOTE")).data().toString(), "da rifare");
+  cancel->click();
+  EXPECT_EQ(g->model()->index(1, col("NOTE")).data().toString(), "");
+  EXPECT_FALSE(post->isEnabled());
+  EXPECT_EQ(stored(2), second);
+
+  // Moving to another row writes the pending note.
+  ASSERT_TRUE(type(1, "NOTE", "ripetere"));
+  g->selectionModel()->setCurrentIndex(g->model()->index(0, col("NOTE")), QItemSelectionModel::ClearAndSelect);
+  EXPECT_EQ(stored(2), "180.0000|ripetere|meq/l");
+  EXPECT_EQ(stored(1), "8.2500|vasca 1|meq/l");
+  EXPECT_EQ(stored(3), of200);
+}
+
+// A plot without a planting year has no age: the synthetic check leaves it out
+// of the surfaces and quintals instead of counting it at full yield.
+TEST_F(YieldWindowTest, SyntheticCheckLeavesOutAPlotWithoutPlantingYear) {
+  Plot(3, 4000, QVariant());
+  QTemporaryDir dir;
+  TfrmMainRaccolta w;
+  ASSERT_TRUE(Choose(w.cbAnnoDisc, "2024"));
+  w.ReseSintetico("NORMALE", dir.filePath("sint.pdf"));
+  EXPECT_TRUE(QFile::exists(dir.filePath("sint.pdf")));
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  EXPECT_EQ(testsupport::Scalar(other, "SELECT COUNT(*) FROM RESE WHERE ACCOUNT = 100").toInt(), 1);
+  EXPECT_EQ(testsupport::Scalar(other,
+                                "SELECT CAST(MQ_RESA100 AS INTEGER) || '|' || CAST(MQ_TOTALI AS INTEGER) || '|' ||"
+                                " CAST(QLI_RESA100_BASE AS INTEGER) FROM RESE WHERE ACCOUNT = 100")
+                .toString(),
+            "5000|5000|50");
+}
+
+// The curves of acids (meq/l) and sugars (g/l) lie far apart: the value axis
+// spans both, so that no curve is drawn off the chart.
+TEST_F(YieldWindowTest, MaturationChartShowsEveryCurveWithinItsAxis) {
+  const QDate d = QDate::currentDate();
+  for (const auto& [id, fattore, giorni, valore] : std::vector<std::tuple<int, const char*, int, double>>{
+           {1, "ACIDITA", 0, 120}, {2, "ACIDITA", 1, 95}, {3, "ZUCCHERI", 0, 180}, {4, "ZUCCHERI", 1, 210}}) {
+    Exec(main(),
+         "INSERT INTO MATURAZIONE (ID, ACCOUNT, DATA_PRELIEVO, FATTORE, UM, VALORE, LUOGO, TIPO_COLTURA, VARIETA_COLTURA)"
+         " VALUES (?, 100, ?, ?, 'g/l', ?, 9001, 9001, 9001)",
+         {id, d.addDays(-giorni), fattore, valore});
+  }
+  TfrmMainRaccolta w;
+  w.imgRefreshMaturazioneClick();
+  QChart* chart = w.dbcMaturazione->chart();
+  ASSERT_TRUE(chart);
+  auto* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+  ASSERT_TRUE(y);
+  EXPECT_LE(y->min(), 95);
+  EXPECT_GE(y->max(), 210);
+}

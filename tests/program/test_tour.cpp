@@ -19,11 +19,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "HttpStub.h"
 #include "Impostazioni.h"
 #include "Installation.h"
+#include "MainRaccolta.h"
 #include "MainRisorseUmane.h"
 #include "MainMenuSV.h"
 #include "Messages.h"
@@ -44,6 +46,7 @@
 #include "TreatmentQueries.h"
 #include "VCLCFP.h"
 #include "VCLEdit.h"
+#include "YieldRules.h"
 
 namespace {
 
@@ -230,6 +233,54 @@ TEST_F(Tour, TheDemonstrationClockingsAreImported) {
     c.w->findChild<QPushButton*>("Button1")->click();
     EXPECT_EQ(msgs.last().toStdString(), c.done);
   }
+}
+
+// The demonstration season as the harvest window shows it: the app's harvest
+// weights, the system alert types, variants whose stored difference is the one
+// their own figures give, and maturation units as the entry writes them.
+TEST_F(Tour, TheDemonstrationSeasonIsCompleteForTheHarvest) {
+  TfrmMainRaccolta w;
+  plat::DbQuery& qta = MDBData->Q("SQLQta");
+  int active = 0, cancelled = 0;
+  for (qta.First(); !qta.Eof(); qta.Next()) {
+    if (qta.FieldByName("TIPO_EVENTO").asInteger() != 905) continue;
+    EXPECT_GT(qta.FieldByName("QUANTITA").asFloat(), 0);
+    (qta.FieldByName("DATA_ELIMINAZIONE").isNull() ? active : cancelled)++;
+  }
+  EXPECT_GE(active, 2);
+  EXPECT_GE(cancelled, 1);
+
+  EXPECT_EQ(accsql::Scalar("SELECT COUNT(*) FROM TIPO_ALERT WHERE ACCOUNT = :ACCOUNT AND ID IN (900, 901)").toInt(), 2);
+
+  const auto variants = accsql::Rows(
+      "SELECT v.ID, v.SUPERFICIE, v.QLI_HA_VERBALE, v.QLI_HA_VERBALE_SUPERO, v.QLI_DIFFERENZA_TOT,"
+      " d.RESA_QLI_HA_TOTALE, d.EURO_AVG_QLE_HA, d.EURO_QLE, d.EURO_QLE_SUPERO"
+      " FROM DISCIPLINARE_VAR v JOIN DISCIPLINARE d ON d.ID = v.DISCIPLINARE AND d.ACCOUNT = :ACCOUNT"
+      " WHERE v.ACCOUNT = :ACCOUNT");
+  ASSERT_FALSE(variants.empty());
+  for (const accsql::Row& r : variants) {
+    harvest::VarInput in;
+    in.totale = r["RESA_QLI_HA_TOTALE"].toDouble();
+    in.avgEuro = r["EURO_AVG_QLE_HA"].toDouble();
+    in.euroBase = r["EURO_QLE"].toDouble();
+    in.euroSupero = r["EURO_QLE_SUPERO"].toDouble();
+    in.superficie = r["SUPERFICIE"].toDouble();
+    in.concessaBase = r["QLI_HA_VERBALE"].toDouble();
+    in.concessaSupero = r["QLI_HA_VERBALE_SUPERO"].toDouble();
+    EXPECT_NEAR(r["QLI_DIFFERENZA_TOT"].toDouble(), harvest::CalcolaVariazione(in).diffQliSel, 0.001) << r["ID"].toInt();
+  }
+
+  // A sampling day of the season, so that the list holds its year.
+  w.dtpDataMaturazione->setDate(QDate::currentDate().addDays(-89));
+  w.filtraMaturazione();
+  plat::DbQuery& mat = w.maturazione();
+  QSet<QString> factors;
+  for (mat.First(); !mat.Eof(); mat.Next()) {
+    const QString f = mat.FieldByName("FATTORE").asString();
+    factors << f;
+    EXPECT_EQ(mat.FieldByName("UM").asString(), f == "ZUCCHERI" ? "g/l" : "meq/l") << f.toStdString();
+  }
+  EXPECT_EQ(factors, (QSet<QString>{"ZUCCHERI", "ACIDITA", "MALICO", "TARTARICO"}));
 }
 
 TEST_F(Tour, EveryModuleOpensWithAllItsTabsAndReportsNoError) {
