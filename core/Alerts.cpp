@@ -169,7 +169,8 @@ bool eliminaDocumentoeAlertdtpDATA(const QString& FromTable, const QString& From
   const QString question = "Cancellando \r\n" + what + "\r\n" + "Verranno CANCELLATI anche" + "\r\n" +
                            "i Documenti Collegati." + "\r\n" + "Procedo con l'eliminazione ?";
   if (plat::MessageDlg(question, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return false;
-  if (!IsDateAlertType(IDTipoAlert)) return true;
+  // A cleared warranty takes its alert too: left, it would warn of a date no longer set.
+  if (!IsDateAlertType(IDTipoAlert) && IDTipoAlert != 1065) return true;
 
   const int fromId = toId(FromId);
   {

@@ -269,7 +269,7 @@ TEST_F(YieldWindowTest, MaturationChartShowsEveryCurveInsideItsAxes) {
     w.eValoreMaturazione->setText(value);
     w.Button1->click();
   }
-  w.refreshChartMaturazione();
+  w.imgRefreshMaturazioneClick();
   int shown = 0;
   for (QAbstractSeries* s : w.dbcMaturazione->chart()->series()) {
     auto* line = qobject_cast<QLineSeries*>(s);
@@ -483,8 +483,18 @@ TEST_F(YieldWindowTest, MaturationChartShowsEveryCurveWithinItsAxis) {
   w.imgRefreshMaturazioneClick();
   QChart* chart = w.dbcMaturazione->chart();
   ASSERT_TRUE(chart);
-  auto* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
-  ASSERT_TRUE(y);
-  EXPECT_LE(y->min(), 95);
-  EXPECT_GE(y->max(), 210);
+  // Each curve inside the value axis it is drawn on.
+  int seen = 0;
+  for (QAbstractSeries* s : chart->series()) {
+    auto* line = qobject_cast<QLineSeries*>(s);
+    if (!line || !line->isVisible() || line->count() == 0) continue;
+    auto* y = qobject_cast<QValueAxis*>(line->attachedAxes().value(1));
+    ASSERT_TRUE(y) << line->name().toStdString();
+    for (const QPointF& p : line->points()) {
+      EXPECT_LE(y->min(), p.y()) << line->name().toStdString();
+      EXPECT_GE(y->max(), p.y()) << line->name().toStdString();
+      ++seen;
+    }
+  }
+  EXPECT_EQ(seen, 4);
 }
