@@ -471,7 +471,8 @@ TEST_F(YieldWindowTest, SyntheticCheckLeavesOutAPlotWithoutPlantingYear) {
 // The curves of acids (meq/l) and sugars (g/l) lie far apart: the value axis
 // spans both, so that no curve is drawn off the chart.
 TEST_F(YieldWindowTest, MaturationChartShowsEveryCurveWithinItsAxis) {
-  const QDate d = QDate::currentDate();
+  // Samples inside the year the chart shows, whatever the day (1 January too).
+  const QDate d(QDate::currentDate().year(), 6, 15);
   for (const auto& [id, fattore, giorni, valore] : std::vector<std::tuple<int, const char*, int, double>>{
            {1, "ACIDITA", 0, 120}, {2, "ACIDITA", 1, 95}, {3, "ZUCCHERI", 0, 180}, {4, "ZUCCHERI", 1, 210}}) {
     Exec(main(),
