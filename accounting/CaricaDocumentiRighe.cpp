@@ -35,7 +35,8 @@ void TfrmCaricaDocumentiContabili::mostraPannelli() {
   ui->pnFito->setVisible(ui->rbFito->isChecked());
   ui->pnFerti->setVisible(ui->rbFerti->isChecked());
   ui->pnArticoli->setVisible(ui->rbArticoli->isChecked());
-  const bool fito = ui->rbFito->isChecked();
+  // The licensed operator is asked for once a product is chosen.
+  const bool fito = ui->rbFito->isChecked() && conta::ComboId(ui->cbFitofarmaco) > 0;
   ui->lbOperatore->setVisible(fito);
   ui->cbOperatore->setVisible(fito);
   const bool ope = fito && conta::ComboId(ui->cbOperatore) > 0;

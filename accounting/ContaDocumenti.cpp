@@ -1,5 +1,7 @@
 // The tab "Documenti": list, filters, totals, colours, deletion, prints and
 // the courtesy copy by mail.
+#include <algorithm>
+
 #include <QComboBox>
 #include <QCursor>
 #include <QDir>
@@ -61,6 +63,9 @@ void TfrmMainContabilita::setupDocumenti() {
                           "Totale", "PDF", "XML", "Pagato", "Residuo", "ATR"});
   for (const char* f : {"TOTALE_IMPONIBILE_DOC", "TOTALE_IMPOSTA_DOC", "TOTALE_DOCUMENTO", "TOT_PAGATO", "TOT_RESIDUO"})
     ui->dbgDoc->setDisplayFormat(f, "#,0.00");
+  // The send marks are instants: the whole date and time must read.
+  const int istante = ui->dbgDoc->fontMetrics().horizontalAdvance("00/00/0000 00:00:00") + 16;
+  for (int c : {8, 9}) ui->dbgDoc->setColumnWidthOf(c, std::max(ui->dbgDoc->columnWidthOf(c), istante));
   ui->dbgDoc->setOnDrawColumnCell([this](plat::GridCell& c) { dbgDocDrawColumnCell(c); });
   ui->dbNavDoc->setDataSource(&SQLDoc);
   // The window asks its own question before deleting.

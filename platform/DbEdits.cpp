@@ -61,6 +61,13 @@ QDate ParseDateText(const QString& text) {
   return {};
 }
 
+QString PadDecimals(const QString& number, int decimals, const QString& point) {
+  const qsizetype at = number.indexOf(point);
+  const qsizetype have = at < 0 ? 0 : number.size() - at - point.size();
+  if (have >= decimals) return number;
+  return (at < 0 ? number + point : number) + QString(decimals - have, QLatin1Char('0'));
+}
+
 QString FieldEditText(const QVariant& v, int scale) {
   if (v.isNull()) return {};
   switch (v.typeId()) {
@@ -246,7 +253,9 @@ DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldLink(this, [
 
 void DbEdit::showField() {
   if (!link_->dataSource()) return;
-  const QString t = link_->active() ? FieldEditText(link_->value(), link_->fieldScale()) : QString();
+  QString t = link_->active() ? FieldEditText(link_->value(), link_->fieldScale()) : QString();
+  if (minDecimals_ > 0 && !t.isEmpty() && link_->value().typeId() == QMetaType::Double)
+    t = PadDecimals(t, minDecimals_, editLocale().decimalPoint());
   showing_ = true;
   if (text() != t) setText(t);
   showing_ = false;

@@ -21,6 +21,8 @@ QDate ParseDateText(const QString& text);
 // A value as an edit shows it: dates dd/MM/yyyy, numbers with a decimal comma
 // and no thousands separator, flags TRUE / FALSE.
 QString FieldEditText(const QVariant& value, int scale = -1);  // scale: a DECIMAL column's decimals
+// "0,3" with 2 decimals gives "0,30"; more decimals than asked are kept.
+QString PadDecimals(const QString& number, int decimals, const QString& point);
 // An edit's text as a value for a column of the given type (QMetaType id;
 // Unknown keeps the text). An empty text is null. ok is false when the text
 // is not a value of that type.
@@ -70,6 +72,11 @@ class DbEdit : public QLineEdit {
   void setDataField(const QString& field) { link_->setDataField(field); }
   QString dataField() const { return link_->dataField(); }
   FieldLink* link() const { return link_; }
+  // Numbers shown with at least n decimals ("0,30"), never fewer than stored.
+  void setMinimumDecimals(int n) {
+    minDecimals_ = n;
+    showField();
+  }
 
  private:
   void showField();
@@ -78,6 +85,7 @@ class DbEdit : public QLineEdit {
   FieldLink* link_;
   bool showing_ = false;
   bool pending_ = false;  // the text is not yet a value of the field's type
+  int minDecimals_ = -1;
 };
 
 class DbMemo : public QPlainTextEdit {

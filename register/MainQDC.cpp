@@ -342,6 +342,10 @@ void TfrmMainQDC::setupRegisterTab() {
   connect(ui->btFitoDETT, &QPushButton::clicked, this, &TfrmMainQDC::btFitoDETTClick);
   ui->lbModTratta->setText(kHintModTratta);
   ui->lbVerificaMAG->setText("...");
+  // The window opens on the grouped view, where these filters do not apply.
+  for (QWidget* w : std::initializer_list<QWidget*>{ui->lbAvversitaTrat, ui->cbAvversitaTrat, ui->lbPrincipioAttTrat,
+                                                    ui->cbPrincipioAttTrat})
+    w->setVisible(ui->btFitoDETT->text() == kDettagliMeno);
 }
 
 void TfrmMainQDC::tsTrattamentiShow() {

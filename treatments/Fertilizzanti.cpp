@@ -27,6 +27,7 @@ TfrmFertilizzanti::TfrmFertilizzanti(QWidget* parent)
   eProduttore = ui->eProduttore, eTipo = ui->eTipo, eConAto = ui->eConAto, eBio = ui->eBio, eIva = ui->eIva;
   eUM = ui->eUM, cbProduttore = ui->cbProduttore, cbTipo = ui->cbTipo, cbUM = ui->cbUM, cbIva = ui->cbIva;
   cblFornitore = ui->cblFornitore, tsBio = ui->tsBio, tsConAto = ui->tsConAto;
+  for (plat::DbEdit* e : {N_Qta, P_Qta, K_Qta, eCostoeIva}) e->setMinimumDecimals(2);
   btConferma = ui->btConferma, btAnnulla = ui->btAnnulla;
 
   BindEdits(q_, {{eDescrizione, "DESCRIZIONE"}, {eAzoto, "AZOTO_PERC"}, {eFosforo, "FOSFORO_PERC"},

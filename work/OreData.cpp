@@ -138,7 +138,9 @@ QString SaveHours(const HoursEntry& e, int modifyId) {
     if (!e.contractors) {
       common(emp);
       emp.DATA = e.day;
-      emp.LAVO_RAGGRUPPAMENTO = e.raggruppa;
+      // An imported row has no group: an empty editor field leaves it so.
+      if (!(modifyId && emp.LAVO_RAGGRUPPAMENTO.isNull() && e.raggruppa.isEmpty()))
+        emp.LAVO_RAGGRUPPAMENTO = e.raggruppa;
       emp.OPERATORE = e.chi;
       emp.COSTO_ORA = MoneyOrNull(e.rate1);
       emp.RETRIBUZIONE_ORA = MoneyOrNull(e.rate2);

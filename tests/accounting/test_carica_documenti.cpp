@@ -405,6 +405,8 @@ TEST_F(CaricaDocumentiTest, ItemsProposeUnitRatePriceAndWarehouse) {
     auto w = Open("INSERIMENTO");
     head(w.get(), c.tipo);
     C<QRadioButton>(w.get(), c.kind)->click();
+    // No operator is asked for before a product is chosen.
+    EXPECT_FALSE(Shown(w.get(), "cbOperatore"));
     const char* list = QString(c.kind) == "rbArticoli" ? "cbArticolo" : QString(c.kind) == "rbFito" ? "cbFitofarmaco"
                                                                                                   : "cbFertilizzante";
     PickData(C<QComboBox>(w.get(), list), c.item);

@@ -289,6 +289,15 @@ TEST_F(ContabilitaTest, SentDocumentIsNeitherEditedNorDeleted) {
   EXPECT_EQ(Value("SELECT COUNT(*) FROM DOCUMENTI_GEST WHERE ACCOUNT = 100 AND NUMERO_DOC_INTERNO = '1001'").toInt(), 3);
   EXPECT_EQ(rate("1001"), 3);
   EXPECT_EQ(w->SQLDoc.state(), plat::DbQuery::dsBrowse);
+  // The "XML" cell reads the whole instant of the sending.
+  auto* g = C<plat::DbGrid>(w.get(), "dbgDoc");
+  const int col = 9;
+  ASSERT_EQ(g->model()->headerData(col, Qt::Horizontal).toString(), "XML");
+  QString sent;
+  for (int r = 0; r < g->model()->rowCount() && sent.isEmpty(); ++r)
+    sent = g->model()->index(r, col).data().toString();
+  EXPECT_EQ(sent, "06/03/2024 10:00:00");
+  EXPECT_GE(g->columnWidth(col), g->fontMetrics().horizontalAdvance(sent) + 8);
 }
 
 TEST_F(ContabilitaTest, CourtesyCopyIsPrintedMailedAndMarked) {

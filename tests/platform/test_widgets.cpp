@@ -660,3 +660,13 @@ TEST(Controls, SwitchShowsItsOffStateAndTheKeyboardFocus) {
 }
 
 }  // namespace
+
+TEST(BoundEdit, MinimumDecimalsPadButNeverHideDigits) {
+  struct Case {
+    const char* in;
+    int decimals;
+    const char* out;
+  } cases[] = {{"0,3", 2, "0,30"}, {"0", 2, "0,00"}, {"12,345", 2, "12,345"}, {"-1,5", 2, "-1,50"}, {"7,25", 2, "7,25"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(plat::PadDecimals(QString::fromUtf8(c.in), c.decimals, ","), QString::fromUtf8(c.out)) << c.in;
+}

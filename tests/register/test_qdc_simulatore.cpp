@@ -350,6 +350,9 @@ TEST_F(QdcSimulatoreTest, OrdersFromThePeriodAndSprayerSheets) {
     righeInfo = f.SQLInfo.RecordCount();
     f.close();
   };
+  // One period, beside "CREA ORDINI", for the orders and the availability prints.
+  for (const char* name : {"dtpDaDataGestFito", "dtpADataGestFito"})
+    EXPECT_EQ(w.findChildren<QDateEdit*>(name).size(), 1) << name;
   child<QDateEdit>(w, "dtpDaDataGestFito")->setDate(QDate(2021, 6, 1));
   child<QDateEdit>(w, "dtpADataGestFito")->setDate(QDate(2021, 6, 30));
   sim->imgOrdiniGestFitoClick();

@@ -296,9 +296,13 @@ TEST_F(QdcTabTest, ViewSwitchAndHighlighting) {
   auto* nav = child<plat::DbNavigator>(w, "DBNavTrattamenti");
   EXPECT_EQ(bt->text(), "+  DETTAGLI");
   EXPECT_FALSE(nav->button(plat::DbNavigator::nbInsert)->isVisible());
+  // The detail view's own filters are not offered on the grouped view it opens on.
+  for (const char* f : {"cbAvversitaTrat", "lbAvversitaTrat", "cbPrincipioAttTrat", "lbPrincipioAttTrat"})
+    EXPECT_FALSE(child<QWidget>(w, f)->isVisible()) << f;
   bt->click();
   EXPECT_EQ(bt->text(), "-  DETTAGLI");
   EXPECT_TRUE(nav->button(plat::DbNavigator::nbInsert)->isVisible());
+  EXPECT_TRUE(child<QComboBox>(w, "cbPrincipioAttTrat")->isVisible());
   EXPECT_FALSE(child<QLabel>(w, "lbModTratta")->isVisible());
   choose(child<QComboBox>(w, "cbAvversitaTrat"), "PERONOSPORA");
   EXPECT_EQ(det().RecordCount(), 1);

@@ -57,11 +57,15 @@ TEST_F(FertiCard, NutrientsAndCostWithVat) {
   EXPECT_DOUBLE_EQ(list().FieldByName("AZOTO_QTA_UM").asFloat(), 0.15);
   EXPECT_DOUBLE_EQ(list().FieldByName("FOSFORO_QTA_UM").asFloat(), 0);
   EXPECT_DOUBLE_EQ(list().FieldByName("POTASSIO_QTA_UM").asFloat(), 0.30);
+  // Quantities per unit read with two decimals, as the card writes them.
   EXPECT_EQ(f.N_Qta->text(), "0,15");
+  EXPECT_EQ(f.P_Qta->text(), "0,00");
+  EXPECT_EQ(f.K_Qta->text(), "0,30");
   f.eCosto->setText("12,50");
   f.cbIva->setCurrentIndex(f.cbIva->findText("22"));
   emit f.cbIva->activated(f.cbIva->currentIndex());
   EXPECT_DOUBLE_EQ(list().FieldByName("COSTO_CON_IVA").asFloat(), 15.25);
+  EXPECT_EQ(f.eCostoeIva->text(), "15,25");
   EXPECT_DOUBLE_EQ(list().FieldByName("ALIVA").asFloat(), 22);
   list().Cancel();
 }

@@ -183,6 +183,15 @@ TEST_F(OreDataTest, ModifyFollowsTheNoteRuleAndLeavesOtherAccounts) {
   EXPECT_EQ(Value("SELECT NOTE FROM ORE_OPERATORI WHERE ID = 2").toString(), "EUX|XXX");
   ASSERT_EQ(ore::SaveHours(e, 2), "");
   EXPECT_EQ(Value("SELECT NOTE FROM ORE_OPERATORI WHERE ID = 2").toString(), "EUX|UUX");
+  // An imported row without group keeps none; a typed group is stored.
+  e.raggruppa.clear();
+  e.out = "16:00";
+  ASSERT_EQ(ore::SaveHours(e, 1), "");
+  EXPECT_TRUE(Value("SELECT LAVO_RAGGRUPPAMENTO FROM ORE_OPERATORI WHERE ID = 1").isNull());
+  e.raggruppa = "L000002";
+  e.out = "15:00";
+  ASSERT_EQ(ore::SaveHours(e, 1), "");
+  EXPECT_EQ(Value("SELECT LAVO_RAGGRUPPAMENTO FROM ORE_OPERATORI WHERE ID = 1").toString(), "L000002");
   // another account's row is not found
   EXPECT_NE(ore::SaveHours(e, 3), "");
   EXPECT_EQ(Value("SELECT NOTE FROM ORE_OPERATORI WHERE ID = 3").toString(), "XXX|XXX");
