@@ -486,7 +486,8 @@ TEST_F(LoginWindow, TheDownloadMovesTheBarInStepsAndKeepsTheDialogLive) {
   EXPECT_LT(positions.first(), 50);
   EXPECT_EQ(positions.last(), 100);
   EXPECT_TRUE(labels.contains("100/100 %")) << labels.join(" | ").toStdString();
-  for (const QString& l : labels) EXPECT_TRUE(QRegularExpression("^\\d*[02468]/100 %$").match(l).hasMatch()) << l.toStdString();
+  const QRegularExpression even("^\\d*[02468]/100 %$");
+  for (const QString& l : labels) EXPECT_TRUE(even.match(l).hasMatch()) << l.toStdString();
   EXPECT_GE(ticks, 5);
   EXPECT_FALSE(buttonEnabledMeanwhile);  // no second download over the first
   EXPECT_TRUE(bar->isHidden());
