@@ -9,6 +9,7 @@
 
 #include "AtomicWork.h"
 #include "CFP.h"
+#include "Options.h"
 #include "DBData.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
@@ -240,7 +241,7 @@ ImportLookups LoadImportLookups(bool employees, const QDate& from, const QDate& 
 
 bool ReadImportOptions(ImportOptions& o, QString& error) {
   for (const char* name : {kOptEnt, kOptUsc}) {
-    const QString v = MCFP->GetOptionFromDatabase(name).toString();
+    const QString v = ReadOption(name).toString();
     int n = 0;
     if (!ParseToleranceOption(v, n)) {
       error = QString("Valore NON valido per l'opzione %1: '%2'\r\nImportazione annullata.").arg(name, v);
@@ -248,7 +249,7 @@ bool ReadImportOptions(ImportOptions& o, QString& error) {
     }
     (QString(name) == kOptEnt ? o.entMinutes : o.uscMinutes) = n;
   }
-  o.nearest = MCFP->GetOptionFromDatabase(kOptNearest).toString().trimmed() == "SI";
+  o.nearest = ReadOption(kOptNearest).toString().trimmed() == "SI";
   return true;
 }
 

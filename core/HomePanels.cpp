@@ -7,6 +7,7 @@
 #include "CFPText.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "Options.h"
 #include "VCLGrid.h"
 
 using plat::DbQuery;
@@ -36,7 +37,9 @@ const QStringList& HomePanelNamesBySlot() {
   return names;
 }
 
-QString DefaultHomePanel(int slot) { return slot >= 1 && slot <= 8 ? HomePanelNamesBySlot()[slot] : QString(); }
+QString DefaultHomePanel(int slot) {
+  return slot >= 1 && slot <= 8 ? OptionDefault("cbH" + QString::number(slot)).toString() : QString();
+}
 
 QVector<QString> HomeLayout(const QList<QVariant>& options) {
   QHash<QString, int> where;  // panel → slot it stands in
@@ -86,9 +89,9 @@ QList<ChartBar> LoadSuperfici(int account, int year) {
 // ---------------------------------------------------------------- treatment alerts
 
 QList<AlertTrattaRow> LoadAlertTratta(int account, const QDate& today) {
-  PanelQuery q(
+  PanelQuery SQLAlertTratta(
       "SELECT t.NOME_LUOGHI, t.AVVERSITA, MAX(DATEADD(DAY, fc.TEMPO_DI_COPERTURA, t.DATA)) AS DATA_FINE_COP "
-      "FROM TRATTAMENTI t JOIN FITOFARMACI f ON f.ID = t.FITOFARMACO "
+      "FROM TRATTAMENTI t JOIN FITOFARMACI f ON f.ID = t.FITOFARMACO AND f.ACCOUNT = t.ACCOUNT "
       "JOIN FITO_COLTURA fc ON fc.FITO_NREG = f.NUMERO_REGISTRAZIONE AND fc.ACCOUNT = t.ACCOUNT "
       "WHERE t.ACCOUNT = :ACCOUNT AND t.DATA >= :dal AND t.DATA <= :al "
       "GROUP BY t.NOME_LUOGHI, t.AVVERSITA "
@@ -96,15 +99,16 @@ QList<AlertTrattaRow> LoadAlertTratta(int account, const QDate& today) {
       "AND MAX(DATEADD(DAY, fc.TEMPO_DI_COPERTURA, t.DATA)) < :dmax "
       "ORDER BY 3, 1",
       account);
-  q->ParamByName("dal").setAsDate(QDate(today.year(), 1, 1));
-  q->ParamByName("al").setAsDate(QDate(today.year(), 12, 31));
-  q->ParamByName("dmin").setAsDate(today.addDays(-30));
-  q->ParamByName("dmax").setAsDate(today.addDays(5));
-  q->Open();
+  SQLAlertTratta->ParamByName("dal").setAsDate(QDate(today.year(), 1, 1));
+  SQLAlertTratta->ParamByName("al").setAsDate(QDate(today.year(), 12, 31));
+  SQLAlertTratta->ParamByName("dmin").setAsDate(today.addDays(-30));
+  SQLAlertTratta->ParamByName("dmax").setAsDate(today.addDays(5));
+  SQLAlertTratta->Open();
   QList<AlertTrattaRow> r;
-  for (q->First(); !q->Eof(); q->Next())
-    r.append({q->FieldByName("DATA_FINE_COP").asDate(), q->FieldByName("NOME_LUOGHI").asString(),
-              q->FieldByName("AVVERSITA").asString()});
+  for (SQLAlertTratta->First(); !SQLAlertTratta->Eof(); SQLAlertTratta->Next())
+    r.append({SQLAlertTratta->FieldByName("DATA_FINE_COP").asDate(),
+              SQLAlertTratta->FieldByName("NOME_LUOGHI").asString(),
+              SQLAlertTratta->FieldByName("AVVERSITA").asString()});
   return r;
 }
 
@@ -252,7 +256,7 @@ QList<ChartBar> LoadMonitoraggi(int account) {
 // ---------------------------------------------------------------- costs
 
 QList<CostiRow> LoadCostiRicavi(int account, int year) {
-  PanelQuery q(
+  PanelQuery SQLCostiRicavi(
       // Date ranges rather than the year and month of each row: the index on
       // account and date serves them.
       "SELECT m.MESE, m.COSTO_OPERATORI, (SELECT SUM(t.COSTO_FITO_UM * t.QTA_TOT) FROM TRATTAMENTI t "
@@ -262,15 +266,15 @@ QList<CostiRow> LoadCostiRicavi(int account, int year) {
       "FROM ORE_OPERATORI o WHERE o.ACCOUNT = :ACCOUNT AND o.DATA >= :dal AND o.DATA < :al "
       "GROUP BY 1) m ORDER BY 1",
       account);
-  q->ParamByName("dal").setAsDate(QDate(year, 1, 1));
-  q->ParamByName("al").setAsDate(QDate(year + 1, 1, 1));
-  q->Open();
+  SQLCostiRicavi->ParamByName("dal").setAsDate(QDate(year, 1, 1));
+  SQLCostiRicavi->ParamByName("al").setAsDate(QDate(year + 1, 1, 1));
+  SQLCostiRicavi->Open();
   static const QStringList months = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU",
                                      "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
   QList<CostiRow> r;
-  for (q->First(); !q->Eof(); q->Next()) {
-    const int m = q->Fields(0).asInteger();
-    r.append({m, months.value(m - 1), q->Fields(1).asFloat(), q->Fields(2).asFloat()});
+  for (SQLCostiRicavi->First(); !SQLCostiRicavi->Eof(); SQLCostiRicavi->Next()) {
+    const int m = SQLCostiRicavi->Fields(0).asInteger();
+    r.append({m, months.value(m - 1), SQLCostiRicavi->Fields(1).asFloat(), SQLCostiRicavi->Fields(2).asFloat()});
   }
   return r;
 }
@@ -445,11 +449,11 @@ void WriteBalanceRows(int account, const QList<BalanceRow>& rows) {
 }
 
 QList<ChartBar> LoadBilancio(int account) {
-  PanelQuery q(
+  PanelQuery SQLBilancio(
       "SELECT ID, DISCIPLINARE, EUR_AVG_QLE FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = :ACCOUNT ORDER BY ID", account);
-  q->Open();
+  SQLBilancio->Open();
   QList<ChartBar> r;
-  for (q->First(); !q->Eof(); q->Next())
-    r.append({int(r.size()) + 1, q->Fields(1).asString(), q->Fields(2).asFloat(), {}});
+  for (SQLBilancio->First(); !SQLBilancio->Eof(); SQLBilancio->Next())
+    r.append({int(r.size()) + 1, SQLBilancio->Fields(1).asString(), SQLBilancio->Fields(2).asFloat(), {}});
   return r;
 }

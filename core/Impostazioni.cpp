@@ -8,6 +8,7 @@
 #include <QShowEvent>
 
 #include "CFP.h"
+#include "Options.h"
 #include "CFPText.h"
 #include "DBData.h"
 #include "DbQuery.h"
@@ -104,6 +105,7 @@ QList<QComboBox*> homeCombos(QWidget* w) {
 TfrmImpostazioni::TfrmImpostazioni(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmImpostazioni) {
   ui->setupUi(this);
   setObjectName("frmImpostazioni");
+  setWindowState(FormSize);
 
   for (QComboBox* cb : homeCombos(this)) {
     cb->setProperty("tag", cb->objectName().mid(3).toInt());
@@ -171,6 +173,11 @@ QVariant TfrmImpostazioni::option(const QString& name, bool thisPc) {
 
 void TfrmImpostazioni::setOption(const QString& name, const QVariant& value, bool thisPc) {
   if (MCFP) MCFP->SetOptionToDatabase(name, value, thisPc ? QStringLiteral("PC") : QString());
+}
+
+void TfrmImpostazioni::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  FormSize = windowState() & Qt::WindowMaximized ? Qt::WindowMaximized : Qt::WindowNoState;
 }
 
 void TfrmImpostazioni::showEvent(QShowEvent* e) {
@@ -289,21 +296,21 @@ void TfrmImpostazioni::FormShow() {
 
   const QVariant rounding = option("ArrotondaAlPiuVicinoIN_OUT");
   if (rounding.isNull()) {
-    setOption("ArrotondaAlPiuVicinoIN_OUT", "NO");
-    ui->tsArrotonda->setChecked(false);
+    setOption("ArrotondaAlPiuVicinoIN_OUT", OptionDefault("ArrotondaAlPiuVicinoIN_OUT"));
+    ui->tsArrotonda->setChecked(OptionDefault("ArrotondaAlPiuVicinoIN_OUT").toString() == "SI");
   } else {
     ui->tsArrotonda->setChecked(rounding.toString() == "SI");
   }
   setInfoRU();
 
   const QVariant rame = option("KgRame7Anni");
-  ui->eMaxRame->setText(rame.isNull() ? QStringLiteral("28") : rame.toString());
+  ui->eMaxRame->setText(rame.isNull() ? OptionDefault("KgRame7Anni").toString() : rame.toString());
 
   const QVariant demo = option("StazioneDemo");
   if (demo.isNull()) {
-    setOption("StazioneDemo", "ON");
+    setOption("StazioneDemo", OptionDefault("StazioneDemo"));
     const QSignalBlocker block(ui->tsVisSTDemo);
-    ui->tsVisSTDemo->setChecked(true);
+    ui->tsVisSTDemo->setChecked(OptionDefault("StazioneDemo").toString() == "ON");
   } else {
     ui->tsVisSTDemo->setChecked(demo.toString() == "ON");
   }
@@ -332,8 +339,8 @@ void TfrmImpostazioni::FormShow() {
 
   const QVariant anim = option("Animazione", true);
   if (anim.isNull()) {
-    setOption("Animazione", "SI", true);
-    ui->tsAnimazione->setChecked(true);
+    setOption("Animazione", OptionDefault("Animazione"), true);
+    ui->tsAnimazione->setChecked(OptionDefault("Animazione").toString() == "SI");
   } else {
     ui->tsAnimazione->setChecked(anim.toString() == "SI");
   }
@@ -345,8 +352,8 @@ void TfrmImpostazioni::FormShow() {
   ui->ePECPassword->setText(option("PEC_passwd").toString());
   const QVariant nav = option("WebNavigator", true);
   if (nav.isNull()) {
-    setOption("WebNavigator", "EXPLORER", true);
-    ui->tsWebNavigator->setChecked(true);
+    setOption("WebNavigator", OptionDefault("WebNavigator"), true);
+    ui->tsWebNavigator->setChecked(OptionDefault("WebNavigator").toString() == "EXPLORER");
   } else {
     ui->tsWebNavigator->setChecked(nav.toString() == "EXPLORER");
   }
@@ -550,8 +557,8 @@ void TfrmImpostazioni::cbFilterByLuogoClick() {
   QString lng = ui->cbFilterByLuogo->currentData(Qt::UserRole + 2).toString();
   ui->dbLAT->setText(lat);
   ui->dbLNG->setText(lng);
-  if (lat.isEmpty()) lat = Installation().weatherDefaultLat;
-  if (lng.isEmpty()) lng = Installation().weatherDefaultLng;
+  if (lat.isEmpty()) lat = OptionDefault("LuogoMeteoDefLAT").toString();
+  if (lng.isEmpty()) lng = OptionDefault("LuogoMeteoDefLNG").toString();
   setOption("LuogoMeteoDefLuogo", id > 0 ? id : -1);
   setOption("LuogoMeteoDefLAT", lat);
   setOption("LuogoMeteoDefLNG", lng);
@@ -563,7 +570,7 @@ void TfrmImpostazioni::cbFilterByLuogoClick() {
 
 void TfrmImpostazioni::cbGGMeteoSelect() {
   const QString t = ui->cbGGMeteo->currentText();
-  setOption("GGMeteo", t.isEmpty() ? QStringLiteral("OGGI") : t);
+  setOption("GGMeteo", t.isEmpty() ? OptionDefault("GGMeteo") : QVariant(t));
 }
 
 // ---- picture alignment

@@ -73,6 +73,7 @@ class TfrmImpostazioni : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   void done(int r) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 

@@ -406,10 +406,22 @@ bool TfrmLogin::downloadVersion(const QString& fileName, const QString& localFil
   ProgressBar1->show();
   lbProg->show();
   repaint();
+  // Events are pumped while the body arrives: a second click must not start
+  // another download over the file being written.
+  btScaricaAgg->setEnabled(false);
+  own.settings.progress = [this](qint64 received, qint64 expected) {
+    if (expected > 0) WorkMax = expected;
+    const int pos = DownloadPosition(received, WorkMax);
+    ProgressBar1->setValue(pos);
+    if (pos % 2 == 0) lbProg->setText(QString::number(pos) + "/100 %");
+    repaint();
+    QCoreApplication::processEvents();
+  };
   QApplication::setOverrideCursor(Qt::WaitCursor);
   // Bodies of 100 bytes or less are error pages, not setup programs.
   const plat::HttpResult r = http.GetToFile(UpdateFileUrl(cfg.updateServiceUrl, fileName), local, 101);
   QApplication::restoreOverrideCursor();
+  btScaricaAgg->setEnabled(true);
   ProgressBar1->setValue(0);
   ProgressBar1->hide();
   lbProg->hide();

@@ -22,6 +22,7 @@
 #include <QValueAxis>
 
 #include "CFP.h"
+#include "Options.h"
 #include "ChartLook.h"
 #include "DBData.h"
 #include "Forecast.h"
@@ -556,10 +557,11 @@ void TfrmMainMenuSV::UpdateMeteo() {
     if (!ok) d = QString(fallback).replace(',', '.').toDouble();
     return d;
   };
-  const double lat = coordinate(MCFP->GetOptionFromDatabase("LuogoMeteoDefLAT"), Installation().weatherDefaultLat);
-  const double lng = coordinate(MCFP->GetOptionFromDatabase("LuogoMeteoDefLNG"), Installation().weatherDefaultLng);
-  const QVariant dayOpt = MCFP->GetOptionFromDatabase("GGMeteo");
-  const bool today = dayOpt.isNull() || dayOpt.toString() == "OGGI";
+  const double lat =
+      coordinate(MCFP->GetOptionFromDatabase("LuogoMeteoDefLAT"), OptionDefault("LuogoMeteoDefLAT").toString());
+  const double lng =
+      coordinate(MCFP->GetOptionFromDatabase("LuogoMeteoDefLNG"), OptionDefault("LuogoMeteoDefLNG").toString());
+  const bool today = ReadOption("GGMeteo").toString() != "DOMANI";
   const QLocale it(QLocale::Italian, QLocale::Italy);
   const QDate d = today ? QDate::currentDate() : QDate::currentDate().addDays(1);
   const QString title = QString(today ? "Oggi " : "Domani ") + it.dayName(d.dayOfWeek(), QLocale::LongFormat) + " " +

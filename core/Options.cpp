@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "CFP.h"
+#include "Installation.h"
 
 namespace {
 using S = OptionScope;
@@ -15,14 +16,15 @@ const QList<OptionDecl>& OptionCatalogue() {
         {"StileIcone", S::Computer, "N"},
         {"StileIconeSEL", S::Computer, "O"},
         {"Animazione", S::Computer, "SI"},
-        {"WebNavigator", S::Computer, "EDGE"},
+        // What the settings window writes when it finds none.
+        {"WebNavigator", S::Computer, "EXPLORER"},
         // A tax number several companies may share (no duplicate check for it).
         {"CodiceFiscaleEsente", S::Account, ""},
-        // The weather point falls back to whole degrees, as pasted coordinates do.
+        // The weather point without a place is the installation's.
         {"LuogoMeteoDefLuogo", S::Account, {}},
-        {"LuogoMeteoDefLAT", S::Account, "45"},
-        {"LuogoMeteoDefLNG", S::Account, "11"},
-        {"GGMeteo", S::Account, {}},
+        {"LuogoMeteoDefLAT", S::Account, {}, [] { return QVariant(Installation().weatherDefaultLat); }},
+        {"LuogoMeteoDefLNG", S::Account, {}, [] { return QVariant(Installation().weatherDefaultLng); }},
+        {"GGMeteo", S::Account, "OGGI"},
         {"OreGGLavorazione", S::Account, {}},
         {"GGPrimaLavProg", S::Account, {}},
         {"GGDopoLavProg", S::Account, {}},
@@ -36,24 +38,28 @@ const QList<OptionDecl>& OptionCatalogue() {
         {"PEC_MailMitt", S::Account, {}},
         {"PEC_Username", S::Account, {}},
         {"PEC_passwd", S::Account, {}},
-        {"MinTolleranzaENT", S::Account, {}},
-        {"MinTolleranzaUSC", S::Account, {}},
-        {"ArrotondaAlPiuVicinoIN_OUT", S::Account, {}},
+        // No tolerance: clockings are taken as they are.
+        {"MinTolleranzaENT", S::Account, ""},
+        {"MinTolleranzaUSC", S::Account, ""},
+        {"ArrotondaAlPiuVicinoIN_OUT", S::Account, "NO"},
         {"KgRame7Anni", S::Account, "28"},
         {"StazioneDemo", S::Account, "ON"},
         {"VisibleRisorseUmane", S::Account, "ON"},
         {"PWDRisorseUmane", S::Account, {}},
         {"UltimoAggFito", S::Account, {}},
-        {"eINMattSTD", S::Account, {}},
-        {"eOUTMattSDR", S::Account, {}},
-        {"eOreMatSTD", S::Account, {}},
-        {"eINPomSTD", S::Account, {}},
-        {"eOUTPomSDR", S::Account, {}},
-        {"eOrePomSTD", S::Account, {}},
+        // The standard working day of the hours editor.
+        {"eINMattSTD", S::Account, "08:00"},
+        {"eOUTMattSDR", S::Account, "12:00"},
+        {"eOreMatSTD", S::Account, "04:00"},
+        {"eINPomSTD", S::Account, "13:00"},
+        {"eOUTPomSDR", S::Account, "17:00"},
+        {"eOrePomSTD", S::Account, "04:00"},
         {"Liquidita_Tutte", S::Account, {}},
     };
     // The layout of the home panels, one per position.
-    for (int k = 1; k <= 8; ++k) l.append({"cbH" + QString::number(k), S::Computer, {}});
+    const char* panels[] = {"SUPERFICI", "ALERT TRATTAMENTI", "RACCOLTO",    "SCADENZE",
+                            "LAVORAZIONI", "MONITORAGGI",     "COSTI",       "BILANCIO"};
+    for (int k = 1; k <= 8; ++k) l.append({"cbH" + QString::number(k), S::Computer, QString(panels[k - 1])});
     return l;
   }();
   return all;
@@ -72,7 +78,8 @@ const OptionDecl* FindOption(const QString& name) {
 
 QVariant OptionDefault(const QString& name) {
   const OptionDecl* d = FindOption(name);
-  return d ? d->defaultValue : QVariant();
+  if (!d) return {};
+  return d->configuredDefault ? d->configuredDefault() : d->defaultValue;
 }
 
 namespace {

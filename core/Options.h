@@ -13,6 +13,8 @@ struct OptionDecl {
   QString name;
   OptionScope scope = OptionScope::Account;
   QVariant defaultValue;  // null: no default, the reader handles "unset"
+  // A default the installation configures, read when asked (takes precedence).
+  QVariant (*configuredDefault)() = nullptr;
 };
 
 const QList<OptionDecl>& OptionCatalogue();

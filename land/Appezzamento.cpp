@@ -254,6 +254,12 @@ void TfrmAppezzamento::FormShow() {
       gbAffittoAcquisto->setEnabled(false);
     } else {
       fillVarieties();
+      // The plot's documents, for whoever shows them while the editor is open.
+      DbQuery& docs = MDBData->Q("SQLSelDoc");
+      docs.Close();
+      docs.ParamByName("FROM_TABLE").setAsString("APPEZZAMENTO");
+      docs.ParamByName("FROM_ID").setAsInteger(plotId());
+      CustomOpenQuery(docs);
       setBlockReadOnly(FieldIsTrue(q_, "PODERE_OMOGENEO"));
       if (plotId() > 0)
         loadImgDB(imgApp, AccountUtente, "APPEZZAMENTO", keyOf("AZIENDA"), plotId(), "png", "IMG1");

@@ -131,13 +131,15 @@ TfrmMainMenuTerreni::TfrmMainMenuTerreni(QWidget* parent)
   showResetIcon(StileIcone);
   ui->imgResetFiltro->installEventFilter(this);
   connect(ui->imgImportaPC, &QToolButton::clicked, this, &TfrmMainMenuTerreni::imgImportaPCClick);
-  connect(ui->btCreaAppezzamentiPC, &QToolButton::clicked, this, [this] {
-    if (CreaAppezzamentiPC() < 0) return;
-    for (const char* n : {"SQLLuogo", "SQLPodere", "SQLAppezzamento", "SQLPianoColturale"}) {
-      DbQuery& q = Q(n);
-      if (q.Active()) q.Refresh();
-    }
-  });
+  connect(ui->btCreaAppezzamentiPC, &QToolButton::clicked, this, &TfrmMainMenuTerreni::btCreaAppezzamentiPCClick);
+}
+
+void TfrmMainMenuTerreni::btCreaAppezzamentiPCClick() {
+  if (CreaAppezzamentiPC() < 0) return;
+  for (const char* n : {"SQLLuogo", "SQLPodere", "SQLAppezzamento", "SQLPianoColturale"}) {
+    DbQuery& q = Q(n);
+    if (q.Active()) q.Refresh();
+  }
 }
 
 void TfrmMainMenuTerreni::imgImportaPCClick() {

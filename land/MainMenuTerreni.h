@@ -50,6 +50,7 @@ class TfrmMainMenuTerreni : public QDialog {
   void OpenFormLuogo();
   // Asks for the vineyard register and imports it.
   void imgImportaPCClick();
+  void btCreaAppezzamentiPCClick();
   // The plan tab: filter from the combos, one new colour per group, the
   // pictures of the current row, the selection mode.
   void FiltraPC();

@@ -370,6 +370,28 @@ QVariant insertReturning(const QString& table, QVariantMap values) {
   return id;
 }
 
+// The automatic place of municipality m, made when there is none.
+QVariant creaLuogo(const QString& m, const QString& n, const Municipality& mu) {
+  const QVariant luogo = automatic("LUOGO", " AND COD_NAZIONALE_COMUNE = :M", {{"M", m}});
+  if (!luogo.isNull()) return luogo;
+  return insertReturning("LUOGO", {{"ACCOUNT", AccountUtente}, {"CODICE", GetCodice("LUOGO", "AU", "CODICE")},
+                                   {"NOME", ("A_" + n).left(64)}, {"NOME_BREVE", ("A_" + n.left(10)).left(16)},
+                                   {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
+                                   {"LNG", mu.lng}, {"LOCALITA", mu.localita}, {"PROVINCIA", mu.provincia},
+                                   {"CAP", mu.cap}});
+}
+
+// One automatic estate per municipality and company.
+QVariant creaPodere(const QString& m, const QString& n, int z, const QVariant& luogo, const Municipality& mu) {
+  const QVariant podere = automatic("PODERE", " AND COD_NAZIONALE_COMUNE = :M AND AZIENDA = :Z", {{"M", m}, {"Z", z}});
+  if (!podere.isNull()) return podere;
+  return insertReturning("PODERE", {{"ACCOUNT", AccountUtente}, {"CODICE", GetCodice("PODERE", "AU", "CODICE")},
+                                    {"AZIENDA", z}, {"LUOGO", luogo}, {"NOME", ("A-" + n).left(64)},
+                                    {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
+                                    {"LNG", mu.lng}, {"LOCALITA", mu.localita},
+                                    {"PROVINCIA", mu.provincia}, {"CAP", mu.cap}});
+}
+
 }  // namespace
 
 int CreaAppezzamentiPC() {
@@ -387,22 +409,8 @@ int CreaAppezzamentiPC() {
       const QString m = pairs->FieldByName("COD_NAZIONALE_COMUNE").asString();
       const QString n = pairs->FieldByName("NOME_COMUNE").asString();
       const Municipality mu = municipality(m);
-      QVariant luogo = automatic("LUOGO", " AND COD_NAZIONALE_COMUNE = :M", {{"M", m}});
-      if (luogo.isNull())
-        luogo = insertReturning("LUOGO", {{"ACCOUNT", AccountUtente}, {"CODICE", GetCodice("LUOGO", "AU", "CODICE")},
-                                          {"NOME", ("A_" + n).left(64)}, {"NOME_BREVE", ("A_" + n.left(10)).left(16)},
-                                          {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
-                                          {"LNG", mu.lng}, {"LOCALITA", mu.localita}, {"PROVINCIA", mu.provincia},
-                                          {"CAP", mu.cap}});
-      // One automatic estate per municipality and company.
-      QVariant podere =
-          automatic("PODERE", " AND COD_NAZIONALE_COMUNE = :M AND AZIENDA = :Z", {{"M", m}, {"Z", z}});
-      if (podere.isNull())
-        podere = insertReturning("PODERE", {{"ACCOUNT", AccountUtente}, {"CODICE", GetCodice("PODERE", "AU", "CODICE")},
-                                            {"AZIENDA", z}, {"LUOGO", luogo}, {"NOME", ("A-" + n).left(64)},
-                                            {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
-                                            {"LNG", mu.lng}, {"LOCALITA", mu.localita},
-                                            {"PROVINCIA", mu.provincia}, {"CAP", mu.cap}});
+      const QVariant luogo = creaLuogo(m, n, mu);
+      const QVariant podere = creaPodere(m, n, z, luogo, mu);
       auto g = query(
           "SELECT p.RAGGRUPPAMENTO, MIN(p.TIPO_COLTURA) AS TIPO_COLTURA, MIN(p.VARIETA_COLTURA) AS VARIETA_COLTURA,"
           " MIN(p.SESTO_IMPIANTO) AS SESTO_IMPIANTO, MIN(p.DATA_IMPIANTO) AS DATA_IMPIANTO,"

@@ -88,6 +88,11 @@ int seekFile(void* user, curl_off_t offset, int origin) {
   return f->seek(offset) ? CURL_SEEKFUNC_OK : CURL_SEEKFUNC_FAIL;
 }
 
+int onProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t) {
+  static_cast<const HttpSettings*>(user)->progress(qint64(dlnow), qint64(dltotal));
+  return 0;
+}
+
 // Loopback never goes through a proxy; other addresses follow the environment.
 QByteArray noProxyList() {
   QByteArray list = "localhost,127.0.0.1,::1";
@@ -125,6 +130,11 @@ void setup(Easy& e, const HttpSettings& s, const QString& url) {
   // No "Expect: 100-continue" round trip before a PUT body.
   e.headers = curl_slist_append(e.headers, "Expect:");
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, e.headers);
+  if (s.progress) {
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<HttpSettings*>(&s));
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  }
 }
 
 void finish(Easy& e, CURLcode rc, HttpResult& r) {

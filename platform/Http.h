@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 namespace plat {
 
@@ -15,6 +16,9 @@ struct HttpSettings {
   QString userAgent;
   QString caBundle;  // CA file; empty: the system's store
   qint64 maxBodyBytes = 64 * 1024 * 1024;  // a body kept in memory; files on disk have no limit
+  // Called on the calling thread while a body arrives, also between packets,
+  // with the bytes so far and the announced size (0 while unknown).
+  std::function<void(qint64 received, qint64 expected)> progress;
 };
 
 struct HttpResult {

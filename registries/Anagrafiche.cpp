@@ -199,7 +199,7 @@ void TfrmAnagrafiche::setupGrids() {
                                    {ui->eNoteHdw, "NOTE"}});
 
   // Double clicks open the editors.
-  connect(ui->DBGAziende, &QAbstractItemView::doubleClicked, this, [this] { openEditor("TfrmAzienda", ui->DBGAziende); });
+  connect(ui->DBGAziende, &QAbstractItemView::doubleClicked, this, [this] { openAzienda(); });
   connect(ui->DBGOperatori, &QAbstractItemView::doubleClicked, this, [this] {
     DbQuery& q = Q("SQLOperatori");
     if (!hasRows(q)) return;
@@ -219,7 +219,7 @@ void TfrmAnagrafiche::setupGrids() {
   connect(ui->dbgAvversita, &QAbstractItemView::doubleClicked, this,
           [this] { openInPosition("TfrmAvversita", Q("SQLAvversitaANA"), ui->dbgVarietaColtura); });
   connect(ui->dbgFasiF, &QAbstractItemView::doubleClicked, this, [this] { openFase(false); });
-  connect(ui->dbgTipoLavo, &QAbstractItemView::doubleClicked, this, [this] { openTipoLavo(false); });
+  connect(ui->dbgTipoLavo, &QAbstractItemView::doubleClicked, this, [this] { OpenTipoLavo(false); });
   connect(ui->dbgHdw, &QAbstractItemView::doubleClicked, this, [this] { openModuleOn("Hardware2", Q(kSQLHardware)); });
 
   // Moving in a grid refreshes the pictures of its record.
@@ -347,7 +347,9 @@ void TfrmAnagrafiche::openCliFor(bool inserimento) {
   if (RecordEditor::Guard([&] { q.Edit(); })) OpenForm<TfrmCliFor>(ui->DBGCliFor, this);
 }
 
-void TfrmAnagrafiche::openTipoLavo(bool inserimento) {
+void TfrmAnagrafiche::openAzienda() { openEditor("TfrmAzienda", ui->DBGAziende); }
+
+void TfrmAnagrafiche::OpenTipoLavo(bool inserimento) {
   DbQuery& q = Q("SQLTipoLavo");
   if (!inserimento && !hasRows(q)) return;
   if (!RecordEditor::Guard([&] { inserimento ? q.Insert() : q.Edit(); })) return;
@@ -388,7 +390,12 @@ void TfrmAnagrafiche::setupNavigators() {
     };
   };
   const QList<Nav> navs = {
-      {ui->DBNavAziende, "SQLAzienda", startAndOpen("SQLAzienda", "TfrmAzienda", ui->DBGAziende),
+      {ui->DBNavAziende, "SQLAzienda",
+       [this](DbNavigator::Btn b) {
+         DbQuery& q = Q("SQLAzienda");
+         if (b == DbNavigator::nbEdit && !hasRows(q)) return;
+         if (RecordEditor::Guard([&] { b == DbNavigator::nbInsert ? q.Insert() : q.Edit(); })) openAzienda();
+       },
        [this] {
          if (anag::DeleteAzienda(Q("SQLAzienda"))) ui->imgAzienda->clear();
          UpdateImgAzienda();
@@ -438,7 +445,7 @@ void TfrmAnagrafiche::setupNavigators() {
          UpdateImgFasi();
          ui->dbgFasiF->viewport()->update();
        }},
-      {ui->DBNavTipoLavo, "SQLTipoLavo", [this](DbNavigator::Btn b) { openTipoLavo(b == DbNavigator::nbInsert); },
+      {ui->DBNavTipoLavo, "SQLTipoLavo", [this](DbNavigator::Btn b) { OpenTipoLavo(b == DbNavigator::nbInsert); },
        [this] { DeleteTipoLavo(Q("SQLTipoLavo")); }},
       {ui->DBNavHdw, kSQLHardware,
        [this](DbNavigator::Btn b) {

@@ -85,7 +85,8 @@ class TfrmAnagrafiche : public QDialog {
   void openModuleOn(const QString& module, plat::DbQuery& q);
   void openFase(bool inserimento);
   void openCliFor(bool inserimento);
-  void openTipoLavo(bool inserimento);
+  void OpenTipoLavo(bool inserimento);
+  void openAzienda();
   void showProgramPicture(QLabel* label, const QString& file);
   void hidePortal();
   // The portal is asked twice: the first answer sets its session, the second shows the page.

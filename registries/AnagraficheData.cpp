@@ -329,10 +329,10 @@ bool PrintRiepilogoATR(const QString& filter, const QString& pdf) {
       plat::ShowMessage("Nessun Record Trovato");
       return false;
     }
-    plat::Report r;
-    if (!r.LoadTemplate("Reports\\RiepilogoATR.rtm")) return false;
-    r.SetPipeline("dbpATR", &q);
-    return printTo(r, pdf);
+    plat::Report ppATR;
+    if (!ppATR.LoadTemplate("Reports\\RiepilogoATR.rtm")) return false;
+    ppATR.SetPipeline("dbpATR", &q);
+    return printTo(ppATR, pdf);
   } catch (const DbError& e) {
     plat::ShowMessage("Errore " + e.text());
     return false;

@@ -158,8 +158,8 @@ void TfrmHardware2::FormShow() {
 
 void TfrmHardware2::setSensori() {
   fgAggAccOnBoard = false;
-  loadImg(imgModello, ModelImage(text("MODELLO")));
-  loadImg(imgConnessione, ConnectionImage(text("CONNESSIONE")));
+  loadImgModello(text("MODELLO"));
+  loadImgConnessione(text("CONNESSIONE"));
   const QString list = text("ACCE_ONBOARD");
   for (int i = 0; i < sensorBoxes.size(); ++i) {
     sensorBoxes[i]->setChecked(HasSensor(list, Sensors()[i].code));
@@ -201,7 +201,7 @@ void TfrmHardware2::cbModelloSelect() {
   const QString model = cbModello->currentText();
   if (!StartEditing()) return;
   if (!Guard([&] { q_.FieldByName("MODELLO").setValue(TextOrNull(model)); })) return;
-  loadImg(imgModello, ModelImage(model));
+  loadImgModello(model);
   const ModelPreset p = PresetOfModel(model);
   gbVisteTLC->setVisible(p.viewsBox);
   // Boxes cleared first, then ticked in the preset's order, each as a click.
@@ -232,7 +232,13 @@ void TfrmHardware2::cbConnessioneSelect() {
   if (!StartEditing()) return;
   const QString c = cbConnessione->currentText();
   Guard([&] { q_.FieldByName("CONNESSIONE").setValue(TextOrNull(c)); });
-  loadImg(imgConnessione, ConnectionImage(c));
+  loadImgConnessione(c);
+}
+
+void TfrmHardware2::loadImgModello(const QString& model) { loadImg(imgModello, ModelImage(model)); }
+
+void TfrmHardware2::loadImgConnessione(const QString& connection) {
+  loadImg(imgConnessione, ConnectionImage(connection));
 }
 
 void TfrmHardware2::cbLuogoClick() { creaCodice(); }

@@ -73,6 +73,8 @@ class TfrmHardware2 : public RecordEditor {
   void setSwitch(plat::ToggleSwitch* ts, bool on);
   void upsertAlert(int type, const QDate& date);
   void loadImg(QLabel* l, const QString& file, const QString& folder = "Hardware");
+  void loadImgModello(const QString& model);
+  void loadImgConnessione(const QString& connection);
   std::unique_ptr<Ui::TfrmHardware2> ui;
   plat::DbQuery& q_;
   plat::DbQuery aziende_, luoghi_;

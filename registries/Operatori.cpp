@@ -21,6 +21,7 @@
 #include "RegistryEdit.h"
 #include "Storage.h"
 #include "VCLEdit.h"
+#include "VCLGrid.h"
 #include "ui_Operatori.h"
 
 using plat::DbError;
@@ -192,6 +193,20 @@ void TfrmOperatori::init() {
   docLayout->addWidget(DBNavDoc, 0, 0);
   docLayout->addWidget(dbgSelDoc, 1, 0);
   dbgSelDoc->setDataSource(&docs);
+  dbgSelDoc->setColumns({"TIPO_DOCUMENTO", "DATA_SCADENZA", "IMPORTO", "NOTE", "FORMATO_FILE"},
+                        {"Tipo Doc.", "Data Scad.", "Importo", "Note", "Doc"});
+  SetColorGrid(dbgSelDoc, "DATA_SCADENZA", "DEADLINE", "DOCUMENTI");
+  auto openDoc = [&docs](int row) {
+    if (row < 0 || row >= docs.RecordCount()) return;
+    Guard([&] {
+      docs.setRecNo(row + 1);
+      ShowDoc(docs, nullptr, docs.FieldByName("FORMATO_FILE").asString());
+    });
+  };
+  connect(dbgSelDoc, &QAbstractItemView::doubleClicked, this, [openDoc](const QModelIndex& i) { openDoc(i.row()); });
+  connect(dbgSelDoc, &QAbstractItemView::clicked, this, [openDoc](const QModelIndex& i) {
+    if (i.column() == 4) openDoc(i.row());
+  });
   DBNavDoc->setDataSource(&docs);
   DBNavDoc->setVisibleButtons({plat::DbNavigator::nbInsert, plat::DbNavigator::nbDelete, plat::DbNavigator::nbEdit});
   DBNavDoc->setBeforeAction([this, &docs](plat::DbNavigator::Btn b) {

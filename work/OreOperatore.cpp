@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "CFP.h"
+#include "Options.h"
 #include "CFPText.h"
 #include "DBData.h"
 #include "LandLists.h"
@@ -149,8 +150,8 @@ void TfrmOreOperatore::showEvent(QShowEvent* e) {
 }
 
 QString TfrmOreOperatore::loadStd(int i) const {
-  const QString v = MCFP->GetOptionFromDatabase(ore::kStdOptions[i].name).toString();
-  return v.isEmpty() ? QString(ore::kStdOptions[i].def) : v;
+  const QString v = ReadOption(ore::kStdOptions[i]).toString();
+  return v.isEmpty() ? OptionDefault(ore::kStdOptions[i]).toString() : v;
 }
 
 void TfrmOreOperatore::Prepare() {
@@ -618,7 +619,7 @@ bool TfrmOreOperatore::SetStandard(int i, const QString& text) {
   const int half = i < 3 ? 0 : 3;
   const QString h = ore::PairHours(std_[half], std_[half + 1]);
   if (!h.isEmpty() && i != half + 2) std_[half + 2] = h;
-  for (int k = 0; k < 6; ++k) MCFP->SetOptionToDatabase(ore::kStdOptions[k].name, std_[k]);
+  for (int k = 0; k < 6; ++k) MCFP->SetOptionToDatabase(ore::kStdOptions[k], std_[k]);
   return true;
 }
 

@@ -80,13 +80,8 @@ QString NoteColor(const QString& note);
 QString OreGGColor(const QTime& t, int lowerMark, int upperMark);
 QString HourKindColor(const QString& kind);
 
-// Standard hours: option names and defaults.
-struct StdOption {
-  const char* name;
-  const char* def;
-};
-inline constexpr StdOption kStdOptions[6] = {{"eINMattSTD", "08:00"}, {"eOUTMattSDR", "12:00"},
-                                             {"eOreMatSTD", "04:00"}, {"eINPomSTD", "13:00"},
-                                             {"eOUTPomSDR", "17:00"}, {"eOrePomSTD", "04:00"}};
+// Standard hours: option names (their defaults are in the options catalogue).
+inline constexpr const char* kStdOptions[6] = {"eINMattSTD", "eOUTMattSDR", "eOreMatSTD",
+                                               "eINPomSTD",  "eOUTPomSDR",  "eOrePomSTD"};
 
 }  // namespace ore

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QResizeEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -12,6 +14,7 @@
 #include "CFP.h"
 #include "CFPText.h"
 #include "Impostazioni.h"
+#include "Options.h"
 #include "WebFixture.h"
 #include "Widgets.h"
 
@@ -213,6 +216,64 @@ TEST_F(ImpostazioniTest, TolerancesMailAndWeatherPlace) {
   places->setCurrentIndex(0);
   w.cbFilterByLuogoClick();
   EXPECT_EQ(stored("LuogoMeteoDefLuogo").toString(), "-1");
+}
+
+// The forecast day: no choice shown while nothing is stored (the readers then
+// take the catalogue's day); an empty choice stores that day.
+TEST_F(ImpostazioniTest, ForecastDayUnsetShowsNoChoice) {
+  struct Case {
+    QVariant stored;  // null: no row
+    QString shown;
+  };
+  const QList<Case> cases = {{QVariant(), ""}, {"DOMANI", "DOMANI"}, {"OGGI", "OGGI"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored.toString().toStdString());
+    Exec(main(), "DELETE FROM OPZIONI");
+    Exec(main(), "INSERT INTO OPZIONI (ACCOUNT, PARAM_NAME, PARAM_VALUE) VALUES (200, 'GGMeteo', 'DOMANI')");
+    if (!c.stored.isNull()) addOption("GGMeteo", c.stored.toString());
+    TfrmImpostazioni w;
+    w.show();
+    EXPECT_EQ(child<QComboBox>(w, "cbGGMeteo")->currentText(), c.shown);
+    EXPECT_EQ(count("GGMeteo"), c.stored.isNull() ? 1 : 2);  // showing writes nothing
+  }
+  TfrmImpostazioni w;
+  w.show();
+  QComboBox* day = child<QComboBox>(w, "cbGGMeteo");
+  day->setCurrentIndex(day->findText("DOMANI"));
+  emit day->activated(day->currentIndex());
+  EXPECT_EQ(stored("GGMeteo").toString(), "DOMANI");
+  day->setCurrentIndex(0);
+  emit day->activated(0);
+  EXPECT_EQ(stored("GGMeteo").toString(), OptionDefault("GGMeteo").toString());
+  EXPECT_EQ(stored("GGMeteo", false, 200).toString(), "DOMANI");
+}
+
+// Maximised or not, the next settings window opens as the last one was left.
+TEST_F(ImpostazioniTest, KeepsTheWindowStateOfTheLastOpening) {
+  const Qt::WindowState saved = FormSize;
+  FormSize = Qt::WindowNoState;
+  {
+    TfrmImpostazioni w;
+    w.show();
+    EXPECT_FALSE(w.windowState() & Qt::WindowMaximized);
+    w.showMaximized();
+    QCoreApplication::processEvents();
+    QResizeEvent ev(w.size(), w.size());
+    QCoreApplication::sendEvent(&w, &ev);
+    EXPECT_EQ(FormSize, Qt::WindowMaximized);
+  }
+  {
+    TfrmImpostazioni w;
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    w.show();
+    w.showNormal();
+    QResizeEvent ev(w.size(), w.size());
+    QCoreApplication::sendEvent(&w, &ev);
+    EXPECT_EQ(FormSize, Qt::WindowNoState);
+  }
+  TfrmImpostazioni w;
+  EXPECT_FALSE(w.windowState() & Qt::WindowMaximized);
+  FormSize = saved;
 }
 
 TEST_F(ImpostazioniTest, HumanResourcesProtection) {

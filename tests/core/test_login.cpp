@@ -12,10 +12,13 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
+#include <memory>
 
 #include "CFP.h"
 #include "DBData.h"
 #include "Installation.h"
+#include "LoopbackServer.h"
 #include "Login.h"
 #include "MainMenuSV.h"
 #include "SmtpSink.h"
@@ -430,6 +433,69 @@ TEST_F(LoginWindow, DownloadHandsTheSetupToTheUpdaterAndCloses) {
   EXPECT_EQ(d.result(), QDialog::Rejected);
   EXPECT_EQ(AccountUtente, 0);
   EXPECT_TRUE(child<QProgressBar>("ProgressBar1")->isHidden());
+}
+
+// The setup program arrives in ten pieces a few milliseconds apart: the bar
+// and its label follow it, and the dialog keeps handling events meanwhile.
+TEST_F(LoginWindow, TheDownloadMovesTheBarInStepsAndKeepsTheDialogLive) {
+  const QByteArray setup = "MZ" + QByteArray(40 * 1024 - 2, 'x');
+  testsupport::LoopbackServerThread slow([setup](QTcpSocket* s) {
+    QObject::connect(s, &QTcpSocket::readyRead, s, [s, setup] {
+      if (!s->readAll().contains("\r\n\r\n")) return;
+      s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(setup.size()) +
+               "\r\nConnection: close\r\n\r\n");
+      auto* t = new QTimer(s);
+      auto sent = std::make_shared<int>(0);
+      QObject::connect(t, &QTimer::timeout, s, [s, t, setup, sent] {
+        const int piece = setup.size() / 10;
+        s->write(setup.mid(*sent, piece));
+        *sent += piece;
+        if (*sent >= setup.size()) {
+          t->stop();
+          s->disconnectFromHost();
+        }
+      });
+      t->start(40);
+    });
+  });
+  status("2.6.0");
+  TfrmLogin& d = open();
+  Installation().updateServiceUrl = "http://127.0.0.1:" + QString::number(slow.port());
+  auto* bar = child<QProgressBar>("ProgressBar1");
+  auto* label = child<QLabel>("lbProg");
+  QList<int> positions;
+  QStringList labels;
+  QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int v) {
+    if (v > 0) positions << v;
+    if (label->isVisible()) labels << label->text();
+  });
+  int ticks = 0;
+  bool buttonEnabledMeanwhile = true;
+  QTimer beat;
+  QObject::connect(&beat, &QTimer::timeout, [&] {
+    ++ticks;
+    buttonEnabledMeanwhile = buttonEnabledMeanwhile && child<QPushButton>("btScaricaAgg")->isEnabled();
+  });
+  beat.start(10);
+
+  EXPECT_TRUE(d.downloadVersion("SolvartaSetup.exe"));
+  beat.stop();
+  EXPECT_GE(positions.size(), 5) << positions.size();
+  EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+  ASSERT_FALSE(positions.isEmpty());
+  EXPECT_LT(positions.first(), 50);
+  EXPECT_EQ(positions.last(), 100);
+  EXPECT_TRUE(labels.contains("100/100 %")) << labels.join(" | ").toStdString();
+  const QRegularExpression even("^\\d*[02468]/100 %$");
+  for (const QString& l : labels) EXPECT_TRUE(even.match(l).hasMatch()) << l.toStdString();
+  EXPECT_GE(ticks, 5);
+  EXPECT_FALSE(buttonEnabledMeanwhile);  // no second download over the first
+  EXPECT_TRUE(bar->isHidden());
+  EXPECT_TRUE(label->isHidden());
+  EXPECT_TRUE(child<QPushButton>("btScaricaAgg")->isEnabled());
+  QFile f(setupPath());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), setup);
 }
 
 TEST_F(LoginWindow, AShortOrFailedDownloadStartsNoUpdater) {

@@ -26,6 +26,7 @@
 #include "ChartLook.h"
 #include "MainMenuSV.h"
 #include "Modules.h"
+#include "Options.h"
 #include "Styles.h"
 #include "WebFixture.h"
 #include "Widgets.h"
@@ -227,6 +228,42 @@ TEST_F(MainPanelsTest, TomorrowsForecastOfThePlace) {
   ASSERT_EQ(msgs.log.size(), 1);
   EXPECT_TRUE(msgs.last().startsWith("Controllo Previsioni del tempo: impossibile connettersi\r\n"));
   EXPECT_EQ(label(w, "lbTempMin"), "15° C");
+}
+
+// A place without coordinates or forecast day: the point the installation
+// configures, today's forecast, whether the options are missing or empty.
+TEST_F(MainPanelsTest, WeatherOptionsNotSetTakeTheCatalogueDefaults) {
+  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (501, 100, 'CASALE', 'CAS')");
+  Installation().weatherDefaultLat = "44.1000000";
+  Installation().weatherDefaultLng = "10.2500000";
+  stub.setFile("/v3/wx/forecast/daily/5day", reply);
+  const QLocale it(QLocale::Italian, QLocale::Italy);
+  const QDate today = QDate::currentDate();
+  const QString todayTitle =
+      ("Oggi " + it.dayName(today.dayOfWeek()) + " " + it.toString(today, QLocale::ShortFormat)).toUpper();
+  struct Case {
+    const char* what;
+    QStringList stored;  // name=value pairs besides the place
+  };
+  const QList<Case> cases = {{"nothing stored", {}},
+                             {"empty texts", {"LuogoMeteoDefLAT=", "LuogoMeteoDefLNG=", "GGMeteo="}},
+                             {"another account's", {"200:LuogoMeteoDefLAT=40,5", "200:GGMeteo=DOMANI"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec(main(), "DELETE FROM OPZIONI");
+    option("LuogoMeteoDefLuogo", "501");
+    for (const QString& pair : c.stored) {
+      const int account = pair.startsWith("200:") ? 200 : 100;
+      const QString p = account == 200 ? pair.mid(4) : pair;
+      option(p.section('=', 0, 0), p.section('=', 1), account);
+    }
+    stub.clearRequests();
+    TfrmMainMenuSV w;
+    w.UpdateMeteo();
+    EXPECT_TRUE(label(w, "lbMeteoMain").startsWith(todayTitle)) << label(w, "lbMeteoMain").toStdString();
+    ASSERT_EQ(stub.log().size(), 1);
+    EXPECT_TRUE(stub.log()[0].contains("geocode=44.1000000,10.2500000&")) << stub.log()[0].toStdString();
+  }
 }
 
 }  // namespace

@@ -179,6 +179,27 @@ TEST_F(AppezzamentoTest, AHomogeneousEstatesBlockIsReadOnly) {
   q2.Cancel();
 }
 
+// Showing a stored plot opens its documents: its own, not another table's
+// record with the same number, nor another account's.
+TEST_F(AppezzamentoTest, ShowingAPlotOpensItsDocuments) {
+  const QString ins = "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO) "
+                      "VALUES (?, ?, 1, ?, ?, ?)";
+  Exec(main(), ins, {41, 100, "APPEZZAMENTO", 11, "MAPPA CATASTALE"});
+  Exec(main(), ins, {42, 100, "APPEZZAMENTO", 11, "CONTRATTO"});
+  Exec(main(), ins, {43, 100, "PODERE", 11, "DEL PODERE"});
+  Exec(main(), ins, {44, 200, "APPEZZAMENTO", 11, "ALTRO ACCOUNT"});
+  Exec(main(), ins, {45, 100, "APPEZZAMENTO", 12, "ALTRO PLOT"});
+  DbQuery& q = plots(11);
+  TfrmAppezzamento f;
+  f.show();
+  DbQuery& docs = data->Q("SQLSelDoc");
+  ASSERT_TRUE(docs.Active());
+  QStringList seen;
+  for (docs.First(); !docs.Eof(); docs.Next()) seen << docs.FieldByName("TIPO_DOCUMENTO").asString();
+  EXPECT_EQ(seen, QStringList({"MAPPA CATASTALE", "CONTRATTO"}));
+  q.Cancel();
+}
+
 TEST_F(AppezzamentoTest, ZoomStopsAtItsBoundsAndReachesTheEstateAndPlaceOfThisAccount) {
   DbQuery& q = plots(11);
   TfrmAppezzamento f;

@@ -725,4 +725,46 @@ TEST_F(OperatoriTest, ADocumentTheDatabaseRefusesToDeleteIsToldAndKept) {
   EXPECT_EQ(Count("DOCUMENTI", "ID = 30"), 1);
 }
 
+// The documents box lists what a user reads: type, due date, amount, note and
+// the document icon, coloured by due date; a double click, or a click on the
+// icon, opens the document of that row.
+TEST_F(OperatoriTest, TheDocumentsGridShowsTheDocumentsAndOpensThem) {
+  const QDate past = QDate::currentDate().addDays(-5);
+  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO, DATA_SCADENZA, "
+               "FORMATO_FILE, CARICATO_FILE) VALUES (31, 100, 1, 'OPERATORI', 10, 'PATENTINO', ?, '', 'TRUE')",
+       {past});
+  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO, FORMATO_FILE) "
+               "VALUES (32, 100, 1, 'OPERATORI', 10, 'CONTRATTO', '.pdf')");
+  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO) "
+               "VALUES (33, 200, 51, 'OPERATORI', 10, 'ALTRO ACCOUNT')");
+  auto f = editor(10);
+  plat::DbGrid* grid = f->dbgSelDoc;
+  QStringList titles;
+  for (int c = 0; c < grid->model()->columnCount(); ++c)
+    if (!grid->isColumnHidden(c)) titles << grid->model()->headerData(c, Qt::Horizontal).toString();
+  EXPECT_EQ(titles, QStringList({"Tipo Doc.", "Data Scad.", "Importo", "Note", "Doc"}));
+  ASSERT_EQ(grid->model()->rowCount(), 2);
+  EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "PATENTINO");
+  EXPECT_EQ(grid->model()->index(1, 0).data().toString(), "CONTRATTO");
+  ASSERT_TRUE(grid->hasDrawHook());
+  plat::GridCell due = grid->cellAt(0, 1), none = grid->cellAt(1, 1), icon = grid->cellAt(0, 4);
+  grid->runDrawHook(due);
+  grid->runDrawHook(none);
+  grid->runDrawHook(icon);
+  EXPECT_NE(due.fontColor, none.fontColor);  // a past due date stands out
+  EXPECT_EQ(icon.iconIndex, 4);
+
+  // Row 1 has no file kind: the user is told, whichever way it is opened.
+  msgs.clear();
+  emit grid->doubleClicked(grid->model()->index(0, 0));
+  EXPECT_EQ(msgs.texts(), QStringList{"Documento NON TROVATO"});
+  msgs.clear();
+  emit grid->clicked(grid->model()->index(0, 4));
+  EXPECT_EQ(msgs.texts(), QStringList{"Documento NON TROVATO"});
+  msgs.clear();
+  emit grid->clicked(grid->model()->index(0, 0));  // not the icon
+  EXPECT_TRUE(msgs.log.isEmpty());
+  EXPECT_EQ(Count("DOCUMENTI"), 3);
+}
+
 }  // namespace

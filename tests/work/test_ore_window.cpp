@@ -22,6 +22,8 @@
 #include "OreData.h"
 #include "OreOpener.h"
 #include "OreOperatore.h"
+#include "OreRules.h"
+#include "Options.h"
 #include "RegisterWork.h"
 #include "TestSupport.h"
 #include "Widgets.h"
@@ -186,6 +188,26 @@ TEST_F(OreWindowTest, FreshWindowRefusesKeysWithNothingChosen) {
   AccountUtente = 200;
   EXPECT_EQ(MCFP->GetOptionFromDatabase("eINMattSTD").toString(), "06:00");
   AccountUtente = 100;
+}
+
+// The standard day shown with nothing stored, or with empty texts stored
+// for the account, is the options catalogue's, in every field.
+TEST_F(OreWindowTest, StandardDayNotSetIsTheCatalogues) {
+  for (bool emptyStored : {false, true}) {
+    SCOPED_TRACE(emptyStored ? "empty texts" : "nothing stored");
+    Exec(main(), "DELETE FROM OPZIONI");
+    for (const char* name : ore::kStdOptions) {
+      Exec(main(), "INSERT INTO OPZIONI (ACCOUNT, PARAM_NAME, PARAM_VALUE) VALUES (200, ?, '11:11')", {name});
+      if (emptyStored)
+        Exec(main(), "INSERT INTO OPZIONI (ACCOUNT, PARAM_NAME, PARAM_VALUE) VALUES (100, ?, '')", {name});
+    }
+    auto w = Open("DIPENDENTI");
+    emit C<QPushButton>(w.get(), "btVediStandard")->clicked();
+    for (const char* name : ore::kStdOptions) {
+      EXPECT_FALSE(OptionDefault(name).toString().isEmpty()) << name;
+      EXPECT_EQ(C<QLineEdit>(w.get(), name)->text(), OptionDefault(name).toString()) << name;
+    }
+  }
 }
 
 TEST_F(OreWindowTest, ContractorPricesAndTypes) {
