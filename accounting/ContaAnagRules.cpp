@@ -78,7 +78,7 @@ QString BenzineSQL() {
          acquistata + " AS QTA_ACQUISTATA, b.QTA_ASSEGNATA - " + acquistata +
          " AS QTA_RIMANENTE"
          " FROM BENZINE b LEFT JOIN AZIENDA z ON z.ID = b.AZIENDA AND z.ACCOUNT = b.ACCOUNT"
-         " LEFT JOIN ARTICOLI r ON r.ID = b.ARTICOLO"
+         " LEFT JOIN ARTICOLI r ON r.ID = b.ARTICOLO AND r.ACCOUNT = b.ACCOUNT"
          " WHERE b.ACCOUNT = :ACCOUNT";
 }
 

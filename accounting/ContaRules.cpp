@@ -60,7 +60,7 @@ QStringList TipiDocSenzaScelta(bool tutti) {
 }
 
 QString DocListSQL(const DocFilter& f, QVariantMap& params) {
-  QString where = " WHERE d.ACCOUNT = :ACCOUNT";
+  QString where;
   if (!f.tipo.isEmpty()) {
     where += " AND d.TIPO_DOC = :TIPO_DOC";
     params.insert("TIPO_DOC", f.tipo);
@@ -93,8 +93,8 @@ QString DocListSQL(const DocFilter& f, QVariantMap& params) {
          " CASE WHEN h.TIPO_DOC IN " + contabili + " THEN h.TOTALE_DOCUMENTO - COALESCE(p.PAGATO, 0) END"
          " AS TOT_RESIDUO"
          " FROM (SELECT d.NUMERO_DOC_INTERNO, MIN(d.ID) AS ID_TESTA, COUNT(d.ATTREZZATURA) AS N_ATR"
-         " FROM DOCUMENTI_GEST d" + where + " GROUP BY d.NUMERO_DOC_INTERNO) g"
-         " JOIN DOCUMENTI_GEST h ON h.ID = g.ID_TESTA"
+         " FROM DOCUMENTI_GEST d WHERE d.ACCOUNT = :ACCOUNT" + where + " GROUP BY d.NUMERO_DOC_INTERNO) g"
+         " JOIN DOCUMENTI_GEST h ON h.ID = g.ID_TESTA AND h.ACCOUNT = :ACCOUNT"
          " LEFT JOIN ANACLIFOR cf ON cf.ID = h.CLI_FOR AND cf.ACCOUNT = h.ACCOUNT"
          " LEFT JOIN AZIENDA az ON az.ID = h.AZIENDA AND az.ACCOUNT = h.ACCOUNT"
          " LEFT JOIN (SELECT s.NUMERO_DOC_INTERNO, SUM(s.IMPORTO_RATA) AS PAGATO FROM SCADENZIARIO s"

@@ -3,6 +3,7 @@
 #include <QMap>
 #include <algorithm>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -26,28 +27,8 @@ QVariant orNull(const QVariant& v, const QVariant& null) {
   return v;
 }
 
-void bind(DbQuery& q, const QVariantMap& params) {
-  if (q.hasParam("ACCOUNT")) q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
-}
-
-int exec(const QString& sql, const QVariantMap& params) {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
-  bind(q, params);
-  q.ExecSQL();
-  return q.RowsAffected();
-}
-
-// A query opened on the main transaction; the caller reads it.
-void open(DbQuery& q, const QString& sql, const QVariantMap& params) {
-  q.setSQL(sql);
-  bind(q, params);
-  q.Open();
-}
-
 const char* kColonne =
-    "ACCOUNT, DESCRIZIONE, AZIENDA, ATTREZZATURA, PODERE, TIPO_SCADENZA, TIPO_INSERIMENTO, TIPO_DOC, NUMERO_DOC,"
+    "DESCRIZIONE, AZIENDA, ATTREZZATURA, PODERE, TIPO_SCADENZA, TIPO_INSERIMENTO, TIPO_DOC, NUMERO_DOC,"
     " DATA_DOC, NUMERO_DOC_INTERNO, CLI_FOR, TASSO_INTERESSE_ANNO, DURATA_ANNI, NUMERO_PAGAMENTI_ANNO, PERIODICITA,"
     " DES_RATA, DATA_INIZIO_PAGAMENTO, DATA_FINE, DATA_SCADENZA, IMPORTO_RATA, RATA_MAX_IMP, NUMERO_RATE_TOTALI,"
     " NUMERO_RATA, IMPORTO_INIZIALE, RATA_CAPITALE, RATA_INTERESSI, IMPORTO_RESIDUO, RATA_FINALE";
@@ -87,58 +68,49 @@ void scriviRate(const QString& ndi, const TestaML& t, const PianoML& p) {
   const QStringList cols = QString(kColonne).split(", ");
   QStringList sets, marks;
   for (const QString& c : cols) {
-    if (c == "ACCOUNT") continue;
     sets << c + " = :" + c;
+    marks << ":" + c;
   }
-  for (const QString& c : cols) marks << ":" + c;
   const QString upd = "UPDATE PIANO_FINANZIARIO SET " + sets.join(", ") +
                       " WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI AND NUMERO_RATA = :NUMERO_RATA";
-  const QString ins = "INSERT INTO PIANO_FINANZIARIO (" + QString(kColonne) + ") VALUES (" + marks.join(", ") + ")";
-  DbQuery u(&MDBData->FDConnection, &MDBData->FDTransaction), i(&MDBData->FDConnection, &MDBData->FDTransaction);
-  u.setSQL(upd);
-  i.setSQL(ins);
+  const QString ins =
+      "INSERT INTO PIANO_FINANZIARIO (ACCOUNT, " + QString(kColonne) + ") VALUES (:ACCOUNT, " + marks.join(", ") + ")";
   for (const RataML& r : p.rate) {
     // The driver cannot bind null to a required date: it would write a day of 1858.
     if (!r.scadenza.isValid()) throw plat::DbError("Data di scadenza mancante per la rata " + r.des);
     QVariantMap v = valoriRata(ndi, t, p, r);
     v["NDI"] = ndi;
-    bind(u, v);
-    u.ExecSQL();
-    if (u.RowsAffected() > 0) continue;  // the payment date stays as it was
+    if (accsql::Exec(upd, v) > 0) continue;  // the payment date stays as it was
     v.remove("NDI");
-    bind(i, v);
-    i.ExecSQL();
+    accsql::Exec(ins, v);
   }
 }
 
 QList<int> idsOltre(const QString& ndi, int n, bool soloPagate) {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  open(q,
-       "SELECT ID, NUMERO_RATA, DATA_PAGAMENTO FROM PIANO_FINANZIARIO WHERE ACCOUNT = :ACCOUNT"
-       " AND NUMERO_DOC_INTERNO = :NDI",
-       {{"NDI", ndi}});
+  const auto rows = accsql::Rows(
+      "SELECT ID, NUMERO_RATA, DATA_PAGAMENTO FROM PIANO_FINANZIARIO WHERE ACCOUNT = :ACCOUNT"
+      " AND NUMERO_DOC_INTERNO = :NDI",
+      {{"NDI", ndi}});
   QList<int> out;
-  for (q.First(); !q.Eof(); q.Next()) {
+  for (const accsql::Row& r : rows) {
     bool ok = false;
-    const int nr = q.FieldByName("NUMERO_RATA").asString().trimmed().toInt(&ok);
+    const int nr = r.value("NUMERO_RATA").toString().trimmed().toInt(&ok);
     if (ok && nr <= n) continue;
-    if (soloPagate && q.FieldByName("DATA_PAGAMENTO").isNull()) continue;
-    out << q.FieldByName("ID").asInteger();
+    if (soloPagate && r.value("DATA_PAGAMENTO").isNull()) continue;
+    out << r.value("ID").toInt();
   }
   return out;
 }
 }  // namespace
 
 bool MutuoGiaInserito(int azienda, double importo, const QDate& inizio, const QVariant& cliFor) {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
   const bool cf = cliFor.isValid() && !cliFor.isNull();
-  open(q,
-       QString("SELECT COUNT(*) FROM PIANO_FINANZIARIO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
-               " AND IMPORTO_INIZIALE = :IMP AND DATA_INIZIO_PAGAMENTO = :INIZIO AND ") +
-           (cf ? "CLI_FOR = :CF" : "CLI_FOR IS NULL"),
-       cf ? QVariantMap{{"AZ", azienda}, {"IMP", importo}, {"INIZIO", inizio}, {"CF", cliFor}}
-          : QVariantMap{{"AZ", azienda}, {"IMP", importo}, {"INIZIO", inizio}});
-  return !q.IsEmpty() && q.Fields(0).asInteger() > 0;
+  return accsql::Scalar(QString("SELECT COUNT(*) FROM PIANO_FINANZIARIO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
+                                " AND IMPORTO_INIZIALE = :IMP AND DATA_INIZIO_PAGAMENTO = :INIZIO AND ") +
+                            (cf ? "CLI_FOR = :CF" : "CLI_FOR IS NULL"),
+                        cf ? QVariantMap{{"AZ", azienda}, {"IMP", importo}, {"INIZIO", inizio}, {"CF", cliFor}}
+                           : QVariantMap{{"AZ", azienda}, {"IMP", importo}, {"INIZIO", inizio}})
+             .toInt() > 0;
 }
 
 int RatePagateOltre(const QString& ndi, int n) { return int(idsOltre(ndi, n, true).size()); }
@@ -148,12 +120,11 @@ void ScriviPianoML(const QString& ndi, const TestaML& t, const PianoML& p) {
   scriviRate(ndi, t, p);
   // A shortened schedule leaves no instalment above its new count.
   for (int id : idsOltre(ndi, p.n, false))
-    exec("DELETE FROM PIANO_FINANZIARIO WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", id}});
+    accsql::Exec("DELETE FROM PIANO_FINANZIARIO WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", id}});
   work.commit();
 }
 
 QList<GruppoAffitto> LeggiAffitti(int azienda) {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
   QVariantMap params;
   QString sql =
       "SELECT a.AZIENDA, a.PODERE, p.NOME AS NOME_PODERE, a.FORNITORE, f.NOME_BREVE AS NOME_FOR, a.DATA_PRIMO_PAG,"
@@ -169,22 +140,21 @@ QList<GruppoAffitto> LeggiAffitti(int azienda) {
   sql +=
       " GROUP BY a.AZIENDA, a.PODERE, p.NOME, a.FORNITORE, f.NOME_BREVE, a.DATA_PRIMO_PAG, a.PERIODICITA_PAGAMENTO,"
       " a.DATA_SCAD_CONTR_MUTUO ORDER BY a.AZIENDA, a.PODERE";
-  open(q, sql, params);
   QList<GruppoAffitto> out;
-  for (q.First(); !q.Eof(); q.Next()) {
+  for (const accsql::Row& r : accsql::Rows(sql, params)) {
     GruppoAffitto g;
-    g.azienda = q.FieldByName("AZIENDA").asInteger();
-    g.podere = q.FieldByName("PODERE").asInteger();
-    g.nomePodere = q.FieldByName("NOME_PODERE").asString();
+    g.azienda = r.value("AZIENDA").toInt();
+    g.podere = r.value("PODERE").toInt();
+    g.nomePodere = r.value("NOME_PODERE").toString();
     // A supplier no longer in the registry is no counterparty.
-    if (!q.FieldByName("NOME_FOR").isNull()) {
-      g.fornitore = q.FieldByName("FORNITORE").asInteger();
-      g.nomeFornitore = q.FieldByName("NOME_FOR").asString();
+    if (!r.value("NOME_FOR").isNull()) {
+      g.fornitore = r.value("FORNITORE").toInt();
+      g.nomeFornitore = r.value("NOME_FOR").toString();
     }
-    g.primoPag = q.FieldByName("DATA_PRIMO_PAG").asDate();
-    g.periodicita = q.FieldByName("PERIODICITA_PAGAMENTO").asString();
-    g.fine = q.FieldByName("DATA_SCAD_CONTR_MUTUO").asDate();
-    g.rata = q.FieldByName("RATA").asFloat();
+    g.primoPag = r.value("DATA_PRIMO_PAG").toDate();
+    g.periodicita = r.value("PERIODICITA_PAGAMENTO").toString();
+    g.fine = r.value("DATA_SCAD_CONTR_MUTUO").toDate();
+    g.rata = r.value("RATA").toDouble();
     out << g;
   }
   return out;
@@ -198,7 +168,7 @@ QStringList RigeneraAffitti(int azienda, const QList<GruppoAffitto>& gruppi) {
     cond = " AND AZIENDA = :AZ";
     p["AZ"] = azienda;
   }
-  exec("DELETE FROM PIANO_FINANZIARIO WHERE ACCOUNT = :ACCOUNT AND TIPO_INSERIMENTO = 'AFFITTI PASSIVI'" + cond, p);
+  accsql::Exec("DELETE FROM PIANO_FINANZIARIO WHERE ACCOUNT = :ACCOUNT AND TIPO_INSERIMENTO = 'AFFITTI PASSIVI'" + cond, p);
   QStringList ndis;
   for (const GruppoAffitto& g : gruppi) {
     const PianoML piano = PianoAffitto(g);
@@ -266,8 +236,8 @@ QString MutuiSintSQL(const FiltroML& f, QVariantMap& params) {
       saldo("RATA_CAPITALE", "CAPITALE") + ", " + saldo("IMPORTO_RATA", "RATA") +
       " FROM PIANO_FINANZIARIO a JOIN AZIENDA az ON az.ID = a.AZIENDA AND az.ACCOUNT = a.ACCOUNT"
       " LEFT JOIN ANACLIFOR cf ON cf.ID = a.CLI_FOR AND cf.ACCOUNT = a.ACCOUNT"
-      " LEFT JOIN ATTREZZATURE atr ON atr.ID = a.ATTREZZATURA"
-      " LEFT JOIN PODERE po ON po.ID = a.PODERE"
+      " LEFT JOIN ATTREZZATURE atr ON atr.ID = a.ATTREZZATURA AND atr.ACCOUNT = a.ACCOUNT"
+      " LEFT JOIN PODERE po ON po.ID = a.PODERE AND po.ACCOUNT = a.ACCOUNT"
       " WHERE a.ACCOUNT = :ACCOUNT";
   if (f.azienda > 0) {
     sql += " AND a.AZIENDA = :AZIENDA";
@@ -297,10 +267,10 @@ QString MutuoDettSQL() {
          "  AND m.NUMERO_DOC_INTERNO = a.NUMERO_DOC_INTERNO AND m.DATA_PAGAMENTO IS NULL) AS IMPORTO_RESIDUO_TOT,"
          " (SELECT COALESCE(SUM(m.IMPORTO_RATA), 0) FROM PIANO_FINANZIARIO m WHERE m.ACCOUNT = a.ACCOUNT"
          "  AND m.NUMERO_DOC_INTERNO = a.NUMERO_DOC_INTERNO AND m.DATA_PAGAMENTO IS NOT NULL) AS IMPORTO_PAGATO_TOT"
-         " FROM PIANO_FINANZIARIO a JOIN AZIENDA az ON az.ID = a.AZIENDA"
-         " LEFT JOIN ANACLIFOR cf ON cf.ID = a.CLI_FOR"
-         " LEFT JOIN ATTREZZATURE atr ON atr.ID = a.ATTREZZATURA"
-         " LEFT JOIN PODERE po ON po.ID = a.PODERE"
+         " FROM PIANO_FINANZIARIO a JOIN AZIENDA az ON az.ID = a.AZIENDA AND az.ACCOUNT = a.ACCOUNT"
+         " LEFT JOIN ANACLIFOR cf ON cf.ID = a.CLI_FOR AND cf.ACCOUNT = a.ACCOUNT"
+         " LEFT JOIN ATTREZZATURE atr ON atr.ID = a.ATTREZZATURA AND atr.ACCOUNT = a.ACCOUNT"
+         " LEFT JOIN PODERE po ON po.ID = a.PODERE AND po.ACCOUNT = a.ACCOUNT"
          " WHERE a.ACCOUNT = :ACCOUNT AND a.NUMERO_DOC_INTERNO = :NDI ORDER BY a.DATA_SCADENZA";
 }
 
@@ -324,22 +294,22 @@ void SegnaRateML(const PagaML& p) {
     params["TIPO"] = p.tipo;
   }
   AtomicWork work;
-  exec(QString("UPDATE PIANO_FINANZIARIO SET DATA_PAGAMENTO = ") + (p.pagata ? "DATA_SCADENZA" : "NULL") +
-           " WHERE ACCOUNT = :ACCOUNT" + cond,
-       params);
+  accsql::Exec(QString("UPDATE PIANO_FINANZIARIO SET DATA_PAGAMENTO = ") + (p.pagata ? "DATA_SCADENZA" : "NULL") +
+                   " WHERE ACCOUNT = :ACCOUNT" + cond,
+               params);
   work.commit();
 }
 
 void SegnaRataML(int id, const QVariant& data) {
   AtomicWork work;
-  exec("UPDATE PIANO_FINANZIARIO SET DATA_PAGAMENTO = :D WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-       {{"D", orNull(data, kNullDate)}, {"ID", id}});
+  accsql::Exec("UPDATE PIANO_FINANZIARIO SET DATA_PAGAMENTO = :D WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+               {{"D", orNull(data, kNullDate)}, {"ID", id}});
   work.commit();
 }
 
 void SpostaDateML(const QString& ndi, int mesi, const QDate& da) {
   AtomicWork work;
-  exec(
+  accsql::Exec(
       "UPDATE PIANO_FINANZIARIO a SET a.DATA_SCADENZA = DATEADD(CAST(:MESI AS INTEGER) MONTH TO a.DATA_SCADENZA)"
       " WHERE a.ACCOUNT = :ACCOUNT AND a.DATA_SCADENZA >= :DA AND a.NUMERO_DOC_INTERNO = :NDI",
       {{"MESI", mesi}, {"DA", da}, {"NDI", ndi}});
@@ -348,7 +318,7 @@ void SpostaDateML(const QString& ndi, int mesi, const QDate& da) {
 
 void EliminaPianoML(const QString& ndi) {
   AtomicWork work;
-  exec("DELETE FROM PIANO_FINANZIARIO WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI", {{"NDI", ndi}});
+  accsql::Exec("DELETE FROM PIANO_FINANZIARIO WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI", {{"NDI", ndi}});
   work.commit();
 }
 
@@ -360,25 +330,27 @@ QList<RataPF> RateNonPagatePF(int azienda, const QDate& d1) {
   QVariantMap p{{"D1", d1}};
   if (azienda > 0) p["AZ"] = azienda;
   for (const char* table : {"PIANO_FINANZIARIO", "SCADENZIARIO"}) {
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    open(q,
-         QString("SELECT DATA_SCADENZA, TIPO_SCADENZA, IMPORTO_RATA FROM ") + table +
-             " WHERE ACCOUNT = :ACCOUNT AND DATA_PAGAMENTO IS NULL AND DATA_SCADENZA <= :D1"
-             " AND TIPO_SCADENZA IN ('CREDITO', 'DEBITO')" +
-             az,
-         p);
-    for (q.First(); !q.Eof(); q.Next())
-      out << RataPF{q.Fields(0).asDate(), q.Fields(2).asFloat(), q.Fields(1).asString() == "CREDITO"};
+    const auto rows = accsql::Rows(QString("SELECT DATA_SCADENZA, TIPO_SCADENZA, IMPORTO_RATA FROM ") + table +
+                                       " WHERE ACCOUNT = :ACCOUNT AND DATA_PAGAMENTO IS NULL AND DATA_SCADENZA <= :D1"
+                                       " AND TIPO_SCADENZA IN ('CREDITO', 'DEBITO')" +
+                                       az,
+                                   p);
+    for (const accsql::Row& r : rows)
+      out << RataPF{r.value("DATA_SCADENZA").toDate(), r.value("IMPORTO_RATA").toDouble(),
+                    r.value("TIPO_SCADENZA").toString() == "CREDITO"};
   }
   return out;
 }
 
 QList<QPair<int, int>> MesiCalendario(const QDate& d0, const QDate& d1) {
+  // The calendar is the same for every account.
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  open(q,
-       "SELECT EXTRACT(YEAR FROM DATA) AS ANNO, EXTRACT(MONTH FROM DATA) AS MESE FROM CALENDARIO"
-       " WHERE DATA BETWEEN :D0 AND :D1 GROUP BY 1, 2 ORDER BY 1, 2",
-       {{"D0", d0}, {"D1", d1}});
+  q.setSQL(
+      "SELECT EXTRACT(YEAR FROM DATA) AS ANNO, EXTRACT(MONTH FROM DATA) AS MESE FROM CALENDARIO"
+      " WHERE DATA BETWEEN :D0 AND :D1 GROUP BY 1, 2 ORDER BY 1, 2");
+  q.ParamByName("D0").setValue(d0);
+  q.ParamByName("D1").setValue(d1);
+  q.Open();
   QList<QPair<int, int>> out;
   for (q.First(); !q.Eof(); q.Next()) out << qMakePair(q.Fields(0).asInteger(), q.Fields(1).asInteger());
   return out;
@@ -416,7 +388,8 @@ QString PFTabellaSQL(int azienda) {
          " CAST(:TITOLO AS VARCHAR(80)) AS TITOLO, " +
          meseAnno.arg("P.DATA_SCADENZA") +
          " AS MESE_ANNO"
-         " FROM P LEFT JOIN AZIENDA z ON z.ID = P.AZIENDA WHERE P.DATA_SCADENZA >= :D0 AND P.ELENCATA = 1"
+         " FROM P LEFT JOIN AZIENDA z ON z.ID = P.AZIENDA AND z.ACCOUNT = :ACCOUNT"
+         " WHERE P.DATA_SCADENZA >= :D0 AND P.ELENCATA = 1"
          " UNION ALL"
          " SELECT 'AZIENDA', CAST(NULL AS VARCHAR(30)), CAST(:D0 AS DATE), 'Saldo Iniziale', CAST(NULL AS INTEGER),"
          " CAST(NULL AS DATE), CAST(0 AS DOUBLE PRECISION), 'SALDO', I.PRIMA, CAST(:TITOLO AS VARCHAR(80)), " +
@@ -430,12 +403,11 @@ QString PFTabellaSQL(int azienda) {
 
 double LiquiditaPF(int azienda) {
   if (azienda >= 1) return stof(MCFP->GetOptionFromDatabase("Liquidita_" + QString::number(azienda)).toString());
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  open(q, "SELECT ID FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = 'PROPRIA'", {});
   // Summed in ten-thousandths, as a fixed-point figure.
   qint64 sum = 0;
   QList<int> ids;
-  for (q.First(); !q.Eof(); q.Next()) ids << q.Fields(0).asInteger();
+  for (const accsql::Row& r : accsql::Rows("SELECT ID FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = 'PROPRIA'"))
+    ids << r.value("ID").toInt();
   for (int id : ids)
     sum += qRound64(stof(MCFP->GetOptionFromDatabase("Liquidita_" + QString::number(id)).toString()) * 10000);
   return sum / 10000.0;

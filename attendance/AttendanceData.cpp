@@ -52,7 +52,7 @@ void OpenEventsList(DbQuery& q, const EventsFilter& f, bool byPerson) {
       QString(emp ? "JOIN OPERATORI op ON op.ID_UTENTE_ACC_APP = ut.ID AND op.ACCOUNT = a.ACCOUNT "
                     "LEFT JOIN AZIENDA az ON az.ID = op.AZIENDA AND az.ACCOUNT = a.ACCOUNT "
                   : "LEFT JOIN AZIENDA az ON az.ID_UTENTE_ACC_APP = ut.ID AND az.ACCOUNT = a.ACCOUNT ") +
-      "LEFT JOIN TIPO_EVENTO te ON te.ID = a.TIPO_EVENTO "
+      "LEFT JOIN TIPO_EVENTO te ON te.ID = a.TIPO_EVENTO AND te.ACCOUNT = a.ACCOUNT "
       "LEFT JOIN LUOGO lu ON lu.ID = a.LUOGO AND lu.ACCOUNT = a.ACCOUNT "
       // The firms owning an estate of the place, grouped once for the whole list.
       "LEFT JOIN (SELECT p.LUOGO, CAST(SUBSTRING(LIST(DISTINCT z2.NOME_BREVE, ', ') FROM 1 FOR 260) AS VARCHAR(260)) "

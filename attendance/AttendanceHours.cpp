@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QVariantMap>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "ClockImport.h"
@@ -54,28 +55,22 @@ Where ListConditions(const HoursTabFilter& f) {
   return w;
 }
 
-void Bind(DbQuery& q, const QVariantMap& params) {
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
-}
-
 }  // namespace
 
 TabTotals LoadTabTotals(const HoursTabFilter& f) {
   const Where w = ListConditions(f);
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(QString(f.employees ? "SELECT ORE_GIORNO_ALL_TOT_DT, COSTO_GG_ALL_TOT, RETRIBUZIONE_GG_ALL_TOT "
-                                 "FROM ORE_OPERATORI"
-                               : "SELECT ORE_GIORNO_ALL_TOT_DT, PREZZO_HA_GG_ALL_TOT, PREZZO_ORA_GG_ALL_TOT "
-                                 "FROM LAVORAZIONI") +
-           " WHERE ACCOUNT = :ACCOUNT" + w.sql);
-  Bind(q, w.params);
-  q.Open();
+  const auto rows = accsql::Rows(
+      QString(f.employees ? "SELECT ORE_GIORNO_ALL_TOT_DT AS T, COSTO_GG_ALL_TOT AS A, RETRIBUZIONE_GG_ALL_TOT AS B "
+                            "FROM ORE_OPERATORI"
+                          : "SELECT ORE_GIORNO_ALL_TOT_DT AS T, PREZZO_HA_GG_ALL_TOT AS A, PREZZO_ORA_GG_ALL_TOT AS B "
+                            "FROM LAVORAZIONI") +
+          " WHERE ACCOUNT = :ACCOUNT" + w.sql,
+      w.params);
   TabTotals t;
-  for (q.First(); !q.Eof(); q.Next()) {
-    t.minutes += ore::SpanMinutes(q.Fields(0).asString());
-    t.first += q.Fields(1).asFloat();
-    t.second += q.Fields(2).asFloat();
+  for (const accsql::Row& r : rows) {
+    t.minutes += ore::SpanMinutes(r.value("T").toString());
+    t.first += r.value("A").toDouble();
+    t.second += r.value("B").toDouble();
   }
   return t;
 }
@@ -139,7 +134,6 @@ DeleteHoursResult DeleteHoursOfFilter(const HoursTabFilter& f, bool onlyApp, con
   AtomicWork work;
   r.deleted = f.employees ? hours::DeleteEmployees(where, params) : hours::DeleteContractors(where, params);
   if (onlyApp) {
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     // The filter's stamped clockings, not cancelled, of the people of the filter.
     QString who = f.employees
                       ? " AND EXISTS (SELECT 1 FROM UTENTE ut JOIN OPERATORI op ON op.ID_UTENTE_ACC_APP = ut.ID"
@@ -157,14 +151,12 @@ DeleteHoursResult DeleteHoursOfFilter(const HoursTabFilter& f, bool onlyApp, con
       who += f.employees ? " AND op.ID = :CHI" : " AND az.ID = :CHI";
       rel.insert("CHI", f.chi);
     }
-    q.setSQL(
+    r.released = accsql::Exec(
         "UPDATE EVENTO a SET a.DATA_LAVORAZIONE = NULL WHERE a.ACCOUNT = :ACCOUNT AND a.DATA_LAVORAZIONE IS NOT NULL"
         " AND a.TIPO_EVENTO IN (900, 901) AND a.DATA_ELIMINAZIONE IS NULL"
         " AND a.DATA_EVENTO >= :DA AND a.DATA_EVENTO < :A" +
-        who + ")");
-    Bind(q, rel);
-    q.ExecSQL();
-    r.released = q.RowsAffected();
+            who + ")",
+        rel);
   }
   work.commit();
   return r;

@@ -133,14 +133,14 @@ QString EmpConds(const PrintSelection& s, QVariantMap& p, bool azChe, bool azDov
 }
 
 const QString kEmpFrom =
-    " FROM ORE_OPERATORI a JOIN OPERATORI b ON b.ID = a.OPERATORE"
-    " LEFT JOIN TIPOLAVO tl ON tl.ID = a.TIPOLAVO"
-    " LEFT JOIN AZIENDA az ON az.ID = a.AZIENDA"
-    " LEFT JOIN AZIENDA azche ON azche.ID = a.AZIENDA_CHE_ESEGUE";
+    " FROM ORE_OPERATORI a JOIN OPERATORI b ON b.ID = a.OPERATORE AND b.ACCOUNT = a.ACCOUNT"
+    " LEFT JOIN TIPOLAVO tl ON tl.ID = a.TIPOLAVO AND tl.ACCOUNT = a.ACCOUNT"
+    " LEFT JOIN AZIENDA az ON az.ID = a.AZIENDA AND az.ACCOUNT = a.ACCOUNT"
+    " LEFT JOIN AZIENDA azche ON azche.ID = a.AZIENDA_CHE_ESEGUE AND azche.ACCOUNT = a.ACCOUNT";
 const QString kTerzFrom =
-    " FROM LAVORAZIONI a LEFT JOIN TIPOLAVO tl ON tl.ID = a.TIPOLAVO"
-    " LEFT JOIN AZIENDA az ON az.ID = a.AZIENDA"
-    " LEFT JOIN AZIENDA azche ON azche.ID = a.AZIENDA_CHE_ESEGUE";
+    " FROM LAVORAZIONI a LEFT JOIN TIPOLAVO tl ON tl.ID = a.TIPOLAVO AND tl.ACCOUNT = a.ACCOUNT"
+    " LEFT JOIN AZIENDA az ON az.ID = a.AZIENDA AND az.ACCOUNT = a.ACCOUNT"
+    " LEFT JOIN AZIENDA azche ON azche.ID = a.AZIENDA_CHE_ESEGUE AND azche.ACCOUNT = a.ACCOUNT";
 
 // Estates with vine area, their place's vine area, over the hours rows of the place.
 QString IncidenceFrom(const QString& hoursTable) {
@@ -151,7 +151,7 @@ QString IncidenceFrom(const QString& hoursTable) {
          " GROUP BY LUOGO) sp ON sp.LUOGO = p.LUOGO"
          " JOIN " +
          hoursTable + " oo ON oo.ACCOUNT = p.ACCOUNT AND " + IdText("oo.LUOGHI_IDS", "p.LUOGO") +
-         " LEFT JOIN TIPOLAVO tl ON tl.ID = oo.TIPOLAVO";
+         " LEFT JOIN TIPOLAVO tl ON tl.ID = oo.TIPOLAVO AND tl.ACCOUNT = oo.ACCOUNT";
 }
 QString Share(const QString& sum, const QString& as) {
   return "CAST(" + sum + " AS DOUBLE PRECISION) / sp.S * se.S AS " + as;
@@ -204,7 +204,7 @@ PrintStatement EmployeesPrint(EmpPrint kind, const PrintSelection& s) {
                kTipoOre + " AS TIPO_ORE, " +
                (pod ? "po.NOME AS NOME_LUOGHI, " : "CAST(NULL AS VARCHAR(100)) AS NOME_LUOGHI, ") +
                (dett ? "tl.NOME AS LAVORAZIONE, " : "CAST(NULL AS VARCHAR(100)) AS LAVORAZIONE, ") + kTitolo + kEmpFrom +
-               (pod ? " LEFT JOIN PODERE po ON " + IdText("a.PODERI_IDS", "po.ID") : QString()) +
+               (pod ? " LEFT JOIN PODERE po ON po.ACCOUNT = a.ACCOUNT AND " + IdText("a.PODERI_IDS", "po.ID") : QString()) +
                EmpConds(s, p, true, dove) + " GROUP BY " + group.join(", ") + " ORDER BY " + group.join(", ");
       st.templ = dove ? "Reports\\OreSinteticoAzDove.rtm" : "Reports\\OreSinteticoAzChe.rtm";
       break;
@@ -255,7 +255,8 @@ PrintStatement EmployeesPrint(EmpPrint kind, const PrintSelection& s) {
                Share("SUM(oo.COSTO_GG)", "COSTO_MESE") + ", " + Share("SUM(oo.RETRIBUZIONE_GG)", "RETRIBUZIONE_MESE") +
                ", " + PerHa("SUM(oo.COSTO_GG)", "COSTO_ORA") + ", " + PerHa("SUM(oo.RETRIBUZIONE_GG)", "RETRIBUZIONE_ORA") +
                ", " + kTitolo + IncidenceFrom("ORE_OPERATORI") + " LEFT JOIN AZIENDA az ON az.ID = " +
-               (kind == EmpPrint::Incidenza ? "oo.AZIENDA" : "oo.AZIENDA_CHE_ESEGUE") + w + kIncidenceGroup;
+               (kind == EmpPrint::Incidenza ? "oo.AZIENDA" : "oo.AZIENDA_CHE_ESEGUE") + " AND az.ACCOUNT = oo.ACCOUNT" + w +
+               kIncidenceGroup;
       st.templ = "Reports\\IncidenzaLavoHA.rtm";
       break;
     }
@@ -329,7 +330,8 @@ PrintStatement ContractorsPrint(TerzPrint kind, const ContractorsSelection& s) {
                PerHa("SUM(oo.PREZZO_HA_GG_ALL_TOT)", "PREZZO_HA_ORA") + ", " +
                PerHa("SUM(oo.PREZZO_ORA_GG_ALL_TOT)", "PREZZO_ORA_ORA") +
                ", CAST('INCIDENZA COSTI TERZISTI PER LAVORAZIONE' AS VARCHAR(120)) AS TITOLO" +
-               IncidenceFrom("LAVORAZIONI") + " LEFT JOIN AZIENDA az ON az.ID = oo.AZIENDA" + wi + kIncidenceGroup;
+               IncidenceFrom("LAVORAZIONI") + " LEFT JOIN AZIENDA az ON az.ID = oo.AZIENDA"
+                 " AND az.ACCOUNT = oo.ACCOUNT" + wi + kIncidenceGroup;
       st.templ = "Reports\\IncidenzaLavoHATerzi.rtm";
       break;
     }

@@ -2,11 +2,10 @@
 
 #include <QMap>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "Options.h"
@@ -255,32 +254,19 @@ bool ReadImportOptions(ImportOptions& o, QString& error) {
 
 namespace {
 
-void Exec(QSqlQuery& q, const QVariantList& values) {
-  for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
-  if (!q.exec()) throw plat::DbError(q.lastError().text());
-}
-
 // Stamps the clockings, many at a time.
 void Stamp(const QList<int>& ids, const QVariant& today) {
   constexpr int kChunk = 100;
-  auto sqlFor = [](int n) {
-    QStringList marks;
-    for (int i = 0; i < n; ++i) marks << "?";
-    return "UPDATE EVENTO SET DATA_LAVORAZIONE = ? WHERE ACCOUNT = ? AND ID IN (" + marks.join(',') + ")";
-  };
-  QSqlQuery full(MDBData->FDConnection.db());
-  bool prepared = false;
   for (int at = 0; at < ids.size(); at += kChunk) {
     const int n = std::min<int>(kChunk, ids.size() - at);
-    QSqlQuery part(MDBData->FDConnection.db());
-    QSqlQuery& q = n == kChunk ? full : part;
-    if (n != kChunk || !prepared) {
-      if (!q.prepare(sqlFor(n))) throw plat::DbError(q.lastError().text());
-      prepared = prepared || n == kChunk;
+    QStringList marks;
+    QVariantMap params{{"OGGI", today}};
+    for (int i = 0; i < n; ++i) {
+      marks << ":I" + QString::number(i);
+      params.insert("I" + QString::number(i), ids[at + i]);
     }
-    QVariantList values{today, AccountUtente};
-    for (int i = 0; i < n; ++i) values << ids[at + i];
-    Exec(q, values);
+    accsql::Exec("UPDATE EVENTO SET DATA_LAVORAZIONE = :OGGI WHERE ACCOUNT = :ACCOUNT AND ID IN (" + marks.join(',') + ")",
+                 params);
   }
 }
 

@@ -11,13 +11,13 @@ using plat::DbQuery;
 namespace accsql {
 
 namespace {
-void Prepare(DbQuery& q, const QString& sql, const QVariantMap& params) {
+void Prepare(DbQuery& q, int account, const QString& sql, const QVariantMap& params) {
   if (!NamesAccount(sql))
     throw plat::DbError(QStringLiteral("Istruzione senza la condizione sull'account: ") + sql);
   if (params.contains(QStringLiteral("ACCOUNT")))
     throw plat::DbError(QStringLiteral("L'account non si passa come parametro: ") + sql);
   q.setSQL(sql);
-  q.ParamByName(QStringLiteral("ACCOUNT")).setAsInteger(AccountUtente);
+  q.ParamByName(QStringLiteral("ACCOUNT")).setAsInteger(account);
   for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
 }
 }  // namespace
@@ -41,8 +41,22 @@ int Exec(const QString& sql, const QVariantMap& params) {
 
 std::vector<Row> Rows(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& sql,
                       const QVariantMap& params) {
+  return Rows(conn, tr, AccountUtente, sql, params);
+}
+
+QVariant Scalar(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& sql,
+                const QVariantMap& params) {
+  return Scalar(conn, tr, AccountUtente, sql, params);
+}
+
+int Exec(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& sql, const QVariantMap& params) {
+  return Exec(conn, tr, AccountUtente, sql, params);
+}
+
+std::vector<Row> Rows(plat::DbConnection& conn, plat::DbTransaction& tr, int account, const QString& sql,
+                      const QVariantMap& params) {
   DbQuery q(&conn, &tr);
-  Prepare(q, sql, params);
+  Prepare(q, account, sql, params);
   q.Open();
   std::vector<Row> out;
   out.reserve(q.RecordCount());
@@ -55,17 +69,18 @@ std::vector<Row> Rows(plat::DbConnection& conn, plat::DbTransaction& tr, const Q
   return out;
 }
 
-QVariant Scalar(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& sql,
+QVariant Scalar(plat::DbConnection& conn, plat::DbTransaction& tr, int account, const QString& sql,
                 const QVariantMap& params) {
   DbQuery q(&conn, &tr);
-  Prepare(q, sql, params);
+  Prepare(q, account, sql, params);
   q.Open();
   return q.IsEmpty() ? QVariant() : q.Fields(0).value();
 }
 
-int Exec(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& sql, const QVariantMap& params) {
+int Exec(plat::DbConnection& conn, plat::DbTransaction& tr, int account, const QString& sql,
+         const QVariantMap& params) {
   DbQuery q(&conn, &tr);
-  Prepare(q, sql, params);
+  Prepare(q, account, sql, params);
   q.ExecSQL();
   return q.RowsAffected();
 }

@@ -31,6 +31,15 @@ std::vector<Row> Rows(plat::DbConnection& conn, plat::DbTransaction& tr, const Q
 QVariant Scalar(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& sql, const QVariantMap& params = {});
 int Exec(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& sql, const QVariantMap& params = {});
 
+// The same on the main database of another account (a copy to an associated
+// account): that account is bound instead of the session's.
+std::vector<Row> Rows(plat::DbConnection& conn, plat::DbTransaction& tr, int account, const QString& sql,
+                      const QVariantMap& params = {});
+QVariant Scalar(plat::DbConnection& conn, plat::DbTransaction& tr, int account, const QString& sql,
+                const QVariantMap& params = {});
+int Exec(plat::DbConnection& conn, plat::DbTransaction& tr, int account, const QString& sql,
+         const QVariantMap& params = {});
+
 // Whether the statement names the account parameter (":ACCOUNT").
 bool NamesAccount(const QString& sql);
 

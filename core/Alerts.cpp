@@ -106,7 +106,9 @@ void InserisciAggiornaAlert(const QString& Descrizione, const QString& FromTable
       sql = "UPDATE ALERT SET " + sets.join(", ") + " WHERE ID = :ID AND ACCOUNT = :ACCOUNT";
     } else {
       v["ATTIVO"] = "TRUE";
-      sql = "INSERT INTO ALERT (" + v.keys().join(", ") + ") VALUES (:" + v.keys().join(", :") + ")";
+      QStringList cols = v.keys();
+      cols.removeAll("ACCOUNT");
+      sql = "INSERT INTO ALERT (ACCOUNT, " + cols.join(", ") + ") VALUES (:ACCOUNT, :" + cols.join(", :") + ")";
     }
     q.setSQL(sql);
     for (auto it = v.cbegin(); it != v.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());

@@ -74,7 +74,8 @@ QColor NothingColor() { return QColor(173, 255, 47); }
 QList<ChartBar> LoadSuperfici(int account, int year) {
   // Plots sold after the chosen year's end were still the estate's in that year.
   PanelQuery q(
-      "SELECT l.NOME_BREVE, SUM(a.SUPERFICIE_VITATA) AS N_EVENTI FROM APPEZZAMENTO a JOIN LUOGO l ON l.ID = a.LUOGO "
+      "SELECT l.NOME_BREVE, SUM(a.SUPERFICIE_VITATA) AS N_EVENTI FROM APPEZZAMENTO a JOIN LUOGO l ON l.ID = a.LUOGO"
+      " AND l.ACCOUNT = a.ACCOUNT "
       "WHERE a.ACCOUNT = :ACCOUNT AND a.SUPERFICIE_VITATA > 10 AND (a.DATA_VENDITA IS NULL OR a.DATA_VENDITA > :data) "
       "GROUP BY l.NOME_BREVE ORDER BY l.NOME_BREVE",
       account);
@@ -201,8 +202,9 @@ QList<RichLine> DeadlineHintLines(const QString& descrizioneAgg) {
 QList<LavorazioneRow> LoadLavorazioni(int account, const QDate& today) {
   PanelQuery q(
       "SELECT DISTINCT CAST(e.DATA_EVENTO AS DATE) AS GIORNO, e.TIPO_LAVORAZIONE, tl.NOME AS LAVORAZIONE, e.LUOGO, "
-      "l.NOME_BREVE AS NOME_LUOGO FROM EVENTO e JOIN TIPOLAVO tl ON tl.ID = e.TIPO_LAVORAZIONE "
-      "JOIN LUOGO l ON l.ID = e.LUOGO "
+      "l.NOME_BREVE AS NOME_LUOGO FROM EVENTO e JOIN TIPOLAVO tl ON tl.ID = e.TIPO_LAVORAZIONE"
+      " AND tl.ACCOUNT = e.ACCOUNT "
+      "JOIN LUOGO l ON l.ID = e.LUOGO AND l.ACCOUNT = e.ACCOUNT "
       "WHERE e.ACCOUNT = :ACCOUNT AND e.DATA_ELIMINAZIONE IS NULL AND e.DATA_EVENTO > :dmin "
       "AND e.TIPO_EVENTO NOT IN (905, 906, 907, 908) "
       "AND (SELECT SUM(a.SUPERFICIE_VITATA) FROM APPEZZAMENTO a WHERE a.LUOGO = e.LUOGO AND a.ACCOUNT = e.ACCOUNT) > 10 "
@@ -237,8 +239,9 @@ QList<RichLine> LavorazioniLines(const QList<LavorazioneRow>& rows) {
 
 QList<ChartBar> LoadMonitoraggi(int account) {
   PanelQuery q(
-      "SELECT te.NOME, COUNT(*) AS N_EVENTI FROM EVENTO e JOIN TIPO_EVENTO te ON te.ID = e.TIPO_EVENTO "
-      "JOIN LUOGO l ON l.ID = e.LUOGO "
+      "SELECT te.NOME, COUNT(*) AS N_EVENTI FROM EVENTO e JOIN TIPO_EVENTO te ON te.ID = e.TIPO_EVENTO"
+      " AND te.ACCOUNT = e.ACCOUNT "
+      "JOIN LUOGO l ON l.ID = e.LUOGO AND l.ACCOUNT = e.ACCOUNT "
       "WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO > 990 AND e.DATA_LAVORAZIONE IS NULL "
       "GROUP BY te.NOME ORDER BY SUBSTRING(te.NOME FROM 1 FOR 5), te.NOME",
       account);
@@ -284,7 +287,8 @@ QList<CostiRow> LoadCostiRicavi(int account, int year) {
 QList<MsgRow> LoadMsg(int account, const QDateTime& now) {
   PanelQuery q(
       "SELECT e.DATA_EVENTO, e.TIPO_EVENTO, e.NOTE, u.NOME, te.COLOR FROM EVENTO e "
-      "JOIN UTENTE u ON u.ID = e.UTENTE JOIN TIPO_EVENTO te ON te.ID = e.TIPO_EVENTO "
+      "JOIN UTENTE u ON u.ID = e.UTENTE AND u.ACCOUNT = e.ACCOUNT JOIN TIPO_EVENTO te ON te.ID = e.TIPO_EVENTO"
+      " AND te.ACCOUNT = e.ACCOUNT "
       "WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO IN (905, 906, 907, 908) AND e.NOTE IS NOT NULL AND e.NOTE <> '' "
       "AND e.DATA_EVENTO > :dmin ORDER BY e.DATA_EVENTO DESC, te.COLOR",
       account);
@@ -339,7 +343,7 @@ QList<ChartBar> LoadRaccolta(int account, int year, bool planned) {
     PanelQuery q(
         "SELECT v.NOME_VARIETA, d.NOME, d.RESA_QLI_HA_TOTALE, (SELECT SUM(a.SUPERFICIE_VITATA) FROM APPEZZAMENTO a "
         "WHERE a.ACCOUNT = d.ACCOUNT AND a.DATA_VENDITA IS NULL AND a.VARIETA_COLTURA = d.VARIETA_COLTURA) AS SUP "
-        "FROM DISCIPLINARE d JOIN VARIETA_COLTURA v ON v.ID = d.VARIETA_COLTURA "
+        "FROM DISCIPLINARE d JOIN VARIETA_COLTURA v ON v.ID = d.VARIETA_COLTURA AND v.ACCOUNT = d.ACCOUNT "
         "WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno ORDER BY v.NOME_VARIETA, d.NOME",
         account);
     q->ParamByName("anno").setAsInteger(year);
@@ -352,7 +356,8 @@ QList<ChartBar> LoadRaccolta(int account, int year, bool planned) {
   } else {
     PanelQuery q(
         "SELECT d.NOME, SUBSTRING(v.NOME_VARIETA FROM 1 FOR 5) AS NOME_VARIETA, SUM(r.QLI_CONSEGNATI) AS RESATOT "
-        "FROM RACCOLTA r JOIN DISCIPLINARE d ON d.ID = r.DISCIPLINARE JOIN VARIETA_COLTURA v ON v.ID = r.VARIETA_COLTURA "
+        "FROM RACCOLTA r JOIN DISCIPLINARE d ON d.ID = r.DISCIPLINARE AND d.ACCOUNT = r.ACCOUNT"
+        " JOIN VARIETA_COLTURA v ON v.ID = r.VARIETA_COLTURA AND v.ACCOUNT = r.ACCOUNT "
         "WHERE r.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno GROUP BY 1, 2 ORDER BY 2, 1",
         account);
     q->ParamByName("anno").setAsInteger(year);

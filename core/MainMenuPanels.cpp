@@ -571,7 +571,7 @@ void TfrmMainMenuSV::UpdateMeteo() {
     plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     q.setSQL(
         "SELECT a.NOME, b.INDIRIZZO, b.LOCALITA FROM LUOGO a, PODERE b WHERE a.ID = b.LUOGO AND a.ACCOUNT = :ACCOUNT "
-        "AND a.ID = :ID ORDER BY b.ID");
+        "AND b.ACCOUNT = a.ACCOUNT AND a.ID = :ID ORDER BY b.ID");
     q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     q.ParamByName("ID").setAsInteger(place.toInt());
     q.Open();

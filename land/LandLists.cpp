@@ -48,21 +48,20 @@ void FillListBoxItems(plat::CheckListBox* clb, const QString& LuPoAp, const QStr
   const QString level = LuPoAp.trimmed().toUpper();
   if (level == "LUOGO") {
     select = "SELECT DISTINCT b.ID, b.NOME, CAST(NULL AS DECIMAL(18,4)) FROM APPEZZAMENTO a"
-             " JOIN LUOGO b ON b.ID = a.LUOGO AND b.ACCOUNT = a.ACCOUNT";
+             " JOIN LUOGO b ON b.ID = a.LUOGO AND b.ACCOUNT = a.ACCOUNT WHERE a.ACCOUNT = :ACCOUNT";
     parentCol = "a.LUOGO";
   } else if (level == "PODERE") {
     select = "SELECT DISTINCT b.ID, b.NOME, CAST(NULL AS DECIMAL(18,4)) FROM APPEZZAMENTO a"
-             " JOIN PODERE b ON b.ID = a.PODERE AND b.ACCOUNT = a.ACCOUNT";
+             " JOIN PODERE b ON b.ID = a.PODERE AND b.ACCOUNT = a.ACCOUNT WHERE a.ACCOUNT = :ACCOUNT";
     parentCol = "b.LUOGO";
   } else if (level == "APPEZZAMENTO") {
-    select = "SELECT DISTINCT a.ID, a.NOME, a.SUPERFICIE_BUFFER FROM APPEZZAMENTO a";
+    select = "SELECT DISTINCT a.ID, a.NOME, a.SUPERFICIE_BUFFER FROM APPEZZAMENTO a WHERE a.ACCOUNT = :ACCOUNT";
     parentCol = "a.PODERE";
   } else {
     return;
   }
   QVariantMap params{{"ACCOUNT", AccountUtente}};
-  QString where = " WHERE a.ACCOUNT = :ACCOUNT";
-  where += inCondition("a.AZIENDA", idAzienda, "AZ", params);
+  QString where = inCondition("a.AZIENDA", idAzienda, "AZ", params);
   const bool noCheck = AnnoImp == "NO CHECK";
   if (!noCheck && !AnnoImp.trimmed().isEmpty()) {
     bool ok = false;

@@ -97,7 +97,6 @@ double getArea(const QString& TipoColtura, const QString& Azienda, const QString
 double getFilariLength(const QString& TipoColtura, const QString& Azienda, const QString& ResHA_0, double AreaSel) {
   const double fallback = stof(ResHA_0);
   Conditions c;
-  c.sql = " WHERE ACCOUNT = :ACCOUNT";
   if (!Azienda.trimmed().isEmpty()) c.inList("AZIENDA", "AZ", numbers(Azienda));
   if (!anyCrop(TipoColtura)) {
     c.sql += " AND TIPO_COLTURA = :TC";
@@ -105,7 +104,8 @@ double getFilariLength(const QString& TipoColtura, const QString& Azienda, const
   }
   // Sub-rows without area must not divide by zero.
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT CAST(SUM(LUNGHEZZA) AS DOUBLE PRECISION) / NULLIF(SUM(AREA), 0) AS RATIO FROM SUBFILARE" + c.sql);
+  q.setSQL("SELECT CAST(SUM(LUNGHEZZA) AS DOUBLE PRECISION) / NULLIF(SUM(AREA), 0) AS RATIO FROM SUBFILARE"
+           " WHERE ACCOUNT = :ACCOUNT" + c.sql);
   c.bind(q);
   q.Open();
   if (q.IsEmpty() || q.FieldByName("RATIO").isNull()) return fallback;

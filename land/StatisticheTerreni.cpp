@@ -20,9 +20,9 @@ struct Cond {
   std::optional<int> key;
 };
 
-// Every chosen key as a bound condition.
+// Every chosen key as a bound condition, after the account's.
 QString where(const QList<Cond>& conds) {
-  QString w = " WHERE ACCOUNT = :ACCOUNT";
+  QString w;
   for (const Cond& c : conds)
     if (c.key) w += " AND " + c.column + " = :" + c.column;
   return w;
@@ -54,12 +54,12 @@ QList<ChartBar> GlobalBars(int account, const Choices& c) {
   const QList<Cond> plotConds = common + QList<Cond>{{"ID", c.appezzamento}};
   plat::DbQuery rows(&MDBData->FDConnection, &MDBData->FDTransaction);
   rows.setSQL("SELECT SUM(MASTER) AS N3, SUM(LUNGHEZZA) AS N4, SUM(PIANTE) AS N5, SUM(TESTATE) AS N6,"
-              " SUM(PALI) AS N7, SUM(TONDINI) AS N8 FROM SUBFILARE" + where(rowConds));
+              " SUM(PALI) AS N7, SUM(TONDINI) AS N8 FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT" + where(rowConds));
   bind(rows, account, rowConds);
   rows.Open();
   plat::DbQuery plots(&MDBData->FDConnection, &MDBData->FDTransaction);
-  plots.setSQL("SELECT SUM(SUPERFICIE_CAT) AS N1, SUM(SUPERFICIE_VITATA) AS N2 FROM APPEZZAMENTO" +
-               where(plotConds));
+  plots.setSQL("SELECT SUM(SUPERFICIE_CAT) AS N1, SUM(SUPERFICIE_VITATA) AS N2 FROM APPEZZAMENTO"
+               " WHERE ACCOUNT = :ACCOUNT" + where(plotConds));
   bind(plots, account, plotConds);
   plots.Open();
   const QList<QPair<QString, QVariant>> values = {

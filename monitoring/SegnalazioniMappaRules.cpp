@@ -125,7 +125,7 @@ SqlWithParams StampaSQL(const QString& modo, const FiltroSegnalazioni& f) {
                   " e.LUOGO, UPPER(l.NOME) AS NOME_LUOGO, e.FILARE, e.LAT, e.LNG, e.NOTE, e.LAVORAZIONE,"
                   " lv.DATA_ESEC_PREVISTA AS DATA_LAVORO") +
           kJoins +
-          " LEFT JOIN UTENTE u ON u.ID = e.UTENTE"
+          " LEFT JOIN UTENTE u ON u.ID = e.UTENTE AND u.ACCOUNT = e.ACCOUNT"
           " LEFT JOIN LAVORAZIONI lv ON lv.ID = e.LAVORAZIONE AND lv.ACCOUNT = e.ACCOUNT" +
           r.sql + order;
   return r;

@@ -47,7 +47,8 @@ QString flussi(const MagKind& k, const QString& dateOp, const QString& param, bo
          azCond(perAzienda, "d.AZIENDA") + " UNION ALL SELECT t." + k.rowCol +
          ", 0, t.QTA_TOT FROM TRATTAMENTI t WHERE t.ACCOUNT = :ACCOUNT AND t." + k.rowCol + prod + " AND t.DATA " +
          dateOp + " :" + param + azCond(perAzienda, "t.AZIENDA_CHE_SCARICA") + " UNION ALL SELECT e." + k.rowCol +
-         ", 0, e.QUANTITA FROM EVENTO e" + (perAzienda ? " JOIN UTENTE u ON u.ID = e.UTENTE" : "") +
+         ", 0, e.QUANTITA FROM EVENTO e" + (perAzienda ? " JOIN UTENTE u ON u.ID = e.UTENTE"
+         " AND u.ACCOUNT = e.ACCOUNT" : "") +
          " WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO = 701 AND e." + k.rowCol + prod +
          " AND e.TP_IMPORTATO IS NULL AND e.DATA_ELIMINAZIONE IS NULL AND CAST(e.DATA_EVENTO AS DATE) " + dateOp +
          " :" + param + azCond(perAzienda, "u.AZIENDA");
@@ -111,7 +112,7 @@ QString LedgerSQL(bool fito, bool perAzienda) {
        " LEFT JOIN " + movimenti(k, "<=", "FINE", perAzienda) + " m ON m.PID = p.ID" + unico;
   s += " UNION ALL " + riga("CAST(e.DATA_EVENTO AS DATE)", "- DA APP NON IMP", "p." + k.um, "-SUM(e.QUANTITA)") +
        " FROM EVENTO e JOIN " + k.table + " p ON p.ID = e." + k.rowCol + " AND p.ACCOUNT = e.ACCOUNT" +
-       (perAzienda ? " JOIN UTENTE u ON u.ID = e.UTENTE" : "") +
+       (perAzienda ? " JOIN UTENTE u ON u.ID = e.UTENTE AND u.ACCOUNT = e.ACCOUNT" : "") +
        " WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO = 701 AND e." + k.rowCol +
        " = :ID AND e.TP_IMPORTATO IS NULL AND e.DATA_ELIMINAZIONE IS NULL"
        " AND CAST(e.DATA_EVENTO AS DATE) BETWEEN :INIZIO AND :FINE" +
@@ -153,7 +154,7 @@ QString MovimentiStampaSQL(bool fito, bool unProdotto, bool perAzienda) {
   auto doc = [&](const QString& azione, const QString& nome, const QString& segno) {
     return " UNION ALL " + sel("a.NOME_BREVE", nul, "d.DATA_DOC", nome, "d.UM", segno + "SUM(d.QUANTITA_ART)") +
            " FROM DOCUMENTI_GEST d JOIN " + k.table + " p ON p.ID = d." + k.docCol +
-           " AND p.ACCOUNT = d.ACCOUNT LEFT JOIN AZIENDA a ON a.ID = d.AZIENDA" + prodotti +
+           " AND p.ACCOUNT = d.ACCOUNT LEFT JOIN AZIENDA a ON a.ID = d.AZIENDA AND a.ACCOUNT = d.ACCOUNT" + prodotti +
            " AND d.ACCOUNT = :ACCOUNT AND d.AZIONE = '" + azione + "' AND d.DATA_DOC BETWEEN :INIZIO AND :FINE" +
            azCond(perAzienda, "d.AZIENDA") +
            " GROUP BY p.ID, p.DESCRIZIONE, p.COSTO, a.NOME_BREVE, d.DATA_DOC, d.UM";
@@ -162,15 +163,16 @@ QString MovimentiStampaSQL(bool fito, bool unProdotto, bool perAzienda) {
   s += doc("- SCARICO", "- SCARICO", "-");
   s += " UNION ALL " + sel("a1.NOME_BREVE", "a2.NOME_BREVE", "t.DATA", "- SCARICO TRAT.", "t.UM", "-SUM(t.QTA_TOT)") +
        " FROM TRATTAMENTI t JOIN " + k.table + " p ON p.ID = t." + k.rowCol +
-       " AND p.ACCOUNT = t.ACCOUNT LEFT JOIN AZIENDA a1 ON a1.ID = t.AZIENDA_CHE_SCARICA"
-       " LEFT JOIN AZIENDA a2 ON a2.ID = t.AZIENDA_ID" +
+       " AND p.ACCOUNT = t.ACCOUNT LEFT JOIN AZIENDA a1 ON a1.ID = t.AZIENDA_CHE_SCARICA AND a1.ACCOUNT = t.ACCOUNT"
+       " LEFT JOIN AZIENDA a2 ON a2.ID = t.AZIENDA_ID AND a2.ACCOUNT = t.ACCOUNT" +
        prodotti + " AND t.ACCOUNT = :ACCOUNT AND t.DATA BETWEEN :INIZIO AND :FINE" +
        azCond(perAzienda, "t.AZIENDA_CHE_SCARICA") +
        " GROUP BY p.ID, p.DESCRIZIONE, p.COSTO, a1.NOME_BREVE, a2.NOME_BREVE, t.DATA, t.UM";
   s += " UNION ALL " +
        sel("a.NOME_BREVE", nul, "CAST(e.DATA_EVENTO AS DATE)", "- DA APP NON IMP", "p." + k.um, "-SUM(e.QUANTITA)") +
        " FROM EVENTO e JOIN " + k.table + " p ON p.ID = e." + k.rowCol +
-       " AND p.ACCOUNT = e.ACCOUNT JOIN UTENTE u ON u.ID = e.UTENTE JOIN AZIENDA a ON a.ID = u.AZIENDA" + prodotti +
+       " AND p.ACCOUNT = e.ACCOUNT JOIN UTENTE u ON u.ID = e.UTENTE AND u.ACCOUNT = e.ACCOUNT"
+       " JOIN AZIENDA a ON a.ID = u.AZIENDA AND a.ACCOUNT = u.ACCOUNT" + prodotti +
        " AND e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO = 701 AND e.TP_IMPORTATO IS NULL AND e.DATA_ELIMINAZIONE IS NULL"
        " AND CAST(e.DATA_EVENTO AS DATE) BETWEEN :INIZIO AND :FINE" +
        azCond(perAzienda, "u.AZIENDA") +
@@ -228,7 +230,8 @@ QString VerificaCarichiSQL(bool perAzienda, bool perAnno) {
          " c.NOME_BREVE AS NOME_CLIFOR, d.UM, d.FITO, d.FERTI, d.QUANTITA_ART, d.PREZZO_ART, d.IMPORTO_ART,"
          " d.IMPOSTA_ART, d.IMPORTO_E_IMPOSTA_ART, d.ALIQUOTA_IVA_ART, d.TOTALE_IMPONIBILE_DOC, d.TOTALE_IMPOSTA_DOC,"
          " d.TOTALE_DOCUMENTO, d.AZIONE, d.DDT_RIF, d.DATA_DDT_RIF"
-         " FROM DOCUMENTI_GEST d JOIN ANACLIFOR c ON c.ID = d.CLI_FOR JOIN AZIENDA a ON a.ID = d.AZIENDA"
+         " FROM DOCUMENTI_GEST d JOIN ANACLIFOR c ON c.ID = d.CLI_FOR AND c.ACCOUNT = d.ACCOUNT"
+         " JOIN AZIENDA a ON a.ID = d.AZIENDA AND a.ACCOUNT = d.ACCOUNT"
          " LEFT JOIN FITOFARMACI f ON f.ID = d.FITO AND f.ACCOUNT = d.ACCOUNT"
          " LEFT JOIN FERTILIZZANTI z ON z.ID = d.FERTI AND z.ACCOUNT = d.ACCOUNT"
          " WHERE d.ACCOUNT = :ACCOUNT AND (d.FITO IS NOT NULL OR d.FERTI IS NOT NULL) AND d.DATA_DOC <= :FINE" +

@@ -97,7 +97,7 @@ QString AppEventiSQL(const AppFiltro& f, const QString& ordine, QVariantMap& par
       " p.TP_T_RAGGRUPPAMENTO"
       " FROM EVENTO e JOIN TRATTAMENTI_PROG p ON p.ID = e.TRATTAMENTO_PROGRAMMATO AND p.ACCOUNT = e.ACCOUNT"
       " LEFT JOIN LUOGO l ON l.ID = e.LUOGO AND l.ACCOUNT = e.ACCOUNT"
-      " LEFT JOIN UTENTE u ON u.ID = e.UTENTE"
+      " LEFT JOIN UTENTE u ON u.ID = e.UTENTE AND u.ACCOUNT = e.ACCOUNT"
       " LEFT JOIN TIPOLAVO tl ON tl.ID = e.TIPO_LAVORAZIONE AND tl.ACCOUNT = e.ACCOUNT"
       " LEFT JOIN TIPO_TRATTAMENTO tt ON tt.ID = p.TIPO_TRATTAMENTO AND tt.ACCOUNT = e.ACCOUNT"
       " WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO IN (900, 901) AND e.DATA_ELIMINAZIONE IS NULL"
@@ -133,7 +133,7 @@ QString AppScarichiSQL(const AppFiltro& f, const QString& ordine, QVariantMap& p
          " LEFT(p.AZIENDA, 10) || ' ' || EXTRACT(DAY FROM p.DATA) || '/' || EXTRACT(MONTH FROM p.DATA)"
          " AS TIPO_TRATTAMENTO"
          " FROM EVENTO e JOIN TRATTAMENTI_PROG p ON p.ID = e.TRATTAMENTO_PROGRAMMATO AND p.ACCOUNT = e.ACCOUNT"
-         " LEFT JOIN UTENTE u ON u.ID = e.UTENTE"
+         " LEFT JOIN UTENTE u ON u.ID = e.UTENTE AND u.ACCOUNT = e.ACCOUNT"
          " LEFT JOIN FITOFARMACI f ON f.ID = e.FITOFARMACO AND f.ACCOUNT = e.ACCOUNT"
          " LEFT JOIN FERTILIZZANTI fe ON fe.ID = e.FERTILIZZANTE AND fe.ACCOUNT = e.ACCOUNT"
          " WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO = 701 AND e.DATA_ELIMINAZIONE IS NULL"
@@ -202,7 +202,7 @@ namespace {
 
 // Presence events of the treatment: not imported, not cancelled.
 const char* const kPresenze =
-    " e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO IN (900, 901) AND e.TP_IMPORTATO IS NULL"
+    " e.TIPO_EVENTO IN (900, 901) AND e.TP_IMPORTATO IS NULL"
     " AND e.DATA_ELIMINAZIONE IS NULL AND";
 
 struct Prodotto {
@@ -244,7 +244,7 @@ bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& da
   CustomCommitTransaction(MDBData->FDTransaction);
   const QVariantMap key{{"KEY", tpRaggruppamento}};
   auto tp = query("SELECT DISTINCT p.ID, p.AZIENDA, p.DATA, p.TIPO_COLTURA FROM EVENTO e JOIN TRATTAMENTI_PROG p"
-                  " ON p.ID = e.TRATTAMENTO_PROGRAMMATO AND p.ACCOUNT = e.ACCOUNT WHERE" +
+                  " ON p.ID = e.TRATTAMENTO_PROGRAMMATO AND p.ACCOUNT = e.ACCOUNT WHERE e.ACCOUNT = :ACCOUNT AND" +
                       QString(kPresenze) + kGruppo + " ORDER BY p.ID",
                   key);
   tp->Open();
@@ -291,8 +291,9 @@ bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& da
     const QVariant coltura = tp->FieldByName("TIPO_COLTURA").value();
     // Operators' presence events only; each plot counts once.
     const QString operatori =
-        " FROM EVENTO e JOIN UTENTE u ON u.ID = e.UTENTE JOIN OPERATORI o ON o.ACCOUNT = e.ACCOUNT"
-        " AND o.ID_UTENTE_ACC_APP = u.ID_UTENTE_ACC_APP WHERE" +
+        " FROM EVENTO e JOIN UTENTE u ON u.ID = e.UTENTE AND u.ACCOUNT = e.ACCOUNT"
+        " JOIN OPERATORI o ON o.ACCOUNT = e.ACCOUNT"
+        " AND o.ID_UTENTE_ACC_APP = u.ID_UTENTE_ACC_APP WHERE e.ACCOUNT = :ACCOUNT AND" +
         QString(kPresenze) + kGruppo;
     auto area = query("SELECT SUM(ap.SUPERFICIE_VITATA) FROM APPEZZAMENTO ap WHERE ap.ACCOUNT = :ACCOUNT"
                       " AND ap.TIPO_COLTURA = :COLTURA AND ap.LUOGO IN (SELECT e.LUOGO" +
@@ -332,7 +333,8 @@ bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& da
       const QString prelievi = " FROM EVENTO e WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO = 701"
                                " AND e.TP_IMPORTATO IS NULL AND e.DATA_ELIMINAZIONE IS NULL AND e." +
                                col + " = :PROD AND" + kGruppo;
-      auto chi = query("SELECT DISTINCT u.NOME FROM UTENTE u WHERE u.ID IN (SELECT e.UTENTE" + prelievi +
+      auto chi = query("SELECT DISTINCT u.NOME FROM UTENTE u WHERE u.ACCOUNT = :ACCOUNT"
+                       " AND u.ID IN (SELECT e.UTENTE" + prelievi +
                            ") ORDER BY u.NOME",
                        par);
       chi->Open();
@@ -392,7 +394,8 @@ bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& da
 
 QList<QPair<int, QString>> AppAziendeCoinvolte(const QString& tpRaggruppamento) {
   auto q = query("SELECT a.ID, a.NOME_BREVE FROM AZIENDA a WHERE a.ACCOUNT = :ACCOUNT AND a.ID IN"
-                 " (SELECT u.AZIENDA FROM EVENTO e JOIN UTENTE u ON u.ID = e.UTENTE WHERE" +
+                 " (SELECT u.AZIENDA FROM EVENTO e JOIN UTENTE u ON u.ID = e.UTENTE AND u.ACCOUNT = e.ACCOUNT"
+                 " WHERE e.ACCOUNT = :ACCOUNT AND" +
                      QString(kPresenze) + kGruppo + ") ORDER BY a.ID",
                  {{"KEY", tpRaggruppamento}});
   q->Open();
@@ -422,7 +425,7 @@ std::unique_ptr<DbQuery> poderiDaImportare(const Conn& on, const QString& key) {
       " (SELECT SUM(ap.SUPERFICIE_VITATA) FROM APPEZZAMENTO ap WHERE ap.ACCOUNT = po.ACCOUNT AND ap.PODERE = po.ID)"
       " AS AREA FROM PODERE po JOIN LUOGO l ON l.ID = po.LUOGO AND l.ACCOUNT = po.ACCOUNT"
       " LEFT JOIN AZIENDA a ON a.ID = po.AZIENDA AND a.ACCOUNT = po.ACCOUNT"
-      " WHERE po.ACCOUNT = :ACCOUNT AND po.LUOGO IN (SELECT e.LUOGO FROM EVENTO e WHERE" +
+      " WHERE po.ACCOUNT = :ACCOUNT AND po.LUOGO IN (SELECT e.LUOGO FROM EVENTO e WHERE e.ACCOUNT = :ACCOUNT AND" +
           QString(kPresenze) + kGruppo + ") ORDER BY po.AZIENDA, l.ID, po.ID",
       {{"KEY", key}});
   est->Open();
@@ -646,7 +649,8 @@ QList<AppBarra> AppChartOperatori(int trattamentoProgrammato, const QString& num
   QVariantMap par{{"TP", trattamentoProgrammato}, {"OGGI", oggi}};
   if (!numeroDocInterno.isEmpty()) par.insert("NUMERO", numeroDocInterno);
   auto q = query("SELECT o.NOME, CASE WHEN" + presenzaDellaRiga(numeroDocInterno) +
-                     " AND e.UTENTE IN (SELECT u.ID FROM UTENTE u WHERE u.ID_UTENTE_ACC_APP = o.ID_UTENTE_ACC_APP))"
+                     " AND e.UTENTE IN (SELECT u.ID FROM UTENTE u WHERE u.ACCOUNT = o.ACCOUNT"
+                     " AND u.ID_UTENTE_ACC_APP = o.ID_UTENTE_ACC_APP))"
                      " THEN 1 ELSE 0 END FROM OPERATORI o WHERE o.ACCOUNT = :ACCOUNT"
                      " AND (o.DATA_FINE_RAPPORTO IS NULL OR o.DATA_FINE_RAPPORTO > :OGGI) ORDER BY o.NOME, o.ID",
                  par);

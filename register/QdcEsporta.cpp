@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <memory>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
@@ -14,6 +14,7 @@
 #include "Messages.h"
 #include "RegistryEdit.h"
 #include "Startup.h"
+#include "TreatmentRows.h"
 
 using plat::DbError;
 using plat::DbQuery;
@@ -72,10 +73,6 @@ const QStringList kColonneFitoTC = {"TIPO_COLTURA_ID_COMUNE", "UM_FITO", "FITO_N
                                     "N_MAX_INTERVENTI_ANNO", "QTA_MAX_ANNO_HA", "M_DA_CORPI_IDRICI",
                                     "MAX_CONSECUTIVI", "FINO_A_FASE", "DOPO_FASE", "FASE_DIVIETO", "AVVERSITA",
                                     "AVVERSITA_COLLATERALI"};
-const QStringList kColonneTP = {"DATA", "AZIENDA_ID", "AZIENDA", "QTA_HA", "QTA_TOT", "SUPERFICIE",
-                                "PERC_FITO_EROGATA", "ACQUA_HA_EROGATA", "AVVERSITA", "VEGETAZIONE", "NOTE", "MESE",
-                                "ORE_LAVORO", "LUNGHEZZA_FILARI", "VELOCITA", "PRINCIPIO_ATTIVO", "GR_RAME",
-                                "CTRL_RICHIESTI", "CTRL_NON_RICHIESTI", "CTRL_NON_VALUTABILI"};
 
 QString numero(int n) { return QString::number(n); }
 
@@ -92,6 +89,7 @@ QList<AccountAssociato> associati(const QString& supervisore) {
   bool ok = false;
   const int id = supervisore.toInt(&ok);
   if (!ok) return out;
+  // Accounts database: its tables carry no account condition.
   DbQuery q(&MDBData->FDConnACCOUNTDB, nullptr);
   q.setSQL(
       "SELECT ac.COD_ACCOUNT, ac.NOME_BREVE FROM ASSOCIAZIONI a JOIN ACCOUNT ac ON ac.COD_ACCOUNT = a.ACCOUNT_ID"
@@ -106,6 +104,7 @@ QList<AccountAssociato> associati(const QString& supervisore) {
 // accounts database says; the database path on failure or when the row is
 // missing, empty on success.
 bool connettiDestinazione(int target, QString& percorso) {
+  // Accounts database: the target's row, by its code.
   DbQuery q(&MDBData->FDConnACCOUNTDB, nullptr);
   q.setSQL("SELECT * FROM ACCOUNT WHERE COD_ACCOUNT = :ACCOUNT");
   q.ParamByName("ACCOUNT").setAsInteger(target);
@@ -211,55 +210,42 @@ void esito(const QString& testo) {
     plat::ShowMessage(testo);
 }
 
-DbQuery* sorgente(const QString& sql, QObject* parent = nullptr) {
-  auto* q = new DbQuery(&MDBData->FDConnection, &MDBData->FDTransaction, parent);
-  q->setSQL(sql);
-  q->ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q->Open();
-  return q;
-}
-
 // The id of the target row matching keys (null-safe), 0 when none.
 int trova(const QString& tabella, int target, const QVariantMap& chiavi) {
-  DbQuery q(&MDBData->FDConnection2, &MDBData->FDTransaction2);
   QString sql = "SELECT FIRST 1 ID FROM " + tabella + " WHERE ACCOUNT = :ACCOUNT";
+  QVariantMap par;
   int i = 0;
-  for (auto it = chiavi.cbegin(); it != chiavi.cend(); ++it, ++i)
+  for (auto it = chiavi.cbegin(); it != chiavi.cend(); ++it, ++i) {
     sql += " AND " + it.key() + " IS NOT DISTINCT FROM :K" + numero(i);
-  q.setSQL(sql + " ORDER BY ID");
-  q.ParamByName("ACCOUNT").setAsInteger(target);
-  i = 0;
-  for (auto it = chiavi.cbegin(); it != chiavi.cend(); ++it, ++i) q.ParamByName("K" + numero(i)).setValue(it.value());
-  q.Open();
-  return q.IsEmpty() ? 0 : q.Fields(0).asInteger();
+    par.insert("K" + numero(i), it.value());
+  }
+  return accsql::Scalar(MDBData->FDConnection2, MDBData->FDTransaction2, target, sql + " ORDER BY ID", par).toInt();
 }
 
 // Changes the row id (or adds a row when 0) with the values; columns are our
 // own names, never user text.
 void scrivi(const QString& tabella, int target, int id, const QVariantMap& valori) {
-  DbQuery q(&MDBData->FDConnection2, &MDBData->FDTransaction2);
   QStringList colonne = valori.keys();
+  QVariantMap par = valori;
   QString sql;
   if (id > 0) {
     QStringList set;
     for (const QString& c : colonne) set << c + " = :" + c;
     sql = "UPDATE " + tabella + " SET " + set.join(", ") + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID_RIGA";
+    par.insert("ID_RIGA", id);
   } else {
-    QStringList par;
-    for (const QString& c : colonne) par << ":" + c;
-    sql = "INSERT INTO " + tabella + " (ACCOUNT, " + colonne.join(", ") + ") VALUES (:ACCOUNT, " + par.join(", ") + ")";
+    QStringList marks;
+    for (const QString& c : colonne) marks << ":" + c;
+    sql = "INSERT INTO " + tabella + " (ACCOUNT, " + colonne.join(", ") + ") VALUES (:ACCOUNT, " + marks.join(", ") +
+          ")";
   }
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(target);
-  if (id > 0) q.ParamByName("ID_RIGA").setAsInteger(id);
-  for (auto it = valori.cbegin(); it != valori.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
-  q.ExecSQL();
+  accsql::Exec(MDBData->FDConnection2, MDBData->FDTransaction2, target, sql, par);
 }
 
-QVariantMap valoriDi(DbQuery& q, const QStringList& colonne) {
+QVariantMap valoriDi(const accsql::Row& r, const QStringList& colonne) {
   QVariantMap v;
   for (const QString& c : colonne)
-    if (q.fieldNames().contains(c)) v.insert(c, q.FieldByName(c).value());
+    if (r.contains(c)) v.insert(c, r.value(c));
   return v;
 }
 
@@ -319,20 +305,19 @@ bool esportaCOLTURE(QLabel* progress, int target) {
   bool ok = false;
   int n = 0;
   try {
-    std::unique_ptr<DbQuery> src(sorgente("SELECT * FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME"));
-    n = src->RecordCount();
+    const auto src = accsql::Rows("SELECT * FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
+    n = int(src.size());
     if (n == 0) {
       plat::ShowMessage("Nessuna Coltura nel DB di Partenza");
       return false;
     }
     PassoDestinazione passo;
     int i = 0;
-    for (src->First(); !src->Eof(); src->Next()) {
+    for (const accsql::Row& r : src) {
       avanza(progress, "Colture " + numero(++i) + "/" + numero(n));
       const int id = trova("TIPO_COLTURA", target,
-                           {{"NOME", src->FieldByName("NOME").value()},
-                            {"ID_TIPO_COLTURA_COMUNE", src->FieldByName("ID_TIPO_COLTURA_COMUNE").value()}});
-      scrivi("TIPO_COLTURA", target, id, valoriDi(*src, kColonneColture));
+                           {{"NOME", r.value("NOME")}, {"ID_TIPO_COLTURA_COMUNE", r.value("ID_TIPO_COLTURA_COMUNE")}});
+      scrivi("TIPO_COLTURA", target, id, valoriDi(r, kColonneColture));
     }
     passo.commit();
     ok = true;
@@ -349,9 +334,8 @@ bool esportaCOLTURE(QLabel* progress, int target) {
 bool esportaFITO(QLabel* progress, int target) {
   int n = 0;
   try {
-    std::unique_ptr<DbQuery> src(
-        sorgente("SELECT * FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE"));
-    const int nf = src->RecordCount();
+    const auto src = accsql::Rows("SELECT * FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
+    const int nf = int(src.size());
     if (nf == 0) {
       plat::ShowMessage("Nessun Fito nel DB di Partenza");
       return false;
@@ -359,10 +343,10 @@ bool esportaFITO(QLabel* progress, int target) {
     try {
       PassoDestinazione passo;
       int i = 0;
-      for (src->First(); !src->Eof(); src->Next()) {
+      for (const accsql::Row& r : src) {
         avanza(progress, "Fito " + numero(++i) + "/" + numero(nf));
-        const int id = trova("FITOFARMACI", target, {{"NUMERO_REGISTRAZIONE", src->FieldByName("NUMERO_REGISTRAZIONE").value()}});
-        scrivi("FITOFARMACI", target, id, valoriDi(*src, kColonneFito));
+        const int id = trova("FITOFARMACI", target, {{"NUMERO_REGISTRAZIONE", r.value("NUMERO_REGISTRAZIONE")}});
+        scrivi("FITOFARMACI", target, id, valoriDi(r, kColonneFito));
       }
       passo.commit();
     } catch (const DbError& e) {
@@ -375,20 +359,20 @@ bool esportaFITO(QLabel* progress, int target) {
   }
   bool ok = false;
   try {
-    std::unique_ptr<DbQuery> src(sorgente("SELECT * FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY ID"));
-    n = src->RecordCount();
+    const auto src = accsql::Rows("SELECT * FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
+    n = int(src.size());
     if (n == 0) {
       plat::ShowMessage("Nessun Fito Coltura nel DB di Partenza");
       return false;
     }
     PassoDestinazione passo;
     int i = 0;
-    for (src->First(); !src->Eof(); src->Next()) {
+    for (const accsql::Row& r : src) {
       avanza(progress, "Fito TC " + numero(++i) + "/" + numero(n));
-      const QVariant comune = src->FieldByName("TIPO_COLTURA_ID_COMUNE").value();
-      const int id = trova("FITO_COLTURA", target,
-                           {{"FITO_NREG", src->FieldByName("FITO_NREG").value()}, {"TIPO_COLTURA_ID_COMUNE", comune}});
-      QVariantMap v = valoriDi(*src, kColonneFitoTC);
+      const QVariant comune = r.value("TIPO_COLTURA_ID_COMUNE");
+      const int id =
+          trova("FITO_COLTURA", target, {{"FITO_NREG", r.value("FITO_NREG")}, {"TIPO_COLTURA_ID_COMUNE", comune}});
+      QVariantMap v = valoriDi(r, kColonneFitoTC);
       // A rule whose common crop type the target lacks gets no crop type.
       v.insert("TIPO_COLTURA", comune.isNull() ? QVariant() : colturaDestinazione(target, comune));
       scrivi("FITO_COLTURA", target, id, v);
@@ -422,36 +406,55 @@ bool esportaTrProg(QLabel* progress, int target, DbQuery& programmati) {
     int i = 0;
     for (int idSorgente : ids) {
       avanza(progress, "TP " + numero(++i) + "/" + numero(ids.size()));
-      DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);
-      r.setSQL(
-          "SELECT p.*, fi.NUMERO_REGISTRAZIONE AS FITO_NREG_SRC, fi.DESCRIZIONE AS FITO_DESC_SRC,"
-          " tc.NOME AS TC_NOME_SRC, tc.ID_TIPO_COLTURA_COMUNE AS TC_COMUNE_SRC"
-          " FROM TRATTAMENTI_PROG p"
+      const std::optional<trows::PlannedTreatment> p = trows::ReadPlanned(idSorgente);
+      // Fertiliser rows are not copied: the copy carries products only.
+      if (!p || !p->fitofarmaco) continue;
+      const auto fonte = accsql::Rows(
+          "SELECT fi.NUMERO_REGISTRAZIONE AS NREG, fi.DESCRIZIONE AS DESCR, tc.NOME AS TC_NOME,"
+          " tc.ID_TIPO_COLTURA_COMUNE AS TC_COMUNE FROM TRATTAMENTI_PROG p"
           " LEFT JOIN FITOFARMACI fi ON fi.ID = p.FITOFARMACO AND fi.ACCOUNT = p.ACCOUNT"
           " LEFT JOIN TIPO_COLTURA tc ON tc.ID = p.TIPO_COLTURA AND tc.ACCOUNT = p.ACCOUNT"
-          " WHERE p.ACCOUNT = :ACCOUNT AND p.ID = :ID");
-      r.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      r.ParamByName("ID").setAsInteger(idSorgente);
-      r.Open();
-      // Fertiliser rows are not copied: the copy carries products only.
-      if (r.IsEmpty() || r.FieldByName("FITOFARMACO").isNull()) continue;
-      const int fito = trova("FITOFARMACI", target, {{"NUMERO_REGISTRAZIONE", r.FieldByName("FITO_NREG_SRC").value()}});
+          " WHERE p.ACCOUNT = :ACCOUNT AND p.ID = :ID",
+          {{"ID", idSorgente}});
+      const accsql::Row f = fonte.empty() ? accsql::Row() : fonte.front();
+      const int fito = trova("FITOFARMACI", target, {{"NUMERO_REGISTRAZIONE", f.value("NREG")}});
       if (fito == 0)
-        throw DbError("Prodotto " + r.FieldByName("FITO_DESC_SRC").asString() + " (N.Reg. " +
-                      r.FieldByName("FITO_NREG_SRC").asString() + ") non presente nell'Account " + numero(target));
+        throw DbError("Prodotto " + f.value("DESCR").toString() + " (N.Reg. " + f.value("NREG").toString() +
+                      ") non presente nell'Account " + numero(target));
       const QVariant coltura =
-          r.FieldByName("TIPO_COLTURA").isNull()
-              ? QVariant()
-              : colturaDestinazione(target, r.FieldByName("TC_COMUNE_SRC").value(), r.FieldByName("TC_NOME_SRC").value());
+          p->tipoColtura ? colturaDestinazione(target, f.value("TC_COMUNE"), f.value("TC_NOME")) : QVariant();
+      const QVariant data = p->data ? QVariant(*p->data) : QVariant();
+      const QVariant aziendaId = p->aziendaId ? QVariant(*p->aziendaId) : QVariant();
       const int id = trova("TRATTAMENTI_PROG", target,
-                           {{"DATA", r.FieldByName("DATA").value()},
-                            {"AZIENDA_ID", r.FieldByName("AZIENDA_ID").value()},
-                            {"FITOFARMACO", fito},
-                            {"TIPO_COLTURA", coltura}});
-      QVariantMap v = valoriDi(r, kColonneTP);
-      v.insert("FITOFARMACO", fito);
-      v.insert("TIPO_COLTURA", coltura);
-      scrivi("TRATTAMENTI_PROG", target, id, v);
+                           {{"DATA", data}, {"AZIENDA_ID", aziendaId}, {"FITOFARMACO", fito}, {"TIPO_COLTURA", coltura}});
+      // The target's own row keeps what the copy does not carry.
+      const trows::On on{&MDBData->FDConnection2, &MDBData->FDTransaction2, target};
+      trows::PlannedTreatment t;
+      if (id > 0) t = trows::ReadPlanned(id, on).value_or(trows::PlannedTreatment{});
+      t.id = id;
+      t.data = p->data;
+      t.aziendaId = p->aziendaId;
+      t.azienda = p->azienda;
+      t.qtaHa = p->qtaHa;
+      t.qtaTot = p->qtaTot;
+      t.superficie = p->superficie;
+      t.percFitoErogata = p->percFitoErogata;
+      t.acquaHaErogata = p->acquaHaErogata;
+      t.avversita = p->avversita;
+      t.vegetazione = p->vegetazione;
+      t.note = p->note;
+      t.mese = p->mese;
+      t.oreLavoro = p->oreLavoro;
+      t.lunghezzaFilari = p->lunghezzaFilari;
+      t.velocita = p->velocita;
+      t.principioAttivo = p->principioAttivo;
+      t.grRame = p->grRame;
+      t.ctrlRichiesti = p->ctrlRichiesti;
+      t.ctrlNonRichiesti = p->ctrlNonRichiesti;
+      t.ctrlNonValutabili = p->ctrlNonValutabili;
+      t.fitofarmaco = fito;
+      t.tipoColtura = coltura.isNull() ? trows::Int() : trows::Int(coltura.toInt());
+      trows::Write(t, on);
       ++copiati;
     }
     passo.commit();

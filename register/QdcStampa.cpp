@@ -317,7 +317,7 @@ QList<QdcSorgente> leggiSorgenti(const QdcRichiesta& r) {
 }
 
 const char* const kColonneQDC[] = {
-    "ACCOUNT", "DATA", "ANNO", "TIPO_COLTURA", "CONDIZIONI_CLIMA", "OPERATORE_IDS", "OPERATORI_NOMI", "PODERI_NOMI",
+    "DATA", "ANNO", "TIPO_COLTURA", "CONDIZIONI_CLIMA", "OPERATORE_IDS", "OPERATORI_NOMI", "PODERI_NOMI",
     "SUPERFICIE", "SUPERFICIE_TOT", "QTA_IMPIEGATA", "GR_RAME", "GR_RAME_HA", "PRODOTTO", "PRINCIPIO_ATTIVO", "UM",
     "AVVERSITA", "DOSE_HA_MAX", "AZOTO_PERC", "FOSFORO_PERC", "POTASSIO_PERC", "MICRO_ELEMENTI_UNO_DESC",
     "FASE_FENOLOGICA"};
@@ -348,14 +348,13 @@ QdcRicostruito RicostruisciQDC(const QdcRichiesta& r) {
     if (!del.exec()) throw DbError(del.lastError().databaseText());
   }
   QSqlQuery ins(MDBData->FDConnection.db());
-  if (!ins.prepare("INSERT INTO QDC (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")"))
+  if (!ins.prepare("INSERT INTO QDC (ACCOUNT, " + cols.join(", ") + ") VALUES (:ACCOUNT, " + marks.join(", ") + ")"))
     throw DbError(ins.lastError().databaseText());
   int scritte = 0;
   for (const QdcLinea& l : linee) {
     if (r.avanzamento) r.avanzamento(++scritte, int(linee.size()));
     const QdcSorgente& u = l.ultima;
     QHash<QString, QVariant> v;
-    v["ACCOUNT"] = AccountUtente;
     const Ditta az = an.ditte.value(u.azienda);
     const Ditta es = u.esegue.isNull() ? Ditta() : an.ditte.value(u.esegue.toInt());
     for (int i = 0; i < kNDitta; ++i) {
@@ -395,6 +394,7 @@ QdcRicostruito RicostruisciQDC(const QdcRichiesta& r) {
       v["DOSE_HA_MAX"] = rame ? f.rame : f.doseMax;
     }
     v["FASE_FENOLOGICA"] = an.fase(u.tipoColtura, u.dataQdc);
+    ins.bindValue(":ACCOUNT", AccountUtente);
     for (const QString& c : cols) ins.bindValue(":" + c, v.value(c));
     if (!ins.exec())
       throw DbError("Errore QDC Data : \r\n" + u.dataQdc.toString("dd/MM/yyyy") + "\r\n" +

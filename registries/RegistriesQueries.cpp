@@ -37,9 +37,9 @@ void RegisterRegistriesQueries() {
       {.name = "SQLOperatori",
        .sql = "SELECT a.*, a.COGNOME || ' ' || a.NOME AS NOME_COGNOME, b.COLORE, b.NOME_BREVE AS NOME_AZ,"
               " u.EMAIL AS USERNAME, u.PASSWD, u.DATA_SOSPENSIONE_APP, l.NOME_BREVE AS NOME_STABILIMENTO"
-              " FROM OPERATORI a JOIN AZIENDA b ON a.AZIENDA = b.ID"
-              " LEFT JOIN UTENTE u ON u.ID = a.ID_UTENTE_ACC_APP"
-              " LEFT JOIN LUOGO l ON l.ID = a.STABILIMENTO"
+              " FROM OPERATORI a JOIN AZIENDA b ON a.AZIENDA = b.ID AND b.ACCOUNT = a.ACCOUNT"
+              " LEFT JOIN UTENTE u ON u.ID = a.ID_UTENTE_ACC_APP AND u.ACCOUNT = a.ACCOUNT"
+              " LEFT JOIN LUOGO l ON l.ID = a.STABILIMENTO AND l.ACCOUNT = a.ACCOUNT"
               " WHERE a.ACCOUNT = :ACCOUNT",
        .updateTable = "OPERATORI", .generator = "GEN_OPERATORI_ID", .indexFieldNames = "COGNOME"},
       // Equipment with the owner's and the borrower's colour and short name and the
@@ -51,7 +51,7 @@ void RegisterRegistriesQueries() {
               " (SELECT c.NOME_BREVE FROM AZIENDA c WHERE c.ID = a.CONCESSO_IN_USO_A AND c.ACCOUNT = a.ACCOUNT)"
               " AS NOME_AZ_CONCESSO_USO,"
               " a.ORE_KM_ULTIMA_MAN + a.INTERVALLO_MAN AS PROX_MAN"
-              " FROM ATTREZZATURE a JOIN AZIENDA b ON a.AZIENDA = b.ID"
+              " FROM ATTREZZATURE a JOIN AZIENDA b ON a.AZIENDA = b.ID AND b.ACCOUNT = a.ACCOUNT"
               " WHERE a.ACCOUNT = :ACCOUNT",
        .updateTable = "ATTREZZATURE", .generator = "GEN_ATTREZZATURE_ID", .refreshAll = true,
        .indexFieldNames = "TIPO_ATTREZZATURA;AZIENDA"},
@@ -71,7 +71,7 @@ void RegisterRegistriesQueries() {
               " (SELECT p.NOME FROM PODERE p WHERE p.ID = a.PODERE AND p.ACCOUNT = a.ACCOUNT) AS NOME_PODERE,"
               " (SELECT z.NOME FROM APPEZZAMENTO z WHERE z.ID = a.APPEZZAMENTO AND z.ACCOUNT = a.ACCOUNT)"
               " AS NOME_APPEZZA"
-              " FROM HARDWARE a JOIN AZIENDA b ON a.AZIENDA = b.ID"
+              " FROM HARDWARE a JOIN AZIENDA b ON a.AZIENDA = b.ID AND b.ACCOUNT = a.ACCOUNT"
               " WHERE a.ACCOUNT = :ACCOUNT",
        .updateTable = "HARDWARE", .generator = "GEN_HARDWARE_ID", .refreshAll = true,
        .indexFieldNames = "TIPO_HDW"},

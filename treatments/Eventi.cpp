@@ -30,13 +30,13 @@ int insertEvento(int tipo, int utente, int tp, const QString& prodCol, int prodo
                  const QVariant& note) {
   const int id = nextEventId();
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  QString cols = "ID, ACCOUNT, DATA_EVENTO, TIPO_EVENTO, UTENTE, IP, TRATTAMENTO_PROGRAMMATO, MOLTIPLICATORE, NOTE";
-  QString vals = ":ID, :ACCOUNT, :DATA, :TIPO, :UTENTE, :IP, :TP, 1, :NOTE";
+  QString cols = "ID, DATA_EVENTO, TIPO_EVENTO, UTENTE, IP, TRATTAMENTO_PROGRAMMATO, MOLTIPLICATORE, NOTE";
+  QString vals = ":ID, :DATA, :TIPO, :UTENTE, :IP, :TP, 1, :NOTE";
   if (!prodCol.isEmpty()) {
     cols += ", " + prodCol + ", QUANTITA";
     vals += ", :PRODOTTO, :QUANTITA";
   }
-  q.setSQL("INSERT INTO EVENTO (" + cols + ") VALUES (" + vals + ")");
+  q.setSQL("INSERT INTO EVENTO (ACCOUNT, " + cols + ") VALUES (:ACCOUNT, " + vals + ")");
   q.ParamByName("ID").setAsInteger(id);
   q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   q.ParamByName("DATA").setValue(QDateTime::currentDateTime());

@@ -58,7 +58,7 @@ double getQTAProdottoDisponibile(const QDateTime& dataAzione, const QString& Fit
                 " = :ID AND t.DATA <= :DATA" + (perAzienda ? " AND t.AZIENDA_CHE_SCARICA = :AZIENDA" : "") + "), 0)";
   if (conScaricoDaAPP)
     sql += " - COALESCE((SELECT SUM(e.QUANTITA) FROM EVENTO e" +
-           QString(perAzienda ? " JOIN UTENTE u ON u.ID = e.UTENTE" : "") +
+           QString(perAzienda ? " JOIN UTENTE u ON u.ID = e.UTENTE AND u.ACCOUNT = e.ACCOUNT" : "") +
            " WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO = 701 AND e." + rowCol + " = :ID AND e." + rowCol +
            " IS NOT NULL AND e.TP_IMPORTATO IS NULL AND e.DATA_ELIMINAZIONE IS NULL"
            " AND CAST(e.DATA_EVENTO AS DATE) < :DATA" +

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 
@@ -23,19 +24,9 @@ const QStringList kRuleCols = {"INTERVALLO_SICUREZZA", "TEMPO_DI_RIENTRO", "TEMP
                                "INDICAZIONI_DI_PERICOLO_H", "M_DA_CORPI_IDRICI", "FASE_UTILIZZO", "MOA",
                                "UTILIZZO", "GRUPPO_CHIMICO", "NOTE"};
 
-DbQuery* mainQ(DbQuery& q, const QString& sql) {
-  q.setConnection(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
-  if (q.hasParam("ACCOUNT")) q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  return &q;
-}
-
 QVariant commonCrop(int tipoColtura) {
-  DbQuery q;
-  mainQ(q, "SELECT ID_TIPO_COLTURA_COMUNE FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ID").setAsInteger(tipoColtura);
-  q.Open();
-  return q.IsEmpty() ? QVariant() : q.FieldByName("ID_TIPO_COLTURA_COMUNE").value();
+  return accsql::Scalar("SELECT ID_TIPO_COLTURA_COMUNE FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                        {{"ID", tipoColtura}});
 }
 
 void commit() {
@@ -87,36 +78,31 @@ int CopiaFitoDaComune(int nreg, int tipoColtura) {
   com.Open();
   if (com.IsEmpty()) return 0;
 
-  DbQuery q;
-  mainQ(q, "SELECT FIRST 1 ID FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND NUMERO_REGISTRAZIONE = :NREG ORDER BY ID");
-  q.ParamByName("NREG").setAsInteger(nreg);
-  q.Open();
-  int id = q.IsEmpty() ? 0 : q.FieldByName("ID").asInteger();
+  int id = accsql::Scalar("SELECT FIRST 1 ID FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND NUMERO_REGISTRAZIONE = :NREG"
+                          " ORDER BY ID",
+                          {{"NREG", nreg}})
+               .toInt();
   if (id == 0) {
-    q.Close();
-    mainQ(q, "SELECT GEN_ID(GEN_FITOFARMACI_ID, 1) AS ID FROM RDB$DATABASE");
+    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    q.setSQL("SELECT GEN_ID(GEN_FITOFARMACI_ID, 1) AS ID FROM RDB$DATABASE");
     q.Open();
     id = q.FieldByName("ID").asInteger();
     QStringList cols = kFitoCols, marks;
     cols << "DATA_REVOCA";
-    for (const QString& c : cols) marks << ":" + c;
-    DbQuery ins;
-    mainQ(ins, "INSERT INTO FITOFARMACI (ID, ACCOUNT, CODICE, NUMERO_REGISTRAZIONE, PERC_RICARICO, GIACENZA_INIZIALE, " +
-                   cols.join(", ") + ") VALUES (:ID, :ACCOUNT, :CODICE, :NREG, 10, 0, " + marks.join(", ") + ")");
-    ins.ParamByName("ID").setAsInteger(id);
-    ins.ParamByName("CODICE").setAsString(QString::number(nreg));
-    ins.ParamByName("NREG").setAsInteger(nreg);
-    for (const QString& c : cols) ins.ParamByName(c).setValue(com.FieldByName(c).value());
-    ins.ExecSQL();
+    QVariantMap values{{"ID", id}, {"CODICE", QString::number(nreg)}, {"NREG", nreg}};
+    for (const QString& c : cols) {
+      marks << ":" + c;
+      values.insert(c, com.FieldByName(c).value());
+    }
+    accsql::Exec("INSERT INTO FITOFARMACI (ID, ACCOUNT, CODICE, NUMERO_REGISTRAZIONE, PERC_RICARICO, GIACENZA_INIZIALE, " +
+                     cols.join(", ") + ") VALUES (:ID, :ACCOUNT, :CODICE, :NREG, 10, 0, " + marks.join(", ") + ")",
+                 values);
   }
 
   const QVariant comune = commonCrop(tipoColtura);
-  DbQuery rule;
-  mainQ(rule, "SELECT COUNT(*) FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND FITO_NREG = :NREG AND TIPO_COLTURA = :TC");
-  rule.ParamByName("NREG").setAsInteger(nreg);
-  rule.ParamByName("TC").setAsInteger(tipoColtura);
-  rule.Open();
-  if (rule.Fields(0).asInteger() == 0) {
+  if (accsql::Scalar("SELECT COUNT(*) FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND FITO_NREG = :NREG AND TIPO_COLTURA = :TC",
+                     {{"NREG", nreg}, {"TC", tipoColtura}})
+          .toInt() == 0) {
     const QList<int> regole = RegoleComuniFito(nreg, tipoColtura);
     DbQuery src(&MDBData->FDConnectionCOMUNI, &MDBData->FDTransactionCOMUNI);
     if (!regole.isEmpty()) {
@@ -125,16 +111,14 @@ int CopiaFitoDaComune(int nreg, int tipoColtura) {
       src.Open();
     }
     QStringList marks;
-    for (const QString& c : kRuleCols) marks << ":" + c;
-    DbQuery ins;
-    mainQ(ins, "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA, TIPO_COLTURA_ID_COMUNE, " +
-                   kRuleCols.join(", ") + ") VALUES (:ACCOUNT, :NREG, :TC, :TCC, " + marks.join(", ") + ")");
-    ins.ParamByName("NREG").setAsInteger(nreg);
-    ins.ParamByName("TC").setAsInteger(tipoColtura);
-    ins.ParamByName("TCC").setValue(comune.isNull() ? QVariant() : QVariant(comune.toInt()));
-    for (const QString& c : kRuleCols)
-      ins.ParamByName(c).setValue(src.Active() && !src.IsEmpty() ? src.FieldByName(c).value() : QVariant());
-    ins.ExecSQL();
+    QVariantMap values{{"NREG", nreg}, {"TC", tipoColtura}, {"TCC", comune.isNull() ? QVariant() : QVariant(comune.toInt())}};
+    for (const QString& c : kRuleCols) {
+      marks << ":" + c;
+      values.insert(c, src.Active() && !src.IsEmpty() ? src.FieldByName(c).value() : QVariant());
+    }
+    accsql::Exec("INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA, TIPO_COLTURA_ID_COMUNE, " +
+                     kRuleCols.join(", ") + ") VALUES (:ACCOUNT, :NREG, :TC, :TCC, " + marks.join(", ") + ")",
+                 values);
   }
   commit();
   return id;

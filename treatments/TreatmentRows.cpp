@@ -153,13 +153,14 @@ std::optional<TooLong> firstTooLong(const R& row) {
 }
 
 template <class R>
-std::optional<R> read(int id) {
+std::optional<R> read(int id, const On& on) {
   const auto& cs = cols(static_cast<const R*>(nullptr));
   QStringList names;
   for (const Col<R>& c : cs) names << c.name;
-  const auto rows = accsql::Rows(QString("SELECT ID, ") + names.join(", ") + " FROM " +
-                                     tableOf(static_cast<const R*>(nullptr)) + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-                                 {{"ID", id}});
+  const QString sql = QString("SELECT ID, ") + names.join(", ") + " FROM " + tableOf(static_cast<const R*>(nullptr)) +
+                      " WHERE ACCOUNT = :ACCOUNT AND ID = :ID";
+  const auto rows = on.conn ? accsql::Rows(*on.conn, *on.tr, on.account ? on.account : AccountUtente, sql, {{"ID", id}})
+                            : accsql::Rows(sql, {{"ID", id}});
   if (rows.empty()) return std::nullopt;
   R r;
   r.id = rows.front().value("ID").toInt();
@@ -167,16 +168,9 @@ std::optional<R> read(int id) {
   return r;
 }
 
-// The session's account bound here, as on the main database.
 int execOn(const On& on, const QString& sql, const QVariantMap& params) {
   if (!on.conn) return accsql::Exec(sql, params);
-  if (!accsql::NamesAccount(sql)) throw plat::DbError("Istruzione senza la condizione sull'account: " + sql);
-  plat::DbQuery q(on.conn, on.tr);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
-  q.ExecSQL();
-  return q.RowsAffected();
+  return accsql::Exec(*on.conn, *on.tr, on.account ? on.account : AccountUtente, sql, params);
 }
 
 template <class R>
@@ -219,8 +213,8 @@ void write(R& row, const On& on) {
 
 }  // namespace
 
-std::optional<DoneTreatment> ReadDone(int id) { return read<DoneTreatment>(id); }
-std::optional<PlannedTreatment> ReadPlanned(int id) { return read<PlannedTreatment>(id); }
+std::optional<DoneTreatment> ReadDone(int id) { return read<DoneTreatment>(id, {}); }
+std::optional<PlannedTreatment> ReadPlanned(int id, const On& on) { return read<PlannedTreatment>(id, on); }
 void Write(DoneTreatment& row, const On& on) { write(row, on); }
 void Write(PlannedTreatment& row, const On& on) { write(row, on); }
 std::optional<TooLong> FirstTooLong(const DoneTreatment& row) { return firstTooLong(row); }

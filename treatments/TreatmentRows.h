@@ -14,10 +14,12 @@
 namespace trows {
 
 // A connection of its own and its transaction, begun and ended by the
-// caller; none: the main database's, in a work that stands alone.
+// caller; none: the main database's, in a work that stands alone. account:
+// the rows' account on that connection (0: the session's).
 struct On {
   plat::DbConnection* conn = nullptr;
   plat::DbTransaction* tr = nullptr;
+  int account = 0;
 };
 
 using Int = std::optional<int>;
@@ -86,7 +88,7 @@ struct PlannedTreatment : TreatmentBase {
 
 // Rows of the session's account; none when the identifier is not one of them.
 std::optional<DoneTreatment> ReadDone(int id);
-std::optional<PlannedTreatment> ReadPlanned(int id);
+std::optional<PlannedTreatment> ReadPlanned(int id, const On& on = {});
 
 // Inserts the row (id 0, which then holds the new identifier) or rewrites the
 // stored one with every column. Throws plat::DbError, with nothing written,

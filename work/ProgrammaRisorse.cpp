@@ -238,7 +238,7 @@ void TfrmProgrammaRisorse::aziendaDoveChanged() {
   if (dove > 0)
     FillLookup(ui->cbColtura,
                "SELECT DISTINCT T.ID, T.NOME FROM APPEZZAMENTO A JOIN TIPO_COLTURA T ON T.ID = A.TIPO_COLTURA"
-               " WHERE A.ACCOUNT = :ACCOUNT AND A.AZIENDA = :AZIENDA ORDER BY T.NOME",
+               " AND T.ACCOUNT = A.ACCOUNT WHERE A.ACCOUNT = :ACCOUNT AND A.AZIENDA = :AZIENDA ORDER BY T.NOME",
                {{"AZIENDA", dove}});
   UpdatePlantationArea();
   visualizzaComponenti();

@@ -68,4 +68,25 @@ TEST_F(AccountSqlTest, AStatementThatDoesNotNameTheAccountNeverRuns) {
   EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM AZIENDA WHERE NOME = 'X'").toInt(), 0);
 }
 
+// A copy to an associated account writes that account's rows on its own
+// connection, never the session's.
+TEST_F(AccountSqlTest, AnotherAccountIsBoundOnItsConnection) {
+  plat::DbConnection target("account_sql_target");
+  testsupport::ConnectLocal(target, mainPath);
+  plat::DbTransaction tr(&target);
+  tr.StartTransaction();
+  EXPECT_EQ(accsql::Exec(target, tr, 200, "UPDATE AZIENDA SET NOME = 'Y' WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                         {{"ID", 201}}),
+            1);
+  EXPECT_EQ(accsql::Exec(target, tr, 200, "UPDATE AZIENDA SET NOME = 'Y' WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                         {{"ID", 101}}),
+            0);
+  EXPECT_EQ(accsql::Scalar(target, tr, 200, "SELECT COUNT(*) FROM AZIENDA WHERE ACCOUNT = :ACCOUNT").toInt(), 2);
+  EXPECT_THROW(accsql::Exec(target, tr, 200, "UPDATE AZIENDA SET NOME = 'Y'"), plat::DbError);
+  tr.Commit();
+  target.Disconnect();
+  EXPECT_EQ(Scalar(other, "SELECT ACCOUNT FROM AZIENDA WHERE NOME = 'Y'").toInt(), 200);
+  EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM AZIENDA WHERE NOME = 'Y'").toInt(), 1);
+}
+
 }  // namespace
