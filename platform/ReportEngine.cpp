@@ -348,6 +348,7 @@ class Layouter {
   // The band's ops relative to its top-left corner, and its height.
   double prepare(const Band& b, Ctx& c, int row, std::vector<Op>& ops) {
     double h = b.height >= 0 ? Mm(b.height) : 0;
+    ops.reserve(b.items.size());  // an op copies, not moves, when the vector grows
     for (const Item& it : b.items) {
       Op op;
       switch (it.kind) {
