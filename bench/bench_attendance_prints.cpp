@@ -1,9 +1,13 @@
 // Attendance prints benchmark: the employees' detail print of a range of
 // hours rows to PDF, and the monthly timesheet of every operator, each against
-// a raw forward-only read of the same rows.
+// a raw forward-only read of the same rows. The detail print also gives the
+// memory held before it and its peak.
 //   bench_attendance_prints [ROWS] [OPERATORS]   default 20000 rows, 200 operators
+#include <malloc.h>
+
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -19,6 +23,21 @@ using plat::DbConnection;
 using plat::DbError;
 
 namespace {
+
+long statusKb(const char* key) {
+  QFile f("/proc/self/status");
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& l : f.readAll().split('\n'))
+    if (l.startsWith(key)) return l.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+// The kernel's high-water mark starts again from what the process holds now.
+void restartPeak() {
+  malloc_trim(0);
+  QFile f("/proc/self/clear_refs");
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
 
 // Rows spread over the operators, a month of days each, going back from 2026-03-31.
 const char* kFill = R"(
@@ -81,10 +100,15 @@ int run(int rows, int operators) {
   });
   const QString pdf = dir.filePath("detail.pdf");
   att::PrintOutcome outcome = att::PrintOutcome::Failed;
+  restartPeak();
+  const double held = statusKb("VmRSS:") / 1024.0;
   const double print = bench::timeBest(
       [&] { outcome = att::RunPrint(att::EmployeesPrint(att::EmpPrint::Dettaglio, s), "dbpOre", pdf); }, 1);
+  const double peak = statusKb("VmHWM:") / 1024.0;
   if (outcome != att::PrintOutcome::Printed) throw DbError("detail print failed");
   bench::line("detail print to PDF", print, raw, rows);
+  std::printf("%-40s peak %7.1f MB (held before %7.1f MB, %.1f KB per row)\n", "", peak, held,
+              (peak - held) * 1024.0 / rows);
   int blocks = 0;
   const double sheet = bench::timeBest([&] {
     const QList<att::TimesheetOperator> ops = att::LoadTimesheet(s);

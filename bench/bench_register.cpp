@@ -6,14 +6,19 @@
 // of the same source rows.
 //   bench_register [ROWS]   done treatments of ACCOUNT 100, default 100000;
 //                           ACCOUNT 200 gets as many, none of which may be read
-// The register of every row is printed last, with its time, the process's
-// peak memory before and after, and its pages.
+// The register of every row is printed last, with its time against the
+// rebuild of the same rows, the memory the process holds before it and its
+// peak while printing, and its pages; then the same rows are printed again,
+// alternately with every page kept until the end (as the engine did) and
+// written page by page, to compare time and peak in one process.
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -32,6 +37,8 @@
 #include "QdcFilter.h"
 #include "QdcStampa.h"
 #include "QueryModel.h"
+#include "Report.h"
+#include "ReportEngine.h"
 #include "Schema.h"
 #include "BenchSupport.h"
 #include "TreatmentQueries.h"
@@ -65,13 +72,23 @@ int pdfPages(const QString& file) {
   return n;
 }
 
-long rssKb() {
+long statusKb(const char* key) {
   QFile f("/proc/self/status");
   if (!f.open(QIODevice::ReadOnly)) return 0;
   for (const QByteArray& l : f.readAll().split('\n'))
-    if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').value(0).toLong();
+    if (l.startsWith(key)) return l.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLong();
   return 0;
 }
+long rssKb() { return statusKb("VmRSS:"); }
+
+// From here on the peak is the print's: what earlier steps freed goes back
+// to the system and the kernel's high-water mark starts again.
+void restartPeak() {
+  malloc_trim(0);
+  QFile f("/proc/self/clear_refs");
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+double peakSinceRestartMb() { return statusKb("VmHWM:") / 1024.0; }
 
 // The grouped view's rows as the server made them before the grouping moved
 // to the client: one sort per distinct list and group.
@@ -151,6 +168,64 @@ const QueryDecl& decl(const QString& name) {
 }
 QString declSql(const QString& name) { return decl(name).sql; }
 
+// The register's rows opened as the print opens them, then printed with the
+// pages kept (laid out whole, then painted) and streamed, alternately.
+void comparePrints(const QdcRichiesta& r, const QString& pdf, int lines) {
+  const QdcRicostruito fatto = RicostruisciQDC(r);
+  restartPeak();
+  const double empty = rssKb() / 1024.0;
+  DbQuery qdc(&MDBData->FDConnection, &MDBData->FDTransaction);
+  DbQuery poderi(&MDBData->FDConnection, &MDBData->FDTransaction);
+  DbQuery ope(&MDBData->FDConnection, &MDBData->FDTransaction);
+  qdc.setSQL(QdcSQLQDC());
+  qdc.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  qdc.Open();
+  poderi.setSQL(QdcSQLPoderi());
+  poderi.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  poderi.ParamByName("AZIENDA").setAsInteger(fatto.azienda);
+  poderi.Open();
+  ope.setSQL(QdcSQLOperatori());
+  ope.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  ope.ParamByName("AZIENDA").setValue(fatto.esegue);
+  ope.Open();
+  malloc_trim(0);
+  const double held = rssKb() / 1024.0;
+  std::printf("%-40s %.1f MB, %.1f KB per line\n", "the rows' own data", held - empty,
+              lines > 0 ? (held - empty) * 1024.0 / lines : 0.0);
+  plat::Report rep;
+  if (!rep.LoadTemplate("Reports\\" + QdcTemplate(r.modo))) return;
+  rep.SetPipeline("dbpQDC", &qdc);
+  rep.SetPipeline("dbpPoderiQDC", &poderi);
+  rep.SetPipeline("dbpOpeQDC", &ope);
+  auto kept = [&] {
+    if (!rep.Prepare()) return;
+    const plat::rpt::Document& doc = *rep.LaidOut();
+    QPdfWriter w(pdf);
+    w.setResolution(int(plat::rpt::kUnitsPerInch));
+    w.setPageLayout(QPageLayout(doc.pageSize, doc.orientation, QMarginsF(0, 0, 0, 0)));
+    plat::rpt::Paint(doc, w, plat::rpt::kUnitsPerInch, 0, 0);
+  };
+  auto streamed = [&] { rep.PrintToPdf(pdf); };
+  struct Way {
+    const char* what;
+    std::function<void()> print;
+    };
+  // Streamed first: what the kept pages leave behind is not given back
+  // whole, and would count in the peak of a print after them.
+  Way ways[] = {{"Qdc.rtm, page by page", streamed}, {"Qdc.rtm, every page kept", kept}};
+  for (Way& w : ways) {
+    restartPeak();
+    const double start = rssKb() / 1024.0;
+    QElapsedTimer t;
+    t.start();
+    w.print();
+    const double ms = t.nsecsElapsed() / 1e6;
+    const double peak = peakSinceRestartMb();
+    std::printf("%-40s %9.1f ms   peak %7.1f MB (from %7.1f MB: %.1f KB per line)   pages %d\n", w.what, ms, peak,
+                start, lines > 0 ? (peak - start) * 1024.0 / lines : 0.0, pdfPages(pdf));
+  }
+}
+
 // The printed register of one company: all rows of account 100 become
 // company 3's, with places, operators and per-crop rules to name.
 int stampa(DbConnection& c, int rows) {
@@ -202,21 +277,28 @@ int stampa(DbConnection& c, int rows) {
   const QVariantMap params{{"ACCOUNT", 100}, {"AZ", 3}, {"DA", r.da}, {"A", r.a}};
   int n = 0;
   const double raw = timeBest([&] { n = bench::rawRead(c, QdcSQLSorgente("FITO", false), {}, params); });
-  const QString pdf = out.filePath("bench_register_qdc.pdf");
+  const QString pdf = out.filePath(QString("bench_register_qdc_%1.pdf").arg(QCoreApplication::applicationPid()));
   bool ok = true;
   const double ms = timeBest([&] { ok = StampaQDC(r, nullptr, pdf) && ok; });
   line("QDC rebuild + Qdc.rtm to PDF, one year", ms, raw, n);
   // Every row in one print, timed once: the peak is the process's, so the
   // figure before shows what the print adds.
   r.a = periodi[1].a;
-  const int all = RicostruisciQDC(r).linee;
-  const double before = peakMb();
+  int all = 0;
+  const double rebuildMs = timeBest([&] { all = RicostruisciQDC(r).linee; }, 1);
+  restartPeak();
+  const double before = rssKb() / 1024.0;
   QElapsedTimer t;
   t.start();
   ok = StampaQDC(r, nullptr, pdf) && ok;
   const double allMs = t.nsecsElapsed() / 1e6;
-  std::printf("%-40s %9.1f ms   peak %7.1f MB (before %7.1f MB)   pages %d   lines %d\n",
-              "QDC rebuild + Qdc.rtm to PDF, all rows", allMs, peakMb(), before, pdfPages(pdf), all);
+  const double peak = peakSinceRestartMb();
+  std::printf("%-40s %9.1f ms   rebuild %9.1f ms   ratio %5.2f\n", "QDC rebuild + Qdc.rtm to PDF, all rows", allMs,
+              rebuildMs, rebuildMs > 0 ? allMs / rebuildMs : 0.0);
+  std::printf("%-40s peak %7.1f MB (held before %7.1f MB, %.1f KB per line)   pages %d   lines %d\n", "", peak,
+              before, all > 0 ? (peak - before) * 1024.0 / all : 0.0, pdfPages(pdf), all);
+  std::printf("%-40s process peak %7.1f MB\n", "", peakMb());
+  if (ok) comparePrints(r, pdf, all);
   if (!qEnvironmentVariableIsSet("BENCH_KEEP")) QFile::remove(pdf);
   plat::SetMessages(nullptr);
   if (!ok || !msgs.log.isEmpty()) {

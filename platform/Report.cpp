@@ -82,21 +82,63 @@ void Report::SetPipeline(const QString& name, DbQuery* query) {
   else pipes_.remove(name);
 }
 
-bool Report::Prepare() {
-  doc_.reset();
-  if (!tpl_) return fail("Nessun modello di stampa caricato" + (file_.isEmpty() ? QString() : ": " + file_));
+rpt::PipelineSet Report::pipelineSet() const {
   rpt::PipelineSet set;
   for (auto it = pipes_.begin(); it != pipes_.end(); ++it) set.queries.insert(it.key().toUpper(), it.value());
   set.sampleMissing = sampleMissing_;
+  return set;
+}
+
+bool Report::noTemplate() {
+  return fail("Nessun modello di stampa caricato" + (file_.isEmpty() ? QString() : ": " + file_));
+}
+
+bool Report::dataFault(const QString& err) { return fail("Errore nella stampa con il modello " + file_ + ":\n" + err); }
+
+bool Report::Prepare() {
+  doc_.reset();
+  pages_ = 0;
+  if (!tpl_) return noTemplate();
   auto doc = std::make_shared<rpt::Document>();
   QString err;
-  if (!rpt::LayOut(*tpl_, set, *doc, &err))
-    return fail("Errore nella stampa con il modello " + file_ + ":\n" + err);
+  if (!rpt::LayOut(*tpl_, pipelineSet(), *doc, &err)) return dataFault(err);
   doc_ = doc;
+  pages_ = int(doc_->pages.size());
   return true;
 }
 
-int Report::PageCount() const { return doc_ ? int(doc_->pages.size()) : 0; }
+bool Report::count() {
+  doc_.reset();
+  pages_ = 0;
+  if (!tpl_) return noTemplate();
+  QString err;
+  if (!rpt::CountPages(*tpl_, pipelineSet(), &pages_, &err)) return dataFault(err);
+  return true;
+}
+
+Report::Output Report::stream(QPagedPaintDevice& device, double dpi, int fromPage, int toPage, int knownPages) {
+  doc_.reset();
+  pages_ = 0;
+  if (!tpl_) {
+    noTemplate();
+    return Output::DataFault;
+  }
+  rpt::PagePainter painter(device, dpi, fromPage, toPage);
+  QString err;
+  int pages = knownPages;
+  const rpt::StreamResult r = rpt::LayOutPages(
+      *tpl_, pipelineSet(), [&](std::vector<rpt::Op>& page, int number) { return painter.add(page, number); }, &pages,
+      &err);
+  if (r == rpt::StreamResult::DataFault) {
+    dataFault(err);
+    return painter.started() ? Output::DataFaultWritten : Output::DataFault;
+  }
+  if (r == rpt::StreamResult::Stopped || !painter.finish()) return Output::DeviceFault;
+  pages_ = pages;
+  return Output::Done;
+}
+
+int Report::PageCount() const { return pages_; }
 
 void Report::configure(QPrinter& printer) const {
   printer.setFullPage(true);
@@ -105,43 +147,51 @@ void Report::configure(QPrinter& printer) const {
 }
 
 bool Report::PrintToPdf(const QString& fileName) {
-  if (!Prepare()) return false;
-  bool ok;
+  if (!tpl_) return noTemplate();
+  Output out;
   {
     QPdfWriter w(fileName);
     w.setResolution(int(rpt::kUnitsPerInch));
-    w.setPageLayout(QPageLayout(doc_->pageSize, doc_->orientation, QMarginsF(0, 0, 0, 0)));
-    w.setTitle(doc_->title);
+    w.setPageLayout(QPageLayout(tpl_->pageSize, tpl_->orientation, QMarginsF(0, 0, 0, 0)));
+    w.setTitle(rpt::DocumentTitle(*tpl_));
     w.setCreator(QApplication::applicationName());
-    ok = rpt::Paint(*doc_, w, rpt::kUnitsPerInch, 0, 0);
+    out = stream(w, rpt::kUnitsPerInch, 0, 0, -1);
   }
-  if (!ok) return fail("Impossibile scrivere il file PDF " + fileName);
-  return true;
+  // A print that stopped on its data leaves no half document behind.
+  if (out == Output::DataFaultWritten) QFile::remove(fileName);
+  if (out == Output::DeviceFault) return fail("Impossibile scrivere il file PDF " + fileName);
+  return out == Output::Done;
 }
 
-bool Report::paint(QPrinter& printer) {
-  if (rpt::Paint(*doc_, printer, printer.resolution(), printer.fromPage(), printer.toPage())) return true;
+bool Report::paint(QPrinter& printer, int knownPages) {
+  const Output out = stream(printer, printer.resolution(), printer.fromPage(), printer.toPage(), knownPages);
+  if (out == Output::Done) return true;
+  if (out != Output::DeviceFault) return false;
   if (printer.outputFormat() == QPrinter::NativeFormat && printer.printerName().isEmpty())
     return fail("Nessuna stampante disponibile");
   return fail("Impossibile stampare sulla stampante " + printer.printerName());
 }
 
 bool Report::PrintTo(QPrinter& printer) {
-  if (!Prepare()) return false;
+  if (!tpl_) return noTemplate();
   configure(printer);
-  return paint(printer);
+  return paint(printer, -1);
 }
 
 bool Report::Print(bool showDialog) {
-  if (!Prepare()) return false;
+  if (!tpl_) return noTemplate();
   QPrinter printer(QPrinter::HighResolution);
   configure(printer);
+  int known = -1;
   if (showDialog) {
+    // The dialog offers the page range: the pages are counted first.
+    if (!count()) return false;
+    known = pages_;
     QPrintDialog dlg(&printer, QApplication::activeWindow());
-    dlg.setMinMax(1, PageCount());
+    dlg.setMinMax(1, known);
     if (dlg.exec() != QDialog::Accepted) return false;
   }
-  return paint(printer);
+  return paint(printer, known);
 }
 
 QPrintPreviewDialog* Report::CreatePreview(QWidget* parent) {

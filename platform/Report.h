@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <memory>
 
+class QPagedPaintDevice;
 class QPrinter;
 class QPrintPreviewDialog;
 class QWidget;
@@ -20,6 +21,7 @@ class DbQuery;
 namespace rpt {
 struct Template;
 struct Document;
+struct PipelineSet;
 }  // namespace rpt
 
 // Display formats with Italian separators: numbers as "#,0.00" (thousands
@@ -62,23 +64,31 @@ class Report {
   // it keeps its pages, so it may outlive this report.
   QPrintPreviewDialog* CreatePreview(QWidget* parent = nullptr);
 
-  // Lays the pages out without painting them (done by every output).
+  // Lays every page out and keeps them, without painting (the preview does).
+  // A PDF or a printer gets its pages laid out and written one at a time.
   bool Prepare();
-  int PageCount() const;
-  // The pages of the last output, as laid out (nullptr before one).
+  int PageCount() const;  // of the last output
+  // The pages kept by the last Prepare (nullptr after any other output).
   const rpt::Document* LaidOut() const { return doc_.get(); }
   const QString& LastError() const { return lastError_; }
 
  private:
+  enum class Output { Done, DataFault, DataFaultWritten, DeviceFault };
   bool fail(const QString& text);
+  bool noTemplate();
+  bool dataFault(const QString& err);
+  rpt::PipelineSet pipelineSet() const;
+  bool count();
+  Output stream(QPagedPaintDevice& device, double dpi, int fromPage, int toPage, int knownPages);
   void configure(QPrinter& printer) const;
-  bool paint(QPrinter& printer);
+  bool paint(QPrinter& printer, int knownPages);
 
   QString file_;
   std::shared_ptr<const rpt::Template> tpl_;
   std::shared_ptr<rpt::Document> doc_;
   QHash<QString, DbQuery*> pipes_;
   bool sampleMissing_ = false;
+  int pages_ = 0;
   QString lastError_;
 };
 

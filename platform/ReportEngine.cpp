@@ -100,6 +100,7 @@ struct Ctx {
   QHash<QString, int> cols;
   std::vector<int> change;                      // per row: outermost group level that starts there
   std::vector<std::vector<int>> gStart, gEnd;  // per level, per row: the row range of its group
+  int serial = 0;                               // which opening of its rows
   double x = 0, width = 0;
 
   QVariant value(int row, const QString& field) const {
@@ -110,7 +111,19 @@ struct Ctx {
 
 class Layouter {
  public:
-  Layouter(const Template& t, const PipelineSet& pipes, Document& doc) : t_(t), pipes_(pipes), doc_(doc) {}
+  // Keep: every page into a document. Count: pages counted, nothing kept or
+  // measured that does not move a band. Stream: each page to the sink.
+  enum class Mode { Keep, Count, Stream };
+
+  Layouter(const Template& t, const PipelineSet& pipes, Mode mode, const QDateTime& printed)
+      : t_(t), pipes_(pipes), mode_(mode), printed_(printed) {}
+
+  Document* keep = nullptr;  // Keep
+  const PageSink* sink = nullptr;  // Stream
+  int total = -1;  // Stream: the page count, when the template prints it
+  int pages() const { return pageNo_; }
+
+  struct Stop {};  // the sink refused a page
 
   void run() {
     QSizeF mm = t_.pageSize.size(QPageSize::Millimeter);
@@ -121,7 +134,6 @@ class Layouter {
     bodyBottom_ = bottom_ - staticHeight(t_.pageFooter);
     if (bodyBottom_ - top_ - staticHeight(t_.pageHeader) < Mm(5))
       throw LayoutError{"intestazione e piè di pagina non lasciano spazio sulla pagina"};
-    printed_ = QDateTime::currentDateTime();
 
     Ctx c;
     open(c, t_.main, nullptr);
@@ -134,14 +146,8 @@ class Layouter {
     finishPage();
     main_ = nullptr;
 
-    const QString total = QString::number(doc_.pages.size());
-    for (size_t p = 0; p < doc_.pages.size(); ++p)
-      for (Op& op : doc_.pages[p])
-        if (op.pageVars) {
-          op.text.replace(kPageMark, QString::number(p + 1)).replace(kPagesMark, total);
-          op.pageVars = false;
-          LayOutText(op);
-        }
+    if (mode_ == Mode::Keep)
+      for (size_t p = 0; p < keep->pages.size(); ++p) fillPageVars(keep->pages[p], int(p) + 1, keep->pages.size());
   }
 
  private:
@@ -167,6 +173,7 @@ class Layouter {
   void open(Ctx& c, const Section& s, Ctx* parent) {
     c.sec = &s;
     c.parent = parent;
+    c.serial = ++serial_;
     if (s.pipeline.isEmpty()) return;  // a page of labels only: no rows
     c.src = source(s.pipeline);
     if (!c.src->active()) throw LayoutError{QString("la pipeline \"%1\" non è aperta").arg(s.pipeline)};
@@ -273,7 +280,7 @@ class Layouter {
   }
 
   void startPage() {
-    doc_.pages.emplace_back();
+    ++pageNo_;
     y_ = top_;
     bodyUsed_ = false;
     if (t_.pageHeader.present) {
@@ -291,15 +298,34 @@ class Layouter {
   }
 
   void finishPage() {
-    if (!t_.pageFooter.present) return;
-    std::vector<Op> ops;
-    const int row = lastRow_ >= 0 ? lastRow_ : nextRow_;
-    prepare(t_.pageFooter, *main_, row, ops);
-    place(ops, main_->x, bottom_ - staticHeight(t_.pageFooter));
+    if (t_.pageFooter.present) {
+      std::vector<Op> ops;
+      const int row = lastRow_ >= 0 ? lastRow_ : nextRow_;
+      prepare(t_.pageFooter, *main_, row, ops);
+      place(ops, main_->x, bottom_ - staticHeight(t_.pageFooter));
+    }
+    if (mode_ == Mode::Keep) {
+      keep->pages.push_back(std::move(page_));
+    } else if (mode_ == Mode::Stream) {
+      fillPageVars(page_, pageNo_, total);
+      if (!(*sink)(page_, pageNo_)) throw Stop{};
+    }
+    page_.clear();
+  }
+
+  static void fillPageVars(std::vector<Op>& page, int number, qsizetype count) {
+    for (Op& op : page)
+      if (op.pageVars) {
+        op.text.replace(kPageMark, QString::number(number));
+        if (count >= 0) op.text.replace(kPagesMark, QString::number(count));
+        op.pageVars = false;
+        LayOutText(op);
+      }
   }
 
   void place(std::vector<Op>& ops, double x, double y) {
-    auto& page = doc_.pages.back();
+    if (mode_ == Mode::Count) return;
+    auto& page = page_;
     for (Op& op : ops) {
       op.rect.translate(x, y);
       op.line.translate(x, y);
@@ -322,6 +348,7 @@ class Layouter {
   // The band's ops relative to its top-left corner, and its height.
   double prepare(const Band& b, Ctx& c, int row, std::vector<Op>& ops) {
     double h = b.height >= 0 ? Mm(b.height) : 0;
+    ops.reserve(b.items.size());  // an op copies, not moves, when the vector grows
     for (const Item& it : b.items) {
       Op op;
       switch (it.kind) {
@@ -362,6 +389,11 @@ class Layouter {
   }
 
   void textOp(const Item& it, Ctx& c, int row, Op& op) {
+    const double w = it.w >= 0 ? Mm(it.w) : std::max(0.0, c.width - Mm(it.x));
+    const double h = it.h >= 0 ? Mm(it.h) : fontLineHeight(it.font);
+    op.rect = QRectF(Mm(it.x), Mm(it.y), w, h);
+    // Counting: only a growing text can move what follows.
+    if (mode_ == Mode::Count && !it.stretch) return;
     op.kind = it.html ? Op::Rich : Op::Text;
     op.font = it.font;
     op.color = it.color;
@@ -369,9 +401,6 @@ class Layouter {
     op.option.setAlignment(it.align);
     op.option.setWrapMode(it.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     op.option.setTabStopDistance(it.tab);
-    const double w = it.w >= 0 ? Mm(it.w) : std::max(0.0, c.width - Mm(it.x));
-    const double h = it.h >= 0 ? Mm(it.h) : fontLineHeight(it.font);
-    op.rect = QRectF(Mm(it.x), Mm(it.y), w, h);
     if (it.kind == ItemKind::Calc) {
       op.text = FormatReportValue(calc(it, c, row), it.format);
     } else {
@@ -394,7 +423,7 @@ class Layouter {
     if (it.stretch && op.textHeight > op.rect.height()) op.rect.setHeight(op.textHeight);
   }
 
-  QVariant calc(const Item& it, const Ctx& c, int row) const {
+  QVariant calc(const Item& it, const Ctx& c, int row) {
     int from = 0, to = c.n;
     if (it.level >= 0) {
       if (row < 0 || row >= c.n || it.level >= int(c.gStart.size())) {
@@ -404,6 +433,14 @@ class Layouter {
         to = c.gEnd[it.level][row];
       }
     }
+    // A header repeated on every page of a long group would sum it again on each.
+    CalcMemo& memo = calcs_[&it];
+    if (memo.serial == c.serial && memo.from == from && memo.to == to) return memo.value;
+    memo = {c.serial, from, to, calcRange(it, c, from, to)};
+    return memo.value;
+  }
+
+  static QVariant calcRange(const Item& it, const Ctx& c, int from, int to) {
     const int col = it.field.isEmpty() ? -1 : c.cols.value(it.field.toUpper(), -1);
     qlonglong count = 0;
     double sum = 0;
@@ -472,7 +509,10 @@ class Layouter {
 
   const Template& t_;
   const PipelineSet& pipes_;
-  Document& doc_;
+  const Mode mode_;
+  const QDateTime printed_;
+  std::vector<Op> page_;  // the page being made
+  int pageNo_ = 0;
   std::vector<std::unique_ptr<Source>> owned_;
   QHash<QString, Source*> sources_;
   QHash<QString, QImage> images_;
@@ -482,7 +522,12 @@ class Layouter {
     int row;  // first row of the group
   };
   std::vector<Repeat> repeats_;  // open groups whose header repeats, outer first
-  QDateTime printed_;
+  struct CalcMemo {
+    int serial = 0, from = 0, to = 0;
+    QVariant value;
+  };
+  QHash<const Item*, CalcMemo> calcs_;  // the last range each calculated item read
+  int serial_ = 0;
   Ctx* main_ = nullptr;
   int nextRow_ = -1;  // main row of the band being placed: the page header reads it
   int lastRow_ = -1;  // main row of the last band placed: the page footer reads it
@@ -549,14 +594,18 @@ void LayOutText(Op& op) {
   op.origin = QPointF(op.rect.left(), op.rect.top() + dy);
 }
 
+QString DocumentTitle(const Template& t) { return QFileInfo(t.file).completeBaseName(); }
+
 bool LayOut(const Template& t, const PipelineSet& pipes, Document& out, QString* error) {
-  out.title = QFileInfo(t.file).completeBaseName();
+  out.title = DocumentTitle(t);
   out.pageSize = t.pageSize;
   out.orientation = t.orientation;
   out.margins = t.margins;
   out.pages.clear();
   try {
-    Layouter(t, pipes, out).run();
+    Layouter l(t, pipes, Layouter::Mode::Keep, QDateTime::currentDateTime());
+    l.keep = &out;
+    l.run();
   } catch (const LayoutError& e) {
     *error = e.text;
     out.pages.clear();
@@ -565,57 +614,149 @@ bool LayOut(const Template& t, const PipelineSet& pipes, Document& out, QString*
   return true;
 }
 
-bool Paint(const Document& doc, QPagedPaintDevice& device, double dpi, int fromPage, int toPage) {
-  QPainter p;
-  if (!p.begin(&device)) return false;
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::TextAntialiasing);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  const double scale = dpi / kUnitsPerInch;
-  bool first = true;
-  for (size_t i = 0; i < doc.pages.size(); ++i) {
-    const int number = int(i) + 1;
-    if ((fromPage > 0 && number < fromPage) || (toPage > 0 && number > toPage)) continue;
-    if (!first && !device.newPage()) return false;
-    first = false;
-    p.save();
-    p.scale(scale, scale);
-    for (const Op& op : doc.pages[i]) {
-      switch (op.kind) {
-        case Op::Text:
-          p.setPen(op.color);
-          op.layout->draw(&p, op.origin);
-          break;
-        case Op::Rich: {
-          p.save();
-          p.translate(op.origin);
-          QAbstractTextDocumentLayout::PaintContext ctx;
-          ctx.palette.setColor(QPalette::Text, op.color);
-          op.doc->documentLayout()->draw(&p, ctx);
-          p.restore();
-          break;
-        }
-        case Op::Line:
-          if (op.penWidth > 0) {
-            p.setPen(QPen(op.color, op.penWidth, Qt::SolidLine, Qt::FlatCap));
-            p.drawLine(op.line);
-          }
-          break;
-        case Op::Rect:
-          p.setPen(op.penWidth > 0 ? QPen(op.color, op.penWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)
-                                   : QPen(Qt::NoPen));
-          p.setBrush(op.fill.isValid() ? QBrush(op.fill) : QBrush(Qt::NoBrush));
-          p.drawRect(op.rect);
-          p.setBrush(Qt::NoBrush);
-          break;
-        case Op::Image:
-          p.drawImage(op.rect, op.image);
-          break;
-      }
-    }
-    p.restore();
+namespace {
+
+bool readsPageCount(const Band& b) {
+  for (const Item& it : b.items)
+    for (const Piece& p : it.pieces)
+      if (p.kind == Piece::Pages) return true;
+  for (const auto& sub : b.subreports) {
+    if (readsPageCount(sub->title) || readsPageCount(sub->detail) || readsPageCount(sub->summary)) return true;
+    for (const Group& g : sub->groups)
+      if (readsPageCount(g.header) || readsPageCount(g.footer)) return true;
   }
-  return p.end();
+  return false;
+}
+
+bool readsPageCount(const Template& t) {
+  const Section& s = t.main;
+  if (readsPageCount(t.pageHeader) || readsPageCount(t.pageFooter) || readsPageCount(s.title) ||
+      readsPageCount(s.detail) || readsPageCount(s.summary))
+    return true;
+  for (const Group& g : s.groups)
+    if (readsPageCount(g.header) || readsPageCount(g.footer)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool CountPages(const Template& t, const PipelineSet& pipes, int* pages, QString* error) {
+  try {
+    Layouter l(t, pipes, Layouter::Mode::Count, QDateTime::currentDateTime());
+    l.run();
+    *pages = l.pages();
+  } catch (const LayoutError& e) {
+    *error = e.text;
+    return false;
+  }
+  return true;
+}
+
+StreamResult LayOutPages(const Template& t, const PipelineSet& pipes, const PageSink& sink, int* pages,
+                         QString* error) {
+  const QDateTime printed = QDateTime::currentDateTime();
+  try {
+    int total = *pages;
+    if (total < 0 && readsPageCount(t)) {
+      Layouter count(t, pipes, Layouter::Mode::Count, printed);
+      count.run();
+      total = count.pages();
+    }
+    Layouter l(t, pipes, Layouter::Mode::Stream, printed);
+    l.sink = &sink;
+    l.total = total;
+    try {
+      l.run();
+    } catch (const Layouter::Stop&) {
+      *pages = l.pages();
+      return StreamResult::Stopped;
+    }
+    *pages = l.pages();
+  } catch (const LayoutError& e) {
+    *error = e.text;
+    return StreamResult::DataFault;
+  }
+  return StreamResult::Done;
+}
+
+PagePainter::PagePainter(QPagedPaintDevice& device, double dpi, int fromPage, int toPage)
+    : device_(device), scale_(dpi / kUnitsPerInch), from_(fromPage), to_(toPage) {}
+
+PagePainter::~PagePainter() = default;
+
+bool PagePainter::add(const std::vector<Op>& page, int number) {
+  if (failed_) return false;
+  if ((from_ > 0 && number < from_) || (to_ > 0 && number > to_)) return true;
+  if (!started_) {
+    started_ = true;
+    p_ = std::make_unique<QPainter>();
+    if (!p_->begin(&device_)) {
+      failed_ = true;
+      return false;
+    }
+    p_->setRenderHint(QPainter::Antialiasing);
+    p_->setRenderHint(QPainter::TextAntialiasing);
+    p_->setRenderHint(QPainter::SmoothPixmapTransform);
+  } else if (!device_.newPage()) {
+    failed_ = true;
+    return false;
+  }
+  QPainter& p = *p_;
+  p.save();
+  p.scale(scale_, scale_);
+  for (const Op& op : page) {
+    switch (op.kind) {
+      case Op::Text:
+        p.setPen(op.color);
+        op.layout->draw(&p, op.origin);
+        break;
+      case Op::Rich: {
+        p.save();
+        p.translate(op.origin);
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.palette.setColor(QPalette::Text, op.color);
+        op.doc->documentLayout()->draw(&p, ctx);
+        p.restore();
+        break;
+      }
+      case Op::Line:
+        if (op.penWidth > 0) {
+          p.setPen(QPen(op.color, op.penWidth, Qt::SolidLine, Qt::FlatCap));
+          p.drawLine(op.line);
+        }
+        break;
+      case Op::Rect:
+        p.setPen(op.penWidth > 0 ? QPen(op.color, op.penWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)
+                                 : QPen(Qt::NoPen));
+        p.setBrush(op.fill.isValid() ? QBrush(op.fill) : QBrush(Qt::NoBrush));
+        p.drawRect(op.rect);
+        p.setBrush(Qt::NoBrush);
+        break;
+      case Op::Image:
+        p.drawImage(op.rect, op.image);
+        break;
+    }
+  }
+  p.restore();
+  return true;
+}
+
+bool PagePainter::finish() {
+  if (failed_) return false;
+  if (!started_) {
+    // No page in the range: the device is still written, empty, as before.
+    started_ = true;
+    p_ = std::make_unique<QPainter>();
+    if (!p_->begin(&device_)) return false;
+  }
+  return p_->end();
+}
+
+bool Paint(const Document& doc, QPagedPaintDevice& device, double dpi, int fromPage, int toPage) {
+  PagePainter painter(device, dpi, fromPage, toPage);
+  for (size_t i = 0; i < doc.pages.size(); ++i)
+    if (!painter.add(doc.pages[i], int(i) + 1)) return false;
+  return painter.finish();
 }
 
 }  // namespace plat::rpt

@@ -15,10 +15,12 @@
 #include <QString>
 #include <QTextOption>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QPagedPaintDevice;
+class QPainter;
 class QTextDocument;
 class QTextLayout;
 
@@ -162,10 +164,44 @@ struct PipelineSet {
   bool sampleMissing = false;
 };
 
-// Lays the template out; false with *error set on a data fault.
+// Lays the whole template out, every page kept (the preview, the checks);
+// false with *error set on a data fault.
 bool LayOut(const Template& t, const PipelineSet& pipes, Document& out, QString* error);
+
+// Takes each finished page (numbers filled in); the page is dropped when it
+// returns. False stops the layout.
+using PageSink = std::function<bool(std::vector<Op>& page, int number)>;
+enum class StreamResult { Done, DataFault, Stopped };
+// Lays the template out handing one page at a time to sink, so that only the
+// page being made is held. A template that prints the page count is walked
+// once before, keeping nothing, to count; *pages is the count known before
+// (-1: not known) and on return the pages made.
+StreamResult LayOutPages(const Template& t, const PipelineSet& pipes, const PageSink& sink, int* pages,
+                         QString* error);
+// The pages the template makes, none of them kept; false with *error set.
+bool CountPages(const Template& t, const PipelineSet& pipes, int* pages, QString* error);
+QString DocumentTitle(const Template& t);
+
 // Measures and fixes the text of an op (its text, font, option and rect set).
 void LayOutText(Op& op);
+
+// Paints pages as they come; the device is opened with the first page painted.
+class PagePainter {
+ public:
+  PagePainter(QPagedPaintDevice& device, double dpi, int fromPage, int toPage);
+  ~PagePainter();
+  bool add(const std::vector<Op>& page, int number);
+  bool finish();  // false when the device failed
+  bool started() const { return started_; }
+
+ private:
+  QPagedPaintDevice& device_;
+  std::unique_ptr<QPainter> p_;
+  double scale_;
+  int from_, to_;
+  bool started_ = false, failed_ = false;
+};
+
 bool Paint(const Document& doc, QPagedPaintDevice& device, double dpi, int fromPage, int toPage);
 
 // The paint device fonts and rich texts are measured against (1200 dpi).

@@ -9,7 +9,9 @@
 #include <QPdfWriter>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <cmath>
+#include <numeric>
 
 #include "Installation.h"
 #include "PageCheck.h"
@@ -411,6 +413,73 @@ TEST_F(ReportPdf, EveryTemplateOnDemoDataAndOnFullTextsReadsCleanInItsPdf) {
   }
   std::printf("Modelli stampati in PDF: %s\n", qPrintable(rendered.join(", ")));
   EXPECT_EQ(rendered.size(), 2 * files.size());
+}
+
+// A PDF is written a page at a time, each page dropped once written: every
+// template must read word for word, in the same places and with the same
+// "page N of M", as the PDF painted from its whole laid-out document.
+TEST_F(ReportPdf, EveryTemplateStreamedReadsAsItsWholeDocument) {
+  const QDir reports(SOLVARTA_SOURCE_DIR "/Reports");
+  const QStringList files = reports.entryList({"*.rtm"}, QDir::Files, QDir::Name);
+  ASSERT_GT(files.size(), 60);
+  // The clock may turn between the two prints.
+  static const QRegularExpression clock("^\\d\\d:\\d\\d$");
+  auto same = [](const std::vector<testsupport::PdfWord>& a, const std::vector<testsupport::PdfWord>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (a[i].text.contains(clock) && b[i].text.contains(clock)) continue;
+      if (a[i].text != b[i].text || a[i].box != b[i].box) return false;
+    }
+    return true;
+  };
+  int multiPage = 0;
+  for (const QString& name : files) {
+    SCOPED_TRACE(name.toStdString());
+    const std::shared_ptr<Template> t = Load(reports.filePath(name));
+    ASSERT_TRUE(t);
+    const QString mainPipe = t->main.pipeline.toUpper();
+    const QHash<QString, QHash<QString, FieldUse>> uses = Uses(*t);
+    std::vector<std::unique_ptr<FillSource>> sources;
+    PipelineSet set;
+    for (const QString& p : t->pipelines) {
+      const QString key = p.toUpper();
+      sources.push_back(std::make_unique<FillSource>(key == mainPipe ? 60 : 4, uses.value(key)));
+      set.sources.insert(key, sources.back().get());
+    }
+    Document doc;
+    QString err;
+    ASSERT_TRUE(LayOut(*t, set, doc, &err)) << err.toStdString();
+    const auto whole = Printed(doc, dir->filePath("intera.pdf"), &err);
+    ASSERT_FALSE(whole.empty()) << err.toStdString();
+
+    const QString streamedPdf = dir->filePath("a-pagine.pdf");
+    int pages = -1;
+    {
+      QPdfWriter w(streamedPdf);
+      w.setResolution(int(kUnitsPerInch));
+      w.setPageLayout(QPageLayout(t->pageSize, t->orientation, QMarginsF(0, 0, 0, 0)));
+      PagePainter painter(w, kUnitsPerInch, 0, 0);
+      std::vector<int> numbers;
+      const StreamResult r = LayOutPages(
+          *t, set,
+          [&](std::vector<Op>& page, int number) {
+            numbers.push_back(number);
+            return painter.add(page, number);
+          },
+          &pages, &err);
+      ASSERT_EQ(int(r), int(StreamResult::Done)) << err.toStdString();
+      ASSERT_TRUE(painter.finish());
+      std::vector<int> expected(doc.pages.size());
+      std::iota(expected.begin(), expected.end(), 1);
+      EXPECT_EQ(numbers, expected);
+    }
+    EXPECT_EQ(pages, int(doc.pages.size()));
+    const auto streamed = testsupport::PdfWords(streamedPdf, &err);
+    ASSERT_EQ(streamed.size(), whole.size()) << err.toStdString();
+    for (size_t p = 0; p < whole.size(); ++p) EXPECT_TRUE(same(whole[p], streamed[p])) << "pagina " << p + 1;
+    if (doc.pages.size() > 1) ++multiPage;
+  }
+  EXPECT_GT(multiPage, 20);
 }
 
 // A note of 1 000 characters, a product name of its column's 128, a treatment
