@@ -16,6 +16,7 @@
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbGrid.h"
+#include "Guard.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
 #include "VCLFill.h"
@@ -99,12 +100,10 @@ void ContaArticoli::hideEvent(QHideEvent* e) {
 }
 
 void ContaArticoli::apertura() {
-  try {
+  Guard([&] {
     fillCategorie();
     filtraArt();
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   copiaArticolo();
   cbAbilitaMagClick();
 }
@@ -130,14 +129,12 @@ void ContaArticoli::filtraArt() {
   QVariantMap params;
   const QString sql = conta::ArticoliSQL(filtro(), params);
   ui->dbgArticoli->setUpdatesEnabled(false);
-  try {
+  Guard([&] {
     SQLArticoli.Close();
     SQLArticoli.setSQL(sql);
     for (auto it = params.begin(); it != params.end(); ++it) SQLArticoli.ParamByName(it.key()).setValue(it.value());
     CustomOpenQuery(SQLArticoli);
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   ui->dbgArticoli->setUpdatesEnabled(true);
   ui->dbgArticoli->viewport()->update();
 }
@@ -214,15 +211,12 @@ void ContaArticoli::btInserisciArticoloClick() {
   a.atr = ui->cbAbilitaAtr->isChecked();
   a.app = ui->cbVediSuAppArt->isChecked();
   const QString codice = a.codice.trimmed();
-  try {
+  if (!Guard([&] {
     conta::SalvaArticolo(a);
     const QString cat = ui->cbCategoriaART->currentText();
     fillCategorie();
     if (!cat.isEmpty()) SelectItemsFromCB(ui->cbCategoriaART, cat);
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  })) return;
   filtraArt();
   if (SQLArticoli.Active() && SQLArticoli.Locate("CODICE", codice))
     ui->eGiacenzaAttuale->setText(Numero(SQLArticoli.FieldByName("GIACENZA_ATTUALE").value()));
@@ -237,12 +231,9 @@ void ContaArticoli::modificaCaricoScarico() {
   if (plat::MessageDlg(conta::DomandaAllinea(movimenta, ui->eDescArt->text()), plat::MsgType::Confirmation,
                        plat::mbYesNo) != plat::mbYes)
     return;
-  try {
+  if (!Guard([&] {
     conta::AllineaCaricoScarico(SQLArticoli.FieldByName("ID").asInteger(), movimenta);
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  })) return;
   plat::ShowMessage("Modifica effettuata.");
 }
 
@@ -255,12 +246,9 @@ bool ContaArticoli::dbNavArticoliBeforeAction(int button) {
     plat::ShowMessage("Record non Modificabile");
     return false;
   }
-  try {
+  return GuardOr(false, [&] {
     return conta::ArticoloCancellabile(id);
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return false;
-  }
+  });
 }
 
 void ContaArticoli::imgResetARTClick() {

@@ -11,6 +11,7 @@
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbGrid.h"
+#include "Guard.h"
 #include "MainContabilita.h"
 #include "Messages.h"
 #include "PrintDocGest.h"
@@ -97,15 +98,13 @@ ContaBenzine::ContaBenzine(QWidget* parent)
 ContaBenzine::~ContaBenzine() { delete ui; }
 
 void ContaBenzine::FormShow() {
-  try {
+  Guard([&] {
     conta::FillIdCombo(ui->cbAziendaBA,
                        "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = 'PROPRIA'"
                        " ORDER BY NOME_BREVE");
     SQLBenzine.Close();
     CustomOpenQuery(SQLBenzine);
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   ui->dtpDataDocBA->setDate(ContaToday());
   ui->cbAnnoBA->setCurrentIndex(ui->cbAnnoBA->findText(QString::number(ContaToday().year())));
   SQLBenzine.First();
@@ -127,16 +126,14 @@ void ContaBenzine::copiaBA() {
 
 void ContaBenzine::apriDocBA() {
   if (!SQLBenzine.Active() || SQLBenzine.IsEmpty()) return;
-  try {
+  Guard([&] {
     SQLDocBA.Close();
     SQLDocBA.ParamByName("account").setAsInteger(SQLBenzine.FieldByName("ACCOUNT").asInteger());
     SQLDocBA.ParamByName("articolo").setAsInteger(SQLBenzine.FieldByName("ARTICOLO").asInteger());
     SQLDocBA.ParamByName("anno").setAsInteger(SQLBenzine.FieldByName("ANNO").asInteger());
     SQLDocBA.ParamByName("azienda").setAsInteger(SQLBenzine.FieldByName("AZIENDA").asInteger());
     SQLDocBA.Open();
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   ui->dbgDocBA->viewport()->update();
 }
 
@@ -166,7 +163,7 @@ void ContaBenzine::btInserisciBAClick() {
   const int anno = in.anno.toInt();
   const QString numero = ui->eNumeroDocBA->text().trimmed();
   const QString note = ui->eNoteBA->text().trimmed();
-  try {
+  if (!Guard([&] {
     SQLBenzine.setFiltered(false);
     if (SQLBenzine.Locate("ANNO;AZIENDA;ARTICOLO", {anno, in.azienda, articolo}))
       SQLBenzine.Edit();
@@ -183,19 +180,15 @@ void ContaBenzine::btInserisciBAClick() {
     if (!numero.isEmpty()) SQLBenzine.FieldByName("DATA_DOC").setValue(ui->dtpDataDocBA->date());
     SQLBenzine.FieldByName("NOTE").setValue(note.isEmpty() ? QVariant() : QVariant(note));
     SQLBenzine.Post();
-  } catch (const plat::DbError& err) {
+  }, "Errore ", [&] {
     if (SQLBenzine.modified()) SQLBenzine.Cancel();
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  })) return;
   if (!CustomCommit(SQLBenzine)) return;
-  try {
+  Guard([&] {
     SQLBenzine.Close();
     CustomOpenQuery(SQLBenzine);
     SQLBenzine.Locate("ANNO;AZIENDA;ARTICOLO", {anno, in.azienda, articolo});
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   ui->dbgBA->viewport()->update();
   if (ui->tsVediDocBA->isOn()) apriDocBA();
 }
@@ -203,12 +196,10 @@ void ContaBenzine::btInserisciBAClick() {
 void ContaBenzine::dbgDocBADblClick() {
   if (!SQLDocBA.Active() || SQLDocBA.IsEmpty()) return;
   const QString ndi = SQLDocBA.FieldByName("NUMERO_DOC_INTERNO").asString();
-  try {
+  Guard([&] {
     // The copy is shown before it goes to the printer.
     PrintDocGest(ndi, "", "", "TRUE", "TRUE");
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 void ContaBenzine::dbgBADrawColumnCell(plat::GridCell& cell) {

@@ -9,6 +9,7 @@
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbGrid.h"
+#include "Guard.h"
 #include "Messages.h"
 #include "ui_ContaCausali.h"
 
@@ -46,12 +47,10 @@ ContaCausali::ContaCausali(QWidget* parent)
 ContaCausali::~ContaCausali() { delete ui; }
 
 void ContaCausali::FormShow() {
-  try {
+  Guard([&] {
     SQLCausali.Close();
     CustomOpenQuery(SQLCausali);
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 bool ContaCausali::descrizioneValida(const QString& desc) {
@@ -59,13 +58,10 @@ bool ContaCausali::descrizioneValida(const QString& desc) {
     plat::MessageDlg(conta::MancantiBox("- Descrizione\r\n"), plat::MsgType::Error, plat::mbOKCancel);
     return false;
   }
-  try {
-    if (conta::CausaleEsistente(desc)) {
-      plat::ShowMessage(QString::fromUtf8("Causale già Esistente."));
-      return false;
-    }
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
+  bool esistente = true;
+  if (!Guard([&] { esistente = conta::CausaleEsistente(desc); })) return false;
+  if (esistente) {
+    plat::ShowMessage(QString::fromUtf8("Causale già Esistente."));
     return false;
   }
   return true;
@@ -80,16 +76,14 @@ void ContaCausali::afterWrite() {
 void ContaCausali::btInserisciCausaleClick() {
   const QString desc = ui->eDescCausale->text().trimmed();
   if (!descrizioneValida(desc)) return;
-  try {
+  if (!Guard([&] {
     SQLCausali.Insert();
     SQLCausali.FieldByName("ACCOUNT").setValue(AccountUtente);
     SQLCausali.FieldByName("DESCRIZIONE").setValue(desc);
     SQLCausali.Post();
-  } catch (const plat::DbError& err) {
+  }, "Errore ", [&] {
     if (SQLCausali.modified()) SQLCausali.Cancel();
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  })) return;
   afterWrite();
 }
 
@@ -101,15 +95,13 @@ void ContaCausali::btModificaCausaleClick() {
   }
   const QString desc = ui->eDescCausale->text().trimmed();
   if (!descrizioneValida(desc)) return;
-  try {
+  if (!Guard([&] {
     SQLCausali.Edit();
     SQLCausali.FieldByName("DESCRIZIONE").setValue(desc);
     SQLCausali.Post();
-  } catch (const plat::DbError& err) {
+  }, "Errore ", [&] {
     if (SQLCausali.modified()) SQLCausali.Cancel();
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  })) return;
   afterWrite();
 }
 
@@ -131,14 +123,11 @@ bool ContaCausali::dbNavCausaliBeforeAction(int button) {
     return false;
   }
   if (button == DbNavigator::nbDelete) {
-    try {
-      // Documents keep the reason they name.
-      if (conta::CausaleUsata(id)) {
-        plat::ShowMessage("ID movimentato.\r\nEliminazione Impossibile.");
-        return false;
-      }
-    } catch (const plat::DbError& err) {
-      plat::ShowMessage("Errore " + err.text());
+    // Documents keep the reason they name.
+    bool usata = true;
+    if (!Guard([&] { usata = conta::CausaleUsata(id); })) return false;
+    if (usata) {
+      plat::ShowMessage("ID movimentato.\r\nEliminazione Impossibile.");
       return false;
     }
   }

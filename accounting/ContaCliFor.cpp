@@ -14,6 +14,7 @@
 #include "ContaRules.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
+#include "Guard.h"
 #include "InUse.h"
 #include "DbGrid.h"
 #include "MainContabilita.h"
@@ -109,7 +110,7 @@ void ContaCliFor::cbFattAnnoCliForSelect() {
   DbQuery* q = query();
   const QString anno = ui->cbFattAnnoCliFor->currentText();
   if (!q || anno.isEmpty()) return;
-  try {
+  Guard([&] {
     if (q->modified()) q->Cancel();
     const QString filter = q->filter();
     const bool filtered = q->filtered();
@@ -120,25 +121,21 @@ void ContaCliFor::cbFattAnnoCliForSelect() {
       q->setFilter(filter);
       q->setFiltered(filtered);
     }
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   ui->DBGCliFor->viewport()->update();
 }
 
 void ContaCliFor::filtraCliFor() {
   DbQuery* q = query();
   if (!q || !q->Active()) return;
-  try {
+  Guard([&] {
     q->setFiltered(false);
     const QString f = conta::CliForNameFilter(ui->eDescCliFor->text());
     if (!f.isEmpty()) {
       q->setFilter(f);
       q->setFiltered(true);
     }
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   ui->DBGCliFor->viewport()->update();
 }
 
@@ -182,18 +179,13 @@ void ContaCliFor::DBGCliForDblClick() {
   DbQuery* q = query();
   if (!q || !q->Active() || q->IsEmpty()) return;
   if (!checkModificabile(q->FieldByName("ID").asInteger())) return;
-  try {
-    q->Edit();
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  if (!Guard([&] { q->Edit(); })) return;
   openEditor();
 }
 
 void ContaCliFor::imgStampaCliForClick() {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  try {
+  Guard([&] {
     q.setSQL(conta::CliForStampaSQL());
     CustomOpenQuery(q);
     if (q.IsEmpty()) {
@@ -204,9 +196,7 @@ void ContaCliFor::imgStampaCliForClick() {
     if (!ppCliFor.LoadTemplate("Reports\\ClientiFornitori.rtm")) return;
     ppCliFor.SetPipeline("dbpCliFor", &q);
     ppCliFor.Preview(window());
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 void ContaCliFor::DBGCliForDrawColumnCell(plat::GridCell& cell) {

@@ -19,6 +19,7 @@
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbGrid.h"
+#include "Guard.h"
 #include "Mail_Form.h"
 #include "MainContabilita.h"
 #include "Messages.h"
@@ -123,17 +124,14 @@ void TfrmMainContabilita::filtraSQLDoc() {
   const QString sql = conta::DocListSQL(f, params);
   const QVariant keep = SQLDoc.Active() && !SQLDoc.IsEmpty() ? SQLDoc.FieldByName("NUMERO_DOC_INTERNO").value()
                                                             : QVariant();
-  try {
+  if (!Guard([&] {
     SQLDoc.Close();
     SQLDoc.setSQL(sql);
     SQLDoc.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     for (auto it = params.begin(); it != params.end(); ++it) SQLDoc.ParamByName(it.key()).setValue(it.value());
     SQLDoc.Open();
     if (!keep.isNull()) SQLDoc.Locate("NUMERO_DOC_INTERNO", keep);
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  })) return;
   ui->lbNDoc->setText(QString::number(SQLDoc.RecordCount()));
   ui->lbImponibile->setText(ftos(SQLDoc.aggregateValue("SUM_TOTALE_IMPONIBILE_DOC")));
   ui->lbImposta->setText(ftos(SQLDoc.aggregateValue("SUM_TOTALE_IMPOSTA_DOC")));
@@ -207,11 +205,7 @@ bool TfrmMainContabilita::dbNavDocBeforeAction(int button) {
     if (plat::MessageDlg(conta::DomandaCancellaDocumento(d), plat::MsgType::Confirmation, plat::mbYesNo) !=
         plat::mbYes)
       return false;
-    try {
-      conta::EliminaDocumento(ndi);
-    } catch (const plat::DbError& err) {
-      plat::ShowMessage("Errore " + err.text());
-    }
+    Guard([&] { conta::EliminaDocumento(ndi); });
   } else if (auto factory = GetModuleFactory("TfrmCaricaDocumentiContabili")) {
     // The document editor belongs to its own files; it is opened by name.
     std::unique_ptr<QDialog> dlg(factory(this));
@@ -227,11 +221,9 @@ bool TfrmMainContabilita::dbNavDocBeforeAction(int button) {
 
 void TfrmMainContabilita::miStampaDocumentoClick() {
   if (!SQLDoc.Active() || SQLDoc.IsEmpty()) return;
-  try {
+  Guard([&] {
     PrintDocGest(SQLDoc.FieldByName("NUMERO_DOC_INTERNO").asString(), "", "", "TRUE", "FALSE");
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 void TfrmMainContabilita::MenuItem7Click() {
@@ -255,7 +247,7 @@ void TfrmMainContabilita::imgMailDocClick() {
   const QString numero = SQLDoc.FieldByName("NUMERO_DOC").asString();
   const QString data = DateText(SQLDoc.FieldByName("DATA_DOC").value());
   QString emailAz, nomeAz, emailCf;
-  try {
+  if (!Guard([&] {
     plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     q.setSQL("SELECT EMAIL, NOME FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
     q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
@@ -270,10 +262,7 @@ void TfrmMainContabilita::imgMailDocClick() {
     q.ParamByName("ID").setValue(SQLDoc.FieldByName("CLI_FOR").value());
     q.Open();
     if (!q.IsEmpty()) emailCf = q.Fields(0).asString();
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  })) return;
   if (!SQLDoc.FieldByName("INVIATO_PDF").isNull() &&
       plat::MessageDlg(conta::DomandaReinvioPdf(tipo, numero, data), plat::MsgType::Confirmation, plat::mbYesNo) !=
           plat::mbYes)
@@ -281,12 +270,7 @@ void TfrmMainContabilita::imgMailDocClick() {
   const QString pdf = QDir(ProgramFolder()).filePath(conta::PdfCortesia(AccountUtente));
   QDir().mkpath(QFileInfo(pdf).absolutePath());
   QFile::remove(pdf);
-  try {
-    PrintDocGest(ndi, "", pdf, "FALSE", "FALSE");
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  if (!Guard([&] { PrintDocGest(ndi, "", pdf, "FALSE", "FALSE"); })) return;
   // The print has said why there is no file.
   if (!QFile::exists(pdf)) return;
   {
@@ -299,11 +283,7 @@ void TfrmMainContabilita::imgMailDocClick() {
     frmMAIL.exec();
   }
   if (inviataMAIL) {
-    try {
-      conta::SegnaInviatoPdf(ndi, ContaToday());
-    } catch (const plat::DbError& err) {
-      plat::ShowMessage("Errore " + err.text());
-    }
+    Guard([&] { conta::SegnaInviatoPdf(ndi, ContaToday()); });
   }
   filtraSQLDoc();
 }

@@ -20,6 +20,7 @@
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbGrid.h"
+#include "Guard.h"
 #include "MagArtData.h"
 #include "Mail_Form.h"
 #include "MainContabilita.h"
@@ -104,7 +105,7 @@ void ContaLavorazioni::meseOggi() {
 }
 
 void ContaLavorazioni::apertura() {
-  try {
+  Guard([&] {
     conta::FillIdCombo(ui->cbAziendaCHETer, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
     conta::FillIdCombo(ui->cbAziendaDOVETer,
                        "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = 'PROPRIA'"
@@ -113,9 +114,7 @@ void ContaLavorazioni::apertura() {
                        "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
     conta::FillIdCombo(ui->cbPagamento,
                        "SELECT ID, DESCRIZIONE FROM PAGAMENTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   for (QComboBox* cb : {ui->cbAziendaCHETer, ui->cbAziendaDOVETer, ui->cbFatturareATER, ui->cbPagamento})
     cb->setCurrentIndex(-1);
   ui->dtpDataFatturaTER->setDate(ContaToday());
@@ -146,11 +145,7 @@ void ContaLavorazioni::imgRefreshTERClick() {
   const conta::TerFilter f = filtro();
   const QString sql = conta::ConteggioSQL(f, p);
   ui->dbgConteggio->setUpdatesEnabled(false);
-  try {
-    conta::ApriConParametri(SQLConteggio, sql, p);
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  Guard([&] { conta::ApriConParametri(SQLConteggio, sql, p); });
   ui->dbgConteggio->setUpdatesEnabled(true);
   ui->dbgConteggio->viewport()->update();
   auto somma = [this](const char* s) {
@@ -205,12 +200,7 @@ void ContaLavorazioni::imgCreFattTERClick() {
   t.percSconto = f.sconto;
   t.scontoEuro = SQLConteggio.aggregateValue("SUM_SCONTO_EURO").toDouble();
   QString ndi;
-  try {
-    ndi = conta::CreaFatturaTer(t, righe, f, QDateTime::currentDateTime());
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  if (!Guard([&] { ndi = conta::CreaFatturaTer(t, righe, f, QDateTime::currentDateTime()); })) return;
   CaricaScadenziario(ndi);
   ui->lbInfoTER->setText("ULTIMO INSERIMENTO:  Emette " + ui->cbAziendaCHETer->currentText() + "    Lavorato per " +
                          ui->cbAziendaDOVETer->currentText() + "    Fatturato a  " +
@@ -310,7 +300,7 @@ void ContaLavorazioni::imgMailROClick() {
     return;
   }
   QString emailChe, nomeChe, emailCliente;
-  try {
+  if (!Guard([&] {
     plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     if (f.aziendaChe > 0) {
       conta::ApriConParametri(q, "SELECT EMAIL, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
@@ -322,10 +312,7 @@ void ContaLavorazioni::imgMailROClick() {
     }
     conta::ApriConParametri(q, "SELECT EMAIL FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", cliente}});
     if (!q.IsEmpty()) emailCliente = q.Fields(0).asString();
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  })) return;
   const QString pdf = QDir(ProgramFolder()).filePath(conta::PdfRiepilogoLavori(AccountUtente));
   QDir().mkpath(QFileInfo(pdf).absolutePath());
   QFile::remove(pdf);

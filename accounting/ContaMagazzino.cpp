@@ -17,6 +17,7 @@
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbGrid.h"
+#include "Guard.h"
 #include "MagArtData.h"
 #include "MainContabilita.h"
 #include "Messages.h"
@@ -115,16 +116,14 @@ void ContaMagazzino::fillArticoli() {
 }
 
 void ContaMagazzino::apertura(const QString& meseItem, const QString& annoItem) {
-  try {
+  Guard([&] {
     conta::FillIdCombo(ui->cbAziendaMag,
                        "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = 'PROPRIA'"
                        " ORDER BY NOME");
     conta::FillIdCombo(ui->cbCliForMag,
                        "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
     for (QComboBox* cb : {ui->cbAziendaMag, ui->cbCliForMag}) cb->setCurrentIndex(-1);
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   fillArticoli();
   ui->cbMeseMag->setCurrentIndex(ui->cbMeseMag->findText(meseItem));
   ui->cbAnnoMag->setCurrentIndex(ui->cbAnnoMag->findText(annoItem));
@@ -149,11 +148,7 @@ void ContaMagazzino::filtraMagazzino() {
   QVariantMap params;
   const QString sql = conta::MovimentiArtSQL(filtro(), params);
   ui->dbgMag->setUpdatesEnabled(false);
-  try {
-    conta::ApriConParametri(SQLMagazzino, sql, params);
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  Guard([&] { conta::ApriConParametri(SQLMagazzino, sql, params); });
   ui->dbgMag->setUpdatesEnabled(true);
   ui->dbgMag->viewport()->update();
   visSaldiMagART();
@@ -164,7 +159,7 @@ void ContaMagazzino::visSaldiMagART() {
     ui->gbRiepilogoArtMag->hide();
     return;
   }
-  try {
+  if (!Guard([&] {
     const conta::SaldoArt s =
         conta::SaldoArticolo(SQLMagazzino.FieldByName("ID_ART").asInteger(),
                              SQLMagazzino.FieldByName("AZIENDA").asInteger(), ui->dtpDaDataMag->date(),
@@ -182,10 +177,7 @@ void ContaMagazzino::visSaldiMagART() {
     QPalette p = ui->eGiacenzaAttualeArtMag->palette();
     p.setColor(QPalette::Text, conta::ColoreGiacenzaArt(giac));
     ui->eGiacenzaAttualeArtMag->setPalette(p);
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  })) return;
   ui->gbRiepilogoArtMag->show();
 }
 
@@ -212,11 +204,7 @@ void ContaMagazzino::dbgMagDblClick() {
   // A withdrawal has no document to print.
   const QString ndi = SQLMagazzino.FieldByName("NUMERO_DOC_INTERNO").asString();
   if (ndi.isEmpty()) return;
-  try {
-    PrintDocGest(ndi, {}, {}, "FALSE", "TRUE");
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  Guard([&] { PrintDocGest(ndi, {}, {}, "FALSE", "TRUE"); });
 }
 
 namespace {
@@ -231,7 +219,7 @@ bool Stampa(plat::DbQuery& q, const QString& nome, const QString& pipeline,
 }  // namespace
 
 void ContaMagazzino::stampaMag(int articolo) {
-  try {
+  Guard([&] {
     QVariantMap p;
     const QString sql = conta::StampaMovArtSQL(articolo, conta::ComboId(ui->cbAziendaMag), ui->dtpDaDataMag->date(),
                                                ui->dtpADataMag->date(), p);
@@ -241,13 +229,11 @@ void ContaMagazzino::stampaMag(int articolo) {
       return;
     }
     Stampa(SQLStampaProd, "MovimentazioneProdotti.rtm", "dbpStampaProd", stampa);
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 void ContaMagazzino::miStampaGiacenzeFitoClick() {
-  try {
+  Guard([&] {
     QVariantMap p;
     const int azienda = conta::ComboId(ui->cbAziendaMag);
     const QString nome = azienda > 0 ? ui->cbAziendaMag->currentText().toUpper() : QString(" TUTTE LE AZIENDE");
@@ -258,9 +244,7 @@ void ContaMagazzino::miStampaGiacenzeFitoClick() {
       return;
     }
     Stampa(SQLGiacProd, "GiacenzaProdotti.rtm", "dbpGiacProd", stampa);
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 void ContaMagazzino::DBGrid1DrawColumnCell(plat::GridCell& cell) {

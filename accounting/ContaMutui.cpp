@@ -20,6 +20,7 @@
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbGrid.h"
+#include "Guard.h"
 #include "MainContabilita.h"
 #include "Messages.h"
 #include "MutuiData.h"
@@ -189,7 +190,7 @@ void TContaMutui::showEvent(QShowEvent* e) {
 
 void TContaMutui::Apri() {
   opened_ = true;
-  try {
+  Guard([&] {
     const QString az = "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE";
     for (QComboBox* cb : {ui->cbAziendaML, ui->cbAziendaFML, ui->cbAziendaMLFM}) conta::FillIdCombo(cb, az);
     conta::FillIdCombo(ui->cbCliForML,
@@ -197,9 +198,7 @@ void TContaMutui::Apri() {
     conta::FillIdCombo(ui->cbAtrML,
                        "SELECT ID, DESCRIZIONE FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
     conta::FillIdCombo(ui->cbPodereML, "SELECT ID, NOME FROM PODERE WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   cbTipoMLSelect();
   fgRicalcolaML = true;
   filtraMutuiSintML();
@@ -457,7 +456,7 @@ void TContaMutui::creaAffitti(const QString& mode) {
   }
   QList<conta::GruppoAffitto> gruppi;
   QStringList ndis, senzaDate;
-  try {
+  if (!Guard([&] {
     for (const conta::GruppoAffitto& g : conta::LeggiAffitti(azienda)) {
       if (conta::AffittoDatato(g))
         gruppi << g;
@@ -465,10 +464,7 @@ void TContaMutui::creaAffitti(const QString& mode) {
         senzaDate << "- " + conta::DescrizioneAffitto(g.nomeFornitore, g.nomePodere);
     }
     if (inserisci) ndis = conta::RigeneraAffitti(azienda, gruppi);
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  })) return;
   // Rents without first payment or contract end cannot be dated: said, not written.
   if (!senzaDate.isEmpty())
     plat::ShowMessage("Affitti senza Data Primo Pagamento o Data Scadenza Contratto, non inseriti:\r\n" +

@@ -22,6 +22,7 @@
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbGrid.h"
+#include "Guard.h"
 #include "MainContabilita.h"
 #include "Messages.h"
 #include "MutuiData.h"
@@ -42,16 +43,13 @@ void TContaMutui::filtraMutuiSintML() {
   f.saldi = ui->cbVediSaldiML->isChecked();
   QVariantMap params;
   const QString sql = conta::MutuiSintSQL(f, params);
-  try {
+  if (!Guard([&] {
     SQLMutuiSint.Close();
     SQLMutuiSint.setSQL(sql);
     SQLMutuiSint.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     for (auto it = params.begin(); it != params.end(); ++it) SQLMutuiSint.ParamByName(it.key()).setValue(it.value());
     SQLMutuiSint.Open();
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  })) return;
   riepilogo();
   copiaMutuo();
 }
@@ -113,7 +111,7 @@ void TContaMutui::cbVediSaldiMLClick() {
 }
 
 bool TContaMutui::apriDettaglio() {
-  try {
+  if (!Guard([&] {
     SQLMutuoDett.Close();
     SQLMutuoDett.setSQL(conta::MutuoDettSQL());
     SQLMutuoDett.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
@@ -121,10 +119,7 @@ bool TContaMutui::apriDettaglio() {
                                                  ? SQLMutuiSint.FieldByName("NUMERO_DOC_INTERNO").asString()
                                                  : QString());
     SQLMutuoDett.Open();
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return false;
-  }
+  })) return false;
   return true;
 }
 
@@ -236,12 +231,9 @@ void TContaMutui::btSpostaDateMLClick() {
   const QString q = "VUOI SPOSTARE LE RATE ?                    \r\n\r\n\tDi MESI \t" + QString::number(mesi) +
                     "\r\n\tDa Data \t" + dtos(da);
   if (plat::MessageDlg(q, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
-  try {
+  if (!Guard([&] {
     conta::SpostaDateML(SQLMutuoDett.FieldByName("NUMERO_DOC_INTERNO").asString(), mesi, da);
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  })) return;
   apriDettaglio();
   plat::ShowMessage("Spostamento Completato");
 }
@@ -253,12 +245,9 @@ bool TContaMutui::dbNavMLBeforeAction(int button) {
   if (plat::MessageDlg("SEI SICURO DI VOLER ELIMINARE " + descr + "?", plat::MsgType::Confirmation, plat::mbYesNo) !=
       plat::mbYes)
     return false;
-  try {
+  if (!Guard([&] {
     conta::EliminaPianoML(SQLMutuiSint.FieldByName("NUMERO_DOC_INTERNO").asString());
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return false;
-  }
+  })) return false;
   filtraMutuiSintML();
   return false;
 }

@@ -12,6 +12,7 @@
 #include "ContaData.h"
 #include "DBData.h"
 #include "DbGrid.h"
+#include "Guard.h"
 #include "MainContabilita.h"
 #include "Messages.h"
 #include "Scadenziario.h"
@@ -85,14 +86,11 @@ bool TfrmMainContabilita::dbNavPagamentiBeforeAction(int button) {
   if (button != DbNavigator::nbDelete) return true;
   plat::DbQuery& q = MDBData->Q("SQLPagamenti");
   if (!q.Active() || q.IsEmpty()) return false;
-  try {
-    // A term still chosen somewhere would leave documents without their term.
-    if (conta::PagamentoUsato(q.FieldByName("ID").asInteger())) {
-      plat::ShowMessage("ID movimentato.\r\nEliminazione Impossibile.");
-      return false;
-    }
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
+  // A term still chosen somewhere would leave documents without their term.
+  bool usato = true;
+  if (!Guard([&] { usato = conta::PagamentoUsato(q.FieldByName("ID").asInteger()); })) return false;
+  if (usato) {
+    plat::ShowMessage("ID movimentato.\r\nEliminazione Impossibile.");
     return false;
   }
   return true;

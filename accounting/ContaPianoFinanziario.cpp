@@ -19,6 +19,7 @@
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbGrid.h"
+#include "Guard.h"
 #include "MainContabilita.h"
 #include "Messages.h"
 #include "MutuiData.h"
@@ -81,12 +82,10 @@ void TContaPianoFinanziario::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (opened_) return;
   opened_ = true;
-  try {
+  Guard([&] {
     conta::FillIdCombo(ui->cbAziendaPF,
                        "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 double TContaPianoFinanziario::liquidita() const {
@@ -94,7 +93,7 @@ double TContaPianoFinanziario::liquidita() const {
 }
 
 void TContaPianoFinanziario::setLiquidita() {
-  try {
+  Guard([&] {
     const int az = conta::ComboId(ui->cbAziendaPF);
     if (az >= 1) {
       const QVariant v = MCFP->GetOptionFromDatabase("Liquidita_" + QString::number(az));
@@ -102,9 +101,7 @@ void TContaPianoFinanziario::setLiquidita() {
     } else {
       ui->eLiquiditaPF->setText(ftos(conta::LiquiditaPF(0)));
     }
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 void TContaPianoFinanziario::eLiquiditaPFExit() {
@@ -114,11 +111,7 @@ void TContaPianoFinanziario::eLiquiditaPFExit() {
     plat::ShowMessage("La disponibilità iniziale non è un numero: " + text);
     return;
   }
-  try {
-    conta::SalvaLiquiditaPF(conta::ComboId(ui->cbAziendaPF), v);
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  Guard([&] { conta::SalvaLiquiditaPF(conta::ComboId(ui->cbAziendaPF), v); });
 }
 
 void TContaPianoFinanziario::cbAnnoPFSelect() {
@@ -161,12 +154,9 @@ void TContaPianoFinanziario::imgEseguiChPFClick() {
 void TContaPianoFinanziario::filtraChartPF(const QString&) {
   const int az = conta::ComboId(ui->cbAziendaPF);
   const QDate d0 = ui->dtpDaDataPF->date(), d1 = ui->dtpADataPF->date();
-  try {
+  if (!Guard([&] {
     SQLPF = conta::ChartPF(conta::RateNonPagatePF(az, d1), liquidita(), d0, conta::MesiCalendario(d0, d1));
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  })) return;
   titoloChart = conta::TitoloPF(az > 0 ? ui->cbAziendaPF->currentText() : QString(), d1,
                                 SQLPF.isEmpty() ? 0 : SQLPF.last().deltaProg);
   auto* chart = new QChart;
@@ -205,7 +195,7 @@ void TContaPianoFinanziario::filtraChartPF(const QString&) {
 void TContaPianoFinanziario::filtraTablePF(const QString&) {
   const int az = conta::ComboId(ui->cbAziendaPF);
   const QDate d0 = ui->dtpDaDataPF->date(), d1 = ui->dtpADataPF->date();
-  try {
+  if (!Guard([&] {
     SQLPFTabella.Close();
     SQLPFTabella.setSQL(conta::PFTabellaSQL(az));
     SQLPFTabella.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
@@ -216,10 +206,7 @@ void TContaPianoFinanziario::filtraTablePF(const QString&) {
                                                           : QString("TUTTE LE AZIENDE"));
     if (az > 0) SQLPFTabella.ParamByName("AZ").setAsInteger(az);
     SQLPFTabella.Open();
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  })) return;
   ui->dbcPF->hide();
   ui->dbgPFT->show();
 }
@@ -298,12 +285,7 @@ void TContaPianoFinanziario::miStampaPFMeseClick() {
     return;
   }
   plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  try {
-    ApriRighePF(q);
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  if (!Guard([&] { ApriRighePF(q); })) return;
   plat::Report rep;
   if (!rep.LoadTemplate("Reports\\PianoFinanziarioMese.rtm")) return;
   rep.SetPipeline("dbpPF", &q);

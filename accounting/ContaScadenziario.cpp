@@ -14,6 +14,7 @@
 #include "DBData.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
+#include "Guard.h"
 #include "MainContabilita.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
@@ -48,13 +49,11 @@ void TfrmMainContabilita::setupScadenziario() {
   for (plat::DbEdit* e : {ui->eImportoRata, ui->eNotePagamento})
     connect(e, &QLineEdit::editingFinished, this, [this] {
       if (!SQLScadenziario.modified()) return;
-      try {
+      if (!Guard([&] {
         SQLScadenziario.Post();
-      } catch (const plat::DbError& err) {
+      }, "Errore ", [&] {
         SQLScadenziario.Cancel();
-        plat::ShowMessage("Errore " + err.text());
-        return;
-      }
+      })) return;
       CustomCommit(SQLScadenziario);
     });
 
@@ -100,7 +99,7 @@ void TfrmMainContabilita::filtraSQLScadenze() {
   f.to = ui->dtpADataScad->date();
   QVariantMap params;
   const QString sql = conta::ScadListSQL(f, params);
-  try {
+  if (!Guard([&] {
     if (SQLScadenziario.modified()) SQLScadenziario.Cancel();
     SQLScadenziario.Close();
     SQLScadenziario.setSQL(sql);
@@ -108,10 +107,7 @@ void TfrmMainContabilita::filtraSQLScadenze() {
     for (auto it = params.begin(); it != params.end(); ++it)
       SQLScadenziario.ParamByName(it.key()).setValue(it.value());
     SQLScadenziario.Open();
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  })) return;
   ui->lbPagatoScad->setText(ftos(SQLScadenziario.aggregateValue("SUM_PAGATO")));
   ui->lbNonPagatoScad->setText(ftos(SQLScadenziario.aggregateValue("SUM_NON_PAGATO")));
   ui->gbModificheRata->setVisible(!SQLScadenziario.IsEmpty());
@@ -168,13 +164,10 @@ namespace {
 void SetRataDate(TfrmMainContabilita* w, const QString& field, const QVariant& date, bool refilter) {
   plat::DbQuery& q = w->SQLScadenziario;
   const int id = q.FieldByName("ID").asInteger();
-  try {
+  if (!Guard([&] {
     if (q.modified()) q.Cancel();
     conta::ImpostaDataRata(id, field, date);
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  })) return;
   if (!refilter) {
     q.Refresh();
     return;

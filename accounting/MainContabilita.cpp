@@ -17,6 +17,7 @@
 #include "DBData.h"
 #include "DbGrid.h"
 #include "DbQuery.h"
+#include "Guard.h"
 #include "Messages.h"
 #include "VCLGrid.h"
 #include "ui_MainContabilita.h"
@@ -79,7 +80,7 @@ void TfrmMainContabilita::resizeEvent(QResizeEvent* e) {
 }
 
 void TfrmMainContabilita::FormShow() {
-  try {
+  Guard([&] {
     for (auto [cb, sql] : std::initializer_list<std::pair<QComboBox*, const char*>>{
              {ui->cbAziendaDOC, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE"},
              {ui->cbAziendaScad, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE"},
@@ -91,9 +92,7 @@ void TfrmMainContabilita::FormShow() {
               "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE"}})
       conta::FillIdCombo(cb, sql);
     if (MDBData->hasQuery("SQLPagamenti")) CustomOpenQuery(MDBData->Q("SQLPagamenti"));
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   // Payment terms: a new term starts at the end of the month.
   ui->eFineMese->setText("S");
   PuoiCreareDescrizione = true;

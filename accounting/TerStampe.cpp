@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "CFPText.h"
+#include "Guard.h"
 #include "MagArtData.h"
 #include "DBData.h"
 #include "DbQuery.h"
@@ -75,7 +76,7 @@ QString CorpoMailTer(const QDate& da, const QDate& a, const QString& aziendaChe)
 }
 
 EsitoStampa StampaOreTer(const TerFilter& f, const QString& titolo, const QString& pdf) {
-  try {
+  return GuardOr(EsitoStampa::Fallita, [&] {
     QVariantMap p;
     p["TITOLO"] = titolo;
     plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
@@ -89,10 +90,7 @@ EsitoStampa StampaOreTer(const TerFilter& f, const QString& titolo, const QStrin
     r.SetPipeline("dbpOre", &q);
     const bool ok = pdf.isEmpty() ? r.Preview() : r.PrintToPdf(pdf);
     return ok ? EsitoStampa::Stampata : EsitoStampa::Fallita;
-  } catch (const plat::DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return EsitoStampa::Fallita;
-  }
+  });
 }
 
 }  // namespace conta

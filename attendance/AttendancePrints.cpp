@@ -7,6 +7,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "Guard.h"
 #include "Messages.h"
 #include "Report.h"
 #include "Storage.h"
@@ -365,14 +366,11 @@ PrintOutcome PrintOver(DbQuery& q, const QString& templ, const QString& pipeline
 }  // namespace
 
 PrintOutcome RunPrint(const PrintStatement& st, const QString& pipeline, const QString& pdf) {
-  try {
+  return GuardOr(PrintOutcome::Failed, [&] {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     OpenPrintQuery(q, st);
     return PrintOver(q, st.templ, pipeline, pdf);
-  } catch (const plat::DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return PrintOutcome::Failed;
-  }
+  });
 }
 
 bool OpenCredenzialiTerzista(DbQuery& q, int azienda) {
@@ -392,26 +390,20 @@ bool OpenCredenzialiTerzista(DbQuery& q, int azienda) {
 }
 
 PrintOutcome PrintCredenzialiTerzista(int azienda, const QString& pdf) {
-  try {
+  return GuardOr(PrintOutcome::Failed, [&] {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     OpenCredenzialiTerzista(q, azienda);
     return PrintOver(q, "Reports\\CredenzialiUtenteAPP.rtm", "dbpOre", pdf);
-  } catch (const plat::DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return PrintOutcome::Failed;
-  }
+  });
 }
 
 PrintOutcome PrintEventi(const EventsFilter& f, const QString& pdf) {
-  try {
+  return GuardOr(PrintOutcome::Failed, [&] {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     OpenEventsList(q, f, true);
     return PrintOver(q, f.employees ? "Reports\\EventiIN_OUT.rtm" : "Reports\\EventiIN_OUT_Terzi.rtm",
                      "dbpStampaEventi", pdf);
-  } catch (const plat::DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return PrintOutcome::Failed;
-  }
+  });
 }
 
 }  // namespace att

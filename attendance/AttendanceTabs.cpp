@@ -29,6 +29,7 @@
 #include "ChartLook.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "Guard.h"
 #include "Messages.h"
 #include "VCLFill.h"
 #include "ui_AttendanceWindow.h"
@@ -381,7 +382,7 @@ void TfrmAttendance::calcolaTotMese() {
       HoursFilterOf(employees_, Key(ui->cbAzienda), ui->rbLavorato->isChecked(), Key(ui->cbOperatore),
                     employees_ && ui->cbTipoOre->currentIndex() > 0 ? ui->cbTipoOre->currentText() : QString(),
                     ui->dtpDaData->date(), ui->dtpAData->date());
-  try {
+  Guard([&] {
     const att::TabTotals t = att::LoadTabTotals(f);
     tabs_->eOreMese->setText(att::TotalsHoursText(t.minutes));
     tabs_->eTot1->setText(ftos(t.first));
@@ -390,9 +391,7 @@ void TfrmAttendance::calcolaTotMese() {
     att::WriteTotalsChart(rows, AttendanceToday());
     FillTotals(tabs_->dbcTotali, rows);
     tabs_->dbcTotali->setVisible(true);
-  } catch (const plat::DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 void TfrmAttendance::eliminaOre(const QString& modo) {
@@ -410,11 +409,7 @@ void TfrmAttendance::eliminaOre(const QString& modo) {
   if (plat::MessageDlg(att::DeleteHoursQuestion(employees_, company, person, f.from, f.to),
                        plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
     return;
-  try {
-    att::DeleteHoursOfFilter(f, onlyApp, AttendanceToday());
-  } catch (const plat::DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  Guard([&] { att::DeleteHoursOfFilter(f, onlyApp, AttendanceToday()); });
   filtraOre();
 }
 
@@ -424,11 +419,7 @@ void TfrmAttendance::Button11Click() {
   const int id = row >= 0 && g->item(row, 0) ? g->item(row, 0)->data(Qt::UserRole).toInt() : 0;
   if (id <= 0) return;
   if (plat::MessageDlg(att::kDeleteRowQuestion, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
-  try {
-    att::DeleteHoursRow(employees_, id);
-  } catch (const plat::DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  Guard([&] { att::DeleteHoursRow(employees_, id); });
   filtraOre();
 }
 
@@ -463,12 +454,9 @@ void TfrmAttendance::Button4Click() {
 void TfrmAttendance::updateChartTimbri() {
   AttendanceTabWidgets& t = *tabs_;
   const QDate from = ui->dtpDaDataPR->date(), to = ui->dtpADataPR->date();
-  try {
+  if (!Guard([&] {
     t.presence = att::BuildPresenceChart(employees_, t.rbPresenzeLuoghi->isChecked(), from, to, AttendanceToday());
-  } catch (const plat::DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return;
-  }
+  })) return;
   if (t.presence.isEmpty()) {
     t.dbcPresenze->setVisible(false);
     t.lbStatusPresenze->setText(att::kNessunRecord);
@@ -529,12 +517,7 @@ void TfrmAttendance::updateChart() {
   f.from = t.dtpDaDataChart->date();
   f.to = t.dtpADataChart->date();
   att::StatsChart c;
-  try {
-    c = att::BuildStatsChart(f);
-  } catch (const plat::DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return;
-  }
+  if (!Guard([&] { c = att::BuildStatsChart(f); })) return;
   t.stats = c.rows;
   FillBars(t.dbcOreLavo, c.rows, true, true, c.line1 + "\n" + c.line2);
   t.dbcOreLavo->setVisible(!c.rows.isEmpty());

@@ -26,6 +26,7 @@
 #include "AttendancePrintBox.h"
 #include "ClockImportData.h"
 #include "DbConnection.h"
+#include "Guard.h"
 #include "Messages.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -497,17 +498,16 @@ void TfrmAttendance::apriEditor(bool insert) {
   }
   OpenModule(employees_ ? "TfrmOperatori" : "TfrmAziendaTerzista", this);
   // An accepted editor leaves its change pending on the shared list.
-  try {
+  Guard([&] {
     if (q.modified()) {
       AtomicWork work;
       q.Post();
       work.commit();
     }
     q.Refresh();
-  } catch (const plat::DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
+  }, "Errore ", [&] {
     if (q.modified()) q.Cancel();
-  }
+  });
   people_.clear();
   filtraOperatori();
 }
@@ -619,13 +619,11 @@ void TfrmAttendance::Button1Click() {
     ui->lbInfo->repaint();
   };
   att::ImportResult r;
-  try {
+  if (!Guard([&] {
     r = att::RunClockImport(f, AttendanceToday(), progress);
-  } catch (const plat::DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
+  }, "Errore ", [&] {
     filtraOre();
-    return;
-  }
+  })) return;
   if (!r.error.isEmpty()) {
     plat::ShowMessage(r.error);
     return;

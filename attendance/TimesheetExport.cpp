@@ -9,6 +9,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "Guard.h"
 #include "Messages.h"
 #include "Storage.h"
 
@@ -245,12 +246,7 @@ ExportOutcome EsportaExcel(const QString& mode, const PrintSelection& s, const Q
     return ExportOutcome::Refused;
   }
   QList<TimesheetOperator> ops;
-  try {
-    ops = LoadTimesheet(s);
-  } catch (const plat::DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return ExportOutcome::Failed;
-  }
+  if (!Guard([&] { ops = LoadTimesheet(s); })) return ExportOutcome::Failed;
   if (ops.isEmpty()) {
     plat::ShowMessage(kNessunRecordRilevato);
     return ExportOutcome::NoRows;

@@ -6,6 +6,7 @@
 
 #include "CFP.h"
 #include "DBData.h"
+#include "Guard.h"
 #include "Messages.h"
 #include "RecordEditor.h"
 
@@ -260,14 +261,12 @@ int aggiornaUtenteAPP(const AppLoginData& d) {
       trAcc.commit();
     } catch (const DbError&) {
       // Neither database may keep half a login.
-      try {
+      Guard([&] {
         AtomicWork undo;
         restoreRow(mainDb, "PERMESSO", oldPerm, permWhere, permKey);
         restoreRow(mainDb, "UTENTE", oldUser, "ID = :ID", {{"ID", userId}});
         undo.commit();
-      } catch (const DbError& e) {
-        plat::ShowMessage("Errore " + e.text());
-      }
+      });
       throw;
     }
     return userId;

@@ -1,6 +1,7 @@
 #include "CFP.h"
 
 #include "DBData.h"
+#include "Guard.h"
 #include "Messages.h"
 
 TMCFP* MCFP = nullptr;
@@ -18,57 +19,43 @@ void CustomOpenQuery(DbQuery& SQLToOpen) {
 bool CustomCommit(DbQuery& SQLToCommit) {
   plat::DbTransaction& main = MDBData->FDTransaction;
   plat::DbTransaction* own = SQLToCommit.transaction();
-  try {
-    if (!main.Active()) main.StartTransaction();
-    // The pending change is written inside the transaction, before anything
-    // is committed: a row that fails to post takes the others with it.
-    if (own && own != &main && !own->Active()) own->StartTransaction();
-    if (SQLToCommit.modified()) SQLToCommit.Post();
-    if (own && own != &main) own->Commit();
-    main.Commit();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    try {
-      if (own && own != &main) own->Rollback();
-      main.Rollback();
-    } catch (const DbError&) {
-    }
-    // What the data set shows must be what the database holds.
-    try {
-      if (SQLToCommit.modified()) SQLToCommit.Cancel();
-      SQLToCommit.Refresh();
-    } catch (const DbError&) {
-    }
-    return false;
-  }
-  try {
-    SQLToCommit.Refresh();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
-  return true;
+  const bool stored = Guard(
+      [&] {
+        if (!main.Active()) main.StartTransaction();
+        // The pending change is written inside the transaction, before anything
+        // is committed: a row that fails to post takes the others with it.
+        if (own && own != &main && !own->Active()) own->StartTransaction();
+        if (SQLToCommit.modified()) SQLToCommit.Post();
+        if (own && own != &main) own->Commit();
+        main.Commit();
+      },
+      "Errore ",
+      [&] {
+        try {
+          if (own && own != &main) own->Rollback();
+          main.Rollback();
+        } catch (const DbError&) {
+        }
+        // What the data set shows must be what the database holds.
+        if (SQLToCommit.modified()) SQLToCommit.Cancel();
+        SQLToCommit.Refresh();
+      });
+  return stored && Guard([&] { SQLToCommit.Refresh(); });
 }
 
 bool CustomCommitTransaction(plat::DbTransaction& TRS) {
-  try {
+  if (!Guard([&] {
     if (!TRS.Active()) TRS.StartTransaction();
     TRS.Commit();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
+  })) return false;
   return true;
 }
 
 bool CustomRollBackTransaction(plat::DbTransaction& TRS) {
-  try {
+  if (!Guard([&] {
     if (!TRS.Active()) TRS.StartTransaction();
     TRS.RollbackRetaining();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
+  })) return false;
   return true;
 }
 

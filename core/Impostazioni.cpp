@@ -12,6 +12,7 @@
 #include "CFPText.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "Guard.h"
 #include "HomePanels.h"
 #include "Installation.h"
 #include "Messages.h"
@@ -203,7 +204,7 @@ void TfrmImpostazioni::loadPlaces() {
   ui->cbAzLavoProg->addItem("", -1);
   ui->cbColturaLavo->clear();
   if (!MDBData || !MDBData->FDConnection.Connected()) return;
-  try {
+  Guard([&] {
     plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     q.setSQL("SELECT ID, NOME, LAT, LNG FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
     q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
@@ -228,9 +229,7 @@ void TfrmImpostazioni::loadPlaces() {
     for (q.First(); !q.Eof(); q.Next())
       ui->cbColturaLavo->addItem(QString("%1").arg(q.FieldByName("ID").asInteger(), 4, 10, QChar('0')) + " - " +
                                  q.FieldByName("NOME").asString());
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 void TfrmImpostazioni::loadAccountRow() {
@@ -240,7 +239,7 @@ void TfrmImpostazioni::loadAccountRow() {
     ui->eServer_Password->setEnabled(false);
     return;
   }
-  try {
+  Guard([&] {
     plat::DbQuery& acc = MDBData->Q("SQLAccountsDB");
     if (!acc.Active()) CustomOpenQuery(acc);
     if (!acc.Locate("COD_ACCOUNT", AccountUtente)) {
@@ -250,10 +249,9 @@ void TfrmImpostazioni::loadAccountRow() {
     ui->eServer_UserName->setText(acc.FieldByName("USERNAME").asString());
     ui->eServer_Password->setText(acc.FieldByName("PASSWD").asString());
     oldPassword = ui->eServer_Password->text();
-  } catch (const DbError& e) {
+  }, "Errore ", [&] {
     ui->eServer_Password->setEnabled(false);
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 void TfrmImpostazioni::FormShow() {
@@ -378,7 +376,7 @@ void TfrmImpostazioni::FormClose() {
 
   // A changed account password is stored now, not left pending on the shared query.
   if (!pendingPassword.isNull() && MDBData && MDBData->FDConnACCOUNTDB.Connected()) {
-    try {
+    Guard([&] {
       plat::DbQuery q(&MDBData->FDConnACCOUNTDB, nullptr);
       q.setSQL("UPDATE ACCOUNT SET PASSWD = :PASSWD WHERE COD_ACCOUNT = :ACCOUNT");
       q.ParamByName("PASSWD").setAsString(pendingPassword.toString());
@@ -386,9 +384,7 @@ void TfrmImpostazioni::FormClose() {
       q.ExecSQL();
       if (MDBData->hasQuery("SQLAccountsDB") && MDBData->Q("SQLAccountsDB").Active()) MDBData->Q("SQLAccountsDB").Refresh();
       pendingPassword = QVariant();
-    } catch (const DbError& e) {
-      plat::ShowMessage("Errore " + e.text());
-    }
+    });
   }
 }
 
@@ -584,11 +580,7 @@ void TfrmImpostazioni::Button3Click() {
     const auto [code, table] = AlignItemCodeTable(ui->clbAllineaImg->itemText(i));
     ui->lbTB->setText(table);
     if (isItemCheckedCLB(ui->clbAllineaImg, code)) {
-      try {
-        getImgsFromSTORAGE(table);
-      } catch (const DbError& e) {
-        plat::ShowMessage("Errore " + e.text());
-      }
+      Guard([&] { getImgsFromSTORAGE(table); });
     }
   }
   ui->lbNDI->setText("....");

@@ -16,6 +16,7 @@
 #include "Application.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "Guard.h"
 #include "Installation.h"
 #include "Login.h"
 #include "MainMenuSV.h"
@@ -89,11 +90,7 @@ int main(int argc, char** argv) {
   frmSplashScreen->repaint();
 
   bool connected = false;
-  try {
-    connected = frmMainMenuSV->TryConnection(SupervisorID);
-  } catch (const std::exception& e) {
-    plat::ShowMessage("Errore " + QString::fromStdString(e.what()));
-  }
+  Guard([&] { connected = frmMainMenuSV->TryConnection(SupervisorID); });
   if (!connected) {
     FreeStartupObjects();
     return 1;
@@ -108,13 +105,12 @@ int main(int argc, char** argv) {
   SplashStep("Campisola 5 ...", 50);
   SplashStep("Campisola 6 ...", 60);
 
-  try {
+  Guard([&] {
     frmMainMenuSV->FormInitialization();
-  } catch (const std::exception& e) {
+  }, "Errore ", [&] {
     // The main database is connected: the program can still be used.
     delete frmSplashScreen;
-    plat::ShowMessage("Errore " + QString::fromStdString(e.what()));
-  }
+  });
   frmMainMenuSV->show();
   // The database client and the web engine may install their own handlers.
   app.catchTermination();

@@ -26,6 +26,7 @@
 #include "ChartLook.h"
 #include "DBData.h"
 #include "Forecast.h"
+#include "Guard.h"
 #include "HomePanels.h"
 #include "Installation.h"
 #include "MainMenuSV.h"
@@ -316,11 +317,9 @@ bool TfrmMainMenuSV::homePanelEvent(QObject* watched, QEvent* e) {
   }
   if (e->type() == QEvent::MouseButtonDblClick && owner->objectName() == "dbcAlertScadenze") {
     // The deadline chart opens the alerts, then shows what is left of them.
-    try {
+    Guard([&] {
       if (!OpenModule("TfrmMainAlert", this)) plat::ShowMessage("Funzione non ancora disponibile");
-    } catch (const DbError& err) {
-      plat::ShowMessage("Errore " + err.text());
-    }
+    });
     refreshAlertScadenze();
     return true;
   }
@@ -369,7 +368,7 @@ void TfrmMainMenuSV::attivaSTATISTICHE() {
   refreshAlertTratta();
   refreshLavorazioni();
   if (connected() && selectedYear() > 0) {
-    try {
+    Guard([&] {
       fillDonut(dbcSuperfici, "SUPERFICI", LoadSuperfici(AccountUtente, selectedYear()));
       const QList<CostiRow> costs = LoadCostiRicavi(AccountUtente, selectedYear());
       QChart* ch = dbcCostiRicavi->chart();
@@ -400,19 +399,15 @@ void TfrmMainMenuSV::attivaSTATISTICHE() {
       ch->legend()->setVisible(true);
       ch->legend()->setAlignment(Qt::AlignTop);
       FinishChart(dbcCostiRicavi);
-    } catch (const DbError& e) {
-      plat::ShowMessage("Errore " + e.text());
-    }
+    });
   }
   refreshBilancio();
   if (connected()) {
-    try {
+    Guard([&] {
       barsMonitoraggi = LoadMonitoraggi(AccountUtente);
       fillBars(dbcMonitoraggi, "MONITORAGGI", barsMonitoraggi);
       connectBarHint(dbcMonitoraggi, &barsMonitoraggi);
-    } catch (const DbError& e) {
-      plat::ShowMessage("Errore " + e.text());
-    }
+    });
   }
   refreshRaccolto();
   if (fgAnimazione)
@@ -430,7 +425,7 @@ void TfrmMainMenuSV::playAnimations() {
 
 void TfrmMainMenuSV::refreshAlertTratta() {
   if (!connected()) return;
-  try {
+  Guard([&] {
     commitMain();
     const QDate today = QDate::currentDate();
     const QList<AlertTrattaRow> rows = LoadAlertTratta(AccountUtente, today);
@@ -442,36 +437,30 @@ void TfrmMainMenuSV::refreshAlertTratta() {
     } else {
       tmrAlertTratta->start();
     }
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 void TfrmMainMenuSV::refreshLavorazioni() {
   if (!connected()) return;
-  try {
+  Guard([&] {
     commitMain();
     writeLines(reLavorazioni, LavorazioniLines(LoadLavorazioni(AccountUtente, QDate::currentDate())));
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 void TfrmMainMenuSV::refreshMsg() {
   if (!connected()) return;
-  try {
+  Guard([&] {
     commitMain();
     const QList<MsgRow> rows = LoadMsg(AccountUtente, QDateTime::currentDateTime());
     reMsg->setVisible(!rows.isEmpty());
     writeLines(reMsg, MsgLines(rows));
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 void TfrmMainMenuSV::refreshAlertScadenze() {
   if (!connected()) return;
-  try {
+  Guard([&] {
     commitMain();
     barsScadenze = LoadScadenze(AccountUtente, QDate::currentDate());
     fillBars(dbcAlertScadenze, "SCADENZE", barsScadenze);
@@ -485,9 +474,7 @@ void TfrmMainMenuSV::refreshAlertScadenze() {
     if (auto* s = qobject_cast<QAbstractBarSeries*>(dbcAlertScadenze->chart()->series().value(0)))
       connect(s, &QAbstractBarSeries::hovered, this,
               [this](bool on, int i, QBarSet*) { showDeadlineHint(on ? i : -1); });
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 void TfrmMainMenuSV::showDeadlineHint(int index) {
@@ -520,24 +507,20 @@ void TfrmMainMenuSV::connectBarHint(QChartView* view, const QList<ChartBar>* bar
 
 void TfrmMainMenuSV::refreshRaccolto() {
   if (!connected() || selectedYear() <= 0) return;
-  try {
+  Guard([&] {
     barsRaccolto = LoadRaccolta(AccountUtente, selectedYear(), tsPrevReali->isChecked());
     fillBars(dbcRaccolto, "RACCOLTO", barsRaccolto, 0.25);
     connectBarHint(dbcRaccolto, &barsRaccolto);
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 void TfrmMainMenuSV::refreshBilancio() {
   if (!connected() || selectedYear() <= 0) return;
-  try {
+  Guard([&] {
     const bool planned = tsPrevReali->isChecked();
     WriteBalanceRows(AccountUtente, BalanceRows(LoadBalanceSums(AccountUtente, selectedYear(), planned), planned));
     fillDonut(dbcBilancio, "COSTI RICAVI DELTA", LoadBilancio(AccountUtente));
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 // ---------------------------------------------------------------- weather
@@ -567,7 +550,7 @@ void TfrmMainMenuSV::UpdateMeteo() {
   const QString title = QString(today ? "Oggi " : "Domani ") + it.dayName(d.dayOfWeek(), QLocale::LongFormat) + " " +
                         it.toString(d, QLocale::ShortFormat);
   QString placeText = "..";
-  try {
+  Guard([&] {
     plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     q.setSQL(
         "SELECT a.NOME, b.INDIRIZZO, b.LOCALITA FROM LUOGO a, PODERE b WHERE a.ID = b.LUOGO AND a.ACCOUNT = :ACCOUNT "
@@ -577,9 +560,7 @@ void TfrmMainMenuSV::UpdateMeteo() {
     q.Open();
     if (!q.IsEmpty())
       placeText = q.Fields(0).asString() + " - " + q.Fields(1).asString() + " - " + q.Fields(2).asString();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
   lbMeteoMain->setText(title.toUpper() + "        " + placeText);
   // Without a configured service there is nothing to ask.
   if (Installation().weatherServiceUrl.isEmpty()) return;

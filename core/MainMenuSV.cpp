@@ -18,6 +18,7 @@
 #include <exception>
 
 #include "CFP.h"
+#include "Guard.h"
 #include "Options.h"
 #include "DBData.h"
 #include "AccountsDBVersion.h"
@@ -389,11 +390,7 @@ void TfrmMainMenuSV::FormShow() {
   const int idx = cbAnnoSTAT->findText(QString::number(QDate::currentDate().year()));
   if (idx >= 0) cbAnnoSTAT->setCurrentIndex(idx);
   if (MDBData && MDBData->FDConnection.Connected()) {
-    try {
-      EnsureAccountRow(AccountUtente);
-    } catch (const DbError& e) {
-      plat::ShowMessage("Errore " + e.text());
-    }
+    Guard([&] { EnsureAccountRow(AccountUtente); });
   }
   CreateMainMenuFolders();
   if (!MainMenuCaption.isEmpty()) setWindowTitle(MainMenuCaption);
@@ -501,11 +498,9 @@ void TfrmMainMenuSV::GridPanel1MouseUp(Qt::MouseButton button, Qt::KeyboardModif
     plat::ShowMessage("Password Errata");
     return;
   }
-  try {
+  Guard([&] {
     if (!OpenModule(ModuleWindowOf(102), this)) plat::ShowMessage("Funzione non ancora disponibile");
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 void TfrmMainMenuSV::imgMod200MouseUp(Qt::MouseButton button, const QPoint& globalPos) {
@@ -682,13 +677,12 @@ void TfrmMainMenuSV::FormInitialization() {
   fgDemoStation = false;
   bool hubsKnown = true;
   int hubs = 0;
-  try {
+  Guard([&] {
     hubs = int(getValueFieldsWhere("COUNT", "ID", "HARDWARE", " AND TIPO_HDW = :TIPO_HDW", {{"TIPO_HDW", "HUB"}}));
-  } catch (const DbError& e) {
+  }, "Errore ", [&] {
     // Without the count the account's own station cannot be ruled out.
     hubsKnown = false;
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
   if (hubsKnown && UseDemoStation(hubs, ReadOption("StazioneDemo"))) {
     SetFixedConnection(d.FDConnectionDEMO, cfg, cfg.demoMainDbPath());
     if (!d.FDConnectionDEMO.TryConnect(&err)) SplashText("Fallita connessione al FDConnectionDEMO: " + err);
@@ -699,11 +693,7 @@ void TfrmMainMenuSV::FormInitialization() {
   if (!d.FDConnectionSTORAGE.TryConnect(&err)) SplashText("Fallita connessione al FDConnectionSTORAGE: " + err);
 
   UpdateAccountsDatabaseSchema();
-  try {
-    UpdateDatabaseSchema();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  Guard([&] { UpdateDatabaseSchema(); });
 
   if (!MDBReport) MDBReport = new TMDBReport();
 
@@ -716,11 +706,7 @@ void TfrmMainMenuSV::FormInitialization() {
   SplashStep("Apro Query...", 90);
   for (const QString& name : StartupQueries()) {
     if (!d.hasQuery(name)) continue;
-    try {
-      CustomOpenQuery(d.Q(name));
-    } catch (const DbError& e) {
-      plat::ShowMessage("Errore " + e.text());
-    }
+    Guard([&] { CustomOpenQuery(d.Q(name)); });
   }
 
   SplashStep("Apro Main...", 100);

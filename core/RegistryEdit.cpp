@@ -16,6 +16,7 @@
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
+#include "Guard.h"
 #include "Messages.h"
 #include "Storage.h"
 
@@ -285,24 +286,18 @@ std::unique_ptr<DbQuery> companyLookup(DbQuery& q) {
 
 bool DeleteRecordFiles(DbQuery& q, const QString& table, const QString& description) {
   const QString id = q.FieldByName("ID").asString();
-  try {
+  bool deleted = false;
+  Guard([&] {
     std::unique_ptr<DbQuery> other = companyLookup(q);
-    return deleteDocsAndImg(other ? *other : q, table, description, id);
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
+    deleted = deleteDocsAndImg(other ? *other : q, table, description, id);
+  });
+  return deleted;
 }
 
 bool DeleteRecordWithFiles(DbQuery& q, const QString& table, const QString& description) {
   const QString id = q.FieldByName("ID").asString();
   std::unique_ptr<DbQuery> other;
-  try {
-    other = companyLookup(q);
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
+  if (!Guard([&] { other = companyLookup(q); })) return false;
   const bool done =
       deleteRecordWithDocsAndImg(other ? *other : q, table, description, id, [&q] { q.Delete(); });
   if (!done) {
@@ -322,19 +317,13 @@ void RereadAfterDelete(DbQuery& q) {
 }
 
 bool DeleteCurrentRow(DbQuery& q) {
-  try {
-    AtomicWork work;
-    q.Delete();
-    work.commit();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    try {
-      q.Refresh();
-    } catch (const DbError&) {
-    }
-    return false;
-  }
-  return true;
+  return Guard(
+      [&] {
+        AtomicWork work;
+        q.Delete();
+        work.commit();
+      },
+      "Errore ", [&] { q.Refresh(); });
 }
 
 void OpenComuni(plat::DbQuery& comuni) {

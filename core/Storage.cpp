@@ -14,6 +14,7 @@
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "Guard.h"
 #include "Installation.h"
 #include "Messages.h"
 
@@ -317,7 +318,7 @@ void ShowDoc(DbQuery& SQLLookup, QComboBox* cb, const QString& FormatoFile) {
     plat::ShowMessage("Documento NON TROVATO");
     return;
   }
-  try {
+  Guard([&] {
     QString ext = FormatoFile;
     ext.remove('.');
     const QString path = getFileNameEPathImgDB(AccountUtente, "DOCUMENTI", SQLLookup.FieldByName("AZIENDA").asInteger(),
@@ -330,9 +331,7 @@ void ShowDoc(DbQuery& SQLLookup, QComboBox* cb, const QString& FormatoFile) {
     if (!ShellOpenFile(path))
       plat::MessageDlg("There is no application associated with the given extension.", plat::MsgType::Error,
                        plat::mbOK);
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore Apertura file \r\n" + e.text());
-  }
+  }, "Errore Apertura file \r\n");
 }
 
 bool deleteDocsAndImg(DbQuery& SQLLookup, const QString& TableName, const QString& Description,
@@ -352,20 +351,17 @@ bool deleteRecordWithDocsAndImg(DbQuery& SQLLookup, const QString& TableName, co
   if (!okId) {
     // A record never stored has nothing to remove but itself.
     if (!deleteRecord) return true;
-    try {
+    if (!Guard([&] {
       AtomicWork work;
       deleteRecord();
       work.commit();
-    } catch (const DbError& e) {
-      plat::ShowMessage("Errore " + e.text());
-      return false;
-    }
+    })) return false;
     return true;
   }
 
   QStringList cached = recordFiles;
   bool committed = false;
-  try {
+  if (!Guard([&] {
     // A company's own picture is named with its own identifier as the company.
     int azienda = 0;
     if (TableName == "AZIENDA")
@@ -417,10 +413,7 @@ bool deleteRecordWithDocsAndImg(DbQuery& SQLLookup, const QString& TableName, co
     if (deleteRecord) deleteRecord();
     committed = work.outermost();
     work.commit();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
+  })) return false;
   // Only what the database no longer names leaves the cache; inside a
   // caller's transaction the files stay until that transaction is committed.
   if (committed)

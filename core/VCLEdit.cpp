@@ -13,6 +13,7 @@
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
+#include "Guard.h"
 #include "Messages.h"
 #include "Storage.h"
 #include "VCLFill.h"
@@ -44,17 +45,16 @@ QList<QPair<plat::DbEdit*, W*>> companions(QWidget* Form, int prefixLength) {
 // Stores or drops what an editor left pending, once it has closed.
 void settle(DbQuery* q, bool accepted) {
   if (!q || !q->Active()) return;
-  try {
-    if (!accepted && q->modified()) q->Cancel();
-    q->Refresh();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    try {
-      if (q->modified()) q->Cancel();
-      q->Refresh();
-    } catch (const DbError&) {
-    }
-  }
+  Guard(
+      [&] {
+        if (!accepted && q->modified()) q->Cancel();
+        q->Refresh();
+      },
+      "Errore ",
+      [&] {
+        if (q->modified()) q->Cancel();
+        q->Refresh();
+      });
 }
 
 // The shared queries with a change pending; with no data set named, what an

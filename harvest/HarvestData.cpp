@@ -11,6 +11,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "Guard.h"
 #include "Messages.h"
 #include "Storage.h"
 
@@ -198,7 +199,7 @@ QString SaveDelivery(const RaccoltaForm& f, int& rowId) {
 }
 
 bool DeleteDocument(const QString& raggruppamento) {
-  try {
+  return GuardOr(false, [&] {
     AtomicWork work;
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     q.setSQL("DELETE FROM RACCOLTA WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :RAG");
@@ -207,10 +208,7 @@ bool DeleteDocument(const QString& raggruppamento) {
     q.ExecSQL();
     work.commit();
     return true;
-  } catch (const plat::DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
+  });
 }
 
 bool DeleteDisciplinare(DbQuery& q) {
@@ -229,7 +227,7 @@ bool DeleteDisciplinare(DbQuery& q) {
   }
   if (plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYes | plat::mbNo) != plat::mbYes)
     return false;
-  try {
+  if (!Guard([&] {
     AtomicWork work;
     DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
     d.setSQL("DELETE FROM DISCIPLINARE WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
@@ -237,10 +235,7 @@ bool DeleteDisciplinare(DbQuery& q) {
     d.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     d.ExecSQL();
     work.commit();
-  } catch (const plat::DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
+  })) return false;
   q.Close();
   CustomOpenQuery(q);
   return true;

@@ -8,6 +8,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "Appezzamento.h"
+#include "Guard.h"
 #include "Luogo.h"
 #include "MappaAppezzamento.h"
 #include "Podere.h"
@@ -25,12 +26,10 @@ TfrmLandList::TfrmLandList(QWidget* parent, DbQuery& q, const QString& title, co
   setWindowTitle(title);
   setWindowState(FormSize);
   resize(900, 500);
-  try {
+  Guard([&] {
     if (!q_.modified()) q_.Close();
     CustomOpenQuery(q_);
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
   grid = new plat::DbGrid(this);
   grid->setObjectName(gridName);
   grid->setDataSource(&q_);
@@ -55,12 +54,7 @@ TfrmLandList::TfrmLandList(QWidget* parent, DbQuery& q, const QString& title, co
 }
 
 void TfrmLandList::insertRecord() {
-  try {
-    q_.Insert();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return;
-  }
+  if (!Guard([&] { q_.Insert(); })) return;
   open_(this, grid);
 }
 

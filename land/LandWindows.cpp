@@ -11,6 +11,7 @@
 #include "Coltura.h"
 #include "DBData.h"
 #include "FasiFenologiche.h"
+#include "Guard.h"
 #include "RegistryEdit.h"
 #include "Messages.h"
 #include "Storage.h"
@@ -70,12 +71,10 @@ TfrmTipoColturaList::TfrmTipoColturaList(QWidget* parent)
   dbgVarietaColtura->setObjectName("dbgVarietaColtura");
   main->addWidget(dbgVarietaColtura, 1);
 
-  try {
+  Guard([&] {
     tipi_.Close();
     CustomOpenQuery(tipi_);
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
   DBGTipoColtura->setDataSource(&tipi_);
   DBGTipoColtura->setColumns({"NOME", "TIPO_IMPIANTO", "DISTANZA_PIANTE", "DISTANZA_FILARI", "N_PIANTE_HA"},
                              {"Descrizione", "Tipo Impianto", "Dist Piante", "Dist Filari", "Piante HA"});
@@ -100,18 +99,16 @@ void TfrmTipoColturaList::RefreshVarieta() {
   int id = -1;
   if (tipi_.Active() && !tipi_.IsEmpty() && !tipi_.modified()) id = tipi_.FieldByName("ID").asInteger();
   if (id == shownTipo_ && varieta_.Active()) return;
-  try {
+  Guard([&] {
     varieta_.Close();
     varieta_.ParamByName("tipocolturaID").setAsInteger(id);
     CustomOpenQuery(varieta_);
     shownTipo_ = id;
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 bool TfrmTipoColturaList::navTipoColturaBefore(DbNavigator::Btn b) {
-  try {
+  return GuardOr(false, [&] {
     switch (b) {
       case DbNavigator::nbInsert:
         tipi_.Insert();
@@ -130,14 +127,11 @@ bool TfrmTipoColturaList::navTipoColturaBefore(DbNavigator::Btn b) {
       default:
         return true;
     }
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
+  });
 }
 
 bool TfrmTipoColturaList::navVarietaColturaBefore(DbNavigator::Btn b) {
-  try {
+  return GuardOr(false, [&] {
     switch (b) {
       case DbNavigator::nbInsert:
         if (shownTipo_ <= 0) return false;
@@ -156,10 +150,7 @@ bool TfrmTipoColturaList::navVarietaColturaBefore(DbNavigator::Btn b) {
       default:
         return true;
     }
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
+  });
 }
 
 void TfrmTipoColturaList::DeleteTipoColtura() {
@@ -179,13 +170,10 @@ void TfrmTipoColturaList::DeleteTipoColtura() {
   // A crop type belongs to no company: its pictures are named with company 0.
   DbQuery record(&MDBData->FDConnection, &MDBData->FDTransaction);
   record.setSQL("SELECT ID, CAST(0 AS INTEGER) AS AZIENDA FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  try {
+  if (!Guard([&] {
     record.ParamByName("ID").setAsInteger(id);
     CustomOpenQuery(record);
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return;
-  }
+  })) return;
   // Its varieties and phases are reached only through it: all in one
   // transaction with its documents and alerts.
   const auto deleteRow = [id] {
@@ -202,13 +190,11 @@ void TfrmTipoColturaList::DeleteTipoColtura() {
   if (!deleteRecordWithDocsAndImg(record, "TIPO_COLTURA", "Il Tipo Coltura " + nome, QString::number(id), deleteRow,
                                   galleryPictures(id)))
     return;
-  try {
+  Guard([&] {
     tipi_.Refresh();
     shownTipo_ = -2;
     RefreshVarieta();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 void TfrmTipoColturaList::DeleteVarieta() {
@@ -247,10 +233,8 @@ void OpenFasiFenologicheWindow(QWidget* parent) {
   dlg.frmSTATO = "INSERIMENTO";
   dlg.setWindowTitle("** INSERIMENTO ** DA FASI FENOLOGICHE");
   dlg.exec();
-  try {
+  Guard([&] {
     DbQuery& fasi = MDBData->Q("SQLFasiFenologiche");
     if (fasi.Active()) fasi.Refresh();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }

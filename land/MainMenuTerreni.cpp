@@ -28,6 +28,7 @@
 #include "DBData.h"
 #include "DbEdits.h"
 #include "DbQuery.h"
+#include "Guard.h"
 #include "LandListWindow.h"
 #include "MainMenuSV.h"
 #include "Appezzamento.h"
@@ -916,32 +917,30 @@ void TfrmMainMenuTerreni::setupStatistics() {
 
 void TfrmMainMenuTerreni::AttivaChartGlobale() {
   if (!fgChart) return;
-  try {
+  Guard([&] {
     const QList<ChartBar> bars = terreni::GlobalBars(AccountUtente, choices());
     const QString subtitle = terreni::ChartSubtitle(
         {chosenName(ui->cbFilterByLuogo), chosenName(ui->cbFilterByAzienda), chosenName(ui->cbFilterByPodere),
          chosenName(ui->cbFilterByAppezzamento), chosenName(ui->cbColtura)});
     fillChart(dbcStatistiche, "Globale", "RIEPILOGO TERRENI\n" + subtitle, bars);
     dbcStatistiche->setVisible(true);
-  } catch (const DbError& e) {
+  }, "Errore ", [&] {
     dbcStatistiche->setVisible(false);
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 void TfrmMainMenuTerreni::attivaChart() {
   if (!fgChart) return;
   ui->pnlFiltri->setVisible(false);
   const bool superfici = ui->rbSuperfici->isChecked();
-  try {
+  Guard([&] {
     const QList<ChartBar> bars = terreni::EstateBars(AccountUtente, superfici);
     fillChart(dbcStatistiche, "Statistiche", superfici ? "RIEPILOGO SUPERFICI MQ" : "RIEPILOGO FILARI M", bars);
     dbcStatistiche->setVisible(!bars.isEmpty());
     if (bars.isEmpty()) plat::ShowMessage("Nessun record Trovato.");
-  } catch (const DbError& e) {
+  }, "Errore ", [&] {
     dbcStatistiche->setVisible(false);
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 void TfrmMainMenuTerreni::RiepilogoFiltro1Click() { riepilogo(); }
@@ -984,7 +983,7 @@ void TfrmMainMenuTerreni::IncidenzaHA2Click(const QString& pdfFile) {
   for (const auto& [column, key] : conds)
     if (key) sql += " AND a." + column + " = :" + column;
   sql += " ORDER BY a.TIPO_COLTURA, a.AZIENDA, a.LUOGO, a.PODERE, a.VARIETA_COLTURA, a.ID";
-  try {
+  Guard([&] {
     DbQuery SQLSuperfici(&MDBData->FDConnection, &MDBData->FDTransaction);
     SQLSuperfici.setSQL(sql);
     SQLSuperfici.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
@@ -1002,7 +1001,5 @@ void TfrmMainMenuTerreni::IncidenzaHA2Click(const QString& pdfFile) {
       ppSuperfici.Preview(this);
     else
       ppSuperfici.PrintToPdf(pdfFile);
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }

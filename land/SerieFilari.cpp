@@ -6,6 +6,7 @@
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "Guard.h"
 #include "Messages.h"
 
 using plat::DbError;
@@ -58,7 +59,7 @@ bool confirm(const PlaceRef& place, int count) {
 
 // One row of the series, committed on its own; a failure is shown and the next row follows.
 void writeRow(const SeriesPlot& plot, int n, const QString& nome, const SeriesRow& r) {
-  try {
+  Guard([&] {
     AtomicWork work;
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     prepared(q,
@@ -72,9 +73,7 @@ void writeRow(const SeriesPlot& plot, int n, const QString& nome, const SeriesRo
               {"TONDINI", r.tondini}, {"LUNGHEZZA", r.lunghezza}, {"AREA", r.area}})
         .ExecSQL();
     work.commit();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Anomalia in POST Filare :\r\n" + e.text());
-  }
+  }, "Anomalia in POST Filare :\r\n");
 }
 
 }  // namespace
@@ -123,16 +122,14 @@ RowsChart RefreshRowsChart(int luogo) {
     DbQuery w(&MDBData->FDConnection, &MDBData->FDTransaction);
     prepared(w, "DELETE FROM CHART_APPO WHERE ACCOUNT = :ACCOUNT", key).ExecSQL();
     for (const RowSeries& s : c.series) {
-      try {
+      Guard([&] {
         prepared(w,
                  "INSERT INTO CHART_APPO (ID, ACCOUNT, NOMECH, LEVELCH_ATR, DATA_INIZIO)"
                  " VALUES (GEN_ID(GEN_CHART_APPO_ID, 1), :ACCOUNT, :NOMECH, :LEVEL, :OGGI)",
                  {{"ACCOUNT", AccountUtente}, {"NOMECH", s.name()}, {"LEVEL", s.count()},
                   {"OGGI", QDate::currentDate()}})
             .ExecSQL();
-      } catch (const DbError& e) {
-        plat::ShowMessage("Errore " + e.text());
-      }
+      });
     }
     work.commit();
   }
@@ -283,17 +280,14 @@ bool DeleteSeries(const PlaceRef& place, const SeriesPanel& panel) {
                            CsvCol(label, ",", 2) + "\r\n" + "Del Luogo" + "\r\n" + place.nome + " ?",
                        plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
     return false;
-  try {
+  if (!Guard([&] {
     AtomicWork work;
     DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
     prepared(d, "DELETE FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND LUOGO = :LUOGO AND NOME = :NOME",
              {{"ACCOUNT", AccountUtente}, {"LUOGO", place.id}, {"NOME", label}})
         .ExecSQL();
     work.commit();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
+  })) return false;
   plat::ShowMessage("Operazione Completata.");
   return true;
 }

@@ -20,6 +20,7 @@
 #include "CFP.h"
 #include "ChartLook.h"
 #include "DBData.h"
+#include "Guard.h"
 #include "Messages.h"
 #include "Stations.h"
 #include "Storage.h"
@@ -342,7 +343,7 @@ void updateChartMeteo(int idLuogo, int idStazione, const QDate& daData, const QD
     for (int s = 0; s < 8; ++s) {
       const DailySensor& sens = kDailySensors[s];
       show(dayText + " S. " + QString::number(s + 1));
-      try {
+      Guard([&] {
         const QVariantMap values = {{"ACCOUNT", AccountUtente},
                                     {"DATA", day},
                                     {"ORA", fn.ora},
@@ -359,9 +360,7 @@ void updateChartMeteo(int idLuogo, int idStazione, const QDate& daData, const QD
                                     {"AVG_VALUE", DailyCellValue(cells.value(sens.avg - 1))}};
         for (auto it = values.cbegin(); it != values.cend(); ++it) ins.ParamByName(it.key()).setValue(it.value());
         ins.ExecSQL();
-      } catch (const std::exception& e) {
-        plat::ShowMessage("Errore " + QString::fromUtf8(e.what()));
-      }
+      });
     }
   }
   if (!skipped.isEmpty()) plat::ShowMessage(DailySkippedMessage(name, skipped));

@@ -24,6 +24,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbEdits.h"
+#include "Guard.h"
 #include "Messages.h"
 #include "Modules.h"
 #include "Storage.h"
@@ -211,7 +212,7 @@ void TfrmMainAlert::showEvent(QShowEvent* e) {
 }
 
 void TfrmMainAlert::FormShow() {
-  try {
+  Guard([&] {
     CustomCommitTransaction(MDBData->FDTransaction);
     filling_ = true;
     CustomOpenQuery(SQLAziendeAlert);
@@ -223,10 +224,9 @@ void TfrmMainAlert::FormShow() {
     FiltraAlert();
     fillDescrizioni();
     sensori->loadImgSensori();
-  } catch (const DbError& e) {
+  }, "Errore ", [&] {
     filling_ = false;
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 alerts::AlertFilter TfrmMainAlert::currentFilter() const {
@@ -245,7 +245,7 @@ alerts::AlertFilter TfrmMainAlert::currentFilter() const {
 }
 
 void TfrmMainAlert::FiltraAlert() {
-  try {
+  Guard([&] {
     CustomCommitTransaction(MDBData->FDTransaction);
     ui->seGG->setEnabled(ui->rgScadenza->currentIndex() == int(alerts::Scadenza::InScadenza));
     // Opened here it is fresh: only a list read before is read again.
@@ -255,9 +255,7 @@ void TfrmMainAlert::FiltraAlert() {
     SQLAlert.setFiltered(true);
     if (wasOpen) SQLAlert.Refresh();
     refreshChart();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 void TfrmMainAlert::fillDescrizioni() {
@@ -322,7 +320,7 @@ void TfrmMainAlert::btRiattivaClick() { setAttivo(true); }
 
 void TfrmMainAlert::apriOrigine(bool fromNavigator) {
   if (!SQLAlert.Active() || SQLAlert.IsEmpty()) return;
-  try {
+  Guard([&] {
     const Origine* o = origineOf(SQLAlert.FieldByName("FROM_TABLE").asString().trimmed());
     if (o) {
       const int fromId = SQLAlert.FieldByName("FROM_ID").asInteger();
@@ -345,13 +343,11 @@ void TfrmMainAlert::apriOrigine(bool fromNavigator) {
     }
     SQLAlert.Refresh();
     if (fromNavigator) refreshChart();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 void TfrmMainAlert::nuovoAlert() {
-  try {
+  Guard([&] {
     CustomOpenQuery(SQLAlert);
     SQLAlert.Insert();
     const QPoint below = ui->DBGAlert->mapTo(this, QPoint(0, ui->DBGAlert->height()));
@@ -360,15 +356,14 @@ void TfrmMainAlert::nuovoAlert() {
     SQLAlert.Refresh();
     fillDescrizioni();
     refreshChart();
-  } catch (const DbError& e) {
+  }, "Errore ", [&] {
     if (SQLAlert.modified()) SQLAlert.Cancel();
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 void TfrmMainAlert::eliminaAlert() {
   if (!SQLAlert.Active() || SQLAlert.IsEmpty()) return;
-  try {
+  Guard([&] {
     const QString from = SQLAlert.FieldByName("FROM_TABLE").asString().trimmed();
     const int id = SQLAlert.FieldByName("ID").asInteger();
     const int tipo = SQLAlert.FieldByName("ID_TIPO_ALERT").asInteger();
@@ -381,17 +376,13 @@ void TfrmMainAlert::eliminaAlert() {
     SQLAlert.Refresh();
     fillDescrizioni();
     refreshChart();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 void TfrmMainAlert::stampaAlert(const QString& tipo, const QString& pdfFile) {
-  try {
+  Guard([&] {
     StampaScadenziario(currentFilter(), tipo == "ALERT", QDate::currentDate(), pdfFile, this);
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 void TfrmMainAlert::drawCell(plat::GridCell& c) {

@@ -31,6 +31,7 @@
 
 #include "CFP.h"
 #include "ChartLook.h"
+#include "Guard.h"
 #include "Report.h"
 #include "SegnalazioniMappaRules.h"
 #include "Storage.h"
@@ -422,14 +423,12 @@ void TfrmSegnalazioniAPP::resizeEvent(QResizeEvent* e) {
 
 void TfrmSegnalazioniAPP::FormShow() {
   filling_ = true;
-  try {
+  Guard([&] {
     for (DbQuery* q : {&SQLSegnalazioni, &SQLTipoEvento, &SQLTipoEventoSucc, &SQLUtentiAPP, &SQLLuoghiEventi})
       openWithAccount(*q);
     fillTypeBoxes();
     fillMapAndChartBoxes();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
   const QDate today = QDate::currentDate();
   dtpDaData->setDate(primoGennaio());
   dtpAData->setDate(today);
@@ -486,46 +485,40 @@ FiltroSegnalazioni TfrmSegnalazioniAPP::filtroSintetico() const {
 }
 
 void TfrmSegnalazioniAPP::FiltraSegnalazioni() {
-  try {
+  Guard([&] {
     SQLSegnalazioni.setFilter(SegnalazioniFilter(filtroAnalitico()));
     SQLSegnalazioni.setFiltered(true);
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 void TfrmSegnalazioniAPP::FiltraSegnalazioniSINT(const QString& modo) {
   if (modo != "GRANDE") {
     const SqlWithParams m = MappaSommarioSQL(IdOfItem(cbLuogo->currentText()), IdOfItem(cbSegnalazioniMap->currentText()),
                                              statoOf(rbRisolteMap, rbNonRisolteMap), QDate::currentDate());
-    try {
+    Guard([&] {
       SQLMappa.Close();
       SQLMappa.setSQL(m.sql);
       SQLMappa.ParamByName("ACCOUNT").setValue(AccountUtente);
       for (auto it = m.params.cbegin(); it != m.params.cend(); ++it) SQLMappa.ParamByName(it.key()).setValue(it.value());
       SQLMappa.Open();
-    } catch (const DbError& e) {
-      plat::ShowMessage("Errore " + e.text());
-    }
+    });
     return;
   }
   const SqlWithParams s = SinteticoSQL(filtroSintetico());
   dbgSintetico->setEnabled(false);
-  try {
+  Guard([&] {
     SQLSintetico.Close();
     SQLSintetico.setSQL(s.sql);
     SQLSintetico.ParamByName("ACCOUNT").setValue(AccountUtente);
     for (auto it = s.params.cbegin(); it != s.params.cend(); ++it) SQLSintetico.ParamByName(it.key()).setValue(it.value());
     SQLSintetico.Open();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
   dbgSintetico->setEnabled(true);
 }
 
 void TfrmSegnalazioniAPP::btSelezionatoClick() {
   if (!SQLSegnalazioni.Active() || SQLSegnalazioni.IsEmpty()) return;
-  try {
+  Guard([&] {
     SQLSegnalazioni.Edit();
     if (rbChiudi->isChecked())
       SQLSegnalazioni.FieldByName("DATA_LAVORAZIONE").setValue(dtpData->date());
@@ -533,10 +526,9 @@ void TfrmSegnalazioniAPP::btSelezionatoClick() {
       SQLSegnalazioni.FieldByName("DATA_LAVORAZIONE").clear();
     SQLSegnalazioni.Post();
     SQLSegnalazioni.Refresh();
-  } catch (const DbError& e) {
+  }, "Errore ", [&] {
     if (SQLSegnalazioni.modified()) SQLSegnalazioni.Cancel();
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 void TfrmSegnalazioniAPP::btFiltratiClick() {
@@ -546,31 +538,24 @@ void TfrmSegnalazioniAPP::btFiltratiClick() {
   SqlWithParams w = SegnalazioniWhere(filtroAnalitico());
   w.params["DATA_LAVORAZIONE"] = chiudi ? QVariant(dtpData->date()) : QVariant(QMetaType(QMetaType::QDate));
   plat::DbTransaction& tr = MDBData->FDTransaction;
-  try {
+  if (!Guard([&] {
     if (!tr.Active()) tr.StartTransaction();
     updateWhere("EVENTO", "DATA_LAVORAZIONE = :DATA_LAVORAZIONE", w.sql, w.params);
-  } catch (const DbError& e) {
+  }, "Errore ", [&] {
     CustomRollBackTransaction(tr);
-    plat::ShowMessage("Errore " + e.text());
-    return;
-  }
+  })) return;
   if (!CustomCommitTransaction(tr)) return;
-  try {
-    SQLSegnalazioni.Refresh();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  Guard([&] { SQLSegnalazioni.Refresh(); });
 }
 
 void TfrmSegnalazioniAPP::refreshTipi() {
-  try {
+  Guard([&] {
     SQLTipoEvento.Refresh();  // stores a pending change
     SQLTipoEventoSucc.Close();
     openWithAccount(SQLTipoEventoSucc);
-  } catch (const DbError& e) {
+  }, "Errore ", [&] {
     if (SQLTipoEvento.modified()) SQLTipoEvento.Cancel();
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }
 
 void TfrmSegnalazioniAPP::eNomeEventoExit() {
@@ -605,30 +590,26 @@ void TfrmSegnalazioniAPP::GiorniRitardo(bool up) {
 
 void TfrmSegnalazioniAPP::btCancellaSuccClick() {
   if (!SQLTipoEvento.Active() || SQLTipoEvento.IsEmpty()) return;
-  try {
+  if (!Guard([&] {
     if (!SQLTipoEvento.modified()) SQLTipoEvento.Edit();
     SQLTipoEvento.FieldByName("TIPO_EVENTO_SUCCESSIVO").clear();
     SQLTipoEvento.FieldByName("GIORNI_RITARDO").clear();
     SQLTipoEvento.Post();
-  } catch (const DbError& e) {
+  }, "Errore ", [&] {
     if (SQLTipoEvento.modified()) SQLTipoEvento.Cancel();
-    plat::ShowMessage("Errore " + e.text());
-    return;
-  }
+  })) return;
   refreshTipi();
 }
 
 void TfrmSegnalazioniAPP::ColoreClick(const QString& hint) {
   if (!SQLTipoEvento.Active() || SQLTipoEvento.IsEmpty()) return;
-  try {
+  if (!Guard([&] {
     if (!SQLTipoEvento.modified()) SQLTipoEvento.Edit();
     SQLTipoEvento.FieldByName("COLOR").setValue(hint.toLower());
     SQLTipoEvento.Post();
-  } catch (const DbError& e) {
+  }, "Errore ", [&] {
     if (SQLTipoEvento.modified()) SQLTipoEvento.Cancel();
-    plat::ShowMessage("Errore " + e.text());
-    return;
-  }
+  })) return;
   dbgTipoEvento->viewport()->update();
 }
 
@@ -889,11 +870,7 @@ void TfrmSegnalazioniAPP::fillTipoChart() {
 }
 
 void TfrmSegnalazioniAPP::cbLocalitaChartClick() {
-  try {
-    fillTipoChart();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  Guard([&] { fillTipoChart(); });
   attivaChart();
 }
 
@@ -924,16 +901,13 @@ void TfrmSegnalazioniAPP::attivaChart() {
   f.tipo = IdOfItem(cbTipoChart->currentText());
   f.stato = statoOf(rbRisolteChart, rbNonRisolteChart);
   const SqlWithParams s = StatisticheSQL(f);
-  try {
+  if (!Guard([&] {
     SQLStatistiche.Close();
     SQLStatistiche.setSQL(s.sql);
     SQLStatistiche.ParamByName("ACCOUNT").setValue(AccountUtente);
     for (auto it = s.params.cbegin(); it != s.params.cend(); ++it) SQLStatistiche.ParamByName(it.key()).setValue(it.value());
     SQLStatistiche.Open();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return;
-  }
+  })) return;
   if (SQLStatistiche.IsEmpty()) {
     dbcStatistiche->hide();
     lbStatoChart->setText("Nessun record Trovato.");
@@ -980,7 +954,7 @@ bool TfrmSegnalazioniAPP::Stampa(const QString& modo, const QString& pdf) {
   const SqlWithParams s = StampaSQL(modo, f);
   for (plat::DbGrid* g : {dbgSintetico, dbgSegnalazioni}) g->setEnabled(false);
   bool done = false;
-  try {
+  Guard([&] {
     SQLStampaES.Close();
     SQLStampaES.setSQL(s.sql);
     SQLStampaES.ParamByName("ACCOUNT").setValue(AccountUtente);
@@ -991,9 +965,7 @@ bool TfrmSegnalazioniAPP::Stampa(const QString& modo, const QString& pdf) {
       ppStampaES.SetPipeline("dbpStampaES", &SQLStampaES);
       done = pdf.isEmpty() ? ppStampaES.Preview(this) : ppStampaES.PrintToPdf(pdf);
     }
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
   for (plat::DbGrid* g : {dbgSintetico, dbgSegnalazioni}) g->setEnabled(true);
   return done;
 }

@@ -121,7 +121,9 @@ QStringList ScriptedMessages::texts() const {
 
 namespace plat {
 
-bool Guard(const std::function<void()>& fn) {
+bool Guard(const std::function<void()>& fn) { return Guard(fn, QStringLiteral("Errore ")); }
+
+bool Guard(const std::function<void()>& fn, const QString& prefix, const std::function<void()>& undo) {
   QString error;
   try {
     fn();
@@ -132,7 +134,15 @@ bool Guard(const std::function<void()>& fn) {
     error = QString::fromLocal8Bit(e.what());
   }
   qWarning("Errore: %s", qUtf8Printable(error));
-  ShowMessage("Errore " + error);
+  if (undo) {
+    // A failing rollback must not hide the error that caused it.
+    try {
+      undo();
+    } catch (const std::exception& e) {
+      qWarning("Errore nell'annullamento: %s", e.what());
+    }
+  }
+  ShowMessage(prefix + error);
   return false;
 }
 

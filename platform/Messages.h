@@ -56,6 +56,10 @@ inline bool InputQuery(const QString& caption, const QString& prompt, QString& v
 // Runs fn; a database or other error it throws is shown as "Errore " + text
 // and never reaches the event loop. Returns false when fn threw.
 bool Guard(const std::function<void()>& fn);
+// The same with the handler's own prefix for the text; undo (a rollback) runs
+// before the message, so that nothing stays locked while the user reads it.
+// Core and the subsystems take the guard through core's Guard.h.
+bool Guard(const std::function<void()>& fn, const QString& prefix, const std::function<void()>& undo = {});
 
 // The program's implementation: Qt dialogs (platform's widgets library).
 class QtMessages : public IMessages {

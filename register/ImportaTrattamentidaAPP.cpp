@@ -16,6 +16,7 @@
 #include "DbEdits.h"
 #include "DbGrid.h"
 #include "Eventi.h"
+#include "Guard.h"
 #include "Messages.h"
 #include "QdcAppData.h"
 #include "QdcAppRules.h"
@@ -117,7 +118,7 @@ QString TfrmImportaTrattamentidaAPP::chiave() {
 
 void TfrmImportaTrattamentidaAPP::FormShow() {
   filling_ = true;
-  try {
+  Guard([&] {
     SQLFitoAppoAPP.Close();
     CustomOpenQuery(SQLFitoAppoAPP);
     SQLUtenti.Close();
@@ -131,9 +132,7 @@ void TfrmImportaTrattamentidaAPP::FormShow() {
       ui->dtpDataTrattamento->setDate(d);
     else if (!SQLFitoAppoAPP.IsEmpty())
       ui->dtpDataTrattamento->setDate(SQLFitoAppoAPP.FieldByName("DATA").asDate());
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   filling_ = false;
   verificaIlTrattamento();
   riempiScarichi();
@@ -177,11 +176,7 @@ void TfrmImportaTrattamentidaAPP::riempiScarichi() {
       " WHERE g.ACCOUNT = :ACCOUNT AND g.TP_T_RAGGRUPPAMENTO = :KEY) ORDER BY e.DATA_EVENTO, e.ID");
   SQLScarichi.ParamByName("PROD").setAsInteger(SQLFitoAppoAPP.FieldByName("FITOFARMACO").asInteger());
   SQLScarichi.ParamByName("KEY").setAsString(chiave());
-  try {
-    CustomOpenQuery(SQLScarichi);
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  Guard([&] { CustomOpenQuery(SQLScarichi); });
 }
 
 void TfrmImportaTrattamentidaAPP::ricalcola() {
@@ -190,14 +185,12 @@ void TfrmImportaTrattamentidaAPP::ricalcola() {
   const QString prodotto = SQLFitoAppoAPP.FieldByName("FITO_NOME").asString();
   const int tp = SQLFitoAppoAPP.FieldByName("TP_ID").asInteger();
   filling_ = true;
-  try {
+  Guard([&] {
     if (controllaCaricaScarichiAPP(key, ui->dtpDataTrattamento->date())) {
       SQLFitoAppoAPP.Close();
       CustomOpenQuery(SQLFitoAppoAPP);
     }
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   verificaIlTrattamento();
   SQLFitoAppoAPP.Locate("FITO_NOME;TP_ID", {prodotto, tp});
   filling_ = false;
@@ -219,7 +212,7 @@ bool TfrmImportaTrattamentidaAPP::dbNavScarichiBeforeAction(int button) {
                                            ftos(SQLScarichi.FieldByName("QUANTITA").value())),
                          plat::MsgType::Confirmation, plat::mbYes | plat::mbNo) != plat::mbYes)
       return false;
-    try {
+    if (!Guard([&] {
       DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
       q.setSQL("UPDATE EVENTO SET DATA_ELIMINAZIONE = :ORA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
       q.ParamByName("ORA").setValue(QDateTime::currentDateTime());
@@ -227,10 +220,7 @@ bool TfrmImportaTrattamentidaAPP::dbNavScarichiBeforeAction(int button) {
       q.ParamByName("ID").setAsInteger(SQLScarichi.FieldByName("ID").asInteger());
       q.ExecSQL();
       CustomCommitTransaction(MDBData->FDTransaction);
-    } catch (const DbError& err) {
-      plat::ShowMessage("Errore " + err.text());
-      return false;
-    }
+    })) return false;
     ricalcola();
     return false;
   }
@@ -283,7 +273,7 @@ void TfrmImportaTrattamentidaAPP::modificaScarico() {
     plat::ShowMessage(AppQuantitaNonValida(valore));
     return;
   }
-  try {
+  if (!Guard([&] {
     DbQuery u(&MDBData->FDConnection, &MDBData->FDTransaction);
     u.setSQL("UPDATE EVENTO SET QUANTITA = :Q WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
     u.ParamByName("Q").setAsFloat(letta.valore);
@@ -291,10 +281,7 @@ void TfrmImportaTrattamentidaAPP::modificaScarico() {
     u.ParamByName("ID").setAsInteger(SQLScarichi.FieldByName("ID").asInteger());
     u.ExecSQL();
     CustomCommitTransaction(MDBData->FDTransaction);
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  })) return;
   ricalcola();
 }
 
@@ -315,14 +302,11 @@ void TfrmImportaTrattamentidaAPP::btInserisciClick() {
                        plat::MsgType::Confirmation, plat::mbYes | plat::mbNo) != plat::mbYes)
     return;
   const AppQuantita letta = AppLeggiQuantita(qta);
-  try {
+  if (!Guard([&] {
     InsertEventoPrelievo(ui->cbUtente->currentData().toInt(), SQLFitoAppoAPP.FieldByName("TP_ID").asInteger(),
                          SQLFitoAppoAPP.FieldByName("FITO_FERTI").asString(),
                          SQLFitoAppoAPP.FieldByName("FITOFARMACO").asInteger(), letta.valida ? letta.valore : 0);
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  })) return;
   ricalcola();
   ui->gbInserisci->hide();
   ui->cbUtente->setCurrentIndex(-1);
@@ -335,7 +319,7 @@ void TfrmImportaTrattamentidaAPP::btImportaClick() {
   if (plat::MessageDlg("VUOI IMPORTARE IL TRATTAMENTO ?", plat::MsgType::Confirmation, plat::mbYes | plat::mbNo) !=
       plat::mbYes)
     return;
-  try {
+  Guard([&] {
     const QList<QPair<int, QString>> aziende = AppAziendeCoinvolte(key);
     int scarica = 0;
     if (aziende.isEmpty()) {
@@ -364,9 +348,7 @@ void TfrmImportaTrattamentidaAPP::btImportaClick() {
     ui->lbInfo->setText(kAppTrattamentoImportato);
     ui->btImporta->hide();
     ui->gbInserisci->hide();
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 void TfrmImportaTrattamentidaAPP::paintCell(plat::GridCell& cell) {

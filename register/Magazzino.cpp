@@ -9,6 +9,7 @@
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "Guard.h"
 #include "MagazzinoRules.h"
 #include "Messages.h"
 #include "VCLEdit.h"
@@ -321,7 +322,7 @@ bool inserisciLimite(DbQuery& limiti, const QString& codComune, int indPericolo,
   q.setGeneratorName("GEN_LIMITI_COMUNE_INDPER_ID");
   q.ParamByName("COM").setAsString(codComune);
   q.ParamByName("IP").setAsInteger(indPericolo);
-  try {
+  if (!Guard([&] {
     q.Open();
     if (q.IsEmpty()) {
       q.Append();
@@ -329,30 +330,23 @@ bool inserisciLimite(DbQuery& limiti, const QString& codComune, int indPericolo,
     } else {
       q.Edit();
     }
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return false;
-  }
-  try {
+  })) return false;
+  if (!Guard([&] {
     q.FieldByName("INDICAZIONE_DI_PERICOLO").setValue(indPericolo);
     q.FieldByName("SIGLA_IP").setValue(sigla);
     q.FieldByName("DATA_INS").setValue(QDateTime::currentDateTime());
     q.FieldByName("ACCOUNT_INSERIMENTO").setValue(AccountUtente);
-  } catch (const plat::DbError& err) {
+  }, "Errore impostazione Limiti Comunali:\r\n", [&] {
     // A half-filled row must not reach the table every account reads.
     q.Cancel();
-    plat::ShowMessage("Errore impostazione Limiti Comunali:\r\n" + err.text());
-    return false;
-  }
+  })) return false;
   if (!tr.Active()) tr.StartTransaction();
-  try {
+  if (!Guard([&] {
     q.Post();
     tr.Commit();
-  } catch (const plat::DbError& err) {
+  }, "Errore ", [&] {
     if (tr.Active()) tr.Rollback();
-    plat::ShowMessage("Errore " + err.text());
-    return false;
-  }
+  })) return false;
   if (limiti.Active()) limiti.Refresh();
   return true;
 }
@@ -373,14 +367,12 @@ bool cancellaLimite(DbQuery& limiti) {
   q.ParamByName("ID").setAsInteger(limiti.FieldByName("ID").asInteger());
   q.ParamByName("ACC").setAsInteger(AccountUtente);
   if (!tr.Active()) tr.StartTransaction();
-  try {
+  if (!Guard([&] {
     q.ExecSQL();
     tr.Commit();
-  } catch (const plat::DbError& err) {
+  }, "Errore ", [&] {
     if (tr.Active()) tr.Rollback();
-    plat::ShowMessage("Errore " + err.text());
-    return false;
-  }
+  })) return false;
   limiti.Refresh();
   return true;
 }

@@ -17,6 +17,7 @@
 #include "DBData.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
+#include "Guard.h"
 #include "IdList.h"
 #include "LandLists.h"
 #include "Messages.h"
@@ -184,15 +185,11 @@ void TfrmMainQDC::FormShow() {
                              "SQLFItofarmaci", "SQLFitoTC", "SQLFitoCON_TC", "SQLTipoTratta", "SQLFertilizzanti",
                              "SQLLuoghiColtivati", "SQLDocumentiContabili"}) {
       if (!MDBData->hasQuery(name)) continue;
-      try {
-        CustomOpenQuery(MDBData->Q(name));
-      } catch (const plat::DbError& err) {
-        plat::ShowMessage("Errore " + err.text());
-      }
+      Guard([&] { CustomOpenQuery(MDBData->Q(name)); });
     }
   }
   if (MDBData) {
-    try {
+    Guard([&] {
       // The grouped list is read when its tab is shown.
       CustomOpenQuery(SQLFitoFerti);
       // The places of the models tab, and the crop types that receive treatments.
@@ -202,9 +199,7 @@ void TfrmMainQDC::FormShow() {
         CaricaModelliNeiCB();
         visualizzaModelli();
       }
-    } catch (const DbError& err) {
-      plat::ShowMessage("Errore " + err.text());
-    }
+    });
   }
   fginiFito = fginiFerti = fginiCarico = fginiTP = fginiPF = fginiTratta = fginiLC = fginiAC = false;
   // The warehouse tabs: this year and now, the document list once, the daily realignment.
@@ -350,14 +345,11 @@ void TfrmMainQDC::setupRegisterTab() {
 
 void TfrmMainQDC::tsTrattamentiShow() {
   if (fginiTratta || !MDBData) return;
-  try {
+  if (!Guard([&] {
     for (const char* name : {"SQLLavoProd", "SQLLavo", "SQLTrattamenti"})
       if (MDBData->hasQuery(name)) CustomOpenQuery(MDBData->Q(name));
     CustomOpenQuery(SQLTrattaSINT);
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  })) return;
   FiltraTRATT = true;
   // The lists were just read: the filters need no second reading.
   UpdateCBTreatments(false);
@@ -368,7 +360,7 @@ void TfrmMainQDC::UpdateCBTreatments(bool rileggi) {
   ui->dtpDaDataTratt->setDate(inizioAnno());
   ui->dtpADataTrat->setDate(domani());
   FiltraTRATT = false;
-  try {
+  Guard([&] {
     CustomOpenQuery(SQLAziendeQDC);
     SQLAziendeQDC.Refresh();
     CustomOpenQuery(SQLFitoFerti);
@@ -384,9 +376,7 @@ void TfrmMainQDC::UpdateCBTreatments(bool rileggi) {
                         "AVVERSITA IN (SELECT AVVERSITA FROM FITO_COLTURA WHERE ACCOUNT = :ACC_T)", false, acc);
     FillCB3Fields(ui->cbOperatoreTrat, "OPERATORI", "ID", "NOME", {}, "DATA_FINE_RAPPORTO IS NULL", {});
     FillCB3Fields(ui->cbLuogoTratt, "LUOGO", "ID", "NOME_BREVE", {}, {}, {});
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   FiltraTRATT = true;
   FiltraTrattamenti(rileggi);
 }
@@ -417,7 +407,7 @@ void TfrmMainQDC::FiltraTrattamenti(bool rileggi) {
   const bool sintVisible = !ui->dbgTrattaSINT->isHidden() && SQLTrattaSINT.Active();
   DbGrid* visible = sintVisible ? ui->dbgTrattaSINT : ui->dbgTrattamenti;
   visible->setUpdatesEnabled(false);
-  try {
+  Guard([&] {
     det.setFiltered(false);
     det.setFilter(QdcDetailFilter(s));
     det.setFiltered(true);
@@ -429,9 +419,7 @@ void TfrmMainQDC::FiltraTrattamenti(bool rileggi) {
       SQLTrattaSINT.Refresh();
     else if (rileggi && det.Active())
       det.Refresh();
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   visible->setUpdatesEnabled(true);
   strFiltroTRATTA = s;
 }
@@ -589,7 +577,7 @@ void TfrmMainQDC::apriTrattamento(bool modifica) {
   if (!make || !q) return;
   // An empty list has no row to change.
   if (modifica && (!q->Active() || q->IsEmpty())) return;
-  try {
+  Guard([&] {
     std::unique_ptr<QDialog> editor(make(this));
     editor->setProperty("daCHI", "EFFETTUATO");
     editor->setProperty("frmSTATO", modifica ? "MODIFICA" : "INSERIMENTO");
@@ -603,9 +591,7 @@ void TfrmMainQDC::apriTrattamento(bool modifica) {
     editor->exec();
     editor.reset();
     if (q->Active()) q->Refresh();
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   ui->dbgTrattamenti->viewport()->update();
 }
 
@@ -626,12 +612,7 @@ bool TfrmMainQDC::DBNavTrattamentiBeforeAction(int button) {
                              "\r\n" + "dell'Azienda " + testo("AZIENDA") + "\r\n" + "Data " + giorno + " ?",
                          plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
       return false;
-    try {
-      trows::DeleteDone(q->FieldByName("ID").asInteger());
-    } catch (const std::exception& e) {
-      plat::ShowMessage("Errore " + QString::fromUtf8(e.what()));
-      return false;
-    }
+    if (!Guard([&] { trows::DeleteDone(q->FieldByName("ID").asInteger()); })) return false;
     UpdateCBTreatments();
     ui->dbgTrattamenti->viewport()->update();
     return false;
@@ -665,23 +646,18 @@ void TfrmMainQDC::CambioDataTrattamento(const QString& modo) {
     return;
   }
   const QString col = qdc ? "DATA_QDC" : "DATA";
-  try {
+  if (!Guard([&] {
     if (sel) {
       trows::SetDoneDate(col, d, det.FieldByName("ID").asInteger());
     } else {
       const SqlCondition c = QdcWhere(strFiltroTRATTA);
       trows::SetDoneDateWhere(col, d, c.text, c.params);
     }
-  } catch (const std::exception& e) {
-    plat::ShowMessage("Modifica NON Effettuata\r\n" + QString::fromUtf8(e.what()));
-    return;
-  }
-  try {
+  }, "Modifica NON Effettuata\r\n")) return;
+  Guard([&] {
     if (det.Active()) det.Refresh();
     if (SQLTrattaSINT.Active()) SQLTrattaSINT.Refresh();
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   if (!sel) plat::ShowMessage("Modifica Effettuata");
 }
 
@@ -689,20 +665,15 @@ void TfrmMainQDC::ELIMINATRATTAMENTIcomedaFILTRO1Click() {
   if (plat::MessageDlg("Sei SICURO di voler CANCELLARE\r\nTUTTI I TRATTAMENTI SELEZIONATI ?", plat::MsgType::Confirmation,
                        plat::mbYesNo) != plat::mbYes)
     return;
-  try {
+  if (!Guard([&] {
     const SqlCondition c = QdcWhere(strFiltroTRATTA);
     trows::DeleteDoneWhere(c.text, c.params);
-  } catch (const std::exception& e) {
-    plat::ShowMessage("Errore " + QString::fromUtf8(e.what()));
-    return;
-  }
-  try {
+  })) return;
+  Guard([&] {
     DbQuery& det = MDBData->Q("SQLTrattamenti");
     if (det.Active()) det.Refresh();
     if (SQLTrattaSINT.Active()) SQLTrattaSINT.Refresh();
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 void TfrmMainQDC::btInsTrattamentoDaTPClick() {
@@ -728,18 +699,12 @@ void TfrmMainQDC::btInsTrattamentoDaTPClick() {
   dlg->setProperty("riepilogo", g.riepilogo);
   dlg->setProperty("modello", g.modello);
   dlg->setProperty("data", g.data);
-  try {
-    dlg->exec();
-  } catch (const std::exception& e) {
-    plat::ShowMessage("Errore " + QString::fromUtf8(e.what()));
-  }
+  Guard([&] { dlg->exec(); });
   dlg.reset();
-  try {
+  Guard([&] {
     DbQuery& det = MDBData->Q("SQLTrattamenti");
     if (det.Active()) det.Refresh();
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   ui->dbgTrattamenti->viewport()->update();
 }
 

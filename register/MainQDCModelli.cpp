@@ -7,6 +7,7 @@
 #include "DBData.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
+#include "Guard.h"
 #include "IdList.h"
 #include "LandLists.h"
 #include "MainQDC.h"
@@ -154,7 +155,7 @@ void TfrmMainQDC::clbLuoghiClickCheck() {
   if (!MDBData || !MDBData->hasQuery("SQLTipoTratta")) return;
   DbQuery& q = MDBData->Q("SQLTipoTratta");
   if (!q.Active() || (q.IsEmpty() && q.state() == DbQuery::dsBrowse)) return;
-  try {
+  Guard([&] {
     if (q.state() == DbQuery::dsBrowse) q.Edit();
     int n = 0;
     QString codes;
@@ -173,16 +174,15 @@ void TfrmMainQDC::clbLuoghiClickCheck() {
     fillingModel_ = false;
     CaricaModelliNeiCB();
     tmrAlertBt->start();
-  } catch (const DbError& err) {
+  }, "Errore ", [&] {
     fillingModel_ = false;
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 void TfrmMainQDC::cbColturaModelliSelect() {
   DbQuery& q = MDBData->Q("SQLTipoTratta");
   if (!q.Active() || (q.IsEmpty() && q.state() == DbQuery::dsBrowse)) return;
-  try {
+  Guard([&] {
     if (q.state() == DbQuery::dsBrowse) q.Edit();
     const QString code = QdcItemCode(ui->cbColturaModelli->currentText());
     QVariant tc;
@@ -201,10 +201,9 @@ void TfrmMainQDC::cbColturaModelliSelect() {
     q.Post();
     q.Refresh();
     fillingModel_ = false;
-  } catch (const DbError& err) {
+  }, "Errore ", [&] {
     fillingModel_ = false;
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 void TfrmMainQDC::CaricaModelliNeiCB() {

@@ -8,6 +8,7 @@
 #include "DBData.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
+#include "Guard.h"
 #include "Info.h"
 #include "MainQDC.h"
 #include "Messages.h"
@@ -101,14 +102,11 @@ void TfrmMainQDC::Button1Click() {
   }
   ViewsLocked lock({ui->dbgTrattamenti, ui->dbgTrattaSINT, ui->DBNavTrattamenti});
   int righe = 0;
-  try {
+  if (!Guard([&] {
     righe = QdcVerificaLimiti(s, slVerificaQDC, slVerificaQDCInfo, [this](int i, int n) {
       ui->lbVerificaMAG->setText(QString::number(i) + " / " + QString::number(n));
     });
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return;
-  }
+  })) return;
   if (righe == 0) {
     plat::ShowMessage("Nessun Trattamento Selezionato");
     return;
@@ -131,15 +129,12 @@ void TfrmMainQDC::btVerificaClick() {
   int righe = 0;
   {
     ViewsLocked lock({ui->dbgTrattamenti, ui->dbgTrattaSINT, ui->DBNavTrattamenti});
-    try {
+    if (!Guard([&] {
       righe = QdcVerificaMagazzino(s, ui->tsVerificaMag->isOn(), slVerificaQDC, slVerificaQDCInfo,
                                    [this](int i, int n) {
                                      ui->lbVerificaMAG->setText(QString::number(i) + "/" + QString::number(n));
                                    });
-    } catch (const DbError& e) {
-      plat::ShowMessage("Errore " + e.text());
-      return;
-    }
+    })) return;
   }
   if (righe == 0) {
     plat::ShowMessage("Nessun record Trovato.");

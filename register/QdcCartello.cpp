@@ -8,6 +8,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "Guard.h"
 #include "Messages.h"
 #include "Report.h"
 
@@ -50,7 +51,7 @@ bool StampaCartello(const QVariant& modello, const QDate& data, const std::funct
       return false;
     }
   }
-  try {
+  return GuardOr(false, [&] {
     QStringList nreg, nomi, principi;
     QVariant primo;
     QVariantList numeri;
@@ -130,10 +131,7 @@ bool StampaCartello(const QVariant& modello, const QDate& data, const std::funct
     else
       ppFitoAppo.Preview();
     return true;
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
+  });
 }
 
 bool StampaCartelloRigaCorrente(const std::function<void(plat::Report&)>& stampa) {

@@ -14,6 +14,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbEdits.h"
+#include "Guard.h"
 #include "Messages.h"
 #include "Modules.h"
 #include "ui_QdcCopertura.h"
@@ -157,30 +158,26 @@ QdcCopertura::~QdcCopertura() = default;
 void QdcCopertura::tsAnalisiCoperturaShow() {
   if (inizializzato_ || !MDBData) return;
   inizializzato_ = true;
-  try {
+  Guard([&] {
     SQLLuoghiChart.Close();
     SQLLuoghiChart.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     SQLLuoghiChart.Open();
     ui->cbLuoghiChart->setListSource(&SQLLuoghiChart);
     ui->cbLuoghiChart->setKeyValue({});
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
   setDateUltimoTrattamento();
 }
 
 void QdcCopertura::setDateUltimoTrattamento() {
   QDate ultimo;
   if (MDBData) {
-    try {
+    Guard([&] {
       DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
       q.setSQL("SELECT MAX(DATA) FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT AND DATA IS NOT NULL");
       q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
       q.Open();
       if (!q.Fields(0).isNull()) ultimo = q.Fields(0).asDate();
-    } catch (const DbError& e) {
-      plat::ShowMessage("Errore " + e.text());
-    }
+    });
   }
   QDate da, a;
   CoperturaPeriodo(ultimo, QDate::currentDate(), da, a);
@@ -189,16 +186,14 @@ void QdcCopertura::setDateUltimoTrattamento() {
 }
 
 void QdcCopertura::cbLuoghiChartClick() {
-  try {
+  Guard([&] {
     SQLStazioniLuogo.Close();
     SQLStazioniLuogo.ParamByName("account").setAsInteger(AccountUtente);
     SQLStazioniLuogo.ParamByName("luogoId").setValue(ui->cbLuoghiChart->keyValue());
     SQLStazioniLuogo.Open();
     ui->cbStazioni->setListSource(&SQLStazioniLuogo);
     ui->cbStazioni->setKeyValue({});
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
   imgRefreshCopClick();
 }
 
@@ -288,12 +283,7 @@ QList<CoperturaBarra> QdcCopertura::leggiBarre() {
 void QdcCopertura::attivaCoperture() {
   if (!MDBData) return;
   QList<CoperturaBarra> barre;
-  try {
-    barre = leggiBarre();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return;
-  }
+  if (!Guard([&] { barre = leggiBarre(); })) return;
   if (barre.isEmpty()) {
     dbcAvversita->hide();
     plat::ShowMessage("Non ho trovato nessun Trattamento con questi parametri.");

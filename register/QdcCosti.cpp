@@ -6,6 +6,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "Guard.h"
 #include "Messages.h"
 #include "Report.h"
 #include "TreatmentRows.h"
@@ -113,7 +114,7 @@ void ApriCosti(DbQuery& q, const CostiRichiesta& r) {
 }
 
 bool StampaCosti(const CostiRichiesta& r, const std::function<void(plat::Report&)>& stampa) {
-  try {
+  return GuardOr(false, [&] {
     DbQuery SQLFitoAppo(&MDBData->FDConnection, &MDBData->FDTransaction);
     ApriCosti(SQLFitoAppo, r);
     plat::Report ppFitoAppo;
@@ -124,10 +125,7 @@ bool StampaCosti(const CostiRichiesta& r, const std::function<void(plat::Report&
     else
       ppFitoAppo.Preview();
     return true;
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
+  });
 }
 
 // ---------------------------------------------------------------- prices
@@ -162,12 +160,7 @@ void AggiornaPrezziTP_TR(const QString& modo, const QString& titolo, const std::
       return;
     }
   }
-  try {
-    AggiornaPrezzi(target != "TRATTAMENTI", mancanti, date[0], date[1]);
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return;
-  }
+  if (!Guard([&] { AggiornaPrezzi(target != "TRATTAMENTI", mancanti, date[0], date[1]); })) return;
   if (refresh) refresh();
   plat::ShowMessage("Allineamento prezzi Completato");
 }

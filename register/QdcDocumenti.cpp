@@ -11,6 +11,7 @@
 #include "DBData.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
+#include "Guard.h"
 #include "Messages.h"
 #include "Modules.h"
 #include "PrintDocGest.h"
@@ -121,15 +122,13 @@ void QdcDocumenti::FiltraDoc() {
   if (!MDBData) return;
   const SqlCondition c = DocWhere(selezione());
   ui->dbgDoc->setUpdatesEnabled(false);
-  try {
+  Guard([&] {
     SQLDoc.Close();
     if (!SQLDoc.connection()) SQLDoc.setConnection(&MDBData->FDConnection, &MDBData->FDTransaction);
     SQLDoc.setSQL(DocListSQL(c));
     for (auto it = c.params.cbegin(); it != c.params.cend(); ++it) SQLDoc.ParamByName(it.key()).setValue(it.value());
     CustomOpenQuery(SQLDoc);
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   ui->dbgDoc->setUpdatesEnabled(true);
 }
 
@@ -149,13 +148,11 @@ void QdcDocumenti::ResetMP() {
 }
 
 void QdcDocumenti::riempiNDoc() {
-  try {
+  Guard([&] {
     ui->cbNDocDoc->clear();
     FillCBTipo(ui->cbNDocDoc, "DOCUMENTI_GEST", "NUMERO_DOC");
     ui->cbNDocDoc->setCurrentIndex(-1);
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 void QdcDocumenti::tsMoviProdShow() {
@@ -163,11 +160,7 @@ void QdcDocumenti::tsMoviProdShow() {
   if (fginiCarico || !MDBData) return;
   fginiCarico = true;
   if (MDBData->hasQuery("SQLMoviProd")) {
-    try {
-      CustomOpenQuery(MDBData->Q("SQLMoviProd"));
-    } catch (const plat::DbError& err) {
-      plat::ShowMessage("Errore " + err.text());
-    }
+    Guard([&] { CustomOpenQuery(MDBData->Q("SQLMoviProd")); });
   }
   const QDate oggi = QDate::currentDate();
   ui->dtpDaDataDoc->setDate(DocResetDaData(oggi, kFormatoData));
@@ -198,7 +191,7 @@ bool QdcDocumenti::dbNavDocBeforeAction(int button) {
 void QdcDocumenti::apriDocumento(bool modifica) {
   const QString titolo = modifica ? "MODIFICA DOCUMENTO" : "INSERIMENTO NUOVO DOCUMENTO";
   const ModuleFactory make = GetModuleFactory("TfrmCaricaDocumentiContabili");
-  try {
+  Guard([&] {
     std::unique_ptr<QDialog> editor;
     if (make) {
       editor.reset(make(this));
@@ -211,9 +204,7 @@ void QdcDocumenti::apriDocumento(bool modifica) {
     }
     editor->setWindowTitle(titolo);
     editor->exec();
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   riempiNDoc();
   ResetMP();
 }
@@ -223,11 +214,7 @@ void QdcDocumenti::stampaDocumento() {
     plat::ShowMessage(kDocNessuno);
     return;
   }
-  try {
-    stampaDoc(SQLDoc.FieldByName("NUMERO_DOC_INTERNO").asString());
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  Guard([&] { stampaDoc(SQLDoc.FieldByName("NUMERO_DOC_INTERNO").asString()); });
 }
 
 void QdcDocumenti::VisualizzaMovMagFitoFertiCS() { mag->Visualizza(); }

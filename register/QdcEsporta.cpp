@@ -10,6 +10,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "Guard.h"
 #include "Installation.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
@@ -150,14 +151,12 @@ class CopiaIntera {
   }
   // Commits the whole copy; false (and told) when the target refuses it.
   bool commit(int target) {
-    try {
+    if (!Guard([&] {
       tr_.Commit();
       fatto_ = true;
-    } catch (const DbError& e) {
-      plat::ShowMessage("Errore nella copia \r\n" + e.text());
+    }, "Errore nella copia \r\n", [&] {
       nullaCopiato(target);
-      return false;
-    }
+    })) return false;
     plat::ShowMessage(esiti_.join("\r\n"));
     return true;
   }
@@ -263,12 +262,7 @@ int checkAssociazioniesportaFITO() {
   if (SupervisorID.isEmpty()) return 0;
   QString problema;
   QList<AccountAssociato> elenco;
-  try {
-    elenco = associati(SupervisorID);
-  } catch (const DbError& e) {
-    plat::ShowMessage("COPIA NON POSSIBILE:\r\n" + e.text());
-    return 0;
-  }
+  if (!Guard([&] { elenco = associati(SupervisorID); }, "COPIA NON POSSIBILE:\r\n")) return 0;
   const QStringList righe = EsportaElenco(elenco, AccountUtente);
   if (righe.isEmpty()) problema = "Nessun altro Account Associato al SUPERVISOR " + SupervisorID + "\r\n";
   int target = 0;
@@ -340,7 +334,7 @@ bool esportaFITO(QLabel* progress, int target) {
       plat::ShowMessage("Nessun Fito nel DB di Partenza");
       return false;
     }
-    try {
+    if (!Guard([&] {
       PassoDestinazione passo;
       int i = 0;
       for (const accsql::Row& r : src) {
@@ -349,10 +343,7 @@ bool esportaFITO(QLabel* progress, int target) {
         scrivi("FITOFARMACI", target, id, valoriDi(r, kColonneFito));
       }
       passo.commit();
-    } catch (const DbError& e) {
-      plat::ShowMessage("Errore inserimento Fito \r\n" + e.text());
-      return false;
-    }
+    }, "Errore inserimento Fito \r\n")) return false;
   } catch (const DbError& e) {
     plat::ShowMessage("Errore inserimento Fito \r\n" + e.text());
     return false;

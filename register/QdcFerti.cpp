@@ -11,6 +11,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbGrid.h"
+#include "Guard.h"
 #include "MagazzinoRules.h"
 #include "Messages.h"
 #include "Modules.h"
@@ -105,11 +106,7 @@ void QdcFerti::tsFertilizzantiShow() {
   if (!fginiFerti) {
     fginiFerti = true;
     if (DbQuery* q = dati()) {
-      try {
-        CustomOpenQuery(*q);
-      } catch (const plat::DbError& err) {
-        plat::ShowMessage("Errore " + err.text());
-      }
+      Guard([&] { CustomOpenQuery(*q); });
     }
   }
   if (mag->acceso()) VisualizzaMovMagFerti();
@@ -121,15 +118,13 @@ void QdcFerti::FiltraFerti() {
   const MagRadio r = ui->rbBioFerti->isChecked()    ? MagRadio::Bio
                      : ui->rbConvFerti->isChecked() ? MagRadio::Convenzionali
                                                     : MagRadio::Tutti;
-  try {
+  Guard([&] {
     q->setFiltered(false);
     if (FertiHasFilter(r, ui->eDescFerti->text())) {
       q->setFilter(FertiFilter(r, ui->eDescFerti->text()));
       q->setFiltered(true);
     }
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   if (q->Active()) q->First();
 }
 
@@ -175,12 +170,10 @@ void QdcFerti::cancellaFerti() {
   if (!q || !q->Active() || q->IsEmpty()) return;
   if (idBusyFitoFertiArt(q->FieldByName("ID").asString(), "FERTILIZZANTE", true)) return;
   if (plat::MessageDlg(kFertiDomandaCancella, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
-  try {
+  Guard([&] {
     deleteWhere("FERTILIZZANTI", " AND ID = :ID", {{"ID", q->FieldByName("ID").asInteger()}});
     q->Refresh();
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 bool QdcFerti::eventFilter(QObject* watched, QEvent* e) {

@@ -11,6 +11,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbGrid.h"
+#include "Guard.h"
 #include "Magazzino.h"
 #include "Messages.h"
 #include "Modules.h"
@@ -110,16 +111,14 @@ void QdcFito::apertura() {
 void QdcFito::tsFitoShow() {
   if (!fginiFito && MDBData) {
     fginiFito = true;
-    try {
+    Guard([&] {
       FillCBTipo(ui->cbPrincipioA, "FITOFARMACI", "PRINCIPIO_ATTIVO");
       FillCBTipo(ui->cbAvversita, "FITO_COLTURA", "AVVERSITA");
       FillCBTipo(ui->cbAvversitaColl, "FITO_COLTURA", "AVVERSITA_COLLATERALI");
       FillCB3Fields(ui->cbColturaFito, "TIPO_COLTURA", "ID", "NOME", {},
                     "ID IN (SELECT r.TIPO_COLTURA FROM FITO_COLTURA r WHERE r.ACCOUNT = :ACC)", {},
                     {{"ACC", AccountUtente}});
-    } catch (const plat::DbError& err) {
-      plat::ShowMessage("Errore " + err.text());
-    }
+    });
   }
   if (mag->acceso()) VisualizzaMovMagFito();
 }
@@ -142,15 +141,13 @@ void QdcFito::FiltraFito() {
   DbQuery* q = dati();
   if (!q) return;
   const FitoSelezione s = selezione();
-  try {
+  Guard([&] {
     q->setFiltered(false);
     if (FitoHasFilter(s)) {
       q->setFilter(FitoFilter(s));
       q->setFiltered(true);
     }
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   ui->DBGFito->viewport()->update();
   if (q->Active()) q->First();
 }
@@ -171,7 +168,7 @@ void QdcFito::apriFitoColtura(const QString& stato) {
   if (!make || !q) return;
   const bool modifica = stato == "MODIFICA";
   if (modifica && (!q->Active() || q->IsEmpty())) return;
-  try {
+  Guard([&] {
     std::unique_ptr<QDialog> card(make(this));
     card->setProperty("frmSTATO", stato);
     card->setWindowTitle(modifica ? "**MODIFICA** FITOFARMACO" : "**INSERIMENTO** FITOFARMACO");
@@ -183,9 +180,7 @@ void QdcFito::apriFitoColtura(const QString& stato) {
     card->exec();
     card.reset();
     q->Refresh();
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 bool QdcFito::DBNavFitoBeforeAction(int button) {
@@ -211,13 +206,11 @@ void QdcFito::cancellaFito() {
       FitoDomandaCancella(q->FieldByName("DESCRIZIONE").asString(), q->FieldByName("NOME_COLTURA").asString()),
       plat::MsgType::Confirmation, plat::mbYes | plat::mbAbort | plat::mbAll);
   if (r != plat::mbYes && r != plat::mbAll) return;
-  try {
+  Guard([&] {
     if (::cancellaFito(q->FieldByName("ID").asInteger(), q->FieldByName("NUMERO_REGISTRAZIONE").asInteger(),
                      q->FieldByName("TIPO_COLTURA").asInteger(), r == plat::mbAll))
       q->Refresh();
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 void QdcFito::DBGFitoDblClick(const QModelIndex& index) {

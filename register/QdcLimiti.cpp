@@ -9,6 +9,7 @@
 #include "DBData.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
+#include "Guard.h"
 #include "Magazzino.h"
 #include "Messages.h"
 #include "QdcTrattProg.h"
@@ -74,13 +75,11 @@ DbQuery* QdcLimiti::limiti() const {
 void QdcLimiti::tsLimitiComunaliShow() {
   if (fginiLC || !MDBData) return;
   fginiLC = true;
-  try {
+  Guard([&] {
     CustomOpenQuery(SQLComuniLC);
     for (const char* name : {"SQLIndPer", "SQLLimComIndPer", "SQLFasiFenologiche", "SQLAvversita"})
       if (MDBData->hasQuery(name)) CustomOpenQuery(MDBData->Q(name));
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 void QdcLimiti::cbComuneClick() {
@@ -94,29 +93,23 @@ void QdcLimiti::cbComuneClick() {
 void QdcLimiti::Button2Click() {
   DbQuery* q = limiti();
   if (!q) return;
-  try {
+  Guard([&] {
     CustomOpenQuery(*q);
     inserisciLimite(*q, ui->cbComune->keyValue().toString(), ui->cbIndPericolo->keyValue().toInt(),
                     ui->cbIndPericolo->currentText());
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 void QdcLimiti::Button13Click() {
   if (DbQuery* q = limiti()) {
-    try {
-      cancellaLimite(*q);
-    } catch (const plat::DbError& err) {
-      plat::ShowMessage("Errore " + err.text());
-    }
+    Guard([&] { cancellaLimite(*q); });
   }
 }
 
 void QdcLimiti::FiltraLimitiComunali() {
   DbQuery* q = limiti();
   if (!q) return;
-  try {
+  Guard([&] {
     q->setFiltered(false);
     QString f = "TRUE ";
     if (!ui->cbComuneS->keyValue().isNull())
@@ -127,9 +120,7 @@ void QdcLimiti::FiltraLimitiComunali() {
       q->setFilter(f);
       q->setFiltered(true);
     }
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 void QdcLimiti::imgResetLCClick() {

@@ -9,6 +9,7 @@
 #include "DBData.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
+#include "Guard.h"
 #include "Magazzino.h"
 #include "MagazzinoRules.h"
 #include "Messages.h"
@@ -93,11 +94,7 @@ QLabel* QdcMagPanel::lbAziMag() const { return ui->lbAziMag; }
 
 void QdcMagPanel::impostaOggi() {
   if (DbQuery* a = ui->cbAziendaMag->listSource(); a && MDBData) {
-    try {
-      CustomOpenQuery(*a);
-    } catch (const plat::DbError& err) {
-      plat::ShowMessage("Errore " + err.text());
-    }
+    Guard([&] { CustomOpenQuery(*a); });
   }
   const QSignalBlocker b1(ui->seAnno), b2(ui->dtpFinoAData);
   ui->seAnno->setValue(QDate::currentDate().year());
@@ -131,12 +128,10 @@ void QdcMagPanel::Visualizza() {
   if (prodotto) prodotto(&tipo, &id);
   if (!ledger_ || !MDBData) return;
   ui->dbgMoviMag->setUpdatesEnabled(false);
-  try {
+  Guard([&] {
     ui->gbMag->setTitle({});
     movimentiMag(*ledger_, MagIsFito(tipo), id, MagAzienda(ui->cbAziendaMag->keyValue()), anno(), finoA());
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   ui->dbgMoviMag->setUpdatesEnabled(true);
 }
 
@@ -166,37 +161,31 @@ bool stampaReport(plat::DbQuery& q, const QString& nome, const QString& pipeline
 }  // namespace
 
 void QdcMagPanel::stampaMag(bool fito, const QString& id) {
-  try {
+  Guard([&] {
     if (!apriStampaMovimenti(SQLStampaProd, fito, id, MagAzienda(ui->cbAziendaMag->keyValue()), anno(), finoA())) {
       plat::ShowMessage("Nessun Record Trovato.");
       return;
     }
     stampaReport(SQLStampaProd, "MovimentazioneProdotti.rtm", "dbpStampaProd", stampa);
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 void QdcMagPanel::stampaGiacenze(bool fito) {
-  try {
+  Guard([&] {
     if (!apriGiacenze(SQLGiacProd, fito, MagAzienda(ui->cbAziendaMag->keyValue()), finoA())) {
       plat::ShowMessage("Nessun Record Trovato.");
       return;
     }
     stampaReport(SQLGiacProd, "GiacenzaProdotti.rtm", "dbpGiacProd", stampa);
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 void QdcMagPanel::VerificaCarichiFitoFerti() {
-  try {
+  Guard([&] {
     if (!apriVerificaCarichi(SQLVerificaCarichi, azienda(), anno(), finoA())) {
       plat::ShowMessage("Nessun record Trovato");
       return;
     }
     stampaReport(SQLVerificaCarichi, "VerificaCarichiFitoFerti.rtm", "dbpVerificaCarichi", stampa);
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }

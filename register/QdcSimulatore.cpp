@@ -24,6 +24,7 @@
 #include "DbGrid.h"
 #include "Dosaggi.h"
 #include "Giacenza.h"
+#include "Guard.h"
 #include "LandLists.h"
 #include "LandSums.h"
 #include "Messages.h"
@@ -290,7 +291,7 @@ void QdcSimulatore::tsProiezioneFitoShow() {
   const QDate oggi = QDate::currentDate();
   ui->dtpDaDataGestFito->setDate(QDate(oggi.year(), oggi.month(), 1));
   ui->dtpADataGestFito->setDate(QDate(oggi.year(), oggi.month(), 1).addMonths(1).addDays(-1));
-  try {
+  Guard([&] {
     if (DbQuery* q = dati()) CustomOpenQuery(*q);
     mostraColtura();
     CustomOpenQuery(SQLAziendeTER);
@@ -307,9 +308,7 @@ void QdcSimulatore::tsProiezioneFitoShow() {
                 colture);
     FiltraOP = was;
     if (caricaModelli) caricaModelli();
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   updatePnlOrdini();
 }
 
@@ -332,7 +331,7 @@ void QdcSimulatore::FiltraTrattProgOP() {
   s.mese = ui->cbMeseOP->currentText();
   s.coltura = ui->cbColturaOP->currentText();
   s.anno = ui->cbAnnoOP->currentText();
-  try {
+  Guard([&] {
     CustomOpenQuery(*q);
     q->setFiltered(false);
     if (TpHasFilter(s)) {
@@ -340,9 +339,7 @@ void QdcSimulatore::FiltraTrattProgOP() {
       q->setFiltered(true);
     }
     q->Refresh();
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   repaintGrid();
   if (aggiornaAltri) aggiornaAltri();
 }
@@ -400,7 +397,7 @@ void QdcSimulatore::updatePnlOrdini() {
   ui->gbTerreni->show();
   oldData = data;
   oldModello = modello;
-  try {
+  if (!Guard([&] {
     {
       std::unique_ptr<DbQuery> m(
           apri("SELECT LUOGHI_IDS FROM TIPO_TRATTAMENTO WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", modello}}));
@@ -434,10 +431,7 @@ void QdcSimulatore::updatePnlOrdini() {
                             Qt::Checked);
     }
     riempiAttrezzature();
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  })) return;
   riepilogoAppezzamenti();
   UpdatePlantationArea();
 }
@@ -465,15 +459,13 @@ void QdcSimulatore::clbAziendeClickCheck() {
   ui->clbPoderi->clear();
   ui->clbAppezza->clear();
   const QList<int> aziende = spuntati(ui->clbAziende);
-  try {
+  Guard([&] {
     if (!aziende.isEmpty()) {
       FillListBoxItems(ui->clbPoderi, "PODERE", listaIds(aziende), luoghiModello, {}, colturaCorrente());
       clbPoderiClickCheck();
     }
     riempiAttrezzature();
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   riepilogoAppezzamenti();
   UpdatePlantationArea();
 }
@@ -481,14 +473,12 @@ void QdcSimulatore::clbAziendeClickCheck() {
 void QdcSimulatore::clbPoderiClickCheck() {
   for (QPushButton* b : {ui->btTPoderi, ui->btNPoderi}) b->setChecked(false);
   const QList<int> poderi = spuntati(ui->clbPoderi);
-  try {
+  Guard([&] {
     if (poderi.isEmpty())
       ui->clbAppezza->clear();
     else
       FillListBoxItems(ui->clbAppezza, "APPEZZAMENTO", {}, listaIds(poderi), {}, colturaCorrente());
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   riepilogoAppezzamenti();
   UpdatePlantationArea();
 }
@@ -533,13 +523,11 @@ void QdcSimulatore::UpdatePlantationArea() {
     return;
   }
   const QString tipo = ui->rbBuffer->isChecked() ? "BUFFER" : ui->rbNoBuffer->isChecked() ? "NO BUFFER" : QString();
-  try {
+  Guard([&] {
     const double area = getArea(colturaCorrente(), listaIds(aziende), "0", appezza, tipo);
     ui->lbSuperficie->setText(numero(area));
     ui->lbFilari->setText(numero(getFilariLength(colturaCorrente(), listaIds(aziende), "3100", area)));
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 // ---------------------------------------------------------------- FITO_APPO
@@ -777,7 +765,7 @@ bool QdcSimulatore::CaricaFitoAppo(const QString& modo) {
 
 void QdcSimulatore::stampaRiepilogoOrdini(const QString& modo) {
   if (!CaricaFitoAppo(modo)) return;
-  try {
+  Guard([&] {
     DbQuery rep(&MDBData->FDConnection, &MDBData->FDTransaction);
     rep.setSQL("SELECT a.* FROM FITO_APPO a WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.FITOFARMACO, a.AZIENDA, a.DATA");
     rep.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
@@ -788,9 +776,7 @@ void QdcSimulatore::stampaRiepilogoOrdini(const QString& modo) {
     if (!r.LoadTemplate("Reports\\" + nome)) return;
     r.SetPipeline("dbpFitoAppo", &rep);
     stampa(r, nome);
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 void QdcSimulatore::stampaMagDaDataAData(const QString& modo) {
@@ -801,7 +787,7 @@ void QdcSimulatore::stampaMagDaDataAData(const QString& modo) {
     plat::ShowMessage(manca);
     return;
   }
-  try {
+  Guard([&] {
     const bool tutti = modo == "TUTTI MAG";
     if (!apriDisponibilita(SQLFitoAppo, tutti, azienda, tutti ? QString() : ui->cbAziendaTER->currentText(),
                            ui->dtpDaDataGestFito->date(), ui->dtpADataGestFito->date())) {
@@ -812,9 +798,7 @@ void QdcSimulatore::stampaMagDaDataAData(const QString& modo) {
     if (!r.LoadTemplate("Reports\\VerificaDisponibilitai.rtm")) return;
     r.SetPipeline("dbpFitoAppo", &SQLFitoAppo);
     stampa(r, "VerificaDisponibilitai.rtm");
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 // ---------------------------------------------------------------- chart

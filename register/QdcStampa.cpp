@@ -14,6 +14,7 @@
 #include "CFPText.h"
 #include "DBData.h"
 #include "FaseFenologica.h"
+#include "Guard.h"
 #include "LandSums.h"
 #include "Messages.h"
 #include "Report.h"
@@ -429,7 +430,7 @@ bool StampaQDC(const QdcRichiesta& r, QWidget* parent, const QString& pdfFile) {
     plat::ShowMessage("Nessun Record Trovato.");
     return false;
   }
-  try {
+  return GuardOr(false, [&] {
     DbQuery SQLQDC(&MDBData->FDConnection, &MDBData->FDTransaction);
     DbQuery SQLPoderIQDC(&MDBData->FDConnection, &MDBData->FDTransaction);
     DbQuery SQLOpeQDC(&MDBData->FDConnection, &MDBData->FDTransaction);
@@ -462,8 +463,5 @@ bool StampaQDC(const QdcRichiesta& r, QWidget* parent, const QString& pdfFile) {
       ppQDC.SetPipeline("dbpRame", &SQLRame);
     }
     return pdfFile.isEmpty() ? ppQDC.Preview(parent) : ppQDC.PrintToPdf(pdfFile);
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
+  });
 }

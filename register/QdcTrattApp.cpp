@@ -23,6 +23,7 @@
 #include "CFPText.h"
 #include "DBData.h"
 #include "DbGrid.h"
+#include "Guard.h"
 #include "ImportaTrattamentidaAPP.h"
 #include "Messages.h"
 #include "QdcAppRules.h"
@@ -245,7 +246,7 @@ void QdcTrattApp::tsTrattaAppShow() { imgResetClick(); }
 
 void QdcTrattApp::imgResetClick() {
   filling_ = true;
-  try {
+  Guard([&] {
     const QDate oggi = QDate::currentDate();
     const auto mese = AppMeseRange(oggi.month(), oggi.year());
     ui->dtpDaDataDET->setDate(mese.first);
@@ -255,21 +256,17 @@ void QdcTrattApp::imgResetClick() {
            false);
     riempiLuoghi(0);
     riempiUtenti(0);
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   filling_ = false;
   filtraEventi();
 }
 
 void QdcTrattApp::cbAziendaDETSelect() {
-  try {
+  Guard([&] {
     const int az = voceId(ui->cbAziendaDET);
     riempiLuoghi(az);
     riempiUtenti(az);
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   filtraEventi();
 }
 
@@ -296,14 +293,12 @@ namespace {
 
 void apriLista(DbQuery& q, plat::DbGrid* g, const QString& sql, const QVariantMap& p) {
   g->setEnabled(false);
-  try {
+  Guard([&] {
     q.Close();
     q.setSQL(sql);
     for (auto it = p.cbegin(); it != p.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
     CustomOpenQuery(q);
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   g->setEnabled(true);
 }
 
@@ -346,13 +341,10 @@ void QdcTrattApp::miImpostaConclusoClick() {
   if (plat::MessageDlg(AppDomandaStato("CONCLUSO", tipo, SQLEventi.FieldByName("PRODOTTI").asString()),
                        plat::MsgType::Confirmation, plat::mbYes | plat::mbNo) != plat::mbYes)
     return;
-  try {
+  if (!Guard([&] {
     AppImpostaConcluso(SQLEventi.FieldByName("UTENTE").asInteger(),
                        SQLEventi.FieldByName("TRATTAMENTO_PROGRAMMATO").asInteger());
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  })) return;
   filtraEventi();
   SQLEventi.Locate("TIPO_TRATTAMENTO", tipo);
 }
@@ -367,12 +359,9 @@ void QdcTrattApp::miImpostaInCorsoClick() {
   if (plat::MessageDlg(AppDomandaStato("IN CORSO", tipo, SQLEventi.FieldByName("PRODOTTI").asString()),
                        plat::MsgType::Confirmation, plat::mbYes | plat::mbNo) != plat::mbYes)
     return;
-  try {
+  if (!Guard([&] {
     AppImpostaInCorso(SQLEventi.FieldByName("TRATTAMENTO_PROGRAMMATO").asInteger());
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  })) return;
   filtraEventi();
   SQLEventi.Locate("TIPO_TRATTAMENTO", tipo);
 }
@@ -389,15 +378,12 @@ void QdcTrattApp::ModificaStatoAPP(const QString& modo) {
                                        SQLEventi.FieldByName("DATA").asDate().toString("dd/MM/yyyy")),
                        plat::MsgType::Confirmation, plat::mbYes | plat::mbNo) != plat::mbYes)
     return;
-  try {
+  if (!Guard([&] {
     if (modo == "IMPORTATO")
       AppRendiImportato(SQLEventi.FieldByName("TP_T_RAGGRUPPAMENTO").asString(), QDateTime::currentDateTime());
     else
       AppRendiNonImportato(numero);
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return;
-  }
+  })) return;
   filtraEventi();
 }
 
@@ -536,14 +522,12 @@ void QdcTrattApp::mostraChartTP_Luoghi() {
     ui->lbInfoChartAPP->setText("NESSUN TRATTAMENTO SELEZIONATO");
     return;
   }
-  try {
+  Guard([&] {
     mostraGrafico(AppChartLuoghi(SQLEventi.FieldByName("TRATTAMENTO_PROGRAMMATO").asInteger(),
                                  SQLEventi.FieldByName("NUMERO_DOC_INTERNO").asString(), QDate::currentDate()),
                   "TERRENI TRATTATI CON: " + SQLEventi.FieldByName("TIPO_TRATTAMENTO").asString() +
                       "           PRODOTTI: " + SQLEventi.FieldByName("PRODOTTI").asString());
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 void QdcTrattApp::mostraChartTP_Operatori() {
@@ -552,14 +536,12 @@ void QdcTrattApp::mostraChartTP_Operatori() {
     ui->lbInfoChartAPP->setText("NESSUN TRATTAMENTO SELEZIONATO");
     return;
   }
-  try {
+  Guard([&] {
     mostraGrafico(AppChartOperatori(SQLEventi.FieldByName("TRATTAMENTO_PROGRAMMATO").asInteger(),
                                     SQLEventi.FieldByName("NUMERO_DOC_INTERNO").asString(), QDate::currentDate()),
                   "OPERATORI COINVOLTI PER: " + SQLEventi.FieldByName("TIPO_TRATTAMENTO").asString() +
                       "           PRODOTTI: " + SQLEventi.FieldByName("PRODOTTI").asString());
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }
 
 void QdcTrattApp::imgStampaClick() {

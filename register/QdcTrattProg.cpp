@@ -12,6 +12,7 @@
 #include "DBData.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
+#include "Guard.h"
 #include "Messages.h"
 #include "Modules.h"
 #include "QdcRules.h"
@@ -169,7 +170,7 @@ void QdcTrattProg::UpdateCBTreatmentProg() {
   if (!MDBData) return;
   const bool was = FiltraTP;
   FiltraTP = false;
-  try {
+  Guard([&] {
     const QStringList mesi = ValoriDistinti("SELECT DISTINCT MESE FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT");
     const QStringList anni = ValoriDistinti(
         "SELECT DISTINCT EXTRACT(YEAR FROM DATA) FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT AND DATA IS NOT NULL"
@@ -197,9 +198,7 @@ void QdcTrattProg::UpdateCBTreatmentProg() {
     if (copiaCombo) copiaCombo(mesi, anni, colture);
     if (cbModelloTP && cbModelloTP->count() > 0) cbModelloTP->setCurrentIndex(0);
     if (caricaModelli) caricaModelli();
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   FiltraTP = was;
 }
 
@@ -223,7 +222,7 @@ void QdcTrattProg::FiltraTrattProg() {
   if (!FiltraTP) return;
   DbQuery* q = dati();
   if (!q) return;
-  try {
+  Guard([&] {
     CustomOpenQuery(*q);
     q->setFiltered(false);
     const TpSelezione s = selezione();
@@ -232,9 +231,7 @@ void QdcTrattProg::FiltraTrattProg() {
       q->setFiltered(true);
     }
     q->Refresh();
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   repaintGrid();
   if (aggiornaAltri) aggiornaAltri();
 }
@@ -313,7 +310,7 @@ void QdcTrattProg::apriEditor(bool modifica) {
   DbQuery* q = dati();
   if (!make || !q) return;
   if (modifica && (!q->Active() || q->IsEmpty())) return;
-  try {
+  Guard([&] {
     std::unique_ptr<QDialog> editor(make(window()));
     editor->setProperty("daCHI", "PROGRAMMATO");
     editor->setProperty("frmSTATO", modifica ? "MODIFICA" : "INSERIMENTO");
@@ -330,9 +327,7 @@ void QdcTrattProg::apriEditor(bool modifica) {
     editor->exec();
     editor.reset();
     RefreshTrattProg();
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
   repaintGrid();
 }
 
@@ -389,17 +384,14 @@ void QdcTrattProg::modificaStatoSuAPP(const QString& valore) {
   if (!q || !MDBData) return;
   const bool selezionato = ui->tsTuttiOSel->isOn();
   if (selezionato && (!q->Active() || q->IsEmpty())) return;
-  try {
+  if (!Guard([&] {
     if (selezionato) {
       trows::SetPlannedActive(valore, q->FieldByName("ID").asInteger());
     } else {
       const SqlCondition c = TpWhere(selezione());
       trows::SetPlannedActiveWhere(valore, c.text, c.params);
     }
-  } catch (const std::exception& e) {
-    plat::ShowMessage("Errore " + QString::fromUtf8(e.what()));
-    return;
-  }
+  })) return;
   FiltraTrattProg();
 }
 
@@ -432,16 +424,7 @@ void ChiediPerAggiornareTP(int modelloId, const QString& modelloNome, double sup
     return;
   // Whole square metres, as the models tab shows them.
   const qint64 mq = qRound64(superficie);
-  try {
-    trows::SetPlannedModelArea(modelloId, da, mq);
-  } catch (const std::exception& e) {
-    plat::ShowMessage("Errore " + QString::fromUtf8(e.what()));
-    return;
-  }
-  try {
-    RefreshTrattProg();
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  if (!Guard([&] { trows::SetPlannedModelArea(modelloId, da, mq); })) return;
+  Guard([&] { RefreshTrattProg(); });
   plat::ShowMessage(TpAggiornati(modelloNome));
 }

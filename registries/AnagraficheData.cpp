@@ -7,6 +7,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "Guard.h"
 #include "InUse.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
@@ -157,7 +158,7 @@ bool DeleteFasiDelTipo(DbQuery& fasi, const QString& nomeTipoColtura) {
   const QString question = "Sei SICURO di voler cancellare\r\nTUTTE LE FASI FENOLOGICHE \r\ndel Tipo Coltura " +
                            nomeTipoColtura + " ?";
   if (plat::MessageDlg(question, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return false;
-  try {
+  if (!Guard([&] {
     const int tipo = fasi.FieldByName("TIPO_COLTURA").asInteger();
     {
       AtomicWork work;
@@ -166,11 +167,9 @@ bool DeleteFasiDelTipo(DbQuery& fasi, const QString& nomeTipoColtura) {
     }
     fasi.Close();
     fasi.Open();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
+  }, "Errore ", [&] {
     reread(fasi);
-    return false;
-  }
+  })) return false;
   return true;
 }
 
@@ -230,7 +229,7 @@ bool printTo(plat::Report& r, const QString& pdf) {
 }  // namespace
 
 bool PrintOperatori(const OperatorPrintChoice& c, const QDate& today, const QString& pdf) {
-  try {
+  return GuardOr(false, [&] {
     DbQuery& q = Q(kSQLAnaOpe);
     q.Close();
     q.setFiltered(false);
@@ -249,10 +248,7 @@ bool PrintOperatori(const OperatorPrintChoice& c, const QDate& today, const QStr
     if (!r.LoadTemplate("Reports\\RiepilogoOperatori.rtm")) return false;
     r.SetPipeline("dbpAnaOPE", &q);
     return printTo(r, pdf);
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
+  });
 }
 
 bool OpenCredenziali(DbQuery& q, int operatorId) {
@@ -300,7 +296,7 @@ bool OpenCredenziali(DbQuery& q, int operatorId) {
 }
 
 bool PrintCredenziali(int operatorId, const QString& pdf) {
-  try {
+  return GuardOr(false, [&] {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     if (!OpenCredenziali(q, operatorId)) {
       plat::ShowMessage("Nessun record Rilevato");
@@ -310,14 +306,11 @@ bool PrintCredenziali(int operatorId, const QString& pdf) {
     if (!r.LoadTemplate("Reports\\CredenzialiUtenteAPP.rtm")) return false;
     r.SetPipeline("dbpOre", &q);
     return printTo(r, pdf);
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
+  });
 }
 
 bool PrintRiepilogoATR(const QString& filter, const QString& pdf) {
-  try {
+  return GuardOr(false, [&] {
     DbQuery& q = Q(kSQLATR);
     q.Close();
     q.setFiltered(false);
@@ -334,14 +327,11 @@ bool PrintRiepilogoATR(const QString& filter, const QString& pdf) {
     if (!ppATR.LoadTemplate("Reports\\RiepilogoATR.rtm")) return false;
     ppATR.SetPipeline("dbpATR", &q);
     return printTo(ppATR, pdf);
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
+  });
 }
 
 bool PrintCliFor(const QString& pdf) {
-  try {
+  return GuardOr(false, [&] {
     DbQuery& q = Q(kSQLCliForStampa);
     q.Close();
     CustomOpenQuery(q);
@@ -353,10 +343,7 @@ bool PrintCliFor(const QString& pdf) {
     if (!r.LoadTemplate("Reports\\ClientiFornitori.rtm")) return false;
     r.SetPipeline("dbpCliFor", &q);
     return printTo(r, pdf);
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return false;
-  }
+  });
 }
 
 // ---------------------------------------------------------------- documents
@@ -367,18 +354,16 @@ bool TransferMachineDeadline(DbQuery& docs, DbQuery& q) {
   const auto cols = MachineDeadlineColumns(docs.FieldByName("ID_TIPO_ALERT").asInteger());
   if (!cols) return false;
   // Stored at once: a row left in edit would be lost by the next refresh.
-  try {
+  if (!Guard([&] {
     AtomicWork work;
     reg::SetField(q, cols->dateField, docs.FieldByName("DATA_SCADENZA").asDate());
     if (!cols->amountField.isEmpty() && !docs.FieldByName("IMPORTO").isNull())
       reg::SetField(q, cols->amountField, docs.FieldByName("IMPORTO").asFloat());
     q.Post();
     work.commit();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
+  }, "Errore ", [&] {
     if (q.modified()) q.Cancel();
-    return false;
-  }
+  })) return false;
   return true;
 }
 

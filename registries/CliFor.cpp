@@ -2,6 +2,7 @@
 
 #include "CFP.h"
 #include "DBData.h"
+#include "Guard.h"
 #include "Messages.h"
 #include "PrintDocGest.h"
 #include "RegistryEdit.h"
@@ -106,11 +107,7 @@ TfrmCliFor::TfrmCliFor(QWidget* parent)
     // Read at the first window that lists them, not at start-up.
     plat::DbQuery& comuni = MDBData->Q("SQLComuni_IT");
     if (!comuni.Active() && MDBData->FDConnectionCOMUNI.Connected()) {
-      try {
-        comuni.Open();
-      } catch (const DbError& e) {
-        plat::ShowMessage("Errore " + e.text());
-      }
+      Guard([&] { comuni.Open(); });
     }
     cbComune->setListSource(&comuni);
   }
@@ -248,12 +245,9 @@ void TfrmCliFor::duplicateCheck(plat::DbEdit* edit, const QString& column, const
   const QString value = edit->text().trimmed();
   if (value.isEmpty()) return;
   QString owner;
-  try {
+  if (!Guard([&] {
     owner = CliForDuplicateOwner(column, value, q_.FieldByName("ID").asInteger(), eNomeBreve->text());
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return;
-  }
+  })) return;
   if (owner.isNull()) return;
   plat::ShowMessage(what + value + " già inserita per Cli For: " + "\r\n" + owner);
   if (!StartEditing()) return;

@@ -16,6 +16,7 @@
 #include "CFPText.h"
 #include "DBData.h"
 #include "DocumentiSel.h"
+#include "Guard.h"
 #include "Messages.h"
 #include "OperatoriRules.h"
 #include "RegistryEdit.h"
@@ -599,12 +600,9 @@ void TfrmOperatori::amountExit(plat::DbEdit* edit) {
     return;
   }
   int changed = 0;
-  try {
-    changed = RicalcolaOreOperatore(operatore, costo, now, from, to);
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore modifica Ore Operatore\r\n" + e.text());
+  if (!plat::Guard([&] { changed = RicalcolaOreOperatore(operatore, costo, now, from, to); },
+             "Errore modifica Ore Operatore\r\n"))
     return;
-  }
   lbInfo->setText(QString::number(changed) + " di " + QString::number(rows));
   plat::ShowMessage("Modifica eseguita correttamente");
 }

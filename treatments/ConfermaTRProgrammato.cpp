@@ -21,6 +21,7 @@
 #include "CFPText.h"
 #include "ConfermaDati.h"
 #include "DBData.h"
+#include "Guard.h"
 #include "IdList.h"
 #include "LandLists.h"
 #include "LandSums.h"
@@ -516,13 +517,11 @@ bool TfrmConfermaTRProgrammato::inserisci(const QString& voce, bool fito, int az
     }
     fatto = trows::PlannedToDone(*tp, c, fatto);
     trows::Write(fatto);
-    try {
+    if (!plat::Guard([&] {
       work.commit();
-    } catch (const std::exception& e) {
+    }, "Errore nell'Inserimento Trattamenti Programmati 2:\r\n", [&] {
       work.undo();
-      plat::ShowMessage("Errore nell'Inserimento Trattamenti Programmati 2:\r\n" + QString::fromUtf8(e.what()));
-      return false;
-    }
+    })) return false;
     inserito = nuovo;
     return true;
   } catch (const std::exception& e) {

@@ -11,6 +11,7 @@
 #include "CFPText.h"
 #include "DBData.h"
 #include "DosaggiRules.h"
+#include "Guard.h"
 #include "LandSums.h"
 #include "Messages.h"
 #include "Report.h"
@@ -54,13 +55,11 @@ bool caricaPdf(plat::Report& r, const QString& nome, const QString& colonna, con
   const bool caricato = loadFileToSTORAGE(pdf);
   QFile::remove(pdf);
   if (!caricato) return false;
-  try {
+  if (!Guard([&] {
     trows::SetPlannedSheet(colonna, nome, raggruppamento);
-  } catch (const DbError& err) {
+  }, "Errore ", [&] {
     CustomRollBackTransaction(MDBData->FDTransaction);
-    plat::ShowMessage("Errore " + err.text());
-    return false;
-  }
+  })) return false;
   // The app reads the name at once: it cannot wait for another commit.
   return CustomCommitTransaction(MDBData->FDTransaction);
 }
@@ -78,7 +77,7 @@ bool stampaDosaggiFITO(const QString& modo, int idTP, const QList<int>& idsPoder
   const bool daTP = daChi == "TP";
   // Pending product movements go first: the sheet's own commits follow.
   if (MDBData->FDTransaction.Active() && !CustomCommitTransaction(MDBData->FDTransaction)) return false;
-  try {
+  return GuardOr(false, [&] {
     QList<int> atr = attrezzature;
     if (daTP) {
       // One sprayer per description and water volume: the first found.
@@ -265,10 +264,7 @@ bool stampaDosaggiFITO(const QString& modo, int idTP, const QList<int>& idsPoder
                        primo.value("TP_T_RAGGRUPPAMENTO").toString());
     }
     return true;
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return false;
-  }
+  });
 }
 
 void ApriProdLuogo(DbQuery& q, const QString& raggruppamento, const QString& titolo) {
@@ -299,7 +295,7 @@ void ApriProdLuogo(DbQuery& q, const QString& raggruppamento, const QString& tit
 
 bool stampaQtaLuogo(const QString& raggruppamento, const QString& titolo, const QDate& dataTP, int idRaggruppa,
                     bool caricaFTP, bool stampa) {
-  try {
+  return GuardOr(false, [&] {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     ApriProdLuogo(q, raggruppamento, titolo);
     if (q.IsEmpty()) {
@@ -315,14 +311,11 @@ bool stampaQtaLuogo(const QString& raggruppamento, const QString& titolo, const 
       return caricaPdf(r, nome, "PDF_QTA_LUOGO", raggruppamento);
     }
     return true;
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-    return false;
-  }
+  });
 }
 
 void caricaDosaggiTP(const QDate& data, int modello, double supMQ, const QDate& dataOrig, int modelloOrig) {
-  try {
+  Guard([&] {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     q.setSQL("SELECT FIRST 1 p.ID, p.TP_T_RAGGRUPPAMENTO, p.SUPERFICIE, p.PODERI_IDS, m.NOME AS MODELLO"
              " FROM TRATTAMENTI_PROG p LEFT JOIN TIPO_TRATTAMENTO m ON m.ID = p.TIPO_TRATTAMENTO"
@@ -355,7 +348,5 @@ void caricaDosaggiTP(const QDate& data, int modello, double supMQ, const QDate& 
     }
     stampaQtaLuogo(gruppo, "TRATTAMENTO PROGRAMMATO MODELLO  " + nome + "  " + data.toString("dd/MM/yyyy"), data,
                    modello, true, false);
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
-  }
+  });
 }

@@ -22,6 +22,7 @@
 #include "Dosaggi.h"
 #include "FaseFenologica.h"
 #include "Giacenza.h"
+#include "Guard.h"
 #include "IdList.h"
 #include "LandLists.h"
 #include "LandSums.h"
@@ -1354,13 +1355,11 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
         trows::Write(r);
       }
     }
-    try {
+    if (!plat::Guard([&] {
       work.commit();
-    } catch (const std::exception& e) {
+    }, "Errore nell'Inserimento Trattamenti Programmati 2:\r\n", [&] {
       work.undo();
-      plat::ShowMessage("Errore nell'Inserimento Trattamenti Programmati 2:\r\n" + QString::fromUtf8(e.what()));
-      return;
-    }
+    })) return;
   } catch (const Duplicato&) {
     plat::ShowMessage(QString::fromUtf8("Trattamento già inserito\r\nInserimento impossibile."));
     return;
@@ -1371,12 +1370,9 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
   }
   // Work pending when the save began left only a savepoint above: the save
   // is the user's confirmation, so the whole transaction is committed.
-  try {
-    if (MDBData->FDTransaction.Active()) MDBData->FDTransaction.Commit();
-  } catch (const plat::DbError& e) {
-    plat::ShowMessage("Errore nell'Inserimento Trattamenti Programmati 2:\r\n" + e.text());
+  if (!plat::Guard([&] { if (MDBData->FDTransaction.Active()) MDBData->FDTransaction.Commit(); },
+             "Errore nell'Inserimento Trattamenti Programmati 2:\r\n"))
     return;
-  }
   // The stock adds back what the row holds now, not what it held when opened.
   if (modifica && fatto) {
     DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);

@@ -26,6 +26,7 @@
 #include "DbQuery.h"
 #include "GanttChart.h"
 #include "GanttData.h"
+#include "Guard.h"
 #include "InUse.h"
 #include "LavoPrints.h"
 #include "LavoRules.h"
@@ -170,15 +171,13 @@ void TfrmOperativita::FiltraChart() {
   const gantt::ChartType type{ui->rbEseguite->isChecked(), ui->cbConLavo->isChecked(), ui->cbAzDove->isChecked()};
   const QDate from = ui->dtpDaDataChart->date(), to = ui->dtpaDataChart->date();
   bool ok = false;
-  try {
+  if (!Guard([&] {
     ok = filterChartLavoProg2(ui->dbc, companyKey(), ui->cbLavorazioneChart->currentText(), from, to,
                               ui->cbColturaChart->currentText(), ui->cbTipoTerrenoChart->currentText(),
                               ui->cbNomeTerrenoChart->currentText(), gantt::ChartTypeText(type));
-  } catch (const plat::DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
+  }, "Errore ", [&] {
     ui->dbc->setVisible(false);
-    return;
-  }
+  })) return;
   if (!ok) {
     ui->dbc->setVisible(false);
     ui->lbInfoChart->setText(gantt::NoRowsInfo(type.eseguite, from, to));
@@ -381,12 +380,7 @@ lavo::DoneFilter TfrmOperativita::doneFilter() const {
 }
 
 void TfrmOperativita::FiltraLavorazioniUnion() {
-  try {
-    done_ = lavo::LoadDoneWork(doneFilter());
-  } catch (const plat::DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    return;
-  }
+  if (!Guard([&] { done_ = lavo::LoadDoneWork(doneFilter()); })) return;
   paintDone();
   ui->lbTotLav->setText(lavo::CostLabel(lavo::SumCost(done_)));
 }
@@ -509,13 +503,12 @@ void TfrmOperativita::tipoLavoDelete() {
 void TfrmOperativita::assegnaColore(const QString& hint) {
   const int id = currentTipoLavo();
   if (!id) return;
-  try {
+  Guard([&] {
     updateWhere("TIPOLAVO", "COLORE = :COLORE", " AND ID = :ID", {{"COLORE", lavo::PaletteValue(hint)}, {"ID", id}});
     CustomCommitTransaction(MDBData->FDTransaction);
-  } catch (const plat::DbError& e) {
+  }, "Errore ", [&] {
     CustomRollBackTransaction(MDBData->FDTransaction);
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
   FillTipoLavo();
 }
 
@@ -542,11 +535,7 @@ void TfrmOperativita::FiltraTerreniLP() {
 void TfrmOperativita::FiltraLavorazioniProg() {
   if (!FiltraLAVO) return;
   ui->dbgLavoProg->setEnabled(false);
-  try {
-    plan_ = lavo::LoadPlannedWork(planFilter());
-  } catch (const plat::DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  Guard([&] { plan_ = lavo::LoadPlannedWork(planFilter()); });
   ui->dbgLavoProg->setEnabled(true);
   paintPlan();
 }
@@ -610,11 +599,7 @@ void TfrmOperativita::lavoProgDelete() {
   if (plat::MessageDlg(lavo::DeleteQuestion(l->nomeLavo, l->nomeAzChe, l->nomeAzDove), plat::MsgType::Confirmation,
                        plat::mbYesNo) != plat::mbYes)
     return;
-  try {
-    lavo::DeletePlannedGroup(l->raggruppamento);
-  } catch (const std::exception& e) {
-    plat::ShowMessage("Errore " + QString::fromUtf8(e.what()));
-  }
+  Guard([&] { lavo::DeletePlannedGroup(l->raggruppamento); });
   FiltraLavorazioniProg();
 }
 

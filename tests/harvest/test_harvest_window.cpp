@@ -89,6 +89,33 @@ TEST_F(HarvestWindowTest, DeletingADocumentRemovesItsThreeRowsOnly) {
   EXPECT_EQ(q.RecordCount(), 1);
 }
 
+// The database refuses one row of the document: its error is shown, every row
+// stays for the other users, and the delete goes through once it is allowed.
+TEST_F(HarvestWindowTest, ARefusedDocumentDeleteKeepsEveryRow) {
+  for (const char* q : {"1", "2", "3"}) Save("R000001", q);
+  Exec(main(), "CREATE EXCEPTION E_GUASTO 'consegna bloccata'");
+  Exec(main(), "CREATE TRIGGER T_GUASTO FOR RACCOLTA BEFORE DELETE AS BEGIN"
+               " IF (OLD.QLI_CONSEGNATI = 2) THEN EXCEPTION E_GUASTO; END");
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  auto rows = [&] { return testsupport::Scalar(other, "SELECT COUNT(*) FROM RACCOLTA WHERE ACCOUNT = 100").toInt(); };
+  TfrmMainRaccolta w;
+  DbQuery& q = data->Q("SQLRaccolta");
+  ASSERT_TRUE(q.Locate("QLI_CONSEGNATI", 1.0));
+  msgs.dialogAnswers << plat::mbYes;
+  w.dbNavRaccolta->BtnClick(plat::DbNavigator::nbDelete);
+  EXPECT_TRUE(msgs.last().startsWith("Errore ") && msgs.last().contains("consegna bloccata")) << msgs.last().toStdString();
+  EXPECT_EQ(rows(), 3);
+  EXPECT_FALSE(data->FDTransaction.Active());
+
+  Exec(main(), "DROP TRIGGER T_GUASTO");
+  ASSERT_TRUE(q.Locate("QLI_CONSEGNATI", 1.0));
+  msgs.dialogAnswers << plat::mbYes;
+  w.dbNavRaccolta->BtnClick(plat::DbNavigator::nbDelete);
+  EXPECT_EQ(rows(), 0);
+  other.Disconnect();
+}
+
 TEST_F(HarvestWindowTest, PrintsGroupPerDocumentAndFollowTheChosenCompany) {
   Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (9002, 100, 'A2', 'ALTRA', 'ALTRA')");
   Save("R000001", "10");

@@ -222,6 +222,28 @@ TEST_F(SegnalazioniTest, SelezionatoActsOnTheCurrentReportOnly) {
   EXPECT_TRUE(listed().contains(2));
 }
 
+// The database refuses the change: its error is shown, the report stays as it
+// was for every other user, and the window goes on working once it accepts.
+TEST_F(SegnalazioniTest, ARefusedResolutionIsToldAndTheWindowGoesOn) {
+  Exec(main(), "CREATE EXCEPTION E_GUASTO 'evento bloccato'");
+  Exec(main(), "CREATE TRIGGER T_GUASTO FOR EVENTO BEFORE UPDATE AS BEGIN EXCEPTION E_GUASTO; END");
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  analyticDates(D1, D3);
+  w->dtpData->setDate(QDate(2024, 6, 2));
+  ASSERT_TRUE(w->SQLSegnalazioni.Locate("ID", 2));
+  w->btSelezionato->click();
+  EXPECT_TRUE(msgs.last().startsWith("Errore ") && msgs.last().contains("evento bloccato")) << msgs.last().toStdString();
+  EXPECT_TRUE(Scalar(other, "SELECT DATA_LAVORAZIONE FROM EVENTO WHERE ID = 2").isNull());
+  EXPECT_FALSE(w->SQLSegnalazioni.modified());
+
+  Exec(main(), "DROP TRIGGER T_GUASTO");
+  ASSERT_TRUE(w->SQLSegnalazioni.Locate("ID", 2));
+  w->btSelezionato->click();
+  EXPECT_EQ(Scalar(other, "SELECT DATA_LAVORAZIONE FROM EVENTO WHERE ID = 2").toDate(), QDate(2024, 6, 2));
+  EXPECT_TRUE(Scalar(other, "SELECT DATA_LAVORAZIONE FROM EVENTO WHERE ID = 1").isNull());
+}
+
 TEST_F(SegnalazioniTest, SyntheticCountsFollowTheirOwnDates) {
   w->dtpDaDataSint->setDate(D1);
   w->dtpADataSint->setDate(D2);

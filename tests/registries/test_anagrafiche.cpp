@@ -530,6 +530,35 @@ TEST_F(HubTest, PhasesBulkDeleteKeepsOtherCropsAndAccounts) {
   EXPECT_EQ(Count("FASI_FENOLOGICHE", "ACCOUNT = 200"), 2);
 }
 
+// The database refuses the bulk delete: its error is shown, the crop keeps its
+// phases in the list and for every other user, and the hub goes on working.
+TEST_F(HubTest, ARefusedPhasesDeleteIsToldAndKeepsThem) {
+  Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME) VALUES (11, 100, 'OLIVO')");
+  for (int id : {1, 2})
+    Exec(main(), "INSERT INTO FASI_FENOLOGICHE (ID, ACCOUNT, TIPO_COLTURA, ORDINAMENTO, NOME, DA_GG_MESE, A_GG_MESE)"
+                 " VALUES (?, 100, 11, ?, 'F', '01/03', '31/03')", {id, id});
+  RefuseDeletes("FASI_FENOLOGICHE");
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  Open();
+  toTab("tsColtura");
+  ASSERT_TRUE(Q("SQLTipoColtura").Locate("ID", 11));
+  w->RefreshTipoColtura();
+  msgs.dialogAnswers = {plat::mbYes};
+  del("DBNavFasiF");
+  EXPECT_TRUE(msgs.last().startsWith("Errore ") && msgs.last().contains("cancellazione rifiutata"))
+      << msgs.last().toStdString();
+  EXPECT_EQ(Q("SQLFasiFenologiche").RecordCount(), 2);
+  EXPECT_EQ(testsupport::Scalar(other, "SELECT COUNT(*) FROM FASI_FENOLOGICHE WHERE ACCOUNT = 100").toInt(), 2);
+  EXPECT_FALSE(data->FDTransaction.Active());
+
+  Exec(main(), "DROP TRIGGER T_RIFIUTO");
+  msgs.dialogAnswers = {plat::mbYes};
+  del("DBNavFasiF");
+  EXPECT_EQ(testsupport::Scalar(other, "SELECT COUNT(*) FROM FASI_FENOLOGICHE WHERE ACCOUNT = 100").toInt(), 0);
+  other.Disconnect();
+}
+
 TEST_F(HubTest, OperatorSummaryKeepsValidDocumentsOfOperators) {
   AddOperatore(1, 100, 1, "ROSSI", "COLLABORATORE");
   for (int i = 2; i <= 8; ++i) AddOperatore(i, 100, 2, QString("OP%1").arg(i), "DIP");

@@ -196,6 +196,21 @@ TEST_F(DosaggiTest, UploadRecordsTheNameOnlyAfterAGoodPut) {
             2);
 }
 
+// The sheet is uploaded but the database refuses its name: the error is shown
+// and the name is undone in the whole group, as the other users see it.
+TEST_F(DosaggiTest, ARefusedSheetNameIsToldAndUndone) {
+  Exec(main(), "CREATE EXCEPTION E_GUASTO 'programma bloccato'");
+  Exec(main(), "CREATE TRIGGER T_GUASTO FOR TRATTAMENTI_PROG BEFORE UPDATE AS BEGIN"
+               " IF (NEW.ID <> 1) THEN EXCEPTION E_GUASTO; END");
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  EXPECT_FALSE(stampaDosaggiFITO("HA_ATR", 1, {}, "", "", 0, true, {}, "TP"));
+  EXPECT_TRUE(msgs.last().startsWith("Errore ") && msgs.last().contains("programma bloccato"))
+      << msgs.last().toStdString();
+  EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM TRATTAMENTI_PROG WHERE PDF_HA_ATR IS NOT NULL").toInt(), 0);
+  other.Disconnect();
+}
+
 // The editor's "CLOUD" box: both sprayer sheets and the place sheet of the
 // saved group, and the sheets of the old group after a change of date.
 TEST_F(DosaggiTest, EditorUploadsTheGroupAndTheOldOne) {

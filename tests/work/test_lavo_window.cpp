@@ -270,6 +270,33 @@ TEST_F(LavoWindowTest, ReservedWorkTypesAndColours) {
   EXPECT_EQ(grid->rowCount(), 6);  // account 200's type is not listed
 }
 
+// A colour the database refuses: its error is shown, the type keeps its colour
+// for every other user, and the next colour is stored.
+TEST_F(LavoWindowTest, ARefusedColourIsToldAndTheNextOneIsStored) {
+  Exec(main(), "UPDATE TIPOLAVO SET COLORE = 'red' WHERE ID = 110");
+  Exec(main(), "CREATE EXCEPTION E_GUASTO 'tipo bloccato'");
+  Exec(main(), "CREATE TRIGGER T_GUASTO FOR TIPOLAVO BEFORE UPDATE AS BEGIN"
+               " IF (NEW.COLORE = 'brown') THEN EXCEPTION E_GUASTO; END");
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  auto colour = [&] { return Scalar(other, "SELECT COLORE FROM TIPOLAVO WHERE ID = 110"); };
+  TfrmOperativita frm;
+  frm.Start();
+  auto* grid = frm.findChild<QTableWidget*>("dbgTipoLavo");
+  for (int r = 0; r < grid->rowCount(); ++r)
+    if (grid->item(r, 0)->text() == "POTATURA") grid->setCurrentCell(r, 0);
+  auto* colours = frm.findChild<QWidget*>("tsTipoLavo");
+  colours->findChild<QToolButton*>("imgColore1")->click();  // brown
+  EXPECT_TRUE(msgs.last().startsWith("Errore ") && msgs.last().contains("tipo bloccato")) << msgs.last().toStdString();
+  EXPECT_EQ(colour().toString(), "red");
+
+  msgs.clear();
+  colours->findChild<QToolButton*>("imgColore10")->click();  // none
+  EXPECT_TRUE(msgs.log.isEmpty()) << testsupport::Joined(msgs.texts());
+  EXPECT_TRUE(colour().isNull());
+  other.Disconnect();
+}
+
 // "Elimina" of the work types: the registries' rule and deletion, so a type
 // that hours or planned work name stays, and a free one goes with its files.
 TEST_F(LavoWindowTest, AWorkTypeInUseIsNotDeleted) {
