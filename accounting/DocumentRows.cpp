@@ -1,5 +1,6 @@
 #include "DocumentRows.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -9,6 +10,7 @@
 #include "AccountSql.h"
 #include "AtomicWork.h"
 #include "DBData.h"
+#include "LockWait.h"
 
 namespace docrows {
 
@@ -154,7 +156,8 @@ void CheckLengths(Db db, const std::vector<DocumentRow>& rows) {
 int NewId(Db db) {
   QSqlQuery q(db.conn.db());
   if (!q.exec("SELECT GEN_ID(GEN_DOCUMENTI_GEST_ID, 1) FROM RDB$DATABASE") || !q.next())
-    throw plat::DbError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
+    throw plat::DbError(
+        plat::LockedRowText(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText()));
   return q.value(0).toInt();
 }
 
@@ -284,6 +287,8 @@ int Number(const QString& ndi, const QString& tipoDoc, int azienda, int anno) {
 int ConfirmNumber(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& ndi) {
   if (ndi.isEmpty()) return 0;
   const Db db{conn, tr};
+  QElapsedTimer waited;
+  waited.start();
   for (int attempt = 0;; ++attempt) {
     tr.StartTransaction();
     try {
@@ -301,10 +306,11 @@ int ConfirmNumber(plat::DbConnection& conn, plat::DbTransaction& tr, const QStri
         tr.Rollback();
       } catch (...) {
       }
-      // Another user numbered for the farm meanwhile: read again after it.
+      // Another user numbered for the farm meanwhile: read again after it. A
+      // row still held once the lock wait has run out is not waited for again.
       const QString e = err.text().toLower();
       const bool conflict = e.contains("deadlock") || e.contains("conflict") || e.contains("lock");
-      if (!conflict || attempt >= 50) throw;
+      if (!conflict || attempt >= 50 || waited.elapsed() >= plat::LockWaitSeconds() * 1000) throw;
       QThread::msleep(5);
     }
   }

@@ -171,7 +171,10 @@ std::optional<QJsonObject> GetJSonResponse(double LAT, double LNG) {
   }
   QJsonParseError pe;
   const QJsonDocument doc = QJsonDocument::fromJson(r.body, &pe);
-  if (pe.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
+  if (pe.error != QJsonParseError::NoError || !doc.isObject()) {
+    plat::ShowMessage("Controllo Previsioni del tempo: risposta del servizio non leggibile");
+    return std::nullopt;
+  }
   return doc.object();
 }
 

@@ -14,7 +14,6 @@
 #include <QRadioButton>
 #include <QValueAxis>
 #include <QPainter>
-#include <QProgressDialog>
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <QShowEvent>
@@ -31,6 +30,7 @@
 #include "Guard.h"
 #include "LandListWindow.h"
 #include "MainMenuSV.h"
+#include "StopProgress.h"
 #include "Appezzamento.h"
 #include "MappaAppezzamento.h"
 #include "Messages.h"
@@ -160,17 +160,11 @@ void TfrmMainMenuTerreni::imgImportaPCClick() {
     plat::ShowMessage("Errore " + f.errorString());
     return;
   }
-  QProgressDialog bar("Importazione Piano Colturale " + name, "Interrompi", 0, 100, this);
-  bar.setWindowModality(Qt::WindowModal);
-  bar.setMinimumDuration(300);
-  auto progress = [&bar](int done, int total) {
-    bar.setMaximum(total);
-    bar.setValue(done);
-    QCoreApplication::processEvents();
-    return !bar.wasCanceled();
-  };
-  const bool imported = ImportPianoColturale(f.readAll(), QDateTime::currentDateTime(), name, progress);
-  bar.reset();
+  bool imported = false;
+  {
+    plat::StopProgress bar("Importazione Piano Colturale " + name, this);
+    imported = ImportPianoColturale(f.readAll(), QDateTime::currentDateTime(), name, bar.callback());
+  }
   if (imported) {
     DbQuery& apz = Q("SQLAppezzamento");
     if (apz.Active()) apz.Refresh();

@@ -1,12 +1,64 @@
 #include "DbConnection.h"
+#include "LockWait.h"
 
 #include <ibase.h>
 
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
+#include <atomic>
+#include <cstdarg>
+#include <vector>
+
+namespace {
+std::atomic<int> g_lockWait{10};
+}  // namespace
+
+// QIBASE starts every transaction with the engine's default parameters, which
+// wait without end for a row another user holds: the window would freeze until
+// that user commits. Taking the driver's call in this program gives the same
+// parameters plus a lock time-out.
+extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS* status, isc_tr_handle* tr, short count,
+                                                               ...) {
+  struct Teb {
+    isc_db_handle* db;
+    int tpbLength;
+    const char* tpb;
+  };
+  const int wait = std::clamp(g_lockWait.load(), 1, 255);
+  const char withTimeout[] = {isc_tpb_version3, isc_tpb_write,        isc_tpb_concurrency, isc_tpb_wait,
+                              isc_tpb_lock_timeout, 1, char(wait)};
+  std::vector<Teb> teb(count > 0 ? count : 0);
+  va_list args;
+  va_start(args, count);
+  for (Teb& t : teb) {
+    t.db = va_arg(args, isc_db_handle*);
+    t.tpbLength = va_arg(args, int);
+    t.tpb = va_arg(args, const char*);
+    if (t.tpbLength == 0 || !t.tpb) {
+      t.tpb = withTimeout;
+      t.tpbLength = int(sizeof withTimeout);
+    }
+  }
+  va_end(args);
+  return isc_start_multiple(status, tr, count, teb.data());
+}
 
 namespace plat {
+
+void SetLockWaitSeconds(int seconds) { g_lockWait = seconds; }
+int LockWaitSeconds() { return g_lockWait; }
+
+QString LockedRowText(const QString& engineText) {
+  static const QRegularExpression lock("lock time-out on wait transaction|update conflicts with concurrent update|"
+                                       "lock conflict on no wait transaction|^deadlock",
+                                       QRegularExpression::CaseInsensitiveOption |
+                                           QRegularExpression::MultilineOption);
+  if (engineText.startsWith("Dati in uso da un altro utente") || !lock.match(engineText).hasMatch())
+    return engineText;
+  return "Dati in uso da un altro utente: nulla è stato salvato, riprovare più tardi.\n(" + engineText + ")";
+}
 
 DbConnection::DbConnection(const QString& name) : name_(name) {
   QSqlDatabase::addDatabase("QIBASE", name_);
@@ -139,7 +191,7 @@ void DbConnection::noteGeneratedId(const QString& generator, qlonglong id) { las
 static void throwIfFailed(bool ok, const QSqlDatabase& d) {
   if (!ok) {
     const QSqlError e = d.lastError();
-    throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText());
+    throw DbError(LockedRowText(e.databaseText().isEmpty() ? e.text() : e.databaseText()));
   }
 }
 

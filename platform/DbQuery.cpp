@@ -1,4 +1,5 @@
 #include "DbQuery.h"
+#include "LockWait.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -11,7 +12,9 @@ namespace plat {
 
 namespace {
 
-QString driverText(const QSqlError& e) { return e.databaseText().isEmpty() ? e.text() : e.databaseText(); }
+QString driverText(const QSqlError& e) {
+  return LockedRowText(e.databaseText().isEmpty() ? e.text() : e.databaseText());
+}
 
 bool isNumeric(const QVariant& v) {
   switch (v.typeId()) {

@@ -137,19 +137,40 @@ void setup(Easy& e, const HttpSettings& s, const QString& url) {
   }
 }
 
-void finish(Easy& e, CURLcode rc, HttpResult& r) {
+// What went wrong in the user's words; libcurl's own text follows for support.
+QString failure(CURLcode rc, const HttpSettings& s) {
+  switch (rc) {
+    case CURLE_OPERATION_TIMEDOUT:
+      return QString("Il server non ha risposto entro %1 secondi").arg(qMax(1, s.timeoutSec));
+    case CURLE_TOO_MANY_REDIRECTS: return "Il server rimanda ad altri indirizzi senza fine";
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING: return "Risposta del server incompleta o interrotta";
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return "Server non trovato: controllare l'indirizzo e la connessione";
+    case CURLE_COULDNT_CONNECT: return "Impossibile collegarsi al server";
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CACERT_BADFILE: return "Connessione sicura con il server non riuscita";
+    default: return "Errore di comunicazione con il server";
+  }
+}
+
+void finish(Easy& e, CURLcode rc, HttpResult& r, const HttpSettings& s) {
   curl_easy_getinfo(e.h, CURLINFO_RESPONSE_CODE, &r.status);
   curl_off_t ft = -1;
   if (curl_easy_getinfo(e.h, CURLINFO_FILETIME_T, &ft) == CURLE_OK && ft >= 0)
     r.lastModified = QDateTime::fromSecsSinceEpoch(qint64(ft), Qt::UTC);
   if (rc != CURLE_OK) {
     r.ok = false;
-    r.error = e.err[0] ? QString::fromUtf8(e.err) : QString::fromUtf8(curl_easy_strerror(rc));
+    r.error = failure(rc, s) + " (" + (e.err[0] ? QString::fromUtf8(e.err) : QString::fromUtf8(curl_easy_strerror(rc))) +
+              ")";
     return;
   }
   r.ok = r.status >= 200 && r.status < 300;
   if (!r.ok)
-    r.error = e.statusLine.isEmpty() ? QString("HTTP %1").arg(r.status) : QString::fromLatin1(e.statusLine);
+    r.error = "Il server ha risposto con un errore: " +
+              (e.statusLine.isEmpty() ? QString("HTTP %1").arg(r.status) : QString::fromLatin1(e.statusLine));
 }
 
 HttpResult noHandle() {
@@ -172,7 +193,7 @@ HttpResult CurlHttp::Head(const QString& url) {
   setup(e, settings, url);
   curl_easy_setopt(e.h, CURLOPT_NOBODY, 1L);
   HttpResult r;
-  finish(e, curl_easy_perform(e.h), r);
+  finish(e, curl_easy_perform(e.h), r, settings);
   return r;
 }
 
@@ -185,7 +206,7 @@ HttpResult CurlHttp::Get(const QString& url) {
   MemorySink sink;
   toMemoryLimited(e.h, sink, settings.maxBodyBytes);
   const CURLcode rc = curl_easy_perform(e.h);
-  finish(e, rc, r);
+  finish(e, rc, r, settings);
   if (sink.over || rc == CURLE_FILESIZE_EXCEEDED) r.error = tooLarge(settings.maxBodyBytes);
   r.body = std::move(sink.body);
   r.bytes = r.body.size();
@@ -213,7 +234,7 @@ HttpResult CurlHttp::GetToFile(const QString& url, const QString& path, qint64 m
   curl_easy_setopt(e.h, CURLOPT_WRITEFUNCTION, toFile);
   curl_easy_setopt(e.h, CURLOPT_WRITEDATA, static_cast<QFile*>(&tmp));
   const CURLcode rc = curl_easy_perform(e.h);
-  finish(e, rc, r);
+  finish(e, rc, r, settings);
   if (rc == CURLE_WRITE_ERROR) r.error = "Errore di scrittura del file " + path + ": " + tmp.errorString();
   if (!r.ok) return r;
   if (!tmp.flush()) {
@@ -261,7 +282,7 @@ HttpResult CurlHttp::PutFile(const QString& url, const QString& path) {
   curl_easy_setopt(e.h, CURLOPT_INFILESIZE_LARGE, curl_off_t(f.size()));
   MemorySink answer;
   toMemoryLimited(e.h, answer, settings.maxBodyBytes);
-  finish(e, curl_easy_perform(e.h), r);
+  finish(e, curl_easy_perform(e.h), r, settings);
   if (r.ok) r.bytes = f.size();
   return r;
 }

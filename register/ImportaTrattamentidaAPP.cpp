@@ -21,6 +21,7 @@
 #include "QdcAppData.h"
 #include "QdcAppRules.h"
 #include "Storage.h"
+#include "StopProgress.h"
 #include "Widgets.h"
 #include "ui_ImportaTrattamentidaAPP.h"
 
@@ -337,11 +338,15 @@ void TfrmImportaTrattamentidaAPP::btImportaClick() {
         return;
       }
     }
-    const AppEsitoImport esito = AppImporta(key, ui->dtpDataTrattamento->date(), ui->eNomeAtr->text(), scarica,
-                                            QDateTime::currentDateTime());
+    AppEsitoImport esito;
+    {
+      plat::StopProgress bar("Importazione Trattamento da APP " + ui->eNomeAtr->text(), this);
+      esito = AppImporta(key, ui->dtpDataTrattamento->date(), ui->eNomeAtr->text(), scarica,
+                         QDateTime::currentDateTime(), bar.callback());
+    }
     if (!esito.ok) {
       plat::ShowMessage(esito.errore);
-      plat::ShowMessage(kAppImportKo);
+      if (esito.errore != kAppImportInterrotto) plat::ShowMessage(kAppImportKo);
       return;
     }
     plat::ShowMessage(kAppImportOk);

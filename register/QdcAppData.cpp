@@ -472,14 +472,16 @@ int AppRigheMancanti(const QString& tpRaggruppamento) {
 }
 
 AppEsitoImport AppImporta(const QString& tpRaggruppamento, const QDate& data, const QString& nomeAtr,
-                          int aziendaCheScarica, const QDateTime& quando) {
+                          int aziendaCheScarica, const QDateTime& quando,
+                          const std::function<bool(int, int)>& progress) {
   CustomCommitTransaction(MDBData->FDTransaction);
   return AppImporta(MDBData->FDConnection, MDBData->FDTransaction, tpRaggruppamento, data, nomeAtr, aziendaCheScarica,
-                    quando);
+                    quando, progress);
 }
 
 AppEsitoImport AppImporta(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& tpRaggruppamento,
-                          const QDate& data, const QString& nomeAtr, int aziendaCheScarica, const QDateTime& quando) {
+                          const QDate& data, const QString& nomeAtr, int aziendaCheScarica, const QDateTime& quando,
+                          const std::function<bool(int, int)>& progress) {
   AppEsitoImport esito;
   const Conn on{conn, tr};
   const trows::On rows{&conn, &tr};
@@ -498,6 +500,8 @@ AppEsitoImport AppImporta(plat::DbConnection& conn, plat::DbTransaction& tr, con
     auto fa = on.query("SELECT * FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT ORDER BY FITO_NOME, ID");
     fa->Open();
     const int modello = AppModelloDaChiave(tpRaggruppamento);
+    const int passi = est->RecordCount() * fa->RecordCount();
+    int passo = 0;
     for (est->First(); !est->Eof(); est->Next()) {
       const double areaMq = est->FieldByName("AREA").asFloat();
       const int podere = est->FieldByName("PODERE").asInteger();
@@ -514,6 +518,12 @@ AppEsitoImport AppImporta(plat::DbConnection& conn, plat::DbTransaction& tr, con
         scarica = aziendaCheScarica;
 
       for (fa->First(); !fa->Eof(); fa->Next()) {
+        if (progress && !progress(passo++, passi)) {
+          tr.Rollback();
+          esito.righe = 0;
+          esito.errore = kAppImportInterrotto;
+          return esito;
+        }
         const bool fito = fitoDi(*fa);
         const int prod = fa->FieldByName("FITOFARMACO").asInteger();
         if (presenti.contains(rigaChiave(podere, fito, prod))) continue;

@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <QVariantMap>
 
 struct AppFiltro {
@@ -65,12 +66,16 @@ struct AppEsitoImport {
 // lacks (see AppRigheMancanti) and stamps the events, all or nothing; refused
 // when nothing is missing. Two imports of one group at once: the group's
 // planned rows are held until the commit, so the second one fails and says so.
+// progress(done, total) per estate and product; false from it stops the
+// import with nothing kept.
 AppEsitoImport AppImporta(const QString& tpRaggruppamento, const QDate& data, const QString& nomeAtr,
-                          int aziendaCheScarica, const QDateTime& quando);
+                          int aziendaCheScarica, const QDateTime& quando,
+                          const std::function<bool(int, int)>& progress = {});
 // The same on a connection of its own; a transaction already started there is
 // taken over and ended.
 AppEsitoImport AppImporta(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& tpRaggruppamento,
-                          const QDate& data, const QString& nomeAtr, int aziendaCheScarica, const QDateTime& quando);
+                          const QDate& data, const QString& nomeAtr, int aziendaCheScarica, const QDateTime& quando,
+                          const std::function<bool(int, int)>& progress = {});
 
 // A bar of the app chart: label, position 1, 2, 3 ... and 10 when the bar shows.
 struct AppBarra {

@@ -25,6 +25,7 @@ const char* const kAppNienteDaAggiungere =
 const char* const kAppImportConcorrente =
     "Il Trattamento è stato importato in questo momento da un'altra postazione.\r\n"
     "Importazione annullata: nessuna riga scritta. Aggiorna l'elenco.";
+const char* const kAppImportInterrotto = "Importazione interrotta: nessuna riga scritta, nessun evento segnato.";
 
 QString AppTipoTrattamento(const QString& nomeModello, const QDate& data) {
   return nomeModello + " " + QString::number(data.day()) + "/" + QString::number(data.month());

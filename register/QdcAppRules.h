@@ -58,6 +58,7 @@ extern const char* const kAppTrattamentoImportato;
 // A group already in the register: late check-ins add only estates it lacks.
 extern const char* const kAppNienteDaAggiungere;
 extern const char* const kAppImportConcorrente;
+extern const char* const kAppImportInterrotto;
 
 // ---- unloading company
 QString AppPromptAziende(const QList<QPair<int, QString>>& aziende);

@@ -8,6 +8,7 @@
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
+#include "LockWait.h"
 #include "CFP.h"
 #include "DBData.h"
 
@@ -249,11 +250,11 @@ Inserter::Inserter(bool employees) : employees_(employees), q_(MDBData->FDConnec
 void Inserter::exec(const QVariantList& values) {
   if (!prepared_) {
     const QString sql = employees_ ? InsertSql<EmployeeRow>(true) : InsertSql<ContractorRow>(true);
-    if (!q_.prepare(sql)) throw plat::DbError(q_.lastError().text());
+    if (!q_.prepare(sql)) throw plat::DbError(plat::LockedRowText(q_.lastError().text()));
     prepared_ = true;
   }
   for (int i = 0; i < values.size(); ++i) q_.bindValue(i, values[i]);
-  if (!q_.exec()) throw plat::DbError(q_.lastError().text());
+  if (!q_.exec()) throw plat::DbError(plat::LockedRowText(q_.lastError().text()));
 }
 
 template <class Row>

@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QSqlQuery>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 
 #include "CaricaDocumentiContabili.h"
 #include "DbGrid.h"
+#include "LockWait.h"
 #include "DocumentFixture.h"
 #include "MainContabilita.h"
 #include "Modules.h"
@@ -559,6 +562,47 @@ TEST_F(CaricaDocumentiTest, ADatabaseErrorKeepsTheInputAndWritesNoLine) {
   EXPECT_EQ(C<QComboBox>(w.get(), "cbArticolo")->currentData().toInt(), 501);
   EXPECT_EQ(C<QLabel>(w.get(), "lbInsMod")->text(), ".....");
   EXPECT_DOUBLE_EQ(Value("SELECT PREZZO FROM ARTICOLI WHERE ID = 501").toDouble(), 10);
+}
+
+// Another user holds the document's line while it is confirmed: a message
+// within the lock wait, no number and no instalments, and the same press
+// works once the other user lets go.
+TEST_F(CaricaDocumentiTest, ConfirmingALineAnotherUserHoldsWritesNothing) {
+  auto w = Open("INSERIMENTO");
+  const QString ndi = C<QLineEdit>(w.get(), "eNDocInterno")->text();
+  head(w.get(), "FATTURA");
+  article(w.get(), 501, "3");
+  C<QPushButton>(w.get(), "btINSERISCI")->click();
+  ASSERT_EQ(Doc(ndi, "NUMERO_DOC").toInt(), -ndi.toInt());
+  const int rateBefore = rate(ndi);
+  plat::SetLockWaitSeconds(1);
+  plat::DbConnection other("documento_holder");
+  testsupport::ConnectLocal(other, main().param("Database"));
+  plat::DbTransaction held(&other);
+  held.StartTransaction();
+  QSqlQuery(other.db()).exec("UPDATE DOCUMENTI_GEST SET ANNO = ANNO WHERE ACCOUNT = 100 AND NUMERO_DOC_INTERNO = '" +
+                             ndi + "'");
+  msgs.clear();
+  msgs.dialogAnswers = {plat::mbYes};
+  QElapsedTimer t;
+  t.start();
+  C<QPushButton>(w.get(), "btConfermaDoc")->click();
+  EXPECT_LT(t.elapsed(), 5000);
+  EXPECT_TRUE(msgs.texts().join('\n').contains("Dati in uso da un altro utente: nulla è stato salvato"))
+      << msgs.texts().join('|').toStdString();
+  held.Rollback();
+  const QVariantList key{ndi};
+  EXPECT_EQ(testsupport::Scalar(other, "SELECT MIN(NUMERO_DOC) FROM DOCUMENTI_GEST WHERE ACCOUNT = 100"
+                                       " AND NUMERO_DOC_INTERNO = ?", key).toInt(), -ndi.toInt());
+  EXPECT_EQ(testsupport::Scalar(other, "SELECT COUNT(*) FROM SCADENZIARIO WHERE ACCOUNT = 100"
+                                       " AND NUMERO_DOC_INTERNO = ?", key).toInt(), rateBefore);
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eNDocInterno")->text(), ndi);
+  msgs.dialogAnswers = {plat::mbYes};
+  C<QPushButton>(w.get(), "btConfermaDoc")->click();
+  EXPECT_EQ(Doc(ndi, "NUMERO_DOC").toInt(), 1);
+  EXPECT_EQ(rate(ndi), 3);
+  plat::SetLockWaitSeconds(10);
+  other.Disconnect();
 }
 
 TEST_F(CaricaDocumentiTest, PackagesAndThePartyPanel) {

@@ -107,6 +107,48 @@ QList<QByteArray> PartsOf(const QByteArray& message) {
   return parts;
 }
 
+// Through the documents tab: the record fails after the mail has left; the
+// user is told the mail left, and the next press asks before mailing again.
+TEST_F(FeTest, TheDocumentsTabTellsAMailThatLeftAndDoesNotMailItAgainUnasked) {
+  FixContaToday(QDate(2024, 5, 25));
+  SmtpSink sink(SmtpSink::Tls::StartTls);
+  Pec(sink.port());
+  Exec(main(), "CREATE EXCEPTION E_NON_REGISTRATO 'registrazione rifiutata'");
+  Exec(main(), "CREATE TRIGGER T_NON_REGISTRATO FOR DOCUMENTI_GEST BEFORE UPDATE AS BEGIN"
+               " IF (NEW.INVIATO_XML IS NOT NULL) THEN EXCEPTION E_NON_REGISTRATO; END");
+  plat::DbConnection other("invio_other");
+  testsupport::ConnectLocal(other, main().param("Database"));
+  auto marks = [&] {
+    return testsupport::Scalar(other, "SELECT COUNT(*) FROM DOCUMENTI_GEST WHERE INVIATO_XML IS NOT NULL").toInt();
+  };
+  {
+    TfrmMainContabilita w;
+    w.show();
+    ASSERT_TRUE(w.SQLDoc.Locate("NUMERO_DOC_INTERNO", "4711"));
+    auto* send = w.findChild<QToolButton*>("imgInviaASDI");
+    ASSERT_NE(send, nullptr);
+    msgs.clear();
+    msgs.dialogAnswers << plat::mbYes;
+    send->click();
+    EXPECT_EQ(sink.messages().size(), 1);
+    EXPECT_TRUE(msgs.last().startsWith("La Fattura 12 è stata INVIATA all'Agenzia delle Entrate, ma l'invio NON è"
+                                       " stato registrato:")) << msgs.last().toStdString();
+    EXPECT_EQ(marks(), 0);
+    EXPECT_TRUE(w.isVisible());
+    // Pressed again: asked first; cancelling mails nothing and records nothing.
+    msgs.clear();
+    msgs.dialogAnswers << plat::mbYes << plat::mbCancel;
+    send->click();
+    ASSERT_GE(msgs.texts().size(), 2);
+    EXPECT_TRUE(msgs.texts()[1].startsWith("La Fattura 12 è già stata INVIATA all'Agenzia delle Entrate il "));
+    EXPECT_EQ(sink.messages().size(), 1);
+    EXPECT_EQ(marks(), 0);
+  }
+  Exec(main(), "DROP TRIGGER T_NON_REGISTRATO");
+  other.Disconnect();
+  FixContaToday({});
+}
+
 }  // namespace
 
 TEST_F(FeTest, TheDatabaseDocumentGivesTheGoldenFile) {

@@ -249,9 +249,15 @@ TEST_F(ForecastTest, FailuresLeaveTheControlsAsTheyWere) {
   stub.clearFailures();
   msgs.clear();
 
-  stub.setFile(kPath, "not json");
-  EXPECT_FALSE(GetJSonResponse(43, 11).has_value());
-  EXPECT_TRUE(msgs.log.isEmpty());
+  // Garbage, bytes that are no UTF-8, an HTML page, an array: said, nothing taken.
+  for (const QByteArray& body : {QByteArray("not json"), QByteArray("{\"a\": \"\xff\xfe\"}"),
+                                 QByteArray("<html><body>Manutenzione</body></html>"), QByteArray("[1, 2]")}) {
+    SCOPED_TRACE(body.toStdString());
+    msgs.clear();
+    stub.setFile(kPath, body);
+    EXPECT_FALSE(GetJSonResponse(43, 11).has_value());
+    EXPECT_EQ(msgs.texts(), QStringList{"Controllo Previsioni del tempo: risposta del servizio non leggibile"});
+  }
 
   // No day parts: the message, and the day-part controls untouched.
   QJsonObject noParts = QJsonDocument::fromJson(reply).object();

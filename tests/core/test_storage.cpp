@@ -231,7 +231,7 @@ TEST_F(Storage, AFailedUploadIsReportedAndTheCacheCopyStays) {
   stub.fail(storageTarget("000100.hardware.000001.000003.00.png"), HttpStub::Failure::Status, 500);
 
   EXPECT_FALSE(CustomMoveFile(chosen, dest));
-  EXPECT_EQ(msgs.texts(), (QStringList{"Errore Carico file \r\nHTTP/1.1 500 Internal Server Error",
+  EXPECT_EQ(msgs.texts(), (QStringList{"Errore Carico file \r\nIl server ha risposto con un errore: HTTP/1.1 500 Internal Server Error",
                                        "Immagine NON Caricata"}));
   EXPECT_EQ(readAll(dest), pngBytes());
 

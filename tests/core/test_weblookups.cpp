@@ -141,7 +141,7 @@ TEST_F(WebLookups, MapFailuresAreReportedAndKeepTheEarlierPicture) {
   stub.fail("/account/100/storage/000100.podere.000005.000021.00.png", HttpStub::Failure::Status, 503);
   msgs.clear();
   EXPECT_FALSE(loadImgDaMaps("PODERE", "5", "21", true));
-  EXPECT_EQ(msgs.texts(), QStringList{"Errore Carico file \r\nHTTP/1.1 503 Service Unavailable"});
+  EXPECT_EQ(msgs.texts(), QStringList{"Errore Carico file \r\nIl server ha risposto con un errore: HTTP/1.1 503 Service Unavailable"});
   EXPECT_EQ(readAll(cached), QByteArray(500, 'n'));
 }
 

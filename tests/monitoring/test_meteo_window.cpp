@@ -234,7 +234,8 @@ TEST_F(MeteoWindowTest, AFailedForecastLeavesNothingOfThePlaceBefore) {
   } cases[] = {
       {"HTTP 503", [&] { stub.fail(target, F::Status, 503); }, "Controllo Previsioni del tempo: impossibile", {}},
       {"time-out", [&] { stub.fail(target, F::Hang); }, "Controllo Previsioni del tempo: impossibile", {}},
-      {"not JSON", [&] { stub.setFile(target, "<html>errore</html>"); }, nullptr, {}},
+      {"not JSON", [&] { stub.setFile(target, "<html>errore</html>"); },
+       "Controllo Previsioni del tempo: risposta del servizio non leggibile", {}},
       {"bad wind", [&] { stub.setFile(target, badWind); }, "WIND exception", {"lbTempMin", "lbUmiditaMat5"}},
   };
   Installation().httpTimeout = 1;

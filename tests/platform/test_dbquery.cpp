@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include "DbQuery.h"
 #include "DbScript.h"
+#include "LockWait.h"
 #include "QueryModel.h"
 #include "TestData.h"
 
@@ -332,6 +334,45 @@ TEST(DbConnectionServer, ConnectsOverTcp) {
     EXPECT_FALSE(err.isEmpty());
   }
   QFile::remove(file);
+}
+
+// Another user holds the row (changed, not committed): the write gives up
+// after the lock wait with a sentence the user can act on, and writes nothing.
+TEST_F(DbQueryTest, RowHeldByAnotherUserFailsAfterTheLockWait) {
+  SetLockWaitSeconds(1);
+  DbConnection holder("holder");
+  ConnectLocal(holder, path);
+  DbTransaction held(&holder);
+  held.StartTransaction();
+  DbQuery lock(&holder, &held);
+  lock.setSQL("UPDATE PROVA SET NOME = 'TENUTO' WHERE ID = 1");
+  lock.ExecSQL();
+
+  struct Case {
+    const char* what;
+    bool inTransaction;
+  };
+  for (const Case c : {Case{"in a transaction", true}, Case{"on its own", false}}) {
+    SCOPED_TRACE(c.what);
+    DbQuery w(&conn, c.inTransaction ? &trans : nullptr);
+    w.setSQL("UPDATE PROVA SET NOME = 'MIO' WHERE ID = 1");
+    if (c.inTransaction) trans.StartTransaction();
+    QElapsedTimer t;
+    t.start();
+    QString error;
+    try {
+      w.ExecSQL();
+    } catch (const DbError& e) {
+      error = e.text();
+    }
+    if (c.inTransaction) trans.Rollback();
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_TRUE(error.startsWith("Dati in uso da un altro utente: nulla è stato salvato, riprovare più tardi."))
+        << error.toStdString();
+  }
+  held.Rollback();
+  EXPECT_EQ(Scalar(conn, "SELECT NOME FROM PROVA WHERE ID = 1").toString(), "ROSSI");
+  SetLockWaitSeconds(10);
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include "Http.h"
 #include "HttpStub.h"
+#include "LoopbackServer.h"
 
 using testsupport::HttpStub;
 
@@ -55,7 +57,7 @@ TEST_F(HttpClient, HeadGivesStatusAndLastModified) {
   const plat::HttpResult missing = http.Head(url("/none.png"));
   EXPECT_FALSE(missing.ok);
   EXPECT_EQ(missing.status, 404);
-  EXPECT_EQ(missing.error, "HTTP/1.1 404 Not Found");
+  EXPECT_EQ(missing.error, "Il server ha risposto con un errore: HTTP/1.1 404 Not Found");
 }
 
 TEST_F(HttpClient, GetToFileReplacesOnlyWithACompleteBody) {
@@ -140,6 +142,58 @@ TEST_F(HttpClient, BadServersEndWithinTheTimeOut) {
     EXPECT_FALSE(r.ok) << c.url.toStdString();
     EXPECT_TRUE(r.error.contains(c.errorPart, Qt::CaseInsensitive)) << r.error.toStdString();
     EXPECT_LT(t.elapsed(), 4500) << c.url.toStdString();
+  }
+}
+
+// Hostile or broken servers: every one ends within the time-out with a
+// sentence in Italian and no body handed on.
+TEST_F(HttpClient, BadAnswersAreToldInItalianWithNoBody) {
+  http.settings.maxBodyBytes = 1024 * 1024;
+  stub.setFile("/big", QByteArray(2 * 1024 * 1024, 'x'));
+  stub.setFile("/cut", QByteArray(100000, 'z'));
+  stub.fail("/cut", HttpStub::Failure::Truncate);
+  stub.setFile("/loop", "x");
+  stub.fail("/loop", HttpStub::Failure::RedirectLoop);
+  stub.fail("/hang", HttpStub::Failure::Hang);
+  stub.fail("/drop", HttpStub::Failure::CloseNoAnswer);
+  // A proxy's error page, and bytes that are no HTTP at all.
+  testsupport::LoopbackServerThread page([](QTcpSocket* s) {
+    QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+      s->readAll();
+      const QByteArray html = "<html><body><h1>500 Internal Server Error</h1></body></html>";
+      s->write("HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/html\r\nContent-Length: " +
+               QByteArray::number(html.size()) + "\r\n\r\n" + html);
+    });
+  });
+  testsupport::LoopbackServerThread garbage([](QTcpSocket* s) {
+    QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+      s->readAll();
+      s->write(QByteArray("\xff\xfe\x00garbage\r\n\r\n", 14));
+      s->disconnectFromHost();
+    });
+  });
+  const struct {
+    QString url;
+    const char* error;
+  } cases[] = {
+      {url("/big"), "Risposta del server troppo grande (oltre 1 MB)"},
+      {url("/cut"), "Risposta del server incompleta o interrotta"},
+      {url("/loop"), "Il server rimanda ad altri indirizzi senza fine"},
+      {url("/hang"), "Il server non ha risposto entro 2 secondi"},
+      {url("/drop"), "Risposta del server incompleta o interrotta"},
+      {QString("http://127.0.0.1:%1/x").arg(page.port()),
+       "Il server ha risposto con un errore: HTTP/1.1 500 Internal Server Error"},
+      {QString("http://127.0.0.1:%1/x").arg(garbage.port()), "Errore di comunicazione con il server"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url.toStdString());
+    QElapsedTimer t;
+    t.start();
+    const plat::HttpResult r = http.Get(c.url);
+    EXPECT_LT(t.elapsed(), 4500);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.body.isEmpty());
+    EXPECT_TRUE(r.error.startsWith(c.error)) << r.error.toStdString();
   }
 }
 

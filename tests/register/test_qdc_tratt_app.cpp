@@ -14,9 +14,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QCoreApplication>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "AppFixture.h"
 #include "DbGrid.h"
@@ -419,6 +421,43 @@ TEST_F(ImportWindow, AFailedImportSaysSoAndCanBeRunAgain) {
   win->btImportaClick();
   EXPECT_EQ(msgs.last(), "Importazione Conclusa Correttamente.");
   EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM TRATTAMENTI").toInt(), 2);
+}
+
+// Four hundred more estates at the place: the import shows a bar, and
+// "Interrompi" half-way keeps nothing of the run; the next run writes them all.
+TEST_F(ImportWindow, StoppingALargeImportKeepsNothing) {
+  Exec(main(), "EXECUTE BLOCK AS DECLARE i INTEGER = 1000; BEGIN WHILE (i < 1400) DO BEGIN"
+               " INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (:i, 100, 'E', 'E', 1, 12);"
+               " INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA,"
+               " SUPERFICIE_VITATA) VALUES (:i, 100, 'X', 'AP', 1, 12, :i, 3, 1000); i = i + 1; END END");
+  plat::DbConnection other("app_import_other");
+  testsupport::ConnectLocal(other, main().param("Database"));
+  int seen = 0, maximum = 0;
+  QTimer stopper;
+  QObject::connect(&stopper, &QTimer::timeout, [&] {
+    auto* bar = win->findChild<QProgressDialog*>("StopProgress");
+    if (!bar || bar->wasCanceled()) return;
+    seen = bar->value();
+    maximum = bar->maximum();
+    if (seen >= 300) bar->cancel();
+  });
+  stopper.start(0);
+  msgs.dialogAnswers = {plat::mbYes};
+  child<QPushButton>(*win, "btImporta")->click();
+  stopper.stop();
+  EXPECT_EQ(maximum, 401 * 2);
+  EXPECT_GE(seen, 300);
+  EXPECT_EQ(msgs.last(), kAppImportInterrotto);
+  EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM TRATTAMENTI").toInt(), 0);
+  EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM EVENTO WHERE TP_IMPORTATO IS NOT NULL").toInt(), 0);
+  EXPECT_TRUE(child<QPushButton>(*win, "btImporta")->isVisible());
+  EXPECT_EQ(win->findChild<QProgressDialog*>("StopProgress"), nullptr);
+
+  msgs.dialogAnswers = {plat::mbYes};
+  child<QPushButton>(*win, "btImporta")->click();
+  EXPECT_EQ(msgs.last(), "Importazione Conclusa Correttamente.");
+  EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM TRATTAMENTI WHERE ACCOUNT = 100").toInt(), 401 * 2);
+  other.Disconnect();
 }
 
 TEST_F(ImportWindow, OneCompanyIsNotAsked) {

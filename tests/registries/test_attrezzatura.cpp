@@ -479,6 +479,46 @@ TEST_F(AttrezzaturaTest, ACopyTheTargetAlreadyHoldsChangesNothing) {
   EXPECT_TRUE(q.FieldByName("DATA_VENDITA").isNull());
 }
 
+// A sale from the editor writes the buyer's machine and the seller's sale
+// marks: a fault at either write leaves both machines as they were.
+TEST_F(AttrezzaturaTest, ASaleTheDatabaseRefusesHalfWayLeavesBothMachines) {
+  Exec(main(), "CREATE EXCEPTION E_VENDITA 'scrittura rifiutata'");
+  const struct {
+    const char* step;
+    const char* trigger;
+  } cases[] = {
+      {"the buyer's machine", "BEFORE INSERT AS BEGIN EXCEPTION E_VENDITA; END"},
+      {"the seller's sale", "BEFORE UPDATE AS BEGIN IF (NEW.DATA_VENDITA IS NOT NULL) THEN EXCEPTION E_VENDITA; END"},
+  };
+  plat::DbConnection other("vendita_other");
+  testsupport::ConnectLocal(other, main().param("Database"));
+  auto rows = [&] {
+    return testsupport::Scalar(other, "SELECT LIST(ID || ':' || ACCOUNT || ':' || AZIENDA || ':' || COALESCE(DATA_VENDITA, '-')"
+                         " || ':' || COALESCE(PREZZO_VENDITA, '-'), ' ') FROM (SELECT * FROM ATTREZZATURE ORDER BY ID)")
+        .toString();
+  };
+  const QString before = rows();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    Exec(main(), QString("CREATE OR ALTER TRIGGER T_VENDITA FOR ATTREZZATURE ") + c.trigger);
+    auto f = editor(10);
+    Choose(f->dbAziendaNome2, "SECONDA");
+    Choose(f->cbTipoPossesso2, "VENDITA");
+    msgs.clear();
+    msgs.inputs = {"15/03/2025", "1500,50"};
+    msgs.dialogAnswers = {plat::mbOK, plat::mbOK};
+    f->Button11->click();
+    EXPECT_TRUE(msgs.texts().join('\n').contains("scrittura rifiutata")) << msgs.texts().join('|').toStdString();
+    EXPECT_EQ(msgs.last(), "Copia NON Effettuata.");
+    EXPECT_EQ(rows(), before);
+    EXPECT_TRUE(f->dtpDataVendita->isBlank());
+    msgs.dialogAnswers = {plat::mbYes, plat::mbNo};
+    f->close();
+  }
+  Exec(main(), "DROP TRIGGER T_VENDITA");
+  other.Disconnect();
+}
+
 TEST_F(AttrezzaturaTest, APriceThatIsNotANumberStopsTheSale) {
   DbQuery& q = atr();
   q.Refresh();
@@ -523,6 +563,37 @@ TEST_F(AttrezzaturaTest, ADocumentTheDatabaseRefusesToDeleteIsToldAndKept) {
   auto f = editor(10);
   DeleteDocumentRefused(f.get());
   EXPECT_EQ(Count("DOCUMENTI", "ID = 30"), 1);
+}
+
+// A document goes with its alerts: a fault at the second alert or at the
+// document itself keeps the document and every alert, seen from a second
+// connection; the editor tells it and stays open.
+TEST_F(AttrezzaturaTest, ADocumentDeleteRefusedHalfWayKeepsItsAlerts) {
+  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO)"
+               " VALUES (30, 100, 1, 'ATTREZZATURE', 10, 'LIBRETTO')");
+  for (int id : {40, 41}) Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, ID_DOCUMENTO) VALUES (?, 100, 30)", {id});
+  Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, ID_DOCUMENTO) VALUES (90, 200, 30)");
+  Exec(main(), "CREATE EXCEPTION E_RIFIUTO 'cancellazione rifiutata'");
+  plat::DbConnection other("documento_alert_other");
+  testsupport::ConnectLocal(other, main().param("Database"));
+  auto kept = [&] {
+    return testsupport::Scalar(other, "SELECT (SELECT COUNT(*) FROM DOCUMENTI WHERE ID = 30) || '/' ||"
+                         " (SELECT LIST(ID) FROM (SELECT ID FROM ALERT ORDER BY ID)) FROM RDB$DATABASE")
+        .toString();
+  };
+  const char* triggers[] = {
+      "FOR ALERT BEFORE DELETE AS BEGIN IF (OLD.ID = 41) THEN EXCEPTION E_RIFIUTO; END",
+      "FOR DOCUMENTI BEFORE DELETE AS BEGIN EXCEPTION E_RIFIUTO; END",
+  };
+  for (const char* t : triggers) {
+    SCOPED_TRACE(t);
+    Exec(main(), QString("CREATE OR ALTER TRIGGER T_RIFIUTO ") + t);
+    auto f = editor(10);
+    DeleteDocumentRefused(f.get());
+    EXPECT_EQ(kept(), "1/40,41,90");
+    Exec(main(), "DROP TRIGGER T_RIFIUTO");
+  }
+  other.Disconnect();
 }
 
 }  // namespace

@@ -163,6 +163,58 @@ TEST_F(FitoLoader, BadRuleFilesLoadNothing) {
   }
 }
 
+// The database refuses a row half-way through a load: nothing of that load
+// stays, seen from a second connection, and the engine's reason is told.
+TEST_F(FitoLoader, ARowRefusedHalfWayKeepsNothingOfTheLoad) {
+  Exec(comuni(), "CREATE EXCEPTION E_CARICO 'riga rifiutata'");
+  plat::DbConnection other("fito_loader_other");
+  testsupport::ConnectLocal(other, comuni().param("Database"));
+  auto state = [&] {
+    return Scalar(other, "SELECT (SELECT COUNT(*) FROM FITOFARMACI) || '/' ||"
+                         " (SELECT COUNT(*) FROM FITOFARMACI WHERE DESCRIZIONE = 'CAMBIATO') || '/' ||"
+                         " (SELECT COUNT(*) FROM FITO_COLTURA) FROM RDB$DATABASE")
+        .toString();
+  };
+  const struct {
+    const char* what;
+    bool preload;  // the sample already loaded once, one name changed since
+    const char* trigger;
+    bool rules;
+  } cases[] = {
+      {"fourth new product", false,
+       "FOR FITOFARMACI BEFORE INSERT AS BEGIN IF (NEW.NUMERO_REGISTRAZIONE = 990004) THEN EXCEPTION E_CARICO; END",
+       false},
+      {"fifth product updated", true,
+       "FOR FITOFARMACI BEFORE UPDATE AS BEGIN IF (NEW.NUMERO_REGISTRAZIONE = 990005) THEN EXCEPTION E_CARICO; END",
+       false},
+      {"fifth rule", true,
+       "FOR FITO_COLTURA BEFORE INSERT AS BEGIN IF (NEW.FITO_NREG = 990005) THEN EXCEPTION E_CARICO; END", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec(comuni(), "DELETE FROM FITO_COLTURA");
+    Exec(comuni(), "DELETE FROM FITOFARMACI");
+    if (c.preload) {
+      db::LoadFitofarmaciFile(comuni(), Ref("fitofarmaci_sample.csv"));
+      Exec(comuni(), "UPDATE FITOFARMACI SET DESCRIZIONE = 'CAMBIATO'");
+    }
+    Exec(comuni(), QString("CREATE OR ALTER TRIGGER T_CARICO ") + c.trigger);
+    const QString before = state();
+    try {
+      if (c.rules)
+        db::LoadFitoColturaFile(comuni(), Ref("fito_coltura_sample.csv"));
+      else
+        db::LoadFitofarmaciFile(comuni(), Ref("fitofarmaci_sample.csv"));
+      ADD_FAILURE() << "no error";
+    } catch (const plat::DbError& e) {
+      EXPECT_TRUE(e.text().contains("riga rifiutata")) << e.text().toStdString();
+    }
+    EXPECT_EQ(state(), before);
+    Exec(comuni(), "DROP TRIGGER T_CARICO");
+  }
+  other.Disconnect();
+}
+
 TEST_F(FitoLoader, NewInstallationHoldsTheSample) {
   data->FDConnectionCOMUNI.Disconnect();
   const QString path = dir.filePath("nuovo_comuni.fdb");

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 
 #include "CFP.h"
 #include "CFPText.h"
+#include "LockWait.h"
 #include "TestData.h"
 #include "TrattamentiProgram.h"
 #include "TreatmentsFixture.h"
@@ -746,6 +748,41 @@ TEST_F(SaveTest, PlannedRowIsNamedForTheAppByItsProduct) {
                 .toString(),
             "13/12  MOD  ZOLFO DELL'ORTO|TP;2021-12-13;0003");
   EXPECT_EQ(testsupport::Scalar(other, "SELECT COUNT(*) FROM TRATTAMENTI_PROG WHERE ACCOUNT = 200").toInt(), 0);
+  closeSaved(w);
+  other.Disconnect();
+}
+
+// Another user holds the treatment being changed: a message within the lock
+// wait, the row as it was, the window still usable.
+TEST_F(SaveTest, EditOfATreatmentAnotherUserHoldsWritesNothing) {
+  Exec(main(),
+       "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, AZIENDA_ID, TIPO_COLTURA, FITOFARMACO, AZIENDA_CHE_ESEGUE,"
+       " AZIENDA_CHE_SCARICA, ATTREZZATURA, PODERI_IDS, APPEZZAMENTI_IDS, OPERATORI_IDS, PERC_FITO_EROGATA,"
+       " QTA_TOT, QTA_HA, VEGETAZIONE, NOTE, CONDIZIONI_CLIMA, TIPO_TRATTAMENTO, TP_T_RAGGRUPPAMENTO)"
+       " VALUES (90, 100, CURRENT_DATE, 1, 3, 5, 2, 2, 20, '0012', '12', '0007', 80, 1, 1, 60, 'CTR OK - QTA OK',"
+       " 'COPERTO', 3, 'TR;X')");
+  plat::SetLockWaitSeconds(1);
+  plat::DbConnection other("editor_lock_holder");
+  testsupport::ConnectLocal(other, main().param("Database"));
+  plat::DbTransaction held(&other);
+  held.StartTransaction();
+  QSqlQuery(other.db()).exec("UPDATE TRATTAMENTI SET NOTE = NOTE WHERE ID = 90");
+  TfrmTrattamentiProgram w;
+  open(w, "EFFETTUATO", "MODIFICA", "90");
+  c<QLineEdit>(w, "eNote2")->setText("CAMBIATA");
+  QElapsedTimer t;
+  t.start();
+  save(w);
+  EXPECT_LT(t.elapsed(), 5000);
+  EXPECT_TRUE(msgs.last().contains("Dati in uso da un altro utente: nulla è stato salvato")) << msgs.last().toStdString();
+  EXPECT_FALSE(msgs.texts().join('\n').contains("MODIFICA CONCLUSA"));
+  held.Rollback();
+  EXPECT_EQ(testsupport::Scalar(other, "SELECT LIST(ID || ':' || COALESCE(NOTE2, '-')) FROM TRATTAMENTI").toString(),
+            "90:-");
+  // Once the other user lets go, the same press saves.
+  save(w);
+  EXPECT_EQ(msgs.last(), "MODIFICATO ZOLFO DELL'ORTO\r\nMODIFICA CONCLUSA");
+  plat::SetLockWaitSeconds(10);
   closeSaved(w);
   other.Disconnect();
 }

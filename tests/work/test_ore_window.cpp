@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include "CFP.h"
+#include "LockWait.h"
 #include "Messages.h"
 #include "Modules.h"
 #include "OreData.h"
@@ -418,6 +420,38 @@ TEST_F(OreWindowTest, ModifyActsOnTheRowReachedByKeysOrMouse) {
   modify();
   EXPECT_EQ(msgs.last(), ore::kDuplicateModify);
   EXPECT_EQ(rows(), after);
+}
+
+// Another user holds the day being corrected: the window says so within the
+// lock wait and writes nothing.
+TEST_F(OreWindowTest, ModifyOfADayAnotherUserHoldsWritesNothing) {
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, AZIENDA, DATA, ORA_IN, "
+               "ORA_OUT, ORE_GIORNO_TOT, NOTE, OPERATORI, TIPOLAVO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, "
+               "COSTO_ORA, RETRIBUZIONE_ORA) VALUES (1, 100, 10, 3, 3, ?, '08:00', '12:00', '04:00', 'EUF|UUF', 1, "
+               "110, '0007', '0012', '0021', 12.5, 9)",
+       {QDate::currentDate()});
+  plat::SetLockWaitSeconds(1);
+  plat::DbConnection other("ore_window_holder");
+  testsupport::ConnectLocal(other, main().param("Database"));
+  plat::DbTransaction held(&other);
+  held.StartTransaction();
+  QSqlQuery(other.db()).exec("UPDATE ORE_OPERATORI SET NOTE = NOTE WHERE ID = 1");
+  auto w = Open("RISORSE UMANE");
+  C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
+  ASSERT_EQ(C<QTableWidget>(w.get(), "dbg")->rowCount(), 1);
+  Type(C<QLineEdit>(w.get(), "eOUT"), "17");
+  msgs.dialogAnswers = {plat::mbYes};
+  QElapsedTimer t;
+  t.start();
+  emit C<QPushButton>(w.get(), "btModifica")->clicked();
+  EXPECT_LT(t.elapsed(), 5000);
+  EXPECT_TRUE(msgs.last().startsWith(
+      "MODIFICA: Errore  inserimento ORE \r\nDati in uso da un altro utente: nulla è stato salvato"))
+      << msgs.last().toStdString();
+  held.Rollback();
+  EXPECT_EQ(Scalar(other, "SELECT ORA_OUT FROM ORE_OPERATORI WHERE ID = 1").toTime(), QTime(12, 0));
+  EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM ORE_OPERATORI").toInt(), 1);
+  plat::SetLockWaitSeconds(10);
 }
 
 TEST_F(OreWindowTest, AttendanceButtonOpensTheEditorThroughTheFactory) {

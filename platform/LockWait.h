@@ -1,0 +1,17 @@
+#pragma once
+// Rows another user holds: how long a statement waits for them, and the
+// sentence the user reads when the wait runs out.
+#include <QString>
+
+namespace plat {
+
+// Every transaction the driver starts waits this long for a held row before
+// the statement fails; 10 seconds unless set.
+void SetLockWaitSeconds(int seconds);
+int LockWaitSeconds();
+
+// The engine's text of a lock conflict behind a sentence the user can act on;
+// any other text as it is.
+QString LockedRowText(const QString& engineText);
+
+}  // namespace plat
