@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
+#include <QStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -24,6 +25,8 @@
 #include "ContaRules.h"
 #include "DbGrid.h"
 #include "Mail_Form.h"
+#include "PaintCheck.h"
+#include "Styles.h"
 #include "MainContabilita.h"
 #include "Widgets.h"
 
@@ -442,6 +445,28 @@ TEST_F(PagamentiTest, BoxesSpreadEqualSharesAndTheCheckJudgesThem) {
   msgs.clear();
   insert(w.get());
   EXPECT_EQ(msgs.texts(), QStringList{"La somma della % Rate ( 0 ) Non e 100.\r\nVERIFICA"});
+}
+
+// On the dark style the description keeps its yellow and reads on it.
+TEST_F(PagamentiTest, TheDescriptionReadsOnItsYellowOnTheDarkStyle) {
+  const QPalette palette = QApplication::palette();
+  const QString style = QApplication::style()->name();
+  ASSERT_TRUE(ApplyVisualStyle("Onyx Blue"));
+  {
+    auto w = Open();
+    auto* tabs = C<QTabWidget>(w.get(), "PageControl1");
+    tabs->setCurrentWidget(C<QWidget>(w.get(), "TabSheet1"));
+    for (int i : {0, 2}) box(w.get(), i)->click();
+    QLabel* label = C<QLabel>(w.get(), "lbDescrizione");
+    ASSERT_FALSE(des(w.get()).isEmpty());
+    const QImage shot = testsupport::Painted(w.get());
+    if (qEnvironmentVariableIsSet("SOLVARTA_GRABS")) shot.save(qEnvironmentVariable("SOLVARTA_GRABS") + "/pagamenti.png");
+    const QRect area(label->mapTo(w.get(), QPoint(0, 0)), label->size());
+    EXPECT_EQ(testsupport::BackgroundOf(shot, area), QColor(255, 255, 0));
+    EXPECT_GE(testsupport::PaintedContrast(shot, area), 3.0);
+  }
+  QApplication::setPalette(palette);
+  QApplication::setStyle(style);
 }
 
 TEST_F(PagamentiTest, DescriptionsAreBuiltAndStored) {
