@@ -17,6 +17,7 @@
 #include "CFP.h"
 #include "ChartLook.h"
 #include "DBData.h"
+#include "LandQueries.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
 #include "Storage.h"
@@ -153,6 +154,7 @@ TfrmLuogo::TfrmLuogo(QWidget* parent)
                          "ANNO_IMPIANTO", "NOME_AZIENDA", "NOME_COLTURA"},
                         {"Appezzamento", "Possesso", "Sup. Cat.", "Sup. Col.", "Sup. Buf.", "Anno Imp.", "Azienda",
                          "Coltura"});
+  ShowSurfaces(dbgAppPod);
   SQLSelDoc.setSQL(
       "SELECT d.*, c.NOME_BREVE AS NOME_FORNITORE FROM DOCUMENTI d"
       " LEFT JOIN ANACLIFOR c ON c.ID = d.FORNITORE AND c.ACCOUNT = d.ACCOUNT"
