@@ -397,6 +397,16 @@ TEST_F(ContabilitaTest, TheOtherAccountSeesOnlyItsOwn) {
   EXPECT_EQ(Items(C<QComboBox>(w.get(), "cbCliForDOC")), (QStringList{"", "CLIENTE 200"}));
 }
 
+// The grids on view when their tab opens keep their columns' share of their
+// width when the window grows, and paint their rows when the tab comes back.
+TEST_F(ContabilitaTest, TheGridsFollowTheWindowWidth) {
+  auto w = Open();
+  const QStringList faults = testsupport::GridsFollowTheWindow(
+      w.get(), {"dbgPagamenti", "dbgCausali", "DBGCliFor", "dbgArticoli", "dbgMag", "dbgDoc", "dbgScad", "dbgML"},
+      {1200, 800}, {1550, 900});
+  EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
 // ---- payment terms
 
 class PagamentiTest : public ContabilitaTest {
