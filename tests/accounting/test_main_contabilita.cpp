@@ -470,7 +470,6 @@ TEST_F(PagamentiTest, TheDescriptionReadsOnItsYellowOnTheDarkStyle) {
     QLabel* label = C<QLabel>(w.get(), "lbDescrizione");
     ASSERT_FALSE(des(w.get()).isEmpty());
     const QImage shot = testsupport::Painted(w.get());
-    if (qEnvironmentVariableIsSet("SOLVARTA_GRABS")) shot.save(qEnvironmentVariable("SOLVARTA_GRABS") + "/pagamenti.png");
     const QRect area(label->mapTo(w.get(), QPoint(0, 0)), label->size());
     EXPECT_EQ(testsupport::BackgroundOf(shot, area), QColor(255, 255, 0));
     EXPECT_GE(testsupport::PaintedContrast(shot, area), 3.0);

@@ -572,7 +572,6 @@ TEST_F(LandEditorsTest, TheRowsChartHasRoomAndLabelsAndTheFootReadsOnItsYellow) 
     f.show();
     f.btFilari->click();
     const QImage shot = testsupport::Painted(&f);
-    if (qEnvironmentVariableIsSet("SOLVARTA_GRABS")) shot.save(qEnvironmentVariable("SOLVARTA_GRABS") + "/luogo_filari.png");
 
     EXPECT_GE(f.dbcFilari->height(), 200);
     QChart* chart = f.dbcFilari->chart();
