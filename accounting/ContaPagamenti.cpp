@@ -39,6 +39,8 @@ void TfrmMainContabilita::setupPagamenti() {
   ui->eNRate->hide();
   ui->eFineMese->hide();
   connect(ui->eDescrizione, &QLineEdit::textChanged, ui->lbDescrizione, &QLabel::setText);
+  // The yellow does not follow the style, so neither may the text on it.
+  ui->lbDescrizione->setStyleSheet("background-color: rgb(255,255,0); color: black;");
   connect(ui->eNRate, &QLineEdit::textChanged, this, [this](const QString& t) { ui->lbNRate->setText(t + " RATE"); });
   for (QRadioButton* rb : {ui->rbBonifico, ui->rbAssegno, ui->rbRicevuta, ui->rbContanti, ui->rbFineMese,
                            ui->rbDataFattura, ui->rbConsegna})

@@ -62,6 +62,9 @@ TfrmMainContabilita::TfrmMainContabilita(QWidget* parent)
   for (auto [tab, page] : {std::pair<QWidget*, QWidget*>{ui->tsMutuiLeasing, new TContaMutui},
                            {ui->TabSheet2, new TContaPianoFinanziario}})
     (new QVBoxLayout(tab))->addWidget(page);
+  // The tabs made by other units keep their columns' share as well.
+  for (const char* name : {"dbgCausali", "DBGCliFor", "dbgML", "dbgDettML", "dbgPFT"})
+    if (auto* g = findChild<plat::DbGrid*>(name)) KeepColumnsProportion(g);
 }
 
 TfrmMainContabilita::~TfrmMainContabilita() { delete ui; }

@@ -36,6 +36,16 @@ double NiceStep(double span, double least) {
   return 10 * p;
 }
 
+// A gradient brush has no colour of its own: its stops' middle stands for it.
+QColor BrushColour(const QBrush& brush) {
+  const QGradient* g = brush.gradient();
+  if (!g || g->stops().isEmpty()) return brush.color();
+  int r = 0, gr = 0, b = 0;
+  for (const QGradientStop& s : g->stops()) r += s.second.red(), gr += s.second.green(), b += s.second.blue();
+  const int n = int(g->stops().size());
+  return QColor(r / n, gr / n, b / n);
+}
+
 void Widen(double* low, double* high, double zeroSpan) {
   if (*high > *low) return;
   const double pad = *low == 0 ? zeroSpan : std::abs(*low) * 0.1;
@@ -148,7 +158,7 @@ void LegibleChart(QChartView* view) {
   QChart* chart = view->chart();
   QColor behind;
   if (chart->isBackgroundVisible())
-    behind = chart->backgroundBrush().color();
+    behind = BrushColour(chart->backgroundBrush());
   else if (view->backgroundBrush().style() != Qt::NoBrush)
     behind = view->backgroundBrush().color();
   else

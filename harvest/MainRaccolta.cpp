@@ -293,6 +293,8 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
   setupRese();
   setupMaturazione();
 
+  // The columns keep their share of each grid's width as the window is resized.
+  for (plat::DbGrid* g : {dbgDisciplinare, dbgDisciplinareVAR, dbgRaccolta, dbgQta}) KeepColumnsProportion(g);
   for (QToolButton* b : {imgResetDIS, imgResetAPP, imgResetRAC, imgResetCHART, imgResetMaturazione}) HoverIcon(b, "116");
   for (QToolButton* b : {imgAttiva, imgRefreshMaturazione}) HoverIcon(b, "118");
   HoverIcon(imgUtility, "113");

@@ -7,6 +7,7 @@
 #include "Azienda.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "LandQueries.h"
 #include "Appezzamento.h"
 #include "Guard.h"
 #include "Luogo.h"
@@ -34,6 +35,7 @@ TfrmLandList::TfrmLandList(QWidget* parent, DbQuery& q, const QString& title, co
   grid->setObjectName(gridName);
   grid->setDataSource(&q_);
   grid->setColumns(fields, titles);
+  ShowSurfaces(grid);
   navigator = new DbNavigator(this);
   navigator->setObjectName("nav" + gridName.mid(3));
   navigator->setDataSource(&q_);

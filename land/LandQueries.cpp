@@ -1,6 +1,13 @@
 #include "LandQueries.h"
 
 #include "DBData.h"
+#include "DbGrid.h"
+
+void ShowSurfaces(plat::DbGrid* grid) {
+  for (const char* f : {"SUPERFICIE_MQ", "SUPERFICIE_CAT", "SUPERFICIE_VITATA", "SUPERFICIE_BUFFER",
+                        "SUPERFICIE_DISEGNATA", "SUPERFICIE_CAT_VITATA"})
+    grid->setDisplayFormat(f, "###,###,###");
+}
 
 void RegisterLandQueries() {
   static bool done = false;

@@ -10,11 +10,14 @@
 #include <QHorizontalBarSeries>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QValueAxis>
 
 #include "Appezzamento.h"
 #include "AtomicWork.h"
 #include "CFP.h"
+#include "ChartLook.h"
 #include "DBData.h"
+#include "LandQueries.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
 #include "Storage.h"
@@ -125,6 +128,8 @@ TfrmLuogo::TfrmLuogo(QWidget* parent)
   eNTeste = ui->eNTeste, tsValori = ui->tsValori, tsMoPiante = ui->tsMoPiante;
   tsValori->setOn(true);
   tsMoPiante->setOn(true);
+  // Room for the series' names and the row counts under the bars.
+  dbcFilari->setMinimumHeight(220);
 
   BindEdits(q_, {{eCodice, "CODICE"}, {eDescrizione, "NOME"}, {eNomeBreve, "NOME_BREVE"}, {eIndirizzo, "INDIRIZZO"},
                  {eCAP, "CAP"}, {eProvincia, "PROVINCIA"}, {eCodNazComune, "COD_NAZIONALE_COMUNE"},
@@ -149,6 +154,7 @@ TfrmLuogo::TfrmLuogo(QWidget* parent)
                          "ANNO_IMPIANTO", "NOME_AZIENDA", "NOME_COLTURA"},
                         {"Appezzamento", "Possesso", "Sup. Cat.", "Sup. Col.", "Sup. Buf.", "Anno Imp.", "Azienda",
                          "Coltura"});
+  ShowSurfaces(dbgAppPod);
   SQLSelDoc.setSQL(
       "SELECT d.*, c.NOME_BREVE AS NOME_FORNITORE FROM DOCUMENTI d"
       " LEFT JOIN ANACLIFOR c ON c.ID = d.FORNITORE AND c.ACCOUNT = d.ACCOUNT"
@@ -421,7 +427,8 @@ void TfrmLuogo::btInsModFilariClick() {
 void TfrmLuogo::refreshFilariChart() {
   if (!Guard([&] { filariChart = RefreshRowsChart(placeId()); })) return;
   lbFilariFoot->setText(filariChart.foot);
-  lbFilariFoot->setStyleSheet("background-color: yellow;");
+  // Yellow stays whatever the style: the text must not take the style's light colour.
+  lbFilariFoot->setStyleSheet("background-color: yellow; color: black;");
   if (filariChart.proposal) {
     eDaN->setText(QString::number(filariChart.proposal->from));
     eAN->setText(QString::number(filariChart.proposal->to));
@@ -437,15 +444,24 @@ void TfrmLuogo::refreshFilariChart() {
   }
   auto* series = new QHorizontalBarSeries;
   series->append(set);
+  series->setLabelsVisible(true);
   chart->addSeries(series);
   auto* axis = new QBarCategoryAxis;
   axis->append(names);
+  axis->setTitleText("Serie");
   chart->addAxis(axis, Qt::AlignLeft);
   series->attachAxis(axis);
+  auto* count = new QValueAxis;
+  count->setLabelFormat("%d");
+  count->setTitleText("N. Filari");
+  chart->addAxis(count, Qt::AlignBottom);
+  series->attachAxis(count);
   chart->legend()->hide();
+  chart->setMargins(QMargins(4, 4, 4, 4));
   QChart* old = dbcFilari->chart();
   dbcFilari->setChart(chart);
   delete old;
+  FinishChart(dbcFilari);
 }
 
 SeriesPanel TfrmLuogo::panel() const {

@@ -29,6 +29,7 @@
 #include "DbQuery.h"
 #include "Guard.h"
 #include "LandListWindow.h"
+#include "LandQueries.h"
 #include "MainMenuSV.h"
 #include "StopProgress.h"
 #include "Appezzamento.h"
@@ -201,6 +202,7 @@ void TfrmMainMenuTerreni::setupGrids() {
       {"NOME_BREVE", "LOCALITA", "PROVINCIA", "SUPERFICIE_VITATA", "SEDE", "KM_DA_SEDE", "DATA_DISMISSIONE"},
       {"Descrizione", "Località", "Prov", "Sup. Coltivata mq", "Sede", "Km Sede", "Data Dismissione"});
   for (plat::DbGrid* g : {ui->DBGLuogo, ui->DBGPodere, ui->DBGAppezza}) g->setMultiSelect(true);
+  for (plat::DbGrid* g : {ui->DBGAziende, ui->DBGLuogo, ui->DBGPodere, ui->DBGAppezza}) ShowSurfaces(g);
   // Each grid follows its own width, so a tab hidden while the window
   // changed size is rescaled when it comes back.
   for (plat::DbGrid* g : {ui->DBGAziende, ui->DBGLuogo, ui->DBGPodere, ui->DBGAppezza}) KeepColumnsProportion(g);
@@ -764,6 +766,7 @@ void TfrmMainMenuTerreni::setupPlan() {
                          "SESTO_IMPIANTO", "NOME_COLTURA", "NOME_VARIETA", "CEPPI", "ANNO_IMPIANTO"},
                         {"Descrizione", "Azienda", "Appezzamento", "Foglio", "Particella", "Coltivato", "Sesto Imp.",
                          "Coltura", "Varietà", "Ceppi", "Anno"});
+  ShowSurfaces(ui->dbgPC);
   ui->dbgPC->setSortOnTitleClick(true);
   ui->dbgPC->setMultiSelect(true);
   ui->dbgPC->setOnDrawColumnCell([this](plat::GridCell& cell) {

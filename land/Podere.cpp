@@ -7,6 +7,7 @@
 #include "CFP.h"
 #include "DocumentiSel.h"
 #include "DBData.h"
+#include "LandQueries.h"
 #include "Messages.h"
 #include "PodereRules.h"
 #include "RegistryEdit.h"
@@ -109,6 +110,7 @@ TfrmPodere::TfrmPodere(QWidget* parent)
                          "ANNO_IMPIANTO", "NOME_AZIENDA", "NOME_COLTURA"},
                         {"Appezzamento", "Possesso", "Sup. Cat.", "Sup. Col.", "Sup. Buf.", "Anno Imp.", "Azienda",
                          "Coltura"});
+  ShowSurfaces(dbgAppPod);
   dbgDoc->setDataSource(&SQLSelDoc);
   navDoc->setDataSource(&SQLSelDoc);
   navDoc->setVisibleButtons({plat::DbNavigator::nbFirst, plat::DbNavigator::nbPrior, plat::DbNavigator::nbNext,

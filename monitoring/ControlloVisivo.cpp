@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -60,6 +61,19 @@ void setIcon(plat::ImageBox* img, const QString& relPath) {
   const QString path = QDir(ProgramFolder()).filePath(relPath);
   if (QFile::exists(path)) img->loadFromFile(path);
   else img->clear();
+}
+
+// A slot is 38 px wide: a value with its unit ("12 Km/h") takes a smaller type
+// rather than losing its end.
+void FitSlotTexts(QWidget* owner) {
+  for (QLabel* lb : owner->findChildren<QLabel*>()) {
+    if (!lb->objectName().startsWith("lblPN_")) continue;
+    QFont f = lb->parentWidget()->font();
+    const int room = lb->contentsRect().width();
+    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(lb->text()) > room)
+      f.setPointSizeF(f.pointSizeF() - 0.5);
+    lb->setFont(f);
+  }
 }
 
 }  // namespace
@@ -548,6 +562,7 @@ void TfrmControlloVisivo::meteoStazioni2() {
       }
     }
   }
+  FitSlotTexts(this);
 }
 
 void TfrmControlloVisivo::meteoStazioni() {
@@ -592,6 +607,7 @@ void TfrmControlloVisivo::meteoStazioni() {
       }
     }
   }
+  FitSlotTexts(this);
 }
 
 void TfrmControlloVisivo::Previsioni() {
@@ -621,6 +637,7 @@ void TfrmControlloVisivo::Previsioni() {
     GetWeatherForecastWIND(pick.dayPartIndex, dp, this, {}, lb(3), ic(3), pick.periodo);
     GetWeatherForecastPRECIPCHANCE(pick.dayPartIndex, dp, this, {}, lb(4), ic(4), pick.periodo);
   }
+  FitSlotTexts(this);
 }
 
 // ---------------------------------------------------------------- evaluation window

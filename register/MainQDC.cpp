@@ -149,6 +149,10 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
   trattApp->aggiornaRegistro = [this] {
     if (fginiTratta) FiltraTrattamenti();
   };
+  // The columns keep their share of each grid's width as the window is resized.
+  for (const char* name : {"DBGFito", "dbgFerti", "dbgTrattProgram", "dbgOrdini", "dbgTrattamenti", "dbgTrattaSINT",
+                           "dbgLimCom", "dbgEventi", "dbgScarico", "dbgModelli", "dbgDoc"})
+    if (auto* g = findChild<DbGrid*>(name)) KeepColumnsProportion(g);
 }
 
 TfrmMainQDC::~TfrmMainQDC() = default;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
+#include <QStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -24,6 +25,8 @@
 #include "ContaRules.h"
 #include "DbGrid.h"
 #include "Mail_Form.h"
+#include "PaintCheck.h"
+#include "Styles.h"
 #include "MainContabilita.h"
 #include "Widgets.h"
 
@@ -403,6 +406,16 @@ TEST_F(ContabilitaTest, TheOtherAccountSeesOnlyItsOwn) {
   EXPECT_EQ(Items(C<QComboBox>(w.get(), "cbCliForDOC")), (QStringList{"", "CLIENTE 200"}));
 }
 
+// The grids on view when their tab opens keep their columns' share of their
+// width when the window grows, and paint their rows when the tab comes back.
+TEST_F(ContabilitaTest, TheGridsFollowTheWindowWidth) {
+  auto w = Open();
+  const QStringList faults = testsupport::GridsFollowTheWindow(
+      w.get(), {"dbgPagamenti", "dbgCausali", "DBGCliFor", "dbgArticoli", "dbgMag", "dbgDoc", "dbgScad", "dbgML"},
+      {1200, 800}, {1550, 900});
+  EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
 // ---- payment terms
 
 class PagamentiTest : public ContabilitaTest {
@@ -451,6 +464,27 @@ TEST_F(PagamentiTest, BoxesSpreadEqualSharesAndTheCheckJudgesThem) {
   msgs.clear();
   insert(w.get());
   EXPECT_EQ(msgs.texts(), QStringList{"La somma della % Rate ( 0 ) Non e 100.\r\nVERIFICA"});
+}
+
+// On the dark style the description keeps its yellow and reads on it.
+TEST_F(PagamentiTest, TheDescriptionReadsOnItsYellowOnTheDarkStyle) {
+  const QPalette palette = QApplication::palette();
+  const QString style = QApplication::style()->name();
+  ASSERT_TRUE(ApplyVisualStyle("Onyx Blue"));
+  {
+    auto w = Open();
+    auto* tabs = C<QTabWidget>(w.get(), "PageControl1");
+    tabs->setCurrentWidget(C<QWidget>(w.get(), "TabSheet1"));
+    for (int i : {0, 2}) box(w.get(), i)->click();
+    QLabel* label = C<QLabel>(w.get(), "lbDescrizione");
+    ASSERT_FALSE(des(w.get()).isEmpty());
+    const QImage shot = testsupport::Painted(w.get());
+    const QRect area(label->mapTo(w.get(), QPoint(0, 0)), label->size());
+    EXPECT_EQ(testsupport::BackgroundOf(shot, area), QColor(255, 255, 0));
+    EXPECT_GE(testsupport::PaintedContrast(shot, area), 3.0);
+  }
+  QApplication::setPalette(palette);
+  QApplication::setStyle(style);
 }
 
 TEST_F(PagamentiTest, DescriptionsAreBuiltAndStored) {

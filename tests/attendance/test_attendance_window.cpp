@@ -1010,14 +1010,20 @@ TEST_F(AttendanceWindowTest, Boards) {
 }  // namespace
 namespace {
 
-// The screen is 1600 px wide: the windows fit, with every button and chart of every tab in view.
+// The screen is 1600 x 1000: the windows open within it and fit it, with every
+// button and chart of every tab in view.
 TEST_F(AttendanceWindowTest, WindowsFitA1600PixelScreenWithEveryControlInView) {
   for (bool employees : {true, false}) {
     std::unique_ptr<TfrmAttendance> w(employees ? static_cast<TfrmAttendance*>(new TfrmMainRisorseUmane)
                                                 : static_cast<TfrmAttendance*>(new TfrmTerzisti));
     EXPECT_LE(w->minimumSizeHint().width(), 1600) << employees;
-    w->resize(1600, 1000);
+    EXPECT_LE(w->minimumSizeHint().height(), 1000) << employees;
+    // As it opens, before anyone resizes it.
     w->show();
+    QApplication::processEvents();
+    EXPECT_LE(w->width(), 1600) << employees;
+    EXPECT_LE(w->height(), 1000) << employees;
+    w->resize(1600, 1000);
     auto* tabs = w->findChild<QTabWidget*>();
     ASSERT_TRUE(tabs);
     for (int i = 0; i < tabs->count(); ++i) {

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <tuple>
 
+#include "PaintCheck.h"
 #include "HarvestFixture.h"
 #include "MainRaccolta.h"
 #include "Raccolta.h"
@@ -68,6 +69,17 @@ TEST_F(HarvestWindowTest, OpensOnStatisticsWithTheYearsDeliveriesAndTheirSummary
   EXPECT_EQ(w.dtpARAC->date(), QDate::currentDate().addDays(1));
   EXPECT_EQ(data->Q("SQLRaccolta").RecordCount(), 2);
   EXPECT_EQ(w.lbRiepRAC->text(), "QUINTALI:  30,50    -    MEDIA BABO: 18,50");
+}
+
+// The grids on view when their tab opens keep their columns' share of their
+// width when the window grows, and paint their rows when their tab comes back.
+TEST_F(HarvestWindowTest, TheGridsFollowTheWindowWidth) {
+  Save("R000001", "10");
+  TfrmMainRaccolta w;
+  w.show();
+  const QStringList faults = testsupport::GridsFollowTheWindow(
+      &w, {"dbgDisciplinare", "dbgDisciplinareVAR", "dbgRaccolta"}, {1200, 700}, {1550, 900});
+  EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 TEST_F(HarvestWindowTest, DeletingADocumentRemovesItsThreeRowsOnly) {

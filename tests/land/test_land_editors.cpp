@@ -11,6 +11,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QValueAxis>
 
 #include "Azienda.h"
 #include "Contrast.h"
@@ -19,6 +23,7 @@
 #include "Luogo.h"
 #include "Options.h"
 #include "OrdinaMateriali.h"
+#include "PaintCheck.h"
 #include "Styles.h"
 
 using landtest::LandTest;
@@ -547,3 +552,47 @@ TEST_F(LandEditorsTest, TheWireOrderComputesEachLineAndSumsThem) {
 }
 
 }  // namespace
+
+// 40 rows in two series, shown on the dark style: the chart names both series
+// and counts them on an axis of its own, the foot reads on its yellow.
+TEST_F(LandEditorsTest, TheRowsChartHasRoomAndLabelsAndTheFootReadsOnItsYellow) {
+  for (int n = 1; n <= 40; ++n)
+    Exec(main(),
+         "INSERT INTO SUBFILARE (ACCOUNT, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, NF_LUOGO, NF_APPEZZAMENTO, SUB,"
+         " CODICE, NOME, MASTER, LUNGHEZZA, PIANTE, TESTATE, PALI) VALUES (100, 1, 1, 1, 11, ?, ?, '000', ?, ?, 1,"
+         " 100, 92, 2, 22)",
+         {n + (n > 30 ? 70 : 0), n, QString::number(n), n > 30 ? "101,110" : "1,30"});
+  const QPalette palette = QApplication::palette();
+  const QString style = QApplication::style()->name();
+  ASSERT_TRUE(ApplyVisualStyle("Onyx Blue"));
+  {
+    DbQuery& q = luoghi();
+    ASSERT_TRUE(q.Locate("ID", 1));
+    TfrmLuogo f;
+    f.show();
+    f.btFilari->click();
+    const QImage shot = testsupport::Painted(&f);
+
+    EXPECT_GE(f.dbcFilari->height(), 200);
+    QChart* chart = f.dbcFilari->chart();
+    auto* names = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Vertical).value(0));
+    auto* counts = qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).value(0));
+    ASSERT_TRUE(names && counts);
+    EXPECT_EQ(names->categories(), (QStringList{"1-30", "101-110"}));
+    EXPECT_TRUE(names->labelsVisible() && counts->labelsVisible());
+    EXPECT_GE(counts->max(), 30);
+    EXPECT_EQ(counts->min(), 0);
+    const QColor behind = testsupport::BackgroundOf(shot, QRect(f.dbcFilari->mapTo(&f, QPoint(0, 0)), f.dbcFilari->size()));
+    for (QAbstractAxis* a : {static_cast<QAbstractAxis*>(names), static_cast<QAbstractAxis*>(counts)}) {
+      EXPECT_GE(plat::ContrastRatio(a->labelsColor(), behind), 3.0);
+      EXPECT_GE(plat::ContrastRatio(a->titleBrush().color(), behind), 3.0);
+    }
+
+    EXPECT_EQ(f.lbFilariFoot->text().left(10), "Tot. n. 40");
+    const QRect foot(f.lbFilariFoot->mapTo(&f, QPoint(0, 0)), f.lbFilariFoot->size());
+    EXPECT_EQ(testsupport::BackgroundOf(shot, foot), QColor(Qt::yellow));
+    EXPECT_GE(testsupport::PaintedContrast(shot, foot), 3.0);
+  }
+  QApplication::setPalette(palette);
+  QApplication::setStyle(style);
+}

@@ -28,6 +28,7 @@
 #include "DbGrid.h"
 #include "LandFixture.h"
 #include "MainMenuTerreni.h"
+#include "PaintCheck.h"
 #include "StatisticheTerreni.h"
 #include "Storage.h"
 
@@ -262,6 +263,38 @@ TEST_F(TerreniTest, ColumnsKeepTheirShareOfTheGridAndTheWindowStateIsKept) {
   w->showNormal();
   QApplication::processEvents();
   EXPECT_EQ(FormSize, Qt::WindowNoState);
+}
+
+// Surfaces are whole square metres with thousands separators on every tab,
+// and each tab paints its grid when it comes to view.
+TEST_F(TerreniTest, SurfacesShowAsWholeSquareMetresWithThousands) {
+  Exec(main(), "UPDATE AZIENDA SET SUPERFICIE_MQ = 1234567.8 WHERE ID = 1");
+  Exec(main(), "UPDATE APPEZZAMENTO SET SUPERFICIE_BUFFER = 1234.4 WHERE ID = 11");
+  for (const char* q : {"SQLAzienda", "SQLAppezzamento"}) Q(q).Refresh();
+  struct Case {
+    const char *tab, *grid, *title, *shown;
+  } cases[] = {{"tsAzienda", "DBGAziende", "Sup.Coltivata mq", "1.234.568"},
+               {"tsAppezzamento", "DBGAppezza", "Catastale", "1.500"},
+               {"tsAppezzamento", "DBGAppezza", "Coltivato", "1.000"},
+               {"tsAppezzamento", "DBGAppezza", "Buffer", "1.234"},
+               {"tsPodere", "DBGPodere", "Sup. Coltivata mq", "1.000"},
+               {"tsLuogo", "DBGLuogo", "Sup. Coltivata mq", "2.500"}};
+  for (const Case& c : cases) {
+    child<QTabWidget>("pgArchivi")->setCurrentWidget(child<QWidget>(c.tab));
+    auto* g = child<plat::DbGrid>(c.grid);
+    int col = -1;
+    for (int i = 0; i < g->columnCount(); ++i)
+      if (g->Columns(i).title() == c.title) col = i;
+    ASSERT_GE(col, 0) << c.title;
+    QStringList shown;
+    for (int r = 0; r < g->model()->rowCount(); ++r) shown << g->model()->index(r, col).data().toString();
+    EXPECT_TRUE(shown.contains(c.shown)) << c.grid << " " << c.title << ": " << shown.join('|').toStdString();
+    for (const QString& t : shown) EXPECT_FALSE(t.contains(',')) << c.grid << " " << t.toStdString();
+    // A tab shown after the window was laid out paints its grid.
+    const QImage shot = testsupport::Painted(w.get());
+    const QRect first = g->visualRect(g->model()->index(0, 0)).translated(g->viewport()->mapTo(w.get(), QPoint()));
+    EXPECT_GE(testsupport::PaintedContrast(shot, first), 1.5) << c.tab;
+  }
 }
 
 TEST_F(TerreniTest, ResetIconChangesPictureUnderTheMouse) {

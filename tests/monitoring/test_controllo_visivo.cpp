@@ -414,6 +414,12 @@ TEST_F(DashboardTest, ForecastOfTheChosenDayIntoThePlaceTiles) {
       EXPECT_EQ(text(w, "lblPN_" + id + "_2"), c.h) << c.choose;
       EXPECT_EQ(text(w, "lblPN_" + id + "_3"), c.v) << c.choose;
       EXPECT_EQ(text(w, "lblPN_" + id + "_4"), c.p) << c.choose;
+      // Each value is shown whole in its slot.
+      for (int s = 1; s <= 4; ++s) {
+        auto* lb = w.findChild<QLabel*>(QString("lblPN_%1_%2").arg(id).arg(s));
+        EXPECT_LE(lb->fontMetrics().horizontalAdvance(lb->text()), lb->contentsRect().width())
+            << c.choose << " " << lb->text().toStdString();
+      }
     }
   }
   spinner->setValue(2);

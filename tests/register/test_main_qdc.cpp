@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "PaintCheck.h"
 #include "MainQDC.h"
 #include "Modules.h"
 #include "RegisterRegister.h"
@@ -55,6 +56,18 @@ class MainQDCTest : public testsupport::CoreTest {
   }
   QString savedSupervisor;
 };
+
+// The grids on view when their tab opens keep their columns' share of their
+// width when the window grows, and paint their rows when their tab comes back.
+TEST_F(MainQDCTest, TheGridsFollowTheWindowWidth) {
+  TfrmMainQDC w;
+  w.show();
+  const QStringList faults = testsupport::GridsFollowTheWindow(
+      &w,
+      {"DBGFito", "dbgFerti", "dbgTrattProgram", "dbgOrdini", "dbgTrattaSINT", "dbgEventi", "dbgModelli", "dbgDoc"},
+      {1200, 800}, {1550, 900});
+  EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
 
 TEST_F(MainQDCTest, CaptionAndElevenTabsOpeningOnTheAppTab) {
   TfrmMainQDC w;
