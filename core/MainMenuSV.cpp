@@ -705,7 +705,9 @@ void TfrmMainMenuSV::FormInitialization() {
     plat::ShowMessage("Errore " + e.text());
   }
 
-  if (!MDBReport) MDBReport = new TMDBReport();
+  // Its queries run on this data module's main connection.
+  if (MDBReport && MDBReport->data() != MDBData) delete MDBReport;
+  if (!MDBReport) MDBReport = new TMDBReport(MDBData);
 
   SplashStep("Passo Account e Stili...", 80);
   StileIcone = StyleLetter(ReadOption("StileIcone"), OptionDefault("StileIcone").toString());

@@ -178,12 +178,11 @@ void TfrmMainQDC::FormShow() {
   oldDataMagRapido = QDate(2000, 1, 1);
   oldModelloMagRapido = -1;
   fgVerificaQDCAttiva = false;
-  // The shared lists the tabs read; those of subsystems still to come are skipped.
+  // The shared lists the tabs read.
   if (MDBData) {
     for (const char* name : {"SQLTipoColtura", "SQLMoviProd", "SQLTrattamenti_Program", "SQLTrattamenti",
                              "SQLFItofarmaci", "SQLFitoTC", "SQLFitoCON_TC", "SQLTipoTratta", "SQLFertilizzanti",
                              "SQLLuoghiColtivati", "SQLDocumentiContabili"}) {
-      if (!MDBData->hasQuery(name)) continue;
       try {
         CustomOpenQuery(MDBData->Q(name));
       } catch (const plat::DbError& err) {
@@ -347,8 +346,7 @@ void TfrmMainQDC::setupRegisterTab() {
 void TfrmMainQDC::tsTrattamentiShow() {
   if (fginiTratta || !MDBData) return;
   try {
-    for (const char* name : {"SQLLavoProd", "SQLLavo", "SQLTrattamenti"})
-      if (MDBData->hasQuery(name)) CustomOpenQuery(MDBData->Q(name));
+    for (const char* name : {"SQLLavoProd", "SQLLavo", "SQLTrattamenti"}) CustomOpenQuery(MDBData->Q(name));
     CustomOpenQuery(SQLTrattaSINT);
   } catch (const DbError& err) {
     plat::ShowMessage("Errore " + err.text());

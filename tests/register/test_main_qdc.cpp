@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "LandQueries.h"
 #include "MainQDC.h"
 #include "Modules.h"
 #include "RegisterRegister.h"
@@ -25,7 +26,10 @@ class MainQDCTest : public testsupport::CoreTest {
  protected:
   QString mainTemplate() const override { return "main-upgraded.fdb"; }
   void SetUp() override {
+    // Every list the window opens, as the program declares them.
+    RegisterLandQueries();
     RegisterTreatments();
+    RegisterRegister();
     CoreTest::SetUp();
     SetProgramFolder(SOLVARTA_SOURCE_DIR);
     savedSupervisor = SupervisorID;
