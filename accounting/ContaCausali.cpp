@@ -20,12 +20,8 @@ const char* const kNonModificabile = "Record non Modificabile";
 }
 
 ContaCausali::ContaCausali(QWidget* parent)
-    : QWidget(parent), SQLCausali(&MDBData->FDConnection, &MDBData->FDTransaction), ui(new Ui::ContaCausali) {
+    : QWidget(parent), SQLCausali(MDBData->Q("SQLCausali")), ui(new Ui::ContaCausali) {
   ui->setupUi(this);
-  SQLCausali.setSQL("SELECT * FROM CAUSALI WHERE ACCOUNT = :ACCOUNT");
-  SQLCausali.setUpdateTable("CAUSALI");
-  SQLCausali.setGeneratorName("GEN_CAUSALI_ID");
-  SQLCausali.setIndexFieldNames("DESCRIZIONE");
 
   conta::DarkGrid(ui->dbgCausali);
   ui->dbgCausali->setDataSource(&SQLCausali);

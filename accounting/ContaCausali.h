@@ -17,7 +17,7 @@ class ContaCausali : public QWidget {
   explicit ContaCausali(QWidget* parent = nullptr);
   ~ContaCausali() override;
 
-  plat::DbQuery SQLCausali;
+  plat::DbQuery& SQLCausali;  // the data module's
 
   void FormShow();
   void btInserisciCausaleClick();

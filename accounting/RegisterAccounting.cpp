@@ -1,6 +1,9 @@
 #include "RegisterAccounting.h"
 
+#include "ArticoliRules.h"
 #include "CaricaDocumentiContabili.h"
+#include "ContaRules.h"
+#include "DBData.h"
 #include "MainContabilita.h"
 #include "Modules.h"
 #include "VCLEdit.h"
@@ -9,4 +12,22 @@ void RegisterAccounting() {
   SetModuleOpener("TfrmMainContabilita", [](QWidget* owner) { OpenForm<TfrmMainContabilita>(nullptr, owner); });
   SetModuleFactory("TfrmCaricaDocumentiContabili",
                    [](QWidget* owner) -> QDialog* { return new TfrmCaricaDocumentiContabili(owner); });
+  static bool declared = false;
+  if (declared) return;
+  declared = true;
+  QVariantMap articoli;
+  const QString articoliSql = conta::ArticoliSQL({}, articoli);
+  // Every instalment of the account until the window sets its period.
+  QVariantMap scadenze;
+  conta::ScadFilter tutte;
+  tutte.from = QDate(1900, 1, 1);
+  tutte.to = QDate(9999, 12, 31);
+  const QString scadenzeSql = conta::ScadListSQL(tutte, scadenze);
+  RegisterQueryDecls({
+      {.name = "SQLArticoli", .sql = articoliSql, .updateTable = "ARTICOLI", .generator = "GEN_ARTICOLI_ID"},
+      {.name = "SQLScadenziario", .sql = scadenzeSql, .updateTable = "SCADENZIARIO",
+       .generator = "GEN_SCADENZIARIO_ID",
+       .aggregates = {{"SUM_NON_PAGATO", "SUM(NON_PAGATO)"}, {"SUM_PAGATO", "SUM(PAGATO)"}},
+       .indexFieldNames = conta::ScadListOrder(), .params = scadenze},
+  });
 }

@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
   const QString path = tmp.filePath("main.fdb");
   TMDBData data;
   MDBData = &data;
+  TMDBReport reports(&data);
+  MDBReport = &reports;
   TMCFP cfp;
   MCFP = &cfp;
   AccountUtente = 100;
@@ -118,7 +120,7 @@ int main(int argc, char** argv) {
   {
     QElapsedTimer t;
     t.start();
-    plat::DbQuery& big = data.Q("SQLDocGest");
+    plat::DbQuery& big = reports.Q("SQLDocGest");
     big.Refresh();
     const double tq = ms(t.nsecsElapsed());
     plat::Report r;
@@ -145,7 +147,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", qPrintable(e.text()));
     return 1;
   }
-  plat::DbQuery& q = data.Q("SQLDocGest");
+  plat::DbQuery& q = reports.Q("SQLDocGest");
   std::vector<double> layoutTimes, renderTimes;
   for (int r = 0; r < runs; ++r) {
     q.Close();
@@ -172,6 +174,7 @@ int main(int argc, char** argv) {
               pages, median(layoutTimes), median(renderTimes), runs);
   plat::SetMessages(nullptr);
   MCFP = nullptr;
+  MDBReport = nullptr;
   MDBData = nullptr;
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "DBData.h"
 #include "DocQueries.h"
+#include "SharedQueries.h"
 #include "StorageQueries.h"
 
 void RegisterCoreQueries() {
@@ -10,6 +11,7 @@ void RegisterCoreQueries() {
   done = true;
   RegisterStorageQueries();
   RegisterDocQueries();
+  RegisterSharedQueries();
   // The accounts database is shared by every account: its queries read the
   // current account's rows only (the login reads its one row by itself).
   RegisterQueryDecls({

@@ -5,7 +5,6 @@
 #include "CoreQueries.h"
 
 TMDBData* MDBData = nullptr;
-TMDBReport* MDBReport = nullptr;
 
 namespace {
 std::vector<QueryDecl>& catalog() {
@@ -49,6 +48,8 @@ TMDBData::TMDBData(QObject* parent)
 }
 
 TMDBData::~TMDBData() {
+  // The report module's queries run on these connections: it goes first.
+  if (MDBReport && MDBReport->data() == this) delete MDBReport;
   DisconnectAll();
   if (MDBData == this) MDBData = nullptr;
 }
@@ -89,14 +90,20 @@ void TMDBData::addQuery(const QueryDecl& d) {
   q->setAggregatesActive(d.aggregatesActive);
   if (d.filtered) q->setFiltered(true);
   if (!d.indexFieldNames.isEmpty()) q->setIndexFieldNames(d.indexFieldNames);
+  for (auto it = d.params.begin(); it != d.params.end(); ++it) q->ParamByName(it.key()).setValue(it.value());
   queries_.insert(d.name.toUpper(), q);
   decls_.insert(d.name.toUpper(), d);
 }
 
 plat::DbQuery& TMDBData::Q(const QString& name) {
   auto it = queries_.find(name.toUpper());
-  if (it == queries_.end()) throw plat::DbError("Query condivisa non dichiarata: " + name);
-  return **it;
+  if (it != queries_.end()) return **it;
+  const std::pair<const char*, plat::DbQuery*> scratch[] = {
+      {"SQL", &SQL},         {"SQL2", &SQL2},         {"SQL3", &SQL3},       {"SQLACC", &SQLACC},
+      {"SQLGENCM", &SQLGenCM}, {"SQLCONN2", &SQLConn2}, {"SQLDEMO", &SQLDEMO}, {"SQLSTORAGE", &SQLStorage}};
+  for (const auto& [n, q] : scratch)
+    if (name.toUpper() == QLatin1String(n)) return *q;
+  throw plat::DbError("Query condivisa non dichiarata: " + name);
 }
 
 QStringList TMDBData::queryNames() const {

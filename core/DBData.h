@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QObject>
 #include <QStringList>
+#include <QVariantMap>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct QueryDecl {
   bool filtered = false;
   // Order kept in memory ("DATA:D;ID:D"): the server would sort whole wide rows.
   QString indexFieldNames;
+  // Parameter values bound once at creation, as a design value would be.
+  QVariantMap params;
 };
 
 // Subsystems add their tables of shared queries before the data module is made.
@@ -93,11 +96,5 @@ class TMDBData : public QObject {
 
 extern TMDBData* MDBData;
 
-// The report module; its reports arrive with the windows that print.
-class TMDBReport : public QObject {
-  Q_OBJECT
- public:
-  explicit TMDBReport(QObject* parent = nullptr) : QObject(parent) {}
-};
-
-extern TMDBReport* MDBReport;
+// The report module lives in its own header; every user of the data module sees it.
+#include "DBReport.h"

@@ -18,11 +18,11 @@ void RegisterDocQueries() {
        .updateTable = "DOCUMENTI",
        .generator = "GEN_DOCUMENTI_ID",
        .aggregates = {{"SUM_IMPORTO", "SUM(IMPORTO)"}}},
-      // The print replaces the text for one document; as declared it lists
-      // every document of the account.
-      {.name = "SQLDocGest", .sql = DocGestSQL(false)},
       // Payment terms of the account: documents, counterparties and the accounting window choose them.
       {.name = "SQLPagamenti", .sql = "SELECT * FROM PAGAMENTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE",
        .updateTable = "PAGAMENTI", .generator = "GEN_PAGAMENTI_ID"},
   });
+  // The print replaces the text for one document; as declared it lists
+  // every document of the account.
+  RegisterReportQueryDecls({{.name = "SQLDocGest", .sql = DocGestSQL(false)}});
 }

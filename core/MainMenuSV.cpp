@@ -695,7 +695,9 @@ void TfrmMainMenuSV::FormInitialization() {
   UpdateAccountsDatabaseSchema();
   Guard([&] { UpdateDatabaseSchema(); });
 
-  if (!MDBReport) MDBReport = new TMDBReport();
+  // Its queries run on this data module's main connection.
+  if (MDBReport && MDBReport->data() != MDBData) delete MDBReport;
+  if (!MDBReport) MDBReport = new TMDBReport(MDBData);
 
   SplashStep("Passo Account e Stili...", 80);
   StileIcone = StyleLetter(ReadOption("StileIcone"), OptionDefault("StileIcone").toString());

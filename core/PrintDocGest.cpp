@@ -210,7 +210,7 @@ void PrintDocGest(const QString& NDocInterno, const QString& TemplateDoc, const 
     riepilogoIva = RiepilogoIva(readAliquote(NDocInterno));
   }
 
-  DbQuery& q = MDBData->Q("SQLDocGest");
+  DbQuery& q = MDBReport->Q("SQLDocGest");
   q.Close();
   q.setSQL(DocGestSQL(one, riepilogoIva.size(), logo.size(), scadenze.size()));
   q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
@@ -226,9 +226,8 @@ void PrintDocGest(const QString& NDocInterno, const QString& TemplateDoc, const 
     return;
   }
 
-  plat::Report ppDocGest;
-  if (!ppDocGest.LoadTemplate("Reports\\" + templateName)) return;
-  ppDocGest.SetPipeline("dbpDocGest", &q);
+  plat::Report& ppDocGest = MDBReport->report("ppDocGest");
+  if (!MDBReport->LoadTemplate("ppDocGest", templateName)) return;
   if (anteprima == "TRUE") ppDocGest.Preview(QApplication::activeWindow());
   if (!nomefile.isEmpty() && !nomefile.contains("FILTRO")) ppDocGest.PrintToPdf(nomefile);
 }

@@ -102,8 +102,8 @@ void RegisterHarvestQueries() {
        .aggregates = {{"SUM_QLI_CONSEGNATI", "SUM(QLI_CONSEGNATI)"}, {"AVG_GRADI_BABO", "AVG(GRADI_BABO)"}},
        .indexFieldNames = "DATA_DOC:D;NUMERO_DOC:D"},
       {.name = "SQLQta", .sql = kQtaSql, .updateTable = "EVENTO", .indexFieldNames = "DATA_EVENTO:D"},
-      {.name = "SQLDocRaccolto", .sql = DocRaccoltoSql({})},
   });
+  RegisterReportQueryDecls({{.name = "SQLDocRaccolto", .sql = DocRaccoltoSql({})}});
 }
 
 namespace harvest {
@@ -323,7 +323,7 @@ void OpenDocumentFile(const QString& raggruppamento) {
 }
 
 void OpenDocRaccolto(const RaccoltaFilter& f) {
-  DbQuery& q = MDBData->Q("SQLDocRaccolto");
+  DbQuery& q = MDBReport->Q("SQLDocRaccolto");
   q.Close();
   q.setSQL(DocRaccoltoSql(f));
   q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);

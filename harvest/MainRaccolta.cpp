@@ -418,7 +418,7 @@ void TfrmMainRaccolta::StampaDocRaccolto(const QString& templateName, const QStr
     harvest::OpenDocRaccolto(raccoltaFilter());
     plat::Report r;
     if (!r.LoadTemplate("Reports\\" + templateName)) return;
-    r.SetPipeline("dbpDocRaccolto", &MDBData->Q("SQLDocRaccolto"));
+    r.SetPipeline("dbpDocRaccolto", &MDBReport->Q("SQLDocRaccolto"));
     if (pdf.isEmpty())
       r.Preview();
     else

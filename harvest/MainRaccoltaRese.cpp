@@ -192,7 +192,7 @@ void TfrmMainRaccolta::ReseSuDisciplinare(const QString& mode, const QString& pd
       return;
     }
     if (!chart) {
-      DbQuery& rese = MDBData->Q("SQLRese");
+      DbQuery& rese = MDBReport->Q("SQLRese");
       rese.Close();
       CustomOpenQuery(rese);
       stampa("ReseVerifica.rtm", "dbpRese", rese, pdf);
@@ -266,7 +266,7 @@ void TfrmMainRaccolta::ReseSintetico(const QString& mode, const QString& pdf) {
       plat::ShowMessage("Nessun Dato rilevato per la stampa");
       return;
     }
-    DbQuery& rese = MDBData->Q("SQLRese");
+    DbQuery& rese = MDBReport->Q("SQLRese");
     rese.Close();
     CustomOpenQuery(rese);
     stampa(mode == "CON VARIAZIONI" ? "ReseVerificaSintConVAR.rtm" : "ReseVerificaSint.rtm", "dbpRese", rese, pdf);
@@ -299,7 +299,7 @@ void TfrmMainRaccolta::StampaReseConVAR(const QString& mode, const QString& pdf)
     plat::ShowMessage("Nessun Disciplinare caricato per: \r\n - Anno    " + anno + "\r\n" + " - Tipo Coltura " +
                       reg::ItemName(cbTipoColtura->currentText()));
   RecordEditor::Guard([&] {
-    DbQuery& appo = MDBData->Q("SQLReseDiscAppo");
+    DbQuery& appo = MDBReport->Q("SQLReseDiscAppo");
     appo.Close();
     CustomOpenQuery(appo);
     const QString t = mode == "PODERE"    ? "ReseDisciplinarePodere.rtm"
@@ -312,7 +312,7 @@ void TfrmMainRaccolta::StampaReseConVAR(const QString& mode, const QString& pdf)
 void TfrmMainRaccolta::StampaDaDisciplinare(const QString& pdf) {
   if (cbAnnoStDisc->currentText().trimmed().isEmpty()) SelectYear(cbAnnoStDisc, QDate::currentDate().year());
   RecordEditor::Guard([&] {
-    DbQuery& q = MDBData->Q("SQLDisciplinareAppo");
+    DbQuery& q = MDBReport->Q("SQLDisciplinareAppo");
     q.Close();
     q.ParamByName("ANNO").setAsInteger(cbAnnoStDisc->currentText().toInt());
     CustomOpenQuery(q);

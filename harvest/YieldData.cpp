@@ -130,7 +130,7 @@ void InsertRow(const char* table, const QStringList& cols, const QVariantList& v
 }  // namespace
 
 void RegisterYieldQueries() {
-  RegisterQueryDecls({
+  RegisterReportQueryDecls({
       {.name = "SQLRese", .sql = kReseSql},
       {.name = "SQLReseDiscAppo",
        .sql = "SELECT * FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = :ACCOUNT"

@@ -91,7 +91,8 @@ void StampaScadenziario(const alerts::AlertFilter& f, bool perDataAlert, const Q
     return;
   }
   plat::Report r;
-  if (!r.LoadTemplate("Reports\\Scadenze per Data Scadenza.rtm")) return;
+  TemplateFilename = "Scadenze per Data Scadenza.rtm";
+  if (!r.LoadTemplate("Reports\\" + TemplateFilename)) return;
   r.SetPipeline("dbpAlert", &q);
   if (pdfFile.isEmpty())
     r.Preview(parent);

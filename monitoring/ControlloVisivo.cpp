@@ -236,7 +236,7 @@ void TfrmControlloVisivo::showEvent(QShowEvent* e) {
 void TfrmControlloVisivo::closeEvent(QCloseEvent* e) {
   tmrPrevMeteo->stop();
   lbPrevMeteo->setVisible(true);
-  if (MDBData && MDBData->hasQuery("SQLLavoProg")) MDBData->Q("SQLLavoProg").Close();
+  if (MDBData) MDBData->Q("SQLLavoProg").Close();
   FormSize = (windowState() & Qt::WindowMaximized) ? Qt::WindowMaximized : Qt::WindowNoState;
   QDialog::closeEvent(e);
 }

@@ -30,13 +30,10 @@ using plat::DbNavigator;
 using plat::DbQuery;
 
 TfrmImportaTrattamentidaAPP::TfrmImportaTrattamentidaAPP(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::frmImportaTrattamentidaAPP>()) {
+    : QDialog(parent), SQLFitoAppoAPP(MDBData->Q("SQLFitoAppoAPP")),
+      ui(std::make_unique<Ui::frmImportaTrattamentidaAPP>()) {
   ui->setupUi(this);
-  if (MDBData) {
-    for (DbQuery* q : {&SQLFitoAppoAPP, &SQLScarichi, &SQLUtenti})
-      q->setConnection(&MDBData->FDConnection, &MDBData->FDTransaction);
-  }
-  SQLFitoAppoAPP.setSQL("SELECT * FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT ORDER BY FITO_NOME, ID");
+  for (DbQuery* q : {&SQLScarichi, &SQLUtenti}) q->setConnection(&MDBData->FDConnection, &MDBData->FDTransaction);
   SQLUtenti.setSQL(
       "SELECT u.ID, u.NOME FROM UTENTE u WHERE u.ATTIVO = 1 AND (u.ACCOUNT = :ACCOUNT OR EXISTS (SELECT 1 FROM"
       " PERMESSO pe WHERE pe.UTENTE = u.ID AND pe.ACCOUNT = :ACCOUNT)) ORDER BY u.NOME, u.ID");

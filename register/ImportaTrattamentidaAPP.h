@@ -17,7 +17,7 @@ class TfrmImportaTrattamentidaAPP : public QDialog {
   explicit TfrmImportaTrattamentidaAPP(QWidget* parent = nullptr);
   ~TfrmImportaTrattamentidaAPP() override;
 
-  plat::DbQuery SQLFitoAppoAPP;  // the account's FITO_APPO rows by product name
+  plat::DbQuery& SQLFitoAppoAPP;  // the data module's: FITO_APPO rows by product name
   plat::DbQuery SQLScarichi;     // withdrawals of the current product
   plat::DbQuery SQLUtenti;       // app users for a new withdrawal
 

@@ -183,12 +183,11 @@ void TfrmMainQDC::FormShow() {
   oldDataMagRapido = QDate(2000, 1, 1);
   oldModelloMagRapido = -1;
   fgVerificaQDCAttiva = false;
-  // The shared lists the tabs read; those of subsystems still to come are skipped.
+  // The shared lists the tabs read.
   if (MDBData) {
     for (const char* name : {"SQLTipoColtura", "SQLMoviProd", "SQLTrattamenti_Program", "SQLTrattamenti",
                              "SQLFItofarmaci", "SQLFitoTC", "SQLFitoCON_TC", "SQLTipoTratta", "SQLFertilizzanti",
                              "SQLLuoghiColtivati", "SQLDocumentiContabili"}) {
-      if (!MDBData->hasQuery(name)) continue;
       Guard([&] { CustomOpenQuery(MDBData->Q(name)); });
     }
   }
@@ -350,8 +349,7 @@ void TfrmMainQDC::setupRegisterTab() {
 void TfrmMainQDC::tsTrattamentiShow() {
   if (fginiTratta || !MDBData) return;
   if (!Guard([&] {
-    for (const char* name : {"SQLLavoProd", "SQLLavo", "SQLTrattamenti"})
-      if (MDBData->hasQuery(name)) CustomOpenQuery(MDBData->Q(name));
+    for (const char* name : {"SQLLavoProd", "SQLLavo", "SQLTrattamenti"}) CustomOpenQuery(MDBData->Q(name));
     CustomOpenQuery(SQLTrattaSINT);
   })) return;
   FiltraTRATT = true;

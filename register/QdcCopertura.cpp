@@ -137,14 +137,6 @@ QdcCopertura::QdcCopertura(QWidget* parent) : QWidget(parent), ui(std::make_uniq
   ui->layGrafici->addWidget(dbcTempUmidita, 1);
   dbcAvversita->hide();
   dbcTempUmidita->hide();
-  if (MDBData) {
-    SQLLuoghiChart.setConnection(&MDBData->FDConnection, &MDBData->FDTransaction);
-    SQLLuoghiChart.setSQL("SELECT ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
-    SQLStazioniLuogo.setConnection(&MDBData->FDConnection, &MDBData->FDTransaction);
-    SQLStazioniLuogo.setSQL(
-        "SELECT ID, DESCRIZIONE FROM HARDWARE WHERE ATTIVO = 'TRUE' AND ACCOUNT = :account AND LUOGO = :luogoId"
-        " ORDER BY DESCRIZIONE");
-  }
   ui->cbLuoghiChart->setKeyField("ID");
   ui->cbLuoghiChart->setListField("NOME_BREVE");
   ui->cbStazioni->setKeyField("ID");
@@ -159,10 +151,9 @@ void QdcCopertura::tsAnalisiCoperturaShow() {
   if (inizializzato_ || !MDBData) return;
   inizializzato_ = true;
   Guard([&] {
-    SQLLuoghiChart.Close();
-    SQLLuoghiChart.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    SQLLuoghiChart.Open();
-    ui->cbLuoghiChart->setListSource(&SQLLuoghiChart);
+    DbQuery& luoghi = MDBData->Q("SQLLuoghiColtivati");
+    CustomOpenQuery(luoghi);
+    ui->cbLuoghiChart->setListSource(&luoghi);
     ui->cbLuoghiChart->setKeyValue({});
   });
   setDateUltimoTrattamento();
@@ -186,12 +177,14 @@ void QdcCopertura::setDateUltimoTrattamento() {
 }
 
 void QdcCopertura::cbLuoghiChartClick() {
+  if (!MDBData) return;
   Guard([&] {
-    SQLStazioniLuogo.Close();
-    SQLStazioniLuogo.ParamByName("account").setAsInteger(AccountUtente);
-    SQLStazioniLuogo.ParamByName("luogoId").setValue(ui->cbLuoghiChart->keyValue());
-    SQLStazioniLuogo.Open();
-    ui->cbStazioni->setListSource(&SQLStazioniLuogo);
+    DbQuery& stazioni = MDBData->Q("SQLStazioniLuogo");
+    stazioni.Close();
+    stazioni.ParamByName("account").setAsInteger(AccountUtente);
+    stazioni.ParamByName("luogoId").setValue(ui->cbLuoghiChart->keyValue());
+    stazioni.Open();
+    ui->cbStazioni->setListSource(&stazioni);
     ui->cbStazioni->setKeyValue({});
   });
   imgRefreshCopClick();
@@ -206,8 +199,8 @@ void QdcCopertura::imgResetACClick() {
   ui->cbPioggia->setChecked(false);
   ui->cbFoglia->setChecked(false);
   ui->cbLuoghiChart->setKeyValue({});
-  SQLStazioniLuogo.Close();
   ui->cbStazioni->setListSource(nullptr);
+  if (MDBData) MDBData->Q("SQLStazioniLuogo").Close();
   ui->cbStazioni->setKeyValue({});
   imgRefreshCopClick();
 }

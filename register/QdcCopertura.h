@@ -49,7 +49,6 @@ class QdcCopertura : public QWidget {
 
   CoperturaGantt* dbcAvversita = nullptr;
   QChartView* dbcTempUmidita = nullptr;
-  plat::DbQuery SQLLuoghiChart, SQLStazioniLuogo;
 
   // First showing of the tab: lists and default period.
   void tsAnalisiCoperturaShow();

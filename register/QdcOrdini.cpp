@@ -56,25 +56,13 @@ void riempi(QComboBox* cb, const QString& sql) {
 
 }  // namespace
 
-QdcOrdini::QdcOrdini(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::QdcOrdini>()) {
+QdcOrdini::QdcOrdini(QWidget* parent)
+    : QWidget(parent), SQLGestDoc(MDBData->Q("SQLGestDoc")), ui(std::make_unique<Ui::QdcOrdini>()) {
   ui->setupUi(this);
   mostraEditor = [](TfrmOrdineFitoFerti& f) { f.exec(); };
   mostraMail = [](TfrmMAIL& m) { m.exec(); };
   stampa = [this](plat::Report& r) { r.Preview(this); };
   popupMenu = [](QMenu* m, const QPoint& p) { m->popup(p); };
-  if (MDBData) SQLGestDoc.setConnection(&MDBData->FDConnection, &MDBData->FDTransaction);
-  SQLGestDoc.setSQL(
-      "SELECT a.*, az.COLORE, az.NOME AS NOME_AZ, az.NOME_BREVE AS NOME_BREVE_AZ, az.EMAIL AS EMAIL_AZI,"
-      " cf.DENOMINAZIONE AS NOME_CLIFOR, cf.EMAIL AS EMAIL_CLIFOR, pg.DESCRIZIONE AS NOME_PAG,"
-      " ca.DESCRIZIONE AS NOME_CAUSALE, COALESCE(f.DESCRIZIONE, fe.DESCRIZIONE) AS NOME_PRODOTTO"
-      " FROM DOCUMENTI_GEST a"
-      " LEFT JOIN AZIENDA az ON az.ACCOUNT = a.ACCOUNT AND az.ID = a.AZIENDA"
-      " LEFT JOIN ANACLIFOR cf ON cf.ACCOUNT = a.ACCOUNT AND cf.ID = a.CLI_FOR"
-      " LEFT JOIN PAGAMENTI pg ON pg.ACCOUNT = a.ACCOUNT AND pg.ID = a.PAGAMENTO"
-      " LEFT JOIN CAUSALI ca ON ca.ACCOUNT = a.ACCOUNT AND ca.ID = a.CAUSALE"
-      " LEFT JOIN FITOFARMACI f ON f.ACCOUNT = a.ACCOUNT AND f.ID = a.FITO"
-      " LEFT JOIN FERTILIZZANTI fe ON fe.ACCOUNT = a.ACCOUNT AND fe.ID = a.FERTI"
-      " WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_DOC = :TIPODOC ORDER BY a.AZIENDA, a.NUMERO_DOC");
   plat::DbGrid* g = ui->dbgOrdini;
   g->setDataSource(&SQLGestDoc);
   g->setColumns({"NOME_BREVE_AZ", "DATA_DOC", "NUMERO_DOC", "NOME_CLIFOR", "NOME_PRODOTTO", "UM", "QUANTITA_ART",

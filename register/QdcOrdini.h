@@ -24,7 +24,7 @@ class QdcOrdini : public QWidget {
   explicit QdcOrdini(QWidget* parent = nullptr);
   ~QdcOrdini() override;
 
-  plat::DbQuery SQLGestDoc;
+  plat::DbQuery& SQLGestDoc;  // the data module's
   QMenu* pmStampaRO = nullptr;
   QHash<QString, QColor> coloriOR;
 

@@ -498,7 +498,7 @@ TEST_F(CaricaDocumentiTest, PrintBeforeNumberingIsAVerificationCopy) {
     QTimer::singleShot(0, [&] {
       auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(d, nullptr);
-      titles << data->Q("SQLDocGest").FieldByName("AZ_NR_DATA_DOC").asString();
+      titles << MDBReport->Q("SQLDocGest").FieldByName("AZ_NR_DATA_DOC").asString();
       d->reject();
     });
   };

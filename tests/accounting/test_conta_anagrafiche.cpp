@@ -309,8 +309,8 @@ TEST_F(AnagraficheTabsTest, BoughtCountsEveryLineOfTheYearFarmAndArticleAndRemai
   closePreview(&seen);
   ba->dbgDocBADblClick();
   EXPECT_EQ(seen, 1);
-  EXPECT_TRUE(MDBData->Q("SQLDocGest").ParamByName("PREFISSO_TITOLO").value.toString().contains("STAMPA DI VERIFICA"));
-  EXPECT_EQ(MDBData->Q("SQLDocGest").ParamByName("NDOC_INTERNO").value.toString(), "501");
+  EXPECT_TRUE(MDBReport->Q("SQLDocGest").ParamByName("PREFISSO_TITOLO").value.toString().contains("STAMPA DI VERIFICA"));
+  EXPECT_EQ(MDBReport->Q("SQLDocGest").ParamByName("NDOC_INTERNO").value.toString(), "501");
 }
 
 // Values typed into the allowance and customer grids are written at once;

@@ -170,7 +170,7 @@ class PrintDocGestTest : public testsupport::CoreTest {
     return QFile::exists(pdf) ? PdfText(pdf) : QString();
   }
   QString logoColumn() {
-    plat::DbQuery& q = data->Q("SQLDocGest");
+    plat::DbQuery& q = MDBReport->Q("SQLDocGest");
     return q.Active() && !q.IsEmpty() ? q.FieldByName("AZ_NOME_IMG").asString() : QString("<chiusa>");
   }
 
@@ -287,7 +287,7 @@ TEST_F(PrintDocGestTest, VerificationCopyFiltroNameAndNothingToPrint) {
   const QString text = print("V-1", "TRUE");
   EXPECT_GE(LineWith(text.split('\n'), {"*** STAMPA DI VERIFICA *** FATTURA nr. 3 del 5.3.2026"}), 0)
       << text.toStdString();
-  EXPECT_EQ(data->Q("SQLDocGest").FieldByName("AZ_NR_DATA_DOC").asString(),
+  EXPECT_EQ(MDBReport->Q("SQLDocGest").FieldByName("AZ_NR_DATA_DOC").asString(),
             "*** STAMPA DI VERIFICA ***   FATTURA  nr.  3  del  5.3.2026");
 
   // A name with "FILTRO" writes nothing.

@@ -170,7 +170,7 @@ TEST_F(HarvestTest, PrintQueryGroupsPerDocumentAndFollowsTheCompany) {
 
   RaccoltaFilter f{QDate(QDate::currentDate().year(), 1, 1), QDate::currentDate().addDays(1)};
   OpenDocRaccolto(f);
-  plat::DbQuery& q = data->Q("SQLDocRaccolto");
+  plat::DbQuery& q = MDBReport->Q("SQLDocRaccolto");
   EXPECT_EQ(q.RecordCount(), 2);
   f.azienda = 9001;
   OpenDocRaccolto(f);

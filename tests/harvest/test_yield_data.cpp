@@ -125,7 +125,7 @@ TEST_F(YieldTest, DisciplinarePrintOfAFewHectaresGivesItsEuro) {
   Exec(main(), "UPDATE DISCIPLINARE SET RESA_QLI_HA_ANNO = 100, RESA_QLI_HA_ANNO_SUPERO = 20, EURO_QLE = 100,"
                " EURO_QLE_SUPERO = 50 WHERE ID = 9001");
   PlotOn(12, 12, 32500, 2015);
-  plat::DbQuery& q = data->Q("SQLDisciplinareAppo");
+  plat::DbQuery& q = MDBReport->Q("SQLDisciplinareAppo");
   q.Close();
   q.ParamByName("ANNO").setAsInteger(2024);
   CustomOpenQuery(q);

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "PaintCheck.h"
+#include "LandQueries.h"
 #include "MainQDC.h"
 #include "Modules.h"
 #include "RegisterRegister.h"
@@ -26,7 +27,10 @@ class MainQDCTest : public testsupport::CoreTest {
  protected:
   QString mainTemplate() const override { return "main-upgraded.fdb"; }
   void SetUp() override {
+    // Every list the window opens, as the program declares them.
+    RegisterLandQueries();
     RegisterTreatments();
+    RegisterRegister();
     CoreTest::SetUp();
     SetProgramFolder(SOLVARTA_SOURCE_DIR);
     savedSupervisor = SupervisorID;

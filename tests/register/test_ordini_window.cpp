@@ -200,7 +200,7 @@ TEST_F(OrdiniWindowTest, PrintIsAVerificationCopyWhileUnnumbered) {
     });
     f.imgStCSClick();
     EXPECT_TRUE(shown);
-    return data->Q("SQLDocGest").FieldByName("AZ_NR_DATA_DOC").asString();
+    return MDBReport->Q("SQLDocGest").FieldByName("AZ_NR_DATA_DOC").asString();
   };
   TfrmOrdineFitoFerti f;
   f.frmSTATO = "INSERIMENTO DA ORDINI";

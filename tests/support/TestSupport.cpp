@@ -27,6 +27,8 @@ void CoreTest::SetUp() {
   mainPath = CopyTemplate(dir, mainTemplate(), "main.fdb");
   data = std::make_unique<TMDBData>();
   MDBData = data.get();
+  reports = std::make_unique<TMDBReport>(data.get());
+  MDBReport = reports.get();
   ConnectLocal(data->FDConnection, mainPath);
   cfp = std::make_unique<TMCFP>();
   MCFP = cfp.get();
@@ -35,6 +37,7 @@ void CoreTest::SetUp() {
 
 void CoreTest::TearDown() {
   cfp.reset();
+  reports.reset();
   data.reset();
   MDBData = nullptr;
   MCFP = nullptr;

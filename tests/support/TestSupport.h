@@ -36,6 +36,7 @@ class CoreTest : public ::testing::Test {
   QTemporaryDir dir;
   QString mainPath;
   std::unique_ptr<TMDBData> data;
+  std::unique_ptr<TMDBReport> reports;
   std::unique_ptr<TMCFP> cfp;
   plat::ScriptedMessages msgs;
   plat::DbConnection& main() { return data->FDConnection; }
