@@ -369,15 +369,17 @@ void FixDBGridColumnsWidth(plat::DbGrid* DBGrid, int oldSize, int newSize) {
   if (!DBGrid || oldSize <= 0 || std::abs(newSize - oldSize) <= 5) return;
   DbQuery* q = DBGrid->dataSource();
   if (!q || !q->Active()) return;
+  // A tab page being shown has its updates off already (QStackedLayout): turning
+  // them off again here would pin them off, and the grid would never repaint.
   const bool updates = DBGrid->updatesEnabled();
-  DBGrid->setUpdatesEnabled(false);
+  if (updates) DBGrid->setUpdatesEnabled(false);
   for (int c = 0; c < DBGrid->columnCount(); ++c) {
     const plat::DbGridColumn col = DBGrid->Columns(c);
     if (!col.visible()) continue;
     // Halves go to the even neighbour.
     col.setWidth(int(std::nearbyint(double(col.width()) * newSize / oldSize)));
   }
-  DBGrid->setUpdatesEnabled(updates);
+  if (updates) DBGrid->setUpdatesEnabled(true);
   q->First();
 }
 

@@ -3,6 +3,8 @@
 // error or leaves a window behind.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <QApplication>
 #include <QDateEdit>
 #include <QDebug>
@@ -20,6 +22,7 @@
 #include <QTimer>
 
 #include "AccountSql.h"
+#include "AppSetup.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "HttpStub.h"
@@ -40,7 +43,9 @@
 #include "RegisterWork.h"
 #include "Schema.h"
 #include "Storage.h"
+#include "Styles.h"
 #include "Subsystems.h"
+#include "ScreenCheck.h"
 #include "TestData.h"
 #include "Terzisti.h"
 #include "TreatmentQueries.h"
@@ -87,6 +92,9 @@ class TourMessages : public plat::ScriptedMessages {
 class Tour : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // As the program starts: Italian texts and the style it opens with.
+    SetupUserInterface(*qApp);
+    ApplyVisualStyle("Onyx Blue");
     dir = new QTemporaryDir;
     const QString data = dir->filePath("data");
     QDir().mkpath(data);
@@ -160,6 +168,7 @@ class Tour : public ::testing::Test {
     auto markToured = [](QWidget* w) { w->setProperty("tourVisited", true); };
     std::function<void(QWidget*)> tourWindow = [&](QWidget* w) {
       opened << w->metaObject()->className();
+      if (onWindow) onWindow(w);
       visitTabs(w, tabsVisited, onPage);
       QPointer<QWidget> alive(w);
       if (auto* d = qobject_cast<QDialog*>(w))
@@ -211,7 +220,23 @@ class Tour : public ::testing::Test {
   static inline QStringList shellOpened;
   static inline testsupport::HttpStub* stub = nullptr;
   QStringList stayedOpen;
+  // Runs on every window the tour opens, before its tabs are visited.
+  std::function<void(QWidget*)> onWindow;
 };
+
+// Opens what a double click on the first row of each visible list of page opens.
+void DoubleClickFirstRows(QWidget* page, QStringList& clicked) {
+  for (QTableView* g : page->findChildren<QTableView*>()) {
+    if (qEnvironmentVariableIsSet("TOUR_DEBUG"))
+      qInfo().noquote() << "  grid" << g->objectName() << g->isVisible() << (g->model() ? g->model()->rowCount() : -1);
+    if (!g->isVisible() || !g->model() || g->model()->rowCount() == 0) continue;
+    const QModelIndex first = g->model()->index(0, 0);
+    g->setCurrentIndex(first);
+    clicked << g->objectName();
+    emit g->doubleClicked(first);
+    QCoreApplication::processEvents();
+  }
+}
 
 // The demonstration's clockings belong to its operator and its contractor:
 // "Importa Ore da APP" turns them into hours and work days.
@@ -322,16 +347,7 @@ TEST_F(Tour, ADoubleClickOnTheFirstRowOfEveryListReportsNoError) {
     auto onPage = [&](QWidget* page) {
       if (page->window()->metaObject()->className() != window) return;
       // Data grids and the lists some windows fill themselves.
-      for (QTableView* g : page->findChildren<QTableView*>()) {
-        if (qEnvironmentVariableIsSet("TOUR_DEBUG"))
-          qInfo().noquote() << "  grid" << g->objectName() << g->isVisible() << (g->model() ? g->model()->rowCount() : -1);
-        if (!g->isVisible() || !g->model() || g->model()->rowCount() == 0) continue;
-        const QModelIndex first = g->model()->index(0, 0);
-        g->setCurrentIndex(first);
-        clicked << g->objectName();
-        emit g->doubleClicked(first);
-        QCoreApplication::processEvents();
-      }
+      DoubleClickFirstRows(page, clicked);
     };
     const QStringList opened = openModule(tag, tabs, onPage);
     if (qEnvironmentVariableIsSet("TOUR_DEBUG"))
@@ -371,6 +387,46 @@ TEST_F(Tour, EveryMenuEntryOnEveryTabReportsNoError) {
     EXPECT_EQ(stayedOpen.join(" | ").toStdString(), "");
     stayedOpen.clear();
   }
+}
+
+// What each window paints, as a person sees it: the main window, every module
+// with each of its tabs, and what a double click on each list's first row
+// opens. Faults are listed by window and control.
+TEST_F(Tour, EveryWindowShowsItsTextsPicturesAndNumbersReadably) {
+  // Faults known and left to the work on the program's locale; each entry is
+  // "window / control: reason" up to its first quote.
+  const QStringList allowed = {};
+  QList<testsupport::ScreenFault> faults;
+  QStringList windows;
+  auto check = [&](QWidget* w) {
+    for (const testsupport::ScreenFault& f : testsupport::ScreenFaults(w))
+      if (!faults.contains(f)) faults << f;
+  };
+  check(frmMainMenuSV);
+  windows << frmMainMenuSV->metaObject()->className();
+  onWindow = [&](QWidget* w) {
+    windows << w->metaObject()->className();
+    check(w);
+  };
+  for (int tag = 100; tag <= 112; ++tag) {
+    const QString window = ModuleWindowOf(tag);
+    QStringList tabs, clicked;
+    auto onPage = [&](QWidget* page) {
+      check(page);
+      if (page->window()->metaObject()->className() == window) DoubleClickFirstRows(page, clicked);
+    };
+    openModule(tag, tabs, onPage);
+    windows << "  " + window + " [" + tabs.join(", ") + "]";
+    stayedOpen.clear();
+  }
+  onWindow = {};
+  QStringList shown;
+  for (const testsupport::ScreenFault& f : faults) {
+    const QString line = f.line();
+    if (!allowed.contains(line.section('"', 0, 0).trimmed())) shown << line;
+  }
+  std::cout << "Windows visited:\n  " << windows.join("\n  ").toStdString() << std::endl;
+  EXPECT_EQ(shown.join("\n").toStdString(), "");
 }
 
 }  // namespace

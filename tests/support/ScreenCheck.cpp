@@ -89,6 +89,11 @@ QList<ScreenFault> ScreenFaults(QWidget* w) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   const QImage img = window->grab().toImage();
   const QString win = window->metaObject()->className();
+  // SCREENCHECK_DIR keeps every grab, to look at what the check saw.
+  if (const QString keep = qEnvironmentVariable("SCREENCHECK_DIR"); !keep.isEmpty()) {
+    static int n = 0;
+    img.save(QString("%1/%2-%3.png").arg(keep).arg(++n, 3, 10, QChar('0')).arg(win));
+  }
   QList<ScreenFault> out;
   auto fault = [&](const QWidget* c, const QString& reason) {
     const ScreenFault f{win, NameOf(c), reason};
@@ -98,6 +103,12 @@ QList<ScreenFault> ScreenFaults(QWidget* w) {
     if (HasFloatNoise(t)) fault(c, "numero con decimali spuri \"" + t + "\"");
     if (IsEnglishText(t)) fault(c, "testo inglese \"" + t + "\"");
   };
+
+  // A control left with its updates off never paints again: on screen it
+  // keeps whatever was there before (another tab's picture), in a grab it is black.
+  for (QWidget* c : window->findChildren<QWidget*>())
+    if (Visible(c, window) && !c->updatesEnabled() && (c->parentWidget() == nullptr || c->parentWidget()->updatesEnabled()))
+      fault(c, "non si ridisegna (aggiornamenti disattivati)");
 
   for (QTableView* v : window->findChildren<QTableView*>()) {
     if (!Visible(v, window) || !v->model()) continue;
