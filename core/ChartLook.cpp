@@ -144,11 +144,24 @@ void FitAxesToSeries(QChart* chart) {
   }
 }
 
+namespace {
+// A theme's background is a gradient, whose brush colour is plain black: what
+// shows is its stops, averaged.
+QColor BrushColour(const QBrush& b) {
+  const QGradient* g = b.gradient();
+  if (!g || g->stops().isEmpty()) return b.color();
+  double r = 0, gr = 0, bl = 0;
+  for (const QGradientStop& s : g->stops()) r += s.second.redF(), gr += s.second.greenF(), bl += s.second.blueF();
+  const double n = double(g->stops().size());
+  return QColor::fromRgbF(float(r / n), float(gr / n), float(bl / n));
+}
+}  // namespace
+
 void LegibleChart(QChartView* view) {
   QChart* chart = view->chart();
   QColor behind;
   if (chart->isBackgroundVisible())
-    behind = chart->backgroundBrush().color();
+    behind = BrushColour(chart->backgroundBrush());
   else if (view->backgroundBrush().style() != Qt::NoBrush)
     behind = view->backgroundBrush().color();
   else
