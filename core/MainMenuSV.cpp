@@ -167,6 +167,8 @@ TfrmMainMenuSV::TfrmMainMenuSV(QWidget* parent) : QMainWindow(parent) {
   setObjectName("frmMainMenuSV");
   setWindowState(Qt::WindowNoState);
   resize(1110, 601);
+  // The home panels are placed by hand for this size; below it they overlap.
+  setMinimumSize(1110, 601);
   auto* central = new QWidget(this);
   central->setObjectName("pnlMain");
   setCentralWidget(central);

@@ -291,9 +291,20 @@ void DbGrid::applyColumnLayout() {
     const QString f = model_->fieldOfColumn(c).toUpper();
     if (f.isEmpty()) continue;
     auto it = widths_.constFind(f);
-    if (it != widths_.constEnd()) setColumnWidth(c, *it);
+    if (it != widths_.constEnd())
+      setColumnWidth(c, *it);
+    else if (const int title = titleWidth(c); columnWidth(c) < title)
+      setColumnWidth(c, title);
     setColumnHidden(c, hidden_.contains(f));
   }
+}
+
+int DbGrid::titleWidth(int column) const {
+  const QHeaderView* h = horizontalHeader();
+  const QStyle* st = h->style();
+  // Room for the sort arrow too: a click on the title may show it.
+  return h->fontMetrics().horizontalAdvance(model_->headerData(column, Qt::Horizontal).toString()) +
+         2 * st->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + st->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + 2;
 }
 
 void DbGrid::updateSortIndicator() {

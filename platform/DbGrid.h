@@ -129,6 +129,8 @@ class DbGrid : public QTableView {
   void onCurrentRowChanged(const QModelIndex& cur, const QModelIndex& prev);
   void onModelReset();
   void applyColumnLayout();
+  // The width a column needs to show its whole title.
+  int titleWidth(int column) const;
   void updateSortIndicator();
 
   QPointer<DbQuery> query_;

@@ -81,7 +81,8 @@ void TfrmMainQDC::setupCostiCopertura() {
   lbNF->setGeometry(236, 4, 200, 30);
   auto* lbN = new QLabel(ui->tsTrattamentiProg);
   lbN->setObjectName("lbN");
-  lbN->setGeometry(510, 4, 200, 30);
+  // Right of the selection status, which holds the same row from 510 to 830.
+  lbN->setGeometry(840, 4, 200, 30);
   connect(ui->btEsportaFito, &QPushButton::clicked, this, [lbNF] { EsportaFito(lbNF); });
   connect(ui->btEsportaTrattamento, &QPushButton::clicked, this, [this, lbN] {
     if (!MDBData || !MDBData->hasQuery("SQLTrattamenti_Program")) return;

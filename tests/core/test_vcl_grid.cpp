@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QTabWidget>
 #include <QValueAxis>
 
 #include "CFP.h"
@@ -250,6 +251,31 @@ TEST_F(VclGrid, TitleSortingAndColumnWidths) {
   grid.show();
   grid.resize(1200, 300);
   EXPECT_EQ(grid.Columns(0).width(), 250);
+}
+
+// A tab shown after its window changed width: the grid rescales its columns
+// while the tab switch holds updates off, and must paint again afterwards.
+TEST_F(VclGrid, AGridRescaledWhileItsTabIsShownStillRepaints) {
+  Exec(main(), "INSERT INTO LUOGO (ACCOUNT, NOME, NOME_BREVE) VALUES (100, 'ANNA', 'X')");
+  show("dbgLuoghi", "SELECT ID, NOME FROM LUOGO WHERE ACCOUNT = :ACCOUNT", {"NOME", "ID"}, {"Nome", "Id"});
+  QTabWidget tabs;
+  tabs.addTab(new QLabel("altro"), "Altro");
+  tabs.addTab(&grid, "Luoghi");
+  KeepColumnsProportion(&grid);
+  tabs.resize(600, 300);
+  tabs.show();
+  tabs.setCurrentIndex(1);
+  QCoreApplication::processEvents();
+  tabs.setCurrentIndex(0);
+  tabs.resize(900, 300);
+  QCoreApplication::processEvents();
+  const int before = grid.Columns(0).width();
+  tabs.setCurrentIndex(1);
+  QCoreApplication::processEvents();
+  EXPECT_GT(grid.Columns(0).width(), before);
+  EXPECT_TRUE(grid.updatesEnabled());
+  tabs.removeTab(1);
+  grid.setParent(nullptr);
 }
 
 TEST_F(VclGrid, ChartHintShowsTheRowOfTheBarUnderTheMouse) {

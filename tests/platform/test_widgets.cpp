@@ -276,6 +276,20 @@ TEST_F(GridTest, ResizeReportsOldAndNewWidth) {
   EXPECT_EQ(sizes, (QList<QPair<int, int>>{{500, 800}}));
 }
 
+// A title wider than the default column widens its column; one the window
+// sized stays as it was set, across a reopening too.
+TEST_F(GridTest, AColumnShowsItsWholeTitleUnlessTheWindowSizedIt) {
+  const QString longTitle = "Data della Prima Registrazione";
+  grid.setColumns({"NOME", "IMPORTO", "DATA"}, {"Nome", "Importo", longTitle});
+  const QHeaderView* h = grid.horizontalHeader();
+  EXPECT_GE(grid.columnWidth(2), h->fontMetrics().horizontalAdvance(longTitle) + 8);
+  EXPECT_EQ(grid.columnWidth(0), h->defaultSectionSize());
+  grid.Columns(2).setWidth(60);
+  q.Close();
+  q.Open();
+  EXPECT_EQ(grid.columnWidth(2), 60);
+}
+
 // ---------------------------------------------------------------- navigator
 
 TEST_F(WidgetTest, NavigatorHookCanTakeOverAButton) {

@@ -3,6 +3,8 @@
 // error or leaves a window behind.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <QApplication>
 #include <QDateEdit>
 #include <QDebug>
@@ -13,6 +15,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QPointer>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSet>
 #include <QTabWidget>
 #include <QTableView>
@@ -20,6 +24,7 @@
 #include <QTimer>
 
 #include "AccountSql.h"
+#include "AppSetup.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "HttpStub.h"
@@ -40,7 +45,9 @@
 #include "RegisterWork.h"
 #include "Schema.h"
 #include "Storage.h"
+#include "Styles.h"
 #include "Subsystems.h"
+#include "ScreenCheck.h"
 #include "TestData.h"
 #include "Terzisti.h"
 #include "TreatmentQueries.h"
@@ -87,6 +94,9 @@ class TourMessages : public plat::ScriptedMessages {
 class Tour : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // As the program starts: Italian texts and the style it opens with.
+    SetupUserInterface(*qApp);
+    ApplyVisualStyle("Onyx Blue");
     dir = new QTemporaryDir;
     const QString data = dir->filePath("data");
     QDir().mkpath(data);
@@ -160,6 +170,7 @@ class Tour : public ::testing::Test {
     auto markToured = [](QWidget* w) { w->setProperty("tourVisited", true); };
     std::function<void(QWidget*)> tourWindow = [&](QWidget* w) {
       opened << w->metaObject()->className();
+      if (onWindow) onWindow(w);
       visitTabs(w, tabsVisited, onPage);
       QPointer<QWidget> alive(w);
       if (auto* d = qobject_cast<QDialog*>(w))
@@ -211,7 +222,24 @@ class Tour : public ::testing::Test {
   static inline QStringList shellOpened;
   static inline testsupport::HttpStub* stub = nullptr;
   QStringList stayedOpen;
+  QStringList screenTour(const QStringList& known);
+  // Runs on every window the tour opens, before its tabs are visited.
+  std::function<void(QWidget*)> onWindow;
 };
+
+// Opens what a double click on the first row of each visible list of page opens.
+void DoubleClickFirstRows(QWidget* page, QStringList& clicked) {
+  for (QTableView* g : page->findChildren<QTableView*>()) {
+    if (qEnvironmentVariableIsSet("TOUR_DEBUG"))
+      qInfo().noquote() << "  grid" << g->objectName() << g->isVisible() << (g->model() ? g->model()->rowCount() : -1);
+    if (!g->isVisible() || !g->model() || g->model()->rowCount() == 0) continue;
+    const QModelIndex first = g->model()->index(0, 0);
+    g->setCurrentIndex(first);
+    clicked << g->objectName();
+    emit g->doubleClicked(first);
+    QCoreApplication::processEvents();
+  }
+}
 
 // The demonstration's clockings belong to its operator and its contractor:
 // "Importa Ore da APP" turns them into hours and work days.
@@ -322,16 +350,7 @@ TEST_F(Tour, ADoubleClickOnTheFirstRowOfEveryListReportsNoError) {
     auto onPage = [&](QWidget* page) {
       if (page->window()->metaObject()->className() != window) return;
       // Data grids and the lists some windows fill themselves.
-      for (QTableView* g : page->findChildren<QTableView*>()) {
-        if (qEnvironmentVariableIsSet("TOUR_DEBUG"))
-          qInfo().noquote() << "  grid" << g->objectName() << g->isVisible() << (g->model() ? g->model()->rowCount() : -1);
-        if (!g->isVisible() || !g->model() || g->model()->rowCount() == 0) continue;
-        const QModelIndex first = g->model()->index(0, 0);
-        g->setCurrentIndex(first);
-        clicked << g->objectName();
-        emit g->doubleClicked(first);
-        QCoreApplication::processEvents();
-      }
+      DoubleClickFirstRows(page, clicked);
     };
     const QStringList opened = openModule(tag, tabs, onPage);
     if (qEnvironmentVariableIsSet("TOUR_DEBUG"))
@@ -371,6 +390,114 @@ TEST_F(Tour, EveryMenuEntryOnEveryTabReportsNoError) {
     EXPECT_EQ(stayedOpen.join(" | ").toStdString(), "");
     stayedOpen.clear();
   }
+}
+
+// What each window paints, as a person sees it: the main window, every module
+// with each of its tabs, and what a double click on each list's first row
+// opens, at the size each opens with and at its minimum size. Returns the
+// faults not in known, by window and control, and prints the windows visited.
+QStringList Tour::screenTour(const QStringList& known) {
+  QList<testsupport::ScreenFault> faults;
+  QStringList windows;
+  auto check = [&](QWidget* w) {
+    for (const testsupport::ScreenFault& f : testsupport::ScreenFaults(w) + testsupport::ScreenFaultsAtMinimumSize(w))
+      if (!faults.contains(f)) faults << f;
+  };
+  check(frmMainMenuSV);
+  windows << frmMainMenuSV->metaObject()->className();
+  onWindow = [&](QWidget* w) {
+    windows << w->metaObject()->className();
+    check(w);
+  };
+  for (int tag = 100; tag <= 112; ++tag) {
+    const QString window = ModuleWindowOf(tag);
+    QStringList tabs, clicked;
+    auto onPage = [&](QWidget* page) {
+      check(page);
+      if (page->window()->metaObject()->className() == window) DoubleClickFirstRows(page, clicked);
+    };
+    openModule(tag, tabs, onPage);
+    windows << "  " + window + " [" + tabs.join(", ") + "]";
+    stayedOpen.clear();
+  }
+  onWindow = {};
+  QStringList shown;
+  for (const testsupport::ScreenFault& f : faults) {
+    const QString line = f.line();
+    if (!known.contains(line.section('"', 0, 0).section(" (", 0, 0).trimmed())) shown << line;
+  }
+  std::cout << "Finestre visitate:\n  " << windows.join("\n  ").toStdString() << std::endl;
+  return shown;
+}
+
+// Faults seen and left to work under way elsewhere; each entry is
+// "window / control: reason" up to its first quote or parenthesis.
+// Temporary: emptied as that work is merged.
+const QStringList kKnownScreenFaults = {
+    // Donut slices under 3% keep their names hidden (home panels' chart work).
+    "TfrmMainMenuSV / dbcBilancio: 7 serie senza legenda né etichette",
+    // Columns shrink in proportion with the grid although it has room (grids following the window's width).
+    "TfrmMainRisorseUmane / DBGOperatori: titolo di colonna tagliato",
+    "TfrmMainRisorseUmane / dbgEventi: titolo di colonna tagliato",
+};
+
+// With names at their full width, combos and labels ask for their whole text
+// and push these windows' minimum wider than the screen (the control named in
+// each fault asks most). Temporary: emptied as they are mended.
+const QStringList kKnownWithLongNames = {
+    "TfrmAppezzamento / frmAppezzamento: misura minima 3315×957 oltre lo schermo 1600×1000",
+    "TfrmDisciplinareVAR / frmDisciplinareVAR: misura minima 1629×845 oltre lo schermo 1600×1000",
+    "TfrmFitoColtura / TfrmFitoColtura: misura minima 3431×719 oltre lo schermo 1600×1000",
+    "TfrmMainMenuTerreni / frmMainMenuTerreni: misura minima 1907×730 oltre lo schermo 1600×1000",
+    "TfrmMainMenuTerreni / frmMainMenuTerreni: si apre a 1907×730, oltre lo schermo 1600×1000",
+    "TfrmMainQDC / frmMainQDC: misura minima 2083×573 oltre lo schermo 1600×1000",
+    "TfrmMainQDC / frmMainQDC: misura minima 2083×640 oltre lo schermo 1600×1000",
+    "TfrmMainRaccolta / frmMainRaccolta: misura minima 2850×265 oltre lo schermo 1600×1000",
+    "TfrmMainRaccolta / frmMainRaccolta: misura minima 2850×277 oltre lo schermo 1600×1000",
+    "TfrmMainRisorseUmane / frmMainRisorseUmane: misura minima 2054×651 oltre lo schermo 1600×1000",
+    "TfrmOperativita / frmOperativita: misura minima 1713×329 oltre lo schermo 1600×1000",
+    "TfrmTerzisti / frmTerzisti: misura minima 1646×622 oltre lo schermo 1600×1000",
+};
+
+TEST_F(Tour, EveryWindowShowsItsTextsPicturesAndNumbersReadably) {
+  EXPECT_EQ(screenTour(kKnownScreenFaults).join("\n").toStdString(), "");
+}
+
+// Last of the tour, as it changes the demonstration data: every name and
+// description of the account at its column's full width, and the same check.
+TEST_F(Tour, WithNamesAtTheirColumnsFullWidthNothingOverlapsOrDisappears) {
+  struct Column {
+    QString table, field;
+    int length;
+  };
+  QList<Column> columns;
+  QSqlQuery meta(MDBData->FDConnection.db());
+  ASSERT_TRUE(meta.exec(
+      "SELECT TRIM(r.RDB$RELATION_NAME), TRIM(r.RDB$FIELD_NAME), f.RDB$CHARACTER_LENGTH"
+      " FROM RDB$RELATION_FIELDS r JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE"
+      " JOIN RDB$RELATION_FIELDS a ON a.RDB$RELATION_NAME = r.RDB$RELATION_NAME AND a.RDB$FIELD_NAME = 'ACCOUNT'"
+      " JOIN RDB$RELATIONS t ON t.RDB$RELATION_NAME = r.RDB$RELATION_NAME AND t.RDB$VIEW_BLR IS NULL"
+      " WHERE f.RDB$FIELD_TYPE = 37 AND r.RDB$FIELD_NAME IN ('NOME', 'NOME_BREVE', 'DESCRIZIONE', 'RAGIONE_SOCIALE',"
+      " 'LOCALITA', 'COGNOME', 'NOTE')"))
+      << meta.lastError().text().toStdString();
+  while (meta.next()) columns.append({meta.value(0).toString(), meta.value(1).toString(), meta.value(2).toInt()});
+  ASSERT_GT(columns.size(), 10);
+  int filled = 0;
+  for (const Column& c : columns) {
+    // The start of each value stays, so names stay apart and recognisable.
+    const QString sql = QString("UPDATE %1 SET %2 = RPAD(%2 || ' ', %3, 'VIGNETI DI MONTALCINO E PODERE ')"
+                                " WHERE ACCOUNT = :ACCOUNT AND %2 IS NOT NULL")
+                            .arg(c.table, c.field)
+                            .arg(c.length);
+    try {
+      filled += accsql::Exec(sql);
+    } catch (const std::exception&) {
+      // A table whose rules refuse the long value keeps its own.
+    }
+  }
+  ASSERT_GT(filled, 20);
+  CustomCommitTransaction(MDBData->FDTransaction);
+  EXPECT_EQ(screenTour(kKnownScreenFaults + kKnownWithLongNames).join("\n").toStdString(), "");
 }
 
 }  // namespace

@@ -1,9 +1,31 @@
 #include "ScreenCheck.h"
 
+#include <QAbstractBarSeries>
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeAxis>
+#include <QLegend>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStackedBarSeries>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabWidget>
+#include <QValueAxis>
+#include <QXYSeries>
 #include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
@@ -17,6 +39,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include "Contrast.h"
 #include "Widgets.h"
 
 namespace testsupport {
@@ -59,6 +82,203 @@ bool PartOfQtControl(const QWidget* w) {
   return false;
 }
 
+
+QString Caption(QString t) {
+  // A single '&' marks the shortcut and is not drawn.
+  static const QRegularExpression mnemonic("&(?!&)");
+  return t.remove(mnemonic).replace("&&", "&");
+}
+
+int TextWidth(const QFontMetrics& fm, const QString& t) {
+  int w = 0;
+  // Spaces at a line's end are not drawn.
+  static const QRegularExpression trailing("\\s+$");
+  for (const QString& line : t.split('\n')) w = std::max(w, fm.horizontalAdvance(QString(line).remove(trailing)));
+  return w;
+}
+
+QString Cut(const QString& what, const QString& text, int need, int has) {
+  return QString("%1 tagliato \"%2\" (%3 px su %4)").arg(what, text.simplified()).arg(need).arg(has);
+}
+
+// How much of the text the label draws: none of it cut, across or down.
+QString LabelCut(const QLabel* l) {
+  const QString t = l->text();
+  if (t.trimmed().isEmpty() || l->wordWrap() || !l->pixmap().isNull()) return {};
+  if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(t))) return {};
+  const QFontMetrics fm = l->fontMetrics();
+  const QString shown = l->buddy() ? Caption(t) : t;
+  const QRect r = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+  const int indent = std::max(0, l->indent());
+  const int need = TextWidth(fm, shown);
+  if (need > r.width() - indent + 1) return Cut("testo", shown, need, r.width() - indent);
+  const int lines = int(shown.count('\n')) + 1;
+  const int height = lines == 1 ? fm.ascent() : lines * fm.height();
+  if (height > r.height() + 1) return QString("testo tagliato in altezza \"%1\" (%2 px su %3)").arg(shown.simplified()).arg(height).arg(r.height());
+  return {};
+}
+
+QString ButtonCut(const QAbstractButton* b) {
+  const QString shown = Caption(b->text());
+  if (shown.trimmed().isEmpty()) return {};
+  const QFontMetrics fm = b->fontMetrics();
+  const bool picture = !b->icon().isNull();
+  int need = TextWidth(fm, shown);
+  if (const auto* tb = qobject_cast<const QToolButton*>(b)) {
+    switch (tb->toolButtonStyle()) {
+      case Qt::ToolButtonIconOnly:
+        if (picture) return {};
+        break;
+      case Qt::ToolButtonTextUnderIcon:
+        need = std::max(need, picture ? b->iconSize().width() : 0);
+        break;
+      case Qt::ToolButtonTextOnly:
+        break;
+      default:
+        if (picture) need += b->iconSize().width() + 4;
+    }
+    need += 4;
+  } else if (qobject_cast<const QCheckBox*>(b)) {
+    need += b->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b) +
+            b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b);
+  } else if (qobject_cast<const QRadioButton*>(b)) {
+    need += b->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, b) +
+            b->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, b);
+  } else {
+    if (picture) need += b->iconSize().width() + 4;
+    need += 4;
+  }
+  return need > b->width() ? Cut("testo", shown, need, b->width()) : QString();
+}
+
+// Controls whose children are laid one over the other by Qt itself.
+bool StacksItsChildren(const QWidget* p) {
+  return qobject_cast<const QAbstractScrollArea*>(p) || qobject_cast<const QStackedWidget*>(p) ||
+         qobject_cast<const QTabWidget*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+         qobject_cast<const QComboBox*>(p) || qobject_cast<const QLineEdit*>(p) || p->inherits("QCalendarWidget") ||
+         (p->parentWidget() && qobject_cast<const QAbstractScrollArea*>(p->parentWidget()) &&
+          static_cast<const QAbstractScrollArea*>(p->parentWidget())->viewport() == p);
+}
+
+// A gradient brush has no colour of its own: its stops, averaged, are what shows.
+QColor ColourOf(const QBrush& b) {
+  const QGradient* g = b.gradient();
+  if (!g || g->stops().isEmpty()) return b.color();
+  double r = 0, gr = 0, bl = 0;
+  for (const QGradientStop& s : g->stops()) r += s.second.redF(), gr += s.second.greenF(), bl += s.second.blueF();
+  const double n = double(g->stops().size());
+  return QColor::fromRgbF(float(r / n), float(gr / n), float(bl / n));
+}
+
+QColor Behind(const QChartView* v) {
+  const QChart* c = v->chart();
+  if (c->isBackgroundVisible() && c->backgroundBrush().style() != Qt::NoBrush &&
+      (c->backgroundBrush().gradient() || c->backgroundBrush().color().alpha() > 0))
+    return ColourOf(c->backgroundBrush());
+  if (v->backgroundBrush().style() != Qt::NoBrush) return v->backgroundBrush().color();
+  const QWidget* vp = v->viewport();
+  return vp->palette().color(vp->backgroundRole());
+}
+
+bool Range(const QAbstractAxis* a, double* lo, double* hi) {
+  if (const auto* v = qobject_cast<const QValueAxis*>(a)) {
+    *lo = v->min(), *hi = v->max();
+  } else if (const auto* l = qobject_cast<const QLogValueAxis*>(a)) {
+    *lo = l->min(), *hi = l->max();
+  } else if (const auto* d = qobject_cast<const QDateTimeAxis*>(a)) {
+    *lo = double(d->min().toMSecsSinceEpoch()), *hi = double(d->max().toMSecsSinceEpoch());
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The values a series puts along an orientation: points, or bar ends
+// (stacked bars by their totals, each way from zero).
+QList<double> ValuesOn(const QAbstractSeries* s, Qt::Orientation o) {
+  QList<double> out;
+  const QXYSeries* xy = qobject_cast<const QXYSeries*>(s);
+  if (const auto* area = qobject_cast<const QAreaSeries*>(s)) xy = area->upperSeries();
+  if (xy) {
+    for (const QPointF& p : xy->points()) out << (o == Qt::Horizontal ? p.x() : p.y());
+    return out;
+  }
+  const auto* bars = qobject_cast<const QAbstractBarSeries*>(s);
+  if (!bars || bars->type() == QAbstractSeries::SeriesTypePercentBar ||
+      bars->type() == QAbstractSeries::SeriesTypeHorizontalPercentBar)
+    return out;
+  const bool horizontal = bars->type() == QAbstractSeries::SeriesTypeHorizontalBar ||
+                          bars->type() == QAbstractSeries::SeriesTypeHorizontalStackedBar;
+  if ((o == Qt::Horizontal) != horizontal) return out;
+  const bool stacked = bars->type() == QAbstractSeries::SeriesTypeStackedBar ||
+                       bars->type() == QAbstractSeries::SeriesTypeHorizontalStackedBar;
+  QHash<int, double> up, down;
+  for (const QBarSet* set : bars->barSets())
+    for (int i = 0; i < set->count(); ++i) {
+      const double v = set->at(i);
+      if (!stacked) out << v;
+      else (v >= 0 ? up[i] : down[i]) += v;
+    }
+  for (double v : up) out << v;
+  for (double v : down) out << v;
+  return out;
+}
+
+// Several things drawn, each named: by the legend, by their own labels, or
+// (one bar per set) by the category axis under them.
+bool Named(const QChart* c, const QList<QAbstractSeries*>& shown) {
+  if (c->legend() && c->legend()->isVisible() && c->legend()->isAttachedToChart()) return true;
+  for (QAbstractSeries* s : shown) {
+    if (const auto* pie = qobject_cast<const QPieSeries*>(s)) {
+      for (const QPieSlice* sl : pie->slices())
+        if (!sl->isLabelVisible()) return false;
+    } else if (auto* bars = qobject_cast<QAbstractBarSeries*>(s)) {
+      if (bars->isLabelsVisible()) continue;
+      bool onePerSet = true;
+      for (const QBarSet* set : bars->barSets()) {
+        int nonZero = 0;
+        for (int i = 0; i < set->count(); ++i) nonZero += set->at(i) != 0;
+        onePerSet = onePerSet && nonZero <= 1;
+      }
+      bool categories = false;
+      for (const QAbstractAxis* a : bars->attachedAxes())
+        categories = categories || (qobject_cast<const QBarCategoryAxis*>(a) && a->isVisible() && a->labelsVisible());
+      if (!(onePerSet && categories)) return false;
+    } else if (const auto* xy = qobject_cast<const QXYSeries*>(s)) {
+      if (!xy->pointLabelsVisible()) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+int Shown(const QList<QAbstractSeries*>& shown) {
+  int n = 0;
+  for (const QAbstractSeries* s : shown) {
+    if (const auto* pie = qobject_cast<const QPieSeries*>(s))
+      n += int(pie->count());
+    else if (const auto* bars = qobject_cast<const QAbstractBarSeries*>(s))
+      n += int(bars->count());
+    else
+      ++n;
+  }
+  return n;
+}
+
+QSize MinimumOf(const QWidget* w) {
+  const QSize hint = w->minimumSizeHint();
+  return {w->minimumWidth() > 0 ? w->minimumWidth() : std::max(0, hint.width()),
+          w->minimumHeight() > 0 ? w->minimumHeight() : std::max(0, hint.height())};
+}
+
+void LayOut(QWidget* window) {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  if (window->layout()) window->layout()->activate();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 }  // namespace
 
 bool HasFloatNoise(const QString& text) {
@@ -81,14 +301,16 @@ bool IsEnglishText(const QString& text) {
   return caption.match(t).hasMatch() || names.match(t).hasMatch() || shortDate.match(t).hasMatch();
 }
 
-QList<ScreenFault> ScreenFaults(QWidget* w) {
+QList<ScreenFault> ScreenFaults(QWidget* w, bool grab) {
   QWidget* window = w->window();
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
-  if (window->layout()) window->layout()->activate();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  const QImage img = window->grab().toImage();
+  LayOut(window);
+  const QImage img = grab ? window->grab().toImage() : QImage();
   const QString win = window->metaObject()->className();
+  // SCREENCHECK_DIR keeps every grab, to look at what the check saw.
+  if (const QString keep = qEnvironmentVariable("SCREENCHECK_DIR"); grab && !keep.isEmpty()) {
+    static int n = 0;
+    img.save(QString("%1/%2-%3.png").arg(keep).arg(++n, 3, 10, QChar('0')).arg(win));
+  }
   QList<ScreenFault> out;
   auto fault = [&](const QWidget* c, const QString& reason) {
     const ScreenFault f{win, NameOf(c), reason};
@@ -98,6 +320,12 @@ QList<ScreenFault> ScreenFaults(QWidget* w) {
     if (HasFloatNoise(t)) fault(c, "numero con decimali spuri \"" + t + "\"");
     if (IsEnglishText(t)) fault(c, "testo inglese \"" + t + "\"");
   };
+
+  // A control left with its updates off never paints again: on screen it
+  // keeps whatever was there before (another tab's picture), in a grab it is black.
+  for (QWidget* c : window->findChildren<QWidget*>())
+    if (Visible(c, window) && !c->updatesEnabled() && (c->parentWidget() == nullptr || c->parentWidget()->updatesEnabled()))
+      fault(c, "non si ridisegna (aggiornamenti disattivati)");
 
   for (QTableView* v : window->findChildren<QTableView*>()) {
     if (!Visible(v, window) || !v->model()) continue;
@@ -116,6 +344,7 @@ QList<ScreenFault> ScreenFaults(QWidget* w) {
         const QRect cell = v->visualRect(idx);
         if (!area.contains(cell)) continue;
         texts(v, text);
+        if (!grab) continue;
         const QRect inside = cell.adjusted(2, 2, -2, -2).translated(at).intersected(img.rect());
         if (inside.width() < 6 || inside.height() < 6) continue;
         if (PaintsOnlyBackground(img, inside))
@@ -129,6 +358,7 @@ QList<ScreenFault> ScreenFaults(QWidget* w) {
   for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
     if (!Visible(b, window) || PartOfQtControl(b)) continue;
     texts(b, b->text());
+    if (const QString cut = ButtonCut(b); !cut.isEmpty()) fault(b, cut);
     if (qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b)) {
       const auto* tb = qobject_cast<QToolButton*>(b);
       if (tb && tb->arrowType() != Qt::NoArrow) continue;
@@ -139,7 +369,10 @@ QList<ScreenFault> ScreenFaults(QWidget* w) {
   for (plat::ImageBox* box : window->findChildren<plat::ImageBox*>())
     if (Visible(box, window) && box->clickable() && box->isEmpty()) fault(box, "figura cliccabile vuota");
   for (QLabel* l : window->findChildren<QLabel*>())
-    if (Visible(l, window) && !PartOfQtControl(l)) texts(l, l->text());
+    if (Visible(l, window) && !PartOfQtControl(l)) {
+      texts(l, l->text());
+      if (const QString cut = LabelCut(l); !cut.isEmpty()) fault(l, cut);
+    }
   for (QLineEdit* e : window->findChildren<QLineEdit*>())
     if (Visible(e, window)) texts(e->parentWidget() && qobject_cast<QAbstractSpinBox*>(e->parentWidget()) ? e->parentWidget() : e, e->text());
   for (QGroupBox* g : window->findChildren<QGroupBox*>())
@@ -147,6 +380,113 @@ QList<ScreenFault> ScreenFaults(QWidget* w) {
   for (QTabBar* t : window->findChildren<QTabBar*>())
     if (Visible(t, window))
       for (int i = 0; i < t->count(); ++i) texts(t, t->tabText(i));
+
+  // Column titles cut while the grid has room to widen their column.
+  for (QTableView* v : window->findChildren<QTableView*>()) {
+    const QHeaderView* h = v->horizontalHeader();
+    if (!Visible(v, window) || !v->model() || !h->isVisible()) continue;
+    const int room = v->viewport()->width() - h->length();
+    const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    for (int col = 0; col < h->count(); ++col) {
+      if (h->isSectionHidden(col) || h->sectionSize(col) == 0) continue;
+      const QString title = v->model()->headerData(col, Qt::Horizontal).toString();
+      int need = TextWidth(h->fontMetrics(), title) + margin;
+      if (h->isSortIndicatorShown() && h->sortIndicatorSection() == col)
+        need += h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h);
+      const int has = h->sectionSize(col);
+      if (need > has && room >= need - has)
+        fault(v, Cut("titolo di colonna", title, need, has) + QString(", %1 px liberi").arg(room));
+    }
+  }
+
+  // Controls laid over one another.
+  QList<QWidget*> parents = window->findChildren<QWidget*>();
+  parents.prepend(window);
+  for (QWidget* p : parents) {
+    if (!p->isVisible() || p->window() != window || StacksItsChildren(p) || PartOfQtControl(p)) continue;
+    QList<QWidget*> kids;
+    for (QObject* o : p->children())
+      if (auto* k = qobject_cast<QWidget*>(o); k && !k->isWindow() && k->isVisible() && k->width() > 0 && k->height() > 0)
+        kids << k;
+    for (int i = 0; i < kids.size(); ++i)
+      for (int j = i + 1; j < kids.size(); ++j) {
+        // Only what shows inside the parent: a control parked outside it overlaps nothing.
+        const QRect both = kids[i]->geometry() & kids[j]->geometry() & p->rect();
+        if (both.width() > 2 && both.height() > 2) fault(kids[i], "sovrapposto a " + NameOf(kids[j]));
+      }
+  }
+
+  for (QChartView* cv : window->findChildren<QChartView*>()) {
+    if (!Visible(cv, window) || !cv->chart()) continue;
+    const QChart* c = cv->chart();
+    const QColor behind = Behind(cv);
+    auto legible = [&](const QColor& text, const QString& what) {
+      const double ratio = plat::ContrastRatio(text, behind);
+      if (ratio < 3.0)
+        fault(cv, QString("%1 poco leggibile (%2 su %3, contrasto %4:1)")
+                      .arg(what, text.name(), behind.name())
+                      .arg(ratio, 0, 'f', 1));
+    };
+    if (!c->title().isEmpty()) legible(c->titleBrush().color(), "titolo del grafico");
+    QList<QAbstractSeries*> shown;
+    for (QAbstractSeries* s : c->series())
+      if (s->isVisible()) shown << s;
+    for (const QAbstractAxis* a : c->axes()) {
+      if (!a->isVisible()) continue;
+      bool used = false;
+      for (QAbstractSeries* s : shown) used = used || s->attachedAxes().contains(a);
+      if (!used) continue;
+      if (!a->labelsVisible())
+        fault(cv, "asse senza etichette");
+      else
+        legible(a->labelsBrush().color(), "etichette dell'asse");
+      if (a->isTitleVisible() && !a->titleText().isEmpty()) legible(a->titleBrush().color(), "titolo dell'asse");
+    }
+    if (c->legend() && c->legend()->isVisible())
+      legible(c->legend()->labelColor(), "legenda");
+    for (QAbstractSeries* s : shown)
+      for (const QAbstractAxis* a : s->attachedAxes()) {
+        double lo = 0, hi = 0;
+        if (!a->isVisible() || !Range(a, &lo, &hi)) continue;
+        const double eps = std::max(1e-9, (hi - lo) * 1e-6);
+        for (double v : ValuesOn(s, a->orientation()))
+          if (v < lo - eps || v > hi + eps) {
+            fault(cv, QString("serie \"%1\" fuori dall'asse (%2 su %3..%4)").arg(s->name()).arg(v).arg(lo).arg(hi));
+            break;
+          }
+      }
+    if (Shown(shown) > 1 && !Named(c, shown))
+      fault(cv, QString("%1 serie senza legenda né etichette").arg(Shown(shown)));
+  }
+
+  const QSize min = MinimumOf(window);
+  if (min.width() > kScreenWidth || min.height() > kScreenHeight) {
+    // The control that asks for the most width is most often the cause.
+    const QWidget* widest = nullptr;
+    for (const QWidget* c : window->findChildren<QWidget*>())
+      if (Visible(c, window) && !PartOfQtControl(c) && c->findChildren<QWidget*>().isEmpty() &&
+          (!widest || c->minimumSizeHint().width() > widest->minimumSizeHint().width()))
+        widest = c;
+    QString why;
+    if (widest && widest->minimumSizeHint().width() > kScreenWidth / 2)
+      why = QString(" (%1 chiede %2 px)").arg(NameOf(widest)).arg(widest->minimumSizeHint().width());
+    fault(window, QString("misura minima %1×%2 oltre lo schermo %3×%4%5")
+                      .arg(min.width()).arg(min.height()).arg(kScreenWidth).arg(kScreenHeight).arg(why));
+  }
+  else if (window->width() > kScreenWidth || window->height() > kScreenHeight)
+    fault(window, QString("si apre a %1×%2, oltre lo schermo %3×%4")
+                      .arg(window->width()).arg(window->height()).arg(kScreenWidth).arg(kScreenHeight));
+  return out;
+}
+
+QList<ScreenFault> ScreenFaultsAtMinimumSize(QWidget* w) {
+  QWidget* window = w->window();
+  const QSize was = window->size();
+  window->resize(MinimumOf(window));
+  QList<ScreenFault> out = ScreenFaults(window, false);
+  for (ScreenFault& f : out) f.reason += " (a misura minima)";
+  window->resize(was);
+  LayOut(window);
   return out;
 }
 

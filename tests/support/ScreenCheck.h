@@ -16,11 +16,22 @@ struct ScreenFault {
   bool operator==(const ScreenFault&) const = default;
 };
 
-// Grabs w's window once, after its pending events and layouts, and reports:
-// grid cells with text that paint only their background; buttons and
-// clickable pictures with neither caption nor picture; numbers with binary
-// noise; English texts of Qt (Yes, Cancel, day and month names).
-QList<ScreenFault> ScreenFaults(QWidget* w);
+// The screen the program is used on: a window must fit it at its minimum size.
+inline constexpr int kScreenWidth = 1600, kScreenHeight = 1000;
+
+// Checks w's window after its pending events and layouts, and reports:
+// grid cells with text that paint only their background (from one grab of
+// the window, unless grab is false); controls that no longer repaint;
+// buttons and clickable pictures with neither caption nor picture; numbers
+// with binary noise; English texts of Qt (Yes, Cancel, day and month names);
+// labels, captions and column titles cut (titles while the grid has room);
+// visible sibling controls overlapping; a window whose minimum size exceeds
+// the screen; charts with a series outside its axes' range, axis or legend
+// texts under 3:1 contrast, several series with neither legend nor labels.
+QList<ScreenFault> ScreenFaults(QWidget* w, bool grab = true);
+
+// Checks w's window at its minimum size (without a grab), then gives it back its size.
+QList<ScreenFault> ScreenFaultsAtMinimumSize(QWidget* w);
 
 // Numbers shown with more decimals than any stored scale gives ("0,30000000000000004").
 bool HasFloatNoise(const QString& text);

@@ -1,0 +1,200 @@
+// The screen check on small windows, each made with one fault (or its
+// harmless twin): what it reports, on which control, and what it lets pass.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "ScreenCheck.h"
+
+namespace {
+
+// Paints the cell's background and nothing of its text.
+class BlankDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex&) const override {
+    p->fillRect(o.rect, o.palette.base());
+  }
+};
+
+QTableView* Table(QWidget* w, const QStringList& titles, int columnWidth) {
+  auto* v = new QTableView(w);
+  v->setObjectName("dbgProva");
+  auto* m = new QStandardItemModel(2, int(titles.size()), v);
+  m->setHorizontalHeaderLabels(titles);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < titles.size(); ++c) m->setItem(r, c, new QStandardItem(QString("VALORE %1").arg(r)));
+  v->setModel(m);
+  v->setGeometry(0, 0, 600, 200);
+  for (int c = 0; c < titles.size(); ++c) v->setColumnWidth(c, columnWidth);
+  return v;
+}
+
+QChartView* Chart(QWidget* w, bool legend, double secondSeriesPeak, const QColor& labels = Qt::black) {
+  auto* view = new QChartView(w);
+  view->setObjectName("dbcProva");
+  view->setGeometry(0, 0, 500, 300);
+  QChart* c = view->chart();
+  auto* x = new QValueAxis;
+  auto* y = new QValueAxis;
+  x->setRange(0, 10);
+  y->setRange(0, 100);
+  y->setLabelsColor(labels);
+  x->setLabelsColor(labels);
+  c->addAxis(x, Qt::AlignBottom);
+  c->addAxis(y, Qt::AlignLeft);
+  for (double peak : {80.0, secondSeriesPeak}) {
+    auto* s = new QLineSeries;
+    s->setName(QString("picco %1").arg(peak));
+    s->append(0, 10);
+    s->append(5, peak);
+    c->addSeries(s);
+    s->attachAxis(x);
+    s->attachAxis(y);
+  }
+  c->legend()->setVisible(legend);
+  return view;
+}
+
+struct Case {
+  const char* what;
+  std::function<void(QWidget*)> build;
+  const char* widget;  // the control reported
+  const char* reason;  // the start of its reason; empty: nothing reported
+};
+
+TEST(ScreenCheck, EachFaultIsReportedOnItsControlAndItsTwinPasses) {
+  const Case cases[] = {
+      {"label narrower than its text",
+       [](QWidget* w) {
+         auto* l = new QLabel("SCEGLI IL COLORE DEL MARKER", w);
+         l->setObjectName("lbPalette");
+         l->setGeometry(10, 10, 60, 20);
+       },
+       "lbPalette", "testo tagliato \"SCEGLI IL COLORE DEL MARKER\""},
+      {"label whose lines end in spaces, wide enough",
+       [](QWidget* w) {
+         auto* l = new QLabel("SCEGLI IL COLORE \nDEL MARKER ", w);
+         l->setObjectName("lbPalette");
+         l->setGeometry(10, 10, l->sizeHint().width(), l->sizeHint().height());
+       },
+       "lbPalette", ""},
+      {"button narrower than its caption",
+       [](QWidget* w) {
+         auto* b = new QPushButton("ELIMINA TUTTO", w);
+         b->setObjectName("btElimina");
+         b->setGeometry(10, 10, 40, 30);
+       },
+       "btElimina", "testo tagliato \"ELIMINA TUTTO\""},
+      {"column title cut while the grid has room",
+       [](QWidget* w) { Table(w, {"Quante Segnalazioni", "Id"}, 50); }, "dbgProva",
+       "titolo di colonna tagliato \"Quante Segnalazioni\""},
+      {"column title cut in a grid with no room left",
+       [](QWidget* w) { Table(w, {"Quante Segnalazioni", "Id"}, 300); }, "dbgProva", ""},
+      {"grid cells that paint no text",
+       [](QWidget* w) { Table(w, {"Nome"}, 200)->setItemDelegate(new BlankDelegate(w)); }, "dbgProva",
+       "cella senza testo (riga 0, \"Nome\": \"VALORE 0\")"},
+      {"two buttons one over the other",
+       [](QWidget* w) {
+         auto* a = new QPushButton("GESTIONE", w);
+         a->setObjectName("btGestione");
+         a->setGeometry(10, 10, 120, 30);
+         auto* b = new QPushButton("ELIMINA", w);
+         b->setObjectName("btElimina");
+         b->setGeometry(60, 20, 120, 30);
+       },
+       "btGestione", "sovrapposto a btElimina"},
+      {"a button parked outside its window over another",
+       [](QWidget* w) {
+         for (const char* n : {"wbPrimo", "wbSecondo"}) {
+           auto* b = new QPushButton("X", w);
+           b->setObjectName(n);
+           b->setGeometry(-500, -500, 400, 300);
+         }
+       },
+       "wbPrimo", ""},
+      {"a control left with its updates off",
+       [](QWidget* w) {
+         auto* l = new QLabel("TESTO", w);
+         l->setObjectName("lbFermo");
+         l->setGeometry(10, 10, 100, 20);
+         l->setUpdatesEnabled(false);
+       },
+       "lbFermo", "non si ridisegna"},
+      {"a series beyond its axis", [](QWidget* w) { Chart(w, true, 130); }, "dbcProva",
+       "serie \"picco 130\" fuori dall'asse"},
+      {"two series with no legend", [](QWidget* w) { Chart(w, false, 60); }, "dbcProva",
+       "2 serie senza legenda né etichette"},
+      {"axis labels dark on the dark chart",
+       [](QWidget* w) {
+         QChartView* v = Chart(w, true, 60, QColor("#303030"));
+         v->chart()->setBackgroundBrush(QColor("#202020"));
+         v->chart()->legend()->setLabelColor(Qt::white);
+       },
+       "dbcProva", "etichette dell'asse poco leggibile"},
+      {"two series in range, named by the legend, legible", [](QWidget* w) { Chart(w, true, 60); }, "dbcProva", ""},
+      {"a window whose minimum is wider than the screen",
+       [](QWidget* w) {
+         w->setObjectName("frmLargo");
+         w->setMinimumWidth(1816);
+       },
+       "frmLargo", "misura minima 1816×"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget w;
+    w.setObjectName("frmProva");
+    w.resize(800, 400);
+    c.build(&w);
+    w.show();
+    QStringList reasons;
+    for (const testsupport::ScreenFault& f : testsupport::ScreenFaults(&w)) {
+      EXPECT_EQ(f.window, "QWidget");
+      if (f.widget == c.widget) reasons << f.reason;
+    }
+    if (*c.reason == 0) {
+      EXPECT_EQ(reasons.join(" | ").toStdString(), "");
+    } else {
+      ASSERT_FALSE(reasons.isEmpty());
+      EXPECT_TRUE(reasons[0].startsWith(QString::fromUtf8(c.reason))) << reasons[0].toStdString();
+    }
+  }
+}
+
+// At its minimum size a window shows what its layout squeezes: the label of
+// fixed width in a row that cannot shrink past it is reported there only.
+TEST(ScreenCheck, AtMinimumSizeTheWindowIsCheckedAsSqueezedAndGivenBackItsSize) {
+  QWidget w;
+  auto* l = new QVBoxLayout(&w);
+  auto* title = new QLabel("RIEPILOGO DELLE LAVORAZIONI", &w);
+  title->setObjectName("lbRiepilogo");
+  title->setMinimumWidth(10);
+  title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  auto* b = new QPushButton("OK", &w);
+  b->setMinimumWidth(120);
+  l->addWidget(title);
+  l->addWidget(b);
+  w.resize(600, 200);
+  w.show();
+  EXPECT_TRUE(testsupport::ScreenFaults(&w, false).isEmpty());
+  const QList<testsupport::ScreenFault> min = testsupport::ScreenFaultsAtMinimumSize(&w);
+  ASSERT_EQ(min.size(), 1);
+  EXPECT_EQ(min[0].widget, "lbRiepilogo");
+  EXPECT_TRUE(min[0].reason.endsWith("(a misura minima)")) << min[0].reason.toStdString();
+  EXPECT_EQ(w.size(), QSize(600, 200));
+}
+
+}  // namespace
