@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include "AtomicWork.h"
 #include "Azienda.h"
@@ -28,6 +29,7 @@
 #include "DbEdits.h"
 #include "DbQuery.h"
 #include "Guard.h"
+#include "Filare.h"
 #include "LandListWindow.h"
 #include "LandQueries.h"
 #include "MainMenuSV.h"
@@ -206,6 +208,28 @@ void TfrmMainMenuTerreni::setupGrids() {
   // Each grid follows its own width, so a tab hidden while the window
   // changed size is rescaled when it comes back.
   for (plat::DbGrid* g : {ui->DBGAziende, ui->DBGLuogo, ui->DBGPodere, ui->DBGAppezza}) KeepColumnsProportion(g);
+
+  // The row pieces under the browser's filters: the only way to their editor.
+  auto* rowsTab = new QWidget(ui->pgArchivi);
+  rowsTab->setObjectName("tsFilari");
+  DBGFilari = new plat::DbGrid(rowsTab);
+  DBGFilari->setObjectName("DBGFilari");
+  (new QVBoxLayout(rowsTab))->addWidget(DBGFilari);
+  ui->pgArchivi->insertTab(ui->pgArchivi->indexOf(ui->tsAppezzamento) + 1, rowsTab, "Filari");
+  DBGFilari->setDataSource(&Q("SQLSubfilare"));
+  DBGFilari->setColumns({"CODICE", "NOME", "NOME_AZIENDA", "PODERE_NOME", "APPEZZAMENTO_NOME", "PIANTE", "TESTATE",
+                         "LUNGHEZZA", "AREA", "PALI", "TONDINI"},
+                        {"Codice", "Descrizione", "Azienda", "Podere", "Appezzamento", "Piante", "Testate",
+                         "Lunghezza", "Area", "Pali", "Tondini"});
+  KeepColumnsProportion(DBGFilari);
+  connect(DBGFilari, &QAbstractItemView::doubleClicked, this, [this] {
+    DbQuery& q = Q("SQLSubfilare");
+    if (!q.Active() || q.IsEmpty()) return;
+    plat::Guard([&] {
+      q.Edit();
+      OpenForm<TfrmFilare>(DBGFilari, this);
+    });
+  });
 
   ui->DBGAppezza->setOnDrawColumnCell([](plat::GridCell& cell) {
     const QString title = cell.column.title();
@@ -443,10 +467,12 @@ void TfrmMainMenuTerreni::cbFilterByPodereClick() {
   busy_ = true;
   ui->cbFilterByAppezzamento->setKeyValue({});
   busy_ = false;
-  // The plots come to the front keeping the choices just made.
-  keepFilters_ = true;
-  ui->pgArchivi->setCurrentWidget(ui->tsAppezzamento);
-  keepFilters_ = false;
+  // The plots come to the front keeping the choices just made; the row pieces stay.
+  if (ui->pgArchivi->currentWidget() != DBGFilari->parentWidget()) {
+    keepFilters_ = true;
+    ui->pgArchivi->setCurrentWidget(ui->tsAppezzamento);
+    keepFilters_ = false;
+  }
   applyFilter({"SQLAppezzamento", "SQLSubfilare"}, terreni::FilterPodere(choices()));
   riepilogo();
 }
@@ -685,6 +711,8 @@ void TfrmMainMenuTerreni::showCombos(const QString& tabName) {
     shown = {ui->cbFilterByLuogo, ui->cbFilterByAzienda};
   else if (tabName == "tsAppezzamento")
     shown = {ui->cbFilterByLuogo, ui->cbFilterByAzienda, ui->cbFilterByPodere, ui->cbColtura};
+  else if (tabName == "tsFilari")
+    shown = {ui->cbFilterByLuogo, ui->cbFilterByAzienda, ui->cbFilterByPodere, ui->cbFilterByAppezzamento};
   else if (tabName == "tsStatistiche")
     shown = {ui->cbFilterByLuogo, ui->cbFilterByAzienda, ui->cbFilterByPodere, ui->cbFilterByAppezzamento,
              ui->cbColtura};

@@ -108,6 +108,7 @@ class TfrmMainMenuTerreni : public QDialog {
   bool busy_ = false;  // combos cleared by the handlers themselves
   bool keepFilters_ = false;  // a tab brought to the front by a filter
   int lastTab_ = -1;
+  plat::DbGrid* DBGFilari = nullptr;
   std::unique_ptr<plat::DbQuery> comuniAcc_;  // municipalities of the account's plan
 };
 

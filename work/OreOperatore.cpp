@@ -53,6 +53,35 @@ void CheckFromIds(plat::CheckListBox* clb, const QString& ids) {
 
 QString TimeText(const QVariant& v) { return v.isNull() ? QString() : v.toTime().toString("hh:mm"); }
 
+// A title click orders by the value behind the cell (dates, times, amounts,
+// counts), not by the text shown; an empty value comes first.
+constexpr int kSortRole = Qt::UserRole + 1;
+// On the first cell of a list row: its index in rows_, which sorting does not change.
+constexpr int kRowRole = Qt::UserRole + 2;
+
+class ValueItem : public QTableWidgetItem {
+ public:
+  ValueItem(const QString& text, const QVariant& key) : QTableWidgetItem(text) { setData(kSortRole, key); }
+  bool operator<(const QTableWidgetItem& other) const override {
+    const QVariant a = data(kSortRole), b = other.data(kSortRole);
+    if (a.isNull() || b.isNull()) return a.isNull() && !b.isNull();
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+      return QString::localeAwareCompare(a.toString(), b.toString()) < 0;
+    const QPartialOrdering c = QVariant::compare(a, b);
+    if (c == QPartialOrdering::Unordered) return text() < other.text();
+    return c == QPartialOrdering::Less;
+  }
+};
+
+QVariant TimeKey(const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toTime()); }
+QVariant NumberKey(const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toDouble()); }
+// "h:mm" of all persons may pass 24 hours ("120:00").
+QVariant AllMinutesKey(const QString& t) {
+  bool okH = false, okM = false;
+  const int h = t.section(':', 0, 0).toInt(&okH), m = t.section(':', 1, 1).toInt(&okM);
+  return okH && okM ? QVariant(h * 60 + m) : QVariant();
+}
+
 void SelectData(QComboBox* cb, const QVariant& id) {
   cb->setCurrentIndex(id.isNull() ? -1 : cb->findData(id.toInt()));
 }
@@ -82,6 +111,7 @@ TfrmOreOperatore::TfrmOreOperatore(QWidget* parent) : QDialog(parent), ui(new Ui
   ui->dbg->setColumnHidden(cIn3, true);
   ui->dbg->setColumnHidden(cOut3, true);
   ui->dbg->setColumnHidden(cCheck, true);
+  ui->dbg->horizontalHeader()->setSectionsClickable(true);
   for (int m = 1; m <= 12; ++m) ui->cbMese->addItem(QStringLiteral("%1").arg(m, 2, 10, QChar('0')));
   ui->cbTipoOre->addItems({"Tutte", "LAV", "FER", "CAS", "MAL"});
   ui->cbOrigine->addItems(kOrigins);
@@ -137,6 +167,7 @@ TfrmOreOperatore::TfrmOreOperatore(QWidget* parent) : QDialog(parent), ui(new Ui
           });
   connect(ui->dbg, &QTableWidget::cellClicked, this, [this] { AggiornaDatiDaGrid(); });
   connect(ui->dbg, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) { CorreggiOra(r, c); });
+  connect(ui->dbg->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { SortBy(c); });
 }
 
 TfrmOreOperatore::~TfrmOreOperatore() = default;
@@ -410,20 +441,40 @@ void TfrmOreOperatore::InsMod(const QString& action) {
     plat::ShowMessage(msg);
     return;
   }
-  const int row = ui->dbg->currentRow();
   if (ui->cbAutoClear->isChecked()) Clear();
   if (ui->cbAutoInc->isChecked()) MoveDay(1);
   FiltraGrid();
   listing_ = true;
-  if (modify && row >= 0 && row < ui->dbg->rowCount()) ui->dbg->selectRow(row);
+  // After a modify the same record stays current, wherever the order puts it.
+  if (modify)
+    for (int r = 0; r < ui->dbg->rowCount(); ++r)
+      if (const QVariantMap* m = rowAt(r); m && m->value("ID").toInt() == id) ui->dbg->selectRow(r);
   listing_ = false;
   ui->eIN->setFocus();
   DayLabels();
 }
 
 int TfrmOreOperatore::currentId() const {
-  const int r = ui->dbg->currentRow();
-  return r >= 0 && r < rows_.size() ? rows_[r].value("ID").toInt() : 0;
+  const QVariantMap* m = rowAt(ui->dbg->currentRow());
+  return m ? m->value("ID").toInt() : 0;
+}
+
+const QVariantMap* TfrmOreOperatore::rowAt(int viewRow) const {
+  const QTableWidgetItem* it = viewRow >= 0 ? ui->dbg->item(viewRow, cChi) : nullptr;
+  const int i = it ? it->data(kRowRole).toInt() : -1;
+  return i >= 0 && i < rows_.size() ? &rows_[i] : nullptr;
+}
+
+void TfrmOreOperatore::SortBy(int col) {
+  if (col < 0 || col >= ui->dbg->columnCount()) return;
+  sortDesc_ = col == sortCol_ && !sortDesc_;
+  sortCol_ = col;
+  const Qt::SortOrder order = sortDesc_ ? Qt::DescendingOrder : Qt::AscendingOrder;
+  ui->dbg->horizontalHeader()->setSortIndicatorShown(true);
+  ui->dbg->horizontalHeader()->setSortIndicator(col, order);
+  listing_ = true;
+  ui->dbg->sortItems(col, order);
+  listing_ = false;
 }
 
 void TfrmOreOperatore::FiltraGrid() {
@@ -444,6 +495,13 @@ void TfrmOreOperatore::FiltraGrid() {
   for (int r = 0; r < rows_.size(); ++r) {
     const QVariantMap& m = rows_[r];
     const QDate d = m.value("DATA").toDate();
+    const QVariant money1 = m.value("COSTO_GG"), money2 = m.value("RETRIBUZIONE_GG");
+    const QString allTot = m.value("ORE_GIORNO_ALL_TOT_S").toString();
+    const QVariantList keys = {m.value("NOME_OPE"), d, terz ? QString("LAV") : ore::HourKind(m.value("TIPOLAVO").toInt()),
+                               TimeKey(m.value("ORE_GIORNO_TOT")), m.value("NOTE"), TimeKey(m.value("ORA_IN")),
+                               TimeKey(m.value("ORA_OUT")), TimeKey(m.value("ORA_IN2")), TimeKey(m.value("ORA_OUT2")),
+                               TimeKey(m.value("ORA_IN3")), TimeKey(m.value("ORA_OUT3")), NumberKey(money1),
+                               NumberKey(money2), NumberKey(m.value("OPERATORI")), AllMinutesKey(allTot)};
     const QStringList cells = {m.value("NOME_OPE").toString(),
                                it.dayName(d.dayOfWeek(), QLocale::ShortFormat) + " " + QString::number(d.day()) + " " +
                                    it.monthName(d.month()),
@@ -452,19 +510,24 @@ void TfrmOreOperatore::FiltraGrid() {
                                TimeText(m.value("ORA_IN")), TimeText(m.value("ORA_OUT")), TimeText(m.value("ORA_IN2")),
                                TimeText(m.value("ORA_OUT2")), TimeText(m.value("ORA_IN3")),
                                TimeText(m.value("ORA_OUT3")),
-                               m.value("COSTO_GG").isNull() ? QString() : ftos(m.value("COSTO_GG").toDouble()),
-                               m.value("RETRIBUZIONE_GG").isNull() ? QString() : ftos(m.value("RETRIBUZIONE_GG").toDouble()),
-                               m.value("OPERATORI").toString(), m.value("ORE_GIORNO_ALL_TOT_S").toString()};
-    for (int c = 0; c < cells.size(); ++c) ui->dbg->setItem(r, c, new QTableWidgetItem(cells[c]));
+                               money1.isNull() ? QString() : ftos(money1.toDouble()),
+                               money2.isNull() ? QString() : ftos(money2.toDouble()),
+                               m.value("OPERATORI").toString(), allTot};
+    for (int c = 0; c < cells.size(); ++c) ui->dbg->setItem(r, c, new ValueItem(cells[c], keys[c]));
+    ui->dbg->item(r, cChi)->setData(kRowRole, r);
   }
+  // A list filled again keeps the order last chosen by a title click.
+  if (sortCol_ >= 0) ui->dbg->sortItems(sortCol_, sortDesc_ ? Qt::DescendingOrder : Qt::AscendingOrder);
   listing_ = false;
   Paint();
   calcolaTotMese();
 }
 
 void TfrmOreOperatore::Paint() {
-  for (int r = 0; r < ui->dbg->rowCount() && r < rows_.size(); ++r) {
-    const QVariantMap& m = rows_[r];
+  for (int r = 0; r < ui->dbg->rowCount(); ++r) {
+    const QVariantMap* row = rowAt(r);
+    if (!row) continue;
+    const QVariantMap& m = *row;
     for (int c = 0; c < ui->dbg->columnCount(); ++c) {
       QTableWidgetItem* it = ui->dbg->item(r, c);
       if (!it) continue;
@@ -498,7 +561,6 @@ void TfrmOreOperatore::calcolaTotMese() {
 
 void TfrmOreOperatore::AggiornaDatiDaGrid() {
   filling_ = true;
-  const int r = ui->dbg->currentRow() >= 0 ? ui->dbg->currentRow() : 0;
   if (rows_.isEmpty()) {
     ui->cbOperatore->setCurrentIndex(0);
     operatoreID.clear();
@@ -520,7 +582,12 @@ void TfrmOreOperatore::AggiornaDatiDaGrid() {
     return;
   }
   if (ui->dbg->currentRow() < 0) ui->dbg->setCurrentCell(0, 0);
-  const QVariantMap& m = rows_[r];
+  const QVariantMap* row = rowAt(ui->dbg->currentRow());
+  if (!row) {
+    filling_ = false;
+    return;
+  }
+  const QVariantMap m = *row;
   operatoreID = m.value("CHI").toString();
   SelectData(ui->cbOperatore, m.value("CHI"));
   auto money = [](const QVariant& v) { return v.isNull() ? QString() : QLocale(QLocale::Italian).toString(v.toDouble()); };
@@ -556,7 +623,7 @@ void TfrmOreOperatore::AggiornaDatiDaGrid() {
 
 void TfrmOreOperatore::CorreggiOra(int row, int col) {
   if (col != cIn && col != cOut && col != cIn2 && col != cOut2) return;
-  if (row < 0 || row >= rows_.size()) return;
+  if (!rowAt(row)) return;
   ui->dbg->setCurrentCell(row, col);
   QString v = ui->dbg->item(row, col) ? ui->dbg->item(row, col)->text() : QString();
   if (!plat::Msg().InputQuery("Modifica ORE", "Inserisci il nuovo Orario \r\n(es. 08.30 o 18:45)", v)) return;

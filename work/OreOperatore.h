@@ -64,6 +64,10 @@ class TfrmOreOperatore : public QDialog {
   void calcolaTotMese();
   void Paint();
   QString loadStd(int i) const;
+  // The record shown on a list row, whatever order the list is in.
+  const QVariantMap* rowAt(int viewRow) const;
+  // A title click: ascending, descending on a second click of the same title.
+  void SortBy(int col);
 
   std::unique_ptr<Ui::TfrmOreOperatore> ui;
   bool prepared_ = false;
@@ -74,5 +78,7 @@ class TfrmOreOperatore : public QDialog {
   QString tipoLavoID;
   bool fgVisualizzaDett = false;
   QString std_[6];
-  QList<QVariantMap> rows_;  // the listed rows, in list order
+  QList<QVariantMap> rows_;  // the listed rows, in query order
+  int sortCol_ = -1;
+  bool sortDesc_ = false;
 };

@@ -21,11 +21,17 @@
 #include <QRadioButton>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTimer>
 #include <QToolButton>
 
 #include "DBData.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
+#include "Filare.h"
 #include "LandFixture.h"
 #include "MainMenuTerreni.h"
 #include "PaintCheck.h"
@@ -869,3 +875,65 @@ TEST_F(TerreniStatsTest, SurfacesByMunicipalityOfTheAccount) {
 }
 
 }  // namespace
+
+TEST_F(TerreniTest, RowPiecesFollowThePlotAndADoubleClickEditsThePiece) {
+  Exec(main(), "UPDATE APPEZZAMENTO SET DISTANZA_VITI = 110, DISTANZA_FILARI = 280, DISTANZA_PALI = 440 WHERE ID = 11");
+  plat::DbConnection other("terreni_rows_other");
+  testsupport::ConnectLocal(other, main().param("Database"));
+  auto pieces = [&] {
+    QStringList out;
+    QSqlQuery q(other.db());
+    q.exec("SELECT ID, ACCOUNT, PIANTE, LUNGHEZZA, AREA, PALI, TONDINI FROM SUBFILARE ORDER BY ID");
+    while (q.next())
+      out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                 .arg(q.value(0).toInt())
+                 .arg(q.value(1).toInt())
+                 .arg(q.value(2).toInt())
+                 .arg(q.value(3).toDouble())
+                 .arg(q.value(4).toDouble())
+                 .arg(q.value(5).toString(), q.value(6).toString());
+    return out;
+  };
+  const QStringList before = pieces();
+  child<QTabWidget>("pgArchivi")->setCurrentWidget(child<QWidget>("tsFilari"));
+  auto* plot = combo("cbFilterByAppezzamento");
+  ASSERT_TRUE(plot->isVisible());
+  plot->setKeyValue(11);
+  auto* grid = child<plat::DbGrid>("DBGFilari");
+  ASSERT_EQ(grid->model()->rowCount(), 3);  // the plot's pieces of account 100
+  auto mouse = [&](QEvent::Type t, QPoint at, Qt::MouseButtons held) {
+    QMouseEvent e(t, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &e);
+  };
+  const QPoint at = grid->visualRect(grid->model()->index(1, 1)).center();
+  mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+  const int id = Q("SQLSubfilare").FieldByName("ID").asInteger();
+  bool edited = false;
+  QTimer::singleShot(0, [&] {
+    auto* f = qobject_cast<TfrmFilare*>(QApplication::activeModalWidget());
+    ASSERT_NE(f, nullptr);
+    edited = true;
+    f->eNViti->setText("92");
+    emit f->eNViti->editingFinished();
+    f->findChild<QPushButton*>("Button2")->click();
+    if (f->isVisible()) f->QDialog::done(QDialog::Rejected);
+  });
+  mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+  ASSERT_TRUE(edited);
+  QStringList after = before;
+  const int k = before.indexOf(QRegularExpression(QStringLiteral("^%1 100 .*").arg(id)));
+  ASSERT_GE(k, 0);
+  after[k] = QStringLiteral("%1 100 92 100.1 280.28 22 70").arg(id);
+  EXPECT_EQ(pieces(), after) << msgs.texts().join("|").toStdString();
+  EXPECT_EQ(Q("SQLSubfilare").RecordCount(), 3);
+}
+
+TEST_F(TerreniTest, AnEstateChosenOnTheRowPiecesKeepsThatTab) {
+  auto* tabs = child<QTabWidget>("pgArchivi");
+  tabs->setCurrentWidget(child<QWidget>("tsFilari"));
+  combo("cbFilterByPodere")->setKeyValue(3);
+  EXPECT_EQ(tabs->currentWidget()->objectName(), "tsFilari");
+  EXPECT_EQ(child<plat::DbGrid>("DBGFilari")->model()->rowCount(), 1);
+}

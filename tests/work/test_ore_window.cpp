@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -472,3 +473,96 @@ TEST_F(OreWindowTest, AttendanceButtonOpensTheEditorThroughTheFactory) {
 }
 
 }  // namespace
+
+TEST_F(OreWindowTest, TitleClickSortsByValueAndTheClickedRowLoads) {
+  const char* ins = "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, AZIENDA, DATA, ORA_IN, "
+                    "ORA_OUT, ORE_GIORNO_TOT, NOTE, OPERATORI, TIPOLAVO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, "
+                    "COSTO_ORA, RETRIBUZIONE_ORA, COSTO_GG, ORE_GIORNO_ALL_TOT_S) VALUES (?, ?, ?, ?, ?, ?, ?, '12:00', "
+                    "'02:00', 'EUF|UUF', ?, ?, ?, ?, ?, 12.5, 9, ?, ?)";
+  // Text order and value order differ in every sorted column: "10 nov" before "3 nov",
+  // "300,00" before "34,00", "12" before "3", "10:00" before "9:30".
+  const int y = QDate::currentDate().year();
+  const QDate d1(y, 11, 3), d2(y, 11, 10), d3(y, 12, 1);
+  Exec(main(), ins, {1, 100, 10, 3, 3, d1, "10:00", 12, 110, "0007", "0012", "0021", 34, "10:00"});
+  Exec(main(), ins, {2, 100, 10, 3, 3, d2, "09:30", 3, 110, "0007", "0012", "0021", 300, "9:30"});
+  Exec(main(), ins, {3, 100, 10, 3, 3, d3, "07:00", 20, 110, "0007", "0012", "0021", 5, "120:00"});
+  Exec(main(), ins, {4, 200, 1010, 1003, 1003, d3, "07:00", 20, 1110, "1007", "1012", "1021", 5, "120:00"});
+  plat::DbConnection other("ore_window_sort");
+  testsupport::ConnectLocal(other, main().param("Database"));
+  auto rows = [&] {
+    QStringList out;
+    QSqlQuery q(other.db());
+    q.exec("SELECT ID, ACCOUNT, ORA_IN, ORA_OUT FROM ORE_OPERATORI ORDER BY ID");
+    while (q.next())
+      out << QStringLiteral("%1 %2 %3-%4")
+                 .arg(q.value(0).toInt())
+                 .arg(q.value(1).toInt())
+                 .arg(q.value(2).toTime().toString("hh:mm"), q.value(3).toTime().toString("hh:mm"));
+    return out;
+  };
+  const QStringList before = rows();
+  auto w = Open("RISORSE UMANE");
+  w->resize(1400, 700);
+  C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
+  C<QDateEdit>(w.get(), "dtpDa")->setDate(QDate(y, 1, 1));
+  C<QDateEdit>(w.get(), "dtpA")->setDate(QDate(y, 12, 31));
+  auto* dbg = C<QTableWidget>(w.get(), "dbg");
+  ASSERT_EQ(dbg->rowCount(), 3);
+  // Each row's entry time names its record.
+  const QMap<QString, int> idOfIn = {{"10:00", 1}, {"09:30", 2}, {"07:00", 3}};
+  auto order = [&] {
+    QList<int> ids;
+    for (int r = 0; r < dbg->rowCount(); ++r) ids << idOfIn.value(dbg->item(r, 5)->text());
+    return ids;
+  };
+  auto send = [](QWidget* to, QEvent::Type t, QPoint at, Qt::MouseButtons held) {
+    QMouseEvent e(t, at, to->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(to, &e);
+  };
+  QHeaderView* head = dbg->horizontalHeader();
+  auto clickTitle = [&](int col) {
+    dbg->scrollToItem(dbg->item(0, col));
+    const QPoint at(head->sectionViewportPosition(col) + head->sectionSize(col) / 2, head->height() / 2);
+    send(head->viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+    send(head->viewport(), QEvent::MouseButtonRelease, at, Qt::NoButton);
+  };
+  struct Case {
+    int col;
+    const char* title;
+    QList<int> ascending;
+  } cases[] = {
+      {1, "Data", {1, 2, 3}},      {11, "Costo gg", {3, 1, 2}}, {13, "N.Persone", {2, 1, 3}},
+      {5, "IN", {3, 2, 1}},        {14, "Ore Tot", {2, 1, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    ASSERT_EQ(dbg->horizontalHeaderItem(c.col)->text(), c.title);
+    clickTitle(c.col);
+    EXPECT_EQ(order(), c.ascending);
+    clickTitle(c.col);
+    QList<int> descending(c.ascending.rbegin(), c.ascending.rend());
+    EXPECT_EQ(order(), descending);
+  }
+  // Sorted by "Ore Tot" descending: 3, 1, 2. A click on the last row loads record 2.
+  auto clickCell = [&](int row, int col, bool twice) {
+    const QPoint at = dbg->visualItemRect(dbg->item(row, col)).center();
+    send(dbg->viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+    send(dbg->viewport(), QEvent::MouseButtonRelease, at, Qt::NoButton);
+    if (!twice) return;
+    send(dbg->viewport(), QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+    send(dbg->viewport(), QEvent::MouseButtonRelease, at, Qt::NoButton);
+  };
+  clickCell(2, 1, false);
+  EXPECT_EQ(C<QDateEdit>(w.get(), "dtpData")->date(), d2);
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eIN")->text(), "09:30");
+  // A double click on the first row's "OUT" corrects record 3 and nothing else.
+  msgs.inputs = {"13:00"};
+  clickCell(0, 6, true);
+  QStringList after = before;
+  after[2] = "3 100 07:00-13:00";
+  EXPECT_EQ(rows(), after) << msgs.texts().join("|").toStdString();
+  // The list keeps its order after the correction and record 3 stays current.
+  EXPECT_EQ(order(), (QList<int>{3, 1, 2}));
+  EXPECT_EQ(dbg->currentRow(), 0);
+  EXPECT_EQ(C<QDateEdit>(w.get(), "dtpData")->date(), d3);
+}
