@@ -441,8 +441,7 @@ void TfrmAttendance::tsEntrateUsciteShow() {
   const att::Period p = att::MonthPeriod(today);
   ui->dtpDaData->setDate(p.from);
   ui->dtpAData->setDate(p.to);
-  tabs_->lbMeseAnno->setText(QLocale(QLocale::Italian).standaloneMonthName(today.month()).toUpper() + "  " +
-                             QString::number(today.year()));
+  tabs_->lbMeseAnno->setText(att::MonthYearCaption(today));
   selectMonth(ui->cbMese, ui->cbAnno, today);
 }
 
