@@ -197,8 +197,8 @@ void TfrmAttendance::setupTabWidgets() {
   auto* btTutte = Named(new QPushButton("ELIMINA TUTTE  le Ore come da Filtro", ui->gbAPP), "btEliminaOreTUTTE");
   ui->gbAPP->layout()->addWidget(btApp);
   ui->gbAPP->layout()->addWidget(btTutte);
-  connect(btApp, &QPushButton::clicked, this, [this] { eliminaOre("APP"); });
-  connect(btTutte, &QPushButton::clicked, this, [this] { eliminaOre("TUTTE"); });
+  connect(btApp, &QPushButton::clicked, this, &TfrmAttendance::btEliminaOreAPPClick);
+  connect(btTutte, &QPushButton::clicked, this, &TfrmAttendance::btEliminaOreTUTTEClick);
   // The hours editor and the single-row deletion share the box "GESTIONE".
   auto* gestione = Named(new QGroupBox("GESTIONE", ui->tsEntrateUscite), "gbGestione");
   auto* gml = new QHBoxLayout(gestione);

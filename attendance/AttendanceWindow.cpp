@@ -248,7 +248,7 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
   connect(ui->btInsOre, &QPushButton::clicked, this, &TfrmAttendance::btInsOreClick);
   connect(ui->Button1, &QPushButton::clicked, this, &TfrmAttendance::Button1Click);
   for (QSpinBox* s : {ui->seOreMin, ui->seOreMax})
-    connect(s, qOverload<int>(&QSpinBox::valueChanged), this, [this] { repaintHours(); });
+    connect(s, qOverload<int>(&QSpinBox::valueChanged), this, [this] { dbg1DrawColumnCell(); });
   // Events tab: the employees' validity radios take effect at the next run.
   connect(ui->cbAziendaDET, qOverload<int>(&QComboBox::activated), this, [this] {
     if (employees_) {
@@ -587,11 +587,11 @@ void TfrmAttendance::filtraOre() {
   const QList<int> hidden = employees_ ? QList<int>{6, 9, 10, 11} : QList<int>{5, 8, 9, 10};
   for (int c : hidden) g->setColumnHidden(c, true);
   for (int c : att::DetailColumns(employees_)) g->setColumnHidden(c, !fgVisualizzaDett);
-  repaintHours();
+  dbg1DrawColumnCell();
   calcolaTotMese();
 }
 
-void TfrmAttendance::repaintHours() {
+void TfrmAttendance::dbg1DrawColumnCell() {
   QTableWidget* g = ui->dbg1;
   const QStringList titles = employees_ ? kHoursEmp : kHoursTerz;
   const int check = titles.indexOf("Check"), oreGG = titles.indexOf("ORE GG"), tipo = titles.indexOf("Tipo");
@@ -626,7 +626,7 @@ void TfrmAttendance::btDettagliClick() {
     ui->dbg1->setColumnWidth(cols[0], 50);
     ui->dbg1->setColumnWidth(cols[1], 80);
   }
-  repaintHours();
+  dbg1DrawColumnCell();
 }
 
 void TfrmAttendance::btInsOreClick() {
@@ -695,6 +695,32 @@ void TfrmAttendance::imgResetEventiClick() {
   filtraEventi();
 }
 
+namespace {
+
+void PaintEventCell(QTableWidgetItem* it, const QString& t, const QVariantMap& r, bool employees) {
+  if (t == "Azienda" || t == "Az. Che") {
+    it->setForeground(att::CompanyColour(r.value("COLORE_AZ")));
+  } else if (t == "Entrata - Uscita") {
+    it->setForeground(att::EventKindColour(r.value("TIPO_EVENTO").toInt()));
+  } else if (t == "Fonte") {
+    it->setForeground(att::SourceColour(r.value("FONTE").toString()));
+  } else if (t == "N.Persone" && !r.value("MOLTIPLICATORE").isNull()) {
+    it->setForeground(att::PersonsColour(r.value("MOLTIPLICATORE").toInt()));
+  } else if (employees && t == "Lavorazione" && !r.value("NOME_LAVORO").isNull()) {
+    it->setForeground(att::WorkNameColour(r.value("NOME_LAVORO").toString()));
+  }
+}
+
+void dbgEventiDrawColumnCell(QTableWidgetItem* it, const QString& title, const QVariantMap& r) {
+  PaintEventCell(it, title, r, true);
+}
+
+void dbgTerziDrawColumnCell(QTableWidgetItem* it, const QString& title, const QVariantMap& r) {
+  PaintEventCell(it, title, r, false);
+}
+
+}  // namespace
+
 void TfrmAttendance::filtraEventi() {
   att::EventsFilter f;
   f.employees = employees_;
@@ -729,17 +755,8 @@ void TfrmAttendance::filtraEventi() {
         it->setData(Qt::UserRole, icon);
         it->setData(Qt::DecorationRole, GridIcon(icon));
         it->setData(Qt::UserRole + 1, r.value("ID"));
-      } else if (t == "Azienda" || t == "Az. Che") {
-        it->setForeground(att::CompanyColour(r.value("COLORE_AZ")));
-      } else if (t == "Entrata - Uscita") {
-        it->setForeground(att::EventKindColour(r.value("TIPO_EVENTO").toInt()));
-      } else if (t == "Fonte") {
-        it->setForeground(att::SourceColour(r.value("FONTE").toString()));
-      } else if (t == "N.Persone" && !r.value("MOLTIPLICATORE").isNull()) {
-        it->setForeground(att::PersonsColour(r.value("MOLTIPLICATORE").toInt()));
-      } else if (employees_ && t == "Lavorazione" && !r.value("NOME_LAVORO").isNull()) {
-        it->setForeground(att::WorkNameColour(r.value("NOME_LAVORO").toString()));
       }
+      (employees_ ? dbgEventiDrawColumnCell : dbgTerziDrawColumnCell)(it, t, r);
       g->setItem(row, c, it);
     }
   }

@@ -38,7 +38,7 @@ class TfrmAttendance : public QDialog {
   void imgResetEventiClick();      // reset icon of the events tab
   void btDettagliClick();
   void btInsOreClick();
-  void repaintHours();
+  void dbg1DrawColumnCell();
   // "Importa Ore da APP": the period's clockings into hours or work days.
   void Button1Click();
   // Tab "Localizza".
@@ -49,6 +49,8 @@ class TfrmAttendance : public QDialog {
   // Totals, deletion of hours and charts (AttendanceTabs.cpp).
   void calcolaTotMese();
   void eliminaOre(const QString& modo);  // "APP" or "TUTTE"
+  void btEliminaOreAPPClick() { eliminaOre("APP"); }
+  void btEliminaOreTUTTEClick() { eliminaOre("TUTTE"); }
   void Button11Click();  // "ELIMINA": the current row of the hours list
   void tsEntrateUsciteShow();
   void Button3Click();  // contractors' "Reset Filtro"
