@@ -96,8 +96,8 @@ CVisivoValutazioneView::CVisivoValutazioneView(QWidget* parent) : QWidget(parent
   ui->img->installEventFilter(this);
   ui->pnlImg->installEventFilter(this);
   // The play button blinks while the pictures run.
-  tmrLabel_.setInterval(700);
-  connect(&tmrLabel_, &QTimer::timeout, this, [this] { ui->btPlay->setVisible(!ui->btPlay->isVisible()); });
+  tmrLabel.setInterval(700);
+  connect(&tmrLabel, &QTimer::timeout, this, [this] { ui->btPlay->setVisible(!ui->btPlay->isVisible()); });
   connect(ui->sbSViste, &QScrollBar::valueChanged, this, [this](int v) {
     if (v != view_) selectView(v);
   });
@@ -465,7 +465,7 @@ void CVisivoValutazioneView::play() {
     return;
   }
   ui->lbNoImg->hide();
-  tmrLabel_.start();
+  tmrLabel.start();
   ui->btStop->show();
   stop_ = false;
   timeLapseShown_.clear();
@@ -482,13 +482,13 @@ void CVisivoValutazioneView::play() {
     QApplication::processEvents();
     if (stop_) break;
   }
-  tmrLabel_.stop();
+  tmrLabel.stop();
   ui->btPlay->show();
   ui->btStop->hide();
 }
 
 void CVisivoValutazioneView::stop() {
-  tmrLabel_.stop();
+  tmrLabel.stop();
   ui->btStop->hide();
   stop_ = true;
 }

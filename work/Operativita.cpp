@@ -382,7 +382,7 @@ lavo::DoneFilter TfrmOperativita::doneFilter() const {
 
 void TfrmOperativita::FiltraLavorazioniUnion() {
   try {
-    done_ = lavo::LoadDoneWork(doneFilter());
+    done_ = lavo::SQLLavoUnion(doneFilter());
   } catch (const plat::DbError& e) {
     plat::ShowMessage("Errore " + e.text());
     return;
