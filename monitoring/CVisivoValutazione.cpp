@@ -70,7 +70,7 @@ CVisivoValutazioneView::CVisivoValutazioneView(QWidget* parent) : QWidget(parent
   ui->gbAutomatico->hide();
   ui->pnlViste->hide();
   ui->btStop->hide();
-  ui->rbProgrammate->hide();
+  // "Inserisci Nuova" plans work: it shows with the planned list only.
   ui->btInserisciNuova->hide();
   for (auto* s : {ui->imgS1, ui->imgS2, ui->imgS3, ui->imgS4}) s->hide();
   for (auto* l : {ui->lbS1, ui->lbS2, ui->lbS3, ui->lbS4}) l->hide();
@@ -118,7 +118,9 @@ CVisivoValutazioneView::CVisivoValutazioneView(QWidget* parent) : QWidget(parent
     loadWorkList();
   });
   connect(ui->rbProgrammate, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) loadWorkList();
+    if (!on) return;
+    ui->btInserisciNuova->show();
+    loadWorkList();
   });
   connect(ui->btInserisciNuova, &QPushButton::clicked, this, [this] { btInserisciNuovaClick(); });
 }
