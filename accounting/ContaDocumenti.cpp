@@ -94,7 +94,7 @@ void TfrmMainContabilita::setupDocumenti() {
   // The electronic invoice's own view comes with the electronic invoice.
   pmStampaDoc->addAction("- Documento (Modulo  Agenzia)", this, [this] { StampaDocumentoModuloSDIClick(); })
       ->setObjectName("StampaDocumentoModuloSDI");
-  connect(ui->imgCreaFE, &QToolButton::clicked, this, [this] { creaFE(); });
+  connect(ui->imgCreaFE, &QToolButton::clicked, this, &TfrmMainContabilita::imgCreaFEClick);
   connect(ui->imgInviaASDI, &QToolButton::clicked, this, [this] { imgInviaASDIClick(); });
   pmStampaDoc->addAction("- Riepilogo Documenti", this, [this] { MenuItem7Click(); })->setObjectName("MenuItem7");
   connect(ui->imgStampaDoc, &QToolButton::clicked, this,

@@ -26,7 +26,9 @@ namespace fe {
 
 namespace {
 
-QString Text(DbQuery& q, const char* field) { return q.FieldByName(field).isNull() ? QString() : q.FieldByName(field).asString(); }
+QString valueTOStrCheckNull(const plat::DbField& v) { return v.isNull() ? QString() : v.asString(); }
+
+QString Text(DbQuery& q, const char* field) { return valueTOStrCheckNull(q.FieldByName(field)); }
 
 void Read(DbQuery& q, const QString& sql, const QVariantMap& params) {
   q.setConnection(&MDBData->FDConnection, nullptr);

@@ -46,6 +46,7 @@ class TfrmMainContabilita : public QDialog {
   void dbgDocDrawColumnCell(plat::GridCell& cell);
   // Electronic invoice of the current document: file, sending, agency form.
   QString creaFE();
+  void imgCreaFEClick() { creaFE(); }
   void imgInviaASDIClick();
   void StampaDocumentoModuloSDIClick();
 

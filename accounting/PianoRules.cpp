@@ -51,7 +51,7 @@ int MesiPeriodo(int k) {
   return int(std::nearbyint(12.0 / k));  // default rounding mode: halves to even
 }
 
-QDate DataRata(const QDate& start, int j, int k, bool fineMese) {
+QDate getDataRata(const QDate& start, int j, int k, bool fineMese) {
   if (!start.isValid()) return {};
   if (j == 0) return start;                             // the first instalment falls on the start date
   const QDate d = start.addMonths(MesiPeriodo(k) * j);  // day clamped to the month
@@ -180,7 +180,7 @@ PianoML CalcolaPianoML(const InputML& in) {
       const double interessi = residuo * i;
       const double capitale = r - interessi;
       residuo -= capitale;
-      p.rate << RataML{j,         DesRata(j, p.n), DataRata(p.inizio, j - 1, p.k, in.fineMese), r, capitale,
+      p.rate << RataML{j,         DesRata(j, p.n), getDataRata(p.inizio, j - 1, p.k, in.fineMese), r, capitale,
                        interessi, residuoRata(residuo)};
     }
   } else {
@@ -194,12 +194,12 @@ PianoML CalcolaPianoML(const InputML& in) {
       const double importo = in.tipo == kPreAmm && j == 1 && riscatto ? num(in.riscatto) : rata;
       residuo -= importo;
       const bool interessi = in.tipo == kPreAmm;
-      p.rate << RataML{j,       DesRata(j, p.n),         DataRata(p.inizio, j - 1, p.k, in.fineMese),
+      p.rate << RataML{j,       DesRata(j, p.n),         getDataRata(p.inizio, j - 1, p.k, in.fineMese),
                        importo, interessi ? 0 : importo, interessi ? importo : 0,
                        residuoRata(residuo)};
     }
   }
-  p.fine = DataRata(p.inizio, p.n, p.k, in.fineMese);
+  p.fine = getDataRata(p.inizio, p.n, p.k, in.fineMese);
   return p;
 }
 
@@ -294,7 +294,7 @@ PianoML PianoAffitto(const GruppoAffitto& g) {
   double residuo = p.totale;
   for (int j = 1; j <= p.n; ++j) {
     residuo -= g.rata;
-    p.rate << RataML{j, DesRata(j, p.n), DataRata(g.primoPag, j - 1, p.k, false), g.rata, g.rata, 0, residuoRata(residuo)};
+    p.rate << RataML{j, DesRata(j, p.n), getDataRata(g.primoPag, j - 1, p.k, false), g.rata, g.rata, 0, residuoRata(residuo)};
   }
   return p;
 }

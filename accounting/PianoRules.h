@@ -23,7 +23,7 @@ int MesiPeriodo(int k);
 // Due date of instalment j (0 the first, on start itself) of a schedule
 // starting on start: j periods later, the day of start (clamped to the month)
 // or the month's last day with fineMese.
-QDate DataRata(const QDate& start, int j, int k, bool fineMese);
+QDate getDataRata(const QDate& start, int j, int k, bool fineMese);
 
 // A typed amount, rate or count ("1.234,50", "6", "12"): false when the text
 // is not a number. Empty text reads 0 and is accepted.

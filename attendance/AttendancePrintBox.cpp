@@ -128,7 +128,23 @@ void AttendancePrintBox::build() {
     connect(cb, qOverload<int>(&QComboBox::activated), this, [this] { cbMeseOPSelect(); });
   auto* imgStampa = Icon(box, "imgStampa", "Stampa", "Stampa");
   row->addWidget(imgStampa);
+  for (const char* name : {"lbOP", "lbAZ"}) {
+    if (!employees_ && QByteArray(name) == "lbAZ") break;
+    auto* l = new QLabel(box);
+    l->setObjectName(name);
+    l->setStyleSheet("QLabel { background: rgb(255,255,0); color: black; padding: 0 4px; }");
+    l->setMinimumWidth(90);
+    row->addWidget(l);
+  }
   row->addStretch();
+  if (employees_) {
+    connect(cbTuttiOperatori_, &QCheckBox::clicked, this, [this] { cbtuttiOpClick(); });
+    connect(cbTutteAziende_, &QCheckBox::clicked, this, [this] { cbTutteAzClick(); });
+    for (QComboBox* cb : {cbAziendaDove_, cbTipoLavo_})
+      connect(cb, qOverload<int>(&QComboBox::activated), w_, &TfrmAttendance::cbAziendaDoveOPClick);
+  } else {
+    connect(cbTuttiOperatori_, &QCheckBox::clicked, this, [this] { cbtutteAzTERZIClick(); });
+  }
   if (auto* l = qobject_cast<QBoxLayout*>(first->layout())) l->insertWidget(2, box);
 
   // Menus.
@@ -214,6 +230,21 @@ void AttendancePrintBox::fillChoices() {
   Fill(cbEscludiMansione_,
        "SELECT MIN(ID), TIPO_OPERATORE FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND TIPO_OPERATORE IS NOT NULL"
        " GROUP BY TIPO_OPERATORE");
+}
+
+void AttendancePrintBox::cbtuttiOpClick() {
+  child<QLabel>("lbOP")->setText(cbTuttiOperatori_->isChecked() ? "TUTTI"
+                                                                 : w_->currentRow().value("NOME").toString().toUpper());
+}
+
+void AttendancePrintBox::cbTutteAzClick() {
+  child<QLabel>("lbAZ")->setText(cbTutteAziende_->isChecked() ? "TUTTE"
+                                                               : w_->currentRow().value("NOME_AZ").toString().toUpper());
+}
+
+void AttendancePrintBox::cbtutteAzTERZIClick() {
+  child<QLabel>("lbOP")->setText(cbTuttiOperatori_->isChecked() ? "TUTTI"
+                                                                 : w_->currentRow().value("NOME").toString().toUpper());
 }
 
 void AttendancePrintBox::cbMeseOPSelect() {

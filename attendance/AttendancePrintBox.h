@@ -32,6 +32,10 @@ class AttendancePrintBox : public QObject {
   void CredenzialiUTENTEAPP1Click();  // employees
   void CredenzialiUtenteAPP1Click();  // contractors
   void Image1Click();                 // events print
+  // Whom the prints concern, in lbOP and lbAZ.
+  void cbtuttiOpClick();
+  void cbTutteAzClick();
+  void cbtutteAzTERZIClick();
 
   QMenu* pmStampa() const { return pmStampa_; }
   QMenu* pmStampaInOut() const { return pmStampaInOut_; }

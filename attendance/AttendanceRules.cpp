@@ -1,5 +1,6 @@
 #include "AttendanceRules.h"
 
+#include <QLocale>
 #include <QMap>
 #include <algorithm>
 
@@ -45,6 +46,19 @@ bool OperatorShown(const OperatorFilter& f, const OperatorRow& r, const QDate& t
   const QString t = f.tipo.trimmed().toUpper();
   if (!t.isEmpty() && !r.tipo.toUpper().contains(t)) return false;
   return true;
+}
+
+QString MonthYearCaption(const QDate& day) {
+  return QLocale(QLocale::Italian).standaloneMonthName(day.month()).toUpper() + "  " + QString::number(day.year());
+}
+
+bool FilterByCompanyAndState(const CompanyStateFilter& f, const QDate& scadContratto, int azienda,
+                             const QString& tipo, const QDate& today) {
+  if (f.azienda > 0 && azienda != f.azienda) return false;
+  const bool expired = scadContratto.isValid() && scadContratto < today;
+  if (f.attivi && expired) return false;
+  if (f.nonAttivi && !expired) return false;
+  return f.tipo.isEmpty() || tipo == f.tipo;
 }
 
 OperatorFilter ResetOperatorFilter(const OperatorFilter& f) {

@@ -41,6 +41,17 @@ struct OperatorRow {
   QString tipo;
 };
 bool OperatorShown(const OperatorFilter& f, const OperatorRow& r, const QDate& today);
+// "GIUGNO  2024": the hours tab's month caption.
+QString MonthYearCaption(const QDate& day);
+// The print box's pickers narrow the list otherwise: by contract expiry
+// (DATA_SCAD_ASS_CONTRATTO) and by exactly the operator type.
+struct CompanyStateFilter {
+  int azienda = 0;  // 0: any company
+  bool attivi = false, nonAttivi = false;
+  QString tipo;     // empty: any type
+};
+bool FilterByCompanyAndState(const CompanyStateFilter& f, const QDate& scadContratto, int azienda,
+                             const QString& tipo, const QDate& today);
 // The reset icon: company, plant and type cleared, the state kept.
 OperatorFilter ResetOperatorFilter(const OperatorFilter& f);
 

@@ -198,8 +198,8 @@ void TfrmAttendance::setupTabWidgets() {
   auto* btTutte = Named(new QPushButton("ELIMINA TUTTE  le Ore come da Filtro", ui->gbAPP), "btEliminaOreTUTTE");
   ui->gbAPP->layout()->addWidget(btApp);
   ui->gbAPP->layout()->addWidget(btTutte);
-  connect(btApp, &QPushButton::clicked, this, [this] { eliminaOre("APP"); });
-  connect(btTutte, &QPushButton::clicked, this, [this] { eliminaOre("TUTTE"); });
+  connect(btApp, &QPushButton::clicked, this, &TfrmAttendance::btEliminaOreAPPClick);
+  connect(btTutte, &QPushButton::clicked, this, &TfrmAttendance::btEliminaOreTUTTEClick);
   // The hours editor and the single-row deletion share the box "GESTIONE".
   auto* gestione = Named(new QGroupBox("GESTIONE", ui->tsEntrateUscite), "gbGestione");
   auto* gml = new QHBoxLayout(gestione);
@@ -432,8 +432,7 @@ void TfrmAttendance::tsEntrateUsciteShow() {
   const att::Period p = att::MonthPeriod(today);
   ui->dtpDaData->setDate(p.from);
   ui->dtpAData->setDate(p.to);
-  tabs_->lbMeseAnno->setText(QLocale(QLocale::Italian).standaloneMonthName(today.month()).toUpper() + "  " +
-                             QString::number(today.year()));
+  tabs_->lbMeseAnno->setText(att::MonthYearCaption(today));
   selectMonth(ui->cbMese, ui->cbAnno, today);
 }
 

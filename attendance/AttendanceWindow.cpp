@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QResizeEvent>
@@ -206,13 +207,13 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
   // First tab.
   for (QObject* o : QList<QObject*>{ui->rbTuttiOPE, ui->rbAttiviOPE, ui->rbNonAttiviOPE})
     connect(static_cast<QRadioButton*>(o), &QRadioButton::toggled, this, [this](bool on) {
-      if (on) filtraOperatori();
+      if (on) cbFilterByAziendaOPEClick();
     });
   for (QComboBox* cb : {ui->cbFilterByAziendaOPE, ui->cbStabilimento})
-    connect(cb, qOverload<int>(&QComboBox::activated), this, [this] { filtraOperatori(); });
-  connect(ui->cbTipoOPE, &QComboBox::currentTextChanged, this, [this] { filtraOperatori(); });
+    connect(cb, qOverload<int>(&QComboBox::activated), this, [this] { cbFilterByAziendaOPEClick(); });
+  connect(ui->cbTipoOPE, &QComboBox::currentTextChanged, this, [this] { cbFilterByAziendaOPEClick(); });
   connect(ui->imgResetOPE, &QToolButton::clicked, this, &TfrmAttendance::imgResetOPEClick);
-  connect(ui->btElimina, &QPushButton::clicked, this, &TfrmAttendance::eliminaCorrente);
+  connect(ui->btElimina, &QPushButton::clicked, this, &TfrmAttendance::DBNavOperatoriBeforeAction);
   connect(ui->btNuovo, &QPushButton::clicked, this, [this] { apriEditor(true); });
   connect(ui->btModifica, &QPushButton::clicked, this, [this] { apriEditor(false); });
   connect(listGrid_, &QTableWidget::cellDoubleClicked, this, [this] { apriEditor(false); });
@@ -241,13 +242,14 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
     ui->dtpDaData->setDate(p.from);
     ui->dtpAData->setDate(p.to);
     selectMonth(ui->cbMese, ui->cbAnno, AttendanceToday());
+    findChild<QLabel*>("lbMeseAnno")->setText(att::MonthYearCaption(AttendanceToday()));
     filtraOre();
   });
   connect(ui->btDettagli, &QPushButton::clicked, this, &TfrmAttendance::btDettagliClick);
   connect(ui->btInsOre, &QPushButton::clicked, this, &TfrmAttendance::btInsOreClick);
   connect(ui->Button1, &QPushButton::clicked, this, &TfrmAttendance::Button1Click);
   for (QSpinBox* s : {ui->seOreMin, ui->seOreMax})
-    connect(s, qOverload<int>(&QSpinBox::valueChanged), this, [this] { repaintHours(); });
+    connect(s, qOverload<int>(&QSpinBox::valueChanged), this, [this] { dbg1DrawColumnCell(); });
   // Events tab: the employees' validity radios take effect at the next run.
   connect(ui->cbAziendaDET, qOverload<int>(&QComboBox::activated), this, [this] {
     if (employees_) {
@@ -382,7 +384,7 @@ void TfrmAttendance::filtraOperatori() {
                    "LEFT JOIN LUOGO lu ON lu.ID = o.STABILIMENTO AND lu.ACCOUNT = o.ACCOUNT "
                    "LEFT JOIN UTENTE ut ON ut.ID = o.ID_UTENTE_ACC_APP AND ut.ACCOUNT = o.ACCOUNT "
                    "WHERE o.ACCOUNT = :ACCOUNT ORDER BY o.COGNOME, o.NOME, o.ID"
-                 : "SELECT a.ID, a.NOME_BREVE, a.LOCALITA, a.PROVINCIA, a.TELEFONO, a.LEGALE_RAPPRESENTANTE, "
+                 : "SELECT a.ID, a.NOME, a.NOME_BREVE, a.LOCALITA, a.PROVINCIA, a.TELEFONO, a.LEGALE_RAPPRESENTANTE, "
                    "ut.UTENTE_APP AS USERNAME, ut.PASSWD, a.FORMATO_FILE "
                    "FROM AZIENDA a LEFT JOIN UTENTE ut ON ut.ID = a.ID_UTENTE_ACC_APP AND ut.ACCOUNT = a.ACCOUNT "
                    "WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_AZIENDA = 'TERZISTA' ORDER BY a.NOME_BREVE, a.ID");
@@ -401,11 +403,21 @@ void TfrmAttendance::filtraOperatori() {
                                 : QStringList{"Azienda", "Paese", "Prov.", "Telefono", "Titolare", "UserName APP",
                                               "Pwd APP"});
   const att::OperatorFilter f = operatorFilter();
+  att::CompanyStateFilter cs;
+  cs.azienda = f.azienda;
+  cs.attivi = f.state == att::OperatorState::Attivi;
+  cs.nonAttivi = f.state == att::OperatorState::NonAttivi;
+  cs.tipo = ui->cbTipoOPE->currentText();
   const QDate today = AttendanceToday();
   for (const QVariantMap& r : people_) {
-    if (employees_ && !att::OperatorShown(f, {r.value("DATA_FINE_RAPPORTO").toDate(), r.value("AZIENDA").toInt(),
-                                              r.value("STABILIMENTO").toInt(), r.value("TIPO_OPERATORE").toString()},
-                                          today))
+    const int az = r.value("AZIENDA").toInt();
+    const QString tipo = r.value("TIPO_OPERATORE").toString();
+    if (employees_ && byCompanyAndState_ &&
+        !att::FilterByCompanyAndState(cs, r.value("DATA_SCAD_ASS_CONTRATTO").toDate(), az, tipo, today))
+      continue;
+    if (employees_ && !byCompanyAndState_ &&
+        !att::OperatorShown(f, {r.value("DATA_FINE_RAPPORTO").toDate(), az, r.value("STABILIMENTO").toInt(), tipo},
+                            today))
       continue;
     const int row = listGrid_->rowCount();
     listGrid_->insertRow(row);
@@ -423,6 +435,16 @@ void TfrmAttendance::filtraOperatori() {
   updateImg();
 }
 
+void TfrmAttendance::cbFilterByAziendaOPEClick() {
+  byCompanyAndState_ = false;
+  filtraOperatori();
+}
+
+void TfrmAttendance::cbAziendaDoveOPClick() {
+  byCompanyAndState_ = true;
+  filtraOperatori();
+}
+
 void TfrmAttendance::updateImg() {
   QLabel* img = ui->imgOperatore;
   const int id = currentId();
@@ -433,7 +455,15 @@ void TfrmAttendance::updateImg() {
     if (employees_) showOperatore({});
     return;
   }
-  if (employees_) showOperatore(*row);
+  if (employees_) {
+    showOperatore(*row);
+    // With no rows the print box's labels keep their last text.
+    findChild<QLabel*>("lbOP")->setText(row->value("NOME").toString().toUpper());
+    findChild<QLabel*>("lbAZ")->setText(row->value("NOME_AZ").toString().toUpper());
+  } else if (!findChild<QCheckBox*>("cbTuttiOperatori")->isChecked()) {
+    // Else the label stays blank until the box is ticked once.
+    findChild<QLabel*>("lbOP")->setText(row->value("NOME").toString().toUpper());
+  }
   const QString fmt = row->value("FORMATO_FILE").toString().trimmed();
   img->clear();  // a missing or unreadable picture must not leave the previous one
   if (employees_) {
@@ -467,7 +497,7 @@ void TfrmAttendance::imgResetOPEClick() {
   ui->cbTipoOPE->setCurrentIndex(-1);
   ui->cbTipoOPE->setEditText(f.tipo);
   ui->cbTipoOPE->blockSignals(false);
-  filtraOperatori();
+  cbFilterByAziendaOPEClick();
 }
 
 int TfrmAttendance::currentId() const {
@@ -476,7 +506,14 @@ int TfrmAttendance::currentId() const {
   return listGrid_->item(row, 0)->data(Qt::UserRole).toInt();
 }
 
-void TfrmAttendance::eliminaCorrente() {
+QVariantMap TfrmAttendance::currentRow() const {
+  const int id = currentId();
+  for (const QVariantMap& r : people_)
+    if (id != 0 && r.value("ID").toInt() == id) return r;
+  return {};
+}
+
+void TfrmAttendance::DBNavOperatoriBeforeAction() {
   const int id = currentId();
   if (id == 0) return;
   const bool done = employees_ ? att::DeleteOperatore(id) : att::DeleteTerzista(id);
@@ -550,11 +587,11 @@ void TfrmAttendance::filtraOre() {
   const QList<int> hidden = employees_ ? QList<int>{6, 9, 10, 11} : QList<int>{5, 8, 9, 10};
   for (int c : hidden) g->setColumnHidden(c, true);
   for (int c : att::DetailColumns(employees_)) g->setColumnHidden(c, !fgVisualizzaDett);
-  repaintHours();
+  dbg1DrawColumnCell();
   calcolaTotMese();
 }
 
-void TfrmAttendance::repaintHours() {
+void TfrmAttendance::dbg1DrawColumnCell() {
   QTableWidget* g = ui->dbg1;
   const QStringList titles = employees_ ? kHoursEmp : kHoursTerz;
   const int check = titles.indexOf("Check"), oreGG = titles.indexOf("ORE GG"), tipo = titles.indexOf("Tipo");
@@ -589,7 +626,7 @@ void TfrmAttendance::btDettagliClick() {
     ui->dbg1->setColumnWidth(cols[0], 50);
     ui->dbg1->setColumnWidth(cols[1], 80);
   }
-  repaintHours();
+  dbg1DrawColumnCell();
 }
 
 void TfrmAttendance::btInsOreClick() {
@@ -656,6 +693,32 @@ void TfrmAttendance::imgResetEventiClick() {
   filtraEventi();
 }
 
+namespace {
+
+void PaintEventCell(QTableWidgetItem* it, const QString& t, const QVariantMap& r, bool employees) {
+  if (t == "Azienda" || t == "Az. Che") {
+    it->setForeground(att::CompanyColour(r.value("COLORE_AZ")));
+  } else if (t == "Entrata - Uscita") {
+    it->setForeground(att::EventKindColour(r.value("TIPO_EVENTO").toInt()));
+  } else if (t == "Fonte") {
+    it->setForeground(att::SourceColour(r.value("FONTE").toString()));
+  } else if (t == "N.Persone" && !r.value("MOLTIPLICATORE").isNull()) {
+    it->setForeground(att::PersonsColour(r.value("MOLTIPLICATORE").toInt()));
+  } else if (employees && t == "Lavorazione" && !r.value("NOME_LAVORO").isNull()) {
+    it->setForeground(att::WorkNameColour(r.value("NOME_LAVORO").toString()));
+  }
+}
+
+void dbgEventiDrawColumnCell(QTableWidgetItem* it, const QString& title, const QVariantMap& r) {
+  PaintEventCell(it, title, r, true);
+}
+
+void dbgTerziDrawColumnCell(QTableWidgetItem* it, const QString& title, const QVariantMap& r) {
+  PaintEventCell(it, title, r, false);
+}
+
+}  // namespace
+
 void TfrmAttendance::filtraEventi() {
   att::EventsFilter f;
   f.employees = employees_;
@@ -690,17 +753,8 @@ void TfrmAttendance::filtraEventi() {
         it->setData(Qt::UserRole, icon);
         it->setData(Qt::DecorationRole, GridIcon(icon));
         it->setData(Qt::UserRole + 1, r.value("ID"));
-      } else if (t == "Azienda" || t == "Az. Che") {
-        it->setForeground(att::CompanyColour(r.value("COLORE_AZ")));
-      } else if (t == "Entrata - Uscita") {
-        it->setForeground(att::EventKindColour(r.value("TIPO_EVENTO").toInt()));
-      } else if (t == "Fonte") {
-        it->setForeground(att::SourceColour(r.value("FONTE").toString()));
-      } else if (t == "N.Persone" && !r.value("MOLTIPLICATORE").isNull()) {
-        it->setForeground(att::PersonsColour(r.value("MOLTIPLICATORE").toInt()));
-      } else if (employees_ && t == "Lavorazione" && !r.value("NOME_LAVORO").isNull()) {
-        it->setForeground(att::WorkNameColour(r.value("NOME_LAVORO").toString()));
       }
+      (employees_ ? dbgEventiDrawColumnCell : dbgTerziDrawColumnCell)(it, t, r);
       g->setItem(row, c, it);
     }
   }

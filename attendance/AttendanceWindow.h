@@ -24,10 +24,13 @@ class TfrmAttendance : public QDialog {
 
   // First tab.
   void filtraOperatori();
+  void cbFilterByAziendaOPEClick();  // the first tab's operator filters
+  void cbAziendaDoveOPClick();       // the print box's company and work-type pickers
   void imgResetOPEClick();
-  void eliminaCorrente();          // delete button of the first tab
+  void DBNavOperatoriBeforeAction();          // delete button of the first tab
   void apriEditor(bool insert);    // double click, insert and edit buttons
   int currentId() const;
+  QVariantMap currentRow() const;  // empty: no current row
   void updateImg();                // photo of the operator / logo of the firm
   // Hours and events tabs.
   void filtraOre();
@@ -35,7 +38,7 @@ class TfrmAttendance : public QDialog {
   void imgResetEventiClick();      // reset icon of the events tab
   void btDettagliClick();
   void btInsOreClick();
-  void repaintHours();
+  void dbg1DrawColumnCell();
   // "Importa Ore da APP": the period's clockings into hours or work days.
   void Button1Click();
   // Tab "Localizza".
@@ -46,6 +49,8 @@ class TfrmAttendance : public QDialog {
   // Totals, deletion of hours and charts (AttendanceTabs.cpp).
   void calcolaTotMese();
   void eliminaOre(const QString& modo);  // "APP" or "TUTTE"
+  void btEliminaOreAPPClick() { eliminaOre("APP"); }
+  void btEliminaOreTUTTEClick() { eliminaOre("TUTTE"); }
   void Button11Click();  // "ELIMINA": the current row of the hours list
   void tsEntrateUsciteShow();
   void Button3Click();  // contractors' "Reset Filtro"
@@ -80,6 +85,7 @@ class TfrmAttendance : public QDialog {
   bool employees_;
   QTableWidget *listGrid_, *eventsGrid_;
   QList<QVariantMap> people_;   // rows of the first tab, unfiltered
+  bool byCompanyAndState_ = false;  // the print box's pickers filtered the list last
   QList<QVariantMap> hours_, events_;
   AttendanceTabWidgets* tabs_ = nullptr;  // a child object: freed with the window
   // Widths the columns of the three grids were last scaled for (0: not shown yet).

@@ -272,6 +272,14 @@ void Stamp(const QList<int>& ids, const QVariant& today) {
 
 }  // namespace
 
+namespace {
+
+// The row of one open pair; a failure is the caller's to count.
+void inserisciOPE(hours::Inserter& ins, const QVariantMap& cols) { ins.insert(hours::EmployeeFromColumns(cols)); }
+void inserisciAZI(hours::Inserter& ins, const QVariantMap& cols) { ins.insert(hours::ContractorFromColumns(cols)); }
+
+}  // namespace
+
 ImportResult RunClockImport(const ImportFilter& f, const QDate& today, const std::function<void(int, int)>& progress) {
   ImportResult r;
   ImportOptions opt;
@@ -318,9 +326,9 @@ ImportResult RunClockImport(const ImportFilter& f, const QDate& today, const std
     }
     try {
       if (f.employees)
-        ins.insert(hours::EmployeeFromColumns(row.cols));
+        inserisciOPE(ins, row.cols);
       else
-        ins.insert(hours::ContractorFromColumns(row.cols));
+        inserisciAZI(ins, row.cols);
       ++r.written;
     } catch (const plat::DbError& e) {
       failed(row, e.text());

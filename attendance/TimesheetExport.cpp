@@ -43,7 +43,6 @@ QString DateText(const QDate& d) { return d.isValid() ? kIt.toString(d, QLocale:
 void Block(QStringList& out, int year, int month, const TimesheetOperator& op, TimesheetMode mode) {
   const QDate first(year, month, 1);
   const int n = first.daysInMonth();
-  const bool hasStandard = std::any_of(op.weekSecs.cbegin(), op.weekSecs.cend(), [](int s) { return s > 0; });
   std::array<QString, kRows> rows;
   rows[CONTR] = op.azienda.toUpper() + ";" + op.nome.toUpper() + ";CONTR;";
   rows[LAVOR] = ";" + op.tipo.toUpper() + ";LAVOR;";
@@ -55,10 +54,15 @@ void Block(QStringList& out, int year, int month, const TimesheetOperator& op, T
   rows[MALAT] = ";;MALAT;";
   std::array<int, kRows> tot{};
   int contractDays = 0, workedDays = 0, ferieDays = 0, cassaDays = 0, malatDays = 0;
-  for (int d = 1; d <= n; ++d) {
-    const int s = op.weekSecs[QDate(year, month, d).dayOfWeek() - 1];
-    const int h = op.workedSecs.value(d, 0);
-    if (s > 0) ++contractDays;
+  bool hasStandard = false;
+  auto standardOf = [&](int d) { return op.weekSecs[QDate(year, month, d).dayOfWeek() - 1]; };
+  auto loadStandardHour = [&] {
+    hasStandard = std::any_of(op.weekSecs.cbegin(), op.weekSecs.cend(), [](int s) { return s > 0; });
+    for (int d = 1; d <= n; ++d)
+      if (standardOf(d) > 0) ++contractDays;
+  };
+  auto loadHours = [&](int d, int h) {
+    const int s = standardOf(d);
     if (h > 0) ++workedDays;
     std::array<int, kRows> v{};
     v[CONTR] = s;
@@ -82,12 +86,18 @@ void Block(QStringList& out, int year, int month, const TimesheetOperator& op, T
         if (h > s) v[STRAO] = h - s;
       }
     }
+    for (int r = 0; r < kRows; ++r) tot[r] += v[r];
+    return v;
+  };
+  auto writeDayHours = [&](int d, int h) {
+    const std::array<int, kRows> v = loadHours(d, h);
     for (int r = 0; r < kRows; ++r) {
-      tot[r] += v[r];
       const bool shown = v[r] > 0 && !(r == CONTR && mode.noStandard);
       rows[r] += shown ? DayCell(v[r]) + ";" : QStringLiteral(";");
     }
-  }
+  };
+  loadStandardHour();
+  for (int d = 1; d <= n; ++d) writeDayHours(d, op.workedSecs.value(d, 0));
   for (int r = 0; r < kRows; ++r) rows[r] += ";" + QString(kCodes[r]) + ";" + TotalText(tot[r]);
   rows[CONTR] += ";" + QString::number(contractDays);
   rows[LAVOR] += ";" + QString::number(workedDays);

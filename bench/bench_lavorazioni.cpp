@@ -109,7 +109,7 @@ int run(int hours) {
   AccountUtente = 100;
   lavo::DoneFilter f{kFrom, kFrom.addDays(364)};
   int lines = 0;
-  const double list = bench::timeBest([&] { lines = int(lavo::LoadDoneWork(f).size()); });
+  const double list = bench::timeBest([&] { lines = int(lavo::SQLLavoUnion(f).size()); });
   const int expected = hours + hours / 5 + hours * 2 / 5;
   if (lines != expected) throw DbError(QStringLiteral("unexpected number of lines: %1").arg(lines));
   QVariantMap named;

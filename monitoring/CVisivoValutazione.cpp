@@ -70,7 +70,7 @@ CVisivoValutazioneView::CVisivoValutazioneView(QWidget* parent) : QWidget(parent
   ui->gbAutomatico->hide();
   ui->pnlViste->hide();
   ui->btStop->hide();
-  ui->rbProgrammate->hide();
+  // "Inserisci Nuova" plans work: it shows with the planned list only.
   ui->btInserisciNuova->hide();
   for (auto* s : {ui->imgS1, ui->imgS2, ui->imgS3, ui->imgS4}) s->hide();
   for (auto* l : {ui->lbS1, ui->lbS2, ui->lbS3, ui->lbS4}) l->hide();
@@ -96,8 +96,8 @@ CVisivoValutazioneView::CVisivoValutazioneView(QWidget* parent) : QWidget(parent
   ui->img->installEventFilter(this);
   ui->pnlImg->installEventFilter(this);
   // The play button blinks while the pictures run.
-  tmrLabel_.setInterval(700);
-  connect(&tmrLabel_, &QTimer::timeout, this, [this] { ui->btPlay->setVisible(!ui->btPlay->isVisible()); });
+  tmrLabel.setInterval(700);
+  connect(&tmrLabel, &QTimer::timeout, this, [this] { ui->btPlay->setVisible(!ui->btPlay->isVisible()); });
   connect(ui->sbSViste, &QScrollBar::valueChanged, this, [this](int v) {
     if (v != view_) selectView(v);
   });
@@ -118,7 +118,9 @@ CVisivoValutazioneView::CVisivoValutazioneView(QWidget* parent) : QWidget(parent
     loadWorkList();
   });
   connect(ui->rbProgrammate, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) loadWorkList();
+    if (!on) return;
+    ui->btInserisciNuova->show();
+    loadWorkList();
   });
   connect(ui->btInserisciNuova, &QPushButton::clicked, this, [this] { btInserisciNuovaClick(); });
 }
@@ -465,7 +467,7 @@ void CVisivoValutazioneView::play() {
     return;
   }
   ui->lbNoImg->hide();
-  tmrLabel_.start();
+  tmrLabel.start();
   ui->btStop->show();
   stop_ = false;
   timeLapseShown_.clear();
@@ -482,13 +484,13 @@ void CVisivoValutazioneView::play() {
     QApplication::processEvents();
     if (stop_) break;
   }
-  tmrLabel_.stop();
+  tmrLabel.stop();
   ui->btPlay->show();
   ui->btStop->hide();
 }
 
 void CVisivoValutazioneView::stop() {
-  tmrLabel_.stop();
+  tmrLabel.stop();
   ui->btStop->hide();
   stop_ = true;
 }

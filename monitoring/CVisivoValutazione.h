@@ -88,5 +88,5 @@ class CVisivoValutazioneView : public QWidget {
   QStringList timeLapseShown_;
   QRect home_;
   QPoint dragFrom_;
-  QTimer tmrLabel_;
+  QTimer tmrLabel;
 };

@@ -93,7 +93,7 @@ void BindOptional(Q& q, const QString& name, int v) {
 
 }  // namespace
 
-QList<DoneLine> LoadDoneWork(const DoneFilter& f) {
+QList<DoneLine> SQLLavoUnion(const DoneFilter& f) {
   const QHash<int, QString> places = Names("SELECT ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT");
   QList<DoneLine> out;
   const QString reg = f.registro ? " AND (T.REGISTRO_LAVO = 'TRUE' OR T.REGISTRO_LAVO IS NULL)" : QString();

@@ -25,7 +25,7 @@ struct DoneLine {
   qint64 sourceId = 0;  // row id of its source: equal rows stay distinct
 };
 // Newest day first, then by work type.
-QList<DoneLine> LoadDoneWork(const DoneFilter& f);
+QList<DoneLine> SQLLavoUnion(const DoneFilter& f);
 double SumCost(const QList<DoneLine>& lines);
 
 struct PlanFilter {

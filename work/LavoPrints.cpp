@@ -31,7 +31,7 @@ bool Output(plat::Report& r, const QString& pdf) { return pdf.isEmpty() ? r.Prev
 
 }  // namespace
 
-QString RegisterSQL() {
+QString SQLRegistro() {
   return "SELECT * FROM (" + Branch("ORE_OPERATORI", "R.DATA", " AND R.TIPOLAVO NOT IN (101, 950, 951, 952)") +
          " UNION " + Branch("LAVORAZIONI", "R.DATA_ESEC_PREVISTA", " AND R.TIPOLAVO <> 101") +
          " UNION SELECT R.ACCOUNT, R.AZIENDA_ID, AD.NOME_BREVE, L.ID, L.NOME_BREVE, 101,"
@@ -58,35 +58,35 @@ QString RegisterSQL() {
 }
 
 bool PrintRegistroLavorazioni(int azienda, const QDate& daData, const QDate& aData, const QString& pdf) {
-  DbQuery azi(&MDBData->FDConnection, &MDBData->FDTransaction);
-  azi.setSQL("SELECT * FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :AZIENDA");
-  azi.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  azi.ParamByName("AZIENDA").setAsInteger(azienda);
-  azi.Open();
-  DbQuery luoghi(&MDBData->FDConnection, &MDBData->FDTransaction);
-  luoghi.setSQL(
+  DbQuery SQLAziUnion(&MDBData->FDConnection, &MDBData->FDTransaction);
+  SQLAziUnion.setSQL("SELECT * FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :AZIENDA");
+  SQLAziUnion.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  SQLAziUnion.ParamByName("AZIENDA").setAsInteger(azienda);
+  SQLAziUnion.Open();
+  DbQuery SQLLuoghiUnion(&MDBData->FDConnection, &MDBData->FDTransaction);
+  SQLLuoghiUnion.setSQL(
       "SELECT A.AZIENDA, L.NOME, L.NOME_BREVE, L.INDIRIZZO, L.CAP, L.LOCALITA, L.PROVINCIA, C.NOME AS COLTURA,"
       " SUM(A.SUPERFICIE_VITATA) AS SUPERFICIE_VITATA FROM APPEZZAMENTO A"
       " JOIN LUOGO L ON L.ID = A.LUOGO AND L.ACCOUNT = A.ACCOUNT"
       " JOIN TIPO_COLTURA C ON C.ID = A.TIPO_COLTURA AND C.ACCOUNT = A.ACCOUNT AND C.TRATTAMENTI = 'TRUE'"
       " WHERE A.ACCOUNT = :ACCOUNT AND A.AZIENDA = :AZIENDA AND A.SUPERFICIE_VITATA > 0"
       " GROUP BY A.AZIENDA, L.NOME, L.NOME_BREVE, L.INDIRIZZO, L.CAP, L.LOCALITA, L.PROVINCIA, C.NOME");
-  luoghi.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  luoghi.ParamByName("AZIENDA").setAsInteger(azienda);
-  luoghi.Open();
-  DbQuery reg(&MDBData->FDConnection, &MDBData->FDTransaction);
-  reg.setSQL(RegisterSQL());
-  reg.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  reg.ParamByName("AZIENDA").setAsInteger(azienda);
-  reg.ParamByName("DADATA").setAsDate(daData);
-  reg.ParamByName("ADATA").setAsDate(aData);
-  reg.Open();
-  plat::Report r;
-  if (!r.LoadTemplate("Reports\\Lavorazioni.rtm")) return false;
-  r.SetPipeline("dbpRegistro", &reg);
-  r.SetPipeline("dbpAziUnion", &azi);
-  r.SetPipeline("dbpLuoghiUnion", &luoghi);
-  return Output(r, pdf);
+  SQLLuoghiUnion.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  SQLLuoghiUnion.ParamByName("AZIENDA").setAsInteger(azienda);
+  SQLLuoghiUnion.Open();
+  DbQuery registro(&MDBData->FDConnection, &MDBData->FDTransaction);
+  registro.setSQL(SQLRegistro());
+  registro.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  registro.ParamByName("AZIENDA").setAsInteger(azienda);
+  registro.ParamByName("DADATA").setAsDate(daData);
+  registro.ParamByName("ADATA").setAsDate(aData);
+  registro.Open();
+  plat::Report ppRegistro;
+  if (!ppRegistro.LoadTemplate("Reports\\Lavorazioni.rtm")) return false;
+  ppRegistro.SetPipeline("dbpRegistro", &registro);
+  ppRegistro.SetPipeline("dbpAziUnion", &SQLAziUnion);
+  ppRegistro.SetPipeline("dbpLuoghiUnion", &SQLLuoghiUnion);
+  return Output(ppRegistro, pdf);
 }
 
 QString PlannedPrintSQL(const QString& mode, const lavo::PlanFilter& f) {

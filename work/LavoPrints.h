@@ -7,7 +7,7 @@
 #include "LavoData.h"
 
 // Statements of the prints, bound by the callers (exposed for the tests).
-QString RegisterSQL();
+QString SQLRegistro();
 QString PlannedPrintSQL(const QString& mode, const lavo::PlanFilter& f);
 
 // pdf: the file to write, empty for the preview. False when nothing printed.

@@ -380,7 +380,7 @@ lavo::DoneFilter TfrmOperativita::doneFilter() const {
 }
 
 void TfrmOperativita::FiltraLavorazioniUnion() {
-  if (!Guard([&] { done_ = lavo::LoadDoneWork(doneFilter()); })) return;
+  if (!Guard([&] { done_ = lavo::SQLLavoUnion(doneFilter()); })) return;
   paintDone();
   ui->lbTotLav->setText(lavo::CostLabel(lavo::SumCost(done_)));
 }

@@ -327,30 +327,35 @@ bool TfrmOreOperatore::eventFilter(QObject* o, QEvent* e) {
       return true;
     }
     auto* edit = qobject_cast<QLineEdit*>(o);
-    if (edit && kTimeEdits.contains(edit->objectName())) {
-      if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;
-      if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-        focusNextPrevChild(!(k->modifiers() & Qt::ShiftModifier));
-        return true;
-      }
-      QChar ch = k->key() == Qt::Key_Backspace ? QChar('\b') : (t.isEmpty() ? QChar() : t.at(0));
-      if (ch.isNull()) return true;
-      const bool all = !edit->text().isEmpty() && edit->selectedText() == edit->text();
-      const ore::KeyResult r = ore::TypeTimeKey(edit->text(), all, ch);
-      edit->setText(r.text);
-      if (r.moveNext) focusNextPrevChild(true);
-      return true;
-    }
+    if (edit && kTimeEdits.contains(edit->objectName())) return formatDigit(edit, k);
   } else if (e->type() == QEvent::FocusOut) {
     auto* edit = qobject_cast<QLineEdit*>(o);
-    if (edit && kTimeEdits.contains(edit->objectName())) {
-      if (edit->objectName().endsWith("STD") || edit->objectName().endsWith("SDR"))
-        LeaveStandard(edit);
-      else
-        LeaveTime(edit);
-    }
+    if (edit && kTimeEdits.contains(edit->objectName())) editExit(edit);
   }
   return QDialog::eventFilter(o, e);
+}
+
+bool TfrmOreOperatore::formatDigit(QLineEdit* edit, QKeyEvent* k) {
+  if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;
+  if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+    focusNextPrevChild(!(k->modifiers() & Qt::ShiftModifier));
+    return true;
+  }
+  const QString t = k->text();
+  QChar ch = k->key() == Qt::Key_Backspace ? QChar('\b') : (t.isEmpty() ? QChar() : t.at(0));
+  if (ch.isNull()) return true;
+  const bool all = !edit->text().isEmpty() && edit->selectedText() == edit->text();
+  const ore::KeyResult r = ore::TypeTimeKey(edit->text(), all, ch);
+  edit->setText(r.text);
+  if (r.moveNext) focusNextPrevChild(true);
+  return true;
+}
+
+void TfrmOreOperatore::editExit(QLineEdit* edit) {
+  if (edit->objectName().endsWith("STD") || edit->objectName().endsWith("SDR"))
+    LeaveStandard(edit);
+  else
+    LeaveTime(edit);
 }
 
 void TfrmOreOperatore::LeaveTime(QLineEdit* edit) {

@@ -10,6 +10,7 @@
 namespace Ui {
 class TfrmOreOperatore;
 }
+class QKeyEvent;
 class QLineEdit;
 
 class TfrmOreOperatore : public QDialog {
@@ -53,6 +54,8 @@ class TfrmOreOperatore : public QDialog {
   void ChooseAziendaDove();
   void PlaceTicked(int index);
   void FillPlots();
+  bool formatDigit(QLineEdit* edit, QKeyEvent* k);  // every key in a time edit
+  void editExit(QLineEdit* edit);                   // leaving a time edit
   void LeaveTime(QLineEdit* edit);
   void calcola();
   void DayLabels();

@@ -41,11 +41,11 @@ TEST(PianoDates, PeriodsAndDayRule) {
   };
   for (const Case& c : cases) {
     for (int j = 0; j < c.expected.size(); ++j)
-      EXPECT_EQ(DataRata(c.start, j, c.k, c.fineMese), c.expected[j])
+      EXPECT_EQ(getDataRata(c.start, j, c.k, c.fineMese), c.expected[j])
           << c.start.toString().toStdString() << " k " << c.k << " j " << j;
   }
   // each date from the start, not from the clamped one before it
-  EXPECT_EQ(DataRata({2024, 2, 29}, 4, 1, false), QDate(2028, 2, 29));
+  EXPECT_EQ(getDataRata({2024, 2, 29}, 4, 1, false), QDate(2028, 2, 29));
   EXPECT_EQ(MesiPeriodo(12), 1);
   EXPECT_EQ(MesiPeriodo(6), 2);
   EXPECT_EQ(MesiPeriodo(4), 3);

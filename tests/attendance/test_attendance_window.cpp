@@ -8,6 +8,7 @@
 #include <QChartView>
 #include <QHash>
 #include <QValueAxis>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -240,7 +241,7 @@ TEST_F(AttendanceWindowTest, DeletionGuard) {
                         Case{"BIANCHI", "ID movimentato.\r\nEliminazione Impossibile."}}) {
     ASSERT_TRUE(SelectRow(g, c.name));
     msgs.clear();
-    w.eliminaCorrente();
+    w.DBNavOperatoriBeforeAction();
     EXPECT_EQ(msgs.texts(), QStringList({c.message})) << c.name;
   }
   EXPECT_EQ(g->rowCount(), 3);
@@ -249,23 +250,23 @@ TEST_F(AttendanceWindowTest, DeletionGuard) {
   ASSERT_TRUE(SelectRow(g, "BIANCHI"));
   Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA) VALUES (901, 100, 3, ?)", {kDay});
   msgs.clear();
-  w.eliminaCorrente();
+  w.DBNavOperatoriBeforeAction();
   EXPECT_EQ(msgs.last(), "ID movimentato.\r\nEliminazione Impossibile.");
   // So does a document line naming the operator: the registries' same rule.
   Exec(main(), "DELETE FROM ORE_OPERATORI WHERE ID = 901");
   Exec(main(), "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, OPERATORE) VALUES (1, 100, 3)");
   msgs.clear();
-  w.eliminaCorrente();
+  w.DBNavOperatoriBeforeAction();
   EXPECT_EQ(msgs.texts(), QStringList{"ID movimentato.\r\nEliminazione Impossibile."});
   EXPECT_EQ(Count("SELECT COUNT(*) FROM OPERATORI WHERE ID = 3"), 1);
   // A free operator: No keeps it, Yes removes it.
   Exec(main(), "DELETE FROM LAVORAZIONI_PROG WHERE ID = 2");
   ASSERT_TRUE(SelectRow(g, "NERI"));
   msgs.dialogAnswers = {plat::mbNo};
-  w.eliminaCorrente();
+  w.DBNavOperatoriBeforeAction();
   EXPECT_EQ(Count("SELECT COUNT(*) FROM OPERATORI WHERE ID = 13"), 1);
   msgs.dialogAnswers = {plat::mbYes};
-  w.eliminaCorrente();
+  w.DBNavOperatoriBeforeAction();
   EXPECT_EQ(Count("SELECT COUNT(*) FROM OPERATORI WHERE ID = 13"), 0) << msgs.texts().join("|").toStdString();
   EXPECT_EQ(Column(g, 0), QStringList({"BIANCHI", "ROSSI"}));
 }
@@ -280,14 +281,14 @@ TEST_F(AttendanceWindowTest, ContractorDeletionGuard) {
   auto* g = C<QTableWidget>(&w, "DBGAziende");
   EXPECT_EQ(Column(g, 0), QStringList({"TERZO", "TERZOAPP", "TERZOBLOCCATO"}));
   ASSERT_TRUE(SelectRow(g, "TERZOAPP"));
-  w.eliminaCorrente();
+  w.DBNavOperatoriBeforeAction();
   EXPECT_EQ(msgs.last(), "Record non Cancellabile xchè abilitato APP.");
   ASSERT_TRUE(SelectRow(g, "TERZO"));
-  w.eliminaCorrente();
+  w.DBNavOperatoriBeforeAction();
   EXPECT_EQ(msgs.last(), "ID movimentato.\r\nEliminazione Impossibile.");
   ASSERT_TRUE(SelectRow(g, "TERZOBLOCCATO"));
   msgs.dialogAnswers = {plat::mbYes};
-  w.eliminaCorrente();
+  w.DBNavOperatoriBeforeAction();
   EXPECT_TRUE(msgs.last().startsWith("Errore Cancellazione azienda\r\n")) << msgs.last().toStdString();
   EXPECT_TRUE(msgs.last().contains("bloccata"));
   EXPECT_EQ(Count("SELECT COUNT(*) FROM AZIENDA WHERE ID = 32"), 1);
@@ -297,7 +298,7 @@ TEST_F(AttendanceWindowTest, ContractorDeletionGuard) {
   Exec(main(), "DELETE FROM ORE_OPERATORI WHERE ACCOUNT = 100 AND AZIENDA = 30");
   ASSERT_TRUE(SelectRow(g, "TERZO"));
   msgs.dialogAnswers = {plat::mbYes};
-  w.eliminaCorrente();
+  w.DBNavOperatoriBeforeAction();
   EXPECT_EQ(Count("SELECT COUNT(*) FROM AZIENDA WHERE ID = 30"), 0);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM AZIENDA WHERE ID = 1030"), 1);
 }
@@ -912,6 +913,93 @@ TEST_F(AttendanceWindowTest, EventsOperatorPickerResetAndRefresh) {
   EXPECT_EQ(g2->rowCount(), 0);
   C<QToolButton>(&t, "imgResetTA")->click();
   EXPECT_EQ(g2->rowCount(), 1);
+}
+
+TEST_F(AttendanceWindowTest, PrintBoxPickersNarrowTheOperatorsByContractExpiryAndType) {
+  // Contract expiry differs from the end of employment on purpose: the pickers read the former.
+  Exec(main(), "UPDATE OPERATORI SET DATA_SCAD_ASS_CONTRATTO = ?, NOME = 'Mario' WHERE ID = 1", {kDay.addDays(-1)});
+  Exec(main(), "UPDATE OPERATORI SET DATA_SCAD_ASS_CONTRATTO = ? WHERE ID = 3", {kDay});
+  TfrmMainRisorseUmane w;
+  w.findChild<QTabWidget*>("pcRisorseUmane")->setCurrentIndex(0);
+  auto* g = C<QTableWidget>(&w, "DBGOperatori");
+  auto* dove = C<QComboBox>(&w, "cbAziendaDoveOP");
+  auto* lavo = C<QComboBox>(&w, "cbTipoLavoOP");
+  auto pick = [](QComboBox* cb, int id) {
+    cb->setCurrentIndex(std::max(0, cb->findData(id)));
+    emit cb->activated(cb->currentIndex());
+  };
+  struct Case {
+    const char* state;
+    int company;      // upper filter
+    const char* type; // upper filter
+    QComboBox* picker;
+    QStringList operators;
+  };
+  const Case cases[] = {
+      {"rbAttiviOPE", 0, "", dove, {"BIANCHI", "NERI"}},  // expiry today or unset; NERI's ended job does not count
+      {"rbNonAttiviOPE", 0, "", lavo, {"ROSSI"}},
+      {"rbTuttiOPE", 0, "", dove, {"BIANCHI", "NERI", "ROSSI"}},
+      {"rbTuttiOPE", 0, "DIP", dove, {}},  // exactly the type, not a part of it
+      {"rbTuttiOPE", 0, "DIP DETERMINATO", lavo, {"ROSSI"}},
+      {"rbTuttiOPE", 30, "", dove, {}},
+      {"rbTuttiOPE", 3, "", lavo, {"BIANCHI", "NERI", "ROSSI"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.state) + " " + c.type + " " + std::to_string(c.company));
+    C<QRadioButton>(&w, c.state)->setChecked(true);
+    pick(C<QComboBox>(&w, "cbFilterByAziendaOPE"), c.company);
+    C<QComboBox>(&w, "cbTipoOPE")->setEditText(c.type);
+    pick(c.picker, c.picker == dove ? 3 : 110);
+    EXPECT_EQ(Column(g, 0), c.operators);
+  }
+  // The upper filters take over again at their next change.
+  C<QComboBox>(&w, "cbTipoOPE")->setEditText("");
+  C<QRadioButton>(&w, "rbAttiviOPE")->setChecked(true);
+  EXPECT_EQ(Column(g, 0), QStringList({"BIANCHI", "ROSSI"}));
+
+  // lbOP and lbAZ: the current operator, or everyone when ticked.
+  auto* lbOP = C<QLabel>(&w, "lbOP");
+  auto* lbAZ = C<QLabel>(&w, "lbAZ");
+  ASSERT_TRUE(SelectRow(g, "ROSSI"));
+  EXPECT_EQ(lbOP->text(), "MARIO");
+  EXPECT_EQ(lbAZ->text(), "CASA");
+  auto* tutti = C<QCheckBox>(&w, "cbTuttiOperatori");
+  auto* tutte = C<QCheckBox>(&w, "cbTutteAziende");
+  tutti->click();
+  tutte->click();
+  EXPECT_EQ(lbOP->text(), "TUTTI");
+  EXPECT_EQ(lbAZ->text(), "TUTTE");
+  tutti->click();
+  tutte->click();
+  EXPECT_EQ(lbOP->text(), "MARIO");
+  EXPECT_EQ(lbAZ->text(), "CASA");
+  // No operators left: the labels keep their last text.
+  pick(C<QComboBox>(&w, "cbFilterByAziendaOPE"), 30);
+  EXPECT_EQ(g->rowCount(), 0);
+  EXPECT_EQ(lbOP->text(), "MARIO");
+  // The list's buttons are its navigator.
+  EXPECT_NE(C<QWidget>(&w, "DBNavOperatori")->findChild<QPushButton*>("btElimina"), nullptr);
+
+  TfrmTerzisti t;
+  t.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(0);
+  EXPECT_EQ(t.findChild<QLabel*>("lbAZ"), nullptr);
+  ASSERT_TRUE(SelectRow(C<QTableWidget>(&t, "DBGAziende"), "TERZOAPP"));
+  EXPECT_EQ(C<QLabel>(&t, "lbOP")->text(), "TERZOAPP");
+  auto* tutteTerzi = C<QCheckBox>(&t, "cbTuttiOperatori");
+  tutteTerzi->click();
+  EXPECT_EQ(C<QLabel>(&t, "lbOP")->text(), "TUTTI");
+  tutteTerzi->click();
+  EXPECT_EQ(C<QLabel>(&t, "lbOP")->text(), "TERZOAPP");
+}
+
+TEST_F(AttendanceWindowTest, HoursResetWritesTheMonthCaption) {
+  TfrmMainRisorseUmane w;
+  auto* mese = C<QComboBox>(&w, "cbMese");
+  mese->setCurrentIndex(4);
+  emit mese->activated(4);
+  C<QToolButton>(&w, "imgResetInOut")->click();
+  EXPECT_EQ(C<QLabel>(&w, "lbMeseAnno")->text(), "FEBBRAIO  2028");
+  EXPECT_EQ(mese->currentIndex(), 1);
 }
 
 TEST_F(AttendanceWindowTest, HoursEmployerNarrowsTheOperatorPicker) {

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -245,6 +246,20 @@ TEST_F(CVisivoWindowTest, WorkListAndNewWork) {
   SetModuleOpener("TfrmLavorazione", [&](QWidget* owner) { opened = owner == w.get(); });
   view->btInserisciNuovaClick();
   EXPECT_TRUE(opened);
+}
+
+TEST_F(CVisivoWindowTest, NewWorkIsReachedFromThePlannedList) {
+  const auto w = open();
+  auto* nuova = child<QPushButton>("btInserisciNuova");
+  EXPECT_TRUE(nuova->isHidden());
+  int opened = 0;
+  SetModuleOpener("TfrmLavorazione", [&](QWidget* owner) { opened += owner == w.get(); });
+  child<QRadioButton>("rbProgrammate")->click();
+  ASSERT_FALSE(nuova->isHidden());
+  nuova->click();
+  EXPECT_EQ(opened, 1);
+  child<QRadioButton>("rbEffettuate")->click();
+  EXPECT_TRUE(nuova->isHidden());
 }
 
 TEST_F(CVisivoWindowTest, DayWeatherOfTheStationBesideThePictures) {

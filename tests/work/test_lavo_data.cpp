@@ -172,11 +172,11 @@ TEST_F(LavoDataTest, DoneWorkSourcesFiltersAndTotal) {
   lavo::DoneFilter f{QDate(2026, 3, 1), QDate(2026, 3, 31)};
   auto sources = [&](const lavo::DoneFilter& filter) {
     QStringList s;
-    for (const lavo::DoneLine& l : lavo::LoadDoneWork(filter))
+    for (const lavo::DoneLine& l : lavo::SQLLavoUnion(filter))
       s << l.fonte + ":" + QString::number(l.tipoLavo) + ":" + l.nomeLuoghi;
     return s;
   };
-  const QList<lavo::DoneLine> all = lavo::LoadDoneWork(f);
+  const QList<lavo::DoneLine> all = lavo::SQLLavoUnion(f);
   EXPECT_EQ(sources(f), (QStringList{"TRATTAMENTI:101:CAS", "EVENTI DA IMP.:105:COL", "EVENTI DA IMP.:105:COL",
                                      "OPERATORI:110:CAS", "OPERATORI:110:CAS", "OPERATORI:110:CAS",
                                      "OPERATORI:111:CAS", "TERZISTI:111:COL"}))
@@ -198,14 +198,14 @@ TEST_F(LavoDataTest, DoneWorkSourcesFiltersAndTotal) {
   lavo::DoneFilter place = f;
   place.luogo = 8;
   place.tipoLavo = 110;
-  const QList<lavo::DoneLine> at8 = lavo::LoadDoneWork(place);
+  const QList<lavo::DoneLine> at8 = lavo::SQLLavoUnion(place);
   ASSERT_EQ(at8.size(), 1);
   EXPECT_DOUBLE_EQ(at8[0].costo, 20);
   lavo::DoneFilter dove2 = f;
   dove2.aziendaDove = 2;
   EXPECT_EQ(sources(dove2), QStringList{"EVENTI DA IMP.:105:COL"});
   lavo::DoneFilter empty{QDate(2027, 1, 1), QDate(2027, 1, 31)};
-  EXPECT_EQ(lavo::CostLabel(lavo::SumCost(lavo::LoadDoneWork(empty))), "....");
+  EXPECT_EQ(lavo::CostLabel(lavo::SumCost(lavo::SQLLavoUnion(empty))), "....");
 }
 
 TEST_F(LavoDataTest, FreeOperatorsOfAPeriod) {

@@ -142,6 +142,40 @@ TEST_F(OreWindowTest, EmployeeDayIsTypedInsertedListedAndTotalled) {
   EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI").toInt(), 1);
 }
 
+TEST_F(OreWindowTest, TimeCaptionsAndAllNoneButtonsSitOverAndUnderTheirOwnControls) {
+  auto w = Open("RISORSE UMANE");
+  w->resize(1600, 1000);
+  QApplication::processEvents();
+  auto rect = [&](const char* name) {
+    QWidget* c = C<QWidget>(w.get(), name);
+    return QRect(c->mapTo(w.get(), QPoint(0, 0)), c->size());
+  };
+  struct Case {
+    const char* control;
+    const char* target;
+    bool above;  // the control is above the target, else below it
+  };
+  for (const Case& c : {Case{"lbCapIN", "eIN", true}, Case{"lbOUT", "eOUT", true}, Case{"lbOre", "eOre", true},
+                        Case{"btPoderiT", "clbPoderi", false}, Case{"btPoderiN", "clbPoderi", false},
+                        Case{"btAppezzaT", "clbAppezza", false}, Case{"btAppezzaN", "clbAppezza", false}}) {
+    SCOPED_TRACE(c.control);
+    const QRect a = rect(c.control), b = rect(c.target);
+    EXPECT_GE(a.center().x(), b.left());
+    EXPECT_LE(a.center().x(), b.right());
+    EXPECT_TRUE(c.above ? a.bottom() <= b.top() : a.top() >= b.bottom());
+  }
+  EXPECT_EQ(C<QLabel>(w.get(), "lbOUT")->text(), "OUT");
+  EXPECT_EQ(C<QLabel>(w.get(), "lbOre")->text(), "Ore");
+  // "N" under the estates unticks them and empties the plots; "T" ticks them again.
+  Choose(w.get(), 10, 110);
+  C<QPushButton>(w.get(), "btPoderiN")->click();
+  EXPECT_EQ(C<plat::CheckListBox>(w.get(), "clbPoderi")->checkedCount(), 0);
+  EXPECT_EQ(C<plat::CheckListBox>(w.get(), "clbAppezza")->count(), 0);
+  C<QPushButton>(w.get(), "btPoderiT")->click();
+  EXPECT_EQ(C<plat::CheckListBox>(w.get(), "clbAppezza")->checkedCount(), 1);
+  if (qEnvironmentVariableIsSet("ORE_GRAB")) w->grab().save(qEnvironmentVariable("ORE_GRAB"));
+}
+
 TEST_F(OreWindowTest, TimeTypingAndExitBeforeEntry) {
   auto w = Open("RISORSE UMANE");
   auto* in = C<QLineEdit>(w.get(), "eIN");
