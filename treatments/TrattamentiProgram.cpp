@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +78,65 @@ const char* kSelFitoT =
 
 }  // namespace
 
+namespace {
+
+struct InfoCampo {
+  const char* etichetta;
+  const char* campo;
+  const char* nome;
+};
+
+const InfoCampo kInfoFito[] = {
+    {"Avversità Collaterali", "AVVERSITA_COLLATERALI", "eAvversitaColl"},
+    {"CUx100g", "GRAMMI_RAME_PER_100G_PRODOTTO", "eCu100gr"},
+    {"Principio Attivo", "PRINCIPIO_ATTIVO", "ePrincipioAttivo"},
+    {"Rientro", "TEMPO_DI_RIENTRO", "eRientro"},
+    {"Cop.ra", "TEMPO_DI_COPERTURA", "eCopertura"},
+    {"Sic.za", "INTERVALLO_SICUREZZA", "eSicurezza"},
+    {"UM", "UM_FITO", "eUMFito"},
+    {"Max HA", "DOSE_HA_MAX", "eMaxQtaHa"},
+    {"Min HA", "DOSE_HA_MIN", "eMinQtaHa"},
+    {"Fasce di Rispetto", "FASCE_DI_RISPETTO", "eFasce"},
+    {"Limitazioni d'Uso", "NOTE_LIMITI_USO", "eLimitiUso"},
+    {"Max T/A", "N_MAX_INTERVENTI_ANNO", "eMaxTA"},
+    {"Costo", "COSTO", "eCosto"},
+    {"Avversità", "AVVERSITA", "eAvversitaInfo"}};
+
+const InfoCampo kInfoFerti[] = {
+    {"Composizione N P K", "COMPOSIZIONE_NPK", "eNPK"},
+    {"Azoto (N) %", "AZOTO_PERC", "eAzotoPerc"},
+    {"Azoto (N) Qta x UM", "AZOTO_QTA_UM", "eAzotoQta"},
+    {"Fosforo (P) %", "FOSFORO_PERC", "eFosforoPerc"},
+    {"Fosforo (P) Qta x UM", "FOSFORO_QTA_UM", "eFosforoQta"},
+    {"Potassio (K) %", "POTASSIO_PERC", "ePotassioPerc"},
+    {"Potassio (K) Qta x UM", "POTASSIO_QTA_UM", "ePotassioQta"},
+    {"Min HA", "DOSE_HA_MIN", "eMinQtaHaFerti"},
+    {"Max HA", "DOSE_HA_MAX", "eMaxQtaHaFerti"},
+    {"UM", "UM_FITO", "eUMFerti"},
+    {"Micro Elementi Descrizione", "MICRO_ELEMENTI_UNO_DESC", "eMicroElementi"},
+    {"Produttore", "PRODUTTORE", "eProduttoreFerti"},
+    {"Costo UM €", "COSTO", "eCostoFerti"},
+    {"CUx100g", "GRAMMI_RAME_PER_100G_PRODOTTO", "eCu100grFerti"}};
+
+// Read-only fields, two label-field pairs a row.
+template <size_t N>
+QWidget* CampiInfo(const InfoCampo (&campi)[N], QWidget* parent) {
+  auto* w = new QWidget(parent);
+  auto* g = new QGridLayout(w);
+  g->setContentsMargins(0, 0, 0, 0);
+  for (size_t i = 0; i < N; ++i) {
+    const int riga = int(i / 2), col = int(i % 2) * 2;
+    g->addWidget(new QLabel(QString::fromUtf8(campi[i].etichetta), w), riga, col);
+    auto* e = new QLineEdit(w);
+    e->setObjectName(campi[i].nome);
+    e->setReadOnly(true);
+    g->addWidget(e, riga, col + 1);
+  }
+  return w;
+}
+
+}  // namespace
+
 TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
     : RecordEditor(parent),
       SQLFitoT(&MDBData->FDConnection, &MDBData->FDTransaction),
@@ -97,6 +157,12 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   ui->gbFiltro->hide();
   ui->gbGiaInseriti->hide();
   ui->gbInfoFito->hide();
+  infoFito_ = CampiInfo(kInfoFito, ui->gbInfoFito);
+  infoFito_->setObjectName("wInfoFito");
+  infoFerti_ = CampiInfo(kInfoFerti, ui->gbInfoFito);
+  infoFerti_->setObjectName("wInfoFerti");
+  ui->gbInfoFito->layout()->addWidget(infoFito_);
+  ui->gbInfoFito->layout()->addWidget(infoFerti_);
   ui->cbProdottiDaTerzista->hide();
   ui->lbBio->hide();
   ui->lbSqnpi->hide();
@@ -659,23 +725,20 @@ void TfrmTrattamentiProgram::mostraInfoProdotto() {
   ui->gbInfoFito->setTitle(fito ? "SPECIFICHE FITOFARMACO" : "SPECIFICHE FERTILIZZANTE");
   DbQuery& q = fito ? SQLFitoT : SQLFertiT;
   if (!q.Active() || !q.Locate(fito ? "ID_REGOLA" : "ID", fito ? p->regola : p->id)) return;
-  static const QList<std::pair<const char*, const char*>> campiFito = {
-      {"Avversità Collaterali", "AVVERSITA_COLLATERALI"}, {"CUx100g", "GRAMMI_RAME_PER_100G_PRODOTTO"},
-      {"Principio Attivo", "PRINCIPIO_ATTIVO"}, {"Rientro", "TEMPO_DI_RIENTRO"}, {"Cop.ra", "TEMPO_DI_COPERTURA"},
-      {"Sic.za", "INTERVALLO_SICUREZZA"}, {"UM", "UM_FITO"}, {"Max HA", "DOSE_HA_MAX"}, {"Min HA", "DOSE_HA_MIN"},
-      {"Fasce di Rispetto", "FASCE_DI_RISPETTO"}, {"Limitazioni d'Uso", "NOTE_LIMITI_USO"},
-      {"Max T/A", "N_MAX_INTERVENTI_ANNO"}, {"Costo", "COSTO"}, {"Avversità", "AVVERSITA"}};
-  static const QList<std::pair<const char*, const char*>> campiFerti = {
-      {"Composizione N P K", "COMPOSIZIONE_NPK"}, {"Azoto (N) %", "AZOTO_PERC"}, {"Azoto (N) Qta x UM", "AZOTO_QTA_UM"},
-      {"Fosforo (P) %", "FOSFORO_PERC"}, {"Fosforo (P) Qta x UM", "FOSFORO_QTA_UM"},
-      {"Potassio (K) %", "POTASSIO_PERC"}, {"Potassio (K) Qta x UM", "POTASSIO_QTA_UM"},
-      {"Min HA", "DOSE_HA_MIN"}, {"Max HA", "DOSE_HA_MAX"}, {"UM", "UM_FITO"},
-      {"Micro Elementi Descrizione", "MICRO_ELEMENTI_UNO_DESC"}, {"Produttore", "PRODUTTORE"},
-      {"Costo UM €", "COSTO"}, {"CUx100g", "GRAMMI_RAME_PER_100G_PRODOTTO"}};
-  QStringList righe;
-  for (const auto& [etichetta, campo] : fito ? campiFito : campiFerti)
-    righe << QString::fromUtf8(etichetta) + ": " + q.FieldByName(campo).asString();
-  ui->lbInfoFito->setText(righe.join('\n'));
+  const bool trovato = q.Active() && q.Locate(fito ? "ID_REGOLA" : "ID", fito ? p->regola : p->id);
+  infoFito_->setVisible(fito);
+  infoFerti_->setVisible(!fito);
+  for (const InfoCampo& c : fito ? kInfoFito : kInfoFerti) {
+    auto* e = (fito ? infoFito_ : infoFerti_)->findChild<QLineEdit*>(c.nome);
+    const int col = trovato ? q.fieldIndex(c.campo) : -1;
+    if (col < 0 || q.Fields(col).isNull()) {
+      e->clear();
+      continue;
+    }
+    const int scala = q.fieldScale(col);
+    e->setText(scala >= 0 ? ftosNdec(q.Fields(col).value(), scala) : q.Fields(col).asString());
+    e->setCursorPosition(0);
+  }
   ui->gbInfoFito->show();
 }
 
@@ -719,6 +782,8 @@ void TfrmTrattamentiProgram::rbFitoClick() {
   ui->lbProdotto->setVisible(fito);
   ui->btCercaProd->setVisible(fito);
   ui->gbQuantita->hide();
+  ui->btInfoFito->setText("+  INFO FITO");
+  ui->gbInfoFito->hide();
   if (fito) {
     filtraFito();
   } else {

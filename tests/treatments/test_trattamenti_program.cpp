@@ -368,6 +368,46 @@ TEST_F(EditorTest, SwitchingToFertilisersResetsTheVerdict) {
   closeWithoutQuestion(w);
 }
 
+TEST_F(EditorTest, InfoShowsTheChosenProductsFieldsOfItsKind) {
+  Exec(main(), "UPDATE FITOFARMACI SET PRINCIPIO_ATTIVO = 'ZOLFO', GRAMMI_RAME_PER_100G_PRODOTTO = 12.5 WHERE ID = 5");
+  Exec(main(), "UPDATE FITOFARMACI SET PRINCIPIO_ATTIVO = 'ALTRO' WHERE ID = 55");
+  Exec(main(), "UPDATE FITO_COLTURA SET TEMPO_DI_RIENTRO = 2, AVVERSITA = 'OIDIO' WHERE ACCOUNT = 100 AND FITO_NREG = 100");
+  Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, DOSE_HA_MAX, COSTO, AZOTO_PERC, PRODUTTORE)"
+               " VALUES (30, 100, 'UREA', 'KG', 10, 1.5, 46, 'CONCIMI SPA')");
+  TfrmTrattamentiProgram w;
+  open(w, "PROGRAMMATO");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  choose(c<QComboBox>(w, "cbProdotto"), "0005-");
+  auto* info = c<QGroupBox>(w, "gbInfoFito");
+  EXPECT_FALSE(info->isVisible());
+  c<QPushButton>(w, "btInfoFito")->click();
+  ASSERT_TRUE(info->isVisible());
+  EXPECT_EQ(info->title(), "SPECIFICHE FITOFARMACO");
+  EXPECT_FALSE(c<QWidget>(w, "wInfoFerti")->isVisible());
+  const struct {
+    const char* nome;
+    QString atteso;
+  } fito[] = {{"ePrincipioAttivo", "ZOLFO"}, {"eCu100gr", "12,50"}, {"eRientro", "2"}, {"eMaxQtaHa", "5,0000"},
+              {"eUMFito", "KG"}, {"eAvversitaInfo", "OIDIO"}, {"eMinQtaHa", ""}};
+  for (const auto& f : fito) EXPECT_EQ(c<QLineEdit>(w, f.nome)->text(), f.atteso) << f.nome;
+  EXPECT_TRUE(c<QLineEdit>(w, "eCosto")->isReadOnly());
+
+  c<QRadioButton>(w, "rbFerti")->click();
+  EXPECT_FALSE(info->isVisible());
+  choose(c<QComboBox>(w, "cbProdotto"), "0030-");
+  c<QPushButton>(w, "btInfoFito")->click();
+  ASSERT_TRUE(info->isVisible());
+  EXPECT_EQ(info->title(), "SPECIFICHE FERTILIZZANTE");
+  EXPECT_FALSE(c<QWidget>(w, "wInfoFito")->isVisible());
+  const struct {
+    const char* nome;
+    QString atteso;
+  } ferti[] = {{"eAzotoPerc", "46,0000"}, {"eMaxQtaHaFerti", "10,0000"}, {"eProduttoreFerti", "CONCIMI SPA"},
+               {"eUMFerti", "KG"}, {"eFosforoPerc", ""}};
+  for (const auto& f : ferti) EXPECT_EQ(c<QLineEdit>(w, f.nome)->text(), f.atteso) << f.nome;
+  closeWithoutQuestion(w);
+}
+
 TEST_F(EditorTest, BufferChoiceOfTheDoneArea) {
   Exec(main(), "UPDATE APPEZZAMENTO SET SUPERFICIE_VITATA = 20000, SUPERFICIE_BUFFER = 5000 WHERE ID = 12");
   Exec(main(),
