@@ -24,6 +24,7 @@
 #include "FaseFenologica.h"
 #include "Giacenza.h"
 #include "IdList.h"
+#include "Marks.h"
 #include "LandLists.h"
 #include "LandSums.h"
 #include "Messages.h"
@@ -79,6 +80,14 @@ const char* kSelFitoT =
 }  // namespace
 
 namespace {
+
+constexpr int kAltezzaFoto = 48;
+
+// Stored pictures come in any size; the editor has room for a thumbnail.
+void RiduciFoto(QLabel* l) {
+  const QPixmap p = l->pixmap();
+  if (!p.isNull() && p.height() > kAltezzaFoto) l->setPixmap(p.scaledToHeight(kAltezzaFoto, Qt::SmoothTransformation));
+}
 
 struct InfoCampo {
   const char* etichetta;
@@ -166,6 +175,17 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   ui->cbProdottiDaTerzista->hide();
   ui->lbBio->hide();
   ui->lbSqnpi->hide();
+  for (QLabel* l : {ui->lbBio, ui->lbBioAzi}) {
+    l->setPixmap(QPixmap::fromImage(marks::Bio()).scaledToHeight(24, Qt::SmoothTransformation));
+    l->setToolTip("BIO");
+  }
+  for (QLabel* l : {ui->lbSqnpi, ui->lbSqnpiAzi}) {
+    l->setPixmap(QPixmap::fromImage(marks::Sqnpi()).scaledToHeight(24, Qt::SmoothTransformation));
+    l->setToolTip("SQNPI");
+  }
+  ui->lbBioAzi->hide();
+  ui->lbSqnpiAzi->hide();
+  for (QLabel* l : {ui->imgAzienda, ui->imgColtura}) l->setMaximumHeight(kAltezzaFoto);
   ui->mmR->setStyleSheet("background-color: black;");
   ui->eNote2->setMaxLength(27);
   for (QLineEdit* e : {ui->ePercFito, ui->ePercAcqua, ui->ePercVelo, ui->eMaxQtaFito, ui->eFitoQtaHA, ui->eUM,
@@ -509,6 +529,8 @@ void TfrmTrattamentiProgram::cbAziendaSelect() {
     a.Open();
     aziendaBIO = !a.IsEmpty() && a.FieldByName("BIO").asString() == "TRUE";
     aziendaSQNPI = !a.IsEmpty() && a.FieldByName("SQNPI").asString() == "TRUE";
+    Guard([&] { loadRecordImg(ui->imgAzienda, "AZIENDA", idAzienda); });
+    RiduciFoto(ui->imgAzienda);
     fillColture(true);
     if (idColtura > 0) {
       listaPoderi();
@@ -527,6 +549,7 @@ void TfrmTrattamentiProgram::cbAziendaSelect() {
     m.Open();
     aziendaBIO = !m.IsEmpty() && m.FieldByName("BIO").asString() == "TRUE";
     aziendaSQNPI = !m.IsEmpty() && m.FieldByName("SQNPI").asString() == "TRUE";
+    ui->imgAzienda->clear();
     if (frmSTATO == "INSERIMENTO" && !loading_) {
       fillColture(false);
       cbColturaSelect();
@@ -538,6 +561,8 @@ void TfrmTrattamentiProgram::cbAziendaSelect() {
     KgDisponibiliQuestoProd = 0;
     UpdatePlantationAreaMODELLO();
   }
+  ui->lbBioAzi->setVisible(aziendaBIO);
+  ui->lbSqnpiAzi->setVisible(aziendaSQNPI);
   creaCodRaggruppamento();
   calcola();
   VerificaInfo(false);
@@ -552,6 +577,9 @@ void TfrmTrattamentiProgram::cbModelloSelect() {
 void TfrmTrattamentiProgram::cbColturaSelect() {
   idColtura = ui->cbColtura->currentIndex() < 0 ? 0 : ItemId(ui->cbColtura->currentText());
   colturaDesc = ItemName(ui->cbColtura->currentText());
+  ui->imgColtura->clear();
+  if (idColtura > 0) Guard([&] { loadImgNAME(ui->imgColtura, {}, QString::number(idColtura), "TC"); });
+  RiduciFoto(ui->imgColtura);
   if (!programmato() && idAzienda > 0) listaPoderi();
   if (programmato()) UpdatePlantationAreaMODELLO();
   ui->cbAvversitaPROD->clear();

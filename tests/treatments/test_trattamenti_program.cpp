@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 
 #include "CFP.h"
 #include "CFPText.h"
+#include "Storage.h"
 #include "TestData.h"
 #include "TrattamentiProgram.h"
 #include "TreatmentsFixture.h"
@@ -406,6 +409,39 @@ TEST_F(EditorTest, InfoShowsTheChosenProductsFieldsOfItsKind) {
                {"eUMFerti", "KG"}, {"eFosforoPerc", ""}};
   for (const auto& f : ferti) EXPECT_EQ(c<QLineEdit>(w, f.nome)->text(), f.atteso) << f.nome;
   closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, CompanyAndCropShowTheirPicturesAndTheCompanysMarks) {
+  const QString folder = dir.filePath("programma");
+  SetProgramFolder(folder);
+  QImage png(8, 8, QImage::Format_RGB32);
+  png.fill(Qt::darkGreen);
+  QDir().mkpath(folder + "/Images_DB/COLTURA");
+  ASSERT_TRUE(png.save(folder + "/Images_DB/COLTURA/tc_3.png", "PNG"));
+  Exec(main(), "UPDATE AZIENDA SET FORMATO_FILE = 'png', BIO = 'TRUE', SQNPI = 'FALSE' WHERE ID = 1");
+  Exec(main(), "UPDATE AZIENDA SET BIO = 'FALSE', SQNPI = 'TRUE' WHERE ID = 2");
+  ASSERT_TRUE(png.save(getFileNameEPathImgDB(100, "AZIENDA", 1, 1, "png", "IMG1"), "PNG"));
+  TfrmTrattamentiProgram w;
+  open(w, "EFFETTUATO");
+  auto* bio = c<QLabel>(w, "lbBioAzi");
+  auto* sqnpi = c<QLabel>(w, "lbSqnpiAzi");
+  const struct {
+    const char* azienda;
+    bool foto, bio, sqnpi;
+  } casi[] = {{"0001-", true, true, false}, {"0002-", false, false, true}};
+  for (const auto& k : casi) {
+    choose(c<QComboBox>(w, "cbAzienda"), k.azienda);
+    EXPECT_EQ(!c<QLabel>(w, "imgAzienda")->pixmap().isNull(), k.foto) << k.azienda;
+    EXPECT_EQ(bio->isVisible(), k.bio) << k.azienda;
+    EXPECT_EQ(sqnpi->isVisible(), k.sqnpi) << k.azienda;
+  }
+  EXPECT_FALSE(bio->pixmap().isNull());
+  EXPECT_FALSE(sqnpi->pixmap().isNull());
+  choose(c<QComboBox>(w, "cbAzienda"), "0001-");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  EXPECT_FALSE(c<QLabel>(w, "imgColtura")->pixmap().isNull());
+  closeWithoutQuestion(w);
+  SetProgramFolder({});
 }
 
 TEST_F(EditorTest, BufferChoiceOfTheDoneArea) {
