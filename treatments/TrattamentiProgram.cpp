@@ -679,9 +679,7 @@ void TfrmTrattamentiProgram::cbAzCheEsegueTrattSelect() {
 }
 
 void TfrmTrattamentiProgram::cbCondizioniSelect() {
-  static const QHash<QString, QString> foto = {
-      {"SOLEGGIATO", "36.png"}, {"COPERTO", "28.png"}, {"NUVOLOSO", "26.png"}, {"MOLTO NUVOLOSO", "09.png"}};
-  const QString f = foto.value(ui->cbCondizioni->currentText());
+  const QString f = FotoClima(ui->cbCondizioni->currentText());
   setImg(ui->imgClima, f.isEmpty() ? QString() : QDir(ProgramFolder()).filePath("ProgramImages/IconeMeteo/" + f));
   VerificaInfo(false);
 }
