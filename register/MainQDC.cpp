@@ -141,7 +141,7 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
   }
   setupPlannedTabs();
   // The sign of the planned treatment chosen in the simulator's list.
-  simulatore->pmStampeATR->addAction("- Cartello da Esporre nel Podere", this, [this] { StampaCartello(); })
+  simulatore->pmStampeATR->addAction("- Cartello da Esporre nel Podere", this, &TfrmMainQDC::miStampaCartelloClick)
       ->setObjectName("miStampaCartello");
   trattApp = new QdcTrattApp(ui->tsTrattaApp);
   trattApp->setObjectName("trattApp");

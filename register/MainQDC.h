@@ -26,6 +26,7 @@ class QdcFerti;
 class QdcDocumenti;
 class QdcLimiti;
 class QdcOrdini;
+enum class CostiLayout;
 namespace plat {
 class Report;
 class ImageBox;
@@ -94,6 +95,8 @@ class TfrmMainQDC : public QDialog {
   void gridRowChanged(plat::DbGrid* grid);
   // The chart of the places (treated or not) or operators of the current row's treatment group.
   void btVediQDCClick();
+  void mostraChartTR_Luoghi();
+  void mostraChartTR_Operatori();
   QChartView* dbcQDC = nullptr;
   QRadioButton *rbLuoghiTrattQDC = nullptr, *rbLuoghiNonTrattQDC = nullptr, *rbOperatoriQDC = nullptr;
 
@@ -160,6 +163,12 @@ class TfrmMainQDC : public QDialog {
   std::function<void(plat::Report&)> stampaFitoAppo;
   // The field warning sign of the simulator list's current planned row.
   void StampaCartello();
+  void miStampaCartelloClick();
+  // The cost prints over the register filter's period and company.
+  void miDettaglioClick();
+  void miSinteticoClick();
+  void miTotaliClick();
+  void miREALEClick();
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -177,6 +186,8 @@ class TfrmMainQDC : public QDialog {
   void paintRegisterCell(plat::GridCell& cell);
   void setupStampaVerifiche();
   void setupCostiCopertura();
+  void stampaCosti(CostiLayout layout);
+  void mostraChartTR(bool operatori);
   void paintCheckCell(plat::GridCell& cell);
   void setCheckColumnVisible(bool on);
   void toggleModelFlag(const QString& field);

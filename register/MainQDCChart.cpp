@@ -52,6 +52,17 @@ void TfrmMainQDC::btVediQDCClick() {
     ui->btVediQDC->setText("VISUALIZZA");
     return;
   }
+  if (rbOperatoriQDC->isChecked())
+    mostraChartTR_Operatori();
+  else
+    mostraChartTR_Luoghi();
+}
+
+void TfrmMainQDC::mostraChartTR_Luoghi() { mostraChartTR(false); }
+
+void TfrmMainQDC::mostraChartTR_Operatori() { mostraChartTR(true); }
+
+void TfrmMainQDC::mostraChartTR(bool operatori) {
   const bool sintetico = ui->dbgTrattaSINT->isVisibleTo(ui->tsTrattamenti);
   DbGrid* grid = sintetico ? ui->dbgTrattaSINT : ui->dbgTrattamenti;
   DbQuery* q = grid->dataSource();
@@ -62,7 +73,7 @@ void TfrmMainQDC::btVediQDCClick() {
     return;
   }
   RecordEditor::Guard([&] {
-    const bool operatori = rbOperatoriQDC->isChecked(), nonTrattati = rbLuoghiNonTrattQDC->isChecked();
+    const bool nonTrattati = !operatori && rbLuoghiNonTrattQDC->isChecked();
     const QList<AppBarra> barre = operatori ? RegChartOperatori(key, QDate::currentDate())
                                             : RegChartLuoghi(key, nonTrattati, QDate::currentDate());
     DbQuery m(&MDBData->FDConnection, nullptr);

@@ -25,23 +25,15 @@ void TfrmMainQDC::setupCostiCopertura() {
   const struct {
     const char* name;
     const char* text;
-    CostiLayout layout;
-  } voci[] = {{"miDettaglio", "- Dettaglio", CostiLayout::Dettaglio},
-              {"miSintetico", "- Sintetico", CostiLayout::Sintetico},
-              {"miTotali", "- Totali", CostiLayout::Totali},
-              {"miREALE", "- REALE (Scarichi Magazzino)", CostiLayout::Reale}};
+    void (TfrmMainQDC::*click)();
+  } voci[] = {{"miDettaglio", "- Dettaglio", &TfrmMainQDC::miDettaglioClick},
+              {"miSintetico", "- Sintetico", &TfrmMainQDC::miSinteticoClick},
+              {"miTotali", "- Totali", &TfrmMainQDC::miTotaliClick},
+              {"miREALE", "- REALE (Scarichi Magazzino)", &TfrmMainQDC::miREALEClick}};
   for (const auto& v : voci) {
     QAction* a = pmStampaTratta->addAction(v.text);
     a->setObjectName(v.name);
-    const CostiLayout layout = v.layout;
-    connect(a, &QAction::triggered, this, [this, layout] {
-      CostiRichiesta r;
-      r.layout = layout;
-      r.da = ui->dtpDaDataTratt->date();
-      r.a = ui->dtpADataTrat->date();
-      r.azienda = ui->cbFilterByAziendaTratt->keyValue();
-      StampaCosti(r, stampaFitoAppo);
-    });
+    connect(a, &QAction::triggered, this, v.click);
   }
 
   // The price update sits under the utility menu's title.
@@ -91,3 +83,19 @@ void TfrmMainQDC::setupCostiCopertura() {
 }
 
 void TfrmMainQDC::StampaCartello() { StampaCartelloRigaCorrente(stampaFitoAppo); }
+
+void TfrmMainQDC::miStampaCartelloClick() { StampaCartello(); }
+
+void TfrmMainQDC::stampaCosti(CostiLayout layout) {
+  CostiRichiesta r;
+  r.layout = layout;
+  r.da = ui->dtpDaDataTratt->date();
+  r.a = ui->dtpADataTrat->date();
+  r.azienda = ui->cbFilterByAziendaTratt->keyValue();
+  StampaCosti(r, stampaFitoAppo);
+}
+
+void TfrmMainQDC::miDettaglioClick() { stampaCosti(CostiLayout::Dettaglio); }
+void TfrmMainQDC::miSinteticoClick() { stampaCosti(CostiLayout::Sintetico); }
+void TfrmMainQDC::miTotaliClick() { stampaCosti(CostiLayout::Totali); }
+void TfrmMainQDC::miREALEClick() { stampaCosti(CostiLayout::Reale); }

@@ -75,11 +75,11 @@ QdcFerti::QdcFerti(DbQuery* aziende, DbQuery* ledger, QWidget* parent)
   titolo("FERTILIZZANTE SELEZIONATO");
   voce("miDettaglioFertiSel", "- Dettaglio Movimenti", [this] {
     DbQuery* q = dati();
-    if (q && q->Active() && !q->IsEmpty()) mag->stampaMag(false, q->FieldByName("ID").asString());
+    if (q && q->Active() && !q->IsEmpty()) mag->stampaMagFERTI(q->FieldByName("ID").asString());
   });
   titolo("TUTTI I FERTILIZZANTI");
   voce("miStampaGiacenzaFERTI", "- Giacenze di Magazzino", [this] { mag->stampaGiacenze(false); });
-  voce("miDettaglioFertiTutti", "- Dettaglio Movimenti", [this] { mag->stampaMag(false, {}); });
+  voce("miDettaglioFertiTutti", "- Dettaglio Movimenti", [this] { mag->stampaMagFERTI({}); });
   voce("miVerificaCarichiFerti", "- Verifica Carichi Fito - Ferti", [this] { mag->VerificaCarichiFitoFerti(); });
   connect(ui->imgStampaFerti, &plat::ImageBox::clicked, this, [this] {
     modoStampa = "FERTI";

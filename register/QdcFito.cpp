@@ -80,11 +80,11 @@ QdcFito::QdcFito(DbQuery* aziende, DbQuery* ledger, QWidget* parent)
   titolo("FITOFARMACO SELEZIONATO");
   voce("miDettaglioFitoSel", "- Dettaglio Movimenti", [this] {
     DbQuery* q = dati();
-    if (q && q->Active() && !q->IsEmpty()) mag->stampaMag(true, q->FieldByName("ID").asString());
+    if (q && q->Active() && !q->IsEmpty()) mag->stampaMagFITO(q->FieldByName("ID").asString());
   });
   titolo("TUTTI I FITOFARMACI");
   voce("miStampaGiacenzeFito", "- Giacenze di Magazzino", [this] { mag->stampaGiacenze(true); });
-  voce("miDettaglioFitoTutti", "- Dettaglio Movimenti", [this] { mag->stampaMag(true, {}); });
+  voce("miDettaglioFitoTutti", "- Dettaglio Movimenti", [this] { mag->stampaMagFITO({}); });
   voce("miVerificaCarichiFito", "- Verifica Carichi Fito - Ferti", [this] { mag->VerificaCarichiFitoFerti(); });
   connect(ui->imgStampaFito, &plat::ImageBox::clicked, this,
           [this] { popupMenu(pmStampaFito, QCursor::pos() - QPoint(150, 150)); });

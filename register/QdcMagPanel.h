@@ -51,6 +51,8 @@ class QdcMagPanel : public QWidget {
   plat::DbQuery SQLStampaProd, SQLGiacProd, SQLVerificaCarichi;
   // Movement detail of one product (id) or of every product of the kind (id empty).
   void stampaMag(bool fito, const QString& id);
+  void stampaMagFITO(const QString& id) { stampaMag(true, id); }
+  void stampaMagFERTI(const QString& id) { stampaMag(false, id); }
   // Stock of every product of the kind.
   void stampaGiacenze(bool fito);
   void VerificaCarichiFitoFerti();

@@ -252,6 +252,10 @@ QString nomi(const QHash<int, QString>& tabella, const QString& lista, int limit
   return out.join(",");
 }
 
+QString loadOPName(const Anagrafiche& an, const QString& lista) { return nomi(an.operatori, lista, kQdcMaxOperatori); }
+
+QString loadLUName(const Anagrafiche& an, const QString& lista) { return nomi(an.luoghi, lista, kQdcMaxLuoghi); }
+
 // The print order: company, firm, day, product (fertiliser then product in
 // mode "RAME"), weather, crop, crop name, places, operators; nulls first and
 // trailing blanks ignored, as the database orders.
@@ -323,6 +327,57 @@ const char* const kColonneQDC[] = {
     "AVVERSITA", "DOSE_HA_MAX", "AZOTO_PERC", "FOSFORO_PERC", "POTASSIO_PERC", "MICRO_ELEMENTI_UNO_DESC",
     "FASE_FENOLOGICA"};
 
+// Writes one printed line.
+void InserisciQDC(QSqlQuery& ins, const QStringList& cols, Anagrafiche& an, const QdcLinea& l, double superficieTot,
+                  bool rame) {
+  const QdcSorgente& u = l.ultima;
+  QHash<QString, QVariant> v;
+  const Ditta az = an.ditte.value(u.azienda);
+  const Ditta es = u.esegue.isNull() ? Ditta() : an.ditte.value(u.esegue.toInt());
+  for (int i = 0; i < kNDitta; ++i) {
+    v[kColonneAZ[i]] = az.valori.value(i);
+    v[kColonneEsegue[i]] = es.valori.value(i);
+  }
+  const QString operatori = loadOPName(an, l.operatoriIds);
+  const QString luoghi = loadLUName(an, l.luoghiIds);
+  v["OPERATORI_NOMI"] = operatori.isEmpty() ? QVariant() : QVariant(operatori);
+  v["PODERI_NOMI"] = luoghi.isEmpty() ? QString("TUTTI") : luoghi;
+  v["DATA"] = u.dataQdc;
+  v["ANNO"] = u.dataQdc.year();
+  v["TIPO_COLTURA"] = u.tipoColtura;
+  v["CONDIZIONI_CLIMA"] = u.clima;
+  v["OPERATORE_IDS"] = u.note2;
+  v["SUPERFICIE"] = l.superficie;
+  v["SUPERFICIE_TOT"] = superficieTot;
+  v["QTA_IMPIEGATA"] = l.qta;
+  v["GR_RAME"] = QdcRameKg(l.grRame);
+  v["GR_RAME_HA"] = QdcRameKgHa(l.grRame, l.superficie);
+  if (u.fitoFerti == "FITO") {
+    const Prodotto p = an.prodotti.value(u.idProdotto);
+    const Regola rg = an.regole.value({u.idProdotto, u.tipoColtura});
+    v["PRINCIPIO_ATTIVO"] = p.principioAttivo;
+    v["PRODOTTO"] = p.descrizione;
+    v["UM"] = rg.um;
+    v["AVVERSITA"] = rg.avversita;
+    v["DOSE_HA_MAX"] = rame ? p.rame : rg.doseMax;
+  } else {
+    const Fertilizzante f = an.fertilizzanti.value(u.idProdotto);
+    v["PRODOTTO"] = f.descrizione;
+    v["UM"] = f.um;
+    v["AZOTO_PERC"] = f.azoto;
+    v["FOSFORO_PERC"] = f.fosforo;
+    v["POTASSIO_PERC"] = f.potassio;
+    v["MICRO_ELEMENTI_UNO_DESC"] = f.micro;
+    v["DOSE_HA_MAX"] = rame ? f.rame : f.doseMax;
+  }
+  v["FASE_FENOLOGICA"] = an.fase(u.tipoColtura, u.dataQdc);
+  ins.bindValue(":ACCOUNT", AccountUtente);
+  for (const QString& c : cols) ins.bindValue(":" + c, v.value(c));
+  if (!ins.exec())
+    throw DbError("Errore QDC Data : \r\n" + u.dataQdc.toString("dd/MM/yyyy") + "\r\n" +
+                  ins.lastError().databaseText());
+}
+
 }  // namespace
 
 QdcRicostruito RicostruisciQDC(const QdcRichiesta& r) {
@@ -354,52 +409,7 @@ QdcRicostruito RicostruisciQDC(const QdcRichiesta& r) {
   int scritte = 0;
   for (const QdcLinea& l : linee) {
     if (r.avanzamento) r.avanzamento(++scritte, int(linee.size()));
-    const QdcSorgente& u = l.ultima;
-    QHash<QString, QVariant> v;
-    const Ditta az = an.ditte.value(u.azienda);
-    const Ditta es = u.esegue.isNull() ? Ditta() : an.ditte.value(u.esegue.toInt());
-    for (int i = 0; i < kNDitta; ++i) {
-      v[kColonneAZ[i]] = az.valori.value(i);
-      v[kColonneEsegue[i]] = es.valori.value(i);
-    }
-    const QString operatori = nomi(an.operatori, l.operatoriIds, kQdcMaxOperatori);
-    const QString luoghi = nomi(an.luoghi, l.luoghiIds, kQdcMaxLuoghi);
-    v["OPERATORI_NOMI"] = operatori.isEmpty() ? QVariant() : QVariant(operatori);
-    v["PODERI_NOMI"] = luoghi.isEmpty() ? QString("TUTTI") : luoghi;
-    v["DATA"] = u.dataQdc;
-    v["ANNO"] = u.dataQdc.year();
-    v["TIPO_COLTURA"] = u.tipoColtura;
-    v["CONDIZIONI_CLIMA"] = u.clima;
-    v["OPERATORE_IDS"] = u.note2;
-    v["SUPERFICIE"] = l.superficie;
-    v["SUPERFICIE_TOT"] = superficieTot;
-    v["QTA_IMPIEGATA"] = l.qta;
-    v["GR_RAME"] = QdcRameKg(l.grRame);
-    v["GR_RAME_HA"] = QdcRameKgHa(l.grRame, l.superficie);
-    if (u.fitoFerti == "FITO") {
-      const Prodotto p = an.prodotti.value(u.idProdotto);
-      const Regola rg = an.regole.value({u.idProdotto, u.tipoColtura});
-      v["PRINCIPIO_ATTIVO"] = p.principioAttivo;
-      v["PRODOTTO"] = p.descrizione;
-      v["UM"] = rg.um;
-      v["AVVERSITA"] = rg.avversita;
-      v["DOSE_HA_MAX"] = rame ? p.rame : rg.doseMax;
-    } else {
-      const Fertilizzante f = an.fertilizzanti.value(u.idProdotto);
-      v["PRODOTTO"] = f.descrizione;
-      v["UM"] = f.um;
-      v["AZOTO_PERC"] = f.azoto;
-      v["FOSFORO_PERC"] = f.fosforo;
-      v["POTASSIO_PERC"] = f.potassio;
-      v["MICRO_ELEMENTI_UNO_DESC"] = f.micro;
-      v["DOSE_HA_MAX"] = rame ? f.rame : f.doseMax;
-    }
-    v["FASE_FENOLOGICA"] = an.fase(u.tipoColtura, u.dataQdc);
-    ins.bindValue(":ACCOUNT", AccountUtente);
-    for (const QString& c : cols) ins.bindValue(":" + c, v.value(c));
-    if (!ins.exec())
-      throw DbError("Errore QDC Data : \r\n" + u.dataQdc.toString("dd/MM/yyyy") + "\r\n" +
-                    ins.lastError().databaseText());
+    InserisciQDC(ins, cols, an, l, superficieTot, rame);
   }
   work.commit();
   QdcRicostruito out;

@@ -553,7 +553,8 @@ void QdcTrattApp::imgStampaClick() {
     return;
   }
   const QString nome = tratt ? "EventiTrattamenti.rtm" : "EventiScarico.rtm";
-  plat::Report r;
+  plat::Report ppStampaEventi, ppScarico;
+  plat::Report& r = tratt ? ppStampaEventi : ppScarico;
   if (!r.LoadTemplate("Reports\\" + nome)) return;
   r.SetPipeline(tratt ? "dbpEventi" : "dbpScarico", &q);
   stampa(r, nome);

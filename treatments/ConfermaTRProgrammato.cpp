@@ -25,6 +25,7 @@
 #include "IdList.h"
 #include "LandLists.h"
 #include "LandSums.h"
+#include "Marks.h"
 #include "Messages.h"
 #include "Modules.h"
 #include "RegistryEdit.h"
@@ -96,6 +97,15 @@ GruppoProgrammato LeggiGruppoProgrammato(int idTP) {
   return g;
 }
 
+namespace {
+
+void MostraClima(QLabel* img, const QString& condizioni) {
+  const QString f = FotoClima(condizioni);
+  img->setPixmap(f.isEmpty() ? QPixmap() : QPixmap(QDir(ProgramFolder()).filePath("ProgramImages/IconeMeteo/" + f)));
+}
+
+}  // namespace
+
 TfrmConfermaTRProgrammato::TfrmConfermaTRProgrammato(QWidget* parent)
     : RecordEditor(parent),
       SQLGiaInseriti(&MDBData->FDConnection, &MDBData->FDTransaction),
@@ -139,7 +149,12 @@ TfrmConfermaTRProgrammato::TfrmConfermaTRProgrammato(QWidget* parent)
   connect(ui->cbAzCheEsegueTratt, &QComboBox::activated, this,
           [this] { Guard([this] { cbAzCheEsegueTrattSelect(); }); });
   connect(ui->clbOperatori, &plat::CheckListBox::clickCheck, this, [this] { VerificaInfo(false); });
-  connect(ui->cbCondizioni, &QComboBox::activated, this, [this] { VerificaInfo(false); });
+  connect(ui->cbCondizioni, &QComboBox::activated, this, [this] { cbCondizioniSelect(); });
+  MostraClima(ui->imgClima, ui->cbCondizioni->currentText());
+  ui->lbBio->setPixmap(QPixmap::fromImage(marks::Bio()).scaledToHeight(24, Qt::SmoothTransformation));
+  ui->lbSqnpi->setPixmap(QPixmap::fromImage(marks::Sqnpi()).scaledToHeight(24, Qt::SmoothTransformation));
+  ui->lbBio->setToolTip("BIO");
+  ui->lbSqnpi->setToolTip("SQNPI");
   connect(ui->dtpData, &QDateEdit::dateChanged, this, [this] {
     ui->lbMese->setText(getMeseNome(ui->dtpData->date().month()));
     VerificaInfo(false);
@@ -243,6 +258,11 @@ void TfrmConfermaTRProgrammato::FormShow() {
   VerificaInfo(false);
 }
 
+void TfrmConfermaTRProgrammato::cbCondizioniSelect() {
+  MostraClima(ui->imgClima, ui->cbCondizioni->currentText());
+  VerificaInfo(false);
+}
+
 void TfrmConfermaTRProgrammato::cbAziendaSelect() {
   idAzienda = ui->cbAzienda->currentIndex() < 0 ? 0 : ItemId(ui->cbAzienda->currentText());
   DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
@@ -252,6 +272,7 @@ void TfrmConfermaTRProgrammato::cbAziendaSelect() {
   a.Open();
   ui->lbBio->setVisible(!a.IsEmpty() && a.FieldByName("BIO").asString() == "TRUE");
   ui->lbSqnpi->setVisible(!a.IsEmpty() && a.FieldByName("SQNPI").asString() == "TRUE");
+  Guard([&] { loadRecordImg(ui->imgAzienda, "AZIENDA", idAzienda); });
   if (idColtura.toInt() > 0 && idAzienda > 0) {
     FillListBoxItems(ui->clbPoderi, "PODERE", QString::number(idAzienda), QString(), "", idColtura);
     clbCheckAllNone(ui->clbPoderi, true, false);

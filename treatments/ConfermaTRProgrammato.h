@@ -46,6 +46,8 @@ class TfrmConfermaTRProgrammato : public RecordEditor {
   void setData(const QDate& d);
   QDate data() const;
 
+  void cbCondizioniSelect();
+
   void cbAziendaSelect();
   void clbPoderiClickCheck();
   void clbAppezzaClickCheck();

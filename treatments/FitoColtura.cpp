@@ -7,6 +7,7 @@
 
 #include "CFP.h"
 #include "DBData.h"
+#include "Marks.h"
 #include "Messages.h"
 #include "ProductCards.h"
 #include "Prodotti.h"
@@ -115,6 +116,12 @@ TfrmFitoColtura::TfrmFitoColtura(QWidget* parent)
 
   gbFitoColtura->hide();
   gbFitoMinistero->hide();
+  imgBio->setImage(marks::Bio());
+  imgSQNPI->setImage(marks::Sqnpi());
+  imgBio->setToolTip("BIO");
+  imgSQNPI->setToolTip("SQNPI");
+  imgBio->hide();
+  imgSQNPI->hide();
   for (QLineEdit* e : {eCosto, eGiacenza, eRicarico, eDoseMin, eDoseMax, eDoseHL}) InstallFloatKeyFilter(e);
   for (QLineEdit* e : {eMetri, eRientro, eCopertura, eCarenza, eNMax, eMaxConsec}) InstallDigitKeyFilter(e);
   ForceUpperCase(eCerca);

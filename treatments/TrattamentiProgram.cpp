@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include "Giacenza.h"
 #include "Guard.h"
 #include "IdList.h"
+#include "Marks.h"
 #include "LandLists.h"
 #include "LandSums.h"
 #include "Messages.h"
@@ -78,6 +80,73 @@ const char* kSelFitoT =
 
 }  // namespace
 
+namespace {
+
+constexpr int kAltezzaFoto = 48;
+
+// Stored pictures come in any size; the editor has room for a thumbnail.
+void RiduciFoto(QLabel* l) {
+  const QPixmap p = l->pixmap();
+  if (!p.isNull() && p.height() > kAltezzaFoto) l->setPixmap(p.scaledToHeight(kAltezzaFoto, Qt::SmoothTransformation));
+}
+
+struct InfoCampo {
+  const char* etichetta;
+  const char* campo;
+  const char* nome;
+};
+
+const InfoCampo kInfoFito[] = {
+    {"Avversità Collaterali", "AVVERSITA_COLLATERALI", "eAvversitaColl"},
+    {"CUx100g", "GRAMMI_RAME_PER_100G_PRODOTTO", "eCu100gr"},
+    {"Principio Attivo", "PRINCIPIO_ATTIVO", "ePrincipioAttivo"},
+    {"Rientro", "TEMPO_DI_RIENTRO", "eRientro"},
+    {"Cop.ra", "TEMPO_DI_COPERTURA", "eCopertura"},
+    {"Sic.za", "INTERVALLO_SICUREZZA", "eSicurezza"},
+    {"UM", "UM_FITO", "eUMFito"},
+    {"Max HA", "DOSE_HA_MAX", "eMaxQtaHa"},
+    {"Min HA", "DOSE_HA_MIN", "eMinQtaHa"},
+    {"Fasce di Rispetto", "FASCE_DI_RISPETTO", "eFasce"},
+    {"Limitazioni d'Uso", "NOTE_LIMITI_USO", "eLimitiUso"},
+    {"Max T/A", "N_MAX_INTERVENTI_ANNO", "eMaxTA"},
+    {"Costo", "COSTO", "eCosto"},
+    {"Avversità", "AVVERSITA", "eAvversitaInfo"}};
+
+const InfoCampo kInfoFerti[] = {
+    {"Composizione N P K", "COMPOSIZIONE_NPK", "eNPK"},
+    {"Azoto (N) %", "AZOTO_PERC", "eAzotoPerc"},
+    {"Azoto (N) Qta x UM", "AZOTO_QTA_UM", "eAzotoQta"},
+    {"Fosforo (P) %", "FOSFORO_PERC", "eFosforoPerc"},
+    {"Fosforo (P) Qta x UM", "FOSFORO_QTA_UM", "eFosforoQta"},
+    {"Potassio (K) %", "POTASSIO_PERC", "ePotassioPerc"},
+    {"Potassio (K) Qta x UM", "POTASSIO_QTA_UM", "ePotassioQta"},
+    {"Min HA", "DOSE_HA_MIN", "eMinQtaHaFerti"},
+    {"Max HA", "DOSE_HA_MAX", "eMaxQtaHaFerti"},
+    {"UM", "UM_FITO", "eUMFerti"},
+    {"Micro Elementi Descrizione", "MICRO_ELEMENTI_UNO_DESC", "eMicroElementi"},
+    {"Produttore", "PRODUTTORE", "eProduttoreFerti"},
+    {"Costo UM €", "COSTO", "eCostoFerti"},
+    {"CUx100g", "GRAMMI_RAME_PER_100G_PRODOTTO", "eCu100grFerti"}};
+
+// Read-only fields, two label-field pairs a row.
+template <size_t N>
+QWidget* CampiInfo(const InfoCampo (&campi)[N], QWidget* parent) {
+  auto* w = new QWidget(parent);
+  auto* g = new QGridLayout(w);
+  g->setContentsMargins(0, 0, 0, 0);
+  for (size_t i = 0; i < N; ++i) {
+    const int riga = int(i / 2), col = int(i % 2) * 2;
+    g->addWidget(new QLabel(QString::fromUtf8(campi[i].etichetta), w), riga, col);
+    auto* e = new QLineEdit(w);
+    e->setObjectName(campi[i].nome);
+    e->setReadOnly(true);
+    g->addWidget(e, riga, col + 1);
+  }
+  return w;
+}
+
+}  // namespace
+
 TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
     : RecordEditor(parent),
       SQLFitoT(&MDBData->FDConnection, &MDBData->FDTransaction),
@@ -98,9 +167,26 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   ui->gbFiltro->hide();
   ui->gbGiaInseriti->hide();
   ui->gbInfoFito->hide();
+  infoFito_ = CampiInfo(kInfoFito, ui->gbInfoFito);
+  infoFito_->setObjectName("wInfoFito");
+  infoFerti_ = CampiInfo(kInfoFerti, ui->gbInfoFito);
+  infoFerti_->setObjectName("wInfoFerti");
+  ui->gbInfoFito->layout()->addWidget(infoFito_);
+  ui->gbInfoFito->layout()->addWidget(infoFerti_);
   ui->cbProdottiDaTerzista->hide();
   ui->lbBio->hide();
   ui->lbSqnpi->hide();
+  for (QLabel* l : {ui->lbBio, ui->lbBioAzi}) {
+    l->setPixmap(QPixmap::fromImage(marks::Bio()).scaledToHeight(24, Qt::SmoothTransformation));
+    l->setToolTip("BIO");
+  }
+  for (QLabel* l : {ui->lbSqnpi, ui->lbSqnpiAzi}) {
+    l->setPixmap(QPixmap::fromImage(marks::Sqnpi()).scaledToHeight(24, Qt::SmoothTransformation));
+    l->setToolTip("SQNPI");
+  }
+  ui->lbBioAzi->hide();
+  ui->lbSqnpiAzi->hide();
+  for (QLabel* l : {ui->imgAzienda, ui->imgColtura}) l->setMaximumHeight(kAltezzaFoto);
   ui->mmR->setStyleSheet("background-color: black;");
   ui->eNote2->setMaxLength(27);
   for (QLineEdit* e : {ui->ePercFito, ui->ePercAcqua, ui->ePercVelo, ui->eMaxQtaFito, ui->eFitoQtaHA, ui->eUM,
@@ -444,6 +530,8 @@ void TfrmTrattamentiProgram::cbAziendaSelect() {
     a.Open();
     aziendaBIO = !a.IsEmpty() && a.FieldByName("BIO").asString() == "TRUE";
     aziendaSQNPI = !a.IsEmpty() && a.FieldByName("SQNPI").asString() == "TRUE";
+    Guard([&] { loadRecordImg(ui->imgAzienda, "AZIENDA", idAzienda); });
+    RiduciFoto(ui->imgAzienda);
     fillColture(true);
     if (idColtura > 0) {
       listaPoderi();
@@ -462,6 +550,7 @@ void TfrmTrattamentiProgram::cbAziendaSelect() {
     m.Open();
     aziendaBIO = !m.IsEmpty() && m.FieldByName("BIO").asString() == "TRUE";
     aziendaSQNPI = !m.IsEmpty() && m.FieldByName("SQNPI").asString() == "TRUE";
+    ui->imgAzienda->clear();
     if (frmSTATO == "INSERIMENTO" && !loading_) {
       fillColture(false);
       cbColturaSelect();
@@ -473,6 +562,8 @@ void TfrmTrattamentiProgram::cbAziendaSelect() {
     KgDisponibiliQuestoProd = 0;
     UpdatePlantationAreaMODELLO();
   }
+  ui->lbBioAzi->setVisible(aziendaBIO);
+  ui->lbSqnpiAzi->setVisible(aziendaSQNPI);
   creaCodRaggruppamento();
   calcola();
   VerificaInfo(false);
@@ -487,6 +578,9 @@ void TfrmTrattamentiProgram::cbModelloSelect() {
 void TfrmTrattamentiProgram::cbColturaSelect() {
   idColtura = ui->cbColtura->currentIndex() < 0 ? 0 : ItemId(ui->cbColtura->currentText());
   colturaDesc = ItemName(ui->cbColtura->currentText());
+  ui->imgColtura->clear();
+  if (idColtura > 0) Guard([&] { loadImgNAME(ui->imgColtura, {}, QString::number(idColtura), "TC"); });
+  RiduciFoto(ui->imgColtura);
   if (!programmato() && idAzienda > 0) listaPoderi();
   if (programmato()) UpdatePlantationAreaMODELLO();
   ui->cbAvversitaPROD->clear();
@@ -586,9 +680,7 @@ void TfrmTrattamentiProgram::cbAzCheEsegueTrattSelect() {
 }
 
 void TfrmTrattamentiProgram::cbCondizioniSelect() {
-  static const QHash<QString, QString> foto = {
-      {"SOLEGGIATO", "36.png"}, {"COPERTO", "28.png"}, {"NUVOLOSO", "26.png"}, {"MOLTO NUVOLOSO", "09.png"}};
-  const QString f = foto.value(ui->cbCondizioni->currentText());
+  const QString f = FotoClima(ui->cbCondizioni->currentText());
   setImg(ui->imgClima, f.isEmpty() ? QString() : QDir(ProgramFolder()).filePath("ProgramImages/IconeMeteo/" + f));
   VerificaInfo(false);
 }
@@ -660,23 +752,20 @@ void TfrmTrattamentiProgram::mostraInfoProdotto() {
   ui->gbInfoFito->setTitle(fito ? "SPECIFICHE FITOFARMACO" : "SPECIFICHE FERTILIZZANTE");
   DbQuery& q = fito ? SQLFitoT : SQLFertiT;
   if (!q.Active() || !q.Locate(fito ? "ID_REGOLA" : "ID", fito ? p->regola : p->id)) return;
-  static const QList<std::pair<const char*, const char*>> campiFito = {
-      {"Avversità Collaterali", "AVVERSITA_COLLATERALI"}, {"CUx100g", "GRAMMI_RAME_PER_100G_PRODOTTO"},
-      {"Principio Attivo", "PRINCIPIO_ATTIVO"}, {"Rientro", "TEMPO_DI_RIENTRO"}, {"Cop.ra", "TEMPO_DI_COPERTURA"},
-      {"Sic.za", "INTERVALLO_SICUREZZA"}, {"UM", "UM_FITO"}, {"Max HA", "DOSE_HA_MAX"}, {"Min HA", "DOSE_HA_MIN"},
-      {"Fasce di Rispetto", "FASCE_DI_RISPETTO"}, {"Limitazioni d'Uso", "NOTE_LIMITI_USO"},
-      {"Max T/A", "N_MAX_INTERVENTI_ANNO"}, {"Costo", "COSTO"}, {"Avversità", "AVVERSITA"}};
-  static const QList<std::pair<const char*, const char*>> campiFerti = {
-      {"Composizione N P K", "COMPOSIZIONE_NPK"}, {"Azoto (N) %", "AZOTO_PERC"}, {"Azoto (N) Qta x UM", "AZOTO_QTA_UM"},
-      {"Fosforo (P) %", "FOSFORO_PERC"}, {"Fosforo (P) Qta x UM", "FOSFORO_QTA_UM"},
-      {"Potassio (K) %", "POTASSIO_PERC"}, {"Potassio (K) Qta x UM", "POTASSIO_QTA_UM"},
-      {"Min HA", "DOSE_HA_MIN"}, {"Max HA", "DOSE_HA_MAX"}, {"UM", "UM_FITO"},
-      {"Micro Elementi Descrizione", "MICRO_ELEMENTI_UNO_DESC"}, {"Produttore", "PRODUTTORE"},
-      {"Costo UM €", "COSTO"}, {"CUx100g", "GRAMMI_RAME_PER_100G_PRODOTTO"}};
-  QStringList righe;
-  for (const auto& [etichetta, campo] : fito ? campiFito : campiFerti)
-    righe << QString::fromUtf8(etichetta) + ": " + q.FieldByName(campo).asString();
-  ui->lbInfoFito->setText(righe.join('\n'));
+  const bool trovato = q.Active() && q.Locate(fito ? "ID_REGOLA" : "ID", fito ? p->regola : p->id);
+  infoFito_->setVisible(fito);
+  infoFerti_->setVisible(!fito);
+  for (const InfoCampo& c : fito ? kInfoFito : kInfoFerti) {
+    auto* e = (fito ? infoFito_ : infoFerti_)->findChild<QLineEdit*>(c.nome);
+    const int col = trovato ? q.fieldIndex(c.campo) : -1;
+    if (col < 0 || q.Fields(col).isNull()) {
+      e->clear();
+      continue;
+    }
+    const int scala = q.fieldScale(col);
+    e->setText(scala >= 0 ? ftosNdec(q.Fields(col).value(), scala) : q.Fields(col).asString());
+    e->setCursorPosition(0);
+  }
   ui->gbInfoFito->show();
 }
 
@@ -720,6 +809,8 @@ void TfrmTrattamentiProgram::rbFitoClick() {
   ui->lbProdotto->setVisible(fito);
   ui->btCercaProd->setVisible(fito);
   ui->gbQuantita->hide();
+  ui->btInfoFito->setText("+  INFO FITO");
+  ui->gbInfoFito->hide();
   if (fito) {
     filtraFito();
   } else {

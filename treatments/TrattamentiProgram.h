@@ -102,6 +102,8 @@ class TfrmTrattamentiProgram : public RecordEditor {
   void btGiaInseritiClick();
   void btInfoFitoClick();
   void mostraInfoProdotto();
+  // The product's fields of each kind inside "+  INFO FITO".
+  QWidget *infoFito_ = nullptr, *infoFerti_ = nullptr;
   void btControlliClick();
   void btInfoCTRLClick();
   // Stores the product composed: one row per ticked estate (done) or one

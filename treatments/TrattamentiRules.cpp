@@ -1,5 +1,7 @@
 #include "TrattamentiRules.h"
 
+#include <QHash>
+
 #include <QStringList>
 #include <cmath>
 
@@ -423,4 +425,10 @@ ConfermaRigaOut ConfermaRiga(const ConfermaRigaIn& in) {
 
 QString RigaRiepilogo(int prodotto, bool fito, const QString& descrizione) {
   return QString("%1").arg(prodotto, 4, 10, QChar('0')) + (fito ? "- FI -  " : "- FE -  ") + descrizione.left(15);
+}
+
+QString FotoClima(const QString& condizioni) {
+  static const QHash<QString, QString> foto = {
+      {"SOLEGGIATO", "36.png"}, {"COPERTO", "28.png"}, {"NUVOLOSO", "26.png"}, {"MOLTO NUVOLOSO", "09.png"}};
+  return foto.value(condizioni);
 }

@@ -192,3 +192,7 @@ ConfermaRigaOut ConfermaRiga(const ConfermaRigaIn& in);
 
 // One line of the planned group's summary: "0012- FI -  " + 15 characters.
 QString RigaRiepilogo(int prodotto, bool fito, const QString& descrizione);
+
+// The weather picture of a weather choice under ProgramImages/IconeMeteo
+// ("36.png" for "SOLEGGIATO"...); empty for any other text.
+QString FotoClima(const QString& condizioni);

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -10,6 +13,7 @@
 #include <QSqlRecord>
 
 #include "CFP.h"
+#include "Storage.h"
 #include "ConfermaDati.h"
 #include "ConfermaTRProgrammato.h"
 #include "TreatmentsFixture.h"
@@ -120,6 +124,40 @@ TEST_F(ConfermaTest, OpenerReadsThePlannedGroupOfTheAccount) {
   EXPECT_EQ(g.data, QDate(2021, 6, 15));
   EXPECT_EQ(g.modello.toStdString(), "MODELLO A");
   EXPECT_FALSE(LeggiGruppoProgrammato(120).trovato);  // account 200's row
+}
+
+TEST_F(ConfermaTest, WeatherAndCompanyShowTheirPicturesAndMarks) {
+  const QString folder = dir.filePath("programma");
+  SetProgramFolder(folder);
+  QDir().mkpath(folder + "/ProgramImages/IconeMeteo");
+  for (const char* f : {"36.png", "28.png"})
+    ASSERT_TRUE(QFile::copy(QString(SOLVARTA_SOURCE_DIR) + "/ProgramImages/IconeMeteo/" + f,
+                            folder + "/ProgramImages/IconeMeteo/" + f));
+  QImage png(8, 8, QImage::Format_RGB32);
+  png.fill(Qt::darkGreen);
+  Exec(main(), "UPDATE AZIENDA SET FORMATO_FILE = 'png', BIO = 'TRUE', SQNPI = 'TRUE' WHERE ID = 1");
+  ASSERT_TRUE(png.save(getFileNameEPathImgDB(100, "AZIENDA", 1, 1, "png", "IMG1"), "PNG"));
+  TfrmConfermaTRProgrammato w;
+  open(w, LeggiGruppoProgrammato(70));
+  auto* clima = c<QLabel>(w, "imgClima");
+  EXPECT_FALSE(clima->pixmap().isNull());  // "SOLEGGIATO" at opening
+  const qint64 soleggiato = clima->pixmap().cacheKey();
+  choose(c<QComboBox>(w, "cbCondizioni"), "COPERTO");
+  EXPECT_FALSE(clima->pixmap().isNull());
+  EXPECT_NE(clima->pixmap().cacheKey(), soleggiato);
+  choose(c<QComboBox>(w, "cbCondizioni"), "NUVOLOSO");  // its picture is not in this folder
+  EXPECT_TRUE(clima->pixmap().isNull());
+  EXPECT_FALSE(c<QLabel>(w, "lbBio")->isVisible());
+  choose(c<QComboBox>(w, "cbAzienda"), "0001-");
+  EXPECT_FALSE(c<QLabel>(w, "imgAzienda")->pixmap().isNull());
+  for (const char* m : {"lbBio", "lbSqnpi"}) {
+    EXPECT_TRUE(c<QLabel>(w, m)->isVisible()) << m;
+    EXPECT_FALSE(c<QLabel>(w, m)->pixmap().isNull()) << m;
+  }
+  choose(c<QComboBox>(w, "cbAzienda"), "0002-");
+  EXPECT_TRUE(c<QLabel>(w, "imgAzienda")->pixmap().isNull());
+  EXPECT_FALSE(c<QLabel>(w, "lbBio")->isVisible());
+  SetProgramFolder({});
 }
 
 TEST_F(ConfermaTest, ConfirmsPerPlaceAndEditsOnTheSecondRun) {

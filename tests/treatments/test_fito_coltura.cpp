@@ -267,6 +267,45 @@ TEST_F(FitoCard, TheCommonListHidesWithdrawnProductsAndFiltersByQuotedText) {
   close(*f);
 }
 
+TEST_F(FitoCard, TheMarksShowWhatTheProductAllowsAndAreSavedAsShown) {
+  struct Case {
+    const char *bio, *sqnpi;
+  };
+  for (const Case c : {Case{"TRUE", "FALSE"}, Case{"FALSE", "TRUE"}, Case{"FALSE", "FALSE"}}) {
+    SCOPED_TRACE(std::string(c.bio) + "/" + c.sqnpi);
+    Exec(comuni(), "UPDATE FITOFARMACI SET BIO_CONSENTITO = ?, SQNPI_CONSENTITO = ? WHERE NUMERO_REGISTRAZIONE = 880003",
+         {c.bio, c.sqnpi});
+    Exec(main(), "DELETE FROM FITO_COLTURA WHERE FITO_NREG = 880003");
+    Exec(main(), "DELETE FROM FITOFARMACI WHERE NUMERO_REGISTRAZIONE = 880003");
+    auto f = card("INSERIMENTO", 1);
+    // Nothing is marked before a product is copied.
+    EXPECT_FALSE(f->imgBio->isVisible());
+    EXPECT_FALSE(f->imgSQNPI->isVisible());
+    ASSERT_TRUE(f->SQLFitoMinistero.Locate("NUMERO_REGISTRAZIONE", 880003));
+    f->btCopia->click();
+    EXPECT_EQ(f->imgBio->isVisible(), QString(c.bio) == "TRUE");
+    EXPECT_EQ(f->imgSQNPI->isVisible(), QString(c.sqnpi) == "TRUE");
+    EXPECT_FALSE(f->imgBio->isEmpty());
+    EXPECT_FALSE(f->imgSQNPI->isEmpty());
+    f->eDoseMax->setText("3");
+    for (QLineEdit* e : {f->eRientro, f->eCopertura, f->eCarenza}) e->setText("1");
+    f->cbUM->setCurrentIndex(f->cbUM->findText("LT"));
+    f->cbAvversita->setCurrentIndex(0);
+    EXPECT_TRUE(f->btInsModClick());
+    EXPECT_EQ(Count("FITOFARMACI", QString("ACCOUNT = 100 AND NUMERO_REGISTRAZIONE = 880003 AND BIO_CONSENTITO = '%1'"
+                                           " AND SQNPI_CONSENTITO = '%2'")
+                                       .arg(c.bio, c.sqnpi)),
+              1);
+    close(*f);
+  }
+  // The account's own row decides in MODIFICA.
+  Exec(main(), "UPDATE FITOFARMACI SET BIO_CONSENTITO = 'FALSE', SQNPI_CONSENTITO = 'TRUE' WHERE ID = 10");
+  auto f = card("MODIFICA", 1);
+  EXPECT_FALSE(f->imgBio->isVisible());
+  EXPECT_TRUE(f->imgSQNPI->isVisible());
+  close(*f);
+}
+
 TEST_F(FitoCard, ClosingAfterAClickAsksUnlessJustSaved) {
   auto f = card("MODIFICA", 1);
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QDir>
+#include <QImage>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +24,7 @@
 #include "CFP.h"
 #include "CFPText.h"
 #include "LockWait.h"
+#include "Storage.h"
 #include "TestData.h"
 #include "TrattamentiProgram.h"
 #include "TreatmentsFixture.h"
@@ -368,6 +371,79 @@ TEST_F(EditorTest, SwitchingToFertilisersResetsTheVerdict) {
   choose(c<QComboBox>(w, "cbProdotto"), "0030-");
   EXPECT_EQ(c<QLabel>(w, "lbProdotto")->text(), "UREA");
   closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, InfoShowsTheChosenProductsFieldsOfItsKind) {
+  Exec(main(), "UPDATE FITOFARMACI SET PRINCIPIO_ATTIVO = 'ZOLFO', GRAMMI_RAME_PER_100G_PRODOTTO = 12.5 WHERE ID = 5");
+  Exec(main(), "UPDATE FITOFARMACI SET PRINCIPIO_ATTIVO = 'ALTRO' WHERE ID = 55");
+  Exec(main(), "UPDATE FITO_COLTURA SET TEMPO_DI_RIENTRO = 2, AVVERSITA = 'OIDIO' WHERE ACCOUNT = 100 AND FITO_NREG = 100");
+  Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, DOSE_HA_MAX, COSTO, AZOTO_PERC, PRODUTTORE)"
+               " VALUES (30, 100, 'UREA', 'KG', 10, 1.5, 46, 'CONCIMI SPA')");
+  TfrmTrattamentiProgram w;
+  open(w, "PROGRAMMATO");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  choose(c<QComboBox>(w, "cbProdotto"), "0005-");
+  auto* info = c<QGroupBox>(w, "gbInfoFito");
+  EXPECT_FALSE(info->isVisible());
+  c<QPushButton>(w, "btInfoFito")->click();
+  ASSERT_TRUE(info->isVisible());
+  EXPECT_EQ(info->title(), "SPECIFICHE FITOFARMACO");
+  EXPECT_FALSE(c<QWidget>(w, "wInfoFerti")->isVisible());
+  const struct {
+    const char* nome;
+    QString atteso;
+  } fito[] = {{"ePrincipioAttivo", "ZOLFO"}, {"eCu100gr", "12,50"}, {"eRientro", "2"}, {"eMaxQtaHa", "5,0000"},
+              {"eUMFito", "KG"}, {"eAvversitaInfo", "OIDIO"}, {"eMinQtaHa", ""}};
+  for (const auto& f : fito) EXPECT_EQ(c<QLineEdit>(w, f.nome)->text(), f.atteso) << f.nome;
+  EXPECT_TRUE(c<QLineEdit>(w, "eCosto")->isReadOnly());
+
+  c<QRadioButton>(w, "rbFerti")->click();
+  EXPECT_FALSE(info->isVisible());
+  choose(c<QComboBox>(w, "cbProdotto"), "0030-");
+  c<QPushButton>(w, "btInfoFito")->click();
+  ASSERT_TRUE(info->isVisible());
+  EXPECT_EQ(info->title(), "SPECIFICHE FERTILIZZANTE");
+  EXPECT_FALSE(c<QWidget>(w, "wInfoFito")->isVisible());
+  const struct {
+    const char* nome;
+    QString atteso;
+  } ferti[] = {{"eAzotoPerc", "46,0000"}, {"eMaxQtaHaFerti", "10,0000"}, {"eProduttoreFerti", "CONCIMI SPA"},
+               {"eUMFerti", "KG"}, {"eFosforoPerc", ""}};
+  for (const auto& f : ferti) EXPECT_EQ(c<QLineEdit>(w, f.nome)->text(), f.atteso) << f.nome;
+  closeWithoutQuestion(w);
+}
+
+TEST_F(EditorTest, CompanyAndCropShowTheirPicturesAndTheCompanysMarks) {
+  const QString folder = dir.filePath("programma");
+  SetProgramFolder(folder);
+  QImage png(8, 8, QImage::Format_RGB32);
+  png.fill(Qt::darkGreen);
+  QDir().mkpath(folder + "/Images_DB/COLTURA");
+  ASSERT_TRUE(png.save(folder + "/Images_DB/COLTURA/tc_3.png", "PNG"));
+  Exec(main(), "UPDATE AZIENDA SET FORMATO_FILE = 'png', BIO = 'TRUE', SQNPI = 'FALSE' WHERE ID = 1");
+  Exec(main(), "UPDATE AZIENDA SET BIO = 'FALSE', SQNPI = 'TRUE' WHERE ID = 2");
+  ASSERT_TRUE(png.save(getFileNameEPathImgDB(100, "AZIENDA", 1, 1, "png", "IMG1"), "PNG"));
+  TfrmTrattamentiProgram w;
+  open(w, "EFFETTUATO");
+  auto* bio = c<QLabel>(w, "lbBioAzi");
+  auto* sqnpi = c<QLabel>(w, "lbSqnpiAzi");
+  const struct {
+    const char* azienda;
+    bool foto, bio, sqnpi;
+  } casi[] = {{"0001-", true, true, false}, {"0002-", false, false, true}};
+  for (const auto& k : casi) {
+    choose(c<QComboBox>(w, "cbAzienda"), k.azienda);
+    EXPECT_EQ(!c<QLabel>(w, "imgAzienda")->pixmap().isNull(), k.foto) << k.azienda;
+    EXPECT_EQ(bio->isVisible(), k.bio) << k.azienda;
+    EXPECT_EQ(sqnpi->isVisible(), k.sqnpi) << k.azienda;
+  }
+  EXPECT_FALSE(bio->pixmap().isNull());
+  EXPECT_FALSE(sqnpi->pixmap().isNull());
+  choose(c<QComboBox>(w, "cbAzienda"), "0001-");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  EXPECT_FALSE(c<QLabel>(w, "imgColtura")->pixmap().isNull());
+  closeWithoutQuestion(w);
+  SetProgramFolder({});
 }
 
 TEST_F(EditorTest, BufferChoiceOfTheDoneArea) {
