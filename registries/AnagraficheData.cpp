@@ -341,17 +341,16 @@ bool PrintRiepilogoATR(const QString& filter, const QString& pdf) {
 
 bool PrintCliFor(const QString& pdf) {
   try {
-    DbQuery& q = Q(kSQLCliForStampa);
+    DbQuery& q = MDBReport->Q("SQLCliFor");
     q.Close();
+    q.setSQL(Q(kSQLCliForStampa).SQL());
     CustomOpenQuery(q);
     if (q.IsEmpty()) {
       plat::ShowMessage("Nessun Record Trovato");
       return false;
     }
-    plat::Report r;
-    if (!r.LoadTemplate("Reports\\ClientiFornitori.rtm")) return false;
-    r.SetPipeline("dbpCliFor", &q);
-    return printTo(r, pdf);
+    if (!MDBReport->LoadTemplate("ppCliFor", "ClientiFornitori.rtm")) return false;
+    return printTo(MDBReport->report("ppCliFor"), pdf);
   } catch (const DbError& e) {
     plat::ShowMessage("Errore " + e.text());
     return false;
