@@ -26,7 +26,7 @@
 using plat::DbNavigator;
 
 ContaArticoli::ContaArticoli(QWidget* parent)
-    : QWidget(parent), SQLArticoli(&MDBData->FDConnection, &MDBData->FDTransaction), ui(new Ui::ContaArticoli) {
+    : QWidget(parent), SQLArticoli(MDBData->Q("SQLArticoli")), ui(new Ui::ContaArticoli) {
   ui->setupUi(this);
   ui->cbIva->addItems({"04", "10", "22"});
   ui->cbIva->setCurrentIndex(-1);

@@ -18,7 +18,7 @@ class ContaArticoli : public QWidget {
   explicit ContaArticoli(QWidget* parent = nullptr);
   ~ContaArticoli() override;
 
-  plat::DbQuery SQLArticoli;
+  plat::DbQuery& SQLArticoli;  // the data module's
 
   // The window's opening: categories, the list and the first article in the editor.
   void apertura();

@@ -184,18 +184,17 @@ void ContaCliFor::DBGCliForDblClick() {
 }
 
 void ContaCliFor::imgStampaCliForClick() {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
   Guard([&] {
+    DbQuery& q = MDBReport->Q("SQLCliFor");
+    q.Close();
     q.setSQL(conta::CliForStampaSQL());
     CustomOpenQuery(q);
     if (q.IsEmpty()) {
       plat::ShowMessage("Nessun Record Trovato");
       return;
     }
-    plat::Report ppCliFor;
-    if (!ppCliFor.LoadTemplate("Reports\\ClientiFornitori.rtm")) return;
-    ppCliFor.SetPipeline("dbpCliFor", &q);
-    ppCliFor.Preview(window());
+    if (!MDBReport->LoadTemplate("ppCliFor", "ClientiFornitori.rtm")) return;
+    MDBReport->report("ppCliFor").Preview(window());
   });
 }
 

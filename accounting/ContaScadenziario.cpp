@@ -28,11 +28,6 @@ void TfrmMainContabilita::setupScadenziario() {
   ui->cbMeseScad->addItems(conta::MonthItems());
   ui->cbAnnoScad->addItems(conta::YearItems(ContaToday().year()));
 
-  SQLScadenziario.setUpdateTable("SCADENZIARIO");
-  SQLScadenziario.setGeneratorName("GEN_SCADENZIARIO_ID");
-  SQLScadenziario.setIndexFieldNames(conta::ScadListOrder());
-  SQLScadenziario.addAggregate("SUM_PAGATO", "SUM(PAGATO)");
-  SQLScadenziario.addAggregate("SUM_NON_PAGATO", "SUM(NON_PAGATO)");
   conta::DarkGrid(ui->dbgScad);
   ui->dbgScad->setDataSource(&SQLScadenziario);
   ui->dbgScad->setColumns({"NOME_AZ", "TIPO_DOC", "DATA_DOC", "NUMERO_DOC", "NOME_CLIFOR", "NUMERO_RATA",

@@ -32,7 +32,7 @@ void FixContaToday(const QDate& day) { g_today = day; }
 TfrmMainContabilita::TfrmMainContabilita(QWidget* parent)
     : QDialog(parent),
       SQLDoc(&MDBData->FDConnection, &MDBData->FDTransaction),
-      SQLScadenziario(&MDBData->FDConnection, &MDBData->FDTransaction),
+      SQLScadenziario(MDBData->Q("SQLScadenziario")),
       ui(new Ui::TfrmMainContabilita) {
   ui->setupUi(this);
   setWindowState(FormSize);

@@ -61,7 +61,7 @@ class TfrmMainContabilita : public QDialog {
   bool dbNavPagamentiBeforeAction(int button);
 
   // ---- instalments (ContaScadenziario.cpp)
-  plat::DbQuery SQLScadenziario;
+  plat::DbQuery& SQLScadenziario;  // the data module's
   void filtraSQLScadenze();
   void cbMeseScadSelect();
   void imgFiltroScadClick();

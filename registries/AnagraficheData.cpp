@@ -230,8 +230,9 @@ bool printTo(plat::Report& r, const QString& pdf) {
 
 bool PrintOperatori(const OperatorPrintChoice& c, const QDate& today, const QString& pdf) {
   return GuardOr(false, [&] {
-    DbQuery& q = Q(kSQLAnaOpe);
+    DbQuery& q = MDBReport->Q("SQLAnaOpe");
     q.Close();
+    q.setSQL(Q(kSQLAnaOpe).SQL());
     q.setFiltered(false);
     QString f = OperatoriFilterText(c.stato, c.azienda, c.stabilimento, c.tipo, today);
     if (!c.tutti) f += " AND ID  = " + QString::number(c.selectedId);
@@ -244,10 +245,8 @@ bool PrintOperatori(const OperatorPrintChoice& c, const QDate& today, const QStr
       plat::ShowMessage("Nessun record Rilevato");
       return false;
     }
-    plat::Report r;
-    if (!r.LoadTemplate("Reports\\RiepilogoOperatori.rtm")) return false;
-    r.SetPipeline("dbpAnaOPE", &q);
-    return printTo(r, pdf);
+    if (!MDBReport->LoadTemplate("ppAnaOpe", "RiepilogoOperatori.rtm")) return false;
+    return printTo(MDBReport->report("ppAnaOpe"), pdf);
   });
 }
 
@@ -332,17 +331,16 @@ bool PrintRiepilogoATR(const QString& filter, const QString& pdf) {
 
 bool PrintCliFor(const QString& pdf) {
   return GuardOr(false, [&] {
-    DbQuery& q = Q(kSQLCliForStampa);
+    DbQuery& q = MDBReport->Q("SQLCliFor");
     q.Close();
+    q.setSQL(Q(kSQLCliForStampa).SQL());
     CustomOpenQuery(q);
     if (q.IsEmpty()) {
       plat::ShowMessage("Nessun Record Trovato");
       return false;
     }
-    plat::Report r;
-    if (!r.LoadTemplate("Reports\\ClientiFornitori.rtm")) return false;
-    r.SetPipeline("dbpCliFor", &q);
-    return printTo(r, pdf);
+    if (!MDBReport->LoadTemplate("ppCliFor", "ClientiFornitori.rtm")) return false;
+    return printTo(MDBReport->report("ppCliFor"), pdf);
   });
 }
 

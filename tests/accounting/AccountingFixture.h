@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "CFP.h"
+#include "RegisterAccounting.h"
 #include "Scadenziario.h"
 #include "Storage.h"
 #include "TestSupport.h"
@@ -16,6 +17,8 @@ class AccountingFixture : public testsupport::CoreTest {
  protected:
   QString mainTemplate() const override { return "main-upgraded.fdb"; }
   void SetUp() override {
+    // The accounting windows use the data module's lists.
+    RegisterAccounting();
     CoreTest::SetUp();
     workDir = QDir::currentPath();
     // Templates of the repository, as the program finds them beside itself.

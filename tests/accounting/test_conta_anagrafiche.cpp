@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -25,6 +26,13 @@
 using plat::DbNavigator;
 
 namespace {
+
+QString PdfText(const QString& pdf) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", pdf, "-"});
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 // The customer editor and the shared customer list come from the registries.
 class RegistriesEnvironment : public ::testing::Environment {
@@ -584,6 +592,12 @@ TEST_F(AnagraficheTabsTest, RegistryPrintByTypeAndNameOrNothingFound) {
   EXPECT_EQ(seen, 1);
   EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join("|").toStdString();
   EXPECT_TRUE(conta::CliForStampaSQL().contains("ORDER BY a.TIPO, a.DENOMINAZIONE"));
+  // The module's report prints the account's parties only.
+  const QString pdf = dir.filePath("clifor.pdf");
+  ASSERT_TRUE(MDBReport->report("ppCliFor").PrintToPdf(pdf));
+  const QString text = PdfText(pdf);
+  EXPECT_TRUE(text.contains("ENOTECA ROSSI")) << text.toStdString();
+  EXPECT_FALSE(text.contains("CLIENTE 200")) << text.toStdString();
 
   Exec("DELETE FROM ANACLIFOR WHERE ACCOUNT = 100");
   tab->imgStampaCliForClick();
