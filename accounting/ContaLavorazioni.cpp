@@ -241,7 +241,8 @@ void ContaLavorazioni::cbFatturareATERClick() {
     ui->pnCreaFattura->hide();
     return;
   }
-  try {
+  bool fatto = false;
+  if (!Guard([&] {
     plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     conta::ApriConParametri(q,
                             "SELECT PAGAMENTO, PERC_SCONTO, INDIRIZZO, CAP, PROVINCIA, LOCALITA FROM ANACLIFOR"
@@ -255,10 +256,9 @@ void ContaLavorazioni::cbFatturareATERClick() {
     ui->eCapTER->setText(q.FieldByName("CAP").asString());
     ui->eProvinciaTER->setText(q.FieldByName("PROVINCIA").asString());
     ui->eLocalitaTER->setText(q.FieldByName("LOCALITA").asString());
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
+    fatto = true;
+  }) || !fatto)
     return;
-  }
   ui->pnCreaFattura->show();
 }
 

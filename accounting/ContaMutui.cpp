@@ -380,7 +380,8 @@ void TContaMutui::creaMutuo(const QString& mode) {
   const bool modifica = !ndi.isEmpty();
   const int azienda = conta::ComboId(ui->cbAziendaML);
   const QVariant cliFor = idOrNull(ui->cbCliForML);
-  try {
+  bool fatto = false;
+  if (!Guard([&] {
     conta::Domanda d = conta::Domanda::Modifica;
     if (!modifica)
       d = conta::MutuoGiaInserito(azienda, piano.totale, piano.inizio, cliFor) ? conta::Domanda::Doppione
@@ -425,10 +426,9 @@ void TContaMutui::creaMutuo(const QString& mode) {
     int anni = 0;
     if (!in.anni.trimmed().isEmpty() && conta::LeggiIntero(in.anni, anni)) t.anni = anni;
     conta::ScriviPianoML(ndi, t, piano);
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
+    fatto = true;
+  }) || !fatto)
     return;
-  }
   ui->lbProgML->setText(QString("%1 di %1").arg(piano.n));
   filtraMutuiSintML();
   if (SQLMutuiSint.Active() && SQLMutuiSint.Locate("NUMERO_DOC_INTERNO", ndi)) copiaMutuo();

@@ -163,7 +163,8 @@ void TContaMutui::rbRateFinoaDataMLClick() {
 
 void TContaMutui::Button1Click() {
   const bool pagata = ui->rbPagatoML->isChecked();
-  try {
+  bool fatto = false;
+  if (!Guard([&] {
     if (ui->rbrataSelML->isChecked()) {
       if (!SQLMutuoDett.Active() || SQLMutuoDett.IsEmpty()) return;
       conta::SegnaRataML(SQLMutuoDett.FieldByName("ID").asInteger(),
@@ -192,10 +193,9 @@ void TContaMutui::Button1Click() {
       p.tipo = tipo;
       conta::SegnaRateML(p);
     }
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
+    fatto = true;
+  }) || !fatto)
     return;
-  }
   const int rec = SQLMutuoDett.Active() ? SQLMutuoDett.RecNo() : 0;
   const QString ndi = SQLMutuiSint.Active() && !SQLMutuiSint.IsEmpty()
                           ? SQLMutuiSint.FieldByName("NUMERO_DOC_INTERNO").asString()

@@ -147,7 +147,8 @@ void TfrmMainContabilita::btInserisciPagamentoClick() {
   }
   const QString des = ui->eDescrizione->text().trimmed();
   plat::DbQuery& q = MDBData->Q("SQLPagamenti");
-  try {
+  bool fatto = false;
+  if (!Guard([&] {
     if (conta::ContaDescrizioniPagamento(des) > 0) {
       plat::ShowMessage("Tipo di pagamento già Esistente.");
       return;
@@ -163,11 +164,11 @@ void TfrmMainContabilita::btInserisciPagamentoClick() {
       q.FieldByName(kPercCols[i]).setValue(e[i].isEmpty() ? QVariant(QMetaType::fromType<double>())
                                                           : QVariant(scad::FromFixed4(scad::ToFixed4(stof(e[i])))));
     q.Post();
-  } catch (const plat::DbError& err) {
+    fatto = true;
+  }, "Errore ", [&] {
     if (q.modified()) q.Cancel();
-    plat::ShowMessage("Errore " + err.text());
+  }) || !fatto)
     return;
-  }
   if (CustomCommit(q)) q.Refresh();
 }
 

@@ -12,6 +12,7 @@
 #include "Alerts.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "Guard.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
 #include "Storage.h"
@@ -276,7 +277,7 @@ bool TfrmDocumentiSel::BeforeAccept() {
 
 void OpenDocumentiSel(QWidget* Form, int left, int Top, const QString& Table, const QString& Descrizione,
                       int idAzienda, int fromID) {
-  try {
+  Guard([&] {
     DbQuery& q = MDBData->Q("SQLSelDoc");
     if (q.state() == DbQuery::dsInsert) {
       q.FieldByName("ACCOUNT").setValue(AccountUtente);
@@ -294,7 +295,5 @@ void OpenDocumentiSel(QWidget* Form, int left, int Top, const QString& Table, co
           return w;
         },
         Form, left, Top, &q);
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
 }

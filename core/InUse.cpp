@@ -3,6 +3,7 @@
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "Guard.h"
 #include "Messages.h"
 #include "Storage.h"
 #include "VCLFill.h"
@@ -78,20 +79,20 @@ bool DeleteRecord(const Deletion& d) {
   // The record read from its own account: the company of its pictures, and
   // nothing of another account is ever reached.
   DbQuery record(&MDBData->FDConnection, &MDBData->FDTransaction);
-  try {
+  bool fatto = false;
+  if (!Guard([&] {
     record.setSQL("SELECT * FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
     record.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     record.ParamByName("ID").setAsInteger(d.id);
     record.Open();
-    if (record.IsEmpty()) return false;
+    if (record.IsEmpty()) return;
     if (FirstUse(table, d.id)) {
       plat::ShowMessage(kBusy);
-      return false;
+      return;
     }
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
+    fatto = true;
+  }) || !fatto)
     return false;
-  }
   const bool own = !d.question.isEmpty();
   if (own && plat::MessageDlg(d.question, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return false;
   const bool done = deleteRecordWithDocsAndImg(

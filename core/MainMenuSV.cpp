@@ -451,14 +451,14 @@ void TfrmMainMenuSV::LoadIconPictures() {
 void TfrmMainMenuSV::imgModClick(int tag) {
   const QString window = ModuleWindowOf(tag);
   if (window.isEmpty()) return;
-  try {
+  bool disponibile = true;
+  Guard([&] {
     if (!OpenModule(window, this)) {
       plat::ShowMessage("Funzione non ancora disponibile");
-      return;
+      disponibile = false;
     }
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-  }
+  });
+  if (!disponibile) return;
   switch (tag) {
     case 100: case 101: case 102: case 108:
       refreshAlertScadenze();

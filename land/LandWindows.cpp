@@ -157,15 +157,15 @@ void TfrmTipoColturaList::DeleteTipoColtura() {
   if (!tipi_.Active() || tipi_.IsEmpty() || tipi_.modified()) return;
   const int id = tipi_.FieldByName("ID").asInteger();
   const QString nome = tipi_.FieldByName("NOME").asString();
-  try {
+  bool fatto = false;
+  if (!Guard([&] {
     if (idBusy("TRATTAMENTI,TRATTAMENTI_PROG,LAVORAZIONI,LAVORAZIONI_PROG",
                "TIPO_COLTURA,TIPO_COLTURA,TIPO_COLTURA,TIPO_COLTURA", QString::number(id)))
       return;
     if (usedByPlots("TIPO_COLTURA", id)) return;
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
+    fatto = true;
+  }) || !fatto)
     return;
-  }
 
   // A crop type belongs to no company: its pictures are named with company 0.
   DbQuery record(&MDBData->FDConnection, &MDBData->FDTransaction);
@@ -200,27 +200,23 @@ void TfrmTipoColturaList::DeleteTipoColtura() {
 void TfrmTipoColturaList::DeleteVarieta() {
   if (!varieta_.Active() || varieta_.IsEmpty() || varieta_.modified()) return;
   const int id = varieta_.FieldByName("ID").asInteger();
-  try {
+  bool fatto = false;
+  if (!Guard([&] {
     if (usedByPlots("VARIETA_COLTURA", id)) return;
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
+    fatto = true;
+  }) || !fatto)
     return;
-  }
   if (plat::MessageDlg("Sei SICURO di voler cancellare\r\nVARIETA' COLTURA \r\n" +
                            varieta_.FieldByName("NOME_VARIETA").asString() + " ?",
                        plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
     return;
-  try {
+  Guard([&] {
     AtomicWork work;
     varieta_.Delete();
     work.commit();
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
-    try {
-      varieta_.Refresh();
-    } catch (const DbError&) {
-    }
-  }
+  }, "Errore ", [&] {
+    varieta_.Refresh();
+  });
 }
 
 void OpenTipoColturaList(QWidget* parent) {

@@ -270,7 +270,7 @@ void TfrmMainMenuTerreni::setupNavigators() {
     n.nav->setVisibleButtons(buttons);
     DbQuery* q = &Q(n.query);
     n.nav->setBeforeAction([n, q](DbNavigator::Btn b) {
-      try {
+      return GuardOr(false, [&] {
         if (b == DbNavigator::nbDelete) {
           if (q->Active() && !q->IsEmpty()) n.remove();
           return false;
@@ -284,11 +284,8 @@ void TfrmMainMenuTerreni::setupNavigators() {
           if (q->Active() && !q->IsEmpty()) n.open();
           return false;
         }
-      } catch (const DbError& e) {
-        plat::ShowMessage("Errore " + e.text());
-        return false;
-      }
-      return true;
+        return true;
+      });
     });
   }
   connect(ui->DBNavAppezzamento, &DbNavigator::clicked, this, [this] { loadPictures("tsAppezzamento"); });

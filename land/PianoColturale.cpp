@@ -14,6 +14,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "Guard.h"
 #include "Messages.h"
 #include "PianoColturaleCsv.h"
 
@@ -158,6 +159,7 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
   }
   const QString stamp = now.toString("dd.MM.yyyy hh:mm:ss");
   try {
+    return GuardOr(false, [&] {
     const QVariant vite = scalar(
         "SELECT MIN(ID) FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID_TIPO_COLTURA_COMUNE = :NAZ",
         {{"ACCOUNT", AccountUtente}, {"NAZ", kViteNazionale}});
@@ -331,11 +333,9 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
     if (progress) progress(lines.size(), lines.size());
     plat::ShowMessage("Importazione Piano Colturale\r\n" + company->nomeBreve + "\r\n" + "COMPLETATA");
     return true;
+    });
   } catch (const Stopped&) {
     plat::ShowMessage("Importazione Piano Colturale interrotta: nessuna modifica salvata.");
-    return false;
-  } catch (const DbError& e) {
-    plat::ShowMessage("Errore " + e.text());
     return false;
   }
 }

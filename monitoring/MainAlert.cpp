@@ -299,7 +299,8 @@ void TfrmMainAlert::btResetFiltroClick() {
 
 void TfrmMainAlert::setAttivo(bool on) {
   if (!SQLAlert.Active() || SQLAlert.IsEmpty()) return;
-  try {
+  bool fatto = false;
+  if (!Guard([&] {
     SQLAlert.Edit();
     SQLAlert.FieldByName("ATTIVO").setValue(on ? "TRUE" : "FALSE");
     if (on)
@@ -307,11 +308,11 @@ void TfrmMainAlert::setAttivo(bool on) {
     else
       SQLAlert.FieldByName("DATA_SOSPENSIONE").setValue(QDate::currentDate());
     if (!CustomCommit(SQLAlert)) return;
-  } catch (const DbError& e) {
+    fatto = true;
+  }, "Errore ", [&] {
     if (SQLAlert.modified()) SQLAlert.Cancel();
-    plat::ShowMessage("Errore " + e.text());
+  }) || !fatto)
     return;
-  }
   FiltraAlert();
 }
 

@@ -400,7 +400,8 @@ bool RiallineaFITOdaMAIN(const std::function<void(const QString&)>& mostra) {
                                      "GR_PER_100G_DI_PRODOTTO", "GRAMMI_RAME_PER_100G_PRODOTTO", "ETICHETTA",
                                      "APPROVATO_DA_CONSORZIO", "NON_APPROVATO_DA_CONSORZIO"};
   int n = 0, m = 0;
-  try {
+  // On an error nothing is stored, so the next opening tries again.
+  if (!Guard([&] {
     // The columns both tables hold; the revocation date has another name in the account's.
     const QStringList rif = comuni.tableColumns("FITOFARMACI");
     const QStringList mie = MDBData->FDConnection.tableColumns("FITOFARMACI");
@@ -444,11 +445,7 @@ bool RiallineaFITOdaMAIN(const std::function<void(const QString&)>& mostra) {
       upd.ExecSQL();
     }
     work.commit();
-  } catch (const plat::DbError& err) {
-    // Nothing is stored, so the next opening tries again.
-    plat::ShowMessage("Errore " + err.text());
-    return false;
-  }
+  })) return false;
   const QString ora = QDateTime::currentDateTime().toString(formato);
   if (MDBData->hasQuery("SQLFItofarmaci") && MDBData->Q("SQLFItofarmaci").Active()) MDBData->Q("SQLFItofarmaci").Refresh();
   mostra(AggFitoFatto(n, m, ora));
@@ -458,12 +455,13 @@ bool RiallineaFITOdaMAIN(const std::function<void(const QString&)>& mostra) {
 
 bool riallineaMoviProdotti() {
   const QDate fine2020(2020, 12, 31);
-  try {
+  bool fatto = false;
+  if (!Guard([&] {
     if (getValueFieldsWhere("COUNT", "ID", "MOVI_PRODOTTI",
                             " AND AZIONE = :AZ AND DATA_AZIONE = :D",
                             {{"AZ", "- Riallineamento MAG"}, {"D", fine2020}}) > 0) {
       plat::ShowMessage("Riallineamento già eseguito");
-      return false;
+      return;
     }
     DbQuery sel(&MDBData->FDConnection, &MDBData->FDTransaction);
     sel.setSQL("SELECT AZIENDA, AZIENDA_DOVE, PRODOTTO, FERTILIZZANTE, UM, QTA_PRODOTTO FROM MOVI_PRODOTTI"
@@ -490,10 +488,9 @@ bool riallineaMoviProdotti() {
       ins.ExecSQL();
     }
     work.commit();
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
+    fatto = true;
+  }) || !fatto)
     return false;
-  }
   plat::ShowMessage("Fatto");
   return true;
 }

@@ -9,6 +9,7 @@
 #include "CFPText.h"
 #include "DBData.h"
 #include "DocumentRows.h"
+#include "Guard.h"
 #include "Messages.h"
 #include "OrdiniRules.h"
 
@@ -37,7 +38,8 @@ bool CreaOrdini(const QDate& da, const QDate& a, int magazzino, const QString& n
                " AND t.%2 = p.%3 AND t.DATA <= :A%5), 0)")
         .arg(colDoc, colTr, colTp, azDoc, azTr);
   };
-  try {
+  bool fatto = false;
+  if (!Guard([&] {
     QVariantMap p{{"DA", da}, {"A", a}};
     if (perAz) p.insert("MAG", magazzino);
     const std::vector<accsql::Row> needs = accsql::Rows(
@@ -54,7 +56,7 @@ bool CreaOrdini(const QDate& da, const QDate& a, int magazzino, const QString& n
         p);
     if (needs.empty()) {
       plat::ShowMessage(CreaOrdiniNessuno(da, a));
-      return false;
+      return;
     }
     AtomicWork work;
     accsql::Exec("DELETE FROM MOVI_PROD_APPO WHERE ACCOUNT = :ACCOUNT");
@@ -77,10 +79,9 @@ bool CreaOrdini(const QDate& da, const QDate& a, int magazzino, const QString& n
                     {"NOTE", CreaOrdiniNota(nomeMagazzino, titolo).left(640)}});
     }
     work.commit();
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
+    fatto = true;
+  }) || !fatto)
     return false;
-  }
   return true;
 }
 

@@ -149,18 +149,18 @@ bool QdcFerti::DBNavFertiBeforeAction(int button) {
   if (button != DbNavigator::nbInsert && button != DbNavigator::nbEdit) return true;
   DbQuery* q = dati();
   if (!q) return false;
-  try {
+  bool fatto = false;
+  if (!Guard([&] {
     CustomOpenQuery(*q);
     if (button == DbNavigator::nbInsert)
       q->Append();
     else if (q->IsEmpty())
-      return false;
+      return;
     else
       q->Edit();
-  } catch (const plat::DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
+    fatto = true;
+  }) || !fatto)
     return false;
-  }
   apriFertilizzante();
   return false;
 }

@@ -583,7 +583,7 @@ bool QdcSimulatore::CaricaFitoAppo(const QString& modo) {
       ui->rbDataSel->isChecked() ? SimPeriodo::Giorno : ui->rbMeseSel->isChecked() ? SimPeriodo::Mese : SimPeriodo::Anno;
   const QString titolo = SimTitolo(periodo, data);
   const double ettariSel = SuperficieDaEtichetta(ui->lbSuperficie->text()) / 10000.0;
-  try {
+  if (!Guard([&] {
     // Per farm: surface, rows, chosen estates and plots.
     QList<Fattoria> fattorie;
     for (const auto& [id, item] : aziende) {
@@ -756,10 +756,7 @@ bool QdcSimulatore::CaricaFitoAppo(const QString& modo) {
       u.ExecSQL();
     }
     work.commit();
-  } catch (const std::exception& e) {
-    plat::ShowMessage("Errore " + QString::fromUtf8(e.what()));
-    return false;
-  }
+  })) return false;
   return true;
 }
 
@@ -814,7 +811,8 @@ void QdcSimulatore::AttivaChart() {
   const QString azienda = !magKey.isNull() && magKey.toInt() > 0 ? QString::number(magKey.toInt()) : QString();
   QList<SimProdotto> prodotti;
   QList<SimBarra> barre;
-  try {
+  bool fatto = false;
+  if (!Guard([&] {
     std::unique_ptr<DbQuery> q(
         apri("SELECT COALESCE(f.DESCRIZIONE, fe.DESCRIZIONE) AS FITO_NOME, p.QTA_HA, p.FITOFARMACO, p.FERTILIZZANTE"
              " FROM TRATTAMENTI_PROG p"
@@ -860,10 +858,9 @@ void QdcSimulatore::AttivaChart() {
       c.Close();
       CustomOpenQuery(c);
     }
-  } catch (const std::exception& e) {
-    plat::ShowMessage("Errore " + QString::fromUtf8(e.what()));
+    fatto = true;
+  }) || !fatto)
     return;
-  }
   // One bar per row, by level, labelled by its name.
   auto* chart = new QChart;
   auto* set = new QBarSet("Magazzino");

@@ -398,7 +398,8 @@ void QdcTrattApp::ImportaTrattaAPP() {
     return;
   }
   const QString key = SQLEventi.FieldByName("TP_T_RAGGRUPPAMENTO").asString();
-  try {
+  bool fatto = false;
+  if (!Guard([&] {
     const QDate data = AppDataTrattamento(key);
     if (!controllaCaricaScarichiAPP(key, data.isValid() ? data : QDate::currentDate())) return;
     // Late check-ins of a group in the register where it already has them all.
@@ -406,10 +407,9 @@ void QdcTrattApp::ImportaTrattaAPP() {
       plat::ShowMessage(kAppNienteDaAggiungere);
       return;
     }
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
+    fatto = true;
+  }) || !fatto)
     return;
-  }
   apriImportazione();
   if (aggiornaRegistro) aggiornaRegistro();
   filtraEventi();

@@ -341,7 +341,8 @@ void QdcTrattProg::cancellaRiga() {
   if (plat::MessageDlg(TpDomandaCancella(prodotto, azienda, q->FieldByName("DATA").asDate().toString("dd/MM/yyyy")),
                        plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
     return;
-  try {
+  bool fatto = false;
+  if (!Guard([&] {
     struct Evento {
       int id;
       QString nota;
@@ -371,10 +372,9 @@ void QdcTrattProg::cancellaRiga() {
     }
     trows::DeletePlanned(id);
     work.commit();
-  } catch (const std::exception& e) {
-    plat::ShowMessage("Errore " + QString::fromUtf8(e.what()));
+    fatto = true;
+  }) || !fatto)
     return;
-  }
   if (dopoCancellazione) dopoCancellazione();
   imgResetTPClick();
 }
@@ -399,17 +399,17 @@ void QdcTrattProg::modificaStatoSuAPP(const QString& valore) {
 
 void ChiediPerAggiornareTP(int modelloId, const QString& modelloNome, double superficie) {
   if (!MDBData) return;
-  try {
+  bool fatto = false;
+  if (!Guard([&] {
     DbQuery c(&MDBData->FDConnection, &MDBData->FDTransaction);
     c.setSQL("SELECT COUNT(ID) FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT AND TIPO_TRATTAMENTO = :MOD");
     c.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     c.ParamByName("MOD").setAsInteger(modelloId);
     c.Open();
     if (c.Fields(0).asInteger() <= 0) return;
-  } catch (const DbError& err) {
-    plat::ShowMessage("Errore " + err.text());
+    fatto = true;
+  }) || !fatto)
     return;
-  }
   QString testo = dtos(QDate::currentDate());
   if (!plat::InputQuery("Modifica Trattamenti Programmati", "Da che Data Vuoi Aggiornare i Trattamenti Programmati?",
                         testo))
