@@ -4,6 +4,7 @@
 // when it is alone.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -247,7 +248,12 @@ TEST_F(SharedQueries, TheReportModuleHoldsItsReportsOverTheirOwnQueries) {
     EXPECT_NO_THROW(CustomOpenQuery(reports.Q(name)));
   }
   // Loading a template names it and hands the report the pipelines it reads.
-  ASSERT_TRUE(reports.LoadTemplate("ppDocGest", "DocumentoContabile.rtm"));
+  // The templates sit beside the program, which finds them from its folder.
+  const QString was = QDir::currentPath();
+  QDir::setCurrent(QDir(QCoreApplication::applicationDirPath()).filePath(".."));
+  const bool loaded = reports.LoadTemplate("ppDocGest", "DocumentoContabile.rtm");
+  QDir::setCurrent(was);
+  ASSERT_TRUE(loaded);
   EXPECT_EQ(TemplateFilename, "DocumentoContabile.rtm");
   EXPECT_EQ(reports.report("ppDocGest").Pipelines().value("dbpDocGest"), &reports.Q("SQLDocGest"));
   EXPECT_THROW(reports.report("ppNonDichiarato"), plat::DbError);
