@@ -146,6 +146,24 @@ QHash<QString, QHash<QString, FieldUse>> Uses(const Template& t) {
   return uses;
 }
 
+// Every pipeline of a template over rows that fill its fields at full width:
+// 60 rows for the main one, 4 for the others.
+struct FullWidthRows {
+  std::vector<std::unique_ptr<FillSource>> sources;
+  PipelineSet set;
+};
+std::unique_ptr<FullWidthRows> FillAtFullWidth(const Template& t) {
+  auto rows = std::make_unique<FullWidthRows>();
+  const QString mainPipe = t.main.pipeline.toUpper();
+  const QHash<QString, QHash<QString, FieldUse>> uses = Uses(t);
+  for (const QString& p : t.pipelines) {
+    const QString key = p.toUpper();
+    rows->sources.push_back(std::make_unique<FillSource>(key == mainPipe ? 60 : 4, uses.value(key)));
+    rows->set.sources.insert(key, rows->sources.back().get());
+  }
+  return rows;
+}
+
 // Column headings in the bands that head the rows (page header, title, the
 // report's group headers): texts without fields standing in a row of at least
 // three; a lone text of the title, as a block of the company's data, prints once.
@@ -182,19 +200,10 @@ TEST(ReportTemplates, RowsThatFillTheirCellsPrintApartAndUnderHeadings) {
       ADD_FAILURE() << e.text.toStdString();
       continue;
     }
-    const QString mainPipe = t->main.pipeline.toUpper();
-    const QHash<QString, QHash<QString, FieldUse>> uses = Uses(*t);
-
-    std::vector<std::unique_ptr<FillSource>> sources;
-    PipelineSet set;
-    for (const QString& p : t->pipelines) {
-      const QString key = p.toUpper();
-      sources.push_back(std::make_unique<FillSource>(key == mainPipe ? 60 : 4, uses.value(key)));
-      set.sources.insert(key, sources.back().get());
-    }
+    const auto rows = FillAtFullWidth(*t);
     Document doc;
     QString err;
-    ASSERT_TRUE(LayOut(*t, set, doc, &err)) << err.toStdString();
+    ASSERT_TRUE(LayOut(*t, rows->set, doc, &err)) << err.toStdString();
     const QStringList faults = testsupport::LayoutFaults(doc) + testsupport::MissingHeadings(doc, Headings(*t));
     EXPECT_TRUE(faults.isEmpty()) << faults.mid(0, 12).join("\n").toStdString();
     rendered << QString("%1 (%2 pag.)").arg(name).arg(doc.pages.size());
@@ -437,18 +446,10 @@ TEST_F(ReportPdf, EveryTemplateStreamedReadsAsItsWholeDocument) {
     SCOPED_TRACE(name.toStdString());
     const std::shared_ptr<Template> t = Load(reports.filePath(name));
     ASSERT_TRUE(t);
-    const QString mainPipe = t->main.pipeline.toUpper();
-    const QHash<QString, QHash<QString, FieldUse>> uses = Uses(*t);
-    std::vector<std::unique_ptr<FillSource>> sources;
-    PipelineSet set;
-    for (const QString& p : t->pipelines) {
-      const QString key = p.toUpper();
-      sources.push_back(std::make_unique<FillSource>(key == mainPipe ? 60 : 4, uses.value(key)));
-      set.sources.insert(key, sources.back().get());
-    }
+    const auto rows = FillAtFullWidth(*t);
     Document doc;
     QString err;
-    ASSERT_TRUE(LayOut(*t, set, doc, &err)) << err.toStdString();
+    ASSERT_TRUE(LayOut(*t, rows->set, doc, &err)) << err.toStdString();
     const auto whole = Printed(doc, dir->filePath("intera.pdf"), &err);
     ASSERT_FALSE(whole.empty()) << err.toStdString();
 
@@ -461,7 +462,7 @@ TEST_F(ReportPdf, EveryTemplateStreamedReadsAsItsWholeDocument) {
       PagePainter painter(w, kUnitsPerInch, 0, 0);
       std::vector<int> numbers;
       const StreamResult r = LayOutPages(
-          *t, set,
+          *t, rows->set,
           [&](std::vector<Op>& page, int number) {
             numbers.push_back(number);
             return painter.add(page, number);
