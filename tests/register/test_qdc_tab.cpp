@@ -404,7 +404,9 @@ int Scalar100(plat::DbConnection& db, const QString& where) {
 }
 
 TEST_F(QdcTabTest, DeletingOneRowKeepsTheRestOfItsGroup) {
-  addRow(100, QDate::currentDate(), 5, {}, "0112", "TR;A;0001", "PERONOSPORA");
+  // The row's own day, whatever the clock reads when the question comes.
+  const QDate giorno = QDate::currentDate();
+  addRow(100, giorno, 5, {}, "0112", "TR;A;0001", "PERONOSPORA");
   TfrmMainQDC w;
   openRegister(w);
   child<QPushButton>(w, "btFitoDETT")->click();
@@ -416,7 +418,7 @@ TEST_F(QdcTabTest, DeletingOneRowKeepsTheRestOfItsGroup) {
   EXPECT_FALSE(w.DBNavTrattamentiBeforeAction(plat::DbNavigator::nbDelete));
   EXPECT_TRUE(msgs.last().startsWith("Sei SICURO di voler cancellare\r\nIL TRATTAMENTO\r\nProdotto "))
       << msgs.last().toStdString();
-  EXPECT_TRUE(msgs.last().endsWith("\r\nData " + QDate::currentDate().toString("dd/MM/yyyy") + " ?"))
+  EXPECT_TRUE(msgs.last().endsWith("\r\nData " + giorno.toString("dd/MM/yyyy") + " ?"))
       << msgs.last().toStdString();
   EXPECT_EQ(Scalar100(main(), "TP_T_RAGGRUPPAMENTO = 'TR;A;0001'"), 3);
   msgs.dialogAnswers << plat::mbYes;

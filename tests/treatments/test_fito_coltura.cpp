@@ -164,9 +164,12 @@ TEST_F(FitoCard, TheCommonRuleIsWrittenOnlyWhenAllowedAndItsTrailGrowsOnce) {
     Exec(data->FDConnACCOUNTDB, "UPDATE ACCOUNT SET ABILITATO_MODNET = ? WHERE COD_ACCOUNT = 100", {flag});
     auto f = card("MODIFICA", 1);
     f->eDoseMax->setText("4");
+    // The trail carries the day of the save, which may be past midnight by now.
+    const QDate before = QDate::currentDate();
     EXPECT_TRUE(f->btInsModClick());
     EXPECT_EQ(msgs.last(), "MODIFICATO FITO.");
     EXPECT_TRUE(f->btInsModClick());
+    const QDate after = QDate::currentDate();
     const QVariant trail = Scalar(comuni(), "SELECT CHI_AGGIORNA FROM FITO_COLTURA WHERE FITO_NREG = 880001"
                                             " AND TIPO_COLTURA_ID_COMUNE = 1169");
     const double dose = Scalar(comuni(), "SELECT DOSE_HA_MAX FROM FITO_COLTURA WHERE FITO_NREG = 880001"
@@ -175,7 +178,9 @@ TEST_F(FitoCard, TheCommonRuleIsWrittenOnlyWhenAllowedAndItsTrailGrowsOnce) {
       EXPECT_TRUE(trail.isNull());
       EXPECT_DOUBLE_EQ(dose, 2.5);
     } else {
-      EXPECT_EQ(trail.toString(), "|100;" + kToday.toString("dd/MM/yyyy"));
+      EXPECT_TRUE(trail.toString() == "|100;" + before.toString("dd/MM/yyyy") ||
+                  trail.toString() == "|100;" + after.toString("dd/MM/yyyy"))
+          << trail.toString().toStdString();
       EXPECT_DOUBLE_EQ(dose, 4);
     }
     EXPECT_DOUBLE_EQ(Value("SELECT DOSE_HA_MAX FROM FITO_COLTURA WHERE ACCOUNT = 100 AND TIPO_COLTURA = 1").toDouble(), 4);
