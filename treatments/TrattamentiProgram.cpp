@@ -186,7 +186,7 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   }
   ui->lbBioAzi->hide();
   ui->lbSqnpiAzi->hide();
-  for (QLabel* l : {ui->imgAzienda, ui->imgColtura}) l->setMaximumHeight(kAltezzaFoto);
+  for (QLabel* l : {ui->imgAzienda, ui->imgColtura, ui->imgAzCT}) l->setMaximumHeight(kAltezzaFoto);
   ui->mmR->setStyleSheet("background-color: black;");
   ui->eNote2->setMaxLength(27);
   for (QLineEdit* e : {ui->ePercFito, ui->ePercAcqua, ui->ePercVelo, ui->eMaxQtaFito, ui->eFitoQtaHA, ui->eUM,
@@ -425,6 +425,7 @@ void TfrmTrattamentiProgram::caricaRecord() {
   idColtura = q.FieldByName("TIPO_COLTURA").asInteger();
   SelectItemById(ui->cbColtura, idColtura);
   colturaDesc = ItemName(ui->cbColtura->currentText());
+  mostraFotoColtura();
   ui->dtpData->setDate(q.FieldByName("DATA").asDate());
   ui->eNote2->setText(q.FieldByName("NOTE2").asString());
   const QString clima = q.FieldByName("CONDIZIONI_CLIMA").asString();
@@ -433,13 +434,9 @@ void TfrmTrattamentiProgram::caricaRecord() {
   if (fatto && !q.FieldByName("AZIENDA_ID").isNull()) {
     idAzienda = q.FieldByName("AZIENDA_ID").asInteger();
     SelectItemById(ui->cbAzienda, idAzienda);
-    DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
-    a.setSQL("SELECT BIO, SQNPI FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    a.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    a.ParamByName("ID").setAsInteger(idAzienda);
-    a.Open();
-    aziendaBIO = !a.IsEmpty() && a.FieldByName("BIO").asString() == "TRUE";
-    aziendaSQNPI = !a.IsEmpty() && a.FieldByName("SQNPI").asString() == "TRUE";
+    leggiMarchi("AZIENDA", idAzienda);
+    Guard([&] { loadRecordImg(ui->imgAzienda, "AZIENDA", idAzienda); });
+    RiduciFoto(ui->imgAzienda);
     if (!q.FieldByName("AZIENDA_CHE_ESEGUE").isNull()) {
       SelectItemById(ui->cbAzCheEsegueTratt, q.FieldByName("AZIENDA_CHE_ESEGUE").asInteger());
       cbAzCheEsegueTrattSelect();
@@ -457,9 +454,13 @@ void TfrmTrattamentiProgram::caricaRecord() {
     SelectItemById(ui->cbModello, q.FieldByName("TIPO_TRATTAMENTO").asInteger());
   } else if (!fatto) {
     SelectItemById(ui->cbAzienda, q.FieldByName("TIPO_TRATTAMENTO").asInteger());
+    leggiMarchi("TIPO_TRATTAMENTO", q.FieldByName("TIPO_TRATTAMENTO").asInteger());
+    ui->imgAzienda->clear();
     ui->lbNomeAPP->setText(q.FieldByName("NOME").asString());
     UpdatePlantationAreaMODELLO();
   }
+  ui->lbBioAzi->setVisible(aziendaBIO);
+  ui->lbSqnpiAzi->setVisible(aziendaSQNPI);
   // Product after the company: the list depends on crop and date.
   const bool ferti = fitoFerti == "FERTI" || q.FieldByName("FITOFARMACO").isNull();
   fitoFerti = ferti ? "FERTI" : "FITO";
@@ -523,13 +524,7 @@ void TfrmTrattamentiProgram::cbAziendaSelect() {
   ui->lbOK->setText(verdetto);
   if (!programmato()) {
     idAzienda = ItemId(ui->cbAzienda->currentText());
-    DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
-    a.setSQL("SELECT BIO, SQNPI FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    a.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    a.ParamByName("ID").setAsInteger(idAzienda);
-    a.Open();
-    aziendaBIO = !a.IsEmpty() && a.FieldByName("BIO").asString() == "TRUE";
-    aziendaSQNPI = !a.IsEmpty() && a.FieldByName("SQNPI").asString() == "TRUE";
+    leggiMarchi("AZIENDA", idAzienda);
     Guard([&] { loadRecordImg(ui->imgAzienda, "AZIENDA", idAzienda); });
     RiduciFoto(ui->imgAzienda);
     fillColture(true);
@@ -543,13 +538,7 @@ void TfrmTrattamentiProgram::cbAziendaSelect() {
     getQtaProdDisponibile();
   } else {
     idAzienda = 0;
-    DbQuery m(&MDBData->FDConnection, &MDBData->FDTransaction);
-    m.setSQL("SELECT BIO, SQNPI FROM TIPO_TRATTAMENTO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    m.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    m.ParamByName("ID").setAsInteger(ItemId(ui->cbAzienda->currentText()));
-    m.Open();
-    aziendaBIO = !m.IsEmpty() && m.FieldByName("BIO").asString() == "TRUE";
-    aziendaSQNPI = !m.IsEmpty() && m.FieldByName("SQNPI").asString() == "TRUE";
+    leggiMarchi("TIPO_TRATTAMENTO", ItemId(ui->cbAzienda->currentText()));
     ui->imgAzienda->clear();
     if (frmSTATO == "INSERIMENTO" && !loading_) {
       fillColture(false);
@@ -570,6 +559,23 @@ void TfrmTrattamentiProgram::cbAziendaSelect() {
   visualizzaComponenti();
 }
 
+// The marks follow the company in done mode and the model in planned mode.
+void TfrmTrattamentiProgram::leggiMarchi(const char* tabella, int id) {
+  DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
+  a.setSQL(QString("SELECT BIO, SQNPI FROM ") + tabella + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  a.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  a.ParamByName("ID").setAsInteger(id);
+  a.Open();
+  aziendaBIO = !a.IsEmpty() && a.FieldByName("BIO").asString() == "TRUE";
+  aziendaSQNPI = !a.IsEmpty() && a.FieldByName("SQNPI").asString() == "TRUE";
+}
+
+void TfrmTrattamentiProgram::mostraFotoColtura() {
+  ui->imgColtura->clear();
+  if (idColtura > 0) Guard([&] { loadImgNAME(ui->imgColtura, {}, QString::number(idColtura), "TC"); });
+  RiduciFoto(ui->imgColtura);
+}
+
 void TfrmTrattamentiProgram::cbModelloSelect() {
   creaCodRaggruppamento();
   VerificaInfo(false);
@@ -578,9 +584,7 @@ void TfrmTrattamentiProgram::cbModelloSelect() {
 void TfrmTrattamentiProgram::cbColturaSelect() {
   idColtura = ui->cbColtura->currentIndex() < 0 ? 0 : ItemId(ui->cbColtura->currentText());
   colturaDesc = ItemName(ui->cbColtura->currentText());
-  ui->imgColtura->clear();
-  if (idColtura > 0) Guard([&] { loadImgNAME(ui->imgColtura, {}, QString::number(idColtura), "TC"); });
-  RiduciFoto(ui->imgColtura);
+  mostraFotoColtura();
   if (!programmato() && idAzienda > 0) listaPoderi();
   if (programmato()) UpdatePlantationAreaMODELLO();
   ui->cbAvversitaPROD->clear();
@@ -672,6 +676,9 @@ void TfrmTrattamentiProgram::cbAzCheEsegueTrattSelect() {
       ui->cbAttrezza->addItem(code4(q.FieldByName("ID").asInteger()) + "-" + q.FieldByName("DESCRIZIONE").asString());
     ui->cbAttrezza->setCurrentIndex(-1);
   }
+  ui->imgAzCT->clear();
+  if (idAziendaCT > 0) Guard([&] { loadRecordImg(ui->imgAzCT, "AZIENDA", idAziendaCT); });
+  RiduciFoto(ui->imgAzCT);
   aggiornaLabelMagFito();
   getQtaProdDisponibile();
   calcola();

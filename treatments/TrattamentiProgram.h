@@ -124,6 +124,8 @@ class TfrmTrattamentiProgram : public RecordEditor {
   void listaPoderi();
   void mostraArea();
   void caricaRecord();
+  void leggiMarchi(const char* tabella, int id);
+  void mostraFotoColtura();
   void setVerdetto(const QString& note);
   void setBars(int prod, int acqua, int velo);
   CalcoloIn calcoloIn() const;

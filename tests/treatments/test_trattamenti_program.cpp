@@ -446,6 +446,48 @@ TEST_F(EditorTest, CompanyAndCropShowTheirPicturesAndTheCompanysMarks) {
   SetProgramFolder({});
 }
 
+// A stored row opened for a change shows the pictures and marks of its own
+// company (done) or model (planned) and crop, with nothing chosen by hand.
+TEST_F(EditorTest, AStoredRowShowsItsCompanyAndCropPicturesAndMarks) {
+  const QString folder = dir.filePath("programma");
+  SetProgramFolder(folder);
+  QImage png(8, 8, QImage::Format_RGB32);
+  png.fill(Qt::darkGreen);
+  QDir().mkpath(folder + "/Images_DB/COLTURA");
+  ASSERT_TRUE(png.save(folder + "/Images_DB/COLTURA/tc_3.png", "PNG"));
+  Exec(main(), "UPDATE AZIENDA SET FORMATO_FILE = 'png', BIO = 'TRUE', SQNPI = 'TRUE' WHERE ID = 1");
+  ASSERT_TRUE(png.save(getFileNameEPathImgDB(100, "AZIENDA", 1, 1, "png", "IMG1"), "PNG"));
+  Exec(main(), "UPDATE AZIENDA SET FORMATO_FILE = 'png' WHERE ID = 2");
+  ASSERT_TRUE(png.save(getFileNameEPathImgDB(100, "AZIENDA", 2, 2, "png", "IMG1"), "PNG"));
+  // Account 200's model of the same id must not lend its marks.
+  Exec(main(), "UPDATE TIPO_TRATTAMENTO SET BIO = 'FALSE', SQNPI = 'TRUE' WHERE ID = 3");
+  Exec(main(), "UPDATE TIPO_TRATTAMENTO SET BIO = 'TRUE', SQNPI = 'FALSE' WHERE ID = 53");
+  Exec(main(),
+       "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, AZIENDA_ID, TIPO_COLTURA, FITOFARMACO, AZIENDA_CHE_ESEGUE,"
+       " PODERI_IDS, APPEZZAMENTI_IDS, OPERATORI_IDS, PERC_FITO_EROGATA, QTA_TOT, QTA_HA, NOTE) VALUES (90, 100,"
+       " CURRENT_DATE, 1, 3, 5, 2, '0012', '12', '0007', 80, 1, 1, 'CTR OK - QTA OK')");
+  Exec(main(),
+       "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, TIPO_TRATTAMENTO, TIPO_COLTURA, FITOFARMACO,"
+       " PERC_FITO_EROGATA, QTA_TOT, QTA_HA, NOME) VALUES (70, 100, CURRENT_DATE, 3, 3, 5, 50, 1, 1, 'APP')");
+  const struct {
+    const char* chi;
+    const char* id;
+    bool fotoAzienda, fotoEsecutore, bio, sqnpi;
+  } casi[] = {{"EFFETTUATO", "90", true, true, true, true}, {"PROGRAMMATO", "70", false, false, false, true}};
+  for (const auto& k : casi) {
+    TfrmTrattamentiProgram w;
+    open(w, k.chi, "MODIFICA", k.id);
+    EXPECT_EQ(!c<QLabel>(w, "imgAzienda")->pixmap().isNull(), k.fotoAzienda) << k.chi;
+    EXPECT_EQ(!c<QLabel>(w, "imgAzCT")->pixmap().isNull(), k.fotoEsecutore) << k.chi;
+    EXPECT_FALSE(c<QLabel>(w, "imgColtura")->pixmap().isNull()) << k.chi;
+    EXPECT_EQ(c<QLabel>(w, "lbBioAzi")->isVisible(), k.bio) << k.chi;
+    EXPECT_EQ(c<QLabel>(w, "lbSqnpiAzi")->isVisible(), k.sqnpi) << k.chi;
+    EXPECT_EQ(c<QLabel>(w, "lbUltimaAzione")->text(), "MODIFICA TRATTAMENTO NON EFFETTUATA") << k.chi;
+    closeWithoutQuestion(w);
+  }
+  SetProgramFolder({});
+}
+
 TEST_F(EditorTest, BufferChoiceOfTheDoneArea) {
   Exec(main(), "UPDATE APPEZZAMENTO SET SUPERFICIE_VITATA = 20000, SUPERFICIE_BUFFER = 5000 WHERE ID = 12");
   Exec(main(),
