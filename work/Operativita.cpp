@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
 #include <QCursor>
 #include <QDir>
 #include <QEvent>
@@ -43,6 +44,25 @@
 
 namespace {
 QDate g_today;
+
+// The marker colour a work type takes from the palette, drawn by the same
+// colour rule as the grid; "Null" (no colour) is the empty swatch crossed out.
+QIcon PaletteIcon(const QString& hint) {
+  QPixmap pm(24, 24);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor colour = lavo::ColourOfName(hint.toLower());
+  p.setPen(QPen(QColor(90, 90, 90), 1));
+  p.setBrush(colour.isValid() ? colour : QColor(Qt::white));
+  p.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 3, 3);
+  if (!colour.isValid()) {
+    p.setPen(QPen(QColor(200, 0, 0), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(5, 19), QPointF(19, 5));
+  }
+  p.end();
+  return QIcon(pm);
+}
 }  // namespace
 
 QDate OperativitaToday() { return g_today.isValid() ? g_today : QDate::currentDate(); }
@@ -50,6 +70,8 @@ void FixOperativitaToday(const QDate& day) { g_today = day; }
 
 TfrmOperativita::TfrmOperativita(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmOperativita) {
   ui->setupUi(this);
+  // The message stands where the chart would be, so the two share the page's room.
+  ui->dbc->installEventFilter(this);
   ui->dbc->setVisible(false);
   // Companies as a lookup: the key -1 means none.
   ui->cbAziendaChart->addItem(QString(), -1);
@@ -103,6 +125,10 @@ TfrmOperativita::TfrmOperativita(QWidget* parent) : QDialog(parent), ui(new Ui::
   connect(ui->btTipoDelete, &QToolButton::clicked, this, [this] { tipoLavoDelete(); });
   for (QToolButton* b : ui->tsTipoLavo->findChildren<QToolButton*>()) {
     if (!b->objectName().startsWith("imgColore")) continue;
+    b->setIcon(PaletteIcon(b->toolTip()));
+    b->setIconSize(QSize(24, 24));
+    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    b->setAccessibleName(b->toolTip());
     connect(b, &QToolButton::clicked, this, [this, b] { assegnaColore(b->toolTip()); });
   }
   // Planned work.
@@ -279,6 +305,8 @@ void TfrmOperativita::setHoverIcon(QToolButton* b, bool hovered) {
 }
 
 bool TfrmOperativita::eventFilter(QObject* o, QEvent* e) {
+  if (o == ui->dbc && (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent))
+    ui->lbInfoChart->setVisible(e->type() == QEvent::HideToParent);
   if (auto* b = qobject_cast<QToolButton*>(o); b && b->property("iconPrefix").isValid()) {
     if (e->type() == QEvent::Enter) setHoverIcon(b, true);
     if (e->type() == QEvent::Leave) setHoverIcon(b, false);

@@ -3,6 +3,7 @@
 // field work window and the abandoned-entry clean-up.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -221,6 +222,51 @@ TEST_F(GanttDataTest, AnalysisPage) {
   EXPECT_FALSE(w.findChild<QComboBox*>("cbNomeTerrenoChart")->isEnabled());
   EXPECT_TRUE(chart->isVisibleTo(&w));
   EXPECT_TRUE(msgs.texts().isEmpty());
+  FixOperativitaToday(QDate());
+}
+
+// At the window's own size the chart takes the page from its top down to the
+// filter group, whose captions sit right on their controls; the message of an
+// empty period stands in the chart's place.
+TEST_F(GanttDataTest, TheChartTakesThePageDownToTheFilters) {
+  FixOperativitaToday(kFrom);
+  Plan("LAVORAZIONI_PROG", 100, 110, kFrom, 2, "0003,0007");
+  TfrmOperativita w;
+  w.show();
+  w.findChild<QTabWidget*>("pcLavorazioni")->setCurrentWidget(w.findChild<QWidget*>("tsAnalisiProgrammazione"));
+  w.findChild<QToolButton*>("imgRefreshChart")->click();
+  QApplication::processEvents();
+  auto* page = w.findChild<QWidget*>("tsAnalisiProgrammazione");
+  auto* chart = w.findChild<GanttChart*>("dbc");
+  auto* filters = w.findChild<QWidget*>("gbFiltroChart");
+  auto* info = w.findChild<QLabel*>("lbInfoChart");
+  ASSERT_TRUE(chart->isVisible());
+  EXPECT_FALSE(info->isVisible());
+  const int gap = page->layout()->spacing() + 2;
+  EXPECT_LE(chart->y(), page->layout()->contentsMargins().top()) << "band above the chart";
+  EXPECT_LE(filters->y() - chart->geometry().bottom(), gap) << "band between chart and filters";
+  EXPECT_GE(chart->height(), page->height() / 2);
+  const struct {
+    const char* caption;
+    const char* control;
+  } pairs[] = {{"lbAziendaChart", "cbAziendaChart"}, {"lbDaDataChart", "dtpDaDataChart"},
+               {"lbaDataChart", "dtpaDataChart"}, {"lbNomeTerrenoChart", "cbNomeTerrenoChart"}};
+  for (const auto& p : pairs) {
+    const QWidget* caption = w.findChild<QWidget*>(p.caption);
+    const QWidget* control = w.findChild<QWidget*>(p.control);
+    EXPECT_LE(control->y() - caption->geometry().bottom(), gap) << p.caption;
+  }
+  EXPECT_LE(filters->height(), filters->sizeHint().height()) << "filters stretched";
+  // Nothing in the period: the message where the chart was.
+  w.findChild<QDateEdit*>("dtpDaDataChart")->setDate(kFrom.addDays(40));
+  w.findChild<QDateEdit*>("dtpaDataChart")->setDate(kFrom.addDays(50));
+  w.FiltraChart();
+  QApplication::processEvents();
+  EXPECT_FALSE(chart->isVisible());
+  ASSERT_TRUE(info->isVisible());
+  EXPECT_TRUE(info->text().startsWith("NESSUNA LAVORAZIONE PROGRAMMATA")) << info->text().toStdString();
+  EXPECT_LE(info->y(), page->layout()->contentsMargins().top());
+  EXPECT_GE(info->height(), page->height() / 2);
   FixOperativitaToday(QDate());
 }
 

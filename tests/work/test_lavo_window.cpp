@@ -2,6 +2,7 @@
 // types, planned-work deletion, places covered, prints, two accounts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QHeaderView>
+#include <QImage>
 #include <QLocale>
 #include <QKeyEvent>
 #include <QLabel>
@@ -294,6 +296,63 @@ TEST_F(LavoWindowTest, ARefusedColourIsToldAndTheNextOneIsStored) {
   colours->findChild<QToolButton*>("imgColore10")->click();  // none
   EXPECT_TRUE(msgs.log.isEmpty()) << testsupport::Joined(msgs.texts());
   EXPECT_TRUE(colour().isNull());
+  other.Disconnect();
+}
+
+// The palette is pictures of the marker colours, the caption kept as hint;
+// a click on a picture still stores its colour on the chosen type only.
+TEST_F(LavoWindowTest, ThePaletteShowsEachMarkerColourAndAClickStoresIt) {
+  plat::DbConnection other{"lavo_palette"};
+  testsupport::ConnectLocal(other, mainPath);
+  TfrmOperativita frm;
+  frm.show();
+  auto* tabs = frm.findChild<QTabWidget*>("pcLavorazioni");
+  tabs->setCurrentWidget(frm.findChild<QWidget*>("tsTipoLavo"));
+  QApplication::processEvents();
+  const struct {
+    const char* hint;
+    QColor centre;
+  } palette[] = {{"black", QColor(0, 0, 0)},          {"brown", QColor(139, 69, 19)},
+                 {"green", QColor(0, 128, 0)},        {"blue", QColor(0, 0, 255)},
+                 {"purple", QColor(128, 0, 128)},     {"red", QColor(255, 0, 0)},
+                 {"orange", QColor(255, 140, 0)},     {"yellow", QColor(255, 255, 0)},
+                 {"white", QColor(255, 255, 255)},    {"gray", QColor(128, 128, 128)},
+                 {"Null", QColor(200, 0, 0)}};  // the crossed-out swatch
+  auto* page = frm.findChild<QWidget*>("tsTipoLavo");
+  QToolButton* orange = nullptr;
+  int seen = 0;
+  for (QToolButton* b : page->findChildren<QToolButton*>()) {
+    if (!b->objectName().startsWith("imgColore")) continue;
+    ++seen;
+    const auto* p = std::find_if(std::begin(palette), std::end(palette),
+                                 [&](const auto& e) { return b->toolTip() == e.hint; });
+    ASSERT_NE(p, std::end(palette)) << b->toolTip().toStdString();
+    EXPECT_FALSE(b->icon().isNull()) << p->hint;
+    EXPECT_EQ(b->accessibleName(), p->hint);
+    const QImage shot = b->grab().toImage();
+    const QColor c = shot.pixelColor(shot.width() / 2, shot.height() / 2);
+    EXPECT_LE(qAbs(c.red() - p->centre.red()) + qAbs(c.green() - p->centre.green()) + qAbs(c.blue() - p->centre.blue()), 30)
+        << p->hint << " shows " << c.name().toStdString();
+    if (b->toolTip() == "orange") orange = b;
+  }
+  EXPECT_EQ(seen, 11);
+  ASSERT_NE(orange, nullptr);
+
+  auto* grid = frm.findChild<QTableWidget*>("dbgTipoLavo");
+  for (int r = 0; r < grid->rowCount(); ++r)
+    if (grid->item(r, 0)->text() == "POTATURA") grid->selectionModel()->setCurrentIndex(
+        grid->model()->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  const QPoint at = orange->rect().center();
+  for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(t, at, orange->mapToGlobal(at), Qt::LeftButton,
+                  t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(orange, &e);
+  }
+  EXPECT_EQ(Scalar(other, "SELECT COLORE FROM TIPOLAVO WHERE ID = 110").toString(), "orange");
+  EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM TIPOLAVO WHERE COLORE IS NOT NULL").toInt(), 1);
+  for (int r = 0; r < grid->rowCount(); ++r)
+    if (grid->item(r, 0)->text() == "POTATURA") EXPECT_EQ(grid->item(r, 10)->foreground().color(), QColor(255, 140, 0));
+  EXPECT_TRUE(msgs.texts().isEmpty()) << testsupport::Joined(msgs.texts());
   other.Disconnect();
 }
 
