@@ -309,38 +309,38 @@ void AttendancePrintBox::StampaOre(const QString& key) {
   if (employees_)
     ending(att::RunPrint(att::EmployeesPrint(key == "DETTAGLIO" ? att::EmpPrint::Dettaglio : att::EmpPrint::Esteso,
                                              loadVarStampaRisorseUmane()),
-                         "dbpOre", g_target));
+                         "ppOre", g_target));
   else
     ending(att::RunPrint(att::ContractorsPrint(key == "SINTETICO" ? att::TerzPrint::Dettaglio : att::TerzPrint::Esteso,
                                                contractors()),
-                         "dbpOreTerzi", g_target));
+                         "ppOreTerzi", g_target));
 }
 
 void AttendancePrintBox::StampaOreAziende(const QString& key) {
   if (!employees_) {
-    ending(att::RunPrint(att::ContractorsPrint(att::TerzPrint::SinteticaChe, contractors()), "dbpOreTerzi", g_target));
+    ending(att::RunPrint(att::ContractorsPrint(att::TerzPrint::SinteticaChe, contractors()), "ppOreTerzi", g_target));
     return;
   }
   const att::EmpPrint p = key == "CHE ESEGUONO"                   ? att::EmpPrint::SinteticaChe
                           : key == "DOVE ESEGUONO CON DETT E POD" ? att::EmpPrint::DoveDettPod
                           : key == "DOVE ESEGUONO CON DETT"       ? att::EmpPrint::DoveDett
                                                                   : att::EmpPrint::SinteticaDove;
-  ending(att::RunPrint(att::EmployeesPrint(p, loadVarStampaRisorseUmane()), "dbpOre", g_target));
+  ending(att::RunPrint(att::EmployeesPrint(p, loadVarStampaRisorseUmane()), "ppOre", g_target));
 }
 
 void AttendancePrintBox::StampaDistibuzionesuPodere(const QString& key) {
   if (!employees_) {
-    ending(att::RunPrint(att::ContractorsPrint(att::TerzPrint::Podere, contractors()), "dbpOreTerzi", g_target));
+    ending(att::RunPrint(att::ContractorsPrint(att::TerzPrint::Podere, contractors()), "ppOreTerzi", g_target));
     return;
   }
   ending(att::RunPrint(att::EmployeesPrint(key == "AZIENDA DOVE" ? att::EmpPrint::Podere : att::EmpPrint::PodereTerzi,
                                            loadVarStampaRisorseUmane()),
-                       "dbpOre", g_target));
+                       "ppOre", g_target));
 }
 
 void AttendancePrintBox::StampaIncidenza(const QString& key) {
   if (!employees_) {
-    ending(att::RunPrint(att::ContractorsPrint(att::TerzPrint::Incidenza, contractors()), "dbpOreTerzi", g_target));
+    ending(att::RunPrint(att::ContractorsPrint(att::TerzPrint::Incidenza, contractors()), "ppOreTerzi", g_target));
     return;
   }
   // Always the first tab's choices, whatever tab is active.
@@ -350,16 +350,16 @@ void AttendancePrintBox::StampaIncidenza(const QString& key) {
   s.from = dtpDaDataOre_->date();
   s.to = dtpADataOre_->date();
   ending(att::RunPrint(
-      att::EmployeesPrint(key == "AZIENDA DOVE" ? att::EmpPrint::Incidenza : att::EmpPrint::IncidenzaTerzi, s), "dbpOre",
+      att::EmployeesPrint(key == "AZIENDA DOVE" ? att::EmpPrint::Incidenza : att::EmpPrint::IncidenzaTerzi, s), "ppOre",
       g_target));
 }
 
 void AttendancePrintBox::OreTotaliGiorno1Click() {
   if (employees_)
-    ending(att::RunPrint(att::EmployeesPrint(att::EmpPrint::TotaliGiorno, loadVarStampaRisorseUmane()), "dbpOre",
+    ending(att::RunPrint(att::EmployeesPrint(att::EmpPrint::TotaliGiorno, loadVarStampaRisorseUmane()), "ppOre",
                          g_target));
   else
-    ending(att::RunPrint(att::ContractorsPrint(att::TerzPrint::TotaliGiorno, contractors()), "dbpOreTerzi", g_target));
+    ending(att::RunPrint(att::ContractorsPrint(att::TerzPrint::TotaliGiorno, contractors()), "ppOreTerzi", g_target));
 }
 
 void AttendancePrintBox::EsportaExcel(const QString& mode) {

@@ -6,6 +6,7 @@
 #include "AttendanceData.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "DBReport.h"
 #include "DbQuery.h"
 #include "Guard.h"
 #include "Messages.h"
@@ -177,7 +178,7 @@ PrintStatement EmployeesPrint(EmpPrint kind, const PrintSelection& s) {
                " UPPER(azche.NOME_BREVE) AS NOME_AZ_CHE, " +
                mese + " AS MESE, " + anno + " AS ANNO, " + kTipoOre + " AS TIPO_ORE, " + kTitolo + kEmpFrom +
                EmpConds(s, p, true, true) + " ORDER BY a.OPERATORE, a.DATA, a.ORA_IN";
-      st.templ = kind == EmpPrint::Dettaglio ? "Reports\\OreDettaglio.rtm" : "Reports\\OreEsteso.rtm";
+      st.templ = kind == EmpPrint::Dettaglio ? "OreDettaglio.rtm" : "OreEsteso.rtm";
       break;
     case EmpPrint::SinteticaChe:
     case EmpPrint::SinteticaDove:
@@ -207,7 +208,7 @@ PrintStatement EmployeesPrint(EmpPrint kind, const PrintSelection& s) {
                (dett ? "tl.NOME AS LAVORAZIONE, " : "CAST(NULL AS VARCHAR(100)) AS LAVORAZIONE, ") + kTitolo + kEmpFrom +
                (pod ? " LEFT JOIN PODERE po ON po.ACCOUNT = a.ACCOUNT AND " + IdText("a.PODERI_IDS", "po.ID") : QString()) +
                EmpConds(s, p, true, dove) + " GROUP BY " + group.join(", ") + " ORDER BY " + group.join(", ");
-      st.templ = dove ? "Reports\\OreSinteticoAzDove.rtm" : "Reports\\OreSinteticoAzChe.rtm";
+      st.templ = dove ? "OreSinteticoAzDove.rtm" : "OreSinteticoAzChe.rtm";
       break;
     }
     case EmpPrint::TotaliGiorno: {
@@ -223,7 +224,7 @@ PrintStatement EmployeesPrint(EmpPrint kind, const PrintSelection& s) {
                " WHEN 3 THEN b.MER WHEN 4 THEN b.GIO WHEN 5 THEN b.VEN ELSE b.SAB END) AS ORE_PREVISTE_GIORNO, " +
                mese + " AS MESE, " + anno + " AS ANNO, " + kTitolo + kEmpFrom + EmpConds(s, p, false, false) +
                " GROUP BY " + group + " ORDER BY " + group;
-      st.templ = "Reports\\TotOreGiornoSint.rtm";
+      st.templ = "TotOreGiornoSint.rtm";
       break;
     }
     case EmpPrint::Podere:
@@ -235,7 +236,7 @@ PrintStatement EmployeesPrint(EmpPrint kind, const PrintSelection& s) {
                " AS MESE, " + anno + " AS ANNO, SUM(a.COSTO_GG) AS COSTO_MESE, SUM(a.RETRIBUZIONE_GG) AS RETRIBUZIONE_MESE, " +
                kTitolo + kEmpFrom + EmpConds(s, p, false, false) + kAbsences + " GROUP BY " + group + " ORDER BY " +
                group;
-      st.templ = "Reports\\OrePodere.rtm";
+      st.templ = "OrePodere.rtm";
       break;
     }
     case EmpPrint::Incidenza:
@@ -258,7 +259,7 @@ PrintStatement EmployeesPrint(EmpPrint kind, const PrintSelection& s) {
                ", " + kTitolo + IncidenceFrom("ORE_OPERATORI") + " LEFT JOIN AZIENDA az ON az.ID = " +
                (kind == EmpPrint::Incidenza ? "oo.AZIENDA" : "oo.AZIENDA_CHE_ESEGUE") + " AND az.ACCOUNT = oo.ACCOUNT" + w +
                kIncidenceGroup;
-      st.templ = "Reports\\IncidenzaLavoHA.rtm";
+      st.templ = "IncidenzaLavoHA.rtm";
       break;
     }
   }
@@ -283,7 +284,7 @@ PrintStatement ContractorsPrint(TerzPrint kind, const ContractorsSelection& s) {
                " UPPER(azche.NOME_BREVE) AS NOME_AZ_CHE, " +
                mese + " AS MESE, " + anno + " AS ANNO" + kTerzFrom + w +
                " ORDER BY a.AZIENDA_CHE_ESEGUE, a.DATA_ESEC_PREVISTA, a.ORA_IN";
-      st.templ = kind == TerzPrint::Dettaglio ? "Reports\\OreSinteticoTerzi.rtm" : "Reports\\OreEstesoTerzi.rtm";
+      st.templ = kind == TerzPrint::Dettaglio ? "OreSinteticoTerzi.rtm" : "OreEstesoTerzi.rtm";
       break;
     case TerzPrint::SinteticaChe: {
       if (s.aziendaDove > 0) {
@@ -296,7 +297,7 @@ PrintStatement ContractorsPrint(TerzPrint kind, const ContractorsSelection& s) {
                ", SUM(a.PREZZO_HA_GG_ALL_TOT) AS PREZZO_HA_MESE, SUM(a.PREZZO_ORA_GG_ALL_TOT) AS PREZZO_ORA_MESE,"
                " AVG(a.OPERATORI) AS AVG_NPERSONE" +
                kTerzFrom + w + " GROUP BY " + group + " ORDER BY " + group;
-      st.templ = "Reports\\OreSinteticoAzCheTerzi.rtm";
+      st.templ = "OreSinteticoAzCheTerzi.rtm";
       break;
     }
     case TerzPrint::TotaliGiorno: {
@@ -306,7 +307,7 @@ PrintStatement ContractorsPrint(TerzPrint kind, const ContractorsSelection& s) {
                " SUM(a.PREZZO_ORA_GG) AS PREZZO_ORA_MESE, " +
                SummedTime("a.ORE_GIORNO_TOT") + ", " + mese + " AS MESE, " + anno + " AS ANNO" + kTerzFrom + w +
                " GROUP BY " + group + " ORDER BY " + group;
-      st.templ = "Reports\\TotOreGiornoSintTerzi.rtm";
+      st.templ = "TotOreGiornoSintTerzi.rtm";
       break;
     }
     case TerzPrint::Podere: {
@@ -316,7 +317,7 @@ PrintStatement ContractorsPrint(TerzPrint kind, const ContractorsSelection& s) {
                " AS ANNO, SUM(a.PREZZO_HA_GG_ALL_TOT) AS PREZZO_HA_MESE, SUM(a.PREZZO_ORA_GG_ALL_TOT) AS PREZZO_ORA_MESE,"
                " CAST('DISTRIBUZIONE COSTI TERZISTI PER LOCALITA' AS VARCHAR(120)) AS TITOLO" +
                kTerzFrom + w + " GROUP BY " + group + " ORDER BY " + group;
-      st.templ = "Reports\\OrePodereTerzi.rtm";
+      st.templ = "OrePodereTerzi.rtm";
       break;
     }
     case TerzPrint::Incidenza: {
@@ -333,7 +334,7 @@ PrintStatement ContractorsPrint(TerzPrint kind, const ContractorsSelection& s) {
                ", CAST('INCIDENZA COSTI TERZISTI PER LAVORAZIONE' AS VARCHAR(120)) AS TITOLO" +
                IncidenceFrom("LAVORAZIONI") + " LEFT JOIN AZIENDA az ON az.ID = oo.AZIENDA"
                  " AND az.ACCOUNT = oo.ACCOUNT" + wi + kIncidenceGroup;
-      st.templ = "Reports\\IncidenzaLavoHATerzi.rtm";
+      st.templ = "IncidenzaLavoHATerzi.rtm";
       break;
     }
   }
@@ -351,25 +352,33 @@ void OpenPrintQuery(DbQuery& q, const PrintStatement& st) {
 
 namespace {
 
-PrintOutcome PrintOver(DbQuery& q, const QString& templ, const QString& pipeline, const QString& pdf) {
-  if (q.IsEmpty()) {
-    plat::ShowMessage(kNessunRecordRilevato);
-    return PrintOutcome::NoRows;
-  }
-  plat::Report r;
-  if (!r.LoadTemplate(templ)) return PrintOutcome::Failed;
-  r.SetPipeline(pipeline, &q);
+PrintOutcome Output(plat::Report& r, const QString& pdf) {
   const bool ok = pdf.isEmpty() ? r.Preview() : r.PrintToPdf(pdf);
   return ok ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
 
+// "ppOre" -> "SQLOre": the query behind the report's pipeline.
+QString PrintQueryOf(const QString& report) { return MDBReport->queryOfPipeline(MDBReport->pipelineOf(report)); }
+
+bool NoRows(DbQuery& q) {
+  if (!q.IsEmpty()) return false;
+  plat::ShowMessage(kNessunRecordRilevato);
+  return true;
+}
+
+// A report of the report module over its query, already opened.
+PrintOutcome PrintOnModule(const QString& report, const QString& templ, const QString& pdf) {
+  if (NoRows(MDBReport->Q(PrintQueryOf(report)))) return PrintOutcome::NoRows;
+  if (!MDBReport->LoadTemplate(report, templ)) return PrintOutcome::Failed;
+  return Output(MDBReport->report(report), pdf);
+}
+
 }  // namespace
 
-PrintOutcome RunPrint(const PrintStatement& st, const QString& pipeline, const QString& pdf) {
+PrintOutcome RunPrint(const PrintStatement& st, const QString& report, const QString& pdf) {
   return GuardOr(PrintOutcome::Failed, [&] {
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    OpenPrintQuery(q, st);
-    return PrintOver(q, st.templ, pipeline, pdf);
+    OpenPrintQuery(MDBReport->Q(PrintQueryOf(report)), st);
+    return PrintOnModule(report, st.templ, pdf);
   });
 }
 
@@ -391,9 +400,8 @@ bool OpenCredenzialiTerzista(DbQuery& q, int azienda) {
 
 PrintOutcome PrintCredenzialiTerzista(int azienda, const QString& pdf) {
   return GuardOr(PrintOutcome::Failed, [&] {
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    OpenCredenzialiTerzista(q, azienda);
-    return PrintOver(q, "Reports\\CredenzialiUtenteAPP.rtm", "dbpOre", pdf);
+    OpenCredenzialiTerzista(MDBReport->Q("SQLOre"), azienda);
+    return PrintOnModule("ppOre", "CredenzialiUtenteAPP.rtm", pdf);
   });
 }
 
@@ -401,8 +409,13 @@ PrintOutcome PrintEventi(const EventsFilter& f, const QString& pdf) {
   return GuardOr(PrintOutcome::Failed, [&] {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     OpenEventsList(q, f, true);
-    return PrintOver(q, f.employees ? "Reports\\EventiIN_OUT.rtm" : "Reports\\EventiIN_OUT_Terzi.rtm",
-                     "dbpStampaEventi", pdf);
+    if (NoRows(q)) return PrintOutcome::NoRows;
+    // The events have no report of the report module.
+    plat::Report r;
+    if (!r.LoadTemplate(f.employees ? "Reports\\EventiIN_OUT.rtm" : "Reports\\EventiIN_OUT_Terzi.rtm"))
+      return PrintOutcome::Failed;
+    r.SetPipeline("dbpStampaEventi", &q);
+    return Output(r, pdf);
   });
 }
 

@@ -76,7 +76,7 @@ struct ContractorsSelection {
 struct PrintStatement {
   QString sql;
   QVariantMap params;
-  QString templ;  // "Reports\\X.rtm"
+  QString templ;  // "X.rtm", a template of the folder "Reports"
 };
 PrintStatement EmployeesPrint(EmpPrint p, const PrintSelection& s);
 PrintStatement ContractorsPrint(TerzPrint p, const ContractorsSelection& s);
@@ -87,10 +87,10 @@ void OpenPrintQuery(plat::DbQuery& q, const PrintStatement& st);
 inline const char* kNessunRecordRilevato = "Nessun record Rilevato";
 
 enum class PrintOutcome { NoRows, Printed, Failed };
-// Runs the statement and prints its template over the pipeline ("dbpOre",
-// "dbpOreTerzi"); pdf empty previews. No rows: the message, NoRows. A
-// database error is shown and gives Failed.
-PrintOutcome RunPrint(const PrintStatement& st, const QString& pipeline, const QString& pdf);
+// Runs the statement in the query of the report module's report ("ppOre",
+// "ppOreTerzi") and prints its template there; pdf empty previews. No rows:
+// the message, NoRows. A database error is shown and gives Failed.
+PrintOutcome RunPrint(const PrintStatement& st, const QString& report, const QString& pdf);
 
 // Credentials sheet of a contractor firm (its app user, the program's
 // picture); false without app user.

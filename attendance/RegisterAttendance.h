@@ -1,3 +1,4 @@
 #pragma once
-// This subsystem's one entry point for the program: the openers of its windows.
+// This subsystem's one entry point for the program: the openers of its windows
+// and the texts of its report queries.
 void RegisterAttendance();

@@ -15,6 +15,7 @@
 #include "BenchSupport.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "DBReport.h"
 #include "Messages.h"
 #include "Schema.h"
 #include "TimesheetExport.h"
@@ -81,6 +82,8 @@ int run(int rows, int operators) {
   db::CreateMainDb(path);
   TMDBData data;
   MDBData = &data;
+  TMDBReport reports(&data);
+  MDBReport = &reports;
   DbConnection& conn = data.FDConnection;
   conn.setParam("Database", path);
   conn.setParam("Protocol", "Local");
@@ -103,7 +106,7 @@ int run(int rows, int operators) {
   restartPeak();
   const double held = statusKb("VmRSS:") / 1024.0;
   const double print = bench::timeBest(
-      [&] { outcome = att::RunPrint(att::EmployeesPrint(att::EmpPrint::Dettaglio, s), "dbpOre", pdf); }, 1);
+      [&] { outcome = att::RunPrint(att::EmployeesPrint(att::EmpPrint::Dettaglio, s), "ppOre", pdf); }, 1);
   const double peak = statusKb("VmHWM:") / 1024.0;
   if (outcome != att::PrintOutcome::Printed) throw DbError("detail print failed");
   bench::line("detail print to PDF", print, raw, rows);

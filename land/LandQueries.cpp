@@ -1,12 +1,59 @@
 #include "LandQueries.h"
 
+#include <QList>
+#include <QPair>
+
+#include "CFP.h"
 #include "DBData.h"
+#include "DBReport.h"
+#include "DbQuery.h"
 #include "DbGrid.h"
+#include "MainMenuTerreniRules.h"
 
 void ShowSurfaces(plat::DbGrid* grid) {
   for (const char* f : {"SUPERFICIE_MQ", "SUPERFICIE_CAT", "SUPERFICIE_VITATA", "SUPERFICIE_BUFFER",
                         "SUPERFICIE_DISEGNATA", "SUPERFICIE_CAT_VITATA"})
     grid->setDisplayFormat(f, "###,###,###");
+}
+
+namespace {
+
+// Each chosen combo narrows the plots on its column, bound by that name.
+QList<QPair<QString, std::optional<int>>> SuperficiConds(const terreni::Choices& c) {
+  return {{"LUOGO", c.luogo}, {"AZIENDA", c.azienda}, {"PODERE", c.podere}, {"ID", c.appezzamento},
+          {"TIPO_COLTURA", c.coltura}};
+}
+
+}  // namespace
+
+QString SuperficiSql(const terreni::Choices& c) {
+  // Plots above 10 m2 with a variety.
+  QString sql =
+      "SELECT az.NOME_BREVE AS NOME_AZIENDA, l.NOME AS NOME_LUOGO, p.NOME AS NOME_PODERE, a.NOME AS NOME_APZ,"
+      " t.NOME AS NOME_COLTURA, a.VARIETA_COLTURA, v.NOME_VARIETA, a.LAT, a.LNG, a.ZOOM, a.DATA_FINE_IMPIANTO,"
+      " a.ANNO_IMPIANTO, a.FORMA_ALLEVAMENTO, a.DISTANZA_VITI, a.DISTANZA_FILARI, a.DISTANZA_PALI, a.FOGLI,"
+      " a.MAPPALI, a.SUPERFICIE_CAT, a.SUPERFICIE_VITATA, a.SUPERFICIE_CAT_VITATA, a.SUPERFICIE_BUFFER,"
+      " a.TIPO_POSSESSO, a.IMPORTO_A_PAGARE, a.FORNITORE, a.IRRIGAZIONE, a.NOTE, a.INDIRIZZO, a.CAP, a.LOCALITA,"
+      " a.PROVINCIA"
+      " FROM APPEZZAMENTO a"
+      " JOIN AZIENDA az ON az.ID = a.AZIENDA AND az.ACCOUNT = a.ACCOUNT"
+      " JOIN LUOGO l ON l.ID = a.LUOGO AND l.ACCOUNT = a.ACCOUNT"
+      " JOIN PODERE p ON p.ID = a.PODERE AND p.ACCOUNT = a.ACCOUNT"
+      " JOIN TIPO_COLTURA t ON t.ID = a.TIPO_COLTURA AND t.ACCOUNT = a.ACCOUNT"
+      " JOIN VARIETA_COLTURA v ON v.ID = a.VARIETA_COLTURA AND v.ACCOUNT = a.ACCOUNT"
+      " WHERE a.ACCOUNT = :ACCOUNT AND a.SUPERFICIE_VITATA > 10";
+  for (const auto& [column, key] : SuperficiConds(c))
+    if (key) sql += " AND a." + column + " = :" + column;
+  return sql + " ORDER BY a.TIPO_COLTURA, a.AZIENDA, a.LUOGO, a.PODERE, a.VARIETA_COLTURA, a.ID";
+}
+
+void OpenSuperfici(plat::DbQuery& q, const terreni::Choices& c) {
+  q.Close();
+  q.setSQL(SuperficiSql(c));
+  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  for (const auto& [column, key] : SuperficiConds(c))
+    if (key) q.ParamByName(column).setAsInteger(*key);
+  q.Open();
 }
 
 void RegisterLandQueries() {
@@ -128,4 +175,6 @@ void RegisterLandQueries() {
               " || '.2020' AS DATE), f.ORDINAMENTO",
        .updateTable = "FASI_FENOLOGICHE", .generator = "GEN_FASI_FENOLOGICHE_ID"},
   });
+  // The surfaces print replaces it with the browser's choices.
+  RegisterReportQueryDecls({{.name = "SQLSuperfici", .sql = SuperficiSql({})}});
 }

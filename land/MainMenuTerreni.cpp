@@ -26,6 +26,7 @@
 #include "ChartLook.h"
 #include "CFPText.h"
 #include "DBData.h"
+#include "DBReport.h"
 #include "DbEdits.h"
 #include "DbQuery.h"
 #include "Guard.h"
@@ -983,42 +984,16 @@ void TfrmMainMenuTerreni::SuperficieAziendaleperComune1Click() {
 }
 
 void TfrmMainMenuTerreni::IncidenzaHA2Click(const QString& pdfFile) {
-  // Plots above 10 m2 with a variety, under the combos' choices.
-  QString sql =
-      "SELECT az.NOME_BREVE AS NOME_AZIENDA, l.NOME AS NOME_LUOGO, p.NOME AS NOME_PODERE, a.NOME AS NOME_APZ,"
-      " t.NOME AS NOME_COLTURA, a.VARIETA_COLTURA, v.NOME_VARIETA, a.LAT, a.LNG, a.ZOOM, a.DATA_FINE_IMPIANTO,"
-      " a.ANNO_IMPIANTO, a.FORMA_ALLEVAMENTO, a.DISTANZA_VITI, a.DISTANZA_FILARI, a.DISTANZA_PALI, a.FOGLI,"
-      " a.MAPPALI, a.SUPERFICIE_CAT, a.SUPERFICIE_VITATA, a.SUPERFICIE_CAT_VITATA, a.SUPERFICIE_BUFFER,"
-      " a.TIPO_POSSESSO, a.IMPORTO_A_PAGARE, a.FORNITORE, a.IRRIGAZIONE, a.NOTE, a.INDIRIZZO, a.CAP, a.LOCALITA,"
-      " a.PROVINCIA"
-      " FROM APPEZZAMENTO a"
-      " JOIN AZIENDA az ON az.ID = a.AZIENDA AND az.ACCOUNT = a.ACCOUNT"
-      " JOIN LUOGO l ON l.ID = a.LUOGO AND l.ACCOUNT = a.ACCOUNT"
-      " JOIN PODERE p ON p.ID = a.PODERE AND p.ACCOUNT = a.ACCOUNT"
-      " JOIN TIPO_COLTURA t ON t.ID = a.TIPO_COLTURA AND t.ACCOUNT = a.ACCOUNT"
-      " JOIN VARIETA_COLTURA v ON v.ID = a.VARIETA_COLTURA AND v.ACCOUNT = a.ACCOUNT"
-      " WHERE a.ACCOUNT = :ACCOUNT AND a.SUPERFICIE_VITATA > 10";
   const terreni::Choices c = choices();
-  const QList<QPair<QString, std::optional<int>>> conds = {
-      {"LUOGO", c.luogo}, {"AZIENDA", c.azienda}, {"PODERE", c.podere}, {"ID", c.appezzamento},
-      {"TIPO_COLTURA", c.coltura}};
-  for (const auto& [column, key] : conds)
-    if (key) sql += " AND a." + column + " = :" + column;
-  sql += " ORDER BY a.TIPO_COLTURA, a.AZIENDA, a.LUOGO, a.PODERE, a.VARIETA_COLTURA, a.ID";
   Guard([&] {
-    DbQuery SQLSuperfici(&MDBData->FDConnection, &MDBData->FDTransaction);
-    SQLSuperfici.setSQL(sql);
-    SQLSuperfici.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    for (const auto& [column, key] : conds)
-      if (key) SQLSuperfici.ParamByName(column).setAsInteger(*key);
-    SQLSuperfici.Open();
+    DbQuery& SQLSuperfici = MDBReport->Q("SQLSuperfici");
+    OpenSuperfici(SQLSuperfici, c);
     if (SQLSuperfici.IsEmpty()) {
       plat::ShowMessage("Nessun Record");
       return;
     }
-    plat::Report ppSuperfici;
-    if (!ppSuperfici.LoadTemplate("Reports\\Superfici.rtm")) return;
-    ppSuperfici.SetPipeline("dbpSuperfici", &SQLSuperfici);
+    if (!MDBReport->LoadTemplate("ppSuperfici", "Superfici.rtm")) return;
+    plat::Report& ppSuperfici = MDBReport->report("ppSuperfici");
     if (pdfFile.isEmpty())
       ppSuperfici.Preview(this);
     else

@@ -2,6 +2,7 @@
 
 #include "CFP.h"
 #include "DBData.h"
+#include "DBReport.h"
 #include "DbQuery.h"
 #include "Report.h"
 
@@ -119,7 +120,8 @@ QString PlannedPrintSQL(const QString& mode, const lavo::PlanFilter& f) {
 }
 
 bool PrintLavorazioniProg(const QString& mode, const lavo::PlanFilter& f, const QString& pdf) {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  DbQuery& q = MDBReport->Q("SQLLavorazioni");
+  q.Close();
   q.setSQL(PlannedPrintSQL(mode, f));
   q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   q.ParamByName("DADATA").setAsDate(f.from);
@@ -129,9 +131,13 @@ bool PrintLavorazioniProg(const QString& mode, const lavo::PlanFilter& f, const 
   if (f.aziendaDove) q.ParamByName("DOVE").setAsInteger(f.aziendaDove);
   if (plat::DbParam* p = q.FindParam("PLACE")) p->setAsInteger(f.placeId);
   q.Open();
-  plat::Report r;
-  if (!r.LoadTemplate(mode == "PER DIPENDENTE" ? "Reports\\LavorazioniProgDIP.rtm" : "Reports\\LavorazioniProg.rtm"))
+  if (!MDBReport->LoadTemplate("ppLavorazioni",
+                               mode == "PER DIPENDENTE" ? "LavorazioniProgDIP.rtm" : "LavorazioniProg.rtm"))
     return false;
-  r.SetPipeline("dbpLavorazioni", &q);
-  return Output(r, pdf);
+  return Output(MDBReport->report("ppLavorazioni"), pdf);
+}
+
+void RegisterWorkPrintQueries() {
+  // The planned-work prints replace it with their own choices.
+  RegisterReportQueryDecls({{.name = "SQLLavorazioni", .sql = PlannedPrintSQL("PER AZIENDA", {})}});
 }

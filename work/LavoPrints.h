@@ -12,5 +12,9 @@ QString PlannedPrintSQL(const QString& mode, const lavo::PlanFilter& f);
 
 // pdf: the file to write, empty for the preview. False when nothing printed.
 bool PrintRegistroLavorazioni(int azienda, const QDate& daData, const QDate& aData, const QString& pdf);
-// mode "PER AZIENDA" or "PER DIPENDENTE".
+// mode "PER AZIENDA" or "PER DIPENDENTE"; the lines go to the report
+// module's SQLLavorazioni.
 bool PrintLavorazioniProg(const QString& mode, const lavo::PlanFilter& f, const QString& pdf);
+
+// The first text of the report module's planned-work query.
+void RegisterWorkPrintQueries();

@@ -1,5 +1,6 @@
 #include "RegisterWork.h"
 
+#include "LavoPrints.h"
 #include "Lavorazione.h"
 #include "OreOperatore.h"
 #include "Operativita.h"
@@ -7,6 +8,7 @@
 #include "VCLEdit.h"
 
 void RegisterWork() {
+  RegisterWorkPrintQueries();
   SetModuleOpener("TfrmOperativita", [](QWidget* owner) { OpenForm<TfrmOperativita>(nullptr, owner); });
   // The hours editor: the caller sets caption, fromFORM and raggruppa (group code).
   SetModuleFactory("TfrmOreOperatore", [](QWidget* owner) -> QDialog* { return new TfrmOreOperatore(owner); });

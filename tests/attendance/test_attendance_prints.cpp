@@ -3,6 +3,8 @@
 // read back from their PDF text.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -23,6 +25,7 @@
 #include "AttendanceWindow.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "DBReport.h"
 #include "DbQuery.h"
 #include "MainRisorseUmane.h"
 #include "RegisterLand.h"
@@ -296,6 +299,45 @@ TEST_F(AttendancePrintsTest, EveryMenuEntryPrintsItsTemplate) {
       EXPECT_FALSE(text.contains("CASAX")) << a->text().toStdString();
     }
   }
+}
+
+TEST_F(AttendancePrintsTest, PrintsRunInTheReportModulesQueryAndReport) {
+  Row(100, 1, QDate(2024, 5, 2), QTime(7, 45));
+  Row(100, 2, QDate(2024, 5, 3), QTime(6, 0), 110, 100, 5, 7);
+  Row(200, 1, QDate(2024, 5, 2), QTime(7, 45));
+  Work(100, QDate(2024, 5, 2), "12:30", QTime(6, 15));
+  Work(200, QDate(2024, 5, 2), "12:30", QTime(6, 15));
+  att::PrintSelection all = May();
+  att::ContractorsSelection terzi;
+  terzi.from = kMay;
+  terzi.to = QDate(2024, 5, 31);
+  struct Case {
+    std::function<att::PrintOutcome()> print;
+    const char *report, *query, *pipeline, *templ, *column;
+    QList<int> values;  // of the column, row by row
+  };
+  const Case cases[] = {
+      {[&] { return att::RunPrint(att::EmployeesPrint(att::EmpPrint::Dettaglio, all), "ppOre", pdf); }, "ppOre",
+       "SQLOre", "dbpOre", "OreDettaglio.rtm", "OPERATORE", {1, 2}},
+      {[&] { return att::RunPrint(att::ContractorsPrint(att::TerzPrint::Esteso, terzi), "ppOreTerzi", pdf); },
+       "ppOreTerzi", "SQLOreTerzi", "dbpOreTerzi", "OreEstesoTerzi.rtm", "AZIENDA_CHE_ESEGUE", {31}},
+      // The same query of the report module, given the credentials' statement.
+      {[&] { return att::PrintCredenzialiTerzista(31, pdf); }, "ppOre", "SQLOre", "dbpOre",
+       "CredenzialiUtenteAPP.rtm", "AZIENDA", {31}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.templ);
+    QFile::remove(pdf);
+    ASSERT_EQ(c.print(), att::PrintOutcome::Printed);
+    EXPECT_FALSE(PdfText(pdf).isEmpty());
+    plat::DbQuery& q = MDBReport->Q(c.query);
+    QList<int> values;
+    for (q.First(); !q.Eof(); q.Next()) values << q.FieldByName(c.column).asInteger();
+    EXPECT_EQ(values, c.values);
+    EXPECT_EQ(MDBReport->report(c.report).Pipelines().value(c.pipeline), &q);
+    EXPECT_EQ(TemplateFilename, c.templ);
+  }
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.last().toStdString();
 }
 
 TEST_F(AttendancePrintsTest, DetailFromEitherTabAndNoRows) {

@@ -29,6 +29,7 @@
 #include <QToolButton>
 
 #include "DBData.h"
+#include "DBReport.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
 #include "Filare.h"
@@ -851,6 +852,14 @@ TEST_F(TerreniStatsTest, SurfacesListPrintsPlotsAboveTenSquareMetresWithAVariety
   EXPECT_FALSE(text.contains("APZ13"));  // 10 m2
   EXPECT_FALSE(text.contains("APZ12"));  // no variety
   EXPECT_FALSE(text.contains("ALTRO_ACCOUNT"));
+  // It ran in the report module's query and report.
+  plat::DbQuery& q = MDBReport->Q("SQLSuperfici");
+  QStringList printed;
+  for (q.First(); !q.Eof(); q.Next())
+    printed << q.FieldByName("NOME_APZ").asString() + " " + q.FieldByName("NOME_VARIETA").asString();
+  EXPECT_EQ(printed, QStringList({"APZ11 NEBBIOLO"}));
+  EXPECT_EQ(MDBReport->report("ppSuperfici").Pipelines().value("dbpSuperfici"), &q);
+  EXPECT_EQ(TemplateFilename, "Superfici.rtm");
   // The olive plot has no variety: nothing to print.
   combo("cbColtura")->setKeyValue(11);
   QFile::remove(pdf);

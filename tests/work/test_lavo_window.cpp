@@ -27,6 +27,7 @@
 #include <QToolButton>
 
 #include "CFP.h"
+#include "DBReport.h"
 #include "GanttChart.h"
 #include "LavoData.h"
 #include "LavoFixture.h"
@@ -567,6 +568,13 @@ TEST_F(LavoWindowTest, PlannedPrintsPerCompanyAndPerEmployee) {
   EXPECT_FALSE(t.contains("UGO"));
   frm.StampaLavorazione("PER DIPENDENTE", dip);
   const QString d = PdfText(dip);
+  // The lines are the report module's, one per day, of this account only.
+  plat::DbQuery& lines = MDBReport->Q("SQLLavorazioni");
+  QStringList names;
+  for (lines.First(); !lines.Eof(); lines.Next()) names << lines.FieldByName("NOME_OPERATORE").asString();
+  EXPECT_EQ(names, QStringList({"ANNA VERDI", "LUCA BIANCHI", "LUCA BIANCHI", "LUCA BIANCHI", "LUCA BIANCHI"}));
+  EXPECT_EQ(MDBReport->report("ppLavorazioni").Pipelines().value("dbpLavorazioni"), &lines);
+  EXPECT_EQ(TemplateFilename, "LavorazioniProgDIP.rtm");
   // The planned page's company boxes restrict the prints.
   Choose(ui->findChild<QComboBox*>("cbAziendaCHE_PR"), "0002-DUE");
   const QString none = dir.filePath("none.pdf");
