@@ -7,6 +7,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "LockWait.h"
 
 using plat::DbQuery;
 
@@ -96,6 +97,14 @@ void Prepare(DbQuery& q, const QString& sql, const QVariantMap& params) {
   Prepare(q, AccountUtente, sql, params);
 }
 
+namespace {
+// The same words as the other statements for the same failure (a row locked
+// by another user above all).
+plat::DbError Failure(const QSqlError& e) {
+  return plat::DbError(plat::LockedRowText(e.databaseText().isEmpty() ? e.text() : e.databaseText()));
+}
+}  // namespace
+
 Statement::Statement(const QString& sql) : sql_(sql) {
   Refuse(sql, {});
   static const QRegularExpression name(QStringLiteral(":([A-Za-z_][A-Za-z0-9_$]*)"));
@@ -113,11 +122,11 @@ int Statement::run(const QVariantMap& params) {
   if (!q_) {
     q_ = std::make_unique<QSqlQuery>(MDBData->FDConnection.db());
     q_->setForwardOnly(true);
-    if (!q_->prepare(sql_)) throw plat::DbError(q_->lastError().databaseText());
+    if (!q_->prepare(sql_)) throw Failure(q_->lastError());
   }
   q_->bindValue(QStringLiteral(":ACCOUNT"), AccountUtente);
   for (auto it = params.begin(); it != params.end(); ++it) q_->bindValue(":" + it.key(), it.value());
-  if (!q_->exec()) throw plat::DbError(q_->lastError().databaseText());
+  if (!q_->exec()) throw Failure(q_->lastError());
   return q_->isSelect() ? 0 : q_->numRowsAffected();
 }
 
