@@ -1,21 +1,28 @@
 #include "AccountSql.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "LockWait.h"
 
 using plat::DbQuery;
 
 namespace accsql {
 
 namespace {
-void Prepare(DbQuery& q, int account, const QString& sql, const QVariantMap& params) {
+void Refuse(const QString& sql, const QVariantMap& params) {
   if (!NamesAccount(sql))
     throw plat::DbError(QStringLiteral("Istruzione senza la condizione sull'account: ") + sql);
   if (params.contains(QStringLiteral("ACCOUNT")))
     throw plat::DbError(QStringLiteral("L'account non si passa come parametro: ") + sql);
+}
+
+void Prepare(DbQuery& q, int account, const QString& sql, const QVariantMap& params) {
+  Refuse(sql, params);
   q.setSQL(sql);
   q.ParamByName(QStringLiteral("ACCOUNT")).setAsInteger(account);
   for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
@@ -84,5 +91,47 @@ int Exec(plat::DbConnection& conn, plat::DbTransaction& tr, int account, const Q
   q.ExecSQL();
   return q.RowsAffected();
 }
+
+void Prepare(DbQuery& q, const QString& sql, const QVariantMap& params) {
+  if (!q.connection()) q.setConnection(&MDBData->FDConnection, &MDBData->FDTransaction);
+  Prepare(q, AccountUtente, sql, params);
+}
+
+namespace {
+// The same words as the other statements for the same failure (a row locked
+// by another user above all).
+plat::DbError Failure(const QSqlError& e) {
+  return plat::DbError(plat::LockedRowText(e.databaseText().isEmpty() ? e.text() : e.databaseText()));
+}
+}  // namespace
+
+Statement::Statement(const QString& sql) : sql_(sql) {
+  Refuse(sql, {});
+  static const QRegularExpression name(QStringLiteral(":([A-Za-z_][A-Za-z0-9_$]*)"));
+  for (auto it = name.globalMatch(sql); it.hasNext();) names_ << it.next().captured(1);
+}
+
+Statement::~Statement() = default;
+
+int Statement::run(const QVariantMap& params) {
+  if (params.contains(QStringLiteral("ACCOUNT")))
+    throw plat::DbError(QStringLiteral("L'account non si passa come parametro: ") + sql_);
+  // The driver would drop a value of a name the statement does not have.
+  for (auto it = params.begin(); it != params.end(); ++it)
+    if (!names_.contains(it.key())) throw plat::DbError("Parametro '" + it.key() + "' non trovato");
+  if (!q_) {
+    q_ = std::make_unique<QSqlQuery>(MDBData->FDConnection.db());
+    q_->setForwardOnly(true);
+    if (!q_->prepare(sql_)) throw Failure(q_->lastError());
+  }
+  q_->bindValue(QStringLiteral(":ACCOUNT"), AccountUtente);
+  for (auto it = params.begin(); it != params.end(); ++it) q_->bindValue(":" + it.key(), it.value());
+  if (!q_->exec()) throw Failure(q_->lastError());
+  return q_->isSelect() ? 0 : q_->numRowsAffected();
+}
+
+bool Statement::next() { return q_ && q_->next(); }
+
+QVariant Statement::value(int column) const { return q_ ? q_->value(column) : QVariant(); }
 
 }  // namespace accsql

@@ -3,14 +3,19 @@
 // bound here, never by the caller, and a statement that does not name it is
 // refused before it reaches the database: a forgotten condition would read or
 // change another account's rows.
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <memory>
 #include <vector>
+
+class QSqlQuery;
 
 namespace plat {
 class DbConnection;
 class DbTransaction;
+class DbQuery;
 }  // namespace plat
 
 namespace accsql {
@@ -39,6 +44,35 @@ QVariant Scalar(plat::DbConnection& conn, plat::DbTransaction& tr, int account, 
                 const QVariantMap& params = {});
 int Exec(plat::DbConnection& conn, plat::DbTransaction& tr, int account, const QString& sql,
          const QVariantMap& params = {});
+
+// A data set the caller keeps open (a grid, a report): the statement set on
+// it (on the session's connection when it has none) with the account bound;
+// the caller binds the rest and opens it.
+void Prepare(plat::DbQuery& q, const QString& sql, const QVariantMap& params = {});
+
+// A statement on the session's connection read forward by column position,
+// without a copy of every row, and run again with new values without being
+// prepared again: for long lists and for one statement per line of an import.
+// It is prepared at its first run, so that it runs in the transaction open
+// then (the caller's work, not one of its own); it serves that one transaction.
+class Statement {
+ public:
+  explicit Statement(const QString& sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  // Runs with these values (every parameter but the account); the rows a
+  // write changed.
+  int run(const QVariantMap& params = {});
+  bool next();
+  QVariant value(int column) const;
+
+ private:
+  QString sql_;
+  QSet<QString> names_;
+  std::unique_ptr<QSqlQuery> q_;
+};
 
 // Whether the statement names the account parameter (":ACCOUNT").
 bool NamesAccount(const QString& sql);

@@ -3,13 +3,12 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QVariantMap>
 #include <cmath>
 #include <optional>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -25,42 +24,18 @@ namespace {
 
 constexpr int kViteNazionale = 1169;
 
-std::unique_ptr<DbQuery> query(const QString& sql, const QVariantMap& params, bool comuni = false) {
-  auto q = comuni ? std::make_unique<DbQuery>(&MDBData->FDConnectionCOMUNI, &MDBData->FDTransactionCOMUNI)
-                  : std::make_unique<DbQuery>(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q->setSQL(sql);
-  for (auto it = params.begin(); it != params.end(); ++it) q->ParamByName(it.key()).setValue(it.value());
-  return q;
+// The first row of the reference database (municipalities, national
+// varieties), which has no accounts; empty when there is none.
+accsql::Row reference(const QString& sql, const QVariantMap& params) {
+  DbQuery q(&MDBData->FDConnectionCOMUNI, &MDBData->FDTransactionCOMUNI);
+  q.setSQL(sql);
+  for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
+  q.Open();
+  accsql::Row r;
+  if (!q.IsEmpty())
+    for (int i = 0; i < q.FieldCount(); ++i) r.insert(q.fieldNames().at(i), q.Fields(i).value());
+  return r;
 }
-
-QVariant scalar(const QString& sql, const QVariantMap& params, bool comuni = false) {
-  auto q = query(sql, params, comuni);
-  q->Open();
-  return q->IsEmpty() ? QVariant() : q->FieldByName(q->fieldNames().value(0)).value();
-}
-
-void exec(const QString& sql, const QVariantMap& params) { query(sql, params)->ExecSQL(); }
-
-// A statement run once per unit: prepared at its first run, inside the
-// import's transaction, and reused for every other unit.
-class Repeated {
- public:
-  // `names` are the values bound to the "?" of `sql`, in order.
-  Repeated(QString sql, QStringList names) : sql_(std::move(sql)), names_(std::move(names)) {}
-  void run(const QVariantMap& values) {
-    if (!q_) {
-      q_.emplace(MDBData->FDConnection.db());
-      if (!q_->prepare(sql_)) throw DbError(q_->lastError().databaseText());
-    }
-    for (int i = 0; i < names_.size(); ++i) q_->bindValue(i, values.value(names_[i]));
-    if (!q_->exec()) throw DbError(q_->lastError().databaseText());
-  }
-
- private:
-  QString sql_;
-  QStringList names_;
-  std::optional<QSqlQuery> q_;
-};
 
 // The plan keeps spacings as DECIMAL(8,2): a number beyond it stays in
 // SESTO_IMPIANTO alone instead of failing the whole import.
@@ -82,57 +57,54 @@ struct Company {
 // The company of a "CUAA:" line, after its question; empty when refused or missing.
 std::optional<Company> checkAziendaPC(const QString& line, std::optional<Company> current) {
   const QString cf = pc::CompanyFiscalCode(line);
-  auto q = query(
+  const auto rows = accsql::Rows(
       "SELECT ID, NOME, NOME_BREVE, CODICE_FISCALE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT"
       " AND TIPO_AZIENDA = 'PROPRIA' AND CODICE_FISCALE = :CF ORDER BY ID",
-      {{"ACCOUNT", AccountUtente}, {"CF", cf}});
-  q->Open();
-  if (q->IsEmpty()) {
+      {{"CF", cf}});
+  if (rows.empty()) {
     plat::ShowMessage("Per proseguire devi CREARE L'AZIENDA.\r\n\r\n" + CsvCol(line, ";", 7) + "\r\n" +
                       CsvCol(line, ";", 1));
     return std::nullopt;
   }
-  if (plat::MessageDlg("Il Piano Colturale appartiene all'Azienda \r\n" + q->FieldByName("NOME").asString() + "?",
+  const accsql::Row& az = rows.front();
+  if (plat::MessageDlg("Il Piano Colturale appartiene all'Azienda \r\n" + az.value("NOME").toString() + "?",
                        plat::MsgType::Confirmation, plat::mbYesNo) == plat::mbYes)
-    return Company{q->FieldByName("ID").asInteger(), q->FieldByName("NOME_BREVE").asString(),
-                   q->FieldByName("CODICE_FISCALE").asString()};
+    return Company{az.value("ID").toInt(), az.value("NOME_BREVE").toString(), az.value("CODICE_FISCALE").toString()};
   plat::ShowMessage("Verifica CUAA del Piano Colturale e il CUAA delle Aziende Inserite.");
   return current;
 }
 
 // Automatic plots: "AU" and digits; the lowest id when there are several.
 void syncAutomaticPlots(int azienda, const QDate& today) {
-  auto g = query(
+  const auto groups = accsql::Rows(
       "SELECT RAGGRUPPAMENTO, ATTIVO, " + ListStart("FOGLIO", 64) + " AS FOGLI, " +
           ListStart("TRIM(PARTICELLA) || ' ' || TRIM(COALESCE(SUB, ''))", 128) + " AS MAPPALI,"
       " SUM(CEPPI) AS CEPPI, SUM(SUPERFICIE_VITATA) AS SUPERFICIE_VITATA FROM PIANO_COLTURALE"
       " WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZIENDA GROUP BY RAGGRUPPAMENTO, ATTIVO",
-      {{"ACCOUNT", AccountUtente}, {"AZIENDA", azienda}});
-  g->Open();
+      {{"AZIENDA", azienda}});
   QSet<QString> active;
-  for (g->First(); !g->Eof(); g->Next())
-    if (g->FieldByName("ATTIVO").asString() == "TRUE") active << g->FieldByName("RAGGRUPPAMENTO").asString();
-  for (g->First(); !g->Eof(); g->Next()) {
-    const QString key = g->FieldByName("RAGGRUPPAMENTO").asString();
-    const QVariant plot = scalar(
+  for (const accsql::Row& g : groups)
+    if (g.value("ATTIVO").toString() == "TRUE") active << g.value("RAGGRUPPAMENTO").toString();
+  for (const accsql::Row& g : groups) {
+    const QString key = g.value("RAGGRUPPAMENTO").toString();
+    const QVariant plot = accsql::Scalar(
         "SELECT MIN(ID) FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZIENDA"
         " AND RAGGRUPPAMENTO_PC = :KEY AND CODICE SIMILAR TO 'AU[0-9]+'",
-        {{"ACCOUNT", AccountUtente}, {"AZIENDA", azienda}, {"KEY", key}});
+        {{"AZIENDA", azienda}, {"KEY", key}});
     if (plot.isNull()) continue;
-    const QVariant sum = g->FieldByName("SUPERFICIE_VITATA").value();
-    if (g->FieldByName("ATTIVO").asString() == "TRUE") {
-      exec("UPDATE APPEZZAMENTO SET FOGLI = :FOGLI, MAPPALI = :MAPPALI, SUPERFICIE_CAT = :S,"
-           " SUPERFICIE_VITATA = :S, SUPERFICIE_CAT_VITATA = :S WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-           {{"FOGLI", g->FieldByName("FOGLI").asString().left(64)},
-            {"MAPPALI", g->FieldByName("MAPPALI").asString().left(128)},
-            {"S", sum},
-            {"ACCOUNT", AccountUtente},
-            {"ID", plot}});
+    const QVariant sum = g.value("SUPERFICIE_VITATA");
+    if (g.value("ATTIVO").toString() == "TRUE") {
+      accsql::Exec("UPDATE APPEZZAMENTO SET FOGLI = :FOGLI, MAPPALI = :MAPPALI, SUPERFICIE_CAT = :S,"
+                   " SUPERFICIE_VITATA = :S, SUPERFICIE_CAT_VITATA = :S WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                   {{"FOGLI", g.value("FOGLI").toString().left(64)},
+                    {"MAPPALI", g.value("MAPPALI").toString().left(128)},
+                    {"S", sum},
+                    {"ID", plot}});
     } else if (!active.contains(key)) {
       // The whole group left the register: the plot was sold when its surface matches.
-      exec("UPDATE APPEZZAMENTO SET DATA_VENDITA = :OGGI WHERE ACCOUNT = :ACCOUNT AND ID = :ID"
-           " AND SUPERFICIE_CAT_VITATA = :S",
-           {{"OGGI", today}, {"ACCOUNT", AccountUtente}, {"ID", plot}, {"S", sum}});
+      accsql::Exec("UPDATE APPEZZAMENTO SET DATA_VENDITA = :OGGI WHERE ACCOUNT = :ACCOUNT AND ID = :ID"
+                   " AND SUPERFICIE_CAT_VITATA = :S",
+                   {{"OGGI", today}, {"ID", plot}, {"S", sum}});
     }
   }
 }
@@ -160,9 +132,9 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
   const QString stamp = now.toString("dd.MM.yyyy hh:mm:ss");
   try {
     return GuardOr(false, [&] {
-    const QVariant vite = scalar(
+    const QVariant vite = accsql::Scalar(
         "SELECT MIN(ID) FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID_TIPO_COLTURA_COMUNE = :NAZ",
-        {{"ACCOUNT", AccountUtente}, {"NAZ", kViteNazionale}});
+        {{"NAZ", kViteNazionale}});
 
     // First pass: the company, the units (every value must convert) and the varieties missing.
     std::optional<Company> company;
@@ -170,13 +142,11 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
     QStringList missing;
     // The account's grapevine variety codes, read once.
     QSet<QString> grapes;
-    {
-      auto q = query("SELECT DISTINCT CODICE_NAZIONALE FROM VARIETA_COLTURA WHERE ACCOUNT = :ACCOUNT"
-                     " AND TIPO_COLTURA = :TC AND CODICE_NAZIONALE IS NOT NULL",
-                     {{"ACCOUNT", AccountUtente}, {"TC", vite}});
-      q->Open();
-      for (q->First(); !q->Eof(); q->Next()) grapes << q->FieldByName("CODICE_NAZIONALE").asString();
-    }
+    for (const accsql::Row& r : accsql::Rows("SELECT DISTINCT CODICE_NAZIONALE FROM VARIETA_COLTURA"
+                                             " WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC"
+                                             " AND CODICE_NAZIONALE IS NOT NULL",
+                                             {{"TC", vite}}))
+      grapes << r.value("CODICE_NAZIONALE").toString();
     for (int k = 0; k < lines.size(); ++k) {
       const QString& line = lines[k];
       const pc::LineKind kind = pc::ClassifyLine(line);
@@ -200,29 +170,26 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
     AtomicWork work;
     for (const QString& code : missing) {
       const QVariant nome =
-          scalar("SELECT FIRST 1 NOME_VARIETA FROM VARIETA_COLTURA WHERE CODICE_VARIETA = :COD ORDER BY ID",
-                 {{"COD", code}}, true);
+          reference("SELECT FIRST 1 NOME_VARIETA FROM VARIETA_COLTURA WHERE CODICE_VARIETA = :COD ORDER BY ID",
+                    {{"COD", code}})
+              .value("NOME_VARIETA");
       if (nome.isNull()) continue;
-      exec("INSERT INTO VARIETA_COLTURA (ACCOUNT, TIPO_COLTURA, NOME_VARIETA, CODICE_NAZIONALE)"
-           " VALUES (:ACCOUNT, :TC, :NOME, :COD)",
-           {{"ACCOUNT", AccountUtente}, {"TC", vite}, {"NOME", nome}, {"COD", code}});
+      accsql::Exec("INSERT INTO VARIETA_COLTURA (ACCOUNT, TIPO_COLTURA, NOME_VARIETA, CODICE_NAZIONALE)"
+                   " VALUES (:ACCOUNT, :TC, :NOME, :COD)",
+                   {{"TC", vite}, {"NOME", nome}, {"COD", code}});
     }
 
     // Varieties of any crop type by code (lowest id) and the codes already stored, read once.
     QHash<QString, QVariant> varieties;
-    {
-      auto q = query("SELECT CODICE_NAZIONALE, MIN(ID) AS ID FROM VARIETA_COLTURA WHERE ACCOUNT = :ACCOUNT"
-                     " AND CODICE_NAZIONALE IS NOT NULL GROUP BY CODICE_NAZIONALE",
-                     {{"ACCOUNT", AccountUtente}});
-      q->Open();
-      for (q->First(); !q->Eof(); q->Next())
-        varieties.insert(q->FieldByName("CODICE_NAZIONALE").asString(), q->FieldByName("ID").value());
-    }
+    for (const accsql::Row& r : accsql::Rows("SELECT CODICE_NAZIONALE, MIN(ID) AS ID FROM VARIETA_COLTURA"
+                                             " WHERE ACCOUNT = :ACCOUNT AND CODICE_NAZIONALE IS NOT NULL"
+                                             " GROUP BY CODICE_NAZIONALE"))
+      varieties.insert(r.value("CODICE_NAZIONALE").toString(), r.value("ID"));
     QSet<QString> storedCodes;
     {
-      auto q = query("SELECT CODICE FROM PIANO_COLTURALE WHERE ACCOUNT = :ACCOUNT", {{"ACCOUNT", AccountUtente}});
-      q->Open();
-      for (q->First(); !q->Eof(); q->Next()) storedCodes << q->FieldByName("CODICE").asString();
+      accsql::Statement q("SELECT CODICE FROM PIANO_COLTURALE WHERE ACCOUNT = :ACCOUNT");
+      q.run();
+      while (q.next()) storedCodes << q.value(0).toString();
     }
     const QStringList cols = {"RAGGRUPPAMENTO", "NOME", "AZIENDA", "CODICE_FISCALE", "COD_NAZIONALE_COMUNE",
                               "NOME_COMUNE", "SIGLA_PROV", "COD_ISTAT", "PROGRESSIVO_UNITA_VITATE",
@@ -232,19 +199,15 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
                               "IRRIGAZIONE", "SPECIALIZZAZIONE", "DESTINAZIONE_PRODUTTIVA", "SUPERFICIE_VITATA",
                               "TIPO_COLTURA", "VARIETA_COLTURA", "VARIETA_NAZIONALE_COLTURA", "RISTRUTTURAZIONE",
                               "RISERVE"};
-    QStringList sets, marks;
-    for (const QString& c : cols) {
-      sets << c + " = ?";
-      marks << "?";
-    }
-    Repeated update("UPDATE PIANO_COLTURALE SET " + sets.join(", ") +
-                        ", REF_AGGIORNAMENTO_SOFT = ?, ID_NAZIONALE_COLTURA = ?, ATTIVO = 'TRUE'"
-                        " WHERE ACCOUNT = ? AND CODICE = ?",
-                    cols + QStringList{"REF", "ID_NAZ", "ACCOUNT", "CODICE"});
-    Repeated insert("INSERT INTO PIANO_COLTURALE (ACCOUNT, CODICE, " + cols.join(", ") +
-                        ", REF_AGGIORNAMENTO_SOFT, ID_NAZIONALE_COLTURA, ATTIVO) VALUES (?, ?, " + marks.join(", ") +
-                        ", ?, ?, 'TRUE')",
-                    QStringList{"ACCOUNT", "CODICE"} + cols + QStringList{"REF", "ID_NAZ"});
+    QStringList sets;
+    for (const QString& c : cols) sets << c + " = :" + c;
+    // Prepared once, in the import's transaction, and run for every unit.
+    accsql::Statement update("UPDATE PIANO_COLTURALE SET " + sets.join(", ") +
+                             ", REF_AGGIORNAMENTO_SOFT = :REF, ID_NAZIONALE_COLTURA = :ID_NAZ, ATTIVO = 'TRUE'"
+                             " WHERE ACCOUNT = :ACCOUNT AND CODICE = :CODICE");
+    accsql::Statement insert("INSERT INTO PIANO_COLTURALE (ACCOUNT, CODICE, " + cols.join(", ") +
+                             ", REF_AGGIORNAMENTO_SOFT, ID_NAZIONALE_COLTURA, ATTIVO) VALUES (:ACCOUNT, :CODICE, :" +
+                             cols.join(", :") + ", :REF, :ID_NAZ, 'TRUE')");
     // Second pass: one row per unit, in the municipality of the line above it.
     pc::MunicipalityLine comune;
     int comuneLine = 0;
@@ -256,13 +219,13 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
         comune = pc::ParseMunicipalityLine(line);
         comuneLine = k + 1;
         siglaProv.clear();
-        auto c = query("SELECT FIRST 1 DENOMINAZIONE, COD_NAZIONALE, SIGLA_PROV FROM COMUNI_IT WHERE COD_ISTAT = :IST",
-                       {{"IST", comune.codIstat}}, true);
-        c->Open();
-        if (!c->IsEmpty()) {
-          comune.name = c->FieldByName("DENOMINAZIONE").asString();
-          comune.nazionale = c->FieldByName("COD_NAZIONALE").asString();
-          siglaProv = c->FieldByName("SIGLA_PROV").asString();
+        const accsql::Row c = reference(
+            "SELECT FIRST 1 DENOMINAZIONE, COD_NAZIONALE, SIGLA_PROV FROM COMUNI_IT WHERE COD_ISTAT = :IST",
+            {{"IST", comune.codIstat}});
+        if (!c.isEmpty()) {
+          comune.name = c.value("DENOMINAZIONE").toString();
+          comune.nazionale = c.value("COD_NAZIONALE").toString();
+          siglaProv = c.value("SIGLA_PROV").toString();
         }
         continue;
       }
@@ -282,8 +245,7 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
         plat::ShowMessage(pc::BadLineMessage(at, fileName, e));
         return false;
       }
-      QVariantMap v{{"ACCOUNT", AccountUtente},
-                    {"CODICE", codice},
+      QVariantMap v{{"CODICE", codice},
                     {"RAGGRUPPAMENTO", group},
                     {"NOME", pc::UnitName(company->nomeBreve, comune.name, u).left(128)},
                     {"AZIENDA", company->id},
@@ -325,9 +287,9 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
       else
         insert.run(v);
     }
-    exec("UPDATE PIANO_COLTURALE SET ATTIVO = 'FALSE' WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZIENDA"
-         " AND REF_AGGIORNAMENTO_SOFT IS DISTINCT FROM :REF",
-         {{"ACCOUNT", AccountUtente}, {"AZIENDA", company->id}, {"REF", stamp}});
+    accsql::Exec("UPDATE PIANO_COLTURALE SET ATTIVO = 'FALSE' WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZIENDA"
+                 " AND REF_AGGIORNAMENTO_SOFT IS DISTINCT FROM :REF",
+                 {{"AZIENDA", company->id}, {"REF", stamp}});
     syncAutomaticPlots(company->id, now.date());
     work.commit();
     if (progress) progress(lines.size(), lines.size());
@@ -347,26 +309,29 @@ struct Municipality {
 };
 
 Municipality municipality(const QString& nazionale) {
-  auto c = query("SELECT FIRST 1 LAT, LNG, DENOMINAZIONE, SIGLA_PROV, CAP FROM COMUNI_IT WHERE COD_NAZIONALE = :M",
-                 {{"M", nazionale}}, true);
-  c->Open();
-  if (c->IsEmpty()) return {};
-  return {c->FieldByName("LAT").value(), c->FieldByName("LNG").value(), c->FieldByName("DENOMINAZIONE").value(),
-          c->FieldByName("SIGLA_PROV").value(), c->FieldByName("CAP").value()};
+  const accsql::Row c = reference(
+      "SELECT FIRST 1 LAT, LNG, DENOMINAZIONE, SIGLA_PROV, CAP FROM COMUNI_IT WHERE COD_NAZIONALE = :M",
+      {{"M", nazionale}});
+  if (c.isEmpty()) return {};
+  return {c.value("LAT"), c.value("LNG"), c.value("DENOMINAZIONE"), c.value("SIGLA_PROV"), c.value("CAP")};
 }
 
 // The lowest automatic record ("AU" and digits) matching the condition.
-QVariant automatic(const QString& table, const QString& where, QVariantMap params) {
-  params.insert("ACCOUNT", AccountUtente);
-  return scalar("SELECT MIN(ID) FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND CODICE SIMILAR TO 'AU[0-9]+'" + where,
-                params);
+QVariant automatic(const QString& table, const QString& where, const QVariantMap& params) {
+  return accsql::Scalar(
+      "SELECT MIN(ID) FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND CODICE SIMILAR TO 'AU[0-9]+'" + where, params);
 }
 
 QVariant insertReturning(const QString& table, QVariantMap values) {
-  const QVariant id = scalar("SELECT GEN_ID(GEN_" + table + "_ID, 1) FROM RDB$DATABASE", {});
+  DbQuery g(&MDBData->FDConnection, &MDBData->FDTransaction);
+  g.setSQL("SELECT GEN_ID(GEN_" + table + "_ID, 1) FROM RDB$DATABASE");
+  g.Open();
+  const QVariant id = g.Fields(0).value();
   values.insert("ID", id);
   const QStringList cols = values.keys();
-  exec("INSERT INTO " + table + " (" + cols.join(", ") + ") VALUES (:" + cols.join(", :") + ")", values);
+  accsql::Exec("INSERT INTO " + table + " (ACCOUNT, " + cols.join(", ") + ") VALUES (:ACCOUNT, :" +
+                   cols.join(", :") + ")",
+               values);
   return id;
 }
 
@@ -374,7 +339,7 @@ QVariant insertReturning(const QString& table, QVariantMap values) {
 QVariant creaLuogo(const QString& m, const QString& n, const Municipality& mu) {
   const QVariant luogo = automatic("LUOGO", " AND COD_NAZIONALE_COMUNE = :M", {{"M", m}});
   if (!luogo.isNull()) return luogo;
-  return insertReturning("LUOGO", {{"ACCOUNT", AccountUtente}, {"CODICE", GetCodice("LUOGO", "AU", "CODICE")},
+  return insertReturning("LUOGO", {{"CODICE", GetCodice("LUOGO", "AU", "CODICE")},
                                    {"NOME", ("A_" + n).left(64)}, {"NOME_BREVE", ("A_" + n.left(10)).left(16)},
                                    {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
                                    {"LNG", mu.lng}, {"LOCALITA", mu.localita}, {"PROVINCIA", mu.provincia},
@@ -385,7 +350,7 @@ QVariant creaLuogo(const QString& m, const QString& n, const Municipality& mu) {
 QVariant creaPodere(const QString& m, const QString& n, int z, const QVariant& luogo, const Municipality& mu) {
   const QVariant podere = automatic("PODERE", " AND COD_NAZIONALE_COMUNE = :M AND AZIENDA = :Z", {{"M", m}, {"Z", z}});
   if (!podere.isNull()) return podere;
-  return insertReturning("PODERE", {{"ACCOUNT", AccountUtente}, {"CODICE", GetCodice("PODERE", "AU", "CODICE")},
+  return insertReturning("PODERE", {{"CODICE", GetCodice("PODERE", "AU", "CODICE")},
                                     {"AZIENDA", z}, {"LUOGO", luogo}, {"NOME", ("A-" + n).left(64)},
                                     {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
                                     {"LNG", mu.lng}, {"LOCALITA", mu.localita},
@@ -399,19 +364,17 @@ int CreaAppezzamentiPC() {
   const QDate today = QDate::currentDate();
   try {
     AtomicWork work;
-    auto pairs = query("SELECT DISTINCT AZIENDA, COD_NAZIONALE_COMUNE, NOME_COMUNE FROM PIANO_COLTURALE"
-                       " WHERE ACCOUNT = :ACCOUNT AND AZIENDA IS NOT NULL",
-                       {{"ACCOUNT", AccountUtente}});
-    pairs->Open();
-    if (pairs->IsEmpty()) return 0;
-    for (pairs->First(); !pairs->Eof(); pairs->Next()) {
-      const int z = pairs->FieldByName("AZIENDA").asInteger();
-      const QString m = pairs->FieldByName("COD_NAZIONALE_COMUNE").asString();
-      const QString n = pairs->FieldByName("NOME_COMUNE").asString();
+    const auto pairs = accsql::Rows("SELECT DISTINCT AZIENDA, COD_NAZIONALE_COMUNE, NOME_COMUNE FROM PIANO_COLTURALE"
+                                    " WHERE ACCOUNT = :ACCOUNT AND AZIENDA IS NOT NULL");
+    if (pairs.empty()) return 0;
+    for (const accsql::Row& pair : pairs) {
+      const int z = pair.value("AZIENDA").toInt();
+      const QString m = pair.value("COD_NAZIONALE_COMUNE").toString();
+      const QString n = pair.value("NOME_COMUNE").toString();
       const Municipality mu = municipality(m);
       const QVariant luogo = creaLuogo(m, n, mu);
       const QVariant podere = creaPodere(m, n, z, luogo, mu);
-      auto g = query(
+      const auto groups = accsql::Rows(
           "SELECT p.RAGGRUPPAMENTO, MIN(p.TIPO_COLTURA) AS TIPO_COLTURA, MIN(p.VARIETA_COLTURA) AS VARIETA_COLTURA,"
           " MIN(p.SESTO_IMPIANTO) AS SESTO_IMPIANTO, MIN(p.DATA_IMPIANTO) AS DATA_IMPIANTO,"
           " MIN(p.ANNO_IMPIANTO) AS ANNO_IMPIANTO, MIN(p.IRRIGAZIONE) AS IRRIGAZIONE, MIN(v.NOME_VARIETA) AS NOME_VARIETA,"
@@ -421,34 +384,31 @@ int CreaAppezzamentiPC() {
           " JOIN VARIETA_COLTURA v ON v.ACCOUNT = p.ACCOUNT AND v.ID = p.VARIETA_COLTURA"
           " WHERE p.ACCOUNT = :ACCOUNT AND p.AZIENDA = :Z AND p.COD_NAZIONALE_COMUNE = :M AND p.ATTIVO = 'TRUE'"
           " GROUP BY p.RAGGRUPPAMENTO",
-          {{"ACCOUNT", AccountUtente}, {"Z", z}, {"M", m}});
-      g->Open();
-      for (g->First(); !g->Eof(); g->Next()) {
-        const QString key = g->FieldByName("RAGGRUPPAMENTO").asString();
-        const QStringList ab = g->FieldByName("SESTO_IMPIANTO").asString().split('x');
+          {{"Z", z}, {"M", m}});
+      for (const accsql::Row& g : groups) {
+        const QString key = g.value("RAGGRUPPAMENTO").toString();
+        const QStringList ab = g.value("SESTO_IMPIANTO").toString().split('x');
         const int a = int(ab.value(0).trimmed().toDouble()), b = int(ab.value(1).trimmed().toDouble());
-        const QVariant sum = g->FieldByName("SUPERFICIE_VITATA").value();
-        QVariantMap v{{"ACCOUNT", AccountUtente},
-                      {"AZIENDA", z},
+        const QVariant sum = g.value("SUPERFICIE_VITATA");
+        QVariantMap v{{"AZIENDA", z},
                       {"LUOGO", luogo},
                       {"PODERE", podere},
                       {"RAGGRUPPAMENTO_PC", key},
-                      {"NOME", ("A-" + g->FieldByName("NOME_VARIETA").asString().left(10) + " " +
-                                g->FieldByName("ANNO_IMPIANTO").asString() + " " +
-                                g->FieldByName("SESTO_IMPIANTO").asString() + " " +
-                                g->FieldByName("IRRIGAZIONE").asString())
+                      {"NOME", ("A-" + g.value("NOME_VARIETA").toString().left(10) + " " +
+                                g.value("ANNO_IMPIANTO").toString() + " " + g.value("SESTO_IMPIANTO").toString() +
+                                " " + g.value("IRRIGAZIONE").toString())
                                    .left(64)},
                       {"COD_NAZIONALE_COMUNE", m},
                       {"ZOOM", 18},
-                      {"DATA_FINE_IMPIANTO", g->FieldByName("DATA_IMPIANTO").value()},
-                      {"ANNO_IMPIANTO", g->FieldByName("ANNO_IMPIANTO").value()},
-                      {"TIPO_COLTURA", g->FieldByName("TIPO_COLTURA").value()},
-                      {"VARIETA_COLTURA", g->FieldByName("VARIETA_COLTURA").value()},
+                      {"DATA_FINE_IMPIANTO", g.value("DATA_IMPIANTO")},
+                      {"ANNO_IMPIANTO", g.value("ANNO_IMPIANTO")},
+                      {"TIPO_COLTURA", g.value("TIPO_COLTURA")},
+                      {"VARIETA_COLTURA", g.value("VARIETA_COLTURA")},
                       {"DISTANZA_VITI", a},
                       {"DISTANZA_FILARI", b},
                       {"DISTANZA_PALI", 4 * a},
-                      {"FOGLI", g->FieldByName("FOGLI").asString().left(64)},
-                      {"MAPPALI", g->FieldByName("MAPPALI").asString().left(128)},
+                      {"FOGLI", g.value("FOGLI").toString().left(64)},
+                      {"MAPPALI", g.value("MAPPALI").toString().left(128)},
                       {"SUPERFICIE_CAT", sum},
                       {"SUPERFICIE_VITATA", sum},
                       {"SUPERFICIE_CAT_VITATA", sum},
@@ -470,14 +430,13 @@ int CreaAppezzamentiPC() {
           ++created;
         } else {
           QStringList sets;
-          for (auto it = v.begin(); it != v.end(); ++it)
-            if (it.key() != "ACCOUNT") sets << it.key() + " = :" + it.key();
+          for (auto it = v.begin(); it != v.end(); ++it) sets << it.key() + " = :" + it.key();
           v.insert("ID", plot);
-          exec("UPDATE APPEZZAMENTO SET " + sets.join(", ") + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID", v);
+          accsql::Exec("UPDATE APPEZZAMENTO SET " + sets.join(", ") + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID", v);
         }
-        exec("UPDATE PIANO_COLTURALE SET LUOGO = :L, PODERE = :E, APPEZZAMENTO = :A"
-             " WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :Z AND RAGGRUPPAMENTO = :KEY",
-             {{"L", luogo}, {"E", podere}, {"A", plot}, {"ACCOUNT", AccountUtente}, {"Z", z}, {"KEY", key}});
+        accsql::Exec("UPDATE PIANO_COLTURALE SET LUOGO = :L, PODERE = :E, APPEZZAMENTO = :A"
+                     " WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :Z AND RAGGRUPPAMENTO = :KEY",
+                     {{"L", luogo}, {"E", podere}, {"A", plot}, {"Z", z}, {"KEY", key}});
       }
     }
     work.commit();

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -22,14 +23,6 @@ int idOf(const QString& text) {
   bool ok = false;
   const int v = text.trimmed().toInt(&ok);
   return ok ? v : -1;
-}
-
-DbQuery& prepara(DbQuery& q, const QString& sql) {
-  if (!q.connection()) q.setConnection(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.Close();
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  return q;
 }
 
 // A company condition on a column, or nothing for every warehouse.
@@ -125,7 +118,7 @@ QString LedgerSQL(bool fito, bool perAzienda) {
 void movimentiMag(DbQuery& q, bool fito, const QString& id, const QString& azienda, int anno,
                   const QDateTime& fino) {
   const bool perAzienda = !azienda.trimmed().isEmpty();
-  prepara(q, LedgerSQL(fito, perAzienda));
+  accsql::Prepare(q, LedgerSQL(fito, perAzienda));
   q.ParamByName("ID").setAsInteger(idOf(id));
   q.ParamByName("INIZIO").setAsDate(MagInizioAnno(anno));
   q.ParamByName("FINE").setAsDate(fino.date());
@@ -186,7 +179,7 @@ bool apriStampaMovimenti(DbQuery& q, bool fito, const QString& id, const QString
                          const QDateTime& fino) {
   const bool perAzienda = !azienda.trimmed().isEmpty();
   const bool unProdotto = !id.trimmed().isEmpty();
-  prepara(q, MovimentiStampaSQL(fito, unProdotto, perAzienda));
+  accsql::Prepare(q, MovimentiStampaSQL(fito, unProdotto, perAzienda));
   if (unProdotto) q.ParamByName("ID").setAsInteger(idOf(id));
   q.ParamByName("INIZIO").setAsDate(MagInizioAnno(anno));
   q.ParamByName("FINE").setAsDate(fino.date());
@@ -212,7 +205,7 @@ QString GiacenzeSQL(bool fito, bool perAzienda) {
 
 bool apriGiacenze(DbQuery& q, bool fito, const QString& azienda, const QDateTime& fino) {
   const bool perAzienda = !azienda.trimmed().isEmpty();
-  prepara(q, GiacenzeSQL(fito, perAzienda));
+  accsql::Prepare(q, GiacenzeSQL(fito, perAzienda));
   q.ParamByName("FINE").setAsDate(fino.date());
   QString nome = " TUTTE LE AZIENDE";
   if (perAzienda)
@@ -242,7 +235,7 @@ QString VerificaCarichiSQL(bool perAzienda, bool perAnno) {
 }
 
 bool apriVerificaCarichi(DbQuery& q, int azienda, int anno, const QDateTime& fino) {
-  prepara(q, VerificaCarichiSQL(azienda > 0, anno > 0));
+  accsql::Prepare(q, VerificaCarichiSQL(azienda > 0, anno > 0));
   q.ParamByName("FINE").setAsDate(fino.date());
   if (azienda > 0) q.ParamByName("AZIENDA").setAsInteger(azienda);
   if (anno > 0) q.ParamByName("ANNO").setAsInteger(anno);
@@ -277,7 +270,7 @@ QString DisponibilitaMancanti(const QString& modo, int azienda) {
 
 bool apriDisponibilita(DbQuery& q, bool tuttiMag, int azienda, const QString& aziendaNome, const QDate& da,
                        const QDate& a) {
-  prepara(q, DisponibilitaSQL(tuttiMag));
+  accsql::Prepare(q, DisponibilitaSQL(tuttiMag));
   q.ParamByName("DA").setAsDate(da);
   q.ParamByName("A").setAsDate(a);
   q.ParamByName("TITOLO").setAsString("Da Data " + da.toString("dd.MM.yyyy") + "  a Data " +
@@ -423,26 +416,22 @@ bool RiallineaFITOdaMAIN(const std::function<void(const QString&)>& mostra) {
       perNumero.insert(nr.toString().trimmed().toUpper(), int(righe.size()));
       righe << v;
     }
-    DbQuery mieq(&MDBData->FDConnection, &MDBData->FDTransaction);
-    mieq.setSQL("SELECT ID, NUMERO_REGISTRAZIONE FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE, ID");
-    mieq.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    mieq.Open();
-    m = mieq.RecordCount();
+    const auto proprie = accsql::Rows(
+        "SELECT ID, NUMERO_REGISTRAZIONE FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE, ID");
+    m = int(proprie.size());
     QString set;
     for (int i = 0; i < colonne.size(); ++i) set += (i ? ", " : "") + colonne[i].second + " = :C" + QString::number(i);
-    DbQuery upd(&MDBData->FDConnection, &MDBData->FDTransaction);
-    upd.setSQL("UPDATE FITOFARMACI SET " + set + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+    accsql::Statement upd("UPDATE FITOFARMACI SET " + set + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
     AtomicWork work;
-    for (mieq.First(); !mieq.Eof(); mieq.Next()) {
-      const auto it = perNumero.constFind(mieq.FieldByName("NUMERO_REGISTRAZIONE").asString().trimmed().toUpper());
+    for (const accsql::Row& mio : proprie) {
+      const auto it = perNumero.constFind(mio.value("NUMERO_REGISTRAZIONE").toString().trimmed().toUpper());
       if (it == perNumero.constEnd() || colonne.isEmpty()) continue;
       ++n;
       mostra(QString::number(n) + " di " + QString::number(m));
       const QVariantList& v = righe[*it];
-      for (int i = 0; i < colonne.size(); ++i) upd.ParamByName("C" + QString::number(i)).setValue(v[i]);
-      upd.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      upd.ParamByName("ID").setAsInteger(mieq.FieldByName("ID").asInteger());
-      upd.ExecSQL();
+      QVariantMap valori{{"ID", mio.value("ID")}};
+      for (int i = 0; i < colonne.size(); ++i) valori.insert("C" + QString::number(i), v[i]);
+      upd.run(valori);
     }
     work.commit();
   })) return false;
@@ -463,30 +452,24 @@ bool riallineaMoviProdotti() {
       plat::ShowMessage("Riallineamento già eseguito");
       return;
     }
-    DbQuery sel(&MDBData->FDConnection, &MDBData->FDTransaction);
-    sel.setSQL("SELECT AZIENDA, AZIENDA_DOVE, PRODOTTO, FERTILIZZANTE, UM, QTA_PRODOTTO FROM MOVI_PRODOTTI"
-               " WHERE ACCOUNT = :ACCOUNT AND DATA_AZIONE < :D AND (AZIONE IS NULL OR AZIONE <> :AZ) ORDER BY ID");
-    sel.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    sel.ParamByName("D").setAsDate(QDate(2021, 1, 1));
-    sel.ParamByName("AZ").setAsString("- Riallineamento MAG");
-    sel.Open();
-    DbQuery ins(&MDBData->FDConnection, &MDBData->FDTransaction);
-    ins.setSQL("INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, AZIENDA_DOVE, PRODOTTO, FERTILIZZANTE, UM, AZIONE,"
-               " DATA_AZIONE, DATA_DOC, QTA_PRODOTTO) VALUES (:ACCOUNT, :AZIENDA, :DOVE, :PRODOTTO, :FERTI, :UM, :AZ,"
-               " :D, :D, :QTA)");
+    const auto movimenti = accsql::Rows(
+        "SELECT AZIENDA, AZIENDA_DOVE, PRODOTTO, FERTILIZZANTE, UM, QTA_PRODOTTO FROM MOVI_PRODOTTI"
+        " WHERE ACCOUNT = :ACCOUNT AND DATA_AZIONE < :D AND (AZIONE IS NULL OR AZIONE <> :AZ) ORDER BY ID",
+        {{"D", QDate(2021, 1, 1)}, {"AZ", "- Riallineamento MAG"}});
+    accsql::Statement ins(
+        "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, AZIENDA_DOVE, PRODOTTO, FERTILIZZANTE, UM, AZIONE,"
+        " DATA_AZIONE, DATA_DOC, QTA_PRODOTTO) VALUES (:ACCOUNT, :AZIENDA, :DOVE, :PRODOTTO, :FERTI, :UM, :AZ,"
+        " :D, :D, :QTA)");
     AtomicWork work;
-    for (sel.First(); !sel.Eof(); sel.Next()) {
-      ins.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      ins.ParamByName("AZIENDA").setValue(sel.FieldByName("AZIENDA").value());
-      ins.ParamByName("DOVE").setValue(sel.FieldByName("AZIENDA_DOVE").value());
-      ins.ParamByName("PRODOTTO").setValue(sel.FieldByName("PRODOTTO").value());
-      ins.ParamByName("FERTI").setValue(sel.FieldByName("FERTILIZZANTE").value());
-      ins.ParamByName("UM").setValue(sel.FieldByName("UM").value());
-      ins.ParamByName("AZ").setAsString("- Riallineamento MAG");
-      ins.ParamByName("D").setAsDate(fine2020);
-      ins.ParamByName("QTA").setAsFloat(ControRiga(sel.FieldByName("QTA_PRODOTTO").asFloat()));
-      ins.ExecSQL();
-    }
+    for (const accsql::Row& r : movimenti)
+      ins.run({{"AZIENDA", r.value("AZIENDA")},
+               {"DOVE", r.value("AZIENDA_DOVE")},
+               {"PRODOTTO", r.value("PRODOTTO")},
+               {"FERTI", r.value("FERTILIZZANTE")},
+               {"UM", r.value("UM")},
+               {"AZ", "- Riallineamento MAG"},
+               {"D", fine2020},
+               {"QTA", ControRiga(r.value("QTA_PRODOTTO").toDouble())}});
     work.commit();
     fatto = true;
   }) || !fatto)

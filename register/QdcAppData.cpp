@@ -3,8 +3,8 @@
 #include <QSet>
 #include <functional>
 #include <QStringList>
-#include <memory>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "CFPText.h"
@@ -33,19 +33,6 @@ const char* const kChiEffettua =
 const char* const kGruppo =
     " e.TRATTAMENTO_PROGRAMMATO IN (SELECT g.ID FROM TRATTAMENTI_PROG g"
     " WHERE g.ACCOUNT = :ACCOUNT AND g.TP_T_RAGGRUPPAMENTO = :KEY)";
-
-std::unique_ptr<DbQuery> queryOn(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& sql,
-                                 const QVariantMap& params) {
-  auto q = std::make_unique<DbQuery>(&conn, &tr);
-  q->setSQL(sql);
-  if (q->hasParam("ACCOUNT")) q->ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  for (auto it = params.cbegin(); it != params.cend(); ++it) q->ParamByName(it.key()).setValue(it.value());
-  return q;
-}
-
-std::unique_ptr<DbQuery> query(const QString& sql, const QVariantMap& params = {}) {
-  return queryOn(MDBData->FDConnection, MDBData->FDTransaction, sql, params);
-}
 
 QString filtroComune(const AppFiltro& f, QVariantMap& params) {
   QString w;
@@ -149,10 +136,9 @@ void AppImpostaConcluso(int utente, int trattamentoProgrammato) {
 
 int AppImpostaInCorso(int trattamentoProgrammato) {
   AtomicWork work;
-  auto q = query("DELETE FROM EVENTO WHERE ACCOUNT = :ACCOUNT AND TIPO_EVENTO = 702 AND TRATTAMENTO_PROGRAMMATO = :TP",
-                 {{"TP", trattamentoProgrammato}});
-  q->ExecSQL();
-  const int n = q->RowsAffected();
+  const int n =
+      accsql::Exec("DELETE FROM EVENTO WHERE ACCOUNT = :ACCOUNT AND TIPO_EVENTO = 702 AND TRATTAMENTO_PROGRAMMATO = :TP",
+                   {{"TP", trattamentoProgrammato}});
   work.commit();
   return n;
 }
@@ -160,7 +146,7 @@ int AppImpostaInCorso(int trattamentoProgrammato) {
 int AppRendiImportato(const QString& tpRaggruppamento, const QDateTime& quando) {
   const QString segno = " RESO IMP MAN";
   AtomicWork work;
-  auto q = query(
+  const int n = accsql::Exec(
       "UPDATE EVENTO e SET e.TP_IMPORTATO = :STAMP, e.NUMERO_DOC_INTERNO = :NUMERO,"
       " e.NOTE = LEFT(COALESCE(e.NOTE, ''), 1000 - CHAR_LENGTH(CAST(:SEGNO AS VARCHAR(32)))) || CAST(:SEGNO AS VARCHAR(32))"
       " WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO IN (900, 901, 701) AND e.NUMERO_DOC_INTERNO IS NULL AND" +
@@ -169,8 +155,6 @@ int AppRendiImportato(const QString& tpRaggruppamento, const QDateTime& quando) 
        {"NUMERO", QString::number(getUniqueID())},
        {"SEGNO", segno},
        {"KEY", tpRaggruppamento}});
-  q->ExecSQL();
-  const int n = q->RowsAffected();
   work.commit();
   return n;
 }
@@ -178,24 +162,22 @@ int AppRendiImportato(const QString& tpRaggruppamento, const QDateTime& quando) 
 int AppRendiNonImportato(const QString& numeroDocInterno) {
   if (numeroDocInterno.trimmed().isEmpty()) return 0;
   AtomicWork work;
-  auto q = query(
+  const int n = accsql::Exec(
       "UPDATE EVENTO e SET e.TP_IMPORTATO = NULL, e.NUMERO_DOC_INTERNO = NULL,"
       " e.NOTE = LEFT(COALESCE(e.NOTE, ''), 1000 - CHAR_LENGTH(CAST(:SEGNO AS VARCHAR(32)))) || CAST(:SEGNO AS VARCHAR(32))"
       " WHERE e.ACCOUNT = :ACCOUNT AND e.NUMERO_DOC_INTERNO = :NUMERO",
       {{"SEGNO", QString(" RESO NON IMP MAN")}, {"NUMERO", numeroDocInterno}});
-  q->ExecSQL();
-  const int n = q->RowsAffected();
   work.commit();
   return n;
 }
 
 QDate AppDataTrattamento(const QString& tpRaggruppamento) {
-  auto q = query("SELECT MIN(e.DATA_EVENTO) FROM EVENTO e WHERE e.ACCOUNT = :ACCOUNT AND e.TP_IMPORTATO IS NULL"
-                 " AND e.DATA_ELIMINAZIONE IS NULL AND" +
-                     QString(kGruppo),
-                 {{"KEY", tpRaggruppamento}});
-  q->Open();
-  return q->Fields(0).isNull() ? QDate() : q->Fields(0).asDateTime().date();
+  const QVariant prima =
+      accsql::Scalar("SELECT MIN(e.DATA_EVENTO) FROM EVENTO e WHERE e.ACCOUNT = :ACCOUNT AND e.TP_IMPORTATO IS NULL"
+                     " AND e.DATA_ELIMINAZIONE IS NULL AND" +
+                         QString(kGruppo),
+                     {{"KEY", tpRaggruppamento}});
+  return prima.isNull() ? QDate() : prima.toDateTime().date();
 }
 
 namespace {
@@ -213,25 +195,24 @@ struct Prodotto {
 
 // Events of the group not yet imported that cannot be true, one line each.
 QStringList eventiNonPlausibili(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& key) {
-  auto q = queryOn(conn, tr,
-                   "SELECT e.ID, e.TIPO_EVENTO, e.DATA_EVENTO, e.LUOGO,"
-                   " CASE WHEN l.ID IS NULL THEN 0 ELSE 1 END AS NOTO, e.QUANTITA FROM EVENTO e"
-                   " LEFT JOIN LUOGO l ON l.ID = e.LUOGO AND l.ACCOUNT = e.ACCOUNT"
-                   " WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO IN (900, 901, 701) AND e.TP_IMPORTATO IS NULL"
-                   " AND e.DATA_ELIMINAZIONE IS NULL AND" +
-                       QString(kGruppo) + " ORDER BY e.DATA_EVENTO, e.ID",
-                   {{"KEY", key}});
-  q->Open();
+  const auto eventi = accsql::Rows(conn, tr,
+                                   "SELECT e.ID, e.TIPO_EVENTO, e.DATA_EVENTO, e.LUOGO,"
+                                   " CASE WHEN l.ID IS NULL THEN 0 ELSE 1 END AS NOTO, e.QUANTITA FROM EVENTO e"
+                                   " LEFT JOIN LUOGO l ON l.ID = e.LUOGO AND l.ACCOUNT = e.ACCOUNT"
+                                   " WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO IN (900, 901, 701)"
+                                   " AND e.TP_IMPORTATO IS NULL AND e.DATA_ELIMINAZIONE IS NULL AND" +
+                                       QString(kGruppo) + " ORDER BY e.DATA_EVENTO, e.ID",
+                                   {{"KEY", key}});
   QStringList out;
-  for (q->First(); !q->Eof(); q->Next()) {
+  for (const accsql::Row& r : eventi) {
     AppEventoLetto e;
-    e.id = q->Fields(0).asInteger();
-    e.tipo = q->Fields(1).asInteger();
-    const QDateTime t = q->Fields(2).asDateTime();
+    e.id = r.value("ID").toInt();
+    e.tipo = r.value("TIPO_EVENTO").toInt();
+    const QDateTime t = r.value("DATA_EVENTO").toDateTime();
     e.quando = QDateTime(t.date(), t.time());
-    e.luogo = q->Fields(3).value();
-    e.luogoNoto = q->Fields(4).asInteger() != 0;
-    e.quantita = q->Fields(5).value();
+    e.luogo = r.value("LUOGO");
+    e.luogoNoto = r.value("NOTO").toInt() != 0;
+    e.quantita = r.value("QUANTITA");
     const QString why = AppEventoNonPlausibile(e, QDate::currentDate());
     if (!why.isEmpty()) out << why;
   }
@@ -243,12 +224,11 @@ QStringList eventiNonPlausibili(plat::DbConnection& conn, plat::DbTransaction& t
 bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& data) {
   CustomCommitTransaction(MDBData->FDTransaction);
   const QVariantMap key{{"KEY", tpRaggruppamento}};
-  auto tp = query("SELECT DISTINCT p.ID, p.AZIENDA, p.DATA, p.TIPO_COLTURA FROM EVENTO e JOIN TRATTAMENTI_PROG p"
+  const auto tps = accsql::Rows("SELECT DISTINCT p.ID, p.AZIENDA, p.DATA, p.TIPO_COLTURA FROM EVENTO e JOIN TRATTAMENTI_PROG p"
                   " ON p.ID = e.TRATTAMENTO_PROGRAMMATO AND p.ACCOUNT = e.ACCOUNT WHERE e.ACCOUNT = :ACCOUNT AND" +
                       QString(kPresenze) + kGruppo + " ORDER BY p.ID",
                   key);
-  tp->Open();
-  if (tp->IsEmpty()) {
+  if (tps.empty()) {
     plat::ShowMessage(kAppNessunRecord);
     return false;
   }
@@ -265,67 +245,63 @@ bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& da
   QList<Prodotto> prodotti;
   {
     QSet<QString> visti;
-    auto pr = query("SELECT ID, FITOFARMACO, FERTILIZZANTE, TIPO_COLTURA, UM, DOSE_HA_MAX FROM TRATTAMENTI_PROG"
-                    " WHERE ACCOUNT = :ACCOUNT AND TP_T_RAGGRUPPAMENTO = :KEY ORDER BY ID",
-                    key);
-    pr->Open();
-    for (pr->First(); !pr->Eof(); pr->Next()) {
+    for (const accsql::Row& pr :
+         accsql::Rows("SELECT ID, FITOFARMACO, FERTILIZZANTE, TIPO_COLTURA, UM, DOSE_HA_MAX FROM TRATTAMENTI_PROG"
+                      " WHERE ACCOUNT = :ACCOUNT AND TP_T_RAGGRUPPAMENTO = :KEY ORDER BY ID",
+                      key)) {
       Prodotto p;
-      p.fito = !pr->FieldByName("FITOFARMACO").isNull();
+      p.fito = !pr.value("FITOFARMACO").isNull();
       const QString col = p.fito ? "FITOFARMACO" : "FERTILIZZANTE";
-      if (pr->FieldByName(col).isNull()) continue;
-      p.id = pr->FieldByName(col).asInteger();
+      if (pr.value(col).isNull()) continue;
+      p.id = pr.value(col).toInt();
       if (visti.contains(col + QString::number(p.id))) continue;
       visti.insert(col + QString::number(p.id));
-      p.tipoColtura = pr->FieldByName("TIPO_COLTURA").value();
-      p.um = pr->FieldByName("UM").value();
-      p.doseMax = pr->FieldByName("DOSE_HA_MAX").value();
+      p.tipoColtura = pr.value("TIPO_COLTURA");
+      p.um = pr.value("UM");
+      p.doseMax = pr.value("DOSE_HA_MAX");
       prodotti << p;
     }
   }
 
   // A failing statement leaves no half-written rows behind.
   AtomicWork work;
-  for (tp->First(); !tp->Eof(); tp->Next()) {
-    const int tpId = tp->FieldByName("ID").asInteger();
-    const QVariant coltura = tp->FieldByName("TIPO_COLTURA").value();
+  for (const accsql::Row& tp : tps) {
+    const int tpId = tp.value("ID").toInt();
+    const QVariant coltura = tp.value("TIPO_COLTURA");
     // Operators' presence events only; each plot counts once.
     const QString operatori =
         " FROM EVENTO e JOIN UTENTE u ON u.ID = e.UTENTE AND u.ACCOUNT = e.ACCOUNT"
         " JOIN OPERATORI o ON o.ACCOUNT = e.ACCOUNT"
         " AND o.ID_UTENTE_ACC_APP = u.ID_UTENTE_ACC_APP WHERE e.ACCOUNT = :ACCOUNT AND" +
         QString(kPresenze) + kGruppo;
-    auto area = query("SELECT SUM(ap.SUPERFICIE_VITATA) FROM APPEZZAMENTO ap WHERE ap.ACCOUNT = :ACCOUNT"
-                      " AND ap.TIPO_COLTURA = :COLTURA AND ap.LUOGO IN (SELECT e.LUOGO" +
-                          operatori + ")",
-                      {{"KEY", tpRaggruppamento}, {"COLTURA", coltura}});
-    area->Open();
-    const double superficie = area->Fields(0).asFloat();
+    const double superficie =
+        accsql::Scalar("SELECT SUM(ap.SUPERFICIE_VITATA) FROM APPEZZAMENTO ap WHERE ap.ACCOUNT = :ACCOUNT"
+                       " AND ap.TIPO_COLTURA = :COLTURA AND ap.LUOGO IN (SELECT e.LUOGO" +
+                           operatori + ")",
+                       {{"KEY", tpRaggruppamento}, {"COLTURA", coltura}})
+            .toDouble();
     if (!(superficie > 0)) {
       work.commit();
       plat::ShowMessage(kAppSuperficieZero);
       return false;
     }
     QStringList luoghiIds, luoghiNomi, opIds, opNomi;
-    auto lu = query("SELECT l.ID, l.NOME FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT AND l.ID IN (SELECT e.LUOGO" +
-                        operatori + ") ORDER BY l.ID",
-                    key);
-    lu->Open();
-    for (lu->First(); !lu->Eof(); lu->Next()) {
-      luoghiIds << lu->Fields(0).asString();
-      luoghiNomi << lu->Fields(1).asString();
+    for (const accsql::Row& lu :
+         accsql::Rows("SELECT l.ID, l.NOME FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT AND l.ID IN (SELECT e.LUOGO" +
+                          operatori + ") ORDER BY l.ID",
+                      key)) {
+      luoghiIds << lu.value("ID").toString();
+      luoghiNomi << lu.value("NOME").toString();
     }
-    auto op = query("SELECT o2.ID, o2.NOME, o2.COGNOME FROM OPERATORI o2 WHERE o2.ACCOUNT = :ACCOUNT AND o2.ID IN"
-                    " (SELECT o.ID" +
-                        operatori + ") ORDER BY o2.ID",
-                    key);
-    op->Open();
-    for (op->First(); !op->Eof(); op->Next()) {
-      opIds << op->Fields(0).asString();
-      opNomi << op->Fields(1).asString() + " " + op->Fields(2).asString().left(3);
+    for (const accsql::Row& op :
+         accsql::Rows("SELECT o2.ID, o2.NOME, o2.COGNOME FROM OPERATORI o2 WHERE o2.ACCOUNT = :ACCOUNT AND o2.ID IN"
+                      " (SELECT o.ID" +
+                          operatori + ") ORDER BY o2.ID",
+                      key)) {
+      opIds << op.value("ID").toString();
+      opNomi << op.value("NOME").toString() + " " + op.value("COGNOME").toString().left(3);
     }
-    const QString nomeAtr = tp->FieldByName("AZIENDA").asString() + " DEL " +
-                            tp->FieldByName("DATA").asDate().toString("dd.MM.yyyy");
+    const QString nomeAtr = tp.value("AZIENDA").toString() + " DEL " + tp.value("DATA").toDate().toString("dd.MM.yyyy");
 
     for (const Prodotto& p : prodotti) {
       const QString col = p.fito ? "FITOFARMACO" : "FERTILIZZANTE";
@@ -333,27 +309,23 @@ bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& da
       const QString prelievi = " FROM EVENTO e WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO = 701"
                                " AND e.TP_IMPORTATO IS NULL AND e.DATA_ELIMINAZIONE IS NULL AND e." +
                                col + " = :PROD AND" + kGruppo;
-      auto chi = query("SELECT DISTINCT u.NOME FROM UTENTE u WHERE u.ACCOUNT = :ACCOUNT"
-                       " AND u.ID IN (SELECT e.UTENTE" + prelievi +
-                           ") ORDER BY u.NOME",
-                       par);
-      chi->Open();
       QStringList utenti;
-      for (chi->First(); !chi->Eof(); chi->Next()) utenti << chi->Fields(0).asString();
-      auto qta = query("SELECT SUM(COALESCE(e.QUANTITA, 0))" + prelievi, par);
-      qta->Open();
-      const double quantita = qta->Fields(0).asFloat();
-      auto nome = query(p.fito ? "SELECT DESCRIZIONE FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND ID = :PROD"
-                               : "SELECT DESCRIZIONE FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT AND ID = :PROD",
-                        {{"PROD", p.id}});
-      nome->Open();
-      auto nc = query("SELECT NOME FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", p.tipoColtura}});
-      nc->Open();
+      for (const accsql::Row& chi : accsql::Rows("SELECT DISTINCT u.NOME FROM UTENTE u WHERE u.ACCOUNT = :ACCOUNT"
+                                                 " AND u.ID IN (SELECT e.UTENTE" + prelievi +
+                                                     ") ORDER BY u.NOME",
+                                                 par))
+        utenti << chi.value("NOME").toString();
+      const double quantita = accsql::Scalar("SELECT SUM(COALESCE(e.QUANTITA, 0))" + prelievi, par).toDouble();
+      const auto nome = accsql::Rows(p.fito ? "SELECT DESCRIZIONE FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND ID = :PROD"
+                                            : "SELECT DESCRIZIONE FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT AND ID = :PROD",
+                                     {{"PROD", p.id}});
+      const auto nc =
+          accsql::Rows("SELECT NOME FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", p.tipoColtura}});
       const double stock = getQTAProdottoDisponibile(QDateTime(data, QTime(0, 0)), p.fito ? "FITO" : "FERTI", p.id,
                                                      QString(), false, false);
       const AppDosaggio d = AppDosa(superficie, quantita, p.doseMax.toDouble());
 
-      auto ins = query(
+      accsql::Exec(
           "INSERT INTO FITO_APPO (ACCOUNT, DATA, FITOFARMACO, FITO_NOME, FITO_FERTI, UM_FITO, QTA_MAX_HA, TIPO_COLTURA,"
           " NOME_COLTURA, LUOGHI_IDS, LUOGHI_NOMI, OPERATORI_IDS, NOME_OPERATORI, APPEZZA_NOMI, NOME_ATR, SUPERFICE,"
           " QTA_TOT, QTA_HA, PERC_FITO_EROGATA, AZIENDA_NOMI, NOTE, TITOLO, QTA_A_MAGAZZINO, QTA_DA_ORDINARE_TERZ,"
@@ -362,12 +334,12 @@ bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& da
           " :DELTA, :TP, :KEY)",
           {{"DATA", data},
            {"PROD", p.id},
-           {"FITO_NOME", nome->IsEmpty() ? QVariant() : QVariant(nome->Fields(0).asString().left(128))},
+           {"FITO_NOME", nome.empty() ? QVariant() : QVariant(nome.front().value("DESCRIZIONE").toString().left(128))},
            {"FITO_FERTI", p.fito ? "FITOFARMACO" : "FERTILIZZANTE"},
            {"UM", p.um.isNull() ? QVariant() : QVariant(p.um.toString().left(16))},
            {"QMAX", p.doseMax},
            {"TC", p.tipoColtura},
-           {"NC", nc->IsEmpty() ? QVariant() : QVariant(nc->Fields(0).asString().left(16))},
+           {"NC", nc.empty() ? QVariant() : QVariant(nc.front().value("NOME").toString().left(16))},
            {"LIDS", lista(luoghiIds).left(240)},
            {"LNOMI", lista(luoghiNomi).left(640)},
            {"OIDS", lista(opIds).left(240)},
@@ -385,7 +357,6 @@ bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& da
            {"DELTA", stock - quantita},
            {"TP", tpId},
            {"KEY", tpRaggruppamento}});
-      ins->ExecSQL();
     }
   }
   work.commit();
@@ -393,34 +364,32 @@ bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& da
 }
 
 QList<QPair<int, QString>> AppAziendeCoinvolte(const QString& tpRaggruppamento) {
-  auto q = query("SELECT a.ID, a.NOME_BREVE FROM AZIENDA a WHERE a.ACCOUNT = :ACCOUNT AND a.ID IN"
-                 " (SELECT u.AZIENDA FROM EVENTO e JOIN UTENTE u ON u.ID = e.UTENTE AND u.ACCOUNT = e.ACCOUNT"
-                 " WHERE e.ACCOUNT = :ACCOUNT AND" +
-                     QString(kPresenze) + kGruppo + ") ORDER BY a.ID",
-                 {{"KEY", tpRaggruppamento}});
-  q->Open();
   QList<QPair<int, QString>> out;
-  for (q->First(); !q->Eof(); q->Next()) out << qMakePair(q->Fields(0).asInteger(), q->Fields(1).asString());
+  for (const accsql::Row& r : accsql::Rows(
+           "SELECT a.ID, a.NOME_BREVE FROM AZIENDA a WHERE a.ACCOUNT = :ACCOUNT AND a.ID IN"
+           " (SELECT u.AZIENDA FROM EVENTO e JOIN UTENTE u ON u.ID = e.UTENTE AND u.ACCOUNT = e.ACCOUNT"
+           " WHERE e.ACCOUNT = :ACCOUNT AND" +
+               QString(kPresenze) + kGruppo + ") ORDER BY a.ID",
+           {{"KEY", tpRaggruppamento}}))
+    out << qMakePair(r.value("ID").toInt(), r.value("NOME_BREVE").toString());
   return out;
 }
 
 namespace {
 
-// Statements on the given connection and transaction.
+// The connection and transaction the statements run on.
 struct Conn {
   plat::DbConnection& conn;
   plat::DbTransaction& tr;
-  std::unique_ptr<DbQuery> query(const QString& sql, const QVariantMap& params = {}) const {
-    return queryOn(conn, tr, sql, params);
-  }
 };
 
 Conn connPrincipale() { return Conn{MDBData->FDConnection, MDBData->FDTransaction}; }
 
 // Estates of the places of the presence events not yet imported, each with the
 // area of all its plots.
-std::unique_ptr<DbQuery> poderiDaImportare(const Conn& on, const QString& key) {
-  auto est = on.query(
+std::vector<accsql::Row> poderiDaImportare(const Conn& on, const QString& key) {
+  return accsql::Rows(
+      on.conn, on.tr,
       "SELECT po.ID AS PODERE, po.AZIENDA, l.ID AS LUOGO, l.NOME AS NOME_LUOGO, a.NOME_BREVE, a.SCARICA_FITO,"
       " (SELECT SUM(ap.SUPERFICIE_VITATA) FROM APPEZZAMENTO ap WHERE ap.ACCOUNT = po.ACCOUNT AND ap.PODERE = po.ID)"
       " AS AREA FROM PODERE po JOIN LUOGO l ON l.ID = po.LUOGO AND l.ACCOUNT = po.ACCOUNT"
@@ -428,8 +397,6 @@ std::unique_ptr<DbQuery> poderiDaImportare(const Conn& on, const QString& key) {
       " WHERE po.ACCOUNT = :ACCOUNT AND po.LUOGO IN (SELECT e.LUOGO FROM EVENTO e WHERE e.ACCOUNT = :ACCOUNT AND" +
           QString(kPresenze) + kGruppo + ") ORDER BY po.AZIENDA, l.ID, po.ID",
       {{"KEY", key}});
-  est->Open();
-  return est;
 }
 
 QString rigaChiave(int podere, bool fito, int prodotto) {
@@ -439,35 +406,32 @@ QString rigaChiave(int podere, bool fito, int prodotto) {
 // Estate and product of every register row of the group, whatever way its
 // estate list was written.
 QSet<QString> righeNelRegistro(const Conn& on, const QString& key) {
-  auto q = on.query("SELECT PODERI_IDS, FITOFARMACO, FERTILIZZANTE FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT"
-                    " AND TP_T_RAGGRUPPAMENTO = :KEY",
-                    {{"KEY", key}});
-  q->Open();
   QSet<QString> out;
-  for (q->First(); !q->Eof(); q->Next()) {
-    const bool fito = !q->FieldByName("FITOFARMACO").isNull();
-    const int prod = q->FieldByName(fito ? "FITOFARMACO" : "FERTILIZZANTE").asInteger();
-    for (int podere : ParseIdList(q->FieldByName("PODERI_IDS").asString())) out.insert(rigaChiave(podere, fito, prod));
+  for (const accsql::Row& r :
+       accsql::Rows(on.conn, on.tr,
+                    "SELECT PODERI_IDS, FITOFARMACO, FERTILIZZANTE FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT"
+                    " AND TP_T_RAGGRUPPAMENTO = :KEY",
+                    {{"KEY", key}})) {
+    const bool fito = !r.value("FITOFARMACO").isNull();
+    const int prod = r.value(fito ? "FITOFARMACO" : "FERTILIZZANTE").toInt();
+    for (int podere : ParseIdList(r.value("PODERI_IDS").toString())) out.insert(rigaChiave(podere, fito, prod));
   }
   return out;
 }
 
-bool fitoDi(DbQuery& fa) { return fa.FieldByName("FITO_FERTI").asString() != "FERTILIZZANTE"; }
+bool fitoDi(const accsql::Row& fa) { return fa.value("FITO_FERTI").toString() != "FERTILIZZANTE"; }
 
 }  // namespace
 
 int AppRigheMancanti(const QString& tpRaggruppamento) {
   const Conn on = connPrincipale();
   const QSet<QString> presenti = righeNelRegistro(on, tpRaggruppamento);
-  auto est = poderiDaImportare(on, tpRaggruppamento);
-  auto fa = on.query("SELECT FITOFARMACO, FITO_FERTI FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT");
-  fa->Open();
+  const auto est = poderiDaImportare(on, tpRaggruppamento);
+  const auto fa = accsql::Rows(on.conn, on.tr, "SELECT FITOFARMACO, FITO_FERTI FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT");
   int n = 0;
-  for (est->First(); !est->Eof(); est->Next())
-    for (fa->First(); !fa->Eof(); fa->Next())
-      if (!presenti.contains(
-              rigaChiave(est->FieldByName("PODERE").asInteger(), fitoDi(*fa), fa->FieldByName("FITOFARMACO").asInteger())))
-        ++n;
+  for (const accsql::Row& e : est)
+    for (const accsql::Row& f : fa)
+      if (!presenti.contains(rigaChiave(e.value("PODERE").toInt(), fitoDi(f), f.value("FITOFARMACO").toInt()))) ++n;
   return n;
 }
 
@@ -496,49 +460,48 @@ AppEsitoImport AppImporta(plat::DbConnection& conn, plat::DbTransaction& tr, con
     // and then fails with an update conflict instead of writing the rows again.
     trows::LockPlannedGroup(tpRaggruppamento, rows);
     const QSet<QString> presenti = righeNelRegistro(on, tpRaggruppamento);
-    auto est = poderiDaImportare(on, tpRaggruppamento);
-    auto fa = on.query("SELECT * FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT ORDER BY FITO_NOME, ID");
-    fa->Open();
+    const auto estates = poderiDaImportare(on, tpRaggruppamento);
+    const auto appo =
+        accsql::Rows(conn, tr, "SELECT * FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT ORDER BY FITO_NOME, ID");
     const int modello = AppModelloDaChiave(tpRaggruppamento);
-    const int passi = est->RecordCount() * fa->RecordCount();
+    const int passi = int(estates.size() * appo.size());
     int passo = 0;
-    for (est->First(); !est->Eof(); est->Next()) {
-      const double areaMq = est->FieldByName("AREA").asFloat();
-      const int podere = est->FieldByName("PODERE").asInteger();
+    for (const accsql::Row& est : estates) {
+      const double areaMq = est.value("AREA").toDouble();
+      const int podere = est.value("PODERE").toInt();
       QList<int> apz;
-      auto ap = on.query("SELECT ID FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND PODERE = :P ORDER BY ID",
-                         {{"P", podere}});
-      ap->Open();
-      for (ap->First(); !ap->Eof(); ap->Next()) apz << ap->Fields(0).asInteger();
-      const bool scaricaDaSe = est->FieldByName("SCARICA_FITO").asString().trimmed().toUpper() == "TRUE";
+      for (const accsql::Row& ap : accsql::Rows(
+               conn, tr, "SELECT ID FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND PODERE = :P ORDER BY ID",
+               {{"P", podere}}))
+        apz << ap.value("ID").toInt();
+      const bool scaricaDaSe = est.value("SCARICA_FITO").toString().trimmed().toUpper() == "TRUE";
       QVariant scarica;
       if (scaricaDaSe)
-        scarica = est->FieldByName("AZIENDA").value();
+        scarica = est.value("AZIENDA");
       else if (aziendaCheScarica > 0)
         scarica = aziendaCheScarica;
 
-      for (fa->First(); !fa->Eof(); fa->Next()) {
+      for (const accsql::Row& fa : appo) {
         if (progress && !progress(passo++, passi)) {
           tr.Rollback();
           esito.righe = 0;
           esito.errore = kAppImportInterrotto;
           return esito;
         }
-        const bool fito = fitoDi(*fa);
-        const int prod = fa->FieldByName("FITOFARMACO").asInteger();
+        const bool fito = fitoDi(fa);
+        const int prod = fa.value("FITOFARMACO").toInt();
         if (presenti.contains(rigaChiave(podere, fito, prod))) continue;
-        auto pr = on.query(fito ? "SELECT DESCRIZIONE, AVVERSITA, COSTO, PERC_RICARICO, ALIVA, PRINCIPIO_ATTIVO,"
+        const auto pr = accsql::Rows(conn, tr, fito ? "SELECT DESCRIZIONE, AVVERSITA, COSTO, PERC_RICARICO, ALIVA, PRINCIPIO_ATTIVO,"
                                " GRAMMI_RAME_PER_100G_PRODOTTO AS RAME FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT"
                                " AND ID = :ID"
                              : "SELECT DESCRIZIONE, CAST('FERTILIZZANTE' AS VARCHAR(128)) AS AVVERSITA, COSTO,"
                                " PERC_RICARICO, ALIVA, COMPOSIZIONE_NPK AS PRINCIPIO_ATTIVO, CAST(0 AS DECIMAL(18,2))"
                                " AS RAME FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
                         {{"ID", prod}});
-        pr->Open();
-        auto campo = [&](const char* f) { return pr->IsEmpty() ? QVariant() : pr->FieldByName(f).value(); };
+        auto campo = [&](const char* f) { return pr.empty() ? QVariant() : pr.front().value(f); };
         const double costo = campo("COSTO").toDouble();
         const double ricarico = campo("PERC_RICARICO").toDouble();
-        const double qtaHa = fa->FieldByName("QTA_HA").asFloat();
+        const double qtaHa = fa.value("QTA_HA").toDouble();
         const AppRigaRegistro r = AppRiga(areaMq, qtaHa, costo, ricarico, campo("RAME").toDouble());
         auto testo = [](const QVariant& v) { return v.isNull() ? trows::Text() : trows::Text(v.toString()); };
         auto numero = [](const QVariant& v) { return v.isNull() ? trows::Num() : trows::Num(v.toDouble()); };
@@ -547,12 +510,12 @@ AppEsitoImport AppImporta(plat::DbConnection& conn, plat::DbTransaction& tr, con
         t.data = data;
         t.dataQdc = data;
         t.nome = nomeAtr.left(128);
-        t.operatoriIds = testo(fa->FieldByName("OPERATORI_IDS").value());
-        t.nomeOperatore = testo(fa->FieldByName("NOME_OPERATORI").value());
-        t.aziendaId = intero(est->FieldByName("AZIENDA").value());
-        t.azienda = testo(est->FieldByName("NOME_BREVE").value());
-        t.luoghiIds = IdList4({est->FieldByName("LUOGO").asInteger()});
-        t.nomeLuoghi = est->FieldByName("NOME_LUOGO").asString().left(256);
+        t.operatoriIds = testo(fa.value("OPERATORI_IDS"));
+        t.nomeOperatore = testo(fa.value("NOME_OPERATORI"));
+        t.aziendaId = intero(est.value("AZIENDA"));
+        t.azienda = testo(est.value("NOME_BREVE"));
+        t.luoghiIds = IdList4({est.value("LUOGO").toInt()});
+        t.nomeLuoghi = est.value("NOME_LUOGO").toString().left(256);
         t.poderiIds = IdList4({podere});
         t.appezzamentiIds = IdList4(apz).left(4000);
         t.tuttiApz = QString("TUTTI");
@@ -562,13 +525,13 @@ AppEsitoImport AppImporta(plat::DbConnection& conn, plat::DbTransaction& tr, con
         (fito ? t.fitofarmaco : t.fertilizzante) = prod;
         t.nomeProdotto = testo(campo("DESCRIZIONE"));
         t.avversita = testo(campo("AVVERSITA"));
-        t.um = fa->FieldByName("UM_FITO").asString().left(8);
-        t.doseHaMax = numero(fa->FieldByName("QTA_MAX_HA").value());
+        t.um = fa.value("UM_FITO").toString().left(8);
+        t.doseHaMax = numero(fa.value("QTA_MAX_HA"));
         t.qtaHa = qtaHa;
         t.qtaTot = r.qtaTot;
         t.superficie = areaMq;
-        t.percFitoErogata = numero(fa->FieldByName("PERC_FITO_EROGATA").value());
-        t.tipoColtura = intero(fa->FieldByName("TIPO_COLTURA").value());
+        t.percFitoErogata = numero(fa.value("PERC_FITO_EROGATA"));
+        t.tipoColtura = intero(fa.value("TIPO_COLTURA"));
         t.costoTotale = r.costoTotale;
         t.prezzoTotale = r.prezzoTotale;
         t.percRicarico = numero(campo("PERC_RICARICO"));
@@ -590,17 +553,17 @@ AppEsitoImport AppImporta(plat::DbConnection& conn, plat::DbTransaction& tr, con
       esito.errore = kAppNienteDaAggiungere;
       return esito;
     }
-    auto numero = on.query("SELECT GEN_ID(GEN_UNIQUE_ID, 1) FROM RDB$DATABASE");
-    numero->Open();
+    DbQuery numero(&conn, &tr);
+    numero.setSQL("SELECT GEN_ID(GEN_UNIQUE_ID, 1) FROM RDB$DATABASE");
+    numero.Open();
     // Every event of the group not yet imported, cancelled ones too.
-    auto st = on.query("UPDATE EVENTO e SET e.TP_IMPORTATO = :STAMP, e.NUMERO_DOC_INTERNO = :NUMERO"
-                       " WHERE e.ACCOUNT = :ACCOUNT AND e.TP_IMPORTATO IS NULL AND" +
-                           QString(kGruppo),
-                       {{"STAMP", TimbroImportazione(quando)},
-                        {"NUMERO", numero->Fields(0).asString()},
-                        {"KEY", tpRaggruppamento}});
-    st->ExecSQL();
-    esito.eventi = st->RowsAffected();
+    esito.eventi = accsql::Exec(conn, tr,
+                                "UPDATE EVENTO e SET e.TP_IMPORTATO = :STAMP, e.NUMERO_DOC_INTERNO = :NUMERO"
+                                " WHERE e.ACCOUNT = :ACCOUNT AND e.TP_IMPORTATO IS NULL AND" +
+                                    QString(kGruppo),
+                                {{"STAMP", TimbroImportazione(quando)},
+                                 {"NUMERO", numero.Fields(0).asString()},
+                                 {"KEY", tpRaggruppamento}});
     tr.Commit();
     esito.ok = true;
   } catch (const plat::DbError& err) {
@@ -627,14 +590,14 @@ QString presenzaDellaRiga(const QString& numero) {
          QString(numero.isEmpty() ? "e.NUMERO_DOC_INTERNO IS NULL" : "e.NUMERO_DOC_INTERNO = :NUMERO");
 }
 
-QList<AppBarra> barre(DbQuery& q) {
+QList<AppBarra> barre(accsql::Statement& q) {
   QList<AppBarra> out;
   int prog = 0;
-  for (q.First(); !q.Eof(); q.Next()) {
+  while (q.next()) {
     AppBarra b;
-    b.nome = q.Fields(0).asString();
+    b.nome = q.value(0).toString();
     b.prog = ++prog;
-    if (q.Fields(1).asInteger() == 1) b.costo = 10;
+    if (q.value(1).toInt() == 1) b.costo = 10;
     out << b;
   }
   return out;
@@ -645,51 +608,47 @@ QList<AppBarra> barre(DbQuery& q) {
 QList<AppBarra> AppChartLuoghi(int trattamentoProgrammato, const QString& numeroDocInterno, const QDate& oggi) {
   QVariantMap par{{"TP", trattamentoProgrammato}, {"OGGI", oggi}};
   if (!numeroDocInterno.isEmpty()) par.insert("NUMERO", numeroDocInterno);
-  auto q = query("SELECT l.NOME_BREVE, CASE WHEN" + presenzaDellaRiga(numeroDocInterno) +
-                     " AND e.LUOGO = l.ID) THEN 1 ELSE 0 END FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT AND EXISTS"
-                     " (SELECT 1 FROM APPEZZAMENTO ap WHERE ap.ACCOUNT = l.ACCOUNT AND ap.LUOGO = l.ID"
-                     " AND ap.SUPERFICIE_VITATA > 10 AND (ap.DATA_VENDITA IS NULL OR ap.DATA_VENDITA > :OGGI))"
-                     " ORDER BY l.NOME_BREVE, l.ID",
-                 par);
-  q->Open();
-  return barre(*q);
+  accsql::Statement q("SELECT l.NOME_BREVE, CASE WHEN" + presenzaDellaRiga(numeroDocInterno) +
+                      " AND e.LUOGO = l.ID) THEN 1 ELSE 0 END FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT AND EXISTS"
+                      " (SELECT 1 FROM APPEZZAMENTO ap WHERE ap.ACCOUNT = l.ACCOUNT AND ap.LUOGO = l.ID"
+                      " AND ap.SUPERFICIE_VITATA > 10 AND (ap.DATA_VENDITA IS NULL OR ap.DATA_VENDITA > :OGGI))"
+                      " ORDER BY l.NOME_BREVE, l.ID");
+  q.run(par);
+  return barre(q);
 }
 
 QList<AppBarra> AppChartOperatori(int trattamentoProgrammato, const QString& numeroDocInterno, const QDate& oggi) {
   QVariantMap par{{"TP", trattamentoProgrammato}, {"OGGI", oggi}};
   if (!numeroDocInterno.isEmpty()) par.insert("NUMERO", numeroDocInterno);
-  auto q = query("SELECT o.NOME, CASE WHEN" + presenzaDellaRiga(numeroDocInterno) +
-                     " AND e.UTENTE IN (SELECT u.ID FROM UTENTE u WHERE u.ACCOUNT = o.ACCOUNT"
-                     " AND u.ID_UTENTE_ACC_APP = o.ID_UTENTE_ACC_APP))"
-                     " THEN 1 ELSE 0 END FROM OPERATORI o WHERE o.ACCOUNT = :ACCOUNT"
-                     " AND (o.DATA_FINE_RAPPORTO IS NULL OR o.DATA_FINE_RAPPORTO > :OGGI) ORDER BY o.NOME, o.ID",
-                 par);
-  q->Open();
-  return barre(*q);
+  accsql::Statement q("SELECT o.NOME, CASE WHEN" + presenzaDellaRiga(numeroDocInterno) +
+                      " AND e.UTENTE IN (SELECT u.ID FROM UTENTE u WHERE u.ACCOUNT = o.ACCOUNT"
+                      " AND u.ID_UTENTE_ACC_APP = o.ID_UTENTE_ACC_APP))"
+                      " THEN 1 ELSE 0 END FROM OPERATORI o WHERE o.ACCOUNT = :ACCOUNT"
+                      " AND (o.DATA_FINE_RAPPORTO IS NULL OR o.DATA_FINE_RAPPORTO > :OGGI) ORDER BY o.NOME, o.ID");
+  q.run(par);
+  return barre(q);
 }
 
 namespace {
 
 // The group's register rows as sets of places and operators.
 void righeRegistro(const QString& key, QSet<int>& luoghi, QSet<int>& operatori) {
-  auto q = query("SELECT LUOGHI_IDS, OPERATORI_IDS FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT"
-                 " AND TP_T_RAGGRUPPAMENTO = :KEY",
-                 {{"KEY", key}});
-  q->Open();
-  for (q->First(); !q->Eof(); q->Next()) {
-    luoghi.unite(ParseIdList(q->Fields(0).asString()));
-    operatori.unite(ParseIdList(q->Fields(1).asString()));
+  for (const accsql::Row& r : accsql::Rows("SELECT LUOGHI_IDS, OPERATORI_IDS FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT"
+                                           " AND TP_T_RAGGRUPPAMENTO = :KEY",
+                                           {{"KEY", key}})) {
+    luoghi.unite(ParseIdList(r.value("LUOGHI_IDS").toString()));
+    operatori.unite(ParseIdList(r.value("OPERATORI_IDS").toString()));
   }
 }
 
-QList<AppBarra> barreDi(DbQuery& q, const std::function<bool(int)>& segnata) {
+QList<AppBarra> barreDi(accsql::Statement& q, const std::function<bool(int)>& segnata) {
   QList<AppBarra> out;
   int prog = 0;
-  for (q.First(); !q.Eof(); q.Next()) {
+  while (q.next()) {
     AppBarra b;
-    b.nome = q.Fields(1).asString();
+    b.nome = q.value(1).toString();
     b.prog = ++prog;
-    if (segnata(q.Fields(0).asInteger())) b.costo = 10;
+    if (segnata(q.value(0).toInt())) b.costo = 10;
     out << b;
   }
   return out;
@@ -700,21 +659,19 @@ QList<AppBarra> barreDi(DbQuery& q, const std::function<bool(int)>& segnata) {
 QList<AppBarra> RegChartLuoghi(const QString& tpRaggruppamento, bool nonTrattati, const QDate& oggi) {
   QSet<int> luoghi, operatori;
   righeRegistro(tpRaggruppamento, luoghi, operatori);
-  auto q = query("SELECT l.ID, l.NOME_BREVE FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT AND EXISTS"
-                 " (SELECT 1 FROM APPEZZAMENTO ap WHERE ap.ACCOUNT = l.ACCOUNT AND ap.LUOGO = l.ID"
-                 " AND ap.SUPERFICIE_VITATA > 10 AND (ap.DATA_VENDITA IS NULL OR ap.DATA_VENDITA > :OGGI))"
-                 " ORDER BY l.NOME_BREVE, l.ID",
-                 {{"OGGI", oggi}});
-  q->Open();
-  return barreDi(*q, [&](int id) { return luoghi.contains(id) != nonTrattati; });
+  accsql::Statement q("SELECT l.ID, l.NOME_BREVE FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT AND EXISTS"
+                      " (SELECT 1 FROM APPEZZAMENTO ap WHERE ap.ACCOUNT = l.ACCOUNT AND ap.LUOGO = l.ID"
+                      " AND ap.SUPERFICIE_VITATA > 10 AND (ap.DATA_VENDITA IS NULL OR ap.DATA_VENDITA > :OGGI))"
+                      " ORDER BY l.NOME_BREVE, l.ID");
+  q.run({{"OGGI", oggi}});
+  return barreDi(q, [&](int id) { return luoghi.contains(id) != nonTrattati; });
 }
 
 QList<AppBarra> RegChartOperatori(const QString& tpRaggruppamento, const QDate& oggi) {
   QSet<int> luoghi, operatori;
   righeRegistro(tpRaggruppamento, luoghi, operatori);
-  auto q = query("SELECT o.ID, o.NOME FROM OPERATORI o WHERE o.ACCOUNT = :ACCOUNT"
-                 " AND (o.DATA_FINE_RAPPORTO IS NULL OR o.DATA_FINE_RAPPORTO > :OGGI) ORDER BY o.NOME, o.ID",
-                 {{"OGGI", oggi}});
-  q->Open();
-  return barreDi(*q, [&](int id) { return operatori.contains(id); });
+  accsql::Statement q("SELECT o.ID, o.NOME FROM OPERATORI o WHERE o.ACCOUNT = :ACCOUNT"
+                      " AND (o.DATA_FINE_RAPPORTO IS NULL OR o.DATA_FINE_RAPPORTO > :OGGI) ORDER BY o.NOME, o.ID");
+  q.run({{"OGGI", oggi}});
+  return barreDi(q, [&](int id) { return operatori.contains(id); });
 }

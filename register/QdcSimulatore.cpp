@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 
 #include "ChartLook.h"
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "CFPText.h"
@@ -77,20 +78,10 @@ QString inBind(const QString& col, const QList<int>& ids, const QString& pfx, QV
   return " AND " + col + " IN (" + marks.join(", ") + ")";
 }
 
-DbQuery* apri(const QString& sql, const QVariantMap& params) {
-  auto* q = new DbQuery(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q->setSQL(sql);
-  q->ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  for (auto it = params.cbegin(); it != params.cend(); ++it) q->ParamByName(it.key()).setValue(it.value());
-  q->Open();
-  return q;
-}
-
-// "0012-NAME" items of a statement's first two columns.
-QStringList voci(const QString& sql, const QVariantMap& params) {
-  std::unique_ptr<DbQuery> q(apri(sql, params));
+// "0012-NAME" items of the rows' first two columns.
+QStringList voci(accsql::Statement& q) {
   QStringList out;
-  for (q->First(); !q->Eof(); q->Next()) out << IdCode(q->Fields(0).value()) + "-" + q->Fields(1).asString();
+  while (q.next()) out << IdCode(q.value(0)) + "-" + q.value(1).toString();
   return out;
 }
 
@@ -298,10 +289,11 @@ void QdcSimulatore::tsProiezioneFitoShow() {
     ui->cbAziendaTER->setListSource(&SQLAziendeTER);
     const bool was = FiltraOP;
     FiltraOP = false;
-    QStringList colture = voci("SELECT tc.ID, tc.NOME FROM TIPO_COLTURA tc WHERE tc.ACCOUNT = :ACCOUNT AND tc.ID IN"
-                               " (SELECT TIPO_COLTURA FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT)"
-                               " ORDER BY tc.NOME, tc.ID",
-                               {});
+    accsql::Statement tc("SELECT tc.ID, tc.NOME FROM TIPO_COLTURA tc WHERE tc.ACCOUNT = :ACCOUNT AND tc.ID IN"
+                         " (SELECT TIPO_COLTURA FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT)"
+                         " ORDER BY tc.NOME, tc.ID");
+    tc.run();
+    QStringList colture = voci(tc);
     riempiCombo(ValoriDistinti("SELECT DISTINCT MESE FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT"),
                 ValoriDistinti("SELECT DISTINCT EXTRACT(YEAR FROM DATA) FROM TRATTAMENTI_PROG WHERE ACCOUNT ="
                                " :ACCOUNT AND DATA IS NOT NULL ORDER BY 1"),
@@ -398,11 +390,11 @@ void QdcSimulatore::updatePnlOrdini() {
   oldData = data;
   oldModello = modello;
   if (!Guard([&] {
-    {
-      std::unique_ptr<DbQuery> m(
-          apri("SELECT LUOGHI_IDS FROM TIPO_TRATTAMENTO WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", modello}}));
-      luoghiModello = m->IsEmpty() ? QString() : m->Fields(0).asString().remove('"').trimmed();
-    }
+    luoghiModello = accsql::Scalar("SELECT LUOGHI_IDS FROM TIPO_TRATTAMENTO WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                                   {{"ID", modello}})
+                        .toString()
+                        .remove('"')
+                        .trimmed();
     QList<int> luoghi;
     for (const QString& s : luoghiModello.split(',', Qt::SkipEmptyParts)) {
       bool ok = false;
@@ -412,22 +404,22 @@ void QdcSimulatore::updatePnlOrdini() {
     QVariantMap p;
     QString cond;
     if (!luoghi.isEmpty()) cond = inBind("LUOGO", luoghi, "LU", p);
-    riempiLista(ui->clbAziende,
-                voci("SELECT a.ID, a.NOME_BREVE FROM AZIENDA a WHERE a.ACCOUNT = :ACCOUNT AND a.ID IN"
-                     " (SELECT AZIENDA FROM PODERE WHERE ACCOUNT = :ACCOUNT" + cond + ") ORDER BY a.NOME_BREVE, a.ID",
-                     p),
-                true);
-    riempiLista(ui->clbPoderi,
-                voci("SELECT ID, NOME FROM PODERE WHERE ACCOUNT = :ACCOUNT" + cond + " ORDER BY NOME, ID", p), true);
+    accsql::Statement az("SELECT a.ID, a.NOME_BREVE FROM AZIENDA a WHERE a.ACCOUNT = :ACCOUNT AND a.ID IN"
+                         " (SELECT AZIENDA FROM PODERE WHERE ACCOUNT = :ACCOUNT" + cond +
+                         ") ORDER BY a.NOME_BREVE, a.ID");
+    az.run(p);
+    riempiLista(ui->clbAziende, voci(az), true);
+    accsql::Statement po("SELECT ID, NOME FROM PODERE WHERE ACCOUNT = :ACCOUNT" + cond + " ORDER BY NOME, ID");
+    po.run(p);
+    riempiLista(ui->clbPoderi, voci(po), true);
     {
       // Plots with a buffer area carry the mark the buffer choice reads.
-      std::unique_ptr<DbQuery> a(apri(
-          "SELECT ID, NOME, SUPERFICIE_BUFFER FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT" + cond + " ORDER BY NOME, ID",
-          p));
+      accsql::Statement a("SELECT ID, NOME, SUPERFICIE_BUFFER FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT" + cond +
+                          " ORDER BY NOME, ID");
+      a.run(p);
       ui->clbAppezza->clear();
-      for (a->First(); !a->Eof(); a->Next())
-        ui->clbAppezza->Add(IdCode(a->Fields(0).value()) + "-" + a->Fields(1).asString() +
-                                (a->Fields(2).asFloat() > 0 ? " *B* " : ""),
+      while (a.next())
+        ui->clbAppezza->Add(IdCode(a.value(0)) + "-" + a.value(1).toString() + (a.value(2).toDouble() > 0 ? " *B* " : ""),
                             Qt::Checked);
     }
     riempiAttrezzature();
@@ -438,14 +430,13 @@ void QdcSimulatore::updatePnlOrdini() {
 
 void QdcSimulatore::riempiAttrezzature() {
   ui->clbAttrezza->clear();
-  std::unique_ptr<DbQuery> q(
-      apri("SELECT MIN(ID), DESCRIZIONE, VOLUME_ACQUA_LT_HA FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT"
-           " AND TIPO_ATTREZZATURA = 'ATOMIZZATORE' AND DATA_VENDITA IS NULL"
-           " GROUP BY DESCRIZIONE, VOLUME_ACQUA_LT_HA ORDER BY DESCRIZIONE",
-           {}));
-  for (q->First(); !q->Eof(); q->Next())
-    ui->clbAttrezza->Add(IdCode(q->Fields(0).value()) + "-" + q->Fields(1).asString().left(15) + " - " +
-                         plat::FormatNumber(q->Fields(2).asFloat(), "0"));
+  accsql::Statement q("SELECT MIN(ID), DESCRIZIONE, VOLUME_ACQUA_LT_HA FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT"
+                      " AND TIPO_ATTREZZATURA = 'ATOMIZZATORE' AND DATA_VENDITA IS NULL"
+                      " GROUP BY DESCRIZIONE, VOLUME_ACQUA_LT_HA ORDER BY DESCRIZIONE");
+  q.run();
+  while (q.next())
+    ui->clbAttrezza->Add(IdCode(q.value(0)) + "-" + q.value(1).toString().left(15) + " - " +
+                         plat::FormatNumber(q.value(2).toDouble(), "0"));
 }
 
 void QdcSimulatore::riepilogoAppezzamenti() {
@@ -544,11 +535,6 @@ struct Fattoria {
   int nPoderi = 0, nAppezza = 0;
 };
 
-int conta(const QString& sql, const QVariantMap& p) {
-  std::unique_ptr<DbQuery> q(apri(sql, p));
-  return q->IsEmpty() ? 0 : q->Fields(0).asInteger();
-}
-
 }  // namespace
 
 bool QdcSimulatore::CaricaFitoAppo(const QString& modo) {
@@ -593,33 +579,34 @@ bool QdcSimulatore::CaricaFitoAppo(const QString& modo) {
       f.ettari = getArea(tc, QString::number(id), "10000", appezza, {}) / 10000.0;
       f.filari = getFilariLength(tc, QString::number(id), "3100", f.ettari * 10000.0);
       QVariantMap p{{"AZ", id}, {"TC", coltura}};
-      f.nPoderi = conta("SELECT COUNT(DISTINCT a.ID) FROM PODERE a JOIN APPEZZAMENTO b ON b.PODERE = a.ID AND"
+      f.nPoderi = accsql::Scalar("SELECT COUNT(DISTINCT a.ID) FROM PODERE a JOIN APPEZZAMENTO b ON b.PODERE = a.ID AND"
                         " b.ACCOUNT = a.ACCOUNT WHERE a.ACCOUNT = :ACCOUNT AND a.AZIENDA = :AZ AND b.TIPO_COLTURA = :TC",
-                        p);
-      f.nAppezza = conta("SELECT COUNT(*) FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ AND"
-                         " TIPO_COLTURA = :TC",
-                         p);
+                        p).toInt();
+      f.nAppezza = accsql::Scalar("SELECT COUNT(*) FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ AND"
+                                  " TIPO_COLTURA = :TC",
+                                  p)
+                       .toInt();
       {
         QVariantMap pp{{"AZ", id}};
         const QString in = inBind("ID", poderi, "PO", pp);
-        std::unique_ptr<DbQuery> q(
-            apri("SELECT ID, NOME FROM PODERE WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ" + in + " ORDER BY ID", pp));
-        for (q->First(); !q->Eof(); q->Next()) {
-          f.poderi << q->Fields(0).asInteger();
-          f.nomiPoderi << q->Fields(1).asString();
+        accsql::Statement q("SELECT ID, NOME FROM PODERE WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ" + in + " ORDER BY ID");
+        q.run(pp);
+        while (q.next()) {
+          f.poderi << q.value(0).toInt();
+          f.nomiPoderi << q.value(1).toString();
         }
       }
       {
         QVariantMap pa{{"AZ", id}};
         const QString in = inBind("ID", appezza, "AP", pa);
-        std::unique_ptr<DbQuery> q(apri(
-            "SELECT ID, NOME, LUOGO FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ" + in + " ORDER BY ID",
-            pa));
-        for (q->First(); !q->Eof(); q->Next()) {
-          f.appezzamenti << q->Fields(0).asInteger();
-          f.nomiAppezza << q->Fields(1).asString();
-          const int l = q->Fields(2).asInteger();
-          if (!q->Fields(2).isNull() && !f.luoghi.contains(l)) f.luoghi << l;
+        accsql::Statement q("SELECT ID, NOME, LUOGO FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ" + in +
+                            " ORDER BY ID");
+        q.run(pa);
+        while (q.next()) {
+          f.appezzamenti << q.value(0).toInt();
+          f.nomiAppezza << q.value(1).toString();
+          const int l = q.value(2).toInt();
+          if (!q.value(2).isNull() && !f.luoghi.contains(l)) f.luoghi << l;
         }
       }
       fattorie << f;
@@ -641,7 +628,7 @@ bool QdcSimulatore::CaricaFitoAppo(const QString& modo) {
         pr.insert("Y", data.year());
         break;
     }
-    std::unique_ptr<DbQuery> righe(apri(
+    const auto righe = accsql::Rows(
         "SELECT p.DATA, p.FITOFARMACO, p.FERTILIZZANTE, p.AVVERSITA, p.QTA_HA, p.PERC_FITO_EROGATA,"
         " f.DESCRIZIONE AS F_DESC, f.UM_FITO AS F_UM, f.COSTO AS F_COSTO,"
         " fe.DESCRIZIONE AS FE_DESC, fe.UM AS FE_UM, fe.COSTO AS FE_COSTO, fe.DOSE_HA_MAX AS FE_DOSE,"
@@ -652,28 +639,37 @@ bool QdcSimulatore::CaricaFitoAppo(const QString& modo) {
         " LEFT JOIN FERTILIZZANTI fe ON fe.ID = p.FERTILIZZANTE AND fe.ACCOUNT = p.ACCOUNT"
         " WHERE p.ACCOUNT = :ACCOUNT AND p.TIPO_COLTURA = :TC AND p.TIPO_TRATTAMENTO = :MOD" +
             periodoSql + " ORDER BY p.FERTILIZZANTE, p.FITOFARMACO, p.DATA",
-        pr));
+        pr);
 
     AtomicWork work;
-    DbQuery w(&MDBData->FDConnection, &MDBData->FDTransaction);
-    w.setSQL("DELETE FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT");
-    w.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    w.ExecSQL();
+    accsql::Exec("DELETE FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT");
+    accsql::Statement ins(
+        "INSERT INTO FITO_APPO (ACCOUNT, TITOLO, DATA, AZIENDA, NOME_AZIENDA, TIPO_COLTURA, SUPERFICE,"
+        " LUNGHEZZA_FILARI, FITOFARMACO, FITO_NOME, AVVERSITA, UM_FITO, COSTO_FITO_UM, COSTO_TOTALE,"
+        " PERC_FITO_EROGATA, QTA_MAX_HA, QTA_HA, QTA_TOT, QTA_TOT_TERZ, QTA_DA_ORDINARE_TERZ, COSTO_TOT_TERZ,"
+        " COSTO_TOT_ORD_TERZ, AZIENDA_TERZISTA, AZIENDA_TERZISTA_NOME, QTA_A_MAGAZZINO, QTA_DA_ORDINARE,"
+        " VALORE_ORDINE, LUOGHI_IDS, PODERI_IDS, N_PODERI, APPEZZAMENTI_IDS, TUTTI_POD, TUTTI_APZ, PODERI_NOMI,"
+        " APPEZZA_NOMI) VALUES (:ACCOUNT, :TITOLO, :DATA, :AZIENDA, :NOME_AZIENDA, :TIPO_COLTURA, :SUPERFICE,"
+        " :LUNGHEZZA_FILARI, :FITOFARMACO, :FITO_NOME, :AVVERSITA, :UM_FITO, :COSTO_FITO_UM, :COSTO_TOTALE,"
+        " :PERC_FITO_EROGATA, :QTA_MAX_HA, :QTA_HA, :QTA_TOT, :QTA_TOT_TERZ, :QTA_DA_ORDINARE_TERZ,"
+        " :COSTO_TOT_TERZ, :COSTO_TOT_ORD_TERZ, :AZIENDA_TERZISTA, :AZIENDA_TERZISTA_NOME, :QTA_A_MAGAZZINO,"
+        " :QTA_DA_ORDINARE, :VALORE_ORDINE, :LUOGHI_IDS, :PODERI_IDS, :N_PODERI, :APPEZZAMENTI_IDS, :TUTTI_POD,"
+        " :TUTTI_APZ, :PODERI_NOMI, :APPEZZA_NOMI)");
     const QDateTime ora = QDateTime::currentDateTime();
-    const int totale = righe->RecordCount();
+    const int totale = int(righe.size());
     double costoTotale = 0;
     int n = 0;
-    for (righe->First(); !righe->Eof(); righe->Next()) {
+    for (const accsql::Row& riga : righe) {
       ui->lbInfoMag->setText(QString::number(++n) + " di " + QString::number(totale));
-      const bool fito = !righe->FieldByName("FITOFARMACO").isNull();
+      const bool fito = !riga.value("FITOFARMACO").isNull();
       const QString kind = fito ? "FITO" : "FERTI";
-      const int prodotto = righe->FieldByName(fito ? "FITOFARMACO" : "FERTILIZZANTE").asInteger();
-      const QString nome = righe->FieldByName(fito ? "F_DESC" : "FE_DESC").asString();
-      const QString um = righe->FieldByName(fito ? "F_UM" : "FE_UM").asString();
-      const double costo = righe->FieldByName(fito ? "F_COSTO" : "FE_COSTO").asFloat();
-      const QVariant doseMax = righe->FieldByName(fito ? "F_DOSE" : "FE_DOSE").value();
-      const QString avversita = fito ? righe->FieldByName("AVVERSITA").asString() : QString("FERTILIZZANTE");
-      const double qtaHa = righe->FieldByName("QTA_HA").asFloat();
+      const int prodotto = riga.value(fito ? "FITOFARMACO" : "FERTILIZZANTE").toInt();
+      const QString nome = riga.value(fito ? "F_DESC" : "FE_DESC").toString();
+      const QString um = riga.value(fito ? "F_UM" : "FE_UM").toString();
+      const double costo = riga.value(fito ? "F_COSTO" : "FE_COSTO").toDouble();
+      const QVariant doseMax = riga.value(fito ? "F_DOSE" : "FE_DOSE");
+      const QString avversita = fito ? riga.value("AVVERSITA").toString() : QString("FERTILIZZANTE");
+      const double qtaHa = riga.value("QTA_HA").toDouble();
       SimTerzista t;
       double giacTerz = 0;
       if (terzista) {
@@ -690,24 +686,10 @@ bool QdcSimulatore::CaricaFitoAppo(const QString& modo) {
         const QString copApz = SimCopertura(int(f.appezzamenti.size()), f.nAppezza);
         const double qtaTot = qtaHa * f.ettari;
         const double daOrdinare = SimDaOrdinare(qtaTot, giac);
-        DbQuery ins(&MDBData->FDConnection, &MDBData->FDTransaction);
-        ins.setSQL(
-            "INSERT INTO FITO_APPO (ACCOUNT, TITOLO, DATA, AZIENDA, NOME_AZIENDA, TIPO_COLTURA, SUPERFICE,"
-            " LUNGHEZZA_FILARI, FITOFARMACO, FITO_NOME, AVVERSITA, UM_FITO, COSTO_FITO_UM, COSTO_TOTALE,"
-            " PERC_FITO_EROGATA, QTA_MAX_HA, QTA_HA, QTA_TOT, QTA_TOT_TERZ, QTA_DA_ORDINARE_TERZ, COSTO_TOT_TERZ,"
-            " COSTO_TOT_ORD_TERZ, AZIENDA_TERZISTA, AZIENDA_TERZISTA_NOME, QTA_A_MAGAZZINO, QTA_DA_ORDINARE,"
-            " VALORE_ORDINE, LUOGHI_IDS, PODERI_IDS, N_PODERI, APPEZZAMENTI_IDS, TUTTI_POD, TUTTI_APZ, PODERI_NOMI,"
-            " APPEZZA_NOMI) VALUES (:ACCOUNT, :TITOLO, :DATA, :AZIENDA, :NOME_AZIENDA, :TIPO_COLTURA, :SUPERFICE,"
-            " :LUNGHEZZA_FILARI, :FITOFARMACO, :FITO_NOME, :AVVERSITA, :UM_FITO, :COSTO_FITO_UM, :COSTO_TOTALE,"
-            " :PERC_FITO_EROGATA, :QTA_MAX_HA, :QTA_HA, :QTA_TOT, :QTA_TOT_TERZ, :QTA_DA_ORDINARE_TERZ,"
-            " :COSTO_TOT_TERZ, :COSTO_TOT_ORD_TERZ, :AZIENDA_TERZISTA, :AZIENDA_TERZISTA_NOME, :QTA_A_MAGAZZINO,"
-            " :QTA_DA_ORDINARE, :VALORE_ORDINE, :LUOGHI_IDS, :PODERI_IDS, :N_PODERI, :APPEZZAMENTI_IDS, :TUTTI_POD,"
-            " :TUTTI_APZ, :PODERI_NOMI, :APPEZZA_NOMI)");
         const QVariant nul;
         const QVariantMap v{
-            {"ACCOUNT", AccountUtente},
             {"TITOLO", taglia(titolo, 120)},
-            {"DATA", righe->FieldByName("DATA").value()},
+            {"DATA", riga.value("DATA")},
             {"AZIENDA", f.id},
             {"NOME_AZIENDA", taglia(f.nome, 128)},
             {"TIPO_COLTURA", coltura},
@@ -719,7 +701,7 @@ bool QdcSimulatore::CaricaFitoAppo(const QString& modo) {
             {"UM_FITO", taglia(um, 16)},
             {"COSTO_FITO_UM", costo},
             {"COSTO_TOTALE", costo * qtaHa * f.ettari},
-            {"PERC_FITO_EROGATA", righe->FieldByName("PERC_FITO_EROGATA").value()},
+            {"PERC_FITO_EROGATA", riga.value("PERC_FITO_EROGATA")},
             {"QTA_MAX_HA", doseMax},
             {"QTA_HA", qtaHa},
             {"QTA_TOT", qtaTot},
@@ -744,16 +726,12 @@ bool QdcSimulatore::CaricaFitoAppo(const QString& modo) {
             {"PODERI_NOMI", taglia(SimNomiScelti(copPod, int(f.poderi.size()), f.nomiPoderi), 2000)},
             {"APPEZZA_NOMI", taglia(SimNomiScelti(copApz, int(f.appezzamenti.size()), f.nomiAppezza), 640)},
         };
-        for (auto it = v.cbegin(); it != v.cend(); ++it) ins.ParamByName(it.key()).setValue(it.value());
-        ins.ExecSQL();
+        ins.run(v);
       }
     }
     if (terzista) {
-      DbQuery u(&MDBData->FDConnection, &MDBData->FDTransaction);
-      u.setSQL("UPDATE FITO_APPO SET COSTO_TOT_ORD_TERZ = :T WHERE ACCOUNT = :ACCOUNT");
-      u.ParamByName("T").setValue(double(qRound64(costoTotale)));
-      u.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      u.ExecSQL();
+      accsql::Exec("UPDATE FITO_APPO SET COSTO_TOT_ORD_TERZ = :T WHERE ACCOUNT = :ACCOUNT",
+                   {{"T", double(qRound64(costoTotale))}});
     }
     work.commit();
   })) return false;
@@ -763,9 +741,8 @@ bool QdcSimulatore::CaricaFitoAppo(const QString& modo) {
 void QdcSimulatore::stampaRiepilogoOrdini(const QString& modo) {
   if (!CaricaFitoAppo(modo)) return;
   Guard([&] {
-    DbQuery rep(&MDBData->FDConnection, &MDBData->FDTransaction);
-    rep.setSQL("SELECT a.* FROM FITO_APPO a WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.FITOFARMACO, a.AZIENDA, a.DATA");
-    rep.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    DbQuery rep;
+    accsql::Prepare(rep, "SELECT a.* FROM FITO_APPO a WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.FITOFARMACO, a.AZIENDA, a.DATA");
     rep.Open();
     const QString nome =
         ui->cbProdottiDaTerzista->isChecked() ? "VerificaOrdineTerzista.rtm" : "VerificaOrdine.rtm";
@@ -813,22 +790,22 @@ void QdcSimulatore::AttivaChart() {
   QList<SimBarra> barre;
   bool fatto = false;
   if (!Guard([&] {
-    std::unique_ptr<DbQuery> q(
-        apri("SELECT COALESCE(f.DESCRIZIONE, fe.DESCRIZIONE) AS FITO_NOME, p.QTA_HA, p.FITOFARMACO, p.FERTILIZZANTE"
-             " FROM TRATTAMENTI_PROG p"
-             " LEFT JOIN FITOFARMACI f ON f.ID = p.FITOFARMACO AND f.ACCOUNT = p.ACCOUNT"
-             " LEFT JOIN FERTILIZZANTI fe ON fe.ID = p.FERTILIZZANTE AND fe.ACCOUNT = p.ACCOUNT"
-             " WHERE p.ACCOUNT = :ACCOUNT AND p.TIPO_TRATTAMENTO = :MOD AND p.DATA = :D ORDER BY p.ID",
-             {{"MOD", tp->FieldByName("TIPO_TRATTAMENTO").value()}, {"D", tp->FieldByName("DATA").value()}}));
+    const auto righe = accsql::Rows(
+        "SELECT COALESCE(f.DESCRIZIONE, fe.DESCRIZIONE) AS FITO_NOME, p.QTA_HA, p.FITOFARMACO, p.FERTILIZZANTE"
+        " FROM TRATTAMENTI_PROG p"
+        " LEFT JOIN FITOFARMACI f ON f.ID = p.FITOFARMACO AND f.ACCOUNT = p.ACCOUNT"
+        " LEFT JOIN FERTILIZZANTI fe ON fe.ID = p.FERTILIZZANTE AND fe.ACCOUNT = p.ACCOUNT"
+        " WHERE p.ACCOUNT = :ACCOUNT AND p.TIPO_TRATTAMENTO = :MOD AND p.DATA = :D ORDER BY p.ID",
+        {{"MOD", tp->FieldByName("TIPO_TRATTAMENTO").value()}, {"D", tp->FieldByName("DATA").value()}});
     // Every movement counts, whatever its date.
     const QDateTime sempre(QDate(9999, 12, 31), QTime(0, 0));
-    for (q->First(); !q->Eof(); q->Next()) {
-      const bool fito = !q->FieldByName("FITOFARMACO").isNull();
-      const int id = q->FieldByName(fito ? "FITOFARMACO" : "FERTILIZZANTE").asInteger();
-      const double giac = (fito || !q->FieldByName("FERTILIZZANTE").isNull())
+    for (const accsql::Row& r : righe) {
+      const bool fito = !r.value("FITOFARMACO").isNull();
+      const int id = r.value(fito ? "FITOFARMACO" : "FERTILIZZANTE").toInt();
+      const double giac = (fito || !r.value("FERTILIZZANTE").isNull())
                               ? getQTAProdottoDisponibile(sempre, fito ? "FITO" : "FERTI", id, azienda, false, false)
                               : 0;
-      prodotti.append({q->FieldByName("FITO_NOME").asString(), q->FieldByName("QTA_HA").asFloat() * ettari, giac});
+      prodotti.append({r.value("FITO_NOME").toString(), r.value("QTA_HA").toDouble() * ettari, giac});
     }
     if (prodotti.isEmpty()) {
       plat::ShowMessage("Nessun Riscontro");
@@ -836,22 +813,15 @@ void QdcSimulatore::AttivaChart() {
     }
     barre = SimBarre(prodotti);
     AtomicWork work;
-    DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
-    d.setSQL("DELETE FROM CHART_APPO WHERE ACCOUNT = :ACCOUNT");
-    d.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    d.ExecSQL();
-    for (const SimBarra& b : barre) {
-      DbQuery ins(&MDBData->FDConnection, &MDBData->FDTransaction);
-      ins.setSQL("INSERT INTO CHART_APPO (ID, ACCOUNT, DATA_INIZIO, LEVELCH, NOMECH, VALORE)"
-                 " VALUES (:ID, :ACCOUNT, :OGGI, :LIVELLO, :NOME, :VALORE)");
-      ins.ParamByName("ID").setAsInteger(b.id);
-      ins.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      ins.ParamByName("OGGI").setAsDate(QDate::currentDate());
-      ins.ParamByName("LIVELLO").setAsInteger(b.livello);
-      ins.ParamByName("NOME").setAsString(b.nome);
-      ins.ParamByName("VALORE").setValue(b.valore);
-      ins.ExecSQL();
-    }
+    accsql::Exec("DELETE FROM CHART_APPO WHERE ACCOUNT = :ACCOUNT");
+    for (const SimBarra& b : barre)
+      accsql::Exec("INSERT INTO CHART_APPO (ID, ACCOUNT, DATA_INIZIO, LEVELCH, NOMECH, VALORE)"
+                   " VALUES (:ID, :ACCOUNT, :OGGI, :LIVELLO, :NOME, :VALORE)",
+                   {{"ID", b.id},
+                    {"OGGI", QDate::currentDate()},
+                    {"LIVELLO", b.livello},
+                    {"NOME", b.nome},
+                    {"VALORE", b.valore}});
     work.commit();
     if (MDBData->hasQuery("SQLChartAppo")) {
       DbQuery& c = MDBData->Q("SQLChartAppo");

@@ -10,6 +10,7 @@
 #include "CFPText.h"
 #include "ControlliFito.h"
 #include "DBData.h"
+#include "AccountSql.h"
 #include "DbQuery.h"
 #include "Giacenza.h"
 
@@ -109,17 +110,6 @@ QString QdcMancantiLimiti(const QdcSelection& s) {
 
 namespace {
 
-DbQuery* apri(DbQuery& q, const QString& sql, const QVariantMap& params) {
-  q.setSQL(sql);
-  for (auto it = params.cbegin(); it != params.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
-  q.Open();
-  return &q;
-}
-
-void legaSelezione(DbQuery& q, const SqlCondition& c) {
-  for (auto it = c.params.cbegin(); it != c.params.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
-}
-
 // What the checks of one run read once.
 struct ContestoLimiti {
   QHash<int, QPair<bool, bool>> flags;  // company: organic, integrated production
@@ -129,24 +119,21 @@ struct ContestoLimiti {
   QPair<bool, bool> azienda(int id) {
     auto it = flags.find(id);
     if (it != flags.end()) return *it;
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    apri(q, "SELECT BIO, SQNPI FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-         {{"ACCOUNT", AccountUtente}, {"ID", id}});
-    const QPair<bool, bool> f(!q.IsEmpty() && q.FieldByName("BIO").asString() == "TRUE",
-                              !q.IsEmpty() && q.FieldByName("SQNPI").asString() == "TRUE");
+    const auto az = accsql::Rows("SELECT BIO, SQNPI FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", id}});
+    const QPair<bool, bool> f(!az.empty() && az.front().value("BIO").toString() == "TRUE",
+                              !az.empty() && az.front().value("SQNPI").toString() == "TRUE");
     return *flags.insert(id, f);
   }
   int regola(int fito, int coltura) {
     const QPair<int, int> k(fito, coltura);
     auto it = regole.find(k);
     if (it != regole.end()) return *it;
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    apri(q,
-         " SELECT fc.ID   FROM  FITOFARMACI a, FITO_COLTURA fc WHERE a.NUMERO_REGISTRAZIONE = fc.FITO_NREG"
-         " AND a.ACCOUNT = :ACCOUNT AND fc.ACCOUNT = :ACCOUNT AND fc.TIPO_COLTURA = :TC AND a.ID = :FITO"
-         " ORDER BY fc.ID",
-         {{"ACCOUNT", AccountUtente}, {"TC", coltura}, {"FITO", fito}});
-    return *regole.insert(k, q.IsEmpty() ? 0 : q.FieldByName("ID").asInteger());
+    const QVariant id = accsql::Scalar(
+        " SELECT fc.ID   FROM  FITOFARMACI a, FITO_COLTURA fc WHERE a.NUMERO_REGISTRAZIONE = fc.FITO_NREG"
+        " AND a.ACCOUNT = :ACCOUNT AND fc.ACCOUNT = :ACCOUNT AND fc.TIPO_COLTURA = :TC AND a.ID = :FITO"
+        " ORDER BY fc.ID",
+        {{"TC", coltura}, {"FITO", fito}});
+    return *regole.insert(k, id.toInt());
   }
   bool fasi(int coltura) {
     auto it = conFasi.find(coltura);
@@ -205,13 +192,12 @@ int QdcVerificaLimiti(const QdcSelection& s, QStringList& chiavi, QStringList& i
   chiavi.clear();
   info.clear();
   const SqlCondition c = QdcWhere(s);
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(
-      "SELECT FITOFARMACO, NOME_PRODOTTO, UM, TIPO_COLTURA, AZIENDA_ID, AZIENDA, PODERI_IDS, APPEZZAMENTI_IDS,"
-      " DATA_QDC FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT" +
-      c.text + " ORDER BY DATA DESC, ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  legaSelezione(q, c);
+  DbQuery q;
+  accsql::Prepare(q,
+                  "SELECT FITOFARMACO, NOME_PRODOTTO, UM, TIPO_COLTURA, AZIENDA_ID, AZIENDA, PODERI_IDS,"
+                  " APPEZZAMENTI_IDS, DATA_QDC FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT" +
+                      c.text + " ORDER BY DATA DESC, ID",
+                  c.params);
   q.Open();
   ContestoLimiti ctx;
   const int n = q.RecordCount();
@@ -243,17 +229,17 @@ int QdcVerificaMagazzino(const QdcSelection& s, bool dataQdc, QStringList& chiav
   sel.dataQdc = dataQdc;
   const SqlCondition c = QdcWhere(sel);
   const QString data = dataQdc ? "DATA_QDC" : "DATA";
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT t.DATA, t.FITOFARMACO, t.FERTILIZZANTE, t.NOME_PRODOTTO, t.QTA,"
-           " IIF(t.FITOFARMACO IS NULL, fe.UM, f.UM_FITO) AS UM FROM ("
-           " SELECT " + data + " AS DATA, FITOFARMACO, FERTILIZZANTE, NOME_PRODOTTO, SUM(QTA_TOT) AS QTA"
-           " FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT" + c.text +
-           " GROUP BY " + data + ", FERTILIZZANTE, FITOFARMACO, NOME_PRODOTTO) t"
-           " LEFT JOIN FITOFARMACI f ON f.ID = t.FITOFARMACO AND f.ACCOUNT = :ACCOUNT"
-           " LEFT JOIN FERTILIZZANTI fe ON fe.ID = t.FERTILIZZANTE AND fe.ACCOUNT = :ACCOUNT"
-           " ORDER BY t.DATA, t.FERTILIZZANTE, t.FITOFARMACO");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  legaSelezione(q, c);
+  DbQuery q;
+  accsql::Prepare(q,
+                  "SELECT t.DATA, t.FITOFARMACO, t.FERTILIZZANTE, t.NOME_PRODOTTO, t.QTA,"
+                  " IIF(t.FITOFARMACO IS NULL, fe.UM, f.UM_FITO) AS UM FROM ("
+                  " SELECT " + data + " AS DATA, FITOFARMACO, FERTILIZZANTE, NOME_PRODOTTO, SUM(QTA_TOT) AS QTA"
+                  " FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT" + c.text +
+                  " GROUP BY " + data + ", FERTILIZZANTE, FITOFARMACO, NOME_PRODOTTO) t"
+                  " LEFT JOIN FITOFARMACI f ON f.ID = t.FITOFARMACO AND f.ACCOUNT = :ACCOUNT"
+                  " LEFT JOIN FERTILIZZANTI fe ON fe.ID = t.FERTILIZZANTE AND fe.ACCOUNT = :ACCOUNT"
+                  " ORDER BY t.DATA, t.FERTILIZZANTE, t.FITOFARMACO",
+                  c.params);
   q.Open();
   const int n = q.RecordCount();
   if (n == 0) return 0;

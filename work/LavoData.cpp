@@ -1,11 +1,10 @@
 #include "LavoData.h"
 
 #include <QHash>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QSet>
 #include <algorithm>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -18,17 +17,12 @@ namespace lavo {
 
 namespace {
 
-void Prep(DbQuery& q, const QString& sql) {
-  q.setSQL(sql);
-  if (plat::DbParam* p = q.FindParam("ACCOUNT")) p->setAsInteger(AccountUtente);
-}
-
-QHash<int, QString> Names(const QString& sql) {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  Prep(q, sql);
-  q.Open();
+// Names by id: the first two columns of the statement.
+QHash<int, QString> NamesById(const QString& sql, const QVariantMap& params = {}) {
+  accsql::Statement q(sql);
+  q.run(params);
   QHash<int, QString> h;
-  for (q.First(); !q.Eof(); q.Next()) h.insert(q.Fields(0).asInteger(), q.Fields(1).asString());
+  while (q.next()) h.insert(q.value(0).toInt(), q.value(1).toString());
   return h;
 }
 
@@ -42,33 +36,9 @@ int FirstId(const QString& list) {
   return 0;
 }
 
-// Forward-only reading of a long list, without the data set's copy of every row.
-class Rows {
- public:
-  explicit Rows(const QString& sql) : q_(MDBData->FDConnection.db()) {
-    q_.setForwardOnly(true);
-    if (!q_.prepare(sql)) throw plat::DbError(q_.lastError().databaseText());
-    q_.bindValue(":ACCOUNT", AccountUtente);
-  }
-  plat::DbParam& ParamByName(const QString& name) {
-    params_.append(plat::DbParam{name, {}});
-    return params_.last();
-  }
-  void exec() {
-    for (const plat::DbParam& p : params_) q_.bindValue(":" + p.name, p.value);
-    if (!q_.exec()) throw plat::DbError(q_.lastError().databaseText());
-  }
-  bool next() { return q_.next(); }
-  QVariant value(int i) const { return q_.value(i); }
-
- private:
-  QSqlQuery q_;
-  QList<plat::DbParam> params_;
-};
-
 // Every source's first columns: the row's id, then the company where and the
 // executing company, each with short name and colour.
-DoneLine LineWithFirms(const Rows& q) {
+DoneLine LineWithFirms(const accsql::Statement& q) {
   DoneLine l;
   l.sourceId = q.value(0).toLongLong();
   l.azienda = q.value(1).toInt();
@@ -80,21 +50,18 @@ DoneLine LineWithFirms(const Rows& q) {
   return l;
 }
 
-template <class Q>
-void BindRange(Q& q, const QDate& from, const QDate& to) {
-  q.ParamByName("DA").setAsDate(from);
-  q.ParamByName("A").setAsDate(to);
-}
-
-template <class Q>
-void BindOptional(Q& q, const QString& name, int v) {
-  if (v) q.ParamByName(name).setAsInteger(v);
+// The period, and each filter that is set.
+QVariantMap RangeParams(const QDate& from, const QDate& to, const QList<QPair<QString, int>>& optional = {}) {
+  QVariantMap p{{"DA", from}, {"A", to}};
+  for (const auto& [name, v] : optional)
+    if (v) p.insert(name, v);
+  return p;
 }
 
 }  // namespace
 
 QList<DoneLine> SQLLavoUnion(const DoneFilter& f) {
-  const QHash<int, QString> places = Names("SELECT ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT");
+  const QHash<int, QString> places = NamesById("SELECT ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT");
   QList<DoneLine> out;
   const QString reg = f.registro ? " AND (T.REGISTRO_LAVO = 'TRUE' OR T.REGISTRO_LAVO IS NULL)" : QString();
   auto common = [&](const QString& dove, const QString& che) {
@@ -117,12 +84,8 @@ QList<DoneLine> SQLLavoUnion(const DoneFilter& f) {
                   " WHERE R.ACCOUNT = :ACCOUNT AND R.TIPOLAVO NOT IN (101, 950, 951, 952)"
                   " AND " + day + " BETWEEN :DA AND :A" + reg + common("R.AZIENDA", "R.AZIENDA_CHE_ESEGUE");
     if (f.tipoLavo) sql += " AND R.TIPOLAVO = :TIPO";
-    Rows q(sql);
-    BindRange(q, f.from, f.to);
-    BindOptional(q, "DOVE", f.aziendaDove);
-    BindOptional(q, "CHE", f.aziendaChe);
-    BindOptional(q, "TIPO", f.tipoLavo);
-    q.exec();
+    accsql::Statement q(sql);
+    q.run(RangeParams(f.from, f.to, {{"DOVE", f.aziendaDove}, {"CHE", f.aziendaChe}, {"TIPO", f.tipoLavo}}));
     while (q.next()) {
       const QString ids = q.value(10).toString();
       if (f.luogo && !IdListContains(ids, f.luogo)) continue;
@@ -153,13 +116,9 @@ QList<DoneLine> SQLLavoUnion(const DoneFilter& f) {
         " AND CAST(E.DATA_EVENTO AS DATE) BETWEEN :DA AND :A" + common("P.AZIENDA", "U.AZIENDA");
     if (f.tipoLavo) sql += " AND E.TIPO_LAVORAZIONE = :TIPO";
     if (f.luogo) sql += " AND E.LUOGO = :LUOGO";
-    Rows q(sql);
-    BindRange(q, f.from, f.to);
-    BindOptional(q, "DOVE", f.aziendaDove);
-    BindOptional(q, "CHE", f.aziendaChe);
-    BindOptional(q, "TIPO", f.tipoLavo);
-    BindOptional(q, "LUOGO", f.luogo);
-    q.exec();
+    accsql::Statement q(sql);
+    q.run(RangeParams(f.from, f.to,
+                      {{"DOVE", f.aziendaDove}, {"CHE", f.aziendaChe}, {"TIPO", f.tipoLavo}, {"LUOGO", f.luogo}}));
     while (q.next()) {
       DoneLine l = LineWithFirms(q);
       l.tipoLavo = q.value(7).toInt();
@@ -180,11 +139,8 @@ QList<DoneLine> SQLLavoUnion(const DoneFilter& f) {
         " JOIN AZIENDA AC ON AC.ID = R.AZIENDA_CHE_ESEGUE AND AC.ACCOUNT = R.ACCOUNT"
         " WHERE R.ACCOUNT = :ACCOUNT AND R.DATA_QDC BETWEEN :DA AND :A" +
         common("R.AZIENDA_ID", "R.AZIENDA_CHE_ESEGUE");
-    Rows q(sql);
-    BindRange(q, f.from, f.to);
-    BindOptional(q, "DOVE", f.aziendaDove);
-    BindOptional(q, "CHE", f.aziendaChe);
-    q.exec();
+    accsql::Statement q(sql);
+    q.run(RangeParams(f.from, f.to, {{"DOVE", f.aziendaDove}, {"CHE", f.aziendaChe}}));
     while (q.next()) {
       const QString ids = q.value(8).toString();
       if (f.luogo && !IdListContains(ids, f.luogo)) continue;
@@ -214,15 +170,10 @@ double SumCost(const QList<DoneLine>& lines) {
 
 QList<PlanLine> LoadPlannedWork(const PlanFilter& f) {
   QHash<int, QString> ops;
-  {
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    Prep(q, "SELECT ID, NOME, COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT");
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next())
-      ops.insert(q.Fields(0).asInteger(), ShortOperatorName(q.Fields(1).asString(), q.Fields(2).asString()));
-  }
-  const QHash<int, QString> atr = Names("SELECT ID, DESCRIZIONE FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT");
-  const QHash<int, QString> tratt = Names(
+  for (const accsql::Row& r : accsql::Rows("SELECT ID, NOME, COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT"))
+    ops.insert(r.value("ID").toInt(), ShortOperatorName(r.value("NOME").toString(), r.value("COGNOME").toString()));
+  const QHash<int, QString> atr = NamesById("SELECT ID, DESCRIZIONE FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT");
+  const QHash<int, QString> tratt = NamesById(
       "SELECT ID, COALESCE(TARGA, '') || ' ' || COALESCE(DESCRIZIONE, '') FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT");
   QString sql =
       "SELECT R.RAGGRUPPAMENTO, R.DATA_ESEC_PREVISTA, R.DATA_INS, R.DATA_FINE, R.GG_PREV, R.AZIENDA,"
@@ -237,12 +188,8 @@ QList<PlanLine> LoadPlannedWork(const PlanFilter& f) {
   if (f.aziendaChe) sql += " AND R.AZIENDA_CHE_ESEGUE = :CHE";
   if (f.tipoLavo) sql += " AND R.TIPOLAVO = :TIPO";
   sql += " ORDER BY R.DATA_ESEC_PREVISTA DESC, R.ID";
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  Prep(q, sql);
-  BindRange(q, f.from, f.to);
-  BindOptional(q, "DOVE", f.aziendaDove);
-  BindOptional(q, "CHE", f.aziendaChe);
-  BindOptional(q, "TIPO", f.tipoLavo);
+  DbQuery q;
+  accsql::Prepare(q, sql, RangeParams(f.from, f.to, {{"DOVE", f.aziendaDove}, {"CHE", f.aziendaChe}, {"TIPO", f.tipoLavo}}));
   q.Open();
   QList<PlanLine> out;
   QSet<QString> seen;
@@ -296,21 +243,26 @@ namespace {
 
 // Inside the caller's transaction: the shared delete commits on its own.
 void DeleteGroupRows(const QString& code) {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  Prep(q, "DELETE FROM LAVORAZIONI_PROG WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :RAGGR");
-  q.ParamByName("RAGGR").setAsString(code);
-  q.ExecSQL();
+  accsql::Exec("DELETE FROM LAVORAZIONI_PROG WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :RAGGR", {{"RAGGR", code}});
+}
+
+// ":P0,:P1,…" for the estates, and their values.
+QString EstateMarks(const QList<int>& poderi, QVariantMap& params) {
+  QStringList marks;
+  for (int i = 0; i < poderi.size(); ++i) {
+    marks << QStringLiteral(":P%1").arg(i);
+    params.insert(QStringLiteral("P%1").arg(i), poderi[i]);
+  }
+  return marks.join(',');
 }
 
 QList<int> IdsOf(const QString& sql, const QList<int>& poderi) {
-  QStringList marks;
-  for (int i = 0; i < poderi.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  Prep(q, QString(sql).replace("%IN%", marks.join(',')));
-  for (int i = 0; i < poderi.size(); ++i) q.ParamByName(QStringLiteral("P%1").arg(i)).setAsInteger(poderi[i]);
-  q.Open();
+  QVariantMap params;
+  const QString marks = EstateMarks(poderi, params);
+  accsql::Statement q(QString(sql).replace("%IN%", marks));
+  q.run(params);
   QList<int> ids;
-  for (q.First(); !q.Eof(); q.Next()) ids << q.Fields(0).asInteger();
+  while (q.next()) ids << q.value(0).toInt();
   return ids;
 }
 
@@ -330,8 +282,7 @@ QString SavePlannedWork(const PlanWork& w) {
                                        " ORDER BY ID",
                                        w.poderi);
     DeleteGroupRows(w.code);
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  Prep(q, 
+    accsql::Statement q(
         "INSERT INTO LAVORAZIONI_PROG (ACCOUNT, RAGGRUPPAMENTO, AZIENDA_CHE_ESEGUE, AZIENDA, DATA_INS,"
         " DATA_ESEC_PREVISTA, DATA_FINE, GG_PREV, TIPO_COLTURA, TIPOLAVO, OPERATORI, OPERATORE_IDS, TRATTRICE,"
         " TRATTRICE_IDS, ATTREZZATURA, ATTREZZATURA_IDS, PODERI, PODERI_IDS, NOME_PODERI, LUOGHI, LUOGHI_IDS,"
@@ -342,32 +293,31 @@ QString SavePlannedWork(const PlanWork& w) {
     auto idText = [](const QVariant& v) {
       return v.isNull() || v.toInt() <= 0 ? QVariant(QMetaType::fromType<QString>()) : QVariant(FormatIdList4({v.toInt()}));
     };
+    QVariantMap v{{"RAGGR", w.code},
+                  {"CHE", w.aziendaChe},
+                  {"DOVE", w.aziendaDove},
+                  {"DA", w.from},
+                  {"A", w.to},
+                  {"GG", days},
+                  {"COLTURA", w.tipoColtura},
+                  {"TIPO", w.tipoLavo},
+                  {"OPE", FormatIdList4({w.operatore})},
+                  {"TRATT", idText(w.trattrice)},
+                  {"ATR", idText(w.attrezzatura)},
+                  {"NPOD", qlonglong(w.poderi.size())},
+                  {"POD", FormatIdList4(w.poderi)},
+                  {"NOMEPOD", w.nomePoderi},
+                  {"NLUO", qlonglong(luoghi.size())},
+                  {"LUO", FormatIdList4(luoghi)},
+                  {"NAPZ", qlonglong(apz.size())},
+                  {"APZ", FormatIdList4(apz)},
+                  {"TUTTI", w.tuttiApz},
+                  {"SUP", double(w.superficie)},
+                  {"LUNG", double(w.lunghezzaFilari)},
+                  {"NOTE", w.note.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(w.note)}};
     for (int i = 0; i < days; ++i) {
-      q.ParamByName("RAGGR").setAsString(w.code);
-      q.ParamByName("CHE").setAsInteger(w.aziendaChe);
-      q.ParamByName("DOVE").setAsInteger(w.aziendaDove);
-      q.ParamByName("DA").setAsDate(w.from);
-      q.ParamByName("GIORNO").setAsDate(w.from.addDays(i));
-      q.ParamByName("A").setAsDate(w.to);
-      q.ParamByName("GG").setAsInteger(days);
-      q.ParamByName("COLTURA").setAsInteger(w.tipoColtura);
-      q.ParamByName("TIPO").setAsInteger(w.tipoLavo);
-      q.ParamByName("OPE").setAsString(FormatIdList4({w.operatore}));
-      q.ParamByName("TRATT").setValue(idText(w.trattrice));
-      q.ParamByName("ATR").setValue(idText(w.attrezzatura));
-      q.ParamByName("NPOD").setAsInteger(w.poderi.size());
-      q.ParamByName("POD").setAsString(FormatIdList4(w.poderi));
-      q.ParamByName("NOMEPOD").setAsString(w.nomePoderi);
-      q.ParamByName("NLUO").setAsInteger(luoghi.size());
-      q.ParamByName("LUO").setAsString(FormatIdList4(luoghi));
-      q.ParamByName("NAPZ").setAsInteger(apz.size());
-      q.ParamByName("APZ").setAsString(FormatIdList4(apz));
-      q.ParamByName("TUTTI").setAsString(w.tuttiApz);
-      q.ParamByName("SUP").setAsFloat(double(w.superficie));
-      q.ParamByName("LUNG").setAsFloat(double(w.lunghezzaFilari));
-      q.ParamByName("NOTE").setValue(w.note.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>())
-                                                                 : QVariant(w.note));
-      q.ExecSQL();
+      v.insert("GIORNO", w.from.addDays(i));
+      q.run(v);
     }
     work.commit();
   } catch (const std::exception& ex) {
@@ -385,24 +335,20 @@ void DeletePlannedGroup(const QString& code) {
 Area PlantationArea(int tipoColtura, const QList<int>& poderi) {
   Area a;
   if (!tipoColtura || poderi.isEmpty()) return a;
-  QStringList marks;
-  for (int i = 0; i < poderi.size(); ++i) marks << QStringLiteral(":P%1").arg(i);
-  DbQuery s(&MDBData->FDConnection, &MDBData->FDTransaction);
-  Prep(s, "SELECT COALESCE(SUM(SUPERFICIE_VITATA), 0) FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT"
-                    " AND TIPO_COLTURA = :COLTURA AND PODERE IN (" + marks.join(',') + ")");
-  DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);
-  Prep(r, "SELECT COALESCE(SUM(LUNGHEZZA), 0) FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND PODERE IN (" +
-                    marks.join(',') + ")");
-  s.ParamByName("COLTURA").setAsInteger(tipoColtura);
-  for (int i = 0; i < poderi.size(); ++i) {
-    s.ParamByName(QStringLiteral("P%1").arg(i)).setAsInteger(poderi[i]);
-    r.ParamByName(QStringLiteral("P%1").arg(i)).setAsInteger(poderi[i]);
-  }
-  s.Open();
-  r.Open();
-  const double surface = s.Fields(0).asFloat();
+  QVariantMap params;
+  const QString marks = EstateMarks(poderi, params);
+  const double rows = accsql::Scalar("SELECT COALESCE(SUM(LUNGHEZZA), 0) FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT"
+                                     " AND PODERE IN (" + marks + ")",
+                                     params)
+                          .toDouble();
+  params.insert("COLTURA", tipoColtura);
+  const double surface = accsql::Scalar("SELECT COALESCE(SUM(SUPERFICIE_VITATA), 0) FROM APPEZZAMENTO"
+                                        " WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :COLTURA AND PODERE IN (" +
+                                            marks + ")",
+                                        params)
+                             .toDouble();
   a.surface = qRound64(surface);
-  a.rowLength = RowLength(surface, r.Fields(0).asFloat());
+  a.rowLength = RowLength(surface, rows);
   return a;
 }
 
@@ -415,13 +361,11 @@ QStringList InclExclNames(const QString& kind, bool included, const PlanLine& li
   const bool byCompany = !included && table != "LUOGO";
   if (byCompany) sql += " AND AZIENDA = :AZIENDA";
   sql += " ORDER BY ID";
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  Prep(q, sql);
-  if (byCompany) q.ParamByName("AZIENDA").setAsInteger(line.azienda);
-  q.Open();
+  accsql::Statement q(sql);
+  q.run(byCompany ? QVariantMap{{"AZIENDA", line.azienda}} : QVariantMap{});
   QStringList names;
-  for (q.First(); !q.Eof(); q.Next())
-    if (ids.contains(q.Fields(0).asInteger()) == included) names << q.Fields(1).asString();
+  while (q.next())
+    if (ids.contains(q.value(0).toInt()) == included) names << q.value(1).toString();
   return names;
 }
 
@@ -437,22 +381,16 @@ QList<BookedBar> BookedResources(const QString& kind, int aziendaChe, const QDat
           (kind == "TRATTRICE" ? "TIPO_ATTREZZATURA = 'TRATTORE'"
                                : "(TIPO_ATTREZZATURA IS NULL OR TIPO_ATTREZZATURA <> 'TRATTORE')");
   }
-  DbQuery res(&MDBData->FDConnection, &MDBData->FDTransaction);
-  Prep(res, sql);
-  if (kind == "OPERATORE") res.ParamByName("AZIENDA").setAsInteger(aziendaChe);
-  res.Open();
-  QHash<int, QString> names;
-  for (res.First(); !res.Eof(); res.Next()) names.insert(res.Fields(0).asInteger(), res.Fields(1).asString());
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  Prep(q, "SELECT " + column + ", DATA_ESEC_PREVISTA FROM LAVORAZIONI_PROG WHERE ACCOUNT = :ACCOUNT"
-                    " AND DATA_ESEC_PREVISTA BETWEEN :DA AND :A ORDER BY DATA_ESEC_PREVISTA, ID");
-  BindRange(q, from, to);
-  q.Open();
+  const QHash<int, QString> names =
+      NamesById(sql, kind == "OPERATORE" ? QVariantMap{{"AZIENDA", aziendaChe}} : QVariantMap{});
+  accsql::Statement q("SELECT " + column + ", DATA_ESEC_PREVISTA FROM LAVORAZIONI_PROG WHERE ACCOUNT = :ACCOUNT"
+                      " AND DATA_ESEC_PREVISTA BETWEEN :DA AND :A ORDER BY DATA_ESEC_PREVISTA, ID");
+  q.run(RangeParams(from, to));
   QList<BookedBar> bars;
-  for (q.First(); !q.Eof(); q.Next()) {
-    const int id = FirstId(q.Fields(0).asString());
+  while (q.next()) {
+    const int id = FirstId(q.value(0).toString());
     if (!names.contains(id)) continue;
-    const QDate day = q.Fields(1).asDate();
+    const QDate day = q.value(1).toDate();
     bars << BookedBar{id, day, day.addDays(1), names.value(id)};
   }
   std::stable_sort(bars.begin(), bars.end(), [](const BookedBar& a, const BookedBar& b) { return a.level < b.level; });

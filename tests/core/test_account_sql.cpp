@@ -5,6 +5,7 @@
 
 #include "AccountSql.h"
 #include "DBData.h"
+#include "DbQuery.h"
 #include "TestSupport.h"
 
 using testsupport::Exec;
@@ -87,6 +88,60 @@ TEST_F(AccountSqlTest, AnotherAccountIsBoundOnItsConnection) {
   target.Disconnect();
   EXPECT_EQ(Scalar(other, "SELECT ACCOUNT FROM AZIENDA WHERE NOME = 'Y'").toInt(), 200);
   EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM AZIENDA WHERE NOME = 'Y'").toInt(), 1);
+}
+
+// A long list read by position: two columns of the same name stay apart, and
+// the other account's rows never come.
+TEST_F(AccountSqlTest, AStatementReadsTheAccountsRowsByPosition) {
+  accsql::Statement q(
+      "SELECT a.ID, a.NOME, b.NOME FROM AZIENDA a JOIN AZIENDA b ON b.ACCOUNT = a.ACCOUNT AND b.ID = a.ID + 1"
+      " WHERE a.ACCOUNT = :ACCOUNT AND b.ACCOUNT = :ACCOUNT AND a.ID >= :DA");
+  q.run({{"DA", 0}});
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toInt(), 101);
+  EXPECT_EQ(q.value(1).toString(), "AZ101");
+  EXPECT_EQ(q.value(2).toString(), "AZ102");
+  EXPECT_FALSE(q.next());
+  // Run again with another value, without preparing it again.
+  q.run({{"DA", 102}});
+  EXPECT_FALSE(q.next());
+}
+
+// One statement per line of an import: every run belongs to the caller's
+// transaction, so that undoing the work undoes every line.
+TEST_F(AccountSqlTest, AStatementRunAgainStaysInTheCallersTransaction) {
+  for (const bool keep : {false, true}) {
+    // Made before the work begins, as an importer makes it before its loop.
+    accsql::Statement u("UPDATE AZIENDA SET NOME = :NOME WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+    MDBData->FDTransaction.StartTransaction();
+    EXPECT_EQ(u.run({{"NOME", "X1"}, {"ID", 101}}), 1);
+    EXPECT_EQ(u.run({{"NOME", "X2"}, {"ID", 102}}), 1);
+    EXPECT_EQ(u.run({{"NOME", "X3"}, {"ID", 201}}), 0);
+    if (keep)
+      MDBData->FDTransaction.Commit();
+    else
+      MDBData->FDTransaction.Rollback();
+    EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM AZIENDA WHERE NOME STARTING WITH 'X'").toInt(), keep ? 2 : 0)
+        << keep;
+  }
+  EXPECT_EQ(Scalar(other, "SELECT LIST(NOME) FROM AZIENDA WHERE ACCOUNT = 200").toString(), "AZ201,AZ202");
+}
+
+TEST_F(AccountSqlTest, AStatementOrADataSetWithoutTheAccountIsRefused) {
+  EXPECT_THROW(accsql::Statement("UPDATE AZIENDA SET NOME = 'X' WHERE ID = :ID"), plat::DbError);
+  accsql::Statement q("UPDATE AZIENDA SET NOME = 'X' WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  const QVariantMap refused[] = {{{"ACCOUNT", 200}, {"ID", 201}}, {{"ID", 101}, {"CODICE", "AZ"}}};
+  MDBData->FDTransaction.StartTransaction();
+  for (const QVariantMap& params : refused) EXPECT_THROW(q.run(params), plat::DbError) << params.keys().join(",").toStdString();
+  MDBData->FDTransaction.Commit();
+
+  plat::DbQuery ds;
+  EXPECT_THROW(accsql::Prepare(ds, "SELECT NOME FROM AZIENDA"), plat::DbError);
+  accsql::Prepare(ds, "SELECT NOME FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID > :DA ORDER BY ID", {{"DA", 0}});
+  ds.Open();
+  EXPECT_EQ(ds.RecordCount(), 2);
+  EXPECT_EQ(ds.Fields(0).asString(), "AZ101");
+  EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM AZIENDA WHERE NOME = 'X'").toInt(), 0);
 }
 
 }  // namespace

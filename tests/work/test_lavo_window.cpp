@@ -31,6 +31,7 @@
 #include "GanttChart.h"
 #include "LavoData.h"
 #include "LavoFixture.h"
+#include "LavoRules.h"
 #include "Messages.h"
 #include "Modules.h"
 #include "Operativita.h"
@@ -204,6 +205,42 @@ TEST_F(LavoWindowTest, PlanningWindowChangesAGroup) {
   missing.setGroupCode("L000099");
   missing.Start();
   EXPECT_EQ(msgs.last(), "Lavorazione NON Trovata");
+}
+
+// A change of a planned work that fails on one of its days: the window says
+// so, and every user still sees the group's old days and nothing new.
+TEST_F(LavoWindowTest, AChangeFailingOnADayKeepsTheOldDays) {
+  ASSERT_EQ(lavo::SavePlannedWork(Plan("L000005", QDate(2026, 6, 1), QDate(2026, 6, 5))), "");
+  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA) VALUES (900, 200,"
+               " 'L000005', '2026-06-02')");
+  Exec(main(), "CREATE EXCEPTION E_LP_FAULT 'guasto simulato'");
+  Exec(main(), "CREATE SEQUENCE S_LP_FAULT");
+  Exec(main(), "CREATE TRIGGER T_LP_FAULT FOR LAVORAZIONI_PROG BEFORE INSERT AS BEGIN"
+               " IF (GEN_ID(S_LP_FAULT, 1) = 2) THEN EXCEPTION E_LP_FAULT; END");
+  TfrmProgrammaRisorse frm;
+  frm.frmSTATO = "MODIFICA";
+  frm.setGroupCode("L000005");
+  frm.Start();
+  QWidget* ui = &frm;
+  ui->findChild<QDateEdit*>("dtpDaData")->setDate(QDate(2026, 6, 8));
+  ui->findChild<QDateEdit*>("dtpAData")->setDate(QDate(2026, 6, 10));
+  frm.datesClosed(false);
+  msgs.clear();
+  ui->findChild<QPushButton*>("btInserisciLavorazione")->click();
+  EXPECT_TRUE(msgs.last().startsWith(lavo::kInsertError)) << msgs.last().toStdString();
+  EXPECT_TRUE(msgs.last().contains("guasto simulato")) << msgs.last().toStdString();
+  EXPECT_NE(ui->findChild<QLabel*>("lbInfo")->text(), "LAVORAZIONE INSERITA");
+
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  EXPECT_EQ(Scalar(other, "SELECT LIST(EXTRACT(DAY FROM DATA_ESEC_PREVISTA), ',') FROM (SELECT DATA_ESEC_PREVISTA"
+                          " FROM LAVORAZIONI_PROG WHERE ACCOUNT = 100 AND RAGGRUPPAMENTO = 'L000005'"
+                          " ORDER BY DATA_ESEC_PREVISTA)")
+                .toString(),
+            "1,2,3,4,5");
+  EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM LAVORAZIONI_PROG WHERE DATA_ESEC_PREVISTA >= '2026-06-08'").toInt(), 0);
+  EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM LAVORAZIONI_PROG WHERE ACCOUNT = 200").toInt(), 1);
+  other.Disconnect();
 }
 
 TEST_F(LavoWindowTest, ResetInJanuaryStartsOnTheFirstOfDecember) {
