@@ -23,6 +23,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -42,6 +43,10 @@
 #include "Schema.h"
 #include "BenchSupport.h"
 #include "TreatmentQueries.h"
+#include "DBReport.h"
+#include "LandQueries.h"
+#include "MainQDC.h"
+#include "RegisterRegister.h"
 
 using plat::DbConnection;
 using plat::DbError;
@@ -89,6 +94,11 @@ void restartPeak() {
   if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 double peakSinceRestartMb() { return statusKb("VmHWM:") / 1024.0; }
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
 
 // The grouped view's rows as the server made them before the grouping moved
 // to the client: one sort per distinct list and group.
@@ -320,8 +330,16 @@ int run(int rows) {
   const QString path = dir.filePath("bench_register.fdb");
   if (!dir.autoRemove()) std::printf("database: %s\n", qPrintable(path));
   db::CreateMainDb(path);
+  // The window's shared lists are declared before the data module is made.
+  RegisterLandQueries();
+  RegisterTreatments();
+  RegisterRegister();
   TMDBData data;
   MDBData = &data;
+  TMDBReport reports(&data);
+  MDBReport = &reports;
+  TMCFP cfp;
+  MCFP = &cfp;
   DbConnection& conn = data.FDConnection;
   conn.setParam("Database", path);
   conn.setParam("Protocol", "Local");
@@ -336,7 +354,6 @@ int run(int rows) {
   conn.db().commit();
   std::printf("insert %d + %d rows                       %9.1f ms\n", rows, rows, t.nsecsElapsed() / 1e6);
   AccountUtente = 100;
-  RegisterTreatments();
   const QString detSql = declSql("SQLTrattamenti");
   const QVariantMap acc{{"ACCOUNT", 100}};
 
@@ -394,28 +411,36 @@ int run(int rows) {
   }
 
   // (3) the grouped view: its statement read as is is the floor; the rows
-  // are grouped on the client and the first screen painted.
+  // are grouped on the client and the first screen painted. The two are
+  // alternated, the ratio the median of the pairs': the machine's other work
+  // weighs on both alike.
   int ng = 0;
-  const double rawG = timeBest([&] { ng = bench::rawRead(conn, QdcSintSQL(), {}, acc); });
   int groups = 0, foreign = 0;
   const long rssBefore = rssKb();
   DbQuery held(&conn, nullptr);
-  const double grp = timeBest([&] {
-    held.Close();
-    held.setSQL(QdcSintSQL());
-    held.setRowFolder(QdcSintFolder());
-    held.ParamByName("ACCOUNT").setAsInteger(100);
-    held.Open();
-    plat::QueryModel m(&held);
-    for (int r = 0; r < std::min(50, m.rowCount()); ++r)
-      for (int c = 0; c < m.columnCount(); ++c) g_sink = g_sink + m.data(m.index(r, c)).toString().size();
-    groups = held.RecordCount();
-  });
+  std::vector<double> raws, grps, pairs;
+  for (int i = 0; i < 5; ++i) {
+    raws.push_back(timeBest([&] { ng = bench::rawRead(conn, QdcSintSQL(), {}, acc); }, 1));
+    grps.push_back(timeBest([&] {
+      held.Close();
+      held.setSQL(QdcSintSQL());
+      held.setRowFolder(QdcSintFolder());
+      held.ParamByName("ACCOUNT").setAsInteger(100);
+      held.Open();
+      plat::QueryModel m(&held);
+      for (int r = 0; r < std::min(50, m.rowCount()); ++r)
+        for (int c = 0; c < m.columnCount(); ++c) g_sink = g_sink + m.data(m.index(r, c)).toString().size();
+      groups = held.RecordCount();
+    }, 1));
+    pairs.push_back(grps.back() / raws.back());
+  }
+  const double rawG = median(raws), grp = median(grps);
   const long rssAfter = rssKb();
   const int op = held.fieldIndex("NOME_OPERATORE");
   for (int r = 0; r < held.RecordCount(); ++r)
     if (held.valueAt(r, op).toString().contains("ALTRO ACCOUNT")) ++foreign;
   line("grouped view, open and paint", grp, rawG, groups);
+  std::printf("%-40s median ratio of 5 alternated pairs %5.2f\n", "", median(pairs));
   std::printf("%-40s %d treatments in %d groups, kept %.0f bytes per treatment\n", "", ng, groups,
               ng > 0 ? (rssAfter - rssBefore) * 1024.0 / ng : 0.0);
   // The same groups made by the server, as the list did before.
@@ -428,6 +453,41 @@ int run(int rows) {
     return 1;
   }
   held.Close();
+
+  // (4) the window opened on the register tab, grouped list painted, against
+  // the grouped statement's read (the rows it shows) and every list it reads.
+  int nd = 0;
+  const double rawD = timeBest([&] { nd = bench::rawRead(conn, detSql, {}, acc); });
+  std::vector<double> wins, floors;
+  for (int i = 0; i < 3; ++i) {
+    floors.push_back(timeBest([&] { bench::rawRead(conn, QdcSintSQL(), {}, acc); }, 1));
+    wins.push_back(timeBest([&] {
+      TfrmMainQDC w;
+      w.show();
+      w.findChild<QTabWidget*>("pgQDC")->setCurrentWidget(w.findChild<QWidget*>("tsTrattamenti"));
+      QApplication::processEvents();
+      g_sink = g_sink + w.grab().width() + w.SQLTrattaSINT.RecordCount();
+      w.close();
+    }, 1));
+  }
+  // The lists the window opens, each timed alone.
+  for (const char* name : {"SQLTipoColtura", "SQLMoviProd", "SQLTrattamenti_Program", "SQLTrattamenti",
+                           "SQLFItofarmaci", "SQLFitoTC", "SQLFitoCON_TC", "SQLTipoTratta", "SQLFertilizzanti",
+                           "SQLLuoghiColtivati", "SQLDocumentiContabili", "SQLLavoProd", "SQLLavo"}) {
+    if (!data.hasQuery(name)) continue;
+    DbQuery& q = data.Q(name);
+    q.Close();
+    q.setFiltered(false);
+    QElapsedTimer lt;
+    lt.start();
+    CustomOpenQuery(q);
+    std::printf("  %-38s %9.1f ms   rows %d\n", name, lt.nsecsElapsed() / 1e6, q.RecordCount());
+    q.Close();
+  }
+  line("register window, grouped list painted", median(wins), median(floors), groups);
+  // The window opens the detail list as well, though it shows the grouped one.
+  std::printf("%-40s floor with the detail list too %9.1f ms   ratio %5.2f   detail rows %d\n", "",
+              median(floors) + rawD, median(wins) / (median(floors) + rawD), nd);
   return stampa(conn, rows);
 }
 

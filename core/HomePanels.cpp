@@ -2,6 +2,9 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "CFP.h"
 #include "CFPText.h"
@@ -74,9 +77,11 @@ QColor NothingColor() { return QColor(173, 255, 47); }
 QList<ChartBar> LoadSuperfici(int account, int year) {
   // Plots sold after the chosen year's end were still the estate's in that year.
   PanelQuery q(
-      "SELECT l.NOME_BREVE, SUM(a.SUPERFICIE_VITATA) AS N_EVENTI FROM APPEZZAMENTO a JOIN LUOGO l ON l.ID = a.LUOGO"
-      " AND l.ACCOUNT = a.ACCOUNT "
-      "WHERE a.ACCOUNT = :ACCOUNT AND a.SUPERFICIE_VITATA > 10 AND (a.DATA_VENDITA IS NULL OR a.DATA_VENDITA > :data) "
+      // Summed by place number first: the server sorts the plots on a small key, not on the place's name.
+      "SELECT l.NOME_BREVE, SUM(s.SUPERFICIE) AS N_EVENTI FROM (SELECT a.LUOGO, SUM(a.SUPERFICIE_VITATA) AS SUPERFICIE"
+      " FROM APPEZZAMENTO a WHERE a.ACCOUNT = :ACCOUNT AND a.SUPERFICIE_VITATA > 10"
+      " AND (a.DATA_VENDITA IS NULL OR a.DATA_VENDITA > :data) GROUP BY a.LUOGO) s"
+      " JOIN LUOGO l ON l.ID = s.LUOGO AND l.ACCOUNT = :ACCOUNT "
       "GROUP BY l.NOME_BREVE ORDER BY l.NOME_BREVE",
       account);
   q->ParamByName("data").setAsDate(QDate(year, 12, 31));
@@ -140,41 +145,99 @@ QList<RichLine> AlertTrattaLines(const QList<AlertTrattaRow>& rows, const QDate&
 
 // ---------------------------------------------------------------- deadlines
 
+namespace {
+
+// The server compares texts as if the shorter were padded with blanks.
+int compareText(const QString& a, const QString& b) {
+  const qsizetype n = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i)
+    if (a.at(i) != b.at(i)) return a.at(i) < b.at(i) ? -1 : 1;
+  const QString& longer = a.size() > b.size() ? a : b;
+  for (qsizetype i = n; i < longer.size(); ++i)
+    if (longer.at(i) != QChar(' ')) return (longer.at(i) < QChar(' ')) == (&longer == &a) ? -1 : 1;
+  return 0;
+}
+
+// Alerts grouped by table and kind on the client, in one pass: sorting every
+// alert on its wide texts took the server seconds at 100 000 alerts.
+class DeadlineFolder : public plat::RowFolder {
+ public:
+  QStringList start(const QStringList&) override {
+    groups_.clear();
+    index_.clear();
+    return {"TIPO_ALERT", "N", "DESCRIZIONE_AGG"};
+  }
+  void add(const QVariantList& row) override {
+    Key k{row.at(0).isNull(), row.at(0).toString(), row.at(1).isNull(), row.at(1).toString()};
+    auto it = index_.constFind(k);
+    if (it == index_.constEnd()) {
+      it = index_.insert(k, int(groups_.size()));
+      groups_.push_back({std::move(k), 0, {}});
+    }
+    Group& g = groups_[*it];
+    ++g.count;
+    if (!row.at(2).isNull()) g.descs.insert(row.at(2).toString());
+  }
+  std::vector<QVariantList> finish() override {
+    // Nulls first, as the server sorts them ascending.
+    auto cmp = [](bool an, const QString& a, bool bn, const QString& b) {
+      if (an || bn) return int(bn) - int(an);
+      return compareText(a, b);
+    };
+    std::sort(groups_.begin(), groups_.end(), [&](const Group& x, const Group& y) {
+      if (const int c = cmp(x.key.fromNull, x.key.from, y.key.fromNull, y.key.from)) return c < 0;
+      return cmp(x.key.tipoNull, x.key.tipo, y.key.tipoNull, y.key.tipo) < 0;
+    });
+    std::vector<QVariantList> out;
+    for (Group& g : groups_) {
+      QStringList descs(g.descs.begin(), g.descs.end());
+      std::sort(descs.begin(), descs.end(), [](const QString& a, const QString& b) { return compareText(a, b) < 0; });
+      // Only the first 500 characters are shown.
+      QString joined;
+      for (const QString& d : descs) {
+        if (joined.size() > 500) break;
+        if (&d != &descs.front()) joined += '@';
+        joined += d;
+      }
+      out.push_back({g.key.tipo, g.count, (g.key.tipo + "@@" + joined.left(500)).left(600)});
+    }
+    groups_.clear();
+    index_.clear();
+    return out;
+  }
+
+ private:
+  struct Key {
+    bool fromNull;
+    QString from;
+    bool tipoNull;
+    QString tipo;
+    bool operator==(const Key&) const = default;
+    friend size_t qHash(const Key& k, size_t seed = 0) { return qHashMulti(seed, k.fromNull, k.from, k.tipoNull, k.tipo); }
+  };
+  struct Group {
+    Key key;
+    int count;
+    QSet<QString> descs;
+  };
+  std::vector<Group> groups_;
+  QHash<Key, int> index_;
+};
+
+}  // namespace
+
 QList<ChartBar> LoadScadenze(int account, const QDate& today) {
   PanelQuery q(
       "SELECT FROM_TABLE, TIPO_ALERT, DESCRIZIONE FROM ALERT WHERE ACCOUNT = :ACCOUNT AND ATTIVO <> 'FALSE' "
-      "AND DATA_SCADENZA <= :dmax ORDER BY FROM_TABLE, TIPO_ALERT, DESCRIZIONE",
+      "AND DATA_SCADENZA <= :dmax",
       account);
+  q->setRowFolder(std::make_shared<DeadlineFolder>());
   q->ParamByName("dmax").setAsDate(today.addDays(15));
   q->Open();
-  struct Group {
-    QString tipo;
-    int count = 0;
-    QStringList descs;
-    QSet<QString> seen;  // keeps the distinct descriptions linear in the alerts
-  };
-  QList<Group> groups;
-  QString lastKey;
-  bool first = true;
-  for (q->First(); !q->Eof(); q->Next()) {
-    const QString from = q->Fields(0).asString(), tipo = q->Fields(1).asString();
-    const QString key = (q->Fields(0).isNull() ? "\x01" : from) + '\x02' + (q->Fields(1).isNull() ? "\x01" : tipo);
-    if (first || key != lastKey) groups.append({tipo, 0, {}, {}});
-    first = false;
-    lastKey = key;
-    Group& g = groups.last();
-    ++g.count;
-    if (q->Fields(2).isNull()) continue;
-    const QString desc = q->Fields(2).asString();
-    if (!g.seen.contains(desc)) {
-      g.seen.insert(desc);
-      g.descs << desc;
-    }
-  }
   QList<ChartBar> r;
-  for (const Group& g : groups) {
-    const QString agg = (g.tipo + "@@" + g.descs.join("@").left(500)).left(600);
-    r.append({int(r.size()) + 1, g.tipo.left(5), double(g.count), agg});
+  for (q->First(); !q->Eof(); q->Next()) {
+    const QString tipo = q->Fields(0).asString();
+    r.append({int(r.size()) + 1, tipo.left(5), double(q->Fields(1).asInteger()), q->Fields(2).asString()});
   }
   return r;
 }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "CFP.h"
@@ -219,21 +220,32 @@ class SintFolder : public plat::RowFolder {
 
   void add(const QVariantList& row) override {
     // The joined names follow from the identifiers: the key leaves them out.
-    QString key;
-    for (int c : {Data, DataQdc, MeseT, Coltura, Azienda, TipoTr, Raggr}) {
-      const QVariant& v = row.at(c);
-      if (v.isNull())
-        key += QChar(1);
-      else if (v.typeId() == QMetaType::QDate)
-        key += QString::number(v.toDate().toJulianDay());
-      else {
-        // Trailing blanks do not part a group.
-        const QString t = v.toString();
-        qsizetype n = t.size();
-        while (n > 0 && t.at(n - 1) == QChar(' ')) --n;
-        key += QStringView(t).left(n);
+    // Built without text conversions: it is made once per treatment read.
+    Key key;
+    for (int i = 0; i < Key::kParts; ++i) {
+      const QVariant& v = row.at(kKeyCols[i]);
+      if (v.isNull()) {
+        key.nulls |= 1u << i;
+        continue;
       }
-      key += QChar(2);
+      switch (v.typeId()) {
+        case QMetaType::QDate:
+          key.n[i] = v.toDate().toJulianDay();
+          break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+          key.n[i] = v.toLongLong();
+          break;
+        default: {
+          // Trailing blanks do not part a group.
+          QString t = v.toString();
+          qsizetype n = t.size();
+          while (n > 0 && t.at(n - 1) == QChar(' ')) --n;
+          if (n != t.size()) t.truncate(n);
+          key.s[i] = std::move(t);
+        }
+      }
     }
     auto it = index_.constFind(key);
     if (it == index_.constEnd()) {
@@ -300,6 +312,18 @@ class SintFolder : public plat::RowFolder {
   }
 
  private:
+  static constexpr int kKeyCols[] = {Data, DataQdc, MeseT, Coltura, Azienda, TipoTr, Raggr};
+  struct Key {
+    static constexpr int kParts = 7;
+    std::array<qint64, kParts> n{};
+    std::array<QString, kParts> s;
+    unsigned nulls = 0;
+    bool operator==(const Key&) const = default;
+    friend size_t qHash(const Key& k, size_t seed = 0) {
+      seed = qHashRange(k.n.begin(), k.n.end(), seed);
+      return qHashMulti(qHashRange(k.s.begin(), k.s.end(), seed), k.nulls);
+    }
+  };
   static constexpr int kLists = 6;
   static constexpr int kListCols[kLists] = {Operatore, LuoghiIds, NomeLuoghi, Avversita, Prodotto, OperatoriIds};
   struct Group {
@@ -308,7 +332,7 @@ class SintFolder : public plat::RowFolder {
     std::vector<QString> lists[kLists];
   };
   std::vector<Group> groups_;
-  QHash<QString, int> index_;
+  QHash<Key, int> index_;
 };
 
 }  // namespace

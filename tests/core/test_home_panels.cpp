@@ -259,6 +259,20 @@ TEST_F(HomePanelQueries, DeadlineDescriptionsRepeatedAreListedOnce) {
   EXPECT_EQ(bars[1].hint, "SCADENZA DOCUMENTO@@A");
 }
 
+// The hint holds the first 500 characters of the descriptions in order,
+// whatever order the alerts were written in; a null description is counted only.
+TEST_F(HomePanelQueries, DeadlineHintIsCutAfterTheFirstDescriptionsInOrder) {
+  QStringList descs;
+  for (int i = 0; i < 40; ++i) descs << QString("FATTURA %1 FORNITORE CON UN NOME LUNGO").arg(i, 2, 10, QChar('0'));
+  for (int i = descs.size() - 1; i >= 0; --i) alert(100, "SCADENZA DOCUMENTO", descs[i], today);
+  Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, FROM_TABLE, DATA_SCADENZA, ATTIVO) "
+               "VALUES (?, 100, 'SCADENZA DOCUMENTO', 'DOC', ?, 'TRUE')", {++nextId, today});
+  const QList<ChartBar> bars = LoadScadenze(100, today);
+  ASSERT_EQ(bars.size(), 1);
+  EXPECT_EQ(bars[0].value, 41);
+  EXPECT_EQ(bars[0].hint, "SCADENZA DOCUMENTO@@" + descs.join('@').left(500));
+}
+
 // Costs and balance take the days of the year and of each month, first and
 // last included, and nothing of the days around them.
 TEST_F(HomePanelQueries, CostsAndBalanceTakeTheYearToItsEdges) {

@@ -173,6 +173,18 @@ TEST_F(QdcTabTest, GroupedListMatchesTheServersGrouping) {
     insert({d, "TR;L;0001", "MARIO", QString("%1").arg(i, 4, 10, QChar('0')), {}, "OIDIO", "RAME", 1, 1},
            lungo + QString::number(10 + i));
 
+  // Key parts at their edges: no kind apart from kind 0, no day apart from any day.
+  struct KeyRow {
+    QVariant data;
+    QVariant tipo;
+  };
+  for (const KeyRow& k : std::vector<KeyRow>{{d, null}, {d, 0}, {d, 0}, {null, null}, {null, null}})
+    Exec(main(),
+         "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, DATA_QDC, MESE, AZIENDA_ID, TIPO_COLTURA, TIPO_TRATTAMENTO,"
+         " TP_T_RAGGRUPPAMENTO, NOME_OPERATORE, SUPERFICIE, COSTO_TOTALE) VALUES (100, ?, ?, 'X', 1, 3, ?,"
+         " 'TR;K;0001', 'MARIO', 1, 1)",
+         {k.data, k.data, k.tipo});
+
   TfrmMainQDC w;
   openRegister(w);
   plat::DbQuery& g = w.SQLTrattaSINT;
@@ -200,7 +212,8 @@ TEST_F(QdcTabTest, GroupedListMatchesTheServersGrouping) {
       " LEFT JOIN TIPO_TRATTAMENTO m ON m.ID = a.TIPO_TRATTAMENTO AND m.ACCOUNT = a.ACCOUNT"
       " WHERE a.ACCOUNT = 100"
       " GROUP BY a.DATA, a.DATA_QDC, a.MESE, a.TIPO_COLTURA, a.AZIENDA_ID, az.NOME_BREVE, az.COLORE, tc.NOME,"
-      " a.TIPO_TRATTAMENTO, m.NOME, a.TP_T_RAGGRUPPAMENTO ORDER BY a.DATA DESC, a.TP_T_RAGGRUPPAMENTO"));
+      " a.TIPO_TRATTAMENTO, m.NOME, a.TP_T_RAGGRUPPAMENTO"
+      " ORDER BY a.DATA DESC, a.TIPO_TRATTAMENTO, a.TP_T_RAGGRUPPAMENTO"));
   ASSERT_TRUE(ref.exec()) << ref.lastError().text().toStdString();
   const QStringList cols = {"DATA", "DATA_QDC", "MESE", "TIPO_COLTURA", "AZIENDA_ID", "NOME_BREVE", "COLORE",
                             "NOME_COLTURA", "TIPO_TRATTAMENTO", "NOME_TIPO_TRATTA", "TP_T_RAGGRUPPAMENTO",
