@@ -256,8 +256,7 @@ void TfrmAttendance::setupTabWidgets() {
   ml->addWidget(new QLabel("Mese", monthBox));
   ml->addWidget(t.cbMeseChart);
   t.cbAzienda = Named(new QComboBox(st), employees_ ? "cbAziendaChart" : "cbAziendaCHEChart");
-  IdComboItems firmItems;
-  firmItems.blankData = -1;
+  const IdComboItems firmItems{.blankData = -1};
   FillIdCombo(t.cbAzienda,
               QString("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT") +
                   (employees_ ? "" : " AND TIPO_AZIENDA = 'TERZISTA'") + " ORDER BY NOME_BREVE",

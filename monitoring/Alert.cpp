@@ -46,9 +46,7 @@ TfrmAlert::~TfrmAlert() = default;
 
 void TfrmAlert::FormShow() {
   CustomOpenQuery(SQLAziende);
-  IdComboItems types;
-  types.code = true;
-  types.blank = false;
+  const IdComboItems types{.code = true, .blank = false};
   FillIdCombo(cbTipoAlert,
               "SELECT ID, NOME FROM TIPO_ALERT WHERE ACCOUNT = :ACCOUNT AND TABELLA = 'ALERT' ORDER BY NOME", {},
               types);

@@ -90,12 +90,7 @@ StatoSegnalazione statoOf(const QRadioButton* risolte, const QRadioButton* nonRi
 }
 
 // The types of report: "0991-NAME", no empty item, none chosen.
-IdComboItems TypeItems() {
-  IdComboItems items;
-  items.code = true;
-  items.blank = false;
-  return items;
-}
+IdComboItems TypeItems() { return {.code = true, .blank = false}; }
 
 QDate primoGennaio() {
   const QDate d = QDate::fromString("01/01/" + QString::number(QDate::currentDate().year()), "dd/MM/yyyy");
