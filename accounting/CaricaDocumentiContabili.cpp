@@ -246,18 +246,18 @@ void TfrmCaricaDocumentiContabili::FormShow() {
   fgUpdateDoc = true;
   fgBlankProd = true;
   loading_ = true;
-  conta::FillIdCombo(ui->cbAzienda, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
-  conta::FillIdCombo(ui->cbCausali,
+  FillIdCombo(ui->cbAzienda, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
+  FillIdCombo(ui->cbCausali,
                      "SELECT ID, DESCRIZIONE FROM CAUSALI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
-  conta::FillIdCombo(ui->cbFornitore,
+  FillIdCombo(ui->cbFornitore,
                      "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
-  conta::FillIdCombo(ui->cbPagamento,
+  FillIdCombo(ui->cbPagamento,
                      "SELECT ID, DESCRIZIONE FROM PAGAMENTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
-  conta::FillIdCombo(ui->cbFitofarmaco,
+  FillIdCombo(ui->cbFitofarmaco,
                      "SELECT ID, DESCRIZIONE FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
-  conta::FillIdCombo(ui->cbFertilizzante,
+  FillIdCombo(ui->cbFertilizzante,
                      "SELECT ID, DESCRIZIONE FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
-  conta::FillIdCombo(ui->cbArticolo,
+  FillIdCombo(ui->cbArticolo,
                      "SELECT ID, DESCRIZIONE FROM ARTICOLI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
   ui->cbAttrezzatura->clear();
   ui->cbOperatore->clear();

@@ -19,6 +19,7 @@
 #include "Messages.h"
 #include "Modules.h"
 #include "VCLEdit.h"
+#include "VCLFill.h"
 #include "ui_CaricaDocumentiContabili.h"
 
 using docgest::Tipo;
@@ -323,7 +324,7 @@ void TfrmCaricaDocumentiContabili::dbgDocDrawColumnCell(plat::GridCell& cell) {
 
 void TfrmCaricaDocumentiContabili::refillProdotti(QComboBox* cb, const QString& table) {
   const int keep = conta::ComboId(cb);
-  conta::FillIdCombo(cb, "SELECT ID, DESCRIZIONE FROM " + plat::CheckIdent(table) +
+  FillIdCombo(cb, "SELECT ID, DESCRIZIONE FROM " + plat::CheckIdent(table) +
                              " WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
   SelectId(cb, keep);
 }

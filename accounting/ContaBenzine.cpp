@@ -18,6 +18,7 @@
 #include "RegistryEdit.h"
 #include "VCLGrid.h"
 #include "Widgets.h"
+#include "VCLFill.h"
 #include "ui_ContaBenzine.h"
 
 using plat::DbNavigator;
@@ -99,7 +100,7 @@ ContaBenzine::~ContaBenzine() { delete ui; }
 
 void ContaBenzine::FormShow() {
   Guard([&] {
-    conta::FillIdCombo(ui->cbAziendaBA,
+    FillIdCombo(ui->cbAziendaBA,
                        "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = 'PROPRIA'"
                        " ORDER BY NOME_BREVE");
     SQLBenzine.Close();

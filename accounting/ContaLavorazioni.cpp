@@ -33,6 +33,7 @@
 #include "TerStampe.h"
 #include "VCLGrid.h"
 #include "Widgets.h"
+#include "VCLFill.h"
 #include "ui_ContaLavorazioni.h"
 
 ContaLavorazioni::ContaLavorazioni(QWidget* parent)
@@ -106,13 +107,13 @@ void ContaLavorazioni::meseOggi() {
 
 void ContaLavorazioni::apertura() {
   Guard([&] {
-    conta::FillIdCombo(ui->cbAziendaCHETer, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
-    conta::FillIdCombo(ui->cbAziendaDOVETer,
+    FillIdCombo(ui->cbAziendaCHETer, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
+    FillIdCombo(ui->cbAziendaDOVETer,
                        "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = 'PROPRIA'"
                        " ORDER BY NOME");
-    conta::FillIdCombo(ui->cbFatturareATER,
+    FillIdCombo(ui->cbFatturareATER,
                        "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
-    conta::FillIdCombo(ui->cbPagamento,
+    FillIdCombo(ui->cbPagamento,
                        "SELECT ID, DESCRIZIONE FROM PAGAMENTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
   });
   for (QComboBox* cb : {ui->cbAziendaCHETer, ui->cbAziendaDOVETer, ui->cbFatturareATER, ui->cbPagamento})

@@ -25,6 +25,7 @@
 #include "Report.h"
 #include "VCLGrid.h"
 #include "Widgets.h"
+#include "VCLFill.h"
 #include "ui_ContaMagazzino.h"
 
 using plat::DbNavigator;
@@ -117,10 +118,10 @@ void ContaMagazzino::fillArticoli() {
 
 void ContaMagazzino::apertura(const QString& meseItem, const QString& annoItem) {
   Guard([&] {
-    conta::FillIdCombo(ui->cbAziendaMag,
+    FillIdCombo(ui->cbAziendaMag,
                        "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = 'PROPRIA'"
                        " ORDER BY NOME");
-    conta::FillIdCombo(ui->cbCliForMag,
+    FillIdCombo(ui->cbCliForMag,
                        "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
     for (QComboBox* cb : {ui->cbAziendaMag, ui->cbCliForMag}) cb->setCurrentIndex(-1);
   });

@@ -28,6 +28,7 @@
 #include "Report.h"
 #include "VCLGrid.h"
 #include "Widgets.h"
+#include "VCLFill.h"
 #include "ui_ContaMutui.h"
 
 using plat::DbError;
@@ -192,12 +193,12 @@ void TContaMutui::Apri() {
   opened_ = true;
   Guard([&] {
     const QString az = "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE";
-    for (QComboBox* cb : {ui->cbAziendaML, ui->cbAziendaFML, ui->cbAziendaMLFM}) conta::FillIdCombo(cb, az);
-    conta::FillIdCombo(ui->cbCliForML,
+    for (QComboBox* cb : {ui->cbAziendaML, ui->cbAziendaFML, ui->cbAziendaMLFM}) FillIdCombo(cb, az);
+    FillIdCombo(ui->cbCliForML,
                        "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
-    conta::FillIdCombo(ui->cbAtrML,
+    FillIdCombo(ui->cbAtrML,
                        "SELECT ID, DESCRIZIONE FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
-    conta::FillIdCombo(ui->cbPodereML, "SELECT ID, NOME FROM PODERE WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
+    FillIdCombo(ui->cbPodereML, "SELECT ID, NOME FROM PODERE WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
   });
   cbTipoMLSelect();
   fgRicalcolaML = true;

@@ -27,6 +27,7 @@
 #include "Report.h"
 #include "VCLGrid.h"
 #include "Widgets.h"
+#include "VCLFill.h"
 #include "ui_ContaPianoFinanziario.h"
 
 using plat::DbError;
@@ -83,7 +84,7 @@ void TContaPianoFinanziario::showEvent(QShowEvent* e) {
   if (opened_) return;
   opened_ = true;
   Guard([&] {
-    conta::FillIdCombo(ui->cbAziendaPF,
+    FillIdCombo(ui->cbAziendaPF,
                        "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
   });
 }

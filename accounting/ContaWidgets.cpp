@@ -16,16 +16,6 @@
 #include "VCLEdit.h"
 
 namespace conta {
-void FillIdCombo(QComboBox* cb, const QString& sql) {
-  cb->clear();
-  cb->addItem(QString(), 0);
-  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next()) cb->addItem(q.Fields(1).asString(), q.Fields(0).asInteger());
-}
-
 int ComboId(const QComboBox* cb) { return cb->currentIndex() > 0 ? cb->currentData().toInt() : 0; }
 
 void HoverIcon(QToolButton* button, const QString& code) { ::HoverIcon(button, code); }

@@ -9,8 +9,6 @@ class DbGrid;
 }
 
 namespace conta {
-// An empty first item, then id and text of every row of the account.
-void FillIdCombo(QComboBox* cb, const QString& sql);
 // The id of the chosen item; 0 for the empty item.
 int ComboId(const QComboBox* cb);
 // The icon "ProgramImages/IconeProgramma/" + code + "_" + style + ".png":

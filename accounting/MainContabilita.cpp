@@ -20,6 +20,7 @@
 #include "Guard.h"
 #include "Messages.h"
 #include "VCLGrid.h"
+#include "VCLFill.h"
 #include "ui_MainContabilita.h"
 
 namespace {
@@ -93,7 +94,7 @@ void TfrmMainContabilita::FormShow() {
               "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE"},
              {ui->cbCliForScad,
               "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE"}})
-      conta::FillIdCombo(cb, sql);
+      FillIdCombo(cb, sql);
     if (MDBData->hasQuery("SQLPagamenti")) CustomOpenQuery(MDBData->Q("SQLPagamenti"));
   });
   // Payment terms: a new term starts at the end of the month.

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QVariantMap>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
@@ -126,9 +127,7 @@ StatsChart BuildStatsChart(const StatsFilter& f) {
     }
   }
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
+  accsql::Prepare(q, sql, params);
   q.Open();
   QList<StatsSource> src;
   for (q.First(); !q.Eof(); q.Next())
@@ -141,12 +140,16 @@ StatsChart BuildStatsChart(const StatsFilter& f) {
   // Vine area of the company (the contractor's, in the contractors' window) and place.
   const int areaCompany = f.employees ? f.azienda : f.aziendaChe;
   QString areaSql = "SELECT SUM(SUPERFICIE_VITATA) FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT";
-  if (areaCompany > 0) areaSql += " AND AZIENDA = :AZ";
-  if (f.luogo > 0) areaSql += " AND LUOGO = :LUOGO";
-  q.setSQL(areaSql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  if (areaCompany > 0) q.ParamByName("AZ").setAsInteger(areaCompany);
-  if (f.luogo > 0) q.ParamByName("LUOGO").setAsInteger(f.luogo);
+  QVariantMap areaParams;
+  if (areaCompany > 0) {
+    areaSql += " AND AZIENDA = :AZ";
+    areaParams.insert("AZ", areaCompany);
+  }
+  if (f.luogo > 0) {
+    areaSql += " AND LUOGO = :LUOGO";
+    areaParams.insert("LUOGO", f.luogo);
+  }
+  accsql::Prepare(q, areaSql, areaParams);
   q.Open();
   const double area = q.IsEmpty() ? 0 : q.Fields(0).asFloat();
   c.line1 = StatsTitleLine1(f.employees);
@@ -176,11 +179,9 @@ QList<ChartBarRow> BuildPresenceChart(bool employees, bool byPlace, const QDate&
           "ev.UTENTE = az.ID_UTENTE_ACC_APP) FROM AZIENDA az WHERE az.ACCOUNT = :ACCOUNT"
           " AND az.TIPO_AZIENDA = 'TERZISTA' AND (az.ATTIVA IS NULL OR az.ATTIVA = 'TRUE') ORDER BY az.NOME_BREVE";
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("DA").setValue(QDateTime(from, QTime(0, 0)));
-  q.ParamByName("A").setValue(QDateTime(to.addDays(1), QTime(0, 0)));
-  if (!byPlace && employees) q.ParamByName("OGGI").setAsDate(today);
+  QVariantMap params{{"DA", QDateTime(from, QTime(0, 0))}, {"A", QDateTime(to.addDays(1), QTime(0, 0))}};
+  if (!byPlace && employees) params.insert("OGGI", today);
+  accsql::Prepare(q, sql, params);
   q.Open();
   QList<ChartBarRow> out;
   for (q.First(); !q.Eof(); q.Next())

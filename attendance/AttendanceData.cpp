@@ -2,6 +2,7 @@
 
 #include <QVariantMap>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
@@ -21,16 +22,14 @@ namespace att {
 
 QList<ClockEvent> LoadDayEvents(const QDate& day, const QString& userKind) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(
+  accsql::Prepare(
+      q,
       "SELECT a.UTENTE, ut.NOME, a.TIPO_EVENTO, a.LUOGO, a.DATA_EVENTO FROM EVENTO a "
       "JOIN UTENTE ut ON ut.ID = a.UTENTE AND ut.ACCOUNT = a.ACCOUNT "
       "WHERE a.ACCOUNT = :ACCOUNT AND a.DATA_EVENTO >= :DA AND a.DATA_EVENTO < :A "
       "AND a.TIPO_EVENTO IN (900, 901) AND a.DATA_ELIMINAZIONE IS NULL AND ut.TIPO_UTENTE = :KIND "
-      "ORDER BY a.UTENTE, a.DATA_EVENTO, a.ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("DA").setValue(QDateTime(day, QTime(0, 0)));
-  q.ParamByName("A").setValue(QDateTime(day.addDays(1), QTime(0, 0)));
-  q.ParamByName("KIND").setAsString(userKind);
+      "ORDER BY a.UTENTE, a.DATA_EVENTO, a.ID",
+      {{"DA", QDateTime(day, QTime(0, 0))}, {"A", QDateTime(day.addDays(1), QTime(0, 0))}, {"KIND", userKind}});
   q.Open();
   QList<ClockEvent> out;
   for (q.First(); !q.Eof(); q.Next())
@@ -72,15 +71,14 @@ void OpenEventsList(DbQuery& q, const EventsFilter& f, bool byPerson) {
   else
     sql += emp ? " ORDER BY CAST(a.DATA_EVENTO AS DATE) DESC, az.ID, a.UTENTE, CAST(a.DATA_EVENTO AS TIME) DESC, a.LUOGO, a.ID" : " ORDER BY a.UTENTE, a.DATA_EVENTO DESC, a.ID";
   q.Close();
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("ACCOUNT_DOVE").setAsInteger(AccountUtente);
-  q.ParamByName("KIND").setAsString(emp ? "OPERATORE" : "AZIENDA");
-  q.ParamByName("DA").setValue(QDateTime(f.from, QTime(0, 0)));
-  q.ParamByName("A").setValue(QDateTime(f.to.addDays(1), QTime(0, 0)));
-  if (f.azienda > 0) q.ParamByName("AZ").setAsInteger(f.azienda);
-  if (emp && f.operatore > 0) q.ParamByName("OP").setAsInteger(f.operatore);
-  if (f.luogo > 0) q.ParamByName("LU").setAsInteger(f.luogo);
+  QVariantMap params{{"ACCOUNT_DOVE", AccountUtente},
+                     {"KIND", emp ? "OPERATORE" : "AZIENDA"},
+                     {"DA", QDateTime(f.from, QTime(0, 0))},
+                     {"A", QDateTime(f.to.addDays(1), QTime(0, 0))}};
+  if (f.azienda > 0) params.insert("AZ", f.azienda);
+  if (emp && f.operatore > 0) params.insert("OP", f.operatore);
+  if (f.luogo > 0) params.insert("LU", f.luogo);
+  accsql::Prepare(q, sql, params);
   q.Open();
 }
 
@@ -98,11 +96,11 @@ QList<QVariantMap> LoadEventsList(const EventsFilter& f) {
 
 QStringList PlacesWithEstates(int azienda) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(QString("SELECT DISTINCT a.ID, a.NOME FROM LUOGO a JOIN PODERE b ON a.ID = b.LUOGO AND b.ACCOUNT = a.ACCOUNT "
-                   "WHERE a.ACCOUNT = :ACCOUNT") +
-           (azienda > 0 ? " AND b.AZIENDA = :AZ" : "") + " ORDER BY a.ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  if (azienda > 0) q.ParamByName("AZ").setAsInteger(azienda);
+  accsql::Prepare(q,
+                  QString("SELECT DISTINCT a.ID, a.NOME FROM LUOGO a JOIN PODERE b ON a.ID = b.LUOGO AND "
+                          "b.ACCOUNT = a.ACCOUNT WHERE a.ACCOUNT = :ACCOUNT") +
+                      (azienda > 0 ? " AND b.AZIENDA = :AZ" : "") + " ORDER BY a.ID",
+                  azienda > 0 ? QVariantMap{{"AZ", azienda}} : QVariantMap{});
   q.Open();
   QStringList out;
   for (q.First(); !q.Eof(); q.Next())
@@ -133,11 +131,9 @@ namespace {
 // The record of the account, open on its own query so that the deletion
 // does not move the shared lists.
 bool OpenRecord(DbQuery& q, const QString& table, int id) {
-  q.setSQL("SELECT * FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  accsql::Prepare(q, "SELECT * FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", id}});
   q.setUpdateTable(table);
   q.setKeyField("ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("ID").setAsInteger(id);
   q.Open();
   return !q.IsEmpty();
 }

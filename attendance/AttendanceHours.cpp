@@ -77,16 +77,13 @@ TabTotals LoadTabTotals(const HoursTabFilter& f) {
 
 void WriteTotalsChart(const QList<TotalsChartRow>& rows, const QDate& today) {
   AtomicWork work;
-  DbQuery w(&MDBData->FDConnection, &MDBData->FDTransaction);
-  w.setSQL("DELETE FROM CHART_APPO WHERE ACCOUNT = :ACCOUNT");
-  w.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  w.ExecSQL();
+  accsql::Exec("DELETE FROM CHART_APPO WHERE ACCOUNT = :ACCOUNT");
   // Ids from the table's generator: other accounts chart at the same time.
-  w.setSQL(
-      "INSERT INTO CHART_APPO (ID, ACCOUNT, NOMECH, LEVELCH, VALORE, DATA_INIZIO) "
-      "VALUES (GEN_ID(GEN_CHART_APPO_ID, 1), :ACCOUNT, :NOMECH, :LEVELCH, :VALORE, :OGGI)");
+  DbQuery w(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(w,
+                  "INSERT INTO CHART_APPO (ID, ACCOUNT, NOMECH, LEVELCH, VALORE, DATA_INIZIO) "
+                  "VALUES (GEN_ID(GEN_CHART_APPO_ID, 1), :ACCOUNT, :NOMECH, :LEVELCH, :VALORE, :OGGI)");
   for (const TotalsChartRow& r : rows) {
-    w.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     w.ParamByName("NOMECH").setAsString(r.name);
     w.ParamByName("LEVELCH").setAsInteger(r.level);
     w.ParamByName("VALORE").setAsFloat(r.value);

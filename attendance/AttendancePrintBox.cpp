@@ -25,22 +25,13 @@
 #include "Messages.h"
 #include "TimesheetExport.h"
 #include "VCLEdit.h"
+#include "VCLFill.h"
 
 namespace {
 
 QString g_target;
 
 int Key(const QComboBox* cb) { return cb && cb->currentIndex() > 0 ? cb->currentData().toInt() : 0; }
-
-void Fill(QComboBox* cb, const QString& sql) {
-  cb->clear();
-  cb->addItem(QString(), 0);
-  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next()) cb->addItem(q.Fields(1).asString(), q.Fields(0).asInteger());
-}
 
 // A print or export icon: its picture follows the mouse.
 QToolButton* Icon(QWidget* parent, const char* name, const QString& text, const char* picture) {
@@ -224,12 +215,12 @@ void AttendancePrintBox::build() {
 }
 
 void AttendancePrintBox::fillChoices() {
-  Fill(cbAziendaDove_, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
+  FillIdCombo(cbAziendaDove_, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
   if (!employees_) return;
-  Fill(cbTipoLavo_, "SELECT ID, NOME FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
-  Fill(cbEscludiMansione_,
-       "SELECT MIN(ID), TIPO_OPERATORE FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND TIPO_OPERATORE IS NOT NULL"
-       " GROUP BY TIPO_OPERATORE");
+  FillIdCombo(cbTipoLavo_, "SELECT ID, NOME FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
+  FillIdCombo(cbEscludiMansione_,
+              "SELECT MIN(ID), TIPO_OPERATORE FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND TIPO_OPERATORE IS NOT NULL"
+              " GROUP BY TIPO_OPERATORE");
 }
 
 void AttendancePrintBox::cbtuttiOpClick() {

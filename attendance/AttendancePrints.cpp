@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QStringList>
 
+#include "AccountSql.h"
 #include "AttendanceData.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -343,8 +344,7 @@ PrintStatement ContractorsPrint(TerzPrint kind, const ContractorsSelection& s) {
 
 void OpenPrintQuery(DbQuery& q, const PrintStatement& st) {
   q.Close();
-  q.setSQL(st.sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, st.sql);
   for (auto it = st.params.cbegin(); it != st.params.cend(); ++it)
     if (q.hasParam(it.key())) q.ParamByName(it.key()).setValue(it.value());
   q.Open();
@@ -384,16 +384,15 @@ PrintOutcome RunPrint(const PrintStatement& st, const QString& report, const QSt
 
 bool OpenCredenzialiTerzista(DbQuery& q, int azienda) {
   q.Close();
-  q.setSQL(
+  accsql::Prepare(
+      q,
       "SELECT a.ID AS AZIENDA, a.NOME_BREVE AS COGNOME, a.NOME AS NOME_OPE, a.ID_UTENTE_ACC_APP, ut.UTENTE_APP,"
       " ut.PASSWD, ut.DATA_ATTIVAZIONE_APP, CAST(NULL AS VARCHAR(40)) AS DATA_SOSPENSIONE_APP,"
       " a.LOCALITA AS LUOGHI_IDS, CAST(:IMG AS VARCHAR(1024)) AS IMG_AZIENDA"
       " FROM UTENTE ut, AZIENDA a"
       " WHERE a.ID_UTENTE_ACC_APP = ut.ID_UTENTE_ACC_APP AND (ut.ACCOUNT = a.ACCOUNT OR ut.ACCOUNT IS NULL)"
-      " AND a.ACCOUNT = :ACCOUNT AND a.ID = :ID");
-  q.ParamByName("IMG").setAsString(QDir(ProgramFolder()).filePath("ProgramImages/IconeProgramma/Solvarta.png"));
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("ID").setAsInteger(azienda);
+      " AND a.ACCOUNT = :ACCOUNT AND a.ID = :ID",
+      {{"IMG", QDir(ProgramFolder()).filePath("ProgramImages/IconeProgramma/Solvarta.png")}, {"ID", azienda}});
   q.Open();
   return !q.IsEmpty();
 }

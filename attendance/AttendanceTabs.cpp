@@ -72,17 +72,6 @@ QDateEdit* DateEdit(QWidget* parent, const char* name) {
 
 int Key(const QComboBox* cb) { return cb->currentIndex() > 0 ? cb->currentData().toInt() : 0; }
 
-void FillFirms(QComboBox* cb, bool contractorsOnly) {
-  cb->clear();
-  cb->addItem(QString(), -1);
-  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(QString("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT") +
-           (contractorsOnly ? " AND TIPO_AZIENDA = 'TERZISTA'" : "") + " ORDER BY NOME_BREVE");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next()) cb->addItem(q.Fields(1).asString(), q.Fields(0).asInteger());
-}
-
 // Bars at PROG with label NOME and height COSTO; a null value draws none.
 void FillBars(QChartView* view, const QList<att::ChartBarRow>& rows, bool marks, bool colourEach,
               const QString& title) {
@@ -267,7 +256,11 @@ void TfrmAttendance::setupTabWidgets() {
   ml->addWidget(new QLabel("Mese", monthBox));
   ml->addWidget(t.cbMeseChart);
   t.cbAzienda = Named(new QComboBox(st), employees_ ? "cbAziendaChart" : "cbAziendaCHEChart");
-  FillFirms(t.cbAzienda, !employees_);
+  const IdComboItems firmItems{.blankData = -1};
+  FillIdCombo(t.cbAzienda,
+              QString("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT") +
+                  (employees_ ? "" : " AND TIPO_AZIENDA = 'TERZISTA'") + " ORDER BY NOME_BREVE",
+              {}, firmItems);
   t.cbLuogoChart = Named(new QComboBox(st), "cbLuogoChart");
   t.lbLuogoChart = Named(new QLabel("Località", st), "lbLuogoChart");
   t.cbOperatoriChart = Named(new QComboBox(st), "cbOperatoriChart");
@@ -283,7 +276,8 @@ void TfrmAttendance::setupTabWidgets() {
     cl->addWidget(t.rbAzDoveChart);
   } else {
     t.cbAziendaDove = Named(new QComboBox(st), "cbAziendaDoveChart");
-    FillFirms(t.cbAziendaDove, false);
+    FillIdCombo(t.cbAziendaDove, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE", {},
+                firmItems);
   }
   auto* valueBox = new QGroupBox(st);
   auto* vl = new QHBoxLayout(valueBox);

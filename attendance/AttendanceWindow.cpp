@@ -22,6 +22,7 @@
 #include <QTime>
 #include <QToolButton>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "AttendanceData.h"
 #include "AttendancePrintBox.h"
@@ -40,6 +41,7 @@
 #include "VCLGrid.h"
 #include "ui_AttendanceWindow.h"
 #include "VCLEdit.h"
+#include "VCLFill.h"
 
 using plat::DbQuery;
 
@@ -93,27 +95,6 @@ void SortAgain(QTableWidget* g) {
   const QHeaderView* h = g->horizontalHeader();
   if (h->sortIndicatorSection() >= 0 && h->sortIndicatorSection() < g->columnCount())
     g->sortItems(h->sortIndicatorSection(), h->sortIndicatorOrder());
-}
-
-QList<QVariantMap> Rows(DbQuery& q) {
-  QList<QVariantMap> out;
-  for (q.First(); !q.Eof(); q.Next()) {
-    QVariantMap row;
-    for (int i = 0; i < q.FieldCount(); ++i) row.insert(q.fieldNames().at(i), q.Fields(i).value());
-    out << row;
-  }
-  return out;
-}
-
-void FillIdCombo(QComboBox* cb, const QString& sql, const QVariantMap& params = {}) {
-  cb->clear();
-  cb->addItem(QString(), 0);
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  for (auto it = params.cbegin(); it != params.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next()) cb->addItem(q.Fields(1).asString(), q.Fields(0).asInteger());
 }
 
 int Key(const QComboBox* cb) { return cb->currentIndex() > 0 ? cb->currentData().toInt() : 0; }
@@ -374,8 +355,7 @@ att::OperatorFilter TfrmAttendance::operatorFilter() const {
 
 void TfrmAttendance::filtraOperatori() {
   if (people_.isEmpty()) {
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL(employees_
+    const auto rows = accsql::Rows(employees_
                  ? "SELECT o.ID, o.COGNOME, o.NOME, az.NOME_BREVE AS NOME_AZ, lu.NOME AS NOME_STABILIMENTO, "
                    "o.TIPO_OPERATORE, o.TELEFONO, ut.UTENTE_APP AS USERNAME, ut.PASSWD, o.DATA_NASCITA, "
                    "o.DATA_SCAD_PAT_FITO, o.PATENTI, o.DATA_FINE_RAPPORTO, o.AZIENDA, o.STABILIMENTO, o.FORMATO_FILE, "
@@ -388,9 +368,7 @@ void TfrmAttendance::filtraOperatori() {
                    "ut.UTENTE_APP AS USERNAME, ut.PASSWD, a.FORMATO_FILE "
                    "FROM AZIENDA a LEFT JOIN UTENTE ut ON ut.ID = a.ID_UTENTE_ACC_APP AND ut.ACCOUNT = a.ACCOUNT "
                    "WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_AZIENDA = 'TERZISTA' ORDER BY a.NOME_BREVE, a.ID");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    q.Open();
-    people_ = Rows(q);
+    people_ = QList<QVariantMap>(rows.cbegin(), rows.cend());
   }
   const QStringList fields =
       employees_ ? QStringList{"COGNOME", "NOME", "NOME_AZ", "NOME_STABILIMENTO", "TIPO_OPERATORE", "TELEFONO",

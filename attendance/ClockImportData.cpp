@@ -21,12 +21,6 @@ namespace att {
 
 namespace {
 
-DbQuery& Prepared(DbQuery& q, const QString& sql) {
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  return q;
-}
-
 QTime WholeSeconds(const QTime& t) { return t.isValid() ? QTime(t.hour(), t.minute(), t.second()) : QTime(); }
 
 }  // namespace
@@ -38,10 +32,11 @@ QSet<int> ImportUsers(const ImportFilter& f) {
   const bool byCompany = f.employees && f.azienda > 0 && !f.aziendaDove;
   if (byCompany) sql += " AND AZIENDA = :AZ";
   if (f.chi > 0) sql += " AND ID = :CHI";
+  QVariantMap params;
+  if (byCompany) params.insert("AZ", f.azienda);
+  if (f.chi > 0) params.insert("CHI", f.chi);
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  Prepared(q, sql);
-  if (byCompany) q.ParamByName("AZ").setAsInteger(f.azienda);
-  if (f.chi > 0) q.ParamByName("CHI").setAsInteger(f.chi);
+  accsql::Prepare(q, sql, params);
   q.Open();
   QSet<int> out;
   for (q.First(); !q.Eof(); q.Next()) out.insert(q.Fields(0).asInteger());
@@ -68,12 +63,12 @@ QList<ImportEvent> ReadEvents(const ImportFilter& f, const QDate& from, const QD
       "AND a.DATA_ELIMINAZIONE IS NULL AND ut.TIPO_UTENTE = :KIND AND a.DATA_EVENTO >= :DA AND a.DATA_EVENTO < :A";
   if (users.size() == 1) sql += " AND a.UTENTE = :UTENTE";
   sql += " ORDER BY ut.AZIENDA, a.UTENTE, a.DATA_EVENTO, a.LUOGO, a.TIPO_LAVORAZIONE, a.ID";
+  QVariantMap params{{"KIND", f.employees ? "OPERATORE" : "AZIENDA"},
+                     {"DA", QDateTime(from, QTime(0, 0))},
+                     {"A", QDateTime(upper.addDays(1), QTime(0, 0))}};
+  if (users.size() == 1) params.insert("UTENTE", *users.cbegin());
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  Prepared(q, sql);
-  q.ParamByName("KIND").setAsString(f.employees ? "OPERATORE" : "AZIENDA");
-  q.ParamByName("DA").setValue(QDateTime(from, QTime(0, 0)));
-  q.ParamByName("A").setValue(QDateTime(upper.addDays(1), QTime(0, 0)));
-  if (users.size() == 1) q.ParamByName("UTENTE").setAsInteger(*users.cbegin());
+  accsql::Prepare(q, sql, params);
   q.Open();
   for (q.First(); !q.Eof(); q.Next()) {
     const int user = q.Fields(2).asInteger();
@@ -124,16 +119,15 @@ EarlierDays LoadEarlierDays(const ImportFilter& f, const QList<ImportEvent>& fre
     if (companyOf.contains(DayKey(e.user, e.when.date()))) taken[DayKey(e.user, e.when.date())] << e;
   if (taken.isEmpty()) return out;
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  Prepared(q, f.employees
+  accsql::Prepare(q, f.employees
                   ? "SELECT o.ID, op.ID_UTENTE_ACC_APP, o.DATA, o.NOTE, o.NDOC_INT_TER, o.AZIENDA_CHE_ESEGUE "
                     "FROM ORE_OPERATORI o JOIN OPERATORI op ON op.ID = o.OPERATORE AND op.ACCOUNT = o.ACCOUNT "
                     "WHERE o.ACCOUNT = :ACCOUNT AND o.DATA >= :DA AND o.DATA <= :A AND op.ID_UTENTE_ACC_APP IS NOT NULL"
                   : "SELECT l.ID, az.ID_UTENTE_ACC_APP, l.DATA_ESEC_PREVISTA, l.NOTE, CAST(NULL AS INTEGER), "
                     "l.AZIENDA_CHE_ESEGUE FROM LAVORAZIONI l JOIN AZIENDA az ON az.ID = l.AZIENDA_CHE_ESEGUE AND "
                     "az.ACCOUNT = l.ACCOUNT WHERE l.ACCOUNT = :ACCOUNT AND l.DATA_ESEC_PREVISTA >= :DA AND "
-                    "l.DATA_ESEC_PREVISTA <= :A AND az.ID_UTENTE_ACC_APP IS NOT NULL");
-  q.ParamByName("DA").setAsDate(lo);
-  q.ParamByName("A").setAsDate(hi);
+                    "l.DATA_ESEC_PREVISTA <= :A AND az.ID_UTENTE_ACC_APP IS NOT NULL",
+                  {{"DA", lo}, {"A", hi}});
   q.Open();
   QHash<QString, QList<int>> rows;
   QSet<QString> locked;
@@ -157,10 +151,10 @@ ImportLookups LoadImportLookups(bool employees, const QDate& from, const QDate& 
   ImportLookups lk;
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
   if (employees) {
-    Prepared(q,
-             "SELECT ID, AZIENDA, COSTO_ORA, RETRIBUZIONE_ORA, LUN, MAR, MER, GIO, VEN, SAB, DOM, ID_UTENTE_ACC_APP "
-             "FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND ID_UTENTE_ACC_APP IS NOT NULL ORDER BY ID")
-        .Open();
+    accsql::Prepare(q,
+                    "SELECT ID, AZIENDA, COSTO_ORA, RETRIBUZIONE_ORA, LUN, MAR, MER, GIO, VEN, SAB, DOM, ID_UTENTE_ACC_APP "
+                    "FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND ID_UTENTE_ACC_APP IS NOT NULL ORDER BY ID");
+    q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
       const int user = q.Fields(11).asInteger();
       if (lk.operatorsByUser.contains(user)) continue;
@@ -174,20 +168,24 @@ ImportLookups LoadImportLookups(bool employees, const QDate& from, const QDate& 
       lk.operatorsByUser.insert(user, o);
     }
   } else {
-    Prepared(q, "SELECT ID, PREZZO_ORA, PREZZO_HA FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT").Open();
+    accsql::Prepare(q, "SELECT ID, PREZZO_ORA, PREZZO_HA FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT");
+    q.Open();
     for (q.First(); !q.Eof(); q.Next())
       lk.workTypes.insert(q.Fields(0).asInteger(), {q.Fields(1).value(), q.Fields(2).value()});
-    Prepared(q, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT").Open();
+    accsql::Prepare(q, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT");
+    q.Open();
     for (q.First(); !q.Eof(); q.Next()) lk.firmNames.insert(q.Fields(0).asInteger(), q.Fields(1).asString());
   }
-  Prepared(q, "SELECT ID, NOME, SEDE FROM LUOGO WHERE ACCOUNT = :ACCOUNT").Open();
+  accsql::Prepare(q, "SELECT ID, NOME, SEDE FROM LUOGO WHERE ACCOUNT = :ACCOUNT");
+  q.Open();
   for (q.First(); !q.Eof(); q.Next()) {
     ImportPlace p;
     p.name = q.Fields(1).asString();
     p.sede = q.Fields(2).asString();
     lk.places.insert(q.Fields(0).asInteger(), p);
   }
-  Prepared(q, "SELECT ID, LUOGO, AZIENDA FROM PODERE WHERE ACCOUNT = :ACCOUNT ORDER BY ID").Open();
+  accsql::Prepare(q, "SELECT ID, LUOGO, AZIENDA FROM PODERE WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
+  q.Open();
   for (q.First(); !q.Eof(); q.Next()) {
     const auto p = lk.places.find(q.Fields(1).asInteger());
     if (p == lk.places.end()) continue;
@@ -196,8 +194,8 @@ ImportLookups LoadImportLookups(bool employees, const QDate& from, const QDate& 
   }
   // Planted area per place and crop; the crop with the largest area, the lowest on a tie.
   QHash<int, QMap<int, double>> crops;  // place -> crop (-1 none) -> area
-  Prepared(q, "SELECT ID, LUOGO, SUPERFICIE_VITATA, TIPO_COLTURA FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT ORDER BY ID")
-      .Open();
+  accsql::Prepare(q, "SELECT ID, LUOGO, SUPERFICIE_VITATA, TIPO_COLTURA FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
+  q.Open();
   for (q.First(); !q.Eof(); q.Next()) {
     const int luogo = q.Fields(1).asInteger();
     const auto p = lk.places.find(luogo);
@@ -214,17 +212,18 @@ ImportLookups LoadImportLookups(bool employees, const QDate& from, const QDate& 
       if (c.value() > bestArea) best = c.key(), bestArea = c.value();
     if (best >= 0) lk.places[it.key()].cropType = best;
   }
+  const QVariantMap days{{"DA", from}, {"A", to}};
   if (employees) {
-    Prepared(q,
-             "SELECT AZIENDA_CHE_ESEGUE, OPERATORE, DATA, ORA_IN, ORA_OUT FROM ORE_OPERATORI "
-             "WHERE ACCOUNT = :ACCOUNT AND DATA >= :DA AND DATA <= :A");
+    accsql::Prepare(q,
+                    "SELECT AZIENDA_CHE_ESEGUE, OPERATORE, DATA, ORA_IN, ORA_OUT FROM ORE_OPERATORI "
+                    "WHERE ACCOUNT = :ACCOUNT AND DATA >= :DA AND DATA <= :A",
+                    days);
   } else {
-    Prepared(q,
-             "SELECT AZIENDA_CHE_ESEGUE, AZIENDA, LUOGHI_IDS, DATA_ESEC_PREVISTA, ORA_IN, ORA_OUT FROM LAVORAZIONI "
-             "WHERE ACCOUNT = :ACCOUNT AND DATA_ESEC_PREVISTA >= :DA AND DATA_ESEC_PREVISTA <= :A");
+    accsql::Prepare(q,
+                    "SELECT AZIENDA_CHE_ESEGUE, AZIENDA, LUOGHI_IDS, DATA_ESEC_PREVISTA, ORA_IN, ORA_OUT FROM LAVORAZIONI "
+                    "WHERE ACCOUNT = :ACCOUNT AND DATA_ESEC_PREVISTA >= :DA AND DATA_ESEC_PREVISTA <= :A",
+                    days);
   }
-  q.ParamByName("DA").setAsDate(from);
-  q.ParamByName("A").setAsDate(to);
   q.Open();
   for (q.First(); !q.Eof(); q.Next()) {
     if (employees)

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QTime>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
@@ -167,7 +168,7 @@ QString TimesheetRangeError(const QDate& from, const QDate& to) {
 
 QList<TimesheetOperator> LoadTimesheet(const PrintSelection& s) {
   QString cond;
-  QVariantMap p{{"ACCOUNT", AccountUtente}, {"DA", s.from}, {"A", s.to}};
+  QVariantMap p{{"DA", s.from}, {"A", s.to}};
   if (s.tipoLavo > 0) {
     cond += " AND a.TIPOLAVO = :TIPOLAVO";
     p["TIPOLAVO"] = s.tipoLavo;
@@ -185,7 +186,7 @@ QList<TimesheetOperator> LoadTimesheet(const PrintSelection& s) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
   auto open = [&](const QString& sql) {
     q.Close();
-    q.setSQL(sql);
+    accsql::Prepare(q, sql);
     for (auto it = p.cbegin(); it != p.cend(); ++it)
       if (q.hasParam(it.key())) q.ParamByName(it.key()).setValue(it.value());
     q.Open();

@@ -46,6 +46,16 @@ int Exec(const QString& sql, const QVariantMap& params) {
   return Exec(MDBData->FDConnection, MDBData->FDTransaction, sql, params);
 }
 
+void Prepare(DbQuery& q, const QString& sql, const QVariantMap& params) { Prepare(q, AccountUtente, sql, params); }
+
+void Reopen(DbQuery& q) {
+  if (!NamesAccount(q.SQL()))
+    throw plat::DbError(QStringLiteral("Istruzione senza la condizione sull'account: ") + q.SQL());
+  q.Close();
+  q.ParamByName(QStringLiteral("ACCOUNT")).setAsInteger(AccountUtente);
+  q.Open();
+}
+
 std::vector<Row> Rows(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& sql,
                       const QVariantMap& params) {
   return Rows(conn, tr, AccountUtente, sql, params);

@@ -14,6 +14,7 @@ class QSqlQuery;
 
 namespace plat {
 class DbConnection;
+class DbQuery;
 class DbTransaction;
 class DbQuery;
 }  // namespace plat
@@ -28,6 +29,14 @@ std::vector<Row> Rows(const QString& sql, const QVariantMap& params = {});
 QVariant Scalar(const QString& sql, const QVariantMap& params = {});
 // Runs a statement that returns no rows; the rows it changed.
 int Exec(const QString& sql, const QVariantMap& params = {});
+
+// A query object of our own, where the rows are read by column position or the
+// query stays open behind a window's grid or lookup: the statement is checked
+// and the account bound as above.
+void Prepare(plat::DbQuery& q, const QString& sql, const QVariantMap& params = {});
+// Opens afresh a query whose statement is already set, with the session's
+// account bound again.
+void Reopen(plat::DbQuery& q);
 
 // The same on another connection to the main database (a second user's work,
 // which must not share the session's transaction).

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QSignalBlocker>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
@@ -271,6 +272,21 @@ void FillCB2Table(QComboBox* cb, const QString& TBName, const QString& TBName2, 
   QStringList items{QString()};
   for (const QVariantList& r : rows) items << text(r.value(0));
   addItems(cb, items);
+}
+
+void FillIdCombo(QComboBox* cb, const QString& sql, const QVariantMap& params, const IdComboItems& items) {
+  const QString before = cb->currentIndex() >= 0 ? cb->currentText() : QString();
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q, sql, params);
+  q.Open();
+  cb->clear();
+  if (items.blank) cb->addItem(QString(), items.blankData);
+  for (q.First(); !q.Eof(); q.Next()) {
+    const QString name = q.Fields(1).asString();
+    cb->addItem(items.code ? IdCode(q.Fields(0).value()) + "-" + name : name, q.Fields(0).asInteger());
+  }
+  const int kept = items.keepChoice && !before.isEmpty() ? cb->findText(before) : -1;
+  cb->setCurrentIndex(kept >= 0 ? kept : items.blank ? 0 : -1);
 }
 
 // ---------------------------------------------------------------- selection

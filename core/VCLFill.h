@@ -52,6 +52,19 @@ void FillCB2TableRes2Field(QComboBox* cb, const QString& FResult, const QString&
 void FillCB2Table(QComboBox* cb, const QString& TBName, const QString& TBName2, const QString& FResult,
                   const QString& FLink, const QString& FLink2);
 
+// Items of a statement's first two columns, identifier and text, of the
+// session's account (the statement must name :ACCOUNT); each item's data is
+// its identifier.
+struct IdComboItems {
+  bool code = false;        // "0007-NAME" in place of "NAME"
+  bool blank = true;        // an empty first item, for no choice...
+  QVariant blankData = 0;   // ...with this data
+  bool keepChoice = false;  // the item chosen before stays chosen when listed again
+};
+// Chooses the item kept, else the empty first item, else none.
+void FillIdCombo(QComboBox* cb, const QString& sql, const QVariantMap& params = {},
+                 const IdComboItems& items = {});
+
 // Selects the first item containing the value's text; null clears the choice.
 void SelectItemsFromCB(QComboBox* cb, const QVariant& PartOfItemToSearch);
 // Ticks exactly the items whose identifier is in the comma list. Throws

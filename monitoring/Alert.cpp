@@ -8,6 +8,7 @@
 #include "DBData.h"
 #include "RegistryEdit.h"
 #include "VCLEdit.h"
+#include "VCLFill.h"
 #include "ui_Alert.h"
 
 using plat::DbQuery;
@@ -45,16 +46,10 @@ TfrmAlert::~TfrmAlert() = default;
 
 void TfrmAlert::FormShow() {
   CustomOpenQuery(SQLAziende);
-  {
-    DbQuery t(&MDBData->FDConnection, nullptr);
-    t.setSQL("SELECT ID, NOME FROM TIPO_ALERT WHERE ACCOUNT = :ACCOUNT AND TABELLA = 'ALERT' ORDER BY NOME");
-    t.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    t.Open();
-    cbTipoAlert->clear();
-    for (t.First(); !t.Eof(); t.Next())
-      cbTipoAlert->addItem(alerts::TipoEditorItem(t.Fields(0).asInteger(), t.Fields(1).asString()));
-    cbTipoAlert->setCurrentIndex(-1);
-  }
+  const IdComboItems types{.code = true, .blank = false};
+  FillIdCombo(cbTipoAlert,
+              "SELECT ID, NOME FROM TIPO_ALERT WHERE ACCOUNT = :ACCOUNT AND TABELLA = 'ALERT' ORDER BY NOME", {},
+              types);
   const bool editing = q_.state() == DbQuery::dsEdit;
   if (q_.modified()) {
     auto setIfBlank = [&](const char* f, const QVariant& v) {

@@ -1,5 +1,6 @@
 #include "AlertData.h"
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -25,22 +26,18 @@ QString AlertTipoFiltroSQL() {
 }
 
 QStringList AlertDescrizioni(int account) {
-  DbQuery q(&MDBData->FDConnection, nullptr);
-  q.setSQL(
-      "SELECT DISTINCT DESCRIZIONE FROM ALERT WHERE ACCOUNT = :ACCOUNT AND DESCRIZIONE IS NOT NULL"
-      " ORDER BY DESCRIZIONE");
-  q.ParamByName("ACCOUNT").setAsInteger(account);
-  q.Open();
   QStringList out;
-  for (q.First(); !q.Eof(); q.Next()) out << q.Fields(0).asString();
+  for (const accsql::Row& r : accsql::Rows(MDBData->FDConnection, MDBData->FDTransaction, account,
+                                           "SELECT DISTINCT DESCRIZIONE FROM ALERT WHERE ACCOUNT = :ACCOUNT AND "
+                                           "DESCRIZIONE IS NOT NULL ORDER BY DESCRIZIONE"))
+    out << r.value("DESCRIZIONE").toString();
   return out;
 }
 
 void EliminaAlertRiga(int id) {
   AtomicWork work;
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("DELETE FROM ALERT WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, "DELETE FROM ALERT WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
   q.ParamByName("ID").setAsInteger(id);
   q.ExecSQL();
   work.commit();
@@ -80,8 +77,7 @@ void StampaScadenziario(const alerts::AlertFilter& f, bool perDataAlert, const Q
                         QWidget* parent) {
   const alerts::AlertCondition cond = alerts::AlertPrintWhere(f, today);
   DbQuery q(&MDBData->FDConnection, nullptr);
-  q.setSQL(AlertPrintSQL(cond, perDataAlert));
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, AlertPrintSQL(cond, perDataAlert));
   q.ParamByName("TITOLO").setAsString(alerts::AlertPrintTitle(f, today));
   q.ParamByName("TITOLO2").setAsString(alerts::AlertPrintTitle2(perDataAlert));
   for (auto it = cond.params.cbegin(); it != cond.params.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QPixmap>
 
+#include "AccountSql.h"
 #include "AlertTypeRules.h"
 #include "AtomicWork.h"
 #include "CFP.h"
@@ -96,10 +97,7 @@ AlertSensoriTab::AlertSensoriTab(QWidget* parent)
   connect(ui->SpinNAvvisi, &plat::SpinButton::downClick, this, [notices] { notices(false); });
   connect(ui->btConfermaSens, &QPushButton::clicked, this, &AlertSensoriTab::conferma);
   connect(ui->btAnnullaSens, &QPushButton::clicked, this, &AlertSensoriTab::annulla);
-  RecordEditor::Guard([&] {
-    q_.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    q_.Open();
-  });
+  RecordEditor::Guard([&] { accsql::Reopen(q_); });
 }
 
 AlertSensoriTab::~AlertSensoriTab() = default;
@@ -145,19 +143,18 @@ void AlertSensoriTab::conferma() {
   if (!editing()) return;
   RecordEditor::Guard([&] {
     const int id = q_.FieldByName("ID").asInteger();
-    DbQuery u(&MDBData->FDConnection, &MDBData->FDTransaction);
-    u.setSQL("UPDATE SENSORI SET NOME = :NOME, UM = :UM, MIN_VALUE_ALERT = :MINV, MAX_VALUE_ALERT = :MAXV,"
-             " ATTUALE_O_AVG = :AVG, N_AVVISI_GG_ALERT = :NAV, DA_GG_MESE = :DA, A_GG_MESE = :A,"
-             " SEND_CALL = :CALL, ATTIVO = :ATT WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+    const QString sql =
+        "UPDATE SENSORI SET NOME = :NOME, UM = :UM, MIN_VALUE_ALERT = :MINV, MAX_VALUE_ALERT = :MAXV,"
+        " ATTUALE_O_AVG = :AVG, N_AVVISI_GG_ALERT = :NAV, DA_GG_MESE = :DA, A_GG_MESE = :A,"
+        " SEND_CALL = :CALL, ATTIVO = :ATT WHERE ACCOUNT = :ACCOUNT AND ID = :ID";
     const std::pair<const char*, const char*> cols[] = {
         {"NOME", "NOME"}, {"UM", "UM"}, {"MINV", "MIN_VALUE_ALERT"}, {"MAXV", "MAX_VALUE_ALERT"},
         {"AVG", "ATTUALE_O_AVG"}, {"NAV", "N_AVVISI_GG_ALERT"}, {"DA", "DA_GG_MESE"}, {"A", "A_GG_MESE"},
         {"CALL", "SEND_CALL"}, {"ATT", "ATTIVO"}};
-    for (auto [param, field] : cols) u.ParamByName(param).setValue(q_.FieldByName(field).value());
-    u.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    u.ParamByName("ID").setAsInteger(id);
+    QVariantMap params{{"ID", id}};
+    for (auto [param, field] : cols) params.insert(param, q_.FieldByName(field).value());
     AtomicWork work;
-    u.ExecSQL();
+    accsql::Exec(sql, params);
     work.commit();
     q_.Cancel();
     q_.Refresh();

@@ -2,6 +2,7 @@
 
 #include <QVariant>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "CVisivoRules.h"
 #include "DBData.h"
@@ -79,15 +80,9 @@ QString RenameView(int device, int view, const QString& text) {
   const QString column = ViewColumn(view);
   if (column.isEmpty()) return {};
   const QString name = ViewNameText(text);
-  DbQuery& q = MDBData->SQL;
-  q.Close();
   // The column comes from the fixed list of the six views, the name is a bound value.
-  q.setSQL("UPDATE HARDWARE SET " + column + " = :NOME WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("NOME").setAsString(name);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("ID").setAsInteger(device);
-  q.ExecSQL();
-  const int n = q.RowsAffected();
+  const int n = accsql::Exec("UPDATE HARDWARE SET " + column + " = :NOME WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                             {{"NOME", name}, {"ID", device}});
   CustomCommitTransaction(MDBData->FDTransaction);
   return n > 0 ? name : QString();
 }
@@ -118,8 +113,7 @@ QStringList DayWeather(int station, const QDate& day) {
   QStringList series;
   // On the account's own series, as the summary values are read.
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT ID FROM DATA_SERIES WHERE ACCOUNT = :ACCOUNT AND POSITION(:NOME IN NOME) > 0");
-  q.ParamByName("ACCOUNT").setValue(AccountUtente);
+  accsql::Prepare(q, "SELECT ID FROM DATA_SERIES WHERE ACCOUNT = :ACCOUNT AND POSITION(:NOME IN NOME) > 0");
   q.ParamByName("NOME").setValue("." + id + ".");
   q.Open();
   for (q.First(); !q.Eof(); q.Next()) series << q.Fields(0).asString();

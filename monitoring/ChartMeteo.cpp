@@ -17,6 +17,7 @@
 #include <QValueAxis>
 #include <cmath>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "ChartLook.h"
 #include "DBData.h"
@@ -215,8 +216,7 @@ void attivaChartMeteo(QRadioButton* rbOra, QRadioButton* rbGiorno, QRadioButton*
     DbQuery& q = MDBData->Q(kMeasures[i].query);
     q.Close();
     if (!boxes[i]) continue;
-    q.setSQL(ChartMeteoSQL(col, kMeasures[i].word));
-    q.ParamByName("ACCOUNT").setValue(AccountUtente);
+    accsql::Prepare(q, ChartMeteoSQL(col, kMeasures[i].word));
     q.ParamByName("PERIODO").setValue(periodo);
     q.ParamByName("STAZIONE").setValue("." + idTLCF + ".");
     q.ParamByName("DA_DATA").setValue(daData);
@@ -291,8 +291,7 @@ void updateChartMeteo(int idLuogo, int idStazione, const QDate& daData, const QD
   QVariant coltura;
   DbQuery q(&MDBData->FDConnection, nullptr);
   if (!fn.appezzamento.isNull()) {
-    q.setSQL("SELECT TIPO_COLTURA FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    q.ParamByName("ACCOUNT").setValue(AccountUtente);
+    accsql::Prepare(q, "SELECT TIPO_COLTURA FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
     q.ParamByName("ID").setValue(fn.appezzamento);
     q.Open();
     if (!q.IsEmpty()) coltura = q.FieldByName("TIPO_COLTURA").value();
@@ -302,9 +301,9 @@ void updateChartMeteo(int idLuogo, int idStazione, const QDate& daData, const QD
   QSet<QDate> loaded;
   {
     DbQuery have(&MDBData->FDConnection, nullptr);
-    have.setSQL("SELECT DISTINCT DATA FROM CHART_METEO WHERE ACCOUNT = :ACCOUNT AND STAZIONE_ID = :STAZIONE"
-                " AND DATA >= :DA AND DATA < :A");
-    have.ParamByName("ACCOUNT").setValue(AccountUtente);
+    accsql::Prepare(have,
+                    "SELECT DISTINCT DATA FROM CHART_METEO WHERE ACCOUNT = :ACCOUNT AND STAZIONE_ID = :STAZIONE"
+                    " AND DATA >= :DA AND DATA < :A");
     have.ParamByName("STAZIONE").setValue(idStazione);
     have.ParamByName("DA").setValue(daData);
     have.ParamByName("A").setValue(AData);
@@ -312,10 +311,11 @@ void updateChartMeteo(int idLuogo, int idStazione, const QDate& daData, const QD
     for (have.First(); !have.Eof(); have.Next()) loaded.insert(have.FieldByName("DATA").asDate());
   }
   DbQuery ins(&MDBData->FDConnection, nullptr);
-  ins.setSQL("INSERT INTO CHART_METEO (ACCOUNT, DATA, ORA, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, TIPO_COLTURA,"
-             " STAZIONE_ID, SENSORE, UM, MIN_VALUE, MAX_VALUE, AVG_VALUE) VALUES (:ACCOUNT, :DATA, :ORA, :AZIENDA,"
-             " :LUOGO, :PODERE, :APPEZZAMENTO, :TIPO_COLTURA, :STAZIONE, :SENSORE, :UM, :MIN_VALUE, :MAX_VALUE,"
-             " :AVG_VALUE)");
+  accsql::Prepare(ins,
+                  "INSERT INTO CHART_METEO (ACCOUNT, DATA, ORA, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, TIPO_COLTURA,"
+                  " STAZIONE_ID, SENSORE, UM, MIN_VALUE, MAX_VALUE, AVG_VALUE) VALUES (:ACCOUNT, :DATA, :ORA, :AZIENDA,"
+                  " :LUOGO, :PODERE, :APPEZZAMENTO, :TIPO_COLTURA, :STAZIONE, :SENSORE, :UM, :MIN_VALUE, :MAX_VALUE,"
+                  " :AVG_VALUE)");
 
   const QHash<QDate, int> byDay = DailyLineIndex(lines);
   QStringList skipped;
@@ -344,8 +344,7 @@ void updateChartMeteo(int idLuogo, int idStazione, const QDate& daData, const QD
       const DailySensor& sens = kDailySensors[s];
       show(dayText + " S. " + QString::number(s + 1));
       Guard([&] {
-        const QVariantMap values = {{"ACCOUNT", AccountUtente},
-                                    {"DATA", day},
+        const QVariantMap values = {{"DATA", day},
                                     {"ORA", fn.ora},
                                     {"AZIENDA", fn.azienda},
                                     {"LUOGO", fn.luogo},

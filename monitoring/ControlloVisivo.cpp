@@ -23,6 +23,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include "AccountSql.h"
 #include "CVisivoValutazione.h"
 #include "CFP.h"
 #include "CFPText.h"
@@ -299,8 +300,7 @@ void TfrmControlloVisivo::OpenFormValutazione(QWidget* component) {
   QString nomeLuogo = " DEMO", nomeAzienda = " DEMO";
   {
     DbQuery q(&MDBData->FDConnection, nullptr);
-    q.setSQL("SELECT LUOGO, AZIENDA FROM HARDWARE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    q.ParamByName("ACCOUNT").setValue(AccountUtente);
+    accsql::Prepare(q, "SELECT LUOGO, AZIENDA FROM HARDWARE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
     q.ParamByName("ID").setValue(id);
     q.Open();
     luogo = q.FieldByName("LUOGO").asInteger();
@@ -310,8 +310,8 @@ void TfrmControlloVisivo::OpenFormValutazione(QWidget* component) {
     auto shortName = [](const char* table, int rid) {
       DbQuery q(&MDBData->FDConnection, nullptr);
       // The table name is one of two fixed words.
-      q.setSQL(QString("SELECT NOME_BREVE FROM %1 WHERE ACCOUNT = :ACCOUNT AND ID = :ID").arg(QLatin1String(table)));
-      q.ParamByName("ACCOUNT").setValue(AccountUtente);
+      accsql::Prepare(
+          q, QString("SELECT NOME_BREVE FROM %1 WHERE ACCOUNT = :ACCOUNT AND ID = :ID").arg(QLatin1String(table)));
       q.ParamByName("ID").setValue(rid);
       q.Open();
       return q.IsEmpty() ? QString() : q.FieldByName("NOME_BREVE").asString();
@@ -337,9 +337,9 @@ void TfrmControlloVisivo::OpenFormValutazione(QWidget* component) {
 QList<TileRow> TfrmControlloVisivo::stationRows() {
   QList<TileRow> rows;
   DbQuery q(&MDBData->FDConnection, nullptr);
-  q.setSQL("SELECT CODICE, ID, DESCRIZIONE, LUOGO, WEBCAM, ACCE_ONBOARD, FILE_METEO FROM HARDWARE"
-           " WHERE ACCOUNT = :ACCOUNT AND TIPO_HDW = 'STAZIONE METEO' AND ATTIVO = 'TRUE' ORDER BY CODICE, ID");
-  q.ParamByName("ACCOUNT").setValue(AccountUtente);
+  accsql::Prepare(q,
+                  "SELECT CODICE, ID, DESCRIZIONE, LUOGO, WEBCAM, ACCE_ONBOARD, FILE_METEO FROM HARDWARE"
+                  " WHERE ACCOUNT = :ACCOUNT AND TIPO_HDW = 'STAZIONE METEO' AND ATTIVO = 'TRUE' ORDER BY CODICE, ID");
   q.Open();
   for (q.First(); !q.Eof(); q.Next()) {
     TileRow r;
@@ -358,8 +358,7 @@ QList<TileRow> TfrmControlloVisivo::stationRows() {
 QList<TileRow> TfrmControlloVisivo::placeRows() {
   QList<TileRow> rows;
   DbQuery q(&MDBData->FDConnection, nullptr);
-  q.setSQL("SELECT CODICE, ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY CODICE, ID");
-  q.ParamByName("ACCOUNT").setValue(AccountUtente);
+  accsql::Prepare(q, "SELECT CODICE, ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY CODICE, ID");
   q.Open();
   for (q.First(); !q.Eof(); q.Next()) {
     TileRow r;
@@ -516,8 +515,8 @@ void TfrmControlloVisivo::meteoStazioni2() {
     QStringList series;
     {
       DbQuery q(&MDBData->FDConnection, nullptr);
-      q.setSQL("SELECT ID FROM DATA_SERIES WHERE ACCOUNT = :ACCOUNT AND POSITION(:KEY IN NOME) > 0 ORDER BY ID");
-      q.ParamByName("ACCOUNT").setValue(AccountUtente);
+      accsql::Prepare(q,
+                      "SELECT ID FROM DATA_SERIES WHERE ACCOUNT = :ACCOUNT AND POSITION(:KEY IN NOME) > 0 ORDER BY ID");
       q.ParamByName("KEY").setValue("." + five(r.id) + ".");
       q.Open();
       for (q.First(); !q.Eof(); q.Next()) series << q.FieldByName("ID").asString();
@@ -526,9 +525,8 @@ void TfrmControlloVisivo::meteoStazioni2() {
     if (!series.isEmpty()) {
       // Only numbers read from the table reach the text.
       DbQuery q(&MDBData->FDConnection, nullptr);
-      q.setSQL("SELECT COUNT(*) FROM DATA_SUMMARY WHERE ACCOUNT = :ACCOUNT AND PERIOD = 'L' AND SERIES IN (" +
-               series.join(',') + ")");
-      q.ParamByName("ACCOUNT").setValue(AccountUtente);
+      accsql::Prepare(q, "SELECT COUNT(*) FROM DATA_SUMMARY WHERE ACCOUNT = :ACCOUNT AND PERIOD = 'L' AND SERIES IN (" +
+                             series.join(',') + ")");
       q.Open();
       summaries = q.Fields(0).asInteger() > 0;
     }
@@ -617,8 +615,7 @@ void TfrmControlloVisivo::Previsioni() {
     if (!img->objectName().startsWith("imgP_")) continue;
     const int id = img->property("tag").toInt();
     DbQuery q(&MDBData->FDConnection, nullptr);
-    q.setSQL("SELECT LAT, LNG FROM LUOGO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    q.ParamByName("ACCOUNT").setValue(AccountUtente);
+    accsql::Prepare(q, "SELECT LAT, LNG FROM LUOGO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
     q.ParamByName("ID").setValue(id);
     q.Open();
     // A place without its point asks the service nothing.

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "AccountSql.h"
 #include "ChartLook.h"
 #include "Alert.h"
 #include "AlertSensoriTab.h"
@@ -272,12 +273,11 @@ void TfrmMainAlert::refreshChart() {
   const QDate today = QDate::currentDate();
   for (DbQuery* q : {&SQLStatScaduti, &SQLStat15}) {
     q->Close();
-    q->ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     q->ParamByName("OGGI").setAsDate(today);
   }
   SQLStat15.ParamByName("FINO").setAsDate(today.addDays(15));
-  SQLStatScaduti.Open();
-  SQLStat15.Open();
+  accsql::Reopen(SQLStatScaduti);
+  accsql::Reopen(SQLStat15);
   fillChart(chartScaduti, SQLStatScaduti);
   fillChart(chartScad15, SQLStat15);
   chartScaduti->setVisible(!SQLStatScaduti.IsEmpty());

@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QWebEngineView>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "ChartMeteo.h"
 #include "DBData.h"
@@ -53,8 +54,7 @@ Place placeOf(const QComboBox* cb) {
   p.id = cb->currentData().toInt();
   if (p.id <= 0) return p;
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT LAT, LNG, LOCALITA FROM LUOGO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ACCOUNT").setValue(AccountUtente);
+  accsql::Prepare(q, "SELECT LAT, LNG, LOCALITA FROM LUOGO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
   q.ParamByName("ID").setValue(p.id);
   q.Open();
   if (q.IsEmpty()) return p;
@@ -147,22 +147,14 @@ void TfrmMeteo::resizeEvent(QResizeEvent* e) {
 
 void TfrmMeteo::fillPlaces(QComboBox* cb) {
   const QSignalBlocker block(cb);
-  cb->clear();
-  cb->addItem(QString(), 0);
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT ID, NOME FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
-  q.ParamByName("ACCOUNT").setValue(AccountUtente);
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next()) cb->addItem(q.FieldByName("NOME").asString(), q.FieldByName("ID").asInteger());
-  cb->setCurrentIndex(0);
+  FillIdCombo(cb, "SELECT ID, NOME FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
 }
 
 void TfrmMeteo::FormShow() {
   ui->pgMeteo->setCurrentWidget(ui->tsMeteoBridge);
   RecordEditor::Guard([&] {
     FillCB2TableRes2Field(ui->cbLuoghiChart, "a.ID", "a.NOME", "LUOGO a", "HARDWARE b",
-                          " AND b.ACCOUNT = a.ACCOUNT AND b.LUOGO = a.ID AND b.ATTIVO = 'TRUE'", {},
-                          "NO AUTOSELECT", {{"ACCOUNT", AccountUtente}});
+                          " AND b.ACCOUNT = a.ACCOUNT AND b.LUOGO = a.ID AND b.ATTIVO = 'TRUE'", {}, "NO AUTOSELECT");
     for (QComboBox* cb : {ui->cbFilterByLuogo, ui->cbLuogo3B, ui->cbLuogoWindy}) fillPlaces(cb);
   });
   const QDate today = QDate::currentDate();
@@ -180,7 +172,7 @@ void TfrmMeteo::cbLuoghiChartChange() {
   RecordEditor::Guard([&] {
     if (!text.isEmpty() && place > 0)
       FillCB3Fields(ui->cbStazioni, "HARDWARE", "ID", "DESCRIZIONE", {}, "LUOGO = :LUOGO AND ATTIVO = 'TRUE'", {},
-                    {{"LUOGO", place}, {"ACCOUNT", AccountUtente}});
+                    {{"LUOGO", place}});
     if (text.isEmpty() || place <= 0 || ui->cbStazioni->count() < 2) {
       const QSignalBlocker block(ui->cbStazioni);
       ui->cbStazioni->clear();

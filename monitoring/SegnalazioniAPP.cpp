@@ -29,6 +29,7 @@
 #include <QValueAxis>
 #include <QWebEngineView>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "ChartLook.h"
 #include "Guard.h"
@@ -40,6 +41,7 @@
 #include "DbGrid.h"
 #include "Messages.h"
 #include "VCLEdit.h"
+#include "VCLFill.h"
 #include "VCLGrid.h"
 #include "Widgets.h"
 
@@ -87,15 +89,12 @@ StatoSegnalazione statoOf(const QRadioButton* risolte, const QRadioButton* nonRi
   return StatoSegnalazione::Tutte;
 }
 
+// The types of report: "0991-NAME", no empty item, none chosen.
+IdComboItems TypeItems() { return {.code = true, .blank = false}; }
+
 QDate primoGennaio() {
   const QDate d = QDate::fromString("01/01/" + QString::number(QDate::currentDate().year()), "dd/MM/yyyy");
   return d.isValid() ? d : QDate::currentDate().addDays(-10);
-}
-
-void openWithAccount(DbQuery& q) {
-  q.Close();
-  if (q.hasParam("ACCOUNT")) q.ParamByName("ACCOUNT").setValue(AccountUtente);
-  q.Open();
 }
 
 }  // namespace
@@ -425,7 +424,7 @@ void TfrmSegnalazioniAPP::FormShow() {
   filling_ = true;
   Guard([&] {
     for (DbQuery* q : {&SQLSegnalazioni, &SQLTipoEvento, &SQLTipoEventoSucc, &SQLUtentiAPP, &SQLLuoghiEventi})
-      openWithAccount(*q);
+      accsql::Reopen(*q);
     fillTypeBoxes();
     fillMapAndChartBoxes();
   });
@@ -450,17 +449,11 @@ void TfrmSegnalazioniAPP::FormShow() {
 }
 
 void TfrmSegnalazioniAPP::fillTypeBoxes() {
-  DbQuery q(&MDBData->FDConnection, nullptr);
-  q.setSQL("SELECT t.ID, t.NOME FROM TIPO_EVENTO t WHERE t.ACCOUNT = :ACCOUNT AND t.ID > 990 AND EXISTS (SELECT 1"
-           " FROM EVENTO e WHERE e.ACCOUNT = t.ACCOUNT AND e.TIPO_EVENTO = t.ID) ORDER BY t.NOME");
-  openWithAccount(q);
-  QStringList items;
-  for (q.First(); !q.Eof(); q.Next()) items << ItemOf(q.FieldByName("ID").asInteger(), q.FieldByName("NOME").asString());
-  for (QComboBox* cb : {cbSegnalazioneES, cbSegnalazioneSint}) {
-    cb->clear();
-    cb->addItems(items);
-    cb->setCurrentIndex(-1);
-  }
+  for (QComboBox* cb : {cbSegnalazioneES, cbSegnalazioneSint})
+    FillIdCombo(cb,
+                "SELECT t.ID, t.NOME FROM TIPO_EVENTO t WHERE t.ACCOUNT = :ACCOUNT AND t.ID > 990 AND EXISTS (SELECT 1"
+                " FROM EVENTO e WHERE e.ACCOUNT = t.ACCOUNT AND e.TIPO_EVENTO = t.ID) ORDER BY t.NOME",
+                {}, TypeItems());
 }
 
 FiltroSegnalazioni TfrmSegnalazioniAPP::filtroAnalitico() const {
@@ -497,9 +490,7 @@ void TfrmSegnalazioniAPP::FiltraSegnalazioniSINT(const QString& modo) {
                                              statoOf(rbRisolteMap, rbNonRisolteMap), QDate::currentDate());
     Guard([&] {
       SQLMappa.Close();
-      SQLMappa.setSQL(m.sql);
-      SQLMappa.ParamByName("ACCOUNT").setValue(AccountUtente);
-      for (auto it = m.params.cbegin(); it != m.params.cend(); ++it) SQLMappa.ParamByName(it.key()).setValue(it.value());
+      accsql::Prepare(SQLMappa, m.sql, m.params);
       SQLMappa.Open();
     });
     return;
@@ -508,9 +499,7 @@ void TfrmSegnalazioniAPP::FiltraSegnalazioniSINT(const QString& modo) {
   dbgSintetico->setEnabled(false);
   Guard([&] {
     SQLSintetico.Close();
-    SQLSintetico.setSQL(s.sql);
-    SQLSintetico.ParamByName("ACCOUNT").setValue(AccountUtente);
-    for (auto it = s.params.cbegin(); it != s.params.cend(); ++it) SQLSintetico.ParamByName(it.key()).setValue(it.value());
+    accsql::Prepare(SQLSintetico, s.sql, s.params);
     SQLSintetico.Open();
   });
   dbgSintetico->setEnabled(true);
@@ -551,8 +540,7 @@ void TfrmSegnalazioniAPP::btFiltratiClick() {
 void TfrmSegnalazioniAPP::refreshTipi() {
   Guard([&] {
     SQLTipoEvento.Refresh();  // stores a pending change
-    SQLTipoEventoSucc.Close();
-    openWithAccount(SQLTipoEventoSucc);
+    accsql::Reopen(SQLTipoEventoSucc);
   }, "Errore ", [&] {
     if (SQLTipoEvento.modified()) SQLTipoEvento.Cancel();
   });
@@ -563,13 +551,10 @@ void TfrmSegnalazioniAPP::eNomeEventoExit() {
   if (!SQLTipoEvento.modified()) return;  // nothing typed: nothing to check
   QStringList others;
   const QVariant id = SQLTipoEvento.FieldByName("ID").value();
-  DbQuery q(&MDBData->FDConnection, nullptr);
-  q.setSQL("SELECT NOME FROM TIPO_EVENTO WHERE ACCOUNT = :ACCOUNT AND ID <> :ID AND NOME = :NOME");
-  q.ParamByName("ACCOUNT").setValue(AccountUtente);
-  q.ParamByName("ID").setValue(id.isNull() ? QVariant(-1) : id);
-  q.ParamByName("NOME").setValue(eNomeEvento->text().trimmed());
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next()) others << q.FieldByName("NOME").asString();
+  for (const accsql::Row& r :
+       accsql::Rows("SELECT NOME FROM TIPO_EVENTO WHERE ACCOUNT = :ACCOUNT AND ID <> :ID AND NOME = :NOME",
+                    {{"ID", id.isNull() ? QVariant(-1) : id}, {"NOME", eNomeEvento->text().trimmed()}}))
+    others << r.value("NOME").toString();
   const QString err = NomeTipoEventoError(eNomeEvento->text(), others);
   if (!err.isEmpty()) {
     plat::ShowMessage(err);
@@ -856,17 +841,13 @@ void TfrmSegnalazioniAPP::PeriodoChartSelect() {
 }
 
 void TfrmSegnalazioniAPP::fillTipoChart() {
-  DbQuery q(&MDBData->FDConnection, nullptr);
   const QVariant luogo = cbLocalitaChart->keyValue();
   const bool one = !luogo.isNull() && luogo.toInt() > 0;
-  q.setSQL(QString("SELECT t.ID, t.NOME FROM TIPO_EVENTO t WHERE t.ACCOUNT = :ACCOUNT AND t.ID > 990 AND EXISTS"
-                   " (SELECT 1 FROM EVENTO e WHERE e.ACCOUNT = t.ACCOUNT AND e.TIPO_EVENTO = t.ID") +
-           (one ? " AND e.LUOGO = :LUOGO" : "") + ") ORDER BY t.NOME");
-  if (one) q.ParamByName("LUOGO").setValue(luogo.toInt());
-  openWithAccount(q);
-  cbTipoChart->clear();
-  for (q.First(); !q.Eof(); q.Next()) cbTipoChart->addItem(ItemOf(q.FieldByName("ID").asInteger(), q.FieldByName("NOME").asString()));
-  cbTipoChart->setCurrentIndex(-1);
+  FillIdCombo(cbTipoChart,
+              QString("SELECT t.ID, t.NOME FROM TIPO_EVENTO t WHERE t.ACCOUNT = :ACCOUNT AND t.ID > 990 AND EXISTS"
+                      " (SELECT 1 FROM EVENTO e WHERE e.ACCOUNT = t.ACCOUNT AND e.TIPO_EVENTO = t.ID") +
+                  (one ? " AND e.LUOGO = :LUOGO" : "") + ") ORDER BY t.NOME",
+              one ? QVariantMap{{"LUOGO", luogo.toInt()}} : QVariantMap{}, TypeItems());
 }
 
 void TfrmSegnalazioniAPP::cbLocalitaChartClick() {
@@ -878,13 +859,12 @@ QString TfrmSegnalazioniAPP::titoloChart() const {
   const int luogo = keyOf(cbLocalitaChart);
   double superficie = 0;
   try {
-    DbQuery q(&MDBData->FDConnection, nullptr);
-    q.setSQL(QString("SELECT SUM(z.SUPERFICIE_VITATA) FROM APPEZZAMENTO z") +
-             (luogo > 0 ? " JOIN PODERE p ON p.ID = z.PODERE AND p.ACCOUNT = z.ACCOUNT" : "") +
-             " WHERE z.ACCOUNT = :ACCOUNT" + (luogo > 0 ? " AND p.LUOGO = :LUOGO" : ""));
-    if (luogo > 0) q.ParamByName("LUOGO").setValue(luogo);
-    openWithAccount(q);
-    if (!q.IsEmpty() && !q.Fields(0).isNull()) superficie = q.Fields(0).asFloat();
+    const QVariant sum = accsql::Scalar(QString("SELECT SUM(z.SUPERFICIE_VITATA) FROM APPEZZAMENTO z") +
+                                            (luogo > 0 ? " JOIN PODERE p ON p.ID = z.PODERE AND p.ACCOUNT = z.ACCOUNT"
+                                                       : "") +
+                                            " WHERE z.ACCOUNT = :ACCOUNT" + (luogo > 0 ? " AND p.LUOGO = :LUOGO" : ""),
+                                        luogo > 0 ? QVariantMap{{"LUOGO", luogo}} : QVariantMap{});
+    if (!sum.isNull()) superficie = sum.toDouble();
   } catch (const DbError&) {
   }
   const QString tipo = cbTipoChart->currentText();
@@ -903,9 +883,7 @@ void TfrmSegnalazioniAPP::attivaChart() {
   const SqlWithParams s = StatisticheSQL(f);
   if (!Guard([&] {
     SQLStatistiche.Close();
-    SQLStatistiche.setSQL(s.sql);
-    SQLStatistiche.ParamByName("ACCOUNT").setValue(AccountUtente);
-    for (auto it = s.params.cbegin(); it != s.params.cend(); ++it) SQLStatistiche.ParamByName(it.key()).setValue(it.value());
+    accsql::Prepare(SQLStatistiche, s.sql, s.params);
     SQLStatistiche.Open();
   })) return;
   if (SQLStatistiche.IsEmpty()) {
@@ -956,9 +934,7 @@ bool TfrmSegnalazioniAPP::Stampa(const QString& modo, const QString& pdf) {
   bool done = false;
   Guard([&] {
     SQLStampaES.Close();
-    SQLStampaES.setSQL(s.sql);
-    SQLStampaES.ParamByName("ACCOUNT").setValue(AccountUtente);
-    for (auto it = s.params.cbegin(); it != s.params.cend(); ++it) SQLStampaES.ParamByName(it.key()).setValue(it.value());
+    accsql::Prepare(SQLStampaES, s.sql, s.params);
     SQLStampaES.Open();
     plat::Report ppStampaES;
     if (ppStampaES.LoadTemplate(tpl)) {

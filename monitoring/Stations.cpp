@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLocale>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "Installation.h"
@@ -250,8 +251,7 @@ QString getMeteoSensValue(const QString& seriesID, const QString& sensName, cons
   }
   sql += " ORDER BY ds.DATE_MIN DESC";
   DbQuery q(&MDBData->FDConnection, nullptr);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setValue(AccountUtente);
+  accsql::Prepare(q, sql);
   q.ParamByName("PERIODO").setValue(periodo);
   q.ParamByName("SENS").setValue(sensName);
   if (day.isValid()) q.ParamByName("GIORNO").setValue(day);

@@ -22,6 +22,7 @@
 #include <QWheelEvent>
 #include <QWebEngineView>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "ChartMeteo.h"
 #include "DBData.h"
@@ -206,8 +207,7 @@ void StazioneDettaglio::apri(const QString& id, int luogo) {
   bool webcam = false;
   {
     DbQuery q(&MDBData->FDConnection, nullptr);
-    q.setSQL("SELECT LUOGO, ACCE_ONBOARD, WEBCAM FROM HARDWARE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    q.ParamByName("ACCOUNT").setValue(AccountUtente);
+    accsql::Prepare(q, "SELECT LUOGO, ACCE_ONBOARD, WEBCAM FROM HARDWARE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
     q.ParamByName("ID").setValue(id.toInt());
     q.Open();
     if (!q.IsEmpty()) {
@@ -229,8 +229,7 @@ void StazioneDettaglio::apri(const QString& id, int luogo) {
 
   infoRE->clear();
   DbQuery q(&MDBData->FDConnection, nullptr);
-  q.setSQL("SELECT NOME, LOCALITA FROM LUOGO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ACCOUNT").setValue(AccountUtente);
+  accsql::Prepare(q, "SELECT NOME, LOCALITA FROM LUOGO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
   q.ParamByName("ID").setValue(idLuogo);
   q.Open();
   if (q.IsEmpty()) return;

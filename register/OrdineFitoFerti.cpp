@@ -34,21 +34,6 @@ using plat::DbQuery;
 
 namespace {
 
-// Items "0012-NAME" from a statement's first two columns, an empty first line.
-void riempi(QComboBox* cb, const QString& sql, const QVariantMap& params = {}) {
-  const QString keep = cb->currentText();
-  cb->clear();
-  cb->addItem(QString());
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  for (auto it = params.cbegin(); it != params.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
-  q.Open();
-  for (; !q.Eof(); q.Next()) cb->addItem(IdCode(q.Fields(0).value()) + "-" + q.Fields(1).asString());
-  const int i = cb->findText(keep);
-  cb->setCurrentIndex(i >= 0 ? i : 0);
-}
-
 int idDi(const QComboBox* cb) {
   bool ok = false;
   const int id = QdcItemCode(cb->currentText()).toInt(&ok);
@@ -116,7 +101,8 @@ TfrmOrdineFitoFerti::TfrmOrdineFitoFerti(QWidget* parent)
       card->setWindowTitle("**INSERIMENTO** FITOFARMACO");
       card->exec();
     }
-    riempi(ui->cbProdotto, "SELECT ID, DESCRIZIONE FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
+    FillIdCombo(ui->cbProdotto, "SELECT ID, DESCRIZIONE FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE",
+                {}, {.code = true, .keepChoice = true});
   });
   connect(ui->Button5, &QPushButton::clicked, this, [this] {
     if (const ModuleFactory make = GetModuleFactory("TfrmFertilizzanti")) {
@@ -125,7 +111,9 @@ TfrmOrdineFitoFerti::TfrmOrdineFitoFerti(QWidget* parent)
       q.Insert();
       OpenForm(make, nullptr, this);
     }
-    riempi(ui->cbFertilizzante, "SELECT ID, DESCRIZIONE FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
+    FillIdCombo(ui->cbFertilizzante,
+                "SELECT ID, DESCRIZIONE FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE", {},
+                {.code = true, .keepChoice = true});
   });
   connect(ui->cbProdotto, &QComboBox::activated, this, [this] { cbProdottoCloseUp(true); });
   connect(ui->cbFertilizzante, &QComboBox::activated, this, [this] { cbProdottoCloseUp(false); });
@@ -184,11 +172,18 @@ void TfrmOrdineFitoFerti::showEvent(QShowEvent* e) {
 void TfrmOrdineFitoFerti::FormShow() {
   caricando_ = true;
   fgPresentiFito = false;
-  riempi(ui->cbAzienda, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
-  riempi(ui->cbFornitore, "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
-  riempi(ui->cbPagamento, "SELECT ID, DESCRIZIONE FROM PAGAMENTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
-  riempi(ui->cbProdotto, "SELECT ID, DESCRIZIONE FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
-  riempi(ui->cbFertilizzante, "SELECT ID, DESCRIZIONE FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
+  FillIdCombo(ui->cbAzienda, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE", {},
+              {.code = true, .keepChoice = true});
+  FillIdCombo(ui->cbFornitore,
+              "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE", {},
+              {.code = true, .keepChoice = true});
+  FillIdCombo(ui->cbPagamento, "SELECT ID, DESCRIZIONE FROM PAGAMENTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE",
+              {}, {.code = true, .keepChoice = true});
+  FillIdCombo(ui->cbProdotto, "SELECT ID, DESCRIZIONE FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE",
+              {}, {.code = true, .keepChoice = true});
+  FillIdCombo(ui->cbFertilizzante,
+              "SELECT ID, DESCRIZIONE FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE", {},
+              {.code = true, .keepChoice = true});
   SQLInfo.Close();
   SQLInfo.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   SQLInfo.Open();
@@ -248,10 +243,10 @@ void TfrmOrdineFitoFerti::selezionaId(QComboBox* cb, const QVariant& id) {
 }
 
 void TfrmOrdineFitoFerti::riempiOperatori() {
-  riempi(ui->cbOperatore,
-         "SELECT ID, NOME || ' ' || COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
-         " AND DATA_SCAD_PAT_FITO > :D AND (DATA_FINE_RAPPORTO IS NULL OR DATA_FINE_RAPPORTO >= :D) ORDER BY NOME",
-         {{"AZ", idDi(ui->cbAzienda)}, {"D", ui->dtpDataDoc->date()}});
+  FillIdCombo(ui->cbOperatore,
+              "SELECT ID, NOME || ' ' || COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
+              " AND DATA_SCAD_PAT_FITO > :D AND (DATA_FINE_RAPPORTO IS NULL OR DATA_FINE_RAPPORTO >= :D) ORDER BY NOME",
+              {{"AZ", idDi(ui->cbAzienda)}, {"D", ui->dtpDataDoc->date()}}, {.code = true, .keepChoice = true});
 }
 
 RigaOrdine TfrmOrdineFitoFerti::riga() const {

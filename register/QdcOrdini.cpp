@@ -44,16 +44,6 @@ int codice(const QComboBox* cb) {
   return ok ? id : -1;
 }
 
-void riempi(QComboBox* cb, const QString& sql) {
-  cb->clear();
-  cb->addItem(QString());
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.Open();
-  for (; !q.Eof(); q.Next()) cb->addItem(IdCode(q.Fields(0).value()) + "-" + q.Fields(1).asString());
-}
-
 }  // namespace
 
 QdcOrdini::QdcOrdini(QWidget* parent)
@@ -129,12 +119,14 @@ void QdcOrdini::tsOrdiniProdShow() {
     ui->cbAziendaORD->clear();
     ui->cbAziendaORD->addItem(QString());
     if (aziende) ui->cbAziendaORD->addItems(aziende());
-    riempi(ui->cbProdottoORD,
-           "SELECT a.ID, a.DESCRIZIONE FROM FITOFARMACI a WHERE a.ACCOUNT = :ACCOUNT AND EXISTS (SELECT 1 FROM"
-           " DOCUMENTI_GEST d WHERE d.ACCOUNT = a.ACCOUNT AND d.FITO = a.ID) ORDER BY a.DESCRIZIONE");
-    riempi(ui->cbFornitoreORD,
-           "SELECT a.ID, a.DENOMINAZIONE FROM ANACLIFOR a WHERE a.ACCOUNT = :ACCOUNT AND EXISTS (SELECT 1 FROM"
-           " DOCUMENTI_GEST d WHERE d.ACCOUNT = a.ACCOUNT AND d.CLI_FOR = a.ID) ORDER BY a.DENOMINAZIONE");
+    FillIdCombo(ui->cbProdottoORD,
+                "SELECT a.ID, a.DESCRIZIONE FROM FITOFARMACI a WHERE a.ACCOUNT = :ACCOUNT AND EXISTS (SELECT 1 FROM"
+                " DOCUMENTI_GEST d WHERE d.ACCOUNT = a.ACCOUNT AND d.FITO = a.ID) ORDER BY a.DESCRIZIONE",
+                {}, {.code = true});
+    FillIdCombo(ui->cbFornitoreORD,
+                "SELECT a.ID, a.DENOMINAZIONE FROM ANACLIFOR a WHERE a.ACCOUNT = :ACCOUNT AND EXISTS (SELECT 1 FROM"
+                " DOCUMENTI_GEST d WHERE d.ACCOUNT = a.ACCOUNT AND d.CLI_FOR = a.ID) ORDER BY a.DENOMINAZIONE",
+                {}, {.code = true});
     SQLGestDoc.Close();
     SQLGestDoc.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     SQLGestDoc.ParamByName("TIPODOC").setAsString(kOrdineAFor);

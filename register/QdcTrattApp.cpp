@@ -43,21 +43,6 @@ int voceId(const QComboBox* cb) {
   return cb->currentData().toInt();
 }
 
-void riempi(QComboBox* cb, const QString& sql, const QVariantMap& params, bool codice) {
-  cb->clear();
-  if (!MDBData) return;
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  for (auto it = params.cbegin(); it != params.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next()) {
-    const QString nome = q.Fields(1).asString();
-    cb->addItem(codice ? IdCode(q.Fields(0).value()) + "-" + nome : nome, q.Fields(0).asInteger());
-  }
-  cb->setCurrentIndex(-1);
-}
-
 QColor coloreNome(const QString& nome) {
   if (nome.startsWith('$')) return QColor("#" + nome.mid(1));
   static const QHash<QString, QColor> vcl{{"clRed", Qt::red},         {"clGreen", Qt::green},
@@ -220,11 +205,11 @@ void QdcTrattApp::riempiLuoghi(int azienda) {
     cond = " AND po.AZIENDA = :AZIENDA";
     p.insert("AZIENDA", azienda);
   }
-  riempi(ui->cbLuogoDET,
-         "SELECT l.ID, l.NOME FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT AND EXISTS (SELECT 1 FROM PODERE po"
-         " WHERE po.ACCOUNT = l.ACCOUNT AND po.LUOGO = l.ID" +
-             cond + ") ORDER BY l.NOME",
-         p, true);
+  FillIdCombo(ui->cbLuogoDET,
+              "SELECT l.ID, l.NOME FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT AND EXISTS (SELECT 1 FROM PODERE po"
+              " WHERE po.ACCOUNT = l.ACCOUNT AND po.LUOGO = l.ID" +
+                  cond + ") ORDER BY l.NOME",
+              p, {.code = true, .blank = false});
 }
 
 void QdcTrattApp::riempiUtenti(int azienda) {
@@ -235,11 +220,11 @@ void QdcTrattApp::riempiUtenti(int azienda) {
     p.insert("AZIENDA", azienda);
   }
   // The account's active app users, by their own account or by its access rows.
-  riempi(ui->cbUtenteDET,
-         "SELECT u.ID, u.NOME_BREVE FROM UTENTE u WHERE u.ATTIVO = 1 AND (u.ACCOUNT = :ACCOUNT OR EXISTS"
-         " (SELECT 1 FROM PERMESSO pe WHERE pe.UTENTE = u.ID AND pe.ACCOUNT = :ACCOUNT))" +
-             cond + " ORDER BY u.NOME_BREVE, u.ID",
-         p, true);
+  FillIdCombo(ui->cbUtenteDET,
+              "SELECT u.ID, u.NOME_BREVE FROM UTENTE u WHERE u.ATTIVO = 1 AND (u.ACCOUNT = :ACCOUNT OR EXISTS"
+              " (SELECT 1 FROM PERMESSO pe WHERE pe.UTENTE = u.ID AND pe.ACCOUNT = :ACCOUNT))" +
+                  cond + " ORDER BY u.NOME_BREVE, u.ID",
+              p, {.code = true, .blank = false});
 }
 
 void QdcTrattApp::tsTrattaAppShow() { imgResetClick(); }
@@ -252,8 +237,8 @@ void QdcTrattApp::imgResetClick() {
     ui->dtpDaDataDET->setDate(mese.first);
     ui->dtpADataDET->setDate(mese.second);
     ui->cbMeseDET->setCurrentIndex(-1);
-    riempi(ui->cbAziendaDET, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE", {},
-           false);
+    FillIdCombo(ui->cbAziendaDET, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE", {},
+                {.blank = false});
     riempiLuoghi(0);
     riempiUtenti(0);
   });

@@ -29,6 +29,7 @@
 #include "RisorseLibere.h"
 #include "Storage.h"
 #include "Widgets.h"
+#include "VCLFill.h"
 #include "ui_Lavorazione.h"
 
 using plat::DbQuery;
@@ -53,19 +54,6 @@ void SelectId(QComboBox* cb, int id) {
       return;
     }
   cb->setCurrentIndex(cb->count() ? 0 : -1);
-}
-
-// Items "0012-NAME" of a two-column query on the account, after an empty item.
-void FillItems(QComboBox* cb, const QString& sql, const QVariantMap& params = {}) {
-  cb->clear();
-  cb->addItem(QString());
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  for (auto it = params.cbegin(); it != params.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next()) cb->addItem(Id4(q.Fields(0).asInteger()) + "-" + q.Fields(1).asString());
-  cb->setCurrentIndex(0);
 }
 
 QString Thousands(double v) { return QLocale(QLocale::Italian, QLocale::Italy).toString(qint64(qRound64(v))); }
@@ -230,16 +218,21 @@ void TfrmLavorazione::Start() {
   started_ = true;
   fgPrimoGiro = true;
   TipoLavID = -1;
-  FillItems(cbAzCHE, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
+  FillIdCombo(cbAzCHE, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE", {},
+              {.code = true});
   bool okAz = false;
   const int only = IDAziendaDaSelezionare.trimmed().toInt(&okAz);
   if (okAz)
-    FillItems(cbAzDove, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID ORDER BY NOME_BREVE",
-              {{"ID", only}});
+    FillIdCombo(cbAzDove,
+                "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID ORDER BY NOME_BREVE",
+                {{"ID", only}}, {.code = true});
   else
-    FillItems(cbAzDove, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
-  FillItems(cbTipoLavo, "SELECT ID, NOME FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT"
-                        " AND ID NOT IN (950, 951, 952, 121, 105, 120, 123) ORDER BY NOME");
+    FillIdCombo(cbAzDove, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE", {},
+                {.code = true});
+  FillIdCombo(cbTipoLavo,
+              "SELECT ID, NOME FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT"
+              " AND ID NOT IN (950, 951, 952, 121, 105, 120, 123) ORDER BY NOME",
+              {}, {.code = true});
   const QDate tomorrow = OperativitaToday().addDays(1);
   dtpDaData->setDate(tomorrow);
   dtpAData->setDate(tomorrow);
@@ -444,10 +437,10 @@ void TfrmLavorazione::azDoveChanged() {
   cbColtura->clear();
   cbAnnoImp->clear();
   if (AziPerCuiSiTratta > 0) {
-    FillItems(cbColtura,
-              "SELECT DISTINCT T.ID, T.NOME FROM APPEZZAMENTO A JOIN TIPO_COLTURA T ON T.ID = A.TIPO_COLTURA"
-              " AND T.ACCOUNT = A.ACCOUNT WHERE A.ACCOUNT = :ACCOUNT AND A.AZIENDA = :AZ ORDER BY T.NOME",
-              {{"AZ", AziPerCuiSiTratta}});
+    FillIdCombo(cbColtura,
+                "SELECT DISTINCT T.ID, T.NOME FROM APPEZZAMENTO A JOIN TIPO_COLTURA T ON T.ID = A.TIPO_COLTURA"
+                " AND T.ACCOUNT = A.ACCOUNT WHERE A.ACCOUNT = :ACCOUNT AND A.AZIENDA = :AZ ORDER BY T.NOME",
+                {{"AZ", AziPerCuiSiTratta}}, {.code = true});
     cbAnnoImp->addItem(QString());
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     q.setSQL("SELECT DISTINCT ANNO_IMPIANTO FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"

@@ -239,28 +239,6 @@ void TfrmOperativita::imgResetChartClick() {
 
 namespace {
 
-void FillKeyed(QComboBox* cb, const QString& sql) {
-  cb->clear();
-  cb->addItem(QString(), -1);
-  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next()) cb->addItem(q.Fields(1).asString(), q.Fields(0).asInteger());
-}
-
-// Combo items "0007-NAME".
-void FillItems(QComboBox* cb, const QString& sql) {
-  cb->clear();
-  cb->addItem(QString());
-  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next())
-    cb->addItem(QStringLiteral("%1-%2").arg(q.Fields(0).asInteger(), 4, 10, QChar('0')).arg(q.Fields(1).asString()));
-}
-
 int KeyOf(const QComboBox* cb) {
   const QVariant v = cb->currentData();
   return cb->currentIndex() < 0 || !v.isValid() || v.toInt() < 0 ? 0 : v.toInt();
@@ -335,13 +313,16 @@ void TfrmOperativita::showEvent(QShowEvent* e) {
 void TfrmOperativita::Start() {
   started_ = true;
   const QString companies = "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE";
-  FillKeyed(ui->cbAziendaDOVELav, companies);
-  FillKeyed(ui->cbAziendaCHELav, companies);
-  FillKeyed(ui->cbTipoLavLE, "SELECT ID, NOME FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
-  FillKeyed(ui->cbLuogoLav, "SELECT ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
+  const IdComboItems keyed{.blankData = -1};
+  FillIdCombo(ui->cbAziendaDOVELav, companies, {}, keyed);
+  FillIdCombo(ui->cbAziendaCHELav, companies, {}, keyed);
+  FillIdCombo(ui->cbTipoLavLE, "SELECT ID, NOME FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME", {}, keyed);
+  FillIdCombo(ui->cbLuogoLav, "SELECT ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE", {},
+              keyed);
   // The planned page's company boxes: the account's companies as combo items.
-  FillItems(ui->cbAziendaCHE_PR, companies);
-  FillItems(ui->cbAziendaDOVE_PR, companies);
+  const IdComboItems coded{.code = true};
+  FillIdCombo(ui->cbAziendaCHE_PR, companies, {}, coded);
+  FillIdCombo(ui->cbAziendaDOVE_PR, companies, {}, coded);
   FillCBTipo(ui->cbTipoLavo, "TIPOLAVO", "TIPO_LAVORAZIONE");
   FillTipoLavo();
   FiltraLAVO = true;
@@ -357,9 +338,11 @@ void TfrmOperativita::UpdateCBLavorazioni() {
   FiltraLavorazioniUnion();
   ui->dtpDaDataLavoProg->setDate(lavo::PlannedFromDate(today));
   ui->dtpADataLavoProg->setDate(today.addDays(15));
-  FillItems(ui->cbTipoLavProg,
-            "SELECT DISTINCT T.ID, T.NOME FROM LAVORAZIONI_PROG L JOIN TIPOLAVO T ON T.ID = L.TIPOLAVO"
-            " AND T.ACCOUNT = L.ACCOUNT WHERE L.ACCOUNT = :ACCOUNT ORDER BY T.NOME");
+  const IdComboItems coded{.code = true};
+  FillIdCombo(ui->cbTipoLavProg,
+              "SELECT DISTINCT T.ID, T.NOME FROM LAVORAZIONI_PROG L JOIN TIPOLAVO T ON T.ID = L.TIPOLAVO"
+              " AND T.ACCOUNT = L.ACCOUNT WHERE L.ACCOUNT = :ACCOUNT ORDER BY T.NOME",
+              {}, coded);
   ui->cbAziendaCHE_PR->setCurrentIndex(0);
   ui->cbAziendaDOVE_PR->setCurrentIndex(0);
   FiltraLavorazioniProg();

@@ -18,6 +18,7 @@
 #include "Messages.h"
 #include "OreData.h"
 #include "OreRules.h"
+#include "VCLFill.h"
 #include "ui_OreOperatore.h"
 
 using plat::DbQuery;
@@ -84,17 +85,6 @@ QVariant AllMinutesKey(const QString& t) {
 
 void SelectData(QComboBox* cb, const QVariant& id) {
   cb->setCurrentIndex(id.isNull() ? -1 : cb->findData(id.toInt()));
-}
-
-// Fills a combo with (id, text) rows of the account; the first item is "none".
-void FillCombo(QComboBox* cb, const QString& sql) {
-  cb->clear();
-  cb->addItem(QString(), QVariant());
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next()) cb->addItem(q.Fields(1).asString(), q.Fields(0).asInteger());
 }
 
 }  // namespace
@@ -190,13 +180,19 @@ void TfrmOreOperatore::Prepare() {
   const bool terz = contractors();
   QString tipi = "SELECT a.ID, a.NOME FROM TIPOLAVO a WHERE a.ACCOUNT = :ACCOUNT";
   if (terz) tipi += " AND NOT (a.ID = 950 OR a.ID = 951 OR a.ID = 952 OR a.ID = 101 OR a.ID = 105 OR a.ID = 120)";
-  FillCombo(ui->cbTipoLavo, tipi + " ORDER BY a.NOME");
-  FillCombo(ui->cbOperatore, terz ? "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = "
-                                    "'TERZISTA' ORDER BY NOME_BREVE"
-                                  : "SELECT ID, TRIM(COALESCE(NOME, '') || ' ' || COALESCE(COGNOME, '')) FROM "
-                                    "OPERATORI WHERE ACCOUNT = :ACCOUNT ORDER BY 2");
-  FillCombo(ui->cbAziendaDove, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND "
-                               "(TIPO_AZIENDA IS NULL OR TIPO_AZIENDA <> 'TERZISTA') ORDER BY NOME_BREVE");
+  // The empty item stands for no record: its data is null, not an id.
+  const IdComboItems items{.blankData = QVariant()};
+  FillIdCombo(ui->cbTipoLavo, tipi + " ORDER BY a.NOME", {}, items);
+  FillIdCombo(ui->cbOperatore,
+              terz ? "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = "
+                     "'TERZISTA' ORDER BY NOME_BREVE"
+                   : "SELECT ID, TRIM(COALESCE(NOME, '') || ' ' || COALESCE(COGNOME, '')) FROM "
+                     "OPERATORI WHERE ACCOUNT = :ACCOUNT ORDER BY 2",
+              {}, items);
+  FillIdCombo(ui->cbAziendaDove,
+              "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND "
+              "(TIPO_AZIENDA IS NULL OR TIPO_AZIENDA <> 'TERZISTA') ORDER BY NOME_BREVE",
+              {}, items);
   ui->lbOperatore->setText(terz ? "AZIENDA TERZISTA" : "OPERATORE");
   ui->lbCostoH->setText(terz ? "Prz Ha" : "Costo h");
   ui->lbRetriH->setText(terz ? "Prz Ora" : "Retri h");

@@ -22,24 +22,12 @@
 #include "Operativita.h"
 #include "Storage.h"
 #include "Widgets.h"
+#include "VCLFill.h"
 #include "ui_ProgrammaRisorse.h"
 
 using plat::DbQuery;
 
 namespace {
-
-void FillLookup(QComboBox* cb, const QString& sql, const QVariantMap& params = {}) {
-  cb->clear();
-  cb->addItem(QString(), -1);
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  for (auto it = params.cbegin(); it != params.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next()) cb->addItem(q.Fields(1).asString(), q.Fields(0).asInteger());
-  cb->setCurrentIndex(0);
-}
-
 
 QString Thousands(qint64 v) { return QLocale(QLocale::Italian, QLocale::Italy).toString(v); }
 
@@ -120,14 +108,16 @@ void TfrmProgrammaRisorse::showEvent(QShowEvent* e) {
 void TfrmProgrammaRisorse::fillCompanies() {
   const QString own = "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = 'PROPRIA'"
                       " ORDER BY NOME";
-  FillLookup(ui->cbAzCHE, own);
-  FillLookup(ui->cbAzDOVE, own);
+  FillIdCombo(ui->cbAzCHE, own, {}, {.blankData = -1});
+  FillIdCombo(ui->cbAzDOVE, own, {}, {.blankData = -1});
 }
 
 void TfrmProgrammaRisorse::Start() {
   started_ = true;
-  FillLookup(ui->cbTipoLavo, "SELECT ID, NOME FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT"
-                             " AND ID NOT IN (950, 951, 952, 101, 105, 120) ORDER BY NOME");
+  FillIdCombo(ui->cbTipoLavo,
+              "SELECT ID, NOME FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT"
+              " AND ID NOT IN (950, 951, 952, 101, 105, 120) ORDER BY NOME",
+              {}, {.blankData = -1});
   fillCompanies();
   const QDate today = OperativitaToday();
   ui->dtpDaDataChart->setDate(today.addDays(-3));
@@ -216,18 +206,21 @@ void TfrmProgrammaRisorse::aziendaCheChanged() {
     visualizzaComponenti();
     return;
   }
-  FillLookup(ui->cbOperatore,
-             "SELECT ID, NOME || ' ' || SUBSTRING(COALESCE(COGNOME, '') FROM 1 FOR 3) FROM OPERATORI"
-             " WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZIENDA AND DATA_FINE_RAPPORTO IS NULL ORDER BY NOME",
-             {{"AZIENDA", che}});
+  FillIdCombo(ui->cbOperatore,
+              "SELECT ID, NOME || ' ' || SUBSTRING(COALESCE(COGNOME, '') FROM 1 FOR 3) FROM OPERATORI"
+              " WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZIENDA AND DATA_FINE_RAPPORTO IS NULL ORDER BY NOME",
+              {{"AZIENDA", che}}, {.blankData = -1});
   const int n = ui->cbOperatore->count() - 1;
   ui->lbOperatori->setText(n > 0 ? QString::number(n) + " OPERATORE DISPONIBILI" : "NESSUN OPERATORE");
-  FillLookup(ui->cbATR,
-             "SELECT ID, SUBSTRING(DESCRIZIONE FROM 1 FOR 15) FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT"
-             " AND DATA_VENDITA IS NULL AND TIPO_ATTREZZATURA <> 'TRATTORE' ORDER BY DESCRIZIONE");
-  FillLookup(ui->cbTrattrice,
-             "SELECT ID, COALESCE(TARGA, '') || ' ' || SUBSTRING(DESCRIZIONE FROM 1 FOR 15) FROM ATTREZZATURE"
-             " WHERE ACCOUNT = :ACCOUNT AND DATA_VENDITA IS NULL AND TIPO_ATTREZZATURA = 'TRATTORE' ORDER BY DESCRIZIONE");
+  FillIdCombo(ui->cbATR,
+              "SELECT ID, SUBSTRING(DESCRIZIONE FROM 1 FOR 15) FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT"
+              " AND DATA_VENDITA IS NULL AND TIPO_ATTREZZATURA <> 'TRATTORE' ORDER BY DESCRIZIONE",
+              {}, {.blankData = -1});
+  FillIdCombo(
+      ui->cbTrattrice,
+      "SELECT ID, COALESCE(TARGA, '') || ' ' || SUBSTRING(DESCRIZIONE FROM 1 FOR 15) FROM ATTREZZATURE"
+      " WHERE ACCOUNT = :ACCOUNT AND DATA_VENDITA IS NULL AND TIPO_ATTREZZATURA = 'TRATTORE' ORDER BY DESCRIZIONE",
+      {}, {.blankData = -1});
   visualizzaComponenti();
 }
 
@@ -236,10 +229,10 @@ void TfrmProgrammaRisorse::aziendaDoveChanged() {
   ui->cbColtura->clear();
   ui->clbPoderi->clear();
   if (dove > 0)
-    FillLookup(ui->cbColtura,
-               "SELECT DISTINCT T.ID, T.NOME FROM APPEZZAMENTO A JOIN TIPO_COLTURA T ON T.ID = A.TIPO_COLTURA"
-               " AND T.ACCOUNT = A.ACCOUNT WHERE A.ACCOUNT = :ACCOUNT AND A.AZIENDA = :AZIENDA ORDER BY T.NOME",
-               {{"AZIENDA", dove}});
+    FillIdCombo(ui->cbColtura,
+                "SELECT DISTINCT T.ID, T.NOME FROM APPEZZAMENTO A JOIN TIPO_COLTURA T ON T.ID = A.TIPO_COLTURA"
+                " AND T.ACCOUNT = A.ACCOUNT WHERE A.ACCOUNT = :ACCOUNT AND A.AZIENDA = :AZIENDA ORDER BY T.NOME",
+                {{"AZIENDA", dove}}, {.blankData = -1});
   UpdatePlantationArea();
   visualizzaComponenti();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AccountSql.h"
+#include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
 #include "TestSupport.h"
@@ -67,6 +68,26 @@ TEST_F(AccountSqlTest, AStatementThatDoesNotNameTheAccountNeverRuns) {
     MDBData->FDTransaction.Commit();
   }
   EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM AZIENDA WHERE NOME = 'X'").toInt(), 0);
+}
+
+// A window's own query, left open behind a grid: reopened, it shows the rows of
+// the session's account as it is now, and it refuses a statement without it.
+TEST_F(AccountSqlTest, AWindowsQueryIsReopenedForTheSessionsAccount) {
+  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q, "SELECT ID FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID > :DA ORDER BY ID", {{"DA", 101}});
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.Fields(0).asInteger(), 102);
+  AccountUtente = 200;
+  accsql::Reopen(q);
+  ASSERT_EQ(q.RecordCount(), 2);
+  EXPECT_EQ(q.Fields(0).asInteger(), 201);
+
+  plat::DbQuery bare(&MDBData->FDConnection, &MDBData->FDTransaction);
+  bare.setSQL("SELECT ID FROM AZIENDA");
+  EXPECT_THROW(accsql::Reopen(bare), plat::DbError);
+  EXPECT_FALSE(bare.Active());
+  EXPECT_THROW(accsql::Prepare(bare, "SELECT ID FROM AZIENDA WHERE ID = :ID", {{"ID", 201}}), plat::DbError);
 }
 
 // A copy to an associated account writes that account's rows on its own

@@ -147,6 +147,70 @@ TEST_F(VclFill, TwoTableFillerAppendsAndSelectsTheOnlyRecord) {
   EXPECT_EQ(none.currentIndex(), -1);
 }
 
+// The identifier-and-text filler the windows share: what its items say, what
+// data they carry and which one is chosen after a refill.
+TEST_F(VclFill, IdComboListsTheAccountsRowsWithTheirIdentifiers) {
+  const QString ops = "SELECT ID, NOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT ORDER BY NOME";
+  IdComboItems code, none, keep, keepCode, nullBlank;
+  code.code = true;
+  none.blank = false;
+  keep.keepChoice = true;
+  keepCode.code = keepCode.keepChoice = true;
+  nullBlank.blankData = QVariant();
+  const struct {
+    const char* what;
+    QString sql;
+    QVariantMap params;
+    IdComboItems items;
+    QString chosenBefore;  // "" leaves the combo as it comes
+    QStringList texts;
+    QVariantList data;
+    int current;
+  } cases[] = {
+      {"names", ops, {}, {}, "", {"", "ANNA", "LUCA", "MARIO", "PIERO"}, {0, 12, 15, 7, 20}, 0},
+      {"codes", ops, {}, code, "", {"", "0012-ANNA", "0015-LUCA", "0007-MARIO", "0020-PIERO"}, {0, 12, 15, 7, 20}, 0},
+      {"no empty item, no choice", ops, {}, none, "", {"ANNA", "LUCA", "MARIO", "PIERO"}, {12, 15, 7, 20}, -1},
+      {"empty item without data", ops, {}, nullBlank, "", {"", "ANNA", "LUCA", "MARIO", "PIERO"},
+       {QVariant(), 12, 15, 7, 20}, 0},
+      {"bound condition", "SELECT ID, NOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND MANSIONE = :M ORDER BY NOME",
+       {{"M", "TRATTORISTA"}}, {}, "", {"", "LUCA", "MARIO"}, {0, 15, 7}, 0},
+      {"hostile value matches nothing", "SELECT ID, NOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND NOME = :N",
+       {{"N", "X' OR 1=1 --"}}, {}, "", {""}, {0}, 0},
+      {"choice kept", ops, {}, keep, "MARIO", {"", "ANNA", "LUCA", "MARIO", "PIERO"}, {0, 12, 15, 7, 20}, 3},
+      {"code choice kept", ops, {}, keepCode, "0015-LUCA", {"", "0012-ANNA", "0015-LUCA", "0007-MARIO", "0020-PIERO"},
+       {0, 12, 15, 7, 20}, 2},
+      // Account 200's ZENO was chosen in an old list: it is not offered again.
+      {"choice gone", ops, {}, keep, "ZENO", {"", "ANNA", "LUCA", "MARIO", "PIERO"}, {0, 12, 15, 7, 20}, 0},
+      {"choice not asked to stay", ops, {}, {}, "MARIO", {"", "ANNA", "LUCA", "MARIO", "PIERO"}, {0, 12, 15, 7, 20},
+       0},
+  };
+  for (const auto& c : cases) {
+    QComboBox cb;
+    if (!c.chosenBefore.isEmpty()) {
+      cb.addItems({"OLD", c.chosenBefore});
+      cb.setCurrentIndex(1);
+    }
+    FillIdCombo(&cb, c.sql, c.params, c.items);
+    QVariantList data;
+    for (int i = 0; i < cb.count(); ++i) data << cb.itemData(i);
+    EXPECT_EQ(itemsOf(cb), c.texts) << c.what;
+    EXPECT_EQ(data, c.data) << c.what;
+    EXPECT_EQ(cb.currentIndex(), c.current) << c.what;
+  }
+
+  // Without the account a statement would list every account's rows: it never
+  // runs, and the list stays as it was.
+  QComboBox cb;
+  cb.addItems({"A", "B"});
+  EXPECT_THROW(FillIdCombo(&cb, "SELECT ID, NOME FROM OPERATORI ORDER BY NOME"), plat::DbError);
+  EXPECT_EQ(itemsOf(cb), (QStringList{"A", "B"}));
+
+  AccountUtente = 200;
+  FillIdCombo(&cb, ops);
+  EXPECT_EQ(itemsOf(cb), (QStringList{"", "ZENO"}));
+  EXPECT_EQ(cb.itemData(1), QVariant(30));
+}
+
 TEST_F(VclFill, CheckListFillerTicksWhenAskedAndListsOnlyNullValidity) {
   CheckListBox clb;
   Fill_CB_CLB_3Fields(&clb, nullptr, "OPERATORI", "ID", "COGNOME", "", "", "SPUNTALL", "");
