@@ -18,6 +18,7 @@
 #include "DbEdits.h"
 #include "DbGrid.h"
 #include "DbScript.h"
+#include "ElidedLabel.h"
 #include "LegibleItems.h"
 #include "Messages.h"
 #include "TestSupport.h"
@@ -319,6 +320,30 @@ TEST(LegibleItems, PlainGridTextReadsOnWhatTheCellPaints) {
       EXPECT_TRUE(kept || !c.foreground.isValid()) << c.what;
     }
   }
+}
+
+// A label with room shows its text as it is; narrower, it ends it with "…"
+// and gives the whole text as its tip, until it has room again.
+TEST(ElidedLabel, TipOnlyWhileTheTextIsCut) {
+  QWidget w;
+  auto* l = new plat::ElidedLabel("TENUTA DI GREVE - VIA DI PANZANO 24", &w);
+  w.show();
+  const int whole = l->sizeHint().width();
+  const struct {
+    int width;
+    bool fits;
+  } cases[] = {{whole, true}, {whole / 2, false}, {whole + 40, true}};
+  for (const auto& c : cases) {
+    l->resize(c.width, l->sizeHint().height());
+    QApplication::processEvents();
+    EXPECT_EQ(l->fits(), c.fits) << c.width;
+    EXPECT_EQ(l->toolTip(), c.fits ? QString() : l->text()) << c.width;
+    const QImage img = l->grab().toImage();
+    // Cut, the text ends with "…" inside the label, not with half a letter at its edge.
+    if (!c.fits) EXPECT_LT(testsupport::PaintedContrast(img, QRect(img.width() - 2, 0, 2, img.height())), 1.5);
+    EXPECT_GE(testsupport::PaintedContrast(img), 3.0) << c.width;
+  }
+  EXPECT_LT(l->minimumSizeHint().width(), whole / 2);
 }
 
 TEST_F(GridTest, ResizeReportsOldAndNewWidth) {
