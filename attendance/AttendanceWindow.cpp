@@ -29,6 +29,7 @@
 #include "ClockImportData.h"
 #include "DbConnection.h"
 #include "Guard.h"
+#include "LegibleItems.h"
 #include "Messages.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -130,6 +131,7 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
   // A grid on a hidden tab takes its new width when its tab is shown.
   for (QTableWidget* g : {listGrid_, ui->dbg1, eventsGrid_}) g->installEventFilter(this);
   for (QTableWidget* g : {listGrid_, ui->dbg1, eventsGrid_}) SortOnTitleClick(g);
+  for (QTableWidget* g : {listGrid_, ui->dbg1, eventsGrid_}) plat::MakeLegible(g);
   if (employees) {
     setObjectName("frmMainRisorseUmane");
     setWindowTitle("Risorse Umane");

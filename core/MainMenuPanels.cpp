@@ -33,6 +33,7 @@
 #include "Messages.h"
 #include "Modules.h"
 #include "Storage.h"
+#include "ElidedLabel.h"
 #include "Widgets.h"
 
 #include <algorithm>
@@ -241,7 +242,8 @@ void TfrmMainMenuSV::buildHomePanels() {
   Panel_Hint->setStyleSheet("background: rgb(255, 251, 240); color: black; padding: 3px;");
   Panel_Hint->hide();
 
-  // The weather line, beside the statistics year and the planned/actual switch.
+  // The weather line: the place across the whole box, under it the statistics
+  // year and the planned/actual switch in one narrow column beside the values.
   auto* meteo = qobject_cast<QHBoxLayout*>(gbMeteo->layout());
   tsPrevReali = new plat::ToggleSwitch(gbMeteo);
   tsPrevReali->setObjectName("tsPrevReali");
@@ -253,33 +255,53 @@ void TfrmMainMenuSV::buildHomePanels() {
   auto* grid = new QGridLayout(line);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(2);
-  lbMeteoMain = makeLabel(line, "lbMeteoMain", "..");
-  grid->addWidget(lbMeteoMain, 0, 0, 1, 12);
+  auto elided = [](QWidget* parent, const QString& name, const QString& text) {
+    auto* l = new plat::ElidedLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+  };
+  lbMeteoMain = elided(gbMeteo, "lbMeteoMain", "..");
+  // Short values two rows of eight pairs, the forecast texts share the third.
   const char* cells[][2] = {{"ImgMoon", "lbCresceCala"},       {"imgNMoon", "lbNuovaLuna"},
                             {"imgFMoon", "lbLunaPiena"},       {"imgSunrise", "lbSunRise"},
                             {"imgSunset", "lbSunSet"},         {"imgTempMin", "lbTempMin"},
-                            {"imgTempMax", "lbTempMax"},       {"imgPrevMattino", "lbPrevDescMattino"},
-                            {"imgPrevPom", "lbPrevDescPom"},   {"imgVentoMattina", "lbVentoMattina"},
-                            {"imgVentoPom", "lbVentoPom"},     {"imgPerPrecMatt", "lbPerPrecMat"},
-                            {"imgPerPrecPom", "lbPerPrecPom"}, {"imgMMPioggiaMat", "lbMMPioggiaMat"},
-                            {"imgMMPioggiaPom", "lbMMPioggiaPom"}, {"imgUmiditaMat", "lbUmiditaMat"},
-                            {"imgUmiditaPom", "lbUmiditaPom"}};
-  int col = 0, row = 1;
-  for (const auto& c : cells) {
-    grid->addWidget(makeIcon(line, QString::fromLatin1(c[0])), row, col);
-    QLabel* lb = makeLabel(line, QString::fromLatin1(c[1]), "-");
-    lb->setMaximumWidth(110);
-    grid->addWidget(lb, row, col + 1);
-    col += 2;
-    if (col >= 18) {
-      col = 0;
-      ++row;
-    }
+                            {"imgTempMax", "lbTempMax"},       {nullptr, nullptr},
+                            {"imgVentoMattina", "lbVentoMattina"}, {"imgVentoPom", "lbVentoPom"},
+                            {"imgPerPrecMatt", "lbPerPrecMat"}, {"imgPerPrecPom", "lbPerPrecPom"},
+                            {"imgMMPioggiaMat", "lbMMPioggiaMat"}, {"imgMMPioggiaPom", "lbMMPioggiaPom"},
+                            {"imgUmiditaMat", "lbUmiditaMat"}, {"imgUmiditaPom", "lbUmiditaPom"},
+                            {"imgPrevMattino", "lbPrevDescMattino"}, {"imgPrevPom", "lbPrevDescPom"}};
+  constexpr int kPairs = 8;
+  for (int i = 0; i < int(std::size(cells)); ++i) {
+    if (!cells[i][0]) continue;
+    const bool text = i >= 2 * kPairs;
+    const int row = i / kPairs, col = text ? (i - 2 * kPairs) * kPairs : 2 * (i % kPairs);
+    grid->addWidget(makeIcon(line, QString::fromLatin1(cells[i][0])), row, col);
+    grid->addWidget(elided(line, QString::fromLatin1(cells[i][1]), "-"), row, col + 1, 1, text ? kPairs - 1 : 1);
   }
+  grid->setColumnStretch(2 * kPairs - 1, 1);
   if (meteo) {
-    meteo->insertWidget(2, tsPrevReali);
-    meteo->insertWidget(3, imgAttivaAnimazione);
-    meteo->addWidget(line, 1);
+    while (QLayoutItem* item = meteo->takeAt(0)) {
+      if (item->widget()) item->widget()->setParent(gbMeteo);
+      else delete item;
+    }
+    meteo->setContentsMargins(6, 3, 6, 3);
+    auto* year = gbMeteo->findChild<QLabel*>("lbAnnoSTAT");
+    auto* left = new QGridLayout;
+    left->setSpacing(2);
+    if (year) left->addWidget(year, 0, 0, 1, 2);
+    left->addWidget(cbAnnoSTAT, 1, 0);
+    left->addWidget(imgAttivaAnimazione, 1, 1);
+    left->addWidget(tsPrevReali, 2, 0, 1, 2);
+    auto* below = new QHBoxLayout;
+    below->setSpacing(8);
+    below->addLayout(left);
+    below->addWidget(line, 1);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    column->addWidget(lbMeteoMain);
+    column->addLayout(below);
+    meteo->addLayout(column);
   }
 
   connect(tsPrevReali, &QAbstractButton::toggled, this, [this](bool on) {

@@ -27,6 +27,7 @@
 #include "CFP.h"
 #include "CVisivoData.h"
 #include "HardwareRules.h"
+#include "LegibleItems.h"
 #include "Messages.h"
 #include "Modules.h"
 #include "RecordEditor.h"
@@ -62,6 +63,7 @@ CVisivoValutazioneView::CVisivoValutazioneView(QWidget* parent) : QWidget(parent
   ui->setupUi(this);
   lbLuogoD = ui->lbLuogoD, lbAziD = ui->lbAziD, eTLCID = ui->eTLCID, eStazioneMeteo = ui->eStazioneMeteo;
   eCompName = ui->eCompName;
+  plat::MakeLegible(ui->dbgLavorazioni);
   ui->eCompName->hide();
   ui->cbOra->addItems({"00", "08", "12", "17"});
   ui->cbOra->setCurrentIndex(0);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,10 +17,13 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextOption>
 #include <QUrl>
+#include <algorithm>
 #include <QWebEngineView>
 
 #include "AnagraficheData.h"
@@ -724,14 +728,25 @@ void TfrmAnagrafiche::FiltraHardware() {
 
 void TfrmAnagrafiche::btRiepilogoOPEClick() {
   ui->reAlertOpe->clear();
-  QTextOption opt = ui->reAlertOpe->document()->defaultTextOption();
-  const qreal unit = ui->reAlertOpe->fontMetrics().averageCharWidth();
-  opt.setTabs({QTextOption::Tab(5 * unit, QTextOption::LeftTab), QTextOption::Tab(21 * unit, QTextOption::LeftTab)});
-  ui->reAlertOpe->document()->setDefaultTextOption(opt);
   try {
     const QStringList lines =
         anag::BuildOperatorSummary(keyOf(ui->cbFilterByAziendaOPE), statoOperatori(), QDate::currentDate());
+    // Tab stops measured on the names themselves: the dotted counts line up
+    // right after the longest one and never go down to the next line.
+    const QFontMetricsF fm(ui->reAlertOpe->document()->defaultFont());
+    qreal longest = 0;
+    for (const QString& l : lines)
+      if (l.startsWith('\t')) longest = std::max(longest, fm.horizontalAdvance(l.section('\t', 1, 1)));
+    const qreal first = fm.horizontalAdvance("    ");
+    ui->reAlertOpe->setLineWrapMode(QTextEdit::NoWrap);
     ui->reAlertOpe->setPlainText(lines.join("\n"));
+    // On every paragraph: the plain text replaces the document's own settings.
+    QTextBlockFormat tabs;
+    tabs.setTabPositions({QTextOption::Tab(first, QTextOption::LeftTab),
+                          QTextOption::Tab(first + longest + fm.horizontalAdvance(" "), QTextOption::LeftTab)});
+    QTextCursor all(ui->reAlertOpe->document());
+    all.select(QTextCursor::Document);
+    all.mergeBlockFormat(tabs);
   } catch (const DbError& e) {
     plat::ShowMessage(e.text());
   }

@@ -4,8 +4,10 @@
 #include <QEvent>
 #include <QFile>
 #include <QGridLayout>
+#include <QTimer>
 #include <QToolButton>
 #include <QPixmap>
+#include <algorithm>
 
 #include "Alerts.h"
 #include "CFP.h"
@@ -250,6 +252,13 @@ void TfrmHardware::FormShow() {
     cb->setCurrentIndex(cb->findText(text(field)));
   }
   VisualizzaComponenti();
+  // At its natural height a station's editor is taller than a 1000-px screen:
+  // once shown with the groups of its kind, the documents list gives up the
+  // rows it lacks.
+  QTimer::singleShot(0, this, [this] {
+    constexpr int kMostHeight = 940;
+    if (height() > kMostHeight) resize(width(), std::max(minimumSizeHint().height(), kMostHeight));
+  });
 }
 
 void TfrmHardware::refreshDocs() {

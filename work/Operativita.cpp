@@ -29,6 +29,7 @@
 #include "GanttData.h"
 #include "Guard.h"
 #include "InUse.h"
+#include "LegibleItems.h"
 #include "LavoPrints.h"
 #include "LavoRules.h"
 #include "Messages.h"
@@ -108,6 +109,7 @@ TfrmOperativita::TfrmOperativita(QWidget* parent) : QDialog(parent), ui(new Ui::
     button->installEventFilter(this);
   }
   for (QTableWidget* g : {ui->dbgTipoLavo, ui->dbgLavoProg, ui->dbgLavo}) g->installEventFilter(this);
+  for (QTableWidget* g : {ui->dbgTipoLavo, ui->dbgLavoProg, ui->dbgLavo}) plat::MakeLegible(g);
   ui->pcLavorazioni->setCurrentWidget(ui->tsLavorazioni);
   connect(ui->pcLavorazioni, &QTabWidget::currentChanged, this, [this] {
     if (ui->pcLavorazioni->currentWidget() == ui->tsLavoProg) ui->pnl->setText("LAVORAZIONI PROGRAMMATE");

@@ -15,6 +15,7 @@
 #include "CFPText.h"
 #include "DBData.h"
 #include "LandLists.h"
+#include "LegibleItems.h"
 #include "Messages.h"
 #include "OreData.h"
 #include "OreRules.h"
@@ -97,6 +98,7 @@ TfrmOreOperatore::TfrmOreOperatore(QWidget* parent) : QDialog(parent), ui(new Ui
   ui->dbg->setHorizontalHeaderLabels(kCaptions);
   ui->dbg->setSelectionBehavior(QAbstractItemView::SelectRows);
   ui->dbg->setSelectionMode(QAbstractItemView::SingleSelection);
+  plat::MakeLegible(ui->dbg);
   ui->dbg->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ui->dbg->setColumnHidden(cIn3, true);
   ui->dbg->setColumnHidden(cOut3, true);

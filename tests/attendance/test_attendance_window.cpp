@@ -42,6 +42,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "MainRisorseUmane.h"
+#include "PaintCheck.h"
 #include "Messages.h"
 #include "Modules.h"
 #include "RegisterLand.h"
@@ -499,6 +500,24 @@ TEST_F(AttendanceWindowTest, HoursGridPainting) {
   auto* g2 = C<QTableWidget>(&t, "dbg1");
   EXPECT_EQ(Col(g2, "Check"), 5);
   EXPECT_EQ(Col(g2, "Dove"), 10);
+}
+
+// With the details hidden every hours row asks for white text; on a light
+// grid it must still read.
+TEST_F(AttendanceWindowTest, HoursRowsReadWithTheDetailsHidden) {
+  TfrmMainRisorseUmane w;
+  w.resize(1400, 900);
+  w.show();
+  auto* g = C<QTableWidget>(&w, "dbg1");
+  testsupport::ShowTabOf(g);
+  ASSERT_EQ(g->rowCount(), 2);
+  ASSERT_EQ(g->item(0, 0)->foreground().color(), att::kWhite);
+  for (int r = 0; r < g->rowCount(); ++r)
+    for (int c : {0, Col(g, "ORE GG"), Col(g, "Tipo")}) {
+      ASSERT_FALSE(g->item(r, c)->text().isEmpty());
+      const QImage img = testsupport::Painted(g->viewport()).copy(g->visualItemRect(g->item(r, c)));
+      EXPECT_GE(testsupport::PaintedContrast(img), 3.0) << r << "," << c << " " << g->item(r, c)->text().toStdString();
+    }
 }
 
 TEST_F(AttendanceWindowTest, EventsListsAndPainting) {

@@ -266,4 +266,36 @@ TEST_F(MainPanelsTest, WeatherOptionsNotSetTakeTheCatalogueDefaults) {
   }
 }
 
+// The weather line at the size the window opens with: the place with its
+// address and every value read whole; a forecast text longer than its slot
+// ends with "…" and shows the whole text as its tip.
+TEST_F(MainPanelsTest, WeatherLineTextsReadWholeAtTheWindowsSize) {
+  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (501, 100, 'TENUTA DI GREVE', 'TDG')");
+  Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, INDIRIZZO, LOCALITA) "
+               "VALUES (1, 100, 'P', 'P', 1, 501, 'VIA DI PANZANO 24', 'GREVE IN CHIANTI')");
+  option("LuogoMeteoDefLuogo", "501");
+  option("GGMeteo", "DOMANI");
+  stub.setFile("/v3/wx/forecast/daily/5day", reply);
+  TfrmMainMenuSV w;
+  w.show();
+  w.UpdateMeteo();
+  QApplication::processEvents();
+  ASSERT_TRUE(label(w, "lbMeteoMain").endsWith("TENUTA DI GREVE - VIA DI PANZANO 24 - GREVE IN CHIANTI"));
+  ASSERT_EQ(label(w, "lbPrevDescMattino"), "Temporali, piogge forti a tratti. Massime 25.");
+  int values = 0;
+  for (QLabel* l : w.gbMeteo->findChildren<QLabel*>()) {
+    const std::string name = l->objectName().toStdString();
+    EXPECT_TRUE(l->isVisible()) << name;
+    const bool whole = l->sizeHint().width() <= l->width();
+    if (l->objectName().startsWith("lbPrevDesc")) {
+      EXPECT_EQ(l->toolTip(), whole ? QString() : l->text()) << name;
+      EXPECT_GE(l->width(), 150) << name;
+    } else {
+      EXPECT_TRUE(whole) << name << " " << l->width() << " < " << l->sizeHint().width();
+      ++values;
+    }
+  }
+  EXPECT_EQ(values, 17);  // the place, the statistics year and the fifteen values
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "ElidedLabel.h"
 #include "ScreenCheck.h"
 
 namespace {
@@ -92,6 +93,13 @@ TEST(ScreenCheck, EachFaultIsReportedOnItsControlAndItsTwinPasses) {
          l->setGeometry(10, 10, l->sizeHint().width(), l->sizeHint().height());
        },
        "lbPalette", ""},
+      {"label that ends its text with an ellipsis and shows it whole as its tip",
+       [](QWidget* w) {
+         auto* l = new plat::ElidedLabel("TENUTA DI GREVE - VIA DI PANZANO 24", w);
+         l->setObjectName("lbMeteoMain");
+         l->setGeometry(10, 10, 60, 20);
+       },
+       "lbMeteoMain", ""},
       {"button narrower than its caption",
        [](QWidget* w) {
          auto* b = new QPushButton("ELIMINA TUTTO", w);

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,8 +18,11 @@
 #include "DbEdits.h"
 #include "DbGrid.h"
 #include "DbScript.h"
+#include "ElidedLabel.h"
+#include "LegibleItems.h"
 #include "Messages.h"
 #include "TestSupport.h"
+#include "PaintCheck.h"
 #include "Widgets.h"
 
 using namespace plat;
@@ -267,6 +271,79 @@ TEST(Contrast, LegibleColoursKeepTheirHue) {
   }
   EXPECT_NEAR(plat::ContrastRatio(Qt::white, Qt::black), 21.0, 0.01);
   EXPECT_NEAR(plat::ContrastRatio(Qt::white, Qt::white), 1.0, 0.01);
+}
+
+// A plain grid that colours its items: the text reads on the background each
+// cell really paints, and a colour that already reads stays as it is.
+TEST(LegibleItems, PlainGridTextReadsOnWhatTheCellPaints) {
+  const QColor none;
+  const struct {
+    const char* what;
+    QColor base, text, foreground, background;
+    bool selected;
+  } cases[] = {
+      {"white rows on a white grid", Qt::white, Qt::black, Qt::white, none, false},
+      {"dark red company on the dark grid", QColor("#2c343f"), QColor("#e6e9ed"), QColor("#800000"), none, false},
+      {"light theme text on a yellow cell", QColor("#2c343f"), QColor("#e6e9ed"), none, Qt::yellow, false},
+      {"yellow on the selected row", Qt::white, Qt::black, Qt::yellow, none, true},
+      {"legible red kept", Qt::white, Qt::black, QColor("#c00000"), none, false},
+  };
+  for (const auto& c : cases) {
+    QTableWidget g(1, 1);
+    QPalette pal = g.palette();
+    pal.setColor(QPalette::Base, c.base);
+    pal.setColor(QPalette::Text, c.text);
+    pal.setColor(QPalette::Highlight, QColor("#ffff80"));
+    pal.setColor(QPalette::HighlightedText, Qt::white);
+    g.setPalette(pal);
+    plat::MakeLegible(&g);
+    auto* it = new QTableWidgetItem("MMMM WWWW");
+    QFont f = g.font();
+    f.setBold(true);
+    it->setFont(f);
+    if (c.foreground.isValid()) it->setForeground(c.foreground);
+    if (c.background.isValid()) it->setBackground(c.background);
+    g.setItem(0, 0, it);
+    g.setColumnWidth(0, 160);
+    g.resize(220, 80);
+    g.show();
+    if (c.selected) g.selectRow(0);
+    else g.setCurrentItem(nullptr);
+    QApplication::processEvents();
+    const QImage img = g.viewport()->grab(g.visualItemRect(it)).toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor behind = testsupport::BackgroundOf(img);
+    EXPECT_GE(testsupport::PaintedContrast(img), 3.0) << c.what << " behind " << behind.name().toStdString();
+    if (plat::ContrastRatio(c.foreground.isValid() ? c.foreground : c.text, behind) >= 3) {
+      bool kept = false;
+      for (int y = 0; y < img.height() && !kept; ++y)
+        for (int x = 0; x < img.width() && !kept; ++x) kept = img.pixelColor(x, y) == c.foreground;
+      EXPECT_TRUE(kept || !c.foreground.isValid()) << c.what;
+    }
+  }
+}
+
+// A label with room shows its text as it is; narrower, it ends it with "…"
+// and gives the whole text as its tip, until it has room again.
+TEST(ElidedLabel, TipOnlyWhileTheTextIsCut) {
+  QWidget w;
+  auto* l = new plat::ElidedLabel("TENUTA DI GREVE - VIA DI PANZANO 24", &w);
+  w.show();
+  const int whole = l->sizeHint().width();
+  const struct {
+    int width;
+    bool fits;
+  } cases[] = {{whole, true}, {whole / 2, false}, {whole + 40, true}};
+  for (const auto& c : cases) {
+    l->resize(c.width, l->sizeHint().height());
+    QApplication::processEvents();
+    EXPECT_EQ(l->fits(), c.fits) << c.width;
+    EXPECT_EQ(l->toolTip(), c.fits ? QString() : l->text()) << c.width;
+    const QImage img = l->grab().toImage();
+    // Cut, the text ends with "…" inside the label, not with half a letter at its edge.
+    if (!c.fits) EXPECT_LT(testsupport::PaintedContrast(img, QRect(img.width() - 2, 0, 2, img.height())), 1.5);
+    EXPECT_GE(testsupport::PaintedContrast(img), 3.0) << c.width;
+  }
+  EXPECT_LT(l->minimumSizeHint().width(), whole / 2);
 }
 
 TEST_F(GridTest, ResizeReportsOldAndNewWidth) {

@@ -15,7 +15,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QWebEngineView>
 
 #include "Anagrafiche.h"
@@ -229,6 +231,34 @@ TEST_F(HubTest, OperatorsTabPreparesOncePerShowing) {
   toTab("tsOperatori");
   EXPECT_GE(cb->findText("STAGIONALE"), 0);
   EXPECT_TRUE(child<QTextEdit>("reAlertOpe")->toPlainText().contains("\tN.OPERATORI\t.......002"));
+}
+
+// The summary beside the operators: each type with its dotted count on one
+// line, the counts lined up one under the other, all of it inside the panel.
+TEST_F(HubTest, OperatorsSummaryCountsStayOnTheirLinesAndLineUp) {
+  AddOperatore(1, 100, 1, "ROSSI", "COLLABORATORE FAM.");
+  AddOperatore(2, 100, 1, "VERDI", "DIP DETERMINATO");
+  AddOperatore(3, 100, 1, "NERI", "DIP INDETERMINATO");
+  AddOperatore(4, 100, 1, "GIALLI", "DIP INDETERMINATO");
+  AddOperatore(5, 200, 51, "ALTRO", "MMMMMMMMMMMMMMMMMMMM");
+  Open();
+  toTab("tsOperatori");
+  QApplication::processEvents();
+  auto* memo = child<QTextEdit>("reAlertOpe");
+  ASSERT_TRUE(memo->toPlainText().contains("\tN.OPERATORI\t.......004"));
+  QSet<int> countsAt;
+  int counts = 0;
+  for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next()) {
+    const QString t = b.text();
+    QTextLayout* layout = b.layout();
+    ASSERT_EQ(layout->lineCount(), 1) << t.toStdString();
+    EXPECT_LE(layout->lineAt(0).naturalTextWidth(), memo->viewport()->width()) << t.toStdString();
+    if (t.count('\t') != 2) continue;
+    ++counts;
+    countsAt << qRound(layout->lineAt(0).cursorToX(int(t.lastIndexOf('\t')) + 1));
+  }
+  EXPECT_EQ(counts, 4);  // three types and the total
+  EXPECT_EQ(countsAt.size(), 1);
 }
 
 TEST_F(HubTest, OperatorsFilterByEndOfEmploymentAndReset) {

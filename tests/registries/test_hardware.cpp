@@ -1,16 +1,19 @@
 // Field devices: camera picture names, codes, sensor lists and model presets;
 // the device editor building a weather station; the register window with its
 // hubs and places; the connected-device icons; the hub rename over two accounts.
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include "Hardware.h"
 #include "Hardware2.h"
 #include "HardwareRules.h"
 #include "RegistriesFixture.h"
 #include "RegistryEdit.h"
+#include "ScreenCheck.h"
 
 using plat::DbQuery;
 using regtest::Exec;
@@ -461,6 +464,30 @@ TEST_F(HardwareTest, ADocumentTheDatabaseRefusesToDeleteIsToldAndKept) {
   f.show();
   DeleteDocumentRefused(&f);
   EXPECT_EQ(Count("DOCUMENTI", "ID = 30"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The device editor opened on a station fits the screen whole, at the size it
+// opens with and at its minimum, its captions and texts uncut.
+TEST_F(HardwareTest, TheEditorFitsTheScreenWithEveryCaptionWhole) {
+  located(13);
+  TfrmHardware f;
+  f.show();
+  QApplication::processEvents();
+  EXPECT_LE(f.minimumSizeHint().height(), testsupport::kScreenHeight);
+  EXPECT_LE(f.height(), testsupport::kScreenHeight);
+  QStringList faults;
+  for (const testsupport::ScreenFault& x : testsupport::ScreenFaults(&f) + testsupport::ScreenFaultsAtMinimumSize(&f))
+    faults << x.line();
+  EXPECT_EQ(faults.join("\n").toStdString(), "");
+  for (QPushButton* b : {f.findChild<QPushButton*>("btCreaNomeFile"), f.findChild<QPushButton*>("btCreaPaccoFile"),
+                         f.findChild<QPushButton*>("btClearMemo"), f.findChild<QPushButton*>("btCaricaDaFile")}) {
+    ASSERT_NE(b, nullptr);
+    EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
+  }
 }
 
 }  // namespace

@@ -108,6 +108,8 @@ QString LabelCut(const QLabel* l) {
   if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(t))) return {};
   const QFontMetrics fm = l->fontMetrics();
   const QString shown = l->buddy() ? Caption(t) : t;
+  // A label made to end its text with "…" shows the whole of it as its tip.
+  if (l->property("elidesWithTip").toBool() && l->toolTip() == t) return {};
   const QRect r = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
   const int indent = std::max(0, l->indent());
   const int need = TextWidth(fm, shown);

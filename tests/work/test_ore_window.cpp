@@ -27,6 +27,7 @@
 #include "OreOperatore.h"
 #include "OreRules.h"
 #include "Options.h"
+#include "PaintCheck.h"
 #include "RegisterWork.h"
 #include "TestSupport.h"
 #include "Widgets.h"
@@ -308,6 +309,36 @@ TEST_F(OreWindowTest, ListCorrectionDeleteAndTwoAccounts) {
   EXPECT_EQ(C<QLineEdit>(w.get(), "eOreMeseAll")->text(), "00:00");
   // empty month: panel reset, operator included
   EXPECT_EQ(C<QComboBox>(w.get(), "cbOperatore")->currentIndex(), 0);
+}
+
+// The list with its details hidden paints its rows white: they must read on
+// the grid whatever its base.
+TEST_F(OreWindowTest, RowsReadWithTheDetailsHidden) {
+  const char* ins = "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, AZIENDA, DATA, ORA_IN, "
+                    "ORA_OUT, ORE_GIORNO_TOT, NOTE, OPERATORI, TIPOLAVO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, "
+                    "COSTO_ORA, RETRIBUZIONE_ORA, ORE_GIORNO_ALL_TOT_DT) VALUES (?, ?, ?, ?, ?, ?, '08:00', '12:00', "
+                    "'04:00', 'EAP|XXX', 1, ?, ?, ?, ?, 12.5, 9, '04:00:00')";
+  // Two days of one month: the row not selected is the one painted white.
+  const QDate day(QDate::currentDate().year(), 3, 10);
+  Exec(main(), ins, {1, 100, 10, 3, 3, day, 952, "0007", "0012", "0021"});
+  Exec(main(), ins, {2, 100, 10, 3, 3, day.addDays(1), 952, "0007", "0012", "0021"});
+  auto w = Open("RISORSE UMANE");
+  w->resize(1400, 900);
+  C<QDateEdit>(w.get(), "dtpDa")->setDate(day.addDays(-9));
+  C<QDateEdit>(w.get(), "dtpA")->setDate(day.addDays(20));
+  C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
+  auto* dbg = C<QTableWidget>(w.get(), "dbg");
+  ASSERT_EQ(dbg->rowCount(), 2);
+  for (int r = 0; r < dbg->rowCount(); ++r) {
+    ASSERT_EQ(dbg->item(r, 0)->data(Qt::UserRole).toString(), "white");
+    for (int c = 0; c < dbg->columnCount(); ++c) {
+      const QRect cell = dbg->visualItemRect(dbg->item(r, c));
+      if (dbg->isColumnHidden(c) || dbg->item(r, c)->text().isEmpty() || !dbg->viewport()->rect().contains(cell))
+        continue;
+      const QImage img = testsupport::Painted(dbg->viewport()).copy(cell);
+      EXPECT_GE(testsupport::PaintedContrast(img), 3.0) << r << "," << c << " " << dbg->item(r, c)->text().toStdString();
+    }
+  }
 }
 
 TEST_F(OreWindowTest, OriginNarrowsTheListOnlyAndHourKindBoth) {

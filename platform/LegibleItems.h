@@ -1,0 +1,25 @@
+#pragma once
+// Plain grids (item widgets, item models) colour their cells item by item:
+// their text must read on whatever the cell paints behind it, as in DbGrid.
+#include <QStyledItemDelegate>
+
+class QAbstractItemView;
+
+namespace plat {
+
+// What a cell paints behind its text: the selection, the item's own
+// background, the alternate row or the view's base.
+QColor CellBackground(const QStyleOptionViewItem& option);
+
+// Paints each cell with the colour its item asks for when it reads on the
+// cell's background, and with the nearest colour that does otherwise.
+class LegibleItemDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+// Gives view the delegate above (it owns it).
+void MakeLegible(QAbstractItemView* view);
+
+}  // namespace plat
