@@ -7,9 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
+#include <QTableView>
 #include <cmath>
 
 #include "CFP.h"
@@ -386,6 +389,113 @@ void FixDBGridColumnsWidth(plat::DbGrid* DBGrid, int oldSize, int newSize) {
 void KeepColumnsProportion(plat::DbGrid* DBGrid) {
   QObject::connect(DBGrid, &plat::DbGrid::widthChanged, DBGrid,
                    [DBGrid](int oldWidth, int newWidth) { FixDBGridColumnsWidth(DBGrid, oldWidth, newWidth); });
+}
+
+namespace {
+
+// Every shown column not in kept as wide as its widest cell or title, and the
+// room left shared among them in proportion.
+void FitColumns(QTableView* grid, const QSet<int>& kept) {
+  QAbstractItemModel* m = grid->model();
+  if (!m) return;
+  const QHeaderView* h = grid->horizontalHeader();
+  const int n = m->columnCount();
+  QList<int> natural(n, 0), fitted;
+  int keptWidth = 0, naturalSum = 0;
+  for (int c = 0; c < n; ++c) {
+    if (grid->isColumnHidden(c)) continue;
+    if (kept.contains(c)) {
+      keptWidth += grid->columnWidth(c);
+      continue;
+    }
+    natural[c] = qMax(static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(c), h->sectionSizeHint(c));
+    naturalSum += natural[c];
+    fitted << c;
+  }
+  if (fitted.isEmpty() || naturalSum <= 0) return;
+  const int room = grid->viewport()->width() - keptWidth;
+  int given = 0;
+  for (int i = 0; i < fitted.size(); ++i) {
+    const int c = fitted[i];
+    int w = natural[c];
+    // The last column takes what rounding left, so no band stays on the right.
+    if (room > naturalSum) w = i + 1 == fitted.size() ? room - given : int(qint64(w) * room / naturalSum);
+    given += w;
+    grid->setColumnWidth(c, w);
+  }
+}
+
+// Keeps a plain grid fitted, and remembers the columns whose width came from
+// elsewhere (a drag of the user, a width the window sets), which stay as they are.
+class GridFit : public QObject {
+ public:
+  explicit GridFit(QTableView* grid) : QObject(grid), grid_(grid) {
+    setObjectName("GridFit");
+    grid->installEventFilter(this);
+    grid->viewport()->installEventFilter(this);
+    // Hiding and showing a column pass through 0: not a chosen width.
+    connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int before, int after) {
+      if (!fitting_ && before > 0 && after > 0) kept_.insert(c);
+    });
+    if (QAbstractItemModel* m = grid->model()) {
+      auto changed = [this] { later(); };
+      auto reshaped = [this] {
+        kept_.clear();
+        later();
+      };
+      connect(m, &QAbstractItemModel::modelReset, this, changed);
+      connect(m, &QAbstractItemModel::rowsInserted, this, changed);
+      connect(m, &QAbstractItemModel::rowsRemoved, this, changed);
+      connect(m, &QAbstractItemModel::dataChanged, this, changed);
+      connect(m, &QAbstractItemModel::headerDataChanged, this, changed);
+      connect(m, &QAbstractItemModel::columnsInserted, this, reshaped);
+      connect(m, &QAbstractItemModel::columnsRemoved, this, reshaped);
+    }
+  }
+  void fit() {
+    fitting_ = true;
+    FitColumns(grid_, kept_);
+    fitting_ = false;
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if ((o == grid_->viewport() && e->type() == QEvent::Resize) || (o == grid_ && e->type() == QEvent::Show))
+      fit();
+    return false;
+  }
+
+ private:
+  // A filling sets many cells: one fit once it is done.
+  void later() {
+    if (pending_) return;
+    pending_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+      pending_ = false;
+      fit();
+    }, Qt::QueuedConnection);
+  }
+
+  QTableView* grid_;
+  QSet<int> kept_;
+  bool fitting_ = false, pending_ = false;
+};
+
+GridFit* FitOf(QTableView* grid) { return grid->findChild<GridFit*>("GridFit", Qt::FindDirectChildrenOnly); }
+
+}  // namespace
+
+void FitGridColumns(QTableView* grid) {
+  if (!grid) return;
+  if (GridFit* f = FitOf(grid))
+    f->fit();
+  else
+    FitColumns(grid, {});
+}
+
+void KeepGridColumnsFitted(QTableView* grid) {
+  if (!grid || FitOf(grid)) return;
+  (new GridFit(grid))->fit();
 }
 
 // ---------------------------------------------------------------- chart hint

@@ -11,6 +11,7 @@
 class QAbstractBarSeries;
 class QChartView;
 class QLabel;
+class QTableView;
 
 // Ascending on the column's field, or descending when already ascending on
 // it; then the first row. A grid does this on a title click by itself.
@@ -33,6 +34,16 @@ void SetColorGrid(plat::DbGrid* grid, const QString& FNameDeadline, const QStrin
 void FixDBGridColumnsWidth(plat::DbGrid* DBGrid, int oldSize, int newSize);
 // Keeps the grid's columns in proportion whenever the grid is resized.
 void KeepColumnsProportion(plat::DbGrid* DBGrid);
+
+// Plain (not data-aware) grids: every shown column as wide as its widest cell
+// or title, and the grid's spare width shared among them in proportion, so
+// that no text is cut while the grid has room; when the texts need more than
+// the grid's width it scrolls. A width set by hand or by the window itself
+// (not by this fit) is kept once the grid is kept fitted.
+void FitGridColumns(QTableView* grid);
+// Fits the grid's columns now, whenever its rows change (after the events
+// already queued) and whenever it is shown or resized.
+void KeepGridColumnsFitted(QTableView* grid);
 
 // Mouse at (X, Y) of the chart view: over the plotting area, shows in
 // pnl_Hint the fieldToShow of SQLRif's row of the nearest bar, above the bar

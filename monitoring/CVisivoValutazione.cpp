@@ -33,6 +33,7 @@
 #include "RecordEditor.h"
 #include "Stations.h"
 #include "Storage.h"
+#include "VCLGrid.h"
 #include "Widgets.h"
 #include "ui_CVisivoValutazione.h"
 
@@ -82,6 +83,7 @@ CVisivoValutazioneView::CVisivoValutazioneView(QWidget* parent) : QWidget(parent
   ui->dbgLavorazioni->setHorizontalHeaderLabels({"Data", "Lavorazione", "Chi"});
   ui->dbgLavorazioni->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ui->dbgLavorazioni->setSortingEnabled(true);
+  KeepGridColumnsFitted(ui->dbgLavorazioni);
   for (int v = 1; v <= 6; ++v) {
     connect(viewButton(ui.get(), v), &QPushButton::clicked, this, [this, v] { selectView(v); });
     gridImage(ui.get(), v)->setStretch(true);

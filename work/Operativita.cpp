@@ -108,7 +108,8 @@ TfrmOperativita::TfrmOperativita(QWidget* parent) : QDialog(parent), ui(new Ui::
     setHoverIcon(button, false);
     button->installEventFilter(this);
   }
-  for (QTableWidget* g : {ui->dbgTipoLavo, ui->dbgLavoProg, ui->dbgLavo}) g->installEventFilter(this);
+  // Columns as wide as their texts, with the room left shared among them as the window's width changes.
+  for (QTableWidget* g : {ui->dbgTipoLavo, ui->dbgLavoProg, ui->dbgLavo}) KeepGridColumnsFitted(g);
   for (QTableWidget* g : {ui->dbgTipoLavo, ui->dbgLavoProg, ui->dbgLavo}) plat::MakeLegible(g);
   ui->pcLavorazioni->setCurrentWidget(ui->tsLavorazioni);
   connect(ui->pcLavorazioni, &QTabWidget::currentChanged, this, [this] {
@@ -290,13 +291,6 @@ bool TfrmOperativita::eventFilter(QObject* o, QEvent* e) {
   if (auto* b = qobject_cast<QToolButton*>(o); b && b->property("iconPrefix").isValid()) {
     if (e->type() == QEvent::Enter) setHoverIcon(b, true);
     if (e->type() == QEvent::Leave) setHoverIcon(b, false);
-  }
-  // The columns keep their share of a grid's width.
-  if (auto* g = qobject_cast<QTableWidget*>(o); g && e->type() == QEvent::Resize) {
-    const int before = static_cast<QResizeEvent*>(e)->oldSize().width();
-    const int after = static_cast<QResizeEvent*>(e)->size().width();
-    if (before > 0 && qAbs(after - before) > 5)
-      for (int c = 0; c < g->columnCount(); ++c) g->setColumnWidth(c, g->columnWidth(c) * after / before);
   }
   return QDialog::eventFilter(o, e);
 }

@@ -20,6 +20,7 @@
 #include "OreData.h"
 #include "OreRules.h"
 #include "VCLFill.h"
+#include "VCLGrid.h"
 #include "ui_OreOperatore.h"
 
 using plat::DbQuery;
@@ -104,6 +105,7 @@ TfrmOreOperatore::TfrmOreOperatore(QWidget* parent) : QDialog(parent), ui(new Ui
   ui->dbg->setColumnHidden(cOut3, true);
   ui->dbg->setColumnHidden(cCheck, true);
   ui->dbg->horizontalHeader()->setSectionsClickable(true);
+  KeepGridColumnsFitted(ui->dbg);
   for (int m = 1; m <= 12; ++m) ui->cbMese->addItem(QStringLiteral("%1").arg(m, 2, 10, QChar('0')));
   ui->cbTipoOre->addItems({"Tutte", "LAV", "FER", "CAS", "MAL"});
   ui->cbOrigine->addItems(kOrigins);

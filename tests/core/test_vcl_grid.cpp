@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QValueAxis>
 
 #include "CFP.h"
@@ -251,6 +253,57 @@ TEST_F(VclGrid, TitleSortingAndColumnWidths) {
   grid.show();
   grid.resize(1200, 300);
   EXPECT_EQ(grid.Columns(0).width(), 250);
+}
+
+// Whether every text of g is drawn whole: its width and the cell's margins.
+QStringList CutTexts(const QTableWidget& g) {
+  const int margin = 2 * (g.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1);
+  QStringList cut;
+  for (int r = 0; r < g.rowCount(); ++r)
+    for (int c = 0; c < g.columnCount(); ++c)
+      if (!g.isColumnHidden(c) && g.fontMetrics().horizontalAdvance(g.item(r, c)->text()) + margin > g.columnWidth(c)) cut << g.item(r, c)->text();
+  return cut;
+}
+
+int ColumnsWidth(const QTableWidget& g) {
+  int w = 0;
+  for (int c = 0; c < g.columnCount(); ++c) w += g.isColumnHidden(c) ? 0 : g.columnWidth(c);
+  return w;
+}
+
+TEST(PlainGrid, ColumnsFitTheirTextsShareTheRoomAndKeepTheWidthsSetElsewhere) {
+  QTableWidget g(2, 4);
+  g.setHorizontalHeaderLabels({"Data", "Lavorazione", "Luogo", "Nascosta"});
+  const QStringList texts = {"13/12/2026", "POTATURA SECCA", "MONTALCINO", "X", "01/12/2026", "TRATTAMENTO", "GREVE", "Y"};
+  for (int i = 0; i < texts.size(); ++i) g.setItem(i / 4, i % 4, new QTableWidgetItem(texts[i]));
+  g.setColumnHidden(3, true);
+  g.resize(900, 200);
+  g.show();
+  KeepGridColumnsFitted(&g);
+  EXPECT_EQ(CutTexts(g).join(", ").toStdString(), "");
+  EXPECT_EQ(ColumnsWidth(g), g.viewport()->width());  // no empty band on the right
+  EXPECT_TRUE(g.isColumnHidden(3));
+
+  // A longer text after a refill widens its column, still within the grid.
+  const int dateWidth = g.columnWidth(0);
+  g.item(1, 1)->setText("TRINCIATURA SARMENTI E POTATURA VERDE");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(CutTexts(g).join(", ").toStdString(), "");
+  EXPECT_LT(g.columnWidth(0), dateWidth);
+  EXPECT_EQ(ColumnsWidth(g), g.viewport()->width());
+
+  // A width the window sets (or the user drags) stays through resizes; the others share what is left.
+  g.setColumnWidth(2, 300);
+  g.resize(1200, 200);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(g.columnWidth(2), 300);
+  EXPECT_EQ(ColumnsWidth(g), g.viewport()->width());
+
+  // Narrower than its texts: every text stays whole and the grid scrolls.
+  g.resize(250, 200);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(CutTexts(g).join(", ").toStdString(), "");
+  EXPECT_GT(ColumnsWidth(g), g.viewport()->width());
 }
 
 // A tab shown after its window changed width: the grid rescales its columns

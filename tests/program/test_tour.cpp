@@ -18,8 +18,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSet>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -35,6 +38,7 @@
 #include "MainMenuSV.h"
 #include "Messages.h"
 #include "Modules.h"
+#include "Operativita.h"
 #include "RegisterAccounting.h"
 #include "RegisterAttendance.h"
 #include "RegisterHarvest.h"
@@ -461,6 +465,56 @@ const QStringList kKnownWithLongNames = {
 
 TEST_F(Tour, EveryWindowShowsItsTextsPicturesAndNumbersReadably) {
   EXPECT_EQ(screenTour(kKnownScreenFaults).join("\n").toStdString(), "");
+}
+
+// The field work window at the size it opens with: the plain grids show every
+// text whole and fill their width; a wider window widens their columns.
+TEST_F(Tour, TheFieldWorkGridsShowTheirTextsWholeAndFollowTheWindowsWidth) {
+  FormSize = Qt::WindowNoState;
+  TfrmOperativita w(frmMainMenuSV);
+  w.show();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(w.size(), QSize(1200, 760));
+  auto* tabs = w.findChild<QTabWidget*>("pcLavorazioni");
+  struct Page {
+    const char* tab;
+    const char* grid;
+  };
+  for (const Page p : {Page{"tsLavorazioni", "dbgLavo"}, Page{"tsTipoLavo", "dbgTipoLavo"}}) {
+    SCOPED_TRACE(p.grid);
+    tabs->setCurrentWidget(w.findChild<QWidget*>(p.tab));
+    QCoreApplication::processEvents();
+    auto* g = w.findChild<QTableWidget*>(p.grid);
+    ASSERT_TRUE(g && g->isVisible());
+    ASSERT_GT(g->rowCount(), 3);
+    if (const QString keep = qEnvironmentVariable("SCREENCHECK_DIR"); !keep.isEmpty())
+      w.grab().save(QString("%1/operativita-%2.png").arg(keep, p.tab));
+    // The text of a cell is drawn inside a margin on either side.
+    const int margin = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+    QStringList cut;
+    for (int r = 0; r < g->rowCount(); ++r)
+      for (int c = 0; c < g->columnCount(); ++c) {
+        const QTableWidgetItem* it = g->item(r, c);
+        if (!it || it->text().isEmpty()) continue;
+        const QFont font = it->data(Qt::FontRole).isValid() ? it->font() : g->font();
+        const int need = QFontMetrics(font).horizontalAdvance(it->text()) + margin;
+        if (need > g->columnWidth(c)) cut << QString("%1 (%2 px su %3)").arg(it->text()).arg(need).arg(g->columnWidth(c));
+      }
+    EXPECT_EQ(cut.join(", ").toStdString(), "");
+    const int shown = g->viewport()->width();
+    EXPECT_EQ(g->horizontalHeader()->length(), shown);
+
+    QList<int> before;
+    for (int c = 0; c < g->columnCount(); ++c) before << g->columnWidth(c);
+    w.resize(1500, 760);
+    QCoreApplication::processEvents();
+    ASSERT_GT(g->viewport()->width(), shown + 100);
+    for (int c = 0; c < g->columnCount(); ++c) EXPECT_GT(g->columnWidth(c), before[c]) << c;
+    EXPECT_EQ(g->horizontalHeader()->length(), g->viewport()->width());
+    w.resize(1200, 760);
+    QCoreApplication::processEvents();
+  }
+  w.reject();
 }
 
 // Last of the tour, as it changes the demonstration data: every name and
