@@ -46,8 +46,6 @@ int Exec(const QString& sql, const QVariantMap& params) {
   return Exec(MDBData->FDConnection, MDBData->FDTransaction, sql, params);
 }
 
-void Prepare(DbQuery& q, const QString& sql, const QVariantMap& params) { Prepare(q, AccountUtente, sql, params); }
-
 void Reopen(DbQuery& q) {
   if (!NamesAccount(q.SQL()))
     throw plat::DbError(QStringLiteral("Istruzione senza la condizione sull'account: ") + q.SQL());

@@ -16,7 +16,6 @@ namespace plat {
 class DbConnection;
 class DbQuery;
 class DbTransaction;
-class DbQuery;
 }  // namespace plat
 
 namespace accsql {
@@ -30,10 +29,6 @@ QVariant Scalar(const QString& sql, const QVariantMap& params = {});
 // Runs a statement that returns no rows; the rows it changed.
 int Exec(const QString& sql, const QVariantMap& params = {});
 
-// A query object of our own, where the rows are read by column position or the
-// query stays open behind a window's grid or lookup: the statement is checked
-// and the account bound as above.
-void Prepare(plat::DbQuery& q, const QString& sql, const QVariantMap& params = {});
 // Opens afresh a query whose statement is already set, with the session's
 // account bound again.
 void Reopen(plat::DbQuery& q);
@@ -54,9 +49,9 @@ QVariant Scalar(plat::DbConnection& conn, plat::DbTransaction& tr, int account, 
 int Exec(plat::DbConnection& conn, plat::DbTransaction& tr, int account, const QString& sql,
          const QVariantMap& params = {});
 
-// A data set the caller keeps open (a grid, a report): the statement set on
-// it (on the session's connection when it has none) with the account bound;
-// the caller binds the rest and opens it.
+// A data set the caller keeps open (a grid, a report, a lookup) or reads by
+// column position: the statement set on it (on the session's connection when
+// it has none) with the account bound; the caller binds the rest and opens it.
 void Prepare(plat::DbQuery& q, const QString& sql, const QVariantMap& params = {});
 
 // A statement on the session's connection read forward by column position,
