@@ -5,13 +5,14 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "AttendancePrints.h"
 #include "TerRules.h"
 
 namespace conta {
 
 // Every hours row of the period, doer and farm worked for (when chosen),
 // invoiced or not, absences excluded; ordered by operator, day and entry.
-QString OreTerSQL(const TerFilter& f, QVariantMap& params);
+att::PrintStatement OreTer(const TerFilter& f, const QString& titolo);
 // The detailed print's title; an empty name reads "Tutte".
 QString TitoloOreTer(const QString& aziendaChe, const QString& aziendaDove, const QDate& da, const QDate& a);
 
@@ -22,7 +23,7 @@ QString OggettoMailTer(const QDate& da, const QDate& a, const QString& aziendaCh
 QString CorpoMailTer(const QDate& da, const QDate& a, const QString& aziendaChe);
 
 enum class EsitoStampa { NessunaRiga, Stampata, Fallita };
-// The detailed hours print over "dbpOre"; pdf empty previews. No rows:
+// The detailed hours print in the report module's hours report; pdf empty previews. No rows:
 // "Nessun record Rilevato". A database error is shown and gives Fallita.
 EsitoStampa StampaOreTer(const TerFilter& f, const QString& titolo, const QString& pdf);
 

@@ -296,15 +296,13 @@ bool OpenCredenziali(DbQuery& q, int operatorId) {
 
 bool PrintCredenziali(int operatorId, const QString& pdf) {
   return GuardOr(false, [&] {
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    if (!OpenCredenziali(q, operatorId)) {
+    // The report module's hours report, over its query holding the sheet.
+    if (!OpenCredenziali(MDBReport->Q("SQLOre"), operatorId)) {
       plat::ShowMessage("Nessun record Rilevato");
       return false;
     }
-    plat::Report r;
-    if (!r.LoadTemplate("Reports\\CredenzialiUtenteAPP.rtm")) return false;
-    r.SetPipeline("dbpOre", &q);
-    return printTo(r, pdf);
+    if (!MDBReport->LoadTemplate("ppOre", "CredenzialiUtenteAPP.rtm")) return false;
+    return printTo(MDBReport->report("ppOre"), pdf);
   });
 }
 

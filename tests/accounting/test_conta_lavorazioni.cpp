@@ -20,6 +20,7 @@
 #include "AccountingFixture.h"
 #include "ContaData.h"
 #include "ContaLavorazioni.h"
+#include "DBReport.h"
 #include "Installation.h"
 #include "Mail_Form.h"
 #include "MainContabilita.h"
@@ -373,13 +374,8 @@ class TerStampeTest : public LavorazioniTest {
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
   }
   QStringList OreIds(const conta::TerFilter& f) {
-    QVariantMap p;
-    p["TITOLO"] = "x";
     plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL(conta::OreTerSQL(f, p));
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    for (auto it = p.begin(); it != p.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
-    q.Open();
+    att::OpenPrintQuery(q, conta::OreTer(f, "x"));
     QStringList out;
     for (q.First(); !q.Eof(); q.Next()) out << q.FieldByName("ID").asString() + ":" + q.FieldByName("TIPO_ORE").asString();
     return out;
@@ -426,6 +422,21 @@ TEST_F(TerStampeTest, DetailedHoursListInvoicedAndNotNeverAbsences) {
   EXPECT_FALSE(text.contains("12/01/2024")) << text.toStdString();
   EXPECT_FALSE(text.contains("CASSA INT")) << text.toStdString();
   EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join("|").toStdString();
+  // Printed by the report module's hours report, whose query holds the session account's rows only.
+  for (int account : {100, 200}) {
+    SCOPED_TRACE(account);
+    AccountUtente = account;
+    ASSERT_EQ(conta::StampaOreTer(f, conta::TitoloOreTer("", "", f.da, f.a), pdf), conta::EsitoStampa::Stampata);
+    plat::DbQuery& q = MDBReport->Q("SQLOre");
+    QStringList rows;
+    for (q.First(); !q.Eof(); q.Next()) rows << q.FieldByName("ACCOUNT").asString() + ":" + q.FieldByName("ID").asString();
+    const int o = account == 100 ? 0 : 1000;
+    EXPECT_EQ(rows, (QStringList{QString("%1:%2").arg(account).arg(60 + o), QString("%1:%2").arg(account).arg(61 + o),
+                                 QString("%1:%2").arg(account).arg(64 + o)}));
+    EXPECT_EQ(MDBReport->report("ppOre").Pipelines().value("dbpOre"), &q);
+    EXPECT_EQ(TemplateFilename, "OreEsteso.rtm");
+  }
+  AccountUtente = 100;
 }
 
 TEST_F(TerStampeTest, EmptyPeriodPrintsNothing) {

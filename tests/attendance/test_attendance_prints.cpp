@@ -324,6 +324,9 @@ TEST_F(AttendancePrintsTest, PrintsRunInTheReportModulesQueryAndReport) {
       // The same query of the report module, given the credentials' statement.
       {[&] { return att::PrintCredenzialiTerzista(31, pdf); }, "ppOre", "SQLOre", "dbpOre",
        "CredenzialiUtenteAPP.rtm", "AZIENDA", {31}},
+      // An operator's sheet: one row, not the other account's user of the same app key.
+      {[&] { return anag::PrintCredenziali(1, pdf) ? att::PrintOutcome::Printed : att::PrintOutcome::Failed; },
+       "ppOre", "SQLOre", "dbpOre", "CredenzialiUtenteAPP.rtm", "AZIENDA", {7}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.templ);

@@ -532,4 +532,71 @@ TEST_F(ReportPdf, RegisterPrintsLongNotesAndNamesWholeAndWithinTheirCells) {
   }
 }
 
+// Names as long as their columns hold (and a plain place name longer than its
+// cell): each prints within its cell, on as many lines as it takes, whole.
+TEST_F(ReportPdf, NamesAsLongAsTheirColumnsPrintWholeAndWithinTheirCells) {
+  auto tokens = [](const QString& stem, int chars) {
+    QStringList out;
+    while ((out.join(' ') + " " + stem + "000").size() <= chars) out << stem + QString("%1").arg(out.size(), 3, 10, QChar('0'));
+    return out.join(' ');
+  };
+  struct Case {
+    const char* templ;
+    QHash<QString, QString> names;  // by field
+    QString group;                  // printed in the group's header and footer
+  };
+  const Case cases[] = {
+      {"Superfici.rtm", {{"NOME_LUOGO", "VIGNETI DI MONTALCINO"}, {"NOME_AZIENDA", "CANTINA ROSSI SS"}}, ""},
+      {"Superfici.rtm",
+       {{"NOME_AZIENDA", tokens("az", 16)},
+        {"NOME_LUOGO", tokens("luogo", 128)},
+        {"NOME_PODERE", tokens("podere", 128)},
+        {"NOME_APZ", tokens("apz", 128)},
+        {"NOME_VARIETA", tokens("varieta", 128)},
+        {"FOGLI", tokens("fg", 64)},
+        {"NOME_COLTURA", tokens("coltura", 128)}},
+       "NOME_COLTURA"},
+  };
+  const int rows = 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.names.value("NOME_LUOGO").toStdString());
+    const std::shared_ptr<Template> t = Load(SOLVARTA_SOURCE_DIR "/Reports/" + QString(c.templ));
+    ASSERT_TRUE(t);
+    const QHash<QString, QHash<QString, FieldUse>> uses = Uses(*t);
+    const QString mainPipe = t->main.pipeline.toUpper();
+    QHash<QString, QVariant> given;
+    for (auto it = c.names.cbegin(); it != c.names.cend(); ++it) given.insert(it.key(), it.value());
+    std::vector<std::unique_ptr<Source>> sources;
+    PipelineSet set;
+    for (const QString& p : t->pipelines) {
+      const QString key = p.toUpper();
+      if (key == mainPipe)
+        sources.push_back(std::make_unique<GivenSource>(rows, uses.value(key), given));
+      else
+        sources.push_back(std::make_unique<FillSource>(4, uses.value(key)));
+      set.sources.insert(key, sources.back().get());
+    }
+    Document doc;
+    QString err;
+    ASSERT_TRUE(LayOut(*t, set, doc, &err)) << err.toStdString();
+    const QString keep = qEnvironmentVariable("PDF_KEEP");
+    const QString pdf = keep.isEmpty() ? dir->filePath("nomi.pdf")
+                                       : QDir(keep).filePath(QString("nomi-%1.pdf").arg(&c - cases));
+    const auto words = Printed(doc, pdf, &err);
+    ASSERT_FALSE(words.empty()) << err.toStdString();
+    const QStringList faults = testsupport::PdfFaults(doc, words, Headings(*t));
+    EXPECT_TRUE(faults.isEmpty()) << faults.mid(0, 12).join("\n").toStdString();
+    QHash<QString, int> printed;
+    for (const auto& page : words)
+      for (const testsupport::PdfWord& w : page) ++printed[w.text];
+    QStringList lost;
+    for (auto it = c.names.cbegin(); it != c.names.cend(); ++it)
+      for (const QString& w : it.value().split(' ')) {
+        const int times = it.key() == c.group ? 2 : rows;  // one group: its header and footer
+        if (printed.value(w) < times) lost << QString("%1 (%2 volte)").arg(w).arg(printed.value(w));
+      }
+    EXPECT_TRUE(lost.isEmpty()) << lost.join(", ").toStdString();
+  }
+}
+
 }  // namespace
