@@ -16,6 +16,7 @@
 #include "ContaRules.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
+#include "DBReport.h"
 #include "DbGrid.h"
 #include "Guard.h"
 #include "MagArtData.h"
@@ -32,8 +33,8 @@ using plat::DbNavigator;
 ContaMagazzino::ContaMagazzino(plat::DbQuery* articoli, QWidget* parent)
     : QWidget(parent),
       SQLMagazzino(&MDBData->FDConnection, &MDBData->FDTransaction),
-      SQLStampaProd(&MDBData->FDConnection, &MDBData->FDTransaction),
-      SQLGiacProd(&MDBData->FDConnection, &MDBData->FDTransaction),
+      SQLStampaProd(MDBReport->Q("SQLStampaProd")),
+      SQLGiacProd(MDBReport->Q("SQLGiacProd")),
       articoli_(articoli),
       ui(new Ui::ContaMagazzino) {
   ui->setupUi(this);
@@ -208,12 +209,10 @@ void ContaMagazzino::dbgMagDblClick() {
 }
 
 namespace {
-bool Stampa(plat::DbQuery& q, const QString& nome, const QString& pipeline,
+bool Stampa(const QString& report, const QString& nome,
             const std::function<void(plat::Report&, const QString&)>& stampa) {
-  plat::Report r;
-  if (!r.LoadTemplate("Reports\\" + nome)) return false;
-  r.SetPipeline(pipeline, &q);
-  stampa(r, nome);
+  if (!MDBReport->LoadTemplate(report, nome)) return false;
+  stampa(MDBReport->report(report), nome);
   return true;
 }
 }  // namespace
@@ -228,7 +227,7 @@ void ContaMagazzino::stampaMag(int articolo) {
       plat::ShowMessage("Nessun Record Trovato.");
       return;
     }
-    Stampa(SQLStampaProd, "MovimentazioneProdotti.rtm", "dbpStampaProd", stampa);
+    Stampa("ppStampaProd", "MovimentazioneProdotti.rtm", stampa);
   });
 }
 
@@ -243,7 +242,7 @@ void ContaMagazzino::miStampaGiacenzeFitoClick() {
       plat::ShowMessage("Nessun Record Trovato.");
       return;
     }
-    Stampa(SQLGiacProd, "GiacenzaProdotti.rtm", "dbpGiacProd", stampa);
+    Stampa("ppGiacProd", "GiacenzaProdotti.rtm", stampa);
   });
 }
 

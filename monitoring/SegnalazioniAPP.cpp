@@ -36,6 +36,7 @@
 #include "SegnalazioniMappaRules.h"
 #include "Storage.h"
 #include "DBData.h"
+#include "DBReport.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
 #include "Messages.h"
@@ -100,7 +101,8 @@ void openWithAccount(DbQuery& q) {
 
 }  // namespace
 
-TfrmSegnalazioniAPP::TfrmSegnalazioniAPP(QWidget* parent) : QDialog(parent) {
+TfrmSegnalazioniAPP::TfrmSegnalazioniAPP(QWidget* parent)
+    : QDialog(parent), SQLStampaES(MDBReport->Q("SQLStampaES")) {
   setObjectName("frmSegnalazioniAPP");
   setWindowTitle("Segnalazioni da APP");
   setWindowState(FormSize);
@@ -814,7 +816,6 @@ QWidget* TfrmSegnalazioniAPP::buildStatistiche() {
   dbcStatistiche->hide();
   l->addWidget(dbcStatistiche, 1);
   SQLStatistiche.setConnection(&MDBData->FDConnection, nullptr);
-  SQLStampaES.setConnection(&MDBData->FDConnection, nullptr);
 
   auto refresh = [this] {
     if (!filling_ && shown_) attivaChart();
@@ -960,9 +961,8 @@ bool TfrmSegnalazioniAPP::Stampa(const QString& modo, const QString& pdf) {
     SQLStampaES.ParamByName("ACCOUNT").setValue(AccountUtente);
     for (auto it = s.params.cbegin(); it != s.params.cend(); ++it) SQLStampaES.ParamByName(it.key()).setValue(it.value());
     SQLStampaES.Open();
-    plat::Report ppStampaES;
-    if (ppStampaES.LoadTemplate(tpl)) {
-      ppStampaES.SetPipeline("dbpStampaES", &SQLStampaES);
+    if (MDBReport->LoadTemplate("ppStampaES", tpl.section('\\', -1))) {
+      plat::Report& ppStampaES = MDBReport->report("ppStampaES");
       done = pdf.isEmpty() ? ppStampaES.Preview(this) : ppStampaES.PrintToPdf(pdf);
     }
   });
