@@ -16,6 +16,7 @@
 #include "ContaRules.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
+#include "DBReport.h"
 #include "DbGrid.h"
 #include "Guard.h"
 #include "MagArtData.h"
@@ -33,8 +34,8 @@ using plat::DbNavigator;
 ContaMagazzino::ContaMagazzino(plat::DbQuery* articoli, QWidget* parent)
     : QWidget(parent),
       SQLMagazzino(&MDBData->FDConnection, &MDBData->FDTransaction),
-      SQLStampaProd(&MDBData->FDConnection, &MDBData->FDTransaction),
-      SQLGiacProd(&MDBData->FDConnection, &MDBData->FDTransaction),
+      SQLStampaProd(MDBReport->Q("SQLStampaProd")),
+      SQLGiacProd(MDBReport->Q("SQLGiacProd")),
       articoli_(articoli),
       ui(new Ui::ContaMagazzino) {
   ui->setupUi(this);
@@ -209,12 +210,10 @@ void ContaMagazzino::dbgMagDblClick() {
 }
 
 namespace {
-bool Stampa(plat::DbQuery& q, const QString& nome, const QString& pipeline,
+bool Stampa(const QString& report, const QString& nome,
             const std::function<void(plat::Report&, const QString&)>& stampa) {
-  plat::Report r;
-  if (!r.LoadTemplate("Reports\\" + nome)) return false;
-  r.SetPipeline(pipeline, &q);
-  stampa(r, nome);
+  if (!MDBReport->LoadTemplate(report, nome)) return false;
+  stampa(MDBReport->report(report), nome);
   return true;
 }
 }  // namespace
@@ -229,7 +228,7 @@ void ContaMagazzino::stampaMag(int articolo) {
       plat::ShowMessage("Nessun Record Trovato.");
       return;
     }
-    Stampa(SQLStampaProd, "MovimentazioneProdotti.rtm", "dbpStampaProd", stampa);
+    Stampa("ppStampaProd", "MovimentazioneProdotti.rtm", stampa);
   });
 }
 
@@ -244,7 +243,7 @@ void ContaMagazzino::miStampaGiacenzeFitoClick() {
       plat::ShowMessage("Nessun Record Trovato.");
       return;
     }
-    Stampa(SQLGiacProd, "GiacenzaProdotti.rtm", "dbpGiacProd", stampa);
+    Stampa("ppGiacProd", "GiacenzaProdotti.rtm", stampa);
   });
 }
 

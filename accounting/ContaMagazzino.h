@@ -27,8 +27,9 @@ class ContaMagazzino : public QWidget {
   ~ContaMagazzino() override;
 
   plat::DbQuery SQLMagazzino;
-  plat::DbQuery SQLStampaProd;
-  plat::DbQuery SQLGiacProd;
+  // The report module's queries of its two prints.
+  plat::DbQuery& SQLStampaProd;
+  plat::DbQuery& SQLGiacProd;
   QMenu* pmStampaMag = nullptr;
   // Prints a report; tests replace it.
   std::function<void(plat::Report&, const QString& templateName)> stampa;

@@ -1,5 +1,9 @@
 #include "DBReport.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 #include "DBData.h"
 
 TMDBReport* MDBReport = nullptr;
@@ -80,22 +84,9 @@ void declareDefaults() {
               " LEFT JOIN FERTILIZZANTI fe ON fe.ID = p.FERTILIZZANTE AND fe.ACCOUNT = p.ACCOUNT"
               " WHERE p.ACCOUNT = :ACCOUNT AND p.RAGGRUPPA_DOC = :RAGGRUPPAMENTO ORDER BY p.ID"},
       {.name = "SQLDisciplinareAppo"},
-      {.name = "SQLQDC",
-       .sql = "SELECT q.*, tc.NOME AS NOME_COLTURA FROM QDC q"
-              " LEFT JOIN TIPO_COLTURA tc ON tc.ID = q.TIPO_COLTURA AND tc.ACCOUNT = q.ACCOUNT"
-              " WHERE q.ACCOUNT = :ACCOUNT ORDER BY q.ANNO, q.TIPO_COLTURA, q.DATA, q.ID",
-       .updateTable = "QDC", .generator = "GEN_QDC_ID"},
-      // Places with planted plots of crops that take treatments, of one company.
-      {.name = "SQLPoderIQDC",
-       .sql = "SELECT l.ID, l.NOME, l.NOME_BREVE FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT AND EXISTS (SELECT 1 FROM"
-              " APPEZZAMENTO z JOIN TIPO_COLTURA tc ON tc.ID = z.TIPO_COLTURA AND tc.ACCOUNT = z.ACCOUNT"
-              " WHERE z.ACCOUNT = l.ACCOUNT AND z.LUOGO = l.ID AND z.AZIENDA = :AZIENDA"
-              " AND z.SUPERFICIE_VITATA > 0 AND tc.TRATTAMENTI = 'TRUE') ORDER BY l.NOME, l.ID"},
-      // Operators of one company in service with a plant-protection licence.
-      {.name = "SQLOpeQDC",
-       .sql = "SELECT o.* FROM OPERATORI o WHERE o.ACCOUNT = :ACCOUNT AND o.AZIENDA = :AZIENDA"
-              " AND o.DATA_FINE_RAPPORTO IS NULL AND COALESCE(o.N_PATENTINO_FITO, '') <> ''"
-              " ORDER BY o.COGNOME, o.NOME, o.ID"},
+      {.name = "SQLQDC"},
+      {.name = "SQLPoderIQDC"},
+      {.name = "SQLOpeQDC"},
       {.name = "SQLReseDiscAppo"},
       {.name = "SQLDocRaccolto"},
       {.name = "SQLRese"},
@@ -111,8 +102,7 @@ void declareDefaults() {
               " WHERE a.ACCOUNT = :ACCOUNT AND a.NUMERO_DOC_INTERNO = :NDOCINTERNO"
               " GROUP BY a.UM, COALESCE(a.DESCRIZIONE_ART, f.DESCRIZIONE, fe.DESCRIZIONE) ORDER BY 2"},
       {.name = "SQLStampaES"},
-      // The caller sets the text.
-      {.name = "SQLFitoAppo", .sql = "SELECT * FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT ORDER BY FITO_NOME, ID"},
+      {.name = "SQLFitoAppo"},
       {.name = "SQLOreTerzi"},
       {.name = "SQLStampaProd"},
       {.name = "SQLGiacProd"},
@@ -157,6 +147,9 @@ TMDBReport::TMDBReport(TMDBData* data, QObject* parent) : QObject(parent), data_
     pipelineNames_.insert(QString(pipe).toUpper(), pipe);
   }
   for (const ReportDecl& r : kReports) reports_[QString(r.report).toUpper()] = std::make_unique<plat::Report>();
+  ppDesigner.report = &report("ppDisciplinare");
+  ppDesigner.iniFile =
+      QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).filePath("ReportBuilder.ini");
 }
 
 TMDBReport::~TMDBReport() {
@@ -209,9 +202,17 @@ QString TMDBReport::designTemplate(const QString& report) const {
 
 bool TMDBReport::LoadTemplate(const QString& reportName, const QString& templateName) {
   TemplateFilename = templateName;
-  plat::Report& r = report(reportName);
+  return loadInto(report(reportName), "Reports\\" + templateName);
+}
+
+bool TMDBReport::LoadDesignerTemplate(const QString& file) {
+  TemplateFilename = QFileInfo(file).fileName();
+  return ppDesigner.report && loadInto(*ppDesigner.report, file);
+}
+
+bool TMDBReport::loadInto(plat::Report& r, const QString& path) {
   r.ClearPipelines();
-  if (!r.LoadTemplate("Reports\\" + templateName)) return false;
+  if (!r.LoadTemplate(path)) return false;
   for (const QString& pipe : r.RequiredPipelines()) {
     const QString query = queryOfPipeline(pipe);
     if (!query.isEmpty()) r.SetPipeline(pipe, &Q(query));

@@ -11,6 +11,7 @@
 
 #include "DbQuery.h"
 #include "Report.h"
+#include "ReportEditor.h"
 
 class TMDBData;
 struct QueryDecl;
@@ -47,10 +48,19 @@ class TMDBReport : public QObject {
   // the report the module's pipelines its template reads.
   bool LoadTemplate(const QString& report, const QString& templateName);
 
+  // Loads a template file into the designer's report with the module's
+  // pipelines it reads. A broken template is said and still opens in the designer.
+  bool LoadDesignerTemplate(const QString& file);
+
   // Closes every report query.
   void CloseAll();
 
+  // The end-user designer, on ppDisciplinare until given another report.
+  plat::ReportDesigner ppDesigner;
+
  private:
+  bool loadInto(plat::Report& r, const QString& path);
+
   TMDBData* data_;
   std::map<QString, std::unique_ptr<plat::Report>> reports_;
   QHash<QString, std::shared_ptr<plat::DbQuery>> queries_;

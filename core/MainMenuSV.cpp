@@ -538,9 +538,10 @@ void TfrmMainMenuSV::imgPersonalizzaStampeClick() {
   const QString workDir = QDir::currentPath();
   const QString folder = QFileInfo(plat::ResolveReportPath("Reports")).absoluteFilePath();
   const QString file = plat::Msg().OpenFileDialog("PERSONALIZZA STAMPE", "Report (*.rtm)", folder);
-  if (!file.isEmpty()) {
-    plat::TfrmReportEditor editor(file, nullptr, this);
-    editor.exec();
+  if (!file.isEmpty() && MDBReport) {
+    // A broken template is said, and opens all the same to be mended.
+    MDBReport->LoadDesignerTemplate(file);
+    MDBReport->ppDesigner.ShowModal(this);
   }
   QDir::setCurrent(workDir);
 }

@@ -2,14 +2,19 @@
 
 #include "ChartMeteo.h"
 #include "ControlloVisivo.h"
+#include "DBReport.h"
+#include "DBData.h"
 #include "MainAlert.h"
 #include "Meteo.h"
 #include "SegnalazioniAPP.h"
+#include "SegnalazioniMappaRules.h"
 #include "Modules.h"
 #include "VCLEdit.h"
 
 void RegisterMonitoring() {
   RegisterChartMeteoQueries();
+  // The event prints replace it by the page's filters.
+  RegisterReportQueryDecls({{.name = "SQLStampaES", .sql = StampaSQL("SEGNALAZIONE", {}).sql}});
   SetStationChartFunction([](const StationChartControls& c) { attivaChartMeteo(c); });
   SetModuleOpener("TfrmMeteo", [](QWidget* owner) { OpenForm<TfrmMeteo>(nullptr, owner); });
   SetModuleOpener("TfrmControlloVisivo", [](QWidget* owner) { OpenForm<TfrmControlloVisivo>(nullptr, owner); });

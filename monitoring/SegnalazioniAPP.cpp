@@ -37,6 +37,7 @@
 #include "SegnalazioniMappaRules.h"
 #include "Storage.h"
 #include "DBData.h"
+#include "DBReport.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
 #include "Messages.h"
@@ -99,7 +100,8 @@ QDate primoGennaio() {
 
 }  // namespace
 
-TfrmSegnalazioniAPP::TfrmSegnalazioniAPP(QWidget* parent) : QDialog(parent) {
+TfrmSegnalazioniAPP::TfrmSegnalazioniAPP(QWidget* parent)
+    : QDialog(parent), SQLStampaES(MDBReport->Q("SQLStampaES")) {
   setObjectName("frmSegnalazioniAPP");
   setWindowTitle("Segnalazioni da APP");
   setWindowState(FormSize);
@@ -799,7 +801,6 @@ QWidget* TfrmSegnalazioniAPP::buildStatistiche() {
   dbcStatistiche->hide();
   l->addWidget(dbcStatistiche, 1);
   SQLStatistiche.setConnection(&MDBData->FDConnection, nullptr);
-  SQLStampaES.setConnection(&MDBData->FDConnection, nullptr);
 
   auto refresh = [this] {
     if (!filling_ && shown_) attivaChart();
@@ -936,9 +937,8 @@ bool TfrmSegnalazioniAPP::Stampa(const QString& modo, const QString& pdf) {
     SQLStampaES.Close();
     accsql::Prepare(SQLStampaES, s.sql, s.params);
     SQLStampaES.Open();
-    plat::Report ppStampaES;
-    if (ppStampaES.LoadTemplate(tpl)) {
-      ppStampaES.SetPipeline("dbpStampaES", &SQLStampaES);
+    if (MDBReport->LoadTemplate("ppStampaES", tpl.section('\\', -1))) {
+      plat::Report& ppStampaES = MDBReport->report("ppStampaES");
       done = pdf.isEmpty() ? ppStampaES.Preview(this) : ppStampaES.PrintToPdf(pdf);
     }
   });

@@ -99,7 +99,8 @@ class TfrmSegnalazioniAPP : public QDialog {
   QWebEngineView *wbEdge = nullptr, *wbExplorer = nullptr;
   QLineEdit* eURL = nullptr;  // the hidden address line of the title panel
   // Statistics page
-  plat::DbQuery SQLStatistiche, SQLStampaES;
+  plat::DbQuery SQLStatistiche;
+  plat::DbQuery& SQLStampaES;  // the report module's query of the event prints
   plat::DatePicker *dtpDaDataChart = nullptr, *dtpADataChart = nullptr;
   QComboBox *cbAnnoChart = nullptr, *cbMeseChart = nullptr, *cbTipoChart = nullptr;
   plat::DbLookupCombo* cbLocalitaChart = nullptr;

@@ -9,8 +9,13 @@
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
+#include <QSettings>
 #include <QVBoxLayout>
 
+#include <memory>
+
+#include "DbQuery.h"
 #include "Messages.h"
 #include "Report.h"
 #include "ReportEngine.h"
@@ -60,7 +65,8 @@ TfrmReportEditor::TfrmReportEditor(const QString& file, const Report* pipelinesF
 void TfrmReportEditor::btAnteprimaClick() {
   Report r;
   if (source_)
-    for (auto it = source_->Pipelines().begin(); it != source_->Pipelines().end(); ++it) r.SetPipeline(it.key(), it.value());
+    for (auto it = source_->Pipelines().begin(); it != source_->Pipelines().end(); ++it)
+      if (it.value() && it.value()->Active()) r.SetPipeline(it.key(), it.value());
   r.SetSampleMissingPipelines(true);
   if (!r.LoadTemplateText(memTemplate->toPlainText(), fileName)) return;
   // Not modal: the text stays at hand beside the preview.
@@ -100,6 +106,32 @@ bool TfrmReportEditor::confirmClose() {
 // Also reached by the window's close button and Esc.
 void TfrmReportEditor::reject() {
   if (confirmClose()) QDialog::reject();
+}
+
+int ReportDesigner::ShowModal(QWidget* parent) {
+  if (!report) return QDialog::Rejected;
+  TfrmReportEditor ed(report->TemplateFile(), report, parent);
+  ed.setWindowTitle(Caption + " - " + QFileInfo(ed.fileName).fileName());
+  std::unique_ptr<QSettings> ini;
+  if (!iniFile.isEmpty()) {
+    ini = std::make_unique<QSettings>(iniFile, QSettings::IniFormat);
+    const QSize size = ini->value("Designer/Size").toSize();
+    if (size.isValid()) ed.resize(size);
+  }
+  const QScreen* screen = parent ? parent->screen() : ed.screen();
+  if (screen) {
+    QRect r(QPoint(), ed.size());
+    r.moveCenter(screen->availableGeometry().center());
+    ed.move(r.topLeft());
+  }
+  form_ = &ed;
+  const int result = ed.exec();
+  form_ = nullptr;
+  if (ini) {
+    ini->setValue("Designer/Size", ed.size());
+    ini->sync();
+  }
+  return result;
 }
 
 }  // namespace plat

@@ -7,6 +7,7 @@
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "DBReport.h"
 #include "DbQuery.h"
 #include "Guard.h"
 #include "Messages.h"
@@ -32,6 +33,8 @@ QString CartelloRighe(const QStringList& voci) {
 QDate CartelloRientro(const QDate& trattamento, double giorniRientro) {
   return trattamento.addDays(qRound64(giorniRientro));
 }
+
+QString CartelloSQL() { return "SELECT a.* FROM FITO_APPO a WHERE a.ACCOUNT = :ACCOUNT"; }
 
 bool StampaCartello(const QVariant& modello, const QDate& data, const std::function<void(plat::Report&)>& stampa) {
   QString risposta = data.isValid() ? data.toString("dd/MM/yyyy") : QString();
@@ -119,13 +122,13 @@ bool StampaCartello(const QVariant& modello, const QDate& data, const std::funct
       plat::ShowMessage("Nessun recor trovato");
       return false;
     }
-    DbQuery SQLFitoAppo(&MDBData->FDConnection, &MDBData->FDTransaction);
-    SQLFitoAppo.setSQL("SELECT a.* FROM FITO_APPO a WHERE a.ACCOUNT = :ACCOUNT");
+    DbQuery& SQLFitoAppo = MDBReport->Q("SQLFitoAppo");
+    SQLFitoAppo.Close();
+    SQLFitoAppo.setSQL(CartelloSQL());
     SQLFitoAppo.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     SQLFitoAppo.Open();
-    plat::Report ppFitoAppo;
-    if (!ppFitoAppo.LoadTemplate("Reports\\CartelloFito.rtm")) return false;
-    ppFitoAppo.SetPipeline("dbpFitoAppo", &SQLFitoAppo);
+    if (!MDBReport->LoadTemplate("ppFitoAppo", "CartelloFito.rtm")) return false;
+    plat::Report& ppFitoAppo = MDBReport->report("ppFitoAppo");
     if (stampa)
       stampa(ppFitoAppo);
     else

@@ -20,6 +20,8 @@ QString CartelloRighe(const QStringList& voci);
 // The day people may enter again: the treatment day plus the re-entry days
 // rounded to whole days.
 QDate CartelloRientro(const QDate& trattamento, double giorniRientro);
+// The sign's rows: the account's FITO_APPO.
+QString CartelloSQL();
 
 // Prints the sign of a planned treatment (model and date of a planned row),
 // with its questions. stampa prints the loaded report (screen preview when

@@ -5,6 +5,7 @@
 
 #include "CFP.h"
 #include "DBData.h"
+#include "DBReport.h"
 #include "DbQuery.h"
 #include "Guard.h"
 #include "Messages.h"
@@ -115,11 +116,9 @@ void ApriCosti(DbQuery& q, const CostiRichiesta& r) {
 
 bool StampaCosti(const CostiRichiesta& r, const std::function<void(plat::Report&)>& stampa) {
   return GuardOr(false, [&] {
-    DbQuery SQLFitoAppo(&MDBData->FDConnection, &MDBData->FDTransaction);
-    ApriCosti(SQLFitoAppo, r);
-    plat::Report ppFitoAppo;
-    if (!ppFitoAppo.LoadTemplate("Reports\\" + CostiTemplate(r.layout))) return false;
-    ppFitoAppo.SetPipeline("dbpFitoAppo", &SQLFitoAppo);
+    ApriCosti(MDBReport->Q("SQLFitoAppo"), r);
+    if (!MDBReport->LoadTemplate("ppFitoAppo", CostiTemplate(r.layout))) return false;
+    plat::Report& ppFitoAppo = MDBReport->report("ppFitoAppo");
     if (stampa)
       stampa(ppFitoAppo);
     else

@@ -7,6 +7,7 @@
 
 #include "CFP.h"
 #include "DBData.h"
+#include "DBReport.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
 #include "Guard.h"
@@ -158,25 +159,35 @@ bool stampaReport(plat::DbQuery& q, const QString& nome, const QString& pipeline
   return true;
 }
 
+// A print of the report module: its report over its own query.
+bool stampaModulo(const QString& report, const QString& nome,
+                  const std::function<void(plat::Report&, const QString&)>& stampa) {
+  if (!MDBReport->LoadTemplate(report, nome)) return false;
+  stampa(MDBReport->report(report), nome);
+  return true;
+}
+
 }  // namespace
 
 void QdcMagPanel::stampaMag(bool fito, const QString& id) {
   Guard([&] {
+    DbQuery& SQLStampaProd = MDBReport->Q("SQLStampaProd");
     if (!apriStampaMovimenti(SQLStampaProd, fito, id, MagAzienda(ui->cbAziendaMag->keyValue()), anno(), finoA())) {
       plat::ShowMessage("Nessun Record Trovato.");
       return;
     }
-    stampaReport(SQLStampaProd, "MovimentazioneProdotti.rtm", "dbpStampaProd", stampa);
+    stampaModulo("ppStampaProd", "MovimentazioneProdotti.rtm", stampa);
   });
 }
 
 void QdcMagPanel::stampaGiacenze(bool fito) {
   Guard([&] {
+    DbQuery& SQLGiacProd = MDBReport->Q("SQLGiacProd");
     if (!apriGiacenze(SQLGiacProd, fito, MagAzienda(ui->cbAziendaMag->keyValue()), finoA())) {
       plat::ShowMessage("Nessun Record Trovato.");
       return;
     }
-    stampaReport(SQLGiacProd, "GiacenzaProdotti.rtm", "dbpGiacProd", stampa);
+    stampaModulo("ppGiacProd", "GiacenzaProdotti.rtm", stampa);
   });
 }
 

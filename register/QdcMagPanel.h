@@ -48,7 +48,7 @@ class QdcMagPanel : public QWidget {
   // ---- prints with this panel's company, year and date
   // Prints a loaded report; tests replace it.
   std::function<void(plat::Report&, const QString& templateName)> stampa;
-  plat::DbQuery SQLStampaProd, SQLGiacProd, SQLVerificaCarichi;
+  plat::DbQuery SQLVerificaCarichi;
   // Movement detail of one product (id) or of every product of the kind (id empty).
   void stampaMag(bool fito, const QString& id);
   void stampaMagFITO(const QString& id) { stampaMag(true, id); }

@@ -9,7 +9,9 @@
 #include <vector>
 #include <optional>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
+#include "DBReport.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
@@ -123,7 +125,7 @@ QString QdcSQLRame() {
          " AS KG_RAME_HA"
          " FROM TRATTAMENTI a JOIN LUOGO l ON l.ACCOUNT = a.ACCOUNT AND " +
          luogoInLista("a.LUOGHI_IDS", "l.ID") +
-         " WHERE a.ACCOUNT = :account AND a.AZIENDA_ID = :idAzienda AND a.DATA_QDC >= :DaData"
+         " WHERE a.ACCOUNT = :ACCOUNT AND a.AZIENDA_ID = :idAzienda AND a.DATA_QDC >= :DaData"
          " AND a.DATA_QDC <= :AData AND a.GR_RAME > 0"
          " GROUP BY 1, l.ID, l.NOME_BREVE, a.SUPERFICIE ORDER BY 1, l.NOME_BREVE, a.SUPERFICIE";
 }
@@ -153,15 +155,6 @@ QString QdcSQLSorgente(const QString& modo, bool conColtura) {
 // ---------------------------------------------------------------- rebuild
 
 namespace {
-
-QSqlQuery leggi(const QString& sql, const QVariantMap& params) {
-  QSqlQuery q(MDBData->FDConnection.db());
-  q.setForwardOnly(true);
-  if (!q.prepare(sql)) throw DbError(q.lastError().databaseText());
-  for (auto it = params.cbegin(); it != params.cend(); ++it) q.bindValue(":" + it.key(), it.value());
-  if (!q.exec()) throw DbError(q.lastError().databaseText());
-  return q;
-}
 
 struct Ditta {
   QVariantList valori;  // in the order of kColonneDitta
@@ -198,39 +191,35 @@ struct Anagrafiche {
   QHash<int, QList<FaseRow>> fasi;
 
   void carica() {
-    const QVariantMap acc{{"ACCOUNT", AccountUtente}};
     QString cols;
     for (const char* c : kColonneDitta) cols += QString(", ") + c;
-    for (QSqlQuery q = leggi("SELECT ID" + cols + " FROM AZIENDA WHERE ACCOUNT = :ACCOUNT", acc); q.next();) {
+    for (const accsql::Row& q : accsql::Rows("SELECT ID" + cols + " FROM AZIENDA WHERE ACCOUNT = :ACCOUNT")) {
       Ditta d;
-      for (int i = 0; i < kNDitta; ++i) d.valori << q.value(i + 1);
-      ditte.insert(q.value(0).toInt(), d);
+      for (const char* c : kColonneDitta) d.valori << q.value(c);
+      ditte.insert(q.value("ID").toInt(), d);
     }
-    for (QSqlQuery q = leggi("SELECT NUMERO_REGISTRAZIONE, DESCRIZIONE, PRINCIPIO_ATTIVO, GRAMMI_RAME_PER_100G_PRODOTTO"
-                             " FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND NUMERO_REGISTRAZIONE IS NOT NULL"
-                             " ORDER BY ID",
-                             acc);
-         q.next();)
-      if (!prodotti.contains(q.value(0).toInt()))
-        prodotti.insert(q.value(0).toInt(), {q.value(1), q.value(2), q.value(3)});
-    for (QSqlQuery q = leggi("SELECT FITO_NREG, TIPO_COLTURA, UM_FITO, AVVERSITA, DOSE_HA_MAX FROM FITO_COLTURA"
-                             " WHERE ACCOUNT = :ACCOUNT ORDER BY ID",
-                             acc);
-         q.next();) {
-      const QPair<int, int> k(q.value(0).toInt(), q.value(1).toInt());
-      if (!regole.contains(k)) regole.insert(k, {q.value(2), q.value(3), q.value(4)});
+    for (const accsql::Row& q :
+         accsql::Rows("SELECT NUMERO_REGISTRAZIONE, DESCRIZIONE, PRINCIPIO_ATTIVO, GRAMMI_RAME_PER_100G_PRODOTTO"
+                      " FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND NUMERO_REGISTRAZIONE IS NOT NULL ORDER BY ID"))
+      if (const int n = q.value("NUMERO_REGISTRAZIONE").toInt(); !prodotti.contains(n))
+        prodotti.insert(n, {q.value("DESCRIZIONE"), q.value("PRINCIPIO_ATTIVO"), q.value("GRAMMI_RAME_PER_100G_PRODOTTO")});
+    for (const accsql::Row& q : accsql::Rows("SELECT FITO_NREG, TIPO_COLTURA, UM_FITO, AVVERSITA, DOSE_HA_MAX"
+                                             " FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY ID")) {
+      const QPair<int, int> k(q.value("FITO_NREG").toInt(), q.value("TIPO_COLTURA").toInt());
+      if (!regole.contains(k)) regole.insert(k, {q.value("UM_FITO"), q.value("AVVERSITA"), q.value("DOSE_HA_MAX")});
     }
-    for (QSqlQuery q = leggi("SELECT ID, DESCRIZIONE, UM, AZOTO_PERC, FOSFORO_PERC, POTASSIO_PERC,"
-                             " MICRO_ELEMENTI_UNO_DESC, DOSE_HA_MAX, GRAMMI_RAME_PER_100G_PRODOTTO"
-                             " FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT",
-                             acc);
-         q.next();)
-      fertilizzanti.insert(q.value(0).toInt(), {q.value(1), q.value(2), q.value(3), q.value(4), q.value(5),
-                                                q.value(6), q.value(7), q.value(8)});
-    for (QSqlQuery q = leggi("SELECT ID, NOME, COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT", acc); q.next();)
-      operatori.insert(q.value(0).toInt(), q.value(1).toString() + " " + q.value(2).toString());
-    for (QSqlQuery q = leggi("SELECT ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT", acc); q.next();)
-      luoghi.insert(q.value(0).toInt(), q.value(1).toString());
+    for (const accsql::Row& q :
+         accsql::Rows("SELECT ID, DESCRIZIONE, UM, AZOTO_PERC, FOSFORO_PERC, POTASSIO_PERC,"
+                      " MICRO_ELEMENTI_UNO_DESC, DOSE_HA_MAX, GRAMMI_RAME_PER_100G_PRODOTTO"
+                      " FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT"))
+      fertilizzanti.insert(q.value("ID").toInt(),
+                           {q.value("DESCRIZIONE"), q.value("UM"), q.value("AZOTO_PERC"), q.value("FOSFORO_PERC"),
+                            q.value("POTASSIO_PERC"), q.value("MICRO_ELEMENTI_UNO_DESC"), q.value("DOSE_HA_MAX"),
+                            q.value("GRAMMI_RAME_PER_100G_PRODOTTO")});
+    for (const accsql::Row& q : accsql::Rows("SELECT ID, NOME, COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT"))
+      operatori.insert(q.value("ID").toInt(), q.value("NOME").toString() + " " + q.value("COGNOME").toString());
+    for (const accsql::Row& q : accsql::Rows("SELECT ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT"))
+      luoghi.insert(q.value("ID").toInt(), q.value("NOME_BREVE").toString());
   }
 
   QString fase(int tipoColtura, const QDate& data) {
@@ -278,36 +267,42 @@ int confronta(const QVariant& a, const QVariant& b) {
 }
 
 QList<QdcSorgente> leggiSorgenti(const QdcRichiesta& r) {
-  QVariantMap p{{"ACCOUNT", AccountUtente}, {"AZ", r.azienda.toInt()}, {"DA", r.da}, {"A", r.a}};
+  QVariantMap p{{"AZ", r.azienda.toInt()}, {"DA", r.da}, {"A", r.a}};
   if (r.tipoColtura > 0) p.insert("TC", r.tipoColtura);
   auto testo = [](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toString()); };
   auto intero = [](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toLongLong()); };
+  // The columns of the source statement, in its order.
+  static const char* const kColonne[] = {"AZIENDA_ID",   "AZIENDA_CHE_ESEGUE", "DATA_QDC",      "ID_PRODOTTO",
+                                         "FITO_FERTI",   "CONDIZIONI_CLIMA",   "NOTE2",         "GR_RAME",
+                                         "TIPO_COLTURA", "OPERATORI_IDS",      "LUOGHI_IDS",    "SUPERFICIE",
+                                         "QTA_TOT",      "FITOFARMACO",        "FERTILIZZANTE", "NOME_COLTURA"};
   std::vector<Ordinata> righe;
-  for (QSqlQuery q = leggi(QdcSQLSorgente(r.modo, r.tipoColtura > 0), p); q.next();) {
+  for (const accsql::Row& riga : accsql::Rows(QdcSQLSorgente(r.modo, r.tipoColtura > 0), p)) {
+    auto v = [&riga](int i) { return riga.value(kColonne[i]); };
     Ordinata o;
     QdcSorgente& s = o.s;
-    s.azienda = q.value(0).toInt();
-    s.esegue = q.value(1).isNull() ? QVariant() : QVariant(q.value(1).toInt());
-    s.dataQdc = q.value(2).toDate();
-    s.idProdotto = q.value(3).toInt();
-    s.fitoFerti = q.value(4).toString().trimmed();
-    s.clima = q.value(5).toString();
-    s.note2 = q.value(6).toString();
-    s.grRame = q.value(7).toDouble();
-    s.tipoColtura = q.value(8).toInt();
-    s.operatoriIds = q.value(9).toString();
-    s.luoghiIds = q.value(10).toString();
-    s.superficie = q.value(11).toDouble();
-    s.qta = q.value(12).toDouble();
-    o.chiave << intero(q.value(0)) << intero(q.value(1)) << QVariant(s.dataQdc);
+    s.azienda = v(0).toInt();
+    s.esegue = v(1).isNull() ? QVariant() : QVariant(v(1).toInt());
+    s.dataQdc = v(2).toDate();
+    s.idProdotto = v(3).toInt();
+    s.fitoFerti = v(4).toString().trimmed();
+    s.clima = v(5).toString();
+    s.note2 = v(6).toString();
+    s.grRame = v(7).toDouble();
+    s.tipoColtura = v(8).toInt();
+    s.operatoriIds = v(9).toString();
+    s.luoghiIds = v(10).toString();
+    s.superficie = v(11).toDouble();
+    s.qta = v(12).toDouble();
+    o.chiave << intero(v(0)) << intero(v(1)) << QVariant(s.dataQdc);
     if (r.modo == "FITO")
-      o.chiave << intero(q.value(13));
+      o.chiave << intero(v(13));
     else if (r.modo == "FERTI")
-      o.chiave << intero(q.value(14));
+      o.chiave << intero(v(14));
     else
-      o.chiave << intero(q.value(14)) << intero(q.value(13));
-    o.chiave << testo(q.value(5)) << intero(q.value(8)) << testo(q.value(15)) << testo(q.value(10))
-             << testo(q.value(9));
+      o.chiave << intero(v(14)) << intero(v(13));
+    o.chiave << testo(v(5)) << intero(v(8)) << testo(v(15)) << testo(v(10))
+             << testo(v(9));
     righe.push_back(std::move(o));
   }
   std::stable_sort(righe.begin(), righe.end(), [](const Ordinata& a, const Ordinata& b) {
@@ -397,12 +392,7 @@ QdcRicostruito RicostruisciQDC(const QdcRichiesta& r) {
   const bool rame = r.modo == "RAME";
 
   AtomicWork work;
-  {
-    QSqlQuery del(MDBData->FDConnection.db());
-    del.prepare("DELETE FROM QDC WHERE ACCOUNT = :ACCOUNT");
-    del.bindValue(":ACCOUNT", AccountUtente);
-    if (!del.exec()) throw DbError(del.lastError().databaseText());
-  }
+  accsql::Exec("DELETE FROM QDC WHERE ACCOUNT = :ACCOUNT");
   QSqlQuery ins(MDBData->FDConnection.db());
   if (!ins.prepare("INSERT INTO QDC (ACCOUNT, " + cols.join(", ") + ") VALUES (:ACCOUNT, " + marks.join(", ") + ")"))
     throw DbError(ins.lastError().databaseText());
@@ -441,10 +431,11 @@ bool StampaQDC(const QdcRichiesta& r, QWidget* parent, const QString& pdfFile) {
     return false;
   }
   return GuardOr(false, [&] {
-    DbQuery SQLQDC(&MDBData->FDConnection, &MDBData->FDTransaction);
-    DbQuery SQLPoderIQDC(&MDBData->FDConnection, &MDBData->FDTransaction);
-    DbQuery SQLOpeQDC(&MDBData->FDConnection, &MDBData->FDTransaction);
-    DbQuery SQLRame(&MDBData->FDConnection, &MDBData->FDTransaction);
+    DbQuery& SQLQDC = MDBReport->Q("SQLQDC");
+    DbQuery& SQLPoderIQDC = MDBReport->Q("SQLPoderIQDC");
+    DbQuery& SQLOpeQDC = MDBReport->Q("SQLOpeQDC");
+    DbQuery& SQLRame = MDBReport->Q("SQLRame");
+    for (DbQuery* q : {&SQLQDC, &SQLPoderIQDC, &SQLOpeQDC, &SQLRame}) q->Close();
     SQLQDC.setSQL(QdcSQLQDC());
     SQLQDC.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     SQLQDC.Open();
@@ -458,20 +449,16 @@ bool StampaQDC(const QdcRichiesta& r, QWidget* parent, const QString& pdfFile) {
     SQLOpeQDC.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     SQLOpeQDC.ParamByName("AZIENDA").setValue(fatto.esegue);
     SQLOpeQDC.Open();
-    plat::Report ppQDC;
-    if (!ppQDC.LoadTemplate("Reports\\" + QdcTemplate(r.modo))) return false;
-    ppQDC.SetPipeline("dbpQDC", &SQLQDC);
-    ppQDC.SetPipeline("dbpPoderiQDC", &SQLPoderIQDC);
-    ppQDC.SetPipeline("dbpOpeQDC", &SQLOpeQDC);
     if (r.modo == "RAME") {
       SQLRame.setSQL(QdcSQLRame());
-      SQLRame.ParamByName("account").setAsInteger(AccountUtente);
+      SQLRame.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
       SQLRame.ParamByName("idAzienda").setAsInteger(azienda);
       SQLRame.ParamByName("DaData").setAsDate(r.da);
       SQLRame.ParamByName("AData").setAsDate(r.a);
       SQLRame.Open();
-      ppQDC.SetPipeline("dbpRame", &SQLRame);
     }
+    if (!MDBReport->LoadTemplate("ppQDC", QdcTemplate(r.modo))) return false;
+    plat::Report& ppQDC = MDBReport->report("ppQDC");
     return pdfFile.isEmpty() ? ppQDC.Preview(parent) : ppQDC.PrintToPdf(pdfFile);
   });
 }

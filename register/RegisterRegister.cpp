@@ -1,6 +1,9 @@
 #include "RegisterRegister.h"
 
 #include "DBData.h"
+#include "DBReport.h"
+#include "QdcCartello.h"
+#include "QdcStampa.h"
 #include "Magazzino.h"
 #include "MainQDC.h"
 #include "Modules.h"
@@ -35,5 +38,15 @@ void RegisterRegister() {
       {.name = "SQLIndPer", .conn = DbConn::Comuni, .sql = "select * from INDICAZIONI_PERICOLO"},
       {.name = "SQLLimComIndPer", .conn = DbConn::Comuni, .sql = LimitiSQL(), .updateTable = "LIMITI_COMUNE_INDPER",
        .generator = "GEN_LIMITI_COMUNE_INDPER_ID"},
+  });
+  // The register's prints; the movement and stock prints replace their text by the filters.
+  RegisterReportQueryDecls({
+      {.name = "SQLQDC", .sql = QdcSQLQDC(), .updateTable = "QDC", .generator = "GEN_QDC_ID"},
+      {.name = "SQLPoderIQDC", .sql = QdcSQLPoderi()},
+      {.name = "SQLOpeQDC", .sql = QdcSQLOperatori()},
+      {.name = "SQLRame", .sql = QdcSQLRame()},
+      {.name = "SQLFitoAppo", .sql = CartelloSQL()},
+      {.name = "SQLStampaProd", .sql = MovimentiStampaSQL(true, false, false)},
+      {.name = "SQLGiacProd", .sql = GiacenzeSQL(true, false)},
   });
 }

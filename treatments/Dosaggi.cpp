@@ -10,6 +10,7 @@
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
+#include "DBReport.h"
 #include "DosaggiRules.h"
 #include "Guard.h"
 #include "LandSums.h"
@@ -267,26 +268,29 @@ bool stampaDosaggiFITO(const QString& modo, int idTP, const QList<int>& idsPoder
   });
 }
 
+QString ProdLuogoSQL() {
+  return "SELECT l.NOME_BREVE, COALESCE(f.DESCRIZIONE, fe.DESCRIZIONE) AS PRODOTTO,"
+         " COALESCE(f.UM_FITO, fe.UM) AS UM,"
+         " CASE WHEN p.FITOFARMACO IS NOT NULL THEN 'FITOFARMACO' ELSE 'FERTILIZZANTE' END AS TIPO,"
+         " p.DOSE_HA_MAX, p.PERC_FITO_EROGATA, p.QTA_HA,"
+         " SUM(a.SUPERFICIE_VITATA) AS AREA,"
+         " SUM(a.SUPERFICIE_VITATA) / 10000 * p.DOSE_HA_MAX AS QTA_A_DOSE_MAX,"
+         " SUM(a.SUPERFICIE_VITATA) / 10000 * p.QTA_HA AS QTA_A_DOSE_PREVISTA,"
+         " CAST(:TITOLO AS VARCHAR(400)) AS TITOLO"
+         " FROM TRATTAMENTI_PROG p"
+         " JOIN APPEZZAMENTO a ON a.ACCOUNT = p.ACCOUNT AND a.SUPERFICIE_VITATA > 10"
+         " LEFT JOIN LUOGO l ON l.ACCOUNT = a.ACCOUNT AND l.ID = a.LUOGO"
+         " LEFT JOIN FITOFARMACI f ON f.ACCOUNT = p.ACCOUNT AND f.ID = p.FITOFARMACO"
+         " LEFT JOIN FERTILIZZANTI fe ON fe.ACCOUNT = p.ACCOUNT AND fe.ID = p.FERTILIZZANTE"
+         " WHERE p.ACCOUNT = :ACCOUNT AND p.TP_T_RAGGRUPPAMENTO = :RAGGR"
+         " GROUP BY p.FITOFARMACO, p.FERTILIZZANTE, f.DESCRIZIONE, fe.DESCRIZIONE, f.UM_FITO, fe.UM, a.LUOGO,"
+         " l.NOME_BREVE, p.DOSE_HA_MAX, p.PERC_FITO_EROGATA, p.QTA_HA"
+         " ORDER BY p.FITOFARMACO, p.FERTILIZZANTE, 8 DESC, 1, 5, 6, 7";
+}
+
 void ApriProdLuogo(DbQuery& q, const QString& raggruppamento, const QString& titolo) {
   q.setConnection(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(
-      "SELECT l.NOME_BREVE, COALESCE(f.DESCRIZIONE, fe.DESCRIZIONE) AS PRODOTTO,"
-      " COALESCE(f.UM_FITO, fe.UM) AS UM,"
-      " CASE WHEN p.FITOFARMACO IS NOT NULL THEN 'FITOFARMACO' ELSE 'FERTILIZZANTE' END AS TIPO,"
-      " p.DOSE_HA_MAX, p.PERC_FITO_EROGATA, p.QTA_HA,"
-      " SUM(a.SUPERFICIE_VITATA) AS AREA,"
-      " SUM(a.SUPERFICIE_VITATA) / 10000 * p.DOSE_HA_MAX AS QTA_A_DOSE_MAX,"
-      " SUM(a.SUPERFICIE_VITATA) / 10000 * p.QTA_HA AS QTA_A_DOSE_PREVISTA,"
-      " CAST(:TITOLO AS VARCHAR(400)) AS TITOLO"
-      " FROM TRATTAMENTI_PROG p"
-      " JOIN APPEZZAMENTO a ON a.ACCOUNT = p.ACCOUNT AND a.SUPERFICIE_VITATA > 10"
-      " LEFT JOIN LUOGO l ON l.ACCOUNT = a.ACCOUNT AND l.ID = a.LUOGO"
-      " LEFT JOIN FITOFARMACI f ON f.ACCOUNT = p.ACCOUNT AND f.ID = p.FITOFARMACO"
-      " LEFT JOIN FERTILIZZANTI fe ON fe.ACCOUNT = p.ACCOUNT AND fe.ID = p.FERTILIZZANTE"
-      " WHERE p.ACCOUNT = :ACCOUNT AND p.TP_T_RAGGRUPPAMENTO = :RAGGR"
-      " GROUP BY p.FITOFARMACO, p.FERTILIZZANTE, f.DESCRIZIONE, fe.DESCRIZIONE, f.UM_FITO, fe.UM, a.LUOGO,"
-      " l.NOME_BREVE, p.DOSE_HA_MAX, p.PERC_FITO_EROGATA, p.QTA_HA"
-      " ORDER BY p.FITOFARMACO, p.FERTILIZZANTE, 8 DESC, 1, 5, 6, 7");
+  q.setSQL(ProdLuogoSQL());
   q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   q.ParamByName("RAGGR").setAsString(raggruppamento);
   q.ParamByName("TITOLO").setAsString(titolo.left(400));
@@ -296,15 +300,15 @@ void ApriProdLuogo(DbQuery& q, const QString& raggruppamento, const QString& tit
 bool stampaQtaLuogo(const QString& raggruppamento, const QString& titolo, const QDate& dataTP, int idRaggruppa,
                     bool caricaFTP, bool stampa) {
   return GuardOr(false, [&] {
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    DbQuery& q = MDBReport->Q("SQLProdLuogo");
+    q.Close();
     ApriProdLuogo(q, raggruppamento, titolo);
     if (q.IsEmpty()) {
       plat::ShowMessage("Nessun recor trovato");
       return false;
     }
-    plat::Report r;
-    if (!r.LoadTemplate("Reports\\ProdottoLuogo.rtm")) return false;
-    r.SetPipeline("dbpProdLuogo", &q);
+    if (!MDBReport->LoadTemplate("ppProdLuogo", "ProdottoLuogo.rtm")) return false;
+    plat::Report& r = MDBReport->report("ppProdLuogo");
     if (stampa) anteprima()(r);
     if (caricaFTP) {
       const QString nome = getBuildnameDosaggiPDF(AccountUtente, dataTP, idRaggruppa).split('|').value(2);

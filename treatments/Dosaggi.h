@@ -29,7 +29,9 @@ bool stampaDosaggiFITO(const QString& modo, int idTP, const QList<int>& idsPoder
 bool stampaQtaLuogo(const QString& raggruppamento, const QString& titolo, const QDate& dataTP, int idRaggruppa,
                     bool caricaFTP, bool stampa);
 
-// The rows of the product-per-place sheet, opened.
+// The rows of the product-per-place sheet (:RAGGR, :TITOLO).
+QString ProdLuogoSQL();
+// The same, opened.
 void ApriProdLuogo(plat::DbQuery& q, const QString& raggruppamento, const QString& titolo);
 
 // The editor's "CLOUD" box after saving a planned treatment: both sprayer

@@ -2,6 +2,8 @@
 
 #include "Avversita.h"
 #include "DBData.h"
+#include "DBReport.h"
+#include "Dosaggi.h"
 #include "Fertilizzanti.h"
 #include "FitoColtura.h"
 #include "Modules.h"
@@ -119,6 +121,7 @@ void RegisterTreatments() {
        .sql = "SELECT * FROM FITO_COLTURA ORDER BY FITO_NREG, TIPO_COLTURA_ID_COMUNE",
        .updateTable = "FITO_COLTURA", .generator = "GEN_FITO_COLTURA_ID"},
   });
+  RegisterReportQueryDecls({{.name = "SQLProdLuogo", .sql = ProdLuogoSQL()}});
   // The cards other subsystems open by name on their own lists.
   SetModuleFactory("TfrmFitoColtura", [](QWidget* owner) -> QDialog* { return new TfrmFitoColtura(owner); });
   SetModuleFactory("TfrmFertilizzanti", [](QWidget* owner) -> QDialog* { return new TfrmFertilizzanti(owner); });

@@ -14,6 +14,7 @@
 
 #include "AccountingFixture.h"
 #include "ContaMagazzino.h"
+#include "DBReport.h"
 #include "DbGrid.h"
 #include "MagArtData.h"
 #include "MagArtRules.h"
@@ -239,6 +240,31 @@ TEST_F(MagazzinoArtTest, PrintsGiveOpeningBalancesAndStock) {
   w.miStampaGiacenzeFitoClick();
   EXPECT_EQ(msgs.texts(), (QStringList{"Nessun Record Trovato.", "Nessun Record Trovato."}));
   EXPECT_EQ(printed.size(), 2);
+}
+
+// The rows of both prints are checked above: the other account's lines would change every sum.
+TEST_F(MagazzinoArtTest, BothPrintsAreTheReportModulesOverItsQueries) {
+  Movimenti();
+  ContaMagazzino w(nullptr);
+  QList<plat::Report*> reports;
+  w.stampa = [&](plat::Report& r, const QString&) { reports << &r; };
+  w.show();
+  w.apertura("", "");
+  C<plat::DatePicker>(&w, "dtpDaDataMag")->setDate({2024, 1, 1});
+  C<plat::DatePicker>(&w, "dtpADataMag")->setDate({2024, 12, 31});
+  w.stampaMag(0);
+  w.miStampaGiacenzeFitoClick();
+  ASSERT_EQ(reports.size(), 2);
+  const char* const cases[][3] = {{"ppStampaProd", "dbpStampaProd", "SQLStampaProd"},
+                                  {"ppGiacProd", "dbpGiacProd", "SQLGiacProd"}};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(cases[i][0]);
+    EXPECT_EQ(reports[i], &MDBReport->report(cases[i][0]));
+    EXPECT_EQ(reports[i]->Pipelines().value(cases[i][1]), &MDBReport->Q(cases[i][2]));
+    EXPECT_GT(MDBReport->Q(cases[i][2]).RecordCount(), 0);
+  }
+  EXPECT_EQ(&w.SQLStampaProd, &MDBReport->Q("SQLStampaProd"));
+  EXPECT_EQ(&w.SQLGiacProd, &MDBReport->Q("SQLGiacProd"));
 }
 
 }  // namespace

@@ -13,10 +13,15 @@
 #include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include "CFP.h"
 #include "DBData.h"
+#include "DBReport.h"
 #include "MainMenuSV.h"
 #include "Modules.h"
 #include "ReportEditor.h"
@@ -332,6 +337,73 @@ TEST_F(MainMenuTest, HelpMenuAndReportShortcut) {
   w.Image9->clicked();
   EXPECT_EQ(editing, tpl);
   EXPECT_EQ(QDir::currentPath(), cwd);
+}
+
+TEST_F(MainMenuTest, ThePictureOpensTheChosenTemplateInTheReportModulesDesigner) {
+  plat::ReportDesigner& designer = MDBReport->ppDesigner;
+  EXPECT_EQ(QFileInfo(designer.iniFile).absolutePath(),
+            QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).absolutePath());
+  designer.iniFile = dir.filePath("designer.ini");
+  QDir().mkpath(dir.filePath("Reports"));
+  const QString tpl = dir.filePath("Reports/Prova.rtm");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(SOLVARTA_SOURCE_DIR "/Reports/ReseDisciplinarePodere.rtm"), tpl));
+  QFile f(tpl);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(f.readAll());
+  f.close();
+  TfrmMainMenuSV w;
+  w.show();
+  const QString cwd = QDir::currentPath();
+
+  struct Seen {
+    bool shown = false;
+    QString title, file, text;
+    QPoint centre;
+    QSize size;
+  };
+  // Looks at the designer once it is up, then closes it at the given size.
+  auto openWith = [&](const QString& file, const QSize& closeAt) {
+    Seen seen;
+    msgs.clear();
+    msgs.files = {file};
+    QTimer::singleShot(0, [&] {
+      plat::TfrmReportEditor* ed = designer.form();
+      if (!ed || QApplication::activeModalWidget() != ed) return;
+      seen = {true, ed->windowTitle(), ed->fileName, ed->memTemplate->toPlainText(), ed->geometry().center(), ed->size()};
+      ed->resize(closeAt);
+      ed->done(QDialog::Rejected);
+    });
+    w.imgPersonalizzaStampe->clicked();
+    QCoreApplication::processEvents();
+    return seen;
+  };
+
+  // Cancelled: no designer, the working folder as it was.
+  const Seen none = openWith("", {});
+  EXPECT_FALSE(none.shown);
+  EXPECT_EQ(msgs.texts(), QStringList{"PERSONALIZZA STAMPE"});
+  EXPECT_EQ(QDir::currentPath(), cwd);
+
+  const Seen first = openWith(tpl, QSize(640, 480));
+  ASSERT_TRUE(first.shown);
+  EXPECT_EQ(first.title, "ReportBuilder - Prova.rtm");
+  EXPECT_EQ(first.file, tpl);
+  EXPECT_EQ(first.text, text);
+  EXPECT_LE((first.centre - w.screen()->availableGeometry().center()).manhattanLength(), 10);
+  EXPECT_EQ(TemplateFilename, "Prova.rtm");
+  // The template went into ppDisciplinare, whose pipeline is the module's query.
+  plat::Report& disc = MDBReport->report("ppDisciplinare");
+  EXPECT_EQ(disc.TemplateFile(), tpl);
+  EXPECT_EQ(disc.Pipelines().value("dbpReseDiscAppo"), &MDBReport->Q("SQLReseDiscAppo"));
+  EXPECT_EQ(QDir::currentPath(), cwd);
+  EXPECT_EQ(QSettings(designer.iniFile, QSettings::IniFormat).value("Designer/Size").toSize(), QSize(640, 480));
+
+  // The size it was closed at comes back, still centred.
+  const Seen again = openWith(tpl, QSize(700, 500));
+  ASSERT_TRUE(again.shown);
+  EXPECT_EQ(again.size, QSize(640, 480));
+  EXPECT_LE((again.centre - w.screen()->availableGeometry().center()).manhattanLength(), 10);
+  EXPECT_TRUE(msgs.texts() == QStringList{"PERSONALIZZA STAMPE"}) << msgs.texts().join(" | ").toStdString();
 }
 
 TEST_F(MainMenuTest, ClosingDisconnectsTheDatabases) {

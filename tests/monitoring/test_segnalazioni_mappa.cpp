@@ -17,6 +17,7 @@
 
 #include "ChartLook.h"
 #include "CFP.h"
+#include "DBReport.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
 #include "SegnalazioniAPP.h"
@@ -296,6 +297,19 @@ TEST_F(SegnalazioniMappaTest, PrintsTakeTheActivePagesFilters) {
   ASSERT_TRUE(w->Stampa("LUOGO", pdf));
   EXPECT_EQ(q.RecordCount(), 3);
   EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join("|").toStdString();
+}
+
+TEST_F(SegnalazioniMappaTest, EventPrintsAreTheReportModulesOverItsQueryOfTheAccount) {
+  w->pcSegnalazioni->setCurrentWidget(w->findChild<QWidget*>("tsElencoSA"));
+  w->dtpDaData->setDate(today.addDays(-30));
+  w->dtpAData->setDate(today);
+  w->rbTutte->setChecked(true);
+  ASSERT_TRUE(w->Stampa("SEGNALAZIONE", dir.filePath("eventi.pdf")));
+  DbQuery& q = MDBReport->Q("SQLStampaES");
+  EXPECT_EQ(&w->SQLStampaES, &q);
+  EXPECT_EQ(MDBReport->report("ppStampaES").Pipelines().value("dbpStampaES"), &q);
+  ASSERT_GT(q.RecordCount(), 0);
+  for (q.First(); !q.Eof(); q.Next()) EXPECT_EQ(q.FieldByName("ACCOUNT").asInteger(), 100);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "CFP.h"
 #include "CFPText.h"
+#include "DBReport.h"
 #include "QdcStampa.h"
 #include "Storage.h"
 #include "TestSupport.h"
@@ -401,6 +402,39 @@ TEST_F(QdcStampaTest, PrintedRegistersShowHeadingLinesPlacesAndOperators) {
     for (const QString& a : attesi) EXPECT_TRUE(t.contains(a)) << c.modo << " " << a.toStdString();
     // An operator without licence is not listed.
     EXPECT_FALSE(t.contains("BIANCHI")) << c.modo;
+  }
+  EXPECT_TRUE(msgs.log.isEmpty());
+}
+
+TEST_F(QdcStampaTest, TheCopperRegisterPrintsFromTheReportModulesQueriesOfTheAccount) {
+  QDir::setCurrent(SOLVARTA_SOURCE_DIR);
+  for (int acc : {200, 100}) {
+    tratta(acc, QDate(2024, 6, 1), 5, {}, "0012", "0007", 7.5, 5000, 1500);
+    tratta(acc, QDate(2024, 6, 2), {}, 12, "0112", "0007", 40, 5000, 100);
+  }
+  ASSERT_TRUE(StampaQDC(richiesta("RAME"), nullptr, dir.filePath("rame.pdf")));
+  const QHash<QString, plat::DbQuery*>& pipes = MDBReport->report("ppQDC").Pipelines();
+  struct Case {
+    const char* pipeline;
+    const char* query;
+    const char* column;
+    QStringList expected;
+  };
+  const Case cases[] = {
+      {"dbpQDC", "SQLQDC", "ACCOUNT", {"100", "100"}},
+      // Place 12 once per treated crop; the other account's places are 62 and 162.
+      {"dbpPoderiQDC", "SQLPoderIQDC", "ID", {"112", "12", "12"}},
+      {"dbpOpeQDC", "SQLOpeQDC", "ID", {"7"}},
+      {"dbpRame", "SQLRame", "LUOGO", {"112", "12"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pipeline);
+    plat::DbQuery& q = MDBReport->Q(c.query);
+    EXPECT_EQ(pipes.value(c.pipeline), &q);
+    QStringList got;
+    for (q.First(); !q.Eof(); q.Next()) got << q.FieldByName(c.column).asString();
+    got.sort();
+    EXPECT_EQ(got, c.expected);
   }
   EXPECT_TRUE(msgs.log.isEmpty());
 }
