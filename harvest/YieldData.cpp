@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "CFPText.h"
@@ -75,8 +76,8 @@ QString FilterSql(const harvest::YieldFilter& f, const QString& farmCol, bool wi
   return s;
 }
 
-void BindFilter(DbQuery& q, const harvest::YieldFilter& f) {
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+void PrepareFiltered(DbQuery& q, const QString& sql, const harvest::YieldFilter& f) {
+  accsql::Prepare(q, sql);
   auto bind = [&](const char* p, int v) {
     if (v > 0 && q.hasParam(p)) q.ParamByName(p).setAsInteger(v);
   };
@@ -100,9 +101,9 @@ struct PlotAge {
 std::vector<PlotAge> PlantedPlots() {
   std::vector<PlotAge> out;
   DbQuery q(&MDBData->FDConnection, nullptr);
-  q.setSQL("SELECT AZIENDA, PODERE, VARIETA_COLTURA, ANNO_IMPIANTO, SUPERFICIE_VITATA FROM APPEZZAMENTO"
-           " WHERE ACCOUNT = :ACCOUNT AND SUPERFICIE_VITATA > 0 AND ANNO_IMPIANTO IS NOT NULL");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q,
+                  "SELECT AZIENDA, PODERE, VARIETA_COLTURA, ANNO_IMPIANTO, SUPERFICIE_VITATA FROM APPEZZAMENTO"
+                  " WHERE ACCOUNT = :ACCOUNT AND SUPERFICIE_VITATA > 0 AND ANNO_IMPIANTO IS NOT NULL");
   q.Open();
   for (q.First(); !q.Eof(); q.Next())
     out.push_back({q.Fields(0).asInteger(), q.Fields(1).asInteger(), q.Fields(2).asInteger(), q.Fields(3).asInteger(),
@@ -112,8 +113,7 @@ std::vector<PlotAge> PlantedPlots() {
 
 void DeleteAccountRows(const char* table) {
   DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
-  d.setSQL(QString("DELETE FROM %1 WHERE ACCOUNT = :ACCOUNT").arg(table));
-  d.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(d, QString("DELETE FROM %1 WHERE ACCOUNT = :ACCOUNT").arg(table));
   d.ExecSQL();
 }
 
@@ -145,7 +145,8 @@ EstateCheck ReseSuDisciplinare(const YieldFilter& f) {
   EstateCheck out;
   // The estates and disciplinari whose plots carry the disciplinare's variety.
   DbQuery pairs(&MDBData->FDConnection, nullptr);
-  pairs.setSQL(
+  PrepareFiltered(
+      pairs,
       "SELECT DISTINCT p.ID AS PODERE, p.NOME AS NOME_PODERE, p.LUOGO, l.NOME_BREVE AS NOME_LUOGO, ap.AZIENDA,"
       " a.NOME_BREVE AS NOME_AZIENDA, d.ID AS DISCIPLINARE, d.NOME AS NOME_DISCIPLINARE, d.ANNO_DISCIPLINARE,"
       " d.VARIETA_COLTURA, d.RESA_QLI_HA_TOTALE, d.RESA_QLI_HA_TOTALE_ANNO1"
@@ -155,16 +156,15 @@ EstateCheck ReseSuDisciplinare(const YieldFilter& f) {
       " JOIN AZIENDA a ON a.ID = ap.AZIENDA AND a.ACCOUNT = p.ACCOUNT"
       " JOIN LUOGO l ON l.ID = p.LUOGO AND l.ACCOUNT = p.ACCOUNT"
       " WHERE p.ACCOUNT = :ACCOUNT" +
-      FilterSql(f, "p.AZIENDA", true, "p.LUOGO") + " ORDER BY p.ID, d.ID");
-  BindFilter(pairs, f);
+          FilterSql(f, "p.AZIENDA", true, "p.LUOGO") + " ORDER BY p.ID, d.ID",
+      f);
   pairs.Open();
 
   // Deliveries per estate (the row's one estate code, read as a number) and disciplinare.
   QHash<QPair<int, int>, double> delivered;
   {
     DbQuery r(&MDBData->FDConnection, nullptr);
-    r.setSQL("SELECT PODERI_IDS, DISCIPLINARE, QLI_CONSEGNATI FROM RACCOLTA WHERE ACCOUNT = :ACCOUNT");
-    r.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(r, "SELECT PODERI_IDS, DISCIPLINARE, QLI_CONSEGNATI FROM RACCOLTA WHERE ACCOUNT = :ACCOUNT");
     r.Open();
     for (r.First(); !r.Eof(); r.Next()) {
       bool ok = false;
@@ -209,7 +209,8 @@ EstateCheck ReseSuDisciplinare(const YieldFilter& f) {
 
 int ReseSintetico(const YieldFilter& f) {
   DbQuery pairs(&MDBData->FDConnection, nullptr);
-  pairs.setSQL(
+  PrepareFiltered(
+      pairs,
       "SELECT DISTINCT ap.AZIENDA, a.NOME_BREVE AS NOME_AZIENDA, d.ID AS DISCIPLINARE, d.NOME AS NOME_DISCIPLINARE,"
       " d.ANNO_DISCIPLINARE, d.VARIETA_COLTURA, d.RESA_QLI_HA_ANNO, d.RESA_QLI_HA_ANNO_SUPERO, d.RESA_QLI_HA_ANNO1,"
       " d.RESA_QLI_HA_ANNO1_SUPERO, d.EURO_QLE, d.EURO_QLE_SUPERO"
@@ -217,18 +218,18 @@ int ReseSintetico(const YieldFilter& f) {
       " JOIN DISCIPLINARE d ON d.VARIETA_COLTURA = ap.VARIETA_COLTURA AND d.ACCOUNT = ap.ACCOUNT"
       " JOIN AZIENDA a ON a.ID = ap.AZIENDA AND a.ACCOUNT = ap.ACCOUNT"
       " WHERE ap.ACCOUNT = :ACCOUNT" +
-      FilterSql({f.anno, f.azienda, 0, f.tipoColtura, f.varieta, 0}, "ap.AZIENDA", false) +
-      " ORDER BY ap.AZIENDA, d.ID");
-  BindFilter(pairs, {f.anno, f.azienda, 0, f.tipoColtura, f.varieta, 0});
+          FilterSql({f.anno, f.azienda, 0, f.tipoColtura, f.varieta, 0}, "ap.AZIENDA", false) +
+          " ORDER BY ap.AZIENDA, d.ID",
+      {f.anno, f.azienda, 0, f.tipoColtura, f.varieta, 0});
   pairs.Open();
 
   // The variants' surface and quintal difference per disciplinare and farm.
   QHash<QPair<int, int>, QPair<double, double>> variants;
   {
     DbQuery v(&MDBData->FDConnection, nullptr);
-    v.setSQL("SELECT DISCIPLINARE, AZIENDA, SUM(SUPERFICIE), SUM(QLI_DIFFERENZA_TOT) FROM DISCIPLINARE_VAR"
-             " WHERE ACCOUNT = :ACCOUNT GROUP BY DISCIPLINARE, AZIENDA");
-    v.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(v,
+                    "SELECT DISCIPLINARE, AZIENDA, SUM(SUPERFICIE), SUM(QLI_DIFFERENZA_TOT) FROM DISCIPLINARE_VAR"
+                    " WHERE ACCOUNT = :ACCOUNT GROUP BY DISCIPLINARE, AZIENDA");
     v.Open();
     for (v.First(); !v.Eof(); v.Next())
       variants[{v.Fields(0).asInteger(), v.Fields(1).asInteger()}] = {v.Fields(2).asFloat(), v.Fields(3).asFloat()};
@@ -236,9 +237,10 @@ int ReseSintetico(const YieldFilter& f) {
   std::vector<PlotAge> plots;
   {
     DbQuery q(&MDBData->FDConnection, nullptr);
-    q.setSQL("SELECT AZIENDA, PODERE, VARIETA_COLTURA, COALESCE(ANNO_IMPIANTO, 0), SUPERFICIE_VITATA FROM APPEZZAMENTO"
-             " WHERE ACCOUNT = :ACCOUNT AND SUPERFICIE_VITATA > 0");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(
+        q,
+        "SELECT AZIENDA, PODERE, VARIETA_COLTURA, COALESCE(ANNO_IMPIANTO, 0), SUPERFICIE_VITATA FROM APPEZZAMENTO"
+        " WHERE ACCOUNT = :ACCOUNT AND SUPERFICIE_VITATA > 0");
     q.Open();
     for (q.First(); !q.Eof(); q.Next())
       plots.push_back({q.Fields(0).asInteger(), q.Fields(1).asInteger(), q.Fields(2).asInteger(),
@@ -285,15 +287,14 @@ std::vector<ChartBar> ReseChart() {
   DbQuery SQLReseCHART(&MDBData->FDConnection, nullptr);
   // Places with more than 10 m² planted over all their plots; the bars are
   // numbered here, in the order returned.
-  SQLReseCHART.setSQL(
-      "SELECT r.NOME_LUOGO || ' ' || SUBSTRING(d.NOME FROM 1 FOR 2) AS LABEL, d.NOME, r.QLI_PRODUCIBILI,"
-      " r.QLI_PRODOTTI, d.EURO_AVG_QLE_HA"
-      " FROM RESE r JOIN DISCIPLINARE d ON d.ID = r.DISCIPLINARE AND d.ACCOUNT = r.ACCOUNT"
-      " WHERE r.ACCOUNT = :ACCOUNT AND (SELECT SUM(ap.SUPERFICIE_VITATA) FROM APPEZZAMENTO ap"
-      "  WHERE ap.ACCOUNT = r.ACCOUNT AND ap.LUOGO = r.LUOGO) > 10"
-      " GROUP BY r.NOME_LUOGO, d.NOME, r.QLI_PRODUCIBILI, r.QLI_PRODOTTI, d.EURO_AVG_QLE_HA"
-      " ORDER BY r.NOME_LUOGO, d.NOME");
-  SQLReseCHART.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(SQLReseCHART,
+                  "SELECT r.NOME_LUOGO || ' ' || SUBSTRING(d.NOME FROM 1 FOR 2) AS LABEL, d.NOME, r.QLI_PRODUCIBILI,"
+                  " r.QLI_PRODOTTI, d.EURO_AVG_QLE_HA"
+                  " FROM RESE r JOIN DISCIPLINARE d ON d.ID = r.DISCIPLINARE AND d.ACCOUNT = r.ACCOUNT"
+                  " WHERE r.ACCOUNT = :ACCOUNT AND (SELECT SUM(ap.SUPERFICIE_VITATA) FROM APPEZZAMENTO ap"
+                  "  WHERE ap.ACCOUNT = r.ACCOUNT AND ap.LUOGO = r.LUOGO) > 10"
+                  " GROUP BY r.NOME_LUOGO, d.NOME, r.QLI_PRODUCIBILI, r.QLI_PRODOTTI, d.EURO_AVG_QLE_HA"
+                  " ORDER BY r.NOME_LUOGO, d.NOME");
   SQLReseCHART.Open();
   for (SQLReseCHART.First(); !SQLReseCHART.Eof(); SQLReseCHART.Next()) {
     ChartBar b;
@@ -313,10 +314,10 @@ std::vector<ChartBar> ReseChart() {
 
 void ReseEuroTotals(double& producibili, double& prodotti) {
   DbQuery q(&MDBData->FDConnection, nullptr);
-  q.setSQL("SELECT SUM(r.QLI_PRODUCIBILI * d.EURO_AVG_QLE_HA), SUM(r.QLI_PRODOTTI * d.EURO_AVG_QLE_HA)"
-           " FROM RESE r JOIN DISCIPLINARE d ON d.ID = r.DISCIPLINARE AND d.ACCOUNT = r.ACCOUNT"
-           " WHERE r.ACCOUNT = :ACCOUNT");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q,
+                  "SELECT SUM(r.QLI_PRODUCIBILI * d.EURO_AVG_QLE_HA), SUM(r.QLI_PRODOTTI * d.EURO_AVG_QLE_HA)"
+                  " FROM RESE r JOIN DISCIPLINARE d ON d.ID = r.DISCIPLINARE AND d.ACCOUNT = r.ACCOUNT"
+                  " WHERE r.ACCOUNT = :ACCOUNT");
   q.Open();
   producibili = q.Fields(0).asFloat();
   prodotti = q.Fields(1).asFloat();
@@ -325,7 +326,8 @@ void ReseEuroTotals(double& producibili, double& prodotti) {
 PlotPrint ReseConVariazioni(const YieldFilter& f) {
   PlotPrint out;
   DbQuery plots(&MDBData->FDConnection, nullptr);
-  plots.setSQL(
+  PrepareFiltered(
+      plots,
       "SELECT ap.ID, ap.NOME, ap.MAPPALI, ap.ANNO_IMPIANTO, ap.SUPERFICIE_VITATA, ap.TIPO_COLTURA,"
       " ap.VARIETA_COLTURA, p.NOME AS NOME_PODERE, a.NOME_BREVE, t.NOME AS NOME_COLTURA, v.NOME_VARIETA,"
       " d.ID AS DISC_ID, d.NOME AS NOME_DISCIPLINARE, d.ANNO_DISCIPLINARE, d.DENOMINAZIONE, d.DENOMINAZIONE_SUPERO,"
@@ -338,15 +340,15 @@ PlotPrint ReseConVariazioni(const YieldFilter& f) {
       " LEFT JOIN VARIETA_COLTURA v ON v.ID = ap.VARIETA_COLTURA AND v.ACCOUNT = ap.ACCOUNT"
       " JOIN DISCIPLINARE d ON d.VARIETA_COLTURA = ap.VARIETA_COLTURA AND d.ACCOUNT = ap.ACCOUNT"
       " WHERE ap.ACCOUNT = :ACCOUNT AND ap.SUPERFICIE_VITATA > 0" +
-      FilterSql(f, "ap.AZIENDA", false) + " ORDER BY d.NOME, d.ANNO_DISCIPLINARE, a.NOME_BREVE, p.NOME, ap.NOME");
-  BindFilter(plots, f);
+          FilterSql(f, "ap.AZIENDA", false) + " ORDER BY d.NOME, d.ANNO_DISCIPLINARE, a.NOME_BREVE, p.NOME, ap.NOME",
+      f);
   plots.Open();
 
   std::map<int, std::vector<PlotVariant>> variants;
   {
     DbQuery v(&MDBData->FDConnection, nullptr);
-    v.setSQL("SELECT ID, DISCIPLINARE, APPEZZAMENTI_IDS, QLI_HA_VERBALE FROM DISCIPLINARE_VAR WHERE ACCOUNT = :ACCOUNT");
-    v.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(
+        v, "SELECT ID, DISCIPLINARE, APPEZZAMENTI_IDS, QLI_HA_VERBALE FROM DISCIPLINARE_VAR WHERE ACCOUNT = :ACCOUNT");
     v.Open();
     for (v.First(); !v.Eof(); v.Next())
       variants[v.Fields(1).asInteger()].push_back({v.Fields(0).asInteger(), v.Fields(2).asString(), v.Fields(3).asFloat()});
@@ -406,9 +408,9 @@ QString SalvaMaturazione(const MaturazioneEntry& e) {
   try {
     AtomicWork work;
     DbQuery find(&MDBData->FDConnection, &MDBData->FDTransaction);
-    find.setSQL("SELECT ID FROM MATURAZIONE WHERE ACCOUNT = :ACCOUNT AND LUOGO = :LUO AND TIPO_COLTURA = :TC"
-                " AND VARIETA_COLTURA = :VAR AND FATTORE = :FAT AND DATA_PRELIEVO = :DATA");
-    find.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(find,
+                    "SELECT ID FROM MATURAZIONE WHERE ACCOUNT = :ACCOUNT AND LUOGO = :LUO AND TIPO_COLTURA = :TC"
+                    " AND VARIETA_COLTURA = :VAR AND FATTORE = :FAT AND DATA_PRELIEVO = :DATA");
     find.ParamByName("LUO").setAsInteger(e.luogo);
     find.ParamByName("TC").setAsInteger(e.tipoColtura);
     find.ParamByName("VAR").setAsInteger(e.varieta);
@@ -420,13 +422,13 @@ QString SalvaMaturazione(const MaturazioneEntry& e) {
     DbQuery w(&MDBData->FDConnection, &MDBData->FDTransaction);
     const bool note = !e.note.trimmed().isEmpty();
     if (id.isNull())
-      w.setSQL("INSERT INTO MATURAZIONE (ID, ACCOUNT, DATA_PRELIEVO, FATTORE, UM, VALORE, LUOGO, TIPO_COLTURA,"
-               " VARIETA_COLTURA, NOTE) VALUES (GEN_ID(GEN_MATURAZIONE_ID, 1), :ACCOUNT, :DATA, :FAT, :UM, :VAL,"
-               " :LUO, :TC, :VAR, :NOTE)");
+      accsql::Prepare(w,
+                      "INSERT INTO MATURAZIONE (ID, ACCOUNT, DATA_PRELIEVO, FATTORE, UM, VALORE, LUOGO, TIPO_COLTURA,"
+                      " VARIETA_COLTURA, NOTE) VALUES (GEN_ID(GEN_MATURAZIONE_ID, 1), :ACCOUNT, :DATA, :FAT, :UM, :VAL,"
+                      " :LUO, :TC, :VAR, :NOTE)");
     else
-      w.setSQL(QString("UPDATE MATURAZIONE SET UM = :UM, VALORE = :VAL") + (note ? ", NOTE = :NOTE" : "") +
-               " WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
-    w.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      accsql::Prepare(w, QString("UPDATE MATURAZIONE SET UM = :UM, VALORE = :VAL") + (note ? ", NOTE = :NOTE" : "") +
+                             " WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
     w.ParamByName("UM").setAsString(MaturazioneUM(e.fattore));
     w.ParamByName("VAL").setValue(*valore);
     if (w.hasParam("NOTE")) w.ParamByName("NOTE").setValue(note ? QVariant(e.note.trimmed()) : QVariant());
@@ -456,8 +458,7 @@ std::vector<MaturazionePoint> CurvaMaturazione(int anno, int luogo, int tipoColt
   if (luogo > 0) sql += " AND LUOGO = :LUO";
   if (tipoColtura > 0) sql += " AND TIPO_COLTURA = :TC";
   if (varieta > 0) sql += " AND VARIETA_COLTURA = :VAR";
-  q.setSQL(sql + " GROUP BY DATA_PRELIEVO ORDER BY DATA_PRELIEVO");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, sql + " GROUP BY DATA_PRELIEVO ORDER BY DATA_PRELIEVO");
   q.ParamByName("DAL").setValue(QDate(anno, 1, 1));
   q.ParamByName("AL").setValue(QDate(anno, 12, 31));
   q.ParamByName("FAT").setAsString(fattore);
@@ -472,9 +473,10 @@ std::vector<MaturazionePoint> CurvaMaturazione(int anno, int luogo, int tipoColt
 QList<int> DisciplinariFiltrati(const YieldFilter& f) {
   QList<int> ids;
   DbQuery q(&MDBData->FDConnection, nullptr);
-  q.setSQL("SELECT d.ID FROM DISCIPLINARE d WHERE d.ACCOUNT = :ACCOUNT" +
-           FilterSql({f.anno, 0, 0, f.tipoColtura, f.varieta, f.disciplinare}, "", false) + " ORDER BY d.ID");
-  BindFilter(q, {f.anno, 0, 0, f.tipoColtura, f.varieta, f.disciplinare});
+  PrepareFiltered(q,
+                  "SELECT d.ID FROM DISCIPLINARE d WHERE d.ACCOUNT = :ACCOUNT" +
+                      FilterSql({f.anno, 0, 0, f.tipoColtura, f.varieta, f.disciplinare}, "", false) + " ORDER BY d.ID",
+                  {f.anno, 0, 0, f.tipoColtura, f.varieta, f.disciplinare});
   q.Open();
   for (q.First(); !q.Eof(); q.Next()) ids << q.Fields(0).asInteger();
   return ids;
@@ -508,16 +510,15 @@ int DuplicaDisciplinari(const QList<int>& ids, int anno) {
   int copies = 0;
   for (int id : ids) {
     DbQuery src(&MDBData->FDConnection, &MDBData->FDTransaction);
-    src.setSQL("SELECT * FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    src.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(src, "SELECT * FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
     src.ParamByName("ID").setAsInteger(id);
     src.Open();
     if (src.IsEmpty()) continue;
     // Read inside the transaction: copies made earlier in this run count too.
     DbQuery dup(&MDBData->FDConnection, &MDBData->FDTransaction);
-    dup.setSQL("SELECT COUNT(*) FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT AND ANNO_DISCIPLINARE = :ANNO"
-               " AND TIPO_COLTURA IS NOT DISTINCT FROM :TC AND VARIETA_COLTURA IS NOT DISTINCT FROM :VAR");
-    dup.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(dup,
+                    "SELECT COUNT(*) FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT AND ANNO_DISCIPLINARE = :ANNO"
+                    " AND TIPO_COLTURA IS NOT DISTINCT FROM :TC AND VARIETA_COLTURA IS NOT DISTINCT FROM :VAR");
     dup.ParamByName("ANNO").setAsInteger(anno);
     dup.ParamByName("TC").setValue(src.FieldByName("TIPO_COLTURA").value());
     dup.ParamByName("VAR").setValue(src.FieldByName("VARIETA_COLTURA").value());
