@@ -117,14 +117,17 @@ void DeleteAccountRows(const char* table) {
   d.ExecSQL();
 }
 
-// One INSERT of the named columns, values bound in the same order.
+// One INSERT of an account row: the named columns, values bound in the same order.
 void InsertRow(const char* table, const QStringList& cols, const QVariantList& values) {
   QStringList marks;
-  for (int i = 0; i < cols.size(); ++i) marks << ":P" + QString::number(i);
-  DbQuery ins(&MDBData->FDConnection, &MDBData->FDTransaction);
-  ins.setSQL(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(", "), marks.join(", ")));
-  for (int i = 0; i < cols.size(); ++i) ins.ParamByName("P" + QString::number(i)).setValue(values[i]);
-  ins.ExecSQL();
+  QVariantMap params;
+  for (int i = 0; i < cols.size(); ++i) {
+    marks << ":P" + QString::number(i);
+    params.insert("P" + QString::number(i), values[i]);
+  }
+  accsql::Exec(
+      QString("INSERT INTO %1 (ACCOUNT, %2) VALUES (:ACCOUNT, %3)").arg(table, cols.join(", "), marks.join(", ")),
+      params);
 }
 
 }  // namespace
@@ -190,10 +193,10 @@ EstateCheck ReseSuDisciplinare(const YieldFilter& f) {
     const double prodotti = delivered.value({podere, disc}, 0);
     n += 10;
     InsertRow("RESE",
-              {"ID", "ACCOUNT", "AZIENDA", "NOME_AZIENDA", "DISCIPLINARE", "NOME_DISCIPLINARE", "ANNO_DISCIPLINARE",
+              {"ID", "AZIENDA", "NOME_AZIENDA", "DISCIPLINARE", "NOME_DISCIPLINARE", "ANNO_DISCIPLINARE",
                "VARIETA_COLTURA", "LUOGO", "NOME_LUOGO", "PODERE", "NOME_PODERE", "QLI_PRODUCIBILI", "QLI_PRODOTTI",
                "DELTA", "VARIAZIONE_PERC", "MQ_RESA60", "MQ_RESA100", "MQ_TOTALI"},
-              {n, AccountUtente, pairs.FieldByName("AZIENDA").value(),
+              {n, pairs.FieldByName("AZIENDA").value(),
                Cut(Upper(pairs.FieldByName("NOME_AZIENDA").value()), 24), disc,
                Cut(pairs.FieldByName("NOME_DISCIPLINARE").value(), 24), anno, varieta,
                pairs.FieldByName("LUOGO").value(), Cut(pairs.FieldByName("NOME_LUOGO").value(), 24), podere,
@@ -265,13 +268,13 @@ int ReseSintetico(const YieldFilter& f) {
     const SintRow r = ReseSinteticoRow(groups, spec, var.first, var.second);
     ++n;
     InsertRow("RESE",
-              {"ID", "ACCOUNT", "AZIENDA", "NOME_AZIENDA", "DISCIPLINARE", "NOME_DISCIPLINARE", "ANNO_DISCIPLINARE",
+              {"ID", "AZIENDA", "NOME_AZIENDA", "DISCIPLINARE", "NOME_DISCIPLINARE", "ANNO_DISCIPLINARE",
                "VARIETA_COLTURA", "QLI_PRODUCIBILI", "QLI_PRODOTTI", "DELTA", "MQ_RESA60", "MQ_RESA100", "MQ_TOTALI",
                "QLI_RESA60_BASE", "QLI_RESA100_BASE", "QLI_RESA_BASE_TOT", "QLI_RESA60_SUPERO", "QLI_RESA100_SUPERO",
                "QLI_RESA_SUPE_TOT", "QLI_RESA_DISCI_TOT", "EUR_QLE_BASE", "EUR_QLE_SUPERO", "EUR_TOT_BASE",
                "EUR_TOT_SUPERO", "EUR_TOTALI", "SUPERFICIE_VARIAZIONE", "SUPERFICIE_DOPO_VAR", "QLI_VARIAZIONE",
                "QLI_RESA_DISCI_DOPO_VAR", "EUR_TOTALI_VARIAZIONE", "EUR_DELTA", "NOTE"},
-              {n, AccountUtente, azienda, Cut(Upper(pairs.FieldByName("NOME_AZIENDA").value()), 24), disc,
+              {n, azienda, Cut(Upper(pairs.FieldByName("NOME_AZIENDA").value()), 24), disc,
                Cut(pairs.FieldByName("NOME_DISCIPLINARE").value(), 24), anno, varieta, 0, 0, 0, r.mq60, r.mq100,
                r.mqTotali, r.qli60Base, r.qli100Base, r.qliBaseTot, r.qli60Supero, r.qli100Supero, r.qliSuperoTot,
                r.qliDisciTot, r.eurQleBase, r.eurQleSupero, r.eurTotBase, r.eurTotSupero, r.eurTotali,
@@ -372,7 +375,7 @@ PlotPrint ReseConVariazioni(const YieldFilter& f) {
     try {
       InsertRow(
           "DISCIPLINARE_RESE_APPO",
-          {"ID", "ACCOUNT", "AZIENDA", "PODERE", "APPEZZAMENTO", "MAPPALI", "ANNO_IMPIANTO", "N_ANNI_IMP", "SUPERFICIE",
+          {"ID", "AZIENDA", "PODERE", "APPEZZAMENTO", "MAPPALI", "ANNO_IMPIANTO", "N_ANNI_IMP", "SUPERFICIE",
            "DISCIPLINARE", "ANNO_DISCIPLINARE", "TIPO_COLTURA", "VARIETA_COLTURA", "NOME_COLTURA", "NOME_VARIETA",
            "DENOMINAZIONE", "DENOMINAZIONE_SUPE", "EUR_QLE_DISC_BASE", "EUR_QLE_DISC_SUPE", "QLI_HA_DISC_BASE",
            "QLI_HA_DISC_SUPE", "QLI_HA_ANNO1_DISC_BASE", "QLI_HA_ANNO1_DISC_SUPE", "QLI_APP_DISC_BASE",
@@ -381,7 +384,7 @@ PlotPrint ReseConVariazioni(const YieldFilter& f) {
            "EUR_APP_VERB_SUPE", "QLI_APP_VERB_TOT", "EUR_APP_VERB_TOT", "QLI_APP_DELTA", "EUR_APP_DELTA", "EUR_AVG_QLE",
            "QLI_PRODUCIBILI_BASE", "EUR_PRODUCIBILI_BASE", "QLI_PRODUCIBILI_SUPERO", "EUR_PRODUCIBILI_SUPERO",
            "QLI_PRODUCIBILI_TOT", "EUR_PRODUCIBILI_TOT", "NOTE"},
-          {n, AccountUtente, Cut(Upper(plots.FieldByName("NOME_BREVE").value()), 16),
+          {n, Cut(Upper(plots.FieldByName("NOME_BREVE").value()), 16),
            Cut(plots.FieldByName("NOME_PODERE").value(), 128), Cut(plots.FieldByName("NOME").value(), 128),
            plots.FieldByName("MAPPALI").value(), plots.FieldByName("ANNO_IMPIANTO").value(), age, R2(s),
            Cut(plots.FieldByName("NOME_DISCIPLINARE").value(), 128), QString::number(annoDisc),
@@ -493,8 +496,8 @@ void InserisciDisciplinare(DbQuery& src, int anno) {
       "QLI_HA_ANNO2_RISERVA", "QLI_HA_ANNO_RISERVA", "EURO_QLE_RISERVA", "DENOMINAZIONE_SUPERO_RIS",
       "CONSORZIO_SUPERO_RIS", "RESA_QLI_HA_ANNO_SUPERO_RIS", "RESA_QLI_HA_ANNO1_SUPERO_RIS",
       "RESA_QLI_HA_ANNO2_SUPERO_RIS", "EURO_QLE_SUPERO_RIS", "EURO_AVG_QLE_HA", "VARIETA_COLTURA", "TIPO_COLTURA"};
-  QStringList cols = {"ACCOUNT", "ANNO_DISCIPLINARE", "NOME"};
-  QVariantList values = {AccountUtente, anno,
+  QStringList cols = {"ANNO_DISCIPLINARE", "NOME"};
+  QVariantList values = {anno,
                          NomeCopiaDisciplinare(src.FieldByName("NOME").asString(),
                                                src.FieldByName("ANNO_DISCIPLINARE").asInteger(), anno)};
   for (const QString& c : kCopied) {
