@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
@@ -112,8 +113,7 @@ void TfrmDisciplinare::FormShow() {
     cbDenConsBase->setCurrentIndex(cbDenConsBase->findText(FieldText(q_, "DENOMINAZIONE")));
     cbDenConsSupero->setCurrentIndex(cbDenConsSupero->findText(FieldText(q_, "DENOMINAZIONE_SUPERO")));
     DbQuery t(&MDBData->FDConnection, nullptr);
-    t.setSQL("SELECT ID, NOME FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
-    t.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(t, "SELECT ID, NOME FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
     t.Open();
     cbTipoColtura->clear();
     for (t.First(); !t.Eof(); t.Next()) cbTipoColtura->addItem(t.Fields(1).asString(), t.Fields(0).asInteger());
@@ -136,9 +136,9 @@ void TfrmDisciplinare::loadVarieta(bool keep) {
     return;
   }
   DbQuery v(&MDBData->FDConnection, nullptr);
-  v.setSQL("SELECT ID, NOME_VARIETA FROM VARIETA_COLTURA WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC"
-           " ORDER BY NOME_VARIETA");
-  v.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(v,
+                  "SELECT ID, NOME_VARIETA FROM VARIETA_COLTURA WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC"
+                  " ORDER BY NOME_VARIETA");
   v.ParamByName("TC").setAsInteger(cbTipoColtura->currentData().toInt());
   v.Open();
   for (v.First(); !v.Eof(); v.Next()) cbVarietaColtura->addItem(v.Fields(1).asString(), v.Fields(0).asInteger());

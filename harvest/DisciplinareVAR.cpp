@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
@@ -81,8 +82,7 @@ TfrmDisciplinareVAR::TfrmDisciplinareVAR(QWidget* parent)
     ForceUpperCase(e);
   for (plat::DatePicker* d : {dtpDataVerifica, dtpDataVerbale}) d->setDisplayFormat("dd/MM/yyyy");
 
-  aziende_.setSQL("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
-  aziende_.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(aziende_, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
   Guard([&] { aziende_.Open(); });
   cbFilterByAziendaMP->setListSource(&aziende_);
   cbFilterByAziendaMP->setKeyField("ID");
@@ -204,9 +204,10 @@ void TfrmDisciplinareVAR::fillLuoghi() {
   const QString tc = discValue("TIPO_COLTURA").toString(), var = discValue("VARIETA_COLTURA").toString();
   Guard([&] {
     DbQuery names(&MDBData->FDConnection, nullptr);
-    names.setSQL("SELECT (SELECT NOME FROM TIPO_COLTURA WHERE ID = :TC AND ACCOUNT = :ACCOUNT),"
-                 " (SELECT NOME_VARIETA FROM VARIETA_COLTURA WHERE ID = :VAR AND ACCOUNT = :ACCOUNT) FROM RDB$DATABASE");
-    names.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(
+        names,
+        "SELECT (SELECT NOME FROM TIPO_COLTURA WHERE ID = :TC AND ACCOUNT = :ACCOUNT),"
+        " (SELECT NOME_VARIETA FROM VARIETA_COLTURA WHERE ID = :VAR AND ACCOUNT = :ACCOUNT) FROM RDB$DATABASE");
     names.ParamByName("TC").setValue(tc.isEmpty() ? QVariant() : QVariant(tc.toInt()));
     names.ParamByName("VAR").setValue(var.isEmpty() ? QVariant() : QVariant(var.toInt()));
     names.Open();

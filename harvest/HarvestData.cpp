@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -110,8 +111,8 @@ namespace harvest {
 
 QString NewDocCode() {
   DbQuery q(&MDBData->FDConnection, nullptr);
-  q.setSQL("SELECT RAGGRUPPAMENTO FROM RACCOLTA WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO STARTING WITH 'R00'");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(
+      q, "SELECT RAGGRUPPAMENTO FROM RACCOLTA WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO STARTING WITH 'R00'");
   CustomOpenQuery(q);
   QStringList codes;
   for (q.First(); !q.Eof(); q.Next()) codes << q.Fields(0).asString();
@@ -148,15 +149,16 @@ QString SaveDelivery(const RaccoltaForm& f, int& rowId) {
       g.Open();
       rowId = g.Fields(0).asInteger();
       g.Close();
-      q.setSQL("INSERT INTO RACCOLTA (ID, ACCOUNT, AZIENDA_PROPRIETARIA, DISCIPLINARE, ANNO_DISCIPLINARE,"
-               " TIPO_COLTURA, VARIETA_COLTURA, QLI_CONSEGNATI, GRADI_BABO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS,"
-               " SUPERFICIE, RAGGRUPPAMENTO) VALUES (:ID, :ACCOUNT, :PROP, :DISC, :ANNO, :TC, :VAR, :QLI, :BABO,"
-               " :LUO, :POD, :APP, :SUP, :RAG)");
+      accsql::Prepare(
+          q,
+          "INSERT INTO RACCOLTA (ID, ACCOUNT, AZIENDA_PROPRIETARIA, DISCIPLINARE, ANNO_DISCIPLINARE,"
+          " TIPO_COLTURA, VARIETA_COLTURA, QLI_CONSEGNATI, GRADI_BABO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS,"
+          " SUPERFICIE, RAGGRUPPAMENTO) VALUES (:ID, :ACCOUNT, :PROP, :DISC, :ANNO, :TC, :VAR, :QLI, :BABO,"
+          " :LUO, :POD, :APP, :SUP, :RAG)");
     } else {
-      q.setSQL("UPDATE RACCOLTA SET " + cols + " WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
+      accsql::Prepare(q, "UPDATE RACCOLTA SET " + cols + " WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
     }
     q.ParamByName("ID").setAsInteger(rowId);
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     q.ParamByName("PROP").setValue(f.proprietaria);
     q.ParamByName("DISC").setValue(f.disciplinare);
     q.ParamByName("ANNO").setValue(NullIfZero(f.annoDisciplinare));
@@ -174,9 +176,11 @@ QString SaveDelivery(const RaccoltaForm& f, int& rowId) {
 
     // The document-level columns are the same on every row of the document.
     DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
-    d.setSQL("UPDATE RACCOLTA SET AZIENDA_CHE_ESEGUE = :ESE, AZIENDA_CHE_TRASPORTA = :TRA,"
-             " DESTINATARIO_PRODOTTO = :DEST, DATA_RACCOLTO = :DR, DATA_DOC = :DD, NUMERO_DOC = :ND, ORA_DOC = :ORA,"
-             " TIPO_RACCOLTA = :TIPO, NOTE = :NOTE WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :RAG");
+    accsql::Prepare(
+        d,
+        "UPDATE RACCOLTA SET AZIENDA_CHE_ESEGUE = :ESE, AZIENDA_CHE_TRASPORTA = :TRA,"
+        " DESTINATARIO_PRODOTTO = :DEST, DATA_RACCOLTO = :DR, DATA_DOC = :DD, NUMERO_DOC = :ND, ORA_DOC = :ORA,"
+        " TIPO_RACCOLTA = :TIPO, NOTE = :NOTE WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :RAG");
     d.ParamByName("ESE").setValue(NullIfZero(f.cheEsegue));
     d.ParamByName("TRA").setValue(NullIfZero(f.trasporta));
     d.ParamByName("DEST").setValue(NullIfZero(f.destinatario));
@@ -186,7 +190,6 @@ QString SaveDelivery(const RaccoltaForm& f, int& rowId) {
     d.ParamByName("ORA").setValue(TextOrNullV(f.ora.left(5)));
     d.ParamByName("TIPO").setValue(f.tipoRaccolta.trimmed());
     d.ParamByName("NOTE").setValue(f.note.trimmed());
-    d.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     d.ParamByName("RAG").setValue(f.raggruppamento);
     d.ExecSQL();
     work.commit();
@@ -202,8 +205,7 @@ bool DeleteDocument(const QString& raggruppamento) {
   return GuardOr(false, [&] {
     AtomicWork work;
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("DELETE FROM RACCOLTA WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :RAG");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(q, "DELETE FROM RACCOLTA WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :RAG");
     q.ParamByName("RAG").setAsString(raggruppamento);
     q.ExecSQL();
     work.commit();
@@ -215,10 +217,10 @@ bool DeleteDisciplinare(DbQuery& q) {
   if (!q.Active() || q.IsEmpty()) return false;
   const int id = q.FieldByName("ID").asInteger();
   DbQuery c(&MDBData->FDConnection, nullptr);
-  c.setSQL("SELECT (SELECT COUNT(*) FROM RACCOLTA WHERE ACCOUNT = :ACCOUNT AND DISCIPLINARE = :ID)"
-           " + (SELECT COUNT(*) FROM DISCIPLINARE_VAR WHERE ACCOUNT = :ACCOUNT AND DISCIPLINARE = :ID)"
-           " FROM RDB$DATABASE");
-  c.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(c,
+                  "SELECT (SELECT COUNT(*) FROM RACCOLTA WHERE ACCOUNT = :ACCOUNT AND DISCIPLINARE = :ID)"
+                  " + (SELECT COUNT(*) FROM DISCIPLINARE_VAR WHERE ACCOUNT = :ACCOUNT AND DISCIPLINARE = :ID)"
+                  " FROM RDB$DATABASE");
   c.ParamByName("ID").setAsInteger(id);
   c.Open();
   if (c.Fields(0).asInteger() > 0) {
@@ -230,9 +232,8 @@ bool DeleteDisciplinare(DbQuery& q) {
   if (!Guard([&] {
     AtomicWork work;
     DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
-    d.setSQL("DELETE FROM DISCIPLINARE WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
+    accsql::Prepare(d, "DELETE FROM DISCIPLINARE WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
     d.ParamByName("ID").setAsInteger(id);
-    d.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     d.ExecSQL();
     work.commit();
   })) return false;
@@ -248,9 +249,8 @@ int NoteLimit() {
 }
 QString CurrentNote(int id) {
   DbQuery q(&MDBData->FDConnection, nullptr);
-  q.setSQL("SELECT NOTE, DATA_ELIMINAZIONE FROM EVENTO WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
+  accsql::Prepare(q, "SELECT NOTE, DATA_ELIMINAZIONE FROM EVENTO WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
   q.ParamByName("ID").setAsInteger(id);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   CustomOpenQuery(q);
   return q.IsEmpty() ? QString() : q.Fields(0).asString();
 }
@@ -260,31 +260,28 @@ void SetWeight(int eventoId, double kg, double oldKg) {
   const QString note = CorrectedWeightNote(CurrentNote(eventoId).trimmed(), oldKg).left(NoteLimit());
   AtomicWork work;
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("UPDATE EVENTO SET QUANTITA = :Q, NOTE = :NOTE WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
+  accsql::Prepare(q, "UPDATE EVENTO SET QUANTITA = :Q, NOTE = :NOTE WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
   q.ParamByName("Q").setAsFloat(kg);
   q.ParamByName("NOTE").setAsString(note);
   q.ParamByName("ID").setAsInteger(eventoId);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   q.ExecSQL();
   work.commit();
 }
 
 void ToggleWeight(int eventoId) {
   DbQuery r(&MDBData->FDConnection, nullptr);
-  r.setSQL("SELECT NOTE, DATA_ELIMINAZIONE FROM EVENTO WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
+  accsql::Prepare(r, "SELECT NOTE, DATA_ELIMINAZIONE FROM EVENTO WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
   r.ParamByName("ID").setAsInteger(eventoId);
-  r.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   r.Open();
   if (r.IsEmpty()) return;
   const QString note = r.Fields(0).asString();
   const bool annullato = !r.Fields(1).isNull();
   AtomicWork work;
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("UPDATE EVENTO SET DATA_ELIMINAZIONE = :DE, NOTE = :NOTE WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
+  accsql::Prepare(q, "UPDATE EVENTO SET DATA_ELIMINAZIONE = :DE, NOTE = :NOTE WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
   q.ParamByName("DE").setValue(annullato ? QVariant() : QVariant(QDateTime::currentDateTime()));
   q.ParamByName("NOTE").setAsString((annullato ? ReactivatedNote(note) : CancelledNote(note)).left(NoteLimit()));
   q.ParamByName("ID").setAsInteger(eventoId);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   q.ExecSQL();
   work.commit();
 }
@@ -294,16 +291,17 @@ std::vector<SimGroup> SimulationGroups(int varieta, int anno) {
   DbQuery q(&MDBData->FDConnection, nullptr);
   // One join row per stored disciplinare of the variety and year, as the
   // groups of the simulation are counted.
-  q.setSQL("SELECT a.NOME_BREVE, p.NOME, ap.ANNO_IMPIANTO, d.ID, CAST(:ANNO AS INTEGER) - ap.ANNO_IMPIANTO AS DIFF_ANNO,"
-           " SUM(ap.SUPERFICIE_VITATA) AS SUP_VIT_PODERE"
-           " FROM APPEZZAMENTO ap"
-           " JOIN PODERE p ON p.ID = ap.PODERE AND p.ACCOUNT = ap.ACCOUNT"
-           " JOIN AZIENDA a ON a.ID = ap.AZIENDA AND a.ACCOUNT = ap.ACCOUNT"
-           " JOIN DISCIPLINARE d ON d.VARIETA_COLTURA = ap.VARIETA_COLTURA AND d.ACCOUNT = ap.ACCOUNT"
-           "  AND d.ANNO_DISCIPLINARE = :ANNO"
-           " WHERE ap.ACCOUNT = :ACCOUNT AND ap.VARIETA_COLTURA = :VAR AND ap.SUPERFICIE_VITATA > 10"
-           " GROUP BY a.NOME_BREVE, p.NOME, ap.ANNO_IMPIANTO, d.ID ORDER BY a.NOME_BREVE, p.NOME");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(
+      q,
+      "SELECT a.NOME_BREVE, p.NOME, ap.ANNO_IMPIANTO, d.ID, CAST(:ANNO AS INTEGER) - ap.ANNO_IMPIANTO AS DIFF_ANNO,"
+      " SUM(ap.SUPERFICIE_VITATA) AS SUP_VIT_PODERE"
+      " FROM APPEZZAMENTO ap"
+      " JOIN PODERE p ON p.ID = ap.PODERE AND p.ACCOUNT = ap.ACCOUNT"
+      " JOIN AZIENDA a ON a.ID = ap.AZIENDA AND a.ACCOUNT = ap.ACCOUNT"
+      " JOIN DISCIPLINARE d ON d.VARIETA_COLTURA = ap.VARIETA_COLTURA AND d.ACCOUNT = ap.ACCOUNT"
+      "  AND d.ANNO_DISCIPLINARE = :ANNO"
+      " WHERE ap.ACCOUNT = :ACCOUNT AND ap.VARIETA_COLTURA = :VAR AND ap.SUPERFICIE_VITATA > 10"
+      " GROUP BY a.NOME_BREVE, p.NOME, ap.ANNO_IMPIANTO, d.ID ORDER BY a.NOME_BREVE, p.NOME");
   q.ParamByName("VAR").setAsInteger(varieta);
   q.ParamByName("ANNO").setAsInteger(anno);
   CustomOpenQuery(q);
@@ -325,8 +323,7 @@ void OpenDocumentFile(const QString& raggruppamento) {
 void OpenDocRaccolto(const RaccoltaFilter& f) {
   DbQuery& q = MDBReport->Q("SQLDocRaccolto");
   q.Close();
-  q.setSQL(DocRaccoltoSql(f));
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, DocRaccoltoSql(f));
   if (f.from.isValid()) q.ParamByName("DAL").setAsDate(f.from);
   if (f.to.isValid()) q.ParamByName("AL").setAsDate(f.to);
   if (f.azienda > 0) q.ParamByName("AZ").setAsInteger(f.azienda);

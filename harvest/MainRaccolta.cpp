@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTabBar>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
@@ -28,8 +29,7 @@ void FillItems(QComboBox* cb, const QString& sql, const QVariantList& binds) {
   cb->clear();
   cb->addItem(QString());
   DbQuery q(&MDBData->FDConnection, nullptr);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, sql);
   for (int i = 0; i < binds.size(); ++i) q.ParamByName("P" + QString::number(i)).setValue(binds[i]);
   q.Open();
   for (q.First(); !q.Eof(); q.Next()) cb->addItem(Id4(q.Fields(0).asInteger()) + "-" + q.Fields(1).asString().trimmed());
@@ -320,10 +320,10 @@ void TfrmMainRaccolta::fillNumeriDoc(int destinatario) {
   cbNumeroDocRAC->clear();
   cbNumeroDocRAC->addItem(QString());
   DbQuery q(&MDBData->FDConnection, nullptr);
-  q.setSQL(QString("SELECT DISTINCT NUMERO_DOC FROM RACCOLTA WHERE ACCOUNT = :ACCOUNT AND EXTRACT(YEAR FROM DATA_DOC) = :ANNO"
-                   " AND NUMERO_DOC IS NOT NULL") +
-           (destinatario > 0 ? " AND DESTINATARIO_PRODOTTO = :DEST" : "") + " ORDER BY 1");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q,
+                  QString("SELECT DISTINCT NUMERO_DOC FROM RACCOLTA WHERE ACCOUNT = :ACCOUNT"
+                          " AND EXTRACT(YEAR FROM DATA_DOC) = :ANNO AND NUMERO_DOC IS NOT NULL") +
+                      (destinatario > 0 ? " AND DESTINATARIO_PRODOTTO = :DEST" : "") + " ORDER BY 1");
   q.ParamByName("ANNO").setAsInteger(anno);
   if (destinatario > 0) q.ParamByName("DEST").setAsInteger(destinatario);
   q.Open();

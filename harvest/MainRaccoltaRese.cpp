@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "ChartLook.h"
@@ -432,8 +433,7 @@ void TfrmMainRaccolta::filtraMaturazione() {
     if (tc > 0) sql += " AND m.TIPO_COLTURA = :TC";
     if (var > 0) sql += " AND m.VARIETA_COLTURA = :VAR";
     if (!fattore.isEmpty()) sql += " AND m.FATTORE = :FAT";
-    SQLMaturazione.setSQL(sql + " ORDER BY m.FATTORE, m.DATA_PRELIEVO");
-    SQLMaturazione.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(SQLMaturazione, sql + " ORDER BY m.FATTORE, m.DATA_PRELIEVO");
     SQLMaturazione.ParamByName("DAL").setValue(QDate(anno, 1, 1));
     SQLMaturazione.ParamByName("AL").setValue(QDate(anno, 12, 31));
     if (luogo > 0) SQLMaturazione.ParamByName("LUO").setAsInteger(luogo);

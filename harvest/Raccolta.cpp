@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
@@ -26,8 +27,7 @@ void FillItems(QComboBox* cb, const QString& sql, const QString& sep = "-", cons
   cb->clear();
   cb->addItem(QString());
   DbQuery q(&MDBData->FDConnection, nullptr);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, sql);
   for (int i = 0; i < binds.size(); ++i) q.ParamByName("P" + QString::number(i)).setValue(binds[i]);
   q.Open();
   for (q.First(); !q.Eof(); q.Next())
@@ -165,9 +165,8 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
     const int id = righe_.FieldByName("ID").asInteger();
     const bool ok = RecordEditor::Guard([&] {
       DbQuery d(&MDBData->FDConnection, nullptr);
-      d.setSQL("DELETE FROM RACCOLTA WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
+      accsql::Prepare(d, "DELETE FROM RACCOLTA WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
       d.ParamByName("ID").setAsInteger(id);
-      d.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
       d.ExecSQL();
     });
     if (ok && id == rigaForm_) rigaForm_ = 0;
@@ -443,9 +442,8 @@ void TfrmRaccolta::refreshRighe() {
     QString sql = righe_.SQL();
     const bool doc = rbDoc->isChecked();
     const QString base = sql.left(sql.indexOf(" WHERE r.ACCOUNT"));
-    righe_.setSQL(base + " WHERE r.ACCOUNT = :ACCOUNT AND r.ANNO_DISCIPLINARE = :ANNO" +
-                  (doc ? " AND r.RAGGRUPPAMENTO = :RAG" : "") + " ORDER BY r.ID");
-    righe_.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(righe_, base + " WHERE r.ACCOUNT = :ACCOUNT AND r.ANNO_DISCIPLINARE = :ANNO" +
+                                (doc ? " AND r.RAGGRUPPAMENTO = :RAG" : "") + " ORDER BY r.ID");
     righe_.ParamByName("ANNO").setAsInteger(eAnno->text().trimmed().isEmpty() ? QDate::currentDate().year()
                                                                              : eAnno->text().toInt());
     if (doc) righe_.ParamByName("RAG").setAsString(eRaggruppa->text());
@@ -583,10 +581,9 @@ void TfrmRaccolta::Carica() {
   if (id <= 0) return;
   RecordEditor::Guard([&] {
     DbQuery u(&MDBData->FDConnection, nullptr);
-    u.setSQL("UPDATE RACCOLTA SET NOME_FILE_DOC = :NF WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
+    accsql::Prepare(u, "UPDATE RACCOLTA SET NOME_FILE_DOC = :NF WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
     u.ParamByName("NF").setAsString(QFileInfo(target).fileName().toLower());
     u.ParamByName("ID").setAsInteger(id);
-    u.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     u.ExecSQL();
   });
   refreshRighe();

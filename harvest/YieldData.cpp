@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "CFPText.h"
@@ -75,8 +76,8 @@ QString FilterSql(const harvest::YieldFilter& f, const QString& farmCol, bool wi
   return s;
 }
 
-void BindFilter(DbQuery& q, const harvest::YieldFilter& f) {
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+void PrepareFiltered(DbQuery& q, const QString& sql, const harvest::YieldFilter& f) {
+  accsql::Prepare(q, sql);
   auto bind = [&](const char* p, int v) {
     if (v > 0 && q.hasParam(p)) q.ParamByName(p).setAsInteger(v);
   };
@@ -100,9 +101,9 @@ struct PlotAge {
 std::vector<PlotAge> PlantedPlots() {
   std::vector<PlotAge> out;
   DbQuery q(&MDBData->FDConnection, nullptr);
-  q.setSQL("SELECT AZIENDA, PODERE, VARIETA_COLTURA, ANNO_IMPIANTO, SUPERFICIE_VITATA FROM APPEZZAMENTO"
-           " WHERE ACCOUNT = :ACCOUNT AND SUPERFICIE_VITATA > 0 AND ANNO_IMPIANTO IS NOT NULL");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q,
+                  "SELECT AZIENDA, PODERE, VARIETA_COLTURA, ANNO_IMPIANTO, SUPERFICIE_VITATA FROM APPEZZAMENTO"
+                  " WHERE ACCOUNT = :ACCOUNT AND SUPERFICIE_VITATA > 0 AND ANNO_IMPIANTO IS NOT NULL");
   q.Open();
   for (q.First(); !q.Eof(); q.Next())
     out.push_back({q.Fields(0).asInteger(), q.Fields(1).asInteger(), q.Fields(2).asInteger(), q.Fields(3).asInteger(),
@@ -112,19 +113,21 @@ std::vector<PlotAge> PlantedPlots() {
 
 void DeleteAccountRows(const char* table) {
   DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
-  d.setSQL(QString("DELETE FROM %1 WHERE ACCOUNT = :ACCOUNT").arg(table));
-  d.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(d, QString("DELETE FROM %1 WHERE ACCOUNT = :ACCOUNT").arg(table));
   d.ExecSQL();
 }
 
-// One INSERT of the named columns, values bound in the same order.
+// One INSERT of an account row: the named columns, values bound in the same order.
 void InsertRow(const char* table, const QStringList& cols, const QVariantList& values) {
   QStringList marks;
-  for (int i = 0; i < cols.size(); ++i) marks << ":P" + QString::number(i);
-  DbQuery ins(&MDBData->FDConnection, &MDBData->FDTransaction);
-  ins.setSQL(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(", "), marks.join(", ")));
-  for (int i = 0; i < cols.size(); ++i) ins.ParamByName("P" + QString::number(i)).setValue(values[i]);
-  ins.ExecSQL();
+  QVariantMap params;
+  for (int i = 0; i < cols.size(); ++i) {
+    marks << ":P" + QString::number(i);
+    params.insert("P" + QString::number(i), values[i]);
+  }
+  accsql::Exec(
+      QString("INSERT INTO %1 (ACCOUNT, %2) VALUES (:ACCOUNT, %3)").arg(table, cols.join(", "), marks.join(", ")),
+      params);
 }
 
 }  // namespace
@@ -145,7 +148,8 @@ EstateCheck ReseSuDisciplinare(const YieldFilter& f) {
   EstateCheck out;
   // The estates and disciplinari whose plots carry the disciplinare's variety.
   DbQuery pairs(&MDBData->FDConnection, nullptr);
-  pairs.setSQL(
+  PrepareFiltered(
+      pairs,
       "SELECT DISTINCT p.ID AS PODERE, p.NOME AS NOME_PODERE, p.LUOGO, l.NOME_BREVE AS NOME_LUOGO, ap.AZIENDA,"
       " a.NOME_BREVE AS NOME_AZIENDA, d.ID AS DISCIPLINARE, d.NOME AS NOME_DISCIPLINARE, d.ANNO_DISCIPLINARE,"
       " d.VARIETA_COLTURA, d.RESA_QLI_HA_TOTALE, d.RESA_QLI_HA_TOTALE_ANNO1"
@@ -155,16 +159,15 @@ EstateCheck ReseSuDisciplinare(const YieldFilter& f) {
       " JOIN AZIENDA a ON a.ID = ap.AZIENDA AND a.ACCOUNT = p.ACCOUNT"
       " JOIN LUOGO l ON l.ID = p.LUOGO AND l.ACCOUNT = p.ACCOUNT"
       " WHERE p.ACCOUNT = :ACCOUNT" +
-      FilterSql(f, "p.AZIENDA", true, "p.LUOGO") + " ORDER BY p.ID, d.ID");
-  BindFilter(pairs, f);
+          FilterSql(f, "p.AZIENDA", true, "p.LUOGO") + " ORDER BY p.ID, d.ID",
+      f);
   pairs.Open();
 
   // Deliveries per estate (the row's one estate code, read as a number) and disciplinare.
   QHash<QPair<int, int>, double> delivered;
   {
     DbQuery r(&MDBData->FDConnection, nullptr);
-    r.setSQL("SELECT PODERI_IDS, DISCIPLINARE, QLI_CONSEGNATI FROM RACCOLTA WHERE ACCOUNT = :ACCOUNT");
-    r.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(r, "SELECT PODERI_IDS, DISCIPLINARE, QLI_CONSEGNATI FROM RACCOLTA WHERE ACCOUNT = :ACCOUNT");
     r.Open();
     for (r.First(); !r.Eof(); r.Next()) {
       bool ok = false;
@@ -190,10 +193,10 @@ EstateCheck ReseSuDisciplinare(const YieldFilter& f) {
     const double prodotti = delivered.value({podere, disc}, 0);
     n += 10;
     InsertRow("RESE",
-              {"ID", "ACCOUNT", "AZIENDA", "NOME_AZIENDA", "DISCIPLINARE", "NOME_DISCIPLINARE", "ANNO_DISCIPLINARE",
+              {"ID", "AZIENDA", "NOME_AZIENDA", "DISCIPLINARE", "NOME_DISCIPLINARE", "ANNO_DISCIPLINARE",
                "VARIETA_COLTURA", "LUOGO", "NOME_LUOGO", "PODERE", "NOME_PODERE", "QLI_PRODUCIBILI", "QLI_PRODOTTI",
                "DELTA", "VARIAZIONE_PERC", "MQ_RESA60", "MQ_RESA100", "MQ_TOTALI"},
-              {n, AccountUtente, pairs.FieldByName("AZIENDA").value(),
+              {n, pairs.FieldByName("AZIENDA").value(),
                Cut(Upper(pairs.FieldByName("NOME_AZIENDA").value()), 24), disc,
                Cut(pairs.FieldByName("NOME_DISCIPLINARE").value(), 24), anno, varieta,
                pairs.FieldByName("LUOGO").value(), Cut(pairs.FieldByName("NOME_LUOGO").value(), 24), podere,
@@ -209,7 +212,8 @@ EstateCheck ReseSuDisciplinare(const YieldFilter& f) {
 
 int ReseSintetico(const YieldFilter& f) {
   DbQuery pairs(&MDBData->FDConnection, nullptr);
-  pairs.setSQL(
+  PrepareFiltered(
+      pairs,
       "SELECT DISTINCT ap.AZIENDA, a.NOME_BREVE AS NOME_AZIENDA, d.ID AS DISCIPLINARE, d.NOME AS NOME_DISCIPLINARE,"
       " d.ANNO_DISCIPLINARE, d.VARIETA_COLTURA, d.RESA_QLI_HA_ANNO, d.RESA_QLI_HA_ANNO_SUPERO, d.RESA_QLI_HA_ANNO1,"
       " d.RESA_QLI_HA_ANNO1_SUPERO, d.EURO_QLE, d.EURO_QLE_SUPERO"
@@ -217,18 +221,18 @@ int ReseSintetico(const YieldFilter& f) {
       " JOIN DISCIPLINARE d ON d.VARIETA_COLTURA = ap.VARIETA_COLTURA AND d.ACCOUNT = ap.ACCOUNT"
       " JOIN AZIENDA a ON a.ID = ap.AZIENDA AND a.ACCOUNT = ap.ACCOUNT"
       " WHERE ap.ACCOUNT = :ACCOUNT" +
-      FilterSql({f.anno, f.azienda, 0, f.tipoColtura, f.varieta, 0}, "ap.AZIENDA", false) +
-      " ORDER BY ap.AZIENDA, d.ID");
-  BindFilter(pairs, {f.anno, f.azienda, 0, f.tipoColtura, f.varieta, 0});
+          FilterSql({f.anno, f.azienda, 0, f.tipoColtura, f.varieta, 0}, "ap.AZIENDA", false) +
+          " ORDER BY ap.AZIENDA, d.ID",
+      {f.anno, f.azienda, 0, f.tipoColtura, f.varieta, 0});
   pairs.Open();
 
   // The variants' surface and quintal difference per disciplinare and farm.
   QHash<QPair<int, int>, QPair<double, double>> variants;
   {
     DbQuery v(&MDBData->FDConnection, nullptr);
-    v.setSQL("SELECT DISCIPLINARE, AZIENDA, SUM(SUPERFICIE), SUM(QLI_DIFFERENZA_TOT) FROM DISCIPLINARE_VAR"
-             " WHERE ACCOUNT = :ACCOUNT GROUP BY DISCIPLINARE, AZIENDA");
-    v.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(v,
+                    "SELECT DISCIPLINARE, AZIENDA, SUM(SUPERFICIE), SUM(QLI_DIFFERENZA_TOT) FROM DISCIPLINARE_VAR"
+                    " WHERE ACCOUNT = :ACCOUNT GROUP BY DISCIPLINARE, AZIENDA");
     v.Open();
     for (v.First(); !v.Eof(); v.Next())
       variants[{v.Fields(0).asInteger(), v.Fields(1).asInteger()}] = {v.Fields(2).asFloat(), v.Fields(3).asFloat()};
@@ -236,9 +240,10 @@ int ReseSintetico(const YieldFilter& f) {
   std::vector<PlotAge> plots;
   {
     DbQuery q(&MDBData->FDConnection, nullptr);
-    q.setSQL("SELECT AZIENDA, PODERE, VARIETA_COLTURA, COALESCE(ANNO_IMPIANTO, 0), SUPERFICIE_VITATA FROM APPEZZAMENTO"
-             " WHERE ACCOUNT = :ACCOUNT AND SUPERFICIE_VITATA > 0");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(
+        q,
+        "SELECT AZIENDA, PODERE, VARIETA_COLTURA, COALESCE(ANNO_IMPIANTO, 0), SUPERFICIE_VITATA FROM APPEZZAMENTO"
+        " WHERE ACCOUNT = :ACCOUNT AND SUPERFICIE_VITATA > 0");
     q.Open();
     for (q.First(); !q.Eof(); q.Next())
       plots.push_back({q.Fields(0).asInteger(), q.Fields(1).asInteger(), q.Fields(2).asInteger(),
@@ -263,13 +268,13 @@ int ReseSintetico(const YieldFilter& f) {
     const SintRow r = ReseSinteticoRow(groups, spec, var.first, var.second);
     ++n;
     InsertRow("RESE",
-              {"ID", "ACCOUNT", "AZIENDA", "NOME_AZIENDA", "DISCIPLINARE", "NOME_DISCIPLINARE", "ANNO_DISCIPLINARE",
+              {"ID", "AZIENDA", "NOME_AZIENDA", "DISCIPLINARE", "NOME_DISCIPLINARE", "ANNO_DISCIPLINARE",
                "VARIETA_COLTURA", "QLI_PRODUCIBILI", "QLI_PRODOTTI", "DELTA", "MQ_RESA60", "MQ_RESA100", "MQ_TOTALI",
                "QLI_RESA60_BASE", "QLI_RESA100_BASE", "QLI_RESA_BASE_TOT", "QLI_RESA60_SUPERO", "QLI_RESA100_SUPERO",
                "QLI_RESA_SUPE_TOT", "QLI_RESA_DISCI_TOT", "EUR_QLE_BASE", "EUR_QLE_SUPERO", "EUR_TOT_BASE",
                "EUR_TOT_SUPERO", "EUR_TOTALI", "SUPERFICIE_VARIAZIONE", "SUPERFICIE_DOPO_VAR", "QLI_VARIAZIONE",
                "QLI_RESA_DISCI_DOPO_VAR", "EUR_TOTALI_VARIAZIONE", "EUR_DELTA", "NOTE"},
-              {n, AccountUtente, azienda, Cut(Upper(pairs.FieldByName("NOME_AZIENDA").value()), 24), disc,
+              {n, azienda, Cut(Upper(pairs.FieldByName("NOME_AZIENDA").value()), 24), disc,
                Cut(pairs.FieldByName("NOME_DISCIPLINARE").value(), 24), anno, varieta, 0, 0, 0, r.mq60, r.mq100,
                r.mqTotali, r.qli60Base, r.qli100Base, r.qliBaseTot, r.qli60Supero, r.qli100Supero, r.qliSuperoTot,
                r.qliDisciTot, r.eurQleBase, r.eurQleSupero, r.eurTotBase, r.eurTotSupero, r.eurTotali,
@@ -285,15 +290,14 @@ std::vector<ChartBar> ReseChart() {
   DbQuery SQLReseCHART(&MDBData->FDConnection, nullptr);
   // Places with more than 10 m² planted over all their plots; the bars are
   // numbered here, in the order returned.
-  SQLReseCHART.setSQL(
-      "SELECT r.NOME_LUOGO || ' ' || SUBSTRING(d.NOME FROM 1 FOR 2) AS LABEL, d.NOME, r.QLI_PRODUCIBILI,"
-      " r.QLI_PRODOTTI, d.EURO_AVG_QLE_HA"
-      " FROM RESE r JOIN DISCIPLINARE d ON d.ID = r.DISCIPLINARE AND d.ACCOUNT = r.ACCOUNT"
-      " WHERE r.ACCOUNT = :ACCOUNT AND (SELECT SUM(ap.SUPERFICIE_VITATA) FROM APPEZZAMENTO ap"
-      "  WHERE ap.ACCOUNT = r.ACCOUNT AND ap.LUOGO = r.LUOGO) > 10"
-      " GROUP BY r.NOME_LUOGO, d.NOME, r.QLI_PRODUCIBILI, r.QLI_PRODOTTI, d.EURO_AVG_QLE_HA"
-      " ORDER BY r.NOME_LUOGO, d.NOME");
-  SQLReseCHART.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(SQLReseCHART,
+                  "SELECT r.NOME_LUOGO || ' ' || SUBSTRING(d.NOME FROM 1 FOR 2) AS LABEL, d.NOME, r.QLI_PRODUCIBILI,"
+                  " r.QLI_PRODOTTI, d.EURO_AVG_QLE_HA"
+                  " FROM RESE r JOIN DISCIPLINARE d ON d.ID = r.DISCIPLINARE AND d.ACCOUNT = r.ACCOUNT"
+                  " WHERE r.ACCOUNT = :ACCOUNT AND (SELECT SUM(ap.SUPERFICIE_VITATA) FROM APPEZZAMENTO ap"
+                  "  WHERE ap.ACCOUNT = r.ACCOUNT AND ap.LUOGO = r.LUOGO) > 10"
+                  " GROUP BY r.NOME_LUOGO, d.NOME, r.QLI_PRODUCIBILI, r.QLI_PRODOTTI, d.EURO_AVG_QLE_HA"
+                  " ORDER BY r.NOME_LUOGO, d.NOME");
   SQLReseCHART.Open();
   for (SQLReseCHART.First(); !SQLReseCHART.Eof(); SQLReseCHART.Next()) {
     ChartBar b;
@@ -313,10 +317,10 @@ std::vector<ChartBar> ReseChart() {
 
 void ReseEuroTotals(double& producibili, double& prodotti) {
   DbQuery q(&MDBData->FDConnection, nullptr);
-  q.setSQL("SELECT SUM(r.QLI_PRODUCIBILI * d.EURO_AVG_QLE_HA), SUM(r.QLI_PRODOTTI * d.EURO_AVG_QLE_HA)"
-           " FROM RESE r JOIN DISCIPLINARE d ON d.ID = r.DISCIPLINARE AND d.ACCOUNT = r.ACCOUNT"
-           " WHERE r.ACCOUNT = :ACCOUNT");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q,
+                  "SELECT SUM(r.QLI_PRODUCIBILI * d.EURO_AVG_QLE_HA), SUM(r.QLI_PRODOTTI * d.EURO_AVG_QLE_HA)"
+                  " FROM RESE r JOIN DISCIPLINARE d ON d.ID = r.DISCIPLINARE AND d.ACCOUNT = r.ACCOUNT"
+                  " WHERE r.ACCOUNT = :ACCOUNT");
   q.Open();
   producibili = q.Fields(0).asFloat();
   prodotti = q.Fields(1).asFloat();
@@ -325,7 +329,8 @@ void ReseEuroTotals(double& producibili, double& prodotti) {
 PlotPrint ReseConVariazioni(const YieldFilter& f) {
   PlotPrint out;
   DbQuery plots(&MDBData->FDConnection, nullptr);
-  plots.setSQL(
+  PrepareFiltered(
+      plots,
       "SELECT ap.ID, ap.NOME, ap.MAPPALI, ap.ANNO_IMPIANTO, ap.SUPERFICIE_VITATA, ap.TIPO_COLTURA,"
       " ap.VARIETA_COLTURA, p.NOME AS NOME_PODERE, a.NOME_BREVE, t.NOME AS NOME_COLTURA, v.NOME_VARIETA,"
       " d.ID AS DISC_ID, d.NOME AS NOME_DISCIPLINARE, d.ANNO_DISCIPLINARE, d.DENOMINAZIONE, d.DENOMINAZIONE_SUPERO,"
@@ -338,15 +343,15 @@ PlotPrint ReseConVariazioni(const YieldFilter& f) {
       " LEFT JOIN VARIETA_COLTURA v ON v.ID = ap.VARIETA_COLTURA AND v.ACCOUNT = ap.ACCOUNT"
       " JOIN DISCIPLINARE d ON d.VARIETA_COLTURA = ap.VARIETA_COLTURA AND d.ACCOUNT = ap.ACCOUNT"
       " WHERE ap.ACCOUNT = :ACCOUNT AND ap.SUPERFICIE_VITATA > 0" +
-      FilterSql(f, "ap.AZIENDA", false) + " ORDER BY d.NOME, d.ANNO_DISCIPLINARE, a.NOME_BREVE, p.NOME, ap.NOME");
-  BindFilter(plots, f);
+          FilterSql(f, "ap.AZIENDA", false) + " ORDER BY d.NOME, d.ANNO_DISCIPLINARE, a.NOME_BREVE, p.NOME, ap.NOME",
+      f);
   plots.Open();
 
   std::map<int, std::vector<PlotVariant>> variants;
   {
     DbQuery v(&MDBData->FDConnection, nullptr);
-    v.setSQL("SELECT ID, DISCIPLINARE, APPEZZAMENTI_IDS, QLI_HA_VERBALE FROM DISCIPLINARE_VAR WHERE ACCOUNT = :ACCOUNT");
-    v.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(
+        v, "SELECT ID, DISCIPLINARE, APPEZZAMENTI_IDS, QLI_HA_VERBALE FROM DISCIPLINARE_VAR WHERE ACCOUNT = :ACCOUNT");
     v.Open();
     for (v.First(); !v.Eof(); v.Next())
       variants[v.Fields(1).asInteger()].push_back({v.Fields(0).asInteger(), v.Fields(2).asString(), v.Fields(3).asFloat()});
@@ -370,7 +375,7 @@ PlotPrint ReseConVariazioni(const YieldFilter& f) {
     try {
       InsertRow(
           "DISCIPLINARE_RESE_APPO",
-          {"ID", "ACCOUNT", "AZIENDA", "PODERE", "APPEZZAMENTO", "MAPPALI", "ANNO_IMPIANTO", "N_ANNI_IMP", "SUPERFICIE",
+          {"ID", "AZIENDA", "PODERE", "APPEZZAMENTO", "MAPPALI", "ANNO_IMPIANTO", "N_ANNI_IMP", "SUPERFICIE",
            "DISCIPLINARE", "ANNO_DISCIPLINARE", "TIPO_COLTURA", "VARIETA_COLTURA", "NOME_COLTURA", "NOME_VARIETA",
            "DENOMINAZIONE", "DENOMINAZIONE_SUPE", "EUR_QLE_DISC_BASE", "EUR_QLE_DISC_SUPE", "QLI_HA_DISC_BASE",
            "QLI_HA_DISC_SUPE", "QLI_HA_ANNO1_DISC_BASE", "QLI_HA_ANNO1_DISC_SUPE", "QLI_APP_DISC_BASE",
@@ -379,7 +384,7 @@ PlotPrint ReseConVariazioni(const YieldFilter& f) {
            "EUR_APP_VERB_SUPE", "QLI_APP_VERB_TOT", "EUR_APP_VERB_TOT", "QLI_APP_DELTA", "EUR_APP_DELTA", "EUR_AVG_QLE",
            "QLI_PRODUCIBILI_BASE", "EUR_PRODUCIBILI_BASE", "QLI_PRODUCIBILI_SUPERO", "EUR_PRODUCIBILI_SUPERO",
            "QLI_PRODUCIBILI_TOT", "EUR_PRODUCIBILI_TOT", "NOTE"},
-          {n, AccountUtente, Cut(Upper(plots.FieldByName("NOME_BREVE").value()), 16),
+          {n, Cut(Upper(plots.FieldByName("NOME_BREVE").value()), 16),
            Cut(plots.FieldByName("NOME_PODERE").value(), 128), Cut(plots.FieldByName("NOME").value(), 128),
            plots.FieldByName("MAPPALI").value(), plots.FieldByName("ANNO_IMPIANTO").value(), age, R2(s),
            Cut(plots.FieldByName("NOME_DISCIPLINARE").value(), 128), QString::number(annoDisc),
@@ -406,9 +411,9 @@ QString SalvaMaturazione(const MaturazioneEntry& e) {
   try {
     AtomicWork work;
     DbQuery find(&MDBData->FDConnection, &MDBData->FDTransaction);
-    find.setSQL("SELECT ID FROM MATURAZIONE WHERE ACCOUNT = :ACCOUNT AND LUOGO = :LUO AND TIPO_COLTURA = :TC"
-                " AND VARIETA_COLTURA = :VAR AND FATTORE = :FAT AND DATA_PRELIEVO = :DATA");
-    find.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(find,
+                    "SELECT ID FROM MATURAZIONE WHERE ACCOUNT = :ACCOUNT AND LUOGO = :LUO AND TIPO_COLTURA = :TC"
+                    " AND VARIETA_COLTURA = :VAR AND FATTORE = :FAT AND DATA_PRELIEVO = :DATA");
     find.ParamByName("LUO").setAsInteger(e.luogo);
     find.ParamByName("TC").setAsInteger(e.tipoColtura);
     find.ParamByName("VAR").setAsInteger(e.varieta);
@@ -420,13 +425,13 @@ QString SalvaMaturazione(const MaturazioneEntry& e) {
     DbQuery w(&MDBData->FDConnection, &MDBData->FDTransaction);
     const bool note = !e.note.trimmed().isEmpty();
     if (id.isNull())
-      w.setSQL("INSERT INTO MATURAZIONE (ID, ACCOUNT, DATA_PRELIEVO, FATTORE, UM, VALORE, LUOGO, TIPO_COLTURA,"
-               " VARIETA_COLTURA, NOTE) VALUES (GEN_ID(GEN_MATURAZIONE_ID, 1), :ACCOUNT, :DATA, :FAT, :UM, :VAL,"
-               " :LUO, :TC, :VAR, :NOTE)");
+      accsql::Prepare(w,
+                      "INSERT INTO MATURAZIONE (ID, ACCOUNT, DATA_PRELIEVO, FATTORE, UM, VALORE, LUOGO, TIPO_COLTURA,"
+                      " VARIETA_COLTURA, NOTE) VALUES (GEN_ID(GEN_MATURAZIONE_ID, 1), :ACCOUNT, :DATA, :FAT, :UM, :VAL,"
+                      " :LUO, :TC, :VAR, :NOTE)");
     else
-      w.setSQL(QString("UPDATE MATURAZIONE SET UM = :UM, VALORE = :VAL") + (note ? ", NOTE = :NOTE" : "") +
-               " WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
-    w.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      accsql::Prepare(w, QString("UPDATE MATURAZIONE SET UM = :UM, VALORE = :VAL") + (note ? ", NOTE = :NOTE" : "") +
+                             " WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
     w.ParamByName("UM").setAsString(MaturazioneUM(e.fattore));
     w.ParamByName("VAL").setValue(*valore);
     if (w.hasParam("NOTE")) w.ParamByName("NOTE").setValue(note ? QVariant(e.note.trimmed()) : QVariant());
@@ -456,8 +461,7 @@ std::vector<MaturazionePoint> CurvaMaturazione(int anno, int luogo, int tipoColt
   if (luogo > 0) sql += " AND LUOGO = :LUO";
   if (tipoColtura > 0) sql += " AND TIPO_COLTURA = :TC";
   if (varieta > 0) sql += " AND VARIETA_COLTURA = :VAR";
-  q.setSQL(sql + " GROUP BY DATA_PRELIEVO ORDER BY DATA_PRELIEVO");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, sql + " GROUP BY DATA_PRELIEVO ORDER BY DATA_PRELIEVO");
   q.ParamByName("DAL").setValue(QDate(anno, 1, 1));
   q.ParamByName("AL").setValue(QDate(anno, 12, 31));
   q.ParamByName("FAT").setAsString(fattore);
@@ -472,9 +476,10 @@ std::vector<MaturazionePoint> CurvaMaturazione(int anno, int luogo, int tipoColt
 QList<int> DisciplinariFiltrati(const YieldFilter& f) {
   QList<int> ids;
   DbQuery q(&MDBData->FDConnection, nullptr);
-  q.setSQL("SELECT d.ID FROM DISCIPLINARE d WHERE d.ACCOUNT = :ACCOUNT" +
-           FilterSql({f.anno, 0, 0, f.tipoColtura, f.varieta, f.disciplinare}, "", false) + " ORDER BY d.ID");
-  BindFilter(q, {f.anno, 0, 0, f.tipoColtura, f.varieta, f.disciplinare});
+  PrepareFiltered(q,
+                  "SELECT d.ID FROM DISCIPLINARE d WHERE d.ACCOUNT = :ACCOUNT" +
+                      FilterSql({f.anno, 0, 0, f.tipoColtura, f.varieta, f.disciplinare}, "", false) + " ORDER BY d.ID",
+                  {f.anno, 0, 0, f.tipoColtura, f.varieta, f.disciplinare});
   q.Open();
   for (q.First(); !q.Eof(); q.Next()) ids << q.Fields(0).asInteger();
   return ids;
@@ -491,8 +496,8 @@ void InserisciDisciplinare(DbQuery& src, int anno) {
       "QLI_HA_ANNO2_RISERVA", "QLI_HA_ANNO_RISERVA", "EURO_QLE_RISERVA", "DENOMINAZIONE_SUPERO_RIS",
       "CONSORZIO_SUPERO_RIS", "RESA_QLI_HA_ANNO_SUPERO_RIS", "RESA_QLI_HA_ANNO1_SUPERO_RIS",
       "RESA_QLI_HA_ANNO2_SUPERO_RIS", "EURO_QLE_SUPERO_RIS", "EURO_AVG_QLE_HA", "VARIETA_COLTURA", "TIPO_COLTURA"};
-  QStringList cols = {"ACCOUNT", "ANNO_DISCIPLINARE", "NOME"};
-  QVariantList values = {AccountUtente, anno,
+  QStringList cols = {"ANNO_DISCIPLINARE", "NOME"};
+  QVariantList values = {anno,
                          NomeCopiaDisciplinare(src.FieldByName("NOME").asString(),
                                                src.FieldByName("ANNO_DISCIPLINARE").asInteger(), anno)};
   for (const QString& c : kCopied) {
@@ -508,16 +513,15 @@ int DuplicaDisciplinari(const QList<int>& ids, int anno) {
   int copies = 0;
   for (int id : ids) {
     DbQuery src(&MDBData->FDConnection, &MDBData->FDTransaction);
-    src.setSQL("SELECT * FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    src.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(src, "SELECT * FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
     src.ParamByName("ID").setAsInteger(id);
     src.Open();
     if (src.IsEmpty()) continue;
     // Read inside the transaction: copies made earlier in this run count too.
     DbQuery dup(&MDBData->FDConnection, &MDBData->FDTransaction);
-    dup.setSQL("SELECT COUNT(*) FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT AND ANNO_DISCIPLINARE = :ANNO"
-               " AND TIPO_COLTURA IS NOT DISTINCT FROM :TC AND VARIETA_COLTURA IS NOT DISTINCT FROM :VAR");
-    dup.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(dup,
+                    "SELECT COUNT(*) FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT AND ANNO_DISCIPLINARE = :ANNO"
+                    " AND TIPO_COLTURA IS NOT DISTINCT FROM :TC AND VARIETA_COLTURA IS NOT DISTINCT FROM :VAR");
     dup.ParamByName("ANNO").setAsInteger(anno);
     dup.ParamByName("TC").setValue(src.FieldByName("TIPO_COLTURA").value());
     dup.ParamByName("VAR").setValue(src.FieldByName("VARIETA_COLTURA").value());
