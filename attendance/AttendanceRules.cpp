@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QMap>
 #include <algorithm>
+#include <cmath>
 
 #include "VCLGrid.h"
 
@@ -189,6 +190,11 @@ QList<BoardCard> PassageBoard(const QList<ClockEvent>& events, const QDate& day)
     out << c;
   }
   return out;
+}
+
+int ScaledColumnWidth(int width, int oldSize, int newSize, int titleWidth) {
+  const int scaled = int(std::nearbyint(double(width) * newSize / oldSize));
+  return std::max(scaled, std::min(width, titleWidth));
 }
 
 }  // namespace att

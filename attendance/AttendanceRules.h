@@ -115,6 +115,10 @@ QString BoardLineText(const QString& name, const QTime& t);
 QString CardTitle(const QString& placeName);
 // Top-left of the index-th card on a tab of the given width.
 QPoint CardPosition(int index, int tabWidth);
+// A grid column's width when the grid goes from oldSize to newSize wide: in
+// proportion, halves to the even width; shrinking never cuts the title
+// (titleWidth) of a column that showed it whole.
+int ScaledColumnWidth(int width, int oldSize, int newSize, int titleWidth);
 inline const char* kNessunPresente = "Nessun Operatore Presente.";
 inline const QColor kEntryColour{0, 128, 0}, kExitColour{255, 0, 0};
 

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -101,12 +102,17 @@ void SortAgain(QTableWidget* g) {
 int Key(const QComboBox* cb) { return cb->currentIndex() > 0 ? cb->currentData().toInt() : 0; }
 
 // The rule of FixDBGridColumnsWidth for the window's item grids: every shown
-// column in proportion, halves to the even width, small changes ignored.
+// column in proportion, small changes ignored, titles kept whole.
 void FixGridColumnsWidth(QTableWidget* g, int oldSize, int newSize) {
   if (!g || oldSize <= 0 || std::abs(newSize - oldSize) <= 5) return;
-  for (int c = 0; c < g->columnCount(); ++c)
-    if (!g->isColumnHidden(c))
-      g->setColumnWidth(c, int(std::nearbyint(double(g->columnWidth(c)) * newSize / oldSize)));
+  const QHeaderView* h = g->horizontalHeader();
+  const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+  for (int c = 0; c < g->columnCount(); ++c) {
+    if (g->isColumnHidden(c)) continue;
+    const QTableWidgetItem* title = g->horizontalHeaderItem(c);
+    const int titleWidth = title ? h->fontMetrics().horizontalAdvance(title->text()) + margin : 0;
+    g->setColumnWidth(c, att::ScaledColumnWidth(g->columnWidth(c), oldSize, newSize, titleWidth));
+  }
 }
 
 const QStringList kHoursEmp{"Operatore", "Data", "Tipo", "IN", "OUT", "ORE GG", "Check", "IN 2", "OUT 2",

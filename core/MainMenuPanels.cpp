@@ -9,7 +9,10 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QPieLegendMarker>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -149,12 +152,20 @@ void fillDonut(QChartView* v, const QString& name, const QList<ChartBar>& slices
   pie->setPieSize(0.55);
   for (const ChartBar& b : slices) pie->append(b.label, std::abs(b.value));
   ch->addSeries(pie);
-  // Names beside the slices; those too thin to see would only pile their names up.
+  // Names beside the slices; those too thin to see would only pile their
+  // names up, so the legend names them, and only them.
+  bool thin = false;
   for (QPieSlice* slice : pie->slices()) {
     slice->setLabelArmLengthFactor(0.08);
     slice->setLabelVisible(slice->percentage() >= 0.03);
+    thin = thin || !slice->isLabelVisible();
   }
+  ch->legend()->setVisible(thin);
+  ch->legend()->setAlignment(Qt::AlignBottom);
   FinishChart(v);
+  // After the look is set: a slice's change refreshes its marker.
+  for (QLegendMarker* m : ch->legend()->markers(pie))
+    if (auto* pm = qobject_cast<QPieLegendMarker*>(m)) pm->setVisible(!pm->slice()->isLabelVisible());
 }
 
 }  // namespace

@@ -28,6 +28,23 @@ TEST(AttendanceCombos, MonthsYearsAndPeriods) {
   EXPECT_EQ(MonthPeriod(2027, 12).to, QDate(2027, 12, 31));
 }
 
+TEST(AttendanceGrids, ColumnsScaleWithoutCuttingTheirTitle) {
+  struct Case {
+    const char* what;
+    int width, oldSize, newSize, title, expected;
+  };
+  const Case cases[] = {
+      {"wider grid, in proportion", 100, 1000, 1500, 60, 150},
+      {"wider grid, column narrower than its title stays in proportion", 40, 1000, 1500, 60, 60},
+      {"narrower grid, room above the title", 200, 1000, 500, 60, 100},
+      {"narrower grid, stops at the title", 100, 1000, 500, 94, 94},
+      {"narrower grid, a column already cut shrinks no further than it was", 80, 1000, 500, 94, 80},
+      {"halves go to the even width", 5, 200, 100, 0, 2},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ScaledColumnWidth(c.width, c.oldSize, c.newSize, c.title), c.expected) << c.what;
+}
+
 TEST(AttendanceOperatorFilter, Table) {
   const QDate today(2028, 2, 10);
   struct Case {

@@ -26,6 +26,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBlock>
@@ -395,6 +396,35 @@ TEST_F(AttendanceWindowTest, DeleteButtonRemovesOnlyTheCurrentHoursRow) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM LAVORAZIONI WHERE ID = 60"), 0);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM LAVORAZIONI WHERE ID = 61"), 1);
   EXPECT_EQ(Column(g2, 0), QStringList({"TERZO"}));
+}
+
+// Squeezed to its minimum, the window's grids keep every column title whole.
+TEST_F(AttendanceWindowTest, AtMinimumSizeTheGridsKeepTheirColumnTitlesWhole) {
+  FormSize = Qt::WindowNoState;
+  TfrmMainRisorseUmane w;
+  w.show();
+  QApplication::processEvents();
+  struct Case {
+    const char* tab;
+    const char* grid;
+  };
+  for (const Case& c : {Case{"tsOperatori", "DBGOperatori"}, Case{"TabSheet2", "dbgEventi"}}) {
+    SCOPED_TRACE(c.grid);
+    w.resize(1500, 800);
+    C<QTabWidget>(&w, "pcRisorseUmane")->setCurrentWidget(C<QWidget>(&w, c.tab));
+    QApplication::processEvents();
+    w.resize(w.minimumSizeHint());
+    QApplication::processEvents();
+    auto* g = C<QTableWidget>(&w, c.grid);
+    ASSERT_TRUE(g->isVisible());
+    const QHeaderView* h = g->horizontalHeader();
+    const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    for (int col = 0; col < g->columnCount(); ++col) {
+      if (g->isColumnHidden(col) || !g->horizontalHeaderItem(col)) continue;
+      const QString title = g->horizontalHeaderItem(col)->text();
+      EXPECT_GE(h->sectionSize(col), h->fontMetrics().horizontalAdvance(title) + margin) << title.toStdString();
+    }
+  }
 }
 
 TEST_F(AttendanceWindowTest, GridColumnsFollowTheWindowWidthAndTheStateIsShared) {

@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QPieLegendMarker>
 #include <QPieSeries>
 #include <QTextEdit>
 
@@ -117,6 +118,51 @@ TEST_F(MainPanelsTest, PanelsCountTheAccountsRowsOnly) {
             "€ CONSEGNATI");
   EXPECT_EQ(Scalar(main(), "SELECT SUM(ABS(EUR_AVG_QLE)) FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = 100").toDouble(), 0);
   EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = 200").toInt(), 0);
+}
+
+// A slice too thin for its label beside it is named in the legend, which
+// names nothing else; with no thin slice there is no legend.
+TEST_F(MainPanelsTest, EverySliceOfTheDonutIsNamedByItsLabelOrItsLegendEntry) {
+  const int year = QDate::currentDate().year();
+  struct Case {
+    const char* what;
+    QList<int> areas;  // square metres of the places ALFA, BETA, GAMMA
+    QStringList inLegend;
+  };
+  const Case cases[] = {
+      {"one place under 3 %", {10000, 5000, 200}, {"GAMMA"}},
+      {"every place wide enough", {10000, 5000, 2000}, {}},
+  };
+  int id = 500;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec(main(), "DELETE FROM APPEZZAMENTO WHERE ACCOUNT = 100");
+    for (int i = 0; i < c.areas.size(); ++i) {
+      const QString name = QStringList{"ALFA", "BETA", "GAMMA"}[i];
+      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, 100, ?, ?)", {++id, name, name});
+      Exec(main(), "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, SUPERFICIE_VITATA) "
+                   "VALUES (?, 100, 'C', 'N', 1, ?, 1, ?)", {id, id, c.areas[i]});
+    }
+    TfrmMainMenuSV w;
+    w.fgAnimazione = false;
+    w.cbAnnoSTAT->setCurrentIndex(w.cbAnnoSTAT->findText(QString::number(year)));
+    w.attivaSTATISTICHE();
+    w.show();
+    QApplication::processEvents();
+    QChart* ch = w.dbcSuperfici->chart();
+    auto* pie = qobject_cast<QPieSeries*>(ch->series().value(0));
+    ASSERT_TRUE(pie);
+    ASSERT_EQ(pie->count(), 3);
+    QStringList legend;
+    for (QLegendMarker* m : ch->legend()->markers(pie)) {
+      auto* pm = qobject_cast<QPieLegendMarker*>(m);
+      ASSERT_TRUE(pm);
+      if (pm->isVisible()) legend << pm->slice()->label();
+      EXPECT_NE(pm->isVisible(), pm->slice()->isLabelVisible()) << pm->slice()->label().toStdString();
+    }
+    EXPECT_EQ(legend, c.inLegend);
+    EXPECT_EQ(ch->legend()->isVisible(), !c.inLegend.isEmpty());
+  }
 }
 
 TEST_F(MainPanelsTest, DoubleClickOnTheDeadlinesOpensTheAlertsThenRefreshes) {

@@ -7,7 +7,9 @@
 #include <QChartView>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QPieSeries>
 #include <QPainter>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -67,6 +69,23 @@ QChartView* Chart(QWidget* w, bool legend, double secondSeriesPeak, const QColor
     s->attachAxis(y);
   }
   c->legend()->setVisible(legend);
+  return view;
+}
+
+// A donut whose thin slice has no label; the legend shows only the entries
+// of the slices without a label, or none at all.
+QChartView* Donut(QWidget* w, bool thinInLegend) {
+  auto* view = new QChartView(w);
+  view->setObjectName("dbcTorta");
+  view->setGeometry(0, 0, 400, 300);
+  auto* pie = new QPieSeries;
+  pie->append("COSTI", 90);
+  pie->append("RICAVI", 9);
+  pie->append("DELTA", 1);
+  view->chart()->addSeries(pie);
+  for (QPieSlice* sl : pie->slices()) sl->setLabelVisible(sl->value() > 5);
+  const QList<QLegendMarker*> markers = view->chart()->legend()->markers(pie);
+  for (int i = 0; i < markers.size(); ++i) markers[i]->setVisible(thinInLegend && i == 2);
   return view;
 }
 
@@ -154,6 +173,10 @@ TEST(ScreenCheck, EachFaultIsReportedOnItsControlAndItsTwinPasses) {
        },
        "dbcProva", "etichette dell'asse poco leggibile"},
       {"two series in range, named by the legend, legible", [](QWidget* w) { Chart(w, true, 60); }, "dbcProva", ""},
+      {"a thin slice with neither label nor legend entry", [](QWidget* w) { Donut(w, false); }, "dbcTorta",
+       "3 serie senza legenda né etichette"},
+      {"a thin slice named by its legend entry, the others by their labels", [](QWidget* w) { Donut(w, true); },
+       "dbcTorta", ""},
       {"a window whose minimum is wider than the screen",
        [](QWidget* w) {
          w->setObjectName("frmLargo");

@@ -438,11 +438,6 @@ QStringList Tour::screenTour(const QStringList& known) {
 // "window / control: reason" up to its first quote or parenthesis.
 // Temporary: emptied as that work is merged.
 const QStringList kKnownScreenFaults = {
-    // Donut slices under 3% keep their names hidden (home panels' chart work).
-    "TfrmMainMenuSV / dbcBilancio: 7 serie senza legenda né etichette",
-    // Columns shrink in proportion with the grid although it has room (grids following the window's width).
-    "TfrmMainRisorseUmane / DBGOperatori: titolo di colonna tagliato",
-    "TfrmMainRisorseUmane / dbgEventi: titolo di colonna tagliato",
 };
 
 // With names at their full width, combos and labels ask for their whole text

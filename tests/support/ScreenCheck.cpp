@@ -14,6 +14,9 @@
 #include <QComboBox>
 #include <QDateTimeAxis>
 #include <QLegend>
+#include <QLegendMarker>
+#include <QPieLegendMarker>
+#include <QSet>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QPieSeries>
@@ -229,11 +232,22 @@ QList<double> ValuesOn(const QAbstractSeries* s, Qt::Orientation o) {
 // Several things drawn, each named: by the legend, by their own labels, or
 // (one bar per set) by the category axis under them.
 bool Named(const QChart* c, const QList<QAbstractSeries*>& shown) {
-  if (c->legend() && c->legend()->isVisible() && c->legend()->isAttachedToChart()) return true;
-  for (QAbstractSeries* s : shown) {
-    if (const auto* pie = qobject_cast<const QPieSeries*>(s)) {
+  QLegend* legend = c->legend();
+  const bool byLegend = legend && legend->isVisible() && legend->isAttachedToChart();
+  // A slice may be named by its label or by its own entry in the legend.
+  for (QAbstractSeries* s : shown)
+    if (auto* pie = qobject_cast<QPieSeries*>(s)) {
+      QSet<const QPieSlice*> inLegend;
+      if (byLegend)
+        for (QLegendMarker* m : legend->markers(pie))
+          if (auto* pm = qobject_cast<QPieLegendMarker*>(m); pm && pm->isVisible()) inLegend << pm->slice();
       for (const QPieSlice* sl : pie->slices())
-        if (!sl->isLabelVisible()) return false;
+        if (!sl->isLabelVisible() && !inLegend.contains(sl)) return false;
+    }
+  if (byLegend) return true;
+  for (QAbstractSeries* s : shown) {
+    if (qobject_cast<const QPieSeries*>(s)) {
+      continue;
     } else if (auto* bars = qobject_cast<QAbstractBarSeries*>(s)) {
       if (bars->isLabelsVisible()) continue;
       bool onePerSet = true;
