@@ -1,5 +1,6 @@
 #include "Avversita.h"
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "Messages.h"
@@ -49,9 +50,8 @@ void TfrmAvversita::apriGiaInserite(int tipoColtura) {
   Guard([&] {
     SQLGiaInserite.Close();
     if (tipoColtura <= 0) return;
-    SQLGiaInserite.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     SQLGiaInserite.ParamByName("TIPOCOLTURAID").setAsInteger(tipoColtura);
-    SQLGiaInserite.Open();
+    accsql::Reopen(SQLGiaInserite);
   });
 }
 

@@ -56,8 +56,8 @@ QString listaInteri(const QList<int>& ids) {
 GruppoProgrammato LeggiGruppoProgrammato(int idTP) {
   GruppoProgrammato g;
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT DATA, TIPO_TRATTAMENTO, TIPO_COLTURA FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q,
+      "SELECT DATA, TIPO_TRATTAMENTO, TIPO_COLTURA FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
   q.ParamByName("ID").setAsInteger(idTP);
   q.Open();
   if (q.IsEmpty()) return g;
@@ -67,13 +67,12 @@ GruppoProgrammato LeggiGruppoProgrammato(int idTP) {
   g.idTipoTratta = QString::number(modello);
   g.idColtura = q.FieldByName("TIPO_COLTURA").asString();
   DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);
-  r.setSQL("SELECT t.ID, t.FITOFARMACO, t.FERTILIZZANTE, f.DESCRIZIONE AS DF, fe.DESCRIZIONE AS DFE, m.NOME"
-           " FROM TRATTAMENTI_PROG t"
-           " LEFT JOIN FITOFARMACI f ON f.ACCOUNT = t.ACCOUNT AND f.ID = t.FITOFARMACO"
-           " LEFT JOIN FERTILIZZANTI fe ON fe.ACCOUNT = t.ACCOUNT AND fe.ID = t.FERTILIZZANTE"
-           " LEFT JOIN TIPO_TRATTAMENTO m ON m.ACCOUNT = t.ACCOUNT AND m.ID = t.TIPO_TRATTAMENTO"
-           " WHERE t.ACCOUNT = :ACCOUNT AND t.DATA = :DATA AND t.TIPO_TRATTAMENTO = :MOD ORDER BY t.ID");
-  r.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(r, "SELECT t.ID, t.FITOFARMACO, t.FERTILIZZANTE, f.DESCRIZIONE AS DF, fe.DESCRIZIONE AS DFE, m.NOME"
+                     " FROM TRATTAMENTI_PROG t"
+                     " LEFT JOIN FITOFARMACI f ON f.ACCOUNT = t.ACCOUNT AND f.ID = t.FITOFARMACO"
+                     " LEFT JOIN FERTILIZZANTI fe ON fe.ACCOUNT = t.ACCOUNT AND fe.ID = t.FERTILIZZANTE"
+                     " LEFT JOIN TIPO_TRATTAMENTO m ON m.ACCOUNT = t.ACCOUNT AND m.ID = t.TIPO_TRATTAMENTO"
+                     " WHERE t.ACCOUNT = :ACCOUNT AND t.DATA = :DATA AND t.TIPO_TRATTAMENTO = :MOD ORDER BY t.ID");
   r.ParamByName("DATA").setAsDate(g.data);
   r.ParamByName("MOD").setAsInteger(modello);
   r.Open();
@@ -198,21 +197,18 @@ QList<int> TfrmConfermaTRProgrammato::spuntati(QListWidget* l) const {
 void TfrmConfermaTRProgrammato::FormShow() {
   ui->lbMese->setText(getMeseNome(ui->dtpData->date().month()));
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT NOME FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, "SELECT NOME FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
   q.ParamByName("ID").setAsInteger(idColtura.toInt());
   q.Open();
   ui->lbColtura->setText(q.IsEmpty() ? QString() : q.FieldByName("NOME").asString());
-  q.setSQL("SELECT LUOGHI_IDS FROM TIPO_TRATTAMENTO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, "SELECT LUOGHI_IDS FROM TIPO_TRATTAMENTO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
   q.ParamByName("ID").setAsInteger(idTipoTratta.toInt());
   q.Open();
   const QSet<int> luoghi = q.IsEmpty() ? QSet<int>() : ParseIdList(q.FieldByName("LUOGHI_IDS").asString().remove('"'));
 
   DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
-  a.setSQL("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT"
-           " AND UPPER(COALESCE(NOME_BREVE, '')) NOT LIKE '%GENER%' ORDER BY NOME_BREVE, ID");
-  a.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(a, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT"
+                     " AND UPPER(COALESCE(NOME_BREVE, '')) NOT LIKE '%GENER%' ORDER BY NOME_BREVE, ID");
   a.Open();
   QStringList aziende;
   for (; !a.Eof(); a.Next()) aziende << code4(a.FieldByName("ID").asInteger()) + "-" + a.FieldByName("NOME_BREVE").asString();
@@ -225,9 +221,9 @@ void TfrmConfermaTRProgrammato::FormShow() {
     QList<int> sorted(luoghi.begin(), luoghi.end());
     std::sort(sorted.begin(), sorted.end());
     DbQuery p(&MDBData->FDConnection, &MDBData->FDTransaction);
-    p.setSQL("SELECT DISTINCT p.AZIENDA, z.NOME_BREVE FROM PODERE p JOIN AZIENDA z ON z.ACCOUNT = p.ACCOUNT AND z.ID = p.AZIENDA"
-             " WHERE p.ACCOUNT = :ACCOUNT AND p.LUOGO IN (" + listaInteri(sorted) + ") ORDER BY 1");
-    p.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(p,
+        "SELECT DISTINCT p.AZIENDA, z.NOME_BREVE FROM PODERE p JOIN AZIENDA z ON z.ACCOUNT = p.ACCOUNT AND z.ID = p.AZIENDA"
+        " WHERE p.ACCOUNT = :ACCOUNT AND p.LUOGO IN (" + listaInteri(sorted) + ") ORDER BY 1");
     p.Open();
     QList<int> ids;
     for (; !p.Eof(); p.Next()) {
@@ -238,8 +234,7 @@ void TfrmConfermaTRProgrammato::FormShow() {
     ui->gbAzienda->hide();
     FillListBoxItems(ui->clbPoderi, "PODERE", listaInteri(ids), QString(), "NO CHECK", idColtura);
     // Tick the estates lying in the model's places.
-    p.setSQL("SELECT ID FROM PODERE WHERE ACCOUNT = :ACCOUNT AND LUOGO IN (" + listaInteri(sorted) + ")");
-    p.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(p, "SELECT ID FROM PODERE WHERE ACCOUNT = :ACCOUNT AND LUOGO IN (" + listaInteri(sorted) + ")");
     p.Open();
     QSet<int> nei;
     for (; !p.Eof(); p.Next()) nei.insert(p.FieldByName("ID").asInteger());
@@ -266,8 +261,7 @@ void TfrmConfermaTRProgrammato::cbCondizioniSelect() {
 void TfrmConfermaTRProgrammato::cbAziendaSelect() {
   idAzienda = ui->cbAzienda->currentIndex() < 0 ? 0 : ItemId(ui->cbAzienda->currentText());
   DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
-  a.setSQL("SELECT BIO, SQNPI FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  a.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(a, "SELECT BIO, SQNPI FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
   a.ParamByName("ID").setAsInteger(idAzienda);
   a.Open();
   ui->lbBio->setVisible(!a.IsEmpty() && a.FieldByName("BIO").asString() == "TRUE");
@@ -326,9 +320,8 @@ void TfrmConfermaTRProgrammato::cbAzCheEsegueTrattSelect() {
   ui->cbAttrezza->clear();
   if (ct > 0) {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("SELECT ID, NOME, COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
-             " AND DATA_SCAD_PAT_FITO >= :OGGI AND DATA_FINE_RAPPORTO IS NULL ORDER BY COGNOME, NOME, ID");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(q, "SELECT ID, NOME, COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
+                       " AND DATA_SCAD_PAT_FITO >= :OGGI AND DATA_FINE_RAPPORTO IS NULL ORDER BY COGNOME, NOME, ID");
     q.ParamByName("AZ").setAsInteger(ct);
     q.ParamByName("OGGI").setAsDate(QDate::currentDate());
     q.Open();
@@ -340,10 +333,9 @@ void TfrmConfermaTRProgrammato::cbAzCheEsegueTrattSelect() {
                            "Non ha nessun Operatore " + "\r\n" + "Con Patentino Fitosanitario.",
                        plat::MsgType::Error, plat::mbOK);
     ui->gbOperatori->setVisible(ui->clbOperatori->count() > 0);
-    q.setSQL("SELECT ID, DESCRIZIONE FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
-             " AND TIPO_ATTREZZATURA IN ('ATOMIZZATORE', 'SPANDICONCIME', 'BOTTE DISERBO')"
-             " AND DATA_VENDITA IS NULL ORDER BY DESCRIZIONE, ID");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(q, "SELECT ID, DESCRIZIONE FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
+                       " AND TIPO_ATTREZZATURA IN ('ATOMIZZATORE', 'SPANDICONCIME', 'BOTTE DISERBO')"
+                       " AND DATA_VENDITA IS NULL ORDER BY DESCRIZIONE, ID");
     q.ParamByName("AZ").setAsInteger(ct);
     q.Open();
     for (; !q.Eof(); q.Next())
@@ -360,8 +352,7 @@ void TfrmConfermaTRProgrammato::regolaMagazzino() {
   QString nome, scarica;
   if (idAzienda > 0) {
     DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
-    a.setSQL("SELECT NOME_BREVE, SCARICA_FITO FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    a.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(a, "SELECT NOME_BREVE, SCARICA_FITO FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
     a.ParamByName("ID").setAsInteger(idAzienda);
     a.Open();
     if (!a.IsEmpty()) nome = a.FieldByName("NOME_BREVE").asString(), scarica = a.FieldByName("SCARICA_FITO").asString();
@@ -407,9 +398,8 @@ void TfrmConfermaTRProgrammato::btInserisciModificaClick() {
   QMap<std::pair<int, int>, Gruppo> gruppi;
   if (!apz.isEmpty()) {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("SELECT ID, AZIENDA, LUOGO, PODERE, SUPERFICIE_VITATA, SUPERFICIE_BUFFER FROM APPEZZAMENTO"
-             " WHERE ACCOUNT = :ACCOUNT AND ID IN (" + listaInteri(apz) + ") ORDER BY ID");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(q, "SELECT ID, AZIENDA, LUOGO, PODERE, SUPERFICIE_VITATA, SUPERFICIE_BUFFER FROM APPEZZAMENTO"
+                       " WHERE ACCOUNT = :ACCOUNT AND ID IN (" + listaInteri(apz) + ") ORDER BY ID");
     q.Open();
     for (; !q.Eof(); q.Next()) {
       Gruppo& g = gruppi[{q.FieldByName("AZIENDA").asInteger(), q.FieldByName("LUOGO").asInteger()}];
@@ -429,9 +419,9 @@ void TfrmConfermaTRProgrammato::btInserisciModificaClick() {
     ui->lbProgress->setText(QString::number(++n) + "/" + QString::number(gruppi.size()));
     const auto [azienda, luogo] = it.key();
     DbQuery c(&MDBData->FDConnection, &MDBData->FDTransaction);
-    c.setSQL("SELECT COUNT(ID) AS N FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ AND TIPO_COLTURA = :TC"
-             " AND LUOGO = :LU");
-    c.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(c,
+        "SELECT COUNT(ID) AS N FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ AND TIPO_COLTURA = :TC"
+        " AND LUOGO = :LU");
     c.ParamByName("AZ").setAsInteger(azienda);
     c.ParamByName("TC").setAsInteger(idColtura.toInt());
     c.ParamByName("LU").setAsInteger(luogo);
@@ -468,19 +458,17 @@ bool TfrmConfermaTRProgrammato::inserisci(const QString& voce, bool fito, int az
       return true;
     }
     DbQuery x(&MDBData->FDConnection, &MDBData->FDTransaction);
-    x.setSQL(QString("SELECT DESCRIZIONE, PERC_RICARICO, ALIVA FROM ") + (fito ? "FITOFARMACI" : "FERTILIZZANTI") +
-             " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    x.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(x,
+        QString("SELECT DESCRIZIONE, PERC_RICARICO, ALIVA FROM ") + (fito ? "FITOFARMACI" : "FERTILIZZANTI") +
+        " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
     x.ParamByName("ID").setAsInteger(prodotto);
     x.Open();
     DbQuery l(&MDBData->FDConnection, &MDBData->FDTransaction);
-    l.setSQL("SELECT NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    l.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(l, "SELECT NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
     l.ParamByName("ID").setAsInteger(luogo);
     l.Open();
     DbQuery az(&MDBData->FDConnection, &MDBData->FDTransaction);
-    az.setSQL("SELECT NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    az.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(az, "SELECT NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
     az.ParamByName("ID").setAsInteger(azienda);
     az.Open();
     auto testo = [](DbQuery& q, const char* f) {
@@ -562,13 +550,12 @@ void TfrmConfermaTRProgrammato::btGiaInseritiClick() {
 void TfrmConfermaTRProgrammato::FiltraGiaInseriti() {
   const int anno = ui->dtpData->date().year();
   SQLGiaInseriti.Close();
-  SQLGiaInseriti.setSQL(
+  accsql::Prepare(SQLGiaInseriti,
       "SELECT t.ID, t.DATA, t.MESE, t.AZIENDA_ID, t.AZIENDA, f.DESCRIZIONE AS PRODOTTO, f.UM_FITO AS UM, t.QTA_HA,"
       " t.QTA_TOT, t.PERC_FITO_EROGATA, t.AVVERSITA FROM TRATTAMENTI t"
       " JOIN FITOFARMACI f ON f.ACCOUNT = t.ACCOUNT AND f.ID = t.FITOFARMACO"
       " WHERE t.ACCOUNT = :ACCOUNT AND t.DATA >= :DA AND t.DATA <= :A AND t.TIPO_COLTURA = :TC"
       " ORDER BY t.DATA DESC, t.ID DESC");
-  SQLGiaInseriti.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   SQLGiaInseriti.ParamByName("DA").setAsDate(QDate(anno, 1, 1));
   SQLGiaInseriti.ParamByName("A").setAsDate(QDate(anno, 12, 31));
   SQLGiaInseriti.ParamByName("TC").setAsInteger(idColtura.toInt());

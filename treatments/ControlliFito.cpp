@@ -5,6 +5,7 @@
 #include <optional>
 #include <tuple>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "IdList.h"
@@ -168,10 +169,9 @@ QList<RigaTrattamento> leggiRighe(const QString& TableFrom, int idAzienda, const
   QList<RigaTrattamento> righe;
   if (!da.isValid() || !a.isValid()) return righe;
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT FITOFARMACO, DATA, PODERI_IDS, PRINCIPIO_ATTIVO FROM " + tabella(TableFrom) +
-           " WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC AND DATA >= :DA AND DATA <= :A" +
-           condizioneAzienda("", idAzienda) + " ORDER BY DATA, ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, "SELECT FITOFARMACO, DATA, PODERI_IDS, PRINCIPIO_ATTIVO FROM " + tabella(TableFrom) +
+                     " WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC AND DATA >= :DA AND DATA <= :A" +
+                     condizioneAzienda("", idAzienda) + " ORDER BY DATA, ID");
   q.ParamByName("TC").setAsInteger(tipoColturaID);
   q.ParamByName("DA").setAsDate(da);
   q.ParamByName("A").setAsDate(a);
@@ -197,9 +197,9 @@ QList<Podere> leggiPoderi(const QString& poderiIDS) {
   QList<QVariant> valori;
   for (int id : ids) valori << id;
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT ID, NOME FROM PODERE WHERE ACCOUNT = :ACCOUNT AND ID IN (" + segnaposti("P", int(ids.size())) +
-           ")");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q,
+      "SELECT ID, NOME FROM PODERE WHERE ACCOUNT = :ACCOUNT AND ID IN (" + segnaposti("P", int(ids.size())) +
+      ")");
   legaLista(q, "P", valori);
   q.Open();
   QMap<int, QString> nomi;
@@ -213,8 +213,7 @@ QList<Podere> leggiPoderi(const QString& poderiIDS) {
 // One column of the account's product; none when the product is missing.
 std::optional<QVariant> campoFito(int idFito, const QString& campo) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT " + campo + " FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, "SELECT " + campo + " FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
   q.ParamByName("ID").setAsInteger(idFito);
   q.Open();
   if (q.IsEmpty()) return std::nullopt;
@@ -234,11 +233,10 @@ struct RegolaLetta {
 // The rule row and the account's products of its registration number.
 std::optional<RegolaLetta> leggiRegola(int idRegola) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(
+  accsql::Prepare(q,
       "SELECT r.N_MAX_INTERVENTI_ANNO, r.MAX_CONSECUTIVI, r.FINO_A_FASE, r.DOPO_FASE, r.FASE_DIVIETO, f.ID AS FITO"
       " FROM FITO_COLTURA r LEFT JOIN FITOFARMACI f ON f.ACCOUNT = r.ACCOUNT AND f.NUMERO_REGISTRAZIONE = r.FITO_NREG"
       " WHERE r.ACCOUNT = :ACCOUNT AND r.ID = :ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   q.ParamByName("ID").setAsInteger(idRegola);
   q.Open();
   if (q.IsEmpty()) return std::nullopt;
@@ -655,12 +653,11 @@ QString FitoAziLimitiCOMUNE(int idFito, int /*idAzienda*/, const QString& appezz
   for (int id : ParseIdList(appezzaIDS)) piani << id;
   if (!piani.isEmpty()) {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL(
+    accsql::Prepare(q,
         "SELECT DISTINCT COD_NAZIONALE_COMUNE, LOCALITA, PROVINCIA FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT"
         " AND ID IN (" +
         segnaposti("P", int(piani.size())) +
         ") AND COD_NAZIONALE_COMUNE IS NOT NULL ORDER BY COD_NAZIONALE_COMUNE, LOCALITA, PROVINCIA");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     legaLista(q, "P", piani);
     q.Open();
     for (q.First(); !q.Eof(); q.Next())
@@ -694,11 +691,10 @@ QString FitoAziLimitiCORPI_IDRICI(int idFito, int /*idAzienda*/, const QString& 
     if (!ids.contains(id)) ids << id;
   if (metri > 0 && !ids.isEmpty()) {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL(
+    accsql::Prepare(q,
         "SELECT DISTINCT NOME, LOCALITA, PROVINCIA, M_DA_CORPI_IDRICI FROM PODERE WHERE ACCOUNT = :ACCOUNT"
         " AND ID IN (" +
         segnaposti("P", int(ids.size())) + ") AND M_DA_CORPI_IDRICI > 0 ORDER BY NOME, LOCALITA, PROVINCIA");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     legaLista(q, "P", ids);
     q.Open();
     for (q.First(); !q.Eof(); q.Next())
@@ -715,11 +711,10 @@ QString qtaAccumuloRAME(int idAzienda, const QString& /*poderiIDS*/, const QStri
   if (data.isValid()) {
     const int y = data.year();
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL(
+    accsql::Prepare(q,
         "SELECT SUM(CASE WHEN DATA >= :Y0 AND DATA <= :Y1 THEN GR_RAME END) AS ANNO,"
         " SUM(CASE WHEN DATA >= :S0 AND DATA <= :Y1 THEN GR_RAME END) AS SETTE, SUM(GR_RAME) AS TOTALE FROM " +
         tabella(TableFrom) + " WHERE ACCOUNT = :ACCOUNT" + condizioneAzienda("", idAzienda));
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     q.ParamByName("Y0").setAsDate(QDate(y, 1, 1));
     q.ParamByName("Y1").setAsDate(QDate(y, 12, 31));
     q.ParamByName("S0").setAsDate(QDate(y - 7, 1, 1));
@@ -768,11 +763,11 @@ QString FitoAziSQNPIProduttoriPA(int idFito, int idAzienda, int tipoColturaID, c
   QList<RigaGiorno> giorno;
   if (!poderi.isEmpty() && data.isValid()) {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("SELECT t.PODERI_IDS, f.PRINCIPIO_ATTIVO, f.PRODUTTORE, f.DESCRIZIONE FROM " + tabella(TableFrom) +
-             " t JOIN FITOFARMACI f ON f.ID = t.FITOFARMACO AND f.ACCOUNT = t.ACCOUNT"
-             " WHERE t.ACCOUNT = :ACCOUNT AND t.TIPO_COLTURA = :TC AND t.DATA = :DATA" +
-             condizioneAzienda("t.", idAzienda) + " ORDER BY f.PRINCIPIO_ATTIVO, f.PRODUTTORE, f.DESCRIZIONE");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(q,
+        "SELECT t.PODERI_IDS, f.PRINCIPIO_ATTIVO, f.PRODUTTORE, f.DESCRIZIONE FROM " + tabella(TableFrom) +
+        " t JOIN FITOFARMACI f ON f.ID = t.FITOFARMACO AND f.ACCOUNT = t.ACCOUNT"
+        " WHERE t.ACCOUNT = :ACCOUNT AND t.TIPO_COLTURA = :TC AND t.DATA = :DATA" +
+        condizioneAzienda("t.", idAzienda) + " ORDER BY f.PRINCIPIO_ATTIVO, f.PRODUTTORE, f.DESCRIZIONE");
     q.ParamByName("TC").setAsInteger(tipoColturaID);
     q.ParamByName("DATA").setAsDate(data);
     legaAzienda(q, idAzienda, AzNome);
@@ -800,10 +795,9 @@ QString ScadenzaRitiroFito(const QString& idFito, const QDateTime& dt) {
   QDate scadenza, revoca, smaltimento;
   if (ok) {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL(
+    accsql::Prepare(q,
         "SELECT SCADENZA_AUTORIZZAZIONE, DATA_REVOCA, DATA_SMALTIMENTO_SCORTE FROM FITOFARMACI"
         " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     q.ParamByName("ID").setAsInteger(id);
     q.Open();
     if (!q.IsEmpty()) {

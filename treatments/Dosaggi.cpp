@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <cmath>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "CFPText.h"
@@ -33,15 +34,12 @@ std::function<void(plat::Report&)>& anteprima() {
 double num(const plat::DbField& f) { return f.isNull() ? 0.0 : f.asFloat(); }
 
 void insertRow(const QString& table, const QVariantMap& values) {
-  QStringList cols, marks;
+  QStringList cols{"ACCOUNT"}, marks{":ACCOUNT"};
   for (auto it = values.cbegin(); it != values.cend(); ++it) {
     cols << it.key();
     marks << ":" + it.key();
   }
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("INSERT INTO " + table + " (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")");
-  for (auto it = values.cbegin(); it != values.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
-  q.ExecSQL();
+  accsql::Exec("INSERT INTO " + table + " (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")", values);
 }
 
 QVariant testo(const QString& s, int n) { return s.left(n); }
@@ -84,9 +82,9 @@ bool stampaDosaggiFITO(const QString& modo, int idTP, const QList<int>& idsPoder
       // One sprayer per description and water volume: the first found.
       atr.clear();
       DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-      q.setSQL("SELECT MIN(ID) AS ID FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT AND TIPO_ATTREZZATURA = 'ATOMIZZATORE'"
-               " AND DATA_VENDITA IS NULL GROUP BY DESCRIZIONE, VOLUME_ACQUA_LT_HA ORDER BY 1");
-      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      accsql::Prepare(q,
+          "SELECT MIN(ID) AS ID FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT AND TIPO_ATTREZZATURA = 'ATOMIZZATORE'"
+          " AND DATA_VENDITA IS NULL GROUP BY DESCRIZIONE, VOLUME_ACQUA_LT_HA ORDER BY 1");
       q.Open();
       for (; !q.Eof(); q.Next()) atr << q.FieldByName("ID").asInteger();
     }
@@ -96,8 +94,8 @@ bool stampaDosaggiFITO(const QString& modo, int idTP, const QList<int>& idsPoder
     }
 
     DbQuery tp(&MDBData->FDConnection, &MDBData->FDTransaction);
-    tp.setSQL("SELECT DATA, TIPO_TRATTAMENTO, AZIENDA FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    tp.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(tp,
+        "SELECT DATA, TIPO_TRATTAMENTO, AZIENDA FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
     tp.ParamByName("ID").setAsInteger(idTP);
     tp.Open();
     QList<QVariantMap> gruppo;
@@ -108,17 +106,17 @@ bool stampaDosaggiFITO(const QString& modo, int idTP, const QList<int>& idsPoder
       titolo = "TRATTAMENTO PROGRAMMATO MODELLO  " + tp.FieldByName("AZIENDA").asString() + "  " +
                dataTP.toString("dd/MM/yyyy");
       DbQuery g(&MDBData->FDConnection, &MDBData->FDTransaction);
-      g.setSQL("SELECT p.ID, p.DATA, p.TIPO_TRATTAMENTO, p.FITOFARMACO, p.FERTILIZZANTE, p.QTA_HA, p.PERC_FITO_EROGATA,"
-               " p.AVVERSITA, p.TIPO_COLTURA, p.AZIENDA, p.ACQUA_HA_EROGATA, p.TP_T_RAGGRUPPAMENTO,"
-               " f.DESCRIZIONE AS F_DESC, f.UM_FITO AS F_UM,"
-               " (SELECT FIRST 1 c.DOSE_HA_MAX FROM FITO_COLTURA c WHERE c.ACCOUNT = p.ACCOUNT"
-               "   AND c.FITO_NREG = f.NUMERO_REGISTRAZIONE AND c.TIPO_COLTURA = p.TIPO_COLTURA) AS F_MAX,"
-               " fe.DESCRIZIONE AS FE_DESC, fe.UM AS FE_UM, fe.DOSE_HA_MAX AS FE_MAX"
-               " FROM TRATTAMENTI_PROG p"
-               " LEFT JOIN FITOFARMACI f ON f.ACCOUNT = p.ACCOUNT AND f.ID = p.FITOFARMACO"
-               " LEFT JOIN FERTILIZZANTI fe ON fe.ACCOUNT = p.ACCOUNT AND fe.ID = p.FERTILIZZANTE"
-               " WHERE p.ACCOUNT = :ACCOUNT AND p.DATA = :D AND p.TIPO_TRATTAMENTO = :MOD ORDER BY p.ID");
-      g.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      accsql::Prepare(g,
+          "SELECT p.ID, p.DATA, p.TIPO_TRATTAMENTO, p.FITOFARMACO, p.FERTILIZZANTE, p.QTA_HA, p.PERC_FITO_EROGATA,"
+          " p.AVVERSITA, p.TIPO_COLTURA, p.AZIENDA, p.ACQUA_HA_EROGATA, p.TP_T_RAGGRUPPAMENTO,"
+          " f.DESCRIZIONE AS F_DESC, f.UM_FITO AS F_UM,"
+          " (SELECT FIRST 1 c.DOSE_HA_MAX FROM FITO_COLTURA c WHERE c.ACCOUNT = p.ACCOUNT"
+          "   AND c.FITO_NREG = f.NUMERO_REGISTRAZIONE AND c.TIPO_COLTURA = p.TIPO_COLTURA) AS F_MAX,"
+          " fe.DESCRIZIONE AS FE_DESC, fe.UM AS FE_UM, fe.DOSE_HA_MAX AS FE_MAX"
+          " FROM TRATTAMENTI_PROG p"
+          " LEFT JOIN FITOFARMACI f ON f.ACCOUNT = p.ACCOUNT AND f.ID = p.FITOFARMACO"
+          " LEFT JOIN FERTILIZZANTI fe ON fe.ACCOUNT = p.ACCOUNT AND fe.ID = p.FERTILIZZANTE"
+          " WHERE p.ACCOUNT = :ACCOUNT AND p.DATA = :D AND p.TIPO_TRATTAMENTO = :MOD ORDER BY p.ID");
       g.ParamByName("D").setValue(tp.FieldByName("DATA").value());
       g.ParamByName("MOD").setValue(tp.FieldByName("TIPO_TRATTAMENTO").value());
       g.Open();
@@ -133,9 +131,8 @@ bool stampaDosaggiFITO(const QString& modo, int idTP, const QList<int>& idsPoder
     if (!idsPoderi.isEmpty()) {
       // Each estate once; two estates in one place count the place twice.
       DbQuery k(&MDBData->FDConnection, &MDBData->FDTransaction);
-      k.setSQL("SELECT l.KM_DA_SEDE FROM PODERE p JOIN LUOGO l ON l.ACCOUNT = p.ACCOUNT AND l.ID = p.LUOGO"
-               " WHERE p.ACCOUNT = :ACCOUNT AND p.ID = :ID");
-      k.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      accsql::Prepare(k, "SELECT l.KM_DA_SEDE FROM PODERE p JOIN LUOGO l ON l.ACCOUNT = p.ACCOUNT AND l.ID = p.LUOGO"
+                         " WHERE p.ACCOUNT = :ACCOUNT AND p.ID = :ID");
       QList<int> visti;
       for (int id : idsPoderi) {
         if (visti.contains(id)) continue;
@@ -150,17 +147,15 @@ bool stampaDosaggiFITO(const QString& modo, int idTP, const QList<int>& idsPoder
     AtomicWork work;
     {
       DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
-      d.setSQL("DELETE FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT");
-      d.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      accsql::Prepare(d, "DELETE FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT");
       d.ExecSQL();
     }
     if (!gruppo.isEmpty()) {
       const QVariantMap& primo = gruppo.first();
       const double W = primo.value("ACQUA_HA_EROGATA").isNull() ? 0 : primo.value("ACQUA_HA_EROGATA").toDouble();
       DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
-      a.setSQL("SELECT DESCRIZIONE, CAPACITA_LT, VOLUME_ACQUA_LT_HA, PERC_CORREZIONE_FITO, VELOCITA,"
-               " MINUTI_PREPARAZIONE FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-      a.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      accsql::Prepare(a, "SELECT DESCRIZIONE, CAPACITA_LT, VOLUME_ACQUA_LT_HA, PERC_CORREZIONE_FITO, VELOCITA,"
+                         " MINUTI_PREPARAZIONE FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
       for (int idAtr : atr) {
         a.Close();
         a.ParamByName("ID").setAsInteger(idAtr);
@@ -176,7 +171,6 @@ bool stampaDosaggiFITO(const QString& modo, int idTP, const QList<int>& idsPoder
         const double L = getFilariLength(primo.value("TIPO_COLTURA").toString(), QString(), "3100", h * 10000.0);
         for (const QVariantMap& r : gruppo) {
           QVariantMap v;
-          v["ACCOUNT"] = AccountUtente;
           v["NOME_ATR"] = testo(a.FieldByName("DESCRIZIONE").asString(), 128);
           v["QTA_ACQUA_BOTTE_PIENA"] = C;
           v["COSTO_TOTALE"] = C;
@@ -244,9 +238,8 @@ bool stampaDosaggiFITO(const QString& modo, int idTP, const QList<int>& idsPoder
 
     DbQuery rep(&MDBData->FDConnection, &MDBData->FDTransaction);
     // The sheet prints hectares; the scratch row keeps square metres.
-    rep.setSQL("SELECT a.*, a.SUPERFICE / 10000 AS ETTARI FROM FITO_APPO a WHERE a.ACCOUNT = :ACCOUNT"
-               " ORDER BY a.NOME_ATR, a.DATA, a.FITOFARMACO");
-    rep.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(rep, "SELECT a.*, a.SUPERFICE / 10000 AS ETTARI FROM FITO_APPO a WHERE a.ACCOUNT = :ACCOUNT"
+                         " ORDER BY a.NOME_ATR, a.DATA, a.FITOFARMACO");
     rep.Open();
     if (rep.IsEmpty()) {
       plat::ShowMessage("Nessun Record Rilevato.");
@@ -290,8 +283,7 @@ QString ProdLuogoSQL() {
 
 void ApriProdLuogo(DbQuery& q, const QString& raggruppamento, const QString& titolo) {
   q.setConnection(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(ProdLuogoSQL());
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, ProdLuogoSQL());
   q.ParamByName("RAGGR").setAsString(raggruppamento);
   q.ParamByName("TITOLO").setAsString(titolo.left(400));
   q.Open();
@@ -321,11 +313,11 @@ bool stampaQtaLuogo(const QString& raggruppamento, const QString& titolo, const 
 void caricaDosaggiTP(const QDate& data, int modello, double supMQ, const QDate& dataOrig, int modelloOrig) {
   Guard([&] {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("SELECT FIRST 1 p.ID, p.TP_T_RAGGRUPPAMENTO, p.SUPERFICIE, p.PODERI_IDS, m.NOME AS MODELLO"
-             " FROM TRATTAMENTI_PROG p LEFT JOIN TIPO_TRATTAMENTO m ON m.ID = p.TIPO_TRATTAMENTO"
-             " AND m.ACCOUNT = p.ACCOUNT WHERE p.ACCOUNT = :ACCOUNT AND p.DATA = :D AND p.TIPO_TRATTAMENTO = :MOD"
-             " ORDER BY p.ID");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(q,
+        "SELECT FIRST 1 p.ID, p.TP_T_RAGGRUPPAMENTO, p.SUPERFICIE, p.PODERI_IDS, m.NOME AS MODELLO"
+        " FROM TRATTAMENTI_PROG p LEFT JOIN TIPO_TRATTAMENTO m ON m.ID = p.TIPO_TRATTAMENTO"
+        " AND m.ACCOUNT = p.ACCOUNT WHERE p.ACCOUNT = :ACCOUNT AND p.DATA = :D AND p.TIPO_TRATTAMENTO = :MOD"
+        " ORDER BY p.ID");
     q.ParamByName("D").setAsDate(data);
     q.ParamByName("MOD").setAsInteger(modello);
     q.Open();

@@ -1,5 +1,6 @@
 #include "Eventi.h"
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 
@@ -36,9 +37,8 @@ int insertEvento(int tipo, int utente, int tp, const QString& prodCol, int prodo
     cols += ", " + prodCol + ", QUANTITA";
     vals += ", :PRODOTTO, :QUANTITA";
   }
-  q.setSQL("INSERT INTO EVENTO (ACCOUNT, " + cols + ") VALUES (:ACCOUNT, " + vals + ")");
+  accsql::Prepare(q, "INSERT INTO EVENTO (ACCOUNT, " + cols + ") VALUES (:ACCOUNT, " + vals + ")");
   q.ParamByName("ID").setAsInteger(id);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   q.ParamByName("DATA").setValue(QDateTime::currentDateTime());
   q.ParamByName("TIPO").setAsInteger(tipo);
   q.ParamByName("UTENTE").setAsInteger(utente);
@@ -73,13 +73,12 @@ ImportStamp StampaEventiImportati(const QString& tpRaggruppamento, const QDateTi
   r.stamp = TimbroImportazione(when);
   r.numero = QString::number(getUniqueID());
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(
+  accsql::Prepare(q,
       "UPDATE EVENTO SET TP_IMPORTATO = :STAMP, NUMERO_DOC_INTERNO = :NUMERO"
       " WHERE ACCOUNT = :ACCOUNT AND TP_IMPORTATO IS NULL AND TRATTAMENTO_PROGRAMMATO IN"
       " (SELECT p.ID FROM TRATTAMENTI_PROG p WHERE p.ACCOUNT = :ACCOUNT AND p.TP_T_RAGGRUPPAMENTO = :KEY)");
   q.ParamByName("STAMP").setAsString(r.stamp);
   q.ParamByName("NUMERO").setAsString(r.numero);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   q.ParamByName("KEY").setAsString(tpRaggruppamento);
   q.ExecSQL();
   r.events = q.RowsAffected();
@@ -94,23 +93,21 @@ QString NotaAnnullamento(const QDate& data, int tpId, const QString& prodotto, c
 
 int StaccaEventiTP(int tpId, const QDate& oggi) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(
+  accsql::Prepare(q,
       "SELECT p.AZIENDA, COALESCE(f.DESCRIZIONE, fe.DESCRIZIONE) AS PRODOTTO FROM TRATTAMENTI_PROG p"
       " LEFT JOIN FITOFARMACI f ON f.ID = p.FITOFARMACO AND f.ACCOUNT = p.ACCOUNT"
       " LEFT JOIN FERTILIZZANTI fe ON fe.ID = p.FERTILIZZANTE AND fe.ACCOUNT = p.ACCOUNT"
       " WHERE p.ACCOUNT = :ACCOUNT AND p.ID = :ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   q.ParamByName("ID").setAsInteger(tpId);
   q.Open();
   const QString nota = NotaAnnullamento(oggi, tpId, q.IsEmpty() ? QString() : q.FieldByName("PRODOTTO").asString(),
                                         q.IsEmpty() ? QString() : q.FieldByName("AZIENDA").asString());
   q.Close();
   // The note keeps to its column: a long history loses its tail, never the update.
-  q.setSQL(
+  accsql::Prepare(q,
       "UPDATE EVENTO SET NOTE = LEFT(COALESCE(NOTE, '') || CAST(:NOTA AS VARCHAR(640)), 1000),"
       " TRATTAMENTO_PROGRAMMATO = NULL WHERE ACCOUNT = :ACCOUNT AND TRATTAMENTO_PROGRAMMATO = :ID");
   q.ParamByName("NOTA").setAsString(nota);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   q.ParamByName("ID").setAsInteger(tpId);
   q.ExecSQL();
   const int n = q.RowsAffected();

@@ -1,5 +1,6 @@
 #include "FaseFenologica.h"
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 
@@ -56,10 +57,9 @@ QString DateOfFase(const QList<FaseRow>& rows, const QString& fase, const QStrin
 
 QList<FaseRow> ReadFasi(int tipoColtura) {
   plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(
+  accsql::Prepare(q,
       "SELECT NOME, DA_GG_MESE, A_GG_MESE FROM FASI_FENOLOGICHE"
       " WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TIPO_COLTURA ORDER BY ORDINAMENTO, ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   q.ParamByName("TIPO_COLTURA").setAsInteger(tipoColtura);
   q.Open();
   QList<FaseRow> rows;

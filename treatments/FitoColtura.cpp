@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "Marks.h"
@@ -211,8 +212,7 @@ int TfrmFitoColtura::tipoColturaScelto() const {
 
 QVariant TfrmFitoColtura::colturaComune(int tipoColtura) const {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT ID_TIPO_COLTURA_COMUNE FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, "SELECT ID_TIPO_COLTURA_COMUNE FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
   q.ParamByName("ID").setAsInteger(tipoColtura);
   q.Open();
   return q.IsEmpty() ? QVariant() : q.Fields(0).value();
@@ -246,16 +246,16 @@ void TfrmFitoColtura::FormShow() {
     cbTipoColturaSelect(cbTipoColtura->currentIndex());
     Guard([&] {
       DbQuery p(&MDBData->FDConnection, &MDBData->FDTransaction);
-      p.setSQL("SELECT * FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND NUMERO_REGISTRAZIONE = :NREG ORDER BY ID");
-      p.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      accsql::Prepare(p,
+          "SELECT * FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND NUMERO_REGISTRAZIONE = :NREG ORDER BY ID");
       p.ParamByName("NREG").setAsInteger(FitoNReg);
       p.Open();
       if (p.IsEmpty()) return;
       caricaProdotto(rowOf(p), true);
       DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);
-      r.setSQL("SELECT * FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND FITO_NREG = :NREG"
-               " AND (TIPO_COLTURA_ID_COMUNE = :COMUNE OR (:COMUNE2 = 0 AND TIPO_COLTURA = :TC)) ORDER BY ID");
-      r.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      accsql::Prepare(r,
+          "SELECT * FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND FITO_NREG = :NREG"
+          " AND (TIPO_COLTURA_ID_COMUNE = :COMUNE OR (:COMUNE2 = 0 AND TIPO_COLTURA = :TC)) ORDER BY ID");
       r.ParamByName("NREG").setAsInteger(FitoNReg);
       r.ParamByName("COMUNE").setAsInteger(ColturaComuneID);
       r.ParamByName("COMUNE2").setAsInteger(ColturaComuneID);
@@ -318,8 +318,8 @@ void TfrmFitoColtura::caricaFasi(int tipoColtura) {
   QStringList avversita;
   if (tipoColtura > 0) {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("SELECT ID, NOME, DA_GG_MESE FROM FASI_FENOLOGICHE WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(q,
+        "SELECT ID, NOME, DA_GG_MESE FROM FASI_FENOLOGICHE WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC");
     q.ParamByName("TC").setAsInteger(tipoColtura);
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
@@ -330,9 +330,9 @@ void TfrmFitoColtura::caricaFasi(int tipoColtura) {
     std::stable_sort(fasi.begin(), fasi.end(),
                      [](const Fase& a, const Fase& b) { return std::pair(a.mese, a.giorno) < std::pair(b.mese, b.giorno); });
     DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
-    a.setSQL("SELECT DISTINCT NOME FROM AVVERSITA WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC AND NOME IS NOT NULL"
-             " ORDER BY NOME");
-    a.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(a,
+        "SELECT DISTINCT NOME FROM AVVERSITA WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC AND NOME IS NOT NULL"
+        " ORDER BY NOME");
     a.ParamByName("TC").setAsInteger(tipoColtura);
     a.Open();
     for (a.First(); !a.Eof(); a.Next()) avversita << a.Fields(0).asString().trimmed();
@@ -441,10 +441,9 @@ void TfrmFitoColtura::btCopiaClick() {
     const QVariantMap prod = rowOf(SQLFitoMinistero);
     const int nreg = prod.value("NUMERO_REGISTRAZIONE").toInt();
     DbQuery c(&MDBData->FDConnection, &MDBData->FDTransaction);
-    c.setSQL("SELECT DISTINCT tc.NOME FROM FITO_COLTURA a JOIN TIPO_COLTURA tc ON tc.ACCOUNT = a.ACCOUNT"
-             " AND a.TIPO_COLTURA = tc.ID AND a.TIPO_COLTURA_ID_COMUNE = tc.ID_TIPO_COLTURA_COMUNE"
-             " WHERE a.ACCOUNT = :ACCOUNT AND a.FITO_NREG = :NREG ORDER BY tc.NOME");
-    c.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(c, "SELECT DISTINCT tc.NOME FROM FITO_COLTURA a JOIN TIPO_COLTURA tc ON tc.ACCOUNT = a.ACCOUNT"
+                       " AND a.TIPO_COLTURA = tc.ID AND a.TIPO_COLTURA_ID_COMUNE = tc.ID_TIPO_COLTURA_COMUNE"
+                       " WHERE a.ACCOUNT = :ACCOUNT AND a.FITO_NREG = :NREG ORDER BY tc.NOME");
     c.ParamByName("NREG").setAsInteger(nreg);
     c.Open();
     QStringList colture;
@@ -578,10 +577,10 @@ bool TfrmFitoColtura::btInsModClick() {
   // The product: one row per registration number of the account.
   const bool productSaved = Guard([&] {
     DbQuery p(&MDBData->FDConnection, &MDBData->FDTransaction);
-    p.setSQL("SELECT * FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND NUMERO_REGISTRAZIONE = :NREG ORDER BY ID");
+    accsql::Prepare(p,
+        "SELECT * FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND NUMERO_REGISTRAZIONE = :NREG ORDER BY ID");
     p.setUpdateTable("FITOFARMACI");
     p.setGeneratorName("GEN_FITOFARMACI_ID");
-    p.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     p.ParamByName("NREG").setAsInteger(nreg);
     p.Open();
     auto set = [&p](const char* f, const QVariant& val) { p.FieldByName(f).setValue(val); };
@@ -636,11 +635,11 @@ bool TfrmFitoColtura::btInsModClick() {
   try {
     DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);
     // A crop type without a common crop type is matched by itself.
-    r.setSQL("SELECT * FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND FITO_NREG = :NREG"
-             " AND (TIPO_COLTURA_ID_COMUNE = :COMUNE OR (:COMUNE2 = 0 AND TIPO_COLTURA = :TC)) ORDER BY ID");
+    accsql::Prepare(r,
+        "SELECT * FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND FITO_NREG = :NREG"
+        " AND (TIPO_COLTURA_ID_COMUNE = :COMUNE OR (:COMUNE2 = 0 AND TIPO_COLTURA = :TC)) ORDER BY ID");
     r.setUpdateTable("FITO_COLTURA");
     r.setGeneratorName("GEN_FITO_COLTURA_ID");
-    r.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     r.ParamByName("NREG").setAsInteger(nreg);
     r.ParamByName("COMUNE").setAsInteger(comune.toInt());
     r.ParamByName("COMUNE2").setAsInteger(comune.toInt());

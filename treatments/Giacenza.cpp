@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 
@@ -12,16 +13,14 @@ namespace {
 // The account's product with the same registration number: one per number.
 std::optional<int> productByRegistration(int id) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT NUMERO_REGISTRAZIONE FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, "SELECT NUMERO_REGISTRAZIONE FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
   q.ParamByName("ID").setAsInteger(id);
   q.Open();
   if (q.IsEmpty()) return std::nullopt;
   if (q.FieldByName("NUMERO_REGISTRAZIONE").isNull()) return id;
   const int nreg = q.FieldByName("NUMERO_REGISTRAZIONE").asInteger();
-  q.setSQL(
+  accsql::Prepare(q,
       "SELECT FIRST 1 ID FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND NUMERO_REGISTRAZIONE = :NREG ORDER BY ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   q.ParamByName("NREG").setAsInteger(nreg);
   q.Open();
   return q.IsEmpty() ? id : q.FieldByName("ID").asInteger();
@@ -66,8 +65,7 @@ double getQTAProdottoDisponibile(const QDateTime& dataAzione, const QString& Fit
   sql += " AS QTA_MAGAZZINO FROM " + table + " p WHERE p.ACCOUNT = :ACCOUNT AND p.ID = :ID";
 
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, sql);
   q.ParamByName("ID").setAsInteger(id);
   q.ParamByName("DATA").setAsDate(dataAzione.date());
   // A company code that is not a number names no warehouse.

@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <cmath>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "CFPText.h"
@@ -321,9 +322,8 @@ void TfrmTrattamentiProgram::setImg(QLabel* l, const QString& file) {
 
 void TfrmTrattamentiProgram::fillAziende() {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT"
-           " AND UPPER(COALESCE(NOME_BREVE, '')) NOT LIKE '%GENER%' ORDER BY NOME_BREVE, ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT"
+                     " AND UPPER(COALESCE(NOME_BREVE, '')) NOT LIKE '%GENER%' ORDER BY NOME_BREVE, ID");
   q.Open();
   ui->cbAzienda->clear();
   ui->cbAzCheEsegueTratt->clear();
@@ -338,8 +338,7 @@ void TfrmTrattamentiProgram::fillAziende() {
 
 void TfrmTrattamentiProgram::fillModelli() {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT ID, NOME FROM TIPO_TRATTAMENTO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME, ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, "SELECT ID, NOME FROM TIPO_TRATTAMENTO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME, ID");
   q.Open();
   QComboBox* cb = programmato() ? ui->cbAzienda : ui->cbModello;
   cb->clear();
@@ -354,8 +353,7 @@ void TfrmTrattamentiProgram::fillColture(bool soloAzienda) {
   if (soloAzienda)
     sql += " AND EXISTS (SELECT 1 FROM APPEZZAMENTO z WHERE z.ACCOUNT = tc.ACCOUNT AND z.TIPO_COLTURA = tc.ID"
            " AND z.AZIENDA = :AZIENDA)";
-  q.setSQL(sql + " ORDER BY tc.NOME, tc.ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, sql + " ORDER BY tc.NOME, tc.ID");
   if (soloAzienda) q.ParamByName("AZIENDA").setAsInteger(idAzienda);
   q.Open();
   ui->cbColtura->clear();
@@ -372,8 +370,8 @@ void TfrmTrattamentiProgram::FormShow() {
   fgCalcola = false;
   qtaFitoInizialeModifica = 0;
   modoBuffer = "TUTTI";
-  SQLFertiT.setSQL("SELECT f.*, f.UM AS UM_FITO FROM FERTILIZZANTI f WHERE f.ACCOUNT = :ACCOUNT ORDER BY f.DESCRIZIONE, f.ID");
-  SQLFertiT.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(SQLFertiT,
+      "SELECT f.*, f.UM AS UM_FITO FROM FERTILIZZANTI f WHERE f.ACCOUNT = :ACCOUNT ORDER BY f.DESCRIZIONE, f.ID");
   SQLFertiT.Open();
   if (programmato()) {
     fillModelli();
@@ -414,9 +412,8 @@ void TfrmTrattamentiProgram::FormShow() {
 void TfrmTrattamentiProgram::caricaRecord() {
   const bool fatto = !programmato();
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(QString("SELECT * FROM ") + (fatto ? "TRATTAMENTI" : "TRATTAMENTI_PROG") +
-           " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, QString("SELECT * FROM ") + (fatto ? "TRATTAMENTI" : "TRATTAMENTI_PROG") +
+                     " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
   q.ParamByName("ID").setAsInteger(IDTratta.toInt());
   q.Open();
   if (q.IsEmpty()) return;
@@ -562,8 +559,7 @@ void TfrmTrattamentiProgram::cbAziendaSelect() {
 // The marks follow the company in done mode and the model in planned mode.
 void TfrmTrattamentiProgram::leggiMarchi(const char* tabella, int id) {
   DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
-  a.setSQL(QString("SELECT BIO, SQNPI FROM ") + tabella + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  a.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(a, QString("SELECT BIO, SQNPI FROM ") + tabella + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
   a.ParamByName("ID").setAsInteger(id);
   a.Open();
   aziendaBIO = !a.IsEmpty() && a.FieldByName("BIO").asString() == "TRUE";
@@ -590,9 +586,8 @@ void TfrmTrattamentiProgram::cbColturaSelect() {
   ui->cbAvversitaPROD->clear();
   if (ui->rbFito->isChecked()) {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("SELECT DISTINCT AVVERSITA FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC"
-             " AND AVVERSITA IS NOT NULL ORDER BY AVVERSITA");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(q, "SELECT DISTINCT AVVERSITA FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC"
+                       " AND AVVERSITA IS NOT NULL ORDER BY AVVERSITA");
     q.ParamByName("TC").setAsInteger(idColtura);
     q.Open();
     ui->cbAvversitaPROD->addItem("");
@@ -649,9 +644,8 @@ void TfrmTrattamentiProgram::cbAzCheEsegueTrattSelect() {
   ui->cbAttrezza->clear();
   if (idAziendaCT > 0) {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("SELECT ID, NOME, COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
-             " AND DATA_SCAD_PAT_FITO >= :OGGI AND DATA_FINE_RAPPORTO IS NULL ORDER BY COGNOME, NOME, ID");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(q, "SELECT ID, NOME, COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
+                       " AND DATA_SCAD_PAT_FITO >= :OGGI AND DATA_FINE_RAPPORTO IS NULL ORDER BY COGNOME, NOME, ID");
     q.ParamByName("AZ").setAsInteger(idAziendaCT);
     q.ParamByName("OGGI").setAsDate(QDate::currentDate());
     q.Open();
@@ -666,10 +660,9 @@ void TfrmTrattamentiProgram::cbAzCheEsegueTrattSelect() {
     } else {
       ui->gbOperatori->show();
     }
-    q.setSQL("SELECT ID, DESCRIZIONE FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
-             " AND TIPO_ATTREZZATURA IN ('ATOMIZZATORE', 'SPANDICONCIME', 'BOTTE DISERBO')"
-             " AND DATA_VENDITA IS NULL ORDER BY DESCRIZIONE, ID");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(q, "SELECT ID, DESCRIZIONE FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
+                       " AND TIPO_ATTREZZATURA IN ('ATOMIZZATORE', 'SPANDICONCIME', 'BOTTE DISERBO')"
+                       " AND DATA_VENDITA IS NULL ORDER BY DESCRIZIONE, ID");
     q.ParamByName("AZ").setAsInteger(idAziendaCT);
     q.Open();
     for (; !q.Eof(); q.Next())
@@ -723,7 +716,7 @@ void TfrmTrattamentiProgram::FiltraGiaInseriti() {
   SQLVisualizzaGiaInseriti.Close();
   if (key.isEmpty() || key == "...") return;
   const QString table = programmato() ? "TRATTAMENTI_PROG" : "TRATTAMENTI";
-  SQLVisualizzaGiaInseriti.setSQL(
+  accsql::Prepare(SQLVisualizzaGiaInseriti,
       "SELECT DISTINCT t.DATA, CASE WHEN t.FITOFARMACO IS NULL THEN 'FERTI' ELSE 'FITO' END AS TIPO,"
       " COALESCE(f.DESCRIZIONE, fe.DESCRIZIONE) AS PRODOTTO, COALESCE(f.UM_FITO, fe.UM) AS UM, m.NOME AS MODELLO,"
       " t.QTA_HA, t.PERC_FITO_EROGATA FROM " + table + " t"
@@ -731,7 +724,6 @@ void TfrmTrattamentiProgram::FiltraGiaInseriti() {
       " LEFT JOIN FERTILIZZANTI fe ON fe.ID = t.FERTILIZZANTE AND fe.ACCOUNT = t.ACCOUNT"
       " LEFT JOIN TIPO_TRATTAMENTO m ON m.ID = t.TIPO_TRATTAMENTO AND m.ACCOUNT = t.ACCOUNT"
       " WHERE t.ACCOUNT = :ACCOUNT AND t.TP_T_RAGGRUPPAMENTO = :GRUPPO ORDER BY 3");
-  SQLVisualizzaGiaInseriti.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   SQLVisualizzaGiaInseriti.ParamByName("GRUPPO").setAsString(key);
   SQLVisualizzaGiaInseriti.Open();
 }
@@ -837,8 +829,7 @@ void TfrmTrattamentiProgram::filtraFito() {
   f.avversita = ui->cbAvversitaPROD->currentText();
   f.consorzio = ui->cbConsorzio->currentText();
   const SqlFiltro s = FiltroFitoT(f);
-  SQLFitoT.setSQL(QString(kSelFitoT) + s.where + "      ORDER BY a.DESCRIZIONE ");
-  SQLFitoT.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(SQLFitoT, QString(kSelFitoT) + s.where + "      ORDER BY a.DESCRIZIONE ");
   for (int i = 0; i < s.params.size(); ++i) {
     const QVariant& v = s.params[i];
     auto& p = SQLFitoT.ParamByName("F" + QString::number(i));
@@ -1061,8 +1052,7 @@ void TfrmTrattamentiProgram::aggiornaLabelMagFito() {
   QString nome, scarica;
   if (!programmato() && idAzienda > 0) {
     DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
-    a.setSQL("SELECT NOME_BREVE, SCARICA_FITO FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    a.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(a, "SELECT NOME_BREVE, SCARICA_FITO FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
     a.ParamByName("ID").setAsInteger(idAzienda);
     a.Open();
     if (!a.IsEmpty()) {
@@ -1103,8 +1093,7 @@ void TfrmTrattamentiProgram::UpdatePlantationAreaMODELLO() {
   const int modello = ItemId(ui->cbAzienda->currentText());
   if (modello > 0 && idColtura > 0) {
     DbQuery m(&MDBData->FDConnection, &MDBData->FDTransaction);
-    m.setSQL("SELECT NOME, LUOGHI_IDS FROM TIPO_TRATTAMENTO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    m.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(m, "SELECT NOME, LUOGHI_IDS FROM TIPO_TRATTAMENTO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
     m.ParamByName("ID").setAsInteger(modello);
     m.Open();
     const QSet<int> luoghi = m.IsEmpty() ? QSet<int>() : ParseIdList(m.FieldByName("LUOGHI_IDS").asString().remove('"'));
@@ -1112,15 +1101,13 @@ void TfrmTrattamentiProgram::UpdatePlantationAreaMODELLO() {
       QStringList in;
       for (int l : luoghi) in << QString::number(l);  // whole numbers from the parser
       DbQuery s(&MDBData->FDConnection, &MDBData->FDTransaction);
-      s.setSQL("SELECT SUM(SUPERFICIE_VITATA) AS A, SUM(SUPERFICIE_BUFFER) AS B FROM APPEZZAMENTO"
-               " WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC AND LUOGO IN (" + in.join(',') + ")");
-      s.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      accsql::Prepare(s, "SELECT SUM(SUPERFICIE_VITATA) AS A, SUM(SUPERFICIE_BUFFER) AS B FROM APPEZZAMENTO"
+                         " WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC AND LUOGO IN (" + in.join(',') + ")");
       s.ParamByName("TC").setAsInteger(idColtura);
       s.Open();
       areaMq = AreaModello(m.FieldByName("NOME").asString(), s.FieldByName("A").asFloat(), s.FieldByName("B").asFloat());
-      s.setSQL("SELECT SUM(LUNGHEZZA) AS C FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC"
-               " AND LUOGO IN (" + in.join(',') + ")");
-      s.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      accsql::Prepare(s, "SELECT SUM(LUNGHEZZA) AS C FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC"
+                         " AND LUOGO IN (" + in.join(',') + ")");
       s.ParamByName("TC").setAsInteger(idColtura);
       s.Open();
       filariM = s.FieldByName("C").asFloat();
@@ -1304,8 +1291,8 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
   QString tuttiApz;
   if (fatto) {
     DbQuery n(&MDBData->FDConnection, &MDBData->FDTransaction);
-    n.setSQL("SELECT COUNT(ID) AS N FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ AND TIPO_COLTURA = :TC");
-    n.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(n,
+        "SELECT COUNT(ID) AS N FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ AND TIPO_COLTURA = :TC");
     n.ParamByName("AZ").setAsInteger(idAzienda);
     n.ParamByName("TC").setAsInteger(idColtura);
     n.Open();
@@ -1326,9 +1313,9 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
       QList<int> apzPodere;
       if (fatto) {
         DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-        q.setSQL("SELECT p.LUOGO, l.NOME_BREVE FROM PODERE p LEFT JOIN LUOGO l ON l.ACCOUNT = p.ACCOUNT AND l.ID = p.LUOGO"
-                 " WHERE p.ACCOUNT = :ACCOUNT AND p.ID = :ID");
-        q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+        accsql::Prepare(q,
+            "SELECT p.LUOGO, l.NOME_BREVE FROM PODERE p LEFT JOIN LUOGO l ON l.ACCOUNT = p.ACCOUNT AND l.ID = p.LUOGO"
+            " WHERE p.ACCOUNT = :ACCOUNT AND p.ID = :ID");
         q.ParamByName("ID").setAsInteger(podere);
         q.Open();
         if (!q.IsEmpty()) {
@@ -1337,9 +1324,8 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
         }
         double v = 0, b = 0;
         if (!appezza.isEmpty()) {
-          q.setSQL("SELECT ID, SUPERFICIE_VITATA, SUPERFICIE_BUFFER FROM APPEZZAMENTO"
-                   " WHERE ACCOUNT = :ACCOUNT AND PODERE = :PODERE ORDER BY ID");
-          q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+          accsql::Prepare(q, "SELECT ID, SUPERFICIE_VITATA, SUPERFICIE_BUFFER FROM APPEZZAMENTO"
+                             " WHERE ACCOUNT = :ACCOUNT AND PODERE = :PODERE ORDER BY ID");
           q.ParamByName("PODERE").setAsInteger(podere);
           q.Open();
           for (; !q.Eof(); q.Next())
@@ -1353,10 +1339,10 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
       }
       if (!modifica) {
         DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
-        d.setSQL("SELECT ID, " + QString(fatto ? "PODERI_IDS" : "'' AS PODERI_IDS") + " FROM " + table +
-                 " WHERE ACCOUNT = :ACCOUNT AND DATA = :DATA AND " + (fatto ? "AZIENDA_ID" : "TIPO_TRATTAMENTO") +
-                 " = :CHI AND TIPO_COLTURA = :TC AND " + (fito ? "FITOFARMACO" : "FERTILIZZANTE") + " = :PROD");
-        d.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+        accsql::Prepare(d,
+            "SELECT ID, " + QString(fatto ? "PODERI_IDS" : "'' AS PODERI_IDS") + " FROM " + table +
+            " WHERE ACCOUNT = :ACCOUNT AND DATA = :DATA AND " + (fatto ? "AZIENDA_ID" : "TIPO_TRATTAMENTO") +
+            " = :CHI AND TIPO_COLTURA = :TC AND " + (fito ? "FITOFARMACO" : "FERTILIZZANTE") + " = :PROD");
         d.ParamByName("DATA").setAsDate(data);
         d.ParamByName("CHI").setAsInteger(fatto ? idAzienda : modello);
         d.ParamByName("TC").setAsInteger(idColtura);
@@ -1474,8 +1460,7 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
   // The stock adds back what the row holds now, not what it held when opened.
   if (modifica && fatto) {
     DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);
-    r.setSQL("SELECT QTA_TOT FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    r.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(r, "SELECT QTA_TOT FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
     r.ParamByName("ID").setAsInteger(IDTratta.toInt());
     r.Open();
     qtaFitoInizialeModifica = r.IsEmpty() || r.Fields(0).isNull() ? 0 : r.Fields(0).asFloat();
