@@ -1,5 +1,6 @@
 #include "AppezzamentoRules.h"
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 
@@ -29,11 +30,11 @@ QString PlotMissing(const PlotRecord& r) {
 
 void AggiornaSuperficieAziende() {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(
+  accsql::Prepare(
+      q,
       "UPDATE AZIENDA a SET a.SUPERFICIE_MQ = COALESCE((SELECT SUM(z.SUPERFICIE_VITATA) FROM APPEZZAMENTO z"
       " WHERE z.AZIENDA = a.ID AND z.ACCOUNT = a.ACCOUNT), 0)"
       " WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_AZIENDA = 'PROPRIA'");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   q.ExecSQL();
 }
 
@@ -41,10 +42,9 @@ void ZoomPodereLuogo(int podere, int luogo, int zoom) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
   for (const auto& [table, id] : {std::pair{"PODERE", podere}, std::pair{"LUOGO", luogo}}) {
     if (id <= 0) continue;
-    q.setSQL(QString("UPDATE ") + table + " SET ZOOM = :ZOOM WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
+    accsql::Prepare(q, QString("UPDATE ") + table + " SET ZOOM = :ZOOM WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
     q.ParamByName("ZOOM").setAsInteger(zoom);
     q.ParamByName("ID").setAsInteger(id);
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     q.ExecSQL();
   }
 }
@@ -60,8 +60,7 @@ int insertWithId(const QString& generator, const QString& sql, QVariantMap value
   const int id = q.FieldByName("ID").asInteger();
   q.Close();
   values["ID"] = id;
-  q.setSQL(sql);
-  for (auto it = values.begin(); it != values.end(); ++it) q.ParamByName(it.key()).value = it.value();
+  accsql::Prepare(q, sql, values);
   q.ExecSQL();
   return id;
 }
@@ -80,7 +79,7 @@ Created CreaLuogoPodere(const PlotSeed& s, int luogo) {
           "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, LAT, LNG, ZOOM, INDIRIZZO, CAP, LOCALITA,"
           " PROVINCIA, COD_NAZIONALE_COMUNE) VALUES (:ID, :ACCOUNT, :CODICE, :NOME, :NOME_BREVE,"
           " :LAT, :LNG, :ZOOM, :INDIRIZZO, :CAP, :LOCALITA, :PROVINCIA, :COD)",
-          {{"ACCOUNT", AccountUtente}, {"CODICE", GetCodice("LUOGO", "LU", "CODICE")},
+          {{"CODICE", GetCodice("LUOGO", "LU", "CODICE")},
            {"NOME", s.nome + " (LOC)"}, {"NOME_BREVE", s.nome.left(8)}, {"LAT", s.lat}, {"LNG", s.lng},
            {"ZOOM", s.zoom}, {"INDIRIZZO", textOrNull(s.indirizzo)}, {"CAP", textOrNull(s.cap)},
            {"LOCALITA", textOrNull(s.localita)}, {"PROVINCIA", textOrNull(s.provincia)},
@@ -100,7 +99,7 @@ Created CreaLuogoPodere(const PlotSeed& s, int luogo) {
         " :NOME, 'FALSE', :LAT, :LNG, :ZOOM, :INDIRIZZO, :CAP, :LOCALITA, :PROVINCIA, :COD, :TIPO_POSSESSO,"
         " :IMPORTO, :FORNITORE, :PRIMO, :PERIODICITA, :SCADENZA, :COSTO_ACQUISTO, :ONERI, :COSTO_IMPIANTO,"
         " :AMMORTAMENTO)",
-        {{"ACCOUNT", AccountUtente}, {"AZIENDA", s.azienda}, {"LUOGO", c.luogo},
+        {{"AZIENDA", s.azienda}, {"LUOGO", c.luogo},
          {"CODICE", GetCodice("PODERE", "PO", "CODICE")}, {"NOME", s.nome + " (POD)"}, {"LAT", s.lat},
          {"LNG", s.lng}, {"ZOOM", s.zoom}, {"INDIRIZZO", textOrNull(s.indirizzo)}, {"CAP", textOrNull(s.cap)},
          {"LOCALITA", textOrNull(s.localita)}, {"PROVINCIA", textOrNull(s.provincia)},

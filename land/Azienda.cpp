@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QMouseEvent>
 
+#include "AccountSql.h"
 #include "AppLogin.h"
 #include "CFP.h"
 #include "Contrast.h"
@@ -109,9 +110,8 @@ QString DuplicateCompany(const QString& field, const QString& value, const QStri
   if (!exempt.isEmpty() && v == exempt) return {};
   if (!FitsColumn("AZIENDA", field, v)) return {};  // no company can hold it
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = :TIPO AND " + field +
-           " = :V AND ID <> :ID ORDER BY ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, "SELECT NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = :TIPO AND " + field +
+                     " = :V AND ID <> :ID ORDER BY ID");
   q.ParamByName("TIPO").setAsString(tipoAzienda);
   q.ParamByName("V").setAsString(v);
   q.ParamByName("ID").setAsInteger(id);

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "RegistryEdit.h"
@@ -30,8 +31,7 @@ bool hasField(DbQuery& q, const QString& field) { return q.fieldIndex(field) >= 
 int CommonCropOf(int tipoColtura) {
   if (tipoColtura <= 0) return 0;
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT ID_TIPO_COLTURA_COMUNE FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, "SELECT ID_TIPO_COLTURA_COMUNE FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
   q.ParamByName("ID").setAsInteger(tipoColtura);
   q.Open();
   return q.IsEmpty() ? 0 : q.Fields(0).asInteger();

@@ -2,6 +2,7 @@
 // phases, the rows a save writes, and the save itself.
 #include <algorithm>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -124,10 +125,10 @@ QList<PhaseRow> LoadPhaseRows(int tipoColtura) {
   QList<PhaseRow> rows;
   if (tipoColtura <= 0) return rows;
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(
+  accsql::Prepare(
+      q,
       "SELECT ORDINAMENTO, NOME, DA_GG_MESE, A_GG_MESE FROM FASI_FENOLOGICHE"
       " WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC ORDER BY ORDINAMENTO, ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   q.ParamByName("TC").setAsInteger(tipoColtura);
   q.Open();
   for (q.First(); !q.Eof(); q.Next())
@@ -146,15 +147,14 @@ QString SavePhaseRows(int tipoColtura, const QList<PhaseRow>& rows) {
   try {
     AtomicWork work;
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("DELETE FROM FASI_FENOLOGICHE WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(q, "DELETE FROM FASI_FENOLOGICHE WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC");
     q.ParamByName("TC").setAsInteger(tipoColtura);
     q.ExecSQL();
-    q.setSQL(
+    accsql::Prepare(
+        q,
         "INSERT INTO FASI_FENOLOGICHE (ACCOUNT, TIPO_COLTURA, ORDINAMENTO, NOME, DA_GG_MESE, A_GG_MESE)"
         " VALUES (:ACCOUNT, :TC, :ORD, :NOME, :DA, :A)");
     for (const PhaseRow& r : rows) {
-      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
       q.ParamByName("TC").setAsInteger(tipoColtura);
       q.ParamByName("ORD").setAsInteger(r.ordinamento);
       q.ParamByName("NOME").setValue(r.nome.isEmpty() ? QVariant() : QVariant(r.nome));

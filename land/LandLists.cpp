@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVariantMap>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "VCLFill.h"
@@ -60,7 +61,7 @@ void FillListBoxItems(plat::CheckListBox* clb, const QString& LuPoAp, const QStr
   } else {
     return;
   }
-  QVariantMap params{{"ACCOUNT", AccountUtente}};
+  QVariantMap params;
   QString where = inCondition("a.AZIENDA", idAzienda, "AZ", params);
   const bool noCheck = AnnoImp == "NO CHECK";
   if (!noCheck && !AnnoImp.trimmed().isEmpty()) {
@@ -92,8 +93,7 @@ void FillListBoxItems(plat::CheckListBox* clb, const QString& LuPoAp, const QStr
   }
 
   plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(select + where);
-  for (auto it = params.cbegin(); it != params.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
+  accsql::Prepare(q, select + where, params);
   q.Open();
   clb->clear();
   for (q.First(); !q.Eof(); q.Next()) {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPair>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DBReport.h"
@@ -49,8 +50,7 @@ QString SuperficiSql(const terreni::Choices& c) {
 
 void OpenSuperfici(plat::DbQuery& q, const terreni::Choices& c) {
   q.Close();
-  q.setSQL(SuperficiSql(c));
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, SuperficiSql(c));
   for (const auto& [column, key] : SuperficiConds(c))
     if (key) q.ParamByName(column).setAsInteger(*key);
   q.Open();

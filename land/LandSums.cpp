@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 
@@ -36,8 +37,8 @@ struct Conditions {
     }
     sql += " AND " + column + " IN (" + names.join(", ") + ")";
   }
-  void bind(DbQuery& q) const {
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  void prepare(DbQuery& q, const QString& select) const {
+    accsql::Prepare(q, select + sql);
     for (const auto& [name, v] : values) q.ParamByName(name).setAsInteger(v);
   }
 };
@@ -71,12 +72,10 @@ double getArea(const QString& TipoColtura, const QString& Azienda, const QString
   }
   // The crop type's area basis comes with the sums: one statement.
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(
-      "SELECT SUM(a.SUPERFICIE_CAT) AS CAT, SUM(a.SUPERFICIE_VITATA) AS VIT, SUM(a.SUPERFICIE_BUFFER) AS BUF,"
-      " MAX(t.SUPERFICIE_CAT_VIT_NO) AS BASE FROM APPEZZAMENTO a"
-      " LEFT JOIN TIPO_COLTURA t ON t.ID = a.TIPO_COLTURA AND t.ACCOUNT = a.ACCOUNT" +
-      c.sql);
-  c.bind(q);
+  c.prepare(q,
+            "SELECT SUM(a.SUPERFICIE_CAT) AS CAT, SUM(a.SUPERFICIE_VITATA) AS VIT, SUM(a.SUPERFICIE_BUFFER) AS BUF,"
+            " MAX(t.SUPERFICIE_CAT_VIT_NO) AS BASE FROM APPEZZAMENTO a"
+            " LEFT JOIN TIPO_COLTURA t ON t.ID = a.TIPO_COLTURA AND t.ACCOUNT = a.ACCOUNT");
   q.Open();
   if (q.IsEmpty()) return fallback;
 
@@ -104,9 +103,9 @@ double getFilariLength(const QString& TipoColtura, const QString& Azienda, const
   }
   // Sub-rows without area must not divide by zero.
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT CAST(SUM(LUNGHEZZA) AS DOUBLE PRECISION) / NULLIF(SUM(AREA), 0) AS RATIO FROM SUBFILARE"
-           " WHERE ACCOUNT = :ACCOUNT" + c.sql);
-  c.bind(q);
+  c.prepare(q,
+            "SELECT CAST(SUM(LUNGHEZZA) AS DOUBLE PRECISION) / NULLIF(SUM(AREA), 0) AS RATIO FROM SUBFILARE"
+            " WHERE ACCOUNT = :ACCOUNT");
   q.Open();
   if (q.IsEmpty() || q.FieldByName("RATIO").isNull()) return fallback;
   const double ratio = q.FieldByName("RATIO").asFloat();

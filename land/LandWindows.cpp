@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "Coltura.h"
@@ -181,8 +182,7 @@ void TfrmTipoColturaList::DeleteTipoColtura() {
     for (const char* sql : {"DELETE FROM FASI_FENOLOGICHE WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :ID",
                             "DELETE FROM VARIETA_COLTURA WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :ID",
                             "DELETE FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID"}) {
-      q.setSQL(QString::fromLatin1(sql));
-      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      accsql::Prepare(q, QString::fromLatin1(sql));
       q.ParamByName("ID").setAsInteger(id);
       q.ExecSQL();
     }

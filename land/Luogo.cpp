@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QValueAxis>
 
+#include "AccountSql.h"
 #include "Appezzamento.h"
 #include "AtomicWork.h"
 #include "CFP.h"
@@ -65,7 +66,7 @@ namespace {
 
 void exec(const QString& sql, const QVariantMap& params) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
+  accsql::Prepare(q, sql);
   for (auto it = params.begin(); it != params.end(); ++it)
     if (q.hasParam(it.key())) q.ParamByName(it.key()).value = it.value();
   q.ExecSQL();
@@ -79,7 +80,7 @@ const char* kNoImg = "Manca l'Azienda di Riferimento o ID \r\nCaricamento IMG no
 
 void CopyPlaceMapPoint(int luogo, const QVariant& lat, const QVariant& lng, const QVariant& zoom) {
   if (luogo <= 0) return;
-  const QVariantMap p{{"LAT", lat}, {"LNG", lng}, {"ZOOM", zoom}, {"LUOGO", luogo}, {"ACCOUNT", AccountUtente}};
+  const QVariantMap p{{"LAT", lat}, {"LNG", lng}, {"ZOOM", zoom}, {"LUOGO", luogo}};
   AtomicWork work;
   for (const char* table : {"PODERE", "APPEZZAMENTO"})
     exec(QString("UPDATE ") + table +
@@ -96,8 +97,7 @@ void CopyPlaceInfo(int luogo, const PlaceInfo& info, const QString& table) {
            " COD_NAZIONALE_COMUNE = :COD, PROVINCIA = :PROVINCIA WHERE LUOGO = :LUOGO AND ACCOUNT = :ACCOUNT",
        {{"LAT", info.lat}, {"LNG", info.lng}, {"ZOOM", info.zoom}, {"INDIRIZZO", textOrNull(info.indirizzo)},
         {"LOCALITA", textOrNull(info.localita)}, {"CAP", textOrNull(info.cap)},
-        {"COD", textOrNull(info.codNazComune)}, {"PROVINCIA", textOrNull(info.provincia)}, {"LUOGO", luogo},
-        {"ACCOUNT", AccountUtente}});
+        {"COD", textOrNull(info.codNazComune)}, {"PROVINCIA", textOrNull(info.provincia)}, {"LUOGO", luogo}});
   work.commit();
 }
 
@@ -355,9 +355,8 @@ void TfrmLuogo::btCaricaImgClick() {
     QList<std::pair<int, int>> rows;
     Guard([&] {
       DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-      q.setSQL(QString("SELECT ID, AZIENDA FROM ") + table +
-               " WHERE ACCOUNT = :ACCOUNT AND LUOGO = :LUOGO ORDER BY ID, AZIENDA");
-      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      accsql::Prepare(q, QString("SELECT ID, AZIENDA FROM ") + table +
+                             " WHERE ACCOUNT = :ACCOUNT AND LUOGO = :LUOGO ORDER BY ID, AZIENDA");
       q.ParamByName("LUOGO").setAsInteger(id);
       q.Open();
       for (q.First(); !q.Eof(); q.Next()) rows.append({q.Fields(0).asInteger(), q.Fields(1).asInteger()});

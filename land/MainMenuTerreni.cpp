@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "Azienda.h"
 #include "CFP.h"
@@ -642,8 +643,7 @@ bool TfrmMainMenuTerreni::deleteAppezzamento() {
   const bool done = deleteLandRow(
       q, "APPEZZAMENTO", "L'Appezzamento " + q.FieldByName("NOME").asString(), "APPEZZAMENTI_IDS", [](int id) {
         DbQuery del(&MDBData->FDConnection, &MDBData->FDTransaction);
-        del.setSQL("DELETE FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND APPEZZAMENTO = :ID");
-        del.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+        accsql::Prepare(del, "DELETE FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND APPEZZAMENTO = :ID");
         del.ParamByName("ID").setAsInteger(id);
         del.ExecSQL();
       });
@@ -822,9 +822,8 @@ void TfrmMainMenuTerreni::setupPlan() {
   ui->cbFiltraVarieta->setKeyField("CODICE_NAZIONALE");
   ui->cbFiltraVarieta->setListField("NOME_VARIETA");
   comuniAcc_ = std::make_unique<DbQuery>(&MDBData->FDConnection, &MDBData->FDTransaction);
-  comuniAcc_->setSQL("SELECT DISTINCT COD_ISTAT, NOME_COMUNE FROM PIANO_COLTURALE WHERE ACCOUNT = :ACCOUNT"
-                     " AND COD_ISTAT IS NOT NULL ORDER BY NOME_COMUNE");
-  comuniAcc_->ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(*comuniAcc_, "SELECT DISTINCT COD_ISTAT, NOME_COMUNE FROM PIANO_COLTURALE WHERE ACCOUNT = :ACCOUNT"
+                               " AND COD_ISTAT IS NOT NULL ORDER BY NOME_COMUNE");
   comuniAcc_->Open();
   ui->cbFiltraComune->setListSource(comuniAcc_.get());
   ui->cbFiltraComune->setKeyField("COD_ISTAT");

@@ -3,6 +3,7 @@
 #include <QShowEvent>
 #include <QWebEngineView>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "Installation.h"
@@ -59,10 +60,9 @@ void TfrmMappaAppezzamento::FormShow() {
   }
   RecordEditor::Guard([&] {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL(
+    accsql::Prepare(q,
         "SELECT l.NOME FROM APPEZZAMENTO z JOIN LUOGO l ON l.ID = z.LUOGO AND l.ACCOUNT = z.ACCOUNT"
         " WHERE z.ACCOUNT = :ACCOUNT AND z.ID = :ID");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     q.ParamByName("ID").setAsInteger(appezzaID.toInt());
     q.Open();
     luogoNome = q.IsEmpty() ? QString() : q.Fields(0).asString();
@@ -91,8 +91,8 @@ void TfrmMappaAppezzamento::refreshPictures() {
       shared.Locate("ID", appezzaID.toInt());
     }
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("SELECT SUPERFICIE_DISEGNATA, AZIENDA, LUOGO FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(q,
+        "SELECT SUPERFICIE_DISEGNATA, AZIENDA, LUOGO FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
     q.ParamByName("ID").setAsInteger(appezzaID.toInt());
     q.Open();
     if (q.IsEmpty()) return;
@@ -122,10 +122,9 @@ void OpenMappaAppezzamento(QWidget* owner, int plot, double superficieDisegnata)
   TfrmMappaAppezzamento w(owner);
   RecordEditor::Guard([&] {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL(
+    accsql::Prepare(q,
         "SELECT z.ID, z.NOME, z.PODERE, z.LAT, z.LNG, p.NOME AS PODERE_NOME FROM APPEZZAMENTO z"
         " LEFT JOIN PODERE p ON p.ID = z.PODERE AND p.ACCOUNT = z.ACCOUNT WHERE z.ACCOUNT = :ACCOUNT AND z.ID = :ID");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     q.ParamByName("ID").setAsInteger(plot);
     q.Open();
     if (q.IsEmpty()) return;

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "AccountSql.h"
 #include "Alerts.h"
 #include "AtomicWork.h"
 #include "CFP.h"
@@ -82,8 +83,7 @@ PossessionLabels LabelsForPossession(const QString& tipoPossesso) {
 
 QString getNomiPoderi(int podere) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT NOME FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND PODERE = :PODERE ORDER BY NOME");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, "SELECT NOME FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND PODERE = :PODERE ORDER BY NOME");
   q.ParamByName("PODERE").setAsInteger(podere);
   q.Open();
   QString out;
@@ -98,13 +98,12 @@ QString SplitPodereOmogeneo(const QString& podere) {
   DbQuery& shared = MDBData->Q("SQLPodere");
   if (shared.modified() && shared.FieldByName("ID").asInteger() == id) shared.Post();
   DbQuery est(&MDBData->FDConnection, &MDBData->FDTransaction);
-  est.setSQL("SELECT * FROM PODERE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  est.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(est, "SELECT * FROM PODERE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
   est.ParamByName("ID").setAsInteger(id);
   est.Open();
   DbQuery plots(&MDBData->FDConnection, &MDBData->FDTransaction);
-  plots.setSQL("SELECT ID, NOME, SUPERFICIE_VITATA FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND PODERE = :PODERE");
-  plots.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(plots,
+      "SELECT ID, NOME, SUPERFICIE_VITATA FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND PODERE = :PODERE");
   plots.ParamByName("PODERE").setAsInteger(id);
   plots.Open();
   if (est.IsEmpty() || plots.IsEmpty()) return {};
@@ -133,7 +132,7 @@ QString SplitPodereOmogeneo(const QString& podere) {
   for (const char* f : kBlock) block << shares(f);
 
   DbQuery upd(&MDBData->FDConnection, &MDBData->FDTransaction);
-  upd.setSQL(
+  accsql::Prepare(upd,
       "UPDATE APPEZZAMENTO SET PODERE_OMOGENEO = 'TRUE', TIPO_POSSESSO = :TIPO_POSSESSO, FORNITORE = :FORNITORE,"
       " DATA_PRIMO_PAG = :DATA_PRIMO_PAG, PERIODICITA_PAGAMENTO = :PERIODICITA_PAGAMENTO,"
       " DATA_SCAD_CONTR_MUTUO = :DATA_SCAD_CONTR_MUTUO, DATA_VENDITA = :DATA_VENDITA,"
@@ -150,7 +149,6 @@ QString SplitPodereOmogeneo(const QString& podere) {
     upd.ParamByName("IMPORTO_A_PAGARE").value = importo[i];
     for (int k = 0; k < 5; ++k) upd.ParamByName(kBlock[k]).value = block[k][i];
     upd.ParamByName("ID").setAsInteger(ids[i]);
-    upd.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     upd.ExecSQL();
     result += QString::number(i + 1) + " " + names[i] + "\r\n";
   }
@@ -166,13 +164,12 @@ QString ClearPodereOmogeneo(const QString& podere) {
     if (names.isEmpty()) return {};
     AtomicWork work;
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL(
+    accsql::Prepare(q,
         "UPDATE APPEZZAMENTO SET PODERE_OMOGENEO = 'FALSE', TIPO_POSSESSO = NULL, IMPORTO_A_PAGARE = NULL,"
         " FORNITORE = NULL, DATA_PRIMO_PAG = NULL, PERIODICITA_PAGAMENTO = NULL, DATA_SCAD_CONTR_MUTUO = NULL,"
         " COSTO_ACQUISTO = NULL, ONERI_ACCESSORI_ACQ = NULL, COSTO_IMPIANTO = NULL, DATA_VENDITA = NULL,"
         " AMMORTAMENTO_ANNO = NULL, PREZZO_VENDITA = NULL WHERE PODERE = :PODERE AND ACCOUNT = :ACCOUNT");
     q.ParamByName("PODERE").setAsInteger(id);
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     q.ExecSQL();
     work.commit();
     return "Appezzamenti Modificati:\r\n\r\n" + names;
@@ -186,10 +183,9 @@ bool EliminaAlertScadenza(const QString& table, int id, int tipoAlert) {
   if (!eliminaDocumentoeAlertdtpDATA(table, QString::number(id), tipoAlert, nullptr)) return false;
   AtomicWork work;
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(
+  accsql::Prepare(q,
       "DELETE FROM ALERT WHERE ACCOUNT = :ACCOUNT AND ID_TIPO_ALERT = :TIPO AND FROM_TABLE = :FROM_TABLE"
       " AND FROM_ID = :FROM_ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   q.ParamByName("TIPO").setAsInteger(tipoAlert);
   q.ParamByName("FROM_TABLE").setAsString(table);
   q.ParamByName("FROM_ID").setAsInteger(id);

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QLocale>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -14,8 +15,9 @@ using plat::DbQuery;
 
 namespace {
 
+// Only the values a statement names are bound: one key serves several statements.
 DbQuery& prepared(DbQuery& q, const QString& sql, const QVariantMap& params) {
-  q.setSQL(sql);
+  accsql::Prepare(q, sql);
   for (auto it = params.begin(); it != params.end(); ++it)
     if (q.hasParam(it.key())) q.ParamByName(it.key()).value = it.value();
   return q;
@@ -38,7 +40,7 @@ QString creationLines(const PlaceRef& place, const SeriesPanel& panel, std::opti
     prepared(q,
              "SELECT COUNT(*) FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND LUOGO = :LUOGO"
              " AND NF_LUOGO BETWEEN :S AND :E",
-             {{"ACCOUNT", AccountUtente}, {"LUOGO", place.id}, {"S", *s}, {"E", *e}})
+             {{"LUOGO", place.id}, {"S", *s}, {"E", *e}})
         .Open();
     const int already = q.Fields(0).asInteger();
     if (already > 0)
@@ -67,7 +69,7 @@ void writeRow(const SeriesPlot& plot, int n, const QString& nome, const SeriesRo
              " NF_APPEZZAMENTO, SUB, CODICE, NOME, MASTER, PIANTE, TESTATE, PALI, TONDINI, LUNGHEZZA, AREA)"
              " VALUES (:ACCOUNT, :AZIENDA, :LUOGO, :PODERE, :APPEZZAMENTO, :TIPO_COLTURA, :N, :N, :N, :SUB, '000',"
              " :NOME, 1, :PIANTE, :TESTATE, :PALI, :TONDINI, :LUNGHEZZA, :AREA)",
-             {{"ACCOUNT", AccountUtente}, {"AZIENDA", plot.azienda}, {"LUOGO", plot.luogo}, {"PODERE", plot.podere},
+             {{"AZIENDA", plot.azienda}, {"LUOGO", plot.luogo}, {"PODERE", plot.podere},
               {"APPEZZAMENTO", plot.id}, {"TIPO_COLTURA", plot.tipoColtura}, {"N", n}, {"SUB", QString::number(n)},
               {"NOME", nome}, {"PIANTE", r.piante}, {"TESTATE", r.testate}, {"PALI", r.pali},
               {"TONDINI", r.tondini}, {"LUNGHEZZA", r.lunghezza}, {"AREA", r.area}})
@@ -83,7 +85,7 @@ std::optional<SeriesPlot> SeriesPlotOfPlace(int luogo) {
   prepared(q,
            "SELECT FIRST 1 ID, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, DISTANZA_FILARI FROM APPEZZAMENTO"
            " WHERE ACCOUNT = :ACCOUNT AND LUOGO = :LUOGO ORDER BY ID",
-           {{"ACCOUNT", AccountUtente}, {"LUOGO", luogo}})
+           {{"LUOGO", luogo}})
       .Open();
   if (q.IsEmpty()) return std::nullopt;
   SeriesPlot p;
@@ -99,7 +101,7 @@ std::optional<SeriesPlot> SeriesPlotOfPlace(int luogo) {
 
 RowsChart RefreshRowsChart(int luogo) {
   RowsChart c;
-  const QVariantMap key{{"ACCOUNT", AccountUtente}, {"LUOGO", luogo}};
+  const QVariantMap key{{"LUOGO", luogo}};
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
   prepared(q,
            "SELECT NF_LUOGO, LUNGHEZZA, PIANTE, TESTATE, PALI FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT"
@@ -126,7 +128,7 @@ RowsChart RefreshRowsChart(int luogo) {
         prepared(w,
                  "INSERT INTO CHART_APPO (ID, ACCOUNT, NOMECH, LEVELCH_ATR, DATA_INIZIO)"
                  " VALUES (GEN_ID(GEN_CHART_APPO_ID, 1), :ACCOUNT, :NOMECH, :LEVEL, :OGGI)",
-                 {{"ACCOUNT", AccountUtente}, {"NOMECH", s.name()}, {"LEVEL", s.count()},
+                 {{"NOMECH", s.name()}, {"LEVEL", s.count()},
                   {"OGGI", QDate::currentDate()}})
             .ExecSQL();
       });
@@ -264,7 +266,7 @@ bool DeleteSeries(const PlaceRef& place, const SeriesPanel& panel) {
     showError(lines);
     return false;
   }
-  const QVariantMap key{{"ACCOUNT", AccountUtente}, {"LUOGO", place.id}, {"S", *s}, {"E", *e}};
+  const QVariantMap key{{"LUOGO", place.id}, {"S", *s}, {"E", *e}};
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
   prepared(q,
            "SELECT NOME FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND LUOGO = :LUOGO AND NF_LUOGO BETWEEN :S AND :E"
@@ -284,7 +286,7 @@ bool DeleteSeries(const PlaceRef& place, const SeriesPanel& panel) {
     AtomicWork work;
     DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
     prepared(d, "DELETE FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND LUOGO = :LUOGO AND NOME = :NOME",
-             {{"ACCOUNT", AccountUtente}, {"LUOGO", place.id}, {"NOME", label}})
+             {{"LUOGO", place.id}, {"NOME", label}})
         .ExecSQL();
     work.commit();
   })) return false;

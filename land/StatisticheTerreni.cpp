@@ -3,6 +3,7 @@
 #include <QVariant>
 #include <cmath>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
@@ -28,10 +29,17 @@ QString where(const QList<Cond>& conds) {
   return w;
 }
 
-void bind(plat::DbQuery& q, int account, const QList<Cond>& conds) {
-  q.ParamByName("ACCOUNT").setAsInteger(account);
+QVariantMap values(const QList<Cond>& conds) {
+  QVariantMap v;
   for (const Cond& c : conds)
-    if (c.key) q.ParamByName(c.column).setAsInteger(*c.key);
+    if (c.key) v.insert(c.column, *c.key);
+  return v;
+}
+
+// Sums of the account's rows: always one row.
+accsql::Row sums(int account, const QString& sql, const QList<Cond>& conds) {
+  return accsql::Rows(MDBData->FDConnection, MDBData->FDTransaction, account, sql + where(conds), values(conds))
+      .at(0);
 }
 
 double whole(const QVariant& v) { return v.isNull() ? 0.0 : double(std::llround(v.toDouble())); }
@@ -52,40 +60,37 @@ QList<ChartBar> GlobalBars(int account, const Choices& c) {
                               {"TIPO_COLTURA", c.coltura}};
   const QList<Cond> rowConds = common + QList<Cond>{{"APPEZZAMENTO", c.appezzamento}};
   const QList<Cond> plotConds = common + QList<Cond>{{"ID", c.appezzamento}};
-  plat::DbQuery rows(&MDBData->FDConnection, &MDBData->FDTransaction);
-  rows.setSQL("SELECT SUM(MASTER) AS N3, SUM(LUNGHEZZA) AS N4, SUM(PIANTE) AS N5, SUM(TESTATE) AS N6,"
-              " SUM(PALI) AS N7, SUM(TONDINI) AS N8 FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT" + where(rowConds));
-  bind(rows, account, rowConds);
-  rows.Open();
-  plat::DbQuery plots(&MDBData->FDConnection, &MDBData->FDTransaction);
-  plots.setSQL("SELECT SUM(SUPERFICIE_CAT) AS N1, SUM(SUPERFICIE_VITATA) AS N2 FROM APPEZZAMENTO"
-               " WHERE ACCOUNT = :ACCOUNT" + where(plotConds));
-  bind(plots, account, plotConds);
-  plots.Open();
-  const QList<QPair<QString, QVariant>> values = {
-      {"SUP_CAT", plots.FieldByName("N1").value()},   {"SUP_VIT", plots.FieldByName("N2").value()},
-      {"N_FILARI", rows.FieldByName("N3").value()},   {"M_FILARI", rows.FieldByName("N4").value()},
-      {"N_PIANTE", rows.FieldByName("N5").value()},   {"N_TESTATE", rows.FieldByName("N6").value()},
-      {"N_PALI", rows.FieldByName("N7").value()},     {"N_TONDINI", rows.FieldByName("N8").value()}};
+  const accsql::Row rows = sums(account,
+                                "SELECT SUM(MASTER) AS N3, SUM(LUNGHEZZA) AS N4, SUM(PIANTE) AS N5,"
+                                " SUM(TESTATE) AS N6, SUM(PALI) AS N7, SUM(TONDINI) AS N8 FROM SUBFILARE"
+                                " WHERE ACCOUNT = :ACCOUNT",
+                                rowConds);
+  const accsql::Row plots = sums(account,
+                                 "SELECT SUM(SUPERFICIE_CAT) AS N1, SUM(SUPERFICIE_VITATA) AS N2 FROM APPEZZAMENTO"
+                                 " WHERE ACCOUNT = :ACCOUNT",
+                                 plotConds);
+  const QList<QPair<QString, QVariant>> bySum = {
+      {"SUP_CAT", plots.value("N1")}, {"SUP_VIT", plots.value("N2")}, {"N_FILARI", rows.value("N3")},
+      {"M_FILARI", rows.value("N4")}, {"N_PIANTE", rows.value("N5")}, {"N_TESTATE", rows.value("N6")},
+      {"N_PALI", rows.value("N7")},   {"N_TONDINI", rows.value("N8")}};
   QList<ChartBar> bars;
-  for (const auto& [name, v] : values) bars.append({int(bars.size()) + 1, name, whole(v), {}});
+  for (const auto& [name, v] : bySum) bars.append({int(bars.size()) + 1, name, whole(v), {}});
   return bars;
 }
 
 QList<ChartBar> EstateBars(int account, bool superfici) {
-  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(superfici ? QString("SELECT po.NOME, SUM(a.SUPERFICIE_VITATA) AS N_EVENTI FROM APPEZZAMENTO a"
+  const std::vector<accsql::Row> rows = accsql::Rows(
+      MDBData->FDConnection, MDBData->FDTransaction, account,
+      superfici ? QString("SELECT po.NOME, SUM(a.SUPERFICIE_VITATA) AS N_EVENTI FROM APPEZZAMENTO a"
                                " JOIN PODERE po ON po.ID = a.PODERE AND po.ACCOUNT = a.ACCOUNT"
                                " WHERE a.ACCOUNT = :ACCOUNT GROUP BY po.NOME ORDER BY po.NOME")
                      : QString("SELECT po.NOME, SUM(sf.LUNGHEZZA) AS N_EVENTI FROM APPEZZAMENTO a"
                                " JOIN PODERE po ON po.ID = a.PODERE AND po.ACCOUNT = a.ACCOUNT"
                                " JOIN SUBFILARE sf ON sf.APPEZZAMENTO = a.ID AND sf.ACCOUNT = a.ACCOUNT"
                                " WHERE a.ACCOUNT = :ACCOUNT GROUP BY po.NOME ORDER BY po.NOME"));
-  q.ParamByName("ACCOUNT").setAsInteger(account);
-  q.Open();
   QList<ChartBar> bars;
-  for (q.First(); !q.Eof(); q.Next())
-    bars.append({int(bars.size()) + 1, q.FieldByName("NOME").asString(), whole(q.FieldByName("N_EVENTI").value()), {}});
+  for (const accsql::Row& r : rows)
+    bars.append({int(bars.size()) + 1, r.value("NOME").toString(), whole(r.value("N_EVENTI")), {}});
   return bars;
 }
 

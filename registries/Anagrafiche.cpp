@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <QWebEngineView>
 
+#include "AccountSql.h"
 #include "AnagraficheData.h"
 #include "CFP.h"
 #include "CliFor.h"
@@ -828,9 +829,8 @@ void TfrmAnagrafiche::RefreshTipoColtura() {
       DbQuery& q = Q(name);
       if (q.modified()) q.Cancel();
       q.Close();
-      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
       q.ParamByName("tipocolturaID").setAsInteger(id);
-      q.Open();
+      accsql::Reopen(q);
     }
   });
   UpdateImgFasi();
@@ -949,18 +949,16 @@ void TfrmAnagrafiche::vediDocManu(bool manutenzioni) {
     if (manutenzioni) {
       DbQuery& m = Q(kSQLManu);
       m.Close();
-      m.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
       m.ParamByName("idAtr").setAsInteger(id);
-      m.Open();
+      accsql::Reopen(m);
       ui->lbTotManu->setText("Tot €  " + ftos(m.aggregateValue("SUM_TOT_MANUTENZIONI")));
     } else {
       DbQuery& d = Q("SQLSelDoc");
       if (d.modified()) d.Cancel();
       d.Close();
-      d.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
       d.ParamByName("FROM_TABLE").setAsString("ATTREZZATURE");
       d.ParamByName("FROM_ID").setAsInteger(id);
-      d.Open();
+      accsql::Reopen(d);
       ui->lbTotManu->setText("Tot €  " + ftos(d.aggregateValue("SUM_IMPORTO")));
     }
   });

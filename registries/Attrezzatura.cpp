@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QSqlQuery>
 
+#include "AccountSql.h"
 #include "Alerts.h"
 #include "AttrezzaturaRules.h"
 #include "CFP.h"
@@ -91,10 +92,7 @@ TfrmAttrezzatura::TfrmAttrezzatura(QWidget* parent)
   SQLAziProprietaria.setSQL("SELECT ID, NOME, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
   fornitori_.setSQL("SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
   for (DbQuery* l : {&aziende_, &fornitori_})
-    Guard([&] {
-      l->ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      l->Open();
-    });
+    Guard([&] { accsql::Reopen(*l); });
   for (plat::DbLookupCombo* cb : {dbAziendaNome, dbAziendaNome2}) {
     cb->setListSource(&aziende_);
     cb->setListField("NOME_BREVE");
@@ -225,9 +223,7 @@ QString TfrmAttrezzatura::text(const char* field) const { return hasRow() ? Fiel
 
 void TfrmAttrezzatura::FormShow() {
   Guard([&] {
-    SQLAziProprietaria.Close();
-    SQLAziProprietaria.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    SQLAziProprietaria.Open();
+    accsql::Reopen(SQLAziProprietaria);
   });
   const bool inserting = q_.state() == DbQuery::dsInsert;
   if (inserting) {
@@ -284,10 +280,9 @@ void TfrmAttrezzatura::attivaDocumenti() {
   Guard([&] {
     DbQuery& docs = MDBData->Q("SQLSelDoc");
     docs.Close();
-    docs.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     docs.ParamByName("FROM_TABLE").setAsString("ATTREZZATURE");
     docs.ParamByName("FROM_ID").setAsInteger(text("ID").toInt());
-    docs.Open();
+    accsql::Reopen(docs);
   });
   dbgSelDoc->setVisible(true);
   DBNavDoc->setVisible(true);

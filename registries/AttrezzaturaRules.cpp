@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSqlQuery>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -149,9 +150,8 @@ bool EseguiCopiaAttrezzatura(DbQuery& q, const CopiaAttrezzatura& c) {
     if (q.modified()) q.Post();
     DbQuery& src = MDBData->SQL;
     src.Close();
-    src.setSQL("SELECT * FROM ATTREZZATURE WHERE ID = :id AND ACCOUNT = :ACCOUNT");
+    accsql::Prepare(src, "SELECT * FROM ATTREZZATURE WHERE ID = :id AND ACCOUNT = :ACCOUNT");
     src.ParamByName("id").setAsInteger(c.sourceId);
-    src.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     src.Open();
     if (src.IsEmpty()) throw DbError("Attrezzatura non trovata");
     step = Inserting;
@@ -247,8 +247,7 @@ bool CopiaSpostaAttrezzatura(DbQuery& q, const QString& cedente, int targetAzien
 
 bool OpenManutenzioni(DbQuery& manu, int idAtr) {
   manu.Close();
-  manu.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   manu.ParamByName("idAtr").setAsInteger(idAtr);
-  manu.Open();
+  accsql::Reopen(manu);
   return !manu.IsEmpty();
 }

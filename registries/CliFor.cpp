@@ -1,5 +1,6 @@
 #include "CliFor.h"
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "Guard.h"
@@ -176,9 +177,8 @@ void TfrmCliFor::FormShow() {
     } else if (!q_.IsEmpty()) {
       for (DbQuery* d : {&SQLDoc, &SQLScadenziario}) {
         d->Close();
-        d->ParamByName("ACCOUNT").setAsInteger(AccountUtente);
         d->ParamByName("IDCLIFOR").setAsInteger(q_.FieldByName("ID").asInteger());
-        d->Open();
+        accsql::Reopen(*d);
       }
       pgRiepiolgo->setVisible(true);
     }

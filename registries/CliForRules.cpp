@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "CFP.h"
+#include "AccountSql.h"
 #include "CliFor.h"
 #include "DBData.h"
 #include "InUse.h"
@@ -22,9 +23,8 @@ namespace {
 // condition finds; nothing when there is none.
 std::optional<QString> firstOther(const QString& condition, const QVariantMap& params) {
   DbQuery q(&MDBData->FDConnection, nullptr);
-  q.setSQL("SELECT FIRST 1 NOME_BREVE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT AND ID <> :ID" + condition +
-           " ORDER BY NOME_BREVE");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, "SELECT FIRST 1 NOME_BREVE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT AND ID <> :ID" + condition +
+                     " ORDER BY NOME_BREVE");
   for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
   q.Open();
   if (q.IsEmpty()) return std::nullopt;

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <algorithm>
 
+#include "AccountSql.h"
 #include "Alerts.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -109,10 +110,7 @@ TfrmHardware::TfrmHardware(QWidget* parent)
                        " JOIN PODERE p ON p.ID = z.PODERE AND p.ACCOUNT = z.ACCOUNT"
                        " WHERE z.ACCOUNT = :ACCOUNT ORDER BY z.NOME");
   for (DbQuery* l : {&aziende_, &fornitori_, &poderi_, &appezzamenti_})
-    Guard([&] {
-      l->ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      l->Open();
-    });
+    Guard([&] { accsql::Reopen(*l); });
   for (auto [cb, list, listField, field] :
        {std::tuple{cbFilterByAzienda, &aziende_, "NOME_BREVE", "AZIENDA"},
         std::tuple{cbFornitore, &fornitori_, "DENOMINAZIONE", "FORNITORE"},
@@ -265,10 +263,9 @@ void TfrmHardware::refreshDocs() {
   Guard([&] {
     DbQuery& docs = MDBData->Q("SQLSelDoc");
     docs.Close();
-    docs.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     docs.ParamByName("FROM_TABLE").setAsString("HARDWARE");
     docs.ParamByName("FROM_ID").setAsInteger(text("ID").toInt());
-    docs.Open();
+    accsql::Reopen(docs);
   });
 }
 
@@ -357,9 +354,9 @@ void TfrmHardware::fillPlaces(int azienda) {
   if (azienda <= 0) return;
   Guard([&] {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("SELECT DISTINCT a.LUOGO, b.NOME FROM PODERE a JOIN LUOGO b ON a.LUOGO = b.ID AND b.ACCOUNT = a.ACCOUNT"
-             " WHERE a.ACCOUNT = :ACCOUNT AND a.AZIENDA = :AZ ORDER BY b.NOME");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(q,
+        "SELECT DISTINCT a.LUOGO, b.NOME FROM PODERE a JOIN LUOGO b ON a.LUOGO = b.ID AND b.ACCOUNT = a.ACCOUNT"
+        " WHERE a.ACCOUNT = :ACCOUNT AND a.AZIENDA = :AZ ORDER BY b.NOME");
     q.ParamByName("AZ").setAsInteger(azienda);
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) cbLocalita->addItem(q.Fields(0).asString() + "-" + q.Fields(1).asString());

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
+#include "AccountSql.h"
 #include "Alerts.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -80,10 +81,7 @@ TfrmHardware2::TfrmHardware2(QWidget* parent)
                   " ORDER BY NOME_BREVE");
   luoghi_.setSQL("SELECT ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
   for (DbQuery* l : {&aziende_, &luoghi_})
-    Guard([&] {
-      l->ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      l->Open();
-    });
+    Guard([&] { accsql::Reopen(*l); });
   for (auto [cb, list, field] : {std::tuple{cbAzienda, &aziende_, "AZIENDA"}, std::tuple{cbLuogo, &luoghi_, "LUOGO"}}) {
     cb->setListSource(list);
     cb->setListField("NOME_BREVE");

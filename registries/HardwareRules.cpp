@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "Storage.h"
@@ -190,8 +191,7 @@ QString HubItem(int id, const QString& descrizione) { return digits(id, 4) + "-"
 QStringList HubItems() {
   QStringList items;
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT ID, DESCRIZIONE FROM HARDWARE WHERE ACCOUNT = :ACCOUNT AND TIPO_HDW = 'HUB' ORDER BY ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, "SELECT ID, DESCRIZIONE FROM HARDWARE WHERE ACCOUNT = :ACCOUNT AND TIPO_HDW = 'HUB' ORDER BY ID");
   q.Open();
   for (q.First(); !q.Eof(); q.Next())
     items << HubItem(q.FieldByName("ID").asInteger(), q.FieldByName("DESCRIZIONE").asString());
@@ -201,10 +201,10 @@ QStringList HubItems() {
 int RenameHub(int hubId, const QString& descrizione) {
   DbQuery& q = MDBData->SQL;
   q.Close();
-  q.setSQL("UPDATE HARDWARE a SET a.HDW_DI_RIF_DESC = :DESCRIZIONE WHERE a.HDW_DI_RIF = :ID AND a.ACCOUNT = :ACCOUNT");
+  accsql::Prepare(q,
+      "UPDATE HARDWARE a SET a.HDW_DI_RIF_DESC = :DESCRIZIONE WHERE a.HDW_DI_RIF = :ID AND a.ACCOUNT = :ACCOUNT");
   q.ParamByName("DESCRIZIONE").setAsString(descrizione);
   q.ParamByName("ID").setAsInteger(hubId);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   q.ExecSQL();
   const int n = q.RowsAffected();
   CustomCommitTransaction(MDBData->FDTransaction);
@@ -214,8 +214,8 @@ int RenameHub(int hubId, const QString& descrizione) {
 QStringList AccountModels() {
   QStringList items;
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT DISTINCT MODELLO FROM HARDWARE WHERE ACCOUNT = :ACCOUNT AND MODELLO IS NOT NULL ORDER BY MODELLO");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q,
+      "SELECT DISTINCT MODELLO FROM HARDWARE WHERE ACCOUNT = :ACCOUNT AND MODELLO IS NOT NULL ORDER BY MODELLO");
   q.Open();
   for (q.First(); !q.Eof(); q.Next()) items << q.Fields(0).asString();
   return items;
@@ -234,8 +234,8 @@ int ShowImgHdw(QWidget* form, const QString& hub) {
   const int hubId = hub.trimmed().toInt(&ok);
   if (!ok) return 0;
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT a.TIPO_HDW FROM HARDWARE a WHERE a.ACCOUNT = :ACCOUNT AND a.HDW_DI_RIF = :HUB ORDER BY a.TIPO_HDW");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q,
+      "SELECT a.TIPO_HDW FROM HARDWARE a WHERE a.ACCOUNT = :ACCOUNT AND a.HDW_DI_RIF = :HUB ORDER BY a.TIPO_HDW");
   q.ParamByName("HUB").setAsInteger(hubId);
   q.Open();
   int shown = 0, i = 0;

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "AccountSql.h"
 #include "Alerts.h"
 #include "AppLogin.h"
 #include "CFP.h"
@@ -164,10 +165,7 @@ void TfrmOperatori::init() {
                   " ORDER BY NOME_BREVE");
   luoghi_.setSQL("SELECT ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
   for (DbQuery* l : {&aziende_, &luoghi_})
-    Guard([&] {
-      l->ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      l->Open();
-    });
+    Guard([&] { accsql::Reopen(*l); });
   DBCAziendaNome->setListSource(&aziende_);
   DBLookupComboBox1->setListSource(&luoghi_);
   for (auto [cb, field] : {std::pair{DBCAziendaNome, "AZIENDA"}, std::pair{DBLookupComboBox1, "STABILIMENTO"}}) {
@@ -358,10 +356,9 @@ void TfrmOperatori::refreshDocs() {
   Guard([&] {
     DbQuery& docs = MDBData->Q("SQLSelDoc");
     docs.Close();
-    docs.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     docs.ParamByName("FROM_TABLE").setAsString("OPERATORI");
     docs.ParamByName("FROM_ID").setAsInteger(hasRow() ? q_.FieldByName("ID").asInteger() : 0);
-    docs.Open();
+    accsql::Reopen(docs);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -181,9 +182,8 @@ double ImportoGiorno(const QString& hours, double hourly) {
 
 int OreOperatoreNelPeriodo(int operatore, const QDate& from, const QDate& to) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = :ACCOUNT AND OPERATORE = :OPERATORE"
-           " AND DATA >= :DA AND DATA <= :A");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, "SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = :ACCOUNT AND OPERATORE = :OPERATORE"
+                     " AND DATA >= :DA AND DATA <= :A");
   q.ParamByName("OPERATORE").setAsInteger(operatore);
   q.ParamByName("DA").setAsDate(from);
   q.ParamByName("A").setAsDate(to);
