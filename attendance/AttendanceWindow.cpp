@@ -191,6 +191,18 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
   filtraOperatori();
   filtraOre();
   filtraEventi();
+  // Showing the hours tab resets its filter, the month caption with it: wired before the tab opens.
+  connect(ui->imgResetInOut, &QToolButton::clicked, this, [this] {
+    ui->cbAzienda->setCurrentIndex(0);
+    if (employees_) fillHoursOperators();
+    ui->cbOperatore->setCurrentIndex(0);
+    const att::Period p = att::MonthPeriod(AttendanceToday());
+    ui->dtpDaData->setDate(p.from);
+    ui->dtpAData->setDate(p.to);
+    selectMonth(ui->cbMese, ui->cbAnno, AttendanceToday());
+    findChild<QLabel*>("lbMeseAnno")->setText(att::MonthYearCaption(AttendanceToday()));
+    filtraOre();
+  });
   ui->pcRisorseUmane->setCurrentIndex(employees ? 1 : 2);
 
   // First tab.
@@ -223,17 +235,6 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
   for (QComboBox* cb : {ui->cbMese, ui->cbAnno})
     connect(cb, qOverload<int>(&QComboBox::activated), this,
             [this] { monthChosen(ui->cbMese, ui->cbAnno, ui->dtpDaData, ui->dtpAData), filtraOre(); });
-  connect(ui->imgResetInOut, &QToolButton::clicked, this, [this] {
-    ui->cbAzienda->setCurrentIndex(0);
-    if (employees_) fillHoursOperators();
-    ui->cbOperatore->setCurrentIndex(0);
-    const att::Period p = att::MonthPeriod(AttendanceToday());
-    ui->dtpDaData->setDate(p.from);
-    ui->dtpAData->setDate(p.to);
-    selectMonth(ui->cbMese, ui->cbAnno, AttendanceToday());
-    findChild<QLabel*>("lbMeseAnno")->setText(att::MonthYearCaption(AttendanceToday()));
-    filtraOre();
-  });
   connect(ui->btDettagli, &QPushButton::clicked, this, &TfrmAttendance::btDettagliClick);
   connect(ui->btInsOre, &QPushButton::clicked, this, &TfrmAttendance::btInsOreClick);
   connect(ui->Button1, &QPushButton::clicked, this, &TfrmAttendance::Button1Click);

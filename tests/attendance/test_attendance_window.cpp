@@ -164,6 +164,8 @@ TEST_F(AttendanceWindowTest, OpeningDefaults) {
   TfrmTerzisti terz;
   auto* pc = C<QTabWidget>(&emp, "pcRisorseUmane");
   EXPECT_EQ(pc->tabText(pc->currentIndex()), "Entrate Uscite");
+  // The hours tab opens with its month shown, not only after a reset.
+  EXPECT_EQ(C<QLabel>(&emp, "lbMeseAnno")->text(), "FEBBRAIO  2028");
   auto* pc2 = C<QTabWidget>(&terz, "PageControl1");
   EXPECT_EQ(pc2->tabText(pc2->currentIndex()), "Lavorazioni Parti Terze da APP");
   for (TfrmAttendance* w : {static_cast<TfrmAttendance*>(&emp), static_cast<TfrmAttendance*>(&terz)}) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QHeaderView>
@@ -15,8 +17,11 @@
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QValueAxis>
 #include <QVBoxLayout>
+#include <QDir>
+#include <QImage>
 #include <functional>
 
 #include "ElidedLabel.h"
@@ -226,6 +231,66 @@ TEST(ScreenCheck, AtMinimumSizeTheWindowIsCheckedAsSqueezedAndGivenBackItsSize) 
   EXPECT_EQ(min[0].widget, "lbRiepilogo");
   EXPECT_TRUE(min[0].reason.endsWith("(a misura minima)")) << min[0].reason.toStdString();
   EXPECT_EQ(w.size(), QSize(600, 200));
+}
+
+// The picture the check keeps of w (SCREENCHECK_DIR): what it judged.
+QImage CheckedPicture(QWidget* w) {
+  QTemporaryDir dir;
+  qputenv("SCREENCHECK_DIR", dir.path().toLocal8Bit());
+  testsupport::ScreenFaults(w);
+  qunsetenv("SCREENCHECK_DIR");
+  const QStringList files = QDir(dir.path()).entryList({"*.png"});
+  return files.size() == 1 ? QImage(dir.filePath(files[0])) : QImage();
+}
+
+int PixelsOf(const QImage& img, const QRect& area, const std::function<bool(QColor)>& is) {
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) n += is(img.pixelColor(x, y)) ? 1 : 0;
+  return n;
+}
+
+// A chart is judged as it ends up on screen: a bar still growing is seen at
+// its full height, and the axis a refresh took away is no longer painted.
+TEST(ScreenCheck, ChartsAreGrabbedAsTheyEndNotWhileTheyChange) {
+  QWidget w;
+  w.resize(500, 300);
+  auto* view = new QChartView(&w);
+  view->setGeometry(0, 0, 500, 300);
+  QChart* c = view->chart();
+  auto fill = [&](Qt::Alignment valueSide) {
+    c->removeAllSeries();
+    for (QAbstractAxis* a : c->axes()) {
+      c->removeAxis(a);
+      delete a;
+    }
+    auto* set = new QBarSet("COSTO");
+    set->setColor(Qt::red);
+    set->setBorderColor(Qt::red);
+    *set << 100;
+    auto* bars = new QBarSeries;
+    bars->append(set);
+    c->addSeries(bars);
+    auto* y = new QValueAxis;
+    y->setRange(0, 100);
+    c->addAxis(y, valueSide);
+    bars->attachAxis(y);
+  };
+  c->legend()->hide();
+  fill(Qt::AlignRight);
+  w.show();
+  QCoreApplication::processEvents();
+  // Refreshed with its values on the other side, and animated as the home panels are.
+  c->setAnimationOptions(QChart::SeriesAnimations);
+  fill(Qt::AlignLeft);
+
+  const QImage seen = CheckedPicture(&w);
+  ASSERT_FALSE(seen.isNull());
+  const int red = PixelsOf(seen, seen.rect(), [](QColor p) { return p == QColor(Qt::red); });
+  // At full height the bar takes about 45000 pixels; growing, it starts from none.
+  EXPECT_GT(red, 30000) << "bar still growing";
+  const int rightText = PixelsOf(seen, QRect(440, 0, 60, 300), [](QColor p) { return p.lightness() < 128; });
+  EXPECT_EQ(rightText, 0) << "removed axis still painted";
 }
 
 }  // namespace

@@ -288,11 +288,30 @@ QSize MinimumOf(const QWidget* w) {
           w->minimumHeight() > 0 ? w->minimumHeight() : std::max(0, hint.height())};
 }
 
+// Charts as the user finally sees them: a running animation is cut short and
+// its series laid out at their end; axes and series a refresh removed leave
+// their pictures to a deferred delete, which the program's event loop runs
+// long before a person looks.
+void SettleCharts(QWidget* window) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (QChartView* v : window->findChildren<QChartView*>()) {
+    QChart* c = v->chart();
+    if (!c || c->animationOptions() == QChart::NoAnimation) continue;
+    c->setAnimationOptions(QChart::NoAnimation);
+    // Only a change of size lays the series out again.
+    const QSizeF size = c->size();
+    c->resize(size + QSizeF(1, 1));
+    c->resize(size);
+  }
+  QCoreApplication::sendPostedEvents();
+}
+
 void LayOut(QWidget* window) {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
   if (window->layout()) window->layout()->activate();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  SettleCharts(window);
 }
 
 }  // namespace
