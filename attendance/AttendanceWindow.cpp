@@ -189,7 +189,6 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
   selectMonth(ui->cbMeseDET, ui->cbAnnoDET, today);
   fillPickers();
   filtraOperatori();
-  filtraOre();
   filtraEventi();
   // Showing the hours tab resets its filter, the month caption with it: wired before the tab opens.
   connect(ui->imgResetInOut, &QToolButton::clicked, this, [this] {
@@ -204,6 +203,8 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
     filtraOre();
   });
   ui->pcRisorseUmane->setCurrentIndex(employees ? 1 : 2);
+  // The employees' hours tab has just loaded its list through its reset; read it once.
+  if (!employees || ui->pcRisorseUmane->currentWidget() != ui->tsEntrateUscite) filtraOre();
 
   // First tab.
   for (QObject* o : QList<QObject*>{ui->rbTuttiOPE, ui->rbAttiviOPE, ui->rbNonAttiviOPE})
