@@ -31,6 +31,7 @@
 #include "DbConnection.h"
 #include "Guard.h"
 #include "LegibleItems.h"
+#include "VCLGrid.h"
 #include "Messages.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -298,6 +299,7 @@ void TfrmAttendance::rescaleGrids() {
     if (*old > 0 && std::abs(now - *old) <= 5) continue;
     FixGridColumnsWidth(g, *old, now);
     *old = now;
+    WidenCutColumns(g, g == ui->dbg1 ? att::DetailColumns(employees_) : QList<int>{});
   }
 }
 
@@ -419,6 +421,7 @@ void TfrmAttendance::filtraOperatori() {
     }
   }
   SortAgain(listGrid_);
+  WidenCutColumns(listGrid_);
   if (listGrid_->rowCount() > 0) listGrid_->setCurrentCell(0, 0);
   updateImg();
 }
@@ -576,6 +579,7 @@ void TfrmAttendance::filtraOre() {
   for (int c : hidden) g->setColumnHidden(c, true);
   for (int c : att::DetailColumns(employees_)) g->setColumnHidden(c, !fgVisualizzaDett);
   dbg1DrawColumnCell();
+  WidenCutColumns(g, att::DetailColumns(employees_));
   calcolaTotMese();
 }
 
@@ -748,6 +752,7 @@ void TfrmAttendance::filtraEventi() {
   }
   if (!employees_) g->setColumnHidden(titles.indexOf("Effettuato"), true);
   SortAgain(g);
+  WidenCutColumns(g);
 }
 
 // ---- boards

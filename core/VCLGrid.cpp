@@ -380,7 +380,7 @@ void FixDBGridColumnsWidth(plat::DbGrid* DBGrid, int oldSize, int newSize) {
     const plat::DbGridColumn col = DBGrid->Columns(c);
     if (!col.visible()) continue;
     // Halves go to the even neighbour.
-    col.setWidth(int(std::nearbyint(double(col.width()) * newSize / oldSize)));
+    DBGrid->scaleColumnWidthOf(c, int(std::nearbyint(double(col.width()) * newSize / oldSize)));
   }
   if (updates) DBGrid->setUpdatesEnabled(true);
   q->First();
@@ -496,6 +496,22 @@ void FitGridColumns(QTableView* grid) {
 void KeepGridColumnsFitted(QTableView* grid) {
   if (!grid || FitOf(grid)) return;
   (new GridFit(grid))->fit();
+}
+
+void WidenCutColumns(QTableView* grid, const QList<int>& kept) {
+  QAbstractItemModel* m = grid ? grid->model() : nullptr;
+  if (!m) return;
+  int room = grid->viewport()->width() - grid->horizontalHeader()->length();
+  for (int c = 0; c < m->columnCount() && room > 0; ++c) {
+    if (grid->isColumnHidden(c) || kept.contains(c)) continue;
+    const int has = grid->columnWidth(c);
+    const int need = qMax(static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(c),
+                          grid->horizontalHeader()->sectionSizeHint(c));
+    const int grow = qMin(need - has, room);
+    if (grow <= 0) continue;
+    grid->setColumnWidth(c, has + grow);
+    room -= grow;
+  }
 }
 
 // ---------------------------------------------------------------- chart hint

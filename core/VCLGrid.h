@@ -45,6 +45,10 @@ void FitGridColumns(QTableView* grid);
 // already queued) and whenever it is shown or resized.
 void KeepGridColumnsFitted(QTableView* grid);
 
+// Widens the shown columns not in kept whose cells or title are cut, in order,
+// as far as the grid's spare width allows; never narrows a column.
+void WidenCutColumns(QTableView* grid, const QList<int>& kept = {});
+
 // Mouse at (X, Y) of the chart view: over the plotting area, shows in
 // pnl_Hint the fieldToShow of SQLRif's row of the nearest bar, above the bar
 // (shifted by incX, incY); elsewhere leaves the panel as it is.

@@ -157,7 +157,7 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new QueryModel(null
     emit titleClick(DbGridColumn(this, section));
   });
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
-    if (syncing_) return;
+    if (syncing_ || fitting_) return;
     const QString f = model_->fieldOfColumn(section).toUpper();
     if (!f.isEmpty()) widths_.insert(f, size);
   });
@@ -165,6 +165,8 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new QueryModel(null
   // Resetting the model resets the sections: keep the window's layout.
   connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { syncing_ = true; });
   connect(model_, &QAbstractItemModel::modelReset, this, &DbGrid::onModelReset);
+  connect(model_, &QAbstractItemModel::rowsInserted, this, &DbGrid::fitColumns);
+  connect(model_, &QAbstractItemModel::dataChanged, this, &DbGrid::fitColumns);
 }
 
 void DbGrid::setDataSource(DbQuery* query) {
@@ -189,6 +191,15 @@ void DbGrid::setColumnWidthOf(int index, int width) {
   setColumnWidth(index, width);
   const QString f = model_->fieldOfColumn(index).toUpper();
   if (!f.isEmpty()) widths_.insert(f, width);
+}
+
+void DbGrid::scaleColumnWidthOf(int index, int width) {
+  const QString f = model_->fieldOfColumn(index).toUpper();
+  const bool chosen = widths_.contains(f);
+  fitting_ = true;
+  setColumnWidth(index, width);
+  fitting_ = false;
+  if (chosen) widths_.insert(f, width);
 }
 
 void DbGrid::setColumnVisibleOf(int index, bool on) {
@@ -242,6 +253,7 @@ void DbGrid::resizeEvent(QResizeEvent* e) {
   const int was = lastWidth_, now = width();
   lastWidth_ = now;
   if (was >= 0 && was != now) emit widthChanged(was, now);
+  fitColumns();
 }
 
 void DbGrid::syncFromQuery() {
@@ -282,6 +294,7 @@ void DbGrid::onModelReset() {
   syncing_ = true;
   applyColumnLayout();
   syncing_ = false;
+  fitColumns();
   updateSortIndicator();
   syncFromQuery();
 }
@@ -297,6 +310,23 @@ void DbGrid::applyColumnLayout() {
       setColumnWidth(c, title);
     setColumnHidden(c, hidden_.contains(f));
   }
+}
+
+void DbGrid::fitColumns() {
+  if (fitting_) return;
+  int room = viewport()->width() - horizontalHeader()->length();
+  if (room <= 0) return;
+  fitting_ = true;
+  for (int c = 0; c < model_->columnCount() && room > 0; ++c) {
+    const QString f = model_->fieldOfColumn(c).toUpper();
+    if (f.isEmpty() || isColumnHidden(c) || widths_.contains(f)) continue;
+    const int has = columnWidth(c);
+    const int grow = qMin(qMax(sizeHintForColumn(c), titleWidth(c)) - has, room);
+    if (grow <= 0) continue;
+    setColumnWidth(c, has + grow);
+    room -= grow;
+  }
+  fitting_ = false;
 }
 
 int DbGrid::titleWidth(int column) const {

@@ -93,6 +93,9 @@ class DbGrid : public QTableView {
   DbGridColumn columnByField(const QString& field);
   int columnWidthOf(int index) const;
   void setColumnWidthOf(int index, int width);
+  // A new width that does not make the column's width a chosen one: a column
+  // the grid sizes to its texts stays so (resizing in proportion uses it).
+  void scaleColumnWidthOf(int index, int width);
   void setColumnVisibleOf(int index, bool on);
   // Cells of the update table's columns take typed values (F2 or a key);
   // a double click stays with the window.
@@ -129,6 +132,9 @@ class DbGrid : public QTableView {
   void onCurrentRowChanged(const QModelIndex& cur, const QModelIndex& prev);
   void onModelReset();
   void applyColumnLayout();
+  // Widens the columns with no chosen width whose texts are cut, as far as the
+  // grid's spare width allows.
+  void fitColumns();
   // The width a column needs to show its whole title.
   int titleWidth(int column) const;
   void updateSortIndicator();
@@ -138,6 +144,7 @@ class DbGrid : public QTableView {
   bool multi_ = false;
   bool sortOnTitle_ = true;
   bool syncing_ = false;
+  bool fitting_ = false;
   int lastWidth_ = -1;
   std::function<void(GridCell&)> drawHook_;
   QHash<QString, int> widths_;  // by field, kept across refreshes

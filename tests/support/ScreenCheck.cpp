@@ -434,6 +434,25 @@ QList<ScreenFault> ScreenFaults(QWidget* w, bool grab) {
     }
   }
 
+  // Cell texts elided or wrapped while the grid has room to widen their column.
+  for (QTableView* v : window->findChildren<QTableView*>()) {
+    if (!Visible(v, window) || !v->model()) continue;
+    const QAbstractItemModel* m = v->model();
+    const int room = v->viewport()->width() - v->horizontalHeader()->length();
+    const int first = v->rowAt(0);
+    if (room <= 0 || first < 0) continue;
+    for (int row = first; row < m->rowCount() && row < first + 12; ++row)
+      for (int col = 0; col < m->columnCount(); ++col) {
+        if (v->isColumnHidden(col)) continue;
+        const QModelIndex idx = m->index(row, col);
+        const QString text = m->data(idx, Qt::DisplayRole).toString();
+        if (text.trimmed().isEmpty()) continue;
+        const int need = v->sizeHintForIndex(idx).width(), has = v->columnWidth(col);
+        if (need > has && room >= need - has)
+          fault(v, Cut("testo di cella", text, need, has) + QString(", riga %1, %2 px liberi").arg(row).arg(room));
+      }
+  }
+
   // Controls laid over one another.
   QList<QWidget*> parents = window->findChildren<QWidget*>();
   parents.prepend(window);

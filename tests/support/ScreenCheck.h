@@ -24,7 +24,8 @@ inline constexpr int kScreenWidth = 1600, kScreenHeight = 1000;
 // the window, unless grab is false); controls that no longer repaint;
 // buttons and clickable pictures with neither caption nor picture; numbers
 // with binary noise; English texts of Qt (Yes, Cancel, day and month names);
-// labels, captions and column titles cut (titles while the grid has room);
+// labels, captions, column titles and cell texts cut (titles and cells
+// while their grid has room to widen the column);
 // visible sibling controls overlapping; a window whose minimum size exceeds
 // the screen; charts with a series outside its axes' range, axis or legend
 // texts under 3:1 contrast, several series with neither legend nor labels.
