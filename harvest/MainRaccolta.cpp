@@ -416,8 +416,8 @@ void TfrmMainRaccolta::filtrainfoAPP() {
 void TfrmMainRaccolta::StampaDocRaccolto(const QString& templateName, const QString& pdf) {
   RecordEditor::Guard([&] {
     harvest::OpenDocRaccolto(raccoltaFilter());
-    plat::Report r;
-    if (!r.LoadTemplate("Reports\\" + templateName)) return;
+    if (!MDBReport->LoadTemplate("ppDocRaccolto", templateName)) return;
+    plat::Report& r = MDBReport->report("ppDocRaccolto");
     r.SetPipeline("dbpDocRaccolto", &MDBReport->Q("SQLDocRaccolto"));
     if (pdf.isEmpty())
       r.Preview();

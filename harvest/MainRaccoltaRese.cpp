@@ -160,8 +160,10 @@ void TfrmMainRaccolta::setupRese() {
 }
 
 void TfrmMainRaccolta::stampa(const QString& templateName, const QString& pipeline, DbQuery& q, const QString& pdf) {
-  plat::Report r;
-  if (!r.LoadTemplate("Reports\\" + templateName)) return;
+  // The yields print in the module's ppRese, the specification's in ppDisciplinare.
+  const QString report = pipeline == "dbpRese" ? "ppRese" : "ppDisciplinare";
+  if (!MDBReport->LoadTemplate(report, templateName)) return;
+  plat::Report& r = MDBReport->report(report);
   r.SetPipeline(pipeline, &q);
   if (pdf.isEmpty())
     r.Preview();

@@ -1,5 +1,6 @@
 // The harvest window on a copied database: delivery list and its summary,
 // its place after the editor, document deletion, the three prints and the app weights.
+#include "DBReport.h"
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -141,6 +142,8 @@ TEST_F(HarvestWindowTest, PrintsGroupPerDocumentAndFollowTheChosenCompany) {
        {"DocumentiRaccolta.rtm", "DocRaccoltaConDisciplinareeNote.rtm", "DocumentiRaccoltaConDisciplinare.rtm"}) {
     const QString pdf = dir.filePath(QString(t) + ".pdf");
     w.StampaDocRaccolto(t, pdf);
+    EXPECT_EQ(TemplateFilename, t);
+    EXPECT_TRUE(MDBReport->report("ppDocRaccolto").TemplateFile().endsWith(t)) << t;
     const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains("15,00")) << t << text.toStdString();
     EXPECT_FALSE(text.contains("99")) << t;

@@ -1,6 +1,7 @@
 // The harvest window's yield tabs on a copied database: the inspection
 // variant editor, the yield chart and prints, maturation, the copy, and the
 // disciplinare list's place after its editor.
+#include "DBReport.h"
 #include <gtest/gtest.h>
 
 #include <QChart>
@@ -202,12 +203,26 @@ TEST_F(YieldWindowTest, YieldChartAndPrints) {
   EXPECT_FALSE(QFile::exists(dir.filePath("vuoto.pdf")));
   harvesttest::Choose(w.cbAnnoDisc, "2024");
   harvesttest::Choose(w.cbAnnoStDisc, "2024");
-  w.ReseSuDisciplinare("STAMPA", dir.filePath("verifica.pdf"));
-  w.ReseSintetico("CON VARIAZIONI", dir.filePath("sint.pdf"));
-  w.StampaReseConVAR("APPEZZAMENTO", dir.filePath("appezza.pdf"));
-  w.StampaDaDisciplinare(dir.filePath("disc.pdf"));
-  for (const char* f : {"verifica.pdf", "sint.pdf", "appezza.pdf", "disc.pdf"})
-    EXPECT_TRUE(QFile::exists(dir.filePath(f))) << f;
+  // Each print is the report module's, loaded with its template.
+  const struct {
+    std::function<void()> print;
+    const char *pdf, *report, *templ;
+  } prints[] = {
+      {[&] { w.ReseSuDisciplinare("STAMPA", dir.filePath("verifica.pdf")); }, "verifica.pdf", "ppRese",
+       "ReseVerifica.rtm"},
+      {[&] { w.ReseSintetico("CON VARIAZIONI", dir.filePath("sint.pdf")); }, "sint.pdf", "ppRese",
+       "ReseVerificaSintConVAR.rtm"},
+      {[&] { w.StampaReseConVAR("APPEZZAMENTO", dir.filePath("appezza.pdf")); }, "appezza.pdf", "ppDisciplinare",
+       "ReseDisciplinareAppezza.rtm"},
+      {[&] { w.StampaDaDisciplinare(dir.filePath("disc.pdf")); }, "disc.pdf", "ppDisciplinare",
+       "ReseDaDisciplinare.rtm"},
+  };
+  for (const auto& p : prints) {
+    p.print();
+    EXPECT_TRUE(QFile::exists(dir.filePath(p.pdf))) << p.pdf;
+    EXPECT_EQ(TemplateFilename.toStdString(), p.templ) << p.pdf;
+    EXPECT_TRUE(MDBReport->report(p.report).TemplateFile().endsWith(p.templ)) << p.pdf;
+  }
   EXPECT_EQ(Count("DISCIPLINARE_RESE_APPO", "ACCOUNT = 100"), 2);
 }
 
