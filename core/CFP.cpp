@@ -427,3 +427,13 @@ void TMCFP::FilterByFields(DbQuery& SQLFilter, const QString& FToCheck1, const Q
   SQLFilter.setFilter(f);
   SQLFilter.setFiltered(true);
 }
+
+int CompareAsServer(const QString& a, const QString& b) {
+  const qsizetype n = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i)
+    if (a.at(i) != b.at(i)) return a.at(i) < b.at(i) ? -1 : 1;
+  const QString& longer = a.size() > b.size() ? a : b;
+  for (qsizetype i = n; i < longer.size(); ++i)
+    if (longer.at(i) != QChar(' ')) return (longer.at(i) < QChar(' ')) == (&longer == &a) ? -1 : 1;
+  return 0;
+}

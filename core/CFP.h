@@ -44,6 +44,8 @@ double getValueFieldsWhere(const QString& KindValue, const QString& NFields, con
 // False when text is longer than the main database's text column: no row can
 // hold it, and the server refuses it as a parameter compared with the column.
 bool FitsColumn(const QString& table, const QString& column, const QString& text);
+// Orders two texts as the server does: the shorter as if padded with blanks.
+int CompareAsServer(const QString& a, const QString& b);
 QString getFieldsWhere(const QString& NFields, const QString& FromTables, const QString& AndExpression,
                        const QVariantMap& params = {});
 void getFieldsWhereToSL(const QString& NFields, const QString& FromTables, const QString& AndExpression,

@@ -147,17 +147,6 @@ QList<RichLine> AlertTrattaLines(const QList<AlertTrattaRow>& rows, const QDate&
 
 namespace {
 
-// The server compares texts as if the shorter were padded with blanks.
-int compareText(const QString& a, const QString& b) {
-  const qsizetype n = std::min(a.size(), b.size());
-  for (qsizetype i = 0; i < n; ++i)
-    if (a.at(i) != b.at(i)) return a.at(i) < b.at(i) ? -1 : 1;
-  const QString& longer = a.size() > b.size() ? a : b;
-  for (qsizetype i = n; i < longer.size(); ++i)
-    if (longer.at(i) != QChar(' ')) return (longer.at(i) < QChar(' ')) == (&longer == &a) ? -1 : 1;
-  return 0;
-}
-
 // Alerts grouped by table and kind on the client, in one pass: sorting every
 // alert on its wide texts took the server seconds at 100 000 alerts.
 class DeadlineFolder : public plat::RowFolder {
@@ -182,7 +171,7 @@ class DeadlineFolder : public plat::RowFolder {
     // Nulls first, as the server sorts them ascending.
     auto cmp = [](bool an, const QString& a, bool bn, const QString& b) {
       if (an || bn) return int(bn) - int(an);
-      return compareText(a, b);
+      return CompareAsServer(a, b);
     };
     std::sort(groups_.begin(), groups_.end(), [&](const Group& x, const Group& y) {
       if (const int c = cmp(x.key.fromNull, x.key.from, y.key.fromNull, y.key.from)) return c < 0;
@@ -191,7 +180,7 @@ class DeadlineFolder : public plat::RowFolder {
     std::vector<QVariantList> out;
     for (Group& g : groups_) {
       QStringList descs(g.descs.begin(), g.descs.end());
-      std::sort(descs.begin(), descs.end(), [](const QString& a, const QString& b) { return compareText(a, b) < 0; });
+      std::sort(descs.begin(), descs.end(), [](const QString& a, const QString& b) { return CompareAsServer(a, b) < 0; });
       // Only the first 500 characters are shown.
       QString joined;
       for (const QString& d : descs) {

@@ -183,22 +183,11 @@ QString QdcSintSQL() {
 
 namespace {
 
-// The server compares texts as if the shorter were padded with blanks.
-int compareText(const QString& a, const QString& b) {
-  const qsizetype n = std::min(a.size(), b.size());
-  for (qsizetype i = 0; i < n; ++i)
-    if (a.at(i) != b.at(i)) return a.at(i) < b.at(i) ? -1 : 1;
-  const QString& longer = a.size() > b.size() ? a : b;
-  for (qsizetype i = n; i < longer.size(); ++i)
-    if (longer.at(i) != QChar(' ')) return (longer.at(i) < QChar(' ')) == (&longer == &a) ? -1 : 1;
-  return 0;
-}
-
 // Nulls first, as the server sorts them ascending.
 int compareValue(const QVariant& a, const QVariant& b) {
   if (a.isNull() || b.isNull()) return int(b.isNull()) - int(a.isNull());
   if (a.typeId() == QMetaType::QDate) return a.toDate() < b.toDate() ? -1 : (b.toDate() < a.toDate() ? 1 : 0);
-  if (a.typeId() == QMetaType::QString) return compareText(a.toString(), b.toString());
+  if (a.typeId() == QMetaType::QString) return CompareAsServer(a.toString(), b.toString());
   const double x = a.toDouble(), y = b.toDouble();
   return x < y ? -1 : (y < x ? 1 : 0);
 }
@@ -289,8 +278,8 @@ class SintFolder : public plat::RowFolder {
       for (int i = 0; i < kLists; ++i) {
         std::vector<QString>& v = g.lists[i];
         present[i] = !v.empty();
-        std::sort(v.begin(), v.end(), [](const QString& a, const QString& b) { return compareText(a, b) < 0; });
-        v.erase(std::unique(v.begin(), v.end(), [](const QString& a, const QString& b) { return compareText(a, b) == 0; }),
+        std::sort(v.begin(), v.end(), [](const QString& a, const QString& b) { return CompareAsServer(a, b) < 0; });
+        v.erase(std::unique(v.begin(), v.end(), [](const QString& a, const QString& b) { return CompareAsServer(a, b) == 0; }),
                 v.end());
         for (size_t k = 0; k < v.size(); ++k) {
           if (k) lists[i] += ',';
