@@ -413,13 +413,19 @@ TEST_F(EditorTest, InfoShowsTheChosenProductsFieldsOfItsKind) {
   closeWithoutQuestion(w);
 }
 
-TEST_F(EditorTest, CompanyAndCropShowTheirPicturesAndTheCompanysMarks) {
-  const QString folder = dir.filePath("programma");
+// The program folder set to folder, with a picture for crop type 3; the
+// picture is returned to be stored for companies too.
+QImage CropPictureUnder(const QString& folder) {
   SetProgramFolder(folder);
   QImage png(8, 8, QImage::Format_RGB32);
   png.fill(Qt::darkGreen);
   QDir().mkpath(folder + "/Images_DB/COLTURA");
-  ASSERT_TRUE(png.save(folder + "/Images_DB/COLTURA/tc_3.png", "PNG"));
+  EXPECT_TRUE(png.save(folder + "/Images_DB/COLTURA/tc_3.png", "PNG"));
+  return png;
+}
+
+TEST_F(EditorTest, CompanyAndCropShowTheirPicturesAndTheCompanysMarks) {
+  const QImage png = CropPictureUnder(dir.filePath("programma"));
   Exec(main(), "UPDATE AZIENDA SET FORMATO_FILE = 'png', BIO = 'TRUE', SQNPI = 'FALSE' WHERE ID = 1");
   Exec(main(), "UPDATE AZIENDA SET BIO = 'FALSE', SQNPI = 'TRUE' WHERE ID = 2");
   ASSERT_TRUE(png.save(getFileNameEPathImgDB(100, "AZIENDA", 1, 1, "png", "IMG1"), "PNG"));
@@ -449,12 +455,7 @@ TEST_F(EditorTest, CompanyAndCropShowTheirPicturesAndTheCompanysMarks) {
 // A stored row opened for a change shows the pictures and marks of its own
 // company (done) or model (planned) and crop, with nothing chosen by hand.
 TEST_F(EditorTest, AStoredRowShowsItsCompanyAndCropPicturesAndMarks) {
-  const QString folder = dir.filePath("programma");
-  SetProgramFolder(folder);
-  QImage png(8, 8, QImage::Format_RGB32);
-  png.fill(Qt::darkGreen);
-  QDir().mkpath(folder + "/Images_DB/COLTURA");
-  ASSERT_TRUE(png.save(folder + "/Images_DB/COLTURA/tc_3.png", "PNG"));
+  const QImage png = CropPictureUnder(dir.filePath("programma"));
   Exec(main(), "UPDATE AZIENDA SET FORMATO_FILE = 'png', BIO = 'TRUE', SQNPI = 'TRUE' WHERE ID = 1");
   ASSERT_TRUE(png.save(getFileNameEPathImgDB(100, "AZIENDA", 1, 1, "png", "IMG1"), "PNG"));
   Exec(main(), "UPDATE AZIENDA SET FORMATO_FILE = 'png' WHERE ID = 2");
