@@ -160,7 +160,7 @@ void TfrmMainRaccolta::setupRese() {
 }
 
 void TfrmMainRaccolta::stampa(const QString& templateName, const QString& pipeline, DbQuery& q, const QString& pdf) {
-  // The yields print in the module's ppRese, the specification's in ppDisciplinare.
+  // Yields print in the module's ppRese, the disciplinare's yields in ppDisciplinare.
   const QString report = pipeline == "dbpRese" ? "ppRese" : "ppDisciplinare";
   if (!MDBReport->LoadTemplate(report, templateName)) return;
   plat::Report& r = MDBReport->report(report);
