@@ -384,32 +384,30 @@ TEST_F(EditorTest, InfoShowsTheChosenProductsFieldsOfItsKind) {
   choose(c<QComboBox>(w, "cbColtura"), "0003-");
   choose(c<QComboBox>(w, "cbProdotto"), "0005-");
   auto* info = c<QGroupBox>(w, "gbInfoFito");
-  EXPECT_FALSE(info->isVisible());
-  c<QPushButton>(w, "btInfoFito")->click();
-  ASSERT_TRUE(info->isVisible());
-  EXPECT_EQ(info->title(), "SPECIFICHE FITOFARMACO");
-  EXPECT_FALSE(c<QWidget>(w, "wInfoFerti")->isVisible());
-  const struct {
+  struct Campo {
     const char* nome;
     QString atteso;
-  } fito[] = {{"ePrincipioAttivo", "ZOLFO"}, {"eCu100gr", "12,50"}, {"eRientro", "2"}, {"eMaxQtaHa", "5,0000"},
-              {"eUMFito", "KG"}, {"eAvversitaInfo", "OIDIO"}, {"eMinQtaHa", ""}};
-  for (const auto& f : fito) EXPECT_EQ(c<QLineEdit>(w, f.nome)->text(), f.atteso) << f.nome;
+  };
+  // "+ INFO FITO" opens the box on the product's own fields, the other kind's hidden.
+  const auto mostra = [&](const QString& titolo, const char* nascosto, std::initializer_list<Campo> campi) {
+    EXPECT_FALSE(info->isVisible());
+    c<QPushButton>(w, "btInfoFito")->click();
+    ASSERT_TRUE(info->isVisible());
+    EXPECT_EQ(info->title(), titolo);
+    EXPECT_FALSE(c<QWidget>(w, nascosto)->isVisible());
+    for (const auto& f : campi) EXPECT_EQ(c<QLineEdit>(w, f.nome)->text(), f.atteso) << f.nome;
+  };
+  mostra("SPECIFICHE FITOFARMACO", "wInfoFerti",
+         {{"ePrincipioAttivo", "ZOLFO"}, {"eCu100gr", "12,50"}, {"eRientro", "2"}, {"eMaxQtaHa", "5,0000"},
+          {"eUMFito", "KG"}, {"eAvversitaInfo", "OIDIO"}, {"eMinQtaHa", ""}});
   EXPECT_TRUE(c<QLineEdit>(w, "eCosto")->isReadOnly());
 
   c<QRadioButton>(w, "rbFerti")->click();
   EXPECT_FALSE(info->isVisible());
   choose(c<QComboBox>(w, "cbProdotto"), "0030-");
-  c<QPushButton>(w, "btInfoFito")->click();
-  ASSERT_TRUE(info->isVisible());
-  EXPECT_EQ(info->title(), "SPECIFICHE FERTILIZZANTE");
-  EXPECT_FALSE(c<QWidget>(w, "wInfoFito")->isVisible());
-  const struct {
-    const char* nome;
-    QString atteso;
-  } ferti[] = {{"eAzotoPerc", "46,0000"}, {"eMaxQtaHaFerti", "10,0000"}, {"eProduttoreFerti", "CONCIMI SPA"},
-               {"eUMFerti", "KG"}, {"eFosforoPerc", ""}};
-  for (const auto& f : ferti) EXPECT_EQ(c<QLineEdit>(w, f.nome)->text(), f.atteso) << f.nome;
+  mostra("SPECIFICHE FERTILIZZANTE", "wInfoFito",
+         {{"eAzotoPerc", "46,0000"}, {"eMaxQtaHaFerti", "10,0000"}, {"eProduttoreFerti", "CONCIMI SPA"},
+          {"eUMFerti", "KG"}, {"eFosforoPerc", ""}});
   closeWithoutQuestion(w);
 }
 
