@@ -329,6 +329,24 @@ class GivenSource : public FillSource {
   QStringList byCol_;
 };
 
+// The template's pipelines: its main one gives these values on every row,
+// the others four filled rows; sources keeps them alive.
+PipelineSet GivenOnMain(const Template& t, int rows, const QHash<QString, QVariant>& given,
+                        std::vector<std::unique_ptr<Source>>& sources) {
+  const QHash<QString, QHash<QString, FieldUse>> uses = Uses(t);
+  const QString mainPipe = t.main.pipeline.toUpper();
+  PipelineSet set;
+  for (const QString& p : t.pipelines) {
+    const QString key = p.toUpper();
+    if (key == mainPipe)
+      sources.push_back(std::make_unique<GivenSource>(rows, uses.value(key), given));
+    else
+      sources.push_back(std::make_unique<FillSource>(4, uses.value(key)));
+    set.sources.insert(key, sources.back().get());
+  }
+  return set;
+}
+
 std::shared_ptr<Template> Load(const QString& file) {
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly)) return nullptr;
@@ -499,22 +517,12 @@ TEST_F(ReportPdf, RegisterPrintsLongNotesAndNamesWholeAndWithinTheirCells) {
     SCOPED_TRACE(name);
     const std::shared_ptr<Template> t = Load(SOLVARTA_SOURCE_DIR "/Reports/" + QString(name));
     ASSERT_TRUE(t);
-    const QHash<QString, QHash<QString, FieldUse>> uses = Uses(*t);
-    const QString mainPipe = t->main.pipeline.toUpper();
     std::vector<std::unique_ptr<Source>> sources;
-    PipelineSet set;
-    for (const QString& p : t->pipelines) {
-      const QString key = p.toUpper();
-      if (key == mainPipe)
-        sources.push_back(std::make_unique<GivenSource>(
-            rows, uses.value(key),
-            QHash<QString, QVariant>{{"OPERATORE_IDS", note.join(' ')},
-                                     {"PRODOTTO", product.join(' ')},
-                                     {"CONDIZIONI_CLIMA", QVariant()}}));
-      else
-        sources.push_back(std::make_unique<FillSource>(4, uses.value(key)));
-      set.sources.insert(key, sources.back().get());
-    }
+    const PipelineSet set = GivenOnMain(*t, rows,
+                                        {{"OPERATORE_IDS", note.join(' ')},
+                                         {"PRODOTTO", product.join(' ')},
+                                         {"CONDIZIONI_CLIMA", QVariant()}},
+                                        sources);
     Document doc;
     QString err;
     ASSERT_TRUE(LayOut(*t, set, doc, &err)) << err.toStdString();
@@ -562,20 +570,10 @@ TEST_F(ReportPdf, NamesAsLongAsTheirColumnsPrintWholeAndWithinTheirCells) {
     SCOPED_TRACE(c.names.value("NOME_LUOGO").toStdString());
     const std::shared_ptr<Template> t = Load(SOLVARTA_SOURCE_DIR "/Reports/" + QString(c.templ));
     ASSERT_TRUE(t);
-    const QHash<QString, QHash<QString, FieldUse>> uses = Uses(*t);
-    const QString mainPipe = t->main.pipeline.toUpper();
     QHash<QString, QVariant> given;
     for (auto it = c.names.cbegin(); it != c.names.cend(); ++it) given.insert(it.key(), it.value());
     std::vector<std::unique_ptr<Source>> sources;
-    PipelineSet set;
-    for (const QString& p : t->pipelines) {
-      const QString key = p.toUpper();
-      if (key == mainPipe)
-        sources.push_back(std::make_unique<GivenSource>(rows, uses.value(key), given));
-      else
-        sources.push_back(std::make_unique<FillSource>(4, uses.value(key)));
-      set.sources.insert(key, sources.back().get());
-    }
+    const PipelineSet set = GivenOnMain(*t, rows, given, sources);
     Document doc;
     QString err;
     ASSERT_TRUE(LayOut(*t, set, doc, &err)) << err.toStdString();
