@@ -11,6 +11,7 @@
 #include <QShowEvent>
 #include <cmath>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
@@ -184,9 +185,7 @@ void TfrmOrdineFitoFerti::FormShow() {
   FillIdCombo(ui->cbFertilizzante,
               "SELECT ID, DESCRIZIONE FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE", {},
               {.code = true, .keepChoice = true});
-  SQLInfo.Close();
-  SQLInfo.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  SQLInfo.Open();
+  accsql::Reopen(SQLInfo);
   ui->lbInfo->setText(SQLInfo.IsEmpty() ? QString() : SQLInfo.FieldByName("NOTE").asString());
   ui->cbTipoDoc->setCurrentText(kOrdineAFor);
   const bool nuovo = frmSTATO.contains("INSERIMENTO");
@@ -196,13 +195,14 @@ void TfrmOrdineFitoFerti::FormShow() {
     ui->eNDocInterno->setText(ndi);
     ui->eNDoc->setText("-" + ndi);
   } else {
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("SELECT FIRST 1 d.TIPO_DOC, d.AZIENDA, d.CLI_FOR, d.PAGAMENTO, d.DATA_DOC, d.NUMERO_DOC, d.OPERATORE,"
-             " d.NOTE, o.N_PATENTINO_FITO, o.DATA_PATENTINO_FITO FROM DOCUMENTI_GEST d"
-             " LEFT JOIN OPERATORI o ON o.ACCOUNT = d.ACCOUNT AND o.ID = d.OPERATORE"
-             " WHERE d.ACCOUNT = :ACCOUNT AND d.NUMERO_DOC_INTERNO = :NDI");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    q.ParamByName("NDI").setAsString(nDocInterno());
+    DbQuery q;
+    accsql::Prepare(
+        q,
+        "SELECT FIRST 1 d.TIPO_DOC, d.AZIENDA, d.CLI_FOR, d.PAGAMENTO, d.DATA_DOC, d.NUMERO_DOC, d.OPERATORE,"
+        " d.NOTE, o.N_PATENTINO_FITO, o.DATA_PATENTINO_FITO FROM DOCUMENTI_GEST d"
+        " LEFT JOIN OPERATORI o ON o.ACCOUNT = d.ACCOUNT AND o.ID = d.OPERATORE"
+        " WHERE d.ACCOUNT = :ACCOUNT AND d.NUMERO_DOC_INTERNO = :NDI",
+        {{"NDI", nDocInterno()}});
     q.Open();
     if (!q.IsEmpty()) {
       ui->cbTipoDoc->setCurrentText(q.FieldByName("TIPO_DOC").asString());
@@ -325,9 +325,8 @@ void TfrmOrdineFitoFerti::updateMoviProdotti() {
 void TfrmOrdineFitoFerti::filtraOrdine() {
   if (ui->eNDoc->text().isEmpty()) return;
   SQLOrdine.Close();
-  SQLOrdine.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   SQLOrdine.ParamByName("NDI").setAsString(nDocInterno());
-  SQLOrdine.Open();
+  accsql::Reopen(SQLOrdine);
   calcola();
 }
 
@@ -353,11 +352,10 @@ void TfrmOrdineFitoFerti::visualizzaTPProdotto() {
                           ? 0
                           : SQLInfo.FieldByName("FERTILIZZANTE").asInteger();
     SQLTP.Close();
-    SQLTP.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     SQLTP.ParamByName("ANNO").setAsInteger(QDate::currentDate().year());
     SQLTP.ParamByName("FITO").setAsInteger(fito);
     SQLTP.ParamByName("FERTI").setAsInteger(ferti);
-    SQLTP.Open();
+    accsql::Reopen(SQLTP);
     int n = 0;
     double somma = 0;
     for (SQLTP.First(); !SQLTP.Eof(); SQLTP.Next()) {
@@ -434,11 +432,11 @@ void TfrmOrdineFitoFerti::cbProdottoCloseUp(bool fito) {
   QString um = "0", prezzo = "0";
   if (id > 0) {
     RecordEditor::Guard([&] {
-      DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-      q.setSQL(fito ? "SELECT UM_FITO, COSTO FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND ID = :ID"
-                    : "SELECT UM, COSTO FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      q.ParamByName("ID").setAsInteger(id);
+      DbQuery q;
+      accsql::Prepare(q,
+                      fito ? "SELECT UM_FITO, COSTO FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND ID = :ID"
+                           : "SELECT UM, COSTO FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                      {{"ID", id}});
       q.Open();
       if (q.IsEmpty()) return;
       if (!q.Fields(0).isNull() && !q.Fields(0).asString().isEmpty()) um = q.Fields(0).asString();
@@ -462,10 +460,8 @@ void TfrmOrdineFitoFerti::cbFornitoreClick() {
     ui->cbPagamento->setCurrentIndex(0);
   } else {
     RecordEditor::Guard([&] {
-      DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-      q.setSQL("SELECT PAGAMENTO FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      q.ParamByName("ID").setAsInteger(id);
+      DbQuery q;
+      accsql::Prepare(q, "SELECT PAGAMENTO FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", id}});
       q.Open();
       if (!q.IsEmpty()) selezionaId(ui->cbPagamento, q.Fields(0).value());
     });
@@ -479,10 +475,11 @@ void TfrmOrdineFitoFerti::cbOperatoreSelect() {
   const int id = idDi(ui->cbOperatore);
   if (id > 0) {
     RecordEditor::Guard([&] {
-      DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-      q.setSQL("SELECT DATA_PATENTINO_FITO, N_PATENTINO_FITO FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      q.ParamByName("ID").setAsInteger(id);
+      DbQuery q;
+      accsql::Prepare(q,
+                      "SELECT DATA_PATENTINO_FITO, N_PATENTINO_FITO FROM OPERATORI"
+                      " WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                      {{"ID", id}});
       q.Open();
       if (q.IsEmpty()) return;
       if (!q.Fields(0).isNull()) ui->eDataPat->setText(q.Fields(0).asDate().toString("dd/MM/yyyy"));
