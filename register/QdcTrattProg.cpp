@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "CFPText.h"
@@ -56,9 +57,8 @@ void RiempiCombo(QComboBox* cb, const QStringList& items) {
 }
 
 QStringList ValoriDistinti(const QString& sql) {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  DbQuery q;
+  accsql::Prepare(q, sql);
   q.Open();
   QStringList out;
   for (q.First(); !q.Eof(); q.Next()) {
@@ -177,10 +177,10 @@ void QdcTrattProg::UpdateCBTreatmentProg() {
         " ORDER BY 1");
     QStringList colture;
     {
-      DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-      q.setSQL("SELECT tc.ID, tc.NOME FROM TIPO_COLTURA tc WHERE tc.ACCOUNT = :ACCOUNT AND tc.ID IN"
-               " (SELECT TIPO_COLTURA FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT) ORDER BY tc.NOME, tc.ID");
-      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      DbQuery q;
+      accsql::Prepare(q,
+                      "SELECT tc.ID, tc.NOME FROM TIPO_COLTURA tc WHERE tc.ACCOUNT = :ACCOUNT AND tc.ID IN"
+                      " (SELECT TIPO_COLTURA FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT) ORDER BY tc.NOME, tc.ID");
       q.Open();
       for (q.First(); !q.Eof(); q.Next()) colture << IdCode(q.Fields(0).value()) + "-" + q.Fields(1).asString();
     }
@@ -349,10 +349,9 @@ void QdcTrattProg::cancellaRiga() {
     };
     QList<Evento> eventi;
     {
-      DbQuery e(&MDBData->FDConnection, &MDBData->FDTransaction);
-      e.setSQL("SELECT ID, NOTE FROM EVENTO WHERE ACCOUNT = :ACCOUNT AND TRATTAMENTO_PROGRAMMATO = :TP");
-      e.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      e.ParamByName("TP").setAsInteger(id);
+      DbQuery e;
+      accsql::Prepare(e, "SELECT ID, NOTE FROM EVENTO WHERE ACCOUNT = :ACCOUNT AND TRATTAMENTO_PROGRAMMATO = :TP",
+                      {{"TP", id}});
       e.Open();
       for (e.First(); !e.Eof(); e.Next()) eventi.append({e.Fields(0).asInteger(), e.Fields(1).asString()});
     }
@@ -363,12 +362,9 @@ void QdcTrattProg::cancellaRiga() {
     AtomicWork work;
     const QDate oggi = QDate::currentDate();
     for (const Evento& ev : eventi) {
-      DbQuery u(&MDBData->FDConnection, &MDBData->FDTransaction);
-      u.setSQL("UPDATE EVENTO SET NOTE = :NOTE, TRATTAMENTO_PROGRAMMATO = NULL WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-      u.ParamByName("NOTE").setAsString(TpNotaAnnullata(ev.nota, oggi, id, prodotto, azienda, kNotaEvento));
-      u.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      u.ParamByName("ID").setAsInteger(ev.id);
-      u.ExecSQL();
+      accsql::Exec(
+          "UPDATE EVENTO SET NOTE = :NOTE, TRATTAMENTO_PROGRAMMATO = NULL WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+          {{"NOTE", TpNotaAnnullata(ev.nota, oggi, id, prodotto, azienda, kNotaEvento)}, {"ID", ev.id}});
     }
     trows::DeletePlanned(id);
     work.commit();
@@ -401,12 +397,10 @@ void ChiediPerAggiornareTP(int modelloId, const QString& modelloNome, double sup
   if (!MDBData) return;
   bool fatto = false;
   if (!Guard([&] {
-    DbQuery c(&MDBData->FDConnection, &MDBData->FDTransaction);
-    c.setSQL("SELECT COUNT(ID) FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT AND TIPO_TRATTAMENTO = :MOD");
-    c.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    c.ParamByName("MOD").setAsInteger(modelloId);
-    c.Open();
-    if (c.Fields(0).asInteger() <= 0) return;
+    if (accsql::Scalar("SELECT COUNT(ID) FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT AND TIPO_TRATTAMENTO = :MOD",
+                       {{"MOD", modelloId}})
+            .toInt() <= 0)
+      return;
     fatto = true;
   }) || !fatto)
     return;
