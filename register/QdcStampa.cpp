@@ -1,8 +1,6 @@
 #include "QdcStampa.h"
 
 #include <QHash>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -323,7 +321,7 @@ const char* const kColonneQDC[] = {
     "FASE_FENOLOGICA"};
 
 // Writes one printed line.
-void InserisciQDC(QSqlQuery& ins, const QStringList& cols, Anagrafiche& an, const QdcLinea& l, double superficieTot,
+void InserisciQDC(accsql::Statement& ins, const QStringList& cols, Anagrafiche& an, const QdcLinea& l, double superficieTot,
                   bool rame) {
   const QdcSorgente& u = l.ultima;
   QHash<QString, QVariant> v;
@@ -366,11 +364,13 @@ void InserisciQDC(QSqlQuery& ins, const QStringList& cols, Anagrafiche& an, cons
     v["DOSE_HA_MAX"] = rame ? f.rame : f.doseMax;
   }
   v["FASE_FENOLOGICA"] = an.fase(u.tipoColtura, u.dataQdc);
-  ins.bindValue(":ACCOUNT", AccountUtente);
-  for (const QString& c : cols) ins.bindValue(":" + c, v.value(c));
-  if (!ins.exec())
-    throw DbError("Errore QDC Data : \r\n" + u.dataQdc.toString("dd/MM/yyyy") + "\r\n" +
-                  ins.lastError().databaseText());
+  QVariantMap valori;
+  for (const QString& c : cols) valori.insert(c, v.value(c));
+  try {
+    ins.run(valori);
+  } catch (const DbError& e) {
+    throw DbError("Errore QDC Data : \r\n" + u.dataQdc.toString("dd/MM/yyyy") + "\r\n" + e.text());
+  }
 }
 
 }  // namespace
@@ -393,9 +393,8 @@ QdcRicostruito RicostruisciQDC(const QdcRichiesta& r) {
 
   AtomicWork work;
   accsql::Exec("DELETE FROM QDC WHERE ACCOUNT = :ACCOUNT");
-  QSqlQuery ins(MDBData->FDConnection.db());
-  if (!ins.prepare("INSERT INTO QDC (ACCOUNT, " + cols.join(", ") + ") VALUES (:ACCOUNT, " + marks.join(", ") + ")"))
-    throw DbError(ins.lastError().databaseText());
+  accsql::Statement ins("INSERT INTO QDC (ACCOUNT, " + cols.join(", ") + ") VALUES (:ACCOUNT, " + marks.join(", ") +
+                        ")");
   int scritte = 0;
   for (const QdcLinea& l : linee) {
     if (r.avanzamento) r.avanzamento(++scritte, int(linee.size()));
@@ -436,25 +435,16 @@ bool StampaQDC(const QdcRichiesta& r, QWidget* parent, const QString& pdfFile) {
     DbQuery& SQLOpeQDC = MDBReport->Q("SQLOpeQDC");
     DbQuery& SQLRame = MDBReport->Q("SQLRame");
     for (DbQuery* q : {&SQLQDC, &SQLPoderIQDC, &SQLOpeQDC, &SQLRame}) q->Close();
-    SQLQDC.setSQL(QdcSQLQDC());
-    SQLQDC.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(SQLQDC, QdcSQLQDC());
     SQLQDC.Open();
     // The places and operators of the last line's company and firm.
     const int azienda = fatto.azienda;
-    SQLPoderIQDC.setSQL(QdcSQLPoderi());
-    SQLPoderIQDC.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    SQLPoderIQDC.ParamByName("AZIENDA").setAsInteger(azienda);
+    accsql::Prepare(SQLPoderIQDC, QdcSQLPoderi(), {{"AZIENDA", azienda}});
     SQLPoderIQDC.Open();
-    SQLOpeQDC.setSQL(QdcSQLOperatori());
-    SQLOpeQDC.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    SQLOpeQDC.ParamByName("AZIENDA").setValue(fatto.esegue);
+    accsql::Prepare(SQLOpeQDC, QdcSQLOperatori(), {{"AZIENDA", fatto.esegue}});
     SQLOpeQDC.Open();
     if (r.modo == "RAME") {
-      SQLRame.setSQL(QdcSQLRame());
-      SQLRame.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      SQLRame.ParamByName("idAzienda").setAsInteger(azienda);
-      SQLRame.ParamByName("DaData").setAsDate(r.da);
-      SQLRame.ParamByName("AData").setAsDate(r.a);
+      accsql::Prepare(SQLRame, QdcSQLRame(), {{"idAzienda", azienda}, {"DaData", r.da}, {"AData", r.a}});
       SQLRame.Open();
     }
     if (!MDBReport->LoadTemplate("ppQDC", QdcTemplate(r.modo))) return false;
