@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -59,15 +60,14 @@ bool StampaCartello(const QVariant& modello, const QDate& data, const std::funct
     QVariant primo;
     QVariantList numeri;
     {
-      DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-      q.setSQL(
+      DbQuery q;
+      accsql::Prepare(
+          q,
           "SELECT fi.NUMERO_REGISTRAZIONE, a.FITOFARMACO, fi.PRINCIPIO_ATTIVO, fi.DESCRIZIONE, fi.BIO_CONSENTITO,"
           " fi.SQNPI_CONSENTITO FROM TRATTAMENTI_PROG a JOIN FITOFARMACI fi ON fi.ID = a.FITOFARMACO"
           " AND fi.ACCOUNT = a.ACCOUNT WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_TRATTAMENTO = :MODELLO AND a.DATA = :DATA"
-          " ORDER BY a.ID");
-      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      q.ParamByName("MODELLO").setValue(modello);
-      q.ParamByName("DATA").setAsDate(data);
+          " ORDER BY a.ID",
+          {{"MODELLO", modello}, {"DATA", data}});
       q.Open();
       for (q.First(); !q.Eof(); q.Next()) {
         if (primo.isNull()) primo = q.FieldByName("FITOFARMACO").value();
@@ -81,40 +81,38 @@ bool StampaCartello(const QVariant& modello, const QDate& data, const std::funct
     // The longest re-entry time over every crop's rules of the products.
     double rientro = 0;
     if (!numeri.isEmpty()) {
-      DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);
+      DbQuery r;
       QStringList segnaposti;
-      for (int i = 0; i < numeri.size(); ++i) segnaposti << ":N" + QString::number(i);
-      r.setSQL("SELECT MAX(TEMPO_DI_RIENTRO) FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND FITO_NREG IN (" +
-               segnaposti.join(", ") + ")");
-      r.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      for (int i = 0; i < numeri.size(); ++i) r.ParamByName("N" + QString::number(i)).setValue(numeri[i]);
+      QVariantMap valori;
+      for (int i = 0; i < numeri.size(); ++i) {
+        segnaposti << ":N" + QString::number(i);
+        valori.insert("N" + QString::number(i), numeri[i]);
+      }
+      accsql::Prepare(r,
+                      "SELECT MAX(TEMPO_DI_RIENTRO) FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND FITO_NREG IN (" +
+                          segnaposti.join(", ") + ")",
+                      valori);
       r.Open();
       rientro = r.Fields(0).isNull() ? 0 : r.Fields(0).asFloat();
     }
     {
       AtomicWork work;
-      DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
-      d.setSQL("DELETE FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT");
-      d.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      d.ExecSQL();
+      accsql::Exec("DELETE FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT");
       if (!nreg.isEmpty()) {
-        DbQuery ins(&MDBData->FDConnection, &MDBData->FDTransaction);
-        ins.setSQL(
+        const bool conData = dataTrattamento.isValid();
+        accsql::Exec(
             "INSERT INTO FITO_APPO (ACCOUNT, FITOFARMACO, DATA, CERTIFICAZIONE, APPEZZA_NOMI, NOTE, GG_LAVORO, QTA_TOT,"
             " AZIENDA_NOMI) VALUES (:ACCOUNT, :FITOFARMACO, :DATA, :CERTIFICAZIONE, :APPEZZA_NOMI, :NOTE, :GG_LAVORO,"
-            " :QTA_TOT, :AZIENDA_NOMI)");
-        ins.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-        ins.ParamByName("FITOFARMACO").setValue(primo);
-        ins.ParamByName("DATA").setAsDate(QDate::currentDate());
-        ins.ParamByName("CERTIFICAZIONE").setAsString(dataTrattamento.isValid() ? risposta : QString());
-        ins.ParamByName("APPEZZA_NOMI").setAsString(CartelloRighe(nomi).left(640));
-        ins.ParamByName("NOTE").setAsString(CartelloRighe(principi).left(640));
-        const bool conData = dataTrattamento.isValid();
-        ins.ParamByName("GG_LAVORO").setValue(conData ? QVariant(rientro) : QVariant());
-        ins.ParamByName("QTA_TOT").setValue(conData ? QVariant(rientro * 24) : QVariant());
-        ins.ParamByName("AZIENDA_NOMI")
-            .setValue(conData ? QVariant(CartelloRientro(dataTrattamento, rientro).toString("dd.MM.yyyy")) : QVariant());
-        ins.ExecSQL();
+            " :QTA_TOT, :AZIENDA_NOMI)",
+            {{"FITOFARMACO", primo},
+             {"DATA", QDate::currentDate()},
+             {"CERTIFICAZIONE", conData ? risposta : QString()},
+             {"APPEZZA_NOMI", CartelloRighe(nomi).left(640)},
+             {"NOTE", CartelloRighe(principi).left(640)},
+             {"GG_LAVORO", conData ? QVariant(rientro) : QVariant()},
+             {"QTA_TOT", conData ? QVariant(rientro * 24) : QVariant()},
+             {"AZIENDA_NOMI",
+              conData ? QVariant(CartelloRientro(dataTrattamento, rientro).toString("dd.MM.yyyy")) : QVariant()}});
       }
       work.commit();
     }
@@ -124,8 +122,7 @@ bool StampaCartello(const QVariant& modello, const QDate& data, const std::funct
     }
     DbQuery& SQLFitoAppo = MDBReport->Q("SQLFitoAppo");
     SQLFitoAppo.Close();
-    SQLFitoAppo.setSQL(CartelloSQL());
-    SQLFitoAppo.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(SQLFitoAppo, CartelloSQL());
     SQLFitoAppo.Open();
     if (!MDBReport->LoadTemplate("ppFitoAppo", "CartelloFito.rtm")) return false;
     plat::Report& ppFitoAppo = MDBReport->report("ppFitoAppo");
