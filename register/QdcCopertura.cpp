@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbEdits.h"
@@ -163,9 +164,8 @@ void QdcCopertura::setDateUltimoTrattamento() {
   QDate ultimo;
   if (MDBData) {
     Guard([&] {
-      DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-      q.setSQL("SELECT MAX(DATA) FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT AND DATA IS NOT NULL");
-      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+      DbQuery q;
+      accsql::Prepare(q, "SELECT MAX(DATA) FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT AND DATA IS NOT NULL");
       q.Open();
       if (!q.Fields(0).isNull()) ultimo = q.Fields(0).asDate();
     });
@@ -181,9 +181,8 @@ void QdcCopertura::cbLuoghiChartClick() {
   Guard([&] {
     DbQuery& stazioni = MDBData->Q("SQLStazioniLuogo");
     stazioni.Close();
-    stazioni.ParamByName("account").setAsInteger(AccountUtente);
     stazioni.ParamByName("luogoId").setValue(ui->cbLuoghiChart->keyValue());
-    stazioni.Open();
+    accsql::Reopen(stazioni);
     ui->cbStazioni->setListSource(&stazioni);
     ui->cbStazioni->setKeyValue({});
   });
@@ -238,22 +237,21 @@ QList<CoperturaBarra> QdcCopertura::leggiBarre() {
   const QVariant luogo = ui->cbLuoghiChart->keyValue();
   QHash<int, QString> nomi;
   {
-    DbQuery l(&MDBData->FDConnection, &MDBData->FDTransaction);
-    l.setSQL("SELECT ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT");
-    l.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    DbQuery l;
+    accsql::Prepare(l, "SELECT ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT");
     l.Open();
     for (l.First(); !l.Eof(); l.Next()) nomi.insert(l.Fields(0).asInteger(), l.Fields(1).asString());
   }
   // Rows older than the longest coverage taken cannot reach the period.
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(
+  DbQuery q;
+  accsql::Prepare(
+      q,
       "SELECT a.DATA, a.LUOGHI_IDS, a.AVVERSITA, fi.DESCRIZIONE,"
       " (SELECT MAX(fic.TEMPO_DI_COPERTURA) FROM FITO_COLTURA fic WHERE fic.ACCOUNT = a.ACCOUNT"
       "  AND fic.FITO_NREG = fi.NUMERO_REGISTRAZIONE AND fic.TEMPO_DI_COPERTURA < 150) AS COPERTURA"
       " FROM TRATTAMENTI a JOIN FITOFARMACI fi ON fi.ID = a.FITOFARMACO AND fi.ACCOUNT = a.ACCOUNT"
-      " WHERE a.ACCOUNT = :ACCOUNT AND a.DATA >= :DAL ORDER BY a.DATA, a.ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("DAL").setAsDate(da.addDays(-kCoperturaMassima));
+      " WHERE a.ACCOUNT = :ACCOUNT AND a.DATA >= :DAL ORDER BY a.DATA, a.ID",
+      {{"DAL", da.addDays(-kCoperturaMassima)}});
   q.Open();
   QList<CoperturaRiga> righe;
   for (q.First(); !q.Eof(); q.Next()) {
