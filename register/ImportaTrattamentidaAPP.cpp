@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
@@ -211,12 +212,8 @@ bool TfrmImportaTrattamentidaAPP::dbNavScarichiBeforeAction(int button) {
                          plat::MsgType::Confirmation, plat::mbYes | plat::mbNo) != plat::mbYes)
       return false;
     if (!Guard([&] {
-      DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-      q.setSQL("UPDATE EVENTO SET DATA_ELIMINAZIONE = :ORA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-      q.ParamByName("ORA").setValue(QDateTime::currentDateTime());
-      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      q.ParamByName("ID").setAsInteger(SQLScarichi.FieldByName("ID").asInteger());
-      q.ExecSQL();
+      accsql::Exec("UPDATE EVENTO SET DATA_ELIMINAZIONE = :ORA WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                   {{"ORA", QDateTime::currentDateTime()}, {"ID", SQLScarichi.FieldByName("ID").asInteger()}});
       CustomCommitTransaction(MDBData->FDTransaction);
     })) return false;
     ricalcola();
@@ -272,12 +269,8 @@ void TfrmImportaTrattamentidaAPP::modificaScarico() {
     return;
   }
   if (!Guard([&] {
-    DbQuery u(&MDBData->FDConnection, &MDBData->FDTransaction);
-    u.setSQL("UPDATE EVENTO SET QUANTITA = :Q WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    u.ParamByName("Q").setAsFloat(letta.valore);
-    u.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    u.ParamByName("ID").setAsInteger(SQLScarichi.FieldByName("ID").asInteger());
-    u.ExecSQL();
+    accsql::Exec("UPDATE EVENTO SET QUANTITA = :Q WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                 {{"Q", letta.valore}, {"ID", SQLScarichi.FieldByName("ID").asInteger()}});
     CustomCommitTransaction(MDBData->FDTransaction);
   })) return;
   ricalcola();
