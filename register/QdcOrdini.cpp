@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
@@ -128,9 +129,8 @@ void QdcOrdini::tsOrdiniProdShow() {
                 " DOCUMENTI_GEST d WHERE d.ACCOUNT = a.ACCOUNT AND d.CLI_FOR = a.ID) ORDER BY a.DENOMINAZIONE",
                 {}, {.code = true});
     SQLGestDoc.Close();
-    SQLGestDoc.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
     SQLGestDoc.ParamByName("TIPODOC").setAsString(kOrdineAFor);
-    SQLGestDoc.Open();
+    accsql::Reopen(SQLGestDoc);
     FiltraOrdini();
   });
 }
