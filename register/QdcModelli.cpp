@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "IdList.h"
@@ -24,9 +25,7 @@ double ModelloSuperficie(const QString& luoghiIds, const QVariant& tipoColtura) 
     params.insert("TC", tipoColtura.toInt());
   }
   plat::DbQuery q(&MDBData->FDConnection, nullptr);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  for (auto it = params.cbegin(); it != params.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
+  accsql::Prepare(q, sql, params);
   q.Open();
   const double v = q.IsEmpty() || q.Fields(0).isNull() ? 0.0 : q.Fields(0).asFloat();
   q.Close();
