@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DBReport.h"
@@ -102,15 +103,12 @@ QString CostiSQL(CostiLayout layout, bool conAzienda) {
 
 void ApriCosti(DbQuery& q, const CostiRichiesta& r) {
   const bool conAzienda = !r.azienda.isNull() && r.azienda.toInt() > 0;
-  q.Close();
-  q.setSQL(CostiSQL(r.layout, conAzienda));
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("DA").setAsDate(r.da);
-  q.ParamByName("A").setAsDate(r.a);
-  if (conAzienda) q.ParamByName("AZ").setAsInteger(r.azienda.toInt());
+  QVariantMap params{{"DA", r.da}, {"A", r.a}};
+  if (conAzienda) params.insert("AZ", r.azienda.toInt());
   if (r.layout == CostiLayout::Reale)
-    q.ParamByName("TITOLO").setAsString(" Da Data " + r.da.toString("dd.MM.yyyy") + " a Data " +
-                                        r.a.toString("dd.MM.yyyy"));
+    params.insert("TITOLO", " Da Data " + r.da.toString("dd.MM.yyyy") + " a Data " + r.a.toString("dd.MM.yyyy"));
+  q.Close();
+  accsql::Prepare(q, CostiSQL(r.layout, conAzienda), params);
   q.Open();
 }
 
