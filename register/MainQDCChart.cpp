@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbGrid.h"
@@ -77,9 +78,8 @@ void TfrmMainQDC::mostraChartTR(bool operatori) {
     const QList<AppBarra> barre = operatori ? RegChartOperatori(key, QDate::currentDate())
                                             : RegChartLuoghi(key, nonTrattati, QDate::currentDate());
     DbQuery m(&MDBData->FDConnection, nullptr);
-    m.setSQL("SELECT NOME FROM TIPO_TRATTAMENTO WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
-    m.ParamByName("ID").setValue(q->FieldByName("TIPO_TRATTAMENTO").value());
-    m.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(m, "SELECT NOME FROM TIPO_TRATTAMENTO WHERE ID = :ID AND ACCOUNT = :ACCOUNT",
+                    {{"ID", q->FieldByName("TIPO_TRATTAMENTO").value()}});
     m.Open();
     // The key carries the date as yyyy-mm-dd after its kind: "TP;2024-05-20;0012".
     const QString data = key.mid(11, 2) + "." + key.mid(8, 2) + "." + key.mid(3, 4);
