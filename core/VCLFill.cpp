@@ -282,8 +282,8 @@ void FillIdCombo(QComboBox* cb, const QString& sql, const QVariantMap& params, c
   cb->clear();
   if (items.blank) cb->addItem(QString(), items.blankData);
   for (q.First(); !q.Eof(); q.Next()) {
-    const QString name = q.Fields(1).asString();
-    cb->addItem(items.code ? IdCode(q.Fields(0).value()) + "-" + name : name, q.Fields(0).asInteger());
+    const QString name = items.trimmed ? q.Fields(1).asString().trimmed() : q.Fields(1).asString();
+    cb->addItem(items.code ? IdCode(q.Fields(0).value()) + items.separator + name : name, q.Fields(0).asInteger());
   }
   const int kept = items.keepChoice && !before.isEmpty() ? cb->findText(before) : -1;
   cb->setCurrentIndex(kept >= 0 ? kept : items.blank ? 0 : -1);

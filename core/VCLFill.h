@@ -60,6 +60,8 @@ struct IdComboItems {
   bool blank = true;        // an empty first item, for no choice...
   QVariant blankData = 0;   // ...with this data
   bool keepChoice = false;  // the item chosen before stays chosen when listed again
+  QString separator = "-";  // between the code and the name
+  bool trimmed = false;     // names without the spaces around them
 };
 // Chooses the item kept, else the empty first item, else none.
 void FillIdCombo(QComboBox* cb, const QString& sql, const QVariantMap& params = {},

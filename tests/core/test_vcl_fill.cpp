@@ -151,8 +151,10 @@ TEST_F(VclFill, TwoTableFillerAppendsAndSelectsTheOnlyRecord) {
 // data they carry and which one is chosen after a refill.
 TEST_F(VclFill, IdComboListsTheAccountsRowsWithTheirIdentifiers) {
   const QString ops = "SELECT ID, NOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT ORDER BY NOME";
-  IdComboItems code, none, keep, keepCode, nullBlank;
+  IdComboItems code, none, keep, keepCode, nullBlank, trimmedCode;
   code.code = true;
+  trimmedCode.code = trimmedCode.trimmed = true;
+  trimmedCode.separator = "- ";
   none.blank = false;
   keep.keepChoice = true;
   keepCode.code = keepCode.keepChoice = true;
@@ -169,6 +171,9 @@ TEST_F(VclFill, IdComboListsTheAccountsRowsWithTheirIdentifiers) {
   } cases[] = {
       {"names", ops, {}, {}, "", {"", "ANNA", "LUCA", "MARIO", "PIERO"}, {0, 12, 15, 7, 20}, 0},
       {"codes", ops, {}, code, "", {"", "0012-ANNA", "0015-LUCA", "0007-MARIO", "0020-PIERO"}, {0, 12, 15, 7, 20}, 0},
+      {"trimmed names after their own separator",
+       "SELECT ID, '  ' || NOME || ' ' FROM OPERATORI WHERE ACCOUNT = :ACCOUNT ORDER BY NOME", {}, trimmedCode, "",
+       {"", "0012- ANNA", "0015- LUCA", "0007- MARIO", "0020- PIERO"}, {0, 12, 15, 7, 20}, 0},
       {"no empty item, no choice", ops, {}, none, "", {"ANNA", "LUCA", "MARIO", "PIERO"}, {12, 15, 7, 20}, -1},
       {"empty item without data", ops, {}, nullBlank, "", {"", "ANNA", "LUCA", "MARIO", "PIERO"},
        {QVariant(), 12, 15, 7, 20}, 0},
