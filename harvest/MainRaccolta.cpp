@@ -19,20 +19,15 @@
 #include "Report.h"
 #include "RegistryEdit.h"
 #include "VCLEdit.h"
+#include "VCLFill.h"
 #include "VCLGrid.h"
 #include "ui_MainRaccolta.h"
 
 using plat::DbQuery;
 
 namespace harvest {
-void FillItems(QComboBox* cb, const QString& sql, const QVariantList& binds) {
-  cb->clear();
-  cb->addItem(QString());
-  DbQuery q(&MDBData->FDConnection, nullptr);
-  accsql::Prepare(q, sql);
-  for (int i = 0; i < binds.size(); ++i) q.ParamByName("P" + QString::number(i)).setValue(binds[i]);
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next()) cb->addItem(Id4(q.Fields(0).asInteger()) + "-" + q.Fields(1).asString().trimmed());
+void FillItems(QComboBox* cb, const QString& sql, const QVariantMap& params, const QString& sep) {
+  FillIdCombo(cb, sql, params, {.code = true, .separator = sep, .trimmed = true});
 }
 int Chosen(const QComboBox* cb) { return reg::ItemId(cb->currentText()); }
 void SelectYear(QComboBox* cb, int year) { cb->setCurrentIndex(cb->findText(QString::number(year))); }
@@ -267,7 +262,7 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
     if (anno > 0)
       FillItems(cbDisciplinareCHART,
                 "SELECT ID, NOME FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT AND ANNO_DISCIPLINARE = :P0 ORDER BY NOME",
-                {anno});
+                {{"P0", anno}});
     else
       FillItems(cbDisciplinareCHART, "SELECT ID, NOME FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
   });
@@ -336,7 +331,7 @@ void TfrmMainRaccolta::fillLuoghi(QComboBox* cb, int azienda) {
     FillItems(cb,
               "SELECT DISTINCT l.ID, l.NOME FROM LUOGO l JOIN APPEZZAMENTO a ON a.LUOGO = l.ID AND a.ACCOUNT = l.ACCOUNT"
               " WHERE l.ACCOUNT = :ACCOUNT AND a.SUPERFICIE_VITATA > 10 AND a.AZIENDA = :P0 ORDER BY 2",
-              {azienda});
+              {{"P0", azienda}});
   else
     FillItems(cb,
               "SELECT DISTINCT l.ID, l.NOME_BREVE FROM LUOGO l JOIN APPEZZAMENTO a ON a.LUOGO = l.ID"

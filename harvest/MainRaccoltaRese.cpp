@@ -418,7 +418,7 @@ void TfrmMainRaccolta::tipoColturaMaturazioneChanged() {
     FillItems(cbVarietaColturaMaturazione,
               "SELECT ID, TRIM(COALESCE(NOME_VARIETA, '') || ' ' || COALESCE(NOME_CLONE, '')) FROM VARIETA_COLTURA"
               " WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :P0 ORDER BY 2",
-              {tc});
+              {{"P0", tc}});
     loadImgNAME(imgColturaMaturazione, {}, QString::number(tc), "TC");
   }
   filtraMaturazione();

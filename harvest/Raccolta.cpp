@@ -10,6 +10,7 @@
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
+#include "HarvestCombos.h"
 #include "HarvestData.h"
 #include "LandLists.h"
 #include "LandSums.h"
@@ -22,17 +23,9 @@
 
 using plat::DbQuery;
 
+using harvest::FillItems;
+
 namespace {
-void FillItems(QComboBox* cb, const QString& sql, const QString& sep = "-", const QVariantList& binds = {}) {
-  cb->clear();
-  cb->addItem(QString());
-  DbQuery q(&MDBData->FDConnection, nullptr);
-  accsql::Prepare(q, sql);
-  for (int i = 0; i < binds.size(); ++i) q.ParamByName("P" + QString::number(i)).setValue(binds[i]);
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next())
-    cb->addItem(harvest::Id4(q.Fields(0).asInteger()) + sep + q.Fields(1).asString().trimmed());
-}
 int Chosen(const QComboBox* cb) { return reg::ItemId(cb->currentText()); }
 void SelectId(QComboBox* cb, int id) {
   reg::SelectItemById(cb, id);
@@ -286,7 +279,7 @@ void TfrmRaccolta::tipoColturaChanged() {
     FillItems(cbVarietaColtura,
               "SELECT ID, NOME_VARIETA FROM VARIETA_COLTURA WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :P0"
               " ORDER BY NOME_VARIETA",
-              "-", {tc});
+              {{"P0", tc}});
   else
     cbVarietaColtura->clear();
   ui->imgColtura->clear();
@@ -297,8 +290,8 @@ void TfrmRaccolta::tipoColturaChanged() {
 void TfrmRaccolta::varietaChanged(bool fill) {
   const int v = Chosen(cbVarietaColtura);
   FillItems(cbDisciplinare,
-            "SELECT ID, NOME FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT AND VARIETA_COLTURA = :P0 ORDER BY NOME", "- ",
-            {v});
+            "SELECT ID, NOME FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT AND VARIETA_COLTURA = :P0 ORDER BY NOME",
+            {{"P0", v}}, "- ");
   if (cbDisciplinare->count() > 1) {
     visibility();
     lbTipoRaccolta->setText(cbTipoRaccolta->currentText() + " " + reg::ItemName(cbTipoColtura->currentText()));
