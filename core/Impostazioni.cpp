@@ -377,12 +377,9 @@ void TfrmImpostazioni::FormClose() {
   // A changed account password is stored now, not left pending on the shared query.
   if (!pendingPassword.isNull() && MDBData && MDBData->FDConnACCOUNTDB.Connected()) {
     Guard([&] {
-      plat::DbQuery q(&MDBData->FDConnACCOUNTDB, nullptr);
-      // The accounts database, not the main one: the helper's account condition does not apply.
-      q.setSQL("UPDATE ACCOUNT SET PASSWD = :PASSWD WHERE COD_ACCOUNT = :ACCOUNT");
-      q.ParamByName("PASSWD").setAsString(pendingPassword.toString());
-      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      q.ExecSQL();
+      accsql::Exec(MDBData->FDConnACCOUNTDB, MDBData->FDTransACCOUNTDB,
+                   "UPDATE ACCOUNT SET PASSWD = :PASSWD WHERE COD_ACCOUNT = :ACCOUNT",
+                   {{"PASSWD", pendingPassword.toString()}});
       if (MDBData->hasQuery("SQLAccountsDB") && MDBData->Q("SQLAccountsDB").Active()) MDBData->Q("SQLAccountsDB").Refresh();
       pendingPassword = QVariant();
     });
