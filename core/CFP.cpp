@@ -293,9 +293,7 @@ bool optionRowExists(DbQuery& q, const QString& name, const QString& pc) {
   q.Close();
   QString sql = "select count(*) from opzioni where param_name = :name and account = :account ";
   if (!pc.isEmpty()) sql += " and PC_NAME = :PC_NAME";
-  q.setSQL(sql);
-  q.ParamByName("name").setAsString(name);
-  q.ParamByName("account").setAsInteger(AccountUtente);
+  accsql::Prepare(q, sql, {{"name", name}});
   if (!pc.isEmpty()) q.ParamByName("PC_NAME").setAsString(GetComputerNetName());
   q.Open();
   const bool exists = q.Fields(0).asInteger() > 0;
@@ -319,9 +317,7 @@ QVariant TMCFP::GetOptionFromDatabase(const QString& Name, const QString& pc) {
     SQL.Close();
     QString sql = "select param_value from opzioni where param_name = :name and account = :account ";
     if (!pc.isEmpty()) sql += " and PC_NAME = :PC_NAME";
-    SQL.setSQL(sql);
-    SQL.ParamByName("name").setAsString(Name);
-    SQL.ParamByName("account").setAsInteger(AccountUtente);
+    accsql::Prepare(SQL, sql, {{"name", Name}});
     if (!pc.isEmpty()) SQL.ParamByName("PC_NAME").setAsString(GetComputerNetName());
     SQL.Open();
     SQL.First();
@@ -359,15 +355,16 @@ bool TMCFP::SetOptionToDatabase(const QString& Name, const QVariant& Value, cons
     q.Close();
     if (!exists) {
       if (!pc.isEmpty())
-        q.setSQL("insert into opzioni(account, param_name, param_value, PC_NAME) values (:account, :name, :value, :PC_NAME ) ");
+        accsql::Prepare(q,
+                        "insert into opzioni(account, param_name, param_value, PC_NAME)"
+                        " values (:account, :name, :value, :PC_NAME ) ");
       else
-        q.setSQL("insert into opzioni(account, param_name, param_value) values (:account, :name, :value ) ");
+        accsql::Prepare(q, "insert into opzioni(account, param_name, param_value) values (:account, :name, :value ) ");
     } else {
       QString sql = "update opzioni set param_value = :value, account = :account where param_name = :name and account = :account ";
       if (!pc.isEmpty()) sql += " and PC_NAME = :PC_NAME";
-      q.setSQL(sql);
+      accsql::Prepare(q, sql);
     }
-    q.ParamByName("account").setAsInteger(AccountUtente);
     q.ParamByName("name").setAsString(Name);
     q.ParamByName("value").setAsString(text);
     if (!pc.isEmpty()) q.ParamByName("PC_NAME").setAsString(GetComputerNetName());
