@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QWidget>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -48,42 +49,33 @@ void InserisciAggiornaAlert(const QString& Descrizione, const QString& FromTable
   try {
     const QVariant fornitore = idFornitore.isEmpty() ? QVariant() : QVariant(toId(idFornitore));
     AtomicWork work;
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
 
     // Looked up in the database, so an alert another computer wrote is found too.
+    QString find;
+    QVariantMap key;
     if (IDDocumento < 1 || IsDateAlertType(IDTipoAlert)) {
-      q.setSQL(
+      find =
           "SELECT ID FROM ALERT WHERE ACCOUNT = :ACCOUNT AND ID_TIPO_ALERT = :ID_TIPO_ALERT"
-          " AND FROM_TABLE = :FROM_TABLE AND FROM_ID = :FROM_ID ORDER BY ID");
-      q.ParamByName("ID_TIPO_ALERT").setAsInteger(IDTipoAlert);
-      q.ParamByName("FROM_TABLE").setAsString(FromTable);
-      q.ParamByName("FROM_ID").setAsInteger(FromId);
+          " AND FROM_TABLE = :FROM_TABLE AND FROM_ID = :FROM_ID ORDER BY ID";
+      key = {{"ID_TIPO_ALERT", IDTipoAlert}, {"FROM_TABLE", FromTable}, {"FROM_ID", FromId}};
     } else if (tipo.isEmpty()) {
-      q.setSQL(
+      find =
           "SELECT ID FROM ALERT WHERE ACCOUNT = :ACCOUNT AND ID_DOCUMENTO = :ID_DOCUMENTO"
-          " AND (TIPO_SCADENZA IS NULL OR TIPO_SCADENZA = '') ORDER BY ID");
-      q.ParamByName("ID_DOCUMENTO").setAsInteger(IDDocumento);
+          " AND (TIPO_SCADENZA IS NULL OR TIPO_SCADENZA = '') ORDER BY ID";
+      key = {{"ID_DOCUMENTO", IDDocumento}};
     } else {
-      q.setSQL(
+      find =
           "SELECT ID FROM ALERT WHERE ACCOUNT = :ACCOUNT AND ID_DOCUMENTO = :ID_DOCUMENTO"
-          " AND TIPO_SCADENZA = :TIPO_SCADENZA ORDER BY ID");
-      q.ParamByName("ID_DOCUMENTO").setAsInteger(IDDocumento);
-      q.ParamByName("TIPO_SCADENZA").setAsString(tipo);
+          " AND TIPO_SCADENZA = :TIPO_SCADENZA ORDER BY ID";
+      key = {{"ID_DOCUMENTO", IDDocumento}, {"TIPO_SCADENZA", tipo}};
     }
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    q.Open();
-    const int existing = q.IsEmpty() ? 0 : q.Fields(0).asInteger();
-    q.Close();
+    const int existing = accsql::Scalar(find, key).toInt();
 
-    q.setSQL("SELECT NOME FROM TIPO_ALERT WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    q.ParamByName("ID").setAsInteger(IDTipoAlert);
-    q.Open();
-    const QString nomeTipo = q.IsEmpty() ? QString() : q.Fields(0).asString();
-    q.Close();
+    const QString nomeTipo =
+        accsql::Scalar("SELECT NOME FROM TIPO_ALERT WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", IDTipoAlert}})
+            .toString();
 
-    QVariantMap v{{"ACCOUNT", AccountUtente},
-                  {"AZIENDA", azienda},
+    QVariantMap v{{"AZIENDA", azienda},
                   {"DESCRIZIONE", Descrizione},
                   {"ID_TIPO_ALERT", IDTipoAlert},
                   {"TIPO_ALERT", nomeTipo},
@@ -101,19 +93,15 @@ void InserisciAggiornaAlert(const QString& Descrizione, const QString& FromTable
     QString sql;
     if (existing > 0) {
       QStringList sets;
-      for (auto it = v.cbegin(); it != v.cend(); ++it)
-        if (it.key() != "ACCOUNT") sets << it.key() + " = :" + it.key();
+      for (auto it = v.cbegin(); it != v.cend(); ++it) sets << it.key() + " = :" + it.key();
       sql = "UPDATE ALERT SET " + sets.join(", ") + " WHERE ID = :ID AND ACCOUNT = :ACCOUNT";
+      v["ID"] = existing;
     } else {
       v["ATTIVO"] = "TRUE";
-      QStringList cols = v.keys();
-      cols.removeAll("ACCOUNT");
+      const QStringList cols = v.keys();
       sql = "INSERT INTO ALERT (ACCOUNT, " + cols.join(", ") + ") VALUES (:ACCOUNT, :" + cols.join(", :") + ")";
     }
-    q.setSQL(sql);
-    for (auto it = v.cbegin(); it != v.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
-    if (existing > 0) q.ParamByName("ID").setAsInteger(existing);
-    q.ExecSQL();
+    accsql::Exec(sql, v);
     work.commit();
   } catch (const DbError&) {
     plat::ShowMessage("Errore inserimento / modifica Alert");
@@ -152,11 +140,8 @@ void eliminaDocumentoeAlert(DbQuery& ds) {
   const int docId = ds.FieldByName("ID").asInteger();
   try {
     AtomicWork work;
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("DELETE FROM ALERT WHERE ACCOUNT = :ACCOUNT AND ID_DOCUMENTO = :ID_DOCUMENTO");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    q.ParamByName("ID_DOCUMENTO").setAsInteger(docId);
-    q.ExecSQL();
+    accsql::Exec("DELETE FROM ALERT WHERE ACCOUNT = :ACCOUNT AND ID_DOCUMENTO = :ID_DOCUMENTO",
+                 {{"ID_DOCUMENTO", docId}});
     ds.Delete();
     work.commit();
   } catch (const DbError&) {
@@ -177,34 +162,21 @@ bool eliminaDocumentoeAlertdtpDATA(const QString& FromTable, const QString& From
   const int fromId = toId(FromId);
   {
     AtomicWork work;
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL(
-        "SELECT FIRST 1 ID FROM DOCUMENTI WHERE ACCOUNT = :ACCOUNT AND ID_TIPO_ALERT = :ID_TIPO_ALERT"
-        " AND FROM_TABLE = :FROM_TABLE AND FROM_ID = :FROM_ID ORDER BY ID");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    q.ParamByName("ID_TIPO_ALERT").setAsInteger(IDTipoAlert);
-    q.ParamByName("FROM_TABLE").setAsString(FromTable);
-    q.ParamByName("FROM_ID").setAsInteger(fromId);
-    q.Open();
-    const int docId = q.IsEmpty() ? 0 : q.Fields(0).asInteger();
-    q.Close();
+    const QVariantMap key{{"ID_TIPO_ALERT", IDTipoAlert}, {"FROM_TABLE", FromTable}, {"FROM_ID", fromId}};
+    const int docId = accsql::Scalar(
+                          "SELECT FIRST 1 ID FROM DOCUMENTI WHERE ACCOUNT = :ACCOUNT AND ID_TIPO_ALERT = :ID_TIPO_ALERT"
+                          " AND FROM_TABLE = :FROM_TABLE AND FROM_ID = :FROM_ID ORDER BY ID",
+                          key)
+                          .toInt();
 
     // The date alert, and any alert of the document that goes with it.
-    q.setSQL(
+    QVariantMap alerts = key;
+    alerts["ID_DOCUMENTO"] = docId > 0 ? docId : -1;
+    accsql::Exec(
         "DELETE FROM ALERT WHERE ACCOUNT = :ACCOUNT AND ((ID_TIPO_ALERT = :ID_TIPO_ALERT"
-        " AND FROM_TABLE = :FROM_TABLE AND FROM_ID = :FROM_ID) OR ID_DOCUMENTO = :ID_DOCUMENTO)");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    q.ParamByName("ID_TIPO_ALERT").setAsInteger(IDTipoAlert);
-    q.ParamByName("FROM_TABLE").setAsString(FromTable);
-    q.ParamByName("FROM_ID").setAsInteger(fromId);
-    q.ParamByName("ID_DOCUMENTO").setAsInteger(docId > 0 ? docId : -1);
-    q.ExecSQL();
-    if (docId > 0) {
-      q.setSQL("DELETE FROM DOCUMENTI WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      q.ParamByName("ID").setAsInteger(docId);
-      q.ExecSQL();
-    }
+        " AND FROM_TABLE = :FROM_TABLE AND FROM_ID = :FROM_ID) OR ID_DOCUMENTO = :ID_DOCUMENTO)",
+        alerts);
+    if (docId > 0) accsql::Exec("DELETE FROM DOCUMENTI WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", docId}});
     work.commit();
   }
   refreshIfOpen("SQLAlert");

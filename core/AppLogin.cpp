@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 
 #include "CFP.h"
@@ -85,6 +86,17 @@ QVariant scalar(DbConnection& c, const QString& sql, const QVariantMap& params) 
   return q.IsEmpty() ? QVariant() : q.Fields(0).value();
 }
 
+// Only the values the statement names: one set of values serves statements
+// of different columns.
+QVariantMap named(const QString& sql, const QVariantMap& params) {
+  DbQuery q;
+  q.setSQL(sql);
+  QVariantMap out;
+  for (auto it = params.begin(); it != params.end(); ++it)
+    if (q.hasParam(it.key())) out.insert(it.key(), it.value());
+  return out;
+}
+
 QString NameInUseMessage(const QString& name) {
   return "Nome Utente NON UTILIZZABILE. \r\n" + name + "\r\n" + " già in USO." + "\r\n";
 }
@@ -109,7 +121,11 @@ std::optional<QVariantMap> rowOf(DbConnection& c, const QString& table, const QS
 void restoreRow(DbConnection& c, const QString& table, const std::optional<QVariantMap>& old, const QString& where,
                 const QVariantMap& key) {
   if (!old) {
-    run(c, "DELETE FROM " + table + " WHERE " + where, key);
+    const QString sql = "DELETE FROM " + table + " WHERE " + where;
+    if (accsql::NamesAccount(sql))
+      accsql::Exec(c, MDBData->FDTransaction, sql, key);
+    else
+      run(c, sql, key);
     return;
   }
   QStringList sets;
@@ -127,20 +143,19 @@ void restoreRow(DbConnection& c, const QString& table, const std::optional<QVari
 QVariant dateOrNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
 
 // The access row (ACCOUNT, UTENTE) of one database: edited, or inserted when missing.
-void writePermesso(DbConnection& c, int userId, const AppLoginData& d) {
-  const QVariantMap p{{"ACCOUNT", AccountUtente},
-                      {"UTENTE", userId},
+void writePermesso(DbConnection& c, DbTransaction& tr, int userId, const AppLoginData& d) {
+  const QVariantMap p{{"UTENTE", userId},
                       {"DA", dateOrNull(d.dataAttivazione)},
                       {"DS", dateOrNull(d.dataSospensione)},
                       {"ATTIVO", d.attivo ? 1 : 0}};
-  if (run(c,
-          "UPDATE PERMESSO SET DATA_ATTIVAZIONE = :DA, DATA_SOSPENSIONE = :DS, ATTIVO = :ATTIVO"
-          " WHERE ACCOUNT = :ACCOUNT AND UTENTE = :UTENTE",
-          p) == 0)
-    run(c,
-        "INSERT INTO PERMESSO (ACCOUNT, UTENTE, DATA_ATTIVAZIONE, DATA_SOSPENSIONE, ATTIVO)"
-        " VALUES (:ACCOUNT, :UTENTE, :DA, :DS, :ATTIVO)",
-        p);
+  if (accsql::Exec(c, tr,
+                   "UPDATE PERMESSO SET DATA_ATTIVAZIONE = :DA, DATA_SOSPENSIONE = :DS, ATTIVO = :ATTIVO"
+                   " WHERE ACCOUNT = :ACCOUNT AND UTENTE = :UTENTE",
+                   p) == 0)
+    accsql::Exec(c, tr,
+                 "INSERT INTO PERMESSO (ACCOUNT, UTENTE, DATA_ATTIVAZIONE, DATA_SOSPENSIONE, ATTIVO)"
+                 " VALUES (:ACCOUNT, :UTENTE, :DA, :DS, :ATTIVO)",
+                 p);
 }
 
 }  // namespace
@@ -168,8 +183,7 @@ int aggiornaUtenteAPP(const AppLoginData& d) {
                            {"DA", dateOrNull(d.dataAttivazione)},
                            {"DS", dateOrNull(d.dataSospensione)},
                            {"AM", dateOrNull(d.abilitaMeteo)},
-                           {"AA", dateOrNull(d.abilitaAlert)},
-                           {"ACCOUNT", AccountUtente}};
+                           {"AA", dateOrNull(d.abilitaAlert)}};
   // Which write failed decides the message.
   enum class Step { AccountsUser, MainUser, Permission } step = Step::AccountsUser;
   try {
@@ -185,11 +199,11 @@ int aggiornaUtenteAPP(const AppLoginData& d) {
     // Only a user of this account (its permission or one of its companies' logins):
     // a stale or foreign id must never overwrite another account's user.
     if (stored > 0 &&
-        scalar(acc,
-               "SELECT COUNT(*) FROM UTENTE u WHERE u.ID = :ID AND (EXISTS (SELECT 1 FROM PERMESSO p"
-               " WHERE p.UTENTE = u.ID AND p.ACCOUNT = :ACCOUNT) OR EXISTS (SELECT 1 FROM AZIENDA a"
-               " WHERE a.ACCOUNT = :ACCOUNT AND a.ID_UTENTE_ACC_APP = u.ID))",
-               {{"ID", stored}, {"ACCOUNT", AccountUtente}})
+        accsql::Scalar(acc, MDBData->FDTransACCOUNTDB,
+                       "SELECT COUNT(*) FROM UTENTE u WHERE u.ID = :ID AND (EXISTS (SELECT 1 FROM PERMESSO p"
+                       " WHERE p.UTENTE = u.ID AND p.ACCOUNT = :ACCOUNT) OR EXISTS (SELECT 1 FROM AZIENDA a"
+                       " WHERE a.ACCOUNT = :ACCOUNT AND a.ID_UTENTE_ACC_APP = u.ID))",
+                       {{"ID", stored}})
                 .toInt() > 0)
       userId = stored;
     // Checked here whatever filled the name (the e-mail, "ABILITA APP" or
@@ -226,10 +240,14 @@ int aggiornaUtenteAPP(const AppLoginData& d) {
     }
     step = Step::MainUser;
     // The main rows as they stood, to put back should the accounts commit fail.
-    const QVariantMap permKey{{"ACCOUNT", AccountUtente}, {"UTENTE", userId}};
+    const QVariantMap permKey{{"UTENTE", userId}};
     const QString permWhere = "ACCOUNT = :ACCOUNT AND UTENTE = :UTENTE";
     const auto oldUser = rowOf(mainDb, "UTENTE", "ID = :ID", {{"ID", userId}});
-    const auto oldPerm = rowOf(mainDb, "PERMESSO", permWhere, permKey);
+    std::optional<QVariantMap> oldPerm;
+    if (const auto rows = accsql::Rows(mainDb, MDBData->FDTransaction,
+                                       "SELECT * FROM PERMESSO WHERE ACCOUNT = :ACCOUNT AND UTENTE = :UTENTE", permKey);
+        !rows.empty())
+      oldPerm = rows.front();
 
     // Main database user with the same id; another account's row is never touched.
     const QString mainSet =
@@ -238,23 +256,23 @@ int aggiornaUtenteAPP(const AppLoginData& d) {
         " DATA_ATTIVAZIONE_APP = :DA, DATA_SOSPENSIONE_APP = :DS, AZIENDA = :AZIENDA, ID_UTENTE_ACC_APP = :ID,"
         " TIPO_UTENTE = :TIPO_UTENTE" +
         QString(d.operatorFields ? ", ABILITA_METEO = :AM, ABILITA_ALERT = :AA" : "");
-    if (run(mainDb,
-            "UPDATE UTENTE SET " + mainSet + townSet +
-                " WHERE ID = :ID AND (ACCOUNT = :ACCOUNT OR ACCOUNT IS NULL)",
-            p) == 0)
-      run(mainDb,
+    const QString mainUpdate =
+        "UPDATE UTENTE SET " + mainSet + townSet + " WHERE ID = :ID AND (ACCOUNT = :ACCOUNT OR ACCOUNT IS NULL)";
+    if (accsql::Exec(mainDb, MDBData->FDTransaction, mainUpdate, named(mainUpdate, p)) == 0) {
+      const QString mainInsert =
           "INSERT INTO UTENTE (ID, ACCOUNT, EMAIL, UTENTE_APP, PASSWD, NOME, NOME_BREVE, INDIRIZZO, CAP, LOCALITA,"
           " PROVINCIA, TELEFONO, ATTIVO, DATA_ATTIVAZIONE_APP, DATA_SOSPENSIONE_APP, AZIENDA, ID_UTENTE_ACC_APP,"
           " TIPO_UTENTE" +
-              QString(d.operatorFields ? ", ABILITA_METEO, ABILITA_ALERT" : "") +
-              ") VALUES (:ID, :ACCOUNT, :EMAIL, :EMAIL, :PASSWD, :NOME, :NOME_BREVE, :INDIRIZZO, :CAP,"
-              " :LOCALITA, :PROVINCIA, :TELEFONO, :ATTIVO, :DA, :DS, :AZIENDA, :ID, :TIPO_UTENTE" +
-              QString(d.operatorFields ? ", :AM, :AA" : "") + ")",
-          p);
+          QString(d.operatorFields ? ", ABILITA_METEO, ABILITA_ALERT" : "") +
+          ") VALUES (:ID, :ACCOUNT, :EMAIL, :EMAIL, :PASSWD, :NOME, :NOME_BREVE, :INDIRIZZO, :CAP,"
+          " :LOCALITA, :PROVINCIA, :TELEFONO, :ATTIVO, :DA, :DS, :AZIENDA, :ID, :TIPO_UTENTE" +
+          QString(d.operatorFields ? ", :AM, :AA" : "") + ")";
+      accsql::Exec(mainDb, MDBData->FDTransaction, mainInsert, named(mainInsert, p));
+    }
 
     step = Step::Permission;
-    writePermesso(acc, userId, d);
-    writePermesso(mainDb, userId, d);
+    writePermesso(acc, MDBData->FDTransACCOUNTDB, userId, d);
+    writePermesso(mainDb, MDBData->FDTransaction, userId, d);
 
     trMain.commit();
     try {

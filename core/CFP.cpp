@@ -1,5 +1,6 @@
 #include "CFP.h"
 
+#include "AccountSql.h"
 #include "DBData.h"
 #include "Guard.h"
 #include "Messages.h"
@@ -12,6 +13,7 @@ using plat::DbQuery;
 // ---------------------------------------------------------------- wrappers
 
 void CustomOpenQuery(DbQuery& SQLToOpen) {
+  // Bound on an open data set too, for its next Refresh: Reopen would read it again at once.
   if (plat::DbParam* p = SQLToOpen.FindParam("ACCOUNT")) p->setAsInteger(AccountUtente);
   SQLToOpen.Open();
 }
@@ -63,11 +65,6 @@ bool CustomRollBackTransaction(plat::DbTransaction& TRS) {
 
 namespace {
 
-void bindAll(DbQuery& q, const QVariantMap& params) {
-  for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
-  if (plat::DbParam* p = q.FindParam("ACCOUNT")) p->setAsInteger(AccountUtente);
-}
-
 // The account condition of the selecting builders: aliased when the caller's
 // condition names its first table "a".
 QString accountCondition(const QString& andExpression) {
@@ -107,8 +104,9 @@ void deleteWhere(const QString& FromTable, const QString& andExpression, const Q
   if (andExpression.isEmpty()) return;
   DbQuery& q = MDBData->SQL2;
   q.Close();
-  q.setSQL(" DELETE FROM " + plat::CheckIdent(FromTable) + " WHERE ACCOUNT = :ACCOUNT" + scopedCondition(andExpression));
-  bindAll(q, params);
+  accsql::Prepare(
+      q, " DELETE FROM " + plat::CheckIdent(FromTable) + " WHERE ACCOUNT = :ACCOUNT" + scopedCondition(andExpression),
+      params);
   q.ExecSQL();
   CustomCommitTransaction(MDBData->FDTransaction);
 }
@@ -120,8 +118,10 @@ void updateWhere(const QString& UPDTable, const QString& setExpression, const QS
   cond.remove(" TUTTI ");
   DbQuery& q = MDBData->SQL2;
   q.Close();
-  q.setSQL(" UPDATE " + plat::CheckIdent(UPDTable) + "    SET " + setExpression + " WHERE ACCOUNT = :ACCOUNT" + scopedCondition(cond));
-  bindAll(q, params);
+  accsql::Prepare(q,
+                  " UPDATE " + plat::CheckIdent(UPDTable) + "    SET " + setExpression + " WHERE ACCOUNT = :ACCOUNT" +
+                      scopedCondition(cond),
+                  params);
   q.ExecSQL();
 }
 
@@ -131,8 +131,7 @@ double getValueFieldsWhere(const QString& KindValue, const QString& NFields, con
   q.Close();
   QString sql = "SELECT " + plat::CheckIdent(KindValue) + " (" + NFields + ")" + " FROM " + " " + FromTables +
                 accountCondition(AndExpression) + scopedCondition(AndExpression);
-  q.setSQL(sql);
-  bindAll(q, params);
+  accsql::Prepare(q, sql, params);
   q.Open();
   double r = 0;
   if (!q.IsEmpty() && !q.Fields(0).isNull()) r = q.Fields(0).asFloat();
@@ -152,8 +151,7 @@ QString getFieldsWhere(const QString& NFields, const QString& FromTables, const 
   q.Close();
   const QString sql = "SELECT DISTINCT  " + NFields + " FROM " + " " + FromTables + accountCondition(AndExpression) +
                       "    AND " + NFields + " IS NOT NULL " + scopedCondition(AndExpression);
-  q.setSQL(sql);
-  bindAll(q, params);
+  accsql::Prepare(q, sql, params);
   q.Open();
   QStringList values;
   for (q.First(); !q.Eof(); q.Next()) values << q.Fields(0).asString().remove('"');
@@ -171,8 +169,7 @@ void getFieldsWhereToSL(const QString& NFields, const QString& FromTables, const
   QString sql = "SELECT  " + NFields + " FROM " + " " + FromTables + accountCondition(AndExpression) +
                 scopedCondition(AndExpression);
   sql += " ORDER BY " + order;
-  q.setSQL(sql);
-  bindAll(q, params);
+  accsql::Prepare(q, sql, params);
   q.Open();
   for (q.First(); !q.Eof(); q.Next()) {
     QStringList fields;
@@ -212,10 +209,13 @@ QString GetCodice(const QString& TableName, const QString& Prefisso, const QStri
   const QString field = plat::CheckIdent(NField);
   QString sql = "  SELECT " + field + " AS COD FROM " + plat::CheckIdent(TableName) + "  WHERE TRUE";
   if (!Prefisso.isEmpty()) sql += "  AND " + field + " STARTING WITH :PREFISSO";
-  if (Prefisso != "NO_ACCOUNT") sql += "  AND   ACCOUNT = :ACCOUNT";
-  q.setSQL(sql);
+  if (Prefisso != "NO_ACCOUNT") {
+    sql += "  AND   ACCOUNT = :ACCOUNT";
+    accsql::Prepare(q, sql);
+  } else {
+    q.setSQL(sql);
+  }
   if (!Prefisso.isEmpty()) q.ParamByName("PREFISSO").setAsString(Prefisso);
-  if (plat::DbParam* p = q.FindParam("ACCOUNT")) p->setAsInteger(AccountUtente);
   q.Open();
   qlonglong counter = 0;
   for (q.First(); !q.Eof(); q.Next()) {
@@ -236,9 +236,8 @@ int GetNDocContabile(const QString& tipoDocumento, const QString& sessionale, in
     // Numbering inside a write holds the farm's row until the commit, as the
     // document editor does: a second numbering waits, then fails instead of
     // reading the same highest number.
-    q.setSQL("UPDATE AZIENDA SET ID = ID WHERE ACCOUNT = :ACCOUNT AND ID = :AZIENDA");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    q.ParamByName("AZIENDA").setAsInteger(idAzienda);
+    accsql::Prepare(q, "UPDATE AZIENDA SET ID = ID WHERE ACCOUNT = :ACCOUNT AND ID = :AZIENDA",
+                    {{"AZIENDA", idAzienda}});
     q.ExecSQL();
   }
   QString sql =
@@ -250,8 +249,7 @@ int GetNDocContabile(const QString& tipoDocumento, const QString& sessionale, in
     sql += "    AND (SESSIONALE = '' OR SESSIONALE IS NULL ) ";
   if (idAzienda > 0) sql += "    AND AZIENDA    = :AZIENDA";
   sql += "    AND ANNO       = :ANNO    AND NUMERO_DOC > 0";
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, sql);
   q.ParamByName("TIPODOC").setAsString(tipoDocumento);
   if (!sessionale.isEmpty()) q.ParamByName("SESSIONALE").setAsString(sessionale);
   if (idAzienda > 0) q.ParamByName("AZIENDA").setAsInteger(idAzienda);
@@ -295,9 +293,7 @@ bool optionRowExists(DbQuery& q, const QString& name, const QString& pc) {
   q.Close();
   QString sql = "select count(*) from opzioni where param_name = :name and account = :account ";
   if (!pc.isEmpty()) sql += " and PC_NAME = :PC_NAME";
-  q.setSQL(sql);
-  q.ParamByName("name").setAsString(name);
-  q.ParamByName("account").setAsInteger(AccountUtente);
+  accsql::Prepare(q, sql, {{"name", name}});
   if (!pc.isEmpty()) q.ParamByName("PC_NAME").setAsString(GetComputerNetName());
   q.Open();
   const bool exists = q.Fields(0).asInteger() > 0;
@@ -321,9 +317,7 @@ QVariant TMCFP::GetOptionFromDatabase(const QString& Name, const QString& pc) {
     SQL.Close();
     QString sql = "select param_value from opzioni where param_name = :name and account = :account ";
     if (!pc.isEmpty()) sql += " and PC_NAME = :PC_NAME";
-    SQL.setSQL(sql);
-    SQL.ParamByName("name").setAsString(Name);
-    SQL.ParamByName("account").setAsInteger(AccountUtente);
+    accsql::Prepare(SQL, sql, {{"name", Name}});
     if (!pc.isEmpty()) SQL.ParamByName("PC_NAME").setAsString(GetComputerNetName());
     SQL.Open();
     SQL.First();
@@ -361,15 +355,16 @@ bool TMCFP::SetOptionToDatabase(const QString& Name, const QVariant& Value, cons
     q.Close();
     if (!exists) {
       if (!pc.isEmpty())
-        q.setSQL("insert into opzioni(account, param_name, param_value, PC_NAME) values (:account, :name, :value, :PC_NAME ) ");
+        accsql::Prepare(q,
+                        "insert into opzioni(account, param_name, param_value, PC_NAME)"
+                        " values (:account, :name, :value, :PC_NAME ) ");
       else
-        q.setSQL("insert into opzioni(account, param_name, param_value) values (:account, :name, :value ) ");
+        accsql::Prepare(q, "insert into opzioni(account, param_name, param_value) values (:account, :name, :value ) ");
     } else {
       QString sql = "update opzioni set param_value = :value, account = :account where param_name = :name and account = :account ";
       if (!pc.isEmpty()) sql += " and PC_NAME = :PC_NAME";
-      q.setSQL(sql);
+      accsql::Prepare(q, sql);
     }
-    q.ParamByName("account").setAsInteger(AccountUtente);
     q.ParamByName("name").setAsString(Name);
     q.ParamByName("value").setAsString(text);
     if (!pc.isEmpty()) q.ParamByName("PC_NAME").setAsString(GetComputerNetName());

@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 
@@ -285,8 +286,7 @@ void FillNationalVarietyCodes() {
   const bool own = !trs.Active();
   if (own) trs.StartTransaction();
   try {
-    q.setSQL("UPDATE VARIETA_COLTURA SET CODICE_NAZIONALE = :CODICE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(q, "UPDATE VARIETA_COLTURA SET CODICE_NAZIONALE = :CODICE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
     for (const auto& [id, code] : changes) {
       q.ParamByName("ID").setValue(id);
       q.ParamByName("CODICE").setValue(code);
@@ -630,9 +630,12 @@ void Upgrader::ExecPlain(const QString& sql, const QVariantMap& params) {
   }
   DbQuery& q = MDBData->SQL;
   q.Close();
-  q.setSQL(sql);
-  for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
-  if (plat::DbParam* p = q.FindParam("ACCOUNT")) p->setAsInteger(AccountUtente);
+  if (accsql::NamesAccount(sql)) {
+    accsql::Prepare(q, sql, params);
+  } else {
+    q.setSQL(sql);
+    for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
+  }
   q.ExecSQL();
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
@@ -485,19 +486,13 @@ void WriteBalanceRows(int account, const QList<BalanceRow>& rows) {
   plat::DbTransaction& tr = MDBData->FDTransaction;
   if (!tr.Active()) tr.StartTransaction();
   try {
-    DbQuery q(&MDBData->FDConnection, &tr);
-    q.setSQL("DELETE FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = :ACCOUNT AND ID > 0");
-    q.ParamByName("ACCOUNT").setAsInteger(account);
-    q.ExecSQL();
-    q.setSQL(
-        "INSERT INTO DISCIPLINARE_RESE_APPO (ID, ACCOUNT, DISCIPLINARE, EUR_AVG_QLE) "
-        "VALUES (GEN_ID(GEN_DISCIPLINARE_RESE_APPO_ID, 1), :ACCOUNT, :DISCIPLINARE, :EUR)");
-    for (const BalanceRow& r : rows) {
-      q.ParamByName("ACCOUNT").setAsInteger(account);
-      q.ParamByName("DISCIPLINARE").setAsString(r.label.left(24));
-      q.ParamByName("EUR").setAsInteger(r.amount);
-      q.ExecSQL();
-    }
+    plat::DbConnection& conn = MDBData->FDConnection;
+    accsql::Exec(conn, tr, account, "DELETE FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = :ACCOUNT AND ID > 0");
+    for (const BalanceRow& r : rows)
+      accsql::Exec(conn, tr, account,
+                   "INSERT INTO DISCIPLINARE_RESE_APPO (ID, ACCOUNT, DISCIPLINARE, EUR_AVG_QLE) "
+                   "VALUES (GEN_ID(GEN_DISCIPLINARE_RESE_APPO_ID, 1), :ACCOUNT, :DISCIPLINARE, :EUR)",
+                   {{"DISCIPLINARE", r.label.left(24)}, {"EUR", r.amount}});
     tr.Commit();
   } catch (...) {
     tr.Rollback();

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QShowEvent>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "Options.h"
 #include "CFPText.h"
@@ -206,8 +207,7 @@ void TfrmImpostazioni::loadPlaces() {
   if (!MDBData || !MDBData->FDConnection.Connected()) return;
   Guard([&] {
     plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("SELECT ID, NOME, LAT, LNG FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(q, "SELECT ID, NOME, LAT, LNG FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
       ui->cbFilterByLuogo->addItem(q.FieldByName("NOME").asString(), q.FieldByName("ID").asInteger());
@@ -217,13 +217,13 @@ void TfrmImpostazioni::loadPlaces() {
       ui->cbFilterByLuogo->setItemData(i, q.FieldByName("LNG").isNull() ? QString() : q.FieldByName("LNG").asString(),
                                        Qt::UserRole + 2);
     }
-    q.setSQL("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = 'PROPRIA' ORDER BY NOME");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(q,
+                    "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = 'PROPRIA'"
+                    " ORDER BY NOME");
     q.Open();
     for (q.First(); !q.Eof(); q.Next())
       ui->cbAzLavoProg->addItem(q.FieldByName("NOME_BREVE").asString(), q.FieldByName("ID").asInteger());
-    q.setSQL("SELECT ID, NOME FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+    accsql::Prepare(q, "SELECT ID, NOME FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
     q.Open();
     ui->cbColturaLavo->addItem("");
     for (q.First(); !q.Eof(); q.Next())
@@ -377,11 +377,9 @@ void TfrmImpostazioni::FormClose() {
   // A changed account password is stored now, not left pending on the shared query.
   if (!pendingPassword.isNull() && MDBData && MDBData->FDConnACCOUNTDB.Connected()) {
     Guard([&] {
-      plat::DbQuery q(&MDBData->FDConnACCOUNTDB, nullptr);
-      q.setSQL("UPDATE ACCOUNT SET PASSWD = :PASSWD WHERE COD_ACCOUNT = :ACCOUNT");
-      q.ParamByName("PASSWD").setAsString(pendingPassword.toString());
-      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      q.ExecSQL();
+      accsql::Exec(MDBData->FDConnACCOUNTDB, MDBData->FDTransACCOUNTDB,
+                   "UPDATE ACCOUNT SET PASSWD = :PASSWD WHERE COD_ACCOUNT = :ACCOUNT",
+                   {{"PASSWD", pendingPassword.toString()}});
       if (MDBData->hasQuery("SQLAccountsDB") && MDBData->Q("SQLAccountsDB").Active()) MDBData->Q("SQLAccountsDB").Refresh();
       pendingPassword = QVariant();
     });
@@ -601,8 +599,7 @@ void TfrmImpostazioni::getImgsFromSTORAGE(const QString& table) {
   if (formatTables.contains(table)) cols += ", FORMATO_FILE";
   if (table == "ATTREZZATURE") cols += ", FORMATO_FILE2";
   plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT " + cols + " FROM " + plat::CheckIdent(table) + " WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, "SELECT " + cols + " FROM " + plat::CheckIdent(table) + " WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
   q.Open();
   const int n = q.RecordCount();
   int row = 0;

@@ -1,5 +1,6 @@
 #include "InUse.h"
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -81,9 +82,7 @@ bool DeleteRecord(const Deletion& d) {
   DbQuery record(&MDBData->FDConnection, &MDBData->FDTransaction);
   bool fatto = false;
   if (!Guard([&] {
-    record.setSQL("SELECT * FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    record.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    record.ParamByName("ID").setAsInteger(d.id);
+    accsql::Prepare(record, "SELECT * FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", d.id}});
     record.Open();
     if (record.IsEmpty()) return;
     if (FirstUse(table, d.id)) {
@@ -97,13 +96,7 @@ bool DeleteRecord(const Deletion& d) {
   if (own && plat::MessageDlg(d.question, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return false;
   const bool done = deleteRecordWithDocsAndImg(
       record, table, d.description, QString::number(d.id),
-      [&] {
-        DbQuery del(&MDBData->FDConnection, &MDBData->FDTransaction);
-        del.setSQL("DELETE FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-        del.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-        del.ParamByName("ID").setAsInteger(d.id);
-        del.ExecSQL();
-      },
+      [&] { accsql::Exec("DELETE FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", d.id}}); },
       {}, !own);
   return done;
 }

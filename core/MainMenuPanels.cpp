@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "Options.h"
 #include "ChartLook.h"
@@ -585,11 +586,11 @@ void TfrmMainMenuSV::UpdateMeteo() {
   QString placeText = "..";
   Guard([&] {
     plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL(
+    accsql::Prepare(
+        q,
         "SELECT a.NOME, b.INDIRIZZO, b.LOCALITA FROM LUOGO a, PODERE b WHERE a.ID = b.LUOGO AND a.ACCOUNT = :ACCOUNT "
-        "AND b.ACCOUNT = a.ACCOUNT AND a.ID = :ID ORDER BY b.ID");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    q.ParamByName("ID").setAsInteger(place.toInt());
+        "AND b.ACCOUNT = a.ACCOUNT AND a.ID = :ID ORDER BY b.ID",
+        {{"ID", place.toInt()}});
     q.Open();
     if (!q.IsEmpty())
       placeText = q.Fields(0).asString() + " - " + q.Fields(1).asString() + " - " + q.Fields(2).asString();

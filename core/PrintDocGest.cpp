@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "Messages.h"
@@ -139,10 +140,10 @@ namespace {
 
 QList<RataDoc> readRate(const QString& nDoc) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(" SELECT a.DATA_SCADENZA,  a.IMPORTO_RATA FROM SCADENZIARIO a"
-           "    WHERE a.ACCOUNT = :ACCOUNT AND a.NUMERO_DOC_INTERNO = :NDOC_INTERNO ORDER BY a.ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("NDOC_INTERNO").setAsString(nDoc);
+  accsql::Prepare(q,
+                  " SELECT a.DATA_SCADENZA,  a.IMPORTO_RATA FROM SCADENZIARIO a"
+                  "    WHERE a.ACCOUNT = :ACCOUNT AND a.NUMERO_DOC_INTERNO = :NDOC_INTERNO ORDER BY a.ID",
+                  {{"NDOC_INTERNO", nDoc}});
   q.Open();
   QList<RataDoc> r;
   for (q.First(); !q.Eof(); q.Next())
@@ -152,10 +153,10 @@ QList<RataDoc> readRate(const QString& nDoc) {
 
 QList<AliquotaDoc> readAliquote(const QString& nDoc) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(" SELECT a.ALIQUOTA_IVA_ART, a.IMPORTO_ART FROM DOCUMENTI_GEST a"
-           " WHERE a.ACCOUNT = :ACCOUNT AND a.NUMERO_DOC_INTERNO = :NDOC_INTERNO");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("NDOC_INTERNO").setAsString(nDoc);
+  accsql::Prepare(q,
+                  " SELECT a.ALIQUOTA_IVA_ART, a.IMPORTO_ART FROM DOCUMENTI_GEST a"
+                  " WHERE a.ACCOUNT = :ACCOUNT AND a.NUMERO_DOC_INTERNO = :NDOC_INTERNO",
+                  {{"NDOC_INTERNO", nDoc}});
   q.Open();
   QList<totdoc::Riga> righe;
   for (q.First(); !q.Eof(); q.Next())
@@ -172,15 +173,15 @@ QList<AliquotaDoc> readAliquote(const QString& nDoc) {
 // received from suppliers.
 void readTipoELogo(const QString& nDoc, QString& tipoDoc, QString& logo) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(" SELECT DISTINCT"
-           "      a.TIPO_DOC"
-           "    , a.AZIENDA"
-           "    , az.FORMATO_FILE"
-           " FROM DOCUMENTI_GEST a"
-           " LEFT JOIN AZIENDA az ON az.ID = a.AZIENDA AND az.ACCOUNT = a.ACCOUNT"
-           " WHERE a.ACCOUNT = :ACCOUNT AND a.NUMERO_DOC_INTERNO = :NDOC_INTERNO");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("NDOC_INTERNO").setAsString(nDoc);
+  accsql::Prepare(q,
+                  " SELECT DISTINCT"
+                  "      a.TIPO_DOC"
+                  "    , a.AZIENDA"
+                  "    , az.FORMATO_FILE"
+                  " FROM DOCUMENTI_GEST a"
+                  " LEFT JOIN AZIENDA az ON az.ID = a.AZIENDA AND az.ACCOUNT = a.ACCOUNT"
+                  " WHERE a.ACCOUNT = :ACCOUNT AND a.NUMERO_DOC_INTERNO = :NDOC_INTERNO",
+                  {{"NDOC_INTERNO", nDoc}});
   q.Open();
   tipoDoc = q.IsEmpty() ? QString() : q.FieldByName("TIPO_DOC").asString();
   logo.clear();
@@ -212,8 +213,7 @@ void PrintDocGest(const QString& NDocInterno, const QString& TemplateDoc, const 
 
   DbQuery& q = MDBReport->Q("SQLDocGest");
   q.Close();
-  q.setSQL(DocGestSQL(one, riepilogoIva.size(), logo.size(), scadenze.size()));
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, DocGestSQL(one, riepilogoIva.size(), logo.size(), scadenze.size()));
   q.ParamByName("PREFISSO_TITOLO")
       .setAsString(stampaDiverifica == "TRUE" ? QStringLiteral("*** STAMPA DI VERIFICA ***  ") + " " : QString());
   q.ParamByName("CAST_IVA").setAsString(riepilogoIva);

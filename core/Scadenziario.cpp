@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -82,22 +83,18 @@ bool CaricaScadenziario(const QString& NDocInterno) {
   QString stage = "Anomalia insert in SQLScadenze:\r\n";
   try {
     AtomicWork work;
-    DbQuery del(&MDBData->FDConnection, &MDBData->FDTransaction);
-    del.setSQL("DELETE FROM SCADENZIARIO WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI");
-    del.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    del.ParamByName("NDI").setAsString(NDocInterno);
-    del.ExecSQL();
+    accsql::Exec("DELETE FROM SCADENZIARIO WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI",
+                 {{"NDI", NDocInterno}});
 
     DbQuery doc(&MDBData->FDConnection, &MDBData->FDTransaction);
-    doc.setSQL(
-        "SELECT FIRST 1 d.AZIENDA, d.TIPO_DOC, d.NUMERO_DOC, d.DATA_DOC, d.CLI_FOR, d.PAGAMENTO,"
-        " d.TOTALE_DOCUMENTO, p.FINE_MESE, p.PERC_ACCONTO, p.PERC_CONSEGNA, p.PERC_30GG, p.PERC_60GG,"
-        " p.PERC_90GG, p.PERC_120GG"
-        " FROM DOCUMENTI_GEST d"
-        " LEFT JOIN PAGAMENTI p ON p.ID = d.PAGAMENTO AND p.ACCOUNT = d.ACCOUNT"
-        " WHERE d.ACCOUNT = :ACCOUNT AND d.NUMERO_DOC_INTERNO = :NDI ORDER BY d.ID");
-    doc.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    doc.ParamByName("NDI").setAsString(NDocInterno);
+    accsql::Prepare(doc,
+                    "SELECT FIRST 1 d.AZIENDA, d.TIPO_DOC, d.NUMERO_DOC, d.DATA_DOC, d.CLI_FOR, d.PAGAMENTO,"
+                    " d.TOTALE_DOCUMENTO, p.FINE_MESE, p.PERC_ACCONTO, p.PERC_CONSEGNA, p.PERC_30GG, p.PERC_60GG,"
+                    " p.PERC_90GG, p.PERC_120GG"
+                    " FROM DOCUMENTI_GEST d"
+                    " LEFT JOIN PAGAMENTI p ON p.ID = d.PAGAMENTO AND p.ACCOUNT = d.ACCOUNT"
+                    " WHERE d.ACCOUNT = :ACCOUNT AND d.NUMERO_DOC_INTERNO = :NDI ORDER BY d.ID",
+                    {{"NDI", NDocInterno}});
     doc.Open();
     QList<Rata> rate;
     QString tipo;
@@ -112,14 +109,14 @@ bool CaricaScadenziario(const QString& NDocInterno) {
       }
     }
     DbQuery ins(&MDBData->FDConnection, &MDBData->FDTransaction);
-    ins.setSQL(
+    accsql::Prepare(
+        ins,
         "INSERT INTO SCADENZIARIO (ACCOUNT, AZIENDA, ANNO, TIPO_DOC, TIPO_SCADENZA, NUMERO_DOC, NUMERO_DOC_INTERNO,"
         " DATA_DOC, CLI_FOR, PAGAMENTO, DES_RATA, DATA_SCADENZA, IMPORTO_RATA, NUMERO_RATA)"
         " VALUES (:ACCOUNT, :AZIENDA, :ANNO, :TIPO_DOC, :TIPO_SCADENZA, :NUMERO_DOC, :NDI, :DATA_DOC, :CLI_FOR,"
         " :PAGAMENTO, :DES_RATA, :DATA_SCADENZA, :IMPORTO_RATA, :NUMERO_RATA)");
     const int n = int(rate.size());
     for (int k = 0; k < n; ++k) {
-      ins.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
       ins.ParamByName("AZIENDA").setValue(doc.FieldByName("AZIENDA").value());
       ins.ParamByName("ANNO").setAsInteger(doc.FieldByName("DATA_DOC").asDate().year());
       ins.ParamByName("TIPO_DOC").setAsString(tipo);

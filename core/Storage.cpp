@@ -11,6 +11,7 @@
 #include <QTemporaryFile>
 #include <filesystem>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -245,10 +246,9 @@ void loadRecordImg(QLabel* img, const QString& table, int id) {
   img->clear();
   if (id <= 0) return;
   plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT FORMATO_FILE, " + QString(table == "AZIENDA" ? "ID" : "AZIENDA") + " FROM " +
-           plat::CheckIdent(table) + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("ID").setAsInteger(id);
+  accsql::Prepare(q, "SELECT FORMATO_FILE, " + QString(table == "AZIENDA" ? "ID" : "AZIENDA") + " FROM " +
+                         plat::CheckIdent(table) + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                  {{"ID", id}});
   q.Open();
   if (q.Eof() || q.Fields(0).isNull()) return;
   loadImgDB(img, AccountUtente, table, q.Fields(1).asInteger(), id, q.Fields(0).value(), "IMG1");
@@ -280,9 +280,8 @@ void loadImgNAME(QLabel* CompImg, const QString& filename, const QString& IDColt
     if (ok && MDBData && MDBData->FDConnection.Connected()) {
       try {
         DbQuery q(&MDBData->FDConnection, nullptr);
-        q.setSQL("SELECT ID_TIPO_COLTURA_COMUNE FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-        q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-        q.ParamByName("ID").setAsInteger(id);
+        accsql::Prepare(q, "SELECT ID_TIPO_COLTURA_COMUNE FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                        {{"ID", id}});
         q.Open();
         if (!q.IsEmpty() && !q.Fields(0).isNull()) name2 = prefix + "_" + q.Fields(0).asString() + ".png";
       } catch (const DbError&) {
@@ -373,12 +372,11 @@ bool deleteRecordWithDocsAndImg(DbQuery& SQLLookup, const QString& TableName, co
 
     AtomicWork work;
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL(
-        "SELECT ID, AZIENDA, FORMATO_FILE FROM DOCUMENTI WHERE ACCOUNT = :ACCOUNT AND FROM_TABLE = :FROM_TABLE"
-        " AND FROM_ID = :FROM_ID");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    q.ParamByName("FROM_TABLE").setAsString(TableName);
-    q.ParamByName("FROM_ID").setAsInteger(fromId);
+    const QVariantMap key{{"FROM_TABLE", TableName}, {"FROM_ID", fromId}};
+    accsql::Prepare(q,
+                    "SELECT ID, AZIENDA, FORMATO_FILE FROM DOCUMENTI WHERE ACCOUNT = :ACCOUNT"
+                    " AND FROM_TABLE = :FROM_TABLE AND FROM_ID = :FROM_ID",
+                    key);
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
       const int docId = q.FieldByName("ID").asInteger();
@@ -392,22 +390,13 @@ bool deleteRecordWithDocsAndImg(DbQuery& SQLLookup, const QString& TableName, co
     q.Close();
 
     // The record's alerts and its documents' alerts go with the documents.
-    q.setSQL(
+    accsql::Exec(
         "DELETE FROM ALERT WHERE ACCOUNT = :ACCOUNT AND ((FROM_TABLE = :FROM_TABLE AND FROM_ID = :FROM_ID)"
-        " OR ID_DOCUMENTO IN (SELECT d.ID FROM DOCUMENTI d WHERE d.ACCOUNT = :ACC2 AND d.FROM_TABLE = :TAB2"
-        " AND d.FROM_ID = :ID2))");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    q.ParamByName("FROM_TABLE").setAsString(TableName);
-    q.ParamByName("FROM_ID").setAsInteger(fromId);
-    q.ParamByName("ACC2").setAsInteger(AccountUtente);
-    q.ParamByName("TAB2").setAsString(TableName);
-    q.ParamByName("ID2").setAsInteger(fromId);
-    q.ExecSQL();
-    q.setSQL("DELETE FROM DOCUMENTI WHERE ACCOUNT = :ACCOUNT AND FROM_TABLE = :FROM_TABLE AND FROM_ID = :FROM_ID");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    q.ParamByName("FROM_TABLE").setAsString(TableName);
-    q.ParamByName("FROM_ID").setAsInteger(fromId);
-    q.ExecSQL();
+        " OR ID_DOCUMENTO IN (SELECT d.ID FROM DOCUMENTI d WHERE d.ACCOUNT = :ACCOUNT AND d.FROM_TABLE = :TAB2"
+        " AND d.FROM_ID = :ID2))",
+        {{"FROM_TABLE", TableName}, {"FROM_ID", fromId}, {"TAB2", TableName}, {"ID2", fromId}});
+    accsql::Exec("DELETE FROM DOCUMENTI WHERE ACCOUNT = :ACCOUNT AND FROM_TABLE = :FROM_TABLE AND FROM_ID = :FROM_ID",
+                 key);
     // The record itself last, in the same transaction: when it cannot go,
     // its documents, alerts and pictures stay.
     if (deleteRecord) deleteRecord();
