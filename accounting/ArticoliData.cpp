@@ -1,5 +1,6 @@
 #include "ArticoliData.h"
 
+#include "AccountSql.h"
 #include "ArticoliRules.h"
 #include "AtomicWork.h"
 #include "CFP.h"
@@ -22,9 +23,8 @@ QVariant Flag(bool on) { return on ? QVariant("TRUE") : QVariant(QMetaType::from
 
 int FindArticolo(const QString& field, const QString& value) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT FIRST 1 ID FROM ARTICOLI WHERE ACCOUNT = :ACCOUNT AND " + field + " = :V ORDER BY ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("V").setAsString(value);
+  accsql::Prepare(q, "SELECT FIRST 1 ID FROM ARTICOLI WHERE ACCOUNT = :ACCOUNT AND " + field + " = :V ORDER BY ID",
+                  {{"V", value}});
   q.Open();
   return q.IsEmpty() ? 0 : q.Fields(0).asInteger();
 }
@@ -45,18 +45,19 @@ int SalvaArticolo(const ArticoloDati& a) {
     // Identifiers up to 999 belong to the system; the insert trigger moves the
     // generator past an explicit larger one.
     if (id <= 999) id = 1000;
-    q.setSQL(
+    accsql::Prepare(
+        q,
         "INSERT INTO ARTICOLI (ID, ACCOUNT, CODICE, DESCRIZIONE, NOTE, PREZZO, COSTO, GIACENZA_INIZIALE, UM,"
         " ALIQUOTA_IVA, CATEGORIA, ABILITA_MAGAZZINO, VEDI_SU_APP, ABILITA_ATR) VALUES (:ID, :ACCOUNT, :CODICE,"
         " :DESCRIZIONE, :NOTE, :PREZZO, :COSTO, :GIAC, :UM, :IVA, :CATEGORIA, :MAG, :APP, :ATR)");
   } else {
-    q.setSQL(
+    accsql::Prepare(
+        q,
         "UPDATE ARTICOLI SET CODICE = :CODICE, DESCRIZIONE = :DESCRIZIONE, NOTE = :NOTE, PREZZO = :PREZZO,"
         " COSTO = :COSTO, GIACENZA_INIZIALE = :GIAC, UM = :UM, ALIQUOTA_IVA = :IVA, CATEGORIA = :CATEGORIA,"
         " ABILITA_MAGAZZINO = :MAG, VEDI_SU_APP = :APP, ABILITA_ATR = :ATR WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
   }
   q.ParamByName("ID").setAsInteger(id);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   q.ParamByName("CODICE").setAsString(a.codice.trimmed());
   q.ParamByName("DESCRIZIONE").setAsString(a.descrizione.trimmed());
   q.ParamByName("NOTE").setValue(NullIfEmpty(a.note));

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "ContaData.h"
 #include "ContaWidgets.h"
@@ -264,10 +265,10 @@ void TfrmCaricaDocumentiContabili::FormShow() {
   const QDate today = ContaToday();
   if (frmSTATO == "MODIFICA") {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("SELECT FIRST 1 TIPO_DOC, AZIENDA, CLI_FOR, PAGAMENTO, DATA_DOC, NUMERO_DOC, CAUSALE, NOTE, DDT_RIF,"
-             " DATA_DDT_RIF FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI ORDER BY ID");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    q.ParamByName("NDI").setAsString(ui->eNDocInterno->text());
+    accsql::Prepare(q,
+                    "SELECT FIRST 1 TIPO_DOC, AZIENDA, CLI_FOR, PAGAMENTO, DATA_DOC, NUMERO_DOC, CAUSALE, NOTE, DDT_RIF,"
+                    " DATA_DDT_RIF FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI ORDER BY ID",
+                    {{"NDI", ui->eNDocInterno->text()}});
     q.Open();
     if (!q.IsEmpty()) {
       const QString t = q.FieldByName("TIPO_DOC").asString();
@@ -327,12 +328,11 @@ void TfrmCaricaDocumentiContabili::fillAttrezzature() {
   if (az <= 0) return;
   ui->cbAttrezzatura->addItem(QString(), 0);
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT ID, TIPO_ATTREZZATURA, DESCRIZIONE, TARGA FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT"
-           " AND AZIENDA = :AZ AND TIPO_POSSESSO = 'PROPRIETA' AND (DATA_VENDITA IS NULL OR DATA_VENDITA <= :D)"
-           " ORDER BY TIPO_ATTREZZATURA, DESCRIZIONE");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("AZ").setAsInteger(az);
-  q.ParamByName("D").setAsDate(ContaToday());
+  accsql::Prepare(q,
+                  "SELECT ID, TIPO_ATTREZZATURA, DESCRIZIONE, TARGA FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT"
+                  " AND AZIENDA = :AZ AND TIPO_POSSESSO = 'PROPRIETA' AND (DATA_VENDITA IS NULL OR DATA_VENDITA <= :D)"
+                  " ORDER BY TIPO_ATTREZZATURA, DESCRIZIONE",
+                  {{"AZ", az}, {"D", ContaToday()}});
   q.Open();
   for (q.First(); !q.Eof(); q.Next()) {
     QString text = q.Fields(1).asString() + " - " + q.Fields(2).asString();
@@ -345,11 +345,10 @@ void TfrmCaricaDocumentiContabili::fillOperatori() {
   ui->cbOperatore->clear();
   ui->cbOperatore->addItem(QString(), 0);
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT ID, NOME, COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND DATA_SCAD_PAT_FITO > :D"
-           " AND (DATA_FINE_RAPPORTO IS NULL OR DATA_FINE_RAPPORTO >= :OGGI) ORDER BY COGNOME, NOME");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("D").setAsDate(ui->dtpDataDoc->date());
-  q.ParamByName("OGGI").setAsDate(ContaToday());
+  accsql::Prepare(q,
+                  "SELECT ID, NOME, COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND DATA_SCAD_PAT_FITO > :D"
+                  " AND (DATA_FINE_RAPPORTO IS NULL OR DATA_FINE_RAPPORTO >= :OGGI) ORDER BY COGNOME, NOME",
+                  {{"D", ui->dtpDataDoc->date()}, {"OGGI", ContaToday()}});
   q.Open();
   for (q.First(); !q.Eof(); q.Next())
     ui->cbOperatore->addItem(IdCode(q.Fields(0).value()) + "-" + q.Fields(1).asString() + " " + q.Fields(2).asString(),
@@ -478,9 +477,7 @@ void TfrmCaricaDocumentiContabili::filtraSQLDoc() {
   const QString ndi = ui->eNDocInterno->text();
   if (ndi.isEmpty()) return;
   SQLDoc.Close();
-  SQLDoc.setSQL(docgest::SQLDocRighe());
-  SQLDoc.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  SQLDoc.ParamByName("NDI").setAsString(ndi);
+  accsql::Prepare(SQLDoc, docgest::SQLDocRighe(), {{"NDI", ndi}});
   SQLDoc.Open();
   QList<totdoc::Riga> righe;
   for (SQLDoc.First(); !SQLDoc.Eof(); SQLDoc.Next())
@@ -521,11 +518,11 @@ void TfrmCaricaDocumentiContabili::leggiScadenze() {
   const QString ndi = ui->eNDocInterno->text();
   if (ndi.isEmpty()) return;
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT FIRST 1 s.DATA_DOC, s.PAGAMENTO, (SELECT FIRST 1 d.TOTALE_DOCUMENTO FROM DOCUMENTI_GEST d"
-           " WHERE d.ACCOUNT = s.ACCOUNT AND d.NUMERO_DOC_INTERNO = s.NUMERO_DOC_INTERNO)"
-           " FROM SCADENZIARIO s WHERE s.ACCOUNT = :ACCOUNT AND s.NUMERO_DOC_INTERNO = :NDI");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("NDI").setAsString(ndi);
+  accsql::Prepare(q,
+                  "SELECT FIRST 1 s.DATA_DOC, s.PAGAMENTO, (SELECT FIRST 1 d.TOTALE_DOCUMENTO FROM DOCUMENTI_GEST d"
+                  " WHERE d.ACCOUNT = s.ACCOUNT AND d.NUMERO_DOC_INTERNO = s.NUMERO_DOC_INTERNO)"
+                  " FROM SCADENZIARIO s WHERE s.ACCOUNT = :ACCOUNT AND s.NUMERO_DOC_INTERNO = :NDI",
+                  {{"NDI", ndi}});
   q.Open();
   if (q.IsEmpty()) return;
   scadLette_.found = true;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "CaricaDocumentiContabili.h"
 #include "ContaRules.h"
@@ -340,10 +341,10 @@ void TfrmCaricaDocumentiContabili::apriFito(bool modifica) {
     const int nreg = Card("FITOFARMACI", {"NUMERO_REGISTRAZIONE"}, id).value("NUMERO_REGISTRAZIONE").toInt();
     card->setProperty("FitoNReg", nreg);
     plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("SELECT FIRST 1 TIPO_COLTURA_ID_COMUNE, TIPO_COLTURA FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT"
-             " AND FITO_NREG = :NREG ORDER BY TIPO_COLTURA, ID");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    q.ParamByName("NREG").setAsInteger(nreg);
+    accsql::Prepare(q,
+                    "SELECT FIRST 1 TIPO_COLTURA_ID_COMUNE, TIPO_COLTURA FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT"
+                    " AND FITO_NREG = :NREG ORDER BY TIPO_COLTURA, ID",
+                    {{"NREG", nreg}});
     q.Open();
     if (!q.IsEmpty()) {
       card->setProperty("ColturaComuneID", q.Fields(0).asInteger());

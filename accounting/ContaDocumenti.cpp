@@ -12,6 +12,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "ContaArticoli.h"
 #include "ContaMagazzino.h"
@@ -107,11 +108,21 @@ void TfrmMainContabilita::openDocumenti() {
   ui->dtpADataDOC->setDate(QDate(today.year(), 12, 31));
   ui->cbMeseDOC->setCurrentIndex(ui->cbMeseDOC->findText(conta::MonthItemOf(today)));
   ui->cbAnnoDOC->setCurrentIndex(ui->cbAnnoDOC->findText(QString::number(today.year())));
+  // The window opens on another tab: a season's documents are read when
+  // their tab is first brought forward, not while the user waits for the
+  // window.
+  docsRead_ = false;
+  if (ui->PageControl1->currentWidget() == ui->tsDocumenti) showDocumentiTab();
+}
+
+void TfrmMainContabilita::showDocumentiTab() {
+  if (docsRead_) return;
   filtraSQLDoc();
   visualizzaSDI();
 }
 
 void TfrmMainContabilita::filtraSQLDoc() {
+  docsRead_ = true;
   conta::DocFilter f;
   f.tipo = ui->cbTipoDoc->currentText();
   f.tutti = ui->tsTipoDoc->isOn();
@@ -126,9 +137,7 @@ void TfrmMainContabilita::filtraSQLDoc() {
                                                             : QVariant();
   if (!Guard([&] {
     SQLDoc.Close();
-    SQLDoc.setSQL(sql);
-    SQLDoc.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    for (auto it = params.begin(); it != params.end(); ++it) SQLDoc.ParamByName(it.key()).setValue(it.value());
+    accsql::Prepare(SQLDoc, sql, params);
     SQLDoc.Open();
     if (!keep.isNull()) SQLDoc.Locate("NUMERO_DOC_INTERNO", keep);
   })) return;
@@ -249,17 +258,15 @@ void TfrmMainContabilita::imgMailDocClick() {
   QString emailAz, nomeAz, emailCf;
   if (!Guard([&] {
     plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("SELECT EMAIL, NOME FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    q.ParamByName("ID").setValue(SQLDoc.FieldByName("AZIENDA").value());
+    accsql::Prepare(q, "SELECT EMAIL, NOME FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                    {{"ID", SQLDoc.FieldByName("AZIENDA").value()}});
     q.Open();
     if (!q.IsEmpty()) {
       emailAz = q.Fields(0).asString();
       nomeAz = q.Fields(1).asString();
     }
-    q.setSQL("SELECT EMAIL FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    q.ParamByName("ID").setValue(SQLDoc.FieldByName("CLI_FOR").value());
+    accsql::Prepare(q, "SELECT EMAIL FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                    {{"ID", SQLDoc.FieldByName("CLI_FOR").value()}});
     q.Open();
     if (!q.IsEmpty()) emailCf = q.Fields(0).asString();
   })) return;

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
@@ -45,9 +46,7 @@ void TContaMutui::filtraMutuiSintML() {
   const QString sql = conta::MutuiSintSQL(f, params);
   if (!Guard([&] {
     SQLMutuiSint.Close();
-    SQLMutuiSint.setSQL(sql);
-    SQLMutuiSint.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    for (auto it = params.begin(); it != params.end(); ++it) SQLMutuiSint.ParamByName(it.key()).setValue(it.value());
+    accsql::Prepare(SQLMutuiSint, sql, params);
     SQLMutuiSint.Open();
   })) return;
   riepilogo();
@@ -113,11 +112,10 @@ void TContaMutui::cbVediSaldiMLClick() {
 bool TContaMutui::apriDettaglio() {
   if (!Guard([&] {
     SQLMutuoDett.Close();
-    SQLMutuoDett.setSQL(conta::MutuoDettSQL());
-    SQLMutuoDett.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    SQLMutuoDett.ParamByName("NDI").setValue(SQLMutuiSint.Active() && !SQLMutuiSint.IsEmpty()
-                                                 ? SQLMutuiSint.FieldByName("NUMERO_DOC_INTERNO").asString()
-                                                 : QString());
+    accsql::Prepare(SQLMutuoDett, conta::MutuoDettSQL(),
+                    {{"NDI", SQLMutuiSint.Active() && !SQLMutuiSint.IsEmpty()
+                                 ? SQLMutuiSint.FieldByName("NUMERO_DOC_INTERNO").asString()
+                                 : QString()}});
     SQLMutuoDett.Open();
   })) return false;
   return true;

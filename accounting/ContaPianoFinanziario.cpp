@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QValueAxis>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "ContaRules.h"
 #include "ContaWidgets.h"
@@ -198,14 +199,12 @@ void TContaPianoFinanziario::filtraTablePF(const QString&) {
   const QDate d0 = ui->dtpDaDataPF->date(), d1 = ui->dtpADataPF->date();
   if (!Guard([&] {
     SQLPFTabella.Close();
-    SQLPFTabella.setSQL(conta::PFTabellaSQL(az));
-    SQLPFTabella.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    SQLPFTabella.ParamByName("D0").setAsDate(d0);
-    SQLPFTabella.ParamByName("D1").setAsDate(d1);
-    SQLPFTabella.ParamByName("L").setAsFloat(liquidita());
-    SQLPFTabella.ParamByName("TITOLO").setAsString(az > 0 ? ui->cbAziendaPF->currentText().toUpper()
-                                                          : QString("TUTTE LE AZIENDE"));
-    if (az > 0) SQLPFTabella.ParamByName("AZ").setAsInteger(az);
+    QVariantMap params{{"D0", d0},
+                       {"D1", d1},
+                       {"L", liquidita()},
+                       {"TITOLO", az > 0 ? ui->cbAziendaPF->currentText().toUpper() : QString("TUTTE LE AZIENDE")}};
+    if (az > 0) params.insert("AZ", az);
+    accsql::Prepare(SQLPFTabella, conta::PFTabellaSQL(az), params);
     SQLPFTabella.Open();
   })) return;
   ui->dbcPF->hide();

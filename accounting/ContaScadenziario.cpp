@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "ContaData.h"
 #include "ContaWidgets.h"
@@ -97,10 +98,7 @@ void TfrmMainContabilita::filtraSQLScadenze() {
   if (!Guard([&] {
     if (SQLScadenziario.modified()) SQLScadenziario.Cancel();
     SQLScadenziario.Close();
-    SQLScadenziario.setSQL(sql);
-    SQLScadenziario.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    for (auto it = params.begin(); it != params.end(); ++it)
-      SQLScadenziario.ParamByName(it.key()).setValue(it.value());
+    accsql::Prepare(SQLScadenziario, sql, params);
     SQLScadenziario.Open();
   })) return;
   ui->lbPagatoScad->setText(ftos(SQLScadenziario.aggregateValue("SUM_PAGATO")));

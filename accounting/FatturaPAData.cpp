@@ -12,6 +12,7 @@
 #include "DbQuery.h"
 #include "DocumentRows.h"
 #include "FatturaPACheck.h"
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "Installation.h"
 #include "Messages.h"
@@ -31,9 +32,7 @@ QString valueTOStrCheckNull(const plat::DbField& v) { return v.isNull() ? QStrin
 QString Text(DbQuery& q, const char* field) { return valueTOStrCheckNull(q.FieldByName(field)); }
 
 void Read(DbQuery& q, const QString& sql, const QVariantMap& params) {
-  q.setConnection(&MDBData->FDConnection, nullptr);
-  q.setSQL(sql);
-  for (auto it = params.cbegin(); it != params.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
+  accsql::Prepare(q, sql, params);
   q.Open();
 }
 
@@ -50,7 +49,7 @@ QString CartellaFatture() {
 bool LeggiDocumento(const QString& nDocInterno, int idAziEmi, Documento& d) {
   DbQuery az;
   Read(az, "SELECT * FROM AZIENDA WHERE ID = :ID AND ACCOUNT = :ACCOUNT",
-                    {{"ID", idAziEmi}, {"ACCOUNT", AccountUtente}});
+                    {{"ID", idAziEmi}});
   if (az.IsEmpty()) return false;
   d.cedente = {Text(az, "PARTITA_IVA"),    Text(az, "CODICE_FISCALE"),  Text(az, "NOME"),
                Text(az, "REGIME_FISCALE"), Text(az, "INDIRIZZO"),       Text(az, "CAP"),
@@ -59,7 +58,7 @@ bool LeggiDocumento(const QString& nDocInterno, int idAziEmi, Documento& d) {
 
   DbQuery rows;
   Read(rows, "SELECT * FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI ORDER BY ID",
-                      {{"ACCOUNT", AccountUtente}, {"NDI", nDocInterno}});
+                      {{"NDI", nDocInterno}});
   d.linee.clear();
   d.numeroDocInterno = nDocInterno;
   int cliFor = 0, pagamento = 0;
@@ -86,7 +85,7 @@ bool LeggiDocumento(const QString& nDocInterno, int idAziEmi, Documento& d) {
 
   DbQuery cf;
   Read(cf, "SELECT * FROM ANACLIFOR WHERE ID = :ID AND ACCOUNT = :ACCOUNT",
-                    {{"ID", cliFor}, {"ACCOUNT", AccountUtente}});
+                    {{"ID", cliFor}});
   d.cessionario = {};
   if (!cf.IsEmpty())
     d.cessionario = {Text(cf, "PARTITA_IVA"), Text(cf, "CODICE_FISCALE"), Text(cf, "DENOMINAZIONE"),
@@ -96,14 +95,14 @@ bool LeggiDocumento(const QString& nDocInterno, int idAziEmi, Documento& d) {
 
   DbQuery pag;
   Read(pag, "SELECT NRATE, DESCRIZIONE FROM PAGAMENTI WHERE ID = :ID AND ACCOUNT = :ACCOUNT",
-                     {{"ID", pagamento}, {"ACCOUNT", AccountUtente}});
+                     {{"ID", pagamento}});
   d.nRate = pag.IsEmpty() ? 0 : pag.Fields(0).asInteger();
   d.descrizionePagamento = pag.IsEmpty() ? QString() : pag.Fields(1).asString();
 
   DbQuery scad;
   Read(scad, "SELECT DATA_SCADENZA, IMPORTO_RATA FROM SCADENZIARIO"
                       " WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI ORDER BY ID",
-                      {{"ACCOUNT", AccountUtente}, {"NDI", nDocInterno}});
+                      {{"NDI", nDocInterno}});
   d.rate.clear();
   for (scad.First(); !scad.Eof(); scad.Next()) d.rate.append({scad.Fields(0).asDate(), scad.Fields(1).asFloat()});
   return true;
@@ -143,7 +142,7 @@ Testata LeggiTestata(const QString& nDocInterno) {
                    " LEFT JOIN AZIENDA a ON a.ID = d.AZIENDA AND a.ACCOUNT = d.ACCOUNT"
                    " LEFT JOIN ANACLIFOR c ON c.ID = d.CLI_FOR AND c.ACCOUNT = d.ACCOUNT"
                    " WHERE d.ACCOUNT = :ACCOUNT AND d.NUMERO_DOC_INTERNO = :NDI ORDER BY d.ID",
-                   {{"ACCOUNT", AccountUtente}, {"NDI", nDocInterno}});
+                   {{"NDI", nDocInterno}});
   if (q.IsEmpty()) return t;
   t.found = true;
   t.tipoDoc = Text(q, "TIPO_DOC");

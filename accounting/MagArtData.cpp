@@ -1,5 +1,6 @@
 #include "MagArtData.h"
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 
@@ -7,9 +8,7 @@ namespace conta {
 
 void ApriConParametri(plat::DbQuery& q, const QString& sql, const QVariantMap& params) {
   q.Close();
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
+  accsql::Prepare(q, sql, params);
   q.Open();
 }
 

@@ -60,6 +60,9 @@ TfrmMainContabilita::TfrmMainContabilita(QWidget* parent)
            {ui->imgFiltroScad, "116"}, {ui->imgStampaSca, "Stampa"}, {ui->imgEvidenziaSCAD, "119"}})
     conta::HoverIcon(b, code);
   for (QComboBox* cb : {ui->cbAziendaScad, ui->cbCausaleScad, ui->cbCliForScad}) conta::ClearOnShiftEsc(cb);
+  connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this] {
+    if (shown_ && ui->PageControl1->currentWidget() == ui->tsDocumenti) showDocumentiTab();
+  });
   for (auto [tab, page] : {std::pair<QWidget*, QWidget*>{ui->tsMutuiLeasing, new TContaMutui},
                            {ui->TabSheet2, new TContaPianoFinanziario}})
     (new QVBoxLayout(tab))->addWidget(page);

@@ -91,6 +91,8 @@ class TfrmMainContabilita : public QDialog {
   void refreshAfterDocAction();
   conta::Edits percEdits() const;
   bool shown_ = false;
+  bool docsRead_ = false;
+  void showDocumentiTab();
   QMenu* pmStampaDoc = nullptr;
   ContaArticoli* articoli = nullptr;
   ContaMagazzino* magazzino = nullptr;

@@ -1,11 +1,14 @@
 // Helpers shared by the benchmark programs: timing, a raw read as the floor, statements.
 #pragma once
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QTimer>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -17,6 +20,7 @@
 
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "Modules.h"
 
 namespace bench {
 
@@ -79,6 +83,42 @@ inline void line(const char* what, double ms, double raw, int rows) {
   std::printf("%-40s %9.1f ms   raw %9.1f ms   ratio %5.2f   rows %d\n", what, ms, raw, raw > 0 ? ms / raw : 0.0,
               rows);
   std::fflush(stdout);
+}
+
+// A module window opened through its opener, as the menu opens it: `shown`
+// runs once the window is up (it brings the list forward and paints it); the
+// time is from the opener's call to the end of `shown`, and `after`, not
+// timed, looks at the window before it closes.
+inline double timeModule(const QString& module, const std::function<void(QWidget*)>& shown,
+                         const std::function<void(QWidget*)>& after = {}) {
+  QElapsedTimer t;
+  double ms = -1;
+  QTimer::singleShot(0, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) return;
+    shown(w);
+    ms = t.nsecsElapsed() / 1e6;
+    if (after) after(w);
+    w->close();
+  });
+  t.start();
+  if (!OpenModule(module, nullptr)) throw DbError("no opener for " + module);
+  if (ms < 0) throw DbError(module + " did not open");
+  return ms;
+}
+
+inline double medianOf(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Resident memory of the process now, in KB.
+inline long rssKb() {
+  QFile f("/proc/self/status");
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& l : f.readAll().split('\n'))
+    if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').value(0).toLong();
+  return 0;
 }
 
 // The first argument as a count: at least `least`, `fallback` when absent.

@@ -1,13 +1,18 @@
 // Accounting lists benchmark: the documents list (lines grouped into
 // documents, paid and open amounts) and the instalment list of a year against
-// a raw forward-only read of the same rows.
+// a raw forward-only read of the same rows; then the accounting window opened
+// through its opener with the instalment tab painted, alternated with a read
+// of the rows it shows by the statement it shows them with.
 //   bench_contabilita [DOCS]   documents of ACCOUNT 100 (three lines and three
 //                              instalments each), default 20000; ACCOUNT 200 gets a fifth
-#include <QCoreApplication>
+#include <malloc.h>
+
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -16,8 +21,14 @@
 
 #include "CFP.h"
 #include "ContaRules.h"
+#include "DBData.h"
+#include "DBReport.h"
+#include "DBVersion.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "MainContabilita.h"
+#include "Messages.h"
+#include "RegisterAccounting.h"
 #include "Schema.h"
 #include "BenchSupport.h"
 
@@ -91,18 +102,108 @@ int openList(DbConnection& c, const QString& sql, const QVariantMap& params, con
   return q.RecordCount();
 }
 
+// The window as a user opens it, the instalment tab brought forward and
+// painted, alternated with the floor: the rows it shows read forward by the
+// statement it shows them with.
+int window(DbConnection& conn) {
+  FixContaToday(QDate(2024, 6, 15));
+  conta::ScadFilter s;
+  s.from = QDate(2024, 1, 1);
+  s.to = QDate(2024, 12, 31);
+  QVariantMap ps;
+  const QString scadSql = conta::ScadListSQL(s, ps);
+  ps.insert("ACCOUNT", 100);
+  conta::DocFilter f;
+  f.from = s.from;
+  f.to = s.to;
+  QVariantMap pd;
+  const QString docSql = conta::DocListSQL(f, pd);
+  pd.insert("ACCOUNT", 100);
+  plat::ScriptedMessages msgs;
+  plat::SetMessages(&msgs);
+  int rows = 0, foreign = 0, raw = 0;
+  long heldKb = 0;
+  std::vector<double> wins, floors, pairs;
+  for (int i = 0; i < 5; ++i) {
+    floors.push_back(timeBest([&] { raw = bench::rawRead(conn, scadSql, {}, ps); }, 1));
+    malloc_trim(0);
+    const long before = bench::rssKb();
+    wins.push_back(bench::timeModule(
+        "TfrmMainContabilita",
+        [](QWidget* w) {
+          w->findChild<QTabWidget*>("PageControl1")->setCurrentWidget(w->findChild<QWidget*>("tsScadenziario"));
+          QApplication::processEvents();
+          bench::g_readSink = bench::g_readSink + w->grab().width();
+        },
+        [&](QWidget*) {
+          heldKb = bench::rssKb() - before;
+          plat::DbQuery& q = MDBData->Q("SQLScadenziario");
+          rows = q.RecordCount();
+          foreign = 0;
+          const int az = q.fieldIndex("NOME_AZ");
+          for (int r = 0; r < rows; ++r)
+            if (q.valueAt(r, az).toString() == "ALTRO ACCOUNT") ++foreign;
+        }));
+    pairs.push_back(wins.back() / floors.back());
+  }
+  line("accounting window, instalments painted", bench::medianOf(wins), bench::medianOf(floors), rows);
+  std::printf("%-40s median ratio of 5 alternated pairs %5.2f\n", "", bench::medianOf(pairs));
+  const double docFloor = timeBest([&] { bench::rawRead(conn, docSql, {}, pd); }, 3);
+  std::printf("%-40s floor with the documents list too %9.1f ms   ratio %5.2f\n", "",
+              bench::medianOf(floors) + docFloor, bench::medianOf(wins) / (bench::medianOf(floors) + docFloor));
+  // The data set's own memory: the same rows held by a query alone.
+  malloc_trim(0);
+  const long bare = bench::rssKb();
+  long ownKb = 0;
+  {
+    plat::DbQuery q(&conn, nullptr);
+    q.setSQL(scadSql);
+    for (auto it = ps.begin(); it != ps.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
+    q.Open();
+    ownKb = bench::rssKb() - bare;
+  }
+  std::printf("%-40s window %.0f bytes per instalment, the rows alone %.0f\n", "",
+              rows > 0 ? heldKb * 1024.0 / rows : 0.0, rows > 0 ? ownKb * 1024.0 / rows : 0.0);
+  std::printf("account 200 rows fetched by the instalment list: %d\n", foreign);
+  plat::SetMessages(nullptr);
+  FixContaToday({});
+  if (!msgs.log.isEmpty()) throw DbError("the window said: " + msgs.texts().join(" | "));
+  if (foreign != 0 || rows != raw) throw DbError("the instalment list does not show the year's rows of account 100");
+  return 0;
+}
+
 int run(int docs) {
   QTemporaryDir dir;
   const QString path = dir.filePath("bench_contabilita.fdb");
   db::CreateMainDb(path);
-  DbConnection conn("bench_contabilita");
+  // The window's shared lists are declared before the data module is made.
+  RegisterAccounting();
+  TMDBData data;
+  MDBData = &data;
+  TMDBReport reports(&data);
+  MDBReport = &reports;
+  TMCFP cfp;
+  MCFP = &cfp;
+  DbConnection& conn = data.FDConnection;
   conn.setParam("Database", path);
   conn.setParam("Protocol", "Local");
   conn.Connect();
+  // The loans tab reads a table of the start-up upgrade, which reads the
+  // municipalities database too.
+  db::CreateComuniDb(dir.filePath("comuni.fdb"), false);
+  data.FDConnectionCOMUNI.setParam("Database", dir.filePath("comuni.fdb"));
+  data.FDConnectionCOMUNI.setParam("Protocol", "Local");
+  data.FDConnectionCOMUNI.Connect();
+  AccountUtente = 100;
+  UpdateDatabaseSchema();
   QElapsedTimer t;
   t.start();
   fill(conn, 100, docs, 0);
   fill(conn, 200, std::max(1, docs / 5), 1000000);
+  // Account 200's rows carry a name of their own: a list that shows it read them.
+  conn.db().transaction();
+  exec(conn, "UPDATE AZIENDA SET NOME_BREVE = 'ALTRO ACCOUNT' WHERE ACCOUNT = 200");
+  conn.db().commit();
   std::printf("insert %d + %d documents            %9.1f ms\n", docs, std::max(1, docs / 5), t.nsecsElapsed() / 1e6);
   AccountUtente = 100;
 
@@ -132,13 +233,17 @@ int run(int docs) {
   const double scad = timeBest([&] { listed = openList(conn, scadSql, ps, conta::ScadListOrder()); });
   line("instalment list, a year", scad, rawScad, listed);
   if (listed != raw) throw DbError("instalment list and raw read differ");
-  conn.Disconnect();
-  return 0;
+  const int rc = window(conn);
+  data.DisconnectAll();
+  MCFP = nullptr;
+  MDBReport = nullptr;
+  MDBData = nullptr;
+  return rc;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  QApplication app(argc, argv);
   return bench::guarded([&] { return run(bench::countArg(argc, argv, 20000, 1)); });
 }

@@ -1,21 +1,34 @@
 // Financial plan benchmark: the monthly chart (unpaid instalments of both
 // tables summed in memory over the calendar's months) and the per-instalment
 // table with its running balance, over a ten-year period, against the raw
-// sums and the raw read of the same rows.
+// sums and the raw read of the same rows. Then the accounting window opened
+// through its opener, the plan tab brought forward and its table asked for
+// and painted, alternated with a read of the table's rows by its statement.
 //   bench_piano_finanziario [N]   unpaid and paid instalments of ACCOUNT 100,
 //                                 half loans, half documents, default 20000;
 //                                 ACCOUNT 200 gets a fifth
-#include <QCoreApplication>
+#include <malloc.h>
+
+#include <QApplication>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <cmath>
 
 #include "BenchSupport.h"
 #include "CFP.h"
+#include "ContaPianoFinanziario.h"
 #include "DBData.h"
+#include "DBReport.h"
 #include "DBVersion.h"
+#include "MainContabilita.h"
+#include "Messages.h"
 #include "MutuiData.h"
+#include "RegisterAccounting.h"
 #include "PianoRules.h"
 #include "Schema.h"
+#include "Widgets.h"
 
 using bench::DbError;
 
@@ -72,12 +85,78 @@ void line(const char* what, double ms, double raw, int rows) {
   std::fflush(stdout);
 }
 
+// The window as a user opens it: the plan tab, ten years, the table asked
+// for and painted; alternated with the floor, the table's statement read
+// forward with the values the window binds.
+int window(plat::DbConnection& c, const QDate& d0, const QDate& d1) {
+  FixContaToday(QDate(2024, 6, 15));
+  const QVariantMap params{{"ACCOUNT", 100}, {"D0", d0}, {"D1", d1}, {"L", 0.0}, {"TITOLO", "TUTTE LE AZIENDE"}};
+  plat::ScriptedMessages msgs;
+  plat::SetMessages(&msgs);
+  int rows = 0, foreign = 0, raw = 0;
+  long heldKb = 0;
+  std::vector<double> wins, floors, pairs;
+  for (int i = 0; i < 5; ++i) {
+    floors.push_back(bench::timeBest([&] { raw = bench::rawRead(c, conta::PFTabellaSQL(0), {}, params); }, 1));
+    malloc_trim(0);
+    const long before = bench::rssKb();
+    wins.push_back(bench::timeModule(
+        "TfrmMainContabilita",
+        [&](QWidget* w) {
+          w->findChild<QTabWidget*>("PageControl1")->setCurrentWidget(w->findChild<QWidget*>("TabSheet2"));
+          QApplication::processEvents();
+          w->findChild<plat::DatePicker*>("dtpDaDataPF")->setDate(d0);
+          w->findChild<plat::DatePicker*>("dtpADataPF")->setDate(d1);
+          w->findChild<QRadioButton*>("rbTabella")->setChecked(true);
+          w->findChild<QToolButton*>("imgEseguiChPF")->click();
+          QApplication::processEvents();
+          bench::g_readSink = bench::g_readSink + w->grab().width();
+        },
+        [&](QWidget* w) {
+          heldKb = bench::rssKb() - before;
+          plat::DbQuery& q = w->findChild<TContaPianoFinanziario*>()->SQLPFTabella;
+          rows = q.RecordCount();
+          foreign = 0;
+          const int az = q.fieldIndex("NOME_AZ");
+          for (int r = 0; r < rows; ++r)
+            if (q.valueAt(r, az).toString() == "ALTRO ACCOUNT") ++foreign;
+        }));
+    pairs.push_back(wins.back() / floors.back());
+  }
+  line("accounting window, plan table painted", bench::medianOf(wins), bench::medianOf(floors), rows);
+  std::printf("%-36s median ratio of 5 alternated pairs %5.2f\n", "", bench::medianOf(pairs));
+  malloc_trim(0);
+  const long bare = bench::rssKb();
+  long ownKb = 0;
+  {
+    plat::DbQuery q(&c, nullptr);
+    q.setSQL(conta::PFTabellaSQL(0));
+    for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
+    q.Open();
+    ownKb = bench::rssKb() - bare;
+  }
+  std::printf("%-36s window %.0f bytes per row, the rows alone %.0f\n", "", rows > 0 ? heldKb * 1024.0 / rows : 0.0,
+              rows > 0 ? ownKb * 1024.0 / rows : 0.0);
+  std::printf("account 200 rows fetched by the plan table: %d\n", foreign);
+  plat::SetMessages(nullptr);
+  FixContaToday({});
+  if (!msgs.log.isEmpty()) throw DbError("the window said: " + msgs.texts().join(" | "));
+  if (foreign != 0 || rows != raw) throw DbError("the plan table does not show the period's rows of account 100");
+  return 0;
+}
+
 int run(int n) {
   QTemporaryDir dir;
   const QString path = dir.filePath("bench_piano_finanziario.fdb");
   db::CreateMainDb(path);
+  // The window's shared lists are declared before the data module is made.
+  RegisterAccounting();
   TMDBData data;
   MDBData = &data;
+  TMDBReport reports(&data);
+  MDBReport = &reports;
+  TMCFP cfp;
+  MCFP = &cfp;
   data.FDConnection.setParam("Database", path);
   data.FDConnection.setParam("Protocol", "Local");
   data.FDConnection.Connect();
@@ -94,6 +173,10 @@ int run(int n) {
   t.start();
   fill(c, 100, n, 0);
   fill(c, 200, std::max(1, n / 5), 1000000);
+  // Account 200's rows carry a name of their own: a list that shows it read them.
+  c.db().transaction();
+  bench::exec(c, "UPDATE AZIENDA SET NOME_BREVE = 'ALTRO ACCOUNT' WHERE ACCOUNT = 200");
+  c.db().commit();
   std::printf("insert %d + %d instalments          %9.1f ms\n", n, std::max(1, n / 5), t.nsecsElapsed() / 1e6);
   AccountUtente = 100;
   const QDate d0(2020, 1, 1), d1(2029, 12, 31);
@@ -148,14 +231,17 @@ int run(int n) {
   if (tableRows != rawTableRows + 2)
     throw DbError("the table does not hold the unpaid instalments and two opening rows");
   std::printf("raw monthly sums rows %d\n", rawRows);
+  const int rc = window(c, d0, d1);
   data.DisconnectAll();
+  MCFP = nullptr;
+  MDBReport = nullptr;
   MDBData = nullptr;
-  return 0;
+  return rc;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  QApplication app(argc, argv);
   return bench::guarded([&] { return run(bench::countArg(argc, argv, 20000, 1)); });
 }

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTabWidget>
 
 #include "CaricaDocumentiContabili.h"
 #include "DbGrid.h"
@@ -649,6 +650,7 @@ TEST_F(CaricaDocumentiTest, TheDocumentsListOpensTheEditorForInsertAndEdit) {
   addDoc(100, "1001", "FATTURA", 12, {2024, 3, 5}, 1000, 4);
   TfrmMainContabilita list;
   list.show();
+  list.findChild<QTabWidget*>("PageControl1")->setCurrentWidget(list.findChild<QWidget*>("tsDocumenti"));
   ASSERT_TRUE(list.SQLDoc.Locate("NUMERO_DOC_INTERNO", "1001"));
   QStringList seen;
   auto watch = [&] {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QTabWidget>
 
 #include "AccountingFixture.h"
 #include "MainContabilita.h"
@@ -49,6 +50,7 @@ class ContaPrintsTest : public AccountingFixture {
 TEST_F(ContaPrintsTest, SummaryAndInstalmentsPrintTheListedRows) {
   TfrmMainContabilita w;
   w.show();
+  w.findChild<QTabWidget*>("PageControl1")->setCurrentWidget(w.findChild<QWidget*>("tsDocumenti"));
   const QString doc = print("RiepilogoDocumenti.rtm", "dbpDocGest", w.SQLDoc);
   EXPECT_TRUE(doc.contains("Riepilogo Documenti"));
   EXPECT_TRUE(doc.contains("FATTURA 05/03/2024 12 ROSSI")) << doc.toStdString();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QToolButton>
+#include <QTabWidget>
 
 #include "DbGrid.h"
 #include "FatturaFixture.h"
@@ -124,6 +125,7 @@ TEST_F(FeTest, TheDocumentsTabTellsAMailThatLeftAndDoesNotMailItAgainUnasked) {
   {
     TfrmMainContabilita w;
     w.show();
+    w.findChild<QTabWidget*>("PageControl1")->setCurrentWidget(w.findChild<QWidget*>("tsDocumenti"));
     ASSERT_TRUE(w.SQLDoc.Locate("NUMERO_DOC_INTERNO", "4711"));
     auto* send = w.findChild<QToolButton*>("imgInviaASDI");
     ASSERT_NE(send, nullptr);
@@ -370,6 +372,7 @@ TEST_F(FeTest, TheDocumentsTabSendsItsCurrentDocumentAndThenRefusesChanges) {
   {
     TfrmMainContabilita w;
     w.show();
+    w.findChild<QTabWidget*>("PageControl1")->setCurrentWidget(w.findChild<QWidget*>("tsDocumenti"));
     ASSERT_TRUE(w.SQLDoc.Locate("NUMERO_DOC_INTERNO", "4711"));
     auto* send = w.findChild<QToolButton*>("imgInviaASDI");
     ASSERT_NE(send, nullptr);

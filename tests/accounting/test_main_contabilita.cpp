@@ -69,9 +69,11 @@ class ContabilitaTest : public AccountingFixture {
     FixContaToday({});
     AccountingFixture::TearDown();
   }
-  std::unique_ptr<TfrmMainContabilita> Open() {
+  // tab: the tab the user then brings forward.
+  std::unique_ptr<TfrmMainContabilita> Open(const char* tab = nullptr) {
     auto w = std::make_unique<TfrmMainContabilita>();
     w->show();
+    if (tab) w->findChild<QTabWidget*>("PageControl1")->setCurrentWidget(w->findChild<QWidget*>(tab));
     return w;
   }
   template <class T>
@@ -148,8 +150,20 @@ TEST_F(ContabilitaTest, OpensOnLoansWithThisYearAndMonthsSetThePeriod) {
   EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join("|").toStdString();
 }
 
-TEST_F(ContabilitaTest, TypesBySwitchAndChoice) {
+// A season's documents would keep the window waiting while it shows another
+// tab: they are read when the user brings their tab forward.
+TEST_F(ContabilitaTest, DocumentsAreReadWhenTheirTabComesForward) {
   auto w = Open();
+  EXPECT_FALSE(w->SQLDoc.Active());
+  EXPECT_EQ(C<QLabel>(w.get(), "lbNDoc")->text(), "0");
+  C<QTabWidget>(w.get(), "PageControl1")->setCurrentWidget(C<QWidget>(w.get(), "tsDocumenti"));
+  ASSERT_TRUE(w->SQLDoc.Active());
+  EXPECT_EQ(w->SQLDoc.RecordCount(), 6);
+  EXPECT_EQ(C<QLabel>(w.get(), "lbNDoc")->text(), "6");
+}
+
+TEST_F(ContabilitaTest, TypesBySwitchAndChoice) {
+  auto w = Open("tsDocumenti");
   EXPECT_EQ(Types(w->SQLDoc),
             (QSet<QString>{"FATTURA", "FATTURA FOR", "NOTA CREDITO", "NOTA CREDITO FOR", "DDT", "PROFORMA"}));
   EXPECT_EQ(w->SQLDoc.RecordCount(), 6);  // the three-line invoice is one row
@@ -168,7 +182,7 @@ TEST_F(ContabilitaTest, TypesBySwitchAndChoice) {
 }
 
 TEST_F(ContabilitaTest, PaidOpenMachinesAndTotals) {
-  auto w = Open();
+  auto w = Open("tsDocumenti");
   plat::DbQuery& q = w->SQLDoc;
   auto* g = C<plat::DbGrid>(w.get(), "dbgDoc");
   struct Case {
@@ -204,7 +218,7 @@ TEST_F(ContabilitaTest, PaidOpenMachinesAndTotals) {
 }
 
 TEST_F(ContabilitaTest, TypeColoursAndElectronicInvoiceIcons) {
-  auto w = Open();
+  auto w = Open("tsDocumenti");
   plat::DbQuery& q = w->SQLDoc;
   auto* g = C<plat::DbGrid>(w.get(), "dbgDoc");
   struct Case {
@@ -227,7 +241,7 @@ TEST_F(ContabilitaTest, TypeColoursAndElectronicInvoiceIcons) {
 }
 
 TEST_F(ContabilitaTest, DeletionAsksThenTakesRowsInstalmentsAndMarksTogether) {
-  auto w = Open();
+  auto w = Open("tsDocumenti");
   ASSERT_TRUE(w->SQLDoc.Locate("NUMERO_DOC_INTERNO", "1001"));
   auto* nav = C<DbNavigator>(w.get(), "dbNavDoc");
   const QString question = conta::DomandaCancellaDocumento({"FATTURA", "12", "05/03/2024", "ROSSI", "COLLE"});
@@ -269,7 +283,7 @@ TEST_F(ContabilitaTest, DeletionAsksThenTakesRowsInstalmentsAndMarksTogether) {
 TEST_F(ContabilitaTest, AFailedStepOfTheDeletionLeavesTheDocumentWhole) {
   Exec("CREATE EXCEPTION E_I35_EVENTO 'evento bloccato'");
   Exec("CREATE TRIGGER T_I35_EVENTO FOR EVENTO BEFORE UPDATE AS BEGIN EXCEPTION E_I35_EVENTO; END");
-  auto w = Open();
+  auto w = Open("tsDocumenti");
   ASSERT_TRUE(w->SQLDoc.Locate("NUMERO_DOC_INTERNO", "1001"));
   msgs.dialogAnswers = {plat::mbYes};
   C<DbNavigator>(w.get(), "dbNavDoc")->BtnClick(DbNavigator::nbDelete);
@@ -282,7 +296,7 @@ TEST_F(ContabilitaTest, AFailedStepOfTheDeletionLeavesTheDocumentWhole) {
 
 TEST_F(ContabilitaTest, SentDocumentIsNeitherEditedNorDeleted) {
   Exec("UPDATE DOCUMENTI_GEST SET INVIATO_XML = '2024-03-06 10:00:00' WHERE NUMERO_DOC_INTERNO = '1001'");
-  auto w = Open();
+  auto w = Open("tsDocumenti");
   ASSERT_TRUE(w->SQLDoc.Locate("NUMERO_DOC_INTERNO", "1001"));
   for (auto b : {DbNavigator::nbEdit, DbNavigator::nbDelete}) {
     msgs.clear();
@@ -304,7 +318,7 @@ TEST_F(ContabilitaTest, SentDocumentIsNeitherEditedNorDeleted) {
 }
 
 TEST_F(ContabilitaTest, CourtesyCopyIsPrintedMailedAndMarked) {
-  auto w = Open();
+  auto w = Open("tsDocumenti");
   const QString pdf = QDir(prog).filePath("Tmp/(100) - fattura di Cortesia.pdf");
   struct Seen {
     bool opened = false;
@@ -375,7 +389,7 @@ TEST_F(ContabilitaTest, EmptyListsRefuseMailAndPrints) {
 }
 
 TEST_F(ContabilitaTest, PrintsOfListedRowsOpenTheirPreview) {
-  auto w = Open();
+  auto w = Open("tsDocumenti");
   QStringList seen;
   auto watch = [&] {
     QTimer::singleShot(0, [&] {
@@ -395,7 +409,7 @@ TEST_F(ContabilitaTest, PrintsOfListedRowsOpenTheirPreview) {
 
 TEST_F(ContabilitaTest, TheOtherAccountSeesOnlyItsOwn) {
   AccountUtente = 200;
-  auto w = Open();
+  auto w = Open("tsDocumenti");
   ASSERT_EQ(w->SQLDoc.RecordCount(), 1);
   EXPECT_NEAR(w->SQLDoc.FieldByName("TOTALE_DOCUMENTO").asFloat(), 777, 1e-9);
   EXPECT_EQ(C<QLabel>(w.get(), "lbPagato")->text(), "777,00");
