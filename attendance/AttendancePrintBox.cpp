@@ -26,6 +26,7 @@
 #include "TimesheetExport.h"
 #include "VCLEdit.h"
 #include "VCLFill.h"
+#include "ValueLabel.h"
 
 namespace {
 
@@ -121,10 +122,10 @@ void AttendancePrintBox::build() {
   row->addWidget(imgStampa);
   for (const char* name : {"lbOP", "lbAZ"}) {
     if (!employees_ && QByteArray(name) == "lbAZ") break;
-    auto* l = new QLabel(box);
+    // A long name is elided where the window has no room for it.
+    auto* l = new plat::ValueLabel(box);
     l->setObjectName(name);
     l->setStyleSheet("QLabel { background: rgb(255,255,0); color: black; padding: 0 4px; }");
-    l->setMinimumWidth(90);
     row->addWidget(l);
   }
   row->addStretch();

@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include "Messages.h"
+#include "Widgets.h"
 
 QStringList LoadQtItalian(QCoreApplication& app) {
   const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
@@ -26,4 +27,6 @@ void SetupUserInterface(QApplication& app) {
   QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
   LoadQtItalian(app);
   plat::UseQtDialogs();
+  // Long names shrink in their combos instead of widening the windows past the screen.
+  plat::InstallComboBound(&app);
 }

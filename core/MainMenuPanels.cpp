@@ -163,6 +163,9 @@ void fillDonut(QChartView* v, const QString& name, const QList<ChartBar>& slices
   }
   ch->legend()->setVisible(thin);
   ch->legend()->setAlignment(Qt::AlignBottom);
+  ch->legend()->setShowToolTips(true);
+  // The legend takes a line of the panel's height: a smaller ring keeps whole.
+  if (thin) pie->setPieSize(0.45);
   FinishChart(v);
   // After the look is set: a slice's change refreshes its marker.
   for (QLegendMarker* m : ch->legend()->markers(pie))

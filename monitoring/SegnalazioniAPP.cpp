@@ -350,17 +350,22 @@ QWidget* TfrmSegnalazioniAPP::buildAnalitico() {
   cbSegnalazioneES = new QComboBox(w);
   cbSegnalazioneES->setObjectName("cbSegnalazioneES");
   filters->addWidget(cbSegnalazioneES);
+  // On a row of their own: with the three lists at their width the one row
+  // would not fit the screen.
+  auto* states = new QHBoxLayout;
+  l->addLayout(states);
   auto* stati = new QWidget(w);
   auto* sl = new QHBoxLayout(stati);
   rbRisolte = radio(stati, sl, "rbRisolte", "Risolte");
   rbNonRisolte = radio(stati, sl, "rbNonRisolte", "NON Risolte");
   rbTutte = radio(stati, sl, "rbTutte", "Tutte");
   rbTutte->setChecked(true);
-  filters->addWidget(stati);
+  states->addWidget(stati);
   btResetFiltro = button(w, "btResetFiltro", "RESET FILTRO");
-  filters->addWidget(btResetFiltro);
+  states->addWidget(btResetFiltro);
   imgStampaES = button(w, "imgStampaES", "STAMPA");
-  filters->addWidget(imgStampaES);
+  states->addWidget(imgStampaES);
+  states->addStretch();
 
   dbgSegnalazioni = new plat::DbGrid(w);
   dbgSegnalazioni->setObjectName("dbgSegnalazioni");

@@ -1,5 +1,7 @@
 #include "Widgets.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -10,6 +12,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -273,7 +277,98 @@ class EnterAsTab : public QObject {
   }
 };
 
+// Items wider than the bound let the combo shrink to it; Qt then sizes it by
+// the bound alone, and the layout gives it whatever room the window has.
+void BoundCombo(QComboBox* cb) {
+  const QFontMetrics fm = cb->fontMetrics();
+  int widest = 0;
+  for (int i = 0; i < cb->count(); ++i) {
+    int w = fm.horizontalAdvance(cb->itemText(i));
+    if (!cb->itemIcon(i).isNull()) w += cb->iconSize().width() + 4;
+    widest = std::max(widest, w);
+  }
+  const int bound = kComboShortChars * fm.horizontalAdvance(QLatin1Char('X'));
+  const bool longItems = widest > bound;
+  cb->setMinimumContentsLength(longItems ? kComboShortChars : 0);
+  // Asking for the longest item would open the window past the screen.
+  if (!cb->property("plat_comboPolicy").isValid()) cb->setProperty("plat_comboPolicy", int(cb->sizeAdjustPolicy()));
+  const auto policy = longItems ? QComboBox::AdjustToMinimumContentsLengthWithIcon
+                                 : QComboBox::SizeAdjustPolicy(cb->property("plat_comboPolicy").toInt());
+  if (policy != cb->sizeAdjustPolicy()) {
+    cb->setSizeAdjustPolicy(policy);
+    // Qt keeps the minimum hint it measured under the former policy; a style
+    // change is what makes it measure again.
+    QEvent restyle(QEvent::StyleChange);
+    QCoreApplication::sendEvent(cb, &restyle);
+  }
+  // Qt keeps the minimum it measured first: an explicit one stands over it
+  // (a minimum of the window's own is left alone).
+  const int own = cb->property("plat_comboMinimum").toInt();
+  if (cb->minimumWidth() == own) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(cb);
+    opt.editable = cb->isEditable();
+    const int w = longItems ? cb->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(bound, fm.height()), cb).width() : 0;
+    cb->setMinimumWidth(w);
+    cb->setProperty("plat_comboMinimum", w);
+  }
+  // The list is a window of its own: wide enough for whole items whatever the combo's width.
+  QAbstractItemView* v = cb->view();
+  const int frame = 2 * v->frameWidth() + v->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v) + 8;
+  v->setMinimumWidth(widest > bound ? widest + frame : 0);
+}
+
+class ComboBound : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Polish) return false;
+    auto* cb = qobject_cast<QComboBox*>(o);
+    if (!cb || cb->property("plat_comboBound").toBool()) return false;
+    cb->setProperty("plat_comboBound", true);
+    QAbstractItemModel* m = cb->model();
+    // Once after a fill, not once per item: a list may hold thousands.
+    auto again = [cb] {
+      if (cb->property("plat_comboDue").toBool()) return;
+      cb->setProperty("plat_comboDue", true);
+      QMetaObject::invokeMethod(cb, [cb] {
+        cb->setProperty("plat_comboDue", false);
+        BoundCombo(cb);
+      }, Qt::QueuedConnection);
+    };
+    // A long item bounds the combo at once: a layout measuring it before the
+    // queued pass would size the window by it.
+    connect(m, &QAbstractItemModel::rowsInserted, cb, [cb, again](const QModelIndex& parent, int first, int last) {
+      if (!parent.isValid() && cb->sizeAdjustPolicy() != QComboBox::AdjustToMinimumContentsLengthWithIcon) {
+        const QFontMetrics fm = cb->fontMetrics();
+        const int bound = kComboShortChars * fm.horizontalAdvance(QLatin1Char('X'));
+        for (int i = first; i <= last; ++i)
+          if (fm.horizontalAdvance(cb->itemText(i)) > bound) {
+            BoundCombo(cb);
+            break;
+          }
+      }
+      again();
+    });
+    connect(m, &QAbstractItemModel::rowsRemoved, cb, again);
+    connect(m, &QAbstractItemModel::modelReset, cb, again);
+    connect(m, &QAbstractItemModel::dataChanged, cb, again);
+    BoundCombo(cb);
+    return false;
+  }
+};
+
 }  // namespace
+
+void InstallComboBound(QApplication* app) {
+  static const QString name = QStringLiteral("plat_ComboBound");
+  if (!app || app->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
+  auto* f = new ComboBound(app);
+  f->setObjectName(name);
+  app->installEventFilter(f);
+}
 
 void InstallEnterAsTab(QApplication* app) {
   static const QString name = QStringLiteral("plat_EnterAsTab");

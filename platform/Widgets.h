@@ -134,4 +134,12 @@ class ImageBox : public QFrame {
 // Installing it twice has no further effect.
 void InstallEnterAsTab(QApplication* app);
 
+// Characters a combo box of long items keeps when its window narrows.
+inline constexpr int kComboShortChars = 30;
+// In every window of the application, a combo box whose longest item is
+// wider than kComboShortChars keeps to that width (its text then elided), so
+// that long names cannot push a window past the screen; its list opens wide
+// enough for whole items. Installing it twice has no further effect.
+void InstallComboBound(QApplication* app);
+
 }  // namespace plat

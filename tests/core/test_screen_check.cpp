@@ -26,6 +26,7 @@
 
 #include "ElidedLabel.h"
 #include "ScreenCheck.h"
+#include "ValueLabel.h"
 
 namespace {
 
@@ -110,6 +111,29 @@ TEST(ScreenCheck, EachFaultIsReportedOnItsControlAndItsTwinPasses) {
          l->setGeometry(10, 10, 60, 20);
        },
        "lbPalette", "testo tagliato \"SCEGLI IL COLORE DEL MARKER\""},
+      {"value label elided in a window with room to show it whole",
+       [](QWidget* w) {
+         auto* l = new plat::ValueLabel("AGRISERVIZI DEL CHIANTI", w);
+         l->setObjectName("lbProdotto");
+         l->setGeometry(10, 10, 60, 20);
+       },
+       "lbProdotto", "testo tagliato \"AGRISERVIZI DEL CHIANTI\""},
+      {"value label elided in a window as wide as the screen",
+       [](QWidget* w) {
+         w->resize(testsupport::kScreenWidth - 20, 400);
+         auto* l = new plat::ValueLabel("AGRISERVIZI DEL CHIANTI", w);
+         l->setObjectName("lbProdotto");
+         l->setGeometry(10, 10, 60, 20);
+       },
+       "lbProdotto", ""},
+      {"plain label cut in a window as wide as the screen",
+       [](QWidget* w) {
+         w->resize(testsupport::kScreenWidth - 20, 400);
+         auto* l = new QLabel("AGRISERVIZI DEL CHIANTI", w);
+         l->setObjectName("lbProdotto");
+         l->setGeometry(10, 10, 60, 20);
+       },
+       "lbProdotto", "testo tagliato \"AGRISERVIZI DEL CHIANTI\""},
       {"label whose lines end in spaces, wide enough",
        [](QWidget* w) {
          auto* l = new QLabel("SCEGLI IL COLORE \nDEL MARKER ", w);
@@ -216,26 +240,31 @@ TEST(ScreenCheck, EachFaultIsReportedOnItsControlAndItsTwinPasses) {
 }
 
 // At its minimum size a window shows what its layout squeezes: the label of
-// fixed width in a row that cannot shrink past it is reported there only.
+// fixed width in a row that cannot shrink past it is reported there only; a
+// value label elided there, as its user narrowed the window, is not.
 TEST(ScreenCheck, AtMinimumSizeTheWindowIsCheckedAsSqueezedAndGivenBackItsSize) {
   QWidget w;
   auto* l = new QVBoxLayout(&w);
-  auto* title = new QLabel("RIEPILOGO DELLE LAVORAZIONI", &w);
+  auto* title = new QLabel("RIEPILOGO DELLE LAVORAZIONI DI TUTTI I PODERI DELLA TENUTA", &w);
   title->setObjectName("lbRiepilogo");
   title->setMinimumWidth(10);
   title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  auto* name = new plat::ValueLabel("VIGNETI DI MONTALCINO E PODERE IL POGGIO DELLA TENUTA DI GREVE", &w);
+  name->setObjectName("lbProdotto");
   auto* b = new QPushButton("OK", &w);
   b->setMinimumWidth(120);
   l->addWidget(title);
+  l->addWidget(name);
   l->addWidget(b);
-  w.resize(600, 200);
+  w.resize(800, 200);
   w.show();
   EXPECT_TRUE(testsupport::ScreenFaults(&w, false).isEmpty());
   const QList<testsupport::ScreenFault> min = testsupport::ScreenFaultsAtMinimumSize(&w);
+  EXPECT_LT(w.minimumSizeHint().width(), name->fontMetrics().horizontalAdvance(name->text()));
   ASSERT_EQ(min.size(), 1);
   EXPECT_EQ(min[0].widget, "lbRiepilogo");
   EXPECT_TRUE(min[0].reason.endsWith("(a misura minima)")) << min[0].reason.toStdString();
-  EXPECT_EQ(w.size(), QSize(600, 200));
+  EXPECT_EQ(w.size(), QSize(800, 200));
 }
 
 // The picture the check keeps of w (SCREENCHECK_DIR): what it judged.

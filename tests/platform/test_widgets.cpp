@@ -4,6 +4,9 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
@@ -12,6 +15,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "Contrast.h"
@@ -23,6 +27,7 @@
 #include "Messages.h"
 #include "TestSupport.h"
 #include "PaintCheck.h"
+#include "ValueLabel.h"
 #include "Widgets.h"
 
 using namespace plat;
@@ -668,6 +673,86 @@ TEST(Controls, DatePickerBlankSwitchSpinAndImage) {
   EXPECT_FALSE(box.loadFromFile(tmp.filePath("c.png")));
   EXPECT_TRUE(box.isEmpty());
   EXPECT_FALSE(box.loadFromFile(tmp.filePath("missing.png")));
+}
+
+const QString kLongName = "VIGNETI DI MONTALCINO E PODERE IL POGGIO DELLA TENUTA DI GREVE IN CHIANTI";
+
+// A combo of long names keeps to a bounded width; one of short names shows
+// them whole; either way its list opens wide enough for every item.
+TEST(ComboBound, LongItemsAreBoundedShortOnesNotAndTheListShowsThemWhole) {
+  InstallComboBound(qApp);
+  InstallComboBound(qApp);  // once is enough
+  struct Case {
+    const char* what;
+    QStringList items;
+    bool filledBeforeShow;
+    bool measuredBeforeBound;  // polished empty, filled, then sized by its layout
+    bool shrinks;
+  };
+  const Case cases[] = {
+      {"long names filled by the window's query", {"TUTTI", kLongName}, false, false, true},
+      {"long names there from the start", {kLongName, "TUTTI"}, true, false, true},
+      {"long names measured before they are bounded", {kLongName, "TUTTI"}, true, true, true},
+      {"short names", {"2026", "2025"}, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget w;
+    auto* lay = new QHBoxLayout(&w);
+    auto* cb = new QComboBox(&w);
+    lay->addWidget(cb);
+    if (c.measuredBeforeBound) cb->ensurePolished();
+    if (c.filledBeforeShow) cb->addItems(c.items);
+    if (c.measuredBeforeBound) lay->activate();
+    w.show();
+    QApplication::processEvents();
+    if (!c.filledBeforeShow) cb->addItems(c.items);
+    int widest = 0;
+    for (const QString& t : c.items) widest = std::max(widest, cb->fontMetrics().horizontalAdvance(t));
+    QApplication::processEvents();
+    EXPECT_EQ(w.sizeHint().width() < widest, c.shrinks) << w.sizeHint().width() << " " << widest;
+    EXPECT_EQ(w.minimumSizeHint().width() < widest, c.shrinks) << w.minimumSizeHint().width() << " " << widest;
+    w.resize(w.minimumSizeHint());
+    cb->showPopup();
+    QApplication::processEvents();
+    EXPECT_GE(cb->view()->viewport()->width(), widest);
+    cb->hidePopup();
+  }
+}
+
+// A value label asks for its whole text; squeezed, it elides it and its
+// tooltip gives the whole; text() is always the whole text.
+TEST(ValueLabel, ElidedOnlyWhenSqueezedWithTheWholeTextInItsTooltip) {
+  struct Case {
+    const char* what;
+    QString text;
+    bool squeezed;
+    bool elided;
+  };
+  const Case cases[] = {
+      {"long name, room for it", kLongName, false, false},
+      {"long name, window at its minimum", kLongName, true, true},
+      {"short name, window at its minimum", "PODERE IL POGGIO", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget w;
+    auto* lay = new QHBoxLayout(&w);
+    lay->addWidget(new QLabel("Prodotto", &w));
+    auto* v = new ValueLabel(&w);
+    v->setText(c.text);
+    lay->addWidget(v);
+    w.show();
+    w.resize(c.squeezed ? w.minimumSizeHint() : w.sizeHint());
+    QApplication::processEvents();
+    EXPECT_EQ(v->isElided(), c.elided);
+    EXPECT_EQ(v->width() < v->fontMetrics().horizontalAdvance(c.text), c.elided) << v->width();
+    EXPECT_EQ(v->text(), c.text);
+    QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), v->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(v, &tip);
+    EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), c.elided ? c.text : QString());
+    QToolTip::hideText();
+  }
 }
 
 TEST(EnterAsTab, EnterInAnEditMovesOnMemoKeepsIt) {

@@ -440,24 +440,6 @@ QStringList Tour::screenTour(const QStringList& known) {
 const QStringList kKnownScreenFaults = {
 };
 
-// With names at their full width, combos and labels ask for their whole text
-// and push these windows' minimum wider than the screen (the control named in
-// each fault asks most). Temporary: emptied as they are mended.
-const QStringList kKnownWithLongNames = {
-    "TfrmAppezzamento / frmAppezzamento: misura minima 3315×957 oltre lo schermo 1600×1000",
-    "TfrmDisciplinareVAR / frmDisciplinareVAR: misura minima 1629×845 oltre lo schermo 1600×1000",
-    "TfrmFitoColtura / TfrmFitoColtura: misura minima 3431×719 oltre lo schermo 1600×1000",
-    "TfrmMainMenuTerreni / frmMainMenuTerreni: misura minima 1907×730 oltre lo schermo 1600×1000",
-    "TfrmMainMenuTerreni / frmMainMenuTerreni: si apre a 1907×730, oltre lo schermo 1600×1000",
-    "TfrmMainQDC / frmMainQDC: misura minima 2083×573 oltre lo schermo 1600×1000",
-    "TfrmMainQDC / frmMainQDC: misura minima 2083×640 oltre lo schermo 1600×1000",
-    "TfrmMainRaccolta / frmMainRaccolta: misura minima 2850×265 oltre lo schermo 1600×1000",
-    "TfrmMainRaccolta / frmMainRaccolta: misura minima 2850×277 oltre lo schermo 1600×1000",
-    "TfrmMainRisorseUmane / frmMainRisorseUmane: misura minima 2054×651 oltre lo schermo 1600×1000",
-    "TfrmOperativita / frmOperativita: misura minima 1713×329 oltre lo schermo 1600×1000",
-    "TfrmTerzisti / frmTerzisti: misura minima 1646×622 oltre lo schermo 1600×1000",
-};
-
 TEST_F(Tour, EveryWindowShowsItsTextsPicturesAndNumbersReadably) {
   EXPECT_EQ(screenTour(kKnownScreenFaults).join("\n").toStdString(), "");
 }
@@ -546,7 +528,7 @@ TEST_F(Tour, WithNamesAtTheirColumnsFullWidthNothingOverlapsOrDisappears) {
   }
   ASSERT_GT(filled, 20);
   CustomCommitTransaction(MDBData->FDTransaction);
-  EXPECT_EQ(screenTour(kKnownScreenFaults + kKnownWithLongNames).join("\n").toStdString(), "");
+  EXPECT_EQ(screenTour(kKnownScreenFaults).join("\n").toStdString(), "");
 }
 
 }  // namespace

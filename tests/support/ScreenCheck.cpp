@@ -43,6 +43,7 @@
 #include <QToolButton>
 
 #include "Contrast.h"
+#include "ValueLabel.h"
 #include "Widgets.h"
 
 namespace testsupport {
@@ -105,7 +106,7 @@ QString Cut(const QString& what, const QString& text, int need, int has) {
 }
 
 // How much of the text the label draws: none of it cut, across or down.
-QString LabelCut(const QLabel* l) {
+QString LabelCut(const QLabel* l, int* lacking) {
   const QString t = l->text();
   if (t.trimmed().isEmpty() || l->wordWrap() || !l->pixmap().isNull()) return {};
   if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(t))) return {};
@@ -116,6 +117,7 @@ QString LabelCut(const QLabel* l) {
   const QRect r = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
   const int indent = std::max(0, l->indent());
   const int need = TextWidth(fm, shown);
+  *lacking = need - (r.width() - indent);
   if (need > r.width() - indent + 1) return Cut("testo", shown, need, r.width() - indent);
   const int lines = int(shown.count('\n')) + 1;
   const int height = lines == 1 ? fm.ascent() : lines * fm.height();
@@ -336,7 +338,9 @@ bool IsEnglishText(const QString& text) {
   return caption.match(t).hasMatch() || names.match(t).hasMatch() || shortDate.match(t).hasMatch();
 }
 
-QList<ScreenFault> ScreenFaults(QWidget* w, bool grab) {
+// At its minimum size a window is as narrow as its user made it: a value
+// label shows its text elided there, whatever room the screen has.
+static QList<ScreenFault> Faults(QWidget* w, bool grab, bool atMinimum) {
   QWidget* window = w->window();
   LayOut(window);
   const QImage img = grab ? window->grab().toImage() : QImage();
@@ -403,10 +407,22 @@ QList<ScreenFault> ScreenFaults(QWidget* w, bool grab) {
   }
   for (plat::ImageBox* box : window->findChildren<plat::ImageBox*>())
     if (Visible(box, window) && box->clickable() && box->isEmpty()) fault(box, "figura cliccabile vuota");
+  // Room for a cut text: the window, wider by what the text lacks, still fits
+  // the screen. Where there is room nothing may be cut; where there is none
+  // (or at the window's minimum) a value label may show its text elided, the
+  // whole of it in its tooltip.
   for (QLabel* l : window->findChildren<QLabel*>())
     if (Visible(l, window) && !PartOfQtControl(l)) {
       texts(l, l->text());
-      if (const QString cut = LabelCut(l); !cut.isEmpty()) fault(l, cut);
+      int lacking = 0;
+      const QString cut = LabelCut(l, &lacking);
+      if (cut.isEmpty()) continue;
+      const auto* value = qobject_cast<const plat::ValueLabel*>(l);
+      const bool room = !atMinimum && window->width() + lacking <= kScreenWidth;
+      if (!value || !value->isElided())
+        fault(l, cut);
+      else if (room)
+        fault(l, cut + QString(", la finestra ha posto (%1 px su %2)").arg(window->width() + lacking).arg(kScreenWidth));
     }
   for (QLineEdit* e : window->findChildren<QLineEdit*>())
     if (Visible(e, window)) texts(e->parentWidget() && qobject_cast<QAbstractSpinBox*>(e->parentWidget()) ? e->parentWidget() : e, e->text());
@@ -533,11 +549,13 @@ QList<ScreenFault> ScreenFaults(QWidget* w, bool grab) {
   return out;
 }
 
+QList<ScreenFault> ScreenFaults(QWidget* w, bool grab) { return Faults(w, grab, false); }
+
 QList<ScreenFault> ScreenFaultsAtMinimumSize(QWidget* w) {
   QWidget* window = w->window();
   const QSize was = window->size();
   window->resize(MinimumOf(window));
-  QList<ScreenFault> out = ScreenFaults(window, false);
+  QList<ScreenFault> out = Faults(window, false, true);
   for (ScreenFault& f : out) f.reason += " (a misura minima)";
   window->resize(was);
   LayOut(window);

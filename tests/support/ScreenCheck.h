@@ -25,7 +25,8 @@ inline constexpr int kScreenWidth = 1600, kScreenHeight = 1000;
 // buttons and clickable pictures with neither caption nor picture; numbers
 // with binary noise; English texts of Qt (Yes, Cancel, day and month names);
 // labels, captions, column titles and cell texts cut (titles and cells
-// while their grid has room to widen the column);
+// while their grid has room to widen the column; value labels elided while
+// the window, not at its minimum, has room on the screen);
 // visible sibling controls overlapping; a window whose minimum size exceeds
 // the screen; charts with a series outside its axes' range, axis or legend
 // texts under 3:1 contrast, several series with neither legend nor labels.
