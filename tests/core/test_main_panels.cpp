@@ -111,7 +111,7 @@ TEST_F(MainPanelsTest, PanelsCountTheAccountsRowsOnly) {
   EXPECT_TRUE(w.barsScadenze.isEmpty());
   EXPECT_EQ(QFileInfo(w.imgAlertScadenze->property("pictureFile").toString()).fileName(), "OK.png");
   EXPECT_EQ(w.reAlertTratta->toPlainText(), "NESSUN TRATTAMENTO IN SCAD.  A 5 GG");
-  EXPECT_EQ(w.reLavorazioni->toPlainText(), "NESSUN LAVORAZIONE EFFETTUATA");
+  EXPECT_EQ(w.reLavorazioni->toPlainText(), "NESSUNA LAVORAZIONE EFFETTUATA");
   EXPECT_FALSE(w.reMsg->isVisibleTo(&w));
   EXPECT_EQ(w.findChild<QLabel*>("lbAnnoBilancio")->text(), QString::number(year));
   // The balance of account 100: nothing of account 200's costs.
