@@ -211,12 +211,13 @@ void TfrmAttendance::setupTabWidgets() {
   auto* bt4 = Named(new QPushButton("Presenze di Oggi", ui->TabSheet2), "Button4");
   auto* btRange = Named(new QPushButton("Presenze da Data a Data", ui->TabSheet2), "btPresenzeDaA");
   t.rbPresenza = Named(new QRadioButton("Presenze", ui->TabSheet2), "rbPresenza");
-  t.rbPresenza->setChecked(true);
   t.rbPresenzeLuoghi = Named(new QRadioButton("Presenze nei LUOGHI", ui->TabSheet2), "rbPresenzeLuoghi");
   auto* prGroup = new QGroupBox(ui->TabSheet2);
   auto* prl = new QHBoxLayout(prGroup);
   prl->addWidget(t.rbPresenza);
   prl->addWidget(t.rbPresenzeLuoghi);
+  // Checked only inside its own box: beside the validity radios it would uncheck "Tutti".
+  t.rbPresenza->setChecked(true);
   t.lbStatusPresenze = Named(new QLabel(ui->TabSheet2), "lbStatusPresenze");
   for (QWidget* w : QList<QWidget*>{bt4, btRange, prGroup, t.lbStatusPresenze}) row->addWidget(w);
   row->addStretch();

@@ -273,7 +273,7 @@ QList<LavorazioneRow> LoadLavorazioni(int account, const QDate& today) {
 }
 
 QList<RichLine> LavorazioniLines(const QList<LavorazioneRow>& rows) {
-  if (rows.isEmpty()) return {{"NESSUN LAVORAZIONE EFFETTUATA", NothingColor(), true}};
+  if (rows.isEmpty()) return {{"NESSUNA LAVORAZIONE EFFETTUATA", NothingColor(), true}};
   QList<RichLine> out;
   QDate prev(2000, 1, 1);
   for (const LavorazioneRow& r : rows) {

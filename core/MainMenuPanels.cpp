@@ -9,10 +9,9 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QGraphicsLayout>
 #include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
-#include <QPieLegendMarker>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -149,27 +148,24 @@ void fillDonut(QChartView* v, const QString& name, const QList<ChartBar>& slices
   ch->removeAllSeries();
   auto* pie = new QPieSeries();
   pie->setName(name);
-  pie->setHoleSize(0.3);
-  pie->setPieSize(0.55);
+  pie->setHoleSize(0.45);
+  pie->setPieSize(0.9);
   for (const ChartBar& b : slices) pie->append(b.label, std::abs(b.value));
   ch->addSeries(pie);
-  // Names beside the slices; those too thin to see would only pile their
-  // names up, so the legend names them, and only them.
-  bool thin = false;
-  for (QPieSlice* slice : pie->slices()) {
-    slice->setLabelArmLengthFactor(0.08);
-    slice->setLabelVisible(slice->percentage() >= 0.03);
-    thin = thin || !slice->isLabelVisible();
-  }
-  ch->legend()->setVisible(thin);
-  ch->legend()->setAlignment(Qt::AlignBottom);
-  ch->legend()->setShowToolTips(true);
-  // The legend takes a line of the panel's height: a smaller ring keeps whole.
-  if (thin) pie->setPieSize(0.45);
+  // A panel is too small for names beside the slices: they took the ring's
+  // room and thin slices piled theirs up. The legend at the side names every
+  // slice and takes no height from the ring.
+  for (QPieSlice* slice : pie->slices()) slice->setLabelVisible(false);
+  QFont small = v->font();
+  small.setPointSizeF(std::max(6.5, small.pointSizeF() * 0.75));
+  ch->legend()->setFont(small);
+  // The legend gets at most some of the chart's width: the chart's own frame
+  // inside the panel would only cut the longer names.
+  ch->layout()->setContentsMargins(0, 0, 0, 0);
+  ch->legend()->setAlignment(Qt::AlignRight);
+  ch->legend()->setShowToolTips(true);  // a name cut short shows whole on the pointer
+  ch->legend()->setVisible(!slices.isEmpty());
   FinishChart(v);
-  // After the look is set: a slice's change refreshes its marker.
-  for (QLegendMarker* m : ch->legend()->markers(pie))
-    if (auto* pm = qobject_cast<QPieLegendMarker*>(m)) pm->setVisible(!pm->slice()->isLabelVisible());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "Contrast.h"
+#include "LegibleItems.h"
 #include "Messages.h"
 
 namespace plat {
@@ -68,12 +68,10 @@ void GridCell::DefaultDrawColumnCell() {
   st->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, w);
   if (!icon.isNull() && iconRect.isValid()) painter->drawPixmap(iconRect, icon);
   const bool selected = option.state & QStyle::State_Selected;
-  // A record's colour (a company's) keeps its hue but must read on the cell.
-  const QColor behind = selected ? option.palette.color(QPalette::Highlight)
-                        : option.backgroundBrush.style() != Qt::NoBrush ? option.backgroundBrush.color()
-                                                                         : option.palette.color(QPalette::Base);
+  // A record's colour (a company's) keeps its hue but must read on the cell,
+  // the selection included.
   const QColor pen = fontColor.isValid()
-                         ? LegibleOn(fontColor, behind)
+                         ? LegibleText(fontColor, CellBackground(option))
                          : option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
   const QRect tr = textRect.adjusted(3, 0, -3, 0);
   painter->save();

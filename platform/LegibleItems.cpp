@@ -24,6 +24,10 @@ QColor CellBackground(const QStyleOptionViewItem& o) {
   return o.palette.color(cg, QPalette::Base);
 }
 
+QColor LegibleText(const QColor& wanted, const QColor& behind) {
+  return ContrastRatio(wanted, behind) >= 3.0 ? wanted : LegibleOn(wanted, behind, 4.5);
+}
+
 void LegibleItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   QStyleOptionViewItem opt = option;
   initStyleOption(&opt, index);
@@ -34,10 +38,7 @@ void LegibleItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   const QColor wanted = asked.canConvert<QBrush>() && asked.value<QBrush>().style() != Qt::NoBrush
                             ? asked.value<QBrush>().color()
                             : opt.palette.color(cg, selected ? QPalette::HighlightedText : QPalette::Text);
-  // Once a colour has to change, it goes well past the bare minimum: a focus
-  // frame or a hover tint over the cell must not push it back under.
-  const QColor behind = CellBackground(opt);
-  const QColor pen = ContrastRatio(wanted, behind) >= 3.0 ? wanted : LegibleOn(wanted, behind, 4.5);
+  const QColor pen = LegibleText(wanted, CellBackground(opt));
   opt.palette.setColor(QPalette::Text, pen);
   opt.palette.setColor(QPalette::HighlightedText, pen);
   const QWidget* w = opt.widget;

@@ -185,6 +185,9 @@ TEST_F(AttendanceWindowTest, OpeningDefaults) {
       EXPECT_EQ(anno->currentText(), "2028");
     }
     EXPECT_FALSE(w->fgVisualizzaDett);
+    // The clockings open on every event and on the presence chart, both shown checked.
+    EXPECT_TRUE(C<QRadioButton>(w, "rbTuttiDET")->isChecked());
+    EXPECT_TRUE(C<QRadioButton>(w, "rbPresenza")->isChecked());
   }
   EXPECT_EQ(C<QComboBox>(&emp, "cbMeseDET")->itemText(0), "01- GEN");
   EXPECT_EQ(C<QComboBox>(&emp, "cbMeseDET")->currentText(), "02- FEB");

@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QEventLoop>
 #include <QPieLegendMarker>
 #include <QPieSeries>
 #include <QTextEdit>
@@ -28,6 +29,7 @@
 #include "MainMenuSV.h"
 #include "Modules.h"
 #include "Options.h"
+#include "PaintCheck.h"
 #include "Styles.h"
 #include "WebFixture.h"
 #include "Widgets.h"
@@ -109,7 +111,7 @@ TEST_F(MainPanelsTest, PanelsCountTheAccountsRowsOnly) {
   EXPECT_TRUE(w.barsScadenze.isEmpty());
   EXPECT_EQ(QFileInfo(w.imgAlertScadenze->property("pictureFile").toString()).fileName(), "OK.png");
   EXPECT_EQ(w.reAlertTratta->toPlainText(), "NESSUN TRATTAMENTO IN SCAD.  A 5 GG");
-  EXPECT_EQ(w.reLavorazioni->toPlainText(), "NESSUN LAVORAZIONE EFFETTUATA");
+  EXPECT_EQ(w.reLavorazioni->toPlainText(), "NESSUNA LAVORAZIONE EFFETTUATA");
   EXPECT_FALSE(w.reMsg->isVisibleTo(&w));
   EXPECT_EQ(w.findChild<QLabel*>("lbAnnoBilancio")->text(), QString::number(year));
   // The balance of account 100: nothing of account 200's costs.
@@ -120,8 +122,8 @@ TEST_F(MainPanelsTest, PanelsCountTheAccountsRowsOnly) {
   EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = 200").toInt(), 0);
 }
 
-// A slice too thin for its label beside it is named in the legend, which
-// names nothing else; with no thin slice there is no legend.
+// Every slice is named in the legend beside the ring, a thin one as much as
+// a wide one; no name stands beside a slice.
 TEST_F(MainPanelsTest, EverySliceOfTheDonutIsNamedByItsLabelOrItsLegendEntry) {
   const int year = QDate::currentDate().year();
   struct Case {
@@ -130,8 +132,8 @@ TEST_F(MainPanelsTest, EverySliceOfTheDonutIsNamedByItsLabelOrItsLegendEntry) {
     QStringList inLegend;
   };
   const Case cases[] = {
-      {"one place under 3 %", {10000, 5000, 200}, {"GAMMA"}},
-      {"every place wide enough", {10000, 5000, 2000}, {}},
+      {"one place under 3 %", {10000, 5000, 200}, {"ALFA", "BETA", "GAMMA"}},
+      {"every place wide enough", {10000, 5000, 2000}, {"ALFA", "BETA", "GAMMA"}},
   };
   int id = 500;
   for (const Case& c : cases) {
@@ -163,6 +165,55 @@ TEST_F(MainPanelsTest, EverySliceOfTheDonutIsNamedByItsLabelOrItsLegendEntry) {
     EXPECT_EQ(legend, c.inLegend);
     EXPECT_EQ(ch->legend()->isVisible(), !c.inLegend.isEmpty());
   }
+}
+
+// At the window's opening size the balance ring keeps a readable size beside
+// its legend of seven entries, most of them too thin to see.
+TEST_F(MainPanelsTest, TheBalanceRingKeepsItsSizeBesideItsLegend) {
+  const int year = QDate::currentDate().year();
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (1, 100, ?, 10000)", {QDate(year, 1, 10)});
+  Exec(main(), "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, DATA_DOC, ATTREZZATURA, IMPORTO_E_IMPOSTA_ART) "
+               "VALUES (1, 100, ?, 3, 9000)", {QDate(year, 1, 10)});
+  option("cbH3", "BILANCIO");
+  TfrmMainMenuSV w;
+  w.fgAnimazione = false;
+  w.cbAnnoSTAT->setCurrentIndex(w.cbAnnoSTAT->findText(QString::number(year)));
+  w.show();
+  w.posizionaStatistiche();
+  w.attivaSTATISTICHE();
+  QApplication::processEvents();
+  ASSERT_EQ(w.width(), 1110);
+  QChart* ch = w.dbcBilancio->chart();
+  auto* pie = qobject_cast<QPieSeries*>(ch->series().value(0));
+  ASSERT_TRUE(pie);
+  ASSERT_EQ(pie->count(), 7);
+  QStringList legend;
+  for (QLegendMarker* m : ch->legend()->markers(pie))
+    if (m->isVisible()) legend << m->label();
+  EXPECT_TRUE(ch->legend()->isVisible());
+  EXPECT_EQ(legend.size(), 7);
+  // The ring as painted: the box of what is not background left of the
+  // legend, once the chart has settled (its scene lays out on a timer).
+  auto ringBox = [&] {
+    const QImage shot = testsupport::Painted(w.dbcBilancio);
+    const QRect left(0, 0, int(ch->legend()->geometry().left()), shot.height());
+    const QColor bg = testsupport::BackgroundOf(shot, left);
+    QRect box;
+    for (int y = left.top(); y <= left.bottom(); ++y)
+      for (int x = left.left(); x <= left.right(); ++x)
+        if (ContrastRatio(shot.pixelColor(x, y), bg) > 1.2) box |= QRect(x, y, 1, 1);
+    return box;
+  };
+  QRect ring, before(0, 0, -1, -1);
+  for (int i = 0; i < 40 && (ring.isEmpty() || ring != before); ++i) {
+    QEventLoop wait;
+    QTimer::singleShot(50, &wait, &QEventLoop::quit);
+    wait.exec();
+    before = ring;
+    ring = ringBox();
+  }
+  EXPECT_GE(ring.width(), 100) << ring.width() << "x" << ring.height();
+  EXPECT_GE(ring.height(), 100) << ring.width() << "x" << ring.height();
 }
 
 TEST_F(MainPanelsTest, DoubleClickOnTheDeadlinesOpensTheAlertsThenRefreshes) {
@@ -345,3 +396,4 @@ TEST_F(MainPanelsTest, WeatherLineTextsReadWholeAtTheWindowsSize) {
 }
 
 }  // namespace
+

@@ -30,8 +30,11 @@
 #include "HttpStub.h"
 #include "Installation.h"
 #include "Modules.h"
+#include "PaintCheck.h"
 #include "RegistriesFixture.h"
 #include "Storage.h"
+#include "Styles.h"
+#include "Contrast.h"
 #include "Widgets.h"
 
 using plat::DbNavigator;
@@ -231,6 +234,46 @@ TEST_F(HubTest, OperatorsTabPreparesOncePerShowing) {
   toTab("tsOperatori");
   EXPECT_GE(cb->findText("STAGIONALE"), 0);
   EXPECT_TRUE(child<QTextEdit>("reAlertOpe")->toPlainText().contains("\tN.OPERATORI\t.......002"));
+}
+
+// A company's dark colour on the selected row of a dark grid: the name keeps
+// a red hue and reads well on the selection, the rows around it as well.
+TEST_F(HubTest, ADarkCompanyColourReadsOnTheSelectedRow) {
+  const QPalette palette = QApplication::palette();
+  const QString style = QApplication::style()->name();
+  ASSERT_TRUE(ApplyVisualStyle("Onyx Blue"));
+  Exec(main(), "UPDATE AZIENDA SET COLORE = 'clMaroon' WHERE ACCOUNT = 100");
+  AddOperatore(1, 100, 1, "ROSSI", "DIPENDENTE");
+  AddOperatore(2, 100, 2, "VERDI", "DIPENDENTE");
+  AddOperatore(3, 100, 1, "BIANCHI", "DIPENDENTE");
+  Open();
+  toTab("tsOperatori");
+  auto* grid = child<plat::DbGrid>("DBGOperatori");
+  const int azienda = grid->columnByField("NOME_AZ").index();
+  ASSERT_GE(azienda, 0);
+  grid->selectionModel()->setCurrentIndex(grid->model()->index(1, azienda),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  const QImage shot = testsupport::Painted(grid->viewport());
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    const QRect cell = grid->visualRect(grid->model()->index(row, azienda)).adjusted(2, 2, -2, -2);
+    ASSERT_FALSE(cell.isEmpty());
+    EXPECT_EQ(grid->selectionModel()->isRowSelected(row), row == 1);
+    // The selection's colour is what the cell mostly shows behind the text.
+    const QColor behind = testsupport::BackgroundOf(shot, cell);
+    if (row == 1) EXPECT_EQ(behind, QApplication::palette().color(QPalette::Highlight));
+    EXPECT_GE(testsupport::PaintedContrast(shot, cell), 4.5);
+    // The text's own pixels stay red rather than turning to white or black.
+    QColor text = behind;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+      for (int x = cell.left(); x <= cell.right(); ++x)
+        if (plat::ContrastRatio(shot.pixelColor(x, y), behind) > plat::ContrastRatio(text, behind))
+          text = shot.pixelColor(x, y);
+    EXPECT_GT(text.red(), text.blue()) << text.name().toStdString();
+  }
+  w.reset();
+  QApplication::setPalette(palette);
+  QApplication::setStyle(style);
 }
 
 // The summary beside the operators: each type with its dotted count on one
