@@ -1,10 +1,15 @@
 // Product warehouse benchmark: the stock print over every product and the
 // ledger of one product, each against plain grouped SUM queries over the same
-// document lines, treatments and app withdrawals.
+// document lines, treatments and app withdrawals; then the register window
+// opened through its module opener on its "Fitofarmaci" tab, the products
+// with their stock painted and one product's ledger shown, against a plain
+// read of the same product rows with those sums.
 //   bench_magazzino [PRODUCTS] [ROWS]   products of ACCOUNT 100 (default 1000) and
 //                                       rows of each source (default 100000);
 //                                       ACCOUNT 200 gets a tenth of both
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTabWidget>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,7 +23,15 @@
 #include "DBData.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "DBReport.h"
+#include "LandQueries.h"
 #include "Magazzino.h"
+#include "MainMenuSV.h"
+#include "MainQDC.h"
+#include "Modules.h"
+#include "RegisterRegister.h"
+#include "TreatmentQueries.h"
+#include "Widgets.h"
 #include "Schema.h"
 #include "BenchSupport.h"
 
@@ -70,6 +83,10 @@ void fill(DbConnection& c, int account, int products, int rows, int base) {
          {base + k, account});
     exec(c, "INSERT INTO UTENTE (ID, ACCOUNT, NOME, AZIENDA) VALUES (?, ?, 'U', ?)", {base + k, account, base + k});
   }
+  // Every product allowed on two crops: the tab lists one row per product and crop.
+  for (int k : {1, 2})
+    exec(c, "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (?, ?, ?, 'TRUE')",
+         {base + k, account, "COLTURA " + QString::number(k)});
   QSqlQuery q(d);
   if (!q.prepare(kFill)) throw DbError(q.lastError().databaseText());
   q.bindValue(0, products);
@@ -78,6 +95,10 @@ void fill(DbConnection& c, int account, int products, int rows, int base) {
   q.bindValue(3, base);
   if (!q.exec()) throw DbError(q.lastError().databaseText());
   q.finish();
+  exec(c, "INSERT INTO FITO_COLTURA (ID, ACCOUNT, FITO_NREG, TIPO_COLTURA, AVVERSITA, DOSE_HA_MAX)"
+          " SELECT p.ID * 2 + k.ID - ?, p.ACCOUNT, p.NUMERO_REGISTRAZIONE, k.ID, 'PERONOSPORA', 3"
+          " FROM FITOFARMACI p JOIN TIPO_COLTURA k ON k.ACCOUNT = p.ACCOUNT WHERE p.ACCOUNT = ?",
+       {base, account});
   d.commit();
 }
 
@@ -97,11 +118,88 @@ void plainSums(DbConnection& conn, const QString& where, const QVariantList& v) 
   }
 }
 
+// The tab as a user opens it, as at a session's first opening (the shared
+// lists closed but those of start-up, the tab's own list read again): the
+// window through its module opener, "Fitofarmaci" chosen and painted, then
+// the ledger panel switched on for the current product. Each against its
+// floor, alternated; medians of the pairs.
+int tab(DbConnection& conn, int products) {
+  const QString righe =
+      "SELECT f.*, r.*, tc.NOME FROM FITOFARMACI f"
+      " JOIN FITO_COLTURA r ON r.ACCOUNT = f.ACCOUNT AND r.FITO_NREG = f.NUMERO_REGISTRAZIONE"
+      " LEFT JOIN TIPO_COLTURA tc ON tc.ID = r.TIPO_COLTURA AND tc.ACCOUNT = r.ACCOUNT"
+      " WHERE f.ACCOUNT = :ACCOUNT ORDER BY f.DESCRIZIONE, tc.NOME, r.ID";
+  const QVariantMap acc{{"ACCOUNT", 100}};
+  std::vector<double> wins, floors, winPairs, leds, ledFloors, ledPairs;
+  int shown = 0, ledgerRows = 0, foreign = 0;
+  for (int i = 0; i < 5; ++i) {
+    for (const QString& name : {"SQLTipoColtura", "SQLMoviProd", "SQLTrattamenti_Program", "SQLTrattamenti",
+                                "SQLFItofarmaci", "SQLFitoTC", "SQLFitoCON_TC", "SQLTipoTratta", "SQLFertilizzanti",
+                                "SQLLuoghiColtivati", "SQLDocumentiContabili"})
+      if (MDBData->hasQuery(name)) MDBData->Q(name).Close();
+    // The lists the program reads at start-up are open before any window;
+    // the tab's own list is read in the timing, as the tab shows it.
+    for (const QString& name : StartupQueries())
+      if (name != "SQLFitoCON_TC" && MDBData->hasQuery(name)) CustomOpenQuery(MDBData->Q(name));
+    double floor = 0;
+    floor += bench::timeBest([&] { bench::rawRead(conn, righe, {}, acc); }, 1);
+    floor += bench::timeBest([&] { plainSums(conn, "AND 1 = ?", {1}); }, 1);
+    floors.push_back(floor);
+    const int prodotto = i % products + 1;
+    ledFloors.push_back(bench::timeBest([&] { plainSums(conn, "AND FITOFARMACO = ?", {prodotto}); }, 1));
+    double win = 0, led = 0;
+    QElapsedTimer wt;
+    QTimer::singleShot(0, [&] {
+      auto* w = qobject_cast<TfrmMainQDC*>(QApplication::activeModalWidget());
+      if (!w) return;
+      w->findChild<QTabWidget*>("pgQDC")->setCurrentWidget(w->findChild<QWidget*>("tsFito"));
+      g_sink = g_sink + w->grab().width();
+      win = wt.nsecsElapsed() / 1e6;
+      plat::DbQuery& q = MDBData->Q("SQLFitoCON_TC");
+      shown = q.RecordCount();
+      const int col = q.fieldIndex("ACCOUNT");
+      for (int r = 0; r < q.RecordCount(); ++r) foreign += q.valueAt(r, col).toInt() != 100;
+      q.Locate("ID", prodotto);
+      QElapsedTimer lt;
+      lt.start();
+      w->findChild<QAbstractButton*>("tsVediMagFito")->click();
+      g_sink = g_sink + w->grab().width();
+      led = lt.nsecsElapsed() / 1e6;
+      ledgerRows = w->SQLMoviMag.RecordCount();
+      w->done(QDialog::Rejected);
+    });
+    wt.start();
+    OpenModule("TfrmMainQDC", nullptr);
+    wins.push_back(win);
+    winPairs.push_back(win / floors.back());
+    leds.push_back(led);
+    ledPairs.push_back(led / ledFloors.back());
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  std::printf("Fitofarmaci tab, %d rows painted %9.1f ms   floor %9.1f ms   median ratio of 5 pairs %6.2f\n", shown,
+              median(wins), median(floors), median(winPairs));
+  std::printf("then one product's ledger, %d rows %9.1f ms   floor %9.1f ms   median ratio of 5 pairs %6.2f\n",
+              ledgerRows, median(leds), median(ledFloors), median(ledPairs));
+  std::printf("account 200 rows listed by the tab: %d\n", foreign);
+  return foreign == 0 && shown > 0 ? 0 : 1;
+}
+
 int run(int products, int rows) {
   QTemporaryDir dir;
+  // BENCH_KEEP leaves the database behind, to look at plans afterwards.
+  if (qEnvironmentVariableIsSet("BENCH_KEEP")) dir.setAutoRemove(false);
   const QString path = dir.filePath("bench_magazzino.fdb");
+  if (!dir.autoRemove()) std::printf("database: %s\n", qPrintable(path));
   db::CreateMainDb(path);
+  // The window's shared lists are declared before the data module is made.
+  RegisterLandQueries();
+  RegisterTreatments();
+  RegisterRegister();
   MDBData = new TMDBData;
+  MDBReport = new TMDBReport(MDBData);
   MCFP = new TMCFP;
   DbConnection& conn = MDBData->FDConnection;
   conn.setParam("Database", path);
@@ -145,18 +243,21 @@ int run(int products, int rows) {
               ledger.RecordCount(), mov, rawOne, rawOne > 0 ? mov / rawOne : 0.0);
   stock.Close();
   ledger.Close();
+  const int rc = tab(conn, products);
   conn.Disconnect();
   delete MCFP;
   MCFP = nullptr;
+  delete MDBReport;
+  MDBReport = nullptr;
   delete MDBData;
   MDBData = nullptr;
-  return 0;
+  return rc;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  QApplication app(argc, argv);
   const int products = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
   const int rows = argc > 2 ? std::max(1, atoi(argv[2])) : 100000;
   try {

@@ -1,6 +1,8 @@
 // Register list benchmark: the detail view (SQLTrattamenti with its joins and
 // computed columns), a filter on company + place + period, and the grouped
-// view, each against a raw forward-only QSqlQuery reading the same rows.
+// view, each against a raw forward-only QSqlQuery reading the same rows; the
+// register window opened through its module opener, its grouped list and
+// then its detail view painted, against the reads of what each shows.
 // Then the printed register: every row made one company's, QDC rebuilt for a
 // year and for all years, and "Qdc.rtm" rendered to PDF, against a raw read
 // of the same source rows.
@@ -23,7 +25,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -45,7 +49,9 @@
 #include "TreatmentQueries.h"
 #include "DBReport.h"
 #include "LandQueries.h"
+#include "MainMenuSV.h"
 #include "MainQDC.h"
+#include "Modules.h"
 #include "RegisterRegister.h"
 
 using plat::DbConnection;
@@ -323,6 +329,75 @@ int stampa(DbConnection& c, int rows) {
   return 0;
 }
 
+// (4) The window opened through its module opener as at a session's first
+// opening (the shared lists closed but those of start-up), the register tab
+// chosen and its grouped list painted, against the grouped statement's read:
+// the rows it shows. Then, in the same window, the detail view shown by its button,
+// against the detail statement's read. Alternated, medians of the pairs.
+int windowOpening(TMDBData& data, DbConnection& conn, const QString& detSql, const QVariantMap& acc) {
+  const QStringList shared = {"SQLTipoColtura", "SQLMoviProd", "SQLTrattamenti_Program", "SQLTrattamenti",
+                              "SQLFItofarmaci", "SQLFitoTC", "SQLFitoCON_TC", "SQLTipoTratta", "SQLFertilizzanti",
+                              "SQLLuoghiColtivati", "SQLDocumentiContabili", "SQLLavoProd", "SQLLavo"};
+  // The lists the program reads at start-up are open before any window.
+  auto closeShared = [&] {
+    for (const QString& name : shared)
+      if (data.hasQuery(name)) data.Q(name).Close();
+    for (const QString& name : StartupQueries())
+      if (data.hasQuery(name)) CustomOpenQuery(data.Q(name));
+  };
+  std::vector<double> wins, floors, winPairs, dets, detFloors, detPairs;
+  int detailRows = 0, shownGroups = 0;
+  for (int i = 0; i < 3; ++i) {
+    closeShared();
+    floors.push_back(timeBest([&] { bench::rawRead(conn, QdcSintSQL(), {}, acc); }, 1));
+    detFloors.push_back(timeBest([&] { bench::rawRead(conn, detSql, {}, acc); }, 1));
+    double win = 0, detail = 0;
+    QElapsedTimer wt;
+    QTimer::singleShot(0, [&] {
+      auto* w = qobject_cast<TfrmMainQDC*>(QApplication::activeModalWidget());
+      if (!w) return;
+      w->findChild<QTabWidget*>("pgQDC")->setCurrentWidget(w->findChild<QWidget*>("tsTrattamenti"));
+      g_sink = g_sink + w->grab().width();
+      win = wt.nsecsElapsed() / 1e6;
+      // The rows read, whatever part of them this year's filter shows.
+      w->SQLTrattaSINT.setFiltered(false);
+      shownGroups = w->SQLTrattaSINT.RecordCount();
+      QElapsedTimer dt;
+      dt.start();
+      w->findChild<QPushButton*>("btFitoDETT")->click();
+      g_sink = g_sink + w->grab().width();
+      detail = dt.nsecsElapsed() / 1e6;
+      DbQuery& det = data.Q("SQLTrattamenti");
+      det.setFiltered(false);
+      detailRows = det.Active() ? det.RecordCount() : -1;
+      w->done(QDialog::Rejected);
+    });
+    wt.start();
+    OpenModule("TfrmMainQDC", nullptr);
+    wins.push_back(win);
+    winPairs.push_back(win / floors.back());
+    dets.push_back(detail);
+    detPairs.push_back(detail / detFloors.back());
+  }
+  // The lists the window's tabs read, each timed alone.
+  for (const QString& name : shared) {
+    if (!data.hasQuery(name)) continue;
+    DbQuery& q = data.Q(name);
+    q.Close();
+    q.setFiltered(false);
+    QElapsedTimer lt;
+    lt.start();
+    CustomOpenQuery(q);
+    std::printf("  %-38s %9.1f ms   rows %d\n", qPrintable(name), lt.nsecsElapsed() / 1e6, q.RecordCount());
+    q.Close();
+  }
+  line("register window, grouped list painted", median(wins), median(floors), shownGroups);
+  std::printf("%-40s median ratio of 3 alternated pairs %5.2f\n", "", median(winPairs));
+  line("then the detail view shown", median(dets), median(detFloors), detailRows);
+  std::printf("%-40s median ratio of 3 alternated pairs %5.2f\n", "", median(detPairs));
+  return 0;
+}
+
 int run(int rows) {
   QTemporaryDir dir;
   // BENCH_KEEP leaves the database behind, to look at plans afterwards.
@@ -454,40 +529,7 @@ int run(int rows) {
   }
   held.Close();
 
-  // (4) the window opened on the register tab, grouped list painted, against
-  // the grouped statement's read (the rows it shows) and every list it reads.
-  int nd = 0;
-  const double rawD = timeBest([&] { nd = bench::rawRead(conn, detSql, {}, acc); });
-  std::vector<double> wins, floors;
-  for (int i = 0; i < 3; ++i) {
-    floors.push_back(timeBest([&] { bench::rawRead(conn, QdcSintSQL(), {}, acc); }, 1));
-    wins.push_back(timeBest([&] {
-      TfrmMainQDC w;
-      w.show();
-      w.findChild<QTabWidget*>("pgQDC")->setCurrentWidget(w.findChild<QWidget*>("tsTrattamenti"));
-      QApplication::processEvents();
-      g_sink = g_sink + w.grab().width() + w.SQLTrattaSINT.RecordCount();
-      w.close();
-    }, 1));
-  }
-  // The lists the window opens, each timed alone.
-  for (const char* name : {"SQLTipoColtura", "SQLMoviProd", "SQLTrattamenti_Program", "SQLTrattamenti",
-                           "SQLFItofarmaci", "SQLFitoTC", "SQLFitoCON_TC", "SQLTipoTratta", "SQLFertilizzanti",
-                           "SQLLuoghiColtivati", "SQLDocumentiContabili", "SQLLavoProd", "SQLLavo"}) {
-    if (!data.hasQuery(name)) continue;
-    DbQuery& q = data.Q(name);
-    q.Close();
-    q.setFiltered(false);
-    QElapsedTimer lt;
-    lt.start();
-    CustomOpenQuery(q);
-    std::printf("  %-38s %9.1f ms   rows %d\n", name, lt.nsecsElapsed() / 1e6, q.RecordCount());
-    q.Close();
-  }
-  line("register window, grouped list painted", median(wins), median(floors), groups);
-  // The window opens the detail list as well, though it shows the grouped one.
-  std::printf("%-40s floor with the detail list too %9.1f ms   ratio %5.2f   detail rows %d\n", "",
-              median(floors) + rawD, median(wins) / (median(floors) + rawD), nd);
+  if (const int r = windowOpening(data, conn, detSql, acc)) return r;
   return stampa(conn, rows);
 }
 

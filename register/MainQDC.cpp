@@ -185,9 +185,11 @@ void TfrmMainQDC::FormShow() {
   fgVerificaQDCAttiva = false;
   // The shared lists the tabs read.
   if (MDBData) {
-    for (const char* name : {"SQLTipoColtura", "SQLMoviProd", "SQLTrattamenti_Program", "SQLTrattamenti",
-                             "SQLFItofarmaci", "SQLFitoTC", "SQLFitoCON_TC", "SQLTipoTratta", "SQLFertilizzanti",
-                             "SQLLuoghiColtivati", "SQLDocumentiContabili"}) {
+    // The register's detail rows are read when its detail view is first
+    // shown, the fertilisers with their stock when their tab is; the
+    // account's document lines, which no tab shows, not at all.
+    for (const char* name : {"SQLTipoColtura", "SQLMoviProd", "SQLTrattamenti_Program", "SQLFItofarmaci",
+                             "SQLFitoTC", "SQLFitoCON_TC", "SQLTipoTratta", "SQLLuoghiColtivati"}) {
       Guard([&] { CustomOpenQuery(MDBData->Q(name)); });
     }
   }
@@ -349,13 +351,20 @@ void TfrmMainQDC::setupRegisterTab() {
 void TfrmMainQDC::tsTrattamentiShow() {
   if (fginiTratta || !MDBData) return;
   if (!Guard([&] {
-    for (const char* name : {"SQLLavoProd", "SQLLavo", "SQLTrattamenti"}) CustomOpenQuery(MDBData->Q(name));
+    for (const char* name : {"SQLLavoProd", "SQLLavo"}) CustomOpenQuery(MDBData->Q(name));
     CustomOpenQuery(SQLTrattaSINT);
+    if (ui->dbgTrattaSINT->isHidden()) apriDettaglio();
   })) return;
   FiltraTRATT = true;
   // The lists were just read: the filters need no second reading.
   UpdateCBTreatments(false);
   fginiTratta = true;
+}
+
+void TfrmMainQDC::apriDettaglio() {
+  if (!MDBData || !MDBData->hasQuery("SQLTrattamenti")) return;
+  // The filter was set while closed: the rows open already filtered.
+  CustomOpenQuery(MDBData->Q("SQLTrattamenti"));
 }
 
 void TfrmMainQDC::UpdateCBTreatments(bool rileggi) {
@@ -370,17 +379,25 @@ void TfrmMainQDC::UpdateCBTreatments(bool rileggi) {
     const QVariantMap acc{{"ACC_T", AccountUtente}};
     FillCB3Fields(ui->cbColturaTrat, "TIPO_COLTURA", "ID", "NOME", {},
                   "ID IN (SELECT TIPO_COLTURA FROM TRATTAMENTI WHERE ACCOUNT = :ACC_T)", {}, acc);
-    ui->cbPrincipioAttTrat->clear();
-    FillCBTipoExpresion(ui->cbPrincipioAttTrat, "TRATTAMENTI", "PRINCIPIO_ATTIVO",
-                        "FITOFARMACO IS NOT NULL AND PRINCIPIO_ATTIVO IS NOT NULL", false);
-    ui->cbAvversitaTrat->clear();
-    FillCBTipoExpresion(ui->cbAvversitaTrat, "TRATTAMENTI", "AVVERSITA",
-                        "AVVERSITA IN (SELECT AVVERSITA FROM FITO_COLTURA WHERE ACCOUNT = :ACC_T)", false, acc);
+    // The detail view's own filters read every treatment: filled when that view shows.
+    filtriDettaglio_ = false;
+    if (ui->dbgTrattaSINT->isHidden()) riempiFiltriDettaglio();
     FillCB3Fields(ui->cbOperatoreTrat, "OPERATORI", "ID", "NOME", {}, "DATA_FINE_RAPPORTO IS NULL", {});
     FillCB3Fields(ui->cbLuogoTratt, "LUOGO", "ID", "NOME_BREVE", {}, {}, {});
   });
   FiltraTRATT = true;
   FiltraTrattamenti(rileggi);
+}
+
+void TfrmMainQDC::riempiFiltriDettaglio() {
+  ui->cbPrincipioAttTrat->clear();
+  FillCBTipoExpresion(ui->cbPrincipioAttTrat, "TRATTAMENTI", "PRINCIPIO_ATTIVO",
+                      "FITOFARMACO IS NOT NULL AND PRINCIPIO_ATTIVO IS NOT NULL", false);
+  ui->cbAvversitaTrat->clear();
+  FillCBTipoExpresion(ui->cbAvversitaTrat, "TRATTAMENTI", "AVVERSITA",
+                      "AVVERSITA IN (SELECT AVVERSITA FROM FITO_COLTURA WHERE ACCOUNT = :ACC_T)", false,
+                      {{"ACC_T", AccountUtente}});
+  filtriDettaglio_ = true;
 }
 
 QdcSelection TfrmMainQDC::selezioneCorrente() const {
@@ -483,6 +500,10 @@ void TfrmMainQDC::btFitoDETTClick() {
     ui->btFitoDETT->setText(kDettagliPiu);
     shown = ui->dbgTrattaSINT;
   } else {
+    if (fginiTratta) Guard([&] {
+      apriDettaglio();
+      if (!filtriDettaglio_) riempiFiltriDettaglio();
+    });
     ui->dbgTrattamenti->show();
     ui->dbgTrattaSINT->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{ui->lbAvversitaTrat, ui->cbAvversitaTrat,

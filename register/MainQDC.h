@@ -180,6 +180,10 @@ class TfrmMainQDC : public QDialog {
   void setupChartQDC();
   void iconMouseUp(plat::ImageBox* icon, Qt::MouseButton button, const QPoint& globalPos);
   void setupRegisterTab();
+  // Reads the register's detail rows when they are not yet held.
+  void apriDettaglio();
+  void riempiFiltriDettaglio();
+  bool filtriDettaglio_ = false;
   void setupModelsTab();
   void setupProductTabs();
   void setupPlannedTabs();

@@ -40,19 +40,22 @@ QString productColumns(const QString& a) {
          " tc.NOME AS NOME_COLTURA";
 }
 
-// Stock on hand of every product of a list: loads and unloads of the
-// documents, done treatments and the app's valid withdrawals not imported.
-QString stockTerms(const QString& p, const QString& docCol, const QString& rowCol) {
-  auto doc = [&](const char* azione) {
-    return "COALESCE((SELECT SUM(d.QUANTITA_ART) FROM DOCUMENTI_GEST d WHERE d.ACCOUNT = " + p + ".ACCOUNT AND d." +
-           docCol + " = " + p + ".ID AND d.AZIONE = '" + azione + "'), 0)";
-  };
-  return " + " + doc("+ CARICO") + " - " + doc("- SCARICO") +
-         " - COALESCE((SELECT SUM(t.QTA_TOT) FROM TRATTAMENTI t WHERE t.ACCOUNT = " + p + ".ACCOUNT AND t." + rowCol +
-         " = " + p + ".ID), 0)" +
-         " - COALESCE((SELECT SUM(e.QUANTITA) FROM EVENTO e WHERE e.ACCOUNT = " + p +
-         ".ACCOUNT AND e.TIPO_EVENTO = 701 AND e." + rowCol + " = " + p +
-         ".ID AND e.TP_IMPORTATO IS NULL AND e.DATA_ELIMINAZIONE IS NULL), 0)";
+// Stock on hand of every product of a list, joined as g.MOV: loads less
+// unloads of the documents, done treatments and the app's valid withdrawals
+// not imported. A zero row per product keeps those that never moved; joined
+// by key, the sums take one pass over the account's movements instead of a
+// look-up per product.
+QString stockJoin(const QString& p, const QString& table, const QString& docCol, const QString& rowCol) {
+  return " JOIN (SELECT x.PID, SUM(x.Q) AS MOV FROM (SELECT p0.ID AS PID, CAST(0 AS DECIMAL(18,4)) AS Q FROM " + table +
+         " p0 WHERE p0.ACCOUNT = :ACCOUNT"
+         " UNION ALL SELECT d." + docCol + ", CASE WHEN d.AZIONE = '+ CARICO' THEN d.QUANTITA_ART ELSE -d.QUANTITA_ART END"
+         " FROM DOCUMENTI_GEST d WHERE d.ACCOUNT = :ACCOUNT AND d." + docCol +
+         " IS NOT NULL AND d.AZIONE IN ('+ CARICO', '- SCARICO')"
+         " UNION ALL SELECT t." + rowCol + ", -t.QTA_TOT FROM TRATTAMENTI t WHERE t.ACCOUNT = :ACCOUNT AND t." + rowCol +
+         " IS NOT NULL"
+         " UNION ALL SELECT e." + rowCol + ", -e.QUANTITA FROM EVENTO e WHERE e.ACCOUNT = :ACCOUNT"
+         " AND e.TIPO_EVENTO = 701 AND e." + rowCol + " IS NOT NULL AND e.TP_IMPORTATO IS NULL"
+         " AND e.DATA_ELIMINAZIONE IS NULL) x GROUP BY x.PID) g ON g.PID = " + p + ".ID";
 }
 
 }  // namespace
@@ -94,16 +97,17 @@ void RegisterTreatments() {
               " r.DOSE_HL_MAX, r.QTA_MAX_ANNO_HA, r.N_MAX_INTERVENTI_ANNO, r.MAX_CONSECUTIVI,"
               " r.AVVERSITA AS AVVERSITA_COLTURA, r.AVVERSITA_COLLATERALI AS AVV_COLLATERALI_COLTURA,"
               " r.UTILIZZO, tc.NOME AS NOME_COLTURA,"
-              " CAST(COALESCE(f.GIACENZA_INIZIALE, 0)" +
-              stockTerms("f", "FITO", "FITOFARMACO") + " AS DECIMAL(18,4)) AS GIACENZA"
-              " FROM FITOFARMACI f"
+              " CAST(COALESCE(f.GIACENZA_INIZIALE, 0) + g.MOV AS DECIMAL(18,4)) AS GIACENZA"
+              " FROM FITOFARMACI f" +
+              stockJoin("f", "FITOFARMACI", "FITO", "FITOFARMACO") +
               " JOIN FITO_COLTURA r ON r.ACCOUNT = f.ACCOUNT AND r.FITO_NREG = f.NUMERO_REGISTRAZIONE"
               " LEFT JOIN TIPO_COLTURA tc ON tc.ID = r.TIPO_COLTURA AND tc.ACCOUNT = r.ACCOUNT"
               " WHERE f.ACCOUNT = :ACCOUNT ORDER BY f.DESCRIZIONE, tc.NOME, r.ID",
        .updateTable = "FITOFARMACI", .generator = "GEN_FITOFARMACI_ID"},
       {.name = "SQLFertilizzanti",
-       .sql = "SELECT f.*, CAST(COALESCE(f.GIACENZA_INIZIALE, 0)" + stockTerms("f", "FERTI", "FERTILIZZANTE") +
-              " AS DECIMAL(18,4)) AS GIACENZA FROM FERTILIZZANTI f WHERE f.ACCOUNT = :ACCOUNT"
+       .sql = "SELECT f.*, CAST(COALESCE(f.GIACENZA_INIZIALE, 0) + g.MOV AS DECIMAL(18,4)) AS GIACENZA"
+              " FROM FERTILIZZANTI f" + stockJoin("f", "FERTILIZZANTI", "FERTI", "FERTILIZZANTE") +
+              " WHERE f.ACCOUNT = :ACCOUNT"
               " ORDER BY f.DESCRIZIONE, f.ID",
        .updateTable = "FERTILIZZANTI", .generator = "GEN_FERTILIZZANTI_ID"},
       {.name = "SQLAvversita",

@@ -96,8 +96,9 @@ TEST_F(MainQDCTest, CaptionAndElevenTabsOpeningOnTheAppTab) {
   EXPECT_EQ(w.HNB, 86);
   EXPECT_EQ(w.modoBuffer, "TUTTI");
   EXPECT_EQ(w.oldModelloMagRapido, -1);
-  // The shared lists of the tabs are open.
-  EXPECT_TRUE(data->Q("SQLTrattamenti").Active());
+  // The shared lists of the tabs are open; the register's detail rows wait
+  // for its detail view.
+  EXPECT_FALSE(data->Q("SQLTrattamenti").Active());
   EXPECT_TRUE(data->Q("SQLTrattamenti_Program").Active());
   EXPECT_TRUE(data->Q("SQLFItofarmaci").Active());
   // Shown again on another tab, it opens on the app tab again.

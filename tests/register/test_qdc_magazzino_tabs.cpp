@@ -181,6 +181,7 @@ TEST_F(QdcMagazzinoTabs, ProductDeletionAndTheLabel) {
   EXPECT_EQ(msgs.last(), "Etichetta Ministeriale NON Disponibile");
   // Fertilisers: used ones are refused, others asked for.
   Exec(main(), "INSERT INTO EVENTO (ACCOUNT, TIPO_EVENTO, FERTILIZZANTE, QUANTITA) VALUES (100, 701, 12, 1)");
+  child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsFertilizzanti"));
   auto* navF = child<plat::DbNavigator>(w, "DBNavFerti");
   navF->BtnClick(plat::DbNavigator::nbDelete);
   EXPECT_EQ(msgs.last(), "ID movimentato.\r\nEliminazione Impossibile.");

@@ -82,6 +82,9 @@ class QdcProductsTest : public testsupport::CoreTest {
 TEST_F(QdcProductsTest, TheListsHoldTheAccountsProductsAndFertilisers) {
   TfrmMainQDC w;
   w.show();
+  // The fertilisers with their stock are read when their tab is shown.
+  EXPECT_FALSE(data->Q("SQLFertilizzanti").Active());
+  child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsFertilizzanti"));
   plat::DbQuery& fito = data->Q("SQLFitoCON_TC");
   ASSERT_EQ(fito.RecordCount(), 1);
   EXPECT_EQ(fito.FieldByName("DESCRIZIONE").asString(), "ZOLFO 100");
@@ -108,6 +111,7 @@ TEST_F(QdcProductsTest, TheProductNavigatorOpensTheCardInsteadOfInsertingOrEditi
 TEST_F(QdcProductsTest, TheFertiliserNavigatorOpensTheCardOnANewOrTheCurrentRecord) {
   TfrmMainQDC w;
   w.show();
+  child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsFertilizzanti"));
   auto* nav = child<plat::DbNavigator>(w, "DBNavFerti");
   nav->BtnClick(plat::DbNavigator::nbInsert);
   EXPECT_EQ(opened, QStringList{"FERTI insert"});

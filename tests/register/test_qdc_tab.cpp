@@ -115,6 +115,7 @@ TEST_F(QdcTabTest, ListsOnlyTheAccountsRowsInBothViews) {
   TfrmMainQDC w;
   openRegister(w);
   EXPECT_TRUE(w.FiltraTRATT);
+  child<QPushButton>(w, "btFitoDETT")->click();  // to the detail view
   EXPECT_EQ(det().RecordCount(), 3);
   // Grouped: one line per group and date.
   ASSERT_EQ(w.SQLTrattaSINT.RecordCount(), 2);
@@ -238,6 +239,34 @@ TEST_F(QdcTabTest, GroupedListMatchesTheServersGrouping) {
   ASSERT_TRUE(g.Locate("TP_T_RAGGRUPPAMENTO", "TR;L;0001"));
   EXPECT_EQ(g.FieldByName("NOME_LUOGHI").asString().size(), 260);
   EXPECT_EQ(g.FieldByName("LUOGHI_IDS_TUTTI").asString().split(',').size(), 12);
+}
+
+// The detail rows are read when the detail view is first shown, under the
+// filter already chosen, and so hold what was written meanwhile.
+TEST_F(QdcTabTest, DetailRowsAreReadWhenTheDetailViewIsShown) {
+  TfrmMainQDC w;
+  openRegister(w);
+  EXPECT_TRUE(w.SQLTrattaSINT.Active());
+  EXPECT_FALSE(det().Active());
+  choose(child<QComboBox>(w, "cbLuogoTratt"), "0012-");
+  addRow(100, QDate::currentDate(), 5, {}, "0012", "TR;E;0001", "OIDIO");
+  EXPECT_EQ(child<QComboBox>(w, "cbAvversitaTrat")->count(), 0);
+  child<QPushButton>(w, "btFitoDETT")->click();
+  ASSERT_TRUE(det().Active());
+  // Its own filters come with it: the account's adversities only.
+  QStringList avversita;
+  for (int i = 0; i < child<QComboBox>(w, "cbAvversitaTrat")->count(); ++i)
+    avversita << child<QComboBox>(w, "cbAvversitaTrat")->itemText(i);
+  EXPECT_EQ(avversita, (QStringList{"", "MAL DELL'ESCA", "PERONOSPORA"}));
+  QStringList gruppi;
+  for (int r = 0; r < det().RecordCount(); ++r)
+    gruppi << det().valueAt(r, det().fieldIndex("TP_T_RAGGRUPPAMENTO")).toString();
+  gruppi.sort();
+  EXPECT_EQ(gruppi, (QStringList{"TR;A;0001", "TR;B;0001", "TR;E;0001"}));  // not 0112 alone, not account 200's
+  auto* nav = child<plat::DbNavigator>(w, "DBNavTrattamenti");
+  EXPECT_EQ(nav->dataSource(), &det());
+  EXPECT_TRUE(nav->button(plat::DbNavigator::nbInsert)->isVisible());
+  EXPECT_EQ(child<plat::DbGrid>(w, "dbgTrattamenti")->model()->rowCount(), 3);
 }
 
 // Closing the window lets the grouped rows go; the next opening reads them again.

@@ -92,6 +92,33 @@ TEST_F(TreatmentQueries, PlannedTreatmentsWithCoverageAndModel) {
   EXPECT_DOUBLE_EQ(q.FieldByName("DOSE_HA_MX").asFloat(), 2.5);
 }
 
+// The product list carries each product's stock on every crop row; a product
+// that never moved keeps its initial stock; order lines and other accounts'
+// rows never count.
+TEST_F(TreatmentQueries, ProductListStockOnEveryCropRow) {
+  AddCrop(4, 100, "OLIVO");
+  Exec(main(), "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA) VALUES (100, 990001, 4)");
+  AddProduct(51, 100, 990002, "ZOLFO FERMO", 7);
+  Exec(main(), "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA) VALUES (100, 990002, 3)");
+  Exec(main(), "UPDATE FITOFARMACI SET GIACENZA_INIZIALE = 20 WHERE ID = 50");
+  const QDate d(2025, 3, 1);
+  AddDoc(100, 1, "+ CARICO", d, 50, 50);
+  AddDoc(100, 1, "- SCARICO", d, 10, 50);
+  AddDoc(100, 1, "NON MOVIMENTA", d, 500, 50);
+  AddDoc(200, 1, "+ CARICO", d, 999, 50);
+  AddTreatment(100, d, 15, 50, 1);
+  AddTreatment(200, d, 888, 50, 1);
+  AddUser(1, 100, 1);
+  AddWithdrawal(100, 1, QDateTime(d, QTime(8, 0)), 4, 50);
+  DbQuery& q = data->Q("SQLFitoCON_TC");
+  CustomOpenQuery(q);
+  QStringList rows;
+  for (q.First(); !q.Eof(); q.Next())
+    rows << q.FieldByName("DESCRIZIONE").asString() + "/" + q.FieldByName("NOME_COLTURA").asString() + " " +
+                q.FieldByName("GIACENZA").asString();
+  EXPECT_EQ(rows, (QStringList{"RAMEOK 20 WG EXTRA/OLIVO 41", "RAMEOK 20 WG EXTRA/VITE 41", "ZOLFO FERMO/VITE 7"}));
+}
+
 TEST_F(TreatmentQueries, EveryQueryOpensAndListsTheCurrentAccountOnly) {
   AddRow("TRATTAMENTI", 200, QDate(2025, 1, 1), 52, {}, 1.0, 100.0);
   AddRow("TRATTAMENTI_PROG", 200, QDate(2025, 1, 1), 52, {}, 1.0, 100.0);
