@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <cmath>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "CFPText.h"
@@ -39,9 +40,10 @@ QString PlaceNames(const QList<int>& luoghi) {
   QStringList marks;
   for (int i = 0; i < luoghi.size(); ++i) marks << QStringLiteral(":L%1").arg(i);
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT NOME FROM LUOGO WHERE ACCOUNT = :ACCOUNT AND ID IN (" + marks.join(',') + ") ORDER BY ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  for (int i = 0; i < luoghi.size(); ++i) q.ParamByName(QStringLiteral("L%1").arg(i)).setAsInteger(luoghi[i]);
+  QVariantMap ids;
+  for (int i = 0; i < luoghi.size(); ++i) ids.insert(QStringLiteral("L%1").arg(i), luoghi[i]);
+  accsql::Prepare(q, "SELECT NOME FROM LUOGO WHERE ACCOUNT = :ACCOUNT AND ID IN (" + marks.join(',') + ") ORDER BY ID",
+                  ids);
   q.Open();
   QStringList names;
   for (q.First(); !q.Eof(); q.Next()) names << q.Fields(0).asString();
@@ -50,18 +52,15 @@ QString PlaceNames(const QList<int>& luoghi) {
 
 bool Duplicate(const HoursEntry& e, int exceptId) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(e.contractors
-               ? "SELECT COUNT(*) FROM LAVORAZIONI WHERE ACCOUNT = :ACCOUNT AND AZIENDA_CHE_ESEGUE = :CHI"
-                 " AND DATA_ESEC_PREVISTA = :DAY AND ORA_IN = :IN AND ORA_OUT = :OUT AND ID <> :ID"
-               : "SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = :ACCOUNT AND AZIENDA_CHE_ESEGUE = :AZ"
-                 " AND OPERATORE = :CHI AND DATA = :DAY AND ORA_IN = :IN AND ORA_OUT = :OUT AND ID <> :ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("CHI").setAsInteger(e.chi);
-  if (!e.contractors) q.ParamByName("AZ").setAsInteger(e.aziendaCheEsegue);
-  q.ParamByName("DAY").setAsDate(e.day);
-  q.ParamByName("IN").setValue(ParseTime(e.in));
-  q.ParamByName("OUT").setValue(ParseTime(e.out));
-  q.ParamByName("ID").setAsInteger(exceptId);
+  QVariantMap params{{"CHI", e.chi}, {"DAY", e.day}, {"IN", ParseTime(e.in)}, {"OUT", ParseTime(e.out)}, {"ID", exceptId}};
+  if (!e.contractors) params.insert("AZ", e.aziendaCheEsegue);
+  accsql::Prepare(q,
+                  e.contractors
+                      ? "SELECT COUNT(*) FROM LAVORAZIONI WHERE ACCOUNT = :ACCOUNT AND AZIENDA_CHE_ESEGUE = :CHI"
+                        " AND DATA_ESEC_PREVISTA = :DAY AND ORA_IN = :IN AND ORA_OUT = :OUT AND ID <> :ID"
+                      : "SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = :ACCOUNT AND AZIENDA_CHE_ESEGUE = :AZ"
+                        " AND OPERATORE = :CHI AND DATA = :DAY AND ORA_IN = :IN AND ORA_OUT = :OUT AND ID <> :ID",
+                  params);
   q.Open();
   return q.Fields(0).asInteger() > 0;
 }
@@ -186,15 +185,15 @@ HoursTotals LoadHoursTotals(bool contractors, int chi, const QDate& from, const 
   const QString chiCol = contractors ? "AZIENDA_CHE_ESEGUE" : "OPERATORE";
   const QString dayCol = contractors ? "DATA_ESEC_PREVISTA" : "DATA";
   DbQuery q(c, tr);
-  q.setSQL(QString("SELECT a.ORE_GIORNO_ALL_TOT_DT, ") +
-           (contractors ? "a.PREZZO_HA_GG_ALL_TOT, a.PREZZO_ORA_GG_ALL_TOT FROM LAVORAZIONI a"
-                        : "a.COSTO_GG_ALL_TOT, a.RETRIBUZIONE_GG_ALL_TOT FROM ORE_OPERATORI a") +
-           " WHERE a.ACCOUNT = :ACCOUNT AND a." + dayCol + " >= :DA AND a." + dayCol + " <= :A" +
-           (chi > 0 ? " AND a." + chiCol + " = :CHI" : QString()) + HourKindCondition(kind, "a.TIPOLAVO"));
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("DA").setAsDate(from);
-  q.ParamByName("A").setAsDate(to);
-  if (chi > 0) q.ParamByName("CHI").setAsInteger(chi);
+  QVariantMap params{{"DA", from}, {"A", to}};
+  if (chi > 0) params.insert("CHI", chi);
+  accsql::Prepare(q,
+                  QString("SELECT a.ORE_GIORNO_ALL_TOT_DT, ") +
+                      (contractors ? "a.PREZZO_HA_GG_ALL_TOT, a.PREZZO_ORA_GG_ALL_TOT FROM LAVORAZIONI a"
+                                   : "a.COSTO_GG_ALL_TOT, a.RETRIBUZIONE_GG_ALL_TOT FROM ORE_OPERATORI a") +
+                      " WHERE a.ACCOUNT = :ACCOUNT AND a." + dayCol + " >= :DA AND a." + dayCol + " <= :A" +
+                      (chi > 0 ? " AND a." + chiCol + " = :CHI" : QString()) + HourKindCondition(kind, "a.TIPOLAVO"),
+                  params);
   q.Open();
   HoursTotals t;
   for (q.First(); !q.Eof(); q.Next()) {
@@ -234,12 +233,10 @@ QList<QVariantMap> LoadHoursList(const HoursFilter& f, plat::DbConnection* c, pl
   if (!f.origin.isEmpty()) sql += " AND a.NOTE LIKE :ORIGINE";
   sql += terz ? " ORDER BY a.DATA_ESEC_PREVISTA DESC, a.ID" : " ORDER BY a.DATA DESC, a.OPERATORE, a.ORA_IN DESC";
   DbQuery q(c, tr);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("DA").setAsDate(f.from);
-  q.ParamByName("A").setAsDate(f.to);
-  if (oneChi) q.ParamByName("CHI").setAsInteger(f.chi);
-  if (!f.origin.isEmpty()) q.ParamByName("ORIGINE").setAsString("%" + f.origin + "%");
+  QVariantMap params{{"DA", f.from}, {"A", f.to}};
+  if (oneChi) params.insert("CHI", f.chi);
+  if (!f.origin.isEmpty()) params.insert("ORIGINE", "%" + f.origin + "%");
+  accsql::Prepare(q, sql, params);
   q.Open();
   QList<QVariantMap> rows;
   const int n = q.FieldCount();
