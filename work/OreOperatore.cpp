@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "Options.h"
 #include "CFPText.h"
@@ -239,10 +240,10 @@ void TfrmOreOperatore::ChooseOperatore() {
   } else if (!contractors()) {
     ui->cbTutti->setChecked(false);
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("SELECT o.COSTO_ORA, o.RETRIBUZIONE_ORA, o.AZIENDA, z.NOME_BREVE FROM OPERATORI o LEFT JOIN AZIENDA z "
-             "ON z.ID = o.AZIENDA AND z.ACCOUNT = o.ACCOUNT WHERE o.ACCOUNT = :ACCOUNT AND o.ID = :ID");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    q.ParamByName("ID").setAsInteger(operatoreID.toInt());
+    accsql::Prepare(q,
+                    "SELECT o.COSTO_ORA, o.RETRIBUZIONE_ORA, o.AZIENDA, z.NOME_BREVE FROM OPERATORI o LEFT JOIN AZIENDA z "
+                    "ON z.ID = o.AZIENDA AND z.ACCOUNT = o.ACCOUNT WHERE o.ACCOUNT = :ACCOUNT AND o.ID = :ID",
+                    {{"ID", operatoreID.toInt()}});
     q.Open();
     if (!q.Eof()) {
       ui->eCostoH->setText(q.Fields(0).isNull() ? QString() : ftos(q.Fields(0).asFloat()));
@@ -268,9 +269,8 @@ void TfrmOreOperatore::ChooseTipoLavo() {
     ui->eRetriH->clear();
     if (!tipoLavoID.isEmpty()) {
       DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-      q.setSQL("SELECT PREZZO_HA, PREZZO_ORA FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      q.ParamByName("ID").setAsInteger(tipoLavoID.toInt());
+      accsql::Prepare(q, "SELECT PREZZO_HA, PREZZO_ORA FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                      {{"ID", tipoLavoID.toInt()}});
       q.Open();
       if (!q.Eof()) {
         ui->eCostoH->setText(QLocale(QLocale::Italian).toString(q.Fields(0).asFloat()));
