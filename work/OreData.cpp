@@ -204,11 +204,7 @@ HoursTotals LoadHoursTotals(bool contractors, int chi, const QDate& from, const 
   return t;
 }
 
-QList<QVariantMap> LoadHoursList(const HoursFilter& f, plat::DbConnection* c, plat::DbTransaction* tr) {
-  if (!c) {
-    c = &MDBData->FDConnection;
-    tr = &MDBData->FDTransaction;
-  }
+HoursListQuery HoursListStatement(const HoursFilter& f) {
   const bool terz = f.contractors;
   const QString day = terz ? "a.DATA_ESEC_PREVISTA" : "a.DATA";
   QString sql =
@@ -232,11 +228,20 @@ QList<QVariantMap> LoadHoursList(const HoursFilter& f, plat::DbConnection* c, pl
   sql += HourKindCondition(terz ? QString() : f.kind, "a.TIPOLAVO");
   if (!f.origin.isEmpty()) sql += " AND a.NOTE LIKE :ORIGINE";
   sql += terz ? " ORDER BY a.DATA_ESEC_PREVISTA DESC, a.ID" : " ORDER BY a.DATA DESC, a.OPERATORE, a.ORA_IN DESC";
-  DbQuery q(c, tr);
   QVariantMap params{{"DA", f.from}, {"A", f.to}};
   if (oneChi) params.insert("CHI", f.chi);
   if (!f.origin.isEmpty()) params.insert("ORIGINE", "%" + f.origin + "%");
-  accsql::Prepare(q, sql, params);
+  return {sql, params};
+}
+
+QList<QVariantMap> LoadHoursList(const HoursFilter& f, plat::DbConnection* c, plat::DbTransaction* tr) {
+  if (!c) {
+    c = &MDBData->FDConnection;
+    tr = &MDBData->FDTransaction;
+  }
+  const HoursListQuery s = HoursListStatement(f);
+  DbQuery q(c, tr);
+  accsql::Prepare(q, s.sql, s.params);
   q.Open();
   QList<QVariantMap> rows;
   const int n = q.FieldCount();
