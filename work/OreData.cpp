@@ -4,6 +4,8 @@
 #include <QTime>
 #include <QVariant>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
@@ -240,16 +242,46 @@ QList<QVariantMap> LoadHoursList(const HoursFilter& f, plat::DbConnection* c, pl
     tr = &MDBData->FDTransaction;
   }
   const HoursListQuery s = HoursListStatement(f);
+  QList<QVariantMap> rows;
+  // Every row is a copy of one map of the column names, its values set in the
+  // map's order: no name is made or compared per row.
+  QVariantMap proto;
+  std::vector<int> order;
+  auto start = [&](const QStringList& names) {
+    for (const QString& n : names) proto.insert(n.toUpper(), QVariant());
+    // A name given twice keeps its last column's value.
+    for (auto it = proto.cbegin(); it != proto.cend(); ++it) {
+      int last = 0;
+      for (int i = 0; i < names.size(); ++i)
+        if (names[i].toUpper() == it.key()) last = i;
+      order.push_back(last);
+    }
+  };
+  auto add = [&](const std::function<QVariant(int)>& value) {
+    QVariantMap m = proto;
+    int k = 0;
+    for (auto it = m.begin(); it != m.end(); ++it) *it = value(order[k++]);
+    rows << m;
+  };
+  if (!c) {
+    // The session's list: read forward, without a copy of every row in a data set.
+    accsql::Statement q(s.sql);
+    q.run(s.params);
+    bool first = true;
+    while (q.next()) {
+      if (first) start(q.columnNames());
+      first = false;
+      add([&](int i) { return q.value(i); });
+    }
+    return rows;
+  }
   DbQuery q(c, tr);
   accsql::Prepare(q, s.sql, s.params);
   q.Open();
-  QList<QVariantMap> rows;
-  const int n = q.FieldCount();
-  for (q.First(); !q.Eof(); q.Next()) {
-    QVariantMap m;
-    for (int i = 0; i < n; ++i) m.insert(q.Fields(i).fieldName().toUpper(), q.Fields(i).value());
-    rows << m;
-  }
+  QStringList names;
+  for (int i = 0; i < q.FieldCount(); ++i) names << q.Fields(i).fieldName();
+  start(names);
+  for (q.First(); !q.Eof(); q.Next()) add([&](int i) { return q.Fields(i).value(); });
   return rows;
 }
 
