@@ -1,22 +1,34 @@
-// Hours list benchmark: a month of the hours editor's list (one statement with
-// the period, joins and order) and its totals against a raw forward-only read
-// of the same month's rows.
-//   bench_ore [ROWS]   hours rows of ACCOUNT 100, default 100000; ACCOUNT 200 gets a fifth
-#include <QCoreApplication>
+// Hours list benchmark: the hours editor opened as the program opens it, its
+// month chosen and the list painted, against a raw forward-only read of the
+// same rows by the list's own statement, alternated in one process; then the
+// list statement and the totals alone.
+//   bench_ore [ROWS]   hours rows of ACCOUNT 100 in the current month, default
+//                      100000; ACCOUNT 200 gets as many, none of which may be read
+#include <malloc.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "CFP.h"
+#include "DBData.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "Modules.h"
 #include "OreData.h"
+#include "RegisterWork.h"
 #include "Schema.h"
 #include "BenchSupport.h"
 
@@ -31,9 +43,9 @@ using bench::line;
 
 volatile qint64 g_sink = 0;
 
-// 40 operators, one row per operator and day, going back from 2026-03-31.
+// 40 operators, rows spread over the days of the month starting at FIRST.
 const char* kFill = R"(
-EXECUTE BLOCK (N INTEGER = ?, ACC INTEGER = ?, BASE INTEGER = ?)
+EXECUTE BLOCK (N INTEGER = ?, ACC INTEGER = ?, BASE INTEGER = ?, FIRST DATE = ?, DAYS INTEGER = ?)
 AS
 DECLARE I INTEGER = 0;
 BEGIN
@@ -43,7 +55,7 @@ BEGIN
         ORA_OUT2, TIPOLAVO, LAVO_RAGGRUPPAMENTO, LUOGHI, LUOGHI_IDS, PODERI, PODERI_IDS, APPEZZAMENTI,
         APPEZZAMENTI_IDS, NOME_LUOGHI, NOTE, ORE_GIORNO_TOT, OPERATORI, ORE_GIORNO_ALL_TOT_S, ORE_GIORNO_ALL_TOT_DT,
         COSTO_ORA, RETRIBUZIONE_ORA, COSTO_GG, RETRIBUZIONE_GG, COSTO_GG_ALL_TOT, RETRIBUZIONE_GG_ALL_TOT)
-    VALUES (:ACC, :BASE + MOD(:I, 40) + 1, :BASE + 1, :BASE + 1, DATE '2026-03-31' - :I / 40, '08:00', '12:00',
+    VALUES (:ACC, :BASE + MOD(:I, 40) + 1, :BASE + 1, :BASE + 1, :FIRST + MOD(:I / 40, :DAYS), '08:00', '12:00',
         '13:00', '17:00', IIF(MOD(:I, 20) = 0, 952, 110), 'L000001', 1, '0007', 1, '0012', 2, '0021,0022',
         'CASCINA', 'EUF|UUF', '08:00', 1, '8:00', '08:00:00', 12.5, 9, 100, 72, 100, 72);
     I = I + 1;
@@ -51,50 +63,120 @@ BEGIN
 END
 )";
 
-void fill(DbConnection& c, int account, int rows, int base) {
+void fill(DbConnection& c, int account, int rows, int base, const QDate& first) {
   QSqlDatabase d = c.db();
   d.transaction();
   exec(c, "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, 'A', 'AZIENDA', 'AZ')",
        {base + 1, account});
   for (int i = 1; i <= 40; ++i)
-    exec(c, "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE) VALUES (?, ?, ?, ?, 'N', 'D')",
-         {base + i, account, base + 1, "COGNOME " + QString::number(i)});
+    exec(c, "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE) VALUES (?, ?, ?, ?, ?, 'D')",
+         {base + i, account, base + 1, "COGNOME " + QString::number(i), account == 100 ? "N" : "ALTRO"});
   QSqlQuery q(d);
   if (!q.prepare(kFill)) throw DbError(q.lastError().databaseText());
   q.bindValue(0, rows);
   q.bindValue(1, account);
   q.bindValue(2, base);
+  q.bindValue(3, first);
+  q.bindValue(4, first.daysInMonth());
   if (!q.exec()) throw DbError(q.lastError().databaseText());
   q.finish();
   d.commit();
 }
 
-int rawRead(DbConnection& c, const QDate& from, const QDate& to) {
-  return bench::rawRead(c, "SELECT * FROM ORE_OPERATORI WHERE ACCOUNT = 100 AND DATA >= ? AND DATA <= ?", {from, to});
+long statusKb(const char* key) {
+  QFile f("/proc/self/status");
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& l : f.readAll().split('\n'))
+    if (l.startsWith(key)) return l.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// The floor: the list's statement read forward, every value of every row.
+int rawRead(DbConnection& c, const ore::HoursFilter& f) {
+  const ore::HoursListQuery s = ore::HoursListStatement(f);
+  QVariantMap named = s.params;
+  named.insert("ACCOUNT", AccountUtente);
+  return bench::rawRead(c, s.sql, {}, named);
 }
 
 int run(int rows) {
   QTemporaryDir dir;
   const QString path = dir.filePath("bench_ore.fdb");
   db::CreateMainDb(path);
-  DbConnection conn("bench_ore");
+  RegisterWork();
+  TMDBData data;
+  MDBData = &data;
+  TMCFP cfp;
+  MCFP = &cfp;
+  DbConnection& conn = data.FDConnection;
   conn.setParam("Database", path);
   conn.setParam("Protocol", "Local");
   conn.Connect();
   // The columns the start-up upgrade adds.
   exec(conn, "ALTER TABLE ORE_OPERATORI ADD ORE_GIORNO_ALL_TOT_S VARCHAR(16), ADD ORE_GIORNO_ALL_TOT_DT VARCHAR(32), "
              "ADD COSTO_GG_ALL_TOT DECIMAL(8,2), ADD RETRIBUZIONE_GG_ALL_TOT DECIMAL(8,2), ADD OPERATORI INTEGER");
+  // The window opens on the current month.
+  const QDate today = QDate::currentDate();
+  const QDate first(today.year(), today.month(), 1);
   QElapsedTimer t;
   t.start();
-  fill(conn, 100, rows, 0);
-  fill(conn, 200, std::max(1, rows / 5), 1000);
-  std::printf("insert %d + %d rows                 %9.1f ms\n", rows, std::max(1, rows / 5), t.nsecsElapsed() / 1e6);
+  fill(conn, 100, rows, 0, first);
+  fill(conn, 200, rows, 1000, first);
+  std::printf("insert %d + %d rows                 %9.1f ms\n", rows, rows, t.nsecsElapsed() / 1e6);
   AccountUtente = 100;
   ore::HoursFilter f;
-  f.from = QDate(2026, 3, 1);
-  f.to = QDate(2026, 3, 31);
-  int n = 0, listed = 0;
-  const double raw = timeBest([&] { n = rawRead(conn, f.from, f.to); });
+  f.from = first;
+  f.to = QDate(first.year(), first.month(), first.daysInMonth());
+
+  // (1) the window opened through its factory, the month chosen as a user
+  // picks it, the list painted; alternated with the floor.
+  const ModuleFactory make = GetModuleFactory("TfrmOreOperatore");
+  if (!make) throw DbError("hours editor not registered");
+  int n = 0, listed = 0, foreign = 0;
+  std::vector<double> raws, wins, pairs;
+  long kept = 0;
+  for (int i = 0; i < 5; ++i) {
+    raws.push_back(timeBest([&] { n = rawRead(conn, f); }, 1));
+    malloc_trim(0);
+    const long before = statusKb("VmRSS:");
+    std::unique_ptr<QDialog> w;
+    wins.push_back(timeBest([&] {
+      w.reset(make(nullptr));
+      w->setProperty("fromFORM", "RISORSE UMANE");
+      w->setProperty("raggruppa", "L000001");
+      w->show();
+      auto* month = w->findChild<QComboBox*>("cbMese");
+      month->setCurrentIndex(first.month() - 1);
+      emit month->activated(month->currentIndex());
+      QApplication::processEvents();
+      g_sink = g_sink + w->grab().width();
+    }, 1));
+    pairs.push_back(wins.back() / raws.back());
+    auto* grid = w->findChild<QTableWidget*>("dbg");
+    listed = grid->rowCount();
+    kept = statusKb("VmRSS:") - before;
+    foreign = 0;
+    for (int r = 0; r < grid->rowCount(); ++r)
+      if (grid->item(r, 0) && grid->item(r, 0)->text().startsWith("ALTRO")) ++foreign;
+    w.reset();
+    if (MDBData->FDTransaction.Active()) MDBData->FDTransaction.Commit();
+  }
+  line("window, month chosen and painted", median(wins), median(raws), listed);
+  std::printf("%-40s median ratio of 5 alternated pairs %5.2f\n", "", median(pairs));
+  std::printf("%-40s kept %.0f bytes per row while open\n", "", listed > 0 ? kept * 1024.0 / listed : 0.0);
+  std::printf("account 200 rows listed: %d\n", foreign);
+  if (listed != n || foreign != 0) {
+    std::printf("window mismatch: %d rows listed, %d read\n", listed, n);
+    return 1;
+  }
+
+  // (2) the statement and the totals alone.
+  const double raw = timeBest([&] { n = rawRead(conn, f); });
   const double list = timeBest([&] { listed = ore::LoadHoursList(f, &conn, nullptr).size(); });
   line("month list, every operator", list, raw, listed);
   if (listed != n) throw DbError("list and raw read differ");
@@ -116,6 +198,6 @@ int run(int rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  QApplication app(argc, argv);
   return bench::guarded([&] { return run(bench::countArg(argc, argv, 100000, 1)); });
 }

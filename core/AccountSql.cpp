@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "CFP.h"
 #include "DBData.h"
@@ -141,5 +142,13 @@ int Statement::run(const QVariantMap& params) {
 bool Statement::next() { return q_ && q_->next(); }
 
 QVariant Statement::value(int column) const { return q_ ? q_->value(column) : QVariant(); }
+
+QStringList Statement::columnNames() const {
+  QStringList names;
+  if (!q_) return names;
+  const QSqlRecord r = q_->record();
+  for (int i = 0; i < r.count(); ++i) names << r.fieldName(i);
+  return names;
+}
 
 }  // namespace accsql

@@ -5,6 +5,7 @@
 // change another account's rows.
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <memory>
@@ -71,6 +72,8 @@ class Statement {
   int run(const QVariantMap& params = {});
   bool next();
   QVariant value(int column) const;
+  // The names of the columns read, as the statement gives them.
+  QStringList columnNames() const;
 
  private:
   QString sql_;

@@ -27,7 +27,8 @@ QString placeInList(const QString& col) {
 
 QList<CVisivoWork> WorkList60(int azienda, int luogo, const QDate& today) {
   DbQuery q(mainOrDemo(), mainOrDemoTr());
-  q.setSQL(
+  PrepareMainOrDemo(
+      q, fgDemoStation,
       "SELECT DATA, NOME, CHI FROM ("
       " SELECT o.DATA AS DATA, CAST(t.NOME AS VARCHAR(128)) AS NOME, CAST('OPE' AS VARCHAR(3)) AS CHI"
       " FROM ORE_OPERATORI o JOIN TIPOLAVO t ON t.ID = o.TIPOLAVO AND t.ACCOUNT = o.ACCOUNT"
@@ -46,13 +47,12 @@ QList<CVisivoWork> WorkList60(int azienda, int luogo, const QDate& today) {
       " WHERE r.ACCOUNT = :ACCOUNT AND r.AZIENDA_ID = :AZIENDA AND " +
       placeInList("r.LUOGHI_IDS") +
       " AND r.DATA BETWEEN :DA AND :A"
-      ") ORDER BY 1 DESC, 2");
-  q.ParamByName("ACCOUNT").setValue(accountOrDemo());
-  q.ParamByName("AZIENDA").setValue(azienda);
-  q.ParamByName("LUOGO_NUDO").setValue("," + QString::number(luogo) + ",");
-  q.ParamByName("LUOGO_LISTA").setValue(QString(",%1,").arg(luogo, 4, 10, QChar('0')));
-  q.ParamByName("DA").setValue(today.addDays(-60));
-  q.ParamByName("A").setValue(today);
+      ") ORDER BY 1 DESC, 2",
+      {{"AZIENDA", azienda},
+       {"LUOGO_NUDO", "," + QString::number(luogo) + ","},
+       {"LUOGO_LISTA", QString(",%1,").arg(luogo, 4, 10, QChar('0'))},
+       {"DA", today.addDays(-60)},
+       {"A", today}});
   q.Open();
   QList<CVisivoWork> out;
   for (q.First(); !q.Eof(); q.Next())
@@ -64,11 +64,11 @@ QStringList ViewNames(int device) {
   QStringList names;
   for (int v = 1; v <= 6; ++v) names << DefaultViewName(v);
   DbQuery q(mainOrDemo(), mainOrDemoTr());
-  q.setSQL(
+  PrepareMainOrDemo(
+      q, fgDemoStation,
       "SELECT TLC_NOME_VISTA1, TLC_NOME_VISTA2, TLC_NOME_VISTA3, TLC_NOME_VISTA4, TLC_NOME_VISTA5, TLC_NOME_VISTA6"
-      " FROM HARDWARE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ACCOUNT").setValue(accountOrDemo());
-  q.ParamByName("ID").setValue(device);
+      " FROM HARDWARE WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+      {{"ID", device}});
   q.Open();
   if (q.IsEmpty()) return names;
   for (int v = 0; v < 6; ++v)

@@ -267,9 +267,8 @@ void updateChartMeteo(int idLuogo, int idStazione, const QDate& daData, const QD
   // In demonstration mode the stations and their files are the demonstration account's.
   const bool demo = fgDemoStation;
   DbQuery hw(demo ? &MDBData->FDConnectionDEMO : &MDBData->FDConnection, nullptr);
-  hw.setSQL("SELECT FILE_METEO FROM HARDWARE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  hw.ParamByName("ACCOUNT").setValue(demo ? 100 : AccountUtente);
-  hw.ParamByName("ID").setValue(first);
+  PrepareMainOrDemo(hw, demo, "SELECT FILE_METEO FROM HARDWARE WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                    {{"ID", first}});
   hw.Open();
   const QString name = hw.IsEmpty() ? QString() : hw.FieldByName("FILE_METEO").asString().trimmed();
   // The name is also the local file's: no folder parts from a record.

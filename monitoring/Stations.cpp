@@ -51,11 +51,11 @@ Device device(int id) {
   Device d;
   const bool demo = fgDemoStation;
   DbQuery q(demo ? &MDBData->FDConnectionDEMO : &MDBData->FDConnection, nullptr);
-  q.setSQL("SELECT ID, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, HDW_DI_RIF, TIPO_HDW, TLC_MOTORIZZATA, DESCRIZIONE"
-           " FROM HARDWARE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  PrepareMainOrDemo(q, demo,
+                    "SELECT ID, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, HDW_DI_RIF, TIPO_HDW, TLC_MOTORIZZATA, DESCRIZIONE"
+                    " FROM HARDWARE WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                    {{"ID", id}});
   d.account = demo ? 100 : AccountUtente;
-  q.ParamByName("ACCOUNT").setValue(d.account);
-  q.ParamByName("ID").setValue(id);
   q.Open();
   if (q.IsEmpty()) return d;
   d.found = true;
@@ -73,9 +73,8 @@ Device device(int id) {
 
 QString hubDdns(const Device& dev) {
   DbQuery q(fgDemoStation ? &MDBData->FDConnectionDEMO : &MDBData->FDConnection, nullptr);
-  q.setSQL("SELECT DDNS FROM HARDWARE WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ACCOUNT").setValue(dev.account);
-  q.ParamByName("ID").setValue(dev.hub);
+  PrepareMainOrDemo(q, fgDemoStation, "SELECT DDNS FROM HARDWARE WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                    {{"ID", dev.hub}});
   q.Open();
   return q.IsEmpty() ? QString() : q.FieldByName("DDNS").asString().trimmed();
 }
@@ -83,6 +82,13 @@ QString hubDdns(const Device& dev) {
 int idOf(const QString& text, bool* ok) { return text.trimmed().toInt(ok); }
 
 }  // namespace
+
+void PrepareMainOrDemo(DbQuery& q, bool demo, const QString& sql, const QVariantMap& params) {
+  if (!demo) return accsql::Prepare(q, sql, params);
+  q.setSQL(sql);
+  q.ParamByName("ACCOUNT").setAsInteger(100);
+  for (auto it = params.cbegin(); it != params.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
+}
 
 // ---------------------------------------------------------------- rules
 

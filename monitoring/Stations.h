@@ -6,6 +6,11 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
+
+namespace plat {
+class DbQuery;
+}
 
 // ---- rules, plain values
 // Six five-digit fields each followed by "."; the normal form adds "0000." and
@@ -28,6 +33,9 @@ QString getImgSensValue(const QString& sensName, const QString& value);
 QString SensValueText(double avg, const QString& udm, const QDateTime& when);
 
 // ---- on the database and the bridge
+// A device statement naming :ACCOUNT: in demonstration mode account 100 is
+// bound (the query is on the demonstration database), otherwise the session's.
+void PrepareMainOrDemo(plat::DbQuery& q, bool demo, const QString& sql, const QVariantMap& params);
 // Empty for an empty or unknown id.
 QString getBuildFileNameStation(const QString& HdwID, const QString& modo);
 // Downloads the page fileToSearch (or the device's own file) of the device's

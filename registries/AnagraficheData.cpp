@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -182,7 +183,7 @@ bool DeleteHardware(DbQuery& q) {
 
 QStringList BuildOperatorSummary(std::optional<int> azienda, Stato stato, const QDate& today) {
   QString cond;
-  QVariantMap params{{"ACCOUNT", AccountUtente}, {"OGGI", today}};
+  QVariantMap params{{"OGGI", today}};
   if (azienda) {
     cond += " AND a.AZIENDA = :AZIENDA";
     params["AZIENDA"] = *azienda;
@@ -195,18 +196,18 @@ QStringList BuildOperatorSummary(std::optional<int> azienda, Stato stato, const 
     for (auto it = params.cbegin(); it != params.cend(); ++it)
       if (q.hasParam(it.key())) q.ParamByName(it.key()).setValue(it.value());
   };
-  q.setSQL("SELECT a.TIPO_OPERATORE, COUNT(a.ID) AS NR FROM OPERATORI a WHERE a.ACCOUNT = :ACCOUNT" + cond +
-           " GROUP BY a.TIPO_OPERATORE");
+  accsql::Prepare(q, "SELECT a.TIPO_OPERATORE, COUNT(a.ID) AS NR FROM OPERATORI a WHERE a.ACCOUNT = :ACCOUNT" + cond +
+                         " GROUP BY a.TIPO_OPERATORE");
   bind();
   q.Open();
   QList<TypeCount> counts;
   for (q.First(); !q.Eof(); q.Next())
     counts << TypeCount{q.FieldByName("TIPO_OPERATORE").asString(), q.FieldByName("NR").asInteger()};
-  q.setSQL(
-      "SELECT a.NOME, a.COGNOME, b.TIPO_DOCUMENTO, b.DATA_SCADENZA FROM OPERATORI a, DOCUMENTI b"
-      " WHERE a.ACCOUNT = :ACCOUNT AND b.ACCOUNT = a.ACCOUNT AND a.ID = b.FROM_ID AND b.FROM_TABLE = 'OPERATORI'"
-      " AND b.DATA_SCADENZA >= :OGGI AND b.TIPO_DOCUMENTO <> 'IMMAGINE'" +
-      cond + " GROUP BY a.NOME, a.COGNOME, b.TIPO_DOCUMENTO, b.DATA_SCADENZA");
+  accsql::Prepare(
+      q, "SELECT a.NOME, a.COGNOME, b.TIPO_DOCUMENTO, b.DATA_SCADENZA FROM OPERATORI a, DOCUMENTI b"
+         " WHERE a.ACCOUNT = :ACCOUNT AND b.ACCOUNT = a.ACCOUNT AND a.ID = b.FROM_ID AND b.FROM_TABLE = 'OPERATORI'"
+         " AND b.DATA_SCADENZA >= :OGGI AND b.TIPO_DOCUMENTO <> 'IMMAGINE'" +
+             cond + " GROUP BY a.NOME, a.COGNOME, b.TIPO_DOCUMENTO, b.DATA_SCADENZA");
   bind();
   q.Open();
   QList<OperatorDoc> docs;
@@ -252,13 +253,12 @@ bool PrintOperatori(const OperatorPrintChoice& c, const QDate& today, const QStr
 
 bool OpenCredenziali(DbQuery& q, int operatorId) {
   DbQuery look(&MDBData->FDConnection, &MDBData->FDTransaction);
-  look.setSQL(
-      "SELECT a.AZIENDA, az.FORMATO_FILE, u.DATA_SOSPENSIONE_APP FROM OPERATORI a"
-      " JOIN AZIENDA az ON az.ID = a.AZIENDA AND az.ACCOUNT = a.ACCOUNT"
-      " LEFT JOIN UTENTE u ON u.ID_UTENTE_ACC_APP = a.ID_UTENTE_ACC_APP"
-      " AND (u.ACCOUNT = a.ACCOUNT OR u.ACCOUNT IS NULL) WHERE a.ACCOUNT = :ACCOUNT AND a.ID = :ID");
-  look.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  look.ParamByName("ID").setAsInteger(operatorId);
+  accsql::Prepare(look,
+                  "SELECT a.AZIENDA, az.FORMATO_FILE, u.DATA_SOSPENSIONE_APP FROM OPERATORI a"
+                  " JOIN AZIENDA az ON az.ID = a.AZIENDA AND az.ACCOUNT = a.ACCOUNT"
+                  " LEFT JOIN UTENTE u ON u.ID_UTENTE_ACC_APP = a.ID_UTENTE_ACC_APP"
+                  " AND (u.ACCOUNT = a.ACCOUNT OR u.ACCOUNT IS NULL) WHERE a.ACCOUNT = :ACCOUNT AND a.ID = :ID",
+                  {{"ID", operatorId}});
   look.Open();
   QString img;
   QDate sospensione;
@@ -283,13 +283,12 @@ bool OpenCredenziali(DbQuery& q, int operatorId) {
       " WHERE a.ID_UTENTE_ACC_APP = ut.ID_UTENTE_ACC_APP AND a.AZIENDA = az.ID"
       " AND (ut.ACCOUNT = a.ACCOUNT OR ut.ACCOUNT IS NULL) AND az.ACCOUNT = a.ACCOUNT AND a.ACCOUNT = :ACCOUNT AND a.ID = :ID";
   q.Close();
-  q.setSQL(sql);
-  q.ParamByName("SOSPENSIONE")
-      .setValue(sospensione.isValid() ? QVariant("VALIDA FINO A DATA " + sospensione.toString("dd/MM/yyyy"))
-                                      : QVariant());
-  q.ParamByName("IMG").setAsString(img);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("ID").setAsInteger(operatorId);
+  accsql::Prepare(q, sql,
+                  {{"SOSPENSIONE", sospensione.isValid()
+                                       ? QVariant("VALIDA FINO A DATA " + sospensione.toString("dd/MM/yyyy"))
+                                       : QVariant()},
+                   {"IMG", img},
+                   {"ID", operatorId}});
   q.Open();
   return !q.IsEmpty();
 }

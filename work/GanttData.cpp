@@ -2,10 +2,9 @@
 
 #include <QComboBox>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -19,8 +18,7 @@ namespace {
 
 QHash<int, QString> Names(const QString& sql) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, sql);
   q.Open();
   QHash<int, QString> out;
   for (q.First(); !q.Eof(); q.Next()) out.insert(q.Fields(0).asInteger(), q.Fields(1).asString());
@@ -30,9 +28,7 @@ QHash<int, QString> Names(const QString& sql) {
 QString NameOf(const QString& table, const QString& column, int id) {
   if (id <= 0) return {};
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT " + column + " FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("ID").setAsInteger(id);
+  accsql::Prepare(q, "SELECT " + column + " FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", id}});
   q.Open();
   return q.IsEmpty() ? QString() : q.Fields(0).asString();
 }
@@ -45,11 +41,6 @@ QString ListColumn(const QString& kind) {
 }
 
 QVariant Text(const QString& s, int width) { return s.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s.left(width)); }
-
-void Exec(QSqlQuery& q, const QVariantList& values) {
-  for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
-  if (!q.exec()) throw plat::DbError(q.lastError().text());
-}
 
 }  // namespace
 
@@ -76,13 +67,11 @@ bool filterChartLavoProg2(GanttChart* chart, const QString& Azienda, const QStri
   if (coltura > 0) sql += " AND a.TIPO_COLTURA = :COLTURA";
   sql += " ORDER BY a.DATA_ESEC_PREVISTA, tl.NOME, a.ID";
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("DA").setAsDate(daData);
-  q.ParamByName("A").setAsDate(aData);
-  if (azienda > 0) q.ParamByName("AZ").setAsInteger(azienda);
-  if (tipo > 0) q.ParamByName("TIPO").setAsInteger(tipo);
-  if (coltura > 0) q.ParamByName("COLTURA").setAsInteger(coltura);
+  QVariantMap params{{"DA", daData}, {"A", aData}};
+  if (azienda > 0) params.insert("AZ", azienda);
+  if (tipo > 0) params.insert("TIPO", tipo);
+  if (coltura > 0) params.insert("COLTURA", coltura);
+  accsql::Prepare(q, sql, params);
   q.Open();
   QList<gantt::SourceRow> rows;
   QSet<QString> seen;  // the rows are distinct on the columns read
@@ -106,18 +95,24 @@ bool filterChartLavoProg2(GanttChart* chart, const QString& Azienda, const QStri
   {
     // The account's rows are replaced at once; ids come from the table's generator.
     AtomicWork work;
-    QSqlQuery del(MDBData->FDConnection.db());
-    if (!del.prepare("DELETE FROM CHART_APPO WHERE ACCOUNT = ?")) throw plat::DbError(del.lastError().text());
-    Exec(del, {AccountUtente});
+    accsql::Exec("DELETE FROM CHART_APPO WHERE ACCOUNT = :ACCOUNT");
     if (!bars.isEmpty()) {
-      QSqlQuery ins(MDBData->FDConnection.db());
-      if (!ins.prepare("INSERT INTO CHART_APPO (ID, ACCOUNT, NOMECH, DATA_INIZIO, DATA_FINE, OPERATORI, ATTREZZATURA, "
-                       "TRATTRICI, LEVELCH, LEVELCH_OP, LEVELCH_ATR, LEVELCH_TR) "
-                       "VALUES (GEN_ID(GEN_CHART_APPO_ID, 1), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
-        throw plat::DbError(ins.lastError().text());
+      accsql::Statement ins(
+          "INSERT INTO CHART_APPO (ID, ACCOUNT, NOMECH, DATA_INIZIO, DATA_FINE, OPERATORI, ATTREZZATURA, "
+          "TRATTRICI, LEVELCH, LEVELCH_OP, LEVELCH_ATR, LEVELCH_TR) "
+          "VALUES (GEN_ID(GEN_CHART_APPO_ID, 1), :ACCOUNT, :NOMECH, :DATA_INIZIO, :DATA_FINE, :OPERATORI, "
+          ":ATTREZZATURA, :TRATTRICI, :LEVELCH, :LEVELCH_OP, :LEVELCH_ATR, :LEVELCH_TR)");
       for (const gantt::Bar& b : bars)
-        Exec(ins, {AccountUtente, Text(b.nomech, 128), b.start, b.end, Text(b.operatori, 240),
-                   Text(b.attrezzatura, 240), Text(b.trattrici, 240), b.level, b.levelOp, b.levelAtr, b.levelTr});
+        ins.run({{"NOMECH", Text(b.nomech, 128)},
+                 {"DATA_INIZIO", b.start},
+                 {"DATA_FINE", b.end},
+                 {"OPERATORI", Text(b.operatori, 240)},
+                 {"ATTREZZATURA", Text(b.attrezzatura, 240)},
+                 {"TRATTRICI", Text(b.trattrici, 240)},
+                 {"LEVELCH", b.level},
+                 {"LEVELCH_OP", b.levelOp},
+                 {"LEVELCH_ATR", b.levelAtr},
+                 {"LEVELCH_TR", b.levelTr}});
     }
     work.commit();
   }
@@ -135,10 +130,10 @@ bool filterChartLavoProg2(GanttChart* chart, const QString& Azienda, const QStri
 
 QList<gantt::Bar> LoadChartBars() {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(
+  accsql::Prepare(
+      q,
       "SELECT NOMECH, OPERATORI, ATTREZZATURA, TRATTRICI, DATA_INIZIO, DATA_FINE, LEVELCH, LEVELCH_OP, LEVELCH_ATR, "
       "LEVELCH_TR FROM CHART_APPO WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
   q.Open();
   QList<gantt::Bar> out;
   for (q.First(); !q.Eof(); q.Next()) {

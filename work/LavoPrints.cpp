@@ -1,5 +1,6 @@
 #include "LavoPrints.h"
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DBReport.h"
@@ -60,27 +61,22 @@ QString SQLRegistro() {
 
 bool PrintRegistroLavorazioni(int azienda, const QDate& daData, const QDate& aData, const QString& pdf) {
   DbQuery SQLAziUnion(&MDBData->FDConnection, &MDBData->FDTransaction);
-  SQLAziUnion.setSQL("SELECT * FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :AZIENDA");
-  SQLAziUnion.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  SQLAziUnion.ParamByName("AZIENDA").setAsInteger(azienda);
+  accsql::Prepare(SQLAziUnion, "SELECT * FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :AZIENDA",
+                  {{"AZIENDA", azienda}});
   SQLAziUnion.Open();
   DbQuery SQLLuoghiUnion(&MDBData->FDConnection, &MDBData->FDTransaction);
-  SQLLuoghiUnion.setSQL(
+  accsql::Prepare(
+      SQLLuoghiUnion,
       "SELECT A.AZIENDA, L.NOME, L.NOME_BREVE, L.INDIRIZZO, L.CAP, L.LOCALITA, L.PROVINCIA, C.NOME AS COLTURA,"
       " SUM(A.SUPERFICIE_VITATA) AS SUPERFICIE_VITATA FROM APPEZZAMENTO A"
       " JOIN LUOGO L ON L.ID = A.LUOGO AND L.ACCOUNT = A.ACCOUNT"
       " JOIN TIPO_COLTURA C ON C.ID = A.TIPO_COLTURA AND C.ACCOUNT = A.ACCOUNT AND C.TRATTAMENTI = 'TRUE'"
       " WHERE A.ACCOUNT = :ACCOUNT AND A.AZIENDA = :AZIENDA AND A.SUPERFICIE_VITATA > 0"
-      " GROUP BY A.AZIENDA, L.NOME, L.NOME_BREVE, L.INDIRIZZO, L.CAP, L.LOCALITA, L.PROVINCIA, C.NOME");
-  SQLLuoghiUnion.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  SQLLuoghiUnion.ParamByName("AZIENDA").setAsInteger(azienda);
+      " GROUP BY A.AZIENDA, L.NOME, L.NOME_BREVE, L.INDIRIZZO, L.CAP, L.LOCALITA, L.PROVINCIA, C.NOME",
+      {{"AZIENDA", azienda}});
   SQLLuoghiUnion.Open();
   DbQuery registro(&MDBData->FDConnection, &MDBData->FDTransaction);
-  registro.setSQL(SQLRegistro());
-  registro.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  registro.ParamByName("AZIENDA").setAsInteger(azienda);
-  registro.ParamByName("DADATA").setAsDate(daData);
-  registro.ParamByName("ADATA").setAsDate(aData);
+  accsql::Prepare(registro, SQLRegistro(), {{"AZIENDA", azienda}, {"DADATA", daData}, {"ADATA", aData}});
   registro.Open();
   plat::Report ppRegistro;
   if (!ppRegistro.LoadTemplate("Reports\\Lavorazioni.rtm")) return false;
@@ -122,13 +118,11 @@ QString PlannedPrintSQL(const QString& mode, const lavo::PlanFilter& f) {
 bool PrintLavorazioniProg(const QString& mode, const lavo::PlanFilter& f, const QString& pdf) {
   DbQuery& q = MDBReport->Q("SQLLavorazioni");
   q.Close();
-  q.setSQL(PlannedPrintSQL(mode, f));
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("DADATA").setAsDate(f.from);
-  q.ParamByName("ADATA").setAsDate(f.to);
-  if (f.tipoLavo) q.ParamByName("TIPOLAVO").setAsInteger(f.tipoLavo);
-  if (f.aziendaChe) q.ParamByName("CHE").setAsInteger(f.aziendaChe);
-  if (f.aziendaDove) q.ParamByName("DOVE").setAsInteger(f.aziendaDove);
+  QVariantMap params{{"DADATA", f.from}, {"ADATA", f.to}};
+  if (f.tipoLavo) params.insert("TIPOLAVO", f.tipoLavo);
+  if (f.aziendaChe) params.insert("CHE", f.aziendaChe);
+  if (f.aziendaDove) params.insert("DOVE", f.aziendaDove);
+  accsql::Prepare(q, PlannedPrintSQL(mode, f), params);
   if (plat::DbParam* p = q.FindParam("PLACE")) p->setAsInteger(f.placeId);
   q.Open();
   if (!MDBReport->LoadTemplate("ppLavorazioni",

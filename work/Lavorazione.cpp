@@ -14,6 +14,7 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -387,10 +388,10 @@ void TfrmLavorazione::tipoLavoChanged() {
   fgVisualizzaTrattrice = fgVisualizzaAtr = richProdotto = false;
   if (id > 0) {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("SELECT TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, RICH_ATTREZZA, TIPO_ATTREZZATURA, RICH_PRODOTTO, NOME"
-             " FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    q.ParamByName("ID").setAsInteger(id);
+    accsql::Prepare(q,
+                    "SELECT TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, RICH_ATTREZZA, TIPO_ATTREZZATURA, RICH_PRODOTTO, NOME"
+                    " FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                    {{"ID", id}});
     q.Open();
     if (!q.Eof()) {
       LavManOMec = q.Fields(0).asString();
@@ -443,10 +444,10 @@ void TfrmLavorazione::azDoveChanged() {
                 {{"AZ", AziPerCuiSiTratta}}, {.code = true});
     cbAnnoImp->addItem(QString());
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("SELECT DISTINCT ANNO_IMPIANTO FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
-             " AND DATA_VENDITA IS NULL AND ANNO_IMPIANTO IS NOT NULL ORDER BY 1");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    q.ParamByName("AZ").setAsInteger(AziPerCuiSiTratta);
+    accsql::Prepare(q,
+                    "SELECT DISTINCT ANNO_IMPIANTO FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
+                    " AND DATA_VENDITA IS NULL AND ANNO_IMPIANTO IS NOT NULL ORDER BY 1",
+                    {{"AZ", AziPerCuiSiTratta}});
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) cbAnnoImp->addItem(q.Fields(0).asString());
     bool ok = false;
@@ -683,14 +684,11 @@ void TfrmLavorazione::btInserisciLavorazioneClick() {
         if (it.key() != "RAGGRUPPAMENTO") sets << it.key() + " = :" + it.key();
         marks << ":" + it.key();
       }
-      DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-      q.setSQL(updated ? "UPDATE LAVORAZIONI_PROG SET " + sets.join(", ") +
-                             " WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :RAGGRUPPAMENTO"
-                       : "INSERT INTO LAVORAZIONI_PROG (ACCOUNT, " + cols.keys().join(", ") + ") VALUES (:ACCOUNT, " +
-                             marks.join(", ") + ")");
-      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      for (auto it = cols.cbegin(); it != cols.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
-      q.ExecSQL();
+      accsql::Exec(updated ? "UPDATE LAVORAZIONI_PROG SET " + sets.join(", ") +
+                                 " WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :RAGGRUPPAMENTO"
+                           : "INSERT INTO LAVORAZIONI_PROG (ACCOUNT, " + cols.keys().join(", ") +
+                                 ") VALUES (:ACCOUNT, " + marks.join(", ") + ")",
+                   cols);
       work.commit();
     }
   } catch (const std::exception& ex) {
@@ -775,11 +773,11 @@ void TfrmLavorazione::FiltraChart() {
 bool TfrmLavorazione::loadOperation() {
   const QString code = eRaggruppamento->text().trimmed();
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT TIPOLAVO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, AZIENDA, TIPO_COLTURA,"
-           " OPERATORE_IDS, ATTREZZATURA_IDS, TRATTRICE_IDS, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, NOTE FROM " +
-           writeTable() + " WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :R");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("R").setAsString(code);
+  accsql::Prepare(q,
+                  "SELECT TIPOLAVO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, AZIENDA, TIPO_COLTURA,"
+                  " OPERATORE_IDS, ATTREZZATURA_IDS, TRATTRICE_IDS, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, NOTE FROM " +
+                      writeTable() + " WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :R",
+                  {{"R", code}});
   if (!code.isEmpty()) q.Open();
   if (code.isEmpty() || q.Eof()) {
     plat::ShowMessage("Raggruppamento NULLO");
@@ -873,11 +871,8 @@ bool TfrmLavorazione::CanClose() {
     deleteLavorazioneAndConnected(code);
   } else {
     AtomicWork work;
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("DELETE FROM LAVO_PROG_PRODOTTI WHERE ACCOUNT = :ACCOUNT AND LAVO_RAGGRUPPAMENTO = :R");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    q.ParamByName("R").setAsString(code);
-    q.ExecSQL();
+    accsql::Exec("DELETE FROM LAVO_PROG_PRODOTTI WHERE ACCOUNT = :ACCOUNT AND LAVO_RAGGRUPPAMENTO = :R",
+                 {{"R", code}});
     work.commit();
   }
   return true;

@@ -22,6 +22,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
@@ -77,8 +78,7 @@ TfrmOperativita::TfrmOperativita(QWidget* parent) : QDialog(parent), ui(new Ui::
   // Companies as a lookup: the key -1 means none.
   ui->cbAziendaChart->addItem(QString(), -1);
   plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  accsql::Prepare(q, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
   q.Open();
   for (q.First(); !q.Eof(); q.Next()) ui->cbAziendaChart->addItem(q.Fields(1).asString(), q.Fields(0).asInteger());
   fillWorkTypes();
@@ -434,9 +434,9 @@ void TfrmOperativita::FillTipoLavo() {
   if (!kind.isEmpty()) sql += " AND TIPO_LAVORAZIONE = :KIND";
   sql += " ORDER BY NOME";
   plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  if (!kind.isEmpty()) q.ParamByName("KIND").setAsString(kind);
+  QVariantMap params;
+  if (!kind.isEmpty()) params.insert("KIND", kind);
+  accsql::Prepare(q, sql, params);
   q.Open();
   QTableWidget* g = ui->dbgTipoLavo;
   const int keep = g->currentRow();

@@ -4,7 +4,10 @@
 #include <QTime>
 #include <QVariant>
 #include <cmath>
+#include <functional>
+#include <vector>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "CFPText.h"
@@ -39,9 +42,10 @@ QString PlaceNames(const QList<int>& luoghi) {
   QStringList marks;
   for (int i = 0; i < luoghi.size(); ++i) marks << QStringLiteral(":L%1").arg(i);
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT NOME FROM LUOGO WHERE ACCOUNT = :ACCOUNT AND ID IN (" + marks.join(',') + ") ORDER BY ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  for (int i = 0; i < luoghi.size(); ++i) q.ParamByName(QStringLiteral("L%1").arg(i)).setAsInteger(luoghi[i]);
+  QVariantMap ids;
+  for (int i = 0; i < luoghi.size(); ++i) ids.insert(QStringLiteral("L%1").arg(i), luoghi[i]);
+  accsql::Prepare(q, "SELECT NOME FROM LUOGO WHERE ACCOUNT = :ACCOUNT AND ID IN (" + marks.join(',') + ") ORDER BY ID",
+                  ids);
   q.Open();
   QStringList names;
   for (q.First(); !q.Eof(); q.Next()) names << q.Fields(0).asString();
@@ -50,18 +54,15 @@ QString PlaceNames(const QList<int>& luoghi) {
 
 bool Duplicate(const HoursEntry& e, int exceptId) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(e.contractors
-               ? "SELECT COUNT(*) FROM LAVORAZIONI WHERE ACCOUNT = :ACCOUNT AND AZIENDA_CHE_ESEGUE = :CHI"
-                 " AND DATA_ESEC_PREVISTA = :DAY AND ORA_IN = :IN AND ORA_OUT = :OUT AND ID <> :ID"
-               : "SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = :ACCOUNT AND AZIENDA_CHE_ESEGUE = :AZ"
-                 " AND OPERATORE = :CHI AND DATA = :DAY AND ORA_IN = :IN AND ORA_OUT = :OUT AND ID <> :ID");
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("CHI").setAsInteger(e.chi);
-  if (!e.contractors) q.ParamByName("AZ").setAsInteger(e.aziendaCheEsegue);
-  q.ParamByName("DAY").setAsDate(e.day);
-  q.ParamByName("IN").setValue(ParseTime(e.in));
-  q.ParamByName("OUT").setValue(ParseTime(e.out));
-  q.ParamByName("ID").setAsInteger(exceptId);
+  QVariantMap params{{"CHI", e.chi}, {"DAY", e.day}, {"IN", ParseTime(e.in)}, {"OUT", ParseTime(e.out)}, {"ID", exceptId}};
+  if (!e.contractors) params.insert("AZ", e.aziendaCheEsegue);
+  accsql::Prepare(q,
+                  e.contractors
+                      ? "SELECT COUNT(*) FROM LAVORAZIONI WHERE ACCOUNT = :ACCOUNT AND AZIENDA_CHE_ESEGUE = :CHI"
+                        " AND DATA_ESEC_PREVISTA = :DAY AND ORA_IN = :IN AND ORA_OUT = :OUT AND ID <> :ID"
+                      : "SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = :ACCOUNT AND AZIENDA_CHE_ESEGUE = :AZ"
+                        " AND OPERATORE = :CHI AND DATA = :DAY AND ORA_IN = :IN AND ORA_OUT = :OUT AND ID <> :ID",
+                  params);
   q.Open();
   return q.Fields(0).asInteger() > 0;
 }
@@ -186,15 +187,15 @@ HoursTotals LoadHoursTotals(bool contractors, int chi, const QDate& from, const 
   const QString chiCol = contractors ? "AZIENDA_CHE_ESEGUE" : "OPERATORE";
   const QString dayCol = contractors ? "DATA_ESEC_PREVISTA" : "DATA";
   DbQuery q(c, tr);
-  q.setSQL(QString("SELECT a.ORE_GIORNO_ALL_TOT_DT, ") +
-           (contractors ? "a.PREZZO_HA_GG_ALL_TOT, a.PREZZO_ORA_GG_ALL_TOT FROM LAVORAZIONI a"
-                        : "a.COSTO_GG_ALL_TOT, a.RETRIBUZIONE_GG_ALL_TOT FROM ORE_OPERATORI a") +
-           " WHERE a.ACCOUNT = :ACCOUNT AND a." + dayCol + " >= :DA AND a." + dayCol + " <= :A" +
-           (chi > 0 ? " AND a." + chiCol + " = :CHI" : QString()) + HourKindCondition(kind, "a.TIPOLAVO"));
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("DA").setAsDate(from);
-  q.ParamByName("A").setAsDate(to);
-  if (chi > 0) q.ParamByName("CHI").setAsInteger(chi);
+  QVariantMap params{{"DA", from}, {"A", to}};
+  if (chi > 0) params.insert("CHI", chi);
+  accsql::Prepare(q,
+                  QString("SELECT a.ORE_GIORNO_ALL_TOT_DT, ") +
+                      (contractors ? "a.PREZZO_HA_GG_ALL_TOT, a.PREZZO_ORA_GG_ALL_TOT FROM LAVORAZIONI a"
+                                   : "a.COSTO_GG_ALL_TOT, a.RETRIBUZIONE_GG_ALL_TOT FROM ORE_OPERATORI a") +
+                      " WHERE a.ACCOUNT = :ACCOUNT AND a." + dayCol + " >= :DA AND a." + dayCol + " <= :A" +
+                      (chi > 0 ? " AND a." + chiCol + " = :CHI" : QString()) + HourKindCondition(kind, "a.TIPOLAVO"),
+                  params);
   q.Open();
   HoursTotals t;
   for (q.First(); !q.Eof(); q.Next()) {
@@ -205,11 +206,7 @@ HoursTotals LoadHoursTotals(bool contractors, int chi, const QDate& from, const 
   return t;
 }
 
-QList<QVariantMap> LoadHoursList(const HoursFilter& f, plat::DbConnection* c, plat::DbTransaction* tr) {
-  if (!c) {
-    c = &MDBData->FDConnection;
-    tr = &MDBData->FDTransaction;
-  }
+HoursListQuery HoursListStatement(const HoursFilter& f) {
   const bool terz = f.contractors;
   const QString day = terz ? "a.DATA_ESEC_PREVISTA" : "a.DATA";
   QString sql =
@@ -233,21 +230,58 @@ QList<QVariantMap> LoadHoursList(const HoursFilter& f, plat::DbConnection* c, pl
   sql += HourKindCondition(terz ? QString() : f.kind, "a.TIPOLAVO");
   if (!f.origin.isEmpty()) sql += " AND a.NOTE LIKE :ORIGINE";
   sql += terz ? " ORDER BY a.DATA_ESEC_PREVISTA DESC, a.ID" : " ORDER BY a.DATA DESC, a.OPERATORE, a.ORA_IN DESC";
-  DbQuery q(c, tr);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  q.ParamByName("DA").setAsDate(f.from);
-  q.ParamByName("A").setAsDate(f.to);
-  if (oneChi) q.ParamByName("CHI").setAsInteger(f.chi);
-  if (!f.origin.isEmpty()) q.ParamByName("ORIGINE").setAsString("%" + f.origin + "%");
-  q.Open();
-  QList<QVariantMap> rows;
-  const int n = q.FieldCount();
-  for (q.First(); !q.Eof(); q.Next()) {
-    QVariantMap m;
-    for (int i = 0; i < n; ++i) m.insert(q.Fields(i).fieldName().toUpper(), q.Fields(i).value());
-    rows << m;
+  QVariantMap params{{"DA", f.from}, {"A", f.to}};
+  if (oneChi) params.insert("CHI", f.chi);
+  if (!f.origin.isEmpty()) params.insert("ORIGINE", "%" + f.origin + "%");
+  return {sql, params};
+}
+
+QList<QVariantMap> LoadHoursList(const HoursFilter& f, plat::DbConnection* c, plat::DbTransaction* tr) {
+  if (!c) {
+    c = &MDBData->FDConnection;
+    tr = &MDBData->FDTransaction;
   }
+  const HoursListQuery s = HoursListStatement(f);
+  QList<QVariantMap> rows;
+  // Every row is a copy of one map of the column names, its values set in the
+  // map's order: no name is made or compared per row.
+  QVariantMap proto;
+  std::vector<int> order;
+  auto start = [&](const QStringList& names) {
+    for (const QString& n : names) proto.insert(n.toUpper(), QVariant());
+    // A name given twice keeps its last column's value.
+    for (auto it = proto.cbegin(); it != proto.cend(); ++it) {
+      int last = 0;
+      for (int i = 0; i < names.size(); ++i)
+        if (names[i].toUpper() == it.key()) last = i;
+      order.push_back(last);
+    }
+  };
+  auto add = [&](const std::function<QVariant(int)>& value) {
+    QVariantMap m = proto;
+    int k = 0;
+    for (auto it = m.begin(); it != m.end(); ++it) *it = value(order[k++]);
+    rows << m;
+  };
+  if (!c) {
+    // The session's list: read forward, without a copy of every row in a data set.
+    accsql::Statement q(s.sql);
+    q.run(s.params);
+    bool first = true;
+    while (q.next()) {
+      if (first) start(q.columnNames());
+      first = false;
+      add([&](int i) { return q.value(i); });
+    }
+    return rows;
+  }
+  DbQuery q(c, tr);
+  accsql::Prepare(q, s.sql, s.params);
+  q.Open();
+  QStringList names;
+  for (int i = 0; i < q.FieldCount(); ++i) names << q.Fields(i).fieldName();
+  start(names);
+  for (q.First(); !q.Eof(); q.Next()) add([&](int i) { return q.Fields(i).value(); });
   return rows;
 }
 

@@ -52,6 +52,11 @@ struct HoursFilter {
   QDate from, to;
   QString kind, origin;
 };
+struct HoursListQuery {
+  QString sql;
+  QVariantMap params;  // every value but the account
+};
+HoursListQuery HoursListStatement(const HoursFilter& f);
 QList<QVariantMap> LoadHoursList(const HoursFilter& f, plat::DbConnection* c = nullptr,
                                  plat::DbTransaction* t = nullptr);
 

@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QTableWidget>
+#include <QSignalBlocker>
 #include <QTimer>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "Options.h"
 #include "CFPText.h"
@@ -239,10 +241,10 @@ void TfrmOreOperatore::ChooseOperatore() {
   } else if (!contractors()) {
     ui->cbTutti->setChecked(false);
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("SELECT o.COSTO_ORA, o.RETRIBUZIONE_ORA, o.AZIENDA, z.NOME_BREVE FROM OPERATORI o LEFT JOIN AZIENDA z "
-             "ON z.ID = o.AZIENDA AND z.ACCOUNT = o.ACCOUNT WHERE o.ACCOUNT = :ACCOUNT AND o.ID = :ID");
-    q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-    q.ParamByName("ID").setAsInteger(operatoreID.toInt());
+    accsql::Prepare(q,
+                    "SELECT o.COSTO_ORA, o.RETRIBUZIONE_ORA, o.AZIENDA, z.NOME_BREVE FROM OPERATORI o LEFT JOIN AZIENDA z "
+                    "ON z.ID = o.AZIENDA AND z.ACCOUNT = o.ACCOUNT WHERE o.ACCOUNT = :ACCOUNT AND o.ID = :ID",
+                    {{"ID", operatoreID.toInt()}});
     q.Open();
     if (!q.Eof()) {
       ui->eCostoH->setText(q.Fields(0).isNull() ? QString() : ftos(q.Fields(0).asFloat()));
@@ -268,9 +270,8 @@ void TfrmOreOperatore::ChooseTipoLavo() {
     ui->eRetriH->clear();
     if (!tipoLavoID.isEmpty()) {
       DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-      q.setSQL("SELECT PREZZO_HA, PREZZO_ORA FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-      q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-      q.ParamByName("ID").setAsInteger(tipoLavoID.toInt());
+      accsql::Prepare(q, "SELECT PREZZO_HA, PREZZO_ORA FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                      {{"ID", tipoLavoID.toInt()}});
       q.Open();
       if (!q.Eof()) {
         ui->eCostoH->setText(QLocale(QLocale::Italian).toString(q.Fields(0).asFloat()));
@@ -497,6 +498,9 @@ void TfrmOreOperatore::FiltraGrid() {
   // Refilling moves the current row by itself; the panel is reloaded only where asked.
   listing_ = true;
   ui->dbg->setRowCount(rows_.size());
+  {
+  // A signal per cell would cost more than the cells: the view is told once, below.
+  const QSignalBlocker quiet(ui->dbg->model());
   for (int r = 0; r < rows_.size(); ++r) {
     const QVariantMap& m = rows_[r];
     const QDate d = m.value("DATA").toDate();
@@ -521,14 +525,19 @@ void TfrmOreOperatore::FiltraGrid() {
     for (int c = 0; c < cells.size(); ++c) ui->dbg->setItem(r, c, new ValueItem(cells[c], keys[c]));
     ui->dbg->item(r, cChi)->setData(kRowRole, r);
   }
+  Paint();
+  }
+  FitGridColumns(ui->dbg);
+  ui->dbg->viewport()->update();
   // A list filled again keeps the order last chosen by a title click.
   if (sortCol_ >= 0) ui->dbg->sortItems(sortCol_, sortDesc_ ? Qt::DescendingOrder : Qt::AscendingOrder);
   listing_ = false;
-  Paint();
   calcolaTotMese();
 }
 
 void TfrmOreOperatore::Paint() {
+  QHash<QString, QBrush> brushes;
+  const QSignalBlocker quiet(ui->dbg->model());
   for (int r = 0; r < ui->dbg->rowCount(); ++r) {
     const QVariantMap* row = rowAt(r);
     if (!row) continue;
@@ -549,9 +558,12 @@ void TfrmOreOperatore::Paint() {
         if (c == cTipo) colour = ore::HourKindColor(it->text());
       }
       it->setData(Qt::UserRole, colour);
-      it->setForeground(colour.isEmpty() ? QBrush() : QBrush(QColor(colour)));
+      auto brush = brushes.constFind(colour);
+      if (brush == brushes.cend()) brush = brushes.insert(colour, colour.isEmpty() ? QBrush() : QBrush(QColor(colour)));
+      it->setForeground(*brush);
     }
   }
+  ui->dbg->viewport()->update();
 }
 
 void TfrmOreOperatore::calcolaTotMese() {

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QStringList>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
@@ -23,14 +24,14 @@ int FillCBCBLWithResourcesFreeLav(const QString& Table, const QString& FieldToCh
   DbQuery busy(&MDBData->FDConnection, &MDBData->FDTransaction);
   // Only planned work keeps the last day of its group.
   const QString lastDay = TableTo.compare("LAVORAZIONI_PROG", Qt::CaseInsensitive) == 0 ? "DATA_FINE" : "CAST(NULL AS DATE)";
-  busy.setSQL("SELECT " + field + ", DATA_ESEC_PREVISTA, GG_PREV, " + lastDay + " FROM " + plat::CheckIdent(TableTo) +
-              " WHERE ACCOUNT = :ACCOUNT AND " + field + " IS NOT NULL AND " + field + " <> ''" +
-              (byCompany ? " AND AZIENDA_CHE_ESEGUE = :AZIENDA" : "") +
-              " AND DATA_ESEC_PREVISTA <= :A AND DATEADD(DAY, COALESCE(GG_PREV, 0), DATA_ESEC_PREVISTA) > :DA");
-  busy.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  if (byCompany) busy.ParamByName("AZIENDA").setAsInteger(azienda);
-  busy.ParamByName("DA").setAsDate(daData);
-  busy.ParamByName("A").setAsDate(aData);
+  QVariantMap busyParams{{"DA", daData}, {"A", aData}};
+  if (byCompany) busyParams.insert("AZIENDA", azienda);
+  accsql::Prepare(busy,
+                  "SELECT " + field + ", DATA_ESEC_PREVISTA, GG_PREV, " + lastDay + " FROM " +
+                      plat::CheckIdent(TableTo) + " WHERE ACCOUNT = :ACCOUNT AND " + field + " IS NOT NULL AND " +
+                      field + " <> ''" + (byCompany ? " AND AZIENDA_CHE_ESEGUE = :AZIENDA" : "") +
+                      " AND DATA_ESEC_PREVISTA <= :A AND DATEADD(DAY, COALESCE(GG_PREV, 0), DATA_ESEC_PREVISTA) > :DA",
+                  busyParams);
   busy.Open();
   QList<lavo::Booking> rows;
   for (busy.First(); !busy.Eof(); busy.Next())
@@ -45,10 +46,10 @@ int FillCBCBLWithResourcesFreeLav(const QString& Table, const QString& FieldToCh
   if (!FActive.trimmed().isEmpty()) sql += " AND " + plat::CheckIdent(FActive) + " IS NULL";
   sql += " ORDER BY " + desc;
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL(sql);
-  q.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
-  if (byCompany) q.ParamByName("AZIENDA").setAsInteger(azienda);
-  for (auto it = andParams.cbegin(); it != andParams.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
+  QVariantMap params;
+  if (byCompany) params.insert("AZIENDA", azienda);
+  params.insert(andParams);
+  accsql::Prepare(q, sql, params);
   q.Open();
   QStringList names, items;
   for (q.First(); !q.Eof(); q.Next()) {
