@@ -6,6 +6,7 @@
 //   bench_startup [ROWS] [PAIRS]   plots, alerts and treatments of ACCOUNT 100,
 //                                  default 100000 each, and as many for ACCOUNT 200,
 //                                  none of which may be read; PAIRS default 5
+//   BENCH_SHOT=file.png                the main window as painted, kept for a look
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -188,6 +189,8 @@ double startOnce(int* foreign, Steps* steps = nullptr) {
   lap(st.shown);
   const double ms = t.nsecsElapsed() / 1e6;
   bench::g_readSink = bench::g_readSink + shot.width();
+  // BENCH_SHOT=file.png keeps the painted main window for a look.
+  if (const QString file = qEnvironmentVariable("BENCH_SHOT"); !file.isEmpty()) shot.save(file);
   if (foreign) *foreign = foreignRows(*frmMainMenuSV);
   frmMainMenuSV->hide();
   FreeSessionWindows();

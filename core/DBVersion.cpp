@@ -586,6 +586,10 @@ const std::vector<Step>& Steps() {
       // The clockings list joins each user's clockings of the period.
       {36, "Indice EVENTO per utente", {Sql("CREATE INDEX IDX_EVENTO_UTENTE ON EVENTO (ACCOUNT, UTENTE, DATA_EVENTO)")}},
       {37, "Trigger DATA_POINTS_AIU per periodi", {Script(kDataPointsRollupTrigger)}},
+      // The home panels read the account's plots, the rented ones alone for the rents.
+      {38,
+       "Indice APPEZZAMENTO per possesso",
+       {Sql("CREATE INDEX IDX_APPEZZAMENTO_POSSESSO ON APPEZZAMENTO (ACCOUNT, TIPO_POSSESSO)")}},
   };
   return steps;
 }

@@ -430,21 +430,21 @@ BalanceSums LoadBalanceSums(int account, int year, bool planned) {
   const QString revenue =
       planned ? "SELECT 'R', CAST((SELECT SUM(a.SUPERFICIE_VITATA) FROM APPEZZAMENTO a WHERE a.ACCOUNT = d.ACCOUNT "
                 "AND a.DATA_VENDITA IS NULL AND a.VARIETA_COLTURA = d.VARIETA_COLTURA) AS DOUBLE PRECISION) / 10000 "
-                "* d.RESA_QLI_HA_TOTALE * d.EURO_AVG_QLE_HA FROM DISCIPLINARE d "
+                "* d.RESA_QLI_HA_TOTALE * d.EURO_AVG_QLE_HA, CAST(NULL AS DOUBLE PRECISION) FROM DISCIPLINARE d "
                 "WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno "
               : "SELECT 'R', CAST((SELECT SUM(r.QLI_CONSEGNATI) FROM RACCOLTA r WHERE r.ACCOUNT = d.ACCOUNT "
-                "AND r.DISCIPLINARE = d.ID) AS DOUBLE PRECISION) * d.EURO_AVG_QLE_HA FROM DISCIPLINARE d "
-                "WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno ";
+                "AND r.DISCIPLINARE = d.ID) AS DOUBLE PRECISION) * d.EURO_AVG_QLE_HA, CAST(NULL AS DOUBLE PRECISION) "
+                "FROM DISCIPLINARE d WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno ";
+  // Products and fertilisers come from one pass over the year's treatments.
   PanelQuery q(revenue +
-                   "UNION ALL SELECT 'A', CAST(SUM(IMPORTO_A_PAGARE) AS DOUBLE PRECISION) FROM APPEZZAMENTO "
+                   "UNION ALL SELECT 'A', CAST(SUM(IMPORTO_A_PAGARE) AS DOUBLE PRECISION), NULL FROM APPEZZAMENTO "
                    "WHERE ACCOUNT = :ACCOUNT AND TIPO_POSSESSO = 'AFFITTO' AND DATA_VENDITA IS NULL "
-                   "UNION ALL SELECT 'O', CAST(SUM(COSTO_GG) AS DOUBLE PRECISION) FROM ORE_OPERATORI "
+                   "UNION ALL SELECT 'O', CAST(SUM(COSTO_GG) AS DOUBLE PRECISION), NULL FROM ORE_OPERATORI "
                    "WHERE ACCOUNT = :ACCOUNT AND DATA >= :dal AND DATA < :al "
-                   "UNION ALL SELECT 'F', CAST(SUM(COSTO_FITO_UM * QTA_TOT) AS DOUBLE PRECISION) FROM TRATTAMENTI "
-                   "WHERE ACCOUNT = :ACCOUNT AND FITOFARMACO IS NOT NULL AND DATA >= :dal AND DATA < :al "
-                   "UNION ALL SELECT 'E', CAST(SUM(COSTO_FITO_UM * QTA_TOT) AS DOUBLE PRECISION) FROM TRATTAMENTI "
-                   "WHERE ACCOUNT = :ACCOUNT AND FERTILIZZANTE IS NOT NULL AND DATA >= :dal AND DATA < :al "
-                   "UNION ALL SELECT 'M', CAST(SUM(IMPORTO_E_IMPOSTA_ART) AS DOUBLE PRECISION) FROM DOCUMENTI_GEST "
+                   "UNION ALL SELECT 'F', CAST(SUM(IIF(FITOFARMACO IS NOT NULL, COSTO_FITO_UM * QTA_TOT, NULL)) AS "
+                   "DOUBLE PRECISION), CAST(SUM(IIF(FERTILIZZANTE IS NOT NULL, COSTO_FITO_UM * QTA_TOT, NULL)) AS "
+                   "DOUBLE PRECISION) FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT AND DATA >= :dal AND DATA < :al "
+                   "UNION ALL SELECT 'M', CAST(SUM(IMPORTO_E_IMPOSTA_ART) AS DOUBLE PRECISION), NULL FROM DOCUMENTI_GEST "
                    "WHERE ACCOUNT = :ACCOUNT AND ATTREZZATURA IS NOT NULL AND DATA_DOC >= :dal AND DATA_DOC < :al",
                account);
   q->ParamByName("anno").setAsInteger(year);
@@ -452,16 +452,19 @@ BalanceSums LoadBalanceSums(int account, int year, bool planned) {
   q->ParamByName("al").setAsDate(QDate(year + 1, 1, 1));
   q->Open();
   BalanceSums s;
+  auto add = [&](double& into, int field) {
+    if (!q->Fields(field).isNull()) into += q->Fields(field).asFloat();
+  };
   for (q->First(); !q->Eof(); q->Next()) {
-    if (q->Fields(1).isNull()) continue;
-    const double v = q->Fields(1).asFloat();
     switch (q->Fields(0).asString().at(0).toLatin1()) {
-      case 'R': s.revenue += v; break;
-      case 'A': s.rents += v; break;
-      case 'O': s.operators += v; break;
-      case 'F': s.fito += v; break;
-      case 'E': s.ferti += v; break;
-      case 'M': s.maintenance += v; break;
+      case 'R': add(s.revenue, 1); break;
+      case 'A': add(s.rents, 1); break;
+      case 'O': add(s.operators, 1); break;
+      case 'F':
+        add(s.fito, 1);
+        add(s.ferti, 2);
+        break;
+      case 'M': add(s.maintenance, 1); break;
       default: break;
     }
   }

@@ -42,8 +42,9 @@ TfrmMainMenuSV* frmMainMenuSV = nullptr;
 
 namespace {
 QStringList& startupQueries() {
-  // The alerts are read by the windows that show them, not at every start.
-  static QStringList names = {"SQLOpzioni",     "SQLAzienda",    "SQLOperatori", "SQLAttrezzature",
+  // The alerts and the companies with their land totals are read by the
+  // windows that show them, not at every start.
+  static QStringList names = {"SQLOpzioni",     "SQLOperatori",  "SQLAttrezzature",
                               "SQLFItofarmaci", "SQLFitoCON_TC", "SQLTipoAlert"};
   return names;
 }

@@ -34,8 +34,9 @@ void openOnCurrent(QWidget* owner, const char* query) {
 
 void RegisterLand() {
   RegisterLandQueries();
-  // Plots and their row pieces are read by the windows that show them.
-  AddStartupQueries({"SQLTipoColtura", "SQLVarietaColt", "SQLFasiFenologiche", "SQLLuogo", "SQLPodere"});
+  // Places, estates and plots (whose totals sum every plot) and the row pieces
+  // are read by the windows that show them.
+  AddStartupQueries({"SQLTipoColtura", "SQLVarietaColt", "SQLFasiFenologiche"});
   SetModuleOpener("TfrmMainMenuTerreni", [](QWidget* owner) { OpenForm<TfrmMainMenuTerreni>(nullptr, owner); });
   SetModuleOpener("TfrmTipoColturaList", [](QWidget* owner) { OpenTipoColturaList(owner); });
   SetModuleOpener("TfrmFasiFenologiche", [](QWidget* owner) { OpenFasiFenologicheWindow(owner); });

@@ -380,6 +380,26 @@ TEST_F(HomePanelQueries, WorkMessagesAndCostsOfTheAccountOnly) {
   EXPECT_DOUBLE_EQ(costs[0].fito, 20);
 }
 
+TEST_F(HomePanelQueries, BalanceSplitsProductsFromFertilisersAndTakesTheRentsStillHeld) {
+  const int place = luogo(100, "L");
+  treatment(100, QDate(year, 3, 1), "L", "X", 501, 1, 2.5, 4);         // product: 10
+  treatment(100, QDate(year, 5, 1), "L", "X", 502, 1, 3, 2, true);     // fertiliser: 6
+  treatment(100, QDate(year, 6, 1), "L", "X", 503, 1, 1, 7, true);     // fertiliser: 7
+  treatment(200, QDate(year, 5, 1), "L", "X", 504, 1, 100, 100, true);
+  plot(100, place, 500, {}, 0, "AFFITTO", 120);
+  plot(100, place, 500, QDate(year, 1, 10), 0, "AFFITTO", 1000);  // sold
+  plot(100, place, 500, {}, 0, "PROPRIETA", 2000);
+  plot(200, place, 500, {}, 0, "AFFITTO", 3000);
+  const BalanceSums s = LoadBalanceSums(100, year, false);
+  EXPECT_DOUBLE_EQ(s.fito, 10);
+  EXPECT_DOUBLE_EQ(s.ferti, 13);
+  EXPECT_DOUBLE_EQ(s.rents, 120);
+
+  // Without treatments nothing is summed.
+  EXPECT_DOUBLE_EQ(LoadBalanceSums(100, year - 1, false).ferti, 0);
+  EXPECT_DOUBLE_EQ(LoadBalanceSums(100, year - 1, false).fito, 0);
+}
+
 TEST_F(HomePanelQueries, BalanceReplacesTheAccountsRowsOnly) {
   Exec(main(), "INSERT INTO DISCIPLINARE_RESE_APPO (ID, ACCOUNT, DISCIPLINARE, EUR_AVG_QLE) VALUES (1, 200, 'X', 5)");
   Exec(main(), "INSERT INTO DISCIPLINARE_RESE_APPO (ID, ACCOUNT, DISCIPLINARE, EUR_AVG_QLE) VALUES (2, 100, 'OLD', 7)");
