@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "ContaAnagRules.h"
 #include "ContaWidgets.h"
@@ -129,11 +130,10 @@ void ContaBenzine::apriDocBA() {
   if (!SQLBenzine.Active() || SQLBenzine.IsEmpty()) return;
   Guard([&] {
     SQLDocBA.Close();
-    SQLDocBA.ParamByName("account").setAsInteger(SQLBenzine.FieldByName("ACCOUNT").asInteger());
     SQLDocBA.ParamByName("articolo").setAsInteger(SQLBenzine.FieldByName("ARTICOLO").asInteger());
     SQLDocBA.ParamByName("anno").setAsInteger(SQLBenzine.FieldByName("ANNO").asInteger());
     SQLDocBA.ParamByName("azienda").setAsInteger(SQLBenzine.FieldByName("AZIENDA").asInteger());
-    SQLDocBA.Open();
+    accsql::Reopen(SQLDocBA);
   });
   ui->dbgDocBA->viewport()->update();
 }

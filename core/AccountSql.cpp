@@ -22,13 +22,14 @@ void Refuse(const QString& sql, const QVariantMap& params) {
     throw plat::DbError(QStringLiteral("L'account non si passa come parametro: ") + sql);
 }
 
+}  // namespace
+
 void Prepare(DbQuery& q, int account, const QString& sql, const QVariantMap& params) {
   Refuse(sql, params);
   q.setSQL(sql);
   q.ParamByName(QStringLiteral("ACCOUNT")).setAsInteger(account);
   for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
 }
-}  // namespace
 
 bool NamesAccount(const QString& sql) {
   static const QRegularExpression re(QStringLiteral(":ACCOUNT\\b"), QRegularExpression::CaseInsensitiveOption);

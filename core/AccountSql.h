@@ -54,6 +54,9 @@ int Exec(plat::DbConnection& conn, plat::DbTransaction& tr, int account, const Q
 // column position: the statement set on it (on the session's connection when
 // it has none) with the account bound; the caller binds the rest and opens it.
 void Prepare(plat::DbQuery& q, const QString& sql, const QVariantMap& params = {});
+// The same for a given account, on the connection the query already has
+// (panels and prints made for an account passed to them).
+void Prepare(plat::DbQuery& q, int account, const QString& sql, const QVariantMap& params = {});
 
 // A statement on the session's connection read forward by column position,
 // without a copy of every row, and run again with new values without being

@@ -22,8 +22,7 @@ namespace {
 struct PanelQuery {
   DbQuery q;
   PanelQuery(const QString& sql, int account) : q(&MDBData->FDConnection, &MDBData->FDTransaction) {
-    q.setSQL(sql);
-    q.ParamByName("ACCOUNT").setAsInteger(account);
+    accsql::Prepare(q, account, sql);
   }
   DbQuery* operator->() { return &q; }
 };
