@@ -112,14 +112,17 @@ inline double medianOf(std::vector<double> v) {
   return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-// Resident memory of the process now, in KB.
-inline long rssKb() {
+// A figure of the process's status in KB ("VmRSS:" now, "VmHWM:" its peak).
+inline long statusKb(const char* key) {
   QFile f("/proc/self/status");
   if (!f.open(QIODevice::ReadOnly)) return 0;
   for (const QByteArray& l : f.readAll().split('\n'))
-    if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').value(0).toLong();
+    if (l.startsWith(key)) return l.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLong();
   return 0;
 }
+
+// Resident memory of the process now, in KB.
+inline long rssKb() { return statusKb("VmRSS:"); }
 
 // The first argument as a count: at least `least`, `fallback` when absent.
 inline int countArg(int argc, char** argv, int fallback, int least) {

@@ -25,13 +25,7 @@ using plat::DbError;
 
 namespace {
 
-long statusKb(const char* key) {
-  QFile f("/proc/self/status");
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& l : f.readAll().split('\n'))
-    if (l.startsWith(key)) return l.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLong();
-  return 0;
-}
+using bench::statusKb;
 
 // The kernel's high-water mark starts again from what the process holds now.
 void restartPeak() {

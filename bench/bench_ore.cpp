@@ -83,13 +83,7 @@ void fill(DbConnection& c, int account, int rows, int base, const QDate& first) 
   d.commit();
 }
 
-long statusKb(const char* key) {
-  QFile f("/proc/self/status");
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& l : f.readAll().split('\n'))
-    if (l.startsWith(key)) return l.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLong();
-  return 0;
-}
+using bench::statusKb;
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());

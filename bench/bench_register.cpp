@@ -83,13 +83,7 @@ int pdfPages(const QString& file) {
   return n;
 }
 
-long statusKb(const char* key) {
-  QFile f("/proc/self/status");
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& l : f.readAll().split('\n'))
-    if (l.startsWith(key)) return l.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLong();
-  return 0;
-}
+using bench::statusKb;
 long rssKb() { return statusKb("VmRSS:"); }
 
 // From here on the peak is the print's: what earlier steps freed goes back
