@@ -220,7 +220,11 @@ QWidget* TfrmSegnalazioniAPP::buildTipoEvento() {
   left->addWidget(navTipoEvento);
 
   auto* right = new QFormLayout;
-  l->addLayout(right, 2);
+  // The fields keep together at the top instead of spreading down the grid's height.
+  auto* rightColumn = new QVBoxLayout;
+  rightColumn->addLayout(right);
+  rightColumn->addStretch();
+  l->addLayout(rightColumn, 2);
   eNomeEvento = new plat::DbEdit(box);
   eNomeEvento->setObjectName("eNomeEvento");
   eNomeEvento->setDataSource(&SQLTipoEvento);
@@ -245,6 +249,8 @@ QWidget* TfrmSegnalazioniAPP::buildTipoEvento() {
   giorni->addWidget(eGiorniRitardo);
   sbGiorniRitardo = new plat::SpinButton(box);
   sbGiorniRitardo->setObjectName("sbGiorniRitardo");
+  // Its arrows grow with the room the form gives; as tall as the days' edit.
+  sbGiorniRitardo->setFixedHeight(eGiorniRitardo->sizeHint().height());
   connect(sbGiorniRitardo, &plat::SpinButton::upClick, this, [this] { GiorniRitardo(true); });
   connect(sbGiorniRitardo, &plat::SpinButton::downClick, this, [this] { GiorniRitardo(false); });
   giorni->addWidget(sbGiorniRitardo);

@@ -195,7 +195,7 @@ TEST_F(SegnalazioniTest, ShownWindowAndTheColoursOfTheList) {
   shown.close();
 }
 
-TEST_F(SegnalazioniTest, TypesShowTheirColour) {
+TEST_F(SegnalazioniTest, TypesShowTheirColourAndDaysSpinKeepsItsHeight) {
   Exec(main(), "UPDATE TIPO_EVENTO SET COLOR = 'clFuchsia' WHERE ID = 992");
   TfrmSegnalazioniAPP shown;
   shown.resize(1600, 1000);
@@ -221,6 +221,9 @@ TEST_F(SegnalazioniTest, TypesShowTheirColour) {
     EXPECT_EQ(QColor(shot.pixel((QPointF(cell.iconRect.center()) * dpr).toPoint())), c.colour) << c.name;
     EXPECT_GT(cell.textRect.left(), cell.iconRect.right());
   }
+  // The spin's arrows stay as tall as the days' edit, whatever room the form has.
+  EXPECT_LE(shown.sbGiorniRitardo->height(), shown.eGiorniRitardo->height() + 2);
+  EXPECT_GT(shown.sbGiorniRitardo->height(), 10);
   shown.close();
 }
 
