@@ -8,10 +8,12 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QMenu>
 #include <QShowEvent>
 #include <QSpinBox>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -61,11 +63,19 @@ void fillChart(QChartView* view, DbQuery& q) {
     delete a;
   }
   auto* set = new QBarSet("ALERT");
-  QStringList labels;
+  QStringList labels, names;
   for (q.First(); !q.Eof(); q.Next()) {
     labels << q.FieldByName("ETICHETTA").asString();
+    names << q.FieldByName("TIPO_ALERT").asString();
     *set << q.FieldByName("N").asFloat();
   }
+  // The captions are cut to five letters: the bar under the mouse tells its whole name.
+  QObject::connect(set, &QBarSet::hovered, view, [view, names](bool on, int index) {
+    if (on && index >= 0 && index < names.size())
+      QToolTip::showText(QCursor::pos(), names[index], view);
+    else
+      QToolTip::hideText();
+  });
   auto* series = new QBarSeries;
   series->append(set);
   chart->addSeries(series);

@@ -26,6 +26,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QValueAxis>
 #include <QWebEngineView>
 
@@ -176,9 +178,22 @@ QWidget* TfrmSegnalazioniAPP::buildTipoEvento() {
     if (c.column.title() == "COLORE") {
       c.option.font.setBold(true);
       const QVariant v = c.value("COLOR");
-      bool ok = false;
-      const QColor col = v.isNull() ? QColor() : StringToColor(v.toString(), &ok);
-      if (ok) c.fontColor = col;
+      const QColor col = v.isNull() ? QColor() : ColoreMarker(v.toString());
+      if (col.isValid()) {
+        c.fontColor = col;
+        // A swatch beside the Italian name, as the palette shows the colour.
+        const int side = qMax(8, c.rect().height() - 8);
+        QPixmap swatch(side, side);
+        swatch.fill(col);
+        QPainter p(&swatch);
+        p.setPen(QColor(90, 90, 90));
+        p.drawRect(0, 0, side - 1, side - 1);
+        p.end();
+        c.icon = swatch;
+        c.iconRect = QRect(c.rect().left() + 4, c.rect().center().y() - side / 2, side, side);
+        c.textRect = c.rect().adjusted(side + 6, 0, 0, 0);
+      }
+      if (!v.isNull()) c.option.text = NomeColoreMarker(v.toString());
     }
     c.DefaultDrawColumnCell();
   });
@@ -205,7 +220,11 @@ QWidget* TfrmSegnalazioniAPP::buildTipoEvento() {
   left->addWidget(navTipoEvento);
 
   auto* right = new QFormLayout;
-  l->addLayout(right, 2);
+  // The fields keep together at the top instead of spreading down the grid's height.
+  auto* rightColumn = new QVBoxLayout;
+  rightColumn->addLayout(right);
+  rightColumn->addStretch();
+  l->addLayout(rightColumn, 2);
   eNomeEvento = new plat::DbEdit(box);
   eNomeEvento->setObjectName("eNomeEvento");
   eNomeEvento->setDataSource(&SQLTipoEvento);
@@ -230,6 +249,8 @@ QWidget* TfrmSegnalazioniAPP::buildTipoEvento() {
   giorni->addWidget(eGiorniRitardo);
   sbGiorniRitardo = new plat::SpinButton(box);
   sbGiorniRitardo->setObjectName("sbGiorniRitardo");
+  // Its arrows grow with the room the form gives; as tall as the days' edit.
+  sbGiorniRitardo->setFixedHeight(eGiorniRitardo->sizeHint().height());
   connect(sbGiorniRitardo, &plat::SpinButton::upClick, this, [this] { GiorniRitardo(true); });
   connect(sbGiorniRitardo, &plat::SpinButton::downClick, this, [this] { GiorniRitardo(false); });
   giorni->addWidget(sbGiorniRitardo);

@@ -1,5 +1,9 @@
 #include "SegnalazioniRules.h"
 
+#include <QHash>
+
+#include "VCLGrid.h"
+
 const char* const kColoriMarker[10] = {"Black", "Brown", "Green",  "Blue",  "Purple",
                                        "Red",   "Orange", "Yellow", "White", "Gray"};
 
@@ -108,4 +112,35 @@ QString NomeTipoEventoError(const QString& nome, const QStringList& otherNames) 
 
 QString FiltratiQuestion(bool chiudi) {
   return QString("Sei SICURO di voler ") + (chiudi ? "CHIUDERE" : "APRIRE") + "\r\n" + "TUTTE le lavorazioni Selezionate?";
+}
+
+QColor ColoreMarker(const QString& stored) {
+  QString c = stored.trimmed();
+  if (c.isEmpty()) return {};
+  // The palette's brown and orange are not platform colour names.
+  if (c.compare("brown", Qt::CaseInsensitive) == 0)
+    c = "$13458B";
+  else if (c.compare("orange", Qt::CaseInsensitive) == 0)
+    c = "$008CFF";
+  else if (!c.startsWith('$') && !c.startsWith('#') && !c.startsWith("cl", Qt::CaseInsensitive) && !c.at(0).isDigit())
+    c = "cl" + c;
+  bool ok = false;
+  const QColor colour = StringToColor(c, &ok);
+  return ok ? colour : QColor();
+}
+
+QString NomeColoreMarker(const QString& stored) {
+  static const QHash<QString, QString> names = {
+      {"black", "Nero"},          {"brown", "Marrone"},        {"green", "Verde"},
+      {"blue", "Blu"},            {"purple", "Viola"},         {"red", "Rosso"},
+      {"orange", "Arancione"},    {"yellow", "Giallo"},        {"white", "Bianco"},
+      {"gray", "Grigio"},         {"grey", "Grigio"},          {"fuchsia", "Fucsia"},
+      {"maroon", "Bordeaux"},     {"olive", "Verde oliva"},    {"navy", "Blu marino"},
+      {"teal", "Verde acqua"},    {"silver", "Argento"},       {"lime", "Verde lime"},
+      {"aqua", "Azzurro"},        {"ltgray", "Grigio chiaro"}, {"dkgray", "Grigio scuro"},
+      {"medgray", "Grigio medio"}, {"moneygreen", "Verde chiaro"}, {"skyblue", "Celeste"},
+      {"cream", "Crema"}};
+  QString key = stored.trimmed().toLower();
+  if (key.startsWith("cl")) key = key.mid(2);
+  return names.value(key, stored.trimmed());
 }

@@ -3,6 +3,7 @@
 // list, of the counts per place and type and of the report types, the
 // in-memory filter of the list, the condition of "FILTRATI", the checks of a
 // type's description.
+#include <QColor>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -54,3 +55,9 @@ QString FiltratiQuestion(bool chiudi);
 
 // The ten marker colours, as the palette's hints show them.
 extern const char* const kColoriMarker[10];
+
+// A type's stored marker colour: a palette hint ("yellow"), a colour name
+// ("clFuchsia") or a code ("$008CFF"); invalid when it names no colour.
+QColor ColoreMarker(const QString& stored);
+// Its Italian name ("Giallo", "Fucsia"); the stored text when it has none.
+QString NomeColoreMarker(const QString& stored);

@@ -14,11 +14,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolTip>
 #include <functional>
 #include <memory>
 
@@ -231,6 +233,30 @@ TEST_F(MainAlertTest, StatisticsCountTheActiveAlertsOfTheAccountOnly) {
   EXPECT_TRUE(w->chartScaduti->isHidden());
   EXPECT_TRUE(w->chartScad15->isHidden());
   EXPECT_TRUE(list().IsEmpty());
+}
+
+TEST_F(MainAlertTest, ABarUnderTheMouseTellsTheWholeNameOfItsCutCaption) {
+  open();
+  w->resize(1600, 1000);
+  QApplication::processEvents();
+  QChartView* view = w->chartScaduti;
+  ASSERT_TRUE(view->isVisible());
+  auto* s = qobject_cast<QBarSeries*>(view->chart()->series().value(0));
+  ASSERT_NE(s, nullptr);
+  const struct {
+    int bar;
+    const char* name;
+  } cases[] = {{0, "PROMEMORIA"}, {1, "SCADENZA PATENTINO"}};
+  for (const auto& c : cases) {
+    // Half way up the bar, where a person points at it.
+    const QPointF inScene = view->chart()->mapToPosition(QPointF(c.bar, 0.5), s);
+    const QPoint at = view->mapFromScene(inScene);
+    QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QApplication::processEvents();
+    EXPECT_EQ(QToolTip::text(), c.name) << c.bar;
+  }
 }
 
 TEST_F(MainAlertTest, EveryFilterChoiceRefiltersAtOnce) {

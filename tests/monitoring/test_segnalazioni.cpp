@@ -5,6 +5,8 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -60,6 +62,24 @@ TEST(SegnalazioniRules, TypeDescriptionChecksItemsAndQuestion) {
   EXPECT_EQ(IdOfItem("x-1"), -1);
   EXPECT_EQ(FiltratiQuestion(true), "Sei SICURO di voler CHIUDERE\r\nTUTTE le lavorazioni Selezionate?");
   EXPECT_EQ(FiltratiQuestion(false), "Sei SICURO di voler APRIRE\r\nTUTTE le lavorazioni Selezionate?");
+}
+
+TEST(SegnalazioniRules, MarkerColourAndItsItalianName) {
+  const struct {
+    const char* stored;
+    QColor colour;  // invalid: no colour
+    const char* name;
+  } cases[] = {{"yellow", QColor(255, 255, 0), "Giallo"},       // the palette's hint
+               {"clFuchsia", QColor(255, 0, 255), "Fucsia"},    // a platform name
+               {"brown", QColor(0x8B, 0x45, 0x13), "Marrone"},  // not a platform name
+               {"orange", QColor(255, 140, 0), "Arancione"},
+               {"$008CFF", QColor(255, 140, 0), "$008CFF"},     // a code has no name
+               {"verdone", QColor(), "verdone"},
+               {"", QColor(), ""}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ColoreMarker(c.stored), c.colour) << c.stored;
+    EXPECT_EQ(NomeColoreMarker(c.stored), c.name) << c.stored;
+  }
 }
 
 // ---------------------------------------------------------------- window
@@ -172,6 +192,38 @@ TEST_F(SegnalazioniTest, ShownWindowAndTheColoursOfTheList) {
   EXPECT_EQ(colourOf(1, "Segnalazione"), QColor(Qt::red));       // the type's colour
   EXPECT_EQ(colourOf(4, "Località"), QColor(0, 128, 0));          // led to a work
   EXPECT_FALSE(colourOf(1, "Località").isValid());
+  shown.close();
+}
+
+TEST_F(SegnalazioniTest, TypesShowTheirColourAndDaysSpinKeepsItsHeight) {
+  Exec(main(), "UPDATE TIPO_EVENTO SET COLOR = 'clFuchsia' WHERE ID = 992");
+  TfrmSegnalazioniAPP shown;
+  shown.resize(1600, 1000);
+  shown.show();
+  shown.pcSegnalazioni->setCurrentWidget(shown.findChild<QWidget*>("tsTipoEvento"));
+  QCoreApplication::processEvents();
+  plat::DbGrid* g = shown.dbgTipoEvento;
+  const int col = g->columnByField("COLOR").index();
+  const QImage shot = g->viewport()->grab().toImage();
+  const struct {
+    int id;
+    const char* name;
+    QColor colour;
+  } cases[] = {{991, "Rosso", QColor(Qt::red)}, {992, "Fucsia", QColor(255, 0, 255)}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(shown.SQLTipoEvento.Locate("ID", c.id));
+    plat::GridCell cell = g->cellAt(shown.SQLTipoEvento.RecNo() - 1, col);
+    g->runDrawHook(cell);
+    EXPECT_EQ(cell.text(), c.name);
+    ASSERT_TRUE(cell.iconRect.isValid()) << c.name;
+    // The swatch is painted in the type's colour, the name beside it.
+    const qreal dpr = shot.devicePixelRatio();
+    EXPECT_EQ(QColor(shot.pixel((QPointF(cell.iconRect.center()) * dpr).toPoint())), c.colour) << c.name;
+    EXPECT_GT(cell.textRect.left(), cell.iconRect.right());
+  }
+  // The spin's arrows stay as tall as the days' edit, whatever room the form has.
+  EXPECT_LE(shown.sbGiorniRitardo->height(), shown.eGiorniRitardo->height() + 2);
+  EXPECT_GT(shown.sbGiorniRitardo->height(), 10);
   shown.close();
 }
 
