@@ -38,7 +38,12 @@ void TfrmMainContabilita::setupPagamenti() {
   ui->eDescrizione->hide();
   ui->eNRate->hide();
   ui->eFineMese->hide();
-  connect(ui->eDescrizione, &QLineEdit::textChanged, ui->lbDescrizione, &QLabel::setText);
+  // An empty description would leave a bare yellow patch on screen.
+  connect(ui->eDescrizione, &QLineEdit::textChanged, this, [this](const QString& t) {
+    ui->lbDescrizione->setText(t);
+    ui->lbDescrizione->setVisible(!t.isEmpty());
+  });
+  ui->lbDescrizione->setVisible(!ui->eDescrizione->text().isEmpty());
   // The yellow does not follow the style, so neither may the text on it.
   ui->lbDescrizione->setStyleSheet("background-color: rgb(255,255,0); color: black;");
   connect(ui->eNRate, &QLineEdit::textChanged, this, [this](const QString& t) { ui->lbNRate->setText(t + " RATE"); });

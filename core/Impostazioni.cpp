@@ -87,6 +87,17 @@ QList<PecPreset> PecPresets(const InstallConfig& cfg) {
   return l;
 }
 
+QString ShownStyleItem(const QStringList& items, const QVariant& stored, const QString& inUse) {
+  for (const QString& want : {stored.isNull() ? QString() : stored.toString(), inUse}) {
+    if (want.isEmpty()) continue;
+    if (items.contains(want)) return want;
+    if (want.size() == 1)
+      for (const QString& i : items)
+        if (i.startsWith(want)) return i;
+  }
+  return {};
+}
+
 QPair<QString, QString> AlignItemCodeTable(const QString& item) {
   QString s = item;
   s.remove(' ');
@@ -111,6 +122,9 @@ TfrmImpostazioni::TfrmImpostazioni(QWidget* parent) : QDialog(parent), ui(new Ui
 
   for (QComboBox* cb : homeCombos(this)) {
     cb->setProperty("tag", cb->objectName().mid(3).toInt());
+    // The longest panel name must show whole.
+    cb->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cb->setSizePolicy(QSizePolicy::Minimum, cb->sizePolicy().verticalPolicy());
     connect(cb, &QComboBox::activated, this, [this, cb] { salvaImpostazioniHOME(cb); });
   }
   connect(ui->btDefault, &QPushButton::clicked, this, [this] { loadHome("DEFAULT"); });
@@ -266,9 +280,16 @@ void TfrmImpostazioni::FormShow() {
   auto selectData = [](QComboBox* cb, const QVariant& v) {
     cb->setCurrentIndex(v.isNull() || v.toString().isEmpty() ? -1 : cb->findData(v.toInt()));
   };
-  select(ui->cbStili, option("StileForm", true));
-  select(ui->cbStileIcone, option("StileIcone", true));
-  select(ui->cbStileIconeSEL, option("StileIconeSEL", true));
+  // Nothing stored still leaves a style in use: the combo shows that one.
+  auto selectStyle = [](QComboBox* cb, const QVariant& v, const QString& inUse) {
+    QStringList items;
+    for (int i = 0; i < cb->count(); ++i) items << cb->itemText(i);
+    const QString shown = ShownStyleItem(items, v, inUse);
+    cb->setCurrentIndex(shown.isEmpty() ? -1 : cb->findText(shown));
+  };
+  selectStyle(ui->cbStili, option("StileForm", true), CurrentVisualStyle());
+  selectStyle(ui->cbStileIcone, option("StileIcone", true), StileIcone);
+  selectStyle(ui->cbStileIconeSEL, option("StileIconeSEL", true), StileIconeSEL);
   const QVariant place = option("LuogoMeteoDefLuogo");
   selectData(ui->cbFilterByLuogo, place);
   if (ui->cbFilterByLuogo->currentIndex() >= 0) {

@@ -40,6 +40,9 @@ struct PecPreset {
 };
 // The sixteen items of the certified-mail presets, from the installation.
 QList<PecPreset> PecPresets(const InstallConfig& cfg);
+// The item a style combo shows: the stored choice, else the style in use (the
+// icon styles are in use as their first letter); empty when none matches.
+QString ShownStyleItem(const QStringList& items, const QVariant& stored, const QString& inUse);
 // The code and table of an item of the picture alignment ("170 - LUOGO").
 QPair<QString, QString> AlignItemCodeTable(const QString& item);
 

@@ -114,6 +114,8 @@ TfrmMainMenuTerreni::TfrmMainMenuTerreni(QWidget* parent)
   auto multi = [this](QPushButton* b, plat::DbGrid* g, QLabel* l) {
     connect(b, &QPushButton::clicked, this, [=, this] { AttivaDisattivaSelezioneMultipla(b, g, l); });
     sumOnRelease(g, l);
+    // Its ".." stands for no sum yet: nothing to show until rows are summed.
+    l->hide();
   };
   multi(ui->btnSelMultiplaAziende, ui->DBGAziende, ui->eRiepilogoAziende);
   multi(ui->btnSelMultiplaLocalita, ui->DBGLuogo, ui->eRiepilogoLocalita);
@@ -556,6 +558,7 @@ void TfrmMainMenuTerreni::multiSelectRow(plat::DbGrid* grid, QLabel* label) {
   const QList<int> rows = grid->selectedRows();
   if (rows.isEmpty()) return;
   label->setText(terreni::SelectionSumText(grid->selectedValues("SUPERFICIE_VITATA")));
+  label->show();
 }
 
 void TfrmMainMenuTerreni::AttivaDisattivaSelezioneMultipla(QPushButton* button, plat::DbGrid* grid, QLabel* label) {
@@ -573,9 +576,10 @@ void TfrmMainMenuTerreni::AttivaDisattivaSelezioneMultipla(QPushButton* button, 
     hint->setVisible(true);
     button->setText(kMultiOn);
     grid->setMultiSelect(true);
-    label->setVisible(true);
   }
   btMultiCaption = button->text();
+  // The rows already chosen give the label its first sum.
+  if (btMultiCaption == kMultiOn) multiSelectRow(grid, label);
 }
 
 void TfrmMainMenuTerreni::openFormAzienda() {
@@ -813,6 +817,7 @@ void TfrmMainMenuTerreni::setupPlan() {
     if (onPlanTab()) UpdateImgPC();
   });
   sumOnRelease(ui->dbgPC, ui->eRiepilogoPC);
+  ui->eRiepilogoPC->hide();
   connect(ui->imgEvidenziaPC, &QToolButton::clicked, this, &TfrmMainMenuTerreni::imgEvidenziaPCClick);
   connect(ui->imgSelezioneMultiPC, &QToolButton::clicked, this, &TfrmMainMenuTerreni::imgSelezioneMultiPCClick);
 
@@ -883,7 +888,10 @@ void TfrmMainMenuTerreni::imgSelezioneMultiPCClick() {
   multiSelPC = !multiSelPC;
   ui->lbMPPC->setVisible(multiSelPC);
   ui->dbgPC->setMultiSelect(multiSelPC);
-  if (!multiSelPC) ui->eRiepilogoPC->setText("...");
+  if (!multiSelPC) {
+    ui->eRiepilogoPC->setText("...");
+    ui->eRiepilogoPC->hide();
+  }
 }
 
 namespace {

@@ -480,7 +480,8 @@ TEST_F(PagamentiTest, BoxesSpreadEqualSharesAndTheCheckJudgesThem) {
   EXPECT_EQ(msgs.texts(), QStringList{"La somma della % Rate ( 0 ) Non e 100.\r\nVERIFICA"});
 }
 
-// On the dark style the description keeps its yellow and reads on it.
+// On the dark style the description keeps its yellow and reads on it; with
+// no description there is no yellow at all.
 TEST_F(PagamentiTest, TheDescriptionReadsOnItsYellowOnTheDarkStyle) {
   const QPalette palette = QApplication::palette();
   const QString style = QApplication::style()->name();
@@ -489,8 +490,24 @@ TEST_F(PagamentiTest, TheDescriptionReadsOnItsYellowOnTheDarkStyle) {
     auto w = Open();
     auto* tabs = C<QTabWidget>(w.get(), "PageControl1");
     tabs->setCurrentWidget(C<QWidget>(w.get(), "TabSheet1"));
-    for (int i : {0, 2}) box(w.get(), i)->click();
     QLabel* label = C<QLabel>(w.get(), "lbDescrizione");
+    auto yellowPixels = [&] {
+      const QImage shot = testsupport::Painted(w.get());
+      int n = 0;
+      for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) n += shot.pixelColor(x, y) == QColor(255, 255, 0);
+      return n;
+    };
+    for (const char* when : {"at opening", "after AZZERA CAMPI"}) {
+      ASSERT_TRUE(des(w.get()).isEmpty()) << when;
+      EXPECT_FALSE(label->isVisible()) << when;
+      EXPECT_EQ(yellowPixels(), 0) << when;
+      for (int i : {0, 2}) box(w.get(), i)->click();
+      EXPECT_TRUE(label->isVisible()) << when;
+      EXPECT_GT(yellowPixels(), 0) << when;
+      C<QPushButton>(w.get(), "Button2")->click();
+    }
+    for (int i : {0, 2}) box(w.get(), i)->click();
     ASSERT_FALSE(des(w.get()).isEmpty());
     const QImage shot = testsupport::Painted(w.get());
     const QRect area(label->mapTo(w.get(), QPoint(0, 0)), label->size());

@@ -3,11 +3,14 @@
 // account password and the picture alignment from the storage.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QResizeEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
@@ -15,6 +18,7 @@
 #include "CFPText.h"
 #include "Impostazioni.h"
 #include "Options.h"
+#include "Styles.h"
 #include "WebFixture.h"
 #include "Widgets.h"
 
@@ -42,6 +46,21 @@ TEST(ImpostazioniRules, PanelsImagesAndTolerances) {
   EXPECT_EQ(AlignItemCodeTable("170 - LUOGO"), qMakePair(QString("170"), QString("LUOGO")));
   EXPECT_EQ(DefaultHomePanelAt(6), "MONITORAGGI");
   EXPECT_EQ(DefaultHomePanelAt(7), "COSTI");
+}
+
+TEST(ImpostazioniRules, AStyleComboShowsTheStoredStyleElseTheOneInUse) {
+  const QStringList icons = {"NERO", "BIANCO"};
+  const struct {
+    QVariant stored;
+    const char* inUse;
+    const char* shown;
+  } cases[] = {{"BIANCO", "N", "BIANCO"}, {QVariant(), "N", "NERO"}, {QVariant(), "B", "BIANCO"},
+               {"N", "B", "NERO"},        {QVariant(), "X", ""},     {"VIOLA", "", ""}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ShownStyleItem(icons, c.stored, c.inUse), c.shown) << c.stored.toString().toStdString() << c.inUse;
+  const QStringList forms = {"Windows", "Onyx Blue", "Light"};
+  EXPECT_EQ(ShownStyleItem(forms, QVariant(), "Onyx Blue"), "Onyx Blue");
+  EXPECT_EQ(ShownStyleItem(forms, "Light", "Onyx Blue"), "Light");
 }
 
 TEST(ImpostazioniRules, PresetsComeFromTheInstallation) {
@@ -159,6 +178,41 @@ TEST_F(ImpostazioniTest, FirstOpeningWritesItsDefaultsAndCancelStillSaves) {
   TfrmImpostazioni again;
   again.FormShow();
   EXPECT_FALSE(child<plat::ToggleSwitch>(again, "tsWebNavigator")->isChecked());
+}
+
+// What the style and panel combos show once the window is on screen.
+TEST_F(ImpostazioniTest, StyleCombosListTheStylesAndShowTheOneInUse) {
+  const QPalette palette = QApplication::palette();
+  const QString style = QApplication::style()->name();
+  ASSERT_TRUE(ApplyVisualStyle("Onyx Blue"));
+  addOption("StileIconeSEL", "VERDE", true);
+  {
+    TfrmImpostazioni w;
+    w.show();
+    QCoreApplication::processEvents();
+    QComboBox* forms = child<QComboBox>(w, "cbStili");
+    QStringList listed;
+    for (int i = 0; i < forms->count(); ++i) listed << forms->itemText(i);
+    EXPECT_EQ(listed, VisualStyleNames());
+    EXPECT_EQ(forms->currentText(), "Onyx Blue");
+    EXPECT_EQ(child<QComboBox>(w, "cbStileIcone")->currentText(), "NERO");
+    EXPECT_EQ(child<QComboBox>(w, "cbStileIconeSEL")->currentText(), "VERDE");
+    EXPECT_EQ(count("StileForm") + count("StileIcone"), 0);  // showing writes nothing
+
+    // Every panel name shows whole in every position.
+    for (int pos = 1; pos <= 8; ++pos) {
+      QComboBox* cb = child<QComboBox>(w, qPrintable("cbH" + QString::number(pos)));
+      cb->setCurrentIndex(cb->findText("ALERT TRATTAMENTI"));
+      QCoreApplication::processEvents();
+      QStyleOptionComboBox opt;
+      opt.initFrom(cb);
+      opt.editable = false;
+      const QRect text = cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb);
+      EXPECT_GE(text.width(), cb->fontMetrics().horizontalAdvance("ALERT TRATTAMENTI")) << pos;
+    }
+  }
+  QApplication::setPalette(palette);
+  QApplication::setStyle(style);
 }
 
 TEST_F(ImpostazioniTest, APanelAlreadyPlacedIsRefused) {

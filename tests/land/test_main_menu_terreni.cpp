@@ -354,6 +354,35 @@ TEST_F(TerreniTest, SelectionSumNeedsTheModeOn) {
   EXPECT_EQ(label->text(), "(3)Sup.Coltivata  3.500");
 }
 
+// A summary label is on screen only while it shows a sum: never its bare "..".
+TEST_F(TerreniTest, TheSelectionSumLabelShowsOnlyASum) {
+  for (const char* name :
+       {"eRiepilogoAziende", "eRiepilogoLocalita", "eRiepilogoPodere", "eRiepilogoAppezzamento", "eRiepilogoPC"})
+    EXPECT_TRUE(child<QLabel>(name)->isHidden()) << name;
+
+  auto* tabs = child<QTabWidget>("pgArchivi");
+  tabs->setCurrentWidget(child<QWidget>("tsAppezzamento"));
+  QCoreApplication::processEvents();
+  auto* grid = child<plat::DbGrid>("DBGAppezza");
+  auto* label = child<QLabel>("eRiepilogoAppezzamento");
+  auto* button = child<QPushButton>("btnSelMultiplaAppezza");
+  grid->selectRow(0);
+  button->click();
+  EXPECT_TRUE(label->isVisible());
+  EXPECT_TRUE(label->text().startsWith("(1)Sup.Coltivata  ")) << label->text().toStdString();
+  const QPoint at = grid->visualRect(grid->model()->index(1, 1)).center();
+  for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(t, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                  t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::ControlModifier);
+    QApplication::sendEvent(grid->viewport(), &e);
+  }
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(label->text().startsWith("(2)Sup.Coltivata  ")) << label->text().toStdString();
+  EXPECT_TRUE(label->isVisible());
+  button->click();
+  EXPECT_TRUE(label->isHidden());
+}
+
 TEST_F(TerreniTest, APlotNamedByPlannedWorkStays) {
   Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, APPEZZAMENTI_IDS) VALUES (1, 100, '0013,0011')");
   ASSERT_TRUE(Q("SQLAppezzamento").Locate("ID", 11));
@@ -736,8 +765,10 @@ TEST_F(TerreniPlanTest, SelectionModeSumsTheChosenRows) {
                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
   w->multiSelectRow(grid, sum);
   EXPECT_EQ(sum->text(), "(2)Sup.Coltivata  600");
+  EXPECT_TRUE(sum->isVisible());
   child<QToolButton>("imgSelezioneMultiPC")->click();
   EXPECT_EQ(sum->text(), "...");
+  EXPECT_TRUE(sum->isHidden());
   EXPECT_TRUE(child<QLabel>("lbMPPC")->isHidden());
 }
 
