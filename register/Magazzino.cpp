@@ -208,16 +208,17 @@ bool apriStampaMovimenti(DbQuery& q, bool fito, const QString& id, const QString
 QString GiacenzeSQL(bool fito, bool perAzienda) {
   const MagKind k = MagKindOf(fito);
   const QString ini = "COALESCE(p.GIACENZA_INIZIALE, 0)";
-  const QString giac = ini + " + SUM(x.C) - SUM(x.S)";
+  const QString giac = ini + " + m.C - m.S";
+  // Summed per product before the join: one key look-up per product, not per movement.
   return "SELECT p.ID, p.DESCRIZIONE, p." + k.um + " AS UM, p.COSTO, CAST(" + ini +
          " AS DOUBLE PRECISION) AS GIACENZA_INIZIALE, CAST(" + giac +
-         " AS DOUBLE PRECISION) AS GIACENZA_ATTUALE, CAST(SUM(x.C) AS DOUBLE PRECISION) AS TOT_CARICO,"
-         " CAST(SUM(x.S) AS DOUBLE PRECISION) AS TOT_SCARICO, CAST((" +
+         " AS DOUBLE PRECISION) AS GIACENZA_ATTUALE, CAST(m.C AS DOUBLE PRECISION) AS TOT_CARICO,"
+         " CAST(m.S AS DOUBLE PRECISION) AS TOT_SCARICO, CAST((" +
          giac + ") * COALESCE(p.COSTO, 0) AS DOUBLE PRECISION) AS VALORE_MAGAZZINO,"
-         " CAST(:NOME_AZIENDA AS VARCHAR(128)) AS NOME_AZIENDA, CAST(:FINE AS DATE) AS DATA_GIACENZA FROM " +
-         perProdotto(k, "<=", "FINE", perAzienda, false) + " x JOIN " + k.table +
-         " p ON p.ID = x.PID AND p.ACCOUNT = :ACCOUNT"
-         " GROUP BY p.ID, p.DESCRIZIONE, p." + k.um + ", p.COSTO, p.GIACENZA_INIZIALE ORDER BY p.DESCRIZIONE, p.ID";
+         " CAST(:NOME_AZIENDA AS VARCHAR(128)) AS NOME_AZIENDA, CAST(:FINE AS DATE) AS DATA_GIACENZA"
+         " FROM (SELECT x.PID, SUM(x.C) AS C, SUM(x.S) AS S FROM " +
+         perProdotto(k, "<=", "FINE", perAzienda, false) + " x GROUP BY x.PID) m JOIN " + k.table +
+         " p ON p.ID = m.PID AND p.ACCOUNT = :ACCOUNT ORDER BY p.DESCRIZIONE, p.ID";
 }
 
 bool apriGiacenze(DbQuery& q, bool fito, const QString& azienda, const QDateTime& fino) {

@@ -242,6 +242,22 @@ TEST_F(Magazzino, StockPrintOneRowPerProduct) {
   EXPECT_EQ(q.FieldByName("NOME_AZIENDA_CHE").asString(), "CANT100");
 }
 
+// Products that did not move up to the day keep their row with the initial
+// stock; account 200's product of the same kind never shows.
+TEST_F(Magazzino, StockPrintKeepsProductsThatNeverMoved) {
+  AddProduct(52, 100, 990003, "ZOLFO", 4);
+  AddDoc(100, 1, "+ CARICO", QDate(2024, 3, 5), 6, 52);
+  AddProduct(53, 200, 990004, "ALTRO", 9);
+  AddDoc(200, 51, "+ CARICO", k1Mar, 6, 53);
+  plat::DbQuery q;
+  ASSERT_TRUE(apriGiacenze(q, true, {}, QDateTime(k2Mar, {})));
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("ID").asInteger(), 52);
+  EXPECT_DOUBLE_EQ(q.FieldByName("GIACENZA_ATTUALE").asFloat(), 4);
+  EXPECT_DOUBLE_EQ(q.FieldByName("TOT_CARICO").asFloat(), 0);
+  EXPECT_DOUBLE_EQ(q.FieldByName("TOT_SCARICO").asFloat(), 0);
+}
+
 TEST_F(Magazzino, EmptyPrintsAndFertilisers) {
   plat::DbQuery q;
   EXPECT_FALSE(apriGiacenze(q, false, {}, QDateTime(k2Mar, {})));
