@@ -48,12 +48,6 @@ QString flussi(const MagKind& k, const QString& dateOp, const QString& param, bo
          " :" + param + azCond(perAzienda, "u.AZIENDA");
 }
 
-// One product's sums as a derived table PID, CARICO, SCARICO.
-QString movimenti(const MagKind& k, const QString& dateOp, const QString& param, bool perAzienda) {
-  return "(SELECT x.PID, SUM(x.C) AS CARICO, SUM(x.S) AS SCARICO FROM (" +
-         flussi(k, dateOp, param, perAzienda, true) + ") x GROUP BY x.PID)";
-}
-
 // Every product of the account with its movements, to be grouped by product:
 // a zero row per product keeps those that never moved. Joined to the product
 // by its key, the sums take one pass over the movements.
@@ -80,39 +74,62 @@ void bindAzienda(DbQuery& q, const QString& azienda) {
 
 }  // namespace
 
+// One pass over the product's movements up to the later of the day and the
+// year's start: those before the year fold into the opening row, the year's
+// into a row per day, kind and unit; the current stock is the window sum of
+// every part dated up to the day, plus the initial stock.
 QString LedgerSQL(bool fito, bool perAzienda) {
   const MagKind k = MagKindOf(fito);
-  const QString p = " FROM " + k.table + " p";
-  const QString unico = " WHERE p.ACCOUNT = :ACCOUNT AND p.ID = :ID";
-  const QString saldo = "COALESCE(m.CARICO, 0) - COALESCE(m.SCARICO, 0)";
-  QString s;
-  s += riga(":INIZIO", "+ GIACENZA INI", "p." + k.um, "COALESCE(p.GIACENZA_INIZIALE, 0)") + p + unico;
-  s += " UNION ALL " + riga(":INIZIO", "+ MAGAZZINO INI", "p." + k.um, saldo) + p + " LEFT JOIN " +
-       movimenti(k, "<", "INIZIO", perAzienda) + " m ON m.PID = p.ID" + unico;
-  auto doc = [&](const QString& azione, const QString& nome, const QString& segno) {
-    return " UNION ALL " + riga("d.DATA_DOC", nome, "d.UM", segno + "SUM(d.QUANTITA_ART)") +
-           " FROM DOCUMENTI_GEST d WHERE d.ACCOUNT = :ACCOUNT AND d." + k.docCol + " = :ID AND d.AZIONE = '" +
-           azione + "' AND d.DATA_DOC BETWEEN :INIZIO AND :FINE" + azCond(perAzienda, "d.AZIENDA") +
-           " GROUP BY d.DATA_DOC, d.UM";
+  const QString prima = "CAST(%1 AS DATE) < :INIZIO";
+  // One movement: its row (the opening row before the year), signed
+  // quantity Q and its part T of the current stock.
+  auto mov = [&](const QString& data, const QString& azione, const QString& um, const QString& qta) {
+    const QString p = QString(prima).arg(data);
+    return "SELECT " + QString(kD).arg("CASE WHEN " + p + " THEN :INIZIO ELSE " + data + " END") + " AS DATA_DOC, " +
+           "CASE WHEN " + p + " THEN " + QString(kA).arg("+ MAGAZZINO INI") + " ELSE " + azione + " END AS AZIONE, " +
+           "CASE WHEN " + p + " THEN " + QString(kU).arg("NULL") + " ELSE " + QString(kU).arg(um) + " END AS UM, " +
+           qta + " AS Q, CASE WHEN CAST(" + data + " AS DATE) <= :FINE THEN " + qta + " END AS T," +
+           " CAST(NULL AS VARCHAR(16)) AS PUM, 0 AS A";
   };
-  s += doc("+ CARICO", "+ CARICO DOC.", "");
-  s += doc("- SCARICO", "- SCARICO", "-");
-  s += " UNION ALL " + riga("t.DATA", "- SCARICO TRAT.", "t.UM", "-SUM(t.QTA_TOT)") +
-       " FROM TRATTAMENTI t WHERE t.ACCOUNT = :ACCOUNT AND t." + k.rowCol +
-       " = :ID AND t.DATA BETWEEN :INIZIO AND :FINE" + azCond(perAzienda, "t.AZIENDA_CHE_SCARICA") +
-       " GROUP BY t.DATA, t.UM";
-  s += " UNION ALL " +
-       riga(":FINE_ANNO", " GIACENZA ATTUALE", "'TOT'", "COALESCE(p.GIACENZA_INIZIALE, 0) + " + saldo) + p +
-       " LEFT JOIN " + movimenti(k, "<=", "FINE", perAzienda) + " m ON m.PID = p.ID" + unico;
-  s += " UNION ALL " + riga("CAST(e.DATA_EVENTO AS DATE)", "- DA APP NON IMP", "p." + k.um, "-SUM(e.QUANTITA)") +
-       " FROM EVENTO e JOIN " + k.table + " p ON p.ID = e." + k.rowCol + " AND p.ACCOUNT = e.ACCOUNT" +
+  auto finoA = [](const QString& data) {
+    return " AND (CAST(" + data + " AS DATE) < :INIZIO OR CAST(" + data + " AS DATE) <= :FINE)";
+  };
+  const QString caricoDoc = QString(kA).arg("+ CARICO DOC.");
+  const QString scaricoDoc = QString(kA).arg("- SCARICO");
+  QString x;
+  // The product's own rows: the initial stock, the opening row even with no
+  // movement, the current stock.
+  auto fisso = [&](const QString& data, const QString& azione, const QString& um, const QString& qta) {
+    return "SELECT " + QString(kD).arg(data) + " AS DATA_DOC, " + QString(kA).arg(azione) + " AS AZIONE, " +
+           QString(kU).arg(um) + " AS UM, " + qta + " AS Q, " + qta + " AS T, CAST(p." + k.um +
+           " AS VARCHAR(16)) AS PUM, 1 AS A FROM " + k.table +
+           " p WHERE p.ACCOUNT = :ACCOUNT AND p.ID = :ID";
+  };
+  x += fisso(":INIZIO", "+ GIACENZA INI", "NULL", "COALESCE(p.GIACENZA_INIZIALE, 0)");
+  x += " UNION ALL " + fisso(":INIZIO", "+ MAGAZZINO INI", "NULL", "0");
+  x += " UNION ALL " + fisso(":FINE_ANNO", " GIACENZA ATTUALE", "'TOT'", "0");
+  x += " UNION ALL " +
+       mov("d.DATA_DOC", "CASE WHEN d.AZIONE = '+ CARICO' THEN " + caricoDoc + " ELSE " + scaricoDoc + " END",
+           "d.UM", "CASE WHEN d.AZIONE = '+ CARICO' THEN d.QUANTITA_ART ELSE -d.QUANTITA_ART END") +
+       " FROM DOCUMENTI_GEST d WHERE d.ACCOUNT = :ACCOUNT AND d." + k.docCol +
+       " = :ID AND d.AZIONE IN ('+ CARICO', '- SCARICO')" + finoA("d.DATA_DOC") + azCond(perAzienda, "d.AZIENDA");
+  x += " UNION ALL " + mov("t.DATA", QString(kA).arg("- SCARICO TRAT."), "t.UM", "-t.QTA_TOT") +
+       " FROM TRATTAMENTI t WHERE t.ACCOUNT = :ACCOUNT AND t." + k.rowCol + " = :ID" + finoA("t.DATA") +
+       azCond(perAzienda, "t.AZIENDA_CHE_SCARICA");
+  x += " UNION ALL " + mov("e.DATA_EVENTO", QString(kA).arg("- DA APP NON IMP"), "pe." + k.um, "-e.QUANTITA") +
+       " FROM EVENTO e JOIN " + k.table + " pe ON pe.ID = e." + k.rowCol + " AND pe.ACCOUNT = e.ACCOUNT" +
        (perAzienda ? " JOIN UTENTE u ON u.ID = e.UTENTE AND u.ACCOUNT = e.ACCOUNT" : "") +
        " WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO = 701 AND e." + k.rowCol +
-       " = :ID AND e.TP_IMPORTATO IS NULL AND e.DATA_ELIMINAZIONE IS NULL"
-       " AND CAST(e.DATA_EVENTO AS DATE) BETWEEN :INIZIO AND :FINE" +
-       azCond(perAzienda, "u.AZIENDA") + " GROUP BY CAST(e.DATA_EVENTO AS DATE), p." + k.um;
-  s += " ORDER BY 1 DESC, 2";
-  return s;
+       " = :ID AND e.TP_IMPORTATO IS NULL AND e.DATA_ELIMINAZIONE IS NULL" + finoA("e.DATA_EVENTO") +
+       azCond(perAzienda, "u.AZIENDA");
+  const QString g = "SELECT x.DATA_DOC, x.AZIONE, x.UM, SUM(x.Q) AS Q, SUM(x.T) AS T, MAX(x.PUM) AS PUM,"
+                    " SUM(x.A) AS A FROM (" + x + ") x GROUP BY x.DATA_DOC, x.AZIONE, x.UM";
+  // The opening rows carry the product's unit; without the product there is
+  // no opening or current row.
+  return "SELECT g.DATA_DOC, g.AZIONE, CAST(CASE WHEN g.AZIONE IN ('+ GIACENZA INI', '+ MAGAZZINO INI')"
+         " THEN MAX(g.PUM) OVER () ELSE g.UM END AS VARCHAR(16)) AS UM,"
+         " CAST(CASE WHEN g.AZIONE = ' GIACENZA ATTUALE' THEN SUM(g.T) OVER () ELSE g.Q END AS DOUBLE PRECISION)"
+         " AS QTA FROM (" + g + ") g WHERE g.A > 0 OR g.AZIONE <> '+ MAGAZZINO INI' ORDER BY 1 DESC, 2";
 }
 
 void movimentiMag(DbQuery& q, bool fito, const QString& id, const QString& azienda, int anno,
@@ -191,16 +208,17 @@ bool apriStampaMovimenti(DbQuery& q, bool fito, const QString& id, const QString
 QString GiacenzeSQL(bool fito, bool perAzienda) {
   const MagKind k = MagKindOf(fito);
   const QString ini = "COALESCE(p.GIACENZA_INIZIALE, 0)";
-  const QString giac = ini + " + SUM(x.C) - SUM(x.S)";
+  const QString giac = ini + " + m.C - m.S";
+  // Summed per product before the join: one key look-up per product, not per movement.
   return "SELECT p.ID, p.DESCRIZIONE, p." + k.um + " AS UM, p.COSTO, CAST(" + ini +
          " AS DOUBLE PRECISION) AS GIACENZA_INIZIALE, CAST(" + giac +
-         " AS DOUBLE PRECISION) AS GIACENZA_ATTUALE, CAST(SUM(x.C) AS DOUBLE PRECISION) AS TOT_CARICO,"
-         " CAST(SUM(x.S) AS DOUBLE PRECISION) AS TOT_SCARICO, CAST((" +
+         " AS DOUBLE PRECISION) AS GIACENZA_ATTUALE, CAST(m.C AS DOUBLE PRECISION) AS TOT_CARICO,"
+         " CAST(m.S AS DOUBLE PRECISION) AS TOT_SCARICO, CAST((" +
          giac + ") * COALESCE(p.COSTO, 0) AS DOUBLE PRECISION) AS VALORE_MAGAZZINO,"
-         " CAST(:NOME_AZIENDA AS VARCHAR(128)) AS NOME_AZIENDA, CAST(:FINE AS DATE) AS DATA_GIACENZA FROM " +
-         perProdotto(k, "<=", "FINE", perAzienda, false) + " x JOIN " + k.table +
-         " p ON p.ID = x.PID AND p.ACCOUNT = :ACCOUNT"
-         " GROUP BY p.ID, p.DESCRIZIONE, p." + k.um + ", p.COSTO, p.GIACENZA_INIZIALE ORDER BY p.DESCRIZIONE, p.ID";
+         " CAST(:NOME_AZIENDA AS VARCHAR(128)) AS NOME_AZIENDA, CAST(:FINE AS DATE) AS DATA_GIACENZA"
+         " FROM (SELECT x.PID, SUM(x.C) AS C, SUM(x.S) AS S FROM " +
+         perProdotto(k, "<=", "FINE", perAzienda, false) + " x GROUP BY x.PID) m JOIN " + k.table +
+         " p ON p.ID = m.PID AND p.ACCOUNT = :ACCOUNT ORDER BY p.DESCRIZIONE, p.ID";
 }
 
 bool apriGiacenze(DbQuery& q, bool fito, const QString& azienda, const QDateTime& fino) {

@@ -89,6 +89,74 @@ TEST_F(Magazzino, LedgerOfTheYearUpToTheDate) {
   EXPECT_EQ(Righe(true, 50, {}, QDate(2024, 2, 29)).first().qta, 14);
 }
 
+// Every kind of movement before, in and after the year's window, with
+// account 200 moving the same product id: each row's unit and sum, and the
+// current stock up to a day before the year starts.
+TEST_F(Magazzino, LedgerRowsAndTotalsOfEveryKind) {
+  AddProduct(50, 100, 990001, "RAMEOK", 10);
+  AddUser(7, 100, 1);
+  const QDate dic20(2023, 12, 20), dic28(2023, 12, 28);
+  AddDoc(100, 1, "+ CARICO", dic20, 4, 50);
+  AddDoc(100, 1, "- SCARICO", dic20, 1, 50);
+  AddTreatment(100, dic28, 2, 50, 1);
+  AddWithdrawal(100, 7, QDateTime(dic20, QTime(9, 0)), 0.5, 50);
+  AddDoc(100, 1, "+ CARICO", k1Mar, 5, 50);
+  AddDoc(100, 1, "+ CARICO", k1Mar, 2, 50);
+  AddDoc(100, 1, "- SCARICO", k1Mar, 1, 50);
+  AddDoc(100, 1, "NON MOVIMENTA", k1Mar, 100, 50);
+  AddTreatment(100, k2Mar, 3, 50, 1);
+  AddTreatment(100, k2Mar, 1, 50, 1);
+  AddWithdrawal(100, 7, QDateTime(k2Mar, QTime(18, 0)), 1, 50);
+  Exec(main(), "UPDATE EVENTO SET TP_IMPORTATO = 'X' WHERE ID = ?",
+       {AddWithdrawal(100, 7, QDateTime(k2Mar, QTime(19, 0)), 8, 50)});
+  AddDoc(100, 1, "+ CARICO", QDate(2024, 3, 5), 50, 50);
+  AddUser(8, 200, 51);
+  for (const QDate& d : {dic20, k1Mar}) {
+    AddDoc(200, 51, "+ CARICO", d, 1000, 50);
+    AddTreatment(200, d, 300, 50, 51);
+    AddWithdrawal(200, 8, QDateTime(d, QTime(10, 0)), 100, 50);
+  }
+  struct RigaUm {
+    QString azione;
+    QDate data;
+    QString um;
+    double qta;
+  };
+  const QDate ini(2024, 1, 1), fineAnno(2024, 12, 31);
+  const struct {
+    QDate fino;
+    QList<RigaUm> righe;
+  } casi[] = {
+      {k2Mar,
+       {{" GIACENZA ATTUALE", fineAnno, "TOT", 10 + 0.5 + 7 - 1 - 4 - 1},
+        {"- DA APP NON IMP", k2Mar, "KG", -1},
+        {"- SCARICO TRAT.", k2Mar, "", -4},
+        {"+ CARICO DOC.", k1Mar, "", 7},
+        {"- SCARICO", k1Mar, "", -1},
+        {"+ GIACENZA INI", ini, "KG", 10},
+        {"+ MAGAZZINO INI", ini, "KG", 4 - 1 - 2 - 0.5}}},
+      // The day before the year: the opening row has all of last year, the
+      // current stock only what came before the day.
+      {QDate(2023, 12, 25),
+       {{" GIACENZA ATTUALE", fineAnno, "TOT", 10 + 4 - 1 - 0.5},
+        {"+ GIACENZA INI", ini, "KG", 10},
+        {"+ MAGAZZINO INI", ini, "KG", 0.5}}},
+  };
+  for (const auto& c : casi) {
+    plat::DbQuery q;
+    movimentiMag(q, true, "50", {}, 2024, QDateTime(c.fino, QTime(12, 0)));
+    ASSERT_EQ(q.RecordCount(), c.righe.size()) << c.fino.toString().toStdString();
+    q.First();
+    for (const RigaUm& r : c.righe) {
+      EXPECT_EQ(q.FieldByName("AZIONE").asString(), r.azione);
+      EXPECT_EQ(q.FieldByName("DATA_DOC").asDate(), r.data) << r.azione.toStdString();
+      EXPECT_EQ(q.FieldByName("UM").asString(), r.um) << r.azione.toStdString();
+      EXPECT_DOUBLE_EQ(q.FieldByName("QTA").asFloat(), r.qta) << r.azione.toStdString();
+      q.Next();
+    }
+  }
+}
+
 TEST_F(Magazzino, LedgerOfOneWarehouseAndWithdrawalsThatLeave) {
   Ledger();
   // Company 2's warehouse unloaded on company 1's ground.
@@ -172,6 +240,22 @@ TEST_F(Magazzino, StockPrintOneRowPerProduct) {
   EXPECT_DOUBLE_EQ(q.FieldByName("COSTO_EURO").asFloat(), -7.5);
   ASSERT_TRUE(q.Locate("AZIONE", "- DA APP NON IMP"));
   EXPECT_EQ(q.FieldByName("NOME_AZIENDA_CHE").asString(), "CANT100");
+}
+
+// Products that did not move up to the day keep their row with the initial
+// stock; account 200's product of the same kind never shows.
+TEST_F(Magazzino, StockPrintKeepsProductsThatNeverMoved) {
+  AddProduct(52, 100, 990003, "ZOLFO", 4);
+  AddDoc(100, 1, "+ CARICO", QDate(2024, 3, 5), 6, 52);
+  AddProduct(53, 200, 990004, "ALTRO", 9);
+  AddDoc(200, 51, "+ CARICO", k1Mar, 6, 53);
+  plat::DbQuery q;
+  ASSERT_TRUE(apriGiacenze(q, true, {}, QDateTime(k2Mar, {})));
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("ID").asInteger(), 52);
+  EXPECT_DOUBLE_EQ(q.FieldByName("GIACENZA_ATTUALE").asFloat(), 4);
+  EXPECT_DOUBLE_EQ(q.FieldByName("TOT_CARICO").asFloat(), 0);
+  EXPECT_DOUBLE_EQ(q.FieldByName("TOT_SCARICO").asFloat(), 0);
 }
 
 TEST_F(Magazzino, EmptyPrintsAndFertilisers) {
