@@ -380,6 +380,7 @@ void TfrmAttendance::calcolaTotMese() {
   Guard([&] {
     const att::TabTotals t = att::LoadTabTotals(f);
     tabs_->eOreMese->setText(att::TotalsHoursText(t.minutes));
+    ui->lbTotOreVal->setText(tabs_->eOreMese->text());
     tabs_->eTot1->setText(ftos(t.first));
     tabs_->eTot2->setText(ftos(t.second));
     const QList<att::TotalsChartRow> rows = att::TotalsChartRows(employees_, t);

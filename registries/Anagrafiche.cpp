@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -39,6 +41,7 @@
 #include "Messages.h"
 #include "Modules.h"
 #include "Operatori.h"
+#include "OperatoriRules.h"
 #include "PrintDocGest.h"
 #include "RecordEditor.h"
 #include "RegistryEdit.h"
@@ -195,6 +198,17 @@ void TfrmAnagrafiche::setupGrids() {
                                      {ui->eCostoOra, "COSTO_ORA"},
                                      {ui->ePrezzoOra, "PREZZO_ORA"},
                                      {ui->eDataScadAssContratto, "DATA_SCAD_ASS_CONTRATTO"}});
+  {
+    // Wide enough for the longest operator type: a narrower edit shows its end only.
+    QLineEdit* e = ui->eTipoOperatore;
+    int longest = 0;
+    for (const QString& t : TipiOperatore()) longest = std::max(longest, e->fontMetrics().horizontalAdvance(t));
+    const QMargins m = e->textMargins();
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    const QSize text(longest + 4 + m.left() + m.right(), e->fontMetrics().height());
+    e->setMinimumWidth(e->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, text, e).width());
+  }
   reg::BindEdits(Q("SQLAzienda"), {{ui->eNomeAzienda, "NOME"}});
   reg::BindEdits(Q("SQLCliFor"), {{ui->eDenominazione, "DENOMINAZIONE"}});
   reg::BindEdits(Q(kSQLAttrezzature), {{ui->eDescrizioneAtr, "DESCRIZIONE"}});

@@ -456,7 +456,12 @@ TEST_F(TerStampeTest, SummaryPrintsTheCountedRows) {
   ScegliGennaio(w);
   Pick(C<QComboBox>(&w, "cbAziendaCHETer"), "VALLE");
   Pick(C<QComboBox>(&w, "cbAziendaDOVETer"), "COLLE");
-  w.imgRefreshTERClick();
+  // Pressed as a person finds it: by its Italian caption.
+  QList<QToolButton*> aggiorna;
+  for (QToolButton* b : w.findChildren<QToolButton*>())
+    if (b->text() == "AGGIORNA") aggiorna << b;
+  ASSERT_EQ(aggiorna.size(), 1);
+  aggiorna.first()->click();
   const QString pdf = dir.filePath("riepilogo_ter.pdf");
   w.stampaRiepilogoLavoTER(pdf, "FALSE");
   const QString text = PdfText(pdf);

@@ -64,6 +64,14 @@ class MutuiTest : public AccountingFixture {
     C<QTabWidget>("PageControl1")->setCurrentWidget(C<QWidget>("TabSheet2"));
     return w->findChild<TContaPianoFinanziario*>();
   }
+  // The refresh as a person finds it: the one button captioned "AGGIORNA" on its page.
+  static QToolButton* Aggiorna(QWidget* page) {
+    QList<QToolButton*> found;
+    for (QToolButton* b : page->findChildren<QToolButton*>())
+      if (b->text() == "AGGIORNA") found << b;
+    EXPECT_EQ(found.size(), 1);
+    return found.value(0);
+  }
   template <class T>
   T* C(const char* name) {
     T* c = w->findChild<T*>(name);
@@ -491,7 +499,7 @@ TEST_F(MutuiTest, ListBalancesStrikeThroughAndOtherAccount) {
   Open();
   EXPECT_EQ(m->SQLMutuiSint.RecordCount(), 2);
   C<QCheckBox>("cbVediSaldiML")->click();
-  C<QToolButton>("imgFiltraML")->click();
+  Aggiorna(m)->click();
   const QString info = C<QTextEdit>("reInfoML")->toPlainText();
   EXPECT_TRUE(info.contains(" - C.INIZIALE\t" + FormatSx("900,00", 15))) << info.toStdString();
   EXPECT_TRUE(info.contains(" - C.PAGATO..\t" + FormatSx("100,00", 15)));
@@ -653,7 +661,7 @@ TEST_F(MutuiTest, PlanCountsTheDocumentsOpenInstalmentsOfItsAccount) {
   ASSERT_NE(pf, nullptr);
   C<QRadioButton>("rbGrafico")->click();
   C<QLineEdit>("eLiquiditaPF")->setText("0");
-  C<QToolButton>("imgEseguiChPF")->click();
+  Aggiorna(pf)->click();
   ASSERT_EQ(pf->SQLPF.size(), 13);
   EXPECT_DOUBLE_EQ(pf->SQLPF[5].crediti, 700);
   EXPECT_DOUBLE_EQ(pf->SQLPF[5].debiti, 40);

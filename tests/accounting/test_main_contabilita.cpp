@@ -426,7 +426,7 @@ TEST_F(ContabilitaTest, TheGridsFollowTheWindowWidth) {
   auto w = Open();
   const QStringList faults = testsupport::GridsFollowTheWindow(
       w.get(), {"dbgPagamenti", "dbgCausali", "DBGCliFor", "dbgArticoli", "dbgMag", "dbgDoc", "dbgScad", "dbgML"},
-      {1200, 800}, {1550, 900});
+      {1450, 800}, {1550, 900});  // from a width the window takes: its minimum is above 1400
   EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 

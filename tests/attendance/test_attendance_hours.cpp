@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -203,6 +204,7 @@ TEST_F(AttendanceHoursTest, MonthTotalsAndTheirChartRows) {
   Period(w, kMay, QDate(2024, 5, 31));
   w.filtraOre();
   EXPECT_EQ(w.findChild<QLineEdit*>("eOreMese")->text(), "248:00");
+  EXPECT_EQ(w.findChild<QLabel*>("lbTotOreVal")->text(), "248:00");  // beside the reset
   EXPECT_EQ(w.findChild<QLineEdit*>("eCostoTotMese")->text(), ftos(3100));
   EXPECT_EQ(w.findChild<QLineEdit*>("eRetriMese")->text(), ftos(31 * 72));
   EXPECT_EQ(ChartRows(100), QStringList({"1 COSTO 3100", "2 RETRIBUZIONE 2232", "3 ORE 248"}));
@@ -212,12 +214,14 @@ TEST_F(AttendanceHoursTest, MonthTotalsAndTheirChartRows) {
   w.findChild<QComboBox*>("cbTipoOre")->setCurrentText("FER");
   w.filtraOre();
   EXPECT_EQ(w.findChild<QLineEdit*>("eOreMese")->text(), "7:30");
+  EXPECT_EQ(w.findChild<QLabel*>("lbTotOreVal")->text(), "7:30");  // beside the reset
   EXPECT_EQ(ChartRows(100).last(), "3 ORE 8");
   // Nothing in the period: zeros and three rows.
   Period(w, QDate(2023, 1, 1), QDate(2023, 1, 31));
   w.filtraOre();
   EXPECT_EQ(w.findChild<QLineEdit*>("eOreMese")->text(), "0:00");
   EXPECT_EQ(w.findChild<QLineEdit*>("eCostoTotMese")->text(), "0,00");
+  EXPECT_EQ(w.findChild<QLabel*>("lbTotOreVal")->text(), "0:00");
   EXPECT_EQ(ChartRows(100), QStringList({"1 COSTO 0", "2 RETRIBUZIONE 0", "3 ORE 0"}));
   EXPECT_EQ(ChartRows(200), QStringList({"1 ALTRO 5"}));
 }
@@ -231,6 +235,7 @@ TEST_F(AttendanceHoursTest, ContractorsTotals) {
   Period(w, kMay, QDate(2024, 5, 31));
   w.filtraOre();
   EXPECT_EQ(w.findChild<QLineEdit*>("eOreMese")->text(), "6:30");
+  EXPECT_EQ(w.findChild<QLabel*>("lbTotOreVal")->text(), "6:30");
   EXPECT_EQ(w.findChild<QLineEdit*>("ePrezzoHATotMese")->text(), "50,00");
   EXPECT_EQ(ChartRows(100), QStringList({"1 COSTO HA 50", "2 COSTO ORA 20", "3 ORE 6"}));
 }

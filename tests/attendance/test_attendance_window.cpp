@@ -955,7 +955,12 @@ TEST_F(AttendanceWindowTest, EventsOperatorPickerResetAndRefresh) {
   // New clockings appear on the refresh.
   clock(11, 40, 901, QTime(13, 0));
   EXPECT_EQ(g->rowCount(), 4);
-  C<QToolButton>(&w, "imgRefreshTRAPP")->click();
+  // Pressed as a person finds it: by its Italian caption on the tab.
+  QList<QToolButton*> aggiorna;
+  for (QToolButton* b : C<QWidget>(&w, "TabSheet2")->findChildren<QToolButton*>())
+    if (b->text() == "Aggiorna") aggiorna << b;
+  ASSERT_EQ(aggiorna.size(), 1);
+  aggiorna.first()->click();
   EXPECT_EQ(g->rowCount(), 5);
 
   // Contractors: no operator picker; their reset icon brings the month back.

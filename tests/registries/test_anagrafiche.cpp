@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -274,6 +276,33 @@ TEST_F(HubTest, ADarkCompanyColourReadsOnTheSelectedRow) {
   w.reset();
   QApplication::setPalette(palette);
   QApplication::setStyle(style);
+}
+
+// The read-only edits under the operators show the current row's values
+// whole, the longest operator type too, not scrolled to their end.
+TEST_F(HubTest, OperatorEditsShowTheWholeValues) {
+  AddOperatore(1, 100, 1, "ROSSI", "COLLABORATORE FAM.");
+  AddOperatore(2, 100, 1, "VERDI", "DIP A CHIAMATA");
+  Open();
+  toTab("tsOperatori");
+  auto* grid = child<plat::DbGrid>("DBGOperatori");
+  auto* edit = child<QLineEdit>("eTipoOperatore");
+  QStringList shown;
+  for (int row = 0; row < grid->model()->rowCount(); ++row) {
+    grid->selectionModel()->setCurrentIndex(grid->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+    QApplication::processEvents();
+    w->grab();  // lays out and paints as on screen
+    shown << edit->text();
+    for (QLineEdit* e : {child<QLineEdit>("eCognome"), edit}) {
+      QStyleOptionFrame opt;
+      opt.initFrom(e);
+      const QMargins m = e->textMargins();
+      const int room = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).width() - m.left() -
+                       m.right() - 4;  // the edit's own margin each side
+      EXPECT_LE(e->fontMetrics().horizontalAdvance(e->text()), room) << e->text().toStdString();
+    }
+  }
+  EXPECT_TRUE(shown.contains("COLLABORATORE FAM.")) << shown.join('|').toStdString();
 }
 
 // The summary beside the operators: each type with its dotted count on one
