@@ -247,11 +247,22 @@ GridCell DbGrid::cellAt(int row, int column) {
 
 void DbGrid::resizeEvent(QResizeEvent* e) {
   QTableView::resizeEvent(e);
-  // The viewport's resizes arrive here too: compare the grid's own width.
-  const int was = lastWidth_, now = width();
-  lastWidth_ = now;
-  if (was >= 0 && was != now) emit widthChanged(was, now);
+  // A grid never shown has no real width yet (a grab of its hidden page lays it
+  // out at any size): its designed widths stay the basis until it is shown.
+  if (shown_) {
+    // The viewport's resizes arrive here too: compare the grid's own width.
+    const int was = lastWidth_, now = width();
+    lastWidth_ = now;
+    if (was >= 0 && was != now) emit widthChanged(was, now);
+  }
   fitColumns();
+}
+
+void DbGrid::showEvent(QShowEvent* e) {
+  QTableView::showEvent(e);
+  if (shown_) return;
+  shown_ = true;
+  lastWidth_ = width();
 }
 
 void DbGrid::syncFromQuery() {

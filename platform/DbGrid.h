@@ -126,6 +126,7 @@ class DbGrid : public QTableView {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   void syncFromQuery();
@@ -146,6 +147,7 @@ class DbGrid : public QTableView {
   bool syncing_ = false;
   bool fitting_ = false;
   int lastWidth_ = -1;
+  bool shown_ = false;
   std::function<void(GridCell&)> drawHook_;
   QHash<QString, int> widths_;  // by field, kept across refreshes
   QSet<QString> hidden_;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include "CFP.h"
@@ -126,3 +128,37 @@ TEST_F(QdcProductsTest, TheFertiliserNavigatorOpensTheCardOnANewOrTheCurrentReco
 }
 
 }  // namespace
+
+// The window opens on another tab; a grab of it (as the screen check takes)
+// lays the product grid out on its hidden page. Shown by a click on its tab,
+// the grid keeps its narrow icon columns and the product names in view, and
+// still widens its columns with the window.
+TEST_F(QdcProductsTest, TheProductTabShowsItsNamesWithTheIconColumnsNarrow) {
+  for (const bool grabFirst : {false, true}) {
+    SCOPED_TRACE(grabFirst ? "grabbed first" : "not grabbed");
+    TfrmMainQDC w;
+    w.show();
+    QCoreApplication::processEvents();
+    auto* g = child<plat::DbGrid>(w, "DBGFito");
+    ASSERT_FALSE(g->isVisible());
+    const QList<int> designed{g->columnWidth(0), g->columnWidth(1), g->columnWidth(2)};
+    if (grabFirst) w.grab();
+    auto* tabs = child<QTabWidget>(w, "pgQDC");
+    QTabBar* bar = tabs->tabBar();
+    const QPoint at = bar->tabRect(tabs->indexOf(child<QWidget>(w, "tsFito"))).center();
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(t, at, bar->mapToGlobal(at), Qt::LeftButton,
+                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(bar, &e);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(g->isVisible());
+    for (int c = 0; c < 3; ++c) EXPECT_LE(g->columnWidth(c), designed[c] + 20) << c;
+    const QRect name = g->visualRect(g->model()->index(0, 4));
+    EXPECT_TRUE(g->viewport()->rect().contains(name)) << name.x() << " " << g->viewport()->width();
+    const int before = g->columnWidth(4);
+    w.resize(w.width() + 300, w.height());
+    QCoreApplication::processEvents();
+    EXPECT_GT(g->columnWidth(4), before);
+  }
+}
