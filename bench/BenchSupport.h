@@ -121,6 +121,15 @@ inline long statusKb(const char* key) {
   return 0;
 }
 
+// Rows of a window's data set whose field reads `mark`: the other account's
+// rows carry it, so any found were fetched by mistake.
+inline int rowsMarked(plat::DbQuery& q, const QString& field, const QString& mark) {
+  const int col = q.fieldIndex(field);
+  int n = 0;
+  for (int r = 0; r < q.RecordCount(); ++r) n += q.valueAt(r, col).toString() == mark;
+  return n;
+}
+
 // Resident memory of the process now, in KB.
 inline long rssKb() { return statusKb("VmRSS:"); }
 

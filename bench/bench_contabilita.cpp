@@ -139,10 +139,7 @@ int window(DbConnection& conn) {
           heldKb = bench::rssKb() - before;
           plat::DbQuery& q = MDBData->Q("SQLScadenziario");
           rows = q.RecordCount();
-          foreign = 0;
-          const int az = q.fieldIndex("NOME_AZ");
-          for (int r = 0; r < rows; ++r)
-            if (q.valueAt(r, az).toString() == "ALTRO ACCOUNT") ++foreign;
+          foreign = bench::rowsMarked(q, "NOME_AZ", "ALTRO ACCOUNT");
         }));
     pairs.push_back(wins.back() / floors.back());
   }

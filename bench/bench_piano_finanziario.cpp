@@ -116,10 +116,7 @@ int window(plat::DbConnection& c, const QDate& d0, const QDate& d1) {
           heldKb = bench::rssKb() - before;
           plat::DbQuery& q = w->findChild<TContaPianoFinanziario*>()->SQLPFTabella;
           rows = q.RecordCount();
-          foreign = 0;
-          const int az = q.fieldIndex("NOME_AZ");
-          for (int r = 0; r < rows; ++r)
-            if (q.valueAt(r, az).toString() == "ALTRO ACCOUNT") ++foreign;
+          foreign = bench::rowsMarked(q, "NOME_AZ", "ALTRO ACCOUNT");
         }));
     pairs.push_back(wins.back() / floors.back());
   }
