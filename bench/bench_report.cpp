@@ -9,8 +9,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -23,6 +21,7 @@
 #include "Messages.h"
 #include "PrintDocGest.h"
 #include "Report.h"
+#include "ReportPreview.h"
 #include "Schema.h"
 #include "Storage.h"
 
@@ -159,16 +158,15 @@ int main(int argc, char** argv) {
     plat::Report rep;
     rep.LoadTemplate("Reports\\DocumentoContabile.rtm");
     rep.SetPipeline("dbpDocGest", &q);
-    std::unique_ptr<QPrintPreviewDialog> dlg(rep.CreatePreview());
+    std::unique_ptr<plat::ReportPreview> dlg(rep.CreatePreview());
     if (!dlg) {
       std::fprintf(stderr, "anteprima non creata: %s\n", qPrintable(msgs.texts().join(" | ")));
       return 1;
     }
     layoutTimes.push_back(ms(t.nsecsElapsed()));
-    auto* view = dlg->findChild<QPrintPreviewWidget*>();
-    view->updatePreview();
+    for (int p = 1; p <= dlg->pageCount(); ++p) dlg->showPage(p);
     renderTimes.push_back(ms(t.nsecsElapsed()));
-    pages = view->pageCount();
+    pages = dlg->pageCount();
   }
   std::printf("Preview of %d pages: query + layout %8.1f ms, with all pages rendered %8.1f ms (medians of %d runs)\n",
               pages, median(layoutTimes), median(renderTimes), runs);

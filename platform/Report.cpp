@@ -5,40 +5,24 @@
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include "DbQuery.h"
 #include "Messages.h"
 #include "ReportEngine.h"
+#include "ReportPreview.h"
 
 namespace plat {
 
 namespace {
 
-// The preview keeps its own printer and pages: it may outlive the report.
-struct PrinterHolder {
-  explicit PrinterHolder(const QPageLayout& layout) : ownPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-    ownPrinter->setFullPage(true);
-    ownPrinter->setPageLayout(layout);
-  }
-  std::unique_ptr<QPrinter> ownPrinter;
-};
-
-class ReportPreviewDialog : private PrinterHolder, public QPrintPreviewDialog {
- public:
-  ReportPreviewDialog(std::shared_ptr<rpt::Document> doc, QWidget* parent)
-      : PrinterHolder(QPageLayout(doc->pageSize, doc->orientation, QMarginsF(0, 0, 0, 0))),
-        QPrintPreviewDialog(ownPrinter.get(), parent),
-        doc_(std::move(doc)) {
-    ownPrinter->setDocName(doc_->title);
-    QObject::connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
-      rpt::Paint(*doc_, *p, p->resolution(), p->fromPage(), p->toPage());
-    });
-  }
- private:
-  std::shared_ptr<rpt::Document> doc_;
-};
+// Collects pages first..first+count-1 of a layout, stopping after the last.
+rpt::PageSink collect(int first, int count, std::vector<ReportPreview::Page>* out) {
+  return [first, count, out](std::vector<rpt::Op>& page, int number) {
+    if (number >= first) out->push_back(std::move(page));
+    return number < first + count - 1;
+  };
+}
 
 }  // namespace
 
@@ -194,18 +178,55 @@ bool Report::Print(bool showDialog) {
   return paint(printer, known);
 }
 
-QPrintPreviewDialog* Report::CreatePreview(QWidget* parent) {
+ReportPreview* Report::CreatePreview(QWidget* parent) {
   if (!Prepare()) return nullptr;
-  auto* dlg = new ReportPreviewDialog(doc_, parent);
-  dlg->setWindowTitle("Anteprima di stampa - " + doc_->title);
-  dlg->resize(900, 1000);
-  return dlg;
+  ReportPreview::Source src;
+  src.pages = pages_;
+  src.layout = QPageLayout(doc_->pageSize, doc_->orientation, QMarginsF(0, 0, 0, 0));
+  src.title = doc_->title;
+  std::shared_ptr<const rpt::Document> doc = doc_;
+  src.pagesFrom = [doc](int first, int count, std::vector<ReportPreview::Page>* out, QString*) {
+    for (int n = first; n < first + count && n <= int(doc->pages.size()); ++n) out->push_back(doc->pages[size_t(n - 1)]);
+    return true;
+  };
+  const QString name = QFileInfo(file_).completeBaseName();
+  src.print = [doc, name] {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(doc->pageSize, doc->orientation, QMarginsF(0, 0, 0, 0)));
+    printer.setDocName(name);
+    QPrintDialog dlg(&printer, QApplication::activeWindow());
+    dlg.setMinMax(1, int(doc->pages.size()));
+    if (dlg.exec() != QDialog::Accepted) return false;
+    if (rpt::Paint(*doc, printer, printer.resolution(), printer.fromPage(), printer.toPage())) return true;
+    ShowMessage("Impossibile stampare sulla stampante " + printer.printerName());
+    return false;
+  };
+  return new ReportPreview(std::move(src), parent);
 }
 
 bool Report::Preview(QWidget* parent) {
-  std::unique_ptr<QPrintPreviewDialog> dlg(CreatePreview(parent ? parent : QApplication::activeWindow()));
-  if (!dlg) return false;
-  dlg->exec();
+  if (!tpl_) return noTemplate();
+  {
+    // The count finds a data fault before anything is shown.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool counted = count();
+    QApplication::restoreOverrideCursor();
+    if (!counted) return false;
+  }
+  ReportPreview::Source src;
+  src.pages = pages_;
+  src.layout = QPageLayout(tpl_->pageSize, tpl_->orientation, QMarginsF(0, 0, 0, 0));
+  src.title = rpt::DocumentTitle(*tpl_);
+  const int total = pages_;
+  src.pagesFrom = [this, total](int first, int count, std::vector<ReportPreview::Page>* out, QString* error) {
+    int pages = total;
+    return rpt::LayOutPages(*tpl_, pipelineSet(), collect(first, count, out), &pages, error) !=
+           rpt::StreamResult::DataFault;
+  };
+  src.print = [this] { return Print(true); };
+  ReportPreview dlg(std::move(src), parent ? parent : QApplication::activeWindow());
+  dlg.exec();
   return true;
 }
 

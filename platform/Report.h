@@ -11,12 +11,12 @@
 
 class QPagedPaintDevice;
 class QPrinter;
-class QPrintPreviewDialog;
 class QWidget;
 
 namespace plat {
 
 class DbQuery;
+class ReportPreview;
 
 namespace rpt {
 struct Template;
@@ -59,10 +59,12 @@ class Report {
   bool PrintToPdf(const QString& fileName);
   bool Print(bool showDialog = true);
   bool PrintTo(QPrinter& printer);  // a printer the caller has set up
+  // Shows the pages near the one in view only, laying them out again from
+  // the queries as the user moves: the queries stay open until it closes.
   bool Preview(QWidget* parent = nullptr);
-  // The preview dialog, laid out and not yet shown (nullptr after an error);
-  // it keeps its pages, so it may outlive this report.
-  QPrintPreviewDialog* CreatePreview(QWidget* parent = nullptr);
+  // A preview that keeps every page laid out, not yet shown (nullptr after an
+  // error): it may outlive this report and its queries (the template editor).
+  ReportPreview* CreatePreview(QWidget* parent = nullptr);
 
   // Lays every page out and keeps them, without painting (the preview does).
   // A PDF or a printer gets its pages laid out and written one at a time.

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
@@ -18,6 +17,7 @@
 #include "DbQuery.h"
 #include "Messages.h"
 #include "Report.h"
+#include "ReportPreview.h"
 #include "ReportEngine.h"
 
 namespace plat {
@@ -70,7 +70,7 @@ void TfrmReportEditor::btAnteprimaClick() {
   r.SetSampleMissingPipelines(true);
   if (!r.LoadTemplateText(memTemplate->toPlainText(), fileName)) return;
   // Not modal: the text stays at hand beside the preview.
-  QPrintPreviewDialog* dlg = r.CreatePreview(this);
+  ReportPreview* dlg = r.CreatePreview(this);
   if (!dlg) return;
   dlg->setAttribute(Qt::WA_DeleteOnClose);
   dlg->show();

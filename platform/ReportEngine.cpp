@@ -701,9 +701,13 @@ bool PagePainter::add(const std::vector<Op>& page, int number) {
     failed_ = true;
     return false;
   }
-  QPainter& p = *p_;
+  PaintPage(*p_, page, scale_);
+  return true;
+}
+
+void PaintPage(QPainter& p, const std::vector<Op>& page, double scale) {
   p.save();
-  p.scale(scale_, scale_);
+  p.scale(scale, scale);
   for (const Op& op : page) {
     switch (op.kind) {
       case Op::Text:
@@ -738,7 +742,6 @@ bool PagePainter::add(const std::vector<Op>& page, int number) {
     }
   }
   p.restore();
-  return true;
 }
 
 bool PagePainter::finish() {

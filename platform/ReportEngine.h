@@ -203,6 +203,8 @@ class PagePainter {
 };
 
 bool Paint(const Document& doc, QPagedPaintDevice& device, double dpi, int fromPage, int toPage);
+// One page's ops at scale device units per template unit (the screen preview).
+void PaintPage(QPainter& p, const std::vector<Op>& page, double scale);
 
 // The paint device fonts and rich texts are measured against (1200 dpi).
 QPaintDevice* MetricsDevice();

@@ -12,13 +12,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QPrintPreviewDialog>
 #include <QRadioButton>
 #include <QTimer>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTabWidget>
 
+#include "ReportPreview.h"
 #include "CaricaDocumentiContabili.h"
 #include "DbGrid.h"
 #include "LockWait.h"
@@ -497,7 +497,7 @@ TEST_F(CaricaDocumentiTest, PrintBeforeNumberingIsAVerificationCopy) {
   QStringList titles;
   auto watch = [&] {
     QTimer::singleShot(0, [&] {
-      auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+      auto* d = qobject_cast<plat::ReportPreview*>(QApplication::activeModalWidget());
       ASSERT_NE(d, nullptr);
       titles << MDBReport->Q("SQLDocGest").FieldByName("AZ_NR_DATA_DOC").asString();
       d->reject();

@@ -6,12 +6,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
+#include "ReportPreview.h"
 #include "AccountingFixture.h"
 #include "ContaAnagRules.h"
 #include "ContaBenzine.h"
@@ -166,7 +166,7 @@ class AnagraficheTabsTest : public AccountingFixture {
   // Rejects the preview the next call opens; counts it.
   void closePreview(int* seen) {
     QTimer::singleShot(0, [seen] {
-      auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+      auto* d = qobject_cast<plat::ReportPreview*>(QApplication::activeModalWidget());
       if (!d) return;
       ++*seen;
       d->reject();

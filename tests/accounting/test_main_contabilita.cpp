@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
 #include <QStyle>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "ReportPreview.h"
 #include "AccountingFixture.h"
 #include "ContaArticoli.h"
 #include "ContaRules.h"
@@ -393,7 +393,7 @@ TEST_F(ContabilitaTest, PrintsOfListedRowsOpenTheirPreview) {
   QStringList seen;
   auto watch = [&] {
     QTimer::singleShot(0, [&] {
-      auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+      auto* d = qobject_cast<plat::ReportPreview*>(QApplication::activeModalWidget());
       ASSERT_NE(d, nullptr);
       seen << d->objectName();
       d->reject();

@@ -7,12 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "ReportPreview.h"
 #include "DBData.h"
 #include "PrintDocGest.h"
 #include "Storage.h"
@@ -321,7 +321,7 @@ TEST_F(PrintDocGestTest, PreviewShowsTheDocumentOnScreen) {
   addDoc(100, "P-1", "FATTURA", 1, {{"VINO75", 1, 10, 22}});
   bool shown = false;
   QTimer::singleShot(0, [&shown] {
-    if (auto* dlg = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+    if (auto* dlg = qobject_cast<plat::ReportPreview*>(QApplication::activeModalWidget())) {
       shown = true;
       dlg->reject();
     }

@@ -6,12 +6,15 @@
 #include <QFile>
 #include <QImage>
 #include <QPlainTextEdit>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QComboBox>
 #include <QTemporaryDir>
 
 #include "DbQuery.h"
@@ -19,6 +22,7 @@
 #include "Messages.h"
 #include "Report.h"
 #include "ReportEditor.h"
+#include "ReportPreview.h"
 #include "TestSupport.h"
 
 using namespace plat;
@@ -325,12 +329,68 @@ TEST_F(ReportTest, PrinterPathAndPreview) {
   EXPECT_TRUE(LineWith(text.split('\n'), {"Totale documento", "1.500,25"}) >= 0) << text.toStdString();
   EXPECT_TRUE(text.contains("Pagina 1 di 1"));
 
-  std::unique_ptr<QPrintPreviewDialog> dlg(report.CreatePreview());
+  std::unique_ptr<ReportPreview> dlg(report.CreatePreview());
   ASSERT_TRUE(dlg);
-  auto* view = dlg->findChild<QPrintPreviewWidget*>();
-  ASSERT_TRUE(view);
-  view->updatePreview();
-  EXPECT_EQ(view->pageCount(), 1);
+  EXPECT_EQ(dlg->pageCount(), 1);
+}
+
+// The preview lays out only the pages near the one in view, whichever way the
+// user moves, and each page it shows is the page of the whole document.
+TEST_F(ReportTest, PreviewHoldsOnlyThePagesNearTheOneInView) {
+  for (int i = 1; i <= 1000; ++i)
+    AddLine(100, "D3", "DDT", QDate(2026, 5, 2), QString("Riga %1").arg(i, 3, 10, QChar('0')), i, i * 10.0, {});
+  lines.Refresh();
+  ASSERT_TRUE(report.LoadTemplate(tplPath));
+  report.SetPipeline("dbpDocGest", &lines);
+  report.SetPipeline("dbpTotQta", &qty);
+  std::unique_ptr<ReportPreview> kept(report.CreatePreview());
+  ASSERT_TRUE(kept);
+  const int n = kept->pageCount();
+  ASSERT_GE(n, 15);
+  kept->findChild<QComboBox*>("cbZoom")->setCurrentText("50%");
+  auto key = [](QWidget* w, int k, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text), release(QEvent::KeyRelease, k, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+  };
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(d);
+    shown = true;
+    d->findChild<QComboBox*>("cbZoom")->setCurrentText("50%");
+    auto click = [d](const char* name) { return [d, name] { d->findChild<QToolButton*>(name)->click(); }; };
+    auto* number = d->findChild<QSpinBox*>("sePagina");
+    const struct {
+      const char* what;
+      std::function<void()> act;
+      int page;
+    } steps[] = {
+        {"opens on the first page", [] {}, 1},
+        {"next", click("btPaginaSuccessiva"), 2},
+        {"page down", [&key, d] { key(d, Qt::Key_PageDown); }, 3},
+        {"last", click("btUltimaPagina"), n},
+        {"previous from the last", click("btPaginaPrecedente"), n - 1},
+        {"a number typed", [&key, number] {
+           number->selectAll();
+           key(number, Qt::Key_9, "9");
+           key(number, Qt::Key_Return);
+         }, 9},
+        {"first", click("btPrimaPagina"), 1},
+        {"previous on the first stays", click("btPaginaPrecedente"), 1},
+    };
+    for (const auto& s : steps) {
+      s.act();
+      EXPECT_EQ(d->currentPage(), s.page) << s.what;
+      EXPECT_LE(d->heldPages(), 8) << s.what;
+      kept->showPage(s.page);
+      EXPECT_TRUE(d->pageImage() == kept->pageImage()) << s.what;
+    }
+    d->reject();
+  });
+  EXPECT_TRUE(report.Preview());
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join(" | ").toStdString();
 }
 
 TEST_F(ReportTest, FaultsNameTheFileAndReturnFalse) {
@@ -428,7 +488,7 @@ TEST_F(ReportTest, EditorSavesPreviewsAndAsksBeforeLosingChanges) {
   // The preview renders the text being edited, not the file.
   mem->setPlainText(mem->toPlainText().replace("ELENCO DOCUMENTI", "ELENCO MODIFICATO"));
   anteprima->click();
-  auto previews = ed.findChildren<QPrintPreviewDialog*>();
+  auto previews = ed.findChildren<ReportPreview*>();
   ASSERT_EQ(previews.size(), 1);
   EXPECT_TRUE(previews[0]->isVisible());
   previews[0]->close();
@@ -446,7 +506,7 @@ TEST_F(ReportTest, EditorSavesPreviewsAndAsksBeforeLosingChanges) {
   // A broken text: the preview says why and opens nothing; Save keeps the text and warns.
   mem->setPlainText("{ \"detail\": ");
   anteprima->click();
-  EXPECT_EQ(ed.findChildren<QPrintPreviewDialog*>().size(), 0);
+  EXPECT_EQ(ed.findChildren<ReportPreview*>().size(), 0);
   ASSERT_EQ(msgs.log.size(), 1);
   EXPECT_TRUE(msgs.last().startsWith("Modello di stampa non valido: " + tplPath));
   salva->click();
@@ -472,7 +532,7 @@ TEST_F(ReportTest, EditorPreviewWithoutDataShowsFieldNames) {
   EXPECT_TRUE(text.contains("[DESCRIZIONE]")) << text.toStdString();
   EXPECT_TRUE(text.contains("[PRODOTTO]"));
   ed.findChild<QPushButton*>("btAnteprima")->click();
-  EXPECT_EQ(ed.findChildren<QPrintPreviewDialog*>().size(), 1);
+  EXPECT_EQ(ed.findChildren<ReportPreview*>().size(), 1);
   EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join(" | ").toStdString();
 }
 

@@ -6,7 +6,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPrintPreviewDialog>
 #include <QTimer>
 #include <QComboBox>
 #include <QDir>
@@ -17,6 +16,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+#include "ReportPreview.h"
 #include "CFP.h"
 #include "DbGrid.h"
 #include "Installation.h"
@@ -193,7 +193,7 @@ TEST_F(OrdiniWindowTest, PrintIsAVerificationCopyWhileUnnumbered) {
   auto titolo = [&](TfrmOrdineFitoFerti& f) {
     bool shown = false;
     QTimer::singleShot(0, [&] {
-      if (auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+      if (auto* d = qobject_cast<plat::ReportPreview*>(QApplication::activeModalWidget())) {
         shown = true;
         d->reject();
       }
