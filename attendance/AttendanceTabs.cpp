@@ -52,6 +52,7 @@ struct AttendanceTabWidgets : QObject {
   QRadioButton *rbAzCheChart = nullptr, *rbAzDoveChart = nullptr, *rbValore1 = nullptr, *rbValore2 = nullptr,
                *rbPersone = nullptr, *rbTipoLavoro = nullptr, *rbMese = nullptr;
   QChartView* dbcOreLavo = nullptr;
+  bool statsShown = false;
   QList<att::ChartBarRow> stats, presence;
 };
 
@@ -204,6 +205,11 @@ void TfrmAttendance::setupTabWidgets() {
   }
   connect(ui->pcRisorseUmane, &QTabWidget::currentChanged, this, [this](int index) {
     if (ui->pcRisorseUmane->widget(index) == ui->tsEntrateUscite) tsEntrateUsciteShow();
+    // The statistics page draws its default chart the first time a person looks at it.
+    if (ui->pcRisorseUmane->widget(index) == ui->tsStatistiche && !tabs_->statsShown) {
+      tabs_->statsShown = true;
+      updateChart();
+    }
   });
 
   // Clockings tab: the presence chart.
@@ -300,7 +306,8 @@ void TfrmAttendance::setupTabWidgets() {
   int c = 0;
   auto add = [&](const QString& caption, QWidget* w) {
     if (!caption.isEmpty()) filters->addWidget(new QLabel(caption, st), 0, c);
-    filters->addWidget(w, 1, c++);
+    // On top of a row as tall as the boxes beside them, fields stay just under their captions.
+    filters->addWidget(w, 1, c++, Qt::AlignTop);
   };
   add("Da Data", t.dtpDaDataChart);
   add("a Data", t.dtpADataChart);
@@ -308,10 +315,10 @@ void TfrmAttendance::setupTabWidgets() {
   add({}, companyBox);
   if (t.cbAziendaDove) add("Azienda Dove", t.cbAziendaDove);
   filters->addWidget(t.lbLuogoChart, 0, c);
-  filters->addWidget(t.cbLuogoChart, 1, c++);
+  filters->addWidget(t.cbLuogoChart, 1, c++, Qt::AlignTop);
   if (employees_) {
     filters->addWidget(t.lbOperatoriChart, 0, c);
-    filters->addWidget(t.cbOperatoriChart, 1, c++);
+    filters->addWidget(t.cbOperatoriChart, 1, c++, Qt::AlignTop);
   }
   add({}, valueBox);
   add({}, groupBox);
@@ -326,6 +333,8 @@ void TfrmAttendance::setupTabWidgets() {
   t.dbcOreLavo = Named(new QChartView(st), "dbcOreLavo");
   t.dbcOreLavo->setVisible(false);
   sl->addWidget(t.dbcOreLavo, 1);
+  // Without a chart the spacer takes the height, so the filters keep their captions beside them on top.
+  sl->addStretch();
   // The place picker shows only with a company (where, for contractors); the operator picker with a company.
   for (QWidget* w : QList<QWidget*>{t.cbLuogoChart, t.lbLuogoChart, t.cbOperatoriChart, t.lbOperatoriChart})
     w->setVisible(false);

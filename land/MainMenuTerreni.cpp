@@ -737,6 +737,9 @@ void TfrmMainMenuTerreni::tabChanged(int index) {
     fgChart = true;
     ui->pnlFiltri->setVisible(ui->rbGlobale->isChecked());
     ui->imgStampa->setVisible(false);
+    // A page first shown draws its first statistic rather than opening empty.
+    if (!ui->rbGlobale->isChecked() && !ui->rbSuperfici->isChecked() && !ui->rbFilari->isChecked())
+      ui->rbGlobale->click();
     return;
   }
   if (fromStats) {
@@ -927,7 +930,10 @@ void TfrmMainMenuTerreni::setupStatistics() {
   dbcStatistiche = new QChartView(chart, ui->tsStatistiche);
   dbcStatistiche->setObjectName("dbcStatistiche");
   dbcStatistiche->setVisible(false);
-  ui->tsStatistiche->layout()->addWidget(dbcStatistiche);
+  // The chart takes the page's height; while it is hidden the spacer does, so the radios stay on top.
+  auto* layStat = static_cast<QVBoxLayout*>(ui->tsStatistiche->layout());
+  layStat->addWidget(dbcStatistiche, 1);
+  layStat->addStretch();
   connect(ui->rbGlobale, &QRadioButton::clicked, this, [this] {
     AttivaChartGlobale();
     showCombos("tsStatistiche");

@@ -115,6 +115,11 @@ TfrmOperativita::TfrmOperativita(QWidget* parent) : QDialog(parent), ui(new Ui::
   connect(ui->pcLavorazioni, &QTabWidget::currentChanged, this, [this] {
     if (ui->pcLavorazioni->currentWidget() == ui->tsLavoProg) ui->pnl->setText("LAVORAZIONI PROGRAMMATE");
     if (ui->pcLavorazioni->currentWidget() == ui->tsLavorazioni) ui->pnl->setText("LAVORAZIONI");
+    // The analysis draws its default chart the first time a person looks at it.
+    if (ui->pcLavorazioni->currentWidget() == ui->tsAnalisiProgrammazione && !analysisShown_) {
+      analysisShown_ = true;
+      imgRefreshChartClick();
+    }
   });
   // Work types.
   connect(ui->cbTipoLavo, qOverload<int>(&QComboBox::activated), this, [this] { FillTipoLavo(); });

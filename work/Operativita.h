@@ -72,6 +72,7 @@ class TfrmOperativita : public QDialog {
   QList<lavo::DoneLine> done_;
   QList<lavo::PlanLine> plan_;
   bool started_ = false;
+  bool analysisShown_ = false;
 };
 
 // Today of the window; tests fix it.

@@ -9,11 +9,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QToolButton>
+
+#include <memory>
 
 #include "AttendanceCharts.h"
 #include "AttendanceWindow.h"
 #include "CFP.h"
+#include "ChartPageCheck.h"
 #include "MainRisorseUmane.h"
 #include "RegisterLand.h"
 #include "RegisterRegistries.h"
@@ -276,6 +280,63 @@ TEST_F(AttendanceChartsTest, ContractorsStatistics) {
   EXPECT_EQ(w.findChild<QDateEdit*>("dtpADataChart")->date(), QDate(2024, 7, 15));
   EXPECT_EQ(w.findChild<QComboBox*>("cbMeseChart")->currentText(), "06- GIUGNO");
   EXPECT_EQ(Labels(w.statsRows()), QStringList({"1 TERZOSPENTO=30"}));
+}
+
+// A person clicking the statistics tab sees the default chart at once, the
+// filters on top with each caption just above its field, with a chart or without.
+TEST_F(AttendanceChartsTest, TheStatisticsTabDrawsItsDefaultChartWhenFirstClicked) {
+  Hours(100, 1, QDate(2024, 6, 3), 100);
+  Hours(100, 2, QDate(2024, 6, 4), 40);
+  Hours(200, 1, QDate(2024, 6, 3), 999);  // the other account
+  for (const auto& [id, acc, che] : QList<std::tuple<int, int, int>>{{1, 100, 31}, {2, 100, 32}, {3, 200, 1031}})
+    Exec(main(),
+         "INSERT INTO LAVORAZIONI (ID, ACCOUNT, AZIENDA_CHE_ESEGUE, AZIENDA, DATA_ESEC_PREVISTA, TIPOLAVO, "
+         "PREZZO_HA_GG, PREZZO_ORA_GG, LUOGHI_IDS) VALUES (?, ?, ?, ?, ?, ?, ?, 10, '0012')",
+         {id, acc, che, acc == 100 ? 5 : 1005, QDate(2024, 6, 5), acc == 100 ? 110 : 1110, 100 * id});
+  struct Case {
+    bool employees;
+    const char* grouping;
+    QStringList bars;
+  };
+  const Case cases[] = {{true, "rbOperatori", {"1 ANNA ROS=100", "2 BRUNO ROS=40"}},
+                        {false, "rbAziendaTerzi", {"1 TERZOAPP=100", "2 TERZOSPENTO=200"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.grouping);
+    std::unique_ptr<TfrmAttendance> w;
+    if (c.employees)
+      w = std::make_unique<TfrmMainRisorseUmane>();
+    else
+      w = std::make_unique<TfrmTerzisti>();
+    w->resize(1400, 800);
+    w->show();
+    QCoreApplication::processEvents();
+    auto* chart = w->findChild<QChartView*>("dbcOreLavo");
+    EXPECT_TRUE(chart->isHidden());  // nothing drawn before the tab is looked at
+    auto* page = w->findChild<QWidget*>("tsStatistiche");
+    testsupport::ClickTab(w->findChild<QTabWidget*>(c.employees ? "pcRisorseUmane" : "PageControl1"), page);
+    ASSERT_TRUE(chart->isVisible());
+    EXPECT_TRUE(w->findChild<QRadioButton*>(c.grouping)->isChecked());
+    EXPECT_EQ(Labels(w->statsRows()), c.bars);
+    EXPECT_EQ(testsupport::BarsInView(chart), c.bars.size());
+    EXPECT_EQ(w->findChild<QLabel*>("lbStatus")->text(), "...");
+    auto* from = w->findChild<QDateEdit*>("dtpDaDataChart");
+    auto* to = w->findChild<QDateEdit*>("dtpADataChart");
+    auto captionsStayByTheirFields = [&] {
+      QCoreApplication::processEvents();
+      for (QLabel* l : page->findChildren<QLabel*>()) {
+        if (l->text() == "Da Data") EXPECT_LE(testsupport::CaptionGap(l, from), 8);
+        if (l->text() == "a Data") EXPECT_LE(testsupport::CaptionGap(l, to), 8);
+      }
+      EXPECT_LT(from->mapTo(page, QPoint(0, 0)).y(), 80);
+    };
+    captionsStayByTheirFields();
+    // A month without work: the chart goes, the filters stay where they were.
+    w->findChild<QComboBox*>("cbMeseChart")->setCurrentIndex(0);
+    emit w->findChild<QComboBox*>("cbMeseChart")->activated(0);
+    EXPECT_TRUE(chart->isHidden());
+    EXPECT_EQ(w->findChild<QLabel*>("lbStatus")->text(), "Nessun record Trovato.");
+    captionsStayByTheirFields();
+  }
 }
 
 TEST_F(AttendanceChartsTest, PresenceChart) {

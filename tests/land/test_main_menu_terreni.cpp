@@ -29,6 +29,7 @@
 #include <QToolButton>
 
 #include "DBData.h"
+#include "ChartPageCheck.h"
 #include "DBReport.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
@@ -42,6 +43,7 @@
 using landtest::LandTest;
 using plat::DbQuery;
 using testsupport::Exec;
+using testsupport::Scalar;
 
 namespace {
 
@@ -822,7 +824,8 @@ class TerreniStatsTest : public TerreniTest {
 TEST_F(TerreniStatsTest, GlobalChartFollowsTheCombos) {
   toStats();
   EXPECT_TRUE(w->fgChart);
-  EXPECT_FALSE(view->isVisible());
+  // The first showing draws the global chart; a click draws it again.
+  EXPECT_TRUE(child<QRadioButton>("rbGlobale")->isChecked());
   child<QRadioButton>("rbGlobale")->click();
   EXPECT_TRUE(view->isVisible());
   EXPECT_FALSE(child<QWidget>("pnlFiltri")->isHidden());
@@ -841,6 +844,42 @@ TEST_F(TerreniStatsTest, GlobalChartFollowsTheCombos) {
   combo("cbColtura")->setKeyValue(10);
   combo("cbFilterByAzienda")->setKeyValue(1);
   EXPECT_EQ(bars(), global({2500, 1500, 3, 400, 40, 0, 0, 0}));
+}
+
+// A person clicking the tab sees the global chart at once, its bars in view,
+// the radios on top and each filter caption just above its combo; shown
+// again, the page keeps the statistic chosen last.
+TEST_F(TerreniStatsTest, TheTabClickedFirstDrawsTheGlobalChart) {
+  Exec(main(), "INSERT INTO CHART_APPO (ID, ACCOUNT, NOMECH, LEVELCH, DATA_INIZIO) VALUES (1, 200, 'ALTRO', 7, ?)",
+       {QDate::currentDate()});
+  w->resize(1100, 710);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(view->isHidden());
+  auto* tabs = child<QTabWidget>("pgArchivi");
+  auto* page = child<QWidget>("tsStatistiche");
+  testsupport::ClickTab(tabs, page);
+  ASSERT_TRUE(view->isVisible());
+  EXPECT_TRUE(child<QRadioButton>("rbGlobale")->isChecked());
+  EXPECT_EQ(bars(), global({5000, 3500, 5, 600, 60, 0, 0, 0}));
+  EXPECT_EQ(testsupport::BarsInView(view), 5);
+  EXPECT_LT(child<QRadioButton>("rbGlobale")->mapTo(page, QPoint(0, 0)).y(), 60);
+  const QList<QPair<const char*, const char*>> captions = {{"lbLuogo", "cbFilterByLuogo"},
+                                                           {"lbAzienda", "cbFilterByAzienda"},
+                                                           {"lbPodere", "cbFilterByPodere"},
+                                                           {"lbAppezzamento", "cbFilterByAppezzamento"},
+                                                           {"lbColtura", "cbColtura"}};
+  for (const auto& [label, field] : captions) {
+    ASSERT_TRUE(child<QWidget>(field)->isVisible()) << field;
+    EXPECT_LE(testsupport::CaptionGap(child<QWidget>(label), child<QWidget>(field)), 8) << label;
+  }
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM CHART_APPO WHERE ACCOUNT = 200 AND NOMECH = 'ALTRO' AND LEVELCH = 7")
+                .toInt(), 1);
+  child<QRadioButton>("rbSuperfici")->click();
+  testsupport::ClickTab(tabs, child<QWidget>("tsPodere"));
+  testsupport::ClickTab(tabs, page);
+  EXPECT_TRUE(child<QRadioButton>("rbSuperfici")->isChecked());
+  EXPECT_EQ(view->chart()->title(), "RIEPILOGO SUPERFICI MQ");
+  EXPECT_TRUE(child<QWidget>("pnlFiltri")->isHidden());
 }
 
 TEST_F(TerreniStatsTest, AnAccountWithoutPlotsHasEightZeroBars) {

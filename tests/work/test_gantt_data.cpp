@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "ChartPageCheck.h"
 #include "GanttChart.h"
 #include "GanttData.h"
 #include "Operativita.h"
@@ -166,7 +167,7 @@ TEST_F(GanttDataTest, AnalysisPage) {
   auto* chart = w.findChild<GanttChart*>("dbc");
   auto* info = w.findChild<QLabel*>("lbInfoChart");
   ASSERT_TRUE(chart && info);
-  EXPECT_FALSE(chart->isVisibleTo(&w));
+  EXPECT_TRUE(chart->isVisibleTo(&w));  // drawn with the defaults when the page first shows
   EXPECT_EQ(w.findChild<QDateEdit*>("dtpaDataChart")->date(), kFrom.addDays(10));
   w.findChild<QToolButton*>("imgRefreshChart")->click();
   EXPECT_TRUE(chart->isVisibleTo(&w));
@@ -267,6 +268,33 @@ TEST_F(GanttDataTest, TheChartTakesThePageDownToTheFilters) {
   EXPECT_TRUE(info->text().startsWith("NESSUNA LAVORAZIONE PROGRAMMATA")) << info->text().toStdString();
   EXPECT_LE(info->y(), page->layout()->contentsMargins().top());
   EXPECT_GE(info->height(), page->height() / 2);
+  FixOperativitaToday(QDate());
+}
+
+// A person clicking the analysis page sees the planned work of the default
+// period at once, every bar inside the date axis; nothing is drawn before,
+// and the other account's chart rows stay.
+TEST_F(GanttDataTest, TheAnalysisPageClickedFirstDrawsThePlannedWork) {
+  FixOperativitaToday(kFrom);
+  Plan("LAVORAZIONI_PROG", 100, 110, kFrom, 2, "0003,0007");
+  Plan("LAVORAZIONI_PROG", 100, 111, kFrom.addDays(3), 1, "0003");
+  Plan("LAVORAZIONI_PROG", 200, 1110, kFrom, 1, "1003", {}, 1005, 1006);
+  TfrmOperativita w;
+  w.show();
+  QApplication::processEvents();
+  auto* chart = w.findChild<GanttChart*>("dbc");
+  EXPECT_FALSE(chart->isVisibleTo(&w));
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM CHART_APPO WHERE ACCOUNT = 100").toInt(), 0);
+  testsupport::ClickTab(w.findChild<QTabWidget*>("pcLavorazioni"), w.findChild<QWidget*>("tsAnalisiProgrammazione"));
+  ASSERT_TRUE(chart->isVisible());
+  EXPECT_TRUE(w.findChild<QRadioButton*>("rbProgrammate")->isChecked());
+  const QList<gantt::SeriesBar>& bars = chart->series(gantt::kLavorazioni).bars;
+  EXPECT_EQ(bars.size(), 2);
+  for (const gantt::SeriesBar& b : bars) {
+    EXPECT_GE(b.start, chart->axisFrom()) << b.label.toStdString();
+    EXPECT_LE(b.end, chart->axisTo()) << b.label.toStdString();
+  }
+  EXPECT_EQ(Chart(200), QStringList({"ALTRO 06.05-    L0"}));
   FixOperativitaToday(QDate());
 }
 
