@@ -2,6 +2,8 @@
 // What a person sees on a statistics page: the tab brought forward by a click,
 // the chart's points inside its axes, the filter labels beside their fields.
 #include <QAbstractAxis>
+#include <QAreaSeries>
+#include <QLineSeries>
 #include <QAbstractBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -47,7 +49,10 @@ inline int PointsInView(const QChartView* view) {
     if (!s->isVisible()) continue;
     const QAbstractAxis *x = nullptr, *y = nullptr;
     for (QAbstractAxis* a : s->attachedAxes()) (a->orientation() == Qt::Horizontal ? x : y) = a;
-    if (auto* xy = qobject_cast<QXYSeries*>(s)) {
+    if (auto* area = qobject_cast<QAreaSeries*>(s)) {
+      for (const QPointF& p : area->upperSeries()->points())
+        if (OnAxis(x, p.x()) && OnAxis(y, p.y())) ++n;
+    } else if (auto* xy = qobject_cast<QXYSeries*>(s)) {
       for (const QPointF& p : xy->points())
         if (OnAxis(x, p.x()) && OnAxis(y, p.y())) ++n;
     } else if (auto* bars = qobject_cast<QAbstractBarSeries*>(s)) {
