@@ -1,6 +1,7 @@
 #include "Meteo.h"
 
 #include <QApplication>
+#include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -264,6 +265,9 @@ void TfrmMeteo::imgRefreshChartClick() {
                      ui->dtpDaDataChart->date(), ui->dtpADataChart->date(), ui->cbTempCH, ui->cbUmiditaCH,
                      ui->cbFogliaCH, ui->cbPioggiaCH, ui->dbcTempUmidita, ui->dbcPioggiaFoglia);
   });
+  // An empty chart says why, instead of a blank box.
+  if (QChart* c = ui->dbcTempUmidita->chart())
+    c->setTitle(c->series().isEmpty() ? QString("Nessun valore della stazione nel periodo scelto") : QString());
   ui->dbcTempUmidita->show();
   ui->dbcPioggiaFoglia->show();
 }

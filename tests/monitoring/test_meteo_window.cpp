@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWebEngineView>
+#include <QChart>
 #include <QChartView>
 
 #include "CFP.h"
@@ -178,6 +179,20 @@ TEST_F(MeteoWindowTest, OpeningDrawsTheFirstStationWithItsFiltersOnTop) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(child<QWidget>(w, "dbcTempUmidita")->isHidden());
   EXPECT_LT(testsupport::TopOnPage(child<QWidget>(w, "cbLuoghiChart"), page), 60);
+
+  // A period without values says so on the chart; one with values shows no such title.
+  auto* chart = child<QChartView>(w, "dbcTempUmidita");
+  choose(child<QComboBox>(w, "cbStazioni"), "1004-Stazione Vigna");
+  child<plat::DatePicker>(w, "dtpDaDataChart")->setDate(QDate(2020, 1, 1));
+  child<plat::DatePicker>(w, "dtpADataChart")->setDate(QDate(2020, 1, 31));
+  child<QToolButton>(w, "imgRefreshChart")->click();
+  EXPECT_EQ(chart->chart()->title(), "Nessun valore della stazione nel periodo scelto");
+  child<QToolButton>(w, "imgResetAC")->click();
+  choose(child<QComboBox>(w, "cbLuoghiChart"), "0012-VIGNA");
+  choose(child<QComboBox>(w, "cbStazioni"), "1004-Stazione Vigna");
+  child<QToolButton>(w, "imgRefreshChart")->click();
+  EXPECT_GE(testsupport::PointsInView(chart), 6);
+  EXPECT_EQ(chart->chart()->title(), "");
 }
 
 // Pages of an outside service the installation has no address for say so, and ask nothing.
