@@ -3,6 +3,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QBoxLayout>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include "RegistryEdit.h"
 #include "Report.h"
 #include "VCLGrid.h"
+#include "FirstShown.h"
 #include "Widgets.h"
 #include "VCLFill.h"
 #include "ui_ContaPianoFinanziario.h"
@@ -57,6 +59,11 @@ TContaPianoFinanziario::TContaPianoFinanziario(QWidget* parent)
   ui->dbcPF->setRenderHint(QPainter::Antialiasing);
   ui->dbcPF->hide();
   ui->dbgPFT->hide();
+  // With neither the chart nor the table on show, the room below stays empty and
+  // the filters keep to the top.
+  if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->addStretch(0);
+  // The tab is not left empty: the plan of the opening choices, read when first looked at.
+  plat::WhenFirstShown(this, [this] { imgEseguiChPFClick(); });
   for (auto [b, code] : std::initializer_list<std::pair<QToolButton*, const char*>>{{ui->imgResetPF, "116"},
                                                                                     {ui->imgEseguiChPF, "118"},
                                                                                     {ui->imgEvidenziaPF, "119"},

@@ -20,6 +20,7 @@
 #include "ChartLook.h"
 #include "DBData.h"
 #include "DisciplinareVAR.h"
+#include "FirstShown.h"
 #include "HarvestCombos.h"
 #include "HarvestRules.h"
 #include "MainRaccolta.h"
@@ -408,6 +409,11 @@ void TfrmMainRaccolta::setupMaturazione() {
     connect(c, &QCheckBox::clicked, this, &TfrmMainRaccolta::imgRefreshMaturazioneClick);
   dbcMaturazione->setRenderHint(QPainter::Antialiasing);
   RecordEditor::Guard([&] { filtraMaturazione(); });
+  // The tab is not left with an empty chart: this year's curves, drawn when first looked at.
+  if (auto* tab = findChild<QWidget*>("tsCurve"))
+    plat::WhenFirstShown(tab, [this] {
+      if (!dbcMaturazione->chart() || dbcMaturazione->chart()->series().isEmpty()) imgRefreshMaturazioneClick();
+    });
 }
 
 void TfrmMainRaccolta::tipoColturaMaturazioneChanged() {

@@ -1,6 +1,7 @@
 #include "Meteo.h"
 
 #include <QApplication>
+#include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWebEngineView>
 
 #include "AccountSql.h"
@@ -24,6 +26,7 @@
 #include "ChartMeteo.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "FirstShown.h"
 #include "Forecast.h"
 #include "Installation.h"
 #include "Messages.h"
@@ -113,9 +116,24 @@ TfrmMeteo::TfrmMeteo(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmMeteo) {
   }
   ui->dbcTempUmidita->hide();
   ui->dbcPioggiaFoglia->hide();
-  // Out of sight until their page has loaded.
-  ui->wb3B->hide();
-  ui->wbWindy->hide();
+  // The charts keep their room while hidden, so the filters stay at the top.
+  for (QWidget* chart : {static_cast<QWidget*>(ui->dbcTempUmidita), static_cast<QWidget*>(ui->dbcPioggiaFoglia)}) {
+    QSizePolicy keep = chart->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    chart->setSizePolicy(keep);
+    ui->layBridge->setStretchFactor(chart, 1);
+  }
+  plat::WhenFirstShown(ui->tsMeteoBridge, [this] { showFirstStation(); });
+  markUnconfigured();
+  // Out of sight until their page has loaded; their room is kept, so the place row stays at the top.
+  for (QWebEngineView* wb : {ui->wb3B, ui->wbWindy}) {
+    QSizePolicy keep = wb->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    wb->setSizePolicy(keep);
+    wb->hide();
+  }
+  ui->lay3B->setStretchFactor(ui->wb3B, 1);
+  ui->layWindy->setStretchFactor(ui->wbWindy, 1);
   connect(ui->wb3B, &QWebEngineView::loadFinished, ui->wb3B, [w = ui->wb3B](bool) { w->show(); });
   connect(ui->wbWindy, &QWebEngineView::loadFinished, ui->wbWindy, [w = ui->wbWindy](bool) { w->show(); });
 
@@ -164,6 +182,56 @@ void TfrmMeteo::FormShow() {
 
 // ---------------------------------------------------------------- station charts
 
+// A page of an outside service that this installation has no address for says so,
+// instead of showing an empty page.
+void TfrmMeteo::markUnconfigured() {
+  const InstallConfig& c = Installation();
+  const struct {
+    QVBoxLayout* page;
+    const char* name;
+    bool missing;
+    const char* text;
+  } pages[] = {
+      {ui->layMeteo, "lbMeteoNonConfigurato", c.weatherServiceUrl.isEmpty() || c.weatherApiKey.isEmpty(),
+       "Servizio Weather Underground non configurato: le previsioni non sono disponibili."},
+      {ui->lay3B, "lb3BNonConfigurato", c.weatherSiteUrl.isEmpty(),
+       "Servizio 3B Meteo non configurato: la tabella dei sette giorni non è disponibile."},
+      {ui->layWindy, "lbWindyNonConfigurato", c.windMapUrl.isEmpty(),
+       "Servizio Windy non configurato: la mappa del vento non è disponibile."},
+  };
+  for (const auto& p : pages) {
+    if (!p.missing) continue;
+    auto* lb = new QLabel(QString::fromUtf8(p.text), this);
+    lb->setObjectName(p.name);
+    lb->setAlignment(Qt::AlignCenter);
+    lb->setWordWrap(true);
+    QFont f = lb->font();
+    f.setBold(true);
+    lb->setFont(f);
+    p.page->insertWidget(1, lb);
+  }
+  if (pages[0].missing) ui->layMeteo->addStretch(1);  // no day panels to fill the page
+}
+
+// The page is not left empty: the first place's first station, drawn with the page's
+// starting choices, unless the user chose already.
+void TfrmMeteo::showFirstStation() {
+  if (ui->cbStazioni->currentIndex() > 0) return;
+  if (ui->cbLuoghiChart->currentText().trimmed().isEmpty()) {
+    for (int i = 0; i < ui->cbLuoghiChart->count(); ++i)
+      if (!ui->cbLuoghiChart->itemText(i).trimmed().isEmpty()) {
+        ui->cbLuoghiChart->setCurrentIndex(i);
+        break;
+      }
+  }
+  for (int i = 0; i < ui->cbStazioni->count(); ++i)
+    if (!ui->cbStazioni->itemText(i).trimmed().isEmpty()) {
+      ui->cbStazioni->setCurrentIndex(i);
+      imgRefreshChartClick();
+      return;
+    }
+}
+
 void TfrmMeteo::cbLuoghiChartChange() {
   ui->dbcTempUmidita->hide();
   ui->dbcPioggiaFoglia->hide();
@@ -197,6 +265,9 @@ void TfrmMeteo::imgRefreshChartClick() {
                      ui->dtpDaDataChart->date(), ui->dtpADataChart->date(), ui->cbTempCH, ui->cbUmiditaCH,
                      ui->cbFogliaCH, ui->cbPioggiaCH, ui->dbcTempUmidita, ui->dbcPioggiaFoglia);
   });
+  // An empty chart says why, instead of a blank box.
+  if (QChart* c = ui->dbcTempUmidita->chart())
+    c->setTitle(c->series().isEmpty() ? QString("Nessun valore della stazione nel periodo scelto") : QString());
   ui->dbcTempUmidita->show();
   ui->dbcPioggiaFoglia->show();
 }
@@ -248,9 +319,11 @@ void TfrmMeteo::SetPnlForecast(const QString& lat, const QString& lng) {
 void TfrmMeteo::cbFilterByLuogoChange() {
   RecordEditor::Guard([&] {
     const Place p = placeOf(ui->cbFilterByLuogo);
+    const InstallConfig& c = Installation();
+    const bool service = !c.weatherServiceUrl.isEmpty() && !c.weatherApiKey.isEmpty();
     for (QGroupBox* gb : {ui->gbMeteo, ui->gbMeteo2, ui->gbMeteo3, ui->gbMeteo4, ui->gbMeteo5})
-      gb->setVisible(p.id > 0);
-    if (p.id > 0 && !p.lat.isEmpty() && !p.lng.isEmpty())
+      gb->setVisible(service && p.id > 0);
+    if (service && p.id > 0 && !p.lat.isEmpty() && !p.lng.isEmpty())
       SetPnlForecast(p.lat, p.lng);
     else
       clearForecast();
@@ -266,8 +339,8 @@ void TfrmMeteo::cbLuogo3BChange() {
     ui->eLAT3B->setText(p.lat);
     ui->eLNG3B->setText(p.lng);
     ui->eLocalita3B->setText(p.localita);
-    if (p.id <= 0) return;
     const QString base = Installation().weatherSiteUrl;
+    if (p.id <= 0 || base.isEmpty()) return;
     const plat::HttpResult r = WebHttp().Get(WeatherSiteSearchUrl(base, p.localita));
     if (!r.ok && r.status == 0) {
       plat::ShowMessage("Errore " + r.error);
@@ -286,6 +359,7 @@ void TfrmMeteo::cbLuogoWindyChange() {
     if (p.id <= 0) return;
     showPlacePicture(ui->imgWindy, p.id);
     const InstallConfig& c = Installation();
+    if (c.windMapUrl.isEmpty()) return;
     ui->wbWindy->load(QUrl(WindMapUrl(c.windMapUrl, p.lat, p.lng, c.windMapDefaultPoint)));
   });
   QApplication::processEvents();

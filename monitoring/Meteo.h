@@ -40,6 +40,8 @@ class TfrmMeteo : public QDialog {
 
  private:
   void FormShow();
+  void showFirstStation();
+  void markUnconfigured();
   void fillPlaces(QComboBox* cb);
   // Every value and picture of the five day panels back to "--" and blank.
   void clearForecast();

@@ -41,6 +41,7 @@
 #include "DBData.h"
 #include "DBReport.h"
 #include "DbEdits.h"
+#include "FirstShown.h"
 #include "DbGrid.h"
 #include "Messages.h"
 #include "VCLEdit.h"
@@ -825,7 +826,14 @@ QWidget* TfrmSegnalazioniAPP::buildStatistiche() {
   dbcStatistiche = new QChartView(w);
   dbcStatistiche->setObjectName("dbcStatistiche");
   dbcStatistiche->hide();
+  // The chart's room stays while it is hidden, so the filters keep to the top.
+  QSizePolicy keep = dbcStatistiche->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  dbcStatistiche->setSizePolicy(keep);
   l->addWidget(dbcStatistiche, 1);
+  plat::WhenFirstShown(w, [this] {
+    if (shown_) attivaChart();
+  });
   SQLStatistiche.setConnection(&MDBData->FDConnection, nullptr);
 
   auto refresh = [this] {

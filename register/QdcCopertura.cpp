@@ -54,7 +54,7 @@ void CoperturaGantt::setBarre(const QList<CoperturaBarra>& barre, const QDate& d
 }
 
 QRectF CoperturaGantt::plotRect() const {
-  return QRectF(kMargineSinistro, 4, std::max(10, width() - kMargineSinistro - 8),
+  return QRectF(kMargineSinistro, 4, std::max(10, width() - kMargineSinistro - 24),  // room for the last date
                 std::max(10, height() - kMargineBasso - 8));
 }
 
@@ -138,6 +138,10 @@ QdcCopertura::QdcCopertura(QWidget* parent) : QWidget(parent), ui(std::make_uniq
   ui->layGrafici->addWidget(dbcTempUmidita, 1);
   dbcAvversita->hide();
   dbcTempUmidita->hide();
+  // The coverage chart's room stays while it is hidden, so the filters keep to the top.
+  QSizePolicy keep = dbcAvversita->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  dbcAvversita->setSizePolicy(keep);
   ui->cbLuoghiChart->setKeyField("ID");
   ui->cbLuoghiChart->setListField("NOME_BREVE");
   ui->cbStazioni->setKeyField("ID");
@@ -158,6 +162,10 @@ void QdcCopertura::tsAnalisiCoperturaShow() {
     ui->cbLuoghiChart->setKeyValue({});
   });
   setDateUltimoTrattamento();
+  // The tab is not left empty: every place's coverage in the default period, with no
+  // message to a user who has not asked yet when there is none.
+  attivaChartMeteo2();
+  attivaCoperture(false);
 }
 
 void QdcCopertura::setDateUltimoTrattamento() {
@@ -271,13 +279,13 @@ QList<CoperturaBarra> QdcCopertura::leggiBarre() {
   return CoperturaBarre(righe, da, a);
 }
 
-void QdcCopertura::attivaCoperture() {
+void QdcCopertura::attivaCoperture(bool avvisa) {
   if (!MDBData) return;
   QList<CoperturaBarra> barre;
   if (!Guard([&] { barre = leggiBarre(); })) return;
   if (barre.isEmpty()) {
     dbcAvversita->hide();
-    plat::ShowMessage("Non ho trovato nessun Trattamento con questi parametri.");
+    if (avvisa) plat::ShowMessage("Non ho trovato nessun Trattamento con questi parametri.");
     return;
   }
   dbcAvversita->setBarre(barre, ui->dtpDaDataChart->date(), ui->dtpADataChart->date());

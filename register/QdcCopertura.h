@@ -56,7 +56,8 @@ class QdcCopertura : public QWidget {
   void imgRefreshCopClick();
   void imgResetACClick();
   void cbLuoghiChartClick();
-  void attivaCoperture();
+  // avvisa: say so when no treatment is found.
+  void attivaCoperture(bool avvisa = true);
   void attivaChartMeteo2();
   // The bars of the period and place now chosen; throws plat::DbError.
   QList<CoperturaBarra> leggiBarre();

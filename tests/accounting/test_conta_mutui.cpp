@@ -18,10 +18,12 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QChartView>
 
 #include "AccountingFixture.h"
 #include "ContaMutui.h"
 #include "ContaPianoFinanziario.h"
+#include "StatsPageCheck.h"
 #include "DbGrid.h"
 #include "MainContabilita.h"
 #include "MutuiData.h"
@@ -764,6 +766,42 @@ TEST_F(MutuiTest, PlanChartTableLiquidityAndPrints) {
   EXPECT_EQ(LastMessage(), "Nessun Record Trovato");
   pf->miStampaPFMeseClick();
   EXPECT_EQ(LastMessage(), "Nessun Record Trovato");
+}
+
+// The plan's tab, first clicked, shows the plan of its opening choices (the table) with its
+// filters at the top; the chart of the same choices has its bars in view.
+TEST_F(MutuiTest, PlanTabShowsTheTableWhenFirstClickedWithItsFiltersOnTop) {
+  Store(100, "IMPORTO + RATE", "Rate", 3, {2024, 4, 30}, 200);
+  Store(200, "IMPORTO 1 RATA", "Altro account", 1, {2024, 3, 20}, 999);
+  Open();
+  w->resize(1400, 850);
+  QCoreApplication::processEvents();
+  auto* page = C<QWidget>("TabSheet2");
+  auto* pf = w->findChild<TContaPianoFinanziario*>();
+  auto* grid = C<plat::DbGrid>("dbgPFT");
+  EXPECT_FALSE(pf->SQLPFTabella.Active());  // nothing read while the tab is not looked at
+  testsupport::ClickTab(C<QTabWidget>("PageControl1"), page);
+  ASSERT_TRUE(grid->isVisible());
+  QStringList rows;
+  plat::DbQuery& t = pf->SQLPFTabella;
+  for (t.First(); !t.Eof(); t.Next())
+    if (t.FieldByName("TIPO_SCADENZA").asString() != "SALDO") rows << t.FieldByName("DESCRIZIONE").asString();
+  EXPECT_EQ(rows, (QStringList{"Rate", "Rate", "Rate"}));
+  EXPECT_GE(grid->model()->rowCount(), 3);
+  EXPECT_GT(grid->height(), page->height() / 2);
+  EXPECT_LT(grid->columnWidth(0), grid->width() / 3);  // columns as designed, not one spread over the grid
+  EXPECT_LE(testsupport::GapBetween(C<QWidget>("lbDaDataPF"), C<QWidget>("dtpDaDataPF")), 12);
+  EXPECT_LT(testsupport::TopOnPage(C<QWidget>("dtpDaDataPF"), page), 120);
+  const QString keep = qEnvironmentVariable("SCREENCHECK_DIR");
+  if (!keep.isEmpty()) w->grab().save(keep + "/piano-tabella.png");
+
+  C<QRadioButton>("rbGrafico")->click();
+  Aggiorna(pf)->click();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(grid->isVisible());
+  EXPECT_GE(testsupport::PointsInView(C<QChartView>("dbcPF")), 13);
+  EXPECT_LT(testsupport::TopOnPage(C<QWidget>("dtpDaDataPF"), page), 120);
+  if (!keep.isEmpty()) w->grab().save(keep + "/piano-grafico.png");
 }
 
 TEST_F(MutuiTest, ListPrintsWithoutRows) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QChart>
+#include <QChartView>
+#include <QTabWidget>
 #include <QValueAxis>
 #include <QLineSeries>
 #include <QDate>
@@ -21,6 +23,7 @@
 #include "DisciplinareVAR.h"
 #include "HarvestFixture.h"
 #include "MainRaccolta.h"
+#include "StatsPageCheck.h"
 #include "RegistryEdit.h"
 #include "Storage.h"
 #include "YieldData.h"
@@ -481,6 +484,31 @@ TEST_F(YieldWindowTest, SyntheticCheckLeavesOutAPlotWithoutPlantingYear) {
                                 " CAST(QLI_RESA100_BASE AS INTEGER) FROM RESE WHERE ACCOUNT = 100")
                 .toString(),
             "5000|5000|50");
+}
+
+// The maturation tab, first clicked, draws this year's curves with its filters on top.
+TEST_F(YieldWindowTest, MaturationTabDrawsThisYearsCurvesWhenFirstClicked) {
+  const QDate d(QDate::currentDate().year(), 6, 15);
+  for (const auto& [id, fattore, giorni, valore] : std::vector<std::tuple<int, const char*, int, double>>{
+           {1, "ACIDITA", 0, 9}, {2, "ACIDITA", 7, 12}, {3, "ZUCCHERI", 0, 180}, {4, "ZUCCHERI", 7, 150}}) {
+    Exec(main(),
+         "INSERT INTO MATURAZIONE (ID, ACCOUNT, DATA_PRELIEVO, FATTORE, UM, VALORE, LUOGO, TIPO_COLTURA, VARIETA_COLTURA)"
+         " VALUES (?, 100, ?, ?, 'g/l', ?, 9001, 9001, 9001)",
+         {id, d.addDays(-giorni), fattore, valore});
+  }
+  TfrmMainRaccolta w;
+  w.resize(1300, 800);
+  w.show();
+  QCoreApplication::processEvents();
+  auto* page = w.findChild<QWidget*>("tsCurve");
+  ASSERT_NE(page, nullptr);
+  testsupport::ClickTab(w.findChild<QTabWidget*>("pcRaccolta"), page);
+  EXPECT_EQ(testsupport::PointsInView(w.dbcMaturazione), 4);  // both curves, each point inside its axes
+  EXPECT_LE(testsupport::GapBetween(w.findChild<QWidget*>("label_m1"), w.cbLuogoMaturazione), 12);
+  EXPECT_LT(testsupport::TopOnPage(w.cbLuogoMaturazione, page), 80);
+  EXPECT_GT(w.dbcMaturazione->height(), page->height() / 2);
+  const QString keep = qEnvironmentVariable("SCREENCHECK_DIR");
+  if (!keep.isEmpty()) w.grab().save(keep + "/raccolta-curve.png");
 }
 
 // The curves of acids (meq/l) and sugars (g/l) lie far apart: the value axis

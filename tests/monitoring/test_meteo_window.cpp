@@ -24,11 +24,14 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWebEngineView>
+#include <QChart>
+#include <QChartView>
 
 #include "CFP.h"
 #include "ChartMeteo.h"
 #include "Installation.h"
 #include "Meteo.h"
+#include "StatsPageCheck.h"
 #include "Widgets.h"
 #include "WebFixture.h"
 
@@ -138,6 +141,98 @@ TEST_F(MeteoWindowTest, OpensOnTheStationChartsWithThePlacesThatHaveActiveDevice
   for (const char* cb : {"cbFilterByLuogo", "cbLuogo3B", "cbLuogoWindy"})
     EXPECT_EQ(items(child<QComboBox>(w, cb)), (QStringList{"", "BOSCO", "OLIVETO", "VIGNA"})) << cb;
   EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join("|").toStdString();
+}
+
+TEST_F(MeteoWindowTest, OpeningDrawsTheFirstStationWithItsFiltersOnTop) {
+  // Daily summaries of the last days: temperature about 10, humidity about 80.
+  const QDate today = QDate::currentDate();
+  const struct {
+    int id;
+    const char* nome;
+    double value;
+  } series[] = {{501, "h.01004.temperature", 10}, {502, "h.01004.humidity", 80}, {503, "h.01004.rain", 3}};
+  for (const auto& s : series) {
+    Exec(main(), "INSERT INTO DATA_SERIES (ID, ACCOUNT, NOME, UDM) VALUES (?, 100, ?, 'x')", {s.id, QString(s.nome)});
+    for (int ago : {1, 2, 3})
+      Exec(main(),
+           "INSERT INTO DATA_SUMMARY (ACCOUNT, SERIES, PERIOD, DATE_MIN, VALUE_MIN, VALUE_AVG, VALUE_MAX, VALUE_SUM,"
+           " VALUE_COUNT) VALUES (100, ?, 'D', ?, ?, ?, ?, ?, 1)",
+           {s.id, QDateTime(today.addDays(-ago), QTime(0, 0)), s.value - 1, s.value + ago, s.value + 5, s.value});
+  }
+  TfrmMeteo w;
+  w.resize(1200, 780);
+  w.show();
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(child<QComboBox>(w, "cbLuoghiChart")->currentText(), "0012-VIGNA");
+  EXPECT_EQ(child<QComboBox>(w, "cbStazioni")->currentText(), "1004-Stazione Vigna");
+  EXPECT_GE(testsupport::PointsInView(child<QChartView>(w, "dbcTempUmidita")), 6);  // both lines
+  EXPECT_GE(testsupport::PointsInView(child<QChartView>(w, "dbcPioggiaFoglia")), 3);
+  auto* page = child<QWidget>(w, "tsMeteoBridge");
+  EXPECT_LE(testsupport::GapBetween(child<QWidget>(w, "lbLuoghiChart"), child<QWidget>(w, "cbLuoghiChart")), 12);
+  EXPECT_LT(testsupport::TopOnPage(child<QWidget>(w, "cbLuoghiChart"), page), 60);
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join("|").toStdString();
+  const QString keep = qEnvironmentVariable("SCREENCHECK_DIR");
+  if (!keep.isEmpty()) w.grab().save(keep + "/meteo-stazioni.png");
+
+  // Without a station the filters stay where they are, the charts' room kept.
+  child<QComboBox>(w, "cbStazioni")->setCurrentIndex(0);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(child<QWidget>(w, "dbcTempUmidita")->isHidden());
+  EXPECT_LT(testsupport::TopOnPage(child<QWidget>(w, "cbLuoghiChart"), page), 60);
+
+  // A period without values says so on the chart; one with values shows no such title.
+  auto* chart = child<QChartView>(w, "dbcTempUmidita");
+  choose(child<QComboBox>(w, "cbStazioni"), "1004-Stazione Vigna");
+  child<plat::DatePicker>(w, "dtpDaDataChart")->setDate(QDate(2020, 1, 1));
+  child<plat::DatePicker>(w, "dtpADataChart")->setDate(QDate(2020, 1, 31));
+  child<QToolButton>(w, "imgRefreshChart")->click();
+  EXPECT_EQ(chart->chart()->title(), "Nessun valore della stazione nel periodo scelto");
+  child<QToolButton>(w, "imgResetAC")->click();
+  choose(child<QComboBox>(w, "cbLuoghiChart"), "0012-VIGNA");
+  choose(child<QComboBox>(w, "cbStazioni"), "1004-Stazione Vigna");
+  child<QToolButton>(w, "imgRefreshChart")->click();
+  EXPECT_GE(testsupport::PointsInView(chart), 6);
+  EXPECT_EQ(chart->chart()->title(), "");
+}
+
+// Pages of an outside service the installation has no address for say so, and ask nothing.
+TEST_F(MeteoWindowTest, AServiceWithoutAddressSaysItIsNotConfigured) {
+  InstallConfig& c = Installation();
+  c.weatherApiKey.clear();
+  c.weatherSiteUrl.clear();
+  c.windMapUrl.clear();
+  TfrmMeteo w;
+  w.resize(1200, 780);
+  w.show();
+  auto* tabs = child<QTabWidget>(w, "pgMeteo");
+  const struct {
+    const char* page;
+    const char* label;
+    const char* place;
+    const char* text;
+  } cases[] = {{"tsMeteo", "lbMeteoNonConfigurato", "cbFilterByLuogo", "Servizio Weather Underground non configurato"},
+               {"tsPrevMeteoDettaglio3B", "lb3BNonConfigurato", "cbLuogo3B", "Servizio 3B Meteo non configurato"},
+               {"tsPrevMeteoDettaglioWindy", "lbWindyNonConfigurato", "cbLuogoWindy", "Servizio Windy non configurato"}};
+  for (const auto& k : cases) {
+    testsupport::ClickTab(tabs, child<QWidget>(w, k.page));
+    auto* lb = child<QLabel>(w, k.label);
+    ASSERT_NE(lb, nullptr);
+    EXPECT_TRUE(lb->isVisible()) << k.label;
+    EXPECT_TRUE(lb->text().startsWith(k.text)) << lb->text().toStdString();
+    choose(child<QComboBox>(w, k.place), "VIGNA");
+    QCoreApplication::processEvents();
+    // The place row and the notice at the top of the page.
+    auto* page = child<QWidget>(w, k.page);
+    EXPECT_LT(testsupport::TopOnPage(child<QWidget>(w, k.place), page), 60) << k.page;
+    EXPECT_LT(testsupport::TopOnPage(lb, page), 150) << k.page;
+    const QString keep = qEnvironmentVariable("SCREENCHECK_DIR");
+    if (!keep.isEmpty()) w.grab().save(keep + "/meteo-" + k.page + ".png");
+  }
+  EXPECT_TRUE(requests("/v3/").isEmpty());
+  EXPECT_TRUE(child<QGroupBox>(w, "gbMeteo")->isHidden());  // no panels of dashes
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join("|").toStdString();
+  EXPECT_TRUE(w.wb3B()->url().isEmpty());
+  EXPECT_TRUE(w.wbWindy()->url().isEmpty());
 }
 
 TEST_F(MeteoWindowTest, RefreshNeedsAStationAndResetRestoresTheChoices) {

@@ -22,6 +22,7 @@
 #include "DbGrid.h"
 #include "SegnalazioniAPP.h"
 #include "SegnalazioniMappaRules.h"
+#include "StatsPageCheck.h"
 #include "TestSupport.h"
 #include "Widgets.h"
 
@@ -256,6 +257,30 @@ TEST_F(SegnalazioniMappaTest, StatisticsCountPerTypeNumberedAndTitled) {
   EXPECT_EQ(w->dtpADataChart->date(), QDate(2020, 2, 29));
   EXPECT_TRUE(w->dbcStatistiche->isHidden());
   EXPECT_EQ(w->lbStatoChart->text(), "Nessun record Trovato.");
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join("|").toStdString();
+}
+
+TEST_F(SegnalazioniMappaTest, StatisticsTabDrawsTheMonthsCountsWhenFirstClickedWithItsFiltersOnTop) {
+  addEvent(11, 100, 991, 13, 0, 43.7);  // today: in the month's period whatever the day
+  TfrmSegnalazioniAPP shown;
+  shown.resize(1200, 700);
+  shown.show();
+  QCoreApplication::processEvents();
+  auto* page = shown.findChild<QWidget*>("tsAnalizza");
+  EXPECT_TRUE(shown.dbcStatistiche->isHidden());  // nothing read before the tab is looked at
+  testsupport::ClickTab(shown.pcSegnalazioni, page);
+  ASSERT_EQ(shown.pcSegnalazioni->currentWidget(), page);
+  EXPECT_GE(testsupport::PointsInView(shown.dbcStatistiche), 1);
+  EXPECT_EQ(shown.lbStatoChart->text(), "...");
+  // Filters on one row at the top, each label beside its field; the chart fills the rest.
+  for (QLabel* lb : page->findChildren<QLabel*>()) {
+    if (lb->text() == "Da Data") EXPECT_LE(testsupport::GapBetween(lb, shown.dtpDaDataChart), 12);
+    if (lb->text() == QString::fromUtf8("Località")) EXPECT_LE(testsupport::GapBetween(lb, shown.cbLocalitaChart), 12);
+  }
+  EXPECT_LT(testsupport::TopOnPage(shown.dtpDaDataChart, page), 100);
+  EXPECT_GT(shown.dbcStatistiche->height(), page->height() / 2);
+  const QString keep = qEnvironmentVariable("SCREENCHECK_DIR");
+  if (!keep.isEmpty()) shown.grab().save(keep + "/segnalazioni-statistiche.png");
   EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join("|").toStdString();
 }
 

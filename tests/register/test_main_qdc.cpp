@@ -12,6 +12,8 @@
 #include <QTimer>
 
 #include "PaintCheck.h"
+#include "QdcCopertura.h"
+#include "StatsPageCheck.h"
 #include "LandQueries.h"
 #include "MainQDC.h"
 #include "Modules.h"
@@ -71,6 +73,50 @@ TEST_F(MainQDCTest, TheGridsFollowTheWindowWidth) {
       {"DBGFito", "dbgFerti", "dbgTrattProgram", "dbgOrdini", "dbgTrattaSINT", "dbgEventi", "dbgModelli", "dbgDoc"},
       {1200, 800}, {1550, 900});
   EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The coverage tab, first clicked, draws every place's coverage of its default
+// period, its filters in a row at the top, each label by its field.
+TEST_F(MainQDCTest, CoverageTabDrawsTheBarsWhenFirstClickedWithItsFiltersOnTop) {
+  using testsupport::Exec;
+  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (12, 100, 'L', 'POGGIO')");
+  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (62, 200, 'L', 'ALTRUI')");
+  for (int acc : {100, 200})
+    Exec(main(),
+         "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE) VALUES (?, ?, 77, '1',"
+         " 'ZOLFO')",
+         {acc / 20, acc});
+  Exec(main(), "INSERT INTO FITO_COLTURA (ID, ACCOUNT, FITO_NREG, TIPO_COLTURA, TEMPO_DI_COPERTURA) VALUES (1, 100, 77, 3, 10)");
+  Exec(main(), "INSERT INTO FITO_COLTURA (ID, ACCOUNT, FITO_NREG, TIPO_COLTURA, TEMPO_DI_COPERTURA) VALUES (2, 200, 77, 3, 10)");
+  const QDate giorno(QDate::currentDate().year(), 6, 1);
+  for (auto [acc, fito, luogo, avv] : {std::tuple{100, 5, "0012", "PERONOSPORA"}, {100, 5, "0012", "OIDIO"},
+                                       {200, 10, "0062", "PERONOSPORA"}})
+    Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, FITOFARMACO, LUOGHI_IDS, AVVERSITA) VALUES (?, ?, ?, ?, ?)",
+         {acc, giorno, fito, QString(luogo), QString(avv)});
+  TfrmMainQDC w;
+  w.resize(1500, 800);
+  w.show();
+  QCoreApplication::processEvents();
+  auto* tabs = w.findChild<QTabWidget*>("pgQDC");
+  auto* page = w.findChild<QWidget*>("tsAnalisiCopertura");
+  auto* gantt = w.findChild<CoperturaGantt*>("dbcAvversita");
+  ASSERT_TRUE(tabs && page && gantt);
+  testsupport::ClickTab(tabs, page);
+  ASSERT_TRUE(gantt->isVisible());
+  QStringList bars;
+  for (const CoperturaBarra& b : gantt->barre()) bars << b.etichetta;
+  EXPECT_EQ(bars, (QStringList{"POGGIO - OIDIO.", "POGGIO - PERON."}));  // account 200's left out
+  for (const QRectF& r : gantt->rettangoli()) EXPECT_TRUE(gantt->plotRect().contains(r)) << r.x() << " " << r.width();
+  EXPECT_GT(gantt->height(), page->height() / 2);
+  auto gap = [&](const char* label, const char* field) {
+    return testsupport::GapBetween(w.findChild<QWidget*>(label), w.findChild<QWidget*>(field));
+  };
+  EXPECT_LE(gap("lbLuoghiChart", "cbLuoghiChart"), 12);
+  EXPECT_LE(gap("lbStazioni", "cbStazioni"), 12);
+  EXPECT_LE(gap("lbDaDataChart", "dtpDaDataChart"), 12);
+  EXPECT_LT(testsupport::TopOnPage(w.findChild<QWidget*>("cbStazioni"), page), 200);
+  const QString keep = qEnvironmentVariable("SCREENCHECK_DIR");
+  if (!keep.isEmpty()) w.grab().save(keep + "/qdc-copertura.png");
 }
 
 TEST_F(MainQDCTest, CaptionAndElevenTabsOpeningOnTheAppTab) {
