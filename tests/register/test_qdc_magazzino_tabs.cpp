@@ -336,6 +336,28 @@ TEST_F(QdcMagazzinoTabs, DocumentsListEditorAndPrint) {
   EXPECT_EQ(stampati.size(), 1);
 }
 
+// The total came as the driver's double ("772.87", or worse with binary
+// noise): the detail shows it as an amount.
+TEST_F(QdcMagazzinoTabs, DocumentDetailShowsTheTotalAsAnAmount) {
+  doc(100, 1, 30, "FATTURA FOR", "+ CARICO", 5, {}, "F1");
+  doc(100, 1, 30, "CARICO MAG", "+ CARICO", 5, {}, "C1");
+  Exec(main(), "UPDATE DOCUMENTI_GEST SET TOTALE_DOCUMENTO = 1234.56 WHERE NUMERO_DOC_INTERNO = 'F1'");
+  Exec(main(), "UPDATE DOCUMENTI_GEST SET TOTALE_DOCUMENTO = 772.87 WHERE NUMERO_DOC_INTERNO = 'C1'");
+  TfrmMainQDC w;
+  w.show();
+  child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsMoviProd"));
+  auto* docs = child<QdcDocumenti>(w, "documenti");
+  auto* grid = child<plat::DbGrid>(w, "dbgDoc");
+  ASSERT_EQ(docs->SQLDoc.RecordCount(), 2);
+  auto* total = child<QLabel>(w, "lbTotDocV");
+  for (int row = 0; row < 2; ++row) {
+    grid->selectionModel()->setCurrentIndex(grid->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+    QCoreApplication::processEvents();
+    const QString n = docs->SQLDoc.FieldByName("NUMERO_DOC_INTERNO").asString();
+    EXPECT_EQ(total->text(), n == "F1" ? "1.234,56" : "772,87") << n.toStdString();
+  }
+}
+
 TEST_F(QdcMagazzinoTabs, LimitsTabEntersAndFilters) {
   Exec(data->FDConnectionCOMUNI, "INSERT INTO COMUNI_IT (ID, DENOMINAZIONE, SIGLA_PROV, COD_NAZIONALE, REGIONE)"
                                  " VALUES (990001, 'AAA PROVA', 'RM', 'Z901', 'LAZIO')");
