@@ -231,6 +231,30 @@ TEST_F(QdcMagazzinoTabs, LedgerPanelFollowsTheProductAndColoursItsRows) {
   EXPECT_EQ(docs->mag->lbAziMag()->objectName(), "lbAziMagCS");
 }
 
+// With the ledger off its switch row floated in the middle of the empty
+// column; on, the ledger takes the column's height.
+TEST_F(QdcMagazzinoTabs, LedgerSwitchRowKeepsToTheTop) {
+  TfrmMainQDC w;
+  w.resize(1500, 800);
+  w.show();
+  child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsFito"));
+  QCoreApplication::processEvents();
+  auto* panel = child<QdcFito>(w, "fito")->mag;
+  plat::ToggleSwitch* ts = panel->tsVediMag();
+  auto top = [&] { return ts->mapTo(panel, QPoint(0, 0)).y(); };
+  ASSERT_GT(panel->height(), 300);
+  EXPECT_LT(top(), 20);
+  ts->click();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(panel->dbgMoviMag()->isVisible());
+  EXPECT_LT(top(), 20);
+  EXPECT_GT(panel->dbgMoviMag()->height(), panel->height() / 2);
+  ts->click();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(panel->dbgMoviMag()->isVisible());
+  EXPECT_LT(top(), 20);
+}
+
 TEST_F(QdcMagazzinoTabs, PrintsOfTheProductTabs) {
   TfrmMainQDC w;
   w.show();
