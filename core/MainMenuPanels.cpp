@@ -156,6 +156,10 @@ void fillDonut(QChartView* v, const QString& name, const QList<ChartBar>& slices
   // room and thin slices piled theirs up. The legend at the side names every
   // slice and takes no height from the ring.
   for (QPieSlice* slice : pie->slices()) slice->setLabelVisible(false);
+  // The chart theme's shades of blue ran from light to near black: on the
+  // dark panels a slice and its legend mark vanished. A hue each, legible.
+  const QColor behind = v->viewport()->palette().color(v->viewport()->backgroundRole());
+  for (int i = 0; i < pie->count(); ++i) pie->slices()[i]->setColor(LegibleOn(BarColour(i), behind));
   QFont small = v->font();
   small.setPointSizeF(std::max(6.5, small.pointSizeF() * 0.75));
   ch->legend()->setFont(small);

@@ -442,6 +442,12 @@ void TfrmControlloVisivo::buildTile(const TileRow& r, const QPoint& at) {
   } else {
     loadImgDB(img, AccountUtente, "LUOGO", 0, r.luogo, "png", "IMG1");
   }
+  if (img->pixmap().isNull()) {
+    // A blank square reads as a tile still loading; say there is no picture.
+    img->setText("NESSUNA IMMAGINE");
+    img->setAlignment(Qt::AlignCenter);
+    img->setFrameShape(QFrame::StyledPanel);
+  }
 
   auto* data = new QLabel("..", this);
   data->setObjectName("pnlData_" + id);

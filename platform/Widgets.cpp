@@ -78,8 +78,8 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
   const QRectF track(2, 2, h * 2, h);
   const QPalette& pal = palette();
   const bool on = isChecked();
-  // Off is a light track with a dark rim and the knob on the left, so that it
-  // reads as "off" on any background, not as a missing control.
+  // Off is a base-coloured track with a rim and the knob on the left, so that
+  // it reads as "off" on any background, not as a missing control.
   QColor fill = on ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base);
   QColor rim = on ? pal.color(QPalette::Highlight).darker(130) : pal.color(QPalette::Dark);
   if (!isEnabled()) {
@@ -91,8 +91,10 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
   p.drawRoundedRect(track, h / 2.0, h / 2.0);
   const qreal d = h - 6;
   const QRectF knob(on ? track.right() - d - 3 : track.left() + 3, track.top() + 3, d, d);
-  p.setPen(on ? Qt::NoPen : QPen(pal.color(QPalette::Dark), 1));
-  p.setBrush(on ? pal.color(QPalette::Base) : pal.color(QPalette::Dark));
+  // The off knob takes the text colour of the track's base: a Dark knob
+  // vanishes into the dark themes' base.
+  p.setPen(Qt::NoPen);
+  p.setBrush(on ? pal.color(QPalette::Base) : pal.color(QPalette::Text));
   p.drawEllipse(knob);
   if (hasFocus()) {
     // The keyboard focus: a ring around the whole track.

@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include "CFP.h"
+#include "CFPText.h"
 #include "DBData.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
@@ -227,7 +228,7 @@ void QdcDocumenti::mostraDettaglio() {
   ui->lbDataDocV->setText(riga ? SQLDoc.FieldByName("DATA_DOC").asDate().toString("dd/MM/yyyy") : QString());
   ui->lbProdDocV->setText(v("NOME_ART"));
   ui->lbTipoProdDocV->setText(v("TIPO"));
-  ui->lbTotDocV->setText(v("TOTALE_DOCUMENTO"));
+  ui->lbTotDocV->setText(riga ? ftos(SQLDoc.FieldByName("TOTALE_DOCUMENTO").value()) : QString());
 }
 
 void QdcDocumenti::paintDoc(plat::GridCell& cell) {

@@ -117,6 +117,9 @@ QString QdcMagPanel::aziendaNome() const { return ui->cbAziendaMag->listValue("N
 void QdcMagPanel::mostra(bool on) {
   ui->gbMag->setVisible(on);
   ui->dbgMoviMag->setVisible(on);
+  // Without the ledger the switch row keeps to the top, not the middle.
+  ui->spMag->changeSize(0, 0, QSizePolicy::Minimum, on ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+  ui->layMag->invalidate();
 }
 
 void QdcMagPanel::Visualizza() {

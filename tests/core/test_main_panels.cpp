@@ -21,6 +21,7 @@
 #include <QEventLoop>
 #include <QPieLegendMarker>
 #include <QPieSeries>
+#include <QSet>
 #include <QTextEdit>
 
 #include "CFP.h"
@@ -165,6 +166,40 @@ TEST_F(MainPanelsTest, EverySliceOfTheDonutIsNamedByItsLabelOrItsLegendEntry) {
     EXPECT_EQ(legend, c.inLegend);
     EXPECT_EQ(ch->legend()->isVisible(), !c.inLegend.isEmpty());
   }
+}
+
+// On the dark style the theme's second slice was near black on the panel:
+// every slice needs its own colour, seen against what is behind the ring.
+TEST_F(MainPanelsTest, DonutSlicesStandApartOnTheDarkStyle) {
+  const QPalette palette = QApplication::palette();
+  const QString style = QApplication::style()->name();
+  ASSERT_TRUE(ApplyVisualStyle("Onyx Blue"));
+  const int year = QDate::currentDate().year();
+  int id = 500;
+  for (const char* name : {"ALFA", "BETA", "GAMMA"}) {
+    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, 100, ?, ?)", {++id, name, name});
+    Exec(main(), "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, SUPERFICIE_VITATA) "
+                 "VALUES (?, 100, 'C', 'N', 1, ?, 1, 5000)", {id, id});
+  }
+  TfrmMainMenuSV w;
+  w.fgAnimazione = false;
+  w.cbAnnoSTAT->setCurrentIndex(w.cbAnnoSTAT->findText(QString::number(year)));
+  w.show();
+  w.attivaSTATISTICHE();
+  QApplication::processEvents();
+  auto* pie = qobject_cast<QPieSeries*>(w.dbcSuperfici->chart()->series().value(0));
+  ASSERT_TRUE(pie);
+  ASSERT_EQ(pie->count(), 3);
+  QChartView* v = w.dbcSuperfici;
+  const QColor behind = v->viewport()->palette().color(v->viewport()->backgroundRole());
+  QSet<QRgb> colours;
+  for (QPieSlice* s : pie->slices()) {
+    EXPECT_GE(ContrastRatio(s->color(), behind), 3.0) << s->label().toStdString();
+    colours.insert(s->color().rgb());
+  }
+  EXPECT_EQ(colours.size(), 3);
+  QApplication::setPalette(palette);
+  QApplication::setStyle(style);
 }
 
 // At the window's opening size the balance ring keeps a readable size beside

@@ -462,6 +462,11 @@ TEST_F(DashboardTest, DemonstrationTilesFromTheDemoAccountsFarms) {
   // The farm's picture is asked of the demonstration account's storage.
   EXPECT_TRUE(stub.log().contains("HEAD /account/100/storage/000100.podere.000002.000030.00.png"))
       << stub.log().join("\n").toStdString();
+  // The storage has no such picture: the tile says so instead of a blank square.
+  auto* img = w.findChild<QLabel*>("imgP_30");
+  ASSERT_NE(img, nullptr);
+  EXPECT_TRUE(img->pixmap().isNull());
+  EXPECT_EQ(img->text(), "NESSUNA IMMAGINE");
   EXPECT_TRUE(msgs.log.isEmpty());
 
   // Shown in demonstration mode: the same tiles, and no word about the

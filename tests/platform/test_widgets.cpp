@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "Contrast.h"
+#include "Styles.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
 #include "DbScript.h"
@@ -833,6 +834,26 @@ TEST(Controls, SwitchShowsItsOffStateAndTheKeyboardFocus) {
   QApplication::sendEvent(ts, &space);
   QApplication::sendEvent(ts, &spaceUp);
   EXPECT_FALSE(ts->isOn());
+}
+
+// An off switch on a dark theme drew a dark knob on a dark track: a bare
+// oval that reads as a missing control. In every style the knob must stand out.
+TEST(Controls, OffSwitchShowsItsKnobInEveryStyle) {
+  for (const QString& style : VisualStyleNames()) {
+    SCOPED_TRACE(style.toStdString());
+    ToggleSwitch ts;
+    ts.setPalette(VisualStylePalette(style));
+    ts.resize(ts.sizeHint());
+    ts.setOn(false);
+    const QImage img = ts.grab().toImage();
+    const QColor track = ts.palette().color(QPalette::Base);
+    int knob = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < std::min(img.width(), img.height() * 2); ++x)
+        if (plat::ContrastRatio(QColor(img.pixel(x, y)), track) >= 3.0) ++knob;
+    const int d = ts.height() - 10;
+    EXPECT_GT(knob, d * d / 2);
+  }
 }
 
 }  // namespace

@@ -231,6 +231,30 @@ TEST_F(QdcMagazzinoTabs, LedgerPanelFollowsTheProductAndColoursItsRows) {
   EXPECT_EQ(docs->mag->lbAziMag()->objectName(), "lbAziMagCS");
 }
 
+// With the ledger off its switch row floated in the middle of the empty
+// column; on, the ledger takes the column's height.
+TEST_F(QdcMagazzinoTabs, LedgerSwitchRowKeepsToTheTop) {
+  TfrmMainQDC w;
+  w.resize(1500, 800);
+  w.show();
+  child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsFito"));
+  QCoreApplication::processEvents();
+  auto* panel = child<QdcFito>(w, "fito")->mag;
+  plat::ToggleSwitch* ts = panel->tsVediMag();
+  auto top = [&] { return ts->mapTo(panel, QPoint(0, 0)).y(); };
+  ASSERT_GT(panel->height(), 300);
+  EXPECT_LT(top(), 20);
+  ts->click();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(panel->dbgMoviMag()->isVisible());
+  EXPECT_LT(top(), 20);
+  EXPECT_GT(panel->dbgMoviMag()->height(), panel->height() / 2);
+  ts->click();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(panel->dbgMoviMag()->isVisible());
+  EXPECT_LT(top(), 20);
+}
+
 TEST_F(QdcMagazzinoTabs, PrintsOfTheProductTabs) {
   TfrmMainQDC w;
   w.show();
@@ -334,6 +358,28 @@ TEST_F(QdcMagazzinoTabs, DocumentsListEditorAndPrint) {
   docs->stampaDocumento();
   EXPECT_EQ(msgs.last(), "Nessun Record Selezionato");
   EXPECT_EQ(stampati.size(), 1);
+}
+
+// The total came as the driver's double ("772.87", or worse with binary
+// noise): the detail shows it as an amount.
+TEST_F(QdcMagazzinoTabs, DocumentDetailShowsTheTotalAsAnAmount) {
+  doc(100, 1, 30, "FATTURA FOR", "+ CARICO", 5, {}, "F1");
+  doc(100, 1, 30, "CARICO MAG", "+ CARICO", 5, {}, "C1");
+  Exec(main(), "UPDATE DOCUMENTI_GEST SET TOTALE_DOCUMENTO = 1234.56 WHERE NUMERO_DOC_INTERNO = 'F1'");
+  Exec(main(), "UPDATE DOCUMENTI_GEST SET TOTALE_DOCUMENTO = 772.87 WHERE NUMERO_DOC_INTERNO = 'C1'");
+  TfrmMainQDC w;
+  w.show();
+  child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsMoviProd"));
+  auto* docs = child<QdcDocumenti>(w, "documenti");
+  auto* grid = child<plat::DbGrid>(w, "dbgDoc");
+  ASSERT_EQ(docs->SQLDoc.RecordCount(), 2);
+  auto* total = child<QLabel>(w, "lbTotDocV");
+  for (int row = 0; row < 2; ++row) {
+    grid->selectionModel()->setCurrentIndex(grid->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+    QCoreApplication::processEvents();
+    const QString n = docs->SQLDoc.FieldByName("NUMERO_DOC_INTERNO").asString();
+    EXPECT_EQ(total->text(), n == "F1" ? "1.234,56" : "772,87") << n.toStdString();
+  }
 }
 
 TEST_F(QdcMagazzinoTabs, LimitsTabEntersAndFilters) {

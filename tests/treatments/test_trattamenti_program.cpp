@@ -17,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -238,6 +239,44 @@ TEST_F(EditorTest, PlannedQuantitiesOfOneHectare) {
   w.eFitoQtaTOTExit();
   EXPECT_EQ(msgs.last(), "Quantità NON VALIDA \r\nModifica ANNULLATO.");
   EXPECT_EQ(tot->text(), "4,00");
+  closeWithoutQuestion(w);
+}
+
+// The quantities were a column of bare numbers: each value needs the caption
+// on its left that says what it is.
+TEST_F(EditorTest, EveryQuantityShowsItsCaption) {
+  TfrmTrattamentiProgram w;
+  open(w, "PROGRAMMATO");
+  choose(c<QComboBox>(w, "cbAzienda"), "0003-");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  choose(c<QComboBox>(w, "cbProdotto"), "0005-");
+  c<QRadioButton>(w, "rbVite60")->click();
+  QApplication::processEvents();
+  auto* box = c<QGroupBox>(w, "gbQuantita");
+  ASSERT_TRUE(box->isVisible());
+  struct Row {
+    const char* widget;
+    const char* caption;
+  };
+  const Row rows[] = {{"sbFitoQta", "% Prodotto"},   {"ePercFito", "% Prodotto"},    {"sbLtAcquaHA", "% Acqua"},
+                      {"ePercAcqua", "% Acqua"},     {"sbVelocita", "% Velocità"},   {"ePercVelo", "% Velocità"},
+                      {"eMaxQtaFito", "Dose Max Ha"}, {"eFitoQtaTOT", "Quantità Totale"}, {"eFitoQtaHA", "Quantità Ha"},
+                      {"eUM", "Unità di M."},        {"lbCostoTOT", "Costo Totale €"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.widget);
+    QWidget* v = c<QWidget>(w, r.widget);
+    ASSERT_TRUE(v->isVisible());
+    const QRect g(v->mapTo(box, QPoint(0, 0)), v->size());
+    QString caption;
+    for (QLabel* l : box->findChildren<QLabel*>()) {
+      const QRect lg(l->mapTo(box, QPoint(0, 0)), l->size());
+      if (l != v && l->isVisible() && lg.right() < g.left() && lg.center().y() >= g.top() &&
+          lg.center().y() <= g.bottom())
+        caption = l->text();
+    }
+    EXPECT_EQ(caption, r.caption);
+  }
+  EXPECT_EQ(c<QLineEdit>(w, "ePercFito")->text(), "60");
   closeWithoutQuestion(w);
 }
 
