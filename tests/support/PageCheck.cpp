@@ -27,6 +27,13 @@ QString Shown(const Op& op) {
   return t.size() > 40 ? t.left(37) + "..." : t;
 }
 
+// The text as printed: a text cut to its box shows only its start.
+QString Printed(const Op& op) {
+  if (op.kind == Op::Rich && op.doc) return op.doc->toPlainText();
+  if (op.kind == Op::Text && op.layout) return op.layout->text().replace(QChar::LineSeparator, '\n');
+  return op.text;
+}
+
 // The boxes of the printed lines of a text, on the page.
 QList<QRectF> InkOf(const Op& op) {
   QList<QRectF> out;
@@ -89,7 +96,7 @@ QStringList MissingHeadings(const Document& doc, const QStringList& headings) {
     QStringList texts;
     for (const Op& op : doc.pages[p]) {
       rows = rows || op.detail;
-      texts << op.text;
+      texts << Printed(op);
     }
     if (!rows) continue;
     for (const QString& h : headings)
@@ -152,8 +159,7 @@ QStringList PdfFaults(const Document& doc, const std::vector<std::vector<PdfWord
       rows = rows || op.detail;
       if (op.kind == Op::Text || op.kind == Op::Rich) {
         const QRectF r(op.rect.x() * toPt, op.rect.y() * toPt, op.rect.width() * toPt, op.rect.height() * toPt);
-        boxes.push_back({r.adjusted(-slack, -slack, slack, slack),
-                         op.kind == Op::Rich && op.doc ? op.doc->toPlainText() : op.text});
+        boxes.push_back({r.adjusted(-slack, -slack, slack, slack), Printed(op)});
       }
     }
     const std::vector<PdfWord>& ws = words[p];
