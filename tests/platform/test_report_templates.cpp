@@ -214,7 +214,8 @@ TEST(ReportTemplates, RowsThatFillTheirCellsPrintApartAndUnderHeadings) {
     Document doc;
     QString err;
     ASSERT_TRUE(LayOut(*t, rows->set, doc, &err)) << err.toStdString();
-    const QStringList faults = testsupport::LayoutFaults(doc) + testsupport::MissingHeadings(doc, Headings(*t));
+    const QStringList faults = testsupport::LayoutFaults(doc) + testsupport::MissingHeadings(doc, Headings(*t)) +
+                               testsupport::BrokenHeadings(doc, Headings(*t));
     EXPECT_TRUE(faults.isEmpty()) << faults.mid(0, 12).join("\n").toStdString();
     rendered << QString("%1 (%2 pag.)").arg(name).arg(doc.pages.size());
   }

@@ -105,6 +105,24 @@ QStringList MissingHeadings(const Document& doc, const QStringList& headings) {
   return missing;
 }
 
+QStringList BrokenHeadings(const Document& doc, const QStringList& headings) {
+  QStringList faults;
+  for (size_t p = 0; p < doc.pages.size(); ++p)
+    for (const Op& op : doc.pages[p]) {
+      if (op.kind != Op::Text || !op.layout || !headings.contains(op.text)) continue;
+      const QString page = QString("pag. %1: ").arg(p + 1);
+      const QString text = op.layout->text();
+      if (Printed(op) != op.text) faults << page + QString("\"%1\" tagliato").arg(op.text);
+      for (int i = 1; i < op.layout->lineCount(); ++i) {
+        const int at = op.layout->lineAt(i).textStart();
+        if (at > 0 && !text[at - 1].isSpace() && text[at - 1] != QChar::LineSeparator && !text[at].isSpace())
+          faults << page + QString("\"%1\" spezzato a metà parola").arg(op.text);
+      }
+    }
+  faults.removeDuplicates();
+  return faults;
+}
+
 std::vector<std::vector<PdfWord>> PdfWords(const QString& pdf, QString* error) {
   std::vector<std::vector<PdfWord>> pages;
   QProcess p;
