@@ -1,6 +1,9 @@
 // Laying a template out into pages and painting the pages.
 #include "ReportEngine.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -348,7 +351,9 @@ class Layouter {
   // The band's ops relative to its top-left corner, and its height.
   double prepare(const Band& b, Ctx& c, int row, std::vector<Op>& ops) {
     double h = b.height >= 0 ? Mm(b.height) : 0;
-    ops.reserve(b.items.size());  // an op copies, not moves, when the vector grows
+    const size_t first = ops.size();
+    ops.reserve(first + b.items.size());  // an op copies, not moves, when the vector grows
+    std::vector<double> grown;  // per op of this band: how much taller than its item
     for (const Item& it : b.items) {
       Op op;
       switch (it.kind) {
@@ -383,7 +388,46 @@ class Layouter {
         }
       }
       if (b.height < 0 || it.stretch) h = std::max(h, op.rect.bottom());
-      if (it.kind != ItemKind::Image || !op.image.isNull()) ops.push_back(std::move(op));
+      if (it.kind != ItemKind::Image || !op.image.isNull()) {
+        grown.push_back(it.stretch ? std::max(0.0, op.rect.height() - (it.h >= 0 ? Mm(it.h) : fontLineHeight(it.font)))
+                                   : 0.0);
+        ops.push_back(std::move(op));
+      }
+    }
+    return pushDown(ops, first, grown, h);
+  }
+
+  // What stands below a text that grew, across from it, moves down with it, so
+  // that a long note never runs over the next line of a sign or a row.
+  static double pushDown(std::vector<Op>& ops, size_t first, const std::vector<double>& grown, double h) {
+    const size_t n = grown.size();
+    if (std::all_of(grown.begin(), grown.end(), [](double g) { return g <= 0; })) return h;
+    std::vector<QRectF> at(n);  // where the template put each op
+    for (size_t i = 0; i < n; ++i) {
+      const Op& op = ops[first + i];
+      at[i] = QRectF(op.rect.topLeft(), QSizeF(op.rect.width(), op.rect.height() - grown[i]));
+    }
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return at[a].top() < at[b].top(); });
+    std::vector<double> shift(n, 0.0);
+    const double touch = Mm(0.1);
+    for (size_t k = 0; k < n; ++k) {
+      const size_t j = order[k];
+      for (size_t m = 0; m < k; ++m) {
+        const size_t i = order[m];
+        if (grown[i] <= 0 || at[i].bottom() > at[j].top() + touch) continue;
+        if (at[i].right() <= at[j].left() + touch || at[j].right() <= at[i].left() + touch) continue;
+        shift[j] = std::max(shift[j], shift[i] + grown[i]);
+      }
+    }
+    for (size_t i = 0; i < n; ++i) {
+      Op& op = ops[first + i];
+      if (shift[i] <= 0) continue;
+      op.rect.translate(0, shift[i]);
+      op.line.translate(0, shift[i]);
+      op.origin += QPointF(0, shift[i]);
+      h = std::max(h, op.rect.bottom());
     }
     return h;
   }
@@ -419,6 +463,7 @@ class Layouter {
         }
       }
     }
+    op.grows = it.stretch;
     LayOutText(op);
     if (it.stretch && op.textHeight > op.rect.height()) op.rect.setHeight(op.textHeight);
   }
@@ -548,6 +593,87 @@ QPaintDevice* MetricsDevice() {
   return &device;
 }
 
+namespace {
+
+// Fonts are sized in layout units already; with a 1200 dpi device here Qt
+// would scale the tab stops once more.
+std::shared_ptr<QTextLayout> PlainLayout(const QString& text, const QFont& font, const QTextOption& option,
+                                         double width) {
+  auto tl = std::make_shared<QTextLayout>(text, font);
+  tl->setTextOption(option);
+  tl->setCacheEnabled(true);
+  double y = 0;
+  tl->beginLayout();
+  for (;;) {
+    QTextLine line = tl->createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(width);
+    line.setPosition(QPointF(0, y));
+    y += line.height();
+  }
+  tl->endLayout();
+  return tl;
+}
+
+double LaidOutHeight(const QTextLayout& tl) {
+  return tl.lineCount() ? tl.lineAt(tl.lineCount() - 1).rect().bottom() : 0;
+}
+
+// Rounding of glyph advances is no overflow.
+constexpr double kFit = 0.5;
+
+bool Overflows(const QTextLayout& tl, double width, double room) {
+  if (room >= 0 && LaidOutHeight(tl) > room + kFit) return true;
+  for (int i = 0; i < tl.lineCount(); ++i)
+    if (tl.lineAt(i).naturalTextWidth() > width + kFit) return true;
+  return false;
+}
+
+const QChar kEllipsis(0x2026);
+
+QString ChopSpaces(QString s) {
+  while (!s.isEmpty() && s.back().isSpace()) s.chop(1);
+  return s;
+}
+
+// The longest start of text that fits one line of width with "…" after it.
+QString Elided(const QString& text, const QFont& font, QTextOption option, double width) {
+  option.setWrapMode(QTextOption::NoWrap);
+  const auto fits = [&](const QString& t) {
+    const auto tl = PlainLayout(t, font, option, width);
+    return tl->lineCount() == 1 && tl->lineAt(0).naturalTextWidth() <= width + kFit;
+  };
+  if (fits(text)) return text;
+  int lo = 0, hi = int(text.size());
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) / 2;
+    if (fits(ChopSpaces(text.left(mid)) + kEllipsis)) lo = mid;
+    else hi = mid - 1;
+  }
+  return ChopSpaces(text.left(lo)) + kEllipsis;
+}
+
+// The lines of tl that its box holds, each cut to the box's width; the last
+// one kept ends with "…" when lines are left out.
+QString CutToBox(const QTextLayout& tl, const QFont& font, const QTextOption& option, double width, double room) {
+  const QString text = tl.text();
+  QStringList lines;
+  for (int i = 0; i < tl.lineCount(); ++i) {
+    const QTextLine l = tl.lineAt(i);
+    if (i > 0 && room >= 0 && l.rect().bottom() > room + kFit) {
+      if (!lines.last().endsWith(kEllipsis)) lines.last() = Elided(ChopSpaces(lines.last()) + kEllipsis, font, option, width);
+      break;
+    }
+    QString part = text.mid(l.textStart(), l.textLength());
+    // A wrapped line keeps its breaking space, a forced one its separator.
+    if (part.endsWith(QChar::LineSeparator)) part.chop(1);
+    lines << Elided(part, font, option, width);
+  }
+  return lines.join(QChar::LineSeparator);
+}
+
+}  // namespace
+
 void LayOutText(Op& op) {
   QString shown = op.text;
   shown.replace(kPageMark, "99").replace(kPagesMark, "99");
@@ -566,24 +692,13 @@ void LayOutText(Op& op) {
   } else {
     shown.remove('\r');
     shown.replace('\n', QChar::LineSeparator);
-    // Fonts are sized in layout units already; with a 1200 dpi device here Qt
-    // would scale the tab stops once more.
-    auto tl = std::make_shared<QTextLayout>(shown, op.font);
-    tl->setTextOption(op.option);
-    tl->setCacheEnabled(true);
-    double y = 0;
-    tl->beginLayout();
-    for (;;) {
-      QTextLine line = tl->createLine();
-      if (!line.isValid()) break;
-      line.setLineWidth(w);
-      line.setPosition(QPointF(0, y));
-      y += line.height();
-    }
-    tl->endLayout();
+    auto tl = PlainLayout(shown, op.font, op.option, w);
+    // Room of a box that does not grow: at least its first line.
+    const double room = op.grows ? -1 : std::max(op.rect.height(), tl->lineCount() ? tl->lineAt(0).height() : 0.0);
+    if (Overflows(*tl, w, room)) tl = PlainLayout(CutToBox(*tl, op.font, op.option, w, room), op.font, op.option, w);
     op.layout = tl;
     op.doc.reset();
-    op.textHeight = y;
+    op.textHeight = LaidOutHeight(*tl);
   }
   double dy = 0;
   const double spare = op.rect.height() - op.textHeight;

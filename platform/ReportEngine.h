@@ -132,6 +132,7 @@ struct Op {
   Qt::Alignment valign = Qt::AlignTop;
   bool pageVars = false;  // holds page markers to fill once the pages are counted
   bool detail = false;    // placed by the main report's detail band
+  bool grows = false;     // its box grows with the text, so it is never cut to it
   std::shared_ptr<QTextLayout> layout;
   std::shared_ptr<QTextDocument> doc;
   QPointF origin;
@@ -183,6 +184,8 @@ bool CountPages(const Template& t, const PipelineSet& pipes, int* pages, QString
 QString DocumentTitle(const Template& t);
 
 // Measures and fixes the text of an op (its text, font, option and rect set).
+// A plain text wider than its box, or with more lines than a box that does not
+// grow holds, is cut to it and ends with "…": it never runs into its neighbour.
 void LayOutText(Op& op);
 
 // Paints pages as they come; the device is opened with the first page painted.

@@ -9,6 +9,7 @@
 #include <QPdfWriter>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QRegularExpression>
 #include <cmath>
 #include <numeric>
@@ -42,7 +43,9 @@ struct FieldUse {
 // cell (three times that when it wraps), a number of as many digits as fit.
 class FillSource : public Source {
  public:
-  FillSource(int rows, QHash<QString, FieldUse> uses) : rows_(rows), uses_(std::move(uses)) {}
+  // over > 1: every value that many times longer than its cell holds.
+  FillSource(int rows, QHash<QString, FieldUse> uses, int over = 1)
+      : rows_(rows), uses_(std::move(uses)), over_(over) {}
   int rowCount() const override { return rows_; }
   int column(const QString& name) override {
     const QString n = name.toUpper();
@@ -51,31 +54,25 @@ class FillSource : public Source {
   }
   QVariant value(int row, int col) const override {
     const FieldUse u = uses_.value(names_.value(col));
+    const QFontMetricsF fm(u.font, MetricsDevice());
     // Groups break every 25 rows.
-    if (u.group) return QString("Gruppo %1").arg(row / 25 + 1);
+    const QString group = QString("Gruppo %1").arg(row / 25 + 1);
+    if (u.group) return over_ > 1 ? group + " " + words(row, fm, over_ * Mm(40)) : group;
     if (IsDateFormat(u.format)) return QDateTime(QDate(2026, 12, 28), QTime(23, 58));
     const double w = u.width < 0 ? -1 : u.width;
-    const QFontMetricsF fm(u.font, MetricsDevice());
     if (IsNumberFormat(u.format)) {
       // 8,88 / 88,88 / 888,88 ... as long as the formatted value fits.
       double v = 8.88;
       while (v < 1e9 && (w < 0 || fm.horizontalAdvance(plat::FormatReportValue(v * 10 + 8, u.format)) <= w))
         v = v * 10 + 8;
+      if (over_ > 1) return v * std::pow(10.0, over_);
       // A summed field leaves room for its totals.
       return w < 0 ? 1234.5 : u.summed ? std::floor(v / 1000) + 0.88 : v;
     }
-    if (w < 0) return QString("Testo di prova");
-    static const QStringList words = {"Vigneto", "Sangiovese", "Trattamento", "PERONOSPORA", "Ossicloruro",
-                                      "Podere", "Nord", "rame", "zolfo", "bagnabile"};
-    QString s;
+    if (w < 0) return over_ > 1 ? words(row, fm, over_ * Mm(40)) : QString("Testo di prova");
     // Forty letters stand for the longest name a column holds on one line.
-    const double limit = u.wraps ? 3 * w : std::min(w, fm.horizontalAdvance(QString(40, 'e')));
-    for (int i = row % words.size();; ++i) {
-      const QString next = s.isEmpty() ? words[i % words.size()] : s + " " + words[i % words.size()];
-      if (fm.horizontalAdvance(next) > limit) break;
-      s = next;
-    }
-    return s.isEmpty() ? QString("W") : s;
+    const double full = u.wraps ? 3 * w : std::min(w, fm.horizontalAdvance(QString(40, 'e')));
+    return words(row, fm, over_ > 1 ? over_ * (u.wraps ? 3 * w : w) : full);
   }
   bool reopen(const QList<QPair<QString, QVariant>>&, QString*) override { return true; }
   bool active() const override { return true; }
@@ -83,7 +80,20 @@ class FillSource : public Source {
  private:
   int rows_;
   QHash<QString, FieldUse> uses_;
+  int over_;
   QStringList names_;
+
+  static QString words(int row, const QFontMetricsF& fm, double limit) {
+    static const QStringList words = {"Vigneto", "Sangiovese", "Trattamento", "PERONOSPORA", "Ossicloruro",
+                                      "Podere", "Nord", "rame", "zolfo", "bagnabile"};
+    QString s;
+    for (int i = row % words.size();; ++i) {
+      const QString next = s.isEmpty() ? words[i % words.size()] : s + " " + words[i % words.size()];
+      if (fm.horizontalAdvance(next) > limit) break;
+      s = next;
+    }
+    return s.isEmpty() ? QString("W") : s;
+  }
 };
 
 void Collect(const Band& b, QHash<QString, QHash<QString, FieldUse>>& out, const QString& pipe) {
@@ -204,12 +214,41 @@ TEST(ReportTemplates, RowsThatFillTheirCellsPrintApartAndUnderHeadings) {
     Document doc;
     QString err;
     ASSERT_TRUE(LayOut(*t, rows->set, doc, &err)) << err.toStdString();
-    const QStringList faults = testsupport::LayoutFaults(doc) + testsupport::MissingHeadings(doc, Headings(*t));
+    const QStringList faults = testsupport::LayoutFaults(doc) + testsupport::MissingHeadings(doc, Headings(*t)) +
+                               testsupport::BrokenHeadings(doc, Headings(*t));
     EXPECT_TRUE(faults.isEmpty()) << faults.mid(0, 12).join("\n").toStdString();
     rendered << QString("%1 (%2 pag.)").arg(name).arg(doc.pages.size());
   }
   std::printf("Modelli provati: %s\n", qPrintable(rendered.join(", ")));
   EXPECT_EQ(rendered.size(), files.size());
+}
+
+// Values three times longer than their cells: each is cut to its box, never
+// printed over its neighbour or past the page.
+TEST(ReportTemplates, ValuesLongerThanTheirCellsStayInTheirBoxes) {
+  const QDir dir(SOLVARTA_SOURCE_DIR "/Reports");
+  const QStringList files = dir.entryList({"*.rtm"}, QDir::Files, QDir::Name);
+  ASSERT_GT(files.size(), 60);
+  for (const QString& name : files) {
+    SCOPED_TRACE(name.toStdString());
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const std::shared_ptr<Template> t = ParseTemplate(QString::fromUtf8(f.readAll()), f.fileName());
+    const QString mainPipe = t->main.pipeline.toUpper();
+    const QHash<QString, QHash<QString, FieldUse>> uses = Uses(*t);
+    std::vector<std::unique_ptr<FillSource>> sources;
+    PipelineSet set;
+    for (const QString& p : t->pipelines) {
+      const QString key = p.toUpper();
+      sources.push_back(std::make_unique<FillSource>(key == mainPipe ? 30 : 3, uses.value(key), 3));
+      set.sources.insert(key, sources.back().get());
+    }
+    Document doc;
+    QString err;
+    ASSERT_TRUE(LayOut(*t, set, doc, &err)) << err.toStdString();
+    const QStringList faults = testsupport::LayoutFaults(doc);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " " << faults.mid(0, 8).join("\n").toStdString();
+  }
 }
 
 // The values of the demonstration installation by column name, from the
@@ -351,6 +390,76 @@ std::shared_ptr<Template> Load(const QString& file) {
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly)) return nullptr;
   return ParseTemplate(QString::fromUtf8(f.readAll()), f.fileName());
+}
+
+// One row of a small sheet: a name in a one-line cell, a note in a two-line box,
+// a description that grows and a total below it, an amount beside them.
+TEST(ReportTemplates, ALongValueIsCutToItsBoxAndAGrowingTextPushesDownWhatIsBelow) {
+  const QString sheet = R"({
+ "page": {"size": "A4", "margins": 10}, "font": {"family": "DejaVu Sans", "size": 9},
+ "pipeline": "dbpRighe",
+ "detail": {"items": [
+  {"type": "field", "field": "NOME", "x": 0, "y": 0, "w": 30},
+  {"type": "field", "field": "IMPORTO", "x": 31, "y": 0, "w": 20, "align": "right"},
+  {"type": "field", "field": "NOTE", "x": 52, "y": 0, "w": 40, "h": 8, "wrap": true},
+  {"type": "field", "field": "DESCR", "x": 0, "y": 9, "w": 90, "stretch": true},
+  {"type": "text", "text": "Totale riga", "x": 0, "y": 14, "w": 40},
+  {"type": "text", "text": "a lato", "x": 150, "y": 14, "w": 30}
+ ]}})";
+  const std::shared_ptr<Template> t = ParseTemplate(sheet, "foglio.rtm");
+  const QString longName = "AZIENDA AGRICOLA TENUTA DI MONTALCINO E POGGIO ALTO";
+  const QString longNote = QString("nota ").repeated(40).trimmed();
+  const QString longDescr = QString("descrizione ").repeated(40).trimmed();
+  struct Case {
+    QString name, note, descr;
+    bool nameCut, noteCut;
+  } cases[] = {
+      {"VIGNETI", "breve", "corta", false, false},
+      {longName, longNote, longDescr, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    std::vector<std::unique_ptr<Source>> sources;
+    const PipelineSet set =
+        GivenOnMain(*t, 1, {{"NOME", c.name}, {"IMPORTO", "1.234,56"}, {"NOTE", c.note}, {"DESCR", c.descr}}, sources);
+    Document doc;
+    QString err;
+    ASSERT_TRUE(LayOut(*t, set, doc, &err)) << err.toStdString();
+    ASSERT_EQ(doc.pages.size(), 1u);
+    const QStringList faults = testsupport::LayoutFaults(doc);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    QHash<QString, const Op*> ops;
+    for (const Op& op : doc.pages[0]) ops.insert(op.text, &op);
+    auto printed = [&](const QString& value) {
+      const Op* op = ops.value(value);
+      return op && op->layout ? op->layout->text().replace(QChar::LineSeparator, '\n') : QString();
+    };
+    const QString name = printed(c.name), note = printed(c.note);
+    const QChar ellipsis(0x2026);
+    if (c.nameCut) {
+      EXPECT_TRUE(name.endsWith(ellipsis)) << name.toStdString();
+      EXPECT_TRUE(c.name.startsWith(name.chopped(1))) << name.toStdString();
+      EXPECT_GT(name.size(), 5);
+    } else {
+      EXPECT_EQ(name, c.name);
+    }
+    EXPECT_EQ(printed("1.234,56"), "1.234,56");
+    if (c.noteCut) {
+      EXPECT_TRUE(note.endsWith(ellipsis)) << note.toStdString();
+      EXPECT_EQ(ops.value(c.note)->layout->lineCount(), 2);
+    } else {
+      EXPECT_EQ(note, c.note);
+    }
+    // The description prints whole; the total below it follows its last line,
+    // the text beside keeps its place.
+    const Op* descr = ops.value(c.descr);
+    const Op* total = ops.value("Totale riga");
+    const Op* aside = ops.value("a lato");
+    ASSERT_TRUE(descr && total && aside);
+    EXPECT_EQ(printed(c.descr), c.descr);
+    EXPECT_GE(total->rect.top(), descr->rect.bottom() - Mm(0.1));
+    EXPECT_NEAR(aside->rect.top() - descr->rect.top(), Mm(5), 1);
+  }
 }
 
 // The pages painted to a PDF as the program writes it, read back word by word.

@@ -27,6 +27,13 @@ QString Shown(const Op& op) {
   return t.size() > 40 ? t.left(37) + "..." : t;
 }
 
+// The text as printed: a text cut to its box shows only its start.
+QString Printed(const Op& op) {
+  if (op.kind == Op::Rich && op.doc) return op.doc->toPlainText();
+  if (op.kind == Op::Text && op.layout) return op.layout->text().replace(QChar::LineSeparator, '\n');
+  return op.text;
+}
+
 // The boxes of the printed lines of a text, on the page.
 QList<QRectF> InkOf(const Op& op) {
   QList<QRectF> out;
@@ -89,13 +96,31 @@ QStringList MissingHeadings(const Document& doc, const QStringList& headings) {
     QStringList texts;
     for (const Op& op : doc.pages[p]) {
       rows = rows || op.detail;
-      texts << op.text;
+      texts << Printed(op);
     }
     if (!rows) continue;
     for (const QString& h : headings)
       if (!texts.contains(h)) missing << QString("pag. %1: manca \"%2\"").arg(p + 1).arg(h);
   }
   return missing;
+}
+
+QStringList BrokenHeadings(const Document& doc, const QStringList& headings) {
+  QStringList faults;
+  for (size_t p = 0; p < doc.pages.size(); ++p)
+    for (const Op& op : doc.pages[p]) {
+      if (op.kind != Op::Text || !op.layout || !headings.contains(op.text)) continue;
+      const QString page = QString("pag. %1: ").arg(p + 1);
+      const QString text = op.layout->text();
+      if (Printed(op) != op.text) faults << page + QString("\"%1\" tagliato").arg(op.text);
+      for (int i = 1; i < op.layout->lineCount(); ++i) {
+        const int at = op.layout->lineAt(i).textStart();
+        if (at > 0 && !text[at - 1].isSpace() && text[at - 1] != QChar::LineSeparator && !text[at].isSpace())
+          faults << page + QString("\"%1\" spezzato a metà parola").arg(op.text);
+      }
+    }
+  faults.removeDuplicates();
+  return faults;
 }
 
 std::vector<std::vector<PdfWord>> PdfWords(const QString& pdf, QString* error) {
@@ -152,8 +177,7 @@ QStringList PdfFaults(const Document& doc, const std::vector<std::vector<PdfWord
       rows = rows || op.detail;
       if (op.kind == Op::Text || op.kind == Op::Rich) {
         const QRectF r(op.rect.x() * toPt, op.rect.y() * toPt, op.rect.width() * toPt, op.rect.height() * toPt);
-        boxes.push_back({r.adjusted(-slack, -slack, slack, slack),
-                         op.kind == Op::Rich && op.doc ? op.doc->toPlainText() : op.text});
+        boxes.push_back({r.adjusted(-slack, -slack, slack, slack), Printed(op)});
       }
     }
     const std::vector<PdfWord>& ws = words[p];

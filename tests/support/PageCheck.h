@@ -20,6 +20,9 @@ QStringList LayoutFaults(const plat::rpt::Document& doc);
 // one of `headings` (each a whole text of the page).
 QStringList MissingHeadings(const plat::rpt::Document& doc, const QStringList& headings);
 
+// Headings printed cut to their box or with a word broken across two lines.
+QStringList BrokenHeadings(const plat::rpt::Document& doc, const QStringList& headings);
+
 // The words of a PDF with their boxes in points, page by page, as
 // `pdftotext -bbox` reads them; empty with *error set when it cannot.
 struct PdfWord {
