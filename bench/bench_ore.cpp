@@ -14,7 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTableWidget>
+#include <QAbstractItemView>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +27,7 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "Modules.h"
+#include "HoursList.h"
 #include "OreData.h"
 #include "RegisterWork.h"
 #include "Schema.h"
@@ -151,12 +152,12 @@ int run(int rows) {
       g_sink = g_sink + w->grab().width();
     }, 1));
     pairs.push_back(wins.back() / raws.back());
-    auto* grid = w->findChild<QTableWidget*>("dbg");
+    const QAbstractItemModel* grid = w->findChild<QAbstractItemView*>("dbg")->model();
     listed = grid->rowCount();
     kept = statusKb("VmRSS:") - before;
     foreign = 0;
     for (int r = 0; r < grid->rowCount(); ++r)
-      if (grid->item(r, 0) && grid->item(r, 0)->text().startsWith("ALTRO")) ++foreign;
+      if (grid->index(r, 0).data().toString().startsWith("ALTRO")) ++foreign;
     w.reset();
     if (MDBData->FDTransaction.Active()) MDBData->FDTransaction.Commit();
   }
@@ -174,6 +175,9 @@ int run(int rows) {
   const double list = timeBest([&] { listed = ore::LoadHoursList(f, &conn, nullptr).size(); });
   line("month list, every operator", list, raw, listed);
   if (listed != n) throw DbError("list and raw read differ");
+  const double compact = timeBest([&] { listed = int(ore::LoadHoursRows(f).size()); });
+  line("month list as the window keeps it", compact, raw, listed);
+  if (listed != n) throw DbError("window's rows and raw read differ");
   const double totals = timeBest([&] {
     g_sink = g_sink + ore::LoadHoursTotals(false, 0, f.from, f.to, QString(), &conn, nullptr).minutes;
   });

@@ -7,15 +7,16 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QTableWidget>
-#include <QSignalBlocker>
+#include <QTableView>
 #include <QTimer>
+#include <cmath>
 
 #include "AccountSql.h"
 #include "CFP.h"
 #include "Options.h"
 #include "CFPText.h"
 #include "DBData.h"
+#include "HoursList.h"
 #include "LandLists.h"
 #include "LegibleItems.h"
 #include "Messages.h"
@@ -29,9 +30,8 @@ using plat::DbQuery;
 
 namespace {
 
-enum Col { cChi, cData, cTipo, cOreGG, cCheck, cIn, cOut, cIn2, cOut2, cIn3, cOut3, cCosto, cRetri, cPersone, cOreTot };
-const QStringList kCaptions = {"Operatore", "Data", "Tipo", "ORE GG", "Check", "IN", "OUT", "IN 2",
-                               "OUT 2", "IN 3", "OUT 3", "Costo gg", "Retr. gg", "N.Persone", "Ore Tot"};
+using ore::HoursListModel;
+using ore::HoursRow;
 const QStringList kTimeEdits = {"eIN", "eOUT", "eIN2", "eOUT2", "eINMattSTD", "eOUTMattSDR", "eINPomSTD", "eOUTPomSDR"};
 const QStringList kOrigins = {" Tutti", " UF  Da Ufficio", " UX  Corretta da Uff.", " AP  Da APP",
                               " MA  Manuale da APP", " XXX  Mancante"};
@@ -56,36 +56,10 @@ void CheckFromIds(plat::CheckListBox* clb, const QString& ids) {
     clb->setChecked(i, want.contains(clb->itemText(i).section('-', 0, 0).trimmed().toInt()));
 }
 
-QString TimeText(const QVariant& v) { return v.isNull() ? QString() : v.toTime().toString("hh:mm"); }
+QString TimeText(const QTime& t) { return t.isValid() ? t.toString("hh:mm") : QString(); }
 
-// A title click orders by the value behind the cell (dates, times, amounts,
-// counts), not by the text shown; an empty value comes first.
-constexpr int kSortRole = Qt::UserRole + 1;
-// On the first cell of a list row: its index in rows_, which sorting does not change.
-constexpr int kRowRole = Qt::UserRole + 2;
-
-class ValueItem : public QTableWidgetItem {
- public:
-  ValueItem(const QString& text, const QVariant& key) : QTableWidgetItem(text) { setData(kSortRole, key); }
-  bool operator<(const QTableWidgetItem& other) const override {
-    const QVariant a = data(kSortRole), b = other.data(kSortRole);
-    if (a.isNull() || b.isNull()) return a.isNull() && !b.isNull();
-    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
-      return QString::localeAwareCompare(a.toString(), b.toString()) < 0;
-    const QPartialOrdering c = QVariant::compare(a, b);
-    if (c == QPartialOrdering::Unordered) return text() < other.text();
-    return c == QPartialOrdering::Less;
-  }
-};
-
-QVariant TimeKey(const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toTime()); }
-QVariant NumberKey(const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toDouble()); }
-// "h:mm" of all persons may pass 24 hours ("120:00").
-QVariant AllMinutesKey(const QString& t) {
-  bool okH = false, okM = false;
-  const int h = t.section(':', 0, 0).toInt(&okH), m = t.section(':', 1, 1).toInt(&okM);
-  return okH && okM ? QVariant(h * 60 + m) : QVariant();
-}
+QVariant IdOrNull(int v) { return v == HoursRow::kNull ? QVariant() : QVariant(v); }
+QString IdText(int v) { return v == HoursRow::kNull ? QString() : QString::number(v); }
 
 void SelectData(QComboBox* cb, const QVariant& id) {
   cb->setCurrentIndex(id.isNull() ? -1 : cb->findData(id.toInt()));
@@ -97,15 +71,15 @@ TfrmOreOperatore::TfrmOreOperatore(QWidget* parent) : QDialog(parent), ui(new Ui
   ui->setupUi(this);
   setObjectName("frmOreOperatore");
   ui->eRaggruppa->setVisible(false);
-  ui->dbg->setColumnCount(kCaptions.size());
-  ui->dbg->setHorizontalHeaderLabels(kCaptions);
+  list_ = new HoursListModel(this);
+  ui->dbg->setModel(list_);
   ui->dbg->setSelectionBehavior(QAbstractItemView::SelectRows);
   ui->dbg->setSelectionMode(QAbstractItemView::SingleSelection);
   plat::MakeLegible(ui->dbg);
   ui->dbg->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ui->dbg->setColumnHidden(cIn3, true);
-  ui->dbg->setColumnHidden(cOut3, true);
-  ui->dbg->setColumnHidden(cCheck, true);
+  ui->dbg->setColumnHidden(HoursListModel::cIn3, true);
+  ui->dbg->setColumnHidden(HoursListModel::cOut3, true);
+  ui->dbg->setColumnHidden(HoursListModel::cCheck, true);
   ui->dbg->horizontalHeader()->setSectionsClickable(true);
   KeepGridColumnsFitted(ui->dbg);
   for (int m = 1; m <= 12; ++m) ui->cbMese->addItem(QStringLiteral("%1").arg(m, 2, 10, QChar('0')));
@@ -161,8 +135,8 @@ TfrmOreOperatore::TfrmOreOperatore(QWidget* parent) : QDialog(parent), ui(new Ui
           [this](const QModelIndex& now, const QModelIndex& before) {
             if (!filling_ && !listing_ && now.isValid() && now.row() != before.row()) AggiornaDatiDaGrid();
           });
-  connect(ui->dbg, &QTableWidget::cellClicked, this, [this] { AggiornaDatiDaGrid(); });
-  connect(ui->dbg, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) { CorreggiOra(r, c); });
+  connect(ui->dbg, &QTableView::clicked, this, [this] { AggiornaDatiDaGrid(); });
+  connect(ui->dbg, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { CorreggiOra(i.row(), i.column()); });
   connect(ui->dbg->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { SortBy(c); });
 }
 
@@ -203,7 +177,7 @@ void TfrmOreOperatore::Prepare() {
   ui->lbCostoH->setText(terz ? "Prz Ha" : "Costo h");
   ui->lbRetriH->setText(terz ? "Prz Ora" : "Retri h");
   ui->cbTutti->setText(terz ? "Tutti i Terzisti" : "Tutti gli Operatori");
-  ui->dbg->horizontalHeaderItem(cChi)->setText(terz ? "Terzista" : "Operatore");
+  list_->setContractors(terz);
   ui->lbDipendente->setVisible(!terz);
   ui->cbTipoOre->setVisible(!terz);
   const QDate today = QDate::currentDate();
@@ -453,33 +427,28 @@ void TfrmOreOperatore::InsMod(const QString& action) {
   listing_ = true;
   // After a modify the same record stays current, wherever the order puts it.
   if (modify)
-    for (int r = 0; r < ui->dbg->rowCount(); ++r)
-      if (const QVariantMap* m = rowAt(r); m && m->value("ID").toInt() == id) ui->dbg->selectRow(r);
+    if (const int r = list_->rowOfId(id); r >= 0) ui->dbg->selectRow(r);
   listing_ = false;
   ui->eIN->setFocus();
   DayLabels();
 }
 
 int TfrmOreOperatore::currentId() const {
-  const QVariantMap* m = rowAt(ui->dbg->currentRow());
-  return m ? m->value("ID").toInt() : 0;
+  const HoursRow* m = rowAt(ui->dbg->currentIndex().row());
+  return m ? m->id : 0;
 }
 
-const QVariantMap* TfrmOreOperatore::rowAt(int viewRow) const {
-  const QTableWidgetItem* it = viewRow >= 0 ? ui->dbg->item(viewRow, cChi) : nullptr;
-  const int i = it ? it->data(kRowRole).toInt() : -1;
-  return i >= 0 && i < rows_.size() ? &rows_[i] : nullptr;
-}
+const HoursRow* TfrmOreOperatore::rowAt(int viewRow) const { return list_->rowAt(viewRow); }
 
 void TfrmOreOperatore::SortBy(int col) {
-  if (col < 0 || col >= ui->dbg->columnCount()) return;
+  if (col < 0 || col >= list_->columnCount()) return;
   sortDesc_ = col == sortCol_ && !sortDesc_;
   sortCol_ = col;
   const Qt::SortOrder order = sortDesc_ ? Qt::DescendingOrder : Qt::AscendingOrder;
   ui->dbg->horizontalHeader()->setSortIndicatorShown(true);
   ui->dbg->horizontalHeader()->setSortIndicator(col, order);
   listing_ = true;
-  ui->dbg->sortItems(col, order);
+  list_->sort(col, order);
   listing_ = false;
 }
 
@@ -493,77 +462,20 @@ void TfrmOreOperatore::FiltraGrid() {
   f.kind = terz ? QString() : ui->cbTipoOre->currentText();
   const int origin = ui->cbOrigine->currentIndex();
   if (origin > 0) f.origin = kOrigins[origin].trimmed().section(' ', 0, 0);
-  rows_ = ore::LoadHoursList(f);
-  const QLocale it(QLocale::Italian);
   // Refilling moves the current row by itself; the panel is reloaded only where asked.
   listing_ = true;
-  ui->dbg->setRowCount(rows_.size());
-  {
-  // A signal per cell would cost more than the cells: the view is told once, below.
-  const QSignalBlocker quiet(ui->dbg->model());
-  for (int r = 0; r < rows_.size(); ++r) {
-    const QVariantMap& m = rows_[r];
-    const QDate d = m.value("DATA").toDate();
-    const QVariant money1 = m.value("COSTO_GG"), money2 = m.value("RETRIBUZIONE_GG");
-    const QString allTot = m.value("ORE_GIORNO_ALL_TOT_S").toString();
-    const QVariantList keys = {m.value("NOME_OPE"), d, terz ? QString("LAV") : ore::HourKind(m.value("TIPOLAVO").toInt()),
-                               TimeKey(m.value("ORE_GIORNO_TOT")), m.value("NOTE"), TimeKey(m.value("ORA_IN")),
-                               TimeKey(m.value("ORA_OUT")), TimeKey(m.value("ORA_IN2")), TimeKey(m.value("ORA_OUT2")),
-                               TimeKey(m.value("ORA_IN3")), TimeKey(m.value("ORA_OUT3")), NumberKey(money1),
-                               NumberKey(money2), NumberKey(m.value("OPERATORI")), AllMinutesKey(allTot)};
-    const QStringList cells = {m.value("NOME_OPE").toString(),
-                               it.dayName(d.dayOfWeek(), QLocale::ShortFormat) + " " + QString::number(d.day()) + " " +
-                                   it.monthName(d.month()),
-                               terz ? QString("LAV") : ore::HourKind(m.value("TIPOLAVO").toInt()),
-                               TimeText(m.value("ORE_GIORNO_TOT")), m.value("NOTE").toString(),
-                               TimeText(m.value("ORA_IN")), TimeText(m.value("ORA_OUT")), TimeText(m.value("ORA_IN2")),
-                               TimeText(m.value("ORA_OUT2")), TimeText(m.value("ORA_IN3")),
-                               TimeText(m.value("ORA_OUT3")),
-                               money1.isNull() ? QString() : ftos(money1.toDouble()),
-                               money2.isNull() ? QString() : ftos(money2.toDouble()),
-                               m.value("OPERATORI").toString(), allTot};
-    for (int c = 0; c < cells.size(); ++c) ui->dbg->setItem(r, c, new ValueItem(cells[c], keys[c]));
-    ui->dbg->item(r, cChi)->setData(kRowRole, r);
-  }
-  Paint();
-  }
+  // The same place in the list stays current, as after a deletion the next row.
+  const QModelIndex was = ui->dbg->currentIndex();
+  list_->setRows(ore::LoadHoursRows(f));
+  if (was.isValid() && list_->rowCount() > 0)
+    ui->dbg->setCurrentIndex(list_->index(qMin(was.row(), list_->rowCount() - 1), was.column()));
   FitGridColumns(ui->dbg);
-  ui->dbg->viewport()->update();
-  // A list filled again keeps the order last chosen by a title click.
-  if (sortCol_ >= 0) ui->dbg->sortItems(sortCol_, sortDesc_ ? Qt::DescendingOrder : Qt::AscendingOrder);
   listing_ = false;
   calcolaTotMese();
 }
 
 void TfrmOreOperatore::Paint() {
-  QHash<QString, QBrush> brushes;
-  const QSignalBlocker quiet(ui->dbg->model());
-  for (int r = 0; r < ui->dbg->rowCount(); ++r) {
-    const QVariantMap* row = rowAt(r);
-    if (!row) continue;
-    const QVariantMap& m = *row;
-    for (int c = 0; c < ui->dbg->columnCount(); ++c) {
-      QTableWidgetItem* it = ui->dbg->item(r, c);
-      if (!it) continue;
-      QString colour;
-      if (!fgVisualizzaDett) {
-        colour = "white";
-      } else {
-        if (c == cCheck || c == cOreGG) colour = ore::NoteColor(m.value("NOTE").toString());
-        if (c == cOreGG && !m.value("ORE_GIORNO_TOT").isNull()) {
-          const QString mark =
-              ore::OreGGColor(m.value("ORE_GIORNO_TOT").toTime(), ui->seMinori->value(), ui->seMaggiori->value());
-          if (!mark.isEmpty()) colour = mark;
-        }
-        if (c == cTipo) colour = ore::HourKindColor(it->text());
-      }
-      it->setData(Qt::UserRole, colour);
-      auto brush = brushes.constFind(colour);
-      if (brush == brushes.cend()) brush = brushes.insert(colour, colour.isEmpty() ? QBrush() : QBrush(QColor(colour)));
-      it->setForeground(*brush);
-    }
-  }
-  ui->dbg->viewport()->update();
+  list_->setMarks(fgVisualizzaDett, ui->seMinori->value(), ui->seMaggiori->value());
 }
 
 void TfrmOreOperatore::calcolaTotMese() {
@@ -578,7 +490,7 @@ void TfrmOreOperatore::calcolaTotMese() {
 
 void TfrmOreOperatore::AggiornaDatiDaGrid() {
   filling_ = true;
-  if (rows_.isEmpty()) {
+  if (list_->rowCount() == 0) {
     ui->cbOperatore->setCurrentIndex(0);
     operatoreID.clear();
     tipoLavoID.clear();
@@ -598,39 +510,39 @@ void TfrmOreOperatore::AggiornaDatiDaGrid() {
     filling_ = false;
     return;
   }
-  if (ui->dbg->currentRow() < 0) ui->dbg->setCurrentCell(0, 0);
-  const QVariantMap* row = rowAt(ui->dbg->currentRow());
+  if (ui->dbg->currentIndex().row() < 0) ui->dbg->setCurrentIndex(list_->index(0, 0));
+  const HoursRow* row = rowAt(ui->dbg->currentIndex().row());
   if (!row) {
     filling_ = false;
     return;
   }
-  const QVariantMap m = *row;
-  operatoreID = m.value("CHI").toString();
-  SelectData(ui->cbOperatore, m.value("CHI"));
-  auto money = [](const QVariant& v) { return v.isNull() ? QString() : QLocale(QLocale::Italian).toString(v.toDouble()); };
-  ui->eCostoH->setText(money(m.value("COSTO_ORA")));
-  ui->eRetriH->setText(money(m.value("RETRIBUZIONE_ORA")));
-  aziendaCheEsegueID = m.value("AZIENDA_CHE_ESEGUE").toString();
-  ui->eAzCheEsegue->setText(m.value("AZ_CHE_NOME_BREVE").toString());
-  ui->eRaggruppa->setText(m.value("GRUPPO").toString());
-  ui->seNPersone->setValue(qMax(1, m.value("OPERATORI").toInt()));
-  SelectData(ui->cbAziendaDove, m.value("AZIENDA"));
+  const HoursRow m = *row;
+  operatoreID = IdText(m.chi);
+  SelectData(ui->cbOperatore, IdOrNull(m.chi));
+  auto money = [](double v) { return std::isnan(v) ? QString() : QLocale(QLocale::Italian).toString(v); };
+  ui->eCostoH->setText(money(m.costoOra));
+  ui->eRetriH->setText(money(m.retrOra));
+  aziendaCheEsegueID = IdText(m.azCheEsegue);
+  ui->eAzCheEsegue->setText(m.azNome);
+  ui->eRaggruppa->setText(m.gruppo);
+  ui->seNPersone->setValue(qMax(1, m.operatori));
+  SelectData(ui->cbAziendaDove, IdOrNull(m.azienda));
   ChooseAziendaDove();
-  tipoLavoID = m.value("TIPOLAVO").toString();
-  SelectData(ui->cbTipoLavo, m.value("TIPOLAVO"));
-  CheckFromIds(ui->clbLuoghi, m.value("LUOGHI_IDS").toString());
+  tipoLavoID = IdText(m.tipoLavo);
+  SelectData(ui->cbTipoLavo, IdOrNull(m.tipoLavo));
+  CheckFromIds(ui->clbLuoghi, m.luoghiIds);
   ui->clbPoderi->clear();
   ui->clbAppezza->clear();
   if (!CheckedIds(ui->clbLuoghi).isEmpty())
     FillListBoxItems(ui->clbPoderi, "PODERE", aziendaDoveID, IdList(CheckedIds(ui->clbLuoghi)), QString(), QString());
-  CheckFromIds(ui->clbPoderi, m.value("PODERI_IDS").toString());
+  CheckFromIds(ui->clbPoderi, m.poderiIds);
   FillPlots();
-  CheckFromIds(ui->clbAppezza, m.value("APPEZZAMENTI_IDS").toString());
-  ui->dtpData->setDate(m.value("DATA").toDate());
-  ui->eIN->setText(TimeText(m.value("ORA_IN")));
-  ui->eOUT->setText(TimeText(m.value("ORA_OUT")));
-  ui->eIN2->setText(TimeText(m.value("ORA_IN2")));
-  ui->eOUT2->setText(TimeText(m.value("ORA_OUT2")));
+  CheckFromIds(ui->clbAppezza, m.appezzamentiIds);
+  ui->dtpData->setDate(m.data);
+  ui->eIN->setText(TimeText(m.in));
+  ui->eOUT->setText(TimeText(m.out));
+  ui->eIN2->setText(TimeText(m.in2));
+  ui->eOUT2->setText(TimeText(m.out2));
   ui->eOre->setText(ore::PairHours(ui->eIN->text(), ui->eOUT->text()));
   ui->eOre2->setText(ore::PairHours(ui->eIN2->text(), ui->eOUT2->text()));
   DayLabels();
@@ -639,10 +551,11 @@ void TfrmOreOperatore::AggiornaDatiDaGrid() {
 }
 
 void TfrmOreOperatore::CorreggiOra(int row, int col) {
-  if (col != cIn && col != cOut && col != cIn2 && col != cOut2) return;
+  using C = HoursListModel;
+  if (col != C::cIn && col != C::cOut && col != C::cIn2 && col != C::cOut2) return;
   if (!rowAt(row)) return;
-  ui->dbg->setCurrentCell(row, col);
-  QString v = ui->dbg->item(row, col) ? ui->dbg->item(row, col)->text() : QString();
+  ui->dbg->setCurrentIndex(list_->index(row, col));
+  QString v = list_->index(row, col).data().toString();
   if (!plat::Msg().InputQuery("Modifica ORE", "Inserisci il nuovo Orario \r\n(es. 08.30 o 18:45)", v)) return;
   v = v.replace('.', ':').left(5);
   if (!ore::EntryValid(v) || (v.size() == 2 && v.contains(':'))) {
@@ -650,10 +563,10 @@ void TfrmOreOperatore::CorreggiOra(int row, int col) {
     return;
   }
   AggiornaDatiDaGrid();
-  QLineEdit* edit = col == cIn ? ui->eIN : col == cOut ? ui->eOUT : col == cIn2 ? ui->eIN2 : ui->eOUT2;
+  QLineEdit* edit = col == C::cIn ? ui->eIN : col == C::cOut ? ui->eOUT : col == C::cIn2 ? ui->eIN2 : ui->eOUT2;
   const QString old = edit->text();
   edit->setText(v);
-  const bool second = col == cIn2 || col == cOut2;
+  const bool second = col == C::cIn2 || col == C::cOut2;
   QLineEdit* in = second ? ui->eIN2 : ui->eIN;
   QLineEdit* out = second ? ui->eOUT2 : ui->eOUT;
   const ore::PairResult r = ore::LeavePairTime(in->text(), out->text(), edit == in);
@@ -683,8 +596,8 @@ void TfrmOreOperatore::Cancella() {
 
 void TfrmOreOperatore::SetDettagli(bool on) {
   fgVisualizzaDett = on;
-  ui->dbg->setColumnHidden(cCheck, !on);
-  if (on) ui->dbg->setColumnWidth(cCheck, 50);
+  ui->dbg->setColumnHidden(HoursListModel::cCheck, !on);
+  if (on) ui->dbg->setColumnWidth(HoursListModel::cCheck, 50);
   ui->lbMinori->setVisible(on);
   ui->seMinori->setVisible(on);
   ui->lbMaggiori->setVisible(on);

@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
-#include <QVariantMap>
 #include <memory>
 
 namespace Ui {
@@ -12,6 +11,10 @@ class TfrmOreOperatore;
 }
 class QKeyEvent;
 class QLineEdit;
+namespace ore {
+class HoursListModel;
+struct HoursRow;
+}  // namespace ore
 
 class TfrmOreOperatore : public QDialog {
   Q_OBJECT
@@ -68,7 +71,7 @@ class TfrmOreOperatore : public QDialog {
   void Paint();
   QString loadStd(int i) const;
   // The record shown on a list row, whatever order the list is in.
-  const QVariantMap* rowAt(int viewRow) const;
+  const ore::HoursRow* rowAt(int viewRow) const;
   // A title click: ascending, descending on a second click of the same title.
   void SortBy(int col);
 
@@ -81,7 +84,7 @@ class TfrmOreOperatore : public QDialog {
   QString tipoLavoID;
   bool fgVisualizzaDett = false;
   QString std_[6];
-  QList<QVariantMap> rows_;  // the listed rows, in query order
+  ore::HoursListModel* list_ = nullptr;
   int sortCol_ = -1;
   bool sortDesc_ = false;
 };

@@ -15,7 +15,7 @@
 #include <functional>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 
 #include "CFP.h"
@@ -112,6 +112,16 @@ class OreWindowTest : public testsupport::CoreTest {
     Type(C<QLineEdit>(w, "eOUT2"), out2);
   }
   QVariant Value(const QString& sql) { return Scalar(main(), sql); }
+  static QString Cell(QTableView* v, int row, int col) { return v->model()->index(row, col).data().toString(); }
+  // A press and release of the left button on the cell, as a user clicks.
+  static void ClickCell(QTableView* v, int row, int col) {
+    const QPoint at = v->visualRect(v->model()->index(row, col)).center();
+    for (auto [type, held] :
+         {std::pair{QEvent::MouseButtonPress, Qt::LeftButton}, {QEvent::MouseButtonRelease, Qt::NoButton}}) {
+      QMouseEvent e(type, at, v->viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+      QApplication::sendEvent(v->viewport(), &e);
+    }
+  }
 };
 
 TEST_F(OreWindowTest, EmployeeDayIsTypedInsertedListedAndTotalled) {
@@ -132,8 +142,8 @@ TEST_F(OreWindowTest, EmployeeDayIsTypedInsertedListedAndTotalled) {
   EXPECT_EQ(Value("SELECT LAVO_RAGGRUPPAMENTO FROM ORE_OPERATORI").toString(), "L000001");
   EXPECT_EQ(Value("SELECT AZIENDA_CHE_ESEGUE FROM ORE_OPERATORI").toInt(), 3);
   EXPECT_DOUBLE_EQ(Value("SELECT RETRIBUZIONE_GG_ALL_TOT FROM ORE_OPERATORI").toDouble(), 216.0);
-  auto* dbg = C<QTableWidget>(w.get(), "dbg");
-  EXPECT_EQ(dbg->rowCount(), 1);
+  auto* dbg = C<QTableView>(w.get(), "dbg");
+  EXPECT_EQ(dbg->model()->rowCount(), 1);
   EXPECT_EQ(C<QLineEdit>(w.get(), "eOreMeseAll")->text(), "24:00");
   EXPECT_EQ(C<QLineEdit>(w.get(), "eHaCostoTotMeseAll")->text(), "300,00");
   // the same entry and exit again is refused
@@ -260,7 +270,8 @@ TEST_F(OreWindowTest, ContractorPricesAndTypes) {
   EXPECT_EQ(C<QLabel>(w.get(), "lbValori")->text(), "a HA 480,00  a ORA 240,00");
   w->InsMod("Inserisci");
   EXPECT_DOUBLE_EQ(Value("SELECT PREZZO_HA_GG FROM LAVORAZIONI").toDouble(), 480.0);
-  EXPECT_EQ(C<QTableWidget>(w.get(), "dbg")->rowCount(), 1);
+  EXPECT_EQ(C<QTableView>(w.get(), "dbg")->model()->rowCount(), 1);
+  EXPECT_EQ(C<QTableView>(w.get(), "dbg")->model()->headerData(0, Qt::Horizontal).toString(), "Terzista");
 }
 
 TEST_F(OreWindowTest, ListCorrectionDeleteAndTwoAccounts) {
@@ -274,12 +285,12 @@ TEST_F(OreWindowTest, ListCorrectionDeleteAndTwoAccounts) {
   auto w = Open("RISORSE UMANE");
   emit C<QPushButton>(w.get(), "btDettagli")->clicked();
   C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
-  auto* dbg = C<QTableWidget>(w.get(), "dbg");
-  ASSERT_EQ(dbg->rowCount(), 1);  // account 200's row never listed
-  EXPECT_EQ(dbg->item(0, 2)->text(), "FER");
-  EXPECT_EQ(dbg->item(0, 2)->data(Qt::UserRole).toString(), "yellow");
-  EXPECT_EQ(dbg->item(0, 3)->data(Qt::UserRole).toString(), "red");
-  EXPECT_EQ(dbg->item(0, 4)->data(Qt::UserRole).toString(), "red");
+  auto* dbg = C<QTableView>(w.get(), "dbg");
+  ASSERT_EQ(dbg->model()->rowCount(), 1);  // account 200's row never listed
+  EXPECT_EQ(Cell(dbg, 0, 2), "FER");
+  EXPECT_EQ(dbg->model()->index(0, 2).data(Qt::UserRole).toString(), "yellow");
+  EXPECT_EQ(dbg->model()->index(0, 3).data(Qt::UserRole).toString(), "red");
+  EXPECT_EQ(dbg->model()->index(0, 4).data(Qt::UserRole).toString(), "red");
   // "ab" is refused, "17.30" corrects OUT
   msgs.inputs = {"ab", "17.30"};
   w->CorreggiOra(0, 6);
@@ -295,9 +306,9 @@ TEST_F(OreWindowTest, ListCorrectionDeleteAndTwoAccounts) {
   EXPECT_EQ(Value("SELECT ORA_OUT FROM ORE_OPERATORI WHERE ID = 1").toTime(), QTime(17, 30));
   // hidden details: white text
   emit C<QPushButton>(w.get(), "btDettagli")->clicked();
-  EXPECT_EQ(dbg->item(0, 2)->data(Qt::UserRole).toString(), "white");
+  EXPECT_EQ(dbg->model()->index(0, 2).data(Qt::UserRole).toString(), "white");
   // deletion: No keeps, Yes deletes; account 200 untouched
-  dbg->setCurrentCell(0, 0);
+  ClickCell(dbg, 0, 0);
   msgs.dialogAnswers = {plat::mbNo, plat::mbYes};
   emit C<QPushButton>(w.get(), "btCancella")->clicked();
   EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI").toInt(), 2);
@@ -305,10 +316,60 @@ TEST_F(OreWindowTest, ListCorrectionDeleteAndTwoAccounts) {
   QApplication::sendEvent(dbg, &del);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = 100").toInt(), 0);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = 200").toInt(), 1);
-  EXPECT_EQ(dbg->rowCount(), 0);
+  EXPECT_EQ(dbg->model()->rowCount(), 0);
   EXPECT_EQ(C<QLineEdit>(w.get(), "eOreMeseAll")->text(), "00:00");
   // empty month: panel reset, operator included
   EXPECT_EQ(C<QComboBox>(w.get(), "cbOperatore")->currentIndex(), 0);
+}
+
+// Every value of a row reaches its cell as text, an empty value as an empty
+// cell and an empty panel field; deleting the current row loads the one left.
+TEST_F(OreWindowTest, ListCellsShowTheRowsValuesAndEmptyOnes) {
+  const QDate day(QDate::currentDate().year(), 3, 10);
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, AZIENDA, DATA, ORA_IN, ORA_OUT, "
+               "ORA_IN2, ORA_OUT2, ORE_GIORNO_TOT, NOTE, OPERATORI, TIPOLAVO, COSTO_ORA, RETRIBUZIONE_ORA, COSTO_GG, "
+               "RETRIBUZIONE_GG, ORE_GIORNO_ALL_TOT_S, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS) VALUES (1, 100, 10, "
+               "3, 3, ?, '07:30', '12:00', '13:00', '16:15', '07:45', 'EUF|UUF', 2, 951, 12.5, 9, 96.88, 69.75, "
+               "'15:30', '0007', '0012', '0021')",
+       {day});
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, DATA, ORA_IN, TIPOLAVO) "
+               "VALUES (2, 100, 10, 3, ?, '08:00', 110)",
+       {day.addDays(1)});
+  auto w = Open("RISORSE UMANE");
+  w->resize(1400, 900);
+  C<QDateEdit>(w.get(), "dtpDa")->setDate(day.addDays(-9));
+  C<QDateEdit>(w.get(), "dtpA")->setDate(day.addDays(20));
+  C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
+  auto* dbg = C<QTableView>(w.get(), "dbg");
+  ASSERT_EQ(dbg->model()->rowCount(), 2);
+  // The later day first; the date cell is checked apart for its day name.
+  const QStringList full = {"MARIO ROS", "", "MAL", "07:45", "EUF|UUF", "07:30", "12:00", "13:00",
+                            "16:15", "", "", "96,88", "69,75", "2", "15:30"};
+  const QStringList empty = {"MARIO ROS", "", "LAV", "", "", "08:00", "", "", "", "", "", "", "", "", ""};
+  for (int c = 0; c < dbg->model()->columnCount(); ++c) {
+    SCOPED_TRACE(dbg->model()->headerData(c, Qt::Horizontal).toString().toStdString());
+    if (c == 1) continue;
+    EXPECT_EQ(Cell(dbg, 0, c), empty[c]);
+    EXPECT_EQ(Cell(dbg, 1, c), full[c]);
+  }
+  EXPECT_TRUE(Cell(dbg, 0, 1).endsWith(" 11 marzo")) << Cell(dbg, 0, 1).toStdString();
+  EXPECT_TRUE(Cell(dbg, 1, 1).endsWith(" 10 marzo")) << Cell(dbg, 1, 1).toStdString();
+  ClickCell(dbg, 1, 0);
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eCostoH")->text(), "12,5");
+  EXPECT_EQ(C<QSpinBox>(w.get(), "seNPersone")->value(), 2);
+  ClickCell(dbg, 0, 0);
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eCostoH")->text(), "");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eOUT")->text(), "");
+  EXPECT_EQ(C<QSpinBox>(w.get(), "seNPersone")->value(), 1);
+  EXPECT_EQ(C<QComboBox>(w.get(), "cbAziendaDove")->currentIndex(), -1);
+  msgs.dialogAnswers = {plat::mbYes};
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(dbg, &del);
+  EXPECT_EQ(Value("SELECT LIST(ID) FROM ORE_OPERATORI").toString(), "1");
+  ASSERT_EQ(dbg->model()->rowCount(), 1);
+  EXPECT_EQ(dbg->currentIndex().row(), 0);
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eOUT")->text(), "12:00");
+  EXPECT_EQ(C<QDateEdit>(w.get(), "dtpData")->date(), day);
 }
 
 // The list with its details hidden paints its rows white: they must read on
@@ -327,16 +388,16 @@ TEST_F(OreWindowTest, RowsReadWithTheDetailsHidden) {
   C<QDateEdit>(w.get(), "dtpDa")->setDate(day.addDays(-9));
   C<QDateEdit>(w.get(), "dtpA")->setDate(day.addDays(20));
   C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
-  auto* dbg = C<QTableWidget>(w.get(), "dbg");
-  ASSERT_EQ(dbg->rowCount(), 2);
-  for (int r = 0; r < dbg->rowCount(); ++r) {
-    ASSERT_EQ(dbg->item(r, 0)->data(Qt::UserRole).toString(), "white");
-    for (int c = 0; c < dbg->columnCount(); ++c) {
-      const QRect cell = dbg->visualItemRect(dbg->item(r, c));
-      if (dbg->isColumnHidden(c) || dbg->item(r, c)->text().isEmpty() || !dbg->viewport()->rect().contains(cell))
+  auto* dbg = C<QTableView>(w.get(), "dbg");
+  ASSERT_EQ(dbg->model()->rowCount(), 2);
+  for (int r = 0; r < dbg->model()->rowCount(); ++r) {
+    ASSERT_EQ(dbg->model()->index(r, 0).data(Qt::UserRole).toString(), "white");
+    for (int c = 0; c < dbg->model()->columnCount(); ++c) {
+      const QRect cell = dbg->visualRect(dbg->model()->index(r, c));
+      if (dbg->isColumnHidden(c) || Cell(dbg, r, c).isEmpty() || !dbg->viewport()->rect().contains(cell))
         continue;
       const QImage img = testsupport::Painted(dbg->viewport()).copy(cell);
-      EXPECT_GE(testsupport::PaintedContrast(img), 3.0) << r << "," << c << " " << dbg->item(r, c)->text().toStdString();
+      EXPECT_GE(testsupport::PaintedContrast(img), 3.0) << r << "," << c << " " << Cell(dbg, r, c).toStdString();
     }
   }
 }
@@ -352,19 +413,19 @@ TEST_F(OreWindowTest, OriginNarrowsTheListOnlyAndHourKindBoth) {
   Exec(main(), ins, {4, d.addMonths(-1), "16:00", "08:00", "EUF|UUF", 110, "08:00:00"});
   auto w = Open("RISORSE UMANE");
   C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
-  auto* dbg = C<QTableWidget>(w.get(), "dbg");
-  EXPECT_EQ(dbg->rowCount(), 3);
+  auto* dbg = C<QTableView>(w.get(), "dbg");
+  EXPECT_EQ(dbg->model()->rowCount(), 3);
   EXPECT_EQ(C<QLineEdit>(w.get(), "eOreMeseAll")->text(), "24:15");
   auto* origin = C<QComboBox>(w.get(), "cbOrigine");
   origin->setCurrentIndex(origin->findText(" AP  Da APP"));
   emit origin->activated(origin->currentIndex());
-  EXPECT_EQ(dbg->rowCount(), 1);
+  EXPECT_EQ(dbg->model()->rowCount(), 1);
   EXPECT_EQ(C<QLineEdit>(w.get(), "eOreMeseAll")->text(), "24:15");
   origin->setCurrentIndex(0);
   auto* kind = C<QComboBox>(w.get(), "cbTipoOre");
   kind->setCurrentIndex(kind->findText("FER"));
   emit kind->activated(kind->currentIndex());
-  EXPECT_EQ(dbg->rowCount(), 1);
+  EXPECT_EQ(dbg->model()->rowCount(), 1);
   EXPECT_EQ(C<QLineEdit>(w.get(), "eOreMeseAll")->text(), "07:45");
   EXPECT_EQ(C<QLabel>(w.get(), "lbOreMeseAll")->text(), "TOT ORE FER");
   // the listed row loads into the panel
@@ -389,7 +450,7 @@ TEST_F(OreWindowTest, ModifyAsksFirstAndFollowsTheNoteRule) {
        {QDate::currentDate()});
   auto w = Open("RISORSE UMANE");
   C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
-  ASSERT_EQ(C<QTableWidget>(w.get(), "dbg")->rowCount(), 1);
+  ASSERT_EQ(C<QTableView>(w.get(), "dbg")->model()->rowCount(), 1);
   EXPECT_EQ(C<plat::CheckListBox>(w.get(), "clbAppezza")->checkedCount(), 1);
   Type(C<QLineEdit>(w.get(), "eOUT"), "12");
   msgs.dialogAnswers = {plat::mbNo, plat::mbYes};
@@ -430,12 +491,12 @@ TEST_F(OreWindowTest, ModifyActsOnTheRowReachedByKeysOrMouse) {
   const QStringList before = rows();
   auto w = Open("RISORSE UMANE");
   C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
-  auto* dbg = C<QTableWidget>(w.get(), "dbg");
-  ASSERT_EQ(dbg->rowCount(), 2);
+  auto* dbg = C<QTableView>(w.get(), "dbg");
+  ASSERT_EQ(dbg->model()->rowCount(), 2);
   auto* out = C<QLineEdit>(w.get(), "eOUT");
   auto* day = C<QDateEdit>(w.get(), "dtpData");
   auto click = [&](int row) {
-    const QPoint at = dbg->visualItemRect(dbg->item(row, 1)).center();
+    const QPoint at = dbg->visualRect(dbg->model()->index(row, 1)).center();
     QMouseEvent press(QEvent::MouseButtonPress, at, dbg->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, at, dbg->viewport()->mapToGlobal(at), Qt::LeftButton,
@@ -466,7 +527,7 @@ TEST_F(OreWindowTest, ModifyActsOnTheRowReachedByKeysOrMouse) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.how);
     s.move();
-    ASSERT_EQ(dbg->currentRow(), s.row);
+    ASSERT_EQ(dbg->currentIndex().row(), s.row);
     EXPECT_EQ(day->date(), s.day);
     EXPECT_EQ(out->text(), s.shown);
   }
@@ -478,7 +539,7 @@ TEST_F(OreWindowTest, ModifyActsOnTheRowReachedByKeysOrMouse) {
   QStringList after = before;
   after[0] = QStringLiteral("1 100 %1 08:00-17:00 EUF|UUF").arg(d1.day());
   EXPECT_EQ(rows(), after) << msgs.texts().join("|").toStdString();
-  EXPECT_EQ(dbg->currentRow(), 1);
+  EXPECT_EQ(dbg->currentIndex().row(), 1);
   EXPECT_EQ(C<QLineEdit>(w.get(), "eOreMeseAll")->text(), "13:00");
   // Moving it onto the other day's times would list that day twice: refused, nothing written.
   day->setDate(d2);
@@ -504,7 +565,7 @@ TEST_F(OreWindowTest, ModifyOfADayAnotherUserHoldsWritesNothing) {
   QSqlQuery(other.db()).exec("UPDATE ORE_OPERATORI SET NOTE = NOTE WHERE ID = 1");
   auto w = Open("RISORSE UMANE");
   C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
-  ASSERT_EQ(C<QTableWidget>(w.get(), "dbg")->rowCount(), 1);
+  ASSERT_EQ(C<QTableView>(w.get(), "dbg")->model()->rowCount(), 1);
   Type(C<QLineEdit>(w.get(), "eOUT"), "17");
   msgs.dialogAnswers = {plat::mbYes};
   QElapsedTimer t;
@@ -571,13 +632,13 @@ TEST_F(OreWindowTest, TitleClickSortsByValueAndTheClickedRowLoads) {
   C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
   C<QDateEdit>(w.get(), "dtpDa")->setDate(QDate(y, 1, 1));
   C<QDateEdit>(w.get(), "dtpA")->setDate(QDate(y, 12, 31));
-  auto* dbg = C<QTableWidget>(w.get(), "dbg");
-  ASSERT_EQ(dbg->rowCount(), 3);
+  auto* dbg = C<QTableView>(w.get(), "dbg");
+  ASSERT_EQ(dbg->model()->rowCount(), 3);
   // Each row's entry time names its record.
   const QMap<QString, int> idOfIn = {{"10:00", 1}, {"09:30", 2}, {"07:00", 3}};
   auto order = [&] {
     QList<int> ids;
-    for (int r = 0; r < dbg->rowCount(); ++r) ids << idOfIn.value(dbg->item(r, 5)->text());
+    for (int r = 0; r < dbg->model()->rowCount(); ++r) ids << idOfIn.value(Cell(dbg, r, 5));
     return ids;
   };
   auto send = [](QWidget* to, QEvent::Type t, QPoint at, Qt::MouseButtons held) {
@@ -586,7 +647,7 @@ TEST_F(OreWindowTest, TitleClickSortsByValueAndTheClickedRowLoads) {
   };
   QHeaderView* head = dbg->horizontalHeader();
   auto clickTitle = [&](int col) {
-    dbg->scrollToItem(dbg->item(0, col));
+    dbg->scrollTo(dbg->model()->index(0, col));
     const QPoint at(head->sectionViewportPosition(col) + head->sectionSize(col) / 2, head->height() / 2);
     send(head->viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton);
     send(head->viewport(), QEvent::MouseButtonRelease, at, Qt::NoButton);
@@ -601,7 +662,7 @@ TEST_F(OreWindowTest, TitleClickSortsByValueAndTheClickedRowLoads) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    ASSERT_EQ(dbg->horizontalHeaderItem(c.col)->text(), c.title);
+    ASSERT_EQ(dbg->model()->headerData(c.col, Qt::Horizontal).toString(), c.title);
     clickTitle(c.col);
     EXPECT_EQ(order(), c.ascending);
     clickTitle(c.col);
@@ -610,7 +671,7 @@ TEST_F(OreWindowTest, TitleClickSortsByValueAndTheClickedRowLoads) {
   }
   // Sorted by "Ore Tot" descending: 3, 1, 2. A click on the last row loads record 2.
   auto clickCell = [&](int row, int col, bool twice) {
-    const QPoint at = dbg->visualItemRect(dbg->item(row, col)).center();
+    const QPoint at = dbg->visualRect(dbg->model()->index(row, col)).center();
     send(dbg->viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton);
     send(dbg->viewport(), QEvent::MouseButtonRelease, at, Qt::NoButton);
     if (!twice) return;
@@ -628,6 +689,6 @@ TEST_F(OreWindowTest, TitleClickSortsByValueAndTheClickedRowLoads) {
   EXPECT_EQ(rows(), after) << msgs.texts().join("|").toStdString();
   // The list keeps its order after the correction and record 3 stays current.
   EXPECT_EQ(order(), (QList<int>{3, 1, 2}));
-  EXPECT_EQ(dbg->currentRow(), 0);
+  EXPECT_EQ(dbg->currentIndex().row(), 0);
   EXPECT_EQ(C<QDateEdit>(w.get(), "dtpData")->date(), d3);
 }

@@ -1,0 +1,289 @@
+#include "HoursList.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QHash>
+#include <QtNumeric>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "AccountSql.h"
+#include "CFPText.h"
+#include "DbConnection.h"
+#include "OreRules.h"
+
+namespace ore {
+
+namespace {
+
+const QStringList kCaptions = {"Operatore", "Data", "Tipo", "ORE GG", "Check", "IN", "OUT", "IN 2",
+                               "OUT 2", "IN 3", "OUT 3", "Costo gg", "Retr. gg", "N.Persone", "Ore Tot"};
+
+QString TimeText(const QTime& t) { return t.isValid() ? t.toString(QStringLiteral("hh:mm")) : QString(); }
+QString MoneyText(double v) { return std::isnan(v) ? QString() : ftos(v); }
+
+// "h:mm" of all persons may pass 24 hours ("120:00"); NaN when not a time.
+double AllMinutes(const QString& t) {
+  bool okH = false, okM = false;
+  const int h = t.section(':', 0, 0).toInt(&okH), m = t.section(':', 1, 1).toInt(&okM);
+  return okH && okM ? h * 60 + m : qQNaN();
+}
+
+double TimeKey(const QTime& t) { return t.isValid() ? t.msecsSinceStartOfDay() : qQNaN(); }
+
+}  // namespace
+
+std::vector<HoursRow> LoadHoursRows(const HoursFilter& f) {
+  const HoursListQuery s = HoursListStatement(f);
+  accsql::Statement q(s.sql);
+  q.run(s.params);
+  std::vector<HoursRow> rows;
+  QHash<QString, QString> pool;
+  std::vector<int> at;
+  auto text = [&](int col) {
+    const QVariant v = q.value(at[col]);
+    if (v.isNull()) return QString();
+    QString t = v.toString();
+    auto hit = pool.constFind(t);
+    if (hit == pool.cend()) hit = pool.insert(t, t);
+    return *hit;
+  };
+  auto number = [&](int col) {
+    const QVariant v = q.value(at[col]);
+    return v.isNull() ? HoursRow::kNull : v.toInt();
+  };
+  auto money = [&](int col) {
+    const QVariant v = q.value(at[col]);
+    return v.isNull() ? qQNaN() : v.toDouble();
+  };
+  auto time = [&](int col) { return q.value(at[col]).toTime(); };
+  enum {
+    ID, NOME_OPE, DATA, TIPOLAVO, ORE_GIORNO_TOT, NOTE, ORA_IN, ORA_OUT, ORA_IN2, ORA_OUT2, ORA_IN3, ORA_OUT3,
+    COSTO_GG, RETRIBUZIONE_GG, OPERATORI, ORE_GIORNO_ALL_TOT_S, CHI, AZIENDA_CHE_ESEGUE, AZIENDA, COSTO_ORA,
+    RETRIBUZIONE_ORA, GRUPPO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, AZ_CHE_NOME_BREVE
+  };
+  static const QStringList kNames = {
+      "ID", "NOME_OPE", "DATA", "TIPOLAVO", "ORE_GIORNO_TOT", "NOTE", "ORA_IN", "ORA_OUT", "ORA_IN2",
+      "ORA_OUT2", "ORA_IN3", "ORA_OUT3", "COSTO_GG", "RETRIBUZIONE_GG", "OPERATORI", "ORE_GIORNO_ALL_TOT_S",
+      "CHI", "AZIENDA_CHE_ESEGUE", "AZIENDA", "COSTO_ORA", "RETRIBUZIONE_ORA", "GRUPPO", "LUOGHI_IDS",
+      "PODERI_IDS", "APPEZZAMENTI_IDS", "AZ_CHE_NOME_BREVE"};
+  while (q.next()) {
+    if (at.empty()) {
+      // Columns found by name once: the statement's order may change.
+      QStringList names = q.columnNames();
+      for (QString& n : names) n = n.toUpper();
+      for (const QString& n : kNames) {
+        const int i = names.lastIndexOf(n);
+        if (i < 0) throw plat::DbError("Colonna mancante nell'elenco ore: " + n);
+        at.push_back(i);
+      }
+    }
+    HoursRow& r = rows.emplace_back();
+    r.id = q.value(at[ID]).toInt();
+    r.nome = text(NOME_OPE);
+    r.data = q.value(at[DATA]).toDate();
+    r.tipoLavo = number(TIPOLAVO);
+    r.oreTot = time(ORE_GIORNO_TOT);
+    r.note = text(NOTE);
+    r.in = time(ORA_IN);
+    r.out = time(ORA_OUT);
+    r.in2 = time(ORA_IN2);
+    r.out2 = time(ORA_OUT2);
+    r.in3 = time(ORA_IN3);
+    r.out3 = time(ORA_OUT3);
+    r.costoGG = money(COSTO_GG);
+    r.retrGG = money(RETRIBUZIONE_GG);
+    r.operatori = number(OPERATORI);
+    r.allTot = text(ORE_GIORNO_ALL_TOT_S);
+    r.chi = number(CHI);
+    r.azCheEsegue = number(AZIENDA_CHE_ESEGUE);
+    r.azienda = number(AZIENDA);
+    r.costoOra = money(COSTO_ORA);
+    r.retrOra = money(RETRIBUZIONE_ORA);
+    r.gruppo = text(GRUPPO);
+    r.luoghiIds = text(LUOGHI_IDS);
+    r.poderiIds = text(PODERI_IDS);
+    r.appezzamentiIds = text(APPEZZAMENTI_IDS);
+    r.azNome = text(AZ_CHE_NOME_BREVE);
+  }
+  rows.shrink_to_fit();
+  return rows;
+}
+
+HoursListModel::HoursListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void HoursListModel::setContractors(bool on) {
+  contractors_ = on;
+  emit headerDataChanged(Qt::Horizontal, cChi, cChi);
+  if (!rows_.empty()) emit dataChanged(index(0, cTipo), index(rowCount() - 1, cTipo));
+}
+
+void HoursListModel::setRows(std::vector<HoursRow> rows) {
+  beginResetModel();
+  rows_ = std::move(rows);
+  order_.resize(rows_.size());
+  std::iota(order_.begin(), order_.end(), 0);
+  applySort();
+  endResetModel();
+}
+
+void HoursListModel::setMarks(bool details, int lower, int upper) {
+  // Called again whenever a row loads: only a real change repaints and refits the list.
+  if (details == details_ && lower == lower_ && upper == upper_) return;
+  details_ = details;
+  lower_ = lower;
+  upper_ = upper;
+  if (!rows_.empty())
+    emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1), {Qt::UserRole, Qt::ForegroundRole});
+}
+
+const HoursRow* HoursListModel::rowAt(int viewRow) const {
+  return viewRow >= 0 && viewRow < int(order_.size()) ? &rows_[order_[viewRow]] : nullptr;
+}
+
+int HoursListModel::rowOfId(int id) const {
+  for (int r = 0; r < int(order_.size()); ++r)
+    if (rows_[order_[r]].id == id) return r;
+  return -1;
+}
+
+int HoursListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(order_.size()); }
+
+int HoursListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
+
+QString HoursListModel::text(const HoursRow& r, int col) const {
+  switch (col) {
+    case cChi: return r.nome;
+    case cData:
+      return it_.dayName(r.data.dayOfWeek(), QLocale::ShortFormat) + ' ' + QString::number(r.data.day()) + ' ' +
+             it_.monthName(r.data.month());
+    case cTipo: return contractors_ ? QStringLiteral("LAV") : HourKind(r.tipoLavo == HoursRow::kNull ? 0 : r.tipoLavo);
+    case cOreGG: return TimeText(r.oreTot);
+    case cCheck: return r.note;
+    case cIn: return TimeText(r.in);
+    case cOut: return TimeText(r.out);
+    case cIn2: return TimeText(r.in2);
+    case cOut2: return TimeText(r.out2);
+    case cIn3: return TimeText(r.in3);
+    case cOut3: return TimeText(r.out3);
+    case cCosto: return MoneyText(r.costoGG);
+    case cRetri: return MoneyText(r.retrGG);
+    case cPersone: return r.operatori == HoursRow::kNull ? QString() : QString::number(r.operatori);
+    case cOreTot: return r.allTot;
+  }
+  return {};
+}
+
+QString HoursListModel::colour(const HoursRow& r, int col) const {
+  if (!details_) return QStringLiteral("white");
+  QString c;
+  if (col == cCheck || col == cOreGG) c = NoteColor(r.note);
+  if (col == cOreGG && r.oreTot.isValid()) {
+    const QString mark = OreGGColor(r.oreTot, lower_, upper_);
+    if (!mark.isEmpty()) c = mark;
+  }
+  if (col == cTipo) c = HourKindColor(text(r, cTipo));
+  return c;
+}
+
+QVariant HoursListModel::data(const QModelIndex& index, int role) const {
+  const HoursRow* r = index.isValid() ? rowAt(index.row()) : nullptr;
+  if (!r) return {};
+  switch (role) {
+    case Qt::DisplayRole: return text(*r, index.column());
+    case Qt::UserRole: return colour(*r, index.column());
+    case Qt::ForegroundRole: {
+      // A handful of colour names: their brushes are made once.
+      static QHash<QString, QBrush> brushes;
+      const QString c = colour(*r, index.column());
+      if (c.isEmpty()) return {};
+      auto b = brushes.constFind(c);
+      if (b == brushes.cend()) b = brushes.insert(c, QBrush(QColor(c)));
+      return *b;
+    }
+  }
+  return {};
+}
+
+QVariant HoursListModel::headerData(int section, Qt::Orientation o, int role) const {
+  if (o != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, o, role);
+  if (section == cChi && contractors_) return QStringLiteral("Terzista");
+  return kCaptions.value(section);
+}
+
+void HoursListModel::sort(int column, Qt::SortOrder order) {
+  if (column < 0 || column >= kColumns) return;
+  sortCol_ = column;
+  sortOrder_ = order;
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  const QModelIndexList before = persistentIndexList();
+  const std::vector<int> was = order_;
+  applySort();
+  std::vector<int> now(rows_.size());
+  for (int r = 0; r < int(order_.size()); ++r) now[order_[r]] = r;
+  // The current and selected rows follow their records.
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (const QModelIndex& i : before)
+    after << (i.row() < int(was.size()) ? index(now[was[i.row()]], i.column()) : QModelIndex());
+  changePersistentIndexList(before, after);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void HoursListModel::applySort() {
+  if (sortCol_ < 0 || rows_.empty()) return;
+  const int col = sortCol_;
+  // One key per record: a number, NaN for an empty value.
+  std::vector<double> key(rows_.size());
+  if (col == cChi || col == cTipo || col == cCheck) {
+    // Texts by their place in the language's order, each distinct text compared once.
+    QHash<QString, int> rank;
+    QStringList distinct;
+    for (const HoursRow& r : rows_) {
+      const QString t = text(r, col);
+      if (!t.isNull() && !rank.contains(t)) {
+        rank.insert(t, 0);
+        distinct << t;
+      }
+    }
+    std::sort(distinct.begin(), distinct.end(),
+              [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+    for (int i = 0; i < distinct.size(); ++i) rank[distinct[i]] = i;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      const QString t = text(rows_[i], col);
+      key[i] = t.isNull() ? qQNaN() : rank.value(t);
+    }
+  } else {
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      const HoursRow& r = rows_[i];
+      double k = qQNaN();
+      switch (col) {
+        case cData: k = r.data.isValid() ? double(r.data.toJulianDay()) : qQNaN(); break;
+        case cOreGG: k = TimeKey(r.oreTot); break;
+        case cIn: k = TimeKey(r.in); break;
+        case cOut: k = TimeKey(r.out); break;
+        case cIn2: k = TimeKey(r.in2); break;
+        case cOut2: k = TimeKey(r.out2); break;
+        case cIn3: k = TimeKey(r.in3); break;
+        case cOut3: k = TimeKey(r.out3); break;
+        case cCosto: k = r.costoGG; break;
+        case cRetri: k = r.retrGG; break;
+        case cPersone: k = r.operatori == HoursRow::kNull ? qQNaN() : r.operatori; break;
+        case cOreTot: k = AllMinutes(r.allTot); break;
+      }
+      key[i] = k;
+    }
+  }
+  auto less = [&](int a, int b) {
+    const double x = key[a], y = key[b];
+    if (std::isnan(x) || std::isnan(y)) return std::isnan(x) && !std::isnan(y);
+    return x < y;
+  };
+  if (sortOrder_ == Qt::AscendingOrder)
+    std::stable_sort(order_.begin(), order_.end(), less);
+  else
+    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) { return less(b, a); });
+}
+
+}  // namespace ore

@@ -1,0 +1,76 @@
+#pragma once
+// The hours editor's list: the period's rows kept compact as read, their
+// texts and colours made only when the view asks for a cell.
+#include <QAbstractTableModel>
+#include <QDate>
+#include <QLocale>
+#include <QString>
+#include <QTime>
+#include <limits>
+#include <vector>
+
+#include "OreData.h"
+
+namespace ore {
+
+// One listed row. A null number is kNull (NaN for amounts); a null time or
+// date is invalid; a null text is a null QString.
+struct HoursRow {
+  static constexpr int kNull = std::numeric_limits<int>::min();
+  int id = 0;
+  int tipoLavo = kNull, operatori = kNull, chi = kNull, azCheEsegue = kNull, azienda = kNull;
+  QDate data;
+  QTime oreTot, in, out, in2, out2, in3, out3;
+  double costoGG = qQNaN(), retrGG = qQNaN(), costoOra = qQNaN(), retrOra = qQNaN();
+  // Repeated texts share one copy across rows.
+  QString nome, note, allTot, gruppo, luoghiIds, poderiIds, appezzamentiIds, azNome;
+};
+
+// The rows of HoursListStatement, read forward on the session's connection.
+std::vector<HoursRow> LoadHoursRows(const HoursFilter& f);
+
+class HoursListModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  enum Col { cChi, cData, cTipo, cOreGG, cCheck, cIn, cOut, cIn2, cOut2, cIn3, cOut3, cCosto, cRetri, cPersone, cOreTot };
+  static constexpr int kColumns = cOreTot + 1;
+
+  explicit HoursListModel(QObject* parent = nullptr);
+
+  // Contractors: the first title reads "Terzista" and every row's kind LAV.
+  void setContractors(bool on);
+  // The rows listed anew, in the order last chosen by sort().
+  void setRows(std::vector<HoursRow> rows);
+  // With details the kind, hours and origin cells take their warning colours
+  // (hours under lower or over upper); without, every cell is white.
+  void setMarks(bool details, int lower, int upper);
+
+  const HoursRow* rowAt(int viewRow) const;
+  int rowOfId(int id) const;  // -1 when not listed
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  // Qt::UserRole: the cell's colour name ("" for the default).
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+  // By the value behind the cell (dates, times, amounts, counts), an empty
+  // value first; equal values keep their order.
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+  QString text(const HoursRow& r, int col) const;
+  QString colour(const HoursRow& r, int col) const;
+
+ private:
+  void applySort();
+
+  std::vector<HoursRow> rows_;
+  std::vector<int> order_;  // view row -> index in rows_
+  bool contractors_ = false;
+  bool details_ = false;
+  int lower_ = 0, upper_ = 0;
+  int sortCol_ = -1;
+  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+  QLocale it_{QLocale::Italian};
+};
+
+}  // namespace ore
