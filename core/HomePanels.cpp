@@ -77,12 +77,14 @@ QColor NothingColor() { return QColor(173, 255, 47); }
 QList<ChartBar> LoadSuperfici(int account, int year) {
   // Plots sold after the chosen year's end were still the estate's in that year.
   PanelQuery q(
-      // Summed by place number first: the server sorts the plots on a small key, not on the place's name.
-      "SELECT l.NOME_BREVE, SUM(s.SUPERFICIE) AS N_EVENTI FROM (SELECT a.LUOGO, SUM(a.SUPERFICIE_VITATA) AS SUPERFICIE"
-      " FROM APPEZZAMENTO a WHERE a.ACCOUNT = :ACCOUNT AND a.SUPERFICIE_VITATA > 10"
-      " AND (a.DATA_VENDITA IS NULL OR a.DATA_VENDITA > :data) GROUP BY a.LUOGO) s"
-      " JOIN LUOGO l ON l.ID = s.LUOGO AND l.ACCOUNT = :ACCOUNT "
-      "GROUP BY l.NOME_BREVE ORDER BY l.NOME_BREVE",
+      // Each place sums its own plots through the (ACCOUNT, LUOGO) index: grouping
+      // the account's plots made the server sort all of them. Places without a
+      // counted plot stay out; places sharing a short name share a slice.
+      "SELECT p.NOME_BREVE, SUM(p.SUPERFICIE) AS N_EVENTI FROM (SELECT l.NOME_BREVE,"
+      " (SELECT SUM(a.SUPERFICIE_VITATA) FROM APPEZZAMENTO a WHERE a.ACCOUNT = :ACCOUNT AND a.LUOGO = l.ID"
+      " AND a.SUPERFICIE_VITATA > 10 AND (a.DATA_VENDITA IS NULL OR a.DATA_VENDITA > :data)) AS SUPERFICIE"
+      " FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT) p WHERE p.SUPERFICIE IS NOT NULL "
+      "GROUP BY p.NOME_BREVE ORDER BY p.NOME_BREVE",
       account);
   q->ParamByName("data").setAsDate(QDate(year, 12, 31));
   q->Open();

@@ -209,10 +209,13 @@ TEST_F(HomePanelQueries, AreaDonutKeepsPlotsSoldAfterTheYearAndSkipsTenSquareMet
   plot(100, b, 700, QDate(year, 3, 1));              // sold within the year: gone
   plot(100, b, 300);
   plot(200, other, 99999);                           // the other account
+  plot(100, luogo(100, "ALFA"), 200);                // another place of the same short name: one slice
+  plot(100, luogo(100, "AAA"), 5);                   // a place with nothing counted: no slice
+  luogo(100, "AAB");                                 // nor one without plots
   const QList<ChartBar> bars = LoadSuperfici(100, year);
   ASSERT_EQ(bars.size(), 2);
   EXPECT_EQ(bars[0].label, "ALFA");
-  EXPECT_DOUBLE_EQ(bars[0].value, 1500);
+  EXPECT_DOUBLE_EQ(bars[0].value, 1700);
   EXPECT_EQ(bars[1].label, "BETA");
   EXPECT_DOUBLE_EQ(bars[1].value, 300);
   // The year before the sale still sees the plot sold this year.
