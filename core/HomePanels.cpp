@@ -4,6 +4,7 @@
 #include <QSet>
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "AccountSql.h"
@@ -163,11 +164,11 @@ class DeadlineFolder : public plat::RowFolder {
     auto it = index_.constFind(k);
     if (it == index_.constEnd()) {
       it = index_.insert(k, int(groups_.size()));
-      groups_.push_back({std::move(k), 0, {}});
+      groups_.push_back({std::move(k)});
     }
     Group& g = groups_[*it];
     ++g.count;
-    if (!row.at(2).isNull()) g.descs.insert(row.at(2).toString());
+    if (!row.at(2).isNull()) g.keep(row.at(2).toString());
   }
   std::vector<QVariantList> finish() override {
     // Nulls first, as the server sorts them ascending.
@@ -181,13 +182,11 @@ class DeadlineFolder : public plat::RowFolder {
     });
     std::vector<QVariantList> out;
     for (Group& g : groups_) {
-      QStringList descs(g.descs.begin(), g.descs.end());
-      std::sort(descs.begin(), descs.end(), [](const QString& a, const QString& b) { return CompareAsServer(a, b) < 0; });
       // Only the first 500 characters are shown.
       QString joined;
-      for (const QString& d : descs) {
+      for (const QString& d : g.descs) {
         if (joined.size() > 500) break;
-        if (&d != &descs.front()) joined += '@';
+        if (&d != &*g.descs.begin()) joined += '@';
         joined += d;
       }
       out.push_back({g.key.tipo, g.count, (g.key.tipo + "@@" + joined.left(500)).left(600)});
@@ -206,10 +205,33 @@ class DeadlineFolder : public plat::RowFolder {
     bool operator==(const Key&) const = default;
     friend size_t qHash(const Key& k, size_t seed = 0) { return qHashMulti(seed, k.fromNull, k.from, k.tipoNull, k.tipo); }
   };
+  // Distinct texts in the server's order; equal as the server sees them
+  // (trailing blanks) but different texts both kept, as a set of texts does.
+  struct ServerOrder {
+    bool operator()(const QString& a, const QString& b) const {
+      const int c = CompareAsServer(a, b);
+      return c != 0 ? c < 0 : a < b;
+    }
+  };
   struct Group {
     Key key;
-    int count;
-    QSet<QString> descs;
+    int count = 0;
+    // Only the descriptions that can reach the hint: a text stays while the
+    // texts before it join to at most 500 characters. Keeping every distinct
+    // text of 100 000 alerts cost more than reading them.
+    std::set<QString, ServerOrder> descs;
+    qsizetype chars = 0;  // the kept texts joined with '@'
+    void keep(const QString& d) {
+      if (!descs.empty() && chars > 500 && ServerOrder()(*descs.rbegin(), d)) return;
+      if (!descs.insert(d).second) return;
+      chars += d.size() + (descs.size() > 1 ? 1 : 0);
+      while (descs.size() > 1) {
+        const QString& last = *descs.rbegin();
+        if (chars - last.size() - 1 <= 500) break;
+        chars -= last.size() + 1;
+        descs.erase(std::prev(descs.end()));
+      }
+    }
   };
   std::vector<Group> groups_;
   QHash<Key, int> index_;

@@ -267,13 +267,25 @@ TEST_F(HomePanelQueries, DeadlineDescriptionsRepeatedAreListedOnce) {
 TEST_F(HomePanelQueries, DeadlineHintIsCutAfterTheFirstDescriptionsInOrder) {
   QStringList descs;
   for (int i = 0; i < 40; ++i) descs << QString("FATTURA %1 FORNITORE CON UN NOME LUNGO").arg(i, 2, 10, QChar('0'));
-  for (int i = descs.size() - 1; i >= 0; --i) alert(100, "SCADENZA DOCUMENTO", descs[i], today);
-  Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, FROM_TABLE, DATA_SCADENZA, ATTIVO) "
-               "VALUES (?, 100, 'SCADENZA DOCUMENTO', 'DOC', ?, 'TRUE')", {++nextId, today});
+  // One table each: written last to first, first to last, and first to last
+  // with the first written after all the others.
+  QList<int> ascending;
+  for (int i = 0; i < descs.size(); ++i) ascending << i;
+  QList<int> reversed(ascending.rbegin(), ascending.rend());
+  QList<int> firstLast = ascending.mid(1) << 0;
+  const QList<QPair<QString, QList<int>>> orders = {{"DOC1", reversed}, {"DOC2", ascending}, {"DOC3", firstLast}};
+  for (const auto& [from, order] : orders) {
+    for (int i : order) alert(100, "SCADENZA DOCUMENTO", descs[i], today, from);
+    Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, FROM_TABLE, DATA_SCADENZA, ATTIVO) "
+                 "VALUES (?, 100, 'SCADENZA DOCUMENTO', ?, ?, 'TRUE')", {++nextId, from, today});
+  }
   const QList<ChartBar> bars = LoadScadenze(100, today);
-  ASSERT_EQ(bars.size(), 1);
-  EXPECT_EQ(bars[0].value, 41);
-  EXPECT_EQ(bars[0].hint, "SCADENZA DOCUMENTO@@" + descs.join('@').left(500));
+  ASSERT_EQ(bars.size(), orders.size());
+  for (const ChartBar& b : bars) {
+    SCOPED_TRACE(b.prog);
+    EXPECT_EQ(b.value, 41);
+    EXPECT_EQ(b.hint, "SCADENZA DOCUMENTO@@" + descs.join('@').left(500));
+  }
 }
 
 // Costs and balance take the days of the year and of each month, first and
