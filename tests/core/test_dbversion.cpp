@@ -371,6 +371,7 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
       {36, "ERR: Indice EVENTO per utente"},
       {37, "Trigger DATA_POINTS_AIU per periodi"},
       {38, "ERR: Indice APPEZZAMENTO per possesso"},
+      {39, "ERR: Indice APPEZZAMENTO per luogo"},
   };
   for (const auto& [v, note] : expected) EXPECT_EQ(log[v - 1].note, note) << v;
   EXPECT_TRUE(log[0].error.toString().contains("ALTER TABLE ARTICOLI failed")) << log[0].error.toString().toStdString();
