@@ -250,6 +250,24 @@ void breakdown() {
   const int year = today.year();
   const int acc = AccountUtente;
   timed("LoadScadenze", [&] { LoadScadenze(acc, today); });
+  {
+    // The deadline panel counts every due alert: its floor is a plain read of
+    // those alerts, alternated with the panel's own reading.
+    std::vector<double> panel, plain;
+    for (int i = 0; i < 5; ++i) {
+      panel.push_back(bench::timeBest([&] { LoadScadenze(acc, today); }, 1));
+      plain.push_back(bench::timeBest(
+          [&] {
+            bench::rawRead(MDBData->FDConnection,
+                           "SELECT FROM_TABLE, TIPO_ALERT, DESCRIZIONE FROM ALERT WHERE ACCOUNT = ?"
+                           " AND ATTIVO <> 'FALSE' AND DATA_SCADENZA <= ?",
+                           {acc, today.addDays(15)});
+          },
+          1));
+    }
+    std::printf("  LoadScadenze %9.1f ms, its alerts read plainly %9.1f ms (medians of 5)\n", bench::medianOf(panel),
+                bench::medianOf(plain));
+  }
   timed("LoadAlertTratta", [&] { LoadAlertTratta(acc, today); });
   timed("LoadLavorazioni", [&] { LoadLavorazioni(acc, today); });
   timed("LoadMsg", [&] { LoadMsg(acc, QDateTime::currentDateTime()); });

@@ -590,6 +590,8 @@ const std::vector<Step>& Steps() {
       {38,
        "Indice APPEZZAMENTO per possesso",
        {Sql("CREATE INDEX IDX_APPEZZAMENTO_POSSESSO ON APPEZZAMENTO (ACCOUNT, TIPO_POSSESSO)")}},
+      // The area panel sums each place's plots without sorting the account's plots.
+      {39, "Indice APPEZZAMENTO per luogo", {Sql("CREATE INDEX IDX_APPEZZAMENTO_LUOGO ON APPEZZAMENTO (ACCOUNT, LUOGO)")}},
   };
   return steps;
 }

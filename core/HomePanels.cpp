@@ -4,6 +4,7 @@
 #include <QSet>
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "AccountSql.h"
@@ -77,12 +78,14 @@ QColor NothingColor() { return QColor(173, 255, 47); }
 QList<ChartBar> LoadSuperfici(int account, int year) {
   // Plots sold after the chosen year's end were still the estate's in that year.
   PanelQuery q(
-      // Summed by place number first: the server sorts the plots on a small key, not on the place's name.
-      "SELECT l.NOME_BREVE, SUM(s.SUPERFICIE) AS N_EVENTI FROM (SELECT a.LUOGO, SUM(a.SUPERFICIE_VITATA) AS SUPERFICIE"
-      " FROM APPEZZAMENTO a WHERE a.ACCOUNT = :ACCOUNT AND a.SUPERFICIE_VITATA > 10"
-      " AND (a.DATA_VENDITA IS NULL OR a.DATA_VENDITA > :data) GROUP BY a.LUOGO) s"
-      " JOIN LUOGO l ON l.ID = s.LUOGO AND l.ACCOUNT = :ACCOUNT "
-      "GROUP BY l.NOME_BREVE ORDER BY l.NOME_BREVE",
+      // Each place sums its own plots through the (ACCOUNT, LUOGO) index: grouping
+      // the account's plots made the server sort all of them. Places without a
+      // counted plot stay out; places sharing a short name share a slice.
+      "SELECT p.NOME_BREVE, SUM(p.SUPERFICIE) AS N_EVENTI FROM (SELECT l.NOME_BREVE,"
+      " (SELECT SUM(a.SUPERFICIE_VITATA) FROM APPEZZAMENTO a WHERE a.ACCOUNT = :ACCOUNT AND a.LUOGO = l.ID"
+      " AND a.SUPERFICIE_VITATA > 10 AND (a.DATA_VENDITA IS NULL OR a.DATA_VENDITA > :data)) AS SUPERFICIE"
+      " FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT) p WHERE p.SUPERFICIE IS NOT NULL "
+      "GROUP BY p.NOME_BREVE ORDER BY p.NOME_BREVE",
       account);
   q->ParamByName("data").setAsDate(QDate(year, 12, 31));
   q->Open();
@@ -161,11 +164,11 @@ class DeadlineFolder : public plat::RowFolder {
     auto it = index_.constFind(k);
     if (it == index_.constEnd()) {
       it = index_.insert(k, int(groups_.size()));
-      groups_.push_back({std::move(k), 0, {}});
+      groups_.push_back({std::move(k)});
     }
     Group& g = groups_[*it];
     ++g.count;
-    if (!row.at(2).isNull()) g.descs.insert(row.at(2).toString());
+    if (!row.at(2).isNull()) g.keep(row.at(2).toString());
   }
   std::vector<QVariantList> finish() override {
     // Nulls first, as the server sorts them ascending.
@@ -179,13 +182,11 @@ class DeadlineFolder : public plat::RowFolder {
     });
     std::vector<QVariantList> out;
     for (Group& g : groups_) {
-      QStringList descs(g.descs.begin(), g.descs.end());
-      std::sort(descs.begin(), descs.end(), [](const QString& a, const QString& b) { return CompareAsServer(a, b) < 0; });
       // Only the first 500 characters are shown.
       QString joined;
-      for (const QString& d : descs) {
+      for (const QString& d : g.descs) {
         if (joined.size() > 500) break;
-        if (&d != &descs.front()) joined += '@';
+        if (&d != &*g.descs.begin()) joined += '@';
         joined += d;
       }
       out.push_back({g.key.tipo, g.count, (g.key.tipo + "@@" + joined.left(500)).left(600)});
@@ -204,10 +205,33 @@ class DeadlineFolder : public plat::RowFolder {
     bool operator==(const Key&) const = default;
     friend size_t qHash(const Key& k, size_t seed = 0) { return qHashMulti(seed, k.fromNull, k.from, k.tipoNull, k.tipo); }
   };
+  // Distinct texts in the server's order; equal as the server sees them
+  // (trailing blanks) but different texts both kept, as a set of texts does.
+  struct ServerOrder {
+    bool operator()(const QString& a, const QString& b) const {
+      const int c = CompareAsServer(a, b);
+      return c != 0 ? c < 0 : a < b;
+    }
+  };
   struct Group {
     Key key;
-    int count;
-    QSet<QString> descs;
+    int count = 0;
+    // Only the descriptions that can reach the hint: a text stays while the
+    // texts before it join to at most 500 characters. Keeping every distinct
+    // text of 100 000 alerts cost more than reading them.
+    std::set<QString, ServerOrder> descs;
+    qsizetype chars = 0;  // the kept texts joined with '@'
+    void keep(const QString& d) {
+      if (!descs.empty() && chars > 500 && ServerOrder()(*descs.rbegin(), d)) return;
+      if (!descs.insert(d).second) return;
+      chars += d.size() + (descs.size() > 1 ? 1 : 0);
+      while (descs.size() > 1) {
+        const QString& last = *descs.rbegin();
+        if (chars - last.size() - 1 <= 500) break;
+        chars -= last.size() + 1;
+        descs.erase(std::prev(descs.end()));
+      }
+    }
   };
   std::vector<Group> groups_;
   QHash<Key, int> index_;

@@ -42,10 +42,9 @@ TfrmMainMenuSV* frmMainMenuSV = nullptr;
 
 namespace {
 QStringList& startupQueries() {
-  // The alerts and the companies with their land totals are read by the
-  // windows that show them, not at every start.
-  static QStringList names = {"SQLOpzioni",     "SQLOperatori",  "SQLAttrezzature",
-                              "SQLFItofarmaci", "SQLFitoCON_TC", "SQLTipoAlert"};
+  // The alerts, the companies with their land totals and the products with
+  // their stock are read by the windows that show them, not at every start.
+  static QStringList names = {"SQLOpzioni", "SQLOperatori", "SQLAttrezzature", "SQLFItofarmaci", "SQLTipoAlert"};
   return names;
 }
 }  // namespace

@@ -68,6 +68,7 @@ const QStringList kDescriptions = {
     "Indice EVENTO per utente",
     "Trigger DATA_POINTS_AIU per periodi",
     "Indice APPEZZAMENTO per possesso",
+    "Indice APPEZZAMENTO per luogo",
 };
 
 class DbVersion : public testsupport::CoreTest {
@@ -134,14 +135,14 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 0);
-  EXPECT_EQ(run.toVersion, 38);
+  EXPECT_EQ(run.toVersion, 39);
   EXPECT_EQ(run.statementsFailed, 0);
-  EXPECT_EQ(run.steps.size(), 38u);
+  EXPECT_EQ(run.steps.size(), 39u);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 39u);
+  ASSERT_EQ(log.size(), 40u);
   static const QRegularExpression stamp(R"(^\d\d\.\d\d\.\d{4} \d\d:\d\d$)");
-  for (int v = 0; v <= 38; ++v) {
+  for (int v = 0; v <= 39; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v].version, v);
     EXPECT_EQ(log[v].note, kDescriptions[v]);
@@ -254,18 +255,21 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
   EXPECT_TRUE(HasConstraint("FK_DATA_SERIES_ALH"));
   EXPECT_FALSE(HasConstraint("FK_DATA_SERIES_HARDWARE"));
   EXPECT_TRUE(HasConstraint("UNQ_HARDWARE_FAKE"));
-  // The home panels find the account's plots and its rented ones by an index.
-  EXPECT_EQ(Value("SELECT LIST(TRIM(RDB$FIELD_NAME), ',') FROM (SELECT RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS"
-                  " WHERE RDB$INDEX_NAME = 'IDX_APPEZZAMENTO_POSSESSO' ORDER BY RDB$FIELD_POSITION)")
-                .toString(),
-            "ACCOUNT,TIPO_POSSESSO");
+  // The home panels find the account's plots, its rented ones and each place's by an index.
+  for (const auto& [index, fields] : {std::pair{"IDX_APPEZZAMENTO_POSSESSO", "ACCOUNT,TIPO_POSSESSO"},
+                                      std::pair{"IDX_APPEZZAMENTO_LUOGO", "ACCOUNT,LUOGO"}})
+    EXPECT_EQ(Value("SELECT LIST(TRIM(RDB$FIELD_NAME), ',') FROM (SELECT RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS"
+                    " WHERE RDB$INDEX_NAME = ? ORDER BY RDB$FIELD_POSITION)",
+                    {index})
+                  .toString(),
+              fields);
 
   // The next start finds the database current and runs nothing.
   UpdateDatabaseSchema();
-  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 38);
+  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 39);
   EXPECT_EQ(LastSchemaUpgrade().statementsRun, 0);
   EXPECT_TRUE(LastSchemaUpgrade().steps.empty());
-  EXPECT_EQ(Log().size(), 39u);
+  EXPECT_EQ(Log().size(), 40u);
 }
 
 TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
@@ -279,15 +283,15 @@ TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
   UpdateDatabaseSchema();
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 12);
-  EXPECT_EQ(run.toVersion, 38);
+  EXPECT_EQ(run.toVersion, 39);
   EXPECT_EQ(run.statementsFailed, 0);
-  ASSERT_EQ(run.steps.size(), 26u);
+  ASSERT_EQ(run.steps.size(), 27u);
   EXPECT_EQ(run.steps.front().version, 13);
-  EXPECT_EQ(run.steps.back().version, 38);
+  EXPECT_EQ(run.steps.back().version, 39);
 
   log = Log();
-  ASSERT_EQ(log.size(), 39u);
-  for (int v = 0; v <= 38; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
+  ASSERT_EQ(log.size(), 40u);
+  for (int v = 0; v <= 39; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
   EXPECT_EQ(log[12].data, stamp12);
   EXPECT_TRUE(HasRelation("BENZINE"));
   EXPECT_TRUE(HasRelation("PIANO_COLTURALE"));
@@ -334,13 +338,13 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 195);
-  EXPECT_EQ(run.toVersion, 38);
-  EXPECT_EQ(run.steps.size(), 38u);
+  EXPECT_EQ(run.toVersion, 39);
+  EXPECT_EQ(run.steps.size(), 39u);
   EXPECT_GT(run.statementsFailed, 40);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 38u);  // row 0 and 195 gone with the old log
-  for (int v = 1; v <= 38; ++v) {
+  ASSERT_EQ(log.size(), 39u);  // row 0 and 195 gone with the old log
+  for (int v = 1; v <= 39; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v - 1].version, v);
     EXPECT_TRUE(log[v - 1].note.endsWith(kDescriptions[v])) << log[v - 1].note.toStdString();
@@ -367,6 +371,7 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
       {36, "ERR: Indice EVENTO per utente"},
       {37, "Trigger DATA_POINTS_AIU per periodi"},
       {38, "ERR: Indice APPEZZAMENTO per possesso"},
+      {39, "ERR: Indice APPEZZAMENTO per luogo"},
   };
   for (const auto& [v, note] : expected) EXPECT_EQ(log[v - 1].note, note) << v;
   EXPECT_TRUE(log[0].error.toString().contains("ALTER TABLE ARTICOLI failed")) << log[0].error.toString().toStdString();
@@ -436,7 +441,7 @@ TEST_F(DbVersion, VarietyCodesWithoutTheMunicipalitiesDatabaseMarkTheStep) {
   UpdateDatabaseSchema();
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 39u);
+  ASSERT_EQ(log.size(), 40u);
   EXPECT_EQ(log[32].note, "ERR: Codice Varietà in Varietà coltura");
   EXPECT_FALSE(log[32].error.toString().isEmpty());
   EXPECT_EQ(log[33].note, "Raggruppamento in Appezzamento");

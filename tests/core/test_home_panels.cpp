@@ -209,10 +209,13 @@ TEST_F(HomePanelQueries, AreaDonutKeepsPlotsSoldAfterTheYearAndSkipsTenSquareMet
   plot(100, b, 700, QDate(year, 3, 1));              // sold within the year: gone
   plot(100, b, 300);
   plot(200, other, 99999);                           // the other account
+  plot(100, luogo(100, "ALFA"), 200);                // another place of the same short name: one slice
+  plot(100, luogo(100, "AAA"), 5);                   // a place with nothing counted: no slice
+  luogo(100, "AAB");                                 // nor one without plots
   const QList<ChartBar> bars = LoadSuperfici(100, year);
   ASSERT_EQ(bars.size(), 2);
   EXPECT_EQ(bars[0].label, "ALFA");
-  EXPECT_DOUBLE_EQ(bars[0].value, 1500);
+  EXPECT_DOUBLE_EQ(bars[0].value, 1700);
   EXPECT_EQ(bars[1].label, "BETA");
   EXPECT_DOUBLE_EQ(bars[1].value, 300);
   // The year before the sale still sees the plot sold this year.
@@ -264,13 +267,25 @@ TEST_F(HomePanelQueries, DeadlineDescriptionsRepeatedAreListedOnce) {
 TEST_F(HomePanelQueries, DeadlineHintIsCutAfterTheFirstDescriptionsInOrder) {
   QStringList descs;
   for (int i = 0; i < 40; ++i) descs << QString("FATTURA %1 FORNITORE CON UN NOME LUNGO").arg(i, 2, 10, QChar('0'));
-  for (int i = descs.size() - 1; i >= 0; --i) alert(100, "SCADENZA DOCUMENTO", descs[i], today);
-  Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, FROM_TABLE, DATA_SCADENZA, ATTIVO) "
-               "VALUES (?, 100, 'SCADENZA DOCUMENTO', 'DOC', ?, 'TRUE')", {++nextId, today});
+  // One table each: written last to first, first to last, and first to last
+  // with the first written after all the others.
+  QList<int> ascending;
+  for (int i = 0; i < descs.size(); ++i) ascending << i;
+  QList<int> reversed(ascending.rbegin(), ascending.rend());
+  QList<int> firstLast = ascending.mid(1) << 0;
+  const QList<QPair<QString, QList<int>>> orders = {{"DOC1", reversed}, {"DOC2", ascending}, {"DOC3", firstLast}};
+  for (const auto& [from, order] : orders) {
+    for (int i : order) alert(100, "SCADENZA DOCUMENTO", descs[i], today, from);
+    Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, FROM_TABLE, DATA_SCADENZA, ATTIVO) "
+                 "VALUES (?, 100, 'SCADENZA DOCUMENTO', ?, ?, 'TRUE')", {++nextId, from, today});
+  }
   const QList<ChartBar> bars = LoadScadenze(100, today);
-  ASSERT_EQ(bars.size(), 1);
-  EXPECT_EQ(bars[0].value, 41);
-  EXPECT_EQ(bars[0].hint, "SCADENZA DOCUMENTO@@" + descs.join('@').left(500));
+  ASSERT_EQ(bars.size(), orders.size());
+  for (const ChartBar& b : bars) {
+    SCOPED_TRACE(b.prog);
+    EXPECT_EQ(b.value, 41);
+    EXPECT_EQ(b.hint, "SCADENZA DOCUMENTO@@" + descs.join('@').left(500));
+  }
 }
 
 // Costs and balance take the days of the year and of each month, first and
