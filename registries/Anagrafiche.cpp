@@ -175,6 +175,7 @@ void TfrmAnagrafiche::setupGrids() {
   for (DbGrid* g : sizedGrids_) KeepColumnsProportion(g);
   // While the portal is hidden its choice stays at the top, not mid-page.
   ui->layA40->setAlignment(ui->layA40T, Qt::AlignTop);
+  ui->layA40T->addStretch();
 
   SetColorGrid(ui->DBGAziende, "ATTIVA", "BOOLEAN", "AZIENDA");
   SetColorGrid(ui->DBGOperatori, "DATA_FINE_RAPPORTO", "DEADLINE", "OPERATORI");
