@@ -135,9 +135,12 @@ void setIcon(QLabel* l, const QString& file) {
   l->setProperty("icon", file);
 }
 
-const QStringList kColours = {"clWindowText", "clBlack", "clMaroon", "clGreen", "clOlive", "clNavy",
-                              "clPurple",     "clTeal",  "clGray",   "clRed",   "clLime",  "clBlue",
-                              "clFuchsia",    "clAqua",  "clWebOrange"};
+// The stored colour name and the name the user reads.
+const std::pair<const char*, const char*> kColours[] = {
+    {"clWindowText", "Predefinito"}, {"clBlack", "Nero"},      {"clMaroon", "Bordeaux"},   {"clGreen", "Verde"},
+    {"clOlive", "Oliva"},            {"clNavy", "Blu Notte"},  {"clPurple", "Viola"},      {"clTeal", "Verde Acqua"},
+    {"clGray", "Grigio"},            {"clRed", "Rosso"},       {"clLime", "Verde Chiaro"}, {"clBlue", "Blu"},
+    {"clFuchsia", "Fucsia"},         {"clAqua", "Azzurro"},    {"clWebOrange", "Arancione"}};
 }  // namespace
 
 TfrmAzienda::TfrmAzienda(QWidget* parent) : TfrmAzienda(parent, nullptr, "PROPRIA") {}
@@ -188,13 +191,17 @@ void TfrmAzienda::init() {
   ForceUpperCase(eNomeBreve);
   ForceUpperCase(eCF);
   ForceUpperCase(eSDI);
+  // The right-hand column is the narrowest of the form: its short values still show whole.
+  const std::pair<QLineEdit*, const char*> shortFields[] = {
+      {eTipoAz, "CONTOTERZI"}, {eTelefono, "0000 0000000"}, {eSDI, "0000000"}, {eAccount, "00000"}};
+  for (auto [e, longest] : shortFields) e->setMinimumWidth(e->fontMetrics().horizontalAdvance(longest) + 16);
   ForceLowerCase(eMail);
   ForceLowerCase(ePEC);
   Guard([&] { OpenComuni(comuni_); });
   BindComuneCombo(cbComune, comuni_, q_, "LOCALITA");
   cbRegimeFiscale->addItems(RegimiFiscali());
   cbRegimeFiscale->setCurrentIndex(-1);
-  clbColore->addItems(kColours);
+  for (const auto& [stored, shown] : kColours) clbColore->addItem(shown, QString(stored));
   clbColore->setCurrentIndex(-1);
   for (auto* d : {dtpDataAttivaAPP, dtpDataSospAPP}) d->setDisplayFormat("dd/MM/yyyy");
 
@@ -304,7 +311,7 @@ void TfrmAzienda::paintColour() {
   for (QWidget* e : {static_cast<QWidget*>(eCodice), static_cast<QWidget*>(eNomeBreve)})
     e->setStyleSheet("color: " + plat::LegibleOn(c, e->palette().color(QPalette::Base)).name() + ";");
   pnlColore->setStyleSheet("background-color: " + c.name() + ";");
-  const int i = clbColore->findText(name);
+  const int i = clbColore->findData(name);
   if (i >= 0) clbColore->setCurrentIndex(i);
 }
 
@@ -340,7 +347,7 @@ void TfrmAzienda::cbRegimeFiscaleSelect(int index) {
 
 void TfrmAzienda::clbColoreSelect(int index) {
   if (index < 0 || !StartEditing()) return;
-  Guard([&] { q_.FieldByName("COLORE").setValue(clbColore->itemText(index)); });
+  Guard([&] { q_.FieldByName("COLORE").setValue(clbColore->itemData(index).toString()); });
   paintColour();
 }
 

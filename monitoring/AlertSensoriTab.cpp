@@ -40,6 +40,9 @@ AlertSensoriTab::AlertSensoriTab(QWidget* parent)
     if (f == "SEND_CALL" || f == "ATTIVO") cell.fontColor = cell.text() == "TRUE" ? lime : QColor(Qt::red);
     cell.DefaultDrawColumnCell();
   });
+  // Names are the longest texts of the list: their column shows each whole.
+  auto fitNames = [this] { ui->dbgSensori->resizeColumnToContents(ui->dbgSensori->columnByField("NOME").index()); };
+  connect(&q_, &DbQuery::dataReset, this, fitNames);
   ui->dbNavSensori->setDataSource(&q_);
   ui->dbNavSensori->setVisibleButtons({DbNavigator::nbFirst, DbNavigator::nbPrior, DbNavigator::nbNext,
                                        DbNavigator::nbLast, DbNavigator::nbEdit, DbNavigator::nbPost,

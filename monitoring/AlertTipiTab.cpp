@@ -28,6 +28,9 @@ AlertTipiTab::AlertTipiTab(QWidget* parent)
     if (cell.column.fieldName() == "GG_ULTIMO_ALERT") cell.fontColor = Qt::red;
     cell.DefaultDrawColumnCell();
   });
+  // Names are the longest texts of the list: their column shows each whole.
+  auto fitNames = [this] { ui->dbgTipoAlert->resizeColumnToContents(ui->dbgTipoAlert->columnByField("NOME").index()); };
+  connect(&q_, &DbQuery::dataReset, this, fitNames);
   ui->dbNavTipoAlert->setDataSource(&q_);
   ui->dbNavTipoAlert->setBeforeAction([this](DbNavigator::Btn b) {
     if (b != DbNavigator::nbDelete || !q_.Active() || q_.IsEmpty()) return true;
@@ -91,6 +94,7 @@ AlertTipiTab::AlertTipiTab(QWidget* parent)
   RecordEditor::Guard([&] {
     if (!q_.Active()) CustomOpenQuery(q_);
   });
+  fitNames();
   setModificabileTA();
 }
 

@@ -250,8 +250,6 @@ QWidget* TfrmSegnalazioniAPP::buildTipoEvento() {
   giorni->addWidget(eGiorniRitardo);
   sbGiorniRitardo = new plat::SpinButton(box);
   sbGiorniRitardo->setObjectName("sbGiorniRitardo");
-  // Its arrows grow with the room the form gives; as tall as the days' edit.
-  sbGiorniRitardo->setFixedHeight(eGiorniRitardo->sizeHint().height());
   connect(sbGiorniRitardo, &plat::SpinButton::upClick, this, [this] { GiorniRitardo(true); });
   connect(sbGiorniRitardo, &plat::SpinButton::downClick, this, [this] { GiorniRitardo(false); });
   giorni->addWidget(sbGiorniRitardo);

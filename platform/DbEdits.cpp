@@ -13,6 +13,8 @@ namespace plat {
 
 namespace {
 
+const char* const kShownFromStart = "shownFromStart";
+
 bool isNumberType(int t) {
   switch (t) {
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
@@ -41,6 +43,26 @@ bool sameKey(const QVariant& a, const QVariant& b) {
   }
   return a.toString() == b.toString();
 }
+
+// A value is shown from its start; the first key typed before any click
+// still continues it at its end, as when the cursor was left there.
+class CursorToEndOnTyping : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    auto* edit = qobject_cast<QLineEdit*>(o);
+    if (!edit || !edit->property(kShownFromStart).toBool()) return false;
+    if (e->type() == QEvent::MouseButtonPress) {
+      edit->setProperty(kShownFromStart, false);
+    } else if (e->type() == QEvent::KeyPress) {
+      edit->setProperty(kShownFromStart, false);
+      if (edit->cursorPosition() == 0 && !edit->hasSelectedText()) edit->end(false);
+    }
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -249,6 +271,7 @@ DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldLink(this, [
   connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { onTextChanged(t, false); });
   connect(this, &QLineEdit::textEdited, this, [this](const QString& t) { onTextChanged(t, true); });
   connect(this, &QLineEdit::editingFinished, this, &DbEdit::onEditingFinished);
+  installEventFilter(new CursorToEndOnTyping(this));
 }
 
 void DbEdit::showField() {
@@ -257,7 +280,15 @@ void DbEdit::showField() {
   if (minDecimals_ > 0 && !t.isEmpty() && link_->value().typeId() == QMetaType::Double)
     t = PadDecimals(t, minDecimals_, editLocale().decimalPoint());
   showing_ = true;
-  if (text() != t) setText(t);
+  if (text() != t) {
+    setText(t);
+    // setText leaves the cursor at the end, which scrolls a long value to its
+    // tail; a value being read starts at its beginning.
+    if (!hasFocus()) {
+      setCursorPosition(0);
+      setProperty(kShownFromStart, true);
+    }
+  }
   showing_ = false;
   pending_ = false;
 }

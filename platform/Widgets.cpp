@@ -189,21 +189,43 @@ int CheckListBox::checkedCount() const {
 // ---------------------------------------------------------------- spin buttons
 
 SpinButton::SpinButton(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
-  auto* lay = new QVBoxLayout(this);
-  lay->setContentsMargins(0, 0, 0, 0);
-  lay->setSpacing(0);
+  // No layout: a layout would hand the buttons every pixel of the row and
+  // stretch the arrows far past the edit they step.
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   up_->setObjectName("btUp");
   down_->setObjectName("btDown");
   up_->setArrowType(Qt::UpArrow);
   down_->setArrowType(Qt::DownArrow);
   for (QToolButton* b : {up_, down_}) {
     b->setAutoRepeat(true);
-    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     b->setFocusPolicy(Qt::NoFocus);
-    lay->addWidget(b);
   }
   connect(up_, &QToolButton::clicked, this, &SpinButton::upClick);
   connect(down_, &QToolButton::clicked, this, &SpinButton::downClick);
+}
+
+QSize SpinButton::sizeHint() const {
+  if (!hint_.isValid()) {
+    QLineEdit probe;
+    probe.setFont(font());
+    hint_ = {up_->sizeHint().width(), probe.sizeHint().height()};
+  }
+  return hint_;
+}
+
+void SpinButton::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  const int half = height() / 2;
+  up_->setGeometry(0, 0, width(), half);
+  down_->setGeometry(0, half, width(), height() - half);
+}
+
+void SpinButton::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+    hint_ = {};
+    updateGeometry();
+  }
 }
 
 void SpinButton::clickUp() { up_->click(); }

@@ -79,21 +79,29 @@ class CheckListBox : public QListWidget {
   bool byCode_ = false;
 };
 
-// Two small arrow buttons.
+// Two small arrow buttons, as tall as a one-line edit in the same font
+// whatever room its layout offers.
 class SpinButton : public QWidget {
   Q_OBJECT
  public:
   explicit SpinButton(QWidget* parent = nullptr);
   void clickUp();
   void clickDown();
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
 
  signals:
   void upClick();
   void downClick();
 
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
  private:
   QToolButton* up_;
   QToolButton* down_;
+  mutable QSize hint_;
 };
 
 // A picture (PNG, JPEG and the other formats Qt reads), stretched or kept in

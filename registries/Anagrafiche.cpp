@@ -170,6 +170,12 @@ void TfrmAnagrafiche::setupGrids() {
   ui->DBGOperatori->setSortOnTitleClick(false);
   sizedGrids_ = {ui->DBGAziende, ui->DBGCliFor, ui->DBGAttrezzatura, ui->dbgTipoLavo, ui->dbgHdw, ui->DBGTipoColtura,
                  ui->dbgVarietaColtura, ui->dbgAvversita, ui->dbgFasiF, ui->dbgManu, ui->dbgSelDoc};
+  // Each grid rescales from the width it had when last seen: a grid on a tab
+  // not yet shown has no width of its own to start from.
+  for (DbGrid* g : sizedGrids_) KeepColumnsProportion(g);
+  // While the portal is hidden its choice stays at the top, not mid-page.
+  ui->layA40->setAlignment(ui->layA40T, Qt::AlignTop);
+  ui->layA40T->addStretch();
 
   SetColorGrid(ui->DBGAziende, "ATTIVA", "BOOLEAN", "AZIENDA");
   SetColorGrid(ui->DBGOperatori, "DATA_FINE_RAPPORTO", "DEADLINE", "OPERATORI");
@@ -500,8 +506,6 @@ void TfrmAnagrafiche::setupNavigators() {
 void TfrmAnagrafiche::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (e->spontaneous()) return;
-  oldSizes_.clear();
-  for (DbGrid* g : sizedGrids_) oldSizes_ << g->width();
   RecordEditor::Guard([] {
     for (const char* name : {"SQLHardwareApp", kSQLAtr40, "SQLLuogo"})
       CustomOpenQuery(Q(name));
@@ -516,12 +520,6 @@ void TfrmAnagrafiche::showEvent(QShowEvent* e) {
 
 void TfrmAnagrafiche::resizeEvent(QResizeEvent* e) {
   QDialog::resizeEvent(e);
-  if (oldSizes_.size() != sizedGrids_.size()) return;
-  for (int i = 0; i < sizedGrids_.size(); ++i) {
-    const int now = sizedGrids_[i]->width();
-    FixDBGridColumnsWidth(sizedGrids_[i], oldSizes_[i], now);
-    oldSizes_[i] = now;
-  }
   FormSize = windowState() & Qt::WindowMaximized ? Qt::WindowMaximized : Qt::WindowNoState;
 }
 

@@ -98,7 +98,6 @@ class TfrmAnagrafiche : public QDialog {
   bool fginiAzi = false, fginiope = false, fginiCLiFor = false, fginiATR = false, fginiColtura = false,
        fginiTL = false, fginiHDW = false;
   QList<plat::DbGrid*> sizedGrids_;
-  QList<int> oldSizes_;
   QHash<QObject*, std::function<void()>> moves_;
   bool busy_ = false;
   // The machine whose documents or maintenance the panel shows; 0 before "VEDI".

@@ -11,6 +11,7 @@
 #include "AccountSql.h"
 #include "Alerts.h"
 #include "CFP.h"
+#include "Contrast.h"
 #include "DBData.h"
 #include "HardwareRules.h"
 #include "Messages.h"
@@ -178,7 +179,9 @@ void TfrmHardware2::showSwitch(plat::ToggleSwitch* ts) {
   const bool on = ts->isOn();
   QLabel* caption = ts == tsAttiva ? ui->lbAttiva : ts == tsTlc ? ui->lbTlc : ui->lbRemoto;
   QLabel* img = ts == tsAttiva ? ui->imgAttiva : ts == tsTlc ? ui->imgTlc : ui->imgRemoto;
-  caption->setStyleSheet(on ? "color: green;" : "color: red;");
+  // Green or red, lightened as far as the dark panel needs to read it.
+  const QColor colour = plat::LegibleOn(on ? QColor(0, 128, 0) : QColor(Qt::red), caption->palette().color(QPalette::Window));
+  caption->setStyleSheet("color: " + colour.name() + ";");
   if (ts == tsTlc)
     loadImg(img, on ? "telecamera.png" : "KO.png");
   else

@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QLineEdit>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTextEdit>
 #include <QBarCategoryAxis>
 #include <QChart>
@@ -317,6 +320,53 @@ TEST_F(LandEditorsTest, TheCompanyColourOnItsCodeReadsOnTheDarkStyle) {
   }
   QApplication::setPalette(palette);
   QApplication::setStyle(style);
+}
+
+// The colour list reads in Italian; the row keeps the colour's stored name.
+TEST_F(LandEditorsTest, TheColourListShowsItalianNamesAndStoresTheColour) {
+  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, COLORE) VALUES (2, 100,"
+               " 'AZ0002', 'MIA', 'MIA', 'PROPRIA', 'clMaroon')");
+  DbQuery& q = data->Q("SQLAzienda");
+  CustomOpenQuery(q);
+  ASSERT_TRUE(q.Locate("ID", 2));
+  q.Edit();
+  TfrmAzienda f(nullptr, &q, "PROPRIA");
+  f.show();
+  auto* combo = f.findChild<QComboBox*>("clbColore");
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->currentText(), "Bordeaux");
+  for (int i = 0; i < combo->count(); ++i) EXPECT_FALSE(combo->itemText(i).startsWith("cl")) << i;
+  combo->setFocus();
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(combo, &down);
+  EXPECT_EQ(combo->currentText(), "Verde");
+  EXPECT_EQ(q.FieldByName("COLORE").asString(), "clGreen");
+  q.Cancel();
+}
+
+// The narrow right-hand fields still show their whole value at the editor's size.
+TEST_F(LandEditorsTest, TheCompanysShortFieldsShowTheirWholeValue) {
+  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, TELEFONO, CODICE_SDI)"
+               " VALUES (2, 100, 'AZ0002', 'MIA', 'MIA', 'PROPRIA', '0577 000001', '0000000')");
+  DbQuery& q = data->Q("SQLAzienda");
+  CustomOpenQuery(q);
+  ASSERT_TRUE(q.Locate("ID", 2));
+  TfrmAzienda f(nullptr, &q, "PROPRIA");
+  f.show();
+  QApplication::processEvents();
+  const struct {
+    const char* edit;
+    const char* text;
+  } cases[] = {{"eTipoAz", "PROPRIA"}, {"eTelefono", "0577 000001"}, {"eSDI", "0000000"}, {"eAccount", "100"}};
+  for (const auto& c : cases) {
+    auto* e = f.findChild<QLineEdit*>(c.edit);
+    ASSERT_NE(e, nullptr) << c.edit;
+    EXPECT_EQ(e->text(), c.text);
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    const int room = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).width() - 4;
+    EXPECT_LE(e->fontMetrics().horizontalAdvance(e->text()), room) << c.edit;
+  }
 }
 
 TEST_F(LandEditorsTest, ATaxCodeOfAnotherCompanyIsEmptiedUnlessSameShortNameOrExempt) {

@@ -14,11 +14,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTimer>
 #include <QToolTip>
 #include <functional>
@@ -42,6 +46,16 @@ using testsupport::Scalar;
 namespace {
 
 const QDate T = QDate::currentDate();
+
+// A left click at a point of a control, as the mouse gives it.
+void LeftClick(QWidget* w, const QPoint& at) {
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QApplication::sendEvent(w, &release);
+}
 
 class MainAlertTest : public testsupport::WebTest {
  protected:
@@ -213,6 +227,68 @@ TEST_F(MainAlertTest, OpensOnTheActiveAlertsOfThisYearWithTheirStateAndColours) 
   EXPECT_EQ(painted(farm), QColor(Qt::red));  // the farm's own colour
   ASSERT_TRUE(locate("Bollo auto"));
   EXPECT_FALSE(painted(mail).isValid());
+}
+
+// The up/down arrows beside an edit keep its height however tall the page
+// lays out, and a click on the upper arrow still steps the value.
+TEST_F(MainAlertTest, TheSpinArrowsOnTheTypeAndSensorPagesKeepTheHeightOfTheirEdit) {
+  open();
+  w->resize(1600, 1000);
+  auto* tabs = child<QTabWidget>("pgAlert");
+  const struct {
+    int tab;
+    const char* spin;
+    const char* edit;
+  } cases[] = {{1, "SpinGGPrima", "eGGPrima"},
+               {1, "SpinGGUltimo", "eGGUltimo"},
+               {2, "SpinMinore", "eMinore"},
+               {2, "SpinMaggiore", "eMaggiore"},
+               {2, "SpinNAvvisi", "eNAvvisi"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spin);
+    LeftClick(tabs->tabBar(), tabs->tabBar()->tabRect(c.tab).center());
+    QCoreApplication::processEvents();
+    auto* spin = child<plat::SpinButton>(c.spin);
+    auto* edit = child<QLineEdit>(c.edit);
+    ASSERT_TRUE(spin->isVisible() && edit->isVisible());
+    EXPECT_NEAR(spin->height(), edit->height(), 2);
+    const int spinMiddle = spin->mapTo(w.get(), spin->rect().center()).y();
+    EXPECT_NEAR(spinMiddle, edit->mapTo(w.get(), edit->rect().center()).y(), 2);
+    if (const QString keep = qEnvironmentVariable("SCREENCHECK_DIR"); !keep.isEmpty())
+      w->grab().save(QString("%1/alert-%2.png").arg(keep).arg(c.tab));
+  }
+
+  LeftClick(tabs->tabBar(), tabs->tabBar()->tabRect(1).center());
+  auto* up = child<plat::SpinButton>("SpinGGPrima")->findChild<QToolButton*>("btUp");
+  const int before = child<QLineEdit>("eGGPrima")->text().toInt();
+  LeftClick(up, up->rect().center());
+  EXPECT_EQ(child<QLineEdit>("eGGPrima")->text().toInt(), before + 10);
+  child<QPushButton>("btAnnullaTA")->click();
+}
+
+// The type and sensor lists show each description and title whole.
+TEST_F(MainAlertTest, TheTypeAndSensorListsShowTheirTextsWhole) {
+  Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA, GG_PRIMA) VALUES (1202, 100,"
+               " 'ASSICURAZIONE RESPONSABILITA CIVILE', 'ALERT', 30)");
+  open();
+  w->resize(1600, 1000);
+  auto* tabs = child<QTabWidget>("pgAlert");
+  const struct {
+    int tab;
+    const char* grid;
+    const char* field;
+  } cases[] = {{1, "dbgTipoAlert", "NOME"}, {2, "dbgSensori", "SEND_CALL"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.grid);
+    LeftClick(tabs->tabBar(), tabs->tabBar()->tabRect(c.tab).center());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    auto* grid = child<plat::DbGrid>(c.grid);
+    const int col = grid->columnByField(c.field).index();
+    ASSERT_GE(col, 0);
+    EXPECT_GE(grid->columnWidth(col), grid->horizontalHeader()->sectionSizeHint(col));
+    EXPECT_GE(grid->columnWidth(col), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(col));
+  }
 }
 
 TEST_F(MainAlertTest, StatisticsCountTheActiveAlertsOfTheAccountOnly) {

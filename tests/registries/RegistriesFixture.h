@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -115,6 +116,15 @@ class RegistriesTest : public testsupport::CoreTest {
     e->paste();
   }
   static void Leave(QLineEdit* e) { emit e->editingFinished(); }
+  // A left click at a point of a control, as the mouse gives it.
+  static void LeftClick(QWidget* w, const QPoint& at) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+  }
   static void Choose(QComboBox* cb, const QString& item) {
     const int i = cb->findText(item);
     ASSERT_GE(i, 0) << item.toStdString();

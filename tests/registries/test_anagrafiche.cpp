@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -331,6 +333,30 @@ TEST_F(HubTest, OperatorsSummaryCountsStayOnTheirLinesAndLineUp) {
   }
   EXPECT_EQ(counts, 4);  // three types and the total
   EXPECT_EQ(countsAt.size(), 1);
+}
+
+// A tab first shown after the window opened, then the window widened: the
+// columns grow with the grid, not with the width the grid had while hidden.
+TEST_F(HubTest, ColumnsOfATabShownLaterFollowTheWindowsWidthInProportion) {
+  AddMacchina(1, 100, 1, "TRATTORE", "PROPRIETA");
+  AddHardware(1, 100, 7, "TRUE");
+  Open();
+  QApplication::processEvents();
+  const struct {
+    const char* tab;
+    const char* grid;
+  } cases[] = {{"tsAttrezzature", "DBGAttrezzatura"}, {"tsHardware", "dbgHdw"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.grid);
+    toTab(c.tab);
+    QApplication::processEvents();
+    auto* grid = child<plat::DbGrid>(c.grid);
+    const int columns = grid->horizontalHeader()->length(), wide = grid->width();
+    w->resize(w->width() + 200, w->height());
+    QApplication::processEvents();
+    const double expected = double(columns) * grid->width() / wide;
+    EXPECT_NEAR(grid->horizontalHeader()->length(), expected, expected * 0.05);
+  }
 }
 
 TEST_F(HubTest, OperatorsFilterByEndOfEmploymentAndReset) {
@@ -810,6 +836,13 @@ TEST_F(HubTest, DevicePicturesFollowTheCurrentDevice) {
   EXPECT_EQ(file("imgPluv"), "104.png");
   EXPECT_EQ(file("imgBatteria"), "108.png");
   EXPECT_EQ(file("imgVento"), "102_OFF.png");
+  // The on-board pictures keep their square shape however tall the box is.
+  w->resize(1600, 1000);
+  QApplication::processEvents();
+  for (QLabel* picture : child<QGroupBox>("gbPnlOnBoard")->findChildren<QLabel*>()) {
+    if (picture->objectName().isEmpty() || !picture->isVisible()) continue;
+    EXPECT_NEAR(picture->height(), picture->width(), 2) << picture->objectName().toStdString();
+  }
   ASSERT_TRUE(q.Locate("ID", 2));
   w->UpdateImgHardware();
   EXPECT_EQ(file("imgModello"), "");
@@ -988,7 +1021,18 @@ TEST_F(HubTest, PortalListsMachinesWithALoginAndOpensTheRoot) {
   Installation().machineryPortalUrl = "http://" + stub.host() + "/portale";
   Open();
   toTab("tsAtr40");
+  QApplication::processEvents();
   EXPECT_EQ(column(kSQLAtr40, "ID"), QStringList{"1"});
+  {
+    // Before the portal shows, the machine choice sits captioned at the top of the page.
+    auto* cb = child<plat::DbLookupCombo>("cbAtr40");
+    auto* caption = child<QLabel>("lbAtr40");
+    EXPECT_FALSE(w->portalBrowser()->isVisible());
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_EQ(caption->text(), "Attrezzatura");
+    EXPECT_LT(caption->geometry().right(), cb->geometry().left());
+    EXPECT_LT(cb->mapTo(child<QWidget>("tsAtr40"), QPoint(0, 0)).y(), 140);
+  }
   for (const char* slot : {"IMG1", "IMG2"}) {
     const QString pic = getFileNameEPathImgDB(100, "ATTREZZATURE", 1, 1, "png", slot);
     QDir().mkpath(QFileInfo(pic).absolutePath());

@@ -3,8 +3,9 @@
 // pictures and the copy or sale to another company.
 #include <QDate>
 #include <QDir>
-#include <QHeaderView>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -541,6 +542,33 @@ TEST_F(AttrezzaturaTest, TabReachesTheDocumentsBeforeThePicturesAndTheButtons) {
   EXPECT_EQ(testsupport::Joined(chain.mid(chain.size() - tail.size())), testsupport::Joined(tail));
   // A sprayer's tank data follow the maintenance counters.
   EXPECT_EQ(chain.mid(chain.indexOf("dtpDataUM"), 5), QStringList({"dtpDataUM", "eCapacita", "eVolume", "DBEdit7", "DBEdit15"}));
+}
+
+// A caption written on two lines reads as one, beside the control it names.
+TEST_F(AttrezzaturaTest, TwoLineCaptionsStandTogetherBesideTheirControl) {
+  auto f = editor(11);
+  QCoreApplication::processEvents();
+  const struct {
+    const char *first, *second, *control;
+  } captions[] = {{"Necessita", "Trattrice ?", "tsTrattrice"}, {"Velocità di", "Lavoro km/h", "eVelocita"}};
+  auto label = [&](const QString& text) {
+    for (QLabel* l : f->findChildren<QLabel*>())
+      if (l->text().trimmed() == text && l->isVisible()) return l;
+    return static_cast<QLabel*>(nullptr);
+  };
+  for (const auto& c : captions) {
+    SCOPED_TRACE(c.first);
+    QLabel *top = label(c.first), *bottom = label(c.second);
+    auto* control = f->findChild<QWidget*>(c.control);
+    ASSERT_TRUE(top && bottom && control);
+    const QRect a = top->geometry(), b = bottom->geometry();
+    ASSERT_EQ(top->parentWidget(), bottom->parentWidget());
+    EXPECT_EQ(a.left(), b.left());
+    EXPECT_GE(b.top(), a.bottom());
+    EXPECT_LE(b.top() - a.bottom(), 4);
+    const int controlLeft = control->mapTo(top->parentWidget(), QPoint(0, 0)).x();
+    EXPECT_GT(controlLeft, std::max(a.left() + top->sizeHint().width(), b.left() + bottom->sizeHint().width()));
+  }
 }
 
 TEST_F(AttrezzaturaTest, TheListShowsOnlyTheAccountsMachines) {

@@ -2,7 +2,12 @@
 // its invoice and instalment tabs, and the list that opens it.
 #include <QApplication>
 #include <QDate>
+#include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QMouseEvent>
 #include <functional>
 
 #include "CliFor.h"
@@ -254,6 +259,21 @@ TEST_F(CliForTest, InvoicesAndInstalmentsOfTheCounterparty) {
   check(100, 50, StringToColor("clRed"));
   Exec(main(), "UPDATE SCADENZIARIO SET DATA_PAGAMENTO = CURRENT_DATE WHERE ID = 2");
   check(150, 0, StringToColor("clGreen"));
+
+  // Each list has room for several rows, also at the window's smallest size.
+  TfrmCliFor f;
+  f.show();
+  for (const QSize size : {f.size(), f.minimumSizeHint()}) {
+    f.resize(size);
+    for (int tab = 0; tab < 2; ++tab) {
+      QTabBar* bar = f.pgRiepiolgo->tabBar();
+      LeftClick(bar, bar->tabRect(tab).center());
+      QApplication::processEvents();
+      auto* grid = qobject_cast<QTableView*>(f.pgRiepiolgo->currentWidget());
+      ASSERT_NE(grid, nullptr);
+      EXPECT_GE(grid->viewport()->height(), 5 * grid->verticalHeader()->defaultSectionSize()) << tab;
+    }
+  }
 }
 
 TEST_F(CliForTest, CancelAsksYesDropsNoKeepsAndStores) {

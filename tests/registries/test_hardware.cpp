@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <algorithm>
 
 #include "Hardware.h"
 #include "Hardware2.h"
+#include "Contrast.h"
 #include "HardwareRules.h"
 #include "RegistriesFixture.h"
 #include "RegistryEdit.h"
@@ -227,6 +229,41 @@ TEST_F(HardwareTest, ANewStationTakesItsSensorsConnectionAndSwitchesFromTheModel
   EXPECT_EQ(q.FieldByName("FILE_IMG").asString(), "00100.00025.0000.00.00.00.0.00.001.0000.jpeg");
   q.Post();
   EXPECT_EQ(Count("HARDWARE", "ID = 25 AND CODICE = '00100.00025.VignaAlta.PRO 2' AND ACCOUNT = 100"), 1);
+}
+
+// The station's state reads on the dark panel, green when active and red
+// once the user switches it off.
+TEST_F(HardwareTest, TheStationStateCaptionReadsOnThePanelInBothStates) {
+  located(13);
+  hdw().Edit();
+  TfrmHardware2 f;
+  f.show();
+  QApplication::processEvents();
+  auto* caption = f.findChild<QLabel*>("lbAttiva");
+  ASSERT_NE(caption, nullptr);
+  // The strongest contrast between the caption's letters and its background.
+  auto legibility = [&] {
+    const QImage shot = caption->grab().toImage();
+    const QColor back = shot.pixelColor(0, 0);
+    double best = 1;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) best = std::max(best, plat::ContrastRatio(shot.pixelColor(x, y), back));
+    return best;
+  };
+  const struct {
+    bool on;
+    bool greener;
+  } states[] = {{true, true}, {false, false}};
+  for (const auto& st : states) {
+    SCOPED_TRACE(st.on);
+    if (f.tsAttiva->isOn() != st.on) LeftClick(f.tsAttiva, f.tsAttiva->rect().center());
+    QApplication::processEvents();
+    ASSERT_EQ(f.tsAttiva->isOn(), st.on);
+    EXPECT_GE(legibility(), 3.0);
+    const QColor text = caption->palette().color(caption->foregroundRole());
+    EXPECT_EQ(text.green() > text.red(), st.greener) << text.name().toStdString();
+  }
+  hdw().Cancel();
 }
 
 TEST_F(HardwareTest, ASimModelLeavesThePictureNameAndTheOnlySensorIsRequired) {

@@ -2,7 +2,9 @@
 // alerts, re-costing of recorded hours and the operator's app login.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTime>
 
 #include "AppLogin.h"
@@ -715,6 +717,23 @@ TEST_F(OperatoriAppTest, TabFollowsTheLayoutThroughTheShownControls) {
   });
 }
 
+
+// At the editor's minimum width a long address is read from its beginning,
+// and the user can still go to its end.
+TEST_F(OperatoriTest, ALongAddressShowsItsStartAtTheMinimumWidth) {
+  Exec(main(), "UPDATE OPERATORI SET EMAIL = 'mario.rossi.cantina@poggioalto-vini.example.com' WHERE ID = 10");
+  auto f = editor(10);
+  f->resize(f->minimumSizeHint());
+  QCoreApplication::processEvents();
+  auto* mail = f->findChild<QLineEdit*>("eMail");
+  ASSERT_NE(mail, nullptr);
+  ASSERT_LT(mail->width(), mail->fontMetrics().horizontalAdvance(mail->text()));  // it does not fit
+  EXPECT_LT(mail->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 8);
+  mail->setFocus();
+  QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+  QApplication::sendEvent(mail, &end);
+  EXPECT_GT(mail->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), mail->width() / 2);
+}
 
 TEST_F(OperatoriTest, ADocumentTheDatabaseRefusesToDeleteIsToldAndKept) {
   Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO)"
