@@ -345,8 +345,8 @@ TEST_F(TerreniTest, SummaryCountsTheAccountOnly) {
 }
 
 // The summary lines its colons up with spaces: as painted, every colon
-// stands at the same place; the plot tab shows the whole summary at once.
-TEST_F(TerreniTest, SummaryColonsStandInOneColumnAndThePlotSummaryShowsWhole) {
+// stands at the same place; the plot and estate tabs show the whole summary at once.
+TEST_F(TerreniTest, SummaryColonsStandInOneColumnAndThePlotAndEstateSummariesShowWhole) {
   toRegistries();
   w->resize(1400, 850);
   w->imgResetFiltroClick();
@@ -358,11 +358,13 @@ TEST_F(TerreniTest, SummaryColonsStandInOneColumnAndThePlotSummaryShowsWhole) {
       if (l.contains(':')) colons << qRound(fm.horizontalAdvance(l.left(l.indexOf(':'))));
     EXPECT_EQ(colons.size(), 1) << name;
   }
-  child<QTabWidget>("pgArchivi")->setCurrentWidget(child<QWidget>("tsAppezzamento"));
-  QCoreApplication::processEvents();
-  auto* mm = child<QPlainTextEdit>("mmRAppezza");
-  EXPECT_FALSE(mm->verticalScrollBar()->isVisible());
-  EXPECT_EQ(mm->verticalScrollBar()->maximum(), 0);
+  for (auto [tab, memo] : {std::pair{"tsAppezzamento", "mmRAppezza"}, std::pair{"tsPodere", "mmRPoderi"}}) {
+    child<QTabWidget>("pgArchivi")->setCurrentWidget(child<QWidget>(tab));
+    QCoreApplication::processEvents();
+    auto* mm = child<QPlainTextEdit>(memo);
+    EXPECT_FALSE(mm->verticalScrollBar()->isVisible()) << memo;
+    EXPECT_EQ(mm->verticalScrollBar()->maximum(), 0) << memo;
+  }
 }
 
 TEST_F(TerreniTest, SelectionSumNeedsTheModeOn) {
