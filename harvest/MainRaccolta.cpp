@@ -4,8 +4,6 @@
 #include <QEvent>
 #include <QDate>
 #include <QMenu>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QTabBar>
 
 #include "AccountSql.h"
@@ -129,14 +127,7 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
             " AND v.ACCOUNT = d.ACCOUNT WHERE d.ACCOUNT = :ACCOUNT ORDER BY 2");
   FillItems(cbDisciplinareDisc, "SELECT ID, NOME FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
   FillItems(cbAziendaDisc, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
-  for (QComboBox* cb : {cbAnnoDisc, cbAnnoStDisc, cbAnnoCHART}) {
-    ExtendYears(cb, QDate::currentDate().year() + 1);
-    // A year is read whole: the combo keeps room for its four digits however the row is squeezed.
-    QStyleOptionComboBox opt;
-    opt.initFrom(cb);
-    const QSize digits(cb->fontMetrics().horizontalAdvance(QStringLiteral("0000")), cb->fontMetrics().height());
-    cb->setMinimumWidth(cb->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, digits, cb).width());
-  }
+  for (QComboBox* cb : {cbAnnoDisc, cbAnnoStDisc, cbAnnoCHART}) ExtendYears(cb, QDate::currentDate().year() + 1);
   SelectYear(cbAnnoDisc, QDate::currentDate().year());
   SelectYear(cbAnnoStDisc, QDate::currentDate().year());
   for (QComboBox* cb : {cbAnnoDisc, cbTipoColtura, cbVarietaColtura, cbDisciplinareDisc})
