@@ -123,6 +123,7 @@ void ContaBenzine::copiaBA() {
   ui->cbAnnoBA->setCurrentIndex(ui->cbAnnoBA->findText(SQLBenzine.FieldByName("ANNO").asString()));
   ui->eQtaBA->setText(QString::number(SQLBenzine.FieldByName("QTA_ASSEGNATA").asFloat()).replace('.', ','));
   ui->eNoteBA->setText(SQLBenzine.FieldByName("NOTE").asString());
+  ui->eNoteBA->setCursorPosition(0);  // a long note reads from its start
   if (ui->tsVediDocBA->isOn()) apriDocBA();
 }
 

@@ -100,16 +100,18 @@ TfrmDisciplinareVAR::TfrmDisciplinareVAR(QWidget* parent)
     calcola2();
   });
   connect(cbDisciplinare, &QComboBox::activated, this, &TfrmDisciplinareVAR::disciplinareChosen);
-  connect(clbLuoghi, &plat::CheckListBox::clickCheck, this, &TfrmDisciplinareVAR::luoghiChanged);
-  connect(clbPoderi, &plat::CheckListBox::clickCheck, this, &TfrmDisciplinareVAR::poderiChanged);
-  connect(clbAppezza, &plat::CheckListBox::clickCheck, this, &TfrmDisciplinareVAR::getSuperficie);
+  // A tick changes the land the variant is stored on: the row is edited from then on.
+  auto edit = [this] { Guard([&] { StartEditing(); }); };
+  connect(clbLuoghi, &plat::CheckListBox::clickCheck, this, [this, edit] { edit(), luoghiChanged(); });
+  connect(clbPoderi, &plat::CheckListBox::clickCheck, this, [this, edit] { edit(), poderiChanged(); });
+  connect(clbAppezza, &plat::CheckListBox::clickCheck, this, [this, edit] { edit(), getSuperficie(); });
   const std::pair<QRadioButton*, std::function<void(bool)>> radios[] = {
-      {ui->rbLuoghiT, [this](bool) { TickAll(clbLuoghi, true), luoghiChanged(); }},
-      {ui->rbLuoghiN, [this](bool) { TickAll(clbLuoghi, false), luoghiChanged(); }},
-      {ui->rbPoderiT, [this](bool) { TickAll(clbPoderi, true), poderiChanged(); }},
-      {ui->rbPoderiN, [this](bool) { TickAll(clbPoderi, false), poderiChanged(); }},
-      {ui->rbAppezzaT, [this](bool) { TickAll(clbAppezza, true), getSuperficie(); }},
-      {ui->rbAppezzaN, [this](bool) { TickAll(clbAppezza, false), getSuperficie(); }}};
+      {ui->rbLuoghiT, [this, edit](bool) { edit(), TickAll(clbLuoghi, true), luoghiChanged(); }},
+      {ui->rbLuoghiN, [this, edit](bool) { edit(), TickAll(clbLuoghi, false), luoghiChanged(); }},
+      {ui->rbPoderiT, [this, edit](bool) { edit(), TickAll(clbPoderi, true), poderiChanged(); }},
+      {ui->rbPoderiN, [this, edit](bool) { edit(), TickAll(clbPoderi, false), poderiChanged(); }},
+      {ui->rbAppezzaT, [this, edit](bool) { edit(), TickAll(clbAppezza, true), getSuperficie(); }},
+      {ui->rbAppezzaN, [this, edit](bool) { edit(), TickAll(clbAppezza, false), getSuperficie(); }}};
   for (const auto& [rb, fn] : radios) connect(rb, &QRadioButton::clicked, this, fn);
 
   for (plat::DbEdit* e : {eQliHaVerbale, eQliHaVerbaleSupero}) {
@@ -169,7 +171,7 @@ void TfrmDisciplinareVAR::FormShow() {
       dtpDataVerifica->setDate(QDate::currentDate());
       dtpDataVerbale->setDate(QDate::currentDate());
     } else {
-      StartEditing();
+      // A stored variant is edited from its first change, so that one left untouched closes at once.
       const QVariant v = q_.FieldByName("DATA_VERIFICA").value(), c = q_.FieldByName("DATA_VERBALE").value();
       dtpDataVerifica->setDate(v.isNull() ? QDate::currentDate() : v.toDate());
       dtpDataVerbale->setDate(c.isNull() ? QDate::currentDate() : c.toDate());

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -111,6 +112,10 @@ TfrmMainMenuTerreni::TfrmMainMenuTerreni(QWidget* parent)
   setupPlan();
   setupStatistics();
   connect(ui->pgArchivi, &QTabWidget::currentChanged, this, &TfrmMainMenuTerreni::tabChanged);
+  // The summaries line their colons up with spaces: only a fixed pitch keeps them in a column.
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  fixed.setPointSizeF(font().pointSizeF());
+  for (QPlainTextEdit* mm : {ui->mmRLocalita, ui->mmRAzienda, ui->mmRPoderi, ui->mmRAppezza}) mm->setFont(fixed);
   auto multi = [this](QPushButton* b, plat::DbGrid* g, QLabel* l) {
     connect(b, &QPushButton::clicked, this, [=, this] { AttivaDisattivaSelezioneMultipla(b, g, l); });
     sumOnRelease(g, l);

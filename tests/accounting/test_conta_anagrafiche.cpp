@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -606,3 +607,31 @@ TEST_F(AnagraficheTabsTest, RegistryPrintByTypeAndNameOrNothingFound) {
 }
 
 }  // namespace
+
+// A note longer than its edit reads from its start once its row is clicked.
+TEST_F(AnagraficheTabsTest, ALongAllowanceNoteShowsItsStart) {
+  Exec("INSERT INTO BENZINE (ID, ACCOUNT, AZIENDA, ARTICOLO, UM, QTA_ASSEGNATA, ANNO, NOTE) VALUES (2000, 100, 1, 910,"
+       " 'LT', 500, 2024, 'ASSEGNAZIONE ANNUALE UMA PER IL GASOLIO DEI TRATTORI DEL PODERE')");
+  Exec("INSERT INTO BENZINE (ID, ACCOUNT, AZIENDA, ARTICOLO, UM, QTA_ASSEGNATA, ANNO, NOTE) VALUES (2001, 100, 1, 912,"
+       " 'LT', 50, 2024, 'BREVE')");
+  auto w = Open();
+  auto* pc = C<QTabWidget>(w.get(), "PageControl1");
+  pc->setCurrentWidget(C<QWidget>(pc, "tsBenzineAgricole"));
+  w->resize(w->minimumSizeHint());
+  QCoreApplication::processEvents();
+  auto* ba = w->findChild<ContaBenzine*>();
+  auto* grid = C<plat::DbGrid>(w.get(), "dbgBA");
+  auto* note = C<QLineEdit>(w.get(), "eNoteBA");
+  for (int id : {2001, 2000}) {
+    ASSERT_TRUE(ba->SQLBenzine.Locate("ID", id));
+    const QModelIndex i = grid->model()->index(ba->SQLBenzine.RecNo() - 1, 1);
+    const QPoint at = grid->visualRect(i).center(), global = grid->viewport()->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &release);
+  }
+  ASSERT_TRUE(note->text().startsWith("ASSEGNAZIONE ANNUALE"));
+  ASSERT_GT(note->fontMetrics().horizontalAdvance(note->text()), note->width());
+  EXPECT_EQ(note->cursorPosition(), 0);
+}

@@ -26,6 +26,7 @@
 #include "DbGrid.h"
 #include "Mail_Form.h"
 #include "PaintCheck.h"
+#include "ScreenCheck.h"
 #include "Styles.h"
 #include "MainContabilita.h"
 #include "Widgets.h"
@@ -478,6 +479,33 @@ TEST_F(PagamentiTest, BoxesSpreadEqualSharesAndTheCheckJudgesThem) {
   msgs.clear();
   insert(w.get());
   EXPECT_EQ(msgs.texts(), QStringList{"La somma della % Rate ( 0 ) Non e 100.\r\nVERIFICA"});
+}
+
+// Each share edit is captioned by its slot, right above it, so that a
+// person setting shares by hand knows which one is which.
+TEST_F(PagamentiTest, EachShareEditShowsItsSlotAboveIt) {
+  auto w = Open();
+  auto* tabs = C<QTabWidget>(w.get(), "PageControl1");
+  tabs->setCurrentWidget(C<QWidget>(w.get(), "TabSheet1"));
+  C<QCheckBox>(w.get(), "cbImpostaPercManualmente")->click();
+  QCoreApplication::processEvents();
+  const char* captions[6] = {"Acconto", "Consegna", "30 gg", "60 gg", "90 gg", "120 gg"};
+  for (int i = 0; i < 6; ++i) {
+    QLineEdit* e = edit(w.get(), i);
+    EXPECT_TRUE(e->isEnabled()) << i;
+    QLabel* caption = nullptr;
+    for (QLabel* l : w->findChildren<QLabel*>())
+      if (l->buddy() == e) caption = l;
+    ASSERT_NE(caption, nullptr) << captions[i];
+    EXPECT_EQ(caption->text(), captions[i]);
+    EXPECT_TRUE(caption->isVisible()) << captions[i];
+    const QRect l(caption->mapTo(w.get(), QPoint(0, 0)), caption->size());
+    const QRect r(e->mapTo(w.get(), QPoint(0, 0)), e->size());
+    EXPECT_LE(l.bottom(), r.top()) << captions[i];
+    EXPECT_TRUE(l.left() >= r.left() && l.left() < r.right()) << captions[i];
+  }
+  const auto faults = testsupport::ScreenFaults(w.get());
+  for (const auto& f : faults) EXPECT_FALSE(f.widget.startsWith("lbPR")) << f.line().toStdString();
 }
 
 // On the dark style the description keeps its yellow and reads on it; with

@@ -7,7 +7,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QProcess>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QApplication>
 #include <functional>
@@ -15,6 +20,7 @@
 #include <tuple>
 
 #include "PaintCheck.h"
+#include "ScreenCheck.h"
 #include "HarvestFixture.h"
 #include "MainRaccolta.h"
 #include "Raccolta.h"
@@ -81,6 +87,33 @@ TEST_F(HarvestWindowTest, TheGridsFollowTheWindowWidth) {
   const QStringList faults = testsupport::GridsFollowTheWindow(
       &w, {"dbgDisciplinare", "dbgDisciplinareVAR", "dbgRaccolta"}, {1200, 700}, {1550, 900});
   EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// Opened as the main window opens it, the lists have room for a season's
+// rows and every year list shows its whole year.
+TEST_F(HarvestWindowTest, OpensWithRoomForTheListsAndWholeYears) {
+  TfrmMainRaccolta w;
+  w.show();
+  w.pcRaccolta->setCurrentWidget(w.findChild<QWidget*>("tsDisciplinare"));
+  QCoreApplication::processEvents();
+  auto* grid = w.findChild<QTableView*>("dbgDisciplinare");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_LE(w.width(), testsupport::kScreenWidth);
+  EXPECT_LE(w.height(), testsupport::kScreenHeight);
+  EXPECT_GE(grid->viewport()->height(), 20 * grid->verticalHeader()->defaultSectionSize());
+  for (const char* name : {"cbAnnoDisc", "cbAnnoStDisc", "cbAnnoCHART"}) {
+    auto* cb = w.findChild<QComboBox*>(name);
+    ASSERT_NE(cb, nullptr) << name;
+    for (QWidget* p = cb; p; p = p->parentWidget())
+      if (w.pcRaccolta->indexOf(p) >= 0) w.pcRaccolta->setCurrentWidget(p);
+    QCoreApplication::processEvents();
+    QStyleOptionComboBox opt;
+    opt.initFrom(cb);
+    opt.currentText = cb->currentText();
+    const QRect field = cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb);
+    EXPECT_EQ(cb->currentText().size(), 4) << name;
+    EXPECT_GE(field.width(), cb->fontMetrics().horizontalAdvance(cb->currentText())) << name;
+  }
 }
 
 TEST_F(HarvestWindowTest, DeletingADocumentRemovesItsThreeRowsOnly) {

@@ -131,10 +131,20 @@ TEST_F(YieldWindowTest, VariantEditorGrantsYieldsOnTheTickedPlotsAndReopensThem)
     EXPECT_EQ(again.clbAppezza->Checked(i), reg::ItemId(again.clbAppezza->itemText(i)) == 2) << i;
   EXPECT_TRUE(again.clbLuoghi->Checked(0));
   EXPECT_DOUBLE_EQ(again.superficie(), 2000);
-  // An opened variant is being edited: leaving asks first.
-  msgs.dialogAnswers << plat::mbYes;
+  // Left untouched, it closes without a question and keeps its row as stored.
+  msgs.clear();
   again.Cancel();
+  EXPECT_FALSE(again.isVisible());
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+  EXPECT_FALSE(var.modified());
+  // Once a value is changed, leaving asks first.
+  TfrmDisciplinareVAR changed;
+  changed.show();
+  Tick(changed.clbAppezza, 0, !changed.clbAppezza->Checked(0));
+  msgs.dialogAnswers << plat::mbYes;
+  changed.Cancel();
   EXPECT_EQ(msgs.last(), "Vuoi DAVVERO ANNULLARE le modifiche effettuate?");
+  EXPECT_DOUBLE_EQ(Value("SELECT SUPERFICIE FROM DISCIPLINARE_VAR WHERE ACCOUNT = 100").toDouble(), 2000);
 }
 
 TEST_F(YieldWindowTest, YearListsHoldTheCurrentYearAndTheNext) {

@@ -150,6 +150,26 @@ TEST_F(LandEditorsTest, APastedPositionIsCopiedWithTheZoomToEveryEstateAndPlotWi
   q.Cancel();
 }
 
+// The paste box shows its whole invitation, at the editor's opening size
+// and at its smallest, beside the button that reads it.
+TEST_F(LandEditorsTest, ThePasteBoxShowsItsWholeInvitation) {
+  DbQuery& q = luoghi();
+  ASSERT_TRUE(q.Locate("ID", 1));
+  TfrmLuogo f;
+  f.show();
+  for (const QSize size : {f.size(), f.minimumSizeHint()}) {
+    f.resize(size);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.eCoord->text(), "Incolla_Posizione_Rilevata_da_Maps");
+    const int room = f.eCoord->width() - 2 * f.eCoord->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 4;
+    EXPECT_GE(room, f.eCoord->fontMetrics().horizontalAdvance(f.eCoord->text())) << size.width();
+    const QRect box = f.eCoord->geometry(), button = f.Button3->geometry();
+    EXPECT_FALSE(box.intersects(button));
+    EXPECT_EQ(box.center().y(), button.center().y());
+  }
+  q.Cancel();
+}
+
 TEST_F(LandEditorsTest, TheDropDownMunicipalityAsksTwiceAndCopiesBoundValuesTheKeyboardAsksNothing) {
   DbQuery& q = luoghi();
   ASSERT_TRUE(q.Locate("ID", 1));

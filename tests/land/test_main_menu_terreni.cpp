@@ -12,6 +12,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QScrollBar>
+#include <QSet>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -341,6 +344,29 @@ TEST_F(TerreniTest, SummaryCountsTheAccountOnly) {
   combo("cbColtura")->setKeyValue(10);
   EXPECT_EQ(line(7), " Appezzamenti: 0");
   for (int k : {11, 12, 13, 17, 18, 19}) EXPECT_TRUE(line(k).endsWith(": 0")) << line(k).toStdString();
+}
+
+// The summary lines its colons up with spaces: as painted, every colon
+// stands at the same place; the plot and estate tabs show the whole summary at once.
+TEST_F(TerreniTest, SummaryColonsStandInOneColumnAndThePlotAndEstateSummariesShowWhole) {
+  toRegistries();
+  w->resize(1400, 850);
+  w->imgResetFiltroClick();
+  for (const char* name : {"mmRAzienda", "mmRLocalita", "mmRPoderi", "mmRAppezza"}) {
+    auto* mm = child<QPlainTextEdit>(name);
+    const QFontMetricsF fm(mm->font());
+    QSet<int> colons;
+    for (const QString& l : mm->toPlainText().remove('\r').split('\n'))
+      if (l.contains(':')) colons << qRound(fm.horizontalAdvance(l.left(l.indexOf(':'))));
+    EXPECT_EQ(colons.size(), 1) << name;
+  }
+  for (auto [tab, memo] : {std::pair{"tsAppezzamento", "mmRAppezza"}, std::pair{"tsPodere", "mmRPoderi"}}) {
+    child<QTabWidget>("pgArchivi")->setCurrentWidget(child<QWidget>(tab));
+    QCoreApplication::processEvents();
+    auto* mm = child<QPlainTextEdit>(memo);
+    EXPECT_FALSE(mm->verticalScrollBar()->isVisible()) << memo;
+    EXPECT_EQ(mm->verticalScrollBar()->maximum(), 0) << memo;
+  }
 }
 
 TEST_F(TerreniTest, SelectionSumNeedsTheModeOn) {
