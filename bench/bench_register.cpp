@@ -11,8 +11,9 @@
 // The register of every row is printed last, with its time against the
 // rebuild of the same rows, the memory the process holds before it and its
 // peak while printing, and its pages; then the same rows are printed again,
-// alternately with every page kept until the end (as the engine did) and
-// written page by page, to compare time and peak in one process.
+// written page by page, shown in the preview up to the last page, and with
+// every page kept until the end (as the engine did), to compare time and peak
+// in one process.
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -44,6 +45,7 @@
 #include "QueryModel.h"
 #include "Report.h"
 #include "ReportEngine.h"
+#include "ReportPreview.h"
 #include "Schema.h"
 #include "BenchSupport.h"
 #include "TreatmentQueries.h"
@@ -216,13 +218,25 @@ void comparePrints(const QdcRichiesta& r, const QString& pdf, int lines) {
     plat::rpt::Paint(doc, w, plat::rpt::kUnitsPerInch, 0, 0);
   };
   auto streamed = [&] { rep.PrintToPdf(pdf); };
+  // The preview as a user opens it, moved to the last page and closed.
+  auto preview = [&] {
+    QTimer::singleShot(0, [] {
+      if (auto* d = qobject_cast<plat::ReportPreview*>(QApplication::activeModalWidget())) {
+        d->showPage(d->pageCount());
+        d->reject();
+      }
+    });
+    rep.Preview();
+  };
   struct Way {
     const char* what;
     std::function<void()> print;
     };
   // Streamed first: what the kept pages leave behind is not given back
   // whole, and would count in the peak of a print after them.
-  Way ways[] = {{"Qdc.rtm, page by page", streamed}, {"Qdc.rtm, every page kept", kept}};
+  Way ways[] = {{"Qdc.rtm, page by page", streamed},
+                {"Qdc.rtm preview, first and last page", preview},
+                {"Qdc.rtm, every page kept", kept}};
   for (Way& w : ways) {
     restartPeak();
     const double start = rssKb() / 1024.0;
