@@ -157,7 +157,7 @@ int foreignRows(TfrmMainMenuSV& w) {
 
 // The program's start as Main does it, up to the main window painted.
 struct Steps {
-  double connect = 0, windows = 0, init = 0, shown = 0;
+  double connect = 0, windows = 0, init = 0, shown = 0, painted = 0;
 };
 
 double startOnce(int* foreign, Steps* steps = nullptr) {
@@ -184,9 +184,10 @@ double startOnce(int* foreign, Steps* steps = nullptr) {
   frmMainMenuSV->FormInitialization();
   lap(st.init);
   frmMainMenuSV->show();
+  lap(st.shown);
   QApplication::processEvents();
   const QPixmap shot = frmMainMenuSV->grab();
-  lap(st.shown);
+  lap(st.painted);
   const double ms = t.nsecsElapsed() / 1e6;
   bench::g_readSink = bench::g_readSink + shot.width();
   // BENCH_SHOT=file.png keeps the painted main window for a look.
@@ -252,9 +253,20 @@ void breakdown() {
   timed("LoadScadenze", [&] { LoadScadenze(acc, today); });
   {
     // The deadline panel counts every due alert: its floor is a plain read of
-    // those alerts, alternated with the panel's own reading.
-    std::vector<double> panel, plain;
+    // those alerts, alternated with the panel's own reading and with the
+    // counts alone (grouped on the server, and one total) that a panel without
+    // the descriptions could read.
+    std::vector<double> panel, plain, grouped, total;
+    const QString due = " FROM ALERT WHERE ACCOUNT = ? AND ATTIVO <> 'FALSE' AND DATA_SCADENZA <= ?";
     for (int i = 0; i < 5; ++i) {
+      grouped.push_back(bench::timeBest(
+          [&] {
+            bench::rawRead(MDBData->FDConnection, "SELECT FROM_TABLE, TIPO_ALERT, COUNT(*)" + due + " GROUP BY 1, 2",
+                           {acc, today.addDays(15)});
+          },
+          1));
+      total.push_back(bench::timeBest(
+          [&] { bench::rawRead(MDBData->FDConnection, "SELECT COUNT(*)" + due, {acc, today.addDays(15)}); }, 1));
       panel.push_back(bench::timeBest([&] { LoadScadenze(acc, today); }, 1));
       plain.push_back(bench::timeBest(
           [&] {
@@ -267,6 +279,8 @@ void breakdown() {
     }
     std::printf("  LoadScadenze %9.1f ms, its alerts read plainly %9.1f ms (medians of 5)\n", bench::medianOf(panel),
                 bench::medianOf(plain));
+    std::printf("  counts grouped on the server %9.1f ms, one count %9.1f ms (medians of 5)\n",
+                bench::medianOf(grouped), bench::medianOf(total));
   }
   timed("LoadAlertTratta", [&] { LoadAlertTratta(acc, today); });
   timed("LoadLavorazioni", [&] { LoadLavorazioni(acc, today); });
@@ -354,8 +368,9 @@ int run(int rows, int pairs) {
   Steps st;
   startOnce(nullptr, &st);
   std::printf("  accounts and main database %9.1f ms\n  session windows            %9.1f ms\n"
-              "  FormInitialization         %9.1f ms\n  shown with its panels      %9.1f ms\n",
-              st.connect, st.windows, st.init, st.shown);
+              "  FormInitialization         %9.1f ms\n  shown, its panels filled   %9.1f ms\n"
+              "  laid out and painted       %9.1f ms\n",
+              st.connect, st.windows, st.init, st.shown, st.painted);
   breakdown();
   plat::SetMessages(nullptr);
   if (!msgs.log.isEmpty()) std::printf("messages: %s\n", qPrintable(msgs.texts().join(" | ")));
@@ -367,6 +382,9 @@ int run(int rows, int pairs) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // As the program names itself: its version line then needs no file read.
+  QApplication::setApplicationName("Solvarta");
+  QApplication::setApplicationVersion(SOLVARTA_VERSION);
   SetupUserInterface(app);
   RegisterSubsystems();
   const int rows = bench::countArg(argc, argv, 100000, 1);
