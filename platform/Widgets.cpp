@@ -313,7 +313,10 @@ void BoundCombo(QComboBox* cb) {
   }
   const int bound = kComboShortChars * fm.horizontalAdvance(QLatin1Char('X'));
   const bool longItems = widest > bound;
-  cb->setMinimumContentsLength(longItems ? kComboShortChars : 0);
+  // The window's own minimum (a year's four digits) stands under the bound.
+  if (!cb->property("plat_comboContents").isValid()) cb->setProperty("plat_comboContents", cb->minimumContentsLength());
+  const int designed = cb->property("plat_comboContents").toInt();
+  cb->setMinimumContentsLength(longItems ? std::max(kComboShortChars, designed) : designed);
   // Asking for the longest item would open the window past the screen.
   if (!cb->property("plat_comboPolicy").isValid()) cb->setProperty("plat_comboPolicy", int(cb->sizeAdjustPolicy()));
   const auto policy = longItems ? QComboBox::AdjustToMinimumContentsLengthWithIcon
@@ -332,7 +335,16 @@ void BoundCombo(QComboBox* cb) {
     QStyleOptionComboBox opt;
     opt.initFrom(cb);
     opt.editable = cb->isEditable();
-    const int w = longItems ? cb->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(bound, fm.height()), cb).width() : 0;
+    // Short items are never cut: the shown one and the designed length stay whole.
+    int text = designed * fm.horizontalAdvance(QLatin1Char('X'));
+    if (longItems) {
+      text = std::max(text, bound);
+    } else if (cb->currentIndex() >= 0) {
+      int current = fm.horizontalAdvance(cb->currentText());
+      if (!cb->itemIcon(cb->currentIndex()).isNull()) current += cb->iconSize().width() + 4;
+      text = std::max(text, current);
+    }
+    const int w = text > 0 ? cb->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(text, fm.height()), cb).width() : 0;
     cb->setMinimumWidth(w);
     cb->setProperty("plat_comboMinimum", w);
   }
@@ -376,6 +388,7 @@ class ComboBound : public QObject {
       }
       again();
     });
+    connect(cb, &QComboBox::currentIndexChanged, cb, again);
     connect(m, &QAbstractItemModel::rowsRemoved, cb, again);
     connect(m, &QAbstractItemModel::modelReset, cb, again);
     connect(m, &QAbstractItemModel::dataChanged, cb, again);

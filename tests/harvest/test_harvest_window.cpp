@@ -24,6 +24,7 @@
 #include "HarvestFixture.h"
 #include "MainRaccolta.h"
 #include "Raccolta.h"
+#include "Widgets.h"
 
 using harvesttest::HarvestTest;
 using plat::DbQuery;
@@ -92,6 +93,7 @@ TEST_F(HarvestWindowTest, TheGridsFollowTheWindowWidth) {
 // Opened as the main window opens it, the lists have room for a season's
 // rows and every year list shows its whole year.
 TEST_F(HarvestWindowTest, OpensWithRoomForTheListsAndWholeYears) {
+  plat::InstallComboBound(qApp);  // as the program starts
   TfrmMainRaccolta w;
   w.show();
   w.pcRaccolta->setCurrentWidget(w.findChild<QWidget*>("tsDisciplinare"));
@@ -101,18 +103,25 @@ TEST_F(HarvestWindowTest, OpensWithRoomForTheListsAndWholeYears) {
   EXPECT_LE(w.width(), testsupport::kScreenWidth);
   EXPECT_LE(w.height(), testsupport::kScreenHeight);
   EXPECT_GE(grid->viewport()->height(), 20 * grid->verticalHeader()->defaultSectionSize());
-  for (const char* name : {"cbAnnoDisc", "cbAnnoStDisc", "cbAnnoCHART"}) {
-    auto* cb = w.findChild<QComboBox*>(name);
-    ASSERT_NE(cb, nullptr) << name;
-    for (QWidget* p = cb; p; p = p->parentWidget())
-      if (w.pcRaccolta->indexOf(p) >= 0) w.pcRaccolta->setCurrentWidget(p);
-    QCoreApplication::processEvents();
-    QStyleOptionComboBox opt;
-    opt.initFrom(cb);
-    opt.currentText = cb->currentText();
-    const QRect field = cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb);
-    EXPECT_EQ(cb->currentText().size(), 4) << name;
-    EXPECT_GE(field.width(), cb->fontMetrics().horizontalAdvance(cb->currentText())) << name;
+  // Whole at the opening size and at the smallest the window takes.
+  const QSize opening = w.size();
+  for (const QSize size : {opening, w.minimumSizeHint()}) {
+    w.resize(size);
+    for (const char* name : {"cbAnnoDisc", "cbAnnoStDisc", "cbAnnoCHART"}) {
+      auto* cb = w.findChild<QComboBox*>(name);
+      ASSERT_NE(cb, nullptr) << name;
+      for (QWidget* p = cb; p; p = p->parentWidget())
+        if (w.pcRaccolta->indexOf(p) >= 0) w.pcRaccolta->setCurrentWidget(p);
+      QCoreApplication::processEvents();
+      QStyleOptionComboBox opt;
+      opt.initFrom(cb);
+      opt.currentText = cb->currentText();
+      const QRect field = cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb);
+      EXPECT_EQ(cb->currentText().size(), 4) << name;
+      EXPECT_GE(field.width(), cb->fontMetrics().horizontalAdvance(cb->currentText())) << name << " " << size.width();
+      if (const QString keep = qEnvironmentVariable("SCREENCHECK_DIR"); !keep.isEmpty())
+        w.grab().save(QString("%1/raccolta-%2-%3.png").arg(keep, name).arg(size.width()));
+    }
   }
 }
 

@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <QTimer>
 #include <QToolTip>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -264,6 +265,38 @@ TEST_F(MainAlertTest, TheSpinArrowsOnTheTypeAndSensorPagesKeepTheHeightOfTheirEd
   LeftClick(up, up->rect().center());
   EXPECT_EQ(child<QLineEdit>("eGGPrima")->text().toInt(), before + 10);
   child<QPushButton>("btAnnullaTA")->click();
+}
+
+// However tall the window, each caption stays beside its field and the
+// fields keep together in the top part of their panel.
+TEST_F(MainAlertTest, OnTheTypeAndSensorPagesCaptionsStayBesideTheirFieldsAtTheTop) {
+  open();
+  w->resize(1600, 1000);
+  auto* tabs = child<QTabWidget>("pgAlert");
+  const struct {
+    int tab;
+    const char* caption;
+    const char* field;
+  } cases[] = {{1, "label_2", "eNomeTA"},       {1, "label_3", "cbTabellaTA"},     {1, "label_4", "eGGPrima"},
+               {1, "label_5", "eGGUltimo"},     {2, "label_6", "eNomeSens"},       {2, "label_8", "eMinore"},
+               {2, "label_11", "dtpADataSens"}, {2, "label_13", "eNAvvisi"},       {2, "label_14", "tsAttivo"},
+               {2, "label_15", "tsAttivo"}};
+  auto inWindow = [this](QWidget* c) { return QRect(c->mapTo(w.get(), QPoint(0, 0)), c->size()); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    LeftClick(tabs->tabBar(), tabs->tabBar()->tabRect(c.tab).center());
+    QCoreApplication::processEvents();
+    auto* caption = child<QWidget>(c.caption);
+    auto* field = child<QWidget>(c.field);
+    ASSERT_TRUE(caption->isVisible() && field->isVisible());
+    const QRect a = inWindow(caption), b = inWindow(field);
+    const int dy = std::max(0, std::max(a.top(), b.top()) - std::min(a.bottom(), b.bottom()));
+    const int dx = std::max(0, std::max(a.left(), b.left()) - std::min(a.right(), b.right()));
+    EXPECT_LE(dy, 12) << c.caption;
+    EXPECT_LE(dx, 24) << c.caption;
+    const QRect page = inWindow(tabs->currentWidget());
+    EXPECT_LT(b.bottom(), page.top() + page.height() / 2) << c.field;
+  }
 }
 
 // The type and sensor lists show each description and title whole.

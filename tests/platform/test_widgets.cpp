@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -718,6 +720,49 @@ TEST(ComboBound, LongItemsAreBoundedShortOnesNotAndTheListShowsThemWhole) {
     QApplication::processEvents();
     EXPECT_GE(cb->view()->viewport()->width(), widest);
     cb->hidePopup();
+  }
+}
+
+// However its window is squeezed, a combo of short items shows the chosen
+// one whole and keeps the length its window gave it.
+TEST(ComboBound, ShortItemsStayWholeAtTheWindowsMinimum) {
+  InstallComboBound(qApp);
+  struct Case {
+    const char* what;
+    int designed;  // the window's own minimum contents length
+    QStringList items;
+    bool filledAfterShow;  // measured empty first
+    QString chosen;        // chosen after the window is shown
+  };
+  const Case cases[] = {
+      {"years with room for four digits", 4, {"2025", "2026"}, false, "2026"},
+      {"short names filled after the window opened", 0, {"TUTTI", "PODERE IL POGGIO"}, true, "PODERE IL POGGIO"},
+      {"a longer name chosen later", 0, {"SI", "PODERE IL POGGIO"}, false, "PODERE IL POGGIO"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget w;
+    auto* lay = new QHBoxLayout(&w);
+    auto* cb = new QComboBox(&w);
+    cb->setMinimumContentsLength(c.designed);
+    lay->addWidget(cb);
+    auto* wide = new QLineEdit(&w);
+    wide->setMinimumWidth(50);
+    lay->addWidget(wide, 1);
+    if (!c.filledAfterShow) cb->addItems(c.items);
+    w.show();
+    QApplication::processEvents();
+    if (c.filledAfterShow) cb->addItems(c.items);
+    cb->setCurrentText(c.chosen);
+    QApplication::processEvents();
+    w.resize(w.minimumSizeHint());
+    QApplication::processEvents();
+    QStyleOptionComboBox opt;
+    opt.initFrom(cb);
+    const QRect field = cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb);
+    EXPECT_EQ(cb->currentText(), c.chosen);
+    EXPECT_GE(field.width(), cb->fontMetrics().horizontalAdvance(c.chosen)) << cb->width();
+    EXPECT_GE(field.width(), c.designed * cb->fontMetrics().horizontalAdvance(QLatin1Char('X'))) << cb->width();
   }
 }
 
