@@ -186,10 +186,10 @@ void TfrmMainQDC::FormShow() {
   // The shared lists the tabs read.
   if (MDBData) {
     // The register's detail rows are read when its detail view is first
-    // shown, the fertilisers with their stock when their tab is; the
-    // account's document lines, which no tab shows, not at all.
-    for (const char* name : {"SQLTipoColtura", "SQLMoviProd", "SQLTrattamenti_Program", "SQLFItofarmaci",
-                             "SQLFitoTC", "SQLFitoCON_TC", "SQLTipoTratta", "SQLLuoghiColtivati"}) {
+    // shown, the products and the fertilisers with their stock when their
+    // tab is; the account's document lines, which no tab shows, not at all.
+    for (const char* name : {"SQLTipoColtura", "SQLMoviProd", "SQLTrattamenti_Program", "SQLTipoTratta",
+                             "SQLLuoghiColtivati"}) {
       Guard([&] { CustomOpenQuery(MDBData->Q(name)); });
     }
   }

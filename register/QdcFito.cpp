@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QRadioButton>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbGrid.h"
@@ -79,6 +80,7 @@ QdcFito::QdcFito(DbQuery* aziende, DbQuery* ledger, QWidget* parent)
   };
   titolo("FITOFARMACO SELEZIONATO");
   voce("miDettaglioFitoSel", "- Dettaglio Movimenti", [this] {
+    ensureOpen();
     DbQuery* q = dati();
     if (q && q->Active() && !q->IsEmpty()) mag->stampaMagFITO(q->FieldByName("ID").asString());
   });
@@ -103,14 +105,24 @@ DbQuery* QdcFito::dati() const {
 void QdcFito::apertura() {
   fginiFito = false;
   mag->impostaOggi();
-  DbQuery* q = dati();
-  if (q && q->Active() && !q->IsEmpty())
-    RiallineaFITOdaMAIN([this](const QString& t) { ui->lbProg->setText(t); });
+  // The list and its stock wait for the tab; whether it would show a row is
+  // all the day's realignment needs to know.
+  const bool prodotti = MDBData && GuardOr(false, [] {
+    return accsql::Scalar("SELECT COUNT(*) FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM FITOFARMACI f"
+                          " JOIN FITO_COLTURA r ON r.ACCOUNT = f.ACCOUNT AND r.FITO_NREG = f.NUMERO_REGISTRAZIONE"
+                          " WHERE f.ACCOUNT = :ACCOUNT)").toInt() > 0;
+  });
+  if (prodotti) RiallineaFITOdaMAIN([this](const QString& t) { ui->lbProg->setText(t); });
+}
+
+void QdcFito::ensureOpen() {
+  if (DbQuery* q = dati(); q && !q->Active()) Guard([&] { CustomOpenQuery(*q); });
 }
 
 void QdcFito::tsFitoShow() {
   if (!fginiFito && MDBData) {
     fginiFito = true;
+    ensureOpen();
     Guard([&] {
       FillCBTipo(ui->cbPrincipioA, "FITOFARMACI", "PRINCIPIO_ATTIVO");
       FillCBTipo(ui->cbAvversita, "FITO_COLTURA", "AVVERSITA");
@@ -164,6 +176,7 @@ void QdcFito::VisualizzaMovMagFito() { mag->Visualizza(); }
 
 void QdcFito::apriFitoColtura(const QString& stato) {
   const ModuleFactory make = GetModuleFactory("TfrmFitoColtura");
+  ensureOpen();
   DbQuery* q = dati();
   if (!make || !q) return;
   const bool modifica = stato == "MODIFICA";
@@ -200,6 +213,7 @@ bool QdcFito::DBNavFitoBeforeAction(int button) {
 }
 
 void QdcFito::cancellaFito() {
+  ensureOpen();
   DbQuery* q = dati();
   if (!q || !q->Active() || q->IsEmpty()) return;
   const int r = plat::MessageDlg(
@@ -214,6 +228,7 @@ void QdcFito::cancellaFito() {
 }
 
 void QdcFito::DBGFitoDblClick(const QModelIndex& index) {
+  ensureOpen();
   DbQuery* q = dati();
   if (!q || !q->Active() || q->IsEmpty()) return;
   if (plat::DbGridColumn(ui->DBGFito, index.column()).title() == "Doc") {

@@ -28,8 +28,10 @@ class QdcFito : public QWidget {
   QdcMagPanel* mag = nullptr;
   bool fginiFito = false;
 
-  // The window's opening: defaults, and the realignment when the list has rows.
+  // The window's opening: defaults, and the realignment when the list would have rows.
   void apertura();
+  // The list with its stock, read at its tab's first showing or at the first action on it.
+  void ensureOpen();
   void tsFitoShow();
   FitoSelezione selezione() const;
   void FiltraFito();

@@ -150,6 +150,7 @@ TEST_F(QdcMagazzinoTabs, ProductFilterRadiosCropAndLiteralDescription) {
 TEST_F(QdcMagazzinoTabs, ProductDeletionAndTheLabel) {
   TfrmMainQDC w;
   w.show();
+  child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsFito"));
   auto* fito = child<QdcFito>(w, "fito");
   auto* nav = child<plat::DbNavigator>(w, "DBNavFito");
   plat::DbQuery& q = data->Q("SQLFitoCON_TC");
@@ -199,6 +200,7 @@ TEST_F(QdcMagazzinoTabs, LedgerPanelFollowsTheProductAndColoursItsRows) {
        {k2Mar});
   TfrmMainQDC w;
   w.show();
+  child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsFito"));
   auto* fito = child<QdcFito>(w, "fito");
   ASSERT_TRUE(data->Q("SQLFitoCON_TC").Locate("ID", 5));
   fito->mag->seAnno()->setValue(2024);
@@ -448,6 +450,7 @@ TEST_F(QdcEtichetta, TheLabelIsFetchedOrReportedMissing) {
   stub.fail("/fitosanitariwsWeb_new/EtichettaServlet?id=4322", testsupport::HttpStub::Failure::Status, 404);
   TfrmMainQDC w;
   w.show();
+  w.findChild<QTabWidget*>("pgQDC")->setCurrentWidget(w.findChild<QWidget*>("tsFito"));
   dblClickDoc(w, 5);
   ASSERT_EQ(opened.size(), 1);
   EXPECT_TRUE(opened[0].toLocalFile().endsWith("EM_4321.pdf"));

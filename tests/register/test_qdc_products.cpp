@@ -77,6 +77,18 @@ class QdcProductsTest : public testsupport::CoreTest {
     EXPECT_NE(c, nullptr) << name;
     return c;
   }
+  // A press and release on the tab's label, as a person clicks it.
+  static void clickTab(QWidget& w, const char* page) {
+    auto* tabs = child<QTabWidget>(w, "pgQDC");
+    QTabBar* bar = tabs->tabBar();
+    const QPoint at = bar->tabRect(tabs->indexOf(child<QWidget>(w, page))).center();
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(t, at, bar->mapToGlobal(at), Qt::LeftButton,
+                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(bar, &e);
+    }
+    QCoreApplication::processEvents();
+  }
   QHash<QString, ModuleFactory> saved;
   QStringList opened;
 };
@@ -86,6 +98,7 @@ TEST_F(QdcProductsTest, TheListsHoldTheAccountsProductsAndFertilisers) {
   w.show();
   // The fertilisers with their stock are read when their tab is shown.
   EXPECT_FALSE(data->Q("SQLFertilizzanti").Active());
+  child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsFito"));
   child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsFertilizzanti"));
   plat::DbQuery& fito = data->Q("SQLFitoCON_TC");
   ASSERT_EQ(fito.RecordCount(), 1);
@@ -98,9 +111,34 @@ TEST_F(QdcProductsTest, TheListsHoldTheAccountsProductsAndFertilisers) {
   EXPECT_EQ(child<plat::DbGrid>(w, "dbgFerti")->dataSource(), &ferti);
 }
 
+// The grouped pass over the stock movements is paid only by a person who
+// clicks the products' tab, not by every opening of the window.
+TEST_F(QdcProductsTest, TheProductListIsReadWhenItsTabIsFirstClicked) {
+  TfrmMainQDC w;
+  w.show();
+  plat::DbQuery& fito = data->Q("SQLFitoCON_TC");
+  auto* grid = child<plat::DbGrid>(w, "DBGFito");
+  EXPECT_FALSE(fito.Active());
+  EXPECT_EQ(grid->model()->rowCount(), 0);
+  // Another tab does not read it.
+  clickTab(w, "tsFertilizzanti");
+  EXPECT_FALSE(fito.Active());
+  clickTab(w, "tsFito");
+  ASSERT_EQ(child<QTabWidget>(w, "pgQDC")->currentWidget()->objectName(), "tsFito");
+  ASSERT_TRUE(fito.Active());
+  ASSERT_EQ(fito.RecordCount(), 1);
+  EXPECT_EQ(fito.FieldByName("DESCRIZIONE").asString(), "ZOLFO 100");
+  ASSERT_EQ(grid->model()->rowCount(), 1);
+  QStringList shown;
+  for (int c = 0; c < grid->model()->columnCount(); ++c) shown << grid->model()->index(0, c).data().toString();
+  EXPECT_TRUE(shown.contains("ZOLFO 100")) << shown.join('|').toStdString();
+  EXPECT_TRUE(shown.contains("VITE 100")) << shown.join('|').toStdString();
+}
+
 TEST_F(QdcProductsTest, TheProductNavigatorOpensTheCardInsteadOfInsertingOrEditing) {
   TfrmMainQDC w;
   w.show();
+  child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsFito"));
   auto* nav = child<plat::DbNavigator>(w, "DBNavFito");
   nav->BtnClick(plat::DbNavigator::nbInsert);
   nav->BtnClick(plat::DbNavigator::nbEdit);
