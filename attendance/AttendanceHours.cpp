@@ -59,18 +59,19 @@ Where ListConditions(const HoursTabFilter& f) {
 
 TabTotals LoadTabTotals(const HoursTabFilter& f) {
   const Where w = ListConditions(f);
-  const auto rows = accsql::Rows(
+  // Read forward: the period may hold a season's rows.
+  accsql::Statement q(
       QString(f.employees ? "SELECT ORE_GIORNO_ALL_TOT_DT AS T, COSTO_GG_ALL_TOT AS A, RETRIBUZIONE_GG_ALL_TOT AS B "
                             "FROM ORE_OPERATORI"
                           : "SELECT ORE_GIORNO_ALL_TOT_DT AS T, PREZZO_HA_GG_ALL_TOT AS A, PREZZO_ORA_GG_ALL_TOT AS B "
                             "FROM LAVORAZIONI") +
-          " WHERE ACCOUNT = :ACCOUNT" + w.sql,
-      w.params);
+          " WHERE ACCOUNT = :ACCOUNT" + w.sql);
+  q.run(w.params);
   TabTotals t;
-  for (const accsql::Row& r : rows) {
-    t.minutes += ore::SpanMinutes(r.value("T").toString());
-    t.first += r.value("A").toDouble();
-    t.second += r.value("B").toDouble();
+  while (q.next()) {
+    t.minutes += ore::SpanMinutes(q.value(0).toString());
+    t.first += q.value(1).toDouble();
+    t.second += q.value(2).toDouble();
   }
   return t;
 }

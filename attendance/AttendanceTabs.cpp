@@ -30,6 +30,7 @@
 #include "DBData.h"
 #include "DbQuery.h"
 #include "Guard.h"
+#include "HoursTabModel.h"
 #include "Messages.h"
 #include "VCLFill.h"
 #include "ui_AttendanceWindow.h"
@@ -419,9 +420,7 @@ void TfrmAttendance::eliminaOre(const QString& modo) {
 }
 
 void TfrmAttendance::Button11Click() {
-  QTableWidget* g = ui->dbg1;
-  const int row = g->currentRow();
-  const int id = row >= 0 && g->item(row, 0) ? g->item(row, 0)->data(Qt::UserRole).toInt() : 0;
+  const int id = hours_->idAt(ui->dbg1->currentIndex().row());
   if (id <= 0) return;
   if (plat::MessageDlg(att::kDeleteRowQuestion, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
   Guard([&] { att::DeleteHoursRow(employees_, id); });

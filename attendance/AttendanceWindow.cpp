@@ -30,6 +30,8 @@
 #include "ClockImportData.h"
 #include "DbConnection.h"
 #include "Guard.h"
+#include "HoursList.h"
+#include "HoursTabModel.h"
 #include "LegibleItems.h"
 #include "VCLGrid.h"
 #include "Messages.h"
@@ -77,13 +79,13 @@ class CellItem : public QTableWidgetItem {
 };
 
 // A title click sorts the list; a list filled again keeps that order.
-void SortOnTitleClick(QTableWidget* g) {
+void SortOnTitleClick(QTableView* g) {
   QHeaderView* h = g->horizontalHeader();
   h->setSortIndicator(-1, Qt::AscendingOrder);
   h->setSortIndicatorShown(true);
   h->setSectionsClickable(true);
   QObject::connect(h, &QHeaderView::sortIndicatorChanged, g, [g](int section, Qt::SortOrder order) {
-    if (section >= 0 && section < g->columnCount()) g->sortItems(section, order);
+    if (section >= 0 && section < g->model()->columnCount()) g->model()->sort(section, order);
   });
 }
 
@@ -104,22 +106,18 @@ int Key(const QComboBox* cb) { return cb->currentIndex() > 0 ? cb->currentData()
 
 // The rule of FixDBGridColumnsWidth for the window's item grids: every shown
 // column in proportion, small changes ignored, titles kept whole.
-void FixGridColumnsWidth(QTableWidget* g, int oldSize, int newSize) {
+void FixGridColumnsWidth(QTableView* g, int oldSize, int newSize) {
   if (!g || oldSize <= 0 || std::abs(newSize - oldSize) <= 5) return;
   const QHeaderView* h = g->horizontalHeader();
   const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
-  for (int c = 0; c < g->columnCount(); ++c) {
+  for (int c = 0; c < g->model()->columnCount(); ++c) {
     if (g->isColumnHidden(c)) continue;
-    const QTableWidgetItem* title = g->horizontalHeaderItem(c);
-    const int titleWidth = title ? h->fontMetrics().horizontalAdvance(title->text()) + margin : 0;
+    const QString title = g->model()->headerData(c, Qt::Horizontal).toString();
+    const int titleWidth = title.isEmpty() ? 0 : h->fontMetrics().horizontalAdvance(title) + margin;
     g->setColumnWidth(c, att::ScaledColumnWidth(g->columnWidth(c), oldSize, newSize, titleWidth));
   }
 }
 
-const QStringList kHoursEmp{"Operatore", "Data", "Tipo", "IN", "OUT", "ORE GG", "Check", "IN 2", "OUT 2",
-                            "Costo gg", "Retr. gg", "Dove", "N.Persone", "Ore TOT"};
-const QStringList kHoursTerz{"Terzista", "Data", "IN", "OUT", "ORE GG", "Check", "IN 2", "OUT 2",
-                             "€ HA GG", "€ ORA GG", "Dove", "N.Persone", "Ore TOTALI"};
 const QStringList kEventsEmp{"Imp", "Azienda", "Operatore", "Data", "Ora", "Entrata - Uscita", "Luogo",
                              "Lavorazione", "Fonte", "N.Persone", "Note"};
 const QStringList kEventsTerz{"Imp", "Az. Che", "Az. Dove", "Località", "Lavorazione", "Data", "Ora",
@@ -136,9 +134,14 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
   listGrid_ = ui->DBGOperatori;
   eventsGrid_ = ui->dbgEventi;
   // A grid on a hidden tab takes its new width when its tab is shown.
-  for (QTableWidget* g : {listGrid_, ui->dbg1, eventsGrid_}) g->installEventFilter(this);
-  for (QTableWidget* g : {listGrid_, ui->dbg1, eventsGrid_}) SortOnTitleClick(g);
-  for (QTableWidget* g : {listGrid_, ui->dbg1, eventsGrid_}) plat::MakeLegible(g);
+  hours_ = new att::HoursTabModel(this);
+  hours_->setEmployees(employees);
+  ui->dbg1->setModel(hours_);
+  for (QTableView* g : {static_cast<QTableView*>(listGrid_), ui->dbg1, static_cast<QTableView*>(eventsGrid_)}) {
+    g->installEventFilter(this);
+    SortOnTitleClick(g);
+    plat::MakeLegible(g);
+  }
   if (employees) {
     setObjectName("frmMainRisorseUmane");
     setWindowTitle("Risorse Umane");
@@ -286,12 +289,12 @@ void TfrmAttendance::resizeEvent(QResizeEvent* e) {
 
 bool TfrmAttendance::eventFilter(QObject* o, QEvent* e) {
   // A grid's first resize comes before it is visible: its show takes the width.
-  if ((e->type() == QEvent::Resize || e->type() == QEvent::Show) && qobject_cast<QTableWidget*>(o)) rescaleGrids();
+  if ((e->type() == QEvent::Resize || e->type() == QEvent::Show) && qobject_cast<QTableView*>(o)) rescaleGrids();
   return QDialog::eventFilter(o, e);
 }
 
 void TfrmAttendance::rescaleGrids() {
-  for (auto [g, old] : {std::pair<QTableWidget*, int*>{listGrid_, &oldOpeSize_}, {ui->dbg1, &oldEUsSize_},
+  for (auto [g, old] : {std::pair<QTableView*, int*>{listGrid_, &oldOpeSize_}, {ui->dbg1, &oldEUsSize_},
                         {eventsGrid_, &oldTimSize_}}) {
     if (!g->isVisible()) continue;
     const int now = g->width();
@@ -550,31 +553,15 @@ void TfrmAttendance::filtraOre() {
   f.to = ui->dtpAData->date();
   f.kind = employees_ && ui->cbTipoOre->currentIndex() > 0 ? ui->cbTipoOre->currentText() : QString();
   const int az = Key(ui->cbAzienda);
-  const QString azCol = !employees_ || ui->rbLavorato->isChecked() ? "AZIENDA" : "AZIENDA_CHE_ESEGUE";
-  hours_.clear();
-  for (const QVariantMap& r : ore::LoadHoursList(f))
-    if (az == 0 || r.value(azCol).toInt() == az) hours_ << r;
+  const bool byWhere = !employees_ || ui->rbLavorato->isChecked();
+  std::vector<ore::HoursRow> rows = ore::LoadHoursRows(f);
+  if (az != 0)
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [&](const ore::HoursRow& r) { return (byWhere ? r.azienda : r.azCheEsegue) != az; }),
+               rows.end());
   if (employees_) ui->lbTotOre->setText(ore::HourKindTotalCaption(f.kind));
-  const QStringList fields =
-      employees_ ? QStringList{"NOME_OPE", "DATA", "TIPO_ORE", "ORA_IN", "ORA_OUT", "ORE_GIORNO_TOT", "NOTE",
-                               "ORA_IN2", "ORA_OUT2", "COSTO_GG", "RETRIBUZIONE_GG", "NOME_LUOGHI", "OPERATORI",
-                               "ORE_GIORNO_ALL_TOT_S"}
-                 : QStringList{"NOME_OPE", "DATA", "ORA_IN", "ORA_OUT", "ORE_GIORNO_TOT", "NOTE", "ORA_IN2",
-                               "ORA_OUT2", "COSTO_GG", "RETRIBUZIONE_GG", "NOME_LUOGHI", "OPERATORI",
-                               "ORE_GIORNO_ALL_TOT_S"};
-  QTableWidget* g = ui->dbg1;
-  SetGrid(g, employees_ ? kHoursEmp : kHoursTerz);
-  for (QVariantMap r : hours_) {
-    r.insert("TIPO_ORE", ore::HourKind(r.value("TIPOLAVO").toInt()));
-    const int row = g->rowCount();
-    g->insertRow(row);
-    for (int c = 0; c < fields.size(); ++c) {
-      auto* it = new CellItem(r.value(fields[c]));
-      if (c == 0) it->setData(Qt::UserRole, r.value("ID"));
-      g->setItem(row, c, it);
-    }
-  }
-  SortAgain(g);
+  QTableView* g = ui->dbg1;
+  hours_->setRows(std::move(rows));
   const QList<int> hidden = employees_ ? QList<int>{6, 9, 10, 11} : QList<int>{5, 8, 9, 10};
   for (int c : hidden) g->setColumnHidden(c, true);
   for (int c : att::DetailColumns(employees_)) g->setColumnHidden(c, !fgVisualizzaDett);
@@ -584,28 +571,7 @@ void TfrmAttendance::filtraOre() {
 }
 
 void TfrmAttendance::dbg1DrawColumnCell() {
-  QTableWidget* g = ui->dbg1;
-  const QStringList titles = employees_ ? kHoursEmp : kHoursTerz;
-  const int check = titles.indexOf("Check"), oreGG = titles.indexOf("ORE GG"), tipo = titles.indexOf("Tipo");
-  for (int r = 0; r < g->rowCount(); ++r) {
-    const QString note = g->item(r, check)->text();
-    for (int c = 0; c < g->columnCount(); ++c) {
-      QColor colour;
-      if (!fgVisualizzaDett)
-        colour = att::kWhite;
-      else if (c == check || (employees_ && c == oreGG))
-        colour = note.isEmpty() ? QColor() : att::NoteColour(note, true);
-      if (c == oreGG) {
-        const QColor h = att::DayHoursColour(g->item(r, c)->text(), ui->seOreMin->value(), ui->seOreMax->value());
-        if (h.isValid()) colour = h;
-      }
-      if (c == tipo && tipo >= 0) {
-        const QColor k = att::HourKindColour(g->item(r, c)->text());
-        if (k.isValid()) colour = k;
-      }
-      g->item(r, c)->setForeground(colour.isValid() ? QBrush(colour) : QBrush());
-    }
-  }
+  hours_->setMarks(fgVisualizzaDett, ui->seOreMin->value(), ui->seOreMax->value());
 }
 
 void TfrmAttendance::btDettagliClick() {

@@ -14,6 +14,9 @@ class TfrmAttendance;
 class QTableWidget;
 class QWidget;
 struct AttendanceTabWidgets;
+namespace att {
+class HoursTabModel;
+}
 
 class TfrmAttendance : public QDialog {
   Q_OBJECT
@@ -86,7 +89,8 @@ class TfrmAttendance : public QDialog {
   QTableWidget *listGrid_, *eventsGrid_;
   QList<QVariantMap> people_;   // rows of the first tab, unfiltered
   bool byCompanyAndState_ = false;  // the print box's pickers filtered the list last
-  QList<QVariantMap> hours_, events_;
+  att::HoursTabModel* hours_;  // the hours tab's rows
+  QList<QVariantMap> events_;
   AttendanceTabWidgets* tabs_ = nullptr;  // a child object: freed with the window
   // Widths the columns of the three grids were last scaled for (0: not shown yet).
   int oldOpeSize_ = 0, oldEUsSize_ = 0, oldTimSize_ = 0;

@@ -61,13 +61,13 @@ std::vector<HoursRow> LoadHoursRows(const HoursFilter& f) {
   enum {
     ID, NOME_OPE, DATA, TIPOLAVO, ORE_GIORNO_TOT, NOTE, ORA_IN, ORA_OUT, ORA_IN2, ORA_OUT2, ORA_IN3, ORA_OUT3,
     COSTO_GG, RETRIBUZIONE_GG, OPERATORI, ORE_GIORNO_ALL_TOT_S, CHI, AZIENDA_CHE_ESEGUE, AZIENDA, COSTO_ORA,
-    RETRIBUZIONE_ORA, GRUPPO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, AZ_CHE_NOME_BREVE
+    RETRIBUZIONE_ORA, GRUPPO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, AZ_CHE_NOME_BREVE, NOME_LUOGHI
   };
   static const QStringList kNames = {
       "ID", "NOME_OPE", "DATA", "TIPOLAVO", "ORE_GIORNO_TOT", "NOTE", "ORA_IN", "ORA_OUT", "ORA_IN2",
       "ORA_OUT2", "ORA_IN3", "ORA_OUT3", "COSTO_GG", "RETRIBUZIONE_GG", "OPERATORI", "ORE_GIORNO_ALL_TOT_S",
       "CHI", "AZIENDA_CHE_ESEGUE", "AZIENDA", "COSTO_ORA", "RETRIBUZIONE_ORA", "GRUPPO", "LUOGHI_IDS",
-      "PODERI_IDS", "APPEZZAMENTI_IDS", "AZ_CHE_NOME_BREVE"};
+      "PODERI_IDS", "APPEZZAMENTI_IDS", "AZ_CHE_NOME_BREVE", "NOME_LUOGHI"};
   while (q.next()) {
     if (at.empty()) {
       // Columns found by name once: the statement's order may change.
@@ -106,6 +106,7 @@ std::vector<HoursRow> LoadHoursRows(const HoursFilter& f) {
     r.poderiIds = text(PODERI_IDS);
     r.appezzamentiIds = text(APPEZZAMENTI_IDS);
     r.azNome = text(AZ_CHE_NOME_BREVE);
+    r.luoghi = text(NOME_LUOGHI);
   }
   rows.shrink_to_fit();
   return rows;

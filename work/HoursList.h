@@ -23,7 +23,7 @@ struct HoursRow {
   QTime oreTot, in, out, in2, out2, in3, out3;
   double costoGG = qQNaN(), retrGG = qQNaN(), costoOra = qQNaN(), retrOra = qQNaN();
   // Repeated texts share one copy across rows.
-  QString nome, note, allTot, gruppo, luoghiIds, poderiIds, appezzamentiIds, azNome;
+  QString nome, note, allTot, gruppo, luoghiIds, poderiIds, appezzamentiIds, azNome, luoghi;
 };
 
 // The rows of HoursListStatement, read forward on the session's connection.

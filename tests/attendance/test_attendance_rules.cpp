@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AttendanceRules.h"
+#include "HoursTabModel.h"
 
 using namespace att;
 
@@ -203,6 +204,55 @@ TEST(AttendanceBoards, Layout) {
   EXPECT_EQ(CardPosition(1, 600), QPoint(5, 238));
   EXPECT_EQ(CardTitle("Vigneto della collina alta"), "VIGNETO DELLA COLLIN");
   EXPECT_EQ(CardTitle("Poggio"), "POGGIO");
+}
+
+// A title click orders the hours list by the value behind the cell, not by
+// its text; an empty value comes first; a list filled again keeps the order.
+TEST(HoursTabList, TitleClickOrdersByValueEmptyFirst) {
+  auto row = [](int id, const char* name, QTime hours, int persons, double cost) {
+    ore::HoursRow r;
+    r.id = id;
+    r.nome = name;
+    r.data = QDate(2028, 2, id);
+    r.oreTot = hours;
+    r.operatori = persons;
+    r.costoGG = cost;
+    return r;
+  };
+  const std::vector<ore::HoursRow> rows = {row(1, "b", QTime(10, 0), 2, 100),
+                                           row(2, "a", QTime(), ore::HoursRow::kNull, 9.5),
+                                           row(3, "c", QTime(8, 30), 10, qQNaN())};
+  HoursTabModel m;
+  m.setRows(rows);
+  auto col = [&](const QString& title) {
+    for (int c = 0; c < m.columnCount(); ++c)
+      if (m.headerData(c, Qt::Horizontal).toString() == title) return c;
+    return -1;
+  };
+  auto ids = [&] {
+    QList<int> out;
+    for (int r = 0; r < m.rowCount(); ++r) out << m.index(r, 0).data(Qt::UserRole).toInt();
+    return out;
+  };
+  struct Case {
+    const char* title;
+    Qt::SortOrder order;
+    QList<int> ids;
+  };
+  for (const Case& c : {Case{"ORE GG", Qt::AscendingOrder, {2, 3, 1}}, Case{"ORE GG", Qt::DescendingOrder, {1, 3, 2}},
+                        Case{"N.Persone", Qt::AscendingOrder, {2, 1, 3}}, Case{"Costo gg", Qt::AscendingOrder, {3, 2, 1}},
+                        Case{"Operatore", Qt::AscendingOrder, {2, 1, 3}}}) {
+    SCOPED_TRACE(c.title);
+    ASSERT_GE(col(c.title), 0);
+    m.sort(col(c.title), c.order);
+    EXPECT_EQ(ids(), c.ids);
+  }
+  m.setRows(rows);
+  EXPECT_EQ(ids(), QList<int>({2, 1, 3}));
+  m.sort(col("Costo gg"), Qt::AscendingOrder);
+  EXPECT_EQ(m.index(1, col("Costo gg")).data().toString(), "9.5");
+  EXPECT_EQ(m.index(2, col("Costo gg")).data().toString(), "100");
+  EXPECT_EQ(m.index(0, col("Costo gg")).data().toString(), "");
 }
 
 }  // namespace

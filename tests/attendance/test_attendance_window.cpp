@@ -156,6 +156,36 @@ class AttendanceWindowTest : public testsupport::CoreTest {
       }
     return false;
   }
+  // The hours list is a view over its own model.
+  static int Rows(QTableView* g) { return g->model()->rowCount(); }
+  static QString Text(QTableView* g, int r, int c) { return g->model()->index(r, c).data().toString(); }
+  static QColor Fg(QTableView* g, int r, int c) {
+    return g->model()->index(r, c).data(Qt::ForegroundRole).value<QBrush>().color();
+  }
+  static int Id(QTableView* g, int r) { return g->model()->index(r, 0).data(Qt::UserRole).toInt(); }
+  static QStringList Column(QTableView* g, int col) {
+    QStringList out;
+    for (int r = 0; r < Rows(g); ++r) out << Text(g, r, col);
+    return out;
+  }
+  static int Col(QTableView* g, const QString& title) {
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+      if (g->model()->headerData(c, Qt::Horizontal).toString() == title) return c;
+    return -1;
+  }
+  // As a click on the row does.
+  static void ClickRow(QTableView* g, int r) {
+    g->selectionModel()->setCurrentIndex(g->model()->index(r, 0),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+  static bool SelectRow(QTableView* g, const QString& text) {
+    for (int r = 0; r < Rows(g); ++r)
+      if (Text(g, r, 0) == text) {
+        ClickRow(g, r);
+        return true;
+      }
+    return false;
+  }
   int Count(const QString& sql) { return Scalar(main(), sql).toInt(); }
 };
 
@@ -326,14 +356,14 @@ TEST_F(AttendanceWindowTest, HoursEditorButtonAndHoursList) {
   SetModuleFactory("TfrmOreOperatore", [](QWidget* o) -> QDialog* { return new FakeOre(o); });
   FakeOre::seen.clear();
   TfrmMainRisorseUmane w;
-  auto* g = C<QTableWidget>(&w, "dbg1");
-  EXPECT_EQ(g->rowCount(), 2);
+  auto* g = C<QTableView>(&w, "dbg1");
+  EXPECT_EQ(Rows(g), 2);
   auto* bt = C<QPushButton>(&w, "btInsOre");
   EXPECT_EQ(bt->text(), "Gestisci Ore Operatore");
   bt->click();
   EXPECT_EQ(FakeOre::seen,
             QStringList({"Inserimento Ore Operatore da ANAGRAFICHE|RISORSE UMANE|L000001"}));
-  EXPECT_EQ(g->rowCount(), 3);  // refreshed
+  EXPECT_EQ(Rows(g), 3);  // refreshed
   EXPECT_EQ(Column(g, 1).first(), "10/02/2028");
   TfrmTerzisti t;
   auto* bt2 = C<QPushButton>(&t, "btInsOre");
@@ -347,36 +377,36 @@ TEST_F(AttendanceWindowTest, HoursEditorButtonAndHoursList) {
   auto* az = C<QComboBox>(&w, "cbAzienda");
   az->setCurrentIndex(az->findData(30));
   emit az->activated(az->currentIndex());
-  EXPECT_EQ(g->rowCount(), 0);  // nobody employed by 30
+  EXPECT_EQ(Rows(g), 0);  // nobody employed by 30
   C<QRadioButton>(&w, "rbLavorato")->click();
-  EXPECT_EQ(g->rowCount(), 1);
+  EXPECT_EQ(Rows(g), 1);
   az->setCurrentIndex(0);
   emit az->activated(0);
   auto* tipo = C<QComboBox>(&w, "cbTipoOre");
   tipo->setCurrentText("FER");
   emit tipo->activated(tipo->currentIndex());
-  ASSERT_EQ(g->rowCount(), 1);
-  EXPECT_EQ(g->item(0, Col(g, "Tipo"))->text(), "FER");
+  ASSERT_EQ(Rows(g), 1);
+  EXPECT_EQ(Text(g, 0, Col(g, "Tipo")), "FER");
   EXPECT_EQ(C<QLabel>(&w, "lbTotOre")->text(), "TOT ORE FER");
 }
 
 TEST_F(AttendanceWindowTest, DeleteButtonRemovesOnlyTheCurrentHoursRow) {
   TfrmMainRisorseUmane w;
-  auto* g = C<QTableWidget>(&w, "dbg1");
+  auto* g = C<QTableView>(&w, "dbg1");
   auto* bt = C<QPushButton>(&w, "Button11");
   EXPECT_EQ(bt->text(), "ELIMINA");
   EXPECT_EQ(C<QGroupBox>(&w, "gbGestione")->title(), "GESTIONE");
   // No current row: nothing is asked.
-  g->setCurrentCell(-1, -1);
+  g->setCurrentIndex(QModelIndex());
   bt->click();
   EXPECT_TRUE(msgs.texts().isEmpty());
-  ASSERT_EQ(g->rowCount(), 2);
-  g->setCurrentCell(1, 0);
-  const int id = g->item(1, 0)->data(Qt::UserRole).toInt();
+  ASSERT_EQ(Rows(g), 2);
+  ClickRow(g, 1);
+  const int id = Id(g, 1);
   msgs.dialogAnswers = {plat::mbNo};
   bt->click();
   EXPECT_EQ(msgs.texts(), QStringList({"Vuoi ELIMINARE il record selezionato"}));
-  EXPECT_EQ(g->rowCount(), 2);
+  EXPECT_EQ(Rows(g), 2);
   msgs.dialogAnswers = {plat::mbYes};
   bt->click();
   EXPECT_EQ(Count(QString("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ID = %1").arg(id)), 0);
@@ -384,8 +414,8 @@ TEST_F(AttendanceWindowTest, DeleteButtonRemovesOnlyTheCurrentHoursRow) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = 200"), 2);
   // The clockings keep their stamp: they are not imported again.
   EXPECT_EQ(Count("SELECT COUNT(*) FROM EVENTO WHERE ID = 1 AND DATA_LAVORAZIONE IS NOT NULL"), 1);
-  ASSERT_EQ(g->rowCount(), 1);
-  EXPECT_NE(g->item(0, 0)->data(Qt::UserRole).toInt(), id);
+  ASSERT_EQ(Rows(g), 1);
+  EXPECT_NE(Id(g, 0), id);
   EXPECT_FALSE(C<QLineEdit>(&w, "eOreMese")->text().isEmpty());
 
   // Contractors: the work day of LAVORAZIONI.
@@ -394,7 +424,7 @@ TEST_F(AttendanceWindowTest, DeleteButtonRemovesOnlyTheCurrentHoursRow) {
   Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, AZIENDA_CHE_ESEGUE, DATA_ESEC_PREVISTA) VALUES (61, 100, 30, ?)",
        {kDay.addDays(-1)});
   TfrmTerzisti t;
-  auto* g2 = C<QTableWidget>(&t, "dbg1");
+  auto* g2 = C<QTableView>(&t, "dbg1");
   ASSERT_TRUE(SelectRow(g2, "TERZOAPP"));
   msgs.dialogAnswers = {plat::mbYes};
   C<QPushButton>(&t, "Button11")->click();
@@ -439,10 +469,10 @@ TEST_F(AttendanceWindowTest, GridColumnsFollowTheWindowWidthAndTheStateIsShared)
   w.resize(base, 700);
   w.show();
   QApplication::processEvents();
-  auto* g = C<QTableWidget>(&w, "dbg1");
+  auto* g = C<QTableView>(&w, "dbg1");
   const int before = g->width();
   QList<int> widths;
-  for (int c = 0; c < g->columnCount(); ++c) widths << g->columnWidth(c);
+  for (int c = 0; c < g->model()->columnCount(); ++c) widths << g->columnWidth(c);
   // A change of a few pixels leaves the columns as they are.
   w.resize(base + 3, 700);
   QApplication::processEvents();
@@ -451,7 +481,7 @@ TEST_F(AttendanceWindowTest, GridColumnsFollowTheWindowWidthAndTheStateIsShared)
   QApplication::processEvents();
   const int after = g->width();
   ASSERT_GT(after - before, 5);
-  for (int c = 0; c < g->columnCount(); ++c)
+  for (int c = 0; c < g->model()->columnCount(); ++c)
     EXPECT_EQ(g->columnWidth(c), g->isColumnHidden(c) ? widths[c] : int(std::nearbyint(double(widths[c]) * after / before)))
         << c;
   // The events grid, first shown after the window, follows the later resizes too.
@@ -505,14 +535,14 @@ TEST_F(AttendanceWindowTest, IconsChangePictureUnderTheMouse) {
 
 TEST_F(AttendanceWindowTest, HoursGridPainting) {
   TfrmMainRisorseUmane w;
-  auto* g = C<QTableWidget>(&w, "dbg1");
-  ASSERT_EQ(g->rowCount(), 2);  // 10/02 08:00 LAV EAP|XXX, 09/02 00:30 FER
+  auto* g = C<QTableView>(&w, "dbg1");
+  ASSERT_EQ(Rows(g), 2);  // 10/02 08:00 LAV EAP|XXX, 09/02 00:30 FER
   const int check = Col(g, "Check"), oreGG = Col(g, "ORE GG"), tipo = Col(g, "Tipo"), dove = Col(g, "Dove");
   EXPECT_EQ(check, 6);
   EXPECT_EQ(dove, 11);
   EXPECT_TRUE(g->isColumnHidden(check));
   EXPECT_TRUE(g->isColumnHidden(dove));
-  auto fg = [&](int r, int c) { return g->item(r, c)->foreground().color(); };
+  auto fg = [&](int r, int c) { return Fg(g, r, c); };
   EXPECT_EQ(fg(0, 0), att::kWhite);
   EXPECT_EQ(fg(1, oreGG), att::kYellow);
   EXPECT_EQ(fg(0, tipo), att::kGreen);
@@ -532,7 +562,7 @@ TEST_F(AttendanceWindowTest, HoursGridPainting) {
   C<QSpinBox>(&w, "seOreMin")->setValue(0);
   EXPECT_NE(fg(1, oreGG), att::kYellow);
   TfrmTerzisti t;
-  auto* g2 = C<QTableWidget>(&t, "dbg1");
+  auto* g2 = C<QTableView>(&t, "dbg1");
   EXPECT_EQ(Col(g2, "Check"), 5);
   EXPECT_EQ(Col(g2, "Dove"), 10);
 }
@@ -543,15 +573,15 @@ TEST_F(AttendanceWindowTest, HoursRowsReadWithTheDetailsHidden) {
   TfrmMainRisorseUmane w;
   w.resize(1400, 900);
   w.show();
-  auto* g = C<QTableWidget>(&w, "dbg1");
+  auto* g = C<QTableView>(&w, "dbg1");
   testsupport::ShowTabOf(g);
-  ASSERT_EQ(g->rowCount(), 2);
-  ASSERT_EQ(g->item(0, 0)->foreground().color(), att::kWhite);
-  for (int r = 0; r < g->rowCount(); ++r)
+  ASSERT_EQ(Rows(g), 2);
+  ASSERT_EQ(Fg(g, 0, 0), att::kWhite);
+  for (int r = 0; r < Rows(g); ++r)
     for (int c : {0, Col(g, "ORE GG"), Col(g, "Tipo")}) {
-      ASSERT_FALSE(g->item(r, c)->text().isEmpty());
-      const QImage img = testsupport::Painted(g->viewport()).copy(g->visualItemRect(g->item(r, c)));
-      EXPECT_GE(testsupport::PaintedContrast(img), 3.0) << r << "," << c << " " << g->item(r, c)->text().toStdString();
+      ASSERT_FALSE(Text(g, r, c).isEmpty());
+      const QImage img = testsupport::Painted(g->viewport()).copy(g->visualRect(g->model()->index(r, c)));
+      EXPECT_GE(testsupport::PaintedContrast(img), 3.0) << r << "," << c << " " << Text(g, r, c).toStdString();
     }
 }
 
@@ -630,7 +660,7 @@ TEST_F(AttendanceWindowTest, ImportedIconAndPlacesWorked) {
     EXPECT_FALSE(icon.isNull()) << r;
     EXPECT_EQ(icon.toImage(), GridIcon(ev->item(r, 0)->data(Qt::UserRole).toInt()).toImage()) << r;
   }
-  auto* g = C<QTableWidget>(&w, "dbg1");
+  auto* g = C<QTableView>(&w, "dbg1");
   const int dove = Col(g, "Dove");
   ASSERT_GE(dove, 0);
   QStringList places = Column(g, dove);
@@ -833,7 +863,7 @@ TEST_F(AttendanceWindowTest, OperatorBoxFollowsTheCurrentOperator) {
 }
 
 // A click on a column title, as the mouse gives it.
-void ClickTitle(QTableWidget* g, int column) {
+void ClickTitle(QTableView* g, int column) {
   QHeaderView* h = g->horizontalHeader();
   const QPoint p(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2);
   for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -869,14 +899,14 @@ TEST_F(AttendanceWindowTest, TitleClicksSortTheListsByValue) {
   C<QRadioButton>(&w, "rbAttiviOPE")->setChecked(true);
   EXPECT_EQ(Column(ops, 0), QStringList({"ROSSI", "BIANCHI"}));
 
-  auto* hours = C<QTableWidget>(&w, "dbg1");
+  auto* hours = C<QTableView>(&w, "dbg1");
   const int data = Col(hours, "Data"), tipo = Col(hours, "Tipo");
   EXPECT_EQ(Column(hours, data), QStringList({"10/02/2028", "09/02/2028", "03/02/2028"}));
   ClickTitle(hours, data);
   EXPECT_EQ(Column(hours, data), QStringList({"03/02/2028", "09/02/2028", "10/02/2028"}));
   // The hour kind's colour stays on its row.
-  ASSERT_EQ(hours->item(1, tipo)->text(), "FER");
-  EXPECT_EQ(hours->item(1, tipo)->foreground().color(), att::kYellow);
+  ASSERT_EQ(Text(hours, 1, tipo), "FER");
+  EXPECT_EQ(Fg(hours, 1, tipo), att::kYellow);
   ClickTitle(hours, data);
   EXPECT_EQ(Column(hours, data), QStringList({"10/02/2028", "09/02/2028", "03/02/2028"}));
 

@@ -1,0 +1,204 @@
+#include "HoursTabModel.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QHash>
+#include <QtNumeric>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "AttendanceRules.h"
+#include "OreRules.h"
+
+namespace att {
+
+namespace {
+
+using ore::HoursRow;
+
+QString TimeText(const QTime& t) { return t.isValid() ? t.toString(QStringLiteral("hh:mm")) : QString(); }
+// As the stored value reads: no fixed decimals.
+QString NumberText(double v) { return std::isnan(v) ? QString() : QVariant(v).toString(); }
+double TimeKey(const QTime& t) { return t.isValid() ? t.msecsSinceStartOfDay() : qQNaN(); }
+
+}  // namespace
+
+HoursTabModel::HoursTabModel(QObject* parent) : QAbstractTableModel(parent) { setEmployees(true); }
+
+void HoursTabModel::setEmployees(bool on) {
+  beginResetModel();
+  employees_ = on;
+  if (on) {
+    fields_ = {fNome, fData, fTipo, fIn, fOut, fOreGG, fNote, fIn2, fOut2, fCosto, fRetri, fLuoghi, fPersone, fAllTot};
+    titles_ = {"Operatore", "Data", "Tipo", "IN", "OUT", "ORE GG", "Check", "IN 2", "OUT 2",
+               "Costo gg", "Retr. gg", "Dove", "N.Persone", "Ore TOT"};
+  } else {
+    fields_ = {fNome, fData, fIn, fOut, fOreGG, fNote, fIn2, fOut2, fCosto, fRetri, fLuoghi, fPersone, fAllTot};
+    titles_ = {"Terzista", "Data", "IN", "OUT", "ORE GG", "Check", "IN 2", "OUT 2",
+               "€ HA GG", "€ ORA GG", "Dove", "N.Persone", "Ore TOTALI"};
+  }
+  endResetModel();
+}
+
+void HoursTabModel::setRows(std::vector<HoursRow> rows) {
+  beginResetModel();
+  rows_ = std::move(rows);
+  order_.resize(rows_.size());
+  std::iota(order_.begin(), order_.end(), 0);
+  applySort();
+  endResetModel();
+}
+
+void HoursTabModel::setMarks(bool details, int minHours, int maxHours) {
+  if (details == details_ && minHours == min_ && maxHours == max_) return;
+  details_ = details;
+  min_ = minHours;
+  max_ = maxHours;
+  if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::ForegroundRole});
+}
+
+int HoursTabModel::idAt(int row) const {
+  return row >= 0 && row < int(order_.size()) ? rows_[order_[row]].id : 0;
+}
+
+int HoursTabModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(order_.size()); }
+
+int HoursTabModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(fields_.size()); }
+
+QString HoursTabModel::text(const HoursRow& r, int col) const {
+  switch (fields_[col]) {
+    case fNome: return r.nome;
+    case fData: return r.data.isValid() ? r.data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    case fTipo: return ore::HourKind(r.tipoLavo == HoursRow::kNull ? 0 : r.tipoLavo);
+    case fIn: return TimeText(r.in);
+    case fOut: return TimeText(r.out);
+    case fOreGG: return TimeText(r.oreTot);
+    case fNote: return r.note;
+    case fIn2: return TimeText(r.in2);
+    case fOut2: return TimeText(r.out2);
+    case fCosto: return NumberText(r.costoGG);
+    case fRetri: return NumberText(r.retrGG);
+    case fLuoghi: return r.luoghi;
+    case fPersone: return r.operatori == HoursRow::kNull ? QString() : QString::number(r.operatori);
+    case fAllTot: return r.allTot;
+  }
+  return {};
+}
+
+QColor HoursTabModel::colour(const HoursRow& r, int col) const {
+  const Field f = fields_[col];
+  QColor c;
+  if (!details_)
+    c = kWhite;
+  else if (f == fNote || (employees_ && f == fOreGG))
+    c = r.note.isEmpty() ? QColor() : NoteColour(r.note, true);
+  if (f == fOreGG) {
+    const QColor h = DayHoursColour(text(r, col), min_, max_);
+    if (h.isValid()) c = h;
+  }
+  if (f == fTipo) {
+    const QColor k = HourKindColour(text(r, col));
+    if (k.isValid()) c = k;
+  }
+  return c;
+}
+
+QVariant HoursTabModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= int(order_.size()) || index.column() >= int(fields_.size())) return {};
+  const HoursRow& r = rows_[order_[index.row()]];
+  switch (role) {
+    case Qt::DisplayRole: return text(r, index.column());
+    case Qt::UserRole: return index.column() == 0 ? QVariant(r.id) : QVariant();
+    case Qt::ForegroundRole: {
+      const QColor c = colour(r, index.column());
+      if (!c.isValid()) return {};
+      // A handful of colours: their brushes are made once.
+      static QHash<QRgb, QBrush> brushes;
+      auto b = brushes.constFind(c.rgba());
+      if (b == brushes.cend()) b = brushes.insert(c.rgba(), QBrush(c));
+      return *b;
+    }
+  }
+  return {};
+}
+
+QVariant HoursTabModel::headerData(int section, Qt::Orientation o, int role) const {
+  if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < titles_.size())
+    return titles_[section];
+  return QAbstractTableModel::headerData(section, o, role);
+}
+
+void HoursTabModel::sort(int column, Qt::SortOrder order) {
+  if (column < 0 || column >= columnCount()) return;
+  sortCol_ = column;
+  sortOrder_ = order;
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  const QModelIndexList before = persistentIndexList();
+  const std::vector<int> was = order_;
+  applySort();
+  std::vector<int> now(rows_.size());
+  for (int r = 0; r < int(order_.size()); ++r) now[order_[r]] = r;
+  // The current and selected rows follow their records.
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (const QModelIndex& i : before)
+    after << (i.row() < int(was.size()) ? index(now[was[i.row()]], i.column()) : QModelIndex());
+  changePersistentIndexList(before, after);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void HoursTabModel::applySort() {
+  if (sortCol_ < 0 || sortCol_ >= columnCount() || rows_.empty()) return;
+  const int col = sortCol_;
+  const Field f = fields_[col];
+  // One key per record: a number, NaN for an empty value.
+  std::vector<double> key(rows_.size());
+  if (f == fNome || f == fTipo || f == fNote || f == fLuoghi || f == fAllTot) {
+    // Texts in plain character order, each distinct text ranked once.
+    QHash<QString, int> rank;
+    QStringList distinct;
+    for (const HoursRow& r : rows_) {
+      const QString t = text(r, col);
+      if (!t.isNull() && !rank.contains(t)) {
+        rank.insert(t, 0);
+        distinct << t;
+      }
+    }
+    std::sort(distinct.begin(), distinct.end());
+    for (int i = 0; i < distinct.size(); ++i) rank[distinct[i]] = i;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      const QString t = text(rows_[i], col);
+      key[i] = t.isNull() ? qQNaN() : rank.value(t);
+    }
+  } else {
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      const HoursRow& r = rows_[i];
+      double k = qQNaN();
+      switch (f) {
+        case fData: k = r.data.isValid() ? double(r.data.toJulianDay()) : qQNaN(); break;
+        case fIn: k = TimeKey(r.in); break;
+        case fOut: k = TimeKey(r.out); break;
+        case fOreGG: k = TimeKey(r.oreTot); break;
+        case fIn2: k = TimeKey(r.in2); break;
+        case fOut2: k = TimeKey(r.out2); break;
+        case fCosto: k = r.costoGG; break;
+        case fRetri: k = r.retrGG; break;
+        case fPersone: k = r.operatori == HoursRow::kNull ? qQNaN() : r.operatori; break;
+        default: break;
+      }
+      key[i] = k;
+    }
+  }
+  auto less = [&](int a, int b) {
+    const double x = key[a], y = key[b];
+    if (std::isnan(x) || std::isnan(y)) return std::isnan(x) && !std::isnan(y);
+    return x < y;
+  };
+  if (sortOrder_ == Qt::AscendingOrder)
+    std::stable_sort(order_.begin(), order_.end(), less);
+  else
+    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) { return less(b, a); });
+}
+
+}  // namespace att

@@ -1,0 +1,52 @@
+#pragma once
+// The hours tab's list: the period's rows kept compact as read, each cell's
+// text and colour made only when the view asks for it.
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <vector>
+
+#include "HoursList.h"
+
+namespace att {
+
+class HoursTabModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit HoursTabModel(QObject* parent = nullptr);
+
+  // Employees and contractors show different columns.
+  void setEmployees(bool on);
+  // The rows listed anew, in the order last chosen by sort().
+  void setRows(std::vector<ore::HoursRow> rows);
+  // Without details every cell asks for white, the kind and day-hours marks aside.
+  void setMarks(bool details, int minHours, int maxHours);
+
+  int idAt(int row) const;  // 0 when out of range
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  // Qt::UserRole on the first column: the row's ID.
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+  // By the value behind the cell (dates, times, amounts, counts), an empty
+  // value first; equal values keep their order.
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+ private:
+  enum Field { fNome, fData, fTipo, fIn, fOut, fOreGG, fNote, fIn2, fOut2, fCosto, fRetri, fLuoghi, fPersone, fAllTot };
+  QString text(const ore::HoursRow& r, int col) const;
+  QColor colour(const ore::HoursRow& r, int col) const;
+  void applySort();
+
+  std::vector<ore::HoursRow> rows_;
+  std::vector<int> order_;  // view row -> index in rows_
+  std::vector<Field> fields_;
+  QStringList titles_;
+  bool employees_ = true;
+  bool details_ = false;
+  int min_ = 0, max_ = 0;
+  int sortCol_ = -1;
+  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+};
+
+}  // namespace att

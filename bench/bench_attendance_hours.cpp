@@ -1,0 +1,155 @@
+// Attendance hours tab benchmark: the employees' window opened through its
+// opener on its hours tab, the month's list painted, against a raw
+// forward-only read of the same rows by the list's own statement, alternated
+// in one process.
+//   bench_attendance_hours [ROWS]   hours rows of ACCOUNT 100 in the current month,
+//                                   default 100000; ACCOUNT 200 gets as many, none
+//                                   of which may be listed
+#include <malloc.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QAbstractItemView>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <vector>
+
+#include "AttendanceWindow.h"
+#include "BenchSupport.h"
+#include "CFP.h"
+#include "DBData.h"
+#include "DbConnection.h"
+#include "OreData.h"
+#include "RegisterAttendance.h"
+#include "Schema.h"
+
+using plat::DbConnection;
+using plat::DbError;
+
+namespace {
+
+using bench::exec;
+using bench::line;
+using bench::statusKb;
+
+volatile qint64 g_sink = 0;
+
+// 40 operators, rows spread over the days of the month starting at FIRST.
+const char* kFill = R"(
+EXECUTE BLOCK (N INTEGER = ?, ACC INTEGER = ?, BASE INTEGER = ?, FIRST DATE = ?, DAYS INTEGER = ?)
+AS
+DECLARE I INTEGER = 0;
+BEGIN
+  WHILE (I < N) DO
+  BEGIN
+    INSERT INTO ORE_OPERATORI (ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, AZIENDA, DATA, ORA_IN, ORA_OUT, ORA_IN2,
+        ORA_OUT2, TIPOLAVO, LAVO_RAGGRUPPAMENTO, LUOGHI, LUOGHI_IDS, PODERI, PODERI_IDS, APPEZZAMENTI,
+        APPEZZAMENTI_IDS, NOME_LUOGHI, NOTE, ORE_GIORNO_TOT, OPERATORI, ORE_GIORNO_ALL_TOT_S, ORE_GIORNO_ALL_TOT_DT,
+        COSTO_ORA, RETRIBUZIONE_ORA, COSTO_GG, RETRIBUZIONE_GG, COSTO_GG_ALL_TOT, RETRIBUZIONE_GG_ALL_TOT)
+    VALUES (:ACC, :BASE + MOD(:I, 40) + 1, :BASE + 1, :BASE + 1, :FIRST + MOD(:I / 40, :DAYS), '08:00', '12:00',
+        '13:00', '17:00', IIF(MOD(:I, 20) = 0, 952, 110), 'L000001', 1, '0007', 1, '0012', 2, '0021,0022',
+        'CASCINA', IIF(MOD(:I, 7) = 0, 'EUF|UUF', NULL), IIF(MOD(:I, 9) = 0, '11:00', '08:00'), 1, '8:00',
+        '08:00:00', 12.5, 9, 100, 72, 100, 72);
+    I = I + 1;
+  END
+END
+)";
+
+void fill(DbConnection& c, int account, int rows, int base, const QDate& first) {
+  QSqlDatabase d = c.db();
+  d.transaction();
+  exec(c, "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, 'A', 'AZIENDA', 'AZ')",
+       {base + 1, account});
+  for (int i = 1; i <= 40; ++i)
+    exec(c, "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE) VALUES (?, ?, ?, ?, ?, 'D')",
+         {base + i, account, base + 1, "COGNOME " + QString::number(i), account == 100 ? "N" : "ALTRO"});
+  QSqlQuery q(d);
+  if (!q.prepare(kFill)) throw DbError(q.lastError().databaseText());
+  q.bindValue(0, rows);
+  q.bindValue(1, account);
+  q.bindValue(2, base);
+  q.bindValue(3, first);
+  q.bindValue(4, first.daysInMonth());
+  if (!q.exec()) throw DbError(q.lastError().databaseText());
+  q.finish();
+  d.commit();
+}
+
+int run(int rows) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("bench_attendance_hours.fdb");
+  db::CreateMainDb(path);
+  RegisterAttendance();
+  TMDBData data;
+  MDBData = &data;
+  TMCFP cfp;
+  MCFP = &cfp;
+  DbConnection& conn = data.FDConnection;
+  conn.setParam("Database", path);
+  conn.setParam("Protocol", "Local");
+  conn.Connect();
+  // The columns the start-up upgrade adds.
+  exec(conn, "ALTER TABLE ORE_OPERATORI ADD ORE_GIORNO_ALL_TOT_S VARCHAR(16), ADD ORE_GIORNO_ALL_TOT_DT VARCHAR(32), "
+             "ADD COSTO_GG_ALL_TOT DECIMAL(8,2), ADD RETRIBUZIONE_GG_ALL_TOT DECIMAL(8,2), ADD OPERATORI INTEGER");
+  const QDate today = QDate::currentDate();
+  const QDate first(today.year(), today.month(), 1);
+  FixAttendanceToday(first);
+  QElapsedTimer t;
+  t.start();
+  fill(conn, 100, rows, 0, first);
+  fill(conn, 200, rows, 1000, first);
+  std::printf("insert %d + %d rows                 %9.1f ms\n", rows, rows, t.nsecsElapsed() / 1e6);
+  AccountUtente = 100;
+  ore::HoursFilter f;
+  f.from = first;
+  f.to = QDate(first.year(), first.month(), first.daysInMonth());
+  const ore::HoursListQuery s = ore::HoursListStatement(f);
+  QVariantMap named = s.params;
+  named.insert("ACCOUNT", AccountUtente);
+
+  int n = 0, listed = 0, foreign = 0;
+  long kept = 0;
+  std::vector<double> raws, wins, pairs;
+  for (int i = 0; i < 5; ++i) {
+    raws.push_back(bench::timeBest([&] { n = bench::rawRead(conn, s.sql, {}, named); }, 1));
+    malloc_trim(0);
+    const long before = statusKb("VmRSS:");
+    wins.push_back(bench::timeModule(
+        "TfrmMainRisorseUmane",
+        [&](QWidget* w) {
+          // The window opens on its hours tab with the current month.
+          QApplication::processEvents();
+          g_sink = g_sink + w->grab().width();
+        },
+        [&](QWidget* w) {
+          const QAbstractItemModel* g = w->findChild<QAbstractItemView*>("dbg1")->model();
+          listed = g->rowCount();
+          kept = statusKb("VmRSS:") - before;
+          foreign = 0;
+          for (int r = 0; r < g->rowCount(); ++r)
+            if (g->index(r, 0).data().toString().startsWith("ALTRO")) ++foreign;
+        }));
+    pairs.push_back(wins.back() / raws.back());
+    if (MDBData->FDTransaction.Active()) MDBData->FDTransaction.Commit();
+  }
+  line("hours tab, month listed and painted", bench::medianOf(wins), bench::medianOf(raws), listed);
+  std::printf("%-40s median ratio of 5 alternated pairs %5.2f\n", "", bench::medianOf(pairs));
+  std::printf("%-40s kept %.0f bytes per row while open\n", "", listed > 0 ? kept * 1024.0 / listed : 0.0);
+  std::printf("account 200 rows listed: %d\n", foreign);
+  conn.Disconnect();
+  if (listed != n || foreign != 0) {
+    std::printf("window mismatch: %d rows listed, %d read\n", listed, n);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  return bench::guarded([&] { return run(bench::countArg(argc, argv, 100000, 1)); });
+}
