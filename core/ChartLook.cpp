@@ -8,6 +8,7 @@
 #include <QChartView>
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QFontMetricsF>
 #include <QLegend>
 #include <QLineSeries>
 #include <QLocale>
@@ -209,6 +210,48 @@ QString ShownChartTitle(const QChart* chart) {
 void FinishChart(QChartView* view) {
   FitAxesToSeries(view->chart());
   LegibleChart(view);
+}
+
+namespace {
+
+// Ticks at 1, 2, 2.5 or 5 times a power of ten, at most `ticks` of them over [low, high].
+void RoundTicks(QValueAxis* axis, double low, double high, int ticks) {
+  const double raw = (high - low) / (ticks - 1);
+  const double p = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double m : {1.0, 2.0, 2.5, 5.0, 10.0, 20.0}) {
+    const double step = m * p;
+    const double from = std::floor(low / step) * step, to = std::ceil(high / step) * step;
+    const int count = int(std::lround((to - from) / step)) + 1;
+    if (count > ticks) continue;
+    axis->setRange(from, to);
+    axis->setTickCount(count);
+    return;
+  }
+}
+
+void FitTicks(QChart* chart) {
+  const double plot = chart->plotArea().height();
+  if (plot <= 0) return;
+  for (QAbstractAxis* a : chart->axes(Qt::Vertical)) {
+    auto* v = qobject_cast<QValueAxis*>(a);
+    if (!v || !v->isVisible() || v->tickType() != QValueAxis::TicksFixed) continue;
+    // Qt gives each label its share of the axis' height less some padding.
+    const double line = QFontMetricsF(v->labelsFont()).height() + 10;
+    const int room = std::max(2, int(plot / line));
+    if (v->tickCount() <= room) continue;
+    double low = 0, high = 0;
+    if (!SeriesRange(chart, v, &low, &high) || high <= low) continue;
+    RoundTicks(v, low, high, room);
+  }
+}
+
+}  // namespace
+
+void ValueTicksFitHeight(QChart* chart) {
+  FitTicks(chart);
+  if (chart->property("ticksFitHeight").toBool()) return;
+  chart->setProperty("ticksFitHeight", true);
+  QObject::connect(chart, &QChart::plotAreaChanged, chart, [chart] { FitTicks(chart); });
 }
 
 QColor BarColour(int i) { return QColor::fromHsv((i * 47) % 360, 160, 220); }

@@ -38,6 +38,11 @@ QString ShownChartTitle(const QChart* chart);
 // Both of the above: call it once the series are in and attached.
 void FinishChart(QChartView* view);
 
+// On a short chart a label per default tick does not fit and each shows "…":
+// the value axes keep only the ticks the plot's height has room for, now and
+// whenever the plot is resized. Call it after FinishChart.
+void ValueTicksFitHeight(QChart* chart);
+
 // A bar per value in its own colour: one set per bar, stacked on a shared
 // category axis so that each bar keeps the full width. Returns the series,
 // already added to the chart with its axes (a category axis with the labels

@@ -436,6 +436,7 @@ void TfrmMainMenuSV::attivaSTATISTICHE() {
       ch->legend()->setVisible(true);
       ch->legend()->setAlignment(Qt::AlignTop);
       FinishChart(dbcCostiRicavi);
+      ValueTicksFitHeight(ch);
     });
   }
   refreshBilancio();

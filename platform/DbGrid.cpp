@@ -321,11 +321,22 @@ void DbGrid::applyColumnLayout() {
   }
 }
 
+void DbGrid::setNameColumns(const QStringList& fields) {
+  names_.clear();
+  for (const QString& f : fields) names_.insert(f.toUpper());
+  fitColumns();
+}
+
 void DbGrid::fitColumns() {
   if (fitting_) return;
-  int room = viewport()->width() - horizontalHeader()->length();
-  if (room <= 0) return;
   fitting_ = true;
+  const int cap = viewport()->width() / 3;
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    if (isColumnHidden(c) || !names_.contains(model_->fieldOfColumn(c).toUpper())) continue;
+    const int want = qMin(qMax(sizeHintForColumn(c), titleWidth(c)), cap);
+    if (want > columnWidth(c)) setColumnWidth(c, want);
+  }
+  int room = viewport()->width() - horizontalHeader()->length();
   for (int c = 0; c < model_->columnCount() && room > 0; ++c) {
     const QString f = model_->fieldOfColumn(c).toUpper();
     if (f.isEmpty() || isColumnHidden(c) || widths_.contains(f)) continue;

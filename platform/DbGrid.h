@@ -111,6 +111,10 @@ class DbGrid : public QTableView {
   // titleClick is emitted either way.
   void setSortOnTitleClick(bool on) { sortOnTitle_ = on; }
 
+  // Names read whole even where the other columns then scroll: these columns
+  // are as wide as their longest text, up to a third of the grid.
+  void setNameColumns(const QStringList& fields);
+
   // Paints every cell; an exception from the hook falls back to the plain drawing.
   void setOnDrawColumnCell(std::function<void(GridCell&)> hook) {
     drawHook_ = std::move(hook);
@@ -151,6 +155,7 @@ class DbGrid : public QTableView {
   std::function<void(GridCell&)> drawHook_;
   QHash<QString, int> widths_;  // by field, kept across refreshes
   QSet<QString> hidden_;
+  QSet<QString> names_;
 };
 
 // The record navigator.

@@ -62,6 +62,7 @@ QdcDocumenti::QdcDocumenti(DbQuery* aziende, DbQuery* ledger, DbQuery* prodotti,
                           "NOME_CLIFOR", "UM", "QUANTITA_ART", "IMPORTO_E_IMPOSTA_ART"},
                          {"Prodotto", "Tipo", "Azione", "Azienda", "Tipo Documento", "Data", "N. Doc", "Cli - For",
                           "UM", "Q.ta", "€ con Iva"});
+  ui->dbgDoc->setNameColumns({"NOME_ART"});
   ui->dbgDoc->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ui->dbgDoc->setOnDrawColumnCell([this](plat::GridCell& c) { paintDoc(c); });
   ui->dbNavDoc->setDataSource(&SQLDoc);

@@ -42,6 +42,7 @@ QdcFerti::QdcFerti(DbQuery* aziende, DbQuery* ledger, QWidget* parent)
                               "POTASSIO_PERC", "MICRO_ELEMENTI_UNO_DESC", "UM", "DOSE_HA_MAX", "COSTO", "GIACENZA"},
                              {"Bio", "Doc", "Nome Commerciale", "NPK", "N %", "P %", "K %", "Microelementi", "UM",
                               "Max Ha", "€ UM", "Giacenza"});
+    ui->dbgFerti->setNameColumns({"DESCRIZIONE"});
     SetColorGrid(ui->dbgFerti, "", "", "FERTILIZZANTI");
     ui->DBNavFerti->setDataSource(q);
     ui->DBNavFerti->setVisibleButtons(

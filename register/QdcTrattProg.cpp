@@ -99,6 +99,7 @@ QdcTrattProg::QdcTrattProg(QWidget* parent) : QWidget(parent), ui(std::make_uniq
                  "UM", "QTA_HA", "QTA_TOT", "TEMPO_DI_COPERTURA", "NOME_COLTURA", "ATTIVO"},
                 {"Data Prev.", "Modello", "Mese", "Tipo", "Nome Comm.", "Avversita", "Area mq.", "Costo €", "UM",
                  "Q.ta HA", "Q.ta TOT", "Cop.", "Coltura", "VEDI APP"});
+  g->setNameColumns({"MODELLO_TP", "DESCRIZIONE_FITO"});
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
   g->setEditTriggers(QAbstractItemView::NoEditTriggers);
   g->setSortOnTitleClick(false);

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QTimer>
@@ -316,6 +318,44 @@ TEST_F(MainPanelsTest, ChartsReadOnTheDarkStyleWithABarColourEachAndNamedMonths)
   }
   QApplication::setPalette(palette);
   QApplication::setStyle(style);
+}
+
+// At the window's own size the costs panel is short: its amounts must still read whole.
+TEST_F(MainPanelsTest, CostAmountsReadWholeAtTheWindowsSize) {
+  const int year = QDate::currentDate().year();
+  const std::pair<int, double> days[] = {{1, 150}, {3, 1240}, {5, 3875.5}};
+  for (const auto& [month, cost] : days)
+    Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (?, 100, ?, ?)",
+         {month, QDate(year, month, 10), cost});
+  TfrmMainMenuSV w;
+  w.fgAnimazione = false;
+  w.cbAnnoSTAT->setCurrentIndex(w.cbAnnoSTAT->findText(QString::number(year)));
+  w.resize(1110, 601);
+  w.show();
+  w.attivaSTATISTICHE();
+  auto* euro = qobject_cast<QValueAxis*>(w.dbcCostiRicavi->chart()->axes(Qt::Vertical).value(0));
+  ASSERT_TRUE(euro);
+  QStringList shown;
+  // The scene lays out on a timer.
+  for (int i = 0; i < 10; ++i) {
+    QEventLoop wait;
+    QTimer::singleShot(50, &wait, &QEventLoop::quit);
+    wait.exec();
+  }
+  const QRectF plot = w.dbcCostiRicavi->chart()->plotArea();
+  for (QGraphicsItem* item : w.dbcCostiRicavi->scene()->items()) {
+    auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+    if (!text || !text->isVisible()) continue;
+    const QRectF at = text->sceneBoundingRect();
+    if (at.right() <= plot.left() + 1 && at.bottom() >= plot.top() - at.height()) shown << text->toPlainText();
+  }
+  ASSERT_GE(shown.size(), 2) << shown.join('|').toStdString();
+  for (const QString& s : shown) {
+    EXPECT_FALSE(s.contains(QChar(0x2026)) || s.contains("...")) << shown.join('|').toStdString();
+    EXPECT_FALSE(s.isEmpty());
+  }
+  EXPECT_LE(euro->min(), 150);
+  EXPECT_GE(euro->max(), 3875.5);
 }
 
 TEST_F(MainPanelsTest, WeatherHiddenWithoutAPlace) {

@@ -200,3 +200,39 @@ TEST_F(QdcProductsTest, TheProductTabShowsItsNamesWithTheIconColumnsNarrow) {
     EXPECT_GT(g->columnWidth(4), before);
   }
 }
+
+// The grids scroll sideways anyway: a product's name reads whole rather than
+// leaving its room to the narrow flag columns.
+TEST_F(QdcProductsTest, ProductNamesReadWholeInTheirLists) {
+  Exec(main(), "UPDATE FITOFARMACI SET DESCRIZIONE = 'RAMEOK 20 WG EXTRA PLUS' WHERE ID = 5 AND ACCOUNT = 100");
+  Exec(main(), "UPDATE FERTILIZZANTI SET DESCRIZIONE = 'CONCIME ORGANICO PELLETTATO' WHERE ID = 12 AND ACCOUNT = 100");
+  struct Case {
+    const char* tab;
+    const char* grid;
+    int column;
+    QString name;
+  };
+  const Case cases[] = {{"tsFito", "DBGFito", 4, "RAMEOK 20 WG EXTRA PLUS"},
+                        {"tsFertilizzanti", "dbgFerti", 2, "CONCIME ORGANICO PELLETTATO"}};
+  TfrmMainQDC w;
+  w.resize(1110, 601);
+  w.show();
+  auto* tabs = child<QTabWidget>(w, "pgQDC");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.grid);
+    QTabBar* bar = tabs->tabBar();
+    const QPoint at = bar->tabRect(tabs->indexOf(child<QWidget>(w, c.tab))).center();
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(t, at, bar->mapToGlobal(at), Qt::LeftButton,
+                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(bar, &e);
+    }
+    QCoreApplication::processEvents();
+    auto* g = child<plat::DbGrid>(w, c.grid);
+    ASSERT_TRUE(g->isVisible());
+    ASSERT_EQ(g->model()->rowCount(), 1);
+    ASSERT_EQ(g->model()->index(0, c.column).data().toString(), c.name);
+    EXPECT_GE(g->columnWidth(c.column), g->fontMetrics().horizontalAdvance(c.name) + 6);
+    EXPECT_LE(g->columnWidth(c.column), g->viewport()->width() / 2);
+  }
+}

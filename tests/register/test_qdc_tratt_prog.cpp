@@ -352,4 +352,22 @@ TEST_F(QdcTrattProgTest, ModelUpdateStopsOnABadDateARefusalOrNoRows) {
   EXPECT_FALSE(data->FDTransaction.Active());
 }
 
+// The list scrolls sideways anyway: the model's name reads whole.
+TEST_F(QdcTrattProgTest, ModelNamesReadWholeInTheList) {
+  const QString name = "OLIVETO GREVE E COLLINA";
+  Exec(main(), "UPDATE TIPO_TRATTAMENTO SET NOME = ? WHERE ID = 902 AND ACCOUNT = 100", {name});
+  TfrmMainQDC w;
+  w.resize(1110, 601);
+  openTab(w);
+  QCoreApplication::processEvents();
+  auto* g = child<plat::DbGrid>(w, "dbgTrattProgram");
+  ASSERT_TRUE(g->isVisible());
+  int row = -1;
+  for (int r = 0; r < g->model()->rowCount(); ++r)
+    if (g->model()->index(r, 1).data().toString() == name) row = r;
+  ASSERT_GE(row, 0);
+  EXPECT_GE(g->columnWidth(1), g->fontMetrics().horizontalAdvance(name) + 6);
+  EXPECT_LE(g->columnWidth(1), g->viewport()->width() / 2);
+}
+
 }  // namespace
