@@ -32,21 +32,53 @@ void GanttChart::setAxisRange(const QDate& from, const QDate& to) {
   update();
 }
 
-void GanttChart::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), Qt::white);
-  // Levels in use and their labels.
+QMap<int, QString> GanttChart::levelLabels() const {
   QMap<int, QString> labels;
   for (const SeriesData& s : series_)
     if (s.active)
       for (const gantt::SeriesBar& b : s.bars) labels.insert(b.level, b.label);
-  if (labels.isEmpty() || !from_.isValid() || !to_.isValid() || to_ <= from_) return;
+  return labels;
+}
+
+QRect GanttChart::plotRect(const QMap<int, QString>& labels) const {
+  if (labels.isEmpty() || !from_.isValid() || !to_.isValid() || to_ <= from_) return {};
   const QFontMetrics fm(font());
   int labelWidth = 0;
   for (const QString& l : labels) labelWidth = std::max(labelWidth, fm.horizontalAdvance(l));
-  const int left = std::min(labelWidth + 10, width() / 3), legendH = fm.height() + 8, axisH = 2 * fm.height() + 6;
-  const QRect plot(left, 5, width() - left - 10, height() - 5 - axisH - legendH);
-  if (plot.width() < 10 || plot.height() < 10) return;
+  // The first and last date labels are centred on the frame's edges: half of one must fit on either side.
+  const int halfDate = fm.horizontalAdvance("00/00") / 2 + 4;
+  const int left = std::max(halfDate, std::min(labelWidth + 10, width() / 3)), legendH = fm.height() + 8,
+            axisH = 2 * fm.height() + 6;
+  const QRect plot(left, 5, width() - left - std::max(10, halfDate), height() - 5 - axisH - legendH);
+  if (plot.width() < 10 || plot.height() < 10) return {};
+  return plot;
+}
+
+QList<GanttChart::DateLabel> GanttChart::dateLabels() const {
+  const QRect plot = plotRect(levelLabels());
+  if (plot.isNull()) return {};
+  const QFontMetrics fm(font());
+  const double dayW = double(plot.width()) / from_.daysTo(to_);
+  // Fewer marks when a label per day has no room.
+  const int step = std::max<qint64>(1, fm.horizontalAdvance("00/00") * 2 / std::max(1.0, dayW));
+  QList<DateLabel> out;
+  for (QDate d = from_; d <= to_; d = d.addDays(step)) {
+    const int xx = int(plot.left() + dayW * from_.daysTo(d));
+    const QString text = d.toString("dd/MM");
+    const int w = fm.horizontalAdvance(text);
+    out.append({text, QRect(xx - w / 2, plot.bottom() + 4, w, fm.height())});
+  }
+  return out;
+}
+
+void GanttChart::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::white);
+  const QMap<int, QString> labels = levelLabels();
+  const QRect plot = plotRect(labels);
+  if (plot.isNull()) return;
+  const QFontMetrics fm(font());
+  const int left = plot.left(), legendH = fm.height() + 8;
   const int minLevel = labels.firstKey(), maxLevel = labels.lastKey();
   const double rowH = double(plot.height()) / (maxLevel - minLevel + 1);
   const double dayW = double(plot.width()) / from_.daysTo(to_);
@@ -54,13 +86,10 @@ void GanttChart::paintEvent(QPaintEvent*) {
   auto y = [&](int level) { return plot.bottom() - rowH * (level - minLevel + 1); };
   p.setPen(Qt::gray);
   p.drawRect(plot);
-  // Date axis: "dd/mm" on two lines when there is room, fewer marks otherwise.
-  const int step = std::max<qint64>(1, fm.horizontalAdvance("00/00") * 2 / std::max(1.0, dayW));
-  for (QDate d = from_; d <= to_; d = d.addDays(step)) {
-    const int xx = int(x(d));
+  for (const DateLabel& l : dateLabels()) {
+    const int xx = l.rect.center().x();
     p.drawLine(xx, plot.bottom(), xx, plot.bottom() + 4);
-    p.drawText(QRect(xx - 30, plot.bottom() + 4, 60, axisH), Qt::AlignHCenter | Qt::AlignTop,
-               d.toString("dd/MM"));
+    p.drawText(l.rect, Qt::AlignHCenter | Qt::AlignTop, l.text);
   }
   p.setPen(Qt::black);
   for (auto it = labels.cbegin(); it != labels.cend(); ++it)

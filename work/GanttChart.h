@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QDate>
 #include <QList>
+#include <QMap>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -35,11 +37,19 @@ class GanttChart : public QWidget {
   // Kept with the chart; the title line itself is not drawn.
   void setTitleText(const QString& t) { title_ = t; }
   QString titleText() const { return title_; }
+  // The date axis' labels as painted, each with the rect it takes.
+  struct DateLabel {
+    QString text;
+    QRect rect;
+  };
+  QList<DateLabel> dateLabels() const;
 
  protected:
   void paintEvent(QPaintEvent*) override;
 
  private:
+  QMap<int, QString> levelLabels() const;  // levels in use and their labels
+  QRect plotRect(const QMap<int, QString>& labels) const;  // null when nothing is drawn
   QList<SeriesData> series_;
   QDate from_, to_;
   QString title_;

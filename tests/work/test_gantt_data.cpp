@@ -295,6 +295,15 @@ TEST_F(GanttDataTest, TheAnalysisPageClickedFirstDrawsThePlannedWork) {
     EXPECT_LE(b.end, chart->axisTo()) << b.label.toStdString();
   }
   EXPECT_EQ(Chart(200), QStringList({"ALTRO 06.05-    L0"}));
+  // Every date label whole, the first and last too, at the window's size and the chart's narrowest.
+  for (int width : {chart->width(), chart->minimumWidth()}) {
+    chart->resize(width, chart->height());
+    const QList<GanttChart::DateLabel> dates = chart->dateLabels();
+    ASSERT_GE(dates.size(), 2) << width;
+    EXPECT_EQ(dates.first().text, chart->axisFrom().toString("dd/MM"));
+    for (const GanttChart::DateLabel& d : dates)
+      EXPECT_TRUE(chart->rect().contains(d.rect)) << width << " " << d.text.toStdString();
+  }
   FixOperativitaToday(QDate());
 }
 
