@@ -484,7 +484,8 @@ void TfrmMainRaccolta::imgRefreshMaturazioneClick() {
                                          {"TARTARICO", cbTartarico->isChecked()}};
     auto* chart = new QChart;
     auto* x = new QDateTimeAxis;
-    x->setFormat("dd/MM/yyyy");
+    // One year per chart, named in its title: the day and month are enough, and fit under each tick.
+    x->setFormat("dd/MM");
     // Sugars run in hundreds of g/l, the acids in units of meq/l: each on its own axis.
     auto* sugars = new QValueAxis;
     sugars->setTitleText(harvest::MaturazioneUM("ZUCCHERI"));

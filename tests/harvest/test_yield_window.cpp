@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -517,6 +520,25 @@ TEST_F(YieldWindowTest, MaturationTabDrawsThisYearsCurvesWhenFirstClicked) {
   EXPECT_LE(testsupport::GapBetween(w.findChild<QWidget*>("label_m1"), w.cbLuogoMaturazione), 12);
   EXPECT_LT(testsupport::TopOnPage(w.cbLuogoMaturazione, page), 80);
   EXPECT_GT(w.dbcMaturazione->height(), page->height() / 2);
+  // The date labels as painted: whole, inside the chart, at this size and at the window's narrowest.
+  for (const QSize size : {QSize(w.minimumWidth(), w.height()), w.size()}) {
+    w.resize(size);
+    QCoreApplication::processEvents();
+    const QRectF frame = w.dbcMaturazione->chart()->sceneBoundingRect();
+    int dates = 0;
+    for (QGraphicsItem* item : w.dbcMaturazione->scene()->items()) {
+      auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+      if (!text || !text->isVisible()) continue;
+      const QString shown = text->toPlainText();
+      EXPECT_FALSE(shown.contains(QChar(0x2026)) || shown.contains("..."))
+          << size.width() << " " << shown.toStdString();
+      if (!shown.contains(QRegularExpression("^\\d\\d/"))) continue;
+      ++dates;
+      EXPECT_TRUE(shown.contains(QRegularExpression("^\\d\\d/\\d\\d$"))) << shown.toStdString();
+      EXPECT_TRUE(frame.contains(text->sceneBoundingRect())) << shown.toStdString();
+    }
+    EXPECT_GE(dates, 2) << size.width();
+  }
   const QString keep = qEnvironmentVariable("SCREENCHECK_DIR");
   if (!keep.isEmpty()) w.grab().save(keep + "/raccolta-curve.png");
 }
