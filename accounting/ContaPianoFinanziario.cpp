@@ -17,6 +17,7 @@
 
 #include "AccountSql.h"
 #include "CFP.h"
+#include "ChartLook.h"
 #include "ContaRules.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
@@ -197,6 +198,7 @@ void TContaPianoFinanziario::filtraChartPF(const QString&) {
   QChart* old = ui->dbcPF->chart();
   ui->dbcPF->setChart(chart);
   delete old;
+  FinishChart(ui->dbcPF);
   ui->dbgPFT->hide();
   ui->dbcPF->show();
 }

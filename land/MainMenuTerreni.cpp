@@ -904,8 +904,11 @@ void TfrmMainMenuTerreni::imgSelezioneMultiPCClick() {
 
 namespace {
 
-// One bar per value, each in its own colour, values written on the bars.
-void fillChart(QChartView* v, const QString& series, const QString& title, const QList<ChartBar>& bars) {
+// One bar per value, each in its own colour, values written on the bars. The
+// bars from rightFrom on are read on a second axis at the right: counts beside
+// surfaces of tens of thousands of m² would be flat lines on the same axis.
+void fillChart(QChartView* v, const QString& series, const QString& title, const QList<ChartBar>& bars,
+               int rightFrom = -1) {
   QChart* ch = v->chart();
   ch->removeAllSeries();
   for (QAbstractAxis* a : ch->axes()) {
@@ -922,6 +925,20 @@ void fillChart(QChartView* v, const QString& series, const QString& title, const
   QStackedBarSeries* s = ColouredBars(ch, cats, values, {});
   s->setName(series);
   s->setLabelsVisible(true);
+  if (rightFrom >= 0 && rightFrom < bars.size()) {
+    auto* right = new QStackedBarSeries;
+    right->setName(series);
+    right->setLabelsVisible(true);
+    for (QBarSet* set : s->barSets().mid(rightFrom)) {
+      s->take(set);
+      right->append(set);
+    }
+    ch->addSeries(right);
+    right->attachAxis(ch->axes(Qt::Horizontal).value(0));
+    auto* y = new QValueAxis;
+    ch->addAxis(y, Qt::AlignRight);
+    right->attachAxis(y);
+  }
   FinishChart(v);
 }
 
@@ -963,7 +980,7 @@ void TfrmMainMenuTerreni::AttivaChartGlobale() {
     const QString subtitle = terreni::ChartSubtitle(
         {chosenName(ui->cbFilterByLuogo), chosenName(ui->cbFilterByAzienda), chosenName(ui->cbFilterByPodere),
          chosenName(ui->cbFilterByAppezzamento), chosenName(ui->cbColtura)});
-    fillChart(dbcStatistiche, "Globale", "RIEPILOGO TERRENI\n" + subtitle, bars);
+    fillChart(dbcStatistiche, "Globale", "RIEPILOGO TERRENI\n" + subtitle, bars, 2);
     dbcStatistiche->setVisible(true);
   }, "Errore ", [&] {
     dbcStatistiche->setVisible(false);

@@ -7,12 +7,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -31,6 +34,20 @@
 #include "Widgets.h"
 
 namespace {
+
+// The labels drawn left of the chart's plot: its value axis as a person reads it.
+QStringList ValueAxisTexts(QChartView* view) {
+  QStringList shown;
+  const QRectF plot = view->chart()->plotArea();
+  for (QGraphicsItem* item : view->scene()->items()) {
+    auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+    if (!text || !text->isVisible() || text->toPlainText().isEmpty()) continue;
+    const QRectF at = text->sceneBoundingRect();
+    if (at.right() <= plot.left() + 1 && at.bottom() >= plot.top() - at.height() && at.top() <= plot.bottom())
+      shown << text->toPlainText();
+  }
+  return shown;
+}
 
 class MutuiTest : public AccountingFixture {
  protected:
@@ -801,6 +818,11 @@ TEST_F(MutuiTest, PlanTabShowsTheTableWhenFirstClickedWithItsFiltersOnTop) {
   EXPECT_FALSE(grid->isVisible());
   EXPECT_GE(testsupport::PointsInView(C<QChartView>("dbcPF")), 13);
   EXPECT_LT(testsupport::TopOnPage(C<QWidget>("dtpDaDataPF"), page), 120);
+  // The amounts' axis reads as Italian whole euros, as on the other charts.
+  const QStringList amounts = ValueAxisTexts(C<QChartView>("dbcPF"));
+  ASSERT_GE(amounts.size(), 2);
+  static const QRegularExpression whole("^-?\\d{1,3}(\\.\\d{3})*$");
+  for (const QString& a : amounts) EXPECT_TRUE(whole.match(a).hasMatch()) << amounts.join('|').toStdString();
   if (!keep.isEmpty()) w->grab().save(keep + "/piano-grafico.png");
 }
 

@@ -819,13 +819,14 @@ class TerreniStatsTest : public TerreniTest {
   void toStats() { child<QTabWidget>("pgArchivi")->setCurrentWidget(child<QWidget>("tsStatistiche")); }
   QList<QPair<QString, double>> bars() {
     QList<QPair<QString, double>> out;
-    // A bar per category, whichever set (colour) draws it.
-    auto* s = qobject_cast<QAbstractBarSeries*>(view->chart()->series().value(0));
+    // A bar per category, whichever set (colour) and series (axis) draws it.
     auto* x = qobject_cast<QBarCategoryAxis*>(view->chart()->axes(Qt::Horizontal).value(0));
-    if (!s || !x || s->barSets().isEmpty()) return out;
-    for (int i = 0; i < s->barSets()[0]->count(); ++i) {
+    if (!x) return out;
+    for (int i = 0; i < x->count(); ++i) {
       double v = 0;
-      for (const QBarSet* set : s->barSets()) v += set->at(i);
+      for (QAbstractSeries* series : view->chart()->series())
+        if (auto* s = qobject_cast<QAbstractBarSeries*>(series))
+          for (const QBarSet* set : s->barSets()) v += i < set->count() ? set->at(i) : 0;
       out.append({x->categories().value(i), v});
     }
     return out;
@@ -870,6 +871,40 @@ TEST_F(TerreniStatsTest, GlobalChartFollowsTheCombos) {
   combo("cbColtura")->setKeyValue(10);
   combo("cbFilterByAzienda")->setKeyValue(1);
   EXPECT_EQ(bars(), global({2500, 1500, 3, 400, 40, 0, 0, 0}));
+}
+
+// Surfaces of thousands of m² beside a handful of rows: every bar still stands
+// clear of the axis, the surfaces read on the left and the counts on the right.
+TEST_F(TerreniStatsTest, EveryGlobalBarIsTallEnoughToSee) {
+  w->resize(1100, 710);
+  QCoreApplication::processEvents();
+  testsupport::ClickTab(child<QTabWidget>("pgArchivi"), child<QWidget>("tsStatistiche"));
+  ASSERT_TRUE(view->isVisible());
+  QChart* ch = view->chart();
+  QMap<QString, double> heights;
+  QMap<QString, Qt::Alignment> side;
+  for (QAbstractSeries* series : ch->series()) {
+    auto* s = qobject_cast<QAbstractBarSeries*>(series);
+    ASSERT_NE(s, nullptr);
+    const auto* x = qobject_cast<QBarCategoryAxis*>(ch->axes(Qt::Horizontal).value(0));
+    for (int i = 0; i < x->count(); ++i) {
+      double v = 0;
+      for (const QBarSet* set : s->barSets()) v += i < set->count() ? set->at(i) : 0;
+      if (v == 0) continue;
+      heights[x->at(i)] = ch->mapToPosition({double(i), 0}, s).y() - ch->mapToPosition({double(i), v}, s).y();
+      for (QAbstractAxis* a : s->attachedAxes())
+        if (a->orientation() == Qt::Vertical) side[x->at(i)] = a->alignment();
+    }
+  }
+  EXPECT_EQ(heights.keys(), (QStringList{"M_FILARI", "N_FILARI", "N_PIANTE", "SUP_CAT", "SUP_VIT"}));
+  for (auto it = heights.cbegin(); it != heights.cend(); ++it)
+    EXPECT_GE(it.value(), 2) << it.key().toStdString();  // 5 rows beside 5000 m² had a third of a pixel
+  EXPECT_EQ(side.value("SUP_CAT"), Qt::AlignLeft);
+  EXPECT_EQ(side.value("SUP_VIT"), Qt::AlignLeft);
+  EXPECT_EQ(side.value("N_FILARI"), Qt::AlignRight);
+  EXPECT_EQ(side.value("N_PIANTE"), Qt::AlignRight);
+  const QString keep = qEnvironmentVariable("SCREENCHECK_DIR");
+  if (!keep.isEmpty()) w->grab().save(keep + "/terreni-globale.png");
 }
 
 // A person clicking the tab sees the global chart at once, its bars in view,
