@@ -15,6 +15,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -158,11 +160,21 @@ int foreignRows(TfrmMainMenuSV& w) {
 // The program's start as Main does it, up to the main window painted.
 struct Steps {
   double connect = 0, windows = 0, init = 0, shown = 0, painted = 0;
+  long faults = 0;
 };
+
+// Memory pages the process touched for the first time: the engine's page
+// cache is fresh memory at each attach, and each of its pages costs a fault.
+long minorFaults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
 
 double startOnce(int* foreign, Steps* steps = nullptr) {
   QElapsedTimer t;
   t.start();
+  const long faults = minorFaults();
   Steps own;
   Steps& st = steps ? *steps : own;
   auto lap = [&, last = 0.0](double& into) mutable {
@@ -189,6 +201,7 @@ double startOnce(int* foreign, Steps* steps = nullptr) {
   const QPixmap shot = frmMainMenuSV->grab();
   lap(st.painted);
   const double ms = t.nsecsElapsed() / 1e6;
+  st.faults = minorFaults() - faults;
   bench::g_readSink = bench::g_readSink + shot.width();
   // BENCH_SHOT=file.png keeps the painted main window for a look.
   if (const QString file = qEnvironmentVariable("BENCH_SHOT"); !file.isEmpty()) shot.save(file);
@@ -297,6 +310,37 @@ void breakdown() {
   MDBData = nullptr;
 }
 
+// The same count of the due alerts twice on a fresh attach of the main
+// database: the first pays for the engine's page cache being touched for the
+// first time, whatever the statement.
+void firstTouch(const Install& in) {
+  const QString sql = "SELECT COUNT(*) FROM ALERT WHERE ACCOUNT = ? AND ATTIVO <> 'FALSE' AND DATA_SCADENZA <= ?";
+  const QVariantList params = {100, QDate::currentDate().addDays(15)};
+  std::vector<double> first, again;
+  std::vector<long> firstFaults, againFaults;
+  for (int i = 0; i < 5; ++i) {
+    DbConnection c("bench-startup-touch");
+    c.setParam("Database", in.main);
+    c.setParam("Protocol", "Local");
+    c.Connect();
+    for (int pass = 0; pass < 2; ++pass) {
+      const long f = minorFaults();
+      QElapsedTimer t;
+      t.start();
+      bench::rawRead(c, sql, params);
+      (pass ? again : first).push_back(t.nsecsElapsed() / 1e6);
+      (pass ? againFaults : firstFaults).push_back(minorFaults() - f);
+    }
+    c.Disconnect();
+  }
+  std::sort(firstFaults.begin(), firstFaults.end());
+  std::sort(againFaults.begin(), againFaults.end());
+  std::printf("  due alerts counted on a fresh attach %9.1f ms (%ld page faults), again %9.1f ms (%ld)"
+              " (medians of 5)\n",
+              bench::medianOf(first), firstFaults[firstFaults.size() / 2], bench::medianOf(again),
+              againFaults[againFaults.size() / 2]);
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0.0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
@@ -369,9 +413,10 @@ int run(int rows, int pairs) {
   startOnce(nullptr, &st);
   std::printf("  accounts and main database %9.1f ms\n  session windows            %9.1f ms\n"
               "  FormInitialization         %9.1f ms\n  shown, its panels filled   %9.1f ms\n"
-              "  laid out and painted       %9.1f ms\n",
-              st.connect, st.windows, st.init, st.shown, st.painted);
+              "  laid out and painted       %9.1f ms\n  page faults                %9ld\n",
+              st.connect, st.windows, st.init, st.shown, st.painted, st.faults);
   breakdown();
+  firstTouch(in);
   plat::SetMessages(nullptr);
   if (!msgs.log.isEmpty()) std::printf("messages: %s\n", qPrintable(msgs.texts().join(" | ")));
   SetLocalSettingsFile({});
