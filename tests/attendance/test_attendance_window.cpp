@@ -880,6 +880,15 @@ TEST_F(AttendanceWindowTest, TitleClicksSortTheListsByValue) {
   // A third hours row earlier in the month.
   Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, TIPOLAVO, ORE_GIORNO_TOT, "
                "AZIENDA_CHE_ESEGUE, AZIENDA) VALUES (502, 100, 3, '2028-02-03', 110, '09:00', 3, 3)");
+  for (auto [id, note] : {std::pair{500, "Zeta"}, {501, "àrea"}, {502, "alba"}})
+    Exec(main(), "UPDATE ORE_OPERATORI SET NOTE = ? WHERE ID = ? AND ACCOUNT = 100", {QString::fromUtf8(note), id});
+  // The program's locale, whatever the system's.
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+  struct Restore {
+    QLocale l;
+    ~Restore() { QLocale::setDefault(l); }
+  } restore{saved};
   TfrmMainRisorseUmane w;
   w.resize(1500, 900);
   w.show();
@@ -902,13 +911,25 @@ TEST_F(AttendanceWindowTest, TitleClicksSortTheListsByValue) {
   auto* hours = C<QTableView>(&w, "dbg1");
   const int data = Col(hours, "Data"), tipo = Col(hours, "Tipo");
   EXPECT_EQ(Column(hours, data), QStringList({"10/02/2028", "09/02/2028", "03/02/2028"}));
-  ClickTitle(hours, data);
-  EXPECT_EQ(Column(hours, data), QStringList({"03/02/2028", "09/02/2028", "10/02/2028"}));
-  // The hour kind's colour stays on its row.
-  ASSERT_EQ(Text(hours, 1, tipo), "FER");
-  EXPECT_EQ(Fg(hours, 1, tipo), att::kYellow);
-  ClickTitle(hours, data);
-  EXPECT_EQ(Column(hours, data), QStringList({"10/02/2028", "09/02/2028", "03/02/2028"}));
+  C<QPushButton>(&w, "btDettagli")->click();  // shows "Check"
+  struct Case {
+    const char* title;
+    QStringList ascending;  // of the dates
+  } cases[] = {
+      {"Data", {"03/02/2028", "09/02/2028", "10/02/2028"}},
+      // The notes in the language's order, where plain character order reads "Zeta", "alba", "àrea".
+      {"Check", {"03/02/2028", "09/02/2028", "10/02/2028"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    ClickTitle(hours, Col(hours, c.title));
+    EXPECT_EQ(Column(hours, data), c.ascending);
+    // The hour kind's colour stays on its row.
+    ASSERT_EQ(Text(hours, 1, tipo), "FER");
+    EXPECT_EQ(Fg(hours, 1, tipo), att::kYellow);
+    ClickTitle(hours, Col(hours, c.title));
+    EXPECT_EQ(Column(hours, data), QStringList(c.ascending.rbegin(), c.ascending.rend()));
+  }
 
   auto* ev = C<QTableWidget>(&w, "dbgEventi");
   const int ora = Col(ev, "Ora");
