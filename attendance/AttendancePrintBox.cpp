@@ -22,11 +22,11 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "ElidedLabel.h"
 #include "Messages.h"
 #include "TimesheetExport.h"
 #include "VCLEdit.h"
 #include "VCLFill.h"
-#include "ValueLabel.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ void AttendancePrintBox::build() {
   for (const char* name : {"lbOP", "lbAZ"}) {
     if (!employees_ && QByteArray(name) == "lbAZ") break;
     // A long name is elided where the window has no room for it.
-    auto* l = new plat::ValueLabel(box);
+    auto* l = new plat::ElidedLabel(box);
     l->setObjectName(name);
     l->setStyleSheet("QLabel { background: rgb(255,255,0); color: black; padding: 0 4px; }");
     row->addWidget(l);

@@ -303,6 +303,19 @@ void TfrmAttendance::rescaleGrids() {
     FixGridColumnsWidth(g, *old, now);
     *old = now;
     WidenCutColumns(g, g == ui->dbg1 ? att::DetailColumns(employees_) : QList<int>{});
+    if (g == ui->dbg1) fitDetailColumns();
+  }
+}
+
+// The notes and places keep their narrow widths until a text needs more: a
+// note such as "EAP|UUF|XXX" would otherwise wrap at its bars and be cut.
+void TfrmAttendance::fitDetailColumns() {
+  if (!fgVisualizzaDett) return;
+  QTableView* g = ui->dbg1;
+  for (int c : att::DetailColumns(employees_)) {
+    const int need = qMax(static_cast<const QAbstractItemView*>(g)->sizeHintForColumn(c),
+                          g->horizontalHeader()->sectionSizeHint(c));
+    if (g->columnWidth(c) < need) g->setColumnWidth(c, need);
   }
 }
 
@@ -567,6 +580,7 @@ void TfrmAttendance::filtraOre() {
   for (int c : att::DetailColumns(employees_)) g->setColumnHidden(c, !fgVisualizzaDett);
   dbg1DrawColumnCell();
   WidenCutColumns(g, att::DetailColumns(employees_));
+  fitDetailColumns();
   calcolaTotMese();
 }
 
@@ -583,6 +597,7 @@ void TfrmAttendance::btDettagliClick() {
   if (fgVisualizzaDett) {
     ui->dbg1->setColumnWidth(cols[0], 50);
     ui->dbg1->setColumnWidth(cols[1], 80);
+    fitDetailColumns();
   }
   dbg1DrawColumnCell();
 }

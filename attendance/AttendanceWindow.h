@@ -72,6 +72,7 @@ class TfrmAttendance : public QDialog {
 
  private:
   void rescaleGrids();
+  void fitDetailColumns();
   void fillPickers();
   void fillHoursOperators();
   void showOperatore(const QVariantMap& row);  // the box of the current operator  // employees: all operators, or the chosen employer's

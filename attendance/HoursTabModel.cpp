@@ -20,7 +20,6 @@ using ore::HoursRow;
 QString TimeText(const QTime& t) { return t.isValid() ? t.toString(QStringLiteral("hh:mm")) : QString(); }
 // As the stored value reads: no fixed decimals.
 QString NumberText(double v) { return std::isnan(v) ? QString() : QVariant(v).toString(); }
-double TimeKey(const QTime& t) { return t.isValid() ? t.msecsSinceStartOfDay() : qQNaN(); }
 
 }  // namespace
 
@@ -150,55 +149,23 @@ void HoursTabModel::sort(int column, Qt::SortOrder order) {
 
 void HoursTabModel::applySort() {
   if (sortCol_ < 0 || sortCol_ >= columnCount() || rows_.empty()) return;
-  const int col = sortCol_;
-  const Field f = fields_[col];
-  // One key per record: a number, NaN for an empty value.
-  std::vector<double> key(rows_.size());
-  if (f == fNome || f == fTipo || f == fNote || f == fLuoghi || f == fAllTot) {
-    // Texts in plain character order, each distinct text ranked once.
-    QHash<QString, int> rank;
-    QStringList distinct;
-    for (const HoursRow& r : rows_) {
-      const QString t = text(r, col);
-      if (!t.isNull() && !rank.contains(t)) {
-        rank.insert(t, 0);
-        distinct << t;
-      }
-    }
-    std::sort(distinct.begin(), distinct.end());
-    for (int i = 0; i < distinct.size(); ++i) rank[distinct[i]] = i;
-    for (size_t i = 0; i < rows_.size(); ++i) {
-      const QString t = text(rows_[i], col);
-      key[i] = t.isNull() ? qQNaN() : rank.value(t);
-    }
-  } else {
-    for (size_t i = 0; i < rows_.size(); ++i) {
-      const HoursRow& r = rows_[i];
-      double k = qQNaN();
-      switch (f) {
-        case fData: k = r.data.isValid() ? double(r.data.toJulianDay()) : qQNaN(); break;
-        case fIn: k = TimeKey(r.in); break;
-        case fOut: k = TimeKey(r.out); break;
-        case fOreGG: k = TimeKey(r.oreTot); break;
-        case fIn2: k = TimeKey(r.in2); break;
-        case fOut2: k = TimeKey(r.out2); break;
-        case fCosto: k = r.costoGG; break;
-        case fRetri: k = r.retrGG; break;
-        case fPersone: k = r.operatori == HoursRow::kNull ? qQNaN() : r.operatori; break;
-        default: break;
-      }
-      key[i] = k;
-    }
+  using ore::HoursKey;
+  HoursKey key = HoursKey::Text;
+  switch (fields_[sortCol_]) {
+    case fNome: case fTipo: case fNote: case fLuoghi: key = HoursKey::Text; break;
+    case fData: key = HoursKey::Date; break;
+    case fIn: key = HoursKey::In; break;
+    case fOut: key = HoursKey::Out; break;
+    case fOreGG: key = HoursKey::OreGG; break;
+    case fIn2: key = HoursKey::In2; break;
+    case fOut2: key = HoursKey::Out2; break;
+    case fCosto: key = HoursKey::Costo; break;
+    case fRetri: key = HoursKey::Retri; break;
+    case fPersone: key = HoursKey::Persone; break;
+    case fAllTot: key = HoursKey::AllTot; break;
   }
-  auto less = [&](int a, int b) {
-    const double x = key[a], y = key[b];
-    if (std::isnan(x) || std::isnan(y)) return std::isnan(x) && !std::isnan(y);
-    return x < y;
-  };
-  if (sortOrder_ == Qt::AscendingOrder)
-    std::stable_sort(order_.begin(), order_.end(), less);
-  else
-    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) { return less(b, a); });
+  const int col = sortCol_;
+  ore::SortHoursRows(rows_, order_, key, [&](const HoursRow& r) { return text(r, col); }, sortOrder_);
 }
 
 }  // namespace att

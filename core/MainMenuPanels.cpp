@@ -271,7 +271,7 @@ void TfrmMainMenuSV::buildHomePanels() {
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(2);
   auto elided = [](QWidget* parent, const QString& name, const QString& text) {
-    auto* l = new plat::ElidedLabel(text, parent);
+    auto* l = new plat::ElidedLabel(text, parent, plat::ElidedLabel::kSlot);
     l->setObjectName(name);
     return l;
   };

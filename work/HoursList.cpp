@@ -234,57 +234,64 @@ void HoursListModel::sort(int column, Qt::SortOrder order) {
 
 void HoursListModel::applySort() {
   if (sortCol_ < 0 || rows_.empty()) return;
+  static const HoursKey kKeys[kColumns] = {
+      HoursKey::Text, HoursKey::Date,  HoursKey::Text, HoursKey::OreGG, HoursKey::Text,
+      HoursKey::In,   HoursKey::Out,   HoursKey::In2,  HoursKey::Out2,  HoursKey::In3,
+      HoursKey::Out3, HoursKey::Costo, HoursKey::Retri, HoursKey::Persone, HoursKey::AllTot};
   const int col = sortCol_;
+  SortHoursRows(rows_, order_, kKeys[col], [&](const HoursRow& r) { return text(r, col); }, sortOrder_);
+}
+
+void SortHoursRows(const std::vector<HoursRow>& rows, std::vector<int>& order, HoursKey key,
+                   const std::function<QString(const HoursRow&)>& text, Qt::SortOrder sortOrder) {
   // One key per record: a number, NaN for an empty value.
-  std::vector<double> key(rows_.size());
-  if (col == cChi || col == cTipo || col == cCheck) {
-    // Texts by their place in the language's order, each distinct text compared once.
+  std::vector<double> k(rows.size(), qQNaN());
+  if (key == HoursKey::Text) {
+    // Each distinct text compared once.
+    std::vector<QString> texts(rows.size());
     QHash<QString, int> rank;
     QStringList distinct;
-    for (const HoursRow& r : rows_) {
-      const QString t = text(r, col);
-      if (!t.isNull() && !rank.contains(t)) {
-        rank.insert(t, 0);
-        distinct << t;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      texts[i] = text(rows[i]);
+      if (!texts[i].isNull() && !rank.contains(texts[i])) {
+        rank.insert(texts[i], 0);
+        distinct << texts[i];
       }
     }
     std::sort(distinct.begin(), distinct.end(),
               [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
     for (int i = 0; i < distinct.size(); ++i) rank[distinct[i]] = i;
-    for (size_t i = 0; i < rows_.size(); ++i) {
-      const QString t = text(rows_[i], col);
-      key[i] = t.isNull() ? qQNaN() : rank.value(t);
-    }
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (!texts[i].isNull()) k[i] = rank.value(texts[i]);
   } else {
-    for (size_t i = 0; i < rows_.size(); ++i) {
-      const HoursRow& r = rows_[i];
-      double k = qQNaN();
-      switch (col) {
-        case cData: k = r.data.isValid() ? double(r.data.toJulianDay()) : qQNaN(); break;
-        case cOreGG: k = TimeKey(r.oreTot); break;
-        case cIn: k = TimeKey(r.in); break;
-        case cOut: k = TimeKey(r.out); break;
-        case cIn2: k = TimeKey(r.in2); break;
-        case cOut2: k = TimeKey(r.out2); break;
-        case cIn3: k = TimeKey(r.in3); break;
-        case cOut3: k = TimeKey(r.out3); break;
-        case cCosto: k = r.costoGG; break;
-        case cRetri: k = r.retrGG; break;
-        case cPersone: k = r.operatori == HoursRow::kNull ? qQNaN() : r.operatori; break;
-        case cOreTot: k = AllMinutes(r.allTot); break;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const HoursRow& r = rows[i];
+      switch (key) {
+        case HoursKey::Text: break;
+        case HoursKey::Date: k[i] = r.data.isValid() ? double(r.data.toJulianDay()) : qQNaN(); break;
+        case HoursKey::OreGG: k[i] = TimeKey(r.oreTot); break;
+        case HoursKey::In: k[i] = TimeKey(r.in); break;
+        case HoursKey::Out: k[i] = TimeKey(r.out); break;
+        case HoursKey::In2: k[i] = TimeKey(r.in2); break;
+        case HoursKey::Out2: k[i] = TimeKey(r.out2); break;
+        case HoursKey::In3: k[i] = TimeKey(r.in3); break;
+        case HoursKey::Out3: k[i] = TimeKey(r.out3); break;
+        case HoursKey::Costo: k[i] = r.costoGG; break;
+        case HoursKey::Retri: k[i] = r.retrGG; break;
+        case HoursKey::Persone: k[i] = r.operatori == HoursRow::kNull ? qQNaN() : r.operatori; break;
+        case HoursKey::AllTot: k[i] = AllMinutes(r.allTot); break;
       }
-      key[i] = k;
     }
   }
   auto less = [&](int a, int b) {
-    const double x = key[a], y = key[b];
+    const double x = k[a], y = k[b];
     if (std::isnan(x) || std::isnan(y)) return std::isnan(x) && !std::isnan(y);
     return x < y;
   };
-  if (sortOrder_ == Qt::AscendingOrder)
-    std::stable_sort(order_.begin(), order_.end(), less);
+  if (sortOrder == Qt::AscendingOrder)
+    std::stable_sort(order.begin(), order.end(), less);
   else
-    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) { return less(b, a); });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(b, a); });
 }
 
 }  // namespace ore

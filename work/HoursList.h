@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QString>
 #include <QTime>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -28,6 +29,16 @@ struct HoursRow {
 
 // The rows of HoursListStatement, read forward on the session's connection.
 std::vector<HoursRow> LoadHoursRows(const HoursFilter& f);
+
+// The value behind a listed column, as the hours lists sort it.
+enum class HoursKey { Text, Date, OreGG, In, Out, In2, Out2, In3, Out3, Costo, Retri, Persone, AllTot };
+
+// Sorts `order` (view row -> index in rows) by the key: a text, as `text`
+// makes it, in the language's order, any other by its value (an "h:mm" of
+// all persons by its minutes); an empty value first, equal values keep
+// their order.
+void SortHoursRows(const std::vector<HoursRow>& rows, std::vector<int>& order, HoursKey key,
+                   const std::function<QString(const HoursRow&)>& text, Qt::SortOrder sortOrder);
 
 class HoursListModel : public QAbstractTableModel {
   Q_OBJECT

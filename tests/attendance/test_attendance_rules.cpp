@@ -219,9 +219,12 @@ TEST(HoursTabList, TitleClickOrdersByValueEmptyFirst) {
     r.costoGG = cost;
     return r;
   };
-  const std::vector<ore::HoursRow> rows = {row(1, "b", QTime(10, 0), 2, 100),
-                                           row(2, "a", QTime(), ore::HoursRow::kNull, 9.5),
-                                           row(3, "c", QTime(8, 30), 10, qQNaN())};
+  std::vector<ore::HoursRow> rows = {row(1, "b", QTime(10, 0), 2, 100),
+                                     row(2, "a", QTime(), ore::HoursRow::kNull, 9.5),
+                                     row(3, "c", QTime(8, 30), 10, qQNaN())};
+  // The hours of all persons pass 24: as text "120:00" would come before "9:30".
+  rows[0].allTot = "120:00";
+  rows[2].allTot = "9:30";
   HoursTabModel m;
   m.setRows(rows);
   auto col = [&](const QString& title) {
@@ -241,7 +244,7 @@ TEST(HoursTabList, TitleClickOrdersByValueEmptyFirst) {
   };
   for (const Case& c : {Case{"ORE GG", Qt::AscendingOrder, {2, 3, 1}}, Case{"ORE GG", Qt::DescendingOrder, {1, 3, 2}},
                         Case{"N.Persone", Qt::AscendingOrder, {2, 1, 3}}, Case{"Costo gg", Qt::AscendingOrder, {3, 2, 1}},
-                        Case{"Operatore", Qt::AscendingOrder, {2, 1, 3}}}) {
+                        Case{"Ore TOT", Qt::AscendingOrder, {2, 3, 1}}, Case{"Operatore", Qt::AscendingOrder, {2, 1, 3}}}) {
     SCOPED_TRACE(c.title);
     ASSERT_GE(col(c.title), 0);
     m.sort(col(c.title), c.order);

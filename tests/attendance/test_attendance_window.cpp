@@ -567,6 +567,54 @@ TEST_F(AttendanceWindowTest, HoursGridPainting) {
   EXPECT_EQ(Col(g2, "Dove"), 10);
 }
 
+// Shown with the details, the notes and places columns read whole on one
+// line, title and cells, in both windows, also once the list is filled again.
+TEST_F(AttendanceWindowTest, DetailColumnsReadWholeOnOneLine) {
+  // The longest notes and place names a row may carry.
+  Exec(main(), "UPDATE ORE_OPERATORI SET NOTE = 'EAP|UUF|XXX', NOME_LUOGHI = 'Vigneto della collina alta' "
+               "WHERE ID = 501 AND ACCOUNT = 100");
+  Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, AZIENDA_CHE_ESEGUE, DATA_ESEC_PREVISTA, NOTE, NOME_LUOGHI) "
+               "VALUES (60, 100, 30, ?, 'EAP|UUF|XXX', 'Vigneto della collina alta')", {kDay});
+  for (bool employees : {true, false}) {
+    SCOPED_TRACE(employees ? "dipendenti" : "terzisti");
+    std::unique_ptr<TfrmAttendance> w;
+    if (employees)
+      w = std::make_unique<TfrmMainRisorseUmane>();
+    else
+      w = std::make_unique<TfrmTerzisti>();
+    w->resize(1500, 900);
+    w->show();
+    auto* g = C<QTableView>(w.get(), "dbg1");
+    testsupport::ShowTabOf(g);
+    C<QPushButton>(w.get(), "btDettagli")->click();
+    QApplication::processEvents();
+    auto readWhole = [&] {
+      ASSERT_GT(Rows(g), 0);
+      const QHeaderView* h = g->horizontalHeader();
+      const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+      const int cellMargin = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+      for (const char* title : {"Check", "Dove"}) {
+        const int c = Col(g, title);
+        ASSERT_FALSE(g->isColumnHidden(c)) << title;
+        EXPECT_GE(h->sectionSize(c), h->fontMetrics().horizontalAdvance(title) + margin) << title;
+        for (int r = 0; r < Rows(g); ++r) {
+          const QString t = Text(g, r, c);
+          EXPECT_GE(g->columnWidth(c), g->fontMetrics().horizontalAdvance(t) + cellMargin) << t.toStdString();
+          // A wrapped text asks for a taller row.
+          EXPECT_LE(static_cast<QAbstractItemView*>(g)->sizeHintForRow(r), g->rowHeight(r)) << t.toStdString();
+        }
+      }
+    };
+    readWhole();
+    Exec(main(), "UPDATE ORE_OPERATORI SET NOTE = 'EAP|UUF|XXX|EUF' WHERE ID = 501 AND ACCOUNT = 100");
+    Exec(main(), "UPDATE LAVORAZIONI SET NOTE = 'EAP|UUF|XXX|EUF' WHERE ID = 60 AND ACCOUNT = 100");
+    C<QToolButton>(w.get(), "imgResetInOut")->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(Column(g, Col(g, "Check")).contains("EAP|UUF|XXX|EUF"));
+    readWhole();
+  }
+}
+
 // With the details hidden every hours row asks for white text; on a light
 // grid it must still read.
 TEST_F(AttendanceWindowTest, HoursRowsReadWithTheDetailsHidden) {
@@ -880,6 +928,15 @@ TEST_F(AttendanceWindowTest, TitleClicksSortTheListsByValue) {
   // A third hours row earlier in the month.
   Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, TIPOLAVO, ORE_GIORNO_TOT, "
                "AZIENDA_CHE_ESEGUE, AZIENDA) VALUES (502, 100, 3, '2028-02-03', 110, '09:00', 3, 3)");
+  for (auto [id, note] : {std::pair{500, "Zeta"}, {501, "àrea"}, {502, "alba"}})
+    Exec(main(), "UPDATE ORE_OPERATORI SET NOTE = ? WHERE ID = ? AND ACCOUNT = 100", {QString::fromUtf8(note), id});
+  // The program's locale, whatever the system's.
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+  struct Restore {
+    QLocale l;
+    ~Restore() { QLocale::setDefault(l); }
+  } restore{saved};
   TfrmMainRisorseUmane w;
   w.resize(1500, 900);
   w.show();
@@ -902,13 +959,25 @@ TEST_F(AttendanceWindowTest, TitleClicksSortTheListsByValue) {
   auto* hours = C<QTableView>(&w, "dbg1");
   const int data = Col(hours, "Data"), tipo = Col(hours, "Tipo");
   EXPECT_EQ(Column(hours, data), QStringList({"10/02/2028", "09/02/2028", "03/02/2028"}));
-  ClickTitle(hours, data);
-  EXPECT_EQ(Column(hours, data), QStringList({"03/02/2028", "09/02/2028", "10/02/2028"}));
-  // The hour kind's colour stays on its row.
-  ASSERT_EQ(Text(hours, 1, tipo), "FER");
-  EXPECT_EQ(Fg(hours, 1, tipo), att::kYellow);
-  ClickTitle(hours, data);
-  EXPECT_EQ(Column(hours, data), QStringList({"10/02/2028", "09/02/2028", "03/02/2028"}));
+  C<QPushButton>(&w, "btDettagli")->click();  // shows "Check"
+  struct Case {
+    const char* title;
+    QStringList ascending;  // of the dates
+  } cases[] = {
+      {"Data", {"03/02/2028", "09/02/2028", "10/02/2028"}},
+      // The notes in the language's order, where plain character order reads "Zeta", "alba", "àrea".
+      {"Check", {"03/02/2028", "09/02/2028", "10/02/2028"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    ClickTitle(hours, Col(hours, c.title));
+    EXPECT_EQ(Column(hours, data), c.ascending);
+    // The hour kind's colour stays on its row.
+    ASSERT_EQ(Text(hours, 1, tipo), "FER");
+    EXPECT_EQ(Fg(hours, 1, tipo), att::kYellow);
+    ClickTitle(hours, Col(hours, c.title));
+    EXPECT_EQ(Column(hours, data), QStringList(c.ascending.rbegin(), c.ascending.rend()));
+  }
 
   auto* ev = C<QTableWidget>(&w, "dbgEventi");
   const int ora = Col(ev, "Ora");

@@ -26,7 +26,6 @@
 
 #include "ElidedLabel.h"
 #include "ScreenCheck.h"
-#include "ValueLabel.h"
 
 namespace {
 
@@ -113,7 +112,7 @@ TEST(ScreenCheck, EachFaultIsReportedOnItsControlAndItsTwinPasses) {
        "lbPalette", "testo tagliato \"SCEGLI IL COLORE DEL MARKER\""},
       {"value label elided in a window with room to show it whole",
        [](QWidget* w) {
-         auto* l = new plat::ValueLabel("AGRISERVIZI DEL CHIANTI", w);
+         auto* l = new plat::ElidedLabel("AGRISERVIZI DEL CHIANTI", w);
          l->setObjectName("lbProdotto");
          l->setGeometry(10, 10, 60, 20);
        },
@@ -121,7 +120,7 @@ TEST(ScreenCheck, EachFaultIsReportedOnItsControlAndItsTwinPasses) {
       {"value label elided in a window as wide as the screen",
        [](QWidget* w) {
          w->resize(testsupport::kScreenWidth - 20, 400);
-         auto* l = new plat::ValueLabel("AGRISERVIZI DEL CHIANTI", w);
+         auto* l = new plat::ElidedLabel("AGRISERVIZI DEL CHIANTI", w);
          l->setObjectName("lbProdotto");
          l->setGeometry(10, 10, 60, 20);
        },
@@ -143,7 +142,7 @@ TEST(ScreenCheck, EachFaultIsReportedOnItsControlAndItsTwinPasses) {
        "lbPalette", ""},
       {"label that ends its text with an ellipsis and shows it whole as its tip",
        [](QWidget* w) {
-         auto* l = new plat::ElidedLabel("TENUTA DI GREVE - VIA DI PANZANO 24", w);
+         auto* l = new plat::ElidedLabel("TENUTA DI GREVE - VIA DI PANZANO 24", w, plat::ElidedLabel::kSlot);
          l->setObjectName("lbMeteoMain");
          l->setGeometry(10, 10, 60, 20);
        },
@@ -249,7 +248,7 @@ TEST(ScreenCheck, AtMinimumSizeTheWindowIsCheckedAsSqueezedAndGivenBackItsSize) 
   title->setObjectName("lbRiepilogo");
   title->setMinimumWidth(10);
   title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  auto* name = new plat::ValueLabel("VIGNETI DI MONTALCINO E PODERE IL POGGIO DELLA TENUTA DI GREVE", &w);
+  auto* name = new plat::ElidedLabel("VIGNETI DI MONTALCINO E PODERE IL POGGIO DELLA TENUTA DI GREVE", &w);
   name->setObjectName("lbProdotto");
   auto* b = new QPushButton("OK", &w);
   b->setMinimumWidth(120);

@@ -30,7 +30,6 @@
 #include "Messages.h"
 #include "TestSupport.h"
 #include "PaintCheck.h"
-#include "ValueLabel.h"
 #include "Widgets.h"
 
 using namespace plat;
@@ -334,7 +333,7 @@ TEST(LegibleItems, PlainGridTextReadsOnWhatTheCellPaints) {
 // and gives the whole text as its tip, until it has room again.
 TEST(ElidedLabel, TipOnlyWhileTheTextIsCut) {
   QWidget w;
-  auto* l = new plat::ElidedLabel("TENUTA DI GREVE - VIA DI PANZANO 24", &w);
+  auto* l = new plat::ElidedLabel("TENUTA DI GREVE - VIA DI PANZANO 24", &w, plat::ElidedLabel::kSlot);
   w.show();
   const int whole = l->sizeHint().width();
   const struct {
@@ -344,7 +343,7 @@ TEST(ElidedLabel, TipOnlyWhileTheTextIsCut) {
   for (const auto& c : cases) {
     l->resize(c.width, l->sizeHint().height());
     QApplication::processEvents();
-    EXPECT_EQ(l->fits(), c.fits) << c.width;
+    EXPECT_EQ(l->isElided(), !c.fits) << c.width;
     EXPECT_EQ(l->toolTip(), c.fits ? QString() : l->text()) << c.width;
     const QImage img = l->grab().toImage();
     // Cut, the text ends with "…" inside the label, not with half a letter at its edge.
@@ -768,7 +767,7 @@ TEST(ComboBound, ShortItemsStayWholeAtTheWindowsMinimum) {
 
 // A value label asks for its whole text; squeezed, it elides it and its
 // tooltip gives the whole; text() is always the whole text.
-TEST(ValueLabel, ElidedOnlyWhenSqueezedWithTheWholeTextInItsTooltip) {
+TEST(ElidedLabel, AValueElidedOnlyWhenSqueezedWithTheWholeTextInItsTooltip) {
   struct Case {
     const char* what;
     QString text;
@@ -785,7 +784,7 @@ TEST(ValueLabel, ElidedOnlyWhenSqueezedWithTheWholeTextInItsTooltip) {
     QWidget w;
     auto* lay = new QHBoxLayout(&w);
     lay->addWidget(new QLabel("Prodotto", &w));
-    auto* v = new ValueLabel(&w);
+    auto* v = new ElidedLabel(&w);
     v->setText(c.text);
     lay->addWidget(v);
     w.show();

@@ -43,7 +43,7 @@
 #include <QToolButton>
 
 #include "Contrast.h"
-#include "ValueLabel.h"
+#include "ElidedLabel.h"
 #include "Widgets.h"
 
 namespace testsupport {
@@ -112,8 +112,10 @@ QString LabelCut(const QLabel* l, int* lacking) {
   if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(t))) return {};
   const QFontMetrics fm = l->fontMetrics();
   const QString shown = l->buddy() ? Caption(t) : t;
-  // A label made to end its text with "…" shows the whole of it as its tip.
-  if (l->property("elidesWithTip").toBool() && l->toolTip() == t) return {};
+  // A text in a slot of the window's own size ends with "…" and shows the whole of it as its tip.
+  if (const auto* e = qobject_cast<const plat::ElidedLabel*>(l);
+      e && e->shrink() == plat::ElidedLabel::kSlot && e->toolTip() == t)
+    return {};
   const QRect r = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
   const int indent = std::max(0, l->indent());
   const int need = TextWidth(fm, shown);
@@ -417,7 +419,7 @@ static QList<ScreenFault> Faults(QWidget* w, bool grab, bool atMinimum) {
       int lacking = 0;
       const QString cut = LabelCut(l, &lacking);
       if (cut.isEmpty()) continue;
-      const auto* value = qobject_cast<const plat::ValueLabel*>(l);
+      const auto* value = qobject_cast<const plat::ElidedLabel*>(l);
       const bool room = !atMinimum && window->width() + lacking <= kScreenWidth;
       if (!value || !value->isElided())
         fault(l, cut);
