@@ -239,11 +239,11 @@ void TfrmMainRaccolta::drawYieldChart(double producibili, double prodotti) {
   chart->addAxis(y, Qt::AlignLeft);
   series->attachAxis(y);
   if (qli) {
-    chart->setTitle(harvest::ChartTitleQli(producibili, prodotti));
+    SetPlainChartTitle(chart, harvest::ChartTitleQli(producibili, prodotti));
   } else {
     double ep = 0, ed = 0;
     harvest::ReseEuroTotals(ep, ed);
-    chart->setTitle(harvest::ChartTitleEuro(ep, ed));
+    SetPlainChartTitle(chart, harvest::ChartTitleEuro(ep, ed));
   }
   // The producible bar under the cursor names its disciplinare.
   connect(prod, &QBarSet::hovered, this, [this](bool on, int index) {
@@ -510,8 +510,8 @@ void TfrmMainRaccolta::imgRefreshMaturazioneClick() {
       s->attachAxis(f.name == QLatin1String("ZUCCHERI") ? sugars : acids);
       s->setVisible(ticked.value(f.name));
     }
-    chart->setTitle(harvest::MaturazioneTitle(anno, luogo > 0 ? reg::ItemName(cbLuogoMaturazione->currentText())
-                                                               : QString()));
+    SetPlainChartTitle(chart, harvest::MaturazioneTitle(
+                                  anno, luogo > 0 ? reg::ItemName(cbLuogoMaturazione->currentText()) : QString()));
     QChart* old = dbcMaturazione->chart();
     dbcMaturazione->setChart(chart);
     delete old;

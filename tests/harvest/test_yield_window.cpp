@@ -22,6 +22,7 @@
 #include <functional>
 #include <tuple>
 
+#include "ChartLook.h"
 #include "Disciplinare.h"
 #include "DisciplinareVAR.h"
 #include "HarvestFixture.h"
@@ -202,10 +203,10 @@ TEST_F(YieldWindowTest, YieldChartAndPrints) {
   harvesttest::Choose(w.cbAnnoCHART, "2024");
   w.ReseSuDisciplinare("CHART");
   ASSERT_TRUE(w.dbcRaccolto->chart());
-  EXPECT_EQ(w.dbcRaccolto->chart()->title(),
+  EXPECT_EQ(ShownChartTitle(w.dbcRaccolto->chart()),
             "RACCOLTA -  Q.LI PRODUCIBILI 60,00 Q.LI PRODOTTI 70,00 Q.LI DELTA 10,00");
   w.tsQliEur->setOn(false);
-  EXPECT_EQ(w.dbcRaccolto->chart()->title(), "RACCOLTA -  € PRODUCIBILI 540,00 € PRODOTTI 630,00 € DELTA 90,00");
+  EXPECT_EQ(ShownChartTitle(w.dbcRaccolto->chart()), "RACCOLTA -  € PRODUCIBILI 540,00 € PRODOTTI 630,00 € DELTA 90,00");
 
   harvesttest::Choose(w.cbAnnoCHART, "2019");
   w.ReseSuDisciplinare("CHART");
@@ -280,7 +281,7 @@ TEST_F(YieldWindowTest, MaturationEntryListAndChart) {
   EXPECT_EQ(w.maturazione().FieldByName("NOME_LUOGO").asString(), "L1");
   w.imgRefreshMaturazioneClick();
   ASSERT_TRUE(w.dbcMaturazione->chart());
-  EXPECT_EQ(w.dbcMaturazione->chart()->title(),
+  EXPECT_EQ(ShownChartTitle(w.dbcMaturazione->chart()),
             "CURVE MATURAZIONE      ANNO " + QString::number(QDate::currentDate().year()) + "   LUOGO L1  ");
   w.cbMalico->setChecked(false);
   w.imgRefreshMaturazioneClick();
