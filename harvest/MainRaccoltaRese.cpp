@@ -134,6 +134,12 @@ void TfrmMainRaccolta::setupRese() {
   lbHintCHART->setVisible(false);
   tsQliEur->setOn(true);
   connect(imgAttiva, &QToolButton::clicked, this, [this] { ReseSuDisciplinare("CHART"); });
+  // The page is not left blank: the check with its filters as they open (this
+  // year), drawn the first time the page is looked at.
+  if (auto* page = findChild<QWidget*>("tsStatistiche"))
+    plat::WhenFirstShown(page, [this] {
+      if (dbcRaccolto->isHidden()) ReseSuDisciplinare("CHART", {}, true);
+    });
   connect(tsQliEur, &QAbstractButton::toggled, this, [this] {
     if (!dbcRaccolto->isHidden() && !chartNames_.empty())
       RecordEditor::Guard([&] {
@@ -172,11 +178,11 @@ void TfrmMainRaccolta::stampa(const QString& templateName, const QString& pipeli
     r.PrintToPdf(pdf);
 }
 
-void TfrmMainRaccolta::ReseSuDisciplinare(const QString& mode, const QString& pdf) {
+void TfrmMainRaccolta::ReseSuDisciplinare(const QString& mode, const QString& pdf, bool quiet) {
   const bool chart = mode == "CHART";
   const QString anno = (chart ? cbAnnoCHART : cbAnnoDisc)->currentText().trimmed();
   if (anno.isEmpty()) {
-    plat::ShowMessage("Devi inserire l'Anno di Riferimento");
+    if (!quiet) plat::ShowMessage("Devi inserire l'Anno di Riferimento");
     return;
   }
   harvest::YieldFilter f;
@@ -192,7 +198,7 @@ void TfrmMainRaccolta::ReseSuDisciplinare(const QString& mode, const QString& pd
     const harvest::EstateCheck c = harvest::ReseSuDisciplinare(f);
     if (c.rows == 0) {
       dbcRaccolto->setVisible(false);
-      plat::ShowMessage("Nessun Dato rilevato");
+      if (!quiet) plat::ShowMessage("Nessun Dato rilevato");
       return;
     }
     if (!chart) {

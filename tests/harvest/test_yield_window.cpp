@@ -243,6 +243,44 @@ TEST_F(YieldWindowTest, YieldChartAndPrints) {
   EXPECT_EQ(Count("DISCIPLINARE_RESE_APPO", "ACCOUNT = 100"), 2);
 }
 
+// The statistics page, first brought forward, draws this year's check with no
+// press of "ATTIVA CHART"; a year with no disciplinare leaves it quiet.
+TEST_F(YieldWindowTest, StatisticsPageDrawsThisYearsYieldsWhenFirstClicked) {
+  const int year = QDate::currentDate().year();
+  Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, DISCIPLINARE, PODERI_IDS, QLI_CONSEGNATI) VALUES (1, 100, 9001, '9001', 70)");
+  const struct {
+    int discYear;
+    bool drawn;
+    int bars;
+  } cases[] = {{year, true, 3}, {year - 1, false, 0}};
+  for (const auto& c : cases) {
+    Exec(main(), "UPDATE DISCIPLINARE SET ANNO_DISCIPLINARE = ? WHERE ACCOUNT = 100", {c.discYear});
+    const int shownBefore = msgs.texts().size();
+    TfrmMainRaccolta w;
+    auto* tabs = w.findChild<QTabWidget*>("pcRaccolta");
+    auto* page = w.findChild<QWidget*>("tsStatistiche");
+    ASSERT_TRUE(tabs && page);
+    tabs->setCurrentWidget(w.findChild<QWidget*>("tsDisciplinare"));
+    w.resize(1300, 800);
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.dbcRaccolto->isHidden()) << c.discYear;
+    testsupport::ClickTab(tabs, page);
+    EXPECT_EQ(w.dbcRaccolto->isVisible(), c.drawn) << c.discYear;
+    EXPECT_EQ(testsupport::PointsInView(w.dbcRaccolto), c.bars) << c.discYear;  // each bar inside the value axis
+    EXPECT_EQ(msgs.texts().size(), shownBefore) << c.discYear;
+    if (c.drawn) {
+      EXPECT_EQ(ShownChartTitle(w.dbcRaccolto->chart()),
+                "RACCOLTA -  Q.LI PRODUCIBILI 60,00 Q.LI PRODOTTI 70,00 Q.LI DELTA 10,00");
+      const QString keep = qEnvironmentVariable("SCREENCHECK_DIR");
+      if (!keep.isEmpty()) w.grab().save(keep + "/raccolta-statistiche.png");
+    }
+  }
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  EXPECT_EQ(testsupport::Scalar(other, "SELECT COUNT(*) FROM RESE WHERE ACCOUNT = 200").toInt(), 0);
+}
+
 TEST_F(YieldWindowTest, APerPlotRowThatCannotBeStoredNamesItsEstateAndKeepsTheLastPrint) {
   QTemporaryDir dir;
   TfrmMainRaccolta w;
