@@ -414,6 +414,8 @@ void TfrmMainRaccolta::setupMaturazione() {
   for (QCheckBox* c : {cbZuccheri, cbAcidita, cbMalico, cbTartarico})
     connect(c, &QCheckBox::clicked, this, &TfrmMainRaccolta::imgRefreshMaturazioneClick);
   dbcMaturazione->setRenderHint(QPainter::Antialiasing);
+  // Title, legend, plot and date labels need this much: lower, every label reads "…".
+  dbcMaturazione->setMinimumHeight(340);
   RecordEditor::Guard([&] { filtraMaturazione(); });
   // The tab is not left with an empty chart: this year's curves, drawn when first looked at.
   if (auto* tab = findChild<QWidget*>("tsCurve"))

@@ -559,10 +559,16 @@ TEST_F(YieldWindowTest, MaturationTabDrawsThisYearsCurvesWhenFirstClicked) {
   EXPECT_LE(testsupport::GapBetween(w.findChild<QWidget*>("label_m1"), w.cbLuogoMaturazione), 12);
   EXPECT_LT(testsupport::TopOnPage(w.cbLuogoMaturazione, page), 80);
   EXPECT_GT(w.dbcMaturazione->height(), page->height() / 2);
-  // The date labels as painted: whole, inside the chart, at this size and at the window's narrowest.
-  for (const QSize size : {QSize(w.minimumWidth(), w.height()), w.size()}) {
-    w.resize(size);
+  // The labels as painted: whole, the dates inside the chart, at this size, at the
+  // window's narrowest and at its smallest (a resize below it stops at it), which
+  // fits a 1600x1000 screen.
+  const QString keep = qEnvironmentVariable("SCREENCHECK_DIR");
+  for (const QSize asked : {QSize(0, w.height()), QSize(0, 0), w.size()}) {
+    w.resize(asked);
     QCoreApplication::processEvents();
+    const QSize size = w.size();
+    EXPECT_TRUE(size.width() <= 1600 && size.height() <= 1000) << size.width() << "x" << size.height();
+    if (!keep.isEmpty()) w.grab().save(keep + QString("/raccolta-curve-%1x%2.png").arg(size.width()).arg(size.height()));
     const QRectF frame = w.dbcMaturazione->chart()->sceneBoundingRect();
     int dates = 0;
     for (QGraphicsItem* item : w.dbcMaturazione->scene()->items()) {
@@ -578,8 +584,6 @@ TEST_F(YieldWindowTest, MaturationTabDrawsThisYearsCurvesWhenFirstClicked) {
     }
     EXPECT_GE(dates, 2) << size.width();
   }
-  const QString keep = qEnvironmentVariable("SCREENCHECK_DIR");
-  if (!keep.isEmpty()) w.grab().save(keep + "/raccolta-curve.png");
 }
 
 // The curves of acids (meq/l) and sugars (g/l) lie far apart: the value axis
