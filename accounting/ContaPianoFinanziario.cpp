@@ -170,7 +170,7 @@ void TContaPianoFinanziario::filtraChartPF(const QString&) {
   titoloChart = conta::TitoloPF(az > 0 ? ui->cbAziendaPF->currentText() : QString(), d1,
                                 SQLPF.isEmpty() ? 0 : SQLPF.last().deltaProg);
   auto* chart = new QChart;
-  chart->setTitle(titoloChart);
+  SetPlainChartTitle(chart, titoloChart);
   auto* series = new QBarSeries;
   const std::initializer_list<std::pair<const char*, QColor>> sets{{"CREDITI", QColor(0, 0, 139)},
                                                                    {"DEBITI", QColor(255, 0, 0)},

@@ -198,7 +198,7 @@ void LegibleChart(QChartView* view) {
 
 void SetPlainChartTitle(QChart* chart, const QString& plain) {
   if (plain.isEmpty()) return chart->setTitle({});
-  chart->setTitle("<span style=\"white-space: pre\">" + plain.toHtmlEscaped().replace('\n', "<br>") + "</span>");
+  chart->setTitle("<div align=\"center\" style=\"white-space: pre\">" + plain.toHtmlEscaped().replace('\n', "<br>") + "</div>");
 }
 
 QString ShownChartTitle(const QChart* chart) {

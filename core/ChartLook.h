@@ -30,7 +30,7 @@ void FitAxesToSeries(QChart* chart);
 void LegibleChart(QChartView* view);
 
 // A chart title is drawn as rich text: a plain title keeps its spaces, its
-// line breaks and its "<-->" through this.
+// line breaks and its "<-->" through this, each line centred.
 void SetPlainChartTitle(QChart* chart, const QString& plain);
 // The text a chart title shows, line breaks as '\n'.
 QString ShownChartTitle(const QChart* chart);

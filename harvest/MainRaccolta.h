@@ -98,8 +98,9 @@ class TfrmMainRaccolta : public QDialog {
   void ResetDisciplinare();
 
   // Yield checks: mode "CHART" or "STAMPA" per estate, "NORMALE" or "CON
-  // VARIAZIONI" synthetic; prints to pdf when given, else in preview.
-  void ReseSuDisciplinare(const QString& mode, const QString& pdf = {});
+  // VARIAZIONI" synthetic; prints to pdf when given, else in preview. A quiet
+  // check says nothing when it finds no data.
+  void ReseSuDisciplinare(const QString& mode, const QString& pdf = {}, bool quiet = false);
   void ReseSintetico(const QString& mode, const QString& pdf = {});
   // Per-plot prints: mode "APPEZZAMENTO" or "PODERE"; and the disciplinare print.
   void StampaReseConVAR(const QString& mode, const QString& pdf = {});

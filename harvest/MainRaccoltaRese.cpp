@@ -134,6 +134,12 @@ void TfrmMainRaccolta::setupRese() {
   lbHintCHART->setVisible(false);
   tsQliEur->setOn(true);
   connect(imgAttiva, &QToolButton::clicked, this, [this] { ReseSuDisciplinare("CHART"); });
+  // The page is not left blank: the check with its filters as they open (this
+  // year), drawn the first time the page is looked at.
+  if (auto* page = findChild<QWidget*>("tsStatistiche"))
+    plat::WhenFirstShown(page, [this] {
+      if (dbcRaccolto->isHidden()) ReseSuDisciplinare("CHART", {}, true);
+    });
   connect(tsQliEur, &QAbstractButton::toggled, this, [this] {
     if (!dbcRaccolto->isHidden() && !chartNames_.empty())
       RecordEditor::Guard([&] {
@@ -172,11 +178,11 @@ void TfrmMainRaccolta::stampa(const QString& templateName, const QString& pipeli
     r.PrintToPdf(pdf);
 }
 
-void TfrmMainRaccolta::ReseSuDisciplinare(const QString& mode, const QString& pdf) {
+void TfrmMainRaccolta::ReseSuDisciplinare(const QString& mode, const QString& pdf, bool quiet) {
   const bool chart = mode == "CHART";
   const QString anno = (chart ? cbAnnoCHART : cbAnnoDisc)->currentText().trimmed();
   if (anno.isEmpty()) {
-    plat::ShowMessage("Devi inserire l'Anno di Riferimento");
+    if (!quiet) plat::ShowMessage("Devi inserire l'Anno di Riferimento");
     return;
   }
   harvest::YieldFilter f;
@@ -192,7 +198,7 @@ void TfrmMainRaccolta::ReseSuDisciplinare(const QString& mode, const QString& pd
     const harvest::EstateCheck c = harvest::ReseSuDisciplinare(f);
     if (c.rows == 0) {
       dbcRaccolto->setVisible(false);
-      plat::ShowMessage("Nessun Dato rilevato");
+      if (!quiet) plat::ShowMessage("Nessun Dato rilevato");
       return;
     }
     if (!chart) {
@@ -239,11 +245,11 @@ void TfrmMainRaccolta::drawYieldChart(double producibili, double prodotti) {
   chart->addAxis(y, Qt::AlignLeft);
   series->attachAxis(y);
   if (qli) {
-    chart->setTitle(harvest::ChartTitleQli(producibili, prodotti));
+    SetPlainChartTitle(chart, harvest::ChartTitleQli(producibili, prodotti));
   } else {
     double ep = 0, ed = 0;
     harvest::ReseEuroTotals(ep, ed);
-    chart->setTitle(harvest::ChartTitleEuro(ep, ed));
+    SetPlainChartTitle(chart, harvest::ChartTitleEuro(ep, ed));
   }
   // The producible bar under the cursor names its disciplinare.
   connect(prod, &QBarSet::hovered, this, [this](bool on, int index) {
@@ -408,6 +414,8 @@ void TfrmMainRaccolta::setupMaturazione() {
   for (QCheckBox* c : {cbZuccheri, cbAcidita, cbMalico, cbTartarico})
     connect(c, &QCheckBox::clicked, this, &TfrmMainRaccolta::imgRefreshMaturazioneClick);
   dbcMaturazione->setRenderHint(QPainter::Antialiasing);
+  // Title, legend, plot and date labels need this much: lower, every label reads "…".
+  dbcMaturazione->setMinimumHeight(340);
   RecordEditor::Guard([&] { filtraMaturazione(); });
   // The tab is not left with an empty chart: this year's curves, drawn when first looked at.
   if (auto* tab = findChild<QWidget*>("tsCurve"))
@@ -510,8 +518,8 @@ void TfrmMainRaccolta::imgRefreshMaturazioneClick() {
       s->attachAxis(f.name == QLatin1String("ZUCCHERI") ? sugars : acids);
       s->setVisible(ticked.value(f.name));
     }
-    chart->setTitle(harvest::MaturazioneTitle(anno, luogo > 0 ? reg::ItemName(cbLuogoMaturazione->currentText())
-                                                               : QString()));
+    SetPlainChartTitle(chart, harvest::MaturazioneTitle(
+                                  anno, luogo > 0 ? reg::ItemName(cbLuogoMaturazione->currentText()) : QString()));
     QChart* old = dbcMaturazione->chart();
     dbcMaturazione->setChart(chart);
     delete old;

@@ -915,7 +915,7 @@ void fillChart(QChartView* v, const QString& series, const QString& title, const
     ch->removeAxis(a);
     delete a;
   }
-  ch->setTitle(title);
+  SetPlainChartTitle(ch, title);
   QStringList cats;
   QList<double> values;
   for (const ChartBar& b : bars) {

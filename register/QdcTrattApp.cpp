@@ -21,6 +21,7 @@
 
 #include "CFP.h"
 #include "CFPText.h"
+#include "ChartLook.h"
 #include "DBData.h"
 #include "DbGrid.h"
 #include "Guard.h"
@@ -68,7 +69,7 @@ bool DisegnaBarre(QChartView* view, const QList<AppBarra>& barre, const QString&
   for (const AppBarra& b : barre) qualcuna = qualcuna || !b.costo.isNull();
   if (!qualcuna) return false;
   auto* chart = new QChart;
-  chart->setTitle(titolo);
+  SetPlainChartTitle(chart, titolo);
   auto* series = new QBarSeries;
   QStringList nomi;
   for (const AppBarra& b : barre) {

@@ -24,6 +24,7 @@
 #include <QChartView>
 
 #include "AccountingFixture.h"
+#include "ChartLook.h"
 #include "ContaMutui.h"
 #include "ContaPianoFinanziario.h"
 #include "StatsPageCheck.h"
@@ -734,6 +735,8 @@ TEST_F(MutuiTest, PlanChartTableLiquidityAndPrints) {
   EXPECT_DOUBLE_EQ(pf->SQLPF[3].delta, 300);
   EXPECT_DOUBLE_EQ(pf->SQLPF[12].deltaProg, 300);
   EXPECT_EQ(pf->titoloChart, "PIANO FINANZIARIO      DI TUTTE LE AZIENDE      SALDO AL 31.12.2024 € 300,00");
+  // As drawn: the title is rich text, and keeps its runs of spaces between the parts.
+  EXPECT_EQ(ShownChartTitle(C<QChartView>("dbcPF")->chart()), pf->titoloChart);
 
   C<QRadioButton>("rbTabella")->click();
   C<QToolButton>("imgEseguiChPF")->click();

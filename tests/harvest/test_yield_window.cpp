@@ -22,6 +22,7 @@
 #include <functional>
 #include <tuple>
 
+#include "ChartLook.h"
 #include "Disciplinare.h"
 #include "DisciplinareVAR.h"
 #include "HarvestFixture.h"
@@ -202,10 +203,10 @@ TEST_F(YieldWindowTest, YieldChartAndPrints) {
   harvesttest::Choose(w.cbAnnoCHART, "2024");
   w.ReseSuDisciplinare("CHART");
   ASSERT_TRUE(w.dbcRaccolto->chart());
-  EXPECT_EQ(w.dbcRaccolto->chart()->title(),
+  EXPECT_EQ(ShownChartTitle(w.dbcRaccolto->chart()),
             "RACCOLTA -  Q.LI PRODUCIBILI 60,00 Q.LI PRODOTTI 70,00 Q.LI DELTA 10,00");
   w.tsQliEur->setOn(false);
-  EXPECT_EQ(w.dbcRaccolto->chart()->title(), "RACCOLTA -  € PRODUCIBILI 540,00 € PRODOTTI 630,00 € DELTA 90,00");
+  EXPECT_EQ(ShownChartTitle(w.dbcRaccolto->chart()), "RACCOLTA -  € PRODUCIBILI 540,00 € PRODOTTI 630,00 € DELTA 90,00");
 
   harvesttest::Choose(w.cbAnnoCHART, "2019");
   w.ReseSuDisciplinare("CHART");
@@ -240,6 +241,44 @@ TEST_F(YieldWindowTest, YieldChartAndPrints) {
     EXPECT_TRUE(MDBReport->report(p.report).TemplateFile().endsWith(p.templ)) << p.pdf;
   }
   EXPECT_EQ(Count("DISCIPLINARE_RESE_APPO", "ACCOUNT = 100"), 2);
+}
+
+// The statistics page, first brought forward, draws this year's check with no
+// press of "ATTIVA CHART"; a year with no disciplinare leaves it quiet.
+TEST_F(YieldWindowTest, StatisticsPageDrawsThisYearsYieldsWhenFirstClicked) {
+  const int year = QDate::currentDate().year();
+  Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, DISCIPLINARE, PODERI_IDS, QLI_CONSEGNATI) VALUES (1, 100, 9001, '9001', 70)");
+  const struct {
+    int discYear;
+    bool drawn;
+    int bars;
+  } cases[] = {{year, true, 3}, {year - 1, false, 0}};
+  for (const auto& c : cases) {
+    Exec(main(), "UPDATE DISCIPLINARE SET ANNO_DISCIPLINARE = ? WHERE ACCOUNT = 100", {c.discYear});
+    const int shownBefore = msgs.texts().size();
+    TfrmMainRaccolta w;
+    auto* tabs = w.findChild<QTabWidget*>("pcRaccolta");
+    auto* page = w.findChild<QWidget*>("tsStatistiche");
+    ASSERT_TRUE(tabs && page);
+    tabs->setCurrentWidget(w.findChild<QWidget*>("tsDisciplinare"));
+    w.resize(1300, 800);
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.dbcRaccolto->isHidden()) << c.discYear;
+    testsupport::ClickTab(tabs, page);
+    EXPECT_EQ(w.dbcRaccolto->isVisible(), c.drawn) << c.discYear;
+    EXPECT_EQ(testsupport::PointsInView(w.dbcRaccolto), c.bars) << c.discYear;  // each bar inside the value axis
+    EXPECT_EQ(msgs.texts().size(), shownBefore) << c.discYear;
+    if (c.drawn) {
+      EXPECT_EQ(ShownChartTitle(w.dbcRaccolto->chart()),
+                "RACCOLTA -  Q.LI PRODUCIBILI 60,00 Q.LI PRODOTTI 70,00 Q.LI DELTA 10,00");
+      const QString keep = qEnvironmentVariable("SCREENCHECK_DIR");
+      if (!keep.isEmpty()) w.grab().save(keep + "/raccolta-statistiche.png");
+    }
+  }
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  EXPECT_EQ(testsupport::Scalar(other, "SELECT COUNT(*) FROM RESE WHERE ACCOUNT = 200").toInt(), 0);
 }
 
 TEST_F(YieldWindowTest, APerPlotRowThatCannotBeStoredNamesItsEstateAndKeepsTheLastPrint) {
@@ -280,7 +319,7 @@ TEST_F(YieldWindowTest, MaturationEntryListAndChart) {
   EXPECT_EQ(w.maturazione().FieldByName("NOME_LUOGO").asString(), "L1");
   w.imgRefreshMaturazioneClick();
   ASSERT_TRUE(w.dbcMaturazione->chart());
-  EXPECT_EQ(w.dbcMaturazione->chart()->title(),
+  EXPECT_EQ(ShownChartTitle(w.dbcMaturazione->chart()),
             "CURVE MATURAZIONE      ANNO " + QString::number(QDate::currentDate().year()) + "   LUOGO L1  ");
   w.cbMalico->setChecked(false);
   w.imgRefreshMaturazioneClick();
@@ -520,10 +559,16 @@ TEST_F(YieldWindowTest, MaturationTabDrawsThisYearsCurvesWhenFirstClicked) {
   EXPECT_LE(testsupport::GapBetween(w.findChild<QWidget*>("label_m1"), w.cbLuogoMaturazione), 12);
   EXPECT_LT(testsupport::TopOnPage(w.cbLuogoMaturazione, page), 80);
   EXPECT_GT(w.dbcMaturazione->height(), page->height() / 2);
-  // The date labels as painted: whole, inside the chart, at this size and at the window's narrowest.
-  for (const QSize size : {QSize(w.minimumWidth(), w.height()), w.size()}) {
-    w.resize(size);
+  // The labels as painted: whole, the dates inside the chart, at this size, at the
+  // window's narrowest and at its smallest (a resize below it stops at it), which
+  // fits a 1600x1000 screen.
+  const QString keep = qEnvironmentVariable("SCREENCHECK_DIR");
+  for (const QSize asked : {QSize(0, w.height()), QSize(0, 0), w.size()}) {
+    w.resize(asked);
     QCoreApplication::processEvents();
+    const QSize size = w.size();
+    EXPECT_TRUE(size.width() <= 1600 && size.height() <= 1000) << size.width() << "x" << size.height();
+    if (!keep.isEmpty()) w.grab().save(keep + QString("/raccolta-curve-%1x%2.png").arg(size.width()).arg(size.height()));
     const QRectF frame = w.dbcMaturazione->chart()->sceneBoundingRect();
     int dates = 0;
     for (QGraphicsItem* item : w.dbcMaturazione->scene()->items()) {
@@ -539,8 +584,6 @@ TEST_F(YieldWindowTest, MaturationTabDrawsThisYearsCurvesWhenFirstClicked) {
     }
     EXPECT_GE(dates, 2) << size.width();
   }
-  const QString keep = qEnvironmentVariable("SCREENCHECK_DIR");
-  if (!keep.isEmpty()) w.grab().save(keep + "/raccolta-curve.png");
 }
 
 // The curves of acids (meq/l) and sugars (g/l) lie far apart: the value axis

@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "ChartLook.h"
 #include "DBData.h"
 #include "ChartPageCheck.h"
 #include "DBReport.h"
@@ -857,13 +858,14 @@ TEST_F(TerreniStatsTest, GlobalChartFollowsTheCombos) {
   EXPECT_TRUE(view->isVisible());
   EXPECT_FALSE(child<QWidget>("pnlFiltri")->isHidden());
   EXPECT_EQ(bars(), global({5000, 3500, 5, 600, 60, 0, 0, 0}));
-  EXPECT_EQ(view->chart()->title(),
+  // As drawn: two lines, and the runs of spaces between the filters kept.
+  EXPECT_EQ(ShownChartTitle(view->chart()),
             "RIEPILOGO TERRENI\n   LUOGO :   TUTTI   AZIENDE :   TUTTE   PODERE :   TUTTI   APPEZZAMENTO :   TUTTI"
             "   COLTURA :   TUTTE");
   // A plot: its surfaces, its rows; the land lists are not filtered.
   combo("cbFilterByAppezzamento")->setKeyValue(11);
   EXPECT_EQ(bars(), global({1500, 1000, 2, 300, 30, 0, 0, 0}));
-  EXPECT_TRUE(view->chart()->title().contains("   APPEZZAMENTO :   APZ11"));
+  EXPECT_TRUE(ShownChartTitle(view->chart()).contains("   APPEZZAMENTO :   APZ11"));
   EXPECT_FALSE(Q("SQLSubfilare").filtered());
   // A crop and a company.
   child<QToolButton>("imgResetFiltro")->click();
@@ -939,7 +941,7 @@ TEST_F(TerreniStatsTest, TheTabClickedFirstDrawsTheGlobalChart) {
   testsupport::ClickTab(tabs, child<QWidget>("tsPodere"));
   testsupport::ClickTab(tabs, page);
   EXPECT_TRUE(child<QRadioButton>("rbSuperfici")->isChecked());
-  EXPECT_EQ(view->chart()->title(), "RIEPILOGO SUPERFICI MQ");
+  EXPECT_EQ(ShownChartTitle(view->chart()), "RIEPILOGO SUPERFICI MQ");
   EXPECT_TRUE(child<QWidget>("pnlFiltri")->isHidden());
 }
 
@@ -954,7 +956,7 @@ TEST_F(TerreniStatsTest, EstateChartsHideTheFiltersAndLeavingShowsThem) {
   child<QRadioButton>("rbSuperfici")->click();
   EXPECT_TRUE(child<QWidget>("pnlFiltri")->isHidden());
   EXPECT_EQ(bars(), (QList<QPair<QString, double>>{{"P1", 1000}, {"P2", 2000}, {"P3", 500}}));
-  EXPECT_EQ(view->chart()->title(), "RIEPILOGO SUPERFICI MQ");
+  EXPECT_EQ(ShownChartTitle(view->chart()), "RIEPILOGO SUPERFICI MQ");
   child<QRadioButton>("rbFilari")->click();
   EXPECT_EQ(bars(), (QList<QPair<QString, double>>{{"P1", 300}, {"P2", 200}, {"P3", 100}}));
   child<QTabWidget>("pgArchivi")->setCurrentWidget(child<QWidget>("tsPodere"));

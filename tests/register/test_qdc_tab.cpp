@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "ChartLook.h"
 #include "CFP.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
@@ -651,16 +652,16 @@ TEST_F(QdcTabTest, ChartOfTheRowsGroupPlacesAndOperators) {
   bt->click();
   EXPECT_EQ(bt->text(), "NASCONDI");
   ASSERT_TRUE(chart->isVisible());
-  EXPECT_TRUE(chart->chart()->title().startsWith("TERRENI TRATTATI CON: ESCA DEL 04.06.2026"))
+  EXPECT_TRUE(ShownChartTitle(chart->chart()).startsWith("TERRENI TRATTATI CON: ESCA DEL 04.06.2026"))
       << chart->chart()->title().toStdString();
-  EXPECT_TRUE(chart->chart()->title().contains("PRODOTTI: "));
+  EXPECT_TRUE(ShownChartTitle(chart->chart()).contains("           PRODOTTI: "));
   bt->click();
   EXPECT_EQ(bt->text(), "VISUALIZZA");
   EXPECT_FALSE(chart->isVisible());
   // The other place of the account was not treated by the group.
   child<QRadioButton>(w, "rbLuoghiNonTrattQDC")->click();
   bt->click();
-  EXPECT_TRUE(chart->chart()->title().startsWith("TERRENI  NON  TRATTATI CON: ESCA DEL 04.06.2026"));
+  EXPECT_TRUE(ShownChartTitle(chart->chart()).startsWith("TERRENI  NON  TRATTATI CON: ESCA DEL 04.06.2026"));
   // Choosing another chart hides the one shown.
   child<QRadioButton>(w, "rbOperatoriQDC")->click();
   EXPECT_FALSE(chart->isVisible());
