@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProcess>
@@ -140,6 +141,9 @@ class MainAlertTest : public testsupport::WebTest {
   }
   void choose(const char* combo, const QString& text) {
     auto* cb = child<QComboBox>(combo);
+    // Opened by a click, as a person picks from it.
+    LeftClick(cb, cb->rect().center());
+    cb->hidePopup();
     const int i = cb->findText(text);
     ASSERT_GE(i, 0) << text.toStdString();
     cb->setCurrentIndex(i);
@@ -414,6 +418,47 @@ TEST_F(MainAlertTest, EveryFilterChoiceRefiltersAtOnce) {
   EXPECT_EQ(desc->findText("Altro account"), -1);
   choose("cbFilterByDescrizione", "Bollo auto");
   EXPECT_EQ(descriptions(), (QStringList{"Bollo auto"}));
+}
+
+// The description list is read when a person first reaches for it, by the
+// mouse, the keyboard or the wheel; the type list holds only types with alerts.
+TEST_F(MainAlertTest, TheDescriptionListIsReadWhenFirstReached) {
+  Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA, GG_PRIMA) VALUES (1202, 100, 'SENZA ALERT',"
+               " 'ALERT', 30)");
+  const QStringList all = {"", "Assicurazione", "Bollo auto", "Patentino BIANCHI", "Revisione trattore", "Vecchio"};
+  const struct {
+    const char* how;
+    std::function<void(QComboBox*)> reach;
+  } cases[] = {
+      {"click", [](QComboBox* cb) { LeftClick(cb, cb->rect().center()); cb->hidePopup(); }},
+      {"tab", [](QComboBox* cb) {
+         QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+         QApplication::sendEvent(cb, &in);
+       }},
+      {"arrow key", [](QComboBox* cb) {
+         QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+         QApplication::sendEvent(cb, &down);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    open();
+    auto* desc = child<QComboBox>("cbFilterByDescrizione");
+    EXPECT_EQ(desc->count(), 1);
+    c.reach(desc);
+    QStringList items;
+    for (int i = 0; i < desc->count(); ++i) items << desc->itemText(i);
+    EXPECT_EQ(items, all);
+    auto* tipo = child<plat::DbLookupCombo>("cbFilterByTipoAlert");
+    EXPECT_EQ(tipo->findText("SENZA ALERT (ALER)"), -1);
+    EXPECT_GE(tipo->findText("BOLLO (ALER)"), 0);
+    // Once read, the list follows a new alert's description.
+    addAlert(12, 100, 5, 1200, "PROMEMORIA", "ALERT", 999, "Nuova", T, "TRUE", {}, {});
+    WithModal([](QDialog* d) { qobject_cast<TfrmAlert*>(d)->btAnnulla->click(); }, [&] { w->nuovoAlert(); });
+    EXPECT_GE(desc->findText("Nuova"), 0);
+    Exec(main(), "DELETE FROM ALERT WHERE ID = 12");
+    w.reset();
+  }
 }
 
 TEST_F(MainAlertTest, SuspendingAndReactivatingStoreTheStateAndRefreshTheStatistics) {
