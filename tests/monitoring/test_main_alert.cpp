@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -326,6 +327,44 @@ TEST_F(MainAlertTest, TheTypeAndSensorListsShowTheirTextsWhole) {
     EXPECT_GE(grid->columnWidth(col), grid->horizontalHeader()->sectionSizeHint(col));
     EXPECT_GE(grid->columnWidth(col), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(col));
   }
+}
+
+// At the window's opening size the sensor rules' columns share the grid's
+// width: every title whole, every column in view without scrolling sideways.
+TEST_F(MainAlertTest, TheSensorRulesColumnsFitTheGridAtTheOpeningSize) {
+  const char* names[] = {"TEMPERATURA ARIA",  "UMIDITA' RELATIVA", "BAGNATURA FOGLIARE", "PIOGGIA",
+                         "VELOCITA' DEL VENTO", "TEMPERATURA SUOLO", "UMIDITA' SUOLO",    "RADIAZIONE SOLARE"};
+  for (int acc : {100, 200})
+    for (int id = 900; id <= 907; ++id)
+      Exec(main(),
+           "INSERT INTO SENSORI (ID, ACCOUNT, NOME, UM, MIN_VALUE_ALERT, MAX_VALUE_ALERT, ATTUALE_O_AVG,"
+           " N_AVVISI_GG_ALERT, DA_GG_MESE, A_GG_MESE, SEND_CALL, ATTIVO) VALUES (?, ?, ?, 'mm', 1.5, 38,"
+           " 'MEDIA GG', 3, '01/03', '30/09', 'TRUE', 'TRUE')",
+           {id, acc, acc == 100 ? QString(names[id - 900]) : "ALTRO ACCOUNT " + QString::number(id)});
+  open();
+  QApplication::processEvents();
+  auto* tabs = child<QTabWidget>("pgAlert");
+  LeftClick(tabs->tabBar(), tabs->tabBar()->tabRect(2).center());
+  QApplication::processEvents();
+  QApplication::processEvents();
+  auto* grid = child<plat::DbGrid>("dbgSensori");
+  ASSERT_TRUE(grid->isVisible());
+  ASSERT_EQ(grid->model()->rowCount(), 8);
+  const QString png = qEnvironmentVariable("SOLVARTA_GRAB_DIR");
+  if (!png.isEmpty()) w->grab().save(png + "/alert_sensori.png");
+  QHeaderView* h = grid->horizontalHeader();
+  const int room = grid->viewport()->width();
+  for (int c = 0; c < grid->model()->columnCount(); ++c) {
+    if (grid->isColumnHidden(c)) continue;
+    const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+    SCOPED_TRACE(title.toStdString());
+    EXPECT_GE(grid->columnWidth(c), h->sectionSizeHint(c));
+    EXPECT_GE(h->sectionViewportPosition(c), 0);
+    EXPECT_LE(h->sectionViewportPosition(c) + h->sectionSize(c), room);
+  }
+  const int name = grid->columnByField("NOME").index();
+  EXPECT_GE(grid->columnWidth(name), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(name));
+  EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(MainAlertTest, StatisticsCountTheActiveAlertsOfTheAccountOnly) {
