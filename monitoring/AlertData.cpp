@@ -10,19 +10,18 @@
 
 using plat::DbQuery;
 
-QString AlertStatSQL(bool fifteen) {
-  return QString(
-             "SELECT FROM_TABLE, TIPO_ALERT, LEFT(TIPO_ALERT, 5) AS ETICHETTA, COUNT(*) AS N FROM ALERT"
-             " WHERE ACCOUNT = :ACCOUNT AND COALESCE(ATTIVO, '') <> 'FALSE' AND ") +
-         (fifteen ? "DATA_SCADENZA > :OGGI AND DATA_SCADENZA <= :FINO" : "DATA_SCADENZA <= :OGGI") +
-         " GROUP BY FROM_TABLE, TIPO_ALERT ORDER BY FROM_TABLE, TIPO_ALERT";
+QString AlertStatSQL() {
+  // Grouped here, not by the server: its grouping of UTF8 texts costs more than the read.
+  return "SELECT FROM_TABLE, TIPO_ALERT, DATA_SCADENZA FROM ALERT"
+         " WHERE ACCOUNT = :ACCOUNT AND COALESCE(ATTIVO, '') <> 'FALSE' AND DATA_SCADENZA <= :FINO";
 }
 
 QString AlertTipoFiltroSQL() {
+  // One pass over the alerts: a check per type would scan them all for every type without any.
   return "SELECT t.ID, t.NOME, t.NOME || ' (' || LEFT(COALESCE(t.TABELLA, ''), 4) || ')' AS NOME_TIPO"
-         " FROM TIPO_ALERT t WHERE t.ACCOUNT = :ACCOUNT"
-         " AND EXISTS (SELECT 1 FROM ALERT a WHERE a.ACCOUNT = t.ACCOUNT AND a.ID_TIPO_ALERT = t.ID)"
-         " ORDER BY t.NOME";
+         " FROM TIPO_ALERT t"
+         " JOIN (SELECT DISTINCT ID_TIPO_ALERT FROM ALERT WHERE ACCOUNT = :ACCOUNT) a ON a.ID_TIPO_ALERT = t.ID"
+         " WHERE t.ACCOUNT = :ACCOUNT ORDER BY t.NOME";
 }
 
 QStringList AlertDescrizioni(int account) {

@@ -10,10 +10,9 @@
 
 class QWidget;
 
-// Active alerts grouped by FROM_TABLE and TIPO_ALERT, labelled ETICHETTA
-// (first 5 of TIPO_ALERT), counted N: due up to :OGGI, or (fifteen) after
-// :OGGI up to :FINO. Parameters ACCOUNT, OGGI (and FINO).
-QString AlertStatSQL(bool fifteen);
+// The active alerts due up to :FINO, as FROM_TABLE, TIPO_ALERT and
+// DATA_SCADENZA, for alerts::AlertStats. Parameters ACCOUNT and FINO.
+QString AlertStatSQL();
 // The types that have alerts, as ID, NOME and NOME_TIPO (the filter item).
 QString AlertTipoFiltroSQL();
 // The distinct descriptions of the account's alerts.

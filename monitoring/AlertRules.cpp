@@ -1,6 +1,8 @@
 #include "AlertRules.h"
 
 #include <QStringList>
+#include <map>
+#include <tuple>
 
 namespace alerts {
 
@@ -9,6 +11,15 @@ namespace {
 QString filterDate(const QDate& d) { return "'" + d.toString("dd/MM/yyyy") + "'"; }
 QString titleDate(const QDate& d) { return d.toString("dd.MM.yyyy"); }
 QString quoted(const QString& t) { return "'" + QString(t).replace("'", "''") + "'"; }
+
+// A grouping key as the server compares text: blanks at the end do not count,
+// a missing value comes before any text.
+std::pair<bool, QString> statKey(const QString& t) {
+  if (t.isNull()) return {false, QString()};
+  qsizetype n = t.size();
+  while (n > 0 && t.at(n - 1) == ' ') --n;
+  return {true, t.left(n)};
+}
 
 }  // namespace
 
@@ -120,6 +131,29 @@ QString AlertMissing(const AlertRecord& r) {
   if (r.tipo.isNull()) m += "- Tipo Alert\r\n";
   if (!r.scadenza.isValid()) m += "- Data Scadenza\r\n";
   return m;
+}
+
+std::vector<StatBar> AlertStats(const std::vector<StatAlert>& alerts, const QDate& today) {
+  const QDate fino = today.addDays(15);
+  std::map<std::tuple<bool, QString, bool, QString>, StatBar> groups;
+  for (const StatAlert& a : alerts) {
+    if (!a.scadenza.isValid() || a.scadenza > fino) continue;
+    const auto [hasFrom, from] = statKey(a.fromTable);
+    const auto [hasTipo, tipo] = statKey(a.tipo);
+    auto [it, added] = groups.try_emplace({hasFrom, from, hasTipo, tipo});
+    if (added) {
+      it->second.fromTable = a.fromTable;
+      it->second.tipo = a.tipo;
+    }
+    if (a.scadenza <= today)
+      ++it->second.scaduti;
+    else
+      ++it->second.in15;
+  }
+  std::vector<StatBar> out;
+  out.reserve(groups.size());
+  for (auto& g : groups) out.push_back(std::move(g.second));
+  return out;
 }
 
 }  // namespace alerts

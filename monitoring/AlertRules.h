@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <vector>
 
 namespace alerts {
 
@@ -39,6 +40,22 @@ AlertCondition AlertPrintWhere(const AlertFilter& f, const QDate& today);
 QString AlertPrintTitle(const AlertFilter& f, const QDate& today);
 // "STAMPA SCADENZIARIO PER  ** DATA SCADENZA **" or "... ** DATA ALERT **".
 QString AlertPrintTitle2(bool perDataAlert);
+
+// ---- statistics
+// One active alert due up to the day after the fifteen ahead; a null text is
+// a missing value.
+struct StatAlert {
+  QString fromTable, tipo;
+  QDate scadenza;
+};
+// The alerts of one FROM_TABLE and TIPO_ALERT, as the server groups them
+// (trailing blanks ignored, missing values a group of their own sorted first):
+// due up to today, and due after today up to fifteen days ahead.
+struct StatBar {
+  QString fromTable, tipo;
+  int scaduti = 0, in15 = 0;
+};
+std::vector<StatBar> AlertStats(const std::vector<StatAlert>& alerts, const QDate& today);
 
 // ---- list colours (an invalid colour: the grid's own)
 QColor DeltaColor(const QString& stateText);

@@ -1,6 +1,8 @@
 #include "AlertSensoriTab.h"
 
 #include <QDate>
+#include <QEvent>
+#include <QHeaderView>
 #include <QPixmap>
 
 #include "AccountSql.h"
@@ -40,9 +42,9 @@ AlertSensoriTab::AlertSensoriTab(QWidget* parent)
     if (f == "SEND_CALL" || f == "ATTIVO") cell.fontColor = cell.text() == "TRUE" ? lime : QColor(Qt::red);
     cell.DefaultDrawColumnCell();
   });
-  // Names are the longest texts of the list: their column shows each whole.
-  auto fitNames = [this] { ui->dbgSensori->resizeColumnToContents(ui->dbgSensori->columnByField("NOME").index()); };
-  connect(&q_, &DbQuery::dataReset, this, fitNames);
+  // The columns share the grid's width, so that none is reached by scrolling sideways.
+  connect(&q_, &DbQuery::dataReset, this, &AlertSensoriTab::shareColumns);
+  ui->dbgSensori->viewport()->installEventFilter(this);
   ui->dbNavSensori->setDataSource(&q_);
   ui->dbNavSensori->setVisibleButtons({DbNavigator::nbFirst, DbNavigator::nbPrior, DbNavigator::nbNext,
                                        DbNavigator::nbLast, DbNavigator::nbEdit, DbNavigator::nbPost,
@@ -104,6 +106,25 @@ AlertSensoriTab::AlertSensoriTab(QWidget* parent)
 }
 
 AlertSensoriTab::~AlertSensoriTab() = default;
+
+bool AlertSensoriTab::eventFilter(QObject* o, QEvent* e) {
+  if (o == ui->dbgSensori->viewport() && (e->type() == QEvent::Resize || e->type() == QEvent::Show)) shareColumns();
+  return QWidget::eventFilter(o, e);
+}
+
+void AlertSensoriTab::shareColumns() {
+  plat::DbGrid* g = ui->dbgSensori;
+  QHeaderView* h = g->horizontalHeader();
+  std::vector<int> columns, least, want;
+  for (int c = 0; c < h->count(); ++c) {
+    if (g->isColumnHidden(c)) continue;
+    columns.push_back(c);
+    least.push_back(h->sectionSizeHint(c));
+    want.push_back(static_cast<QAbstractItemView*>(g)->sizeHintForColumn(c));
+  }
+  const std::vector<int> widths = alerts::ShareColumnWidths(least, want, g->viewport()->width());
+  for (size_t i = 0; i < columns.size(); ++i) g->setColumnWidth(columns[i], widths[i]);
+}
 
 bool AlertSensoriTab::editing() const { return q_.state() == DbQuery::dsEdit || q_.state() == DbQuery::dsInsert; }
 

@@ -25,7 +25,11 @@ class AlertSensoriTab : public QWidget {
   void annulla();
   bool nonModificare = false;
 
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
  private:
+  void shareColumns();
   bool editing() const;
   bool startEditing();
   void set(const char* field, const QVariant& v);

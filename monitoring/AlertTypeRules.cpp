@@ -45,4 +45,27 @@ int StepNotices(int value, bool up) {
   return std::max(0, value - 1);
 }
 
+std::vector<int> ShareColumnWidths(const std::vector<int>& least, const std::vector<int>& want, int room) {
+  std::vector<int> out(least.size());
+  qint64 sumLeast = 0, sumNeed = 0;
+  for (size_t i = 0; i < least.size(); ++i) {
+    sumLeast += least[i];
+    sumNeed += std::max(least[i], i < want.size() ? want[i] : 0);
+  }
+  qint64 given = 0;
+  for (size_t i = 0; i < least.size(); ++i) {
+    const int need = std::max(least[i], i < want.size() ? want[i] : 0);
+    if (sumNeed <= room)
+      out[i] = need + int((room - sumNeed) * need / std::max<qint64>(sumNeed, 1));
+    else if (sumLeast < room)
+      out[i] = least[i] + int((room - sumLeast) * (need - least[i]) / (sumNeed - sumLeast));
+    else
+      out[i] = least[i];
+    given += out[i];
+  }
+  // What the rounding left goes to the last column, so the room is filled exactly.
+  if (!out.empty() && sumLeast < room && given < room) out.back() += int(room - given);
+  return out;
+}
+
 }  // namespace alerts

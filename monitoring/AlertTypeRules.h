@@ -2,6 +2,7 @@
 // Alert types and sensor alert rules as plain values.
 #include <QDate>
 #include <QString>
+#include <vector>
 
 namespace alerts {
 
@@ -20,5 +21,11 @@ QString GgMese(const QDate& d);
 QDate GgMeseDate(const QString& ggMese, int year);
 // The most notices a day after a step: up stops at 24, down at 0.
 int StepNotices(int value, bool up);
+// Column widths that share a grid's room: each column gets at least `least`
+// (its title whole); while room allows, what its texts need (`want`) and the
+// rest spread in proportion, so the widths fill the room exactly; with less
+// room the texts are cut in proportion, and below the titles' sum every
+// column keeps its title's width.
+std::vector<int> ShareColumnWidths(const std::vector<int>& least, const std::vector<int>& want, int room);
 
 }  // namespace alerts

@@ -55,7 +55,8 @@ QChartView* makeChart(QWidget* host, const QString& name, const QString& title) 
   return view;
 }
 
-void fillChart(QChartView* view, DbQuery& q) {
+// The bars of one count; a group without alerts in it has no bar. Tells whether any bar was drawn.
+bool fillChart(QChartView* view, const std::vector<alerts::StatBar>& groups, int alerts::StatBar::*count) {
   QChart* chart = view->chart();
   chart->removeAllSeries();
   for (QAbstractAxis* a : chart->axes()) {
@@ -64,10 +65,11 @@ void fillChart(QChartView* view, DbQuery& q) {
   }
   auto* set = new QBarSet("ALERT");
   QStringList labels, names;
-  for (q.First(); !q.Eof(); q.Next()) {
-    labels << q.FieldByName("ETICHETTA").asString();
-    names << q.FieldByName("TIPO_ALERT").asString();
-    *set << q.FieldByName("N").asFloat();
+  for (const alerts::StatBar& g : groups) {
+    if (g.*count <= 0) continue;
+    labels << g.tipo.left(5);
+    names << g.tipo;
+    *set << g.*count;
   }
   // The captions are cut to five letters: the bar under the mouse tells its whole name.
   QObject::connect(set, &QBarSet::hovered, view, [view, names](bool on, int index) {
@@ -88,6 +90,7 @@ void fillChart(QChartView* view, DbQuery& q) {
   chart->addAxis(y, Qt::AlignLeft);
   series->attachAxis(y);
   FinishChart(view);
+  return !names.isEmpty();
 }
 
 void showState(plat::ImageBox* img, bool empty) {
@@ -126,10 +129,9 @@ TfrmMainAlert::TfrmMainAlert(QWidget* parent)
   setObjectName("frmMainAlert");
   setWindowState(FormSize);
   popupMenu = [](QMenu* m, const QPoint& p) { m->popup(p); };
-  for (DbQuery* q : {&SQLStatScaduti, &SQLStat15, &SQLTipoAlertFiltro, &SQLAziendeAlert})
+  for (DbQuery* q : {&SQLStatAlert, &SQLTipoAlertFiltro, &SQLAziendeAlert})
     q->setConnection(&MDBData->FDConnection, nullptr);
-  SQLStatScaduti.setSQL(AlertStatSQL(false));
-  SQLStat15.setSQL(AlertStatSQL(true));
+  SQLStatAlert.setSQL(AlertStatSQL());
   SQLTipoAlertFiltro.setSQL(AlertTipoFiltroSQL());
   SQLAziendeAlert.setSQL("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
 
@@ -211,6 +213,7 @@ TfrmMainAlert::TfrmMainAlert(QWidget* parent)
   connect(ui->btDisattiva, &QPushButton::clicked, this, &TfrmMainAlert::btDisattivaClick);
   connect(ui->btRiattiva, &QPushButton::clicked, this, &TfrmMainAlert::btRiattivaClick);
   ui->seGG->setEnabled(false);
+  ui->cbFilterByDescrizione->installEventFilter(this);
 }
 
 TfrmMainAlert::~TfrmMainAlert() = default;
@@ -231,9 +234,12 @@ void TfrmMainAlert::FormShow() {
     ui->cbFilterByAzienda->setKeyValue(QVariant());
     ui->cbFilterByTipoAlert->setKeyValue(QVariant());
     if (MDBData->hasQuery("SQLTipoAlert")) CustomOpenQuery(MDBData->Q("SQLTipoAlert"));
+    // The descriptions are read when the person first reaches for their list.
+    ui->cbFilterByDescrizione->clear();
+    ui->cbFilterByDescrizione->addItem(QString());
+    descrizioniLette_ = false;
     filling_ = false;
     FiltraAlert();
-    fillDescrizioni();
     sensori->loadImgSensori();
   }, "Errore ", [&] {
     filling_ = false;
@@ -269,7 +275,29 @@ void TfrmMainAlert::FiltraAlert() {
   });
 }
 
+bool TfrmMainAlert::eventFilter(QObject* o, QEvent* e) {
+  if (o == ui->cbFilterByDescrizione && !descrizioniLette_) {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::FocusIn:
+      case QEvent::Wheel:
+        Guard([&] { fillDescrizioni(); });
+        break;
+      default:
+        break;
+    }
+  }
+  return QDialog::eventFilter(o, e);
+}
+
+void TfrmMainAlert::refreshDescrizioni() {
+  if (descrizioniLette_) fillDescrizioni();
+}
+
 void TfrmMainAlert::fillDescrizioni() {
+  descrizioniLette_ = true;
   const bool was = filling_;
   filling_ = true;
   ui->cbFilterByDescrizione->clear();
@@ -281,19 +309,24 @@ void TfrmMainAlert::fillDescrizioni() {
 
 void TfrmMainAlert::refreshChart() {
   const QDate today = QDate::currentDate();
-  for (DbQuery* q : {&SQLStatScaduti, &SQLStat15}) {
-    q->Close();
-    q->ParamByName("OGGI").setAsDate(today);
-  }
-  SQLStat15.ParamByName("FINO").setAsDate(today.addDays(15));
-  accsql::Reopen(SQLStatScaduti);
-  accsql::Reopen(SQLStat15);
-  fillChart(chartScaduti, SQLStatScaduti);
-  fillChart(chartScad15, SQLStat15);
-  chartScaduti->setVisible(!SQLStatScaduti.IsEmpty());
-  chartScad15->setVisible(!SQLStat15.IsEmpty());
-  showState(ui->imgStatScaduti, SQLStatScaduti.IsEmpty());
-  showState(ui->imgStat15, SQLStat15.IsEmpty());
+  SQLStatAlert.Close();
+  SQLStatAlert.ParamByName("FINO").setAsDate(today.addDays(15));
+  accsql::Reopen(SQLStatAlert);
+  std::vector<alerts::StatAlert> rows;
+  rows.reserve(SQLStatAlert.RecordCount());
+  const int from = SQLStatAlert.fieldIndex("FROM_TABLE"), tipo = SQLStatAlert.fieldIndex("TIPO_ALERT"),
+            due = SQLStatAlert.fieldIndex("DATA_SCADENZA");
+  for (int r = 0; r < SQLStatAlert.RecordCount(); ++r)
+    rows.push_back({SQLStatAlert.valueAt(r, from).toString(), SQLStatAlert.valueAt(r, tipo).toString(),
+                    SQLStatAlert.valueAt(r, due).toDate()});
+  SQLStatAlert.Close();
+  const std::vector<alerts::StatBar> groups = alerts::AlertStats(rows, today);
+  const bool scaduti = fillChart(chartScaduti, groups, &alerts::StatBar::scaduti);
+  const bool in15 = fillChart(chartScad15, groups, &alerts::StatBar::in15);
+  chartScaduti->setVisible(scaduti);
+  chartScad15->setVisible(in15);
+  showState(ui->imgStatScaduti, !scaduti);
+  showState(ui->imgStat15, !in15);
 }
 
 void TfrmMainAlert::btResetFiltroClick() {
@@ -365,7 +398,7 @@ void TfrmMainAlert::nuovoAlert() {
     OpenFormInPOSITION<TfrmAlert>(this, below.x(), below.y(), &SQLAlert);
     if (SQLAlert.modified()) SQLAlert.Cancel();
     SQLAlert.Refresh();
-    fillDescrizioni();
+    refreshDescrizioni();
     refreshChart();
   }, "Errore ", [&] {
     if (SQLAlert.modified()) SQLAlert.Cancel();
@@ -385,7 +418,7 @@ void TfrmMainAlert::eliminaAlert() {
       return;
     if (soloRiga) EliminaAlertRiga(id);
     SQLAlert.Refresh();
-    fillDescrizioni();
+    refreshDescrizioni();
     refreshChart();
   });
 }

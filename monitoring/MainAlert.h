@@ -42,8 +42,8 @@ class TfrmMainAlert : public QDialog {
   // tipo "SCADENZA" or "ALERT"; with pdfFile the print goes there, else to the preview.
   void stampaAlert(const QString& tipo, const QString& pdfFile = {});
 
-  plat::DbQuery SQLStatScaduti;
-  plat::DbQuery SQLStat15;
+  // Both statistics: expired and due within 15 days.
+  plat::DbQuery SQLStatAlert;
   plat::DbQuery SQLTipoAlertFiltro;
   plat::DbQuery SQLAziendeAlert;
   QChartView* chartScaduti = nullptr;
@@ -56,10 +56,13 @@ class TfrmMainAlert : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void FormShow();
   void fillDescrizioni();
+  // Read again only once the list has been read.
+  void refreshDescrizioni();
   void setAttivo(bool on);
   void drawCell(plat::GridCell& cell);
 
@@ -67,4 +70,5 @@ class TfrmMainAlert : public QDialog {
   plat::DbQuery& SQLAlert;
   bool shown_ = false;
   bool filling_ = false;
+  bool descrizioniLette_ = false;
 };

@@ -129,4 +129,42 @@ TEST(AlertRules, ItemsAndMissingData) {
   EXPECT_EQ(AlertMissing(full), "- Descrizione\r\n");
 }
 
+// The statistics group as the server did: by table and type, blanks at the
+// end ignored, missing values apart and first; today counts as expired, the
+// sixteenth day ahead in neither chart.
+TEST(AlertRules, StatisticsGroupByTableAndTypeAsTheServerDid) {
+  const QString none;
+  const std::vector<StatAlert> rows = {
+      {"OPERATORI", "PATENTINO", kToday},
+      {"OPERATORI", "PATENTINO ", kToday.addDays(-40)},
+      {"OPERATORI", "PATENTINO", kToday.addDays(15)},
+      {"OPERATORI", "PATENTINO", kToday.addDays(16)},
+      {"ALERT", "BOLLO", kToday.addDays(1)},
+      {"ALERT", none, kToday.addDays(-1)},
+      {"ALERT", "", kToday.addDays(-2)},
+      {none, "BOLLO", kToday},
+      {"ALERT", "BOLLO", QDate()},
+  };
+  const std::vector<StatBar> bars = AlertStats(rows, kToday);
+  const struct {
+    QString from, tipo;
+    int scaduti, in15;
+  } want[] = {{none, "BOLLO", 1, 0},
+              {"ALERT", none, 1, 0},
+              {"ALERT", "", 1, 0},
+              {"ALERT", "BOLLO", 0, 1},
+              {"OPERATORI", "PATENTINO", 2, 1}};
+  ASSERT_EQ(bars.size(), std::size(want));
+  for (size_t i = 0; i < bars.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(bars[i].fromTable.isNull(), want[i].from.isNull());
+    EXPECT_EQ(bars[i].fromTable, want[i].from);
+    EXPECT_EQ(bars[i].tipo.isNull(), want[i].tipo.isNull());
+    EXPECT_EQ(bars[i].tipo.trimmed(), want[i].tipo);
+    EXPECT_EQ(bars[i].scaduti, want[i].scaduti);
+    EXPECT_EQ(bars[i].in15, want[i].in15);
+  }
+  EXPECT_TRUE(AlertStats({}, kToday).empty());
+}
+
 }  // namespace

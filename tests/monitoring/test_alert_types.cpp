@@ -2,6 +2,8 @@
 // the alerts window over two accounts.
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -56,6 +58,28 @@ TEST(AlertTypeRules, SensorPicturesPeriodsAndNotices) {
   };
   for (const Case& c : {Case{24, true, 24}, Case{23, true, 24}, Case{1, false, 0}, Case{0, false, 0}})
     EXPECT_EQ(alerts::StepNotices(c.value, c.up), c.result) << c.value << c.up;
+}
+
+// Titles whole first, then the texts, then the rest of the room in proportion.
+TEST(AlertTypeRules, ColumnsShareTheRoomWithTheirTitlesWhole) {
+  const std::vector<int> least = {60, 30, 100}, want = {150, 20, 40};
+  const struct {
+    int room;
+    std::vector<int> widths;
+  } cases[] = {
+      {560, {300, 60, 200}},  // room to spare: each need grown in proportion
+      {281, {150, 30, 101}},  // what rounding leaves goes to the last
+      {280, {150, 30, 100}},  // exactly the needs
+      {235, {105, 30, 100}},  // texts cut, titles whole
+      {150, {60, 30, 100}},   // less than the titles: titles whole, the grid scrolls
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.room);
+    const std::vector<int> w = alerts::ShareColumnWidths(least, want, c.room);
+    EXPECT_EQ(w, c.widths);
+    if (c.room >= 190) EXPECT_EQ(std::accumulate(w.begin(), w.end(), 0), c.room);
+  }
+  EXPECT_TRUE(alerts::ShareColumnWidths({}, {}, 500).empty());
 }
 
 namespace {

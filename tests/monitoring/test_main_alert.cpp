@@ -15,10 +15,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -140,6 +142,9 @@ class MainAlertTest : public testsupport::WebTest {
   }
   void choose(const char* combo, const QString& text) {
     auto* cb = child<QComboBox>(combo);
+    // Opened by a click, as a person picks from it.
+    LeftClick(cb, cb->rect().center());
+    cb->hidePopup();
     const int i = cb->findText(text);
     ASSERT_GE(i, 0) << text.toStdString();
     cb->setCurrentIndex(i);
@@ -324,6 +329,44 @@ TEST_F(MainAlertTest, TheTypeAndSensorListsShowTheirTextsWhole) {
   }
 }
 
+// At the window's opening size the sensor rules' columns share the grid's
+// width: every title whole, every column in view without scrolling sideways.
+TEST_F(MainAlertTest, TheSensorRulesColumnsFitTheGridAtTheOpeningSize) {
+  const char* names[] = {"TEMPERATURA ARIA",  "UMIDITA' RELATIVA", "BAGNATURA FOGLIARE", "PIOGGIA",
+                         "VELOCITA' DEL VENTO", "TEMPERATURA SUOLO", "UMIDITA' SUOLO",    "RADIAZIONE SOLARE"};
+  for (int acc : {100, 200})
+    for (int id = 900; id <= 907; ++id)
+      Exec(main(),
+           "INSERT INTO SENSORI (ID, ACCOUNT, NOME, UM, MIN_VALUE_ALERT, MAX_VALUE_ALERT, ATTUALE_O_AVG,"
+           " N_AVVISI_GG_ALERT, DA_GG_MESE, A_GG_MESE, SEND_CALL, ATTIVO) VALUES (?, ?, ?, 'mm', 1.5, 38,"
+           " 'MEDIA GG', 3, '01/03', '30/09', 'TRUE', 'TRUE')",
+           {id, acc, acc == 100 ? QString(names[id - 900]) : "ALTRO ACCOUNT " + QString::number(id)});
+  open();
+  QApplication::processEvents();
+  auto* tabs = child<QTabWidget>("pgAlert");
+  LeftClick(tabs->tabBar(), tabs->tabBar()->tabRect(2).center());
+  QApplication::processEvents();
+  QApplication::processEvents();
+  auto* grid = child<plat::DbGrid>("dbgSensori");
+  ASSERT_TRUE(grid->isVisible());
+  ASSERT_EQ(grid->model()->rowCount(), 8);
+  const QString png = qEnvironmentVariable("SOLVARTA_GRAB_DIR");
+  if (!png.isEmpty()) w->grab().save(png + "/alert_sensori.png");
+  QHeaderView* h = grid->horizontalHeader();
+  const int room = grid->viewport()->width();
+  for (int c = 0; c < grid->model()->columnCount(); ++c) {
+    if (grid->isColumnHidden(c)) continue;
+    const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+    SCOPED_TRACE(title.toStdString());
+    EXPECT_GE(grid->columnWidth(c), h->sectionSizeHint(c));
+    EXPECT_GE(h->sectionViewportPosition(c), 0);
+    EXPECT_LE(h->sectionViewportPosition(c) + h->sectionSize(c), room);
+  }
+  const int name = grid->columnByField("NOME").index();
+  EXPECT_GE(grid->columnWidth(name), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(name));
+  EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+}
+
 TEST_F(MainAlertTest, StatisticsCountTheActiveAlertsOfTheAccountOnly) {
   open();
   // Today's alert counts as expired; the suspended one and account 200's never count.
@@ -414,6 +457,47 @@ TEST_F(MainAlertTest, EveryFilterChoiceRefiltersAtOnce) {
   EXPECT_EQ(desc->findText("Altro account"), -1);
   choose("cbFilterByDescrizione", "Bollo auto");
   EXPECT_EQ(descriptions(), (QStringList{"Bollo auto"}));
+}
+
+// The description list is read when a person first reaches for it, by the
+// mouse, the keyboard or the wheel; the type list holds only types with alerts.
+TEST_F(MainAlertTest, TheDescriptionListIsReadWhenFirstReached) {
+  Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA, GG_PRIMA) VALUES (1202, 100, 'SENZA ALERT',"
+               " 'ALERT', 30)");
+  const QStringList all = {"", "Assicurazione", "Bollo auto", "Patentino BIANCHI", "Revisione trattore", "Vecchio"};
+  const struct {
+    const char* how;
+    std::function<void(QComboBox*)> reach;
+  } cases[] = {
+      {"click", [](QComboBox* cb) { LeftClick(cb, cb->rect().center()); cb->hidePopup(); }},
+      {"tab", [](QComboBox* cb) {
+         QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+         QApplication::sendEvent(cb, &in);
+       }},
+      {"arrow key", [](QComboBox* cb) {
+         QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+         QApplication::sendEvent(cb, &down);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    open();
+    auto* desc = child<QComboBox>("cbFilterByDescrizione");
+    EXPECT_EQ(desc->count(), 1);
+    c.reach(desc);
+    QStringList items;
+    for (int i = 0; i < desc->count(); ++i) items << desc->itemText(i);
+    EXPECT_EQ(items, all);
+    auto* tipo = child<plat::DbLookupCombo>("cbFilterByTipoAlert");
+    EXPECT_EQ(tipo->findText("SENZA ALERT (ALER)"), -1);
+    EXPECT_GE(tipo->findText("BOLLO (ALER)"), 0);
+    // Once read, the list follows a new alert's description.
+    addAlert(12, 100, 5, 1200, "PROMEMORIA", "ALERT", 999, "Nuova", T, "TRUE", {}, {});
+    WithModal([](QDialog* d) { qobject_cast<TfrmAlert*>(d)->btAnnulla->click(); }, [&] { w->nuovoAlert(); });
+    EXPECT_GE(desc->findText("Nuova"), 0);
+    Exec(main(), "DELETE FROM ALERT WHERE ID = 12");
+    w.reset();
+  }
 }
 
 TEST_F(MainAlertTest, SuspendingAndReactivatingStoreTheStateAndRefreshTheStatistics) {
