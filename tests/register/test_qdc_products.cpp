@@ -264,6 +264,28 @@ TEST_F(QdcProductsTest, TheProductTabShowsItsNamesWithTheIconColumnsNarrow) {
   }
 }
 
+// At the window's opening size the product list shows its longest adversity
+// whole ("OCCHIO DI PAVONE" was cut), beside the whole product name.
+TEST_F(QdcProductsTest, TheLongestAdversityReadsWholeAtTheOpeningSize) {
+  Exec(main(), "UPDATE FITO_COLTURA SET AVVERSITA = 'OCCHIO DI PAVONE' WHERE ACCOUNT = 100");
+  Exec(main(), "UPDATE FITO_COLTURA SET AVVERSITA = 'UN NOME DI AVVERSITA LUNGHISSIMO DELL ALTRO ACCOUNT' WHERE ACCOUNT = 200");
+  TfrmMainQDC w;
+  w.show();
+  clickTab(w, "tsFito");
+  auto* g = child<plat::DbGrid>(w, "DBGFito");
+  ASSERT_EQ(g->model()->rowCount(), 1);
+  const int adversity = 5, name = 4;
+  ASSERT_EQ(g->model()->index(0, adversity).data().toString(), "OCCHIO DI PAVONE");
+  for (int c : {name, adversity}) {
+    const QString text = g->model()->index(0, c).data().toString();
+    EXPECT_GE(g->columnWidth(c), g->fontMetrics().horizontalAdvance(text) + 6) << text.toStdString();
+  }
+  // Sized by account 100's values, not by the other account's.
+  EXPECT_LT(g->columnWidth(adversity), g->fontMetrics().horizontalAdvance("UN NOME DI AVVERSITA LUNGHISSIMO"));
+  if (const QString dir = qEnvironmentVariable("SCREENCHECK_DIR"); !dir.isEmpty())
+    w.grab().save(dir + "/qdc-fito-avversita.png");
+}
+
 // The grids scroll sideways anyway: a product's name reads whole rather than
 // leaving its room to the narrow flag columns.
 TEST_F(QdcProductsTest, ProductNamesReadWholeInTheirLists) {
