@@ -124,7 +124,11 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
   setupModelsTab();
   setupProductTabs();
   connect(ui->pgQDC, &QTabWidget::currentChanged, this, [this](int) {
+    // The product list of the planned treatments' and documents' filters.
+    if (ui->pgQDC->currentWidget() == ui->tsTrattamentiProg || ui->pgQDC->currentWidget() == ui->tsMoviProd)
+      Guard([&] { CustomOpenQuery(SQLFitoFerti); });
     if (ui->pgQDC->currentWidget() == ui->tsTrattamenti) tsTrattamentiShow();
+    if (ui->pgQDC->currentWidget() == ui->tsModelli) tsModelliShow();
     if (ui->pgQDC->currentWidget() == ui->tsTrattamentiProg) trattProg->tsTrattamentiProgShow();
     if (ui->pgQDC->currentWidget() == ui->tsProiezioneFito) simulatore->tsProiezioneFitoShow();
     if (ui->pgQDC->currentWidget() == ui->tsFito) fito->tsFitoShow();
@@ -183,31 +187,12 @@ void TfrmMainQDC::FormShow() {
   oldDataMagRapido = QDate(2000, 1, 1);
   oldModelloMagRapido = -1;
   fgVerificaQDCAttiva = false;
-  // The shared lists the tabs read.
-  if (MDBData) {
-    // The register's detail rows are read when its detail view is first
-    // shown, the products and the fertilisers with their stock when their
-    // tab is; the account's document lines, which no tab shows, not at all.
-    for (const char* name : {"SQLTipoColtura", "SQLMoviProd", "SQLTrattamenti_Program", "SQLTipoTratta",
-                             "SQLLuoghiColtivati"}) {
-      Guard([&] { CustomOpenQuery(MDBData->Q(name)); });
-    }
-  }
-  if (MDBData) {
-    Guard([&] {
-      // The grouped list is read when its tab is shown.
-      CustomOpenQuery(SQLFitoFerti);
-      // The places of the models tab, and the crop types that receive treatments.
-      FillListBoxItems(ui->clbLuoghi, "LUOGO", {}, {}, {}, {});
-      FillCB3Fields(ui->cbColturaModelli, "TIPO_COLTURA", "ID", "NOME", {}, "TRATTAMENTI = 'TRUE'", {});
-      if (MDBData->hasQuery("SQLTipoTratta")) {
-        CaricaModelliNeiCB();
-        visualizzaModelli();
-      }
-    });
-  }
-  fginiFito = fginiFerti = fginiCarico = fginiTP = fginiPF = fginiTratta = fginiLC = fginiAC = false;
-  // The warehouse tabs: this year and now, the document list once, the daily realignment.
+  // Each tab reads its lists when first shown: the register's detail rows
+  // when its detail view is, the products with their stock, the planned
+  // treatments, the models, the cultivated places and the documents with
+  // their tab; the account's document lines, which no tab shows, not at all.
+  fginiFito = fginiFerti = fginiCarico = fginiTP = fginiPF = fginiTratta = fginiLC = fginiAC = fginiModelli = false;
+  // The warehouse tabs: this year and now, the daily realignment.
   fito->apertura();
   ferti->apertura();
   documenti->apertura();
@@ -351,7 +336,6 @@ void TfrmMainQDC::setupRegisterTab() {
 void TfrmMainQDC::tsTrattamentiShow() {
   if (fginiTratta || !MDBData) return;
   if (!Guard([&] {
-    for (const char* name : {"SQLLavoProd", "SQLLavo"}) CustomOpenQuery(MDBData->Q(name));
     CustomOpenQuery(SQLTrattaSINT);
     if (ui->dbgTrattaSINT->isHidden()) apriDettaglio();
   })) return;

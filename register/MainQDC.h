@@ -101,6 +101,9 @@ class TfrmMainQDC : public QDialog {
   QRadioButton *rbLuoghiTrattQDC = nullptr, *rbLuoghiNonTrattQDC = nullptr, *rbOperatoriQDC = nullptr;
 
   // ---- models tab
+  // Its models, places and crop types, read when the tab is first shown.
+  void tsModelliShow();
+  bool fginiModelli = false;
   void visualizzaModelli();
   void clbLuoghiClickCheck();
   void cbColturaModelliSelect();

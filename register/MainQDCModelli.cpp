@@ -86,6 +86,18 @@ void TfrmMainQDC::setupModelsTab() {
   connect(ui->btApplicaATP, &QPushButton::clicked, this, &TfrmMainQDC::btApplicaATPClick);
 }
 
+void TfrmMainQDC::tsModelliShow() {
+  if (fginiModelli || !MDBData || !MDBData->hasQuery("SQLTipoTratta")) return;
+  fginiModelli = true;
+  Guard([&] {
+    FillListBoxItems(ui->clbLuoghi, "LUOGO", {}, {}, {}, {});
+    // The crop types that receive treatments.
+    FillCB3Fields(ui->cbColturaModelli, "TIPO_COLTURA", "ID", "NOME", {}, "TRATTAMENTI = 'TRUE'", {});
+    CaricaModelliNeiCB();
+    visualizzaModelli();
+  });
+}
+
 void TfrmMainQDC::listaLuoghiModello(const QVariant& tipoColtura) {
   const QString tc = tipoColtura.isNull() ? QString() : QString::number(tipoColtura.toInt());
   FillListBoxItems(ui->clbLuoghi, "LUOGO", {}, {}, {}, tc);

@@ -101,7 +101,6 @@ QdcDocumenti::~QdcDocumenti() = default;
 void QdcDocumenti::apertura() {
   fginiCarico = false;
   mag->impostaOggi();
-  FiltraDoc();
 }
 
 DocSelezione QdcDocumenti::selezione() const {

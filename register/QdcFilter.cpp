@@ -183,15 +183,6 @@ QString QdcSintSQL() {
 
 namespace {
 
-// Nulls first, as the server sorts them ascending.
-int compareValue(const QVariant& a, const QVariant& b) {
-  if (a.isNull() || b.isNull()) return int(b.isNull()) - int(a.isNull());
-  if (a.typeId() == QMetaType::QDate) return a.toDate() < b.toDate() ? -1 : (b.toDate() < a.toDate() ? 1 : 0);
-  if (a.typeId() == QMetaType::QString) return CompareAsServer(a.toString(), b.toString());
-  const double x = a.toDouble(), y = b.toDouble();
-  return x < y ? -1 : (y < x ? 1 : 0);
-}
-
 class SintFolder : public plat::RowFolder {
  public:
   // Input columns, in the statement's order.
@@ -239,7 +230,7 @@ class SintFolder : public plat::RowFolder {
     auto it = index_.constFind(key);
     if (it == index_.constEnd()) {
       it = index_.insert(key, int(groups_.size()));
-      groups_.push_back(Group{row, {}, {}});
+      groups_.push_back(Group{row, {}, {}, key});
     }
     Group& g = groups_[*it];
     for (int i = 0; i < 2; ++i) {
@@ -256,13 +247,15 @@ class SintFolder : public plat::RowFolder {
   std::vector<QVariantList> finish() override {
     std::vector<int> order(groups_.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+    // On the key made while reading: the joined names follow from the
+    // identifiers before them, so they never decide the order.
     std::sort(order.begin(), order.end(), [this](int x, int y) {
-      const QVariantList& a = groups_[x].first;
-      const QVariantList& b = groups_[y].first;
+      const Key& a = groups_[x].key;
+      const Key& b = groups_[y].key;
       // Latest date first, nulls last; then the grouping columns.
-      if (const int c = compareValue(a.at(Data), b.at(Data))) return c > 0;
-      for (int col : {DataQdc, MeseT, Coltura, Azienda, NomeBreve, Colore, NomeColtura, TipoTr, NomeTipoTr, Raggr})
-        if (const int c = compareValue(a.at(col), b.at(col))) return c < 0;
+      if (const int c = a.compare(b, 0)) return c > 0;
+      for (int i = 1; i < Key::kParts; ++i)
+        if (const int c = a.compare(b, i)) return c < 0;
       return false;
     });
     static const QStringList mesi = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU",
@@ -281,6 +274,9 @@ class SintFolder : public plat::RowFolder {
         std::sort(v.begin(), v.end(), [](const QString& a, const QString& b) { return CompareAsServer(a, b) < 0; });
         v.erase(std::unique(v.begin(), v.end(), [](const QString& a, const QString& b) { return CompareAsServer(a, b) == 0; }),
                 v.end());
+        qsizetype size = qsizetype(v.size());
+        for (const QString& t : v) size += t.size();
+        lists[i].reserve(size);
         for (size_t k = 0; k < v.size(); ++k) {
           if (k) lists[i] += ',';
           lists[i] += v[k];
@@ -308,6 +304,14 @@ class SintFolder : public plat::RowFolder {
     std::array<QString, kParts> s;
     unsigned nulls = 0;
     bool operator==(const Key&) const = default;
+    // Part i as the server orders it: nulls first; a part is either a
+    // number (dates as days) or a text.
+    int compare(const Key& o, int i) const {
+      const bool an = nulls & (1u << i), bn = o.nulls & (1u << i);
+      if (an || bn) return int(bn) - int(an);
+      if (n[i] != o.n[i]) return n[i] < o.n[i] ? -1 : 1;
+      return CompareAsServer(s[i], o.s[i]);
+    }
     friend size_t qHash(const Key& k, size_t seed = 0) {
       seed = qHashRange(k.n.begin(), k.n.end(), seed);
       return qHashMulti(qHashRange(k.s.begin(), k.s.end(), seed), k.nulls);
@@ -319,6 +323,7 @@ class SintFolder : public plat::RowFolder {
     QVariantList first;
     QVariant sum[2];
     std::vector<QString> lists[kLists];
+    Key key;
   };
   std::vector<Group> groups_;
   QHash<Key, int> index_;

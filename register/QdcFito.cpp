@@ -48,7 +48,8 @@ QdcFito::QdcFito(DbQuery* aziende, DbQuery* ledger, QWidget* parent)
                             {"Bio", "SQNPI", "Doc", "Coltura", "Nome Commerciale", "Avversita", "UC",
                              "Principio Attivo", "UM", "Max Ha", "€ UM", "Scad.Aut.", "Giacenza", "Avv.Collaterali"});
     ui->DBGFito->setColumnVisibleOf(13, false);
-    ui->DBGFito->setNameColumns({"DESCRIZIONE"});
+    // An adversity reads whole like the name: the grid scrolls sideways anyway.
+    ui->DBGFito->setNameColumns({"DESCRIZIONE", "AVVERSITA_COLTURA"});
     SetColorGrid(ui->DBGFito, "", "", "FITOFARMACI");
     ui->DBNavFito->setDataSource(q);
     ui->DBNavFito->setVisibleButtons(

@@ -142,10 +142,10 @@ TEST_F(MainQDCTest, CaptionAndElevenTabsOpeningOnTheAppTab) {
   EXPECT_EQ(w.HNB, 86);
   EXPECT_EQ(w.modoBuffer, "TUTTI");
   EXPECT_EQ(w.oldModelloMagRapido, -1);
-  // The shared lists of the tabs are open; the register's detail rows wait
-  // for its detail view, the products with their stock for their tab.
+  // The register's detail rows wait for its detail view, the products with
+  // their stock and the planned treatments for their tab.
   EXPECT_FALSE(data->Q("SQLTrattamenti").Active());
-  EXPECT_TRUE(data->Q("SQLTrattamenti_Program").Active());
+  EXPECT_FALSE(data->Q("SQLTrattamenti_Program").Active());
   EXPECT_FALSE(data->Q("SQLFitoCON_TC").Active());
   // Shown again on another tab, it opens on the app tab again.
   pg->setCurrentIndex(0);

@@ -497,6 +497,7 @@ TEST_F(QdcMagazzinoTabs, ShiftEscClearsALookUpAndTheOpeningTellsTheDaysRealignme
   // The realignment ran today: the label only tells when.
   const QString ultimo = cfp->GetOptionFromDatabase("UltimoAggFito").toString();
   EXPECT_EQ(child<QLabel>(w, "lbProg")->text(), "Ultimo Aggiornamento  " + ultimo);
+  child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsMoviProd"));
   auto* docs = child<QdcDocumenti>(w, "documenti");
   auto* prod = child<plat::DbLookupCombo>(w, "cbFitoFertiDoc");
   prod->setKeyValue(10012);

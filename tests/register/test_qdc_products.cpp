@@ -2,10 +2,13 @@
 // the navigators that open the cards by name instead of inserting or editing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include "CFP.h"
@@ -135,6 +138,66 @@ TEST_F(QdcProductsTest, TheProductListIsReadWhenItsTabIsFirstClicked) {
   EXPECT_TRUE(shown.contains("VITE 100")) << shown.join('|').toStdString();
 }
 
+// Opened as the program opens it, the window reads the planned treatments,
+// the models, the cultivated places and the documents' movements only when
+// a tab that shows them is first clicked (the register tab needs none), and
+// then holds account 100's rows only.
+TEST_F(QdcProductsTest, EachTabsListsAreReadWhenTheTabIsFirstClicked) {
+  for (int acc : {100, 200}) {
+    const int o = acc == 100 ? 0 : 50;
+    const QString n = QString::number(acc);
+    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, 'A', ?, ?)",
+         {1 + o, acc, "AZ " + n, "AZ" + n});
+    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, ?, ?)",
+         {12 + o, acc, "LUOGO " + n, "L" + n});
+    Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME, TIPO_COLTURA) VALUES (?, ?, ?, ?)",
+         {901 + o, acc, "MODELLO " + n, 3 + o});
+    Exec(main(),
+         "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, MESE, TIPO_TRATTAMENTO, TIPO_COLTURA, FITOFARMACO, AZIENDA,"
+         " QTA_HA, SUPERFICIE, QTA_TOT, ATTIVO) VALUES (?, ?, '2021-06-15', 'GIUGNO', ?, ?, ?, 'VIGNA', 1, 10000, 1,"
+         " 'FALSE')",
+         {7 + o, acc, 901 + o, 3 + o, 5 + o});
+    Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, PRODOTTO, QTA_PRODOTTO, DATA_DOC) VALUES (?, ?, ?, 10, '2021-05-01')",
+         {acc, 1 + o, 5 + o});
+  }
+  struct Tab {
+    const char* page;
+    const char* query;
+    const char* field;
+    const char* shown;
+  };
+  const Tab tabs[] = {{"tsModelli", "SQLTipoTratta", "NOME", "MODELLO 100"},
+                      {"tsTrattamentiProg", "SQLTrattamenti_Program", "MODELLO_TP", "MODELLO 100"},
+                      {"tsAnalisiCopertura", "SQLLuoghiColtivati", "NOME", "LUOGO 100"},
+                      {"tsMoviProd", "SQLMoviProd", "DESCRIZIONE_FITO", "ZOLFO 100"}};
+  bool checked = false;
+  QTimer::singleShot(0, [&] {
+    auto* w = qobject_cast<TfrmMainQDC*>(QApplication::activeModalWidget());
+    ASSERT_NE(w, nullptr);
+    const auto close = qScopeGuard([w] { w->done(QDialog::Rejected); });
+    clickTab(*w, "tsTrattamenti");
+    EXPECT_EQ(child<QComboBox>(*w, "cbColturaModelli")->count(), 0);
+    for (const Tab& t : tabs) {
+      SCOPED_TRACE(t.page);
+      plat::DbQuery& q = data->Q(t.query);
+      EXPECT_FALSE(q.Active());
+      clickTab(*w, t.page);
+      ASSERT_TRUE(q.Active());
+      QStringList rows;
+      for (q.First(); !q.Eof(); q.Next()) rows << q.FieldByName(t.field).asString();
+      EXPECT_EQ(rows, QStringList{t.shown});
+    }
+    // What the models tab shows of the crop types and places.
+    auto* colture = child<QComboBox>(*w, "cbColturaModelli");
+    QStringList crops;
+    for (int i = 0; i < colture->count(); ++i) crops << colture->itemText(i);
+    EXPECT_TRUE(crops.filter("VITE 100").size() == 1 && crops.filter("VITE 200").isEmpty()) << crops.join('|').toStdString();
+    checked = true;
+  });
+  ASSERT_TRUE(OpenModule("TfrmMainQDC", nullptr));
+  EXPECT_TRUE(checked);
+}
+
 TEST_F(QdcProductsTest, TheProductNavigatorOpensTheCardInsteadOfInsertingOrEditing) {
   TfrmMainQDC w;
   w.show();
@@ -199,6 +262,28 @@ TEST_F(QdcProductsTest, TheProductTabShowsItsNamesWithTheIconColumnsNarrow) {
     QCoreApplication::processEvents();
     EXPECT_GT(g->columnWidth(4), before);
   }
+}
+
+// At the window's opening size the product list shows its longest adversity
+// whole ("OCCHIO DI PAVONE" was cut), beside the whole product name.
+TEST_F(QdcProductsTest, TheLongestAdversityReadsWholeAtTheOpeningSize) {
+  Exec(main(), "UPDATE FITO_COLTURA SET AVVERSITA = 'OCCHIO DI PAVONE' WHERE ACCOUNT = 100");
+  Exec(main(), "UPDATE FITO_COLTURA SET AVVERSITA = 'UN NOME DI AVVERSITA LUNGHISSIMO DELL ALTRO ACCOUNT' WHERE ACCOUNT = 200");
+  TfrmMainQDC w;
+  w.show();
+  clickTab(w, "tsFito");
+  auto* g = child<plat::DbGrid>(w, "DBGFito");
+  ASSERT_EQ(g->model()->rowCount(), 1);
+  const int adversity = 5, name = 4;
+  ASSERT_EQ(g->model()->index(0, adversity).data().toString(), "OCCHIO DI PAVONE");
+  for (int c : {name, adversity}) {
+    const QString text = g->model()->index(0, c).data().toString();
+    EXPECT_GE(g->columnWidth(c), g->fontMetrics().horizontalAdvance(text) + 6) << text.toStdString();
+  }
+  // Sized by account 100's values, not by the other account's.
+  EXPECT_LT(g->columnWidth(adversity), g->fontMetrics().horizontalAdvance("UN NOME DI AVVERSITA LUNGHISSIMO"));
+  if (const QString dir = qEnvironmentVariable("SCREENCHECK_DIR"); !dir.isEmpty())
+    w.grab().save(dir + "/qdc-fito-avversita.png");
 }
 
 // The grids scroll sideways anyway: a product's name reads whole rather than

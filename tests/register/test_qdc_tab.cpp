@@ -378,6 +378,7 @@ TEST_F(QdcTabTest, ModelsPlacesSurfaceAndDeletion) {
   Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME) VALUES (51, 200, 'ALTRO')");
   TfrmMainQDC w;
   w.show();
+  child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsModelli"));
   plat::DbQuery& q = data->Q("SQLTipoTratta");
   EXPECT_EQ(q.RecordCount(), 2);
   auto* op = child<QComboBox>(w, "cbModelloOP");
