@@ -1,13 +1,18 @@
 // Vineyard-register import benchmark: a register of N unit lines imported
 // (first run inserts, second run edits every row) against the same rows
-// written by plain prepared INSERTs.
-//   bench_piano_colturale [LINES]   default 5000
+// written by plain prepared INSERTs (a narrow row, and every column the
+// import writes). Each pair runs on fresh copies of one
+// prepared database, import and inserts alternating which goes first, so
+// that the shared disk's moods fall on both; medians of the pairs' ratios.
+//   bench_piano_colturale [LINES] [PAIRS]   default 5000 lines, 3 pairs
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <vector>
 
 #include "CFP.h"
 #include "DBData.h"
@@ -36,13 +41,76 @@ QByteArray registerFile(int lines) {
   return f;
 }
 
-int run(int lines) {
+// The same rows by plain prepared inserts in one transaction.
+double plainInserts(DbConnection& conn, int lines) {
+  QElapsedTimer t;
+  QSqlDatabase d = conn.db();
+  d.transaction();
+  QSqlQuery q(d);
+  q.prepare("INSERT INTO PIANO_COLTURALE (ACCOUNT, CODICE, RAGGRUPPAMENTO, NOME, AZIENDA, COD_NAZIONALE_COMUNE,"
+            " SIGLA_PROV, FOGLIO, PARTICELLA, SUPERFICIE_VITATA, CEPPI, ATTIVO) VALUES (100, ?, 'G', 'N', 7, 'Z', '',"
+            " ?, ?, 900.25, 800, 'TRUE')");
+  t.start();
+  for (int i = 0; i < lines; ++i) {
+    q.bindValue(0, "RAW." + QString::number(i));
+    q.bindValue(1, i / 50);
+    q.bindValue(2, QString::number(i));
+    if (!q.exec()) throw DbError(q.lastError().databaseText());
+  }
+  d.commit();
+  return t.nsecsElapsed() / 1e6;
+}
+
+// Every column the import writes.
+const QStringList kColumns = {"ACCOUNT", "CODICE", "RAGGRUPPAMENTO", "NOME", "AZIENDA", "CODICE_FISCALE",
+                              "COD_NAZIONALE_COMUNE", "NOME_COMUNE", "SIGLA_PROV", "COD_ISTAT",
+                              "PROGRESSIVO_UNITA_VITATE", "CODICE_VARIAZIONE_UV", "SEZIONE", "FOGLIO", "PARTICELLA",
+                              "SUB", "SUPERFICIE_CATASTALE", "CONDUZIONE", "SESTO_IMPIANTO", "DISTANZA_VITI",
+                              "DISTANZA_FILARI", "CEPPI", "ANNO_IMPIANTO", "DATA_IMPIANTO", "FORMA_ALLEVAMENTO",
+                              "IRRIGAZIONE", "SPECIALIZZAZIONE", "DESTINAZIONE_PRODUTTIVA", "SUPERFICIE_VITATA",
+                              "TIPO_COLTURA", "VARIETA_COLTURA", "VARIETA_NAZIONALE_COLTURA", "RISTRUTTURAZIONE",
+                              "RISERVE", "REF_AGGIORNAMENTO_SOFT", "ID_NAZIONALE_COLTURA", "ATTIVO"};
+
+std::vector<QVariantList> importedRows(DbConnection& conn) {
+  std::vector<QVariantList> rows;
+  QSqlQuery q(conn.db());
+  q.setForwardOnly(true);
+  if (!q.exec("SELECT " + kColumns.join(", ") + " FROM PIANO_COLTURALE WHERE ACCOUNT = 100 ORDER BY ID"))
+    throw DbError(q.lastError().databaseText());
+  while (q.next()) {
+    QVariantList r;
+    for (int i = 0; i < kColumns.size(); ++i) r << q.value(i);
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+// The import's own rows, every column, by plain prepared inserts in one transaction.
+double sameRowsInserts(DbConnection& conn, const std::vector<QVariantList>& rows) {
+  QElapsedTimer t;
+  QSqlDatabase d = conn.db();
+  d.transaction();
+  QSqlQuery q(d);
+  QStringList marks;
+  for (int i = 0; i < kColumns.size(); ++i) marks << "?";
+  q.prepare("INSERT INTO PIANO_COLTURALE (" + kColumns.join(", ") + ") VALUES (" + marks.join(", ") + ")");
+  t.start();
+  for (const QVariantList& r : rows) {
+    for (int i = 0; i < r.size(); ++i) q.bindValue(i, r[i]);
+    if (!q.exec()) throw DbError(q.lastError().databaseText());
+  }
+  d.commit();
+  return t.nsecsElapsed() / 1e6;
+}
+
+int run(int lines, int pairs) {
   QTemporaryDir dir;
-  const QString mainPath = dir.filePath("bench_pc.fdb"), comuniPath = dir.filePath("bench_pc_comuni.fdb");
-  db::CreateMainDb(mainPath);
+  const QString prepared = dir.filePath("bench_pc.fdb"), comuniPath = dir.filePath("bench_pc_comuni.fdb");
+  const QString work = dir.filePath("bench_pc_work.fdb");
+  db::CreateMainDb(prepared);
   db::CreateComuniDb(comuniPath, false);
   MDBData = new TMDBData;
-  for (auto [conn, path] : {std::pair{&MDBData->FDConnection, mainPath}, {&MDBData->FDConnectionCOMUNI, comuniPath}}) {
+  for (auto [conn, path] : {std::pair{&MDBData->FDConnection, prepared}, {&MDBData->FDConnectionCOMUNI, comuniPath}}) {
     conn->setParam("Database", path);
     conn->setParam("Protocol", "Local");
     conn->Connect();
@@ -56,44 +124,62 @@ int run(int lines) {
   for (int v = 0; v < 20; ++v)
     exec(conn, "INSERT INTO VARIETA_COLTURA (ACCOUNT, TIPO_COLTURA, NOME_VARIETA, CODICE_NAZIONALE) VALUES"
                " (100, 10, ?, ?)", {"VARIETA " + QString::number(v), QString::number(100 + v)});
+  conn.Disconnect();
+  auto onFreshCopy = [&](const std::function<void()>& body) {
+    QFile::remove(work);
+    if (!QFile::copy(prepared, work)) throw DbError("cannot copy the prepared database");
+    conn.setParam("Database", work);
+    conn.Connect();
+    body();
+    conn.Disconnect();
+  };
   AccountUtente = 100;
   plat::ScriptedMessages msgs;
   plat::SetMessages(&msgs);
   const QByteArray file = registerFile(lines);
 
-  QElapsedTimer t;
-  msgs.dialogAnswers = {plat::mbYes};
-  t.start();
-  if (!ImportPianoColturale(file)) throw DbError("import failed: " + msgs.last());
-  const double first = t.nsecsElapsed() / 1e6;
-  msgs.dialogAnswers = {plat::mbYes};
-  t.restart();
-  if (!ImportPianoColturale(file, QDateTime::currentDateTime().addSecs(5))) throw DbError("import failed");
-  const double second = t.nsecsElapsed() / 1e6;
-
-  // The same rows by plain prepared inserts in one transaction.
-  QSqlDatabase d = conn.db();
-  d.transaction();
-  QSqlQuery q(d);
-  q.prepare("INSERT INTO PIANO_COLTURALE (ACCOUNT, CODICE, RAGGRUPPAMENTO, NOME, AZIENDA, COD_NAZIONALE_COMUNE,"
-            " SIGLA_PROV, FOGLIO, PARTICELLA, SUPERFICIE_VITATA, CEPPI, ATTIVO) VALUES (100, ?, 'G', 'N', 7, 'Z', '',"
-            " ?, ?, 900.25, 800, 'TRUE')");
-  t.restart();
-  for (int i = 0; i < lines; ++i) {
-    q.bindValue(0, "RAW." + QString::number(i));
-    q.bindValue(1, i / 50);
-    q.bindValue(2, QString::number(i));
-    if (!q.exec()) throw DbError(q.lastError().databaseText());
+  std::vector<QVariantList> rows;
+  onFreshCopy([&] {
+    msgs.dialogAnswers = {plat::mbYes};
+    if (!ImportPianoColturale(file)) throw DbError("import failed: " + msgs.last());
+    rows = importedRows(conn);
+  });
+  std::vector<double> firstRatios, againRatios, sameRatios;
+  for (int p = 0; p < pairs; ++p) {
+    double first = 0, again = 0, raw = 0, same = 0;
+    auto importTwice = [&] {
+      QElapsedTimer t;
+      msgs.dialogAnswers = {plat::mbYes};
+      t.start();
+      if (!ImportPianoColturale(file)) throw DbError("import failed: " + msgs.last());
+      first = t.nsecsElapsed() / 1e6;
+      msgs.dialogAnswers = {plat::mbYes};
+      t.restart();
+      if (!ImportPianoColturale(file, QDateTime::currentDateTime().addSecs(5))) throw DbError("import failed");
+      again = t.nsecsElapsed() / 1e6;
+    };
+    auto inserts = [&] { raw = plainInserts(conn, lines); };
+    auto sameRows = [&] { same = sameRowsInserts(conn, rows); };
+    if (p % 2 == 0) {
+      onFreshCopy(importTwice);
+      onFreshCopy(inserts);
+      onFreshCopy(sameRows);
+    } else {
+      onFreshCopy(sameRows);
+      onFreshCopy(inserts);
+      onFreshCopy(importTwice);
+    }
+    firstRatios.push_back(raw > 0 ? first / raw : 0.0);
+    againRatios.push_back(raw > 0 ? again / raw : 0.0);
+    sameRatios.push_back(same > 0 ? first / same : 0.0);
+    std::printf("import %d lines: first %9.1f ms (ratio %5.2f)   again %9.1f ms (ratio %5.2f)   plain inserts %9.1f ms\n"
+                "  the same %zu rows, every column, by plain inserts %9.1f ms (first import's ratio %5.2f)\n",
+                lines, first, firstRatios.back(), again, againRatios.back(), raw, rows.size(), same, sameRatios.back());
   }
-  d.commit();
-  q.finish();
-  q = QSqlQuery();
-  d = QSqlDatabase();
-  const double raw = t.nsecsElapsed() / 1e6;
-  std::printf("import %d lines: first %9.1f ms (ratio %5.2f)   again %9.1f ms (ratio %5.2f)   plain inserts %9.1f ms\n",
-              lines, first, raw > 0 ? first / raw : 0.0, second, raw > 0 ? second / raw : 0.0, raw);
+  std::printf("median ratio of %d alternated pairs: first %5.2f   again %5.2f   first to the same rows %5.2f\n", pairs,
+              bench::medianOf(firstRatios), bench::medianOf(againRatios), bench::medianOf(sameRatios));
   plat::SetMessages(nullptr);
-  for (DbConnection* c : {&MDBData->FDConnection, &MDBData->FDConnectionCOMUNI}) c->Disconnect();
+  MDBData->FDConnectionCOMUNI.Disconnect();
   delete MDBData;
   MDBData = nullptr;
   return 0;
@@ -103,5 +189,6 @@ int run(int lines) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  return bench::guarded([&] { return run(bench::countArg(argc, argv, 5000, 1)); });
+  const int pairs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  return bench::guarded([&] { return run(bench::countArg(argc, argv, 5000, 1), pairs); });
 }

@@ -76,6 +76,22 @@ std::optional<Company> checkAziendaPC(const QString& line, std::optional<Company
 
 // Automatic plots: "AU" and digits; the lowest id when there are several.
 void syncAutomaticPlots(int azienda, const QDate& today) {
+  // The company's automatic plots by key, read once: a register has hundreds of groups.
+  // Keys compare as the database compares them, trailing blanks aside.
+  auto keyOf = [](const QString& k) {
+    qsizetype n = k.size();
+    while (n > 0 && k[n - 1] == u' ') --n;
+    return k.left(n);
+  };
+  QHash<QString, QVariant> plots;
+  for (const accsql::Row& p : accsql::Rows("SELECT RAGGRUPPAMENTO_PC, MIN(ID) AS ID FROM APPEZZAMENTO"
+                                           " WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZIENDA"
+                                           " AND RAGGRUPPAMENTO_PC IS NOT NULL AND CODICE SIMILAR TO 'AU[0-9]+'"
+                                           " GROUP BY RAGGRUPPAMENTO_PC",
+                                           {{"AZIENDA", azienda}}))
+    plots.insert(keyOf(p.value("RAGGRUPPAMENTO_PC").toString()), p.value("ID"));
+  // Without them (plots not yet made from the plan) the groups are not needed.
+  if (plots.isEmpty()) return;
   const auto groups = accsql::Rows(
       "SELECT RAGGRUPPAMENTO, ATTIVO, " + ListStart("FOGLIO", 64) + " AS FOGLI, " +
           ListStart("TRIM(PARTICELLA) || ' ' || TRIM(COALESCE(SUB, ''))", 128) + " AS MAPPALI,"
@@ -85,26 +101,25 @@ void syncAutomaticPlots(int azienda, const QDate& today) {
   QSet<QString> active;
   for (const accsql::Row& g : groups)
     if (g.value("ATTIVO").toString() == "TRUE") active << g.value("RAGGRUPPAMENTO").toString();
+  accsql::Statement update("UPDATE APPEZZAMENTO SET FOGLI = :FOGLI, MAPPALI = :MAPPALI, SUPERFICIE_CAT = :S,"
+                           " SUPERFICIE_VITATA = :S, SUPERFICIE_CAT_VITATA = :S WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  accsql::Statement sold("UPDATE APPEZZAMENTO SET DATA_VENDITA = :OGGI WHERE ACCOUNT = :ACCOUNT AND ID = :ID"
+                         " AND SUPERFICIE_CAT_VITATA = :S");
   for (const accsql::Row& g : groups) {
-    const QString key = g.value("RAGGRUPPAMENTO").toString();
-    const QVariant plot = accsql::Scalar(
-        "SELECT MIN(ID) FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZIENDA"
-        " AND RAGGRUPPAMENTO_PC = :KEY AND CODICE SIMILAR TO 'AU[0-9]+'",
-        {{"AZIENDA", azienda}, {"KEY", key}});
+    const QVariant rawKey = g.value("RAGGRUPPAMENTO");
+    if (rawKey.isNull()) continue;
+    const QString key = rawKey.toString();
+    const QVariant plot = plots.value(keyOf(key));
     if (plot.isNull()) continue;
     const QVariant sum = g.value("SUPERFICIE_VITATA");
     if (g.value("ATTIVO").toString() == "TRUE") {
-      accsql::Exec("UPDATE APPEZZAMENTO SET FOGLI = :FOGLI, MAPPALI = :MAPPALI, SUPERFICIE_CAT = :S,"
-                   " SUPERFICIE_VITATA = :S, SUPERFICIE_CAT_VITATA = :S WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-                   {{"FOGLI", g.value("FOGLI").toString().left(64)},
-                    {"MAPPALI", g.value("MAPPALI").toString().left(128)},
-                    {"S", sum},
-                    {"ID", plot}});
+      update.run({{"FOGLI", g.value("FOGLI").toString().left(64)},
+                  {"MAPPALI", g.value("MAPPALI").toString().left(128)},
+                  {"S", sum},
+                  {"ID", plot}});
     } else if (!active.contains(key)) {
       // The whole group left the register: the plot was sold when its surface matches.
-      accsql::Exec("UPDATE APPEZZAMENTO SET DATA_VENDITA = :OGGI WHERE ACCOUNT = :ACCOUNT AND ID = :ID"
-                   " AND SUPERFICIE_CAT_VITATA = :S",
-                   {{"OGGI", today}, {"ID", plot}, {"S", sum}});
+      sold.run({{"OGGI", today}, {"ID", plot}, {"S", sum}});
     }
   }
 }

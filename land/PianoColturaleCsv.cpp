@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <QStringDecoder>
 
@@ -28,7 +29,23 @@ QString cp1252(const QByteArray& bytes) {
   return out;
 }
 
-QString col(const QString& line, int n) { return CsvCol(line, ";", n).trimmed(); }
+// The fields of a line split once, each read as CsvCol reads it: a register
+// has tens of thousands of lines, and CsvCol walks the line again per field.
+class Fields {
+ public:
+  explicit Fields(const QString& line) : parts_(QStringView(line).split(u';')) {}
+  QString operator()(int n) const {
+    if (n < 1 || n > parts_.size()) return {};
+    QStringView f = parts_[n - 1];
+    if (f.startsWith(u'"') && f.endsWith(u'"')) f = f.mid(1, qMax<qsizetype>(0, f.size() - 2));
+    return f.trimmed().toString();
+  }
+
+ private:
+  QList<QStringView> parts_;
+};
+
+bool twoDigits(QStringView t, int at) { return t[at].isDigit() && t[at + 1].isDigit(); }
 
 }  // namespace
 
@@ -75,6 +92,9 @@ MunicipalityLine ParseMunicipalityLine(const QString& line) {
 std::optional<QVariant> ItalianNumber(const QString& text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return QVariant();
+  // Plain digits, most values of a register, without the pattern.
+  if (t.size() <= 15 && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    return QVariant(double(t.toLongLong()));
   static const QRegularExpression re(R"(^[-+]?(\d{1,3}(\.\d{3})+|\d+)(,\d+)?$)");
   if (!re.match(t).hasMatch()) return std::nullopt;
   QString c = t;
@@ -88,6 +108,12 @@ std::optional<QVariant> ItalianNumber(const QString& text) {
 std::optional<QVariant> ItalianDate(const QString& text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return QVariant();
+  // "dd/mm/yyyy", nearly every date of a register, without a format parser.
+  if (t.size() == 10 && t[2] == u'/' && t[5] == u'/' && twoDigits(t, 0) && twoDigits(t, 3) && twoDigits(t, 6) &&
+      twoDigits(t, 8)) {
+    const QDate d(t.mid(6, 4).toInt(), t.mid(3, 2).toInt(), t.left(2).toInt());
+    if (d.isValid()) return QVariant(d);
+  }
   for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "dd.MM.yyyy"}) {
     const QDate d = QDate::fromString(t, f);
     if (d.isValid()) return QVariant(d);
@@ -98,8 +124,9 @@ std::optional<QVariant> ItalianDate(const QString& text) {
 std::optional<PlanUnit> ParseDataLine(const QString& line, QString* error) {
   PlanUnit u;
   QString bad;
+  const Fields col(line);
   auto number = [&](int n, const char* name, QVariant& to, bool whole) {
-    const QString t = col(line, n);
+    const QString t = col(n);
     const auto v = ItalianNumber(t);
     if (!v || (whole && !v->isNull() && v->toDouble() != std::floor(v->toDouble()))) {
       if (bad.isEmpty()) bad = QString(name) + " \"" + t + "\"";
@@ -108,17 +135,17 @@ std::optional<PlanUnit> ParseDataLine(const QString& line, QString* error) {
     // A whole number too big for any count stays as read, to be refused as such.
     to = whole && !v->isNull() && std::abs(v->toDouble()) < 1e15 ? QVariant(qlonglong(v->toDouble())) : *v;
   };
-  u.c1 = col(line, 1);
-  u.c3 = col(line, 3);
-  u.c4 = col(line, 4);
-  u.c5 = col(line, 5);
-  u.c6 = col(line, 6);
-  u.c9 = col(line, 9);
-  u.c12 = col(line, 12);
-  u.c15 = col(line, 15);
-  u.c19 = col(line, 19);
-  u.c22 = col(line, 22);
-  u.c23 = col(line, 23);
+  u.c1 = col(1);
+  u.c3 = col(3);
+  u.c4 = col(4);
+  u.c5 = col(5);
+  u.c6 = col(6);
+  u.c9 = col(9);
+  u.c12 = col(12);
+  u.c15 = col(15);
+  u.c19 = col(19);
+  u.c22 = col(22);
+  u.c23 = col(23);
   u.sezione = u.c3;
   u.particella = u.c5;
   u.sub = u.c6;
@@ -136,10 +163,10 @@ std::optional<PlanUnit> ParseDataLine(const QString& line, QString* error) {
   number(17, "DESTINAZIONE_PRODUTTIVA", u.destinazione, true);
   number(18, "SUPERFICIE_VITATA", u.superficieVitata, false);
   number(19, "VARIETA_NAZIONALE_COLTURA", u.varietaNazionale, true);
-  if (const auto d = ItalianDate(col(line, 13)))
+  if (const auto d = ItalianDate(col(13)))
     u.dataImpianto = *d;
   else if (bad.isEmpty())
-    bad = "DATA_IMPIANTO \"" + col(line, 13) + "\"";
+    bad = "DATA_IMPIANTO \"" + col(13) + "\"";
   const QStringList ab = u.sesto.split('x');
   if (ab.size() == 2) {
     const auto a = ItalianNumber(ab[0]), b = ItalianNumber(ab[1]);

@@ -78,6 +78,47 @@ TEST(PianoColturaleCsv, ItalianNumbersAndDates) {
   EXPECT_FALSE(ItalianDate("2010-03-01").has_value());
   EXPECT_FALSE(ItalianDate("31/02/2010").has_value());
   EXPECT_TRUE(ItalianDate("")->isNull());
+  // The usual form read without a format parser keeps the rules of the others.
+  const struct {
+    const char* text;
+    QDate date;  // invalid: refused
+  } dates[] = {{" 29/02/2012 ", {2012, 2, 29}}, {"1/3/2010", {2010, 3, 1}}, {"29/02/2011", {}},
+               {"00/03/2010", {}},               {"01/13/2010", {}},        {"01/03/20a0", {}}};
+  for (const auto& c : dates) {
+    SCOPED_TRACE(c.text);
+    const auto v = ItalianDate(c.text);
+    ASSERT_EQ(v.has_value(), c.date.isValid());
+    if (v) EXPECT_EQ(*v, QVariant(c.date));
+  }
+}
+
+// Fields are read as the file's column reader reads them: quotes around a
+// whole field dropped, blanks trimmed, fields past the end of a short line empty.
+TEST(PianoColturaleCsv, DataLineFieldsAsTheColumnReaderReadsThem) {
+  const struct {
+    const char* line;
+    const char* c3;
+    const char* c5;
+    const char* c6;
+    const char* c22;
+    const char* c23;
+  } cases[] = {
+      {"1;0;A;12;345; ;1.000,50;1;2x1;800;;2010;01/03/2010;1;0;1;1;900,25;123;;;R;S", "A", "345", "", "R", "S"},
+      {"1;0;\"B\";12; \"34\" ;\"\";100;1;2x1;800;;2010;01/03/2010;1;0;1;1;90;123;;;\"R\"", "B", "\"34\"", "", "R", ""},
+      {"1;0; C ;12;7;\";100;1;2x1;800;;2010;01/03/2010;1;0;1;1;90;123", "C", "7", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    QString error;
+    const auto u = ParseDataLine(c.line, &error);
+    ASSERT_TRUE(u) << error.toStdString();
+    EXPECT_EQ(u->c3, c.c3);
+    EXPECT_EQ(u->c5, c.c5);
+    EXPECT_EQ(u->c6, c.c6);
+    EXPECT_EQ(u->c22, c.c22);
+    EXPECT_EQ(u->c23, c.c23);
+    EXPECT_EQ(u->c19, "123");
+  }
 }
 
 TEST(PianoColturaleCsv, DataLineAndKeys) {

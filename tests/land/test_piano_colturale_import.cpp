@@ -222,6 +222,34 @@ TEST_F(PianoImportTest, AFaultAtAnyStepLeavesNothingHalfWritten) {
   }
 }
 
+// Of the automatic plots with a group's key only the company's lowest one
+// follows the plan: not a plot with a code of the user's, another company's,
+// another group's, nor account 200's.
+TEST_F(PianoImportTest, ImportUpdatesOnlyTheCompanysLowestAutomaticPlotOfTheGroup) {
+  const QString key = "7.999999.1169.123.2x1.2010.0";
+  const struct {
+    int id, account, azienda;
+    const char* codice;
+    QString key;
+  } plots[] = {{71, 100, 7, "AU0002", key},      {72, 100, 7, "AU0003", key}, {73, 100, 7, "P1", key},
+               {70, 100, 8, "AU0001", key},      {74, 100, 7, "AU0004", key + "X"},
+               {69, 200, 57, "AU0001", key}};
+  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, CODICE_FISCALE) VALUES"
+               " (8, 100, 'AZ', 'AZIENDA BIANCHI', 'BIANCHI', 'PROPRIA', '01234567897')");
+  for (const auto& p : plots)
+    Exec(main(),
+         "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, RAGGRUPPAMENTO_PC, SUPERFICIE_VITATA)"
+         " VALUES (?, ?, ?, 'AUTO', ?, 1, ?, 5)",
+         {p.id, p.account, p.codice, p.azienda, p.key});
+  msgs.dialogAnswers = {plat::mbYes};
+  ASSERT_TRUE(ImportPianoColturale(kHead + kComune + kUnit1 + kUnit2, QDateTime({2026, 12, 1}, {10, 0})))
+      << msgs.last().toStdString();
+  EXPECT_EQ(Count("APPEZZAMENTO", "ID = 71 AND SUPERFICIE_VITATA = 1350.25 AND FOGLI = '12'"
+                                  " AND MAPPALI = '345 ,346 b'"),
+            1);
+  EXPECT_EQ(Count("APPEZZAMENTO", "SUPERFICIE_VITATA = 5 AND FOGLI IS NULL"), 5);
+}
+
 // A group of a thousand parcels: its plot gets the start of the lists instead
 // of an error for the whole list.
 TEST_F(PianoImportTest, AGroupOfAThousandParcelsMakesItsPlot) {
