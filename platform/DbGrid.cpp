@@ -363,10 +363,10 @@ void DbGrid::fitColumns() {
 int DbGrid::contentWidth(int column) {
   const QHeaderView* v = verticalHeader();
   const Measured now{isVisible(), v->visualIndexAt(0), v->visualIndexAt(viewport()->height()), model_->rowCount(),
-                     columnWidth(column), 0};
+                     0, 0};
   const auto it = measured_.constFind(column);
   if (it != measured_.constEnd() && it->visible == now.visible && it->top == now.top && it->bottom == now.bottom &&
-      it->rows == now.rows && it->columnWidth == now.columnWidth)
+      it->rows == now.rows)
     return it->width;
   Measured m = now;
   m.width = sizeHintForColumn(column);

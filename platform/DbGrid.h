@@ -145,8 +145,8 @@ class DbGrid : public QTableView {
   // grid's spare width allows.
   void fitColumns();
   // The width a column's texts need. Qt measures up to a thousand rows for it,
-  // and a resize alone changes nothing it measures: kept until the rows, the
-  // rows in view, the column's width or the font change.
+  // unwrapped, and a resize alone changes nothing it measures: kept until the
+  // rows, the rows in view or the font change.
   int contentWidth(int column);
   // The width a column needs to show its whole title.
   int titleWidth(int column) const;
