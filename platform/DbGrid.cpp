@@ -160,6 +160,12 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new QueryModel(null
     if (!f.isEmpty()) widths_.insert(f, size);
   });
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DbGrid::onCurrentRowChanged);
+  // Changed rows are measured again: connected before the fits below.
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] { measured_.clear(); });
+  connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { measured_.clear(); });
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { measured_.clear(); });
+  connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { measured_.clear(); });
+  connect(model_, &QAbstractItemModel::dataChanged, this, [this] { measured_.clear(); });
   // Resetting the model resets the sections: keep the window's layout.
   connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { syncing_ = true; });
   connect(model_, &QAbstractItemModel::modelReset, this, &DbGrid::onModelReset);
@@ -265,6 +271,11 @@ void DbGrid::showEvent(QShowEvent* e) {
   lastWidth_ = width();
 }
 
+void DbGrid::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) measured_.clear();
+  QTableView::changeEvent(e);
+}
+
 void DbGrid::syncFromQuery() {
   if (!query_ || syncing_) return;
   const int row = query_->RecNo() - 1;
@@ -333,7 +344,7 @@ void DbGrid::fitColumns() {
   const int cap = viewport()->width() / 3;
   for (int c = 0; c < model_->columnCount(); ++c) {
     if (isColumnHidden(c) || !names_.contains(model_->fieldOfColumn(c).toUpper())) continue;
-    const int want = qMin(qMax(sizeHintForColumn(c), titleWidth(c)), cap);
+    const int want = qMin(qMax(contentWidth(c), titleWidth(c)), cap);
     if (want > columnWidth(c)) setColumnWidth(c, want);
   }
   int room = viewport()->width() - horizontalHeader()->length();
@@ -341,12 +352,26 @@ void DbGrid::fitColumns() {
     const QString f = model_->fieldOfColumn(c).toUpper();
     if (f.isEmpty() || isColumnHidden(c) || widths_.contains(f)) continue;
     const int has = columnWidth(c);
-    const int grow = qMin(qMax(sizeHintForColumn(c), titleWidth(c)) - has, room);
+    const int grow = qMin(qMax(contentWidth(c), titleWidth(c)) - has, room);
     if (grow <= 0) continue;
     setColumnWidth(c, has + grow);
     room -= grow;
   }
   fitting_ = false;
+}
+
+int DbGrid::contentWidth(int column) {
+  const QHeaderView* v = verticalHeader();
+  const Measured now{isVisible(), v->visualIndexAt(0), v->visualIndexAt(viewport()->height()), model_->rowCount(),
+                     0, 0};
+  const auto it = measured_.constFind(column);
+  if (it != measured_.constEnd() && it->visible == now.visible && it->top == now.top && it->bottom == now.bottom &&
+      it->rows == now.rows)
+    return it->width;
+  Measured m = now;
+  m.width = sizeHintForColumn(column);
+  measured_.insert(column, m);
+  return m.width;
 }
 
 int DbGrid::titleWidth(int column) const {

@@ -87,7 +87,10 @@ class DbGrid : public QTableView {
 
   // Fields shown, in order, with their titles; empty shows every field.
   void setColumns(const QStringList& fields, const QStringList& titles = {});
-  void setDisplayFormat(const QString& field, const QString& format) { model_->setDisplayFormat(field, format); }
+  void setDisplayFormat(const QString& field, const QString& format) {
+    model_->setDisplayFormat(field, format);
+    measured_.clear();
+  }
   int columnCount() const { return model_->columnCount(); }
   DbGridColumn Columns(int index) { return DbGridColumn(this, index); }
   DbGridColumn columnByField(const QString& field);
@@ -131,6 +134,7 @@ class DbGrid : public QTableView {
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
   void syncFromQuery();
@@ -140,6 +144,10 @@ class DbGrid : public QTableView {
   // Widens the columns with no chosen width whose texts are cut, as far as the
   // grid's spare width allows.
   void fitColumns();
+  // The width a column's texts need. Qt measures up to a thousand rows for it,
+  // unwrapped, and a resize alone changes nothing it measures: kept until the
+  // rows, the rows in view or the font change.
+  int contentWidth(int column);
   // The width a column needs to show its whole title.
   int titleWidth(int column) const;
   void updateSortIndicator();
@@ -156,6 +164,11 @@ class DbGrid : public QTableView {
   QHash<QString, int> widths_;  // by field, kept across refreshes
   QSet<QString> hidden_;
   QSet<QString> names_;
+  struct Measured {
+    bool visible;
+    int top, bottom, rows, columnWidth, width;
+  };
+  QHash<int, Measured> measured_;
 };
 
 // The record navigator.

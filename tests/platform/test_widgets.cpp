@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <QApplication>
 #include <QComboBox>
@@ -372,6 +373,49 @@ TEST_F(GridTest, AColumnShowsItsWholeTitleUnlessTheWindowSizedIt) {
   q.Close();
   q.Open();
   EXPECT_EQ(grid.columnWidth(2), 60);
+}
+
+// A name column is measured once per change of its rows, not at every resize:
+// a longer name typed, posted or read again still widens it, and a resize
+// after that keeps the width the names need.
+TEST_F(GridTest, ANameColumnFollowsLongerNamesWhateverChangedThem) {
+  grid.setNameColumns({"NOME"});
+  grid.resize(640, 300);
+  QApplication::processEvents();
+  const int shortWidth = grid.columnWidth(0);
+  struct Case {
+    const char* how;
+    QString name;
+    std::function<void(const QString&)> change;
+  };
+  const Case cases[] = {
+      {"edited and posted", "SOCIETA AGRICOLA BIANCHI",
+       [&](const QString& n) {
+         q.setRecNo(2);
+         q.Edit();
+         q.FieldByName("NOME").setValue(n);
+         q.Post();
+       }},
+      {"written elsewhere and read again", "AZIENDA VITIVINICOLA ROSSI E FIGLI",
+       [&](const QString& n) {
+         Exec(conn, "UPDATE PROVA SET NOME = ? WHERE ACCOUNT = 100 AND NOME = 'ROSSI'", {n});
+         q.Close();
+         q.Open();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    grid.resize(600, 300);
+    QApplication::processEvents();
+    c.change(c.name);
+    QApplication::processEvents();
+    const int need = grid.fontMetrics().horizontalAdvance(c.name) + 6;
+    ASSERT_GT(need, shortWidth);
+    EXPECT_GE(grid.columnWidth(0), need);
+    grid.resize(560, 300);
+    QApplication::processEvents();
+    EXPECT_GE(grid.columnWidth(0), need);
+  }
 }
 
 // ---------------------------------------------------------------- navigator
