@@ -197,7 +197,7 @@ void TfrmMainContabilita::refreshAfterDocAction() {
   filtraSQLScadenze();
   // Document lines move stock: the articles and the movements follow.
   if (articoli) articoli->filtraArt();
-  if (magazzino) magazzino->filtraMagazzino();
+  refreshMagazzino();
 }
 
 bool TfrmMainContabilita::dbNavDocBeforeAction(int button) {

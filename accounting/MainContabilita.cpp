@@ -45,14 +45,17 @@ TfrmMainContabilita::TfrmMainContabilita(QWidget* parent)
   (new QVBoxLayout(ui->Articoli))->addWidget(articoli);
   magazzino = new ContaMagazzino(&articoli->SQLArticoli, ui->tsMagazzino);
   (new QVBoxLayout(ui->tsMagazzino))->addWidget(magazzino);
-  connect(articoli, &ContaArticoli::articoloSalvato, magazzino, [this] { magazzino->fillArticoli(); magazzino->filtraMagazzino(); });
+  connect(articoli, &ContaArticoli::articoloSalvato, magazzino, [this] {
+    magazzino->fillArticoli();
+    refreshMagazzino();
+  });
   lavorazioni = new ContaLavorazioni(ui->tsCTerzi);
   (new QVBoxLayout(ui->tsCTerzi))->addWidget(lavorazioni);
   connect(lavorazioni, &ContaLavorazioni::fatturaCreata, this, [this] {
     filtraSQLDoc();
     filtraSQLScadenze();
     articoli->imgResetARTClick();
-    magazzino->filtraMagazzino();
+    refreshMagazzino();
   });
   for (plat::DbGrid* g : {ui->dbgPagamenti, ui->dbgDoc, ui->dbgScad}) KeepColumnsProportion(g);
   for (auto [b, code] : std::initializer_list<std::pair<QToolButton*, const char*>>{
@@ -61,7 +64,9 @@ TfrmMainContabilita::TfrmMainContabilita(QWidget* parent)
     conta::HoverIcon(b, code);
   for (QComboBox* cb : {ui->cbAziendaScad, ui->cbCausaleScad, ui->cbCliForScad}) conta::ClearOnShiftEsc(cb);
   connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this] {
-    if (shown_ && ui->PageControl1->currentWidget() == ui->tsDocumenti) showDocumentiTab();
+    if (!shown_) return;
+    if (ui->PageControl1->currentWidget() == ui->tsDocumenti) showDocumentiTab();
+    readLaterTab(ui->PageControl1->currentWidget());
   });
   for (auto [tab, page] : {std::pair<QWidget*, QWidget*>{ui->tsMutuiLeasing, new TContaMutui},
                            {ui->TabSheet2, new TContaPianoFinanziario}})
@@ -107,7 +112,24 @@ void TfrmMainContabilita::FormShow() {
   openScadenziario();
   conta::ShowAnagraficheTabs(this);
   articoli->apertura();
-  magazzino->apertura(ui->cbMeseDOC->currentText(), ui->cbAnnoDOC->currentText());
-  lavorazioni->apertura();
+  // The window opens on the loans: a season's stock movements and work for
+  // other firms are read when their tab is first brought forward, with the
+  // month the window opened on.
+  const QString mese = ui->cbMeseDOC->currentText(), anno = ui->cbAnnoDOC->currentText();
+  laterTabs_ = {{ui->tsMagazzino, [this, mese, anno] { magazzino->apertura(mese, anno); }},
+                {ui->tsCTerzi, [this] { lavorazioni->apertura(); }}};
   ui->PageControl1->setCurrentWidget(ui->tsMutuiLeasing);
+  readLaterTab(ui->PageControl1->currentWidget());
+}
+
+void TfrmMainContabilita::readLaterTab(QWidget* tab) {
+  const auto it = laterTabs_.find(tab);
+  if (it == laterTabs_.end()) return;
+  const std::function<void()> read = it.value();
+  laterTabs_.erase(it);
+  read();
+}
+
+void TfrmMainContabilita::refreshMagazzino() {
+  if (magazzino && !laterTabs_.contains(ui->tsMagazzino)) magazzino->filtraMagazzino();
 }

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QStringList>
+#include <functional>
 
 #include "ContaRules.h"
 #include "DbQuery.h"
@@ -93,6 +94,11 @@ class TfrmMainContabilita : public QDialog {
   bool shown_ = false;
   bool docsRead_ = false;
   void showDocumentiTab();
+  // Tabs whose lists are read when first brought forward, with their reader.
+  QHash<QWidget*, std::function<void()>> laterTabs_;
+  void readLaterTab(QWidget* tab);
+  // The warehouse movements follow a change only once their tab has read them.
+  void refreshMagazzino();
   QMenu* pmStampaDoc = nullptr;
   ContaArticoli* articoli = nullptr;
   ContaMagazzino* magazzino = nullptr;

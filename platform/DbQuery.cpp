@@ -7,6 +7,8 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace plat {
 
@@ -539,10 +541,66 @@ void DbQuery::applySort() {
     const bool desc = bits.size() > 1 && bits[1].trimmed().startsWith('D', Qt::CaseInsensitive);
     keys.append({c, desc});
   }
+  // A column whose values are all numbers, all dates or all texts is turned
+  // once into one number per row that orders as compareValues does: a sort
+  // of 100 000 rows would otherwise convert and compare variants millions of
+  // times. Other columns compare their values.
+  struct Ranks { bool fast = false; std::vector<double> of; };
+  std::vector<Ranks> ranks(keys.size());
+  constexpr double kNull = -std::numeric_limits<double>::infinity();
+  for (size_t k = 0; k < keys.size(); ++k) {
+    const int col = keys[k].col;
+    int kind = -1;  // 0 numbers, 1 dates, 2 texts
+    bool same = true;
+    for (int r : view_) {
+      const QVariant& v = rows_[r][col];
+      if (v.isNull()) continue;
+      const int t = isNumeric(v) ? 0 : v.typeId() == QMetaType::QDate ? 1 : v.typeId() == QMetaType::QString ? 2 : 3;
+      if (kind < 0) kind = t;
+      if (t != kind || t == 3) { same = false; break; }
+    }
+    if (!same) continue;
+    Ranks& rk = ranks[k];
+    rk.fast = true;
+    rk.of.assign(rows_.size(), kNull);
+    if (kind == 2) {
+      QHash<QString, int> slot;
+      QList<QString> texts;
+      for (int r : view_) {
+        const QVariant& v = rows_[r][col];
+        if (!v.isNull()) slot.insert(v.toString(), 0);
+      }
+      texts.reserve(slot.size());
+      for (auto it = slot.cbegin(); it != slot.cend(); ++it) texts << it.key();
+      std::sort(texts.begin(), texts.end(),
+                [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+      // Texts equal but for case share their place, as compareValues has them.
+      int place = 0;
+      for (int i = 0; i < texts.size(); ++i) {
+        if (i > 0 && QString::compare(texts[i - 1], texts[i], Qt::CaseInsensitive) != 0) ++place;
+        slot[texts[i]] = place;
+      }
+      for (int r : view_) {
+        const QVariant& v = rows_[r][col];
+        if (!v.isNull()) rk.of[r] = slot.value(v.toString());
+      }
+    } else {
+      for (int r : view_) {
+        const QVariant& v = rows_[r][col];
+        if (!v.isNull()) rk.of[r] = kind == 0 ? v.toDouble() : double(v.toDate().toJulianDay());
+      }
+    }
+  }
   std::stable_sort(view_.begin(), view_.end(), [&](int a, int b) {
-    for (const Key& k : keys) {
-      const int r = compareValues(rows_[a][k.col], rows_[b][k.col]);
-      if (r != 0) return k.desc ? r > 0 : r < 0;
+    for (size_t k = 0; k < keys.size(); ++k) {
+      int r;
+      if (ranks[k].fast) {
+        const double x = ranks[k].of[a], y = ranks[k].of[b];
+        r = x < y ? -1 : (x > y ? 1 : 0);
+      } else {
+        r = compareValues(rows_[a][keys[k].col], rows_[b][keys[k].col]);
+      }
+      if (r != 0) return keys[k].desc ? r > 0 : r < 0;
     }
     return false;
   });

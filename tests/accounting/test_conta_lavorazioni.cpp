@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QTabWidget>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -218,6 +219,8 @@ TEST_F(LavorazioniTest, SummaryPricesHoursProductsAndWithdrawals) {
 TEST_F(LavorazioniTest, InvoiceWritesLinesMarksCountedRowsAndInstalments) {
   TfrmMainContabilita win;
   win.show();
+  // Its lists are read when the tab comes forward.
+  win.findChild<QTabWidget*>("PageControl1")->setCurrentWidget(win.findChild<QWidget*>("tsCTerzi"));
   auto* w = win.findChild<ContaLavorazioni*>();
   ASSERT_NE(w, nullptr);
   // Nothing chosen: one message, nothing written.

@@ -10,10 +10,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -22,6 +24,7 @@
 #include "ReportPreview.h"
 #include "AccountingFixture.h"
 #include "ContaArticoli.h"
+#include "ContaMagazzino.h"
 #include "ContaRules.h"
 #include "DbGrid.h"
 #include "Mail_Form.h"
@@ -86,6 +89,15 @@ class ContabilitaTest : public AccountingFixture {
   static void Pick(QComboBox* cb, const QString& text) {
     cb->setCurrentIndex(cb->findText(text));
     emit cb->activated(cb->currentIndex());
+  }
+  // A left click at a point of a control, as the mouse gives it.
+  static void LeftClick(QWidget* w, const QPoint& at) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
   }
   static QStringList Items(QComboBox* cb) {
     QStringList out;
@@ -161,6 +173,52 @@ TEST_F(ContabilitaTest, DocumentsAreReadWhenTheirTabComesForward) {
   ASSERT_TRUE(w->SQLDoc.Active());
   EXPECT_EQ(w->SQLDoc.RecordCount(), 6);
   EXPECT_EQ(C<QLabel>(w.get(), "lbNDoc")->text(), "6");
+}
+
+// The stock movements and the work for other firms are read when their tab is
+// clicked, not while the window opens on the loans; then account 100's only.
+TEST_F(ContabilitaTest, StockMovementsAndWorkForOthersAreReadWhenTheirTabIsClicked) {
+  for (int acc : {100, 200}) {
+    const int o = off(acc);
+    Exec("INSERT INTO ARTICOLI (ID, ACCOUNT, CODICE, DESCRIZIONE, UM, ABILITA_MAGAZZINO) VALUES (?, ?, 'CONC', ?, 'KG',"
+         " 'TRUE')",
+         {2000 + o, acc, acc == 100 ? "CONCIME" : "CONCIME 200"});
+    Exec("INSERT INTO DOCUMENTI_GEST (ACCOUNT, ANNO, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, DATA_DOC, AZIENDA,"
+         " CLI_FOR, ARTICOLO, AZIONE, QUANTITA_ART, UM) VALUES (?, 2024, 'FATTURA FOR', 1, 'M1', '2024-03-04', ?, ?, ?,"
+         " '+ CARICO', 5, 'KG')",
+         {acc, 1 + o, 2 + o, 2000 + o});
+  }
+  auto w = Open();
+  auto* pc = C<QTabWidget>(w.get(), "PageControl1");
+  auto* mag = w->findChild<ContaMagazzino*>();
+  ASSERT_NE(mag, nullptr);
+  auto* grid = C<plat::DbGrid>(w.get(), "dbgMag");
+  auto* clienti = C<QComboBox>(w.get(), "cbFatturareATER");
+  const auto click = [&](const char* tab) {
+    const int i = pc->indexOf(C<QWidget>(w.get(), tab));
+    LeftClick(pc->tabBar(), pc->tabBar()->tabRect(i).center());
+    ASSERT_EQ(pc->currentIndex(), i) << tab;
+  };
+  EXPECT_FALSE(mag->SQLMagazzino.Active());
+  EXPECT_EQ(clienti->count(), 0);
+  click("tsScadenziario");
+  EXPECT_FALSE(mag->SQLMagazzino.Active());
+  EXPECT_EQ(clienti->count(), 0);
+
+  click("tsMagazzino");
+  ASSERT_TRUE(mag->SQLMagazzino.Active());
+  ASSERT_EQ(grid->model()->rowCount(), 1);
+  EXPECT_EQ(grid->model()->data(grid->model()->index(0, 1)).toString(), "CONCIME");
+  EXPECT_EQ(C<QComboBox>(w.get(), "cbMeseMag")->currentText(), conta::MonthItemOf(QDate(2024, 3, 15)));
+  EXPECT_EQ(clienti->count(), 0);
+
+  click("tsCTerzi");
+  EXPECT_EQ(Items(clienti), (QStringList{"", "ENOTECA ROSSI"}));
+  // Coming back reads nothing again: a filter chosen stays.
+  Pick(C<QComboBox>(w.get(), "cbTipoDocMag"), "FATTURA");
+  EXPECT_EQ(grid->model()->rowCount(), 0);
+  click("tsMagazzino");
+  EXPECT_EQ(grid->model()->rowCount(), 0);
 }
 
 TEST_F(ContabilitaTest, TypesBySwitchAndChoice) {

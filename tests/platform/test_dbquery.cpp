@@ -259,6 +259,35 @@ TEST_F(DbQueryTest, FilterSortLocateAndAggregates) {
   EXPECT_EQ(q.RecordCount(), 4);
 }
 
+// Texts equal but for case are one key, so a second key decides between them;
+// empty values come first; ties keep the statement's order.
+TEST_F(DbQueryTest, SortByIndexFieldsOrdersTextsWithoutCaseNullsFirstAndKeepsTies) {
+  const QVariantList more[] = {
+      {6, "rossi", 10.5, QDate(2026, 2, 1)}, {7, "Rossi", 3, QVariant()},
+      {8, QVariant(), 7, QDate(2026, 1, 1)}, {9, "bianchi", 20.25, QDate(2026, 6, 1)},
+  };
+  for (const auto& r : more)
+    Exec(conn, "INSERT INTO PROVA (ID, ACCOUNT, NOME, IMPORTO, DATA) VALUES (?, 100, ?, ?, ?)", r);
+  // Rows 1 ROSSI, 2 BIANCHI, 3 VERDI, 5 nicolò come from the fixture.
+  const struct {
+    const char* spec;
+    QList<int> ids;
+  } cases[] = {
+      {"NOME", {8, 2, 9, 5, 1, 6, 7, 3}},
+      {"NOME;DATA:D", {8, 9, 2, 5, 6, 1, 7, 3}},
+      {"NOME:D;DATA", {3, 7, 1, 6, 5, 2, 9, 8}},
+      {"IMPORTO;DATA:D", {3, 5, 7, 8, 6, 1, 9, 2}},
+      {"DATA", {3, 7, 5, 8, 1, 6, 2, 9}},
+  };
+  q.Open();
+  for (const auto& c : cases) {
+    q.setIndexFieldNames(c.spec);
+    QList<int> ids;
+    for (int r = 0; r < q.RecordCount(); ++r) ids << q.valueAt(r, q.fieldIndex("ID")).toInt();
+    EXPECT_EQ(ids, c.ids) << c.spec;
+  }
+}
+
 TEST_F(DbQueryTest, WholeRowRefreshRereadsComputedColumns) {
   DbQuery j(&conn, &trans);
   j.setSQL("SELECT p.*, UPPER(p.NOME) || '!' AS ETICHETTA FROM PROVA p WHERE p.ACCOUNT = :ACCOUNT");
