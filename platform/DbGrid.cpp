@@ -362,8 +362,7 @@ void DbGrid::fitColumns() {
 
 int DbGrid::contentWidth(int column) {
   const QHeaderView* v = verticalHeader();
-  const Measured now{isVisible(), v->visualIndexAt(0), v->visualIndexAt(viewport()->height()), model_->rowCount(),
-                     0, 0};
+  const Measured now{isVisible(), v->visualIndexAt(0), v->visualIndexAt(viewport()->height()), model_->rowCount(), 0};
   const auto it = measured_.constFind(column);
   if (it != measured_.constEnd() && it->visible == now.visible && it->top == now.top && it->bottom == now.bottom &&
       it->rows == now.rows)

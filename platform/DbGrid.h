@@ -166,7 +166,7 @@ class DbGrid : public QTableView {
   QSet<QString> names_;
   struct Measured {
     bool visible;
-    int top, bottom, rows, columnWidth, width;
+    int top, bottom, rows, width;
   };
   QHash<int, Measured> measured_;
 };
