@@ -76,6 +76,11 @@ struct GridCell {
   void DefaultDrawColumnCell();
 };
 
+// Widths of a grid's columns that fill room: every column at least its need
+// (just its need when together they need more than room), the rest shared in
+// proportion to basis. A negative basis marks a hidden column, left as it is.
+QList<int> SpreadColumnWidths(const QList<int>& basis, const QList<int>& need, int room);
+
 class DbGrid : public QTableView {
   Q_OBJECT
  public:
@@ -140,6 +145,11 @@ class DbGrid : public QTableView {
   // Widens the columns with no chosen width whose texts are cut, as far as the
   // grid's spare width allows.
   void fitColumns();
+  // Fills the grid's width: cut columns get their texts' width from the
+  // columns with room to spare, the rest keeps the chosen widths' proportions.
+  void spreadColumns();
+  // A column with no chosen width shows its texts cut.
+  bool cutsTexts() const;
   // The width a column needs to show its whole title.
   int titleWidth(int column) const;
   void updateSortIndicator();
@@ -151,6 +161,7 @@ class DbGrid : public QTableView {
   bool syncing_ = false;
   bool fitting_ = false;
   int lastWidth_ = -1;
+  int lastViewportWidth_ = -1;
   bool shown_ = false;
   std::function<void(GridCell&)> drawHook_;
   QHash<QString, int> widths_;  // by field, kept across refreshes
