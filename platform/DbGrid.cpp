@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdlib>
 
 #include "LegibleItems.h"
 #include "Messages.h"
@@ -18,6 +19,56 @@ void SortByField(DbQuery& q, const QString& field) {
   if (field.isEmpty()) return;
   q.setIndexFieldNames(q.indexFieldNames() == field ? field + ":D" : field);
   q.First();
+}
+
+QList<int> SpreadColumnWidths(const QList<int>& basis, const QList<int>& need, int room) {
+  QList<int> w = basis;
+  QList<int> shown;
+  int needed = 0;
+  for (int c = 0; c < basis.size(); ++c)
+    if (basis[c] >= 0) {
+      shown << c;
+      needed += need[c];
+    }
+  if (shown.isEmpty()) return w;
+  if (needed >= room) {
+    for (int c : shown) w[c] = need[c];
+    return w;
+  }
+  // Columns whose share would cut them are held at their need, and the others
+  // share what is left, until no share falls short.
+  QSet<int> held;
+  int left = room;
+  qint64 weight = 0;
+  for (bool more = true; more;) {
+    more = false;
+    left = room;
+    weight = 0;
+    for (int c : shown)
+      if (held.contains(c))
+        left -= need[c];
+      else
+        weight += qMax(basis[c], 1);
+    if (weight == 0) break;
+    for (int c : shown)
+      if (!held.contains(c) && qint64(qMax(basis[c], 1)) * left / weight < need[c]) {
+        held.insert(c);
+        more = true;
+      }
+  }
+  int given = 0, last = shown.last();
+  for (int c : shown) {
+    if (held.contains(c)) {
+      w[c] = need[c];
+    } else {
+      w[c] = int(qint64(qMax(basis[c], 1)) * left / weight);
+      last = c;
+    }
+    given += w[c];
+  }
+  // Rounding leaves a few pixels: the last shared column takes them, so no band stays at the right.
+  w[last] += room - given;
+  return w;
 }
 
 // ---------------------------------------------------------------- columns
@@ -169,7 +220,10 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new QueryModel(null
   // Resetting the model resets the sections: keep the window's layout.
   connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { syncing_ = true; });
   connect(model_, &QAbstractItemModel::modelReset, this, &DbGrid::onModelReset);
-  connect(model_, &QAbstractItemModel::rowsInserted, this, &DbGrid::fitColumns);
+  connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
+    fitColumns();
+    if (cutsTexts()) spreadColumns();
+  });
   connect(model_, &QAbstractItemModel::dataChanged, this, &DbGrid::fitColumns);
 }
 
@@ -262,6 +316,11 @@ void DbGrid::resizeEvent(QResizeEvent* e) {
     if (was >= 0 && was != now) emit widthChanged(was, now);
   }
   fitColumns();
+  // A resize kept in proportion leaves the columns filling the grid but for
+  // rounding; a plain grid grown, or a scroll bar gone, leaves a band.
+  const int vp = viewport()->width();
+  if (shown_ && vp != lastViewportWidth_ && vp - horizontalHeader()->length() > 8) spreadColumns();
+  lastViewportWidth_ = vp;
 }
 
 void DbGrid::showEvent(QShowEvent* e) {
@@ -269,6 +328,9 @@ void DbGrid::showEvent(QShowEvent* e) {
   if (shown_) return;
   shown_ = true;
   lastWidth_ = width();
+  // The designed widths were meant for some width; the grid has its own now.
+  spreadColumns();
+  lastViewportWidth_ = viewport()->width();
 }
 
 void DbGrid::changeEvent(QEvent* e) {
@@ -315,6 +377,8 @@ void DbGrid::onModelReset() {
   applyColumnLayout();
   syncing_ = false;
   fitColumns();
+  // The rows come after the grid is shown: texts the spare room could show whole.
+  if (cutsTexts()) spreadColumns();
   updateSortIndicator();
   syncFromQuery();
 }
@@ -371,6 +435,41 @@ int DbGrid::contentWidth(int column) {
   m.width = sizeHintForColumn(column);
   measured_.insert(column, m);
   return m.width;
+}
+
+bool DbGrid::cutsTexts() {
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    const QString f = model_->fieldOfColumn(c).toUpper();
+    if (f.isEmpty() || isColumnHidden(c) || widths_.contains(f)) continue;
+    if (qMin(contentWidth(c), viewport()->width() / 3) > columnWidth(c)) return true;
+  }
+  return false;
+}
+
+void DbGrid::spreadColumns() {
+  if (!shown_ || fitting_) return;
+  const int room = viewport()->width();
+  const int n = model_->columnCount();
+  if (room <= 0 || n == 0) return;
+  QList<int> basis(n, -1), need(n, 0);
+  for (int c = 0; c < n; ++c) {
+    if (isColumnHidden(c)) continue;
+    const int title = titleWidth(c);
+    // A long name or note may be cut: it would take the room of every other column.
+    need[c] = qMax(title, qMin(contentWidth(c), room / 3));
+    const QString f = model_->fieldOfColumn(c).toUpper();
+    basis[c] = !f.isEmpty() && widths_.contains(f) ? widths_.value(f) : need[c];
+  }
+  const QList<int> w = SpreadColumnWidths(basis, need, room);
+  fitting_ = true;
+  for (int c = 0; c < n; ++c)
+    if (basis[c] >= 0 && w[c] != columnWidth(c)) {
+      const QString f = model_->fieldOfColumn(c).toUpper();
+      setColumnWidth(c, w[c]);
+      // A chosen width stays chosen, at its new size.
+      if (!f.isEmpty() && widths_.contains(f)) widths_.insert(f, w[c]);
+    }
+  fitting_ = false;
 }
 
 int DbGrid::titleWidth(int column) const {

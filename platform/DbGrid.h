@@ -76,6 +76,11 @@ struct GridCell {
   void DefaultDrawColumnCell();
 };
 
+// Widths of a grid's columns that fill room: every column at least its need
+// (just its need when together they need more than room), the rest shared in
+// proportion to basis. A negative basis marks a hidden column, left as it is.
+QList<int> SpreadColumnWidths(const QList<int>& basis, const QList<int>& need, int room);
+
 class DbGrid : public QTableView {
   Q_OBJECT
  public:
@@ -148,6 +153,11 @@ class DbGrid : public QTableView {
   // unwrapped, and a resize alone changes nothing it measures: kept until the
   // rows, the rows in view or the font change.
   int contentWidth(int column);
+  // Fills the grid's width: cut columns get their texts' width from the
+  // columns with room to spare, the rest keeps the chosen widths' proportions.
+  void spreadColumns();
+  // A column with no chosen width shows its texts cut.
+  bool cutsTexts();
   // The width a column needs to show its whole title.
   int titleWidth(int column) const;
   void updateSortIndicator();
@@ -159,6 +169,7 @@ class DbGrid : public QTableView {
   bool syncing_ = false;
   bool fitting_ = false;
   int lastWidth_ = -1;
+  int lastViewportWidth_ = -1;
   bool shown_ = false;
   std::function<void(GridCell&)> drawHook_;
   QHash<QString, int> widths_;  // by field, kept across refreshes

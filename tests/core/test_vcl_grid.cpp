@@ -249,10 +249,12 @@ TEST_F(VclGrid, TitleSortingAndColumnWidths) {
   EXPECT_EQ(grid.Columns(0).width(), 125);  // unchanged, and kept across the reopening
 
   // A grid that keeps its proportions by itself.
+  // Shown, it spreads the chosen widths over its own width first.
   KeepColumnsProportion(&grid);
   grid.show();
+  const int shownWidth = grid.width(), shownColumn = grid.Columns(0).width();
   grid.resize(1200, 300);
-  EXPECT_EQ(grid.Columns(0).width(), 250);
+  EXPECT_EQ(grid.Columns(0).width(), int(std::nearbyint(double(shownColumn) * 1200 / shownWidth)));
 }
 
 // Whether every text of g is drawn whole: its width and the cell's margins.

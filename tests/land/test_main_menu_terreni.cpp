@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHeaderView>
+#include <QStyle>
 #include <QScrollBar>
 #include <QSet>
 #include <QImage>
@@ -759,6 +761,31 @@ TEST_F(TerreniPlanTest, OnThePlanTabTheFiltersNarrowThePlanAndStayThere) {
   for (const char* q : {"SQLPodere", "SQLAppezzamento", "SQLSubfilare"}) EXPECT_FALSE(Q(q).filtered()) << q;
   combo("cbFilterByPodere")->setKeyValue({});
   EXPECT_EQ(planIds(), (QList<int>{4, 2}));
+}
+
+// The plan opens with every text whole and its columns ending at the grid's
+// right edge: no column far wider than its values while another is cut.
+TEST_F(TerreniPlanTest, ThePlanColumnsShowTheirTextsWholeAndFillTheGrid) {
+  auto* grid = child<plat::DbGrid>("dbgPC");
+  ASSERT_TRUE(grid->isVisible());
+  ASSERT_GT(grid->model()->rowCount(), 2);
+  if (const QString keep = qEnvironmentVariable("SCREENCHECK_DIR"); !keep.isEmpty())
+    w->grab().save(keep + "/terreni-piano.png");
+  const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+  QStringList cut;
+  for (int r = 0; r < grid->model()->rowCount(); ++r)
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+      const QString text = grid->model()->index(r, c).data().toString();
+      if (grid->isColumnHidden(c) || text.isEmpty()) continue;
+      if (grid->fontMetrics().horizontalAdvance(text) + margin > grid->columnWidth(c))
+        cut << QString("%1 (%2 px)").arg(text).arg(grid->columnWidth(c));
+    }
+  EXPECT_EQ(cut.join(", ").toStdString(), "");
+  EXPECT_EQ(grid->horizontalHeader()->length(), grid->viewport()->width());
+  // A wider window leaves no band at the right either.
+  w->resize(w->width() + 300, w->height());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(grid->horizontalHeader()->length(), grid->viewport()->width());
 }
 
 // The sum follows the rows chosen with the mouse, read when the button is released.

@@ -368,7 +368,7 @@ TEST_F(GridTest, AColumnShowsItsWholeTitleUnlessTheWindowSizedIt) {
   grid.setColumns({"NOME", "IMPORTO", "DATA"}, {"Nome", "Importo", longTitle});
   const QHeaderView* h = grid.horizontalHeader();
   EXPECT_GE(grid.columnWidth(2), h->fontMetrics().horizontalAdvance(longTitle) + 8);
-  EXPECT_EQ(grid.columnWidth(0), h->defaultSectionSize());
+  EXPECT_GE(grid.columnWidth(0), h->defaultSectionSize());  // not squeezed for the long title
   grid.Columns(2).setWidth(60);
   q.Close();
   q.Open();
@@ -416,6 +416,22 @@ TEST_F(GridTest, ANameColumnFollowsLongerNamesWhateverChangedThem) {
     QApplication::processEvents();
     EXPECT_GE(grid.columnWidth(0), need);
   }
+}
+
+TEST(SpreadColumnWidths, FillsTheRoomKeepingShareAndNeeds) {
+  struct Case {
+    const char* what;
+    QList<int> basis, need;
+    int room;
+    QList<int> widths;
+  };
+  const Case cases[] = {
+      {"shares in proportion", {100, 100, 200}, {50, 50, 50}, 800, {200, 200, 400}},
+      {"a cut column takes its need from the others", {100, 100}, {180, 20}, 300, {180, 120}},
+      {"too little room: every text whole", {100, 100}, {150, 200}, 300, {150, 200}},
+      {"a hidden column stays, rounding goes to the last", {-1, 100, 100}, {0, 10, 10}, 201, {-1, 100, 101}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SpreadColumnWidths(c.basis, c.need, c.room), c.widths) << c.what;
 }
 
 // ---------------------------------------------------------------- navigator
