@@ -382,7 +382,6 @@ TEST_F(GridTest, ANameColumnFollowsLongerNamesWhateverChangedThem) {
   grid.setNameColumns({"NOME"});
   grid.resize(640, 300);
   QApplication::processEvents();
-  const int shortWidth = grid.columnWidth(0);
   struct Case {
     const char* how;
     QString name;
@@ -405,8 +404,12 @@ TEST_F(GridTest, ANameColumnFollowsLongerNamesWhateverChangedThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
-    grid.resize(600, 300);
+    grid.resize(720, 300);
     QApplication::processEvents();
+    // As narrow as the names shown so far need: spare room spread at the
+    // first show would hide whether the longer name widened it.
+    const int shortWidth = static_cast<QAbstractItemView&>(grid).sizeHintForColumn(0);
+    grid.setColumnWidth(0, shortWidth);
     c.change(c.name);
     QApplication::processEvents();
     const int need = grid.fontMetrics().horizontalAdvance(c.name) + 6;
