@@ -97,6 +97,8 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
     const QColor c = weightColor(cell.row);
     if (c.isValid()) cell.option.backgroundBrush = c;
     if (c == QColor(Qt::red)) cell.fontColor = Qt::white;
+    // The dark styles write light text: on yellow it would not read.
+    if (c == QColor(Qt::yellow)) cell.fontColor = Qt::black;
     cell.DefaultDrawColumnCell();
   });
   // The grid moves the rows list first (its own connection comes earlier).

@@ -2,6 +2,7 @@
 // copy of an app weight, saving, the row chosen in the rows list, closing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -10,11 +11,14 @@
 #include <QLabel>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStyle>
 #include <functional>
 #include <tuple>
 
 #include "HarvestFixture.h"
 #include "Raccolta.h"
+#include "PaintCheck.h"
+#include "Styles.h"
 #include "Storage.h"
 
 using harvesttest::Choose;
@@ -194,6 +198,21 @@ TEST_F(RaccoltaEditorTest, DoubleClickOnTheWeightCopiesIt) {
   f.eNDoc->setText("7");
   ASSERT_TRUE(f.Salva("INSERIMENTO"));
   EXPECT_EQ(f.weightColor(0), QColor(Qt::yellow));
+  {
+    // On the dark style, whose texts are light, its text still reads on the yellow.
+    const QPalette palette = QApplication::palette();
+    const QString style = QApplication::style()->name();
+    ASSERT_TRUE(ApplyVisualStyle("Onyx Blue"));
+    // The current row paints its selection: the colour shows on the others.
+    f.dbgQta->selectionModel()->clearSelection();
+    QApplication::processEvents();
+    const QImage shot = testsupport::Painted(f.dbgQta->viewport());
+    const QRect area = f.dbgQta->visualRect(f.dbgQta->model()->index(0, 0)).adjusted(1, 1, -1, -1);
+    EXPECT_EQ(testsupport::BackgroundOf(shot, area), QColor(Qt::yellow));
+    EXPECT_GE(testsupport::PaintedContrast(shot, area), 3.0);
+    QApplication::setPalette(palette);
+    QApplication::setStyle(style);
+  }
   Exec(main(), "UPDATE EVENTO SET DATA_ELIMINAZIONE = CURRENT_TIMESTAMP WHERE ID = 9001");
   f.refreshAPP(true);
   EXPECT_EQ(f.weightColor(0), QColor(Qt::red));
