@@ -122,30 +122,25 @@ int run(int rows) {
 
   int n = 0, listed = 0, foreign = 0;
   long kept = 0;
-  std::vector<double> raws, wins, pairs;
-  for (int i = 0; i < 5; ++i) {
-    raws.push_back(bench::timeBest([&] { n = bench::rawRead(conn, sql, {}, named); }, 1));
-    malloc_trim(0);
-    const long before = statusKb("VmRSS:");
-    wins.push_back(bench::timeModule(
-        "TfrmMainAlert",
-        [&](QWidget* w) {
-          QApplication::processEvents();
-          g_sink = g_sink + w->grab().width();
-        },
-        [&](QWidget* w) {
-          const QAbstractItemModel* g = w->findChild<QAbstractItemView*>("DBGAlert")->model();
-          listed = g->rowCount();
-          kept = statusKb("VmRSS:") - before;
-          foreign = 0;
-          for (int r = 0; r < g->rowCount(); ++r)
-            for (int c = 0; c < 3; ++c) foreign += g->index(r, c).data().toString().startsWith(kMark);
-        }));
-    pairs.push_back(wins.back() / raws.back());
-    if (MDBData->FDTransaction.Active()) MDBData->FDTransaction.Commit();
-  }
-  line("alerts window, list painted", bench::medianOf(wins), bench::medianOf(raws), n);
-  std::printf("%-40s median ratio of 5 alternated pairs %5.2f\n", "", bench::medianOf(pairs));
+  const bench::Alternated a = bench::alternate(
+      [&] { n = bench::rawRead(conn, sql, {}, named); },
+      [&](long before) {
+        const double ms = bench::timeModule(
+            "TfrmMainAlert",
+            [&](QWidget* w) {
+              QApplication::processEvents();
+              g_sink = g_sink + w->grab().width();
+            },
+            [&](QWidget* w) {
+              const QAbstractItemModel* g = w->findChild<QAbstractItemView*>("DBGAlert")->model();
+              listed = g->rowCount();
+              kept = statusKb("VmRSS:") - before;
+              foreign = bench::gridRowsMarked(*g, kMark, 3);
+            });
+        if (MDBData->FDTransaction.Active()) MDBData->FDTransaction.Commit();
+        return ms;
+      });
+  a.print("alerts window, list painted", n);
   std::printf("%-40s %d rows listed, kept %.0f bytes per row read while open\n", "", listed,
               n > 0 ? kept * 1024.0 / n : 0.0);
   std::printf("account 200 rows listed: %d\n", foreign);
