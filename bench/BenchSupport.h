@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -147,6 +148,31 @@ inline int gridRowsMarked(const QAbstractItemModel& g, const QString& mark, int 
 
 // Resident memory of the process now, in KB.
 inline long rssKb() { return statusKb("VmRSS:"); }
+
+// What a window's grid showed while the window was open.
+struct GridSeen {
+  int listed = 0;
+  long keptKb = 0;  // resident memory grown since the step began
+  int marked = 0;   // rows whose first `markCols` columns start with the mark
+};
+
+// A module window timed as it opens and paints its list, its grid `grid`
+// looked at before it closes.
+inline double timeGridModule(const QString& module, const QString& grid, const QString& mark, int markCols,
+                             long rssBefore, GridSeen& seen) {
+  return timeModule(
+      module,
+      [](QWidget* w) {
+        QApplication::processEvents();
+        g_readSink = g_readSink + w->grab().width();
+      },
+      [&](QWidget* w) {
+        const QAbstractItemModel* g = w->findChild<QAbstractItemView*>(grid)->model();
+        seen.listed = g->rowCount();
+        seen.keptKb = rssKb() - rssBefore;
+        seen.marked = gridRowsMarked(*g, mark, markCols);
+      });
+}
 
 // A floor read and a window step taken in turns: the machine's other work
 // weighs on both alike, so the median of the pairs' ratios is the figure.

@@ -32,9 +32,7 @@ namespace {
 
 using bench::exec;
 using bench::line;
-using bench::statusKb;
 
-volatile qint64 g_sink = 0;
 const char* kMark = "ALTRO ACCOUNT";
 
 // Alerts spread over the days of the year starting at FIRST, of five types and
@@ -120,26 +118,15 @@ int run(int rows) {
   const QString sql = data.declOf("SQLAlert")->sql;
   const QVariantMap named{{"ACCOUNT", AccountUtente}};
 
-  int n = 0, listed = 0, foreign = 0;
-  long kept = 0;
-  const bench::Alternated a = bench::alternate(
-      [&] { n = bench::rawRead(conn, sql, {}, named); },
-      [&](long before) {
-        const double ms = bench::timeModule(
-            "TfrmMainAlert",
-            [&](QWidget* w) {
-              QApplication::processEvents();
-              g_sink = g_sink + w->grab().width();
-            },
-            [&](QWidget* w) {
-              const QAbstractItemModel* g = w->findChild<QAbstractItemView*>("DBGAlert")->model();
-              listed = g->rowCount();
-              kept = statusKb("VmRSS:") - before;
-              foreign = bench::gridRowsMarked(*g, kMark, 3);
-            });
-        if (MDBData->FDTransaction.Active()) MDBData->FDTransaction.Commit();
-        return ms;
-      });
+  int n = 0;
+  bench::GridSeen seen;
+  const bench::Alternated a = bench::alternate([&] { n = bench::rawRead(conn, sql, {}, named); }, [&](long before) {
+    const double ms = bench::timeGridModule("TfrmMainAlert", "DBGAlert", kMark, 3, before, seen);
+    if (MDBData->FDTransaction.Active()) MDBData->FDTransaction.Commit();
+    return ms;
+  });
+  const int listed = seen.listed, foreign = seen.marked;
+  const long kept = seen.keptKb;
   a.print("alerts window, list painted", n);
   std::printf("%-40s %d rows listed, kept %.0f bytes per row read while open\n", "", listed,
               n > 0 ? kept * 1024.0 / n : 0.0);

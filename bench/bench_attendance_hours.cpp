@@ -33,9 +33,6 @@ namespace {
 
 using bench::exec;
 using bench::line;
-using bench::statusKb;
-
-volatile qint64 g_sink = 0;
 
 // 40 operators, rows spread over the days of the month starting at FIRST.
 const char* kFill = R"(
@@ -110,27 +107,16 @@ int run(int rows) {
   QVariantMap named = s.params;
   named.insert("ACCOUNT", AccountUtente);
 
-  int n = 0, listed = 0, foreign = 0;
-  long kept = 0;
-  const bench::Alternated a = bench::alternate(
-      [&] { n = bench::rawRead(conn, s.sql, {}, named); },
-      [&](long before) {
-        const double ms = bench::timeModule(
-            "TfrmMainRisorseUmane",
-            [&](QWidget* w) {
-              // The window opens on its hours tab with the current month.
-              QApplication::processEvents();
-              g_sink = g_sink + w->grab().width();
-            },
-            [&](QWidget* w) {
-              const QAbstractItemModel* g = w->findChild<QAbstractItemView*>("dbg1")->model();
-              listed = g->rowCount();
-              kept = statusKb("VmRSS:") - before;
-              foreign = bench::gridRowsMarked(*g, "ALTRO");
-            });
-        if (MDBData->FDTransaction.Active()) MDBData->FDTransaction.Commit();
-        return ms;
-      });
+  int n = 0;
+  bench::GridSeen seen;
+  // The window opens on its hours tab with the current month.
+  const bench::Alternated a = bench::alternate([&] { n = bench::rawRead(conn, s.sql, {}, named); }, [&](long before) {
+    const double ms = bench::timeGridModule("TfrmMainRisorseUmane", "dbg1", "ALTRO", 1, before, seen);
+    if (MDBData->FDTransaction.Active()) MDBData->FDTransaction.Commit();
+    return ms;
+  });
+  const int listed = seen.listed, foreign = seen.marked;
+  const long kept = seen.keptKb;
   a.print("hours tab, month listed and painted", listed);
   std::printf("%-40s kept %.0f bytes per row while open\n", "", listed > 0 ? kept * 1024.0 / listed : 0.0);
   std::printf("account 200 rows listed: %d\n", foreign);
