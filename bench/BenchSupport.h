@@ -1,6 +1,8 @@
 // Helpers shared by the benchmark programs: timing, a raw read as the floor, statements.
 #pragma once
 
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <malloc.h>
 #include <vector>
 
 #include "DbConnection.h"
@@ -121,17 +124,83 @@ inline long statusKb(const char* key) {
   return 0;
 }
 
-// Rows of a window's data set whose field reads `mark`: the other account's
-// rows carry it, so any found were fetched by mistake.
+// Rows of a window's data set whose field starts with `mark`: the other
+// account's rows carry it, so any found were fetched by mistake.
 inline int rowsMarked(plat::DbQuery& q, const QString& field, const QString& mark) {
   const int col = q.fieldIndex(field);
   int n = 0;
-  for (int r = 0; r < q.RecordCount(); ++r) n += q.valueAt(r, col).toString() == mark;
+  for (int r = 0; r < q.RecordCount(); ++r) n += q.valueAt(r, col).toString().startsWith(mark);
+  return n;
+}
+
+// The same for the rows a grid shows: a row counts once when any of its
+// first `cols` columns starts with `mark`.
+inline int gridRowsMarked(const QAbstractItemModel& g, const QString& mark, int cols = 1) {
+  int n = 0;
+  for (int r = 0; r < g.rowCount(); ++r)
+    for (int c = 0; c < cols; ++c)
+      if (g.index(r, c).data().toString().startsWith(mark)) {
+        ++n;
+        break;
+      }
   return n;
 }
 
 // Resident memory of the process now, in KB.
 inline long rssKb() { return statusKb("VmRSS:"); }
+
+// What a window's grid showed while the window was open.
+struct GridSeen {
+  int listed = 0;
+  long keptKb = 0;  // resident memory grown since the step began
+  int marked = 0;   // rows whose first `markCols` columns start with the mark
+};
+
+// A module window timed as it opens and paints its list, its grid `grid`
+// looked at before it closes.
+inline double timeGridModule(const QString& module, const QString& grid, const QString& mark, int markCols,
+                             long rssBefore, GridSeen& seen) {
+  return timeModule(
+      module,
+      [](QWidget* w) {
+        QApplication::processEvents();
+        g_readSink = g_readSink + w->grab().width();
+      },
+      [&](QWidget* w) {
+        const QAbstractItemModel* g = w->findChild<QAbstractItemView*>(grid)->model();
+        seen.listed = g->rowCount();
+        seen.keptKb = rssKb() - rssBefore;
+        seen.marked = gridRowsMarked(*g, mark, markCols);
+      });
+}
+
+// A floor read and a window step taken in turns: the machine's other work
+// weighs on both alike, so the median of the pairs' ratios is the figure.
+struct Alternated {
+  std::vector<double> raws, wins, pairs;
+  double raw() const { return medianOf(raws); }
+  double win() const { return medianOf(wins); }
+  // The window's line against the floor, then the pairs' median ratio.
+  void print(const char* what, int rows, int pad = 40) const {
+    line(what, win(), raw(), rows);
+    std::printf("%-*s median ratio of %d alternated pairs %5.2f\n", pad, "", int(pairs.size()), medianOf(pairs));
+  }
+};
+
+// `times` pairs of `floor` (timed once) and `window`, which is handed the
+// resident memory in KB taken just before it, freed memory given back first,
+// and returns its own time in ms.
+inline Alternated alternate(const std::function<void()>& floor, const std::function<double(long rssBefore)>& window,
+                            int times = 5) {
+  Alternated a;
+  for (int i = 0; i < times; ++i) {
+    a.raws.push_back(timeBest(floor, 1));
+    malloc_trim(0);
+    a.wins.push_back(window(rssKb()));
+    a.pairs.push_back(a.wins.back() / a.raws.back());
+  }
+  return a;
+}
 
 // The first argument as a count: at least `least`, `fallback` when absent.
 inline int countArg(int argc, char** argv, int fallback, int least) {

@@ -32,9 +32,7 @@ namespace {
 
 using bench::exec;
 using bench::line;
-using bench::statusKb;
 
-volatile qint64 g_sink = 0;
 const char* kMark = "ALTRO ACCOUNT";
 
 // Alerts spread over the days of the year starting at FIRST, of five types and
@@ -120,32 +118,16 @@ int run(int rows) {
   const QString sql = data.declOf("SQLAlert")->sql;
   const QVariantMap named{{"ACCOUNT", AccountUtente}};
 
-  int n = 0, listed = 0, foreign = 0;
-  long kept = 0;
-  std::vector<double> raws, wins, pairs;
-  for (int i = 0; i < 5; ++i) {
-    raws.push_back(bench::timeBest([&] { n = bench::rawRead(conn, sql, {}, named); }, 1));
-    malloc_trim(0);
-    const long before = statusKb("VmRSS:");
-    wins.push_back(bench::timeModule(
-        "TfrmMainAlert",
-        [&](QWidget* w) {
-          QApplication::processEvents();
-          g_sink = g_sink + w->grab().width();
-        },
-        [&](QWidget* w) {
-          const QAbstractItemModel* g = w->findChild<QAbstractItemView*>("DBGAlert")->model();
-          listed = g->rowCount();
-          kept = statusKb("VmRSS:") - before;
-          foreign = 0;
-          for (int r = 0; r < g->rowCount(); ++r)
-            for (int c = 0; c < 3; ++c) foreign += g->index(r, c).data().toString().startsWith(kMark);
-        }));
-    pairs.push_back(wins.back() / raws.back());
+  int n = 0;
+  bench::GridSeen seen;
+  const bench::Alternated a = bench::alternate([&] { n = bench::rawRead(conn, sql, {}, named); }, [&](long before) {
+    const double ms = bench::timeGridModule("TfrmMainAlert", "DBGAlert", kMark, 3, before, seen);
     if (MDBData->FDTransaction.Active()) MDBData->FDTransaction.Commit();
-  }
-  line("alerts window, list painted", bench::medianOf(wins), bench::medianOf(raws), n);
-  std::printf("%-40s median ratio of 5 alternated pairs %5.2f\n", "", bench::medianOf(pairs));
+    return ms;
+  });
+  const int listed = seen.listed, foreign = seen.marked;
+  const long kept = seen.keptKb;
+  a.print("alerts window, list painted", n);
   std::printf("%-40s %d rows listed, kept %.0f bytes per row read while open\n", "", listed,
               n > 0 ? kept * 1024.0 / n : 0.0);
   std::printf("account 200 rows listed: %d\n", foreign);

@@ -33,9 +33,6 @@ namespace {
 
 using bench::exec;
 using bench::line;
-using bench::statusKb;
-
-volatile qint64 g_sink = 0;
 
 // 40 operators, rows spread over the days of the month starting at FIRST.
 const char* kFill = R"(
@@ -110,33 +107,17 @@ int run(int rows) {
   QVariantMap named = s.params;
   named.insert("ACCOUNT", AccountUtente);
 
-  int n = 0, listed = 0, foreign = 0;
-  long kept = 0;
-  std::vector<double> raws, wins, pairs;
-  for (int i = 0; i < 5; ++i) {
-    raws.push_back(bench::timeBest([&] { n = bench::rawRead(conn, s.sql, {}, named); }, 1));
-    malloc_trim(0);
-    const long before = statusKb("VmRSS:");
-    wins.push_back(bench::timeModule(
-        "TfrmMainRisorseUmane",
-        [&](QWidget* w) {
-          // The window opens on its hours tab with the current month.
-          QApplication::processEvents();
-          g_sink = g_sink + w->grab().width();
-        },
-        [&](QWidget* w) {
-          const QAbstractItemModel* g = w->findChild<QAbstractItemView*>("dbg1")->model();
-          listed = g->rowCount();
-          kept = statusKb("VmRSS:") - before;
-          foreign = 0;
-          for (int r = 0; r < g->rowCount(); ++r)
-            if (g->index(r, 0).data().toString().startsWith("ALTRO")) ++foreign;
-        }));
-    pairs.push_back(wins.back() / raws.back());
+  int n = 0;
+  bench::GridSeen seen;
+  // The window opens on its hours tab with the current month.
+  const bench::Alternated a = bench::alternate([&] { n = bench::rawRead(conn, s.sql, {}, named); }, [&](long before) {
+    const double ms = bench::timeGridModule("TfrmMainRisorseUmane", "dbg1", "ALTRO", 1, before, seen);
     if (MDBData->FDTransaction.Active()) MDBData->FDTransaction.Commit();
-  }
-  line("hours tab, month listed and painted", bench::medianOf(wins), bench::medianOf(raws), listed);
-  std::printf("%-40s median ratio of 5 alternated pairs %5.2f\n", "", bench::medianOf(pairs));
+    return ms;
+  });
+  const int listed = seen.listed, foreign = seen.marked;
+  const long kept = seen.keptKb;
+  a.print("hours tab, month listed and painted", listed);
   std::printf("%-40s kept %.0f bytes per row while open\n", "", listed > 0 ? kept * 1024.0 / listed : 0.0);
   std::printf("account 200 rows listed: %d\n", foreign);
   conn.Disconnect();

@@ -124,9 +124,7 @@ int run(int events) {
       att::OpenEventsList(q, f, false);
     });
     line(what, ms, raw, q.RecordCount());
-    const int col = q.fieldIndex("NOME_UTENTE");
-    for (int r = 0; r < q.RecordCount(); ++r)
-      if (q.valueAt(r, col).toString().startsWith("ALTRO ACCOUNT")) ++foreign;
+    foreign += bench::rowsMarked(q, "NOME_UTENTE", "ALTRO ACCOUNT");
     return raw;
   };
   const double before = measure("clockings list, without the index");

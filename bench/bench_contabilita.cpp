@@ -123,31 +123,27 @@ int window(DbConnection& conn) {
   plat::SetMessages(&msgs);
   int rows = 0, foreign = 0, raw = 0;
   long heldKb = 0;
-  std::vector<double> wins, floors, pairs;
-  for (int i = 0; i < 5; ++i) {
-    floors.push_back(timeBest([&] { raw = bench::rawRead(conn, scadSql, {}, ps); }, 1));
-    malloc_trim(0);
-    const long before = bench::rssKb();
-    wins.push_back(bench::timeModule(
-        "TfrmMainContabilita",
-        [](QWidget* w) {
-          w->findChild<QTabWidget*>("PageControl1")->setCurrentWidget(w->findChild<QWidget*>("tsScadenziario"));
-          QApplication::processEvents();
-          bench::g_readSink = bench::g_readSink + w->grab().width();
-        },
-        [&](QWidget*) {
-          heldKb = bench::rssKb() - before;
-          plat::DbQuery& q = MDBData->Q("SQLScadenziario");
-          rows = q.RecordCount();
-          foreign = bench::rowsMarked(q, "NOME_AZ", "ALTRO ACCOUNT");
-        }));
-    pairs.push_back(wins.back() / floors.back());
-  }
-  line("accounting window, instalments painted", bench::medianOf(wins), bench::medianOf(floors), rows);
-  std::printf("%-40s median ratio of 5 alternated pairs %5.2f\n", "", bench::medianOf(pairs));
+  const bench::Alternated a = bench::alternate(
+      [&] { raw = bench::rawRead(conn, scadSql, {}, ps); },
+      [&](long before) {
+        return bench::timeModule(
+            "TfrmMainContabilita",
+            [](QWidget* w) {
+              w->findChild<QTabWidget*>("PageControl1")->setCurrentWidget(w->findChild<QWidget*>("tsScadenziario"));
+              QApplication::processEvents();
+              bench::g_readSink = bench::g_readSink + w->grab().width();
+            },
+            [&](QWidget*) {
+              heldKb = bench::rssKb() - before;
+              plat::DbQuery& q = MDBData->Q("SQLScadenziario");
+              rows = q.RecordCount();
+              foreign = bench::rowsMarked(q, "NOME_AZ", "ALTRO ACCOUNT");
+            });
+      });
+  a.print("accounting window, instalments painted", rows);
   const double docFloor = timeBest([&] { bench::rawRead(conn, docSql, {}, pd); }, 3);
-  std::printf("%-40s floor with the documents list too %9.1f ms   ratio %5.2f\n", "",
-              bench::medianOf(floors) + docFloor, bench::medianOf(wins) / (bench::medianOf(floors) + docFloor));
+  std::printf("%-40s floor with the documents list too %9.1f ms   ratio %5.2f\n", "", a.raw() + docFloor,
+              a.win() / (a.raw() + docFloor));
   // The data set's own memory: the same rows held by a query alone.
   malloc_trim(0);
   const long bare = bench::rssKb();

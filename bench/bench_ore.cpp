@@ -86,11 +86,6 @@ void fill(DbConnection& c, int account, int rows, int base, const QDate& first) 
 
 using bench::statusKb;
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 // The floor: the list's statement read forward, every value of every row.
 int rawRead(DbConnection& c, const ore::HoursFilter& f) {
   const ore::HoursListQuery s = ore::HoursListStatement(f);
@@ -133,14 +128,10 @@ int run(int rows) {
   const ModuleFactory make = GetModuleFactory("TfrmOreOperatore");
   if (!make) throw DbError("hours editor not registered");
   int n = 0, listed = 0, foreign = 0;
-  std::vector<double> raws, wins, pairs;
   long kept = 0;
-  for (int i = 0; i < 5; ++i) {
-    raws.push_back(timeBest([&] { n = rawRead(conn, f); }, 1));
-    malloc_trim(0);
-    const long before = statusKb("VmRSS:");
+  const bench::Alternated a = bench::alternate([&] { n = rawRead(conn, f); }, [&](long before) {
     std::unique_ptr<QDialog> w;
-    wins.push_back(timeBest([&] {
+    const double ms = timeBest([&] {
       w.reset(make(nullptr));
       w->setProperty("fromFORM", "RISORSE UMANE");
       w->setProperty("raggruppa", "L000001");
@@ -150,19 +141,16 @@ int run(int rows) {
       emit month->activated(month->currentIndex());
       QApplication::processEvents();
       g_sink = g_sink + w->grab().width();
-    }, 1));
-    pairs.push_back(wins.back() / raws.back());
+    }, 1);
     const QAbstractItemModel* grid = w->findChild<QAbstractItemView*>("dbg")->model();
     listed = grid->rowCount();
     kept = statusKb("VmRSS:") - before;
-    foreign = 0;
-    for (int r = 0; r < grid->rowCount(); ++r)
-      if (grid->index(r, 0).data().toString().startsWith("ALTRO")) ++foreign;
+    foreign = bench::gridRowsMarked(*grid, "ALTRO");
     w.reset();
     if (MDBData->FDTransaction.Active()) MDBData->FDTransaction.Commit();
-  }
-  line("window, month chosen and painted", median(wins), median(raws), listed);
-  std::printf("%-40s median ratio of 5 alternated pairs %5.2f\n", "", median(pairs));
+    return ms;
+  });
+  a.print("window, month chosen and painted", listed);
   std::printf("%-40s kept %.0f bytes per row while open\n", "", listed > 0 ? kept * 1024.0 / listed : 0.0);
   std::printf("account 200 rows listed: %d\n", foreign);
   if (listed != n || foreign != 0) {

@@ -95,33 +95,29 @@ int window(plat::DbConnection& c, const QDate& d0, const QDate& d1) {
   plat::SetMessages(&msgs);
   int rows = 0, foreign = 0, raw = 0;
   long heldKb = 0;
-  std::vector<double> wins, floors, pairs;
-  for (int i = 0; i < 5; ++i) {
-    floors.push_back(bench::timeBest([&] { raw = bench::rawRead(c, conta::PFTabellaSQL(0), {}, params); }, 1));
-    malloc_trim(0);
-    const long before = bench::rssKb();
-    wins.push_back(bench::timeModule(
-        "TfrmMainContabilita",
-        [&](QWidget* w) {
-          w->findChild<QTabWidget*>("PageControl1")->setCurrentWidget(w->findChild<QWidget*>("TabSheet2"));
-          QApplication::processEvents();
-          w->findChild<plat::DatePicker*>("dtpDaDataPF")->setDate(d0);
-          w->findChild<plat::DatePicker*>("dtpADataPF")->setDate(d1);
-          w->findChild<QRadioButton*>("rbTabella")->setChecked(true);
-          w->findChild<QToolButton*>("imgEseguiChPF")->click();
-          QApplication::processEvents();
-          bench::g_readSink = bench::g_readSink + w->grab().width();
-        },
-        [&](QWidget* w) {
-          heldKb = bench::rssKb() - before;
-          plat::DbQuery& q = w->findChild<TContaPianoFinanziario*>()->SQLPFTabella;
-          rows = q.RecordCount();
-          foreign = bench::rowsMarked(q, "NOME_AZ", "ALTRO ACCOUNT");
-        }));
-    pairs.push_back(wins.back() / floors.back());
-  }
-  line("accounting window, plan table painted", bench::medianOf(wins), bench::medianOf(floors), rows);
-  std::printf("%-36s median ratio of 5 alternated pairs %5.2f\n", "", bench::medianOf(pairs));
+  const bench::Alternated a = bench::alternate(
+      [&] { raw = bench::rawRead(c, conta::PFTabellaSQL(0), {}, params); },
+      [&](long before) {
+        return bench::timeModule(
+            "TfrmMainContabilita",
+            [&](QWidget* w) {
+              w->findChild<QTabWidget*>("PageControl1")->setCurrentWidget(w->findChild<QWidget*>("TabSheet2"));
+              QApplication::processEvents();
+              w->findChild<plat::DatePicker*>("dtpDaDataPF")->setDate(d0);
+              w->findChild<plat::DatePicker*>("dtpADataPF")->setDate(d1);
+              w->findChild<QRadioButton*>("rbTabella")->setChecked(true);
+              w->findChild<QToolButton*>("imgEseguiChPF")->click();
+              QApplication::processEvents();
+              bench::g_readSink = bench::g_readSink + w->grab().width();
+            },
+            [&](QWidget* w) {
+              heldKb = bench::rssKb() - before;
+              plat::DbQuery& q = w->findChild<TContaPianoFinanziario*>()->SQLPFTabella;
+              rows = q.RecordCount();
+              foreign = bench::rowsMarked(q, "NOME_AZ", "ALTRO ACCOUNT");
+            });
+      });
+  a.print("accounting window, plan table painted", rows, 36);
   malloc_trim(0);
   const long bare = bench::rssKb();
   long ownKb = 0;

@@ -97,11 +97,6 @@ void restartPeak() {
 }
 double peakSinceRestartMb() { return statusKb("VmHWM:") / 1024.0; }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 // The grouped view's rows as the server made them before the grouping moved
 // to the client: one sort per distinct list and group.
 const char* kServerGrouping =
@@ -353,12 +348,12 @@ int windowOpening(TMDBData& data, DbConnection& conn, const QString& detSql, con
     for (const QString& name : StartupQueries())
       if (data.hasQuery(name)) CustomOpenQuery(data.Q(name));
   };
-  std::vector<double> wins, floors, winPairs, dets, detFloors, detPairs;
+  bench::Alternated opening, detailView;
   int detailRows = 0, shownGroups = 0;
   for (int i = 0; i < 3; ++i) {
     closeShared();
-    floors.push_back(timeBest([&] { bench::rawRead(conn, QdcSintSQL(), {}, acc); }, 1));
-    detFloors.push_back(timeBest([&] { bench::rawRead(conn, detSql, {}, acc); }, 1));
+    opening.raws.push_back(timeBest([&] { bench::rawRead(conn, QdcSintSQL(), {}, acc); }, 1));
+    detailView.raws.push_back(timeBest([&] { bench::rawRead(conn, detSql, {}, acc); }, 1));
     double win = 0, detail = 0;
     QElapsedTimer wt;
     QTimer::singleShot(0, [&] {
@@ -382,10 +377,10 @@ int windowOpening(TMDBData& data, DbConnection& conn, const QString& detSql, con
     });
     wt.start();
     OpenModule("TfrmMainQDC", nullptr);
-    wins.push_back(win);
-    winPairs.push_back(win / floors.back());
-    dets.push_back(detail);
-    detPairs.push_back(detail / detFloors.back());
+    opening.wins.push_back(win);
+    opening.pairs.push_back(win / opening.raws.back());
+    detailView.wins.push_back(detail);
+    detailView.pairs.push_back(detail / detailView.raws.back());
   }
   // The lists the window's tabs read, each timed alone.
   for (const QString& name : shared) {
@@ -399,10 +394,8 @@ int windowOpening(TMDBData& data, DbConnection& conn, const QString& detSql, con
     std::printf("  %-38s %9.1f ms   rows %d\n", qPrintable(name), lt.nsecsElapsed() / 1e6, q.RecordCount());
     q.Close();
   }
-  line("register window, grouped list painted", median(wins), median(floors), shownGroups);
-  std::printf("%-40s median ratio of 3 alternated pairs %5.2f\n", "", median(winPairs));
-  line("then the detail view shown", median(dets), median(detFloors), detailRows);
-  std::printf("%-40s median ratio of 3 alternated pairs %5.2f\n", "", median(detPairs));
+  opening.print("register window, grouped list painted", shownGroups);
+  detailView.print("then the detail view shown", detailRows);
   return 0;
 }
 
@@ -501,10 +494,10 @@ int run(int rows) {
   int groups = 0, foreign = 0;
   const long rssBefore = rssKb();
   DbQuery held(&conn, nullptr);
-  std::vector<double> raws, grps, pairs;
+  bench::Alternated grouped;
   for (int i = 0; i < 5; ++i) {
-    raws.push_back(timeBest([&] { ng = bench::rawRead(conn, QdcSintSQL(), {}, acc); }, 1));
-    grps.push_back(timeBest([&] {
+    grouped.raws.push_back(timeBest([&] { ng = bench::rawRead(conn, QdcSintSQL(), {}, acc); }, 1));
+    grouped.wins.push_back(timeBest([&] {
       held.Close();
       held.setSQL(QdcSintSQL());
       held.setRowFolder(QdcSintFolder());
@@ -515,15 +508,12 @@ int run(int rows) {
         for (int c = 0; c < m.columnCount(); ++c) g_sink = g_sink + m.data(m.index(r, c)).toString().size();
       groups = held.RecordCount();
     }, 1));
-    pairs.push_back(grps.back() / raws.back());
+    grouped.pairs.push_back(grouped.wins.back() / grouped.raws.back());
   }
-  const double rawG = median(raws), grp = median(grps);
+  const double rawG = grouped.raw();
   const long rssAfter = rssKb();
-  const int op = held.fieldIndex("NOME_OPERATORE");
-  for (int r = 0; r < held.RecordCount(); ++r)
-    if (held.valueAt(r, op).toString().contains("ALTRO ACCOUNT")) ++foreign;
-  line("grouped view, open and paint", grp, rawG, groups);
-  std::printf("%-40s median ratio of 5 alternated pairs %5.2f\n", "", median(pairs));
+  foreign = bench::rowsMarked(held, "NOME_OPERATORE", "ALTRO ACCOUNT");
+  grouped.print("grouped view, open and paint", groups);
   std::printf("%-40s %d treatments in %d groups, kept %.0f bytes per treatment\n", "", ng, groups,
               ng > 0 ? (rssAfter - rssBefore) * 1024.0 / ng : 0.0);
   // The same groups made by the server, as the list did before.
