@@ -245,6 +245,35 @@ void FitTicks(QChart* chart) {
   }
 }
 
+// The category labels at the size their share of the plot's width holds:
+// the axis font, else a smaller one, else the smaller one turned upright.
+void FitCategoryLabels(QChart* chart) {
+  const double plot = chart->plotArea().width();
+  if (plot <= 0) return;
+  for (QAbstractAxis* a : chart->axes(Qt::Horizontal)) {
+    auto* x = qobject_cast<QBarCategoryAxis*>(a);
+    if (!x || x->count() == 0) continue;
+    if (!x->property("fullLabelsFont").isValid()) x->setProperty("fullLabelsFont", x->labelsFont());
+    const QFont full = x->property("fullLabelsFont").value<QFont>();
+    QFont small = full;
+    small.setPointSizeF(std::max(6.5, full.pointSizeF() * 0.8));
+    auto widest = [&](const QFont& f) {
+      const QFontMetricsF m(f);
+      double w = 0;
+      for (const QString& c : x->categories()) w = std::max(w, m.horizontalAdvance(c));
+      return w;
+    };
+    // Qt gives each label the plot's width over one more than the
+    // categories, less its padding on both sides and the text item's own
+    // margins, and cuts what is wider.
+    const double room = plot / (x->count() + 1) - 22;
+    const QFont font = widest(full) <= room ? full : small;
+    const int angle = widest(font) <= room ? 0 : -90;
+    if (x->labelsFont() != font) x->setLabelsFont(font);
+    if (x->labelsAngle() != angle) x->setLabelsAngle(angle);
+  }
+}
+
 }  // namespace
 
 void ValueTicksFitHeight(QChart* chart) {
@@ -252,6 +281,13 @@ void ValueTicksFitHeight(QChart* chart) {
   if (chart->property("ticksFitHeight").toBool()) return;
   chart->setProperty("ticksFitHeight", true);
   QObject::connect(chart, &QChart::plotAreaChanged, chart, [chart] { FitTicks(chart); });
+}
+
+void CategoryLabelsFitWidth(QChart* chart) {
+  FitCategoryLabels(chart);
+  if (chart->property("labelsFitWidth").toBool()) return;
+  chart->setProperty("labelsFitWidth", true);
+  QObject::connect(chart, &QChart::plotAreaChanged, chart, [chart] { FitCategoryLabels(chart); });
 }
 
 QColor BarColour(int i) { return QColor::fromHsv((i * 47) % 360, 160, 220); }

@@ -43,6 +43,11 @@ void FinishChart(QChartView* view);
 // whenever the plot is resized. Call it after FinishChart.
 void ValueTicksFitHeight(QChart* chart);
 
+// Category labels that do not fit their share of the plot's width show "…":
+// they take a smaller font, and turn upright where that is not enough, now
+// and whenever the plot is resized. Call it after FinishChart.
+void CategoryLabelsFitWidth(QChart* chart);
+
 // A bar per value in its own colour: one set per bar, stacked on a shared
 // category axis so that each bar keeps the full width. Returns the series,
 // already added to the chart with its axes (a category axis with the labels

@@ -141,6 +141,7 @@ void fillBars(QChartView* v, const QString& name, const QList<ChartBar>& bars, d
   const bool whole = std::all_of(values.cbegin(), values.cend(), [](double x) { return x == std::floor(x); });
   if (auto* y = qobject_cast<QValueAxis*>(ch->axes(Qt::Vertical).value(0)); y && whole) y->setLabelFormat("%d");
   FinishChart(v);
+  CategoryLabelsFitWidth(ch);
 }
 
 void fillDonut(QChartView* v, const QString& name, const QList<ChartBar>& slices) {

@@ -472,3 +472,61 @@ TEST_F(MainPanelsTest, WeatherLineTextsReadWholeAtTheWindowsSize) {
 
 }  // namespace
 
+
+// The deadline names are five letters by design; the panel must show all
+// five of each bar, at the window's smallest size and on a large screen.
+TEST_F(MainPanelsTest, BarNamesReadWholeAtTheSmallestAndALargeSize) {
+  const QPalette palette = QApplication::palette();
+  const QString style = QApplication::style()->name();
+  ASSERT_TRUE(ApplyVisualStyle("Onyx Blue"));
+  const char* alert = "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, DESCRIZIONE, DATA_SCADENZA, ATTIVO) "
+                      "VALUES (?, 100, ?, 'X', ?, 'TRUE')";
+  struct Case {
+    QStringList kinds;
+    const char* shown;
+    QSize size;
+  };
+  const QStringList five = {"ASSICURAZIONE", "REVISIONE", "COLLAUDO", "SCADENZA", "MANUTENZIONE"};
+  const QStringList two = {"MACCHINA", "MONTAGGIO"};
+  const Case cases[] = {
+      {five, "ASSIC|COLLA|MANUT|REVIS|SCADE", {1110, 601}},
+      {five, "ASSIC|COLLA|MANUT|REVIS|SCADE", {1600, 1000}},
+      {two, "MACCH|MONTA", {1110, 601}},
+      {two, "MACCH|MONTA", {1600, 1000}},
+  };
+  for (const Case& c : cases) {
+    const QSize size = c.size;
+    SCOPED_TRACE(QString("%1 at %2x%3").arg(c.kinds.join(' ')).arg(size.width()).arg(size.height()).toStdString());
+    Exec(main(), "DELETE FROM ALERT", {});
+    for (int i = 0; i < c.kinds.size(); ++i) Exec(main(), alert, {711 + i, c.kinds[i], QDate::currentDate()});
+    TfrmMainMenuSV w;
+    w.fgAnimazione = false;
+    w.resize(size);
+    w.show();
+    w.posizionaStatistiche();
+    w.attivaSTATISTICHE();
+    // The scene lays out on a timer.
+    for (int i = 0; i < 10; ++i) {
+      QEventLoop wait;
+      QTimer::singleShot(50, &wait, &QEventLoop::quit);
+      wait.exec();
+    }
+    ASSERT_EQ(w.size(), size);
+    QChart* ch = w.dbcAlertScadenze->chart();
+    const QRectF plot = ch->plotArea();
+    QStringList shown;
+    for (QGraphicsItem* item : w.dbcAlertScadenze->scene()->items()) {
+      auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+      if (text && text->isVisible() && !text->toPlainText().isEmpty() &&
+          text->sceneBoundingRect().top() >= plot.bottom() - 1)
+        shown << text->toPlainText();
+    }
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown.join('|').toStdString(), c.shown);
+    // Every bar stays in view: the labels take height, not the plot's room.
+    EXPECT_GE(plot.height(), 40);
+    EXPECT_TRUE(QRectF(w.dbcAlertScadenze->rect()).contains(w.dbcAlertScadenze->mapFromScene(plot).boundingRect()));
+  }
+  QApplication::setPalette(palette);
+  QApplication::setStyle(style);
+}
