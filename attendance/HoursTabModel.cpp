@@ -23,7 +23,7 @@ QString NumberText(double v) { return std::isnan(v) ? QString() : QVariant(v).to
 
 }  // namespace
 
-HoursTabModel::HoursTabModel(QObject* parent) : QAbstractTableModel(parent) { setEmployees(true); }
+HoursTabModel::HoursTabModel(QObject* parent) : ore::SortedRowsModel(parent) { setEmployees(true); }
 
 void HoursTabModel::setEmployees(bool on) {
   beginResetModel();
@@ -132,19 +132,7 @@ void HoursTabModel::sort(int column, Qt::SortOrder order) {
   if (column < 0 || column >= columnCount()) return;
   sortCol_ = column;
   sortOrder_ = order;
-  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-  const QModelIndexList before = persistentIndexList();
-  const std::vector<int> was = order_;
-  applySort();
-  std::vector<int> now(rows_.size());
-  for (int r = 0; r < int(order_.size()); ++r) now[order_[r]] = r;
-  // The current and selected rows follow their records.
-  QModelIndexList after;
-  after.reserve(before.size());
-  for (const QModelIndex& i : before)
-    after << (i.row() < int(was.size()) ? index(now[was[i.row()]], i.column()) : QModelIndex());
-  changePersistentIndexList(before, after);
-  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  reorder(order_, int(rows_.size()), [this] { applySort(); });
 }
 
 void HoursTabModel::applySort() {

@@ -9,7 +9,7 @@
 
 namespace att {
 
-class HoursTabModel : public QAbstractTableModel {
+class HoursTabModel : public ore::SortedRowsModel {
   Q_OBJECT
  public:
   explicit HoursTabModel(QObject* parent = nullptr);

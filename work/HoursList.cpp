@@ -112,7 +112,7 @@ std::vector<HoursRow> LoadHoursRows(const HoursFilter& f) {
   return rows;
 }
 
-HoursListModel::HoursListModel(QObject* parent) : QAbstractTableModel(parent) {}
+HoursListModel::HoursListModel(QObject* parent) : SortedRowsModel(parent) {}
 
 void HoursListModel::setContractors(bool on) {
   contractors_ = on;
@@ -213,23 +213,26 @@ QVariant HoursListModel::headerData(int section, Qt::Orientation o, int role) co
   return kCaptions.value(section);
 }
 
-void HoursListModel::sort(int column, Qt::SortOrder order) {
-  if (column < 0 || column >= kColumns) return;
-  sortCol_ = column;
-  sortOrder_ = order;
+void SortedRowsModel::reorder(const std::vector<int>& order, int records, const std::function<void()>& sortStep) {
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   const QModelIndexList before = persistentIndexList();
-  const std::vector<int> was = order_;
-  applySort();
-  std::vector<int> now(rows_.size());
-  for (int r = 0; r < int(order_.size()); ++r) now[order_[r]] = r;
-  // The current and selected rows follow their records.
+  const std::vector<int> was = order;
+  sortStep();
+  std::vector<int> now(records);
+  for (int r = 0; r < int(order.size()); ++r) now[order[r]] = r;
   QModelIndexList after;
   after.reserve(before.size());
   for (const QModelIndex& i : before)
     after << (i.row() < int(was.size()) ? index(now[was[i.row()]], i.column()) : QModelIndex());
   changePersistentIndexList(before, after);
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void HoursListModel::sort(int column, Qt::SortOrder order) {
+  if (column < 0 || column >= kColumns) return;
+  sortCol_ = column;
+  sortOrder_ = order;
+  reorder(order_, int(rows_.size()), [this] { applySort(); });
 }
 
 void HoursListModel::applySort() {

@@ -40,7 +40,18 @@ enum class HoursKey { Text, Date, OreGG, In, Out, In2, Out2, In3, Out3, Costo, R
 void SortHoursRows(const std::vector<HoursRow>& rows, std::vector<int>& order, HoursKey key,
                    const std::function<QString(const HoursRow&)>& text, Qt::SortOrder sortOrder);
 
-class HoursListModel : public QAbstractTableModel {
+// A table whose view rows map to its records through an order it sorts.
+class SortedRowsModel : public QAbstractTableModel {
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+ protected:
+  // Runs sortStep, which rewrites order (view row -> record) over records
+  // records; the current and selected rows follow their records.
+  void reorder(const std::vector<int>& order, int records, const std::function<void()>& sortStep);
+};
+
+class HoursListModel : public SortedRowsModel {
   Q_OBJECT
  public:
   enum Col { cChi, cData, cTipo, cOreGG, cCheck, cIn, cOut, cIn2, cOut2, cIn3, cOut3, cCosto, cRetri, cPersone, cOreTot };
