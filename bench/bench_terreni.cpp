@@ -1,6 +1,7 @@
-// Land browser benchmark: a filter change on the shared plot and row-piece
-// queries followed by the summary's totals, against one raw SUM query of the
-// same estate.
+// Land browser benchmark: the shared plot and row-piece lists opened as the
+// land window opens them, against a plain read of the same statements; then a
+// filter change on them followed by the summary's totals, against one raw SUM
+// query of the same estate.
 //   bench_terreni [PLOTS]   plots of ACCOUNT 100 (default 20000), five row pieces each;
 //                           ACCOUNT 200 gets a tenth of both
 #include <QCoreApplication>
@@ -103,11 +104,25 @@ int run(int plots) {
   AccountUtente = 100;
   plat::DbQuery& apz = MDBData->Q("SQLAppezzamento");
   plat::DbQuery& fil = MDBData->Q("SQLSubfilare");
-  t.restart();
-  CustomOpenQuery(apz);
-  CustomOpenQuery(fil);
-  std::printf("open plots %d and pieces %d (start-up)  %9.1f ms\n", apz.RecordCount(), fil.RecordCount(),
-              t.nsecsElapsed() / 1e6);
+  // The land window's two lists, opened as it opens them, against a plain
+  // forward-only read of the same statements.
+  const QVariantMap acc{{"ACCOUNT", 100}};
+  std::vector<double> opens, raws;
+  for (int i = 0; i < 3; ++i) {
+    apz.Close();
+    fil.Close();
+    raws.push_back(bench::timeBest([&] {
+      bench::rawRead(conn, apz.SQL(), {}, acc);
+      bench::rawRead(conn, fil.SQL(), {}, acc);
+    }, 1));
+    opens.push_back(bench::timeBest([&] {
+      CustomOpenQuery(apz);
+      CustomOpenQuery(fil);
+    }, 1));
+  }
+  std::printf("open plots %d and pieces %d  %9.1f ms   raw %9.1f ms   ratio %6.2f   (medians of 3)\n",
+              apz.RecordCount(), fil.RecordCount(), bench::medianOf(opens), bench::medianOf(raws),
+              bench::medianOf(opens) / bench::medianOf(raws));
 
   int estate = 0;
   const double browser = timeBest([&] {
