@@ -52,38 +52,42 @@ void connectLocal(plat::DbConnection& c, const QString& path) {
 // What the station summary trigger costs a data service writing one point
 // every hour for a year: every point refreshes its ten minutes, hour, day,
 // month and year, and the series' latest point. The cost per point must not
-// grow as the year fills.
+// grow as the year fills. The first year starts from an empty table; the
+// second finds a year stored, as a station does from its second year on.
 void triggerCost(plat::DbConnection& c) {
   QSqlDatabase d = c.db();
   QSqlQuery q(d);
   q.exec("INSERT INTO ACCOUNT (ID, CODICE, NOME) VALUES (100, '100', '100')");
   q.exec("INSERT INTO DATA_SERIES (ID, ACCOUNT, NOME) VALUES (1, 100, 'bench')");
-  const QDateTime start(QDate(2026, 1, 1), QTime(0, 0));
-  std::vector<double> months;
-  for (int m = 0; m < 12; ++m) {
-    const QDateTime from = start.addMonths(m), to = start.addMonths(m + 1);
-    QElapsedTimer t;
-    t.start();
-    d.transaction();
-    // Prepared inside the transaction, or the driver gives it one of its own.
-    q.prepare("INSERT INTO DATA_POINTS (ACCOUNT, SERIES, DATE_MIN, \"VALUE\") VALUES (100, 1, ?, ?)");
-    int n = 0;
-    for (QDateTime at = from; at < to; at = at.addSecs(3600), ++n) {
-      q.bindValue(0, at);
-      q.bindValue(1, 10.0 + (n % 37));
-      if (!q.exec()) {
-        std::fprintf(stderr, "point %s: %s\n", qPrintable(at.toString()), qPrintable(q.lastError().databaseText()));
-        d.rollback();
-        return;
+  for (int year : {2026, 2027}) {
+    const QDateTime start(QDate(year, 1, 1), QTime(0, 0));
+    std::vector<double> months;
+    for (int m = 0; m < 12; ++m) {
+      const QDateTime from = start.addMonths(m), to = start.addMonths(m + 1);
+      QElapsedTimer t;
+      t.start();
+      d.transaction();
+      // Prepared inside the transaction, or the driver gives it one of its own.
+      q.prepare("INSERT INTO DATA_POINTS (ACCOUNT, SERIES, DATE_MIN, \"VALUE\") VALUES (100, 1, ?, ?)");
+      int n = 0;
+      for (QDateTime at = from; at < to; at = at.addSecs(3600), ++n) {
+        q.bindValue(0, at);
+        q.bindValue(1, 10.0 + (n % 37));
+        if (!q.exec()) {
+          std::fprintf(stderr, "point %s: %s\n", qPrintable(at.toString()), qPrintable(q.lastError().databaseText()));
+          d.rollback();
+          return;
+        }
       }
+      q.finish();
+      d.commit();
+      months.push_back(ms(t.nsecsElapsed()) / n);
     }
-    q.finish();
-    d.commit();
-    months.push_back(ms(t.nsecsElapsed()) / n);
+    std::printf("station summary trigger, one point per hour, %s year, ms per point by month:",
+                year == 2026 ? "first (empty table)" : "second (one year stored)");
+    for (double v : months) std::printf(" %.2f", v);
+    std::printf("\n  December / January: %.2f\n", months.front() > 0 ? months.back() / months.front() : 0.0);
   }
-  std::printf("station summary trigger, one point per hour, ms per point by month:");
-  for (double v : months) std::printf(" %.2f", v);
-  std::printf("\nDecember / January: %.2f\n", months.front() > 0 ? months.back() / months.front() : 0.0);
 }
 
 }  // namespace

@@ -173,6 +173,8 @@ END)";
 // The same summaries, each period made from the one below it (ten minutes
 // from the points, the hour from its ten-minute rows, up to the year from its
 // months): a point costs the same at the end of the year as at its start.
+// ACCOUNT + 0 on the points: with the account's own index the engine also
+// gathered every point of the account at each insert.
 const char* kDataPointsRollupTrigger = R"(CREATE OR ALTER TRIGGER DATA_POINTS_AIU FOR DATA_POINTS
 ACTIVE AFTER INSERT OR UPDATE POSITION 0
 AS
@@ -223,7 +225,7 @@ BEGIN
     IF (P = 'T') THEN
       SELECT MIN("VALUE"), AVG("VALUE"), MAX("VALUE"), SUM("VALUE"), COUNT(*)
         FROM DATA_POINTS
-       WHERE ACCOUNT = NEW.ACCOUNT AND SERIES = NEW.SERIES AND DATE_MIN >= :T_START AND DATE_MIN < :T_END
+       WHERE ACCOUNT + 0 = NEW.ACCOUNT AND SERIES = NEW.SERIES AND DATE_MIN >= :T_START AND DATE_MIN < :T_END
         INTO :V_MIN, :V_AVG, :V_MAX, :V_SUM, :V_COUNT;
     ELSE
     BEGIN
@@ -246,7 +248,7 @@ BEGIN
 
   SELECT FIRST 1 DATE_MIN, "VALUE"
     FROM DATA_POINTS
-   WHERE ACCOUNT = NEW.ACCOUNT AND SERIES = NEW.SERIES
+   WHERE ACCOUNT + 0 = NEW.ACCOUNT AND SERIES = NEW.SERIES
    ORDER BY SERIES DESC, DATE_MIN DESC
     INTO :T_START, :V_MAX;
 
@@ -592,6 +594,8 @@ const std::vector<Step>& Steps() {
        {Sql("CREATE INDEX IDX_APPEZZAMENTO_POSSESSO ON APPEZZAMENTO (ACCOUNT, TIPO_POSSESSO)")}},
       // The area panel sums each place's plots without sorting the account's plots.
       {39, "Indice APPEZZAMENTO per luogo", {Sql("CREATE INDEX IDX_APPEZZAMENTO_LUOGO ON APPEZZAMENTO (ACCOUNT, LUOGO)")}},
+      // Databases past 37 still read the points through the account's index.
+      {40, "Trigger DATA_POINTS_AIU per serie", {Script(kDataPointsRollupTrigger)}},
   };
   return steps;
 }

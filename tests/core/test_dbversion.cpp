@@ -69,6 +69,7 @@ const QStringList kDescriptions = {
     "Trigger DATA_POINTS_AIU per periodi",
     "Indice APPEZZAMENTO per possesso",
     "Indice APPEZZAMENTO per luogo",
+    "Trigger DATA_POINTS_AIU per serie",
 };
 
 class DbVersion : public testsupport::CoreTest {
@@ -135,14 +136,14 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 0);
-  EXPECT_EQ(run.toVersion, 39);
+  EXPECT_EQ(run.toVersion, 40);
   EXPECT_EQ(run.statementsFailed, 0);
-  EXPECT_EQ(run.steps.size(), 39u);
+  EXPECT_EQ(run.steps.size(), 40u);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 40u);
+  ASSERT_EQ(log.size(), 41u);
   static const QRegularExpression stamp(R"(^\d\d\.\d\d\.\d{4} \d\d:\d\d$)");
-  for (int v = 0; v <= 39; ++v) {
+  for (int v = 0; v <= 40; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v].version, v);
     EXPECT_EQ(log[v].note, kDescriptions[v]);
@@ -266,10 +267,10 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
 
   // The next start finds the database current and runs nothing.
   UpdateDatabaseSchema();
-  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 39);
+  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 40);
   EXPECT_EQ(LastSchemaUpgrade().statementsRun, 0);
   EXPECT_TRUE(LastSchemaUpgrade().steps.empty());
-  EXPECT_EQ(Log().size(), 40u);
+  EXPECT_EQ(Log().size(), 41u);
 }
 
 TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
@@ -283,15 +284,15 @@ TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
   UpdateDatabaseSchema();
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 12);
-  EXPECT_EQ(run.toVersion, 39);
+  EXPECT_EQ(run.toVersion, 40);
   EXPECT_EQ(run.statementsFailed, 0);
-  ASSERT_EQ(run.steps.size(), 27u);
+  ASSERT_EQ(run.steps.size(), 28u);
   EXPECT_EQ(run.steps.front().version, 13);
-  EXPECT_EQ(run.steps.back().version, 39);
+  EXPECT_EQ(run.steps.back().version, 40);
 
   log = Log();
-  ASSERT_EQ(log.size(), 40u);
-  for (int v = 0; v <= 39; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
+  ASSERT_EQ(log.size(), 41u);
+  for (int v = 0; v <= 40; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
   EXPECT_EQ(log[12].data, stamp12);
   EXPECT_TRUE(HasRelation("BENZINE"));
   EXPECT_TRUE(HasRelation("PIANO_COLTURALE"));
@@ -338,13 +339,13 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 195);
-  EXPECT_EQ(run.toVersion, 39);
-  EXPECT_EQ(run.steps.size(), 39u);
+  EXPECT_EQ(run.toVersion, 40);
+  EXPECT_EQ(run.steps.size(), 40u);
   EXPECT_GT(run.statementsFailed, 40);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 39u);  // row 0 and 195 gone with the old log
-  for (int v = 1; v <= 39; ++v) {
+  ASSERT_EQ(log.size(), 40u);  // row 0 and 195 gone with the old log
+  for (int v = 1; v <= 40; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v - 1].version, v);
     EXPECT_TRUE(log[v - 1].note.endsWith(kDescriptions[v])) << log[v - 1].note.toStdString();
@@ -372,6 +373,7 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
       {37, "Trigger DATA_POINTS_AIU per periodi"},
       {38, "ERR: Indice APPEZZAMENTO per possesso"},
       {39, "ERR: Indice APPEZZAMENTO per luogo"},
+      {40, "Trigger DATA_POINTS_AIU per serie"},
   };
   for (const auto& [v, note] : expected) EXPECT_EQ(log[v - 1].note, note) << v;
   EXPECT_TRUE(log[0].error.toString().contains("ALTER TABLE ARTICOLI failed")) << log[0].error.toString().toStdString();
@@ -441,7 +443,7 @@ TEST_F(DbVersion, VarietyCodesWithoutTheMunicipalitiesDatabaseMarkTheStep) {
   UpdateDatabaseSchema();
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 40u);
+  ASSERT_EQ(log.size(), 41u);
   EXPECT_EQ(log[32].note, "ERR: Codice Varietà in Varietà coltura");
   EXPECT_FALSE(log[32].error.toString().isEmpty());
   EXPECT_EQ(log[33].note, "Raggruppamento in Appezzamento");
@@ -714,6 +716,45 @@ TEST_F(DataPointsSummary, PeriodStartsAtTheEdgesOfTheCalendar) {
   ExpectRow(s, "Y", "2024-01-01 00:00:00", 1, 1, 1, 1, 1);
   ExpectRow(s, "Y", "2025-01-01 00:00:00", 3, 3, 3, 3, 1);
   ExpectRow(s, "L", "2025-01-01 00:00:00", 3, 3, 3, 3, 1);
+}
+
+// A database summed by the earlier trigger keeps its rows through the step,
+// and the points that come after it add to them.
+TEST_F(DataPointsSummary, StepFortyKeepsTheSummariesAndGoesOnFromThem) {
+  main().Disconnect();
+  ConnectLocal(main(), CopyTemplate(dir, "main.fdb", "main_39.fdb"));
+  UpdateDatabaseSchemaUpTo(39);
+  Exec(main(), "INSERT INTO ACCOUNT (ID, CODICE, NOME) VALUES (100, '100', '100')");
+  const int s = NewSeries();
+  Point(s, "2026-01-31 23:55:00", 2.0);
+  Point(s, "2026-02-01 00:05:00", 6.0);
+  Point(s, "2026-02-01 00:07:00", 4.0);
+  auto summaries = [&] {
+    QStringList rows;
+    QSqlQuery q(main().db());
+    q.exec("SELECT PERIOD, DATE_MIN, VALUE_MIN, VALUE_AVG, VALUE_MAX, VALUE_SUM, VALUE_COUNT FROM DATA_SUMMARY "
+           "WHERE ACCOUNT = 100 ORDER BY SERIES, PERIOD, DATE_MIN");
+    while (q.next()) {
+      QStringList row;
+      for (int i = 0; i < 7; ++i) row << q.value(i).toString();
+      rows << row.join(' ');
+    }
+    return rows;
+  };
+  const QStringList before = summaries();
+  ASSERT_EQ(before.size(), 10);  // T, H, D, M on both sides of the month, the year, the latest
+
+  UpdateDatabaseSchema();
+  ASSERT_EQ(LastSchemaUpgrade().steps.size(), 1u);
+  EXPECT_EQ(LastSchemaUpgrade().steps.front().version, 40);
+  EXPECT_EQ(LastSchemaUpgrade().statementsFailed, 0);
+  EXPECT_EQ(summaries(), before);
+
+  Point(s, "2026-02-01 00:09:00", 8.0);
+  ExpectRow(s, "T", "2026-02-01 00:00:00", 4, 6, 8, 18, 3);
+  ExpectRow(s, "M", "2026-02-01 00:00:00", 4, 6, 8, 18, 3);
+  ExpectRow(s, "Y", "2026-01-01 00:00:00", 2, 5, 8, 20, 4);
+  ExpectRow(s, "L", "2026-02-01 00:09:00", 8, 8, 8, 8, 1);
 }
 
 }  // namespace

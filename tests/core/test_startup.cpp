@@ -553,7 +553,7 @@ TEST_F(StartupProgram, ReachesTheMainWindowOnAFreshEmbeddedInstallation) {
   EXPECT_EQ(lineValue(r.out, "CAPTION"), kDemoCaption);
   EXPECT_EQ(lineValue(r.out, "LBSERVER"), "LOCAL M.LOCAL S.PROD");
   EXPECT_EQ(lineValue(r.out, "MAIN_EMBEDDED"), "1");
-  EXPECT_EQ(lineValue(r.out, "VERSIONE_DB"), "39");
+  EXPECT_EQ(lineValue(r.out, "VERSIONE_DB"), "40");
 }
 
 TEST_F(StartupProgram, ACopiedDataFolderOpensItsOwnDatabases) {
@@ -649,7 +649,7 @@ TEST_F(StartupProgramServer, ReachesTheMainWindowWithTheMainDatabaseOnTheServer)
   EXPECT_EQ(lineValue(r.out, "CAPTION"), kDemoCaption);
   EXPECT_EQ(lineValue(r.out, "LBSERVER"), "TCPIP M.PROD S.PROD");
   EXPECT_EQ(lineValue(r.out, "MAIN_EMBEDDED"), "0");
-  EXPECT_EQ(lineValue(r.out, "VERSIONE_DB"), "39");
+  EXPECT_EQ(lineValue(r.out, "VERSIONE_DB"), "40");
 }
 
 }  // namespace
