@@ -278,6 +278,14 @@ int tab(DbConnection& conn, int products) {
   std::printf("  against the product's grouped SUM %9.1f ms   median ratio of 5 pairs %6.2f\n", median(sums),
               median(sumPairs));
   std::printf("  ledger grid painted by the event loop in %d of 5 showings\n", painted);
+  // What a showing spends before the first row: the statement's prepare.
+  const double prep = timeBest([&] {
+    QSqlQuery p(conn.db());
+    p.setForwardOnly(true);
+    if (!p.prepare(QString(ledgerSql).replace(QRegularExpression(":[A-Z_][A-Z0-9_]*"), "?")))
+      throw DbError(p.lastError().databaseText());
+  });
+  std::printf("  the ledger statement's prepare alone %9.1f ms\n", prep);
   std::printf("account 200 rows listed by the tab: %d\n", foreign);
   return foreign == 0 && shown > 0 && painted == 5 && ledgerRows == floorRows ? 0 : 1;
 }
