@@ -253,6 +253,8 @@ int tab(DbConnection& conn, int products) {
       ts->click();
       QApplication::processEvents();
       again = mostra();
+      // BENCH_GRAB names a PNG of the window with the ledger shown, to look at.
+      if (i == 0 && qEnvironmentVariableIsSet("BENCH_GRAB")) w->grab().save(qEnvironmentVariable("BENCH_GRAB"));
       w->done(QDialog::Rejected);
     });
     wt.start();
