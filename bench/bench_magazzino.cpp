@@ -3,16 +3,22 @@
 // document lines, treatments and app withdrawals; then the register window
 // opened through its module opener on its "Fitofarmaci" tab, the products
 // with their stock painted and one product's ledger shown, against a plain
-// read of the same product rows with those sums.
-//   bench_magazzino [PRODUCTS] [ROWS]   products of ACCOUNT 100 (default 1000) and
-//                                       rows of each source (default 100000);
-//                                       ACCOUNT 200 gets a tenth of both
+// read of the same product rows with those sums. Product 1 gets a ledger of
+// its own, this year's movements of every kind, and the ledger the window
+// shows for it is measured against a plain read of the window's statement.
+//   bench_magazzino [PRODUCTS] [ROWS] [LEDGER]   products of ACCOUNT 100 (default 1000),
+//                                       rows of each source (default 100000),
+//                                       product 1's movements of each kind this
+//                                       year (default 10000); ACCOUNT 200 gets a
+//                                       tenth of the first two
 #include <QApplication>
 #include <QTabWidget>
 #include <QTimer>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QRegularExpression>
+#include <QAbstractScrollArea>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +32,7 @@
 #include "DBReport.h"
 #include "LandQueries.h"
 #include "Magazzino.h"
+#include "MagazzinoRules.h"
 #include "MainMenuSV.h"
 #include "MainQDC.h"
 #include "Modules.h"
@@ -74,6 +81,61 @@ BEGIN
   END
 END
 )";
+
+// Product 1's year: document loads and unloads, treatments and app
+// withdrawals on every day up to today, in three units, so that the ledger's
+// rows (one per day, kind and unit) are many.
+const char* kLedger = R"(
+EXECUTE BLOCK (N INTEGER = ?, GIORNI INTEGER = ?, DAL DATE = ?)
+AS
+DECLARE I INTEGER = 0;
+DECLARE UM VARCHAR(16);
+BEGIN
+  WHILE (I < N) DO
+  BEGIN
+    UM = IIF(MOD(I / GIORNI, 3) = 0, 'KG', IIF(MOD(I / GIORNI, 3) = 1, 'L', 'G'));
+    INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, AZIENDA, TIPO_DOC, AZIONE, DATA_DOC, UM, QUANTITA_ART, FITO)
+    VALUES (50000000 + :I, 100, 1 + MOD(:I, 2), 'CARICO MAG', IIF(MOD(:I, 2) = 0, '+ CARICO', '- SCARICO'),
+        DATEADD(MOD(:I, :GIORNI) DAY TO :DAL), :UM, 3, 1);
+    INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, UM, QTA_TOT, FITOFARMACO, AZIENDA_ID, AZIENDA_CHE_SCARICA)
+    VALUES (50000000 + :I, 100, DATEADD(MOD(:I, :GIORNI) DAY TO :DAL), :UM, 1, 1, 1, 1 + MOD(:I, 2));
+    INSERT INTO EVENTO (ID, ACCOUNT, TIPO_EVENTO, UTENTE, DATA_EVENTO, QUANTITA, FITOFARMACO)
+    VALUES (50000000 + :I, 100, 701, 1 + MOD(:I, 2), DATEADD(MOD(:I, :GIORNI) DAY TO CAST(:DAL AS TIMESTAMP)), 0.5, 1);
+    I = I + 1;
+  END
+END
+)";
+
+void fillLedger(DbConnection& c, int n) {
+  if (n <= 0) return;
+  QSqlDatabase d = c.db();
+  d.transaction();
+  const QDate oggi = QDate::currentDate();
+  QSqlQuery q(d);
+  if (!q.prepare(kLedger)) throw DbError(q.lastError().databaseText());
+  q.bindValue(0, n);
+  q.bindValue(1, oggi.dayOfYear());
+  q.bindValue(2, QDate(oggi.year(), 1, 1));
+  if (!q.exec()) throw DbError(q.lastError().databaseText());
+  q.finish();
+  d.commit();
+}
+
+// The floor of a list: the window's own statement read forward, its named
+// values bound in place of each mark.
+int rawNamed(DbConnection& conn, const QString& sql, const QVariantMap& v) {
+  static const QRegularExpression mark(":([A-Z_][A-Z0-9_]*)");
+  QString positional;
+  QVariantList values;
+  int from = 0;
+  for (auto it = mark.globalMatch(sql); it.hasNext();) {
+    const auto m = it.next();
+    positional += sql.mid(from, m.capturedStart() - from) + "?";
+    values << v.value(m.captured(1));
+    from = int(m.capturedEnd());
+  }
+  return bench::rawRead(conn, positional + sql.mid(from), values);
+}
 
 void fill(DbConnection& c, int account, int products, int rows, int base) {
   QSqlDatabase d = c.db();
@@ -130,8 +192,13 @@ int tab(DbConnection& conn, int products) {
       " LEFT JOIN TIPO_COLTURA tc ON tc.ID = r.TIPO_COLTURA AND tc.ACCOUNT = r.ACCOUNT"
       " WHERE f.ACCOUNT = :ACCOUNT ORDER BY f.DESCRIZIONE, tc.NOME, r.ID";
   const QVariantMap acc{{"ACCOUNT", 100}};
-  std::vector<double> wins, floors, winPairs, leds, ledFloors, ledPairs;
-  int shown = 0, ledgerRows = 0, foreign = 0;
+  std::vector<double> wins, floors, winPairs, leds, ledFloors, ledPairs, agains, againPairs, sums, sumPairs;
+  int shown = 0, ledgerRows = 0, floorRows = 0, foreign = 0, painted = 0;
+  const QDate oggi = QDate::currentDate();
+  // The panel's defaults: this year up to today, every warehouse.
+  const QVariantMap ledgerValues{{"ACCOUNT", 100}, {"ID", 1}, {"INIZIO", MagInizioAnno(oggi.year())},
+                                 {"FINE", oggi}, {"FINE_ANNO", MagFineAnno(oggi.year())}};
+  const QString ledgerSql = LedgerSQL(true, false);
   for (int i = 0; i < 5; ++i) {
     for (const QString& name : {"SQLTipoColtura", "SQLMoviProd", "SQLTrattamenti_Program", "SQLTrattamenti",
                                 "SQLFItofarmaci", "SQLFitoTC", "SQLFitoCON_TC", "SQLTipoTratta", "SQLFertilizzanti",
@@ -145,9 +212,9 @@ int tab(DbConnection& conn, int products) {
     floor += bench::timeBest([&] { bench::rawRead(conn, righe, {}, acc); }, 1);
     floor += bench::timeBest([&] { plainSums(conn, "AND 1 = ?", {1}); }, 1);
     floors.push_back(floor);
-    const int prodotto = i % products + 1;
-    ledFloors.push_back(bench::timeBest([&] { plainSums(conn, "AND FITOFARMACO = ?", {prodotto}); }, 1));
-    double win = 0, led = 0;
+    ledFloors.push_back(bench::timeBest([&] { floorRows = rawNamed(conn, ledgerSql, ledgerValues); }, 1));
+    sums.push_back(bench::timeBest([&] { plainSums(conn, "AND FITOFARMACO = ?", {1}); }, 1));
+    double win = 0, led = 0, again = 0;
     QElapsedTimer wt;
     QTimer::singleShot(0, [&] {
       auto* w = qobject_cast<TfrmMainQDC*>(QApplication::activeModalWidget());
@@ -159,13 +226,35 @@ int tab(DbConnection& conn, int products) {
       shown = q.RecordCount();
       const int col = q.fieldIndex("ACCOUNT");
       for (int r = 0; r < q.RecordCount(); ++r) foreign += q.valueAt(r, col).toInt() != 100;
-      q.Locate("ID", prodotto);
-      QElapsedTimer lt;
-      lt.start();
-      w->findChild<QAbstractButton*>("tsVediMagFito")->click();
+      q.Locate("ID", 1);
+      auto* ts = w->findChild<QAbstractButton*>("tsVediMagFito");
+      QWidget* grid = w->findChild<QWidget*>("dbgMoviMagFito");
+      // The switch pressed, then what changed painted as the event loop
+      // paints it on screen; the ledger grid must have been painted.
+      auto mostra = [&] {
+        QElapsedTimer lt;
+        lt.start();
+        ts->click();
+        QApplication::processEvents();
+        return lt.nsecsElapsed() / 1e6;
+      };
       g_sink = g_sink + w->grab().width();
-      led = lt.nsecsElapsed() / 1e6;
+      struct Paints : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+          n += e->type() == QEvent::Paint;
+          return false;
+        }
+      } paints;
+      qobject_cast<QAbstractScrollArea*>(grid)->viewport()->installEventFilter(&paints);
+      led = mostra();
+      painted += paints.n > 0;
       ledgerRows = w->SQLMoviMag.RecordCount();
+      ts->click();
+      QApplication::processEvents();
+      again = mostra();
+      // BENCH_GRAB names a PNG of the window with the ledger shown, to look at.
+      if (i == 0 && qEnvironmentVariableIsSet("BENCH_GRAB")) w->grab().save(qEnvironmentVariable("BENCH_GRAB"));
       w->done(QDialog::Rejected);
     });
     wt.start();
@@ -174,6 +263,9 @@ int tab(DbConnection& conn, int products) {
     winPairs.push_back(win / floors.back());
     leds.push_back(led);
     ledPairs.push_back(led / ledFloors.back());
+    agains.push_back(again);
+    againPairs.push_back(again / ledFloors.back());
+    sumPairs.push_back(led / sums.back());
   }
   auto median = [](std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -181,13 +273,26 @@ int tab(DbConnection& conn, int products) {
   };
   std::printf("Fitofarmaci tab, %d rows painted %9.1f ms   floor %9.1f ms   median ratio of 5 pairs %6.2f\n", shown,
               median(wins), median(floors), median(winPairs));
-  std::printf("then one product's ledger, %d rows %9.1f ms   floor %9.1f ms   median ratio of 5 pairs %6.2f\n",
-              ledgerRows, median(leds), median(ledFloors), median(ledPairs));
+  std::printf("product 1's ledger shown, %d rows (floor read %d) %9.1f ms   floor %9.1f ms   median ratio of 5 pairs %6.2f\n",
+              ledgerRows, floorRows, median(leds), median(ledFloors), median(ledPairs));
+  std::printf("  shown again in the same window %9.1f ms   median ratio of 5 pairs %6.2f\n", median(agains),
+              median(againPairs));
+  std::printf("  against the product's grouped SUM %9.1f ms   median ratio of 5 pairs %6.2f\n", median(sums),
+              median(sumPairs));
+  std::printf("  ledger grid painted by the event loop in %d of 5 showings\n", painted);
+  // What a showing spends before the first row: the statement's prepare.
+  const double prep = timeBest([&] {
+    QSqlQuery p(conn.db());
+    p.setForwardOnly(true);
+    if (!p.prepare(QString(ledgerSql).replace(QRegularExpression(":[A-Z_][A-Z0-9_]*"), "?")))
+      throw DbError(p.lastError().databaseText());
+  });
+  std::printf("  the ledger statement's prepare alone %9.1f ms\n", prep);
   std::printf("account 200 rows listed by the tab: %d\n", foreign);
-  return foreign == 0 && shown > 0 ? 0 : 1;
+  return foreign == 0 && shown > 0 && painted == 5 && ledgerRows == floorRows ? 0 : 1;
 }
 
-int run(int products, int rows) {
+int run(int products, int rows, int movimenti) {
   QTemporaryDir dir;
   // BENCH_KEEP leaves the database behind, to look at plans afterwards.
   if (qEnvironmentVariableIsSet("BENCH_KEEP")) dir.setAutoRemove(false);
@@ -209,8 +314,9 @@ int run(int products, int rows) {
   t.start();
   fill(conn, 100, products, rows, 0);
   fill(conn, 200, std::max(1, products / 10), std::max(1, rows / 10), 1000000);
-  std::printf("insert %d products, %d lines + treatments + withdrawals (and a tenth for account 200)  %9.1f ms\n",
-              products, rows, t.nsecsElapsed() / 1e6);
+  fillLedger(conn, movimenti);
+  std::printf("insert %d products, %d lines + treatments + withdrawals (and a tenth for account 200),"
+              " product 1: %d of each this year  %9.1f ms\n", products, rows, movimenti, t.nsecsElapsed() / 1e6);
   AccountUtente = 100;
   const QDateTime fino(QDate(2024, 12, 31), QTime(12, 0));
 
@@ -260,8 +366,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int products = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
   const int rows = argc > 2 ? std::max(1, atoi(argv[2])) : 100000;
+  const int movimenti = argc > 3 ? std::max(0, atoi(argv[3])) : 10000;
   try {
-    return run(products, rows);
+    return run(products, rows, movimenti);
   } catch (const DbError& e) {
     std::printf("error: %s\n", qPrintable(e.text()));
     return 1;
