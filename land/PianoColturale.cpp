@@ -7,6 +7,7 @@
 #include <QVariantMap>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
@@ -153,7 +154,9 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
 
     // First pass: the company, the units (every value must convert) and the varieties missing.
     std::optional<Company> company;
-    QMap<int, pc::PlanUnit> units;  // by line index
+    // Each line's kind and unit by line index: classified and parsed once.
+    std::vector<pc::LineKind> kinds(lines.size(), pc::LineKind::Other);
+    std::vector<std::optional<pc::PlanUnit>> units(lines.size());
     QStringList missing;
     // The account's grapevine variety codes, read once.
     QSet<QString> grapes;
@@ -164,20 +167,20 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
       grapes << r.value("CODICE_NAZIONALE").toString();
     for (int k = 0; k < lines.size(); ++k) {
       const QString& line = lines[k];
-      const pc::LineKind kind = pc::ClassifyLine(line);
+      const pc::LineKind kind = kinds[k] = pc::ClassifyLine(line);
       if (kind == pc::LineKind::Company) {
         company = checkAziendaPC(line, company);
       } else if (kind == pc::LineKind::Data) {
         QString error;
-        const auto u = pc::ParseDataLine(line, &error);
+        auto u = pc::ParseDataLine(line, &error);
         if (u) error = pc::ImplausibleValue(*u, now.date());
         if (!error.isEmpty()) {
           plat::ShowMessage(pc::BadLineMessage(k + 1, fileName, error));
           return false;
         }
-        units.insert(k, *u);
         const QString code = u->c19;
         if (!code.isEmpty() && !grapes.contains(code) && !missing.contains(code)) missing << code;
+        units[k] = std::move(u);
       }
     }
     if (!company) return false;
@@ -223,6 +226,8 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
     accsql::Statement insert("INSERT INTO PIANO_COLTURALE (ACCOUNT, CODICE, " + cols.join(", ") +
                              ", REF_AGGIORNAMENTO_SOFT, ID_NAZIONALE_COLTURA, ATTIVO) VALUES (:ACCOUNT, :CODICE, :" +
                              cols.join(", :") + ", :REF, :ID_NAZ, 'TRUE')");
+    QVariantMap v;
+    std::vector<QVariant*> cells;
     // Second pass: one row per unit, in the municipality of the line above it.
     pc::MunicipalityLine comune;
     int comuneLine = 0;
@@ -230,7 +235,7 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
     for (int k = 0; k < lines.size(); ++k) {
       const QString& line = lines[k];
       if (progress && !progress(k, lines.size())) throw Stopped{};
-      if (pc::ClassifyLine(line) == pc::LineKind::Municipality) {
+      if (kinds[k] == pc::LineKind::Municipality) {
         comune = pc::ParseMunicipalityLine(line);
         comuneLine = k + 1;
         siglaProv.clear();
@@ -244,8 +249,8 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
         }
         continue;
       }
-      if (!units.contains(k)) continue;
-      const pc::PlanUnit& u = units[k];
+      if (!units[k]) continue;
+      const pc::PlanUnit& u = *units[k];
       const QVariant varieta = varieties.value(u.c19);
       const QString codice = pc::UnitCode(company->id, comune.istat, u);
       const QString group = pc::GroupKey(company->id, comune.istat, u);
@@ -260,41 +265,45 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
         plat::ShowMessage(pc::BadLineMessage(at, fileName, e));
         return false;
       }
-      QVariantMap v{{"CODICE", codice},
-                    {"RAGGRUPPAMENTO", group},
-                    {"NOME", pc::UnitName(company->nomeBreve, comune.name, u).left(128)},
-                    {"AZIENDA", company->id},
-                    {"CODICE_FISCALE", company->codiceFiscale},
-                    {"COD_NAZIONALE_COMUNE", comune.nazionale},
-                    {"NOME_COMUNE", comune.name},
-                    {"SIGLA_PROV", siglaProv.left(2)},
-                    {"COD_ISTAT", comune.codIstat},
-                    {"REF", stamp},
-                    {"PROGRESSIVO_UNITA_VITATE", u.progressivo},
-                    {"CODICE_VARIAZIONE_UV", u.variazione},
-                    {"SEZIONE", u.sezione},
-                    {"FOGLIO", u.foglio},
-                    {"PARTICELLA", u.particella},
-                    {"SUB", u.sub},
-                    {"SUPERFICIE_CATASTALE", u.superficieCat},
-                    {"CONDUZIONE", u.conduzione},
-                    {"SESTO_IMPIANTO", u.sesto},
-                    {"DISTANZA_VITI", fitsSpacing(u.distanzaViti)},
-                    {"DISTANZA_FILARI", fitsSpacing(u.distanzaFilari)},
-                    {"CEPPI", u.ceppi},
-                    {"ANNO_IMPIANTO", u.anno},
-                    {"DATA_IMPIANTO", u.dataImpianto},
-                    {"FORMA_ALLEVAMENTO", u.forma},
-                    {"IRRIGAZIONE", u.irrigazione},
-                    {"SPECIALIZZAZIONE", u.specializzazione},
-                    {"DESTINAZIONE_PRODUTTIVA", u.destinazione},
-                    {"SUPERFICIE_VITATA", u.superficieVitata},
-                    {"TIPO_COLTURA", vite},
-                    {"VARIETA_COLTURA", varieta},
-                    {"ID_NAZ", kViteNazionale},
-                    {"VARIETA_NAZIONALE_COLTURA", u.varietaNazionale},
-                    {"RISTRUTTURAZIONE", u.c22},
-                    {"RISERVE", u.c23}};
+      std::pair<const char*, QVariant> row[] = {{"CODICE", codice},
+                                                 {"RAGGRUPPAMENTO", group},
+                                                 {"NOME", pc::UnitName(company->nomeBreve, comune.name, u).left(128)},
+                                                 {"AZIENDA", company->id},
+                                                 {"CODICE_FISCALE", company->codiceFiscale},
+                                                 {"COD_NAZIONALE_COMUNE", comune.nazionale},
+                                                 {"NOME_COMUNE", comune.name},
+                                                 {"SIGLA_PROV", siglaProv.left(2)},
+                                                 {"COD_ISTAT", comune.codIstat},
+                                                 {"REF", stamp},
+                                                 {"PROGRESSIVO_UNITA_VITATE", u.progressivo},
+                                                 {"CODICE_VARIAZIONE_UV", u.variazione},
+                                                 {"SEZIONE", u.sezione},
+                                                 {"FOGLIO", u.foglio},
+                                                 {"PARTICELLA", u.particella},
+                                                 {"SUB", u.sub},
+                                                 {"SUPERFICIE_CATASTALE", u.superficieCat},
+                                                 {"CONDUZIONE", u.conduzione},
+                                                 {"SESTO_IMPIANTO", u.sesto},
+                                                 {"DISTANZA_VITI", fitsSpacing(u.distanzaViti)},
+                                                 {"DISTANZA_FILARI", fitsSpacing(u.distanzaFilari)},
+                                                 {"CEPPI", u.ceppi},
+                                                 {"ANNO_IMPIANTO", u.anno},
+                                                 {"DATA_IMPIANTO", u.dataImpianto},
+                                                 {"FORMA_ALLEVAMENTO", u.forma},
+                                                 {"IRRIGAZIONE", u.irrigazione},
+                                                 {"SPECIALIZZAZIONE", u.specializzazione},
+                                                 {"DESTINAZIONE_PRODUTTIVA", u.destinazione},
+                                                 {"SUPERFICIE_VITATA", u.superficieVitata},
+                                                 {"TIPO_COLTURA", vite},
+                                                 {"VARIETA_COLTURA", varieta},
+                                                 {"ID_NAZ", kViteNazionale},
+                                                 {"VARIETA_NAZIONALE_COLTURA", u.varietaNazionale},
+                                                 {"RISTRUTTURAZIONE", u.c22},
+                                                 {"RISERVE", u.c23}};
+      // The same names on every line: the map is made once and its values replaced.
+      if (cells.empty())
+        for (const auto& [name, value] : row) cells.push_back(&v[QString::fromLatin1(name)]);
+      for (size_t i = 0; i < cells.size(); ++i) *cells[i] = std::move(row[i].second);
       const bool stored = storedCodes.contains(codice);
       storedCodes << codice;  // a repeated line edits the row just written
       if (stored)

@@ -57,6 +57,35 @@ TEST_F(PianoImportTest, ImportsKeysMunicipalityAndVariety) {
   EXPECT_EQ(Count("VARIETA_COLTURA", "ACCOUNT = 200"), 0);
 }
 
+// Each unit takes the municipality of the line above it, and no value of a
+// row is carried over to the next one.
+TEST_F(PianoImportTest, EachRowHasItsOwnMunicipalityAndValues) {
+  msgs.dialogAnswers = {plat::mbYes};
+  const QByteArray other = "Comune 888888  ALTRO PAESE (YY) cod:Y888 \r\n";
+  ASSERT_TRUE(ImportPianoColturale(kHead + kComune + kUnit1 + other + kUnit2 +
+                                       "3;0;A;13;347; ;;1;2x1;;;2011;01/04/2011;1;0;1;1;300;123;;;;\r\n",
+                                   QDateTime({2026, 12, 1}, {10, 0})))
+      << Shown().join(" | ").toStdString();
+  const struct {
+    const char* codice;
+    const char* where;
+  } rows[] = {
+      {"7.999999.1.A.12.345", "NOME_COMUNE = 'BORGO SPERDUTO' AND COD_NAZIONALE_COMUNE = 'Z999' AND COD_ISTAT = 999999"
+                              " AND RISTRUTTURAZIONE = 'R' AND RISERVE = 'S' AND CEPPI = 800"
+                              " AND SUPERFICIE_CATASTALE = 1000.5 AND DATA_IMPIANTO = '2010-03-01'"},
+      {"7.888888.2.A.12.346.b", "NOME_COMUNE = 'ALTRO PAESE' AND COD_NAZIONALE_COMUNE = 'Y888' AND COD_ISTAT = 888888"
+                                " AND SUB = 'b' AND COALESCE(RISTRUTTURAZIONE, '') = '' AND CEPPI = 400"
+                                " AND COALESCE(RISERVE, '') = ''"},
+      {"7.888888.3.A.13.347", "NOME_COMUNE = 'ALTRO PAESE' AND COD_ISTAT = 888888 AND COALESCE(SUB, '') = ''"
+                              " AND CEPPI IS NULL AND SUPERFICIE_CATASTALE IS NULL AND DATA_IMPIANTO = '2011-04-01'"
+                              " AND ANNO_IMPIANTO = 2011 AND SUPERFICIE_VITATA = 300"},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(Count("PIANO_COLTURALE", QString("ACCOUNT = 100 AND CODICE = '%1' AND ").arg(r.codice) + r.where), 1)
+        << r.codice;
+  EXPECT_EQ(Count("PIANO_COLTURALE", "ACCOUNT = 100"), 3);
+}
+
 // Spacings of the layout column reach the plan rows whole, in metres or in
 // centimetres, instead of being dropped for the width of the column.
 TEST_F(PianoImportTest, PlanRowsKeepTheLayoutSpacings) {
