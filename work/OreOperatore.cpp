@@ -469,7 +469,7 @@ void TfrmOreOperatore::FiltraGrid() {
   list_->setRows(ore::LoadHoursRows(f));
   if (was.isValid() && list_->rowCount() > 0)
     ui->dbg->setCurrentIndex(list_->index(qMin(was.row(), list_->rowCount() - 1), was.column()));
-  FitGridColumns(ui->dbg);
+  // No fit here: the grid's keeper fits once the new rows are in, and each fit measures a thousand rows.
   listing_ = false;
   calcolaTotMese();
 }
