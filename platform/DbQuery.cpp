@@ -543,71 +543,80 @@ void DbQuery::applySort() {
   }
   const std::vector<QVariantList>& rows = rows_;
   // A column whose values are all numbers, all dates or all texts is turned
-  // once into each row's place among the column's values, as compareValues
-  // orders them, nulls at 0: a sort of 100 000 rows would otherwise convert
-  // and compare variants millions of times. Other columns compare their values.
-  std::vector<std::vector<quint32>> places(keys.size());
-  std::vector<quint64> counts(keys.size(), 0);
-  for (size_t k = 0; k < keys.size(); ++k) {
-    const int col = keys[k].col;
-    int kind = -1;  // 0 numbers, 1 dates, 2 texts
-    bool same = true;
-    for (int r : view_) {
-      const QVariant& v = rows[r][col];
+  // into each row's place among the column's values, as compareValues orders
+  // them, nulls at 0: a sort of 100 000 rows would otherwise convert and
+  // compare variants millions of times. The rows are read in one pass, each
+  // row's keys together, as each row is a block of its own in memory. Other
+  // columns compare their values.
+  const size_t nk = keys.size();
+  std::vector<int> kinds(nk, -1);  // 0 numbers, 1 dates, 2 texts, 3 mixed
+  std::vector<std::vector<quint32>> places(nk, std::vector<quint32>(rows.size(), 0));
+  std::vector<std::vector<double>> numbers(nk);
+  std::vector<QHash<QString, quint32>> ids(nk);
+  std::vector<QList<QString>> texts(nk);
+  for (int r : view_) {
+    const QVariantList& row = rows[r];
+    for (size_t k = 0; k < nk; ++k) {
+      if (kinds[k] == 3) continue;
+      const QVariant& v = row[keys[k].col];
       if (v.isNull()) continue;
       const int t = isNumeric(v) ? 0 : v.typeId() == QMetaType::QDate ? 1 : v.typeId() == QMetaType::QString ? 2 : 3;
-      if (kind < 0) kind = t;
-      if (t != kind || t == 3) { same = false; break; }
-    }
-    if (!same) continue;
-    std::vector<quint32>& place = places[k];
-    place.assign(rows.size(), 0);
-    quint32 last = 0;
-    if (kind == 2) {
-      // Each distinct text once, then its place among them.
-      QHash<QString, quint32> ids;
-      QList<QString> texts;
-      for (int r : view_) {
-        const QVariant& v = rows[r][col];
-        if (v.isNull()) continue;
-        const QString s = v.toString();
-        auto it = ids.constFind(s);
-        if (it == ids.constEnd()) {
-          it = ids.insert(s, quint32(texts.size()));
-          texts << s;
-        }
-        place[r] = it.value() + 1;
+      if (kinds[k] < 0) {
+        kinds[k] = t;
+        if (t < 2) numbers[k].assign(rows.size(), 0);
       }
-      std::vector<quint32> order(texts.size());
+      if (t != kinds[k] || t == 3) {
+        kinds[k] = 3;
+        continue;
+      }
+      if (t == 2) {
+        const QString s = v.toString();
+        auto it = ids[k].constFind(s);
+        if (it == ids[k].constEnd()) {
+          it = ids[k].insert(s, quint32(texts[k].size()));
+          texts[k] << s;
+        }
+        places[k][r] = it.value() + 1;
+      } else {
+        numbers[k][r] = t == 0 ? v.toDouble() : double(v.toDate().toJulianDay());
+        places[k][r] = 1;
+      }
+    }
+  }
+  std::vector<quint64> counts(nk, 0);
+  for (size_t k = 0; k < nk; ++k) {
+    std::vector<quint32>& place = places[k];
+    if (kinds[k] == 3) {
+      place.clear();
+      continue;
+    }
+    quint32 last = 0;
+    if (kinds[k] == 2) {
+      const QList<QString>& tx = texts[k];
+      std::vector<quint32> order(tx.size());
       for (quint32 i = 0; i < order.size(); ++i) order[i] = i;
       std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
-        return QString::compare(texts[a], texts[b], Qt::CaseInsensitive) < 0;
+        return QString::compare(tx[a], tx[b], Qt::CaseInsensitive) < 0;
       });
       // Texts equal but for case share their place, as compareValues has them.
-      std::vector<quint32> placeOf(texts.size());
+      std::vector<quint32> placeOf(tx.size());
       for (size_t i = 0; i < order.size(); ++i) {
-        if (i == 0 || QString::compare(texts[order[i - 1]], texts[order[i]], Qt::CaseInsensitive) != 0) ++last;
+        if (i == 0 || QString::compare(tx[order[i - 1]], tx[order[i]], Qt::CaseInsensitive) != 0) ++last;
         placeOf[order[i]] = last;
       }
       for (int r : view_)
         if (place[r]) place[r] = placeOf[place[r] - 1];
-    } else {
-      const auto number = [&](const QVariant& v) {
-        return kind == 0 ? v.toDouble() : double(v.toDate().toJulianDay());
-      };
+    } else if (kinds[k] >= 0) {
+      const std::vector<double>& num = numbers[k];
       std::vector<double> values;
       values.reserve(view_.size());
-      for (int r : view_) {
-        const QVariant& v = rows[r][col];
-        if (!v.isNull()) values.push_back(number(v));
-      }
+      for (int r : view_)
+        if (place[r]) values.push_back(num[r]);
       std::sort(values.begin(), values.end());
       values.erase(std::unique(values.begin(), values.end()), values.end());
-      for (int r : view_) {
-        const QVariant& v = rows[r][col];
-        if (!v.isNull())
-          place[r] = quint32(std::lower_bound(values.begin(), values.end(), number(v)) - values.begin()) + 1;
-      }
+      for (int r : view_)
+        if (place[r])
+          place[r] = quint32(std::lower_bound(values.begin(), values.end(), num[r]) - values.begin()) + 1;
       last = quint32(values.size());
     }
     if (keys[k].desc)
