@@ -1,6 +1,6 @@
 // Accounting lists benchmark: the documents list (lines grouped into
-// documents, paid and open amounts) and the instalment list of a year against
-// a raw forward-only read of the same rows; then the accounting window opened
+// documents, paid and open amounts) and the instalment list of a year, each
+// against a forward-only read of its own statement; then the accounting window opened
 // through its opener with the instalment tab painted, alternated with a read
 // of the rows it shows by the statement it shows them with.
 //   bench_contabilita [DOCS]   documents of ACCOUNT 100 (three lines and three
@@ -206,23 +206,22 @@ int run(int docs) {
   QVariantMap p;
   const QString docSql = conta::DocListSQL(f, p);
   int raw = 0, listed = 0;
-  const double rawDoc = timeBest([&] {
-    raw = bench::rawRead(conn, "SELECT * FROM DOCUMENTI_GEST WHERE ACCOUNT = 100 AND DATA_DOC >= '01.01.2024'"
-                        " AND DATA_DOC <= '31.12.2024'", {});
-  });
+  // Each list's floor is its own statement read plainly.
+  QVariantMap pRaw = p;
+  pRaw.insert("ACCOUNT", 100);
+  const double rawDoc = timeBest([&] { raw = bench::rawRead(conn, docSql, {}, pRaw); });
   const double doc = timeBest([&] { listed = openList(conn, docSql, p); });
   line("documents list, a year", doc, rawDoc, listed);
-  if (listed != docs) throw DbError("the list does not hold one row per document");
+  if (listed != docs || raw != docs) throw DbError("the list does not hold one row per document");
 
   conta::ScadFilter s;
   s.from = f.from;
   s.to = f.to;
   QVariantMap ps;
   const QString scadSql = conta::ScadListSQL(s, ps);
-  const double rawScad = timeBest([&] {
-    raw = bench::rawRead(conn, "SELECT * FROM SCADENZIARIO WHERE ACCOUNT = 100 AND DATA_SCADENZA >= '01.01.2024'"
-                        " AND DATA_SCADENZA <= '31.12.2024'", {});
-  });
+  QVariantMap psRaw = ps;
+  psRaw.insert("ACCOUNT", 100);
+  const double rawScad = timeBest([&] { raw = bench::rawRead(conn, scadSql, {}, psRaw); });
   const double scad = timeBest([&] { listed = openList(conn, scadSql, ps, conta::ScadListOrder()); });
   line("instalment list, a year", scad, rawScad, listed);
   if (listed != raw) throw DbError("instalment list and raw read differ");

@@ -541,65 +541,109 @@ void DbQuery::applySort() {
     const bool desc = bits.size() > 1 && bits[1].trimmed().startsWith('D', Qt::CaseInsensitive);
     keys.append({c, desc});
   }
+  const std::vector<QVariantList>& rows = rows_;
   // A column whose values are all numbers, all dates or all texts is turned
-  // once into one number per row that orders as compareValues does: a sort
-  // of 100 000 rows would otherwise convert and compare variants millions of
-  // times. Other columns compare their values.
-  struct Ranks { bool fast = false; std::vector<double> of; };
-  std::vector<Ranks> ranks(keys.size());
-  constexpr double kNull = -std::numeric_limits<double>::infinity();
-  for (size_t k = 0; k < keys.size(); ++k) {
-    const int col = keys[k].col;
-    int kind = -1;  // 0 numbers, 1 dates, 2 texts
-    bool same = true;
-    for (int r : view_) {
-      const QVariant& v = rows_[r][col];
+  // into each row's place among the column's values, as compareValues orders
+  // them, nulls at 0: a sort of 100 000 rows would otherwise convert and
+  // compare variants millions of times. The rows are read in one pass, each
+  // row's keys together, as each row is a block of its own in memory. Other
+  // columns compare their values.
+  const size_t nk = keys.size();
+  std::vector<int> kinds(nk, -1);  // 0 numbers, 1 dates, 2 texts, 3 mixed
+  std::vector<std::vector<quint32>> places(nk, std::vector<quint32>(rows.size(), 0));
+  std::vector<std::vector<double>> numbers(nk);
+  std::vector<QHash<QString, quint32>> ids(nk);
+  std::vector<QList<QString>> texts(nk);
+  for (int r : view_) {
+    const QVariantList& row = rows[r];
+    for (size_t k = 0; k < nk; ++k) {
+      if (kinds[k] == 3) continue;
+      const QVariant& v = row[keys[k].col];
       if (v.isNull()) continue;
       const int t = isNumeric(v) ? 0 : v.typeId() == QMetaType::QDate ? 1 : v.typeId() == QMetaType::QString ? 2 : 3;
-      if (kind < 0) kind = t;
-      if (t != kind || t == 3) { same = false; break; }
-    }
-    if (!same) continue;
-    Ranks& rk = ranks[k];
-    rk.fast = true;
-    rk.of.assign(rows_.size(), kNull);
-    if (kind == 2) {
-      QHash<QString, int> slot;
-      QList<QString> texts;
-      for (int r : view_) {
-        const QVariant& v = rows_[r][col];
-        if (!v.isNull()) slot.insert(v.toString(), 0);
+      if (kinds[k] < 0) {
+        kinds[k] = t;
+        if (t < 2) numbers[k].assign(rows.size(), 0);
       }
-      texts.reserve(slot.size());
-      for (auto it = slot.cbegin(); it != slot.cend(); ++it) texts << it.key();
-      std::sort(texts.begin(), texts.end(),
-                [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
-      // Texts equal but for case share their place, as compareValues has them.
-      int place = 0;
-      for (int i = 0; i < texts.size(); ++i) {
-        if (i > 0 && QString::compare(texts[i - 1], texts[i], Qt::CaseInsensitive) != 0) ++place;
-        slot[texts[i]] = place;
+      if (t != kinds[k] || t == 3) {
+        kinds[k] = 3;
+        continue;
       }
-      for (int r : view_) {
-        const QVariant& v = rows_[r][col];
-        if (!v.isNull()) rk.of[r] = slot.value(v.toString());
-      }
-    } else {
-      for (int r : view_) {
-        const QVariant& v = rows_[r][col];
-        if (!v.isNull()) rk.of[r] = kind == 0 ? v.toDouble() : double(v.toDate().toJulianDay());
+      if (t == 2) {
+        const QString s = v.toString();
+        auto it = ids[k].constFind(s);
+        if (it == ids[k].constEnd()) {
+          it = ids[k].insert(s, quint32(texts[k].size()));
+          texts[k] << s;
+        }
+        places[k][r] = it.value() + 1;
+      } else {
+        numbers[k][r] = t == 0 ? v.toDouble() : double(v.toDate().toJulianDay());
+        places[k][r] = 1;
       }
     }
   }
+  std::vector<quint64> counts(nk, 0);
+  for (size_t k = 0; k < nk; ++k) {
+    std::vector<quint32>& place = places[k];
+    if (kinds[k] == 3) {
+      place.clear();
+      continue;
+    }
+    quint32 last = 0;
+    if (kinds[k] == 2) {
+      const QList<QString>& tx = texts[k];
+      std::vector<quint32> order(tx.size());
+      for (quint32 i = 0; i < order.size(); ++i) order[i] = i;
+      std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
+        return QString::compare(tx[a], tx[b], Qt::CaseInsensitive) < 0;
+      });
+      // Texts equal but for case share their place, as compareValues has them.
+      std::vector<quint32> placeOf(tx.size());
+      for (size_t i = 0; i < order.size(); ++i) {
+        if (i == 0 || QString::compare(tx[order[i - 1]], tx[order[i]], Qt::CaseInsensitive) != 0) ++last;
+        placeOf[order[i]] = last;
+      }
+      for (int r : view_)
+        if (place[r]) place[r] = placeOf[place[r] - 1];
+    } else if (kinds[k] >= 0) {
+      const std::vector<double>& num = numbers[k];
+      std::vector<double> values;
+      values.reserve(view_.size());
+      for (int r : view_)
+        if (place[r]) values.push_back(num[r]);
+      std::sort(values.begin(), values.end());
+      values.erase(std::unique(values.begin(), values.end()), values.end());
+      for (int r : view_)
+        if (place[r])
+          place[r] = quint32(std::lower_bound(values.begin(), values.end(), num[r]) - values.begin()) + 1;
+      last = quint32(values.size());
+    }
+    if (keys[k].desc)
+      for (int r : view_) place[r] = last - place[r];
+    counts[k] = quint64(last) + 1;
+  }
+  // The places of all keys as one number when they fit: one comparison a pair.
+  bool packed = true;
+  quint64 span = 1;
+  for (size_t k = 0; k < keys.size() && packed; ++k) {
+    packed = !places[k].empty() && counts[k] <= std::numeric_limits<quint64>::max() / span;
+    if (packed) span *= counts[k];
+  }
+  if (packed) {
+    std::vector<quint64> whole(rows.size(), 0);
+    for (int r : view_)
+      for (size_t k = 0; k < keys.size(); ++k) whole[r] = whole[r] * counts[k] + places[k][r];
+    std::stable_sort(view_.begin(), view_.end(), [&](int a, int b) { return whole[a] < whole[b]; });
+    return;
+  }
   std::stable_sort(view_.begin(), view_.end(), [&](int a, int b) {
     for (size_t k = 0; k < keys.size(); ++k) {
-      int r;
-      if (ranks[k].fast) {
-        const double x = ranks[k].of[a], y = ranks[k].of[b];
-        r = x < y ? -1 : (x > y ? 1 : 0);
-      } else {
-        r = compareValues(rows_[a][keys[k].col], rows_[b][keys[k].col]);
+      if (!places[k].empty()) {
+        if (places[k][a] != places[k][b]) return places[k][a] < places[k][b];
+        continue;
       }
+      const int r = compareValues(rows[a][keys[k].col], rows[b][keys[k].col]);
       if (r != 0) return keys[k].desc ? r > 0 : r < 0;
     }
     return false;
