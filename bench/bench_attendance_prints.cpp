@@ -2,7 +2,9 @@
 // hours rows to PDF, and the monthly timesheet of every operator, each against
 // a raw forward-only read of the same rows. The detail print also gives the
 // memory held before it and its peak.
-//   bench_attendance_prints [ROWS] [OPERATORS]   default 20000 rows, 200 operators
+// The print is also measured against the read of its own statement with every
+// value formatted as a print shows it: what it cannot do without.
+//   bench_attendance_prints [ROWS] [OPERATORS] [COPY.pdf]   default 20000 rows, 200 operators
 #include <malloc.h>
 
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include "DBData.h"
 #include "DBReport.h"
 #include "Messages.h"
+#include "Report.h"
 #include "Schema.h"
 #include "TimesheetExport.h"
 
@@ -51,6 +54,24 @@ BEGIN
 END
 )";
 
+// The print's statement read forward only, each value formatted; returns the rows.
+int readAndFormat(DbConnection& c, const att::PrintStatement& st) {
+  QSqlQuery q(c.db());
+  q.setForwardOnly(true);
+  if (!q.prepare(st.sql)) throw DbError(q.lastError().databaseText());
+  QVariantMap named = st.params;
+  named["ACCOUNT"] = 100;
+  for (auto it = named.cbegin(); it != named.cend(); ++it) q.bindValue(":" + it.key(), it.value());
+  if (!q.exec()) throw DbError(q.lastError().databaseText());
+  const int cols = q.record().count();
+  int n = 0;
+  while (q.next()) {
+    for (int i = 0; i < cols; ++i) bench::g_readSink = bench::g_readSink + plat::FormatReportValue(q.value(i), {}).size();
+    ++n;
+  }
+  return n;
+}
+
 void fill(DbConnection& c, int rows, int operators) {
   QSqlDatabase d = c.db();
   d.transaction();
@@ -70,7 +91,7 @@ void fill(DbConnection& c, int rows, int operators) {
   d.commit();
 }
 
-int run(int rows, int operators) {
+int run(int rows, int operators, const QString& keep) {
   QTemporaryDir dir;
   const QString path = dir.filePath("bench_attendance_prints.fdb");
   db::CreateMainDb(path);
@@ -95,15 +116,24 @@ int run(int rows, int operators) {
     bench::rawRead(conn, "SELECT * FROM ORE_OPERATORI WHERE ACCOUNT = 100 AND DATA >= ? AND DATA <= ?",
                    {s.from, s.to});
   });
+  const att::PrintStatement detail = att::EmployeesPrint(att::EmpPrint::Dettaglio, s);
+  int shown = 0;
+  const double floor = bench::timeBest([&] { shown = readAndFormat(conn, detail); });
+  if (shown != rows) throw DbError("the print's statement does not read every row");
   const QString pdf = dir.filePath("detail.pdf");
   att::PrintOutcome outcome = att::PrintOutcome::Failed;
   restartPeak();
   const double held = statusKb("VmRSS:") / 1024.0;
   const double print = bench::timeBest(
-      [&] { outcome = att::RunPrint(att::EmployeesPrint(att::EmpPrint::Dettaglio, s), "ppOre", pdf); }, 1);
+      [&] { outcome = att::RunPrint(detail, "ppOre", pdf); }, 1);
   const double peak = statusKb("VmHWM:") / 1024.0;
   if (outcome != att::PrintOutcome::Printed) throw DbError("detail print failed");
   bench::line("detail print to PDF", print, raw, rows);
+  bench::line("  against its statement read + formatted", print, floor, rows);
+  if (!keep.isEmpty()) {
+    QFile::remove(keep);
+    QFile::copy(pdf, keep);
+  }
   std::printf("%-40s peak %7.1f MB (held before %7.1f MB, %.1f KB per row)\n", "", peak, held,
               (peak - held) * 1024.0 / rows);
   int blocks = 0;
@@ -134,7 +164,7 @@ int main(int argc, char** argv) {
   const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 20000;
   const int operators = argc > 2 ? std::max(1, atoi(argv[2])) : 200;
   try {
-    const int rc = run(rows, operators);
+    const int rc = run(rows, operators, argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
     if (!msgs.log.isEmpty()) std::printf("message: %s\n", qPrintable(msgs.last()));
     return rc;
   } catch (const DbError& e) {
