@@ -8,6 +8,7 @@
 // of the same source rows.
 //   bench_register [ROWS]   done treatments of ACCOUNT 100, default 100000;
 //                           ACCOUNT 200 gets as many, none of which may be read
+//   BENCH_PRINT_ONLY=1      leaves out the lists and the window
 // The register of every row is printed last, with its time against the
 // rebuild of the same rows, the memory the process holds before it and its
 // peak while printing, and its pages; then the same rows are printed again,
@@ -430,6 +431,8 @@ int run(int rows) {
   conn.db().commit();
   std::printf("insert %d + %d rows                       %9.1f ms\n", rows, rows, t.nsecsElapsed() / 1e6);
   AccountUtente = 100;
+  // BENCH_PRINT_ONLY: only the printed register, for work on the print.
+  if (qEnvironmentVariableIsSet("BENCH_PRINT_ONLY")) return stampa(conn, rows);
   const QString detSql = declSql("SQLTrattamenti");
   const QVariantMap acc{{"ACCOUNT", 100}};
 

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include <QAbstractTextDocumentLayout>
+#include <QCache>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -672,6 +673,31 @@ QString CutToBox(const QTextLayout& tl, const QFont& font, const QTextOption& op
   return lines.join(QChar::LineSeparator);
 }
 
+// The lines of a register repeat the same names, notes and numbers: a text is
+// measured once and its layout shared by the ops that show it alike (drawing
+// leaves a layout as it is). Bounded, so that a long print stays flat.
+struct MeasuredKey {
+  QString text;
+  QFont font;
+  int align = 0, wrap = 0;
+  double tab = 0, width = 0, room = 0;
+  bool operator==(const MeasuredKey&) const = default;
+};
+
+size_t qHash(const MeasuredKey& k, size_t seed = 0) {
+  return qHashMulti(seed, k.text, k.font, k.align, k.wrap, k.tab, k.width, k.room);
+}
+
+using Measured = std::shared_ptr<QTextLayout>;
+
+QCache<MeasuredKey, Measured>& MeasuredTexts() {
+  thread_local QCache<MeasuredKey, Measured> cache(4000);
+  // Layouts hold font engines, which must go before the application does.
+  thread_local const bool cleared = (qAddPostRoutine([] { MeasuredTexts().clear(); }), true);
+  Q_UNUSED(cleared);
+  return cache;
+}
+
 }  // namespace
 
 void LayOutText(Op& op) {
@@ -692,11 +718,19 @@ void LayOutText(Op& op) {
   } else {
     shown.remove('\r');
     shown.replace('\n', QChar::LineSeparator);
-    auto tl = PlainLayout(shown, op.font, op.option, w);
-    // Room of a box that does not grow: at least its first line.
-    const double room = op.grows ? -1 : std::max(op.rect.height(), tl->lineCount() ? tl->lineAt(0).height() : 0.0);
-    if (Overflows(*tl, w, room)) tl = PlainLayout(CutToBox(*tl, op.font, op.option, w, room), op.font, op.option, w);
-    op.layout = tl;
+    MeasuredKey key{shown, op.font, int(op.option.alignment()), int(op.option.wrapMode()),
+                    op.option.tabStopDistance(), w, op.grows ? -1 : op.rect.height()};
+    if (const Measured* known = MeasuredTexts().object(key)) {
+      op.layout = *known;
+    } else {
+      auto tl = PlainLayout(shown, op.font, op.option, w);
+      // Room of a box that does not grow: at least its first line.
+      const double room = op.grows ? -1 : std::max(op.rect.height(), tl->lineCount() ? tl->lineAt(0).height() : 0.0);
+      if (Overflows(*tl, w, room)) tl = PlainLayout(CutToBox(*tl, op.font, op.option, w, room), op.font, op.option, w);
+      op.layout = tl;
+      MeasuredTexts().insert(std::move(key), new Measured(std::move(tl)));
+    }
+    const auto& tl = op.layout;
     op.doc.reset();
     op.textHeight = LaidOutHeight(*tl);
   }

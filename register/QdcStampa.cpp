@@ -269,14 +269,16 @@ QList<QdcSorgente> leggiSorgenti(const QdcRichiesta& r) {
   if (r.tipoColtura > 0) p.insert("TC", r.tipoColtura);
   auto testo = [](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toString()); };
   auto intero = [](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toLongLong()); };
-  // The columns of the source statement, in its order.
-  static const char* const kColonne[] = {"AZIENDA_ID",   "AZIENDA_CHE_ESEGUE", "DATA_QDC",      "ID_PRODOTTO",
-                                         "FITO_FERTI",   "CONDIZIONI_CLIMA",   "NOTE2",         "GR_RAME",
-                                         "TIPO_COLTURA", "OPERATORI_IDS",      "LUOGHI_IDS",    "SUPERFICIE",
-                                         "QTA_TOT",      "FITOFARMACO",        "FERTILIZZANTE", "NOME_COLTURA"};
+  // Columns by position, in the order of QdcSQLSorgente: AZIENDA_ID, AZIENDA_CHE_ESEGUE, DATA_QDC,
+  // ID_PRODOTTO, FITO_FERTI, CONDIZIONI_CLIMA, NOTE2, GR_RAME, TIPO_COLTURA, OPERATORI_IDS, LUOGHI_IDS,
+  // SUPERFICIE, QTA_TOT, FITOFARMACO, FERTILIZZANTE, NOME_COLTURA.
   std::vector<Ordinata> righe;
-  for (const accsql::Row& riga : accsql::Rows(QdcSQLSorgente(r.modo, r.tipoColtura > 0), p)) {
-    auto v = [&riga](int i) { return riga.value(kColonne[i]); };
+  // Read forward by position: a copy of every row by name would weigh more
+  // than the whole printed register.
+  accsql::Statement sorgente(QdcSQLSorgente(r.modo, r.tipoColtura > 0));
+  sorgente.run(p);
+  while (sorgente.next()) {
+    auto v = [&sorgente](int i) { return sorgente.value(i); };
     Ordinata o;
     QdcSorgente& s = o.s;
     s.azienda = v(0).toInt();

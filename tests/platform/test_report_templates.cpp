@@ -12,6 +12,7 @@
 #include <QTextLayout>
 #include <QRegularExpression>
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 #include "Installation.h"
@@ -394,6 +395,61 @@ std::shared_ptr<Template> Load(const QString& file) {
 
 // One row of a small sheet: a name in a one-line cell, a note in a two-line box,
 // a description that grows and a total below it, an amount beside them.
+// A text already measured is reused only when it is shown the same way: the
+// same words in another box, font, wrap or alignment are measured for it.
+TEST(ReportTemplates, TheSameTextShownAnotherWayIsMeasuredForThatWay) {
+  const QString words = "Eseguito al mattino con vento debole, vegetazione asciutta";
+  auto op = [&](const QString& text) {
+    Op o;
+    o.text = text;
+    o.font = QFont("DejaVu Sans");
+    o.font.setPixelSize(int(Pt(7)));
+    o.rect = QRectF(0, 0, Mm(120), Mm(3));
+    o.option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    o.grows = true;
+    return o;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Op&)> change;
+  };
+  const Case cases[] = {
+      {"narrower box", [](Op& o) { o.rect.setWidth(Mm(20)); }},
+      {"box that does not grow", [](Op& o) { o.rect.setWidth(Mm(20)), o.grows = false; }},
+      {"taller box", [](Op& o) { o.rect.setWidth(Mm(20)), o.grows = false, o.rect.setHeight(Mm(30)); }},
+      {"no wrap", [](Op& o) { o.rect.setWidth(Mm(20)), o.option.setWrapMode(QTextOption::NoWrap); }},
+      {"larger font", [](Op& o) { o.font.setPixelSize(int(Pt(40))); }},
+      {"right aligned", [](Op& o) { o.option.setAlignment(Qt::AlignRight); }},
+  };
+  auto shown = [](const Op& o) {
+    QStringList lines;
+    for (int i = 0; i < o.layout->lineCount(); ++i) {
+      const QTextLine l = o.layout->lineAt(i);
+      lines << QString("%1@%2").arg(o.layout->text().mid(l.textStart(), l.textLength())).arg(qRound(l.naturalTextRect().left()));
+    }
+    return lines;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString text = words + " (" + c.what + ")";
+    Op first = op(text), again = op(text), other = op(text), alone = op(text + " ");
+    c.change(other);
+    c.change(alone);
+    LayOutText(first);
+    LayOutText(again);
+    LayOutText(other);
+    LayOutText(alone);
+    EXPECT_EQ(again.layout, first.layout);
+    EXPECT_NE(shown(other), shown(first));
+    // As measured on its own: a trailing blank changes no line but the last one's end.
+    QStringList expected = shown(alone);
+    QStringList got = shown(other);
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_EQ(got.mid(0, got.size() - 1), expected.mid(0, expected.size() - 1));
+    EXPECT_EQ(other.textHeight, alone.textHeight);
+  }
+}
+
 TEST(ReportTemplates, ALongValueIsCutToItsBoxAndAGrowingTextPushesDownWhatIsBelow) {
   const QString sheet = R"({
  "page": {"size": "A4", "margins": 10}, "font": {"family": "DejaVu Sans", "size": 9},
