@@ -227,7 +227,6 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
                              ", REF_AGGIORNAMENTO_SOFT, ID_NAZIONALE_COLTURA, ATTIVO) VALUES (:ACCOUNT, :CODICE, :" +
                              cols.join(", :") + ", :REF, :ID_NAZ, 'TRUE')");
     QVariantMap v;
-    std::vector<QVariant*> cells;
     // Second pass: one row per unit, in the municipality of the line above it.
     pc::MunicipalityLine comune;
     int comuneLine = 0;
@@ -301,9 +300,7 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
                                                  {"RISTRUTTURAZIONE", u.c22},
                                                  {"RISERVE", u.c23}};
       // The same names on every line: the map is made once and its values replaced.
-      if (cells.empty())
-        for (const auto& [name, value] : row) cells.push_back(&v[QString::fromLatin1(name)]);
-      for (size_t i = 0; i < cells.size(); ++i) *cells[i] = std::move(row[i].second);
+      for (auto& [name, value] : row) v.insert(QLatin1String(name), std::move(value));
       const bool stored = storedCodes.contains(codice);
       storedCodes << codice;  // a repeated line edits the row just written
       if (stored)
