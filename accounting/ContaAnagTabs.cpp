@@ -22,10 +22,10 @@ void AddAnagraficheTabs(QWidget* tsBenzineAgricole, QWidget* tsCausali, QWidget*
   put(tsCliFor, new ContaCliFor);
 }
 
-void ShowAnagraficheTabs(QWidget* window) {
-  if (auto* t = window->findChild<ContaBenzine*>()) t->FormShow();
-  if (auto* t = window->findChild<ContaCausali*>()) t->FormShow();
-  if (auto* t = window->findChild<ContaCliFor*>()) t->FormShow();
+void ShowAnagraficheTab(QWidget* page) {
+  if (auto* t = page->findChild<ContaBenzine*>()) t->FormShow();
+  if (auto* t = page->findChild<ContaCausali*>()) t->FormShow();
+  if (auto* t = page->findChild<ContaCliFor*>()) t->FormShow();
 }
 
 }  // namespace conta

@@ -1,9 +1,9 @@
 #pragma once
 // Puts the fuel allowances, reasons and customers tabs into the accounting
-// window's pages, and opens their lists when the window shows.
+// window's pages, and opens a page's list when the window first shows that page.
 class QWidget;
 
 namespace conta {
 void AddAnagraficheTabs(QWidget* tsBenzineAgricole, QWidget* tsCausali, QWidget* tsCliFor);
-void ShowAnagraficheTabs(QWidget* window);
+void ShowAnagraficheTab(QWidget* page);
 }  // namespace conta

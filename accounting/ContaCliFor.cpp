@@ -71,15 +71,8 @@ ContaCliFor::ContaCliFor(QWidget* parent) : QWidget(parent), ui(new Ui::ContaCli
     if (b == DbNavigator::nbInsert || b == DbNavigator::nbEdit) openEditor();
     if (b == DbNavigator::nbPost) CustomCommit(*query());
   });
-}
-
-ContaCliFor::~ContaCliFor() { delete ui; }
-
-DbQuery* ContaCliFor::query() const {
-  return MDBData->hasQuery("SQLCliFor") ? &MDBData->Q("SQLCliFor") : nullptr;
-}
-
-void ContaCliFor::FormShow() {
+  // The grid is laid out before its tab first shows, so its columns keep their
+  // share of the width from the start; the rows come with the tab.
   DbQuery* q = query();
   if (!q) return;
   ui->DBGCliFor->setDataSource(q);
@@ -95,6 +88,16 @@ void ContaCliFor::FormShow() {
   ui->dbNavCliFor->setDataSource(q);
   connect(q, &DbQuery::currentChanged, this, [this] { showCurrentName(); });
   connect(q, &DbQuery::dataReset, this, [this] { showCurrentName(); });
+}
+
+ContaCliFor::~ContaCliFor() { delete ui; }
+
+DbQuery* ContaCliFor::query() const {
+  return MDBData->hasQuery("SQLCliFor") ? &MDBData->Q("SQLCliFor") : nullptr;
+}
+
+void ContaCliFor::FormShow() {
+  if (!query()) return;
   const int i = ui->cbFattAnnoCliFor->findText(QString::number(ContaToday().year()));
   if (i >= 0) ui->cbFattAnnoCliFor->setCurrentIndex(i);
   cbFattAnnoCliForSelect();

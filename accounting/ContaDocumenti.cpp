@@ -108,21 +108,10 @@ void TfrmMainContabilita::openDocumenti() {
   ui->dtpADataDOC->setDate(QDate(today.year(), 12, 31));
   ui->cbMeseDOC->setCurrentIndex(ui->cbMeseDOC->findText(conta::MonthItemOf(today)));
   ui->cbAnnoDOC->setCurrentIndex(ui->cbAnnoDOC->findText(QString::number(today.year())));
-  // The window opens on another tab: a season's documents are read when
-  // their tab is first brought forward, not while the user waits for the
-  // window.
-  docsRead_ = false;
-  if (ui->PageControl1->currentWidget() == ui->tsDocumenti) showDocumentiTab();
-}
-
-void TfrmMainContabilita::showDocumentiTab() {
-  if (docsRead_) return;
-  filtraSQLDoc();
-  visualizzaSDI();
 }
 
 void TfrmMainContabilita::filtraSQLDoc() {
-  docsRead_ = true;
+  if (!tabRead(ui->tsDocumenti)) return;
   conta::DocFilter f;
   f.tipo = ui->cbTipoDoc->currentText();
   f.tutti = ui->tsTipoDoc->isOn();
@@ -196,7 +185,7 @@ void TfrmMainContabilita::refreshAfterDocAction() {
   filtraSQLDoc();
   filtraSQLScadenze();
   // Document lines move stock: the articles and the movements follow.
-  if (articoli) articoli->filtraArt();
+  if (articoli && tabRead(ui->Articoli)) articoli->filtraArt();
   refreshMagazzino();
 }
 

@@ -79,10 +79,10 @@ void TfrmMainContabilita::openScadenziario() {
   ui->dtpDataPagamento->setDate(today);
   ui->cbMeseScad->setCurrentIndex(ui->cbMeseScad->findText(conta::MonthItemOf(today)));
   ui->cbAnnoScad->setCurrentIndex(ui->cbAnnoScad->findText(QString::number(today.year())));
-  filtraSQLScadenze();
 }
 
 void TfrmMainContabilita::filtraSQLScadenze() {
+  if (!tabRead(ui->tsScadenziario)) return;
   conta::ScadFilter f;
   f.tipo = ui->cbTipoDocSCAD->currentText();
   f.azienda = conta::ComboId(ui->cbAziendaScad);

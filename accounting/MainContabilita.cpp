@@ -5,6 +5,7 @@
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "CFP.h"
 #include "ContaAnagTabs.h"
@@ -54,7 +55,7 @@ TfrmMainContabilita::TfrmMainContabilita(QWidget* parent)
   connect(lavorazioni, &ContaLavorazioni::fatturaCreata, this, [this] {
     filtraSQLDoc();
     filtraSQLScadenze();
-    articoli->imgResetARTClick();
+    if (tabRead(ui->Articoli)) articoli->imgResetARTClick();
     refreshMagazzino();
   });
   for (plat::DbGrid* g : {ui->dbgPagamenti, ui->dbgDoc, ui->dbgScad}) KeepColumnsProportion(g);
@@ -64,9 +65,7 @@ TfrmMainContabilita::TfrmMainContabilita(QWidget* parent)
     conta::HoverIcon(b, code);
   for (QComboBox* cb : {ui->cbAziendaScad, ui->cbCausaleScad, ui->cbCliForScad}) conta::ClearOnShiftEsc(cb);
   connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this] {
-    if (!shown_) return;
-    if (ui->PageControl1->currentWidget() == ui->tsDocumenti) showDocumentiTab();
-    readLaterTab(ui->PageControl1->currentWidget());
+    if (shown_) readLaterTab(ui->PageControl1->currentWidget());
   });
   for (auto [tab, page] : {std::pair<QWidget*, QWidget*>{ui->tsMutuiLeasing, new TContaMutui},
                            {ui->TabSheet2, new TContaPianoFinanziario}})
@@ -92,34 +91,63 @@ void TfrmMainContabilita::resizeEvent(QResizeEvent* e) {
 }
 
 void TfrmMainContabilita::FormShow() {
-  Guard([&] {
-    for (auto [cb, sql] : std::initializer_list<std::pair<QComboBox*, const char*>>{
-             {ui->cbAziendaDOC, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE"},
-             {ui->cbAziendaScad, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE"},
-             {ui->cbCausaliDOC, "SELECT ID, DESCRIZIONE FROM CAUSALI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE"},
-             {ui->cbCausaleScad, "SELECT ID, DESCRIZIONE FROM CAUSALI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE"},
-             {ui->cbCliForDOC,
-              "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE"},
-             {ui->cbCliForScad,
-              "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE"}})
-      FillIdCombo(cb, sql);
-    if (MDBData->hasQuery("SQLPagamenti")) CustomOpenQuery(MDBData->Q("SQLPagamenti"));
-  });
   // Payment terms: a new term starts at the end of the month.
   ui->eFineMese->setText("S");
   PuoiCreareDescrizione = true;
   openDocumenti();
   openScadenziario();
-  conta::ShowAnagraficheTabs(this);
-  articoli->apertura();
-  // The window opens on the loans: a season's stock movements and work for
-  // other firms are read when their tab is first brought forward, with the
-  // month the window opened on.
+  // The window opens on the loans: every other tab reads its lists when first
+  // brought forward, the stock movements with the month the window opened on.
   const QString mese = ui->cbMeseDOC->currentText(), anno = ui->cbAnnoDOC->currentText();
-  laterTabs_ = {{ui->tsMagazzino, [this, mese, anno] { magazzino->apertura(mese, anno); }},
-                {ui->tsCTerzi, [this] { lavorazioni->apertura(); }}};
+  laterTabs_ = {
+      {ui->TabSheet1,
+       [] {
+         Guard([] {
+           if (MDBData->hasQuery("SQLPagamenti")) CustomOpenQuery(MDBData->Q("SQLPagamenti"));
+         });
+       }},
+      {ui->tsCausali, [this] { conta::ShowAnagraficheTab(ui->tsCausali); }},
+      {ui->tsCliFor, [this] { conta::ShowAnagraficheTab(ui->tsCliFor); }},
+      {ui->tsBenzineAgricole, [this] { conta::ShowAnagraficheTab(ui->tsBenzineAgricole); }},
+      {ui->Articoli, [this] { articoli->apertura(); }},
+      // The movements' article filter is filled from the articles list.
+      {ui->tsMagazzino,
+       [this, mese, anno] {
+         readLaterTab(ui->Articoli);
+         magazzino->apertura(mese, anno);
+       }},
+      {ui->tsDocumenti,
+       [this] {
+         fillFilterCombos();
+         filtraSQLDoc();
+       }},
+      {ui->tsCTerzi, [this] { lavorazioni->apertura(); }},
+      {ui->tsScadenziario,
+       [this] {
+         fillFilterCombos();
+         filtraSQLScadenze();
+       }}};
   ui->PageControl1->setCurrentWidget(ui->tsMutuiLeasing);
   readLaterTab(ui->PageControl1->currentWidget());
+}
+
+void TfrmMainContabilita::fillFilterCombos() {
+  if (filtersFilled_) return;
+  filtersFilled_ = true;
+  Guard([&] {
+    for (auto [doc, scad, sql] : std::initializer_list<std::tuple<QComboBox*, QComboBox*, const char*>>{
+             {ui->cbAziendaDOC, ui->cbAziendaScad,
+              "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE"},
+             {ui->cbCausaliDOC, ui->cbCausaleScad,
+              "SELECT ID, DESCRIZIONE FROM CAUSALI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE"},
+             {ui->cbCliForDOC, ui->cbCliForScad,
+              "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE"}}) {
+      FillIdCombo(doc, sql);
+      scad->clear();
+      for (int i = 0; i < doc->count(); ++i) scad->addItem(doc->itemText(i), doc->itemData(i));
+      scad->setCurrentIndex(doc->currentIndex());
+    }
+  });
 }
 
 void TfrmMainContabilita::readLaterTab(QWidget* tab) {
@@ -131,5 +159,5 @@ void TfrmMainContabilita::readLaterTab(QWidget* tab) {
 }
 
 void TfrmMainContabilita::refreshMagazzino() {
-  if (magazzino && !laterTabs_.contains(ui->tsMagazzino)) magazzino->filtraMagazzino();
+  if (magazzino && tabRead(ui->tsMagazzino)) magazzino->filtraMagazzino();
 }

@@ -92,11 +92,15 @@ class TfrmMainContabilita : public QDialog {
   void refreshAfterDocAction();
   conta::Edits percEdits() const;
   bool shown_ = false;
-  bool docsRead_ = false;
-  void showDocumentiTab();
   // Tabs whose lists are read when first brought forward, with their reader.
+  // A list refiltered before its tab is read waits for that first reading.
   QHash<QWidget*, std::function<void()>> laterTabs_;
   void readLaterTab(QWidget* tab);
+  bool tabRead(QWidget* tab) const { return !laterTabs_.contains(tab); }
+  // The documents and instalments tabs share their company, reason and
+  // customer filters' items.
+  bool filtersFilled_ = false;
+  void fillFilterCombos();
   // The warehouse movements follow a change only once their tab has read them.
   void refreshMagazzino();
   QMenu* pmStampaDoc = nullptr;

@@ -141,9 +141,12 @@ class AnagraficheTabsTest : public AccountingFixture {
          " VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, 'riga')",
          {account, data.year(), tipo, ndi, data, azienda + o, cliFor + o, 3 + o, articolo, qta, importo});
   }
-  std::unique_ptr<TfrmMainContabilita> Open() {
+  // tabs: the tabs the user then brings forward, in turn.
+  std::unique_ptr<TfrmMainContabilita> Open(std::initializer_list<const char*> tabs) {
     auto w = std::make_unique<TfrmMainContabilita>();
     w->show();
+    auto* pc = w->findChild<QTabWidget*>("PageControl1");
+    for (const char* tab : tabs) pc->setCurrentWidget(pc->findChild<QWidget*>(tab));
     return w;
   }
   template <class T>
@@ -180,7 +183,7 @@ class AnagraficheTabsTest : public AccountingFixture {
 
 TEST_F(AnagraficheTabsTest, TabsSitInTheirPagesAndListOnlyTheAccountsRows) {
   Exec("INSERT INTO BENZINE (ACCOUNT, AZIENDA, ARTICOLO, UM, QTA_ASSEGNATA, ANNO) VALUES (200, 1001, 910, 'LT', 5, 2024)");
-  auto w = Open();
+  auto w = Open({"tsBenzineAgricole", "tsCausali", "tsCliFor"});
   auto* pc = C<QTabWidget>(w.get(), "PageControl1");
   for (auto [page, child] : std::initializer_list<std::pair<const char*, const char*>>{
            {"tsBenzineAgricole", "ContaBenzine"}, {"tsCausali", "ContaCausali"}, {"tsCliFor", "ContaCliFor"}}) {
@@ -203,7 +206,7 @@ TEST_F(AnagraficheTabsTest, TabsSitInTheirPagesAndListOnlyTheAccountsRows) {
 }
 
 TEST_F(AnagraficheTabsTest, AllowanceOfTheSameYearFarmAndProductChangesItsRow) {
-  auto w = Open();
+  auto w = Open({"tsBenzineAgricole"});
   auto* ba = w->findChild<ContaBenzine*>();
   auto* farm = C<QComboBox>(w.get(), "cbAziendaBA");
   auto* prod = C<QComboBox>(w.get(), "cbProdottoBA");
@@ -262,7 +265,7 @@ TEST_F(AnagraficheTabsTest, AllowanceOfTheSameYearFarmAndProductChangesItsRow) {
 }
 
 TEST_F(AnagraficheTabsTest, MissingAllowanceFieldsInOneBoxAndNothingWritten) {
-  auto w = Open();
+  auto w = Open({"tsBenzineAgricole"});
   auto* ba = w->findChild<ContaBenzine*>();
   ba->btNuovoBAClick();
   C<QComboBox>(w.get(), "cbUMBA")->setCurrentIndex(0);
@@ -286,7 +289,7 @@ TEST_F(AnagraficheTabsTest, BoughtCountsEveryLineOfTheYearFarmAndArticleAndRemai
   line(100, "504", "FATTURA FOR", {2024, 5, 1}, 911, 70, 2);
   line(100, "505", "FATTURA FOR", {2024, 5, 1}, 910, 40, 2, 0, 5);
   line(200, "501", "FATTURA FOR", {2024, 1, 10}, 910, 999, 2);
-  auto w = Open();
+  auto w = Open({"tsBenzineAgricole"});
   auto* ba = w->findChild<ContaBenzine*>();
   auto* grid = C<plat::DbGrid>(w.get(), "dbgBA");
   ASSERT_EQ(ba->SQLBenzine.RecordCount(), 2);
@@ -338,7 +341,7 @@ TEST_F(AnagraficheTabsTest, GridsTakeTypedValuesOfTheirOwnColumns) {
   };
   auto editable = [](const QModelIndex& i) { return bool(i.model()->flags(i) & Qt::ItemIsEditable); };
   {
-    auto w = Open();
+    auto w = Open({"tsBenzineAgricole", "tsCliFor"});
     auto* ba = w->findChild<ContaBenzine*>();
     auto* grid = C<plat::DbGrid>(w.get(), "dbgBA");
     ASSERT_TRUE(ba->SQLBenzine.Locate("ID", 2000));
@@ -359,7 +362,7 @@ TEST_F(AnagraficheTabsTest, GridsTakeTypedValuesOfTheirOwnColumns) {
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
   }
   AccountUtente = 200;
-  auto w = Open();
+  auto w = Open({"tsCliFor"});
   auto* clifor = C<plat::DbGrid>(w.get(), "DBGCliFor");
   plat::DbQuery& q = MDBData->Q("SQLCliFor");
   ASSERT_TRUE(q.Locate("ID", 500));
@@ -372,7 +375,7 @@ TEST_F(AnagraficheTabsTest, GridsTakeTypedValuesOfTheirOwnColumns) {
 TEST_F(AnagraficheTabsTest, ReasonsRefuseDuplicatesEmptyAndReservedOnes) {
   line(100, "601", "FATTURA", {2024, 1, 10}, QVariant(), 1, 2);  // uses reason 3
   Exec("INSERT INTO CAUSALI (ID, ACCOUNT, DESCRIZIONE) VALUES (1500, 200, 'SOLO DUECENTO')");
-  auto w = Open();
+  auto w = Open({"tsCausali"});
   auto* ca = w->findChild<ContaCausali*>();
   auto* edit = C<QLineEdit>(w.get(), "eDescCausale");
   auto count = [&](const QString& d) {
@@ -467,7 +470,7 @@ TEST_F(AnagraficheTabsTest, CustomersShowTurnoverYearAndBalance) {
        " VALUES (100, '701', 2, 620, '2024-03-01')");
   Exec("INSERT INTO SCADENZIARIO (ACCOUNT, NUMERO_DOC_INTERNO, CLI_FOR, IMPORTO_RATA, DATA_PAGAMENTO)"
        " VALUES (100, '705', 2500, 80, '2024-03-01')");
-  auto w = Open();
+  auto w = Open({"tsCliFor"});
   auto* tab = w->findChild<ContaCliFor*>();
   auto* grid = C<plat::DbGrid>(w.get(), "DBGCliFor");
   plat::DbQuery& q = MDBData->Q("SQLCliFor");
@@ -516,7 +519,7 @@ TEST_F(AnagraficheTabsTest, CustomerDeletionGuardsAndOneQuestion) {
   Exec("INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (2500, 100, 'C2',"
        " 'BIANCHI SRL', 'BIANCHI', 'FOR')");
   line(100, "701", "FATTURA", {2024, 2, 1}, QVariant(), 1, 2, 1000);
-  auto w = Open();
+  auto w = Open({"tsCliFor"});
   auto* nav = C<DbNavigator>(w.get(), "dbNavCliFor");
   plat::DbQuery& q = MDBData->Q("SQLCliFor");
   auto rows = [&](int id) { return Value("SELECT COUNT(*) FROM ANACLIFOR WHERE ID = ?", {id}).toInt(); };
@@ -546,7 +549,7 @@ TEST_F(AnagraficheTabsTest, SharedCustomerRowsAreLockedOutsideAccount100) {
   Exec("INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (500, 200, 'S',"
        " 'CONDIVISO', 'COND', 'CLI')");
   AccountUtente = 200;
-  auto w = Open();
+  auto w = Open({"tsCliFor"});
   plat::DbQuery& q = MDBData->Q("SQLCliFor");
   auto* nav = C<DbNavigator>(w.get(), "dbNavCliFor");
   ASSERT_TRUE(q.Locate("ID", 500));
@@ -560,7 +563,7 @@ TEST_F(AnagraficheTabsTest, SharedCustomerRowsAreLockedOutsideAccount100) {
 }
 
 TEST_F(AnagraficheTabsTest, DoubleClickAndNavigatorOpenTheRegistriesEditor) {
-  auto w = Open();
+  auto w = Open({"tsCliFor"});
   plat::DbQuery& q = MDBData->Q("SQLCliFor");
   ASSERT_TRUE(q.Locate("ID", 2));
   QStringList seen;
@@ -585,7 +588,7 @@ TEST_F(AnagraficheTabsTest, DoubleClickAndNavigatorOpenTheRegistriesEditor) {
 }
 
 TEST_F(AnagraficheTabsTest, RegistryPrintByTypeAndNameOrNothingFound) {
-  auto w = Open();
+  auto w = Open({"tsCliFor"});
   auto* tab = w->findChild<ContaCliFor*>();
   int seen = 0;
   closePreview(&seen);
@@ -614,7 +617,7 @@ TEST_F(AnagraficheTabsTest, ALongAllowanceNoteShowsItsStart) {
        " 'LT', 500, 2024, 'ASSEGNAZIONE ANNUALE UMA PER IL GASOLIO DEI TRATTORI DEL PODERE')");
   Exec("INSERT INTO BENZINE (ID, ACCOUNT, AZIENDA, ARTICOLO, UM, QTA_ASSEGNATA, ANNO, NOTE) VALUES (2001, 100, 1, 912,"
        " 'LT', 50, 2024, 'BREVE')");
-  auto w = Open();
+  auto w = Open({"tsBenzineAgricole"});
   auto* pc = C<QTabWidget>(w.get(), "PageControl1");
   pc->setCurrentWidget(C<QWidget>(pc, "tsBenzineAgricole"));
   w->resize(w->minimumSizeHint());

@@ -22,6 +22,7 @@
 #include "ContaData.h"
 #include "ContaLavorazioni.h"
 #include "DBReport.h"
+#include "DbGrid.h"
 #include "Installation.h"
 #include "Mail_Form.h"
 #include "MainContabilita.h"
@@ -276,12 +277,22 @@ TEST_F(LavorazioniTest, InvoiceWritesLinesMarksCountedRowsAndInstalments) {
   // Account 200 untouched.
   EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI WHERE ACCOUNT = 200 AND NDOC_INT_TER = ?", {r}).toInt(), 0);
   EXPECT_TRUE(Value("SELECT NUMERO_DOC_INTERNO FROM EVENTO WHERE ID = 1090").isNull());
+  // The documents tab, never shown, reads its list when it comes forward and
+  // shows the invoice; once read, its list follows the next invoice at once.
+  auto* pc = win.findChild<QTabWidget*>("PageControl1");
+  auto* docs = win.findChild<plat::DbGrid*>("dbgDoc");
+  EXPECT_FALSE(win.SQLDoc.Active());
+  pc->setCurrentWidget(win.findChild<QWidget*>("tsDocumenti"));
+  ASSERT_EQ(docs->model()->rowCount(), 1);
+  EXPECT_TRUE(win.SQLDoc.Locate("NUMERO_DOC_INTERNO", ndi));
+  pc->setCurrentWidget(win.findChild<QWidget*>("tsCTerzi"));
   // The next invoice of the doer in the year takes the next number.
   Exec("UPDATE ORE_OPERATORI SET NDOC_INT_TER = NULL WHERE ID = 63");
   Exec("UPDATE ORE_OPERATORI SET OPERATORE = 50 WHERE ID = 63");
   msgs.dialogAnswers = {plat::mbYes};
   C<QToolButton>(w, "imgCreFattTER")->click();
   EXPECT_EQ(Value("SELECT MAX(NUMERO_DOC) FROM DOCUMENTI_GEST WHERE ACCOUNT = 100").toInt(), 2);
+  EXPECT_EQ(docs->model()->rowCount(), 2);
   // Deleting the first invoice brings its rows back.
   conta::EliminaDocumento(ndi);
   w->imgRefreshTERClick();

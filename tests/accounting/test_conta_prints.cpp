@@ -60,6 +60,7 @@ TEST_F(ContaPrintsTest, SummaryAndInstalmentsPrintTheListedRows) {
   EXPECT_TRUE(doc.contains("333,30")) << doc.toStdString();
   EXPECT_FALSE(doc.contains("777")) << doc.toStdString();
 
+  w.findChild<QTabWidget*>("PageControl1")->setCurrentWidget(w.findChild<QWidget*>("tsScadenziario"));
   const QString sc = print("Scadenziario.rtm", "dbpScadenze", w.SQLScadenziario);
   EXPECT_TRUE(sc.contains("Scadenziario"));
   for (const char* row : {"Rata 1/3 30/04/2024 30/04/2024 333,30 333,30 0,00", "Rata 2/3 31/05/2024 333,30 0,00 333,30",

@@ -20,6 +20,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 
 #include "ReportPreview.h"
 #include "AccountingFixture.h"
@@ -32,6 +33,7 @@
 #include "ScreenCheck.h"
 #include "Styles.h"
 #include "MainContabilita.h"
+#include "Modules.h"
 #include "Widgets.h"
 
 using plat::DbNavigator;
@@ -73,12 +75,15 @@ class ContabilitaTest : public AccountingFixture {
     FixContaToday({});
     AccountingFixture::TearDown();
   }
-  // tab: the tab the user then brings forward.
-  std::unique_ptr<TfrmMainContabilita> Open(const char* tab = nullptr) {
+  // tabs: the tabs the user then brings forward, in turn.
+  std::unique_ptr<TfrmMainContabilita> Open(std::initializer_list<const char*> tabs = {}) {
     auto w = std::make_unique<TfrmMainContabilita>();
     w->show();
-    if (tab) w->findChild<QTabWidget*>("PageControl1")->setCurrentWidget(w->findChild<QWidget*>(tab));
+    for (const char* tab : tabs) Show(w.get(), tab);
     return w;
+  }
+  static void Show(QWidget* w, const char* tab) {
+    w->findChild<QTabWidget*>("PageControl1")->setCurrentWidget(w->findChild<QWidget*>(tab));
   }
   template <class T>
   static T* C(QWidget* w, const char* name) {
@@ -141,21 +146,23 @@ TEST_F(ContabilitaTest, OpensOnLoansWithThisYearAndMonthsSetThePeriod) {
   EXPECT_EQ(pc->currentWidget()->objectName(), "tsMutuiLeasing");
   const QStringList years{"2024", "2023", "2022", "2021", "2020"};
   struct Tab {
-    const char *month, *year, *from, *to;
-  } tabs[] = {{"cbMeseDOC", "cbAnnoDOC", "dtpDaDataDOC", "dtpADataDOC"},
-              {"cbMeseScad", "cbAnnoScad", "dtpDaDataScad", "dtpADataScad"}};
+    const char *tab, *month, *year, *from, *to;
+  } tabs[] = {{"tsDocumenti", "cbMeseDOC", "cbAnnoDOC", "dtpDaDataDOC", "dtpADataDOC"},
+              {"tsScadenziario", "cbMeseScad", "cbAnnoScad", "dtpDaDataScad", "dtpADataScad"}};
   for (const Tab& t : tabs) {
     EXPECT_EQ(Items(C<QComboBox>(w.get(), t.year)), years) << t.year;
     EXPECT_EQ(C<QComboBox>(w.get(), t.year)->currentText(), "2024");
     EXPECT_EQ(C<QComboBox>(w.get(), t.month)->currentText(), "03- MARZO");
     EXPECT_EQ(C<plat::DatePicker>(w.get(), t.from)->date(), QDate(2024, 1, 1));
     EXPECT_EQ(C<plat::DatePicker>(w.get(), t.to)->date(), QDate(2024, 12, 31));
+    Show(w.get(), t.tab);
     Pick(C<QComboBox>(w.get(), t.month), "02- FEBBRAIO");
     EXPECT_EQ(C<plat::DatePicker>(w.get(), t.from)->date(), QDate(2024, 2, 1));
     EXPECT_EQ(C<plat::DatePicker>(w.get(), t.to)->date(), QDate(2024, 2, 29));
   }
   // February holds the load only, which the default list leaves out.
   EXPECT_EQ(w->SQLDoc.RecordCount(), 0);
+  Show(w.get(), "tsDocumenti");
   C<QToolButton>(w.get(), "imgResetDOC")->click();
   EXPECT_EQ(C<plat::DatePicker>(w.get(), "dtpDaDataDOC")->date(), QDate(2024, 1, 1));
   EXPECT_EQ(C<QComboBox>(w.get(), "cbMeseDOC")->currentIndex(), -1);
@@ -163,16 +170,85 @@ TEST_F(ContabilitaTest, OpensOnLoansWithThisYearAndMonthsSetThePeriod) {
   EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join("|").toStdString();
 }
 
-// A season's documents would keep the window waiting while it shows another
-// tab: they are read when the user brings their tab forward.
-TEST_F(ContabilitaTest, DocumentsAreReadWhenTheirTabComesForward) {
-  auto w = Open();
-  EXPECT_FALSE(w->SQLDoc.Active());
-  EXPECT_EQ(C<QLabel>(w.get(), "lbNDoc")->text(), "0");
-  C<QTabWidget>(w.get(), "PageControl1")->setCurrentWidget(C<QWidget>(w.get(), "tsDocumenti"));
-  ASSERT_TRUE(w->SQLDoc.Active());
-  EXPECT_EQ(w->SQLDoc.RecordCount(), 6);
-  EXPECT_EQ(C<QLabel>(w.get(), "lbNDoc")->text(), "6");
+// Runs `check` on the window opened through its opener, then closes it.
+void OpenedByItsOpener(const std::function<void(TfrmMainContabilita*)>& check) {
+  bool ran = false;
+  QTimer::singleShot(0, [&] {
+    auto* w = qobject_cast<TfrmMainContabilita*>(QApplication::activeModalWidget());
+    if (w) {
+      ran = true;
+      check(w);
+      w->close();
+    }
+  });
+  ASSERT_TRUE(OpenModule("TfrmMainContabilita", nullptr));
+  EXPECT_TRUE(ran);
+}
+
+bool GridShows(plat::DbGrid* g, const QString& text) {
+  const QAbstractItemModel* m = g->model();
+  for (int r = 0; r < m->rowCount(); ++r)
+    for (int c = 0; c < m->columnCount(); ++c)
+      if (!g->isColumnHidden(c) && m->index(r, c).data().toString() == text) return true;
+  return false;
+}
+
+// The window opens on the loans and reads no other tab's lists: each list is
+// read when its tab first comes forward, and its grid shows the rows then.
+TEST_F(ContabilitaTest, EachTabReadsItsListWhenFirstBroughtForward) {
+  Exec("INSERT INTO ARTICOLI (ID, ACCOUNT, CODICE, DESCRIZIONE, UM) VALUES (9901, 100, 'CONC', 'CONCIME', 'KG')");
+  OpenedByItsOpener([&](TfrmMainContabilita* w) {
+    struct Tab {
+      const char *tab, *grid;
+      plat::DbQuery* list;
+      QString shown;
+    } tabs[] = {{"TabSheet1", "dbgPagamenti", &data->Q("SQLPagamenti"), "BB 30 60 90 FM"},
+                {"tsCausali", "dbgCausali", &data->Q("SQLCausali"), "VENDITA"},
+                {"Articoli", "dbgArticoli", &data->Q("SQLArticoli"), "CONCIME"},
+                {"tsDocumenti", "dbgDoc", &w->SQLDoc, "NOTA CREDITO"},
+                {"tsScadenziario", "dbgScad", &w->SQLScadenziario, "Rata 2/3"}};
+    for (const Tab& t : tabs) EXPECT_FALSE(t.list->Active()) << t.tab;
+    for (const char* cb : {"cbAziendaDOC", "cbCausaliDOC", "cbCliForDOC", "cbAziendaScad", "cbCausaleScad",
+                           "cbCliForScad"})
+      EXPECT_EQ(C<QComboBox>(w, cb)->count(), 0) << cb;
+    // An instalment paid before the documents are read: they show it when read.
+    Show(w, "tsScadenziario");
+    plat::DbQuery& q = w->SQLScadenziario;
+    ASSERT_TRUE(q.Locate("NUMERO_DOC_INTERNO;NUMERO_RATA", {"1001", "Rata 2/3"}));
+    msgs.dialogAnswers = {plat::mbYes};
+    C<QPushButton>(w, "btPagata")->click();
+    EXPECT_FALSE(w->SQLDoc.Active());
+    for (const Tab& t : tabs) {
+      Show(w, t.tab);
+      ASSERT_TRUE(t.list->Active()) << t.tab;
+      EXPECT_TRUE(GridShows(C<plat::DbGrid>(w, t.grid), t.shown)) << t.tab;
+    }
+    ASSERT_TRUE(w->SQLDoc.Locate("NUMERO_DOC_INTERNO", "1001"));
+    EXPECT_NEAR(w->SQLDoc.FieldByName("TOT_PAGATO").asFloat(), 666.60, 1e-6);
+    // One statement fills both tabs' filters.
+    for (auto [doc, scad] : {std::pair{"cbAziendaDOC", "cbAziendaScad"}, {"cbCausaliDOC", "cbCausaleScad"},
+                             {"cbCliForDOC", "cbCliForScad"}}) {
+      EXPECT_EQ(Items(C<QComboBox>(w, doc)), Items(C<QComboBox>(w, scad))) << doc;
+      EXPECT_EQ(C<QComboBox>(w, doc)->count(), 2) << doc;
+    }
+  });
+}
+
+// The instalment list is the data module's and stays open after the window
+// closes: opened again, the window shows the instalments as they are now.
+TEST_F(ContabilitaTest, OpenedAgainTheInstalmentsTabShowsTodaysRows) {
+  OpenedByItsOpener([&](TfrmMainContabilita* w) {
+    Show(w, "tsScadenziario");
+    EXPECT_TRUE(GridShows(C<plat::DbGrid>(w, "dbgScad"), "Rata 2/3"));
+  });
+  Exec("UPDATE SCADENZIARIO SET NUMERO_RATA = 'Rata 9/9' WHERE ACCOUNT = 100 AND NUMERO_DOC_INTERNO = '1001'"
+       " AND NUMERO_RATA = 'Rata 2/3'");
+  OpenedByItsOpener([&](TfrmMainContabilita* w) {
+    Show(w, "tsScadenziario");
+    auto* grid = C<plat::DbGrid>(w, "dbgScad");
+    EXPECT_TRUE(GridShows(grid, "Rata 9/9"));
+    EXPECT_FALSE(GridShows(grid, "Rata 2/3"));
+  });
 }
 
 // The stock movements and the work for other firms are read when their tab is
@@ -222,7 +298,7 @@ TEST_F(ContabilitaTest, StockMovementsAndWorkForOthersAreReadWhenTheirTabIsClick
 }
 
 TEST_F(ContabilitaTest, TypesBySwitchAndChoice) {
-  auto w = Open("tsDocumenti");
+  auto w = Open({"tsDocumenti"});
   EXPECT_EQ(Types(w->SQLDoc),
             (QSet<QString>{"FATTURA", "FATTURA FOR", "NOTA CREDITO", "NOTA CREDITO FOR", "DDT", "PROFORMA"}));
   EXPECT_EQ(w->SQLDoc.RecordCount(), 6);  // the three-line invoice is one row
@@ -241,7 +317,7 @@ TEST_F(ContabilitaTest, TypesBySwitchAndChoice) {
 }
 
 TEST_F(ContabilitaTest, PaidOpenMachinesAndTotals) {
-  auto w = Open("tsDocumenti");
+  auto w = Open({"tsDocumenti"});
   plat::DbQuery& q = w->SQLDoc;
   auto* g = C<plat::DbGrid>(w.get(), "dbgDoc");
   struct Case {
@@ -277,7 +353,7 @@ TEST_F(ContabilitaTest, PaidOpenMachinesAndTotals) {
 }
 
 TEST_F(ContabilitaTest, TypeColoursAndElectronicInvoiceIcons) {
-  auto w = Open("tsDocumenti");
+  auto w = Open({"tsDocumenti"});
   plat::DbQuery& q = w->SQLDoc;
   auto* g = C<plat::DbGrid>(w.get(), "dbgDoc");
   struct Case {
@@ -300,7 +376,7 @@ TEST_F(ContabilitaTest, TypeColoursAndElectronicInvoiceIcons) {
 }
 
 TEST_F(ContabilitaTest, DeletionAsksThenTakesRowsInstalmentsAndMarksTogether) {
-  auto w = Open("tsDocumenti");
+  auto w = Open({"Articoli", "tsScadenziario", "tsDocumenti"});
   ASSERT_TRUE(w->SQLDoc.Locate("NUMERO_DOC_INTERNO", "1001"));
   auto* nav = C<DbNavigator>(w.get(), "dbNavDoc");
   const QString question = conta::DomandaCancellaDocumento({"FATTURA", "12", "05/03/2024", "ROSSI", "COLLE"});
@@ -342,7 +418,7 @@ TEST_F(ContabilitaTest, DeletionAsksThenTakesRowsInstalmentsAndMarksTogether) {
 TEST_F(ContabilitaTest, AFailedStepOfTheDeletionLeavesTheDocumentWhole) {
   Exec("CREATE EXCEPTION E_I35_EVENTO 'evento bloccato'");
   Exec("CREATE TRIGGER T_I35_EVENTO FOR EVENTO BEFORE UPDATE AS BEGIN EXCEPTION E_I35_EVENTO; END");
-  auto w = Open("tsDocumenti");
+  auto w = Open({"tsDocumenti"});
   ASSERT_TRUE(w->SQLDoc.Locate("NUMERO_DOC_INTERNO", "1001"));
   msgs.dialogAnswers = {plat::mbYes};
   C<DbNavigator>(w.get(), "dbNavDoc")->BtnClick(DbNavigator::nbDelete);
@@ -355,7 +431,7 @@ TEST_F(ContabilitaTest, AFailedStepOfTheDeletionLeavesTheDocumentWhole) {
 
 TEST_F(ContabilitaTest, SentDocumentIsNeitherEditedNorDeleted) {
   Exec("UPDATE DOCUMENTI_GEST SET INVIATO_XML = '2024-03-06 10:00:00' WHERE NUMERO_DOC_INTERNO = '1001'");
-  auto w = Open("tsDocumenti");
+  auto w = Open({"tsDocumenti"});
   ASSERT_TRUE(w->SQLDoc.Locate("NUMERO_DOC_INTERNO", "1001"));
   for (auto b : {DbNavigator::nbEdit, DbNavigator::nbDelete}) {
     msgs.clear();
@@ -377,7 +453,7 @@ TEST_F(ContabilitaTest, SentDocumentIsNeitherEditedNorDeleted) {
 }
 
 TEST_F(ContabilitaTest, CourtesyCopyIsPrintedMailedAndMarked) {
-  auto w = Open("tsDocumenti");
+  auto w = Open({"tsDocumenti"});
   const QString pdf = QDir(prog).filePath("Tmp/(100) - fattura di Cortesia.pdf");
   struct Seen {
     bool opened = false;
@@ -430,12 +506,13 @@ TEST_F(ContabilitaTest, CourtesyCopyIsPrintedMailedAndMarked) {
 }
 
 TEST_F(ContabilitaTest, EmptyListsRefuseMailAndPrints) {
-  auto w = Open();
+  auto w = Open({"tsDocumenti"});
   Pick(C<QComboBox>(w.get(), "cbTipoDoc"), "DDT FOR");
   ASSERT_EQ(w->SQLDoc.RecordCount(), 0);
   w->imgMailDocClick();
   w->MenuItem7Click();
   EXPECT_TRUE(C<QToolButton>(w.get(), "imgCreaFE")->isHidden());
+  Show(w.get(), "tsScadenziario");
   C<plat::DatePicker>(w.get(), "dtpDaDataScad")->setDate(QDate(2020, 1, 1));
   C<plat::DatePicker>(w.get(), "dtpADataScad")->setDate(QDate(2020, 1, 31));
   emit C<plat::DatePicker>(w.get(), "dtpADataScad")->closeUp();
@@ -448,7 +525,7 @@ TEST_F(ContabilitaTest, EmptyListsRefuseMailAndPrints) {
 }
 
 TEST_F(ContabilitaTest, PrintsOfListedRowsOpenTheirPreview) {
-  auto w = Open("tsDocumenti");
+  auto w = Open({"tsDocumenti"});
   QStringList seen;
   auto watch = [&] {
     QTimer::singleShot(0, [&] {
@@ -460,6 +537,7 @@ TEST_F(ContabilitaTest, PrintsOfListedRowsOpenTheirPreview) {
   };
   watch();
   w->MenuItem7Click();
+  Show(w.get(), "tsScadenziario");
   watch();
   w->imgStampaScaClick();
   EXPECT_EQ(seen.size(), 2);
@@ -468,7 +546,7 @@ TEST_F(ContabilitaTest, PrintsOfListedRowsOpenTheirPreview) {
 
 TEST_F(ContabilitaTest, TheOtherAccountSeesOnlyItsOwn) {
   AccountUtente = 200;
-  auto w = Open("tsDocumenti");
+  auto w = Open({"TabSheet1", "tsScadenziario", "tsDocumenti"});
   ASSERT_EQ(w->SQLDoc.RecordCount(), 1);
   EXPECT_NEAR(w->SQLDoc.FieldByName("TOTALE_DOCUMENTO").asFloat(), 777, 1e-9);
   EXPECT_EQ(C<QLabel>(w.get(), "lbPagato")->text(), "777,00");
@@ -694,7 +772,7 @@ TEST_F(PagamentiTest, MissingItemsDuplicatesAndTheOtherAccount) {
 }
 
 TEST_F(PagamentiTest, ATermIsLoadedRefusedUntilChangedAndDeletedOnlyWhenUnused) {
-  auto w = Open();
+  auto w = Open({"TabSheet1"});
   plat::DbQuery& q = data->Q("SQLPagamenti");
   EXPECT_EQ(q.RecordCount(), 3);  // account 200's terms are not listed
   ASSERT_TRUE(q.Locate("ID", 5));
@@ -736,7 +814,7 @@ TEST_F(PagamentiTest, ATermIsLoadedRefusedUntilChangedAndDeletedOnlyWhenUnused) 
 // ---- instalments
 
 TEST_F(ContabilitaTest, InstalmentsArePaidUnpaidAndRedated) {
-  auto w = Open();
+  auto w = Open({"tsDocumenti", "tsScadenziario"});
   plat::DbQuery& q = w->SQLScadenziario;
   EXPECT_EQ(q.RecordCount(), 7);  // account 200's are not listed
   EXPECT_EQ(C<QLabel>(w.get(), "lbPagatoScad")->text(), "533,30");
@@ -784,7 +862,7 @@ TEST_F(ContabilitaTest, InstalmentsArePaidUnpaidAndRedated) {
 }
 
 TEST_F(ContabilitaTest, AmountTakesDigitsAndCommaAndHighlightGroupsDocuments) {
-  auto w = Open();
+  auto w = Open({"tsScadenziario"});
   auto* e = C<QLineEdit>(w.get(), "eImportoRata");
   e->clear();
   for (QChar c : QString("12.5a-")) {
@@ -825,7 +903,7 @@ TEST_F(ContabilitaTest, AmountTakesDigitsAndCommaAndHighlightGroupsDocuments) {
 }
 
 TEST_F(ContabilitaTest, IconsFollowTheMouseAndShiftEscClearsALookup) {
-  auto w = Open();
+  auto w = Open({"tsDocumenti"});
   auto* b = C<QToolButton>(w.get(), "imgStampaDoc");
   EXPECT_TRUE(b->property("pictureFile").toString().endsWith("/Stampa_" + StileIcone + ".png"));
   QEvent enter(QEvent::Enter);
@@ -836,6 +914,7 @@ TEST_F(ContabilitaTest, IconsFollowTheMouseAndShiftEscClearsALookup) {
   QApplication::sendEvent(C<QToolButton>(w.get(), "imgResetDOC"), &leave);
   EXPECT_TRUE(C<QToolButton>(w.get(), "imgResetDOC")->property("pictureFile").toString().endsWith("/116_" + StileIcone + ".png"));
 
+  Show(w.get(), "tsScadenziario");
   auto* cf = C<QComboBox>(w.get(), "cbCliForScad");
   cf->setCurrentIndex(1);
   QKeyEvent plain(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
