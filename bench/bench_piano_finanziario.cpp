@@ -2,14 +2,16 @@
 // tables summed in memory over the calendar's months) and the per-instalment
 // table with its running balance, over a ten-year period, against the raw
 // sums and the raw read of the same rows. Then the accounting window opened
-// through its opener, the plan tab brought forward and its table asked for
-// and painted, alternated with a read of the table's rows by its statement.
+// through its opener, the plan tab brought forward (this year's table) and ten
+// years asked for and painted, each step alternated with a read of its rows by
+// the table's statement.
 //   bench_piano_finanziario [N]   unpaid and paid instalments of ACCOUNT 100,
 //                                 half loans, half documents, default 20000;
 //                                 ACCOUNT 200 gets a fifth
 #include <malloc.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@
 
 #include "BenchSupport.h"
 #include "CFP.h"
+#include "ContaMutui.h"
 #include "ContaPianoFinanziario.h"
 #include "DBData.h"
 #include "DBReport.h"
@@ -85,30 +88,62 @@ void line(const char* what, double ms, double raw, int rows) {
   std::fflush(stdout);
 }
 
-// The window as a user opens it: the plan tab, ten years, the table asked
-// for and painted; alternated with the floor, the table's statement read
-// forward with the values the window binds.
+// The window as a user opens it: the plan tab brought forward, which shows
+// this year's table, then ten years asked for and painted. Each step is
+// alternated with its floor: the statements of what it shows (the loans list
+// the window opens on, then the table) read forward with the values the
+// window binds.
 int window(plat::DbConnection& c, const QDate& d0, const QDate& d1) {
   FixContaToday(QDate(2024, 6, 15));
   const QVariantMap params{{"ACCOUNT", 100}, {"D0", d0}, {"D1", d1}, {"L", 0.0}, {"TITOLO", "TUTTE LE AZIENDE"}};
+  QVariantMap yearParams = params;
+  yearParams.insert("D0", QDate(2024, 1, 1));
+  yearParams.insert("D1", QDate(2024, 12, 31));
   plat::ScriptedMessages msgs;
   plat::SetMessages(&msgs);
-  int rows = 0, foreign = 0, raw = 0;
+  // The window opens on the loans tab, which lists the loans: its statement,
+  // as the window binds it, joins this step's floor.
+  QString loansSql;
+  QVariantMap loansParams;
+  bench::timeModule("TfrmMainContabilita", [&](QWidget* w) {
+    const plat::DbQuery& q = w->findChild<TContaMutui*>()->SQLMutuiSint;
+    loansSql = q.SQL();
+    for (const plat::DbParam& p : q.params()) loansParams.insert(p.name, p.value);
+  });
+  if (loansSql.isEmpty()) throw DbError("the loans tab did not list the loans");
+  int rows = 0, foreign = 0, raw = 0, yearRows = 0, yearRaw = 0;
   long heldKb = 0;
+  std::vector<double> yearFloor, tenFloor, yearWin, tenWin;
   const bench::Alternated a = bench::alternate(
-      [&] { raw = bench::rawRead(c, conta::PFTabellaSQL(0), {}, params); },
+      [&] {
+        QElapsedTimer t;
+        t.start();
+        bench::rawRead(c, loansSql, {}, loansParams);
+        yearRaw = bench::rawRead(c, conta::PFTabellaSQL(0), {}, yearParams);
+        yearFloor.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        raw = bench::rawRead(c, conta::PFTabellaSQL(0), {}, params);
+        tenFloor.push_back(t.nsecsElapsed() / 1e6);
+      },
       [&](long before) {
-        return bench::timeModule(
+        QElapsedTimer t;
+        t.start();
+        const double ms = bench::timeModule(
             "TfrmMainContabilita",
             [&](QWidget* w) {
               w->findChild<QTabWidget*>("PageControl1")->setCurrentWidget(w->findChild<QWidget*>("TabSheet2"));
               QApplication::processEvents();
+              bench::g_readSink = bench::g_readSink + w->grab().width();
+              yearRows = w->findChild<TContaPianoFinanziario*>()->SQLPFTabella.RecordCount();
+              yearWin.push_back(t.nsecsElapsed() / 1e6);
+              t.restart();
               w->findChild<plat::DatePicker*>("dtpDaDataPF")->setDate(d0);
               w->findChild<plat::DatePicker*>("dtpADataPF")->setDate(d1);
               w->findChild<QRadioButton*>("rbTabella")->setChecked(true);
               w->findChild<QToolButton*>("imgEseguiChPF")->click();
               QApplication::processEvents();
               bench::g_readSink = bench::g_readSink + w->grab().width();
+              tenWin.push_back(t.nsecsElapsed() / 1e6);
             },
             [&](QWidget* w) {
               heldKb = bench::rssKb() - before;
@@ -116,8 +151,18 @@ int window(plat::DbConnection& c, const QDate& d0, const QDate& d1) {
               rows = q.RecordCount();
               foreign = bench::rowsMarked(q, "NOME_AZ", "ALTRO ACCOUNT");
             });
+        return ms;
       });
-  a.print("accounting window, plan table painted", rows, 36);
+  a.print("accounting window, both steps", rows, 36);
+  auto step = [](const char* what, const std::vector<double>& win, const std::vector<double>& floor, int n) {
+    std::vector<double> pairs;
+    for (size_t i = 0; i < win.size() && i < floor.size(); ++i) pairs.push_back(win[i] / floor[i]);
+    line(what, bench::medianOf(win), bench::medianOf(floor), n);
+    std::printf("%-36s median ratio of %d alternated pairs %5.2f\n", "", int(pairs.size()), bench::medianOf(pairs));
+  };
+  step("  opened, plan tab: this year painted", yearWin, yearFloor, yearRows);
+  std::printf("%-36s (floor: the loans list and this year's table)\n", "");
+  step("  then ten years asked and painted", tenWin, tenFloor, rows);
   malloc_trim(0);
   const long bare = bench::rssKb();
   long ownKb = 0;
@@ -134,7 +179,7 @@ int window(plat::DbConnection& c, const QDate& d0, const QDate& d1) {
   plat::SetMessages(nullptr);
   FixContaToday({});
   if (!msgs.log.isEmpty()) throw DbError("the window said: " + msgs.texts().join(" | "));
-  if (foreign != 0 || rows != raw) throw DbError("the plan table does not show the period's rows of account 100");
+  if (foreign != 0 || rows != raw || yearRows != yearRaw) throw DbError("the plan table does not show the period's rows of account 100");
   return 0;
 }
 
