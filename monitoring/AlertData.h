@@ -11,7 +11,7 @@
 class QWidget;
 
 // The active alerts due up to :FINO, as FROM_TABLE, TIPO_ALERT and
-// DATA_SCADENZA, for alerts::AlertStats. Parameters ACCOUNT and FINO.
+// DATA_SCADENZA, for alerts::StatCounter. Parameters ACCOUNT and FINO.
 QString AlertStatSQL();
 // The types that have alerts, as ID, NOME and NOME_TIPO (the filter item).
 QString AlertTipoFiltroSQL();

@@ -1,8 +1,6 @@
 #include "AlertRules.h"
 
 #include <QStringList>
-#include <map>
-#include <tuple>
 
 namespace alerts {
 
@@ -133,27 +131,34 @@ QString AlertMissing(const AlertRecord& r) {
   return m;
 }
 
-std::vector<StatBar> AlertStats(const std::vector<StatAlert>& alerts, const QDate& today) {
-  const QDate fino = today.addDays(15);
-  std::map<std::tuple<bool, QString, bool, QString>, StatBar> groups;
-  for (const StatAlert& a : alerts) {
-    if (!a.scadenza.isValid() || a.scadenza > fino) continue;
-    const auto [hasFrom, from] = statKey(a.fromTable);
-    const auto [hasTipo, tipo] = statKey(a.tipo);
-    auto [it, added] = groups.try_emplace({hasFrom, from, hasTipo, tipo});
-    if (added) {
-      it->second.fromTable = a.fromTable;
-      it->second.tipo = a.tipo;
-    }
-    if (a.scadenza <= today)
-      ++it->second.scaduti;
-    else
-      ++it->second.in15;
+StatCounter::StatCounter(const QDate& today) : today_(today), fino_(today.addDays(15)) {}
+
+void StatCounter::add(const QString& fromTable, const QString& tipo, const QDate& scadenza) {
+  if (!scadenza.isValid() || scadenza > fino_) return;
+  const auto [hasFrom, from] = statKey(fromTable);
+  const auto [hasTipo, tipoKey] = statKey(tipo);
+  auto [it, added] = groups_.try_emplace({hasFrom, from, hasTipo, tipoKey});
+  if (added) {
+    it->second.fromTable = fromTable;
+    it->second.tipo = tipo;
   }
+  if (scadenza <= today_)
+    ++it->second.scaduti;
+  else
+    ++it->second.in15;
+}
+
+std::vector<StatBar> StatCounter::bars() const {
   std::vector<StatBar> out;
-  out.reserve(groups.size());
-  for (auto& g : groups) out.push_back(std::move(g.second));
+  out.reserve(groups_.size());
+  for (const auto& g : groups_) out.push_back(g.second);
   return out;
+}
+
+std::vector<StatBar> AlertStats(const std::vector<StatAlert>& alerts, const QDate& today) {
+  StatCounter c(today);
+  for (const StatAlert& a : alerts) c.add(a.fromTable, a.tipo, a.scadenza);
+  return c.bars();
 }
 
 }  // namespace alerts

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace alerts {
@@ -56,6 +58,17 @@ struct StatBar {
   int scaduti = 0, in15 = 0;
 };
 std::vector<StatBar> AlertStats(const std::vector<StatAlert>& alerts, const QDate& today);
+// The same counted one alert at a time, without holding them.
+class StatCounter {
+ public:
+  explicit StatCounter(const QDate& today);
+  void add(const QString& fromTable, const QString& tipo, const QDate& scadenza);
+  std::vector<StatBar> bars() const;
+
+ private:
+  QDate today_, fino_;
+  std::map<std::tuple<bool, QString, bool, QString>, StatBar> groups_;
+};
 
 // ---- list colours (an invalid colour: the grid's own)
 QColor DeltaColor(const QString& stateText);

@@ -129,9 +129,7 @@ TfrmMainAlert::TfrmMainAlert(QWidget* parent)
   setObjectName("frmMainAlert");
   setWindowState(FormSize);
   popupMenu = [](QMenu* m, const QPoint& p) { m->popup(p); };
-  for (DbQuery* q : {&SQLStatAlert, &SQLTipoAlertFiltro, &SQLAziendeAlert})
-    q->setConnection(&MDBData->FDConnection, nullptr);
-  SQLStatAlert.setSQL(AlertStatSQL());
+  for (DbQuery* q : {&SQLTipoAlertFiltro, &SQLAziendeAlert}) q->setConnection(&MDBData->FDConnection, nullptr);
   SQLTipoAlertFiltro.setSQL(AlertTipoFiltroSQL());
   SQLAziendeAlert.setSQL("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
 
@@ -216,7 +214,11 @@ TfrmMainAlert::TfrmMainAlert(QWidget* parent)
   ui->cbFilterByDescrizione->installEventFilter(this);
 }
 
-TfrmMainAlert::~TfrmMainAlert() = default;
+TfrmMainAlert::~TfrmMainAlert() {
+  // The list is read afresh at every opening: kept after it, it would only
+  // hold memory and be read again at every change of the stores.
+  if (SQLAlert.Active() && !SQLAlert.modified()) SQLAlert.Close();
+}
 
 void TfrmMainAlert::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
@@ -265,12 +267,16 @@ void TfrmMainAlert::FiltraAlert() {
   Guard([&] {
     CustomCommitTransaction(MDBData->FDTransaction);
     ui->seGG->setEnabled(ui->rgScadenza->currentIndex() == int(alerts::Scadenza::InScadenza));
-    // Opened here it is fresh: only a list read before is read again.
+    // Opened here it is fresh: only a list read before is read again. One
+    // opened here gets its filter first, so that its rows are filtered once.
     const bool wasOpen = SQLAlert.Active();
-    CustomOpenQuery(SQLAlert);
+    if (wasOpen) CustomOpenQuery(SQLAlert);
     SQLAlert.setFilter(alerts::AlertFilterText(currentFilter(), QDate::currentDate()));
     SQLAlert.setFiltered(true);
-    if (wasOpen) SQLAlert.Refresh();
+    if (wasOpen)
+      SQLAlert.Refresh();
+    else
+      CustomOpenQuery(SQLAlert);
     refreshChart();
   });
 }
@@ -309,18 +315,14 @@ void TfrmMainAlert::fillDescrizioni() {
 
 void TfrmMainAlert::refreshChart() {
   const QDate today = QDate::currentDate();
-  SQLStatAlert.Close();
-  SQLStatAlert.ParamByName("FINO").setAsDate(today.addDays(15));
-  accsql::Reopen(SQLStatAlert);
-  std::vector<alerts::StatAlert> rows;
-  rows.reserve(SQLStatAlert.RecordCount());
-  const int from = SQLStatAlert.fieldIndex("FROM_TABLE"), tipo = SQLStatAlert.fieldIndex("TIPO_ALERT"),
-            due = SQLStatAlert.fieldIndex("DATA_SCADENZA");
-  for (int r = 0; r < SQLStatAlert.RecordCount(); ++r)
-    rows.push_back({SQLStatAlert.valueAt(r, from).toString(), SQLStatAlert.valueAt(r, tipo).toString(),
-                    SQLStatAlert.valueAt(r, due).toDate()});
-  SQLStatAlert.Close();
-  const std::vector<alerts::StatBar> groups = alerts::AlertStats(rows, today);
+  alerts::StatCounter counter(today);
+  {
+    // Counted as read: the rows are not kept.
+    accsql::Statement st(AlertStatSQL());
+    st.run({{"FINO", today.addDays(15)}});
+    while (st.next()) counter.add(st.value(0).toString(), st.value(1).toString(), st.value(2).toDate());
+  }
+  const std::vector<alerts::StatBar> groups = counter.bars();
   const bool scaduti = fillChart(chartScaduti, groups, &alerts::StatBar::scaduti);
   const bool in15 = fillChart(chartScad15, groups, &alerts::StatBar::in15);
   chartScaduti->setVisible(scaduti);

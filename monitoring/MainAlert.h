@@ -42,8 +42,6 @@ class TfrmMainAlert : public QDialog {
   // tipo "SCADENZA" or "ALERT"; with pdfFile the print goes there, else to the preview.
   void stampaAlert(const QString& tipo, const QString& pdfFile = {});
 
-  // Both statistics: expired and due within 15 days.
-  plat::DbQuery SQLStatAlert;
   plat::DbQuery SQLTipoAlertFiltro;
   plat::DbQuery SQLAziendeAlert;
   QChartView* chartScaduti = nullptr;

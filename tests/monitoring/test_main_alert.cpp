@@ -387,6 +387,35 @@ TEST_F(MainAlertTest, StatisticsCountTheActiveAlertsOfTheAccountOnly) {
   EXPECT_TRUE(list().IsEmpty());
 }
 
+TEST_F(MainAlertTest, ClosedItLetsGoOfItsListAndEveryOpeningReadsItAfresh) {
+  open();
+  widen();
+  EXPECT_EQ(list().RecordCount(), 4);
+  w.reset();
+  EXPECT_FALSE(list().Active());
+  // An alert written while the window was closed is listed, whether the list
+  // was closed or left open by some other work.
+  for (const bool leftOpen : {false, true}) {
+    SCOPED_TRACE(leftOpen);
+    if (leftOpen) {
+      list().ParamByName("ACCOUNT").setAsInteger(100);
+      list().Open();
+    }
+    const QString desc = leftOpen ? "Scritta a lista aperta" : "Scritta a lista chiusa";
+    addAlert(leftOpen ? 21 : 20, 100, 5, 1200, "PROMEMORIA", "ALERT", 999, desc, T, "TRUE", {}, {});
+    open();
+    EXPECT_TRUE(locate(desc));
+    EXPECT_EQ(list().filter(), alerts::AlertFilterText(w->currentFilter(), T));
+    w.reset();
+  }
+  // A record still being edited is left to the work that edits it.
+  open();
+  list().Edit();
+  w.reset();
+  EXPECT_TRUE(list().modified());
+  list().Cancel();
+}
+
 TEST_F(MainAlertTest, ABarUnderTheMouseTellsTheWholeNameOfItsCutCaption) {
   open();
   w->resize(1600, 1000);
