@@ -120,6 +120,22 @@ int run(int rows, int operators, const QString& keep) {
   int shown = 0;
   const double floor = bench::timeBest([&] { shown = readAndFormat(conn, detail); });
   if (shown != rows) throw DbError("the print's statement does not read every row");
+  {
+    // The print's data set alone, opened as the print opens it: what of the
+    // print's peak is the rows it holds.
+    plat::DbQuery& q = reports.Q("SQLOre");
+    restartPeak();
+    const double before = statusKb("VmRSS:") / 1024.0;
+    QElapsedTimer t;
+    t.start();
+    att::OpenPrintQuery(q, detail);
+    const double ms = t.nsecsElapsed() / 1e6;
+    const double holds = statusKb("VmRSS:") / 1024.0 - before;
+    const double opening = statusKb("VmHWM:") / 1024.0 - before;
+    q.Close();
+    std::printf("%-40s data set opens in %.1f ms, holds %.1f MB (%.1f KB per row), peak while opening +%.1f MB\n",
+                "", ms, holds, holds * 1024.0 / rows, opening);
+  }
   const QString pdf = dir.filePath("detail.pdf");
   att::PrintOutcome outcome = att::PrintOutcome::Failed;
   restartPeak();
