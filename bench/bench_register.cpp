@@ -9,6 +9,7 @@
 //   bench_register [ROWS]   done treatments of ACCOUNT 100, default 100000;
 //                           ACCOUNT 200 gets as many, none of which may be read
 //   BENCH_PRINT_ONLY=1      leaves out the lists and the window
+//   BENCH_WINDOW_ONLY=1     only the window, for work on it
 // The register of every row is printed last, with its time against the
 // rebuild of the same rows, the memory the process holds before it and its
 // peak while printing, and its pages; then the same rows are printed again,
@@ -435,6 +436,7 @@ int run(int rows) {
   if (qEnvironmentVariableIsSet("BENCH_PRINT_ONLY")) return stampa(conn, rows);
   const QString detSql = declSql("SQLTrattamenti");
   const QVariantMap acc{{"ACCOUNT", 100}};
+  if (qEnvironmentVariableIsSet("BENCH_WINDOW_ONLY")) return windowOpening(data, conn, detSql, acc);
 
   // (1) the detail view: first screen and last row.
   int n = 0;

@@ -276,8 +276,14 @@ void DbQuery::fetch() {
   for (int i = 0; i < nf; ++i)
     if (rec.field(i).typeID() == 452) padded << i;
   std::vector<QVariantList> rows;
+  QVariantList r;
   while (q.next()) {
-    QVariantList r;
+    // A folder keeps few of the rows it is handed: one it did not keep is
+    // filled again in place.
+    if (folder_ && r.isDetached())
+      r.clear();
+    else
+      r = QVariantList();
     r.reserve(nf);
     for (int i = 0; i < nf; ++i) r.append(q.value(i));
     for (int i : padded) {

@@ -170,6 +170,9 @@ class DbQuery : public QObject {
   // --- raw access for models and benchmarks
   QVariant valueAt(int visibleRow, int col) const;
   int sourceRowOf(int visibleRow) const { return view_.value(visibleRow, -1); }
+  // Every row held, whatever the filter shows.
+  int sourceRowCount() const { return int(rows_.size()); }
+  QVariant sourceValueAt(int sourceRow, int col) const { return rows_.at(size_t(sourceRow)).value(col); }
 
  signals:
   void dataReset();               // opened, closed, refreshed, filtered, sorted

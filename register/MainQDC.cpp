@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSet>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QChartView>
 #include <QVBoxLayout>
@@ -345,10 +347,13 @@ void TfrmMainQDC::tsTrattamentiShow() {
   fginiTratta = true;
 }
 
-void TfrmMainQDC::apriDettaglio() {
-  if (!MDBData || !MDBData->hasQuery("SQLTrattamenti")) return;
+bool TfrmMainQDC::apriDettaglio() {
+  if (!MDBData || !MDBData->hasQuery("SQLTrattamenti")) return false;
+  DbQuery& det = MDBData->Q("SQLTrattamenti");
+  const bool era = det.Active();
   // The filter was set while closed: the rows open already filtered.
-  CustomOpenQuery(MDBData->Q("SQLTrattamenti"));
+  CustomOpenQuery(det);
+  return !era && det.Active();
 }
 
 void TfrmMainQDC::UpdateCBTreatments(bool rileggi) {
@@ -373,15 +378,61 @@ void TfrmMainQDC::UpdateCBTreatments(bool rileggi) {
   FiltraTrattamenti(rileggi);
 }
 
-void TfrmMainQDC::riempiFiltriDettaglio() {
-  ui->cbPrincipioAttTrat->clear();
-  FillCBTipoExpresion(ui->cbPrincipioAttTrat, "TRATTAMENTI", "PRINCIPIO_ATTIVO",
-                      "FITOFARMACO IS NOT NULL AND PRINCIPIO_ATTIVO IS NOT NULL", false);
-  ui->cbAvversitaTrat->clear();
-  FillCBTipoExpresion(ui->cbAvversitaTrat, "TRATTAMENTI", "AVVERSITA",
-                      "AVVERSITA IN (SELECT AVVERSITA FROM FITO_COLTURA WHERE ACCOUNT = :ACC_T)", false,
-                      {{"ACC_T", AccountUtente}});
+void TfrmMainQDC::riempiFiltriDettaglio(bool appenaLetti) {
+  if (appenaLetti) {
+    riempiFiltriDalleRighe();
+  } else {
+    ui->cbPrincipioAttTrat->clear();
+    FillCBTipoExpresion(ui->cbPrincipioAttTrat, "TRATTAMENTI", "PRINCIPIO_ATTIVO",
+                        "FITOFARMACO IS NOT NULL AND PRINCIPIO_ATTIVO IS NOT NULL", false);
+    ui->cbAvversitaTrat->clear();
+    FillCBTipoExpresion(ui->cbAvversitaTrat, "TRATTAMENTI", "AVVERSITA",
+                        "AVVERSITA IN (SELECT AVVERSITA FROM FITO_COLTURA WHERE ACCOUNT = :ACC_T)", false,
+                        {{"ACC_T", AccountUtente}});
+  }
   filtriDettaglio_ = true;
+}
+
+namespace {
+// Texts as the server compares them: trailing blanks do not count.
+QString senzaBlankFinali(QString t) {
+  qsizetype n = t.size();
+  while (n > 0 && t.at(n - 1) == QChar(' ')) --n;
+  t.truncate(n);
+  return t;
+}
+
+// A list as its filler shows it: nothing when empty, else a blank item first.
+void mostraLista(QComboBox* cb, const QStringList& valori) {
+  cb->clear();
+  if (valori.isEmpty()) return;
+  const QSignalBlocker block(cb);
+  cb->addItems(QStringList{QString()} + valori);
+  cb->setCurrentIndex(-1);
+  if (cb->isEditable()) cb->clearEditText();
+}
+}  // namespace
+
+void TfrmMainQDC::riempiFiltriDalleRighe() {
+  // The detail rows were just read whole: their distinct values are what two
+  // more passes over the account's treatments would give.
+  const DbQuery& det = MDBData->Q("SQLTrattamenti");
+  DbQuery fc(&MDBData->FDConnection, &MDBData->FDTransaction);
+  fc.setSQL("SELECT DISTINCT AVVERSITA FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND AVVERSITA IS NOT NULL");
+  CustomOpenQuery(fc);
+  QSet<QString> ammesse;
+  for (int r = 0; r < fc.RecordCount(); ++r) ammesse.insert(senzaBlankFinali(fc.valueAt(r, 0).toString()));
+  const int fito = det.fieldIndex("FITOFARMACO"), pa = det.fieldIndex("PRINCIPIO_ATTIVO"),
+            avv = det.fieldIndex("AVVERSITA");
+  std::vector<QString> principi, avversita;
+  for (int r = 0; r < det.sourceRowCount(); ++r) {
+    const QVariant p = det.sourceValueAt(r, pa);
+    if (!p.isNull() && !det.sourceValueAt(r, fito).isNull()) principi.push_back(p.toString());
+    const QVariant a = det.sourceValueAt(r, avv);
+    if (!a.isNull() && ammesse.contains(senzaBlankFinali(a.toString()))) avversita.push_back(a.toString());
+  }
+  mostraLista(ui->cbPrincipioAttTrat, QdcDistinctTexts(std::move(principi)));
+  mostraLista(ui->cbAvversitaTrat, QdcDistinctTexts(std::move(avversita)));
 }
 
 QdcSelection TfrmMainQDC::selezioneCorrente() const {
@@ -485,8 +536,8 @@ void TfrmMainQDC::btFitoDETTClick() {
     shown = ui->dbgTrattaSINT;
   } else {
     if (fginiTratta) Guard([&] {
-      apriDettaglio();
-      if (!filtriDettaglio_) riempiFiltriDettaglio();
+      const bool letti = apriDettaglio();
+      if (!filtriDettaglio_) riempiFiltriDettaglio(letti);
     });
     ui->dbgTrattamenti->show();
     ui->dbgTrattaSINT->hide();

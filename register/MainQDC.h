@@ -184,8 +184,10 @@ class TfrmMainQDC : public QDialog {
   void iconMouseUp(plat::ImageBox* icon, Qt::MouseButton button, const QPoint& globalPos);
   void setupRegisterTab();
   // Reads the register's detail rows when they are not yet held.
-  void apriDettaglio();
-  void riempiFiltriDettaglio();
+  // True when it read the rows now.
+  bool apriDettaglio();
+  void riempiFiltriDettaglio(bool appenaLetti = false);
+  void riempiFiltriDalleRighe();
   bool filtriDettaglio_ = false;
   void setupModelsTab();
   void setupProductTabs();

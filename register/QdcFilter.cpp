@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "CFP.h"
@@ -183,6 +184,13 @@ QString QdcSintSQL() {
 
 namespace {
 
+// A sum to four decimals as the server gives it. Sixteenths under 1e10 have
+// at most fourteen digits, all of them exact: rounding leaves them as they are.
+double roundSum(double v) {
+  if (v != 0 && std::fabs(v) < 1e10 && std::trunc(v * 16) == v * 16) return v;
+  return RoundHalfEven(v, 4);
+}
+
 class SintFolder : public plat::RowFolder {
  public:
   // Input columns, in the statement's order.
@@ -192,6 +200,7 @@ class SintFolder : public plat::RowFolder {
   QStringList start(const QStringList&) override {
     groups_.clear();
     index_.clear();
+    last_ = -1;
     return {"DATA", "DATA_QDC", "MESE", "TIPO_COLTURA", "AZIENDA_ID", "NOME_BREVE", "COLORE", "NOME_COLTURA",
             "TIPO_TRATTAMENTO", "NOME_TIPO_TRATTA", "TP_T_RAGGRUPPAMENTO", "SUPERFICIE", "COSTO_TR",
             "NOME_OPERATORE", "LUOGHI_IDS", "NOME_LUOGHI", "AVVERSITA", "PRODOTTI", "LUOGHI_IDS_TUTTI",
@@ -227,20 +236,32 @@ class SintFolder : public plat::RowFolder {
         }
       }
     }
-    auto it = index_.constFind(key);
-    if (it == index_.constEnd()) {
-      it = index_.insert(key, int(groups_.size()));
-      groups_.push_back(Group{row, {}, {}, key});
+    // A treatment's rows mostly come one after the other: its group is the last one.
+    if (last_ < 0 || !(groups_[size_t(last_)].key == key)) {
+      // Indexed by the key's hash alone: groups sharing one are chained.
+      const size_t h = qHash(key);
+      const auto it = index_.constFind(h);
+      const int head = it == index_.constEnd() ? -1 : *it;
+      int gi = head;
+      while (gi >= 0 && !(groups_[size_t(gi)].key == key)) gi = groups_[size_t(gi)].sameHash;
+      if (gi < 0) {
+        gi = int(groups_.size());
+        groups_.push_back(Group{row, {0, 0}, {false, false}, {}, key, head});
+        groups_.back().values.reserve(kLists);
+        index_.insert(h, gi);
+      }
+      last_ = gi;
     }
-    Group& g = groups_[*it];
+    Group& g = groups_[size_t(last_)];
     for (int i = 0; i < 2; ++i) {
       const QVariant& v = row.at(Superficie + i);
       if (v.isNull()) continue;
-      g.sum[i] = (g.sum[i].isNull() ? 0.0 : g.sum[i].toDouble()) + v.toDouble();
+      g.sum[i] += v.toDouble();
+      g.summed[i] = true;
     }
     for (int i = 0; i < kLists; ++i) {
       const QVariant& v = row.at(kListCols[i]);
-      if (!v.isNull()) g.lists[i].push_back(v.toString());
+      if (!v.isNull()) g.values.emplace_back(i, v.toString());
     }
   }
 
@@ -262,6 +283,7 @@ class SintFolder : public plat::RowFolder {
                                      "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
     std::vector<QVariantList> out;
     out.reserve(order.size());
+    std::vector<QString> v;
     for (int gi : order) {
       Group& g = groups_[gi];
       const QVariantList& f = g.first;
@@ -269,7 +291,9 @@ class SintFolder : public plat::RowFolder {
       QString lists[kLists];
       bool present[kLists];
       for (int i = 0; i < kLists; ++i) {
-        std::vector<QString>& v = g.lists[i];
+        v.clear();
+        for (const auto& [list, t] : g.values)
+          if (list == i) v.push_back(t);
         present[i] = !v.empty();
         std::sort(v.begin(), v.end(), [](const QString& a, const QString& b) { return CompareAsServer(a, b) < 0; });
         v.erase(std::unique(v.begin(), v.end(), [](const QString& a, const QString& b) { return CompareAsServer(a, b) == 0; }),
@@ -283,16 +307,19 @@ class SintFolder : public plat::RowFolder {
         }
       }
       auto cut = [&](int i, int n) { return present[i] ? QVariant(lists[i].left(n)) : QVariant(QMetaType::fromType<QString>()); };
-      auto sum = [](const QVariant& v) { return v.isNull() ? QVariant(QMetaType::fromType<double>()) : QVariant(RoundHalfEven(v.toDouble(), 4)); };
+      auto sum = [&g](int i) {
+        return g.summed[i] ? QVariant(roundSum(g.sum[i])) : QVariant(QMetaType::fromType<double>());
+      };
       out.push_back({f.at(Data), f.at(DataQdc),
                      f.at(Data).isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(mesi.value(data.month() - 1)),
                      f.at(Coltura), f.at(Azienda), f.at(NomeBreve), f.at(Colore), f.at(NomeColtura), f.at(TipoTr),
-                     f.at(NomeTipoTr), f.at(Raggr), sum(g.sum[0]), sum(g.sum[1]), cut(0, 260), cut(1, 260), cut(2, 260),
+                     f.at(NomeTipoTr), f.at(Raggr), sum(0), sum(1), cut(0, 260), cut(1, 260), cut(2, 260),
                      cut(3, 260), cut(4, 260), cut(1, 4000), cut(5, 4000)});
       g = Group{};
     }
     groups_.clear();
     index_.clear();
+    last_ = -1;
     return out;
   }
 
@@ -321,17 +348,30 @@ class SintFolder : public plat::RowFolder {
   static constexpr int kListCols[kLists] = {Operatore, LuoghiIds, NomeLuoghi, Avversita, Prodotto, OperatoriIds};
   struct Group {
     QVariantList first;
-    QVariant sum[2];
-    std::vector<QString> lists[kLists];
+    double sum[2] = {0, 0};
+    bool summed[2] = {false, false};
+    std::vector<std::pair<int, QString>> values;  // list, text, as read
     Key key;
+    int sameHash;  // the group made before with the same hash, or -1
   };
   std::vector<Group> groups_;
-  QHash<Key, int> index_;
+  QHash<size_t, int> index_;
+  int last_ = -1;
 };
 
 }  // namespace
 
 std::shared_ptr<plat::RowFolder> QdcSintFolder() { return std::make_shared<SintFolder>(); }
+
+QStringList QdcDistinctTexts(std::vector<QString> values) {
+  // Stable: of texts the server holds equal, the first read stands for them.
+  std::stable_sort(values.begin(), values.end(),
+                   [](const QString& a, const QString& b) { return CompareAsServer(a, b) < 0; });
+  values.erase(std::unique(values.begin(), values.end(),
+                           [](const QString& a, const QString& b) { return CompareAsServer(a, b) == 0; }),
+               values.end());
+  return QStringList(values.begin(), values.end());
+}
 
 QString QdcFitoFertiSQL() {
   return "SELECT ID, CAST(DESCRIZIONE || ' (FI)' AS VARCHAR(140)) AS DESCRIZIONE FROM FITOFARMACI"

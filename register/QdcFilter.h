@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <memory>
+#include <vector>
 
 #include "DbQuery.h"
 
@@ -62,6 +63,9 @@ SqlCondition QdcWhere(const QdcSelection& s);
 // the client spares the server one sort per list and group.
 QString QdcSintSQL();
 std::shared_ptr<plat::RowFolder> QdcSintFolder();
+// The distinct texts of a column as SELECT DISTINCT lists them: in the
+// server's order, trailing blanks not setting two apart.
+QStringList QdcDistinctTexts(std::vector<QString> values);
 // The product choice list: products "(FI)" with key ID, fertilisers "(FE)"
 // with key ID + 10000 (parameter ACCOUNT).
 QString QdcFitoFertiSQL();

@@ -163,6 +163,25 @@ TEST(QdcFilterTest, GroupedViewMatchesProductsOnTheirFirstTenCharacters) {
   EXPECT_FALSE(Matches(QdcSintFilter(s), {{"PRODOTTI", "ZOLFO"}}));
 }
 
+// As SELECT DISTINCT without ORDER BY lists them: sorted as the server
+// sorts, a text and the same with blanks after it counted once.
+TEST(QdcFilterTest, DistinctTextsAsTheServerListsThem) {
+  struct Case {
+    std::vector<QString> in;
+    QStringList out;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{"PERONOSPORA", "OIDIO", "PERONOSPORA", "BOTRITE"}, {"BOTRITE", "OIDIO", "PERONOSPORA"}},
+      // Upper case before lower, a shorter text before its longer forms.
+      {{"oidio", "OIDIO", "OIDIO B", "OIDIO"}, {"OIDIO", "OIDIO B", "oidio"}},
+      {{"RAME ", "RAME", "", "ZOLFO"}, {"", "RAME ", "ZOLFO"}},
+      // Blanks pad the shorter text: a tab after it sorts first.
+      {{"MAL DELL'ESCA", "MAL\tX", "MAL"}, {"MAL\tX", "MAL", "MAL DELL'ESCA"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QdcDistinctTexts(c.in), c.out) << c.in.size();
+}
+
 TEST(QdcRulesTest, GroupColoursAreLightAndOnePerKey) {
   int calls = 0;
   const auto colors = QdcGroupColors({"TR;2024-05-01;0001", "", "TR;2024-05-01;0001", "TP;2024-05-02;0002"}, [&] {

@@ -270,6 +270,28 @@ TEST_F(QdcTabTest, DetailRowsAreReadWhenTheDetailViewIsShown) {
   EXPECT_EQ(child<plat::DbGrid>(w, "dbgTrattamenti")->model()->rowCount(), 3);
 }
 
+// The ingredient list of the detail view, made from the rows just read, is
+// the server's SELECT DISTINCT: treatments with a product of this account,
+// in the server's order, each ingredient once whatever blanks follow it.
+TEST_F(QdcTabTest, DetailIngredientsAreTheAccountsProductTreatmentsOnes) {
+  Exec(main(), "UPDATE TRATTAMENTI SET PRINCIPIO_ATTIVO = ? WHERE ACCOUNT = 100 AND FITOFARMACO IS NULL", {"UREA N"});
+  Exec(main(), "UPDATE TRATTAMENTI SET PRINCIPIO_ATTIVO = ? WHERE ACCOUNT = 200", {"ALTRO ACCOUNT"});
+  Exec(main(), "UPDATE TRATTAMENTI SET PRINCIPIO_ATTIVO = ? WHERE TP_T_RAGGRUPPAMENTO = ? AND FITOFARMACO IS NOT NULL",
+       {"ZOLFO", "TR;A;0001"});
+  addRow(100, altro, 7, {}, "0012", "TR;F;0001", "OIDIO");
+  addRow(100, altro, 8, {}, "0012", "TR;G;0001", "OIDIO");
+  Exec(main(), "UPDATE TRATTAMENTI SET PRINCIPIO_ATTIVO = ? WHERE TP_T_RAGGRUPPAMENTO = ?", {"ZOLFO  ", "TR;F;0001"});
+  Exec(main(), "UPDATE TRATTAMENTI SET PRINCIPIO_ATTIVO = ? WHERE TP_T_RAGGRUPPAMENTO = ?", {"RAME", "TR;G;0001"});
+  TfrmMainQDC w;
+  openRegister(w);
+  child<QPushButton>(w, "btFitoDETT")->click();
+  QComboBox* cb = child<QComboBox>(w, "cbPrincipioAttTrat");
+  QStringList principi;
+  for (int i = 0; i < cb->count(); ++i) principi << cb->itemText(i).trimmed();
+  EXPECT_EQ(principi, (QStringList{"", "RAME", "ZOLFO"}));
+  EXPECT_EQ(cb->currentIndex(), -1);
+}
+
 // Closing the window lets the grouped rows go; the next opening reads them again.
 TEST_F(QdcTabTest, GroupedListIsReadAgainAtTheNextOpening) {
   TfrmMainQDC w;
