@@ -2,6 +2,7 @@
 #include "LockWait.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlField>
@@ -66,6 +67,33 @@ bool sameValue(const QVariant& a, const QVariant& b, bool caseInsensitive, bool 
   const QString x = textOf(a), y = textOf(b);
   return partial ? x.startsWith(y, cs) : x.compare(y, cs) == 0;
 }
+
+// Texts repeat down a column (a company's name on each of its rows): a value
+// equal to one already held shares it instead of keeping a block of its own.
+// A column whose texts hardly repeat is left alone.
+class TextPool {
+ public:
+  void share(QVariant& v) {
+    if (!on_ || v.typeId() != QMetaType::QString) return;
+    QString& s = *static_cast<QString*>(v.data());
+    ++seen_;
+    const auto it = held_.constFind(s);
+    if (it != held_.constEnd()) {
+      s = *it;
+      return;
+    }
+    held_.insert(s);
+    if (held_.size() > 1024 && held_.size() * 2 > seen_) {
+      on_ = false;
+      held_.clear();
+    }
+  }
+
+ private:
+  QSet<QString> held_;
+  qsizetype seen_ = 0;
+  bool on_ = true;
+};
 
 }  // namespace
 
@@ -276,10 +304,14 @@ void DbQuery::fetch() {
   for (int i = 0; i < nf; ++i)
     if (rec.field(i).typeID() == 452) padded << i;
   std::vector<QVariantList> rows;
+  std::vector<TextPool> pools(nf);
   while (q.next()) {
     QVariantList r;
     r.reserve(nf);
-    for (int i = 0; i < nf; ++i) r.append(q.value(i));
+    for (int i = 0; i < nf; ++i) {
+      r.append(q.value(i));
+      pools[i].share(r.back());
+    }
     for (int i : padded) {
       QVariant& v = r[i];
       if (v.typeId() == QMetaType::QString) {
@@ -554,6 +586,9 @@ void DbQuery::applySort() {
   std::vector<std::vector<double>> numbers(nk);
   std::vector<QHash<QString, quint32>> ids(nk);
   std::vector<QList<QString>> texts(nk);
+  std::vector<const QChar*> lastText(nk, nullptr);
+  std::vector<qsizetype> lastSize(nk, -1);
+  std::vector<quint32> lastId(nk, 0);
   for (int r : view_) {
     const QVariantList& row = rows[r];
     for (size_t k = 0; k < nk; ++k) {
@@ -570,13 +605,20 @@ void DbQuery::applySort() {
         continue;
       }
       if (t == 2) {
-        const QString s = v.toString();
-        auto it = ids[k].constFind(s);
-        if (it == ids[k].constEnd()) {
-          it = ids[k].insert(s, quint32(texts[k].size()));
-          texts[k] << s;
+        // Rows that share one text (the data set keeps repeated texts once)
+        // follow one another: the block alone names the text, without hashing it.
+        const QString& s = *static_cast<const QString*>(v.constData());
+        if (s.constData() != lastText[k] || s.size() != lastSize[k]) {
+          auto it = ids[k].constFind(s);
+          if (it == ids[k].constEnd()) {
+            it = ids[k].insert(s, quint32(texts[k].size()));
+            texts[k] << s;
+          }
+          lastText[k] = s.constData();
+          lastSize[k] = s.size();
+          lastId[k] = it.value();
         }
-        places[k][r] = it.value() + 1;
+        places[k][r] = lastId[k] + 1;
       } else {
         numbers[k][r] = t == 0 ? v.toDouble() : double(v.toDate().toJulianDay());
         places[k][r] = 1;

@@ -288,6 +288,25 @@ TEST_F(DbQueryTest, SortByIndexFieldsOrdersTextsWithoutCaseNullsFirstAndKeepsTie
   }
 }
 
+TEST_F(DbQueryTest, RepeatedTextsAreHeldOnceAndStillEditedRowByRow) {
+  for (const char* nome : {"ROSSI", "Rossi", "ROSSI"})
+    Exec(conn, "INSERT INTO PROVA (ACCOUNT, NOME) VALUES (100, ?)", {nome});
+  q.Open();
+  const int col = q.fieldIndex("NOME");
+  QStringList names;
+  for (int r = 0; r < q.RecordCount(); ++r) names << q.valueAt(r, col).toString();
+  EXPECT_EQ(names, QStringList({"ROSSI", "BIANCHI", "VERDI", "nicolò", "ROSSI", "Rossi", "ROSSI"}));
+  EXPECT_EQ(q.valueAt(0, col).toString().constData(), q.valueAt(6, col).toString().constData());
+  q.setRecNo(5);
+  q.Edit();
+  q.FieldByName("NOME").setValue("ROSSI MARIO");
+  q.Post();
+  names.clear();
+  for (int r = 0; r < q.RecordCount(); ++r) names << q.valueAt(r, col).toString();
+  EXPECT_EQ(names, QStringList({"ROSSI", "BIANCHI", "VERDI", "nicolò", "ROSSI MARIO", "Rossi", "ROSSI"}));
+  EXPECT_EQ(Scalar(conn, "SELECT COUNT(*) FROM PROVA WHERE NOME = 'ROSSI'").toInt(), 2);
+}
+
 TEST_F(DbQueryTest, WholeRowRefreshRereadsComputedColumns) {
   DbQuery j(&conn, &trans);
   j.setSQL("SELECT p.*, UPPER(p.NOME) || '!' AS ETICHETTA FROM PROVA p WHERE p.ACCOUNT = :ACCOUNT");
