@@ -74,7 +74,10 @@ bool sameValue(const QVariant& a, const QVariant& b, bool caseInsensitive, bool 
 class TextPool {
  public:
   void share(QVariant& v) {
-    if (!on_ || v.typeId() != QMetaType::QString) return;
+    // An empty text is left as it is: the set takes a null text and an empty
+    // one for equal, and writing into a null value would make it non-null.
+    if (!on_ || v.isNull() || v.typeId() != QMetaType::QString) return;
+    if (static_cast<const QString*>(v.constData())->isEmpty()) return;
     QString& s = *static_cast<QString*>(v.data());
     ++seen_;
     const auto it = held_.constFind(s);
