@@ -221,9 +221,15 @@ int run(int docs) {
   const QString scadSql = conta::ScadListSQL(s, ps);
   QVariantMap psRaw = ps;
   psRaw.insert("ACCOUNT", 100);
-  const double rawScad = timeBest([&] { raw = bench::rawRead(conn, scadSql, {}, psRaw); });
-  const double scad = timeBest([&] { listed = openList(conn, scadSql, ps, conta::ScadListOrder()); });
-  line("instalment list, a year", scad, rawScad, listed);
+  // Taken in turns with its floor: a best of three each drifts with the machine's other work.
+  const bench::Alternated sa = bench::alternate([&] { raw = bench::rawRead(conn, scadSql, {}, psRaw); },
+                                                [&](long) {
+                                                  QElapsedTimer t;
+                                                  t.start();
+                                                  listed = openList(conn, scadSql, ps, conta::ScadListOrder());
+                                                  return t.nsecsElapsed() / 1e6;
+                                                });
+  sa.print("instalment list, a year", listed);
   if (listed != raw) throw DbError("instalment list and raw read differ");
   const int rc = window(conn);
   data.DisconnectAll();
