@@ -2,7 +2,6 @@
 #include "LockWait.h"
 
 #include <QRegularExpression>
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlField>
@@ -67,36 +66,6 @@ bool sameValue(const QVariant& a, const QVariant& b, bool caseInsensitive, bool 
   const QString x = textOf(a), y = textOf(b);
   return partial ? x.startsWith(y, cs) : x.compare(y, cs) == 0;
 }
-
-// Texts repeat down a column (a company's name on each of its rows): a value
-// equal to one already held shares it instead of keeping a block of its own.
-// A column whose texts hardly repeat is left alone.
-class TextPool {
- public:
-  void share(QVariant& v) {
-    // An empty text is left as it is: the set takes a null text and an empty
-    // one for equal, and writing into a null value would make it non-null.
-    if (!on_ || v.isNull() || v.typeId() != QMetaType::QString) return;
-    if (static_cast<const QString*>(v.constData())->isEmpty()) return;
-    QString& s = *static_cast<QString*>(v.data());
-    ++seen_;
-    const auto it = held_.constFind(s);
-    if (it != held_.constEnd()) {
-      s = *it;
-      return;
-    }
-    held_.insert(s);
-    if (held_.size() > 1024 && held_.size() * 2 > seen_) {
-      on_ = false;
-      held_.clear();
-    }
-  }
-
- private:
-  QSet<QString> held_;
-  qsizetype seen_ = 0;
-  bool on_ = true;
-};
 
 }  // namespace
 
@@ -308,7 +277,6 @@ void DbQuery::fetch() {
     if (rec.field(i).typeID() == 452) padded << i;
   std::vector<QVariantList> rows;
   QVariantList r;
-  std::vector<TextPool> pools(nf);
   while (q.next()) {
     // A folder keeps few of the rows it is handed: one it did not keep is
     // filled again in place.
@@ -327,8 +295,6 @@ void DbQuery::fetch() {
         if (n != s.size()) v = s.left(n);
       }
     }
-    // Shared once trimmed, so that the trimmed text is the one shared.
-    for (int i = 0; i < nf; ++i) pools[i].share(r[i]);
     if (folder_)
       folder_->add(r);
     else
@@ -594,9 +560,6 @@ void DbQuery::applySort() {
   std::vector<std::vector<double>> numbers(nk);
   std::vector<QHash<QString, quint32>> ids(nk);
   std::vector<QList<QString>> texts(nk);
-  std::vector<const QChar*> lastText(nk, nullptr);
-  std::vector<qsizetype> lastSize(nk, -1);
-  std::vector<quint32> lastId(nk, 0);
   for (int r : view_) {
     const QVariantList& row = rows[r];
     for (size_t k = 0; k < nk; ++k) {
@@ -613,20 +576,13 @@ void DbQuery::applySort() {
         continue;
       }
       if (t == 2) {
-        // Rows that share one text (the data set keeps repeated texts once)
-        // follow one another: the block alone names the text, without hashing it.
-        const QString& s = *static_cast<const QString*>(v.constData());
-        if (s.constData() != lastText[k] || s.size() != lastSize[k]) {
-          auto it = ids[k].constFind(s);
-          if (it == ids[k].constEnd()) {
-            it = ids[k].insert(s, quint32(texts[k].size()));
-            texts[k] << s;
-          }
-          lastText[k] = s.constData();
-          lastSize[k] = s.size();
-          lastId[k] = it.value();
+        const QString s = v.toString();
+        auto it = ids[k].constFind(s);
+        if (it == ids[k].constEnd()) {
+          it = ids[k].insert(s, quint32(texts[k].size()));
+          texts[k] << s;
         }
-        places[k][r] = lastId[k] + 1;
+        places[k][r] = it.value() + 1;
       } else {
         numbers[k][r] = t == 0 ? v.toDouble() : double(v.toDate().toJulianDay());
         places[k][r] = 1;

@@ -288,32 +288,6 @@ TEST_F(DbQueryTest, SortByIndexFieldsOrdersTextsWithoutCaseNullsFirstAndKeepsTie
   }
 }
 
-TEST_F(DbQueryTest, RepeatedTextsAreHeldOnceAndStillEditedRowByRow) {
-  // Null and empty texts, which a set of texts takes for equal, stay apart.
-  for (const QVariant& nome : {QVariant("ROSSI"), QVariant("Rossi"), QVariant("ROSSI"), QVariant(""),
-                               QVariant(QMetaType::fromType<QString>()), QVariant("")})
-    Exec(conn, "INSERT INTO PROVA (ACCOUNT, NOME) VALUES (100, ?)", {nome});
-  q.Open();
-  const int col = q.fieldIndex("NOME");
-  QStringList names;
-  QList<bool> nulls;
-  for (int r = 0; r < q.RecordCount(); ++r) {
-    names << q.valueAt(r, col).toString();
-    nulls << q.valueAt(r, col).isNull();
-  }
-  EXPECT_EQ(names, QStringList({"ROSSI", "BIANCHI", "VERDI", "nicolò", "ROSSI", "Rossi", "ROSSI", "", "", ""}));
-  EXPECT_EQ(nulls, QList<bool>({false, false, false, false, false, false, false, false, true, false}));
-  EXPECT_EQ(q.valueAt(0, col).toString().constData(), q.valueAt(6, col).toString().constData());
-  q.setRecNo(5);
-  q.Edit();
-  q.FieldByName("NOME").setValue("ROSSI MARIO");
-  q.Post();
-  names.clear();
-  for (int r = 0; r < q.RecordCount(); ++r) names << q.valueAt(r, col).toString();
-  EXPECT_EQ(names, QStringList({"ROSSI", "BIANCHI", "VERDI", "nicolò", "ROSSI MARIO", "Rossi", "ROSSI", "", "", ""}));
-  EXPECT_EQ(Scalar(conn, "SELECT COUNT(*) FROM PROVA WHERE NOME = 'ROSSI'").toInt(), 2);
-}
-
 TEST_F(DbQueryTest, WholeRowRefreshRereadsComputedColumns) {
   DbQuery j(&conn, &trans);
   j.setSQL("SELECT p.*, UPPER(p.NOME) || '!' AS ETICHETTA FROM PROVA p WHERE p.ACCOUNT = :ACCOUNT");
