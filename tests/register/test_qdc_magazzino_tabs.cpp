@@ -292,7 +292,10 @@ TEST_F(QdcMagazzinoTabs, PrintsOfTheProductTabs) {
   EXPECT_EQ(msgs.last(), "Per procedere sono devi completare con\r\n- Magazzino di quale Azienda \r\n");
   child<QAction>(w, "miDispTuttiMag")->trigger();
   EXPECT_EQ(msgs.last(), "Nessun record Trovato");
-  Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ACCOUNT, DATA, QTA_TOT, FITOFARMACO) VALUES (100, CURRENT_DATE, 4, 5)");
+  // Dated inside the tab's period, which was set when the tab was made: a
+  // run across midnight of 31 December would otherwise date it a year later.
+  const QDate inPeriod = child<plat::DatePicker>(*sim, "dtpADataGestFito")->date();
+  Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ACCOUNT, DATA, QTA_TOT, FITOFARMACO) VALUES (100, ?, 4, 5)", {inPeriod});
   child<QAction>(w, "miDispTuttiMag")->trigger();
   EXPECT_EQ(printed.last(), "VerificaDisponibilitai.rtm");
 }
