@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QSet>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QChartView>
@@ -394,14 +393,6 @@ void TfrmMainQDC::riempiFiltriDettaglio(bool appenaLetti) {
 }
 
 namespace {
-// Texts as the server compares them: trailing blanks do not count.
-QString senzaBlankFinali(QString t) {
-  qsizetype n = t.size();
-  while (n > 0 && t.at(n - 1) == QChar(' ')) --n;
-  t.truncate(n);
-  return t;
-}
-
 // A list as its filler shows it: nothing when empty, else a blank item first.
 void mostraLista(QComboBox* cb, const QStringList& valori) {
   cb->clear();
@@ -416,23 +407,14 @@ void mostraLista(QComboBox* cb, const QStringList& valori) {
 void TfrmMainQDC::riempiFiltriDalleRighe() {
   // The detail rows were just read whole: their distinct values are what two
   // more passes over the account's treatments would give.
-  const DbQuery& det = MDBData->Q("SQLTrattamenti");
   DbQuery fc(&MDBData->FDConnection, &MDBData->FDTransaction);
   fc.setSQL("SELECT DISTINCT AVVERSITA FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND AVVERSITA IS NOT NULL");
   CustomOpenQuery(fc);
-  QSet<QString> ammesse;
-  for (int r = 0; r < fc.RecordCount(); ++r) ammesse.insert(senzaBlankFinali(fc.valueAt(r, 0).toString()));
-  const int fito = det.fieldIndex("FITOFARMACO"), pa = det.fieldIndex("PRINCIPIO_ATTIVO"),
-            avv = det.fieldIndex("AVVERSITA");
-  std::vector<QString> principi, avversita;
-  for (int r = 0; r < det.sourceRowCount(); ++r) {
-    const QVariant p = det.sourceValueAt(r, pa);
-    if (!p.isNull() && !det.sourceValueAt(r, fito).isNull()) principi.push_back(p.toString());
-    const QVariant a = det.sourceValueAt(r, avv);
-    if (!a.isNull() && ammesse.contains(senzaBlankFinali(a.toString()))) avversita.push_back(a.toString());
-  }
-  mostraLista(ui->cbPrincipioAttTrat, QdcDistinctTexts(std::move(principi)));
-  mostraLista(ui->cbAvversitaTrat, QdcDistinctTexts(std::move(avversita)));
+  QStringList ammesse;
+  for (int r = 0; r < fc.RecordCount(); ++r) ammesse.append(fc.valueAt(r, 0).toString());
+  const QdcDetailLists liste = QdcDetailFilterLists(MDBData->Q("SQLTrattamenti"), ammesse);
+  mostraLista(ui->cbPrincipioAttTrat, liste.principi);
+  mostraLista(ui->cbAvversitaTrat, liste.avversita);
 }
 
 QdcSelection TfrmMainQDC::selezioneCorrente() const {

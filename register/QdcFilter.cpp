@@ -1,6 +1,7 @@
 #include "QdcFilter.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -371,6 +372,31 @@ QStringList QdcDistinctTexts(std::vector<QString> values) {
                            [](const QString& a, const QString& b) { return CompareAsServer(a, b) == 0; }),
                values.end());
   return QStringList(values.begin(), values.end());
+}
+
+namespace {
+// Texts as the server compares them: trailing blanks do not count.
+QString senzaBlankFinali(QString t) {
+  qsizetype n = t.size();
+  while (n > 0 && t.at(n - 1) == QChar(' ')) --n;
+  t.truncate(n);
+  return t;
+}
+}  // namespace
+
+QdcDetailLists QdcDetailFilterLists(const plat::DbQuery& righe, const QStringList& ammesse) {
+  QSet<QString> ammessa;
+  for (const QString& a : ammesse) ammessa.insert(senzaBlankFinali(a));
+  const int fito = righe.fieldIndex("FITOFARMACO"), pa = righe.fieldIndex("PRINCIPIO_ATTIVO"),
+            avv = righe.fieldIndex("AVVERSITA");
+  std::vector<QString> principi, avversita;
+  for (int r = 0; r < righe.sourceRowCount(); ++r) {
+    const QVariant p = righe.sourceValueAt(r, pa);
+    if (!p.isNull() && !righe.sourceValueAt(r, fito).isNull()) principi.push_back(p.toString());
+    const QVariant a = righe.sourceValueAt(r, avv);
+    if (!a.isNull() && ammessa.contains(senzaBlankFinali(a.toString()))) avversita.push_back(a.toString());
+  }
+  return {QdcDistinctTexts(std::move(principi)), QdcDistinctTexts(std::move(avversita))};
 }
 
 QString QdcFitoFertiSQL() {

@@ -66,6 +66,14 @@ std::shared_ptr<plat::RowFolder> QdcSintFolder();
 // The distinct texts of a column as SELECT DISTINCT lists them: in the
 // server's order, trailing blanks not setting two apart.
 QStringList QdcDistinctTexts(std::vector<QString> values);
+// The detail view's active-ingredient and adversity lists from the treatment
+// rows it read (FITOFARMACO, PRINCIPIO_ATTIVO, AVVERSITA): the ingredients of
+// product treatments, and the adversities among those the crops list
+// (`ammesse`), each as the server's SELECT DISTINCT gives it.
+struct QdcDetailLists {
+  QStringList principi, avversita;
+};
+QdcDetailLists QdcDetailFilterLists(const plat::DbQuery& righe, const QStringList& ammesse);
 // The product choice list: products "(FI)" with key ID, fertilisers "(FE)"
 // with key ID + 10000 (parameter ACCOUNT).
 QString QdcFitoFertiSQL();
