@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QRegularExpression>
@@ -349,6 +350,10 @@ int run(int products, int rows, int movimenti) {
               ledger.RecordCount(), mov, rawOne, rawOne > 0 ? mov / rawOne : 0.0);
   stock.Close();
   ledger.Close();
+  // The day's realignment from the municipalities database has run, as after
+  // a session's first opening: each opening times the tab alone.
+  MCFP->SetOptionToDatabase("UltimoAggFito",
+                            QDateTime::currentDateTime().toString(QLocale().dateTimeFormat(QLocale::ShortFormat)));
   const int rc = tab(conn, products);
   conn.Disconnect();
   delete MCFP;
