@@ -1,7 +1,8 @@
 // Home panels benchmark: the deadlines chart over N alerts due, the monthly
 // costs and the balance of one year out of seven years of hours and
-// treatments, each against a raw forward-only read of the rows it needs.
-//   bench_home_panels [ROWS]   alerts, hours rows and treatments of ACCOUNT 100,
+// treatments, and the work done of ten days over N events and N plots of one
+// place, each against a raw forward-only read of the rows it needs.
+//   bench_home_panels [ROWS]   alerts, hours rows, treatments, plots and events of ACCOUNT 100,
 //                              default 100000; ACCOUNT 200 gets as many, none of which may be read
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,14 +31,23 @@ volatile double g_sink = 0;
 const QDate kToday(2025, 6, 15);
 
 // Alerts all due, in 4 tables x 10 kinds, nearly every description its own;
-// hours and treatments spread over the seven years 2019-2025.
+// hours and treatments spread over the seven years 2019-2025; plots all in
+// one place, and work events there over the twenty days to today.
 const char* kFill = R"(
-EXECUTE BLOCK (N INTEGER = ?, ACC INTEGER = ?, BASE INTEGER = ?)
+EXECUTE BLOCK (N INTEGER = ?, ACC INTEGER = ?, BASE INTEGER = ?, TODAY DATE = ?)
 AS
 DECLARE I INTEGER = 0;
 BEGIN
+  INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (:BASE + 1, :ACC, 'LUOGO', 'LUOGO');
+  INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE)
+  VALUES (:BASE + 1, :ACC, 'P', 'POTATURA', 'MANUALE', 'NO');
   WHILE (I < N) DO
   BEGIN
+    INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA)
+    VALUES (:BASE + :I + 1, :ACC, 'AP', 'APPEZZAMENTO', 1, :BASE + 1, 1, 1, 1000);
+    INSERT INTO EVENTO (ID, ACCOUNT, DATA_EVENTO, TIPO_EVENTO, LUOGO, TIPO_LAVORAZIONE)
+    VALUES (:BASE + :I + 1, :ACC, DATEADD(480 MINUTE TO CAST(:TODAY - MOD(:I, 20) AS TIMESTAMP)), 101, :BASE + 1,
+        :BASE + 1);
     INSERT INTO ALERT (ID, ACCOUNT, FROM_TABLE, TIPO_ALERT, DESCRIZIONE, ATTIVO, DATA_SCADENZA)
     VALUES (:BASE + :I + 1, :ACC, 'T' || MOD(:I, 4), 'TIPO ' || MOD(:I / 4, 10),
         IIF(:ACC = 200, 'ALTRO ACCOUNT ', 'DOCUMENTO ') || (:I / 2), 'TRUE', DATE '2025-06-01' - MOD(:I, 900));
@@ -59,6 +69,7 @@ void fill(DbConnection& c, int account, int rows, int base) {
   q.bindValue(0, rows);
   q.bindValue(1, account);
   q.bindValue(2, base);
+  q.bindValue(3, kToday);
   if (!q.exec()) throw DbError(q.lastError().databaseText());
   q.finish();
   d.commit();
@@ -78,7 +89,7 @@ int run(int rows) {
   t.start();
   fill(conn, 100, rows, 0);
   fill(conn, 200, rows, rows);
-  std::printf("insert %d + %d alerts, hours rows and treatments %9.1f ms\n", rows, rows, t.nsecsElapsed() / 1e6);
+  std::printf("insert %d + %d alerts, hours rows, treatments, plots and events %9.1f ms\n", rows, rows, t.nsecsElapsed() / 1e6);
   AccountUtente = 100;
 
   // Deadlines: every alert due is one bar's count.
@@ -116,6 +127,21 @@ int run(int rows) {
   const double msB = timeBest([&] { b = LoadBalanceSums(100, 2025, false); });
   line("balance, one year of seven", msB, rawC, nc);
   g_sink = g_sink + costs + b.operators;
+
+  // Work done in the last ten days, where the place's plots are planted over
+  // 10 square metres: the floor reads the events and the plots it sums.
+  const QVariantMap work{{"ACCOUNT", 100}, {"dmin", QDateTime(kToday.addDays(-10), QTime(0, 0))}};
+  int nw = 0;
+  const double rawW = timeBest([&] {
+    nw = bench::rawRead(conn, "SELECT DATA_EVENTO, TIPO_LAVORAZIONE, LUOGO FROM EVENTO WHERE ACCOUNT = :ACCOUNT"
+                              " AND DATA_ELIMINAZIONE IS NULL AND DATA_EVENTO > :dmin"
+                              " AND TIPO_EVENTO NOT IN (905, 906, 907, 908)", {}, work);
+    bench::rawRead(conn, "SELECT LUOGO, SUPERFICIE_VITATA FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT", {}, work);
+  });
+  int listed = 0;
+  const double msW = timeBest([&] { listed = int(LoadLavorazioni(100, kToday).size()); });
+  line("work done, ten days of events", msW, rawW, nw);
+  g_sink = g_sink + listed;
   std::printf("account 200 alerts counted by the deadlines chart: %d\n", foreign);
   conn.Disconnect();
   MDBData = nullptr;

@@ -281,9 +281,12 @@ QList<LavorazioneRow> LoadLavorazioni(int account, const QDate& today) {
       "l.NOME_BREVE AS NOME_LUOGO FROM EVENTO e JOIN TIPOLAVO tl ON tl.ID = e.TIPO_LAVORAZIONE"
       " AND tl.ACCOUNT = e.ACCOUNT "
       "JOIN LUOGO l ON l.ID = e.LUOGO AND l.ACCOUNT = e.ACCOUNT "
+      // Each place's planted area summed once: summed per event, a place of
+      // many plots cost its plots times the events of the ten days.
+      "JOIN (SELECT a.LUOGO, SUM(a.SUPERFICIE_VITATA) AS VITATA FROM APPEZZAMENTO a WHERE a.ACCOUNT = :ACCOUNT "
+      "GROUP BY a.LUOGO) sv ON sv.LUOGO = e.LUOGO AND sv.VITATA > 10 "
       "WHERE e.ACCOUNT = :ACCOUNT AND e.DATA_ELIMINAZIONE IS NULL AND e.DATA_EVENTO > :dmin "
       "AND e.TIPO_EVENTO NOT IN (905, 906, 907, 908) "
-      "AND (SELECT SUM(a.SUPERFICIE_VITATA) FROM APPEZZAMENTO a WHERE a.LUOGO = e.LUOGO AND a.ACCOUNT = e.ACCOUNT) > 10 "
       "ORDER BY 1 DESC, 5, 3",
       account);
   q->ParamByName("dmin").setValue(QDateTime(today.addDays(-10), QTime(0, 0)));

@@ -395,6 +395,39 @@ TEST_F(HomePanelQueries, WorkMessagesAndCostsOfTheAccountOnly) {
   EXPECT_DOUBLE_EQ(costs[0].fito, 20);
 }
 
+// Work is listed where the account's plots of the place are planted over 10
+// square metres in all: another account's plots of the same place do not count.
+TEST_F(HomePanelQueries, WorkDoneWherePlacesArePlantedOverTenSquareMetres) {
+  Exec(main(), "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE) "
+               "VALUES (101, 100, 'P', 'POTATURA', 'MANUALE', 'NO')");
+  struct Case {
+    const char* place;
+    QList<double> plots, otherAccountPlots;
+    bool listed;
+  };
+  const Case cases[] = {
+      {"DIECI", {4, 6}, {}, false},
+      {"UNDICI", {5, 6}, {}, true},
+      {"SENZA", {}, {}, false},
+      {"ALTRUI", {}, {1000}, false},
+      {"GRANDE", {1000}, {1000}, true},
+  };
+  const QDateTime yesterday = QDateTime::currentDateTime().addDays(-1);
+  for (const Case& c : cases) {
+    const int p = luogo(100, c.place);
+    for (double a : c.plots) plot(100, p, a);
+    for (double a : c.otherAccountPlots) plot(200, p, a);
+    evento(100, 101, p, yesterday, 101);
+  }
+  QStringList listed, expected;
+  for (const LavorazioneRow& r : LoadLavorazioni(100, today)) listed << r.luogo;
+  for (const Case& c : cases)
+    if (c.listed) expected << c.place;
+  listed.sort();
+  expected.sort();
+  EXPECT_EQ(listed, expected);
+}
+
 TEST_F(HomePanelQueries, BalanceSplitsProductsFromFertilisersAndTakesTheRentsStillHeld) {
   const int place = luogo(100, "L");
   treatment(100, QDate(year, 3, 1), "L", "X", 501, 1, 2.5, 4);         // product: 10
