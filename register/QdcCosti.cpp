@@ -84,8 +84,7 @@ QString CostiSQL(CostiLayout layout, bool conAzienda) {
                  " AS COSTO_HA FROM ("
                  "SELECT a.AZIENDA AS AZIENDA_ID, az.NOME_BREVE AS AZIENDA, a.FERTILIZZANTE,"
                  " -CAST(a.QTA_PRODOTTO AS DOUBLE PRECISION) AS QTA_TOT,"
-                 " CAST((SELECT SUM(ap.SUPERFICIE_VITATA) FROM APPEZZAMENTO ap WHERE ap.ACCOUNT = a.ACCOUNT"
-                 "  AND ap.AZIENDA = a.AZIENDA) AS DOUBLE PRECISION) AS SUPERFICIE,"
+                 " CAST(sup.VITATA AS DOUBLE PRECISION) AS SUPERFICIE,"
                  " CAST(COALESCE(fi.COSTO, fe.COSTO) AS DOUBLE PRECISION) AS COSTO_FITO_UM,"
                  " -CAST(COALESCE(fi.COSTO, fe.COSTO) AS DOUBLE PRECISION) * a.QTA_PRODOTTO AS COSTO_TOTALE,"
                  " COALESCE(fi.DESCRIZIONE, fe.DESCRIZIONE) AS PRODOTTO, COALESCE(fi.UM_FITO, fe.UM) AS UM,"
@@ -93,6 +92,9 @@ QString CostiSQL(CostiLayout layout, bool conAzienda) {
                  " CAST(:TITOLO AS VARCHAR(60)) AS TITOLO"
                  " FROM MOVI_PRODOTTI a"
                  " JOIN AZIENDA az ON az.ID = a.AZIENDA AND az.ACCOUNT = a.ACCOUNT"
+                 // Each company's planted area summed once, not again for each of its movements.
+                 " LEFT JOIN (SELECT ap.AZIENDA, SUM(ap.SUPERFICIE_VITATA) AS VITATA FROM APPEZZAMENTO ap"
+                 "  WHERE ap.ACCOUNT = :ACCOUNT GROUP BY ap.AZIENDA) sup ON sup.AZIENDA = a.AZIENDA"
                  " LEFT JOIN FITOFARMACI fi ON fi.ID = a.PRODOTTO AND fi.ACCOUNT = a.ACCOUNT"
                  " LEFT JOIN FERTILIZZANTI fe ON fe.ID = a.FERTILIZZANTE AND fe.ACCOUNT = a.ACCOUNT"
                  " WHERE a.ACCOUNT = :ACCOUNT AND a.AZIONE = '- SCARICO' AND a.DATA_DOC BETWEEN :DA AND :A") +
