@@ -52,6 +52,7 @@
 #include "Styles.h"
 #include "Subsystems.h"
 #include "ScreenCheck.h"
+#include "Season.h"
 #include "TestData.h"
 #include "Terzisti.h"
 #include "TreatmentQueries.h"
@@ -142,6 +143,13 @@ class Tour : public ::testing::Test {
     frmVCLCFP = new TfrmVCLCFP;
     MakeSessionWindows();
     frmMainMenuSV->FormInitialization();
+    // TOUR_SEASON_ROWS=N: the tour over a season of N rows of every kind more.
+    if (const int rows = qEnvironmentVariableIntValue("TOUR_SEASON_ROWS"); rows > 0) {
+      QElapsedTimer t;
+      t.start();
+      testsupport::FillSeason(MDBData->FDConnection, rows);
+      qInfo().noquote() << "season of" << rows << "rows of every kind for accounts 100 and 200:" << t.elapsed() << "ms";
+    }
     frmMainMenuSV->show();
   }
   static void TearDownTestSuite() {
@@ -230,6 +238,23 @@ class Tour : public ::testing::Test {
   // Runs on every window the tour opens, before its tabs are visited.
   std::function<void(QWidget*)> onWindow;
 };
+
+// The lists of page (grids and tables, with their first 500 rows) whose cells hold text.
+QStringList CellsHolding(QWidget* page, const QString& text) {
+  QStringList out;
+  for (QTableView* g : page->findChildren<QTableView*>()) {
+    const QAbstractItemModel* m = g->model();
+    if (!g->isVisible() || !m) continue;
+    for (int r = 0; r < std::min(m->rowCount(), 500); ++r)
+      for (int col = 0; col < m->columnCount(); ++col)
+        if (m->index(r, col).data().toString().contains(text)) {
+          out << g->window()->metaObject()->className() + QString(".") + g->objectName();
+          r = m->rowCount();
+          break;
+        }
+  }
+  return out;
+}
 
 // Opens what a double click on the first row of each visible list of page opens.
 void DoubleClickFirstRows(QWidget* page, QStringList& clicked) {
@@ -324,16 +349,21 @@ TEST_F(Tour, EveryModuleOpensWithAllItsTabsAndReportsNoError) {
                         {103, "TfrmOperativita"},     {104, "TfrmMainQDC"},         {105, "TfrmMeteo"},
                         {106, "TfrmControlloVisivo"}, {107, "TfrmSegnalazioniAPP"}, {108, "TfrmMainAlert"},
                         {109, "TfrmMainRaccolta"},    {110, "TfrmTerzisti"},        {111, "TfrmMainContabilita"}, {112, "TfrmImpostazioni"}};
+  // Over a season, no list of the windows may show a row of account 200.
+  const bool season = qEnvironmentVariableIntValue("TOUR_SEASON_ROWS") > 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.window);
     msgs.clear();
     QElapsedTimer t;
     t.start();
-    QStringList tabs;
-    const QStringList opened = openModule(c.tag, tabs);
-    if (qEnvironmentVariableIsSet("TOUR_DEBUG"))
+    QStringList tabs, marked;
+    const QStringList opened = openModule(c.tag, tabs, [&](QWidget* page) {
+      if (season) marked += CellsHolding(page, testsupport::kSeasonMark);
+    });
+    if (qEnvironmentVariableIsSet("TOUR_DEBUG") || season)
       qInfo().noquote() << c.window << t.elapsed() << "ms" << opened.join(",") << "TABS:" << tabs.join("|")
                         << "MSGS:" << msgs.texts().join(" | ");
+    EXPECT_EQ(marked.join(" | ").toStdString(), "");
     EXPECT_TRUE(opened.contains(c.window)) << opened.join(", ").toStdString();
     EXPECT_EQ(errors().join(" | ").toStdString(), "") << tabs.join(", ").toStdString();
     EXPECT_EQ(stayedOpen.join(" | ").toStdString(), "");
