@@ -144,13 +144,20 @@ class Tour : public ::testing::Test {
     MakeSessionWindows();
     frmMainMenuSV->FormInitialization();
     // TOUR_SEASON_ROWS=N: the tour over a season of N rows of every kind more.
-    if (const int rows = qEnvironmentVariableIntValue("TOUR_SEASON_ROWS"); rows > 0) {
+    const int season = qEnvironmentVariableIntValue("TOUR_SEASON_ROWS");
+    if (season > 0) {
       QElapsedTimer t;
       t.start();
-      testsupport::FillSeason(MDBData->FDConnection, rows);
-      qInfo().noquote() << "season of" << rows << "rows of every kind for accounts 100 and 200:" << t.elapsed() << "ms";
+      testsupport::FillSeason(MDBData->FDConnection, season);
+      qInfo().noquote() << "season of" << season << "rows of every kind for accounts 100 and 200:" << t.elapsed() << "ms";
     }
+    QElapsedTimer shown;
+    shown.start();
     frmMainMenuSV->show();
+    if (season > 0) {
+      QCoreApplication::processEvents();
+      qInfo().noquote() << "main window shown with its panels:" << shown.elapsed() << "ms";
+    }
   }
   static void TearDownTestSuite() {
     FreeSessionWindows();
