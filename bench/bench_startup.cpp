@@ -3,7 +3,7 @@
 // painted) on an installation whose account holds many plots, alerts and
 // treatments, against a bare attach of the same databases. The two are
 // alternated in one process; the medians and the median ratio are printed.
-//   bench_startup [ROWS] [PAIRS]   plots, alerts and treatments of ACCOUNT 100,
+//   bench_startup [ROWS] [PAIRS]   plots, alerts, treatments and events of ACCOUNT 100,
 //                                  default 100000 each, and as many for ACCOUNT 200,
 //                                  none of which may be read; PAIRS default 5
 //   BENCH_SHOT=file.png                the main window as painted, kept for a look
@@ -52,7 +52,8 @@ using bench::exec;
 const char* kMark = "ALTRO ACCOUNT";
 
 // Plots with two row pieces each, alerts due around today, treatments over
-// this year and the six before; account 200's identifiers above account 100's.
+// this year and the six before, work events at the plots' place over the last
+// twenty days; account 200's identifiers above account 100's.
 const char* kFill = R"(
 EXECUTE BLOCK (N INTEGER = ?, ACC INTEGER = ?, BASE INTEGER = ?, MARK VARCHAR(32) = ?)
 AS
@@ -82,6 +83,9 @@ BEGIN
     VALUES (:ACC, CURRENT_DATE - MOD(:I * 7, 2555), CURRENT_DATE - MOD(:I * 7, 2555), :BASE + 1, :BASE + 1,
         IIF(MOD(:I, 5) = 4, NULL, 1), IIF(MOD(:I, 5) = 4, 1, NULL), 'TR;' || (:I / 4), :MARK || 'OPERATORE',
         :MARK || 'PRODOTTO', 2.5, 12, 5000, 30.5);
+    INSERT INTO EVENTO (ID, ACCOUNT, DATA_EVENTO, TIPO_EVENTO, LUOGO, TIPO_LAVORAZIONE)
+    VALUES (:BASE + :I + 1, :ACC, DATEADD(480 MINUTE TO CAST(CURRENT_DATE - MOD(:I, 20) AS TIMESTAMP)), 101,
+        :BASE + 1, :BASE + 1);
     I = I + 1;
   END
 END
@@ -92,6 +96,8 @@ void fill(DbConnection& c, int account, int rows, int base, const QString& mark)
   d.transaction();
   exec(c, "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'A', ?, 'AZ',"
           " 'PROPRIA')", {base + 1, account, mark + "AZIENDA"});
+  exec(c, "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE)"
+          " VALUES (?, ?, 'P', ?, 'MANUALE', 'NO')", {base + 1, account, mark + "POTATURA"});
   exec(c, "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, 'L', ?, 'L')",
        {base + 1, account, mark + "LUOGO"});
   exec(c, "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (?, ?, ?, 'TRUE')",
@@ -389,7 +395,7 @@ int run(int rows, int pairs) {
     fill(c, 200, rows, rows + 1000, kMark + QString(" "));
     c.Disconnect();
   }
-  std::printf("insert %d + %d plots, alerts, treatments %9.1f ms\n", rows, rows, t.nsecsElapsed() / 1e6);
+  std::printf("insert %d + %d plots, alerts, treatments, events %9.1f ms\n", rows, rows, t.nsecsElapsed() / 1e6);
   // One start and attach each to warm the file cache.
   attachOnce(in);
   startOnce(nullptr);
