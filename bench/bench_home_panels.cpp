@@ -31,13 +31,22 @@ volatile double g_sink = 0;
 const QDate kToday(2025, 6, 15);
 
 // Alerts all due, in 4 tables x 10 kinds, nearly every description its own;
-// hours and treatments spread over the seven years 2019-2025; plots all in
+// hours and treatments spread over the seven years 2019-2025, the product of
+// the treatments with rules for thirty crops; plots all in
 // one place, and work events there over the twenty days to today.
 const char* kFill = R"(
 EXECUTE BLOCK (N INTEGER = ?, ACC INTEGER = ?, BASE INTEGER = ?, TODAY DATE = ?)
 AS
 DECLARE I INTEGER = 0;
 BEGIN
+  INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE) VALUES (:BASE + 1, :ACC, :BASE + 1);
+  WHILE (I < 30) DO
+  BEGIN
+    INSERT INTO FITO_COLTURA (ID, ACCOUNT, FITO_NREG, TIPO_COLTURA, TEMPO_DI_COPERTURA)
+    VALUES (:BASE * 100 + :I + 1, :ACC, :BASE + 1, :I + 1, 5 + :I);
+    I = I + 1;
+  END
+  I = 0;
   INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (:BASE + 1, :ACC, 'LUOGO', 'LUOGO');
   INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE)
   VALUES (:BASE + 1, :ACC, 'P', 'POTATURA', 'MANUALE', 'NO');
@@ -141,6 +150,16 @@ int run(int rows) {
   int listed = 0;
   const double msW = timeBest([&] { listed = int(LoadLavorazioni(100, kToday).size()); });
   line("work done, ten days of events", msW, rawW, nw);
+
+  // Treatments whose cover ends around today, over the year's treatments.
+  const QVariantMap tr{{"ACCOUNT", 100}, {"dal", QDate(kToday.year(), 1, 1)}, {"al", QDate(kToday.year(), 12, 31)}};
+  int nt = 0;
+  const double rawT = timeBest([&] {
+    nt = bench::rawRead(conn, "SELECT NOME_LUOGHI, AVVERSITA, DATA, FITOFARMACO FROM TRATTAMENTI"
+                              " WHERE ACCOUNT = :ACCOUNT AND DATA >= :dal AND DATA <= :al", {}, tr);
+  });
+  const double msT = timeBest([&] { listed = int(LoadAlertTratta(100, kToday).size()); });
+  line("treatments' cover, a year", msT, rawT, nt);
   g_sink = g_sink + listed;
   std::printf("account 200 alerts counted by the deadlines chart: %d\n", foreign);
   conn.Disconnect();

@@ -99,13 +99,16 @@ QList<ChartBar> LoadSuperfici(int account, int year) {
 
 QList<AlertTrattaRow> LoadAlertTratta(int account, const QDate& today) {
   PanelQuery SQLAlertTratta(
-      "SELECT t.NOME_LUOGHI, t.AVVERSITA, MAX(DATEADD(DAY, fc.TEMPO_DI_COPERTURA, t.DATA)) AS DATA_FINE_COP "
+      // A treatment's cover ends after the longest cover of its product's
+      // crops: taken once per product, not with a row per crop per treatment.
+      "SELECT t.NOME_LUOGHI, t.AVVERSITA, MAX(DATEADD(DAY, fc.TEMPO, t.DATA)) AS DATA_FINE_COP "
       "FROM TRATTAMENTI t JOIN FITOFARMACI f ON f.ID = t.FITOFARMACO AND f.ACCOUNT = t.ACCOUNT "
-      "JOIN FITO_COLTURA fc ON fc.FITO_NREG = f.NUMERO_REGISTRAZIONE AND fc.ACCOUNT = t.ACCOUNT "
+      "JOIN (SELECT FITO_NREG, MAX(TEMPO_DI_COPERTURA) AS TEMPO FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT "
+      "GROUP BY FITO_NREG) fc ON fc.FITO_NREG = f.NUMERO_REGISTRAZIONE "
       "WHERE t.ACCOUNT = :ACCOUNT AND t.DATA >= :dal AND t.DATA <= :al "
       "GROUP BY t.NOME_LUOGHI, t.AVVERSITA "
-      "HAVING MAX(DATEADD(DAY, fc.TEMPO_DI_COPERTURA, t.DATA)) > :dmin "
-      "AND MAX(DATEADD(DAY, fc.TEMPO_DI_COPERTURA, t.DATA)) < :dmax "
+      "HAVING MAX(DATEADD(DAY, fc.TEMPO, t.DATA)) > :dmin "
+      "AND MAX(DATEADD(DAY, fc.TEMPO, t.DATA)) < :dmax "
       "ORDER BY 3, 1",
       account);
   SQLAlertTratta->ParamByName("dal").setAsDate(QDate(today.year(), 1, 1));

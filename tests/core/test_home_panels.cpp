@@ -236,6 +236,23 @@ TEST_F(HomePanelQueries, TreatmentAlertsWithinTheWindowOfTheAccount) {
             "NESSUN TRATTAMENTO IN SCAD.  A 5 GG");
 }
 
+// Of a product's crop rules, the longest cover counts; a rule without a cover
+// or of the other account does not.
+TEST_F(HomePanelQueries, TreatmentCoverIsTheLongestOfItsProductsCrops) {
+  if (today.addDays(-10).year() != year) GTEST_SKIP() << "the first days of January";
+  treatment(100, today.addDays(-10), "VIGNA C", "OIDIO", 113, 7);  // 7 days: ended three days ago
+  const struct {
+    int account;
+    QVariant days;
+  } rules[] = {{100, 12}, {100, QVariant()}, {200, 40}};
+  for (const auto& r : rules)
+    Exec(main(), "INSERT INTO FITO_COLTURA (ID, ACCOUNT, FITO_NREG, TEMPO_DI_COPERTURA) VALUES (?, ?, 113, ?)",
+         {++nextId, r.account, r.days});
+  const QList<AlertTrattaRow> rows = LoadAlertTratta(100, today);
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0].fineCop, today.addDays(2));
+}
+
 TEST_F(HomePanelQueries, DeadlinesGroupByTypeWithTheirDescriptions) {
   alert(100, "SCADENZA DOCUMENTO", "A", today);
   alert(100, "SCADENZA DOCUMENTO", "B", today.addDays(3));
