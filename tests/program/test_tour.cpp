@@ -375,8 +375,9 @@ TEST_F(Tour, EveryModuleOpensWithAllItsTabsAndReportsNoError) {
     EXPECT_EQ(errors().join(" | ").toStdString(), "") << tabs.join(", ").toStdString();
     EXPECT_EQ(stayedOpen.join(" | ").toStdString(), "");
     stayedOpen.clear();
-    // A window that stalls on the demonstration data would show here.
-    EXPECT_LT(t.elapsed(), 20000) << tabs.join(", ").toStdString();
+    // A window that stalls would show here; over a season every tab reads its
+    // 100 000 rows, on a machine that may be busy, so only a stall counts.
+    EXPECT_LT(t.elapsed(), season ? 120000 : 20000) << tabs.join(", ").toStdString();
   }
 }
 
