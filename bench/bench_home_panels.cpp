@@ -150,6 +150,7 @@ int run(int rows) {
   int listed = 0;
   const double msW = timeBest([&] { listed = int(LoadLavorazioni(100, kToday).size()); });
   line("work done, ten days of events", msW, rawW, nw);
+  g_sink = g_sink + listed;
 
   // Treatments whose cover ends around today, over the year's treatments.
   const QVariantMap tr{{"ACCOUNT", 100}, {"dal", QDate(kToday.year(), 1, 1)}, {"al", QDate(kToday.year(), 12, 31)}};

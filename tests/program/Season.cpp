@@ -1,8 +1,9 @@
 #include "Season.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QSqlDatabase>
 #include <tuple>
+
+#include "TestData.h"
 
 namespace testsupport {
 
@@ -73,18 +74,9 @@ void FillSeason(plat::DbConnection& c, int rows) {
   for (const auto& [account, base, mark] :
        {std::tuple{100, 1000000, QString("")}, std::tuple{200, 3000000, QString(kSeasonMark) + " "}}) {
     d.transaction();
-    QSqlQuery q(d);
     // The account's row of the main database, which some tables refer to.
-    q.prepare("UPDATE OR INSERT INTO ACCOUNT (ID) VALUES (?) MATCHING (ID)");
-    q.addBindValue(account);
-    if (!q.exec()) throw plat::DbError(q.lastError().databaseText());
-    if (!q.prepare(kSeason)) throw plat::DbError(q.lastError().databaseText());
-    q.addBindValue(rows);
-    q.addBindValue(account);
-    q.addBindValue(base);
-    q.addBindValue(mark);
-    if (!q.exec()) throw plat::DbError(q.lastError().databaseText());
-    q.finish();
+    Exec(c, "UPDATE OR INSERT INTO ACCOUNT (ID) VALUES (?) MATCHING (ID)", {account});
+    Exec(c, kSeason, {rows, account, base, mark});
     d.commit();
   }
 }
