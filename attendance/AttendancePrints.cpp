@@ -342,11 +342,15 @@ PrintStatement ContractorsPrint(TerzPrint kind, const ContractorsSelection& s) {
   return st;
 }
 
-void OpenPrintQuery(DbQuery& q, const PrintStatement& st) {
+void PreparePrintQuery(DbQuery& q, const PrintStatement& st) {
   q.Close();
   accsql::Prepare(q, st.sql);
   for (auto it = st.params.cbegin(); it != st.params.cend(); ++it)
     if (q.hasParam(it.key())) q.ParamByName(it.key()).setValue(it.value());
+}
+
+void OpenPrintQuery(DbQuery& q, const PrintStatement& st) {
+  PreparePrintQuery(q, st);
   q.Open();
 }
 
@@ -377,8 +381,19 @@ PrintOutcome PrintOnModule(const QString& report, const QString& templ, const QS
 
 PrintOutcome RunPrint(const PrintStatement& st, const QString& report, const QString& pdf) {
   return GuardOr(PrintOutcome::Failed, [&] {
-    OpenPrintQuery(MDBReport->Q(PrintQueryOf(report)), st);
-    return PrintOnModule(report, st.templ, pdf);
+    // A year of hours runs to thousands of pages: the print reads its rows
+    // forward, and the query never holds them.
+    DbQuery& q = MDBReport->Q(PrintQueryOf(report));
+    PreparePrintQuery(q, st);
+    QVariantList first;
+    if (!plat::DbRowReader(q).next(first)) {
+      plat::ShowMessage(kNessunRecordRilevato);
+      return PrintOutcome::NoRows;
+    }
+    if (!MDBReport->LoadTemplate(report, st.templ)) return PrintOutcome::Failed;
+    plat::Report& r = MDBReport->report(report);
+    r.StreamPipeline(MDBReport->pipelineOf(report), &q);
+    return Output(r, pdf);
   });
 }
 

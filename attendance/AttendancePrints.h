@@ -81,7 +81,8 @@ struct PrintStatement {
 PrintStatement EmployeesPrint(EmpPrint p, const PrintSelection& s);
 PrintStatement ContractorsPrint(TerzPrint p, const ContractorsSelection& s);
 
-// Opens q on the statement (the account is bound here).
+// Sets q to the statement (the account is bound here), closed; opens it.
+void PreparePrintQuery(plat::DbQuery& q, const PrintStatement& st);
 void OpenPrintQuery(plat::DbQuery& q, const PrintStatement& st);
 
 inline const char* kNessunRecordRilevato = "Nessun record Rilevato";

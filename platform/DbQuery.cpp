@@ -246,15 +246,59 @@ void DbQuery::ensureOpen(const char* what) const {
     throw DbError(QString("Connessione al database non attiva (%1)").arg(QString::fromLatin1(what)));
 }
 
-void DbQuery::fetch() {
-  ensureOpen("lettura");
-  QSqlQuery q(conn_->db());
-  q.setForwardOnly(true);
+DbRowReader::DbRowReader(const DbQuery& query) {
+  query.ensureOpen("lettura");
+  q_ = std::make_unique<QSqlQuery>(query.conn_->db());
+  q_->setForwardOnly(true);
   QVariantList values;
-  values.reserve(paramOrder_.size());
-  for (const QString& name : paramOrder_) values << FindParam(name)->value;
-  bindAndExec(q, positionalSql_, values);
-  const QSqlRecord rec = q.record();
+  values.reserve(query.paramOrder_.size());
+  for (const QString& name : query.paramOrder_) {
+    QVariant v;
+    for (const DbParam& p : query.params_)
+      if (p.name.compare(name, Qt::CaseInsensitive) == 0) {
+        v = p.value;
+        break;
+      }
+    values << v;
+  }
+  query.bindAndExec(*q_, query.positionalSql_, values);
+  rec_ = q_->record();
+  // The server pads CHAR values (CASE results, literals) with blanks.
+  for (int i = 0; i < rec_.count(); ++i)
+    if (rec_.field(i).typeID() == 452) padded_ << i;
+}
+
+// Ends the statement and, outside an explicit transaction, its read transaction.
+DbRowReader::~DbRowReader() { q_->finish(); }
+
+bool DbRowReader::next(QVariantList& r) {
+  r.clear();
+  if (!q_->next()) {
+    // A row the server could not compute ends the rows like the last one:
+    // without this the list would look complete.
+    const QSqlError e = q_->lastError();
+    q_->finish();
+    if (e.isValid()) throw DbError(driverText(e));
+    return false;
+  }
+  const int nf = rec_.count();
+  r.reserve(nf);
+  for (int i = 0; i < nf; ++i) r.append(q_->value(i));
+  for (int i : padded_) {
+    QVariant& v = r[i];
+    if (v.typeId() == QMetaType::QString) {
+      QString s = v.toString();
+      qsizetype n = s.size();
+      while (n > 0 && s.at(n - 1) == ' ') --n;
+      if (n != s.size()) v = s.left(n);
+    }
+  }
+  return true;
+}
+
+void DbQuery::fetch() {
+  DbRowReader reader(*this);
+  const QSqlRecord& rec = reader.record();
   const int nf = rec.count();
   fieldNames_.clear();
   fieldIndex_.clear();
@@ -271,42 +315,25 @@ void DbQuery::fetch() {
     fieldScales_ = QList<int>(fieldNames_.size(), -1);
   }
   for (int i = 0; i < fieldNames_.size(); ++i) fieldIndex_.insert(fieldNames_.at(i).toUpper(), i);
-  // The server pads CHAR values (CASE results, literals) with blanks.
-  QList<int> padded;
-  for (int i = 0; i < nf; ++i)
-    if (rec.field(i).typeID() == 452) padded << i;
   std::vector<QVariantList> rows;
   QVariantList r;
-  while (q.next()) {
-    // A folder keeps few of the rows it is handed: one it did not keep is
-    // filled again in place.
-    if (folder_ && r.isDetached())
-      r.clear();
-    else
-      r = QVariantList();
-    r.reserve(nf);
-    for (int i = 0; i < nf; ++i) r.append(q.value(i));
-    for (int i : padded) {
-      QVariant& v = r[i];
-      if (v.typeId() == QMetaType::QString) {
-        QString s = v.toString();
-        qsizetype n = s.size();
-        while (n > 0 && s.at(n - 1) == ' ') --n;
-        if (n != s.size()) v = s.left(n);
-      }
+  try {
+    for (;;) {
+      // A folder keeps few of the rows it is handed: one it did not keep is
+      // filled again in place.
+      if (!folder_ || !r.isDetached()) r = QVariantList();
+      if (!reader.next(r)) break;
+      if (folder_)
+        folder_->add(r);
+      else
+        rows.push_back(std::move(r));
     }
-    if (folder_)
-      folder_->add(r);
-    else
-      rows.push_back(std::move(r));
+  } catch (const DbError&) {
+    // The rows held so far stay as they were.
+    if (folder_) folder_->finish();
+    throw;
   }
-  // A row the server could not compute ends the loop like the last row: without
-  // this the list would look complete. The rows held so far stay as they were.
-  const QSqlError fetchError = q.lastError();
-  // Ends the statement and, outside an explicit transaction, its read transaction.
-  q.finish();
   if (folder_) rows = folder_->finish();
-  if (fetchError.isValid()) throw DbError(driverText(fetchError));
   rows_ = std::move(rows);
 }
 

@@ -14,8 +14,12 @@
 #include <memory>
 #include <vector>
 
+#include <QSqlRecord>
+
 #include "DbConnection.h"
 #include "FilterExpr.h"
+
+class QSqlQuery;
 
 namespace plat {
 
@@ -80,6 +84,8 @@ struct AggregateDecl {
 
 class DbQuery : public QObject {
   Q_OBJECT
+  friend class DbRowReader;
+
  public:
   enum State { dsInactive, dsBrowse, dsInsert, dsEdit };
 
@@ -196,7 +202,7 @@ class DbQuery : public QObject {
   void refreshRow(int sourceRow);
   void ensureOpen(const char* what) const;
   QVariant paramValueForAccount() const;
-  void bindAndExec(class QSqlQuery& q, const QString& sql, const QVariantList& values) const;
+  void bindAndExec(QSqlQuery& q, const QString& sql, const QVariantList& values) const;
   void markAggregatesDirty() { aggDirty_ = true; }
   void computeAggregates();
 
@@ -237,6 +243,27 @@ class DbQuery : public QObject {
   QVariantList editBuffer_;
   int editSourceRow_ = -1;  // row being edited, or the provisional row of an insert
   int tempIdCounter_ = 0;
+};
+
+// A query's rows read forward from its statement, one at a time, none of them
+// kept: what a print walks that the data set should not hold. The statement
+// runs with the query's parameters on its connection, whether the query is
+// open or not; CHAR values lose their padding as the data set's do.
+class DbRowReader {
+ public:
+  explicit DbRowReader(const DbQuery& q);  // throws DbError
+  ~DbRowReader();
+  DbRowReader(const DbRowReader&) = delete;
+  DbRowReader& operator=(const DbRowReader&) = delete;
+  const QSqlRecord& record() const { return rec_; }
+  // The next row into row (emptied first); false after the last. Throws
+  // DbError on a row the server could not compute.
+  bool next(QVariantList& row);
+
+ private:
+  std::unique_ptr<QSqlQuery> q_;
+  QSqlRecord rec_;
+  QList<int> padded_;
 };
 
 }  // namespace plat

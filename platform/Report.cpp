@@ -62,13 +62,21 @@ bool Report::LoadTemplateText(const QString& text, const QString& fileName) {
 QStringList Report::RequiredPipelines() const { return tpl_ ? tpl_->pipelines : QStringList(); }
 
 void Report::SetPipeline(const QString& name, DbQuery* query) {
+  streamed_.remove(name);
   if (query) pipes_.insert(name, query);
   else pipes_.remove(name);
+}
+
+void Report::StreamPipeline(const QString& name, DbQuery* query) {
+  pipes_.remove(name);
+  if (query) streamed_.insert(name, query);
+  else streamed_.remove(name);
 }
 
 rpt::PipelineSet Report::pipelineSet() const {
   rpt::PipelineSet set;
   for (auto it = pipes_.begin(); it != pipes_.end(); ++it) set.queries.insert(it.key().toUpper(), it.value());
+  for (auto it = streamed_.begin(); it != streamed_.end(); ++it) set.streamed.insert(it.key().toUpper(), it.value());
   set.sampleMissing = sampleMissing_;
   return set;
 }
@@ -207,6 +215,8 @@ ReportPreview* Report::CreatePreview(QWidget* parent) {
 
 bool Report::Preview(QWidget* parent) {
   if (!tpl_) return noTemplate();
+  // The pages laid out again as the user moves see the rows of the first.
+  const rpt::ReadSnapshot snapshot(pipelineSet());
   {
     // The count finds a data fault before anything is shown.
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -51,8 +51,16 @@ class Report {
   // The caller opens the query; a sub-report's query is re-opened by the
   // engine with its parameters taken from the master row.
   void SetPipeline(const QString& name, DbQuery* query);
-  void ClearPipelines() { pipes_.clear(); }
+  // The main pipeline of a print that may run to thousands of pages: read
+  // forward from the query's statement each time pages are laid out, never
+  // all held. The caller sets SQL and parameters; it need not open it.
+  void StreamPipeline(const QString& name, DbQuery* query);
+  void ClearPipelines() {
+    pipes_.clear();
+    streamed_.clear();
+  }
   const QHash<QString, DbQuery*>& Pipelines() const { return pipes_; }
+  const QHash<QString, DbQuery*>& StreamedPipelines() const { return streamed_; }
   // For the template editor: a pipeline not set prints one row of field names.
   void SetSampleMissingPipelines(bool on) { sampleMissing_ = on; }
 
@@ -89,6 +97,7 @@ class Report {
   std::shared_ptr<const rpt::Template> tpl_;
   std::shared_ptr<rpt::Document> doc_;
   QHash<QString, DbQuery*> pipes_;
+  QHash<QString, DbQuery*> streamed_;
   bool sampleMissing_ = false;
   int pages_ = 0;
   QString lastError_;

@@ -2,6 +2,7 @@
 #include "ReportEngine.h"
 
 #include <algorithm>
+#include <deque>
 #include <numeric>
 
 #include <QAbstractTextDocumentLayout>
@@ -13,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QSqlDatabase>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -87,6 +89,141 @@ class SampleSource : public Source {
   QStringList names_;
 };
 
+// A query's rows read forward from its statement. Of the rows behind the
+// last one read it keeps a few and those held, so that a print of any length
+// holds about a page's rows.
+class StreamSource : public Source {
+ public:
+  explicit StreamSource(DbQuery* q) : q_(q) {}
+  int rowCount() const override { return last_ + 1; }
+  int column(const QString& name) override { return names_.indexOf(name.toUpper()); }
+  // Reading a row ahead moves the cursor: the state is mutable for that.
+  QVariant value(int row, int col) const override {
+    if (row > last_ && !const_cast<StreamSource*>(this)->reach(row)) throw LayoutError{changed()};
+    if (const QVariantList* r = kept(row)) return r->value(col);
+    throw LayoutError{QString("la stampa ha chiesto di nuovo una riga già passata della pipeline \"%1\"")
+                          .arg(q_->objectName())};
+  }
+  bool active() const override { return true; }
+  bool reopen(const QList<QPair<QString, QVariant>>&, QString* error) override {
+    *error = "una pipeline letta in avanti non si riapre con parametri";
+    return false;
+  }
+  bool forwardOnly() const override { return true; }
+  void rewind() override {
+    reader_.reset();
+    ring_.clear();
+    held_.clear();
+    last_ = -1;
+    ended_ = false;
+    try {
+      reader_ = std::make_unique<DbRowReader>(*q_);
+    } catch (const DbError& e) {
+      throw LayoutError{e.text()};
+    }
+    names_.clear();
+    for (int i = 0; i < reader_->record().count(); ++i) names_ << reader_->record().fieldName(i).toUpper();
+  }
+  bool reach(int row) override {
+    while (last_ < row && !ended_) {
+      QVariantList r;
+      bool more = false;
+      try {
+        more = reader_ && reader_->next(r);
+      } catch (const DbError& e) {
+        throw LayoutError{e.text()};
+      }
+      if (!more) {
+        ended_ = true;
+        reader_.reset();
+        break;
+      }
+      ++last_;
+      ring_.push_back(std::move(r));
+      if (ring_.size() > kRing) ring_.pop_front();
+    }
+    return row >= 0 && row <= last_;
+  }
+  void hold(int row) override {
+    auto it = held_.find(row);
+    if (it != held_.end()) {
+      ++it->refs;
+      return;
+    }
+    if (row > last_ && !reach(row)) throw LayoutError{changed()};
+    const QVariantList* r = kept(row);
+    if (!r) throw LayoutError{QString("riga %1 non più disponibile per la stampa").arg(row + 1)};
+    held_.insert(row, {1, *r});
+  }
+  void release(int row) override {
+    auto it = held_.find(row);
+    if (it != held_.end() && --it->refs == 0) held_.erase(it);
+  }
+
+  static QString changed() { return "i dati della stampa sono cambiati mentre veniva preparata: ripetere la stampa"; }
+
+ private:
+  static constexpr size_t kRing = 4;
+  const QVariantList* kept(int row) const {
+    const int first = last_ - int(ring_.size()) + 1;
+    if (row >= first && row <= last_) return &ring_[size_t(row - first)];
+    const auto it = held_.constFind(row);
+    return it == held_.constEnd() ? nullptr : &it->row;
+  }
+
+  DbQuery* q_;
+  QStringList names_;
+  std::unique_ptr<DbRowReader> reader_;
+  std::deque<QVariantList> ring_;  // the last rows read, the last at the back
+  struct Held {
+    int refs = 0;
+    QVariantList row;
+  };
+  QHash<int, Held> held_;
+  int last_ = -1;
+  bool ended_ = false;
+};
+
+// What the first reading of a forward main source found: its rows' groups and
+// the totals of its calculated items, per item and first row of the range.
+struct FirstPass {
+  bool done = false;
+  int n = 0;
+  std::vector<int> change;
+  QHash<QPair<const Item*, int>, QVariant> totals;
+};
+
+// A calculated item's running value over the rows it is given.
+struct CalcAcc {
+  qlonglong count = 0;
+  double sum = 0;
+  QVariant best;
+  // A calculation without a field counts rows.
+  void add(const Item& it, bool hasField, const QVariant& v) {
+    if (!hasField) {
+      ++count;
+      return;
+    }
+    if (v.isNull()) return;
+    ++count;
+    if (it.fn == CalcFn::Sum || it.fn == CalcFn::Avg) {
+      sum += v.toDouble();
+    } else if (it.fn == CalcFn::Min || it.fn == CalcFn::Max) {
+      const auto ord = QVariant::compare(v, best);
+      if (best.isNull() || (it.fn == CalcFn::Min ? ord == QPartialOrdering::Less : ord == QPartialOrdering::Greater))
+        best = v;
+    }
+  }
+  QVariant result(CalcFn fn) const {
+    switch (fn) {
+      case CalcFn::Count: return count;
+      case CalcFn::Sum: return sum;
+      case CalcFn::Avg: return count ? QVariant(sum / count) : QVariant();
+      default: return best;
+    }
+  }
+};
+
 bool sameValue(const QVariant& a, const QVariant& b) {
   const bool na = a.isNull(), nb = b.isNull();
   if (na || nb) return na == nb;
@@ -123,6 +260,7 @@ class Layouter {
       : t_(t), pipes_(pipes), mode_(mode), printed_(printed) {}
 
   Document* keep = nullptr;  // Keep
+  FirstPass* firstPass = nullptr;  // shared by the layouts of one print over a forward source
   const PageSink* sink = nullptr;  // Stream
   int total = -1;  // Stream: the page count, when the template prints it
   int pages() const { return pageNo_; }
@@ -164,7 +302,8 @@ class Layouter {
     }
     DbQuery* q = pipes_.queries.value(key);
     std::unique_ptr<Source> s;
-    if (q) s = std::make_unique<QuerySource>(q);
+    if (DbQuery* f = pipes_.streamed.value(key)) s = std::make_unique<StreamSource>(f);
+    else if (q) s = std::make_unique<QuerySource>(q);
     else if (pipes_.sampleMissing) s = std::make_unique<SampleSource>();
     else throw LayoutError{QString("la pipeline \"%1\" non è stata impostata").arg(name)};
     Source* raw = s.get();
@@ -173,33 +312,64 @@ class Layouter {
     return raw;
   }
 
-  // Binds a section to its rows: columns checked, groups found.
+  // Binds a section to its rows: columns checked, groups found. A source read
+  // forward is read through once here, for its groups and totals, and then
+  // again by the walk.
   void open(Ctx& c, const Section& s, Ctx* parent) {
     c.sec = &s;
     c.parent = parent;
     c.serial = ++serial_;
     if (s.pipeline.isEmpty()) return;  // a page of labels only: no rows
     c.src = source(s.pipeline);
+    const bool forward = c.src->forwardOnly();
+    if (forward && parent)
+      throw LayoutError{QString("la pipeline \"%1\" letta in avanti non può servire la sotto-stampa %2")
+                            .arg(s.pipeline, s.where)};
+    if (forward) c.src->rewind();
     if (!c.src->active()) throw LayoutError{QString("la pipeline \"%1\" non è aperta").arg(s.pipeline)};
-    c.n = c.src->rowCount();
     for (const QString& f : s.fields) {
       const int col = c.src->column(f);
       if (col < 0) throw LayoutError{QString("il campo \"%1\" non esiste nella pipeline \"%2\"").arg(f, s.pipeline)};
       c.cols.insert(f.toUpper(), col);
     }
     const int G = s.groups.size();
-    c.change.assign(c.n, G);
-    for (int i = 0; i < c.n; ++i) {
-      if (i == 0) {
-        c.change[i] = 0;
-        continue;
-      }
-      for (int g = 0; g < G; ++g)
-        if (!sameValue(c.value(i, s.groups[g].field), c.value(i - 1, s.groups[g].field))) {
-          c.change[i] = g;
-          break;
-        }
+    if (forward && firstPass && firstPass->done) {
+      // The count's layout has read it through already, in the same snapshot.
+      c.n = firstPass->n;
+      c.change = firstPass->change;
+      totals_ = firstPass->totals;
+      setGroupRanges(c, G);
+      return;
     }
+    std::vector<Running> running;
+    if (forward) running = runningCalcs(s);
+    c.change.clear();
+    c.n = 0;
+    for (int i = 0; c.src->reach(i); ++i) {
+      c.n = i + 1;
+      const int level = i == 0 ? 0 : changeAt(c, i);
+      c.change.push_back(level);
+      for (Running& r : running) {
+        const int L = r.it->level;
+        if (L >= 0 && L < G && i > 0 && level <= L) {
+          totals_.insert({r.it, r.from}, r.acc.result(r.it->fn));
+          r.acc = {};
+          r.from = i;
+        }
+        const int col = r.it->field.isEmpty() ? -1 : c.cols.value(r.it->field.toUpper(), -1);
+        r.acc.add(*r.it, col >= 0, col >= 0 ? c.src->value(i, col) : QVariant());
+      }
+    }
+    if (forward) {
+      for (Running& r : running)
+        if (c.n > 0 && r.it->level < G) totals_.insert({r.it, r.from}, r.acc.result(r.it->fn));
+      c.src->rewind();
+      if (firstPass) *firstPass = {true, c.n, c.change, totals_};
+    }
+    setGroupRanges(c, G);
+  }
+
+  static void setGroupRanges(Ctx& c, int G) {
     c.gStart.assign(G, std::vector<int>(c.n));
     c.gEnd.assign(G, std::vector<int>(c.n));
     for (int g = 0; g < G; ++g) {
@@ -208,11 +378,47 @@ class Layouter {
     }
   }
 
+  // The outermost group level whose field differs from the row before.
+  static int changeAt(const Ctx& c, int i) {
+    const QList<Group>& groups = c.sec->groups;
+    for (int g = 0; g < groups.size(); ++g)
+      if (!sameValue(c.value(i, groups[g].field), c.value(i - 1, groups[g].field))) return g;
+    return int(groups.size());
+  }
+
+  // The calculated items laid out with the main rows, summed on the way
+  // through a source that cannot go back for them.
+  struct Running {
+    const Item* it;
+    CalcAcc acc;
+    int from = 0;
+  };
+  std::vector<Running> runningCalcs(const Section& s) const {
+    std::vector<Running> out;
+    auto add = [&](const Band& b) {
+      if (!b.present) return;
+      for (const Item& it : b.items)
+        if (it.kind == ItemKind::Calc) out.push_back({&it, {}, 0});
+    };
+    add(s.title);
+    add(s.detail);
+    add(s.summary);
+    for (const Group& g : s.groups) {
+      add(g.header);
+      add(g.footer);
+    }
+    add(t_.pageHeader);
+    add(t_.pageFooter);
+    return out;
+  }
+
   void walk(Ctx& c) {
     const Section& s = *c.sec;
     const int G = s.groups.size();
+    const bool forward = c.src && c.src->forwardOnly();
     band(s.title, c, c.n > 0 ? 0 : -1);
     for (int i = 0; i < c.n; ++i) {
+      if (forward && i > 0 && changeAt(c, i) != c.change[i]) throw LayoutError{StreamSource::changed()};
       const int level = c.change[i];
       if (i > 0)
         for (int g = G - 1; g >= level; --g) {
@@ -225,7 +431,10 @@ class Layouter {
           newPage();
         }
         band(s.groups[g].header, c, i);
-        if (s.groups[g].repeat) repeats_.push_back({&c, g, i});
+        if (s.groups[g].repeat) {
+          c.src->hold(i);
+          repeats_.push_back({&c, g, i});
+        }
       }
       band(s.detail, c, i);
     }
@@ -235,12 +444,16 @@ class Layouter {
         closeGroups(c, g);
       }
     closeGroups(c, 0);
+    if (forward && c.src->reach(c.n)) throw LayoutError{StreamSource::changed()};
     band(s.summary, c, c.n > 0 ? c.n - 1 : -1);
   }
 
   // Groups of c from `level` inwards have ended: their headers repeat no more.
   void closeGroups(const Ctx& c, int level) {
-    while (!repeats_.empty() && repeats_.back().c == &c && repeats_.back().level >= level) repeats_.pop_back();
+    while (!repeats_.empty() && repeats_.back().c == &c && repeats_.back().level >= level) {
+      c.src->release(repeats_.back().row);
+      repeats_.pop_back();
+    }
   }
 
   void band(const Band& b, Ctx& c, int row) {
@@ -254,7 +467,12 @@ class Layouter {
     place(ops, c.x, y_);
     y_ += h;
     bodyUsed_ = true;
-    if (&c == main_) lastRow_ = row;
+    if (&c == main_ && row != lastRow_ && c.src) {
+      // The page footer reads it, maybe after the cursor has moved far on.
+      if (row >= 0) c.src->hold(row);
+      if (lastRow_ >= 0) c.src->release(lastRow_);
+      lastRow_ = row;
+    }
     for (const auto& sub : b.subreports) subreport(*sub, c, row);
   }
 
@@ -479,6 +697,7 @@ class Layouter {
         to = c.gEnd[it.level][row];
       }
     }
+    if (c.src && c.src->forwardOnly() && from < to) return totals_.value({&it, from});
     // A header repeated on every page of a long group would sum it again on each.
     CalcMemo& memo = calcs_[&it];
     if (memo.serial == c.serial && memo.from == from && memo.to == to) return memo.value;
@@ -488,31 +707,9 @@ class Layouter {
 
   static QVariant calcRange(const Item& it, const Ctx& c, int from, int to) {
     const int col = it.field.isEmpty() ? -1 : c.cols.value(it.field.toUpper(), -1);
-    qlonglong count = 0;
-    double sum = 0;
-    QVariant best;
-    for (int r = from; r < to; ++r) {
-      if (col < 0) {
-        ++count;
-        continue;
-      }
-      const QVariant v = c.src->value(r, col);
-      if (v.isNull()) continue;
-      ++count;
-      if (it.fn == CalcFn::Sum || it.fn == CalcFn::Avg) {
-        sum += v.toDouble();
-      } else if (it.fn == CalcFn::Min || it.fn == CalcFn::Max) {
-        const auto ord = QVariant::compare(v, best);
-        if (best.isNull() || (it.fn == CalcFn::Min ? ord == QPartialOrdering::Less : ord == QPartialOrdering::Greater))
-          best = v;
-      }
-    }
-    switch (it.fn) {
-      case CalcFn::Count: return count;
-      case CalcFn::Sum: return sum;
-      case CalcFn::Avg: return count ? QVariant(sum / count) : QVariant();
-      default: return best;
-    }
+    CalcAcc acc;
+    for (int r = from; r < to; ++r) acc.add(it, col >= 0, col >= 0 ? c.src->value(r, col) : QVariant());
+    return acc.result(it.fn);
   }
 
   QImage image(const Item& it, const Ctx& c, int row) {
@@ -573,6 +770,7 @@ class Layouter {
     QVariant value;
   };
   QHash<const Item*, CalcMemo> calcs_;  // the last range each calculated item read
+  QHash<QPair<const Item*, int>, QVariant> totals_;  // forward rows: per item and first row of its range
   int serial_ = 0;
   Ctx* main_ = nullptr;
   int nextRow_ = -1;  // main row of the band being placed: the page header reads it
@@ -582,6 +780,20 @@ class Layouter {
 };
 
 }  // namespace
+
+ReadSnapshot::ReadSnapshot(const PipelineSet& pipes) {
+  for (DbQuery* q : pipes.streamed) {
+    if (!q || !q->connection() || !q->connection()->Connected()) continue;
+    QSqlDatabase db = q->connection()->db();
+    const auto same = [&](const QSqlDatabase& d) { return d.connectionName() == db.connectionName(); };
+    if (std::any_of(dbs_.begin(), dbs_.end(), same)) continue;
+    if (db.transaction()) dbs_.push_back(db);
+  }
+}
+
+ReadSnapshot::~ReadSnapshot() {
+  for (QSqlDatabase& db : dbs_) db.commit();
+}
 
 QPaintDevice* MetricsDevice() {
   static QImage device = [] {
@@ -752,6 +964,7 @@ bool LayOut(const Template& t, const PipelineSet& pipes, Document& out, QString*
   out.margins = t.margins;
   out.pages.clear();
   try {
+    ReadSnapshot snapshot(pipes);
     Layouter l(t, pipes, Layouter::Mode::Keep, QDateTime::currentDateTime());
     l.keep = &out;
     l.run();
@@ -791,6 +1004,7 @@ bool readsPageCount(const Template& t) {
 
 bool CountPages(const Template& t, const PipelineSet& pipes, int* pages, QString* error) {
   try {
+    ReadSnapshot snapshot(pipes);
     Layouter l(t, pipes, Layouter::Mode::Count, QDateTime::currentDateTime());
     l.run();
     *pages = l.pages();
@@ -805,13 +1019,17 @@ StreamResult LayOutPages(const Template& t, const PipelineSet& pipes, const Page
                          QString* error) {
   const QDateTime printed = QDateTime::currentDateTime();
   try {
+    ReadSnapshot snapshot(pipes);
+    FirstPass first;
     int total = *pages;
     if (total < 0 && readsPageCount(t)) {
       Layouter count(t, pipes, Layouter::Mode::Count, printed);
+      count.firstPass = &first;
       count.run();
       total = count.pages();
     }
     Layouter l(t, pipes, Layouter::Mode::Stream, printed);
+    l.firstPass = &first;
     l.sink = &sink;
     l.total = total;
     try {

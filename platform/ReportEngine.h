@@ -12,6 +12,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QRectF>
+#include <QSqlDatabase>
 #include <QString>
 #include <QTextOption>
 #include <QVariant>
@@ -157,12 +158,37 @@ class Source {
   // Re-opens with parameters; false with *error set when it cannot.
   virtual bool reopen(const QList<QPair<QString, QVariant>>& params, QString* error) = 0;
   virtual bool active() const = 0;
+  // A source read forward only: of the rows behind the last one read it keeps
+  // the last few and those held. rowCount() is the rows read so far.
+  virtual bool forwardOnly() const { return false; }
+  virtual void rewind() {}  // reads again from the first row
+  // Reads up to row; false when there is no such row.
+  virtual bool reach(int row) { return row < rowCount(); }
+  virtual void hold(int) {}     // keeps a row read until released
+  virtual void release(int) {}
 };
 
 struct PipelineSet {
   QHash<QString, DbQuery*> queries;  // keys upper case
+  // Main pipelines read forward from their statements, once for the groups
+  // and totals and once for the pages, never all held (keys upper case).
+  QHash<QString, DbQuery*> streamed;
   QHash<QString, Source*> sources;   // rows not from a query (keys upper case); not owned
   bool sampleMissing = false;
+};
+
+// The streamed pipelines' rows, read two or more times for one print, are read
+// in one snapshot while it lives: a transaction of its own on each connection
+// that has none running.
+class ReadSnapshot {
+ public:
+  explicit ReadSnapshot(const PipelineSet& pipes);
+  ~ReadSnapshot();
+  ReadSnapshot(const ReadSnapshot&) = delete;
+  ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+ private:
+  std::vector<QSqlDatabase> dbs_;
 };
 
 // Lays the whole template out, every page kept (the preview, the checks);

@@ -1,11 +1,13 @@
 #include "QdcStampa.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <numeric>
 #include <optional>
+#include <vector>
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
@@ -243,36 +245,79 @@ QString loadOPName(const Anagrafiche& an, const QString& lista) { return nomi(an
 
 QString loadLUName(const Anagrafiche& an, const QString& lista) { return nomi(an.luoghi, lista, kQdcMaxLuoghi); }
 
-// The print order: company, firm, day, product (fertiliser then product in
-// mode "RAME"), weather, crop, crop name, places, operators; nulls first and
-// trailing blanks ignored, as the database orders.
-struct Ordinata {
-  QdcSorgente s;
-  QVariantList chiave;
+// Equal texts of the source rows share one copy: places, operators, weather
+// and notes repeat from treatment to treatment.
+class Testi {
+ public:
+  QString operator()(const QVariant& v) {
+    if (v.isNull()) return {};
+    const QString t = v.toString();
+    const auto it = pool_.constFind(t);
+    if (it != pool_.constEnd()) return *it;
+    pool_.insert(t);
+    return t;
+  }
+
+ private:
+  QSet<QString> pool_;
 };
 
-int confronta(const QVariant& a, const QVariant& b) {
+// The print order: company, firm, day, product (fertiliser then product in
+// mode "RAME"), weather, crop, crop name, places, operators; nulls first and
+// trailing blanks ignored, as the database orders. The keys not in the row
+// are kept beside it.
+struct Ordinata {
+  QdcSorgente s;
+  std::optional<qint64> fito, ferti;
+  QString nomeColtura;
+};
+
+template <typename T>
+int confrontaNull(const std::optional<T>& a, const std::optional<T>& b) {
+  if (!a || !b) return int(bool(a)) - int(bool(b));
+  return *a < *b ? -1 : (*b < *a ? 1 : 0);
+}
+
+int confrontaTesto(const QString& a, const QString& b) {
   if (a.isNull() || b.isNull()) return int(!a.isNull()) - int(!b.isNull());
-  if (a.typeId() == QMetaType::QString) {
-    QString x = a.toString(), y = b.toString();
-    while (x.endsWith(' ')) x.chop(1);
-    while (y.endsWith(' ')) y.chop(1);
-    return x.compare(y);
+  QStringView x(a), y(b);
+  while (x.endsWith(u' ')) x.chop(1);
+  while (y.endsWith(u' ')) y.chop(1);
+  return x.compare(y);
+}
+
+std::optional<qint64> intero(const QVariant& v) {
+  return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
+}
+
+int confronta(const Ordinata& a, const Ordinata& b, const QString& modo) {
+  const auto numero = [](qint64 x, qint64 y) { return x < y ? -1 : (y < x ? 1 : 0); };
+  if (const int c = numero(a.s.azienda, b.s.azienda)) return c;
+  if (const int c = confrontaNull(intero(a.s.esegue), intero(b.s.esegue))) return c;
+  if (const int c = a.s.dataQdc < b.s.dataQdc ? -1 : (b.s.dataQdc < a.s.dataQdc ? 1 : 0)) return c;
+  if (modo == "FITO") {
+    if (const int c = confrontaNull(a.fito, b.fito)) return c;
+  } else if (modo == "FERTI") {
+    if (const int c = confrontaNull(a.ferti, b.ferti)) return c;
+  } else {
+    if (const int c = confrontaNull(a.ferti, b.ferti)) return c;
+    if (const int c = confrontaNull(a.fito, b.fito)) return c;
   }
-  if (a.typeId() == QMetaType::QDate) return a.toDate() < b.toDate() ? -1 : (b.toDate() < a.toDate() ? 1 : 0);
-  const qlonglong x = a.toLongLong(), y = b.toLongLong();
-  return x < y ? -1 : (y < x ? 1 : 0);
+  if (const int c = confrontaTesto(a.s.clima, b.s.clima)) return c;
+  if (const int c = numero(a.s.tipoColtura, b.s.tipoColtura)) return c;
+  if (const int c = confrontaTesto(a.nomeColtura, b.nomeColtura)) return c;
+  if (const int c = confrontaTesto(a.s.luoghiIds, b.s.luoghiIds)) return c;
+  return confrontaTesto(a.s.operatoriIds, b.s.operatoriIds);
 }
 
 QList<QdcSorgente> leggiSorgenti(const QdcRichiesta& r) {
   QVariantMap p{{"AZ", r.azienda.toInt()}, {"DA", r.da}, {"A", r.a}};
   if (r.tipoColtura > 0) p.insert("TC", r.tipoColtura);
-  auto testo = [](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toString()); };
-  auto intero = [](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toLongLong()); };
   // Columns by position, in the order of QdcSQLSorgente: AZIENDA_ID, AZIENDA_CHE_ESEGUE, DATA_QDC,
   // ID_PRODOTTO, FITO_FERTI, CONDIZIONI_CLIMA, NOTE2, GR_RAME, TIPO_COLTURA, OPERATORI_IDS, LUOGHI_IDS,
   // SUPERFICIE, QTA_TOT, FITOFARMACO, FERTILIZZANTE, NOME_COLTURA.
   std::vector<Ordinata> righe;
+  Testi testo;
   // Read forward by position: a copy of every row by name would weigh more
   // than the whole printed register.
   accsql::Statement sorgente(QdcSQLSorgente(r.modo, r.tipoColtura > 0));
@@ -285,34 +330,27 @@ QList<QdcSorgente> leggiSorgenti(const QdcRichiesta& r) {
     s.esegue = v(1).isNull() ? QVariant() : QVariant(v(1).toInt());
     s.dataQdc = v(2).toDate();
     s.idProdotto = v(3).toInt();
-    s.fitoFerti = v(4).toString().trimmed();
-    s.clima = v(5).toString();
-    s.note2 = v(6).toString();
+    s.fitoFerti = testo(v(4).toString().trimmed());
+    s.clima = testo(v(5));
+    s.note2 = testo(v(6));
     s.grRame = v(7).toDouble();
     s.tipoColtura = v(8).toInt();
-    s.operatoriIds = v(9).toString();
-    s.luoghiIds = v(10).toString();
+    s.operatoriIds = testo(v(9));
+    s.luoghiIds = testo(v(10));
     s.superficie = v(11).toDouble();
     s.qta = v(12).toDouble();
-    o.chiave << intero(v(0)) << intero(v(1)) << QVariant(s.dataQdc);
-    if (r.modo == "FITO")
-      o.chiave << intero(v(13));
-    else if (r.modo == "FERTI")
-      o.chiave << intero(v(14));
-    else
-      o.chiave << intero(v(14)) << intero(v(13));
-    o.chiave << testo(v(5)) << intero(v(8)) << testo(v(15)) << testo(v(10))
-             << testo(v(9));
+    o.fito = intero(v(13));
+    o.ferti = intero(v(14));
+    o.nomeColtura = testo(v(15));
     righe.push_back(std::move(o));
   }
-  std::stable_sort(righe.begin(), righe.end(), [](const Ordinata& a, const Ordinata& b) {
-    for (int i = 0; i < a.chiave.size(); ++i)
-      if (const int c = confronta(a.chiave[i], b.chiave[i]); c != 0) return c < 0;
-    return false;
-  });
+  std::vector<int> ordine(righe.size());
+  std::iota(ordine.begin(), ordine.end(), 0);
+  std::stable_sort(ordine.begin(), ordine.end(),
+                   [&](int a, int b) { return confronta(righe[size_t(a)], righe[size_t(b)], r.modo) < 0; });
   QList<QdcSorgente> out;
   out.reserve(qsizetype(righe.size()));
-  for (Ordinata& o : righe) out.append(std::move(o.s));
+  for (int i : ordine) out.append(std::move(righe[size_t(i)].s));
   return out;
 }
 
@@ -378,12 +416,18 @@ void InserisciQDC(accsql::Statement& ins, const QStringList& cols, Anagrafiche& 
 }  // namespace
 
 QdcRicostruito RicostruisciQDC(const QdcRichiesta& r) {
-  const QList<QdcSorgente> righe = leggiSorgenti(r);
-  const QList<QdcLinea> linee = QdcUnisciRighe(righe);
+  QList<QdcLinea> linee;
+  bool vuoto = true;
+  {
+    // The source rows go once merged into lines.
+    const QList<QdcSorgente> righe = leggiSorgenti(r);
+    vuoto = righe.isEmpty();
+    linee = QdcUnisciRighe(righe);
+  }
   Anagrafiche an;
-  if (!righe.isEmpty()) an.carica();
+  if (!vuoto) an.carica();
   const double superficieTot =
-      righe.isEmpty() ? 0
+      vuoto ? 0
                       : getArea(r.tipoColtura > 0 ? QString::number(r.tipoColtura) : QString(),
                                 r.azienda.toString(), "0", std::nullopt, QString());
   QStringList cols;
@@ -437,8 +481,8 @@ bool StampaQDC(const QdcRichiesta& r, QWidget* parent, const QString& pdfFile) {
     DbQuery& SQLOpeQDC = MDBReport->Q("SQLOpeQDC");
     DbQuery& SQLRame = MDBReport->Q("SQLRame");
     for (DbQuery* q : {&SQLQDC, &SQLPoderIQDC, &SQLOpeQDC, &SQLRame}) q->Close();
+    // Read forward by the print: a register of years runs to thousands of pages.
     accsql::Prepare(SQLQDC, QdcSQLQDC());
-    SQLQDC.Open();
     // The places and operators of the last line's company and firm.
     const int azienda = fatto.azienda;
     accsql::Prepare(SQLPoderIQDC, QdcSQLPoderi(), {{"AZIENDA", azienda}});
@@ -451,6 +495,7 @@ bool StampaQDC(const QdcRichiesta& r, QWidget* parent, const QString& pdfFile) {
     }
     if (!MDBReport->LoadTemplate("ppQDC", QdcTemplate(r.modo))) return false;
     plat::Report& ppQDC = MDBReport->report("ppQDC");
+    ppQDC.StreamPipeline("dbpQDC", &SQLQDC);
     return pdfFile.isEmpty() ? ppQDC.Preview(parent) : ppQDC.PrintToPdf(pdfFile);
   });
 }

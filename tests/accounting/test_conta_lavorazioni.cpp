@@ -442,12 +442,15 @@ TEST_F(TerStampeTest, DetailedHoursListInvoicedAndNotNeverAbsences) {
     AccountUtente = account;
     ASSERT_EQ(conta::StampaOreTer(f, conta::TitoloOreTer("", "", f.da, f.a), pdf), conta::EsitoStampa::Stampata);
     plat::DbQuery& q = MDBReport->Q("SQLOre");
+    // The print read its rows forward; the query, opened now, shows which.
+    EXPECT_EQ(MDBReport->report("ppOre").StreamedPipelines().value("dbpOre"), &q);
+    EXPECT_FALSE(q.Active());
+    q.Open();
     QStringList rows;
     for (q.First(); !q.Eof(); q.Next()) rows << q.FieldByName("ACCOUNT").asString() + ":" + q.FieldByName("ID").asString();
     const int o = account == 100 ? 0 : 1000;
     EXPECT_EQ(rows, (QStringList{QString("%1:%2").arg(account).arg(60 + o), QString("%1:%2").arg(account).arg(61 + o),
                                  QString("%1:%2").arg(account).arg(64 + o)}));
-    EXPECT_EQ(MDBReport->report("ppOre").Pipelines().value("dbpOre"), &q);
     EXPECT_EQ(TemplateFilename, "OreEsteso.rtm");
   }
   AccountUtente = 100;

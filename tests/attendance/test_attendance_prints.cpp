@@ -334,10 +334,16 @@ TEST_F(AttendancePrintsTest, PrintsRunInTheReportModulesQueryAndReport) {
     ASSERT_EQ(c.print(), att::PrintOutcome::Printed);
     EXPECT_FALSE(PdfText(pdf).isEmpty());
     plat::DbQuery& q = MDBReport->Q(c.query);
+    // The hours prints read their rows forward: the query holds none of them.
+    const plat::Report& r = MDBReport->report(c.report);
+    const bool streamed = r.StreamedPipelines().contains(c.pipeline);
+    EXPECT_EQ(streamed, c.templ != QString("CredenzialiUtenteAPP.rtm"));
+    EXPECT_EQ(q.Active(), !streamed);
+    EXPECT_EQ(streamed ? r.StreamedPipelines().value(c.pipeline) : r.Pipelines().value(c.pipeline), &q);
+    q.Open();
     QList<int> values;
     for (q.First(); !q.Eof(); q.Next()) values << q.FieldByName(c.column).asInteger();
     EXPECT_EQ(values, c.values);
-    EXPECT_EQ(MDBReport->report(c.report).Pipelines().value(c.pipeline), &q);
     EXPECT_EQ(TemplateFilename, c.templ);
   }
   EXPECT_TRUE(msgs.log.isEmpty()) << msgs.last().toStdString();

@@ -316,6 +316,139 @@ TEST_F(ReportTest, NoRowsPrintsTitleSummaryAndZeroTotals) {
   EXPECT_TRUE(lt.contains("Solo etichette") && lt.contains("1/1")) << lt.toStdString();
 }
 
+// A main pipeline read forward from its statement prints the same pages as
+// its rows held: totals ahead in a group header, a header repeated on every
+// page of a long group, the page footer's last row, the page count.
+TEST_F(ReportTest, AStreamedMainPipelinePrintsTheSamePagesAsItsRowsHeld) {
+  for (int i = 1; i <= 150; ++i)
+    AddLine(100, "D3", "DDT", QDate(2026, 5, 2), QString("Riga %1").arg(i, 3, 10, QChar('0')), i, i * 10.0, {});
+  QFile f(tplPath);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString base = QString::fromUtf8(f.readAll());
+  f.close();
+  QString ahead = base;
+  ahead.replace("\"field\": \"NUMERO_DOC_INTERNO\",", "\"field\": \"NUMERO_DOC_INTERNO\", \"repeat\": true,");
+  ahead.replace("\"font\": { \"bold\": true } },\n      { \"type\": \"image\", \"field\": \"LOGO\"",
+                "\"font\": { \"bold\": true } },\n      { \"type\": \"calc\", \"function\": \"sum\", \"field\": \"IMPORTO\","
+                " \"format\": \"'anticipo' #,0.00\", \"x\": 110, \"y\": 3, \"w\": 45 },\n"
+                "      { \"type\": \"image\", \"field\": \"LOGO\"");
+  ahead.replace("\"text\": \"Pagina {#page} di {#pages}\"", "\"text\": \"Pagina {#page} di {#pages} ultima {DESCRIZIONE}\"");
+  ASSERT_NE(ahead, base);
+  struct Case {
+    const char* what;
+    QString tpl;
+    int account;
+  };
+  const Case cases[] = {
+      {"groups, sub-report, totals", base, 100},
+      {"header ahead and repeated", ahead, 100},
+      {"no rows", base, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lines.Close();
+    lines.ParamByName("ACCOUNT").setAsInteger(c.account);
+    QString text[2];
+    int pages[2] = {};
+    for (int streamed : {0, 1}) {
+      Report r;
+      ASSERT_TRUE(r.LoadTemplateText(c.tpl, tplPath));
+      if (streamed) {
+        r.StreamPipeline("dbpDocGest", &lines);
+      } else {
+        lines.Open();
+        r.SetPipeline("dbpDocGest", &lines);
+      }
+      r.SetPipeline("dbpTotQta", &qty);
+      const QString out = dir.filePath(QString("flusso%1.pdf").arg(streamed));
+      ASSERT_TRUE(r.PrintToPdf(out)) << msgs.last().toStdString();
+      text[streamed] = PdfText(out);
+      pages[streamed] = r.PageCount();
+      lines.Close();
+    }
+    EXPECT_EQ(text[1], text[0]);
+    EXPECT_EQ(pages[1], pages[0]);
+    EXPECT_FALSE(text[1].contains("ALTRO ACCOUNT"));
+    if (c.account == 100) EXPECT_GE(pages[1], 3);
+  }
+  const QString ahead1 = [&] {
+    Report r;
+    r.LoadTemplateText(ahead, tplPath);
+    r.StreamPipeline("dbpDocGest", &lines);
+    r.SetPipeline("dbpTotQta", &qty);
+    lines.ParamByName("ACCOUNT").setAsInteger(100);
+    r.PrintToPdf(dir.filePath("ahead.pdf"));
+    return PdfText(dir.filePath("ahead.pdf"));
+  }();
+  const QStringList pages = ahead1.split('\f', Qt::SkipEmptyParts);
+  ASSERT_GE(pages.size(), 3);
+  // D3's total (113 250) in its header on each of its pages; the last row in each footer.
+  for (int p = 1; p < pages.size(); ++p) {
+    EXPECT_TRUE(pages[p].contains("anticipo 113.250,00")) << p;
+    EXPECT_TRUE(pages[p].contains("DDT nr. D3")) << p;
+  }
+  EXPECT_TRUE(pages.last().contains("ultima Riga 150"));
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join(" | ").toStdString();
+}
+
+// A preview over a streamed pipeline lays pages out again as the user moves,
+// from the rows as they were when it opened, whatever another user changes.
+TEST_F(ReportTest, AStreamedPreviewKeepsTheRowsItOpenedWith) {
+  for (int i = 1; i <= 150; ++i)
+    AddLine(100, "D3", "DDT", QDate(2026, 5, 2), QString("Riga %1").arg(i, 3, 10, QChar('0')), i, i * 10.0, {});
+  lines.Refresh();
+  ASSERT_TRUE(report.LoadTemplate(tplPath));
+  report.SetPipeline("dbpDocGest", &lines);
+  report.SetPipeline("dbpTotQta", &qty);
+  std::unique_ptr<ReportPreview> kept(report.CreatePreview());
+  ASSERT_TRUE(kept);
+  const int n = kept->pageCount();
+  ASSERT_GE(n, 3);
+  kept->findChild<QComboBox*>("cbZoom")->setCurrentText("50%");
+  lines.Close();
+  report.StreamPipeline("dbpDocGest", &lines);
+  DbConnection other("altro");
+  ConnectLocal(other, conn.db().databaseName());
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(d);
+    shown = true;
+    EXPECT_EQ(d->pageCount(), n);
+    d->findChild<QComboBox*>("cbZoom")->setCurrentText("50%");
+    Exec(other, "DELETE FROM DOCRIGHE WHERE NUMERO_DOC_INTERNO = 'D3'");
+    d->findChild<QToolButton*>("btUltimaPagina")->click();
+    EXPECT_EQ(d->currentPage(), n);
+    kept->showPage(n);
+    EXPECT_TRUE(d->pageImage() == kept->pageImage());
+    d->reject();
+  });
+  EXPECT_TRUE(report.Preview());
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join(" | ").toStdString();
+  // Closed, the preview's snapshot is gone: the next print reads the rows as they are.
+  ASSERT_TRUE(report.PrintToPdf(dir.filePath("dopo.pdf")));
+  EXPECT_FALSE(PdfText(dir.filePath("dopo.pdf")).contains("Riga 001"));
+}
+
+// Rows that change between the reading for the totals and the reading for the
+// pages stop the print with a message, and no half document is left.
+TEST_F(ReportTest, AStreamedPipelineWhoseRowsChangeStopsThePrint) {
+  Exec(conn, "CREATE SEQUENCE G_RIGHE_VISTE");
+  DbQuery growing(&conn, &trans);
+  growing.setSQL("SELECT * FROM DOCRIGHE WHERE ACCOUNT = :ACCOUNT"
+                 " AND ID <= (SELECT GEN_ID(G_RIGHE_VISTE, 1) FROM RDB$DATABASE) ORDER BY NUMERO_DOC_INTERNO, ID");
+  growing.ParamByName("ACCOUNT").setAsInteger(100);
+  ASSERT_TRUE(report.LoadTemplate(tplPath));
+  report.StreamPipeline("dbpDocGest", &growing);
+  report.SetPipeline("dbpTotQta", &qty);
+  const QString out = dir.filePath("cambiata.pdf");
+  EXPECT_FALSE(report.PrintToPdf(out));
+  EXPECT_FALSE(QFile::exists(out));
+  ASSERT_EQ(msgs.log.size(), 1);
+  EXPECT_TRUE(msgs.last().contains("cambiati") && msgs.last().contains(tplPath)) << msgs.last().toStdString();
+}
+
 TEST_F(ReportTest, PrinterPathAndPreview) {
   ASSERT_TRUE(report.LoadTemplate(tplPath));
   report.SetPipeline("dbpDocGest", &lines);

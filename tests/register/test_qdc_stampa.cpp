@@ -321,6 +321,24 @@ TEST_F(QdcStampaTest, RowsMergeOnlyWhenConsecutiveInTheFirmAndDayOrder) {
                                 "21 CONTOTERZI SERVIZI AGRICOLI SRL 1 TERZI 21"}));
 }
 
+// Within a line the rows follow the weather (none first, trailing blanks
+// ignored), then the places: the joined places and the last row's notes show it.
+TEST_F(QdcStampaTest, RowsOfOneLineFollowWeatherThenPlaces) {
+  const QDate d(2024, 5, 20);
+  tratta(100, d, 5, {}, "0112", "", 1, 100, 0, 3, "C");
+  tratta(100, d, 5, {}, "0012", "", 1, 100, 0, 3, "A");
+  tratta(100, d, 5, {}, "0012", "", 1, 100, 0, 3, "B");
+  Exec(main(), "UPDATE TRATTAMENTI SET CONDIZIONI_CLIMA = 'SERENO ' WHERE NOTE2 = 'A'");
+  Exec(main(), "UPDATE TRATTAMENTI SET CONDIZIONI_CLIMA = NULL WHERE NOTE2 = 'B'");
+  // B (no weather), then A and C, the same weather: A's place 12 before C's 112.
+  ASSERT_EQ(RicostruisciQDC(richiesta("FITO")).linee, 1);
+  const QList<Riga> r = qdc();
+  ASSERT_EQ(r.size(), 1);
+  EXPECT_EQ(r[0].s("OPERATORE_IDS"), "C");
+  EXPECT_EQ(r[0].s("PODERI_NOMI"), "POGGIO12,POGGIO112");
+  EXPECT_DOUBLE_EQ(r[0].d("QTA_IMPIEGATA"), 3);
+}
+
 TEST_F(QdcStampaTest, OneCropGivesThatCropsArea) {
   tratta(100, QDate(2024, 5, 20), 5, {}, "0012", "0007", 2, 1200);
   tratta(100, QDate(2024, 5, 21), 5, {}, "0012", "0007", 2, 700, 0, 4);
@@ -413,7 +431,13 @@ TEST_F(QdcStampaTest, TheCopperRegisterPrintsFromTheReportModulesQueriesOfTheAcc
     tratta(acc, QDate(2024, 6, 2), {}, 12, "0112", "0007", 40, 5000, 100);
   }
   ASSERT_TRUE(StampaQDC(richiesta("RAME"), nullptr, dir.filePath("rame.pdf")));
-  const QHash<QString, plat::DbQuery*>& pipes = MDBReport->report("ppQDC").Pipelines();
+  // The register's lines are read forward by the print, never held.
+  const plat::Report& report = MDBReport->report("ppQDC");
+  EXPECT_EQ(report.StreamedPipelines().value("dbpQDC"), &MDBReport->Q("SQLQDC"));
+  EXPECT_FALSE(MDBReport->Q("SQLQDC").Active());
+  MDBReport->Q("SQLQDC").Open();
+  QHash<QString, plat::DbQuery*> pipes = report.Pipelines();
+  pipes.insert("dbpQDC", &MDBReport->Q("SQLQDC"));
   struct Case {
     const char* pipeline;
     const char* query;
