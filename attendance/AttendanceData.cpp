@@ -38,7 +38,7 @@ QList<ClockEvent> LoadDayEvents(const QDate& day, const QString& userKind) {
   return out;
 }
 
-void OpenEventsList(DbQuery& q, const EventsFilter& f, bool byPerson) {
+void PrepareEventsList(DbQuery& q, const EventsFilter& f, bool byPerson) {
   const bool emp = f.employees;
   QString sql =
       "SELECT a.ID, a.TIPO_EVENTO, a.DATA_EVENTO, a.DATA_LAVORAZIONE, "
@@ -79,6 +79,10 @@ void OpenEventsList(DbQuery& q, const EventsFilter& f, bool byPerson) {
   if (emp && f.operatore > 0) params.insert("OP", f.operatore);
   if (f.luogo > 0) params.insert("LU", f.luogo);
   accsql::Prepare(q, sql, params);
+}
+
+void OpenEventsList(DbQuery& q, const EventsFilter& f, bool byPerson) {
+  PrepareEventsList(q, f, byPerson);
   q.Open();
 }
 

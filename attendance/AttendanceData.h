@@ -34,7 +34,8 @@ struct EventsFilter {
   QDate from, to;
 };
 QList<QVariantMap> LoadEventsList(const EventsFilter& f);
-// The same list opened in q; byPerson: per person, newest first within each.
+// The same list set in q, closed; opened. byPerson: per person, newest first within each.
+void PrepareEventsList(plat::DbQuery& q, const EventsFilter& f, bool byPerson);
 void OpenEventsList(plat::DbQuery& q, const EventsFilter& f, bool byPerson);
 // Places with at least one estate, of the company when above 0: "0007-NAME".
 QStringList PlacesWithEstates(int azienda);

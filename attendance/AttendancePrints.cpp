@@ -385,8 +385,7 @@ PrintOutcome RunPrint(const PrintStatement& st, const QString& report, const QSt
     // forward, and the query never holds them.
     DbQuery& q = MDBReport->Q(PrintQueryOf(report));
     PreparePrintQuery(q, st);
-    QVariantList first;
-    if (!plat::DbRowReader(q).next(first)) {
+    if (!plat::HasRows(q)) {
       plat::ShowMessage(kNessunRecordRilevato);
       return PrintOutcome::NoRows;
     }
@@ -422,13 +421,17 @@ PrintOutcome PrintCredenzialiTerzista(int azienda, const QString& pdf) {
 PrintOutcome PrintEventi(const EventsFilter& f, const QString& pdf) {
   return GuardOr(PrintOutcome::Failed, [&] {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    OpenEventsList(q, f, true);
-    if (NoRows(q)) return PrintOutcome::NoRows;
+    // A season's clockings: read forward by the print, never held.
+    PrepareEventsList(q, f, true);
+    if (!plat::HasRows(q)) {
+      plat::ShowMessage(kNessunRecordRilevato);
+      return PrintOutcome::NoRows;
+    }
     // The events have no report of the report module.
     plat::Report r;
     if (!r.LoadTemplate(f.employees ? "Reports\\EventiIN_OUT.rtm" : "Reports\\EventiIN_OUT_Terzi.rtm"))
       return PrintOutcome::Failed;
-    r.SetPipeline("dbpStampaEventi", &q);
+    r.StreamPipeline("dbpStampaEventi", &q);
     return Output(r, pdf);
   });
 }

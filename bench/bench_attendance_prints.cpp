@@ -152,6 +152,24 @@ int run(int rows, int operators, const QString& keep) {
   }
   std::printf("%-40s peak %7.1f MB (held before %7.1f MB, %.1f KB per row)\n", "", peak, held,
               (peak - held) * 1024.0 / rows);
+  {
+    // The same print over its rows held in the data set, as it printed before
+    // it read them forward: what reading them twice costs.
+    plat::DbQuery& q = reports.Q("SQLOre");
+    restartPeak();
+    const double before = statusKb("VmRSS:") / 1024.0;
+    bool ok = false;
+    const double ms = bench::timeBest([&] {
+      att::OpenPrintQuery(q, detail);
+      ok = reports.LoadTemplate("ppOre", detail.templ);
+      reports.report("ppOre").SetPipeline("dbpOre", &q);
+      ok = ok && reports.report("ppOre").PrintToPdf(dir.filePath("held.pdf"));
+      q.Close();
+    }, 1);
+    if (!ok) throw DbError("detail print over held rows failed");
+    bench::line("  the same print, rows held", ms, print, rows);
+    std::printf("%-40s peak %7.1f MB (held before %7.1f MB)\n", "", statusKb("VmHWM:") / 1024.0, before);
+  }
   int blocks = 0;
   const double sheet = bench::timeBest([&] {
     const QList<att::TimesheetOperator> ops = att::LoadTimesheet(s);

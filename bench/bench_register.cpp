@@ -177,8 +177,8 @@ const QueryDecl& decl(const QString& name) {
 }
 QString declSql(const QString& name) { return decl(name).sql; }
 
-// The register's rows opened as the print opens them, then printed with the
-// pages kept (laid out whole, then painted) and streamed, alternately.
+// The register's lines read forward as the print reads them; then held, and
+// printed with the pages kept (laid out whole, then painted) and streamed.
 void comparePrints(const QdcRichiesta& r, const QString& pdf, int lines) {
   const QdcRicostruito fatto = RicostruisciQDC(r);
   restartPeak();
@@ -215,6 +215,16 @@ void comparePrints(const QdcRichiesta& r, const QString& pdf, int lines) {
     plat::rpt::Paint(doc, w, plat::rpt::kUnitsPerInch, 0, 0);
   };
   auto streamed = [&] { rep.PrintToPdf(pdf); };
+  // As the register prints: its lines read forward by the print, not held.
+  DbQuery forward(&MDBData->FDConnection, &MDBData->FDTransaction);
+  forward.setSQL(QdcSQLQDC());
+  forward.ParamByName("ACCOUNT").setAsInteger(AccountUtente);
+  plat::Report fwd;
+  if (!fwd.LoadTemplate("Reports\\" + QdcTemplate(r.modo))) return;
+  fwd.StreamPipeline("dbpQDC", &forward);
+  fwd.SetPipeline("dbpPoderiQDC", &poderi);
+  fwd.SetPipeline("dbpOpeQDC", &ope);
+  auto read = [&] { fwd.PrintToPdf(pdf); };
   // The preview as a user opens it, moved to the last page and closed.
   auto preview = [&] {
     QTimer::singleShot(0, [] {
@@ -231,7 +241,8 @@ void comparePrints(const QdcRichiesta& r, const QString& pdf, int lines) {
     };
   // Streamed first: what the kept pages leave behind is not given back
   // whole, and would count in the peak of a print after them.
-  Way ways[] = {{"Qdc.rtm, page by page", streamed},
+  Way ways[] = {{"Qdc.rtm, lines read forward", read},
+                {"Qdc.rtm, page by page", streamed},
                 {"Qdc.rtm preview, first and last page", preview},
                 {"Qdc.rtm, every page kept", kept}};
   for (Way& w : ways) {

@@ -296,6 +296,11 @@ bool DbRowReader::next(QVariantList& r) {
   return true;
 }
 
+bool HasRows(const DbQuery& q) {
+  QVariantList first;
+  return DbRowReader(q).next(first);
+}
+
 void DbQuery::fetch() {
   DbRowReader reader(*this);
   const QSqlRecord& rec = reader.record();

@@ -266,4 +266,7 @@ class DbRowReader {
   QList<int> padded_;
 };
 
+// Whether q's statement returns a row, read without opening q.
+bool HasRows(const DbQuery& q);
+
 }  // namespace plat

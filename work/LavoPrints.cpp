@@ -76,11 +76,11 @@ bool PrintRegistroLavorazioni(int azienda, const QDate& daData, const QDate& aDa
       {{"AZIENDA", azienda}});
   SQLLuoghiUnion.Open();
   DbQuery registro(&MDBData->FDConnection, &MDBData->FDTransaction);
+  // A year's work: read forward by the print, never held.
   accsql::Prepare(registro, SQLRegistro(), {{"AZIENDA", azienda}, {"DADATA", daData}, {"ADATA", aData}});
-  registro.Open();
   plat::Report ppRegistro;
   if (!ppRegistro.LoadTemplate("Reports\\Lavorazioni.rtm")) return false;
-  ppRegistro.SetPipeline("dbpRegistro", &registro);
+  ppRegistro.StreamPipeline("dbpRegistro", &registro);
   ppRegistro.SetPipeline("dbpAziUnion", &SQLAziUnion);
   ppRegistro.SetPipeline("dbpLuoghiUnion", &SQLLuoghiUnion);
   return Output(ppRegistro, pdf);
