@@ -255,6 +255,8 @@ void comparePrints(const QdcRichiesta& r, const QString& pdf, int lines) {
     const double peak = peakSinceRestartMb();
     std::printf("%-40s %9.1f ms   peak %7.1f MB (from %7.1f MB: %.1f KB per line)   pages %d\n", w.what, ms, peak,
                 start, lines > 0 ? (peak - start) * 1024.0 / lines : 0.0, pdfPages(pdf));
+    // BENCH_KEEP: each way's PDF beside the print's, to look at.
+    if (qEnvironmentVariableIsSet("BENCH_KEEP")) QFile::copy(pdf, QString(pdf).replace(".pdf", QString("_%1.pdf").arg(&w - ways)));
   }
 }
 
