@@ -80,15 +80,15 @@ void StampaScadenziario(const alerts::AlertFilter& f, bool perDataAlert, const Q
   q.ParamByName("TITOLO").setAsString(alerts::AlertPrintTitle(f, today));
   q.ParamByName("TITOLO2").setAsString(alerts::AlertPrintTitle2(perDataAlert));
   for (auto it = cond.params.cbegin(); it != cond.params.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
-  q.Open();
-  if (q.IsEmpty()) {
+  // Years of alerts: read forward by the print, never held.
+  if (!plat::HasRows(q)) {
     plat::ShowMessage("Nessun record Rilevato");
     return;
   }
   plat::Report r;
   TemplateFilename = "Scadenze per Data Scadenza.rtm";
   if (!r.LoadTemplate("Reports\\" + TemplateFilename)) return;
-  r.SetPipeline("dbpAlert", &q);
+  r.StreamPipeline("dbpAlert", &q);
   if (pdfFile.isEmpty())
     r.Preview(parent);
   else
