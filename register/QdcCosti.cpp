@@ -103,7 +103,7 @@ QString CostiSQL(CostiLayout layout, bool conAzienda) {
   return {};
 }
 
-void ApriCosti(DbQuery& q, const CostiRichiesta& r) {
+void PreparaCosti(DbQuery& q, const CostiRichiesta& r) {
   const bool conAzienda = !r.azienda.isNull() && r.azienda.toInt() > 0;
   QVariantMap params{{"DA", r.da}, {"A", r.a}};
   if (conAzienda) params.insert("AZ", r.azienda.toInt());
@@ -111,14 +111,21 @@ void ApriCosti(DbQuery& q, const CostiRichiesta& r) {
     params.insert("TITOLO", " Da Data " + r.da.toString("dd.MM.yyyy") + " a Data " + r.a.toString("dd.MM.yyyy"));
   q.Close();
   accsql::Prepare(q, CostiSQL(r.layout, conAzienda), params);
+}
+
+void ApriCosti(DbQuery& q, const CostiRichiesta& r) {
+  PreparaCosti(q, r);
   q.Open();
 }
 
 bool StampaCosti(const CostiRichiesta& r, const std::function<void(plat::Report&)>& stampa) {
   return GuardOr(false, [&] {
-    ApriCosti(MDBReport->Q("SQLFitoAppo"), r);
+    // A year's treatments or discharges: read forward by the print, never held.
+    DbQuery& q = MDBReport->Q("SQLFitoAppo");
+    PreparaCosti(q, r);
     if (!MDBReport->LoadTemplate("ppFitoAppo", CostiTemplate(r.layout))) return false;
     plat::Report& ppFitoAppo = MDBReport->report("ppFitoAppo");
+    ppFitoAppo.StreamPipeline("dbpFitoAppo", &q);
     if (stampa)
       stampa(ppFitoAppo);
     else

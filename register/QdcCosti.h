@@ -27,9 +27,10 @@ QString CostiTemplate(CostiLayout layout);
 // The statement of a layout (parameters ACCOUNT, DA, A, AZ with a company,
 // TITOLO for the unloads).
 QString CostiSQL(CostiLayout layout, bool conAzienda);
-// Sets and opens q on the layout's rows; throws plat::DbError.
+// Sets q to the layout's rows, closed; sets and opens it (throws plat::DbError).
+void PreparaCosti(plat::DbQuery& q, const CostiRichiesta& r);
 void ApriCosti(plat::DbQuery& q, const CostiRichiesta& r);
-// Opens the rows and prints them through stampa (screen preview by default).
+// Prints the rows, read forward, through stampa (screen preview by default).
 // False when nothing was printed (the reason already shown).
 bool StampaCosti(const CostiRichiesta& r, const std::function<void(plat::Report&)>& stampa);
 
