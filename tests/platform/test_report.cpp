@@ -122,6 +122,19 @@ class ReportTest : public ::testing::Test {
          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
          {++nextId, account, doc, tipo, data, des, qta, importo, logo.isEmpty() ? QVariant() : QVariant(logo)});
   }
+  // Document D3 of n lines, "Riga 001" to n, each worth ten times its number.
+  void AddRows(int n) {
+    for (int i = 1; i <= n; ++i)
+      AddLine(100, "D3", "DDT", QDate(2026, 5, 2), QString("Riga %1").arg(i, 3, 10, QChar('0')), i, i * 10.0, {});
+  }
+  // Every page laid out over the rows held, shown at 50%, to compare pages with.
+  std::unique_ptr<ReportPreview> KeptPreview() {
+    report.SetPipeline("dbpDocGest", &lines);
+    report.SetPipeline("dbpTotQta", &qty);
+    std::unique_ptr<ReportPreview> kept(report.CreatePreview());
+    if (kept) kept->findChild<QComboBox*>("cbZoom")->setCurrentText("50%");
+    return kept;
+  }
   void AddQty(int account, const QString& doc, const QString& prod, double q) {
     Exec(conn, "INSERT INTO TOTQTA (ID, ACCOUNT, NUMERO_DOC_INTERNO, PRODOTTO, QTA) VALUES (?, ?, ?, ?, ?)",
          {++nextId, account, doc, prod, q});
@@ -236,8 +249,7 @@ TEST_F(ReportTest, GroupsTotalsSubreportAndPageNumbers) {
 }
 
 TEST_F(ReportTest, PagesBreakWithHeaderAndFooterOnEachAndPageCount) {
-  for (int i = 1; i <= 150; ++i)
-    AddLine(100, "D3", "DDT", QDate(2026, 5, 2), QString("Riga %1").arg(i, 3, 10, QChar('0')), i, i * 10.0, {});
+  AddRows(150);
   lines.Refresh();
   ASSERT_TRUE(report.LoadTemplate(tplPath));
   const QString text = Render();
@@ -320,8 +332,7 @@ TEST_F(ReportTest, NoRowsPrintsTitleSummaryAndZeroTotals) {
 // its rows held: totals ahead in a group header, a header repeated on every
 // page of a long group, the page footer's last row, the page count.
 TEST_F(ReportTest, AStreamedMainPipelinePrintsTheSamePagesAsItsRowsHeld) {
-  for (int i = 1; i <= 150; ++i)
-    AddLine(100, "D3", "DDT", QDate(2026, 5, 2), QString("Riga %1").arg(i, 3, 10, QChar('0')), i, i * 10.0, {});
+  AddRows(150);
   QFile f(tplPath);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QString base = QString::fromUtf8(f.readAll());
@@ -394,17 +405,13 @@ TEST_F(ReportTest, AStreamedMainPipelinePrintsTheSamePagesAsItsRowsHeld) {
 // A preview over a streamed pipeline lays pages out again as the user moves,
 // from the rows as they were when it opened, whatever another user changes.
 TEST_F(ReportTest, AStreamedPreviewKeepsTheRowsItOpenedWith) {
-  for (int i = 1; i <= 150; ++i)
-    AddLine(100, "D3", "DDT", QDate(2026, 5, 2), QString("Riga %1").arg(i, 3, 10, QChar('0')), i, i * 10.0, {});
+  AddRows(150);
   lines.Refresh();
   ASSERT_TRUE(report.LoadTemplate(tplPath));
-  report.SetPipeline("dbpDocGest", &lines);
-  report.SetPipeline("dbpTotQta", &qty);
-  std::unique_ptr<ReportPreview> kept(report.CreatePreview());
+  std::unique_ptr<ReportPreview> kept = KeptPreview();
   ASSERT_TRUE(kept);
   const int n = kept->pageCount();
   ASSERT_GE(n, 3);
-  kept->findChild<QComboBox*>("cbZoom")->setCurrentText("50%");
   lines.Close();
   report.StreamPipeline("dbpDocGest", &lines);
   DbConnection other("altro");
@@ -470,17 +477,13 @@ TEST_F(ReportTest, PrinterPathAndPreview) {
 // The preview lays out only the pages near the one in view, whichever way the
 // user moves, and each page it shows is the page of the whole document.
 TEST_F(ReportTest, PreviewHoldsOnlyThePagesNearTheOneInView) {
-  for (int i = 1; i <= 1000; ++i)
-    AddLine(100, "D3", "DDT", QDate(2026, 5, 2), QString("Riga %1").arg(i, 3, 10, QChar('0')), i, i * 10.0, {});
+  AddRows(1000);
   lines.Refresh();
   ASSERT_TRUE(report.LoadTemplate(tplPath));
-  report.SetPipeline("dbpDocGest", &lines);
-  report.SetPipeline("dbpTotQta", &qty);
-  std::unique_ptr<ReportPreview> kept(report.CreatePreview());
+  std::unique_ptr<ReportPreview> kept = KeptPreview();
   ASSERT_TRUE(kept);
   const int n = kept->pageCount();
   ASSERT_GE(n, 15);
-  kept->findChild<QComboBox*>("cbZoom")->setCurrentText("50%");
   auto key = [](QWidget* w, int k, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text), release(QEvent::KeyRelease, k, Qt::NoModifier, text);
     QApplication::sendEvent(w, &press);
