@@ -172,6 +172,8 @@ bool Report::PrintTo(QPrinter& printer) {
 
 bool Report::Print(bool showDialog) {
   if (!tpl_) return noTemplate();
+  // The pages counted for the dialog are the pages printed.
+  const rpt::ReadSnapshot snapshot(pipelineSet());
   QPrinter printer(QPrinter::HighResolution);
   configure(printer);
   int known = -1;

@@ -94,15 +94,16 @@ class SampleSource : public Source {
 // holds about a page's rows.
 class StreamSource : public Source {
  public:
-  explicit StreamSource(DbQuery* q) : q_(q) {}
+  StreamSource(DbQuery* q, const QString& name) : q_(q), name_(name) {}
   int rowCount() const override { return last_ + 1; }
   int column(const QString& name) override { return names_.indexOf(name.toUpper()); }
   // Reading a row ahead moves the cursor: the state is mutable for that.
   QVariant value(int row, int col) const override {
     if (row > last_ && !const_cast<StreamSource*>(this)->reach(row)) throw LayoutError{changed()};
     if (const QVariantList* r = kept(row)) return r->value(col);
-    throw LayoutError{QString("la stampa ha chiesto di nuovo una riga già passata della pipeline \"%1\"")
-                          .arg(q_->objectName())};
+    throw LayoutError{QString("la stampa ha chiesto di nuovo la riga %1, già passata, della pipeline \"%2\"")
+                          .arg(row + 1)
+                          .arg(name_)};
   }
   bool active() const override { return true; }
   bool reopen(const QList<QPair<QString, QVariant>>&, QString* error) override {
@@ -152,7 +153,9 @@ class StreamSource : public Source {
     }
     if (row > last_ && !reach(row)) throw LayoutError{changed()};
     const QVariantList* r = kept(row);
-    if (!r) throw LayoutError{QString("riga %1 non più disponibile per la stampa").arg(row + 1)};
+    if (!r)
+      throw LayoutError{
+          QString("la riga %1 della pipeline \"%2\" non è più disponibile per la stampa").arg(row + 1).arg(name_)};
     held_.insert(row, {1, *r});
   }
   void release(int row) override {
@@ -172,6 +175,7 @@ class StreamSource : public Source {
   }
 
   DbQuery* q_;
+  QString name_;
   QStringList names_;
   std::unique_ptr<DbRowReader> reader_;
   std::deque<QVariantList> ring_;  // the last rows read, the last at the back
@@ -302,7 +306,7 @@ class Layouter {
     }
     DbQuery* q = pipes_.queries.value(key);
     std::unique_ptr<Source> s;
-    if (DbQuery* f = pipes_.streamed.value(key)) s = std::make_unique<StreamSource>(f);
+    if (DbQuery* f = pipes_.streamed.value(key)) s = std::make_unique<StreamSource>(f, name);
     else if (q) s = std::make_unique<QuerySource>(q);
     else if (pipes_.sampleMissing) s = std::make_unique<SampleSource>();
     else throw LayoutError{QString("la pipeline \"%1\" non è stata impostata").arg(name)};
