@@ -98,6 +98,14 @@ QList<ChartBar> LoadSuperfici(int account, int year) {
 // ---------------------------------------------------------------- treatment alerts
 
 QList<AlertTrattaRow> LoadAlertTratta(int account, const QDate& today) {
+  const QDate dmin = today.addDays(-30);
+  // Only a treatment whose cover ends after dmin can make its group's end fall
+  // in the window: none begun before dmin less the longest cover can, so the
+  // year's earlier treatments need not be read.
+  PanelQuery longest("SELECT MAX(TEMPO_DI_COPERTURA) FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT", account);
+  longest->Open();
+  if (longest->IsEmpty() || longest->Fields(0).isNull()) return {};
+  const QDate dal = std::max(QDate(today.year(), 1, 1), dmin.addDays(-longest->Fields(0).asInteger()));
   PanelQuery SQLAlertTratta(
       // A treatment's cover ends after the longest cover of its product's
       // crops: taken once per product, not with a row per crop per treatment.
@@ -111,9 +119,9 @@ QList<AlertTrattaRow> LoadAlertTratta(int account, const QDate& today) {
       "AND MAX(DATEADD(DAY, fc.TEMPO, t.DATA)) < :dmax "
       "ORDER BY 3, 1",
       account);
-  SQLAlertTratta->ParamByName("dal").setAsDate(QDate(today.year(), 1, 1));
+  SQLAlertTratta->ParamByName("dal").setAsDate(dal);
   SQLAlertTratta->ParamByName("al").setAsDate(QDate(today.year(), 12, 31));
-  SQLAlertTratta->ParamByName("dmin").setAsDate(today.addDays(-30));
+  SQLAlertTratta->ParamByName("dmin").setAsDate(dmin);
   SQLAlertTratta->ParamByName("dmax").setAsDate(today.addDays(5));
   SQLAlertTratta->Open();
   QList<AlertTrattaRow> r;

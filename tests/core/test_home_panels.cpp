@@ -253,6 +253,20 @@ TEST_F(HomePanelQueries, TreatmentCoverIsTheLongestOfItsProductsCrops) {
   EXPECT_EQ(rows[0].fineCop, today.addDays(2));
 }
 
+// A group's cover ends with its latest ending treatment, however long ago it
+// began: a long cover begun months ago counts, in or out of the window.
+TEST_F(HomePanelQueries, ALongCoverBegunMonthsAgoStillDecidesItsGroup) {
+  if (today.addDays(-200).year() != year) GTEST_SKIP() << "the first half of the year";
+  treatment(100, today.addDays(-200), "VIGNA D", "PERONOSPORA", 114, 202);  // ends in two days: shown
+  treatment(100, today.addDays(-100), "VIGNA E", "OIDIO", 115, 120);        // ends in twenty days
+  treatment(100, today.addDays(-7), "VIGNA E", "OIDIO", 116, 7);            // ends today, not the latest
+  treatment(100, today.addDays(-150), "VIGNA F", "BOTRITE", 117, 7);        // ended long ago
+  const QList<AlertTrattaRow> rows = LoadAlertTratta(100, today);
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0].luoghi, "VIGNA D");
+  EXPECT_EQ(rows[0].fineCop, today.addDays(2));
+}
+
 TEST_F(HomePanelQueries, DeadlinesGroupByTypeWithTheirDescriptions) {
   alert(100, "SCADENZA DOCUMENTO", "A", today);
   alert(100, "SCADENZA DOCUMENTO", "B", today.addDays(3));
