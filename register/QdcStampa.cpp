@@ -1,12 +1,12 @@
 #include "QdcStampa.h"
 
 #include <QHash>
-#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <numeric>
-#include <optional>
+#include <utility>
 #include <vector>
 
 #include "AccountSql.h"
@@ -26,30 +26,34 @@ using plat::DbQuery;
 
 // ---------------------------------------------------------------- rules
 
-QList<QdcLinea> QdcUnisciRighe(const QList<QdcSorgente>& righe) {
-  QList<QdcLinea> out;
-  if (righe.isEmpty()) return out;
-  QdcLinea cur;
-  cur.ultima = righe.first();
-  bool vuota = true;
-  auto unisci = [](QString& lista, const QString& ids) { lista = lista.isEmpty() ? ids : lista + "," + ids; };
-  for (const QdcSorgente& r : righe) {
-    // The kind is compared too: a fertiliser's identifier may equal a product's registration number.
-    if (!vuota && (r.dataQdc != cur.ultima.dataQdc || r.idProdotto != cur.ultima.idProdotto ||
-                   r.fitoFerti != cur.ultima.fitoFerti)) {
-      out.append(cur);
-      cur = QdcLinea();
-    }
-    vuota = false;
-    cur.qta += r.qta;
-    cur.superficie += r.superficie;
-    cur.grRame += r.grRame;
-    unisci(cur.operatoriIds, r.operatoriIds);
-    unisci(cur.luoghiIds, r.luoghiIds);
-    cur.ultima = r;
+void QdcUnione::add(const QdcSorgente& r) {
+  // The kind is compared too: a fertiliser's identifier may equal a product's registration number.
+  if (!vuota_ && (r.dataQdc != cur_.ultima.dataQdc || r.idProdotto != cur_.ultima.idProdotto ||
+                  r.fitoFerti != cur_.ultima.fitoFerti)) {
+    out_.append(cur_);
+    cur_ = QdcLinea();
   }
-  if (cur.qta > 0) out.append(cur);
-  return out;
+  vuota_ = false;
+  auto unisci = [](QString& lista, const QString& ids) { lista = lista.isEmpty() ? ids : lista + "," + ids; };
+  cur_.qta += r.qta;
+  cur_.superficie += r.superficie;
+  cur_.grRame += r.grRame;
+  unisci(cur_.operatoriIds, r.operatoriIds);
+  unisci(cur_.luoghiIds, r.luoghiIds);
+  cur_.ultima = r;
+}
+
+QList<QdcLinea> QdcUnione::finish() {
+  if (!vuota_ && cur_.qta > 0) out_.append(cur_);
+  vuota_ = true;
+  cur_ = QdcLinea();
+  return std::exchange(out_, {});
+}
+
+QList<QdcLinea> QdcUnisciRighe(const QList<QdcSorgente>& righe) {
+  QdcUnione u;
+  for (const QdcSorgente& r : righe) u.add(r);
+  return u.finish();
 }
 
 QList<int> QdcIdsDaNominare(const QString& lista, int limite) {
@@ -245,113 +249,144 @@ QString loadOPName(const Anagrafiche& an, const QString& lista) { return nomi(an
 
 QString loadLUName(const Anagrafiche& an, const QString& lista) { return nomi(an.luoghi, lista, kQdcMaxLuoghi); }
 
-// Equal texts of the source rows share one copy: places, operators, weather
-// and notes repeat from treatment to treatment.
+// The distinct texts of the source rows, each kept once and named by its
+// place: places, operators, weather and notes repeat from treatment to
+// treatment. -1 names a null.
 class Testi {
  public:
-  QString operator()(const QVariant& v) {
-    if (v.isNull()) return {};
+  int operator()(const QVariant& v) {
+    if (v.isNull()) return -1;
     const QString t = v.toString();
-    const auto it = pool_.constFind(t);
-    if (it != pool_.constEnd()) return *it;
-    pool_.insert(t);
-    return t;
+    const auto it = indice_.constFind(t);
+    if (it != indice_.constEnd()) return *it;
+    testi_.append(t);
+    return *indice_.insert(t, int(testi_.size()) - 1);
   }
+  QString operator[](int i) const { return i < 0 ? QString() : testi_.at(i); }
 
  private:
-  QSet<QString> pool_;
+  QHash<QString, int> indice_;
+  QStringList testi_;
 };
+
+// A source row as the rebuild holds it until it is sorted: a few numbers, its
+// texts by their place among the distinct texts. A register of a million
+// treatments so holds about a hundred bytes for each.
+struct Compatta {
+  QDate data;
+  double grRame = 0, superficie = 0, qta = 0;
+  qint64 fito = 0, ferti = 0;  // the order's product keys, beside the row's own
+  int azienda = 0, esegue = 0, idProdotto = 0, tipoColtura = 0;
+  int fitoFerti = -1, clima = -1, note2 = -1, operatori = -1, luoghi = -1, nomeColtura = -1;
+  bool esegueNull = true, fitoNull = true, fertiNull = true;
+};
+
+QdcSorgente daCompatta(const Compatta& c, const Testi& t) {
+  QdcSorgente s;
+  s.azienda = c.azienda;
+  s.esegue = c.esegueNull ? QVariant() : QVariant(c.esegue);
+  s.dataQdc = c.data;
+  s.idProdotto = c.idProdotto;
+  s.fitoFerti = t[c.fitoFerti];
+  s.clima = t[c.clima];
+  s.note2 = t[c.note2];
+  s.grRame = c.grRame;
+  s.tipoColtura = c.tipoColtura;
+  s.operatoriIds = t[c.operatori];
+  s.luoghiIds = t[c.luoghi];
+  s.superficie = c.superficie;
+  s.qta = c.qta;
+  return s;
+}
+
+int confrontaNumero(qint64 x, qint64 y) { return x < y ? -1 : (y < x ? 1 : 0); }
+
+// Nulls first.
+int confrontaNull(bool an, qint64 a, bool bn, qint64 b) {
+  if (an || bn) return int(!an) - int(!bn);
+  return confrontaNumero(a, b);
+}
+
+// Nulls first, trailing blanks ignored.
+int confrontaTesto(int a, int b, const Testi& t) {
+  if (a == b) return 0;
+  if (a < 0 || b < 0) return int(a >= 0) - int(b >= 0);
+  const QString x = t[a], y = t[b];
+  QStringView vx(x), vy(y);
+  while (vx.endsWith(u' ')) vx.chop(1);
+  while (vy.endsWith(u' ')) vy.chop(1);
+  return vx.compare(vy);
+}
 
 // The print order: company, firm, day, product (fertiliser then product in
 // mode "RAME"), weather, crop, crop name, places, operators; nulls first and
-// trailing blanks ignored, as the database orders. The keys not in the row
-// are kept beside it.
-struct Ordinata {
-  QdcSorgente s;
-  std::optional<qint64> fito, ferti;
-  QString nomeColtura;
-};
-
-template <typename T>
-int confrontaNull(const std::optional<T>& a, const std::optional<T>& b) {
-  if (!a || !b) return int(bool(a)) - int(bool(b));
-  return *a < *b ? -1 : (*b < *a ? 1 : 0);
-}
-
-int confrontaTesto(const QString& a, const QString& b) {
-  if (a.isNull() || b.isNull()) return int(!a.isNull()) - int(!b.isNull());
-  QStringView x(a), y(b);
-  while (x.endsWith(u' ')) x.chop(1);
-  while (y.endsWith(u' ')) y.chop(1);
-  return x.compare(y);
-}
-
-std::optional<qint64> intero(const QVariant& v) {
-  return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
-}
-
-int confronta(const Ordinata& a, const Ordinata& b, const QString& modo) {
-  const auto numero = [](qint64 x, qint64 y) { return x < y ? -1 : (y < x ? 1 : 0); };
-  if (const int c = numero(a.s.azienda, b.s.azienda)) return c;
-  if (const int c = confrontaNull(intero(a.s.esegue), intero(b.s.esegue))) return c;
-  if (const int c = a.s.dataQdc < b.s.dataQdc ? -1 : (b.s.dataQdc < a.s.dataQdc ? 1 : 0)) return c;
+// trailing blanks ignored, as the database orders.
+int confronta(const Compatta& a, const Compatta& b, const QString& modo, const Testi& t) {
+  if (const int c = confrontaNumero(a.azienda, b.azienda)) return c;
+  if (const int c = confrontaNull(a.esegueNull, a.esegue, b.esegueNull, b.esegue)) return c;
+  if (const int c = a.data < b.data ? -1 : (b.data < a.data ? 1 : 0)) return c;
+  const int fito = confrontaNull(a.fitoNull, a.fito, b.fitoNull, b.fito);
+  const int ferti = confrontaNull(a.fertiNull, a.ferti, b.fertiNull, b.ferti);
   if (modo == "FITO") {
-    if (const int c = confrontaNull(a.fito, b.fito)) return c;
+    if (fito) return fito;
   } else if (modo == "FERTI") {
-    if (const int c = confrontaNull(a.ferti, b.ferti)) return c;
+    if (ferti) return ferti;
   } else {
-    if (const int c = confrontaNull(a.ferti, b.ferti)) return c;
-    if (const int c = confrontaNull(a.fito, b.fito)) return c;
+    if (ferti) return ferti;
+    if (fito) return fito;
   }
-  if (const int c = confrontaTesto(a.s.clima, b.s.clima)) return c;
-  if (const int c = numero(a.s.tipoColtura, b.s.tipoColtura)) return c;
-  if (const int c = confrontaTesto(a.nomeColtura, b.nomeColtura)) return c;
-  if (const int c = confrontaTesto(a.s.luoghiIds, b.s.luoghiIds)) return c;
-  return confrontaTesto(a.s.operatoriIds, b.s.operatoriIds);
+  if (const int c = confrontaTesto(a.clima, b.clima, t)) return c;
+  if (const int c = confrontaNumero(a.tipoColtura, b.tipoColtura)) return c;
+  if (const int c = confrontaTesto(a.nomeColtura, b.nomeColtura, t)) return c;
+  if (const int c = confrontaTesto(a.luoghi, b.luoghi, t)) return c;
+  return confrontaTesto(a.operatori, b.operatori, t);
 }
 
-QList<QdcSorgente> leggiSorgenti(const QdcRichiesta& r) {
+// The printed lines of the request: its source rows read, put in the print
+// order and merged; *vuoto when there was no source row.
+QList<QdcLinea> lineeOrdinate(const QdcRichiesta& r, bool* vuoto) {
   QVariantMap p{{"AZ", r.azienda.toInt()}, {"DA", r.da}, {"A", r.a}};
   if (r.tipoColtura > 0) p.insert("TC", r.tipoColtura);
   // Columns by position, in the order of QdcSQLSorgente: AZIENDA_ID, AZIENDA_CHE_ESEGUE, DATA_QDC,
   // ID_PRODOTTO, FITO_FERTI, CONDIZIONI_CLIMA, NOTE2, GR_RAME, TIPO_COLTURA, OPERATORI_IDS, LUOGHI_IDS,
   // SUPERFICIE, QTA_TOT, FITOFARMACO, FERTILIZZANTE, NOME_COLTURA.
-  std::vector<Ordinata> righe;
+  std::deque<Compatta> righe;  // grows without copying what it holds
   Testi testo;
-  // Read forward by position: a copy of every row by name would weigh more
-  // than the whole printed register.
   accsql::Statement sorgente(QdcSQLSorgente(r.modo, r.tipoColtura > 0));
   sorgente.run(p);
   while (sorgente.next()) {
     auto v = [&sorgente](int i) { return sorgente.value(i); };
-    Ordinata o;
-    QdcSorgente& s = o.s;
-    s.azienda = v(0).toInt();
-    s.esegue = v(1).isNull() ? QVariant() : QVariant(v(1).toInt());
-    s.dataQdc = v(2).toDate();
-    s.idProdotto = v(3).toInt();
-    s.fitoFerti = testo(v(4).toString().trimmed());
-    s.clima = testo(v(5));
-    s.note2 = testo(v(6));
-    s.grRame = v(7).toDouble();
-    s.tipoColtura = v(8).toInt();
-    s.operatoriIds = testo(v(9));
-    s.luoghiIds = testo(v(10));
-    s.superficie = v(11).toDouble();
-    s.qta = v(12).toDouble();
-    o.fito = intero(v(13));
-    o.ferti = intero(v(14));
-    o.nomeColtura = testo(v(15));
-    righe.push_back(std::move(o));
+    Compatta c;
+    c.azienda = v(0).toInt();
+    c.esegueNull = v(1).isNull();
+    c.esegue = v(1).toInt();
+    c.data = v(2).toDate();
+    c.idProdotto = v(3).toInt();
+    c.fitoFerti = testo(v(4).toString().trimmed());
+    c.clima = testo(v(5));
+    c.note2 = testo(v(6));
+    c.grRame = v(7).toDouble();
+    c.tipoColtura = v(8).toInt();
+    c.operatori = testo(v(9));
+    c.luoghi = testo(v(10));
+    c.superficie = v(11).toDouble();
+    c.qta = v(12).toDouble();
+    c.fitoNull = v(13).isNull();
+    c.fito = v(13).toLongLong();
+    c.fertiNull = v(14).isNull();
+    c.ferti = v(14).toLongLong();
+    c.nomeColtura = testo(v(15));
+    righe.push_back(c);
   }
+  *vuoto = righe.empty();
   std::vector<int> ordine(righe.size());
   std::iota(ordine.begin(), ordine.end(), 0);
-  std::stable_sort(ordine.begin(), ordine.end(),
-                   [&](int a, int b) { return confronta(righe[size_t(a)], righe[size_t(b)], r.modo) < 0; });
-  QList<QdcSorgente> out;
-  out.reserve(qsizetype(righe.size()));
-  for (int i : ordine) out.append(std::move(righe[size_t(i)].s));
-  return out;
+  std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) {
+    return confronta(righe[size_t(a)], righe[size_t(b)], r.modo, testo) < 0;
+  });
+  QdcUnione unione;
+  for (int i : ordine) unione.add(daCompatta(righe[size_t(i)], testo));
+  return unione.finish();
 }
 
 const char* const kColonneQDC[] = {
@@ -416,14 +451,8 @@ void InserisciQDC(accsql::Statement& ins, const QStringList& cols, Anagrafiche& 
 }  // namespace
 
 QdcRicostruito RicostruisciQDC(const QdcRichiesta& r) {
-  QList<QdcLinea> linee;
   bool vuoto = true;
-  {
-    // The source rows go once merged into lines.
-    const QList<QdcSorgente> righe = leggiSorgenti(r);
-    vuoto = righe.isEmpty();
-    linee = QdcUnisciRighe(righe);
-  }
+  const QList<QdcLinea> linee = lineeOrdinate(r, &vuoto);
   Anagrafiche an;
   if (!vuoto) an.carica();
   const double superficieTot =

@@ -37,6 +37,17 @@ struct QdcLinea {
 // Consecutive rows of the same day and product make one line; a last line
 // of quantity 0 is dropped.
 QList<QdcLinea> QdcUnisciRighe(const QList<QdcSorgente>& righe);
+// The same, the rows given one at a time.
+class QdcUnione {
+ public:
+  void add(const QdcSorgente& r);
+  QList<QdcLinea> finish();
+
+ private:
+  QList<QdcLinea> out_;
+  QdcLinea cur_;
+  bool vuota_ = true;
+};
 // The identifiers a line names: the list's fields up to the limit, stopping
 // at the first empty one, each once.
 QList<int> QdcIdsDaNominare(const QString& lista, int limite);
