@@ -39,6 +39,7 @@
 
 #include "CFP.h"
 #include "DBData.h"
+#include "DBVersion.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "Messages.h"
@@ -435,6 +436,8 @@ int run(int rows) {
   conn.setParam("Database", path);
   conn.setParam("Protocol", "Local");
   conn.Connect();
+  // The schema as an installation has it once the program has started.
+  UpdateDatabaseSchema();
   QElapsedTimer t;
   t.start();
   fill(conn, 100, rows, 0);

@@ -596,6 +596,9 @@ const std::vector<Step>& Steps() {
       {39, "Indice APPEZZAMENTO per luogo", {Sql("CREATE INDEX IDX_APPEZZAMENTO_LUOGO ON APPEZZAMENTO (ACCOUNT, LUOGO)")}},
       // Databases past 37 still read the points through the account's index.
       {40, "Trigger DATA_POINTS_AIU per serie", {Script(kDataPointsRollupTrigger)}},
+      // The printed register reads its lines in print order without sorting
+      // them: a line is some twenty kilobytes wide.
+      {41, "Indice QDC in ordine di stampa", {Sql("CREATE INDEX IDX_QDC_STAMPA ON QDC (ACCOUNT, ANNO, TIPO_COLTURA, DATA, ID)")}},
   };
   return steps;
 }

@@ -97,9 +97,13 @@ QString luogoInLista(const QString& lista, const QString& id) {
 }  // namespace
 
 QString QdcSQLQDC() {
-  return "SELECT a.*, tc.NOME AS NOME_COLTURA FROM QDC a"
-         " JOIN TIPO_COLTURA tc ON a.TIPO_COLTURA = tc.ID AND tc.ACCOUNT = a.ACCOUNT"
-         " WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.ANNO, a.TIPO_COLTURA, a.DATA, a.ID";
+  // The crop looked up per line rather than joined: the lines then come in
+  // print order along their index, where a sort would copy every wide line.
+  return "SELECT a.*, (SELECT tc.NOME FROM TIPO_COLTURA tc WHERE tc.ID = a.TIPO_COLTURA AND tc.ACCOUNT = a.ACCOUNT)"
+         " AS NOME_COLTURA FROM QDC a"
+         " WHERE a.ACCOUNT = :ACCOUNT"
+         " AND EXISTS (SELECT 1 FROM TIPO_COLTURA tc WHERE tc.ID = a.TIPO_COLTURA AND tc.ACCOUNT = a.ACCOUNT)"
+         " ORDER BY a.ANNO, a.TIPO_COLTURA, a.DATA, a.ID";
 }
 
 QString QdcSQLPoderi() {

@@ -70,6 +70,7 @@ const QStringList kDescriptions = {
     "Indice APPEZZAMENTO per possesso",
     "Indice APPEZZAMENTO per luogo",
     "Trigger DATA_POINTS_AIU per serie",
+    "Indice QDC in ordine di stampa",
 };
 
 class DbVersion : public testsupport::CoreTest {
@@ -136,14 +137,14 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 0);
-  EXPECT_EQ(run.toVersion, 40);
+  EXPECT_EQ(run.toVersion, 41);
   EXPECT_EQ(run.statementsFailed, 0);
-  EXPECT_EQ(run.steps.size(), 40u);
+  EXPECT_EQ(run.steps.size(), 41u);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 41u);
+  ASSERT_EQ(log.size(), 42u);
   static const QRegularExpression stamp(R"(^\d\d\.\d\d\.\d{4} \d\d:\d\d$)");
-  for (int v = 0; v <= 40; ++v) {
+  for (int v = 0; v <= 41; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v].version, v);
     EXPECT_EQ(log[v].note, kDescriptions[v]);
@@ -256,9 +257,11 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
   EXPECT_TRUE(HasConstraint("FK_DATA_SERIES_ALH"));
   EXPECT_FALSE(HasConstraint("FK_DATA_SERIES_HARDWARE"));
   EXPECT_TRUE(HasConstraint("UNQ_HARDWARE_FAKE"));
-  // The home panels find the account's plots, its rented ones and each place's by an index.
+  // The home panels find the account's plots, its rented ones and each place's by an index; the
+  // printed register reads its lines in print order.
   for (const auto& [index, fields] : {std::pair{"IDX_APPEZZAMENTO_POSSESSO", "ACCOUNT,TIPO_POSSESSO"},
-                                      std::pair{"IDX_APPEZZAMENTO_LUOGO", "ACCOUNT,LUOGO"}})
+                                      std::pair{"IDX_APPEZZAMENTO_LUOGO", "ACCOUNT,LUOGO"},
+                                      std::pair{"IDX_QDC_STAMPA", "ACCOUNT,ANNO,TIPO_COLTURA,DATA,ID"}})
     EXPECT_EQ(Value("SELECT LIST(TRIM(RDB$FIELD_NAME), ',') FROM (SELECT RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS"
                     " WHERE RDB$INDEX_NAME = ? ORDER BY RDB$FIELD_POSITION)",
                     {index})
@@ -267,10 +270,10 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
 
   // The next start finds the database current and runs nothing.
   UpdateDatabaseSchema();
-  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 40);
+  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 41);
   EXPECT_EQ(LastSchemaUpgrade().statementsRun, 0);
   EXPECT_TRUE(LastSchemaUpgrade().steps.empty());
-  EXPECT_EQ(Log().size(), 41u);
+  EXPECT_EQ(Log().size(), 42u);
 }
 
 TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
@@ -284,15 +287,15 @@ TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
   UpdateDatabaseSchema();
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 12);
-  EXPECT_EQ(run.toVersion, 40);
+  EXPECT_EQ(run.toVersion, 41);
   EXPECT_EQ(run.statementsFailed, 0);
-  ASSERT_EQ(run.steps.size(), 28u);
+  ASSERT_EQ(run.steps.size(), 29u);
   EXPECT_EQ(run.steps.front().version, 13);
-  EXPECT_EQ(run.steps.back().version, 40);
+  EXPECT_EQ(run.steps.back().version, 41);
 
   log = Log();
-  ASSERT_EQ(log.size(), 41u);
-  for (int v = 0; v <= 40; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
+  ASSERT_EQ(log.size(), 42u);
+  for (int v = 0; v <= 41; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
   EXPECT_EQ(log[12].data, stamp12);
   EXPECT_TRUE(HasRelation("BENZINE"));
   EXPECT_TRUE(HasRelation("PIANO_COLTURALE"));
@@ -339,13 +342,13 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 195);
-  EXPECT_EQ(run.toVersion, 40);
-  EXPECT_EQ(run.steps.size(), 40u);
+  EXPECT_EQ(run.toVersion, 41);
+  EXPECT_EQ(run.steps.size(), 41u);
   EXPECT_GT(run.statementsFailed, 40);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 40u);  // row 0 and 195 gone with the old log
-  for (int v = 1; v <= 40; ++v) {
+  ASSERT_EQ(log.size(), 41u);  // row 0 and 195 gone with the old log
+  for (int v = 1; v <= 41; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v - 1].version, v);
     EXPECT_TRUE(log[v - 1].note.endsWith(kDescriptions[v])) << log[v - 1].note.toStdString();
@@ -374,6 +377,7 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
       {38, "ERR: Indice APPEZZAMENTO per possesso"},
       {39, "ERR: Indice APPEZZAMENTO per luogo"},
       {40, "Trigger DATA_POINTS_AIU per serie"},
+      {41, "ERR: Indice QDC in ordine di stampa"},
   };
   for (const auto& [v, note] : expected) EXPECT_EQ(log[v - 1].note, note) << v;
   EXPECT_TRUE(log[0].error.toString().contains("ALTER TABLE ARTICOLI failed")) << log[0].error.toString().toStdString();
@@ -443,7 +447,7 @@ TEST_F(DbVersion, VarietyCodesWithoutTheMunicipalitiesDatabaseMarkTheStep) {
   UpdateDatabaseSchema();
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 41u);
+  ASSERT_EQ(log.size(), 42u);
   EXPECT_EQ(log[32].note, "ERR: Codice Varietà in Varietà coltura");
   EXPECT_FALSE(log[32].error.toString().isEmpty());
   EXPECT_EQ(log[33].note, "Raggruppamento in Appezzamento");
@@ -745,7 +749,7 @@ TEST_F(DataPointsSummary, StepFortyKeepsTheSummariesAndGoesOnFromThem) {
   ASSERT_EQ(before.size(), 10);  // T, H, D, M on both sides of the month, the year, the latest
 
   UpdateDatabaseSchema();
-  ASSERT_EQ(LastSchemaUpgrade().steps.size(), 1u);
+  ASSERT_EQ(LastSchemaUpgrade().steps.size(), 2u);
   EXPECT_EQ(LastSchemaUpgrade().steps.front().version, 40);
   EXPECT_EQ(LastSchemaUpgrade().statementsFailed, 0);
   EXPECT_EQ(summaries(), before);
