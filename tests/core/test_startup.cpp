@@ -17,6 +17,7 @@
 
 #include "CFP.h"
 #include "DBData.h"
+#include "DBVersion.h"
 #include "Installation.h"
 #include "LocalSettings.h"
 #include "Login.h"
@@ -553,7 +554,7 @@ TEST_F(StartupProgram, ReachesTheMainWindowOnAFreshEmbeddedInstallation) {
   EXPECT_EQ(lineValue(r.out, "CAPTION"), kDemoCaption);
   EXPECT_EQ(lineValue(r.out, "LBSERVER"), "LOCAL M.LOCAL S.PROD");
   EXPECT_EQ(lineValue(r.out, "MAIN_EMBEDDED"), "1");
-  EXPECT_EQ(lineValue(r.out, "VERSIONE_DB"), "40");
+  EXPECT_EQ(lineValue(r.out, "VERSIONE_DB"), QString::number(kCurrentSchemaVersion));
 }
 
 TEST_F(StartupProgram, ACopiedDataFolderOpensItsOwnDatabases) {
@@ -649,7 +650,7 @@ TEST_F(StartupProgramServer, ReachesTheMainWindowWithTheMainDatabaseOnTheServer)
   EXPECT_EQ(lineValue(r.out, "CAPTION"), kDemoCaption);
   EXPECT_EQ(lineValue(r.out, "LBSERVER"), "TCPIP M.PROD S.PROD");
   EXPECT_EQ(lineValue(r.out, "MAIN_EMBEDDED"), "0");
-  EXPECT_EQ(lineValue(r.out, "VERSIONE_DB"), "40");
+  EXPECT_EQ(lineValue(r.out, "VERSIONE_DB"), QString::number(kCurrentSchemaVersion));
 }
 
 }  // namespace
