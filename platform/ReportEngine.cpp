@@ -2,7 +2,6 @@
 #include "ReportEngine.h"
 
 #include <algorithm>
-#include <deque>
 #include <numeric>
 
 #include <QAbstractTextDocumentLayout>
@@ -20,6 +19,7 @@
 
 #include "DbQuery.h"
 #include "Report.h"
+#include "ReportSources.h"
 
 namespace plat::rpt {
 
@@ -28,165 +28,6 @@ namespace {
 // Stand-ins for the page number and count until the pages are counted.
 const QChar kPageMark(0xE001);
 const QChar kPagesMark(0xE002);
-
-struct LayoutError {
-  QString text;
-};
-
-class QuerySource : public Source {
- public:
-  explicit QuerySource(DbQuery* q) : q_(q) {}
-  int rowCount() const override { return q_->Active() ? q_->RecordCount() : 0; }
-  int column(const QString& name) override { return q_->fieldIndex(name); }
-  QVariant value(int row, int col) const override { return q_->valueAt(row, col); }
-  bool active() const override { return q_->Active(); }
-  bool reopen(const QList<QPair<QString, QVariant>>& params, QString* error) override {
-    // The same master values as last time: the rows already read are the answer.
-    if (q_->Active() && opened_ && params == last_) return true;
-    try {
-      for (const auto& p : params) {
-        if (!q_->hasParam(p.first)) {
-          *error = QString("il parametro \"%1\" non esiste nella sua query").arg(p.first);
-          return false;
-        }
-        q_->ParamByName(p.first).setValue(p.second);
-      }
-      q_->Close();
-      q_->Open();
-    } catch (const DbError& e) {
-      *error = e.text();
-      return false;
-    }
-    opened_ = true;
-    last_ = params;
-    return true;
-  }
-
- private:
-  DbQuery* q_;
-  bool opened_ = false;
-  QList<QPair<QString, QVariant>> last_;
-};
-
-// One row whose fields read as their own names: the editor's preview
-// without data.
-class SampleSource : public Source {
- public:
-  int rowCount() const override { return 1; }
-  int column(const QString& name) override {
-    int i = names_.indexOf(name.toUpper());
-    if (i < 0) {
-      names_ << name.toUpper();
-      i = names_.size() - 1;
-    }
-    return i;
-  }
-  QVariant value(int, int col) const override { return "[" + names_.value(col) + "]"; }
-  bool active() const override { return true; }
-  bool reopen(const QList<QPair<QString, QVariant>>&, QString*) override { return true; }
-
- private:
-  QStringList names_;
-};
-
-// A query's rows read forward from its statement. Of the rows behind the
-// last one read it keeps a few and those held, so that a print of any length
-// holds about a page's rows.
-class StreamSource : public Source {
- public:
-  StreamSource(DbQuery* q, const QString& name) : q_(q), name_(name) {}
-  int rowCount() const override { return last_ + 1; }
-  int column(const QString& name) override { return names_.indexOf(name.toUpper()); }
-  // Reading a row ahead moves the cursor: the state is mutable for that.
-  QVariant value(int row, int col) const override {
-    if (row > last_ && !const_cast<StreamSource*>(this)->reach(row)) throw LayoutError{changed()};
-    if (const QVariantList* r = kept(row)) return r->value(col);
-    throw LayoutError{QString("la stampa ha chiesto di nuovo la riga %1, già passata, della pipeline \"%2\"")
-                          .arg(row + 1)
-                          .arg(name_)};
-  }
-  bool active() const override { return true; }
-  bool reopen(const QList<QPair<QString, QVariant>>&, QString* error) override {
-    *error = "una pipeline letta in avanti non si riapre con parametri";
-    return false;
-  }
-  bool forwardOnly() const override { return true; }
-  void rewind() override {
-    reader_.reset();
-    ring_.clear();
-    held_.clear();
-    last_ = -1;
-    ended_ = false;
-    try {
-      reader_ = std::make_unique<DbRowReader>(*q_);
-    } catch (const DbError& e) {
-      throw LayoutError{e.text()};
-    }
-    names_.clear();
-    for (int i = 0; i < reader_->record().count(); ++i) names_ << reader_->record().fieldName(i).toUpper();
-  }
-  bool reach(int row) override {
-    while (last_ < row && !ended_) {
-      QVariantList r;
-      bool more = false;
-      try {
-        more = reader_ && reader_->next(r);
-      } catch (const DbError& e) {
-        throw LayoutError{e.text()};
-      }
-      if (!more) {
-        ended_ = true;
-        reader_.reset();
-        break;
-      }
-      ++last_;
-      ring_.push_back(std::move(r));
-      if (ring_.size() > kRing) ring_.pop_front();
-    }
-    return row >= 0 && row <= last_;
-  }
-  void hold(int row) override {
-    auto it = held_.find(row);
-    if (it != held_.end()) {
-      ++it->refs;
-      return;
-    }
-    if (row > last_ && !reach(row)) throw LayoutError{changed()};
-    const QVariantList* r = kept(row);
-    if (!r)
-      throw LayoutError{
-          QString("la riga %1 della pipeline \"%2\" non è più disponibile per la stampa").arg(row + 1).arg(name_)};
-    held_.insert(row, {1, *r});
-  }
-  void release(int row) override {
-    auto it = held_.find(row);
-    if (it != held_.end() && --it->refs == 0) held_.erase(it);
-  }
-
-  static QString changed() { return "i dati della stampa sono cambiati mentre veniva preparata: ripetere la stampa"; }
-
- private:
-  static constexpr size_t kRing = 4;
-  const QVariantList* kept(int row) const {
-    const int first = last_ - int(ring_.size()) + 1;
-    if (row >= first && row <= last_) return &ring_[size_t(row - first)];
-    const auto it = held_.constFind(row);
-    return it == held_.constEnd() ? nullptr : &it->row;
-  }
-
-  DbQuery* q_;
-  QString name_;
-  QStringList names_;
-  std::unique_ptr<DbRowReader> reader_;
-  std::deque<QVariantList> ring_;  // the last rows read, the last at the back
-  struct Held {
-    int refs = 0;
-    QVariantList row;
-  };
-  QHash<int, Held> held_;
-  int last_ = -1;
-  bool ended_ = false;
-};
 
 // What the first reading of a forward main source found: its rows' groups and
 // the totals of its calculated items, per item and first row of the range.
