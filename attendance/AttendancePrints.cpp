@@ -370,6 +370,14 @@ bool NoRows(DbQuery& q) {
   return true;
 }
 
+// The same for a query the print will read forward: its statement is asked
+// for a first row, nothing held.
+bool NoRowsToRead(const DbQuery& q) {
+  if (plat::HasRows(q)) return false;
+  plat::ShowMessage(kNessunRecordRilevato);
+  return true;
+}
+
 // A report of the report module over its query, already opened.
 PrintOutcome PrintOnModule(const QString& report, const QString& templ, const QString& pdf) {
   if (NoRows(MDBReport->Q(PrintQueryOf(report)))) return PrintOutcome::NoRows;
@@ -385,10 +393,7 @@ PrintOutcome RunPrint(const PrintStatement& st, const QString& report, const QSt
     // forward, and the query never holds them.
     DbQuery& q = MDBReport->Q(PrintQueryOf(report));
     PreparePrintQuery(q, st);
-    if (!plat::HasRows(q)) {
-      plat::ShowMessage(kNessunRecordRilevato);
-      return PrintOutcome::NoRows;
-    }
+    if (NoRowsToRead(q)) return PrintOutcome::NoRows;
     if (!MDBReport->LoadTemplate(report, st.templ)) return PrintOutcome::Failed;
     plat::Report& r = MDBReport->report(report);
     r.StreamPipeline(MDBReport->pipelineOf(report), &q);
@@ -423,10 +428,7 @@ PrintOutcome PrintEventi(const EventsFilter& f, const QString& pdf) {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     // A season's clockings: read forward by the print, never held.
     PrepareEventsList(q, f, true);
-    if (!plat::HasRows(q)) {
-      plat::ShowMessage(kNessunRecordRilevato);
-      return PrintOutcome::NoRows;
-    }
+    if (NoRowsToRead(q)) return PrintOutcome::NoRows;
     // The events have no report of the report module.
     plat::Report r;
     if (!r.LoadTemplate(f.employees ? "Reports\\EventiIN_OUT.rtm" : "Reports\\EventiIN_OUT_Terzi.rtm"))
