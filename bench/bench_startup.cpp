@@ -165,7 +165,7 @@ int foreignRows(TfrmMainMenuSV& w) {
 
 // The program's start as Main does it, up to the main window painted.
 struct Steps {
-  double connect = 0, windows = 0, init = 0, shown = 0, painted = 0;
+  double connect = 0, windows = 0, init = 0, shown = 0, painted = 0, lists = 0, panels = 0;
   long faults = 0;
 };
 
@@ -177,7 +177,11 @@ long minorFaults() {
   return u.ru_minflt;
 }
 
-double startOnce(int* foreign, Steps* steps = nullptr) {
+// The start-up until the main window is painted and answers; the shared
+// lists (read at their first use) and the home panels, read on their own
+// thread meanwhile, are waited for after it and timed into *panels (from the
+// start).
+double startOnce(int* foreign, Steps* steps = nullptr, double* panels = nullptr) {
   QElapsedTimer t;
   t.start();
   const long faults = minorFaults();
@@ -207,10 +211,20 @@ double startOnce(int* foreign, Steps* steps = nullptr) {
   const QPixmap shot = frmMainMenuSV->grab();
   lap(st.painted);
   const double ms = t.nsecsElapsed() / 1e6;
+  // The shared lists, read at their first use (the windows that list them),
+  // here while the panels are read on their thread.
+  for (const QString& name : StartupQueries())
+    if (MDBData->hasQuery(name)) MDBData->Q(name);
+  lap(st.lists);
+  while (frmMainMenuSV->panelsReading()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  QApplication::processEvents();
+  const QPixmap filled = frmMainMenuSV->grab();
+  lap(st.panels);
+  if (panels) *panels = t.nsecsElapsed() / 1e6;
   st.faults = minorFaults() - faults;
-  bench::g_readSink = bench::g_readSink + shot.width();
+  bench::g_readSink = bench::g_readSink + shot.width() + filled.width();
   // BENCH_SHOT=file.png keeps the painted main window for a look.
-  if (const QString file = qEnvironmentVariable("BENCH_SHOT"); !file.isEmpty()) shot.save(file);
+  if (const QString file = qEnvironmentVariable("BENCH_SHOT"); !file.isEmpty()) filled.save(file);
   if (foreign) *foreign = foreignRows(*frmMainMenuSV);
   frmMainMenuSV->hide();
   FreeSessionWindows();
@@ -400,27 +414,33 @@ int run(int rows, int pairs) {
   attachOnce(in);
   startOnce(nullptr);
 
-  std::vector<double> starts, attaches, ratios;
+  std::vector<double> starts, attaches, ratios, filled, filledRatios;
   int foreign = 0;
   for (int i = 0; i < pairs; ++i) {
     const double a = attachOnce(in);
     int f = 0;
-    const double s = startOnce(&f);
+    double p = 0;
+    const double s = startOnce(&f, nullptr, &p);
     foreign = std::max(foreign, f);
     starts.push_back(s);
     attaches.push_back(a);
     ratios.push_back(a > 0 ? s / a : 0.0);
+    filled.push_back(p);
+    filledRatios.push_back(a > 0 ? p / a : 0.0);
   }
-  std::printf("%-40s %9.1f ms   attach %9.1f ms   ratio %5.2f   (median of %d pairs)\n", "start-up, home panels painted",
-              median(starts), median(attaches), median(ratios), pairs);
+  std::printf("%-40s %9.1f ms   attach %9.1f ms   ratio %5.2f   (median of %d pairs)\n",
+              "start-up, main window painted", median(starts), median(attaches), median(ratios), pairs);
+  std::printf("%-40s %9.1f ms   ratio %5.2f\n", "  and its home panels read and painted", median(filled),
+              median(filledRatios));
   std::printf("account 200 rows fetched at start-up: %d\n", foreign);
   // Where one start-up's time goes.
   Steps st;
   startOnce(nullptr, &st);
   std::printf("  accounts and main database %9.1f ms\n  session windows            %9.1f ms\n"
-              "  FormInitialization         %9.1f ms\n  shown, its panels filled   %9.1f ms\n"
-              "  laid out and painted       %9.1f ms\n  page faults                %9ld\n",
-              st.connect, st.windows, st.init, st.shown, st.painted, st.faults);
+              "  FormInitialization         %9.1f ms\n  shown, its panels asked   %9.1f ms\n"
+              "  laid out and painted       %9.1f ms\n  shared lists at first use  %9.1f ms\n"
+              "  home panels painted after  %9.1f ms\n  page faults                %9ld\n",
+              st.connect, st.windows, st.init, st.shown, st.painted, st.lists, st.panels, st.faults);
   breakdown();
   firstTouch(in);
   plat::SetMessages(nullptr);

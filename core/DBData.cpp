@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "CFP.h"
 #include "CoreQueries.h"
 
 TMDBData* MDBData = nullptr;
@@ -97,13 +98,21 @@ void TMDBData::addQuery(const QueryDecl& d) {
 
 plat::DbQuery& TMDBData::Q(const QString& name) {
   auto it = queries_.find(name.toUpper());
-  if (it != queries_.end()) return **it;
+  if (it != queries_.end()) {
+    if (deferred_.remove(it.key())) CustomOpenQuery(**it);
+    return **it;
+  }
   const std::pair<const char*, plat::DbQuery*> scratch[] = {
       {"SQL", &SQL},         {"SQL2", &SQL2},         {"SQL3", &SQL3},       {"SQLACC", &SQLACC},
       {"SQLGENCM", &SQLGenCM}, {"SQLCONN2", &SQLConn2}, {"SQLDEMO", &SQLDEMO}, {"SQLSTORAGE", &SQLStorage}};
   for (const auto& [n, q] : scratch)
     if (name.toUpper() == QLatin1String(n)) return *q;
   throw plat::DbError("Query condivisa non dichiarata: " + name);
+}
+
+void TMDBData::deferOpen(const QStringList& names) {
+  for (const QString& n : names)
+    if (hasQuery(n)) deferred_.insert(n.toUpper());
 }
 
 QStringList TMDBData::queryNames() const {
@@ -119,6 +128,7 @@ const QueryDecl* TMDBData::declOf(const QString& name) const {
 }
 
 void TMDBData::DisconnectAll() {
+  deferred_.clear();
   // Disconnecting drops what is still pending, on purpose.
   auto close = [](plat::DbQuery& q) {
     if (q.modified()) q.Cancel();

@@ -3,6 +3,7 @@
 // script runner, the scratch queries and the named shared queries that every
 // window and shared function uses.
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
@@ -77,7 +78,12 @@ class TMDBData : public QObject {
   int NumeroPianteFilariDB = 0;
 
   // A named shared query ("SQLOpzioni"); throws plat::DbError when undeclared.
+  // A query whose opening was put off is opened here, at its first use.
   plat::DbQuery& Q(const QString& name);
+  // The start-up's shared lists: the main window shows none of them, so they
+  // open at their first use.
+  void deferOpen(const QStringList& names);
+  bool openDeferredPending() const { return !deferred_.isEmpty(); }
   bool hasQuery(const QString& name) const { return queries_.contains(name.toUpper()); }
   QStringList queryNames() const;
   const QueryDecl* declOf(const QString& name) const;
@@ -92,6 +98,7 @@ class TMDBData : public QObject {
   void addQuery(const QueryDecl& d);
   QHash<QString, std::shared_ptr<plat::DbQuery>> queries_;
   QHash<QString, QueryDecl> decls_;
+  QSet<QString> deferred_;
 };
 
 extern TMDBData* MDBData;

@@ -19,10 +19,14 @@ using plat::DbQuery;
 
 namespace {
 
+thread_local plat::DbConnection* t_conn = nullptr;
+thread_local plat::DbTransaction* t_tr = nullptr;
+
 // A read-only query on the main database with the account bound.
 struct PanelQuery {
   DbQuery q;
-  PanelQuery(const QString& sql, int account) : q(&MDBData->FDConnection, &MDBData->FDTransaction) {
+  PanelQuery(const QString& sql, int account)
+      : q(t_conn ? t_conn : &MDBData->FDConnection, t_tr ? t_tr : &MDBData->FDTransaction) {
     accsql::Prepare(q, account, sql);
   }
   DbQuery* operator->() { return &q; }
@@ -31,6 +35,16 @@ struct PanelQuery {
 QString numberText(double v) { return QString::number(v, 'f', v == qlonglong(v) ? 0 : 2); }
 
 }  // namespace
+
+PanelConnection::PanelConnection(plat::DbConnection& conn, plat::DbTransaction& tr) : conn_(t_conn), tr_(t_tr) {
+  t_conn = &conn;
+  t_tr = &tr;
+}
+
+PanelConnection::~PanelConnection() {
+  t_conn = conn_;
+  t_tr = tr_;
+}
 
 // ---------------------------------------------------------------- layout
 

@@ -11,6 +11,25 @@
 #include <QVariant>
 #include <QVector>
 
+namespace plat {
+class DbConnection;
+class DbTransaction;
+}  // namespace plat
+
+// The panels read on the session's main database; while a PanelConnection
+// lives, the panels read on its thread go through its connection instead.
+class PanelConnection {
+ public:
+  PanelConnection(plat::DbConnection& conn, plat::DbTransaction& tr);
+  ~PanelConnection();
+  PanelConnection(const PanelConnection&) = delete;
+  PanelConnection& operator=(const PanelConnection&) = delete;
+
+ private:
+  plat::DbConnection* conn_;
+  plat::DbTransaction* tr_;
+};
+
 // ---- layout
 // The panels' names as the layout options use them, by their own slot (1..8);
 // "COMUNICAZIONI" has no slot of its own.

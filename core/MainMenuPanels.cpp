@@ -399,61 +399,51 @@ void commitMain() {
 }  // namespace
 
 void TfrmMainMenuSV::attivaSTATISTICHE() {
-  const QString year = cbAnnoSTAT->currentText();
-  for (QLabel* l : {lbAnnoSuperfici, lbAnnoRaccolto, lbAnnoCosti, lbAnnoBilancio}) l->setText(year);
-  refreshAlertScadenze();
-  refreshMsg();
-  refreshAlertTratta();
-  refreshLavorazioni();
-  if (connected() && selectedYear() > 0) {
-    Guard([&] {
-      fillDonut(dbcSuperfici, "SUPERFICI", LoadSuperfici(AccountUtente, selectedYear()));
-      const QList<CostiRow> costs = LoadCostiRicavi(AccountUtente, selectedYear());
-      QChart* ch = dbcCostiRicavi->chart();
-      clearChart(ch);
-      auto* ope = new QLineSeries();
-      ope->setName("DIPENDENTI");
-      ope->setColor(Qt::yellow);
-      auto* fito = new QLineSeries();
-      fito->setName("FITO");
-      fito->setColor(QColor(255, 128, 64));
-      // The months with costs, named, one category each.
-      auto* months = new QBarCategoryAxis();
-      for (const CostiRow& c : costs) {
-        ope->append(months->count(), c.operatori);
-        fito->append(months->count(), c.fito);
-        months->append(c.nomeMese);
-      }
-      ch->addSeries(ope);
-      ch->addSeries(fito);
-      ch->addAxis(months, Qt::AlignBottom);
-      auto* euro = new QValueAxis();
-      ch->addAxis(euro, Qt::AlignLeft);
-      for (QLineSeries* s : {ope, fito}) {
-        s->setPointsVisible(true);
-        s->attachAxis(months);
-        s->attachAxis(euro);
-      }
-      ch->legend()->setVisible(true);
-      ch->legend()->setAlignment(Qt::AlignTop);
-      FinishChart(dbcCostiRicavi);
-      ValueTicksFitHeight(ch);
+  const QString yearText = cbAnnoSTAT->currentText();
+  for (QLabel* l : {lbAnnoSuperfici, lbAnnoRaccolto, lbAnnoCosti, lbAnnoBilancio}) l->setText(yearText);
+  auto animate = [this] {
+    if (fgAnimazione)
+      playAnimations();
+    else
+      fgHintChart = true;
+  };
+  if (!connected()) return animate();
+  // The readings see what this session wrote before.
+  if (!Guard([] { commitMain(); })) return animate();
+  const int acc = AccountUtente;
+  const int year = selectedYear();
+  const bool planned = tsPrevReali->isChecked();
+  const QDate today = QDate::currentDate();
+  const QDateTime now = QDateTime::currentDateTime();
+  std::vector<PanelReader::Reading> readings;
+  readings.push_back([=, this] {
+    return [this, bars = LoadScadenze(acc, today)] { paintScadenze(bars); };
+  });
+  readings.push_back([=, this] { return [this, rows = LoadMsg(acc, now)] { paintMsg(rows); }; });
+  readings.push_back([=, this] {
+    return [this, rows = LoadAlertTratta(acc, today), today] { paintAlertTratta(rows, today); };
+  });
+  readings.push_back([=, this] {
+    return [this, rows = LoadLavorazioni(acc, today)] { paintLavorazioni(rows); };
+  });
+  if (year > 0) {
+    readings.push_back([=, this] {
+      return [this, slices = LoadSuperfici(acc, year)] { fillDonut(dbcSuperfici, "SUPERFICI", slices); };
+    });
+    readings.push_back([=, this] { return [this, rows = LoadCostiRicavi(acc, year)] { paintCosti(rows); }; });
+    readings.push_back([=, this] {
+      return [this, sums = LoadBalanceSums(acc, year, planned), planned] { paintBilancio(sums, planned); };
     });
   }
-  refreshBilancio();
-  if (connected()) {
-    Guard([&] {
-      barsMonitoraggi = LoadMonitoraggi(AccountUtente);
-      fillBars(dbcMonitoraggi, "MONITORAGGI", barsMonitoraggi);
-      connectBarHint(dbcMonitoraggi, &barsMonitoraggi);
+  readings.push_back([=, this] { return [this, bars = LoadMonitoraggi(acc)] { paintMonitoraggi(bars); }; });
+  if (year > 0)
+    readings.push_back([=, this] {
+      return [this, bars = LoadRaccolta(acc, year, planned)] { paintRaccolto(bars); };
     });
-  }
-  refreshRaccolto();
-  if (fgAnimazione)
-    playAnimations();
-  else
-    fgHintChart = true;
+  panelReader->start(MDBData->FDConnection, std::move(readings), animate);
 }
+
+void TfrmMainMenuSV::finishPanels() { panelReader->finish(); }
 
 void TfrmMainMenuSV::playAnimations() {
   fgHintChart = false;
@@ -462,61 +452,83 @@ void TfrmMainMenuSV::playAnimations() {
     v->chart()->setAnimationOptions(QChart::SeriesAnimations);
 }
 
+// Each refresh below reads its panel on the session's connection, after
+// the panels still being read elsewhere have painted: an older reading must
+// not paint over it.
+
 void TfrmMainMenuSV::refreshAlertTratta() {
   if (!connected()) return;
+  finishPanels();
   Guard([&] {
     commitMain();
     const QDate today = QDate::currentDate();
-    const QList<AlertTrattaRow> rows = LoadAlertTratta(AccountUtente, today);
-    writeLines(reAlertTratta, AlertTrattaLines(rows, today));
-    iconPicture(imgAlertTratta, rows.isEmpty() ? "OK.png" : "KO.png");
-    if (rows.isEmpty()) {
-      tmrAlertTratta->stop();
-      imgAlertTratta->show();
-    } else {
-      tmrAlertTratta->start();
-    }
+    paintAlertTratta(LoadAlertTratta(AccountUtente, today), today);
   });
+}
+
+void TfrmMainMenuSV::paintAlertTratta(const QList<AlertTrattaRow>& rows, const QDate& today) {
+  writeLines(reAlertTratta, AlertTrattaLines(rows, today));
+  iconPicture(imgAlertTratta, rows.isEmpty() ? "OK.png" : "KO.png");
+  if (rows.isEmpty()) {
+    tmrAlertTratta->stop();
+    imgAlertTratta->show();
+  } else {
+    tmrAlertTratta->start();
+  }
 }
 
 void TfrmMainMenuSV::refreshLavorazioni() {
   if (!connected()) return;
+  finishPanels();
   Guard([&] {
     commitMain();
-    writeLines(reLavorazioni, LavorazioniLines(LoadLavorazioni(AccountUtente, QDate::currentDate())));
+    paintLavorazioni(LoadLavorazioni(AccountUtente, QDate::currentDate()));
   });
+}
+
+void TfrmMainMenuSV::paintLavorazioni(const QList<LavorazioneRow>& rows) {
+  writeLines(reLavorazioni, LavorazioniLines(rows));
 }
 
 void TfrmMainMenuSV::refreshMsg() {
   if (!connected()) return;
+  finishPanels();
   Guard([&] {
     commitMain();
-    const QList<MsgRow> rows = LoadMsg(AccountUtente, QDateTime::currentDateTime());
-    reMsg->setVisible(!rows.isEmpty());
-    writeLines(reMsg, MsgLines(rows));
+    paintMsg(LoadMsg(AccountUtente, QDateTime::currentDateTime()));
   });
+}
+
+void TfrmMainMenuSV::paintMsg(const QList<MsgRow>& rows) {
+  reMsg->setVisible(!rows.isEmpty());
+  writeLines(reMsg, MsgLines(rows));
 }
 
 void TfrmMainMenuSV::refreshAlertScadenze() {
   if (!connected()) return;
+  finishPanels();
   Guard([&] {
     commitMain();
-    barsScadenze = LoadScadenze(AccountUtente, QDate::currentDate());
-    fillBars(dbcAlertScadenze, "SCADENZE", barsScadenze);
-    for (QAbstractAxis* a : dbcAlertScadenze->chart()->axes()) a->setVisible(!barsScadenze.isEmpty());
-    iconPicture(imgAlertScadenze, barsScadenze.isEmpty() ? "OK.png" : "KO.png");
-    if (barsScadenze.isEmpty())
-      tmrAlertScadenze->stop();
-    else
-      tmrAlertScadenze->start();
-    imgAlertScadenze->show();
-    if (auto* s = qobject_cast<QAbstractBarSeries*>(dbcAlertScadenze->chart()->series().value(0)))
-      connect(s, &QAbstractBarSeries::hovered, this,
-              [this](bool on, int i, QBarSet*) { showDeadlineHint(on ? i : -1); });
+    paintScadenze(LoadScadenze(AccountUtente, QDate::currentDate()));
   });
 }
 
+void TfrmMainMenuSV::paintScadenze(const QList<ChartBar>& bars) {
+  barsScadenze = bars;
+  fillBars(dbcAlertScadenze, "SCADENZE", barsScadenze);
+  for (QAbstractAxis* a : dbcAlertScadenze->chart()->axes()) a->setVisible(!barsScadenze.isEmpty());
+  iconPicture(imgAlertScadenze, barsScadenze.isEmpty() ? "OK.png" : "KO.png");
+  if (barsScadenze.isEmpty())
+    tmrAlertScadenze->stop();
+  else
+    tmrAlertScadenze->start();
+  imgAlertScadenze->show();
+  if (auto* s = qobject_cast<QAbstractBarSeries*>(dbcAlertScadenze->chart()->series().value(0)))
+    connect(s, &QAbstractBarSeries::hovered, this, [this](bool on, int i, QBarSet*) { showDeadlineHint(on ? i : -1); });
+}
+
 void TfrmMainMenuSV::showDeadlineHint(int index) {
+
   if (!fgHintChart) return;
   if (index < 0 || index >= barsScadenze.size()) {
     reHint->hide();
@@ -544,20 +556,68 @@ void TfrmMainMenuSV::connectBarHint(QChartView* view, const QList<ChartBar>* bar
   });
 }
 
+void TfrmMainMenuSV::paintCosti(const QList<CostiRow>& costs) {
+  QChart* ch = dbcCostiRicavi->chart();
+  clearChart(ch);
+  auto* ope = new QLineSeries();
+  ope->setName("DIPENDENTI");
+  ope->setColor(Qt::yellow);
+  auto* fito = new QLineSeries();
+  fito->setName("FITO");
+  fito->setColor(QColor(255, 128, 64));
+  // The months with costs, named, one category each.
+  auto* months = new QBarCategoryAxis();
+  for (const CostiRow& c : costs) {
+    ope->append(months->count(), c.operatori);
+    fito->append(months->count(), c.fito);
+    months->append(c.nomeMese);
+  }
+  ch->addSeries(ope);
+  ch->addSeries(fito);
+  ch->addAxis(months, Qt::AlignBottom);
+  auto* euro = new QValueAxis();
+  ch->addAxis(euro, Qt::AlignLeft);
+  for (QLineSeries* s : {ope, fito}) {
+    s->setPointsVisible(true);
+    s->attachAxis(months);
+    s->attachAxis(euro);
+  }
+  ch->legend()->setVisible(true);
+  ch->legend()->setAlignment(Qt::AlignTop);
+  FinishChart(dbcCostiRicavi);
+  ValueTicksFitHeight(ch);
+}
+
+void TfrmMainMenuSV::paintMonitoraggi(const QList<ChartBar>& bars) {
+  barsMonitoraggi = bars;
+  fillBars(dbcMonitoraggi, "MONITORAGGI", barsMonitoraggi);
+  connectBarHint(dbcMonitoraggi, &barsMonitoraggi);
+}
+
 void TfrmMainMenuSV::refreshRaccolto() {
   if (!connected() || selectedYear() <= 0) return;
-  Guard([&] {
-    barsRaccolto = LoadRaccolta(AccountUtente, selectedYear(), tsPrevReali->isChecked());
-    fillBars(dbcRaccolto, "RACCOLTO", barsRaccolto, 0.25);
-    connectBarHint(dbcRaccolto, &barsRaccolto);
-  });
+  finishPanels();
+  Guard([&] { paintRaccolto(LoadRaccolta(AccountUtente, selectedYear(), tsPrevReali->isChecked())); });
+}
+
+void TfrmMainMenuSV::paintRaccolto(const QList<ChartBar>& bars) {
+  barsRaccolto = bars;
+  fillBars(dbcRaccolto, "RACCOLTO", barsRaccolto, 0.25);
+  connectBarHint(dbcRaccolto, &barsRaccolto);
 }
 
 void TfrmMainMenuSV::refreshBilancio() {
   if (!connected() || selectedYear() <= 0) return;
+  finishPanels();
+  const bool planned = tsPrevReali->isChecked();
+  Guard([&] { paintBilancio(LoadBalanceSums(AccountUtente, selectedYear(), planned), planned); });
+}
+
+// The ring reads its rows back from the table they are written to, on the
+// session's connection: the table's one writer.
+void TfrmMainMenuSV::paintBilancio(const BalanceSums& sums, bool planned) {
   Guard([&] {
-    const bool planned = tsPrevReali->isChecked();
-    WriteBalanceRows(AccountUtente, BalanceRows(LoadBalanceSums(AccountUtente, selectedYear(), planned), planned));
+    WriteBalanceRows(AccountUtente, BalanceRows(sums, planned));
     fillDonut(dbcBilancio, "COSTI RICAVI DELTA", LoadBilancio(AccountUtente));
   });
 }

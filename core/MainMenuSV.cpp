@@ -312,6 +312,7 @@ TfrmMainMenuSV::TfrmMainMenuSV(QWidget* parent) : QMainWindow(parent) {
 }
 
 TfrmMainMenuSV::~TfrmMainMenuSV() {
+  panelReader->cancel();
   if (frmMainMenuSV == this) frmMainMenuSV = nullptr;
 }
 
@@ -418,6 +419,7 @@ void TfrmMainMenuSV::FormResize() {
 }
 
 bool TfrmMainMenuSV::FormCloseQuery() {
+  panelReader->cancel();
   if (MDBData) {
     MDBData->FDConnection.Disconnect();
     MDBData->FDConnACCOUNTDB.Disconnect();
@@ -597,6 +599,7 @@ struct CursorGuard {
 }  // namespace
 
 bool TfrmMainMenuSV::TryConnection(const QString& supervisor) {
+  panelReader->cancel();
   TMDBData& d = *MDBData;
   const InstallConfig& cfg = Installation();
   const bool supervisorMode = !supervisor.isEmpty();
@@ -707,12 +710,10 @@ void TfrmMainMenuSV::FormInitialization() {
   StileIconeSEL = StyleLetter(ReadOption("StileIconeSEL"), OptionDefault("StileIconeSEL").toString());
   LoadIconPictures();
 
-  // The municipalities are read by the windows that list them.
+  // The municipalities are read by the windows that list them, the shared
+  // lists at their first use.
   SplashStep("Apro Query...", 90);
-  for (const QString& name : StartupQueries()) {
-    if (!d.hasQuery(name)) continue;
-    Guard([&] { CustomOpenQuery(d.Q(name)); });
-  }
+  d.deferOpen(StartupQueries());
 
   SplashStep("Apro Main...", 100);
   if (frmSplashScreen) {

@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QList>
 #include <QMainWindow>
+#include <memory>
 
 #include "HomePanels.h"
+#include "PanelReader.h"
 #include "Startup.h"
 
 class QAction;
@@ -93,6 +95,10 @@ class TfrmMainMenuSV : public QMainWindow {
   void refreshLavorazioni();
   void refreshRaccolto();
   void refreshBilancio();
+  // Waits for the panels being read at the start or the year's change, and
+  // paints them.
+  void finishPanels();
+  bool panelsReading() const { return panelReader->reading(); }
   // The six charts' animations, with hints held back for 5 seconds.
   void playAnimations();
   // The hint of the deadline bar index (-1: none).
@@ -119,6 +125,16 @@ class TfrmMainMenuSV : public QMainWindow {
 
  private:
   void connectBarHint(QChartView* view, const QList<ChartBar>* bars);
+  // Each panel painted from what its reading returned.
+  void paintScadenze(const QList<ChartBar>& bars);
+  void paintMsg(const QList<MsgRow>& rows);
+  void paintAlertTratta(const QList<AlertTrattaRow>& rows, const QDate& today);
+  void paintLavorazioni(const QList<LavorazioneRow>& rows);
+  void paintCosti(const QList<CostiRow>& costs);
+  void paintBilancio(const BalanceSums& sums, bool planned);
+  void paintMonitoraggi(const QList<ChartBar>& bars);
+  void paintRaccolto(const QList<ChartBar>& bars);
+  std::unique_ptr<PanelReader> panelReader = std::make_unique<PanelReader>(this);
   void layoutFixedParts();
   void buildHomePanels();
   // Wheel and double click over the panels' texts and the deadline chart.

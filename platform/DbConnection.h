@@ -32,6 +32,7 @@ class DbConnection {
 
   void setParam(const QString& key, const QString& value);  // empty value removes it
   QString param(const QString& key) const;
+  const QHash<QString, QString>& params() const { return params_; }
   void clearParams();
 
   // Throws DbError with the driver's text when the database cannot be reached.

@@ -17,9 +17,11 @@
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPieLegendMarker>
 #include <QPieSeries>
@@ -70,6 +72,15 @@ class MainPanelsTest : public testsupport::WebTest {
   QByteArray reply;
 };
 
+// The panels are read on a thread of their own: wait, as the user does, for
+// the event loop to paint them.
+void waitForPanels(TfrmMainMenuSV& w) {
+  QElapsedTimer t;
+  t.start();
+  while (w.panelsReading() && t.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  QApplication::processEvents();
+}
+
 TEST_F(MainPanelsTest, LayoutOptionsPlaceThePanels) {
   option("cbH3", "BILANCIO");
   option("cbH5", "");
@@ -107,6 +118,7 @@ TEST_F(MainPanelsTest, PanelsCountTheAccountsRowsOnly) {
   w.tsPrevReali->setChecked(false);
   w.cbAnnoSTAT->setCurrentIndex(w.cbAnnoSTAT->findText(QString::number(year)));
   w.attivaSTATISTICHE();
+  waitForPanels(w);
   auto* pie = qobject_cast<QPieSeries*>(w.dbcSuperfici->chart()->series().value(0));
   ASSERT_TRUE(pie);
   ASSERT_EQ(pie->count(), 1);
@@ -123,6 +135,31 @@ TEST_F(MainPanelsTest, PanelsCountTheAccountsRowsOnly) {
             "€ CONSEGNATI");
   EXPECT_EQ(Scalar(main(), "SELECT SUM(ABS(EUR_AVG_QLE)) FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = 100").toDouble(), 0);
   EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = 200").toInt(), 0);
+}
+
+// The window comes back before the panels are read; a year picked while an
+// earlier year is still being read shows that year's rows, never the earlier.
+TEST_F(MainPanelsTest, ThePanelsOfTheLastYearPickedAreTheOnesPainted) {
+  const int year = QDate::currentDate().year();
+  for (int y : {year, year - 1})
+    Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (?, 100, ?, 150)",
+         {y, QDate(y, y == year ? 1 : 3, 10)});
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (9, 200, ?, 150)",
+       {QDate(year - 1, 5, 10)});
+  TfrmMainMenuSV w;
+  w.fgAnimazione = false;
+  w.cbAnnoSTAT->setCurrentIndex(w.cbAnnoSTAT->findText(QString::number(year)));
+  w.show();
+  EXPECT_TRUE(w.dbcCostiRicavi->chart()->series().isEmpty()) << "painted before the window answered";
+  w.cbAnnoSTAT->setFocus();
+  QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+  QApplication::sendEvent(w.cbAnnoSTAT, &up);
+  ASSERT_EQ(w.cbAnnoSTAT->currentText(), QString::number(year - 1));
+  waitForPanels(w);
+  EXPECT_EQ(w.findChild<QLabel*>("lbAnnoCosti")->text(), QString::number(year - 1));
+  auto* months = qobject_cast<QBarCategoryAxis*>(w.dbcCostiRicavi->chart()->axes(Qt::Horizontal).value(0));
+  ASSERT_TRUE(months);
+  EXPECT_EQ(months->categories(), QStringList{"MAR"});
 }
 
 // Every slice is named in the legend beside the ring, a thin one as much as
@@ -152,6 +189,7 @@ TEST_F(MainPanelsTest, EverySliceOfTheDonutIsNamedByItsLabelOrItsLegendEntry) {
     w.fgAnimazione = false;
     w.cbAnnoSTAT->setCurrentIndex(w.cbAnnoSTAT->findText(QString::number(year)));
     w.attivaSTATISTICHE();
+    waitForPanels(w);
     w.show();
     QApplication::processEvents();
     QChart* ch = w.dbcSuperfici->chart();
@@ -188,6 +226,7 @@ TEST_F(MainPanelsTest, DonutSlicesStandApartOnTheDarkStyle) {
   w.cbAnnoSTAT->setCurrentIndex(w.cbAnnoSTAT->findText(QString::number(year)));
   w.show();
   w.attivaSTATISTICHE();
+  waitForPanels(w);
   QApplication::processEvents();
   auto* pie = qobject_cast<QPieSeries*>(w.dbcSuperfici->chart()->series().value(0));
   ASSERT_TRUE(pie);
@@ -218,6 +257,7 @@ TEST_F(MainPanelsTest, TheBalanceRingKeepsItsSizeBesideItsLegend) {
   w.show();
   w.posizionaStatistiche();
   w.attivaSTATISTICHE();
+  waitForPanels(w);
   QApplication::processEvents();
   ASSERT_EQ(w.width(), 1110);
   QChart* ch = w.dbcBilancio->chart();
@@ -293,7 +333,7 @@ TEST_F(MainPanelsTest, ChartsReadOnTheDarkStyleWithABarColourEachAndNamedMonths)
   w.fgAnimazione = false;
   w.cbAnnoSTAT->setCurrentIndex(w.cbAnnoSTAT->findText(QString::number(year)));
   w.attivaSTATISTICHE();
-
+  waitForPanels(w);
   auto* bars = qobject_cast<QAbstractBarSeries*>(w.dbcAlertScadenze->chart()->series().value(0));
   ASSERT_TRUE(bars);
   ASSERT_EQ(bars->barSets().size(), 2);
@@ -333,6 +373,7 @@ TEST_F(MainPanelsTest, CostAmountsReadWholeAtTheWindowsSize) {
   w.resize(1110, 601);
   w.show();
   w.attivaSTATISTICHE();
+  waitForPanels(w);
   auto* euro = qobject_cast<QValueAxis*>(w.dbcCostiRicavi->chart()->axes(Qt::Vertical).value(0));
   ASSERT_TRUE(euro);
   QStringList shown;
@@ -505,6 +546,7 @@ TEST_F(MainPanelsTest, BarNamesReadWholeAtTheSmallestAndALargeSize) {
     w.show();
     w.posizionaStatistiche();
     w.attivaSTATISTICHE();
+    waitForPanels(w);
     // The scene lays out on a timer.
     for (int i = 0; i < 10; ++i) {
       QEventLoop wait;

@@ -458,7 +458,7 @@ TEST_F(StartupDb, DevelopmentMarkerMapsAccount999To100) {
   EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
 }
 
-TEST_F(StartupDb, InitialisationReadsStylesUpgradesAndOpensTheSharedQueries) {
+TEST_F(StartupDb, InitialisationReadsStylesUpgradesAndOpensTheSharedListsAtTheirFirstUse) {
   KeepAppStyle keep;
   addOption(1, 100, "StileIcone", "Verde", true);
   addOption(2, 100, "StileForm", "Carbon", true);
@@ -473,8 +473,11 @@ TEST_F(StartupDb, InitialisationReadsStylesUpgradesAndOpensTheSharedQueries) {
   EXPECT_EQ(LocalSetting(kBrowserEmulationKey).toInt(), 11000);
   EXPECT_EQ(SplashLog().mid(SplashLog().indexOf("Connetto DB Comuni...")),
             (QStringList{"Connetto DB Comuni...", "Passo Account e Stili...", "Apro Query...", "Apro Main..."}));
+  // The shared lists are not read at start-up, but at their first use.
+  EXPECT_TRUE(data->openDeferredPending());
   for (const QString& name : StartupQueries())
     if (data->hasQuery(name)) EXPECT_TRUE(data->Q(name).Active()) << name.toStdString();
+  EXPECT_FALSE(data->openDeferredPending());
   EXPECT_GT(Scalar(data->FDConnection, "SELECT MAX(VERSIONE) FROM VERSIONE_DB").toInt(), 0);
   EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
 }

@@ -1,0 +1,43 @@
+#pragma once
+// The home panels read on a thread and a connection of their own: the main
+// window is shown and answers while a season's rows are counted. What each
+// reading returns is painted on the window's thread, in the order asked.
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QThread;
+namespace plat {
+class DbConnection;
+}  // namespace plat
+
+class PanelReader {
+ public:
+  using Paint = std::function<void()>;
+  // Runs on the reading thread (its panels' queries on its connection) and
+  // returns what paints the result.
+  using Reading = std::function<Paint()>;
+
+  explicit PanelReader(QObject* window);
+  ~PanelReader();
+  PanelReader(const PanelReader&) = delete;
+  PanelReader& operator=(const PanelReader&) = delete;
+
+  // Reads on a connection made as `like` is, in one snapshot, then paints
+  // `done`. What an earlier start has read and not painted yet is dropped.
+  void start(const plat::DbConnection& like, std::vector<Reading> readings, Paint done);
+  // Waits for the readings under way and paints what they read.
+  void finish();
+  // Waits for them and paints nothing: the session's connection goes.
+  void cancel();
+  bool reading() const;
+
+ private:
+  void post(int generation, Paint paint);
+  void join();
+
+  QObject* window_;
+  int generation_ = 0;
+  std::vector<std::unique_ptr<QThread>> threads_;
+};

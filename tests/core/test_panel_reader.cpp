@@ -1,0 +1,87 @@
+// The home panels' readings on a thread and a connection of their own: what
+// they read is painted on the window's thread, an error is shown without
+// stopping the other panels, and without a second attachment the panels read
+// on the session's connection.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "DBData.h"
+#include "HomePanels.h"
+#include "PanelReader.h"
+#include "TestSupport.h"
+
+using testsupport::Exec;
+
+namespace {
+
+class PanelReaderTest : public testsupport::CoreTest {
+ protected:
+  void wait(PanelReader& r) {
+    QElapsedTimer t;
+    t.start();
+    while (r.reading() && t.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QApplication::processEvents();
+  }
+  QObject window;
+};
+
+TEST_F(PanelReaderTest, ReadingsPaintInOrderOnTheWindowsThreadAndAnErrorStopsNoOtherPanel) {
+  const QDate today = QDate::currentDate();
+  for (int acc : {100, 200})
+    Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, DESCRIZIONE, DATA_SCADENZA, ATTIVO) "
+                 "VALUES (?, ?, 'REVISIONE', 'X', ?, 'TRUE')", {acc, acc, today});
+  data->FDTransaction.Commit();
+
+  struct Case {
+    const char* name;
+    QString database;  // "" = the session's own
+    bool onItsOwnThread;
+  };
+  const Case cases[] = {
+      {"a connection of its own", "", true},
+      {"no second attachment", dir.filePath("missing.fdb"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    msgs.clear();
+    plat::DbConnection like("panel-reader-like");
+    for (auto it = main().params().begin(); it != main().params().end(); ++it) like.setParam(it.key(), it.value());
+    if (!c.database.isEmpty()) like.setParam("Database", c.database);
+    QStringList painted;
+    QThread* readOn = nullptr;
+    PanelReader reader(&window);
+    reader.start(like,
+                 {[&] {
+                    readOn = QThread::currentThread();
+                    const QList<ChartBar> bars = LoadScadenze(100, today);
+                    return [&, bars] {
+                      EXPECT_EQ(QThread::currentThread(), window.thread());
+                      painted << "SCADENZE " + QString::number(bars.size());
+                    };
+                  },
+                  []() -> PanelReader::Paint { throw plat::DbError("tabella ALERT in uso"); },
+                  [&] { return [&] { painted << "MONITORAGGI"; }; }},
+                 [&] { painted << "fine"; });
+    EXPECT_TRUE(painted.isEmpty()) << "nothing is painted outside the event loop";
+    wait(reader);
+    EXPECT_EQ(painted, (QStringList{"SCADENZE 1", "MONITORAGGI", "fine"}));
+    EXPECT_EQ(readOn != window.thread(), c.onItsOwnThread);
+    EXPECT_EQ(msgs.texts(), QStringList{"Errore tabella ALERT in uso"});
+  }
+}
+
+// A reading under way when the session's connection goes paints nothing.
+TEST_F(PanelReaderTest, ACancelledReadingPaintsNothing) {
+  PanelReader reader(&window);
+  bool painted = false;
+  reader.start(main(), {[&] { return [&] { painted = true; }; }}, [&] { painted = true; });
+  reader.cancel();
+  QApplication::processEvents();
+  EXPECT_FALSE(reader.reading());
+  EXPECT_FALSE(painted);
+}
+
+}  // namespace
