@@ -28,16 +28,19 @@ bool PanelReader::reading() const {
 }
 
 void PanelReader::post(int generation, Paint paint) {
+  // The reader may be gone when the window gets to it: what it read then
+  // paints nothing.
   QMetaObject::invokeMethod(
       window_,
-      [this, generation, paint = std::move(paint)] {
-        if (generation == generation_ && paint) paint();
+      [current = std::weak_ptr<int>(generation_), generation, paint = std::move(paint)] {
+        const std::shared_ptr<int> now = current.lock();
+        if (now && *now == generation && paint) paint();
       },
       Qt::QueuedConnection);
 }
 
 void PanelReader::start(const plat::DbConnection& like, std::vector<Reading> readings, Paint done) {
-  const int generation = ++generation_;
+  const int generation = ++*generation_;
   std::erase_if(threads_, [](const auto& t) { return t->isFinished(); });
   static std::atomic<int> made{0};
   const QString name = "PanelReader" + QString::number(++made);
@@ -92,6 +95,6 @@ void PanelReader::finish() {
 }
 
 void PanelReader::cancel() {
-  ++generation_;
+  ++*generation_;
   join();
 }

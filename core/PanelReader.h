@@ -38,6 +38,7 @@ class PanelReader {
   void join();
 
   QObject* window_;
-  int generation_ = 0;
+  // Bumped by each start and cancel: a reading paints only while it is the last.
+  std::shared_ptr<int> generation_ = std::make_shared<int>(0);
   std::vector<std::unique_ptr<QThread>> threads_;
 };

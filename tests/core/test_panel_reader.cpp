@@ -73,15 +73,24 @@ TEST_F(PanelReaderTest, ReadingsPaintInOrderOnTheWindowsThreadAndAnErrorStopsNoO
   }
 }
 
-// A reading under way when the session's connection goes paints nothing.
-TEST_F(PanelReaderTest, ACancelledReadingPaintsNothing) {
-  PanelReader reader(&window);
-  bool painted = false;
-  reader.start(main(), {[&] { return [&] { painted = true; }; }}, [&] { painted = true; });
-  reader.cancel();
-  QApplication::processEvents();
-  EXPECT_FALSE(reader.reading());
-  EXPECT_FALSE(painted);
+// A reading under way when the session's connection goes, or when the
+// window lets its reader go, paints nothing.
+TEST_F(PanelReaderTest, AReadingCancelledOrLetGoPaintsNothing) {
+  for (const bool letGo : {false, true}) {
+    SCOPED_TRACE(letGo ? "reader let go" : "reading cancelled");
+    bool painted = false;
+    {
+      PanelReader reader(&window);
+      reader.start(main(), {[&] { return [&] { painted = true; }; }}, [&] { painted = true; });
+      if (!letGo) {
+        reader.cancel();
+        EXPECT_FALSE(reader.reading());
+        QApplication::processEvents();
+      }
+    }
+    QApplication::processEvents();
+    EXPECT_FALSE(painted);
+  }
 }
 
 }  // namespace
