@@ -437,7 +437,7 @@ int run(int rows, int pairs) {
   Steps st;
   startOnce(nullptr, &st);
   std::printf("  accounts and main database %9.1f ms\n  session windows            %9.1f ms\n"
-              "  FormInitialization         %9.1f ms\n  shown, its panels asked   %9.1f ms\n"
+              "  FormInitialization         %9.1f ms\n  shown, its panels asked    %9.1f ms\n"
               "  laid out and painted       %9.1f ms\n  shared lists at first use  %9.1f ms\n"
               "  home panels painted after  %9.1f ms\n  page faults                %9ld\n",
               st.connect, st.windows, st.init, st.shown, st.painted, st.lists, st.panels, st.faults);
