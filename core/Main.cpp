@@ -44,6 +44,21 @@ void FreeStartupObjects() {
   delete MDBData;
 }
 
+// Ends the session as the main window's close does, whatever was open when
+// the program was told to end: the windows hidden, the topmost first, the
+// panels' reading stopped, every data set closed, what was not committed
+// rolled back, then each database detached once, in a fixed order.
+void EndSession() {
+  while (QWidget* modal = QApplication::activeModalWidget()) modal->hide();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != frmMainMenuSV && w->isVisible()) w->hide();
+  if (frmMainMenuSV) {
+    frmMainMenuSV->FormCloseQuery();
+    frmMainMenuSV->hide();
+  }
+  if (MDBData) MDBData->DisconnectAll();
+}
+
 void ReportStartAndQuit(bool quit) {
   QTextStream out(stdout);
   out << "CAPTION=" << frmMainMenuSV->windowTitle() << "\n";
@@ -118,6 +133,7 @@ int main(int argc, char** argv) {
   if (exitAfter == "1") QTimer::singleShot(0, [] { ReportStartAndQuit(true); });
   if (exitAfter == "wait") QTimer::singleShot(0, [] { ReportStartAndQuit(false); });
   const int rc = app.exec();
+  EndSession();
   FreeStartupObjects();
   if (exitAfter == "wait") QTextStream(stdout) << "ENDED" << Qt::endl;
   return rc;

@@ -420,11 +420,7 @@ void TfrmMainMenuSV::FormResize() {
 
 bool TfrmMainMenuSV::FormCloseQuery() {
   panelReader->cancel();
-  if (MDBData) {
-    MDBData->FDConnection.Disconnect();
-    MDBData->FDConnACCOUNTDB.Disconnect();
-    MDBData->FDConnectionCOMUNI.Disconnect();
-  }
+  if (MDBData) MDBData->DisconnectAll();
   return true;
 }
 

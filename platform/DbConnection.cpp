@@ -4,15 +4,25 @@
 #include <ibase.h>
 
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <vector>
 
 namespace {
 std::atomic<int> g_lockWait{10};
+
+// The embedded engine of Firebird 3.0 up to 3.0.12 retries the fstat() of a
+// shared file (lock, monitor, trace) for as long as errno reads EINTR, and a
+// successful call leaves errno as it was: an EINTR left over from a system
+// call a signal interrupted earlier (the event loop's poll, when the desktop
+// sends SIGTERM or a child process ends) makes it spin for ever while it holds
+// the machine-wide start-up lock. Attach and detach open those files.
+void clearStaleInterrupt() { errno = 0; }
 }  // namespace
 
 // QIBASE starts every transaction with the engine's default parameters, which
@@ -118,6 +128,7 @@ bool DbConnection::TryConnect(QString* error) {
   d.setUserName(params_.value("User_Name", "SYSDBA"));
   d.setPassword(params_.value("Password"));
   d.setConnectOptions("ISC_DPB_LC_CTYPE=" + params_.value("CharacterSet", "UTF8"));
+  clearStaleInterrupt();
   if (!d.open()) {
     if (error) {
       const QSqlError e = d.lastError();
@@ -131,10 +142,29 @@ bool DbConnection::TryConnect(QString* error) {
 
 void DbConnection::Disconnect() {
   QSqlDatabase d = db();
-  if (d.isOpen()) d.close();
+  if (!d.isOpen()) return;
+  clearStaleInterrupt();
+  d.close();
 }
 
 bool DbConnection::Connected() const { return db().isOpen(); }
+
+unsigned DbConnection::engineHandle() const {
+  const QSqlDatabase d = db();
+  if (!d.isOpen() || !d.driver()) return 0;
+  const QVariant h = d.driver()->handle();
+  // The driver hands its isc_db_handle over under whatever name the
+  // client's header gives that type.
+  if (!h.isValid() || h.metaType().sizeOf() != int(sizeof(isc_db_handle))) return 0;
+  return *static_cast<const isc_db_handle*>(h.constData());
+}
+
+void CancelOperation(unsigned engineHandle) {
+  if (!engineHandle) return;
+  ISC_STATUS_ARRAY status{};
+  isc_db_handle h = engineHandle;
+  fb_cancel_operation(status, &h, fb_cancel_raise);
+}
 
 const QStringList& DbConnection::tableColumns(const QString& table) {
   const QString key = table.toUpper();
@@ -233,6 +263,7 @@ void CreateFirebirdDatabase(const QString& path, const QString& server, int port
   ISC_STATUS_ARRAY status{};
   isc_db_handle dbh = 0;
   isc_tr_handle trh = 0;
+  clearStaleInterrupt();
   if (isc_dsql_execute_immediate(status, &dbh, &trh, 0, sql.constData(), 3, nullptr)) {
     char buf[512];
     const ISC_STATUS* p = status;
@@ -254,6 +285,7 @@ void CreateFirebirdDatabase(const QString& path, const QString& server, int port
   dpb.append(char(isc_dpb_password)).append(char(p.size())).append(p);
   dpb.append(char(isc_dpb_force_write)).append(char(1)).append(char(0));
   dbh = 0;
+  clearStaleInterrupt();
   if (!isc_attach_database(status, 0, file.constData(), &dbh, short(dpb.size()), dpb.constData()))
     isc_detach_database(status, &dbh);
 }
