@@ -418,6 +418,21 @@ void TfrmMainMenuSV::FormResize() {
   oldFormH = height();
 }
 
+void EndSession() {
+  for (int i = 0; i < 64; ++i) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) break;
+    modal->hide();
+  }
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != frmMainMenuSV && w->isVisible()) w->hide();
+  if (frmMainMenuSV) {
+    frmMainMenuSV->FormCloseQuery();
+    frmMainMenuSV->hide();
+  }
+  if (MDBData) MDBData->DisconnectAll();
+}
+
 bool TfrmMainMenuSV::FormCloseQuery() {
   panelReader->cancel();
   if (MDBData) MDBData->DisconnectAll();

@@ -1,5 +1,6 @@
 // The message layer on Qt's dialogs.
 #include <QApplication>
+#include <QDebug>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -44,6 +45,8 @@ void UseQtDialogs() {
 }
 
 void QtMessages::ShowMessage(const QString& text) {
+  // The log keeps what the user was told.
+  qInfo().noquote() << "Messaggio:" << text;
   QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
                   QApplication::activeWindow());
   box.exec();
@@ -59,6 +62,7 @@ int QtMessages::MessageDlg(const QString& text, MsgType type, int buttons) {
     case MsgType::Confirmation: icon = QMessageBox::Question; title = "Conferma"; break;
     case MsgType::Custom: break;
   }
+  qInfo().noquote() << title + ":" << text;
   QMessageBox box(icon, title, text, toQt(buttons), QApplication::activeWindow());
   return fromQt(box.exec());
 }
