@@ -47,6 +47,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 Application::~Application() {
+  // Once ending, a late signal must not kill the process on its last steps.
+  if (Ending()) return;
   std::signal(SIGTERM, SIG_DFL);
   std::signal(SIGINT, SIG_DFL);
 }
