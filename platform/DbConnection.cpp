@@ -3,6 +3,7 @@
 
 #include <ibase.h>
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -60,7 +61,38 @@ namespace plat {
 void SetLockWaitSeconds(int seconds) { g_lockWait = seconds; }
 int LockWaitSeconds() { return g_lockWait; }
 
+QString FileFailureText(const QString& engineText) {
+  static const QRegularExpression fileRe(R"re(for file "([^"]+)")re");
+  static const QRegularExpression readOnlyRe(R"(no permission for read-write access to database (.+)$)",
+                                             QRegularExpression::MultilineOption);
+  const auto has = [&](const char* s) { return engineText.contains(QLatin1String(s), Qt::CaseInsensitive); };
+  QString file = fileRe.match(engineText).captured(1);
+  if (const auto m = readOnlyRe.match(engineText); m.hasMatch()) file = m.captured(1).trimmed();
+  const QString named = file.isEmpty() ? QString("del programma") : "«" + QDir::toNativeSeparators(file) + "»";
+  if (has("No space left on device") || has("Disk quota exceeded"))
+    return "Il disco che contiene il database " + named +
+           " è pieno: l'operazione è stata annullata e nulla è stato salvato. Liberare spazio sul disco, poi "
+           "ripeterla.";
+  if (has("no permission for read-write access") || has("read-only database") || has("Read-only file system"))
+    return "Il database " + named +
+           " è in sola lettura: il programma non può scriverci e nulla è stato salvato. Controllare che il file "
+           "e la sua cartella siano scrivibili da questo utente (e che il disco non sia protetto dalla "
+           "scrittura), poi avviare di nuovo il programma.";
+  if (!has("I/O error during")) return {};
+  if (has("No such file or directory"))
+    return "Il database " + named +
+           " non esiste: controllare la cartella dei dati nella configurazione del programma o ripristinare il "
+           "file da una copia di sicurezza.";
+  if (has("Permission denied"))
+    return "Il database " + named +
+           " non si può aprire: questo utente non ha il permesso di leggerlo e scriverlo. Chiedere "
+           "all'amministratore di dare i permessi al file e alla sua cartella.";
+  return "Errore di lettura o scrittura sul database " + named +
+         ": nulla è stato salvato. Controllare il disco, poi ripetere l'operazione.";
+}
+
 QString LockedRowText(const QString& engineText) {
+  if (const QString file = FileFailureText(engineText); !file.isEmpty()) return file;
   static const QRegularExpression lock("lock time-out on wait transaction|update conflicts with concurrent update|"
                                        "lock conflict on no wait transaction|^deadlock",
                                        QRegularExpression::CaseInsensitiveOption |
@@ -133,6 +165,7 @@ bool DbConnection::TryConnect(QString* error) {
     if (error) {
       const QSqlError e = d.lastError();
       *error = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+      if (const QString file = FileFailureText(*error); !file.isEmpty()) *error = file;
     }
     return false;
   }

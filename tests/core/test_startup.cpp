@@ -17,6 +17,7 @@
 #include <QThread>
 #include <csignal>
 #include <sys/file.h>
+#include <unistd.h>
 
 #include "CFP.h"
 #include "DBData.h"
@@ -782,6 +783,126 @@ TEST_F(EndingProgram, AStartAfterAStuckProcessSaysWhoHoldsTheDatabases) {
   EXPECT_TRUE(p.waitForFinished(5000));
   EXPECT_EQ(p.exitCode(), 1);
   ::flock(lock.handle(), LOCK_UN);
+}
+
+// A small file system of its own (a RAM disk), for a disk that is read-only or
+// full. Mounting needs root, as the CI has it.
+class RamDisk {
+ public:
+  RamDisk(const QString& path, qint64 bytes) : path_(path) {
+    QDir().mkpath(path);
+    mounted_ = ::geteuid() == 0 &&
+               QProcess::execute("mount", {"-t", "tmpfs", "-o", QString("size=%1").arg(bytes), "tmpfs", path}) == 0;
+  }
+  ~RamDisk() {
+    if (mounted_) QProcess::execute("umount", {"-l", path_});
+  }
+  bool mounted() const { return mounted_; }
+  bool remount(const QString& options) { return QProcess::execute("mount", {"-o", "remount," + options, path_}) == 0; }
+
+ private:
+  QString path_;
+  bool mounted_ = false;
+};
+
+// Starts the program and reads its log until the message shown (it waits for
+// the user) holds `text`; then the desktop ends it.
+QString shownAtStart(const QProcessEnvironment& env, const QString& workDir, const QString& text) {
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(workDir);
+  p.start(buildPath("solvarta"), {"--supervisor=7", "--account=100"});
+  if (!p.waitForStarted(10000)) return "<not started>";
+  QByteArray err;
+  QElapsedTimer t;
+  t.start();
+  while (!QString::fromUtf8(err).contains(text) && t.elapsed() < 60000 && p.state() == QProcess::Running) {
+    p.waitForReadyRead(200);
+    err += p.readAllStandardError();
+  }
+  p.terminate();
+  if (!p.waitForFinished(5000)) p.kill();
+  err += p.readAllStandardError();
+  return QString::fromUtf8(err);
+}
+
+TEST_F(StartupProgram, FilesThatCannotBeUsedAreNamedInItalianWithWhatToDo) {
+  env.remove("SOLVARTA_EXIT_AFTER_START");
+  // The configuration.
+  QProcessEnvironment nowhere = env;
+  nowhere.insert("SOLVARTA_CONFIG", dir.filePath("manca/solvarta.ini"));
+  QString err = shownAtStart(nowhere, dir.path(), "SOLVARTA_CONFIG");
+  EXPECT_TRUE(err.contains("File di configurazione non trovato: " + dir.filePath("manca/solvarta.ini"))) << err.toStdString();
+  QDir().mkpath(dir.filePath("cartella.ini"));
+  QProcessEnvironment unreadable = env;
+  unreadable.insert("SOLVARTA_CONFIG", dir.filePath("cartella.ini"));
+  QDir().mkpath(dir.filePath("cartella.ini/solvarta.ini"));
+  err = shownAtStart(unreadable, dir.path(), "renderlo leggibile");
+  EXPECT_TRUE(err.contains("File di configurazione non leggibile: " + dir.filePath("cartella.ini/solvarta.ini")))
+      << err.toStdString();
+
+  // The databases on a disk that is read-only.
+  RamDisk ro(dir.filePath("ro"), 64 << 20);
+  if (!ro.mounted()) GTEST_SKIP() << "a read-only disk needs root to mount";
+  for (const QString& f : QDir(dir.filePath("data")).entryList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(dir.filePath("data/" + f), dir.filePath("ro/" + f)));
+  QDir().mkpath(dir.filePath("ro/db_clienti"));
+  ASSERT_EQ(QProcess::execute("cp", {"-a", dir.filePath("data/db_clienti/100"), dir.filePath("ro/db_clienti/")}), 0);
+  ASSERT_TRUE(ro.remount("ro"));
+  QFile in(ini);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  QString text = QString::fromUtf8(in.readAll());
+  text.replace(dir.filePath("data"), dir.filePath("ro"));
+  const QString roIni = dir.filePath("ro.ini");
+  QFile out(roIni);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(text.toUtf8());
+  out.close();
+  QProcessEnvironment readOnly = env;
+  readOnly.insert("SOLVARTA_CONFIG", roIni);
+  err = shownAtStart(readOnly, dir.path(), "sola lettura");
+  EXPECT_TRUE(err.contains("Il database «" + dir.filePath("ro/ACCOUNT_DB.FDB") + "» è in sola lettura")) << err.toStdString();
+  EXPECT_FALSE(err.contains("no permission")) << err.toStdString();
+}
+
+// The product register loaded onto a disk that fills: the message names the
+// database and the disk, and not one product is written.
+TEST_F(StartupProgram, AProductLoadOntoAFullDiskWritesNothing) {
+  const qint64 size = QFileInfo(dir.filePath("data/COMUNI.FDB")).size();
+  RamDisk small(dir.filePath("small"), size + (512 << 10));
+  if (!small.mounted()) GTEST_SKIP() << "a small disk needs root to mount";
+  const QString comuni = dir.filePath("small/COMUNI.FDB");
+  ASSERT_TRUE(QFile::copy(dir.filePath("data/COMUNI.FDB"), comuni));
+  auto products = [&] {
+    plat::DbConnection c("full-disk-count");
+    c.setParam("Database", comuni);
+    c.setParam("Protocol", "Local");
+    c.Connect();
+    return Scalar(c, "SELECT COUNT(*) FROM FITOFARMACI").toInt();
+  };
+  const int before = products();
+  QFile sample(QDir(QCoreApplication::applicationDirPath()).filePath("../../db/reference/fitofarmaci_sample.csv"));
+  QByteArray head;
+  if (sample.open(QIODevice::ReadOnly)) head = sample.readLine();
+  ASSERT_FALSE(head.isEmpty()) << sample.fileName().toStdString();
+  QFile csv(dir.filePath("registro.csv"));
+  ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+  csv.write(head);
+  for (int i = 0; i < 20000; ++i)
+    csv.write(QString("%1;PRODOTTO DI PROVA %1 CON UN NOME LUNGO;DITTA DI PROVA S.R.L.;VIA DELLE PROVE, 1;31000;TREVISO;"
+                      "TREVISO;-;-;-;-;10/01/2015;31/12/2030;H410;FUNGICIDA;WG;GRANULI IDRODISPERSIBILI;"
+                      "COPPER OXYCHLORIDE;20;NO;NO;NO;Autorizzato;-;-;-\r\n")
+                  .arg(800000 + i)
+                  .toUtf8());
+  csv.close();
+  const RunResult r =
+      runProgram(buildPath("db/solvarta-db"), {"fitofarmaci", comuni, csv.fileName()}, env, dir.path(), 120000);
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+  EXPECT_TRUE(r.err.contains("Il disco che contiene il database «" + comuni + "» è pieno")) << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains("No space left")) << r.err.toStdString();
+  ASSERT_TRUE(small.remount(QString("size=%1").arg(size + (64 << 20))));
+  EXPECT_EQ(products(), before);
 }
 
 // The same installation, with the account's main database on the CI's server.
