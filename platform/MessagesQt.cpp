@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 #include "Messages.h"
 
@@ -37,6 +38,26 @@ int fromQt(int r) {
     default: return mbCancel;
   }
 }
+// A splash screen stays on top of every window: a message shown under it
+// could be neither read nor answered. It steps aside while a box is up.
+class SplashAside {
+ public:
+  SplashAside() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->windowType() == Qt::SplashScreen) {
+        w->hide();
+        hidden_ << w;
+      }
+  }
+  ~SplashAside() {
+    for (const QPointer<QWidget>& w : hidden_)
+      if (w) w->show();
+  }
+
+ private:
+  QList<QPointer<QWidget>> hidden_;
+};
+
 }  // namespace
 
 void UseQtDialogs() {
@@ -47,6 +68,7 @@ void UseQtDialogs() {
 void QtMessages::ShowMessage(const QString& text) {
   // The log keeps what the user was told.
   qInfo().noquote() << "Messaggio:" << text;
+  SplashAside aside;
   QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
                   QApplication::activeWindow());
   box.exec();
@@ -63,6 +85,7 @@ int QtMessages::MessageDlg(const QString& text, MsgType type, int buttons) {
     case MsgType::Custom: break;
   }
   qInfo().noquote() << title + ":" << text;
+  SplashAside aside;
   QMessageBox box(icon, title, text, toQt(buttons), QApplication::activeWindow());
   return fromQt(box.exec());
 }
