@@ -85,6 +85,7 @@ Pairing PairClockings(const QList<ImportEvent>& ordered) {
     cur.in = WholeSeconds(e.when.time());
     cur.note = Letter(e.kind) + Source(e.position) + "|";
     cur.events = {e.id};
+    cur.kept = e.kept;
     open = true;
   };
   auto writeMissing = [&] {
@@ -289,6 +290,7 @@ ImportPlan PlanEmployeeImport(const QList<ImportEvent>& ordered, const ImportLoo
   for (int i = 0; i < plan.pairing.pairs.size(); ++i) {
     const ClockPair& pair = plan.pairing.pairs[i];
     plan.written << true;
+    if (pair.kept) continue;
     PlannedRow row;
     row.pair = i;
     const auto op = lk.operatorsByUser.constFind(pair.user);
@@ -365,6 +367,7 @@ ImportPlan PlanContractorImport(const QList<ImportEvent>& ordered, const ImportL
   for (int i = 0; i < plan.pairing.pairs.size(); ++i) {
     const ClockPair& pair = plan.pairing.pairs[i];
     plan.written << true;
+    if (pair.kept) continue;
     const auto pl = lk.places.constFind(pair.place);
     const ImportPlace* place = pl == lk.places.cend() ? nullptr : &*pl;
     const int firm = pair.company;
@@ -434,6 +437,8 @@ QStringList TakeOutImplausible(QList<ImportEvent>& events, const ImportLookups& 
       kept << e;
       continue;
     }
+    // Imported before: its day's rows stand, it is not the app's to correct now.
+    if (e.kept) continue;
     refused << QString("Evento %1 del %2 %3: %4")
                    .arg(e.id)
                    .arg(day.toString("dd.MM.yyyy"), e.when.time().toString("HH:mm"), why);
