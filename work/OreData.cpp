@@ -12,7 +12,6 @@
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
-#include "DayAmount.h"
 #include "HoursRows.h"
 #include "OreRules.h"
 
@@ -106,14 +105,6 @@ QString SaveHours(const HoursEntry& e, int modifyId) {
     } else if (Duplicate(e, 0)) {
       return "Orario già Inserito, sei vuoi modificarlo usa il pulsante 'Modifica Ore Inserite'";
     }
-    const double v1 = e.rate1.trimmed().isEmpty() ? 0 : DayAmount(day.minutes, stof(e.rate1));
-    const double v2 = e.rate2.trimmed().isEmpty() ? 0 : DayAmount(day.minutes, stof(e.rate2));
-    auto money = [&](const QString& rate, double v) {
-      return rate.trimmed().isEmpty() ? QVariant(QMetaType::fromType<double>()) : QVariant(v);
-    };
-    auto moneyAll = [&](const QString& rate, double v) {
-      return rate.trimmed().isEmpty() ? QVariant(QMetaType::fromType<double>()) : QVariant(TimesPersons(v, persons));
-    };
     // The columns both tables share.
     auto common = [&](auto& r) {
       r.AZIENDA_CHE_ESEGUE = e.aziendaCheEsegue;
@@ -143,12 +134,9 @@ QString SaveHours(const HoursEntry& e, int modifyId) {
       if (!(modifyId && emp.LAVO_RAGGRUPPAMENTO.isNull() && e.raggruppa.isEmpty()))
         emp.LAVO_RAGGRUPPAMENTO = e.raggruppa;
       emp.OPERATORE = e.chi;
+      // The day amounts and the crew's follow from the rates: the writer prices them.
       emp.COSTO_ORA = MoneyOrNull(e.rate1);
       emp.RETRIBUZIONE_ORA = MoneyOrNull(e.rate2);
-      emp.COSTO_GG = money(e.rate1, v1);
-      emp.RETRIBUZIONE_GG = money(e.rate2, v2);
-      emp.COSTO_GG_ALL_TOT = moneyAll(e.rate1, v1);
-      emp.RETRIBUZIONE_GG_ALL_TOT = moneyAll(e.rate2, v2);
       if (modifyId)
         hours::Update(emp);
       else
@@ -159,10 +147,6 @@ QString SaveHours(const HoursEntry& e, int modifyId) {
       con.DATA_ESEC_PREVISTA = e.day;
       con.PREZZO_HA = MoneyOrNull(e.rate1);
       con.PREZZO_ORA = MoneyOrNull(e.rate2);
-      con.PREZZO_HA_GG = money(e.rate1, v1);
-      con.PREZZO_ORA_GG = money(e.rate2, v2);
-      con.PREZZO_HA_GG_ALL_TOT = moneyAll(e.rate1, v1);
-      con.PREZZO_ORA_GG_ALL_TOT = moneyAll(e.rate2, v2);
       if (modifyId) {
         hours::Update(con);
       } else {
