@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QThread>
@@ -631,8 +632,8 @@ TEST_F(ReportTest, PreviewDrawsThePageAtTheZoomItNamesAtOpeningAndAfterAResize) 
              "DENOMINAZIONE VARCHAR(100), LOCALITA VARCHAR(60), PROVINCIA VARCHAR(2), PARTITA_IVA VARCHAR(16), "
              "TELEFONO VARCHAR(20), EMAIL VARCHAR(80))");
   for (int i = 1; i <= 90; ++i)
-    Exec(conn, "INSERT INTO CLIFOR VALUES (?, ?, ?, ?, 'MONTALCINO', 'SI', '01234567890', '0577 123456', ?)",
-         {i, i == 90 ? 200 : 100, i % 3 ? "CLIENTE" : "FORNITORE", QString("AZIENDA AGRICOLA %1").arg(i, 2, 10, QChar('0')),
+    Exec(conn, "INSERT INTO CLIFOR VALUES (?, 100, ?, ?, 'MONTALCINO', 'SI', '01234567890', '0577 123456', ?)",
+         {i, i % 3 ? "CLIENTE" : "FORNITORE", QString("AZIENDA AGRICOLA %1").arg(i, 2, 10, QChar('0')),
           QString("posta%1@esempio.it").arg(i)});
   DbQuery clifor(&conn, &trans);
   clifor.setSQL("SELECT TIPO, DENOMINAZIONE, LOCALITA, PROVINCIA, PARTITA_IVA, TELEFONO, EMAIL FROM CLIFOR "
@@ -658,6 +659,7 @@ TEST_F(ReportTest, PreviewDrawsThePageAtTheZoomItNamesAtOpeningAndAfterAResize) 
 
     // Opens maximised, on the page width, over the whole screen's room.
     EXPECT_TRUE(d->isMaximized());
+    EXPECT_TRUE(d->screen()->availableGeometry().contains(d->frameGeometry())) << d->frameGeometry().width();
     EXPECT_EQ(zoom->currentText(), "Larghezza pagina");
     const QRect opened = PaperShown(d);
     EXPECT_NEAR(opened.width(), scroll->viewport()->width(), 8) << "viewport " << scroll->viewport()->width();
