@@ -757,40 +757,42 @@ QMap<QString, QRect> Places(QWidget* w) {
   return out;
 }
 
-// Filled in as a person does, in a window the size of a 1366×768 screen (738
-// px under the title bar) and of a 1600×1000 one, in two styles: the window
-// keeps its size, whatever is in sight stays where it is while the rest
-// appears in places kept for it, and "CONTROLLA" and the save button are in
-// sight all along.
+// Filled in as a person does, a done and a planned treatment, in a window the
+// size of a 1366×768 screen (738 px under the title bar) and of a 1600×1000
+// one, in two styles: the window keeps its size, whatever is in sight stays
+// where it is while the rest appears in places kept for it, and "CONTROLLA"
+// and the save button are in sight all along.
 TEST_F(EditorTest, FillingInMovesNothingAndKeepsCheckAndSaveInSight) {
   AddDoc(100, 1, "+ CARICO", QDate::currentDate().addDays(-1), 30, 5);
   ComeIlProgramma programma;
+  for (const char* modo : {"EFFETTUATO", "PROGRAMMATO"})
   for (const char* stile : {"Onyx Blue", "Carbon"})
     for (const QSize schermo : {QSize(1366, 738), QSize(1600, 970)}) {
-      SCOPED_TRACE(std::string(stile) + " " + std::to_string(schermo.width()));
+      SCOPED_TRACE(std::string(modo) + " " + stile + " " + std::to_string(schermo.width()));
       ASSERT_TRUE(ApplyVisualStyle(stile));
       TfrmTrattamentiProgram w;
-      open(w, "EFFETTUATO");
+      open(w, modo);
       const QSize minima = w.minimumSizeHint().expandedTo(w.minimumSize());
       EXPECT_LE(minima.width(), 1366);
       EXPECT_LE(minima.height(), 738);
       // The window manager gives the window the screen.
       w.resize(schermo);
       QApplication::processEvents();
-      const QList<std::pair<const char*, std::function<void()>>> passi = {
-          {"azienda", [&] { choose(c<QComboBox>(w, "cbAzienda"), "0001-"); }},
+      const bool fatto = QString(modo) == "EFFETTUATO";
+      QList<std::pair<const char*, std::function<void()>>> passi = {
+          {"azienda o modello", [&] { choose(c<QComboBox>(w, "cbAzienda"), fatto ? "0001-" : "0003-"); }},
           {"coltura", [&] { choose(c<QComboBox>(w, "cbColtura"), "0003-"); }},
-          {"prodotto", [&] { choose(c<QComboBox>(w, "cbProdotto"), "0005-"); }},
-          {"esecutore", [&] { choose(c<QComboBox>(w, "cbAzCheEsegueTratt"), "0002-"); }},
-          {"operatore", [&] { c<plat::CheckListBox>(w, "clbOperatori")->item(0)->setCheckState(Qt::Checked); }},
-          {"modello", [&] { choose(c<QComboBox>(w, "cbModello"), "0003-"); }},
-          {"controlla", [&] { c<QPushButton>(w, "btControlla")->click(); }},
-          {"+ controlli", [&] { c<QPushButton>(w, "btControlli")->click(); }},
-          {"+ info fito", [&] { c<QPushButton>(w, "btInfoFito")->click(); }},
-          {"+ gia inseriti", [&] { c<QPushButton>(w, "btGiaInseriti")->click(); }},
-          {"filtra", [&] { c<QPushButton>(w, "btCercaProd")->click(); }},
-          {"chiudi filtro", [&] { c<QPushButton>(w, "Button1")->click(); }},
-      };
+          {"prodotto", [&] { choose(c<QComboBox>(w, "cbProdotto"), "0005-"); }}};
+      if (fatto)
+        passi += {{"esecutore", [&] { choose(c<QComboBox>(w, "cbAzCheEsegueTratt"), "0002-"); }},
+                  {"operatore", [&] { c<plat::CheckListBox>(w, "clbOperatori")->item(0)->setCheckState(Qt::Checked); }},
+                  {"modello", [&] { choose(c<QComboBox>(w, "cbModello"), "0003-"); }}};
+      passi += {{"controlla", [&] { c<QPushButton>(w, "btControlla")->click(); }},
+                {"+ controlli", [&] { c<QPushButton>(w, "btControlli")->click(); }},
+                {"+ info fito", [&] { c<QPushButton>(w, "btInfoFito")->click(); }},
+                {"+ gia inseriti", [&] { c<QPushButton>(w, "btGiaInseriti")->click(); }},
+                {"filtra", [&] { c<QPushButton>(w, "btCercaProd")->click(); }},
+                {"chiudi filtro", [&] { c<QPushButton>(w, "Button1")->click(); }}};
       QMap<QString, QRect> prima = Places(&w);
       for (const auto& [passo, fai] : passi) {
         SCOPED_TRACE(passo);
@@ -812,7 +814,7 @@ TEST_F(EditorTest, FillingInMovesNothingAndKeepsCheckAndSaveInSight) {
       for (const testsupport::ScreenFault& f : testsupport::ScreenFaults(&w)) guasti << f.line();
       EXPECT_EQ(guasti.join("\n").toStdString(), "");
       if (const QString keep = qEnvironmentVariable("SCREENCHECK_DIR"); !keep.isEmpty())
-        w.grab().save(QString("%1/trattamento-%2-%3.png").arg(keep, QString(stile).remove(' ')).arg(schermo.width()));
+        w.grab().save(QString("%1/trattamento-%2-%3-%4.png").arg(keep, modo, QString(stile).remove(' ')).arg(schermo.width()));
       closeWithoutQuestion(w);
     }
 }
