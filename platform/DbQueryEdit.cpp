@@ -9,6 +9,16 @@
 
 namespace plat {
 
+namespace {
+// Column names as the driver gives them (upper case), quoted: a column may
+// bear a word the engine reserves (VALUE).
+QStringList quoted(const QStringList& cols) {
+  QStringList out;
+  for (const QString& c : cols) out << '"' + QString(c).replace('"', "\"\"") + '"';
+  return out;
+}
+}  // namespace
+
 void DbQuery::Insert() {
   if (state_ == dsInactive) throw DbError("Il data set non è aperto");
   if (modified()) Post();
@@ -104,24 +114,25 @@ void DbQuery::postInsert() {
       conn_->noteGeneratedId(generator_, newId.toLongLong());
     }
   }
-  QStringList cols, marks;
+  QStringList cols;
   QVariantList values;
+  QList<int> rowCols;
   for (int i = 0; i < fieldNames_.size(); ++i) {
     const QString f = fieldNames_[i].toUpper();
     if (!tcols.contains(f)) continue;
     if (i == key && row[i].isNull()) continue;  // the trigger fills it
     cols << f;
-    marks << "?";
     values << row[i];
+    rowCols << i;
   }
   // An ACCOUNT column not selected by the query still gets the account.
   if (acc < 0 && tcols.contains("ACCOUNT") && !paramValueForAccount().isNull()) {
     cols << "ACCOUNT";
-    marks << "?";
     values << paramValueForAccount();
+    rowCols << -1;
   }
-  CheckTextLengths(*conn_, table, cols, values);
-  QString sql = "INSERT INTO " + table + " (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")";
+  const QStringList marks = checkedMarkers(table, cols, values, rowCols);
+  QString sql = "INSERT INTO " + table + " (" + quoted(cols).join(", ") + ") VALUES (" + marks.join(", ") + ")";
   const bool wantKey = key >= 0 && tableHasKey && row[key].isNull();
   if (wantKey) sql += " RETURNING " + CheckIdent(keyField_);
   QSqlQuery q(conn_->db());
@@ -136,23 +147,26 @@ void DbQuery::postInsert() {
 void DbQuery::postUpdate() {
   const QString table = CheckIdent(updateTable_).toUpper();
   const QStringList& tcols = conn_->tableColumns(table);
-  const QVariantList& row = rows_[editSourceRow_];
+  QVariantList& row = rows_[editSourceRow_];
   const int key = fieldIndex(keyField_);
   if (key < 0) throw DbError("Il data set non ha il campo chiave " + keyField_);
-  QStringList sets, setCols;
+  QStringList setCols;
   QVariantList values;
+  QList<int> rowCols;
   for (int i = 0; i < fieldNames_.size(); ++i) {
     const QString f = fieldNames_[i].toUpper();
     if (i == key || !tcols.contains(f)) continue;
     const QVariant& was = editBuffer_.value(i);
     const QVariant& now = row[i];
     if (was.isNull() == now.isNull() && (now.isNull() || was == now)) continue;
-    sets << f + " = ?";
     setCols << f;
     values << now;
+    rowCols << i;
   }
-  if (sets.isEmpty()) return;
-  CheckTextLengths(*conn_, table, setCols, values);
+  if (setCols.isEmpty()) return;
+  const QStringList marks = checkedMarkers(table, setCols, values, rowCols);
+  QStringList sets;
+  for (int i = 0; i < setCols.size(); ++i) sets << quoted({setCols[i]}).value(0) + " = " + marks[i];
   QString sql = "UPDATE " + table + " SET " + sets.join(", ") + " WHERE " + CheckIdent(keyField_).toUpper() + " = ?";
   values << editBuffer_.value(key);
   const int acc = fieldIndex("ACCOUNT");
@@ -163,6 +177,23 @@ void DbQuery::postUpdate() {
   QSqlQuery q(conn_->db());
   bindAndExec(q, sql, values);
   if (q.numRowsAffected() == 0) throw DbError("Il record non esiste più: è stato cancellato da un altro utente");
+}
+
+QStringList DbQuery::checkedMarkers(const QString& table, const QStringList& cols, QVariantList& values,
+                                    const QList<int>& rowCols) {
+  // Every value of the row before any is written.
+  const QList<bool> exact = CheckColumnValues(*conn_, table, cols, values, captions_);
+  QStringList marks;
+  QVariantList& row = rows_[editSourceRow_];
+  for (int i = 0; i < cols.size(); ++i) {
+    marks << (exact[i] ? QString::fromLatin1(kExactDecimalMarker) : QString("?"));
+    // The row shows a computed figure as it is stored, at the column's decimals.
+    const int r = rowCols.value(i, -1);
+    if (r >= 0 && !values[i].isNull() &&
+        (row[r].typeId() == QMetaType::Double || row[r].typeId() == QMetaType::Float))
+      row[r] = values[i].toDouble();
+  }
+  return marks;
 }
 
 void DbQuery::refreshRow(int src) {
