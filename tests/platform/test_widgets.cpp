@@ -540,6 +540,50 @@ TEST_F(WidgetTest, BoundEditShowsTheRecordAndWritesWhatIsTyped) {
   EXPECT_EQ(Scalar(conn, "SELECT DATA FROM PROVA WHERE NOME = 'NUOVO'").toDate(), QDate(2026, 2, 1));
 }
 
+// A number edit takes no more than its column holds, says so, and the
+// largest figure typed goes in whole.
+TEST_F(WidgetTest, BoundNumberEditTakesWhatItsColumnHolds) {
+  DbEdit eImporto, eTipo, eNome;
+  eImporto.setDataField("IMPORTO");  // DECIMAL(18,4)
+  eTipo.setDataField("TIPO");        // INTEGER
+  eNome.setDataField("NOME");        // VARCHAR(60)
+  for (DbEdit* e : {&eImporto, &eTipo, &eNome}) e->setDataSource(&q);
+  EXPECT_EQ(eImporto.toolTip(),
+            QString::fromUtf8("Ammessi numeri da -99.999.999.999.999,9999 a 99.999.999.999.999,9999, con al massimo "
+                              "4 decimali"));
+  EXPECT_EQ(eTipo.toolTip(), "Ammessi numeri interi da -2.147.483.648 a 2.147.483.647");
+  EXPECT_EQ(eNome.toolTip(), "Al massimo 60 caratteri");
+  struct Case {
+    DbEdit* edit;
+    const char* typed;
+    const char* kept;
+  } cases[] = {
+      {&eImporto, "99999999999999999999,99", "99999999999999,99"},  // the 15th whole digit is refused
+      {&eImporto, "1,234567", "1,2345"},
+      {&eImporto, "-12.5", "-12.5"},
+      {&eTipo, "2147483648", "214748364"},  // the last digit would pass the range
+      {&eTipo, "-2147483648", "-2147483648"},
+      {&eTipo, "3,5", "35"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    c.edit->clear();
+    typeText(c.edit, QString::fromLatin1(c.typed));
+    EXPECT_EQ(c.edit->text(), QString::fromLatin1(c.kept));
+  }
+  eImporto.clear();
+  typeText(&eImporto, "99999999999999,9999");
+  eTipo.clear();
+  typeText(&eTipo, "2147483647");
+  q.Post();
+  DbConnection other("widgets-other");
+  ConnectLocal(other, path);
+  EXPECT_EQ(Scalar(other, "SELECT CAST(IMPORTO AS VARCHAR(30)) || ' ' || TIPO FROM PROVA WHERE ID = ?",
+                   {q.FieldByName("ID").value()})
+                .toString(),
+            "99999999999999.9999 2147483647");
+}
+
 TEST_F(WidgetTest, BoundMemoCheckBoxAndLookup) {
   DbMemo memo;
   memo.setDataField("NOTE");
