@@ -8,6 +8,7 @@
 #include <QHostInfo>
 #include <QNetworkInterface>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <QSysInfo>
 
@@ -165,6 +166,17 @@ double stof(const QString& value) {
   bool ok = false;
   const double d = t.toDouble(&ok);
   return ok && std::isfinite(d) ? d : 0;
+}
+
+QVariant stofExact(const QString& value) {
+  QString t = value;
+  t.remove(QLatin1Char('.'));
+  t.remove(QChar(0x20AC));
+  t = t.trimmed();
+  t.replace(QLatin1Char(','), QLatin1Char('.'));
+  static const QRegularExpression figure(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
+  if (figure.match(t).hasMatch()) return t;
+  return stof(value);
 }
 
 QString ftos(const QVariant& value) { return ftosNdec(value, 2); }

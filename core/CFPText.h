@@ -22,6 +22,9 @@ QString dtos(const QDateTime& value);
 
 // Italian number text ("1.234,50€") to a number; 0 when it is not one.
 double stof(const QString& value);
+// The same figure as an exact text for a bound value ("1234.50"): a double
+// keeps 15 digits, a scaled column up to 18. 0 when it is not a number.
+QVariant stofExact(const QString& value);
 
 // Display: 2 decimals, "1.234.567,89"; null gives "0".
 QString ftos(const QVariant& value);

@@ -90,6 +90,14 @@ QString DocRaccoltoSql(const harvest::RaccoltaFilter& f) {
 }
 
 QVariant NullIfZero(int v) { return v > 0 ? QVariant(v) : QVariant(); }
+
+// The delivery's columns by the names of their edits.
+void captionDelivery(DbQuery& q) {
+  for (const auto& [column, caption] : {std::pair{"QLI_CONSEGNATI", "Q.li"}, std::pair{"GRADI_BABO", "Gradi Babo"},
+                                        std::pair{"NOTE", "Note"}, std::pair{"NUMERO_DOC", "N. Doc"},
+                                        std::pair{"ORA_DOC", "Ora"}, std::pair{"RAGGRUPPAMENTO", "Documento"}})
+    q.setFieldCaption(column, caption);
+}
 QVariant TextOrNullV(const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed()); }
 }  // namespace
 
@@ -139,6 +147,8 @@ QString SaveDelivery(const RaccoltaForm& f, int& rowId) {
   try {
     AtomicWork work;
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    // A value its column cannot hold is refused by the name the window shows.
+    captionDelivery(q);
     const QString cols =
         "AZIENDA_PROPRIETARIA = :PROP, DISCIPLINARE = :DISC, ANNO_DISCIPLINARE = :ANNO, TIPO_COLTURA = :TC,"
         " VARIETA_COLTURA = :VAR, QLI_CONSEGNATI = :QLI, GRADI_BABO = :BABO, LUOGHI_IDS = :LUO, PODERI_IDS = :POD,"
@@ -164,8 +174,8 @@ QString SaveDelivery(const RaccoltaForm& f, int& rowId) {
     q.ParamByName("ANNO").setValue(NullIfZero(f.annoDisciplinare));
     q.ParamByName("TC").setValue(NullIfZero(f.tipoColtura));
     q.ParamByName("VAR").setValue(NullIfZero(f.varieta));
-    q.ParamByName("QLI").setValue(stof(f.qli));
-    q.ParamByName("BABO").setValue(f.babo.trimmed().isEmpty() ? QVariant() : QVariant(stof(f.babo)));
+    q.ParamByName("QLI").setValue(stofExact(f.qli));
+    q.ParamByName("BABO").setValue(f.babo.trimmed().isEmpty() ? QVariant() : stofExact(f.babo));
     q.ParamByName("LUO").setValue(f.luoghiIds);
     q.ParamByName("POD").setValue(f.poderiIds);
     q.ParamByName("APP").setValue(f.appezzamentiIds);
@@ -176,6 +186,7 @@ QString SaveDelivery(const RaccoltaForm& f, int& rowId) {
 
     // The document-level columns are the same on every row of the document.
     DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
+    captionDelivery(d);
     accsql::Prepare(
         d,
         "UPDATE RACCOLTA SET AZIENDA_CHE_ESEGUE = :ESE, AZIENDA_CHE_TRASPORTA = :TRA,"

@@ -75,6 +75,13 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
   eRaggruppa->setVisible(false);
   rbDoc->setChecked(true);
   for (QLineEdit* e : {eQli, eBabo, eQliTOT, eAvgBabo}) reg::InstallFloatKeyFilter(e);
+  // Each edit takes what its column holds, and says so.
+  RecordEditor::Guard([&] {
+    const QHash<QString, plat::ColumnSpec>& cols = MDBData->FDConnection.columnSpecs("RACCOLTA");
+    for (const auto& [edit, column] : {std::pair{eQli, "QLI_CONSEGNATI"}, std::pair{eBabo, "GRADI_BABO"},
+                                       std::pair{eNote, "NOTE"}, std::pair{eNDoc, "NUMERO_DOC"}})
+      plat::LimitToColumn(edit, cols.value(column), true);
+  });
 
   righe_.setSQL(
       "SELECT r.*, x.DENOMINAZIONE AS NOME_DESTINATARIO, d.NOME AS NOME_DISCIPLINARE, v.NOME_VARIETA,"

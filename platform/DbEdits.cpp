@@ -71,10 +71,12 @@ class CursorToEndOnTyping : public QObject {
 // range. A partial figure ("-", "12,") is let through, to be completed.
 class ColumnNumberValidator : public QValidator {
  public:
-  ColumnNumberValidator(QObject* parent, const ColumnSpec& spec) : QValidator(parent), spec_(spec) {}
+  ColumnNumberValidator(QObject* parent, const ColumnSpec& spec, bool dotsGroup)
+      : QValidator(parent), spec_(spec), dotsGroup_(dotsGroup) {}
   State validate(QString& input, int&) const override {
-    static const QRegularExpression re(R"(^\s*([+-]?)(\d*)(?:([.,])(\d*))?\s*$)");
-    const QRegularExpressionMatch m = re.match(input);
+    static const QRegularExpression point(R"(^\s*([+-]?)(\d*)(?:([.,])(\d*))?\s*$)");
+    static const QRegularExpression groups(R"(^\s*([+-]?)([\d.]*)(?:(,)(\d*))?\s*$)");
+    const QRegularExpressionMatch m = (dotsGroup_ ? groups : point).match(input);
     if (!m.hasMatch()) return Invalid;
     const bool negative = m.captured(1) == "-";
     if (negative && spec_.minUnits >= 0) return Invalid;
@@ -82,6 +84,7 @@ class ColumnNumberValidator : public QValidator {
     if (!m.captured(3).isEmpty() && scale == 0) return Invalid;
     if (m.captured(4).size() > scale) return Invalid;
     QString whole = m.captured(2);
+    whole.remove('.');
     while (whole.size() > 1 && whole.startsWith('0')) whole.remove(0, 1);
     QString units = whole + m.captured(4) + QString(scale - m.captured(4).size(), '0');
     while (units.size() > 1 && units.startsWith('0')) units.remove(0, 1);
@@ -92,19 +95,20 @@ class ColumnNumberValidator : public QValidator {
                                                 : static_cast<unsigned long long>(spec_.maxUnits);
       if (units.size() == 19 ? units > QString::number(limit).rightJustified(19, '0') : u > limit) return Invalid;
     }
-    if (m.captured(2).isEmpty() && m.captured(4).isEmpty()) return input.trimmed().isEmpty() ? Acceptable : Intermediate;
+    if (whole.isEmpty() && m.captured(4).isEmpty()) return input.trimmed().isEmpty() ? Acceptable : Intermediate;
     return Acceptable;
   }
 
  private:
   ColumnSpec spec_;
+  bool dotsGroup_;
 };
 
 const char* const kLimitLine = "columnLimitLine";
 
 }  // namespace
 
-void LimitToColumn(QLineEdit* edit, const ColumnSpec& spec) {
+void LimitToColumn(QLineEdit* edit, const ColumnSpec& spec, bool dotsGroup) {
   if (!edit) return;
   QString tip = edit->toolTip();
   const QString was = edit->property(kLimitLine).toString();
@@ -117,7 +121,7 @@ void LimitToColumn(QLineEdit* edit, const ColumnSpec& spec) {
     const QValidator* own = edit->validator();
     if (!own || dynamic_cast<const ColumnNumberValidator*>(own)) {
       if (own) delete own;
-      edit->setValidator(new ColumnNumberValidator(edit, spec));
+      edit->setValidator(new ColumnNumberValidator(edit, spec, dotsGroup));
     }
   } else if (spec.kind == ColumnSpec::Text && spec.chars > 0) {
     line = "Al massimo " + QString::number(spec.chars) + " caratteri";

@@ -32,7 +32,9 @@ QVariant FieldValueFromText(const QString& text, int typeId, bool* ok);
 // column holds (sign, digits, decimals) and says the limit in the edit's
 // tooltip. A text column's limit is said, not enforced by the edit: an
 // over-long text is refused with its field's name when saved, never cut.
-void LimitToColumn(QLineEdit* edit, const ColumnSpec& spec);
+// dotsGroup: points group thousands ("1.234,5", as stof reads a plain edit);
+// otherwise a point is a decimal point, as in a bound edit.
+void LimitToColumn(QLineEdit* edit, const ColumnSpec& spec, bool dotsGroup = false);
 
 // The tie between a control and one field.
 class FieldLink : public QObject {
