@@ -352,10 +352,9 @@ TEST_F(CliForTest, BadInputIsRefusedWithAMessage) {
   Type(f.eSconto, "a.5x9");
   EXPECT_EQ(f.eSconto->text(), ",5");
   EXPECT_DOUBLE_EQ(Field("PERC_SCONTO").toDouble(), 0.5);
+  // A paste that is not a number is not taken: the edit keeps its value.
   Paste(f.eSconto, "x5");
-  f.btConferma->click();
-  EXPECT_TRUE(f.isVisible());
-  EXPECT_EQ(Shown(), QStringList{"'x5' non è un valore valido"});
+  EXPECT_EQ(f.eSconto->text(), ",5");
   EXPECT_DOUBLE_EQ(Field("PERC_SCONTO").toDouble(), 0.5);
 
   // A code that another counterparty has.

@@ -310,17 +310,12 @@ TEST_F(TipoLavoTest, BadInputIsRefusedWithAMessage) {
   Type(f.eLunghezzaFilari, "z");
   EXPECT_EQ(f.eLunghezzaFilari->text(), "3100");
 
-  // A paste passes the filter; the record keeps its value and the window
-  // says so when it is confirmed.
+  // A paste that is not a number is not taken: the edit keeps its value.
   Paste(f.dbPrezzoOra, "12abc");
   EXPECT_DOUBLE_EQ(Field("PREZZO_ORA").toDouble(), 10);
-  f.btConferma->click();
-  EXPECT_TRUE(f.isVisible());
-  EXPECT_EQ(Shown(), QStringList{"'12abc' non è un valore valido"});
   EXPECT_EQ(f.dbPrezzoOra->text(), "10");
 
   // A row length pasted with letters goes back to the last one.
-  msgs.clear();
   Paste(f.eLunghezzaFilari, "31x0");
   Leave(f.eLunghezzaFilari);
   EXPECT_EQ(Shown(), QStringList{"'31x0' non è un valore valido"});
@@ -346,13 +341,13 @@ TEST_F(TipoLavoTest, BadInputIsRefusedWithAMessage) {
   EXPECT_TRUE(f.isVisible());
   EXPECT_EQ(Shown(), QStringList{"Attenzione, ci sono dei valori non validi \r\n- Descrizione: massimo 128 caratteri\r\n"});
 
-  // A price the column cannot hold is refused the same way.
+  // A price the column cannot hold is not taken by its edit, which says the range.
   msgs.clear();
   Paste(f.eDescrizione, "SFALCIO");
+  const QString price = f.dbPrezzoHA->text();
   Paste(f.dbPrezzoHA, "1000000000000000");
-  f.btConferma->click();
-  EXPECT_TRUE(f.isVisible());
-  EXPECT_EQ(Shown(), QStringList{"Attenzione, ci sono dei valori non validi \r\n- Prezzo HA: valore troppo grande\r\n"});
+  EXPECT_EQ(f.dbPrezzoHA->text(), price);
+  EXPECT_TRUE(f.dbPrezzoHA->toolTip().contains("Ammessi numeri da")) << f.dbPrezzoHA->toolTip().toStdString();
   EXPECT_EQ(Count("TIPOLAVO"), 0);
 }
 
