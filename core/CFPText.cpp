@@ -175,8 +175,12 @@ QVariant stofExact(const QString& value) {
   t = t.trimmed();
   t.replace(QLatin1Char(','), QLatin1Char('.'));
   static const QRegularExpression figure(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
-  if (figure.match(t).hasMatch()) return t;
-  return stof(value);
+  if (!figure.match(t).hasMatch()) return stof(value);
+  QString digits = t;
+  digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+  while (digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
+  while (digits.endsWith(QLatin1Char('0'))) digits.chop(1);
+  return digits.size() > 15 ? QVariant(t) : QVariant(stof(value));
 }
 
 QString ftos(const QVariant& value) { return ftosNdec(value, 2); }

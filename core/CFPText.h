@@ -22,8 +22,8 @@ QString dtos(const QDateTime& value);
 
 // Italian number text ("1.234,50€") to a number; 0 when it is not one.
 double stof(const QString& value);
-// The same figure as an exact text for a bound value ("1234.50"): a double
-// keeps 15 digits, a scaled column up to 18. 0 when it is not a number.
+// The same figure as a bound value: a double while it keeps every digit (15),
+// the exact text ("99999999999999.9999") beyond, as a scaled column holds 18.
 QVariant stofExact(const QString& value);
 
 // Display: 2 decimals, "1.234.567,89"; null gives "0".

@@ -56,6 +56,11 @@ bool RecordEditor::AcceptQuery() {
     if (!missing.isEmpty()) return reg::ShowMissingInfo(missing);
     const QString invalid = InvalidValues();
     if (!invalid.isEmpty()) return reg::ShowInvalidValues(invalid);
+    // What no column can hold keeps the window open, before the opener writes.
+    if (record_) {
+      const QString past = plat::InvalidRecordValues(*record_);
+      if (!past.isEmpty()) return reg::ShowInvalidValues(past);
+    }
     pass = BeforeAccept();
   });
   return pass;

@@ -4,8 +4,9 @@
 //
 // Closing with OK (Conferma): the values the edits cannot hold, then
 // MissingInfo() in the missing-information box, InvalidValues() in the
-// invalid-values box, then BeforeAccept(); the first that fails keeps the
-// window open. The pending change is left in the record for the opener
+// invalid-values box, the record's values its columns cannot hold (the same
+// box, by the record's captions), then BeforeAccept(); the first that fails
+// keeps the window open. The pending change is left in the record for the opener
 // (OpenForm), whose refresh stores it. Closing otherwise (Annulla, Esc, the
 // window's close button unless it confirms): a record with changes asks the
 // cancel question first.

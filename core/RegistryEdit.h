@@ -28,16 +28,10 @@ void InstallDigitKeyFilter(QLineEdit* edit);
 void ForceUpperCase(QLineEdit* edit);
 void ForceLowerCase(QLineEdit* edit);
 
-// What each column of a table holds: characters of a text column, the
-// largest absolute value of a number column.
-struct ColumnLimit {
-  int chars = -1;
-  double maxAbs = -1;
-};
-QHash<QString, ColumnLimit> ColumnLimits(plat::DbConnection& conn, const QString& table);
-// "- label: massimo N caratteri\r\n" for each text of the current record
-// longer than its column, "- label: valore troppo grande\r\n" for each number
-// its column cannot hold (labels by field; the field name otherwise).
+// "- label: massimo N caratteri\r\n" for each text the record would write
+// that is longer than its column, "- label: ammessi numeri da ... a ...\r\n"
+// for each number its column cannot hold (labels by field; the field's
+// caption otherwise).
 QString InvalidValueLines(plat::DbQuery& q, const QHash<QString, QString>& labels);
 
 // Links each data-aware edit of a window to its field of q.

@@ -179,6 +179,9 @@ class DbQuery : public QObject {
   void Cancel();
   void Delete();
   bool modified() const { return state_ == dsInsert || state_ == dsEdit; }
+  // Whether Post would write this column of the current record: a value of a
+  // new record, a changed value of an edited one.
+  bool isFieldModified(int col) const;
 
   // --- raw access for models and benchmarks
   QVariant valueAt(int visibleRow, int col) const;
@@ -284,5 +287,10 @@ class DbRowReader {
 
 // Whether q's statement returns a row, read without opening q.
 bool HasRows(const DbQuery& q);
+
+// The values of q's current record that Post would write and their columns
+// of the update table cannot hold: one line "- name: limit" each (the name
+// from labels, else the data set's caption of the column); empty when all fit.
+QString InvalidRecordValues(DbQuery& q, const QHash<QString, QString>& labels = {});
 
 }  // namespace plat

@@ -196,6 +196,36 @@ QStringList DbQuery::checkedMarkers(const QString& table, const QStringList& col
   return marks;
 }
 
+bool DbQuery::isFieldModified(int col) const {
+  if (!modified() || editSourceRow_ < 0 || col < 0 || col >= fieldNames_.size()) return false;
+  const QVariant& now = rows_[editSourceRow_].value(col);
+  if (state_ == dsInsert) return !now.isNull();
+  const QVariant& was = editBuffer_.value(col);
+  return !(was.isNull() == now.isNull() && (now.isNull() || was == now));
+}
+
+QString InvalidRecordValues(DbQuery& q, const QHash<QString, QString>& labels) {
+  if (!q.modified() || q.updateTable().isEmpty() || !q.connection() || !q.connection()->Connected()) return {};
+  const QHash<QString, ColumnSpec>& specs = q.connection()->columnSpecs(q.updateTable());
+  QString lines;
+  for (int i = 0; i < q.FieldCount(); ++i) {
+    if (!q.isFieldModified(i)) continue;
+    const QString col = q.fieldNames()[i].toUpper();
+    const auto spec = specs.constFind(col);
+    if (spec == specs.constEnd()) continue;
+    try {
+      ColumnValue(*spec, q.Fields(i).value(), col);
+    } catch (const ValueRangeError&) {
+      const QString name = labels.value(col, q.fieldCaption(col));
+      lines += "- " + name + ": " +
+               (spec->kind == ColumnSpec::Text ? "massimo " + QString::number(spec->chars) + " caratteri"
+                                               : "ammessi " + spec->limitText()) +
+               "\r\n";
+    }
+  }
+  return lines;
+}
+
 void DbQuery::refreshRow(int src) {
   const int key = fieldIndex(keyField_);
   if (key < 0 || src < 0) return;
