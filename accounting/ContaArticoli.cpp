@@ -32,6 +32,10 @@ ContaArticoli::ContaArticoli(QWidget* parent)
   ui->cbIva->setCurrentIndex(-1);
   ui->cbUM->addItems({"", "KG", "LT", "PZ", "ORE", "QTA", "BT", "QLI"});
   for (QLineEdit* e : {ui->ePrezzoArt, ui->eCostoArt, ui->eGiacenzaIniziale}) reg::InstallFloatKeyFilter(e);
+  // Each number takes what its column holds, and says so.
+  for (const auto& [edit, column] : {std::pair{ui->ePrezzoArt, "PREZZO"}, std::pair{ui->eCostoArt, "COSTO"},
+                                     std::pair{ui->eGiacenzaIniziale, "GIACENZA_INIZIALE"}})
+    plat::LimitToColumn(edit, MDBData->FDConnection, "ARTICOLI", column, true);
 
   SQLArticoli.setKeyField("ID");
   conta::DarkGrid(ui->dbgArticoli);

@@ -76,12 +76,9 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
   rbDoc->setChecked(true);
   for (QLineEdit* e : {eQli, eBabo, eQliTOT, eAvgBabo}) reg::InstallFloatKeyFilter(e);
   // Each edit takes what its column holds, and says so.
-  RecordEditor::Guard([&] {
-    const QHash<QString, plat::ColumnSpec>& cols = MDBData->FDConnection.columnSpecs("RACCOLTA");
-    for (const auto& [edit, column] : {std::pair{eQli, "QLI_CONSEGNATI"}, std::pair{eBabo, "GRADI_BABO"},
-                                       std::pair{eNote, "NOTE"}, std::pair{eNDoc, "NUMERO_DOC"}})
-      plat::LimitToColumn(edit, cols.value(column), true);
-  });
+  for (const auto& [edit, column] : {std::pair{eQli, "QLI_CONSEGNATI"}, std::pair{eBabo, "GRADI_BABO"},
+                                     std::pair{eNote, "NOTE"}, std::pair{eNDoc, "NUMERO_DOC"}})
+    plat::LimitToColumn(edit, MDBData->FDConnection, "RACCOLTA", column, true);
 
   righe_.setSQL(
       "SELECT r.*, x.DENOMINAZIONE AS NOME_DESTINATARIO, d.NOME AS NOME_DISCIPLINARE, v.NOME_VARIETA,"

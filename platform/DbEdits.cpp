@@ -130,6 +130,16 @@ void LimitToColumn(QLineEdit* edit, const ColumnSpec& spec, bool dotsGroup) {
   edit->setToolTip(line.isEmpty() ? tip : tip.isEmpty() ? line : tip + "\n" + line);
 }
 
+void LimitToColumn(QLineEdit* edit, DbConnection& conn, const QString& table, const QString& column,
+                   bool dotsGroup) {
+  if (!conn.Connected()) return;
+  try {
+    LimitToColumn(edit, conn.columnSpecs(table).value(column.toUpper()), dotsGroup);
+  } catch (const DbError&) {
+    // Without the catalogue the edit keeps its keys; the save still checks.
+  }
+}
+
 QDate ParseDateText(const QString& text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return {};

@@ -35,6 +35,9 @@ QVariant FieldValueFromText(const QString& text, int typeId, bool* ok);
 // dotsGroup: points group thousands ("1.234,5", as stof reads a plain edit);
 // otherwise a point is a decimal point, as in a bound edit.
 void LimitToColumn(QLineEdit* edit, const ColumnSpec& spec, bool dotsGroup = false);
+// The same by the column's table and name; nothing while conn is closed.
+void LimitToColumn(QLineEdit* edit, DbConnection& conn, const QString& table, const QString& column,
+                   bool dotsGroup = false);
 
 // The tie between a control and one field.
 class FieldLink : public QObject {
