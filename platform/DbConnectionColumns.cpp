@@ -348,6 +348,11 @@ QList<Token> tokenize(const QString& s) {
 }  // namespace
 
 WriteTargets ParseWriteTargets(const QString& sql) {
+  // Most statements read: they are not taken apart.
+  static const QRegularExpression writes(R"(^(\s|--[^\n]*\n|/\*.*?\*/)*(INSERT|UPDATE)\b)",
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::DotMatchesEverythingOption);
+  if (!writes.match(sql).hasMatch()) return {};
   const QList<Token> t = tokenize(sql);
   const qsizetype n = t.size();
   qsizetype i = 0;
