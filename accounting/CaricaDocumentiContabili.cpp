@@ -18,6 +18,7 @@
 #include <QWheelEvent>
 
 #include "AccountSql.h"
+#include "ArticoliRules.h"
 #include "CFP.h"
 #include "ContaData.h"
 #include "ContaWidgets.h"
@@ -62,7 +63,7 @@ TfrmCaricaDocumentiContabili::TfrmCaricaDocumentiContabili(QWidget* parent)
   setWindowState(FormSize);
   ui->cbTipoDoc->addItem(QString());
   ui->cbTipoDoc->addItems(docgest::TipiEditor());
-  ui->cbUM->addItems({"", "KG", "LT", "PZ", "ORE", "QTA", "BT", "QLI"});
+  ui->cbUM->addItems(QStringList{""} + conta::UnitaArticolo());
   ui->cbIva->addItems({"04", "10", "22", "ESENTE"});
   ui->cbIva->setCurrentIndex(-1);
   ui->cbUM->setEnabled(false);

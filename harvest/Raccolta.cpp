@@ -63,6 +63,8 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
   cbAziCheTrasporta = ui->cbAziCheTrasporta, cbDestinatarioRaccolto = ui->cbDestinatarioRaccolto;
   cbTipoColtura = ui->cbTipoColtura, cbVarietaColtura = ui->cbVarietaColtura, cbDisciplinare = ui->cbDisciplinare;
   cbTipoRaccolta = ui->cbTipoRaccolta, eAnno = ui->eAnno, eNDoc = ui->eNDoc, eOraConsegna = ui->eOraConsegna;
+  cbTipoRaccolta->clear();
+  cbTipoRaccolta->addItems(QStringList{""} + harvest::kTipiRaccolta);
   eQli = ui->eQli, eBabo = ui->eBabo, eNote = ui->eNote, eRaggruppa = ui->eRaggruppa, eQliTOT = ui->eQliTOT;
   eAvgBabo = ui->eAvgBabo, dtpDataRaccolto = ui->dtpDataRaccolto, dtpDataConsegna = ui->dtpDataConsegna;
   clbLuoghi = ui->clbLuoghi, clbPoderi = ui->clbPoderi, clbAppezza = ui->clbAppezza;
@@ -485,6 +487,11 @@ bool TfrmRaccolta::Salva(const QString& mode) {
   if (!missing.isEmpty()) {
     plat::MessageDlg("Attenzione, ci sono delle informazioni mancanti \r\n" + missing, plat::MsgType::Error,
                      plat::mbOKCancel);
+    return false;
+  }
+  const QString invalid = harvest::RaccoltaNonAmmessa(f);
+  if (!invalid.isEmpty()) {
+    reg::ShowInvalidValues(invalid);
     return false;
   }
   const QString summary = harvest::RaccoltaSummary(reg::ItemName(cbAziProprietaria->currentText()),

@@ -456,4 +456,32 @@ int RepriceFromCards(bool planned, bool soloMancanti, const QDate& from, const Q
   return righe;
 }
 
+namespace {
+ValoriTrattamento valori(const TreatmentBase& r, bool fatto) {
+  auto num = [](const auto& v) { return v ? QVariant(static_cast<double>(*v)) : QVariant(); };
+  ValoriTrattamento v;
+  v.fatto = fatto;
+  v.fito = r.fitofarmaco.has_value();
+  v.ferti = r.fertilizzante.has_value();
+  v.percFito = num(r.percFitoErogata);
+  v.acqua = num(r.acquaHaErogata);
+  v.velocita = num(r.velocita);
+  v.vegetazione = r.vegetazione.value_or(QString());
+  v.condizioniClima = r.condizioniClima.value_or(QString());
+  v.tipoSuperficie = r.tipoSuperficie.value_or(QString());
+  v.tuttiApz = r.tuttiApz.value_or(QString());
+  v.note = r.note.value_or(QString());
+  v.note2 = r.note2.value_or(QString());
+  return v;
+}
+}  // namespace
+
+QString ValoriNonAmmessi(const DoneTreatment& row) {
+  ValoriTrattamento v = valori(row, true);
+  v.fitoFerti = row.fitoFerti.value_or(QString());
+  return ValoriTrattamentoNonAmmessi(v);
+}
+
+QString ValoriNonAmmessi(const PlannedTreatment& row) { return ValoriTrattamentoNonAmmessi(valori(row, false)); }
+
 }  // namespace trows

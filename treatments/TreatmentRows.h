@@ -111,6 +111,11 @@ std::optional<TooLong> FirstTooLong(const DoneTreatment& row);
 std::optional<TooLong> FirstTooLong(const PlannedTreatment& row);
 QString TooLongMessage(const TooLong& t);
 
+// The values of the row that the treatment editor would not store (its
+// bars, lists and verdict), as "- ..." lines; empty when none.
+QString ValoriNonAmmessi(const DoneTreatment& row);
+QString ValoriNonAmmessi(const PlannedTreatment& row);
+
 // What a confirmation adds to a planned row: where and how it was done.
 struct Conferma {
   QDate data;
