@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "DbQuery.h"
+#include "RowCheck.h"
 
 namespace plat {
 
@@ -160,9 +161,29 @@ void DbQuery::postUpdate() {
     sql += " AND ACCOUNT = ?";
     values << editBuffer_.value(acc);
   }
+  CheckedWrite write(*conn_, trans_);
+  checkUnchanged(editBuffer_, RowChanged::Saving);
   QSqlQuery q(conn_->db());
   bindAndExec(q, sql, values);
   if (q.numRowsAffected() == 0) throw DbError("Il record non esiste più: è stato cancellato da un altro utente");
+  q.finish();
+  write.commit();
+}
+
+// The row as this data set read it (its columns of the update table) must
+// still be the stored one: another user's change is never overwritten.
+void DbQuery::checkUnchanged(const QVariantList& read, int action) const {
+  const QString table = CheckIdent(updateTable_).toUpper();
+  const QStringList& tcols = conn_->tableColumns(table);
+  const int key = fieldIndex(keyField_);
+  const int acc = fieldIndex("ACCOUNT");
+  RowValues values;
+  for (int i = 0; i < fieldNames_.size(); ++i) {
+    const QString f = fieldNames_[i].toUpper();
+    if (i != key && i != acc && tcols.contains(f)) values.insert(f, read.value(i));
+  }
+  const QVariant account = acc >= 0 && tcols.contains("ACCOUNT") ? read.value(acc) : QVariant();
+  CheckRowUnchanged(*conn_, table, keyField_, read.value(key), account, values, RowChanged::Action(action));
 }
 
 void DbQuery::refreshRow(int src) {
@@ -204,9 +225,12 @@ void DbQuery::Delete() {
     sql += " AND ACCOUNT = ?";
     values << rows_[src][acc];
   }
+  CheckedWrite write(*conn_, trans_);
+  checkUnchanged(rows_[src], RowChanged::Deleting);
   QSqlQuery q(conn_->db());
   bindAndExec(q, sql, values);
   q.finish();
+  write.commit();
   view_.removeAt(pos_);
   rows_.erase(rows_.begin() + src);
   for (int& v : view_)
