@@ -174,16 +174,19 @@ void DbQuery::postUpdate() {
 // still be the stored one: another user's change is never overwritten.
 void DbQuery::checkUnchanged(const QVariantList& read, int action) const {
   const QString table = CheckIdent(updateTable_).toUpper();
-  const QStringList& tcols = conn_->tableColumns(table);
   const int key = fieldIndex(keyField_);
   const int acc = fieldIndex("ACCOUNT");
-  RowValues values;
-  for (int i = 0; i < fieldNames_.size(); ++i) {
-    const QString f = fieldNames_[i].toUpper();
-    if (i != key && i != acc && tcols.contains(f)) values.insert(f, read.value(i));
+  const QVariant account =
+      acc >= 0 && conn_->tableColumns(table).contains("ACCOUNT") ? read.value(acc) : QVariant();
+  QVariantList values;
+  for (const QString& name : paramOrder_) {
+    const DbParam* p = nullptr;
+    for (const DbParam& x : params_)
+      if (x.name.compare(name, Qt::CaseInsensitive) == 0) p = &x;
+    values << (p ? p->value : QVariant());
   }
-  const QVariant account = acc >= 0 && tcols.contains("ACCOUNT") ? read.value(acc) : QVariant();
-  CheckRowUnchanged(*conn_, table, keyField_, read.value(key), account, values, RowChanged::Action(action));
+  CheckDataSetRowUnchanged(*conn_, table, keyField_, read.value(key), account, positionalSql_, values, fieldNames_,
+                           read, RowChanged::Action(action));
 }
 
 void DbQuery::refreshRow(int src) {

@@ -59,18 +59,11 @@ bool sameNumber(const QVariant& read, double stored, int scale) {
 
 QString quoted(const QString& column) { return '"' + QString(column).replace('"', "\"\"") + '"'; }
 
-// The engine's refusal of a lock on a row another transaction committed after
-// this one began: that user changed it. A row still held (the wait ran out)
-// is left to the lock-wait sentence.
-bool committedMeanwhile(const QString& engineText) {
-  return !engineText.contains("lock time-out", Qt::CaseInsensitive) &&
-         engineText.contains("update conflicts with concurrent update", Qt::CaseInsensitive);
-}
-
-[[noreturn]] void fail(const QSqlError& e, RowChanged::Action action) {
-  const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-  if (committedMeanwhile(text)) throw RowChanged(RowChanged::Changed, action);
-  throw DbError(LockedRowText(text));
+// A row held by another transaction (uncommitted, or committed after this
+// transaction began) is the lock-wait sentence: the next try, in a new
+// transaction, compares with what that user stored.
+[[noreturn]] void fail(const QSqlError& e) {
+  throw DbError(LockedRowText(e.databaseText().isEmpty() ? e.text() : e.databaseText()));
 }
 
 struct Stored {
@@ -90,10 +83,10 @@ Stored readLocked(DbConnection& conn, const QString& table, const QString& keyCo
   sql += " WITH LOCK";
   QSqlQuery q(conn.db());
   q.setForwardOnly(true);
-  if (!q.prepare(sql)) fail(q.lastError(), action);
+  if (!q.prepare(sql)) fail(q.lastError());
   q.addBindValue(whereValue);
   if (!account.isNull()) q.addBindValue(account);
-  if (!q.exec()) fail(q.lastError(), action);
+  if (!q.exec()) fail(q.lastError());
   Stored s;
   s.columns = columns;
   const QSqlRecord rec = q.record();
@@ -107,7 +100,7 @@ Stored readLocked(DbConnection& conn, const QString& table, const QString& keyCo
     for (int i = 0; i < rec.count(); ++i) row << q.value(i);
     s.rows << row;
   }
-  if (q.lastError().isValid()) fail(q.lastError(), action);
+  if (q.lastError().isValid()) fail(q.lastError());
   q.finish();
   return s;
 }
@@ -179,6 +172,39 @@ void CheckRowsUnchanged(DbConnection& conn, const QString& table, const QString&
   for (const QVariantList& row : s.rows) {
     const RowValues* r = byKey.value(row.value(0).toLongLong());
     if (!r || !sameRow(s, row, *r)) throw RowChanged(RowChanged::Changed, action);
+  }
+}
+
+void CheckDataSetRowUnchanged(DbConnection& conn, const QString& table, const QString& keyColumn,
+                              const QVariant& key, const QVariant& account, const QString& sql,
+                              const QVariantList& values, const QStringList& fields, const QVariantList& read,
+                              RowChanged::Action action) {
+  if (readLocked(conn, table, keyColumn, keyColumn, key, account, {}, action).rows.isEmpty())
+    throw RowChanged(RowChanged::Deleted, action);
+  const QStringList& tcols = conn.tableColumns(table);
+  QSqlQuery q(conn.db());
+  q.setForwardOnly(true);
+  if (!q.prepare("SELECT * FROM (" + sql + ") WHERE " + quoted(keyColumn.toUpper()) + " = ?")) {
+    // A statement the server cannot wrap: its table's columns as they are stored.
+    RowValues byName;
+    for (int i = 0; i < fields.size(); ++i)
+      if (tcols.contains(fields[i].toUpper())) byName.insert(fields[i].toUpper(), read.value(i));
+    byName.remove("ACCOUNT");
+    CheckRowUnchanged(conn, table, keyColumn, key, account, byName, action);
+    return;
+  }
+  for (const QVariant& v : values) q.addBindValue(v);
+  q.addBindValue(key);
+  if (!q.exec()) fail(q.lastError());
+  const QSqlRecord rec = q.record();
+  // Moved out of the data set's own rows by that change: changed all the same.
+  if (!q.next() || rec.count() != fields.size()) throw RowChanged(RowChanged::Changed, action);
+  for (int i = 0; i < fields.size(); ++i) {
+    const QString f = fields[i].toUpper();
+    if (f == "ACCOUNT" || !tcols.contains(f)) continue;
+    const QSqlField sf = rec.field(i);
+    const int scale = sf.metaType().id() == QMetaType::Double && sf.precision() > 0 ? sf.precision() : -1;
+    if (!SameStoredValue(read.value(i), q.value(i), scale)) throw RowChanged(RowChanged::Changed, action);
   }
 }
 

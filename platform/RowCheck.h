@@ -45,6 +45,16 @@ bool SameStoredValue(const QVariant& read, const QVariant& stored, int scale = -
 void CheckRowUnchanged(DbConnection& conn, const QString& table, const QString& keyColumn, const QVariant& key,
                        const QVariant& account, const RowValues& read, RowChanged::Action action = RowChanged::Saving);
 
+// The same for a data set's row, which may show a column through an
+// expression of its own (a timestamp cast to its day): the row is held by its
+// key, read again through the data set's statement (sql, bound by position
+// with values; the key column is one of its columns) and compared where a
+// column of fields, the data set's, is a column of the table.
+void CheckDataSetRowUnchanged(DbConnection& conn, const QString& table, const QString& keyColumn,
+                              const QVariant& key, const QVariant& account, const QString& sql,
+                              const QVariantList& values, const QStringList& fields, const QVariantList& read,
+                              RowChanged::Action action);
+
 // The same for the rows that share one value of groupColumn (a document, a
 // work over several days): each row of read carries its keyColumn; a row
 // added or gone is a change too.
