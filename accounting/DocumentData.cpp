@@ -114,6 +114,10 @@ int ScriviRiga(const Testa& t, const Riga& r, int id, const Letti* letti) {
 
 void EliminaRiga(int id, const QString& ndi, const Letti* letti) {
   AtomicWork work;
+  // The line itself first: one already gone is told as such.
+  if (letti)
+    for (const QVariantMap& l : *letti)
+      if (l.value("ID").toInt() == id) edited::Unchanged("DOCUMENTI_GEST", id, l, plat::RowChanged::Deleting);
   controllaLetti(ndi, letti, plat::RowChanged::Deleting);
   docrows::DocumentRow row;
   row.id = id;
