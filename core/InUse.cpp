@@ -86,7 +86,9 @@ bool DeleteRecord(const Deletion& d) {
     accsql::Prepare(record, "SELECT * FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", d.id}});
     record.Open();
     if (record.IsEmpty()) {
-      plat::ShowMessage(plat::RowChanged::Text(plat::RowChanged::Deleted, plat::RowChanged::Deleting));
+      // A row the list showed is gone: another user deleted it meanwhile.
+      if (!d.read.isEmpty())
+        plat::ShowMessage(plat::RowChanged::Text(plat::RowChanged::Deleted, plat::RowChanged::Deleting));
       return;
     }
     if (FirstUse(table, d.id)) {

@@ -37,8 +37,8 @@ struct Deletion {
   QVariantMap read;
 };
 
-// The record of the current account (one another user deleted meanwhile is
-// told), refused with kBusy while named; else,
+// The record of the current account (one the list showed, in read, and
+// another user deleted meanwhile is told), refused with kBusy while named; else,
 // after one question, deleted with its documents, their alerts, its alerts in
 // one transaction and its cached pictures after the commit. True when it went.
 bool DeleteRecord(const Deletion& d);
