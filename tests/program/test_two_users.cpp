@@ -67,6 +67,8 @@ struct Session {
   std::shared_ptr<QWidget> window;
   std::function<void(const QVariant&)> change;
   std::function<void()> remove;
+  // An editor that reads its row again after a refusal: the value it shows.
+  std::function<QVariant()> shown;
 };
 
 // Runs script on the modal dialog that open() shows.
@@ -264,6 +266,7 @@ class TwoUsers : public ::testing::Test {
       Child<QPushButton>(w.get(), "btModifica")->click();
     };
     s.remove = [w] { Child<QPushButton>(w.get(), "btCancella")->click(); };
+    s.shown = [w] { return Child<QSpinBox>(w.get(), "seNPersone")->value(); };
     return s;
   }
 
@@ -281,6 +284,7 @@ class TwoUsers : public ::testing::Test {
       Type(w->eQli, v.toString());
       w->btModifica->click();
     };
+    s.shown = [w] { return w->eQli->text(); };
     return s;
   }
 
@@ -373,10 +377,12 @@ class TwoUsers : public ::testing::Test {
   plat::DbConnection third{"terzo"};
 };
 
-// Whether a stored value is the one expected, a figure by its value.
+// Whether a stored (or shown) value is the one expected, a figure by its value.
 bool Same(const QVariant& stored, const QVariant& expected) {
   bool a = false, b = false;
-  const double x = stored.toDouble(&a), y = expected.toDouble(&b);
+  const double x = stored.typeId() == QMetaType::QString ? QString(stored.toString()).replace(',', '.').toDouble(&a)
+                                                          : stored.toDouble(&a);
+  const double y = expected.toDouble(&b);
   if (a && b && expected.typeId() != QMetaType::QString) return std::abs(x - y) < 1e-9;
   return stored.toString().trimmed() == expected.toString();
 }
@@ -424,6 +430,7 @@ void TwoUsers::everyEditorKind() {
       EXPECT_TRUE(msgs.texts().contains(RowChanged::Text(RowChanged::Changed, RowChanged::Saving)))
           << msgs.texts().join(" | ").toStdString();
       EXPECT_TRUE(Same(stored(read), k.byA)) << stored(read).toString().toStdString();
+      if (b.shown) EXPECT_TRUE(Same(b.shown(), k.byA)) << b.shown().toString().toStdString();
     }
     // B reads the row again: B's change goes in.
     msgs.clear();
