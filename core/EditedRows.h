@@ -28,7 +28,8 @@ QList<RowValues> ShownRows(plat::DbQuery& q, const QString& table);
 // The row as stored now, for an editor that stays open after its own save;
 // columns empty: every column but the account. Empty when the row is gone.
 RowValues Stored(const QString& table, int id, const QStringList& columns = {});
-// The rows of a group as stored now (ID and the columns given), by ID.
+// The rows of a group as stored now (ID and the columns given; none given:
+// every column but the account), in the order of their ID.
 QList<RowValues> StoredRows(const QString& table, const QString& groupColumn, const QVariant& group,
                             const QStringList& columns);
 
