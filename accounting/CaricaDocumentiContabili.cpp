@@ -31,6 +31,7 @@
 #include "Scadenziario.h"
 #include "VCLFill.h"
 #include "DocumentEditorHelpers.h"
+#include "EditedRows.h"
 #include "TotaliDocumento.h"
 #include "Widgets.h"
 #include "ui_CaricaDocumentiContabili.h"
@@ -425,7 +426,9 @@ void TfrmCaricaDocumentiContabili::updateDoc() {
   if (!fgUpdateDoc || loading_) return;
   // The instalments keep what they were read with at opening, so that
   // closing sees the new date or total and makes them again.
-  if (!docgest::AggiornaTesta(testa())) return;
+  // The document as this window read it: another user's change is not overwritten.
+  const docgest::Letti letti = edited::ShownRows(SQLDoc, "DOCUMENTI_GEST");
+  if (!docgest::AggiornaTesta(testa(), &letti)) return;
   filtraSQLDoc();
   ui->lbInsMod->setText("MODIFICATA TESTA DOCUMENTO");
 }

@@ -9,6 +9,7 @@
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
+#include "EditedRows.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
@@ -134,10 +135,11 @@ bool IsDuplicateDelivery(DbQuery& q, const RaccoltaForm& f) {
   return false;
 }
 
-QString SaveDelivery(const RaccoltaForm& f, int& rowId) {
+QString SaveDelivery(const RaccoltaForm& f, int& rowId, const QVariantMap* read) {
   if (const QString bad = RaccoltaBadNumbers(f); !bad.isEmpty()) return bad;
   try {
     AtomicWork work;
+    if (rowId > 0 && read) edited::Unchanged("RACCOLTA", rowId, *read);
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     const QString cols =
         "AZIENDA_PROPRIETARIA = :PROP, DISCIPLINARE = :DISC, ANNO_DISCIPLINARE = :ANNO, TIPO_COLTURA = :TC,"
@@ -194,6 +196,8 @@ QString SaveDelivery(const RaccoltaForm& f, int& rowId) {
     d.ExecSQL();
     work.commit();
     return {};
+  } catch (const plat::RowChanged&) {
+    throw;
   } catch (const plat::DbError& e) {
     return e.text();
   } catch (const std::exception& e) {

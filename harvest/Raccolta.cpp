@@ -11,6 +11,7 @@
 #include "CFPText.h"
 #include "DBData.h"
 #include "HarvestCombos.h"
+#include "EditedRows.h"
 #include "HarvestData.h"
 #include "LandLists.h"
 #include "LandSums.h"
@@ -243,6 +244,7 @@ void TfrmRaccolta::posizionaRighe(int id) {
 }
 
 void TfrmRaccolta::fillFromRow(DbQuery& r) {
+  letto_ = edited::Shown(r, "RACCOLTA");
   auto i = [&](const char* f) { return r.FieldByName(f).asInteger(); };
   SelectId(cbAziProprietaria, i("AZIENDA_PROPRIETARIA"));
   SelectId(cbAziCheRaccoglie, i("AZIENDA_CHE_ESEGUE"));
@@ -511,7 +513,16 @@ bool TfrmRaccolta::Salva(const QString& mode) {
       return false;
     }
   }
-  const QString err = harvest::SaveDelivery(f, rowId);
+  QString err;
+  try {
+    err = harvest::SaveDelivery(f, rowId, mode == "MODIFICA" ? &letto_ : nullptr);
+  } catch (const plat::RowChanged& refused) {
+    // The list and the form show the row as it is now, to change again.
+    refreshRighe();
+    caricaRiga();
+    plat::ShowMessage(refused.text());
+    return false;
+  }
   if (!err.isEmpty()) {
     plat::ShowMessage(mode + ": " + "Errore  inserimento RACCOLTO " + "\r\n" + err);
     return false;
@@ -525,6 +536,7 @@ bool TfrmRaccolta::Salva(const QString& mode) {
     }
   });
   rigaForm_ = rowId;
+  RecordEditor::Guard([&] { letto_ = edited::Stored("RACCOLTA", rowId); });
   refreshRighe();
   return true;
 }

@@ -21,6 +21,7 @@
 #include "CFPText.h"
 #include "ControlliFito.h"
 #include "DBData.h"
+#include "EditedRows.h"
 #include "Dosaggi.h"
 #include "FaseFenologica.h"
 #include "Giacenza.h"
@@ -417,6 +418,7 @@ void TfrmTrattamentiProgram::caricaRecord() {
   q.ParamByName("ID").setAsInteger(IDTratta.toInt());
   q.Open();
   if (q.IsEmpty()) return;
+  letto_ = edited::Shown(q, fatto ? "TRATTAMENTI" : "TRATTAMENTI_PROG");
   auto num = [&q](const char* f) { return q.FieldByName(f).isNull() ? 0.0 : q.FieldByName(f).asFloat(); };
   ui->lbCodRaggruppamento->setText(q.FieldByName("TP_T_RAGGRUPPAMENTO").asString());
   idColtura = q.FieldByName("TIPO_COLTURA").asInteger();
@@ -1424,7 +1426,7 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
                              ? trows::Int(ItemId(ui->cbAttrezza->currentText()))
                              : std::nullopt;
         nonAmmessi(trows::ValoriNonAmmessi(r));
-        trows::Write(r);
+        trows::Write(r, {}, modifica ? &letto_ : nullptr);
       } else {
         trows::PlannedTreatment r;
         if (modifica) {
@@ -1439,7 +1441,7 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
         r.nome = nomeApp();
         r.attivo = QString("TRUE");
         nonAmmessi(trows::ValoriNonAmmessi(r));
-        trows::Write(r);
+        trows::Write(r, {}, modifica ? &letto_ : nullptr);
       }
     }
     if (!plat::Guard([&] {
@@ -1449,6 +1451,9 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
     })) return;
   } catch (const Duplicato&) {
     plat::ShowMessage(QString::fromUtf8("Trattamento già inserito\r\nInserimento impossibile."));
+    return;
+  } catch (const plat::RowChanged& e) {
+    plat::ShowMessage(e.text());
     return;
   } catch (const std::exception& e) {
     // Nothing of this save is kept: the transaction was rolled back.
@@ -1460,6 +1465,8 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
   if (!plat::Guard([&] { if (MDBData->FDTransaction.Active()) MDBData->FDTransaction.Commit(); },
              "Errore nell'Inserimento Trattamenti Programmati 2:\r\n"))
     return;
+  // A further save from this window compares with what it wrote.
+  if (modifica) letto_ = edited::Stored(table, IDTratta.toInt());
   // The stock adds back what the row holds now, not what it held when opened.
   if (modifica && fatto) {
     DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);
