@@ -18,6 +18,7 @@
 #include <QWheelEvent>
 
 #include "AccountSql.h"
+#include "ArticoliRules.h"
 #include "CFP.h"
 #include "ContaData.h"
 #include "ContaWidgets.h"
@@ -30,6 +31,7 @@
 #include "Scadenziario.h"
 #include "VCLFill.h"
 #include "DocumentEditorHelpers.h"
+#include "EditedRows.h"
 #include "TotaliDocumento.h"
 #include "Widgets.h"
 #include "ui_CaricaDocumentiContabili.h"
@@ -62,7 +64,7 @@ TfrmCaricaDocumentiContabili::TfrmCaricaDocumentiContabili(QWidget* parent)
   setWindowState(FormSize);
   ui->cbTipoDoc->addItem(QString());
   ui->cbTipoDoc->addItems(docgest::TipiEditor());
-  ui->cbUM->addItems({"", "KG", "LT", "PZ", "ORE", "QTA", "BT", "QLI"});
+  ui->cbUM->addItems(QStringList{""} + conta::UnitaArticolo());
   ui->cbIva->addItems({"04", "10", "22", "ESENTE"});
   ui->cbIva->setCurrentIndex(-1);
   ui->cbUM->setEnabled(false);
@@ -424,7 +426,9 @@ void TfrmCaricaDocumentiContabili::updateDoc() {
   if (!fgUpdateDoc || loading_) return;
   // The instalments keep what they were read with at opening, so that
   // closing sees the new date or total and makes them again.
-  if (!docgest::AggiornaTesta(testa())) return;
+  // The document as this window read it: another user's change is not overwritten.
+  const docgest::Letti letti = edited::ShownRows(SQLDoc, "DOCUMENTI_GEST");
+  if (!docgest::AggiornaTesta(testa(), &letti)) return;
   filtraSQLDoc();
   ui->lbInsMod->setText("MODIFICATA TESTA DOCUMENTO");
 }

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "DayAmount.h"
+#include "HoursRows.h"
 #include "IdLists.h"
 
 namespace att {
@@ -85,6 +85,7 @@ Pairing PairClockings(const QList<ImportEvent>& ordered) {
     cur.in = WholeSeconds(e.when.time());
     cur.note = Letter(e.kind) + Source(e.position) + "|";
     cur.events = {e.id};
+    cur.kept = e.kept;
     open = true;
   };
   auto writeMissing = [&] {
@@ -273,6 +274,14 @@ void CommonColumns(QVariantMap& c, const ClockPair& pair, const ImportPlace* pla
   c["ORE_GIORNO_ALL_TOT_DT"] = AllPersonsSpanText(secs, pair.persons);
 }
 
+// The amounts as the writer of the hours rows prices them, so that the check
+// below sees what will be stored.
+void Price(QVariantMap& c, const char* rate, const QString& day) {
+  const hours::Amounts a = hours::PriceOf(c.value(rate), c.value("ORE_GIORNO_TOT"), c.value("OPERATORI"));
+  c[day] = a.day;
+  c[day + "_ALL_TOT"] = a.all;
+}
+
 // The all-persons totals are decimal(8,2): a larger amount would be stored wrong.
 QString CheckTotals(const QVariantMap& c) {
   for (const char* k : {"COSTO_GG_ALL_TOT", "RETRIBUZIONE_GG_ALL_TOT", "PREZZO_ORA_GG_ALL_TOT", "PREZZO_HA_GG_ALL_TOT"})
@@ -289,6 +298,7 @@ ImportPlan PlanEmployeeImport(const QList<ImportEvent>& ordered, const ImportLoo
   for (int i = 0; i < plan.pairing.pairs.size(); ++i) {
     const ClockPair& pair = plan.pairing.pairs[i];
     plan.written << true;
+    if (pair.kept) continue;
     PlannedRow row;
     row.pair = i;
     const auto op = lk.operatorsByUser.constFind(pair.user);
@@ -325,7 +335,6 @@ ImportPlan PlanEmployeeImport(const QList<ImportEvent>& ordered, const ImportLoo
       if (opt.entMinutes > 0) in = opt.nearest ? RoundTime(in, opt.entMinutes * 60) : CutTime(in, opt.entMinutes);
       if (opt.uscMinutes > 0) out = opt.nearest ? RoundTime(out, opt.uscMinutes * 60) : CutTime(out, opt.uscMinutes);
     }
-    const int minutes = PairSeconds(pair, in, out) / 60;
     QVariantMap& c = row.cols;
     c["LAVO_RAGGRUPPAMENTO"] = GroupCode(pair.company, pair.place, pair.day);
     c["AZIENDA_CHE_ESEGUE"] = pair.company;
@@ -339,18 +348,10 @@ ImportPlan PlanEmployeeImport(const QList<ImportEvent>& ordered, const ImportLoo
       c["NOME_LUOGHI"] = "UFFICIO SOL";
       c["LUOGHI_IDS"] = "1005";
     }
-    auto day = [&](const QVariant& rate) {
-      return rate.isNull() ? NullNumber() : QVariant(DayAmount(minutes, rate.toDouble()));
-    };
-    auto all = [&](const QVariant& dayValue) {
-      return dayValue.isNull() ? NullNumber() : QVariant(TimesPersons(dayValue.toDouble(), pair.persons));
-    };
     c["COSTO_ORA"] = op->costo.isNull() ? NullNumber() : op->costo;
     c["RETRIBUZIONE_ORA"] = op->retribuzione.isNull() ? NullNumber() : op->retribuzione;
-    c["COSTO_GG"] = day(op->costo);
-    c["RETRIBUZIONE_GG"] = day(op->retribuzione);
-    c["COSTO_GG_ALL_TOT"] = all(c["COSTO_GG"]);
-    c["RETRIBUZIONE_GG_ALL_TOT"] = all(c["RETRIBUZIONE_GG"]);
+    Price(c, "COSTO_ORA", "COSTO_GG");
+    Price(c, "RETRIBUZIONE_ORA", "RETRIBUZIONE_GG");
     row.failure = CheckTotals(c);
     if (!row.failure.isEmpty()) plan.written[i] = false;
     plan.rows << row;
@@ -365,6 +366,7 @@ ImportPlan PlanContractorImport(const QList<ImportEvent>& ordered, const ImportL
   for (int i = 0; i < plan.pairing.pairs.size(); ++i) {
     const ClockPair& pair = plan.pairing.pairs[i];
     plan.written << true;
+    if (pair.kept) continue;
     const auto pl = lk.places.constFind(pair.place);
     const ImportPlace* place = pl == lk.places.cend() ? nullptr : &*pl;
     const int firm = pair.company;
@@ -392,22 +394,12 @@ ImportPlan PlanContractorImport(const QList<ImportEvent>& ordered, const ImportL
     CommonColumns(c, pair, place, pair.in, pair.out, pair.note);
     c["ORA_IN2"] = pair.in;
     c["ORA_OUT2"] = pair.out;
-    for (const char* k : {"PREZZO_ORA", "PREZZO_HA", "PREZZO_ORA_GG", "PREZZO_HA_GG", "PREZZO_ORA_GG_ALL_TOT",
-                          "PREZZO_HA_GG_ALL_TOT"})
-      c[k] = NullNumber();
     const auto wt = lk.workTypes.constFind(pair.workType);
-    if (wt != lk.workTypes.cend()) {
-      const int minutes = PairSeconds(pair, pair.in, pair.out) / 60;
-      auto price = [&](const char* col, const QVariant& p) {
-        if (p.isNull()) return;
-        const double v = p.toDouble();
-        c[col] = v;
-        c[QString(col) + "_GG"] = DayAmount(minutes, v);
-        c[QString(col) + "_GG_ALL_TOT"] = DayAmount(qint64(minutes) * pair.persons, v);
-      };
-      price("PREZZO_ORA", wt->prezzoOra);
-      price("PREZZO_HA", wt->prezzoHa);
-    }
+    const bool priced = wt != lk.workTypes.cend();
+    c["PREZZO_ORA"] = priced && !wt->prezzoOra.isNull() ? QVariant(wt->prezzoOra.toDouble()) : NullNumber();
+    c["PREZZO_HA"] = priced && !wt->prezzoHa.isNull() ? QVariant(wt->prezzoHa.toDouble()) : NullNumber();
+    Price(c, "PREZZO_HA", "PREZZO_HA_GG");
+    Price(c, "PREZZO_ORA", "PREZZO_ORA_GG");
     row.failure = CheckTotals(c);
     if (row.failure.isEmpty())
       keys.insert(key);
@@ -434,6 +426,8 @@ QStringList TakeOutImplausible(QList<ImportEvent>& events, const ImportLookups& 
       kept << e;
       continue;
     }
+    // Imported before: its day's rows stand, it is not the app's to correct now.
+    if (e.kept) continue;
     refused << QString("Evento %1 del %2 %3: %4")
                    .arg(e.id)
                    .arg(day.toString("dd.MM.yyyy"), e.when.time().toString("HH:mm"), why);

@@ -29,6 +29,9 @@ struct ImportEvent {
   bool position = true;  // false: typed in the app (LAT null)
   int persons = 1;
   int workType = kNoWorkType;
+  // Taken by an earlier run on a day that is not paired again: read so that the
+  // days around it pair as that run did; the pair it opens keeps that run's row.
+  bool kept = false;
 };
 
 // "ENTRATA" for 900, "USCITA" for 901.
@@ -42,6 +45,7 @@ struct ClockPair {
   QTime in, out;
   QString note;
   QList<int> events;  // the clockings that made it, skipped ones included
+  bool kept = false;  // opened by a kept clocking: its row is the earlier run's, not written again
 };
 struct Pairing {
   QList<ClockPair> pairs;
@@ -64,7 +68,7 @@ void SortImportOrder(QList<ImportEvent>& events);
 bool IsImportNote(const QString& note);
 
 // Clockings to stamp: every one read, except those belonging to a pair that is
-// not written (written[i] false for pairs[i]).
+// not written (written[i] false for pairs[i]). A kept pair counts as written.
 QList<int> EventsToStamp(const Pairing& p, const QList<bool>& written);
 
 // The time rounded to the nearest multiple of incrementSecs (whole seconds; a
@@ -148,7 +152,7 @@ struct ImportPlan {
 // persons below 1, a place the account does not have (too many persons are
 // refused with the row's totals).
 // They are taken out of events (and so stay unstamped); one line for each,
-// naming the clocking, the field and the reason.
+// naming the clocking, the field and the reason. A kept one goes without a line.
 QStringList TakeOutImplausible(QList<ImportEvent>& events, const ImportLookups& lk, const QDate& today);
 // The lines above under a title, to follow the import's message; empty for none.
 QString RefusedClockingsMessage(const QStringList& refused);

@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
+#include <utility>
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
@@ -89,7 +91,13 @@ QList<ImportEvent> ReadEvents(const ImportFilter& f, const QDate& from, const QD
   return out;
 }
 
-QString DayKey(int user, const QDate& day) { return QString::number(user) + "|" + day.toString(Qt::ISODate); }
+// An app user's day.
+using UserDay = std::pair<int, QDate>;
+
+UserDay DayOf(const ImportEvent& e, int offset = 0) { return {e.user, e.when.date().addDays(offset)}; }
+
+// Days followed back over clockings of exits only, whose pairing is left to the day before.
+constexpr int kDaysBack = 7;
 
 }  // namespace
 
@@ -101,22 +109,24 @@ EarlierDays LoadEarlierDays(const ImportFilter& f, const QList<ImportEvent>& fre
   EarlierDays out;
   // Pairs of the chosen company where they worked only: the rest of a day is not this run's.
   if (fresh.isEmpty() || (f.employees && f.aziendaDove && f.azienda > 0)) return out;
-  QHash<QString, int> companyOf;  // user and day of the new clockings -> company
+  QHash<UserDay, int> companyOf;  // the days this run pairs -> company
   QDate lo = fresh.first().when.date(), hi = lo;
-  for (const ImportEvent& e : fresh) {
-    const QString key = DayKey(e.user, e.when.date());
-    // A day that begins with an exit may close the night shift of the day before.
-    if (!companyOf.contains(key) && e.kind == kEventExit) {
-      companyOf.insert(DayKey(e.user, e.when.date().addDays(-1)), e.company);
-      lo = std::min(lo, e.when.date().addDays(-1));
-    }
-    companyOf.insert(key, e.company);
-    lo = std::min(lo, e.when.date());
-    hi = std::max(hi, e.when.date());
+  auto pairDay = [&](const ImportEvent& e, int offset) {
+    companyOf.insert(DayOf(e, offset), e.company);
+    lo = std::min(lo, e.when.date().addDays(offset));
+    hi = std::max(hi, e.when.date().addDays(offset));
+  };
+  for (int i = 0; i < fresh.size(); ++i) {
+    const ImportEvent& e = fresh[i];
+    // New clockings of a day that begin with an exit may close the night shift
+    // of the day before; ending with an entry, they may open the one the next day closes.
+    if (!companyOf.contains(DayOf(e)) && e.kind == kEventExit) pairDay(e, -1);
+    pairDay(e, 0);
+    const bool lastOfDay = i + 1 == fresh.size() || DayOf(fresh[i + 1]) != DayOf(e);
+    if (lastOfDay && e.kind == kEventEntry) pairDay(e, 1);
   }
-  QHash<QString, QList<ImportEvent>> taken;
-  for (const ImportEvent& e : ReadEvents(f, lo, hi, true))
-    if (companyOf.contains(DayKey(e.user, e.when.date()))) taken[DayKey(e.user, e.when.date())] << e;
+  QHash<UserDay, QList<ImportEvent>> taken;
+  for (const ImportEvent& e : ReadEvents(f, lo.addDays(-kDaysBack), hi.addDays(1), true)) taken[DayOf(e)] << e;
   if (taken.isEmpty()) return out;
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
   accsql::Prepare(q, f.employees
@@ -129,20 +139,44 @@ EarlierDays LoadEarlierDays(const ImportFilter& f, const QList<ImportEvent>& fre
                     "l.DATA_ESEC_PREVISTA <= :A AND az.ID_UTENTE_ACC_APP IS NOT NULL",
                   {{"DA", lo}, {"A", hi}});
   q.Open();
-  QHash<QString, QList<int>> rows;
-  QSet<QString> locked;
+  QHash<UserDay, QList<int>> rows;
+  QSet<UserDay> locked;
   for (q.First(); !q.Eof(); q.Next()) {
-    const QString k = DayKey(q.Fields(1).asInteger(), q.Fields(2).asDate());
-    if (!taken.contains(k) || q.Fields(5).asInteger() != companyOf.value(k)) continue;
+    const UserDay k{q.Fields(1).asInteger(), q.Fields(2).asDate()};
+    if (!taken.contains(k) || !companyOf.contains(k) || q.Fields(5).asInteger() != companyOf.value(k)) continue;
     const QString note = q.Fields(3).asString();
     // Corrected by the office or already invoiced: the day stays as it is.
     if (note.contains("UX") || !q.Fields(4).isNull()) locked.insert(k);
     else if (IsImportNote(note)) rows[k] << q.Fields(0).asInteger();
   }
+  // Days around the paired ones are read as they stand, so that a night shift
+  // that crosses into or out of a paired day keeps its exit: the night before
+  // may still be open at midnight (a day of exits only leaves that to the day
+  // before it), and a night of a paired day ends on the next.
+  QSet<UserDay> kept = locked;
+  for (auto it = companyOf.cbegin(); it != companyOf.cend(); ++it) {
+    const auto [user, day] = it.key();
+    for (int back = 1; back <= kDaysBack; ++back) {
+      const UserDay before{user, day.addDays(-back)};
+      if (companyOf.contains(before) || !taken.contains(before)) break;
+      kept.insert(before);
+      const QList<ImportEvent>& events = taken[before];
+      if (std::any_of(events.cbegin(), events.cend(), [](const ImportEvent& e) { return e.kind == kEventEntry; }))
+        break;
+    }
+    const UserDay after{user, day.addDays(1)};
+    if (!companyOf.contains(after) && taken.contains(after)) kept.insert(after);
+  }
   for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
-    if (locked.contains(it.key())) continue;
-    out.events << it.value();
-    out.rows << rows.value(it.key());
+    if (kept.contains(it.key())) {
+      for (ImportEvent e : it.value()) {
+        e.kept = true;
+        out.events << e;
+      }
+    } else if (companyOf.contains(it.key())) {
+      out.events << it.value();
+      out.rows << rows.value(it.key());
+    }
   }
   return out;
 }
@@ -291,11 +325,8 @@ ImportResult RunClockImport(const ImportFilter& f, const QDate& today, const std
   // Late clockings of a day already imported: the day is paired again whole,
   // in place of the rows the earlier run wrote for it.
   const EarlierDays earlier = LoadEarlierDays(f, events);
-  const QSet<int> earlierIds = [&] {
-    QSet<int> ids;
-    for (const ImportEvent& e : earlier.events) ids.insert(e.id);
-    return ids;
-  }();
+  QSet<int> earlierIds, keptIds;
+  for (const ImportEvent& e : earlier.events) (e.kept ? keptIds : earlierIds).insert(e.id);
   for (int id : earlier.rows) hours::Delete(f.employees, id);
   events += earlier.events;
   SortImportOrder(events);
@@ -340,7 +371,7 @@ ImportResult RunClockImport(const ImportFilter& f, const QDate& today, const std
   const QList<int> toStamp = EventsToStamp(plan.pairing, plan.written);
   const QSet<int> stamped(toStamp.cbegin(), toStamp.cend());
   for (int id : toStamp)
-    if (!earlierIds.contains(id)) stamps << id;
+    if (!earlierIds.contains(id) && !keptIds.contains(id)) stamps << id;
   for (int id : earlierIds)
     if (!stamped.contains(id)) release << id;
   Stamp(stamps, today);

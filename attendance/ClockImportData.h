@@ -39,7 +39,9 @@ QSet<int> ImportUsers(const ImportFilter& f);
 QList<ImportEvent> LoadImportEvents(const ImportFilter& f, const QDate& today);
 // Clockings an earlier run took on the days (per app user) of the new ones,
 // and the rows it wrote for those days, to be paired again as one run would.
-// A day with a row corrected by the office or invoiced is left out.
+// A day with a row corrected by the office or invoiced is not paired again.
+// The clockings of the days around them, and of such a day, come too, marked
+// kept: a night shift that an earlier run closed keeps its exit and its row.
 struct EarlierDays {
   QList<ImportEvent> events;
   QList<int> rows;

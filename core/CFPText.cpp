@@ -477,3 +477,22 @@ qint64 GetLocalFileSize(const QString& path) {
 double RoundHalfAwayFromZero(double value, int decimals) { return toDouble(toFixed(value, decimals)); }
 
 double RoundHalfEven(double value, int decimals) { return toDouble(toFixed(value, decimals, true)); }
+
+namespace {
+// 400, 0,5: the shortest decimal text, comma as decimal point.
+QString numeroBreve(double v) { return QString::number(v, 'g', 15).replace('.', ','); }
+}  // namespace
+
+QString FuoriElenco(const QString& label, const QString& value, const QStringList& ammessi) {
+  if (value.isEmpty() || ammessi.contains(value)) return {};
+  return "- " + label + ": \"" + value + "\" non è tra i valori ammessi\r\n";
+}
+
+QString FuoriIntervallo(const QString& label, const QVariant& value, double min, double max) {
+  if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())) return {};
+  bool ok = false;
+  const double v = value.toDouble(&ok);
+  if (ok && v >= min && v <= max) return {};
+  return "- " + label + ": " + (ok ? numeroBreve(v) : value.toString()) + " non è tra " + numeroBreve(min) + " e " +
+         numeroBreve(max) + "\r\n";
+}

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // Field number col (from 1) of riga split at deli; a surrounding pair of
@@ -61,6 +62,12 @@ QString FormatSx(const QString& text, int nChar);
 // Key filters of edits: the key back, or QChar(0) to refuse it.
 QChar VerificaCaratteri(QChar Key);
 QChar CheckFloatFormat(QChar Key);
+
+// A stored value an editor's list or range refuses, as one line "- label: ..."
+// followed by "\r\n"; empty when it is allowed. Empty and null values pass:
+// whether one is required is the required-values check's matter.
+QString FuoriElenco(const QString& label, const QString& value, const QStringList& ammessi);
+QString FuoriIntervallo(const QString& label, const QVariant& value, double min, double max);
 
 // Italian fiscal identifiers.
 bool CheckCF(const QString& cf);

@@ -137,7 +137,11 @@ void TMDBData::DisconnectAll() {
   for (auto& q : queries_) close(*q);
   for (plat::DbQuery* q : {&SQL, &SQL2, &SQL3, &SQLACC, &SQLGenCM, &SQLConn2, &SQLDEMO, &SQLStorage}) close(*q);
   for (DbConn c : {DbConn::Main, DbConn::AccountDB, DbConn::Comuni, DbConn::Second, DbConn::Demo, DbConn::Storage}) {
+    // What was written and not committed goes: a detach with a transaction
+    // still open would be refused and leave the attachment behind.
+    plat::DbConnection& conn = connection(c);
+    if (conn.Connected()) conn.db().rollback();
     transaction(c).reset();
-    connection(c).Disconnect();
+    conn.Disconnect();
   }
 }

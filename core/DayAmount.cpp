@@ -12,4 +12,8 @@ qint64 DayAmountCents(qint64 minutes, double rate) {
 
 double DayAmount(qint64 minutes, double rate) { return DayAmountCents(minutes, rate) / 100.0; }
 
-double TimesPersons(double dayAmount, int persons) { return std::llround(dayAmount * 100.0) * persons / 100.0; }
+qint64 AllPersonsCents(qint64 minutes, double rate, int persons) { return DayAmountCents(minutes, rate) * persons; }
+
+double AllPersonsAmount(qint64 minutes, double rate, int persons) {
+  return AllPersonsCents(minutes, rate, persons) / 100.0;
+}

@@ -3,6 +3,10 @@
 // place that prices hours. The rate is taken as the DECIMAL(18,4) it is
 // stored as and the product is rounded to cents on that exact value, halves
 // away from zero: a binary double would round 8,03 x 0:30 (4,015) down.
+//
+// A row that stands for a crew is paid person by person: each person's day
+// rounded to the cent, times the persons. 8,01 EUR/h x 0:15 x 2 persons is
+// 2 x 2,00 = 4,00, never the 4,01 of the crew's hours priced at once.
 #include <QtGlobal>
 
 // Rate rounded to the ten-thousandths its column keeps, as an integer.
@@ -11,5 +15,7 @@ qint64 RateTenThousandths(double rate);
 qint64 DayAmountCents(qint64 minutes, double rate);
 // The same as a decimal number of two places.
 double DayAmount(qint64 minutes, double rate);
-// A day amount times the persons of the row, on the cents.
-double TimesPersons(double dayAmount, int persons);
+// The day amount of each person times the persons, in cents.
+qint64 AllPersonsCents(qint64 minutes, double rate, int persons);
+// The same as a decimal number of two places.
+double AllPersonsAmount(qint64 minutes, double rate, int persons);

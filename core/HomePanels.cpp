@@ -26,7 +26,7 @@ thread_local plat::DbTransaction* t_tr = nullptr;
 struct PanelQuery {
   DbQuery q;
   PanelQuery(const QString& sql, int account)
-      : q(t_conn ? t_conn : &MDBData->FDConnection, t_tr ? t_tr : &MDBData->FDTransaction) {
+      : q(&PanelDatabase(), &PanelTransaction()) {
     accsql::Prepare(q, account, sql);
   }
   DbQuery* operator->() { return &q; }
@@ -45,6 +45,9 @@ PanelConnection::~PanelConnection() {
   t_conn = conn_;
   t_tr = tr_;
 }
+
+plat::DbConnection& PanelDatabase() { return t_conn ? *t_conn : MDBData->FDConnection; }
+plat::DbTransaction& PanelTransaction() { return t_tr ? *t_tr : MDBData->FDTransaction; }
 
 // ---------------------------------------------------------------- layout
 

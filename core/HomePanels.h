@@ -30,6 +30,11 @@ class PanelConnection {
   plat::DbTransaction* tr_;
 };
 
+// The connection and transaction the panels read on from this thread: a
+// PanelConnection's while it lives, otherwise the session's.
+plat::DbConnection& PanelDatabase();
+plat::DbTransaction& PanelTransaction();
+
 // ---- layout
 // The panels' names as the layout options use them, by their own slot (1..8);
 // "COMUNICAZIONI" has no slot of its own.

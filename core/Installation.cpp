@@ -21,12 +21,17 @@ InstallConfig InstallConfig::loadFrom(const QString& iniPath) {
   InstallConfig c;
   c.iniPath = iniPath;
   if (!QFileInfo::exists(iniPath)) {
-    c.error = "File di configurazione non trovato: " + iniPath;
+    c.error = "File di configurazione non trovato: " + iniPath +
+              "\n\nIl programma non può partire senza: reinstallarlo, oppure indicare il file giusto nella "
+              "variabile d'ambiente SOLVARTA_CONFIG.";
     return c;
   }
+  QFile probe(iniPath);
   QSettings s(iniPath, QSettings::IniFormat);
-  if (s.status() != QSettings::NoError) {
-    c.error = "File di configurazione non leggibile: " + iniPath;
+  if (!QFileInfo(iniPath).isFile() || !probe.open(QIODevice::ReadOnly) || s.status() != QSettings::NoError) {
+    c.error = "File di configurazione non leggibile: " + iniPath +
+              "\n\nChiedere all'amministratore di renderlo leggibile da questo utente (o di ripristinarlo da "
+              "una copia), poi avviare di nuovo il programma.";
     return c;
   }
   const QString base = QFileInfo(iniPath).absolutePath();

@@ -5,7 +5,9 @@
 // SOLVARTA_EXIT_AFTER_START=1 makes the program print what it reached once the
 // main window is shown (caption, connection label, schema version) and quit:
 // the tests start the real program this way; "wait" prints the same and keeps
-// running (the tests end it with a signal).
+// running (the tests end it with a signal). SOLVARTA_OPEN_AFTER_START=N then
+// opens module N as its icon does and prints "OPENED=<window>" once the
+// module's window is shown.
 #include <QApplication>
 #include <QSqlQuery>
 #include <QTextStream>
@@ -16,6 +18,7 @@
 #include "Application.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "EngineLock.h"
 #include "Guard.h"
 #include "Installation.h"
 #include "Login.h"
@@ -89,6 +92,13 @@ int main(int argc, char** argv) {
   SplashStep("Campisola Connections ...", 0);
   frmSplashScreen->repaint();
 
+  // A process stuck in the database engine would make the start wait for ever.
+  if (const plat::EngineLockHolder stuck = plat::StuckEngineLockHolder(3000); stuck.pid != 0) {
+    plat::ShowMessage(plat::StuckEngineMessage(stuck));
+    FreeStartupObjects();
+    return 1;
+  }
+
   bool connected = false;
   Guard([&] { connected = frmMainMenuSV->TryConnection(SupervisorID); });
   if (!connected) {
@@ -117,7 +127,19 @@ int main(int argc, char** argv) {
   const QString exitAfter = qEnvironmentVariable("SOLVARTA_EXIT_AFTER_START");
   if (exitAfter == "1") QTimer::singleShot(0, [] { ReportStartAndQuit(true); });
   if (exitAfter == "wait") QTimer::singleShot(0, [] { ReportStartAndQuit(false); });
+  if (const int module = qEnvironmentVariableIntValue("SOLVARTA_OPEN_AFTER_START"); module > 0) {
+    auto* shown = new QTimer(&app);
+    QObject::connect(shown, &QTimer::timeout, [shown] {
+      if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) {
+        QTextStream(stdout) << "OPENED=" << w->metaObject()->className() << Qt::endl;
+        shown->stop();
+      }
+    });
+    shown->start(50);
+    QTimer::singleShot(0, [module] { frmMainMenuSV->imgModClick(module); });
+  }
   const int rc = app.exec();
+  EndSession();
   FreeStartupObjects();
   if (exitAfter == "wait") QTextStream(stdout) << "ENDED" << Qt::endl;
   return rc;

@@ -418,13 +418,24 @@ void TfrmMainMenuSV::FormResize() {
   oldFormH = height();
 }
 
+void EndSession() {
+  for (int i = 0; i < 64; ++i) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) break;
+    modal->hide();
+  }
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != frmMainMenuSV && w->isVisible()) w->hide();
+  if (frmMainMenuSV) {
+    frmMainMenuSV->FormCloseQuery();
+    frmMainMenuSV->hide();
+  }
+  if (MDBData) MDBData->DisconnectAll();
+}
+
 bool TfrmMainMenuSV::FormCloseQuery() {
   panelReader->cancel();
-  if (MDBData) {
-    MDBData->FDConnection.Disconnect();
-    MDBData->FDConnACCOUNTDB.Disconnect();
-    MDBData->FDConnectionCOMUNI.Disconnect();
-  }
+  if (MDBData) MDBData->DisconnectAll();
   return true;
 }
 

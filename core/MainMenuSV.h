@@ -144,6 +144,13 @@ class TfrmMainMenuSV : public QMainWindow {
 
 extern TfrmMainMenuSV* frmMainMenuSV;
 
+// Ends the session as the main window's close does, whatever was open when
+// the program was told to end: the windows hidden, the topmost first, the
+// panels' reading stopped, every data set closed, what was not committed
+// rolled back, then each database detached once, in a fixed order. Nothing an
+// open editor holds is saved.
+void EndSession();
+
 // The shared queries opened at start, in order (those declared by the
 // subsystems built so far).
 const QStringList& StartupQueries();

@@ -41,12 +41,18 @@ void PanelReader::post(int generation, Paint paint) {
 
 void PanelReader::start(const plat::DbConnection& like, std::vector<Reading> readings, Paint done) {
   const int generation = ++*generation_;
-  std::erase_if(threads_, [](const auto& t) { return t->isFinished(); });
+  for (size_t i = threads_.size(); i-- > 0;)
+    if (threads_[i]->isFinished()) {
+      threads_.erase(threads_.begin() + i);
+      attachments_.erase(attachments_.begin() + i);
+    }
+  auto attachment = std::make_shared<Attachment>();
+  attachments_.push_back(attachment);
   static std::atomic<int> made{0};
   const QString name = "PanelReader" + QString::number(++made);
   const QHash<QString, QString> params = like.params();
   threads_.push_back(std::unique_ptr<QThread>(QThread::create(
-      [this, generation, name, params, readings = std::move(readings), done = std::move(done)] {
+      [this, generation, name, params, attachment, readings = std::move(readings), done = std::move(done)] {
         QString failed;
         {
           // The connection is the thread's own: Qt lets a connection be used
@@ -54,11 +60,20 @@ void PanelReader::start(const plat::DbConnection& like, std::vector<Reading> rea
           plat::DbConnection conn(name);
           for (auto it = params.begin(); it != params.end(); ++it) conn.setParam(it.key(), it.value());
           if (conn.TryConnect(&failed)) {
+            const auto cancelled = [&] {
+              std::lock_guard lock(attachment->mutex);
+              return attachment->cancelled;
+            };
+            {
+              std::lock_guard lock(attachment->mutex);
+              attachment->handle = conn.engineHandle();
+            }
             plat::DbTransaction tr(&conn);
             try {
               tr.StartTransaction();
               PanelConnection on(conn, tr);
               for (const Reading& r : readings) {
+                if (cancelled()) break;
                 try {
                   post(generation, r());
                 } catch (const plat::DbError& e) {
@@ -71,6 +86,13 @@ void PanelReader::start(const plat::DbConnection& like, std::vector<Reading> rea
             } catch (const plat::DbError& e) {
               post(generation, shownError(e.text()));
             }
+            {
+              std::lock_guard lock(attachment->mutex);
+              attachment->handle = 0;
+            }
+            // A cancelled reading may leave its snapshot open: a detach with
+            // a transaction open would be refused.
+            conn.db().rollback();
             conn.Disconnect();
           } else {
             // No second attachment (a server's limit, say): the panels read
@@ -87,6 +109,7 @@ void PanelReader::start(const plat::DbConnection& like, std::vector<Reading> rea
 void PanelReader::join() {
   for (const auto& t : threads_) t->wait();
   threads_.clear();
+  attachments_.clear();
 }
 
 void PanelReader::finish() {
@@ -96,5 +119,10 @@ void PanelReader::finish() {
 
 void PanelReader::cancel() {
   ++*generation_;
+  for (const auto& a : attachments_) {
+    std::lock_guard lock(a->mutex);
+    a->cancelled = true;
+    plat::CancelOperation(a->handle);
+  }
   join();
 }

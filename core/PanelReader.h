@@ -5,6 +5,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QThread;
@@ -29,7 +30,8 @@ class PanelReader {
   void start(const plat::DbConnection& like, std::vector<Reading> readings, Paint done);
   // Waits for the readings under way and paints what they read.
   void finish();
-  // Waits for them and paints nothing: the session's connection goes.
+  // Stops the readings under way at once (the running statement is
+  // cancelled by the engine), waits for their threads and paints nothing.
   void cancel();
   bool reading() const;
 
@@ -40,5 +42,12 @@ class PanelReader {
   QObject* window_;
   // Bumped by each start and cancel: a reading paints only while it is the last.
   std::shared_ptr<int> generation_ = std::make_shared<int>(0);
+  // What cancel() needs of a reading thread: its attachment, while it has one.
+  struct Attachment {
+    std::mutex mutex;
+    unsigned handle = 0;
+    bool cancelled = false;
+  };
   std::vector<std::unique_ptr<QThread>> threads_;
+  std::vector<std::shared_ptr<Attachment>> attachments_;
 };

@@ -1,4 +1,5 @@
 #include "FitoLoader.h"
+#include "LockWait.h"
 
 #include <QDate>
 #include <QFile>
@@ -120,7 +121,7 @@ LoadResult upsert(plat::DbConnection& c, const QString& table, const QStringList
     QSqlQuery q(d);
     q.setForwardOnly(true);
     if (!q.exec("SELECT " + keys.join(", ") + " FROM " + table))
-      throw DbError(q.lastError().databaseText());
+      throw DbError(plat::LockedRowText(q.lastError().databaseText()));
     while (q.next()) {
       QStringList k;
       for (int i = 0; i < keys.size(); ++i) k << q.value(i).toString();
@@ -131,7 +132,7 @@ LoadResult upsert(plat::DbConnection& c, const QString& table, const QStringList
   for (int i = 0; i < cols.size(); ++i) marks << (exact.value(i) ? plat::kExactDecimalMarker : "?");
   QList<int> keyPos;
   for (const QString& k : keys) keyPos << cols.indexOf(k);
-  if (!d.transaction()) throw DbError(d.lastError().databaseText());
+  if (!d.transaction()) throw DbError(plat::LockedRowText(d.lastError().databaseText()));
   QSqlQuery q(d);
   const QString sql = "UPDATE OR INSERT INTO " + table + " (" + cols.join(", ") + ") VALUES (" + marks.join(", ") +
                       ") MATCHING (" + keys.join(", ") + ")";
@@ -144,7 +145,7 @@ LoadResult upsert(plat::DbConnection& c, const QString& table, const QStringList
     if (!q.exec()) {
       const QString e = q.lastError().databaseText();
       d.rollback();
-      throw DbError(e);
+      throw DbError(plat::LockedRowText(e));
     }
     QStringList k;
     for (int p : keyPos) k << row[p].toString();
@@ -156,7 +157,11 @@ LoadResult upsert(plat::DbConnection& c, const QString& table, const QStringList
       existing.insert(key);
     }
   }
-  if (!d.commit()) throw DbError(d.lastError().databaseText());
+  if (!d.commit()) {
+    const QString e = d.lastError().databaseText();
+    d.rollback();
+    throw DbError(plat::LockedRowText(e));
+  }
   return r;
 }
 

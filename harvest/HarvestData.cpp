@@ -9,6 +9,7 @@
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
+#include "EditedRows.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
@@ -142,10 +143,11 @@ bool IsDuplicateDelivery(DbQuery& q, const RaccoltaForm& f) {
   return false;
 }
 
-QString SaveDelivery(const RaccoltaForm& f, int& rowId) {
+QString SaveDelivery(const RaccoltaForm& f, int& rowId, const QVariantMap* read) {
   if (const QString bad = RaccoltaBadNumbers(f); !bad.isEmpty()) return bad;
   try {
     AtomicWork work;
+    if (rowId > 0 && read) edited::Unchanged("RACCOLTA", rowId, *read);
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     // A value its column cannot hold is refused by the name the window shows.
     captionDelivery(q);
@@ -205,6 +207,8 @@ QString SaveDelivery(const RaccoltaForm& f, int& rowId) {
     d.ExecSQL();
     work.commit();
     return {};
+  } catch (const plat::RowChanged&) {
+    throw;
   } catch (const plat::DbError& e) {
     return e.text();
   } catch (const std::exception& e) {

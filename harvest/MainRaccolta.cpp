@@ -21,6 +21,7 @@
 #include "VCLEdit.h"
 #include "VCLFill.h"
 #include "VCLGrid.h"
+#include "YieldRules.h"
 #include "ui_MainRaccolta.h"
 
 using plat::DbQuery;
@@ -80,6 +81,8 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
   dbNavDisciplinareVAR = ui->dbNavDisciplinareVAR;
   cbLuogoMaturazione = ui->cbLuogoMaturazione, cbTipoColturaMaturazione = ui->cbTipoColturaMaturazione;
   cbVarietaColturaMaturazione = ui->cbVarietaColturaMaturazione, cbTipoValoreMaturazione = ui->cbTipoValoreMaturazione;
+  cbTipoValoreMaturazione->clear();
+  cbTipoValoreMaturazione->addItems(QStringList{""} + harvest::kFattoriMaturazione);
   eValoreMaturazione = ui->eValoreMaturazione, eNoteMaturazione = ui->eNoteMaturazione;
   dtpDataMaturazione = ui->dtpDataMaturazione, imgColturaMaturazione = ui->imgColturaMaturazione;
   Button1 = ui->Button1, imgRefreshMaturazione = ui->imgRefreshMaturazione;

@@ -11,6 +11,7 @@
 #include "CFPText.h"
 #include "DBData.h"
 #include "HarvestCombos.h"
+#include "EditedRows.h"
 #include "HarvestData.h"
 #include "LandLists.h"
 #include "LandSums.h"
@@ -63,6 +64,8 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
   cbAziCheTrasporta = ui->cbAziCheTrasporta, cbDestinatarioRaccolto = ui->cbDestinatarioRaccolto;
   cbTipoColtura = ui->cbTipoColtura, cbVarietaColtura = ui->cbVarietaColtura, cbDisciplinare = ui->cbDisciplinare;
   cbTipoRaccolta = ui->cbTipoRaccolta, eAnno = ui->eAnno, eNDoc = ui->eNDoc, eOraConsegna = ui->eOraConsegna;
+  cbTipoRaccolta->clear();
+  cbTipoRaccolta->addItems(QStringList{""} + harvest::kTipiRaccolta);
   eQli = ui->eQli, eBabo = ui->eBabo, eNote = ui->eNote, eRaggruppa = ui->eRaggruppa, eQliTOT = ui->eQliTOT;
   eAvgBabo = ui->eAvgBabo, dtpDataRaccolto = ui->dtpDataRaccolto, dtpDataConsegna = ui->dtpDataConsegna;
   clbLuoghi = ui->clbLuoghi, clbPoderi = ui->clbPoderi, clbAppezza = ui->clbAppezza;
@@ -245,6 +248,7 @@ void TfrmRaccolta::posizionaRighe(int id) {
 }
 
 void TfrmRaccolta::fillFromRow(DbQuery& r) {
+  letto_ = edited::Shown(r, "RACCOLTA");
   auto i = [&](const char* f) { return r.FieldByName(f).asInteger(); };
   SelectId(cbAziProprietaria, i("AZIENDA_PROPRIETARIA"));
   SelectId(cbAziCheRaccoglie, i("AZIENDA_CHE_ESEGUE"));
@@ -491,6 +495,11 @@ bool TfrmRaccolta::Salva(const QString& mode) {
                      plat::mbOKCancel);
     return false;
   }
+  const QString invalid = harvest::RaccoltaNonAmmessa(f);
+  if (!invalid.isEmpty()) {
+    reg::ShowInvalidValues(invalid);
+    return false;
+  }
   const QString summary = harvest::RaccoltaSummary(reg::ItemName(cbAziProprietaria->currentText()),
                                                    dtpDataConsegna->date(), f.numeroDoc, f.qli,
                                                    reg::ItemName(cbDestinatarioRaccolto->currentText()));
@@ -508,7 +517,16 @@ bool TfrmRaccolta::Salva(const QString& mode) {
       return false;
     }
   }
-  const QString err = harvest::SaveDelivery(f, rowId);
+  QString err;
+  try {
+    err = harvest::SaveDelivery(f, rowId, mode == "MODIFICA" ? &letto_ : nullptr);
+  } catch (const plat::RowChanged& refused) {
+    // The list and the form show the row as it is now, to change again.
+    refreshRighe();
+    caricaRiga();
+    plat::ShowMessage(refused.text());
+    return false;
+  }
   if (!err.isEmpty()) {
     plat::ShowMessage(mode + ": " + "Errore  inserimento RACCOLTO " + "\r\n" + err);
     return false;
@@ -522,6 +540,7 @@ bool TfrmRaccolta::Salva(const QString& mode) {
     }
   });
   rigaForm_ = rowId;
+  RecordEditor::Guard([&] { letto_ = edited::Stored("RACCOLTA", rowId); });
   refreshRighe();
   return true;
 }

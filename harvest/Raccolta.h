@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVariantMap>
 #include <memory>
 
 #include "DbGrid.h"
@@ -92,6 +93,8 @@ class TfrmRaccolta : public RecordEditor {
   bool fgVisualizzaAPP = false;
   // The stored row the form shows (0: none); MODIFICA writes this row only.
   int rigaForm_ = 0;
+  // That row as read: MODIFICA refuses a row another user stored since.
+  QVariantMap letto_;
   // Off while the window moves the rows list itself.
   bool seguiRighe_ = false;
 };

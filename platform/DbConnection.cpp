@@ -3,16 +3,27 @@
 
 #include <ibase.h>
 
+#include <QDir>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <vector>
 
 namespace {
 std::atomic<int> g_lockWait{10};
+
+// The embedded engine of Firebird 3.0 up to 3.0.12 retries the fstat() of a
+// shared file (lock, monitor, trace) for as long as errno reads EINTR, and a
+// successful call leaves errno as it was: an EINTR left over from a system
+// call a signal interrupted earlier (the event loop's poll, when the desktop
+// sends SIGTERM or a child process ends) makes it spin for ever while it holds
+// the machine-wide start-up lock. Attach and detach open those files.
+void clearStaleInterrupt() { errno = 0; }
 }  // namespace
 
 // QIBASE starts every transaction with the engine's default parameters, which
@@ -50,7 +61,38 @@ namespace plat {
 void SetLockWaitSeconds(int seconds) { g_lockWait = seconds; }
 int LockWaitSeconds() { return g_lockWait; }
 
+QString FileFailureText(const QString& engineText) {
+  static const QRegularExpression fileRe(R"re(for file "([^"]+)")re");
+  static const QRegularExpression readOnlyRe(R"(no permission for read-write access to database (.+)$)",
+                                             QRegularExpression::MultilineOption);
+  const auto has = [&](const char* s) { return engineText.contains(QLatin1String(s), Qt::CaseInsensitive); };
+  QString file = fileRe.match(engineText).captured(1);
+  if (const auto m = readOnlyRe.match(engineText); m.hasMatch()) file = m.captured(1).trimmed();
+  const QString named = file.isEmpty() ? QString("del programma") : "«" + QDir::toNativeSeparators(file) + "»";
+  if (has("No space left on device") || has("Disk quota exceeded"))
+    return "Il disco che contiene il database " + named +
+           " è pieno: l'operazione è stata annullata e nulla è stato salvato. Liberare spazio sul disco, poi "
+           "ripeterla.";
+  if (has("no permission for read-write access") || has("read-only database") || has("Read-only file system"))
+    return "Il database " + named +
+           " è in sola lettura: il programma non può scriverci e nulla è stato salvato. Controllare che il file "
+           "e la sua cartella siano scrivibili da questo utente (e che il disco non sia protetto dalla "
+           "scrittura), poi avviare di nuovo il programma.";
+  if (!has("I/O error during")) return {};
+  if (has("No such file or directory"))
+    return "Il database " + named +
+           " non esiste: controllare la cartella dei dati nella configurazione del programma o ripristinare il "
+           "file da una copia di sicurezza.";
+  if (has("Permission denied"))
+    return "Il database " + named +
+           " non si può aprire: questo utente non ha il permesso di leggerlo e scriverlo. Chiedere "
+           "all'amministratore di dare i permessi al file e alla sua cartella.";
+  return "Errore di lettura o scrittura sul database " + named +
+         ": nulla è stato salvato. Controllare il disco, poi ripetere l'operazione.";
+}
+
 QString LockedRowText(const QString& engineText) {
+  if (const QString file = FileFailureText(engineText); !file.isEmpty()) return file;
   static const QRegularExpression lock("lock time-out on wait transaction|update conflicts with concurrent update|"
                                        "lock conflict on no wait transaction|^deadlock",
                                        QRegularExpression::CaseInsensitiveOption |
@@ -118,10 +160,12 @@ bool DbConnection::TryConnect(QString* error) {
   d.setUserName(params_.value("User_Name", "SYSDBA"));
   d.setPassword(params_.value("Password"));
   d.setConnectOptions("ISC_DPB_LC_CTYPE=" + params_.value("CharacterSet", "UTF8"));
+  clearStaleInterrupt();
   if (!d.open()) {
     if (error) {
       const QSqlError e = d.lastError();
       *error = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+      if (const QString file = FileFailureText(*error); !file.isEmpty()) *error = file;
     }
     return false;
   }
@@ -132,10 +176,29 @@ bool DbConnection::TryConnect(QString* error) {
 
 void DbConnection::Disconnect() {
   QSqlDatabase d = db();
-  if (d.isOpen()) d.close();
+  if (!d.isOpen()) return;
+  clearStaleInterrupt();
+  d.close();
 }
 
 bool DbConnection::Connected() const { return db().isOpen(); }
+
+unsigned DbConnection::engineHandle() const {
+  const QSqlDatabase d = db();
+  if (!d.isOpen() || !d.driver()) return 0;
+  const QVariant h = d.driver()->handle();
+  // The driver hands its isc_db_handle over under whatever name the
+  // client's header gives that type.
+  if (!h.isValid() || h.metaType().sizeOf() != int(sizeof(isc_db_handle))) return 0;
+  return *static_cast<const isc_db_handle*>(h.constData());
+}
+
+void CancelOperation(unsigned engineHandle) {
+  if (!engineHandle) return;
+  ISC_STATUS_ARRAY status{};
+  isc_db_handle h = engineHandle;
+  fb_cancel_operation(status, &h, fb_cancel_raise);
+}
 
 const QStringList& DbConnection::tableColumns(const QString& table) {
   const QString key = table.toUpper();
@@ -219,6 +282,7 @@ void CreateFirebirdDatabase(const QString& path, const QString& server, int port
   ISC_STATUS_ARRAY status{};
   isc_db_handle dbh = 0;
   isc_tr_handle trh = 0;
+  clearStaleInterrupt();
   if (isc_dsql_execute_immediate(status, &dbh, &trh, 0, sql.constData(), 3, nullptr)) {
     char buf[512];
     const ISC_STATUS* p = status;
@@ -240,6 +304,7 @@ void CreateFirebirdDatabase(const QString& path, const QString& server, int port
   dpb.append(char(isc_dpb_password)).append(char(p.size())).append(p);
   dpb.append(char(isc_dpb_force_write)).append(char(1)).append(char(0));
   dbh = 0;
+  clearStaleInterrupt();
   if (!isc_attach_database(status, 0, file.constData(), &dbh, short(dpb.size()), dpb.constData()))
     isc_detach_database(status, &dbh);
 }

@@ -73,6 +73,9 @@ class DbConnection {
   void Disconnect();
   bool Connected() const;
 
+  // The engine's handle of the attachment, for CancelOperation (0 when none).
+  unsigned engineHandle() const;
+
   // Whether the connection reaches an embedded file (no server, or Protocol Local).
   bool isEmbedded() const;
   QSqlDatabase db() const;
@@ -119,6 +122,11 @@ class DbTransaction {
   DbConnection* conn_;
   bool active_ = false;
 };
+
+// Asks the engine to stop the statement running on an attachment (by its
+// engineHandle()) with an error, from any thread: the thread running it gets
+// a DbError at once instead of reading on.
+void CancelOperation(unsigned engineHandle);
 
 // Creates an empty Firebird database (UTF8) at a local path, or on a server
 // when server is not empty. Throws DbError.

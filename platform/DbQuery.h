@@ -210,6 +210,9 @@ class DbQuery : public QObject {
   void postInsert();
   void postUpdate();
   void refreshRow(int sourceRow);
+  // action: a RowChanged::Action. Throws RowChanged when the stored row is no
+  // longer the one read.
+  void checkUnchanged(const QVariantList& read, int action) const;
   void ensureOpen(const char* what) const;
   QVariant paramValueForAccount() const;
   void bindAndExec(QSqlQuery& q, const QString& sql, const QVariantList& values) const;

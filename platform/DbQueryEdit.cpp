@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "DbQuery.h"
+#include "RowCheck.h"
 
 namespace plat {
 
@@ -174,9 +175,32 @@ void DbQuery::postUpdate() {
     sql += " AND ACCOUNT = ?";
     values << editBuffer_.value(acc);
   }
+  CheckedWrite write(*conn_, trans_);
+  checkUnchanged(editBuffer_, RowChanged::Saving);
   QSqlQuery q(conn_->db());
   bindAndExec(q, sql, values);
   if (q.numRowsAffected() == 0) throw DbError("Il record non esiste più: è stato cancellato da un altro utente");
+  q.finish();
+  write.commit();
+}
+
+// The row as this data set read it (its columns of the update table) must
+// still be the stored one: another user's change is never overwritten.
+void DbQuery::checkUnchanged(const QVariantList& read, int action) const {
+  const QString table = CheckIdent(updateTable_).toUpper();
+  const int key = fieldIndex(keyField_);
+  const int acc = fieldIndex("ACCOUNT");
+  const QVariant account =
+      acc >= 0 && conn_->tableColumns(table).contains("ACCOUNT") ? read.value(acc) : QVariant();
+  QVariantList values;
+  for (const QString& name : paramOrder_) {
+    const DbParam* p = nullptr;
+    for (const DbParam& x : params_)
+      if (x.name.compare(name, Qt::CaseInsensitive) == 0) p = &x;
+    values << (p ? p->value : QVariant());
+  }
+  CheckDataSetRowUnchanged(*conn_, table, keyField_, read.value(key), account, positionalSql_, values, fieldNames_,
+                           read, RowChanged::Action(action));
 }
 
 QStringList DbQuery::checkedMarkers(const QString& table, const QStringList& cols, QVariantList& values,
@@ -265,9 +289,12 @@ void DbQuery::Delete() {
     sql += " AND ACCOUNT = ?";
     values << rows_[src][acc];
   }
+  CheckedWrite write(*conn_, trans_);
+  checkUnchanged(rows_[src], RowChanged::Deleting);
   QSqlQuery q(conn_->db());
   bindAndExec(q, sql, values);
   q.finish();
+  write.commit();
   view_.removeAt(pos_);
   rows_.erase(rows_.begin() + src);
   for (int& v : view_)

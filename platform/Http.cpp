@@ -71,10 +71,21 @@ QString tooLarge(qint64 limit) {
   return QString("Risposta del server troppo grande (oltre %1 MB): scaricamento interrotto").arg(limit / (1024 * 1024));
 }
 
+struct FileSink {
+  QFile* file = nullptr;
+  qint64 limit = 0;
+  bool over = false;
+};
+
 size_t toFile(char* data, size_t size, size_t n, void* user) {
-  auto* f = static_cast<QFile*>(user);
+  auto* sink = static_cast<FileSink*>(user);
   const qint64 want = qint64(size * n);
-  return f->write(data, want) == want ? size * n : 0;  // a short write aborts the transfer
+  // A server that sends without end cannot fill the disk.
+  if (sink->file->size() + want > sink->limit) {
+    sink->over = true;
+    return 0;
+  }
+  return sink->file->write(data, want) == want ? size * n : 0;  // a short write aborts the transfer
 }
 
 size_t fromFile(char* buffer, size_t size, size_t n, void* user) {
@@ -231,11 +242,20 @@ HttpResult CurlHttp::GetToFile(const QString& url, const QString& path, qint64 m
   Easy e;
   if (!e.h) return noHandle();
   setup(e, settings, url);
+  FileSink sink{&tmp, settings.maxFileBytes};
   curl_easy_setopt(e.h, CURLOPT_WRITEFUNCTION, toFile);
-  curl_easy_setopt(e.h, CURLOPT_WRITEDATA, static_cast<QFile*>(&tmp));
+  curl_easy_setopt(e.h, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(e.h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(settings.maxFileBytes));
   const CURLcode rc = curl_easy_perform(e.h);
   finish(e, rc, r, settings);
-  if (rc == CURLE_WRITE_ERROR) r.error = "Errore di scrittura del file " + path + ": " + tmp.errorString();
+  if (sink.over || rc == CURLE_FILESIZE_EXCEEDED) {
+    r.ok = false;
+    r.error = tooLarge(settings.maxFileBytes);
+    return r;
+  }
+  if (rc == CURLE_WRITE_ERROR)
+    r.error = "Errore di scrittura del file " + path + " (" + tmp.errorString() +
+              "): il disco può essere pieno o non scrivibile. Liberare spazio e riprovare.";
   if (!r.ok) return r;
   if (!tmp.flush()) {
     r.ok = false;

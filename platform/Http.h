@@ -15,7 +15,8 @@ struct HttpSettings {
   int maxRedirects = 5;
   QString userAgent;
   QString caBundle;  // CA file; empty: the system's store
-  qint64 maxBodyBytes = 64 * 1024 * 1024;  // a body kept in memory; files on disk have no limit
+  qint64 maxBodyBytes = 64 * 1024 * 1024;    // a body kept in memory
+  qint64 maxFileBytes = 1024 * 1024 * 1024;  // a body written to a file (GetToFile)
   // Called on the calling thread while a body arrives, also between packets,
   // with the bytes so far and the announced size (0 while unknown).
   std::function<void(qint64 received, qint64 expected)> progress;

@@ -10,8 +10,13 @@ namespace plat {
 void SetLockWaitSeconds(int seconds);
 int LockWaitSeconds();
 
-// The engine's text of a lock conflict behind a sentence the user can act on;
-// any other text as it is.
+// The engine's text of a lock conflict behind a sentence the user can act on,
+// a failure of a database file (disk full, read-only, missing, no permission)
+// as FileFailureText says it; any other text as it is.
 QString LockedRowText(const QString& engineText);
+
+// The engine's English text of a failing database file as an Italian sentence
+// naming the file and what the user can do; empty for any other text.
+QString FileFailureText(const QString& engineText);
 
 }  // namespace plat

@@ -1,8 +1,10 @@
 // The message layer on Qt's dialogs.
 #include <QApplication>
+#include <QDebug>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 #include "Messages.h"
 
@@ -36,6 +38,26 @@ int fromQt(int r) {
     default: return mbCancel;
   }
 }
+// A splash screen stays on top of every window: a message shown under it
+// could be neither read nor answered. It steps aside while a box is up.
+class SplashAside {
+ public:
+  SplashAside() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->windowType() == Qt::SplashScreen) {
+        w->hide();
+        hidden_ << w;
+      }
+  }
+  ~SplashAside() {
+    for (const QPointer<QWidget>& w : hidden_)
+      if (w) w->show();
+  }
+
+ private:
+  QList<QPointer<QWidget>> hidden_;
+};
+
 }  // namespace
 
 void UseQtDialogs() {
@@ -44,6 +66,9 @@ void UseQtDialogs() {
 }
 
 void QtMessages::ShowMessage(const QString& text) {
+  // The log keeps what the user was told.
+  qInfo().noquote() << "Messaggio:" << text;
+  SplashAside aside;
   QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
                   QApplication::activeWindow());
   box.exec();
@@ -59,6 +84,8 @@ int QtMessages::MessageDlg(const QString& text, MsgType type, int buttons) {
     case MsgType::Confirmation: icon = QMessageBox::Question; title = "Conferma"; break;
     case MsgType::Custom: break;
   }
+  qInfo().noquote() << title + ":" << text;
+  SplashAside aside;
   QMessageBox box(icon, title, text, toQt(buttons), QApplication::activeWindow());
   return fromQt(box.exec());
 }

@@ -29,6 +29,11 @@ constexpr int kHeld = 8;
 
 enum Zoom { FitWidth, FitPage };  // then the fixed percentages
 
+// Dark background shown around the paper, so that its edges show.
+constexpr int kGap = 3;
+// A page is never drawn smaller than this, whatever little room it has.
+constexpr double kMinDpi = 20;
+
 struct WaitCursor {
   WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
   ~WaitCursor() { QApplication::restoreOverrideCursor(); }
@@ -92,6 +97,7 @@ ReportPreview::ReportPreview(Source source, QWidget* parent) : QDialog(parent), 
   scroll_->setBackgroundRole(QPalette::Dark);
   paper_ = new QLabel;
   paper_->setObjectName("imgPagina");
+  paper_->setContentsMargins(kGap, kGap, kGap, kGap);
   scroll_->setWidget(paper_);
   auto* main = new QVBoxLayout(this);
   main->addLayout(top);
@@ -108,9 +114,19 @@ ReportPreview::ReportPreview(Source source, QWidget* parent) : QDialog(parent), 
   });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
-  const QRect avail = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                       : QRect(0, 0, 1600, 1000);
-  resize(std::min(900, avail.width() - 40), std::min(1000, avail.height() - 40));
+  // The fitted zooms follow the room the page has, whatever resized it: the
+  // window's first showing, the user, the window manager maximising it.
+  scroll_->installEventFilter(this);
+
+  setWindowFlag(Qt::WindowMinMaxButtonsHint);
+  // Restored from maximised, the window is centred and within the screen.
+  const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+  const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 738);
+  const QSize normal(std::min(900, avail.width() - 40), std::min(1000, avail.height() - 40));
+  setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, normal, avail));
+  setWindowState(Qt::WindowMaximized);
+  // Laid out now, the page drawn before the first showing has the room of the window.
+  layout()->activate();
   showPage(1);
 }
 
@@ -139,21 +155,33 @@ const ReportPreview::Page* ReportPreview::page(int number) {
 
 double ReportPreview::zoomDpi() const {
   const QSizeF inches = src_.layout.fullRect(QPageLayout::Inch).size();
-  const double screenDpi = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
-  const QSize room = scroll_->viewport()->size() - QSize(24, 24);
-  switch (zoom_->currentIndex()) {
-    case FitWidth:
-      return std::max(20.0, room.width() / inches.width());
-    case FitPage:
-      return std::max(20.0, std::min(room.width() / inches.width(), room.height() / inches.height()));
-    default:
-      return screenDpi * zoom_->currentData().toInt() / 100.0;
+  if (zoom_->currentIndex() > FitPage) {
+    const double screenDpi = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
+    return screenDpi * zoom_->currentData().toInt() / 100.0;
   }
+  // The room inside the scroll area's frame, taken from its own size: the
+  // viewport may not have been laid out yet, and it narrows by the vertical
+  // scroll bar only once the page is taller than the room.
+  const QSize gap(2 * kGap, 2 * kGap);
+  const QSize room = scroll_->maximumViewportSize() - gap;
+  if (room.width() <= 0 || room.height() <= 0 || inches.isEmpty()) return kMinDpi;
+  const double fitPage = std::min(room.width() / inches.width(), room.height() / inches.height());
+  if (zoom_->currentIndex() == FitPage) return std::max(kMinDpi, fitPage);
+  double dpi = room.width() / inches.width();
+  if (inches.height() * dpi > room.height()) {
+    const QScrollBar* bar = scroll_->verticalScrollBar();
+    int barWidth = bar->sizeHint().width();
+    if (scroll_->style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, scroll_))
+      barWidth += scroll_->style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, scroll_);
+    dpi = (room.width() - barWidth) / inches.width();
+  }
+  return std::max(kMinDpi, dpi);
 }
 
 void ReportPreview::render() {
-  const Page* ops = page(current_);
   const double dpi = zoomDpi();
+  if (current_ == shownPage_ && qFuzzyCompare(dpi, shownDpi_) && !image_.isNull()) return;
+  const Page* ops = page(current_);
   const QSizeF inches = src_.layout.fullRect(QPageLayout::Inch).size();
   const qreal ratio = devicePixelRatioF();
   const QSize px(int(inches.width() * dpi * ratio + 0.5), int(inches.height() * dpi * ratio + 0.5));
@@ -167,8 +195,14 @@ void ReportPreview::render() {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     rpt::PaintPage(p, *ops, dpi / rpt::kUnitsPerInch);
   }
+  shownPage_ = current_;
+  shownDpi_ = dpi;
+  // A new zoom keeps the same part of the page in view.
+  QScrollBar* down = scroll_->verticalScrollBar();
+  const double at = down->maximum() > 0 ? double(down->value()) / down->maximum() : 0;
   paper_->setPixmap(QPixmap::fromImage(image_));
   paper_->resize(paper_->sizeHint());
+  down->setValue(int(at * down->maximum() + 0.5));
 }
 
 void ReportPreview::showPage(int number) {
@@ -212,10 +246,11 @@ void ReportPreview::keyPressEvent(QKeyEvent* e) {
   QDialog::keyPressEvent(e);
 }
 
-void ReportPreview::resizeEvent(QResizeEvent* e) {
-  QDialog::resizeEvent(e);
-  // The fitted zooms follow the window; the fixed ones keep their size.
-  if (zoom_->currentIndex() <= FitPage && current_ > 0) render();
+bool ReportPreview::eventFilter(QObject* watched, QEvent* e) {
+  // The fitted zooms follow the room; the fixed ones keep their size.
+  if (watched == scroll_ && e->type() == QEvent::Resize && zoom_->currentIndex() <= FitPage && current_ > 0)
+    render();
+  return QDialog::eventFilter(watched, e);
 }
 
 }  // namespace plat

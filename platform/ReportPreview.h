@@ -45,7 +45,7 @@ class ReportPreview : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   const Page* page(int number);
@@ -53,6 +53,9 @@ class ReportPreview : public QDialog {
   void render();
   void updateControls();
 
+  // Paints the page in view again only when the page or the zoom has changed.
+  double shownDpi_ = 0;
+  int shownPage_ = 0;
   Source src_;
   std::vector<Page> held_;
   int heldFirst_ = 0;  // page number of held_[0]

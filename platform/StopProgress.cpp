@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "Application.h"
+
 namespace plat {
 
 StopProgress::StopProgress(const QString& label, QWidget* parent) : bar_(label, "Interrompi", 0, 100, parent) {
@@ -16,7 +18,10 @@ bool StopProgress::step(int done, int total) {
   bar_.setMaximum(total);
   bar_.setValue(done);
   QCoreApplication::processEvents();
-  return !bar_.wasCanceled();
+  // The program being ended stops the work as "Interrompi" does.
+  return !bar_.wasCanceled() && !Ending();
 }
+
+bool StopProgress::stopped() const { return bar_.wasCanceled() || Ending(); }
 
 }  // namespace plat

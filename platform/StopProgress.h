@@ -21,7 +21,7 @@ class StopProgress {
   std::function<bool(int, int)> callback() {
     return [this](int done, int total) { return step(done, total); };
   }
-  bool stopped() const { return bar_.wasCanceled(); }
+  bool stopped() const;
   QProgressDialog& dialog() { return bar_; }
 
  private:

@@ -192,15 +192,13 @@ int OreOperatoreNelPeriodo(int operatore, const QDate& from, const QDate& to) {
 }
 
 int RicalcolaOreOperatore(int operatore, bool costo, double hourly, const QDate& from, const QDate& to) {
-  // The new hourly amount is written in cents, and the days priced on it.
+  // The new hourly amount is written in cents; the writer prices the day and
+  // the crew's amounts on it, so every total read from them follows.
   const double rate = std::llround(hourly * 100) / 100.0;
   AtomicWork work;
   int n = 0;
   for (hours::EmployeeRow r : hours::ReadEmployees(" AND OPERATORE = :OPERATORE AND DATA >= :DA AND DATA <= :A",
                                                    {{"OPERATORE", operatore}, {"DA", from}, {"A", to}})) {
-    const QTime t = r.ORE_GIORNO_TOT.toTime();
-    const double day = DayAmount(t.isValid() ? t.hour() * 60 + t.minute() : 0, rate);
-    (costo ? r.COSTO_GG : r.RETRIBUZIONE_GG) = day;
     (costo ? r.COSTO_ORA : r.RETRIBUZIONE_ORA) = rate;
     n += hours::Update(r);
   }

@@ -56,7 +56,7 @@ QDate InizioRicalcolo(const QDate& today);
 double ImportoGiorno(const QString& hours, double hourly);
 // The operator's hours rows of the current account in [from, to]: their count.
 int OreOperatoreNelPeriodo(int operatore, const QDate& from, const QDate& to);
-// Sets the hourly amount (cost when costo, else pay) and the day amount of
-// those rows, in one statement and one commit. Returns the rows changed;
-// throws plat::DbError (nothing changed then).
+// Sets the hourly amount (cost when costo, else pay) of those rows and prices
+// them again: day amounts and all-persons amounts, in one commit. Returns the
+// rows changed; throws plat::DbError (nothing changed then).
 int RicalcolaOreOperatore(int operatore, bool costo, double hourly, const QDate& from, const QDate& to);

@@ -96,6 +96,9 @@ TfrmFitoColtura::TfrmFitoColtura(QWidget* parent)
   setWindowState(FormSize);
   cbTipoColtura = ui->cbTipoColtura, cbAvversita = ui->cbAvversita, cbAvversitaColl = ui->cbAvversitaColl;
   cbUM = ui->cbUM, cbIndPericolo = ui->cbIndPericolo, cbFinoAFase = ui->cbFinoAFase, cbDopoFase = ui->cbDopoFase;
+  cbUM->clear();
+  cbUM->addItems(kUnitaProdotto);
+  cbUM->setCurrentIndex(-1);
   cbFaseDivieto = ui->cbFaseDivieto, cbIva = ui->cbIva, cbPrincipioAttivo = ui->cbPrincipioAttivo;
   cbAttivita = ui->cbAttivita, cbConsorzio = ui->cbConsorzio;
   gbFitoColtura = ui->gbFitoColtura, gbFitoMinistero = ui->gbFitoMinistero;

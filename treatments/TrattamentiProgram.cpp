@@ -21,6 +21,7 @@
 #include "CFPText.h"
 #include "ControlliFito.h"
 #include "DBData.h"
+#include "EditedRows.h"
 #include "Dosaggi.h"
 #include "FaseFenologica.h"
 #include "Giacenza.h"
@@ -156,7 +157,7 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
       ui(new Ui::TfrmTrattamentiProgram) {
   ui->setupUi(this);
   setWindowState(FormSize);
-  ui->cbCondizioni->addItems({"SOLEGGIATO", "COPERTO", "NUVOLOSO", "MOLTO NUVOLOSO"});
+  ui->cbCondizioni->addItems(kCondizioniClima);
   ui->cbConsorzio->addItems({"", "1037-CONEGLIANO VALDOBBIADENE", "1059-ASOLO MONTELLO"});
   ui->clbControlli->addItems({});
   for (const QString& t : kControlliItems) ui->clbControlli->Add(t, Qt::Checked);
@@ -189,13 +190,13 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   ui->lbSqnpiAzi->hide();
   for (QLabel* l : {ui->imgAzienda, ui->imgColtura, ui->imgAzCT}) l->setMaximumHeight(kAltezzaFoto);
   ui->mmR->setStyleSheet("background-color: black;");
-  ui->eNote2->setMaxLength(27);
+  ui->eNote2->setMaxLength(kNote2Max);
   for (QLineEdit* e : {ui->ePercFito, ui->ePercAcqua, ui->ePercVelo, ui->eMaxQtaFito, ui->eFitoQtaHA, ui->eUM,
                        ui->eQtaMag, ui->eDelta})
     e->setReadOnly(true);
   for (QScrollBar* s : {ui->sbFitoQta, ui->sbLtAcquaHA, ui->sbVelocita}) {
-    s->setRange(1, 100);
-    s->setValue(100);
+    s->setRange(kBarraMin, kBarraMax);
+    s->setValue(kBarraMax);
   }
 
   connect(ui->cbAzienda, &QComboBox::activated, this, [this] { Guard([this] { cbAziendaSelect(); }); });
@@ -417,6 +418,7 @@ void TfrmTrattamentiProgram::caricaRecord() {
   q.ParamByName("ID").setAsInteger(IDTratta.toInt());
   q.Open();
   if (q.IsEmpty()) return;
+  letto_ = edited::Shown(q, fatto ? "TRATTAMENTI" : "TRATTAMENTI_PROG");
   auto num = [&q](const char* f) { return q.FieldByName(f).isNull() ? 0.0 : q.FieldByName(f).asFloat(); };
   ui->lbCodRaggruppamento->setText(q.FieldByName("TP_T_RAGGRUPPAMENTO").asString());
   idColtura = q.FieldByName("TIPO_COLTURA").asInteger();
@@ -478,8 +480,7 @@ void TfrmTrattamentiProgram::caricaRecord() {
   for (auto [rb, p] : {std::pair{ui->rbVite20, 20}, {ui->rbVite40, 40}, {ui->rbVite60, 60}, {ui->rbVite80, 80},
                        {ui->rbVite100, 100}})
     if (p == VegePerc) rb->setChecked(true);
-  setBars(static_cast<int>(std::lround(num("PERC_FITO_EROGATA"))), static_cast<int>(num("ACQUA_HA_EROGATA")),
-          static_cast<int>(std::lround(num("VELOCITA"))));
+  setBars(ValoreBarra(num("PERC_FITO_EROGATA")), ValoreBarra(num("ACQUA_HA_EROGATA")), ValoreBarra(num("VELOCITA")));
   ui->eFitoQtaTOT->setText(Fmt2(num("QTA_TOT")));
   ui->eFitoQtaHA->setText(ftos(num("QTA_HA")));
   costoTOT = num("COSTO_TOTALE");
@@ -507,9 +508,9 @@ void TfrmTrattamentiProgram::setVerdetto(const QString& note) {
 void TfrmTrattamentiProgram::setBars(int prod, int acqua, int velo) {
   const bool was = loading_;
   loading_ = true;
-  ui->sbFitoQta->setValue(std::clamp(prod, 1, 100));
-  ui->sbLtAcquaHA->setValue(std::clamp(acqua, 1, 100));
-  ui->sbVelocita->setValue(std::clamp(velo, 1, 100));
+  ui->sbFitoQta->setValue(ValoreBarra(prod));
+  ui->sbLtAcquaHA->setValue(ValoreBarra(acqua));
+  ui->sbVelocita->setValue(ValoreBarra(velo));
   loading_ = was;
 }
 
@@ -1298,9 +1299,7 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
     n.Open();
     tuttiApz = TestoTuttiApz(appezza.size(), n.FieldByName("N").asInteger());
   }
-  const QString tipoSup = ui->rbBuffer->isChecked()     ? "AREA BUFFER"
-                          : ui->rbNoBuffer->isChecked() ? "AREA  NON BUFFER"
-                                                        : "AREA TOTALE";
+  const QString tipoSup = kTipiSuperficie.value(ui->rbBuffer->isChecked() ? 1 : ui->rbNoBuffer->isChecked() ? 2 : 0);
   const double areaMostrata = areaMq;
   const double filariMostrati = filariM;
   const QStringList pdf = getBuildnameDosaggiPDF(AccountUtente, data, modello).split('|');
@@ -1361,6 +1360,10 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
       qi.filari = filariMostrati;
       qi.rame100g = rame;
       const QuoteRigaOut o = QuoteRiga(qi);
+      // A value off the bars or lists stops the save, with nothing written.
+      auto nonAmmessi = [](const QString& lines) {
+        if (!lines.isEmpty()) throw plat::DbError("Valori non ammessi:\r\n" + lines);
+      };
       // Shared columns of either table; an edited row keeps what the editor does not set.
       auto riempi = [&](trows::TreatmentBase& r) {
         r.data = data;
@@ -1422,7 +1425,8 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
         r.attrezzatura = fito && ui->cbAttrezza->currentIndex() >= 0
                              ? trows::Int(ItemId(ui->cbAttrezza->currentText()))
                              : std::nullopt;
-        trows::Write(r);
+        nonAmmessi(trows::ValoriNonAmmessi(r));
+        trows::Write(r, {}, modifica ? &letto_ : nullptr);
       } else {
         trows::PlannedTreatment r;
         if (modifica) {
@@ -1436,7 +1440,8 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
         r.pdfQtaLuogo = pdf.value(2);
         r.nome = nomeApp();
         r.attivo = QString("TRUE");
-        trows::Write(r);
+        nonAmmessi(trows::ValoriNonAmmessi(r));
+        trows::Write(r, {}, modifica ? &letto_ : nullptr);
       }
     }
     if (!plat::Guard([&] {
@@ -1446,6 +1451,9 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
     })) return;
   } catch (const Duplicato&) {
     plat::ShowMessage(QString::fromUtf8("Trattamento già inserito\r\nInserimento impossibile."));
+    return;
+  } catch (const plat::RowChanged& e) {
+    plat::ShowMessage(e.text());
     return;
   } catch (const std::exception& e) {
     // Nothing of this save is kept: the transaction was rolled back.
@@ -1457,6 +1465,8 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
   if (!plat::Guard([&] { if (MDBData->FDTransaction.Active()) MDBData->FDTransaction.Commit(); },
              "Errore nell'Inserimento Trattamenti Programmati 2:\r\n"))
     return;
+  // A further save from this window compares with what it wrote.
+  if (modifica) letto_ = edited::Stored(table, IDTratta.toInt());
   // The stock adds back what the row holds now, not what it held when opened.
   if (modifica && fatto) {
     DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);

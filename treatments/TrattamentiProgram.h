@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QTimer>
+#include <QVariantMap>
 #include <memory>
 
 #include "DbQuery.h"
@@ -132,6 +133,9 @@ class TfrmTrattamentiProgram : public RecordEditor {
   QList<int> spuntati(const QString& which) const;
   void setImg(class QLabel* l, const QString& file);
 
+  // The stored row as this window read it: its save refuses a row another
+  // user stored since.
+  QVariantMap letto_;
   std::unique_ptr<Ui::TfrmTrattamentiProgram> ui;
   QTimer tmrAlertBt;
   bool loading_ = false;

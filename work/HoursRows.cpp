@@ -11,6 +11,7 @@
 #include "LockWait.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "DayAmount.h"
 
 namespace hours {
 
@@ -97,6 +98,12 @@ QVariant Bindable(const QVariant& v, Kind k) {
 }
 
 template <class Row>
+Row Priced(Row r) {
+  Price(r);
+  return r;
+}
+
+template <class Row>
 QString TooLongRow(const Row& r) {
   for (const auto& c : ColumnsOf<Row>()) {
     if (c.kind != Text) continue;
@@ -168,7 +175,7 @@ void InsertRow(const Row& r) {
   const QString refusal = TooLongRow(r);
   if (!refusal.isEmpty()) throw plat::DbError(refusal);
   AtomicWork work;
-  accsql::Exec(InsertSql<Row>(), Params(r));
+  accsql::Exec(InsertSql<Row>(), Params(Priced(r)));
   work.commit();
 }
 
@@ -182,7 +189,7 @@ int UpdateRow(const Row& r) {
   AtomicWork work;
   const int n = accsql::Exec("UPDATE " + Table<Row>() + " SET " + sets.join(", ") +
                                  " WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-                             Params(r));
+                             Params(Priced(r)));
   work.commit();
   return n;
 }
@@ -214,6 +221,33 @@ QStringList Names() {
 
 QList<TextColumn> TextColumns(bool employees) { return employees ? Texts<EmployeeRow>() : Texts<ContractorRow>(); }
 QStringList ColumnNames(bool employees) { return employees ? Names<EmployeeRow>() : Names<ContractorRow>(); }
+
+Amounts PriceOf(const QVariant& rate, const QVariant& dayHours, const QVariant& persons) {
+  if (rate.isNull()) return {QVariant(QMetaType::fromType<double>()), QVariant(QMetaType::fromType<double>())};
+  const QTime t = dayHours.toTime();
+  const qint64 minutes = t.isValid() ? t.hour() * 60 + t.minute() : 0;
+  return {DayAmount(minutes, rate.toDouble()),
+          AllPersonsAmount(minutes, rate.toDouble(), persons.isNull() ? 1 : persons.toInt())};
+}
+
+namespace {
+void PriceInto(const QVariant& rate, const QVariant& dayHours, const QVariant& persons, QVariant& day,
+               QVariant& all) {
+  const Amounts a = PriceOf(rate, dayHours, persons);
+  day = a.day;
+  all = a.all;
+}
+}  // namespace
+
+void Price(EmployeeRow& r) {
+  PriceInto(r.COSTO_ORA, r.ORE_GIORNO_TOT, r.OPERATORI, r.COSTO_GG, r.COSTO_GG_ALL_TOT);
+  PriceInto(r.RETRIBUZIONE_ORA, r.ORE_GIORNO_TOT, r.OPERATORI, r.RETRIBUZIONE_GG, r.RETRIBUZIONE_GG_ALL_TOT);
+}
+
+void Price(ContractorRow& r) {
+  PriceInto(r.PREZZO_HA, r.ORE_GIORNO_TOT, r.OPERATORI, r.PREZZO_HA_GG, r.PREZZO_HA_GG_ALL_TOT);
+  PriceInto(r.PREZZO_ORA, r.ORE_GIORNO_TOT, r.OPERATORI, r.PREZZO_ORA_GG, r.PREZZO_ORA_GG_ALL_TOT);
+}
 
 QString TooLong(const EmployeeRow& r) { return TooLongRow(r); }
 QString TooLong(const ContractorRow& r) { return TooLongRow(r); }
@@ -268,14 +302,14 @@ void Inserter::insert(const EmployeeRow& r) {
   if (!employees_) throw plat::DbError("Riga di operatore su una tabella di terzisti");
   const QString refusal = TooLongRow(r);
   if (!refusal.isEmpty()) throw plat::DbError(refusal);
-  exec(Values(r));
+  exec(Values(Priced(r)));
 }
 
 void Inserter::insert(const ContractorRow& r) {
   if (employees_) throw plat::DbError("Riga di terzista su una tabella di operatori");
   const QString refusal = TooLongRow(r);
   if (!refusal.isEmpty()) throw plat::DbError(refusal);
-  exec(Values(r));
+  exec(Values(Priced(r)));
 }
 
 int DeleteEmployees(const QString& andWhere, const QVariantMap& params) {

@@ -3,7 +3,9 @@
 // (LAVORAZIONI). Every statement that writes these tables is here: windows and
 // importers fill a row and hand it over. A member is its column; a null
 // QVariant is NULL. Text longer than its column is refused, with the field
-// named and nothing written.
+// named and nothing written. The amounts of a row are priced here too, on
+// every write, from its rates, its hours and its persons: whoever writes the
+// row, the same hours at the same rate give the same cents.
 #include <QList>
 #include <QSqlQuery>
 #include <QString>
@@ -37,6 +39,21 @@ struct TextColumn {
 QList<TextColumn> TextColumns(bool employees);
 // The names of every column but ACCOUNT.
 QStringList ColumnNames(bool employees);
+
+// The amounts of a row from its rates, the day's hours of one person
+// (ORE_GIORNO_TOT) and the persons (OPERATORI, 1 when null): each day amount
+// is the rate times the hours rounded to the cent, each all-persons amount
+// that day amount times the persons. A null rate gives null amounts.
+// Employees: COSTO_GG, RETRIBUZIONE_GG and their _ALL_TOT; contractors:
+// PREZZO_HA_GG, PREZZO_ORA_GG and their _ALL_TOT. Insert, Update and
+// Inserter apply it to every row they write.
+void Price(EmployeeRow& r);
+void Price(ContractorRow& r);
+// The same for one rate: its day amount and all-persons amount.
+struct Amounts {
+  QVariant day, all;
+};
+Amounts PriceOf(const QVariant& rate, const QVariant& dayHours, const QVariant& persons);
 
 // Empty, or the message that names the first text too long for its column.
 QString TooLong(const EmployeeRow& r);

@@ -12,7 +12,7 @@
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
-#include "DayAmount.h"
+#include "EditedRows.h"
 #include "HoursRows.h"
 #include "OreRules.h"
 
@@ -69,7 +69,7 @@ bool Duplicate(const HoursEntry& e, int exceptId) {
 
 }  // namespace
 
-QString SaveHours(const HoursEntry& e, int modifyId) {
+QString SaveHours(const HoursEntry& e, int modifyId, const QVariantMap* read) {
   const QString refusal = InsModRefusal(e.chi > 0, e.tipoLavo > 0, !e.in.trimmed().isEmpty() && !e.out.trimmed().isEmpty(),
                                         !e.luoghi.isEmpty() && !e.poderi.isEmpty() && !e.appezzamenti.isEmpty());
   if (!refusal.isEmpty()) return refusal;
@@ -87,6 +87,7 @@ QString SaveHours(const HoursEntry& e, int modifyId) {
     hours::ContractorRow con;
     QString note = kNoteInsert;
     if (modifyId) {
+      if (read) edited::Unchanged(e.contractors ? "LAVORAZIONI" : "ORE_OPERATORI", modifyId, *read);
       const QVariantMap id{{"ID", modifyId}};
       QVariant oldNote;
       bool found = false;
@@ -106,14 +107,6 @@ QString SaveHours(const HoursEntry& e, int modifyId) {
     } else if (Duplicate(e, 0)) {
       return "Orario già Inserito, sei vuoi modificarlo usa il pulsante 'Modifica Ore Inserite'";
     }
-    const double v1 = e.rate1.trimmed().isEmpty() ? 0 : DayAmount(day.minutes, stof(e.rate1));
-    const double v2 = e.rate2.trimmed().isEmpty() ? 0 : DayAmount(day.minutes, stof(e.rate2));
-    auto money = [&](const QString& rate, double v) {
-      return rate.trimmed().isEmpty() ? QVariant(QMetaType::fromType<double>()) : QVariant(v);
-    };
-    auto moneyAll = [&](const QString& rate, double v) {
-      return rate.trimmed().isEmpty() ? QVariant(QMetaType::fromType<double>()) : QVariant(TimesPersons(v, persons));
-    };
     // The columns both tables share.
     auto common = [&](auto& r) {
       r.AZIENDA_CHE_ESEGUE = e.aziendaCheEsegue;
@@ -143,12 +136,9 @@ QString SaveHours(const HoursEntry& e, int modifyId) {
       if (!(modifyId && emp.LAVO_RAGGRUPPAMENTO.isNull() && e.raggruppa.isEmpty()))
         emp.LAVO_RAGGRUPPAMENTO = e.raggruppa;
       emp.OPERATORE = e.chi;
+      // The day amounts and the crew's follow from the rates: the writer prices them.
       emp.COSTO_ORA = MoneyOrNull(e.rate1);
       emp.RETRIBUZIONE_ORA = MoneyOrNull(e.rate2);
-      emp.COSTO_GG = money(e.rate1, v1);
-      emp.RETRIBUZIONE_GG = money(e.rate2, v2);
-      emp.COSTO_GG_ALL_TOT = moneyAll(e.rate1, v1);
-      emp.RETRIBUZIONE_GG_ALL_TOT = moneyAll(e.rate2, v2);
       if (modifyId)
         hours::Update(emp);
       else
@@ -159,10 +149,6 @@ QString SaveHours(const HoursEntry& e, int modifyId) {
       con.DATA_ESEC_PREVISTA = e.day;
       con.PREZZO_HA = MoneyOrNull(e.rate1);
       con.PREZZO_ORA = MoneyOrNull(e.rate2);
-      con.PREZZO_HA_GG = money(e.rate1, v1);
-      con.PREZZO_ORA_GG = money(e.rate2, v2);
-      con.PREZZO_HA_GG_ALL_TOT = moneyAll(e.rate1, v1);
-      con.PREZZO_ORA_GG_ALL_TOT = moneyAll(e.rate2, v2);
       if (modifyId) {
         hours::Update(con);
       } else {
@@ -172,6 +158,8 @@ QString SaveHours(const HoursEntry& e, int modifyId) {
       }
     }
     work.commit();
+  } catch (const plat::RowChanged&) {
+    throw;
   } catch (const std::exception& ex) {
     return action + "Errore  inserimento ORE \r\n" + QString::fromUtf8(ex.what());
   }
@@ -285,6 +273,12 @@ QList<QVariantMap> LoadHoursList(const HoursFilter& f, plat::DbConnection* c, pl
   return rows;
 }
 
-bool DeleteHours(bool contractors, int id) { return hours::Delete(!contractors, id) > 0; }
+bool DeleteHours(bool contractors, int id, const QVariantMap* read) {
+  AtomicWork work;
+  if (read) edited::Unchanged(contractors ? "LAVORAZIONI" : "ORE_OPERATORI", id, *read, plat::RowChanged::Deleting);
+  const bool deleted = hours::Delete(!contractors, id) > 0;
+  work.commit();
+  return deleted;
+}
 
 }  // namespace ore

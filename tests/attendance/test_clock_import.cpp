@@ -531,6 +531,173 @@ TEST_F(ClockImportTest, LateClockingsGiveTheRowsOfOneImport) {
   }
 }
 
+// A second connection on the test's database: what another program sees once
+// the import has committed.
+class SecondConnection {
+ public:
+  explicit SecondConnection(const QString& path) : db_("clock_import_other") {
+    testsupport::ConnectLocal(db_, path);
+  }
+  // The rows one per line, their columns apart by a blank (null: empty).
+  std::string rows(const QString& sql) {
+    QStringList out;
+    db_.db().transaction();
+    QSqlQuery q(db_.db());
+    EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+    while (q.next()) {
+      QStringList cols;
+      for (int i = 0; i < q.record().count(); ++i) {
+        const QVariant v = q.value(i);
+        cols << (v.typeId() == QMetaType::QDate ? v.toDate().toString("dd.MM")
+                 : v.typeId() == QMetaType::QTime ? v.toTime().toString("HH:mm")
+                                                  : v.toString());
+      }
+      out << cols.join(' ');
+    }
+    db_.db().commit();
+    return out.join('\n').toStdString();
+  }
+
+ private:
+  plat::DbConnection db_;
+};
+
+// A night from 22:00 on 08/12 to 06:00 on 09/12 (its exit typed in the app)
+// imported whole, then the morning of 09/12 sent late: the second import keeps
+// the night's row as it is and adds the morning's; the night's exit is not
+// taken again for 09/12.
+TEST_F(ClockImportTest, NightShiftThenLateMorningClockings) {
+  const QDate night(2024, 12, 8), morning(2024, 12, 9);
+  FixAttendanceToday(QDate(2024, 12, 20));
+  ev(100, 40, 900, 12, At(night, 22));
+  const int typedExit = ev(100, 40, 901, 12, At(morning, 6));
+  Exec(main(), "UPDATE EVENTO SET LAT = NULL WHERE ID = ?", {typedExit});
+  // Account 200: the same clockings, not imported, and a row of its own.
+  ev(200, 1040, 900, 1012, At(night, 22));
+  ev(200, 1040, 901, 1012, At(morning, 6));
+  ev(200, 1040, 900, 1012, At(morning, 8));
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, ORA_IN, ORA_OUT, AZIENDA_CHE_ESEGUE, "
+               "ORE_GIORNO_TOT, NOTE) VALUES (900, 200, 1001, ?, '06:00', '06:00', 1007, '00:00', 'UAP|XXX')",
+       {morning});
+  TfrmMainRisorseUmane w;
+  Import(w, plat::mbYes, QDate(2024, 12, 31));
+  const QString nightRow = Scalar(main(), "SELECT ID FROM ORE_OPERATORI WHERE ACCOUNT = 100").toString();
+  ev(100, 40, 900, 12, At(morning, 8));
+  ev(100, 40, 901, 12, At(morning, 10));
+  Import(w, plat::mbYes, QDate(2024, 12, 31));
+  EXPECT_EQ(msgs.last(), "Importazione ORE OPERATORI completata\r\nGestite 2 Entrate/Uscite.");
+
+  SecondConnection other(mainPath);
+  EXPECT_EQ(other.rows("SELECT ID FROM ORE_OPERATORI WHERE ACCOUNT = 100 AND DATA = '2024-12-08'"),
+            nightRow.toStdString());
+  const QString cols = "SELECT DATA, ORA_IN, ORA_OUT, ORE_GIORNO_TOT, NOTE, ORA_IN3, ORA_OUT3, COSTO_GG, "
+                       "ORE_GIORNO_ALL_TOT_S FROM ORE_OPERATORI WHERE ACCOUNT = %1 ORDER BY DATA, ORA_IN";
+  EXPECT_EQ(other.rows(cols.arg(100)),
+            "08.12 22:00 06:00 08:00 EAP|UMA 22:00 06:00 100 8:00\n"
+            "09.12 08:00 10:00 02:00 EAP|UAP 08:00 10:00 25 2:00");
+  EXPECT_EQ(other.rows("SELECT ID FROM EVENTO WHERE ACCOUNT = 100 AND DATA_LAVORAZIONE IS NULL"), "");
+  EXPECT_EQ(other.rows("SELECT ID, DATA, ORA_IN, ORA_OUT, NOTE FROM ORE_OPERATORI WHERE ACCOUNT = 200"),
+            "900 09.12 06:00 06:00 UAP|XXX");
+  EXPECT_EQ(other.rows("SELECT COUNT(*) FROM EVENTO WHERE ACCOUNT = 200 AND DATA_LAVORAZIONE IS NULL"), "3");
+}
+
+// Night shifts and clockings sent late around them, for employees and
+// contractors: each clocking goes in before the run that first sees it; after a
+// third run with nothing new, exactly the rows of the case, every clocking
+// stamped, and account 200's night and row as they were.
+TEST_F(ClockImportTest, NightShiftsAndLateClockings) {
+  const QDate d0(2024, 12, 8);
+  FixAttendanceToday(QDate(2024, 12, 20));
+  struct Clock {
+    int run, day, h, kind;
+  };
+  struct Case {
+    const char* name;
+    QList<Clock> clocks;
+    bool officeCorrectsFirstRun;  // the office closes the first run's open night at 06:00
+    QStringList rows;             // day, in, out, hours, note
+  } cases[] = {
+      {"late morning after the night",
+       {{1, 0, 22, 900}, {1, 1, 6, 901}, {2, 1, 8, 900}, {2, 1, 10, 901}},
+       false,
+       {"08.12 22:00 06:00 08:00 EAP|UAP", "09.12 08:00 10:00 02:00 EAP|UAP"}},
+      {"morning in the night's own run",
+       {{1, 0, 22, 900}, {1, 1, 6, 901}, {1, 1, 8, 900}, {1, 1, 10, 901}},
+       false,
+       {"08.12 22:00 06:00 08:00 EAP|UAP", "09.12 08:00 10:00 02:00 EAP|UAP"}},
+      {"the night's exit first of the late ones",
+       {{1, 0, 22, 900}, {2, 1, 6, 901}, {2, 1, 8, 900}, {2, 1, 10, 901}},
+       false,
+       {"08.12 22:00 06:00 08:00 EAP|UAP", "09.12 08:00 10:00 02:00 EAP|UAP"}},
+      {"the night's exit late, its night closed by the office",
+       {{1, 0, 22, 900}, {2, 1, 6, 901}, {2, 1, 8, 900}, {2, 1, 10, 901}},
+       true,
+       {"08.12 22:00 06:00 00:00 EAP|UUX", "09.12 08:00 10:00 02:00 EAP|UAP"}},
+      {"the night's entry late",
+       {{1, 1, 6, 901}, {1, 1, 8, 900}, {1, 1, 10, 901}, {2, 0, 22, 900}},
+       false,
+       {"08.12 22:00 06:00 08:00 EAP|UAP", "09.12 08:00 10:00 02:00 EAP|UAP"}},
+      {"late afternoon of the night's first day",
+       {{1, 0, 22, 900}, {1, 1, 6, 901}, {2, 0, 14, 900}, {2, 0, 18, 901}},
+       false,
+       {"08.12 14:00 18:00 04:00 EAP|UAP", "08.12 22:00 06:00 08:00 EAP|UAP"}},
+      {"a second night",
+       {{1, 0, 22, 900}, {1, 1, 6, 901}, {2, 1, 22, 900}, {2, 2, 6, 901}},
+       false,
+       {"08.12 22:00 06:00 08:00 EAP|UAP", "09.12 22:00 06:00 08:00 EAP|UAP"}},
+      {"a second night, its exit late",
+       {{1, 0, 22, 900}, {1, 1, 6, 901}, {1, 1, 22, 900}, {2, 2, 6, 901}},
+       false,
+       {"08.12 22:00 06:00 08:00 EAP|UAP", "09.12 22:00 06:00 08:00 EAP|UAP"}},
+      {"the day's own exit after a night that ended the day before",
+       {{1, 0, 22, 900}, {1, 1, 6, 901}, {1, 2, 5, 901}, {2, 2, 8, 900}, {2, 2, 10, 901}},
+       false,
+       {"08.12 22:00 06:00 08:00 EAP|UAP", "10.12 05:00 05:00 00:00 UAP|XXX", "10.12 08:00 10:00 02:00 EAP|UAP"}},
+      {"two nights, then the morning after late",
+       {{1, 0, 22, 900}, {1, 1, 6, 901}, {1, 1, 22, 900}, {1, 2, 6, 901}, {2, 2, 8, 900}, {2, 2, 10, 901}},
+       false,
+       {"08.12 22:00 06:00 08:00 EAP|UAP", "09.12 22:00 06:00 08:00 EAP|UAP", "10.12 08:00 10:00 02:00 EAP|UAP"}},
+  };
+  for (bool employees : {true, false}) {
+    const QString table = employees ? "ORE_OPERATORI" : "LAVORAZIONI";
+    const QString sql = QString("SELECT %1, ORA_IN, ORA_OUT, ORE_GIORNO_TOT, NOTE FROM %2 WHERE ACCOUNT = %3 "
+                                "ORDER BY 1, 2")
+                            .arg(employees ? "DATA" : "DATA_ESEC_PREVISTA", table);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (employees ? " (employees)" : " (contractors)"));
+      Exec(main(), "DELETE FROM EVENTO");
+      Exec(main(), "DELETE FROM " + table);
+      nextEvent_ = 0;
+      // The other account's night, never imported here.
+      ev(200, employees ? 1040 : 1041, 900, 1012, At(d0, 22), 1, 1110);
+      ev(200, employees ? 1040 : 1041, 901, 1012, At(d0.addDays(1), 6), 1, 1110);
+      Exec(main(),
+           "INSERT INTO " + table + " (ACCOUNT, " +
+               (employees ? "OPERATORE, DATA" : "AZIENDA_CHE_ESEGUE, DATA_ESEC_PREVISTA") +
+               ", ORA_IN, ORA_OUT, ORE_GIORNO_TOT, NOTE) VALUES (200, ?, ?, '06:00', '06:00', '00:00', 'UAP|XXX')",
+           {employees ? 1001 : 1031, d0.addDays(1)});
+      for (int run : {1, 2, 3}) {
+        for (const Clock& k : c.clocks)
+          if (k.run == run) ev(100, employees ? 40 : 41, k.kind, 12, At(d0.addDays(k.day), k.h), 1, 110);
+        if (employees) {
+          TfrmMainRisorseUmane w;
+          Import(w, plat::mbYes, QDate(2024, 12, 31));
+        } else {
+          TfrmTerzisti w;
+          Import(w, plat::mbYes, QDate(2024, 12, 31));
+        }
+        if (run == 1 && c.officeCorrectsFirstRun)
+          Exec(main(), "UPDATE " + table + " SET ORA_OUT = '06:00', NOTE = 'EAP|UUX' WHERE ACCOUNT = 100");
+      }
+      SecondConnection other(mainPath);
+      EXPECT_EQ(other.rows(sql.arg(100)), c.rows.join('\n').toStdString());
+      EXPECT_EQ(other.rows("SELECT COUNT(*) FROM EVENTO WHERE ACCOUNT = 100 AND DATA_LAVORAZIONE IS NULL"), "0");
+      EXPECT_EQ(other.rows(sql.arg(200)), "09.12 06:00 06:00 00:00 UAP|XXX");
+      EXPECT_EQ(other.rows("SELECT COUNT(*) FROM EVENTO WHERE ACCOUNT = 200 AND DATA_LAVORAZIONE IS NULL"), "2");
+    }
+  }
+}
+
 // Clockings that cannot be true are named in the message and left unstamped
 // for the app to correct; the rest of the import goes on.
 TEST_F(ClockImportTest, ClockingsThatCannotBeTrueAreNamedAndLeftUnstamped) {

@@ -494,6 +494,8 @@ TEST_F(ClockPlanTest, ClockingsThatCannotBeTrueAreTakenOut) {
     QDate day;
     int place, persons;
     const char* refused;  // empty: kept
+    bool imported = false;  // an earlier run's clocking read again
+    bool outWithoutLine = false;
   } cases[] = {
       {"a plain clocking", kD1, 1, 1, ""},
       {"today", QDate(2024, 5, 31), 2, 4, ""},
@@ -505,6 +507,8 @@ TEST_F(ClockPlanTest, ClockingsThatCannotBeTrueAreTakenOut) {
       {"no persons", kD1, 1, 0, "Evento 1 del 06.05.2024 08:00: MOLTIPLICATORE 0 non plausibile"},
       {"persons below zero", kD1, 1, -2147483647 - 1,
        "Evento 1 del 06.05.2024 08:00: MOLTIPLICATORE -2147483648 non plausibile"},
+      {"an unknown place, imported before", kD1, 3, 1, "", true, true},
+      {"a plain clocking, imported before", kD1, 1, 1, "", true},
   };
   for (const Case& c : cases) {
     ImportEvent e;
@@ -512,10 +516,11 @@ TEST_F(ClockPlanTest, ClockingsThatCannotBeTrueAreTakenOut) {
     e.when = QDateTime(c.day, QTime(8, 0));
     e.place = c.place;
     e.persons = c.persons;
+    e.kept = c.imported;
     QList<ImportEvent> events{e};
     const QStringList refused = TakeOutImplausible(events, lk, QDate(2024, 5, 31));
     EXPECT_EQ(refused.join(""), QString(c.refused)) << c.name;
-    EXPECT_EQ(events.size(), refused.isEmpty() ? 1 : 0) << c.name;
+    EXPECT_EQ(events.size(), refused.isEmpty() && !c.outWithoutLine ? 1 : 0) << c.name;
   }
   EXPECT_EQ(RefusedClockingsMessage({}), "");
   QStringList many;

@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <atomic>
 
 #include "DBData.h"
+#include "DbQuery.h"
 #include "HomePanels.h"
 #include "PanelReader.h"
 #include "TestSupport.h"
@@ -91,6 +93,37 @@ TEST_F(PanelReaderTest, AReadingCancelledOrLetGoPaintsNothing) {
     QApplication::processEvents();
     EXPECT_FALSE(painted);
   }
+}
+
+// Closing must not wait for a season's rows to be counted: the statement
+// under way is cancelled by the engine and the thread ends at once.
+TEST_F(PanelReaderTest, CancelStopsAStatementUnderWayAtOnce) {
+  bool painted = false;
+  std::atomic<bool> running{false};
+  PanelReader reader(&window);
+  reader.start(main(),
+               {[&]() -> PanelReader::Paint {
+                 running = true;
+                 // Minutes of counting on any machine.
+                 plat::DbQuery q(&PanelDatabase(), &PanelTransaction());
+                 q.setSQL("SELECT COUNT(*) FROM RDB$FIELDS a CROSS JOIN RDB$FIELDS b CROSS JOIN RDB$FIELDS c "
+                          "CROSS JOIN RDB$FIELDS d");
+                 q.Open();
+                 return [&] { painted = true; };
+               },
+                [&] { return [&] { painted = true; }; }},
+               [&] { painted = true; });
+  QElapsedTimer t;
+  t.start();
+  while (!running && t.elapsed() < 10000) QThread::msleep(5);
+  QThread::msleep(200);
+  t.restart();
+  reader.cancel();
+  EXPECT_LT(t.elapsed(), 1000);
+  EXPECT_FALSE(reader.reading());
+  QApplication::processEvents();
+  EXPECT_FALSE(painted);
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
 }
 
 }  // namespace

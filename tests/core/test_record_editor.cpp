@@ -2,17 +2,20 @@
 // the error guard, and the opener that shows what breaks an editor.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QTimer>
 
 #include "DbQuery.h"
+#include "MainMenuSV.h"
 #include "RecordEditor.h"
 #include "TestSupport.h"
 #include "VCLEdit.h"
 
 using plat::DbQuery;
 using testsupport::Exec;
+using testsupport::Scalar;
 
 namespace {
 
@@ -111,6 +114,39 @@ TEST_F(RecordEditorTest, ClosingFollowsOneProtocol) {
     EXPECT_EQ(q.modified(), c.editKept);
     if (q.modified()) q.Cancel();
     EXPECT_EQ(e.shows, 1);
+  }
+}
+
+// The program told to end while an editor is open: nothing the editor holds
+// is saved, not even by an editor whose close button confirms, what was
+// posted and not committed is rolled back, and the database is let go.
+TEST_F(RecordEditorTest, EndingTheSessionSavesNothingAnOpenEditorHolds) {
+  struct Case {
+    const char* name;
+    bool posted;
+  };
+  for (const Case& c : {Case{"changes in the editor", false}, Case{"changes posted, not committed", true}}) {
+    SCOPED_TRACE(c.name);
+    if (!main().Connected()) {
+      testsupport::ConnectLocal(main(), mainPath);
+      q.Open();
+    }
+    // An editor that writes in steps posts inside a transaction of its own.
+    if (c.posted) data->FDTransaction.StartTransaction();
+    q.Edit();
+    q.FieldByName("NOME").setValue("CAMBIATO");
+    if (c.posted) q.Post();
+    Editor e(&q, {.closeButtonConfirms = true, .keepChangesOnNo = true});
+    e.open();
+    ASSERT_EQ(QApplication::activeModalWidget(), &e);
+    EndSession();
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_NE(e.result(), QDialog::Accepted);
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+    EXPECT_FALSE(main().Connected());
+    plat::DbConnection other("ending-other");
+    testsupport::ConnectLocal(other, mainPath);
+    EXPECT_EQ(Scalar(other, "SELECT NOME FROM LUOGO WHERE ID = 1 AND ACCOUNT = 100").toString(), "VIGNA");
   }
 }
 

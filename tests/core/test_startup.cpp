@@ -14,6 +14,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
+#include <QThread>
+#include <csignal>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "CFP.h"
 #include "DBData.h"
@@ -606,6 +610,299 @@ TEST_F(StartupProgram, EndsNormallyOnSigterm) {
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   EXPECT_TRUE(out.contains("ENDED")) << out.toStdString();
+}
+
+// The program told to end (the desktop session's SIGTERM, Ctrl+C's SIGINT) or
+// closed, whatever it is doing, ends within two seconds with status 0 and
+// leaves the databases free: the next process attaches at once.
+class EndingProgram : public StartupProgram {
+ protected:
+  struct Running {
+    std::unique_ptr<QProcess> p;
+    QByteArray out;
+  };
+  Running startWaiting(int module = 0, bool exitAtStart = false) {
+    Running r{std::make_unique<QProcess>(), {}};
+    QProcessEnvironment e = env;
+    e.insert("SOLVARTA_EXIT_AFTER_START", exitAtStart ? "1" : "wait");
+    if (module) e.insert("SOLVARTA_OPEN_AFTER_START", QString::number(module));
+    r.p->setProcessEnvironment(e);
+    r.p->setWorkingDirectory(dir.path());
+    r.p->start(buildPath("solvarta"), {"--supervisor=7", "--account=100"});
+    EXPECT_TRUE(r.p->waitForStarted(10000));
+    const QByteArray until = module ? "OPENED=" : "STARTED";
+    QElapsedTimer t;
+    t.start();
+    while (!r.out.contains(until) && t.elapsed() < 120000 && r.p->state() == QProcess::Running) {
+      r.p->waitForReadyRead(200);
+      r.out += r.p->readAllStandardOutput();
+    }
+    EXPECT_TRUE(r.out.contains(until)) << r.out.toStdString() << r.p->readAllStandardError().toStdString();
+    return r;
+  }
+  // Milliseconds the program took to end, -1 when it had to be killed.
+  static qint64 waitEnd(Running& r, const QElapsedTimer& since) {
+    const bool ended = r.p->waitForFinished(10000);
+    const qint64 ms = since.elapsed();
+    r.out += r.p->readAllStandardOutput();
+    if (!ended) {
+      r.p->kill();
+      r.p->waitForFinished(5000);
+      return -1;
+    }
+    return ms;
+  }
+  void expectDatabasesFree() {
+    QElapsedTimer t;
+    t.start();
+    plat::DbConnection c("after-ending");
+    c.setParam("Database", dir.filePath("data/db_clienti/100/100-main.fdb"));
+    c.setParam("Protocol", "Local");
+    c.Connect();
+    c.Disconnect();
+    plat::DbConnection a("after-ending-accounts");
+    a.setParam("Database", dir.filePath("data/ACCOUNT_DB.FDB"));
+    a.setParam("Protocol", "Local");
+    a.Connect();
+    a.Disconnect();
+    EXPECT_LT(t.elapsed(), 2000) << "the databases were still held";
+  }
+};
+
+TEST_F(EndingProgram, ASignalEndsItWithinTwoSecondsWhateverIsOpen) {
+  struct Case {
+    const char* name;
+    int signal;
+    int afterMs;
+    int module;  // a module window open, as its icon opens it
+  };
+  const Case cases[] = {
+      {"SIGTERM at once", SIGTERM, 0, 0},
+      {"SIGINT at once", SIGINT, 0, 0},
+      {"SIGTERM after 1 s", SIGTERM, 1000, 0},
+      {"SIGINT after 1 s", SIGINT, 1000, 0},
+      {"SIGTERM after 5 s", SIGTERM, 5000, 0},
+      {"SIGTERM with the register window open", SIGTERM, 1000, 104},
+      {"SIGINT with the land window open", SIGINT, 500, 101},
+      {"SIGTERM with the registries window open", SIGTERM, 1000, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Running r = startWaiting(c.module);
+    if (HasFailure()) return;
+    QThread::msleep(c.afterMs);
+    QElapsedTimer since;
+    since.start();
+    ::kill(pid_t(r.p->processId()), c.signal);
+    // A second signal while it ends changes nothing.
+    QThread::msleep(20);
+    ::kill(pid_t(r.p->processId()), c.signal);
+    const qint64 ms = waitEnd(r, since);
+    ASSERT_GE(ms, 0) << "killed: it did not end\n" << r.out.toStdString();
+    EXPECT_LT(ms, 2000);
+    EXPECT_EQ(r.p->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(r.p->exitCode(), 0) << r.p->readAllStandardError().toStdString();
+    EXPECT_TRUE(r.out.contains("ENDED")) << r.out.toStdString();
+    expectDatabasesFree();
+  }
+}
+
+// A season of 100 000 rows of each kind the home panels count: the window is
+// told to end, or closed, while they are still being read.
+TEST_F(EndingProgram, EndsAtOnceWhileTheHomePanelsReadASeason) {
+  {
+    plat::DbConnection c("fill-season");
+    c.setParam("Database", dir.filePath("data/db_clienti/100/100-main.fdb"));
+    c.setParam("Protocol", "Local");
+    c.Connect();
+    Exec(c, R"(
+EXECUTE BLOCK AS
+DECLARE I INTEGER = 0;
+BEGIN
+  WHILE (I < 100000) DO
+  BEGIN
+    INSERT INTO ALERT (ID, ACCOUNT, FROM_TABLE, TIPO_ALERT, DESCRIZIONE, ATTIVO, DATA_SCADENZA)
+    VALUES (50000000 + :I, 100, 'T' || MOD(:I, 4), 'TIPO ' || MOD(:I / 4, 10), 'DOCUMENTO ' || :I, 'TRUE',
+        CURRENT_DATE + 30 - MOD(:I, 900));
+    INSERT INTO TRATTAMENTI (ACCOUNT, DATA, DATA_QDC, FITOFARMACO, TP_T_RAGGRUPPAMENTO, NOME_PRODOTTO, COSTO_FITO_UM,
+        QTA_TOT, SUPERFICIE, COSTO_TOTALE)
+    VALUES (100, CURRENT_DATE - MOD(:I * 7, 365), CURRENT_DATE - MOD(:I * 7, 365), 1, 'TR;' || (:I / 4), 'PRODOTTO',
+        2.5, 12, 5000, 30.5);
+    I = I + 1;
+  END
+END)");
+    c.db().commit();
+    c.Disconnect();
+  }
+  struct Case {
+    const char* name;
+    int signal;  // 0: the main window is closed
+  };
+  for (const Case& c : {Case{"SIGTERM", SIGTERM}, Case{"SIGINT", SIGINT}, Case{"closed", 0}}) {
+    SCOPED_TRACE(c.name);
+    QElapsedTimer since;
+    Running r = startWaiting(0, c.signal == 0);
+    if (HasFailure()) return;
+    since.start();
+    if (c.signal) ::kill(pid_t(r.p->processId()), c.signal);
+    const qint64 ms = waitEnd(r, since);
+    ASSERT_GE(ms, 0) << "killed: it did not end";
+    EXPECT_LT(ms, 1000);
+    EXPECT_EQ(r.p->exitCode(), 0) << r.p->readAllStandardError().toStdString();
+    expectDatabasesFree();
+  }
+}
+
+// A process stuck in the engine keeps its start-up lock: the next start says
+// so within seconds instead of waiting on it for ever.
+TEST_F(EndingProgram, AStartAfterAStuckProcessSaysWhoHoldsTheDatabases) {
+  const QString lockDir = dir.filePath("engine-lock");
+  QDir().mkpath(lockDir);
+  QFile lock(lockDir + "/fb_init");
+  ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+  ASSERT_EQ(::flock(lock.handle(), LOCK_EX), 0);
+  env.insert("FIREBIRD_LOCK", lockDir);
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(dir.path());
+  QElapsedTimer t;
+  t.start();
+  p.start(buildPath("solvarta"), {"--supervisor=7", "--account=100"});
+  ASSERT_TRUE(p.waitForStarted(10000));
+  QByteArray err;
+  while (!err.contains("tiene occupati i database") && t.elapsed() < 20000 && p.state() == QProcess::Running) {
+    p.waitForReadyRead(200);
+    err += p.readAllStandardError();
+  }
+  EXPECT_LT(t.elapsed(), 10000);
+  const QString text = QString::fromUtf8(err);
+  EXPECT_TRUE(text.contains("processo " + QString::number(QCoreApplication::applicationPid()))) << err.toStdString();
+  EXPECT_TRUE(text.contains("kill -9")) << err.toStdString();
+  // The message stays up until the user answers; the desktop ending it closes it too.
+  p.terminate();
+  EXPECT_TRUE(p.waitForFinished(5000));
+  EXPECT_EQ(p.exitCode(), 1);
+  ::flock(lock.handle(), LOCK_UN);
+}
+
+// A small file system of its own (a RAM disk), for a disk that is read-only or
+// full. Mounting needs root, as the CI has it.
+class RamDisk {
+ public:
+  RamDisk(const QString& path, qint64 bytes) : path_(path) {
+    QDir().mkpath(path);
+    mounted_ = ::geteuid() == 0 &&
+               QProcess::execute("mount", {"-t", "tmpfs", "-o", QString("size=%1").arg(bytes), "tmpfs", path}) == 0;
+  }
+  ~RamDisk() {
+    if (mounted_) QProcess::execute("umount", {"-l", path_});
+  }
+  bool mounted() const { return mounted_; }
+  bool remount(const QString& options) { return QProcess::execute("mount", {"-o", "remount," + options, path_}) == 0; }
+
+ private:
+  QString path_;
+  bool mounted_ = false;
+};
+
+// Starts the program and reads its log until the message shown (it waits for
+// the user) holds `text`; then the desktop ends it.
+QString shownAtStart(const QProcessEnvironment& env, const QString& workDir, const QString& text) {
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(workDir);
+  p.start(buildPath("solvarta"), {"--supervisor=7", "--account=100"});
+  if (!p.waitForStarted(10000)) return "<not started>";
+  QByteArray err;
+  QElapsedTimer t;
+  t.start();
+  while (!QString::fromUtf8(err).contains(text) && t.elapsed() < 60000 && p.state() == QProcess::Running) {
+    p.waitForReadyRead(200);
+    err += p.readAllStandardError();
+  }
+  p.terminate();
+  if (!p.waitForFinished(5000)) p.kill();
+  err += p.readAllStandardError();
+  return QString::fromUtf8(err);
+}
+
+TEST_F(StartupProgram, FilesThatCannotBeUsedAreNamedInItalianWithWhatToDo) {
+  env.remove("SOLVARTA_EXIT_AFTER_START");
+  // The configuration.
+  QProcessEnvironment nowhere = env;
+  nowhere.insert("SOLVARTA_CONFIG", dir.filePath("manca/solvarta.ini"));
+  QString err = shownAtStart(nowhere, dir.path(), "SOLVARTA_CONFIG");
+  EXPECT_TRUE(err.contains("File di configurazione non trovato: " + dir.filePath("manca/solvarta.ini"))) << err.toStdString();
+  QDir().mkpath(dir.filePath("cartella.ini"));
+  QProcessEnvironment unreadable = env;
+  unreadable.insert("SOLVARTA_CONFIG", dir.filePath("cartella.ini"));
+  QDir().mkpath(dir.filePath("cartella.ini/solvarta.ini"));
+  err = shownAtStart(unreadable, dir.path(), "renderlo leggibile");
+  EXPECT_TRUE(err.contains("File di configurazione non leggibile: " + dir.filePath("cartella.ini/solvarta.ini")))
+      << err.toStdString();
+
+  // The databases on a disk that is read-only.
+  RamDisk ro(dir.filePath("ro"), 64 << 20);
+  if (!ro.mounted()) GTEST_SKIP() << "a read-only disk needs root to mount";
+  for (const QString& f : QDir(dir.filePath("data")).entryList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(dir.filePath("data/" + f), dir.filePath("ro/" + f)));
+  QDir().mkpath(dir.filePath("ro/db_clienti"));
+  ASSERT_EQ(QProcess::execute("cp", {"-a", dir.filePath("data/db_clienti/100"), dir.filePath("ro/db_clienti/")}), 0);
+  ASSERT_TRUE(ro.remount("ro"));
+  QFile in(ini);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  QString text = QString::fromUtf8(in.readAll());
+  text.replace(dir.filePath("data"), dir.filePath("ro"));
+  const QString roIni = dir.filePath("ro.ini");
+  QFile out(roIni);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(text.toUtf8());
+  out.close();
+  QProcessEnvironment readOnly = env;
+  readOnly.insert("SOLVARTA_CONFIG", roIni);
+  err = shownAtStart(readOnly, dir.path(), "sola lettura");
+  EXPECT_TRUE(err.contains("Il database «" + dir.filePath("ro/ACCOUNT_DB.FDB") + "» è in sola lettura")) << err.toStdString();
+  EXPECT_FALSE(err.contains("no permission")) << err.toStdString();
+}
+
+// The product register loaded onto a disk that fills: the message names the
+// database and the disk, and not one product is written.
+TEST_F(StartupProgram, AProductLoadOntoAFullDiskWritesNothing) {
+  const qint64 size = QFileInfo(dir.filePath("data/COMUNI.FDB")).size();
+  RamDisk small(dir.filePath("small"), size + (512 << 10));
+  if (!small.mounted()) GTEST_SKIP() << "a small disk needs root to mount";
+  const QString comuni = dir.filePath("small/COMUNI.FDB");
+  ASSERT_TRUE(QFile::copy(dir.filePath("data/COMUNI.FDB"), comuni));
+  auto products = [&] {
+    plat::DbConnection c("full-disk-count");
+    c.setParam("Database", comuni);
+    c.setParam("Protocol", "Local");
+    c.Connect();
+    return Scalar(c, "SELECT COUNT(*) FROM FITOFARMACI").toInt();
+  };
+  const int before = products();
+  QFile sample(QDir(QCoreApplication::applicationDirPath()).filePath("../../db/reference/fitofarmaci_sample.csv"));
+  QByteArray head;
+  if (sample.open(QIODevice::ReadOnly)) head = sample.readLine();
+  ASSERT_FALSE(head.isEmpty()) << sample.fileName().toStdString();
+  QFile csv(dir.filePath("registro.csv"));
+  ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+  csv.write(head);
+  for (int i = 0; i < 20000; ++i)
+    csv.write(QString("%1;PRODOTTO DI PROVA %1 CON UN NOME LUNGO;DITTA DI PROVA S.R.L.;VIA DELLE PROVE, 1;31000;TREVISO;"
+                      "TREVISO;-;-;-;-;10/01/2015;31/12/2030;H410;FUNGICIDA;WG;GRANULI IDRODISPERSIBILI;"
+                      "COPPER OXYCHLORIDE;20;NO;NO;NO;Autorizzato;-;-;-\r\n")
+                  .arg(800000 + i)
+                  .toUtf8());
+  csv.close();
+  const RunResult r =
+      runProgram(buildPath("db/solvarta-db"), {"fitofarmaci", comuni, csv.fileName()}, env, dir.path(), 120000);
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+  EXPECT_TRUE(r.err.contains("Il disco che contiene il database «" + comuni + "» è pieno")) << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains("No space left")) << r.err.toStdString();
+  ASSERT_TRUE(small.remount(QString("size=%1").arg(size + (64 << 20))));
+  EXPECT_EQ(products(), before);
 }
 
 // The same installation, with the account's main database on the CI's server.

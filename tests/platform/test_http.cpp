@@ -121,6 +121,30 @@ TEST_F(HttpClient, GetRefusesABodyPastItsLimit) {
   }
 }
 
+TEST_F(HttpClient, GetToFileRefusesABodyPastItsLimit) {
+  // Nor can it fill the disk: past the limit nothing is written, the old copy stays.
+  http.settings.maxFileBytes = 1024 * 1024;
+  const QString target = path("doc.bin");
+  write(target, "old copy");
+  const struct {
+    qsizetype size;
+    bool ok;
+  } cases[] = {{1024 * 1024, true}, {1024 * 1024 + 1, false}, {5 * 1024 * 1024, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    stub.setFile("/file", QByteArray(c.size, 'x'));
+    const plat::HttpResult r = http.GetToFile(url("/file"), target, 1);
+    EXPECT_EQ(r.ok, c.ok) << r.error.toStdString();
+    EXPECT_EQ(r.written, c.ok);
+    if (!c.ok) {
+      EXPECT_TRUE(r.error.startsWith("Risposta del server troppo grande (oltre 1 MB)")) << r.error.toStdString();
+      EXPECT_EQ(readAll(target), QByteArray("old copy"));
+    }
+    EXPECT_EQ(filesInDir(), QStringList{"doc.bin"});
+    if (c.ok) write(target, "old copy");
+  }
+}
+
 TEST_F(HttpClient, BadServersEndWithinTheTimeOut) {
   stub.setFile("/loop", "x");
   stub.fail("/loop", HttpStub::Failure::RedirectLoop);

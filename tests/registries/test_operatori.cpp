@@ -132,11 +132,12 @@ class OperatoriTest : public regtest::RegistriesTest {
          " PREZZO_ORA, EMAIL) VALUES (?, ?, ?, ?, ?, 'DIP INDETERMINATO', 10, 8, 20, ?)",
          {id, account, azienda, cognome, nome, QString(nome).toLower() + "@example.it"});
   }
-  void addHours(int account, int operatore, const QDate& day, const char* hours) {
+  void addHours(int account, int operatore, const QDate& day, const char* hours, int persons = 1) {
     Exec(main(),
          "INSERT INTO ORE_OPERATORI (ACCOUNT, OPERATORE, DATA, ORE_GIORNO_TOT, COSTO_GG, COSTO_ORA, RETRIBUZIONE_GG,"
-         " RETRIBUZIONE_ORA) VALUES (?, ?, ?, ?, 1, 10, 1, 8)",
-         {account, operatore, day, QTime::fromString(hours, "hh:mm")});
+         " RETRIBUZIONE_ORA, OPERATORI, COSTO_GG_ALL_TOT, RETRIBUZIONE_GG_ALL_TOT) VALUES (?, ?, ?, ?, 1, 10, 1, 8, ?,"
+         " 1, 1)",
+         {account, operatore, day, QTime::fromString(hours, "hh:mm"), persons});
   }
   plat::DbConnection& acc() { return data->FDConnACCOUNTDB; }
   int accCount(const QString& table, const QString& where = "TRUE", const QVariantList& v = {}) {
@@ -342,7 +343,7 @@ class RecostTest : public OperatoriTest {
  protected:
   void SetUp() override {
     OperatoriTest::SetUp();
-    addHours(100, 10, QDate(2026, 3, 2), "07:30");
+    addHours(100, 10, QDate(2026, 3, 2), "07:30", 3);
     addHours(100, 10, QDate(2026, 3, 31), "08:00");
     addHours(100, 10, QDate(2026, 2, 27), "08:00");
     addHours(100, 11, QDate(2026, 3, 2), "08:00");
@@ -374,9 +375,18 @@ TEST_F(RecostTest, ACostChangeRecostsTheChosenMonthOfThisOperatorOnly) {
                 .toDouble(),
             100.0);
   EXPECT_EQ(Count("ORE_OPERATORI", "ACCOUNT = 100 AND OPERATORE = 10 AND COSTO_ORA = 12.5"), 2);
-  // Other months, operators and accounts keep their amounts; pay untouched.
-  EXPECT_EQ(Count("ORE_OPERATORI", "COSTO_ORA = 10 AND COSTO_GG = 1"), 3);
-  EXPECT_EQ(Count("ORE_OPERATORI", "RETRIBUZIONE_ORA = 8 AND RETRIBUZIONE_GG = 1"), 5);
+  // The crew of three of 2 March: 93,75 each.
+  EXPECT_EQ(Count("ORE_OPERATORI", "DATA = '2026-03-02' AND OPERATORE = 10 AND ACCOUNT = 100 AND OPERATORI = 3 AND "
+                                   "COSTO_GG_ALL_TOT = 281.25"),
+            1);
+  // Other months, operators and accounts keep their amounts; the pay keeps
+  // its rate, its amounts priced on it in the rows re-costed.
+  EXPECT_EQ(Count("ORE_OPERATORI", "COSTO_ORA = 10 AND COSTO_GG = 1 AND COSTO_GG_ALL_TOT = 1"), 3);
+  EXPECT_EQ(Count("ORE_OPERATORI", "RETRIBUZIONE_ORA = 8 AND RETRIBUZIONE_GG = 1 AND RETRIBUZIONE_GG_ALL_TOT = 1"), 3);
+  EXPECT_EQ(Count("ORE_OPERATORI", "ACCOUNT = 100 AND OPERATORE = 10 AND RETRIBUZIONE_ORA = 8 AND ("
+                                   "RETRIBUZIONE_GG = 60 AND RETRIBUZIONE_GG_ALL_TOT = 180 OR "
+                                   "RETRIBUZIONE_GG = 64 AND RETRIBUZIONE_GG_ALL_TOT = 64)"),
+            2);
 }
 
 TEST_F(RecostTest, ADayAmountKeepsItsCentsAndPayHasItsOwnColumns) {

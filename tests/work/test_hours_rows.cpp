@@ -100,6 +100,22 @@ class HoursRowsTest : public testsupport::CoreTest {
   std::unique_ptr<plat::DbConnection> other;
 };
 
+// The row as the writer stores it: its amounts priced from its rates, hours and persons.
+QVariantMap Priced(bool employees, QVariantMap m) {
+  QVariantMap all;
+  if (employees) {
+    hours::EmployeeRow r = hours::EmployeeFromColumns(m);
+    hours::Price(r);
+    all = hours::Columns(r);
+  } else {
+    hours::ContractorRow r = hours::ContractorFromColumns(m);
+    hours::Price(r);
+    all = hours::Columns(r);
+  }
+  for (auto it = m.begin(); it != m.end(); ++it) it.value() = all.value(it.key());
+  return m;
+}
+
 void ExpectSame(const QVariantMap& written, const QVariantMap& read) {
   for (auto it = written.begin(); it != written.end(); ++it) {
     const QVariant& r = read.value(it.key());
@@ -142,7 +158,7 @@ TEST_F(HoursRowsTest, WrittenRowReadsBackEqualAndTheOtherAccountStays) {
     QVariantMap row = FullRow(employees, 1);
     row.insert("ID", 7);
     Insert(employees, row);
-    ExpectSame(row, Read(employees, 7));
+    ExpectSame(Priced(employees, row), Read(employees, 7));
     ASSERT_EQ(Seen(employees, "ACCOUNT = 100 AND ID = 7").size(), 1);
 
     // A new row without ID takes the next one.
@@ -152,7 +168,7 @@ TEST_F(HoursRowsTest, WrittenRowReadsBackEqualAndTheOtherAccountStays) {
     QVariantMap changed = FullRow(employees, 3);
     changed.insert("ID", 7);
     EXPECT_EQ(Update(employees, changed), 1);
-    ExpectSame(changed, Read(employees, 7));
+    ExpectSame(Priced(employees, changed), Read(employees, 7));
     // The other account's row is neither read, changed nor deleted by its ID.
     EXPECT_TRUE(Read(employees, 50).isEmpty());
     changed.insert("ID", 50);

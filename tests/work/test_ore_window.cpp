@@ -153,6 +153,28 @@ TEST_F(OreWindowTest, EmployeeDayIsTypedInsertedListedAndTotalled) {
   EXPECT_EQ(Value("SELECT COUNT(*) FROM ORE_OPERATORI").toInt(), 1);
 }
 
+// A crew of two for a quarter hour at 8,01 and 8,05 EUR/h: each person's day
+// rounded to the cent, times two (4,00 and 4,02; priced at once 4,01 and 4,03).
+TEST_F(OreWindowTest, ACrewIsPricedPersonByPerson) {
+  Exec(main(), "UPDATE OPERATORI SET COSTO_ORA = 8.01, RETRIBUZIONE_ORA = 8.05 WHERE ID = 10");
+  auto w = Open("RISORSE UMANE");
+  Choose(w.get(), 10, 110);
+  C<QSpinBox>(w.get(), "seNPersone")->setValue(2);
+  Times(w.get(), "8", "0815");
+  EXPECT_EQ(C<QLabel>(w.get(), "lbValori")->text(), "Costo GG 2,00  Retrib. GG 2,01");
+  Key(C<QLineEdit>(w.get(), "eOUT"), '*');
+  plat::DbConnection other("ore_window_crew");
+  testsupport::ConnectLocal(other, main().param("Database"));
+  EXPECT_EQ(Scalar(other, "SELECT LIST(CAST(COSTO_GG AS VARCHAR(20)) || ' ' || CAST(COSTO_GG_ALL_TOT AS VARCHAR(20)) "
+                          "|| ' ' || CAST(RETRIBUZIONE_GG AS VARCHAR(20)) || ' ' || "
+                          "CAST(RETRIBUZIONE_GG_ALL_TOT AS VARCHAR(20))) FROM ORE_OPERATORI WHERE ACCOUNT = 100")
+                .toString()
+                .toStdString(),
+            "2.0000 4.00 2.0100 4.02");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eHaCostoTotMeseAll")->text(), "4,00");
+  EXPECT_EQ(C<QLineEdit>(w.get(), "eOraRetriTotMeseAll")->text(), "4,02");
+}
+
 TEST_F(OreWindowTest, TimeCaptionsAndAllNoneButtonsSitOverAndUnderTheirOwnControls) {
   auto w = Open("RISORSE UMANE");
   w->resize(1600, 1000);
