@@ -115,14 +115,16 @@ void LimitToColumn(QLineEdit* edit, const ColumnSpec& spec, bool dotsGroup) {
   if (!was.isEmpty() && tip.endsWith(was)) tip.chop(was.size());
   while (tip.endsWith('\n')) tip.chop(1);
   QString line;
+  // An editor's own validator stays: it knows more than the column.
+  const QValidator* own = edit->validator();
+  const bool ours = own && dynamic_cast<const ColumnNumberValidator*>(own);
+  if (ours) {
+    edit->setValidator(nullptr);
+    delete own;
+  }
   if (spec.isWholeOrDecimal()) {
     line = "Ammessi " + spec.limitText();
-    // An editor's own validator stays: it knows more than the column.
-    const QValidator* own = edit->validator();
-    if (!own || dynamic_cast<const ColumnNumberValidator*>(own)) {
-      if (own) delete own;
-      edit->setValidator(new ColumnNumberValidator(edit, spec, dotsGroup));
-    }
+    if (!own || ours) edit->setValidator(new ColumnNumberValidator(edit, spec, dotsGroup));
   } else if (spec.kind == ColumnSpec::Text && spec.chars > 0) {
     line = "Al massimo " + QString::number(spec.chars) + " caratteri";
   }

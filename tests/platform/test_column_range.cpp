@@ -200,6 +200,31 @@ Outcome RangeTable(DbConnection& writer, DbConnection& reader) {
   return out;
 }
 
+// Which parameter a statement writes whole into which column: only those are
+// checked against a column, the others (part of an expression, a condition) not.
+TEST(ColumnRange, TheParametersAStatementWritesWhole) {
+  struct Case {
+    const char* sql;
+    const char* table;
+    QStringList targets;  // "PARAM>COLUMN"
+  } cases[] = {
+      {"INSERT INTO T (A, B, C) VALUES (:X, COALESCE(:Y, 0), 'l:it')", "T", {"X>A"}},
+      {"UPDATE T t SET t.A = :X, B = B + :Y, C = (:Z) WHERE D = :W", "T", {"X>A"}},
+      {"UPDATE OR INSERT INTO T (A, B) VALUES (:X, :Y) MATCHING (A) RETURNING ID", "T", {"X>A", "Y>B"}},
+      {"-- nota\nupdate T set \"VALUE\" = :v, E = :e where ID = :ID", "T", {"V>VALUE", "E>E"}},
+      {"SELECT A FROM T WHERE A = :X", "", {}},
+      {"EXECUTE BLOCK AS BEGIN UPDATE T SET A = 1; END", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    const WriteTargets w = ParseWriteTargets(QString::fromLatin1(c.sql));
+    EXPECT_EQ(w.table, QString::fromLatin1(c.table));
+    QStringList got;
+    for (const ParamTarget& p : w.params) got << p.param + ">" + p.column;
+    EXPECT_EQ(got, c.targets);
+  }
+}
+
 TEST(ColumnRange, EveryNumberColumnHoldsItsEndsAndRefusesOnePast) {
   QTemporaryDir dir;
   const QString path = CopyTemplate(dir, "main-upgraded.fdb", "range.fdb");
