@@ -257,7 +257,8 @@ TEST_F(LandEditorsTest, TheRowsPanelShowsTheSeriesAndCreatesOnlyInThisAccount) {
   msgs.inputs = {"100"};
   msgs.dialogAnswers = {plat::mbYes};
   f.Button6Click();
-  EXPECT_EQ(Count("SUBFILARE", "ACCOUNT = 100 AND LUOGO = 1 AND APPEZZAMENTO = 11 AND AREA = 280"), 20);
+  // 100 m times a fixed 2.9 m, whatever the plot's rows 2.8 m apart.
+  EXPECT_EQ(Count("SUBFILARE", "ACCOUNT = 100 AND LUOGO = 1 AND APPEZZAMENTO = 11 AND AREA = 290"), 20);
   EXPECT_EQ(f.lbProg->text(), "20/20");
   ASSERT_EQ(f.filariChart.series.size(), 1);
   EXPECT_EQ(f.eDaN->text(), "101");
