@@ -5,6 +5,7 @@
 #include "AccountSql.h"
 #include "AtomicWork.h"
 #include "Guard.h"
+#include "HoursRows.h"
 #include "Messages.h"
 
 namespace {
@@ -27,9 +28,7 @@ bool deleteLavorazioneAndConnected(const QString& RaggruppaValue) {
       AtomicWork work;
       // Invoiced hours stay where they are; any left under the code refuse the
       // whole delete (an invoice written meanwhile is seen here too).
-      accsql::Exec("DELETE FROM ORE_OPERATORI WHERE ACCOUNT = :ACCOUNT AND LAVO_RAGGRUPPAMENTO = :R"
-                   " AND NDOC_INT_TER IS NULL",
-                   key);
+      hours::DeleteEmployees(" AND LAVO_RAGGRUPPAMENTO = :R AND NDOC_INT_TER IS NULL", key);
       const QString docs =
           accsql::Scalar("SELECT LIST(DISTINCT NDOC_INT_TER, ', ') FROM ORE_OPERATORI"
                          " WHERE ACCOUNT = :ACCOUNT AND LAVO_RAGGRUPPAMENTO = :R",
@@ -38,7 +37,8 @@ bool deleteLavorazioneAndConnected(const QString& RaggruppaValue) {
       if (!docs.isEmpty()) throw Invoiced{docs};
       accsql::Exec("DELETE FROM LAVO_PRODOTTI WHERE ACCOUNT = :ACCOUNT AND LAVO_RAGGRUPPAMENTO = :R", key);
       accsql::Exec("DELETE FROM MOVI_PRODOTTI WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPA_DOC = :R", key);
-      accsql::Exec("DELETE FROM LAVORAZIONI WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :R", key);
+      // The work's own rows (LAVORAZIONI).
+      hours::DeleteContractors(" AND RAGGRUPPAMENTO = :R", key);
       work.commit();
     } catch (const Invoiced& i) {
       invoiced = i.documents;
