@@ -78,8 +78,8 @@ QString PasswordNotChangedWarning(const QString& user, const QString& password) 
          "Dopo l'accesso entrare in IMPOSTAZIONI e cambiare " + "\r\n" + "PASSWORD";
 }
 
-bool FillsPassword(const QString& user, const QString& storedPassword, bool pwdAutoMarker, bool devInstallation) {
-  return (pwdAutoMarker && devInstallation) || storedPassword == user;
+bool FillsPassword(const QString& user, const QString& storedPassword, bool pwdAutoMarker) {
+  return pwdAutoMarker || storedPassword == user;
 }
 
 CredentialsMail CredentialsMailFor(const QString& user, const std::optional<LoginAccount>& row) {
@@ -512,7 +512,7 @@ void TfrmLogin::eNomeUtenteExit() {
   const std::optional<LoginAccount> row = lookupAccount(eNomeUtente->text(), &dbError);
   if (!row) return;
   const InstallConfig& cfg = Installation();
-  if (FillsPassword(eNomeUtente->text(), row->password, cfg.passwordAuto(), cfg.devMarker()))
+  if (FillsPassword(eNomeUtente->text(), row->password, cfg.passwordAuto()))
     ePassword->setText(row->password);
 }
 

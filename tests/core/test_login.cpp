@@ -81,12 +81,10 @@ TEST(LoginRules, PasswordWarningAndAutomaticPassword) {
             "La Password Non è ancora stata cambiata. \r\n  - Nome Utente  : ospite\r\n  - Password     : ospite"
             "\r\n\r\nE' MOLTO IMPORTANTE PERSONALIZZARE\r\nLA PASSWORD PER LA SICUREZZA DEI DATI\r\n"
             "E DELLE INFORMAZIONI GESTITE.\r\n\r\nDopo l'accesso entrare in IMPOSTAZIONI e cambiare \r\nPASSWORD");
-  // user, stored, pwdAuto.txt, development installation -> filled
-  EXPECT_TRUE(FillsPassword("ospite", "ospite", false, false));
-  EXPECT_FALSE(FillsPassword("Mario", "Segreto.1", false, false));
-  EXPECT_FALSE(FillsPassword("Mario", "Segreto.1", true, false));  // the marker alone is not enough
-  EXPECT_FALSE(FillsPassword("Mario", "Segreto.1", false, true));
-  EXPECT_TRUE(FillsPassword("Mario", "Segreto.1", true, true));
+  // user, stored, pwdAuto.txt -> filled
+  EXPECT_TRUE(FillsPassword("ospite", "ospite", false));
+  EXPECT_FALSE(FillsPassword("Mario", "Segreto.1", false));
+  EXPECT_TRUE(FillsPassword("Mario", "Segreto.1", true));
 }
 
 TEST(LoginRules, CredentialsMail) {
@@ -585,7 +583,7 @@ TEST_F(LoginWindow, ForgottenCredentialsByMail) {
   EXPECT_EQ(msgs.texts(), QStringList{kCredentialsNotSent});
 }
 
-TEST_F(LoginWindow, LeavingTheUserNameFillsOnlyAnUnchangedPassword) {
+TEST_F(LoginWindow, LeavingTheUserNameFillsAnUnchangedPasswordOrAnyWithTheMarker) {
   status("2.5.1");
   TfrmLogin& d = open();
   auto* user = child<QLineEdit>("eNomeUtente");
@@ -598,8 +596,8 @@ TEST_F(LoginWindow, LeavingTheUserNameFillsOnlyAnUnchangedPassword) {
       {"", "ospite", "ospite"},
       {"", "Mario", ""},
       {"", "nessuno", ""},
-      {"pwdAuto.txt", "Mario", ""},  // not a development installation
-      {"Sviluppo_db.txt", "Mario", "Segreto.1"},
+      {"pwdAuto.txt", "Mario", "Segreto.1"},  // the marker alone fills a known user
+      {"", "nessuno", ""},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE((s.marker + " " + s.user).toStdString());
