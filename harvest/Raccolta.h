@@ -65,7 +65,7 @@ class TfrmRaccolta : public RecordEditor {
 
  protected:
   void FormShow() override;
-  // Leaving without any save asks first.
+  // Leaving without any save asks first, unless the form is as it opened.
   bool CancelQuery() override;
 
  private:
@@ -94,4 +94,6 @@ class TfrmRaccolta : public RecordEditor {
   int rigaForm_ = 0;
   // Off while the window moves the rows list itself.
   bool seguiRighe_ = false;
+  // The form as FormShow left it.
+  QStringList formAtShow_;
 };
