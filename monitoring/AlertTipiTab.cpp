@@ -29,8 +29,7 @@ AlertTipiTab::AlertTipiTab(QWidget* parent)
     cell.DefaultDrawColumnCell();
   });
   // Names are the longest texts of the list: their column shows each whole.
-  auto fitNames = [this] { ui->dbgTipoAlert->resizeColumnToContents(ui->dbgTipoAlert->columnByField("NOME").index()); };
-  connect(&q_, &DbQuery::dataReset, this, fitNames);
+  ui->dbgTipoAlert->setNameColumns({"NOME"});
   ui->dbNavTipoAlert->setDataSource(&q_);
   ui->dbNavTipoAlert->setBeforeAction([this](DbNavigator::Btn b) {
     if (b != DbNavigator::nbDelete || !q_.Active() || q_.IsEmpty()) return true;
@@ -94,7 +93,6 @@ AlertTipiTab::AlertTipiTab(QWidget* parent)
   RecordEditor::Guard([&] {
     if (!q_.Active()) CustomOpenQuery(q_);
   });
-  fitNames();
   setModificabileTA();
 }
 
