@@ -136,7 +136,7 @@ const QColor kGreen(0, 128, 0);
 
 void setTextColour(QLabel* l, const QColor& hue) {
   // The hue says the state; on the dark styles it is lightened until it reads.
-  const QColor c = plat::LegibleOn(hue, l->window()->palette().color(QPalette::Window), 4.5);
+  const QColor c = plat::LegibleOn(hue, l->window()->palette().color(QPalette::Window));
   QPalette p = l->palette();
   p.setColor(QPalette::WindowText, c);
   l->setPalette(p);

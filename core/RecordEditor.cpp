@@ -17,11 +17,12 @@ bool RecordEditor::StartEditing() { return record_ && reg::StartEditing(*record_
 
 bool RecordEditor::changed() const { return record_ && record_->Active() && record_->modified(); }
 
-QVariantList RecordEditor::values() const {
+QVariantList RecordEditor::values(bool stored) const {
   QVariantList v;
   if (record_ && record_->Active() && !record_->IsEmpty()) {
     v << record_->RecNo();
-    for (int i = 0; i < record_->FieldCount(); ++i) v << record_->Fields(i).value();
+    for (int i = 0; i < record_->FieldCount(); ++i)
+      v << (stored ? record_->editStartValue(i) : record_->Fields(i).value());
   }
   return v;
 }
@@ -55,10 +56,12 @@ void RecordEditor::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (shown_) return;
   shown_ = true;
+  // A change made before the window opened is not the window's to drop unasked.
+  const bool pending = record_ && record_->state() == plat::DbQuery::dsEdit && values() != values(true);
   Guard([this] { FormShow(); });
   // What the record shows once the window has set it up: the user's own
   // changes are what differs from this.
-  shownValues_ = values();
+  if (!pending) shownValues_ = values();
 }
 
 QString RecordEditor::CancelQuestion() const { return "Vuoi DAVVERO ANNULLARE le modifiche effettuate?"; }

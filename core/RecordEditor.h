@@ -83,8 +83,9 @@ class RecordEditor : public QDialog {
  private:
   bool AcceptQuery();
   bool changed() const;
-  // The record's position and values; empty without a record.
-  QVariantList values() const;
+  // The record's position and values (stored: as they were when the edit
+  // began); empty without a record.
+  QVariantList values(bool stored = false) const;
   // Being edited with nothing changed since the window was shown.
   bool untouched() const;
 

@@ -312,6 +312,25 @@ TEST_F(TerreniTest, SurfacesShowAsWholeSquareMetresWithThousands) {
   }
 }
 
+// At the window's opening size each list has the room for every column's
+// title: the surface titles read whole and nothing scrolls sideways.
+TEST_F(TerreniTest, ListsShowEveryColumnTitleWholeAtTheOpeningSize) {
+  w->resize(1100, 700);
+  struct Case {
+    const char *tab, *grid;
+  } cases[] = {{"tsAzienda", "DBGAziende"}, {"tsPodere", "DBGPodere"}, {"tsLuogo", "DBGLuogo"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tab);
+    testsupport::ClickTab(child<QTabWidget>("pgArchivi"), child<QWidget>(c.tab));
+    QApplication::processEvents();
+    auto* g = child<plat::DbGrid>(c.grid);
+    for (int i = 0; i < g->columnCount(); ++i)
+      if (g->Columns(i).visible())
+        EXPECT_GE(g->columnWidth(i), g->horizontalHeader()->sectionSizeHint(i)) << g->Columns(i).title().toStdString();
+    EXPECT_LE(g->horizontalHeader()->length(), g->viewport()->width());
+  }
+}
+
 TEST_F(TerreniTest, ResetIconChangesPictureUnderTheMouse) {
   auto* reset = child<QToolButton>("imgResetFiltro");
   auto picture = [&] { return reset->property("pictureFile").toString(); };
@@ -942,9 +961,9 @@ TEST_F(TerreniStatsTest, EveryGlobalBarIsTallEnoughToSee) {
   for (QAbstractAxis* a : ch->axes(Qt::Vertical)) titles[int(a->alignment())] = a->titleText();
   EXPECT_EQ(titles.value(Qt::AlignLeft), "Superfici (m²)");
   EXPECT_EQ(titles.value(Qt::AlignRight), "Filari: numero e metri");
-  const auto* x = qobject_cast<QBarCategoryAxis*>(ch->axes(Qt::Horizontal).value(0));
-  EXPECT_TRUE(x->categories().contains("N. filari (5)")) << x->categories().join('|').toStdString();
-  EXPECT_TRUE(x->categories().contains("Catastale m²"));
+  auto* categories = qobject_cast<QBarCategoryAxis*>(ch->axes(Qt::Horizontal).value(0));
+  EXPECT_TRUE(categories->categories().contains("N. filari (5)")) << categories->categories().join('|').toStdString();
+  EXPECT_TRUE(categories->categories().contains("Catastale m²"));
   for (QAbstractSeries* series : ch->series())
     for (QBarSet* set : qobject_cast<QAbstractBarSeries*>(series)->barSets())
       if (set->label() == "N. filari") EXPECT_EQ(set->labelColor().alpha(), 0);

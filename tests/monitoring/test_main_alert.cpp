@@ -329,6 +329,21 @@ TEST_F(MainAlertTest, TheTypeAndSensorListsShowTheirTextsWhole) {
   }
 }
 
+// At the window's opening size the alerts list takes most of the tab, the
+// charts the rest, and each alert's type and description read whole.
+TEST_F(MainAlertTest, TheAlertsListHasTheRoomForItsNames) {
+  open();
+  w->resize(1200, 813);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  auto* grid = child<plat::DbGrid>("DBGAlert");
+  EXPECT_GT(grid->width(), w->width() / 2);
+  for (const char* field : {"NOME_ALERT", "DESCRIZIONE"}) {
+    const int col = grid->columnByField(field).index();
+    EXPECT_GE(grid->columnWidth(col), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(col)) << field;
+  }
+}
+
 // At the window's opening size the sensor rules' columns share the grid's
 // width: every title whole, every column in view without scrolling sideways.
 TEST_F(MainAlertTest, TheSensorRulesColumnsFitTheGridAtTheOpeningSize) {
