@@ -309,15 +309,19 @@ TEST_F(MainAlertTest, TheTypeAndSensorListsShowTheirTextsWhole) {
   Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA, GG_PRIMA) VALUES (1202, 100,"
                " 'ASSICURAZIONE RESPONSABILITA CIVILE', 'ALERT', 30)");
   open();
-  w->resize(1600, 1000);
   auto* tabs = child<QTabWidget>("pgAlert");
   const struct {
+    QSize size;
     int tab;
     const char* grid;
     const char* field;
-  } cases[] = {{1, "dbgTipoAlert", "NOME"}, {2, "dbgSensori", "SEND_CALL"}};
+  } cases[] = {{{1600, 1000}, 1, "dbgTipoAlert", "NOME"},
+               {{1600, 1000}, 2, "dbgSensori", "SEND_CALL"},
+               {{1200, 813}, 1, "dbgTipoAlert", "NOME"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.grid);
+    SCOPED_TRACE(std::string(c.grid) + " " + std::to_string(c.size.width()));
+    w->resize(c.size);
+    QCoreApplication::processEvents();
     LeftClick(tabs->tabBar(), tabs->tabBar()->tabRect(c.tab).center());
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
