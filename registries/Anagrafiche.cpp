@@ -165,8 +165,6 @@ void TfrmAnagrafiche::setupGrids() {
   }
   for (DbGrid* g : {ui->DBGTipoColtura, ui->dbgVarietaColtura, ui->dbgFasiF, ui->dbgAvversita})
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  // A company's name reads whole; the other columns are short.
-  ui->DBGAziende->setNameColumns({"NOME"});
   // Companies and operators keep the query's own order.
   ui->DBGAziende->setSortOnTitleClick(false);
   ui->DBGOperatori->setSortOnTitleClick(false);
