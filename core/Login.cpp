@@ -18,6 +18,7 @@
 
 #include "CFP.h"
 #include "CFPText.h"
+#include "Contrast.h"
 #include "DBData.h"
 #include "Installation.h"
 #include "Mail.h"
@@ -133,7 +134,9 @@ QString serviceBase(QString u) {
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 128, 0);
 
-void setTextColour(QLabel* l, const QColor& c) {
+void setTextColour(QLabel* l, const QColor& hue) {
+  // The hue says the state; on the dark styles it is lightened until it reads.
+  const QColor c = plat::LegibleOn(hue, l->window()->palette().color(QPalette::Window));
   QPalette p = l->palette();
   p.setColor(QPalette::WindowText, c);
   l->setPalette(p);

@@ -172,6 +172,9 @@ class DbQuery : public QObject {
   void Cancel();
   void Delete();
   bool modified() const { return state_ == dsInsert || state_ == dsEdit; }
+  // While editing: the value the field had when the edit began (the current
+  // value otherwise).
+  QVariant editStartValue(int col) const;
 
   // --- raw access for models and benchmarks
   QVariant valueAt(int visibleRow, int col) const;

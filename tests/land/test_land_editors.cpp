@@ -635,6 +635,22 @@ TEST_F(LandEditorsTest, PlaceAndRowPieceStayOpenWithWhatIsMissing) {
   rows.Cancel();
 }
 
+// A row piece opened and left alone closes on Annulla without the question.
+TEST_F(LandEditorsTest, AnUntouchedRowPieceClosesUnasked) {
+  Exec(main(), "INSERT INTO SUBFILARE (ID, ACCOUNT, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, NF_LUOGO, NF_APPEZZAMENTO,"
+               " SUB, CODICE, NOME, MASTER) VALUES (1, 100, 1, 1, 1, 11, 1, 1, '1', '000', '1,1', 1)");
+  DbQuery& rows = data->Q("SQLSubfilare");
+  CustomOpenQuery(rows);
+  ASSERT_TRUE(rows.Locate("ID", 1));
+  rows.Edit();
+  TfrmFilare f;
+  f.show();
+  f.Cancel();
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(rows.state(), DbQuery::dsBrowse);
+}
+
 TEST_F(LandEditorsTest, TheRowPieceIsRecomputedFromItsPlotWhenThePlantsAreLeft) {
   Exec(main(), "INSERT INTO SUBFILARE (ID, ACCOUNT, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, NF_LUOGO, NF_APPEZZAMENTO,"
                " SUB, CODICE, NOME, MASTER, TESTATE) VALUES (1, 100, 1, 1, 1, 11, 1, 1, '1', '000', '1,1', 1, 2)");
