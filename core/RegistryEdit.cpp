@@ -1,6 +1,11 @@
 #include "RegistryEdit.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTableView>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -84,6 +89,28 @@ void InstallFloatKeyFilter(QLineEdit* edit) { edit->installEventFilter(new KeyFi
 void InstallDigitKeyFilter(QLineEdit* edit) { edit->installEventFilter(new KeyFilter(edit, false)); }
 void ForceUpperCase(QLineEdit* edit) { forceCase(edit, true); }
 void ForceLowerCase(QLineEdit* edit) { forceCase(edit, false); }
+
+void WideEnoughForText(QLineEdit* edit) {
+  const QMargins m = edit->textMargins();
+  QStyleOptionFrame opt;
+  opt.initFrom(edit);
+  // The edit's own frame and inner margin come on top of the text.
+  const QSize text(edit->fontMetrics().horizontalAdvance(edit->text()) + 4 + m.left() + m.right(),
+                   edit->fontMetrics().height());
+  const int need = edit->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, text, edit).width();
+  if (need > edit->minimumWidth()) edit->setMinimumWidth(need);
+}
+
+void WideEnoughForColumns(QTableView* grid) {
+  if (!grid->model()) return;
+  int need = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+  if (grid->verticalHeader()->isVisible()) need += grid->verticalHeader()->width();
+  for (int c = 0; c < grid->model()->columnCount(); ++c)
+    if (!grid->isColumnHidden(c))
+      need += std::max(static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(c),
+                       grid->horizontalHeader()->sectionSizeHint(c));
+  if (need > grid->minimumWidth()) grid->setMinimumWidth(need);
+}
 
 QString InvalidValueLines(DbQuery& q, const QHash<QString, QString>& labels) {
   return plat::InvalidRecordValues(q, labels);

@@ -16,6 +16,7 @@
 #include "DbQuery.h"
 
 class QComboBox;
+class QTableView;
 
 namespace reg {
 
@@ -27,6 +28,12 @@ void InstallDigitKeyFilter(QLineEdit* edit);
 // Typed or pasted letters are turned upper or lower case.
 void ForceUpperCase(QLineEdit* edit);
 void ForceLowerCase(QLineEdit* edit);
+
+// At the window's smallest size the edit still shows its whole text, and the
+// grid its columns at their texts' widths (no sideways scrolling): their
+// minimum widths are raised to that, never lowered.
+void WideEnoughForText(QLineEdit* edit);
+void WideEnoughForColumns(QTableView* grid);
 
 // "- label: massimo N caratteri\r\n" for each text the record would write
 // that is longer than its column, "- label: ammessi numeri da ... a ...\r\n"

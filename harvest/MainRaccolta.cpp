@@ -78,6 +78,8 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
   cbDisciplinareCHART = ui->cbDisciplinareCHART, cbAziendaCHART = ui->cbAziendaCHART;
   cbLuogoChart = ui->cbLuogoChart, imgResetCHART = ui->imgResetCHART, imgAttiva = ui->imgAttiva;
   tsQliEur = ui->tsQliEur, dbcRaccolto = ui->dbcRaccolto, lbHintCHART = ui->lbHintCHART;
+  // "Quintali", the switch and "Euro" read as one choice, not spread over the row.
+  ui->lyChartToggle->addStretch(1);
   dbNavDisciplinareVAR = ui->dbNavDisciplinareVAR;
   cbLuogoMaturazione = ui->cbLuogoMaturazione, cbTipoColturaMaturazione = ui->cbTipoColturaMaturazione;
   cbVarietaColturaMaturazione = ui->cbVarietaColturaMaturazione, cbTipoValoreMaturazione = ui->cbTipoValoreMaturazione;

@@ -1,10 +1,15 @@
 #include "Raccolta.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QColor>
+#include <QComboBox>
 #include <QDate>
+#include <QDateTimeEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 
 #include "AccountSql.h"
 #include "CFP.h"
@@ -50,6 +55,24 @@ void TickIds(plat::CheckListBox* clb, const QString& ids) {
 }
 void TickAll(plat::CheckListBox* clb, bool on) {
   for (int i = 0; i < clb->count(); ++i) clb->setChecked(i, on);
+}
+// What the user can have typed, chosen or ticked on the form, control by control.
+QStringList FormFields(const QWidget* form) {
+  QStringList v;
+  for (const QWidget* w : form->findChildren<QWidget*>()) {
+    if (auto* cb = qobject_cast<const QComboBox*>(w))
+      v << cb->currentText();
+    else if (auto* d = qobject_cast<const QDateTimeEdit*>(w))
+      v << d->dateTime().toString(Qt::ISODate);
+    else if (auto* e = qobject_cast<const QLineEdit*>(w); e && !e->isReadOnly() && !qobject_cast<QComboBox*>(e->parent()) &&
+                                                           !qobject_cast<QAbstractSpinBox*>(e->parent()))
+      v << e->text();
+    else if (auto* clb = qobject_cast<const plat::CheckListBox*>(w))
+      for (int i = 0; i < clb->count(); ++i) v << clb->itemText(i) + (clb->Checked(i) ? "+" : "-");
+    else if (auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable())
+      v << (b->isChecked() ? "+" : "-");
+  }
+  return v;
 }
 }  // namespace
 
@@ -226,6 +249,7 @@ void TfrmRaccolta::FormShow() {
   fgVisualizzaAPP = true;
   visibility();
   seguiRighe_ = true;
+  formAtShow_ = FormFields(this);
 }
 
 void TfrmRaccolta::caricaRiga() {
@@ -616,7 +640,8 @@ void TfrmRaccolta::ApriPdf() {
 
 bool TfrmRaccolta::CancelQuery() {
   const QString s = lbUltimoInsMod->text();
-  return (s != "ULTIMO INSERIMENTO:" && s != "NESSUNA MODIFICA EFFETTUATA") ||
+  // A form left as it opened loses nothing: no question.
+  return (s != "ULTIMO INSERIMENTO:" && s != "NESSUNA MODIFICA EFFETTUATA") || FormFields(this) == formAtShow_ ||
          plat::MessageDlg("NON è stato fatto nessun inserimento/modifica vuoi uscire comunque?",
                           plat::MsgType::Confirmation, plat::mbYesNo) == plat::mbYes;
 }

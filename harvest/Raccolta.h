@@ -66,7 +66,7 @@ class TfrmRaccolta : public RecordEditor {
 
  protected:
   void FormShow() override;
-  // Leaving without any save asks first.
+  // Leaving without any save asks first, unless the form is as it opened.
   bool CancelQuery() override;
 
  private:
@@ -97,4 +97,6 @@ class TfrmRaccolta : public RecordEditor {
   QVariantMap letto_;
   // Off while the window moves the rows list itself.
   bool seguiRighe_ = false;
+  // The form as FormShow left it.
+  QStringList formAtShow_;
 };

@@ -92,6 +92,8 @@ TfrmAppezzamento::TfrmAppezzamento(QWidget* parent)
                        static_cast<QLineEdit*>(eCostoImpianto), static_cast<QLineEdit*>(eAmmortamento),
                        static_cast<QLineEdit*>(ePrezzoVendita)})
     InstallFloatKeyFilter(e);
+  for (plat::DbEdit* e : {eSuperficieCAT, eSuperficieCOL, eSuperficieBuffer, eSuperficieDisegnata})
+    e->setDisplayFormat("###,###,###");
 
   auto lookup = [this](plat::DbLookupCombo* cb, DbQuery* list, const char* key, const char* shown,
                        const char* field) {

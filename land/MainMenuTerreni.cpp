@@ -20,6 +20,7 @@
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
@@ -907,8 +908,9 @@ namespace {
 // One bar per value, each in its own colour, values written on the bars. The
 // bars from rightFrom on are read on a second axis at the right: counts beside
 // surfaces of tens of thousands of m² would be flat lines on the same axis.
+// Each axis then says what it measures.
 void fillChart(QChartView* v, const QString& series, const QString& title, const QList<ChartBar>& bars,
-               int rightFrom = -1) {
+               int rightFrom = -1, const QString& leftTitle = {}, const QString& rightTitle = {}) {
   QChart* ch = v->chart();
   ch->removeAllSeries();
   for (QAbstractAxis* a : ch->axes()) {
@@ -938,8 +940,24 @@ void fillChart(QChartView* v, const QString& series, const QString& title, const
     auto* y = new QValueAxis;
     ch->addAxis(y, Qt::AlignRight);
     right->attachAxis(y);
+    y->setTitleText(rightTitle);
+    if (QAbstractAxis* left = ch->axes(Qt::Vertical, s).value(0)) left->setTitleText(leftTitle);
   }
   FinishChart(v);
+  // A bar too short to hold its value would draw it half over the plot: the
+  // value goes beside the bar's name instead ("N. filari (5)").
+  auto* x = qobject_cast<QBarCategoryAxis*>(ch->axes(Qt::Horizontal).value(0));
+  for (QAbstractSeries* a : ch->series()) {
+    auto* bs = qobject_cast<QAbstractBarSeries*>(a);
+    const auto* y = bs ? qobject_cast<QValueAxis*>(ch->axes(Qt::Vertical, bs).value(0)) : nullptr;
+    if (!x || !y || y->max() <= 0) continue;
+    for (QBarSet* set : bs->barSets())
+      for (int i = 0; i < set->count() && i < x->count(); ++i)
+        if (set->at(i) > 0 && set->at(i) < y->max() / 12) {
+          set->setLabelColor(Qt::transparent);
+          x->replace(x->at(i), x->at(i) + " (" + terreni::FormatWhole(set->at(i)) + ")");
+        }
+  }
 }
 
 QString chosenName(const plat::DbLookupCombo* cb) { return keyOf(cb) ? cb->currentText() : QString(); }
@@ -976,11 +994,13 @@ void TfrmMainMenuTerreni::setupStatistics() {
 void TfrmMainMenuTerreni::AttivaChartGlobale() {
   if (!fgChart) return;
   Guard([&] {
-    const QList<ChartBar> bars = terreni::GlobalBars(AccountUtente, choices());
+    QList<ChartBar> bars = terreni::GlobalBars(AccountUtente, choices());
+    for (ChartBar& b : bars) b.label = terreni::GlobalBarCaption(b.label);
     const QString subtitle = terreni::ChartSubtitle(
         {chosenName(ui->cbFilterByLuogo), chosenName(ui->cbFilterByAzienda), chosenName(ui->cbFilterByPodere),
          chosenName(ui->cbFilterByAppezzamento), chosenName(ui->cbColtura)});
-    fillChart(dbcStatistiche, "Globale", "RIEPILOGO TERRENI\n" + subtitle, bars, 2);
+    fillChart(dbcStatistiche, "Globale", "RIEPILOGO TERRENI\n" + subtitle, bars, terreni::kGlobalRightFrom,
+              "Superfici (m²)", "Filari: numero e metri");
     dbcStatistiche->setVisible(true);
   }, "Errore ", [&] {
     dbcStatistiche->setVisible(false);

@@ -150,6 +150,8 @@ TfrmMainAlert::TfrmMainAlert(QWidget* parent)
                            {"Tipo Alert", "Descrizione", "Azienda", "Data Scad.", "Delta", "Note", "Attivo", "Importo",
                             "Mail", "Msg"});
   ui->DBGAlert->setDisplayFormat("IMPORTO", "#,0.00");
+  // What is due and on what read whole; the other columns scroll if they must.
+  ui->DBGAlert->setNameColumns({"NOME_ALERT", "DESCRIZIONE"});
   ui->DBGAlert->setOnDrawColumnCell([this](plat::GridCell& c) { drawCell(c); });
   connect(ui->DBGAlert, &QAbstractItemView::doubleClicked, this, [this] { apriOrigine(false); });
   ui->navAlert->setDataSource(&SQLAlert);

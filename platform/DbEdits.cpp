@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 
 #include "Messages.h"
+#include "QueryModel.h"
 
 namespace plat {
 
@@ -378,6 +379,8 @@ void DbEdit::showField() {
   QString t = link_->active() ? FieldEditText(link_->value(), link_->fieldScale()) : QString();
   if (minDecimals_ > 0 && !t.isEmpty() && link_->value().typeId() == QMetaType::Double)
     t = PadDecimals(t, minDecimals_, editLocale().decimalPoint());
+  if (!displayFormat_.isEmpty() && !hasFocus() && link_->active() && link_->value().typeId() == QMetaType::Double)
+    t = QueryModel::displayText(link_->value(), displayFormat_);
   showing_ = true;
   if (text() != t) {
     setText(t);
@@ -390,6 +393,16 @@ void DbEdit::showField() {
   }
   showing_ = false;
   pending_ = false;
+}
+
+void DbEdit::focusInEvent(QFocusEvent* e) {
+  QLineEdit::focusInEvent(e);
+  if (!displayFormat_.isEmpty() && !pending_) showField();
+}
+
+void DbEdit::focusOutEvent(QFocusEvent* e) {
+  QLineEdit::focusOutEvent(e);
+  if (!displayFormat_.isEmpty() && !pending_) showField();
 }
 
 void DbEdit::onTextChanged(const QString& t, bool byUser) {

@@ -90,6 +90,16 @@ class DbEdit : public QLineEdit {
     minDecimals_ = n;
     showField();
   }
+  // A number is shown with this format ("###,###,###": "12.000") while the
+  // edit is not being typed in; with the focus it is the plain number again.
+  void setDisplayFormat(const QString& format) {
+    displayFormat_ = format;
+    showField();
+  }
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   void showField();
@@ -101,6 +111,7 @@ class DbEdit : public QLineEdit {
   bool showing_ = false;
   bool pending_ = false;  // the text is not yet a value of the field's type
   int minDecimals_ = -1;
+  QString displayFormat_;
 };
 
 class DbMemo : public QPlainTextEdit {

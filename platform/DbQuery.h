@@ -182,6 +182,9 @@ class DbQuery : public QObject {
   // Whether Post would write this column of the current record: a value of a
   // new record, a changed value of an edited one.
   bool isFieldModified(int col) const;
+  // While editing: the value the field had when the edit began (the current
+  // value otherwise).
+  QVariant editStartValue(int col) const;
 
   // --- raw access for models and benchmarks
   QVariant valueAt(int visibleRow, int col) const;

@@ -50,6 +50,11 @@ void DbQuery::Edit() {
   emit stateChanged();
 }
 
+QVariant DbQuery::editStartValue(int col) const {
+  if (state_ == dsEdit && col >= 0 && col < editBuffer_.size()) return editBuffer_.at(col);
+  return currentValue(col);
+}
+
 void DbQuery::Cancel() {
   if (state_ == dsInsert) {
     const int src = editSourceRow_;

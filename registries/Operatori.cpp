@@ -349,6 +349,8 @@ void TfrmOperatori::FormShow() {
   if (!inserting && hasUser) loadAppPanel();
   changeDtSospAPP = false;
   refreshDocs();
+  // The smallest window still shows the address whole.
+  WideEnoughForText(eMail);
   eDescrizione->setFocus();
 }
 

@@ -26,6 +26,7 @@
 #include "HoursRows.h"
 #include "LandLists.h"
 #include "LandSums.h"
+#include "LavoDelete.h"
 #include "LavorazioneRules.h"
 #include "Messages.h"
 #include "Operativita.h"
@@ -883,6 +884,7 @@ bool TfrmLavorazione::CanClose() {
       plat::MsgType::Confirmation, plat::mbYesNo);
   if (r != plat::mbYes) return false;
   if (fgLavo) {
+    // A refusal has told why; the entry is abandoned all the same.
     deleteLavorazioneAndConnected(code);
   } else {
     AtomicWork work;

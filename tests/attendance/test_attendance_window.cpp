@@ -362,7 +362,7 @@ TEST_F(AttendanceWindowTest, HoursEditorButtonAndHoursList) {
   EXPECT_EQ(bt->text(), "Gestisci Ore Operatore");
   bt->click();
   EXPECT_EQ(FakeOre::seen,
-            QStringList({"Inserimento Ore Operatore da ANAGRAFICHE|RISORSE UMANE|L000001"}));
+            QStringList({"Inserimento Ore Operatore da ANAGRAFICHE|RISORSE UMANE|"}));
   EXPECT_EQ(Rows(g), 3);  // refreshed
   EXPECT_EQ(Column(g, 1).first(), "10/02/2028");
   TfrmTerzisti t;
@@ -370,7 +370,7 @@ TEST_F(AttendanceWindowTest, HoursEditorButtonAndHoursList) {
   EXPECT_EQ(bt2->text(), "Gestisci Ore TERZISTA");
   Exec(main(), "DELETE FROM ORE_OPERATORI WHERE ID = 777");
   bt2->click();
-  EXPECT_EQ(FakeOre::seen.last(), "Inserimento Ore Terzisti da ANAGRAFICHE|TERZISTI|L000001");
+  EXPECT_EQ(FakeOre::seen.last(), "Inserimento Ore Terzisti da ANAGRAFICHE|TERZISTI|");
 
   // Company: employer or where worked.
   w.filtraOre();

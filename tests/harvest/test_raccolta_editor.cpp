@@ -241,6 +241,35 @@ TEST_F(RaccoltaEditorTest, TheCropPictureFollowsTheCropType) {
   EXPECT_TRUE(img->pixmap().isNull());
 }
 
+// Opened, new or on a stored delivery, and closed with nothing typed or
+// chosen: no question; after a change and no save the question stays.
+TEST_F(RaccoltaEditorTest, AnUntouchedEditorClosesUnasked) {
+  int id = 0;
+  ASSERT_EQ(harvest::SaveDelivery(Form("R000004", "10"), id), "");
+  DbQuery& r = data->Q("SQLRaccolta");
+  r.Refresh();
+  ASSERT_TRUE(r.Locate("ID", id));
+  for (const QString stato : {"INSERIMENTO", "MODIFICA"}) {
+    SCOPED_TRACE(stato.toStdString());
+    msgs.clear();
+    TfrmRaccolta f;
+    f.frmSTATO = stato;
+    f.show();
+    f.reject();
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+    EXPECT_FALSE(f.isVisible());
+  }
+  TfrmRaccolta f;
+  f.frmSTATO = "MODIFICA";
+  f.show();
+  f.eQli->setText("25");
+  msgs.dialogAnswers << plat::mbNo;
+  f.reject();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(msgs.last(), "NON è stato fatto nessun inserimento/modifica vuoi uscire comunque?");
+  EXPECT_DOUBLE_EQ(Value("SELECT QLI_CONSEGNATI FROM RACCOLTA WHERE ID = ?", {id}).toDouble(), 10);
+}
+
 TEST_F(RaccoltaEditorTest, VarietyWithoutDisciplinariAndClosingQuestion) {
   Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA) VALUES (9002, 100, 9001, 'SENZA')");
   TfrmRaccolta f;

@@ -1,6 +1,8 @@
 // The platform's controls, offscreen, over a real data set.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include <algorithm>
 #include <functional>
 
@@ -582,6 +584,41 @@ TEST_F(WidgetTest, BoundNumberEditTakesWhatItsColumnHolds) {
                    {q.FieldByName("ID").value()})
                 .toString(),
             "99999999999999.9999 2147483647");
+}
+
+// A surface shows its thousands points while it is only read; typed in, it
+// is the plain number again, and what is typed is stored as a number.
+TEST_F(WidgetTest, ABoundEditWithADisplayFormatShowsItUnlessTypedIn) {
+  Exec(conn, "UPDATE PROVA SET IMPORTO = 12000 WHERE NOME = 'VERDI'");
+  q.Refresh();
+  QWidget w;
+  auto* e = new DbEdit(&w);
+  auto* other = new QLineEdit(&w);
+  auto* lay = new QVBoxLayout(&w);
+  lay->addWidget(e);
+  lay->addWidget(other);
+  e->setDataField("IMPORTO");
+  e->setDataSource(&q);
+  e->setDisplayFormat("###,###,###");
+  w.show();
+  QApplication::setActiveWindow(&w);
+  other->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(e->text(), "12.000");
+  e->setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(e->hasFocus());
+  EXPECT_EQ(e->text(), "12000");
+  e->selectAll();
+  typeText(e, "15500");
+  other->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(e->text(), "15.500");
+  q.Post();
+  EXPECT_DOUBLE_EQ(Scalar(conn, "SELECT IMPORTO FROM PROVA WHERE NOME = 'VERDI'").toDouble(), 15500);
+  q.Next();
+  EXPECT_EQ(e->text(), "20");  // 20,25 whole, as the format has no decimals
+  EXPECT_TRUE(msgs.texts().isEmpty());
 }
 
 TEST_F(WidgetTest, BoundMemoCheckBoxAndLookup) {

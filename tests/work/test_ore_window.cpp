@@ -617,7 +617,7 @@ TEST_F(OreWindowTest, AttendanceButtonOpensTheEditorThroughTheFactory) {
   EXPECT_TRUE(OpenOreEditor(&owner, false));
   EXPECT_EQ(title, "Inserimento Ore Terzisti da ANAGRAFICHE");
   EXPECT_EQ(mode, "TERZISTI");
-  EXPECT_EQ(group, "L000001");
+  EXPECT_EQ(group, "");  // hours typed in the office belong to no work
 }
 
 }  // namespace
