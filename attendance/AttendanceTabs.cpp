@@ -74,7 +74,23 @@ QDateEdit* DateEdit(QWidget* parent, const char* name) {
 
 int Key(const QComboBox* cb) { return cb->currentIndex() > 0 ? cb->currentData().toInt() : 0; }
 
+// A bar's mark as written, not as the chart would write its value ("1.431,5"
+// for an amount, "80" for 80:30 hours): a series of its own per bar, whose
+// mark is that text.
+QStackedBarSeries* MarkedBar(int i, int bars, const QString& name, double value, const QString& mark) {
+  auto* s = new QStackedBarSeries;
+  auto* set = new QBarSet(name);
+  for (int k = 0; k < bars; ++k) *set << (k == i ? value : 0);
+  set->setColor(BarColour(i));
+  s->append(set);
+  s->setLabelsVisible(true);
+  s->setLabelsFormat(mark);
+  return s;
+}
+
 // Bars at PROG with label NOME and height COSTO; a null value draws none.
+// colourEach: each bar in its own colour, marked (with marks) with its amount
+// at two decimals.
 void FillBars(QChartView* view, const QList<att::ChartBarRow>& rows, bool marks, bool colourEach,
               const QString& title) {
   QChart* chart = view->chart();
@@ -86,33 +102,34 @@ void FillBars(QChartView* view, const QList<att::ChartBarRow>& rows, bool marks,
   SetPlainChartTitle(chart, title);
   QStringList labels;
   for (const att::ChartBarRow& r : rows) labels << r.label;
-  QAbstractBarSeries* series = nullptr;
+  QList<QAbstractBarSeries*> series;
   if (colourEach) {
-    // One set per bar, so that each bar takes its own colour.
-    auto* s = new QStackedBarSeries;
     for (int i = 0; i < rows.size(); ++i) {
-      auto* set = new QBarSet(rows[i].label);
-      for (int k = 0; k < rows.size(); ++k) *set << (k == i && !rows[i].value.isNull() ? rows[i].value.toDouble() : 0);
-      s->append(set);
+      const bool none = rows[i].value.isNull();
+      QStackedBarSeries* s = MarkedBar(i, int(rows.size()), rows[i].label, none ? 0 : rows[i].value.toDouble(),
+                                       none ? QString() : ftos(rows[i].value));
+      s->setLabelsVisible(marks);
+      series << s;
     }
-    series = s;
   } else {
     auto* s = new QBarSeries;
     auto* set = new QBarSet(QString());
     for (const att::ChartBarRow& r : rows) *set << (r.value.isNull() ? 0 : r.value.toDouble());
     s->append(set);
-    series = s;
+    s->setLabelsVisible(marks);
+    series << s;
   }
-  series->setBarWidth(0.1);
-  series->setLabelsVisible(marks);
-  chart->addSeries(series);
   auto* x = new QBarCategoryAxis;
   x->append(labels);
   chart->addAxis(x, Qt::AlignBottom);
-  series->attachAxis(x);
   auto* y = new QValueAxis;
   chart->addAxis(y, Qt::AlignLeft);
-  series->attachAxis(y);
+  for (QAbstractBarSeries* s : series) {
+    s->setBarWidth(0.1);
+    chart->addSeries(s);
+    s->attachAxis(x);
+    s->attachAxis(y);
+  }
   chart->legend()->hide();
   FinishChart(view);
 }
@@ -129,14 +146,6 @@ void FillTotals(QChartView* view, const QList<att::TotalsChartRow>& rows) {
   chart->setTitle({});
   QStringList labels;
   for (const att::TotalsChartRow& r : rows) labels << r.name;
-  auto* euro = new QStackedBarSeries;
-  auto* hours = new QStackedBarSeries;
-  for (int i = 0; i < rows.size(); ++i) {
-    auto* set = new QBarSet(rows[i].name);
-    for (int k = 0; k < rows.size(); ++k) *set << (k == i ? rows[i].value : 0);
-    set->setColor(BarColour(i));
-    (rows[i].name == QLatin1String("ORE") ? hours : euro)->append(set);
-  }
   auto* x = new QBarCategoryAxis;
   x->append(labels);
   chart->addAxis(x, Qt::AlignBottom);
@@ -146,12 +155,12 @@ void FillTotals(QChartView* view, const QList<att::TotalsChartRow>& rows) {
   auto* yHours = new QValueAxis;
   yHours->setTitleText("ore");
   chart->addAxis(yHours, Qt::AlignRight);
-  for (QStackedBarSeries* s : {euro, hours}) {
+  for (int i = 0; i < rows.size(); ++i) {
+    QStackedBarSeries* s = MarkedBar(i, int(rows.size()), rows[i].name, rows[i].value, rows[i].mark);
     s->setBarWidth(0.6);
-    s->setLabelsVisible(true);
     chart->addSeries(s);
     s->attachAxis(x);
-    s->attachAxis(s == euro ? yEuro : yHours);
+    s->attachAxis(rows[i].name == QLatin1String("ORE") ? yHours : yEuro);
   }
   chart->legend()->hide();
   FinishChart(view);
@@ -213,23 +222,43 @@ void TfrmAttendance::setupTabWidgets() {
     }
   });
 
-  // Clockings tab: the presence chart.
-  auto* row = new QHBoxLayout;
-  auto* bt4 = Named(new QPushButton("Presenze di Oggi", ui->TabSheet2), "Button4");
-  auto* btRange = Named(new QPushButton("Presenze da Data a Data", ui->TabSheet2), "btPresenzeDaA");
-  t.rbPresenza = Named(new QRadioButton("Presenze", ui->TabSheet2), "rbPresenza");
-  t.rbPresenzeLuoghi = Named(new QRadioButton("Presenze nei LUOGHI", ui->TabSheet2), "rbPresenzeLuoghi");
-  auto* prGroup = new QGroupBox(ui->TabSheet2);
+  // Clockings tab: the list's period is captioned in its filter; the presence
+  // chart's own period stands with the chart's buttons, in a box of their own,
+  // so that two periods never stand side by side unnamed.
+  auto* evLayout = static_cast<QVBoxLayout*>(ui->TabSheet2->layout());
+  auto caption = [&](QWidget* field, const QString& text) {
+    for (QHBoxLayout* l : ui->TabSheet2->findChildren<QHBoxLayout*>())
+      if (const int at = l->indexOf(field); at >= 0) {
+        l->insertWidget(at, new QLabel(text, ui->TabSheet2));
+        return;
+      }
+  };
+  caption(ui->dtpDaDataDET, "Timbrature dal");
+  caption(ui->dtpADataDET, "al");
+  for (QHBoxLayout* l : ui->TabSheet2->findChildren<QHBoxLayout*>())
+    for (QWidget* w : {static_cast<QWidget*>(ui->dtpDaDataPR), static_cast<QWidget*>(ui->dtpADataPR)})
+      l->removeWidget(w);
+  auto* prBox = Named(new QGroupBox("Grafico Presenze", ui->TabSheet2), "gbPresenze");
+  auto* row = new QHBoxLayout(prBox);
+  auto* bt4 = Named(new QPushButton("Presenze di Oggi", prBox), "Button4");
+  auto* btRange = Named(new QPushButton("Presenze da Data a Data", prBox), "btPresenzeDaA");
+  t.rbPresenza = Named(new QRadioButton("Presenze", prBox), "rbPresenza");
+  t.rbPresenzeLuoghi = Named(new QRadioButton("Presenze nei LUOGHI", prBox), "rbPresenzeLuoghi");
+  auto* prGroup = new QGroupBox(prBox);
   auto* prl = new QHBoxLayout(prGroup);
   prl->addWidget(t.rbPresenza);
   prl->addWidget(t.rbPresenzeLuoghi);
   // Checked only inside its own box: beside the validity radios it would uncheck "Tutti".
   t.rbPresenza->setChecked(true);
-  t.lbStatusPresenze = Named(new QLabel(ui->TabSheet2), "lbStatusPresenze");
-  for (QWidget* w : QList<QWidget*>{bt4, btRange, prGroup, t.lbStatusPresenze}) row->addWidget(w);
+  t.lbStatusPresenze = Named(new QLabel(prBox), "lbStatusPresenze");
+  row->addWidget(bt4);
+  row->addWidget(new QLabel("Da Data", prBox));
+  row->addWidget(ui->dtpDaDataPR);
+  row->addWidget(new QLabel("a Data", prBox));
+  row->addWidget(ui->dtpADataPR);
+  for (QWidget* w : QList<QWidget*>{btRange, prGroup, t.lbStatusPresenze}) row->addWidget(w);
   row->addStretch();
-  auto* evLayout = static_cast<QVBoxLayout*>(ui->TabSheet2->layout());
-  evLayout->addLayout(row);
+  evLayout->addWidget(prBox);
   t.dbcPresenze = Named(new QChartView(ui->TabSheet2), "dbcPresenze");
   t.dbcPresenze->setMinimumHeight(200);
   t.dbcPresenze->setVisible(false);

@@ -86,6 +86,10 @@ TfrmOreOperatore::TfrmOreOperatore(QWidget* parent) : QDialog(parent), ui(new Ui
   ui->cbTipoOre->addItems({"Tutte", "LAV", "FER", "CAS", "MAL"});
   ui->cbOrigine->addItems(kOrigins);
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  // Tab and Enter go from time to time: the computed hours and the rates are
+  // read, not typed (a click still selects them for copying).
+  for (QLineEdit* e : findChildren<QLineEdit*>())
+    if (e->isReadOnly()) e->setFocusPolicy(Qt::ClickFocus);
 
   connect(ui->cbOperatore, &QComboBox::activated, this, [this] { ChooseOperatore(); });
   connect(ui->cbTipoLavo, &QComboBox::activated, this, [this] { ChooseTipoLavo(); });

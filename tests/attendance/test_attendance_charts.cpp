@@ -72,7 +72,7 @@ TEST(AttendanceChartRules, TitlePieces) {
   f.from = QDate(2024, 1, 1);
   f.to = QDate(2024, 3, 31);
   EXPECT_EQ(att::StatsSubtitle(f),
-            "     -    TUTTE LE AZIENDE      -    TUTTI I LUOGHI      -    TUTTI GLI OPERATORI      01.01.2024  <-->  31.03.2024");
+            "     -    TUTTE LE AZIENDE      -    TUTTI I LUOGHI      -    TUTTI GLI OPERATORI      01/01/2024  <-->  31/03/2024");
   f.azienda = 5;
   f.aziendaName = "Vigna";
   f.azDove = true;
@@ -81,7 +81,7 @@ TEST(AttendanceChartRules, TitlePieces) {
   f.operatore = 1;
   f.operatoreName = "Rossi";
   EXPECT_EQ(att::StatsSubtitle(f),
-            "     - (AZ.DOVE)    VIGNA     -    CASCINA     -    ROSSI     01.01.2024  <-->  31.03.2024");
+            "     - (AZ.DOVE)    VIGNA     -    CASCINA     -    ROSSI     01/01/2024  <-->  31/03/2024");
   att::StatsFilter t;
   t.employees = false;
   t.from = t.to = QDate(2024, 1, 1);
@@ -90,7 +90,7 @@ TEST(AttendanceChartRules, TitlePieces) {
   t.aziendaDove = 5;
   t.aziendaDoveName = "Vigna";
   EXPECT_EQ(att::StatsSubtitle(t),
-            "     - (AZ.CHE ESEGUE)    TERZO     - (AZ.DOVE)    VIGNA     -    TUTTI I LUOGHI      01.01.2024  <-->  01.01.2024");
+            "     - (AZ.CHE ESEGUE)    TERZO     - (AZ.DOVE)    VIGNA     -    TUTTI I LUOGHI      01/01/2024  <-->  01/01/2024");
   EXPECT_EQ(att::StatsTitleLine1(true), "DISTRIBUZIONE RISORSE UMANE");
   EXPECT_EQ(att::StatsTitleLine1(false), "DISTRIBUZIONE LAVORO TERZISTI");
   struct PresenceCase {
@@ -209,7 +209,7 @@ TEST_F(AttendanceChartsTest, EmployeesStatisticsByMonth) {
   EXPECT_EQ(title[0], "DISTRIBUZIONE RISORSE UMANE");
   EXPECT_TRUE(title[1].startsWith("     -    TUTTE LE AZIENDE ")) << title[1].toStdString();
   EXPECT_TRUE(title[1].endsWith("     - MQ. 12.500     - €  200,50")) << title[1].toStdString();
-  EXPECT_TRUE(title[1].contains("01.01.2024  <-->  31.03.2024")) << title[1].toStdString();
+  EXPECT_TRUE(title[1].contains("01/01/2024  <-->  31/03/2024")) << title[1].toStdString();
   for (const char* hidden : {"cbLuogoChart", "cbOperatoriChart"})
     EXPECT_TRUE(w.findChild<QWidget*>(hidden)->isHidden()) << hidden;
   // Per operator, by pay.
