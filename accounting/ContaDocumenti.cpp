@@ -45,6 +45,8 @@ void TfrmMainContabilita::setupDocumenti() {
   ui->cbTipoDoc->addItem(QString());
   ui->cbTipoDoc->addItems(conta::TipiDocumento());
   ui->cbMeseDOC->addItems(conta::MonthItems());
+  // Shown while the period is not a month of the list.
+  ui->cbMeseDOC->setPlaceholderText("Mese");
   ui->cbAnnoDOC->addItems(conta::YearItems(ContaToday().year()));
   ui->tsTipoDoc->setCheckable(true);
   ui->tsTipoDoc->setOn(true);

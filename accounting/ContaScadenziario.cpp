@@ -27,6 +27,8 @@
 void TfrmMainContabilita::setupScadenziario() {
   ui->cbTipoDocSCAD->addItems({"", "FATTURA", "FATTURA FOR", "NOTA CREDITO", "NOTA CREDITO FOR"});
   ui->cbMeseScad->addItems(conta::MonthItems());
+  // Shown while the period is not a month of the list.
+  ui->cbMeseScad->setPlaceholderText("Mese");
   ui->cbAnnoScad->addItems(conta::YearItems(ContaToday().year()));
 
   conta::DarkGrid(ui->dbgScad);
