@@ -1,5 +1,7 @@
 // Totals and deletion of the hours tab, the presence chart of the clockings
 // tab and the statistics tab of the attendance windows.
+#include <algorithm>
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -7,6 +9,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGraphicsTextItem>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -74,18 +77,46 @@ QDateEdit* DateEdit(QWidget* parent, const char* name) {
 
 int Key(const QComboBox* cb) { return cb->currentIndex() > 0 ? cb->currentData().toInt() : 0; }
 
-// A bar's mark as written, not as the chart would write its value ("1.431,5"
-// for an amount, "80" for 80:30 hours): a series of its own per bar, whose
-// mark is that text.
-QStackedBarSeries* MarkedBar(int i, int bars, const QString& name, double value, const QString& mark) {
-  auto* s = new QStackedBarSeries;
-  auto* set = new QBarSet(name);
-  for (int k = 0; k < bars; ++k) *set << (k == i ? value : 0);
-  set->setColor(BarColour(i));
-  s->append(set);
-  s->setLabelsVisible(true);
-  s->setLabelsFormat(mark);
-  return s;
+// Marks of our own on the bars: Qt writes a bar's value in its number format
+// ("1.431,5" for 1.431,50, "80" for 80:30 hours). Bar `category` of `series`
+// is `value` high; the marks follow the plot when it moves or resizes.
+struct BarMark {
+  QAbstractBarSeries* series;
+  int category;
+  double value;
+  QString text;
+  QColor bar;
+};
+constexpr int kMarkKey = 0x6d61726b;
+void MarkBars(QChart* chart, const QList<BarMark>& marks) {
+  for (QGraphicsItem* i : chart->childItems())
+    if (i->data(0).toInt() == kMarkKey) delete i;
+  QList<QGraphicsTextItem*> items;
+  for (const BarMark& m : marks) {
+    auto* t = new QGraphicsTextItem(m.text, chart);
+    t->setData(0, kMarkKey);
+    t->setObjectName("barMark");
+    t->setDefaultTextColor(ContrastRatio(Qt::white, m.bar) >= ContrastRatio(Qt::black, m.bar) ? Qt::white : Qt::black);
+    t->setZValue(10);
+    items << t;
+  }
+  if (items.isEmpty()) return;
+  // Several bar series share each category side by side, each in its slot.
+  QList<QAbstractBarSeries*> shared;
+  for (QAbstractSeries* s : chart->series())
+    if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) shared << b;
+  auto place = [chart, marks, items, shared] {
+    for (int i = 0; i < items.size(); ++i) {
+      const double n = std::max<qsizetype>(1, shared.size());
+      const double slot = (std::max<qsizetype>(0, shared.indexOf(marks[i].series)) - (n - 1) / 2) / n;
+      const QPointF at = chart->mapToPosition(QPointF(marks[i].category + slot, marks[i].value / 2), marks[i].series);
+      const QRectF box = items[i]->boundingRect();
+      items[i]->setPos(at - QPointF(box.width() / 2, box.height() / 2));
+    }
+  };
+  place();
+  // The first mark carries the link: refilling the chart deletes it with the marks.
+  QObject::connect(chart, &QChart::plotAreaChanged, items.first(), place);
 }
 
 // Bars at PROG with label NOME and height COSTO; a null value draws none.
@@ -102,36 +133,41 @@ void FillBars(QChartView* view, const QList<att::ChartBarRow>& rows, bool marks,
   SetPlainChartTitle(chart, title);
   QStringList labels;
   for (const att::ChartBarRow& r : rows) labels << r.label;
-  QList<QAbstractBarSeries*> series;
+  QAbstractBarSeries* series = nullptr;
+  QList<BarMark> written;
   if (colourEach) {
+    // One set per bar, so that each bar takes its own colour.
+    auto* s = new QStackedBarSeries;
     for (int i = 0; i < rows.size(); ++i) {
-      const bool none = rows[i].value.isNull();
-      QStackedBarSeries* s = MarkedBar(i, int(rows.size()), rows[i].label, none ? 0 : rows[i].value.toDouble(),
-                                       none ? QString() : ftos(rows[i].value));
-      s->setLabelsVisible(marks);
-      series << s;
+      auto* set = new QBarSet(rows[i].label);
+      for (int k = 0; k < rows.size(); ++k) *set << (k == i && !rows[i].value.isNull() ? rows[i].value.toDouble() : 0);
+      set->setColor(BarColour(i));
+      s->append(set);
+      if (marks && !rows[i].value.isNull())
+        written.append({s, i, rows[i].value.toDouble(), ftos(rows[i].value), set->color()});
     }
+    series = s;
   } else {
     auto* s = new QBarSeries;
     auto* set = new QBarSet(QString());
     for (const att::ChartBarRow& r : rows) *set << (r.value.isNull() ? 0 : r.value.toDouble());
     s->append(set);
-    s->setLabelsVisible(marks);
-    series << s;
+    series = s;
   }
+  series->setBarWidth(0.1);
+  // The amounts' marks are ours; counts are marked by the chart.
+  series->setLabelsVisible(marks && !colourEach);
+  chart->addSeries(series);
   auto* x = new QBarCategoryAxis;
   x->append(labels);
   chart->addAxis(x, Qt::AlignBottom);
+  series->attachAxis(x);
   auto* y = new QValueAxis;
   chart->addAxis(y, Qt::AlignLeft);
-  for (QAbstractBarSeries* s : series) {
-    s->setBarWidth(0.1);
-    chart->addSeries(s);
-    s->attachAxis(x);
-    s->attachAxis(y);
-  }
+  series->attachAxis(y);
   chart->legend()->hide();
   FinishChart(view);
+  MarkBars(chart, written);
 }
 
 // Amounts in euro on the left axis, the hours on their own axis on the right:
@@ -146,6 +182,17 @@ void FillTotals(QChartView* view, const QList<att::TotalsChartRow>& rows) {
   chart->setTitle({});
   QStringList labels;
   for (const att::TotalsChartRow& r : rows) labels << r.name;
+  auto* euro = new QStackedBarSeries;
+  auto* hours = new QStackedBarSeries;
+  QList<BarMark> written;
+  for (int i = 0; i < rows.size(); ++i) {
+    auto* set = new QBarSet(rows[i].name);
+    for (int k = 0; k < rows.size(); ++k) *set << (k == i ? rows[i].value : 0);
+    set->setColor(BarColour(i));
+    QStackedBarSeries* s = rows[i].name == QLatin1String("ORE") ? hours : euro;
+    s->append(set);
+    written.append({s, i, rows[i].value, rows[i].mark, set->color()});
+  }
   auto* x = new QBarCategoryAxis;
   x->append(labels);
   chart->addAxis(x, Qt::AlignBottom);
@@ -155,15 +202,15 @@ void FillTotals(QChartView* view, const QList<att::TotalsChartRow>& rows) {
   auto* yHours = new QValueAxis;
   yHours->setTitleText("ore");
   chart->addAxis(yHours, Qt::AlignRight);
-  for (int i = 0; i < rows.size(); ++i) {
-    QStackedBarSeries* s = MarkedBar(i, int(rows.size()), rows[i].name, rows[i].value, rows[i].mark);
+  for (QStackedBarSeries* s : {euro, hours}) {
     s->setBarWidth(0.6);
     chart->addSeries(s);
     s->attachAxis(x);
-    s->attachAxis(rows[i].name == QLatin1String("ORE") ? yHours : yEuro);
+    s->attachAxis(s == euro ? yEuro : yHours);
   }
   chart->legend()->hide();
   FinishChart(view);
+  MarkBars(chart, written);
 }
 
 }  // namespace
@@ -229,7 +276,10 @@ void TfrmAttendance::setupTabWidgets() {
   auto caption = [&](QWidget* field, const QString& text) {
     for (QHBoxLayout* l : ui->TabSheet2->findChildren<QHBoxLayout*>())
       if (const int at = l->indexOf(field); at >= 0) {
-        l->insertWidget(at, new QLabel(text, ui->TabSheet2));
+        auto* label = new QLabel(text, ui->TabSheet2);
+        // Beside its field, however wide the row.
+        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        l->insertWidget(at, label);
         return;
       }
   };
@@ -252,10 +302,13 @@ void TfrmAttendance::setupTabWidgets() {
   t.rbPresenza->setChecked(true);
   t.lbStatusPresenze = Named(new QLabel(prBox), "lbStatusPresenze");
   row->addWidget(bt4);
-  row->addWidget(new QLabel("Da Data", prBox));
-  row->addWidget(ui->dtpDaDataPR);
-  row->addWidget(new QLabel("a Data", prBox));
-  row->addWidget(ui->dtpADataPR);
+  for (const auto& [text, field] : {std::pair<const char*, QWidget*>{"Da Data", ui->dtpDaDataPR},
+                                    std::pair<const char*, QWidget*>{"a Data", ui->dtpADataPR}}) {
+    auto* label = new QLabel(text, prBox);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    row->addWidget(label);
+    row->addWidget(field);
+  }
   for (QWidget* w : QList<QWidget*>{btRange, prGroup, t.lbStatusPresenze}) row->addWidget(w);
   row->addStretch();
   evLayout->addWidget(prBox);

@@ -315,7 +315,8 @@ bool TfrmOreOperatore::eventFilter(QObject* o, QEvent* e) {
 }
 
 bool TfrmOreOperatore::formatDigit(QLineEdit* edit, QKeyEvent* k) {
-  if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;
+  // Tab moves on and Escape closes the window, as from any other control.
+  if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Escape) return false;
   if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
     focusNextPrevChild(!(k->modifiers() & Qt::ShiftModifier));
     return true;

@@ -6,6 +6,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -203,6 +204,16 @@ TEST_F(AttendanceChartsTest, EmployeesStatisticsByMonth) {
   w.findChild<QRadioButton*>("rbMese")->click();
   EXPECT_EQ(Labels(w.statsRows()), QStringList({"1 1 - 2024=100", "2 2 - 2024=40", "3 3 - 2024=60.5"}));
   EXPECT_FALSE(chart->isHidden());
+  // Each bar is marked with its amount as the window writes amounts, over its own bar.
+  QStringList marks;
+  for (QGraphicsItem* i : chart->chart()->childItems())
+    if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && t->objectName() == "barMark") {
+      marks << t->toPlainText();
+      const double x = t->mapToItem(chart->chart(), t->boundingRect().center()).x();
+      const QPointF bar = chart->chart()->mapToPosition(QPointF(marks.size() - 1, 0), chart->chart()->series().first());
+      EXPECT_NEAR(x, bar.x(), 2) << t->toPlainText().toStdString();
+    }
+  EXPECT_EQ(marks, QStringList({"100,00", "40,00", "60,50"}));
   EXPECT_EQ(w.findChild<QLabel*>("lbStatus")->text(), "...");
   const QStringList title = w.statsTitle().split('\n');
   ASSERT_EQ(title.size(), 2);

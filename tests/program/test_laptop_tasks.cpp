@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGraphicsTextItem>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -231,9 +232,12 @@ class Script {
   QElapsedTimer waited_;
 };
 
-class LaptopTasks : public ::testing::Test {
+class EverydayTasksLaptop : public ::testing::Test {
  protected:
+  static bool OnALaptop() { return QGuiApplication::primaryScreen()->size() == QSize(1366, 768); }
   static void SetUpTestSuite() {
+    // Elsewhere the tests are skipped: nothing is set up.
+    if (!OnALaptop()) return;
     SetupUserInterface(*qApp);
     ApplyVisualStyle("Onyx Blue");
     dir = new QTemporaryDir;
@@ -276,6 +280,7 @@ class LaptopTasks : public ::testing::Test {
     QCoreApplication::processEvents();
   }
   static void TearDownTestSuite() {
+    if (!OnALaptop()) return;
     FreeSessionWindows();
     delete frmVCLCFP;
     frmVCLCFP = nullptr;
@@ -290,8 +295,7 @@ class LaptopTasks : public ::testing::Test {
     delete dir;
   }
   void SetUp() override {
-    const QSize screen = QGuiApplication::primaryScreen()->size();
-    if (screen != QSize(1366, 768))
+    if (!OnALaptop())
       GTEST_SKIP() << "runs on a 1366x768 screen: QT_QPA_PLATFORM=offscreen:configfile=tests/support/laptop-screen.json";
     ASSERT_TRUE(connected);
     second = std::make_unique<plat::DbConnection>("laptop-check");
@@ -385,7 +389,7 @@ class LaptopTasks : public ::testing::Test {
 
 // Risorse Umane, "Gestisci Ore Operatore": an operator's day of two shifts,
 // entered with the keyboard, then seen in the list and its totals.
-TEST_F(LaptopTasks, EnterADayOfHoursForAnOperator) {
+TEST_F(EverydayTasksLaptop, EnterADayOfHoursForAnOperator) {
   const int mario = Value("SELECT ID FROM OPERATORI WHERE ACCOUNT = 100 AND NOME = 'MARIO' AND COGNOME = 'ROSSI'").toInt();
   const int potatura = Id("TIPOLAVO", "NOME", "POTATURA SECCA");
   const int poggio = Id("AZIENDA", "NOME_BREVE", "POGGIOAL");
@@ -451,8 +455,9 @@ TEST_F(LaptopTasks, EnterADayOfHoursForAnOperator) {
     // The totals chart marks the hours as the total reads, the amounts at two decimals.
     const QString tot = C<QLineEdit>(ru, "eOreMese")->text();
     QStringList marks;
-    for (QAbstractSeries* s : C<QChartView>(ru, "dbcTotali")->chart()->series())
-      marks << static_cast<QAbstractBarSeries*>(s)->labelsFormat();
+    for (QGraphicsItem* i : C<QChartView>(ru, "dbcTotali")->chart()->childItems())
+      if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && t->objectName() == "barMark" && t->isVisible())
+        marks << t->toPlainText();
     EXPECT_TRUE(marks.contains(tot)) << marks.join(" ").toStdString() << " / " << tot.toStdString();
     EXPECT_TRUE(marks.contains(C<QLineEdit>(ru, "eCostoTotMese")->text())) << marks.join(" ").toStdString();
     Grab(ru, "ru-con-il-giorno");
@@ -491,7 +496,7 @@ TEST_F(LaptopTasks, EnterADayOfHoursForAnOperator) {
 
 // Contabilità, Documenti, "+": an invoice of one line confirmed, then
 // previewed from the editor and from the list, where it is the current one.
-TEST_F(LaptopTasks, MakeAnInvoiceAndPreviewIt) {
+TEST_F(EverydayTasksLaptop, MakeAnInvoiceAndPreviewIt) {
   const int poggio = Id("AZIENDA", "NOME_BREVE", "POGGIOAL");
   const int enoteca = Id("ANACLIFOR", "DENOMINAZIONE", "ENOTECA IL BICCHIERE SNC");
   const int olio = Id("ARTICOLI", "DESCRIZIONE", "OLIO EXTRAVERGINE DI OLIVA");
