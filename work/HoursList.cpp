@@ -213,7 +213,7 @@ QString HoursListModel::text(const HoursRow& r, int col) const {
     case cCosto: return MoneyText(r.costoGG);
     case cRetri: return MoneyText(r.retrGG);
     case cPersone: return r.operatori == HoursRow::kNull ? QString() : QString::number(r.operatori);
-    case cOreTot: return r.allTot;
+    case cOreTot: return AllPersonsShown(r.allTot);
   }
   return {};
 }

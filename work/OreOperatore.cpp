@@ -88,6 +88,10 @@ TfrmOreOperatore::TfrmOreOperatore(QWidget* parent) : QDialog(parent), ui(new Ui
   ui->cbTipoOre->addItems({"Tutte", "LAV", "FER", "CAS", "MAL"});
   ui->cbOrigine->addItems(kOrigins);
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  // Tab and Enter go from time to time: the computed hours and the rates are
+  // read, not typed (a click still selects them for copying).
+  for (QLineEdit* e : findChildren<QLineEdit*>())
+    if (e->isReadOnly()) e->setFocusPolicy(Qt::ClickFocus);
 
   connect(ui->cbOperatore, &QComboBox::activated, this, [this] { ChooseOperatore(); });
   connect(ui->cbTipoLavo, &QComboBox::activated, this, [this] { ChooseTipoLavo(); });
@@ -313,7 +317,8 @@ bool TfrmOreOperatore::eventFilter(QObject* o, QEvent* e) {
 }
 
 bool TfrmOreOperatore::formatDigit(QLineEdit* edit, QKeyEvent* k) {
-  if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;
+  // Tab moves on and Escape closes the window, as from any other control.
+  if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Escape) return false;
   if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
     focusNextPrevChild(!(k->modifiers() & Qt::ShiftModifier));
     return true;

@@ -218,6 +218,14 @@ TEST_F(AttendanceWindowTest, OpeningDefaults) {
     // The clockings open on every event and on the presence chart, both shown checked.
     EXPECT_TRUE(C<QRadioButton>(w, "rbTuttiDET")->isChecked());
     EXPECT_TRUE(C<QRadioButton>(w, "rbPresenza")->isChecked());
+    // Two periods, never side by side unnamed: the list's in its filter with
+    // its caption, the presence chart's in the chart's own box.
+    auto* chartBox = C<QWidget>(w, "gbPresenze");
+    for (const char* n : {"dtpDaDataPR", "dtpADataPR"}) EXPECT_TRUE(chartBox->isAncestorOf(C<QWidget>(w, n))) << n;
+    for (const char* n : {"dtpDaDataDET", "dtpADataDET"}) EXPECT_FALSE(chartBox->isAncestorOf(C<QWidget>(w, n))) << n;
+    QStringList captions;
+    for (QLabel* l : C<QWidget>(w, "TabSheet2")->findChildren<QLabel*>()) captions << l->text();
+    for (const char* c : {"Timbrature dal", "al", "Da Data", "a Data"}) EXPECT_TRUE(captions.contains(c)) << c;
   }
   EXPECT_EQ(C<QComboBox>(&emp, "cbMeseDET")->itemText(0), "01- GEN");
   EXPECT_EQ(C<QComboBox>(&emp, "cbMeseDET")->currentText(), "02- FEB");
