@@ -15,6 +15,9 @@
 #include <QRadioButton>
 #include <QValueAxis>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QtMath>
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <QShowEvent>
@@ -73,6 +76,16 @@ std::optional<int> keyOf(const plat::DbLookupCombo* cb) {
 
 void ensureOpen(DbQuery& q) {
   if (!q.Active()) CustomOpenQuery(q);
+}
+
+// A summary is read at a glance: its box is as tall as its lines in whatever
+// fixed-pitch font the system has, never scrolled.
+void ShowWhole(QPlainTextEdit* mm, const QString& text) {
+  mm->setPlainText(text);
+  const int lines = mm->document()->blockCount();
+  const int margins = 2 * (mm->frameWidth() + qCeil(mm->document()->documentMargin())) +
+                      mm->contentsMargins().top() + mm->contentsMargins().bottom();
+  mm->setMinimumHeight(lines * mm->fontMetrics().lineSpacing() + margins);
 }
 
 }  // namespace
@@ -554,8 +567,7 @@ void TfrmMainMenuTerreni::riepilogo() {
   d.pali = fil.aggregateValue("SUM_PALI");
   d.tondini = fil.aggregateValue("SUM_TONDINI");
   const QString text = terreni::SummaryText(d);
-  for (QPlainTextEdit* mm : {ui->mmRLocalita, ui->mmRAzienda, ui->mmRPoderi, ui->mmRAppezza})
-    mm->setPlainText(text);
+  for (QPlainTextEdit* mm : {ui->mmRLocalita, ui->mmRAzienda, ui->mmRPoderi, ui->mmRAppezza}) ShowWhole(mm, text);
 }
 
 void TfrmMainMenuTerreni::multiSelectRow(plat::DbGrid* grid, QLabel* label) {
@@ -1015,7 +1027,7 @@ void TfrmMainMenuTerreni::SuperficieAziendaleperComune1Click() {
                  q.FieldByName("SUPCAT").isNull() ? 0.0 : q.FieldByName("SUPCAT").asFloat(),
                  q.FieldByName("SUPVIT").isNull() ? 0.0 : q.FieldByName("SUPVIT").asFloat()});
   const QString text = terreni::SupComunaleText(rows);
-  for (QPlainTextEdit* mm : {ui->mmRLocalita, ui->mmRAzienda, ui->mmRPoderi, ui->mmRAppezza}) mm->setPlainText(text);
+  for (QPlainTextEdit* mm : {ui->mmRLocalita, ui->mmRAzienda, ui->mmRPoderi, ui->mmRAppezza}) ShowWhole(mm, text);
 }
 
 void TfrmMainMenuTerreni::IncidenzaHA2Click(const QString& pdfFile) {
