@@ -75,6 +75,8 @@ class ScreenFitFilter : public QObject {
 
 QMargins FrameOf(const QWidget* window) {
   QMargins m = KnownFrame(window);
+  // No window framed yet: thin borders, as most window managers draw.
+  if (m.isNull()) m = QMargins(4, 0, 4, 4);
   m.setTop(std::max(m.top(), kTitleBarHeight));
   return m;
 }

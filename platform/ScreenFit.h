@@ -16,7 +16,7 @@ namespace plat {
 inline constexpr int kTitleBarHeight = 30;
 
 // The frame the window manager draws round window: the frame it has, or the
-// one another window shows, at least a title bar.
+// one another window shows, or thin borders; at least a title bar.
 QMargins FrameOf(const QWidget* window);
 
 // The screen's free area (without panels and docks) where window opens.
