@@ -118,8 +118,8 @@ QList<QComboBox*> homeCombos(QWidget* w) {
 
 TfrmImpostazioni::TfrmImpostazioni(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmImpostazioni) {
   ui->setupUi(this);
-  // On a small screen the settings scroll.
-  plat::ScrollForm(this);
+  // On a small screen the settings scroll; their buttons stay in view.
+  plat::ScrollForm(this, {ui->btAnnulla, ui->btConferma});
   setObjectName("frmImpostazioni");
   setWindowState(FormSize);
 

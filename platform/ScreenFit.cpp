@@ -1,12 +1,17 @@
 #include "ScreenFit.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace plat {
@@ -37,13 +42,43 @@ QMargins KnownFrame(const QWidget* window) {
 
 // Asks for the room of its whole form, which a plain scroll area caps at a
 // few lines: where the screen has room the window opens with nothing to scroll.
+// It scrolls down only: the form's width, and its vertical bar, it keeps.
 class FormScroll : public QScrollArea {
  public:
   using QScrollArea::QScrollArea;
   QSize sizeHint() const override {
     if (!widget()) return QScrollArea::sizeHint();
-    const int f = 2 * frameWidth();
-    return widget()->sizeHint() + QSize(f, f);
+    return widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) + QSize(extra(), 2 * frameWidth());
+  }
+  QSize minimumSizeHint() const override {
+    const QSize least = QScrollArea::minimumSizeHint();
+    if (!widget()) return least;
+    return {widget()->minimumSizeHint().width() + extra(), least.height()};
+  }
+
+ protected:
+  bool event(QEvent* e) override {
+    // The form's controls changed what it needs (a longer name in a list).
+    if (e->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::event(e);
+  }
+  // The wheel scrolls the form: a list or a number it passes over keeps its
+  // value unless it has the focus.
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Wheel && o->isWidgetType() && !static_cast<QWidget*>(o)->hasFocus()) {
+      // Scrolled here: handed on, the wheel would come back to the control.
+      const auto* wheel = static_cast<QWheelEvent*>(e);
+      QScrollBar* bar = verticalScrollBar();
+      bar->setValue(bar->value() -
+                    wheel->angleDelta().y() * QApplication::wheelScrollLines() * bar->singleStep() / 120);
+      return true;
+    }
+    return QScrollArea::eventFilter(o, e);
+  }
+
+ private:
+  int extra() const {
+    return 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
   }
 };
 
@@ -103,7 +138,9 @@ void FitToScreen(QWidget* window) {
     const QSize hint = window->sizeHint();
     size.setWidth(std::max(size.width(), std::min(hint.width(), room.width())));
     // A form that scrolls on a small screen opens whole where there is room.
-    if (window->findChild<FormScroll*>()) size.setHeight(std::max(size.height(), std::min(hint.height(), room.height())));
+    bool form = false;
+    for (const QScrollArea* a : window->findChildren<QScrollArea*>()) form = form || a->property("plat_formScroll").toBool();
+    if (form) size.setHeight(std::max(size.height(), std::min(hint.height(), room.height())));
   }
   size = size.boundedTo(room).expandedTo(window->minimumSize());
   const QSize frame = size.grownBy(m);
@@ -147,27 +184,46 @@ QScrollArea* ScrollForm(QWidget* w, const QList<QObject*>& keep) {
     }
     kept << o;
   }
-  auto* body = new QWidget;
+  // Made inside w's window, so that the controls moved into them keep their
+  // places in the order Tab takes.
+  auto* area = new FormScroll(w);
+  auto* body = new QWidget(area->viewport());
   body->setObjectName(w->objectName() + "_modulo");
   // Moves the layout, and the controls it holds, from w to body.
   body->setLayout(form);
-  auto* area = new FormScroll;
+  area->setProperty("plat_formScroll", true);
   area->setObjectName(w->objectName() + "_scorre");
   area->setFrameShape(QFrame::NoFrame);
   // Tab goes from the form's last control to the buttons, not to the area.
   area->setFocusPolicy(Qt::NoFocus);
   area->setWidgetResizable(true);
   area->setWidget(body);
+  for (QWidget* c : body->findChildren<QWidget*>())
+    if (qobject_cast<QComboBox*>(c) || qobject_cast<QAbstractSpinBox*>(c)) {
+      c->setFocusPolicy(c->focusPolicy() == Qt::WheelFocus ? Qt::StrongFocus : c->focusPolicy());
+      c->installEventFilter(area);
+    }
+  // What is behind the form shows through, as before (a group box's own shade).
+  area->viewport()->setAutoFillBackground(false);
+  body->setAutoFillBackground(false);
   auto* outer = new QVBoxLayout(w);
   outer->setContentsMargins(margins.left(), 0, margins.right(), kept.isEmpty() ? 0 : margins.bottom());
   outer->setSpacing(form->spacing() >= 0 ? form->spacing() : 6);
   outer->addWidget(area, 1);
   form->setContentsMargins(0, margins.top(), 0, kept.isEmpty() ? margins.bottom() : 0);
+  // Buttons kept one by one stand in a row at the right, as dialog buttons do.
+  QHBoxLayout* buttons = nullptr;
   for (QObject* o : kept) {
-    if (auto* l = qobject_cast<QLayout*>(o))
+    if (auto* l = qobject_cast<QLayout*>(o)) {
       outer->addLayout(l);
-    else
-      outer->addWidget(static_cast<QWidget*>(o));
+      continue;
+    }
+    if (!buttons) {
+      buttons = new QHBoxLayout;
+      buttons->addStretch();
+      outer->addLayout(buttons);
+    }
+    buttons->addWidget(static_cast<QWidget*>(o));
   }
   return area;
 }

@@ -31,11 +31,11 @@ void FitToScreen(QWidget* window);
 // the program makes it larger.
 void InstallScreenFit(QApplication* app);
 
-// A form taller or wider than a small screen scrolls inside its window: what
+// A form taller than a small screen scrolls down inside its window: what
 // w's layout holds goes into a scroll area that takes its place, but for the
-// items of keep (a row of buttons: layouts or widgets of that layout), which
-// stay below it, always in view. On a screen with room nothing scrolls and the
-// form looks as before.
+// items of keep (a row of buttons, or buttons of the form's layout, which then
+// stand in a row at the right), which stay below it, always in view. On a
+// screen with room nothing scrolls and the form looks as before.
 QScrollArea* ScrollForm(QWidget* w, const QList<QObject*>& keep = {});
 
 }  // namespace plat
