@@ -32,6 +32,7 @@
 #include "ChartLook.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "FlowLayout.h"
 #include "Guard.h"
 #include "HoursTabModel.h"
 #include "Messages.h"
@@ -412,6 +413,8 @@ void TfrmAttendance::setupTabWidgets() {
     add({}, reset);
     connect(reset, &QToolButton::clicked, this, &TfrmAttendance::Image3Click);
   }
+  // Filters continue on a further line where the window is narrow.
+  plat::WrapColumns(filters);
   sl->addWidget(t.lbStatus);
   t.dbcOreLavo = Named(new QChartView(st), "dbcOreLavo");
   t.dbcOreLavo->setVisible(false);

@@ -11,6 +11,7 @@
 #include "CFPText.h"
 #include "DBData.h"
 #include "Disciplinare.h"
+#include "FlowLayout.h"
 #include "HarvestCombos.h"
 #include "HarvestData.h"
 #include "Messages.h"
@@ -59,6 +60,11 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
       qta_(MDBData->Q("SQLQta")),
       SQLMaturazione(&MDBData->FDConnection, &MDBData->FDTransaction) {
   ui->setupUi(this);
+  // Filters continue on a further line where the window is narrow.
+  plat::WrapRow(ui->lyDiscTop);
+  plat::WrapColumns(ui->lyChartFiltro);
+  plat::WrapColumns(ui->lyRacFiltro);
+  plat::WrapColumns(ui->lyAppFiltro);
   setWindowState(FormSize);
   pcRaccolta = ui->pcRaccolta;
   dbgDisciplinare = ui->dbgDisciplinare, dbNavDisciplinare = ui->dbNavDisciplinare;

@@ -12,6 +12,7 @@
 #include "Messages.h"
 #include "PodereRules.h"
 #include "RegistryEdit.h"
+#include "ScreenFit.h"
 #include "Storage.h"
 #include "VCLEdit.h"
 #include "VCLFill.h"
@@ -46,6 +47,8 @@ TfrmAppezzamento::TfrmAppezzamento(QWidget* parent)
       clifor_(&MDBData->FDConnection, &MDBData->FDTransaction),
       crops_(&MDBData->FDConnection, &MDBData->FDTransaction) {
   ui->setupUi(this);
+  // On a small screen the form scrolls; its buttons stay in view.
+  plat::ScrollForm(this, {ui->pnlBottom});
   setWindowState(FormSize);
   eCodice = ui->eCodice, eSub = ui->eSub, eDescrizione = ui->eDescrizione, eIndirizzo = ui->eIndirizzo;
   eCAP = ui->eCAP, eProvincia = ui->eProvincia, eCodNazComune = ui->eCodNazComune, eFogli = ui->eFogli;

@@ -15,6 +15,10 @@
 #include <QRadioButton>
 #include <QValueAxis>
 #include <QPainter>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QtMath>
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <QShowEvent>
@@ -76,6 +80,45 @@ void ensureOpen(DbQuery& q) {
   if (!q.Active()) CustomOpenQuery(q);
 }
 
+// A summary is read at a glance: its box is as tall and as wide as its lines
+// in whatever fixed-pitch font the system has, never scrolled.
+void ShowWhole(QPlainTextEdit* mm, const QString& text) {
+  mm->setPlainText(text);
+  const QFontMetrics fm = mm->fontMetrics();
+  int widest = 0;
+  for (const QString& line : mm->toPlainText().split('\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+  const int margin = 2 * (mm->frameWidth() + qCeil(mm->document()->documentMargin()));
+  mm->setMinimumHeight(mm->document()->blockCount() * fm.lineSpacing() + margin);
+  mm->setMinimumWidth(widest + margin + fm.averageCharWidth());
+}
+
+// The summary stands beside the record's fields, from first to the summary,
+// not under them: the column is short enough for a laptop's screen.
+void SummaryBeside(QVBoxLayout* column, QWidget* first, QPlainTextEdit* summary) {
+  const int from = column->indexOf(first), to = column->indexOf(summary);
+  if (from < 0 || to < from) return;
+  auto* fields = new QVBoxLayout;
+  for (int i = from; i < to; ++i) {
+    QLayoutItem* item = column->takeAt(from);
+    if (QWidget* w = item->widget()) {
+      fields->addWidget(w);
+      delete item;
+    } else if (QLayout* l = item->layout()) {
+      l->setParent(nullptr);
+      fields->addLayout(l);
+    } else {
+      fields->addItem(item);
+    }
+  }
+  fields->addStretch();
+  column->removeWidget(summary);
+  auto* row = new QHBoxLayout;
+  row->addLayout(fields, 1);
+  row->addWidget(summary);
+  column->insertLayout(from, row);
+  column->setStretchFactor(row, 1);
+}
+
 }  // namespace
 
 namespace terreni {
@@ -117,6 +160,10 @@ TfrmMainMenuTerreni::TfrmMainMenuTerreni(QWidget* parent)
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   fixed.setPointSizeF(font().pointSizeF());
   for (QPlainTextEdit* mm : {ui->mmRLocalita, ui->mmRAzienda, ui->mmRPoderi, ui->mmRAppezza}) mm->setFont(fixed);
+  SummaryBeside(ui->laytsAziendaR, ui->NOME_AZ, ui->mmRAzienda);
+  SummaryBeside(ui->laytsAppezzamentoR, ui->NOME_APZ, ui->mmRAppezza);
+  SummaryBeside(ui->laytsPodereR, ui->NOME_PO, ui->mmRPoderi);
+  SummaryBeside(ui->laytsLuogoR, ui->NOME_LU, ui->mmRLocalita);
   auto multi = [this](QPushButton* b, plat::DbGrid* g, QLabel* l) {
     connect(b, &QPushButton::clicked, this, [=, this] { AttivaDisattivaSelezioneMultipla(b, g, l); });
     sumOnRelease(g, l);
@@ -555,8 +602,7 @@ void TfrmMainMenuTerreni::riepilogo() {
   d.pali = fil.aggregateValue("SUM_PALI");
   d.tondini = fil.aggregateValue("SUM_TONDINI");
   const QString text = terreni::SummaryText(d);
-  for (QPlainTextEdit* mm : {ui->mmRLocalita, ui->mmRAzienda, ui->mmRPoderi, ui->mmRAppezza})
-    mm->setPlainText(text);
+  for (QPlainTextEdit* mm : {ui->mmRLocalita, ui->mmRAzienda, ui->mmRPoderi, ui->mmRAppezza}) ShowWhole(mm, text);
 }
 
 void TfrmMainMenuTerreni::multiSelectRow(plat::DbGrid* grid, QLabel* label) {
@@ -1035,7 +1081,7 @@ void TfrmMainMenuTerreni::SuperficieAziendaleperComune1Click() {
                  q.FieldByName("SUPCAT").isNull() ? 0.0 : q.FieldByName("SUPCAT").asFloat(),
                  q.FieldByName("SUPVIT").isNull() ? 0.0 : q.FieldByName("SUPVIT").asFloat()});
   const QString text = terreni::SupComunaleText(rows);
-  for (QPlainTextEdit* mm : {ui->mmRLocalita, ui->mmRAzienda, ui->mmRPoderi, ui->mmRAppezza}) mm->setPlainText(text);
+  for (QPlainTextEdit* mm : {ui->mmRLocalita, ui->mmRAzienda, ui->mmRPoderi, ui->mmRAppezza}) ShowWhole(mm, text);
 }
 
 void TfrmMainMenuTerreni::IncidenzaHA2Click(const QString& pdfFile) {

@@ -192,6 +192,8 @@ TfrmControlloVisivo::TfrmControlloVisivo(QWidget* parent) : QDialog(parent) {
   h->addStretch();
   for (QWidget* w : std::initializer_list<QWidget*>{seGG, lbGG, rb0_12, rb12_24, rbTMin, rbTMax})
     w->setEnabled(false);
+  // The bar's commands whole and a row of tiles under them.
+  setMinimumSize(bar->minimumSizeHint().width(), 40 + 271);
 
   tmrPrevMeteo = new QTimer(this);
   tmrPrevMeteo->setObjectName("tmrPrevMeteo");

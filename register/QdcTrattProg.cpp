@@ -14,6 +14,7 @@
 #include "EditedRows.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
+#include "FlowLayout.h"
 #include "Guard.h"
 #include "Messages.h"
 #include "Modules.h"
@@ -82,6 +83,7 @@ void RefreshTrattProg() {
 
 QdcTrattProg::QdcTrattProg(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::QdcTrattProg>()) {
   ui->setupUi(this);
+  plat::WrapRow(ui->layFiltriTP);
   DbGrid* g = ui->dbgTrattProgram;
   if (MDBData && MDBData->hasQuery(kQuery)) {
     DbQuery* q = &MDBData->Q(kQuery);

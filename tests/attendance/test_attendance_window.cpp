@@ -473,9 +473,12 @@ TEST_F(AttendanceWindowTest, AtMinimumSizeTheGridsKeepTheirColumnTitlesWhole) {
 TEST_F(AttendanceWindowTest, GridColumnsFollowTheWindowWidthAndTheStateIsShared) {
   FormSize = Qt::WindowNoState;
   TfrmMainRisorseUmane w;
-  const int base = w.minimumSizeHint().width();
-  w.resize(base, 700);
+  // The filters continue on a further line on a narrow window: from a width
+  // where the events grid's columns are wider than their titles.
+  const int base = std::max(w.minimumSizeHint().width(), 1250);
+  // Shown first: a window opens as wide as its rows ask where the screen has room.
   w.show();
+  w.resize(base, 700);
   QApplication::processEvents();
   auto* g = C<QTableView>(&w, "dbg1");
   const int before = g->width();

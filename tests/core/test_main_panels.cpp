@@ -548,9 +548,9 @@ TEST_F(MainPanelsTest, BarNamesReadWholeAtTheSmallestAndALargeSize) {
   const QStringList two = {"MACCHINA", "MONTAGGIO"};
   const Case cases[] = {
       {five, "ASSIC|COLLA|MANUT|REVIS|SCADE", {1110, 601}},
-      {five, "ASSIC|COLLA|MANUT|REVIS|SCADE", {1600, 1000}},
+      {five, "ASSIC|COLLA|MANUT|REVIS|SCADE", {1500, 900}},
       {two, "MACCH|MONTA", {1110, 601}},
-      {two, "MACCH|MONTA", {1600, 1000}},
+      {two, "MACCH|MONTA", {1500, 900}},
   };
   for (const Case& c : cases) {
     const QSize size = c.size;

@@ -92,9 +92,12 @@ TEST_F(HarvestWindowTest, TheGridsFollowTheWindowWidth) {
   EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
+// On each screen and font of the run.
+class HarvestWindowScreen : public HarvestWindowTest {};
+
 // Opened as the main window opens it, the lists have room for a season's
 // rows and every year list shows its whole year.
-TEST_F(HarvestWindowTest, OpensWithRoomForTheListsAndWholeYears) {
+TEST_F(HarvestWindowScreen, OpensWithRoomForTheListsAndWholeYears) {
   plat::InstallComboBound(qApp);  // as the program starts
   TfrmMainRaccolta w;
   w.show();
@@ -102,8 +105,8 @@ TEST_F(HarvestWindowTest, OpensWithRoomForTheListsAndWholeYears) {
   QCoreApplication::processEvents();
   auto* grid = w.findChild<QTableView*>("dbgDisciplinare");
   ASSERT_NE(grid, nullptr);
-  EXPECT_LE(w.width(), testsupport::kScreenWidth);
-  EXPECT_LE(w.height(), testsupport::kScreenHeight);
+  EXPECT_LE(w.width(), testsupport::WindowRoom(&w).width());
+  EXPECT_LE(w.height(), testsupport::WindowRoom(&w).height());
   EXPECT_GE(grid->viewport()->height(), 20 * grid->verticalHeader()->defaultSectionSize());
   // Whole at the opening size and at the smallest the window takes.
   const QSize opening = w.size();

@@ -368,9 +368,12 @@ TEST_F(TerreniTest, SummaryCountsTheAccountOnly) {
   for (int k : {11, 12, 13, 17, 18, 19}) EXPECT_TRUE(line(k).endsWith(": 0")) << line(k).toStdString();
 }
 
+// On each screen and font of the run.
+class TerreniScreen : public TerreniTest {};
+
 // The summary lines its colons up with spaces: as painted, every colon
 // stands at the same place; the plot and estate tabs show the whole summary at once.
-TEST_F(TerreniTest, SummaryColonsStandInOneColumnAndThePlotAndEstateSummariesShowWhole) {
+TEST_F(TerreniScreen, SummaryColonsStandInOneColumnAndThePlotAndEstateSummariesShowWhole) {
   toRegistries();
   w->resize(1400, 850);
   w->imgResetFiltroClick();
