@@ -43,6 +43,11 @@ QString ArticoliSQL(const ArtFilter& f, QVariantMap& params) {
   return sql + ") s ORDER BY s.DESCRIZIONE";
 }
 
+const QStringList& UnitaArticolo() {
+  static const QStringList items = {"KG", "LT", "PZ", "ORE", "QTA", "BT", "QLI"};
+  return items;
+}
+
 QString ArticoloMancante(const QString& codice, const QString& descrizione, const QString& iva,
                          const QString& um) {
   QString s;

@@ -4,6 +4,7 @@
 // question and the grid's text colours.
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -22,6 +23,9 @@ struct ArtFilter {
 // (GIACENZA_ATTUALE) and its value at cost (VALORE_MAG); :ACCOUNT bound by
 // the caller, the filter's values added to params.
 QString ArticoliSQL(const ArtFilter& f, QVariantMap& params);
+
+// The units an article and a document line offer (after an empty item).
+const QStringList& UnitaArticolo();  // "KG", "LT", "PZ", "ORE", "QTA", "BT", "QLI"
 
 // "- Codice ART Azienda\r\n" ... for what a save lacks; empty when complete.
 QString ArticoloMancante(const QString& codice, const QString& descrizione, const QString& iva,

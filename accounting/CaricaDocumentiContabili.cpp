@@ -18,6 +18,7 @@
 #include <QWheelEvent>
 
 #include "AccountSql.h"
+#include "ArticoliRules.h"
 #include "CFP.h"
 #include "ContaData.h"
 #include "ContaWidgets.h"
@@ -30,6 +31,7 @@
 #include "Scadenziario.h"
 #include "VCLFill.h"
 #include "DocumentEditorHelpers.h"
+#include "EditedRows.h"
 #include "TotaliDocumento.h"
 #include "Widgets.h"
 #include "ui_CaricaDocumentiContabili.h"
@@ -41,7 +43,6 @@ using plat::DbQuery;
 namespace {
 const char* kNessuna = ".....";
 
-QString Plain(double v) { return QString::number(RoundHalfAwayFromZero(v, 2)).replace('.', ','); }
 
 // The VAT summary scrolls one line per notch; a double click on the
 // equipment label clears it.
@@ -62,7 +63,7 @@ TfrmCaricaDocumentiContabili::TfrmCaricaDocumentiContabili(QWidget* parent)
   setWindowState(FormSize);
   ui->cbTipoDoc->addItem(QString());
   ui->cbTipoDoc->addItems(docgest::TipiEditor());
-  ui->cbUM->addItems({"", "KG", "LT", "PZ", "ORE", "QTA", "BT", "QLI"});
+  ui->cbUM->addItems(QStringList{""} + conta::UnitaArticolo());
   ui->cbIva->addItems({"04", "10", "22", "ESENTE"});
   ui->cbIva->setCurrentIndex(-1);
   ui->cbUM->setEnabled(false);
@@ -424,7 +425,9 @@ void TfrmCaricaDocumentiContabili::updateDoc() {
   if (!fgUpdateDoc || loading_) return;
   // The instalments keep what they were read with at opening, so that
   // closing sees the new date or total and makes them again.
-  if (!docgest::AggiornaTesta(testa())) return;
+  // The document as this window read it: another user's change is not overwritten.
+  const docgest::Letti letti = edited::ShownRows(SQLDoc, "DOCUMENTI_GEST");
+  if (!docgest::AggiornaTesta(testa(), &letti)) return;
   filtraSQLDoc();
   ui->lbInsMod->setText("MODIFICATA TESTA DOCUMENTO");
 }
@@ -448,6 +451,19 @@ void TfrmCaricaDocumentiContabili::visualizzaCOMP() {
     ui->cbPagamento->setCurrentIndex(0);
     ui->eScontoPerc->setText("0");
   }
+  mostraNumero();
+}
+
+void TfrmCaricaDocumentiContabili::mostraNumero() {
+  // The rows keep the provisional "-" number until confirmation; a person is
+  // shown the number the document will get, not that one.
+  const bool provvisorio = frmSTATO == "INSERIMENTO" && !docgest::TipoFornitore(tipo()) &&
+                           docgest::NumeroProvvisorioText(ui->eNDoc->text());
+  ui->eNDoc->setVisible(!provvisorio);
+  ui->lbNDocAllaConferma->setVisible(provvisorio);
+  if (provvisorio)
+    ui->lbNDocAllaConferma->setText(docgest::TestoNumeroAllaConferma(
+        docgest::NumeroPrevisto(tipo(), conta::ComboId(ui->cbAzienda), ui->dtpDataDoc->date().year())));
 }
 
 bool TfrmCaricaDocumentiContabili::docGiaInserito() {
@@ -488,9 +504,10 @@ void TfrmCaricaDocumentiContabili::filtraSQLDoc() {
   const totdoc::Totali t = totdoc::Calcola(righe);
   QList<docgest::RigaIva> perAliquota;
   for (const totdoc::Aliquota& a : t.aliquote) perAliquota << docgest::RigaIva{a.aliquota, a.imponibile, a.imposta};
-  ui->eImponibile->setText(n ? Plain(t.imponibile) : "0");
-  ui->eImposta->setText(n ? Plain(t.imposta) : "0");
-  ui->eTotale->setText(n ? Plain(t.totale) : "0");
+  // Amounts at their two decimals, as the list and the print show them.
+  ui->eImponibile->setText(ftos(n ? t.imponibile : 0));
+  ui->eImposta->setText(ftos(n ? t.imposta : 0));
+  ui->eTotale->setText(ftos(n ? t.totale : 0));
   ui->lbNart->setText(docgest::TestoNArt(n));
   ui->mmIva->setPlainText(docgest::RiepilogoIva(perAliquota));
   mostraScadenziario();
@@ -549,6 +566,7 @@ void TfrmCaricaDocumentiContabili::btConfermaDocClick() {
   if (docgest::ContaRighe(ndi) > 0) {
     numeraSeNuovo();
     CaricaScadenziario(ndi);
+    documentoScritto_ = confermato_ = ndi;
   }
   // A fresh document.
   loading_ = true;
@@ -589,8 +607,14 @@ void TfrmCaricaDocumentiContabili::btTogliTUTTOClick() {
 }
 
 void TfrmCaricaDocumentiContabili::imgStampaDocClick() {
-  PrintDocGest(ui->eNDocInterno->text(), "", "", "TRUE",
-               docgest::NumeroProvvisorioText(ui->eNDoc->text()) ? "TRUE" : "FALSE");
+  const QString ndi = ui->eNDocInterno->text();
+  // Right after a confirmation the form is a fresh, empty document: the
+  // print is of the one just confirmed, numbered.
+  if (!confermato_.isEmpty() && docgest::ContaRighe(ndi) == 0) {
+    PrintDocGest(confermato_, "", "", "TRUE", "FALSE");
+    return;
+  }
+  PrintDocGest(ndi, "", "", "TRUE", docgest::NumeroProvvisorioText(ui->eNDoc->text()) ? "TRUE" : "FALSE");
 }
 
 bool TfrmCaricaDocumentiContabili::CancelQuery() {
@@ -598,7 +622,10 @@ bool TfrmCaricaDocumentiContabili::CancelQuery() {
     return plat::MessageDlg("NON è stato fatto nessun inserimento/modifica vuoi uscire comunque?",
                             plat::MsgType::Confirmation, plat::mbYesNo) == plat::mbYes;
   const QString ndi = ui->eNDocInterno->text();
-  if (docgest::ContaRighe(ndi) > 0) numeraSeNuovo();
+  if (docgest::ContaRighe(ndi) > 0) {
+    numeraSeNuovo();
+    documentoScritto_ = ndi;
+  }
   if (!scadLette_.found) {
     CaricaScadenziario(ndi);
   } else if (scadLette_.data != ui->dtpDataDoc->date() || scadLette_.pagamento != conta::ComboId(ui->cbPagamento) ||

@@ -22,6 +22,7 @@ class TfrmCaricaDocumentiContabili : public RecordEditor {
   Q_OBJECT
   Q_PROPERTY(QString frmSTATO MEMBER frmSTATO)
   Q_PROPERTY(QString NDocInterno READ NDocInterno WRITE setNDocInterno)
+  Q_PROPERTY(QString documentoScritto READ documentoScritto)
  public:
   explicit TfrmCaricaDocumentiContabili(QWidget* parent = nullptr);
   ~TfrmCaricaDocumentiContabili() override;
@@ -34,6 +35,9 @@ class TfrmCaricaDocumentiContabili : public RecordEditor {
 
   QString NDocInterno() const;
   void setNDocInterno(const QString& ndi);
+  // The internal number of the last document this window confirmed or closed
+  // with lines: the one the list shows as current afterwards.
+  QString documentoScritto() const { return documentoScritto_; }
 
   plat::DbQuery SQLDoc;  // the document's lines
 
@@ -79,6 +83,8 @@ class TfrmCaricaDocumentiContabili : public RecordEditor {
   QString tipo() const;
   void applicaTipo(const docgest::TipoInfo& t);
   void numeraSeNuovo();
+  // The number edit, or what confirmation will give a new own document.
+  void mostraNumero();
   void fillAttrezzature();
   void fillOperatori();
   void fillInfoCliFor();
@@ -100,6 +106,9 @@ class TfrmCaricaDocumentiContabili : public RecordEditor {
   } scadLette_;
   bool loading_ = false;     // the window sets its own controls
   bool abilitaAtr_ = false;  // the chosen article takes a piece of equipment
+  QString documentoScritto_;
+  // Confirmed and replaced by a fresh document: printed until that one has lines.
+  QString confermato_;
 
   Ui::TfrmCaricaDocumentiContabili* ui;
 };

@@ -17,6 +17,7 @@
 #include "ContaWidgets.h"
 #include "DbGrid.h"
 #include "DocumentEditorHelpers.h"
+#include "EditedRows.h"
 #include "Messages.h"
 #include "Modules.h"
 #include "VCLEdit.h"
@@ -226,7 +227,8 @@ void TfrmCaricaDocumentiContabili::insMod(const QString& operazione) {
       ui->eDescrizionePersonalizzata->text().trimmed().isEmpty() ? nome : ui->eDescrizionePersonalizzata->text();
   r.movimenta = ui->cbMovimentaMag->isChecked();
   const int id = modifica ? SQLDoc.FieldByName("ID").asInteger() : 0;
-  docgest::ScriviRiga(testa(), r, id);
+  const docgest::Letti letti = edited::ShownRows(SQLDoc, "DOCUMENTI_GEST");
+  docgest::ScriviRiga(testa(), r, id, &letti);
   const double importo = stof(r.importo);
   Guard([&] { docgest::AggiornaPrezzoScheda(kind, item, tipo(), stof(r.scontato), importo); });
   filtraSQLDoc();
@@ -286,7 +288,8 @@ void TfrmCaricaDocumentiContabili::dbgDocDblClick() {
 void TfrmCaricaDocumentiContabili::Button3Click() {
   if (!SQLDoc.Active() || SQLDoc.IsEmpty()) return;
   const QString des = SQLDoc.FieldByName("DESCRIZIONE_ART").asString();
-  docgest::EliminaRiga(SQLDoc.FieldByName("ID").asInteger(), ui->eNDocInterno->text());
+  const docgest::Letti letti = edited::ShownRows(SQLDoc, "DOCUMENTI_GEST");
+  docgest::EliminaRiga(SQLDoc.FieldByName("ID").asInteger(), ui->eNDocInterno->text(), &letti);
   ui->lbInsMod->setText("ELIMINATO " + des);
   filtraSQLDoc();
 }

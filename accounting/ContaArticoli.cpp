@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "ArticoliData.h"
+#include "ArticoliRules.h"
 #include "CFP.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
@@ -30,8 +31,12 @@ ContaArticoli::ContaArticoli(QWidget* parent)
   ui->setupUi(this);
   ui->cbIva->addItems({"04", "10", "22"});
   ui->cbIva->setCurrentIndex(-1);
-  ui->cbUM->addItems({"", "KG", "LT", "PZ", "ORE", "QTA", "BT", "QLI"});
+  ui->cbUM->addItems(QStringList{""} + conta::UnitaArticolo());
   for (QLineEdit* e : {ui->ePrezzoArt, ui->eCostoArt, ui->eGiacenzaIniziale}) reg::InstallFloatKeyFilter(e);
+  // Each number takes what its column holds, and says so.
+  for (const auto& [edit, column] : {std::pair{ui->ePrezzoArt, "PREZZO"}, std::pair{ui->eCostoArt, "COSTO"},
+                                     std::pair{ui->eGiacenzaIniziale, "GIACENZA_INIZIALE"}})
+    plat::LimitToColumn(edit, MDBData->FDConnection, "ARTICOLI", column, true);
 
   SQLArticoli.setKeyField("ID");
   conta::DarkGrid(ui->dbgArticoli);

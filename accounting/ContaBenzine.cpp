@@ -55,6 +55,8 @@ ContaBenzine::ContaBenzine(QWidget* parent)
   ui->cbUMBA->setCurrentIndex(1);
   reg::InstallFloatKeyFilter(ui->eQtaBA);
   reg::InstallDigitKeyFilter(ui->eNumeroDocBA);
+  // The quantity takes what its column holds, and says so.
+  plat::LimitToColumn(ui->eQtaBA, MDBData->FDConnection, "BENZINE", "QTA_ASSEGNATA");
   ui->tsVediDocBA->setOn(true);
   connect(ui->tsVediDocBA, &QAbstractButton::toggled, this, [this](bool on) {
     ui->lbVediDocBA->setText(on ? "Vedi Documenti" : "Nascondi Documenti");

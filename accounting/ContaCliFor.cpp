@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "EditedRows.h"
 #include "CFP.h"
 #include "ContaAnagData.h"
 #include "ContaAnagRules.h"
@@ -162,7 +163,7 @@ bool ContaCliFor::dbNavCliForBeforeAction(int button) {
   if (button == DbNavigator::nbEdit) return true;
   const QString question =
       "VUOI CANCELLARE \r\nIl Cliente Fornitore " + q->FieldByName("DENOMINAZIONE").asString() + "?";
-  if (inuse::DeleteRecord({"ANACLIFOR", id, {}, question})) {
+  if (inuse::DeleteRecord({"ANACLIFOR", id, {}, question, edited::Shown(*q, "ANACLIFOR")})) {
     try {
       q->Refresh();
     } catch (const plat::DbError&) {

@@ -45,6 +45,8 @@ void TfrmMainContabilita::setupDocumenti() {
   ui->cbTipoDoc->addItem(QString());
   ui->cbTipoDoc->addItems(conta::TipiDocumento());
   ui->cbMeseDOC->addItems(conta::MonthItems());
+  // Shown while the period is not a month of the list.
+  ui->cbMeseDOC->setPlaceholderText("Mese");
   ui->cbAnnoDOC->addItems(conta::YearItems(ContaToday().year()));
   ui->tsTipoDoc->setCheckable(true);
   ui->tsTipoDoc->setOn(true);
@@ -106,11 +108,12 @@ void TfrmMainContabilita::openDocumenti() {
   const QDate today = ContaToday();
   ui->dtpDaDataDOC->setDate(QDate(today.year(), 1, 1));
   ui->dtpADataDOC->setDate(QDate(today.year(), 12, 31));
-  ui->cbMeseDOC->setCurrentIndex(ui->cbMeseDOC->findText(conta::MonthItemOf(today)));
+  // The period is the whole year: no month is shown as chosen.
+  ui->cbMeseDOC->setCurrentIndex(-1);
   ui->cbAnnoDOC->setCurrentIndex(ui->cbAnnoDOC->findText(QString::number(today.year())));
 }
 
-void TfrmMainContabilita::filtraSQLDoc() {
+void TfrmMainContabilita::filtraSQLDoc(const QString& current) {
   if (!tabRead(ui->tsDocumenti)) return;
   conta::DocFilter f;
   f.tipo = ui->cbTipoDoc->currentText();
@@ -122,8 +125,9 @@ void TfrmMainContabilita::filtraSQLDoc() {
   f.to = ui->dtpADataDOC->date();
   QVariantMap params;
   const QString sql = conta::DocListSQL(f, params);
-  const QVariant keep = SQLDoc.Active() && !SQLDoc.IsEmpty() ? SQLDoc.FieldByName("NUMERO_DOC_INTERNO").value()
-                                                            : QVariant();
+  const QVariant keep = !current.isEmpty()                    ? QVariant(current)
+                        : SQLDoc.Active() && !SQLDoc.IsEmpty() ? SQLDoc.FieldByName("NUMERO_DOC_INTERNO").value()
+                                                               : QVariant();
   if (!Guard([&] {
     SQLDoc.Close();
     accsql::Prepare(SQLDoc, sql, params);
@@ -181,8 +185,8 @@ bool TfrmMainContabilita::inviatoXML() {
   return true;
 }
 
-void TfrmMainContabilita::refreshAfterDocAction() {
-  filtraSQLDoc();
+void TfrmMainContabilita::refreshAfterDocAction(const QString& ndi) {
+  filtraSQLDoc(ndi);
   filtraSQLScadenze();
   // Document lines move stock: the articles and the movements follow.
   if (articoli && tabRead(ui->Articoli)) articoli->filtraArt();
@@ -212,6 +216,9 @@ bool TfrmMainContabilita::dbNavDocBeforeAction(int button) {
     dlg->setWindowTitle(insert ? "INSERIMENTO NUOVO DOCUMENTO" : "MODIFICA DOCUMENTO");
     if (!insert) dlg->setProperty("NDocInterno", SQLDoc.FieldByName("NUMERO_DOC_INTERNO").asString());
     dlg->exec();
+    // The document just written is the current one, ready to print.
+    refreshAfterDocAction(dlg->property("documentoScritto").toString());
+    return false;
   }
   refreshAfterDocAction();
   return false;

@@ -20,6 +20,7 @@
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbGrid.h"
+#include "FlowLayout.h"
 #include "Guard.h"
 #include "MagArtData.h"
 #include "Mail_Form.h"
@@ -39,6 +40,10 @@
 ContaLavorazioni::ContaLavorazioni(QWidget* parent)
     : QWidget(parent), SQLConteggio(&MDBData->FDConnection, &MDBData->FDTransaction), ui(new Ui::ContaLavorazioni) {
   ui->setupUi(this);
+  // Filters and commands continue on a further line where the window is narrow.
+  plat::WrapRow(ui->layAziendeTER);
+  plat::WrapRow(ui->layPeriodoTER);
+  plat::WrapRow(ui->layComandiTER);
   ui->cbMeseTER->addItems(conta::MonthItems());
   ui->cbAnnoTER->addItems(conta::YearItems(ContaToday().year() + 1));
   for (plat::ToggleSwitch* t : {ui->tsOpLavoTER, ui->tsProdottiTER, ui->tsArticoliTER, ui->tsSintDett}) {

@@ -43,6 +43,8 @@ ContaMagazzino::ContaMagazzino(plat::DbQuery* articoli, QWidget* parent)
   ui->cbTipoDocMag->addItems({"", "FATTURA", "FATTURA FOR", "NOTA CREDITO", "NOTA CREDITO FOR", "DDT", "DDT FOR",
                               "PROFORMA", "CARICO MAG", "SCARICO MAG"});
   ui->cbMeseMag->addItems(conta::MonthItems());
+  // Shown while the period is not a month of the list.
+  ui->cbMeseMag->setPlaceholderText("Mese");
   ui->cbAnnoMag->addItems(conta::YearItems(ContaToday().year()));
   for (QComboBox* cb : {ui->cbMeseMag, ui->cbAnnoMag}) cb->setCurrentIndex(-1);
   ui->tsVediDettaglioMag->setCheckable(true);

@@ -26,6 +26,7 @@
 #include "MutuiData.h"
 #include "RegistryEdit.h"
 #include "Report.h"
+#include "ScreenFit.h"
 #include "VCLGrid.h"
 #include "Widgets.h"
 #include "VCLFill.h"
@@ -70,6 +71,8 @@ TContaMutui::TContaMutui(QWidget* parent)
       SQLMutuoDett(&MDBData->FDConnection, &MDBData->FDTransaction),
       ui(new Ui::TContaMutui) {
   ui->setupUi(this);
+  // The entry panel's sections scroll on a short screen.
+  plat::ScrollForm(ui->Panel5);
   const QStringList tipi = conta::TipiML();
   ui->cbTipoML->addItems(QStringList{""} + tipi);
   ui->cbTipoMLF->addItems(QStringList{""} + tipi);

@@ -27,6 +27,8 @@
 void TfrmMainContabilita::setupScadenziario() {
   ui->cbTipoDocSCAD->addItems({"", "FATTURA", "FATTURA FOR", "NOTA CREDITO", "NOTA CREDITO FOR"});
   ui->cbMeseScad->addItems(conta::MonthItems());
+  // Shown while the period is not a month of the list.
+  ui->cbMeseScad->setPlaceholderText("Mese");
   ui->cbAnnoScad->addItems(conta::YearItems(ContaToday().year()));
 
   conta::DarkGrid(ui->dbgScad);
@@ -77,7 +79,8 @@ void TfrmMainContabilita::openScadenziario() {
   ui->dtpDaDataScad->setDate(QDate(today.year(), 1, 1));
   ui->dtpADataScad->setDate(QDate(today.year(), 12, 31));
   ui->dtpDataPagamento->setDate(today);
-  ui->cbMeseScad->setCurrentIndex(ui->cbMeseScad->findText(conta::MonthItemOf(today)));
+  // The period is the whole year: no month is shown as chosen.
+  ui->cbMeseScad->setCurrentIndex(-1);
   ui->cbAnnoScad->setCurrentIndex(ui->cbAnnoScad->findText(QString::number(today.year())));
 }
 

@@ -4,6 +4,7 @@
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
+#include "EditedRows.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DocumentRows.h"
@@ -61,8 +62,15 @@ void ApplicaTotali(const QString& ndi) {
   work.commit();
 }
 
-int ScriviRiga(const Testa& t, const Riga& r, int id) {
+namespace {
+void controllaLetti(const QString& ndi, const Letti* letti, plat::RowChanged::Action action) {
+  if (letti) edited::GroupUnchanged("DOCUMENTI_GEST", "NUMERO_DOC_INTERNO", ndi, *letti, action);
+}
+}  // namespace
+
+int ScriviRiga(const Testa& t, const Riga& r, int id, const Letti* letti) {
   AtomicWork work;
+  controllaLetti(t.ndi, letti, plat::RowChanged::Saving);
   docrows::DocumentRow row;
   if (id > 0) {
     // The columns the editor does not show stay as stored.
@@ -104,8 +112,13 @@ int ScriviRiga(const Testa& t, const Riga& r, int id) {
   return row.id;
 }
 
-void EliminaRiga(int id, const QString& ndi) {
+void EliminaRiga(int id, const QString& ndi, const Letti* letti) {
   AtomicWork work;
+  // The line itself first: one already gone is told as such.
+  if (letti)
+    for (const QVariantMap& l : *letti)
+      if (l.value("ID").toInt() == id) edited::Unchanged("DOCUMENTI_GEST", id, l, plat::RowChanged::Deleting);
+  controllaLetti(ndi, letti, plat::RowChanged::Deleting);
   docrows::DocumentRow row;
   row.id = id;
   row.numeroDocInterno = ndi;
@@ -114,8 +127,9 @@ void EliminaRiga(int id, const QString& ndi) {
   work.commit();
 }
 
-bool AggiornaTesta(const Testa& t) {
+bool AggiornaTesta(const Testa& t, const Letti* letti) {
   AtomicWork work;
+  if (!t.ndi.isEmpty()) controllaLetti(t.ndi, letti, plat::RowChanged::Saving);
   std::vector<docrows::DocumentRow> rows = t.ndi.isEmpty() ? std::vector<docrows::DocumentRow>{}
                                                            : docrows::ReadDocument(t.ndi);
   if (rows.empty()) return false;
@@ -168,6 +182,15 @@ int NumeraDocumento(const QString& ndi) {
 
 int NumeraDocumento(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& ndi) {
   return docrows::ConfirmNumber(conn, tr, ndi);
+}
+
+int NumeroPrevisto(const QString& tipo, int azienda, int anno) {
+  if (tipo.isEmpty() || azienda <= 0) return 0;
+  const QVariant max = accsql::Scalar(
+      "SELECT MAX(NUMERO_DOC) FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT AND TIPO_DOC = :TIPO"
+      " AND (SESSIONALE = '' OR SESSIONALE IS NULL) AND AZIENDA = :AZ AND ANNO = :ANNO AND NUMERO_DOC > 0",
+      {{"TIPO", tipo}, {"AZ", azienda}, {"ANNO", anno}});
+  return max.isNull() ? 1 : max.toInt() + 1;
 }
 
 bool DocGiaInserito(const QString& tipo, int cliFor, int anno, const QString& numero, const QString& ndi) {

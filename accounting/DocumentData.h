@@ -4,7 +4,9 @@
 // change whole. Database errors reach the caller as plat::DbError.
 #include <QDate>
 #include <QString>
+#include <QList>
 #include <QVariant>
+#include <QVariantMap>
 
 #include "DocumentRules.h"
 
@@ -44,18 +46,23 @@ QString SQLDocRighe();
 
 int ContaRighe(const QString& ndi);
 
+// The document's rows as the editor read them (each with its ID): a write
+// that passes them refuses a document another user changed since
+// (plat::RowChanged), and nothing is written.
+using Letti = QList<QVariantMap>;
+
 // Writes a line (id 0: a new one) with the head, then the document's totals
 // on every row, all in one transaction. Returns the row's id.
-int ScriviRiga(const Testa& t, const Riga& r, int id = 0);
+int ScriviRiga(const Testa& t, const Riga& r, int id = 0, const Letti* letti = nullptr);
 // Removes a line and sets the totals of the rest, in one transaction.
-void EliminaRiga(int id, const QString& ndi);
+void EliminaRiga(int id, const QString& ndi, const Letti* letti = nullptr);
 // Totals of every row: the rounded sums of the document's lines.
 void ApplicaTotali(const QString& ndi);
 
 // Head changes written to every row and instalment of a document that has
 // lines (the year follows the date; an empty reference delivery note leaves
 // the lines' own); false when there is none.
-bool AggiornaTesta(const Testa& t);
+bool AggiornaTesta(const Testa& t, const Letti* letti = nullptr);
 
 // Gives an own document its number, one more than the highest of its type,
 // farm and year in the empty series. The farm's row is held for the whole
@@ -63,6 +70,10 @@ bool AggiornaTesta(const Testa& t);
 // taking the same number. Returns the number, 0 when the document has no rows.
 int NumeraDocumento(const QString& ndi);
 int NumeraDocumento(plat::DbConnection& conn, plat::DbTransaction& tr, const QString& ndi);
+
+// The number NumeraDocumento would give now to an own document of this type,
+// farm and year; read only, so the number may still change before confirmation.
+int NumeroPrevisto(const QString& tipo, int azienda, int anno);
 
 // Another document (not the one with internal number ndi) of this type,
 // party, year and number is stored.

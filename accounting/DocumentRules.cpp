@@ -1,6 +1,5 @@
 #include "DocumentRules.h"
 
-#include <QLocale>
 #include <QMap>
 #include <cmath>
 
@@ -22,6 +21,10 @@ QString NumeroProvvisorio(const QString& tipo, const QString& ndocInterno) {
 }
 
 bool NumeroProvvisorioText(const QString& numero) { return numero.contains('-'); }
+
+QString TestoNumeroAllaConferma(int numero) {
+  return numero > 0 ? QString::number(numero) + " (alla conferma)" : QString("alla conferma");
+}
 
 bool NumeroFornitoreValido(const QString& numero) {
   if (numero.size() > 9) return false;
@@ -237,11 +240,11 @@ QStringList AnteprimaScadenze(const QString& tipo, const QString& totale, const 
   if (!scad::HasInstalments(tipo)) return {};
   const qint64 t4 = scad::ToFixed4(stof(totale));
   if (t4 == 0) return {};
-  const QLocale it(QLocale::Italian, QLocale::Italy);
   QStringList out;
+  // The year whole, as every date of the window shows it.
   for (const scad::Rata& r : scad::CalcolaRate(t4, data, shares, fineMese))
     out << r.label + "\t" + ftos(scad::FromFixed4(r.amount4)) + QString::fromUtf8(" €") + "\t" +
-               it.toString(r.due, QLocale::ShortFormat);
+               r.due.toString("dd/MM/yyyy");
   return out;
 }
 

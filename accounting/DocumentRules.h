@@ -24,6 +24,9 @@ bool TipoFornitore(const QString& tipo);
 QString NumeroProvvisorio(const QString& tipo, const QString& ndocInterno);
 // A number not yet given on confirmation.
 bool NumeroProvvisorioText(const QString& numero);
+// What the number edit of a new own document shows instead of its
+// provisional number: the number confirmation will give (0: not known yet).
+QString TestoNumeroAllaConferma(int numero);
 // Digits only, at most 9: what the supplier number edit accepts.
 bool NumeroFornitoreValido(const QString& numero);
 

@@ -147,9 +147,11 @@ QString Reason(xmlNode* n, const QString& libxmlText) {
   const QString e = Name(n);
   const QString v = Text(n);
   if (v.trimmed().isEmpty()) return "manca il valore";
-  const ushort limit = ascii.contains(e) ? 0x7F : 0xFF;
-  for (QChar c : v)
-    if (c.unicode() > limit) return QString("il carattere «%1» non è ammesso").arg(c);
+  const char32_t limit = ascii.contains(e) ? 0x7F : 0xFF;
+  // By code point: a character outside the basic plane (an emoji) is named
+  // whole, not by the first half of its pair.
+  for (const char32_t c : QStringView(v).toUcs4())
+    if (c > limit) return QString("il carattere «%1» non è ammesso").arg(QString::fromUcs4(&c, 1));
   if (maxLen.contains(e) && v.size() > maxLen[e]) return QString("al massimo %1 caratteri").arg(maxLen[e]);
   if (shape.contains(e)) return shape[e] + " («" + v + "»)";
   return "valore non ammesso «" + v + "» (" + libxmlText.trimmed() + ")";

@@ -34,7 +34,8 @@ class TfrmMainContabilita : public QDialog {
 
   // ---- documents (ContaDocumenti.cpp)
   plat::DbQuery SQLDoc;
-  void filtraSQLDoc();
+  // current: the internal number of the document to make current; empty keeps the current one.
+  void filtraSQLDoc(const QString& current = {});
   void cbMeseDOCSelect();
   void tsTipoDocClick();
   void imgResetDOCClick();
@@ -89,7 +90,7 @@ class TfrmMainContabilita : public QDialog {
   void setupScadenziario();
   void openDocumenti();
   void openScadenziario();
-  void refreshAfterDocAction();
+  void refreshAfterDocAction(const QString& current = {});
   conta::Edits percEdits() const;
   bool shown_ = false;
   // Tabs whose lists are read when first brought forward, with their reader.

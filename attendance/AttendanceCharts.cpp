@@ -80,7 +80,8 @@ QString StatsSubtitle(const StatsFilter& f) {
   s += f.luogo > 0 ? "     -    " + f.luogoName.toUpper() : QString("     -    TUTTI I LUOGHI ");
   if (f.employees)
     s += f.operatore > 0 ? "     -    " + f.operatoreName.toUpper() : QString("     -    TUTTI GLI OPERATORI ");
-  return s + "     " + f.from.toString("dd.MM.yyyy") + "  <-->  " + f.to.toString("dd.MM.yyyy");
+  // Dates as the window's date fields show them.
+  return s + "     " + f.from.toString("dd/MM/yyyy") + "  <-->  " + f.to.toString("dd/MM/yyyy");
 }
 
 QString AreaText(double area) {

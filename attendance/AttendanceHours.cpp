@@ -24,9 +24,10 @@ QString TotalsHoursText(int minutes) {
 int RoundedHours(int minutes) { return int(RoundHalfEven(TimeToSingle(TotalsHoursText(minutes)), 0)); }
 
 QList<TotalsChartRow> TotalsChartRows(bool employees, const TabTotals& t) {
-  return {{1, employees ? "COSTO" : "COSTO HA", t.first},
-          {2, employees ? "RETRIBUZIONE" : "COSTO ORA", t.second},
-          {3, "ORE", double(RoundedHours(t.minutes))}};
+  // The hours' bar is as high as the whole hours; its mark tells the minutes too.
+  return {{1, employees ? "COSTO" : "COSTO HA", t.first, ftos(t.first)},
+          {2, employees ? "RETRIBUZIONE" : "COSTO ORA", t.second, ftos(t.second)},
+          {3, "ORE", double(RoundedHours(t.minutes)), TotalsHoursText(t.minutes)}};
 }
 
 namespace {

@@ -32,6 +32,7 @@ struct TotalsChartRow {
   int level = 0;
   QString name;
   double value = 0;
+  QString mark;  // the value as the bar shows it: "1.431,50", "80:30"
 };
 // LEVELCH 1..3: COSTO / RETRIBUZIONE / ORE, or COSTO HA / COSTO ORA / ORE.
 QList<TotalsChartRow> TotalsChartRows(bool employees, const TabTotals& t);

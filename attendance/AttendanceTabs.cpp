@@ -1,5 +1,7 @@
 // Totals and deletion of the hours tab, the presence chart of the clockings
 // tab and the statistics tab of the attendance windows.
+#include <algorithm>
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -7,6 +9,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGraphicsTextItem>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,6 +32,7 @@
 #include "ChartLook.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "FlowLayout.h"
 #include "Guard.h"
 #include "HoursTabModel.h"
 #include "Messages.h"
@@ -74,7 +78,51 @@ QDateEdit* DateEdit(QWidget* parent, const char* name) {
 
 int Key(const QComboBox* cb) { return cb->currentIndex() > 0 ? cb->currentData().toInt() : 0; }
 
+// Marks of our own on the bars: Qt writes a bar's value in its number format
+// ("1.431,5" for 1.431,50, "80" for 80:30 hours). Bar `category` of `series`
+// is `value` high; the marks follow the plot when it moves or resizes.
+struct BarMark {
+  QAbstractBarSeries* series;
+  int category;
+  double value;
+  QString text;
+  QColor bar;
+};
+constexpr int kMarkKey = 0x6d61726b;
+void MarkBars(QChart* chart, const QList<BarMark>& marks) {
+  for (QGraphicsItem* i : chart->childItems())
+    if (i->data(0).toInt() == kMarkKey) delete i;
+  QList<QGraphicsTextItem*> items;
+  for (const BarMark& m : marks) {
+    auto* t = new QGraphicsTextItem(m.text, chart);
+    t->setData(0, kMarkKey);
+    t->setObjectName("barMark");
+    t->setDefaultTextColor(ContrastRatio(Qt::white, m.bar) >= ContrastRatio(Qt::black, m.bar) ? Qt::white : Qt::black);
+    t->setZValue(10);
+    items << t;
+  }
+  if (items.isEmpty()) return;
+  // Several bar series share each category side by side, each in its slot.
+  QList<QAbstractBarSeries*> shared;
+  for (QAbstractSeries* s : chart->series())
+    if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) shared << b;
+  auto place = [chart, marks, items, shared] {
+    for (int i = 0; i < items.size(); ++i) {
+      const double n = std::max<qsizetype>(1, shared.size());
+      const double slot = (std::max<qsizetype>(0, shared.indexOf(marks[i].series)) - (n - 1) / 2) / n;
+      const QPointF at = chart->mapToPosition(QPointF(marks[i].category + slot, marks[i].value / 2), marks[i].series);
+      const QRectF box = items[i]->boundingRect();
+      items[i]->setPos(at - QPointF(box.width() / 2, box.height() / 2));
+    }
+  };
+  place();
+  // The first mark carries the link: refilling the chart deletes it with the marks.
+  QObject::connect(chart, &QChart::plotAreaChanged, items.first(), place);
+}
+
 // Bars at PROG with label NOME and height COSTO; a null value draws none.
+// colourEach: each bar in its own colour, marked (with marks) with its amount
+// at two decimals.
 void FillBars(QChartView* view, const QList<att::ChartBarRow>& rows, bool marks, bool colourEach,
               const QString& title) {
   QChart* chart = view->chart();
@@ -87,13 +135,17 @@ void FillBars(QChartView* view, const QList<att::ChartBarRow>& rows, bool marks,
   QStringList labels;
   for (const att::ChartBarRow& r : rows) labels << r.label;
   QAbstractBarSeries* series = nullptr;
+  QList<BarMark> written;
   if (colourEach) {
     // One set per bar, so that each bar takes its own colour.
     auto* s = new QStackedBarSeries;
     for (int i = 0; i < rows.size(); ++i) {
       auto* set = new QBarSet(rows[i].label);
       for (int k = 0; k < rows.size(); ++k) *set << (k == i && !rows[i].value.isNull() ? rows[i].value.toDouble() : 0);
+      set->setColor(BarColour(i));
       s->append(set);
+      if (marks && !rows[i].value.isNull())
+        written.append({s, i, rows[i].value.toDouble(), ftos(rows[i].value), set->color()});
     }
     series = s;
   } else {
@@ -104,7 +156,8 @@ void FillBars(QChartView* view, const QList<att::ChartBarRow>& rows, bool marks,
     series = s;
   }
   series->setBarWidth(0.1);
-  series->setLabelsVisible(marks);
+  // The amounts' marks are ours; counts are marked by the chart.
+  series->setLabelsVisible(marks && !colourEach);
   chart->addSeries(series);
   auto* x = new QBarCategoryAxis;
   x->append(labels);
@@ -115,6 +168,7 @@ void FillBars(QChartView* view, const QList<att::ChartBarRow>& rows, bool marks,
   series->attachAxis(y);
   chart->legend()->hide();
   FinishChart(view);
+  MarkBars(chart, written);
 }
 
 // Amounts in euro on the left axis, the hours on their own axis on the right:
@@ -131,11 +185,14 @@ void FillTotals(QChartView* view, const QList<att::TotalsChartRow>& rows) {
   for (const att::TotalsChartRow& r : rows) labels << r.name;
   auto* euro = new QStackedBarSeries;
   auto* hours = new QStackedBarSeries;
+  QList<BarMark> written;
   for (int i = 0; i < rows.size(); ++i) {
     auto* set = new QBarSet(rows[i].name);
     for (int k = 0; k < rows.size(); ++k) *set << (k == i ? rows[i].value : 0);
     set->setColor(BarColour(i));
-    (rows[i].name == QLatin1String("ORE") ? hours : euro)->append(set);
+    QStackedBarSeries* s = rows[i].name == QLatin1String("ORE") ? hours : euro;
+    s->append(set);
+    written.append({s, i, rows[i].value, rows[i].mark, set->color()});
   }
   auto* x = new QBarCategoryAxis;
   x->append(labels);
@@ -148,13 +205,13 @@ void FillTotals(QChartView* view, const QList<att::TotalsChartRow>& rows) {
   chart->addAxis(yHours, Qt::AlignRight);
   for (QStackedBarSeries* s : {euro, hours}) {
     s->setBarWidth(0.6);
-    s->setLabelsVisible(true);
     chart->addSeries(s);
     s->attachAxis(x);
     s->attachAxis(s == euro ? yEuro : yHours);
   }
   chart->legend()->hide();
   FinishChart(view);
+  MarkBars(chart, written);
 }
 
 }  // namespace
@@ -213,23 +270,49 @@ void TfrmAttendance::setupTabWidgets() {
     }
   });
 
-  // Clockings tab: the presence chart.
-  auto* row = new QHBoxLayout;
-  auto* bt4 = Named(new QPushButton("Presenze di Oggi", ui->TabSheet2), "Button4");
-  auto* btRange = Named(new QPushButton("Presenze da Data a Data", ui->TabSheet2), "btPresenzeDaA");
-  t.rbPresenza = Named(new QRadioButton("Presenze", ui->TabSheet2), "rbPresenza");
-  t.rbPresenzeLuoghi = Named(new QRadioButton("Presenze nei LUOGHI", ui->TabSheet2), "rbPresenzeLuoghi");
-  auto* prGroup = new QGroupBox(ui->TabSheet2);
+  // Clockings tab: the list's period is captioned in its filter; the presence
+  // chart's own period stands with the chart's buttons, in a box of their own,
+  // so that two periods never stand side by side unnamed.
+  auto* evLayout = static_cast<QVBoxLayout*>(ui->TabSheet2->layout());
+  auto caption = [&](QWidget* field, const QString& text) {
+    for (QHBoxLayout* l : ui->TabSheet2->findChildren<QHBoxLayout*>())
+      if (const int at = l->indexOf(field); at >= 0) {
+        auto* label = new QLabel(text, ui->TabSheet2);
+        // Beside its field, however wide the row.
+        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        l->insertWidget(at, label);
+        return;
+      }
+  };
+  caption(ui->dtpDaDataDET, "Timbrature dal");
+  caption(ui->dtpADataDET, "al");
+  for (QHBoxLayout* l : ui->TabSheet2->findChildren<QHBoxLayout*>())
+    for (QWidget* w : {static_cast<QWidget*>(ui->dtpDaDataPR), static_cast<QWidget*>(ui->dtpADataPR)})
+      l->removeWidget(w);
+  auto* prBox = Named(new QGroupBox("Grafico Presenze", ui->TabSheet2), "gbPresenze");
+  auto* row = new QHBoxLayout(prBox);
+  auto* bt4 = Named(new QPushButton("Presenze di Oggi", prBox), "Button4");
+  auto* btRange = Named(new QPushButton("Presenze da Data a Data", prBox), "btPresenzeDaA");
+  t.rbPresenza = Named(new QRadioButton("Presenze", prBox), "rbPresenza");
+  t.rbPresenzeLuoghi = Named(new QRadioButton("Presenze nei LUOGHI", prBox), "rbPresenzeLuoghi");
+  auto* prGroup = new QGroupBox(prBox);
   auto* prl = new QHBoxLayout(prGroup);
   prl->addWidget(t.rbPresenza);
   prl->addWidget(t.rbPresenzeLuoghi);
   // Checked only inside its own box: beside the validity radios it would uncheck "Tutti".
   t.rbPresenza->setChecked(true);
-  t.lbStatusPresenze = Named(new QLabel(ui->TabSheet2), "lbStatusPresenze");
-  for (QWidget* w : QList<QWidget*>{bt4, btRange, prGroup, t.lbStatusPresenze}) row->addWidget(w);
+  t.lbStatusPresenze = Named(new QLabel(prBox), "lbStatusPresenze");
+  row->addWidget(bt4);
+  for (const auto& [text, field] : {std::pair<const char*, QWidget*>{"Da Data", ui->dtpDaDataPR},
+                                    std::pair<const char*, QWidget*>{"a Data", ui->dtpADataPR}}) {
+    auto* label = new QLabel(text, prBox);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    row->addWidget(label);
+    row->addWidget(field);
+  }
+  for (QWidget* w : QList<QWidget*>{btRange, prGroup, t.lbStatusPresenze}) row->addWidget(w);
   row->addStretch();
-  auto* evLayout = static_cast<QVBoxLayout*>(ui->TabSheet2->layout());
-  evLayout->addLayout(row);
+  evLayout->addWidget(prBox);
   t.dbcPresenze = Named(new QChartView(ui->TabSheet2), "dbcPresenze");
   t.dbcPresenze->setMinimumHeight(200);
   t.dbcPresenze->setVisible(false);
@@ -330,6 +413,8 @@ void TfrmAttendance::setupTabWidgets() {
     add({}, reset);
     connect(reset, &QToolButton::clicked, this, &TfrmAttendance::Image3Click);
   }
+  // Filters continue on a further line where the window is narrow.
+  plat::WrapColumns(filters);
   sl->addWidget(t.lbStatus);
   t.dbcOreLavo = Named(new QChartView(st), "dbcOreLavo");
   t.dbcOreLavo->setVisible(false);

@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "AttendanceRules.h"
+#include "CFPText.h"
 #include "OreRules.h"
 
 namespace att {
@@ -18,8 +19,8 @@ namespace {
 using ore::HoursRow;
 
 QString TimeText(const QTime& t) { return t.isValid() ? t.toString(QStringLiteral("hh:mm")) : QString(); }
-// As the stored value reads: no fixed decimals.
-QString NumberText(double v) { return std::isnan(v) ? QString() : QVariant(v).toString(); }
+// Amounts at two decimals, as every other amount of the window.
+QString NumberText(double v) { return std::isnan(v) ? QString() : ftos(v); }
 
 }  // namespace
 
@@ -80,7 +81,7 @@ QString HoursTabModel::text(const HoursRow& r, int col) const {
     case fRetri: return NumberText(r.retrGG);
     case fLuoghi: return r.luoghi;
     case fPersone: return r.operatori == HoursRow::kNull ? QString() : QString::number(r.operatori);
-    case fAllTot: return r.allTot;
+    case fAllTot: return ore::AllPersonsShown(r.allTot);
   }
   return {};
 }

@@ -11,7 +11,8 @@ bool OpenOreEditor(QWidget* owner, bool employees) {
   std::unique_ptr<QDialog> d(make(owner));
   d->setWindowTitle(employees ? "Inserimento Ore Operatore da ANAGRAFICHE" : "Inserimento Ore Terzisti da ANAGRAFICHE");
   d->setProperty("fromFORM", employees ? "RISORSE UMANE" : "TERZISTI");
-  d->setProperty("raggruppa", "L000001");
+  // Hours typed here belong to no work: a work's code would make them its own.
+  d->setProperty("raggruppa", QString());
   d->exec();
   return true;
 }

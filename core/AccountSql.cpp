@@ -119,6 +119,7 @@ Statement::Statement(const QString& sql) : sql_(sql) {
   Refuse(sql, {});
   static const QRegularExpression name(QStringLiteral(":([A-Za-z_][A-Za-z0-9_$]*)"));
   for (auto it = name.globalMatch(sql); it.hasNext();) names_ << it.next().captured(1);
+  targets_ = plat::ParseWriteTargets(sql);
 }
 
 Statement::~Statement() = default;
@@ -129,13 +130,22 @@ int Statement::run(const QVariantMap& params) {
   // The driver would drop a value of a name the statement does not have.
   for (auto it = params.begin(); it != params.end(); ++it)
     if (!names_.contains(it.key())) throw plat::DbError("Parametro '" + it.key() + "' non trovato");
+  const QHash<QString, plat::ColumnSpec> none;
+  const QHash<QString, plat::ColumnSpec>& specs =
+      targets_.table.isEmpty() ? none : MDBData->FDConnection.columnSpecs(targets_.table);
+  // Every value checked before the statement runs at all.
+  QVariantMap values = params;
+  for (const plat::ParamTarget& t : targets_.params)
+    for (auto it = values.begin(); it != values.end(); ++it)
+      if (it.key().compare(t.param, Qt::CaseInsensitive) == 0)
+        it.value() = plat::ColumnValue(specs.value(t.column), it.value(), t.column);
   if (!q_) {
     q_ = std::make_unique<QSqlQuery>(MDBData->FDConnection.db());
     q_->setForwardOnly(true);
-    if (!q_->prepare(sql_)) throw Failure(q_->lastError());
+    if (!q_->prepare(plat::CastExactDecimals(sql_, targets_, specs))) throw Failure(q_->lastError());
   }
   q_->bindValue(QStringLiteral(":ACCOUNT"), AccountUtente);
-  for (auto it = params.begin(); it != params.end(); ++it) q_->bindValue(":" + it.key(), it.value());
+  for (auto it = values.begin(); it != values.end(); ++it) q_->bindValue(":" + it.key(), it.value());
   if (!q_->exec()) throw Failure(q_->lastError());
   return q_->isSelect() ? 0 : q_->numRowsAffected();
 }

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "DbConnection.h"
+
 class QSqlQuery;
 
 namespace plat {
@@ -63,6 +65,8 @@ void Prepare(plat::DbQuery& q, int account, const QString& sql, const QVariantMa
 // prepared again: for long lists and for one statement per line of an import.
 // It is prepared at its first run, so that it runs in the transaction open
 // then (the caller's work, not one of its own); it serves that one transaction.
+// A value written whole into a column is checked first, as a data set's are
+// (plat::ValueRangeError names the column).
 class Statement {
  public:
   explicit Statement(const QString& sql);
@@ -81,6 +85,7 @@ class Statement {
  private:
   QString sql_;
   QSet<QString> names_;
+  plat::WriteTargets targets_;
   std::unique_ptr<QSqlQuery> q_;
 };
 

@@ -103,6 +103,10 @@ void InserisciAggiornaAlert(const QString& Descrizione, const QString& FromTable
     }
     accsql::Exec(sql, v);
     work.commit();
+  } catch (const plat::ValueRangeError& e) {
+    // The field and its limit, so that the user can shorten it.
+    plat::ShowMessage("Errore inserimento / modifica Alert\r\n" + e.text());
+    return;
   } catch (const DbError&) {
     plat::ShowMessage("Errore inserimento / modifica Alert");
     return;

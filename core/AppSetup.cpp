@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include "Messages.h"
+#include "ScreenFit.h"
 #include "Widgets.h"
 
 QStringList LoadQtItalian(QCoreApplication& app) {
@@ -29,4 +30,6 @@ void SetupUserInterface(QApplication& app) {
   plat::UseQtDialogs();
   // Long names shrink in their combos instead of widening the windows past the screen.
   plat::InstallComboBound(&app);
+  // Every window opens whole on a laptop's screen.
+  plat::InstallScreenFit(&app);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the program sets up before its first window: the Italian locale, Qt's
 // own texts (dialog buttons, file and print dialogs) in Italian and the
-// message layer on Qt's dialogs.
+// message layer on Qt's dialogs; every window fitted to the screen it opens on.
 #include <QStringList>
 
 class QApplication;

@@ -8,6 +8,7 @@
 #include <QHostInfo>
 #include <QNetworkInterface>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <QSysInfo>
 
@@ -165,6 +166,21 @@ double stof(const QString& value) {
   bool ok = false;
   const double d = t.toDouble(&ok);
   return ok && std::isfinite(d) ? d : 0;
+}
+
+QVariant stofExact(const QString& value) {
+  QString t = value;
+  t.remove(QLatin1Char('.'));
+  t.remove(QChar(0x20AC));
+  t = t.trimmed();
+  t.replace(QLatin1Char(','), QLatin1Char('.'));
+  static const QRegularExpression figure(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
+  if (!figure.match(t).hasMatch()) return stof(value);
+  QString digits = t;
+  digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+  while (digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
+  while (digits.endsWith(QLatin1Char('0'))) digits.chop(1);
+  return digits.size() > 15 ? QVariant(t) : QVariant(stof(value));
 }
 
 QString ftos(const QVariant& value) { return ftosNdec(value, 2); }
@@ -461,3 +477,22 @@ qint64 GetLocalFileSize(const QString& path) {
 double RoundHalfAwayFromZero(double value, int decimals) { return toDouble(toFixed(value, decimals)); }
 
 double RoundHalfEven(double value, int decimals) { return toDouble(toFixed(value, decimals, true)); }
+
+namespace {
+// 400, 0,5: the shortest decimal text, comma as decimal point.
+QString numeroBreve(double v) { return QString::number(v, 'g', 15).replace('.', ','); }
+}  // namespace
+
+QString FuoriElenco(const QString& label, const QString& value, const QStringList& ammessi) {
+  if (value.isEmpty() || ammessi.contains(value)) return {};
+  return "- " + label + ": \"" + value + "\" non è tra i valori ammessi\r\n";
+}
+
+QString FuoriIntervallo(const QString& label, const QVariant& value, double min, double max) {
+  if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())) return {};
+  bool ok = false;
+  const double v = value.toDouble(&ok);
+  if (ok && v >= min && v <= max) return {};
+  return "- " + label + ": " + (ok ? numeroBreve(v) : value.toString()) + " non è tra " + numeroBreve(min) + " e " +
+         numeroBreve(max) + "\r\n";
+}

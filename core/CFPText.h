@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // Field number col (from 1) of riga split at deli; a surrounding pair of
@@ -22,6 +23,9 @@ QString dtos(const QDateTime& value);
 
 // Italian number text ("1.234,50€") to a number; 0 when it is not one.
 double stof(const QString& value);
+// The same figure as a bound value: a double while it keeps every digit (15),
+// the exact text ("99999999999999.9999") beyond, as a scaled column holds 18.
+QVariant stofExact(const QString& value);
 
 // Display: 2 decimals, "1.234.567,89"; null gives "0".
 QString ftos(const QVariant& value);
@@ -58,6 +62,12 @@ QString FormatSx(const QString& text, int nChar);
 // Key filters of edits: the key back, or QChar(0) to refuse it.
 QChar VerificaCaratteri(QChar Key);
 QChar CheckFloatFormat(QChar Key);
+
+// A stored value an editor's list or range refuses, as one line "- label: ..."
+// followed by "\r\n"; empty when it is allowed. Empty and null values pass:
+// whether one is required is the required-values check's matter.
+QString FuoriElenco(const QString& label, const QString& value, const QStringList& ammessi);
+QString FuoriIntervallo(const QString& label, const QVariant& value, double min, double max);
 
 // Italian fiscal identifiers.
 bool CheckCF(const QString& cf);

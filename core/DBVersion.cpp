@@ -599,6 +599,15 @@ const std::vector<Step>& Steps() {
       // The printed register reads its lines in print order without sorting
       // them: a line is some twenty kilobytes wide.
       {41, "Indice QDC in ordine di stampa", {Sql("CREATE INDEX IDX_QDC_STAMPA ON QDC (ACCOUNT, ANNO, TIPO_COLTURA, DATA, ID)")}},
+      // A work's products are deleted with it by its group code. Hours typed in
+      // the office all carried "L000001", the code the work editor gives the
+      // account's first done work: they belong to no work and now say so.
+      {42,
+       "Raggruppamento in LAVO_PRODOTTI, ore senza lavorazione",
+       {Sql("ALTER TABLE LAVO_PRODOTTI ADD LAVO_RAGGRUPPAMENTO VARCHAR(24)"),
+        Sql("ALTER TABLE MOVI_PRODOTTI ALTER RAGGRUPPA_DOC TYPE VARCHAR(24)"),
+        Sql("UPDATE ORE_OPERATORI SET LAVO_RAGGRUPPAMENTO = :NESSUNO WHERE LAVO_RAGGRUPPAMENTO = :UFFICIO",
+            {{"NESSUNO", QString("")}, {"UFFICIO", "L000001"}})}},
   };
   return steps;
 }

@@ -17,6 +17,7 @@
 #include "HomePanels.h"
 #include "Installation.h"
 #include "Messages.h"
+#include "ScreenFit.h"
 #include "Storage.h"
 #include "Styles.h"
 #include "VCLEdit.h"
@@ -117,6 +118,8 @@ QList<QComboBox*> homeCombos(QWidget* w) {
 
 TfrmImpostazioni::TfrmImpostazioni(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmImpostazioni) {
   ui->setupUi(this);
+  // On a small screen the settings scroll; their buttons stay in view.
+  plat::ScrollForm(this, {ui->btAnnulla, ui->btConferma});
   setObjectName("frmImpostazioni");
   setWindowState(FormSize);
 

@@ -1,6 +1,7 @@
 #include "InUse.h"
 
 #include "AccountSql.h"
+#include "EditedRows.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -84,7 +85,12 @@ bool DeleteRecord(const Deletion& d) {
   if (!Guard([&] {
     accsql::Prepare(record, "SELECT * FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", d.id}});
     record.Open();
-    if (record.IsEmpty()) return;
+    if (record.IsEmpty()) {
+      // A row the list showed is gone: another user deleted it meanwhile.
+      if (!d.read.isEmpty())
+        plat::ShowMessage(plat::RowChanged::Text(plat::RowChanged::Deleted, plat::RowChanged::Deleting));
+      return;
+    }
     if (FirstUse(table, d.id)) {
       plat::ShowMessage(kBusy);
       return;
@@ -96,7 +102,10 @@ bool DeleteRecord(const Deletion& d) {
   if (own && plat::MessageDlg(d.question, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return false;
   const bool done = deleteRecordWithDocsAndImg(
       record, table, d.description, QString::number(d.id),
-      [&] { accsql::Exec("DELETE FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", d.id}}); },
+      [&] {
+        if (!d.read.isEmpty()) edited::Unchanged(table, d.id, d.read, plat::RowChanged::Deleting);
+        accsql::Exec("DELETE FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", d.id}});
+      },
       {}, !own);
   return done;
 }

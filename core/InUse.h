@@ -5,6 +5,7 @@
 // pointing at nothing.
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 
 namespace inuse {
@@ -31,9 +32,13 @@ struct Deletion {
   // question of the caller's own is given.
   QString description;
   QString question;
+  // The record as the list showed it (empty: not compared): one another user
+  // changed since is refused and kept, and the user is told.
+  QVariantMap read;
 };
 
-// The record of the current account, refused with kBusy while named; else,
+// The record of the current account (one the list showed, in read, and
+// another user deleted meanwhile is told), refused with kBusy while named; else,
 // after one question, deleted with its documents, their alerts, its alerts in
 // one transaction and its cached pictures after the commit. True when it went.
 bool DeleteRecord(const Deletion& d);

@@ -18,6 +18,7 @@
 
 #include "CFP.h"
 #include "CFPText.h"
+#include "Contrast.h"
 #include "DBData.h"
 #include "Installation.h"
 #include "Mail.h"
@@ -78,8 +79,8 @@ QString PasswordNotChangedWarning(const QString& user, const QString& password) 
          "Dopo l'accesso entrare in IMPOSTAZIONI e cambiare " + "\r\n" + "PASSWORD";
 }
 
-bool FillsPassword(const QString& user, const QString& storedPassword, bool pwdAutoMarker, bool devInstallation) {
-  return (pwdAutoMarker && devInstallation) || storedPassword == user;
+bool FillsPassword(const QString& user, const QString& storedPassword, bool pwdAutoMarker) {
+  return pwdAutoMarker || storedPassword == user;
 }
 
 CredentialsMail CredentialsMailFor(const QString& user, const std::optional<LoginAccount>& row) {
@@ -133,7 +134,9 @@ QString serviceBase(QString u) {
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 128, 0);
 
-void setTextColour(QLabel* l, const QColor& c) {
+void setTextColour(QLabel* l, const QColor& hue) {
+  // The hue says the state; on the dark styles it is lightened until it reads.
+  const QColor c = plat::LegibleOn(hue, l->window()->palette().color(QPalette::Window));
   QPalette p = l->palette();
   p.setColor(QPalette::WindowText, c);
   l->setPalette(p);
@@ -512,7 +515,7 @@ void TfrmLogin::eNomeUtenteExit() {
   const std::optional<LoginAccount> row = lookupAccount(eNomeUtente->text(), &dbError);
   if (!row) return;
   const InstallConfig& cfg = Installation();
-  if (FillsPassword(eNomeUtente->text(), row->password, cfg.passwordAuto(), cfg.devMarker()))
+  if (FillsPassword(eNomeUtente->text(), row->password, cfg.passwordAuto()))
     ePassword->setText(row->password);
 }
 

@@ -48,10 +48,10 @@ AccessCheck CheckAccess(const QString& user, const QString& password, const std:
 QString AccessRefusedMessage(const QString& reason);
 QString PasswordNotChangedWarning(const QString& user, const QString& password);
 
-// Whether leaving the user name fills the password edit with the stored one:
-// always when the stored password is still the user name; for any user only
-// with the pwdAuto.txt marker on a development installation.
-bool FillsPassword(const QString& user, const QString& storedPassword, bool pwdAutoMarker, bool devInstallation);
+// Whether leaving the user name fills the password edit with the stored one
+// of a known user: always with the pwdAuto.txt marker, otherwise only when the
+// stored password is still the user name.
+bool FillsPassword(const QString& user, const QString& storedPassword, bool pwdAutoMarker);
 
 // The mail of forgotten credentials, or why it cannot be sent.
 struct CredentialsMail {

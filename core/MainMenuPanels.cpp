@@ -10,7 +10,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QGraphicsLayout>
+#include <QLabel>
 #include <QLegend>
+#include <QPen>
+#include <QFontMetrics>
 #include <QLineSeries>
 #include <QLocale>
 #include <QMouseEvent>
@@ -92,6 +95,23 @@ QVBoxLayout* boxLayout(QGroupBox* gb) {
   return l;
 }
 
+// The year on the row of the panel's print shortcut, not on a row of its own:
+// the chart below gets that height.
+void yearBesideShortcut(QVBoxLayout* l, QLabel* year) {
+  QLayoutItem* first = l->count() > 0 ? l->itemAt(0) : nullptr;
+  if (!first || !first->widget()) {
+    l->addWidget(year);
+    return;
+  }
+  QWidget* shortcut = first->widget();
+  l->removeWidget(shortcut);
+  auto* row = new QHBoxLayout();
+  row->addWidget(year);
+  row->addStretch();
+  row->addWidget(shortcut, 0, Qt::AlignTop);
+  l->insertLayout(0, row);
+}
+
 void scrollLine(QTextEdit* r, bool up) {
   r->verticalScrollBar()->triggerAction(up ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
 }
@@ -170,6 +190,12 @@ void fillDonut(QChartView* v, const QString& name, const QList<ChartBar>& slices
   ch->legend()->setAlignment(Qt::AlignRight);
   ch->legend()->setShowToolTips(true);  // a name cut short shows whole on the pointer
   ch->legend()->setVisible(!slices.isEmpty());
+  // The chart's layout would give the legend only what is left beside the
+  // ring and cut the names ("MONTALCI…"): it asks for its longest name.
+  int longest = 0;
+  const QFontMetrics fm(small);
+  for (const ChartBar& b : slices) longest = std::max(longest, fm.horizontalAdvance(b.label));
+  ch->legend()->setMinimumWidth(longest + fm.height() + 40);
   FinishChart(v);
 }
 
@@ -219,7 +245,7 @@ void TfrmMainMenuSV::buildHomePanels() {
     QVBoxLayout* l = boxLayout(gbRaccolto);
     dbcRaccolto = makeChart(gbRaccolto, "dbcRaccolto");
     lbAnnoRaccolto = makeLabel(gbRaccolto, "lbAnnoRaccolto");
-    l->addWidget(lbAnnoRaccolto);
+    yearBesideShortcut(l, lbAnnoRaccolto);
     l->addWidget(dbcRaccolto, 1);
   }
   {
@@ -239,7 +265,7 @@ void TfrmMainMenuSV::buildHomePanels() {
     QVBoxLayout* l = boxLayout(gbCostiRicavi);
     dbcCostiRicavi = makeChart(gbCostiRicavi, "dbcCostiRicavi");
     lbAnnoCosti = makeLabel(gbCostiRicavi, "lbAnnoCosti");
-    l->addWidget(lbAnnoCosti);
+    yearBesideShortcut(l, lbAnnoCosti);
     l->addWidget(dbcCostiRicavi, 1);
   }
   {
@@ -582,6 +608,18 @@ void TfrmMainMenuSV::paintCosti(const QList<CostiRow>& costs) {
     s->attachAxis(months);
     s->attachAxis(euro);
   }
+  // Two lines in a small panel: the second dashed, both thick enough to tell apart.
+  for (QLineSeries* s : {ope, fito}) {
+    QPen pen = s->pen();
+    pen.setWidthF(2);
+    if (s == fito) pen.setStyle(Qt::DashLine);
+    s->setPen(pen);
+  }
+  // The legend in one short line, the plot the rest of the height.
+  QFont small = dbcCostiRicavi->font();
+  small.setPointSizeF(std::max(6.5, small.pointSizeF() * 0.8));
+  ch->legend()->setFont(small);
+  ch->layout()->setContentsMargins(0, 0, 0, 0);
   ch->legend()->setVisible(true);
   ch->legend()->setAlignment(Qt::AlignTop);
   FinishChart(dbcCostiRicavi);

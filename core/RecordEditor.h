@@ -4,14 +4,17 @@
 //
 // Closing with OK (Conferma): the values the edits cannot hold, then
 // MissingInfo() in the missing-information box, InvalidValues() in the
-// invalid-values box, then BeforeAccept(); the first that fails keeps the
-// window open. The pending change is left in the record for the opener
+// invalid-values box, the record's values its columns cannot hold (the same
+// box, by the record's captions), then BeforeAccept(); the first that fails
+// keeps the window open. The pending change is left in the record for the opener
 // (OpenForm), whose refresh stores it. Closing otherwise (Annulla, Esc, the
 // window's close button unless it confirms): a record with changes asks the
-// cancel question first.
+// cancel question first; one left as the window showed it closes unasked.
 #include <QDialog>
 #include <QString>
+#include <QVariantList>
 #include <functional>
+#include <optional>
 
 namespace plat {
 class DbQuery;
@@ -81,10 +84,16 @@ class RecordEditor : public QDialog {
  private:
   bool AcceptQuery();
   bool changed() const;
+  // The record's position and values (stored: as they were when the edit
+  // began); empty without a record.
+  QVariantList values(bool stored = false) const;
+  // Being edited with nothing changed since the window was shown.
+  bool untouched() const;
 
   plat::DbQuery* record_;
   CloseRules rules_;
   bool shown_ = false;
   bool sized_ = false;
   bool closing_ = false;
+  std::optional<QVariantList> shownValues_;
 };

@@ -1,6 +1,11 @@
 #include "RegistryEdit.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTableView>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -85,53 +90,30 @@ void InstallDigitKeyFilter(QLineEdit* edit) { edit->installEventFilter(new KeyFi
 void ForceUpperCase(QLineEdit* edit) { forceCase(edit, true); }
 void ForceLowerCase(QLineEdit* edit) { forceCase(edit, false); }
 
-QHash<QString, ColumnLimit> ColumnLimits(plat::DbConnection& conn, const QString& table) {
-  QHash<QString, ColumnLimit> out;
-  QSqlQuery q(conn.db());
-  q.setForwardOnly(true);
-  // Metadata of the schema: no account to filter on.
-  q.prepare(
-      "SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, f.RDB$CHARACTER_LENGTH, f.RDB$FIELD_PRECISION,"
-      " f.RDB$FIELD_SCALE FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"
-      " WHERE rf.RDB$RELATION_NAME = ?");
-  q.addBindValue(plat::CheckIdent(table).toUpper());
-  if (!q.exec()) return out;
-  while (q.next()) {
-    ColumnLimit l;
-    const int type = q.value(1).toInt();
-    const int precision = q.value(3).toInt(), scale = q.value(4).toInt();
-    if ((type == 14 || type == 37) && !q.value(2).isNull()) {
-      l.chars = q.value(2).toInt();
-    } else if ((type == 7 || type == 8 || type == 16) && scale < 0 && precision > 0) {
-      l.maxAbs = std::pow(10.0, precision + scale);  // digits before the decimal point
-    } else if (type == 7) {
-      l.maxAbs = 32767;
-    } else if (type == 8) {
-      l.maxAbs = 2147483647;
-    } else if (type == 16) {
-      l.maxAbs = 9.2e18;
-    }
-    out.insert(q.value(0).toString().trimmed().toUpper(), l);
-  }
-  return out;
+void WideEnoughForText(QLineEdit* edit) {
+  const QMargins m = edit->textMargins();
+  QStyleOptionFrame opt;
+  opt.initFrom(edit);
+  // The edit's own frame and inner margin come on top of the text.
+  const QSize text(edit->fontMetrics().horizontalAdvance(edit->text()) + 4 + m.left() + m.right(),
+                   edit->fontMetrics().height());
+  const int need = edit->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, text, edit).width();
+  if (need > edit->minimumWidth()) edit->setMinimumWidth(need);
+}
+
+void WideEnoughForColumns(QTableView* grid) {
+  if (!grid->model()) return;
+  int need = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+  if (grid->verticalHeader()->isVisible()) need += grid->verticalHeader()->width();
+  for (int c = 0; c < grid->model()->columnCount(); ++c)
+    if (!grid->isColumnHidden(c))
+      need += std::max(static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(c),
+                       grid->horizontalHeader()->sectionSizeHint(c));
+  if (need > grid->minimumWidth()) grid->setMinimumWidth(need);
 }
 
 QString InvalidValueLines(DbQuery& q, const QHash<QString, QString>& labels) {
-  if (!q.Active() || q.IsEmpty() || !q.connection()) return {};
-  const QHash<QString, ColumnLimit> limits = ColumnLimits(*q.connection(), q.updateTable());
-  QString lines;
-  for (const QString& f : q.fieldNames()) {
-    const auto it = limits.constFind(f.toUpper());
-    if (it == limits.constEnd()) continue;
-    const QVariant v = q.FieldByName(f).value();
-    if (v.isNull()) continue;
-    const QString label = labels.value(f.toUpper(), f);
-    if (it->chars >= 0 && v.toString().size() > it->chars)
-      lines += "- " + label + ": massimo " + QString::number(it->chars) + " caratteri\r\n";
-    else if (it->maxAbs >= 0 && std::fabs(v.toDouble()) >= it->maxAbs)
-      lines += "- " + label + ": valore troppo grande\r\n";
-  }
-  return lines;
+  return plat::InvalidRecordValues(q, labels);
 }
 
 bool RejectInvalidEdits(QWidget* form) {

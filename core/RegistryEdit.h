@@ -16,6 +16,7 @@
 #include "DbQuery.h"
 
 class QComboBox;
+class QTableView;
 
 namespace reg {
 
@@ -28,16 +29,16 @@ void InstallDigitKeyFilter(QLineEdit* edit);
 void ForceUpperCase(QLineEdit* edit);
 void ForceLowerCase(QLineEdit* edit);
 
-// What each column of a table holds: characters of a text column, the
-// largest absolute value of a number column.
-struct ColumnLimit {
-  int chars = -1;
-  double maxAbs = -1;
-};
-QHash<QString, ColumnLimit> ColumnLimits(plat::DbConnection& conn, const QString& table);
-// "- label: massimo N caratteri\r\n" for each text of the current record
-// longer than its column, "- label: valore troppo grande\r\n" for each number
-// its column cannot hold (labels by field; the field name otherwise).
+// At the window's smallest size the edit still shows its whole text, and the
+// grid its columns at their texts' widths (no sideways scrolling): their
+// minimum widths are raised to that, never lowered.
+void WideEnoughForText(QLineEdit* edit);
+void WideEnoughForColumns(QTableView* grid);
+
+// "- label: massimo N caratteri\r\n" for each text the record would write
+// that is longer than its column, "- label: ammessi numeri da ... a ...\r\n"
+// for each number its column cannot hold (labels by field; the field's
+// caption otherwise).
 QString InvalidValueLines(plat::DbQuery& q, const QHash<QString, QString>& labels);
 
 // Links each data-aware edit of a window to its field of q.

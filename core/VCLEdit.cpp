@@ -136,7 +136,7 @@ void copiaValueEdit_ToSQL(QLineEdit* ed, const QString& sqlField, DbQuery& q, co
     if (!d.isValid()) throw DbError("'" + t + "' non è una data valida");
     f.setValue(d);
   } else if (Tipo == "FLOAT") {
-    f.setValue(stof(t));
+    f.setValue(stofExact(t));
   } else if (Tipo == "INTEGER") {
     bool ok = false;
     const qlonglong n = t.trimmed().toLongLong(&ok);

@@ -94,15 +94,27 @@ QVariant parseDecimal(const QString& v, const QString& path, int line, const QSt
   return d;
 }
 
-QVariant text(const QString& v, int max) {
+// A text as the file has it: one longer than its column is refused by name
+// with its line (upsert), never cut.
+QVariant text(const QString& v) {
   if (isEmptyValue(v)) return QVariant(QMetaType::fromType<QString>());
-  return v.left(max);
+  return v;
 }
 
 // Upsert of parsed rows in one transaction: all or nothing.
 LoadResult upsert(plat::DbConnection& c, const QString& table, const QStringList& cols, const QStringList& keys,
-                  const QList<QVariantList>& rows) {
+                  QList<QVariantList> rows, const QString& path, const QList<int>& lines) {
   LoadResult r;
+  // Every value against its column before the first write: a value out of
+  // range or too long is told by the file's line and the field.
+  QList<bool> exact;
+  for (int i = 0; i < rows.size(); ++i) {
+    try {
+      exact = plat::CheckColumnValues(c, table, cols, rows[i]);
+    } catch (const plat::ValueRangeError& e) {
+      throw DbError(where(path, lines.value(i)) + e.text());
+    }
+  }
   QSqlDatabase d = c.db();
   QSet<QString> existing;
   {
@@ -117,7 +129,7 @@ LoadResult upsert(plat::DbConnection& c, const QString& table, const QStringList
     }
   }
   QStringList marks;
-  for (int i = 0; i < cols.size(); ++i) marks << "?";
+  for (int i = 0; i < cols.size(); ++i) marks << (exact.value(i) ? plat::kExactDecimalMarker : "?");
   QList<int> keyPos;
   for (const QString& k : keys) keyPos << cols.indexOf(k);
   if (!d.transaction()) throw DbError(plat::LockedRowText(d.lastError().databaseText()));
@@ -226,6 +238,7 @@ LoadResult LoadFitofarmaciFile(plat::DbConnection& comuni, const QString& path) 
                             "PPO", "STATO_AMMINISTRATIVO", "MOTIVO_DELLA_REVOCA", "DATA_DECRETO_REVOCA",
                             "DATA_DECORRENZA_REVOCA"};
   QList<QVariantList> rows;
+  QList<int> rowLines;
   for (int l = 1; l < lines.size(); ++l) {
     const QString line = lines[l].trimmed();
     if (line.isEmpty()) continue;
@@ -243,42 +256,43 @@ LoadResult LoadFitofarmaciFile(plat::DbConnection& comuni, const QString& path) 
       if (!isEmptyValue(v[i])) sede << v[i];
     const QStringList sostanze = SplitSostanze(v[17]);
     const std::optional<double> rame = GrammiRame(sostanze, v[18]);
+    rowLines << n;
     rows << QVariantList{nreg.toInt(),
-                         text(v[1], 128),
-                         text(v[2], 128),
-                         text(sede.join(" "), 256),
+                         text(v[1]),
+                         text(v[2]),
+                         text(sede.join(" ")),
                          parseDate(v[11], path, n, expected[11]),
                          parseDate(v[12], path, n, expected[12]),
-                         text(v[13], 640),
-                         text(CodiciPericoloH(v[13]), 256),
-                         text(v[14], 64),
-                         text(v[15], 16),
-                         text(v[16], 128),
-                         text(sostanze.join('|'), 256),
-                         text(v[18], 64),
+                         text(v[13]),
+                         text(CodiciPericoloH(v[13])),
+                         text(v[14]),
+                         text(v[15]),
+                         text(v[16]),
+                         text(sostanze.join('|')),
+                         text(v[18]),
                          rame ? QVariant(*rame) : QVariant(QMetaType::fromType<double>()),
-                         text(v[19], 16),
-                         text(v[20], 16),
-                         text(v[22].toUpper(), 128),
-                         text(v[23], 256),
+                         text(v[19]),
+                         text(v[20]),
+                         text(v[22].toUpper()),
+                         text(v[23]),
                          parseDate(v[24], path, n, expected[24]),
                          parseDate(v[25], path, n, expected[25])};
   }
-  return upsert(comuni, "FITOFARMACI", cols, {"NUMERO_REGISTRAZIONE"}, rows);
+  return upsert(comuni, "FITOFARMACI", cols, {"NUMERO_REGISTRAZIONE"}, rows, path, rowLines);
 }
 
 LoadResult LoadFitoColturaFile(plat::DbConnection& comuni, const QString& path) {
   enum Kind { Int, Dec, Text };
-  static const QHash<QString, QPair<Kind, int>> kCols = {
-      {"FITO_NREG", {Int, 0}},          {"TIPO_COLTURA_ID_COMUNE", {Int, 0}}, {"INTERVALLO_SICUREZZA", {Text, 16}},
-      {"TEMPO_DI_RIENTRO", {Int, 0}},   {"TEMPO_DI_COPERTURA", {Int, 0}},     {"DOSE_HA_MIN", {Dec, 0}},
-      {"DOSE_HA_MAX", {Dec, 0}},        {"DOSE_HL_MAX", {Dec, 0}},            {"QTA_MAX_ANNO_HA", {Dec, 0}},
-      {"N_MAX_INTERVENTI_ANNO", {Int, 0}}, {"MAX_CONSECUTIVI", {Int, 0}},     {"FINO_A_FASE", {Text, 128}},
-      {"DOPO_FASE", {Text, 128}},       {"FASE_DIVIETO", {Text, 128}},        {"NOTE_LIMITI_USO", {Text, 256}},
-      {"FASCE_DI_RISPETTO", {Text, 256}}, {"AVVERSITA", {Text, 128}},         {"AVVERSITA_COLLATERALI", {Text, 256}},
-      {"UM_FITO", {Text, 16}},          {"INDICAZIONI_DI_PERICOLO_H", {Text, 256}}, {"M_DA_CORPI_IDRICI", {Int, 0}},
-      {"FASE_UTILIZZO", {Text, 128}},   {"MOA", {Text, 64}},                  {"UTILIZZO", {Text, 16}},
-      {"GRUPPO_CHIMICO", {Text, 128}},  {"NOTE", {Text, 640}}};
+  static const QHash<QString, Kind> kCols = {
+      {"FITO_NREG", Int},          {"TIPO_COLTURA_ID_COMUNE", Int}, {"INTERVALLO_SICUREZZA", Text},
+      {"TEMPO_DI_RIENTRO", Int},   {"TEMPO_DI_COPERTURA", Int},     {"DOSE_HA_MIN", Dec},
+      {"DOSE_HA_MAX", Dec},        {"DOSE_HL_MAX", Dec},            {"QTA_MAX_ANNO_HA", Dec},
+      {"N_MAX_INTERVENTI_ANNO", Int}, {"MAX_CONSECUTIVI", Int},     {"FINO_A_FASE", Text},
+      {"DOPO_FASE", Text},       {"FASE_DIVIETO", Text},        {"NOTE_LIMITI_USO", Text},
+      {"FASCE_DI_RISPETTO", Text}, {"AVVERSITA", Text},         {"AVVERSITA_COLLATERALI", Text},
+      {"UM_FITO", Text},          {"INDICAZIONI_DI_PERICOLO_H", Text}, {"M_DA_CORPI_IDRICI", Int},
+      {"FASE_UTILIZZO", Text},   {"MOA", Text},                  {"UTILIZZO", Text},
+      {"GRUPPO_CHIMICO", Text},  {"NOTE", Text}};
   const QStringList lines = readLines(path);
   QStringList header;
   int l = 0;
@@ -293,6 +307,7 @@ LoadResult LoadFitoColturaFile(plat::DbConnection& comuni, const QString& path) 
     throw DbError("Il file " + QFileInfo(path).fileName() +
                   " non è un elenco di regole per coltura: intestazione non riconosciuta.");
   QList<QVariantList> rows;
+  QList<int> rowLines;
   for (++l; l < lines.size(); ++l) {
     const QString line = lines[l].trimmed();
     if (line.isEmpty() || line.startsWith('#')) continue;
@@ -303,16 +318,17 @@ LoadResult LoadFitoColturaFile(plat::DbConnection& comuni, const QString& path) 
                     QString::number(v.size()));
     QVariantList row;
     for (int i = 0; i < header.size(); ++i) {
-      const auto [kind, max] = kCols.value(header[i]);
+      const Kind kind = kCols.value(header[i]);
       row << (kind == Int ? parseInt(v[i], path, n, header[i])
               : kind == Dec ? parseDecimal(v[i], path, n, header[i])
-                            : text(v[i], max));
+                            : text(v[i]));
     }
     if (row[header.indexOf("FITO_NREG")].isNull() || row[header.indexOf("TIPO_COLTURA_ID_COMUNE")].isNull())
       throw DbError(where(path, n) + "mancano FITO_NREG o TIPO_COLTURA_ID_COMUNE");
     rows << row;
+    rowLines << n;
   }
-  return upsert(comuni, "FITO_COLTURA", header, {"FITO_NREG", "TIPO_COLTURA_ID_COMUNE"}, rows);
+  return upsert(comuni, "FITO_COLTURA", header, {"FITO_NREG", "TIPO_COLTURA_ID_COMUNE"}, rows, path, rowLines);
 }
 
 }  // namespace db

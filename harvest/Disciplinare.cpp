@@ -10,6 +10,7 @@
 #include "CFPText.h"
 #include "DBData.h"
 #include "HarvestData.h"
+#include "HarvestRules.h"
 #include "RegistryEdit.h"
 #include "VCLEdit.h"
 #include "ui_Disciplinare.h"
@@ -40,6 +41,11 @@ TfrmDisciplinare::TfrmDisciplinare(QWidget* parent)
   for (int y = cbAnno->count() > 0 ? cbAnno->itemText(cbAnno->count() - 1).toInt() + 1 : 2019;
        y <= QDate::currentDate().year() + 1; ++y)
     cbAnno->addItem(QString::number(y));
+
+  for (QComboBox* cb : {cbDenConsBase, cbDenConsSupero}) {
+    cb->clear();
+    cb->addItems(QStringList{""} + harvest::kDenominazioni);
+  }
 
   BindEdits(q_, {{eDescrizione, "NOME"}, {eAccount, "ACCOUNT"}, {eAnnoDisciplinare, "ANNO_DISCIPLINARE"},
                  {eTipoColtura, "TIPO_COLTURA"}, {eVarietaColtura, "VARIETA_COLTURA"}, {eConsorzio, "CONSORZIO"},
@@ -206,6 +212,10 @@ void TfrmDisciplinare::calcola() {
     eSimEuroSupero->setText(harvest::FormatInt(s.euroSupero));
     eSimEuroTot->setText(harvest::FormatInt(s.euroTot));
   });
+}
+
+QString TfrmDisciplinare::InvalidValues() {
+  return harvest::DenominazioniNonAmmesse(FieldText(q_, "DENOMINAZIONE"), FieldText(q_, "DENOMINAZIONE_SUPERO"));
 }
 
 QString TfrmDisciplinare::MissingInfo() {

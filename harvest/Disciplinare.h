@@ -40,6 +40,7 @@ class TfrmDisciplinare : public RecordEditor {
  protected:
   void FormShow() override;
   QString MissingInfo() override;
+  QString InvalidValues() override;
   QString CancelQuestion() const override;
 
  private:

@@ -15,6 +15,7 @@
 #include "LandSums.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
+#include "ScreenFit.h"
 #include "Storage.h"
 #include "VCLEdit.h"
 #include "ui_DisciplinareVAR.h"
@@ -51,6 +52,8 @@ TfrmDisciplinareVAR::TfrmDisciplinareVAR(QWidget* parent)
       disc_(MDBData->Q("SQLDisciplinare")),
       aziende_(&MDBData->FDConnection, nullptr) {
   ui->setupUi(this);
+  // On a small screen the form scrolls; its buttons stay in view.
+  plat::ScrollForm(this, {ui->lyButtons});
   setWindowState(FormSize);
   cbFilterByAziendaMP = ui->cbFilterByAziendaMP, cbDisciplinare = ui->cbDisciplinare, eAnno = ui->eAnno;
   eEnte = ui->eEnte, eNVerbale = ui->eNVerbale, eProtocollo = ui->eProtocollo, eNote = ui->eNote;

@@ -9,6 +9,7 @@
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
+#include "EditedRows.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
@@ -90,6 +91,14 @@ QString DocRaccoltoSql(const harvest::RaccoltaFilter& f) {
 }
 
 QVariant NullIfZero(int v) { return v > 0 ? QVariant(v) : QVariant(); }
+
+// The delivery's columns by the names of their edits.
+void captionDelivery(DbQuery& q) {
+  for (const auto& [column, caption] : {std::pair{"QLI_CONSEGNATI", "Q.li"}, std::pair{"GRADI_BABO", "Gradi Babo"},
+                                        std::pair{"NOTE", "Note"}, std::pair{"NUMERO_DOC", "N. Doc"},
+                                        std::pair{"ORA_DOC", "Ora"}, std::pair{"RAGGRUPPAMENTO", "Documento"}})
+    q.setFieldCaption(column, caption);
+}
 QVariant TextOrNullV(const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed()); }
 }  // namespace
 
@@ -134,11 +143,14 @@ bool IsDuplicateDelivery(DbQuery& q, const RaccoltaForm& f) {
   return false;
 }
 
-QString SaveDelivery(const RaccoltaForm& f, int& rowId) {
+QString SaveDelivery(const RaccoltaForm& f, int& rowId, const QVariantMap* read) {
   if (const QString bad = RaccoltaBadNumbers(f); !bad.isEmpty()) return bad;
   try {
     AtomicWork work;
+    if (rowId > 0 && read) edited::Unchanged("RACCOLTA", rowId, *read);
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+    // A value its column cannot hold is refused by the name the window shows.
+    captionDelivery(q);
     const QString cols =
         "AZIENDA_PROPRIETARIA = :PROP, DISCIPLINARE = :DISC, ANNO_DISCIPLINARE = :ANNO, TIPO_COLTURA = :TC,"
         " VARIETA_COLTURA = :VAR, QLI_CONSEGNATI = :QLI, GRADI_BABO = :BABO, LUOGHI_IDS = :LUO, PODERI_IDS = :POD,"
@@ -164,8 +176,8 @@ QString SaveDelivery(const RaccoltaForm& f, int& rowId) {
     q.ParamByName("ANNO").setValue(NullIfZero(f.annoDisciplinare));
     q.ParamByName("TC").setValue(NullIfZero(f.tipoColtura));
     q.ParamByName("VAR").setValue(NullIfZero(f.varieta));
-    q.ParamByName("QLI").setValue(stof(f.qli));
-    q.ParamByName("BABO").setValue(f.babo.trimmed().isEmpty() ? QVariant() : QVariant(stof(f.babo)));
+    q.ParamByName("QLI").setValue(stofExact(f.qli));
+    q.ParamByName("BABO").setValue(f.babo.trimmed().isEmpty() ? QVariant() : stofExact(f.babo));
     q.ParamByName("LUO").setValue(f.luoghiIds);
     q.ParamByName("POD").setValue(f.poderiIds);
     q.ParamByName("APP").setValue(f.appezzamentiIds);
@@ -176,6 +188,7 @@ QString SaveDelivery(const RaccoltaForm& f, int& rowId) {
 
     // The document-level columns are the same on every row of the document.
     DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
+    captionDelivery(d);
     accsql::Prepare(
         d,
         "UPDATE RACCOLTA SET AZIENDA_CHE_ESEGUE = :ESE, AZIENDA_CHE_TRASPORTA = :TRA,"
@@ -194,6 +207,8 @@ QString SaveDelivery(const RaccoltaForm& f, int& rowId) {
     d.ExecSQL();
     work.commit();
     return {};
+  } catch (const plat::RowChanged&) {
+    throw;
   } catch (const plat::DbError& e) {
     return e.text();
   } catch (const std::exception& e) {

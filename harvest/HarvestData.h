@@ -5,6 +5,7 @@
 // the plots the yield simulation runs over.
 #include <QDate>
 #include <QString>
+#include <QVariantMap>
 #include <vector>
 
 #include "HarvestRules.h"
@@ -27,7 +28,9 @@ bool IsDuplicateDelivery(plat::DbQuery& q, const RaccoltaForm& f);
 // Writes one row (a new one when rowId <= 0, else that row) and rewrites the
 // document-level columns on every row of the document, in one transaction.
 // Empty on success (rowId then holds the row); else the error text, nothing stored.
-QString SaveDelivery(const RaccoltaForm& f, int& rowId);
+// read: the row as the editor read it; a row another user stored since is not
+// overwritten (plat::RowChanged is thrown, nothing stored).
+QString SaveDelivery(const RaccoltaForm& f, int& rowId, const QVariantMap* read = nullptr);
 
 // Deletes every row of the account's document; false with the error shown.
 bool DeleteDocument(const QString& raggruppamento);

@@ -59,6 +59,13 @@ DiscTotals Calcola(const DiscInput& in) {
   return t;
 }
 
+const QStringList kDenominazioni = {"DOCG", "DOC", "DOP", "IGT", "NESSUNA"};
+
+QString DenominazioniNonAmmesse(const QString& base, const QString& supero) {
+  return FuoriElenco("Denominazione", base, kDenominazioni) +
+         FuoriElenco("Denominazione Supero", supero, kDenominazioni);
+}
+
 QString DisciplinareMissing(const DiscRecord& r) {
   QString s;
   if (!Filled(r.account)) s += Line("Account");
@@ -126,6 +133,10 @@ QString RaccoltaMissing(const RaccoltaForm& f) {
   if (!f.anyPlot) s += Line("In Quali Appezzamenti hai Raccolto");
   return s;
 }
+
+const QStringList kTipiRaccolta = {"MECCANICA", "MANUALE"};
+
+QString RaccoltaNonAmmessa(const RaccoltaForm& f) { return FuoriElenco("Tipo Raccolta", f.tipoRaccolta, kTipiRaccolta); }
 
 namespace {
 bool ReadsAsNumber(const QString& t) {

@@ -46,6 +46,12 @@ struct DiscRecord {
 // The "- ..." lines of what is missing, in the order shown.
 QString DisciplinareMissing(const DiscRecord& r);
 
+// The denominations the editor offers for the base and for the excess.
+extern const QStringList kDenominazioni;  // "DOCG", "DOC", "DOP", "IGT", "NESSUNA"
+// "- ..." lines of the denominations the editor's lists do not hold (a row
+// with one opens with that field blank); empty when both are offered.
+QString DenominazioniNonAmmesse(const QString& base, const QString& supero);
+
 // One group of plots of the simulation: planted area (m²) and age.
 struct SimGroup {
   double area = 0;
@@ -78,6 +84,10 @@ struct RaccoltaForm {
   bool anyPlot = false;
 };
 QString RaccoltaMissing(const RaccoltaForm& f);
+// The kinds of harvest the editor offers.
+extern const QStringList kTipiRaccolta;  // "MECCANICA", "MANUALE"
+// "- ..." lines of the values the editor's lists do not hold; empty when none.
+QString RaccoltaNonAmmessa(const RaccoltaForm& f);
 // Quintals or Babo degrees that are not numbers: the error text, else empty.
 QString RaccoltaBadNumbers(const RaccoltaForm& f);
 // owner -> delivery date N. number  Q.li quintals recipient

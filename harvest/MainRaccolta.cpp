@@ -11,6 +11,7 @@
 #include "CFPText.h"
 #include "DBData.h"
 #include "Disciplinare.h"
+#include "FlowLayout.h"
 #include "HarvestCombos.h"
 #include "HarvestData.h"
 #include "Messages.h"
@@ -21,6 +22,7 @@
 #include "VCLEdit.h"
 #include "VCLFill.h"
 #include "VCLGrid.h"
+#include "YieldRules.h"
 #include "ui_MainRaccolta.h"
 
 using plat::DbQuery;
@@ -58,6 +60,11 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
       qta_(MDBData->Q("SQLQta")),
       SQLMaturazione(&MDBData->FDConnection, &MDBData->FDTransaction) {
   ui->setupUi(this);
+  // Filters continue on a further line where the window is narrow.
+  plat::WrapRow(ui->lyDiscTop);
+  plat::WrapColumns(ui->lyChartFiltro);
+  plat::WrapColumns(ui->lyRacFiltro);
+  plat::WrapColumns(ui->lyAppFiltro);
   setWindowState(FormSize);
   pcRaccolta = ui->pcRaccolta;
   dbgDisciplinare = ui->dbgDisciplinare, dbNavDisciplinare = ui->dbNavDisciplinare;
@@ -77,9 +84,13 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
   cbDisciplinareCHART = ui->cbDisciplinareCHART, cbAziendaCHART = ui->cbAziendaCHART;
   cbLuogoChart = ui->cbLuogoChart, imgResetCHART = ui->imgResetCHART, imgAttiva = ui->imgAttiva;
   tsQliEur = ui->tsQliEur, dbcRaccolto = ui->dbcRaccolto, lbHintCHART = ui->lbHintCHART;
+  // "Quintali", the switch and "Euro" read as one choice, not spread over the row.
+  ui->lyChartToggle->addStretch(1);
   dbNavDisciplinareVAR = ui->dbNavDisciplinareVAR;
   cbLuogoMaturazione = ui->cbLuogoMaturazione, cbTipoColturaMaturazione = ui->cbTipoColturaMaturazione;
   cbVarietaColturaMaturazione = ui->cbVarietaColturaMaturazione, cbTipoValoreMaturazione = ui->cbTipoValoreMaturazione;
+  cbTipoValoreMaturazione->clear();
+  cbTipoValoreMaturazione->addItems(QStringList{""} + harvest::kFattoriMaturazione);
   eValoreMaturazione = ui->eValoreMaturazione, eNoteMaturazione = ui->eNoteMaturazione;
   dtpDataMaturazione = ui->dtpDataMaturazione, imgColturaMaturazione = ui->imgColturaMaturazione;
   Button1 = ui->Button1, imgRefreshMaturazione = ui->imgRefreshMaturazione;

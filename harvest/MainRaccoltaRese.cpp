@@ -474,6 +474,11 @@ void TfrmMainRaccolta::salvaMaturazione() {
     reg::ShowMissingInfo(missing);
     return;
   }
+  const QString invalid = harvest::MaturazioneNonAmmessa(e.fattore, harvest::MaturazioneUM(e.fattore));
+  if (!invalid.isEmpty()) {
+    reg::ShowInvalidValues(invalid);
+    return;
+  }
   const QString err = harvest::SalvaMaturazione(e);
   if (!err.isEmpty()) {
     plat::ShowMessage("Errore  inserimento MATURAZIONE \r\n" + err);

@@ -1,16 +1,22 @@
 #include "Raccolta.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QColor>
+#include <QComboBox>
 #include <QDate>
+#include <QDateTimeEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 
 #include "AccountSql.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
 #include "HarvestCombos.h"
+#include "EditedRows.h"
 #include "HarvestData.h"
 #include "LandLists.h"
 #include "LandSums.h"
@@ -50,6 +56,24 @@ void TickIds(plat::CheckListBox* clb, const QString& ids) {
 void TickAll(plat::CheckListBox* clb, bool on) {
   for (int i = 0; i < clb->count(); ++i) clb->setChecked(i, on);
 }
+// What the user can have typed, chosen or ticked on the form, control by control.
+QStringList FormFields(const QWidget* form) {
+  QStringList v;
+  for (const QWidget* w : form->findChildren<QWidget*>()) {
+    if (auto* cb = qobject_cast<const QComboBox*>(w))
+      v << cb->currentText();
+    else if (auto* d = qobject_cast<const QDateTimeEdit*>(w))
+      v << d->dateTime().toString(Qt::ISODate);
+    else if (auto* e = qobject_cast<const QLineEdit*>(w); e && !e->isReadOnly() && !qobject_cast<QComboBox*>(e->parent()) &&
+                                                           !qobject_cast<QAbstractSpinBox*>(e->parent()))
+      v << e->text();
+    else if (auto* clb = qobject_cast<const plat::CheckListBox*>(w))
+      for (int i = 0; i < clb->count(); ++i) v << clb->itemText(i) + (clb->Checked(i) ? "+" : "-");
+    else if (auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable())
+      v << (b->isChecked() ? "+" : "-");
+  }
+  return v;
+}
 }  // namespace
 
 TfrmRaccolta::TfrmRaccolta(QWidget* parent)
@@ -63,6 +87,8 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
   cbAziCheTrasporta = ui->cbAziCheTrasporta, cbDestinatarioRaccolto = ui->cbDestinatarioRaccolto;
   cbTipoColtura = ui->cbTipoColtura, cbVarietaColtura = ui->cbVarietaColtura, cbDisciplinare = ui->cbDisciplinare;
   cbTipoRaccolta = ui->cbTipoRaccolta, eAnno = ui->eAnno, eNDoc = ui->eNDoc, eOraConsegna = ui->eOraConsegna;
+  cbTipoRaccolta->clear();
+  cbTipoRaccolta->addItems(QStringList{""} + harvest::kTipiRaccolta);
   eQli = ui->eQli, eBabo = ui->eBabo, eNote = ui->eNote, eRaggruppa = ui->eRaggruppa, eQliTOT = ui->eQliTOT;
   eAvgBabo = ui->eAvgBabo, dtpDataRaccolto = ui->dtpDataRaccolto, dtpDataConsegna = ui->dtpDataConsegna;
   clbLuoghi = ui->clbLuoghi, clbPoderi = ui->clbPoderi, clbAppezza = ui->clbAppezza;
@@ -75,6 +101,10 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
   eRaggruppa->setVisible(false);
   rbDoc->setChecked(true);
   for (QLineEdit* e : {eQli, eBabo, eQliTOT, eAvgBabo}) reg::InstallFloatKeyFilter(e);
+  // Each edit takes what its column holds, and says so.
+  for (const auto& [edit, column] : {std::pair{eQli, "QLI_CONSEGNATI"}, std::pair{eBabo, "GRADI_BABO"},
+                                     std::pair{eNote, "NOTE"}, std::pair{eNDoc, "NUMERO_DOC"}})
+    plat::LimitToColumn(edit, MDBData->FDConnection, "RACCOLTA", column, true);
 
   righe_.setSQL(
       "SELECT r.*, x.DENOMINAZIONE AS NOME_DESTINATARIO, d.NOME AS NOME_DISCIPLINARE, v.NOME_VARIETA,"
@@ -219,6 +249,7 @@ void TfrmRaccolta::FormShow() {
   fgVisualizzaAPP = true;
   visibility();
   seguiRighe_ = true;
+  formAtShow_ = FormFields(this);
 }
 
 void TfrmRaccolta::caricaRiga() {
@@ -241,6 +272,7 @@ void TfrmRaccolta::posizionaRighe(int id) {
 }
 
 void TfrmRaccolta::fillFromRow(DbQuery& r) {
+  letto_ = edited::Shown(r, "RACCOLTA");
   auto i = [&](const char* f) { return r.FieldByName(f).asInteger(); };
   SelectId(cbAziProprietaria, i("AZIENDA_PROPRIETARIA"));
   SelectId(cbAziCheRaccoglie, i("AZIENDA_CHE_ESEGUE"));
@@ -487,6 +519,11 @@ bool TfrmRaccolta::Salva(const QString& mode) {
                      plat::mbOKCancel);
     return false;
   }
+  const QString invalid = harvest::RaccoltaNonAmmessa(f);
+  if (!invalid.isEmpty()) {
+    reg::ShowInvalidValues(invalid);
+    return false;
+  }
   const QString summary = harvest::RaccoltaSummary(reg::ItemName(cbAziProprietaria->currentText()),
                                                    dtpDataConsegna->date(), f.numeroDoc, f.qli,
                                                    reg::ItemName(cbDestinatarioRaccolto->currentText()));
@@ -504,7 +541,16 @@ bool TfrmRaccolta::Salva(const QString& mode) {
       return false;
     }
   }
-  const QString err = harvest::SaveDelivery(f, rowId);
+  QString err;
+  try {
+    err = harvest::SaveDelivery(f, rowId, mode == "MODIFICA" ? &letto_ : nullptr);
+  } catch (const plat::RowChanged& refused) {
+    // The list and the form show the row as it is now, to change again.
+    refreshRighe();
+    caricaRiga();
+    plat::ShowMessage(refused.text());
+    return false;
+  }
   if (!err.isEmpty()) {
     plat::ShowMessage(mode + ": " + "Errore  inserimento RACCOLTO " + "\r\n" + err);
     return false;
@@ -518,6 +564,7 @@ bool TfrmRaccolta::Salva(const QString& mode) {
     }
   });
   rigaForm_ = rowId;
+  RecordEditor::Guard([&] { letto_ = edited::Stored("RACCOLTA", rowId); });
   refreshRighe();
   return true;
 }
@@ -593,7 +640,8 @@ void TfrmRaccolta::ApriPdf() {
 
 bool TfrmRaccolta::CancelQuery() {
   const QString s = lbUltimoInsMod->text();
-  return (s != "ULTIMO INSERIMENTO:" && s != "NESSUNA MODIFICA EFFETTUATA") ||
+  // A form left as it opened loses nothing: no question.
+  return (s != "ULTIMO INSERIMENTO:" && s != "NESSUNA MODIFICA EFFETTUATA") || FormFields(this) == formAtShow_ ||
          plat::MessageDlg("NON è stato fatto nessun inserimento/modifica vuoi uscire comunque?",
                           plat::MsgType::Confirmation, plat::mbYesNo) == plat::mbYes;
 }

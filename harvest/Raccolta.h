@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVariantMap>
 #include <memory>
 
 #include "DbGrid.h"
@@ -65,7 +66,7 @@ class TfrmRaccolta : public RecordEditor {
 
  protected:
   void FormShow() override;
-  // Leaving without any save asks first.
+  // Leaving without any save asks first, unless the form is as it opened.
   bool CancelQuery() override;
 
  private:
@@ -92,6 +93,10 @@ class TfrmRaccolta : public RecordEditor {
   bool fgVisualizzaAPP = false;
   // The stored row the form shows (0: none); MODIFICA writes this row only.
   int rigaForm_ = 0;
+  // That row as read: MODIFICA refuses a row another user stored since.
+  QVariantMap letto_;
   // Off while the window moves the rows list itself.
   bool seguiRighe_ = false;
+  // The form as FormShow left it.
+  QStringList formAtShow_;
 };

@@ -193,6 +193,13 @@ PlotRow PerPlotRow(double s, int age, const PlotSpec& spec, int plotId, const st
 
 QString MaturazioneUM(const QString& fattore) { return fattore == "ZUCCHERI" ? "g/l" : "meq/l"; }
 
+const QStringList kFattoriMaturazione = {"ZUCCHERI", "ACIDITA", "MALICO", "TARTARICO"};
+
+QString MaturazioneNonAmmessa(const QString& fattore, const QString& um) {
+  return FuoriElenco("Fattore", fattore, kFattoriMaturazione) +
+         (fattore.isEmpty() ? QString() : FuoriElenco("UM", um, {MaturazioneUM(fattore)}));
+}
+
 QString MaturazioneMissing(bool luogo, bool tipoColtura, bool varieta, bool fattore, bool valore) {
   QString s;
   if (!luogo) s += "- Luogo\r\n";

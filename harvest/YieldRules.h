@@ -108,6 +108,11 @@ PlotRow PerPlotRow(double superficie, int age, const PlotSpec& spec, int plotId,
 // ---- maturation
 QString MaturazioneUM(const QString& fattore);
 QString MaturazioneMissing(bool luogo, bool tipoColtura, bool varieta, bool fattore, bool valore);
+// The factors a sample measures, as the entry offers them.
+extern const QStringList kFattoriMaturazione;  // "ZUCCHERI", "ACIDITA", "MALICO", "TARTARICO"
+// "- ..." lines of a factor the entry does not offer and of a unit that is
+// not its factor's; empty when none.
+QString MaturazioneNonAmmessa(const QString& fattore, const QString& um);
 // The typed value ("180", "6,5", "6.5"); empty when it is not a number.
 std::optional<double> MaturazioneValore(const QString& text);
 QString MaturazioneTitle(int anno, const QString& nomeLuogo);

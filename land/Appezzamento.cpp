@@ -12,6 +12,7 @@
 #include "Messages.h"
 #include "PodereRules.h"
 #include "RegistryEdit.h"
+#include "ScreenFit.h"
 #include "Storage.h"
 #include "VCLEdit.h"
 #include "VCLFill.h"
@@ -23,44 +24,6 @@ using plat::DbQuery;
 using namespace reg;
 
 namespace {
-
-const QStringList kForme = {"",
-                            "205 = Spalliera - Capovolto",
-                            "101 = Alberello - N.D.",
-                            "103 = Alberello - Guyot",
-                            "202 = Spalliera - Cordone speronato",
-                            "204 = Spalliera - Archetto",
-                            "206 = Spalliera - Cazenave",
-                            "208 = Spalliera - Casarsa",
-                            "210 = Spalliera - Miotto",
-                            "212 = Spalliera - G.D.C.",
-                            "214 = Spalliera - Maggiorino",
-                            "216 = Spalliera - Testucchio",
-                            "218 = Spalliera - Alberata",
-                            "301 = Orizzontale - N.D.",
-                            "303 = Orizzontale - Pergola",
-                            "305 = Orizzontale - Pergola Abbruzzese",
-                            "307 = Orizzontale - Pergola Trentina semplice",
-                            "309 = Orizzontale - Pergola discontinua",
-                            "311 = Orizzontale - Pergola mono/bilaterale inclinata Ver.",
-                            "102 = Alberello - Cordone speronato",
-                            "201 = Spalliera - N.D.",
-                            "203 = Spalliera - Guyot",
-                            "207 = Spalliera - Sylvoz",
-                            "209 = Spalliera - Cappuccina",
-                            "211 = Spalliera - Duplex",
-                            "213 = Spalliera - Cortina",
-                            "215 = Spalliera - Alberello Pugliese modificato o ottavi",
-                            "217 = Spalliera - Smart",
-                            "219 = Spalliera - Cordone libero",
-                            "302 = Orizzontale - Tendone",
-                            "304 = Orizzontale - Raggi o Belussi",
-                            "306 = Orizzontale - Pergola Veronese",
-                            "308 = Orizzontale - Pergola Trentina doppia",
-                            "310 = Orizzontale - Pergoletta Veronese"};
-
-const QStringList kColori = {"clGreen", "clLime",   "clOlive",  "clYellow", "clRed",    "clMaroon", "clBlue",
-                             "clNavy",  "clAqua",   "clTeal",   "clPurple", "clFuchsia", "clGray",  "clSilver"};
 
 QColor colorOf(const QString& name) {
   static const QHash<QString, QColor> map = {
@@ -84,6 +47,8 @@ TfrmAppezzamento::TfrmAppezzamento(QWidget* parent)
       clifor_(&MDBData->FDConnection, &MDBData->FDTransaction),
       crops_(&MDBData->FDConnection, &MDBData->FDTransaction) {
   ui->setupUi(this);
+  // On a small screen the form scrolls; its buttons stay in view.
+  plat::ScrollForm(this, {ui->pnlBottom});
   setWindowState(FormSize);
   eCodice = ui->eCodice, eSub = ui->eSub, eDescrizione = ui->eDescrizione, eIndirizzo = ui->eIndirizzo;
   eCAP = ui->eCAP, eProvincia = ui->eProvincia, eCodNazComune = ui->eCodNazComune, eFogli = ui->eFogli;
@@ -130,6 +95,8 @@ TfrmAppezzamento::TfrmAppezzamento(QWidget* parent)
                        static_cast<QLineEdit*>(eCostoImpianto), static_cast<QLineEdit*>(eAmmortamento),
                        static_cast<QLineEdit*>(ePrezzoVendita)})
     InstallFloatKeyFilter(e);
+  for (plat::DbEdit* e : {eSuperficieCAT, eSuperficieCOL, eSuperficieBuffer, eSuperficieDisegnata})
+    e->setDisplayFormat("###,###,###");
 
   auto lookup = [this](plat::DbLookupCombo* cb, DbQuery* list, const char* key, const char* shown,
                        const char* field) {
@@ -164,11 +131,11 @@ TfrmAppezzamento::TfrmAppezzamento(QWidget* parent)
     cb->setDataSource(&q_);
     cb->setDataField(field);
   };
-  items(cbFormaAllevamento, kForme, "FORMA_ALLEVAMENTO");
-  items(cbFormaIrrigazione, {"", "A GOCCIA", "A PIOGGIA", "SUB IRRIGAZIONE", "NESSUNA"}, "IRRIGAZIONE");
-  items(cbTipoPossesso, {"", "PROPRIETA", "COMODATO", "AFFITTO", "MISTO"}, "TIPO_POSSESSO");
-  items(cbPeriodicita, {"", "MENSILE ", "ANNUALE"}, "PERIODICITA_PAGAMENTO");
-  items(clbColore, kColori, "COLORE_APZ");
+  items(cbFormaAllevamento, QStringList{""} + FormeAllevamento(), "FORMA_ALLEVAMENTO");
+  items(cbFormaIrrigazione, QStringList{""} + Irrigazioni(), "IRRIGAZIONE");
+  items(cbTipoPossesso, QStringList{""} + PossessiTerreno(), "TIPO_POSSESSO");
+  items(cbPeriodicita, QStringList{""} + PeriodicitaPagamento(), "PERIODICITA_PAGAMENTO");
+  items(clbColore, ColoriAppezzamento(), "COLORE_APZ");
 
   connect(ui->Button2, &QPushButton::clicked, this, &QDialog::accept);
   connect(ui->Button1, &QPushButton::clicked, this, &QDialog::reject);

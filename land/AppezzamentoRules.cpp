@@ -112,3 +112,33 @@ Created CreaLuogoPodere(const PlotSeed& s, int luogo) {
   }
   return c;
 }
+
+const QStringList& FormeAllevamento() {
+  static const QStringList items = {
+      "205 = Spalliera - Capovolto", "101 = Alberello - N.D.", "103 = Alberello - Guyot",
+      "202 = Spalliera - Cordone speronato", "204 = Spalliera - Archetto", "206 = Spalliera - Cazenave",
+      "208 = Spalliera - Casarsa", "210 = Spalliera - Miotto", "212 = Spalliera - G.D.C.",
+      "214 = Spalliera - Maggiorino", "216 = Spalliera - Testucchio", "218 = Spalliera - Alberata",
+      "301 = Orizzontale - N.D.", "303 = Orizzontale - Pergola", "305 = Orizzontale - Pergola Abbruzzese",
+      "307 = Orizzontale - Pergola Trentina semplice", "309 = Orizzontale - Pergola discontinua",
+      "311 = Orizzontale - Pergola mono/bilaterale inclinata Ver.", "102 = Alberello - Cordone speronato",
+      "201 = Spalliera - N.D.", "203 = Spalliera - Guyot", "207 = Spalliera - Sylvoz",
+      "209 = Spalliera - Cappuccina", "211 = Spalliera - Duplex", "213 = Spalliera - Cortina",
+      "215 = Spalliera - Alberello Pugliese modificato o ottavi", "217 = Spalliera - Smart",
+      "219 = Spalliera - Cordone libero", "302 = Orizzontale - Tendone",
+      "304 = Orizzontale - Raggi o Belussi", "306 = Orizzontale - Pergola Veronese",
+      "308 = Orizzontale - Pergola Trentina doppia", "310 = Orizzontale - Pergoletta Veronese"};
+  return items;
+}
+
+const QStringList& Irrigazioni() {
+  static const QStringList items = {"A GOCCIA", "A PIOGGIA", "SUB IRRIGAZIONE", "NESSUNA"};
+  return items;
+}
+
+const QStringList& ColoriAppezzamento() {
+  static const QStringList items = {
+      "clGreen", "clLime", "clOlive", "clYellow", "clRed", "clMaroon", "clBlue", "clNavy", "clAqua",
+      "clTeal", "clPurple", "clFuchsia", "clGray", "clSilver"};
+  return items;
+}

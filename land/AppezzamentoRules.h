@@ -4,6 +4,7 @@
 // made for a new plot that lacks them.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -11,6 +12,14 @@
 int AnnoImpianto(const QDate& fineImpianto);
 // Posts stand every four plants.
 int PaliDaViti(int distanzaViti);
+
+// What the plot editor offers (its combos add an empty first item).
+const QStringList& FormeAllevamento();    // "205 = Spalliera - Capovolto" ...
+const QStringList& Irrigazioni();         // "A GOCCIA", "A PIOGGIA", "SUB IRRIGAZIONE", "NESSUNA"
+const QStringList& ColoriAppezzamento();  // "clGreen" ...
+// The zoom the spin button keeps a plot's map in.
+inline constexpr int kZoomMin = 15;
+inline constexpr int kZoomMax = 20;
 
 struct PlotRecord {
   QString account, codice, nome, codNazComune, varieta, basis;  // basis: the crop type's SUPERFICIE_CAT_VIT_NO

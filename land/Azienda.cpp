@@ -10,6 +10,7 @@
 #include "CFP.h"
 #include "Contrast.h"
 #include "DBData.h"
+#include "Marks.h"
 #include "Messages.h"
 #include "Options.h"
 #include "RegistryEdit.h"
@@ -128,6 +129,9 @@ QString DuplicateCompany(const QString& field, const QString& value, const QStri
 namespace {
 const char* kIcons = "ProgramImages/IconeProgramma/";
 
+// The flag icons are 48 pixels high; a badge stands in line with them.
+constexpr int kBadgeHeight = 40;
+
 void setIcon(QLabel* l, const QString& file) {
   if (!l) return;
   const QString path = QDir(ProgramFolder()).filePath(QString(kIcons) + file);
@@ -204,6 +208,11 @@ void TfrmAzienda::init() {
   for (const auto& [stored, shown] : kColours) clbColore->addItem(shown, QString(stored));
   clbColore->setCurrentIndex(-1);
   for (auto* d : {dtpDataAttivaAPP, dtpDataSospAPP}) d->setDisplayFormat("dd/MM/yyyy");
+  // The organic and integrated-production badges, as high as the flag icons beside them.
+  for (auto [badge, mark] : {std::pair{ui->imgBio, marks::Bio()}, std::pair{ui->imgSQNPI, marks::Sqnpi()}}) {
+    badge->setText(QString());
+    badge->setPixmap(QPixmap::fromImage(mark).scaledToHeight(kBadgeHeight, Qt::SmoothTransformation));
+  }
 
   connect(ui->Button2, &QPushButton::clicked, this, &QDialog::accept);
   connect(ui->Button1, &QPushButton::clicked, this, &QDialog::reject);
@@ -289,6 +298,8 @@ void TfrmAzienda::FormShow() {
   }
   btLinkSitoComune->setVisible(open && !FieldBlank(q_, "LOCALITA"));
   DBEdit_TO_ALL(this);
+  ui->imgBio->setVisible(tsBio->isOn());
+  ui->imgSQNPI->setVisible(tsSQNPI->isOn());
   // The sole-shareholder flag is stored like the others.
   tsUnipersonale->setOn(open && FieldIsTrue(q_, "UNIPERSONALE"));
   const QString rf = open ? FieldText(q_, "REGIME_FISCALE") : QString();
@@ -347,8 +358,41 @@ void TfrmAzienda::cbRegimeFiscaleSelect(int index) {
 
 void TfrmAzienda::clbColoreSelect(int index) {
   if (index < 0 || !StartEditing()) return;
-  Guard([&] { q_.FieldByName("COLORE").setValue(clbColore->itemData(index).toString()); });
+  const QString colour = clbColore->itemData(index).toString();
+  Guard([&] {
+    q_.FieldByName("COLORE").setValue(colour);
+    if (q_.state() == DbQuery::dsEdit) storeColour(colour);
+    CustomCommitTransaction(MDBData->FDTransaction);
+  });
   paintColour();
+}
+
+// A stored company takes its colour at once; the other changes of the row stay
+// pending until "Conferma" and its checks, or "Annulla".
+void TfrmAzienda::storeColour(const QString& colour) {
+  auto differs = [](const QVariant& a, const QVariant& b) { return a.isNull() != b.isNull() || (!a.isNull() && a != b); };
+  QVariantList pending;
+  for (int i = 0; i < q_.FieldCount(); ++i) pending << q_.Fields(i).value();
+  q_.Cancel();
+  QList<int> others;
+  for (int i = 0; i < q_.FieldCount(); ++i)
+    if (q_.fieldNames()[i] != "COLORE" && differs(pending[i], q_.Fields(i).value())) others << i;
+  auto putBack = [&] {
+    q_.Edit();
+    for (int i : others) q_.Fields(i).setValue(pending[i]);
+  };
+  q_.Edit();
+  q_.FieldByName("COLORE").setValue(colour);
+  try {
+    q_.Post();
+  } catch (...) {
+    // Nothing stored: the row is left as the user had it.
+    q_.Cancel();
+    others << q_.fieldIndex("COLORE");
+    putBack();
+    throw;
+  }
+  if (!others.isEmpty()) putBack();
 }
 
 void TfrmAzienda::duplicateCheck(plat::DbEdit* edit, const QString& field, const QString& label) {

@@ -86,6 +86,7 @@ class TfrmAzienda : public RecordEditor {
   void setAppActive(bool on);
   void applySuspensionRule();
   void paintColour();
+  void storeColour(const QString& colour);
   void duplicateCheck(plat::DbEdit* edit, const QString& field, const QString& label);
   std::unique_ptr<Ui::TfrmAzienda> ui;
   plat::DbQuery& q_;

@@ -159,33 +159,28 @@ QString AverageAnswerCheck(const QString& answer, double value, bool byMetres) {
          answer + "\r\n";
 }
 
-SeriesRow AverageSeriesRow(double length, int plantCm, int postCm, int heads, double rowSpacingM) {
+SeriesRow AverageSeriesRow(double length, int plantCm, int postCm, int heads) {
   SeriesRow r;
   r.piante = int(RoundHalfEven(to4(length * 100.0 / plantCm), 0)) + 1;
   r.pali = std::max(0, int(RoundHalfEven(to4(length * 100.0 / postCm), 0)) - heads + 1);
   r.testate = heads;
   r.tondini = std::max(0, r.piante - r.pali - heads);
   r.lunghezza = to4(length);
-  r.area = to4(length * rowSpacingM);
+  r.area = to4(length * kSeriesRowSpacingM);
   return r;
 }
 
-SeriesRow RealSeriesRow(double answer, bool byMetres, double plantCm, double postCm, int heads, double rowSpacingM) {
+SeriesRow RealSeriesRow(double answer, bool byMetres, double plantCm, double postCm, int heads) {
   SeriesRow r;
   r.piante = byMetres ? int(RoundHalfEven(to4(answer * 100.0 / plantCm), 0)) + 1 : int(answer);
   r.lunghezza = to4((r.piante - 1) * plantCm / 100.0);
-  r.area = to4(r.lunghezza * rowSpacingM);
+  r.area = to4(r.lunghezza * kSeriesRowSpacingM);
   if (postCm > 0) {
     r.pali = std::max(0, int(RoundHalfEven(to4(r.lunghezza / (postCm / 100.0)), 0)) - heads);
     r.tondini = std::max(0, r.piante - r.pali - heads);
     r.testate = heads;
   }
   return r;
-}
-
-double RowSpacingMetres(std::optional<double> distanzaFilariCm) {
-  if (!distanzaFilariCm || *distanzaFilariCm <= 0) return 2.9;
-  return *distanzaFilariCm / 100.0;
 }
 
 QString SeriesPanelLines(const SeriesPanel& p, bool countRequired) {

@@ -65,15 +65,16 @@ struct SeriesRow {
   int piante = 0, pali = 0, tondini = 0, testate = 0;
   double lunghezza = 0, area = 0;
 };
+// A created row's area is its length times this fixed row distance in metres,
+// whatever distance its plot declares.
+inline constexpr double kSeriesRowSpacingM = 2.9;
 // Average values: the answer in metres (byMetres) or plants. The row length,
-// rounded to the cent; rowSpacingM is the plot's row distance in metres.
+// rounded to the cent.
 double AverageRowLength(double answer, bool byMetres, int plantCm);
 // "- Lunghezza Filare Non sembra Corretta m. " + answer ... or empty.
 QString AverageAnswerCheck(const QString& answer, double value, bool byMetres);
-SeriesRow AverageSeriesRow(double length, int plantCm, int postCm, int heads, double rowSpacingM);
+SeriesRow AverageSeriesRow(double length, int plantCm, int postCm, int heads);
 // Real values: the answer in metres or plants for one row.
-SeriesRow RealSeriesRow(double answer, bool byMetres, double plantCm, double postCm, int heads, double rowSpacingM);
-// The row distance of a plot in metres: its DISTANZA_FILARI in cm / 100, 2.9 without one.
-double RowSpacingMetres(std::optional<double> distanzaFilariCm);
+SeriesRow RealSeriesRow(double answer, bool byMetres, double plantCm, double postCm, int heads);
 // Panel checks common to creation and deletion; each line ends with "\r\n".
 QString SeriesPanelLines(const SeriesPanel& p, bool countRequired);

@@ -14,6 +14,7 @@
 
 #include "AccountSql.h"
 #include "Appezzamento.h"
+#include "AppezzamentoRules.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "ChartLook.h"
@@ -58,8 +59,8 @@ std::optional<std::pair<QString, QString>> PastedPosition(const QString& text) {
 }
 
 int ZoomStep(int zoom, bool up) {
-  if (up) return zoom < 20 ? zoom + 1 : zoom;
-  return zoom > 15 ? zoom - 1 : zoom;
+  if (up) return zoom < kZoomMax ? zoom + 1 : zoom;
+  return zoom > kZoomMin ? zoom - 1 : zoom;
 }
 
 namespace {

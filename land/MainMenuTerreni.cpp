@@ -15,11 +15,16 @@
 #include <QRadioButton>
 #include <QValueAxis>
 #include <QPainter>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QtMath>
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
@@ -75,6 +80,45 @@ void ensureOpen(DbQuery& q) {
   if (!q.Active()) CustomOpenQuery(q);
 }
 
+// A summary is read at a glance: its box is as tall and as wide as its lines
+// in whatever fixed-pitch font the system has, never scrolled.
+void ShowWhole(QPlainTextEdit* mm, const QString& text) {
+  mm->setPlainText(text);
+  const QFontMetrics fm = mm->fontMetrics();
+  int widest = 0;
+  for (const QString& line : mm->toPlainText().split('\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+  const int margin = 2 * (mm->frameWidth() + qCeil(mm->document()->documentMargin()));
+  mm->setMinimumHeight(mm->document()->blockCount() * fm.lineSpacing() + margin);
+  mm->setMinimumWidth(widest + margin + fm.averageCharWidth());
+}
+
+// The summary stands beside the record's fields, from first to the summary,
+// not under them: the column is short enough for a laptop's screen.
+void SummaryBeside(QVBoxLayout* column, QWidget* first, QPlainTextEdit* summary) {
+  const int from = column->indexOf(first), to = column->indexOf(summary);
+  if (from < 0 || to < from) return;
+  auto* fields = new QVBoxLayout;
+  for (int i = from; i < to; ++i) {
+    QLayoutItem* item = column->takeAt(from);
+    if (QWidget* w = item->widget()) {
+      fields->addWidget(w);
+      delete item;
+    } else if (QLayout* l = item->layout()) {
+      l->setParent(nullptr);
+      fields->addLayout(l);
+    } else {
+      fields->addItem(item);
+    }
+  }
+  fields->addStretch();
+  column->removeWidget(summary);
+  auto* row = new QHBoxLayout;
+  row->addLayout(fields, 1);
+  row->addWidget(summary);
+  column->insertLayout(from, row);
+  column->setStretchFactor(row, 1);
+}
+
 }  // namespace
 
 namespace terreni {
@@ -116,6 +160,10 @@ TfrmMainMenuTerreni::TfrmMainMenuTerreni(QWidget* parent)
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   fixed.setPointSizeF(font().pointSizeF());
   for (QPlainTextEdit* mm : {ui->mmRLocalita, ui->mmRAzienda, ui->mmRPoderi, ui->mmRAppezza}) mm->setFont(fixed);
+  SummaryBeside(ui->laytsAziendaR, ui->NOME_AZ, ui->mmRAzienda);
+  SummaryBeside(ui->laytsAppezzamentoR, ui->NOME_APZ, ui->mmRAppezza);
+  SummaryBeside(ui->laytsPodereR, ui->NOME_PO, ui->mmRPoderi);
+  SummaryBeside(ui->laytsLuogoR, ui->NOME_LU, ui->mmRLocalita);
   auto multi = [this](QPushButton* b, plat::DbGrid* g, QLabel* l) {
     connect(b, &QPushButton::clicked, this, [=, this] { AttivaDisattivaSelezioneMultipla(b, g, l); });
     sumOnRelease(g, l);
@@ -554,8 +602,7 @@ void TfrmMainMenuTerreni::riepilogo() {
   d.pali = fil.aggregateValue("SUM_PALI");
   d.tondini = fil.aggregateValue("SUM_TONDINI");
   const QString text = terreni::SummaryText(d);
-  for (QPlainTextEdit* mm : {ui->mmRLocalita, ui->mmRAzienda, ui->mmRPoderi, ui->mmRAppezza})
-    mm->setPlainText(text);
+  for (QPlainTextEdit* mm : {ui->mmRLocalita, ui->mmRAzienda, ui->mmRPoderi, ui->mmRAppezza}) ShowWhole(mm, text);
 }
 
 void TfrmMainMenuTerreni::multiSelectRow(plat::DbGrid* grid, QLabel* label) {
@@ -907,8 +954,9 @@ namespace {
 // One bar per value, each in its own colour, values written on the bars. The
 // bars from rightFrom on are read on a second axis at the right: counts beside
 // surfaces of tens of thousands of m² would be flat lines on the same axis.
+// Each axis then says what it measures.
 void fillChart(QChartView* v, const QString& series, const QString& title, const QList<ChartBar>& bars,
-               int rightFrom = -1) {
+               int rightFrom = -1, const QString& leftTitle = {}, const QString& rightTitle = {}) {
   QChart* ch = v->chart();
   ch->removeAllSeries();
   for (QAbstractAxis* a : ch->axes()) {
@@ -938,8 +986,24 @@ void fillChart(QChartView* v, const QString& series, const QString& title, const
     auto* y = new QValueAxis;
     ch->addAxis(y, Qt::AlignRight);
     right->attachAxis(y);
+    y->setTitleText(rightTitle);
+    if (QAbstractAxis* left = ch->axes(Qt::Vertical, s).value(0)) left->setTitleText(leftTitle);
   }
   FinishChart(v);
+  // A bar too short to hold its value would draw it half over the plot: the
+  // value goes beside the bar's name instead ("N. filari (5)").
+  auto* x = qobject_cast<QBarCategoryAxis*>(ch->axes(Qt::Horizontal).value(0));
+  for (QAbstractSeries* a : ch->series()) {
+    auto* bs = qobject_cast<QAbstractBarSeries*>(a);
+    const auto* y = bs ? qobject_cast<QValueAxis*>(ch->axes(Qt::Vertical, bs).value(0)) : nullptr;
+    if (!x || !y || y->max() <= 0) continue;
+    for (QBarSet* set : bs->barSets())
+      for (int i = 0; i < set->count() && i < x->count(); ++i)
+        if (set->at(i) > 0 && set->at(i) < y->max() / 12) {
+          set->setLabelColor(Qt::transparent);
+          x->replace(x->at(i), x->at(i) + " (" + terreni::FormatWhole(set->at(i)) + ")");
+        }
+  }
 }
 
 QString chosenName(const plat::DbLookupCombo* cb) { return keyOf(cb) ? cb->currentText() : QString(); }
@@ -976,11 +1040,13 @@ void TfrmMainMenuTerreni::setupStatistics() {
 void TfrmMainMenuTerreni::AttivaChartGlobale() {
   if (!fgChart) return;
   Guard([&] {
-    const QList<ChartBar> bars = terreni::GlobalBars(AccountUtente, choices());
+    QList<ChartBar> bars = terreni::GlobalBars(AccountUtente, choices());
+    for (ChartBar& b : bars) b.label = terreni::GlobalBarCaption(b.label);
     const QString subtitle = terreni::ChartSubtitle(
         {chosenName(ui->cbFilterByLuogo), chosenName(ui->cbFilterByAzienda), chosenName(ui->cbFilterByPodere),
          chosenName(ui->cbFilterByAppezzamento), chosenName(ui->cbColtura)});
-    fillChart(dbcStatistiche, "Globale", "RIEPILOGO TERRENI\n" + subtitle, bars, 2);
+    fillChart(dbcStatistiche, "Globale", "RIEPILOGO TERRENI\n" + subtitle, bars, terreni::kGlobalRightFrom,
+              "Superfici (m²)", "Filari: numero e metri");
     dbcStatistiche->setVisible(true);
   }, "Errore ", [&] {
     dbcStatistiche->setVisible(false);
@@ -1015,7 +1081,7 @@ void TfrmMainMenuTerreni::SuperficieAziendaleperComune1Click() {
                  q.FieldByName("SUPCAT").isNull() ? 0.0 : q.FieldByName("SUPCAT").asFloat(),
                  q.FieldByName("SUPVIT").isNull() ? 0.0 : q.FieldByName("SUPVIT").asFloat()});
   const QString text = terreni::SupComunaleText(rows);
-  for (QPlainTextEdit* mm : {ui->mmRLocalita, ui->mmRAzienda, ui->mmRPoderi, ui->mmRAppezza}) mm->setPlainText(text);
+  for (QPlainTextEdit* mm : {ui->mmRLocalita, ui->mmRAzienda, ui->mmRPoderi, ui->mmRAppezza}) ShowWhole(mm, text);
 }
 
 void TfrmMainMenuTerreni::IncidenzaHA2Click(const QString& pdfFile) {

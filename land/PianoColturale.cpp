@@ -303,10 +303,16 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
       for (auto& [name, value] : row) v.insert(QLatin1String(name), std::move(value));
       const bool stored = storedCodes.contains(codice);
       storedCodes << codice;  // a repeated line edits the row just written
-      if (stored)
-        update.run(v);
-      else
-        insert.run(v);
+      try {
+        if (stored)
+          update.run(v);
+        else
+          insert.run(v);
+      } catch (const plat::ValueRangeError& e) {
+        // The line and the field of a value its column cannot hold; nothing is kept.
+        plat::ShowMessage(pc::BadLineMessage(k + 1, fileName, e.text()));
+        return false;
+      }
     }
     accsql::Exec("UPDATE PIANO_COLTURALE SET ATTIVO = 'FALSE' WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZIENDA"
                  " AND REF_AGGIORNAMENTO_SOFT IS DISTINCT FROM :REF",

@@ -92,10 +92,10 @@ TfrmPodere::TfrmPodere(QWidget* parent)
   clifor_.setSQL("SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
   Guard([&] { CustomOpenQuery(clifor_); });
   lookup(cbFornitore, &clifor_, "ID", "DENOMINAZIONE", "FORNITORE");
-  cbTipoPossesso->setItems({"", "PROPRIETA", "COMODATO", "AFFITTO", "MISTO"});
+  cbTipoPossesso->setItems(QStringList{""} + PossessiTerreno());
   cbTipoPossesso->setDataSource(&q_);
   cbTipoPossesso->setDataField("TIPO_POSSESSO");
-  cbPeriodicita->setItems({"", "MENSILE ", "ANNUALE"});
+  cbPeriodicita->setItems(QStringList{""} + PeriodicitaPagamento());
   cbPeriodicita->setDataSource(&q_);
   cbPeriodicita->setDataField("PERIODICITA_PAGAMENTO");
 

@@ -193,3 +193,13 @@ bool EliminaAlertScadenza(const QString& table, int id, int tipoAlert) {
   work.commit();
   return true;
 }
+
+const QStringList& PossessiTerreno() {
+  static const QStringList items = {"PROPRIETA", "COMODATO", "AFFITTO", "MISTO"};
+  return items;
+}
+
+const QStringList& PeriodicitaPagamento() {
+  static const QStringList items = {"MENSILE ", "ANNUALE"};
+  return items;
+}

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -13,6 +14,11 @@ std::optional<QList<double>> SplitPercentages(const QList<double>& areas);
 // total spread by the percentages, each share rounded to a whole unit (half
 // to even); the last plot takes what the others left, so the shares add up.
 QList<double> SplitShares(double total, const QList<double>& percentages);
+
+// What the estate and plot editors offer for the possession and the payments
+// (their combos add an empty first item).
+const QStringList& PossessiTerreno();       // "PROPRIETA", "COMODATO", "AFFITTO", "MISTO"
+const QStringList& PeriodicitaPagamento();  // "MENSILE " (trailing blank), "ANNUALE"
 
 // Lines of the rent check: only a rented ("AFFITTO") estate needs them.
 struct RentTerms {

@@ -83,7 +83,7 @@ void writeRow(const SeriesPlot& plot, int n, const QString& nome, const SeriesRo
 std::optional<SeriesPlot> SeriesPlotOfPlace(int luogo) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
   prepared(q,
-           "SELECT FIRST 1 ID, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, DISTANZA_FILARI FROM APPEZZAMENTO"
+           "SELECT FIRST 1 ID, AZIENDA, LUOGO, PODERE, TIPO_COLTURA FROM APPEZZAMENTO"
            " WHERE ACCOUNT = :ACCOUNT AND LUOGO = :LUOGO ORDER BY ID",
            {{"LUOGO", luogo}})
       .Open();
@@ -94,8 +94,6 @@ std::optional<SeriesPlot> SeriesPlotOfPlace(int luogo) {
   p.luogo = q.FieldByName("LUOGO").asInteger();
   p.podere = q.FieldByName("PODERE").asInteger();
   p.tipoColtura = q.FieldByName("TIPO_COLTURA").value();
-  const QVariant d = q.FieldByName("DISTANZA_FILARI").value();
-  if (!d.isNull()) p.distanzaFilari = d.toDouble();
   return p;
 }
 
@@ -174,7 +172,7 @@ bool CreateSeriesAverage(const PlaceRef& place, const SeriesPanel& panel, bool b
   if (!confirm(place, *ReadWhole(panel.nFilari))) return false;
   const double length = AverageRowLength(*value, byMetres, *d);
   const QString nome = panel.daN.trimmed() + "," + panel.aN.trimmed();
-  const SeriesRow row = AverageSeriesRow(length, *d, *p, *t, RowSpacingMetres(plot->distanzaFilari));
+  const SeriesRow row = AverageSeriesRow(length, *d, *p, *t);
   for (int n = s; n <= e; ++n) {
     if (progress) progress(n, e);
     writeRow(*plot, n, nome, row);
@@ -201,7 +199,6 @@ bool CreateSeriesReal(const PlaceRef& place, const SeriesPanel& panel, bool byMe
   const int s = *ReadWhole(panel.daN), e = *ReadWhole(panel.aN);
   if (!confirm(place, *ReadWhole(panel.nFilari))) return false;
   const QString nome = panel.daN.trimmed() + "," + panel.aN.trimmed();
-  const double spacing = RowSpacingMetres(plot->distanzaFilari);
   QString previous;
   bool stopped = false;
   for (int n = s; n <= e && !stopped; ++n) {
@@ -249,7 +246,7 @@ bool CreateSeriesReal(const PlaceRef& place, const SeriesPanel& panel, bool byMe
         }
         heads = *hv;
       }
-      writeRow(*plot, n, nome, RealSeriesRow(*value, byMetres, *d, p, heads, spacing));
+      writeRow(*plot, n, nome, RealSeriesRow(*value, byMetres, *d, p, heads));
       break;
     }
   }

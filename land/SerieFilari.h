@@ -19,7 +19,6 @@ struct PlaceRef {
 struct SeriesPlot {
   int id = 0, azienda = 0, luogo = 0, podere = 0;
   QVariant tipoColtura;
-  std::optional<double> distanzaFilari;  // cm
 };
 std::optional<SeriesPlot> SeriesPlotOfPlace(int luogo);
 

@@ -1,5 +1,6 @@
 #include "StatisticheTerreni.h"
 
+#include <QHash>
 #include <QVariant>
 #include <cmath>
 
@@ -76,6 +77,14 @@ QList<ChartBar> GlobalBars(int account, const Choices& c) {
   QList<ChartBar> bars;
   for (const auto& [name, v] : bySum) bars.append({int(bars.size()) + 1, name, whole(v), {}});
   return bars;
+}
+
+QString GlobalBarCaption(const QString& name) {
+  static const QHash<QString, QString> captions = {
+      {"SUP_CAT", "Catastale m²"}, {"SUP_VIT", "Coltivata m²"}, {"N_FILARI", "N. filari"},
+      {"M_FILARI", "Filari m"},    {"N_PIANTE", "N. piante"},    {"N_TESTATE", "N. testate"},
+      {"N_PALI", "N. pali"},       {"N_TONDINI", "N. tondini"}};
+  return captions.value(name, name);
 }
 
 QList<ChartBar> EstateBars(int account, bool superfici) {

@@ -18,6 +18,10 @@ QString ChartSubtitle(const ChoiceNames& n);
 // "SUP_CAT", "SUP_VIT", "N_FILARI", "M_FILARI", "N_PIANTE", "N_TESTATE",
 // "N_PALI", "N_TONDINI", numbered 1..8, whole numbers; 0 when nothing is there.
 QList<ChartBar> GlobalBars(int account, const Choices& c);
+// What the chart writes under such a bar, with its unit: "Catastale m²".
+QString GlobalBarCaption(const QString& name);
+// The bars from this one on are counts and metres, read on the right axis.
+constexpr int kGlobalRightFrom = 2;
 
 // One bar per estate name: the cultivated surface (superfici) or the row
 // length of its plots, numbered 1.. in name order.

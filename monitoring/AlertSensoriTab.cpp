@@ -71,10 +71,10 @@ AlertSensoriTab::AlertSensoriTab(QWidget* parent)
   reg::InstallDigitKeyFilter(ui->eNAvvisi);
   for (plat::DatePicker* d : {ui->dtpDaDataSens, ui->dtpADataSens}) d->setDisplayFormat("dd/MM/yyyy");
   connect(ui->rbCorrente, &QRadioButton::toggled, this, [this](bool on) {
-    if (!nonModificare) set("ATTUALE_O_AVG", on ? "CORRENTE" : "MEDIA GG");
+    if (!nonModificare) set("ATTUALE_O_AVG", alerts::kValoriSensore.value(on ? 0 : 1));
   });
   connect(ui->rbMedia, &QRadioButton::toggled, this, [this](bool on) {
-    if (!nonModificare) set("ATTUALE_O_AVG", on ? "MEDIA GG" : "CORRENTE");
+    if (!nonModificare) set("ATTUALE_O_AVG", alerts::kValoriSensore.value(on ? 1 : 0));
   });
   connect(ui->cbChiamataSens, &QCheckBox::toggled, this, [this](bool on) {
     if (!nonModificare) set("SEND_CALL", on ? "TRUE" : "FALSE");

@@ -1,5 +1,8 @@
 #include "AlertTipiTab.h"
 
+#include <QHeaderView>
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 
@@ -10,6 +13,7 @@
 #include "RecordEditor.h"
 #include "RegistryEdit.h"
 #include "VCLEdit.h"
+#include "FirstShown.h"
 #include "ui_AlertTipiTab.h"
 
 using plat::DbNavigator;
@@ -28,9 +32,17 @@ AlertTipiTab::AlertTipiTab(QWidget* parent)
     if (cell.column.fieldName() == "GG_ULTIMO_ALERT") cell.fontColor = Qt::red;
     cell.DefaultDrawColumnCell();
   });
-  // Names are the longest texts of the list: their column shows each whole.
-  auto fitNames = [this] { ui->dbgTipoAlert->resizeColumnToContents(ui->dbgTipoAlert->columnByField("NOME").index()); };
+  // Names are the longest texts of the list: their column shows each whole,
+  // however narrow the tab; the flags after them scroll if they must.
+  auto fitNames = [this] {
+    plat::DbGrid* g = ui->dbgTipoAlert;
+    const int c = g->columnByField("NOME").index();
+    if (c >= 0)
+      g->setColumnWidthOf(c, std::max(static_cast<QAbstractItemView*>(g)->sizeHintForColumn(c),
+                                      g->horizontalHeader()->sectionSizeHint(c)));
+  };
   connect(&q_, &DbQuery::dataReset, this, fitNames);
+  plat::WhenFirstShown(ui->dbgTipoAlert, fitNames);
   ui->dbNavTipoAlert->setDataSource(&q_);
   ui->dbNavTipoAlert->setBeforeAction([this](DbNavigator::Btn b) {
     if (b != DbNavigator::nbDelete || !q_.Active() || q_.IsEmpty()) return true;
@@ -94,7 +106,6 @@ AlertTipiTab::AlertTipiTab(QWidget* parent)
   RecordEditor::Guard([&] {
     if (!q_.Active()) CustomOpenQuery(q_);
   });
-  fitNames();
   setModificabileTA();
 }
 

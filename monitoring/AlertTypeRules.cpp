@@ -40,8 +40,10 @@ QDate GgMeseDate(const QString& ggMese, int year) {
   return QDate::fromString(ggMese.trimmed() + "/" + QString::number(year), "dd/MM/yyyy");
 }
 
+const QStringList kValoriSensore = {"CORRENTE", "MEDIA GG"};
+
 int StepNotices(int value, bool up) {
-  if (up) return value >= 24 ? value : value + 1;
+  if (up) return value >= kMaxAvvisiGiorno ? value : value + 1;
   return std::max(0, value - 1);
 }
 

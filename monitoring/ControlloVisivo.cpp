@@ -44,6 +44,7 @@ namespace {
 
 const char* kNoStation = "Nessuna Stazione Meteo Configurata.";
 const char* kMoreHint = "Per avere più Informazioni sui Sensori";
+const char* kNoRecentReading = "Nessuna lettura della stazione nelle ultime due ore";
 
 QString five(int v) { return QString("%1").arg(v, 5, 10, QLatin1Char('0')); }
 QString slotName(const char* stem, int id, int slot) {
@@ -191,6 +192,8 @@ TfrmControlloVisivo::TfrmControlloVisivo(QWidget* parent) : QDialog(parent) {
   h->addStretch();
   for (QWidget* w : std::initializer_list<QWidget*>{seGG, lbGG, rb0_12, rb12_24, rbTMin, rbTMax})
     w->setEnabled(false);
+  // The bar's commands whole and a row of tiles under them.
+  setMinimumSize(bar->minimumSizeHint().width(), 40 + 271);
 
   tmrPrevMeteo = new QTimer(this);
   tmrPrevMeteo->setObjectName("tmrPrevMeteo");
@@ -455,6 +458,8 @@ void TfrmControlloVisivo::buildTile(const TileRow& r, const QPoint& at) {
   data->setAlignment(Qt::AlignCenter);
   data->setAutoFillBackground(true);
   data->setStyleSheet("background-color: #3c3c3c; color: white;");
+  // ".." until a reading arrives: say what it stands for.
+  data->setToolTip(kNoRecentReading);
 
   auto* pnl = new QFrame(this);
   pnl->setObjectName("pnlP_" + id);
@@ -469,6 +474,7 @@ void TfrmControlloVisivo::buildTile(const TileRow& r, const QPoint& at) {
     lb->setObjectName(slotName("lblPN", r.id, s));
     lb->setGeometry(9 + 40 * (s - 1), 25, 38, 13);
     lb->setAlignment(Qt::AlignCenter);
+    lb->setToolTip(kNoRecentReading);
     auto* ic = new plat::ImageBox(pnl);
     ic->setObjectName(slotName("imgPN", r.id, s));
     ic->setGeometry(18 + 40 * (s - 1), 4, 20, 20);

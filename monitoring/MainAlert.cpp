@@ -30,6 +30,7 @@
 #include "Guard.h"
 #include "Messages.h"
 #include "Modules.h"
+#include "ScreenFit.h"
 #include "Storage.h"
 #include "VCLEdit.h"
 #include "VCLGrid.h"
@@ -120,6 +121,8 @@ const Origine* origineOf(const QString& table) {
 TfrmMainAlert::TfrmMainAlert(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmMainAlert>()), SQLAlert(MDBData->Q("SQLAlert")) {
   ui->setupUi(this);
+  // On a small screen the page scrolls.
+  plat::ScrollForm(ui->tsAlert);
   for (auto [page, tab] : {std::pair<QWidget*, QWidget*>{ui->tsTipoAlert, tipi = new AlertTipiTab(ui->tsTipoAlert)},
                            {ui->tsConfiguraSensori, sensori = new AlertSensoriTab(ui->tsConfiguraSensori)}}) {
     auto* lay = new QVBoxLayout(page);
@@ -150,6 +153,8 @@ TfrmMainAlert::TfrmMainAlert(QWidget* parent)
                            {"Tipo Alert", "Descrizione", "Azienda", "Data Scad.", "Delta", "Note", "Attivo", "Importo",
                             "Mail", "Msg"});
   ui->DBGAlert->setDisplayFormat("IMPORTO", "#,0.00");
+  // What is due and on what read whole; the other columns scroll if they must.
+  ui->DBGAlert->setNameColumns({"NOME_ALERT", "DESCRIZIONE"});
   ui->DBGAlert->setOnDrawColumnCell([this](plat::GridCell& c) { drawCell(c); });
   connect(ui->DBGAlert, &QAbstractItemView::doubleClicked, this, [this] { apriOrigine(false); });
   ui->navAlert->setDataSource(&SQLAlert);

@@ -34,6 +34,7 @@
 #include "AccountSql.h"
 #include "CFP.h"
 #include "ChartLook.h"
+#include "FlowLayout.h"
 #include "Guard.h"
 #include "Report.h"
 #include "SegnalazioniMappaRules.h"
@@ -313,6 +314,8 @@ QWidget* TfrmSegnalazioniAPP::buildSintetico() {
   filters->addWidget(btResetFiltroSint);
   imgStampaSint = button(w, "imgStampaSint", "STAMPA");
   filters->addWidget(imgStampaSint);
+  // Filters continue on a further line where the window is narrow.
+  plat::WrapRow(filters);
 
   dbgSintetico = new plat::DbGrid(w);
   dbgSintetico->setObjectName("dbgSintetico");
@@ -370,6 +373,7 @@ QWidget* TfrmSegnalazioniAPP::buildAnalitico() {
   cbSegnalazioneES = new QComboBox(w);
   cbSegnalazioneES->setObjectName("cbSegnalazioneES");
   filters->addWidget(cbSegnalazioneES);
+  plat::WrapRow(filters);
   // On a row of their own: with the three lists at their width the one row
   // would not fit the screen.
   auto* states = new QHBoxLayout;
@@ -818,6 +822,7 @@ QWidget* TfrmSegnalazioniAPP::buildStatistiche() {
   rbTutteChart = radio(stati, sl, "rbTutteChart", "Tutte");
   rbNonRisolteChart->setChecked(true);
   filters->addWidget(stati);
+  plat::WrapRow(filters);
   lbStatoChart = new QLabel(w);
   lbStatoChart->setObjectName("lbStatoChart");
   l->addWidget(lbStatoChart);

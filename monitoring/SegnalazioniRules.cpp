@@ -7,6 +7,12 @@
 const char* const kColoriMarker[10] = {"Black", "Brown", "Green",  "Blue",  "Purple",
                                        "Red",   "Orange", "Yellow", "White", "Gray"};
 
+QStringList ColoriMarker() {
+  QStringList c;
+  for (const char* hint : kColoriMarker) c << QString::fromLatin1(hint).toLower();
+  return c;
+}
+
 namespace {
 
 QString filterDate(const QDate& d) { return d.toString("dd/MM/yyyy"); }

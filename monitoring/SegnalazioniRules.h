@@ -55,6 +55,8 @@ QString FiltratiQuestion(bool chiudi);
 
 // The ten marker colours, as the palette's hints show them.
 extern const char* const kColoriMarker[10];
+// The same as a report type stores them ("black" ...).
+QStringList ColoriMarker();
 
 // A type's stored marker colour: a palette hint ("yellow"), a colour name
 // ("clFuchsia") or a code ("$008CFF"); invalid when it names no colour.

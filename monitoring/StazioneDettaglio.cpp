@@ -114,6 +114,9 @@ StazioneDettaglio::StazioneDettaglio(QWidget* host) : QObject(host), host_(host)
   rbAVG = radio(gValue, "rbAVG", "AVG");
   rbMIN = radio(gValue, "rbMIN", "MIN");
   rbMAX = radio(gValue, "rbMAX", "MAX");
+  rbAVG->setToolTip("Media dei valori del periodo");
+  rbMIN->setToolTip("Valore minimo del periodo");
+  rbMAX->setToolTip("Valore massimo del periodo");
   auto box = [&](const char* name, const char* text) {
     auto* c = new QCheckBox(QString::fromUtf8(text), panelChart);
     c->setObjectName(name);

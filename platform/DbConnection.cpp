@@ -169,7 +169,8 @@ bool DbConnection::TryConnect(QString* error) {
     }
     return false;
   }
-  columns_.clear();
+  // Another file may stand behind the same name now.
+  clearColumnCache();
   return true;
 }
 
@@ -228,21 +229,6 @@ const QHash<QString, int>& DbConnection::textColumnLengths(const QString& table)
   if (!q.exec()) throw DbError(q.lastError().databaseText());
   while (q.next()) lengths.insert(q.value(0).toString().trimmed().toUpper(), q.value(1).toInt());
   return *textLengths_.insert(key, lengths);
-}
-
-void CheckTextLengths(DbConnection& conn, const QString& table, const QStringList& columns,
-                      const QVariantList& values) {
-  const QHash<QString, int>& lengths = conn.textColumnLengths(table);
-  for (int i = 0; i < columns.size() && i < values.size(); ++i) {
-    const QVariant& v = values[i];
-    if (v.isNull()) continue;
-    const auto it = lengths.constFind(columns[i].toUpper());
-    if (it == lengths.constEnd()) continue;
-    const qsizetype n = v.toString().size();
-    if (n > *it)
-      throw DbError("Il campo " + columns[i].toUpper() + " accetta al massimo " + QString::number(*it) +
-                    " caratteri (ne sono stati scritti " + QString::number(n) + "): nulla è stato salvato");
-  }
 }
 
 qlonglong DbConnection::lastGeneratedId(const QString& generator) const {

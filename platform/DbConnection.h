@@ -3,6 +3,8 @@
 // Parameters are named as the connection definitions name them: Server, Port,
 // Database, User_Name, Password, Protocol ("TCPIP" or "Local"), CharacterSet.
 #include <QHash>
+#include <QList>
+#include <QStringList>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -19,6 +21,35 @@ class DbError : public std::runtime_error {
 
  private:
   QString text_;
+};
+
+// What a column can hold, read from the database's catalogue.
+struct ColumnSpec {
+  enum Kind { Other, Text, Integer, Decimal, Float };
+  Kind kind = Other;
+  int chars = -1;       // Text: characters
+  int precision = 0;    // Decimal: digits in all
+  int scale = 0;        // Decimal: digits after the point
+  qint64 maxUnits = 0;  // Integer, Decimal: the largest value, in units of its last decimal place
+  qint64 minUnits = 0;  // the smallest
+  bool single = false;  // Float: single precision
+  bool isWholeOrDecimal() const { return kind == Integer || kind == Decimal; }
+  // The limit in the user's words: "al massimo 240 caratteri",
+  // "numeri da -99.999.999.999.999,9999 a 99.999.999.999.999,9999".
+  QString limitText() const;
+};
+
+// A value its column cannot hold, refused before it is written: the message
+// names the field (the caller's caption, else the column) and its limit.
+class ValueRangeError : public DbError {
+ public:
+  ValueRangeError(const QString& msg, const QString& column, const QString& field)
+      : DbError(msg), column_(column), field_(field) {}
+  const QString& column() const { return column_; }
+  const QString& field() const { return field_; }
+
+ private:
+  QString column_, field_;
 };
 
 class DbConnection {
@@ -53,9 +84,12 @@ class DbConnection {
   const QStringList& tableColumns(const QString& table);
   // Characters each text column of a table holds (upper-case names), cached.
   const QHash<QString, int>& textColumnLengths(const QString& table);
+  // What each column of a table holds (upper-case names), cached.
+  const QHash<QString, ColumnSpec>& columnSpecs(const QString& table);
   void clearColumnCache() {  // after the schema changes
     columns_.clear();
     textLengths_.clear();
+    specs_.clear();
   }
   // Last ID handed out on this connection by a given generator (0 when none).
   qlonglong lastGeneratedId(const QString& generator) const;
@@ -66,6 +100,7 @@ class DbConnection {
   QHash<QString, QString> params_;
   QHash<QString, QStringList> columns_;
   QHash<QString, QHash<QString, int>> textLengths_;
+  QHash<QString, QHash<QString, ColumnSpec>> specs_;
   QHash<QString, qlonglong> lastIds_;
 };
 
@@ -100,10 +135,46 @@ void CreateFirebirdDatabase(const QString& path, const QString& server = {}, int
                             const QString& user = "SYSDBA", const QString& password = "masterkey",
                             bool forcedWrites = true);
 
-// Before a write: an Italian DbError naming the first column whose text is
-// longer than the column holds, so that no driver truncation error is shown.
+// A value as its column stores it, checked before any write. Numbers are
+// read as the figure written (a double by its shortest decimal text, never by
+// its binary noise) and rounded half away from zero to the column's decimals:
+// the rules of each window round amounts where they must, and the numeric
+// edits accept no more decimals than their column, so only computed figures
+// reach this rounding. What comes back for a scaled column is the exact
+// decimal text ("-12.3400"), to be bound through ExactDecimalMarker; a whole
+// number comes back as a qlonglong. Throws ValueRangeError (named by label,
+// else by column) for a number past the column's digits or range, a text that
+// is not a number, a text longer than the column's characters.
+QVariant ColumnValue(const ColumnSpec& spec, const QVariant& value, const QString& column,
+                     const QString& label = {});
+// The marker of a value bound as an exact decimal text: the driver would
+// convert a number through a double (and wrap one past its range).
+inline constexpr const char* kExactDecimalMarker = "CAST(? AS VARCHAR(24))";
+// Before a write of columns of table: every value checked and replaced by
+// what its column stores (ColumnValue); captions by upper-case column name.
+// For each value, whether it is an exact decimal text (kExactDecimalMarker).
+QList<bool> CheckColumnValues(DbConnection& conn, const QString& table, const QStringList& columns,
+                              QVariantList& values, const QHash<QString, QString>& captions = {});
+// The same, for callers that bind the values themselves: only the check.
 void CheckTextLengths(DbConnection& conn, const QString& table, const QStringList& columns,
                       const QVariantList& values);
+
+// The parameters an INSERT, UPDATE or UPDATE OR INSERT writes whole into a
+// column (":NAME" as a value of VALUES or as the right side of SET): where
+// each stands in the statement's text. Empty for any other statement.
+struct ParamTarget {
+  QString param;   // upper case
+  QString column;  // upper case
+  qsizetype at = 0, length = 0;
+};
+struct WriteTargets {
+  QString table;  // upper case; empty when the statement writes no row
+  QList<ParamTarget> params;
+};
+WriteTargets ParseWriteTargets(const QString& sql);
+// The statement with each target of a scaled column bound as an exact text.
+QString CastExactDecimals(const QString& sql, const WriteTargets& targets,
+                          const QHash<QString, ColumnSpec>& specs);
 
 // Checks that a table or column name that our own code splices into SQL is a
 // plain identifier. Throws DbError otherwise.

@@ -3,11 +3,14 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMimeData>
+#include <QRegularExpression>
+#include <QValidator>
 #include <QSignalBlocker>
 #include <QSqlField>
 #include <QSqlRecord>
 
 #include "Messages.h"
+#include "QueryModel.h"
 
 namespace plat {
 
@@ -64,7 +67,81 @@ class CursorToEndOnTyping : public QObject {
   }
 };
 
+// Keys and pastes of a number column: a sign where the column has negative
+// values, no more whole digits and decimals than it holds, nothing past its
+// range. A partial figure ("-", "12,") is let through, to be completed.
+class ColumnNumberValidator : public QValidator {
+ public:
+  ColumnNumberValidator(QObject* parent, const ColumnSpec& spec, bool dotsGroup)
+      : QValidator(parent), spec_(spec), dotsGroup_(dotsGroup) {}
+  State validate(QString& input, int&) const override {
+    static const QRegularExpression point(R"(^\s*([+-]?)(\d*)(?:([.,])(\d*))?\s*$)");
+    static const QRegularExpression groups(R"(^\s*([+-]?)([\d.]*)(?:(,)(\d*))?\s*$)");
+    const QRegularExpressionMatch m = (dotsGroup_ ? groups : point).match(input);
+    if (!m.hasMatch()) return Invalid;
+    const bool negative = m.captured(1) == "-";
+    if (negative && spec_.minUnits >= 0) return Invalid;
+    const int scale = spec_.kind == ColumnSpec::Decimal ? spec_.scale : 0;
+    if (!m.captured(3).isEmpty() && scale == 0) return Invalid;
+    if (m.captured(4).size() > scale) return Invalid;
+    QString whole = m.captured(2);
+    whole.remove('.');
+    while (whole.size() > 1 && whole.startsWith('0')) whole.remove(0, 1);
+    QString units = whole + m.captured(4) + QString(scale - m.captured(4).size(), '0');
+    while (units.size() > 1 && units.startsWith('0')) units.remove(0, 1);
+    if (units.size() > 19) return Invalid;
+    if (!units.isEmpty()) {
+      const unsigned long long u = units.toULongLong();
+      const unsigned long long limit = negative ? static_cast<unsigned long long>(-(spec_.minUnits + 1)) + 1
+                                                : static_cast<unsigned long long>(spec_.maxUnits);
+      if (units.size() == 19 ? units > QString::number(limit).rightJustified(19, '0') : u > limit) return Invalid;
+    }
+    if (whole.isEmpty() && m.captured(4).isEmpty()) return input.trimmed().isEmpty() ? Acceptable : Intermediate;
+    return Acceptable;
+  }
+
+ private:
+  ColumnSpec spec_;
+  bool dotsGroup_;
+};
+
+const char* const kLimitLine = "columnLimitLine";
+
 }  // namespace
+
+void LimitToColumn(QLineEdit* edit, const ColumnSpec& spec, bool dotsGroup) {
+  if (!edit) return;
+  QString tip = edit->toolTip();
+  const QString was = edit->property(kLimitLine).toString();
+  if (!was.isEmpty() && tip.endsWith(was)) tip.chop(was.size());
+  while (tip.endsWith('\n')) tip.chop(1);
+  QString line;
+  // An editor's own validator stays: it knows more than the column.
+  const QValidator* own = edit->validator();
+  const bool ours = own && dynamic_cast<const ColumnNumberValidator*>(own);
+  if (ours) {
+    edit->setValidator(nullptr);
+    delete own;
+  }
+  if (spec.isWholeOrDecimal()) {
+    line = "Ammessi " + spec.limitText();
+    if (!own || ours) edit->setValidator(new ColumnNumberValidator(edit, spec, dotsGroup));
+  } else if (spec.kind == ColumnSpec::Text && spec.chars > 0) {
+    line = "Al massimo " + QString::number(spec.chars) + " caratteri";
+  }
+  edit->setProperty(kLimitLine, line);
+  edit->setToolTip(line.isEmpty() ? tip : tip.isEmpty() ? line : tip + "\n" + line);
+}
+
+void LimitToColumn(QLineEdit* edit, DbConnection& conn, const QString& table, const QString& column,
+                   bool dotsGroup) {
+  if (!conn.Connected()) return;
+  try {
+    LimitToColumn(edit, conn.columnSpecs(table).value(column.toUpper()), dotsGroup);
+  } catch (const DbError&) {
+    // Without the catalogue the edit keeps its keys; the save still checks.
+  }
+}
 
 QDate ParseDateText(const QString& text) {
   const QString t = text.trimmed();
@@ -241,6 +318,18 @@ int FieldLink::fieldType() const {
   return QMetaType::UnknownType;
 }
 
+ColumnSpec FieldLink::columnSpec() const {
+  if (!query_ || field_.isEmpty()) return {};
+  const QString table = query_->updateTable();
+  DbConnection* c = query_->connection();
+  if (table.isEmpty() || !c || !c->Connected()) return {};
+  try {
+    return c->columnSpecs(table).value(field_.toUpper());
+  } catch (const DbError&) {
+    return {};
+  }
+}
+
 int FieldLink::fieldScale() const { return query_ ? query_->fieldScale(query_->fieldIndex(field_)) : -1; }
 
 bool FieldLink::write(const QVariant& value, bool startEdit) {
@@ -274,11 +363,24 @@ DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldLink(this, [
   installEventFilter(new CursorToEndOnTyping(this));
 }
 
+void DbEdit::limitToColumn() {
+  const DbQuery* q = link_->dataSource();
+  const QString key = q && q->connection() && q->connection()->Connected()
+                          ? q->connection()->name() + "|" + q->updateTable() + "|" + link_->dataField()
+                          : QString();
+  if (key.isEmpty() || key == limited_) return;
+  limited_ = key;
+  LimitToColumn(this, link_->columnSpec());
+}
+
 void DbEdit::showField() {
   if (!link_->dataSource()) return;
+  limitToColumn();
   QString t = link_->active() ? FieldEditText(link_->value(), link_->fieldScale()) : QString();
   if (minDecimals_ > 0 && !t.isEmpty() && link_->value().typeId() == QMetaType::Double)
     t = PadDecimals(t, minDecimals_, editLocale().decimalPoint());
+  if (!displayFormat_.isEmpty() && !hasFocus() && link_->active() && link_->value().typeId() == QMetaType::Double)
+    t = QueryModel::displayText(link_->value(), displayFormat_);
   showing_ = true;
   if (text() != t) {
     setText(t);
@@ -293,13 +395,30 @@ void DbEdit::showField() {
   pending_ = false;
 }
 
+void DbEdit::focusInEvent(QFocusEvent* e) {
+  QLineEdit::focusInEvent(e);
+  if (!displayFormat_.isEmpty() && !pending_) showField();
+}
+
+void DbEdit::focusOutEvent(QFocusEvent* e) {
+  QLineEdit::focusOutEvent(e);
+  if (!displayFormat_.isEmpty() && !pending_) showField();
+}
+
 void DbEdit::onTextChanged(const QString& t, bool byUser) {
   if (showing_ || !link_->dataSource()) return;
   bool ok = false;
   QVariant v = FieldValueFromText(t, link_->fieldType(), &ok);
   // Kept as the column will hold it, not with the binary digits of a double.
   const int scale = link_->fieldScale();
-  if (ok && scale >= 0 && v.typeId() == QMetaType::Double) v = DecimalText(v.toDouble(), scale).toDouble();
+  if (ok && scale >= 0 && v.typeId() == QMetaType::Double) {
+    QString digits = t.trimmed();
+    digits.remove(QRegularExpression("[^0-9]"));
+    while (digits.startsWith('0')) digits.remove(0, 1);
+    // A double holds 15 digits: a longer figure travels as its exact text.
+    if (digits.size() > 15) v = QString(t.trimmed()).replace(',', '.');
+    else v = DecimalText(v.toDouble(), scale).toDouble();
+  }
   pending_ = !ok;
   if (ok) link_->write(v, byUser);
 }

@@ -28,6 +28,17 @@ QString PadDecimals(const QString& number, int decimals, const QString& point);
 // is not a value of that type.
 QVariant FieldValueFromText(const QString& text, int typeId, bool* ok);
 
+// Limits what a person can type in an edit of a number column to what the
+// column holds (sign, digits, decimals) and says the limit in the edit's
+// tooltip. A text column's limit is said, not enforced by the edit: an
+// over-long text is refused with its field's name when saved, never cut.
+// dotsGroup: points group thousands ("1.234,5", as stof reads a plain edit);
+// otherwise a point is a decimal point, as in a bound edit.
+void LimitToColumn(QLineEdit* edit, const ColumnSpec& spec, bool dotsGroup = false);
+// The same by the column's table and name; nothing while conn is closed.
+void LimitToColumn(QLineEdit* edit, DbConnection& conn, const QString& table, const QString& column,
+                   bool dotsGroup = false);
+
 // The tie between a control and one field.
 class FieldLink : public QObject {
   Q_OBJECT
@@ -45,6 +56,8 @@ class FieldLink : public QObject {
   // QMetaType id of the field's column, from the update table or the rows.
   int fieldType() const;
   int fieldScale() const;  // decimals of a DECIMAL column, -1 otherwise
+  // What the field's column in the update table holds (Other when unknown).
+  ColumnSpec columnSpec() const;
   // Writes the value into the record being edited; startEdit first puts a
   // browsing data set in Edit. False when there is nothing to write into.
   bool write(const QVariant& value, bool startEdit);
@@ -77,15 +90,28 @@ class DbEdit : public QLineEdit {
     minDecimals_ = n;
     showField();
   }
+  // A number is shown with this format ("###,###,###": "12.000") while the
+  // edit is not being typed in; with the focus it is the plain number again.
+  void setDisplayFormat(const QString& format) {
+    displayFormat_ = format;
+    showField();
+  }
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   void showField();
+  void limitToColumn();
   void onTextChanged(const QString& text, bool byUser);
   void onEditingFinished();
   FieldLink* link_;
+  QString limited_;  // the column whose limit the edit has
   bool showing_ = false;
   bool pending_ = false;  // the text is not yet a value of the field's type
   int minDecimals_ = -1;
+  QString displayFormat_;
 };
 
 class DbMemo : public QPlainTextEdit {

@@ -148,67 +148,114 @@ void DbQuery::setSQL(const QString& sql) {
   parseSql();
 }
 
-// Turns named parameters into positional marks, outside quotes and comments.
-void DbQuery::parseSql() {
-  QList<DbParam> old = params_;
-  params_.clear();
-  paramOrder_.clear();
-  positionalSql_.clear();
-  positionalSql_.reserve(sql_.size());
+namespace {
+
+// A statement's named parameters turned into positional marks, outside
+// quotes and comments.
+struct Positional {
+  QString sql;
+  QStringList names;       // as written, one per mark
+  QList<qsizetype> at;     // where each stands in the named text
+};
+
+Positional toPositional(const QString& sql) {
+  Positional out;
+  out.sql.reserve(sql.size());
   // The body of an EXECUTE BLOCK uses :name for its own variables; only its
   // header can take parameters.
-  int n = sql_.size();
+  int n = sql.size();
   static const QRegularExpression block(R"(^\s*EXECUTE\s+BLOCK\b)", QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression as(R"(\bAS\b)", QRegularExpression::CaseInsensitiveOption);
   int bodyStart = -1;
-  if (block.match(sql_).hasMatch()) {
-    const auto m = as.match(sql_);
+  if (block.match(sql).hasMatch()) {
+    const auto m = as.match(sql);
     if (m.hasMatch()) bodyStart = int(m.capturedStart());
   }
   if (bodyStart >= 0) n = bodyStart;
   for (int i = 0; i < n; ++i) {
-    const QChar c = sql_[i];
+    const QChar c = sql[i];
     if (c == '\'' || c == '"') {
       int j = i + 1;
       while (j < n) {
-        if (sql_[j] == c) {
-          if (j + 1 < n && sql_[j + 1] == c) { j += 2; continue; }
+        if (sql[j] == c) {
+          if (j + 1 < n && sql[j + 1] == c) { j += 2; continue; }
           break;
         }
         ++j;
       }
-      positionalSql_ += sql_.mid(i, j - i + 1);
+      out.sql += sql.mid(i, j - i + 1);
       i = j;
-    } else if (c == '-' && i + 1 < n && sql_[i + 1] == '-') {
-      int j = sql_.indexOf('\n', i);
+    } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+      int j = sql.indexOf('\n', i);
       if (j < 0) j = n - 1;
-      positionalSql_ += sql_.mid(i, j - i + 1);
+      out.sql += sql.mid(i, j - i + 1);
       i = j;
-    } else if (c == '/' && i + 1 < n && sql_[i + 1] == '*') {
-      int j = sql_.indexOf("*/", i + 2);
+    } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+      int j = sql.indexOf("*/", i + 2);
       j = j < 0 ? n - 1 : j + 1;
-      positionalSql_ += sql_.mid(i, j - i + 1);
+      out.sql += sql.mid(i, j - i + 1);
       i = j;
-    } else if (c == ':' && i + 1 < n && (sql_[i + 1].isLetter() || sql_[i + 1] == '_') &&
-               (i == 0 || sql_[i - 1] != ':')) {
+    } else if (c == ':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == '_') &&
+               (i == 0 || sql[i - 1] != ':')) {
       int j = i + 1;
-      while (j < n && (sql_[j].isLetterOrNumber() || sql_[j] == '_' || sql_[j] == '$')) ++j;
-      const QString name = sql_.mid(i + 1, j - i - 1);
-      paramOrder_ << name.toUpper();
-      if (!FindParam(name)) {
-        DbParam p;
-        p.name = name;
-        for (const DbParam& o : old)
-          if (o.name.compare(name, Qt::CaseInsensitive) == 0) p.value = o.value;
-        params_.append(p);
-      }
-      positionalSql_ += '?';
+      while (j < n && (sql[j].isLetterOrNumber() || sql[j] == '_' || sql[j] == '$')) ++j;
+      out.names << sql.mid(i + 1, j - i - 1);
+      out.at << i;
+      out.sql += '?';
       i = j - 1;
     } else {
-      positionalSql_ += c;
+      out.sql += c;
     }
   }
-  if (bodyStart >= 0) positionalSql_ += sql_.mid(bodyStart);
+  if (bodyStart >= 0) out.sql += sql.mid(bodyStart);
+  return out;
+}
+
+}  // namespace
+
+void DbQuery::parseSql() {
+  QList<DbParam> old = params_;
+  params_.clear();
+  paramOrder_.clear();
+  Positional p = toPositional(sql_);
+  positionalSql_ = std::move(p.sql);
+  paramAt_ = std::move(p.at);
+  for (const QString& name : p.names) {
+    paramOrder_ << name.toUpper();
+    if (!FindParam(name)) {
+      DbParam param;
+      param.name = name;
+      for (const DbParam& o : old)
+        if (o.name.compare(name, Qt::CaseInsensitive) == 0) param.value = o.value;
+      params_.append(param);
+    }
+  }
+  writeTargets_ = ParseWriteTargets(sql_);
+}
+
+QString DbQuery::boundStatement(QVariantList& values) const {
+  values.clear();
+  values.reserve(paramOrder_.size());
+  for (const QString& name : paramOrder_) {
+    QVariant v;
+    for (const DbParam& p : params_)
+      if (p.name.compare(name, Qt::CaseInsensitive) == 0) {
+        v = p.value;
+        break;
+      }
+    values << v;
+  }
+  if (writeTargets_.table.isEmpty() || !conn_) return positionalSql_;
+  const QHash<QString, ColumnSpec>& specs = conn_->columnSpecs(writeTargets_.table);
+  bool cast = false;
+  for (const ParamTarget& t : writeTargets_.params) {
+    const qsizetype k = paramAt_.indexOf(t.at);
+    if (k < 0) continue;
+    const ColumnSpec spec = specs.value(t.column);
+    values[k] = ColumnValue(spec, values[k], t.column, captions_.value(t.column));
+    cast = cast || (spec.kind == ColumnSpec::Decimal && spec.scale > 0);
+  }
+  return cast ? toPositional(CastExactDecimals(sql_, writeTargets_, specs)).sql : positionalSql_;
 }
 
 bool DbQuery::hasParam(const QString& name) const {
@@ -251,17 +298,8 @@ DbRowReader::DbRowReader(const DbQuery& query) {
   q_ = std::make_unique<QSqlQuery>(query.conn_->db());
   q_->setForwardOnly(true);
   QVariantList values;
-  values.reserve(query.paramOrder_.size());
-  for (const QString& name : query.paramOrder_) {
-    QVariant v;
-    for (const DbParam& p : query.params_)
-      if (p.name.compare(name, Qt::CaseInsensitive) == 0) {
-        v = p.value;
-        break;
-      }
-    values << v;
-  }
-  query.bindAndExec(*q_, query.positionalSql_, values);
+  const QString sql = query.boundStatement(values);
+  query.bindAndExec(*q_, sql, values);
   rec_ = q_->record();
   // The server pads CHAR values (CASE results, literals) with blanks.
   for (int i = 0; i < rec_.count(); ++i)
@@ -397,10 +435,10 @@ void DbQuery::Refresh() {
 
 void DbQuery::ExecSQL() {
   ensureOpen("esecuzione");
-  QSqlQuery q(conn_->db());
   QVariantList values;
-  for (const QString& name : paramOrder_) values << FindParam(name)->value;
-  bindAndExec(q, positionalSql_, values);
+  const QString sql = boundStatement(values);
+  QSqlQuery q(conn_->db());
+  bindAndExec(q, sql, values);
   // The driver has no row count for DDL and complains when asked.
   static const QRegularExpression ddl(R"(^\s*(CREATE|ALTER|DROP|RECREATE|SET|GRANT|REVOKE|COMMENT|DECLARE)\b)",
                                       QRegularExpression::CaseInsensitiveOption);

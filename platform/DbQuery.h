@@ -105,6 +105,10 @@ class DbQuery : public QObject {
   void setFetchGenerator(bool on) { fetchGenerator_ = on; }
   void setRefreshAll(bool on) { refreshAll_ = on; }  // re-read the whole row after Post
   void setKeyField(const QString& key) { keyField_ = key; }
+  // The name a message gives a column whose value is refused (the caption of
+  // its edit); the column's name otherwise.
+  void setFieldCaption(const QString& column, const QString& caption) { captions_.insert(column.toUpper(), caption); }
+  QString fieldCaption(const QString& column) const { return captions_.value(column.toUpper(), column.toUpper()); }
   void setRowFolder(std::shared_ptr<RowFolder> folder) { folder_ = std::move(folder); }
   const QString& keyField() const { return keyField_; }
 
@@ -119,7 +123,10 @@ class DbQuery : public QObject {
   // Throws DbError while a record is being inserted or edited.
   void Close();
   void Refresh();  // posts a pending change, re-reads, keeps the current record
-  void ExecSQL();  // runs a statement that returns no rows
+  // Runs a statement that returns no rows. A value bound whole to a column
+  // of an INSERT or UPDATE is checked against the column first
+  // (ValueRangeError), and stored as the column holds it (ColumnValue).
+  void ExecSQL();
   int RowsAffected() const { return rowsAffected_; }
   bool Active() const { return state_ != dsInactive; }
   State state() const { return state_; }
@@ -172,6 +179,12 @@ class DbQuery : public QObject {
   void Cancel();
   void Delete();
   bool modified() const { return state_ == dsInsert || state_ == dsEdit; }
+  // Whether Post would write this column of the current record: a value of a
+  // new record, a changed value of an edited one.
+  bool isFieldModified(int col) const;
+  // While editing: the value the field had when the edit began (the current
+  // value otherwise).
+  QVariant editStartValue(int col) const;
 
   // --- raw access for models and benchmarks
   QVariant valueAt(int visibleRow, int col) const;
@@ -200,9 +213,18 @@ class DbQuery : public QObject {
   void postInsert();
   void postUpdate();
   void refreshRow(int sourceRow);
+  // action: a RowChanged::Action. Throws RowChanged when the stored row is no
+  // longer the one read.
+  void checkUnchanged(const QVariantList& read, int action) const;
   void ensureOpen(const char* what) const;
   QVariant paramValueForAccount() const;
   void bindAndExec(QSqlQuery& q, const QString& sql, const QVariantList& values) const;
+  // The statement to run and its values, one per marker, each value written
+  // whole into a column checked and turned into what the column stores.
+  QString boundStatement(QVariantList& values) const;
+  // Checks a row's values for the update table; the marker of each.
+  QStringList checkedMarkers(const QString& table, const QStringList& cols, QVariantList& values,
+                             const QList<int>& rowCols);
   void markAggregatesDirty() { aggDirty_ = true; }
   void computeAggregates();
 
@@ -211,6 +233,9 @@ class DbQuery : public QObject {
   QString sql_;
   QString positionalSql_;
   QStringList paramOrder_;  // parameter names in the order of the ? marks
+  QList<qsizetype> paramAt_;  // where each marker's parameter stands in sql_
+  WriteTargets writeTargets_;
+  QHash<QString, QString> captions_;
   QList<DbParam> params_;
   QString updateTable_;
   QString generator_;
@@ -268,5 +293,10 @@ class DbRowReader {
 
 // Whether q's statement returns a row, read without opening q.
 bool HasRows(const DbQuery& q);
+
+// The values of q's current record that Post would write and their columns
+// of the update table cannot hold: one line "- name: limit" each (the name
+// from labels, else the data set's caption of the column); empty when all fit.
+QString InvalidRecordValues(DbQuery& q, const QHash<QString, QString>& labels = {});
 
 }  // namespace plat

@@ -6,8 +6,19 @@
 #include <algorithm>
 
 #include "DbQuery.h"
+#include "RowCheck.h"
 
 namespace plat {
+
+namespace {
+// Column names as the driver gives them (upper case), quoted: a column may
+// bear a word the engine reserves (VALUE).
+QStringList quoted(const QStringList& cols) {
+  QStringList out;
+  for (const QString& c : cols) out << '"' + QString(c).replace('"', "\"\"") + '"';
+  return out;
+}
+}  // namespace
 
 void DbQuery::Insert() {
   if (state_ == dsInactive) throw DbError("Il data set non è aperto");
@@ -37,6 +48,11 @@ void DbQuery::Edit() {
   editBuffer_ = rows_[editSourceRow_];
   state_ = dsEdit;
   emit stateChanged();
+}
+
+QVariant DbQuery::editStartValue(int col) const {
+  if (state_ == dsEdit && col >= 0 && col < editBuffer_.size()) return editBuffer_.at(col);
+  return currentValue(col);
 }
 
 void DbQuery::Cancel() {
@@ -104,24 +120,25 @@ void DbQuery::postInsert() {
       conn_->noteGeneratedId(generator_, newId.toLongLong());
     }
   }
-  QStringList cols, marks;
+  QStringList cols;
   QVariantList values;
+  QList<int> rowCols;
   for (int i = 0; i < fieldNames_.size(); ++i) {
     const QString f = fieldNames_[i].toUpper();
     if (!tcols.contains(f)) continue;
     if (i == key && row[i].isNull()) continue;  // the trigger fills it
     cols << f;
-    marks << "?";
     values << row[i];
+    rowCols << i;
   }
   // An ACCOUNT column not selected by the query still gets the account.
   if (acc < 0 && tcols.contains("ACCOUNT") && !paramValueForAccount().isNull()) {
     cols << "ACCOUNT";
-    marks << "?";
     values << paramValueForAccount();
+    rowCols << -1;
   }
-  CheckTextLengths(*conn_, table, cols, values);
-  QString sql = "INSERT INTO " + table + " (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")";
+  const QStringList marks = checkedMarkers(table, cols, values, rowCols);
+  QString sql = "INSERT INTO " + table + " (" + quoted(cols).join(", ") + ") VALUES (" + marks.join(", ") + ")";
   const bool wantKey = key >= 0 && tableHasKey && row[key].isNull();
   if (wantKey) sql += " RETURNING " + CheckIdent(keyField_);
   QSqlQuery q(conn_->db());
@@ -136,23 +153,26 @@ void DbQuery::postInsert() {
 void DbQuery::postUpdate() {
   const QString table = CheckIdent(updateTable_).toUpper();
   const QStringList& tcols = conn_->tableColumns(table);
-  const QVariantList& row = rows_[editSourceRow_];
+  QVariantList& row = rows_[editSourceRow_];
   const int key = fieldIndex(keyField_);
   if (key < 0) throw DbError("Il data set non ha il campo chiave " + keyField_);
-  QStringList sets, setCols;
+  QStringList setCols;
   QVariantList values;
+  QList<int> rowCols;
   for (int i = 0; i < fieldNames_.size(); ++i) {
     const QString f = fieldNames_[i].toUpper();
     if (i == key || !tcols.contains(f)) continue;
     const QVariant& was = editBuffer_.value(i);
     const QVariant& now = row[i];
     if (was.isNull() == now.isNull() && (now.isNull() || was == now)) continue;
-    sets << f + " = ?";
     setCols << f;
     values << now;
+    rowCols << i;
   }
-  if (sets.isEmpty()) return;
-  CheckTextLengths(*conn_, table, setCols, values);
+  if (setCols.isEmpty()) return;
+  const QStringList marks = checkedMarkers(table, setCols, values, rowCols);
+  QStringList sets;
+  for (int i = 0; i < setCols.size(); ++i) sets << quoted({setCols[i]}).value(0) + " = " + marks[i];
   QString sql = "UPDATE " + table + " SET " + sets.join(", ") + " WHERE " + CheckIdent(keyField_).toUpper() + " = ?";
   values << editBuffer_.value(key);
   const int acc = fieldIndex("ACCOUNT");
@@ -160,9 +180,79 @@ void DbQuery::postUpdate() {
     sql += " AND ACCOUNT = ?";
     values << editBuffer_.value(acc);
   }
+  CheckedWrite write(*conn_, trans_);
+  checkUnchanged(editBuffer_, RowChanged::Saving);
   QSqlQuery q(conn_->db());
   bindAndExec(q, sql, values);
   if (q.numRowsAffected() == 0) throw DbError("Il record non esiste più: è stato cancellato da un altro utente");
+  q.finish();
+  write.commit();
+}
+
+// The row as this data set read it (its columns of the update table) must
+// still be the stored one: another user's change is never overwritten.
+void DbQuery::checkUnchanged(const QVariantList& read, int action) const {
+  const QString table = CheckIdent(updateTable_).toUpper();
+  const int key = fieldIndex(keyField_);
+  const int acc = fieldIndex("ACCOUNT");
+  const QVariant account =
+      acc >= 0 && conn_->tableColumns(table).contains("ACCOUNT") ? read.value(acc) : QVariant();
+  QVariantList values;
+  for (const QString& name : paramOrder_) {
+    const DbParam* p = nullptr;
+    for (const DbParam& x : params_)
+      if (x.name.compare(name, Qt::CaseInsensitive) == 0) p = &x;
+    values << (p ? p->value : QVariant());
+  }
+  CheckDataSetRowUnchanged(*conn_, table, keyField_, read.value(key), account, positionalSql_, values, fieldNames_,
+                           read, RowChanged::Action(action));
+}
+
+QStringList DbQuery::checkedMarkers(const QString& table, const QStringList& cols, QVariantList& values,
+                                    const QList<int>& rowCols) {
+  // Every value of the row before any is written.
+  const QList<bool> exact = CheckColumnValues(*conn_, table, cols, values, captions_);
+  QStringList marks;
+  QVariantList& row = rows_[editSourceRow_];
+  for (int i = 0; i < cols.size(); ++i) {
+    marks << (exact[i] ? QString::fromLatin1(kExactDecimalMarker) : QString("?"));
+    // The row shows a computed figure as it is stored, at the column's decimals.
+    const int r = rowCols.value(i, -1);
+    if (r >= 0 && !values[i].isNull() &&
+        (row[r].typeId() == QMetaType::Double || row[r].typeId() == QMetaType::Float))
+      row[r] = values[i].toDouble();
+  }
+  return marks;
+}
+
+bool DbQuery::isFieldModified(int col) const {
+  if (!modified() || editSourceRow_ < 0 || col < 0 || col >= fieldNames_.size()) return false;
+  const QVariant& now = rows_[editSourceRow_].value(col);
+  if (state_ == dsInsert) return !now.isNull();
+  const QVariant& was = editBuffer_.value(col);
+  return !(was.isNull() == now.isNull() && (now.isNull() || was == now));
+}
+
+QString InvalidRecordValues(DbQuery& q, const QHash<QString, QString>& labels) {
+  if (!q.modified() || q.updateTable().isEmpty() || !q.connection() || !q.connection()->Connected()) return {};
+  const QHash<QString, ColumnSpec>& specs = q.connection()->columnSpecs(q.updateTable());
+  QString lines;
+  for (int i = 0; i < q.FieldCount(); ++i) {
+    if (!q.isFieldModified(i)) continue;
+    const QString col = q.fieldNames()[i].toUpper();
+    const auto spec = specs.constFind(col);
+    if (spec == specs.constEnd()) continue;
+    try {
+      ColumnValue(*spec, q.Fields(i).value(), col);
+    } catch (const ValueRangeError&) {
+      const QString name = labels.value(col, q.fieldCaption(col));
+      lines += "- " + name + ": " +
+               (spec->kind == ColumnSpec::Text ? "massimo " + QString::number(spec->chars) + " caratteri"
+                                               : "ammessi " + spec->limitText()) +
+               "\r\n";
+    }
+  }
+  return lines;
 }
 
 void DbQuery::refreshRow(int src) {
@@ -204,9 +294,12 @@ void DbQuery::Delete() {
     sql += " AND ACCOUNT = ?";
     values << rows_[src][acc];
   }
+  CheckedWrite write(*conn_, trans_);
+  checkUnchanged(rows_[src], RowChanged::Deleting);
   QSqlQuery q(conn_->db());
   bindAndExec(q, sql, values);
   q.finish();
+  write.commit();
   view_.removeAt(pos_);
   rows_.erase(rows_.begin() + src);
   for (int& v : view_)

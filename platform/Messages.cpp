@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "DbConnection.h"
+#include "RowCheck.h"
 
 #include <QRegularExpression>
 #include <cstdio>
@@ -125,9 +126,14 @@ bool Guard(const std::function<void()>& fn) { return Guard(fn, QStringLiteral("E
 
 bool Guard(const std::function<void()>& fn, const QString& prefix, const std::function<void()>& undo) {
   QString error;
+  bool whole = false;
   try {
     fn();
     return true;
+  } catch (const RowChanged& e) {
+    // Its text is the whole message.
+    error = e.text();
+    whole = true;
   } catch (const DbError& e) {
     error = e.text();
   } catch (const std::exception& e) {
@@ -142,7 +148,7 @@ bool Guard(const std::function<void()>& fn, const QString& prefix, const std::fu
       qWarning("Errore nell'annullamento: %s", e.what());
     }
   }
-  ShowMessage(prefix + error);
+  ShowMessage(whole ? error : prefix + error);
   return false;
 }
 

@@ -135,7 +135,7 @@ int Report::PageCount() const { return pages_; }
 void Report::configure(QPrinter& printer) const {
   printer.setFullPage(true);
   printer.setPageLayout(QPageLayout(tpl_->pageSize, tpl_->orientation, QMarginsF(0, 0, 0, 0)));
-  printer.setDocName(QFileInfo(file_).completeBaseName());
+  printer.setDocName(tpl_ ? rpt::DocumentTitle(*tpl_) : QFileInfo(file_).completeBaseName());
 }
 
 bool Report::PrintToPdf(const QString& fileName) {

@@ -800,7 +800,9 @@ void LayOutText(Op& op) {
   op.origin = QPointF(op.rect.left(), op.rect.top() + dy);
 }
 
-QString DocumentTitle(const Template& t) { return QFileInfo(t.file).completeBaseName(); }
+QString DocumentTitle(const Template& t) {
+  return t.name.trimmed().isEmpty() ? QFileInfo(t.file).completeBaseName() : t.name.trimmed();
+}
 
 bool LayOut(const Template& t, const PipelineSet& pipes, Document& out, QString* error) {
   out.title = DocumentTitle(t);

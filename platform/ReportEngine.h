@@ -106,6 +106,7 @@ struct Section {
 
 struct Template {
   QString file;
+  QString name;  // what the document is, as a person calls it: the preview's and the PDF's title
   QPageSize pageSize{QPageSize::A4};
   QPageLayout::Orientation orientation = QPageLayout::Portrait;
   QMarginsF margins{10, 10, 10, 10};  // mm
@@ -207,6 +208,7 @@ StreamResult LayOutPages(const Template& t, const PipelineSet& pipes, const Page
                          QString* error);
 // The pages the template makes, none of them kept; false with *error set.
 bool CountPages(const Template& t, const PipelineSet& pipes, int* pages, QString* error);
+// The template's name, or its file's when it has none.
 QString DocumentTitle(const Template& t);
 
 // Measures and fixes the text of an op (its text, font, option and rect set).

@@ -135,7 +135,9 @@ class Parser {
   explicit Parser(Template& t) : t_(t) {}
 
   void parse(const QJsonObject& root) {
-    checkKeys(root, "", {"page", "font", "pipeline", "pageHeader", "pageFooter", "title", "groups", "detail", "summary"});
+    checkKeys(root, "",
+              {"name", "page", "font", "pipeline", "pageHeader", "pageFooter", "title", "groups", "detail", "summary"});
+    t_.name = text(root, "name", "name");
     const QJsonObject page = object(root, "page", "page");
     checkKeys(page, "page", {"size", "width", "height", "orientation", "margins"});
     parsePage(page);

@@ -16,6 +16,7 @@
 #include "ConfermaDati.h"
 #include "CFPText.h"
 #include "DBData.h"
+#include "EditedRows.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
 #include "Guard.h"
@@ -652,7 +653,12 @@ bool TfrmMainQDC::DBNavTrattamentiBeforeAction(int button) {
                              "\r\n" + "dell'Azienda " + testo("AZIENDA") + "\r\n" + "Data " + giorno + " ?",
                          plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
       return false;
-    if (!Guard([&] { trows::DeleteDone(q->FieldByName("ID").asInteger()); })) return false;
+    const QVariantMap letto = edited::Shown(*q, "TRATTAMENTI");
+    if (!Guard([&] { trows::DeleteDone(q->FieldByName("ID").asInteger(), &letto); })) {
+      // A row another user changed or deleted shows as it is now.
+      Guard([&] { q->Refresh(); });
+      return false;
+    }
     UpdateCBTreatments();
     ui->dbgTrattamenti->viewport()->update();
     return false;

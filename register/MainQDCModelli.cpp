@@ -2,6 +2,7 @@
 // crop, flags and surface.
 #include <QEvent>
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "CFP.h"
 #include "DBData.h"
@@ -55,8 +56,12 @@ void TfrmMainQDC::setupModelsTab() {
     if (icon >= 0) {
       cell.icon = GridIcon(icon);
       cell.iconIndex = icon;
-      cell.iconRect = cell.rect();
+      // The picture says it: square in the middle of the cell, not drawn over the flag's "TRUE".
+      const QRect r = cell.rect();
+      const int side = std::min(r.width(), r.height());
+      cell.iconRect = QRect(r.center().x() - side / 2, r.top(), side, side);
     }
+    if (t == "BIO" || t == "SQNPI" || t == "CONV.") cell.option.text.clear();
     cell.DefaultDrawColumnCell();
   });
   connect(ui->dbgModelli, &QAbstractItemView::clicked, this, &TfrmMainQDC::visualizzaModelli);

@@ -121,9 +121,9 @@ void CoperturaGantt::mostraHint(const QPoint& pos) {
 }
 
 void CoperturaGantt::mouseMoveEvent(QMouseEvent* e) { mostraHint(e->position().toPoint()); }
-void CoperturaGantt::enterEvent(QEnterEvent*) {
-  if (!barre_.isEmpty()) Panel_Hint->show();
-}
+// Entering shows the hint of the bar under the pointer, if any: the panel
+// not yet filled was a small empty square at the chart's top left.
+void CoperturaGantt::enterEvent(QEnterEvent* e) { mostraHint(e->position().toPoint()); }
 void CoperturaGantt::leaveEvent(QEvent*) { Panel_Hint->hide(); }
 
 // ---------------------------------------------------------------- tab

@@ -12,6 +12,7 @@
 #include "DBData.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
+#include "FlowLayout.h"
 #include "Guard.h"
 #include "Messages.h"
 #include "Modules.h"
@@ -40,6 +41,8 @@ const QString kFormatoData = "dd/MM/yyyy";
 QdcDocumenti::QdcDocumenti(DbQuery* aziende, DbQuery* ledger, DbQuery* prodotti, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::QdcDocumenti>()) {
   ui->setupUi(this);
+  plat::WrapRow(ui->layFiltriDoc);
+  plat::WrapRow(ui->layNavDoc);
   SQLDoc.setObjectName("SQLDoc");
   mag = new QdcMagPanel("Doc", aziende, ledger, this);
   ui->layMagDoc->addWidget(mag);

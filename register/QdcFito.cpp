@@ -12,6 +12,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbGrid.h"
+#include "FlowLayout.h"
 #include "Guard.h"
 #include "Magazzino.h"
 #include "Messages.h"
@@ -30,6 +31,8 @@ using plat::DbQuery;
 QdcFito::QdcFito(DbQuery* aziende, DbQuery* ledger, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::QdcFito>()) {
   ui->setupUi(this);
+  // Filters continue on a second line where the window is narrow.
+  plat::WrapRow(ui->layFiltriFito);
   ui->Button22->setVisible(false);
   mag = new QdcMagPanel("Fito", aziende, ledger, this);
   ui->layMagFito->addWidget(mag);

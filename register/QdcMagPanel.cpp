@@ -57,7 +57,7 @@ QdcMagPanel::QdcMagPanel(const QString& suffix, DbQuery* aziende, DbQuery* ledge
   ui->setupUi(this);
   setObjectName("pnlMag" + suffix);
   for (QWidget* w : std::initializer_list<QWidget*>{ui->tsVediMag, ui->seAnno, ui->cbAziendaMag, ui->dtpFinoAData,
-                                                    ui->dbgMoviMag, ui->lbVediMag, ui->lbFinoAData})
+                                                    ui->dbgMoviMag, ui->lbFinoAData})
     w->setObjectName(w->objectName() + suffix);
   // The documents tab names its header group after the documents.
   const QString gb = suffix == "Doc" ? "CS" : suffix;
@@ -75,7 +75,7 @@ QdcMagPanel::QdcMagPanel(const QString& suffix, DbQuery* aziende, DbQuery* ledge
   impostaOggi();
   mostra(false);
   connect(ui->tsVediMag, &QAbstractButton::toggled, this, [this](bool on) {
-    ui->lbVediMag->setText(on ? "Nascondi Mag" : "Vedi Mag.");
+    ui->tsVediMag->setText(on ? "Nascondi Mag" : "Vedi Mag.");
     if (on) Visualizza();
     mostra(on);
   });
@@ -117,6 +117,10 @@ QString QdcMagPanel::aziendaNome() const { return ui->cbAziendaMag->listValue("N
 void QdcMagPanel::mostra(bool on) {
   ui->gbMag->setVisible(on);
   ui->dbgMoviMag->setVisible(on);
+  // Without the ledger only the switch stays: the list beside it takes the room.
+  for (QWidget* w : std::initializer_list<QWidget*>{ui->seAnno, ui->cbAziendaMag, ui->lbFinoAData, ui->dtpFinoAData})
+    w->setVisible(on);
+  setSizePolicy(on ? QSizePolicy::Preferred : QSizePolicy::Maximum, QSizePolicy::Preferred);
   // Without the ledger the switch row keeps to the top, not the middle.
   ui->spMag->changeSize(0, 0, QSizePolicy::Minimum, on ? QSizePolicy::Fixed : QSizePolicy::Expanding);
   ui->layMag->invalidate();

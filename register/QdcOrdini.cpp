@@ -18,6 +18,7 @@
 #include "CFPText.h"
 #include "DBData.h"
 #include "DbEdits.h"
+#include "FlowLayout.h"
 #include "Mail_Form.h"
 #include "Messages.h"
 #include "OrdineFitoFerti.h"
@@ -50,6 +51,7 @@ int codice(const QComboBox* cb) {
 QdcOrdini::QdcOrdini(QWidget* parent)
     : QWidget(parent), SQLGestDoc(MDBData->Q("SQLGestDoc")), ui(std::make_unique<Ui::QdcOrdini>()) {
   ui->setupUi(this);
+  plat::WrapRow(ui->layFiltriORD);
   mostraEditor = [](TfrmOrdineFitoFerti& f) { f.exec(); };
   mostraMail = [](TfrmMAIL& m) { m.exec(); };
   stampa = [this](plat::Report& r) { r.Preview(this); };

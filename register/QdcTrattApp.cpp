@@ -24,6 +24,7 @@
 #include "ChartLook.h"
 #include "DBData.h"
 #include "DbGrid.h"
+#include "FlowLayout.h"
 #include "Guard.h"
 #include "ImportaTrattamentidaAPP.h"
 #include "Messages.h"
@@ -94,6 +95,7 @@ bool DisegnaBarre(QChartView* view, const QList<AppBarra>& barre, const QString&
 
 QdcTrattApp::QdcTrattApp(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::QdcTrattApp>()) {
   ui->setupUi(this);
+  plat::WrapRow(ui->layFiltriAPP);
   popupMenu = [](QMenu* m, const QPoint& p) { m->popup(p); };
   stampa = [this](plat::Report& r, const QString&) { r.Preview(this); };
   apriImportazione = [this] {

@@ -11,8 +11,10 @@
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
+#include "EditedRows.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
+#include "FlowLayout.h"
 #include "Guard.h"
 #include "Messages.h"
 #include "Modules.h"
@@ -81,6 +83,7 @@ void RefreshTrattProg() {
 
 QdcTrattProg::QdcTrattProg(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::QdcTrattProg>()) {
   ui->setupUi(this);
+  plat::WrapRow(ui->layFiltriTP);
   DbGrid* g = ui->dbgTrattProgram;
   if (MDBData && MDBData->hasQuery(kQuery)) {
     DbQuery* q = &MDBData->Q(kQuery);
@@ -336,6 +339,7 @@ void QdcTrattProg::cancellaRiga() {
   DbQuery* q = dati();
   if (!q || !q->Active() || q->IsEmpty()) return;
   const int id = q->FieldByName("ID").asInteger();
+  const QVariantMap letto = edited::Shown(*q, "TRATTAMENTI_PROG");
   const QString prodotto = q->FieldByName("DESCRIZIONE_FITO").asString();
   const QString azienda = q->FieldByName("AZIENDA").asString();
   // The day as the user reads it, not the field's ISO text.
@@ -367,7 +371,7 @@ void QdcTrattProg::cancellaRiga() {
           "UPDATE EVENTO SET NOTE = :NOTE, TRATTAMENTO_PROGRAMMATO = NULL WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
           {{"NOTE", TpNotaAnnullata(ev.nota, oggi, id, prodotto, azienda, kNotaEvento)}, {"ID", ev.id}});
     }
-    trows::DeletePlanned(id);
+    trows::DeletePlanned(id, &letto);
     work.commit();
     fatto = true;
   }) || !fatto)

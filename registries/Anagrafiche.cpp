@@ -176,6 +176,10 @@ void TfrmAnagrafiche::setupGrids() {
   // While the portal is hidden its choice stays at the top, not mid-page.
   ui->layA40->setAlignment(ui->layA40T, Qt::AlignTop);
   ui->layA40T->addStretch();
+  // So does the hint under it; the browser takes the page once shown.
+  ui->lbAtr40Hint->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  ui->layA40->setStretchFactor(ui->wbAtr40_Edge, 1);
+  ui->layA40->addStretch(0);
 
   SetColorGrid(ui->DBGAziende, "ATTIVA", "BOOLEAN", "AZIENDA");
   SetColorGrid(ui->DBGOperatori, "DATA_FINE_RAPPORTO", "DEADLINE", "OPERATORI");
@@ -991,6 +995,23 @@ void TfrmAnagrafiche::setupPortal() {
     wb->show();
   });
   connect(ui->cbAtr40, &plat::DbLookupCombo::keyValueChanged, this, &TfrmAnagrafiche::cbAtr40Select);
+  connect(&Q(kSQLAtr40), &DbQuery::dataReset, this, &TfrmAnagrafiche::showPortalHint);
+  showPortalHint();
+}
+
+void TfrmAnagrafiche::showPortalHint() {
+  DbQuery& q = Q(kSQLAtr40);
+  const bool machines = hasRows(q);
+  ui->cbAtr40->setEnabled(machines);
+  QString hint;
+  if (!machines)
+    hint = "Nessuna attrezzatura è collegata al portale. Per collegarne una, nella scheda Attrezzature apri la "
+           "macchina con un doppio clic e compila \"Username 4.0\" e \"Password 4.0\".";
+  else if (Installation().machineryPortalUrl.trimmed().isEmpty())
+    hint = "Il portale delle attrezzature connesse non è configurato per questa installazione: scegliendo una "
+           "macchina se ne vedono solo le immagini.";
+  ui->lbAtr40Hint->setText(hint);
+  ui->lbAtr40Hint->setVisible(!hint.isEmpty());
 }
 
 QWebEngineView* TfrmAnagrafiche::portalBrowser() const { return ui->wbAtr40_Edge; }

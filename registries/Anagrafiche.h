@@ -89,6 +89,9 @@ class TfrmAnagrafiche : public QDialog {
   void openAzienda();
   void showProgramPicture(QLabel* label, const QString& file);
   void hidePortal();
+  // What the portal tab lacks, said where the choice is: no machine with a
+  // portal login, or no portal configured.
+  void showPortalHint();
   // The portal is asked twice: the first answer sets its session, the second shows the page.
   bool portalAskAgain_ = false;
   void vediDocManu(bool manutenzioni);

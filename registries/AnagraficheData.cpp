@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "EditedRows.h"
 #include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
@@ -60,7 +61,7 @@ bool askAndDelete(DbQuery& q, const QString& question) {
 // The current row through the one in-use rule and deletion of its table;
 // the list is read again when it went.
 bool deleteCurrent(DbQuery& q, const QString& table, const QString& description, const QString& question = {}) {
-  const bool done = inuse::DeleteRecord({table, q.FieldByName("ID").asInteger(), description, question});
+  const bool done = inuse::DeleteRecord({table, q.FieldByName("ID").asInteger(), description, question, edited::Shown(q, table)});
   if (done) reread(q);
   return done;
 }

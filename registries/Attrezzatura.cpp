@@ -16,6 +16,7 @@
 #include "Messages.h"
 #include "PrintDocGest.h"
 #include "RegistryEdit.h"
+#include "ScreenFit.h"
 #include "Storage.h"
 #include "TipoLavo.h"
 #include "VCLEdit.h"
@@ -34,6 +35,8 @@ TfrmAttrezzatura::TfrmAttrezzatura(QWidget* parent)
       aziende_(&MDBData->FDConnection, &MDBData->FDTransaction),
       fornitori_(&MDBData->FDConnection, &MDBData->FDTransaction) {
   ui->setupUi(this);
+  // On a small screen the form scrolls; its buttons stay in view.
+  plat::ScrollForm(this, {ui->layout_buttons});
   setObjectName("frmAttrezzatura");
   setWindowState(FormSize);
   // "Annulla" on an unchanged row still runs the checks.

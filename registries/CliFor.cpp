@@ -195,6 +195,9 @@ void TfrmCliFor::FormShow() {
       showNazione(nazione);
     }
   });
+  // The smallest window still shows the addresses and the documents' columns whole.
+  for (QLineEdit* e : {static_cast<QLineEdit*>(eEmail), static_cast<QLineEdit*>(ePEC)}) WideEnoughForText(e);
+  for (plat::DbGrid* g : {dbgDoc, dbgScad}) WideEnoughForColumns(g);
 }
 
 void TfrmCliFor::cbTipoSelect(int index) {

@@ -2,6 +2,7 @@
 // colours of the invoice and instalment grids and the deletion from a list.
 #include <optional>
 
+#include "EditedRows.h"
 #include "CFP.h"
 #include "AccountSql.h"
 #include "CliFor.h"
@@ -158,7 +159,8 @@ bool DeleteCliFor(DbQuery& q) {
   const int id = q.FieldByName("ID").asInteger();
   if (!checkModificabile(id)) return false;
   const bool done =
-      inuse::DeleteRecord({"ANACLIFOR", id, "Il Cliente Fornitore " + q.FieldByName("DENOMINAZIONE").asString()});
+      inuse::DeleteRecord({"ANACLIFOR", id, "Il Cliente Fornitore " + q.FieldByName("DENOMINAZIONE").asString(), {},
+                           edited::Shown(q, "ANACLIFOR")});
   if (done) RereadAfterDelete(q);
   return done;
 }

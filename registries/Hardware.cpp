@@ -17,6 +17,7 @@
 #include "HardwareRules.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
+#include "ScreenFit.h"
 #include "Storage.h"
 #include "VCLEdit.h"
 #include "VCLGrid.h"
@@ -57,6 +58,8 @@ TfrmHardware::TfrmHardware(QWidget* parent)
       poderi_(&MDBData->FDConnection, &MDBData->FDTransaction),
       appezzamenti_(&MDBData->FDConnection, &MDBData->FDTransaction) {
   ui->setupUi(this);
+  // On a small screen the form scrolls; its buttons stay in view.
+  plat::ScrollForm(this, {ui->layout_buttons});
   setObjectName("frmHardware");
   setWindowState(FormSize);
 

@@ -16,6 +16,7 @@
 #include "HardwareRules.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
+#include "ScreenFit.h"
 #include "VCLEdit.h"
 #include "ui_Hardware2.h"
 
@@ -37,6 +38,8 @@ TfrmHardware2::TfrmHardware2(QWidget* parent)
       aziende_(&MDBData->FDConnection, &MDBData->FDTransaction),
       luoghi_(&MDBData->FDConnection, &MDBData->FDTransaction) {
   ui->setupUi(this);
+  // On a small screen the form scrolls; its buttons stay in view.
+  plat::ScrollForm(this, {ui->layout_buttons});
   setObjectName("frmHardware2");
   setWindowState(FormSize);
 

@@ -21,6 +21,7 @@
 #include "Messages.h"
 #include "OperatoriRules.h"
 #include "RegistryEdit.h"
+#include "ScreenFit.h"
 #include "Storage.h"
 #include "VCLEdit.h"
 #include "VCLGrid.h"
@@ -80,6 +81,8 @@ QList<QLineEdit*> TfrmOperatori::hourEdits() const { return {eLUN, eMAR, eMER, e
 
 void TfrmOperatori::init() {
   ui->setupUi(this);
+  // On a small screen the form scrolls; its buttons stay in view.
+  plat::ScrollForm(this, {ui->layout_buttons});
   setObjectName("frmOperatori");
   setWindowState(FormSize);
   // The app login is written on "Conferma" also when the row is unchanged.
@@ -349,6 +352,8 @@ void TfrmOperatori::FormShow() {
   if (!inserting && hasUser) loadAppPanel();
   changeDtSospAPP = false;
   refreshDocs();
+  // The smallest window still shows the address whole.
+  WideEnoughForText(eMail);
   eDescrizione->setFocus();
 }
 

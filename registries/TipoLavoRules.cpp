@@ -3,6 +3,7 @@
 #include <QTime>
 #include <cmath>
 
+#include "EditedRows.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "InUse.h"
@@ -110,7 +111,8 @@ bool DeleteTipoLavo(DbQuery& q) {
     plat::ShowMessage("RECORD NON MODIFICABILE");
     return false;
   }
-  const bool done = inuse::DeleteRecord({"TIPOLAVO", id, "Il Tipo Lavorazione " + q.FieldByName("NOME").asString()});
+  const bool done = inuse::DeleteRecord(
+      {"TIPOLAVO", id, "Il Tipo Lavorazione " + q.FieldByName("NOME").asString(), {}, edited::Shown(q, "TIPOLAVO")});
   if (done) RereadAfterDelete(q);
   return done;
 }

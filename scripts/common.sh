@@ -6,7 +6,7 @@ DATA="${SOLVARTA_DATA_DIR:-$ROOT/data}"
 CONFIG_INI="$BUILD/config/solvarta.ini"
 
 PACKAGES=(cmake ninja-build g++ pkg-config
-  qt6-base-dev libqt6sql6-ibase qt6-charts-dev libqt6opengl6-dev libgl-dev fonts-dejavu-core
+  qt6-base-dev libqt6sql6-ibase qt6-charts-dev libqt6opengl6-dev libgl-dev fonts-dejavu-core fonts-liberation2
   qt6-translations-l10n qt6-webengine-dev
   firebird3.0-server firebird3.0-utils firebird-dev
   libcurl4-openssl-dev googletest libgtest-dev libgmock-dev

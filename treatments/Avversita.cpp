@@ -65,10 +65,4 @@ QString TfrmAvversita::MissingInfo() {
   return AvversitaMissing(FieldText(q_, "ACCOUNT"), FieldText(q_, "TIPO_COLTURA"), FieldText(q_, "NOME"));
 }
 
-bool TfrmAvversita::CancelQuery() {
-  if (plat::MessageDlg("Vuoi DAVVERO ANNULLARE  le modifiche?", plat::MsgType::Confirmation, plat::mbYesNo) !=
-      plat::mbYes)
-    return false;
-  if (q_.modified()) q_.Cancel();
-  return true;
-}
+QString TfrmAvversita::CancelQuestion() const { return "Vuoi DAVVERO ANNULLARE  le modifiche?"; }

@@ -34,7 +34,7 @@ class TfrmAvversita : public RecordEditor {
  protected:
   void FormShow() override;
   QString MissingInfo() override;
-  bool CancelQuery() override;
+  QString CancelQuestion() const override;
 
  private:
   void apriGiaInserite(int tipoColtura);

@@ -115,7 +115,7 @@ TfrmConfermaTRProgrammato::TfrmConfermaTRProgrammato(QWidget* parent)
                                  {"Data", "Fitofarmaco", QString::fromUtf8("Avversità"), "Azi", "%", "Q.ta", "UM"});
   connect(ui->btGiaInseriti, &QPushButton::clicked, this, [this] { Guard([this] { btGiaInseritiClick(); }); });
   setWindowState(FormSize);
-  ui->cbCondizioni->addItems({"SOLEGGIATO", "COPERTO", "NUVOLOSO", "MOLTO NUVOLOSO"});
+  ui->cbCondizioni->addItems(kCondizioniClima);
   ui->cbCondizioni->setCurrentIndex(0);
   ui->dtpData->setDisplayFormat("dddd d MMMM yyyy");
   ui->eNote2->setMaxLength(27);
@@ -494,9 +494,7 @@ bool TfrmConfermaTRProgrammato::inserisci(const QString& voce, bool fito, int az
     c.aziendaCheEsegue = ItemId(ui->cbAzCheEsegueTratt->currentText());
     c.prodottiDaTerzista = ui->cbProdottiDaTerzista->isChecked();
     c.tipoColtura = idColtura.toInt();
-    c.tipoSuperficie = ui->rbBuffer->isChecked()     ? "AREA BUFFER"
-                       : ui->rbNoBuffer->isChecked() ? "AREA  NON BUFFER"
-                                                     : "AREA TOTALE";
+    c.tipoSuperficie = kTipiSuperficie.value(ui->rbBuffer->isChecked() ? 1 : ui->rbNoBuffer->isChecked() ? 2 : 0);
     c.superficie = ui->rbBuffer->isChecked() ? b : ui->rbNoBuffer->isChecked() ? v - b : v;
     c.areaMostrata = areaMq;
     c.filariMostrati = filariM;

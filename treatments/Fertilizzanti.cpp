@@ -26,6 +26,11 @@ TfrmFertilizzanti::TfrmFertilizzanti(QWidget* parent)
   eGiacenza = ui->eGiacenza, eNote = ui->eNote, eID = ui->eID, eAccount = ui->eAccount;
   eProduttore = ui->eProduttore, eTipo = ui->eTipo, eConAto = ui->eConAto, eBio = ui->eBio, eIva = ui->eIva;
   eUM = ui->eUM, cbProduttore = ui->cbProduttore, cbTipo = ui->cbTipo, cbUM = ui->cbUM, cbIva = ui->cbIva;
+  for (auto [cb, items] : {std::pair{cbTipo, &kTipiFertilizzante}, {cbUM, &kUnitaProdotto}}) {
+    cb->clear();
+    cb->addItems(*items);
+    cb->setCurrentIndex(-1);
+  }
   cblFornitore = ui->cblFornitore, tsBio = ui->tsBio, tsConAto = ui->tsConAto;
   for (plat::DbEdit* e : {N_Qta, P_Qta, K_Qta, eCostoeIva}) e->setMinimumDecimals(2);
   btConferma = ui->btConferma, btAnnulla = ui->btAnnulla;

@@ -96,6 +96,9 @@ TfrmFitoColtura::TfrmFitoColtura(QWidget* parent)
   setWindowState(FormSize);
   cbTipoColtura = ui->cbTipoColtura, cbAvversita = ui->cbAvversita, cbAvversitaColl = ui->cbAvversitaColl;
   cbUM = ui->cbUM, cbIndPericolo = ui->cbIndPericolo, cbFinoAFase = ui->cbFinoAFase, cbDopoFase = ui->cbDopoFase;
+  cbUM->clear();
+  cbUM->addItems(kUnitaProdotto);
+  cbUM->setCurrentIndex(-1);
   cbFaseDivieto = ui->cbFaseDivieto, cbIva = ui->cbIva, cbPrincipioAttivo = ui->cbPrincipioAttivo;
   cbAttivita = ui->cbAttivita, cbConsorzio = ui->cbConsorzio;
   gbFitoColtura = ui->gbFitoColtura, gbFitoMinistero = ui->gbFitoMinistero;
@@ -151,6 +154,8 @@ TfrmFitoColtura::TfrmFitoColtura(QWidget* parent)
   connect(btCopia, &QPushButton::clicked, this, &TfrmFitoColtura::btCopiaClick);
   connect(dbgMinistero, &QAbstractItemView::doubleClicked, this, &TfrmFitoColtura::btCopiaClick);
   connect(btInsMod, &QPushButton::clicked, this, &TfrmFitoColtura::btInsModClick);
+  // Closing as the window's close box does: unsaved changes ask first.
+  connect(ui->btChiudi, &QPushButton::clicked, this, &QDialog::reject);
   connect(btResetFiltro, &QPushButton::clicked, this, &TfrmFitoColtura::btResetFiltroClick);
   connect(chkRitirati, &QCheckBox::clicked, this, &TfrmFitoColtura::chkRitiratiClick);
   connect(btInserisciH, &QPushButton::clicked, this, &TfrmFitoColtura::btInserisciHClick);

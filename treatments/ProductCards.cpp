@@ -73,6 +73,9 @@ QString GiaInseritoQuestion(const QString& prodotto, const QStringList& colture,
          coltura.toUpper() + ".";
 }
 
+const QStringList kUnitaProdotto = {"KG", "LT"};
+const QStringList kTipiFertilizzante = {"FOGLIARE", "FERTIRRIGAZIONE", "ORGANICO", "ALTRO"};
+
 QString FertilizzanteMissing(const FertilizzanteValues& v) {
   QString lines;
   need(lines, blank(v.descrizione), "- Descrizione");

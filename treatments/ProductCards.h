@@ -42,6 +42,9 @@ struct FertilizzanteValues {
   QString descrizione, tipo, conAtomizzatore, npk, ricarico, iva, doseHaMax, um;
 };
 QString FertilizzanteMissing(const FertilizzanteValues& v);
+// What the two cards offer: units of both, kinds of fertiliser.
+extern const QStringList kUnitaProdotto;     // "KG", "LT"
+extern const QStringList kTipiFertilizzante;  // "FOGLIARE", "FERTIRRIGAZIONE", "ORGANICO", "ALTRO"
 // "N - P - K" from the three percentages as typed; an empty one is "0".
 QString NpkComposition(const QString& n, const QString& p, const QString& k);
 // Nutrient quantity per unit of product: the percentage / 100, to the cent;

@@ -11,22 +11,17 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTextEdit>
-#include <QStyleOptionComboBox>
 #include <cmath>
-#include <optional>
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "CFPText.h"
-#include "Contrast.h"
 #include "ControlliFito.h"
 #include "DBData.h"
+#include "EditedRows.h"
 #include "Dosaggi.h"
 #include "FaseFenologica.h"
 #include "Giacenza.h"
@@ -90,30 +85,11 @@ const char* kSelFitoT =
 namespace {
 
 constexpr int kAltezzaFoto = 48;
-const QSize kFoto(2 * kAltezzaFoto, kAltezzaFoto);
 
-// Stored pictures come in any size; the editor keeps a thumbnail's place for them.
+// Stored pictures come in any size; the editor has room for a thumbnail.
 void RiduciFoto(QLabel* l) {
   const QPixmap p = l->pixmap();
-  if (!p.isNull() && (p.height() > kFoto.height() || p.width() > kFoto.width()))
-    l->setPixmap(p.scaled(kFoto, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
-void Riserva(QWidget* w) {
-  QSizePolicy p = w->sizePolicy();
-  p.setRetainSizeWhenHidden(true);
-  w->setSizePolicy(p);
-}
-
-// The titles of the checks whose result came out red.
-QStringList NonSuperati(const QList<RigaReport>& righe) {
-  QStringList out;
-  QString titolo;
-  for (const RigaReport& r : righe) {
-    if (r.tipo == RigaReport::Titolo) titolo = r.testo;
-    if (r.tipo == RigaReport::Esito && !r.verde && !out.contains(titolo)) out << titolo;
-  }
-  return out;
+  if (!p.isNull() && p.height() > kAltezzaFoto) l->setPixmap(p.scaledToHeight(kAltezzaFoto, Qt::SmoothTransformation));
 }
 
 struct InfoCampo {
@@ -154,14 +130,14 @@ const InfoCampo kInfoFerti[] = {
     {"Costo UM €", "COSTO", "eCostoFerti"},
     {"CUx100g", "GRAMMI_RAME_PER_100G_PRODOTTO", "eCu100grFerti"}};
 
-// Read-only fields, one label-field pair a row.
+// Read-only fields, two label-field pairs a row.
 template <size_t N>
 QWidget* CampiInfo(const InfoCampo (&campi)[N], QWidget* parent) {
   auto* w = new QWidget(parent);
   auto* g = new QGridLayout(w);
   g->setContentsMargins(0, 0, 0, 0);
   for (size_t i = 0; i < N; ++i) {
-    const int riga = int(i), col = 0;
+    const int riga = int(i / 2), col = int(i % 2) * 2;
     g->addWidget(new QLabel(QString::fromUtf8(campi[i].etichetta), w), riga, col);
     auto* e = new QLineEdit(w);
     e->setObjectName(campi[i].nome);
@@ -181,7 +157,7 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
       ui(new Ui::TfrmTrattamentiProgram) {
   ui->setupUi(this);
   setWindowState(FormSize);
-  ui->cbCondizioni->addItems({"SOLEGGIATO", "COPERTO", "NUVOLOSO", "MOLTO NUVOLOSO"});
+  ui->cbCondizioni->addItems(kCondizioniClima);
   ui->cbConsorzio->addItems({"", "1037-CONEGLIANO VALDOBBIADENE", "1059-ASOLO MONTELLO"});
   ui->clbControlli->addItems({});
   for (const QString& t : kControlliItems) ui->clbControlli->Add(t, Qt::Checked);
@@ -197,10 +173,8 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   infoFito_->setObjectName("wInfoFito");
   infoFerti_ = CampiInfo(kInfoFerti, ui->gbInfoFito);
   infoFerti_->setObjectName("wInfoFerti");
-  ui->vl_gbInfoFito->addWidget(infoFito_);
-  ui->vl_gbInfoFito->addWidget(infoFerti_);
-  ui->vl_gbInfoFito->addStretch(1);
-  infoFerti_->hide();
+  ui->gbInfoFito->layout()->addWidget(infoFito_);
+  ui->gbInfoFito->layout()->addWidget(infoFerti_);
   ui->cbProdottiDaTerzista->hide();
   ui->lbBio->hide();
   ui->lbSqnpi->hide();
@@ -214,14 +188,15 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   }
   ui->lbBioAzi->hide();
   ui->lbSqnpiAzi->hide();
+  for (QLabel* l : {ui->imgAzienda, ui->imgColtura, ui->imgAzCT}) l->setMaximumHeight(kAltezzaFoto);
   ui->mmR->setStyleSheet("background-color: black;");
-  ui->eNote2->setMaxLength(27);
+  ui->eNote2->setMaxLength(kNote2Max);
   for (QLineEdit* e : {ui->ePercFito, ui->ePercAcqua, ui->ePercVelo, ui->eMaxQtaFito, ui->eFitoQtaHA, ui->eUM,
                        ui->eQtaMag, ui->eDelta})
     e->setReadOnly(true);
   for (QScrollBar* s : {ui->sbFitoQta, ui->sbLtAcquaHA, ui->sbVelocita}) {
-    s->setRange(1, 100);
-    s->setValue(100);
+    s->setRange(kBarraMin, kBarraMax);
+    s->setValue(kBarraMax);
   }
 
   connect(ui->cbAzienda, &QComboBox::activated, this, [this] { Guard([this] { cbAziendaSelect(); }); });
@@ -260,15 +235,8 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   });
   connect(ui->rbFito, &QRadioButton::clicked, this, [this] { Guard([this] { rbFitoClick(); }); });
   connect(ui->rbFerti, &QRadioButton::clicked, this, [this] { Guard([this] { rbFitoClick(); }); });
-  // The filter opens in the product box's place and gives it back on closing.
-  connect(ui->btCercaProd, &QPushButton::clicked, this, [this] {
-    ui->gbProdotto->hide();
-    ui->gbFiltro->show();
-  });
-  connect(ui->Button1, &QPushButton::clicked, this, [this] {
-    ui->gbFiltro->hide();
-    visualizzaComponenti();
-  });
+  connect(ui->btCercaProd, &QPushButton::clicked, this, [this] { ui->gbFiltro->show(); });
+  connect(ui->Button1, &QPushButton::clicked, this, [this] { ui->gbFiltro->hide(); });
   for (QRadioButton* rb : {ui->rbBio, ui->rbConv, ui->rbTutti, ui->rbSQNPI})
     connect(rb, &QRadioButton::clicked, this, [this] { Guard([this] { filtraFito(); }); });
   connect(ui->cbAvversitaPROD, &QComboBox::activated, this, [this] { Guard([this] { filtraFito(); }); });
@@ -342,177 +310,6 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   });
   tmrAlertBt.setInterval(1000);
   connect(&tmrAlertBt, &QTimer::timeout, this, [this] { ui->imgAlert->setVisible(!ui->imgAlert->isVisible()); });
-  ui->imgPDF->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(24, 24));
-  ui->imgPDF->setCursor(Qt::PointingHandCursor);
-  ui->imgPDF->hide();
-  mostraVerdetto(false);
-
-  // A choice made by hand, not a filter of the lists: from then on closing
-  // without saving asks first.
-  auto tocca = [this] {
-    if (!loading_) toccato_ = true;
-  };
-  auto nelFiltro = [this](QWidget* w) { return ui->gbFiltro->isAncestorOf(w); };
-  for (QComboBox* cb : findChildren<QComboBox*>())
-    if (!nelFiltro(cb)) connect(cb, &QComboBox::activated, this, tocca);
-  for (QAbstractButton* b : findChildren<QAbstractButton*>())
-    if (!nelFiltro(b) && (qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b)))
-      connect(b, &QAbstractButton::clicked, this, tocca);
-  for (plat::CheckListBox* l : findChildren<plat::CheckListBox*>()) connect(l, &plat::CheckListBox::clickCheck, this, tocca);
-  for (QLineEdit* e : {ui->eFitoQtaTOT, ui->eNote2}) connect(e, &QLineEdit::textEdited, this, tocca);
-  for (QScrollBar* sb : {ui->sbFitoQta, ui->sbLtAcquaHA, ui->sbVelocita}) connect(sb, &QScrollBar::actionTriggered, this, tocca);
-  connect(ui->dtpData, &QDateEdit::dateChanged, this, tocca);
-  fissaLayout();
-}
-
-void TfrmTrattamentiProgram::fissaLayout() {
-  // A combo is as wide as its column whatever its items: a minimum of its own,
-  // set before it is styled, keeps a long item from widening the column.
-  QStyleOptionComboBox opt;
-  opt.initFrom(ui->cbProdotto);
-  const QFontMetrics fc = ui->cbProdotto->fontMetrics();
-  const int combo = style()
-                        ->sizeFromContents(QStyle::CT_ComboBox, &opt,
-                                           QSize(12 * fc.horizontalAdvance(QLatin1Char('X')), fc.height()), ui->cbProdotto)
-                        .width();
-  for (QComboBox* cb : ui->wForm->findChildren<QComboBox*>()) {
-    cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cb->setMinimumContentsLength(12);
-    cb->setMinimumWidth(combo);
-  }
-  ensurePolished();
-  auto politica = [](QWidget* w, std::optional<QSizePolicy::Policy> h, std::optional<QSizePolicy::Policy> v) {
-    QSizePolicy p = w->sizePolicy();
-    if (h) p.setHorizontalPolicy(*h);
-    if (v) p.setVerticalPolicy(*v);
-    w->setSizePolicy(p);
-  };
-  // Every place is kept while empty: what a later choice shows fills its own
-  // place and pushes nothing.
-  for (QWidget* w : std::initializer_list<QWidget*>{
-           ui->gbPoderi, ui->gbAzCheEsegue, ui->gbOperatori, ui->gbProdotto, ui->gbQuantita, ui->gbMagazzino,
-           ui->gbBuffer, ui->gbInfoFito, ui->gbGiaInseriti, ui->gbControlli, ui->gbReport, ui->lbBio, ui->lbSqnpi,
-           ui->imgPDF, ui->lbBioAzi, ui->lbSqnpiAzi, ui->btMaxCaricabile, ui->imgAlert, ui->imgOK, ui->lbOK, ui->imgMag,
-           ui->lbSuperficieMQ, ui->lbFilariML, ui->lbNomeAPP, ui->lbCodRaggruppamento, ui->btControlla, ui->lbProdotto,
-           ui->btCercaProd, ui->cbProdottiDaTerzista, ui->gbFiltro})
-    Riserva(w);
-  // Texts that follow the choices keep to the width of their column.
-  for (QLabel* l : std::initializer_list<QLabel*>{ui->lbSuperficieMQ, ui->lbFilariML, ui->lbNomeAPP, ui->lbCodRaggruppamento, ui->lbMese,
-                    ui->lbProdottiTrovati, ui->lbProdottiTrovati2, ui->lbMagFito, ui->lbMagFito2, ui->lbNumAppezza,
-                    ui->lbCostoTOT, ui->lbProdotto, ui->lbOK, ui->lbVegeData, ui->lbMancanti, ui->lbUltimaAzione})
-    politica(l, QSizePolicy::Ignored, {});
-  politica(ui->gbGiaInseriti, QSizePolicy::Ignored, {});
-  // A line of text is one line high whether it holds a text yet or not, and a
-  // combo as high as styled, whatever re-measures it once filled.
-  for (QLabel* l : ui->wForm->findChildren<QLabel*>())
-    if (l->pixmap().isNull() && !l->wordWrap()) l->setFixedHeight(l->fontMetrics().height());
-  for (QComboBox* cb : ui->wForm->findChildren<QComboBox*>()) cb->setFixedHeight(cb->sizeHint().height());
-  // Wrapped lines only beside the form: a wrapped line inside it would make
-  // the form as tall as it would like to be, not as the window is.
-  for (QLabel* l : {ui->lbMancanti, ui->lbUltimaAzione}) {
-    l->setWordWrap(true);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  }
-  ui->lbUltimaAzione->setMinimumHeight(2 * ui->lbUltimaAzione->fontMetrics().lineSpacing());
-  // Pictures keep their place whether shown or not.
-  for (QLabel* l : {ui->imgAzienda, ui->imgColtura, ui->imgAzCT}) {
-    l->setFixedSize(kFoto);
-    l->setAlignment(Qt::AlignCenter);
-  }
-  for (auto [l, lato] : {std::pair{ui->imgClima, 32}, {ui->imgMag, 32}, {ui->imgOK, 24}, {ui->imgAlert, 24}}) {
-    l->setFixedSize(lato, lato);
-    l->setScaledContents(true);
-  }
-  ui->imgPDF->setFixedSize(24, 24);
-  for (QLabel* l : {ui->lbBio, ui->lbSqnpi, ui->lbBioAzi, ui->lbSqnpiAzi}) l->setFixedSize(l->pixmap().size());
-
-  // Three columns of one width, as wide as what each holds needs; the column
-  // of actions as wide as its longest check.
-  const int margine = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
-  int colonna = 0;
-  for (QGroupBox* g : ui->wForm->findChildren<QGroupBox*>())
-    colonna = std::max(colonna, QFontMetrics(g->font()).horizontalAdvance(g->title()) + 3 * margine);
-  for (QWidget* c : {ui->wCol0, ui->wCol1, ui->wCol2}) colonna = std::max(colonna, c->minimumSizeHint().width());
-  // The app's name has at most 27 characters, beside its caption.
-  colonna = std::max(colonna, ui->lbNomeAPPT->sizeHint().width() + 27 * ui->lbNomeAPP->fontMetrics().averageCharWidth() +
-                                  4 * margine);
-  for (QWidget* c : {ui->wCol0, ui->wCol1, ui->wCol2}) {
-    c->setMinimumWidth(colonna);
-    ui->hlForm->setStretchFactor(c, 1);
-  }
-  int azioni = 0;
-  for (const QString& t : kControlliItems) azioni = std::max(azioni, ui->clbControlli->fontMetrics().horizontalAdvance(t));
-  azioni += ui->clbControlli->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 5 * margine +
-            ui->clbControlli->verticalScrollBar()->sizeHint().width();
-  for (QPushButton* b : ui->wAzioni->findChildren<QPushButton*>())
-    azioni = std::max(azioni, 2 * b->sizeHint().width() + ui->glPannelli->horizontalSpacing());
-  ui->wAzioni->setFixedWidth(azioni);
-
-  // Boxes of fixed content keep their height; the lists take what is left.
-  for (QWidget* w : std::initializer_list<QWidget*>{ui->gbAzienda, ui->gbColtura, ui->gbData, ui->wProdotto,
-                                                    ui->gbAzCheEsegue, ui->gbPerc, ui->gbQuantita, ui->gbMagazzino})
-    politica(w, {}, QSizePolicy::Fixed);
-  ui->col0->setStretchFactor(ui->gbPoderi, 1);
-  ui->col1->setStretchFactor(ui->gbOperatori, 1);
-  ui->col2->setStretchFactor(ui->wDettagli, 1);
-  ui->vlAzioni->setStretchFactor(ui->wControlli, 1);
-  for (plat::CheckListBox* l : {ui->clbPoderi, ui->clbAppezza, ui->clbOperatori, ui->clbControlli})
-    l->setMinimumHeight(3 * l->fontMetrics().height() + 2 * l->frameWidth());
-  ui->mmR->setMinimumHeight(3 * ui->mmR->fontMetrics().height());
-  ui->dbgGiaInseriti->setMinimumHeight(4 * ui->dbgGiaInseriti->fontMetrics().height());
-}
-
-void TfrmTrattamentiProgram::setVisible(bool visible) {
-  if (visible && !aperta_) {
-    aperta_ = true;
-    // A planned treatment has no estates, executing firm, operators or stock:
-    // their places go to the rest.
-    if (programmato()) {
-      for (QWidget* w : std::initializer_list<QWidget*>{ui->gbPoderi, ui->gbAzCheEsegue, ui->gbOperatori, ui->gbMagazzino}) {
-        QSizePolicy p = w->sizePolicy();
-        p.setRetainSizeWhenHidden(false);
-        w->setSizePolicy(p);
-        w->hide();
-      }
-      ui->col0->addStretch(1);
-      ui->col1->addStretch(1);
-    }
-    // Room for every line of what may be missing, so that nothing moves as they go.
-    const int righe = programmato() ? 5 : 10;
-    ui->lbMancanti->setMinimumHeight(righe * ui->lbMancanti->fontMetrics().lineSpacing());
-    rimisura();
-    if (!(windowState() & Qt::WindowMaximized)) apriNelloSchermo();
-  }
-  RecordEditor::setVisible(visible);
-}
-
-// Boxes still hidden measure as they will show: Qt keeps what it measured of
-// a hidden box before its contents were styled and filled.
-void TfrmTrattamentiProgram::rimisura() {
-  for (QLayout* l : findChildren<QLayout*>()) l->invalidate();
-  for (QWidget* w : findChildren<QWidget*>()) w->updateGeometry();
-  layout()->activate();
-}
-
-void TfrmTrattamentiProgram::apriNelloSchermo() {
-  // The natural size: the form whole beside the column of actions, its lists
-  // a few lines longer than their least.
-  const QMargins m = layout()->contentsMargins();
-  const int spazio = layout()->spacing();
-  const QSize form = ui->wForm->minimumSizeHint();
-  const int barra = ui->saForm->verticalScrollBar()->sizeHint().width();
-  const int righe = 6 * fontMetrics().height();
-  QSize voluta(m.left() + form.width() + barra + spazio + ui->wAzioni->width() + m.right(),
-               m.top() + std::max(form.height(), ui->wAzioni->minimumSizeHint().height()) + righe + m.bottom());
-  const QScreen* s = screen();
-  if (!s) return resize(voluta);
-  // Room for the title bar the window manager adds above the window.
-  const QRect libero = s->availableGeometry();
-  const int titolo = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-  voluta = voluta.boundedTo(QSize(libero.width() - 8, libero.height() - titolo - 8));
-  resize(voluta);
-  // The frame, title bar included, centred.
-  move(libero.x() + (libero.width() - voluta.width()) / 2, libero.y() + (libero.height() - titolo - voluta.height()) / 2);
 }
 
 TfrmTrattamentiProgram::~TfrmTrattamentiProgram() = default;
@@ -604,7 +401,6 @@ void TfrmTrattamentiProgram::FormShow() {
     caricaRecord();
   }
   ui->lbMese->setText(getMeseNome(ui->dtpData->date().month()));
-  notaVegetazione();
   creaCodRaggruppamento();
   aggiornaLabelMagFito();
   aggiornaLBProdotti();
@@ -612,7 +408,6 @@ void TfrmTrattamentiProgram::FormShow() {
   loading_ = false;
   VerificaInfo(false);
   visualizzaComponenti();
-  rimisura();
 }
 
 void TfrmTrattamentiProgram::caricaRecord() {
@@ -623,6 +418,7 @@ void TfrmTrattamentiProgram::caricaRecord() {
   q.ParamByName("ID").setAsInteger(IDTratta.toInt());
   q.Open();
   if (q.IsEmpty()) return;
+  letto_ = edited::Shown(q, fatto ? "TRATTAMENTI" : "TRATTAMENTI_PROG");
   auto num = [&q](const char* f) { return q.FieldByName(f).isNull() ? 0.0 : q.FieldByName(f).asFloat(); };
   ui->lbCodRaggruppamento->setText(q.FieldByName("TP_T_RAGGRUPPAMENTO").asString());
   idColtura = q.FieldByName("TIPO_COLTURA").asInteger();
@@ -684,8 +480,7 @@ void TfrmTrattamentiProgram::caricaRecord() {
   for (auto [rb, p] : {std::pair{ui->rbVite20, 20}, {ui->rbVite40, 40}, {ui->rbVite60, 60}, {ui->rbVite80, 80},
                        {ui->rbVite100, 100}})
     if (p == VegePerc) rb->setChecked(true);
-  setBars(static_cast<int>(std::lround(num("PERC_FITO_EROGATA"))), static_cast<int>(num("ACQUA_HA_EROGATA")),
-          static_cast<int>(std::lround(num("VELOCITA"))));
+  setBars(ValoreBarra(num("PERC_FITO_EROGATA")), ValoreBarra(num("ACQUA_HA_EROGATA")), ValoreBarra(num("VELOCITA")));
   ui->eFitoQtaTOT->setText(Fmt2(num("QTA_TOT")));
   ui->eFitoQtaHA->setText(ftos(num("QTA_HA")));
   costoTOT = num("COSTO_TOTALE");
@@ -704,7 +499,6 @@ void TfrmTrattamentiProgram::setVerdetto(const QString& note) {
   if (note.isEmpty()) return;
   verdetto = note;
   ui->lbOK->setText(note);
-  mostraVerdetto(ui->rbFito->isChecked());
   setImg(ui->imgOK, fotoProgramma(note.contains("CTR KO") ? "Ko.png" : "Ok.png"));
   setImg(ui->imgMag, fotoProgramma(note.contains("QTA KO")   ? "Ko.png"
                                    : note.contains("QTA OK") ? "Ok.png"
@@ -714,9 +508,9 @@ void TfrmTrattamentiProgram::setVerdetto(const QString& note) {
 void TfrmTrattamentiProgram::setBars(int prod, int acqua, int velo) {
   const bool was = loading_;
   loading_ = true;
-  ui->sbFitoQta->setValue(std::clamp(prod, 1, 100));
-  ui->sbLtAcquaHA->setValue(std::clamp(acqua, 1, 100));
-  ui->sbVelocita->setValue(std::clamp(velo, 1, 100));
+  ui->sbFitoQta->setValue(ValoreBarra(prod));
+  ui->sbLtAcquaHA->setValue(ValoreBarra(acqua));
+  ui->sbVelocita->setValue(ValoreBarra(velo));
   loading_ = was;
 }
 
@@ -726,7 +520,6 @@ void TfrmTrattamentiProgram::cbAziendaSelect() {
   ui->mmR->clear();
   verdetto = "CTR OK - QTA OK";
   ui->lbOK->setText(verdetto);
-  mostraVerdetto(false);
   if (!programmato()) {
     idAzienda = ItemId(ui->cbAzienda->currentText());
     leggiMarchi("AZIENDA", idAzienda);
@@ -828,10 +621,7 @@ void TfrmTrattamentiProgram::clbPoderiClickCheck() {
 
 void TfrmTrattamentiProgram::rbBufferClick(const QString& modo) {
   modoBuffer = modo;
-  // The list stays where the layout put it, with or without the area choice.
-  const QRect g = ui->clbAppezza->geometry();
-  setItemsAPZ(ui->clbAppezza, ui->lbNumAppezza, ui->gbBuffer, modoBuffer, g.y(), g.height(), g.y(), g.height(),
-              aziConAreaBuffer);
+  setItemsAPZ(ui->clbAppezza, ui->lbNumAppezza, ui->gbBuffer, modoBuffer, 66, 73, 41, 98, aziConAreaBuffer);
   clbAppezzaClickCheck();
 }
 
@@ -865,26 +655,9 @@ void TfrmTrattamentiProgram::cbAzCheEsegueTrattSelect() {
                             q.FieldByName("COGNOME").asString());
     if (ui->clbOperatori->count() == 0) {
       ui->gbOperatori->hide();
-      const QString azienda = ItemName(ui->cbAzCheEsegueTratt->currentText());
-      // An operator whose licence ran out is named: a licence is to renew, not to get.
-      accsql::Prepare(q, "SELECT NOME, COGNOME, DATA_SCAD_PAT_FITO FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
-                         " AND DATA_SCAD_PAT_FITO < :OGGI AND DATA_FINE_RAPPORTO IS NULL ORDER BY COGNOME, NOME, ID");
-      q.ParamByName("AZ").setAsInteger(idAziendaCT);
-      q.ParamByName("OGGI").setAsDate(QDate::currentDate());
-      q.Open();
-      QStringList scaduti;
-      for (; !q.Eof(); q.Next())
-        scaduti << q.FieldByName("NOME").asString() + " " + q.FieldByName("COGNOME").asString() +
-                       QString::fromUtf8(": patentino scaduto il ") +
-                       q.FieldByName("DATA_SCAD_PAT_FITO").asDate().toString("dd/MM/yyyy");
-      if (scaduti.isEmpty())
-        plat::MessageDlg("ATTENZIONE\r\nL'Azienda " + azienda + "\r\n" + "Non ha nessun Operatore " + "\r\n" +
-                             "Con Patentino Fitosanitario.",
-                         plat::MsgType::Error, plat::mbOK);
-      else
-        plat::MessageDlg("ATTENZIONE\r\nL'Azienda " + azienda + "\r\n" +
-                             "non ha nessun Operatore con Patentino Fitosanitario valido:\r\n" + scaduti.join("\r\n"),
-                         plat::MsgType::Error, plat::mbOK);
+      plat::MessageDlg("ATTENZIONE\r\nL'Azienda " + ItemName(ui->cbAzCheEsegueTratt->currentText()) + "\r\n" +
+                           "Non ha nessun Operatore " + "\r\n" + "Con Patentino Fitosanitario.",
+                       plat::MsgType::Error, plat::mbOK);
     } else {
       ui->gbOperatori->show();
     }
@@ -915,7 +688,6 @@ void TfrmTrattamentiProgram::cbCondizioniSelect() {
 
 void TfrmTrattamentiProgram::dtpDataCloseUp() {
   UpdateFromRb(VegePercOfDate(ui->dtpData->date()));
-  notaVegetazione();
   ui->lbMese->setText(getMeseNome(ui->dtpData->date().month()));
   creaCodRaggruppamento();
   getQtaProdDisponibile();
@@ -960,21 +732,13 @@ void TfrmTrattamentiProgram::FiltraGiaInseriti() {
 void TfrmTrattamentiProgram::btGiaInseritiClick() {
   const bool mostra = ui->btGiaInseriti->text() == "+  GIA INSERITI";
   ui->btGiaInseriti->setText(mostra ? "-  GIA INSERITI" : "+  GIA INSERITI");
-  if (mostra) {
-    ui->btInfoFito->setText("+  INFO FITO");
-    ui->gbInfoFito->hide();
-    FiltraGiaInseriti();
-  }
+  if (mostra) FiltraGiaInseriti();
   ui->gbGiaInseriti->setVisible(mostra);
 }
 
 void TfrmTrattamentiProgram::btInfoFitoClick() {
   const bool mostra = ui->btInfoFito->text() == "+  INFO FITO";
   ui->btInfoFito->setText(mostra ? "-  INFO FITO" : "+  INFO FITO");
-  if (mostra) {
-    ui->btGiaInseriti->setText("+  GIA INSERITI");
-    ui->gbGiaInseriti->hide();
-  }
   mostraInfoProdotto();
 }
 
@@ -1021,11 +785,6 @@ void TfrmTrattamentiProgram::btInfoCTRLClick() {
   if (mostra) ui->btControlli->setText("+  CONTROLLI");
 }
 
-void TfrmTrattamentiProgram::notaVegetazione() {
-  const QDate d = ui->dtpData->date();
-  ui->lbVegeData->setText(QString("Proposta dalla data (%1): %2 %").arg(getMeseNome(d.month())).arg(VegePercOfDate(d)));
-}
-
 void TfrmTrattamentiProgram::UpdateFromRb(int perc) {
   VegePerc = perc;
   for (auto [rb, p] : {std::pair{ui->rbVite20, 20}, {ui->rbVite40, 40}, {ui->rbVite60, 60}, {ui->rbVite80, 80},
@@ -1046,11 +805,9 @@ void TfrmTrattamentiProgram::rbFitoClick() {
   // A fertiliser must not inherit the verdict of the previous product.
   verdetto = "CTR OK - QTA OK";
   ui->lbOK->setText(verdetto);
-  mostraVerdetto(false);
   ui->btControlla->setVisible(fito);
   ui->lbProdotto->setVisible(fito);
   ui->btCercaProd->setVisible(fito);
-  ui->imgPDF->hide();
   ui->gbQuantita->hide();
   ui->btInfoFito->setText("+  INFO FITO");
   ui->gbInfoFito->hide();
@@ -1153,10 +910,8 @@ void TfrmTrattamentiProgram::cbProdottoClick() {
   ui->mmR->clear();
   verdetto = "CTR OK - QTA OK";
   ui->lbOK->setText(verdetto);
-  mostraVerdetto(false);
   const bool fito = ui->rbFito->isChecked();
   ui->btControlla->setVisible(fito);
-  ui->imgPDF->setVisible(fito && p);
   if (!p) {
     ui->eUM->clear();
     ui->eFitoQtaTOT->clear();
@@ -1215,7 +970,8 @@ void TfrmTrattamentiProgram::calcola() {
   ui->eQtaMag->setText(o.stockText);
   ui->eDelta->setText(o.deltaText);
   if (!programmato() && idAzienda > 0) {
-    coloraMagazzino(o.stockVerde, o.deltaOk);
+    ui->eQtaMag->setStyleSheet(o.stockVerde ? "color: #008000;" : "color: #ff0000;");
+    ui->eDelta->setStyleSheet(o.deltaOk ? "color: #008000;" : "color: #ff0000;");
     setImg(ui->imgMag, fotoProgramma(o.deltaOk ? "Ok.png" : "Ko.png"));
     ui->btMaxCaricabile->setVisible(o.maxCaricabile);
   }
@@ -1279,7 +1035,8 @@ void TfrmTrattamentiProgram::btMaxCaricabileClick() {
   ui->mmR->clear();
   setImg(ui->imgMag, fotoProgramma("Ok.png"));
   ui->btMaxCaricabile->hide();
-  coloraMagazzino(true, true);
+  ui->eQtaMag->setStyleSheet("color: #008000;");
+  ui->eDelta->setStyleSheet("color: #008000;");
 }
 
 void TfrmTrattamentiProgram::getQtaProdDisponibile() {
@@ -1422,41 +1179,12 @@ void TfrmTrattamentiProgram::btControllaClick() {
   ctrRichiesti = o.richiesti;
   ctrNONRichiesti = o.nonRichiesti;
   ctrNONValutabili = o.nonValutabili;
-  // The report shows its end: what did not pass is written there too.
-  QString html = ReportHtml(o.righe);
-  const QStringList falliti = NonSuperati(o.righe);
-  if (!falliti.isEmpty()) {
-    html += "<span style=\"color:#ff0000;font-weight:bold\">NON SUPERATI:";
-    for (const QString& f : falliti) html += "<br>" + f.toHtmlEscaped();
-    html += "</span>";
-  }
-  ui->mmR->setHtml(html);
+  ui->mmR->setHtml(ReportHtml(o.righe));
   verdetto = o.etichetta;
   ui->lbOK->setText(verdetto);
   setImg(ui->imgOK, fotoProgramma(o.imgOk));
   setImg(ui->imgMag, fotoProgramma(o.imgStock));
   ui->imgMag->setVisible(o.qta != "QTA NV");
-  mostraVerdetto(true);
-  mostraReport();
-}
-
-void TfrmTrattamentiProgram::mostraVerdetto(bool mostra) {
-  ui->imgOK->setVisible(mostra);
-  ui->lbOK->setVisible(mostra);
-}
-
-// What the checks found is in sight before anything is asked about it.
-void TfrmTrattamentiProgram::mostraReport() {
-  if (ui->btInfoCTRL->text() == "+  INFO CONTROLLI") btInfoCTRLClick();
-}
-
-// Green and red as the stock rule gives them, made light enough to read on the field.
-void TfrmTrattamentiProgram::coloraMagazzino(bool stockVerde, bool deltaVerde) {
-  for (auto [e, verde] : {std::pair{ui->eQtaMag, stockVerde}, {ui->eDelta, deltaVerde}}) {
-    QPalette p = e->palette();
-    p.setColor(QPalette::Text, plat::LegibleOn(verde ? QColor(0, 128, 0) : QColor(255, 0, 0), p.color(QPalette::Base), 4.5));
-    e->setPalette(p);
-  }
 }
 
 bool TfrmTrattamentiProgram::VerificaInfo(bool mostra) {
@@ -1476,7 +1204,9 @@ bool TfrmTrattamentiProgram::VerificaInfo(bool mostra) {
   if (!ok && mostra)
     plat::MessageDlg("Attenzione, ci sono delle informazioni mancanti \r\n" + lines, plat::MsgType::Error,
                      plat::mbOKCancel);
-  ui->lbMancanti->setText(ok ? QString() : "Per salvare mancano:\n" + lines.split("\r\n", Qt::SkipEmptyParts).join('\n'));
+  ui->btInserisciModifica->setVisible(ok);
+  ui->lbNote->setVisible(ok);
+  ui->eNote2->setVisible(ok);
   if (ok) {
     tmrAlertBt.stop();
     ui->imgAlert->hide();
@@ -1499,7 +1229,7 @@ void TfrmTrattamentiProgram::visualizzaComponenti() {
     ui->gbAzCheEsegue->hide();
     ui->gbOperatori->hide();
   }
-  ui->gbProdotto->setVisible(base && ui->gbFiltro->isHidden());
+  ui->gbProdotto->setVisible(base);
   for (QLabel* l : {ui->lbSuperficieMQ, ui->lbFilariML, ui->lbNomeAPP, ui->lbCodRaggruppamento}) l->setVisible(base);
   ui->gbQuantita->setVisible(base && prod);
   ui->gbMagazzino->setVisible(!programmato() && prod);
@@ -1569,9 +1299,7 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
     n.Open();
     tuttiApz = TestoTuttiApz(appezza.size(), n.FieldByName("N").asInteger());
   }
-  const QString tipoSup = ui->rbBuffer->isChecked()     ? "AREA BUFFER"
-                          : ui->rbNoBuffer->isChecked() ? "AREA  NON BUFFER"
-                                                        : "AREA TOTALE";
+  const QString tipoSup = kTipiSuperficie.value(ui->rbBuffer->isChecked() ? 1 : ui->rbNoBuffer->isChecked() ? 2 : 0);
   const double areaMostrata = areaMq;
   const double filariMostrati = filariM;
   const QStringList pdf = getBuildnameDosaggiPDF(AccountUtente, data, modello).split('|');
@@ -1632,6 +1360,10 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
       qi.filari = filariMostrati;
       qi.rame100g = rame;
       const QuoteRigaOut o = QuoteRiga(qi);
+      // A value off the bars or lists stops the save, with nothing written.
+      auto nonAmmessi = [](const QString& lines) {
+        if (!lines.isEmpty()) throw plat::DbError("Valori non ammessi:\r\n" + lines);
+      };
       // Shared columns of either table; an edited row keeps what the editor does not set.
       auto riempi = [&](trows::TreatmentBase& r) {
         r.data = data;
@@ -1693,7 +1425,8 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
         r.attrezzatura = fito && ui->cbAttrezza->currentIndex() >= 0
                              ? trows::Int(ItemId(ui->cbAttrezza->currentText()))
                              : std::nullopt;
-        trows::Write(r);
+        nonAmmessi(trows::ValoriNonAmmessi(r));
+        trows::Write(r, {}, modifica ? &letto_ : nullptr);
       } else {
         trows::PlannedTreatment r;
         if (modifica) {
@@ -1707,7 +1440,8 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
         r.pdfQtaLuogo = pdf.value(2);
         r.nome = nomeApp();
         r.attivo = QString("TRUE");
-        trows::Write(r);
+        nonAmmessi(trows::ValoriNonAmmessi(r));
+        trows::Write(r, {}, modifica ? &letto_ : nullptr);
       }
     }
     if (!plat::Guard([&] {
@@ -1717,6 +1451,9 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
     })) return;
   } catch (const Duplicato&) {
     plat::ShowMessage(QString::fromUtf8("Trattamento già inserito\r\nInserimento impossibile."));
+    return;
+  } catch (const plat::RowChanged& e) {
+    plat::ShowMessage(e.text());
     return;
   } catch (const std::exception& e) {
     // Nothing of this save is kept: the transaction was rolled back.
@@ -1728,6 +1465,8 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
   if (!plat::Guard([&] { if (MDBData->FDTransaction.Active()) MDBData->FDTransaction.Commit(); },
              "Errore nell'Inserimento Trattamenti Programmati 2:\r\n"))
     return;
+  // A further save from this window compares with what it wrote.
+  if (modifica) letto_ = edited::Stored(table, IDTratta.toInt());
   // The stock adds back what the row holds now, not what it held when opened.
   if (modifica && fatto) {
     DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);
@@ -1753,8 +1492,6 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
 }
 
 bool TfrmTrattamentiProgram::CancelQuery() {
-  // Nothing chosen by hand: nothing to lose.
-  if (!toccato_) return true;
   const QString t = ui->lbUltimaAzione->text();
   if (t != kUltimoInserimento && t != kModificaNonEffettuata) return true;
   return plat::MessageDlg(QString::fromUtf8("NON è stato fatto nessun inserimento/modifica vuoi uscire comunque?"),

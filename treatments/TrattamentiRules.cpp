@@ -2,7 +2,9 @@
 
 #include <QHash>
 
+#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "CFPText.h"
@@ -431,4 +433,38 @@ QString FotoClima(const QString& condizioni) {
   static const QHash<QString, QString> foto = {
       {"SOLEGGIATO", "36.png"}, {"COPERTO", "28.png"}, {"NUVOLOSO", "26.png"}, {"MOLTO NUVOLOSO", "09.png"}};
   return foto.value(condizioni);
+}
+
+int ValoreBarra(double v) { return std::clamp(static_cast<int>(std::lround(v)), kBarraMin, kBarraMax); }
+
+const QStringList kCondizioniClima = {"SOLEGGIATO", "COPERTO", "NUVOLOSO", "MOLTO NUVOLOSO"};
+const QStringList kStadiVegetazione = {"20", "40", "60", "80", "100"};
+const QStringList kTipiSuperficie = {"AREA TOTALE", "AREA BUFFER", "AREA  NON BUFFER"};
+
+QString ValoriTrattamentoNonAmmessi(const ValoriTrattamento& v) {
+  QString lines;
+  if (v.fito == v.ferti) lines += "- Prodotto: serve un fitofarmaco oppure un fertilizzante\r\n";
+  // A typed quantity leaves the percentage it makes, decimals and all, below the bar's 1.
+  if (!v.percFito.isNull() && v.percFito.toDouble() <= 0)
+    lines += "- % Prodotto: " + v.percFito.toString() + " non è maggiore di 0\r\n";
+  else
+    lines += FuoriIntervallo("% Prodotto", v.percFito, 0, kBarraMax);
+  lines += FuoriIntervallo("% Acqua", v.acqua, kBarraMin, kBarraMax);
+  lines += FuoriIntervallo("% Velocità", v.velocita, kBarraMin, kBarraMax);
+  lines += FuoriElenco("% Prodotto (vegetazione)", v.vegetazione, kStadiVegetazione);
+  lines += FuoriElenco("Tipo Superficie", v.tipoSuperficie, kTipiSuperficie);
+  if (v.fatto) {
+    lines += FuoriElenco("Condizioni Climatiche", v.condizioniClima, kCondizioniClima);
+    lines += FuoriElenco("Fito/Ferti", v.fitoFerti, {v.fito ? "FITO" : "FERTI"});
+    static const QRegularExpression apz("^(TUTTI|PARZIALE)-(\\d+)-(\\d+)$");
+    const QRegularExpressionMatch m = apz.match(v.tuttiApz);
+    if (!v.tuttiApz.isEmpty() && (!m.hasMatch() || TestoTuttiApz(m.captured(2).toInt(), m.captured(3).toInt()) != v.tuttiApz))
+      lines += "- Appezzamenti: \"" + v.tuttiApz + "\" non è un conteggio valido\r\n";
+  }
+  static const QRegularExpression verdetto("^CTR (OK|KO) - QTA (OK|KO|NV|NR)$");
+  if (!v.note.isEmpty() && !verdetto.match(v.note).hasMatch())
+    lines += "- Esito Controlli: \"" + v.note + "\" non è un esito dei controlli\r\n";
+  if (v.note2.size() > kNote2Max)
+    lines += "- Note: massimo " + QString::number(kNote2Max) + " caratteri\r\n";
+  return lines;
 }

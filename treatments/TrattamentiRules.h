@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 #include <functional>
 
@@ -144,6 +145,30 @@ bool EsitoPositivo(const QString& res);
 // The report as rich text: titles white, results bold green or red, not
 // evaluable aqua, not required yellow.
 QString ReportHtml(const QList<RigaReport>& righe);
+
+// ---- the values the editor offers
+// The product, water and speed bars run from 1 to 100.
+inline constexpr int kBarraMin = 1;
+inline constexpr int kBarraMax = 100;
+// A stored percentage as its bar takes it: rounded, then held on the bar.
+int ValoreBarra(double v);
+// The note typed in the editor is at most this long.
+inline constexpr int kNote2Max = 27;
+extern const QStringList kCondizioniClima;   // "SOLEGGIATO" ... "MOLTO NUVOLOSO"
+extern const QStringList kStadiVegetazione;  // "20" ... "100"
+extern const QStringList kTipiSuperficie;    // "AREA TOTALE", "AREA BUFFER", "AREA  NON BUFFER"
+
+// What of a row the editor chooses from its bars and lists. Null members
+// were not stored and pass.
+struct ValoriTrattamento {
+  bool fatto = false;  // a done row (TRATTAMENTI), else planned
+  bool fito = false, ferti = false;  // FITOFARMACO, FERTILIZZANTE set
+  QVariant percFito, acqua, velocita;
+  QString vegetazione, condizioniClima, tipoSuperficie, tuttiApz, fitoFerti, note, note2;
+};
+// "- ..." lines of the values the editor would not store, each ending "\r\n";
+// empty when it would store them all.
+QString ValoriTrattamentoNonAmmessi(const ValoriTrattamento& v);
 
 // ---- saving
 // Values of one stored row: the total shared by the estate's part of the

@@ -10,6 +10,7 @@
 #include "CFPText.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "EditedRows.h"
 #include "IdList.h"
 #include "TrattamentiRules.h"
 
@@ -174,7 +175,7 @@ int execOn(const On& on, const QString& sql, const QVariantMap& params) {
 }
 
 template <class R>
-void write(R& row, const On& on) {
+void write(R& row, const On& on, const QVariantMap* read) {
   if (const auto t = firstTooLong(row)) throw plat::DbError(TooLongMessage(*t));
   const auto& cs = cols(&row);
   QVariantMap params;
@@ -203,6 +204,10 @@ void write(R& row, const On& on) {
            params);
   } else {
     params.insert("ID", id);
+    if (read && on.conn)
+      plat::CheckRowUnchanged(*on.conn, table, "ID", id, on.account ? on.account : AccountUtente, *read);
+    else if (read)
+      edited::Unchanged(table, id, *read);
     if (execOn(on, "UPDATE " + table + " SET " + sets.join(", ") + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID", params) !=
         1)
       throw plat::DbError("Trattamento " + QString::number(id) + " non trovato");
@@ -215,8 +220,8 @@ void write(R& row, const On& on) {
 
 std::optional<DoneTreatment> ReadDone(int id) { return read<DoneTreatment>(id, {}); }
 std::optional<PlannedTreatment> ReadPlanned(int id, const On& on) { return read<PlannedTreatment>(id, on); }
-void Write(DoneTreatment& row, const On& on) { write(row, on); }
-void Write(PlannedTreatment& row, const On& on) { write(row, on); }
+void Write(DoneTreatment& row, const On& on, const QVariantMap* read) { write(row, on, read); }
+void Write(PlannedTreatment& row, const On& on, const QVariantMap* read) { write(row, on, read); }
 std::optional<TooLong> FirstTooLong(const DoneTreatment& row) { return firstTooLong(row); }
 
 namespace {
@@ -308,8 +313,9 @@ DoneTreatment PlannedToDone(const PlannedTreatment& p, const Conferma& c, DoneTr
 
 // ---------------------------------------------------------------- several rows
 
-void DeleteDone(int id) {
+void DeleteDone(int id, const QVariantMap* read) {
   AtomicWork work;
+  if (read) edited::Unchanged("TRATTAMENTI", id, *read, plat::RowChanged::Deleting);
   accsql::Exec("DELETE FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", id}});
   work.commit();
 }
@@ -362,8 +368,9 @@ int ClearDoneBilled(qlonglong ndocInterno) {
                       {{"NDI", ndocInterno}});
 }
 
-void DeletePlanned(int id) {
+void DeletePlanned(int id, const QVariantMap* read) {
   AtomicWork work;
+  if (read) edited::Unchanged("TRATTAMENTI_PROG", id, *read, plat::RowChanged::Deleting);
   accsql::Exec("DELETE FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", id}});
   work.commit();
 }
@@ -455,5 +462,33 @@ int RepriceFromCards(bool planned, bool soloMancanti, const QDate& from, const Q
   work.commit();
   return righe;
 }
+
+namespace {
+ValoriTrattamento valori(const TreatmentBase& r, bool fatto) {
+  auto num = [](const auto& v) { return v ? QVariant(static_cast<double>(*v)) : QVariant(); };
+  ValoriTrattamento v;
+  v.fatto = fatto;
+  v.fito = r.fitofarmaco.has_value();
+  v.ferti = r.fertilizzante.has_value();
+  v.percFito = num(r.percFitoErogata);
+  v.acqua = num(r.acquaHaErogata);
+  v.velocita = num(r.velocita);
+  v.vegetazione = r.vegetazione.value_or(QString());
+  v.condizioniClima = r.condizioniClima.value_or(QString());
+  v.tipoSuperficie = r.tipoSuperficie.value_or(QString());
+  v.tuttiApz = r.tuttiApz.value_or(QString());
+  v.note = r.note.value_or(QString());
+  v.note2 = r.note2.value_or(QString());
+  return v;
+}
+}  // namespace
+
+QString ValoriNonAmmessi(const DoneTreatment& row) {
+  ValoriTrattamento v = valori(row, true);
+  v.fitoFerti = row.fitoFerti.value_or(QString());
+  return ValoriTrattamentoNonAmmessi(v);
+}
+
+QString ValoriNonAmmessi(const PlannedTreatment& row) { return ValoriTrattamentoNonAmmessi(valori(row, false)); }
 
 }  // namespace trows

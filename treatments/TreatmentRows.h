@@ -93,9 +93,11 @@ std::optional<PlannedTreatment> ReadPlanned(int id, const On& on = {});
 // Inserts the row (id 0, which then holds the new identifier) or rewrites the
 // stored one with every column. Throws plat::DbError, with nothing written,
 // for a text longer than its column (the message names the column) or a row
-// not found in the account.
-void Write(DoneTreatment& row, const On& on = {});
-void Write(PlannedTreatment& row, const On& on = {});
+// not found in the account. read: the columns as the editor read them, when
+// it read the row; a row stored otherwise since is not rewritten
+// (plat::RowChanged).
+void Write(DoneTreatment& row, const On& on = {}, const QVariantMap* read = nullptr);
+void Write(PlannedTreatment& row, const On& on = {}, const QVariantMap* read = nullptr);
 
 // The row by column name, as it is written.
 QVariantMap ColumnValues(const DoneTreatment& row);
@@ -110,6 +112,11 @@ struct TooLong {
 std::optional<TooLong> FirstTooLong(const DoneTreatment& row);
 std::optional<TooLong> FirstTooLong(const PlannedTreatment& row);
 QString TooLongMessage(const TooLong& t);
+
+// The values of the row that the treatment editor would not store (its
+// bars, lists and verdict), as "- ..." lines; empty when none.
+QString ValoriNonAmmessi(const DoneTreatment& row);
+QString ValoriNonAmmessi(const PlannedTreatment& row);
 
 // What a confirmation adds to a planned row: where and how it was done.
 struct Conferma {
@@ -144,7 +151,9 @@ DoneTreatment PlannedToDone(const PlannedTreatment& planned, const Conferma& c, 
 
 // Statements on several rows at once, each bound to the session's account.
 // A condition is " AND ..." text with its own :name parameters.
-void DeleteDone(int id);
+// read: the row as the list showed it; a row changed or deleted since is
+// refused (plat::RowChanged) and nothing is deleted.
+void DeleteDone(int id, const QVariantMap* read = nullptr);
 int DeleteDoneWhere(const QString& condition, const QVariantMap& params);
 // column: "DATA" or "DATA_QDC".
 void SetDoneDate(const QString& column, const QDate& date, int id);
@@ -154,7 +163,7 @@ int MarkDoneBilled(const QList<int>& ids, int ndocInterno);
 // The invoice's mark taken off its rows when the invoice goes; the rows freed.
 int ClearDoneBilled(qlonglong ndocInterno);
 
-void DeletePlanned(int id);
+void DeletePlanned(int id, const QVariantMap* read = nullptr);
 int SetPlannedActive(const QString& attivo, int id);
 int SetPlannedActiveWhere(const QString& attivo, const QString& condition, const QVariantMap& params);
 // A model's new area, in whole square metres, on its rows from a date on.

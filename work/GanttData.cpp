@@ -196,5 +196,3 @@ void FiltraTerreni(QComboBox* cbTipoRaggrupamento, QComboBox* cbNomeTerreno, con
   FillCB2TableRes2Field(cbNomeTerreno, "a.ID", "a.NOME", table + " a", plots + " b", cond, {}, "NO AUTOSELECT",
                         params);
 }
-
-void deleteLavorazioneAndConnected(const QString& RaggruppaValue) { Q_UNUSED(RaggruppaValue); }

@@ -1,7 +1,7 @@
 #pragma once
 // The work Gantt chart on the current account: CHART_APPO rebuilt from the
 // planned or done work, the series read back, the place-name box of the
-// filter, and the clean-up called when a work entry is abandoned.
+// filter.
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -30,5 +30,3 @@ bool RefreshGanttSeries(GanttChart* chart, const bool checked[gantt::kSeriesCoun
 void FiltraTerreni(QComboBox* cbTipoRaggrupamento, QComboBox* cbNomeTerreno, const QString& Azienda,
                    const QString& Coltura, const QString& Table);
 
-// Called when a done-work entry is abandoned: nothing of the group is removed.
-void deleteLavorazioneAndConnected(const QString& RaggruppaValue);

@@ -112,6 +112,48 @@ std::vector<HoursRow> LoadHoursRows(const HoursFilter& f) {
   return rows;
 }
 
+QVariantMap ShownColumns(const HoursRow& r, bool contractors) {
+  auto number = [](int v) { return v == HoursRow::kNull ? QVariant() : QVariant(v); };
+  auto money = [](double v) { return std::isnan(v) ? QVariant() : QVariant(v); };
+  auto time = [](const QTime& t) { return t.isValid() ? QVariant(t) : QVariant(); };
+  auto text = [](const QString& t) { return t.isNull() ? QVariant() : QVariant(t); };
+  QVariantMap m{{"ID", r.id},
+                {"TIPOLAVO", number(r.tipoLavo)},
+                {"ORE_GIORNO_TOT", time(r.oreTot)},
+                {"NOTE", text(r.note)},
+                {"ORA_IN", time(r.in)},
+                {"ORA_OUT", time(r.out)},
+                {"ORA_IN2", time(r.in2)},
+                {"ORA_OUT2", time(r.out2)},
+                {"OPERATORI", number(r.operatori)},
+                {"ORE_GIORNO_ALL_TOT_S", text(r.allTot)},
+                {"AZIENDA_CHE_ESEGUE", number(r.azCheEsegue)},
+                {"AZIENDA", number(r.azienda)},
+                {"LUOGHI_IDS", text(r.luoghiIds)},
+                {"PODERI_IDS", text(r.poderiIds)},
+                {"APPEZZAMENTI_IDS", text(r.appezzamentiIds)},
+                {"NOME_LUOGHI", text(r.luoghi)}};
+  if (contractors) {
+    m.insert(QVariantMap{{"DATA_ESEC_PREVISTA", r.data.isValid() ? QVariant(r.data) : QVariant()},
+              {"PREZZO_HA_GG", money(r.costoGG)},
+              {"PREZZO_ORA_GG", money(r.retrGG)},
+              {"PREZZO_HA", money(r.costoOra)},
+              {"PREZZO_ORA", money(r.retrOra)},
+              {"RAGGRUPPAMENTO", text(r.gruppo)}});
+  } else {
+    m.insert(QVariantMap{{"OPERATORE", number(r.chi)},
+              {"DATA", r.data.isValid() ? QVariant(r.data) : QVariant()},
+              {"ORA_IN3", time(r.in3)},
+              {"ORA_OUT3", time(r.out3)},
+              {"COSTO_GG", money(r.costoGG)},
+              {"RETRIBUZIONE_GG", money(r.retrGG)},
+              {"COSTO_ORA", money(r.costoOra)},
+              {"RETRIBUZIONE_ORA", money(r.retrOra)},
+              {"LAVO_RAGGRUPPAMENTO", text(r.gruppo)}});
+  }
+  return m;
+}
+
 HoursListModel::HoursListModel(QObject* parent) : SortedRowsModel(parent) {}
 
 void HoursListModel::setContractors(bool on) {
@@ -171,7 +213,7 @@ QString HoursListModel::text(const HoursRow& r, int col) const {
     case cCosto: return MoneyText(r.costoGG);
     case cRetri: return MoneyText(r.retrGG);
     case cPersone: return r.operatori == HoursRow::kNull ? QString() : QString::number(r.operatori);
-    case cOreTot: return r.allTot;
+    case cOreTot: return AllPersonsShown(r.allTot);
   }
   return {};
 }

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QString>
 #include <QTime>
+#include <QVariantMap>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -29,6 +30,11 @@ struct HoursRow {
 
 // The rows of HoursListStatement, read forward on the session's connection.
 std::vector<HoursRow> LoadHoursRows(const HoursFilter& f);
+
+// The listed row by its table's column names (ORE_OPERATORI, or LAVORAZIONI
+// for contractors): what the editor shows of it, as its save compares it
+// with the stored row.
+QVariantMap ShownColumns(const HoursRow& r, bool contractors);
 
 // The value behind a listed column, as the hours lists sort it.
 enum class HoursKey { Text, Date, OreGG, In, Out, In2, Out2, In3, Out3, Costo, Retri, Persone, AllTot };

@@ -8,6 +8,7 @@
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "EditedRows.h"
 #include "IdList.h"
 #include "LavoRules.h"
 
@@ -268,9 +269,14 @@ QList<int> IdsOf(const QString& sql, const QList<int>& poderi) {
 
 }  // namespace
 
-QString SavePlannedWork(const PlanWork& w) {
+const QStringList kPlanShownColumns = {"TIPOLAVO",      "DATA_ESEC_PREVISTA", "DATA_FINE",  "GG_PREV",
+                                       "AZIENDA_CHE_ESEGUE", "AZIENDA",       "TIPO_COLTURA", "OPERATORE_IDS",
+                                       "ATTREZZATURA_IDS",   "TRATTRICE_IDS", "PODERI_IDS",   "NOTE"};
+
+QString SavePlannedWork(const PlanWork& w, const QList<QVariantMap>* read) {
   try {
     AtomicWork work;
+    if (read) edited::GroupUnchanged("LAVORAZIONI_PROG", "RAGGRUPPAMENTO", w.code, *read);
     // One place per checked estate, so a place with two checked estates counts twice.
     const QList<int> luoghi =
         w.poderi.isEmpty() ? QList<int>{}
@@ -320,6 +326,8 @@ QString SavePlannedWork(const PlanWork& w) {
       q.run(v);
     }
     work.commit();
+  } catch (const plat::RowChanged& ex) {
+    return ex.text();
   } catch (const std::exception& ex) {
     return kInsertError + QString::fromUtf8(ex.what());
   }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 namespace lavo {
 
@@ -57,9 +58,13 @@ struct PlanWork {
   QString tuttiApz, nomePoderi, note;
   qint64 superficie = 0, lunghezzaFilari = 0;
 };
+// The columns the planning window shows of a planned work's days.
+extern const QStringList kPlanShownColumns;
 // Replaces the days of the group in one transaction; the error text, empty on
-// success (the old days stay on failure).
-QString SavePlannedWork(const PlanWork& w);
+// success (the old days stay on failure). read: the group's days as the
+// window read them (none for a new work); days another user stored since are
+// not replaced.
+QString SavePlannedWork(const PlanWork& w, const QList<QVariantMap>* read = nullptr);
 // Every day row of the group.
 void DeletePlannedGroup(const QString& code);
 

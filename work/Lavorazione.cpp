@@ -19,11 +19,14 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "EditedRows.h"
 #include "GanttChart.h"
 #include "GanttData.h"
+#include "Guard.h"
 #include "HoursRows.h"
 #include "LandLists.h"
 #include "LandSums.h"
+#include "LavoDelete.h"
 #include "LavorazioneRules.h"
 #include "Messages.h"
 #include "Operativita.h"
@@ -38,6 +41,12 @@ using plat::DbQuery;
 namespace {
 
 enum { kOp = 0, kAtr = 1, kTr = 2 };
+
+// What the window shows of an operation's rows (the field order its loading reads).
+const QStringList kShownColumns = {"TIPOLAVO",         "DATA_ESEC_PREVISTA", "GG_PREV",       "AZIENDA_CHE_ESEGUE",
+                                   "AZIENDA",          "TIPO_COLTURA",       "OPERATORE_IDS", "ATTREZZATURA_IDS",
+                                   "TRATTRICE_IDS",    "LUOGHI_IDS",         "PODERI_IDS",    "APPEZZAMENTI_IDS",
+                                   "NOTE"};
 
 // "0012-NAME" → 12; nothing chosen → -1.
 int IdOfText(const QString& t) {
@@ -641,6 +650,7 @@ void TfrmLavorazione::btInserisciLavorazioneClick() {
   bool updated = false;
   try {
     AtomicWork work;
+    edited::GroupUnchanged(table, "RAGGRUPPAMENTO", code, letti_);
     const int existing = int(getValueFieldsWhere("COUNT", "ID", table, " AND RAGGRUPPAMENTO = :R", {{"R", code}}));
     updated = existing > 0;
     QVariantMap cols{{"RAGGRUPPAMENTO", code},
@@ -691,13 +701,19 @@ void TfrmLavorazione::btInserisciLavorazioneClick() {
                    cols);
       work.commit();
     }
+  } catch (const plat::RowChanged& ex) {
+    plat::ShowMessage(ex.text());
+    return;
   } catch (const std::exception& ex) {
     // A failed write is reported alone: no success text, the code stays.
     plat::ShowMessage("Errore nell'Inserimento Lavorazioni:\r\n" + QString::fromUtf8(ex.what()) +
                       "\r\nAppezzamento: " + plots.first().section('-', 1));
     return;
   }
+  // A further save compares with what this one wrote; a new operation has none.
+  letti_.clear();
   if (updated) {
+    Guard([&] { letti_ = edited::StoredRows(table, "RAGGRUPPAMENTO", code, kShownColumns); });
     lbInfo->setText("MODIFICHE APPLICATE");
     plat::ShowMessage("MODIFICATA la Lavorazione  " + code + "\r\nInserimento Concluso");
     return;
@@ -774,15 +790,15 @@ bool TfrmLavorazione::loadOperation() {
   const QString code = eRaggruppamento->text().trimmed();
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
   accsql::Prepare(q,
-                  "SELECT TIPOLAVO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, AZIENDA, TIPO_COLTURA,"
-                  " OPERATORE_IDS, ATTREZZATURA_IDS, TRATTRICE_IDS, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, NOTE FROM " +
-                      writeTable() + " WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :R",
+                  "SELECT " + kShownColumns.join(", ") + ", ID FROM " + writeTable() +
+                      " WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :R ORDER BY ID",
                   {{"R", code}});
   if (!code.isEmpty()) q.Open();
   if (code.isEmpty() || q.Eof()) {
     plat::ShowMessage("Raggruppamento NULLO");
     return false;
   }
+  letti_ = edited::ShownRows(q, writeTable());
   const int tipo = q.Fields(0).asInteger();
   const QDate da = q.Fields(1).asDate();
   const int gg = std::max(1, q.Fields(2).asInteger());
@@ -868,6 +884,7 @@ bool TfrmLavorazione::CanClose() {
       plat::MsgType::Confirmation, plat::mbYesNo);
   if (r != plat::mbYes) return false;
   if (fgLavo) {
+    // A refusal has told why; the entry is abandoned all the same.
     deleteLavorazioneAndConnected(code);
   } else {
     AtomicWork work;

@@ -3,7 +3,9 @@
 // machines and tractors, the places, estates and plots, and the chart of what
 // is booked around the dates.
 #include <QDialog>
+#include <QList>
 #include <QString>
+#include <QVariantMap>
 
 class QCheckBox;
 class QComboBox;
@@ -86,6 +88,9 @@ class TfrmLavorazione : public QDialog {
   QList<int> resourceIds(int kind) const;
 
   bool started_ = false;
+  // The operation's rows as this window read them (none for a new one): its
+  // save refuses rows another user stored since.
+  QList<QVariantMap> letti_;
   bool fgPrimoGiro = false;
   bool loading_ = false;
   int TipoLavID = -1;

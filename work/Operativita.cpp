@@ -424,7 +424,8 @@ void TfrmOperativita::openHours(bool contractors) {
   ore.setWindowTitle(contractors ? "Inserimento Ore Terzisti da LAVORAZIONI"
                                  : "Inserimento Ore Operatore da LAVORAZIONI");
   ore.fromFORM = contractors ? "TERZISTI" : "RISORSE UMANE";
-  ore.setRaggruppa("L000001");
+  // Hours typed here belong to no work: a work's code would make them its own.
+  ore.setRaggruppa(QString());
   ore.exec();
   ResetLavo();
 }

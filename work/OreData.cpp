@@ -12,6 +12,7 @@
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
+#include "EditedRows.h"
 #include "HoursRows.h"
 #include "OreRules.h"
 
@@ -68,7 +69,7 @@ bool Duplicate(const HoursEntry& e, int exceptId) {
 
 }  // namespace
 
-QString SaveHours(const HoursEntry& e, int modifyId) {
+QString SaveHours(const HoursEntry& e, int modifyId, const QVariantMap* read) {
   const QString refusal = InsModRefusal(e.chi > 0, e.tipoLavo > 0, !e.in.trimmed().isEmpty() && !e.out.trimmed().isEmpty(),
                                         !e.luoghi.isEmpty() && !e.poderi.isEmpty() && !e.appezzamenti.isEmpty());
   if (!refusal.isEmpty()) return refusal;
@@ -86,6 +87,7 @@ QString SaveHours(const HoursEntry& e, int modifyId) {
     hours::ContractorRow con;
     QString note = kNoteInsert;
     if (modifyId) {
+      if (read) edited::Unchanged(e.contractors ? "LAVORAZIONI" : "ORE_OPERATORI", modifyId, *read);
       const QVariantMap id{{"ID", modifyId}};
       QVariant oldNote;
       bool found = false;
@@ -156,6 +158,8 @@ QString SaveHours(const HoursEntry& e, int modifyId) {
       }
     }
     work.commit();
+  } catch (const plat::RowChanged&) {
+    throw;
   } catch (const std::exception& ex) {
     return action + "Errore  inserimento ORE \r\n" + QString::fromUtf8(ex.what());
   }
@@ -269,6 +273,12 @@ QList<QVariantMap> LoadHoursList(const HoursFilter& f, plat::DbConnection* c, pl
   return rows;
 }
 
-bool DeleteHours(bool contractors, int id) { return hours::Delete(!contractors, id) > 0; }
+bool DeleteHours(bool contractors, int id, const QVariantMap* read) {
+  AtomicWork work;
+  if (read) edited::Unchanged(contractors ? "LAVORAZIONI" : "ORE_OPERATORI", id, *read, plat::RowChanged::Deleting);
+  const bool deleted = hours::Delete(!contractors, id) > 0;
+  work.commit();
+  return deleted;
+}
 
 }  // namespace ore

@@ -28,8 +28,10 @@ struct HoursEntry {
 };
 
 // Inserts (modifyId 0) or modifies the row; returns the message to show, empty
-// when written. Nothing is written when a message is returned.
-QString SaveHours(const HoursEntry& e, int modifyId = 0);
+// when written. Nothing is written when a message is returned. read: the
+// row's columns as the editor listed them; a row another user changed or
+// deleted since is not overwritten (plat::RowChanged is thrown).
+QString SaveHours(const HoursEntry& e, int modifyId = 0, const QVariantMap* read = nullptr);
 inline const char* kDuplicateModify =
     "Orario già Inserito in un'altra riga dello stesso giorno\r\nModifica NON eseguita.";
 
@@ -60,8 +62,9 @@ HoursListQuery HoursListStatement(const HoursFilter& f);
 QList<QVariantMap> LoadHoursList(const HoursFilter& f, plat::DbConnection* c = nullptr,
                                  plat::DbTransaction* t = nullptr);
 
-// Deletes one row of the account; false when it is not there.
-bool DeleteHours(bool contractors, int id);
+// Deletes one row of the account; false when it is not there. read: the row
+// as listed; one changed or deleted since throws plat::RowChanged.
+bool DeleteHours(bool contractors, int id, const QVariantMap* read = nullptr);
 
 // Comma text of ids written with four digits ("0007,0012").
 QString IdsText(const QList<int>& ids);

@@ -20,7 +20,9 @@
 #include "LandLists.h"
 #include "LegibleItems.h"
 #include "Messages.h"
+#include "Guard.h"
 #include "OreData.h"
+#include "RowCheck.h"
 #include "OreRules.h"
 #include "VCLFill.h"
 #include "VCLGrid.h"
@@ -86,6 +88,10 @@ TfrmOreOperatore::TfrmOreOperatore(QWidget* parent) : QDialog(parent), ui(new Ui
   ui->cbTipoOre->addItems({"Tutte", "LAV", "FER", "CAS", "MAL"});
   ui->cbOrigine->addItems(kOrigins);
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  // Tab and Enter go from time to time: the computed hours and the rates are
+  // read, not typed (a click still selects them for copying).
+  for (QLineEdit* e : findChildren<QLineEdit*>())
+    if (e->isReadOnly()) e->setFocusPolicy(Qt::ClickFocus);
 
   connect(ui->cbOperatore, &QComboBox::activated, this, [this] { ChooseOperatore(); });
   connect(ui->cbTipoLavo, &QComboBox::activated, this, [this] { ChooseTipoLavo(); });
@@ -311,7 +317,8 @@ bool TfrmOreOperatore::eventFilter(QObject* o, QEvent* e) {
 }
 
 bool TfrmOreOperatore::formatDigit(QLineEdit* edit, QKeyEvent* k) {
-  if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;
+  // Tab moves on and Escape closes the window, as from any other control.
+  if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Escape) return false;
   if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
     focusNextPrevChild(!(k->modifiers() & Qt::ShiftModifier));
     return true;
@@ -416,7 +423,22 @@ void TfrmOreOperatore::InsMod(const QString& action) {
   e.luoghi = CheckedIds(ui->clbLuoghi);
   e.poderi = CheckedIds(ui->clbPoderi);
   e.appezzamenti = CheckedIds(ui->clbAppezza);
-  const QString msg = ore::SaveHours(e, id);
+  // The row as listed: a row another user saved since is not overwritten.
+  const HoursRow* listed = modify ? rowAt(ui->dbg->currentIndex().row()) : nullptr;
+  const QVariantMap read = listed ? ore::ShownColumns(*listed, contractors()) : QVariantMap();
+  QString msg;
+  try {
+    msg = ore::SaveHours(e, id, listed ? &read : nullptr);
+  } catch (const plat::RowChanged& refused) {
+    // The list and the panel show the row as it is now, to change again.
+    FiltraGrid();
+    listing_ = true;
+    if (const int r = list_->rowOfId(id); r >= 0) ui->dbg->selectRow(r);
+    listing_ = false;
+    AggiornaDatiDaGrid();
+    plat::ShowMessage(refused.text());
+    return;
+  }
   if (!msg.isEmpty()) {
     plat::ShowMessage(msg);
     return;
@@ -588,7 +610,10 @@ void TfrmOreOperatore::Cancella() {
   if (plat::MessageDlg("Vuoi ELIMINARE il record selezionato", plat::MsgType::Confirmation, plat::mbYesNo) !=
       plat::mbYes)
     return;
-  ore::DeleteHours(contractors(), id);
+  const HoursRow* listed = rowAt(ui->dbg->currentIndex().row());
+  const QVariantMap read = listed ? ore::ShownColumns(*listed, contractors()) : QVariantMap();
+  // Refused or not, the list shows the rows as they are now.
+  Guard([&] { ore::DeleteHours(contractors(), id, listed ? &read : nullptr); });
   FiltraGrid();
   AggiornaDatiDaGrid();
   DayLabels();

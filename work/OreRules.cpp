@@ -144,6 +144,13 @@ QString TotalHoursText(int minutes) {
   return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QChar('0')).arg(minutes % 60, 2, 10, QChar('0'));
 }
 
+QString AllPersonsShown(const QString& stored) {
+  bool okH = false, okM = false;
+  const int h = stored.section(':', 0, 0).trimmed().toInt(&okH), m = stored.section(':', 1).trimmed().toInt(&okM);
+  if (!okH || !okM || h < 0 || m < 0 || m > 59) return stored;
+  return TotalHoursText(h * 60 + m);
+}
+
 QString NoteAfterModify(const QString& note) {
   if (!note.contains("XXX")) return note;
   const QString entry = note.section('|', 0, 0), exit = note.section('|', 1);

@@ -58,6 +58,9 @@ QString AllPersonsSpan(int dayMinutes, int persons);
 int SpanMinutes(const QString& span);
 // A list total: hours at least two digits, ":" and two-digit minutes.
 QString TotalHoursText(int minutes);
+// A stored "h:mm" of all persons as the lists show it, in the form of every
+// other time there ("8:30" reads "08:30"); a text that is not one stays.
+QString AllPersonsShown(const QString& stored);
 
 // NOTE of a modified row.
 QString NoteAfterModify(const QString& note);

@@ -14,6 +14,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "EditedRows.h"
 #include "GanttChart.h"
 #include "LandLists.h"
 #include "LavoData.h"
@@ -132,6 +133,8 @@ void TfrmProgrammaRisorse::Start() {
   }
   lavo::PlanFilter f{QDate(1900, 1, 1), QDate(9999, 12, 31)};
   const QString code = ui->eRaggruppamento->text();
+  // Read before what the window shows: a change in between refuses the save, never slips through.
+  letti_ = edited::StoredRows("LAVORAZIONI_PROG", "RAGGRUPPAMENTO", code, lavo::kPlanShownColumns);
   const QList<lavo::PlanLine> lines = lavo::LoadPlannedWork(f);
   auto it = std::find_if(lines.begin(), lines.end(),
                          [&](const lavo::PlanLine& l) { return l.raggruppamento == code; });
@@ -315,12 +318,13 @@ void TfrmProgrammaRisorse::btInserisciLavorazioneClick() {
   const lavo::Area a = lavo::PlantationArea(w.tipoColtura, estates);
   w.superficie = a.surface;
   w.lunghezzaFilari = a.rowLength;
-  const QString err = lavo::SavePlannedWork(w);
+  const QString err = lavo::SavePlannedWork(w, &letti_);
   if (!err.isEmpty()) {
     plat::ShowMessage(err);
     return;
   }
   plat::ShowMessage(lavo::InsertedText(w.code));
+  letti_.clear();
   ui->lbInfo->setText("LAVORAZIONE INSERITA");
   // The next free code (the saved one is now taken): the code right after a
   // changed work may belong to another planned work, which a further save would replace.

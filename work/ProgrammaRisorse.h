@@ -2,6 +2,8 @@
 // The planning window: one work over consecutive days with one operator,
 // tractor and machine on chosen estates, and the chart of booked resources.
 #include <QDialog>
+#include <QList>
+#include <QVariantMap>
 #include <QString>
 
 namespace Ui {
@@ -44,4 +46,7 @@ class TfrmProgrammaRisorse : public QDialog {
 
   Ui::TfrmProgrammaRisorse* ui;
   bool started_ = false;
+  // The work's days as this window read them (none for a new work): its save
+  // refuses days another user stored since.
+  QList<QVariantMap> letti_;
 };

@@ -98,10 +98,14 @@ TEST_F(CaricaDocumentiTest, OwnInvoiceFromTypeToConfirmation) {
   PickText(C<QComboBox>(w.get(), "cbTipoDoc"), "FATTURA");
   EXPECT_EQ(C<QLineEdit>(w.get(), "eNDoc")->text(), "-" + ndi);
   EXPECT_FALSE(C<QLineEdit>(w.get(), "eNDoc")->isEnabled());
+  // A person is shown the number confirmation gives, not the provisional one.
+  EXPECT_FALSE(Shown(w.get(), "eNDoc"));
+  EXPECT_EQ(C<QLabel>(w.get(), "lbNDocAllaConferma")->text(), "alla conferma");
   EXPECT_EQ(C<QLabel>(w.get(), "lbCaricoScarico")->text(), "- SCARICO MAG.");
   EXPECT_EQ(C<QComboBox>(w.get(), "cbCausali")->currentData().toInt(), 901);
   EXPECT_EQ(C<QLabel>(w.get(), "lbPrezzo")->text(), "Prezzo UM");
   PickData(C<QComboBox>(w.get(), "cbAzienda"), 1);
+  EXPECT_EQ(C<QLabel>(w.get(), "lbNDocAllaConferma")->text(), "1 (alla conferma)");
   EXPECT_TRUE(Shown(w.get(), "gbArticoli"));
   EXPECT_FALSE(Shown(w.get(), "gbTotali"));  // no party yet
   PickData(C<QComboBox>(w.get(), "cbFornitore"), 2);
@@ -148,6 +152,7 @@ TEST_F(CaricaDocumentiTest, OwnInvoiceFromTypeToConfirmation) {
   EXPECT_EQ(msgs.last(), "Vuoi inserire un nuovo Documento ?");
   EXPECT_EQ(Doc(ndi, "NUMERO_DOC").toInt(), 1);
   EXPECT_EQ(rate(ndi), 3);
+  EXPECT_EQ(w->property("documentoScritto").toString(), ndi);
   // A fresh document.
   EXPECT_NE(C<QLineEdit>(w.get(), "eNDocInterno")->text(), ndi);
   EXPECT_EQ(C<QComboBox>(w.get(), "cbTipoDoc")->currentIndex(), 0);
@@ -157,12 +162,14 @@ TEST_F(CaricaDocumentiTest, OwnInvoiceFromTypeToConfirmation) {
   // The next one gets 2, also on closing without confirming.
   const QString ndi2 = C<QLineEdit>(w.get(), "eNDocInterno")->text();
   head(w.get(), "FATTURA");
+  EXPECT_EQ(C<QLabel>(w.get(), "lbNDocAllaConferma")->text(), "2 (alla conferma)");
   article(w.get(), 501, "1");
   C<QPushButton>(w.get(), "btINSERISCI")->click();
   w->close();
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(Doc(ndi2, "NUMERO_DOC").toInt(), 2);
   EXPECT_EQ(rate(ndi2), 3);
+  EXPECT_EQ(w->property("documentoScritto").toString(), ndi2);
 }
 
 TEST_F(CaricaDocumentiTest, AReasonTheAccountLacksIsLeftAlone) {
@@ -513,6 +520,27 @@ TEST_F(CaricaDocumentiTest, PrintBeforeNumberingIsAVerificationCopy) {
   m->imgStampaDocClick();
   ASSERT_EQ(titles.size(), 2);
   EXPECT_TRUE(titles[1].startsWith("FATTURA  nr.  1")) << titles[1].toStdString();
+  // Right after a confirmation the form is empty: STAMPA prints the invoice just confirmed.
+  auto n = Open("INSERIMENTO");
+  const QString ndi2 = C<QLineEdit>(n.get(), "eNDocInterno")->text();
+  head(n.get(), "FATTURA");
+  article(n.get(), 501, "1");
+  C<QPushButton>(n.get(), "btINSERISCI")->click();
+  msgs.dialogAnswers = {plat::mbYes};
+  C<QPushButton>(n.get(), "btConfermaDoc")->click();
+  watch();
+  n->imgStampaDocClick();
+  ASSERT_EQ(titles.size(), 3);
+  EXPECT_TRUE(titles[2].startsWith("FATTURA  nr.  2")) << titles[2].toStdString();
+  EXPECT_EQ(MDBReport->Q("SQLDocGest").FieldByName("NUMERO_DOC_INTERNO").asString(), ndi2);
+  // Once the new document has a line, it is the one printed.
+  head(n.get(), "FATTURA");
+  article(n.get(), 501, "2");
+  C<QPushButton>(n.get(), "btINSERISCI")->click();
+  watch();
+  n->imgStampaDocClick();
+  ASSERT_EQ(titles.size(), 4);
+  EXPECT_TRUE(titles[3].startsWith("*** STAMPA DI VERIFICA ***")) << titles[3].toStdString();
 }
 
 TEST_F(CaricaDocumentiTest, ProductCardsOpenByNameAndRefreshTheList) {
@@ -670,6 +698,19 @@ TEST_F(CaricaDocumentiTest, TheDocumentsListOpensTheEditorForInsertAndEdit) {
   watch();
   nav->BtnClick(plat::DbNavigator::nbInsert);
   EXPECT_EQ(seen, QStringList({"MODIFICA DOCUMENTO|MODIFICA|FATTURA|12", "INSERIMENTO NUOVO DOCUMENTO|INSERIMENTO||"}));
+  // A document written in the editor is the list's current one afterwards.
+  addDoc(100, "1002", "FATTURA", 13, {2024, 3, 6}, 500, 4);
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<TfrmCaricaDocumentiContabili*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->setProperty("NDocInterno", "1002");
+    msgs.dialogAnswers = {plat::mbYes, plat::mbYes};  // confirm, then leave the fresh one untouched
+    d->findChild<QPushButton*>("btConfermaDoc")->click();
+    d->close();
+  });
+  ASSERT_TRUE(list.SQLDoc.Locate("NUMERO_DOC_INTERNO", "1001"));
+  nav->BtnClick(plat::DbNavigator::nbInsert);
+  EXPECT_EQ(list.SQLDoc.FieldByName("NUMERO_DOC_INTERNO").asString(), "1002");
 }
 
 TEST_F(CaricaDocumentiTest, ProductAndFertiliserLinesAreColouredAndCopiedBack) {

@@ -271,16 +271,21 @@ TEST(DocumentRules, MessagesAndQuestions) {
             "\tdell'Azienda \t\tCOLLE ?");
 }
 
+TEST(DocumentRules, NumberShownBeforeConfirmation) {
+  EXPECT_EQ(TestoNumeroAllaConferma(2), "2 (alla conferma)");
+  EXPECT_EQ(TestoNumeroAllaConferma(0), "alla conferma");
+}
+
 TEST(DocumentRules, InstalmentPreview) {
   scad::TermShares thirds{QVariant(), QVariant(), 33.33, 33.33, 33.33, QVariant()};
   EXPECT_EQ(AnteprimaScadenze("FATTURA", "100", QDate(2024, 1, 31), thirds, true),
-            QStringList({QString::fromUtf8("a 30 giorni\t33,33 €\t29/02/24"),
-                         QString::fromUtf8("a 60 giorni\t33,33 €\t31/03/24"),
-                         QString::fromUtf8("a 90 giorni\t33,34 €\t30/04/24")}));
+            QStringList({QString::fromUtf8("a 30 giorni\t33,33 €\t29/02/2024"),
+                         QString::fromUtf8("a 60 giorni\t33,33 €\t31/03/2024"),
+                         QString::fromUtf8("a 90 giorni\t33,34 €\t30/04/2024")}));
   scad::TermShares split{30.0, 70.0, QVariant(), QVariant(), QVariant(), QVariant()};
   EXPECT_EQ(AnteprimaScadenze("NOTA CREDITO FOR", "32,94", QDate(2024, 3, 5), split, false),
-            QStringList({QString::fromUtf8("Acconto\t9,88 €\t05/03/24"),
-                         QString::fromUtf8("Consegna\t23,06 €\t05/03/24")}));
+            QStringList({QString::fromUtf8("Acconto\t9,88 €\t05/03/2024"),
+                         QString::fromUtf8("Consegna\t23,06 €\t05/03/2024")}));
   EXPECT_TRUE(AnteprimaScadenze("DDT", "100", QDate(2024, 1, 31), thirds, true).isEmpty());
   EXPECT_TRUE(AnteprimaScadenze("FATTURA", "0", QDate(2024, 1, 31), thirds, true).isEmpty());
 }

@@ -159,6 +159,9 @@ TEST(FatturaPaCheck, TheSchemaRefusalNamesTheFieldAndWhy) {
        {"Indirizzo dell'azienda: al massimo 60 caratteri"}},
       {"carattere", [](Documento& d) { d.linee[1].descrizione = QString::fromUtf8("Vino 葡萄"); },
        {QString::fromUtf8("Descrizione della riga 2: il carattere «葡» non è ammesso")}},
+      // Outside the basic plane: two UTF-16 units, one character.
+      {"emoji", [](Documento& d) { d.linee[0].descrizione = QString::fromUtf8("Vino \U0001F377 rosso"); },
+       {QString::fromUtf8("Descrizione della riga 1: il carattere «\U0001F377» non è ammesso")}},
       {"unita", [](Documento& d) { d.linee[0].um = QString::fromUtf8("kg°"); },
        {QString::fromUtf8("Unità di misura della riga 1: il carattere «°» non è ammesso")}},
       {"provincia", [](Documento& d) { d.cessionario.provincia = "B1"; },

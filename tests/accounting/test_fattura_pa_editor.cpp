@@ -174,8 +174,7 @@ TEST_F(FatturaEditorTest, EveryInvoiceOfTheEditorGivesAFileTheExchangeSystemAcce
     const double tot = Value("SELECT MAX(TOTALE_DOCUMENTO) FROM DOCUMENTI_GEST WHERE ACCOUNT = 100"
                              " AND NUMERO_DOC_INTERNO = ?", {ndi}).toDouble();
     EXPECT_EQ(totdoc::Centesimi(imp) + totdoc::Centesimi(iva), totdoc::Centesimi(tot));
-    EXPECT_EQ(screen, QStringList({QString::number(imp).replace('.', ','), QString::number(iva).replace('.', ','),
-                                   QString::number(tot).replace('.', ',')}));
+    EXPECT_EQ(screen, QStringList({ftos(imp), ftos(iva), ftos(tot)}));
     EXPECT_EQ(Tag(xml, "ImportoTotaleDocumento"), QString::number(tot, 'f', 2));
     // The instalments to the cent, in the schedule as in the file.
     const double rate = Value("SELECT SUM(IMPORTO_RATA) FROM SCADENZIARIO WHERE ACCOUNT = 100"

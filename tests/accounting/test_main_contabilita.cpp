@@ -152,7 +152,8 @@ TEST_F(ContabilitaTest, OpensOnLoansWithThisYearAndMonthsSetThePeriod) {
   for (const Tab& t : tabs) {
     EXPECT_EQ(Items(C<QComboBox>(w.get(), t.year)), years) << t.year;
     EXPECT_EQ(C<QComboBox>(w.get(), t.year)->currentText(), "2024");
-    EXPECT_EQ(C<QComboBox>(w.get(), t.month)->currentText(), "03- MARZO");
+    // The period is the year: no month shows as chosen beside it.
+    EXPECT_EQ(C<QComboBox>(w.get(), t.month)->currentIndex(), -1);
     EXPECT_EQ(C<plat::DatePicker>(w.get(), t.from)->date(), QDate(2024, 1, 1));
     EXPECT_EQ(C<plat::DatePicker>(w.get(), t.to)->date(), QDate(2024, 12, 31));
     Show(w.get(), t.tab);
@@ -285,7 +286,7 @@ TEST_F(ContabilitaTest, StockMovementsAndWorkForOthersAreReadWhenTheirTabIsClick
   ASSERT_TRUE(mag->SQLMagazzino.Active());
   ASSERT_EQ(grid->model()->rowCount(), 1);
   EXPECT_EQ(grid->model()->data(grid->model()->index(0, 1)).toString(), "CONCIME");
-  EXPECT_EQ(C<QComboBox>(w.get(), "cbMeseMag")->currentText(), conta::MonthItemOf(QDate(2024, 3, 15)));
+  EXPECT_EQ(C<QComboBox>(w.get(), "cbMeseMag")->currentIndex(), -1);
   EXPECT_EQ(clienti->count(), 0);
 
   click("tsCTerzi");

@@ -6,6 +6,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -72,7 +73,7 @@ TEST(AttendanceChartRules, TitlePieces) {
   f.from = QDate(2024, 1, 1);
   f.to = QDate(2024, 3, 31);
   EXPECT_EQ(att::StatsSubtitle(f),
-            "     -    TUTTE LE AZIENDE      -    TUTTI I LUOGHI      -    TUTTI GLI OPERATORI      01.01.2024  <-->  31.03.2024");
+            "     -    TUTTE LE AZIENDE      -    TUTTI I LUOGHI      -    TUTTI GLI OPERATORI      01/01/2024  <-->  31/03/2024");
   f.azienda = 5;
   f.aziendaName = "Vigna";
   f.azDove = true;
@@ -81,7 +82,7 @@ TEST(AttendanceChartRules, TitlePieces) {
   f.operatore = 1;
   f.operatoreName = "Rossi";
   EXPECT_EQ(att::StatsSubtitle(f),
-            "     - (AZ.DOVE)    VIGNA     -    CASCINA     -    ROSSI     01.01.2024  <-->  31.03.2024");
+            "     - (AZ.DOVE)    VIGNA     -    CASCINA     -    ROSSI     01/01/2024  <-->  31/03/2024");
   att::StatsFilter t;
   t.employees = false;
   t.from = t.to = QDate(2024, 1, 1);
@@ -90,7 +91,7 @@ TEST(AttendanceChartRules, TitlePieces) {
   t.aziendaDove = 5;
   t.aziendaDoveName = "Vigna";
   EXPECT_EQ(att::StatsSubtitle(t),
-            "     - (AZ.CHE ESEGUE)    TERZO     - (AZ.DOVE)    VIGNA     -    TUTTI I LUOGHI      01.01.2024  <-->  01.01.2024");
+            "     - (AZ.CHE ESEGUE)    TERZO     - (AZ.DOVE)    VIGNA     -    TUTTI I LUOGHI      01/01/2024  <-->  01/01/2024");
   EXPECT_EQ(att::StatsTitleLine1(true), "DISTRIBUZIONE RISORSE UMANE");
   EXPECT_EQ(att::StatsTitleLine1(false), "DISTRIBUZIONE LAVORO TERZISTI");
   struct PresenceCase {
@@ -203,13 +204,23 @@ TEST_F(AttendanceChartsTest, EmployeesStatisticsByMonth) {
   w.findChild<QRadioButton*>("rbMese")->click();
   EXPECT_EQ(Labels(w.statsRows()), QStringList({"1 1 - 2024=100", "2 2 - 2024=40", "3 3 - 2024=60.5"}));
   EXPECT_FALSE(chart->isHidden());
+  // Each bar is marked with its amount as the window writes amounts, over its own bar.
+  QStringList marks;
+  for (QGraphicsItem* i : chart->chart()->childItems())
+    if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && t->objectName() == "barMark") {
+      marks << t->toPlainText();
+      const double x = t->mapToItem(chart->chart(), t->boundingRect().center()).x();
+      const QPointF bar = chart->chart()->mapToPosition(QPointF(marks.size() - 1, 0), chart->chart()->series().first());
+      EXPECT_NEAR(x, bar.x(), 2) << t->toPlainText().toStdString();
+    }
+  EXPECT_EQ(marks, QStringList({"100,00", "40,00", "60,50"}));
   EXPECT_EQ(w.findChild<QLabel*>("lbStatus")->text(), "...");
   const QStringList title = w.statsTitle().split('\n');
   ASSERT_EQ(title.size(), 2);
   EXPECT_EQ(title[0], "DISTRIBUZIONE RISORSE UMANE");
   EXPECT_TRUE(title[1].startsWith("     -    TUTTE LE AZIENDE ")) << title[1].toStdString();
   EXPECT_TRUE(title[1].endsWith("     - MQ. 12.500     - €  200,50")) << title[1].toStdString();
-  EXPECT_TRUE(title[1].contains("01.01.2024  <-->  31.03.2024")) << title[1].toStdString();
+  EXPECT_TRUE(title[1].contains("01/01/2024  <-->  31/03/2024")) << title[1].toStdString();
   for (const char* hidden : {"cbLuogoChart", "cbOperatoriChart"})
     EXPECT_TRUE(w.findChild<QWidget*>(hidden)->isHidden()) << hidden;
   // Per operator, by pay.

@@ -56,6 +56,12 @@ TEST(AttendanceHoursRules, ChartRowsAndQuestion) {
   EXPECT_EQ(QList<int>({emp[0].level, emp[1].level, emp[2].level}), QList<int>({1, 2, 3}));
   EXPECT_DOUBLE_EQ(emp[0].value, 120.5);
   EXPECT_DOUBLE_EQ(emp[2].value, 8);
+  // The bars' marks: amounts at two decimals, the hours with their minutes.
+  EXPECT_EQ(QStringList({emp[0].mark, emp[1].mark, emp[2].mark}), QStringList({"120,50", "80,00", "7:30"}));
+  const QList<att::TotalsChartRow> big = att::TotalsChartRows(true, {80 * 60 + 30, 1431.5, 0});
+  EXPECT_EQ(big[0].mark, "1.431,50");
+  EXPECT_EQ(big[2].mark, "80:30");
+  EXPECT_DOUBLE_EQ(big[2].value, 80);
   EXPECT_EQ(att::DeleteHoursQuestion(true, "Casa", "Rossi N", kMay, QDate(2024, 5, 31)),
             "Sei SICURO di voler *** CANCELLARE *** \r\n\r\n ENTRATE/USCITE\r\n\r\n - Dell'Azienda  CASA\r\n\r\n"
             " - Dell'Operatore  ROSSI N\r\n\r\n - Da data 01.05.2024\r\n - A  data 31.05.2024 ?");

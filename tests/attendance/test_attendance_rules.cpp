@@ -253,9 +253,12 @@ TEST(HoursTabList, TitleClickOrdersByValueEmptyFirst) {
   m.setRows(rows);
   EXPECT_EQ(ids(), QList<int>({2, 1, 3}));
   m.sort(col("Costo gg"), Qt::AscendingOrder);
-  EXPECT_EQ(m.index(1, col("Costo gg")).data().toString(), "9.5");
-  EXPECT_EQ(m.index(2, col("Costo gg")).data().toString(), "100");
+  EXPECT_EQ(m.index(1, col("Costo gg")).data().toString(), "9,50");
+  EXPECT_EQ(m.index(2, col("Costo gg")).data().toString(), "100,00");
   EXPECT_EQ(m.index(0, col("Costo gg")).data().toString(), "");
+  // The office's "9:30" reads as the app's hours do.
+  EXPECT_EQ(m.index(0, col("Ore TOT")).data().toString(), "09:30");
+  EXPECT_EQ(m.index(2, col("Ore TOT")).data().toString(), "120:00");
 }
 
 }  // namespace

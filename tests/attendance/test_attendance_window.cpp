@@ -218,6 +218,14 @@ TEST_F(AttendanceWindowTest, OpeningDefaults) {
     // The clockings open on every event and on the presence chart, both shown checked.
     EXPECT_TRUE(C<QRadioButton>(w, "rbTuttiDET")->isChecked());
     EXPECT_TRUE(C<QRadioButton>(w, "rbPresenza")->isChecked());
+    // Two periods, never side by side unnamed: the list's in its filter with
+    // its caption, the presence chart's in the chart's own box.
+    auto* chartBox = C<QWidget>(w, "gbPresenze");
+    for (const char* n : {"dtpDaDataPR", "dtpADataPR"}) EXPECT_TRUE(chartBox->isAncestorOf(C<QWidget>(w, n))) << n;
+    for (const char* n : {"dtpDaDataDET", "dtpADataDET"}) EXPECT_FALSE(chartBox->isAncestorOf(C<QWidget>(w, n))) << n;
+    QStringList captions;
+    for (QLabel* l : C<QWidget>(w, "TabSheet2")->findChildren<QLabel*>()) captions << l->text();
+    for (const char* c : {"Timbrature dal", "al", "Da Data", "a Data"}) EXPECT_TRUE(captions.contains(c)) << c;
   }
   EXPECT_EQ(C<QComboBox>(&emp, "cbMeseDET")->itemText(0), "01- GEN");
   EXPECT_EQ(C<QComboBox>(&emp, "cbMeseDET")->currentText(), "02- FEB");
@@ -362,7 +370,7 @@ TEST_F(AttendanceWindowTest, HoursEditorButtonAndHoursList) {
   EXPECT_EQ(bt->text(), "Gestisci Ore Operatore");
   bt->click();
   EXPECT_EQ(FakeOre::seen,
-            QStringList({"Inserimento Ore Operatore da ANAGRAFICHE|RISORSE UMANE|L000001"}));
+            QStringList({"Inserimento Ore Operatore da ANAGRAFICHE|RISORSE UMANE|"}));
   EXPECT_EQ(Rows(g), 3);  // refreshed
   EXPECT_EQ(Column(g, 1).first(), "10/02/2028");
   TfrmTerzisti t;
@@ -370,7 +378,7 @@ TEST_F(AttendanceWindowTest, HoursEditorButtonAndHoursList) {
   EXPECT_EQ(bt2->text(), "Gestisci Ore TERZISTA");
   Exec(main(), "DELETE FROM ORE_OPERATORI WHERE ID = 777");
   bt2->click();
-  EXPECT_EQ(FakeOre::seen.last(), "Inserimento Ore Terzisti da ANAGRAFICHE|TERZISTI|L000001");
+  EXPECT_EQ(FakeOre::seen.last(), "Inserimento Ore Terzisti da ANAGRAFICHE|TERZISTI|");
 
   // Company: employer or where worked.
   w.filtraOre();
@@ -465,9 +473,12 @@ TEST_F(AttendanceWindowTest, AtMinimumSizeTheGridsKeepTheirColumnTitlesWhole) {
 TEST_F(AttendanceWindowTest, GridColumnsFollowTheWindowWidthAndTheStateIsShared) {
   FormSize = Qt::WindowNoState;
   TfrmMainRisorseUmane w;
-  const int base = w.minimumSizeHint().width();
-  w.resize(base, 700);
+  // The filters continue on a further line on a narrow window: from a width
+  // where the events grid's columns are wider than their titles.
+  const int base = std::max(w.minimumSizeHint().width(), 1250);
+  // Shown first: a window opens as wide as its rows ask where the screen has room.
   w.show();
+  w.resize(base, 700);
   QApplication::processEvents();
   auto* g = C<QTableView>(&w, "dbg1");
   const int before = g->width();

@@ -147,7 +147,9 @@ TEST_F(Alerts, NothingIsWrittenWithoutTypeRecordOrCompany) {
   EXPECT_EQ(msgs.texts(), QStringList{"Errore inserimento / modifica Alert"});
   msgs.clear();
   InserisciAggiornaAlert(QString(300, 'D'), "OPERATORI", "", QDate(2026, 1, 1), 7, 0, 1016, 5, 0, "", "");
-  EXPECT_EQ(msgs.texts(), QStringList{"Errore inserimento / modifica Alert"});
+  EXPECT_EQ(msgs.texts(), QStringList{QString::fromUtf8("Errore inserimento / modifica Alert\r\nIl campo DESCRIZIONE "
+                                                        "accetta al massimo 256 caratteri (ne sono stati scritti "
+                                                        "300): nulla è stato salvato")});
   EXPECT_EQ(count("ACCOUNT = 100"), 0);
   EXPECT_FALSE(data->FDTransaction.Active());
 

@@ -2,7 +2,12 @@
 // a real main database holding two accounts.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
+#include "AccountSql.h"
+#include "Alerts.h"
 #include "CFP.h"
+#include "VCLEdit.h"
 #include "DBData.h"
 #include "TestSupport.h"
 
@@ -190,6 +195,69 @@ TEST_F(CfpData, CommitFailureIsShownAndTheCallerGoesOn) {
   opt.Cancel();
   EXPECT_TRUE(CustomCommit(opt));
   EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM OPZIONI").toInt(), 0);
+}
+
+// A text longer than its column, through each shared function that writes a
+// row: refused before anything is written, with the field and its length.
+TEST_F(CfpData, OverLongTextsThroughTheSharedWritersAreRefusedByName) {
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  auto stored = [&] {
+    return QStringList{
+        Scalar(other, "SELECT LIST(NOME, '|') FROM (SELECT NOME FROM LUOGO ORDER BY ID)").toString(),
+        Scalar(other, "SELECT COUNT(*) FROM OPZIONI").toString(), Scalar(other, "SELECT COUNT(*) FROM ALERT").toString()};
+  };
+  const QStringList before = stored();
+  const QString name(200, 'N');
+  struct Case {
+    const char* helper;
+    std::function<QString()> run;  // what the user reads
+    QString refusal;
+  } cases[] = {
+      {"updateWhere",
+       [&] {
+         try {
+           updateWhere("LUOGO", "NOME = :NOME", " AND CODICE = :C", {{"NOME", name}, {"C", "LU0007"}});
+         } catch (const plat::DbError& e) {
+           return "Errore " + e.text();  // as the callers' guard shows it
+         }
+         return QString();
+       },
+       "Errore Il campo NOME accetta al massimo 128 caratteri (ne sono stati scritti 200): nulla è stato salvato"},
+      {"copiaValueEdit_ToSQL and CustomCommit",
+       [&] {
+         plat::DbQuery q(&main(), &data->FDTransaction);
+         accsql::Prepare(q, "SELECT * FROM LUOGO WHERE ACCOUNT = :ACCOUNT");
+         q.setUpdateTable("LUOGO");
+         q.Open();
+         EXPECT_TRUE(q.Locate("CODICE", "LU0012"));
+         q.Edit();
+         QLineEdit e(name);
+         copiaValueEdit_ToSQL(&e, "NOME", q, "");
+         EXPECT_FALSE(CustomCommit(q));
+         return msgs.last();
+       },
+       "Errore Il campo NOME accetta al massimo 128 caratteri (ne sono stati scritti 200): nulla è stato salvato"},
+      {"SetOptionToDatabase",
+       [&] {
+         EXPECT_FALSE(MCFP->SetOptionToDatabase("FirmaMail", QString(1001, 'F')));
+         return msgs.last();
+       },
+       "Opzione FirmaMail NON salvata: il valore supera 1000 caratteri"},
+      {"InserisciAggiornaAlert",
+       [&] {
+         InserisciAggiornaAlert(QString(257, 'D'), "OPERATORI", "", QDate(2026, 1, 1), 7, 0, 1016, 5, 0, "", "");
+         return msgs.last();
+       },
+       "Errore inserimento / modifica Alert\r\nIl campo DESCRIZIONE accetta al massimo 256 caratteri (ne sono stati "
+       "scritti 257): nulla è stato salvato"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.helper);
+    msgs.clear();
+    EXPECT_EQ(c.run(), c.refusal);
+    EXPECT_EQ(stored(), before);
+  }
 }
 
 TEST_F(CfpData, FiltersOfTheRegistryLists) {

@@ -71,6 +71,7 @@ const QStringList kDescriptions = {
     "Indice APPEZZAMENTO per luogo",
     "Trigger DATA_POINTS_AIU per serie",
     "Indice QDC in ordine di stampa",
+    "Raggruppamento in LAVO_PRODOTTI, ore senza lavorazione",
 };
 
 class DbVersion : public testsupport::CoreTest {
@@ -137,14 +138,14 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 0);
-  EXPECT_EQ(run.toVersion, 41);
+  EXPECT_EQ(run.toVersion, 42);
   EXPECT_EQ(run.statementsFailed, 0);
-  EXPECT_EQ(run.steps.size(), 41u);
+  EXPECT_EQ(run.steps.size(), 42u);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 42u);
+  ASSERT_EQ(log.size(), 43u);
   static const QRegularExpression stamp(R"(^\d\d\.\d\d\.\d{4} \d\d:\d\d$)");
-  for (int v = 0; v <= 41; ++v) {
+  for (int v = 0; v <= 42; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v].version, v);
     EXPECT_EQ(log[v].note, kDescriptions[v]);
@@ -270,10 +271,10 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
 
   // The next start finds the database current and runs nothing.
   UpdateDatabaseSchema();
-  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 41);
+  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 42);
   EXPECT_EQ(LastSchemaUpgrade().statementsRun, 0);
   EXPECT_TRUE(LastSchemaUpgrade().steps.empty());
-  EXPECT_EQ(Log().size(), 42u);
+  EXPECT_EQ(Log().size(), 43u);
 }
 
 TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
@@ -287,15 +288,15 @@ TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
   UpdateDatabaseSchema();
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 12);
-  EXPECT_EQ(run.toVersion, 41);
+  EXPECT_EQ(run.toVersion, 42);
   EXPECT_EQ(run.statementsFailed, 0);
-  ASSERT_EQ(run.steps.size(), 29u);
+  ASSERT_EQ(run.steps.size(), 30u);
   EXPECT_EQ(run.steps.front().version, 13);
-  EXPECT_EQ(run.steps.back().version, 41);
+  EXPECT_EQ(run.steps.back().version, 42);
 
   log = Log();
-  ASSERT_EQ(log.size(), 42u);
-  for (int v = 0; v <= 41; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
+  ASSERT_EQ(log.size(), 43u);
+  for (int v = 0; v <= 42; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
   EXPECT_EQ(log[12].data, stamp12);
   EXPECT_TRUE(HasRelation("BENZINE"));
   EXPECT_TRUE(HasRelation("PIANO_COLTURALE"));
@@ -342,13 +343,13 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 195);
-  EXPECT_EQ(run.toVersion, 41);
-  EXPECT_EQ(run.steps.size(), 41u);
+  EXPECT_EQ(run.toVersion, 42);
+  EXPECT_EQ(run.steps.size(), 42u);
   EXPECT_GT(run.statementsFailed, 40);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 41u);  // row 0 and 195 gone with the old log
-  for (int v = 1; v <= 41; ++v) {
+  ASSERT_EQ(log.size(), 42u);  // row 0 and 195 gone with the old log
+  for (int v = 1; v <= 42; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v - 1].version, v);
     EXPECT_TRUE(log[v - 1].note.endsWith(kDescriptions[v])) << log[v - 1].note.toStdString();
@@ -378,6 +379,7 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
       {39, "ERR: Indice APPEZZAMENTO per luogo"},
       {40, "Trigger DATA_POINTS_AIU per serie"},
       {41, "ERR: Indice QDC in ordine di stampa"},
+      {42, "ERR: Raggruppamento in LAVO_PRODOTTI, ore senza lavorazione"},
   };
   for (const auto& [v, note] : expected) EXPECT_EQ(log[v - 1].note, note) << v;
   EXPECT_TRUE(log[0].error.toString().contains("ALTER TABLE ARTICOLI failed")) << log[0].error.toString().toStdString();
@@ -447,7 +449,7 @@ TEST_F(DbVersion, VarietyCodesWithoutTheMunicipalitiesDatabaseMarkTheStep) {
   UpdateDatabaseSchema();
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 42u);
+  ASSERT_EQ(log.size(), 43u);
   EXPECT_EQ(log[32].note, "ERR: Codice Varietà in Varietà coltura");
   EXPECT_FALSE(log[32].error.toString().isEmpty());
   EXPECT_EQ(log[33].note, "Raggruppamento in Appezzamento");
@@ -517,6 +519,44 @@ TEST_F(DbVersion, WorkGroupCodesAreWidenedKeepingTheirValues) {
   EXPECT_EQ(length("ORE_OPERATORI", "LAVO_RAGGRUPPAMENTO"), 24);
   EXPECT_EQ(Value("SELECT LAVO_RAGGRUPPAMENTO FROM ORE_OPERATORI WHERE ID = 1").toString(), "0001.0002.24.05");
   Exec(main(), "UPDATE ORE_OPERATORI SET LAVO_RAGGRUPPAMENTO = '12345.67890.24.05' WHERE ID = 1");
+}
+
+// Hours typed in the office carried the code of the account's first done
+// work: they leave it, and nothing else changes its group.
+TEST_F(DbVersion, OfficeHoursLeaveTheFirstWorksCodeAndEveryOtherGroupStays) {
+  UpdateDatabaseSchemaUpTo(41);
+  const struct {
+    int id, account;
+    QVariant group, after;
+  } hours[] = {
+      {1, 100, "L000001", ""},  // typed in the office
+      {2, 200, "L000001", ""},  // in every account of the database
+      {3, 100, "L000002", "L000002"},
+      {4, 100, "0001.0002.24.05", "0001.0002.24.05"},  // paired from the app
+      {5, 100, QVariant(), QVariant()},
+      {6, 100, "", ""},
+  };
+  for (const auto& h : hours)
+    Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, LAVO_RAGGRUPPAMENTO) VALUES (?, ?, ?)",
+         {h.id, h.account, h.group});
+  Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, RAGGRUPPAMENTO) VALUES (1, 100, 'L000001')");
+  Exec(main(), "INSERT INTO MOVI_PRODOTTI (ID, ACCOUNT, RAGGRUPPA_DOC) VALUES (1, 100, 'L000001')");
+
+  UpdateDatabaseSchema();
+  EXPECT_EQ(LastSchemaUpgrade().statementsFailed, 0);
+  for (const auto& h : hours) {
+    SCOPED_TRACE(h.id);
+    const QVariant v = Value("SELECT LAVO_RAGGRUPPAMENTO FROM ORE_OPERATORI WHERE ID = ?", {h.id});
+    EXPECT_EQ(v.isNull(), h.after.isNull());
+    EXPECT_EQ(v.toString(), h.after.toString());
+  }
+  EXPECT_EQ(Value("SELECT RAGGRUPPAMENTO FROM LAVORAZIONI WHERE ID = 1").toString(), "L000001");
+  EXPECT_EQ(Value("SELECT RAGGRUPPA_DOC FROM MOVI_PRODOTTI WHERE ID = 1").toString(), "L000001");
+  // A work's products carry its code; movements take codes as long as the hours'.
+  Exec(main(), "INSERT INTO LAVO_PRODOTTI (ID, ACCOUNT, LAVO_RAGGRUPPAMENTO) VALUES (1, 100, ?)",
+       {"12345.67890.24.05"});
+  Exec(main(), "UPDATE MOVI_PRODOTTI SET RAGGRUPPA_DOC = ? WHERE ID = 1", {"12345.67890.24.05"});
+  EXPECT_EQ(Value("SELECT RAGGRUPPA_DOC FROM MOVI_PRODOTTI WHERE ID = 1").toString(), "12345.67890.24.05");
 }
 
 TEST_F(DbVersion, NoConnectionNoUpgrade) {
@@ -749,7 +789,7 @@ TEST_F(DataPointsSummary, StepFortyKeepsTheSummariesAndGoesOnFromThem) {
   ASSERT_EQ(before.size(), 10);  // T, H, D, M on both sides of the month, the year, the latest
 
   UpdateDatabaseSchema();
-  ASSERT_EQ(LastSchemaUpgrade().steps.size(), 2u);
+  ASSERT_EQ(LastSchemaUpgrade().steps.size(), 3u);
   EXPECT_EQ(LastSchemaUpgrade().steps.front().version, 40);
   EXPECT_EQ(LastSchemaUpgrade().statementsFailed, 0);
   EXPECT_EQ(summaries(), before);

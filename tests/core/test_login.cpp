@@ -3,7 +3,9 @@
 // loopback stub of the update service.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QStyle>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -19,7 +21,9 @@
 #include "DBData.h"
 #include "Installation.h"
 #include "LoopbackServer.h"
+#include "Contrast.h"
 #include "Login.h"
+#include "Styles.h"
 #include "MainMenuSV.h"
 #include "SmtpSink.h"
 #include "Updater.h"
@@ -81,12 +85,10 @@ TEST(LoginRules, PasswordWarningAndAutomaticPassword) {
             "La Password Non è ancora stata cambiata. \r\n  - Nome Utente  : ospite\r\n  - Password     : ospite"
             "\r\n\r\nE' MOLTO IMPORTANTE PERSONALIZZARE\r\nLA PASSWORD PER LA SICUREZZA DEI DATI\r\n"
             "E DELLE INFORMAZIONI GESTITE.\r\n\r\nDopo l'accesso entrare in IMPOSTAZIONI e cambiare \r\nPASSWORD");
-  // user, stored, pwdAuto.txt, development installation -> filled
-  EXPECT_TRUE(FillsPassword("ospite", "ospite", false, false));
-  EXPECT_FALSE(FillsPassword("Mario", "Segreto.1", false, false));
-  EXPECT_FALSE(FillsPassword("Mario", "Segreto.1", true, false));  // the marker alone is not enough
-  EXPECT_FALSE(FillsPassword("Mario", "Segreto.1", false, true));
-  EXPECT_TRUE(FillsPassword("Mario", "Segreto.1", true, true));
+  // user, stored, pwdAuto.txt -> filled
+  EXPECT_TRUE(FillsPassword("ospite", "ospite", false));
+  EXPECT_FALSE(FillsPassword("Mario", "Segreto.1", false));
+  EXPECT_TRUE(FillsPassword("Mario", "Segreto.1", true));
 }
 
 TEST(LoginRules, CredentialsMail) {
@@ -276,7 +278,11 @@ TEST_F(LoginWindow, UpToDateThenWrongCaseThenTheRightUser) {
   EXPECT_EQ(child<QLabel>("lbIP")->text(), "203.0.113.7");
   EXPECT_EQ(child<QLabel>("lbVersion")->text(), "2.5.1");
   EXPECT_EQ(child<QLabel>("lbAgg")->text(), "IL PROGRAMMA E' AGGIORNATO");
-  EXPECT_EQ(colour("lbAgg"), QColor(0, 128, 0));
+  // Green, and readable on the dialog whatever its style.
+  const QColor ok = colour("lbAgg");
+  EXPECT_GT(ok.green(), 2 * std::max(ok.red(), ok.blue()));
+  EXPECT_GE(plat::ContrastRatio(ok, d.palette().color(QPalette::Window)), 3.0);
+  EXPECT_EQ(colour("lbVersion"), ok);
   EXPECT_EQ(d.imgOKName(), "Ok.png");
   EXPECT_TRUE(shown("btnOK"));
   EXPECT_FALSE(shown("btScaricaAgg"));
@@ -357,6 +363,22 @@ TEST_F(LoginWindow, NoUpdateServiceConfiguredMeansNotVerifiable) {
   EXPECT_EQ(child<QLabel>("lbAgg")->text(), "VERSIONE CARICATA NON VERIFICABILE");
   EXPECT_TRUE(shown("btnOK"));
   EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+// On the dark default style the state's green is lightened until it reads.
+TEST_F(LoginWindow, TheVersionStateReadsOnTheDarkStyle) {
+  const QPalette palette = QApplication::palette();
+  const QString style = QApplication::style()->name();
+  ASSERT_TRUE(ApplyVisualStyle("Onyx Blue"));
+  status("2.5.1");
+  TfrmLogin& d = open();
+  for (const char* name : {"lbAgg", "lbVersion"}) {
+    const QColor c = colour(name);
+    EXPECT_GT(c.green(), std::max(c.red(), c.blue())) << name;
+    EXPECT_GE(plat::ContrastRatio(c, d.palette().color(QPalette::Window)), 3.0) << name;
+  }
+  QApplication::setPalette(palette);
+  QApplication::setStyle(style);
 }
 
 TEST_F(LoginWindow, NewerVersionBlinksAndHidesOK) {
@@ -585,7 +607,7 @@ TEST_F(LoginWindow, ForgottenCredentialsByMail) {
   EXPECT_EQ(msgs.texts(), QStringList{kCredentialsNotSent});
 }
 
-TEST_F(LoginWindow, LeavingTheUserNameFillsOnlyAnUnchangedPassword) {
+TEST_F(LoginWindow, LeavingTheUserNameFillsAnUnchangedPasswordOrAnyWithTheMarker) {
   status("2.5.1");
   TfrmLogin& d = open();
   auto* user = child<QLineEdit>("eNomeUtente");
@@ -598,8 +620,8 @@ TEST_F(LoginWindow, LeavingTheUserNameFillsOnlyAnUnchangedPassword) {
       {"", "ospite", "ospite"},
       {"", "Mario", ""},
       {"", "nessuno", ""},
-      {"pwdAuto.txt", "Mario", ""},  // not a development installation
-      {"Sviluppo_db.txt", "Mario", "Segreto.1"},
+      {"pwdAuto.txt", "Mario", "Segreto.1"},  // the marker alone fills a known user
+      {"", "nessuno", ""},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE((s.marker + " " + s.user).toStdString());

@@ -3,6 +3,8 @@
 // chosen place served by the loopback stub.
 #include <gtest/gtest.h>
 
+#include <QLineSeries>
+
 #include <QAbstractBarSeries>
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -291,6 +293,15 @@ TEST_F(MainPanelsTest, TheBalanceRingKeepsItsSizeBesideItsLegend) {
   }
   EXPECT_GE(ring.width(), 100) << ring.width() << "x" << ring.height();
   EXPECT_GE(ring.height(), 100) << ring.width() << "x" << ring.height();
+  // Every name of the legend whole ("MANUTENZIONI", not "MANUTEN…").
+  QStringList names;
+  for (QGraphicsItem* item : w.dbcBilancio->scene()->items()) {
+    auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+    if (text && text->isVisible() && ch->legend()->geometry().contains(text->sceneBoundingRect().center()))
+      names << text->toPlainText();
+  }
+  EXPECT_EQ(names.size(), 7) << names.join('|').toStdString();
+  for (const QString& n : names) EXPECT_FALSE(n.contains(QChar(0x2026)) || n.contains("...")) << n.toStdString();
 }
 
 TEST_F(MainPanelsTest, DoubleClickOnTheDeadlinesOpensTheAlertsThenRefreshes) {
@@ -397,6 +408,12 @@ TEST_F(MainPanelsTest, CostAmountsReadWholeAtTheWindowsSize) {
   }
   EXPECT_LE(euro->min(), 150);
   EXPECT_GE(euro->max(), 3875.5);
+  // The plot has the panel's height but for one line of legend, and its two
+  // lines are told apart by more than their colour.
+  EXPECT_GE(plot.height(), 70);
+  const QList<QAbstractSeries*> lines = w.dbcCostiRicavi->chart()->series();
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_NE(qobject_cast<QLineSeries*>(lines[0])->pen().style(), qobject_cast<QLineSeries*>(lines[1])->pen().style());
 }
 
 TEST_F(MainPanelsTest, WeatherHiddenWithoutAPlace) {
@@ -531,9 +548,9 @@ TEST_F(MainPanelsTest, BarNamesReadWholeAtTheSmallestAndALargeSize) {
   const QStringList two = {"MACCHINA", "MONTAGGIO"};
   const Case cases[] = {
       {five, "ASSIC|COLLA|MANUT|REVIS|SCADE", {1110, 601}},
-      {five, "ASSIC|COLLA|MANUT|REVIS|SCADE", {1600, 1000}},
+      {five, "ASSIC|COLLA|MANUT|REVIS|SCADE", {1500, 900}},
       {two, "MACCH|MONTA", {1110, 601}},
-      {two, "MACCH|MONTA", {1600, 1000}},
+      {two, "MACCH|MONTA", {1500, 900}},
   };
   for (const Case& c : cases) {
     const QSize size = c.size;

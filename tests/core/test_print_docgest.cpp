@@ -334,6 +334,9 @@ TEST_F(PrintDocGestTest, PreviewShowsTheDocumentOnScreen) {
 // No text of the printed document is drawn over another, with a total in the
 // millions and every other amount as wide as its column holds.
 TEST_F(PrintDocGestTest, NoWordIsDrawnOverAnother) {
+  // A customer whose mail and phones fill more than the box's width.
+  Exec(main(), "UPDATE ANACLIFOR SET EMAIL = 'conferimenti.uve@cantinasociale.example.com',"
+               " TELEFONO = '055 8123456 / 335 7654321' WHERE ID = 501");
   addDoc(100, "2026-FT-9", "FATTURA", 9,
          {{"VINO75", 20000, 35, 22}, {"TRASP", 1, 950, 22}, {"FERTI", 300, 1250, 4}, {"Noleggio", 20, 800, 22, 501}});
   addRata(100, "2026-FT-9", QDate(2026, 4, 30), 200000);
@@ -349,6 +352,9 @@ TEST_F(PrintDocGestTest, NoWordIsDrawnOverAnother) {
     for (const PdfWord& w : words) texts << w.text;
     EXPECT_TRUE(texts.contains("DOCUMENTO")) << templ.toStdString();
     EXPECT_TRUE(texts.contains("1.264.679,00")) << templ.toStdString();
+    // The customer's line wraps: every number of it is printed, none cut short.
+    EXPECT_TRUE(texts.contains("7654321")) << templ.toStdString() << ": " << texts.join(' ').toStdString();
+    EXPECT_FALSE(texts.join(' ').contains(QChar(0x2026))) << templ.toStdString();
     // Boxes of words on adjacent lines may touch: a shared strip under a point is no overlap.
     for (int i = 0; i < words.size(); ++i)
       for (int j = i + 1; j < words.size(); ++j) {

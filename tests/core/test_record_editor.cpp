@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <functional>
 
 #include "DbQuery.h"
 #include "MainMenuSV.h"
@@ -26,9 +27,13 @@ class Editor : public RecordEditor {
   bool acceptOk = true;
   bool throwInCheck = false;
   int shows = 0;
+  std::function<void()> onShow;
 
  protected:
-  void FormShow() override { ++shows; }
+  void FormShow() override {
+    ++shows;
+    if (onShow) onShow();
+  }
   QString MissingInfo() override {
     if (throwInCheck) throw plat::DbError("lock conflict");
     return missing;
@@ -114,6 +119,50 @@ TEST_F(RecordEditorTest, ClosingFollowsOneProtocol) {
     EXPECT_EQ(q.modified(), c.editKept);
     if (q.modified()) q.Cancel();
     EXPECT_EQ(e.shows, 1);
+  }
+}
+
+// Closing without OK asks only when the user changed something: a record put
+// into editing by its opener, a new record, or the defaults the window itself
+// writes on showing are not changes; the record is put back either way.
+TEST_F(RecordEditorTest, AnEditorLeftAsItWasShownClosesUnasked) {
+  enum Start { Edit, Insert };
+  struct Case {
+    const char* name;
+    Start start;
+    bool defaultOnShow;
+    QStringList typed;  // NOME values typed in turn after the window is shown
+    QList<int> answers;
+    QStringList texts;
+  };
+  const Case cases[] = {
+      {"edit untouched", Edit, false, {}, {}, {}},
+      {"new untouched", Insert, false, {}, {}, {}},
+      {"window's default untouched", Edit, true, {}, {}, {}},
+      {"typed and typed back", Edit, false, {"ALTRA", "VIGNA"}, {}, {}},
+      {"typed", Edit, false, {"ALTRA"}, {plat::mbYes}, {kCancel}},
+      {"typed over the window's default", Edit, true, {"ALTRA"}, {plat::mbYes}, {kCancel}},
+      {"typed in a new one", Insert, false, {"NUOVA"}, {plat::mbYes}, {kCancel}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    msgs.clear();
+    msgs.dialogAnswers = c.answers;
+    if (c.start == Edit)
+      q.Edit();
+    else
+      q.Append();
+    Editor e(&q, {});
+    if (c.defaultOnShow) e.onShow = [this] { q.FieldByName("NOME_BREVE").setValue("DEF"); };
+    e.show();
+    for (const QString& t : c.typed) q.FieldByName("NOME").setValue(t);
+    e.reject();
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_EQ(msgs.texts(), c.texts);
+    EXPECT_FALSE(q.modified());
+    q.Refresh();
+    EXPECT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(Scalar(main(), "SELECT NOME || '/' || NOME_BREVE FROM LUOGO WHERE ID = 1").toString(), "VIGNA/V");
   }
 }
 

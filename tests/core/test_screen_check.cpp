@@ -14,6 +14,7 @@
 #include <QPieSeries>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -26,6 +27,7 @@
 
 #include "ElidedLabel.h"
 #include "ScreenCheck.h"
+#include "ScreenFit.h"
 
 namespace {
 
@@ -119,7 +121,7 @@ TEST(ScreenCheck, EachFaultIsReportedOnItsControlAndItsTwinPasses) {
        "lbProdotto", "testo tagliato \"AGRISERVIZI DEL CHIANTI\""},
       {"value label elided in a window as wide as the screen",
        [](QWidget* w) {
-         w->resize(testsupport::kScreenWidth - 20, 400);
+         w->resize(testsupport::WindowRoom(w).width() - 20, 400);
          auto* l = new plat::ElidedLabel("AGRISERVIZI DEL CHIANTI", w);
          l->setObjectName("lbProdotto");
          l->setGeometry(10, 10, 60, 20);
@@ -127,7 +129,7 @@ TEST(ScreenCheck, EachFaultIsReportedOnItsControlAndItsTwinPasses) {
        "lbProdotto", ""},
       {"plain label cut in a window as wide as the screen",
        [](QWidget* w) {
-         w->resize(testsupport::kScreenWidth - 20, 400);
+         w->resize(testsupport::WindowRoom(w).width() - 20, 400);
          auto* l = new QLabel("AGRISERVIZI DEL CHIANTI", w);
          l->setObjectName("lbProdotto");
          l->setGeometry(10, 10, 60, 20);
@@ -210,6 +212,25 @@ TEST(ScreenCheck, EachFaultIsReportedOnItsControlAndItsTwinPasses) {
        "3 serie senza legenda né etichette"},
       {"a thin slice named by its legend entry, the others by their labels", [](QWidget* w) { Donut(w, true); },
        "dbcTorta", ""},
+      {"a button reaching past its window's edge",
+       [](QWidget* w) {
+         auto* b = new QPushButton("+ DETTAGLI", w);
+         b->setObjectName("btFitoDETT");
+         b->setGeometry(w->width() - 40, 10, 120, 30);
+       },
+       "btFitoDETT", "fuori dall'area visibile della finestra"},
+      {"a button in a scroll area, past its view",
+       [](QWidget* w) {
+         auto* area = new QScrollArea(w);
+         area->setGeometry(0, 0, 300, 200);
+         auto* form = new QWidget;
+         form->resize(600, 600);
+         auto* b = new QPushButton("+ DETTAGLI", form);
+         b->setObjectName("btFitoDETT");
+         b->setGeometry(400, 400, 120, 30);
+         area->setWidget(form);
+       },
+       "btFitoDETT", ""},
       {"a window whose minimum is wider than the screen",
        [](QWidget* w) {
          w->setObjectName("frmLargo");
@@ -233,6 +254,45 @@ TEST(ScreenCheck, EachFaultIsReportedOnItsControlAndItsTwinPasses) {
       EXPECT_EQ(reasons.join(" | ").toStdString(), "");
     } else {
       ASSERT_FALSE(reasons.isEmpty());
+      EXPECT_TRUE(reasons[0].startsWith(QString::fromUtf8(c.reason))) << reasons[0].toStdString();
+    }
+  }
+}
+
+// A window opening past the screen's free area: larger than it, or with its
+// title bar above it. Shown as the program shows it, and then set there.
+TEST(ScreenCheck, AWindowOpeningPastTheScreenIsReported) {
+  struct Case {
+    const char* what;
+    std::function<void(QWidget*)> place;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"as it opens", [](QWidget*) {}, ""},
+      {"taller than the screen's room",
+       [](QWidget* w) { w->resize(600, testsupport::WindowRoom(w).height() + 60); }, "si apre a 600×"},
+      {"its title bar above the screen",
+       [](QWidget* w) { w->move(plat::ScreenArea(w).left() + 10, plat::ScreenArea(w).top() - 100); },
+       "si apre fuori dallo schermo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget w;
+    w.setObjectName("frmProva");
+    w.resize(600, 400);
+    w.show();
+    // Without the program's fitting, which would bring it back.
+    delete qApp->findChild<QObject*>("plat_ScreenFit", Qt::FindDirectChildrenOnly);
+    c.place(&w);
+    QCoreApplication::processEvents();
+    QStringList reasons;
+    for (const testsupport::ScreenFault& f : testsupport::ScreenFaults(&w, false))
+      if (f.widget == "frmProva") reasons << f.reason;
+    plat::InstallScreenFit(qApp);
+    if (*c.reason == 0) {
+      EXPECT_EQ(reasons.join(" | ").toStdString(), "");
+    } else {
+      ASSERT_EQ(reasons.size(), 1) << reasons.join(" | ").toStdString();
       EXPECT_TRUE(reasons[0].startsWith(QString::fromUtf8(c.reason))) << reasons[0].toStdString();
     }
   }

@@ -109,6 +109,29 @@ TEST_F(DisciplinareEditorTest, MissingValuesKeepTheWindowOpen) {
   EXPECT_EQ(Count("DISCIPLINARE", "ACCOUNT = 100"), 1);
 }
 
+// A denomination the lists do not hold opens blank and is not kept by a save:
+// the confirmation names it, nothing is written until one of the list is chosen.
+TEST_F(DisciplinareEditorTest, ADenominationOffTheListIsNamedAndNotKept) {
+  Exec(main(), "UPDATE DISCIPLINARE SET CONSORZIO = 'CONSORZIO', DENOMINAZIONE = 'DOC', RESA_QLI_HA_ANNO1 = 60,"
+               " RESA_QLI_HA_TOTALE = 100, DENOMINAZIONE_SUPERO = 'VINO' WHERE ID = 9001");
+  OpenList();
+  ASSERT_TRUE(Q().Locate("ID", 9001));
+  Q().Edit();
+  TfrmDisciplinare f;
+  f.show();
+  EXPECT_EQ(f.cbDenConsSupero->currentText(), "");
+  msgs.dialogAnswers << plat::mbOK;
+  f.btConferma->click();
+  EXPECT_NE(f.result(), QDialog::Accepted);
+  EXPECT_TRUE(msgs.last().contains("- Denominazione Supero: \"VINO\" non è tra i valori ammessi")) << msgs.last().toStdString();
+  EXPECT_EQ(Count("DISCIPLINARE", "ID = 9001 AND DENOMINAZIONE_SUPERO = 'VINO'"), 1);
+  ASSERT_TRUE(Choose(f.cbDenConsSupero, "NESSUNA"));
+  f.btConferma->click();
+  EXPECT_EQ(f.result(), QDialog::Accepted) << msgs.texts().join("|").toStdString();
+  Q().Refresh();
+  EXPECT_EQ(Count("DISCIPLINARE", "ID = 9001 AND DENOMINAZIONE_SUPERO = 'NESSUNA'"), 1);
+}
+
 TEST_F(DisciplinareEditorTest, EverySpinStepsItsValueByTen) {
   Exec(main(), "UPDATE DISCIPLINARE SET RESA_QLI_HA_ANNO1 = 5, RESA_QLI_HA_ANNO2 = 5, EURO_QLE_SUPERO = 5,"
                " RESA_QLI_HA_ANNO_SUPERO = 5, RESA_QLI_HA_ANNO1_SUPERO = 5, RESA_QLI_HA_ANNO2_SUPERO = 5 WHERE ID = 9001");

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QComboBox>
 #include <QHeaderView>
@@ -24,6 +25,7 @@
 #include "HarvestFixture.h"
 #include "MainRaccolta.h"
 #include "Raccolta.h"
+#include "Storage.h"
 #include "Widgets.h"
 
 using harvesttest::HarvestTest;
@@ -90,9 +92,12 @@ TEST_F(HarvestWindowTest, TheGridsFollowTheWindowWidth) {
   EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
+// On each screen and font of the run.
+class HarvestWindowScreen : public HarvestWindowTest {};
+
 // Opened as the main window opens it, the lists have room for a season's
 // rows and every year list shows its whole year.
-TEST_F(HarvestWindowTest, OpensWithRoomForTheListsAndWholeYears) {
+TEST_F(HarvestWindowScreen, OpensWithRoomForTheListsAndWholeYears) {
   plat::InstallComboBound(qApp);  // as the program starts
   TfrmMainRaccolta w;
   w.show();
@@ -100,8 +105,8 @@ TEST_F(HarvestWindowTest, OpensWithRoomForTheListsAndWholeYears) {
   QCoreApplication::processEvents();
   auto* grid = w.findChild<QTableView*>("dbgDisciplinare");
   ASSERT_NE(grid, nullptr);
-  EXPECT_LE(w.width(), testsupport::kScreenWidth);
-  EXPECT_LE(w.height(), testsupport::kScreenHeight);
+  EXPECT_LE(w.width(), testsupport::WindowRoom(&w).width());
+  EXPECT_LE(w.height(), testsupport::WindowRoom(&w).height());
   EXPECT_GE(grid->viewport()->height(), 20 * grid->verticalHeader()->defaultSectionSize());
   // Whole at the opening size and at the smallest the window takes.
   const QSize opening = w.size();
@@ -464,6 +469,11 @@ TEST_F(HarvestWindowTest, DeliveryListColoursAndIconsUnderTheMouse) {
   Save("R000001", "10");
   Save("R000002", "12", 9001, "16");
   Exec(main(), "UPDATE RACCOLTA SET NOME_FILE_DOC = 'r000001.pdf' WHERE RAGGRUPPAMENTO = 'R000001'");
+  // The pictures the program ships.
+  SetProgramFolder(SOLVARTA_SOURCE_DIR);
+  struct Restore {
+    ~Restore() { SetProgramFolder({}); }
+  } restore;
   TfrmMainRaccolta w;
   w.show();
   DbQuery& rac = data->Q("SQLRaccolta");
@@ -478,15 +488,34 @@ TEST_F(HarvestWindowTest, DeliveryListColoursAndIconsUnderTheMouse) {
     EXPECT_EQ(az.fontColor, QColor(Qt::red)) << row;
   }
 
-  const std::vector<std::pair<QToolButton*, QString>> icons = {
-      {w.imgResetRAC, "116_"}, {w.imgResetCHART, "116_"}, {w.imgAttiva, "118_"},
-      {w.imgUtility, "113_"},  {w.imgStampaRac, "Stampa_"}};
-  for (const auto& [b, code] : icons) {
-    SCOPED_TRACE(code.toStdString());
+  // Every icon the window has: the picture it paints is the file of the
+  // hovered style while the mouse is over it, of the normal style after.
+  const std::vector<std::pair<const char*, QString>> icons = {
+      {"imgResetDIS", "116_"},   {"imgResetAPP", "116_"},          {"imgResetRAC", "116_"},
+      {"imgResetCHART", "116_"}, {"imgResetMaturazione", "116_"},  {"imgAttiva", "118_"},
+      {"imgRefreshMaturazione", "118_"}, {"imgUtility", "113_"},   {"imgStampaRac", "Stampa_"},
+      {"imgStampaSuRac", "Stampa_"},     {"imgStampaDaDisc", "Stampa_"}};
+  const QDir pictures(QDir(ProgramFolder()).filePath("ProgramImages/IconeProgramma"));
+  auto picture = [](QToolButton* b) {
+    return b->icon().pixmap(b->iconSize()).toImage().convertToFormat(QImage::Format_ARGB32);
+  };
+  auto file = [&](QToolButton* b, const QString& name) {
+    const QImage f(pictures.filePath(name));
+    EXPECT_FALSE(f.isNull()) << name.toStdString();
+    return f.scaled(b->iconSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_ARGB32);
+  };
+  ASSERT_NE(StileIcone, StileIconeSEL);
+  for (const auto& [name, code] : icons) {
+    SCOPED_TRACE(name);
+    auto* b = w.findChild<QToolButton*>(name);
+    ASSERT_NE(b, nullptr);
+    const QImage normal = picture(b);
+    EXPECT_EQ(normal, file(b, code + StileIcone + ".png"));
     QEvent enter(QEvent::Enter), leave(QEvent::Leave);
     QApplication::sendEvent(b, &enter);
-    EXPECT_TRUE(b->property("pictureFile").toString().endsWith(code + StileIconeSEL + ".png"));
+    EXPECT_EQ(picture(b), file(b, code + StileIconeSEL + ".png"));
+    EXPECT_NE(picture(b), normal);
     QApplication::sendEvent(b, &leave);
-    EXPECT_TRUE(b->property("pictureFile").toString().endsWith(code + StileIcone + ".png"));
+    EXPECT_EQ(picture(b), normal);
   }
 }

@@ -241,6 +241,35 @@ TEST_F(RaccoltaEditorTest, TheCropPictureFollowsTheCropType) {
   EXPECT_TRUE(img->pixmap().isNull());
 }
 
+// Opened, new or on a stored delivery, and closed with nothing typed or
+// chosen: no question; after a change and no save the question stays.
+TEST_F(RaccoltaEditorTest, AnUntouchedEditorClosesUnasked) {
+  int id = 0;
+  ASSERT_EQ(harvest::SaveDelivery(Form("R000004", "10"), id), "");
+  DbQuery& r = data->Q("SQLRaccolta");
+  r.Refresh();
+  ASSERT_TRUE(r.Locate("ID", id));
+  for (const QString stato : {"INSERIMENTO", "MODIFICA"}) {
+    SCOPED_TRACE(stato.toStdString());
+    msgs.clear();
+    TfrmRaccolta f;
+    f.frmSTATO = stato;
+    f.show();
+    f.reject();
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+    EXPECT_FALSE(f.isVisible());
+  }
+  TfrmRaccolta f;
+  f.frmSTATO = "MODIFICA";
+  f.show();
+  f.eQli->setText("25");
+  msgs.dialogAnswers << plat::mbNo;
+  f.reject();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(msgs.last(), "NON è stato fatto nessun inserimento/modifica vuoi uscire comunque?");
+  EXPECT_DOUBLE_EQ(Value("SELECT QLI_CONSEGNATI FROM RACCOLTA WHERE ID = ?", {id}).toDouble(), 10);
+}
+
 TEST_F(RaccoltaEditorTest, VarietyWithoutDisciplinariAndClosingQuestion) {
   Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA) VALUES (9002, 100, 9001, 'SENZA')");
   TfrmRaccolta f;
@@ -449,6 +478,69 @@ TEST_F(RaccoltaRowsTest, TheRowSelectedIsTheRowShownAndTheRowChanged) {
     EXPECT_EQ(f.lbUltimoInsMod->text().left(12), "Ultima MOD: ");
   }
   other.Disconnect();
+}
+
+// What a column cannot hold is refused by the name of its edit before anything
+// is written; the largest quantity the edit takes goes in whole.
+TEST_F(RaccoltaRowsTest, ValuesPastTheirColumnsAreRefusedByNameAndWriteNothing) {
+  plat::DbConnection other("altro-pc-limiti");
+  testsupport::ConnectLocal(other, mainPath);
+  // The document's rows as another computer reads them, quantities exact.
+  auto document = [&] {
+    QSqlQuery q(other.db());
+    q.exec("SELECT ID, CAST(QLI_CONSEGNATI AS VARCHAR(30)), NOTE, NUMERO_DOC FROM RACCOLTA ORDER BY ID");
+    QStringList rows;
+    while (q.next()) rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                         q.value(3).toString()}.join(";");
+    return rows;
+  };
+  const QStringList before = document();
+  struct Case {
+    const char* name;
+    std::function<void(TfrmRaccolta&)> fill;
+    QString refusal;
+  } cases[] = {
+      {"note of 10 000 characters", [](TfrmRaccolta& f) { harvesttest::Type(f.eNote, QString(10000, 'N')); },
+       QString::fromUtf8("Il campo Note accetta al massimo 240 caratteri (ne sono stati scritti 10000): nulla è "
+                         "stato salvato")},
+      // The keys cannot give such a figure; a weight copied from the app can.
+      {"quantity past the column", [](TfrmRaccolta& f) { f.eQli->setText("100.000.000.000.000.000.000,00"); },
+       QString::fromUtf8("Il campo Q.li accetta numeri da -99.999.999.999.999,9999 a 99.999.999.999.999,9999, con "
+                         "al massimo 4 decimali (è stato scritto 100.000.000.000.000.000.000): nulla è stato "
+                         "salvato")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DbQuery& r = data->Q("SQLRaccolta");
+    r.Refresh();
+    ASSERT_TRUE(r.Locate("ID", merlot));
+    TfrmRaccolta f;
+    f.frmSTATO = "MODIFICA";
+    f.show();
+    msgs.clear();
+    c.fill(f);
+    f.btModifica->click();
+    EXPECT_TRUE(msgs.last().endsWith(c.refusal)) << msgs.last().toStdString();
+    EXPECT_EQ(document(), before);
+    msgs.dialogAnswers << plat::mbYes;
+  }
+
+  DbQuery& r = data->Q("SQLRaccolta");
+  r.Refresh();
+  ASSERT_TRUE(r.Locate("ID", merlot));
+  TfrmRaccolta f;
+  f.frmSTATO = "MODIFICA";
+  f.show();
+  EXPECT_EQ(f.eQli->toolTip(), QString::fromUtf8("Ammessi numeri da -99.999.999.999.999,9999 a "
+                                                 "99.999.999.999.999,9999, con al massimo 4 decimali"));
+  harvesttest::Type(f.eQli, "99999999999999999999,99999");
+  EXPECT_EQ(f.eQli->text(), "99999999999999,9999");  // the digits past the column's are not taken
+  f.btModifica->click();
+  QStringList after = before;
+  for (QString& row : after)
+    if (row.startsWith(QString::number(merlot) + ";")) row.replace(";44.0000;", ";99999999999999.9999;");
+  EXPECT_EQ(document(), after);
+  msgs.dialogAnswers << plat::mbYes;
 }
 
 // A new document has no stored row in the form: MODIFICA says so and writes nothing.

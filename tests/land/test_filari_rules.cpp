@@ -114,18 +114,16 @@ TEST(RowSeries, AverageValuesGiveEveryRowTheSameCounts) {
   struct Case {
     const char* what;
     double length;
-    double spacing;
     int piante, pali, tondini;
-    double area;
+    double area;  // the length times a fixed 2.9 m
   };
   const Case cases[] = {
-      {"100 m, plot rows 290 cm apart", 100, 2.9, 92, 22, 68, 290},
-      {"100 m, plot rows 250 cm apart", 100, 2.5, 92, 22, 68, 250},
-      {"96,8 m", 96.8, 2.9, 89, 21, 66, 280.72},
+      {"100 m", 100, 92, 22, 68, 290},
+      {"96,8 m", 96.8, 89, 21, 66, 280.72},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const SeriesRow r = AverageSeriesRow(c.length, 110, 440, 2, c.spacing);
+    const SeriesRow r = AverageSeriesRow(c.length, 110, 440, 2);
     EXPECT_EQ(r.piante, c.piante);
     EXPECT_EQ(r.pali, c.pali);
     EXPECT_EQ(r.tondini, c.tondini);
@@ -138,17 +136,17 @@ TEST(RowSeries, AverageValuesGiveEveryRowTheSameCounts) {
 }
 
 TEST(RowSeries, RealValuesStoreAWholeNumberOfPlantDistances) {
-  const SeriesRow m = RealSeriesRow(100, true, 110, 440, 2, 2.9);
+  const SeriesRow m = RealSeriesRow(100, true, 110, 440, 2);
   EXPECT_EQ(m.piante, 92);
   EXPECT_DOUBLE_EQ(m.lunghezza, 100.1);
   EXPECT_EQ(m.pali, 21);
   EXPECT_EQ(m.tondini, 69);
   EXPECT_DOUBLE_EQ(m.area, 290.29);
-  const SeriesRow p = RealSeriesRow(92, false, 110, 440, 2, 2.9);
+  const SeriesRow p = RealSeriesRow(92, false, 110, 440, 2);
   EXPECT_EQ(p.piante, 92);
   EXPECT_DOUBLE_EQ(p.lunghezza, 100.1);
   // No posts: no posts, stakes or heads.
-  const SeriesRow n = RealSeriesRow(100, true, 110, 0, 2, 2.9);
+  const SeriesRow n = RealSeriesRow(100, true, 110, 0, 2);
   EXPECT_EQ(n.pali, 0);
   EXPECT_EQ(n.tondini, 0);
   EXPECT_EQ(n.testate, 0);
@@ -159,10 +157,6 @@ TEST(RowSeries, AnswersAndPanelValues) {
   EXPECT_EQ(ReadDecimal("96,8"), 96.8);
   EXPECT_FALSE(ReadDecimal("abc"));
   EXPECT_FALSE(ReadDecimal(""));
-  EXPECT_EQ(RowSpacingMetres(290), 2.9);
-  EXPECT_EQ(RowSpacingMetres(std::nullopt), 2.9);
-  EXPECT_EQ(RowSpacingMetres(0), 2.9);
-  EXPECT_EQ(RowSpacingMetres(250), 2.5);
 
   struct Case {
     double value;

@@ -23,6 +23,7 @@
 #include "Contrast.h"
 #include "Filare.h"
 #include "LandFixture.h"
+#include "Marks.h"
 #include "Luogo.h"
 #include "Options.h"
 #include "OrdinaMateriali.h"
@@ -257,7 +258,8 @@ TEST_F(LandEditorsTest, TheRowsPanelShowsTheSeriesAndCreatesOnlyInThisAccount) {
   msgs.inputs = {"100"};
   msgs.dialogAnswers = {plat::mbYes};
   f.Button6Click();
-  EXPECT_EQ(Count("SUBFILARE", "ACCOUNT = 100 AND LUOGO = 1 AND APPEZZAMENTO = 11 AND AREA = 280"), 20);
+  // 100 m times a fixed 2.9 m, whatever the plot's rows 2.8 m apart.
+  EXPECT_EQ(Count("SUBFILARE", "ACCOUNT = 100 AND LUOGO = 1 AND APPEZZAMENTO = 11 AND AREA = 290"), 20);
   EXPECT_EQ(f.lbProg->text(), "20/20");
   ASSERT_EQ(f.filariChart.series.size(), 1);
   EXPECT_EQ(f.eDaN->text(), "101");
@@ -362,6 +364,65 @@ TEST_F(LandEditorsTest, TheColourListShowsItalianNamesAndStoresTheColour) {
   EXPECT_EQ(combo->currentText(), "Verde");
   EXPECT_EQ(q.FieldByName("COLORE").asString(), "clGreen");
   q.Cancel();
+}
+
+// The organic and integrated-production badges follow the row at opening and
+// the switches after; a colour chosen is stored at once for every user, while
+// the company's other changes wait for "Conferma" and go with "Annulla".
+TEST_F(LandEditorsTest, TheCompanyBadgesFollowTheRowAndItsColourIsStoredAtOnce) {
+  for (int account : {100, 200})
+    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, COLORE, BIO, SQNPI)"
+                 " VALUES (?, ?, 'AZ0002', 'MIA', 'MIA', 'PROPRIA', 'clMaroon', 'FALSE', 'TRUE')",
+         {account == 100 ? 2 : 52, account});
+  Exec(main(), "UPDATE AZIENDA SET BIO = 'TRUE', SQNPI = 'FALSE' WHERE ID = 1");
+  plat::DbConnection other("altro-pc");
+  ConnectLocal(other, main().param("Database"));
+  auto stored = [&](int id) {
+    return testsupport::Scalar(other, "SELECT COLORE || '|' || BIO || '|' || SQNPI || '|' || NOME FROM AZIENDA WHERE ID = ?", {id})
+        .toString();
+  };
+  auto badge = [](QLabel* l, const QImage& mark) {
+    const QImage shown = l->pixmap().toImage();
+    return l->text().isEmpty() && !shown.isNull() &&
+           shown == QPixmap::fromImage(mark).scaledToHeight(shown.height(), Qt::SmoothTransformation).toImage();
+  };
+  DbQuery& q = data->Q("SQLAzienda");
+  CustomOpenQuery(q);
+  {
+    ASSERT_TRUE(q.Locate("ID", 1));
+    TfrmAzienda f(nullptr, &q, "PROPRIA");
+    f.show();
+    EXPECT_TRUE(f.findChild<QLabel*>("imgBio")->isVisibleTo(&f));
+    EXPECT_FALSE(f.findChild<QLabel*>("imgSQNPI")->isVisibleTo(&f));
+  }
+  ASSERT_TRUE(q.Locate("ID", 2));
+  TfrmAzienda f(nullptr, &q, "PROPRIA");
+  f.show();
+  auto* bio = f.findChild<QLabel*>("imgBio");
+  auto* sqnpi = f.findChild<QLabel*>("imgSQNPI");
+  EXPECT_FALSE(bio->isVisibleTo(&f));
+  EXPECT_TRUE(sqnpi->isVisibleTo(&f));
+  EXPECT_TRUE(badge(sqnpi, marks::Sqnpi()));
+  EXPECT_TRUE(badge(bio, marks::Bio()));
+  f.tsBio->click();
+  EXPECT_TRUE(bio->isVisibleTo(&f));
+  EXPECT_EQ(q.FieldByName("BIO").asString(), "TRUE");
+
+  auto* combo = f.findChild<QComboBox*>("clbColore");
+  combo->setFocus();
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(combo, &down);
+  EXPECT_EQ(combo->currentText(), "Verde");
+  EXPECT_EQ(stored(2), "clGreen|FALSE|TRUE|MIA");
+  EXPECT_EQ(q.FieldByName("BIO").asString(), "TRUE");  // still pending
+  EXPECT_TRUE(q.modified());
+
+  msgs.dialogAnswers = {plat::mbYes};
+  f.Cancel();
+  EXPECT_TRUE(msgs.last().startsWith("Vuoi DAVVERO ANNULLARE"));
+  EXPECT_EQ(stored(2), "clGreen|FALSE|TRUE|MIA");
+  EXPECT_EQ(stored(52), "clMaroon|FALSE|TRUE|MIA");
+  other.Disconnect();
 }
 
 // The narrow right-hand fields still show their whole value at the editor's size.
@@ -572,6 +633,22 @@ TEST_F(LandEditorsTest, PlaceAndRowPieceStayOpenWithWhatIsMissing) {
   EXPECT_TRUE(f.isVisible());
   EXPECT_EQ(msgs.last(), "Vuoi DAVVERO ANNULLARE le modifiche effettuate?");
   rows.Cancel();
+}
+
+// A row piece opened and left alone closes on Annulla without the question.
+TEST_F(LandEditorsTest, AnUntouchedRowPieceClosesUnasked) {
+  Exec(main(), "INSERT INTO SUBFILARE (ID, ACCOUNT, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, NF_LUOGO, NF_APPEZZAMENTO,"
+               " SUB, CODICE, NOME, MASTER) VALUES (1, 100, 1, 1, 1, 11, 1, 1, '1', '000', '1,1', 1)");
+  DbQuery& rows = data->Q("SQLSubfilare");
+  CustomOpenQuery(rows);
+  ASSERT_TRUE(rows.Locate("ID", 1));
+  rows.Edit();
+  TfrmFilare f;
+  f.show();
+  f.Cancel();
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(rows.state(), DbQuery::dsBrowse);
 }
 
 TEST_F(LandEditorsTest, TheRowPieceIsRecomputedFromItsPlotWhenThePlantsAreLeft) {

@@ -312,6 +312,25 @@ TEST_F(TerreniTest, SurfacesShowAsWholeSquareMetresWithThousands) {
   }
 }
 
+// At the window's opening size each list has the room for every column's
+// title: the surface titles read whole and nothing scrolls sideways.
+TEST_F(TerreniTest, ListsShowEveryColumnTitleWholeAtTheOpeningSize) {
+  w->resize(1100, 700);
+  struct Case {
+    const char *tab, *grid;
+  } cases[] = {{"tsAzienda", "DBGAziende"}, {"tsPodere", "DBGPodere"}, {"tsLuogo", "DBGLuogo"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tab);
+    testsupport::ClickTab(child<QTabWidget>("pgArchivi"), child<QWidget>(c.tab));
+    QApplication::processEvents();
+    auto* g = child<plat::DbGrid>(c.grid);
+    for (int i = 0; i < g->columnCount(); ++i)
+      if (g->Columns(i).visible())
+        EXPECT_GE(g->columnWidth(i), g->horizontalHeader()->sectionSizeHint(i)) << g->Columns(i).title().toStdString();
+    EXPECT_LE(g->horizontalHeader()->length(), g->viewport()->width());
+  }
+}
+
 TEST_F(TerreniTest, ResetIconChangesPictureUnderTheMouse) {
   auto* reset = child<QToolButton>("imgResetFiltro");
   auto picture = [&] { return reset->property("pictureFile").toString(); };
@@ -349,9 +368,12 @@ TEST_F(TerreniTest, SummaryCountsTheAccountOnly) {
   for (int k : {11, 12, 13, 17, 18, 19}) EXPECT_TRUE(line(k).endsWith(": 0")) << line(k).toStdString();
 }
 
+// On each screen and font of the run.
+class TerreniScreen : public TerreniTest {};
+
 // The summary lines its colons up with spaces: as painted, every colon
 // stands at the same place; the plot and estate tabs show the whole summary at once.
-TEST_F(TerreniTest, SummaryColonsStandInOneColumnAndThePlotAndEstateSummariesShowWhole) {
+TEST_F(TerreniScreen, SummaryColonsStandInOneColumnAndThePlotAndEstateSummariesShowWhole) {
   toRegistries();
   w->resize(1400, 850);
   w->imgResetFiltroClick();
@@ -855,13 +877,17 @@ class TerreniStatsTest : public TerreniTest {
       for (QAbstractSeries* series : view->chart()->series())
         if (auto* s = qobject_cast<QAbstractBarSeries*>(series))
           for (const QBarSet* set : s->barSets()) v += i < set->count() ? set->at(i) : 0;
-      out.append({x->categories().value(i), v});
+      out.append({name(x->categories().value(i)), v});
     }
     return out;
   }
+  // A category without the value a short bar writes beside it: "N. filari (5)".
+  static QString name(const QString& category) {
+    return QString(category).remove(QRegularExpression(" \\([0-9.]+\\)$"));
+  }
   static QList<QPair<QString, double>> global(const QList<double>& v) {
-    const QStringList names = {"SUP_CAT",  "SUP_VIT",   "N_FILARI", "M_FILARI",
-                               "N_PIANTE", "N_TESTATE", "N_PALI",   "N_TONDINI"};
+    const QStringList names = {"Catastale m²", "Coltivata m²", "N. filari", "Filari m",
+                               "N. piante",    "N. testate",   "N. pali",   "N. tondini"};
     QList<QPair<QString, double>> out;
     for (int i = 0; i < names.size(); ++i) out.append({names[i], v.value(i)});
     return out;
@@ -920,18 +946,30 @@ TEST_F(TerreniStatsTest, EveryGlobalBarIsTallEnoughToSee) {
       double v = 0;
       for (const QBarSet* set : s->barSets()) v += i < set->count() ? set->at(i) : 0;
       if (v == 0) continue;
-      heights[x->at(i)] = ch->mapToPosition({double(i), 0}, s).y() - ch->mapToPosition({double(i), v}, s).y();
+      heights[name(x->at(i))] = ch->mapToPosition({double(i), 0}, s).y() - ch->mapToPosition({double(i), v}, s).y();
       for (QAbstractAxis* a : s->attachedAxes())
-        if (a->orientation() == Qt::Vertical) side[x->at(i)] = a->alignment();
+        if (a->orientation() == Qt::Vertical) side[name(x->at(i))] = a->alignment();
     }
   }
-  EXPECT_EQ(heights.keys(), (QStringList{"M_FILARI", "N_FILARI", "N_PIANTE", "SUP_CAT", "SUP_VIT"}));
+  EXPECT_EQ(heights.keys(), (QStringList{"Catastale m²", "Coltivata m²", "Filari m", "N. filari", "N. piante"}));
   for (auto it = heights.cbegin(); it != heights.cend(); ++it)
     EXPECT_GE(it.value(), 2) << it.key().toStdString();  // 5 rows beside 5000 m² had a third of a pixel
-  EXPECT_EQ(side.value("SUP_CAT"), Qt::AlignLeft);
-  EXPECT_EQ(side.value("SUP_VIT"), Qt::AlignLeft);
-  EXPECT_EQ(side.value("N_FILARI"), Qt::AlignRight);
-  EXPECT_EQ(side.value("N_PIANTE"), Qt::AlignRight);
+  EXPECT_EQ(side.value("Catastale m²"), Qt::AlignLeft);
+  EXPECT_EQ(side.value("Coltivata m²"), Qt::AlignLeft);
+  EXPECT_EQ(side.value("N. filari"), Qt::AlignRight);
+  EXPECT_EQ(side.value("N. piante"), Qt::AlignRight);
+  // Each axis says what it measures; the 5 rows, a bar too short to hold its
+  // value, say it beside their name and draw no label over the plot.
+  QMap<int, QString> titles;
+  for (QAbstractAxis* a : ch->axes(Qt::Vertical)) titles[int(a->alignment())] = a->titleText();
+  EXPECT_EQ(titles.value(Qt::AlignLeft), "Superfici (m²)");
+  EXPECT_EQ(titles.value(Qt::AlignRight), "Filari: numero e metri");
+  auto* categories = qobject_cast<QBarCategoryAxis*>(ch->axes(Qt::Horizontal).value(0));
+  EXPECT_TRUE(categories->categories().contains("N. filari (5)")) << categories->categories().join('|').toStdString();
+  EXPECT_TRUE(categories->categories().contains("Catastale m²"));
+  for (QAbstractSeries* series : ch->series())
+    for (QBarSet* set : qobject_cast<QAbstractBarSeries*>(series)->barSets())
+      if (set->label() == "N. filari") EXPECT_EQ(set->labelColor().alpha(), 0);
   const QString keep = qEnvironmentVariable("SCREENCHECK_DIR");
   if (!keep.isEmpty()) w->grab().save(keep + "/terreni-globale.png");
 }

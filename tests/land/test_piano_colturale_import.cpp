@@ -166,6 +166,13 @@ TEST_F(PianoImportTest, RefusalsAndBadInputKeepNothing) {
        {plat::mbYes},
        "Riga 5 del Piano Colturale non valida: FOGLIO \"99.999.999.999\": numero fuori scala"
        "\r\nFile: piano.csv\r\nImportazione annullata."},
+      // Past the first checks, the column's own: named with the line and the field.
+      {"a surface that rounds past its column",
+       kHead + kComune + kUnit1 + "2;0;A;12;346;;999.999,999;1;2x1;400;;2010;01/03/2010;1;0;1;1;450;123\r\n",
+       {plat::mbYes},
+       QString::fromUtf8("Riga 5 del Piano Colturale non valida: Il campo SUPERFICIE_CATASTALE accetta numeri da "
+                         "-999.999,99 a 999.999,99, con al massimo 2 decimali (è stato scritto 999.999,999): nulla "
+                         "è stato salvato\r\nFile: piano.csv\r\nImportazione annullata.")},
       {"a municipality's name too long for the plan",
        kHead + "Comune 999999  " + QByteArray(70, 'N') + " (XX) cod:Z999 \r\n" + kUnit1, {plat::mbYes},
        "Riga 3 del Piano Colturale non valida: NOME_COMUNE \"NNNNNNNNNNNNNNNNNNNNNNNN...\": 70 caratteri, al massimo 64"

@@ -24,9 +24,10 @@ class SerieFilariTest : public LandTest {
            {1 + base, account, 1 + base, 1 + base});
       Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'PO0002', 'P', ?, ?)",
            {2 + base, account, 1 + base, 2 + base});
-      // The place's plots: the lowest ID takes the rows.
-      AddPlot(12 + base, account, 1 + base, 1 + base, 1 + base, 250);
-      AddPlot(11 + base, account, 1 + base, 1 + base, 1 + base, 290);
+      // The place's plots: the lowest ID takes the rows, whose area follows
+      // a fixed 2.9 m and not the plot's own row distance.
+      AddPlot(12 + base, account, 1 + base, 1 + base, 1 + base, 290);
+      AddPlot(11 + base, account, 1 + base, 1 + base, 1 + base, 250);
       AddPlot(13 + base, account, 1 + base, 2 + base, 2 + base, QVariant());
     }
   }

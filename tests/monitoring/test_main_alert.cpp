@@ -309,15 +309,19 @@ TEST_F(MainAlertTest, TheTypeAndSensorListsShowTheirTextsWhole) {
   Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA, GG_PRIMA) VALUES (1202, 100,"
                " 'ASSICURAZIONE RESPONSABILITA CIVILE', 'ALERT', 30)");
   open();
-  w->resize(1600, 1000);
   auto* tabs = child<QTabWidget>("pgAlert");
   const struct {
+    QSize size;
     int tab;
     const char* grid;
     const char* field;
-  } cases[] = {{1, "dbgTipoAlert", "NOME"}, {2, "dbgSensori", "SEND_CALL"}};
+  } cases[] = {{{1600, 1000}, 1, "dbgTipoAlert", "NOME"},
+               {{1600, 1000}, 2, "dbgSensori", "SEND_CALL"},
+               {{1200, 813}, 1, "dbgTipoAlert", "NOME"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.grid);
+    SCOPED_TRACE(std::string(c.grid) + " " + std::to_string(c.size.width()));
+    w->resize(c.size);
+    QCoreApplication::processEvents();
     LeftClick(tabs->tabBar(), tabs->tabBar()->tabRect(c.tab).center());
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
@@ -326,6 +330,21 @@ TEST_F(MainAlertTest, TheTypeAndSensorListsShowTheirTextsWhole) {
     ASSERT_GE(col, 0);
     EXPECT_GE(grid->columnWidth(col), grid->horizontalHeader()->sectionSizeHint(col));
     EXPECT_GE(grid->columnWidth(col), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(col));
+  }
+}
+
+// At the window's opening size the alerts list takes most of the tab, the
+// charts the rest, and each alert's type and description read whole.
+TEST_F(MainAlertTest, TheAlertsListHasTheRoomForItsNames) {
+  open();
+  w->resize(1200, 813);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  auto* grid = child<plat::DbGrid>("DBGAlert");
+  EXPECT_GT(grid->width(), w->width() / 2);
+  for (const char* field : {"NOME_ALERT", "DESCRIZIONE"}) {
+    const int col = grid->columnByField(field).index();
+    EXPECT_GE(grid->columnWidth(col), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(col)) << field;
   }
 }
 

@@ -3,6 +3,10 @@
 // every page of a long print.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
+#include <QSet>
+
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
@@ -193,6 +197,28 @@ QStringList Headings(const Template& t) {
       if (row.size() >= 3) out << row;
   }
   return out;
+}
+
+// A preview's and a PDF's title is what the document is, in Italian, not the
+// template's file name; a template without a name keeps its file's.
+TEST(ReportTemplates, EveryTemplateIsTitledByItsName) {
+  const QDir dir(SOLVARTA_SOURCE_DIR "/Reports");
+  const QStringList files = dir.entryList({"*.rtm"}, QDir::Files, QDir::Name);
+  ASSERT_GT(files.size(), 60);
+  QSet<QString> titles;
+  for (const QString& name : files) {
+    SCOPED_TRACE(name.toStdString());
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const std::shared_ptr<Template> t = ParseTemplate(QString::fromUtf8(f.readAll()), f.fileName());
+    const QString title = DocumentTitle(*t);
+    EXPECT_FALSE(t->name.isEmpty());
+    EXPECT_EQ(title, t->name);
+    EXPECT_FALSE(title.contains('_') || title.contains(QRegularExpression("[a-z][A-Z]"))) << title.toStdString();
+    titles.insert(title);
+  }
+  EXPECT_GT(titles.size(), 60);  // hardly two alike
+  EXPECT_EQ(DocumentTitle(*ParseTemplate(R"({"page": {"size": "A4"}})", "Reports/SenzaNome.rtm")), "SenzaNome");
 }
 
 TEST(ReportTemplates, RowsThatFillTheirCellsPrintApartAndUnderHeadings) {

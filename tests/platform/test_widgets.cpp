@@ -1,6 +1,8 @@
 // The platform's controls, offscreen, over a real data set.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include <algorithm>
 #include <functional>
 
@@ -538,6 +540,85 @@ TEST_F(WidgetTest, BoundEditShowsTheRecordAndWritesWhatIsTyped) {
   q.FieldByName("ACCOUNT").setValue(100);
   q.Post();
   EXPECT_EQ(Scalar(conn, "SELECT DATA FROM PROVA WHERE NOME = 'NUOVO'").toDate(), QDate(2026, 2, 1));
+}
+
+// A number edit takes no more than its column holds, says so, and the
+// largest figure typed goes in whole.
+TEST_F(WidgetTest, BoundNumberEditTakesWhatItsColumnHolds) {
+  DbEdit eImporto, eTipo, eNome;
+  eImporto.setDataField("IMPORTO");  // DECIMAL(18,4)
+  eTipo.setDataField("TIPO");        // INTEGER
+  eNome.setDataField("NOME");        // VARCHAR(60)
+  for (DbEdit* e : {&eImporto, &eTipo, &eNome}) e->setDataSource(&q);
+  EXPECT_EQ(eImporto.toolTip(),
+            QString::fromUtf8("Ammessi numeri da -99.999.999.999.999,9999 a 99.999.999.999.999,9999, con al massimo "
+                              "4 decimali"));
+  EXPECT_EQ(eTipo.toolTip(), "Ammessi numeri interi da -2.147.483.648 a 2.147.483.647");
+  EXPECT_EQ(eNome.toolTip(), "Al massimo 60 caratteri");
+  struct Case {
+    DbEdit* edit;
+    const char* typed;
+    const char* kept;
+  } cases[] = {
+      {&eImporto, "99999999999999999999,99", "99999999999999,99"},  // the 15th whole digit is refused
+      {&eImporto, "1,234567", "1,2345"},
+      {&eImporto, "-12.5", "-12.5"},
+      {&eTipo, "2147483648", "214748364"},  // the last digit would pass the range
+      {&eTipo, "-2147483648", "-2147483648"},
+      {&eTipo, "3,5", "35"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    c.edit->clear();
+    typeText(c.edit, QString::fromLatin1(c.typed));
+    EXPECT_EQ(c.edit->text(), QString::fromLatin1(c.kept));
+  }
+  eImporto.clear();
+  typeText(&eImporto, "99999999999999,9999");
+  eTipo.clear();
+  typeText(&eTipo, "2147483647");
+  q.Post();
+  DbConnection other("widgets-other");
+  ConnectLocal(other, path);
+  EXPECT_EQ(Scalar(other, "SELECT CAST(IMPORTO AS VARCHAR(30)) || ' ' || TIPO FROM PROVA WHERE ID = ?",
+                   {q.FieldByName("ID").value()})
+                .toString(),
+            "99999999999999.9999 2147483647");
+}
+
+// A surface shows its thousands points while it is only read; typed in, it
+// is the plain number again, and what is typed is stored as a number.
+TEST_F(WidgetTest, ABoundEditWithADisplayFormatShowsItUnlessTypedIn) {
+  Exec(conn, "UPDATE PROVA SET IMPORTO = 12000 WHERE NOME = 'VERDI'");
+  q.Refresh();
+  QWidget w;
+  auto* e = new DbEdit(&w);
+  auto* other = new QLineEdit(&w);
+  auto* lay = new QVBoxLayout(&w);
+  lay->addWidget(e);
+  lay->addWidget(other);
+  e->setDataField("IMPORTO");
+  e->setDataSource(&q);
+  e->setDisplayFormat("###,###,###");
+  w.show();
+  QApplication::setActiveWindow(&w);
+  other->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(e->text(), "12.000");
+  e->setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(e->hasFocus());
+  EXPECT_EQ(e->text(), "12000");
+  e->selectAll();
+  typeText(e, "15500");
+  other->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(e->text(), "15.500");
+  q.Post();
+  EXPECT_DOUBLE_EQ(Scalar(conn, "SELECT IMPORTO FROM PROVA WHERE NOME = 'VERDI'").toDouble(), 15500);
+  q.Next();
+  EXPECT_EQ(e->text(), "20");  // 20,25 whole, as the format has no decimals
+  EXPECT_TRUE(msgs.texts().isEmpty());
 }
 
 TEST_F(WidgetTest, BoundMemoCheckBoxAndLookup) {

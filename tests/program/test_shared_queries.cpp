@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -16,6 +17,7 @@
 
 #include "CFP.h"
 #include "DBData.h"
+#include "EditedRows.h"
 #include "Messages.h"
 #include "Schema.h"
 #include "Subsystems.h"
@@ -221,6 +223,60 @@ TEST_F(SharedQueries, ASessionOfOneAccountReadsNothingOfAnother) {
   }
   // The season gives most lists something to compare.
   EXPECT_GT(withRows, 40);
+  EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(" | ").toStdString();
+}
+
+// A row a list shows, saved or deleted at once, is no change of another user:
+// neither through the list's own statement nor compared with the stored row.
+TEST_F(SharedQueries, EveryRowOfTheSeasonIsUnchangedForItsSaveAndItsDeletion) {
+  const QString data = dir.filePath("data");
+  QDir().mkpath(data);
+  CopyTemplate(dir, "comuni.fdb", "data/COMUNI.FDB");
+  db::MakeDemo(data, dir.filePath("config/solvarta.ini"));
+  TMDBData one;
+  MDBData = &one;
+  ConnectLocal(one.FDConnection, data + "/db_clienti/100/100-main.fdb");
+  plat::DbTransaction& tr = one.FDTransaction;
+  int rows = 0;
+  for (const Named& n : kNamed) {
+    if (n.conn != DbConn::Main) continue;
+    plat::DbQuery& q = one.Q(n.name);
+    const QString table = q.updateTable();
+    if (table.isEmpty()) continue;
+    SCOPED_TRACE(n.name);
+    CustomOpenQuery(q);
+    if (q.fieldIndex("ID") < 0) continue;
+    tr.StartTransaction();
+    const bool ofAccount = one.FDConnection.tableColumns(table).contains("ACCOUNT");
+    for (q.First(); ofAccount && !q.Eof(); q.Next()) {
+      EXPECT_NO_THROW(edited::Unchanged(table, q.FieldByName("ID").asInteger(), edited::Shown(q, table)))
+          << q.FieldByName("ID").asInteger();
+    }
+    // Deleted one by one inside the transaction, then all put back; a row
+    // another names stays, a list showing a row twice deletes it once.
+    QSet<int> gone;
+    for (int i = 0; i < q.RecordCount();) {
+      q.setRecNo(i + 1);
+      const int id = q.FieldByName("ID").asInteger();
+      if (gone.contains(id)) {
+        ++i;
+        continue;
+      }
+      try {
+        q.Delete();
+        gone << id;
+        ++rows;
+      } catch (const plat::RowChanged& e) {
+        ADD_FAILURE() << id << ": " << e.text().toStdString();
+        ++i;
+      } catch (const plat::DbError&) {
+        ++i;
+      }
+    }
+    tr.Rollback();
+    q.Close();
+  }
+  EXPECT_GT(rows, 100);
   EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(" | ").toStdString();
 }
 

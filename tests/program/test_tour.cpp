@@ -97,8 +97,27 @@ class TourMessages : public plat::ScriptedMessages {
 };
 
 class Tour : public ::testing::Test {
+ public:
+  // Once per process: the screen tests share the installation with the others.
+  static void FreeInstallation() {
+    if (!dir) return;
+    FreeSessionWindows();
+    delete frmVCLCFP;
+    frmVCLCFP = nullptr;
+    delete frmMainMenuSV;
+    frmMainMenuSV = nullptr;
+    delete MCFP;
+    MCFP = nullptr;
+    delete MDBData;
+    MDBData = nullptr;
+    plat::SetMessages(nullptr);
+    delete dir;
+    dir = nullptr;
+  }
+
  protected:
   static void SetUpTestSuite() {
+    if (dir) return;
     // As the program starts: Italian texts and the style it opens with.
     SetupUserInterface(*qApp);
     ApplyVisualStyle("Onyx Blue");
@@ -158,19 +177,6 @@ class Tour : public ::testing::Test {
       QCoreApplication::processEvents();
       qInfo().noquote() << "main window shown with its panels:" << shown.elapsed() << "ms";
     }
-  }
-  static void TearDownTestSuite() {
-    FreeSessionWindows();
-    delete frmVCLCFP;
-    frmVCLCFP = nullptr;
-    delete frmMainMenuSV;
-    frmMainMenuSV = nullptr;
-    delete MCFP;
-    MCFP = nullptr;
-    delete MDBData;
-    MDBData = nullptr;
-    plat::SetMessages(nullptr);
-    delete dir;
   }
   void SetUp() override {
     ASSERT_TRUE(connected) << msgs.texts().join(" | ").toStdString();
@@ -434,54 +440,6 @@ TEST_F(Tour, EveryMenuEntryOnEveryTabReportsNoError) {
   }
 }
 
-// What each window paints, as a person sees it: the main window, every module
-// with each of its tabs, and what a double click on each list's first row
-// opens, at the size each opens with and at its minimum size. Returns the
-// faults not in known, by window and control, and prints the windows visited.
-QStringList Tour::screenTour(const QStringList& known) {
-  QList<testsupport::ScreenFault> faults;
-  QStringList windows;
-  auto check = [&](QWidget* w) {
-    for (const testsupport::ScreenFault& f : testsupport::ScreenFaults(w) + testsupport::ScreenFaultsAtMinimumSize(w))
-      if (!faults.contains(f)) faults << f;
-  };
-  check(frmMainMenuSV);
-  windows << frmMainMenuSV->metaObject()->className();
-  onWindow = [&](QWidget* w) {
-    windows << w->metaObject()->className();
-    check(w);
-  };
-  for (int tag = 100; tag <= 112; ++tag) {
-    const QString window = ModuleWindowOf(tag);
-    QStringList tabs, clicked;
-    auto onPage = [&](QWidget* page) {
-      check(page);
-      if (page->window()->metaObject()->className() == window) DoubleClickFirstRows(page, clicked);
-    };
-    openModule(tag, tabs, onPage);
-    windows << "  " + window + " [" + tabs.join(", ") + "]";
-    stayedOpen.clear();
-  }
-  onWindow = {};
-  QStringList shown;
-  for (const testsupport::ScreenFault& f : faults) {
-    const QString line = f.line();
-    if (!known.contains(line.section('"', 0, 0).section(" (", 0, 0).trimmed())) shown << line;
-  }
-  std::cout << "Finestre visitate:\n  " << windows.join("\n  ").toStdString() << std::endl;
-  return shown;
-}
-
-// Faults seen and left to work under way elsewhere; each entry is
-// "window / control: reason" up to its first quote or parenthesis.
-// Temporary: emptied as that work is merged.
-const QStringList kKnownScreenFaults = {
-};
-
-TEST_F(Tour, EveryWindowShowsItsTextsPicturesAndNumbersReadably) {
-  EXPECT_EQ(screenTour(kKnownScreenFaults).join("\n").toStdString(), "");
-}
-
 // The field work window at the size it opens with: the plain grids show every
 // text whole and fill their width; a wider window widens their columns.
 TEST_F(Tour, TheFieldWorkGridsShowTheirTextsWholeAndFollowTheWindowsWidth) {
@@ -532,9 +490,67 @@ TEST_F(Tour, TheFieldWorkGridsShowTheirTextsWholeAndFollowTheWindowsWidth) {
   w.reject();
 }
 
+// What each window paints, as a person sees it: the main window, every module
+// with each of its tabs, and what a double click on each list's first row
+// opens, at the size each opens with and at its minimum size. Returns the
+// faults not in known, by window and control, and prints the windows visited.
+QStringList Tour::screenTour(const QStringList& known) {
+  QList<testsupport::ScreenFault> faults;
+  QStringList windows;
+  auto check = [&](QWidget* w) {
+    for (const testsupport::ScreenFault& f : testsupport::ScreenFaults(w) + testsupport::ScreenFaultsAtMinimumSize(w))
+      if (!faults.contains(f)) faults << f;
+  };
+  check(frmMainMenuSV);
+  windows << frmMainMenuSV->metaObject()->className();
+  onWindow = [&](QWidget* w) {
+    windows << w->metaObject()->className();
+    check(w);
+  };
+  for (int tag = 100; tag <= 112; ++tag) {
+    const QString window = ModuleWindowOf(tag);
+    QStringList tabs, clicked;
+    auto onPage = [&](QWidget* page) {
+      check(page);
+      if (page->window()->metaObject()->className() == window) DoubleClickFirstRows(page, clicked);
+    };
+    openModule(tag, tabs, onPage);
+    windows << "  " + window + " [" + tabs.join(", ") + "]";
+    stayedOpen.clear();
+  }
+  onWindow = {};
+  QStringList shown;
+  for (const testsupport::ScreenFault& f : faults) {
+    const QString line = f.line();
+    if (!known.contains(line.section('"', 0, 0).section(" (", 0, 0).trimmed())) shown << line;
+  }
+  std::cout << "Finestre visitate:\n  " << windows.join("\n  ").toStdString() << std::endl;
+  return shown;
+}
+
+// Faults seen and left to work under way elsewhere; each entry is
+// "window / control: reason" up to its first quote or parenthesis.
+// Temporary: emptied as that work is merged.
+const QStringList kKnownScreenFaults = {
+};
+
+// The screen tests run on the screen of each size and with each font the
+// test run gives (a suite named "...Screen"), on the same installation.
+class TourScreen : public Tour {};
+
+class TourEnvironment : public ::testing::Environment {
+  void TearDown() override { Tour::FreeInstallation(); }
+};
+[[maybe_unused]] ::testing::Environment* const kTourEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TourEnvironment);
+
+TEST_F(TourScreen, EveryWindowShowsItsTextsPicturesAndNumbersReadably) {
+  EXPECT_EQ(screenTour(kKnownScreenFaults).join("\n").toStdString(), "");
+}
+
 // Last of the tour, as it changes the demonstration data: every name and
 // description of the account at its column's full width, and the same check.
-TEST_F(Tour, WithNamesAtTheirColumnsFullWidthNothingOverlapsOrDisappears) {
+TEST_F(TourScreen, WithNamesAtTheirColumnsFullWidthNothingOverlapsOrDisappears) {
   struct Column {
     QString table, field;
     int length;

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "DbGrid.h"
 #include "PaintCheck.h"
 #include "QdcCopertura.h"
 #include "StatsPageCheck.h"
@@ -246,6 +247,34 @@ TEST_F(MainQDCTest, ModelsNoticeBlinksAndTellsWhatToDo) {
   EXPECT_EQ(msgs.texts(),
             QStringList{"Per applicare le modifiche che hai Fatto al \r\nMODELLO DI TRATTAMENTO anche ai Trattamenti "
                         "\r\nProgrammati GIA' CREATI, premi il pulsante APPLICA A TP"});
+}
+
+// A model's kind reads from its picture alone, square in its cell: the
+// flag's "TRUE" is not written under it.
+TEST_F(MainQDCTest, ModelKindsShowTheirPictureWithoutTheFlag) {
+  testsupport::Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME, BIO, SQNPI) VALUES (1, 100, 'OLIVETO', 'TRUE', NULL)");
+  testsupport::Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME, BIO, SQNPI) VALUES (2, 100, 'VIGNETO', NULL, 'TRUE')");
+  TfrmMainQDC w;
+  w.show();
+  auto* tabs = w.findChild<QTabWidget*>("pgQDC");
+  tabs->setCurrentWidget(w.findChild<QWidget*>("tsModelli"));
+  QApplication::processEvents();
+  auto* grid = w.findChild<plat::DbGrid*>("dbgModelli");
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->model()->rowCount(), 2);
+  struct Case {
+    int row;
+    const char* field;
+    bool picture;
+  } cases[] = {{0, "BIO", true}, {0, "SQNPI", false}, {1, "BIO", false}, {1, "SQNPI", true}, {0, "CONV", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.row));
+    plat::GridCell cell = grid->cellAt(c.row, grid->columnByField(c.field).index());
+    grid->runDrawHook(cell);
+    EXPECT_TRUE(cell.option.text.isEmpty()) << cell.option.text.toStdString();
+    EXPECT_EQ(!cell.icon.isNull(), c.picture);
+    if (c.picture) EXPECT_EQ(cell.iconRect.width(), cell.iconRect.height());
+  }
 }
 
 TEST_F(MainQDCTest, TheMainWindowsOpenerShowsTheRegister) {

@@ -2,6 +2,10 @@
 // the hint of the nearest bar, and the tab on a database of two accounts.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
+#include <QEnterEvent>
+
 #include <QChartView>
 #include <QDateEdit>
 #include <QLabel>
@@ -211,7 +215,15 @@ TEST_F(QdcCoperturaTest, AStationFillsTheWeatherChartWithItsFiveDigitId) {
   EXPECT_EQ(visto.dbcPioggiaFoglia, nullptr);
   EXPECT_TRUE(w.dbcTempUmidita->isVisible());
   EXPECT_TRUE(w.dbcAvversita->isVisible());
-  // The hint of the bar under the mouse, at the chart's bottom left.
+  // The pointer entering the chart away from any bar shows no hint (it was
+  // an empty square at the top left); over a bar, that bar's hint at the
+  // chart's bottom left.
+  {
+    const QPointF away(w.dbcAvversita->width() - 2, w.dbcAvversita->height() - 2);
+    QEnterEvent enter(away, w.dbcAvversita->mapToGlobal(away), w.dbcAvversita->mapToGlobal(away));
+    QApplication::sendEvent(w.dbcAvversita, &enter);
+    EXPECT_FALSE(w.dbcAvversita->Panel_Hint->isVisible());
+  }
   const QRectF r = w.dbcAvversita->rettangoli().at(0);
   w.dbcAvversita->mostraHint(r.center().toPoint());
   EXPECT_EQ(w.dbcAvversita->Panel_Hint->text(), "ZOLFO POGGIO - PERON.");

@@ -257,6 +257,42 @@ TEST_F(QdcMagazzinoTabs, LedgerSwitchRowKeepsToTheTop) {
   EXPECT_LT(top(), 20);
 }
 
+// With the ledger off only its switch stays beside the list, named on the
+// switch itself, and the list takes the rest of the tab; on, the filters and
+// the ledger come back.
+TEST_F(QdcMagazzinoTabs, TheListTakesTheRoomTheHiddenLedgerLeaves) {
+  TfrmMainQDC w;
+  w.resize(1500, 800);
+  w.show();
+  struct Tab {
+    const char* tab;
+    const char* grid;
+    QdcMagPanel* panel;
+  } tabs[] = {{"tsFito", "DBGFito", child<QdcFito>(w, "fito")->mag},
+              {"tsFertilizzanti", "dbgFerti", child<QdcFerti>(w, "ferti")->mag},
+              {"tsMoviProd", "dbgDoc", child<QdcDocumenti>(w, "documenti")->mag}};
+  for (const Tab& t : tabs) {
+    SCOPED_TRACE(t.tab);
+    auto* page = child<QWidget>(w, t.tab);
+    child<QTabWidget>(w, "pgQDC")->setCurrentWidget(page);
+    QCoreApplication::processEvents();
+    plat::ToggleSwitch* ts = t.panel->tsVediMag();
+    auto* grid = child<plat::DbGrid>(w, t.grid);
+    EXPECT_EQ(ts->text(), "Vedi Mag.");
+    EXPECT_GE(ts->width(), ts->sizeHint().width());
+    EXPECT_FALSE(t.panel->seAnno()->isVisible());
+    EXPECT_LT(t.panel->width(), page->width() / 5);
+    EXPECT_GT(grid->width(), page->width() * 3 / 4);
+    ts->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ts->text(), "Nascondi Mag");
+    EXPECT_TRUE(t.panel->seAnno()->isVisible());
+    EXPECT_TRUE(t.panel->dbgMoviMag()->isVisible());
+    ts->click();
+    QCoreApplication::processEvents();
+  }
+}
+
 TEST_F(QdcMagazzinoTabs, PrintsOfTheProductTabs) {
   TfrmMainQDC w;
   w.show();

@@ -1057,6 +1057,58 @@ TEST_F(HubTest, PortalListsMachinesWithALoginAndOpensTheRoot) {
   Installation().machineryPortalUrl = saved;
 }
 
+// The portal tab says what it lacks under the choice: no machine with a
+// portal login (then there is nothing to choose), or no portal address.
+TEST_F(HubTest, ThePortalTabSaysWhyItShowsNothing) {
+  const QString saved = Installation().machineryPortalUrl;
+  struct Case {
+    const char* name;
+    QVariant user40;
+    QString portal;
+    bool choice;
+    QString hint;  // the start of it; empty: no hint
+  } cases[] = {
+      {"no login", QVariant(), "https://portale.example", false, "Nessuna attrezzatura è collegata al portale."},
+      {"no portal", "utente40", "", true, "Il portale delle attrezzature connesse non è configurato"},
+      {"both", "utente40", "https://portale.example", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Exec(main(), "DELETE FROM ATTREZZATURE");
+    Q(kSQLAtr40).Close();
+    AddMacchina(1, 100, 1, "TRATTORE", "PROPRIETA", {}, c.user40);
+    AddMacchina(4, 200, 51, "TRATTORE", "PROPRIETA", {}, "altro40");
+    Installation().machineryPortalUrl = c.portal;
+    Open();
+    toTab("tsAtr40");
+    QApplication::processEvents();
+    auto* hint = child<QLabel>("lbAtr40Hint");
+    EXPECT_EQ(child<QComboBox>("cbAtr40")->isEnabled(), c.choice);
+    EXPECT_EQ(hint->isVisible(), !c.hint.isEmpty());
+    if (!c.hint.isEmpty()) {
+      EXPECT_TRUE(hint->text().startsWith(c.hint)) << hint->text().toStdString();
+      // Right under the choice, not in the middle of the page.
+      EXPECT_LT(hint->mapTo(child<QWidget>("tsAtr40"), QPoint(0, 0)).y(), 200);
+    }
+    w.reset();
+  }
+  Installation().machineryPortalUrl = saved;
+}
+
+// At the window's opening width the companies list shows every column and
+// the whole of each name, without scrolling sideways.
+TEST_F(HubTest, TheCompaniesListFitsItsTab) {
+  Exec(main(), "UPDATE AZIENDA SET NOME = 'AZIENDA AGRICOLA POGGIO ALTO DI MONTALCINO' WHERE ID = 1");
+  Open();
+  w->resize(1200, 700);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  auto* grid = child<plat::DbGrid>("DBGAziende");
+  EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width());
+  const int name = grid->columnByField("NOME").index();
+  EXPECT_GE(grid->columnWidth(name), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(name));
+}
+
 TEST_F(HubTest, TabsOpenTheirEditorsAndAskBeforeDeletingCropLists) {
   Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME) VALUES (10, 100, 'VITE')");
   Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA) VALUES (5, 100, 10, 'SANGIOVESE')");

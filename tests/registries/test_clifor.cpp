@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <functional>
 
@@ -305,6 +306,40 @@ TEST_F(CliForTest, CancelAsksYesDropsNoKeepsAndStores) {
   EXPECT_EQ(Value("SELECT DENOMINAZIONE FROM ANACLIFOR WHERE ID = 2000").toString(), "ROSSI SRL BIS");
 }
 
+// Esc on a counterparty opened and left alone closes it without the cancel
+// question and leaves the row as stored; at the window's smallest size the
+// addresses and the documents' columns still read whole.
+TEST_F(CliForTest, UntouchedEscClosesUnaskedAndTheSmallestWindowCutsNothing) {
+  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (1, 100, 'AZ0001', 'UNO', 'UNO')");
+  AddCliFor(2000, 100, "CLI0001", "CANTINA SOCIALE", "CLI");
+  Exec(main(), "UPDATE ANACLIFOR SET EMAIL = 'conferimenti.soci@cantinasociale.example.com' WHERE ID = 2000");
+  AddDocLine(1, 100, "100", "FATTURA", 2000, 26339.5, 26339.5);
+  AddRata(1, 100, "100", 2000, 13169.75, QVariant());
+  Open(2000);
+  q->Edit();
+  TfrmCliFor f;
+  f.show();
+  QApplication::processEvents();
+  f.resize(f.minimumSizeHint());
+  QApplication::processEvents();
+  EXPECT_LE(f.eEmail->fontMetrics().horizontalAdvance(f.eEmail->text()), f.eEmail->contentsRect().width());
+  for (int tab = 0; tab < 2; ++tab) {
+    QTabBar* bar = f.pgRiepiolgo->tabBar();
+    LeftClick(bar, bar->tabRect(tab).center());
+    QApplication::processEvents();
+    auto* grid = qobject_cast<QTableView*>(f.pgRiepiolgo->currentWidget());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width()) << tab;
+  }
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(&f, &esc);
+  EXPECT_TRUE(Shown().isEmpty()) << Shown().join('|').toStdString();
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.result(), QDialog::Rejected);
+  EXPECT_EQ(q->state(), DbQuery::dsBrowse);
+  EXPECT_EQ(Value("SELECT DENOMINAZIONE FROM ANACLIFOR WHERE ID = 2000").toString(), "CANTINA SOCIALE SRL");
+}
+
 TEST_F(CliForTest, ForeignCountryUsesTheFreeLocalityEdit) {
   AddCliFor(2000, 100, "FOR0001", "ROSSI");
   Open(2000);
@@ -352,10 +387,9 @@ TEST_F(CliForTest, BadInputIsRefusedWithAMessage) {
   Type(f.eSconto, "a.5x9");
   EXPECT_EQ(f.eSconto->text(), ",5");
   EXPECT_DOUBLE_EQ(Field("PERC_SCONTO").toDouble(), 0.5);
+  // A paste that is not a number is not taken: the edit keeps its value.
   Paste(f.eSconto, "x5");
-  f.btConferma->click();
-  EXPECT_TRUE(f.isVisible());
-  EXPECT_EQ(Shown(), QStringList{"'x5' non è un valore valido"});
+  EXPECT_EQ(f.eSconto->text(), ",5");
   EXPECT_DOUBLE_EQ(Field("PERC_SCONTO").toDouble(), 0.5);
 
   // A code that another counterparty has.

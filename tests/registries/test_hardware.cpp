@@ -507,15 +507,18 @@ TEST_F(HardwareTest, ADocumentTheDatabaseRefusesToDeleteIsToldAndKept) {
 
 namespace {
 
+// On each screen and font of the run.
+class HardwareScreen : public HardwareTest {};
+
 // The device editor opened on a station fits the screen whole, at the size it
 // opens with and at its minimum, its captions and texts uncut.
-TEST_F(HardwareTest, TheEditorFitsTheScreenWithEveryCaptionWhole) {
+TEST_F(HardwareScreen, TheEditorFitsTheScreenWithEveryCaptionWhole) {
   located(13);
   TfrmHardware f;
   f.show();
   QApplication::processEvents();
-  EXPECT_LE(f.minimumSizeHint().height(), testsupport::kScreenHeight);
-  EXPECT_LE(f.height(), testsupport::kScreenHeight);
+  EXPECT_LE(f.minimumSizeHint().height(), testsupport::WindowRoom(&f).height());
+  EXPECT_LE(f.height(), testsupport::WindowRoom(&f).height());
   QStringList faults;
   for (const testsupport::ScreenFault& x : testsupport::ScreenFaults(&f) + testsupport::ScreenFaultsAtMinimumSize(&f))
     faults << x.line();

@@ -226,6 +226,8 @@ TEST_F(OperatoriTest, ClosingListsWhatIsMissingAndAsksBeforeCancelling) {
   EXPECT_TRUE(f.isVisible());
   EXPECT_EQ(msgs.last(), "Attenzione, ci sono delle informazioni mancanti \r\n- Cognome\r\n- Nome\r\n- Azienda\r\n"
                          "- Tipo di Operatore\r\n- Costo Ora\r\n- Retribuzione Ora\r\n- Prezzo Ora\r\n");
+  // Something typed: leaving asks.
+  Type(f.eDescrizione, "ROSSI");
   msgs.dialogAnswers = {plat::mbNo};
   f.Cancel();
   EXPECT_TRUE(f.isVisible());
@@ -728,21 +730,17 @@ TEST_F(OperatoriAppTest, TabFollowsTheLayoutThroughTheShownControls) {
 }
 
 
-// At the editor's minimum width a long address is read from its beginning,
-// and the user can still go to its end.
-TEST_F(OperatoriTest, ALongAddressShowsItsStartAtTheMinimumWidth) {
+// At the editor's minimum width a long address still reads whole, from its
+// beginning.
+TEST_F(OperatoriTest, ALongAddressReadsWholeAtTheMinimumWidth) {
   Exec(main(), "UPDATE OPERATORI SET EMAIL = 'mario.rossi.cantina@poggioalto-vini.example.com' WHERE ID = 10");
   auto f = editor(10);
   f->resize(f->minimumSizeHint());
   QCoreApplication::processEvents();
   auto* mail = f->findChild<QLineEdit*>("eMail");
   ASSERT_NE(mail, nullptr);
-  ASSERT_LT(mail->width(), mail->fontMetrics().horizontalAdvance(mail->text()));  // it does not fit
+  EXPECT_LE(mail->fontMetrics().horizontalAdvance(mail->text()), mail->contentsRect().width());
   EXPECT_LT(mail->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 8);
-  mail->setFocus();
-  QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
-  QApplication::sendEvent(mail, &end);
-  EXPECT_GT(mail->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), mail->width() / 2);
 }
 
 TEST_F(OperatoriTest, ADocumentTheDatabaseRefusesToDeleteIsToldAndKept) {

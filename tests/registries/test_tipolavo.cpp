@@ -1,5 +1,7 @@
 // Work types: the speed, hours and row-length rules, the editor on the
 // shared query, and the list that opens it.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTime>
 #include <QToolButton>
 #include <functional>
@@ -296,6 +298,31 @@ TEST_F(TipoLavoTest, CancelAsksAndLeavesTheDatabaseAlone) {
             "ERPICATURA|40");
 }
 
+// A work type opened and left alone, new (with the defaults the window
+// writes) or existing, closes on Esc without the cancel question.
+TEST_F(TipoLavoTest, UntouchedEscClosesUnasked) {
+  AddTipoLavo(5004, 100, "ERPICATURA", "MEC0004", 4, QTime(0, 47));
+  for (const bool nuovo : {false, true}) {
+    SCOPED_TRACE(nuovo ? "new" : "existing");
+    msgs.clear();
+    Open(5004);
+    if (nuovo)
+      q->Insert();
+    else
+      q->Edit();
+    TfrmTipoLavo f;
+    f.show();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&f, &esc);
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join('|').toStdString();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(q->state(), DbQuery::dsBrowse);
+    EXPECT_EQ(Count("TIPOLAVO", "ACCOUNT = 100"), 1);
+    EXPECT_EQ(Value("SELECT NOME || '|' || CAST(PREZZO_ORA AS INTEGER) FROM TIPOLAVO WHERE ID = 5004").toString(),
+              "ERPICATURA|40");
+  }
+}
+
 TEST_F(TipoLavoTest, BadInputIsRefusedWithAMessage) {
   Open();
   q->Insert();
@@ -310,17 +337,12 @@ TEST_F(TipoLavoTest, BadInputIsRefusedWithAMessage) {
   Type(f.eLunghezzaFilari, "z");
   EXPECT_EQ(f.eLunghezzaFilari->text(), "3100");
 
-  // A paste passes the filter; the record keeps its value and the window
-  // says so when it is confirmed.
+  // A paste that is not a number is not taken: the edit keeps its value.
   Paste(f.dbPrezzoOra, "12abc");
   EXPECT_DOUBLE_EQ(Field("PREZZO_ORA").toDouble(), 10);
-  f.btConferma->click();
-  EXPECT_TRUE(f.isVisible());
-  EXPECT_EQ(Shown(), QStringList{"'12abc' non è un valore valido"});
   EXPECT_EQ(f.dbPrezzoOra->text(), "10");
 
   // A row length pasted with letters goes back to the last one.
-  msgs.clear();
   Paste(f.eLunghezzaFilari, "31x0");
   Leave(f.eLunghezzaFilari);
   EXPECT_EQ(Shown(), QStringList{"'31x0' non è un valore valido"});
@@ -346,13 +368,13 @@ TEST_F(TipoLavoTest, BadInputIsRefusedWithAMessage) {
   EXPECT_TRUE(f.isVisible());
   EXPECT_EQ(Shown(), QStringList{"Attenzione, ci sono dei valori non validi \r\n- Descrizione: massimo 128 caratteri\r\n"});
 
-  // A price the column cannot hold is refused the same way.
+  // A price the column cannot hold is not taken by its edit, which says the range.
   msgs.clear();
   Paste(f.eDescrizione, "SFALCIO");
+  const QString price = f.dbPrezzoHA->text();
   Paste(f.dbPrezzoHA, "1000000000000000");
-  f.btConferma->click();
-  EXPECT_TRUE(f.isVisible());
-  EXPECT_EQ(Shown(), QStringList{"Attenzione, ci sono dei valori non validi \r\n- Prezzo HA: valore troppo grande\r\n"});
+  EXPECT_EQ(f.dbPrezzoHA->text(), price);
+  EXPECT_TRUE(f.dbPrezzoHA->toolTip().contains("Ammessi numeri da")) << f.dbPrezzoHA->toolTip().toStdString();
   EXPECT_EQ(Count("TIPOLAVO"), 0);
 }
 
@@ -429,14 +451,14 @@ TEST_F(TipoLavoTest, ListDeletionRules) {
 
   // The system's own rows open with their names locked.
   ASSERT_TRUE(q->Locate("ID", 101));
-  msgs.dialogAnswers = {plat::mbYes};
+  msgs.clear();
   WithModal(
       [&](QDialog* d) {
         EXPECT_TRUE(qobject_cast<TfrmTipoLavo*>(d)->eDescrizione->isReadOnly());
         d->reject();
       },
       [&] { list->navigator->BtnClick(plat::DbNavigator::nbEdit); });
-  EXPECT_TRUE(msgs.dialogAnswers.isEmpty());
+  EXPECT_TRUE(Shown().isEmpty()) << Shown().join('|').toStdString();  // nothing changed, nothing asked
   EXPECT_EQ(Value("SELECT NOME FROM TIPOLAVO WHERE ID = 101").toString(), "TRATTAMENTO MECCANICO");
 }
 

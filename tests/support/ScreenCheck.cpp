@@ -22,6 +22,7 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedBarSeries>
 #include <QStackedWidget>
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 #include <QValueAxis>
 #include <QXYSeries>
+#include <QGraphicsLayout>
 #include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
@@ -43,6 +45,7 @@
 #include <QToolButton>
 
 #include "Contrast.h"
+#include "ScreenFit.h"
 #include "ElidedLabel.h"
 #include "Widgets.h"
 
@@ -286,6 +289,20 @@ int Shown(const QList<QAbstractSeries*>& shown) {
   return n;
 }
 
+bool IsViewport(const QWidget* p) {
+  const auto* area = p->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(p->parentWidget()) : nullptr;
+  return area && area->viewport() == p;
+}
+
+// What a person reads or uses; the frames and pages that hold them are not.
+bool IsControl(const QWidget* c) {
+  return qobject_cast<const QAbstractButton*>(c) || qobject_cast<const QLabel*>(c) || qobject_cast<const QLineEdit*>(c) ||
+         qobject_cast<const QAbstractSpinBox*>(c) || qobject_cast<const QComboBox*>(c) || qobject_cast<const QTabBar*>(c) ||
+         (qobject_cast<const QAbstractScrollArea*>(c) && !qobject_cast<const QScrollArea*>(c)) ||
+         qobject_cast<const plat::ImageBox*>(c) || c->inherits("QCalendarWidget") || c->inherits("QSlider") ||
+         c->inherits("QProgressBar") || c->inherits("QDateTimeEdit");
+}
+
 QSize MinimumOf(const QWidget* w) {
   const QSize hint = w->minimumSizeHint();
   return {w->minimumWidth() > 0 ? w->minimumWidth() : std::max(0, hint.width()),
@@ -293,29 +310,35 @@ QSize MinimumOf(const QWidget* w) {
 }
 
 // Charts as the user finally sees them: a running animation is cut short and
-// its series laid out at their end; axes and series a refresh removed leave
+// its series and legend laid out at their end; axes and series a refresh removed leave
 // their pictures to a deferred delete, which the program's event loop runs
 // long before a person looks.
 void SettleCharts(QWidget* window) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   for (QChartView* v : window->findChildren<QChartView*>()) {
     QChart* c = v->chart();
-    if (!c || c->animationOptions() == QChart::NoAnimation) continue;
+    if (!c) continue;
     c->setAnimationOptions(QChart::NoAnimation);
-    // Only a change of size lays the series out again.
+    // Only a change of size lays the series and the legend out again: series
+    // filled by a reading just now have their legend laid out a moment later.
     const QSizeF size = c->size();
     c->resize(size + QSizeF(1, 1));
     c->resize(size);
+    if (QGraphicsLayout* l = c->layout()) l->activate();
+    if (QGraphicsLayout* l = c->legend()->layout()) l->activate();
   }
   QCoreApplication::sendPostedEvents();
 }
 
 void LayOut(QWidget* window) {
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
-  if (window->layout()) window->layout()->activate();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  SettleCharts(window);
+  // Twice: what the first pass delivers (a panel's reading) is laid out by the second.
+  for (int pass = 0; pass < 2; ++pass) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    if (window->layout()) window->layout()->activate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    SettleCharts(window);
+  }
 }
 
 }  // namespace
@@ -352,6 +375,7 @@ static QList<ScreenFault> Faults(QWidget* w, bool grab, bool atMinimum) {
     static int n = 0;
     img.save(QString("%1/%2-%3.png").arg(keep).arg(++n, 3, 10, QChar('0')).arg(win));
   }
+  const QSize screen = WindowRoom(window);
   QList<ScreenFault> out;
   auto fault = [&](const QWidget* c, const QString& reason) {
     const ScreenFault f{win, NameOf(c), reason};
@@ -420,11 +444,11 @@ static QList<ScreenFault> Faults(QWidget* w, bool grab, bool atMinimum) {
       const QString cut = LabelCut(l, &lacking);
       if (cut.isEmpty()) continue;
       const auto* value = qobject_cast<const plat::ElidedLabel*>(l);
-      const bool room = !atMinimum && window->width() + lacking <= kScreenWidth;
+      const bool room = !atMinimum && window->width() + lacking <= screen.width();
       if (!value || !value->isElided())
         fault(l, cut);
       else if (room)
-        fault(l, cut + QString(", la finestra ha posto (%1 px su %2)").arg(window->width() + lacking).arg(kScreenWidth));
+        fault(l, cut + QString(", la finestra ha posto (%1 px su %2)").arg(window->width() + lacking).arg(screen.width()));
     }
   for (QLineEdit* e : window->findChildren<QLineEdit*>())
     if (Visible(e, window)) texts(e->parentWidget() && qobject_cast<QAbstractSpinBox*>(e->parentWidget()) ? e->parentWidget() : e, e->text());
@@ -531,8 +555,31 @@ static QList<ScreenFault> Faults(QWidget* w, bool grab, bool atMinimum) {
       fault(cv, QString("%1 serie senza legenda né etichette").arg(Shown(shown)));
   }
 
+  // Controls a person cannot reach: partly or wholly outside what their window
+  // shows, and not in a scroll area that brings them into view.
+  for (QWidget* c : window->findChildren<QWidget*>()) {
+    if (!Visible(c, window) || PartOfQtControl(c) || c->width() <= 0 || c->height() <= 0 || !IsControl(c)) continue;
+    // Parked above or left of its parent, out of the way on purpose.
+    if (c->geometry().right() < 0 || c->geometry().bottom() < 0) continue;
+    const QRect whole(c->mapTo(window, QPoint(0, 0)), c->size());
+    QRect shown = whole;
+    for (const QWidget* p = c->parentWidget(); p && shown.isValid(); p = p->parentWidget()) {
+      // What a scroll area holds is brought into view by scrolling.
+      if (IsViewport(p)) break;
+      shown &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+      if (p == window) break;
+    }
+    const int hidden = whole.width() * whole.height() - (shown.isValid() ? shown.width() * shown.height() : 0);
+    // A border pixel or two is the style's, not a cut.
+    if (shown.width() < whole.width() - 2 || shown.height() < whole.height() - 2)
+      fault(c, QString("fuori dall'area visibile della finestra (%1 px su %2 nascosti, %3×%4 in %5×%6)")
+                   .arg(hidden).arg(whole.width() * whole.height())
+                   .arg(whole.width()).arg(whole.height()).arg(window->width()).arg(window->height()));
+  }
+
   const QSize min = MinimumOf(window);
-  if (min.width() > kScreenWidth || min.height() > kScreenHeight) {
+  const QRect area = plat::ScreenArea(window);
+  if (min.width() > screen.width() || min.height() > screen.height()) {
     // The control that asks for the most width is most often the cause.
     const QWidget* widest = nullptr;
     for (const QWidget* c : window->findChildren<QWidget*>())
@@ -540,15 +587,27 @@ static QList<ScreenFault> Faults(QWidget* w, bool grab, bool atMinimum) {
           (!widest || c->minimumSizeHint().width() > widest->minimumSizeHint().width()))
         widest = c;
     QString why;
-    if (widest && widest->minimumSizeHint().width() > kScreenWidth / 2)
+    if (widest && widest->minimumSizeHint().width() > screen.width() / 2)
       why = QString(" (%1 chiede %2 px)").arg(NameOf(widest)).arg(widest->minimumSizeHint().width());
-    fault(window, QString("misura minima %1×%2 oltre lo schermo %3×%4%5")
-                      .arg(min.width()).arg(min.height()).arg(kScreenWidth).arg(kScreenHeight).arg(why));
+    fault(window, QString("misura minima %1×%2 oltre lo spazio %3×%4 dello schermo %5×%6%7")
+                      .arg(min.width()).arg(min.height()).arg(screen.width()).arg(screen.height())
+                      .arg(area.width()).arg(area.height()).arg(why));
+  } else if (!atMinimum && !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    const QRect frame = window->frameGeometry();
+    if (window->width() > screen.width() || window->height() > screen.height())
+      fault(window, QString("si apre a %1×%2, oltre lo spazio %3×%4 dello schermo %5×%6")
+                        .arg(window->width()).arg(window->height()).arg(screen.width()).arg(screen.height())
+                        .arg(area.width()).arg(area.height()));
+    else if (window->isVisible() && !area.contains(frame))
+      fault(window, QString("si apre fuori dallo schermo: cornice %1×%2 in (%3, %4), schermo %5×%6")
+                        .arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y())
+                        .arg(area.width()).arg(area.height()));
   }
-  else if (window->width() > kScreenWidth || window->height() > kScreenHeight)
-    fault(window, QString("si apre a %1×%2, oltre lo schermo %3×%4")
-                      .arg(window->width()).arg(window->height()).arg(kScreenWidth).arg(kScreenHeight));
   return out;
+}
+
+QSize WindowRoom(const QWidget* w) {
+  return plat::ScreenArea(w->window()).size().shrunkBy(QMargins(0, plat::kTitleBarHeight, 0, 0));
 }
 
 QList<ScreenFault> ScreenFaults(QWidget* w, bool grab) { return Faults(w, grab, false); }

@@ -2,6 +2,7 @@
 // What a person sees of a window: faults found on its painted picture and on
 // the texts its controls show, not on the data behind them.
 #include <QList>
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -16,8 +17,9 @@ struct ScreenFault {
   bool operator==(const ScreenFault&) const = default;
 };
 
-// The screen the program is used on: a window must fit it at its minimum size.
-inline constexpr int kScreenWidth = 1600, kScreenHeight = 1000;
+// The most room a window has: the free area of the screen it is on (the
+// test programs' screen is set by SOLVARTA_TEST_SCREEN) less a title bar.
+QSize WindowRoom(const QWidget* w);
 
 // Checks w's window after its pending events and layouts, and reports:
 // grid cells with text that paint only their background (from one grab of
@@ -27,8 +29,10 @@ inline constexpr int kScreenWidth = 1600, kScreenHeight = 1000;
 // labels, captions, column titles and cell texts cut (titles and cells
 // while their grid has room to widen the column; value labels elided while
 // the window, not at its minimum, has room on the screen);
-// visible sibling controls overlapping; a window whose minimum size exceeds
-// the screen; charts with a series outside its axes' range, axis or legend
+// visible sibling controls overlapping; controls reaching outside their
+// window's visible area (not scrolled into view by a scroll area); a window
+// whose minimum size exceeds the room on its screen, or that opens larger
+// than that room or with its frame (its title bar) outside the screen; charts with a series outside its axes' range, axis or legend
 // texts under 3:1 contrast, several series with neither legend nor labels.
 QList<ScreenFault> ScreenFaults(QWidget* w, bool grab = true);
 

@@ -81,4 +81,27 @@ TEST_F(AvversitaCard, ConfirmWithoutANameListsItAndCancelLeavesTheListAsItWas) {
   EXPECT_EQ(Count("AVVERSITA"), 4);
 }
 
+// A card opened from the list and left alone, new or existing, closes on
+// Annulla without the question and leaves the list as it was.
+TEST_F(AvversitaCard, AnUntouchedCardClosesUnasked) {
+  for (const bool nuovo : {false, true}) {
+    SCOPED_TRACE(nuovo ? "new" : "existing");
+    msgs.clear();
+    ana().First();
+    if (nuovo)
+      ana().Append();
+    else
+      ana().Edit();
+    TfrmAvversita f;
+    f.show();
+    f.btAnnulla->click();
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(ana().modified());
+    ana().Refresh();
+    EXPECT_EQ(listed(ana()), (QStringList{"OIDIO", "PERONOSPORA"}));
+    EXPECT_EQ(Count("AVVERSITA"), 4);
+  }
+}
+
 }  // namespace

@@ -98,6 +98,8 @@ TEST_F(FertiCard, MissingLinesInOrderAndCancelAsks) {
     EXPECT_EQ(msgs.last(),
               QString::fromUtf8("Attenzione, ci sono delle informazioni mancanti \r\n- Descrizione\r\n"
                                 "- Tipo Fertilizzante\r\n- Dose Massima HA\r\n- Unità di misura\r\n"));
+    // Something typed: leaving asks.
+    f.eDescrizione->setText("UREA");
     msgs.dialogAnswers = {plat::mbNo};
     f.Cancel();
     EXPECT_EQ(msgs.last(), "Vuoi DAVVERO ANNULLARE le modifiche effettuate al FERTILIZZANTE?");

@@ -3,6 +3,8 @@
 // price change, the common list's filters, the closing question, the label.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -325,6 +327,30 @@ TEST_F(FitoCard, ClosingAfterAClickAsksUnlessJustSaved) {
   msgs.clear();
   f->close();
   EXPECT_FALSE(f->isVisible());
+  EXPECT_TRUE(msgs.log.isEmpty());
+}
+
+// The card's own "Chiudi" closes it as the close box does: untouched at once,
+// after a change with the question first.
+TEST_F(FitoCard, ChiudiClosesAsTheCloseBoxDoes) {
+  auto f = card("MODIFICA", 1);
+  auto* chiudi = f->findChild<QPushButton*>("btChiudi");
+  ASSERT_NE(chiudi, nullptr);
+  EXPECT_TRUE(chiudi->isVisible());
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(f->eDoseMax, &press);
+  msgs.dialogAnswers = {plat::mbNo};
+  chiudi->click();
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(msgs.last(), "Le modifiche al Fitofarmaco\r\nNON SONO STATE SALVATE\r\nVuoi uscire comunque?");
+  msgs.dialogAnswers = {plat::mbYes};
+  chiudi->click();
+  EXPECT_FALSE(f->isVisible());
+  auto g = card("MODIFICA", 1);
+  msgs.clear();
+  g->findChild<QPushButton*>("btChiudi")->click();
+  EXPECT_FALSE(g->isVisible());
   EXPECT_TRUE(msgs.log.isEmpty());
 }
 

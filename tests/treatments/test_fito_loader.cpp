@@ -148,6 +148,14 @@ TEST_F(FitoLoader, BadRuleFilesLoadNothing) {
       {"interi.csv", "# prova\n" + head + "\n990001;1169;2,5;3,5",
        "File interi.csv, riga 3: numero non valido '3,5' in N_MAX_INTERVENTI_ANNO"},
       {"chiave.csv", head + "\n-;1169;2;3", "File chiave.csv, riga 2: mancano FITO_NREG o TIPO_COLTURA_ID_COMUNE"},
+      // Values their columns cannot hold: the line and the field, nothing cut or wrapped.
+      {"grande.csv", head + "\n990001;1169;2,5;3\n990002;1169;100000000000000;3",
+       QString::fromUtf8("File grande.csv, riga 3: Il campo DOSE_HA_MAX accetta numeri da -99.999.999.999.999,9999 a "
+                         "99.999.999.999.999,9999, con al massimo 4 decimali (è stato scritto 100.000.000.000.000): "
+                         "nulla è stato salvato")},
+      {"lungo.csv", "FITO_NREG;TIPO_COLTURA_ID_COMUNE;UM_FITO\n990001;1169;" + QString(17, 'K'),
+       QString::fromUtf8("File lungo.csv, riga 2: Il campo UM_FITO accetta al massimo 16 caratteri (ne sono stati "
+                         "scritti 17): nulla è stato salvato")},
       {"colonna.csv", "FITO_NREG;TIPO_COLTURA_ID_COMUNE;ACCOUNT\n1;1169;5",
        "Il file colonna.csv non è un elenco di regole per coltura: intestazione non riconosciuta."},
   };

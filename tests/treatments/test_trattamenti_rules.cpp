@@ -1,6 +1,8 @@
 // The treatment editor's rules on plain values.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TrattamentiRules.h"
 
 namespace {
@@ -393,3 +395,43 @@ TEST(TrattamentiRules, PlannedRowScaledToTheTreatedArea) {
 }
 
 }  // namespace
+
+// What the editor stores from its bars and lists: a row holding anything else
+// is named field by field; a stored percentage opens on the bar held within it.
+TEST(TrattamentiRules, ValuesOffTheBarsAndListsAreNamed) {
+  const ValoriTrattamento buona{.fatto = true, .fito = true, .ferti = false, .percFito = 62.5, .acqua = 100,
+                                .velocita = 6, .vegetazione = "100", .condizioniClima = "SOLEGGIATO",
+                                .tipoSuperficie = "AREA  NON BUFFER", .tuttiApz = "PARZIALE-1-2", .fitoFerti = "FITO",
+                                .note = "CTR KO - QTA NV", .note2 = QString(27, 'X')};
+  EXPECT_EQ(s(ValoriTrattamentoNonAmmessi(buona)), "");
+  struct {
+    std::function<void(ValoriTrattamento&)> cambia;
+    const char* riga;
+  } casi[] = {
+      {[](auto& v) { v.acqua = 400; }, "- % Acqua: 400 non è tra 1 e 100\r\n"},
+      {[](auto& v) { v.acqua = 0; }, "- % Acqua: 0 non è tra 1 e 100\r\n"},
+      {[](auto& v) { v.velocita = 100.5; }, "- % Velocità: 100,5 non è tra 1 e 100\r\n"},
+      {[](auto& v) { v.percFito = 0; }, "- % Prodotto: 0 non è maggiore di 0\r\n"},
+      {[](auto& v) { v.percFito = 100.01; }, "- % Prodotto: 100,01 non è tra 0 e 100\r\n"},
+      {[](auto& v) { v.vegetazione = "50"; }, "- % Prodotto (vegetazione): \"50\" non è tra i valori ammessi\r\n"},
+      {[](auto& v) { v.condizioniClima = "PIOVOSO"; }, "- Condizioni Climatiche: \"PIOVOSO\" non è tra i valori ammessi\r\n"},
+      {[](auto& v) { v.tipoSuperficie = "AREA NON BUFFER"; }, "- Tipo Superficie: \"AREA NON BUFFER\" non è tra i valori ammessi\r\n"},
+      {[](auto& v) { v.fitoFerti = "FERTI"; }, "- Fito/Ferti: \"FERTI\" non è tra i valori ammessi\r\n"},
+      {[](auto& v) { v.tuttiApz = "TUTTI-1-2"; }, "- Appezzamenti: \"TUTTI-1-2\" non è un conteggio valido\r\n"},
+      {[](auto& v) { v.note = "OK"; }, "- Esito Controlli: \"OK\" non è un esito dei controlli\r\n"},
+      {[](auto& v) { v.note2 = QString(28, 'X'); }, "- Note: massimo 27 caratteri\r\n"},
+      {[](auto& v) { v.ferti = true; }, "- Prodotto: serve un fitofarmaco oppure un fertilizzante\r\n"},
+  };
+  for (const auto& c : casi) {
+    ValoriTrattamento v = buona;
+    c.cambia(v);
+    EXPECT_EQ(s(ValoriTrattamentoNonAmmessi(v)), c.riga);
+  }
+  // A planned row has no weather, area count or kind of its own.
+  ValoriTrattamento programmato = buona;
+  programmato.fatto = false;
+  programmato.condizioniClima = programmato.tuttiApz = programmato.fitoFerti = "";
+  EXPECT_EQ(s(ValoriTrattamentoNonAmmessi(programmato)), "");
+  for (auto [stored, bar] : {std::pair{400.0, 100}, {0.0, 1}, {62.5, 63}, {-3.0, 1}, {100.0, 100}})
+    EXPECT_EQ(ValoreBarra(stored), bar) << stored;
+}

@@ -1,6 +1,6 @@
 // The work Gantt on a copied template with two accounts: the CHART_APPO rows
-// written, the filters, the series the chart receives, the analysis page of the
-// field work window and the abandoned-entry clean-up.
+// written, the filters, the series the chart receives and the analysis page of
+// the field work window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -344,16 +344,6 @@ TEST_F(GanttDataTest, PlaceNamesOfTheCompany) {
     EXPECT_EQ(items(), c.items) << c.kind << " " << c.az;
     EXPECT_EQ(name.isEnabled(), c.kind != 0);
   }
-}
-
-TEST_F(GanttDataTest, AbandonedEntryCleanUpChangesNothing) {
-  Plan("LAVORAZIONI", 100, 110, kFrom, 1, "0003");
-  Exec(main(), "UPDATE LAVORAZIONI SET RAGGRUPPAMENTO = 'L000001'");
-  for (const QString code : {"L000001", "", "X' OR 1=1"}) {
-    deleteLavorazioneAndConnected(code);
-    EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM LAVORAZIONI").toInt(), 1);
-  }
-  EXPECT_TRUE(msgs.texts().isEmpty());
 }
 
 TEST_F(GanttDataTest, ThreeMonthsOfTwentyOperators) {

@@ -243,6 +243,27 @@ TEST_F(LavoWindowTest, AChangeFailingOnADayKeepsTheOldDays) {
   other.Disconnect();
 }
 
+// The hours editor opened from the done-work page gives no work's code to the
+// hours typed there: the first done work's code is "L000001" too.
+TEST_F(LavoWindowTest, HoursTypedFromTheDoneWorkPageBelongToNoWork) {
+  TfrmOperativita frm;
+  frm.Start();
+  for (const char* icon : {"imgRisorseU", "imgTerzisti"}) {
+    SCOPED_TRACE(icon);
+    QString title, group = "?";
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      title = d->windowTitle();
+      group = d->property("raggruppa").toString();
+      d->reject();
+    });
+    frm.findChild<QToolButton*>(icon)->click();
+    EXPECT_TRUE(title.startsWith("Inserimento Ore ")) << title.toStdString();
+    EXPECT_EQ(group, "");
+  }
+}
+
 TEST_F(LavoWindowTest, ResetInJanuaryStartsOnTheFirstOfDecember) {
   FixOperativitaToday(QDate(2026, 1, 10));
   TfrmOperativita frm;

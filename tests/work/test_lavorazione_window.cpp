@@ -483,6 +483,76 @@ TEST_F(LavorazioneWindowTest, ClosingAnUnsavedCompleteInsertion) {
   EXPECT_EQ(Value("SELECT COUNT(*) FROM LAVO_PROG_PRODOTTI WHERE ACCOUNT = 200").toInt(), 1);
 }
 
+// A done-work entry closed unsaved takes what was recorded under its code:
+// hours, products and stock movements; another work of the same day and
+// company, the hours typed in the office and account 200 keep theirs. With an
+// invoiced hour under the code nothing goes.
+TEST_F(LavorazioneWindowTest, ClosingAnAbandonedDoneEntryDeletesOnlyItsOwnRows) {
+  Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, RAGGRUPPAMENTO, AZIENDA, AZIENDA_CHE_ESEGUE, DATA_INS,"
+               " DATA_ESEC_PREVISTA, TIPO_COLTURA, TIPOLAVO) VALUES (1, 100, 'L000004', 1, 1, '2026-06-21',"
+               " '2026-06-21', 3, 110)");
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA, AZIENDA_CHE_ESEGUE, DATA,"
+               " LAVO_RAGGRUPPAMENTO) VALUES (1, 100, 4, 1, 1, '2026-06-21', '')");  // typed in the office
+  auto recorded = [&](const QString& code, int account, int first) {
+    for (int i = 0; i < 2; ++i) {
+      const int id = first + i;
+      Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA, AZIENDA_CHE_ESEGUE, DATA,"
+                   " LAVO_RAGGRUPPAMENTO) VALUES (?, ?, 3, 1, 1, '2026-06-21', ?)", {id, account, code});
+      Exec(main(), "INSERT INTO LAVO_PRODOTTI (ID, ACCOUNT, LAVO_RAGGRUPPAMENTO) VALUES (?, ?, ?)", {id, account, code});
+      Exec(main(), "INSERT INTO MOVI_PRODOTTI (ID, ACCOUNT, AZIENDA, RAGGRUPPA_DOC, AZIONE, QTA_PRODOTTO)"
+                   " VALUES (?, ?, 1, ?, '- SCARICO', -3)", {id, account, code});
+    }
+  };
+  recorded("L000004", 100, 10);
+  recorded("L000005", 200, 20);
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  auto seen = [&](const QString& code, int account) {
+    QStringList n;
+    for (auto [table, col] : {std::pair{"ORE_OPERATORI", "LAVO_RAGGRUPPAMENTO"}, {"LAVO_PRODOTTI", "LAVO_RAGGRUPPAMENTO"},
+                              {"MOVI_PRODOTTI", "RAGGRUPPA_DOC"}, {"LAVORAZIONI", "RAGGRUPPAMENTO"}})
+      n << Scalar(other, QString("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND ACCOUNT = ?").arg(table, col),
+                  {code, account}).toString();
+    return n.join(' ');
+  };
+
+  for (const int invoice : {12, 0}) {
+    SCOPED_TRACE(invoice);
+    recorded("L000005", 100, 30);
+    if (invoice) Exec(main(), "UPDATE ORE_OPERATORI SET NDOC_INT_TER = ? WHERE ID = 31", {invoice});
+    TfrmLavorazione f;
+    f.frmSTATO = "INSERIMENTO LAVO";
+    f.fgLavo = true;
+    f.fgLavoPROG = false;
+    f.Start();
+    f.show();
+    ASSERT_EQ(View(f).eRaggruppamento->text(), "L000005");
+    ChooseUpToCrop(f, "POTATURA");
+    Choose(View(f).cbRes[0], "ROSSI");
+    ASSERT_TRUE(View(f).btInserisciLavorazione->isEnabled());
+    msgs.clear();
+    msgs.dialogAnswers = {plat::mbYes};
+    f.close();  // the window's close box
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(msgs.texts().first().startsWith("Sei SICURO di voler cancellare\r\nTUTTE GLI ARCHIVI"));
+    if (invoice) {
+      EXPECT_EQ(msgs.last(), "La Lavorazione L000005 NON può essere cancellata:\r\nle sue ore sono già state "
+                             "fatturate (documento interno 12).\r\nNessun dato è stato cancellato.");
+      EXPECT_EQ(seen("L000005", 100), "2 2 2 0");
+      Exec(main(), "DELETE FROM ORE_OPERATORI WHERE ACCOUNT = 100 AND ID IN (30, 31)");
+      Exec(main(), "DELETE FROM LAVO_PRODOTTI WHERE ACCOUNT = 100 AND ID IN (30, 31)");
+      Exec(main(), "DELETE FROM MOVI_PRODOTTI WHERE ACCOUNT = 100 AND ID IN (30, 31)");
+    } else {
+      EXPECT_EQ(msgs.texts().size(), 1);
+      EXPECT_EQ(seen("L000005", 100), "0 0 0 0");
+    }
+    EXPECT_EQ(seen("L000004", 100), "2 2 2 1");
+    EXPECT_EQ(seen("", 100), "1 0 0 0");
+    EXPECT_EQ(seen("L000005", 200), "2 2 2 0");
+  }
+  other.Disconnect();
+}
+
 TEST_F(LavorazioneWindowTest, DoneWorkOfATreatmentGoesToItsOwnTable) {
   Exec(main(), "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE) VALUES (140, 100, 'TR', 'TRATTAMENTO', 'MANUALE', 'FALSE')");
   // A planned booking does not make an operator busy for done work.

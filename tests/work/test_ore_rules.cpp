@@ -110,6 +110,13 @@ TEST(OreTotals, SpanSums) {
   }
 }
 
+// The office's rows store "8:30", the app's "08:00": the lists show both alike.
+TEST(OreTotals, AllPersonsShownAsEveryOtherTime) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"8:30", "08:30"}, {"08:00", "08:00"}, {"0:05", "00:05"}, {"120:00", "120:00"}, {"", ""}, {"8.30", "8.30"}};
+  for (const auto& [stored, shown] : cases) EXPECT_EQ(AllPersonsShown(stored), shown) << stored;
+}
+
 TEST(OreNote, ModifyRule) {
   struct Case {
     const char *before, *after;

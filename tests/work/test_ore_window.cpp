@@ -190,7 +190,9 @@ TEST_F(OreWindowTest, TimeCaptionsAndAllNoneButtonsSitOverAndUnderTheirOwnContro
   };
   for (const Case& c : {Case{"lbCapIN", "eIN", true}, Case{"lbOUT", "eOUT", true}, Case{"lbOre", "eOre", true},
                         Case{"btPoderiT", "clbPoderi", false}, Case{"btPoderiN", "clbPoderi", false},
-                        Case{"btAppezzaT", "clbAppezza", false}, Case{"btAppezzaN", "clbAppezza", false}}) {
+                        Case{"btAppezzaT", "clbAppezza", false}, Case{"btAppezzaN", "clbAppezza", false},
+                        Case{"lbLuoghi", "clbLuoghi", true}, Case{"lbPoderi", "clbPoderi", true},
+                        Case{"lbAppezza", "clbAppezza", true}}) {
     SCOPED_TRACE(c.control);
     const QRect a = rect(c.control), b = rect(c.target);
     EXPECT_GE(a.center().x(), b.left());
@@ -225,6 +227,22 @@ TEST_F(OreWindowTest, TimeTypingAndExitBeforeEntry) {
   EXPECT_TRUE(msgs.texts().contains("Ora ORA OUT maggiore di ORA IN\r\nDigitazione NON VALIDA"));
   Type(in, "1a4.");  // letters dropped, "." becomes ":"
   EXPECT_EQ(in->text(), "14:00");
+}
+
+// Tab and Enter go from time to time, past the computed hours; Escape closes.
+TEST_F(OreWindowTest, KeysGoFromTimeToTimeAndEscapeCloses) {
+  auto w = Open("RISORSE UMANE");
+  const QStringList chain = testsupport::TabChain(w.get(), C<QLineEdit>(w.get(), "eIN"));
+  ASSERT_GE(chain.size(), 4);
+  EXPECT_EQ(chain.mid(0, 4), QStringList({"eIN", "eOUT", "eIN2", "eOUT2"})) << testsupport::Joined(chain);
+  for (const char* computed : {"eOre", "eOre2", "eOreTotGG", "eCostoH", "eRetriH"})
+    EXPECT_FALSE(chain.contains(computed)) << computed;
+  auto* in = C<QLineEdit>(w.get(), "eIN");
+  in->setFocus();
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(in, &esc);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(w->result(), QDialog::Rejected);
 }
 
 TEST_F(OreWindowTest, FreshWindowRefusesKeysWithNothingChosen) {
@@ -617,7 +635,7 @@ TEST_F(OreWindowTest, AttendanceButtonOpensTheEditorThroughTheFactory) {
   EXPECT_TRUE(OpenOreEditor(&owner, false));
   EXPECT_EQ(title, "Inserimento Ore Terzisti da ANAGRAFICHE");
   EXPECT_EQ(mode, "TERZISTI");
-  EXPECT_EQ(group, "L000001");
+  EXPECT_EQ(group, "");  // hours typed in the office belong to no work
 }
 
 }  // namespace

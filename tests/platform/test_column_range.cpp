@@ -1,0 +1,277 @@
+// Every number column of the main database, read from the catalogue of the
+// schema the program upgrades to: the largest and the smallest value each
+// holds go in exactly, through a data set and through a bound statement; one
+// unit of its last decimal place past either is refused by the column's name
+// before anything is written. A second connection reads what was stored.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "DbQuery.h"
+#include "TestData.h"
+
+using namespace plat;
+using testsupport::ConnectLocal;
+using testsupport::CopyTemplate;
+using testsupport::Exec;
+using testsupport::Scalar;
+
+namespace {
+
+struct Column {
+  QString name;
+  int type = 0, subType = 0, precision = 0, scale = 0, chars = 0;
+  bool notNull = false;
+};
+
+struct Table {
+  QString name;
+  QList<Column> columns;
+};
+
+// The user tables and their columns, as the catalogue has them.
+QList<Table> Catalogue(DbConnection& c) {
+  QSqlQuery q(c.db());
+  q.setForwardOnly(true);
+  EXPECT_TRUE(q.exec(
+      "SELECT TRIM(rf.RDB$RELATION_NAME), TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, COALESCE(f.RDB$FIELD_SUB_TYPE, 0),"
+      " COALESCE(f.RDB$FIELD_PRECISION, 0), -COALESCE(f.RDB$FIELD_SCALE, 0), COALESCE(f.RDB$CHARACTER_LENGTH, 0),"
+      " COALESCE(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0)"
+      " FROM RDB$RELATION_FIELDS rf JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME"
+      " JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"
+      " WHERE COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0 AND r.RDB$VIEW_BLR IS NULL AND f.RDB$COMPUTED_BLR IS NULL"
+      " ORDER BY rf.RDB$RELATION_NAME, rf.RDB$FIELD_POSITION"));
+  QList<Table> tables;
+  while (q.next()) {
+    if (tables.isEmpty() || tables.last().name != q.value(0).toString()) tables.append({q.value(0).toString(), {}});
+    tables.last().columns.append({q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt(),
+                                  q.value(5).toInt(), q.value(6).toInt(), q.value(7).toInt() != 0});
+  }
+  return tables;
+}
+
+bool IsWholeOrDecimal(const Column& c) { return c.type == 7 || c.type == 8 || c.type == 16; }
+
+// The ends of a number column as the engine writes them ("-99999999999999.9999"),
+// and one unit of the last decimal place past each.
+struct Ends {
+  QString max, min, pastMax, pastMin;
+};
+
+Ends EndsOf(const Column& c) {
+  const bool declared = c.scale > 0 || ((c.subType == 1 || c.subType == 2) && c.precision > 0);
+  if (!declared) {
+    const char* table[][4] = {{"32767", "-32768", "32768", "-32769"},
+                              {"2147483647", "-2147483648", "2147483648", "-2147483649"},
+                              {"9223372036854775807", "-9223372036854775808", "9223372036854775808",
+                               "-9223372036854775809"}};
+    const auto& e = table[c.type == 7 ? 0 : c.type == 8 ? 1 : 2];
+    return {e[0], e[1], e[2], e[3]};
+  }
+  const int whole = c.precision - c.scale;
+  const QString max = (whole > 0 ? QString(whole, '9') : QString("0")) +
+                      (c.scale > 0 ? "." + QString(c.scale, '9') : QString());
+  const QString past = "1" + QString(std::max(whole, 0), '0') + (c.scale > 0 ? "." + QString(c.scale, '0') : QString());
+  return {max, "-" + max, past, "-" + past};
+}
+
+// A value for a column that must not be null: the k-th row's own.
+QVariant Filler(const Column& c, int k) {
+  switch (c.type) {
+    case 7: case 8: case 16: case 10: case 27: return k;
+    case 14: case 37: return (QString("X%1").arg(k)).left(std::max(c.chars, 1));
+    case 12: return QDate(2026, 1, k);
+    case 13: return QTime(8, k);
+    case 35: return QDateTime(QDate(2026, 1, k), QTime(8, 0));
+    case 23: return false;
+    default: return QString("X%1").arg(k);
+  }
+}
+
+struct Outcome {
+  int columns = 0;
+  QStringList failures;
+};
+
+// The table over every number column, written on one connection and read on another.
+Outcome RangeTable(DbConnection& writer, DbConnection& reader) {
+  Outcome out;
+  DbTransaction trans(&writer);
+  // References are a rule of their own: without them each column's range is
+  // what a row tries.
+  QSqlQuery fk(writer.db());
+  fk.exec("SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$CONSTRAINT_NAME) FROM RDB$RELATION_CONSTRAINTS"
+          " WHERE RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'");
+  QList<QPair<QString, QString>> keys;
+  while (fk.next()) keys.append({fk.value(0).toString(), fk.value(1).toString()});
+  fk.finish();
+  for (const auto& [table, name] : keys) Exec(writer, "ALTER TABLE " + table + " DROP CONSTRAINT " + name);
+  for (const Table& t : Catalogue(writer)) {
+    for (const Column& c : t.columns) {
+      if (!IsWholeOrDecimal(c)) continue;
+      ++out.columns;
+      const Ends e = EndsOf(c);
+      QStringList others;
+      for (const Column& o : t.columns)
+        if (o.notNull && o.name != c.name) others << o.name;
+      const QStringList cols = QStringList(others) << c.name;
+      QStringList quotedCols;  // a column may bear a reserved word (VALUE)
+      for (const QString& n : cols) quotedCols << '"' + n + '"';
+      auto fail = [&](const QString& what) { out.failures << t.name + "." + c.name + ": " + what; };
+      enum Path { DataSet, Statement };
+      for (const Path path : {DataSet, Statement}) {
+        const char* pathName = path == DataSet ? "data set" : "statement";
+        // Triggers of other tables may have written rows here.
+        Exec(writer, "DELETE FROM " + t.name);
+        int k = 0;
+        // One row: the value in the column, the k-th fillers elsewhere.
+        auto write = [&](const QString& value) {
+          ++k;
+          trans.StartTransaction();
+          try {
+            if (path == DataSet) {
+              DbQuery q(&writer, &trans);
+              q.setSQL("SELECT " + quotedCols.join(", ") + " FROM " + t.name + " WHERE 1 = 0");
+              q.setUpdateTable(t.name);
+              q.setKeyField("RDB$DB_KEY");
+              q.Open();
+              q.Insert();
+              for (const Column& o : t.columns)
+                if (others.contains(o.name)) q.FieldByName(o.name).setValue(Filler(o, k));
+              q.FieldByName(c.name).setValue(value);
+              try {
+                q.Post();
+              } catch (...) {
+                q.Cancel();
+                throw;
+              }
+            } else {
+              DbQuery q(&writer, &trans);
+              QStringList marks;
+              for (int i = 0; i < cols.size(); ++i) marks << QString(":P%1").arg(i);
+              q.setSQL("INSERT INTO " + t.name + " (" + quotedCols.join(", ") + ") VALUES (" + marks.join(", ") + ")");
+              int i = 0;
+              for (const QString& o : others)
+                for (const Column& oc : t.columns)
+                  if (oc.name == o) q.ParamByName(QString("P%1").arg(i++)).setValue(Filler(oc, k));
+              q.ParamByName(QString("P%1").arg(i)).setValue(value);
+              q.ExecSQL();
+            }
+            trans.Commit();
+            return QString();
+          } catch (const ValueRangeError& err) {
+            trans.Rollback();
+            return "refused:" + err.column() + ":" + err.text();
+          } catch (const DbError& err) {
+            trans.Rollback();
+            return "error:" + err.text();
+          }
+        };
+        // Identifiers below 1 are the trigger's to replace: the negative end
+        // is tried where it is a figure, on the scaled columns.
+        const bool scaled = c.scale > 0;
+        const QStringList ends = scaled ? QStringList{e.max, e.min} : QStringList{e.max};
+        const QStringList past = scaled ? QStringList{e.pastMax, e.pastMin} : QStringList{e.pastMax};
+        for (const QString& v : ends)
+          if (const QString r = write(v); !r.isEmpty()) fail(QString("%1 %2 not stored: %3").arg(pathName, v, r));
+        for (const QString& v : past) {
+          const QString r = write(v);
+          if (!r.startsWith("refused:" + c.name + ":") || !r.contains("Il campo " + c.name + " accetta"))
+            fail(QString("%1 %2 not refused by name: %3").arg(pathName, v, r));
+        }
+        // Exactly the two rows stored, with the two ends as written.
+        QSqlQuery rd(reader.db());
+        rd.setForwardOnly(true);
+        rd.exec("SELECT CAST(\"" + c.name + "\" AS VARCHAR(40)) FROM " + t.name + " ORDER BY 1");
+        QStringList stored;
+        while (rd.next()) stored << rd.value(0).toString();
+        rd.finish();
+        QStringList want = ends;
+        want.sort();
+        stored.sort();
+        if (stored != want) fail(QString("%1 stored %2").arg(pathName, stored.join(" | ")));
+      }
+    }
+  }
+  return out;
+}
+
+// Which parameter a statement writes whole into which column: only those are
+// checked against a column, the others (part of an expression, a condition) not.
+TEST(ColumnRange, TheParametersAStatementWritesWhole) {
+  struct Case {
+    const char* sql;
+    const char* table;
+    QStringList targets;  // "PARAM>COLUMN"
+  } cases[] = {
+      {"INSERT INTO T (A, B, C) VALUES (:X, COALESCE(:Y, 0), 'l:it')", "T", {"X>A"}},
+      {"UPDATE T t SET t.A = :X, B = B + :Y, C = (:Z) WHERE D = :W", "T", {"X>A"}},
+      {"UPDATE OR INSERT INTO T (A, B) VALUES (:X, :Y) MATCHING (A) RETURNING ID", "T", {"X>A", "Y>B"}},
+      {"-- nota\nupdate T set \"VALUE\" = :v, E = :e where ID = :ID", "T", {"V>VALUE", "E>E"}},
+      {"SELECT A FROM T WHERE A = :X", "", {}},
+      {"EXECUTE BLOCK AS BEGIN UPDATE T SET A = 1; END", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    const WriteTargets w = ParseWriteTargets(QString::fromLatin1(c.sql));
+    EXPECT_EQ(w.table, QString::fromLatin1(c.table));
+    QStringList got;
+    for (const ParamTarget& p : w.params) got << p.param + ">" + p.column;
+    EXPECT_EQ(got, c.targets);
+  }
+}
+
+TEST(ColumnRange, EveryNumberColumnHoldsItsEndsAndRefusesOnePast) {
+  QTemporaryDir dir;
+  const QString path = CopyTemplate(dir, "main-upgraded.fdb", "range.fdb");
+  DbConnection writer("range-writer"), reader("range-reader");
+  ConnectLocal(writer, path);
+  ConnectLocal(reader, path);
+  QElapsedTimer t;
+  t.start();
+  const Outcome o = RangeTable(writer, reader);
+  std::cout << "number columns: " << o.columns << " in " << t.elapsed() << " ms\n";
+  EXPECT_GT(o.columns, 300);
+  EXPECT_TRUE(o.failures.isEmpty()) << o.failures.size() << " failures:\n"
+                                    << o.failures.mid(0, 40).join("\n").toStdString();
+}
+
+// The same with the database on the Firebird server, reached over TCP as the
+// computers of an office reach it.
+TEST(ColumnRangeServer, EveryNumberColumnHoldsItsEndsAndRefusesOnePast) {
+  const QString host = qEnvironmentVariable("SOLVARTA_TEST_FB_HOST");
+  const QString pwd = qEnvironmentVariable("SOLVARTA_TEST_FB_PASSWORD");
+  if (host.isEmpty()) GTEST_SKIP() << "no Firebird server configured";
+  // A copy the server's own user can open.
+  QTemporaryDir dir;
+  const QString path = CopyTemplate(dir, "main-upgraded.fdb", "range-server.fdb");
+  const QFileDevice::Permissions all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                       QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+  ASSERT_TRUE(QFile::setPermissions(dir.path(), all | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                                    QFileDevice::ExeOther));
+  ASSERT_TRUE(QFile::setPermissions(path, all));
+  Outcome o;
+  {
+    DbConnection writer("range-server-writer"), reader("range-server-reader");
+    for (DbConnection* c : {&writer, &reader}) {
+      c->setParam("Server", host);
+      c->setParam("Protocol", "TCPIP");
+      c->setParam("Port", "3050");
+      c->setParam("Database", path);
+      c->setParam("Password", pwd);
+      c->Connect();
+      ASSERT_FALSE(c->isEmbedded());
+    }
+    o = RangeTable(writer, reader);
+  }
+  std::cout << "number columns on the server: " << o.columns << "\n";
+  EXPECT_GT(o.columns, 300);
+  EXPECT_TRUE(o.failures.isEmpty()) << o.failures.size() << " failures:\n"
+                                    << o.failures.mid(0, 40).join("\n").toStdString();
+}
+
+}  // namespace

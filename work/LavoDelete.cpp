@@ -1,0 +1,55 @@
+#include "LavoDelete.h"
+
+#include <QStringList>
+
+#include "AccountSql.h"
+#include "AtomicWork.h"
+#include "Guard.h"
+#include "HoursRows.h"
+#include "Messages.h"
+
+namespace {
+
+// Thrown inside the transaction so that nothing of the work is deleted.
+struct Invoiced {
+  QString documents;
+};
+
+}  // namespace
+
+bool deleteLavorazioneAndConnected(const QString& RaggruppaValue) {
+  const QString code = RaggruppaValue.trimmed();
+  // Hours entered without a work carry no code: an empty one names no work.
+  if (code.isEmpty()) return true;
+  const QVariantMap key{{"R", code}};
+  QString invoiced;
+  const bool done = Guard([&] {
+    try {
+      AtomicWork work;
+      // Invoiced hours stay where they are; any left under the code refuse the
+      // whole delete (an invoice written meanwhile is seen here too).
+      hours::DeleteEmployees(" AND LAVO_RAGGRUPPAMENTO = :R AND NDOC_INT_TER IS NULL", key);
+      const QString docs =
+          accsql::Scalar("SELECT LIST(DISTINCT NDOC_INT_TER, ', ') FROM ORE_OPERATORI"
+                         " WHERE ACCOUNT = :ACCOUNT AND LAVO_RAGGRUPPAMENTO = :R",
+                         key)
+              .toString();
+      if (!docs.isEmpty()) throw Invoiced{docs};
+      accsql::Exec("DELETE FROM LAVO_PRODOTTI WHERE ACCOUNT = :ACCOUNT AND LAVO_RAGGRUPPAMENTO = :R", key);
+      accsql::Exec("DELETE FROM MOVI_PRODOTTI WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPA_DOC = :R", key);
+      // The work's own rows (LAVORAZIONI).
+      hours::DeleteContractors(" AND RAGGRUPPAMENTO = :R", key);
+      work.commit();
+    } catch (const Invoiced& i) {
+      invoiced = i.documents;
+    }
+  });
+  if (!invoiced.isEmpty()) {
+    plat::MessageDlg("La Lavorazione " + code + " NON può essere cancellata:\r\n"
+                     "le sue ore sono già state fatturate (documento interno " + invoiced + ").\r\n"
+                     "Nessun dato è stato cancellato.",
+                     plat::MsgType::Error, plat::mbOK);
+    return false;
+  }
+  return done;
+}
