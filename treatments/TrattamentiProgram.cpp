@@ -11,14 +11,20 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextEdit>
+#include <QStyleOptionComboBox>
 #include <cmath>
+#include <optional>
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "CFPText.h"
+#include "Contrast.h"
 #include "ControlliFito.h"
 #include "DBData.h"
 #include "EditedRows.h"
@@ -85,11 +91,30 @@ const char* kSelFitoT =
 namespace {
 
 constexpr int kAltezzaFoto = 48;
+const QSize kFoto(2 * kAltezzaFoto, kAltezzaFoto);
 
-// Stored pictures come in any size; the editor has room for a thumbnail.
+// Stored pictures come in any size; the editor keeps a thumbnail's place for them.
 void RiduciFoto(QLabel* l) {
   const QPixmap p = l->pixmap();
-  if (!p.isNull() && p.height() > kAltezzaFoto) l->setPixmap(p.scaledToHeight(kAltezzaFoto, Qt::SmoothTransformation));
+  if (!p.isNull() && (p.height() > kFoto.height() || p.width() > kFoto.width()))
+    l->setPixmap(p.scaled(kFoto, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void Riserva(QWidget* w) {
+  QSizePolicy p = w->sizePolicy();
+  p.setRetainSizeWhenHidden(true);
+  w->setSizePolicy(p);
+}
+
+// The titles of the checks whose result came out red.
+QStringList NonSuperati(const QList<RigaReport>& righe) {
+  QStringList out;
+  QString titolo;
+  for (const RigaReport& r : righe) {
+    if (r.tipo == RigaReport::Titolo) titolo = r.testo;
+    if (r.tipo == RigaReport::Esito && !r.verde && !out.contains(titolo)) out << titolo;
+  }
+  return out;
 }
 
 struct InfoCampo {
@@ -130,14 +155,14 @@ const InfoCampo kInfoFerti[] = {
     {"Costo UM €", "COSTO", "eCostoFerti"},
     {"CUx100g", "GRAMMI_RAME_PER_100G_PRODOTTO", "eCu100grFerti"}};
 
-// Read-only fields, two label-field pairs a row.
+// Read-only fields, one label-field pair a row.
 template <size_t N>
 QWidget* CampiInfo(const InfoCampo (&campi)[N], QWidget* parent) {
   auto* w = new QWidget(parent);
   auto* g = new QGridLayout(w);
   g->setContentsMargins(0, 0, 0, 0);
   for (size_t i = 0; i < N; ++i) {
-    const int riga = int(i / 2), col = int(i % 2) * 2;
+    const int riga = int(i), col = 0;
     g->addWidget(new QLabel(QString::fromUtf8(campi[i].etichetta), w), riga, col);
     auto* e = new QLineEdit(w);
     e->setObjectName(campi[i].nome);
@@ -173,8 +198,10 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   infoFito_->setObjectName("wInfoFito");
   infoFerti_ = CampiInfo(kInfoFerti, ui->gbInfoFito);
   infoFerti_->setObjectName("wInfoFerti");
-  ui->gbInfoFito->layout()->addWidget(infoFito_);
-  ui->gbInfoFito->layout()->addWidget(infoFerti_);
+  ui->vl_gbInfoFito->addWidget(infoFito_);
+  ui->vl_gbInfoFito->addWidget(infoFerti_);
+  ui->vl_gbInfoFito->addStretch(1);
+  infoFerti_->hide();
   ui->cbProdottiDaTerzista->hide();
   ui->lbBio->hide();
   ui->lbSqnpi->hide();
@@ -188,7 +215,6 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   }
   ui->lbBioAzi->hide();
   ui->lbSqnpiAzi->hide();
-  for (QLabel* l : {ui->imgAzienda, ui->imgColtura, ui->imgAzCT}) l->setMaximumHeight(kAltezzaFoto);
   ui->mmR->setStyleSheet("background-color: black;");
   ui->eNote2->setMaxLength(kNote2Max);
   for (QLineEdit* e : {ui->ePercFito, ui->ePercAcqua, ui->ePercVelo, ui->eMaxQtaFito, ui->eFitoQtaHA, ui->eUM,
@@ -235,8 +261,15 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   });
   connect(ui->rbFito, &QRadioButton::clicked, this, [this] { Guard([this] { rbFitoClick(); }); });
   connect(ui->rbFerti, &QRadioButton::clicked, this, [this] { Guard([this] { rbFitoClick(); }); });
-  connect(ui->btCercaProd, &QPushButton::clicked, this, [this] { ui->gbFiltro->show(); });
-  connect(ui->Button1, &QPushButton::clicked, this, [this] { ui->gbFiltro->hide(); });
+  // The filter opens in the product box's place and gives it back on closing.
+  connect(ui->btCercaProd, &QPushButton::clicked, this, [this] {
+    ui->gbProdotto->hide();
+    ui->gbFiltro->show();
+  });
+  connect(ui->Button1, &QPushButton::clicked, this, [this] {
+    ui->gbFiltro->hide();
+    visualizzaComponenti();
+  });
   for (QRadioButton* rb : {ui->rbBio, ui->rbConv, ui->rbTutti, ui->rbSQNPI})
     connect(rb, &QRadioButton::clicked, this, [this] { Guard([this] { filtraFito(); }); });
   connect(ui->cbAvversitaPROD, &QComboBox::activated, this, [this] { Guard([this] { filtraFito(); }); });
@@ -310,6 +343,159 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   });
   tmrAlertBt.setInterval(1000);
   connect(&tmrAlertBt, &QTimer::timeout, this, [this] { ui->imgAlert->setVisible(!ui->imgAlert->isVisible()); });
+  ui->imgPDF->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(24, 24));
+  ui->imgPDF->setCursor(Qt::PointingHandCursor);
+  ui->imgPDF->hide();
+  mostraVerdetto(false);
+
+  // A choice made by hand, not a filter of the lists: from then on closing
+  // without saving asks first.
+  auto tocca = [this] {
+    if (!loading_) toccato_ = true;
+  };
+  auto nelFiltro = [this](QWidget* w) { return ui->gbFiltro->isAncestorOf(w); };
+  for (QComboBox* cb : findChildren<QComboBox*>())
+    if (!nelFiltro(cb)) connect(cb, &QComboBox::activated, this, tocca);
+  for (QAbstractButton* b : findChildren<QAbstractButton*>())
+    if (!nelFiltro(b) && (qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b)))
+      connect(b, &QAbstractButton::clicked, this, tocca);
+  for (plat::CheckListBox* l : findChildren<plat::CheckListBox*>()) connect(l, &plat::CheckListBox::clickCheck, this, tocca);
+  for (QLineEdit* e : {ui->eFitoQtaTOT, ui->eNote2}) connect(e, &QLineEdit::textEdited, this, tocca);
+  for (QScrollBar* sb : {ui->sbFitoQta, ui->sbLtAcquaHA, ui->sbVelocita}) connect(sb, &QScrollBar::actionTriggered, this, tocca);
+  connect(ui->dtpData, &QDateEdit::dateChanged, this, tocca);
+  fissaLayout();
+}
+
+void TfrmTrattamentiProgram::fissaLayout() {
+  ensurePolished();
+  auto politica = [](QWidget* w, std::optional<QSizePolicy::Policy> h, std::optional<QSizePolicy::Policy> v) {
+    QSizePolicy p = w->sizePolicy();
+    if (h) p.setHorizontalPolicy(*h);
+    if (v) p.setVerticalPolicy(*v);
+    w->setSizePolicy(p);
+  };
+  // Every place is kept while empty: what a later choice shows fills its own
+  // place and pushes nothing.
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           ui->gbPoderi, ui->gbAzCheEsegue, ui->gbOperatori, ui->gbProdotto, ui->gbQuantita, ui->gbMagazzino,
+           ui->gbBuffer, ui->gbInfoFito, ui->gbGiaInseriti, ui->gbControlli, ui->gbReport, ui->lbBio, ui->lbSqnpi,
+           ui->imgPDF, ui->lbBioAzi, ui->lbSqnpiAzi, ui->btMaxCaricabile, ui->imgAlert, ui->imgOK, ui->lbOK, ui->imgMag,
+           ui->lbSuperficieMQ, ui->lbFilariML, ui->lbNomeAPP, ui->lbCodRaggruppamento, ui->btControlla, ui->lbProdotto,
+           ui->btCercaProd, ui->cbProdottiDaTerzista, ui->gbFiltro})
+    Riserva(w);
+  // Texts that follow the choices keep to the width of their column.
+  for (QLabel* l : {ui->lbSuperficieMQ, ui->lbFilariML, ui->lbNomeAPP, ui->lbCodRaggruppamento, ui->lbMese,
+                    ui->lbProdottiTrovati, ui->lbProdottiTrovati2, ui->lbMagFito, ui->lbMagFito2, ui->lbNumAppezza,
+                    ui->lbCostoTOT, ui->lbProdotto, ui->lbOK, ui->lbVegeData, ui->lbMancanti, ui->lbUltimaAzione})
+    politica(l, QSizePolicy::Ignored, {});
+  politica(ui->gbGiaInseriti, QSizePolicy::Ignored, {});
+  // Wrapped lines only beside the form: a wrapped line inside it would make
+  // the form as tall as it would like to be, not as the window is.
+  for (QLabel* l : {ui->lbMancanti, ui->lbUltimaAzione}) {
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  }
+  ui->lbUltimaAzione->setMinimumHeight(2 * ui->lbUltimaAzione->fontMetrics().lineSpacing());
+  // Pictures keep their place whether shown or not.
+  for (QLabel* l : {ui->imgAzienda, ui->imgColtura, ui->imgAzCT}) {
+    l->setFixedSize(kFoto);
+    l->setAlignment(Qt::AlignCenter);
+  }
+  for (auto [l, lato] : {std::pair{ui->imgClima, 32}, {ui->imgMag, 32}, {ui->imgOK, 24}, {ui->imgAlert, 24}}) {
+    l->setFixedSize(lato, lato);
+    l->setScaledContents(true);
+  }
+  ui->imgPDF->setFixedSize(24, 24);
+  for (QLabel* l : {ui->lbBio, ui->lbSqnpi, ui->lbBioAzi, ui->lbSqnpiAzi}) l->setFixedSize(l->pixmap().size());
+
+  // Three columns of one width: each as wide as what it holds needs, a combo
+  // at its widest (a long item shrinks it to a bound) included. The column of
+  // actions is as wide as its longest check.
+  QStyleOptionComboBox opt;
+  opt.initFrom(ui->cbProdotto);
+  const QFontMetrics fc = ui->cbProdotto->fontMetrics();
+  const int combo = ui->cbProdotto->style()
+                        ->sizeFromContents(QStyle::CT_ComboBox, &opt,
+                                           QSize(plat::kComboShortChars * fc.horizontalAdvance(QLatin1Char('X')), fc.height()),
+                                           ui->cbProdotto)
+                        .width();
+  const int margine = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+  int colonna = combo + 2 * margine;
+  for (QGroupBox* g : ui->wForm->findChildren<QGroupBox*>())
+    colonna = std::max(colonna, QFontMetrics(g->font()).horizontalAdvance(g->title()) + 3 * margine);
+  for (QWidget* c : {ui->wCol0, ui->wCol1, ui->wCol2}) colonna = std::max(colonna, c->minimumSizeHint().width());
+  for (QWidget* c : {ui->wCol0, ui->wCol1, ui->wCol2}) {
+    c->setMinimumWidth(colonna);
+    ui->hlForm->setStretchFactor(c, 1);
+  }
+  int azioni = 0;
+  for (const QString& t : kControlliItems) azioni = std::max(azioni, ui->clbControlli->fontMetrics().horizontalAdvance(t));
+  azioni += ui->clbControlli->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 5 * margine +
+            ui->clbControlli->verticalScrollBar()->sizeHint().width();
+  for (QPushButton* b : ui->wAzioni->findChildren<QPushButton*>())
+    azioni = std::max(azioni, 2 * b->sizeHint().width() + ui->glPannelli->horizontalSpacing());
+  ui->wAzioni->setFixedWidth(azioni);
+
+  // Boxes of fixed content keep their height; the lists take what is left.
+  for (QWidget* w : std::initializer_list<QWidget*>{ui->gbAzienda, ui->gbColtura, ui->gbData, ui->wProdotto,
+                                                    ui->gbAzCheEsegue, ui->gbPerc, ui->gbQuantita, ui->gbMagazzino})
+    politica(w, {}, QSizePolicy::Maximum);
+  ui->col0->setStretchFactor(ui->gbPoderi, 1);
+  ui->col1->setStretchFactor(ui->gbOperatori, 1);
+  ui->col2->setStretchFactor(ui->wDettagli, 1);
+  ui->vlAzioni->setStretchFactor(ui->wControlli, 1);
+  for (plat::CheckListBox* l : {ui->clbPoderi, ui->clbAppezza, ui->clbOperatori, ui->clbControlli})
+    l->setMinimumHeight(3 * l->fontMetrics().height() + 2 * l->frameWidth());
+  ui->mmR->setMinimumHeight(3 * ui->mmR->fontMetrics().height());
+  ui->dbgGiaInseriti->setMinimumHeight(4 * ui->dbgGiaInseriti->fontMetrics().height());
+}
+
+void TfrmTrattamentiProgram::setVisible(bool visible) {
+  if (visible && !aperta_) {
+    aperta_ = true;
+    // A planned treatment has no estates, executing firm, operators or stock:
+    // their places go to the rest.
+    if (programmato()) {
+      for (QWidget* w : std::initializer_list<QWidget*>{ui->gbPoderi, ui->gbAzCheEsegue, ui->gbOperatori, ui->gbMagazzino}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(false);
+        w->setSizePolicy(p);
+        w->hide();
+      }
+      ui->col0->addStretch(1);
+      ui->col1->addStretch(1);
+    }
+    // Room for every line of what may be missing, so that nothing moves as they go.
+    const int righe = programmato() ? 5 : 10;
+    ui->lbMancanti->setMinimumHeight(righe * ui->lbMancanti->fontMetrics().lineSpacing());
+    // Boxes still hidden measure as they will show: Qt keeps what it measured
+    // of a hidden box before its contents were styled.
+    for (QLayout* l : findChildren<QLayout*>()) l->invalidate();
+    for (QWidget* w : findChildren<QWidget*>()) w->updateGeometry();
+    if (!(windowState() & Qt::WindowMaximized)) apriNelloSchermo();
+  }
+  RecordEditor::setVisible(visible);
+}
+
+void TfrmTrattamentiProgram::apriNelloSchermo() {
+  // The natural size: the form whole beside the column of actions, its lists
+  // a few lines longer than their least.
+  const QMargins m = layout()->contentsMargins();
+  const int spazio = layout()->spacing();
+  const QSize form = ui->wForm->minimumSizeHint();
+  const int barra = ui->saForm->verticalScrollBar()->sizeHint().width();
+  const int righe = 6 * fontMetrics().height();
+  QSize voluta(m.left() + form.width() + barra + spazio + ui->wAzioni->width() + m.right(),
+               m.top() + std::max(form.height(), ui->wAzioni->minimumSizeHint().height()) + righe + m.bottom());
+  const QScreen* s = screen();
+  if (!s) return resize(voluta);
+  // Room for the title bar the window manager adds above the window.
+  const QRect libero = s->availableGeometry();
+  const int titolo = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  voluta = voluta.boundedTo(QSize(libero.width() - 8, libero.height() - titolo - 8));
+  resize(voluta);
+  // The frame, title bar included, centred.
+  move(libero.x() + (libero.width() - voluta.width()) / 2, libero.y() + (libero.height() - titolo - voluta.height()) / 2);
 }
 
 TfrmTrattamentiProgram::~TfrmTrattamentiProgram() = default;
@@ -401,6 +587,7 @@ void TfrmTrattamentiProgram::FormShow() {
     caricaRecord();
   }
   ui->lbMese->setText(getMeseNome(ui->dtpData->date().month()));
+  notaVegetazione();
   creaCodRaggruppamento();
   aggiornaLabelMagFito();
   aggiornaLBProdotti();
@@ -499,6 +686,7 @@ void TfrmTrattamentiProgram::setVerdetto(const QString& note) {
   if (note.isEmpty()) return;
   verdetto = note;
   ui->lbOK->setText(note);
+  mostraVerdetto(ui->rbFito->isChecked());
   setImg(ui->imgOK, fotoProgramma(note.contains("CTR KO") ? "Ko.png" : "Ok.png"));
   setImg(ui->imgMag, fotoProgramma(note.contains("QTA KO")   ? "Ko.png"
                                    : note.contains("QTA OK") ? "Ok.png"
@@ -520,6 +708,7 @@ void TfrmTrattamentiProgram::cbAziendaSelect() {
   ui->mmR->clear();
   verdetto = "CTR OK - QTA OK";
   ui->lbOK->setText(verdetto);
+  mostraVerdetto(false);
   if (!programmato()) {
     idAzienda = ItemId(ui->cbAzienda->currentText());
     leggiMarchi("AZIENDA", idAzienda);
@@ -621,7 +810,10 @@ void TfrmTrattamentiProgram::clbPoderiClickCheck() {
 
 void TfrmTrattamentiProgram::rbBufferClick(const QString& modo) {
   modoBuffer = modo;
-  setItemsAPZ(ui->clbAppezza, ui->lbNumAppezza, ui->gbBuffer, modoBuffer, 66, 73, 41, 98, aziConAreaBuffer);
+  // The list stays where the layout put it, with or without the area choice.
+  const QRect g = ui->clbAppezza->geometry();
+  setItemsAPZ(ui->clbAppezza, ui->lbNumAppezza, ui->gbBuffer, modoBuffer, g.y(), g.height(), g.y(), g.height(),
+              aziConAreaBuffer);
   clbAppezzaClickCheck();
 }
 
@@ -655,9 +847,26 @@ void TfrmTrattamentiProgram::cbAzCheEsegueTrattSelect() {
                             q.FieldByName("COGNOME").asString());
     if (ui->clbOperatori->count() == 0) {
       ui->gbOperatori->hide();
-      plat::MessageDlg("ATTENZIONE\r\nL'Azienda " + ItemName(ui->cbAzCheEsegueTratt->currentText()) + "\r\n" +
-                           "Non ha nessun Operatore " + "\r\n" + "Con Patentino Fitosanitario.",
-                       plat::MsgType::Error, plat::mbOK);
+      const QString azienda = ItemName(ui->cbAzCheEsegueTratt->currentText());
+      // An operator whose licence ran out is named: a licence is to renew, not to get.
+      accsql::Prepare(q, "SELECT NOME, COGNOME, DATA_SCAD_PAT_FITO FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
+                         " AND DATA_SCAD_PAT_FITO < :OGGI AND DATA_FINE_RAPPORTO IS NULL ORDER BY COGNOME, NOME, ID");
+      q.ParamByName("AZ").setAsInteger(idAziendaCT);
+      q.ParamByName("OGGI").setAsDate(QDate::currentDate());
+      q.Open();
+      QStringList scaduti;
+      for (; !q.Eof(); q.Next())
+        scaduti << q.FieldByName("NOME").asString() + " " + q.FieldByName("COGNOME").asString() +
+                       QString::fromUtf8(": patentino scaduto il ") +
+                       q.FieldByName("DATA_SCAD_PAT_FITO").asDate().toString("dd/MM/yyyy");
+      if (scaduti.isEmpty())
+        plat::MessageDlg("ATTENZIONE\r\nL'Azienda " + azienda + "\r\n" + "Non ha nessun Operatore " + "\r\n" +
+                             "Con Patentino Fitosanitario.",
+                         plat::MsgType::Error, plat::mbOK);
+      else
+        plat::MessageDlg("ATTENZIONE\r\nL'Azienda " + azienda + "\r\n" +
+                             "non ha nessun Operatore con Patentino Fitosanitario valido:\r\n" + scaduti.join("\r\n"),
+                         plat::MsgType::Error, plat::mbOK);
     } else {
       ui->gbOperatori->show();
     }
@@ -688,6 +897,7 @@ void TfrmTrattamentiProgram::cbCondizioniSelect() {
 
 void TfrmTrattamentiProgram::dtpDataCloseUp() {
   UpdateFromRb(VegePercOfDate(ui->dtpData->date()));
+  notaVegetazione();
   ui->lbMese->setText(getMeseNome(ui->dtpData->date().month()));
   creaCodRaggruppamento();
   getQtaProdDisponibile();
@@ -732,13 +942,21 @@ void TfrmTrattamentiProgram::FiltraGiaInseriti() {
 void TfrmTrattamentiProgram::btGiaInseritiClick() {
   const bool mostra = ui->btGiaInseriti->text() == "+  GIA INSERITI";
   ui->btGiaInseriti->setText(mostra ? "-  GIA INSERITI" : "+  GIA INSERITI");
-  if (mostra) FiltraGiaInseriti();
+  if (mostra) {
+    ui->btInfoFito->setText("+  INFO FITO");
+    ui->gbInfoFito->hide();
+    FiltraGiaInseriti();
+  }
   ui->gbGiaInseriti->setVisible(mostra);
 }
 
 void TfrmTrattamentiProgram::btInfoFitoClick() {
   const bool mostra = ui->btInfoFito->text() == "+  INFO FITO";
   ui->btInfoFito->setText(mostra ? "-  INFO FITO" : "+  INFO FITO");
+  if (mostra) {
+    ui->btGiaInseriti->setText("+  GIA INSERITI");
+    ui->gbGiaInseriti->hide();
+  }
   mostraInfoProdotto();
 }
 
@@ -785,6 +1003,11 @@ void TfrmTrattamentiProgram::btInfoCTRLClick() {
   if (mostra) ui->btControlli->setText("+  CONTROLLI");
 }
 
+void TfrmTrattamentiProgram::notaVegetazione() {
+  const QDate d = ui->dtpData->date();
+  ui->lbVegeData->setText(QString("Proposta dalla data (%1): %2 %").arg(getMeseNome(d.month())).arg(VegePercOfDate(d)));
+}
+
 void TfrmTrattamentiProgram::UpdateFromRb(int perc) {
   VegePerc = perc;
   for (auto [rb, p] : {std::pair{ui->rbVite20, 20}, {ui->rbVite40, 40}, {ui->rbVite60, 60}, {ui->rbVite80, 80},
@@ -805,9 +1028,11 @@ void TfrmTrattamentiProgram::rbFitoClick() {
   // A fertiliser must not inherit the verdict of the previous product.
   verdetto = "CTR OK - QTA OK";
   ui->lbOK->setText(verdetto);
+  mostraVerdetto(false);
   ui->btControlla->setVisible(fito);
   ui->lbProdotto->setVisible(fito);
   ui->btCercaProd->setVisible(fito);
+  ui->imgPDF->hide();
   ui->gbQuantita->hide();
   ui->btInfoFito->setText("+  INFO FITO");
   ui->gbInfoFito->hide();
@@ -910,8 +1135,10 @@ void TfrmTrattamentiProgram::cbProdottoClick() {
   ui->mmR->clear();
   verdetto = "CTR OK - QTA OK";
   ui->lbOK->setText(verdetto);
+  mostraVerdetto(false);
   const bool fito = ui->rbFito->isChecked();
   ui->btControlla->setVisible(fito);
+  ui->imgPDF->setVisible(fito && p);
   if (!p) {
     ui->eUM->clear();
     ui->eFitoQtaTOT->clear();
@@ -970,8 +1197,7 @@ void TfrmTrattamentiProgram::calcola() {
   ui->eQtaMag->setText(o.stockText);
   ui->eDelta->setText(o.deltaText);
   if (!programmato() && idAzienda > 0) {
-    ui->eQtaMag->setStyleSheet(o.stockVerde ? "color: #008000;" : "color: #ff0000;");
-    ui->eDelta->setStyleSheet(o.deltaOk ? "color: #008000;" : "color: #ff0000;");
+    coloraMagazzino(o.stockVerde, o.deltaOk);
     setImg(ui->imgMag, fotoProgramma(o.deltaOk ? "Ok.png" : "Ko.png"));
     ui->btMaxCaricabile->setVisible(o.maxCaricabile);
   }
@@ -1035,8 +1261,7 @@ void TfrmTrattamentiProgram::btMaxCaricabileClick() {
   ui->mmR->clear();
   setImg(ui->imgMag, fotoProgramma("Ok.png"));
   ui->btMaxCaricabile->hide();
-  ui->eQtaMag->setStyleSheet("color: #008000;");
-  ui->eDelta->setStyleSheet("color: #008000;");
+  coloraMagazzino(true, true);
 }
 
 void TfrmTrattamentiProgram::getQtaProdDisponibile() {
@@ -1179,12 +1404,41 @@ void TfrmTrattamentiProgram::btControllaClick() {
   ctrRichiesti = o.richiesti;
   ctrNONRichiesti = o.nonRichiesti;
   ctrNONValutabili = o.nonValutabili;
-  ui->mmR->setHtml(ReportHtml(o.righe));
+  // The report shows its end: what did not pass is written there too.
+  QString html = ReportHtml(o.righe);
+  const QStringList falliti = NonSuperati(o.righe);
+  if (!falliti.isEmpty()) {
+    html += "<span style=\"color:#ff0000;font-weight:bold\">NON SUPERATI:";
+    for (const QString& f : falliti) html += "<br>" + f.toHtmlEscaped();
+    html += "</span>";
+  }
+  ui->mmR->setHtml(html);
   verdetto = o.etichetta;
   ui->lbOK->setText(verdetto);
   setImg(ui->imgOK, fotoProgramma(o.imgOk));
   setImg(ui->imgMag, fotoProgramma(o.imgStock));
   ui->imgMag->setVisible(o.qta != "QTA NV");
+  mostraVerdetto(true);
+  mostraReport();
+}
+
+void TfrmTrattamentiProgram::mostraVerdetto(bool mostra) {
+  ui->imgOK->setVisible(mostra);
+  ui->lbOK->setVisible(mostra);
+}
+
+// What the checks found is in sight before anything is asked about it.
+void TfrmTrattamentiProgram::mostraReport() {
+  if (ui->btInfoCTRL->text() == "+  INFO CONTROLLI") btInfoCTRLClick();
+}
+
+// Green and red as the stock rule gives them, made light enough to read on the field.
+void TfrmTrattamentiProgram::coloraMagazzino(bool stockVerde, bool deltaVerde) {
+  for (auto [e, verde] : {std::pair{ui->eQtaMag, stockVerde}, {ui->eDelta, deltaVerde}}) {
+    QPalette p = e->palette();
+    p.setColor(QPalette::Text, plat::LegibleOn(verde ? QColor(0, 128, 0) : QColor(255, 0, 0), p.color(QPalette::Base), 4.5));
+    e->setPalette(p);
+  }
 }
 
 bool TfrmTrattamentiProgram::VerificaInfo(bool mostra) {
@@ -1204,9 +1458,7 @@ bool TfrmTrattamentiProgram::VerificaInfo(bool mostra) {
   if (!ok && mostra)
     plat::MessageDlg("Attenzione, ci sono delle informazioni mancanti \r\n" + lines, plat::MsgType::Error,
                      plat::mbOKCancel);
-  ui->btInserisciModifica->setVisible(ok);
-  ui->lbNote->setVisible(ok);
-  ui->eNote2->setVisible(ok);
+  ui->lbMancanti->setText(ok ? QString() : "Per salvare mancano:\n" + lines.split("\r\n", Qt::SkipEmptyParts).join('\n'));
   if (ok) {
     tmrAlertBt.stop();
     ui->imgAlert->hide();
@@ -1229,7 +1481,7 @@ void TfrmTrattamentiProgram::visualizzaComponenti() {
     ui->gbAzCheEsegue->hide();
     ui->gbOperatori->hide();
   }
-  ui->gbProdotto->setVisible(base);
+  ui->gbProdotto->setVisible(base && ui->gbFiltro->isHidden());
   for (QLabel* l : {ui->lbSuperficieMQ, ui->lbFilariML, ui->lbNomeAPP, ui->lbCodRaggruppamento}) l->setVisible(base);
   ui->gbQuantita->setVisible(base && prod);
   ui->gbMagazzino->setVisible(!programmato() && prod);
@@ -1492,6 +1744,8 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
 }
 
 bool TfrmTrattamentiProgram::CancelQuery() {
+  // Nothing chosen by hand: nothing to lose.
+  if (!toccato_) return true;
   const QString t = ui->lbUltimaAzione->text();
   if (t != kUltimoInserimento && t != kModificaNonEffettuata) return true;
   return plat::MessageDlg(QString::fromUtf8("NON è stato fatto nessun inserimento/modifica vuoi uscire comunque?"),

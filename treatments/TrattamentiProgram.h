@@ -66,6 +66,8 @@ class TfrmTrattamentiProgram : public RecordEditor {
   bool aziendaBIO = false, aziendaSQNPI = false;
 
   bool programmato() const { return daCHI == "PROGRAMMATO"; }
+  // A choice made by hand since the window opened.
+  bool toccato() const { return toccato_; }
 
   // Handlers.
   void cbAziendaSelect();
@@ -113,6 +115,8 @@ class TfrmTrattamentiProgram : public RecordEditor {
 
   const Prodotto* prodotto() const;
 
+  void setVisible(bool visible) override;
+
  protected:
   void FormShow() override;
   bool CancelQuery() override;
@@ -132,6 +136,14 @@ class TfrmTrattamentiProgram : public RecordEditor {
   CalcoloIn calcoloIn() const;
   QList<int> spuntati(const QString& which) const;
   void setImg(class QLabel* l, const QString& file);
+  // The layout keeps every place: what appears later fills a place kept for it.
+  void fissaLayout();
+  // Opens at its natural size inside the screen's free area, centred.
+  void apriNelloSchermo();
+  void mostraVerdetto(bool mostra);
+  void mostraReport();
+  void coloraMagazzino(bool stockVerde, bool deltaVerde);
+  void notaVegetazione();
 
   // The stored row as this window read it: its save refuses a row another
   // user stored since.
@@ -139,6 +151,8 @@ class TfrmTrattamentiProgram : public RecordEditor {
   std::unique_ptr<Ui::TfrmTrattamentiProgram> ui;
   QTimer tmrAlertBt;
   bool loading_ = false;
+  bool toccato_ = false;
+  bool aperta_ = false;
 };
 
 // Registers the editor's factory ("TfrmTrattamentiProgram").

@@ -22,10 +22,18 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+#include <QMap>
+#include <QStackedWidget>
+#include <QTextEdit>
+
 #include "CFP.h"
 #include "CFPText.h"
+#include "Contrast.h"
 #include "LockWait.h"
+#include "PaintCheck.h"
+#include "ScreenCheck.h"
 #include "Storage.h"
+#include "Styles.h"
 #include "TestData.h"
 #include "TrattamentiProgram.h"
 #include "TreatmentsFixture.h"
@@ -129,9 +137,11 @@ class EditorTest : public treattest::TreatmentsTest {
     w.setProperty("IDTratta", id);
     w.show();
   }
+  // Closes, leaving whatever was chosen (yes to the question when it comes).
   void closeWithoutQuestion(TfrmTrattamentiProgram& w) {
     msgs.dialogAnswers << plat::mbYes;
     w.reject();
+    msgs.dialogAnswers.clear();
   }
 };
 
@@ -610,22 +620,203 @@ TEST_F(EditorTest, RowsAlreadyInTheGroupOfTheAccount) {
   closeWithoutQuestion(w);
 }
 
-TEST_F(EditorTest, ClosingUnsavedAsks) {
+// The save button is there from the start; what it still needs is written beside it.
+TEST_F(EditorTest, TheSaveButtonSaysWhatIsMissing) {
   TfrmTrattamentiProgram w;
   open(w, "EFFETTUATO");
+  auto* salva = c<QPushButton>(w, "btInserisciModifica");
+  auto* mancano = c<QLabel>(w, "lbMancanti");
   EXPECT_FALSE(w.VerificaInfo(false));
-  EXPECT_FALSE(c<QPushButton>(w, "btInserisciModifica")->isVisibleTo(&w));
+  EXPECT_TRUE(salva->isVisible() && salva->isEnabled());
   EXPECT_TRUE(c<QLabel>(w, "imgAlert")->isVisibleTo(&w));
+  EXPECT_TRUE(mancano->text().startsWith("Per salvare mancano:\n- Coltura da Trattare\n- Quale Fitofarmaco\n"))
+      << mancano->text().toStdString();
   msgs.dialogAnswers << plat::mbOK;
-  w.VerificaInfo(true);
+  salva->click();
   EXPECT_TRUE(msgs.last().startsWith("Attenzione, ci sono delle informazioni mancanti \r\n- Coltura da Trattare\r\n"));
-  msgs.dialogAnswers << plat::mbNo;
-  w.reject();
-  EXPECT_EQ(msgs.last(), "NON è stato fatto nessun inserimento/modifica vuoi uscire comunque?");
-  EXPECT_TRUE(w.isVisible());
-  msgs.dialogAnswers << plat::mbYes;
-  w.reject();
-  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(Count("TRATTAMENTI"), 0);
+  choose(c<QComboBox>(w, "cbAzienda"), "0001-");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  EXPECT_FALSE(mancano->text().contains("Coltura")) << mancano->text().toStdString();
+  closeWithoutQuestion(w);
+}
+
+// A window closed as it opened asks nothing; once something was chosen by
+// hand, leaving without saving asks first.
+TEST_F(EditorTest, ClosingAsksOnlyAfterAChoice) {
+  Exec(main(), "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, AZIENDA_ID, TIPO_COLTURA, FITOFARMACO, PODERI_IDS,"
+               " APPEZZAMENTI_IDS, PERC_FITO_EROGATA, QTA_TOT, QTA_HA) VALUES (90, 100, CURRENT_DATE, 1, 3, 5, '0012',"
+               " '12', 80, 1, 1)");
+  const struct {
+    const char* stato;
+    const char* id;
+  } casi[] = {{"INSERIMENTO", "-1"}, {"MODIFICA", "90"}};
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.stato);
+    {
+      TfrmTrattamentiProgram w;
+      open(w, "EFFETTUATO", k.stato, k.id);
+      msgs.clear();
+      w.reject();
+      EXPECT_FALSE(w.isVisible());
+      EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join('|').toStdString();
+    }
+    TfrmTrattamentiProgram w;
+    open(w, "EFFETTUATO", k.stato, k.id);
+    choose(c<QComboBox>(w, "cbCondizioni"), "COPERTO");
+    msgs.dialogAnswers << plat::mbNo;
+    w.reject();
+    EXPECT_EQ(msgs.last(), "NON è stato fatto nessun inserimento/modifica vuoi uscire comunque?");
+    EXPECT_TRUE(w.isVisible());
+    msgs.dialogAnswers << plat::mbYes;
+    w.reject();
+    EXPECT_FALSE(w.isVisible());
+  }
+  EXPECT_EQ(Count("TRATTAMENTI"), 1);
+}
+
+// An executing firm whose operators' licences ran out is told so, with their
+// names and dates, not that it has no licensed operator at all.
+TEST_F(EditorTest, AFirmWhoseLicencesRanOutNamesThem) {
+  const QDate scaduto(2026, 5, 31);
+  Exec(main(), "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, DATA_SCAD_PAT_FITO)"
+               " VALUES (30, 100, 1, 'ROSSI', 'MARIO', 'DIP', ?)", {QDate::currentDate().addDays(-1)});
+  // Account 200's operator of a company with the same number is not ours.
+  Exec(main(), "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, DATA_SCAD_PAT_FITO)"
+               " VALUES (31, 200, 1, 'NERI', 'ALTRO', 'DIP', ?)", {scaduto});
+  TfrmTrattamentiProgram w;
+  open(w, "EFFETTUATO");
+  choose(c<QComboBox>(w, "cbAzCheEsegueTratt"), "0001-");
+  EXPECT_EQ(msgs.last(), "ATTENZIONE\r\nL'Azienda CANTINA\r\nnon ha nessun Operatore con Patentino Fitosanitario valido:\r\n"
+                         "MARIO ROSSI: patentino scaduto il " + QDate::currentDate().addDays(-1).toString("dd/MM/yyyy"));
+  EXPECT_TRUE(c<QGroupBox>(w, "gbOperatori")->isHidden());
+  closeWithoutQuestion(w);
+}
+
+// The look the program starts with, for one test: a style, Italian dates and
+// combos bounded as in the program; the test's own look comes back after.
+class ComeIlProgramma {
+ public:
+  ComeIlProgramma() : palette_(QApplication::palette()), style_(QApplication::style()->name()), locale_(QLocale()) {
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    plat::InstallComboBound(qApp);
+  }
+  ~ComeIlProgramma() {
+    delete qApp->findChild<QObject*>("plat_ComboBound", Qt::FindDirectChildrenOnly);
+    QLocale::setDefault(locale_);
+    QApplication::setPalette(palette_);
+    QApplication::setStyle(style_);
+  }
+
+ private:
+  QPalette palette_;
+  QString style_;
+  QLocale locale_;
+};
+
+// The stock figures keep the stock rule's green and red, light enough to read
+// on the dark style's fields.
+TEST_F(EditorTest, TheStockFiguresReadOnTheDarkStyle) {
+  ComeIlProgramma programma;
+  ASSERT_TRUE(ApplyVisualStyle("Onyx Blue"));
+  // 5 kg are needed: the stock is green while there is some, the difference while it is above 0.
+  const struct {
+    double carico;
+    bool magazzino, differenza;
+  } casi[] = {{27.25, true, true}, {1, true, false}, {0, false, false}};
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.carico);
+    Exec(main(), "DELETE FROM DOCUMENTI_GEST");
+    if (k.carico > 0) AddDoc(100, 1, "+ CARICO", QDate::currentDate().addDays(-1), k.carico, 5);
+    TfrmTrattamentiProgram w;
+    open(w, "EFFETTUATO");
+    choose(c<QComboBox>(w, "cbAzienda"), "0001-");
+    choose(c<QComboBox>(w, "cbColtura"), "0003-");
+    choose(c<QComboBox>(w, "cbProdotto"), "0005-");
+    c<QRadioButton>(w, "rbVite100")->click();
+    for (auto [nome, verde] : {std::pair{"eQtaMag", k.magazzino}, {"eDelta", k.differenza}}) {
+      auto* e = c<QLineEdit>(w, nome);
+      const QColor testo = e->palette().color(QPalette::Text), fondo = e->palette().color(QPalette::Base);
+      EXPECT_GE(plat::ContrastRatio(testo, fondo), 4.5) << nome << " " << testo.name().toStdString();
+      EXPECT_EQ(testo.green() > testo.red(), verde) << nome << " " << testo.name().toStdString();
+      // What shows on the field is its text in that colour.
+      const QImage img = testsupport::Painted(e);
+      EXPECT_GE(testsupport::PaintedContrast(img, e->rect().adjusted(3, 3, -3, -3)), 4.5) << nome;
+    }
+    closeWithoutQuestion(w);
+  }
+}
+
+// Where each named control of the window shows, while it shows.
+QMap<QString, QRect> Places(QWidget* w) {
+  QApplication::processEvents();
+  QMap<QString, QRect> out;
+  for (QWidget* c : w->findChildren<QWidget*>())
+    if (!c->objectName().isEmpty() && !c->objectName().startsWith("qt_") && c->isVisible())
+      out[c->objectName()] = QRect(c->mapTo(w, QPoint(0, 0)), c->size());
+  return out;
+}
+
+// Filled in as a person does, a done and a planned treatment, in a window the
+// size of a 1366×768 screen (738 px under the title bar) and of a 1600×1000
+// one, in two styles: the window keeps its size, whatever is in sight stays
+// where it is while the rest appears in places kept for it, and "CONTROLLA"
+// and the save button are in sight all along.
+TEST_F(EditorTest, FillingInMovesNothingAndKeepsCheckAndSaveInSight) {
+  AddDoc(100, 1, "+ CARICO", QDate::currentDate().addDays(-1), 30, 5);
+  ComeIlProgramma programma;
+  for (const char* modo : {"EFFETTUATO", "PROGRAMMATO"})
+  for (const char* stile : {"Onyx Blue", "Carbon"})
+    for (const QSize schermo : {QSize(1366, 738), QSize(1600, 970)}) {
+      SCOPED_TRACE(std::string(modo) + " " + stile + " " + std::to_string(schermo.width()));
+      ASSERT_TRUE(ApplyVisualStyle(stile));
+      TfrmTrattamentiProgram w;
+      open(w, modo);
+      const QSize minima = w.minimumSizeHint().expandedTo(w.minimumSize());
+      EXPECT_LE(minima.width(), 1366);
+      EXPECT_LE(minima.height(), 738);
+      // The window manager gives the window the screen.
+      w.resize(schermo);
+      QApplication::processEvents();
+      const bool fatto = QString(modo) == "EFFETTUATO";
+      QList<std::pair<const char*, std::function<void()>>> passi = {
+          {"azienda o modello", [&] { choose(c<QComboBox>(w, "cbAzienda"), fatto ? "0001-" : "0003-"); }},
+          {"coltura", [&] { choose(c<QComboBox>(w, "cbColtura"), "0003-"); }},
+          {"prodotto", [&] { choose(c<QComboBox>(w, "cbProdotto"), "0005-"); }}};
+      if (fatto)
+        passi += {{"esecutore", [&] { choose(c<QComboBox>(w, "cbAzCheEsegueTratt"), "0002-"); }},
+                  {"operatore", [&] { c<plat::CheckListBox>(w, "clbOperatori")->item(0)->setCheckState(Qt::Checked); }},
+                  {"modello", [&] { choose(c<QComboBox>(w, "cbModello"), "0003-"); }}};
+      passi += {{"controlla", [&] { c<QPushButton>(w, "btControlla")->click(); }},
+                {"+ controlli", [&] { c<QPushButton>(w, "btControlli")->click(); }},
+                {"+ info fito", [&] { c<QPushButton>(w, "btInfoFito")->click(); }},
+                {"+ gia inseriti", [&] { c<QPushButton>(w, "btGiaInseriti")->click(); }},
+                {"filtra", [&] { c<QPushButton>(w, "btCercaProd")->click(); }},
+                {"chiudi filtro", [&] { c<QPushButton>(w, "Button1")->click(); }}};
+      QMap<QString, QRect> prima = Places(&w);
+      for (const auto& [passo, fai] : passi) {
+        SCOPED_TRACE(passo);
+        fai();
+        const QMap<QString, QRect> dopo = Places(&w);
+        EXPECT_EQ(w.size(), schermo);
+        QStringList mossi;
+        for (auto it = dopo.cbegin(); it != dopo.cend(); ++it)
+          if (prima.contains(it.key()) && prima[it.key()] != it.value()) mossi << it.key();
+        EXPECT_EQ(mossi.join(", ").toStdString(), "");
+        for (const char* nome : {"btControlla", "btInserisciModifica"}) {
+          ASSERT_TRUE(dopo.contains(nome)) << nome;
+          EXPECT_TRUE(w.rect().contains(dopo[nome])) << nome;
+        }
+        prima = dopo;
+      }
+      // Filled in, everything it shows reads whole.
+      QStringList guasti;
+      for (const testsupport::ScreenFault& f : testsupport::ScreenFaults(&w)) guasti << f.line();
+      EXPECT_EQ(guasti.join("\n").toStdString(), "");
+      if (const QString keep = qEnvironmentVariable("SCREENCHECK_DIR"); !keep.isEmpty())
+        w.grab().save(QString("%1/trattamento-%2-%3-%4.png").arg(keep, modo, QString(stile).remove(' ')).arg(schermo.width()));
+      closeWithoutQuestion(w);
+    }
 }
 
 // ---- saving
@@ -769,9 +960,35 @@ TEST_F(SaveTest, RefusedRowRollsBackTheWholeSave) {
   closeSaved(w);
 }
 
+// Messages that look at the window when a question comes.
+class AllaDomanda : public plat::ScriptedMessages {
+ public:
+  std::function<void()> guarda;
+  int MessageDlg(const QString& text, plat::MsgType type, int buttons) override {
+    if (guarda) guarda();
+    return ScriptedMessages::MessageDlg(text, type, buttons);
+  }
+};
+
 TEST_F(SaveTest, FailedChecksAskBeforeStoring) {
   TfrmTrattamentiProgram w;
   compose(w);
+  // When asked, the verdict and the report, ending on what did not pass, are in sight.
+  AllaDomanda domanda;
+  QString visto;
+  domanda.guarda = [&] {
+    auto* mmR = c<QTextEdit>(w, "mmR");
+    const QString fine = mmR->toPlainText().section("NON SUPERATI:", 1);
+    visto = QString("%1|%2|%3").arg(c<QLabel>(w, "lbOK")->isVisible() ? c<QLabel>(w, "lbOK")->text() : "-",
+                                     mmR->isVisible() ? "report" : "-", fine.trimmed());
+  };
+  domanda.dialogAnswers << plat::mbNo;
+  plat::SetMessages(&domanda);
+  w.btInserisciModificaClick();
+  plat::SetMessages(&msgs);
+  // No stock was loaded: the stock check is the one that fails.
+  EXPECT_EQ(visto.toStdString(), "CTR KO - QTA KO|report|100 - Quantità a MAGAZZINO");
+  EXPECT_EQ(Count("TRATTAMENTI"), 0);
   save(w, plat::mbNo);
   const bool chiesto = msgs.texts().join('\n').contains(
       "I Controlli Effettuati sul FITOFARMACO\r\nNON SONO ANDATI A BUON FINE\r\nVuoi Inserirlo comunque?");
