@@ -367,6 +367,20 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
 }
 
 void TfrmTrattamentiProgram::fissaLayout() {
+  // A combo is as wide as its column whatever its items: a minimum of its own,
+  // set before it is styled, keeps a long item from widening the column.
+  QStyleOptionComboBox opt;
+  opt.initFrom(ui->cbProdotto);
+  const QFontMetrics fc = ui->cbProdotto->fontMetrics();
+  const int combo = style()
+                        ->sizeFromContents(QStyle::CT_ComboBox, &opt,
+                                           QSize(12 * fc.horizontalAdvance(QLatin1Char('X')), fc.height()), ui->cbProdotto)
+                        .width();
+  for (QComboBox* cb : ui->wForm->findChildren<QComboBox*>()) {
+    cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cb->setMinimumContentsLength(12);
+    cb->setMinimumWidth(combo);
+  }
   ensurePolished();
   auto politica = [](QWidget* w, std::optional<QSizePolicy::Policy> h, std::optional<QSizePolicy::Policy> v) {
     QSizePolicy p = w->sizePolicy();
@@ -384,11 +398,16 @@ void TfrmTrattamentiProgram::fissaLayout() {
            ui->btCercaProd, ui->cbProdottiDaTerzista, ui->gbFiltro})
     Riserva(w);
   // Texts that follow the choices keep to the width of their column.
-  for (QLabel* l : {ui->lbSuperficieMQ, ui->lbFilariML, ui->lbNomeAPP, ui->lbCodRaggruppamento, ui->lbMese,
+  for (QLabel* l : std::initializer_list<QLabel*>{ui->lbSuperficieMQ, ui->lbFilariML, ui->lbNomeAPP, ui->lbCodRaggruppamento, ui->lbMese,
                     ui->lbProdottiTrovati, ui->lbProdottiTrovati2, ui->lbMagFito, ui->lbMagFito2, ui->lbNumAppezza,
                     ui->lbCostoTOT, ui->lbProdotto, ui->lbOK, ui->lbVegeData, ui->lbMancanti, ui->lbUltimaAzione})
     politica(l, QSizePolicy::Ignored, {});
   politica(ui->gbGiaInseriti, QSizePolicy::Ignored, {});
+  // A line of text is one line high whether it holds a text yet or not, and a
+  // combo as high as styled, whatever re-measures it once filled.
+  for (QLabel* l : ui->wForm->findChildren<QLabel*>())
+    if (l->pixmap().isNull() && !l->wordWrap()) l->setFixedHeight(l->fontMetrics().height());
+  for (QComboBox* cb : ui->wForm->findChildren<QComboBox*>()) cb->setFixedHeight(cb->sizeHint().height());
   // Wrapped lines only beside the form: a wrapped line inside it would make
   // the form as tall as it would like to be, not as the window is.
   for (QLabel* l : {ui->lbMancanti, ui->lbUltimaAzione}) {
@@ -408,22 +427,16 @@ void TfrmTrattamentiProgram::fissaLayout() {
   ui->imgPDF->setFixedSize(24, 24);
   for (QLabel* l : {ui->lbBio, ui->lbSqnpi, ui->lbBioAzi, ui->lbSqnpiAzi}) l->setFixedSize(l->pixmap().size());
 
-  // Three columns of one width: each as wide as what it holds needs, a combo
-  // at its widest (a long item shrinks it to a bound) included. The column of
-  // actions is as wide as its longest check.
-  QStyleOptionComboBox opt;
-  opt.initFrom(ui->cbProdotto);
-  const QFontMetrics fc = ui->cbProdotto->fontMetrics();
-  const int combo = ui->cbProdotto->style()
-                        ->sizeFromContents(QStyle::CT_ComboBox, &opt,
-                                           QSize(plat::kComboShortChars * fc.horizontalAdvance(QLatin1Char('X')), fc.height()),
-                                           ui->cbProdotto)
-                        .width();
+  // Three columns of one width, as wide as what each holds needs; the column
+  // of actions as wide as its longest check.
   const int margine = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
-  int colonna = combo + 2 * margine;
+  int colonna = 0;
   for (QGroupBox* g : ui->wForm->findChildren<QGroupBox*>())
     colonna = std::max(colonna, QFontMetrics(g->font()).horizontalAdvance(g->title()) + 3 * margine);
   for (QWidget* c : {ui->wCol0, ui->wCol1, ui->wCol2}) colonna = std::max(colonna, c->minimumSizeHint().width());
+  // The app's name has at most 27 characters, beside its caption.
+  colonna = std::max(colonna, ui->lbNomeAPPT->sizeHint().width() + 27 * ui->lbNomeAPP->fontMetrics().averageCharWidth() +
+                                  4 * margine);
   for (QWidget* c : {ui->wCol0, ui->wCol1, ui->wCol2}) {
     c->setMinimumWidth(colonna);
     ui->hlForm->setStretchFactor(c, 1);
@@ -439,7 +452,7 @@ void TfrmTrattamentiProgram::fissaLayout() {
   // Boxes of fixed content keep their height; the lists take what is left.
   for (QWidget* w : std::initializer_list<QWidget*>{ui->gbAzienda, ui->gbColtura, ui->gbData, ui->wProdotto,
                                                     ui->gbAzCheEsegue, ui->gbPerc, ui->gbQuantita, ui->gbMagazzino})
-    politica(w, {}, QSizePolicy::Maximum);
+    politica(w, {}, QSizePolicy::Fixed);
   ui->col0->setStretchFactor(ui->gbPoderi, 1);
   ui->col1->setStretchFactor(ui->gbOperatori, 1);
   ui->col2->setStretchFactor(ui->wDettagli, 1);
@@ -468,13 +481,18 @@ void TfrmTrattamentiProgram::setVisible(bool visible) {
     // Room for every line of what may be missing, so that nothing moves as they go.
     const int righe = programmato() ? 5 : 10;
     ui->lbMancanti->setMinimumHeight(righe * ui->lbMancanti->fontMetrics().lineSpacing());
-    // Boxes still hidden measure as they will show: Qt keeps what it measured
-    // of a hidden box before its contents were styled.
-    for (QLayout* l : findChildren<QLayout*>()) l->invalidate();
-    for (QWidget* w : findChildren<QWidget*>()) w->updateGeometry();
+    rimisura();
     if (!(windowState() & Qt::WindowMaximized)) apriNelloSchermo();
   }
   RecordEditor::setVisible(visible);
+}
+
+// Boxes still hidden measure as they will show: Qt keeps what it measured of
+// a hidden box before its contents were styled and filled.
+void TfrmTrattamentiProgram::rimisura() {
+  for (QLayout* l : findChildren<QLayout*>()) l->invalidate();
+  for (QWidget* w : findChildren<QWidget*>()) w->updateGeometry();
+  layout()->activate();
 }
 
 void TfrmTrattamentiProgram::apriNelloSchermo() {
@@ -595,6 +613,7 @@ void TfrmTrattamentiProgram::FormShow() {
   loading_ = false;
   VerificaInfo(false);
   visualizzaComponenti();
+  rimisura();
 }
 
 void TfrmTrattamentiProgram::caricaRecord() {

@@ -140,6 +140,7 @@ class TfrmTrattamentiProgram : public RecordEditor {
   void fissaLayout();
   // Opens at its natural size inside the screen's free area, centred.
   void apriNelloSchermo();
+  void rimisura();
   void mostraVerdetto(bool mostra);
   void mostraReport();
   void coloraMagazzino(bool stockVerde, bool deltaVerde);
