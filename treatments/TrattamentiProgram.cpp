@@ -11,7 +11,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -482,7 +481,7 @@ void TfrmTrattamentiProgram::setVisible(bool visible) {
     const int righe = programmato() ? 5 : 10;
     ui->lbMancanti->setMinimumHeight(righe * ui->lbMancanti->fontMetrics().lineSpacing());
     rimisura();
-    if (!(windowState() & Qt::WindowMaximized)) apriNelloSchermo();
+    if (!(windowState() & Qt::WindowMaximized)) dimensioneNaturale();
   }
   RecordEditor::setVisible(visible);
 }
@@ -495,25 +494,17 @@ void TfrmTrattamentiProgram::rimisura() {
   layout()->activate();
 }
 
-void TfrmTrattamentiProgram::apriNelloSchermo() {
-  // The natural size: the form whole beside the column of actions, its lists
-  // a few lines longer than their least.
+// The natural size: the form whole beside the column of actions, its lists a
+// few lines longer than their least. Shown, the window is fitted to the
+// screen's free area and centred as every window is.
+void TfrmTrattamentiProgram::dimensioneNaturale() {
   const QMargins m = layout()->contentsMargins();
   const int spazio = layout()->spacing();
   const QSize form = ui->wForm->minimumSizeHint();
   const int barra = ui->saForm->verticalScrollBar()->sizeHint().width();
   const int righe = 6 * fontMetrics().height();
-  QSize voluta(m.left() + form.width() + barra + spazio + ui->wAzioni->width() + m.right(),
-               m.top() + std::max(form.height(), ui->wAzioni->minimumSizeHint().height()) + righe + m.bottom());
-  const QScreen* s = screen();
-  if (!s) return resize(voluta);
-  // Room for the title bar the window manager adds above the window.
-  const QRect libero = s->availableGeometry();
-  const int titolo = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-  voluta = voluta.boundedTo(QSize(libero.width() - 8, libero.height() - titolo - 8));
-  resize(voluta);
-  // The frame, title bar included, centred.
-  move(libero.x() + (libero.width() - voluta.width()) / 2, libero.y() + (libero.height() - titolo - voluta.height()) / 2);
+  resize(m.left() + form.width() + barra + spazio + ui->wAzioni->width() + m.right(),
+         m.top() + std::max(form.height(), ui->wAzioni->minimumSizeHint().height()) + righe + m.bottom());
 }
 
 TfrmTrattamentiProgram::~TfrmTrattamentiProgram() = default;

@@ -138,8 +138,8 @@ class TfrmTrattamentiProgram : public RecordEditor {
   void setImg(class QLabel* l, const QString& file);
   // The layout keeps every place: what appears later fills a place kept for it.
   void fissaLayout();
-  // Opens at its natural size inside the screen's free area, centred.
-  void apriNelloSchermo();
+  // Opens at its natural size (fitted to the screen when shown).
+  void dimensioneNaturale();
   void rimisura();
   void mostraVerdetto(bool mostra);
   void mostraReport();

@@ -32,6 +32,7 @@
 #include "LockWait.h"
 #include "PaintCheck.h"
 #include "ScreenCheck.h"
+#include "ScreenFit.h"
 #include "Storage.h"
 #include "Styles.h"
 #include "TestData.h"
@@ -757,27 +758,29 @@ QMap<QString, QRect> Places(QWidget* w) {
   return out;
 }
 
-// Filled in as a person does, a done and a planned treatment, in a window the
-// size of a 1366×768 screen (738 px under the title bar) and of a 1600×1000
-// one, in two styles: the window keeps its size, whatever is in sight stays
-// where it is while the rest appears in places kept for it, and "CONTROLLA"
-// and the save button are in sight all along.
+// Filled in as a person does, a done and a planned treatment, in a window as
+// large as a 1366×768 screen and a 1600×1000 one leave inside the window
+// manager's frame, in two styles: the window keeps its size, whatever is in
+// sight stays where it is while the rest appears in places kept for it, and
+// "CONTROLLA" and the save button are in sight all along.
 TEST_F(EditorTest, FillingInMovesNothingAndKeepsCheckAndSaveInSight) {
   AddDoc(100, 1, "+ CARICO", QDate::currentDate().addDays(-1), 30, 5);
   ComeIlProgramma programma;
   for (const char* modo : {"EFFETTUATO", "PROGRAMMATO"})
   for (const char* stile : {"Onyx Blue", "Carbon"})
-    for (const QSize schermo : {QSize(1366, 738), QSize(1600, 970)}) {
-      SCOPED_TRACE(std::string(modo) + " " + stile + " " + std::to_string(schermo.width()));
+    for (const QSize monitor : {QSize(1366, 768), QSize(1600, 1000)}) {
+      SCOPED_TRACE(std::string(modo) + " " + stile + " " + std::to_string(monitor.width()));
       ASSERT_TRUE(ApplyVisualStyle(stile));
       TfrmTrattamentiProgram w;
       open(w, modo);
+      const QSize schermo = monitor.shrunkBy(plat::FrameOf(&w));
       const QSize minima = w.minimumSizeHint().expandedTo(w.minimumSize());
-      EXPECT_LE(minima.width(), 1366);
-      EXPECT_LE(minima.height(), 738);
-      // The window manager gives the window the screen.
+      EXPECT_LE(minima.width(), QSize(1366, 768).shrunkBy(plat::FrameOf(&w)).width());
+      EXPECT_LE(minima.height(), QSize(1366, 768).shrunkBy(plat::FrameOf(&w)).height());
+      // Maximised, the window manager gives the window the screen.
       w.resize(schermo);
       QApplication::processEvents();
+      ASSERT_EQ(w.size(), schermo);
       const bool fatto = QString(modo) == "EFFETTUATO";
       QList<std::pair<const char*, std::function<void()>>> passi = {
           {"azienda o modello", [&] { choose(c<QComboBox>(w, "cbAzienda"), fatto ? "0001-" : "0003-"); }},
@@ -814,7 +817,7 @@ TEST_F(EditorTest, FillingInMovesNothingAndKeepsCheckAndSaveInSight) {
       for (const testsupport::ScreenFault& f : testsupport::ScreenFaults(&w)) guasti << f.line();
       EXPECT_EQ(guasti.join("\n").toStdString(), "");
       if (const QString keep = qEnvironmentVariable("SCREENCHECK_DIR"); !keep.isEmpty())
-        w.grab().save(QString("%1/trattamento-%2-%3-%4.png").arg(keep, modo, QString(stile).remove(' ')).arg(schermo.width()));
+        w.grab().save(QString("%1/trattamento-%2-%3-%4.png").arg(keep, modo, QString(stile).remove(' ')).arg(monitor.width()));
       closeWithoutQuestion(w);
     }
 }
