@@ -284,13 +284,19 @@ void TfrmAttendance::setupTabWidgets() {
         return;
       }
   };
-  caption(ui->dtpDaDataDET, "Timbrature dal");
+  caption(ui->dtpDaDataDET, "Dal");
   caption(ui->dtpADataDET, "al");
   for (QHBoxLayout* l : ui->TabSheet2->findChildren<QHBoxLayout*>())
     for (QWidget* w : {static_cast<QWidget*>(ui->dtpDaDataPR), static_cast<QWidget*>(ui->dtpADataPR)})
       l->removeWidget(w);
   auto* prBox = Named(new QGroupBox("Grafico Presenze", ui->TabSheet2), "gbPresenze");
-  auto* row = new QHBoxLayout(prBox);
+  // Two lines: the period and its buttons, then what the chart counts; on
+  // one line the box is wider than a laptop's screen.
+  auto* lines = new QVBoxLayout(prBox);
+  auto* row = new QHBoxLayout;
+  auto* row2 = new QHBoxLayout;
+  lines->addLayout(row);
+  lines->addLayout(row2);
   auto* bt4 = Named(new QPushButton("Presenze di Oggi", prBox), "Button4");
   auto* btRange = Named(new QPushButton("Presenze da Data a Data", prBox), "btPresenzeDaA");
   t.rbPresenza = Named(new QRadioButton("Presenze", prBox), "rbPresenza");
@@ -310,8 +316,11 @@ void TfrmAttendance::setupTabWidgets() {
     row->addWidget(label);
     row->addWidget(field);
   }
-  for (QWidget* w : QList<QWidget*>{btRange, prGroup, t.lbStatusPresenze}) row->addWidget(w);
+  row->addWidget(btRange);
   row->addStretch();
+  row2->addWidget(prGroup);
+  row2->addWidget(t.lbStatusPresenze);
+  row2->addStretch();
   evLayout->addWidget(prBox);
   t.dbcPresenze = Named(new QChartView(ui->TabSheet2), "dbcPresenze");
   t.dbcPresenze->setMinimumHeight(200);

@@ -107,8 +107,8 @@ void WideEnoughForColumns(QTableView* grid) {
   if (grid->verticalHeader()->isVisible()) need += grid->verticalHeader()->width();
   for (int c = 0; c < grid->model()->columnCount(); ++c)
     if (!grid->isColumnHidden(c))
-      need += std::max(static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(c),
-                       grid->horizontalHeader()->sectionSizeHint(c));
+      need += std::max({static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(c),
+                        grid->horizontalHeader()->sectionSizeHint(c), grid->horizontalHeader()->sectionSize(c)});
   if (need > grid->minimumWidth()) grid->setMinimumWidth(need);
 }
 

@@ -89,7 +89,7 @@ void ShowWhole(QPlainTextEdit* mm, const QString& text) {
   for (const QString& line : mm->toPlainText().split('\n')) widest = std::max(widest, fm.horizontalAdvance(line));
   const int margin = 2 * (mm->frameWidth() + qCeil(mm->document()->documentMargin()));
   mm->setMinimumHeight(mm->document()->blockCount() * fm.lineSpacing() + margin);
-  mm->setMinimumWidth(widest + margin + fm.averageCharWidth());
+  mm->setMinimumWidth(widest + margin + 2);
 }
 
 // The summary stands beside the record's fields, from first to the summary,

@@ -225,7 +225,7 @@ TEST_F(AttendanceWindowTest, OpeningDefaults) {
     for (const char* n : {"dtpDaDataDET", "dtpADataDET"}) EXPECT_FALSE(chartBox->isAncestorOf(C<QWidget>(w, n))) << n;
     QStringList captions;
     for (QLabel* l : C<QWidget>(w, "TabSheet2")->findChildren<QLabel*>()) captions << l->text();
-    for (const char* c : {"Timbrature dal", "al", "Da Data", "a Data"}) EXPECT_TRUE(captions.contains(c)) << c;
+    for (const char* c : {"Dal", "al", "Da Data", "a Data"}) EXPECT_TRUE(captions.contains(c)) << c;
   }
   EXPECT_EQ(C<QComboBox>(&emp, "cbMeseDET")->itemText(0), "01- GEN");
   EXPECT_EQ(C<QComboBox>(&emp, "cbMeseDET")->currentText(), "02- FEB");
