@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "HoursRows.h"
+#include "DayAmount.h"
 #include "IdLists.h"
 
 namespace att {
@@ -277,7 +277,7 @@ void CommonColumns(QVariantMap& c, const ClockPair& pair, const ImportPlace* pla
 // The amounts as the writer of the hours rows prices them, so that the check
 // below sees what will be stored.
 void Price(QVariantMap& c, const char* rate, const QString& day) {
-  const hours::Amounts a = hours::PriceOf(c.value(rate), c.value("ORE_GIORNO_TOT"), c.value("OPERATORI"));
+  const DayAmounts a = DayAmountsOf(c.value(rate), c.value("ORE_GIORNO_TOT"), c.value("OPERATORI"));
   c[day] = a.day;
   c[day + "_ALL_TOT"] = a.all;
 }

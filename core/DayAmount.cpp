@@ -1,5 +1,6 @@
 #include "DayAmount.h"
 
+#include <QTime>
 #include <cmath>
 
 qint64 RateTenThousandths(double rate) { return std::llround(rate * 10000.0); }
@@ -16,4 +17,12 @@ qint64 AllPersonsCents(qint64 minutes, double rate, int persons) { return DayAmo
 
 double AllPersonsAmount(qint64 minutes, double rate, int persons) {
   return AllPersonsCents(minutes, rate, persons) / 100.0;
+}
+
+DayAmounts DayAmountsOf(const QVariant& rate, const QVariant& dayHours, const QVariant& persons) {
+  if (rate.isNull()) return {QVariant(QMetaType::fromType<double>()), QVariant(QMetaType::fromType<double>())};
+  const QTime t = dayHours.toTime();
+  const qint64 minutes = t.isValid() ? t.hour() * 60 + t.minute() : 0;
+  return {DayAmount(minutes, rate.toDouble()),
+          AllPersonsAmount(minutes, rate.toDouble(), persons.isNull() ? 1 : persons.toInt())};
 }

@@ -7,6 +7,7 @@
 // A row that stands for a crew is paid person by person: each person's day
 // rounded to the cent, times the persons. 8,01 EUR/h x 0:15 x 2 persons is
 // 2 x 2,00 = 4,00, never the 4,01 of the crew's hours priced at once.
+#include <QVariant>
 #include <QtGlobal>
 
 // Rate rounded to the ten-thousandths its column keeps, as an integer.
@@ -19,3 +20,10 @@ double DayAmount(qint64 minutes, double rate);
 qint64 AllPersonsCents(qint64 minutes, double rate, int persons);
 // The same as a decimal number of two places.
 double AllPersonsAmount(qint64 minutes, double rate, int persons);
+
+// A rate, the day's hours (a time) and the persons as stored: the day amount
+// and the all-persons amount; a null rate gives null amounts, no persons one.
+struct DayAmounts {
+  QVariant day, all;
+};
+DayAmounts DayAmountsOf(const QVariant& rate, const QVariant& dayHours, const QVariant& persons);

@@ -222,14 +222,6 @@ QStringList Names() {
 QList<TextColumn> TextColumns(bool employees) { return employees ? Texts<EmployeeRow>() : Texts<ContractorRow>(); }
 QStringList ColumnNames(bool employees) { return employees ? Names<EmployeeRow>() : Names<ContractorRow>(); }
 
-Amounts PriceOf(const QVariant& rate, const QVariant& dayHours, const QVariant& persons) {
-  if (rate.isNull()) return {QVariant(QMetaType::fromType<double>()), QVariant(QMetaType::fromType<double>())};
-  const QTime t = dayHours.toTime();
-  const qint64 minutes = t.isValid() ? t.hour() * 60 + t.minute() : 0;
-  return {DayAmount(minutes, rate.toDouble()),
-          AllPersonsAmount(minutes, rate.toDouble(), persons.isNull() ? 1 : persons.toInt())};
-}
-
 namespace {
 void PriceInto(const QVariant& rate, const QVariant& dayHours, const QVariant& persons, QVariant& day,
                QVariant& all) {

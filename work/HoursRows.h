@@ -6,6 +6,7 @@
 // named and nothing written. The amounts of a row are priced here too, on
 // every write, from its rates, its hours and its persons: whoever writes the
 // row, the same hours at the same rate give the same cents.
+#include "DayAmount.h"
 #include <QList>
 #include <QSqlQuery>
 #include <QString>
@@ -50,10 +51,10 @@ QStringList ColumnNames(bool employees);
 void Price(EmployeeRow& r);
 void Price(ContractorRow& r);
 // The same for one rate: its day amount and all-persons amount.
-struct Amounts {
-  QVariant day, all;
-};
-Amounts PriceOf(const QVariant& rate, const QVariant& dayHours, const QVariant& persons);
+using Amounts = DayAmounts;
+inline Amounts PriceOf(const QVariant& rate, const QVariant& dayHours, const QVariant& persons) {
+  return DayAmountsOf(rate, dayHours, persons);
+}
 
 // Empty, or the message that names the first text too long for its column.
 QString TooLong(const EmployeeRow& r);
