@@ -596,7 +596,9 @@ TEST_F(AnagraficheTabsTest, RegistryPrintByTypeAndNameOrNothingFound) {
   EXPECT_EQ(seen, 1);
   EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join("|").toStdString();
   EXPECT_TRUE(conta::CliForStampaSQL().contains("ORDER BY a.TIPO, a.DENOMINAZIONE"));
-  // The module's report prints the account's parties only.
+  // The module's report over the module's query prints the account's parties only.
+  EXPECT_EQ(MDBReport->report("ppCliFor").Pipelines().value("dbpCliFor"), &MDBReport->Q("SQLCliFor"));
+  EXPECT_EQ(TemplateFilename, "ClientiFornitori.rtm");
   const QString pdf = dir.filePath("clifor.pdf");
   ASSERT_TRUE(MDBReport->report("ppCliFor").PrintToPdf(pdf));
   const QString text = PdfText(pdf);

@@ -454,11 +454,18 @@ TEST_F(AttendancePrintsTest, RegistryPrintOfTheAccount) {
   QString text = PdfText(pdf);
   for (const char* name : {"ROSSI", "BIANCHI", "NERI"}) EXPECT_TRUE(text.contains(name)) << name;
   EXPECT_FALSE(text.contains("ROSSIX"));
+  // The report module's registry report over its own query, which the print narrows.
+  plat::DbQuery& q = MDBReport->Q("SQLAnaOpe");
+  EXPECT_EQ(MDBReport->report("ppAnaOpe").Pipelines().value("dbpAnaOPE"), &q);
+  EXPECT_EQ(TemplateFilename, "RiepilogoOperatori.rtm");
   w.findChild<QCheckBox*>("cbTuttiOperatori")->setChecked(false);
   Box(w)->AnagraficaOperatori1Click();
   text = PdfText(pdf);
   EXPECT_TRUE(text.contains("BIANCHI"));
   EXPECT_FALSE(text.contains("ROSSI"));
+  QStringList names;
+  for (q.First(); !q.Eof(); q.Next()) names << q.FieldByName("COGNOME").asString();
+  EXPECT_EQ(names, QStringList({"BIANCHI"}));
   // A type with a quote filters without error.
   w.findChild<QCheckBox*>("cbTuttiOperatori")->setChecked(true);
   w.findChild<QComboBox*>("cbTipoOPE")->setEditText("D'IP");
