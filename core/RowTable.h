@@ -205,7 +205,6 @@ class Table {
 
   // ---------------------------------------------------------------- values
 
-  QVariant key(const Row& r) const { return key_.get(r); }
   static bool isNew(const QVariant& key) { return key.isNull() || key.toLongLong() <= 0; }
 
   // Every column of the row (the key too) by name, nulls typed.
