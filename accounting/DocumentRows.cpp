@@ -1,8 +1,6 @@
 #include "DocumentRows.h"
 
 #include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QThread>
 #include <QVariantMap>
@@ -19,164 +17,89 @@ namespace {
 struct Db {
   plat::DbConnection& conn;
   plat::DbTransaction& tr;
+  rowtable::On on() const { return {&conn, &tr}; }
 };
 Db Main() { return {MDBData->FDConnection, MDBData->FDTransaction}; }
 
-// Every column but ID and ACCOUNT, once: the statements and the conversions
-// below are made from this list alone.
-template <class R, class F>
-void Columns(R& r, F&& f) {
-  f("ANNO", r.anno);
-  f("TIPO_DOC", r.tipoDoc);
-  f("SESSIONALE", r.sessionale);
-  f("NUMERO_DOC", r.numeroDoc);
-  f("NUMERO_DOC_INTERNO", r.numeroDocInterno);
-  f("DATA_DOC", r.dataDoc);
-  f("DATA_EVASIONE", r.dataEvasione);
-  f("AZIENDA", r.azienda);
-  f("CLI_FOR", r.cliFor);
-  f("PEC", r.pec);
-  f("CODICE_SDI", r.codiceSdi);
-  f("PAGAMENTO", r.pagamento);
-  f("CAUSALE", r.causale);
-  f("AZIONE", r.azione);
-  f("TOTALE_IMPONIBILE_DOC", r.totaleImponibileDoc);
-  f("TOTALE_IMPOSTA_DOC", r.totaleImpostaDoc);
-  f("TOTALE_DOCUMENTO", r.totaleDocumento);
-  f("INVIATO_PDF", r.inviatoPdf);
-  f("INVIATO_XML", r.inviatoXml);
-  f("NOME_FILE", r.nomeFile);
-  f("NOTE", r.note);
-  f("NOTE2", r.note2);
-  f("RIFERIMENTO", r.riferimento);
-  f("PERC_SCONTO", r.percSconto);
-  f("SCONTO_EURO", r.scontoEuro);
-  f("ARTICOLO", r.articolo);
-  f("FITO", r.fito);
-  f("FERTI", r.ferti);
-  f("DESCRIZIONE_ART", r.descrizioneArt);
-  f("UM", r.um);
-  f("QUANTITA_ART", r.quantitaArt);
-  f("PREZZO_ART", r.prezzoArt);
-  f("IMPORTO_ART", r.importoArt);
-  f("IMPOSTA_ART", r.impostaArt);
-  f("IMPORTO_E_IMPOSTA_ART", r.importoEImpostaArt);
-  f("ALIQUOTA_IVA_ART", r.aliquotaIvaArt);
-  f("ATTREZZATURA", r.attrezzatura);
-  f("OPERATORE", r.operatore);
-  f("DDT_RIF", r.ddtRif);
-  f("DATA_DDT_RIF", r.dataDdtRif);
-}
+using rowtable::Column;
+using R = DocumentRow;
 
-QVariant ToDb(const std::optional<int>& v) { return v ? QVariant(*v) : QVariant(QMetaType::fromType<int>()); }
-QVariant ToDb(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>()); }
-QVariant ToDb(const QString& v) { return v.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(v); }
-QVariant ToDb(const QDate& v) { return v.isValid() ? QVariant(v) : QVariant(QMetaType::fromType<QDate>()); }
-QVariant ToDb(const QDateTime& v) { return v.isValid() ? QVariant(v) : QVariant(QMetaType::fromType<QDateTime>()); }
-
-void FromDb(const QVariant& v, std::optional<int>& out) { out = v.isNull() ? std::nullopt : std::optional(v.toInt()); }
-// Every amount column is DECIMAL(18,4), which the driver hands over as a
-// double a little off the stored value: taken back to that value.
-void FromDb(const QVariant& v, std::optional<double>& out) {
-  out = v.isNull() ? std::nullopt : std::optional(QString::number(v.toDouble(), 'f', 4).toDouble());
-}
-void FromDb(const QVariant& v, QString& out) { out = v.isNull() ? QString() : v.toString(); }
-void FromDb(const QVariant& v, QDate& out) { out = v.isNull() ? QDate() : v.toDate(); }
-void FromDb(const QVariant& v, QDateTime& out) { out = v.isNull() ? QDateTime() : v.toDateTime(); }
-
-QStringList Names() {
-  QStringList names;
-  DocumentRow r;
-  Columns(r, [&](const char* name, auto&) { names << name; });
-  return names;
-}
-
-const QString& SelectSql() {
-  static const QString sql = "SELECT ID, " + Names().join(", ") + " FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT";
-  return sql;
-}
-
-const QString& InsertSql() {
-  static const QString sql = [] {
-    const QStringList names = Names();
-    QStringList marks;
-    for (const QString& n : names) marks << ":" + n;
-    return "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, " + names.join(", ") + ") VALUES (:ID, :ACCOUNT, " +
-           marks.join(", ") + ")";
-  }();
-  return sql;
-}
-
-const QString& UpdateSql() {
-  static const QString sql = [] {
-    QStringList sets;
-    for (const QString& n : Names()) sets << n + " = :" + n;
-    // A row keeps its document: one of another document is not changed.
-    return "UPDATE DOCUMENTI_GEST SET " + sets.join(", ") +
-           " WHERE ACCOUNT = :ACCOUNT AND ID = :ID AND COALESCE(NUMERO_DOC_INTERNO, '') = :KEEP_NDI";
-  }();
-  return sql;
-}
-
-QVariantMap Params(const DocumentRow& r) {
-  QVariantMap p;
-  Columns(r, [&](const char* name, const auto& v) { p.insert(name, ToDb(v)); });
-  return p;
-}
-
-DocumentRow FromRow(const accsql::Row& row) {
-  DocumentRow r;
-  r.id = row.value("ID").toInt();
-  Columns(r, [&](const char* name, auto& v) { FromDb(row.value(name), v); });
-  return r;
+const rowtable::Table<R>& Table() {
+  static const rowtable::Table<R> t(
+      "DOCUMENTI_GEST", {"ID", &R::id},
+      {
+          {"ANNO", &R::anno},
+          {"TIPO_DOC", &R::tipoDoc},
+          {"SESSIONALE", &R::sessionale},
+          {"NUMERO_DOC", &R::numeroDoc},
+          {"NUMERO_DOC_INTERNO", &R::numeroDocInterno},
+          {"DATA_DOC", &R::dataDoc},
+          {"DATA_EVASIONE", &R::dataEvasione},
+          {"AZIENDA", &R::azienda},
+          {"CLI_FOR", &R::cliFor},
+          {"PEC", &R::pec},
+          {"CODICE_SDI", &R::codiceSdi},
+          {"PAGAMENTO", &R::pagamento},
+          {"CAUSALE", &R::causale},
+          {"AZIONE", &R::azione},
+          {"TOTALE_IMPONIBILE_DOC", &R::totaleImponibileDoc},
+          {"TOTALE_IMPOSTA_DOC", &R::totaleImpostaDoc},
+          {"TOTALE_DOCUMENTO", &R::totaleDocumento},
+          {"INVIATO_PDF", &R::inviatoPdf},
+          {"INVIATO_XML", &R::inviatoXml},
+          {"NOME_FILE", &R::nomeFile},
+          {"NOTE", &R::note},
+          {"NOTE2", &R::note2},
+          {"RIFERIMENTO", &R::riferimento},
+          {"PERC_SCONTO", &R::percSconto},
+          {"SCONTO_EURO", &R::scontoEuro},
+          {"ARTICOLO", &R::articolo},
+          {"FITO", &R::fito},
+          {"FERTI", &R::ferti},
+          {"DESCRIZIONE_ART", &R::descrizioneArt},
+          {"UM", &R::um},
+          {"QUANTITA_ART", &R::quantitaArt},
+          {"PREZZO_ART", &R::prezzoArt},
+          {"IMPORTO_ART", &R::importoArt},
+          {"IMPOSTA_ART", &R::impostaArt},
+          {"IMPORTO_E_IMPOSTA_ART", &R::importoEImpostaArt},
+          {"ALIQUOTA_IVA_ART", &R::aliquotaIvaArt},
+          {"ATTREZZATURA", &R::attrezzatura},
+          {"OPERATORE", &R::operatore},
+          {"DDT_RIF", &R::ddtRif},
+          {"DATA_DDT_RIF", &R::dataDdtRif},
+      },
+      "GEN_DOCUMENTI_GEST_ID");
+  return t;
 }
 
 std::vector<DocumentRow> Read(Db db, const QString& where, const QVariantMap& params) {
-  std::vector<DocumentRow> out;
-  for (const accsql::Row& row : accsql::Rows(db.conn, db.tr, SelectSql() + where + " ORDER BY ID", params))
-    out.push_back(FromRow(row));
-  return out;
+  return Table().read(where, params, db.on());
 }
 
-void CheckLengths(Db db, const std::vector<DocumentRow>& rows) {
-  for (const DocumentRow& r : rows) {
-    QStringList cols;
-    QVariantList values;
-    Columns(r, [&](const char* name, const auto& v) {
-      if constexpr (std::is_same_v<std::decay_t<decltype(v)>, QString>) {
-        cols << name;
-        values << ToDb(v);
-      }
-    });
-    plat::CheckTextLengths(db.conn, "DOCUMENTI_GEST", cols, values);
-  }
+void CheckAll(Db db, const std::vector<DocumentRow>& rows) {
+  for (const DocumentRow& r : rows) Table().check(r, db.on());
 }
 
-// The generator is no account's data: asked of the database directly.
-int NewId(Db db) {
-  QSqlQuery q(db.conn.db());
-  if (!q.exec("SELECT GEN_ID(GEN_DOCUMENTI_GEST_ID, 1) FROM RDB$DATABASE") || !q.next())
-    throw plat::DbError(
-        plat::LockedRowText(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText()));
-  return q.value(0).toInt();
+// A row keeps its document: one of another document is not changed.
+const char* const kSameDocument = " AND COALESCE(NUMERO_DOC_INTERNO, '') = :KEEP_NDI";
+QVariantMap SameDocument(const DocumentRow& r) {
+  return {{"KEEP_NDI", r.numeroDocInterno.isNull() ? QString("") : r.numeroDocInterno}};
 }
 
 int WriteOne(Db db, DocumentRow& r) {
-  QVariantMap p = Params(r);
   if (r.id > 0) {
-    p.insert("ID", r.id);
-    p.insert("KEEP_NDI", r.numeroDocInterno.isNull() ? QString("") : r.numeroDocInterno);
-    if (accsql::Exec(db.conn, db.tr, UpdateSql(), p) != 1) throw plat::DbError("Riga del documento non trovata.");
+    if (Table().update(r, kSameDocument, SameDocument(r), db.on()) != 1)
+      throw plat::DbError("Riga del documento non trovata.");
   } else {
-    p.insert("ID", NewId(db));
-    accsql::Exec(db.conn, db.tr, InsertSql(), p);
-    r.id = p.value("ID").toInt();
+    r.id = 0;
+    Table().insert(r, db.on());
   }
   return r.id;
 }
 
 void WriteAll(Db db, std::vector<DocumentRow>& rows) {
-  CheckLengths(db, rows);
+  CheckAll(db, rows);
   for (DocumentRow& r : rows) WriteOne(db, r);
 }
 
@@ -211,6 +134,8 @@ int Number(Db db, const QString& ndi, const QString& tipoDoc, int azienda, int a
 
 }  // namespace
 
+std::vector<rowtable::Described> Tables() { return {Table().described()}; }
+
 std::vector<DocumentRow> ReadDocument(const QString& ndi) {
   return Read(Main(), " AND NUMERO_DOC_INTERNO = :NDI", {{"NDI", ndi}});
 }
@@ -234,7 +159,7 @@ int Write(DocumentRow& row) {
 
 void Write(std::vector<DocumentRow>& rows) {
   if (rows.empty()) return;
-  CheckLengths(Main(), rows);
+  CheckAll(Main(), rows);
   // The ids are set only once every row is stored.
   std::vector<DocumentRow> written = rows;
   AtomicWork work;
@@ -244,17 +169,16 @@ void Write(std::vector<DocumentRow>& rows) {
 }
 
 void Remove(const DocumentRow& row) {
+  QVariantMap p = SameDocument(row);
+  p.insert("ID", row.id);
   AtomicWork work;
-  accsql::Exec("DELETE FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT AND ID = :ID"
-               " AND COALESCE(NUMERO_DOC_INTERNO, '') = :KEEP_NDI",
-               {{"ID", row.id}, {"KEEP_NDI", row.numeroDocInterno.isNull() ? QString("") : row.numeroDocInterno}});
+  Table().remove(" AND ID = :ID" + QString(kSameDocument), p);
   work.commit();
 }
 
 int RemoveDocument(const QString& ndi) {
   AtomicWork work;
-  const int n =
-      accsql::Exec("DELETE FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI", {{"NDI", ndi}});
+  const int n = Table().remove(" AND NUMERO_DOC_INTERNO = :NDI", {{"NDI", ndi}});
   work.commit();
   return n;
 }

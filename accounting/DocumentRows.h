@@ -2,7 +2,7 @@
 // The one writer of DOCUMENTI_GEST: a row is a value with every column once,
 // read and written on the current account's main database. Editors and
 // importers fill rows and hand them over; nobody else writes the table.
-// Texts longer than their column are refused, naming the field, before
+// Values their column cannot hold are refused, naming the field, before
 // anything is written; a set of rows stands or falls together. Database
 // errors reach the caller as plat::DbError.
 #include <QDate>
@@ -10,6 +10,8 @@
 #include <QString>
 #include <optional>
 #include <vector>
+
+#include "RowTable.h"
 
 namespace plat {
 class DbConnection;
@@ -60,6 +62,9 @@ void Write(std::vector<DocumentRow>& rows);
 void Remove(const DocumentRow& row);
 // Every row of the document; how many there were.
 int RemoveDocument(const QString& ndi);
+
+// The table as its one writer states it.
+std::vector<rowtable::Described> Tables();
 
 // The document totals set on every row.
 void SetTotals(std::vector<DocumentRow>& rows, double imponibile, double imposta, double totale);

@@ -1,15 +1,12 @@
 #include "TreatmentRows.h"
 
 #include <QStringList>
-#include <variant>
 #include <vector>
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
-#include "CFPText.h"
 #include "DBData.h"
-#include "DbQuery.h"
 #include "EditedRows.h"
 #include "IdList.h"
 #include "TrattamentiRules.h"
@@ -18,71 +15,67 @@ namespace trows {
 
 namespace {
 
-template <class R>
-struct Col {
-  const char* name;
-  std::variant<Int R::*, Num R::*, Text R::*, Date R::*> field;
-  int len = 0;  // characters a text column holds
-};
+using rowtable::Column;
+using rowtable::Table;
 
 template <class R>
-std::vector<Col<R>> baseCols() {
+std::vector<Column<R>> baseCols() {
   using B = TreatmentBase;
   return {
       {"DATA", &B::data},
-      {"MESE", &B::mese, 16},
-      {"TP_T_RAGGRUPPAMENTO", &B::raggruppamento, 24},
+      {"MESE", &B::mese},
+      {"TP_T_RAGGRUPPAMENTO", &B::raggruppamento},
       {"TIPO_TRATTAMENTO", &B::tipoTrattamento},
       {"TIPO_COLTURA", &B::tipoColtura},
       {"AZIENDA_ID", &B::aziendaId},
-      {"AZIENDA", &B::azienda, 128},
-      {"LUOGHI_IDS", &B::luoghiIds, 2000},
-      {"PODERI_IDS", &B::poderiIds, 2000},
-      {"APPEZZAMENTI_IDS", &B::appezzamentiIds, 4000},
-      {"TUTTI_APZ", &B::tuttiApz, 24},
+      {"AZIENDA", &B::azienda},
+      {"LUOGHI_IDS", &B::luoghiIds},
+      {"PODERI_IDS", &B::poderiIds},
+      {"APPEZZAMENTI_IDS", &B::appezzamentiIds},
+      {"TUTTI_APZ", &B::tuttiApz},
       {"SUPERFICIE", &B::superficie},
-      {"TIPO_SUPERFICIE", &B::tipoSuperficie, 16},
-      {"OPERATORI_IDS", &B::operatoriIds, 2000},
+      {"TIPO_SUPERFICIE", &B::tipoSuperficie},
+      {"OPERATORI_IDS", &B::operatoriIds},
       {"FITOFARMACO", &B::fitofarmaco},
       {"FERTILIZZANTE", &B::fertilizzante},
-      {"PRINCIPIO_ATTIVO", &B::principioAttivo, 256},
-      {"UM", &B::um, 8},
+      {"PRINCIPIO_ATTIVO", &B::principioAttivo},
+      {"UM", &B::um},
       {"DOSE_HA_MAX", &B::doseHaMax},
       {"PERC_FITO_EROGATA", &B::percFitoErogata},
       {"QTA_HA", &B::qtaHa},
       {"QTA_TOT", &B::qtaTot},
       {"ACQUA_HA_EROGATA", &B::acquaHaErogata},
       {"VELOCITA", &B::velocita},
-      {"VEGETAZIONE", &B::vegetazione, 16},
+      {"VEGETAZIONE", &B::vegetazione},
       {"LUNGHEZZA_FILARI", &B::lunghezzaFilari},
       {"ORE_LAVORO", &B::oreLavoro},
-      {"AVVERSITA", &B::avversita, 128},
-      {"CONDIZIONI_CLIMA", &B::condizioniClima, 16},
+      {"AVVERSITA", &B::avversita},
+      {"CONDIZIONI_CLIMA", &B::condizioniClima},
       {"AZIENDA_CHE_ESEGUE", &B::aziendaCheEsegue},
       {"AZIENDA_CHE_SCARICA", &B::aziendaCheScarica},
-      {"NOTE", &B::note, 640},
-      {"NOTE2", &B::note2, 240},
-      {"CTRL_RICHIESTI", &B::ctrlRichiesti, 120},
-      {"CTRL_NON_RICHIESTI", &B::ctrlNonRichiesti, 120},
-      {"CTRL_NON_VALUTABILI", &B::ctrlNonValutabili, 120},
+      {"NOTE", &B::note},
+      {"NOTE2", &B::note2},
+      {"CTRL_RICHIESTI", &B::ctrlRichiesti},
+      {"CTRL_NON_RICHIESTI", &B::ctrlNonRichiesti},
+      {"CTRL_NON_VALUTABILI", &B::ctrlNonValutabili},
       {"COSTO_FITO_UM", &B::costoFitoUm},
       {"COSTO_TOTALE", &B::costoTotale},
       {"GR_RAME", &B::grRame},
-      {"NOME", &B::nome, 128},
+      {"NOME", &B::nome},
       {"FORNITORE", &B::fornitore},
       {"DATA_ORDINE", &B::dataOrdine},
   };
 }
 
-const std::vector<Col<DoneTreatment>>& cols(const DoneTreatment*) {
+const Table<DoneTreatment>& tableOf(const DoneTreatment*) {
   using D = DoneTreatment;
-  static const std::vector<Col<D>> c = [] {
-    std::vector<Col<D>> v = baseCols<D>();
+  static const Table<D> t = [] {
+    std::vector<Column<D>> v = baseCols<D>();
     v.insert(v.end(), {{"DATA_QDC", &D::dataQdc},
-                       {"NOME_LUOGHI", &D::nomeLuoghi, 256},
-                       {"NOME_OPERATORE", &D::nomeOperatore, 256},
-                       {"FITO_FERTI", &D::fitoFerti, 16},
-                       {"NOME_PRODOTTO", &D::nomeProdotto, 128},
+                       {"NOME_LUOGHI", &D::nomeLuoghi},
+                       {"NOME_OPERATORE", &D::nomeOperatore},
+                       {"FITO_FERTI", &D::fitoFerti},
+                       {"NOME_PRODOTTO", &D::nomeProdotto},
                        {"ATTREZZATURA", &D::attrezzatura},
                        {"PREZZO_TOTALE", &D::prezzoTotale},
                        {"PERC_RICARICO", &D::percRicarico},
@@ -90,130 +83,53 @@ const std::vector<Col<DoneTreatment>>& cols(const DoneTreatment*) {
                        {"NDOC_INT_TER", &D::ndocIntTer},
                        {"INVIATO_MAIL", &D::inviatoMail},
                        {"INVIATO_MSG", &D::inviatoMsg}});
-    return v;
+    return Table<D>("TRATTAMENTI", {"ID", &D::id}, std::move(v), "GEN_TRATTAMENTI_ID");
   }();
-  return c;
+  return t;
 }
 
-const std::vector<Col<PlannedTreatment>>& cols(const PlannedTreatment*) {
+const Table<PlannedTreatment>& tableOf(const PlannedTreatment*) {
   using P = PlannedTreatment;
-  static const std::vector<Col<P>> c = [] {
-    std::vector<Col<P>> v = baseCols<P>();
-    v.insert(v.end(), {{"ATTIVO", &P::attivo, 16},
-                       {"PDF_HA_ATR", &P::pdfHaAtr, 32},
-                       {"PDF_ATR_HA", &P::pdfAtrHa, 32},
-                       {"PDF_QTA_LUOGO", &P::pdfQtaLuogo, 32}});
-    return v;
+  static const Table<P> t = [] {
+    std::vector<Column<P>> v = baseCols<P>();
+    v.insert(v.end(), {{"ATTIVO", &P::attivo},
+                       {"PDF_HA_ATR", &P::pdfHaAtr},
+                       {"PDF_ATR_HA", &P::pdfAtrHa},
+                       {"PDF_QTA_LUOGO", &P::pdfQtaLuogo}});
+    return Table<P>("TRATTAMENTI_PROG", {"ID", &P::id}, std::move(v), "GEN_TRATTAMENTI_PROG_ID");
   }();
-  return c;
-}
-
-const char* tableOf(const DoneTreatment*) { return "TRATTAMENTI"; }
-const char* tableOf(const PlannedTreatment*) { return "TRATTAMENTI_PROG"; }
-const char* generatorOf(const DoneTreatment*) { return "GEN_TRATTAMENTI_ID"; }
-const char* generatorOf(const PlannedTreatment*) { return "GEN_TRATTAMENTI_PROG_ID"; }
-
-template <class T>
-QVariant bound(const std::optional<T>& v) {
-  return v ? QVariant::fromValue(*v) : QVariant();
+  return t;
 }
 
 template <class R>
-QVariant get(const R& row, const Col<R>& c) {
-  return std::visit([&row](auto m) { return bound(row.*m); }, c.field);
-}
-
-template <class R>
-void set(R& row, const Col<R>& c, const QVariant& v) {
-  std::visit(
-      [&](auto m) {
-        using T = typename std::remove_reference_t<decltype(row.*m)>::value_type;
-        if (v.isNull())
-          row.*m = std::nullopt;
-        else if constexpr (std::is_same_v<T, int>)
-          row.*m = v.toInt();
-        else if constexpr (std::is_same_v<T, double>)
-          // The driver scales the stored decimal by a binary factor: back to its 4 places.
-          row.*m = RoundHalfAwayFromZero(v.toDouble(), 4);
-        else if constexpr (std::is_same_v<T, QDate>)
-          row.*m = v.toDate();
-        else
-          row.*m = v.toString();
-      },
-      c.field);
-}
-
-template <class R>
-std::optional<TooLong> firstTooLong(const R& row) {
-  for (const Col<R>& c : cols(&row)) {
-    if (c.len <= 0) continue;
-    const auto* m = std::get_if<Text R::*>(&c.field);
-    if (m && row.**m && (row.**m)->size() > c.len) return TooLong{c.name, c.len};
-  }
-  return std::nullopt;
+const Table<R>& table() {
+  return tableOf(static_cast<const R*>(nullptr));
 }
 
 template <class R>
 std::optional<R> read(int id, const On& on) {
-  const auto& cs = cols(static_cast<const R*>(nullptr));
-  QStringList names;
-  for (const Col<R>& c : cs) names << c.name;
-  const QString sql = QString("SELECT ID, ") + names.join(", ") + " FROM " + tableOf(static_cast<const R*>(nullptr)) +
-                      " WHERE ACCOUNT = :ACCOUNT AND ID = :ID";
-  const auto rows = on.conn ? accsql::Rows(*on.conn, *on.tr, on.account ? on.account : AccountUtente, sql, {{"ID", id}})
-                            : accsql::Rows(sql, {{"ID", id}});
-  if (rows.empty()) return std::nullopt;
-  R r;
-  r.id = rows.front().value("ID").toInt();
-  for (const Col<R>& c : cs) set(r, c, rows.front().value(c.name));
-  return r;
-}
-
-int execOn(const On& on, const QString& sql, const QVariantMap& params) {
-  if (!on.conn) return accsql::Exec(sql, params);
-  return accsql::Exec(*on.conn, *on.tr, on.account ? on.account : AccountUtente, sql, params);
+  return table<R>().find(id, on);
 }
 
 template <class R>
 void write(R& row, const On& on, const QVariantMap* read) {
-  if (const auto t = firstTooLong(row)) throw plat::DbError(TooLongMessage(*t));
-  const auto& cs = cols(&row);
-  QVariantMap params;
-  QStringList names, marks, sets;
-  for (size_t i = 0; i < cs.size(); ++i) {
-    const QString p = "C" + QString::number(i);
-    names << cs[i].name;
-    marks << ":" + p;
-    sets << QString(cs[i].name) + " = :" + p;
-    params.insert(p, get(row, cs[i]));
-  }
+  const Table<R>& t = table<R>();
+  t.check(row, on);
   // One statement: on a connection of its own the caller's transaction holds it.
-  std::optional<AtomicWork> work;
-  if (!on.conn) work.emplace();
-  const QString table = tableOf(&row);
-  int id = row.id;
-  if (id <= 0) {
-    plat::DbQuery g(on.conn ? on.conn : &MDBData->FDConnection, on.conn ? on.tr : &MDBData->FDTransaction);
-    g.setSQL(QString("SELECT GEN_ID(") + generatorOf(&row) + ", 1) FROM RDB$DATABASE");
-    g.Open();
-    id = g.Fields(0).asInteger();
-    params.insert("ID", id);
-    execOn(on,
-           "INSERT INTO " + table + " (ID, ACCOUNT, " + names.join(", ") + ") VALUES (:ID, :ACCOUNT, " +
-               marks.join(", ") + ")",
-           params);
+  rowtable::Work work(on);
+  R written = row;
+  if (row.id <= 0) {
+    written.id = 0;
+    t.insert(written, on);
   } else {
-    params.insert("ID", id);
     if (read && on.conn)
-      plat::CheckRowUnchanged(*on.conn, table, "ID", id, on.account ? on.account : AccountUtente, *read);
+      plat::CheckRowUnchanged(*on.conn, t.name(), "ID", row.id, on.account ? on.account : AccountUtente, *read);
     else if (read)
-      edited::Unchanged(table, id, *read);
-    if (execOn(on, "UPDATE " + table + " SET " + sets.join(", ") + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID", params) !=
-        1)
-      throw plat::DbError("Trattamento " + QString::number(id) + " non trovato");
+      edited::Unchanged(t.name(), row.id, *read);
+    if (t.update(row, {}, {}, on) != 1) throw plat::DbError("Trattamento " + QString::number(row.id) + " non trovato");
   }
-  if (work) work->commit();
-  row.id = id;
+  work.commit();
+  row.id = written.id;
 }
 
 }  // namespace
@@ -222,25 +138,11 @@ std::optional<DoneTreatment> ReadDone(int id) { return read<DoneTreatment>(id, {
 std::optional<PlannedTreatment> ReadPlanned(int id, const On& on) { return read<PlannedTreatment>(id, on); }
 void Write(DoneTreatment& row, const On& on, const QVariantMap* read) { write(row, on, read); }
 void Write(PlannedTreatment& row, const On& on, const QVariantMap* read) { write(row, on, read); }
-std::optional<TooLong> FirstTooLong(const DoneTreatment& row) { return firstTooLong(row); }
 
-namespace {
-template <class R>
-QVariantMap columnValues(const R& row) {
-  QVariantMap m{{"ID", row.id}};
-  for (const Col<R>& c : cols(&row)) m.insert(c.name, get(row, c));
-  return m;
-}
-}  // namespace
-
-QVariantMap ColumnValues(const DoneTreatment& row) { return columnValues(row); }
-QVariantMap ColumnValues(const PlannedTreatment& row) { return columnValues(row); }
-std::optional<TooLong> FirstTooLong(const PlannedTreatment& row) { return firstTooLong(row); }
-
-QString TooLongMessage(const TooLong& t) {
-  return QString::fromUtf8("Il campo %1 è troppo lungo: al massimo %2 caratteri.\r\nNiente è stato salvato.")
-      .arg(t.column)
-      .arg(t.max);
+QVariantMap ColumnValues(const DoneTreatment& row) { return table<DoneTreatment>().values(row); }
+QVariantMap ColumnValues(const PlannedTreatment& row) { return table<PlannedTreatment>().values(row); }
+std::vector<rowtable::Described> Tables() {
+  return {table<DoneTreatment>().described(), table<PlannedTreatment>().described()};
 }
 
 DoneTreatment PlannedToDone(const PlannedTreatment& p, const Conferma& c, DoneTreatment d) {
@@ -405,15 +307,14 @@ int SetPlannedModelArea(int modello, const QDate& from, qint64 mq) {
 }
 
 void LockPlannedGroup(const QString& raggruppamento, const On& on) {
-  execOn(on, "UPDATE TRATTAMENTI_PROG SET TP_T_RAGGRUPPAMENTO = TP_T_RAGGRUPPAMENTO"
-               " WHERE ACCOUNT = :ACCOUNT AND TP_T_RAGGRUPPAMENTO = :KEY",
-               {{"KEY", raggruppamento}});
+  rowtable::Exec(on, "UPDATE TRATTAMENTI_PROG SET TP_T_RAGGRUPPAMENTO = TP_T_RAGGRUPPAMENTO"
+                 " WHERE ACCOUNT = :ACCOUNT AND TP_T_RAGGRUPPAMENTO = :KEY",
+                 {{"KEY", raggruppamento}});
 }
 
 int SetPlannedSheet(const QString& column, const QString& nome, const QString& raggruppamento) {
   if (column != "PDF_HA_ATR" && column != "PDF_ATR_HA" && column != "PDF_QTA_LUOGO")
     throw plat::DbError("Colonna non valida: " + column);
-  if (nome.size() > 32) throw plat::DbError(TooLongMessage({column, 32}));
   return accsql::Exec("UPDATE TRATTAMENTI_PROG SET " + column +
                           " = :NOME_PDF WHERE ACCOUNT = :ACCOUNT AND TP_T_RAGGRUPPAMENTO = :RAGGR",
                       {{"NOME_PDF", nome}, {"RAGGR", raggruppamento}});

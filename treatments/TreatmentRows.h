@@ -1,26 +1,24 @@
 #pragma once
 // The treatment rows as stored: a done treatment (TRATTAMENTI) and a planned
 // one (TRATTAMENTI_PROG), each column once, and the only statements that write
-// either table. Windows and importers fill a row and hand it over; a text
-// longer than its column is refused before anything is written.
+// either table. Windows and importers fill a row and hand it over; a value
+// its column cannot hold is refused before anything is written.
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
 #include <optional>
+#include <vector>
 
 #include "DbConnection.h"
+#include "RowTable.h"
 
 namespace trows {
 
 // A connection of its own and its transaction, begun and ended by the
 // caller; none: the main database's, in a work that stands alone. account:
 // the rows' account on that connection (0: the session's).
-struct On {
-  plat::DbConnection* conn = nullptr;
-  plat::DbTransaction* tr = nullptr;
-  int account = 0;
-};
+using On = rowtable::On;
 
 using Int = std::optional<int>;
 using Num = std::optional<double>;
@@ -92,7 +90,7 @@ std::optional<PlannedTreatment> ReadPlanned(int id, const On& on = {});
 
 // Inserts the row (id 0, which then holds the new identifier) or rewrites the
 // stored one with every column. Throws plat::DbError, with nothing written,
-// for a text longer than its column (the message names the column) or a row
+// for a value its column cannot hold (the message names the column) or a row
 // not found in the account. read: the columns as the editor read them, when
 // it read the row; a row stored otherwise since is not rewritten
 // (plat::RowChanged).
@@ -103,15 +101,8 @@ void Write(PlannedTreatment& row, const On& on = {}, const QVariantMap* read = n
 QVariantMap ColumnValues(const DoneTreatment& row);
 QVariantMap ColumnValues(const PlannedTreatment& row);
 
-// The first text column the row would overflow, with its limit; none when
-// every text fits.
-struct TooLong {
-  QString column;
-  int max = 0;
-};
-std::optional<TooLong> FirstTooLong(const DoneTreatment& row);
-std::optional<TooLong> FirstTooLong(const PlannedTreatment& row);
-QString TooLongMessage(const TooLong& t);
+// Both tables as their one writer states them.
+std::vector<rowtable::Described> Tables();
 
 // The values of the row that the treatment editor would not store (its
 // bars, lists and verdict), as "- ..." lines; empty when none.

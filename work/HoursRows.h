@@ -2,17 +2,19 @@
 // The hours rows: employees' days (ORE_OPERATORI) and contractors' work days
 // (LAVORAZIONI). Every statement that writes these tables is here: windows and
 // importers fill a row and hand it over. A member is its column; a null
-// QVariant is NULL. Text longer than its column is refused, with the field
+// QVariant is NULL. A value its column cannot hold is refused, with the field
 // named and nothing written. The amounts of a row are priced here too, on
 // every write, from its rates, its hours and its persons: whoever writes the
 // row, the same hours at the same rate give the same cents.
 #include "DayAmount.h"
 #include <QList>
-#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <memory>
 #include <vector>
+
+#include "RowTable.h"
 
 namespace hours {
 
@@ -32,7 +34,7 @@ struct ContractorRow {
       PREZZO_ORA_GG_ALL_TOT;
 };
 
-// A text column and its length, as the tables declare them.
+// A text column and its length, as the database's catalogue gives them.
 struct TextColumn {
   QString name;
   int length;
@@ -40,6 +42,8 @@ struct TextColumn {
 QList<TextColumn> TextColumns(bool employees);
 // The names of every column but ACCOUNT.
 QStringList ColumnNames(bool employees);
+// Both tables as their one writer states them.
+std::vector<rowtable::Described> Tables();
 
 // The amounts of a row from its rates, the day's hours of one person
 // (ORE_GIORNO_TOT) and the persons (OPERATORI, 1 when null): each day amount
@@ -56,7 +60,7 @@ inline Amounts PriceOf(const QVariant& rate, const QVariant& dayHours, const QVa
   return DayAmountsOf(rate, dayHours, persons);
 }
 
-// Empty, or the message that names the first text too long for its column.
+// Empty, or the message that names the first value its column cannot hold.
 QString TooLong(const EmployeeRow& r);
 QString TooLong(const ContractorRow& r);
 
@@ -86,14 +90,14 @@ int Update(const ContractorRow& r);
 class Inserter {
  public:
   explicit Inserter(bool employees);
+  ~Inserter();
   void insert(const EmployeeRow& r);
   void insert(const ContractorRow& r);
 
  private:
-  void exec(const QVariantList& values);
   bool employees_;
-  QSqlQuery q_;
-  bool prepared_ = false;
+  std::unique_ptr<rowtable::Table<EmployeeRow>::Inserter> employees_rows_;
+  std::unique_ptr<rowtable::Table<ContractorRow>::Inserter> contractors_;
 };
 
 // Deletions; andWhere is " AND ..." on the table's columns. The rows deleted.

@@ -2,11 +2,6 @@
 // accounts, checked from a second connection; a planned row becoming done.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QRegularExpression>
-#include <QTextStream>
 #include <functional>
 
 #include "CFP.h"
@@ -295,27 +290,6 @@ TEST(PlannedToDone, TakesThePlanAndTheGroupsOwnArea) {
     k.prepare(pp, cc, into);
     k.check(trows::PlannedToDone(pp, cc, into));
   }
-}
-
-// Statements that write the treatment tables live in the rows file alone.
-TEST(TreatmentRowsWriters, NoOtherSourceWritesTheTreatmentTables) {
-  const QRegularExpression writes(
-      R"((INSERT\s+INTO|UPDATE(\s+OR\s+INSERT\s+INTO)?|DELETE\s+FROM|MERGE\s+INTO)\s+TRATTAMENTI(_PROG)?\b)",
-      QRegularExpression::CaseInsensitiveOption);
-  const QDir root(SOLVARTA_SOURCE_DIR);
-  // Schema, demonstration data, benchmarks and tests build their own rows.
-  const QStringList apart = {"build", "db", "bench", "tests", ".git"};
-  QStringList found;
-  QDirIterator it(root.path(), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = root.relativeFilePath(it.next());
-    if (apart.contains(path.section('/', 0, 0)) || path == "treatments/TreatmentRows.cpp") continue;
-    QFile f(it.filePath());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    const QString text = QString::fromUtf8(f.readAll());
-    for (auto m = writes.globalMatch(text); m.hasNext();) found << path + ": " + m.next().captured(0);
-  }
-  EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 }
 
 }  // namespace

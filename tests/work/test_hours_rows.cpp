@@ -220,11 +220,11 @@ TEST_F(HoursRowsTest, TooLongTextRefusedWithItsFieldAndNothingWritten) {
         }
         ADD_FAILURE() << "accepted, attempt " << attempt;
       } catch (const plat::DbError& e) {
-        EXPECT_EQ(e.text().toStdString(), QString("Il campo \"%1\" è troppo lungo: %2 caratteri, al massimo %3.\r\n"
-                                                  "Nulla è stato salvato.")
+        EXPECT_EQ(e.text().toStdString(), QString("Il campo %1 accetta al massimo %2 caratteri (ne sono stati "
+                                                  "scritti %3): nulla è stato salvato")
                                               .arg(c.field)
-                                              .arg(c.length + 1)
                                               .arg(c.length)
+                                              .arg(c.length + 1)
                                               .toStdString());
       }
     }

@@ -1,0 +1,91 @@
+#include "RowTable.h"
+
+#include <QMetaType>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "AtomicWork.h"
+#include "CFP.h"
+#include "DBData.h"
+#include "LockWait.h"
+
+namespace rowtable {
+
+QVariant TypedNull(Kind k) {
+  switch (k) {
+    case Kind::Integer: return QVariant(QMetaType::fromType<int>());
+    case Kind::Number: return QVariant(QMetaType::fromType<double>());
+    case Kind::Text: return QVariant(QMetaType::fromType<QString>());
+    case Kind::Date: return QVariant(QMetaType::fromType<QDate>());
+    case Kind::Time: return QVariant(QMetaType::fromType<QTime>());
+    case Kind::Timestamp: return QVariant(QMetaType::fromType<QDateTime>());
+  }
+  return {};
+}
+
+QVariant FromStored(const QVariant& v, int scale) {
+  if (scale < 0 || v.isNull() || v.typeId() != QMetaType::Double) return v;
+  return QString::number(v.toDouble(), 'f', scale).toDouble();
+}
+
+Work::Work(const On& on) {
+  if (!on.conn) work_ = new AtomicWork;
+}
+
+Work::~Work() { delete work_; }
+
+void Work::commit() {
+  if (work_) work_->commit();
+}
+
+namespace detail {
+
+plat::DbConnection& ConnectionOf(const On& on) { return on.conn ? *on.conn : MDBData->FDConnection; }
+
+static int AccountOf(const On& on) { return on.account ? on.account : AccountUtente; }
+
+// A generator is no account's data: asked of the database directly.
+qlonglong NextId(const On& on, const QString& generator) {
+  QSqlQuery q(ConnectionOf(on).db());
+  if (!q.exec("SELECT GEN_ID(" + plat::CheckIdent(generator) + ", 1) FROM RDB$DATABASE") || !q.next()) {
+    const QSqlError e = q.lastError();
+    throw plat::DbError(plat::LockedRowText(e.databaseText().isEmpty() ? e.text() : e.databaseText()));
+  }
+  return q.value(0).toLongLong();
+}
+
+void Check(plat::DbConnection& conn, const QString& table, const QString& column, const QVariant& value,
+           const QString& caption) {
+  plat::ColumnValue(conn.columnSpecs(table).value(column), value, column, caption);
+}
+
+QList<int> Scales(plat::DbConnection& conn, const QString& table, const QStringList& columns) {
+  const QHash<QString, plat::ColumnSpec>& specs = conn.columnSpecs(table);
+  QList<int> out;
+  for (const QString& c : columns) {
+    const plat::ColumnSpec s = specs.value(c);
+    out << (s.kind == plat::ColumnSpec::Decimal && s.scale > 0 ? s.scale : -1);
+  }
+  return out;
+}
+
+[[noreturn]] void UnknownColumn(const QString& table, const QString& column) {
+  throw plat::DbError("Colonna sconosciuta in " + table + ": " + column);
+}
+
+}  // namespace detail
+
+std::vector<accsql::Row> Rows(const On& on, const QString& sql, const QVariantMap& params) {
+  if (!on.conn && !on.account) return accsql::Rows(sql, params);
+  if (!on.conn) return accsql::Rows(MDBData->FDConnection, MDBData->FDTransaction, on.account, sql, params);
+  return accsql::Rows(*on.conn, *on.tr, detail::AccountOf(on), sql, params);
+}
+
+int Exec(const On& on, const QString& sql, const QVariantMap& params) {
+  if (!on.conn && !on.account) return accsql::Exec(sql, params);
+  if (!on.conn) return accsql::Exec(MDBData->FDConnection, MDBData->FDTransaction, on.account, sql, params);
+  return accsql::Exec(*on.conn, *on.tr, detail::AccountOf(on), sql, params);
+}
+
+
+}  // namespace rowtable

@@ -1,0 +1,169 @@
+// A table stated once, on a small row over ALERT: what is written reads back
+// as stored (a decimal at its scale), stays in its account, and a value its
+// column cannot hold is refused before anything is written. Checked from a
+// second connection.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "RowTable.h"
+#include "TestSupport.h"
+
+using testsupport::Exec;
+using testsupport::Scalar;
+
+namespace {
+
+struct AlertRow {
+  int id = 0;
+  std::optional<int> azienda;
+  QString descrizione;
+  QDate scadenza;
+  QDateTime inserito;
+  std::optional<double> importo;
+  QVariant note, oreKm;
+};
+
+const rowtable::Table<AlertRow>& Alerts() {
+  using R = AlertRow;
+  using rowtable::Kind;
+  static const rowtable::Table<R> t("ALERT", {"ID", &R::id},
+                                    {{"AZIENDA", &R::azienda},
+                                     {"DESCRIZIONE", &R::descrizione, "Descrizione"},
+                                     {"DATA_SCADENZA", &R::scadenza},
+                                     {"DATA_INSERIMENTO", &R::inserito},
+                                     {"IMPORTO", &R::importo},
+                                     {"NOTE", &R::note, Kind::Text},
+                                     {"ORE_KM_SCADENZA", &R::oreKm, Kind::Integer}},
+                                    "GEN_ALERT_ID");
+  return t;
+}
+
+AlertRow Full() {
+  AlertRow r;
+  r.azienda = 3;
+  r.descrizione = QString::fromUtf8("Revisione dell'atomizzatore è già \"scaduta\"");
+  r.scadenza = QDate(2026, 5, 31);
+  r.inserito = QDateTime(QDate(2026, 5, 1), QTime(8, 30, 15));
+  r.importo = 2.675;  // stored as 2.6750, which the driver hands back a little below
+  r.note = QString(1000, 'n');
+  r.oreKm = 1200;
+  return r;
+}
+
+class RowTableTest : public testsupport::CoreTest {
+ protected:
+  QString mainTemplate() const override { return "main-upgraded.fdb"; }
+  void SetUp() override {
+    CoreTest::SetUp();
+    Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, DESCRIZIONE, IMPORTO) VALUES (900, 200, 'ALTRO', 7)");
+    testsupport::ConnectLocal(other, mainPath);
+  }
+  void TearDown() override {
+    other.Disconnect();
+    CoreTest::TearDown();
+  }
+  // Every stored alert of an account, as the second connection sees it.
+  QString stored(int account) {
+    return Scalar(other,
+                  "SELECT LIST(ID || '|' || COALESCE(DESCRIZIONE, '-') || '|' || COALESCE(CAST(IMPORTO AS VARCHAR(24)), '-')"
+                  " || '|' || COALESCE(CAST(ORE_KM_SCADENZA AS VARCHAR(12)), '-'), ';')"
+                  " FROM (SELECT * FROM ALERT WHERE ACCOUNT = ? ORDER BY ID)",
+                  {account})
+        .toString();
+  }
+  plat::DbConnection other{"row_table_other"};
+};
+
+TEST_F(RowTableTest, WrittenRowReadsBackAsStoredAndStaysInItsAccount) {
+  const QString theirs = stored(200);
+  AlertRow r = Full();
+  Alerts().insert(r);
+  ASSERT_GT(r.id, 900);  // from the generator, past every stored key
+  std::optional<AlertRow> back = Alerts().find(r.id);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->importo, 2.675);
+  EXPECT_EQ(back->descrizione, r.descrizione);
+  EXPECT_EQ(back->scadenza, r.scadenza);
+  EXPECT_EQ(back->inserito, r.inserito);
+  EXPECT_EQ(back->note.toString().size(), 1000);
+  EXPECT_EQ(back->oreKm.toInt(), 1200);
+
+  // Rewritten with nulls: each column null again, of its kind.
+  AlertRow vuoto;
+  vuoto.id = r.id;
+  EXPECT_EQ(Alerts().update(vuoto), 1);
+  back = Alerts().find(r.id);
+  ASSERT_TRUE(back);
+  EXPECT_FALSE(back->azienda || back->importo);
+  EXPECT_TRUE(back->descrizione.isNull() && !back->scadenza.isValid() && !back->inserito.isValid());
+  EXPECT_TRUE(back->note.isNull() && back->oreKm.isNull());
+  EXPECT_EQ(stored(100), QString::number(r.id) + "|-|-|-");
+
+  // Account 200's row is neither read, rewritten nor deleted through its key.
+  EXPECT_FALSE(Alerts().find(900));
+  AlertRow estraneo = Full();
+  estraneo.id = 900;
+  EXPECT_EQ(Alerts().update(estraneo), 0);
+  EXPECT_EQ(Alerts().remove(" AND ID = :ID", {{"ID", 900}}), 0);
+  EXPECT_EQ(stored(200), theirs);
+
+  // Written for another account on a connection of the caller's: there alone.
+  plat::DbTransaction tr(&other);
+  tr.StartTransaction();
+  AlertRow altro = Full();
+  Alerts().insert(altro, {&other, &tr, 200});
+  EXPECT_EQ(Alerts().read({}, {}, {&other, &tr, 200}).size(), 2u);
+  tr.Commit();
+  EXPECT_EQ(stored(200), theirs + ";" + QString::number(altro.id) + "|" + altro.descrizione + "|2.6750|1200");
+  EXPECT_EQ(Alerts().remove(" AND ID = :ID", {{"ID", r.id}}), 1);
+  EXPECT_EQ(stored(100), "");
+}
+
+TEST_F(RowTableTest, ValueItsColumnCannotHoldIsRefusedBeforeAnythingIsWritten) {
+  AlertRow kept = Full();
+  Alerts().insert(kept);
+  const QString before = stored(100), theirs = stored(200);
+  const qlonglong generated = Scalar(other, "SELECT GEN_ID(GEN_ALERT_ID, 0) FROM RDB$DATABASE").toLongLong();
+  const struct {
+    const char* what;
+    std::function<void(AlertRow&)> spoil;
+    QString message;
+  } cases[] = {
+      {"text past its characters, named as the user knows it", [](AlertRow& r) { r.descrizione = QString(257, u'è'); },
+       QString::fromUtf8("Il campo Descrizione accetta al massimo 256 caratteri (ne sono stati scritti 257): nulla è "
+                         "stato salvato")},
+      {"a text in a variant past its characters", [](AlertRow& r) { r.note = QString(1001, 'n'); },
+       QString::fromUtf8("Il campo NOTE accetta al massimo 1000 caratteri (ne sono stati scritti 1001): nulla è "
+                         "stato salvato")},
+      {"a decimal past its digits", [](AlertRow& r) { r.importo = 1e14; },
+       QString::fromUtf8("Il campo IMPORTO accetta numeri da -99.999.999.999.999,9999 a 99.999.999.999.999,9999, con "
+                         "al massimo 4 decimali (è stato scritto 100.000.000.000.000): nulla è stato salvato")},
+      {"a whole number past its range", [](AlertRow& r) { r.oreKm = qlonglong(3000000000); },
+       QString::fromUtf8("Il campo ORE_KM_SCADENZA accetta numeri interi da -2.147.483.648 a 2.147.483.647 (è stato "
+                         "scritto 3.000.000.000): nulla è stato salvato")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool nuovo : {true, false}) {
+      AlertRow r = nuovo ? Full() : kept;
+      c.spoil(r);
+      try {
+        if (nuovo)
+          Alerts().insert(r);
+        else
+          Alerts().update(r);
+        ADD_FAILURE() << "written";
+      } catch (const plat::ValueRangeError& e) {
+        EXPECT_EQ(e.text().toStdString(), c.message.toStdString());
+      }
+      EXPECT_EQ(r.id, nuovo ? 0 : kept.id);
+    }
+  }
+  EXPECT_EQ(stored(100), before);
+  EXPECT_EQ(stored(200), theirs);
+  // Not even a key was taken.
+  EXPECT_EQ(Scalar(other, "SELECT GEN_ID(GEN_ALERT_ID, 0) FROM RDB$DATABASE").toLongLong(), generated);
+}
+
+}  // namespace

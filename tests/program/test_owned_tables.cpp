@@ -1,0 +1,164 @@
+// The tables that one rows file owns: no other source writes them, and the
+// columns each file states are the columns the database has, freshly built and
+// after the start-up upgrade.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "DocumentRows.h"
+#include "HoursRows.h"
+#include "RowTable.h"
+#include "TestData.h"
+#include "TreatmentRows.h"
+
+namespace {
+
+using rowtable::Described;
+using rowtable::Kind;
+
+// Every table a rows file states, with that file.
+std::vector<Described> Owned() {
+  std::vector<Described> all;
+  for (const auto& some : {hours::Tables(), trows::Tables(), docrows::Tables()})
+    all.insert(all.end(), some.begin(), some.end());
+  return all;
+}
+
+// The folder and file a path ends with: how the sources name the owner,
+// whichever way the compiler was given the path.
+QString OwnerFile(const QString& path) { return QDir::fromNativeSeparators(path).section('/', -2); }
+
+// The program's sources by path from the source root: the schema, its
+// demonstration data, the benchmarks and the tests build their own rows.
+QMap<QString, QString> Sources() {
+  const QDir root(SOLVARTA_SOURCE_DIR);
+  const QStringList apart = {"build", "db", "bench", "tests", ".git"};
+  QMap<QString, QString> out;
+  QDirIterator it(root.path(), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString rel = root.relativeFilePath(it.next());
+    if (apart.contains(rel.section('/', 0, 0)) || rel.startsWith("build")) continue;
+    QFile f(it.filePath());
+    if (f.open(QIODevice::ReadOnly)) out.insert(rel, QString::fromUtf8(f.readAll()));
+  }
+  return out;
+}
+
+TEST(OwnedTables, EachIsWrittenByItsOwnRowsFileAlone) {
+  const std::vector<Described> owned = Owned();
+  const QMap<QString, QString> sources = Sources();
+  ASSERT_GT(sources.size(), 100);
+  // The start-up upgrade fills the columns it adds, as the schema scripts do.
+  const QString upgrade = "core/DBVersion.cpp";
+  // A statement on a table whose name is a variable.
+  static const QRegularExpression anyTable(R"re((INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s*(%1|"\s*\)?\s*\+))re",
+                                           QRegularExpression::CaseInsensitiveOption);
+  QStringList found;
+  for (const Described& t : owned) {
+    const QString owner = OwnerFile(t.ownerFile);
+    ASSERT_TRUE(sources.contains(owner)) << owner.toStdString();
+    const QString name = QRegularExpression::escape(t.table);
+    // The table named in a write statement, or handed to a helper that writes.
+    const QRegularExpression write(
+        R"((INSERT\s+INTO|UPDATE(\s+OR\s+INSERT\s+INTO)?|DELETE\s+FROM|MERGE\s+INTO)\b[^;{}]{0,60}?\b)" + name +
+            R"(\b(?!_)|\w*(update|insert|delete|exec|scriv|aggiorn|cancell|elimin)\w*\s*\(\s*")" + name + R"(")",
+        QRegularExpression::CaseInsensitiveOption);
+    // The table's name chosen into a variable.
+    const QRegularExpression chosen(R"([=?:]\s*")" + name + "\"");
+    for (auto s = sources.cbegin(); s != sources.cend(); ++s) {
+      if (s.key() == owner || s.key() == upgrade) continue;
+      for (auto m = write.globalMatch(s.value()); m.hasNext();)
+        found << t.table + " in " + s.key() + ": " + m.next().captured(0).simplified();
+      if (s.value().contains(chosen))
+        for (auto m = anyTable.globalMatch(s.value()); m.hasNext();)
+          found << t.table + " (named) in " + s.key() + ": " + m.next().captured(0).simplified();
+    }
+  }
+  EXPECT_EQ(found.join('\n').toStdString(), "");
+
+  // Every file that states a table is one of the files above: a rows file
+  // left out of this list would escape the check.
+  QStringList owners;
+  for (const Described& t : owned) owners << OwnerFile(t.ownerFile);
+  QStringList unlisted;
+  for (auto s = sources.cbegin(); s != sources.cend(); ++s)
+    if (s.key().endsWith(".cpp") && !s.key().startsWith("core/RowTable") &&
+        s.value().contains(QRegularExpression(R"(\browtable::Table\b)")) && !owners.contains(s.key()))
+      unlisted << s.key();
+  EXPECT_EQ(unlisted.join(' ').toStdString(), "");
+}
+
+// A column's kind as the catalogue declares it.
+QString KindName(Kind k) {
+  switch (k) {
+    case Kind::Integer: return "intero";
+    case Kind::Number: return "numero";
+    case Kind::Text: return "testo";
+    case Kind::Date: return "data";
+    case Kind::Time: return "ora";
+    case Kind::Timestamp: return "data e ora";
+  }
+  return "?";
+}
+
+QString CatalogueKind(int type, int subType, int scale) {
+  switch (type) {
+    case 7: case 8: case 16: return scale < 0 || subType == 1 || subType == 2 ? "numero" : "intero";
+    case 10: case 27: return "numero";
+    case 14: case 37: return "testo";
+    case 12: return "data";
+    case 13: return "ora";
+    case 35: return "data e ora";
+    default: return "tipo " + QString::number(type);
+  }
+}
+
+TEST(OwnedTables, ColumnsAreTheCataloguesFreshAndUpgraded) {
+  const struct {
+    const char* file;
+    bool whole;  // false: the start-up upgrade adds columns the rows already state
+  } databases[] = {{"main.fdb", false}, {"main-upgraded.fdb", true}};
+  QTemporaryDir dir;
+  for (const auto& d : databases) {
+    SCOPED_TRACE(d.file);
+    plat::DbConnection conn(QString("owned_tables_") + d.file);
+    testsupport::ConnectLocal(conn, testsupport::CopyTemplate(dir, d.file));
+    for (const Described& t : Owned()) {
+      SCOPED_TRACE(t.table.toStdString());
+      QMap<QString, QString> stated, catalogue;
+      for (const auto& [name, kind] : t.columns) {
+        EXPECT_FALSE(stated.contains(name)) << "stated twice: " << name.toStdString();
+        stated.insert(name, KindName(kind));
+      }
+      QSqlQuery q(conn.db());
+      ASSERT_TRUE(q.prepare("SELECT TRIM(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, COALESCE(f.RDB$FIELD_SUB_TYPE, 0),"
+                            " COALESCE(f.RDB$FIELD_SCALE, 0)"
+                            " FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"
+                            " WHERE rf.RDB$RELATION_NAME = ?"));
+      q.addBindValue(t.table);
+      ASSERT_TRUE(q.exec());
+      while (q.next())
+        if (q.value(0).toString() != "ACCOUNT")
+          catalogue.insert(q.value(0).toString(),
+                           CatalogueKind(q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()));
+      ASSERT_FALSE(catalogue.isEmpty());
+      QStringList differ;
+      for (auto c = catalogue.cbegin(); c != catalogue.cend(); ++c)
+        if (stated.value(c.key()) != c.value())
+          differ << c.key() + ": " + (stated.contains(c.key()) ? stated.value(c.key()) : "non indicata") + " <> " +
+                        c.value();
+      if (d.whole)
+        for (auto s = stated.cbegin(); s != stated.cend(); ++s)
+          if (!catalogue.contains(s.key())) differ << s.key() + ": non nel database";
+      EXPECT_EQ(differ.join('\n').toStdString(), "");
+    }
+  }
+}
+
+}  // namespace
