@@ -184,9 +184,9 @@ struct PipelineSet {
   bool skipEmpty = false;
 };
 
-// The streamed pipelines' rows, read two or more times for one print, are read
-// in one snapshot while it lives: a transaction of its own on each connection
-// that has none running.
+// The rows one print reads on the connections of its streamed pipelines (the
+// streamed rows, the sub-reports' beside them) are read in one snapshot while
+// it lives: a transaction of its own on each connection that has none running.
 class ReadSnapshot {
  public:
   explicit ReadSnapshot(const PipelineSet& pipes);
