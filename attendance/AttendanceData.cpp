@@ -86,18 +86,6 @@ void OpenEventsList(DbQuery& q, const EventsFilter& f, bool byPerson) {
   q.Open();
 }
 
-QList<QVariantMap> LoadEventsList(const EventsFilter& f) {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  OpenEventsList(q, f, false);
-  QList<QVariantMap> out;
-  for (q.First(); !q.Eof(); q.Next()) {
-    QVariantMap row;
-    for (int i = 0; i < q.FieldCount(); ++i) row.insert(q.fieldNames().at(i), q.Fields(i).value());
-    out << row;
-  }
-  return out;
-}
-
 QStringList PlacesWithEstates(int azienda) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
   accsql::Prepare(q,

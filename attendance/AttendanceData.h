@@ -20,8 +20,8 @@ QList<ClockEvent> LoadDayEvents(const QDate& day, const QString& userKind);
 // Place name of the account's LUOGO; empty when missing.
 QString PlaceName(int place);
 
-// The events list of the clockings tab (900/901 only), one statement.
-// Columns: ID, TIPO_EVENTO, DATA_EVENTO, DATA_LAVORAZIONE, CANCELLED, NOME_EVENTO,
+// The clockings (900/901 only) of the clockings tab and of its print. The
+// print's statement's columns: ID, TIPO_EVENTO, DATA_EVENTO, DATA_LAVORAZIONE, CANCELLED, NOME_EVENTO,
 // NOME_UTENTE, NOME_AZ, COLORE_AZ, NOME_LUOGO, NOME_LAVORO, FONTE, MOLTIPLICATORE, NOTE,
 // LUOGO, AZIENDA. Employees: users of kind 'OPERATORE' through their operator;
 // contractors: users of kind 'AZIENDA' through their firm, clockings with a work type only.
@@ -33,8 +33,7 @@ struct EventsFilter {
   int luogo = 0;
   QDate from, to;
 };
-QList<QVariantMap> LoadEventsList(const EventsFilter& f);
-// The same list set in q, closed; opened. byPerson: per person, newest first within each.
+// The print's statement set in q, closed; opened. byPerson: per person, newest first within each.
 void PrepareEventsList(plat::DbQuery& q, const EventsFilter& f, bool byPerson);
 void OpenEventsList(plat::DbQuery& q, const EventsFilter& f, bool byPerson);
 // Places with at least one estate, of the company when above 0: "0007-NAME".

@@ -1,5 +1,7 @@
 #include "AttendancePrints.h"
 
+#include <QScopeGuard>
+
 #include <QDir>
 #include <QStringList>
 
@@ -370,12 +372,16 @@ bool NoRows(DbQuery& q) {
   return true;
 }
 
-// The same for a query the print will read forward: its statement is asked
-// for a first row, nothing held.
-bool NoRowsToRead(const DbQuery& q) {
-  if (plat::HasRows(q)) return false;
+// A print read forward from its statement: the print's one reading of it
+// finds that there are no rows, before anything is shown or written.
+PrintOutcome StreamedOutput(plat::Report& r, const QString& pipeline, DbQuery& q, const QString& pdf) {
+  r.StreamPipeline(pipeline, &q);
+  r.SetSkipEmpty(true);
+  const auto restore = qScopeGuard([&r] { r.SetSkipEmpty(false); });
+  const PrintOutcome out = Output(r, pdf);
+  if (!r.Empty()) return out;
   plat::ShowMessage(kNessunRecordRilevato);
-  return true;
+  return PrintOutcome::NoRows;
 }
 
 // A report of the report module over its query, already opened.
@@ -393,11 +399,8 @@ PrintOutcome RunPrint(const PrintStatement& st, const QString& report, const QSt
     // forward, and the query never holds them.
     DbQuery& q = MDBReport->Q(PrintQueryOf(report));
     PreparePrintQuery(q, st);
-    if (NoRowsToRead(q)) return PrintOutcome::NoRows;
     if (!MDBReport->LoadTemplate(report, st.templ)) return PrintOutcome::Failed;
-    plat::Report& r = MDBReport->report(report);
-    r.StreamPipeline(MDBReport->pipelineOf(report), &q);
-    return Output(r, pdf);
+    return StreamedOutput(MDBReport->report(report), MDBReport->pipelineOf(report), q, pdf);
   });
 }
 
@@ -428,13 +431,11 @@ PrintOutcome PrintEventi(const EventsFilter& f, const QString& pdf) {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
     // A season's clockings: read forward by the print, never held.
     PrepareEventsList(q, f, true);
-    if (NoRowsToRead(q)) return PrintOutcome::NoRows;
     // The events have no report of the report module.
     plat::Report r;
     if (!r.LoadTemplate(f.employees ? "Reports\\EventiIN_OUT.rtm" : "Reports\\EventiIN_OUT_Terzi.rtm"))
       return PrintOutcome::Failed;
-    r.StreamPipeline("dbpStampaEventi", &q);
-    return Output(r, pdf);
+    return StreamedOutput(r, "dbpStampaEventi", q, pdf);
   });
 }
 

@@ -28,6 +28,7 @@
 #include "AttendanceData.h"
 #include "AttendancePrintBox.h"
 #include "ClockImportData.h"
+#include "ClockingsList.h"
 #include "DbConnection.h"
 #include "Guard.h"
 #include "HoursList.h"
@@ -118,10 +119,6 @@ void FixGridColumnsWidth(QTableView* g, int oldSize, int newSize) {
   }
 }
 
-const QStringList kEventsEmp{"Imp", "Azienda", "Operatore", "Data", "Ora", "Entrata - Uscita", "Luogo",
-                             "Lavorazione", "Fonte", "N.Persone", "Note"};
-const QStringList kEventsTerz{"Imp", "Az. Che", "Az. Dove", "Località", "Lavorazione", "Data", "Ora",
-                              "Entrata - Uscita", "Fonte", "N.Persone", "Effettuato", "Note"};
 }  // namespace
 
 QDate AttendanceToday() { return g_today.isValid() ? g_today : QDate::currentDate(); }
@@ -137,7 +134,10 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
   hours_ = new att::HoursTabModel(this);
   hours_->setEmployees(employees);
   ui->dbg1->setModel(hours_);
-  for (QTableView* g : {static_cast<QTableView*>(listGrid_), ui->dbg1, static_cast<QTableView*>(eventsGrid_)}) {
+  clockings_ = new att::ClockingsModel(this);
+  clockings_->setEmployees(employees);
+  eventsGrid_->setModel(clockings_);
+  for (QTableView* g : {static_cast<QTableView*>(listGrid_), ui->dbg1, eventsGrid_}) {
     g->installEventFilter(this);
     SortOnTitleClick(g);
     plat::MakeLegible(g);
@@ -666,32 +666,6 @@ void TfrmAttendance::imgResetEventiClick() {
   filtraEventi();
 }
 
-namespace {
-
-void PaintEventCell(QTableWidgetItem* it, const QString& t, const QVariantMap& r, bool employees) {
-  if (t == "Azienda" || t == "Az. Che") {
-    it->setForeground(att::CompanyColour(r.value("COLORE_AZ")));
-  } else if (t == "Entrata - Uscita") {
-    it->setForeground(att::EventKindColour(r.value("TIPO_EVENTO").toInt()));
-  } else if (t == "Fonte") {
-    it->setForeground(att::SourceColour(r.value("FONTE").toString()));
-  } else if (t == "N.Persone" && !r.value("MOLTIPLICATORE").isNull()) {
-    it->setForeground(att::PersonsColour(r.value("MOLTIPLICATORE").toInt()));
-  } else if (employees && t == "Lavorazione" && !r.value("NOME_LAVORO").isNull()) {
-    it->setForeground(att::WorkNameColour(r.value("NOME_LAVORO").toString()));
-  }
-}
-
-void dbgEventiDrawColumnCell(QTableWidgetItem* it, const QString& title, const QVariantMap& r) {
-  PaintEventCell(it, title, r, true);
-}
-
-void dbgTerziDrawColumnCell(QTableWidgetItem* it, const QString& title, const QVariantMap& r) {
-  PaintEventCell(it, title, r, false);
-}
-
-}  // namespace
-
 void TfrmAttendance::filtraEventi() {
   att::EventsFilter f;
   f.employees = employees_;
@@ -703,37 +677,9 @@ void TfrmAttendance::filtraEventi() {
   f.luogo = employees_ ? ui->cbLuogoDET->currentText().section('-', 0, 0).toInt() : Key(ui->cbLuogoDET);
   f.from = ui->dtpDaDataDET->date();
   f.to = ui->dtpADataDET->date();
-  events_ = att::LoadEventsList(f);
-  const QStringList titles = employees_ ? kEventsEmp : kEventsTerz;
-  const QStringList fields =
-      employees_ ? QStringList{"", "NOME_AZ", "NOME_UTENTE", "DATA", "ORA", "NOME_EVENTO", "NOME_LUOGO",
-                               "NOME_LAVORO", "FONTE", "MOLTIPLICATORE", "NOTE"}
-                 : QStringList{"", "NOME_AZ", "NOME_AZ_DOVE", "NOME_LUOGO", "NOME_LAVORO", "DATA", "ORA",
-                               "NOME_EVENTO", "FONTE", "MOLTIPLICATORE", "DATA_LAVORAZIONE", "NOTE"};
-  QTableWidget* g = eventsGrid_;
-  SetGrid(g, titles);
-  for (QVariantMap r : events_) {
-    const QDateTime when = r.value("DATA_EVENTO").toDateTime();
-    r.insert("DATA", when.date());
-    r.insert("ORA", when.time());
-    const int row = g->rowCount();
-    g->insertRow(row);
-    for (int c = 0; c < fields.size(); ++c) {
-      const QString t = titles[c];
-      const int icon = att::ImportedIcon(!r.value("DATA_LAVORAZIONE").isNull());
-      auto* it = fields[c].isEmpty() ? new CellItem(icon, QString()) : new CellItem(r.value(fields[c]));
-      if (t == "Imp") {
-        it->setData(Qt::UserRole, icon);
-        it->setData(Qt::DecorationRole, GridIcon(icon));
-        it->setData(Qt::UserRole + 1, r.value("ID"));
-      }
-      (employees_ ? dbgEventiDrawColumnCell : dbgTerziDrawColumnCell)(it, t, r);
-      g->setItem(row, c, it);
-    }
-  }
-  if (!employees_) g->setColumnHidden(titles.indexOf("Effettuato"), true);
-  SortAgain(g);
-  WidenCutColumns(g);
+  clockings_->setRows(att::LoadClockings(f));
+  if (!employees_) eventsGrid_->setColumnHidden(clockings_->columnCount() - 2, true);  // "Effettuato"
+  WidenCutColumns(eventsGrid_);
 }
 
 // ---- boards

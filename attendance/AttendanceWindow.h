@@ -11,10 +11,12 @@
 namespace Ui {
 class TfrmAttendance;
 }
+class QTableView;
 class QTableWidget;
 class QWidget;
 struct AttendanceTabWidgets;
 namespace att {
+class ClockingsModel;
 class HoursTabModel;
 }
 
@@ -87,11 +89,12 @@ class TfrmAttendance : public QDialog {
 
   Ui::TfrmAttendance* ui;
   bool employees_;
-  QTableWidget *listGrid_, *eventsGrid_;
+  QTableWidget* listGrid_;
+  QTableView* eventsGrid_;
   QList<QVariantMap> people_;   // rows of the first tab, unfiltered
   bool byCompanyAndState_ = false;  // the print box's pickers filtered the list last
   att::HoursTabModel* hours_;  // the hours tab's rows
-  QList<QVariantMap> events_;
+  att::ClockingsModel* clockings_;  // the clockings tab's rows
   AttendanceTabWidgets* tabs_ = nullptr;  // a child object: freed with the window
   // Widths the columns of the three grids were last scaled for (0: not shown yet).
   int oldOpeSize_ = 0, oldEUsSize_ = 0, oldTimSize_ = 0;

@@ -1,17 +1,20 @@
 // Attendance prints benchmark: the employees' detail print of a range of
 // hours rows to PDF, and the monthly timesheet of every operator, each against
-// a raw forward-only read of the same rows. The detail print also gives the
-// memory held before it and its peak.
-// The print is also measured against the read of its own statement with every
-// value formatted as a print shows it: what it cannot do without.
+// a raw forward-only read of the same rows. The detail print is also measured
+// against the read of its own statement with every value formatted as a print
+// shows it, and, in alternated pairs, against the same pages laid out and
+// written from its rows held already; with its peak memory above what the
+// process held before it.
 //   bench_attendance_prints [ROWS] [OPERATORS] [COPY.pdf]   default 20000 rows, 200 operators
 #include <malloc.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <vector>
 
 #include "AttendancePrints.h"
 #include "BenchSupport.h"
@@ -136,39 +139,44 @@ int run(int rows, int operators, const QString& keep) {
     std::printf("%-40s data set opens in %.1f ms, holds %.1f MB (%.1f KB per row), peak while opening +%.1f MB\n",
                 "", ms, holds, holds * 1024.0 / rows, opening);
   }
+  // The print as the window runs it (its statement read forward, once)
+  // alternated with the same pages laid out and written from the rows held
+  // already, read before the clock starts: what laying the pages out costs.
   const QString pdf = dir.filePath("detail.pdf");
-  att::PrintOutcome outcome = att::PrintOutcome::Failed;
-  restartPeak();
-  const double held = statusKb("VmRSS:") / 1024.0;
-  const double print = bench::timeBest(
-      [&] { outcome = att::RunPrint(detail, "ppOre", pdf); }, 1);
-  const double peak = statusKb("VmHWM:") / 1024.0;
-  if (outcome != att::PrintOutcome::Printed) throw DbError("detail print failed");
-  bench::line("detail print to PDF", print, raw, rows);
-  bench::line("  against its statement read + formatted", print, floor, rows);
+  std::vector<double> prints, layouts, pairs, peaks;
+  int pages = 0;
+  for (int i = 0; i < 5; ++i) {
+    plat::DbQuery& q = reports.Q("SQLOre");
+    att::OpenPrintQuery(q, detail);
+    bool ok = reports.LoadTemplate("ppOre", detail.templ);
+    plat::Report& r = reports.report("ppOre");
+    r.SetPipeline("dbpOre", &q);
+    QElapsedTimer t;
+    t.start();
+    ok = ok && r.PrintToPdf(dir.filePath("held.pdf"));
+    layouts.push_back(t.nsecsElapsed() / 1e6);
+    q.Close();
+    if (!ok) throw DbError("detail print over held rows failed");
+    restartPeak();
+    const double held = statusKb("VmRSS:") / 1024.0;
+    t.start();
+    const att::PrintOutcome outcome = att::RunPrint(detail, "ppOre", pdf);
+    prints.push_back(t.nsecsElapsed() / 1e6);
+    peaks.push_back(statusKb("VmHWM:") / 1024.0 - held);
+    if (outcome != att::PrintOutcome::Printed) throw DbError("detail print failed");
+    pairs.push_back(prints.back() / layouts.back());
+    pages = r.PageCount();
+  }
+  bench::line("detail print to PDF", bench::medianOf(prints), raw, rows);
+  bench::line("  against its statement read + formatted", bench::medianOf(prints), floor, rows);
+  bench::line("  against its pages from rows held", bench::medianOf(prints), bench::medianOf(layouts), rows);
+  std::printf("%-40s median ratio of %d alternated pairs %5.2f, %d pages\n", "", int(pairs.size()),
+              bench::medianOf(pairs), pages);
+  std::printf("%-40s peak above what was held before: median %.1f MB (%.2f KB per row)\n", "",
+              bench::medianOf(peaks), bench::medianOf(peaks) * 1024.0 / rows);
   if (!keep.isEmpty()) {
     QFile::remove(keep);
     QFile::copy(pdf, keep);
-  }
-  std::printf("%-40s peak %7.1f MB (held before %7.1f MB, %.1f KB per row)\n", "", peak, held,
-              (peak - held) * 1024.0 / rows);
-  {
-    // The same print over its rows held in the data set, as it printed before
-    // it read them forward: what reading them twice costs.
-    plat::DbQuery& q = reports.Q("SQLOre");
-    restartPeak();
-    const double before = statusKb("VmRSS:") / 1024.0;
-    bool ok = false;
-    const double ms = bench::timeBest([&] {
-      att::OpenPrintQuery(q, detail);
-      ok = reports.LoadTemplate("ppOre", detail.templ);
-      reports.report("ppOre").SetPipeline("dbpOre", &q);
-      ok = ok && reports.report("ppOre").PrintToPdf(dir.filePath("held.pdf"));
-      q.Close();
-    }, 1);
-    if (!ok) throw DbError("detail print over held rows failed");
-    bench::line("  the same print, rows held", ms, print, rows);
-    std::printf("%-40s peak %7.1f MB (held before %7.1f MB)\n", "", statusKb("VmHWM:") / 1024.0, before);
   }
   int blocks = 0;
   const double sheet = bench::timeBest([&] {

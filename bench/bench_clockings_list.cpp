@@ -1,17 +1,29 @@
-// Clockings list benchmark: a year of the employees' clockings list (the
-// statement with its joins and order) against a raw forward-only read of the
-// same statement, on the schema before and after the index on the user.
+// Clockings list benchmark: the employees' window opened through its opener,
+// the clockings tab brought forward on the whole period and painted, against
+// a raw forward-only read of the list's own statement, in alternated pairs,
+// with the memory it holds per listed row and what stays after it closes.
+// Also the print's joined statement (the list's before) against its raw read,
+// on the schema before and after the index on the user.
 //   bench_clockings_list [EVENTS]   clockings of ACCOUNT 100 by 100 operators, default 100000;
-//                                   ACCOUNT 200 gets as many, none of which may be read
-#include <QCoreApplication>
+//                                   ACCOUNT 200 gets as many, none of which may be read or listed
+#include <malloc.h>
+
+#include <QApplication>
+#include <QDateEdit>
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 
 #include "AttendanceData.h"
+#include "AttendanceWindow.h"
 #include "CFP.h"
+#include "ClockingsList.h"
+#include "RegisterAttendance.h"
 #include "DBData.h"
 #include "DBVersion.h"
 #include "DbConnection.h"
@@ -90,8 +102,11 @@ int run(int events) {
   QTemporaryDir dir;
   const QString path = dir.filePath("bench_clockings_list.fdb");
   db::CreateMainDb(path);
+  RegisterAttendance();
   TMDBData data;
   MDBData = &data;
+  TMCFP cfp;
+  MCFP = &cfp;
   DbConnection& conn = data.FDConnection;
   conn.setParam("Database", path);
   conn.setParam("Protocol", "Local");
@@ -132,14 +147,55 @@ int run(int events) {
   const double after = measure("clockings list, index on the user");
   std::printf("floor without / with the index: %.1f / %.1f ms\n", before, after);
   std::printf("account 200 rows fetched: %d\n", foreign);
+
+  // The window as a person opens it, then the whole period on its clockings tab.
+  const att::ClockingsQuery own = att::ClockingsStatement(f);
+  QVariantMap named = own.params;
+  named.insert("ACCOUNT", AccountUtente);
+  int n = 0;
+  bench::GridSeen seen;
+  long afterClose = 0;
+  const bench::Alternated a = bench::alternate([&] { n = bench::rawRead(conn, own.sql, {}, named); }, [&](long before) {
+    const double ms = bench::timeModule(
+        "TfrmMainRisorseUmane",
+        [&](QWidget* w) {
+          w->findChild<QTabWidget*>("pcRisorseUmane")->setCurrentWidget(w->findChild<QWidget*>("TabSheet2"));
+          w->findChild<QDateEdit*>("dtpDaDataDET")->setDate(f.from);
+          w->findChild<QDateEdit*>("dtpADataDET")->setDate(f.to);
+          w->findChild<QPushButton*>("btFiltraDET")->click();
+          QApplication::processEvents();
+          bench::g_readSink = bench::g_readSink + w->grab().width();
+        },
+        [&](QWidget* w) {
+          const QAbstractItemModel* g = w->findChild<QTableView*>("dbgEventi")->model();
+          seen.listed = g->rowCount();
+          seen.keptKb = bench::rssKb() - before;
+          seen.marked = bench::gridRowsMarked(*g, "ALTRO ACCOUNT", 3);
+        });
+    if (MDBData->FDTransaction.Active()) MDBData->FDTransaction.Commit();
+    QApplication::processEvents();
+    malloc_trim(0);
+    afterClose = bench::rssKb() - before;
+    return ms;
+  });
+  a.print("clockings tab, period listed and painted", seen.listed);
+  std::printf("%-40s held %.0f bytes per row while open, %.0f KB more after it closed\n", "",
+              seen.listed > 0 ? seen.keptKb * 1024.0 / seen.listed : 0.0, double(afterClose));
+  std::printf("%-40s against the joined statement's raw read: %.2f\n", "", a.win() / after);
+  std::printf("account 200 rows listed: %d\n", seen.marked);
   conn.Disconnect();
+  MCFP = nullptr;
   MDBData = nullptr;
-  return foreign == 0 ? 0 : 1;
+  if (seen.listed != n) {
+    std::printf("window mismatch: %d rows listed, %d read\n", seen.listed, n);
+    return 1;
+  }
+  return foreign == 0 && seen.marked == 0 ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  QApplication app(argc, argv);
   return bench::guarded([&] { return run(bench::countArg(argc, argv, 100000, 4)); });
 }

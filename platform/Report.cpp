@@ -11,6 +11,7 @@
 #include "Messages.h"
 #include "ReportEngine.h"
 #include "ReportPreview.h"
+#include "ReportSources.h"
 
 namespace plat {
 
@@ -23,6 +24,22 @@ rpt::PageSink collect(int first, int count, std::vector<ReportPreview::Page>* ou
     return number < first + count - 1;
   };
 }
+
+// Streamed rows spooled once for the outputs made while it lives; an inner
+// scope uses the outer one's.
+class SpoolScope {
+ public:
+  explicit SpoolScope(std::shared_ptr<rpt::RowSpools>& spools) : spools_(spools), own_(!spools) {
+    if (own_) spools_ = std::make_shared<rpt::RowSpools>();
+  }
+  ~SpoolScope() {
+    if (own_) spools_.reset();
+  }
+
+ private:
+  std::shared_ptr<rpt::RowSpools>& spools_;
+  bool own_;
+};
 
 }  // namespace
 
@@ -78,6 +95,8 @@ rpt::PipelineSet Report::pipelineSet() const {
   for (auto it = pipes_.begin(); it != pipes_.end(); ++it) set.queries.insert(it.key().toUpper(), it.value());
   for (auto it = streamed_.begin(); it != streamed_.end(); ++it) set.streamed.insert(it.key().toUpper(), it.value());
   set.sampleMissing = sampleMissing_;
+  set.skipEmpty = skipEmpty_;
+  set.spools = spools_;
   return set;
 }
 
@@ -93,7 +112,12 @@ bool Report::Prepare() {
   if (!tpl_) return noTemplate();
   auto doc = std::make_shared<rpt::Document>();
   QString err;
+  empty_ = false;
   if (!rpt::LayOut(*tpl_, pipelineSet(), *doc, &err)) return dataFault(err);
+  if (doc->pages.empty()) {
+    empty_ = true;
+    return false;
+  }
   doc_ = doc;
   pages_ = int(doc_->pages.size());
   return true;
@@ -104,8 +128,10 @@ bool Report::count() {
   pages_ = 0;
   if (!tpl_) return noTemplate();
   QString err;
+  empty_ = false;
   if (!rpt::CountPages(*tpl_, pipelineSet(), &pages_, &err)) return dataFault(err);
-  return true;
+  empty_ = pages_ == 0;
+  return !empty_;
 }
 
 Report::Output Report::stream(QPagedPaintDevice& device, double dpi, int fromPage, int toPage, int knownPages) {
@@ -115,6 +141,7 @@ Report::Output Report::stream(QPagedPaintDevice& device, double dpi, int fromPag
     noTemplate();
     return Output::DataFault;
   }
+  empty_ = false;
   rpt::PagePainter painter(device, dpi, fromPage, toPage);
   QString err;
   int pages = knownPages;
@@ -124,6 +151,10 @@ Report::Output Report::stream(QPagedPaintDevice& device, double dpi, int fromPag
   if (r == rpt::StreamResult::DataFault) {
     dataFault(err);
     return painter.started() ? Output::DataFaultWritten : Output::DataFault;
+  }
+  if (r == rpt::StreamResult::Done && pages == 0) {
+    empty_ = true;
+    return Output::Empty;
   }
   if (r == rpt::StreamResult::Stopped || !painter.finish()) return Output::DeviceFault;
   pages_ = pages;
@@ -173,6 +204,7 @@ bool Report::PrintTo(QPrinter& printer) {
 bool Report::Print(bool showDialog) {
   if (!tpl_) return noTemplate();
   // The pages counted for the dialog are the pages printed.
+  const SpoolScope spooled(spools_);
   const rpt::ReadSnapshot snapshot(pipelineSet());
   QPrinter printer(QPrinter::HighResolution);
   configure(printer);
@@ -218,6 +250,7 @@ ReportPreview* Report::CreatePreview(QWidget* parent) {
 bool Report::Preview(QWidget* parent) {
   if (!tpl_) return noTemplate();
   // The pages laid out again as the user moves see the rows of the first.
+  const SpoolScope spooled(spools_);
   const rpt::ReadSnapshot snapshot(pipelineSet());
   {
     // The count finds a data fault before anything is shown.

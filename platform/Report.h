@@ -22,6 +22,7 @@ namespace rpt {
 struct Template;
 struct Document;
 struct PipelineSet;
+class RowSpools;
 }  // namespace rpt
 
 // Display formats with Italian separators: numbers as "#,0.00" (thousands
@@ -63,6 +64,12 @@ class Report {
   const QHash<QString, DbQuery*>& StreamedPipelines() const { return streamed_; }
   // For the template editor: a pipeline not set prints one row of field names.
   void SetSampleMissingPipelines(bool on) { sampleMissing_ = on; }
+  // With this on, an output whose main pipeline has no rows makes nothing:
+  // it returns false, shows no message and writes no file, and Empty() is
+  // true until the next output. The rows are asked for by the output's own
+  // reading, never by a reading of their own.
+  void SetSkipEmpty(bool on) { skipEmpty_ = on; }
+  bool Empty() const { return empty_; }
 
   bool PrintToPdf(const QString& fileName);
   bool Print(bool showDialog = true);
@@ -83,7 +90,7 @@ class Report {
   const QString& LastError() const { return lastError_; }
 
  private:
-  enum class Output { Done, DataFault, DataFaultWritten, DeviceFault };
+  enum class Output { Done, Empty, DataFault, DataFaultWritten, DeviceFault };
   bool fail(const QString& text);
   bool noTemplate();
   bool dataFault(const QString& err);
@@ -99,6 +106,10 @@ class Report {
   QHash<QString, DbQuery*> pipes_;
   QHash<QString, DbQuery*> streamed_;
   bool sampleMissing_ = false;
+  bool skipEmpty_ = false, empty_ = false;
+  // While an output that lays its pages out more than once lives (a preview,
+  // a print counted for its dialog): the streamed rows read once for all.
+  std::shared_ptr<rpt::RowSpools> spools_;
   int pages_ = 0;
   QString lastError_;
 };

@@ -126,6 +126,7 @@ class Layouter {
     open(c, t_.main, nullptr);
     c.x = Mm(t_.margins.left());
     c.width = Mm(mm.width() - t_.margins.left() - t_.margins.right());
+    if (pipes_.skipEmpty && c.src && c.n == 0) return;  // no page
     main_ = &c;
     nextRow_ = c.n > 0 ? 0 : -1;
     startPage();
@@ -147,7 +148,8 @@ class Layouter {
     }
     DbQuery* q = pipes_.queries.value(key);
     std::unique_ptr<Source> s;
-    if (DbQuery* f = pipes_.streamed.value(key)) s = std::make_unique<StreamSource>(f, name);
+    if (DbQuery* f = pipes_.streamed.value(key))
+      s = std::make_unique<StreamSource>(f, name, pipes_.spools ? pipes_.spools->of(f) : nullptr);
     else if (q) s = std::make_unique<QuerySource>(q);
     else if (pipes_.sampleMissing) s = std::make_unique<SampleSource>();
     else throw LayoutError{QString("la pipeline \"%1\" non è stata impostata").arg(name)};
@@ -640,6 +642,16 @@ ReadSnapshot::~ReadSnapshot() {
   for (QSqlDatabase& db : dbs_) db.commit();
 }
 
+namespace {
+
+PipelineSet Spooled(const PipelineSet& pipes) {
+  PipelineSet set = pipes;
+  if (!set.spools && !set.streamed.isEmpty()) set.spools = std::make_shared<RowSpools>();
+  return set;
+}
+
+}  // namespace
+
 QPaintDevice* MetricsDevice() {
   static QImage device = [] {
     QImage img(4, 4, QImage::Format_ARGB32);
@@ -811,8 +823,9 @@ bool LayOut(const Template& t, const PipelineSet& pipes, Document& out, QString*
   out.margins = t.margins;
   out.pages.clear();
   try {
-    ReadSnapshot snapshot(pipes);
-    Layouter l(t, pipes, Layouter::Mode::Keep, QDateTime::currentDateTime());
+    const PipelineSet set = Spooled(pipes);
+    ReadSnapshot snapshot(set);
+    Layouter l(t, set, Layouter::Mode::Keep, QDateTime::currentDateTime());
     l.keep = &out;
     l.run();
   } catch (const LayoutError& e) {
@@ -851,8 +864,9 @@ bool readsPageCount(const Template& t) {
 
 bool CountPages(const Template& t, const PipelineSet& pipes, int* pages, QString* error) {
   try {
-    ReadSnapshot snapshot(pipes);
-    Layouter l(t, pipes, Layouter::Mode::Count, QDateTime::currentDateTime());
+    const PipelineSet set = Spooled(pipes);
+    ReadSnapshot snapshot(set);
+    Layouter l(t, set, Layouter::Mode::Count, QDateTime::currentDateTime());
     l.run();
     *pages = l.pages();
   } catch (const LayoutError& e) {
@@ -866,16 +880,21 @@ StreamResult LayOutPages(const Template& t, const PipelineSet& pipes, const Page
                          QString* error) {
   const QDateTime printed = QDateTime::currentDateTime();
   try {
-    ReadSnapshot snapshot(pipes);
+    const PipelineSet set = Spooled(pipes);
+    ReadSnapshot snapshot(set);
     FirstPass first;
     int total = *pages;
     if (total < 0 && readsPageCount(t)) {
-      Layouter count(t, pipes, Layouter::Mode::Count, printed);
+      Layouter count(t, set, Layouter::Mode::Count, printed);
       count.firstPass = &first;
       count.run();
       total = count.pages();
+      if (total == 0) {
+        *pages = 0;
+        return StreamResult::Done;
+      }
     }
-    Layouter l(t, pipes, Layouter::Mode::Stream, printed);
+    Layouter l(t, set, Layouter::Mode::Stream, printed);
     l.firstPass = &first;
     l.sink = &sink;
     l.total = total;

@@ -169,18 +169,24 @@ class Source {
   virtual void release(int) {}
 };
 
+class RowSpools;
+
 struct PipelineSet {
   QHash<QString, DbQuery*> queries;  // keys upper case
-  // Main pipelines read forward from their statements, once for the groups
-  // and totals and once for the pages, never all held (keys upper case).
+  // Main pipelines read forward, never all held (keys upper case): their
+  // statements run once, the rows spooled for the later readings (the pages
+  // after the groups and totals, the count) while the spools live.
   QHash<QString, DbQuery*> streamed;
   QHash<QString, Source*> sources;   // rows not from a query (keys upper case); not owned
+  std::shared_ptr<RowSpools> spools;  // none: one for each layout call
   bool sampleMissing = false;
+  // A main pipeline without rows makes no page at all (0 pages laid out).
+  bool skipEmpty = false;
 };
 
-// The streamed pipelines' rows, read two or more times for one print, are read
-// in one snapshot while it lives: a transaction of its own on each connection
-// that has none running.
+// The rows one print reads on the connections of its streamed pipelines (the
+// streamed rows, the sub-reports' beside them) are read in one snapshot while
+// it lives: a transaction of its own on each connection that has none running.
 class ReadSnapshot {
  public:
   explicit ReadSnapshot(const PipelineSet& pipes);

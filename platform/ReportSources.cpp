@@ -1,5 +1,7 @@
 #include "ReportSources.h"
 
+#include <QDir>
+
 #include "DbQuery.h"
 
 namespace plat::rpt {
@@ -40,7 +42,150 @@ int SampleSource::column(const QString& name) {
   return i;
 }
 
-StreamSource::StreamSource(DbQuery* q, const QString& name) : q_(q), name_(name) {}
+namespace {
+
+// A value's kind in the spool: the types a statement gives, anything else
+// through QVariant's own stream.
+enum class Tag : quint8 { Null, Int, LongLong, Double, String, Date, Time, DateTime, Bytes, Bool, Other };
+
+void Write(QDataStream& s, const QVariant& v) {
+  if (v.isNull()) {
+    s << quint8(Tag::Null) << qint32(v.typeId());
+    return;
+  }
+  switch (v.typeId()) {
+    case QMetaType::Int: s << quint8(Tag::Int) << qint32(v.toInt()); return;
+    case QMetaType::LongLong: s << quint8(Tag::LongLong) << v.toLongLong(); return;
+    case QMetaType::Double: s << quint8(Tag::Double) << v.toDouble(); return;
+    case QMetaType::QString: s << quint8(Tag::String) << v.toString(); return;
+    case QMetaType::QDate: s << quint8(Tag::Date) << v.toDate().toJulianDay(); return;
+    case QMetaType::QTime: s << quint8(Tag::Time) << qint32(v.toTime().msecsSinceStartOfDay()); return;
+    case QMetaType::QDateTime: {
+      // Its date and wall time as read, whatever the zone's rules say of it.
+      const QDateTime dt = v.toDateTime();
+      s << quint8(Tag::DateTime) << dt.date().toJulianDay() << qint32(dt.time().msecsSinceStartOfDay());
+      return;
+    }
+    case QMetaType::QByteArray: s << quint8(Tag::Bytes) << v.toByteArray(); return;
+    case QMetaType::Bool: s << quint8(Tag::Bool) << v.toBool(); return;
+    default: s << quint8(Tag::Other) << v; return;
+  }
+}
+
+QVariant Read(QDataStream& s) {
+  quint8 tag = 0;
+  s >> tag;
+  switch (Tag(tag)) {
+    case Tag::Null: {
+      qint32 type = 0;
+      s >> type;
+      return QVariant(QMetaType(type));
+    }
+    case Tag::Int: {
+      qint32 v = 0;
+      s >> v;
+      return v;
+    }
+    case Tag::LongLong: {
+      qlonglong v = 0;
+      s >> v;
+      return v;
+    }
+    case Tag::Double: {
+      double v = 0;
+      s >> v;
+      return v;
+    }
+    case Tag::String: {
+      QString v;
+      s >> v;
+      return v;
+    }
+    case Tag::Date: {
+      qint64 d = 0;
+      s >> d;
+      return QDate::fromJulianDay(d);
+    }
+    case Tag::Time: {
+      qint32 ms = 0;
+      s >> ms;
+      return QTime::fromMSecsSinceStartOfDay(ms);
+    }
+    case Tag::DateTime: {
+      qint64 d = 0;
+      qint32 ms = 0;
+      s >> d >> ms;
+      return QDateTime(QDate::fromJulianDay(d), QTime::fromMSecsSinceStartOfDay(ms));
+    }
+    case Tag::Bytes: {
+      QByteArray v;
+      s >> v;
+      return v;
+    }
+    case Tag::Bool: {
+      bool v = false;
+      s >> v;
+      return v;
+    }
+    case Tag::Other: {
+      QVariant v;
+      s >> v;
+      return v;
+    }
+  }
+  return {};
+}
+
+QString SpoolFailed() { return "impossibile tenere da parte le righe della stampa nella cartella temporanea"; }
+
+}  // namespace
+
+RowSpool::RowSpool() : file_(QDir::temp().filePath("solvarta-print-XXXXXX")) {}
+RowSpool::~RowSpool() = default;
+
+void RowSpool::start(const QStringList& names) {
+  complete_ = false;
+  rows_ = read_ = 0;
+  names_ = names;
+  stream_.setDevice(nullptr);
+  if (!file_.isOpen() && !file_.open()) throw LayoutError{SpoolFailed()};
+  if (!file_.resize(0) || !file_.seek(0)) throw LayoutError{SpoolFailed()};
+  stream_.setDevice(&file_);
+}
+
+void RowSpool::append(const QVariantList& row) {
+  for (const QVariant& v : row) Write(stream_, v);
+  ++rows_;
+}
+
+void RowSpool::finish() {
+  if (stream_.status() != QDataStream::Ok || !file_.flush()) throw LayoutError{SpoolFailed()};
+  complete_ = true;
+}
+
+void RowSpool::rewind() {
+  read_ = 0;
+  stream_.resetStatus();
+  if (!file_.seek(0)) throw LayoutError{SpoolFailed()};
+}
+
+bool RowSpool::next(QVariantList& row) {
+  row.clear();
+  if (read_ >= rows_) return false;
+  row.reserve(names_.size());
+  for (qsizetype i = 0; i < names_.size(); ++i) row.append(Read(stream_));
+  if (stream_.status() != QDataStream::Ok) throw LayoutError{SpoolFailed()};
+  ++read_;
+  return true;
+}
+
+RowSpool* RowSpools::of(const DbQuery* q) {
+  std::shared_ptr<RowSpool>& s = spools_[q];
+  if (!s) s = std::make_shared<RowSpool>();
+  return s.get();
+}
+
+StreamSource::StreamSource(DbQuery* q, const QString& name, RowSpool* spool) : q_(q), name_(name), spool_(spool) {}
 StreamSource::~StreamSource() = default;
 
 QString StreamSource::changed() {
@@ -67,6 +212,12 @@ void StreamSource::rewind() {
   held_.clear();
   last_ = -1;
   ended_ = false;
+  fromSpool_ = spool_ && spool_->complete();
+  if (fromSpool_) {
+    spool_->rewind();
+    names_ = spool_->names();
+    return;
+  }
   try {
     reader_ = std::make_unique<DbRowReader>(*q_);
   } catch (const DbError& e) {
@@ -74,18 +225,25 @@ void StreamSource::rewind() {
   }
   names_.clear();
   for (int i = 0; i < reader_->record().count(); ++i) names_ << reader_->record().fieldName(i).toUpper();
+  if (spool_) spool_->start(names_);
 }
 
 bool StreamSource::reach(int row) {
   while (last_ < row && !ended_) {
     QVariantList r;
     bool more = false;
-    try {
-      more = reader_ && reader_->next(r);
-    } catch (const DbError& e) {
-      throw LayoutError{e.text()};
+    if (fromSpool_) {
+      more = spool_->next(r);
+    } else {
+      try {
+        more = reader_ && reader_->next(r);
+      } catch (const DbError& e) {
+        throw LayoutError{e.text()};
+      }
+      if (more && spool_) spool_->append(r);
     }
     if (!more) {
+      if (reader_ && spool_) spool_->finish();
       ended_ = true;
       reader_.reset();
       break;

@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QDataStream>
+#include <QTemporaryFile>
 #include <QVariant>
 #include <deque>
 #include <memory>
@@ -52,12 +54,46 @@ class SampleSource : public Source {
   QStringList names_;
 };
 
+// A streamed query's rows as its statement gave them the first time, kept in
+// a file as they are read: the later readings of one print read them back
+// from there, never running the statement again.
+class RowSpool {
+ public:
+  RowSpool();
+  ~RowSpool();
+  bool complete() const { return complete_; }
+  const QStringList& names() const { return names_; }
+  // Writing: from the first row again; throws LayoutError when the file fails.
+  void start(const QStringList& names);
+  void append(const QVariantList& row);
+  void finish();
+  // Reading a complete spool from its first row.
+  void rewind();
+  bool next(QVariantList& row);
+
+ private:
+  QTemporaryFile file_;
+  QDataStream stream_;
+  QStringList names_;
+  qint64 rows_ = 0, read_ = 0;
+  bool complete_ = false;
+};
+
+class RowSpools {
+ public:
+  RowSpool* of(const DbQuery* q);
+
+ private:
+  QHash<const DbQuery*, std::shared_ptr<RowSpool>> spools_;
+};
+
 // A query's rows read forward from its statement. Of the rows behind the
 // last one read it keeps a few and those held, so that a print of any length
-// holds about a page's rows.
+// holds about a page's rows. With a spool the statement runs once: the first
+// reading fills the spool, any later one reads from it.
 class StreamSource : public Source {
  public:
-  StreamSource(DbQuery* q, const QString& name);
+  StreamSource(DbQuery* q, const QString& name, RowSpool* spool = nullptr);
   ~StreamSource() override;
   int rowCount() const override { return last_ + 1; }
   int column(const QString& name) override { return names_.indexOf(name.toUpper()); }
@@ -80,6 +116,8 @@ class StreamSource : public Source {
 
   DbQuery* q_;
   QString name_;
+  RowSpool* spool_;
+  bool fromSpool_ = false;
   QStringList names_;
   std::unique_ptr<DbRowReader> reader_;
   std::deque<QVariantList> ring_;  // the last rows read, the last at the back

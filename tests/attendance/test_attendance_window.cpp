@@ -38,10 +38,14 @@
 #include <functional>
 #include <memory>
 
+#include "AttendanceData.h"
 #include "AttendanceWindow.h"
+#include "ClockingsList.h"
+#include "DbQuery.h"
 #include "Azienda.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "LegibleItems.h"
 #include "MainRisorseUmane.h"
 #include "PaintCheck.h"
 #include "Messages.h"
@@ -458,13 +462,13 @@ TEST_F(AttendanceWindowTest, AtMinimumSizeTheGridsKeepTheirColumnTitlesWhole) {
     QApplication::processEvents();
     w.resize(w.minimumSizeHint());
     QApplication::processEvents();
-    auto* g = C<QTableWidget>(&w, c.grid);
+    auto* g = C<QTableView>(&w, c.grid);
     ASSERT_TRUE(g->isVisible());
     const QHeaderView* h = g->horizontalHeader();
     const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
-    for (int col = 0; col < g->columnCount(); ++col) {
-      if (g->isColumnHidden(col) || !g->horizontalHeaderItem(col)) continue;
-      const QString title = g->horizontalHeaderItem(col)->text();
+    for (int col = 0; col < g->model()->columnCount(); ++col) {
+      const QString title = g->model()->headerData(col, Qt::Horizontal).toString();
+      if (g->isColumnHidden(col) || title.isEmpty()) continue;
       EXPECT_GE(h->sectionSize(col), h->fontMetrics().horizontalAdvance(title) + margin) << title.toStdString();
     }
   }
@@ -496,7 +500,7 @@ TEST_F(AttendanceWindowTest, GridColumnsFollowTheWindowWidthAndTheStateIsShared)
     EXPECT_EQ(g->columnWidth(c), g->isColumnHidden(c) ? widths[c] : int(std::nearbyint(double(widths[c]) * after / before)))
         << c;
   // The events grid, first shown after the window, follows the later resizes too.
-  auto* ev = C<QTableWidget>(&w, "dbgEventi");
+  auto* ev = C<QTableView>(&w, "dbgEventi");
   const int evCol = ev->columnWidth(1);
   C<QTabWidget>(&w, "pcRisorseUmane")->setCurrentWidget(C<QWidget>(&w, "TabSheet2"));
   QApplication::processEvents();
@@ -646,28 +650,28 @@ TEST_F(AttendanceWindowTest, HoursRowsReadWithTheDetailsHidden) {
 
 TEST_F(AttendanceWindowTest, EventsListsAndPainting) {
   TfrmMainRisorseUmane w;
-  auto* g = C<QTableWidget>(&w, "dbgEventi");
+  auto* g = C<QTableView>(&w, "dbgEventi");
   // Account 100's operator clockings of kinds 900/901 only, cancelled ones too.
-  EXPECT_EQ(g->rowCount(), 3);
+  EXPECT_EQ(Rows(g), 3);
   C<QRadioButton>(&w, "rbValidiDET")->setChecked(true);
   w.filtraEventi();
-  ASSERT_EQ(g->rowCount(), 2);
+  ASSERT_EQ(Rows(g), 2);
   const int kind = Col(g, "Entrata - Uscita"), fonte = Col(g, "Fonte"), lav = Col(g, "Lavorazione");
   // Newest first: 12:10 exit (no position), then 07:30 entry.
-  EXPECT_EQ(g->item(0, kind)->foreground().color(), att::kRed);
-  EXPECT_EQ(g->item(1, kind)->foreground().color(), att::kLime);
-  EXPECT_EQ(g->item(0, fonte)->text(), "MAN");
-  EXPECT_EQ(g->item(0, fonte)->foreground().color(), att::kRed);
-  EXPECT_EQ(g->item(1, fonte)->text(), "AUT");
-  EXPECT_EQ(g->item(1, fonte)->foreground().color(), att::kGreen);
-  EXPECT_EQ(g->item(1, lav)->text(), "FERIE");
-  EXPECT_EQ(g->item(1, lav)->foreground().color(), att::kYellow);
-  EXPECT_EQ(g->item(1, Col(g, "N.Persone"))->foreground().color(), att::kGreen);
-  EXPECT_EQ(g->item(1, 0)->data(Qt::UserRole).toInt(), 1);
-  EXPECT_EQ(g->item(0, 0)->data(Qt::UserRole).toInt(), 0);
+  EXPECT_EQ(Fg(g, 0, kind), att::kRed);
+  EXPECT_EQ(Fg(g, 1, kind), att::kLime);
+  EXPECT_EQ(Text(g, 0, fonte), "MAN");
+  EXPECT_EQ(Fg(g, 0, fonte), att::kRed);
+  EXPECT_EQ(Text(g, 1, fonte), "AUT");
+  EXPECT_EQ(Fg(g, 1, fonte), att::kGreen);
+  EXPECT_EQ(Text(g, 1, lav), "FERIE");
+  EXPECT_EQ(Fg(g, 1, lav), att::kYellow);
+  EXPECT_EQ(Fg(g, 1, Col(g, "N.Persone")), att::kGreen);
+  EXPECT_EQ(g->model()->index(1, 0).data(Qt::UserRole).toInt(), 1);
+  EXPECT_EQ(g->model()->index(0, 0).data(Qt::UserRole).toInt(), 0);
   C<QRadioButton>(&w, "rbAnnullatiDET")->setChecked(true);
   w.filtraEventi();
-  EXPECT_EQ(g->rowCount(), 1);
+  EXPECT_EQ(Rows(g), 1);
   // Place filter: only places with an estate of the company.
   auto* az = C<QComboBox>(&w, "cbAziendaDET");
   az->setCurrentIndex(az->findData(3));
@@ -682,42 +686,42 @@ TEST_F(AttendanceWindowTest, EventsListsAndPainting) {
 
   // Contractors: the firm's clockings with a work type only.
   TfrmTerzisti t;
-  auto* g2 = C<QTableWidget>(&t, "dbgTerzi");
-  ASSERT_EQ(g2->rowCount(), 1);
-  EXPECT_EQ(g2->item(0, Col(g2, "Lavorazione"))->text(), "POTATURA");
-  EXPECT_EQ(g2->item(0, Col(g2, "Az. Che"))->text(), "TERZOAPP");
+  auto* g2 = C<QTableView>(&t, "dbgTerzi");
+  ASSERT_EQ(Rows(g2), 1);
+  EXPECT_EQ(Text(g2, 0, Col(g2, "Lavorazione")), "POTATURA");
+  EXPECT_EQ(Text(g2, 0, Col(g2, "Az. Che")), "TERZOAPP");
   // The firm owning an estate of the place, never account 200's.
-  EXPECT_EQ(g2->item(0, Col(g2, "Az. Dove"))->text(), "CASA");
+  EXPECT_EQ(Text(g2, 0, Col(g2, "Az. Dove")), "CASA");
 }
 
 TEST_F(AttendanceWindowTest, EventsGridsPaintTheCompanyColumnWithItsColour) {
   Exec(main(), "UPDATE AZIENDA SET COLORE = 'clFuchsia' WHERE ID = 3");
   Exec(main(), "UPDATE AZIENDA SET COLORE = '$0000FFFF' WHERE ID = 31");
   TfrmMainRisorseUmane w;
-  auto* g = C<QTableWidget>(&w, "dbgEventi");
-  ASSERT_GT(g->rowCount(), 0);
-  for (int r = 0; r < g->rowCount(); ++r)
-    EXPECT_EQ(g->item(r, Col(g, "Azienda"))->foreground().color(), att::kFuchsia);
+  auto* g = C<QTableView>(&w, "dbgEventi");
+  ASSERT_GT(Rows(g), 0);
+  for (int r = 0; r < Rows(g); ++r)
+    EXPECT_EQ(Fg(g, r, Col(g, "Azienda")), att::kFuchsia);
   TfrmTerzisti t;
-  auto* g2 = C<QTableWidget>(&t, "dbgTerzi");
-  ASSERT_EQ(g2->rowCount(), 1);
-  EXPECT_EQ(g2->item(0, Col(g2, "Az. Che"))->foreground().color(), att::kYellow);
-  EXPECT_EQ(g2->item(0, Col(g2, "Az. Dove"))->foreground(), QBrush());  // only the firm that clocked
+  auto* g2 = C<QTableView>(&t, "dbgTerzi");
+  ASSERT_EQ(Rows(g2), 1);
+  EXPECT_EQ(Fg(g2, 0, Col(g2, "Az. Che")), att::kYellow);
+  EXPECT_FALSE(g2->model()->index(0, Col(g2, "Az. Dove")).data(Qt::ForegroundRole).isValid());  // only the firm that clocked
   // The text colour of forms is no company colour.
   Exec(main(), "UPDATE AZIENDA SET COLORE = 'clWindowText' WHERE ID = 31");
   t.filtraEventi();
-  EXPECT_EQ(g2->item(0, Col(g2, "Az. Che"))->foreground().color(), att::kWhite);
+  EXPECT_EQ(Fg(g2, 0, Col(g2, "Az. Che")), att::kWhite);
 }
 
 TEST_F(AttendanceWindowTest, ImportedIconAndPlacesWorked) {
   Exec(main(), "UPDATE ORE_OPERATORI SET NOME_LUOGHI = 'CASCINA' WHERE ID = 500");
   TfrmMainRisorseUmane w;
-  auto* ev = C<QTableWidget>(&w, "dbgEventi");
-  ASSERT_GT(ev->rowCount(), 0);
-  for (int r = 0; r < ev->rowCount(); ++r) {
-    const QPixmap icon = ev->item(r, 0)->data(Qt::DecorationRole).value<QPixmap>();
+  auto* ev = C<QTableView>(&w, "dbgEventi");
+  ASSERT_GT(Rows(ev), 0);
+  for (int r = 0; r < Rows(ev); ++r) {
+    const QPixmap icon = ev->model()->index(r, 0).data(Qt::DecorationRole).value<QPixmap>();
     EXPECT_FALSE(icon.isNull()) << r;
-    EXPECT_EQ(icon.toImage(), GridIcon(ev->item(r, 0)->data(Qt::UserRole).toInt()).toImage()) << r;
+    EXPECT_EQ(icon.toImage(), GridIcon(ev->model()->index(r, 0).data(Qt::UserRole).toInt()).toImage()) << r;
   }
   auto* g = C<QTableView>(&w, "dbg1");
   const int dove = Col(g, "Dove");
@@ -990,11 +994,11 @@ TEST_F(AttendanceWindowTest, TitleClicksSortTheListsByValue) {
     EXPECT_EQ(Column(hours, data), QStringList(c.ascending.rbegin(), c.ascending.rend()));
   }
 
-  auto* ev = C<QTableWidget>(&w, "dbgEventi");
+  auto* ev = C<QTableView>(&w, "dbgEventi");
   const int ora = Col(ev, "Ora");
   ClickTitle(ev, ora);
   EXPECT_EQ(Column(ev, ora), QStringList({"07:30", "12:10", "15:00"}));
-  EXPECT_EQ(ev->item(0, Col(ev, "Entrata - Uscita"))->foreground().color(), att::kLime);
+  EXPECT_EQ(Fg(ev, 0, Col(ev, "Entrata - Uscita")), att::kLime);
 }
 
 TEST_F(AttendanceWindowTest, EventsOfADayAreGroupedByPerson) {
@@ -1006,9 +1010,138 @@ TEST_F(AttendanceWindowTest, EventsOfADayAreGroupedByPerson) {
   Exec(main(), "INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, MOLTIPLICATORE) "
                "VALUES (12, 100, 40, 900, 7, ?, 1)", {QDateTime(kDay.addDays(-1), QTime(23, 0))});
   TfrmMainRisorseUmane w;
-  auto* ev = C<QTableWidget>(&w, "dbgEventi");
+  auto* ev = C<QTableView>(&w, "dbgEventi");
   // Newest day first; within it one person's clockings together, newest first.
   EXPECT_EQ(Column(ev, Col(ev, "Ora")), QStringList({"15:00", "12:10", "07:30", "13:00", "06:00", "23:00"}));
+}
+
+// The list looks its names up once in memory instead of joining them on the
+// server: whatever the filter, it lists what the print's joined statement
+// reads, in its order: an app user shared by two operators, an operator of a
+// company that is gone, a clocking without a place, another account's rows.
+TEST_F(AttendanceWindowTest, ClockingsListHoldsTheRowsOfTheJoinedStatement) {
+  Exec(main(), "UPDATE OPERATORI SET ID_UTENTE_ACC_APP = 40 WHERE ID = 3 AND ACCOUNT = 100");
+  Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME, TIPO_UTENTE) VALUES (44, 100, 'Neri app', 'OPERATORE')");
+  Exec(main(), "UPDATE OPERATORI SET ID_UTENTE_ACC_APP = 44, AZIENDA = 99 WHERE ID = 13 AND ACCOUNT = 100");
+  Exec(main(), "INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, NOTE, MOLTIPLICATORE) "
+               "VALUES (20, 100, 44, 900, NULL, ?, 'nota', 3)", {QDateTime(kDay, QTime(9, 15))});
+  Exec(main(), "INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, TIPO_LAVORAZIONE, "
+               "MOLTIPLICATORE) VALUES (21, 100, 41, 901, 12, ?, 952, 2)", {QDateTime(kDay.addDays(-3), QTime(17, 0))});
+  TfrmMainRisorseUmane emp;
+  TfrmTerzisti terz;
+  struct Case {
+    const char* what;
+    bool employees;
+    att::Validity validity;
+    int azienda, operatore, luogo;
+  };
+  const Case cases[] = {
+      {"employees, all", true, att::Validity::Tutti, 0, 0, 0},
+      {"employees, valid", true, att::Validity::SoloValidi, 0, 0, 0},
+      {"employees, cancelled", true, att::Validity::SoloAnnullati, 0, 0, 0},
+      {"employees, company", true, att::Validity::Tutti, 3, 0, 0},
+      {"employees, operator", true, att::Validity::Tutti, 0, 1, 0},
+      {"employees, place", true, att::Validity::Tutti, 0, 0, 7},
+      {"contractors, all", false, att::Validity::Tutti, 0, 0, 0},
+      {"contractors, firm", false, att::Validity::Tutti, 31, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    att::EventsFilter f;
+    f.employees = c.employees;
+    f.validity = c.validity;
+    f.azienda = c.azienda;
+    f.operatore = c.operatore;
+    f.luogo = c.luogo;
+    f.from = kDay.addDays(-10);
+    f.to = kDay;
+    plat::DbQuery q(&main(), &data->FDTransaction);
+    att::OpenEventsList(q, f, false);
+    const QStringList fields =
+        c.employees ? QStringList{"NOME_AZ", "NOME_UTENTE", "DATA", "ORA", "NOME_EVENTO", "NOME_LUOGO", "NOME_LAVORO",
+                                  "FONTE", "MOLTIPLICATORE", "NOTE"}
+                    : QStringList{"NOME_AZ", "NOME_AZ_DOVE", "NOME_LUOGO", "NOME_LAVORO", "DATA", "ORA", "NOME_EVENTO",
+                                  "FONTE", "MOLTIPLICATORE", "DATA_LAVORAZIONE", "NOTE"};
+    QStringList ids, rows;
+    for (q.First(); !q.Eof(); q.Next()) {
+      ids << q.FieldByName("ID").asString();
+      QStringList cells;
+      const QDateTime when = q.FieldByName("DATA_EVENTO").asDateTime();
+      for (const QString& n : fields) {
+        if (n == "DATA") cells << when.toString("dd/MM/yyyy");
+        else if (n == "ORA") cells << when.toString("hh:mm");
+        else if (n == "DATA_LAVORAZIONE") cells << q.FieldByName(n).asDateTime().toString("dd/MM/yyyy hh:mm");
+        else cells << q.FieldByName(n).asString();
+      }
+      rows << cells.join('|');
+    }
+    att::ClockingsModel m;
+    m.setEmployees(c.employees);
+    m.setRows(att::LoadClockings(f));
+    QStringList listedIds, listed;
+    for (int r = 0; r < m.rowCount(); ++r) {
+      listedIds << m.index(r, 0).data(Qt::UserRole + 1).toString();
+      QStringList cells;
+      for (int col = 1; col < m.columnCount(); ++col) cells << m.index(r, col).data().toString();
+      listed << cells.join('|');
+    }
+    ASSERT_FALSE(ids.isEmpty());
+    EXPECT_EQ(listedIds, ids);
+    // Two operators of one app user list the same clocking twice, in either order.
+    rows.sort();
+    listed.sort();
+    EXPECT_EQ(listed, rows);
+  }
+}
+
+// Whether the cell's text is painted in the colour asked, as the grid makes it
+// read on the cell's background.
+bool PaintedIn(QTableView* g, int row, int col, const QColor& wanted) {
+  const QImage img = testsupport::Painted(g->viewport());
+  const QRect cell = g->visualRect(g->model()->index(row, col)) & img.rect();
+  const QColor pen = plat::LegibleText(wanted, testsupport::BackgroundOf(img, cell));
+  for (int y = cell.top(); y <= cell.bottom(); ++y)
+    for (int x = cell.left(); x <= cell.right(); ++x) {
+      const QColor c = img.pixelColor(x, y);
+      if (std::abs(c.red() - pen.red()) + std::abs(c.green() - pen.green()) + std::abs(c.blue() - pen.blue()) < 30)
+        return true;
+    }
+  return false;
+}
+
+TEST_F(AttendanceWindowTest, ClockingsListSortsOnATitleClickAndThePickedRowKeepsItsColours) {
+  TfrmMainRisorseUmane w;
+  w.resize(1500, 900);
+  w.show();
+  C<QTabWidget>(&w, "pcRisorseUmane")->setCurrentWidget(C<QWidget>(&w, "TabSheet2"));
+  QApplication::processEvents();
+  auto* ev = C<QTableView>(&w, "dbgEventi");
+  const int ora = Col(ev, "Ora"), fonte = Col(ev, "Fonte"), persons = Col(ev, "N.Persone");
+  ASSERT_EQ(Column(ev, ora), QStringList({"15:00", "12:10", "07:30"}));
+  ClickRow(ev, 1);  // the 12:10 exit, clocked by hand
+  struct Click {
+    QStringList times;
+    int picked;  // where the exit stands then
+  };
+  // By the source: "AUT" before "MAN", the order before kept among equals; then the other way.
+  for (const Click& c : {Click{{"15:00", "07:30", "12:10"}, 2}, Click{{"12:10", "15:00", "07:30"}, 0}}) {
+    ClickTitle(ev, fonte);
+    QApplication::processEvents();
+    EXPECT_EQ(Column(ev, ora), c.times);
+    EXPECT_EQ(ev->currentIndex().row(), c.picked);
+    const QModelIndexList selected = ev->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().data(Qt::UserRole + 1).toInt(), 2);
+    EXPECT_TRUE(PaintedIn(ev, c.picked, fonte, att::kRed));
+    EXPECT_FALSE(PaintedIn(ev, c.picked, fonte, att::kGreen));
+    const int entry = c.picked == 0 ? 1 : 0;  // the 15:00 entry, with a position
+    EXPECT_TRUE(PaintedIn(ev, entry, fonte, att::kGreen));
+    EXPECT_FALSE(PaintedIn(ev, entry, fonte, att::kRed));
+    EXPECT_TRUE(PaintedIn(ev, entry, persons, att::kGreen));
+  }
+  // Read again, the list keeps the order chosen.
+  C<QPushButton>(&w, "btFiltraDET")->click();
+  EXPECT_EQ(Column(ev, ora), QStringList({"12:10", "15:00", "07:30"}));
 }
 
 TEST_F(AttendanceWindowTest, EventsOperatorPickerResetAndRefresh) {
@@ -1021,7 +1154,7 @@ TEST_F(AttendanceWindowTest, EventsOperatorPickerResetAndRefresh) {
   };
   clock(10, 42, 900, QTime(6, 0));
   TfrmMainRisorseUmane w;
-  auto* g = C<QTableWidget>(&w, "dbgEventi");
+  auto* g = C<QTableView>(&w, "dbgEventi");
   auto* op = C<QComboBox>(&w, "cbOperatoreDET");
   auto* az = C<QComboBox>(&w, "cbAziendaDET");
   auto* mese = C<QComboBox>(&w, "cbMeseDET");
@@ -1030,26 +1163,26 @@ TEST_F(AttendanceWindowTest, EventsOperatorPickerResetAndRefresh) {
     cb->setCurrentIndex(index);
     emit cb->activated(index);
   };
-  EXPECT_EQ(g->rowCount(), 4);
+  EXPECT_EQ(Rows(g), 4);
   struct Pick {
     int operatore, rows;
   };
   for (const Pick& p : {Pick{1, 3}, Pick{3, 1}, Pick{13, 0}, Pick{0, 4}}) {
     SCOPED_TRACE(p.operatore);
     choose(op, std::max(0, op->findData(p.operatore)));
-    EXPECT_EQ(g->rowCount(), p.rows);
+    EXPECT_EQ(Rows(g), p.rows);
   }
   // A company chosen drops the operator.
   choose(op, op->findData(1));
   choose(az, az->findData(3));
   EXPECT_EQ(op->currentIndex(), 0);
-  EXPECT_EQ(g->rowCount(), 4);
+  EXPECT_EQ(Rows(g), 4);
 
   // January, a place and an operator, then the reset: this month, everything.
   choose(mese, 0);
   choose(lu, 1);
   choose(op, op->findData(3));
-  EXPECT_EQ(g->rowCount(), 0);
+  EXPECT_EQ(Rows(g), 0);
   C<QToolButton>(&w, "imgResetTIM")->click();
   EXPECT_EQ(C<QDateEdit>(&w, "dtpDaDataDET")->date(), QDate(2028, 2, 1));
   EXPECT_EQ(C<QDateEdit>(&w, "dtpADataDET")->date(), QDate(2028, 2, 29));
@@ -1060,28 +1193,28 @@ TEST_F(AttendanceWindowTest, EventsOperatorPickerResetAndRefresh) {
   EXPECT_EQ(op->currentIndex(), 0);
   EXPECT_EQ(lu->currentIndex(), 0);
   EXPECT_EQ(lu->count(), 2);
-  EXPECT_EQ(g->rowCount(), 4);
+  EXPECT_EQ(Rows(g), 4);
 
   // New clockings appear on the refresh.
   clock(11, 40, 901, QTime(13, 0));
-  EXPECT_EQ(g->rowCount(), 4);
+  EXPECT_EQ(Rows(g), 4);
   // Pressed as a person finds it: by its Italian caption on the tab.
   QList<QToolButton*> aggiorna;
   for (QToolButton* b : C<QWidget>(&w, "TabSheet2")->findChildren<QToolButton*>())
     if (b->text() == "Aggiorna") aggiorna << b;
   ASSERT_EQ(aggiorna.size(), 1);
   aggiorna.first()->click();
-  EXPECT_EQ(g->rowCount(), 5);
+  EXPECT_EQ(Rows(g), 5);
 
   // Contractors: no operator picker; their reset icon brings the month back.
   TfrmTerzisti t;
   EXPECT_TRUE(C<QComboBox>(&t, "cbOperatoreDET")->isHidden());
-  auto* g2 = C<QTableWidget>(&t, "dbgTerzi");
-  ASSERT_EQ(g2->rowCount(), 1);
+  auto* g2 = C<QTableView>(&t, "dbgTerzi");
+  ASSERT_EQ(Rows(g2), 1);
   choose(C<QComboBox>(&t, "cbMeseDET"), 0);
-  EXPECT_EQ(g2->rowCount(), 0);
+  EXPECT_EQ(Rows(g2), 0);
   C<QToolButton>(&t, "imgResetTA")->click();
-  EXPECT_EQ(g2->rowCount(), 1);
+  EXPECT_EQ(Rows(g2), 1);
 }
 
 TEST_F(AttendanceWindowTest, PrintBoxPickersNarrowTheOperatorsByContractExpiryAndType) {

@@ -33,6 +33,7 @@ using namespace plat;
 using testsupport::ConnectLocal;
 using testsupport::CopyTemplate;
 using testsupport::Exec;
+using testsupport::Scalar;
 
 namespace {
 
@@ -442,22 +443,52 @@ TEST_F(ReportTest, AStreamedPreviewKeepsTheRowsItOpenedWith) {
   EXPECT_FALSE(PdfText(dir.filePath("dopo.pdf")).contains("Riga 001"));
 }
 
-// Rows that change between the reading for the totals and the reading for the
-// pages stop the print with a message, and no half document is left.
-TEST_F(ReportTest, AStreamedPipelineWhoseRowsChangeStopsThePrint) {
+// A streamed main pipeline's statement runs once for a print, its groups,
+// totals and page count included. Asked to, a print whose reading finds no
+// rows makes nothing and says nothing.
+TEST_F(ReportTest, AStreamedPipelineRunsItsStatementOnce) {
+  AddRows(150);
   Exec(conn, "CREATE SEQUENCE G_RIGHE_VISTE");
-  DbQuery growing(&conn, &trans);
-  growing.setSQL("SELECT * FROM DOCRIGHE WHERE ACCOUNT = :ACCOUNT"
-                 " AND ID <= (SELECT GEN_ID(G_RIGHE_VISTE, 1) FROM RDB$DATABASE) ORDER BY NUMERO_DOC_INTERNO, ID");
-  growing.ParamByName("ACCOUNT").setAsInteger(100);
+  DbQuery counted(&conn, &trans);
+  // Every row the server reads for it counts.
+  counted.setSQL("SELECT d.*, GEN_ID(G_RIGHE_VISTE, 1) AS LETTA FROM DOCRIGHE d WHERE d.ACCOUNT = :ACCOUNT"
+                 " ORDER BY d.NUMERO_DOC_INTERNO, d.ID");
+  counted.ParamByName("ACCOUNT").setAsInteger(100);
   ASSERT_TRUE(report.LoadTemplate(tplPath));
-  report.StreamPipeline("dbpDocGest", &growing);
+  report.StreamPipeline("dbpDocGest", &counted);
   report.SetPipeline("dbpTotQta", &qty);
-  const QString out = dir.filePath("cambiata.pdf");
-  EXPECT_FALSE(report.PrintToPdf(out));
-  EXPECT_FALSE(QFile::exists(out));
-  ASSERT_EQ(msgs.log.size(), 1);
-  EXPECT_TRUE(msgs.last().contains("cambiati") && msgs.last().contains(tplPath)) << msgs.last().toStdString();
+  const QString out = dir.filePath("una-lettura.pdf");
+  ASSERT_TRUE(report.PrintToPdf(out)) << msgs.last().toStdString();
+  const int read = Scalar(conn, "SELECT GEN_ID(G_RIGHE_VISTE, 0) FROM RDB$DATABASE").toInt();
+  const int rows = Scalar(conn, "SELECT COUNT(*) FROM DOCRIGHE WHERE ACCOUNT = 100").toInt();
+  ASSERT_GE(rows, 150);
+  EXPECT_EQ(read, rows);
+  const QString text = PdfText(out);
+  EXPECT_TRUE(text.contains(QString("di %1").arg(report.PageCount()))) << text.toStdString();
+  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join(" | ").toStdString();
+
+  struct Case {
+    const char* what;
+    int account;
+    bool empty;
+  };
+  for (const Case& c : {Case{"rows", 100, false}, Case{"no rows", 300, true}}) {
+    SCOPED_TRACE(c.what);
+    const QString file = dir.filePath(QString("vuota%1.pdf").arg(c.account));
+    lines.Close();
+    lines.ParamByName("ACCOUNT").setAsInteger(c.account);
+    Report r;
+    ASSERT_TRUE(r.LoadTemplate(tplPath));
+    r.StreamPipeline("dbpDocGest", &lines);
+    r.SetPipeline("dbpTotQta", &qty);
+    r.SetSkipEmpty(true);
+    EXPECT_EQ(r.PrintToPdf(file), !c.empty);
+    EXPECT_EQ(r.Empty(), c.empty);
+    EXPECT_EQ(QFile::exists(file), !c.empty);
+    // A preview of nothing is not shown.
+    if (c.empty) EXPECT_FALSE(r.Preview());
+    EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join(" | ").toStdString();
+  }
 }
 
 TEST_F(ReportTest, PrinterPathAndPreview) {

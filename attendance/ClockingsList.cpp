@@ -1,0 +1,339 @@
+#include "ClockingsList.h"
+
+#include <QBrush>
+#include <QColor>
+#include <algorithm>
+#include <functional>
+#include <numeric>
+
+#include "AccountSql.h"
+#include "AttendanceRules.h"
+#include "VCLGrid.h"
+
+namespace att {
+
+namespace {
+
+QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+int Id(const QVariant& v) { return v.isNull() ? ClockingRow::kNull : v.toInt(); }
+
+// Who a clocking's user is: employees through each operator of the app user
+// (each a row of its own), contractors through their firm.
+struct Who {
+  int person = -1;
+  int company = ClockingRow::kNull;
+  int operatorId = ClockingRow::kNull;
+};
+
+void ReadNames(QHash<int, QString>& out, const QString& sql) {
+  for (const accsql::Row& r : accsql::Rows(sql)) out.insert(r.value("ID").toInt(), Text(r.value("NOME")));
+}
+
+}  // namespace
+
+ClockingsQuery ClockingsStatement(const EventsFilter& f) {
+  ClockingsQuery st;
+  st.sql =
+      "SELECT a.ID, a.UTENTE, a.TIPO_EVENTO, a.DATA_EVENTO, a.DATA_LAVORAZIONE, "
+      "IIF(a.DATA_ELIMINAZIONE IS NULL, 0, 1), IIF(a.LAT IS NULL, 0, 1), a.MOLTIPLICATORE, a.NOTE, a.LUOGO, "
+      "a.TIPO_LAVORAZIONE FROM EVENTO a WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_EVENTO IN (900, 901) "
+      "AND a.DATA_EVENTO >= :DA AND a.DATA_EVENTO < :A";
+  if (f.validity == Validity::SoloValidi) st.sql += " AND a.DATA_ELIMINAZIONE IS NULL";
+  if (f.validity == Validity::SoloAnnullati) st.sql += " AND a.DATA_ELIMINAZIONE IS NOT NULL";
+  st.params = {{"DA", QDateTime(f.from, QTime(0, 0))}, {"A", QDateTime(f.to.addDays(1), QTime(0, 0))}};
+  if (f.luogo > 0) {
+    st.sql += " AND a.LUOGO = :LU";
+    st.params.insert("LU", f.luogo);
+  }
+  return st;
+}
+
+Clockings LoadClockings(const EventsFilter& f) {
+  const bool emp = f.employees;
+  Clockings out;
+  ClockingNames& n = out.names;
+  // The small tables once, in memory: joined on the server they made the
+  // list several times as slow as reading the clockings.
+  for (const accsql::Row& r : accsql::Rows("SELECT ID, NOME_BREVE, COLORE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT"))
+    n.companies.insert(r.value("ID").toInt(), {Text(r.value("NOME_BREVE")), CompanyColour(r.value("COLORE"))});
+  ReadNames(n.events, "SELECT ID, NOME FROM TIPO_EVENTO WHERE ACCOUNT = :ACCOUNT");
+  ReadNames(n.places, "SELECT ID, NOME FROM LUOGO WHERE ACCOUNT = :ACCOUNT");
+  ReadNames(n.works, "SELECT ID, NOME FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT");
+  if (!emp)
+    ReadNames(n.wherePlace,
+              "SELECT p.LUOGO AS ID, CAST(SUBSTRING(LIST(DISTINCT z2.NOME_BREVE, ', ') FROM 1 FOR 260) AS VARCHAR(260)) "
+              "AS NOME FROM PODERE p JOIN AZIENDA z2 ON z2.ID = p.AZIENDA AND z2.ACCOUNT = p.ACCOUNT "
+              "WHERE p.ACCOUNT = :ACCOUNT AND p.LUOGO IS NOT NULL GROUP BY p.LUOGO");
+  QHash<int, std::vector<Who>> users;
+  QHash<QString, int> personOf;
+  auto person = [&](const QVariant& v) {
+    if (v.isNull()) return -1;
+    const QString name = v.toString();
+    auto it = personOf.constFind(name);
+    if (it == personOf.cend()) {
+      it = personOf.insert(name, int(n.people.size()));
+      n.people << name;
+    }
+    return *it;
+  };
+  const auto company = [&](const QVariant& v) {
+    const int id = Id(v);
+    return n.companies.contains(id) ? id : ClockingRow::kNull;
+  };
+  if (emp) {
+    for (const accsql::Row& r : accsql::Rows(
+             "SELECT op.ID_UTENTE_ACC_APP AS UTENTE, op.ID, op.COGNOME || '  ' || op.NOME AS NOME, op.AZIENDA "
+             "FROM OPERATORI op JOIN UTENTE ut ON ut.ID = op.ID_UTENTE_ACC_APP AND ut.ACCOUNT = op.ACCOUNT "
+             "WHERE op.ACCOUNT = :ACCOUNT AND ut.TIPO_UTENTE = 'OPERATORE'"))
+      users[r.value("UTENTE").toInt()].push_back({person(r.value("NOME")), company(r.value("AZIENDA")),
+                                                  r.value("ID").toInt()});
+  } else {
+    for (const accsql::Row& r : accsql::Rows(
+             "SELECT ut.ID AS UTENTE, ut.NOME, az.ID AS AZIENDA FROM UTENTE ut "
+             "LEFT JOIN AZIENDA az ON az.ID_UTENTE_ACC_APP = ut.ID AND az.ACCOUNT = ut.ACCOUNT "
+             "WHERE ut.ACCOUNT = :ACCOUNT AND ut.TIPO_UTENTE = 'AZIENDA'"))
+      users[r.value("UTENTE").toInt()].push_back({person(r.value("NOME")), company(r.value("AZIENDA"))});
+  }
+
+  const ClockingsQuery st = ClockingsStatement(f);
+  accsql::Statement q(st.sql);
+  q.run(st.params);
+  std::vector<ClockingRow> rows;
+  QHash<QString, QString> notes;  // the same note shared by the rows that repeat it
+  while (q.next()) {
+    const auto who = users.constFind(q.value(1).toInt());
+    if (who == users.cend()) continue;
+    const int work = Id(q.value(10));
+    // A contractor's clocking lists only with a work type of the account.
+    if (!emp && !n.works.contains(work)) continue;
+    for (const Who& w : *who) {
+      if (f.azienda > 0 && w.company != f.azienda) continue;
+      if (emp && f.operatore > 0 && w.operatorId != f.operatore) continue;
+      ClockingRow& r = rows.emplace_back();
+      r.id = q.value(0).toInt();
+      r.user = q.value(1).toInt();
+      r.kind = q.value(2).toInt();
+      const QDateTime when = q.value(3).toDateTime();
+      r.day = when.date();
+      r.time = when.time();
+      r.worked = q.value(4).toDateTime();
+      r.cancelled = q.value(5).toInt() != 0;
+      r.automatic = q.value(6).toInt() != 0;
+      r.persons = Id(q.value(7));
+      const QVariant note = q.value(8);
+      if (!note.isNull()) {
+        const QString t = note.toString();
+        auto hit = notes.constFind(t);
+        if (hit == notes.cend()) hit = notes.insert(t, t);
+        r.note = *hit;
+      }
+      r.place = Id(q.value(9));
+      r.work = work;
+      r.person = w.person;
+      r.company = w.company;
+    }
+  }
+  std::vector<int> order(rows.size());
+  std::iota(order.begin(), order.end(), 0);
+  const auto byList = [&](int ia, int ib) {
+    const ClockingRow &a = rows[ia], &b = rows[ib];
+    if (emp) {
+      if (a.day != b.day) return a.day > b.day;
+      if (a.company != b.company) return a.company < b.company;  // no company first
+      if (a.user != b.user) return a.user < b.user;
+      if (a.time != b.time) return a.time > b.time;
+      if (a.place != b.place) return a.place < b.place;
+      return a.id < b.id;
+    }
+    if (a.user != b.user) return a.user < b.user;
+    if (a.day != b.day) return a.day > b.day;
+    if (a.time != b.time) return a.time > b.time;
+    return a.id < b.id;
+  };
+  std::stable_sort(order.begin(), order.end(), byList);
+  out.rows.reserve(rows.size());
+  for (int i : order) out.rows.push_back(std::move(rows[i]));
+  return out;
+}
+
+ClockingsModel::ClockingsModel(QObject* parent) : ore::SortedRowsModel(parent) { setEmployees(true); }
+
+void ClockingsModel::setEmployees(bool on) {
+  beginResetModel();
+  employees_ = on;
+  if (on) {
+    fields_ = {fImp, fCompany, fPerson, fDate, fTime, fKind, fPlace, fWork, fSource, fPersons, fNote};
+    titles_ = {"Imp", "Azienda", "Operatore", "Data", "Ora", "Entrata - Uscita", "Luogo",
+               "Lavorazione", "Fonte", "N.Persone", "Note"};
+  } else {
+    fields_ = {fImp, fCompany, fWhere, fPlace, fWork, fDate, fTime, fKind, fSource, fPersons, fWorked, fNote};
+    titles_ = {"Imp", "Az. Che", "Az. Dove", "Località", "Lavorazione", "Data", "Ora",
+               "Entrata - Uscita", "Fonte", "N.Persone", "Effettuato", "Note"};
+  }
+  endResetModel();
+}
+
+void ClockingsModel::setRows(Clockings list) {
+  beginResetModel();
+  rows_ = std::move(list.rows);
+  names_ = std::move(list.names);
+  order_.resize(rows_.size());
+  std::iota(order_.begin(), order_.end(), 0);
+  applySort();
+  endResetModel();
+}
+
+int ClockingsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(order_.size()); }
+
+int ClockingsModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(fields_.size());
+}
+
+const QString* ClockingsModel::name(const ClockingRow& r, Field f) const {
+  const QString* s = nullptr;
+  switch (f) {
+    case fCompany: {
+      const auto it = names_.companies.constFind(r.company);
+      if (it != names_.companies.cend()) s = &it->name;
+      break;
+    }
+    case fPerson:
+      if (r.person >= 0) s = &names_.people[r.person];
+      break;
+    case fWhere: {
+      const auto it = names_.wherePlace.constFind(r.place);
+      if (it != names_.wherePlace.cend()) s = &*it;
+      break;
+    }
+    case fPlace: {
+      const auto it = names_.places.constFind(r.place);
+      if (it != names_.places.cend()) s = &*it;
+      break;
+    }
+    case fWork: {
+      const auto it = names_.works.constFind(r.work);
+      if (it != names_.works.cend()) s = &*it;
+      break;
+    }
+    case fKind: {
+      const auto it = names_.events.constFind(r.kind);
+      if (it != names_.events.cend()) s = &*it;
+      break;
+    }
+    case fNote: s = &r.note; break;
+    default: break;
+  }
+  return s && !s->isNull() ? s : nullptr;
+}
+
+QString ClockingsModel::text(const ClockingRow& r, Field f) const {
+  switch (f) {
+    case fImp: return {};
+    case fDate: return r.day.toString(QStringLiteral("dd/MM/yyyy"));
+    case fTime: return r.time.toString(QStringLiteral("hh:mm"));
+    case fSource: return r.automatic ? QStringLiteral("AUT") : QStringLiteral("MAN");
+    case fPersons: return r.persons == ClockingRow::kNull ? QString() : QString::number(r.persons);
+    case fWorked: return r.worked.isNull() ? QString() : r.worked.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    default: {
+      const QString* s = name(r, f);
+      return s ? *s : QString();
+    }
+  }
+}
+
+QColor ClockingsModel::colour(const ClockingRow& r, Field f) const {
+  switch (f) {
+    case fCompany: {
+      const auto it = names_.companies.constFind(r.company);
+      return it == names_.companies.cend() ? CompanyColour(QVariant()) : it->colour;
+    }
+    case fKind: return EventKindColour(r.kind);
+    case fSource: return SourceColour(text(r, f));
+    case fPersons: return r.persons == ClockingRow::kNull ? QColor() : PersonsColour(r.persons);
+    case fWork: {
+      const QString* s = employees_ ? name(r, f) : nullptr;
+      return s ? WorkNameColour(*s) : QColor();
+    }
+    default: return {};
+  }
+}
+
+QVariant ClockingsModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= int(order_.size()) || index.column() >= int(fields_.size())) return {};
+  const ClockingRow& r = rows_[order_[index.row()]];
+  const Field f = fields_[index.column()];
+  switch (role) {
+    case Qt::DisplayRole: return text(r, f);
+    case Qt::DecorationRole: return f == fImp ? QVariant(GridIcon(ImportedIcon(!r.worked.isNull()))) : QVariant();
+    case Qt::UserRole: return f == fImp ? QVariant(ImportedIcon(!r.worked.isNull())) : QVariant();
+    case Qt::UserRole + 1: return f == fImp ? QVariant(r.id) : QVariant();
+    case Qt::ForegroundRole: {
+      const QColor c = colour(r, f);
+      if (!c.isValid()) return {};
+      // A handful of colours: their brushes are made once.
+      static QHash<QRgb, QBrush> brushes;
+      auto b = brushes.constFind(c.rgba());
+      if (b == brushes.cend()) b = brushes.insert(c.rgba(), QBrush(c));
+      return *b;
+    }
+  }
+  return {};
+}
+
+QVariant ClockingsModel::headerData(int section, Qt::Orientation o, int role) const {
+  if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < titles_.size())
+    return titles_[section];
+  return QAbstractTableModel::headerData(section, o, role);
+}
+
+void ClockingsModel::sort(int column, Qt::SortOrder order) {
+  if (column < 0 || column >= columnCount()) return;
+  sortCol_ = column;
+  sortOrder_ = order;
+  reorder(order_, int(rows_.size()), [this] { applySort(); });
+}
+
+void ClockingsModel::applySort() {
+  if (sortCol_ < 0 || sortCol_ >= columnCount() || rows_.empty()) return;
+  const Field f = fields_[sortCol_];
+  // -1, 0, 1 with an empty value first.
+  std::function<int(const ClockingRow&, const ClockingRow&)> cmp;
+  const auto three = [](auto a, auto b) { return a < b ? -1 : (b < a ? 1 : 0); };
+  const auto nullable = [three](bool na, bool nb, auto a, auto b) {
+    if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
+    return three(a, b);
+  };
+  switch (f) {
+    case fImp:
+      cmp = [three](const ClockingRow& a, const ClockingRow& b) { return three(!a.worked.isNull(), !b.worked.isNull()); };
+      break;
+    case fDate: cmp = [three](const ClockingRow& a, const ClockingRow& b) { return three(a.day, b.day); }; break;
+    case fTime: cmp = [three](const ClockingRow& a, const ClockingRow& b) { return three(a.time, b.time); }; break;
+    case fSource:
+      cmp = [three](const ClockingRow& a, const ClockingRow& b) { return three(!a.automatic, !b.automatic); };
+      break;
+    case fPersons:
+      cmp = [nullable](const ClockingRow& a, const ClockingRow& b) {
+        return nullable(a.persons == ClockingRow::kNull, b.persons == ClockingRow::kNull, a.persons, b.persons);
+      };
+      break;
+    case fWorked:
+      cmp = [nullable](const ClockingRow& a, const ClockingRow& b) {
+        return nullable(a.worked.isNull(), b.worked.isNull(), a.worked, b.worked);
+      };
+      break;
+    default:
+      cmp = [this, f](const ClockingRow& a, const ClockingRow& b) {
+        const QString *x = name(a, f), *y = name(b, f);
+        if (!x || !y) return x == y ? 0 : (!x ? -1 : 1);
+        return x->compare(*y);
+      };
+  }
+  const bool descending = sortOrder_ == Qt::DescendingOrder;
+  std::stable_sort(order_.begin(), order_.end(), [&](int ia, int ib) {
+    const int c = cmp(rows_[ia], rows_[ib]);
+    return descending ? c > 0 : c < 0;
+  });
+}
+
+}  // namespace att

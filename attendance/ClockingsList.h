@@ -1,0 +1,97 @@
+#pragma once
+// The clockings tab's list: the period's clockings read plainly, their names
+// and colours looked up in the account's small tables read once, each row kept
+// compact and each cell's text and colour made only when the view asks for it.
+#include <QColor>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <climits>
+#include <vector>
+
+#include "AttendanceData.h"
+#include "HoursList.h"
+
+namespace att {
+
+struct ClockingRow {
+  static constexpr int kNull = INT_MIN;
+  QDate day;  // DATA_EVENTO
+  QTime time;
+  QDateTime worked;  // DATA_LAVORAZIONE: imported into hours or work
+  QString note;
+  int id = 0;
+  int user = 0;
+  int kind = 0;  // TIPO_EVENTO
+  int company = kNull, place = kNull, work = kNull, persons = kNull;
+  int person = -1;  // the name shown for the user: index into ClockingNames::people
+  bool cancelled = false;
+  bool automatic = false;  // with a position: "AUT", else "MAN"
+};
+
+// The account's names the rows point to.
+struct ClockingNames {
+  struct Company {
+    QString name;
+    QColor colour;  // as the company columns paint it
+  };
+  QHash<int, Company> companies;
+  QHash<int, QString> events, places, works, wherePlace;  // wherePlace: firms owning an estate of the place
+  QStringList people;
+};
+
+// The list's one statement on the clockings: no join, the names come from the
+// small tables read apart.
+struct ClockingsQuery {
+  QString sql;
+  QVariantMap params;  // all but the account
+};
+ClockingsQuery ClockingsStatement(const EventsFilter& f);
+
+// The clockings of the filter, in the list's order: employees newest day
+// first, then by company, person and newest time; contractors by person,
+// newest first. The same rows as the statement of PrepareEventsList.
+struct Clockings {
+  std::vector<ClockingRow> rows;
+  ClockingNames names;
+};
+Clockings LoadClockings(const EventsFilter& f);
+
+class ClockingsModel : public ore::SortedRowsModel {
+  Q_OBJECT
+ public:
+  explicit ClockingsModel(QObject* parent = nullptr);
+
+  void setEmployees(bool on);
+  // The rows listed anew, in the order last chosen by sort(); the column
+  // chosen is kept.
+  void setRows(Clockings list);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  // First column: the "imported" icon, Qt::UserRole its number, Qt::UserRole + 1 the ID.
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+  // By the value behind the cell (dates, times, numbers, names), an empty
+  // value first; equal values keep their order.
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+ private:
+  enum Field { fImp, fCompany, fPerson, fWhere, fPlace, fWork, fDate, fTime, fKind, fSource, fPersons, fWorked, fNote };
+  QString text(const ClockingRow& r, Field f) const;
+  const QString* name(const ClockingRow& r, Field f) const;  // nullptr: no value
+  QColor colour(const ClockingRow& r, Field f) const;
+  void applySort();
+
+  std::vector<ClockingRow> rows_;
+  ClockingNames names_;
+  std::vector<int> order_;
+  std::vector<Field> fields_;
+  QStringList titles_;
+  bool employees_ = true;
+  int sortCol_ = -1;
+  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+};
+
+}  // namespace att
