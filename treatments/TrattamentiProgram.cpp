@@ -1,5 +1,6 @@
 #include "TrattamentiProgram.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -8,12 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTextEdit>
 #include <QStyleOptionComboBox>
 #include <cmath>
@@ -53,6 +57,30 @@ using reg::ItemName;
 using reg::SelectItemById;
 
 namespace {
+
+// The style in use, with an unticked box framed so that it shows on any
+// background: the dark styles draw its edge nearly in the colour around it.
+class CaselleVisibili : public QProxyStyle {
+ public:
+  explicit CaselleVisibili(QObject* owner) : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {
+    setParent(owner);
+  }
+  void drawPrimitive(PrimitiveElement pe, const QStyleOption* o, QPainter* p, const QWidget* w) const override {
+    QProxyStyle::drawPrimitive(pe, o, p, w);
+    if ((pe != PE_IndicatorCheckBox && pe != PE_IndicatorItemViewItemCheck) || !(o->state & State_Off)) return;
+    // A box of a list lies on the list's field, one of a check box on the window.
+    const QColor intorno = o->palette.color(pe == PE_IndicatorCheckBox ? QPalette::Window : QPalette::Base);
+    const QColor dentro = o->palette.color(QPalette::Base);
+    QColor bordo = plat::LegibleOn(o->palette.color(QPalette::Mid), intorno, 3.0);
+    bordo = plat::LegibleOn(bordo, dentro, 3.0);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setPen(QPen(bordo, 1));
+    p->setBrush(Qt::NoBrush);
+    p->drawRect(o->rect.adjusted(0, 0, -1, -1));
+    p->restore();
+  }
+};
 
 // "10.000": whole number with the thousands point.
 QString fmtIntero(double v) {
@@ -181,6 +209,9 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
       ui(new Ui::TfrmTrattamentiProgram) {
   ui->setupUi(this);
   setWindowState(FormSize);
+  auto* caselle = new CaselleVisibili(this);
+  for (QCheckBox* cb : findChildren<QCheckBox*>()) cb->setStyle(caselle);
+  for (plat::CheckListBox* l : findChildren<plat::CheckListBox*>()) l->setStyle(caselle);
   ui->cbCondizioni->addItems(kCondizioniClima);
   ui->cbConsorzio->addItems({"", "1037-CONEGLIANO VALDOBBIADENE", "1059-ASOLO MONTELLO"});
   ui->clbControlli->addItems({});

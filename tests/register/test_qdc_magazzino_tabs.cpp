@@ -552,3 +552,88 @@ TEST_F(QdcMagazzinoTabs, ShiftEscClearsALookUpAndTheOpeningTellsTheDaysRealignme
 }
 
 }  // namespace
+
+namespace {
+
+// Keys typed into a control, as a person types them.
+void Type(QWidget* w, const QString& text) {
+  for (const QChar ch : text) {
+    QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QCoreApplication::sendEvent(w, &k);
+  }
+}
+void Press(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QKeyEvent k(QEvent::KeyPress, key, mods);
+  QCoreApplication::sendEvent(w, &k);
+}
+
+// The tab opens without reading the account's document numbers; a number is
+// typed and confirmed, or picked from the list, which holds when opened the
+// numbers of the lines the other filters select, and the list follows it.
+TEST_F(QdcMagazzinoTabs, TheDocumentNumberIsTypedOrPickedFromTheNumbersTheOtherFiltersSelect) {
+  const QDate oggi = QDate::currentDate();
+  struct Riga {
+    int account, azienda, cliFor, numero;
+    const char* interno;
+    QDate data;
+  };
+  const Riga righe[] = {{100, 1, 30, 7, "N7", oggi},
+                        {100, 1, 30, 12, "N12", oggi},
+                        {100, 1, 30, 120, "N120", oggi},
+                        {100, 1, 30, 12, "N12B", oggi},
+                        {100, 1, 30, 99, "N99", oggi.addYears(-1)},  // before the period
+                        {200, 51, 80, 55, "N55", oggi}};
+  for (const Riga& r : righe)
+    Exec(main(),
+         "INSERT INTO DOCUMENTI_GEST (ACCOUNT, AZIENDA, CLI_FOR, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, AZIONE,"
+         " DATA_DOC, QUANTITA_ART, FITO) VALUES (?, ?, ?, 'DDT FOR', ?, ?, '+ CARICO', ?, 5, 5)",
+         {r.account, r.azienda, r.cliFor, r.numero, r.interno, r.data});
+  TfrmMainQDC w;
+  w.show();
+  child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsMoviProd"));
+  QCoreApplication::processEvents();
+  auto* docs = child<QdcDocumenti>(w, "documenti");
+  auto* numero = child<QComboBox>(w, "cbNDocDoc");
+  auto interni = [&] {
+    QStringList out;
+    for (docs->SQLDoc.First(); !docs->SQLDoc.Eof(); docs->SQLDoc.Next())
+      out << docs->SQLDoc.FieldByName("NUMERO_DOC_INTERNO").asString();
+    out.sort();
+    return out.join(' ').toStdString();
+  };
+  EXPECT_EQ(numero->count(), 0);
+  EXPECT_EQ(interni(), "N12 N120 N12B N7");
+
+  struct Passo {
+    const char* cosa;
+    std::function<void()> fai;
+    const char* elenco;
+  };
+  auto scegli = [&](const QString& n) {
+    numero->showPopup();
+    QStringList voci;
+    for (int i = 0; i < numero->count(); ++i) voci << numero->itemText(i);
+    EXPECT_EQ(voci.join(' ').toStdString(), "7 12 120");
+    QAbstractItemView* v = numero->view();
+    v->setCurrentIndex(v->model()->index(numero->findText(n), 0));
+    Press(v, Qt::Key_Return);
+  };
+  QLineEdit* edit = numero->lineEdit();
+  const Passo passi[] = {
+      {"typed and confirmed", [&] { edit->setFocus(); Type(edit, "12"); Press(edit, Qt::Key_Return); }, "N12 N12B"},
+      {"picked from the list", [&] { scegli("7"); }, "N7"},
+      {"picked again after typing", [&] { edit->selectAll(); Type(edit, "120"); Press(edit, Qt::Key_Return); scegli("12"); },
+       "N12 N12B"},
+      {"cleared", [&] { edit->selectAll(); Press(edit, Qt::Key_Delete); Press(edit, Qt::Key_Return); }, "N12 N120 N12B N7"},
+      {"a number no line has", [&] { Type(edit, "8"); Press(edit, Qt::Key_Return); }, ""},
+      {"the filter reset", [&] { docs->ResetMP(); }, "N12 N120 N12B N7"}};
+  for (const Passo& p : passi) {
+    SCOPED_TRACE(p.cosa);
+    p.fai();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(interni(), p.elenco);
+  }
+  EXPECT_EQ(numero->currentText(), "");
+}
+
+}  // namespace
