@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QLabel>
+#include <QHeaderView>
 #include <QTabWidget>
 #include <QTimer>
 #include <QKeyEvent>
@@ -290,6 +291,60 @@ TEST_F(QdcMagazzinoTabs, TheListTakesTheRoomTheHiddenLedgerLeaves) {
     EXPECT_TRUE(t.panel->dbgMoviMag()->isVisible());
     ts->click();
     QCoreApplication::processEvents();
+  }
+}
+
+// With the ledger beside it a list shows every title and text whole and
+// scrolls sideways; once the ledger goes it has its columns back, filling
+// its width without a sideways scroll. At a laptop's and a desktop's size.
+TEST_F(QdcMagazzinoTabs, WithTheLedgerShownTheListsScrollInsteadOfCuttingTheirColumns) {
+  Exec(main(), "UPDATE FITOFARMACI SET PRINCIPIO_ATTIVO = 'COPPER OXYCHLORIDE', SCADENZA_AUTORIZZAZIONE = '2030-12-31'");
+  doc(100, 1, 30, "FATTURA FOR", "+ CARICO", 5, {}, "F1");
+  doc(100, 1, 30, "CARICO MAG", "+ CARICO", {}, 12, "C1");
+  for (const QSize size : {QSize(1347, 733), QSize(1581, 965)}) {
+    SCOPED_TRACE(size.width());
+    TfrmMainQDC w;
+    w.resize(size);
+    w.show();
+    struct Tab {
+      const char* tab;
+      const char* grid;
+      QdcMagPanel* panel;
+    } tabs[] = {{"tsFito", "DBGFito", child<QdcFito>(w, "fito")->mag},
+                {"tsFertilizzanti", "dbgFerti", child<QdcFerti>(w, "ferti")->mag},
+                {"tsMoviProd", "dbgDoc", child<QdcDocumenti>(w, "documenti")->mag}};
+    for (const Tab& t : tabs) {
+      SCOPED_TRACE(t.tab);
+      child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, t.tab));
+      QCoreApplication::processEvents();
+      auto* grid = child<plat::DbGrid>(w, t.grid);
+      ASSERT_GT(grid->model()->rowCount(), 0);
+      QList<int> prima;
+      for (int c = 0; c < grid->model()->columnCount(); ++c) prima << grid->columnWidth(c);
+      const int larga = grid->width(), lunga = grid->horizontalHeader()->length();
+      t.panel->tsVediMag()->click();
+      QCoreApplication::processEvents();
+      ASSERT_LT(grid->width(), w.width() * 2 / 3);
+      QStringList tagliate;
+      for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (grid->isColumnHidden(c)) continue;
+        const int serve = qMax(static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(c),
+                               grid->horizontalHeader()->sectionSizeHint(c));
+        if (grid->columnWidth(c) < serve)
+          tagliate << QString("%1 (%2 px su %3)")
+                          .arg(grid->model()->headerData(c, Qt::Horizontal).toString())
+                          .arg(serve)
+                          .arg(grid->columnWidth(c));
+      }
+      EXPECT_EQ(tagliate.join(", ").toStdString(), "");
+      t.panel->tsVediMag()->click();
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+      ASSERT_EQ(grid->width(), larga);
+      for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c)) EXPECT_NEAR(grid->columnWidth(c), prima[c], 2) << c;
+      EXPECT_LE(grid->horizontalHeader()->length(), std::max(lunga, grid->viewport()->width()));
+    }
   }
 }
 
