@@ -58,8 +58,9 @@ using reg::SelectItemById;
 
 namespace {
 
-// The style in use, with an unticked box framed so that it shows on any
-// background: the dark styles draw its edge nearly in the colour around it.
+// The style in use, with every tick box framed so that an unticked one shows
+// on any background: the dark styles draw its edge nearly in the colour
+// around it.
 class CaselleVisibili : public QProxyStyle {
  public:
   explicit CaselleVisibili(QObject* owner) : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {
@@ -67,7 +68,7 @@ class CaselleVisibili : public QProxyStyle {
   }
   void drawPrimitive(PrimitiveElement pe, const QStyleOption* o, QPainter* p, const QWidget* w) const override {
     QProxyStyle::drawPrimitive(pe, o, p, w);
-    if ((pe != PE_IndicatorCheckBox && pe != PE_IndicatorItemViewItemCheck) || !(o->state & State_Off)) return;
+    if (pe != PE_IndicatorCheckBox && pe != PE_IndicatorItemViewItemCheck) return;
     // A box of a list lies on the list's field, one of a check box on the window.
     const QColor intorno = o->palette.color(pe == PE_IndicatorCheckBox ? QPalette::Window : QPalette::Base);
     const QColor dentro = o->palette.color(QPalette::Base);
