@@ -836,6 +836,8 @@ TEST_F(EditorTest, TheCheckReportWrapsBetweenWords) {
   }
   EXPECT_GT(continuate, 0);
   EXPECT_EQ(spezzate.join(" | ").toStdString(), "");
+  if (const QString keep = qEnvironmentVariable("SCREENCHECK_DIR"); !keep.isEmpty())
+    w.grab().save(keep + "/trattamento-controlli-Carbon-1366.png");
   closeWithoutQuestion(w);
 }
 
