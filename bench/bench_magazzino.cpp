@@ -45,6 +45,7 @@
 #include "Modules.h"
 #include "RegisterRegister.h"
 #include "TreatmentQueries.h"
+#include "VCLFill.h"
 #include "Widgets.h"
 #include "Schema.h"
 #include "BenchSupport.h"
@@ -393,6 +394,23 @@ int documenti(DbConnection& conn, int products, int rows) {
     tab.pairs.push_back(ms / tab.raws.back());
     opens.push_back(whole);
   }
+  // What the tab's opening spent before on every number of the account, read
+  // into the number filter's list, and the memory that list held.
+  std::vector<double> combo, comboKb;
+  int voci = 0;
+  for (int i = 0; i < 5; ++i) {
+    malloc_trim(0);
+    const long before = bench::rssKb();
+    auto* cb = new QComboBox;
+    QElapsedTimer t;
+    t.start();
+    FillCBTipo(cb, "DOCUMENTI_GEST", "NUMERO_DOC");
+    combo.push_back(t.nsecsElapsed() / 1e6);
+    voci = cb->count();
+    malloc_trim(0);
+    comboKb.push_back(bench::rssKb() - before);
+    delete cb;
+  }
   tab.print("documents tab shown and painted", listed);
   std::printf("%-40s window opened on it %9.1f ms   median ratio %5.2f\n", "", bench::medianOf(opens),
               bench::medianOf(opens) / tab.raw());
@@ -400,6 +418,9 @@ int documenti(DbConnection& conn, int products, int rows) {
   std::printf("%-40s still held after the window closed %.0f KB (median of 5)\n", "", bench::medianOf(keptKb));
   std::printf("%-40s document numbers read at opening %d, account 200 rows listed %d, floor rows %d\n", "", numeri,
               foreign, floorRows);
+  std::printf("%-40s (every number of the account in a combo, as the opening read them before: %d items %9.1f ms,"
+              " %.0f bytes per listed row)\n", "", voci, bench::medianOf(combo),
+              listed > 0 ? bench::medianOf(comboKb) * 1024.0 / listed : 0.0);
   return listed == floorRows && foreign == 0 && numeri == 0 ? 0 : 1;
 }
 
