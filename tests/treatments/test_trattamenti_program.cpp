@@ -762,10 +762,10 @@ int Reading(const QImage& img, const QRect& area, const QColor& fondo) {
   return n;
 }
 
-// An unticked box shows its edge on the dark styles as on the light one: at
-// least three of its sides' worth of pixels read at 3:1 against what is around
-// it, on the window (a check box) and on a list's field (an operator).
-TEST_F(EditorTest, AnUntickedBoxShowsItsEdgeInEveryStyle) {
+// An unticked box or choice shows its edge on the dark styles as on the light
+// one: its edge's pixels read at 3:1 against what is around it, on the window
+// (a check box, a choice) and on a list's field (an operator).
+TEST_F(EditorTest, AnUntickedBoxOrChoiceShowsItsEdgeInEveryStyle) {
   ComeIlProgramma programma;
   for (const char* stile : {"Carbon", "Onyx Blue", "Light"}) {
     SCOPED_TRACE(stile);
@@ -779,15 +779,25 @@ TEST_F(EditorTest, AnUntickedBoxShowsItsEdgeInEveryStyle) {
     choose(c<QComboBox>(w, "cbAzCheEsegueTratt"), "0002-");
     QApplication::processEvents();
 
-    auto* cloud = c<QCheckBox>(w, "rbCloud");
-    ASSERT_TRUE(cloud->isVisible());
-    ASSERT_FALSE(cloud->isChecked());
-    QStyleOptionButton ob;
-    ob.initFrom(cloud);
-    ob.rect = cloud->rect();
-    const QRect casella = cloud->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &ob, cloud);
-    const QImage img = testsupport::Painted(cloud);
-    EXPECT_GE(Reading(img, casella.adjusted(-1, -1, 1, 1), testsupport::BackgroundOf(img)), 3 * casella.width());
+    // A check box shows three of its sides' worth, a choice circle about
+    // two thirds of its edge.
+    const struct {
+      const char* nome;
+      QStyle::SubElement dove;
+      double lati;
+    } pulsanti[] = {{"rbCloud", QStyle::SE_CheckBoxIndicator, 3}, {"rbVite80", QStyle::SE_RadioButtonIndicator, 2}};
+    for (const auto& k : pulsanti) {
+      SCOPED_TRACE(k.nome);
+      auto* b = c<QAbstractButton>(w, k.nome);
+      ASSERT_TRUE(b->isVisible());
+      ASSERT_FALSE(b->isChecked());
+      QStyleOptionButton ob;
+      ob.initFrom(b);
+      ob.rect = b->rect();
+      const QRect casella = b->style()->subElementRect(k.dove, &ob, b);
+      const QImage img = testsupport::Painted(b);
+      EXPECT_GE(Reading(img, casella.adjusted(-1, -1, 1, 1), testsupport::BackgroundOf(img)), k.lati * casella.width());
+    }
 
     auto* operatori = c<plat::CheckListBox>(w, "clbOperatori");
     ASSERT_GT(operatori->count(), 0);
