@@ -6,12 +6,18 @@
 // read of the same product rows with those sums. Product 1 gets a ledger of
 // its own, this year's movements of every kind, and the ledger the window
 // shows for it is measured against a plain read of the window's statement.
+// Last, the "Documenti Carico - Scarico" tab over ROWS document lines of this
+// year, each of its own number (a tenth for ACCOUNT 200): its opening, from
+// the click on its caption to the list painted, against a forward-only read
+// of the tab's own statement, alternated; the memory it holds per listed row
+// and what stays held once the window is closed.
 //   bench_magazzino [PRODUCTS] [ROWS] [LEDGER]   products of ACCOUNT 100 (default 1000),
 //                                       rows of each source (default 100000),
 //                                       product 1's movements of each kind this
 //                                       year (default 10000); ACCOUNT 200 gets a
 //                                       tenth of the first two
 #include <QApplication>
+#include <QComboBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QElapsedTimer>
@@ -39,9 +45,11 @@
 #include "Modules.h"
 #include "RegisterRegister.h"
 #include "TreatmentQueries.h"
+#include "VCLFill.h"
 #include "Widgets.h"
 #include "Schema.h"
 #include "BenchSupport.h"
+#include "QdcDocumenti.h"
 
 using plat::DbConnection;
 using plat::DbError;
@@ -106,6 +114,44 @@ BEGIN
   END
 END
 )";
+
+// Document lines of this year, one number each, as the documents tab lists them.
+const char* kDocumenti = R"(
+EXECUTE BLOCK (N INTEGER = ?, ACC INTEGER = ?, BASE INTEGER = ?, P INTEGER = ?, GIORNI INTEGER = ?, DAL DATE = ?)
+AS
+DECLARE I INTEGER = 0;
+BEGIN
+  WHILE (I < N) DO
+  BEGIN
+    INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, ANNO, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, DATA_DOC, AZIENDA,
+        CLI_FOR, AZIONE, UM, QUANTITA_ART, PREZZO_ART, IMPORTO_ART, IMPOSTA_ART, IMPORTO_E_IMPOSTA_ART,
+        TOTALE_DOCUMENTO, FITO)
+    VALUES (70000000 + :BASE + :I, :ACC, EXTRACT(YEAR FROM :DAL), IIF(MOD(:I, 3) = 0, 'FATTURA FOR', 'DDT FOR'),
+        :I + 1, 'D' || (:BASE + :I), DATEADD(MOD(:I, :GIORNI) DAY TO :DAL), :BASE + 1 + MOD(:I, 2), :BASE + 1,
+        '+ CARICO', 'KG', 3, 12.5, 37.5, 8.25, 45.75, 45.75, :BASE + MOD(:I, :P) + 1);
+    I = I + 1;
+  END
+END
+)";
+
+void fillDocumenti(DbConnection& c, int account, int n, int base, int products) {
+  QSqlDatabase d = c.db();
+  d.transaction();
+  exec(c, "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (?, ?, 'F', ?, ?, 'FOR')",
+       {base + 1, account, "FORNITORE " + QString::number(account), "FORN" + QString::number(account)});
+  const QDate oggi = QDate::currentDate();
+  QSqlQuery q(d);
+  if (!q.prepare(kDocumenti)) throw DbError(q.lastError().databaseText());
+  q.bindValue(0, n);
+  q.bindValue(1, account);
+  q.bindValue(2, base);
+  q.bindValue(3, products);
+  q.bindValue(4, oggi.dayOfYear());
+  q.bindValue(5, QDate(oggi.year(), 1, 1));
+  if (!q.exec()) throw DbError(q.lastError().databaseText());
+  q.finish();
+  d.commit();
+}
 
 void fillLedger(DbConnection& c, int n) {
   if (n <= 0) return;
@@ -293,6 +339,91 @@ int tab(DbConnection& conn, int products) {
   return foreign == 0 && shown > 0 && painted == 5 && ledgerRows == floorRows ? 0 : 1;
 }
 
+// The documents tab: the window opened through its opener, then the tab's
+// caption clicked and the list painted, timed against a forward-only read of
+// the tab's statement with the filters it opens with; alternated, medians of
+// the pairs. The memory grown while the tab opened is what it holds for its
+// rows; what is still grown once the window is closed stays behind.
+int documenti(DbConnection& conn, int products, int rows) {
+  fillDocumenti(conn, 100, rows, 0, products);
+  fillDocumenti(conn, 200, std::max(1, rows / 10), 1000000, std::max(1, products / 10));
+  const QDate oggi = QDate::currentDate();
+  DocSelezione sel;
+  sel.da = DocResetDaData(oggi, "dd/MM/yyyy");
+  sel.a = oggi.addDays(10);
+  const SqlCondition c = DocWhere(sel);
+  QVariantMap values = c.params;
+  values.insert("ACCOUNT", 100);
+  const QString sql = DocListSQL(c);
+  int floorRows = 0, listed = 0, foreign = 0, numeri = -1;
+  std::vector<double> bytesPerRow, keptKb, opens;
+  bench::Alternated tab;
+  for (int i = 0; i < 5; ++i) {
+    tab.raws.push_back(bench::timeBest([&] { floorRows = rawNamed(conn, sql, values); }, 1));
+    malloc_trim(0);
+    const long before = bench::rssKb();
+    double ms = -1, whole = -1;
+    QElapsedTimer wt;
+    QTimer::singleShot(0, [&] {
+      auto* w = qobject_cast<TfrmMainQDC*>(QApplication::activeModalWidget());
+      if (!w) return;
+      g_sink = g_sink + w->grab().width();
+      QApplication::processEvents();
+      malloc_trim(0);
+      const long open = bench::rssKb();
+      QElapsedTimer t;
+      t.start();
+      w->findChild<QTabWidget*>("pgQDC")->setCurrentWidget(w->findChild<QWidget*>("tsMoviProd"));
+      g_sink = g_sink + w->grab().width();
+      ms = t.nsecsElapsed() / 1e6;
+      whole = wt.nsecsElapsed() / 1e6;
+      auto* docs = w->findChild<QdcDocumenti*>("documenti");
+      listed = docs->SQLDoc.RecordCount();
+      foreign = bench::rowsMarked(docs->SQLDoc, "NOME_CLIFOR", "FORN200");
+      numeri = w->findChild<QComboBox*>("cbNDocDoc")->count();
+      malloc_trim(0);
+      bytesPerRow.push_back(listed > 0 ? (bench::rssKb() - open) * 1024.0 / listed : 0.0);
+      w->done(QDialog::Rejected);
+    });
+    wt.start();
+    OpenModule("TfrmMainQDC", nullptr);
+    QApplication::processEvents();
+    malloc_trim(0);
+    keptKb.push_back(bench::rssKb() - before);
+    tab.wins.push_back(ms);
+    tab.pairs.push_back(ms / tab.raws.back());
+    opens.push_back(whole);
+  }
+  // What the tab's opening spent before on every number of the account, read
+  // into the number filter's list, and the memory that list held.
+  std::vector<double> combo, comboKb;
+  int voci = 0;
+  for (int i = 0; i < 5; ++i) {
+    malloc_trim(0);
+    const long before = bench::rssKb();
+    auto* cb = new QComboBox;
+    QElapsedTimer t;
+    t.start();
+    FillCBTipo(cb, "DOCUMENTI_GEST", "NUMERO_DOC");
+    combo.push_back(t.nsecsElapsed() / 1e6);
+    voci = cb->count();
+    malloc_trim(0);
+    comboKb.push_back(bench::rssKb() - before);
+    delete cb;
+  }
+  tab.print("documents tab shown and painted", listed);
+  std::printf("%-40s window opened on it %9.1f ms   median ratio %5.2f\n", "", bench::medianOf(opens),
+              bench::medianOf(opens) / tab.raw());
+  std::printf("%-40s held %.0f bytes per listed row (median of 5)\n", "", bench::medianOf(bytesPerRow));
+  std::printf("%-40s still held after the window closed %.0f KB (median of 5)\n", "", bench::medianOf(keptKb));
+  std::printf("%-40s document numbers read at opening %d, account 200 rows listed %d, floor rows %d\n", "", numeri,
+              foreign, floorRows);
+  std::printf("%-40s (every number of the account in a combo, as the opening read them before: %d items %9.1f ms,"
+              " %.0f bytes per listed row)\n", "", voci, bench::medianOf(combo),
+              listed > 0 ? bench::medianOf(comboKb) * 1024.0 / listed : 0.0);
+  return listed == floorRows && foreign == 0 && numeri == 0 ? 0 : 1;
+}
+
 int run(int products, int rows, int movimenti) {
   QTemporaryDir dir;
   // BENCH_KEEP leaves the database behind, to look at plans afterwards.
@@ -354,7 +485,8 @@ int run(int products, int rows, int movimenti) {
   // a session's first opening: each opening times the tab alone.
   MCFP->SetOptionToDatabase("UltimoAggFito",
                             QDateTime::currentDateTime().toString(QLocale().dateTimeFormat(QLocale::ShortFormat)));
-  const int rc = tab(conn, products);
+  int rc = tab(conn, products);
+  rc |= documenti(conn, products, rows);
   conn.Disconnect();
   delete MCFP;
   MCFP = nullptr;

@@ -137,6 +137,14 @@ QString DocListSQL(const SqlCondition& c) {
          c.text + " ORDER BY d.AZIENDA, d.TIPO_DOC, d.DATA_DOC, d.NUMERO_DOC";
 }
 
+QString DocNumeriSQL(const SqlCondition& c) {
+  return "SELECT DISTINCT d.NUMERO_DOC FROM DOCUMENTI_GEST d"
+         " JOIN ANACLIFOR c ON c.ID = d.CLI_FOR AND c.ACCOUNT = d.ACCOUNT"
+         " JOIN AZIENDA a ON a.ID = d.AZIENDA AND a.ACCOUNT = d.ACCOUNT"
+         " WHERE d.ACCOUNT = :ACCOUNT AND (d.FITO IS NOT NULL OR d.FERTI IS NOT NULL) AND d.NUMERO_DOC IS NOT NULL" +
+         c.text + " ORDER BY d.NUMERO_DOC";
+}
+
 QDate DocResetDaData(const QDate& oggi, const QString& formatoData) {
   const QDate d = QDate::fromString("01/01/" + QString::number(oggi.year()), formatoData);
   return d.isValid() ? d : oggi.addDays(-5);

@@ -65,6 +65,8 @@ struct DocSelezione {
 SqlCondition DocWhere(const DocSelezione& s);
 // The document list's statement with the condition; :ACCOUNT is the account.
 QString DocListSQL(const SqlCondition& c);
+// The distinct document numbers of the lines the same condition lists, in order.
+QString DocNumeriSQL(const SqlCondition& c);
 // The start date of a reset: 1 January of the year read from "01/01/" + year
 // in the user's date format; today minus 5 days when that text is no date.
 QDate DocResetDaData(const QDate& oggi, const QString& formatoData);

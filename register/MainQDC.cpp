@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QHeaderView>
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <QChartView>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "CFP.h"
 #include "ConfermaDati.h"
@@ -57,6 +59,57 @@ const char* const kHintModTratta = "Per Inserire - Modificare i Trattamenti PREM
 // The first day of the year .. tomorrow.
 QDate inizioAnno() { return QDate(QDate::currentDate().year(), 1, 1); }
 QDate domani() { return QDate::currentDate().addDays(1); }
+
+// A list beside the stock ledger: its columns keep their share of its width
+// as it changes, but none narrower than its title and texts; where the
+// ledger leaves too little room the list scrolls sideways instead of cutting
+// them, and it gets its columns back when the ledger goes. The shares are
+// those the columns had when last set outside a resize (a drag, a fit to
+// the rows), so that the steps of a resize neither drift nor keep a width
+// given only to show a text whole.
+class QuoteConMinimo : public QObject {
+ public:
+  explicit QuoteConMinimo(DbGrid* g) : QObject(g), g_(g) {
+    g->installEventFilter(this);
+    connect(g, &DbGrid::widthChanged, this, [this](int prima, int ora) { adatta(prima, ora); });
+    connect(g->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+      if (!adattando_ && !ridimensionando_) base_.clear();
+    });
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Resize && !ridimensionando_) {
+      ridimensionando_ = true;
+      QMetaObject::invokeMethod(this, [this] { ridimensionando_ = false; }, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  void adatta(int prima, int ora) {
+    if (prima <= 0 || std::abs(ora - prima) <= 5 || !g_->model()) return;
+    const int n = g_->model()->columnCount();
+    if (base_.size() != n) {
+      base_.clear();
+      for (int c = 0; c < n; ++c) base_ << g_->columnWidth(c);
+      larghezza_ = prima;
+    }
+    adattando_ = true;
+    const QHeaderView* h = g_->horizontalHeader();
+    for (int c = 0; c < n; ++c) {
+      if (g_->isColumnHidden(c)) continue;
+      const int minimo = qMax(static_cast<const QAbstractItemView*>(g_)->sizeHintForColumn(c), h->sectionSizeHint(c));
+      g_->scaleColumnWidthOf(c, qMax(int(std::nearbyint(double(base_[c]) * ora / larghezza_)), minimo));
+    }
+    adattando_ = false;
+  }
+
+  DbGrid* g_;
+  QList<int> base_;  // the columns' widths at larghezza_
+  int larghezza_ = 0;
+  bool adattando_ = false, ridimensionando_ = false;
+};
 }  // namespace
 
 const char* const kAvvisoModelli =
@@ -156,9 +209,11 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
     if (fginiTratta) FiltraTrattamenti();
   };
   // The columns keep their share of each grid's width as the window is resized.
-  for (const char* name : {"DBGFito", "dbgFerti", "dbgTrattProgram", "dbgOrdini", "dbgTrattamenti", "dbgTrattaSINT",
-                           "dbgLimCom", "dbgEventi", "dbgScarico", "dbgModelli", "dbgDoc"})
+  for (const char* name : {"dbgTrattProgram", "dbgOrdini", "dbgTrattamenti", "dbgTrattaSINT", "dbgLimCom", "dbgEventi",
+                           "dbgScarico", "dbgModelli"})
     if (auto* g = findChild<DbGrid*>(name)) KeepColumnsProportion(g);
+  for (const char* name : {"DBGFito", "dbgFerti", "dbgDoc"})
+    if (auto* g = findChild<DbGrid*>(name)) new QuoteConMinimo(g);
 }
 
 TfrmMainQDC::~TfrmMainQDC() = default;

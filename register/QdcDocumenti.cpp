@@ -5,8 +5,10 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
@@ -80,8 +82,14 @@ QdcDocumenti::QdcDocumenti(DbQuery* aziende, DbQuery* ledger, DbQuery* prodotti,
   ui->dbgDoc->installEventFilter(this);
   connect(ui->cbAziendaDoc, &plat::DbLookupCombo::keyValueChanged, this, [this] { FiltraDoc(); });
   connect(ui->cbFitoFertiDoc, &plat::DbLookupCombo::keyValueChanged, this, [this] { FiltraDoc(); });
-  for (QComboBox* cb : {ui->cbFitoOFertiDoc, ui->cbTipoDocDoc, ui->cbNDocDoc})
+  for (QComboBox* cb : {ui->cbFitoOFertiDoc, ui->cbTipoDocDoc, static_cast<QComboBox*>(ui->cbNDocDoc)})
     connect(cb, &QComboBox::activated, this, [this] { FiltraDoc(); });
+  ui->cbNDocDoc->setInsertPolicy(QComboBox::NoInsert);
+  ui->cbNDocDoc->numeri = [this] { return numeriDoc(); };
+  // A number typed filters when it is confirmed, as one picked does.
+  connect(ui->cbNDocDoc->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+    if (ui->cbNDocDoc->currentText().trimmed() != nDocFiltrato_) FiltraDoc();
+  });
   for (plat::DatePicker* d : {ui->dtpDaDataDoc, ui->dtpADataDoc}) {
     connect(d, &plat::DatePicker::closeUp, this, [this] { FiltraDoc(); });
     connect(d, &QDateTimeEdit::editingFinished, this, [this] { FiltraDoc(); });
@@ -124,7 +132,9 @@ DocSelezione QdcDocumenti::selezione() const {
 
 void QdcDocumenti::FiltraDoc() {
   if (!MDBData) return;
-  const SqlCondition c = DocWhere(selezione());
+  const DocSelezione s = selezione();
+  nDocFiltrato_ = s.nDoc.trimmed();
+  const SqlCondition c = DocWhere(s);
   ui->dbgDoc->setUpdatesEnabled(false);
   Guard([&] {
     SQLDoc.Close();
@@ -139,6 +149,7 @@ void QdcDocumenti::FiltraDoc() {
 void QdcDocumenti::ResetMP() {
   ui->cbTipoDocDoc->setCurrentIndex(-1);
   ui->cbNDocDoc->setCurrentIndex(-1);
+  ui->cbNDocDoc->clearEditText();
   const QDate oggi = QDate::currentDate();
   ui->dtpDaDataDoc->setDate(DocResetDaData(oggi, kFormatoData));
   ui->dtpADataDoc->setDate(oggi);
@@ -152,11 +163,32 @@ void QdcDocumenti::ResetMP() {
 }
 
 void QdcDocumenti::riempiNDoc() {
+  ui->cbNDocDoc->clear();
+  ui->cbNDocDoc->setCurrentIndex(-1);
+}
+
+QStringList QdcDocumenti::numeriDoc() const {
+  QStringList out;
+  if (!MDBData) return out;
+  DocSelezione s = selezione();
+  s.nDoc.clear();
+  const SqlCondition c = DocWhere(s);
   Guard([&] {
-    ui->cbNDocDoc->clear();
-    FillCBTipo(ui->cbNDocDoc, "DOCUMENTI_GEST", "NUMERO_DOC");
-    ui->cbNDocDoc->setCurrentIndex(-1);
+    for (const accsql::Row& r : accsql::Rows(DocNumeriSQL(c), c.params)) out << r.value("NUMERO_DOC").toString();
   });
+  return out;
+}
+
+void QdcNumeroDoc::showPopup() {
+  if (numeri) {
+    const QString testo = currentText();
+    const QSignalBlocker b(this);
+    clear();
+    addItems(numeri());
+    setCurrentIndex(findText(testo));
+    setEditText(testo);
+  }
+  QComboBox::showPopup();
 }
 
 void QdcDocumenti::tsMoviProdShow() {

@@ -3,6 +3,7 @@
 // line of the account that carries a product or a fertiliser, its filters,
 // the ledger of the line's product, the accounting document editor opened by
 // name for a new or the current document, and the print of the whole document.
+#include <QComboBox>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -14,6 +15,17 @@
 class QdcMagPanel;
 namespace Ui { class QdcDocumenti; }
 namespace plat { struct GridCell; }
+
+// The document number filter: typed, or picked from the numbers of the lines
+// the other filters select, read when its list is opened (a season's numbers
+// are too many to read at every opening).
+class QdcNumeroDoc : public QComboBox {
+  Q_OBJECT
+ public:
+  using QComboBox::QComboBox;
+  std::function<QStringList()> numeri;
+  void showPopup() override;
+};
 
 class QdcDocumenti : public QWidget {
   Q_OBJECT
@@ -36,6 +48,7 @@ class QdcDocumenti : public QWidget {
   DocSelezione selezione() const;
   void FiltraDoc();
   void ResetMP();
+  // Forgets the numbers listed: they are read again when the list is opened.
   void riempiNDoc();
   bool inviatoXML();
   // Navigator: insert and edit open the document editor; false when handled here.
@@ -50,5 +63,7 @@ class QdcDocumenti : public QWidget {
  private:
   void paintDoc(plat::GridCell& cell);
   void mostraDettaglio();
+  QStringList numeriDoc() const;
+  QString nDocFiltrato_;  // the number the list was last filtered on
   std::unique_ptr<Ui::QdcDocumenti> ui;
 };

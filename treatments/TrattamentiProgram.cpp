@@ -1,5 +1,6 @@
 #include "TrattamentiProgram.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -8,12 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTextEdit>
 #include <QStyleOptionComboBox>
 #include <cmath>
@@ -53,6 +57,38 @@ using reg::ItemName;
 using reg::SelectItemById;
 
 namespace {
+
+// The style in use, with every tick box and choice circle framed so that an
+// unticked one shows on any background: the dark styles draw its edge nearly
+// in the colour around it.
+class CaselleVisibili : public QProxyStyle {
+ public:
+  explicit CaselleVisibili(QObject* owner) : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {
+    setParent(owner);
+  }
+  void drawPrimitive(PrimitiveElement pe, const QStyleOption* o, QPainter* p, const QWidget* w) const override {
+    QProxyStyle::drawPrimitive(pe, o, p, w);
+    if (pe != PE_IndicatorCheckBox && pe != PE_IndicatorItemViewItemCheck && pe != PE_IndicatorRadioButton) return;
+    // A box of a list lies on the list's field, the others on the window.
+    const QColor intorno = o->palette.color(pe == PE_IndicatorItemViewItemCheck ? QPalette::Base : QPalette::Window);
+    const QColor dentro = o->palette.color(QPalette::Base);
+    // Well above 3:1, so that the smoothed edge of a circle still reads.
+    QColor bordo = plat::LegibleOn(o->palette.color(QPalette::Mid), intorno, 4.5);
+    bordo = plat::LegibleOn(bordo, dentro, 4.5);
+    p->save();
+    p->setPen(QPen(bordo, 1));
+    p->setBrush(Qt::NoBrush);
+    if (pe == PE_IndicatorRadioButton) {
+      p->setRenderHint(QPainter::Antialiasing, true);
+      p->setPen(QPen(bordo, 1.5));
+      p->drawEllipse(QRectF(o->rect).adjusted(0.75, 0.75, -0.75, -0.75));
+    } else {
+      p->setRenderHint(QPainter::Antialiasing, false);
+      p->drawRect(o->rect.adjusted(0, 0, -1, -1));
+    }
+    p->restore();
+  }
+};
 
 // "10.000": whole number with the thousands point.
 QString fmtIntero(double v) {
@@ -181,6 +217,10 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
       ui(new Ui::TfrmTrattamentiProgram) {
   ui->setupUi(this);
   setWindowState(FormSize);
+  auto* caselle = new CaselleVisibili(this);
+  for (QAbstractButton* b : findChildren<QAbstractButton*>())
+    if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) b->setStyle(caselle);
+  for (plat::CheckListBox* l : findChildren<plat::CheckListBox*>()) l->setStyle(caselle);
   ui->cbCondizioni->addItems(kCondizioniClima);
   ui->cbConsorzio->addItems({"", "1037-CONEGLIANO VALDOBBIADENE", "1059-ASOLO MONTELLO"});
   ui->clbControlli->addItems({});

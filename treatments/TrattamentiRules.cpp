@@ -352,20 +352,22 @@ QString ReportHtml(const QList<RigaReport>& righe) {
   for (const RigaReport& r : righe) {
     QString t = r.testo.toHtmlEscaped();
     t.replace("\r\n", "<br>").replace("\n", "<br>");
-    t.replace(' ', "&nbsp;");
+    // Spaces kept as typed (the results are indented) yet free to break a
+    // line: a narrow report wraps between words, never inside one.
+    const QString ws = "white-space:pre-wrap;";
     switch (r.tipo) {
       case RigaReport::Titolo:
-        h += "<span style=\"color:#ffffff\">" + t + "</span>";
+        h += "<span style=\"" + ws + "color:#ffffff\">" + t + "</span>";
         break;
       case RigaReport::Esito:
-        h += QString("<span style=\"color:") + (r.verde ? "#008000" : "#ff0000") + ";font-weight:bold\">" + t +
+        h += "<span style=\"" + ws + "color:" + (r.verde ? "#008000" : "#ff0000") + ";font-weight:bold\">" + t +
              "</span>";
         break;
       case RigaReport::NonValutabile:
-        h += "<span style=\"color:#00ffff\">" + t + "</span>";
+        h += "<span style=\"" + ws + "color:#00ffff\">" + t + "</span>";
         break;
       case RigaReport::NonRichiesto:
-        h += "<span style=\"color:#ffff00\">" + t + "</span>";
+        h += "<span style=\"" + ws + "color:#ffff00\">" + t + "</span>";
         break;
     }
     h += "<br><br>";

@@ -531,11 +531,7 @@ QStringList Tour::screenTour(const QStringList& known) {
 // Faults seen and left to work under way elsewhere; each entry is
 // "window / control: reason" up to its first quote or parenthesis.
 // Temporary: emptied as that work is merged.
-const QStringList kKnownScreenFaults = {
-    // With the product name at its column's full width the document's detail
-    // row elides it while the register window could still widen.
-    "TfrmMainQDC / lbProdDocV: testo tagliato",
-};
+const QStringList kKnownScreenFaults = {};
 
 // The screen tests run on the screen of each size and with each font the
 // test run gives (a suite named "...Screen"), on the same installation.

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QLabel>
+#include <QHeaderView>
 #include <QTabWidget>
 #include <QTimer>
 #include <QKeyEvent>
@@ -293,6 +294,60 @@ TEST_F(QdcMagazzinoTabs, TheListTakesTheRoomTheHiddenLedgerLeaves) {
   }
 }
 
+// With the ledger beside it a list shows every title and text whole and
+// scrolls sideways; once the ledger goes it has its columns back, filling
+// its width without a sideways scroll. At a laptop's and a desktop's size.
+TEST_F(QdcMagazzinoTabs, WithTheLedgerShownTheListsScrollInsteadOfCuttingTheirColumns) {
+  Exec(main(), "UPDATE FITOFARMACI SET PRINCIPIO_ATTIVO = 'COPPER OXYCHLORIDE', SCADENZA_AUTORIZZAZIONE = '2030-12-31'");
+  doc(100, 1, 30, "FATTURA FOR", "+ CARICO", 5, {}, "F1");
+  doc(100, 1, 30, "CARICO MAG", "+ CARICO", {}, 12, "C1");
+  for (const QSize size : {QSize(1347, 733), QSize(1581, 965)}) {
+    SCOPED_TRACE(size.width());
+    TfrmMainQDC w;
+    w.resize(size);
+    w.show();
+    struct Tab {
+      const char* tab;
+      const char* grid;
+      QdcMagPanel* panel;
+    } tabs[] = {{"tsFito", "DBGFito", child<QdcFito>(w, "fito")->mag},
+                {"tsFertilizzanti", "dbgFerti", child<QdcFerti>(w, "ferti")->mag},
+                {"tsMoviProd", "dbgDoc", child<QdcDocumenti>(w, "documenti")->mag}};
+    for (const Tab& t : tabs) {
+      SCOPED_TRACE(t.tab);
+      child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, t.tab));
+      QCoreApplication::processEvents();
+      auto* grid = child<plat::DbGrid>(w, t.grid);
+      ASSERT_GT(grid->model()->rowCount(), 0);
+      QList<int> prima;
+      for (int c = 0; c < grid->model()->columnCount(); ++c) prima << grid->columnWidth(c);
+      const int larga = grid->width(), lunga = grid->horizontalHeader()->length();
+      t.panel->tsVediMag()->click();
+      QCoreApplication::processEvents();
+      ASSERT_LT(grid->width(), w.width() * 2 / 3);
+      QStringList tagliate;
+      for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (grid->isColumnHidden(c)) continue;
+        const int serve = qMax(static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(c),
+                               grid->horizontalHeader()->sectionSizeHint(c));
+        if (grid->columnWidth(c) < serve)
+          tagliate << QString("%1 (%2 px su %3)")
+                          .arg(grid->model()->headerData(c, Qt::Horizontal).toString())
+                          .arg(serve)
+                          .arg(grid->columnWidth(c));
+      }
+      EXPECT_EQ(tagliate.join(", ").toStdString(), "");
+      t.panel->tsVediMag()->click();
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+      ASSERT_EQ(grid->width(), larga);
+      for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c)) EXPECT_NEAR(grid->columnWidth(c), prima[c], 2) << c;
+      EXPECT_LE(grid->horizontalHeader()->length(), std::max(lunga, grid->viewport()->width()));
+    }
+  }
+}
+
 TEST_F(QdcMagazzinoTabs, PrintsOfTheProductTabs) {
   TfrmMainQDC w;
   w.show();
@@ -549,6 +604,91 @@ TEST_F(QdcMagazzinoTabs, ShiftEscClearsALookUpAndTheOpeningTellsTheDaysRealignme
   az->setKeyValue(1);
   QCoreApplication::sendEvent(az, &esc);
   EXPECT_TRUE(az->keyValue().isNull());
+}
+
+}  // namespace
+
+namespace {
+
+// Keys typed into a control, as a person types them.
+void Type(QWidget* w, const QString& text) {
+  for (const QChar ch : text) {
+    QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QCoreApplication::sendEvent(w, &k);
+  }
+}
+void Press(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QKeyEvent k(QEvent::KeyPress, key, mods);
+  QCoreApplication::sendEvent(w, &k);
+}
+
+// The tab opens without reading the account's document numbers; a number is
+// typed and confirmed, or picked from the list, which holds when opened the
+// numbers of the lines the other filters select, and the list follows it.
+TEST_F(QdcMagazzinoTabs, TheDocumentNumberIsTypedOrPickedFromTheNumbersTheOtherFiltersSelect) {
+  const QDate oggi = QDate::currentDate();
+  struct Riga {
+    int account, azienda, cliFor, numero;
+    const char* interno;
+    QDate data;
+  };
+  const Riga righe[] = {{100, 1, 30, 7, "N7", oggi},
+                        {100, 1, 30, 12, "N12", oggi},
+                        {100, 1, 30, 120, "N120", oggi},
+                        {100, 1, 30, 12, "N12B", oggi},
+                        {100, 1, 30, 99, "N99", oggi.addYears(-1)},  // before the period
+                        {200, 51, 80, 55, "N55", oggi}};
+  for (const Riga& r : righe)
+    Exec(main(),
+         "INSERT INTO DOCUMENTI_GEST (ACCOUNT, AZIENDA, CLI_FOR, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, AZIONE,"
+         " DATA_DOC, QUANTITA_ART, FITO) VALUES (?, ?, ?, 'DDT FOR', ?, ?, '+ CARICO', ?, 5, 5)",
+         {r.account, r.azienda, r.cliFor, r.numero, r.interno, r.data});
+  TfrmMainQDC w;
+  w.show();
+  child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsMoviProd"));
+  QCoreApplication::processEvents();
+  auto* docs = child<QdcDocumenti>(w, "documenti");
+  auto* numero = child<QComboBox>(w, "cbNDocDoc");
+  auto interni = [&] {
+    QStringList out;
+    for (docs->SQLDoc.First(); !docs->SQLDoc.Eof(); docs->SQLDoc.Next())
+      out << docs->SQLDoc.FieldByName("NUMERO_DOC_INTERNO").asString();
+    out.sort();
+    return out.join(' ').toStdString();
+  };
+  EXPECT_EQ(numero->count(), 0);
+  EXPECT_EQ(interni(), "N12 N120 N12B N7");
+
+  struct Passo {
+    const char* cosa;
+    std::function<void()> fai;
+    const char* elenco;
+  };
+  auto scegli = [&](const QString& n) {
+    numero->showPopup();
+    QStringList voci;
+    for (int i = 0; i < numero->count(); ++i) voci << numero->itemText(i);
+    EXPECT_EQ(voci.join(' ').toStdString(), "7 12 120");
+    QAbstractItemView* v = numero->view();
+    v->setCurrentIndex(v->model()->index(numero->findText(n), 0));
+    Press(v, Qt::Key_Return);
+  };
+  QLineEdit* edit = numero->lineEdit();
+  const Passo passi[] = {
+      {"typed and confirmed", [&] { edit->setFocus(); Type(edit, "12"); Press(edit, Qt::Key_Return); }, "N12 N12B"},
+      {"picked from the list", [&] { scegli("7"); }, "N7"},
+      {"picked again after typing", [&] { edit->selectAll(); Type(edit, "120"); Press(edit, Qt::Key_Return); scegli("12"); },
+       "N12 N12B"},
+      {"cleared", [&] { edit->selectAll(); Press(edit, Qt::Key_Delete); Press(edit, Qt::Key_Return); }, "N12 N120 N12B N7"},
+      {"a number no line has", [&] { Type(edit, "8"); Press(edit, Qt::Key_Return); }, ""},
+      {"the filter reset", [&] { docs->ResetMP(); }, "N12 N120 N12B N7"}};
+  for (const Passo& p : passi) {
+    SCOPED_TRACE(p.cosa);
+    p.fai();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(interni(), p.elenco);
+  }
+  EXPECT_EQ(numero->currentText(), "");
 }
 
 }  // namespace

@@ -24,7 +24,12 @@
 
 #include <QMap>
 #include <QStackedWidget>
+#include <QStyleOptionButton>
+#include <QStyleOptionViewItem>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include "CFP.h"
 #include "CFPText.h"
@@ -746,6 +751,104 @@ TEST_F(EditorTest, TheStockFiguresReadOnTheDarkStyle) {
     }
     closeWithoutQuestion(w);
   }
+}
+
+// Pixels of area reading at 3:1 or more against the background colour.
+int Reading(const QImage& img, const QRect& area, const QColor& fondo) {
+  int n = 0;
+  const QRect r = area.intersected(img.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) n += plat::ContrastRatio(img.pixelColor(x, y), fondo) >= 3.0;
+  return n;
+}
+
+// An unticked box or choice shows its edge on the dark styles as on the light
+// one: its edge's pixels read at 3:1 against what is around it, on the window
+// (a check box, a choice) and on a list's field (an operator).
+TEST_F(EditorTest, AnUntickedBoxOrChoiceShowsItsEdgeInEveryStyle) {
+  ComeIlProgramma programma;
+  for (const char* stile : {"Carbon", "Onyx Blue", "Light"}) {
+    SCOPED_TRACE(stile);
+    ASSERT_TRUE(ApplyVisualStyle(stile));
+    TfrmTrattamentiProgram w;
+    open(w, "EFFETTUATO");
+    w.resize(1347, 733);
+    choose(c<QComboBox>(w, "cbAzienda"), "0001-");
+    choose(c<QComboBox>(w, "cbColtura"), "0003-");
+    choose(c<QComboBox>(w, "cbProdotto"), "0005-");
+    choose(c<QComboBox>(w, "cbAzCheEsegueTratt"), "0002-");
+    QApplication::processEvents();
+
+    // A check box shows three of its sides' worth, a choice circle about
+    // two thirds of its edge.
+    const struct {
+      const char* nome;
+      QStyle::SubElement dove;
+      double lati;
+    } pulsanti[] = {{"rbCloud", QStyle::SE_CheckBoxIndicator, 3}, {"rbVite80", QStyle::SE_RadioButtonIndicator, 2}};
+    for (const auto& k : pulsanti) {
+      SCOPED_TRACE(k.nome);
+      auto* b = c<QAbstractButton>(w, k.nome);
+      ASSERT_TRUE(b->isVisible());
+      ASSERT_FALSE(b->isChecked());
+      QStyleOptionButton ob;
+      ob.initFrom(b);
+      ob.rect = b->rect();
+      const QRect casella = b->style()->subElementRect(k.dove, &ob, b);
+      const QImage img = testsupport::Painted(b);
+      EXPECT_GE(Reading(img, casella.adjusted(-1, -1, 1, 1), testsupport::BackgroundOf(img)), k.lati * casella.width());
+    }
+
+    auto* operatori = c<plat::CheckListBox>(w, "clbOperatori");
+    ASSERT_GT(operatori->count(), 0);
+    ASSERT_TRUE(operatori->isVisible());
+    ASSERT_FALSE(operatori->Checked(0));
+    QStyleOptionViewItem ov;
+    ov.initFrom(operatori);
+    ov.rect = operatori->visualItemRect(operatori->item(0));
+    ov.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    ov.text = operatori->item(0)->text();
+    ov.checkState = Qt::Unchecked;
+    const QRect voce = operatori->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &ov, operatori);
+    const QImage lista = testsupport::Painted(operatori->viewport());
+    EXPECT_GE(Reading(lista, voce.adjusted(-1, -1, 1, 1), operatori->palette().color(QPalette::Base)),
+              3 * voce.width());
+    closeWithoutQuestion(w);
+  }
+}
+
+// The check report wraps between words in its narrow column: every line
+// that continues a paragraph starts after a space.
+TEST_F(EditorTest, TheCheckReportWrapsBetweenWords) {
+  ComeIlProgramma programma;
+  ASSERT_TRUE(ApplyVisualStyle("Carbon"));
+  TfrmTrattamentiProgram w;
+  open(w, "PROGRAMMATO");
+  w.resize(QSize(1366, 768).shrunkBy(plat::FrameOf(&w)));
+  choose(c<QComboBox>(w, "cbAzienda"), "0003-");
+  choose(c<QComboBox>(w, "cbColtura"), "0003-");
+  choose(c<QComboBox>(w, "cbProdotto"), "0005-");
+  c<QPushButton>(w, "btControlla")->click();
+  QApplication::processEvents();
+  auto* mmR = c<QTextEdit>(w, "mmR");
+  ASSERT_TRUE(mmR->isVisible());
+  int continuate = 0;
+  QStringList spezzate;
+  for (QTextBlock b = mmR->document()->begin(); b.isValid(); b = b.next()) {
+    const QTextLayout* l = b.layout();
+    const QString t = b.text();
+    for (int i = 1; i < l->lineCount(); ++i) {
+      const int inizio = l->lineAt(i).textStart();
+      ++continuate;
+      if (inizio > 0 && !t.at(inizio - 1).isSpace() && !t.at(inizio - 1).isPunct())
+        spezzate << t.mid(std::max(0, inizio - 12), 24);
+    }
+  }
+  EXPECT_GT(continuate, 0);
+  EXPECT_EQ(spezzate.join(" | ").toStdString(), "");
+  if (const QString keep = qEnvironmentVariable("SCREENCHECK_DIR"); !keep.isEmpty())
+    w.grab().save(keep + "/trattamento-controlli-Carbon-1366.png");
+  closeWithoutQuestion(w);
 }
 
 // Where each named control of the window shows, while it shows.
