@@ -817,7 +817,11 @@ int ReportDesigner::ShowModal(QWidget* parent) {
   if (!iniFile.isEmpty()) {
     ini = std::make_unique<QSettings>(iniFile, QSettings::IniFormat);
     const QSize size = ini->value("Designer/Size").toSize();
-    if (size.isValid()) dlg->resize(size);
+    if (size.isValid()) {
+      dlg->resize(size);
+      // The size the user left it at, not the width its rows would ask (still kept on the screen).
+      dlg->setProperty("plat_screenFitted", true);
+    }
   }
   const QScreen* screen = parent ? parent->screen() : dlg->screen();
   if (screen) {
