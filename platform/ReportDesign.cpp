@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -231,9 +232,12 @@ QRectF ItemBoxMm(const Item& it, double widthMm) {
     case ItemKind::Rect:
     case ItemKind::Image:
       return QRectF(it.x, it.y, it.w, it.h);
-    default:
-      return QRectF(it.x, it.y, it.w >= 0 ? it.w : std::max(0.0, widthMm - it.x),
-                    it.h >= 0 ? it.h : lineHeightMm(it.font));
+    default: {
+      double h = it.h >= 0 ? it.h : lineHeightMm(it.font);
+      // A growing text prints at least its first line.
+      if (it.stretch) h = std::max(h, lineHeightMm(it.font));
+      return QRectF(it.x, it.y, it.w >= 0 ? it.w : std::max(0.0, widthMm - it.x), h);
+    }
   }
 }
 
@@ -288,7 +292,12 @@ QJsonObject ResizedItem(const QJsonObject& item, const QRectF& box, double dw, d
 QString DesignText(const QJsonObject& item) {
   const QString type = item.value("type").toString();
   const QString field = item.value("field").toString();
-  if (type == "text") return item.value("text").toString();
+  if (type == "text") {
+    QString text = item.value("text").toString();
+    // Rich text shows its words, not its tags.
+    if (item.value("html").toBool()) text.remove(QRegularExpression("<[^>]*>"));
+    return text;
+  }
   if (type == "field") return "[" + field + "]";
   if (type == "calc") {
     static const QHash<QString, QString> names = {{"sum", "Somma"}, {"count", "Conteggio"}, {"avg", "Media"},

@@ -45,7 +45,8 @@ const Section* SectionAt(const Template& t, const JsonPath& section);
 constexpr double kSnapMm = 0.5;
 double Snap(double mm, double step = kSnapMm);
 
-// The item's box in mm in a band width mm wide (a line: the box round its ends).
+// The item's box in mm in a band width mm wide (a line: the box round its ends;
+// a growing text: at least one line tall).
 QRectF ItemBoxMm(const Item& it, double widthMm);
 // How tall the band prints when nothing in it grows, in mm.
 double BandHeightMm(const Band& b, double widthMm);
@@ -63,7 +64,8 @@ QJsonObject MovedItem(const QJsonObject& item, double dx, double dy);
 // one step; a line moves its second end. A size not changed keeps its key.
 QJsonObject ResizedItem(const QJsonObject& item, const QRectF& box, double dw, double dh);
 
-// What an item shows in the designer: a text as written, a field or a total by name.
+// What an item shows in the designer: a text as written (rich text without its
+// tags), a field or a total by name.
 QString DesignText(const QJsonObject& item);
 // A new field item, x, y in mm.
 QJsonObject NewFieldItem(const QString& field, double x, double y);

@@ -32,7 +32,8 @@ const char* kDoc = R"({
   "detail": { "items": [
     { "type": "field", "field": "DES", "x": 0, "w": 95 },
     { "type": "line", "x1": 0, "y1": 5, "x2": 180, "y2": 5 },
-    { "type": "text", "text": "senza misure", "x": 100 }
+    { "type": "text", "text": "senza misure", "x": 100 },
+    { "type": "field", "field": "NOTE", "y": 2, "w": 50, "h": 0, "stretch": true }
   ] },
   "pageFooter": { "height": 5 }
 })";
@@ -99,7 +100,9 @@ TEST(ReportDesign, BoxesAndHits) {
   EXPECT_GT(open.height(), 3);
   EXPECT_LT(open.height(), 5);
   EXPECT_EQ(ItemBoxMm(detail.items[1], 180), QRectF(0, 5, 180, 0));
-  EXPECT_DOUBLE_EQ(BandHeightMm(detail, 180), 5);  // the line is lowest
+  // A growing text of no height shows its first line, where it prints.
+  EXPECT_EQ(ItemBoxMm(detail.items[3], 180), QRectF(0, 2, 50, open.height()));
+  EXPECT_DOUBLE_EQ(BandHeightMm(detail, 180), 2 + open.height());  // the growing text is lowest
   EXPECT_EQ(BandHeightMm(t->pageHeader, 180), 10);
 
   const QList<QRectF> boxes = {QRectF(0, 0, 50, 10), QRectF(40, 0, 20, 10), QRectF(0, 20, 100, 0)};
@@ -116,6 +119,21 @@ TEST(ReportDesign, BoxesAndHits) {
   for (const Case& c : cases) EXPECT_EQ(HitItem(boxes, c.p, 0.5), c.hit) << c.p.x() << "," << c.p.y();
   EXPECT_TRUE(OnGrip(QRectF(0, 0, 50, 10), {51, 11}, 3));
   EXPECT_FALSE(OnGrip(QRectF(0, 0, 50, 10), {45, 5}, 3));
+}
+
+TEST(ReportDesign, ItemsShowTheirTextFieldOrTotal) {
+  struct Case {
+    const char* item;
+    const char* shown;
+  } cases[] = {
+      {R"({"type": "text", "text": "Pag. {#page} di {#pages}"})", "Pag. {#page} di {#pages}"},
+      {R"({"type": "text", "html": true, "text": "<b>{NOME}</b> <i>nota</i>"})", "{NOME} nota"},
+      {R"({"type": "field", "field": "IMPORTO", "format": "#,0.00"})", "[IMPORTO]"},
+      {R"({"type": "calc", "function": "count"})", "Conteggio"},
+      {R"({"type": "calc", "field": "IMPORTO"})", "Somma(IMPORTO)"},
+      {R"({"type": "image", "field": "LOGO", "w": 5, "h": 5})", "[LOGO]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DesignText(Obj(c.item)), c.shown) << c.item;
 }
 
 TEST(ReportDesign, MovesAndResizesSnapToHalfMillimetresAndStayInTheirBand) {
@@ -169,7 +187,7 @@ TEST(ReportDesign, BandGroupAndItemEditsKeepTheTemplatePrintable) {
       {"the last group leaves no list", WithoutGroup(doc, {}, 0), {"groups"}, ""},
       {"a group of a sub-report", WithGroup(doc, {"groups", 0, "footer", "subreports", 0}, "QTA"),
        {"groups", 0, "footer", "subreports", 0, "groups", 0, "field"}, R"("QTA")"},
-      {"a field on top", WithItem(doc, {"detail"}, NewFieldItem("DOC", 3.2, 1), &index), {"detail", "items", 3},
+      {"a field on top", WithItem(doc, {"detail"}, NewFieldItem("DOC", 3.2, 1), &index), {"detail", "items", 4},
        R"({"type": "field", "field": "DOC", "x": 3, "y": 1, "w": 30})"},
       {"an item deleted", WithoutItem(doc, {"detail"}, 0), {"detail", "items", 0},
        R"({"type": "line", "x1": 0, "y1": 5, "x2": 180, "y2": 5})"},
@@ -184,7 +202,7 @@ TEST(ReportDesign, BandGroupAndItemEditsKeepTheTemplatePrintable) {
     }
     EXPECT_NO_THROW(ParseTemplate(QString::fromUtf8(TemplateText(c.out)), "doc.rtm")) << c.name;
   }
-  EXPECT_EQ(index, 3);
+  EXPECT_EQ(index, 4);
   JsonPath section;
   EXPECT_EQ(GroupOfBand({"groups", 0, "footer", "subreports", 0, "groups", 2, "header"}, &section), 2);
   EXPECT_EQ(section, JsonPath({"groups", 0, "footer", "subreports", 0}));
