@@ -37,6 +37,7 @@
 #include "ReportEditor.h"
 #include "ReportEngine.h"
 #include "ReportPreview.h"
+#include "PageCheck.h"
 #include "ScreenCheck.h"
 #include "TestSupport.h"
 
@@ -938,10 +939,32 @@ TEST_F(ReportTest, DesignerPlacesEditsAddsUndoesAndSavesWhatThenPrints) {
   ASSERT_TRUE(heading);
   EXPECT_EQ(heading->font.pixelSize(), qRound(rpt::Pt(16)));
   EXPECT_TRUE(heading->font.italic());
+  EXPECT_TRUE(testsupport::LayoutFaults(*saved.LaidOut()).isEmpty())
+      << testsupport::LayoutFaults(*saved.LaidOut()).join("\n").toStdString();
   ASSERT_TRUE(saved.PrintToPdf(dir.filePath("designed.pdf")));
   const QStringList pdf = PdfText(dir.filePath("designed.pdf")).split('\n');
   EXPECT_GE(LineWith(pdf, {"Trasporto", "FATTURA", "1,000", "250,00"}), 0) << pdf.join('\n').toStdString();
   EXPECT_GE(LineWith(pdf, {"Riepilogo modificato"}), 0);
+  // In the PDF: the moved quantity ends at its box's new right edge, the new
+  // field starts where it was placed, on the row of its line.
+  QString error;
+  const auto words = testsupport::PdfWords(dir.filePath("designed.pdf"), &error);
+  ASSERT_FALSE(words.empty()) << error.toStdString();
+  const double ptPerMm = 72 / 25.4;
+  auto word = [&](const QString& text, double left, double right) -> const testsupport::PdfWord* {
+    for (const auto& w : words[0])
+      if (w.text == text && w.box.left() >= (left - 0.5) * ptPerMm && w.box.right() <= (right + 0.5) * ptPerMm)
+        return &w;
+    return nullptr;
+  };
+  const auto* quantity = word("2,000", 15 + 104.5, 15 + 134);
+  ASSERT_TRUE(quantity);
+  EXPECT_NEAR(quantity->box.right(), (15 + 134) * ptPerMm, 1.5);
+  const auto* kind = word("FATTURA", 15 + 65, 15 + 95);
+  const auto* line = word("Concime", 15, 15 + 60);
+  ASSERT_TRUE(kind && line);
+  EXPECT_NEAR(kind->box.left(), (15 + 65) * ptPerMm, 1.5);
+  EXPECT_NEAR(kind->box.top(), line->box.top(), 1);
 
   // Undone to the end, the first layout is back; done again, the saved one.
   while (ed.btAnnulla->isEnabled()) ed.btAnnulla->click();
