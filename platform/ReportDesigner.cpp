@@ -234,7 +234,17 @@ void DesignCanvas::mousePressEvent(QMouseEvent* e) {
   }
   for (int i = 0; i < d_->bands().size(); ++i) {
     const QRectF r = bandRect(i);
-    if (captionRect(i).contains(at) || QRectF(kPad, r.top(), pageMm_.width() * scale_, r.height()).contains(at)) {
+    if (captionRect(i).contains(at)) {
+      // The strip below a band is its bottom edge: dragged, the band's height.
+      d_->select(i, -1);
+      drag_ = Drag::BandHeight;
+      pressAt_ = at;
+      pressRoot_ = d_->root();
+      const rpt::Band* b = rpt::BandAt(*d_->parsed(), d_->bands()[i].path);
+      pressHeight_ = b ? rpt::BandHeightMm(*b, d_->bandWidthMm(i)) : 0;
+      return;
+    }
+    if (QRectF(kPad, r.top(), pageMm_.width() * scale_, r.height()).contains(at)) {
       d_->select(i, -1);
       return;
     }
@@ -245,10 +255,19 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent* e) {
   const QPointF at = e->position();
   if (drag_ == Drag::None || !(e->buttons() & Qt::LeftButton)) {
     const QRectF sel = itemRect(d_->selectedBand(), d_->selectedItem());
-    setCursor(!sel.isNull() && rpt::OnGrip(sel, at, kGripPx) ? Qt::SizeFDiagCursor : Qt::ArrowCursor);
+    bool onCaption = false;
+    for (int i = 0; i < d_->bands().size() && !onCaption; ++i) onCaption = captionRect(i).contains(at);
+    setCursor(!sel.isNull() && rpt::OnGrip(sel, at, kGripPx) ? Qt::SizeFDiagCursor
+              : onCaption                                     ? Qt::SizeVerCursor
+                                                              : Qt::ArrowCursor);
     return;
   }
   const double dx = (at.x() - pressAt_.x()) / scale_, dy = (at.y() - pressAt_.y()) / scale_;
+  if (drag_ == Drag::BandHeight) {
+    const double h = std::max(0.0, rpt::Snap(pressHeight_ + dy));
+    d_->showDragged(rpt::JsonWith(pressRoot_, d_->bands()[d_->selectedBand()].path + JsonPath{"height"}, h));
+    return;
+  }
   const QJsonObject item =
       drag_ == Drag::Move ? rpt::MovedItem(pressItem_, dx, dy) : rpt::ResizedItem(pressItem_, pressBox_, dx, dy);
   d_->showDragged(rpt::JsonWith(pressRoot_, d_->itemPath(d_->selectedBand(), d_->selectedItem()), item));
@@ -261,7 +280,7 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent* e) {
   const QJsonObject dropped = d_->root();
   if (dropped == pressRoot_) return;
   d_->showDragged(pressRoot_);
-  d_->apply(dropped, was == Drag::Move ? "Sposta" : "Ridimensiona");
+  d_->apply(dropped, was == Drag::Move ? "Sposta" : was == Drag::Resize ? "Ridimensiona" : "Altezza della fascia");
 }
 
 void DesignCanvas::keyPressEvent(QKeyEvent* e) {

@@ -65,10 +65,11 @@ class DesignCanvas : public QWidget {
   QList<double> tops_;  // per band, in px
   QSizeF pageMm_;
   double height_ = 0;
-  enum class Drag { None, Move, Resize } drag_ = Drag::None;
+  enum class Drag { None, Move, Resize, BandHeight } drag_ = Drag::None;
   QPointF pressAt_;
   QJsonObject pressRoot_, pressItem_;
   QRectF pressBox_;
+  double pressHeight_ = 0;
 };
 
 class TfrmReportDesigner : public QDialog {

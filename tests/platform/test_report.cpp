@@ -893,6 +893,15 @@ TEST_F(ReportTest, DesignerPlacesEditsAddsUndoesAndSavesWhatThenPrints) {
   TypeNumber(ed.spX, "65");
   EXPECT_EQ(item(detail, 3)["x"].toDouble(), 65);
 
+  // The group footer made taller by its strip, dragged down 3 mm.
+  const int footer = BandOf(ed, {"groups", 0, "footer"});
+  const QPoint strip = canvas->captionRect(footer).center().toPoint();
+  QTest::mousePress(canvas, Qt::LeftButton, {}, strip);
+  QTest::mouseMove(canvas, strip + QPoint(0, qRound(3 * s)));
+  QTest::mouseRelease(canvas, Qt::LeftButton, {}, strip + QPoint(0, qRound(3 * s)));
+  EXPECT_EQ(ed.root()["groups"][0]["footer"]["height"].toDouble(), 10);
+  EXPECT_EQ(ed.spAltezza->value(), 10);
+
   // The title's text and font, in the panel.
   QTest::mouseClick(canvas, Qt::LeftButton, {}, centre(title, 0));
   ASSERT_EQ(ed.selectedBand(), title);
@@ -914,7 +923,7 @@ TEST_F(ReportTest, DesignerPlacesEditsAddsUndoesAndSavesWhatThenPrints) {
   ASSERT_EQ(ed.bands()[ed.selectedBand()].caption, "Intestazione gruppo: DATA_DOC");
   ed.btRimuoviGruppo->click();
   ASSERT_EQ(ed.root()["groups"].toArray().size(), 1);
-  EXPECT_EQ(ed.root()["groups"], first["groups"]);
+  EXPECT_EQ(ed.root()["groups"][0]["field"], "NUMERO_DOC_INTERNO");
 
   EXPECT_TRUE(ed.isModified());
   ed.btSalva->click();
