@@ -1,5 +1,6 @@
 #include "ReportDesigner.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -262,6 +263,8 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent* e) {
                                                               : Qt::ArrowCursor);
     return;
   }
+  // A hand's tremble on a click moves nothing.
+  if (d_->root() == pressRoot_ && (at - pressAt_).manhattanLength() < QApplication::startDragDistance()) return;
   const double dx = (at.x() - pressAt_.x()) / scale_, dy = (at.y() - pressAt_.y()) / scale_;
   if (drag_ == Drag::BandHeight) {
     const double h = std::max(0.0, rpt::Snap(pressHeight_ + dy));
@@ -296,6 +299,10 @@ void DesignCanvas::keyPressEvent(QKeyEvent* e) {
     default:
       QWidget::keyPressEvent(e);
       return;
+  }
+  if (d_->selectedItem() < 0) {
+    e->ignore();  // the page scrolls instead
+    return;
   }
   if (e->modifiers() & Qt::ShiftModifier) d_->resizeSelected(dx, dy);
   else d_->moveSelected(dx, dy);
@@ -488,6 +495,12 @@ void TfrmReportDesigner::buildPanel(QWidget* panel) {
   lbFascia->setWordWrap(true);
   bandForm->addRow(lbFascia);
   bandForm->addRow("Altezza (mm)", spin(spAltezza, "spAltezza", 2000));
+  chNuovaPagina = new QCheckBox("Ogni gruppo su una nuova pagina", band);
+  chNuovaPagina->setObjectName("chNuovaPagina");
+  chRipetiIntestazione = new QCheckBox("Intestazione ripetuta su ogni pagina", band);
+  chRipetiIntestazione->setObjectName("chRipetiIntestazione");
+  bandForm->addRow(chNuovaPagina);
+  bandForm->addRow(chRipetiIntestazione);
 
   auto* fields = new QGroupBox("Campi", panel);
   auto* fl = new QVBoxLayout(fields);
@@ -549,6 +562,9 @@ void TfrmReportDesigner::buildPanel(QWidget* panel) {
     if (refreshing_ || band_ < 0) return;
     apply(rpt::JsonWith(root_, bands_[band_].path + JsonPath{"height"}, v), "Altezza della fascia");
   });
+  connect(chNuovaPagina, &QCheckBox::clicked, this, [this](bool on) { setGroupKey("newPage", on, "Nuova pagina"); });
+  connect(chRipetiIntestazione, &QCheckBox::clicked, this,
+          [this](bool on) { setGroupKey("repeat", on, "Intestazione ripetuta"); });
   connect(btAggiungiCampo, &QPushButton::clicked, this, [this] {
     if (QListWidgetItem* it = lstCampi->currentItem()) addField(it->text());
     else ShowMessage("Scegliere un campo dall'elenco.");
@@ -685,6 +701,13 @@ void TfrmReportDesigner::refreshPanel() {
   lbFascia->setText(b ? bands_[band_].caption : "Nessuna fascia scelta: un clic sulla fascia o sul suo nome la sceglie.");
   spAltezza->setValue(b ? rpt::BandHeightMm(*b, bandWidthMm(band_)) : 0);
   spAltezza->blockSignals(false);
+  JsonPath section;
+  const int group = b ? rpt::GroupOfBand(bands_[band_].path, &section) : -1;
+  const QJsonObject g = group >= 0 ? rpt::JsonAt(root_, section + JsonPath{"groups", group}).toObject() : QJsonObject();
+  chNuovaPagina->setEnabled(group >= 0);
+  chNuovaPagina->setChecked(g.value("newPage").toBool());
+  chRipetiIntestazione->setEnabled(group >= 0 && g.contains("header"));
+  chRipetiIntestazione->setChecked(g.value("repeat").toBool());
   btElimina->setEnabled(it != nullptr);
   btRimuoviFascia->setEnabled(b != nullptr);
   btRimuoviGruppo->setEnabled(band_ >= 0 && rpt::GroupOfBand(bands_[band_].path, nullptr) >= 0);
@@ -718,6 +741,16 @@ void TfrmReportDesigner::refreshFields() {
 void TfrmReportDesigner::setItemKey(const JsonPath& key, const QJsonValue& value, const QString& what) {
   if (refreshing_ || band_ < 0 || item_ < 0) return;
   apply(rpt::JsonWith(root_, itemPath(band_, item_) + key, value), what);
+}
+
+// A key of the group whose header or footer is chosen; false is written as no key.
+void TfrmReportDesigner::setGroupKey(const char* key, bool on, const QString& what) {
+  JsonPath section;
+  const int group = band_ >= 0 ? rpt::GroupOfBand(bands_[band_].path, &section) : -1;
+  if (refreshing_ || group < 0) return;
+  apply(rpt::JsonWith(root_, section + JsonPath{"groups", group, QString(key)},
+                      on ? QJsonValue(true) : QJsonValue(QJsonValue::Undefined)),
+        what);
 }
 
 void TfrmReportDesigner::addField(const QString& field) {

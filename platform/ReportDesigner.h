@@ -100,6 +100,7 @@ class TfrmReportDesigner : public QDialog {
   QDoubleSpinBox *spX = nullptr, *spY = nullptr, *spW = nullptr, *spH = nullptr;
   QLabel* lbFascia = nullptr;
   QDoubleSpinBox* spAltezza = nullptr;
+  QCheckBox *chNuovaPagina = nullptr, *chRipetiIntestazione = nullptr;
   QListWidget* lstCampi = nullptr;
 
   // The template as edited.
@@ -141,6 +142,7 @@ class TfrmReportDesigner : public QDialog {
   void refreshPanel();
   void refreshFields();
   void setItemKey(const rpt::JsonPath& key, const QJsonValue& value, const QString& what);
+  void setGroupKey(const char* key, bool on, const QString& what);
   void addBand(const QString& key);
   void removeBand();
   void addGroup();

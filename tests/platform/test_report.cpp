@@ -901,6 +901,10 @@ TEST_F(ReportTest, DesignerPlacesEditsAddsUndoesAndSavesWhatThenPrints) {
   QTest::mouseRelease(canvas, Qt::LeftButton, {}, strip + QPoint(0, qRound(3 * s)));
   EXPECT_EQ(ed.root()["groups"][0]["footer"]["height"].toDouble(), 10);
   EXPECT_EQ(ed.spAltezza->value(), 10);
+  // Each document on a page of its own.
+  ASSERT_TRUE(ed.chNuovaPagina->isEnabled());
+  QTest::mouseClick(ed.chNuovaPagina, Qt::LeftButton);
+  EXPECT_EQ(ed.root()["groups"][0]["newPage"], true);
 
   // The title's text and font, in the panel.
   QTest::mouseClick(canvas, Qt::LeftButton, {}, centre(title, 0));
@@ -936,7 +940,10 @@ TEST_F(ReportTest, DesignerPlacesEditsAddsUndoesAndSavesWhatThenPrints) {
   saved.SetPipeline("dbpDocGest", &lines);
   saved.SetPipeline("dbpTotQta", &qty);
   ASSERT_TRUE(saved.Prepare());
+  ASSERT_EQ(saved.LaidOut()->pages.size(), 2u);
   const std::vector<rpt::Op>& page = saved.LaidOut()->pages.at(0);
+  EXPECT_FALSE(OpWith(page, "Rame ossicloruro", true));
+  EXPECT_TRUE(OpWith(saved.LaidOut()->pages.at(1), "Rame ossicloruro", true));
   const rpt::Op* qta = OpWith(page, "2,000", true);
   ASSERT_TRUE(qta);
   EXPECT_NEAR(qta->rect.left(), rpt::Mm(15 + 104.5), 0.5);
