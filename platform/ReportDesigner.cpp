@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -31,7 +32,6 @@
 #include <cmath>
 
 #include "DbQuery.h"
-#include "FlowLayout.h"
 #include "Messages.h"
 #include "Report.h"
 #include "ReportEditor.h"
@@ -322,26 +322,25 @@ TfrmReportDesigner::TfrmReportDesigner(const QString& file, const Report* pipeli
     b->setAutoDefault(false);
     return b;
   };
-  auto* tools = new FlowLayout;
+  // The template's commands above the page; those of an item or a band stand in the panel by it.
+  auto* tools = new QHBoxLayout;
   for (QPushButton* b :
        {button(btSalva, "Salva", "btSalva"), button(btAnteprima, "Anteprima", "btAnteprima"),
-        button(btAnnulla, "Annulla", "btAnnulla"), button(btRipeti, "Ripeti", "btRipeti"),
-        button(btNuovoTesto, "Nuovo testo", "btNuovoTesto"), button(btElimina, "Elimina elemento", "btElimina"),
-        button(btAggiungiFascia, "Aggiungi fascia", "btAggiungiFascia"),
-        button(btRimuoviFascia, "Rimuovi fascia", "btRimuoviFascia"),
-        button(btAggiungiGruppo, "Aggiungi gruppo", "btAggiungiGruppo"),
-        button(btRimuoviGruppo, "Rimuovi gruppo", "btRimuoviGruppo")})
+        button(btAnnulla, "Annulla", "btAnnulla"), button(btRipeti, "Ripeti", "btRipeti")})
     tools->addWidget(b);
+  button(btNuovoTesto, "Nuovo testo", "btNuovoTesto");
+  button(btElimina, "Elimina elemento", "btElimina");
+  button(btAggiungiFascia, "Aggiungi fascia", "btAggiungiFascia");
+  button(btRimuoviFascia, "Rimuovi fascia", "btRimuoviFascia");
+  button(btAggiungiGruppo, "Aggiungi gruppo", "btAggiungiGruppo");
+  button(btRimuoviGruppo, "Rimuovi gruppo", "btRimuoviGruppo");
+  tools->addStretch();
   cbZoom = new QComboBox(this);
   cbZoom->setObjectName("cbZoom");
   cbZoom->addItems({"50%", "75%", "100%", "150%", "200%"});
   cbZoom->setCurrentText("100%");
-  auto* zoom = new QWidget(this);
-  auto* zl = new QHBoxLayout(zoom);
-  zl->setContentsMargins(0, 0, 0, 0);
-  zl->addWidget(new QLabel("Zoom", zoom));
-  zl->addWidget(cbZoom);
-  tools->addWidget(zoom);
+  tools->addWidget(new QLabel("Zoom", this));
+  tools->addWidget(cbZoom);
 
   canvas = new DesignCanvas(this);
   scrollPage = new QScrollArea(this);
@@ -487,6 +486,10 @@ void TfrmReportDesigner::buildPanel(QWidget* panel) {
   form->addRow("Y (mm)", spin(spY, "spY", 2000));
   form->addRow("Larghezza (mm)", spin(spW, "spW", 2000));
   form->addRow("Altezza (mm)", spin(spH, "spH", 2000));
+  auto* itemButtons = new QHBoxLayout;
+  itemButtons->addWidget(btNuovoTesto);
+  itemButtons->addWidget(btElimina);
+  form->addRow(itemButtons);
 
   auto* band = new QGroupBox("Fascia", panel);
   auto* bandForm = new QFormLayout(band);
@@ -501,6 +504,12 @@ void TfrmReportDesigner::buildPanel(QWidget* panel) {
   chRipetiIntestazione->setObjectName("chRipetiIntestazione");
   bandForm->addRow(chNuovaPagina);
   bandForm->addRow(chRipetiIntestazione);
+  auto* bandButtons = new QGridLayout;
+  bandButtons->addWidget(btAggiungiFascia, 0, 0);
+  bandButtons->addWidget(btRimuoviFascia, 0, 1);
+  bandButtons->addWidget(btAggiungiGruppo, 1, 0);
+  bandButtons->addWidget(btRimuoviGruppo, 1, 1);
+  bandForm->addRow(bandButtons);
 
   auto* fields = new QGroupBox("Campi", panel);
   auto* fl = new QVBoxLayout(fields);

@@ -1034,6 +1034,9 @@ TEST(ReportDesignerScreen, TheDesignerFitsTheScreenWithItsPanel) {
   QStringList lines;
   for (const auto& f : faults) lines << f.line();
   EXPECT_TRUE(faults.isEmpty()) << lines.join("\n").toStdString();
+  lines.clear();
+  for (const auto& f : testsupport::ScreenFaultsAtMinimumSize(&ed)) lines << f.line();
+  EXPECT_TRUE(lines.isEmpty()) << lines.join("\n").toStdString();
   // The page keeps most of the width; the panel all of its controls, scrolling.
   EXPECT_GT(ed.scrollPage->width(), ed.width() / 2);
   EXPECT_TRUE(ed.lstCampi->isVisibleTo(&ed));
