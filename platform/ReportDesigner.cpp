@@ -24,6 +24,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QUndoStack>
@@ -48,6 +49,7 @@ constexpr double kPad = 20;      // grey round the page, px
 constexpr double kCaption = 18;  // a band's name strip below it, px
 constexpr double kMinBandMm = 2;  // an empty band still shows, to be clicked
 constexpr double kGripPx = 8;
+const QString kPageWidth = QStringLiteral("Larghezza pagina");
 
 // A template to start from when the file is not there yet.
 QJsonObject EmptyTemplate() {
@@ -337,8 +339,8 @@ TfrmReportDesigner::TfrmReportDesigner(const QString& file, const Report* pipeli
   tools->addStretch();
   cbZoom = new QComboBox(this);
   cbZoom->setObjectName("cbZoom");
-  cbZoom->addItems({"50%", "75%", "100%", "150%", "200%"});
-  cbZoom->setCurrentText("100%");
+  cbZoom->addItems({kPageWidth, "50%", "75%", "100%", "150%", "200%"});
+  cbZoom->setCurrentText(kPageWidth);
   tools->addWidget(new QLabel("Zoom", this));
   tools->addWidget(cbZoom);
 
@@ -348,6 +350,7 @@ TfrmReportDesigner::TfrmReportDesigner(const QString& file, const Report* pipeli
   scrollPage->setWidget(canvas);
   scrollPage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   scrollPage->setMinimumWidth(200);
+  scrollPage->installEventFilter(this);
 
   auto* panel = new QWidget;
   buildPanel(panel);
@@ -374,7 +377,7 @@ TfrmReportDesigner::TfrmReportDesigner(const QString& file, const Report* pipeli
   lay->addLayout(tools);
   lay->addWidget(split, 1);
   lay->addLayout(bottom);
-  resize(1280, 880);
+  resize(1440, 880);
 
   connect(btSalva, &QPushButton::clicked, this, &TfrmReportDesigner::btSalvaClick);
   connect(btAnteprima, &QPushButton::clicked, this, &TfrmReportDesigner::btAnteprimaClick);
@@ -819,9 +822,25 @@ void TfrmReportDesigner::removeGroup() {
 }
 
 void TfrmReportDesigner::setZoom(const QString& text) {
+  if (text == kPageWidth) {
+    if (!tpl_) return;
+    QSizeF mm = tpl_->pageSize.size(QPageSize::Millimeter);
+    if (tpl_->orientation == QPageLayout::Landscape) mm.transpose();
+    // Room for the scroll bar a long template shows.
+    const double room = scrollPage->width() - 2 * scrollPage->frameWidth() -
+                        scrollPage->verticalScrollBar()->sizeHint().width() - 2 * kPad;
+    canvas->setPxPerMm(std::max(1.5, room / mm.width()));
+    return;
+  }
   QString t = text;
   const double pct = t.remove('%').trimmed().toDouble();
   if (pct > 0) canvas->setPxPerMm(pct / 100 * 96 / 25.4);
+}
+
+// The page's width follows the room the page has, as the window or the splitter changes it.
+bool TfrmReportDesigner::eventFilter(QObject* o, QEvent* e) {
+  if (o == scrollPage && e->type() == QEvent::Resize && cbZoom->currentText() == kPageWidth) setZoom(kPageWidth);
+  return QDialog::eventFilter(o, e);
 }
 
 void TfrmReportDesigner::btSalvaClick() { save(); }

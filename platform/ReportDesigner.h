@@ -136,6 +136,7 @@ class TfrmReportDesigner : public QDialog {
 
  protected:
   void reject() override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void buildPanel(QWidget* panel);
