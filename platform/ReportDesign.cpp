@@ -370,6 +370,12 @@ QJsonObject WithoutItem(const QJsonObject& root, const JsonPath& band, int index
   return JsonWith(root, band + JsonPath{"items", index}, QJsonValue(QJsonValue::Undefined));
 }
 
+QJsonObject WithItemMoved(const QJsonObject& root, const JsonPath& from, int item, const JsonPath& to, int* index) {
+  const QJsonValue moved = JsonAt(root, from + JsonPath{"items", item});
+  if (!moved.isObject() || from == to || !JsonAt(root, to).isObject()) return root;
+  return WithItem(WithoutItem(root, from, item), to, moved.toObject(), index);
+}
+
 int GroupOfBand(const JsonPath& band, JsonPath* section) {
   const int n = int(band.size());
   if (n < 3 || band[n - 3].toString() != "groups" || !isIndex(band[n - 2])) return -1;

@@ -84,6 +84,9 @@ QJsonObject WithoutGroup(const QJsonObject& root, const JsonPath& section, int i
 // The band with item added last (on top); *index is its place.
 QJsonObject WithItem(const QJsonObject& root, const JsonPath& band, const QJsonObject& item, int* index);
 QJsonObject WithoutItem(const QJsonObject& root, const JsonPath& band, int index);
+// The item taken from one band and put last in another, where it keeps its place in
+// the band; *index is its place there.
+QJsonObject WithItemMoved(const QJsonObject& root, const JsonPath& from, int item, const JsonPath& to, int* index);
 // The group a band at path is the header or footer of (-1: none), and its section.
 int GroupOfBand(const JsonPath& band, JsonPath* section);
 

@@ -445,6 +445,11 @@ void TfrmReportDesigner::buildPanel(QWidget* panel) {
   lbElemento->setObjectName("lbElemento");
   lbElemento->setWordWrap(true);
   form->addRow(lbElemento);
+  cbFasciaElemento = new QComboBox(item);
+  cbFasciaElemento->setObjectName("cbFasciaElemento");
+  cbFasciaElemento->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cbFasciaElemento->setMinimumContentsLength(12);
+  form->addRow("Fascia", cbFasciaElemento);
   edTesto = new QLineEdit(item);
   edTesto->setObjectName("edTesto");
   form->addRow("Testo", edTesto);
@@ -530,6 +535,13 @@ void TfrmReportDesigner::buildPanel(QWidget* panel) {
   lay->addWidget(band);
   lay->addWidget(fields, 1);
 
+  // Chosen from the list, the item goes to another band, keeping its place in it.
+  connect(cbFasciaElemento, &QComboBox::activated, this, [this](int to) {
+    if (refreshing_ || item_ < 0 || to == band_ || to < 0 || to >= bands_.size()) return;
+    int index = -1;
+    const QJsonObject next = rpt::WithItemMoved(root_, bands_[band_].path, item_, bands_[to].path, &index);
+    if (!apply(next, "Sposta in un'altra fascia", to, index)) cbFasciaElemento->setCurrentIndex(band_);
+  });
   connect(edTesto, &QLineEdit::editingFinished, this, [this] { setItemKey({"text"}, edTesto->text(), "Testo"); });
   auto setField = [this] {
     if (!cbCampo->currentText().trimmed().isEmpty())
@@ -658,7 +670,7 @@ void TfrmReportDesigner::setRoot(const QJsonObject& next, int band, int item) {
 
 void TfrmReportDesigner::refreshPanel() {
   refreshing_ = true;
-  const QList<QWidget*> itemWidgets = {edTesto,   cbCampo,        cbFunzione,  edFormato, cbCarattere, spDimensione,
+  const QList<QWidget*> itemWidgets = {cbFasciaElemento, edTesto,   cbCampo,        cbFunzione,  edFormato, cbCarattere, spDimensione,
                                        chGrassetto, chCorsivo,    chSottolineato, cbAllineamento, spX, spY, spW, spH};
   for (QWidget* w : itemWidgets) {
     w->blockSignals(true);
@@ -676,6 +688,10 @@ void TfrmReportDesigner::refreshPanel() {
     static const QHash<QString, QString> kinds = {{"text", "Testo"},    {"field", "Campo"}, {"calc", "Totale"},
                                                   {"line", "Linea"},    {"rect", "Riquadro"}, {"image", "Immagine"}};
     lbElemento->setText(kinds.value(json.value("type").toString()) + " in " + bands_[band_].caption);
+    cbFasciaElemento->clear();
+    for (const rpt::DesignBand& db : bands_) cbFasciaElemento->addItem(db.caption);
+    cbFasciaElemento->setCurrentIndex(band_);
+    cbFasciaElemento->setEnabled(true);
     const bool text = it->kind == rpt::ItemKind::Text || it->kind == rpt::ItemKind::Field ||
                       it->kind == rpt::ItemKind::Calc;
     edTesto->setEnabled(it->kind == rpt::ItemKind::Text);

@@ -89,6 +89,7 @@ class TfrmReportDesigner : public QDialog {
               *btAggiungiGruppo = nullptr, *btRimuoviGruppo = nullptr, *btAggiungiCampo = nullptr, *btChiudi = nullptr;
   QComboBox* cbZoom = nullptr;
   QLabel* lbElemento = nullptr;
+  QComboBox* cbFasciaElemento = nullptr;
   QLineEdit* edTesto = nullptr;
   QComboBox* cbCampo = nullptr;
   QComboBox* cbFunzione = nullptr;

@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -906,6 +907,21 @@ TEST_F(ReportTest, DesignerPlacesEditsAddsUndoesAndSavesWhatThenPrints) {
   QTest::mouseClick(ed.chNuovaPagina, Qt::LeftButton);
   EXPECT_EQ(ed.root()["groups"][0]["newPage"], true);
 
+  // The document's count of rows, taken from its footer to its header in the panel's list.
+  const int header = BandOf(ed, {"groups", 0, "header"});
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, centre(footer, 1));
+  ASSERT_EQ(ed.selectedBand(), footer);
+  ASSERT_EQ(item(footer, 1)["function"].toString(), "count");
+  ed.cbFasciaElemento->showPopup();
+  QAbstractItemView* bandList = ed.cbFasciaElemento->view();
+  QTest::mouseClick(bandList->viewport(), Qt::LeftButton, {},
+                    bandList->visualRect(bandList->model()->index(header, 0)).center());
+  ASSERT_EQ(ed.selectedBand(), header);
+  EXPECT_EQ(item(header, 3)["function"].toString(), "count");
+  EXPECT_EQ(ed.root()["groups"][0]["footer"]["items"].toArray().size(), 3);
+  TypeNumber(ed.spY, "8");  // below the heading's line
+  EXPECT_EQ(item(header, 3)["y"].toDouble(), 8);
+
   // The title's text and font, in the panel.
   QTest::mouseClick(canvas, Qt::LeftButton, {}, centre(title, 0));
   ASSERT_EQ(ed.selectedBand(), title);
@@ -951,6 +967,9 @@ TEST_F(ReportTest, DesignerPlacesEditsAddsUndoesAndSavesWhatThenPrints) {
   const rpt::Op* tipo = OpWith(page, "FATTURA", true);
   ASSERT_TRUE(tipo);
   EXPECT_NEAR(tipo->rect.left(), rpt::Mm(15 + 65), 0.5);
+  const rpt::Op* rows = OpWith(page, "3", false);  // the first document's rows, counted in its header
+  ASSERT_TRUE(rows);
+  EXPECT_NEAR(rows->rect.left(), rpt::Mm(15 + 60), 0.5);
   const rpt::Op* heading = OpWith(page, "Riepilogo modificato", false);
   ASSERT_TRUE(heading);
   EXPECT_EQ(heading->font.pixelSize(), qRound(rpt::Pt(16)));

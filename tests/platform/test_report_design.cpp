@@ -171,7 +171,7 @@ TEST(ReportDesign, MovesAndResizesSnapToHalfMillimetresAndStayInTheirBand) {
 
 TEST(ReportDesign, BandGroupAndItemEditsKeepTheTemplatePrintable) {
   const QJsonObject doc = Obj(kDoc);
-  int index = -1;
+  int index = -1, moved = -1;
   struct Case {
     const char* name;
     QJsonObject out;
@@ -191,6 +191,13 @@ TEST(ReportDesign, BandGroupAndItemEditsKeepTheTemplatePrintable) {
        R"({"type": "field", "field": "DOC", "x": 3, "y": 1, "w": 30})"},
       {"an item deleted", WithoutItem(doc, {"detail"}, 0), {"detail", "items", 0},
        R"({"type": "line", "x1": 0, "y1": 5, "x2": 180, "y2": 5})"},
+      {"an item taken to the page header", WithItemMoved(doc, {"detail"}, 1, {"pageHeader"}, &moved),
+       {"pageHeader", "items"},
+       R"([ { "type": "text", "text": "TESTA" }, { "type": "line", "x1": 0, "y1": 5, "x2": 180, "y2": 5 } ])"},
+      {"... and gone from its band", WithItemMoved(doc, {"detail"}, 1, {"pageHeader"}, nullptr),
+       {"detail", "items", 1}, R"({"type": "text", "text": "senza misure", "x": 100})"},
+      {"no band there: nothing moves", WithItemMoved(doc, {"detail"}, 1, {"title"}, nullptr), {"detail", "items", 1},
+       R"({"type": "line", "x1": 0, "y1": 5, "x2": 180, "y2": 5})"},
   };
   for (const Case& c : cases) {
     const QJsonValue at = JsonAt(c.out, c.at);
@@ -203,6 +210,7 @@ TEST(ReportDesign, BandGroupAndItemEditsKeepTheTemplatePrintable) {
     EXPECT_NO_THROW(ParseTemplate(QString::fromUtf8(TemplateText(c.out)), "doc.rtm")) << c.name;
   }
   EXPECT_EQ(index, 4);
+  EXPECT_EQ(moved, 1);
   JsonPath section;
   EXPECT_EQ(GroupOfBand({"groups", 0, "footer", "subreports", 0, "groups", 2, "header"}, &section), 2);
   EXPECT_EQ(section, JsonPath({"groups", 0, "footer", "subreports", 0}));
