@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -1040,6 +1041,38 @@ TEST_F(ReportTest, DesignerRefusesAnEditThatWouldNotPrint) {
   EXPECT_EQ(ed.edTesto->text(), "Riepilogo documenti di prova");
   EXPECT_FALSE(ed.isModified());
   msgs.clear();
+}
+
+TEST_F(ReportTest, TheDesignerOpensATemplateThatDoesNotParseAsTextToBeMended) {
+  const QString broken = dir.filePath("rotto.rtm");
+  QFile f(broken);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("{ \"detail\": ");
+  f.close();
+  struct Case {
+    QString file;
+    const char* window;
+  } cases[] = {{tplPath, "plat::TfrmReportDesigner"}, {broken, "plat::TfrmReportEditor"}};
+  for (const Case& c : cases) {
+    Report r;
+    r.LoadTemplate(c.file);
+    msgs.clear();
+    ReportDesigner designer;
+    designer.report = &r;
+    designer.iniFile = dir.filePath("designer.ini");
+    QString shown, title;
+    QTimer::singleShot(0, [&] {
+      if (QDialog* w = designer.form()) {
+        shown = w->metaObject()->className();
+        title = w->windowTitle();
+        w->done(QDialog::Rejected);
+      }
+    });
+    designer.ShowModal();
+    EXPECT_EQ(shown, c.window) << c.file.toStdString();
+    EXPECT_EQ(title, "ReportBuilder - " + QFileInfo(c.file).fileName());
+    EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join(" | ").toStdString();
+  }
 }
 
 TEST(ReportDesignerScreen, TheDesignerFitsTheScreenWithItsPanel) {
