@@ -590,8 +590,10 @@ void TfrmReportDesigner::buildPanel(QWidget* panel) {
   connect(chRipetiIntestazione, &QCheckBox::clicked, this,
           [this](bool on) { setGroupKey("repeat", on, "Intestazione ripetuta"); });
   connect(btAggiungiCampo, &QPushButton::clicked, this, [this] {
-    if (QListWidgetItem* it = lstCampi->currentItem()) addField(it->text());
-    else ShowMessage("Scegliere un campo dall'elenco.");
+    // A column the template does not read yet, of a query not open here, is named by hand.
+    QString field = lstCampi->currentItem() ? lstCampi->currentItem()->text() : QString();
+    if (field.isEmpty() && !InputQuery("Aggiungi campo", "Nome del campo:", field)) return;
+    if (!field.trimmed().isEmpty()) addField(field.trimmed());
   });
   connect(lstCampi, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* it) { addField(it->text()); });
 }

@@ -1029,7 +1029,7 @@ TEST_F(ReportTest, DesignerPlacesEditsAddsUndoesAndSavesWhatThenPrints) {
   EXPECT_EQ(FileJson(tplPath)["detail"].toObject()["items"].toArray().size(), 4);
 }
 
-TEST_F(ReportTest, DesignerRefusesAnEditThatWouldNotPrint) {
+TEST_F(ReportTest, DesignerRefusesAnEditThatWouldNotPrintAndTakesAFieldByName) {
   TfrmReportDesigner ed(tplPath);
   ed.show();
   // A brace left open is no text the engine prints.
@@ -1041,6 +1041,16 @@ TEST_F(ReportTest, DesignerRefusesAnEditThatWouldNotPrint) {
   EXPECT_EQ(ed.edTesto->text(), "Riepilogo documenti di prova");
   EXPECT_FALSE(ed.isModified());
   msgs.clear();
+
+  // No query lent: a field not in the list is named by hand, into the chosen band.
+  ed.lstCampi->setCurrentItem(nullptr);
+  msgs.inputs = {"NOTE"};
+  ed.btAggiungiCampo->click();
+  EXPECT_EQ(msgs.last(), "Aggiungi campo|Nome del campo:");
+  const int title = BandOf(ed, {"title"});
+  ASSERT_EQ(ed.selectedBand(), title);
+  EXPECT_EQ(ed.itemJson(title, ed.selectedItem())["field"].toString(), "NOTE");
+  EXPECT_TRUE(ed.isModified());
 }
 
 TEST_F(ReportTest, TheDesignerOpensATemplateThatDoesNotParseAsTextToBeMended) {
