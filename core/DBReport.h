@@ -11,7 +11,7 @@
 
 #include "DbQuery.h"
 #include "Report.h"
-#include "ReportEditor.h"
+#include "ReportDesigner.h"
 
 class TMDBData;
 struct QueryDecl;

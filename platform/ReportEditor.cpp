@@ -8,11 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScreen>
-#include <QSettings>
 #include <QVBoxLayout>
-
-#include <memory>
 
 #include "DbQuery.h"
 #include "Messages.h"
@@ -106,32 +102,6 @@ bool TfrmReportEditor::confirmClose() {
 // Also reached by the window's close button and Esc.
 void TfrmReportEditor::reject() {
   if (confirmClose()) QDialog::reject();
-}
-
-int ReportDesigner::ShowModal(QWidget* parent) {
-  if (!report) return QDialog::Rejected;
-  TfrmReportEditor ed(report->TemplateFile(), report, parent);
-  ed.setWindowTitle(Caption + " - " + QFileInfo(ed.fileName).fileName());
-  std::unique_ptr<QSettings> ini;
-  if (!iniFile.isEmpty()) {
-    ini = std::make_unique<QSettings>(iniFile, QSettings::IniFormat);
-    const QSize size = ini->value("Designer/Size").toSize();
-    if (size.isValid()) ed.resize(size);
-  }
-  const QScreen* screen = parent ? parent->screen() : ed.screen();
-  if (screen) {
-    QRect r(QPoint(), ed.size());
-    r.moveCenter(screen->availableGeometry().center());
-    ed.move(r.topLeft());
-  }
-  form_ = &ed;
-  const int result = ed.exec();
-  form_ = nullptr;
-  if (ini) {
-    ini->setValue("Designer/Size", ed.size());
-    ini->sync();
-  }
-  return result;
 }
 
 }  // namespace plat

@@ -1,7 +1,6 @@
 #pragma once
-// The plain template editor the main window opens on a file of Reports/:
-// the template's text, a preview of it over the pipelines at hand, and Save.
-// ReportDesigner is the component a report module holds to open it.
+// The template's text, a preview of it over the pipelines at hand, and Save:
+// where the designer opens a template that does not parse, to mend it.
 #include <QDialog>
 #include <QString>
 
@@ -37,24 +36,6 @@ class TfrmReportEditor : public QDialog {
  private:
   bool confirmClose();
   const Report* source_;
-};
-
-// The end-user designer of a report: opens the editor on the template loaded
-// into its report, whose pipelines feed the preview. The window comes up
-// centred and keeps its size in the ini file.
-class ReportDesigner {
- public:
-  QString Caption = "ReportBuilder";
-  Report* report = nullptr;
-  QString iniFile;
-  // The editor while it is shown (null otherwise).
-  TfrmReportEditor* form() const { return form_; }
-
-  // Closed like a dialog: the editor's result.
-  int ShowModal(QWidget* parent = nullptr);
-
- private:
-  TfrmReportEditor* form_ = nullptr;
 };
 
 }  // namespace plat

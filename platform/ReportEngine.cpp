@@ -77,6 +77,25 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 
 double fontLineHeight(const QFont& f) { return QFontMetricsF(f, MetricsDevice()).height(); }
 
+// A text item's box in a band width wide: without w it runs to the band's
+// right edge, without h it is one line tall.
+QRectF TextBox(const Item& it, double width) {
+  const double w = it.w >= 0 ? Mm(it.w) : std::max(0.0, width - Mm(it.x));
+  const double h = it.h >= 0 ? Mm(it.h) : fontLineHeight(it.font);
+  return QRectF(Mm(it.x), Mm(it.y), w, h);
+}
+
+void StyleText(const Item& it, Op& op) {
+  op.kind = it.html ? Op::Rich : Op::Text;
+  op.font = it.font;
+  op.color = it.color;
+  op.valign = it.valign;
+  op.option.setAlignment(it.align);
+  op.option.setWrapMode(it.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+  op.option.setTabStopDistance(it.tab);
+  op.grows = it.stretch;
+}
+
 // A pipeline walked by a section, with its group boundaries.
 struct Ctx {
   const Section* sec = nullptr;
@@ -499,18 +518,10 @@ class Layouter {
   }
 
   void textOp(const Item& it, Ctx& c, int row, Op& op) {
-    const double w = it.w >= 0 ? Mm(it.w) : std::max(0.0, c.width - Mm(it.x));
-    const double h = it.h >= 0 ? Mm(it.h) : fontLineHeight(it.font);
-    op.rect = QRectF(Mm(it.x), Mm(it.y), w, h);
+    op.rect = TextBox(it, c.width);
     // Counting: only a growing text can move what follows.
     if (mode_ == Mode::Count && !it.stretch) return;
-    op.kind = it.html ? Op::Rich : Op::Text;
-    op.font = it.font;
-    op.color = it.color;
-    op.valign = it.valign;
-    op.option.setAlignment(it.align);
-    op.option.setWrapMode(it.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    op.option.setTabStopDistance(it.tab);
+    StyleText(it, op);
     if (it.kind == ItemKind::Calc) {
       op.text = FormatReportValue(calc(it, c, row), it.format);
     } else {
@@ -529,7 +540,6 @@ class Layouter {
         }
       }
     }
-    op.grows = it.stretch;
     LayOutText(op);
     if (it.stretch && op.textHeight > op.rect.height()) op.rect.setHeight(op.textHeight);
   }
@@ -810,6 +820,46 @@ void LayOutText(Op& op) {
     else if (op.valign & Qt::AlignBottom) dy = spare;
   }
   op.origin = QPointF(op.rect.left(), op.rect.top() + dy);
+}
+
+Op DesignOp(const Item& it, const QString& shown, double width) {
+  Op op;
+  switch (it.kind) {
+    case ItemKind::Text:
+    case ItemKind::Field:
+    case ItemKind::Calc:
+      op.rect = TextBox(it, width);
+      StyleText(it, op);
+      // As designed: the box as placed, the text cut to it.
+      op.grows = false;
+      op.kind = Op::Text;
+      op.text = shown;
+      LayOutText(op);
+      break;
+    case ItemKind::Line:
+      op.kind = Op::Line;
+      op.line = it.line;
+      op.penWidth = it.penWidth;
+      op.color = it.color;
+      op.rect = QRectF(it.line.p1(), it.line.p2()).normalized();
+      break;
+    case ItemKind::Rect:
+      op.kind = Op::Rect;
+      op.rect = QRectF(Mm(it.x), Mm(it.y), Mm(it.w), Mm(it.h));
+      op.penWidth = it.penWidth;
+      op.color = it.color;
+      op.fill = it.fill;
+      break;
+    case ItemKind::Image:
+      // The picture is data or a file found at print time: its box stands for it.
+      op.kind = Op::Rect;
+      op.rect = QRectF(Mm(it.x), Mm(it.y), Mm(it.w), Mm(it.h));
+      op.penWidth = Mm(0.2);
+      op.color = Qt::gray;
+      op.fill = QColor(0xf0, 0xf0, 0xf0);
+      break;
+  }
+  return op;
 }
 
 QString DocumentTitle(const Template& t) {

@@ -222,6 +222,10 @@ QString DocumentTitle(const Template& t);
 // grow holds, is cut to it and ends with "…": it never runs into its neighbour.
 void LayOutText(Op& op);
 
+// An item as the designer shows it, relative to its band width wide: where it
+// prints, in its font, with shown as its text (a picture as its box).
+Op DesignOp(const Item& it, const QString& shown, double width);
+
 // Paints pages as they come; the device is opened with the first page painted.
 class PagePainter {
  public:

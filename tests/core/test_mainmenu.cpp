@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QEnterEvent>
 #include <QFile>
+#include <QJsonDocument>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -24,7 +25,7 @@
 #include "DBReport.h"
 #include "MainMenuSV.h"
 #include "Modules.h"
-#include "ReportEditor.h"
+#include "ReportDesigner.h"
 #include "Storage.h"
 #include "TestSupport.h"
 #include "Widgets.h"
@@ -329,7 +330,7 @@ TEST_F(MainMenuTest, HelpMenuAndReportShortcut) {
   msgs.files = {tpl};
   QString editing;
   QTimer::singleShot(0, [&editing] {
-    if (auto* ed = qobject_cast<plat::TfrmReportEditor*>(QApplication::activeModalWidget())) {
+    if (auto* ed = qobject_cast<plat::TfrmReportDesigner*>(QApplication::activeModalWidget())) {
       editing = ed->fileName;
       ed->done(QDialog::Rejected);
     }
@@ -357,7 +358,8 @@ TEST_F(MainMenuTest, ThePictureOpensTheChosenTemplateInTheReportModulesDesigner)
 
   struct Seen {
     bool shown = false;
-    QString title, file, text;
+    QString title, file;
+    QJsonObject root;
     QPoint centre;
     QSize size;
   };
@@ -367,9 +369,9 @@ TEST_F(MainMenuTest, ThePictureOpensTheChosenTemplateInTheReportModulesDesigner)
     msgs.clear();
     msgs.files = {file};
     QTimer::singleShot(0, [&] {
-      plat::TfrmReportEditor* ed = designer.form();
+      auto* ed = qobject_cast<plat::TfrmReportDesigner*>(designer.form());
       if (!ed || QApplication::activeModalWidget() != ed) return;
-      seen = {true, ed->windowTitle(), ed->fileName, ed->memTemplate->toPlainText(), ed->geometry().center(), ed->size()};
+      seen = {true, ed->windowTitle(), ed->fileName, ed->root(), ed->geometry().center(), ed->size()};
       ed->resize(closeAt);
       ed->done(QDialog::Rejected);
     });
@@ -388,7 +390,7 @@ TEST_F(MainMenuTest, ThePictureOpensTheChosenTemplateInTheReportModulesDesigner)
   ASSERT_TRUE(first.shown);
   EXPECT_EQ(first.title, "ReportBuilder - Prova.rtm");
   EXPECT_EQ(first.file, tpl);
-  EXPECT_EQ(first.text, text);
+  EXPECT_EQ(first.root, QJsonDocument::fromJson(text.toUtf8()).object());
   EXPECT_LE((first.centre - w.screen()->availableGeometry().center()).manhattanLength(), 10);
   EXPECT_EQ(TemplateFilename, "Prova.rtm");
   // The template went into ppDisciplinare, whose pipeline is the module's query.

@@ -1,0 +1,183 @@
+#pragma once
+// The report designer: a template's bands on its page at scale, each item
+// drawn where it prints; items are placed with the mouse and the arrow keys
+// and edited in a panel, fields are added from the lent pipelines, bands and
+// groups added and removed, every change undone and redone, previewed over
+// the lent pipelines and saved. ReportDesigner is the component a report
+// module holds to open it.
+#include <QDialog>
+#include <QJsonObject>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+#include "ReportDesign.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QFontComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QScrollArea;
+class QUndoStack;
+
+namespace plat {
+
+class Report;
+class TfrmReportDesigner;
+
+namespace rpt {
+struct Template;
+}
+
+// The page with its bands, painted at scale.
+class DesignCanvas : public QWidget {
+  Q_OBJECT
+ public:
+  explicit DesignCanvas(TfrmReportDesigner* designer);
+
+  double pxPerMm() const { return scale_; }
+  void setPxPerMm(double s);
+  // Where band i's items stand on the canvas, and its caption strip.
+  QRectF bandRect(int band) const;
+  QRectF captionRect(int band) const;
+  // The item's box on the canvas.
+  QRectF itemRect(int band, int item) const;
+  void relayout();  // after the template changed
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  TfrmReportDesigner* d_;
+  double scale_ = 96 / 25.4;
+  QList<double> tops_;  // per band, in px
+  QSizeF pageMm_;
+  double height_ = 0;
+  enum class Drag { None, Move, Resize, BandHeight } drag_ = Drag::None;
+  QPointF pressAt_;
+  QJsonObject pressRoot_, pressItem_;
+  QRectF pressBox_;
+  double pressHeight_ = 0;
+};
+
+class TfrmReportDesigner : public QDialog {
+  Q_OBJECT
+ public:
+  // pipelinesFrom lends its open pipelines to the preview and their fields to
+  // the list; the ones it lacks print one row of field names.
+  explicit TfrmReportDesigner(const QString& fileName, const Report* pipelinesFrom = nullptr,
+                              QWidget* parent = nullptr);
+  ~TfrmReportDesigner() override;
+
+  QString fileName;
+  DesignCanvas* canvas = nullptr;
+  QScrollArea* scrollPage = nullptr;
+  QPushButton *btSalva = nullptr, *btAnteprima = nullptr, *btAnnulla = nullptr, *btRipeti = nullptr,
+              *btNuovoTesto = nullptr, *btElimina = nullptr, *btAggiungiFascia = nullptr, *btRimuoviFascia = nullptr,
+              *btAggiungiGruppo = nullptr, *btRimuoviGruppo = nullptr, *btAggiungiCampo = nullptr, *btChiudi = nullptr;
+  QComboBox* cbZoom = nullptr;
+  QLabel* lbElemento = nullptr;
+  QComboBox* cbFasciaElemento = nullptr;
+  QLineEdit* edTesto = nullptr;
+  QComboBox* cbCampo = nullptr;
+  QComboBox* cbFunzione = nullptr;
+  QLineEdit* edFormato = nullptr;
+  QFontComboBox* cbCarattere = nullptr;
+  QDoubleSpinBox* spDimensione = nullptr;
+  QCheckBox *chGrassetto = nullptr, *chCorsivo = nullptr, *chSottolineato = nullptr;
+  QComboBox* cbAllineamento = nullptr;
+  QDoubleSpinBox *spX = nullptr, *spY = nullptr, *spW = nullptr, *spH = nullptr;
+  QLabel* lbFascia = nullptr;
+  QDoubleSpinBox* spAltezza = nullptr;
+  QCheckBox *chNuovaPagina = nullptr, *chRipetiIntestazione = nullptr;
+  QListWidget* lstCampi = nullptr;
+
+  // The template as edited.
+  const QJsonObject& root() const { return root_; }
+  const rpt::Template* parsed() const { return tpl_.get(); }
+  const QList<rpt::DesignBand>& bands() const { return bands_; }
+  bool isModified() const;
+
+  int selectedBand() const { return band_; }
+  int selectedItem() const { return item_; }
+  void select(int band, int item);
+  rpt::JsonPath itemPath(int band, int item) const;
+  QJsonObject itemJson(int band, int item) const;
+  double bandWidthMm(int band) const;
+
+  // An edit of the whole template, undoable; refused with a message when the
+  // template would no longer print.
+  bool apply(const QJsonObject& next, const QString& what);
+  // The same, with the band and item chosen after it.
+  bool apply(const QJsonObject& next, const QString& what, int band, int item);
+  // Shows a template while the mouse is dragging, without an undo step.
+  bool showDragged(const QJsonObject& next);
+  // The template as the undo stack sets it.
+  void setRoot(const QJsonObject& next, int band, int item);
+
+  void btSalvaClick();
+  bool save();
+  void btAnteprimaClick();
+  void addField(const QString& field);
+  void moveSelected(double dx, double dy);
+  void resizeSelected(double dw, double dh);
+  void deleteSelected();
+
+ protected:
+  void reject() override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void buildPanel(QWidget* panel);
+  void refreshPanel();
+  void refreshFields();
+  void setItemKey(const rpt::JsonPath& key, const QJsonValue& value, const QString& what);
+  void setGroupKey(const char* key, bool on, const QString& what);
+  void addBand(const QString& key);
+  void removeBand();
+  void addGroup();
+  void removeGroup();
+  bool confirmClose();
+  void setZoom(const QString& text);
+
+  const Report* source_;
+  QJsonObject root_;
+  std::shared_ptr<rpt::Template> tpl_;
+  QList<rpt::DesignBand> bands_;
+  int band_ = -1, item_ = -1;
+  QUndoStack* undo_ = nullptr;
+  bool refreshing_ = false;
+};
+
+// The end-user designer of a report: opens on the template loaded into its
+// report, whose pipelines feed the preview and the field list. The window
+// comes up centred and keeps its size in the ini file. A template that does
+// not parse opens in the text editor, to be mended.
+class ReportDesigner {
+ public:
+  QString Caption = "ReportBuilder";
+  Report* report = nullptr;
+  QString iniFile;
+  // The window while it is shown (null otherwise).
+  QDialog* form() const { return form_; }
+
+  // Closed like a dialog: the window's result.
+  int ShowModal(QWidget* parent = nullptr);
+
+ private:
+  QDialog* form_ = nullptr;
+};
+
+}  // namespace plat
