@@ -25,6 +25,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DBReport.h"
+#include "DBVersion.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "LandQueries.h"
@@ -161,8 +162,7 @@ int run(int plots, int pairs) {
   conn.setParam("Database", path);
   conn.setParam("Protocol", "Local");
   conn.Connect();
-  exec(conn, "ALTER TABLE APPEZZAMENTO ADD COLORE_APZ VARCHAR(20), ADD METRI_CUBI_ORA DECIMAL(5,2),"
-             " ADD RAGGRUPPAMENTO_PC VARCHAR(64)");
+  UpdateDatabaseSchema();
   QElapsedTimer t;
   t.start();
   fill(conn, 100, plots, 0, "");

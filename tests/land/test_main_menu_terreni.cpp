@@ -406,7 +406,7 @@ TEST_F(TerreniScreen, SummaryColonsStandInOneColumnAndThePlotAndEstateSummariesS
 // title and texts. Maximised, the plots show all their columns.
 TEST_F(TerreniScreen, ListsShowTheirColumnsWholeOrScrollOnlyForRoom) {
   Exec(main(), "UPDATE AZIENDA SET NOME = 'AZIENDA AGRICOLA POGGIO ALTO DI MONTALCINO' WHERE ID = 1");
-  Exec(main(), "UPDATE APPEZZAMENTO SET NOME = 'VIGNA SANGIOVESE DEL PODERE ALTO', SUPERFICIE_BUFFER = 1234"
+  Exec(main(), "UPDATE APPEZZAMENTO SET NOME = 'VIGNA SANGIOVESE ALTA', SUPERFICIE_BUFFER = 1234"
                " WHERE ID = 11");
   for (const char* q : {"SQLAzienda", "SQLAppezzamento"}) Q(q).Refresh();
   auto* tabs = child<QTabWidget>("pgArchivi");
