@@ -412,10 +412,12 @@ void TfrmMainMenuTerreni::setupFilters() {
                                {ui->cbFilterByPodere, "SQLPodere", "NOME"},
                                {ui->cbFilterByAppezzamento, "SQLAppezzamento", "NOME"},
                                {ui->cbColtura, "SQLTipoColtura", "NOME"}};
+  // Fields before the list: each change fills the combo again, a hundred
+  // thousand plots at a time.
   for (const Combo& c : combos) {
-    c.cb->setListSource(&Q(c.query));
     c.cb->setKeyField("ID");
     c.cb->setListField(c.field);
+    c.cb->setListSource(&Q(c.query));
   }
   auto on = [this](plat::DbLookupCombo* cb, void (TfrmMainMenuTerreni::*handler)()) {
     connect(cb, &plat::DbLookupCombo::keyValueChanged, this, [this, handler] {

@@ -86,16 +86,19 @@ QStringList GridsFollowTheWindow(QWidget* window, const QStringList& grids, cons
       faults << QString("%1: %2 px wide before and after").arg(s.name).arg(now);
       continue;
     }
-    // Columns that filled the viewport fill it again, to the pixel, each
-    // keeping its share of it.
+    // The columns keep their shares of the width they had together; those
+    // that filled the viewport fill it again, to the pixel.
     const QList<int> columns = ColumnWidths(s.grid);
     const int room = s.grid->viewport()->width();
     int before = 0, after = 0;
-    for (int c = 0; c < columns.size() && c < s.columns.size(); ++c) {
+    for (int c = 0; c < columns.size() && c < s.columns.size(); ++c)
+      if (s.columns[c] >= 0) {
+        before += s.columns[c];
+        after += columns[c];
+      }
+    for (int c = 0; c < columns.size() && c < s.columns.size() && before > 0; ++c) {
       if (s.columns[c] < 0) continue;
-      before += s.columns[c];
-      after += columns[c];
-      const double share = double(s.columns[c]) * room / s.room;
+      const double share = double(s.columns[c]) * after / before;
       if (std::abs(columns[c] - share) > 1.5)
         faults << QString("%1: column %2 is %3 px, %4 expected").arg(s.name).arg(c).arg(columns[c]).arg(share);
     }
