@@ -4,9 +4,10 @@
 // alternated in one process; the memory it holds per listed row while open
 // and what stays after it is closed. Then a filter change on the lists with
 // the summary's totals, against one raw SUM query of the same estate.
-//   bench_terreni [PLOTS] [PAIRS]   plots of ACCOUNT 100 (default 100000), five row pieces
-//                                   each; ACCOUNT 200 gets as many, none of which may be
-//                                   listed; PAIRS alternated openings (default 5)
+//   bench_terreni [PLOTS] [PAIRS] [PIECES]   plots of ACCOUNT 100 (default 100000) with PIECES
+//                                            row pieces each (default 5); ACCOUNT 200 gets as
+//                                            many, none of which may be listed; PAIRS
+//                                            alternated openings (default 5)
 #include <malloc.h>
 
 #include <QAbstractItemView>
@@ -47,7 +48,7 @@ volatile double g_sink = 0;
 const char* kMark = "ALTRO ACCOUNT ";
 
 const char* kFill = R"(
-EXECUTE BLOCK (N INTEGER = ?, ACC INTEGER = ?, BASE INTEGER = ?, MARK VARCHAR(32) = ?)
+EXECUTE BLOCK (N INTEGER = ?, ACC INTEGER = ?, BASE INTEGER = ?, MARK VARCHAR(32) = ?, P INTEGER = ?)
 AS
 DECLARE I INTEGER = 0;
 DECLARE K INTEGER;
@@ -59,7 +60,7 @@ BEGIN
     VALUES (:BASE + :I + 1, :ACC, 'AP', :MARK || 'PLOT ' || :I, :BASE + 1, :BASE + 1, :BASE + MOD(:I, 200) + 1,
         :BASE + 1, 1000 + MOD(:I, 7), 1200, IIF(MOD(:I, 3) = 0, 'AFFITTO', 'PROPRIETA'), 50);
     K = 0;
-    WHILE (K < 5) DO
+    WHILE (K < :P) DO
     BEGIN
       INSERT INTO SUBFILARE (ACCOUNT, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, TIPO_COLTURA, NF_LUOGO, NF_APPEZZAMENTO,
           SUB, CODICE, NOME, MASTER, LUNGHEZZA, PIANTE)
@@ -72,7 +73,7 @@ BEGIN
 END
 )";
 
-void fill(DbConnection& c, int account, int plots, int base, const QString& mark) {
+void fill(DbConnection& c, int account, int plots, int pieces, int base, const QString& mark) {
   QSqlDatabase d = c.db();
   d.transaction();
   exec(c, "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'A', ?, 'AZ',"
@@ -89,6 +90,7 @@ void fill(DbConnection& c, int account, int plots, int base, const QString& mark
   q.bindValue(1, account);
   q.bindValue(2, base);
   q.bindValue(3, mark);
+  q.bindValue(4, pieces);
   if (!q.exec()) throw DbError(q.lastError().databaseText());
   q.finish();
   d.commit();
@@ -147,7 +149,7 @@ Opening openWindow() {
   return o;
 }
 
-int run(int plots, int pairs) {
+int run(int plots, int pairs, int pieces) {
   QTemporaryDir dir;
   const QString path = dir.filePath("bench_terreni.fdb");
   db::CreateMainDb(path);
@@ -165,10 +167,10 @@ int run(int plots, int pairs) {
   UpdateDatabaseSchema();
   QElapsedTimer t;
   t.start();
-  fill(conn, 100, plots, 0, "");
+  fill(conn, 100, plots, pieces, 0, "");
   // Account 200's identifiers start above account 100's, whatever their number.
-  fill(conn, 200, plots, plots + 1000, kMark);
-  std::printf("insert %d + %d plots, five pieces each  %9.1f ms\n", plots, plots, t.nsecsElapsed() / 1e6);
+  fill(conn, 200, plots, pieces, plots + 1000, kMark);
+  std::printf("insert %d + %d plots, %d row pieces each  %9.1f ms\n", plots, plots, pieces, t.nsecsElapsed() / 1e6);
   AccountUtente = 100;
   plat::DbQuery& apz = MDBData->Q("SQLAppezzamento");
   plat::DbQuery& fil = MDBData->Q("SQLSubfilare");
@@ -178,8 +180,15 @@ int run(int plots, int pairs) {
   int floorRows = 0;
   Opening last;
   std::vector<Opening> seen;
+  std::vector<double> plotsAlone;
   const bench::Alternated a = bench::alternate(
-      [&] { floorRows = bench::rawRead(conn, apz.SQL(), {}, acc) + bench::rawRead(conn, fil.SQL(), {}, acc); },
+      [&] {
+        QElapsedTimer pt;
+        pt.start();
+        floorRows = bench::rawRead(conn, apz.SQL(), {}, acc);
+        plotsAlone.push_back(pt.nsecsElapsed() / 1e6);
+        floorRows += bench::rawRead(conn, fil.SQL(), {}, acc);
+      },
       [&](long) {
         last = openWindow();
         seen.push_back(last);
@@ -187,6 +196,8 @@ int run(int plots, int pairs) {
       },
       pairs);
   a.print("browser opened, plots painted", floorRows);
+  std::printf("%-40s the plots' statement alone: raw %.1f ms (median), opening / that %.2f\n", "",
+              bench::medianOf(plotsAlone), a.win() / bench::medianOf(plotsAlone));
   std::vector<double> perRow, closedKb, closedHeap;
   for (const Opening& o : seen) {
     perRow.push_back(o.plots + o.pieces > 0 ? o.openKb * 1024.0 / (o.plots + o.pieces) : 0);
@@ -246,5 +257,6 @@ int run(int plots, int pairs) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int pairs = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
-  return bench::guarded([&] { return run(bench::countArg(argc, argv, 100000, 1), pairs); });
+  const int pieces = argc > 3 ? std::max(0, atoi(argv[3])) : 5;
+  return bench::guarded([&] { return run(bench::countArg(argc, argv, 100000, 1), pairs, pieces); });
 }
