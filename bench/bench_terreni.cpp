@@ -198,6 +198,12 @@ int run(int plots, int pairs, int pieces) {
   a.print("browser opened, plots painted", floorRows);
   std::printf("%-40s the plots' statement alone: raw %.1f ms (median), opening / that %.2f\n", "",
               bench::medianOf(plotsAlone), a.win() / bench::medianOf(plotsAlone));
+  // What the companies', places' and estates' totals cost, read plainly.
+  for (const char* n : {"SQLAzienda", "SQLLuogo", "SQLPodere"}) {
+    const QString sql = MDBData->Q(n).SQL();
+    std::printf("%-40s %s with its totals: raw %.1f ms\n", "", n,
+                bench::timeBest([&] { bench::rawRead(conn, sql, {}, acc); }, 3));
+  }
   std::vector<double> perRow, closedKb, closedHeap;
   for (const Opening& o : seen) {
     perRow.push_back(o.plots + o.pieces > 0 ? o.openKb * 1024.0 / (o.plots + o.pieces) : 0);

@@ -89,9 +89,10 @@ void RegisterLandQueries() {
        .generator = "GEN_AZIENDA_ID", .refreshAll = true},
       {.name = "SQLLuogo",
        .sql = "SELECT l.*, s.VIT AS SUPERFICIE_VITATA FROM LUOGO l"
-              " LEFT JOIN (SELECT p.LUOGO, SUM(z.SUPERFICIE_VITATA) AS VIT FROM APPEZZAMENTO z"
-              " JOIN PODERE p ON p.ID = z.PODERE AND p.ACCOUNT = z.ACCOUNT"
-              " WHERE z.ACCOUNT = :ACCOUNT AND p.ACCOUNT = :ACCOUNT GROUP BY p.LUOGO) s ON s.LUOGO = l.ID"
+              " LEFT JOIN (SELECT p.LUOGO, SUM(e.VIT) AS VIT FROM PODERE p"
+              " JOIN (SELECT PODERE, SUM(SUPERFICIE_VITATA) AS VIT FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT"
+              " GROUP BY PODERE) e ON e.PODERE = p.ID"
+              " WHERE p.ACCOUNT = :ACCOUNT GROUP BY p.LUOGO) s ON s.LUOGO = l.ID"
               " WHERE l.ACCOUNT = :ACCOUNT ORDER BY l.NOME",
        .updateTable = "LUOGO", .generator = "GEN_LUOGO_ID", .refreshAll = true},
       {.name = "SQLPodere",

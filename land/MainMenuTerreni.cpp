@@ -371,6 +371,8 @@ void TfrmMainMenuTerreni::sumOnRelease(plat::DbGrid* grid, QLabel* label) {
 }
 
 bool TfrmMainMenuTerreni::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == ui->cbFilterByAppezzamento && e->type() == QEvent::Show && !ui->cbFilterByAppezzamento->listSource())
+    ui->cbFilterByAppezzamento->setListSource(&Q("SQLAppezzamento"));
   if (e->type() == QEvent::MouseButtonRelease) {
     const auto it = sumViews_.constFind(watched);
     if (it != sumViews_.constEnd()) {
@@ -417,7 +419,10 @@ void TfrmMainMenuTerreni::setupFilters() {
   for (const Combo& c : combos) {
     c.cb->setKeyField("ID");
     c.cb->setListField(c.field);
-    c.cb->setListSource(&Q(c.query));
+    // The plots' names are listed when the combo is first shown (eventFilter):
+    // the plots tab does not show it, and a hundred thousand items would weigh
+    // on every opening.
+    if (c.cb != ui->cbFilterByAppezzamento) c.cb->setListSource(&Q(c.query));
   }
   auto on = [this](plat::DbLookupCombo* cb, void (TfrmMainMenuTerreni::*handler)()) {
     connect(cb, &plat::DbLookupCombo::keyValueChanged, this, [this, handler] {
