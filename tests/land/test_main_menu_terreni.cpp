@@ -460,6 +460,32 @@ TEST_F(TerreniScreen, ListsShowTheirColumnsWholeOrScrollOnlyForRoom) {
   }
 }
 
+// Lists read for the browser alone are let go when it closes, whoever closes
+// it; lists another window had open stay open.
+TEST_F(TerreniTest, ListsReadForTheWindowAloneAreClosedWithIt) {
+  w.reset();
+  const QStringList lists = {"SQLAzienda", "SQLLuogo", "SQLPodere", "SQLAppezzamento", "SQLSubfilare"};
+  for (const QString& n : lists) Q(qPrintable(n)).Close();
+  {
+    TfrmMainMenuTerreni win;
+    win.show();
+    QApplication::processEvents();
+    for (const QString& n : lists) EXPECT_TRUE(Q(qPrintable(n)).Active()) << n.toStdString();
+    EXPECT_EQ(Q("SQLAppezzamento").RecordCount(), 3);
+    win.close();
+    for (const QString& n : lists) EXPECT_FALSE(Q(qPrintable(n)).Active()) << n.toStdString();
+  }
+  CustomOpenQuery(Q("SQLAzienda"));
+  {
+    TfrmMainMenuTerreni win;
+    win.show();
+    QApplication::processEvents();
+    win.close();
+  }
+  EXPECT_TRUE(Q("SQLAzienda").Active());
+  EXPECT_FALSE(Q("SQLPodere").Active());
+}
+
 TEST_F(TerreniTest, SelectionSumNeedsTheModeOn) {
   auto* grid = child<plat::DbGrid>("DBGAppezza");
   auto* label = child<QLabel>("eRiepilogoAppezzamento");
