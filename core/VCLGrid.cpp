@@ -369,21 +369,35 @@ void SetColorGrid(plat::DbGrid* grid, const QString& FNameDeadline, const QStrin
 // ---------------------------------------------------------------- widths
 
 void FixDBGridColumnsWidth(plat::DbGrid* DBGrid, int oldSize, int newSize) {
-  if (!DBGrid || oldSize <= 0 || std::abs(newSize - oldSize) <= 5) return;
+  if (!DBGrid || oldSize <= 0 || newSize == oldSize) return;
   DbQuery* q = DBGrid->dataSource();
   if (!q || !q->Active()) return;
+  // A grid on screen that has just taken this width: its columns fill its
+  // viewport to the pixel, each kept whole. Rounding each column alone left
+  // them a few pixels wider than the viewport (a sideways scroll bar) or
+  // narrower, and columns once too wide for a narrow grid stayed too wide
+  // for a wider one. Even a change of 5 pixels or less would leave a bar.
+  const bool resized = DBGrid->isVisible() && DBGrid->width() == newSize;
+  const bool scaled = std::abs(newSize - oldSize) > 5;
+  if (!resized && !scaled) return;
+  QList<int> widths, least;
+  qint64 sum = 0;
+  for (int c = 0; c < DBGrid->columnCount(); ++c) {
+    const plat::DbGridColumn col = DBGrid->Columns(c);
+    widths << (col.visible() ? col.width() : -1);
+    least << (!col.visible() ? 0 : resized ? DBGrid->columnNeed(c) : DBGrid->horizontalHeader()->minimumSectionSize());
+    if (col.visible()) sum += col.width();
+  }
+  const int total = resized ? DBGrid->viewport()->width() : int((2 * sum * newSize + oldSize) / (2 * qint64(oldSize)));
+  const QList<int> fitted = plat::RescaleColumnWidths(widths, least, total);
   // A tab being switched has its updates off: turning them off here too would
   // pin them off for good, and the grid would never paint again.
   const bool updates = DBGrid->updatesEnabled();
   if (updates) DBGrid->setUpdatesEnabled(false);
-  for (int c = 0; c < DBGrid->columnCount(); ++c) {
-    const plat::DbGridColumn col = DBGrid->Columns(c);
-    if (!col.visible()) continue;
-    // Halves go to the even neighbour.
-    DBGrid->scaleColumnWidthOf(c, int(std::nearbyint(double(col.width()) * newSize / oldSize)));
-  }
+  for (int c = 0; c < fitted.size(); ++c)
+    if (widths[c] >= 0 && fitted[c] != widths[c]) DBGrid->scaleColumnWidthOf(c, fitted[c]);
   if (updates) DBGrid->setUpdatesEnabled(true);
-  q->First();
+  if (scaled) q->First();
 }
 
 void KeepColumnsProportion(plat::DbGrid* DBGrid) {

@@ -30,7 +30,10 @@ void SetColorGrid(plat::DbGrid* grid, const QString& FNameDeadline, const QStrin
                   const QString& tbName);
 
 // Scales every column by newSize / oldSize when they differ by more than 5
-// pixels and the data set is open, then moves to the first row.
+// pixels and the data set is open, then moves to the first row; the widths
+// together make the scaled total to the pixel. A grid on screen that has just
+// taken newSize has its columns fill its viewport exactly, each kept whole,
+// however little it changed.
 void FixDBGridColumnsWidth(plat::DbGrid* DBGrid, int oldSize, int newSize);
 // Keeps the grid's columns in proportion whenever the grid is resized.
 void KeepColumnsProportion(plat::DbGrid* DBGrid);

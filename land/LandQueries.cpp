@@ -61,36 +61,48 @@ void RegisterLandQueries() {
   if (done) return;
   done = true;
   // The company lists of the account with their app user and land totals.
-  const QString azienda =
-      "SELECT a.*,"
-      " (SELECT FIRST 1 u.EMAIL FROM UTENTE u WHERE u.ID = a.ID_UTENTE_ACC_APP AND u.ACCOUNT = a.ACCOUNT) AS USERNAME,"
-      " (SELECT FIRST 1 u.PASSWD FROM UTENTE u WHERE u.ID = a.ID_UTENTE_ACC_APP AND u.ACCOUNT = a.ACCOUNT) AS PASSWD,"
-      " (SELECT COUNT(*) FROM PODERE p WHERE p.AZIENDA = a.ID AND p.ACCOUNT = a.ACCOUNT) AS PODERE_COUNT,"
-      " (SELECT COUNT(*) FROM APPEZZAMENTO z WHERE z.AZIENDA = a.ID AND z.ACCOUNT = a.ACCOUNT) AS APPEZZAMENTO_COUNT,"
-      " (SELECT SUM(z.SUPERFICIE_VITATA) FROM APPEZZAMENTO z WHERE z.AZIENDA = a.ID AND z.ACCOUNT = a.ACCOUNT)"
-      " AS APPEZZAMENTO_SUPERFICIE_VITATA,"
-      " (SELECT SUM(f.MASTER) FROM SUBFILARE f WHERE f.AZIENDA = a.ID AND f.ACCOUNT = a.ACCOUNT) AS FILARE_COUNT,"
-      " (SELECT SUM(f.LUNGHEZZA) FROM SUBFILARE f WHERE f.AZIENDA = a.ID AND f.ACCOUNT = a.ACCOUNT)"
-      " AS FILARE_LUNGHEZZA"
-      " FROM AZIENDA a WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_AZIENDA = ";
+  // Each total is one grouped read of its table, not a sum per row: a sum per
+  // row reads every plot and row piece again for each list.
+  const auto azienda = [](const char* kind) {
+    return QString(
+               "SELECT a.*,"
+               " (SELECT FIRST 1 u.EMAIL FROM UTENTE u WHERE u.ID = a.ID_UTENTE_ACC_APP AND u.ACCOUNT = a.ACCOUNT)"
+               " AS USERNAME,"
+               " (SELECT FIRST 1 u.PASSWD FROM UTENTE u WHERE u.ID = a.ID_UTENTE_ACC_APP AND u.ACCOUNT = a.ACCOUNT)"
+               " AS PASSWD,"
+               " COALESCE(p.N, 0) AS PODERE_COUNT, COALESCE(z.N, 0) AS APPEZZAMENTO_COUNT,"
+               " z.VIT AS APPEZZAMENTO_SUPERFICIE_VITATA, f.MASTER AS FILARE_COUNT, f.LUNGHEZZA AS FILARE_LUNGHEZZA"
+               " FROM AZIENDA a"
+               " LEFT JOIN (SELECT AZIENDA, COUNT(*) AS N FROM PODERE WHERE ACCOUNT = :ACCOUNT GROUP BY AZIENDA) p"
+               " ON p.AZIENDA = a.ID"
+               " LEFT JOIN (SELECT AZIENDA, COUNT(*) AS N, SUM(SUPERFICIE_VITATA) AS VIT FROM APPEZZAMENTO"
+               " WHERE ACCOUNT = :ACCOUNT GROUP BY AZIENDA) z ON z.AZIENDA = a.ID"
+               " LEFT JOIN (SELECT AZIENDA, SUM(MASTER) AS MASTER, SUM(LUNGHEZZA) AS LUNGHEZZA FROM SUBFILARE"
+               " WHERE ACCOUNT = :ACCOUNT GROUP BY AZIENDA) f ON f.AZIENDA = a.ID"
+               " WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_AZIENDA = '%1' ORDER BY a.NOME")
+        .arg(kind);
+  };
   RegisterQueryDecls({
-      {.name = "SQLAzienda", .sql = azienda + "'PROPRIA' ORDER BY a.NOME", .updateTable = "AZIENDA",
+      {.name = "SQLAzienda", .sql = azienda("PROPRIA"), .updateTable = "AZIENDA",
        .generator = "GEN_AZIENDA_ID", .refreshAll = true},
-      {.name = "SQLAziendeTERZISTE", .sql = azienda + "'TERZISTA' ORDER BY a.NOME", .updateTable = "AZIENDA",
+      {.name = "SQLAziendeTERZISTE", .sql = azienda("TERZISTA"), .updateTable = "AZIENDA",
        .generator = "GEN_AZIENDA_ID", .refreshAll = true},
       {.name = "SQLLuogo",
-       .sql = "SELECT l.*, (SELECT SUM(z.SUPERFICIE_VITATA) FROM APPEZZAMENTO z JOIN PODERE p ON p.ID = z.PODERE"
-              " WHERE p.LUOGO = l.ID AND p.ACCOUNT = l.ACCOUNT AND z.ACCOUNT = l.ACCOUNT) AS SUPERFICIE_VITATA"
-              " FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT ORDER BY l.NOME",
+       .sql = "SELECT l.*, s.VIT AS SUPERFICIE_VITATA FROM LUOGO l"
+              " LEFT JOIN (SELECT p.LUOGO, SUM(e.VIT) AS VIT FROM PODERE p"
+              " JOIN (SELECT PODERE, SUM(SUPERFICIE_VITATA) AS VIT FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT"
+              " GROUP BY PODERE) e ON e.PODERE = p.ID"
+              " WHERE p.ACCOUNT = :ACCOUNT GROUP BY p.LUOGO) s ON s.LUOGO = l.ID"
+              " WHERE l.ACCOUNT = :ACCOUNT ORDER BY l.NOME",
        .updateTable = "LUOGO", .generator = "GEN_LUOGO_ID", .refreshAll = true},
       {.name = "SQLPodere",
        .sql = "SELECT p.*, a.COLORE, a.NOME_BREVE AS AZIENDA_NOME, a.FORMATO_FILE, l.NOME AS LUOGO_NOME,"
-              " (SELECT SUM(z.SUPERFICIE_VITATA) FROM APPEZZAMENTO z WHERE z.PODERE = p.ID AND z.ACCOUNT = p.ACCOUNT)"
-              " AS SUPERFICIE_VITATA,"
-              " (SELECT SUM(z.IMPORTO_A_PAGARE) FROM APPEZZAMENTO z WHERE z.PODERE = p.ID AND z.ACCOUNT = p.ACCOUNT"
-              " AND z.TIPO_POSSESSO = 'AFFITTO') AS AFFITTO"
+              " s.VIT AS SUPERFICIE_VITATA, s.AFFITTO"
               " FROM PODERE p JOIN AZIENDA a ON a.ID = p.AZIENDA AND a.ACCOUNT = p.ACCOUNT"
               " JOIN LUOGO l ON l.ID = p.LUOGO AND l.ACCOUNT = p.ACCOUNT"
+              " LEFT JOIN (SELECT PODERE, SUM(SUPERFICIE_VITATA) AS VIT,"
+              " SUM(IIF(TIPO_POSSESSO = 'AFFITTO', IMPORTO_A_PAGARE, NULL)) AS AFFITTO FROM APPEZZAMENTO"
+              " WHERE ACCOUNT = :ACCOUNT GROUP BY PODERE) s ON s.PODERE = p.ID"
               " WHERE p.ACCOUNT = :ACCOUNT ORDER BY p.NOME",
        .updateTable = "PODERE", .generator = "GEN_PODERE_ID", .refreshAll = true,
        .aggregates = {{"AVG_LAT", "AVG(LAT)"}, {"AVG_LNG", "AVG(LNG)"}}, .aggregatesActive = false},

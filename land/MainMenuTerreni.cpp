@@ -92,33 +92,6 @@ void ShowWhole(QPlainTextEdit* mm, const QString& text) {
   mm->setMinimumWidth(widest + margin + 2);
 }
 
-// The summary stands beside the record's fields, from first to the summary,
-// not under them: the column is short enough for a laptop's screen.
-void SummaryBeside(QVBoxLayout* column, QWidget* first, QPlainTextEdit* summary) {
-  const int from = column->indexOf(first), to = column->indexOf(summary);
-  if (from < 0 || to < from) return;
-  auto* fields = new QVBoxLayout;
-  for (int i = from; i < to; ++i) {
-    QLayoutItem* item = column->takeAt(from);
-    if (QWidget* w = item->widget()) {
-      fields->addWidget(w);
-      delete item;
-    } else if (QLayout* l = item->layout()) {
-      l->setParent(nullptr);
-      fields->addLayout(l);
-    } else {
-      fields->addItem(item);
-    }
-  }
-  fields->addStretch();
-  column->removeWidget(summary);
-  auto* row = new QHBoxLayout;
-  row->addLayout(fields, 1);
-  row->addWidget(summary);
-  column->insertLayout(from, row);
-  column->setStretchFactor(row, 1);
-}
-
 }  // namespace
 
 namespace terreni {
@@ -149,6 +122,10 @@ TfrmMainMenuTerreni::TfrmMainMenuTerreni(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmMainMenuTerreni>()) {
   ui->setupUi(this);
   setWindowState(FormSize);
+  // Lists read for this window alone are not kept once it closes: with a
+  // hundred thousand plots they hold a few hundred megabytes.
+  for (const QString& n : kShared + QStringList{"SQLPianoColturale", "SQLVarietaColtura"})
+    if (!Q(n).Active()) readHere_ << &Q(n);
   setupGrids();
   setupNavigators();
   setupRowViews();
@@ -160,10 +137,6 @@ TfrmMainMenuTerreni::TfrmMainMenuTerreni(QWidget* parent)
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   fixed.setPointSizeF(font().pointSizeF());
   for (QPlainTextEdit* mm : {ui->mmRLocalita, ui->mmRAzienda, ui->mmRPoderi, ui->mmRAppezza}) mm->setFont(fixed);
-  SummaryBeside(ui->laytsAziendaR, ui->NOME_AZ, ui->mmRAzienda);
-  SummaryBeside(ui->laytsAppezzamentoR, ui->NOME_APZ, ui->mmRAppezza);
-  SummaryBeside(ui->laytsPodereR, ui->NOME_PO, ui->mmRPoderi);
-  SummaryBeside(ui->laytsLuogoR, ui->NOME_LU, ui->mmRLocalita);
   auto multi = [this](QPushButton* b, plat::DbGrid* g, QLabel* l) {
     connect(b, &QPushButton::clicked, this, [=, this] { AttivaDisattivaSelezioneMultipla(b, g, l); });
     sumOnRelease(g, l);
@@ -398,6 +371,8 @@ void TfrmMainMenuTerreni::sumOnRelease(plat::DbGrid* grid, QLabel* label) {
 }
 
 bool TfrmMainMenuTerreni::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == ui->cbFilterByAppezzamento && e->type() == QEvent::Show && !ui->cbFilterByAppezzamento->listSource())
+    ui->cbFilterByAppezzamento->setListSource(&Q("SQLAppezzamento"));
   if (e->type() == QEvent::MouseButtonRelease) {
     const auto it = sumViews_.constFind(watched);
     if (it != sumViews_.constEnd()) {
@@ -439,10 +414,15 @@ void TfrmMainMenuTerreni::setupFilters() {
                                {ui->cbFilterByPodere, "SQLPodere", "NOME"},
                                {ui->cbFilterByAppezzamento, "SQLAppezzamento", "NOME"},
                                {ui->cbColtura, "SQLTipoColtura", "NOME"}};
+  // Fields before the list: each change fills the combo again, a hundred
+  // thousand plots at a time.
   for (const Combo& c : combos) {
-    c.cb->setListSource(&Q(c.query));
     c.cb->setKeyField("ID");
     c.cb->setListField(c.field);
+    // The plots' names are listed when the combo is first shown (eventFilter):
+    // the plots tab does not show it, and a hundred thousand items would weigh
+    // on every opening.
+    if (c.cb != ui->cbFilterByAppezzamento) c.cb->setListSource(&Q(c.query));
   }
   auto on = [this](plat::DbLookupCombo* cb, void (TfrmMainMenuTerreni::*handler)()) {
     connect(cb, &plat::DbLookupCombo::keyValueChanged, this, [this, handler] {
@@ -831,6 +811,9 @@ void TfrmMainMenuTerreni::resizeEvent(QResizeEvent* e) {
 
 void TfrmMainMenuTerreni::done(int r) {
   filtersOff(kShared);
+  for (DbQuery* q : readHere_)
+    if (q->Active() && !q->modified()) q->Close();
+  readHere_.clear();
   QDialog::done(r);
 }
 

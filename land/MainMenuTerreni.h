@@ -110,6 +110,7 @@ class TfrmMainMenuTerreni : public QDialog {
   int lastTab_ = -1;
   plat::DbGrid* DBGFilari = nullptr;
   std::unique_ptr<plat::DbQuery> comuniAcc_;  // municipalities of the account's plan
+  QList<plat::DbQuery*> readHere_;  // lists this window opened, closed again with it
 };
 
 namespace terreni {

@@ -71,6 +71,59 @@ QList<int> SpreadColumnWidths(const QList<int>& basis, const QList<int>& need, i
   return w;
 }
 
+QList<int> RescaleColumnWidths(const QList<int>& widths, const QList<int>& minimum, int total) {
+  QList<int> w = widths;
+  QList<int> shown;
+  for (int c = 0; c < widths.size(); ++c)
+    if (widths[c] >= 0) shown << c;
+  if (shown.isEmpty() || total < 0) return w;
+  auto least = [&](int c) { return qMax(0, minimum.value(c, 0)); };
+  // Columns whose share would fall below their minimum are held there, and
+  // the others share what is left, until no share falls short.
+  QSet<int> held;
+  qint64 left = total, weight = 0;
+  for (bool more = true; more;) {
+    more = false;
+    left = total;
+    weight = 0;
+    for (int c : shown)
+      if (held.contains(c))
+        left -= least(c);
+      else
+        weight += qMax(widths[c], 1);
+    if (weight == 0) break;
+    for (int c : shown)
+      if (!held.contains(c) && qMax(widths[c], 1) * qMax<qint64>(left, 0) < least(c) * weight) {
+        held.insert(c);
+        more = true;
+      }
+  }
+  // Whole pixels first; what is left goes to the largest fractions, a tie to
+  // the column it makes even (as rounding a half does).
+  struct Part {
+    int column;
+    qint64 rest;  // the fraction dropped, in 1/weight pixels
+  };
+  QList<Part> parts;
+  qint64 given = 0;
+  for (int c : shown) {
+    if (held.contains(c) || weight == 0 || left <= 0) {
+      w[c] = held.contains(c) ? least(c) : 0;
+    } else {
+      const qint64 exact = qMax(widths[c], 1) * left;
+      w[c] = int(exact / weight);
+      parts.append({c, exact % weight});
+    }
+    given += w[c];
+  }
+  std::stable_sort(parts.begin(), parts.end(), [&](const Part& a, const Part& b) {
+    if (a.rest != b.rest) return a.rest > b.rest;
+    return (w[a.column] % 2) > (w[b.column] % 2);
+  });
+  for (int k = 0; given < total && k < parts.size(); ++k, ++given) ++w[parts[k].column];
+  return w;
+}
+
 // ---------------------------------------------------------------- columns
 
 bool DbGridColumn::valid() const { return grid_ && index_ >= 0 && index_ < grid_->columnCount(); }
@@ -309,6 +362,7 @@ void DbGrid::resizeEvent(QResizeEvent* e) {
   QTableView::resizeEvent(e);
   // A grid never shown has no real width yet (a grab of its hidden page lays it
   // out at any size): its designed widths stay the basis until it is shown.
+  const bool sameWidth = lastWidth_ == width();
   if (shown_) {
     // The viewport's resizes arrive here too: compare the grid's own width.
     const int was = lastWidth_, now = width();
@@ -316,10 +370,15 @@ void DbGrid::resizeEvent(QResizeEvent* e) {
     if (was >= 0 && was != now) emit widthChanged(was, now);
   }
   fitColumns();
-  // A resize kept in proportion leaves the columns filling the grid but for
-  // rounding; a plain grid grown, or a scroll bar gone, leaves a band.
+  // A resize kept in proportion leaves the columns filling the grid; a plain
+  // grid grown, or a scroll bar gone, leaves a band.
   const int vp = viewport()->width();
   if (shown_ && vp != lastViewportWidth_ && vp - horizontalHeader()->length() > 8) spreadColumns();
+  // A scroll bar come or gone with the grid's own width unchanged: columns
+  // that filled the viewport fill it again rather than scroll by its width.
+  else if (shown_ && sameWidth && lastViewportWidth_ > 0 && vp != lastViewportWidth_ &&
+           horizontalHeader()->length() == lastViewportWidth_)
+    refill(vp);
   lastViewportWidth_ = vp;
 }
 
@@ -454,9 +513,7 @@ void DbGrid::spreadColumns() {
   QList<int> basis(n, -1), need(n, 0);
   for (int c = 0; c < n; ++c) {
     if (isColumnHidden(c)) continue;
-    const int title = titleWidth(c);
-    // A long name or note may be cut: it would take the room of every other column.
-    need[c] = qMax(title, qMin(contentWidth(c), room / 3));
+    need[c] = columnNeed(c);
     const QString f = model_->fieldOfColumn(c).toUpper();
     basis[c] = !f.isEmpty() && widths_.contains(f) ? widths_.value(f) : need[c];
   }
@@ -470,6 +527,22 @@ void DbGrid::spreadColumns() {
       if (!f.isEmpty() && widths_.contains(f)) widths_.insert(f, w[c]);
     }
   fitting_ = false;
+}
+
+void DbGrid::refill(int room) {
+  if (fitting_) return;
+  QList<int> widths, need;
+  for (int c = 0; c < columnCount(); ++c) {
+    widths << (isColumnHidden(c) ? -1 : columnWidth(c));
+    need << (isColumnHidden(c) ? 0 : columnNeed(c));
+  }
+  const QList<int> w = RescaleColumnWidths(widths, need, room);
+  for (int c = 0; c < w.size(); ++c)
+    if (widths[c] >= 0 && w[c] != widths[c]) scaleColumnWidthOf(c, w[c]);
+}
+
+int DbGrid::columnNeed(int index) {
+  return qMax(titleWidth(index), qMin(contentWidth(index), viewport()->width() / 3));
 }
 
 int DbGrid::titleWidth(int column) const {

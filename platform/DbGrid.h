@@ -81,6 +81,14 @@ struct GridCell {
 // proportion to basis. A negative basis marks a hidden column, left as it is.
 QList<int> SpreadColumnWidths(const QList<int>& basis, const QList<int>& need, int room);
 
+// Widths of a grid's columns that together make total to the pixel: each
+// keeps its share of the widths it had, the pixels rounding leaves over going
+// one each to the columns that lost most, and none falls below its minimum
+// (the others make up for it; when the minimums alone need more than total,
+// each column gets its minimum). A negative width marks a hidden column, left
+// as it is.
+QList<int> RescaleColumnWidths(const QList<int>& widths, const QList<int>& minimum, int total);
+
 class DbGrid : public QTableView {
   Q_OBJECT
  public:
@@ -105,6 +113,10 @@ class DbGrid : public QTableView {
   // the grid sizes to its texts stays so (resizing in proportion uses it).
   void scaleColumnWidthOf(int index, int width);
   void setColumnVisibleOf(int index, bool on);
+  // The width a shown column needs: its whole title, and its texts up to a
+  // third of the grid (a long name or note may be cut rather than take the
+  // room of every other column).
+  int columnNeed(int index);
   // Cells of the update table's columns take typed values (F2 or a key);
   // a double click stays with the window.
   void setEditable(bool on);
@@ -156,6 +168,8 @@ class DbGrid : public QTableView {
   // Fills the grid's width: cut columns get their texts' width from the
   // columns with room to spare, the rest keeps the chosen widths' proportions.
   void spreadColumns();
+  // The shown columns, in their shares, made as wide together as room, each whole.
+  void refill(int room);
   // A column with no chosen width shows its texts cut.
   bool cutsTexts();
   // The width a column needs to show its whole title.

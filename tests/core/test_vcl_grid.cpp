@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -249,12 +250,21 @@ TEST_F(VclGrid, TitleSortingAndColumnWidths) {
   EXPECT_EQ(grid.Columns(0).width(), 125);  // unchanged, and kept across the reopening
 
   // A grid that keeps its proportions by itself.
-  // Shown, it spreads the chosen widths over its own width first.
+  // Shown, it spreads the chosen widths over its own width first; resized,
+  // its columns keep their shares and fill the viewport to the pixel, at
+  // every width it passes through, by 5 pixels or less too.
   KeepColumnsProportion(&grid);
   grid.show();
-  const int shownWidth = grid.width(), shownColumn = grid.Columns(0).width();
-  grid.resize(1200, 300);
-  EXPECT_EQ(grid.Columns(0).width(), int(std::nearbyint(double(shownColumn) * 1200 / shownWidth)));
+  const int shownRoom = grid.viewport()->width(), shownColumn = grid.Columns(0).width();
+  auto sum = [&] { return grid.Columns(0).width() + grid.Columns(1).width() + grid.Columns(2).width(); };
+  ASSERT_EQ(sum(), shownRoom);
+  for (int w : {1200, 1203, 1199, 977, 1301}) {
+    grid.resize(w, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(sum(), grid.viewport()->width()) << w;
+    EXPECT_FALSE(grid.horizontalScrollBar()->isVisible()) << w;
+  }
+  EXPECT_NEAR(grid.Columns(0).width(), double(shownColumn) * grid.viewport()->width() / shownRoom, 1.0);
 }
 
 // Whether every text of g is drawn whole: its width and the cell's margins.

@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <functional>
+#include <numeric>
 #include <QItemSelectionModel>
 #include <QProcess>
 #include <QRadioButton>
@@ -43,6 +44,7 @@
 #include "LandFixture.h"
 #include "MainMenuTerreni.h"
 #include "PaintCheck.h"
+#include "ScreenCheck.h"
 #include "StatisticheTerreni.h"
 #include "Storage.h"
 
@@ -242,12 +244,16 @@ TEST_F(TerreniTest, ColumnsKeepTheirShareOfTheGridAndTheWindowStateIsKept) {
       if (g->Columns(c).visible()) ws << g->Columns(c).width();
     return ws;
   };
+  // Grown, the columns keep their shares and fill the grid's viewport to the
+  // pixel, even those that scrolled in the narrower grid.
   auto expectScaled = [&](plat::DbGrid* g, const QList<int>& was, int from) {
-    const int to = g->width();
-    ASSERT_GT(to - from, 5);
+    ASSERT_GT(g->width() - from, 5);
     const QList<int> now = widths(g);
     ASSERT_EQ(now.size(), was.size());
-    for (int c = 0; c < was.size(); ++c) EXPECT_NEAR(now[c], double(was[c]) * to / from, 1.0) << c;
+    const int room = g->viewport()->width();
+    EXPECT_EQ(std::accumulate(now.begin(), now.end(), 0), room);
+    const int before = std::accumulate(was.begin(), was.end(), 0);
+    for (int c = 0; c < was.size(); ++c) EXPECT_NEAR(now[c], double(was[c]) * room / before, 1.0) << c;
   };
   w->resize(900, 600);
   // The grid on view follows the window.
@@ -392,6 +398,92 @@ TEST_F(TerreniScreen, SummaryColonsStandInOneColumnAndThePlotAndEstateSummariesS
     EXPECT_FALSE(mm->verticalScrollBar()->isVisible()) << memo;
     EXPECT_EQ(mm->verticalScrollBar()->maximum(), 0) << memo;
   }
+}
+
+// Each list, at the window's opening size and maximised, shows every column
+// whole with the columns filling the grid to the pixel, or scrolls sideways
+// only because its columns need the room: then no column is wider than its
+// title and texts. Maximised, the plots show all their columns.
+TEST_F(TerreniScreen, ListsShowTheirColumnsWholeOrScrollOnlyForRoom) {
+  Exec(main(), "UPDATE AZIENDA SET NOME = 'AZIENDA AGRICOLA POGGIO ALTO DI MONTALCINO' WHERE ID = 1");
+  Exec(main(), "UPDATE APPEZZAMENTO SET NOME = 'VIGNA SANGIOVESE ALTA', SUPERFICIE_BUFFER = 1234"
+               " WHERE ID = 11");
+  for (const char* q : {"SQLAzienda", "SQLAppezzamento"}) Q(q).Refresh();
+  auto* tabs = child<QTabWidget>("pgArchivi");
+  struct Case {
+    const char *tab, *grid;
+  } cases[] = {{"tsAzienda", "DBGAziende"}, {"tsAppezzamento", "DBGAppezza"}, {"tsFilari", "DBGFilari"},
+               {"tsPodere", "DBGPodere"},   {"tsLuogo", "DBGLuogo"}};
+  for (const bool maximised : {false, true}) {
+    if (maximised) w->showMaximized();
+    QApplication::processEvents();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.tab) + (maximised ? " maximised" : " at the opening size"));
+      testsupport::ClickTab(tabs, child<QWidget>(c.tab));
+      QApplication::processEvents();
+      auto* g = child<plat::DbGrid>(c.grid);
+      const QImage shot = testsupport::Painted(w.get());
+      const int room = g->viewport()->width();
+      int length = 0;
+      bool wider = false;
+      for (int i = 0; i < g->columnCount(); ++i) {
+        if (g->isColumnHidden(i)) continue;
+        length += g->columnWidth(i);
+        EXPECT_GE(g->columnWidth(i), g->horizontalHeader()->sectionSizeHint(i)) << g->Columns(i).title().toStdString();
+        int texts = 0;
+        for (int r = 0; r < g->model()->rowCount(); ++r)
+          texts = std::max(texts, g->fontMetrics().horizontalAdvance(g->model()->index(r, i).data().toString()) + 8);
+        // A title keeps room for the sort arrow a click on it shows.
+        const int title = g->horizontalHeader()->sectionSizeHint(i) +
+                          g->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, g->horizontalHeader()) + 2;
+        wider = wider || g->columnWidth(i) > std::max(texts, title) + 1;
+      }
+      const bool scrolls = g->horizontalScrollBar()->isVisible();
+      if (scrolls) {
+        EXPECT_GT(length, room);
+        EXPECT_FALSE(wider) << "scrolls with a column wider than its texts";
+      } else {
+        EXPECT_EQ(length, room);
+      }
+      if (maximised && QString(c.grid) == "DBGAppezza") EXPECT_FALSE(scrolls);
+      // The last title reads whole where the grid is painted.
+      int last = g->columnCount() - 1;
+      while (last > 0 && g->isColumnHidden(last)) --last;
+      if (!scrolls) {
+        const QRect title(g->horizontalHeader()->sectionViewportPosition(last), 0, g->columnWidth(last),
+                          g->horizontalHeader()->height());
+        EXPECT_GE(testsupport::PaintedContrast(shot, title.translated(g->horizontalHeader()->viewport()->mapTo(w.get(), QPoint()))), 1.5);
+      }
+      for (const testsupport::ScreenFault& f : testsupport::ScreenFaults(w.get(), false))
+        if (f.widget == c.grid) ADD_FAILURE() << f.line().toStdString();
+    }
+  }
+}
+
+// Lists read for the browser alone are let go when it closes, whoever closes
+// it; lists another window had open stay open.
+TEST_F(TerreniTest, ListsReadForTheWindowAloneAreClosedWithIt) {
+  w.reset();
+  const QStringList lists = {"SQLAzienda", "SQLLuogo", "SQLPodere", "SQLAppezzamento", "SQLSubfilare"};
+  for (const QString& n : lists) Q(qPrintable(n)).Close();
+  {
+    TfrmMainMenuTerreni win;
+    win.show();
+    QApplication::processEvents();
+    for (const QString& n : lists) EXPECT_TRUE(Q(qPrintable(n)).Active()) << n.toStdString();
+    EXPECT_EQ(Q("SQLAppezzamento").RecordCount(), 3);
+    win.close();
+    for (const QString& n : lists) EXPECT_FALSE(Q(qPrintable(n)).Active()) << n.toStdString();
+  }
+  CustomOpenQuery(Q("SQLAzienda"));
+  {
+    TfrmMainMenuTerreni win;
+    win.show();
+    QApplication::processEvents();
+    win.close();
+  }
+  EXPECT_TRUE(Q("SQLAzienda").Active());
+  EXPECT_FALSE(Q("SQLPodere").Active());
 }
 
 TEST_F(TerreniTest, SelectionSumNeedsTheModeOn) {

@@ -1,6 +1,8 @@
 // The platform's controls, offscreen, over a real data set.
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include <QLineEdit>
 
 #include <algorithm>
@@ -437,6 +439,39 @@ TEST(SpreadColumnWidths, FillsTheRoomKeepingShareAndNeeds) {
       {"a hidden column stays, rounding goes to the last", {-1, 100, 100}, {0, 10, 10}, 201, {-1, 100, 101}},
   };
   for (const Case& c : cases) EXPECT_EQ(SpreadColumnWidths(c.basis, c.need, c.room), c.widths) << c.what;
+}
+
+// A grid's columns carried to a new width: together exactly that width, so
+// the grid neither scrolls sideways by a few pixels nor shows a band, each
+// keeping its share, none below its minimum.
+TEST(RescaleColumnWidths, SumsExactlyToTheRoomKeepingSharesAndMinimums) {
+  struct Case {
+    const char* what;
+    QList<int> widths, minimum;
+    int total;
+    QList<int> result;
+  };
+  const Case cases[] = {
+      {"a half goes to the column it makes even", {100, 50, 30}, {1, 1, 1}, 225, {125, 62, 38}},
+      {"rounding each column would overflow by one", {100, 100, 100}, {1, 1, 1}, 401, {134, 134, 133}},
+      {"rounding each column would leave a band", {100, 100, 100}, {1, 1, 1}, 298, {100, 99, 99}},
+      {"columns at their need, scrolling, fill a grid grown wide enough", {150, 100}, {150, 100}, 400, {240, 160}},
+      {"a column held at its minimum, the others make up", {200, 20, 80}, {20, 20, 20}, 150, {93, 20, 37}},
+      {"a hidden column stays hidden", {-1, 100, 100}, {20, 20, 20}, 301, {-1, 151, 150}},
+      {"too narrow for the minimums: it scrolls, nothing is cut", {50, 50}, {20, 30}, 30, {20, 30}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RescaleColumnWidths(c.widths, c.minimum, c.total), c.result) << c.what;
+
+  // Every width a window passes through, growing and shrinking.
+  const QList<int> start = {37, 113, 58, 90, 22, 140}, least(6, 20);
+  for (int room = 150; room <= 1500; room += 7) {
+    const QList<int> w = RescaleColumnWidths(start, least, room);
+    EXPECT_EQ(std::accumulate(w.begin(), w.end(), 0), room) << room;
+    for (int c = 0; c < w.size(); ++c) {
+      EXPECT_GE(w[c], 20) << room;
+      if (room >= 460) EXPECT_NEAR(w[c], start[c] * room / 460.0, 1.0) << room << " column " << c;
+    }
+  }
 }
 
 // ---------------------------------------------------------------- navigator

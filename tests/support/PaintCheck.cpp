@@ -62,7 +62,7 @@ QStringList GridsFollowTheWindow(QWidget* window, const QStringList& grids, cons
   struct Seen {
     QString name;
     plat::DbGrid* grid;
-    int width;
+    int width, room;
     QList<int> columns;
   };
   QList<Seen> seen;
@@ -75,7 +75,7 @@ QStringList GridsFollowTheWindow(QWidget* window, const QStringList& grids, cons
       continue;
     }
     ShowTabOf(g);
-    seen.append({name, g, g->width(), ColumnWidths(g)});
+    seen.append({name, g, g->width(), g->viewport()->width(), ColumnWidths(g)});
   }
   window->resize(to);
   QApplication::processEvents();
@@ -86,13 +86,24 @@ QStringList GridsFollowTheWindow(QWidget* window, const QStringList& grids, cons
       faults << QString("%1: %2 px wide before and after").arg(s.name).arg(now);
       continue;
     }
+    // The columns keep their shares of the width they had together; those
+    // that filled the viewport fill it again, to the pixel.
     const QList<int> columns = ColumnWidths(s.grid);
-    for (int c = 0; c < columns.size() && c < s.columns.size(); ++c) {
+    const int room = s.grid->viewport()->width();
+    int before = 0, after = 0;
+    for (int c = 0; c < columns.size() && c < s.columns.size(); ++c)
+      if (s.columns[c] >= 0) {
+        before += s.columns[c];
+        after += columns[c];
+      }
+    for (int c = 0; c < columns.size() && c < s.columns.size() && before > 0; ++c) {
       if (s.columns[c] < 0) continue;
-      const double share = double(s.columns[c]) * now / s.width;
+      const double share = double(s.columns[c]) * after / before;
       if (std::abs(columns[c] - share) > 1.5)
         faults << QString("%1: column %2 is %3 px, %4 expected").arg(s.name).arg(c).arg(columns[c]).arg(share);
     }
+    if (before == s.room && after != room)
+      faults << QString("%1: columns %2 px wide in a %3 px viewport").arg(s.name).arg(after).arg(room);
     // The first cell of the first row that has a text in view.
     QRect cell;
     const QAbstractItemModel* m = s.grid->model();

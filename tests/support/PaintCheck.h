@@ -24,7 +24,8 @@ void ShowTabOf(QWidget* w);
 // Resizes window from one size to the other, bringing each named grid forward
 // before and after as a person does, and returns what went wrong: a grid not
 // found, a grid whose width did not follow, a column that did not keep its
-// share of the grid, a grid whose rows paint nothing when its tab shows.
+// share of the columns' width, columns that filled the viewport and no longer
+// fill it to the pixel, a grid whose rows paint nothing when its tab shows.
 QStringList GridsFollowTheWindow(QWidget* window, const QStringList& grids, const QSize& from, const QSize& to);
 
 }  // namespace testsupport
