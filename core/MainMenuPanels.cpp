@@ -16,6 +16,7 @@
 #include <QFontMetrics>
 #include <QLineSeries>
 #include <QLocale>
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPieSeries>
@@ -283,6 +284,9 @@ void TfrmMainMenuSV::buildHomePanels() {
   Panel_Hint = makeLabel(central, "Panel_Hint");
   Panel_Hint->setStyleSheet("background: rgb(255, 251, 240); color: black; padding: 3px;");
   Panel_Hint->hide();
+  // The pointer back on the background takes the charts' hints away.
+  central->setMouseTracking(true);
+  central->installEventFilter(this);
 
   // The weather line: the place across the whole box, under it the statistics
   // year and the planned/actual switch in one narrow column beside the values.
@@ -364,6 +368,19 @@ void TfrmMainMenuSV::buildHomePanels() {
 }
 
 bool TfrmMainMenuSV::homePanelEvent(QObject* watched, QEvent* e) {
+  if (watched == centralWidget()) {
+    // A move over a panel reaches the background too, when the panel lets it
+    // go: only the background's own points count.
+    QPointF at;
+    if (e->type() == QEvent::Enter) at = static_cast<QEnterEvent*>(e)->position();
+    else if (e->type() == QEvent::MouseMove) at = static_cast<QMouseEvent*>(e)->position();
+    else return false;
+    if (!centralWidget()->childAt(at.toPoint())) {
+      reHint->hide();
+      Panel_Hint->hide();
+    }
+    return false;
+  }
   QObject* owner = watched->parent();
   if (!owner) return false;
   if (e->type() == QEvent::Wheel) {
@@ -410,7 +427,7 @@ void TfrmMainMenuSV::posizionaStatistiche() {
     if (which < 0) continue;
     QGroupBox* gb = panels[which];
     gb->setProperty("slot", slot);
-    gb->setGeometry(HomePanelRect(slot, width(), height()));
+    gb->setGeometry(slotRect(slot));
     gb->show();
   }
 }
@@ -665,11 +682,13 @@ void TfrmMainMenuSV::paintBilancio(const BalanceSums& sums, bool planned) {
 void TfrmMainMenuSV::UpdateMeteo() {
   if (!connected() || !MCFP) return;
   const QVariant place = MCFP->GetOptionFromDatabase("LuogoMeteoDefLuogo");
-  if (place.isNull()) {
-    gbMeteo->hide();
-    return;
+  if (gbMeteo->isHidden() != place.isNull()) {
+    // The band above the panels changes height with it.
+    gbMeteo->setHidden(place.isNull());
+    layoutFixedParts();
+    layoutHomePanels();
   }
-  gbMeteo->show();
+  if (place.isNull()) return;
   auto coordinate = [](const QVariant& v, const QString& fallback) {
     QString t = v.isNull() || v.toString().trimmed().isEmpty() ? fallback : v.toString().trimmed();
     bool ok = false;
