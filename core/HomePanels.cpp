@@ -462,10 +462,13 @@ QList<ChartBar> LoadRaccolta(int account, int year, bool planned) {
     }
   } else {
     PanelQuery q(
+        // From the year's specifications to their deliveries: from the
+        // deliveries, the engine read the account's every delivery once per
+        // variety.
         "SELECT d.NOME, SUBSTRING(v.NOME_VARIETA FROM 1 FOR 5) AS NOME_VARIETA, SUM(r.QLI_CONSEGNATI) AS RESATOT "
-        "FROM RACCOLTA r JOIN DISCIPLINARE d ON d.ID = r.DISCIPLINARE AND d.ACCOUNT = r.ACCOUNT"
+        "FROM DISCIPLINARE d JOIN RACCOLTA r ON r.ACCOUNT = d.ACCOUNT AND r.DISCIPLINARE = d.ID"
         " JOIN VARIETA_COLTURA v ON v.ID = r.VARIETA_COLTURA AND v.ACCOUNT = r.ACCOUNT "
-        "WHERE r.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno GROUP BY 1, 2 ORDER BY 2, 1",
+        "WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno GROUP BY 1, 2 ORDER BY 2, 1",
         account);
     q->ParamByName("anno").setAsInteger(year);
     q->Open();
