@@ -11,7 +11,7 @@
 //                                      none of which may be read; PAIRS alternated pairs, default 5
 #include <QApplication>
 #include <QDir>
-#include <thread>
+#include <sched.h>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,6 +24,7 @@
 #include "DbConnection.h"
 #include "HomePanels.h"
 #include "MainMenuSV.h"
+#include "PanelReader.h"
 #include "DBVersion.h"
 #include "Storage.h"
 #include "Schema.h"
@@ -383,8 +384,11 @@ int run(int rows, int pairs) {
         },
         pairs);
     a.print("home panels read and painted", floorRows);
-    std::printf("cores %u; the panels %s within 1 s\n", std::thread::hardware_concurrency(),
-                a.win() <= 1000 ? "filled" : "NOT filled");
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    sched_getaffinity(0, sizeof cpus, &cpus);
+    std::printf("cores %d, readers side by side %d; the panels %s within 1 s\n", CPU_COUNT(&cpus),
+                PanelReader::readers(), a.win() <= 1000 ? "filled" : "NOT filled");
     // Nothing of account 200 in what the panels show.
     const QString shown = w.reAlertTratta->toPlainText() + w.reLavorazioni->toPlainText() + w.reMsg->toPlainText();
     failures += shown.contains("ALTRO ACCOUNT");
