@@ -212,13 +212,14 @@ int readPanelStatements(DbConnection& conn, int account, int year, bool planned)
             {"dmax", today.addDays(5)}}));
   n += bench::rawRead(
       conn,
-      "SELECT DISTINCT CAST(e.DATA_EVENTO AS DATE) AS GIORNO, e.TIPO_LAVORAZIONE, tl.NOME AS LAVORAZIONE, e.LUOGO, "
-      "l.NOME_BREVE AS NOME_LUOGO FROM EVENTO e JOIN TIPOLAVO tl ON tl.ID = e.TIPO_LAVORAZIONE AND tl.ACCOUNT = e.ACCOUNT "
-      "JOIN LUOGO l ON l.ID = e.LUOGO AND l.ACCOUNT = e.ACCOUNT "
-      "JOIN (SELECT a.LUOGO, SUM(a.SUPERFICIE_VITATA) AS VITATA FROM APPEZZAMENTO a WHERE a.ACCOUNT = :ACCOUNT "
-      "GROUP BY a.LUOGO) sv ON sv.LUOGO = e.LUOGO AND sv.VITATA > 10 "
+      "SELECT x.GIORNO, x.TIPO_LAVORAZIONE, tl.NOME AS LAVORAZIONE, x.LUOGO, l.NOME_BREVE AS NOME_LUOGO "
+      "FROM (SELECT DISTINCT CAST(e.DATA_EVENTO AS DATE) AS GIORNO, e.TIPO_LAVORAZIONE, e.LUOGO FROM EVENTO e "
       "WHERE e.ACCOUNT = :ACCOUNT AND e.DATA_ELIMINAZIONE IS NULL AND e.DATA_EVENTO > :dmin "
-      "AND e.TIPO_EVENTO NOT IN (905, 906, 907, 908) ORDER BY 1 DESC, 5, 3",
+      "AND e.TIPO_EVENTO NOT IN (905, 906, 907, 908)) x "
+      "JOIN TIPOLAVO tl ON tl.ID = x.TIPO_LAVORAZIONE AND tl.ACCOUNT = :ACCOUNT "
+      "JOIN LUOGO l ON l.ID = x.LUOGO AND l.ACCOUNT = :ACCOUNT "
+      "JOIN (SELECT a.LUOGO, SUM(a.SUPERFICIE_VITATA) AS VITATA FROM APPEZZAMENTO a WHERE a.ACCOUNT = :ACCOUNT "
+      "GROUP BY a.LUOGO) sv ON sv.LUOGO = x.LUOGO AND sv.VITATA > 10 ORDER BY 1 DESC, 5, 3",
       {}, with({{"dmin", QDateTime(today.addDays(-10), QTime(0, 0))}}));
   n += bench::rawRead(
       conn,
@@ -239,9 +240,10 @@ int readPanelStatements(DbConnection& conn, int account, int year, bool planned)
   n += bench::rawRead(conn, kBalanceSql(planned), {}, yearRange);
   n += bench::rawRead(
       conn,
-      "SELECT te.NOME, COUNT(*) AS N_EVENTI FROM EVENTO e JOIN TIPO_EVENTO te ON te.ID = e.TIPO_EVENTO"
-      " AND te.ACCOUNT = e.ACCOUNT JOIN LUOGO l ON l.ID = e.LUOGO AND l.ACCOUNT = e.ACCOUNT "
-      "WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO > 990 AND e.DATA_LAVORAZIONE IS NULL "
+      "SELECT te.NOME, SUM(x.N) AS N_EVENTI FROM (SELECT e.TIPO_EVENTO, e.LUOGO, COUNT(*) AS N FROM EVENTO e "
+      "WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO > 990 AND e.DATA_LAVORAZIONE IS NULL GROUP BY 1, 2) x "
+      "JOIN TIPO_EVENTO te ON te.ID = x.TIPO_EVENTO AND te.ACCOUNT = :ACCOUNT "
+      "JOIN LUOGO l ON l.ID = x.LUOGO AND l.ACCOUNT = :ACCOUNT "
       "GROUP BY te.NOME ORDER BY SUBSTRING(te.NOME FROM 1 FOR 5), te.NOME",
       {}, acc);
   n += bench::rawRead(conn, kHarvestSql(planned), {}, yearRange);
@@ -371,19 +373,30 @@ int run(int rows, int pairs) {
     }
     std::printf("  %-38s %9.1f ms\n", "the readings one after another", sum);
     int floorRows = 0;
+    auto filled = [&](int readers) {
+      PanelReader::setReaders(readers);
+      QElapsedTimer t;
+      t.start();
+      w.attivaSTATISTICHE();
+      while (w.panelsReading()) QApplication::processEvents(QEventLoop::AllEvents, 1);
+      QApplication::processEvents();
+      g_sink = g_sink + w.grab().width();
+      PanelReader::setReaders(0);
+      return t.nsecsElapsed() / 1e6;
+    };
+    // Side by side, and one reader alone for comparison, each in turns with the floor.
+    std::vector<double> alone1;
     const bench::Alternated a = bench::alternate(
         [&] { floorRows = readPanelStatements(conn, 100, thisYear, true); },
         [&](long) {
-          QElapsedTimer t;
-          t.start();
-          w.attivaSTATISTICHE();
-          while (w.panelsReading()) QApplication::processEvents(QEventLoop::AllEvents, 1);
-          QApplication::processEvents();
-          g_sink = g_sink + w.grab().width();
-          return t.nsecsElapsed() / 1e6;
+          alone1.push_back(filled(1));
+          return filled(0);
         },
         pairs);
     a.print("home panels read and painted", floorRows);
+    std::vector<double> ratios1;
+    for (size_t i = 0; i < alone1.size(); ++i) ratios1.push_back(alone1[i] / a.raws[i]);
+    line("  the same with one reader", bench::medianOf(alone1), a.raw(), floorRows);
     cpu_set_t cpus;
     CPU_ZERO(&cpus);
     sched_getaffinity(0, sizeof cpus, &cpus);

@@ -458,31 +458,32 @@ void TfrmMainMenuSV::attivaSTATISTICHE() {
   const bool planned = tsPrevReali->isChecked();
   const QDate today = QDate::currentDate();
   const QDateTime now = QDateTime::currentDateTime();
+  // The readers take the panels in this order: those that read a season's
+  // rows first, so that no reader is left with one of them at the end.
   std::vector<PanelReader::Reading> readings;
   readings.push_back([=, this] {
     return [this, bars = LoadScadenze(acc, today)] { paintScadenze(bars); };
   });
-  readings.push_back([=, this] { return [this, rows = LoadMsg(acc, now)] { paintMsg(rows); }; });
-  readings.push_back([=, this] {
-    return [this, rows = LoadAlertTratta(acc, today), today] { paintAlertTratta(rows, today); };
-  });
+  readings.push_back([=, this] { return [this, bars = LoadMonitoraggi(acc)] { paintMonitoraggi(bars); }; });
   readings.push_back([=, this] {
     return [this, rows = LoadLavorazioni(acc, today)] { paintLavorazioni(rows); };
   });
   if (year > 0) {
     readings.push_back([=, this] {
-      return [this, slices = LoadSuperfici(acc, year)] { fillDonut(dbcSuperfici, "SUPERFICI", slices); };
-    });
-    readings.push_back([=, this] { return [this, rows = LoadCostiRicavi(acc, year)] { paintCosti(rows); }; });
-    readings.push_back([=, this] {
       return [this, sums = LoadBalanceSums(acc, year, planned), planned] { paintBilancio(sums, planned); };
     });
-  }
-  readings.push_back([=, this] { return [this, bars = LoadMonitoraggi(acc)] { paintMonitoraggi(bars); }; });
-  if (year > 0)
     readings.push_back([=, this] {
       return [this, bars = LoadRaccolta(acc, year, planned)] { paintRaccolto(bars); };
     });
+    readings.push_back([=, this] {
+      return [this, slices = LoadSuperfici(acc, year)] { fillDonut(dbcSuperfici, "SUPERFICI", slices); };
+    });
+    readings.push_back([=, this] { return [this, rows = LoadCostiRicavi(acc, year)] { paintCosti(rows); }; });
+  }
+  readings.push_back([=, this] {
+    return [this, rows = LoadAlertTratta(acc, today), today] { paintAlertTratta(rows, today); };
+  });
+  readings.push_back([=, this] { return [this, rows = LoadMsg(acc, now)] { paintMsg(rows); }; });
   panelReader->start(MDBData->FDConnection, std::move(readings), animate);
 }
 

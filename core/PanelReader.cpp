@@ -60,11 +60,18 @@ struct PanelReader::Batch {
   }
 };
 
+namespace {
+std::atomic<int> g_readers{0};
+}  // namespace
+
 int PanelReader::readers() {
+  if (const int n = g_readers) return n;
   // Past a few the attachments cost more than they give: the engine's
   // threads share the machine's cores with the window's.
   return std::clamp(QThread::idealThreadCount(), 2, 4);
 }
+
+void PanelReader::setReaders(int n) { g_readers = std::max(0, n); }
 
 void PanelReader::start(const plat::DbConnection& like, std::vector<Reading> readings, Paint done) {
   const int generation = ++*generation_;

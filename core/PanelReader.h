@@ -36,6 +36,8 @@ class PanelReader {
   void start(const plat::DbConnection& like, std::vector<Reading> readings, Paint done);
   // How many readers a start runs side by side.
   static int readers();
+  // Sets it (0: as the machine's cores say), to measure one against another.
+  static void setReaders(int n);
   // Waits for the readings under way and paints what they read.
   void finish();
   // Stops the readings under way at once (the running statement is
