@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <cstdio>
 
 #include "CFP.h"
@@ -378,7 +379,11 @@ int run(int rows, int pairs) {
       QElapsedTimer t;
       t.start();
       w.attivaSTATISTICHE();
-      while (w.panelsReading()) QApplication::processEvents(QEventLoop::AllEvents, 1);
+      // Waits as the program's event loop does, asleep between the paints:
+      // spinning would take a core from the readers.
+      QTimer wake;
+      wake.start(2);
+      while (w.panelsReading()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
       QApplication::processEvents();
       g_sink = g_sink + w.grab().width();
       PanelReader::setReaders(0);

@@ -119,15 +119,20 @@ void scrollLine(QTextEdit* r, bool up) {
 
 void writeLines(QTextEdit* r, const QList<RichLine>& lines) {
   r->clear();
+  // One edit for all the lines: the text is laid out once, not after each
+  // of a thousand messages.
+  QTextCursor c(r->document());
+  c.beginEditBlock();
+  bool first = true;
   for (const RichLine& l : lines) {
     QTextCharFormat f;
     f.setForeground(l.color);
     f.setFontWeight(l.bold ? QFont::Bold : QFont::Normal);
-    QTextCursor c(r->document());
-    c.movePosition(QTextCursor::End);
-    if (!r->document()->isEmpty()) c.insertBlock();
+    if (!first) c.insertBlock();
     c.insertText(l.text, f);
+    first = false;
   }
+  c.endEditBlock();
   r->verticalScrollBar()->setValue(0);
 }
 
