@@ -66,9 +66,10 @@ std::atomic<int> g_readers{0};
 
 int PanelReader::readers() {
   if (const int n = g_readers) return n;
-  // Past a few the attachments cost more than they give: the engine's
-  // threads share the machine's cores with the window's.
-  return std::clamp(QThread::idealThreadCount(), 2, 4);
+  // Two: the slowest panel reads about a quarter of the whole, so two
+  // readers taking the slowest first already end together; four were
+  // measured slower than one on a busy machine.
+  return 2;
 }
 
 void PanelReader::setReaders(int n) { g_readers = std::max(0, n); }

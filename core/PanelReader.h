@@ -36,7 +36,7 @@ class PanelReader {
   void start(const plat::DbConnection& like, std::vector<Reading> readings, Paint done);
   // How many readers a start runs side by side.
   static int readers();
-  // Sets it (0: as the machine's cores say), to measure one against another.
+  // Sets it (0: the usual), to measure one count against another.
   static void setReaders(int n);
   // Waits for the readings under way and paints what they read.
   void finish();
