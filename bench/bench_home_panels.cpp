@@ -1,20 +1,33 @@
 // Home panels benchmark: the deadlines chart over N alerts due, the monthly
 // costs and the balance of one year out of seven years of hours and
 // treatments, and the work done of ten days over N events and N plots of one
-// place, each against a raw forward-only read of the rows it needs.
-//   bench_home_panels [ROWS]   alerts, hours rows, treatments, plots and events of ACCOUNT 100,
-//                              default 100000; ACCOUNT 200 gets as many, none of which may be read
-#include <QCoreApplication>
+// place, each against a raw forward-only read of the rows it needs; then the
+// whole dashboard as a person gets it, the main window's panels read and
+// painted, against its panels' statements read forward-only one after another
+// (medians of alternated pairs).
+//   bench_home_panels [ROWS] [PAIRS]   alerts, hours rows, treatments, plots, work events, monitoring
+//                                      reports, app messages, deliveries and equipment documents of
+//                                      ACCOUNT 100, default 100000 each; ACCOUNT 200 gets as many,
+//                                      none of which may be read; PAIRS alternated pairs, default 5
+#include <QApplication>
+#include <QDir>
+#include <sched.h>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
 #include <cstdio>
 
 #include "CFP.h"
 #include "DBData.h"
 #include "DbConnection.h"
 #include "HomePanels.h"
+#include "MainMenuSV.h"
+#include "PanelReader.h"
+#include "DBVersion.h"
+#include "Storage.h"
 #include "Schema.h"
 #include "BenchSupport.h"
 
@@ -28,14 +41,16 @@ using bench::line;
 using bench::timeBest;
 
 volatile double g_sink = 0;
-const QDate kToday(2025, 6, 15);
+// Seven years up to this one: the main window reads the current year.
+const QDate kToday = QDate::currentDate();
+const QDate kFirst(kToday.year() - 6, 1, 1);
 
 // Alerts all due, in 4 tables x 10 kinds, nearly every description its own;
-// hours and treatments spread over the seven years 2019-2025, the product of
+// hours and treatments spread over the seven years to this one, the product of
 // the treatments with rules for thirty crops; plots all in
 // one place, and work events there over the twenty days to today.
 const char* kFill = R"(
-EXECUTE BLOCK (N INTEGER = ?, ACC INTEGER = ?, BASE INTEGER = ?, TODAY DATE = ?)
+EXECUTE BLOCK (N INTEGER = ?, ACC INTEGER = ?, BASE INTEGER = ?, TODAY DATE = ?, KIND INTEGER = ?, FIRST DATE = ?)
 AS
 DECLARE I INTEGER = 0;
 BEGIN
@@ -59,13 +74,56 @@ BEGIN
         :BASE + 1);
     INSERT INTO ALERT (ID, ACCOUNT, FROM_TABLE, TIPO_ALERT, DESCRIZIONE, ATTIVO, DATA_SCADENZA)
     VALUES (:BASE + :I + 1, :ACC, 'T' || MOD(:I, 4), 'TIPO ' || MOD(:I / 4, 10),
-        IIF(:ACC = 200, 'ALTRO ACCOUNT ', 'DOCUMENTO ') || (:I / 2), 'TRUE', DATE '2025-06-01' - MOD(:I, 900));
+        IIF(:ACC = 200, 'ALTRO ACCOUNT ', 'DOCUMENTO ') || (:I / 2), 'TRUE', :TODAY - 14 - MOD(:I, 900));
     INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, COSTO_GG)
-    VALUES (:BASE + :I + 1, :ACC, MOD(:I, 40) + 1, DATE '2019-01-01' + MOD(:I, 2555), 100 + MOD(:I, 7));
+    VALUES (:BASE + :I + 1, :ACC, MOD(:I, 40) + 1, :FIRST + MOD(:I, 2555), 100 + MOD(:I, 7));
     INSERT INTO TRATTAMENTI (ACCOUNT, DATA, FITOFARMACO, FERTILIZZANTE, COSTO_FITO_UM, QTA_TOT)
-    VALUES (:ACC, DATE '2019-01-01' + MOD(:I * 7, 2555), IIF(MOD(:I, 5) = 4, NULL, 1), IIF(MOD(:I, 5) = 4, 1, NULL),
+    VALUES (:ACC, :FIRST + MOD(:I * 7, 2555), IIF(MOD(:I, 5) = 4, NULL, 1), IIF(MOD(:I, 5) = 4, 1, NULL),
         2.5, 12);
+    -- Monitoring reports not yet turned into work, of five kinds.
+    INSERT INTO EVENTO (ID, ACCOUNT, DATA_EVENTO, TIPO_EVENTO, LUOGO)
+    VALUES (10 * :N + :BASE + :I + 1, :ACC, DATEADD(-MOD(:I, 365) DAY TO CAST(:TODAY AS TIMESTAMP)),
+        :KIND + MOD(:I, 5), :BASE + 1);
+    -- App messages over five and a half years: a thousand in the panel's twenty days.
+    INSERT INTO EVENTO (ID, ACCOUNT, DATA_EVENTO, TIPO_EVENTO, UTENTE, NOTE)
+    VALUES (20 * :N + :BASE + :I + 1, :ACC, DATEADD(-MOD(:I, 2000) * 1440 - MOD(:I, 600) MINUTE TO CAST(:TODAY AS TIMESTAMP)),
+        905 + MOD(:I, 4), :BASE + 1, 'MESSAGGIO ' || :I);
+    -- Deliveries of the seven years' specifications; equipment costs.
+    INSERT INTO RACCOLTA (ID, ACCOUNT, DISCIPLINARE, VARIETA_COLTURA, QLI_CONSEGNATI, DATA_RACCOLTO)
+    VALUES (:BASE + :I + 1, :ACC, :BASE + 1 + MOD(:I, 350), :BASE + 1 + MOD(MOD(:I, 350), 50), 3.5,
+        DATEADD(8 MONTH TO :FIRST) + MOD(:I, 7) * 365);
+    INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, DATA_DOC, ATTREZZATURA, IMPORTO_E_IMPOSTA_ART)
+    VALUES (:BASE + :I + 1, :ACC, :FIRST + MOD(:I * 3, 2555), IIF(MOD(:I, 3) = 0, NULL, 1), 80);
     I = I + 1;
+  END
+  -- Fifty varieties, a specification of each for each of the seven years; the plots share them.
+  I = 0;
+  WHILE (I < 350) DO
+  BEGIN
+    IF (I < 50) THEN
+      INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA)
+      VALUES (:BASE + :I + 1, :ACC, 1, 'VARIETA ' || :I);
+    INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, VARIETA_COLTURA, ANNO_DISCIPLINARE, RESA_QLI_HA_TOTALE, EURO_AVG_QLE_HA)
+    VALUES (:BASE + :I + 1, :ACC, 'DISCIPLINARE ' || :I, :BASE + 1 + MOD(:I, 50), EXTRACT(YEAR FROM :FIRST) + :I / 50, 90, 120);
+    I = I + 1;
+  END
+  UPDATE APPEZZAMENTO SET VARIETA_COLTURA = :BASE + 1 + MOD(ID, 50), DATA_VENDITA = IIF(MOD(ID, 10) = 0, :FIRST, NULL)
+  WHERE ACCOUNT = :ACC;
+  INSERT INTO UTENTE (ID, ACCOUNT, NOME) VALUES (:BASE + 1, :ACC, 'UTENTE APP');
+  I = 0;
+  WHILE (I < 5) DO
+  BEGIN
+    INSERT INTO TIPO_EVENTO (ID, ACCOUNT, NOME) VALUES (:KIND + :I, :ACC, 'MONITORAGGIO ' || :I);
+    I = I + 1;
+  END
+  IF (ACC = 100) THEN
+  BEGIN
+    I = 905;
+    WHILE (I <= 908) DO
+    BEGIN
+      INSERT INTO TIPO_EVENTO (ID, ACCOUNT, NOME, COLOR) VALUES (:I, :ACC, 'MESSAGGIO', 'clYellow');
+      I = I + 1;
+    END
   END
 END
 )";
@@ -79,21 +137,140 @@ void fill(DbConnection& c, int account, int rows, int base) {
   q.bindValue(1, account);
   q.bindValue(2, base);
   q.bindValue(3, kToday);
+  q.bindValue(4, account == 100 ? 991 : 996);  // the monitoring kinds are numbered above 990
+  q.bindValue(5, kFirst);
   if (!q.exec()) throw DbError(q.lastError().databaseText());
   q.finish();
   d.commit();
 }
 
-int run(int rows) {
+QString kBalanceSql(bool planned) {
+  const QString revenue =
+      planned ? "SELECT 'R', CAST((SELECT SUM(a.SUPERFICIE_VITATA) FROM APPEZZAMENTO a WHERE a.ACCOUNT = d.ACCOUNT "
+                "AND a.DATA_VENDITA IS NULL AND a.VARIETA_COLTURA = d.VARIETA_COLTURA) AS DOUBLE PRECISION) / 10000 "
+                "* d.RESA_QLI_HA_TOTALE * d.EURO_AVG_QLE_HA, CAST(NULL AS DOUBLE PRECISION) FROM DISCIPLINARE d "
+                "WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno "
+              : "SELECT 'R', CAST((SELECT SUM(r.QLI_CONSEGNATI) FROM RACCOLTA r WHERE r.ACCOUNT = d.ACCOUNT "
+                "AND r.DISCIPLINARE = d.ID) AS DOUBLE PRECISION) * d.EURO_AVG_QLE_HA, CAST(NULL AS DOUBLE PRECISION) "
+                "FROM DISCIPLINARE d WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno ";
+  return revenue +
+         "UNION ALL SELECT 'A', CAST(SUM(IMPORTO_A_PAGARE) AS DOUBLE PRECISION), NULL FROM APPEZZAMENTO "
+         "WHERE ACCOUNT = :ACCOUNT AND TIPO_POSSESSO = 'AFFITTO' AND DATA_VENDITA IS NULL "
+         "UNION ALL SELECT 'O', CAST(SUM(COSTO_GG) AS DOUBLE PRECISION), NULL FROM ORE_OPERATORI "
+         "WHERE ACCOUNT = :ACCOUNT AND DATA >= :dal AND DATA < :al "
+         "UNION ALL SELECT 'F', CAST(SUM(IIF(FITOFARMACO IS NOT NULL, COSTO_FITO_UM * QTA_TOT, NULL)) AS "
+         "DOUBLE PRECISION), CAST(SUM(IIF(FERTILIZZANTE IS NOT NULL, COSTO_FITO_UM * QTA_TOT, NULL)) AS "
+         "DOUBLE PRECISION) FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT AND DATA >= :dal AND DATA < :al "
+         "UNION ALL SELECT 'M', CAST(SUM(IMPORTO_E_IMPOSTA_ART) AS DOUBLE PRECISION), NULL FROM DOCUMENTI_GEST "
+         "WHERE ACCOUNT = :ACCOUNT AND ATTREZZATURA IS NOT NULL AND DATA_DOC >= :dal AND DATA_DOC < :al";
+}
+
+QString kHarvestSql(bool planned) {
+  return planned
+             ? "SELECT v.NOME_VARIETA, d.NOME, d.RESA_QLI_HA_TOTALE, (SELECT SUM(a.SUPERFICIE_VITATA) FROM APPEZZAMENTO a "
+               "WHERE a.ACCOUNT = d.ACCOUNT AND a.DATA_VENDITA IS NULL AND a.VARIETA_COLTURA = d.VARIETA_COLTURA) AS SUP "
+               "FROM DISCIPLINARE d JOIN VARIETA_COLTURA v ON v.ID = d.VARIETA_COLTURA AND v.ACCOUNT = d.ACCOUNT "
+               "WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno ORDER BY v.NOME_VARIETA, d.NOME"
+             : "SELECT d.NOME, SUBSTRING(v.NOME_VARIETA FROM 1 FOR 5) AS NOME_VARIETA, SUM(r.QLI_CONSEGNATI) AS RESATOT "
+               "FROM DISCIPLINARE d JOIN RACCOLTA r ON r.ACCOUNT = d.ACCOUNT AND r.DISCIPLINARE = d.ID"
+               " JOIN VARIETA_COLTURA v ON v.ID = r.VARIETA_COLTURA AND v.ACCOUNT = r.ACCOUNT "
+               "WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno GROUP BY 1, 2 ORDER BY 2, 1";
+}
+
+// The panels' own statements, read forward-only one after another: what the
+// dashboard cannot take less than on one attachment. Returns the rows read.
+int readPanelStatements(DbConnection& conn, int account, int year, bool planned) {
+  const QDate today = QDate::currentDate();
+  const QVariantMap acc{{"ACCOUNT", account}};
+  auto with = [&](QVariantMap more) {
+    more.insert(acc);
+    return more;
+  };
+  int n = 0;
+  n += bench::rawRead(conn, "SELECT FROM_TABLE, TIPO_ALERT, DESCRIZIONE FROM ALERT WHERE ACCOUNT = :ACCOUNT "
+                            "AND ATTIVO <> 'FALSE' AND DATA_SCADENZA <= :dmax", {}, with({{"dmax", today.addDays(15)}}));
+  n += bench::rawRead(
+      conn,
+      "SELECT e.DATA_EVENTO, e.TIPO_EVENTO, e.NOTE, u.NOME, te.COLOR FROM EVENTO e "
+      "JOIN UTENTE u ON u.ID = e.UTENTE AND u.ACCOUNT = e.ACCOUNT JOIN TIPO_EVENTO te ON te.ID = e.TIPO_EVENTO"
+      " AND te.ACCOUNT = e.ACCOUNT "
+      "WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO IN (905, 906, 907, 908) AND e.NOTE IS NOT NULL AND e.NOTE <> '' "
+      "AND e.DATA_EVENTO > :dmin ORDER BY e.DATA_EVENTO DESC, te.COLOR",
+      {}, with({{"dmin", QDateTime::currentDateTime().addDays(-20)}}));
+  n += bench::rawRead(conn, "SELECT MAX(TEMPO_DI_COPERTURA) FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT", {}, acc);
+  n += bench::rawRead(
+      conn,
+      "SELECT t.NOME_LUOGHI, t.AVVERSITA, MAX(DATEADD(DAY, fc.TEMPO, t.DATA)) AS DATA_FINE_COP "
+      "FROM TRATTAMENTI t JOIN FITOFARMACI f ON f.ID = t.FITOFARMACO AND f.ACCOUNT = t.ACCOUNT "
+      "JOIN (SELECT FITO_NREG, MAX(TEMPO_DI_COPERTURA) AS TEMPO FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT "
+      "GROUP BY FITO_NREG) fc ON fc.FITO_NREG = f.NUMERO_REGISTRAZIONE "
+      "WHERE t.ACCOUNT = :ACCOUNT AND t.DATA >= :dal AND t.DATA <= :al GROUP BY t.NOME_LUOGHI, t.AVVERSITA "
+      "HAVING MAX(DATEADD(DAY, fc.TEMPO, t.DATA)) > :dmin AND MAX(DATEADD(DAY, fc.TEMPO, t.DATA)) < :dmax ORDER BY 3, 1",
+      {},
+      with({{"dal", std::max(QDate(today.year(), 1, 1), today.addDays(-30 - 34))},
+            {"al", QDate(today.year(), 12, 31)},
+            {"dmin", today.addDays(-30)},
+            {"dmax", today.addDays(5)}}));
+  n += bench::rawRead(
+      conn,
+      "SELECT x.GIORNO, x.TIPO_LAVORAZIONE, tl.NOME AS LAVORAZIONE, x.LUOGO, l.NOME_BREVE AS NOME_LUOGO "
+      "FROM (SELECT DISTINCT CAST(e.DATA_EVENTO AS DATE) AS GIORNO, e.TIPO_LAVORAZIONE, e.LUOGO FROM EVENTO e "
+      "WHERE e.ACCOUNT = :ACCOUNT AND e.DATA_ELIMINAZIONE IS NULL AND e.DATA_EVENTO > :dmin "
+      "AND e.TIPO_EVENTO NOT IN (905, 906, 907, 908)) x "
+      "JOIN TIPOLAVO tl ON tl.ID = x.TIPO_LAVORAZIONE AND tl.ACCOUNT = :ACCOUNT "
+      "JOIN LUOGO l ON l.ID = x.LUOGO AND l.ACCOUNT = :ACCOUNT "
+      "JOIN (SELECT a.LUOGO, SUM(a.SUPERFICIE_VITATA) AS VITATA FROM APPEZZAMENTO a WHERE a.ACCOUNT = :ACCOUNT "
+      "GROUP BY a.LUOGO) sv ON sv.LUOGO = x.LUOGO AND sv.VITATA > 10 ORDER BY 1 DESC, 5, 3",
+      {}, with({{"dmin", QDateTime(today.addDays(-10), QTime(0, 0))}}));
+  n += bench::rawRead(
+      conn,
+      "SELECT p.NOME_BREVE, SUM(p.SUPERFICIE) AS N_EVENTI FROM (SELECT l.NOME_BREVE,"
+      " (SELECT SUM(a.SUPERFICIE_VITATA) FROM APPEZZAMENTO a WHERE a.ACCOUNT = :ACCOUNT AND a.LUOGO = l.ID"
+      " AND a.SUPERFICIE_VITATA > 10 AND (a.DATA_VENDITA IS NULL OR a.DATA_VENDITA > :data)) AS SUPERFICIE"
+      " FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT) p WHERE p.SUPERFICIE IS NOT NULL GROUP BY p.NOME_BREVE ORDER BY p.NOME_BREVE",
+      {}, with({{"data", QDate(year, 12, 31)}}));
+  const QVariantMap yearRange = with({{"dal", QDate(year, 1, 1)}, {"al", QDate(year + 1, 1, 1)}, {"anno", year}});
+  n += bench::rawRead(
+      conn,
+      "SELECT m.MESE, m.COSTO_OPERATORI, (SELECT SUM(t.COSTO_FITO_UM * t.QTA_TOT) FROM TRATTAMENTI t "
+      "WHERE t.ACCOUNT = :ACCOUNT AND t.DATA >= DATEADD(MONTH, m.MESE - 1, CAST(:dal AS DATE)) "
+      "AND t.DATA < DATEADD(MONTH, m.MESE, CAST(:dal AS DATE))) AS COSTO_FITO FROM (SELECT EXTRACT(MONTH FROM o.DATA) "
+      "AS MESE, SUM(o.COSTO_GG) AS COSTO_OPERATORI FROM ORE_OPERATORI o WHERE o.ACCOUNT = :ACCOUNT AND o.DATA >= :dal "
+      "AND o.DATA < :al GROUP BY 1) m ORDER BY 1",
+      {}, yearRange);
+  n += bench::rawRead(conn, kBalanceSql(planned), {}, yearRange);
+  n += bench::rawRead(
+      conn,
+      "SELECT te.NOME, SUM(x.N) AS N_EVENTI FROM (SELECT e.TIPO_EVENTO, e.LUOGO, COUNT(*) AS N FROM EVENTO e "
+      "WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO > 990 AND e.DATA_LAVORAZIONE IS NULL GROUP BY 1, 2) x "
+      "JOIN TIPO_EVENTO te ON te.ID = x.TIPO_EVENTO AND te.ACCOUNT = :ACCOUNT "
+      "JOIN LUOGO l ON l.ID = x.LUOGO AND l.ACCOUNT = :ACCOUNT "
+      "GROUP BY te.NOME ORDER BY SUBSTRING(te.NOME FROM 1 FOR 5), te.NOME",
+      {}, acc);
+  n += bench::rawRead(conn, kHarvestSql(planned), {}, yearRange);
+  n += bench::rawRead(conn, "SELECT ID, DISCIPLINARE, EUR_AVG_QLE FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = :ACCOUNT "
+                            "ORDER BY ID", {}, acc);
+  return n;
+}
+
+int run(int rows, int pairs) {
   QTemporaryDir dir;
   const QString path = dir.filePath("bench_home_panels.fdb");
   db::CreateMainDb(path);
   TMDBData data;
   MDBData = &data;
+  TMCFP cfp;
+  MCFP = &cfp;
   DbConnection& conn = data.FDConnection;
   conn.setParam("Database", path);
   conn.setParam("Protocol", "Local");
   conn.Connect();
+  // The upgrade's indexes serve the panels; it reads the municipalities too.
+  db::CreateComuniDb(dir.filePath("comuni.fdb"), false);
+  data.FDConnectionCOMUNI.setParam("Database", dir.filePath("comuni.fdb"));
+  data.FDConnectionCOMUNI.setParam("Protocol", "Local");
+  data.FDConnectionCOMUNI.Connect();
+  UpdateDatabaseSchema();
   QElapsedTimer t;
   t.start();
   fill(conn, 100, rows, 0);
@@ -118,7 +295,7 @@ int run(int rows) {
   const int foreign = int(counted) - n;
 
   // Costs by month and the balance of one year.
-  const QDate from(2025, 1, 1), to(2026, 1, 1);
+  const QDate from(kToday.year(), 1, 1), to(kToday.year() + 1, 1, 1);
   const QVariantMap year{{"ACCOUNT", 100}, {"DA", from}, {"A", to}};
   int nc = 0;
   const double rawC = timeBest([&] {
@@ -129,11 +306,11 @@ int run(int rows) {
   });
   double costs = 0;
   const double msC = timeBest([&] {
-    for (const CostiRow& c : LoadCostiRicavi(100, 2025)) costs += c.operatori;
+    for (const CostiRow& c : LoadCostiRicavi(100, kToday.year())) costs += c.operatori;
   });
   line("costs by month, one year of seven", msC, rawC, nc);
   BalanceSums b;
-  const double msB = timeBest([&] { b = LoadBalanceSums(100, 2025, false); });
+  const double msB = timeBest([&] { b = LoadBalanceSums(100, kToday.year(), false); });
   line("balance, one year of seven", msB, rawC, nc);
   g_sink = g_sink + costs + b.operators;
 
@@ -162,15 +339,92 @@ int run(int rows) {
   const double msT = timeBest([&] { listed = int(LoadAlertTratta(100, kToday).size()); });
   line("treatments' cover, a year", msT, rawT, nt);
   g_sink = g_sink + listed;
+  // The dashboard as a person gets it: the main window asks for its panels,
+  // they are read and painted. Against its statements read one after another.
+  const int thisYear = kToday.year();
+  SetProgramFolder(dir.path());
+  int failures = 0;
+  {
+    TfrmMainMenuSV w;
+    w.show();
+    w.finishPanels();
+    w.fgAnimazione = false;
+    // Each panel's reading alone, on the session's connection.
+    struct Alone {
+      const char* name;
+      std::function<void()> read;
+    };
+    const QDate today = QDate::currentDate();
+    const Alone alone[] = {
+        {"LoadScadenze", [&] { LoadScadenze(100, today); }},
+        {"LoadMsg", [&] { LoadMsg(100, QDateTime::currentDateTime()); }},
+        {"LoadAlertTratta", [&] { LoadAlertTratta(100, today); }},
+        {"LoadLavorazioni", [&] { LoadLavorazioni(100, today); }},
+        {"LoadSuperfici", [&] { LoadSuperfici(100, thisYear); }},
+        {"LoadCostiRicavi", [&] { LoadCostiRicavi(100, thisYear); }},
+        {"LoadBalanceSums", [&] { LoadBalanceSums(100, thisYear, true); }},
+        {"LoadMonitoraggi", [&] { LoadMonitoraggi(100); }},
+        {"LoadRaccolta", [&] { LoadRaccolta(100, thisYear, true); }},
+    };
+    double sum = 0;
+    for (const Alone& a : alone) {
+      const double ms = timeBest(a.read);
+      sum += ms;
+      std::printf("  %-38s %9.1f ms\n", a.name, ms);
+    }
+    std::printf("  %-38s %9.1f ms\n", "the readings one after another", sum);
+    int floorRows = 0;
+    auto filled = [&](int readers) {
+      PanelReader::setReaders(readers);
+      QElapsedTimer t;
+      t.start();
+      w.attivaSTATISTICHE();
+      // Waits as the program's event loop does, asleep between the paints:
+      // spinning would take a core from the readers.
+      QTimer wake;
+      wake.start(2);
+      while (w.panelsReading()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      QApplication::processEvents();
+      g_sink = g_sink + w.grab().width();
+      PanelReader::setReaders(0);
+      return t.nsecsElapsed() / 1e6;
+    };
+    // Side by side, and one reader alone for comparison, each in turns with the floor.
+    std::vector<double> alone1;
+    const bench::Alternated a = bench::alternate(
+        [&] { floorRows = readPanelStatements(conn, 100, thisYear, true); },
+        [&](long) {
+          alone1.push_back(filled(1));
+          return filled(0);
+        },
+        pairs);
+    a.print("home panels read and painted", floorRows);
+    std::vector<double> ratios1;
+    for (size_t i = 0; i < alone1.size(); ++i) ratios1.push_back(alone1[i] / a.raws[i]);
+    line("  the same with one reader", bench::medianOf(alone1), a.raw(), floorRows);
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    sched_getaffinity(0, sizeof cpus, &cpus);
+    std::printf("cores %d, readers side by side %d; the panels %s within 1 s\n", CPU_COUNT(&cpus),
+                PanelReader::readers(), a.win() <= 1000 ? "filled" : "NOT filled");
+    // Nothing of account 200 in what the panels show.
+    const QString shown = w.reAlertTratta->toPlainText() + w.reLavorazioni->toPlainText() + w.reMsg->toPlainText();
+    failures += shown.contains("ALTRO ACCOUNT");
+  }
+  SetProgramFolder({});
   std::printf("account 200 alerts counted by the deadlines chart: %d\n", foreign);
   conn.Disconnect();
+  data.FDConnectionCOMUNI.Disconnect();
+  MCFP = nullptr;
   MDBData = nullptr;
-  return foreign == 0 ? 0 : 1;
+  return foreign == 0 && failures == 0 ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  return bench::guarded([&] { return run(bench::countArg(argc, argv, 100000, 1)); });
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  return bench::guarded(
+      [&] { return run(bench::countArg(argc, argv, 100000, 1), argc > 2 ? std::max(1, atoi(argv[2])) : 5); });
 }

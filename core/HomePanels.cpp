@@ -305,16 +305,18 @@ QList<RichLine> DeadlineHintLines(const QString& descrizioneAgg) {
 
 QList<LavorazioneRow> LoadLavorazioni(int account, const QDate& today) {
   PanelQuery q(
-      "SELECT DISTINCT CAST(e.DATA_EVENTO AS DATE) AS GIORNO, e.TIPO_LAVORAZIONE, tl.NOME AS LAVORAZIONE, e.LUOGO, "
-      "l.NOME_BREVE AS NOME_LUOGO FROM EVENTO e JOIN TIPOLAVO tl ON tl.ID = e.TIPO_LAVORAZIONE"
-      " AND tl.ACCOUNT = e.ACCOUNT "
-      "JOIN LUOGO l ON l.ID = e.LUOGO AND l.ACCOUNT = e.ACCOUNT "
+      // The ten days' events made distinct first, then named: joined event
+      // by event, the engine read the ten days' events once per place.
+      "SELECT x.GIORNO, x.TIPO_LAVORAZIONE, tl.NOME AS LAVORAZIONE, x.LUOGO, l.NOME_BREVE AS NOME_LUOGO "
+      "FROM (SELECT DISTINCT CAST(e.DATA_EVENTO AS DATE) AS GIORNO, e.TIPO_LAVORAZIONE, e.LUOGO FROM EVENTO e "
+      "WHERE e.ACCOUNT = :ACCOUNT AND e.DATA_ELIMINAZIONE IS NULL AND e.DATA_EVENTO > :dmin "
+      "AND e.TIPO_EVENTO NOT IN (905, 906, 907, 908)) x "
+      "JOIN TIPOLAVO tl ON tl.ID = x.TIPO_LAVORAZIONE AND tl.ACCOUNT = :ACCOUNT "
+      "JOIN LUOGO l ON l.ID = x.LUOGO AND l.ACCOUNT = :ACCOUNT "
       // Each place's planted area summed once: summed per event, a place of
       // many plots cost its plots times the events of the ten days.
       "JOIN (SELECT a.LUOGO, SUM(a.SUPERFICIE_VITATA) AS VITATA FROM APPEZZAMENTO a WHERE a.ACCOUNT = :ACCOUNT "
-      "GROUP BY a.LUOGO) sv ON sv.LUOGO = e.LUOGO AND sv.VITATA > 10 "
-      "WHERE e.ACCOUNT = :ACCOUNT AND e.DATA_ELIMINAZIONE IS NULL AND e.DATA_EVENTO > :dmin "
-      "AND e.TIPO_EVENTO NOT IN (905, 906, 907, 908) "
+      "GROUP BY a.LUOGO) sv ON sv.LUOGO = x.LUOGO AND sv.VITATA > 10 "
       "ORDER BY 1 DESC, 5, 3",
       account);
   q->ParamByName("dmin").setValue(QDateTime(today.addDays(-10), QTime(0, 0)));
@@ -346,10 +348,12 @@ QList<RichLine> LavorazioniLines(const QList<LavorazioneRow>& rows) {
 
 QList<ChartBar> LoadMonitoraggi(int account) {
   PanelQuery q(
-      "SELECT te.NOME, COUNT(*) AS N_EVENTI FROM EVENTO e JOIN TIPO_EVENTO te ON te.ID = e.TIPO_EVENTO"
-      " AND te.ACCOUNT = e.ACCOUNT "
-      "JOIN LUOGO l ON l.ID = e.LUOGO AND l.ACCOUNT = e.ACCOUNT "
-      "WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO > 990 AND e.DATA_LAVORAZIONE IS NULL "
+      // Counted per kind and place first, then named: joined report by
+      // report, the engine looked every report's kind and place up.
+      "SELECT te.NOME, SUM(x.N) AS N_EVENTI FROM (SELECT e.TIPO_EVENTO, e.LUOGO, COUNT(*) AS N FROM EVENTO e "
+      "WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO > 990 AND e.DATA_LAVORAZIONE IS NULL GROUP BY 1, 2) x "
+      "JOIN TIPO_EVENTO te ON te.ID = x.TIPO_EVENTO AND te.ACCOUNT = :ACCOUNT "
+      "JOIN LUOGO l ON l.ID = x.LUOGO AND l.ACCOUNT = :ACCOUNT "
       "GROUP BY te.NOME ORDER BY SUBSTRING(te.NOME FROM 1 FOR 5), te.NOME",
       account);
   q->Open();
@@ -462,10 +466,13 @@ QList<ChartBar> LoadRaccolta(int account, int year, bool planned) {
     }
   } else {
     PanelQuery q(
+        // From the year's specifications to their deliveries: from the
+        // deliveries, the engine read the account's every delivery once per
+        // variety.
         "SELECT d.NOME, SUBSTRING(v.NOME_VARIETA FROM 1 FOR 5) AS NOME_VARIETA, SUM(r.QLI_CONSEGNATI) AS RESATOT "
-        "FROM RACCOLTA r JOIN DISCIPLINARE d ON d.ID = r.DISCIPLINARE AND d.ACCOUNT = r.ACCOUNT"
+        "FROM DISCIPLINARE d JOIN RACCOLTA r ON r.ACCOUNT = d.ACCOUNT AND r.DISCIPLINARE = d.ID"
         " JOIN VARIETA_COLTURA v ON v.ID = r.VARIETA_COLTURA AND v.ACCOUNT = r.ACCOUNT "
-        "WHERE r.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno GROUP BY 1, 2 ORDER BY 2, 1",
+        "WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno GROUP BY 1, 2 ORDER BY 2, 1",
         account);
     q->ParamByName("anno").setAsInteger(year);
     q->Open();

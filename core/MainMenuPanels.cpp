@@ -16,6 +16,7 @@
 #include <QFontMetrics>
 #include <QLineSeries>
 #include <QLocale>
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPieSeries>
@@ -118,15 +119,20 @@ void scrollLine(QTextEdit* r, bool up) {
 
 void writeLines(QTextEdit* r, const QList<RichLine>& lines) {
   r->clear();
+  // One edit for all the lines: the text is laid out once, not after each
+  // of a thousand messages.
+  QTextCursor c(r->document());
+  c.beginEditBlock();
+  bool first = true;
   for (const RichLine& l : lines) {
     QTextCharFormat f;
     f.setForeground(l.color);
     f.setFontWeight(l.bold ? QFont::Bold : QFont::Normal);
-    QTextCursor c(r->document());
-    c.movePosition(QTextCursor::End);
-    if (!r->document()->isEmpty()) c.insertBlock();
+    if (!first) c.insertBlock();
     c.insertText(l.text, f);
+    first = false;
   }
+  c.endEditBlock();
   r->verticalScrollBar()->setValue(0);
 }
 
@@ -283,6 +289,9 @@ void TfrmMainMenuSV::buildHomePanels() {
   Panel_Hint = makeLabel(central, "Panel_Hint");
   Panel_Hint->setStyleSheet("background: rgb(255, 251, 240); color: black; padding: 3px;");
   Panel_Hint->hide();
+  // The pointer back on the background takes the charts' hints away.
+  central->setMouseTracking(true);
+  central->installEventFilter(this);
 
   // The weather line: the place across the whole box, under it the statistics
   // year and the planned/actual switch in one narrow column beside the values.
@@ -364,6 +373,19 @@ void TfrmMainMenuSV::buildHomePanels() {
 }
 
 bool TfrmMainMenuSV::homePanelEvent(QObject* watched, QEvent* e) {
+  if (watched == centralWidget()) {
+    // A move over a panel reaches the background too, when the panel lets it
+    // go: only the background's own points count.
+    QPointF at;
+    if (e->type() == QEvent::Enter) at = static_cast<QEnterEvent*>(e)->position();
+    else if (e->type() == QEvent::MouseMove) at = static_cast<QMouseEvent*>(e)->position();
+    else return false;
+    if (!centralWidget()->childAt(at.toPoint())) {
+      reHint->hide();
+      Panel_Hint->hide();
+    }
+    return false;
+  }
   QObject* owner = watched->parent();
   if (!owner) return false;
   if (e->type() == QEvent::Wheel) {
@@ -410,7 +432,7 @@ void TfrmMainMenuSV::posizionaStatistiche() {
     if (which < 0) continue;
     QGroupBox* gb = panels[which];
     gb->setProperty("slot", slot);
-    gb->setGeometry(HomePanelRect(slot, width(), height()));
+    gb->setGeometry(slotRect(slot));
     gb->show();
   }
 }
@@ -441,31 +463,32 @@ void TfrmMainMenuSV::attivaSTATISTICHE() {
   const bool planned = tsPrevReali->isChecked();
   const QDate today = QDate::currentDate();
   const QDateTime now = QDateTime::currentDateTime();
+  // The readers take the panels in this order: those that read a season's
+  // rows first, so that no reader is left with one of them at the end.
   std::vector<PanelReader::Reading> readings;
   readings.push_back([=, this] {
     return [this, bars = LoadScadenze(acc, today)] { paintScadenze(bars); };
   });
-  readings.push_back([=, this] { return [this, rows = LoadMsg(acc, now)] { paintMsg(rows); }; });
-  readings.push_back([=, this] {
-    return [this, rows = LoadAlertTratta(acc, today), today] { paintAlertTratta(rows, today); };
-  });
+  readings.push_back([=, this] { return [this, bars = LoadMonitoraggi(acc)] { paintMonitoraggi(bars); }; });
   readings.push_back([=, this] {
     return [this, rows = LoadLavorazioni(acc, today)] { paintLavorazioni(rows); };
   });
   if (year > 0) {
     readings.push_back([=, this] {
-      return [this, slices = LoadSuperfici(acc, year)] { fillDonut(dbcSuperfici, "SUPERFICI", slices); };
-    });
-    readings.push_back([=, this] { return [this, rows = LoadCostiRicavi(acc, year)] { paintCosti(rows); }; });
-    readings.push_back([=, this] {
       return [this, sums = LoadBalanceSums(acc, year, planned), planned] { paintBilancio(sums, planned); };
     });
-  }
-  readings.push_back([=, this] { return [this, bars = LoadMonitoraggi(acc)] { paintMonitoraggi(bars); }; });
-  if (year > 0)
     readings.push_back([=, this] {
       return [this, bars = LoadRaccolta(acc, year, planned)] { paintRaccolto(bars); };
     });
+    readings.push_back([=, this] {
+      return [this, slices = LoadSuperfici(acc, year)] { fillDonut(dbcSuperfici, "SUPERFICI", slices); };
+    });
+    readings.push_back([=, this] { return [this, rows = LoadCostiRicavi(acc, year)] { paintCosti(rows); }; });
+  }
+  readings.push_back([=, this] {
+    return [this, rows = LoadAlertTratta(acc, today), today] { paintAlertTratta(rows, today); };
+  });
+  readings.push_back([=, this] { return [this, rows = LoadMsg(acc, now)] { paintMsg(rows); }; });
   panelReader->start(MDBData->FDConnection, std::move(readings), animate);
 }
 
@@ -665,11 +688,13 @@ void TfrmMainMenuSV::paintBilancio(const BalanceSums& sums, bool planned) {
 void TfrmMainMenuSV::UpdateMeteo() {
   if (!connected() || !MCFP) return;
   const QVariant place = MCFP->GetOptionFromDatabase("LuogoMeteoDefLuogo");
-  if (place.isNull()) {
-    gbMeteo->hide();
-    return;
+  if (gbMeteo->isHidden() != place.isNull()) {
+    // The band above the panels changes height with it.
+    gbMeteo->setHidden(place.isNull());
+    layoutFixedParts();
+    layoutHomePanels();
   }
-  gbMeteo->show();
+  if (place.isNull()) return;
   auto coordinate = [](const QVariant& v, const QString& fallback) {
     QString t = v.isNull() || v.toString().trimmed().isEmpty() ? fallback : v.toString().trimmed();
     bool ok = false;

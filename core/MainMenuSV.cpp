@@ -146,16 +146,15 @@ void EnsureAccountRow(int account) {
   CustomCommitTransaction(MDBData->FDTransaction);
 }
 
-QRect HomePanelRect(int tag, int windowWidth, int windowHeight) {
-  if (tag < 1 || tag > 8) return {};
-  const int w = int(RoundHalfEven((windowWidth - 110) / 4.0, 0));
-  const int h = int(RoundHalfEven((windowHeight - 173) / 2.0, 0));
-  const int top = tag <= 4 ? 107 : 107 + h + 13;
-  const int col = (tag - 1) % 4;
-  return QRect(48 + col * (w + 13), top, w, h);
+QRect HomePanelGridRect(int slot, const QRect& area) {
+  if (slot < 1 || slot > 8) return {};
+  constexpr int gap = 13;
+  const int w = int(RoundHalfEven((area.width() - 3 * gap) / 4.0, 0));
+  const int h = int(RoundHalfEven((area.height() - gap) / 2.0, 0));
+  const int top = slot <= 4 ? area.top() : area.top() + h + gap;
+  const int col = (slot - 1) % 4;
+  return QRect(area.left() + col * (w + gap), top, w, h);
 }
-
-bool HomePanelsNeedLayout(int oldWidth, int newWidth) { return std::abs(newWidth - oldWidth) >= 10; }
 
 bool AnimazioneFromOption(const QVariant& option) { return option.isNull() || option.toString() == "SI"; }
 
@@ -226,6 +225,8 @@ TfrmMainMenuSV::TfrmMainMenuSV(QWidget* parent) : QMainWindow(parent) {
   imgPersonalizzaStampe->setFixedSize(36, 36);
   imgPersonalizzaStampe->setCursor(Qt::PointingHandCursor);
   connect(imgPersonalizzaStampe, &plat::ImageBox::clicked, this, &TfrmMainMenuSV::imgPersonalizzaStampeClick);
+  info->setContentsMargins(8, 4, 8, 4);
+  info->setColumnStretch(0, 1);
   info->addWidget(lbServer, 0, 0);
   info->addWidget(lbVersion, 1, 0);
   info->addWidget(imgPersonalizzaStampe, 0, 1, 2, 1);
@@ -303,11 +304,8 @@ TfrmMainMenuSV::TfrmMainMenuSV(QWidget* parent) : QMainWindow(parent) {
 
   buildHomePanels();
 
-  oldFormW = width();
-  oldFormH = height();
-  for (QGroupBox* gb : central->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
-    if (tagOf(gb) > 0) gb->setGeometry(HomePanelRect(tagOf(gb), oldFormW, oldFormH));
   layoutFixedParts();
+  layoutHomePanels();
   LoadIconPictures();
 }
 
@@ -326,8 +324,32 @@ void TfrmMainMenuSV::layoutFixedParts() {
   const int w = width(), h = height();
   GridPanel1->setGeometry(2, 4, 42, std::max(0, h - 8));
   const int infoW = 300;
+  if (gbMeteo->isHidden()) {
+    // Without the weather line (no place chosen) the information box is the
+    // band alone, a strip as tall as what it shows: beside a box of the
+    // weather's height the panels left an empty band over three columns.
+    gbInfo->setGeometry(48, 2, std::max(0, w - 48 - kEdge), gbInfo->sizeHint().height());
+    return;
+  }
   gbMeteo->setGeometry(48, 2, std::max(0, w - 48 - infoW - 8), 100);
-  gbInfo->setGeometry(std::max(48, w - infoW - 4), 2, infoW, 100);
+  gbInfo->setGeometry(std::max(48, w - infoW - kEdge), 2, infoW, 100);
+}
+
+QRect TfrmMainMenuSV::homePanelsArea() const {
+  const int top = gbInfo->geometry().bottom() + 1 + 5;
+  return QRect(QPoint(48, top), QPoint(width() - 1 - kEdge, height() - 1 - kEdge));
+}
+
+QRect TfrmMainMenuSV::slotRect(int slot) const { return HomePanelGridRect(slot, homePanelsArea()); }
+
+void TfrmMainMenuSV::layoutHomePanels() {
+  // A panel placed by the layout options keeps its slot.
+  for (QGroupBox* gb : centralWidget()->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
+    const int slot = gb->property("slot").isValid() ? gb->property("slot").toInt() : tagOf(gb);
+    if (slot > 0) gb->setGeometry(slotRect(slot));
+  }
+  oldFormW = width();
+  oldFormH = height();
 }
 
 void TfrmMainMenuSV::showEvent(QShowEvent* e) {
@@ -407,15 +429,11 @@ void TfrmMainMenuSV::FormShow() {
 }
 
 void TfrmMainMenuSV::FormResize() {
+  // Any change of size, the height alone too, lays the panels out again:
+  // otherwise a taller window showed an empty band under them, a shorter one
+  // cut them.
   layoutFixedParts();
-  if (!HomePanelsNeedLayout(oldFormW, width())) return;
-  // A panel placed by the layout options keeps its slot.
-  for (QGroupBox* gb : centralWidget()->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
-    const int slot = gb->property("slot").isValid() ? gb->property("slot").toInt() : tagOf(gb);
-    if (slot > 0) gb->setGeometry(HomePanelRect(slot, width(), height()));
-  }
-  oldFormW = width();
-  oldFormH = height();
+  layoutHomePanels();
 }
 
 void EndSession() {

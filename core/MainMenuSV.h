@@ -99,6 +99,11 @@ class TfrmMainMenuSV : public QMainWindow {
   // paints them.
   void finishPanels();
   bool panelsReading() const { return panelReader->reading(); }
+  // Where the panel of slot 1..8 goes: the panels fill the window under the
+  // band of the weather line and the information box.
+  QRect slotRect(int slot) const;
+  // Gap kept between the panels and the window's right and bottom edges.
+  static constexpr int kEdge = 4;
   // The six charts' animations, with hints held back for 5 seconds.
   void playAnimations();
   // The hint of the deadline bar index (-1: none).
@@ -136,6 +141,9 @@ class TfrmMainMenuSV : public QMainWindow {
   void paintRaccolto(const QList<ChartBar>& bars);
   std::unique_ptr<PanelReader> panelReader = std::make_unique<PanelReader>(this);
   void layoutFixedParts();
+  // Every shown panel at the place of its slot.
+  void layoutHomePanels();
+  QRect homePanelsArea() const;
   void buildHomePanels();
   // Wheel and double click over the panels' texts and the deadline chart.
   bool homePanelEvent(QObject* watched, QEvent* e);
@@ -169,10 +177,9 @@ const QStringList& MainMenuFolders();
 void CreateMainMenuFolders();
 // Inserts the account's row in the main database's ACCOUNT table when missing.
 void EnsureAccountRow(int account);
-// Where the eight tagged panels go for a window of the given size.
-QRect HomePanelRect(int tag, int windowWidth, int windowHeight);
-// True when the new width calls for laying the panels out again.
-bool HomePanelsNeedLayout(int oldWidth, int newWidth);
+// The place of slot 1..8 in a grid of four columns and two rows filling area,
+// 13 pixels between the panels.
+QRect HomePanelGridRect(int slot, const QRect& area);
 // fgAnimazione from the option Animazione: unset or "SI".
 bool AnimazioneFromOption(const QVariant& option);
 // The text of lbVersion.

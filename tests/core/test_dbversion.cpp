@@ -72,6 +72,7 @@ const QStringList kDescriptions = {
     "Trigger DATA_POINTS_AIU per serie",
     "Indice QDC in ordine di stampa",
     "Raggruppamento in LAVO_PRODOTTI, ore senza lavorazione",
+    "Indici per il cruscotto",
 };
 
 class DbVersion : public testsupport::CoreTest {
@@ -138,14 +139,14 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 0);
-  EXPECT_EQ(run.toVersion, 42);
+  EXPECT_EQ(run.toVersion, 43);
   EXPECT_EQ(run.statementsFailed, 0);
-  EXPECT_EQ(run.steps.size(), 42u);
+  EXPECT_EQ(run.steps.size(), 43u);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 43u);
+  ASSERT_EQ(log.size(), 44u);
   static const QRegularExpression stamp(R"(^\d\d\.\d\d\.\d{4} \d\d:\d\d$)");
-  for (int v = 0; v <= 42; ++v) {
+  for (int v = 0; v <= 43; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v].version, v);
     EXPECT_EQ(log[v].note, kDescriptions[v]);
@@ -258,11 +259,16 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
   EXPECT_TRUE(HasConstraint("FK_DATA_SERIES_ALH"));
   EXPECT_FALSE(HasConstraint("FK_DATA_SERIES_HARDWARE"));
   EXPECT_TRUE(HasConstraint("UNQ_HARDWARE_FAKE"));
-  // The home panels find the account's plots, its rented ones and each place's by an index; the
-  // printed register reads its lines in print order.
+  // The home panels find the account's plots, its rented ones, each place's and each variety's, a
+  // specification's deliveries, the year's specifications and documents by an index; the printed
+  // register reads its lines in print order.
   for (const auto& [index, fields] : {std::pair{"IDX_APPEZZAMENTO_POSSESSO", "ACCOUNT,TIPO_POSSESSO"},
                                       std::pair{"IDX_APPEZZAMENTO_LUOGO", "ACCOUNT,LUOGO"},
-                                      std::pair{"IDX_QDC_STAMPA", "ACCOUNT,ANNO,TIPO_COLTURA,DATA,ID"}})
+                                      std::pair{"IDX_QDC_STAMPA", "ACCOUNT,ANNO,TIPO_COLTURA,DATA,ID"},
+                                      std::pair{"IDX_APPEZZAMENTO_VARIETA", "ACCOUNT,VARIETA_COLTURA"},
+                                      std::pair{"IDX_RACCOLTA_DISCIPLINARE", "ACCOUNT,DISCIPLINARE"},
+                                      std::pair{"IDX_DISCIPLINARE_ANNO", "ACCOUNT,ANNO_DISCIPLINARE"},
+                                      std::pair{"IDX_DOCUMENTI_GEST_DATA", "ACCOUNT,DATA_DOC"}})
     EXPECT_EQ(Value("SELECT LIST(TRIM(RDB$FIELD_NAME), ',') FROM (SELECT RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS"
                     " WHERE RDB$INDEX_NAME = ? ORDER BY RDB$FIELD_POSITION)",
                     {index})
@@ -271,10 +277,10 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
 
   // The next start finds the database current and runs nothing.
   UpdateDatabaseSchema();
-  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 42);
+  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 43);
   EXPECT_EQ(LastSchemaUpgrade().statementsRun, 0);
   EXPECT_TRUE(LastSchemaUpgrade().steps.empty());
-  EXPECT_EQ(Log().size(), 43u);
+  EXPECT_EQ(Log().size(), 44u);
 }
 
 TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
@@ -288,15 +294,15 @@ TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
   UpdateDatabaseSchema();
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 12);
-  EXPECT_EQ(run.toVersion, 42);
+  EXPECT_EQ(run.toVersion, 43);
   EXPECT_EQ(run.statementsFailed, 0);
-  ASSERT_EQ(run.steps.size(), 30u);
+  ASSERT_EQ(run.steps.size(), 31u);
   EXPECT_EQ(run.steps.front().version, 13);
-  EXPECT_EQ(run.steps.back().version, 42);
+  EXPECT_EQ(run.steps.back().version, 43);
 
   log = Log();
-  ASSERT_EQ(log.size(), 43u);
-  for (int v = 0; v <= 42; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
+  ASSERT_EQ(log.size(), 44u);
+  for (int v = 0; v <= 43; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
   EXPECT_EQ(log[12].data, stamp12);
   EXPECT_TRUE(HasRelation("BENZINE"));
   EXPECT_TRUE(HasRelation("PIANO_COLTURALE"));
@@ -343,13 +349,13 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 195);
-  EXPECT_EQ(run.toVersion, 42);
-  EXPECT_EQ(run.steps.size(), 42u);
+  EXPECT_EQ(run.toVersion, 43);
+  EXPECT_EQ(run.steps.size(), 43u);
   EXPECT_GT(run.statementsFailed, 40);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 42u);  // row 0 and 195 gone with the old log
-  for (int v = 1; v <= 42; ++v) {
+  ASSERT_EQ(log.size(), 43u);  // row 0 and 195 gone with the old log
+  for (int v = 1; v <= 43; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v - 1].version, v);
     EXPECT_TRUE(log[v - 1].note.endsWith(kDescriptions[v])) << log[v - 1].note.toStdString();
@@ -380,6 +386,7 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
       {40, "Trigger DATA_POINTS_AIU per serie"},
       {41, "ERR: Indice QDC in ordine di stampa"},
       {42, "ERR: Raggruppamento in LAVO_PRODOTTI, ore senza lavorazione"},
+      {43, "ERR: ERR: ERR: ERR: Indici per il cruscotto"},
   };
   for (const auto& [v, note] : expected) EXPECT_EQ(log[v - 1].note, note) << v;
   EXPECT_TRUE(log[0].error.toString().contains("ALTER TABLE ARTICOLI failed")) << log[0].error.toString().toStdString();
@@ -449,7 +456,7 @@ TEST_F(DbVersion, VarietyCodesWithoutTheMunicipalitiesDatabaseMarkTheStep) {
   UpdateDatabaseSchema();
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 43u);
+  ASSERT_EQ(log.size(), 44u);
   EXPECT_EQ(log[32].note, "ERR: Codice Varietà in Varietà coltura");
   EXPECT_FALSE(log[32].error.toString().isEmpty());
   EXPECT_EQ(log[33].note, "Raggruppamento in Appezzamento");
@@ -789,7 +796,7 @@ TEST_F(DataPointsSummary, StepFortyKeepsTheSummariesAndGoesOnFromThem) {
   ASSERT_EQ(before.size(), 10);  // T, H, D, M on both sides of the month, the year, the latest
 
   UpdateDatabaseSchema();
-  ASSERT_EQ(LastSchemaUpgrade().steps.size(), 3u);
+  ASSERT_EQ(LastSchemaUpgrade().steps.size(), 4u);
   EXPECT_EQ(LastSchemaUpgrade().steps.front().version, 40);
   EXPECT_EQ(LastSchemaUpgrade().statementsFailed, 0);
   EXPECT_EQ(summaries(), before);

@@ -391,6 +391,26 @@ TEST_F(HomePanelQueries, MonitoringAndHarvestBarsNumberedInRowOrder) {
   EXPECT_EQ(planned[0].label, "CABER");
   EXPECT_DOUBLE_EQ(planned[0].value, 100);
   EXPECT_EQ(planned[0].hint, " QLI  100.00  DI  DISC 703");
+
+  // Delivered: each specification of the year with its deliveries, summed;
+  // last year's specification and account 200's deliveries stay out.
+  Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, VARIETA_COLTURA, ANNO_DISCIPLINARE) "
+               "VALUES (704, 100, 'DISC 704', 701, ?)", {year - 1});
+  const char* delivery = "INSERT INTO RACCOLTA (ID, ACCOUNT, DISCIPLINARE, VARIETA_COLTURA, QLI_CONSEGNATI) "
+                         "VALUES (?, ?, ?, ?, ?)";
+  Exec(main(), delivery, {801, 100, 701, 701, 12.5});
+  Exec(main(), delivery, {802, 100, 701, 701, 7.5});
+  Exec(main(), delivery, {803, 100, 702, 702, 30});
+  Exec(main(), delivery, {804, 100, 704, 701, 99});
+  Exec(main(), delivery, {805, 200, 702, 702, 1000});
+  const QList<ChartBar> actual = LoadRaccolta(100, year, false);
+  ASSERT_EQ(actual.size(), 2);
+  EXPECT_EQ(actual[0].label, "MERLO");
+  EXPECT_DOUBLE_EQ(actual[0].value, 30);
+  EXPECT_EQ(actual[0].hint, " QLI 30  DI  DISC 702");
+  EXPECT_EQ(actual[1].label, "SANGI");
+  EXPECT_DOUBLE_EQ(actual[1].value, 20);
+  EXPECT_EQ(actual[1].prog, 2);
 }
 
 TEST_F(HomePanelQueries, WorkMessagesAndCostsOfTheAccountOnly) {

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QValueAxis>
 #include <QChartView>
+#include <QCursor>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -90,15 +91,15 @@ TEST_F(MainPanelsTest, LayoutOptionsPlaceThePanels) {
   TfrmMainMenuSV w;
   w.posizionaStatistiche();
   EXPECT_TRUE(w.gbBilancio->isVisibleTo(&w));
-  EXPECT_EQ(w.gbBilancio->geometry(), HomePanelRect(3, w.width(), w.height()));
+  EXPECT_EQ(w.gbBilancio->geometry(), w.slotRect(3));
   EXPECT_FALSE(w.gbRaccolto->isVisibleTo(&w));
   EXPECT_FALSE(w.gbLavorazioni->isVisibleTo(&w));
   EXPECT_TRUE(w.gbSuperfici->isVisibleTo(&w));
-  EXPECT_EQ(w.gbMonitoraggi->geometry(), HomePanelRect(6, w.width(), w.height()));
-  EXPECT_EQ(w.gbCostiRicavi->geometry(), HomePanelRect(7, w.width(), w.height()));
+  EXPECT_EQ(w.gbMonitoraggi->geometry(), w.slotRect(6));
+  EXPECT_EQ(w.gbCostiRicavi->geometry(), w.slotRect(7));
   // Nothing stands in slot 8.
   for (QGroupBox* gb : {w.gbSuperfici, w.gbAlertTratta, w.gbScadenze, w.gbMonitoraggi, w.gbCostiRicavi, w.gbBilancio})
-    EXPECT_NE(gb->geometry(), HomePanelRect(8, w.width(), w.height())) << gb->objectName().toStdString();
+    EXPECT_NE(gb->geometry(), w.slotRect(8)) << gb->objectName().toStdString();
 }
 
 TEST_F(MainPanelsTest, PanelsCountTheAccountsRowsOnly) {
@@ -588,4 +589,86 @@ TEST_F(MainPanelsTest, BarNamesReadWholeAtTheSmallestAndALargeSize) {
   }
   QApplication::setPalette(palette);
   QApplication::setStyle(style);
+}
+
+namespace {
+
+// The pointer moved as a person moves it: the platform's cursor, so the
+// window gets its enter, leave and move events.
+void pointAt(QWidget* on, const QPoint& at) {
+  QCursor::setPos(on->mapToGlobal(at));
+  QApplication::processEvents();
+}
+
+// The charts' scenes lay out on a timer.
+void settle() {
+  for (int i = 0; i < 6; ++i) {
+    QEventLoop wait;
+    QTimer::singleShot(50, &wait, &QEventLoop::quit);
+    wait.exec();
+  }
+}
+
+// The middle of the chart's first bar, in its viewport.
+QPoint firstBar(QChartView* v) {
+  QChart* ch = v->chart();
+  auto* s = qobject_cast<QAbstractBarSeries*>(ch->series().value(0));
+  const double value = s && !s->barSets().isEmpty() ? s->barSets()[0]->at(0) : 0;
+  return v->mapFromScene(ch->mapToScene(ch->mapToPosition(QPointF(0, value / 2), s)));
+}
+
+}  // namespace
+
+// A hint shown over a bar goes when the pointer leaves the bar; when the
+// chart was drawn again under the pointer no bar says it was left, and the
+// hint goes as soon as the pointer comes onto the window's background, from a
+// panel or from outside the window, not while it is on a panel.
+TEST_F(MainPanelsTest, ThePointerOnTheBackgroundTakesTheHintsAway) {
+  const QDate today = QDate::currentDate();
+  Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, DESCRIZIONE, DATA_SCADENZA, ATTIVO) "
+               "VALUES (701, 100, 'REVISIONE', 'MEZZO', ?, 'TRUE')", {today});
+  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (501, 100, 'ALFA', 'ALFA')");
+  Exec(main(), "INSERT INTO TIPO_EVENTO (ID, ACCOUNT, NOME) VALUES (995, 100, 'PERONOSPORA')");
+  Exec(main(), "INSERT INTO EVENTO (ID, ACCOUNT, DATA_EVENTO, TIPO_EVENTO, LUOGO) VALUES (801, 100, ?, 995, 501)",
+       {QDateTime(today, QTime(8, 0))});
+  TfrmMainMenuSV w;
+  w.show();
+  w.fgAnimazione = false;  // hints from the start, not after the animations
+  w.attivaSTATISTICHE();
+  waitForPanels(w);
+  settle();
+  QWidget* background = w.centralWidget();
+  // Between the icon column and the first panel: nothing but the background.
+  const QPoint bare(46, w.gbSuperfici->geometry().center().y());
+  ASSERT_EQ(background->childAt(bare), nullptr);
+  struct Case {
+    const char* chart;
+    QChartView* view;
+    QWidget* hint;
+    bool fromOutside;  // the pointer leaves the window, then comes back on the background
+  };
+  const Case cases[] = {{"SCADENZE", w.dbcAlertScadenze, w.reHint, false},
+                        {"MONITORAGGI", w.dbcMonitoraggi, w.Panel_Hint, false},
+                        {"SCADENZE", w.dbcAlertScadenze, w.reHint, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.chart) + (c.fromOutside ? " from outside" : ""));
+    QWidget* panel = c.view->parentWidget();
+    pointAt(c.view->viewport(), firstBar(c.view));
+    ASSERT_TRUE(c.hint->isVisible()) << "no hint over the bar";
+    // Drawn again under the pointer (a year picked by keys, a refresh): the
+    // bar the pointer was on is gone and will never say it was left.
+    w.attivaSTATISTICHE();
+    waitForPanels(w);
+    settle();
+    pointAt(panel, QPoint(panel->width() / 2, 3));  // the panel's own title row
+    EXPECT_TRUE(c.hint->isVisible()) << "a panel is not the background";
+    if (c.fromOutside) {
+      pointAt(&w, QPoint(-40, -40));
+      EXPECT_TRUE(c.hint->isVisible());
+    }
+    pointAt(background, bare);
+    EXPECT_FALSE(c.hint->isVisible());
+  }
+  EXPECT_FALSE(w.reHint->isVisible());
+  EXPECT_FALSE(w.Panel_Hint->isVisible());
 }

@@ -26,6 +26,7 @@
 #include "MainMenuSV.h"
 #include "Modules.h"
 #include "ReportDesigner.h"
+#include "ScreenCheck.h"
 #include "Storage.h"
 #include "TestSupport.h"
 #include "Widgets.h"
@@ -185,40 +186,43 @@ TEST_F(MainMenuTest, EachModuleIconOpensItsWindowAndOnlyALeftClickDoes) {
   EXPECT_EQ(msgs.texts(), QStringList{"Funzione non ancora disponibile"});
 }
 
-TEST_F(MainMenuTest, PanelsFollowTheWindowWidthBeyondTheThreshold) {
+TEST_F(MainMenuTest, PanelsFillTheWindowUnderTheBandAtEveryResize) {
+  // The design's window of 1110 x 601 gives panels of 250 x 214 from 48, 107.
+  const QRect design(48, 107, 1039, 441);
   struct Case {
-    int tag, width, height;
-    QRect rect;
+    int slot;
+    QRect area, rect;
   };
   const Case cases[] = {
-      {1, 1110, 601, {48, 107, 250, 214}},   {4, 1110, 601, {48 + 3 * 263, 107, 250, 214}},
-      {5, 1110, 601, {48, 334, 250, 214}},   {8, 1110, 601, {837, 334, 250, 214}},
-      {2, 1112, 602, {311, 107, 250, 214}},  // 250.5 and 214.5 round to the even 250 and 214
-      {6, 1116, 604, {48 + 265, 107 + 216 + 13, 252, 216}},  // 251.5 and 215.5 round to 252 and 216
+      {1, design, {48, 107, 250, 214}},
+      {4, design, {48 + 3 * 263, 107, 250, 214}},
+      {5, design, {48, 334, 250, 214}},
+      {8, design, {837, 334, 250, 214}},
+      {2, {48, 107, 1041, 442}, {311, 107, 250, 214}},  // 250.5 and 214.5 round to the even 250 and 214
+      {6, {48, 107, 1045, 444}, {48 + 265, 107 + 216 + 13, 252, 216}},  // 251.5 and 215.5 round to 252 and 216
   };
-  for (const Case& c : cases) EXPECT_EQ(HomePanelRect(c.tag, c.width, c.height), c.rect) << c.tag << " " << c.width;
-  EXPECT_TRUE(HomePanelRect(0, 1110, 601).isNull());
+  for (const Case& c : cases) EXPECT_EQ(HomePanelGridRect(c.slot, c.area), c.rect) << c.slot;
+  EXPECT_TRUE(HomePanelGridRect(0, design).isNull());
 
   TfrmMainMenuSV w;
   w.show();
-  resizeTo(w, 1300, 700);
-  resizeTo(w, 1110, 601);
-  EXPECT_EQ(w.gbSuperfici->geometry(), QRect(48, 107, 250, 214));
-  EXPECT_EQ(w.gbScadenze->geometry(), QRect(837, 107, 250, 214));
-  EXPECT_EQ(w.gbLavorazioni->geometry(), QRect(48, 334, 250, 214));
-  EXPECT_EQ(w.gbBilancio->geometry(), QRect(837, 334, 250, 214));
   const QRect comunicazioni = w.gbComunicazioni->geometry();
+  // Each new size, the height alone or a few pixels too: the grid reaches the
+  // window's right and bottom edges and starts under the information box.
+  for (const QSize size : {QSize(1300, 700), QSize(1110, 601), QSize(1119, 601), QSize(1119, 700)}) {
+    SCOPED_TRACE(size.width() * 10000 + size.height());
+    resizeTo(w, size.width(), size.height());
+    const QRect first = w.gbSuperfici->geometry(), last = w.gbBilancio->geometry();
+    EXPECT_EQ(first.top(), w.gbInfo->geometry().bottom() + 6);
+    EXPECT_EQ(first.left(), 48);
+    EXPECT_NEAR(last.right(), w.width() - 1 - TfrmMainMenuSV::kEdge, 2);
+    EXPECT_NEAR(last.bottom(), w.height() - 1 - TfrmMainMenuSV::kEdge, 1);
+    EXPECT_EQ(w.gbLavorazioni->geometry().top(), first.bottom() + 1 + 13);
+    EXPECT_EQ(w.gbScadenze->geometry().top(), first.top());
+    EXPECT_EQ(w.oldFormW, size.width());
+    EXPECT_EQ(w.oldFormH, size.height());
+  }
   EXPECT_FALSE(w.gbComunicazioni->isVisible());
-
-  resizeTo(w, 1119, 601);  // 9 pixels: as they were
-  EXPECT_EQ(w.gbBilancio->geometry(), QRect(837, 334, 250, 214));
-  resizeTo(w, 1110, 700);  // height alone: as they were
-  EXPECT_EQ(w.gbBilancio->geometry(), QRect(837, 334, 250, 214));
-  resizeTo(w, 1120, 701);  // 10 pixels from the last layout: laid out again
-  const QRect r = HomePanelRect(8, 1120, 701);
-  EXPECT_EQ(w.gbBilancio->geometry(), r);
-  EXPECT_EQ(w.oldFormW, 1120);
-  EXPECT_EQ(w.oldFormH, 701);
   EXPECT_EQ(w.gbComunicazioni->geometry(), comunicazioni);
 }
 
@@ -417,3 +421,51 @@ TEST_F(MainMenuTest, ClosingDisconnectsTheDatabases) {
 }
 
 }  // namespace
+
+namespace {
+
+class MainWindowScreen : public MainMenuTest {};
+
+// The widest empty strip between a shown panel and what stands next to it
+// above, below and to its right (another box or the window's edge).
+int widestGapAround(const QWidget* panel) {
+  const QWidget* parent = panel->parentWidget();
+  const QRect p = panel->geometry();
+  int above = p.top(), below = parent->height() - 1 - p.bottom(), right = parent->width() - 1 - p.right();
+  for (const QWidget* o : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (o == panel || o->isHidden()) continue;
+    const QRect g = o->geometry();
+    if (g.right() >= p.left() && g.left() <= p.right()) {
+      if (g.bottom() < p.top()) above = std::min(above, p.top() - 1 - g.bottom());
+      if (g.top() > p.bottom()) below = std::min(below, g.top() - 1 - p.bottom());
+    }
+    if (g.bottom() >= p.top() && g.top() <= p.bottom() && g.left() > p.right())
+      right = std::min(right, g.left() - 1 - p.right());
+  }
+  return std::max({above, below, right});
+}
+
+}  // namespace
+
+// The home panels take the room the window has, with the weather line or
+// without it (no place chosen, as on a new installation), at the size the
+// window opens with and maximised on the screen of the run.
+TEST_F(MainWindowScreen, ThePanelsLeaveNoEmptyBand) {
+  for (const bool weather : {false, true}) {
+    if (weather) addOption("LuogoMeteoDefLuogo", "1");
+    TfrmMainMenuSV w;
+    w.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.gbMeteo->isVisible(), weather);
+    for (const bool maximised : {false, true}) {
+      SCOPED_TRACE(std::string(weather ? "weather line" : "no weather line") + (maximised ? ", maximised" : ""));
+      if (maximised) resizeTo(w, testsupport::WindowRoom(&w).width(), testsupport::WindowRoom(&w).height());
+      for (QGroupBox* gb : {w.gbSuperfici, w.gbAlertTratta, w.gbRaccolto, w.gbScadenze, w.gbLavorazioni,
+                            w.gbMonitoraggi, w.gbCostiRicavi, w.gbBilancio}) {
+        ASSERT_TRUE(gb->isVisible()) << gb->objectName().toStdString();
+        EXPECT_LE(widestGapAround(gb), 13) << gb->objectName().toStdString() << " at " << w.width() << "x"
+                                            << w.height();
+      }
+    }
+  }
+}

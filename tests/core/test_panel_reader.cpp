@@ -1,7 +1,7 @@
-// The home panels' readings on a thread and a connection of their own: what
-// they read is painted on the window's thread, an error is shown without
-// stopping the other panels, and without a second attachment the panels read
-// on the session's connection.
+// The home panels' readings on threads and connections of their own, side by
+// side: what they read is painted on the window's thread, an error is shown
+// without stopping the other panels, without a second attachment the panels
+// read on the session's connection, and closing stops every reader at once.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +10,7 @@
 #include <atomic>
 
 #include "DBData.h"
+#include "DbConnection.h"
 #include "DbQuery.h"
 #include "HomePanels.h"
 #include "PanelReader.h"
@@ -30,7 +31,7 @@ class PanelReaderTest : public testsupport::CoreTest {
   QObject window;
 };
 
-TEST_F(PanelReaderTest, ReadingsPaintInOrderOnTheWindowsThreadAndAnErrorStopsNoOtherPanel) {
+TEST_F(PanelReaderTest, ReadingsPaintOnTheWindowsThreadAndAnErrorStopsNoOtherPanel) {
   const QDate today = QDate::currentDate();
   for (int acc : {100, 200})
     Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, DESCRIZIONE, DATA_SCADENZA, ATTIVO) "
@@ -69,7 +70,11 @@ TEST_F(PanelReaderTest, ReadingsPaintInOrderOnTheWindowsThreadAndAnErrorStopsNoO
                  [&] { painted << "fine"; });
     EXPECT_TRUE(painted.isEmpty()) << "nothing is painted outside the event loop";
     wait(reader);
-    EXPECT_EQ(painted, (QStringList{"SCADENZE 1", "MONITORAGGI", "fine"}));
+    // Read side by side, painted as they come; the closing step after all.
+    ASSERT_EQ(painted.size(), 3);
+    EXPECT_EQ(painted.takeLast(), "fine");
+    painted.sort();
+    EXPECT_EQ(painted, (QStringList{"MONITORAGGI", "SCADENZE 1"}));
     EXPECT_EQ(readOn != window.thread(), c.onItsOwnThread);
     EXPECT_EQ(msgs.texts(), QStringList{"Errore tabella ALERT in uso"});
   }
@@ -95,35 +100,75 @@ TEST_F(PanelReaderTest, AReadingCancelledOrLetGoPaintsNothing) {
   }
 }
 
-// Closing must not wait for a season's rows to be counted: the statement
-// under way is cancelled by the engine and the thread ends at once.
-TEST_F(PanelReaderTest, CancelStopsAStatementUnderWayAtOnce) {
-  bool painted = false;
-  std::atomic<bool> running{false};
+// The panels are read side by side: two readings each wait for the other to
+// have begun, which one reader after the other never sees, and each reads on
+// its own thread and attachment.
+TEST_F(PanelReaderTest, ReadingsRunSideBySideEachOnItsOwnAttachment) {
+  ASSERT_GE(PanelReader::readers(), 2);
+  std::atomic<int> begun{0};
+  QStringList metOther;  // filled on the window's thread
   PanelReader reader(&window);
-  reader.start(main(),
-               {[&]() -> PanelReader::Paint {
-                 running = true;
-                 // Minutes of counting on any machine.
-                 plat::DbQuery q(&PanelDatabase(), &PanelTransaction());
-                 q.setSQL("SELECT COUNT(*) FROM RDB$FIELDS a CROSS JOIN RDB$FIELDS b CROSS JOIN RDB$FIELDS c "
-                          "CROSS JOIN RDB$FIELDS d");
-                 q.Open();
-                 return [&] { painted = true; };
-               },
-                [&] { return [&] { painted = true; }; }},
-               [&] { painted = true; });
-  QElapsedTimer t;
-  t.start();
-  while (!running && t.elapsed() < 10000) QThread::msleep(5);
-  QThread::msleep(200);
-  t.restart();
-  reader.cancel();
-  EXPECT_LT(t.elapsed(), 1000);
-  EXPECT_FALSE(reader.reading());
-  QApplication::processEvents();
-  EXPECT_FALSE(painted);
+  auto reading = [&](const QString& name) {
+    return [&, name]() -> PanelReader::Paint {
+      ++begun;
+      QElapsedTimer t;
+      t.start();
+      while (begun < 2 && t.elapsed() < 5000) QThread::msleep(2);
+      const bool met = begun >= 2;
+      plat::DbQuery q(&PanelDatabase(), &PanelTransaction());
+      q.setSQL("SELECT MON$ATTACHMENT_ID FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+      q.Open();
+      const QString attachment = q.Fields(0).asString();
+      const QThread* on = QThread::currentThread();
+      return [&, name, met, attachment, on] {
+        if (met) metOther << name + " " + attachment + " " + QString::number(quintptr(on));
+      };
+    };
+  };
+  reader.start(main(), {reading("A"), reading("B")}, [] {});
+  wait(reader);
+  ASSERT_EQ(metOther.size(), 2) << "one reading waited for the other to end";
+  const QStringList a = metOther[0].split(' '), b = metOther[1].split(' ');
+  EXPECT_NE(a[1], b[1]) << "one attachment";
+  EXPECT_NE(a[2], b[2]) << "one thread";
   EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+}
+
+// Closing must not wait for a season's rows to be counted: the statements
+// under way, one or as many as there are readers, are cancelled by the
+// engine and their threads end at once.
+TEST_F(PanelReaderTest, CancelStopsTheStatementsUnderWayAtOnce) {
+  for (const int busy : {1, PanelReader::readers()}) {
+    SCOPED_TRACE(busy);
+    bool painted = false;
+    std::atomic<int> running{0};
+    std::vector<PanelReader::Reading> readings;
+    for (int i = 0; i < busy; ++i)
+      readings.push_back([&]() -> PanelReader::Paint {
+        ++running;
+        // Minutes of counting on any machine.
+        plat::DbQuery q(&PanelDatabase(), &PanelTransaction());
+        q.setSQL("SELECT COUNT(*) FROM RDB$FIELDS a CROSS JOIN RDB$FIELDS b CROSS JOIN RDB$FIELDS c "
+                 "CROSS JOIN RDB$FIELDS d");
+        q.Open();
+        return [&] { painted = true; };
+      });
+    readings.push_back([&] { return [&] { painted = true; }; });
+    PanelReader reader(&window);
+    reader.start(main(), std::move(readings), [&] { painted = true; });
+    QElapsedTimer t;
+    t.start();
+    while (running < busy && t.elapsed() < 10000) QThread::msleep(5);
+    ASSERT_EQ(running, busy);
+    QThread::msleep(200);
+    t.restart();
+    reader.cancel();
+    EXPECT_LT(t.elapsed(), 300);
+    EXPECT_FALSE(reader.reading());
+    QApplication::processEvents();
+    EXPECT_FALSE(painted);
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+  }
 }
 
 }  // namespace
