@@ -1,3 +1,4 @@
+#include "ScreenFit.h"
 #include "Raccolta.h"
 
 #include <QAbstractButton>
@@ -99,6 +100,11 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
   rbDoc = ui->rbDoc, rbTot = ui->rbTot, dbgRaccolta = ui->dbgRaccolta, dbgQta = ui->dbgQta;
   tsFiltraAPP = ui->tsFiltraAPP;
   eRaggruppa->setVisible(false);
+  // The crop's picture takes the same room whichever crop, or none, is chosen.
+  ui->imgColtura->setFixedSize(48, 48);
+  ui->imgColtura->setScaledContents(true);
+  plat::KeepPlaces({cbVarietaColtura, ui->lbVarieta, ui->lbDisciplinare, cbDisciplinare, ui->lbAnno, eAnno, gbLuoghi,
+                    gbDocumento, gbCaricaImg, dbgQta});
   rbDoc->setChecked(true);
   for (QLineEdit* e : {eQli, eBabo, eQliTOT, eAvgBabo}) reg::InstallFloatKeyFilter(e);
   // Each edit takes what its column holds, and says so.

@@ -1,3 +1,4 @@
+#include "ScreenFit.h"
 #include "TipoLavo.h"
 
 #include <QTime>
@@ -30,6 +31,7 @@ TfrmTipoLavo::TfrmTipoLavo(QWidget* parent)
   tsRichTrattrice = ui->tsRichTrattrice, eRichTrattrice = ui->eRichTrattrice;
   tsRichAttrezzatura = ui->tsRichAttrezzatura, eRichAttrezzatura = ui->eRichAttrezzatura;
   lbTipoAttrezza = ui->lbTipoAttrezza, cbTipoAttrezza = ui->cbTipoAttrezza, eTipoAttrezza = ui->eTipoAttrezza;
+  plat::KeepPlaces({ui->lbTipoAttrezza, ui->cbTipoAttrezza, ui->lbTipoProd, ui->cbTipoProd});
   tsRichProd = ui->tsRichProd, eRichProd = ui->eRichProd;
   lbTipoProd = ui->lbTipoProd, cbTipoProd = ui->cbTipoProd, eTipoProd = ui->eTipoProd;
   tsRaccolta = ui->tsRaccolta, eRaccolta = ui->eRaccolta, tsRegistro = ui->tsRegistro, eRegistro = ui->eRegistro;
