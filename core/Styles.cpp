@@ -23,7 +23,7 @@ struct Scheme {
 // Colours chosen to echo each name: dark slates, light greys, a warm accent.
 const QHash<QString, Scheme>& schemes() {
   static const QHash<QString, Scheme> s = {
-      {"Onyx Blue", {"#37414f", "#2c343f", "#e6e9ed", "#3a4452", "#3b7dd8"}},
+      {"Onyx Blue", {"#37414f", "#2c343f", "#e6e9ed", "#36404d", "#3b7dd8"}},
       {"Silver", {"#e6e7e9", "#ffffff", "#1e1e1e", "#d4d6d9", "#7f9db9"}},
       {"Glow", {"#262a2e", "#1d2023", "#e2e4e6", "#32373c", "#2f8fd8"}},
       {"Carbon", {"#2d2d2d", "#232323", "#dcdcdc", "#3a3a3a", "#4d7fb0"}},
@@ -53,7 +53,8 @@ QPalette fromScheme(const Scheme& s) {
   p.setColor(QPalette::AlternateBase, dark ? base.lighter(115) : base.darker(104));
   p.setColor(QPalette::Text, text);
   p.setColor(QPalette::Button, button);
-  p.setColor(QPalette::ButtonText, text);
+  // On a dark button the thin strokes of a sign read only in white.
+  p.setColor(QPalette::ButtonText, dark ? QColor(Qt::white) : text);
   p.setColor(QPalette::Highlight, highlight);
   p.setColor(QPalette::HighlightedText, Qt::white);
   p.setColor(QPalette::ToolTipBase, base);

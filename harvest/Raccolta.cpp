@@ -1,4 +1,3 @@
-#include "ScreenFit.h"
 #include "Raccolta.h"
 
 #include <QAbstractButton>
@@ -24,6 +23,7 @@
 #include "Messages.h"
 #include "RecordEditor.h"
 #include "RegistryEdit.h"
+#include "ScreenFit.h"
 #include "Storage.h"
 #include "VCLEdit.h"
 #include "ui_Raccolta.h"
@@ -103,6 +103,13 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
   // The crop's picture takes the same room whichever crop, or none, is chosen.
   ui->imgColtura->setFixedSize(48, 48);
   ui->imgColtura->setScaledContents(true);
+  // The lists share the head's width in equal parts, whatever their entries.
+  for (int col : {1, 3, 5}) ui->lyHead->setColumnStretch(col, 1);
+  for (QComboBox* cb : {cbAziProprietaria, cbAziCheRaccoglie, cbAziCheTrasporta, cbTipoColtura, cbVarietaColtura,
+                        cbDisciplinare, cbTipoRaccolta}) {
+    cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cb->setMinimumContentsLength(12);
+  }
   plat::KeepPlaces({cbVarietaColtura, ui->lbVarieta, ui->lbDisciplinare, cbDisciplinare, ui->lbAnno, eAnno, gbLuoghi,
                     gbDocumento, gbCaricaImg, dbgQta});
   rbDoc->setChecked(true);

@@ -57,13 +57,16 @@ TfrmAttrezzatura::TfrmAttrezzatura(QWidget* parent)
   // The price captions follow the company's VAT: each keeps the width of its
   // longest, so that choosing a company moves no field.
   for (QLabel* l : {lbPrezzoAcq, lbPrezzoVen}) {
+    const QString was = l->text();
     int widest = 0;
     for (const QString& vat : {QString("FALSE"), QString("TRUE"), QString()})
       for (bool atShow : {true, false}) {
         const IvaCaptions c = PrezzoCaptions(vat, atShow);
-        widest = std::max(widest, l->fontMetrics().horizontalAdvance(l == lbPrezzoAcq ? c.costo : c.vendita));
+        l->setText(l == lbPrezzoAcq ? c.costo : c.vendita);
+        widest = std::max(widest, l->sizeHint().width());
       }
-    l->setMinimumWidth(widest + 2 * l->margin());
+    l->setText(was);
+    l->setMinimumWidth(widest);
   }
   imgRec = ui->imgRec, imgRec2 = ui->imgRec2, Label57 = ui->Label57, Label9 = ui->Label9, Label15 = ui->Label15;
   Label16 = ui->Label16, Label32 = ui->Label32, lbGaranzia = ui->lbGaranzia, lbRevisione = ui->lbRevisione;

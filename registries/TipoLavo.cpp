@@ -1,4 +1,3 @@
-#include "ScreenFit.h"
 #include "TipoLavo.h"
 
 #include <QTime>
@@ -8,6 +7,7 @@
 #include "DBData.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
+#include "ScreenFit.h"
 #include "VCLEdit.h"
 #include "ui_TipoLavo.h"
 

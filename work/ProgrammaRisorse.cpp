@@ -1,4 +1,3 @@
-#include "ScreenFit.h"
 #include "ProgrammaRisorse.h"
 
 #include <QComboBox>
@@ -22,6 +21,7 @@
 #include "LavoRules.h"
 #include "Messages.h"
 #include "Operativita.h"
+#include "ScreenFit.h"
 #include "Storage.h"
 #include "Widgets.h"
 #include "VCLFill.h"

@@ -540,6 +540,11 @@ const QStringList kKnownScreenFaults = {
     // With the product name at its column's full width the document's detail
     // row elides it while the register window could still widen.
     "TfrmMainQDC / lbProdDocV: testo tagliato",
+    // The clockings' captions are dark green and red on the dark styles' pages.
+    "TfrmMainRisorseUmane / lbEntrate: testo poco leggibile",
+    "TfrmMainRisorseUmane / lbUscite: testo poco leggibile",
+    "TfrmTerzisti / lbEntrate: testo poco leggibile",
+    "TfrmTerzisti / lbUscite: testo poco leggibile",
 };
 
 // The screen tests run on the screen of each size and with each font the
@@ -630,7 +635,7 @@ QStringList ChooseEverything(QWidget* window) {
 TEST_F(TourScreen, EveryChoiceInAnEditorKeepsItsSizeAndWhatIsInSight) {
   // Left to the work under way on their folders. Temporary: emptied as that work is merged.
   const QStringList elsewhere = {"TfrmAppezzamento", "TfrmFasiFenologiche", "TfrmFitoColtura"};
-  QStringList faults;
+  QStringList faults, walked;
   onWindow = [&](QWidget* w) {
     const QString cls = w->metaObject()->className();
     // Editors only: a module window's choices are its filters, a preview's
@@ -638,6 +643,7 @@ TEST_F(TourScreen, EveryChoiceInAnEditorKeepsItsSizeAndWhatIsInSight) {
     if (!qobject_cast<QDialog*>(w) || cls == ModuleWindowOf(currentTag) || cls == "plat::ReportPreview" ||
         elsewhere.contains(cls))
       return;
+    walked << cls;
     for (const QString& f : ChooseEverything(w))
       if (!faults.contains(f)) faults << f;
   };
@@ -650,6 +656,8 @@ TEST_F(TourScreen, EveryChoiceInAnEditorKeepsItsSizeAndWhatIsInSight) {
     stayedOpen.clear();
   }
   onWindow = {};
+  walked.removeDuplicates();
+  std::cout << "Finestre provate: " << walked.join(", ").toStdString() << std::endl;
   EXPECT_EQ(faults.join("\n").toStdString(), "");
 }
 

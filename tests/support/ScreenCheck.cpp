@@ -48,6 +48,7 @@
 
 #include "Contrast.h"
 #include "ScreenFit.h"
+#include "Styles.h"
 #include "ElidedLabel.h"
 #include "Widgets.h"
 
@@ -524,7 +525,10 @@ static QList<ScreenFault> Faults(QWidget* w, bool grab, bool atMinimum) {
     if (Visible(c, window) && !c->updatesEnabled() && (c->parentWidget() == nullptr || c->parentWidget()->updatesEnabled()))
       fault(c, "non si ridisegna (aggiornamenti disattivati)");
 
-  if (grab) Contrast(window, img, [&](const QWidget* c, const QString& reason) { fault(c, reason); });
+  // Colours are the program's once one of its styles is applied; Qt's bare
+  // style is never what a person sees.
+  if (grab && !CurrentVisualStyle().isEmpty())
+    Contrast(window, img, [&](const QWidget* c, const QString& reason) { fault(c, reason); });
 
   for (QTableView* v : window->findChildren<QTableView*>()) {
     if (!Visible(v, window) || !v->model()) continue;
