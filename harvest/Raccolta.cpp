@@ -241,6 +241,18 @@ void TfrmRaccolta::FormShow() {
   FillItems(cbDestinatarioRaccolto,
             "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
   FillItems(cbTipoColtura, "SELECT ID, NOME FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
+  // The kind of harvest and crop shown beside the lists keeps the width of the
+  // longest it can show (up to a list's width), not of what it shows now, so
+  // that a choice moves nothing.
+  const QString shown = lbTipoRaccolta->text();
+  int widest = 0;
+  for (const QString& tipo : harvest::kTipiRaccolta)
+    for (int i = 0; i < cbTipoColtura->count(); ++i) {
+      lbTipoRaccolta->setText(tipo + " " + reg::ItemName(cbTipoColtura->itemText(i)));
+      widest = std::max(widest, lbTipoRaccolta->sizeHint().width());
+    }
+  lbTipoRaccolta->setText(shown);
+  lbTipoRaccolta->setMinimumWidth(std::min(widest, cbTipoColtura->sizeHint().width()));
   cbVarietaColtura->setVisible(false);
   ui->lbVarieta->setVisible(false);
   if (frmSTATO == "MODIFICA") {
