@@ -2,8 +2,13 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
+
+#include "Contrast.h"
 
 namespace {
 
@@ -18,14 +23,14 @@ struct Scheme {
 // Colours chosen to echo each name: dark slates, light greys, a warm accent.
 const QHash<QString, Scheme>& schemes() {
   static const QHash<QString, Scheme> s = {
-      {"Onyx Blue", {"#37414f", "#2c343f", "#e6e9ed", "#445061", "#3b7dd8"}},
+      {"Onyx Blue", {"#37414f", "#2c343f", "#e6e9ed", "#36404d", "#3b7dd8"}},
       {"Silver", {"#e6e7e9", "#ffffff", "#1e1e1e", "#d4d6d9", "#7f9db9"}},
       {"Glow", {"#262a2e", "#1d2023", "#e2e4e6", "#32373c", "#2f8fd8"}},
       {"Carbon", {"#2d2d2d", "#232323", "#dcdcdc", "#3a3a3a", "#4d7fb0"}},
       {"Sky", {"#dbe8f5", "#ffffff", "#1c2a3a", "#c8dcf0", "#4a90d9"}},
       {"Luna", {"#ece9d8", "#ffffff", "#000000", "#e3dfcc", "#316ac5"}},
       {"Amakrits", {"#313131", "#262626", "#e8e8e8", "#3d3d3d", "#d9822b"}},
-      {"Aqua Graphite", {"#4a4e54", "#3c4046", "#eeeeee", "#565b62", "#6fa8dc"}},
+      {"Aqua Graphite", {"#40444a", "#34383e", "#eeeeee", "#454a51", "#3f78b0"}},
       {"Auric", {"#2e2b26", "#24221e", "#efe6d0", "#3a3630", "#c9a227"}},
       {"Charcoal Dark Slate", {"#343a40", "#2b3035", "#e9ecef", "#40474e", "#5c7c8a"}},
       {"Light", {"#f5f5f5", "#ffffff", "#202020", "#e8e8e8", "#0078d7"}},
@@ -48,7 +53,8 @@ QPalette fromScheme(const Scheme& s) {
   p.setColor(QPalette::AlternateBase, dark ? base.lighter(115) : base.darker(104));
   p.setColor(QPalette::Text, text);
   p.setColor(QPalette::Button, button);
-  p.setColor(QPalette::ButtonText, text);
+  // On a dark button the thin strokes of a sign read only in white.
+  p.setColor(QPalette::ButtonText, dark ? QColor(Qt::white) : text);
   p.setColor(QPalette::Highlight, highlight);
   p.setColor(QPalette::HighlightedText, Qt::white);
   p.setColor(QPalette::ToolTipBase, base);
@@ -66,6 +72,39 @@ QPalette fromScheme(const Scheme& s) {
     p.setColor(QPalette::Disabled, role, disabled);
   return p;
 }
+
+// Fusion outlines check boxes, radio buttons and fields a shade off the
+// window's colour: on a dark window they all but vanish. Their outline is
+// drawn again in a shade that stands out at 3:1.
+class VisibleOutlines : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  void drawPrimitive(PrimitiveElement pe, const QStyleOption* o, QPainter* p, const QWidget* w) const override {
+    QProxyStyle::drawPrimitive(pe, o, p, w);
+    const bool box = pe == PE_IndicatorCheckBox, radio = pe == PE_IndicatorRadioButton, field = pe == PE_FrameLineEdit;
+    if (!(box || radio || field) || !(o->state & State_Enabled)) return;
+    // Tab pages and buttons are painted a shade lighter than the window on a
+    // dark style: the outline must stand out there too. A little over 3:1,
+    // as an anti-aliased circle's edge shows less than its pen.
+    const QColor window = o->palette.color(QPalette::Window);
+    const bool dark = window.lightness() < 128;
+    const QColor behind = dark ? o->palette.color(QPalette::Light) : window;
+    // A focused field keeps the highlight Fusion gives it, as strong.
+    const QColor start = field && (o->state & State_HasFocus) ? o->palette.color(QPalette::Highlight) : window.darker(140);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing, radio || field);
+    p->setPen(plat::LegibleOn(plat::LegibleOn(start, window, 3.6), behind, 3.6));
+    p->setBrush(Qt::NoBrush);
+    if (box) {
+      p->drawRect(o->rect.adjusted(0, 0, -1, -1));
+    } else if (radio) {
+      p->drawEllipse(QRectF(o->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+    } else {
+      p->drawRoundedRect(QRectF(o->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+    }
+    p->restore();
+  }
+};
 
 }  // namespace
 
@@ -87,7 +126,8 @@ QPalette VisualStylePalette(const QString& name) {
 bool ApplyVisualStyle(const QString& name) {
   if (!IsVisualStyle(name)) return false;
   const bool native = name == "Windows";
-  if (QStyle* st = QStyleFactory::create(native ? "Windows" : "Fusion")) QApplication::setStyle(st);
+  if (QStyle* st = QStyleFactory::create(native ? "Windows" : "Fusion"))
+    QApplication::setStyle(native ? st : new VisibleOutlines(st));
   QApplication::setPalette(native ? QApplication::style()->standardPalette() : VisualStylePalette(name));
   current() = name;
   return true;

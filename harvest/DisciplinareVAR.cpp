@@ -68,6 +68,8 @@ TfrmDisciplinareVAR::TfrmDisciplinareVAR(QWidget* parent)
   eQliSelDisci = ui->eQliSelDisci, eEuroSelDisci = ui->eEuroSelDisci, eQliHaDiff = ui->eQliHaDiff;
   eEuroHaDiff = ui->eEuroHaDiff, eEuroSelDiff = ui->eEuroSelDiff;
   clbLuoghi = ui->clbLuoghi, clbPoderi = ui->clbPoderi, clbAppezza = ui->clbAppezza, lbSuperficie = ui->lbSuperficie;
+  plat::KeepPlaces({ui->gbDisciplinare, ui->gbTerreni, ui->gbEnte, ui->gbResaBase, ui->gbResaSupero, ui->gbResaConcessiTOT,
+                    ui->gbResaDisciTOT, ui->gbResaDiff, ui->gbCaricaImg, ui->btApriPdf});
   dtpDataVerifica = ui->dtpDataVerifica, dtpDataVerbale = ui->dtpDataVerbale;
   gbDisciplinare = ui->gbDisciplinare, gbTerreni = ui->gbTerreni, gbEnte = ui->gbEnte, gbResaBase = ui->gbResaBase;
   gbResaSupero = ui->gbResaSupero, gbResaConcessiTOT = ui->gbResaConcessiTOT, gbResaDisciTOT = ui->gbResaDisciTOT;

@@ -23,6 +23,7 @@
 #include "Messages.h"
 #include "RecordEditor.h"
 #include "RegistryEdit.h"
+#include "ScreenFit.h"
 #include "Storage.h"
 #include "VCLEdit.h"
 #include "ui_Raccolta.h"
@@ -99,6 +100,18 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
   rbDoc = ui->rbDoc, rbTot = ui->rbTot, dbgRaccolta = ui->dbgRaccolta, dbgQta = ui->dbgQta;
   tsFiltraAPP = ui->tsFiltraAPP;
   eRaggruppa->setVisible(false);
+  // The crop's picture takes the same room whichever crop, or none, is chosen.
+  ui->imgColtura->setFixedSize(48, 48);
+  ui->imgColtura->setScaledContents(true);
+  // The lists share the head's width in equal parts, whatever their entries.
+  for (int col : {1, 3, 5}) ui->lyHead->setColumnStretch(col, 1);
+  for (QComboBox* cb : {cbAziProprietaria, cbAziCheRaccoglie, cbAziCheTrasporta, cbTipoColtura, cbVarietaColtura,
+                        cbDisciplinare, cbTipoRaccolta}) {
+    cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cb->setMinimumContentsLength(12);
+  }
+  plat::KeepPlaces({cbVarietaColtura, ui->lbVarieta, ui->lbDisciplinare, cbDisciplinare, ui->lbAnno, eAnno, gbLuoghi,
+                    gbDocumento, gbCaricaImg, dbgQta});
   rbDoc->setChecked(true);
   for (QLineEdit* e : {eQli, eBabo, eQliTOT, eAvgBabo}) reg::InstallFloatKeyFilter(e);
   // Each edit takes what its column holds, and says so.
@@ -228,6 +241,18 @@ void TfrmRaccolta::FormShow() {
   FillItems(cbDestinatarioRaccolto,
             "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
   FillItems(cbTipoColtura, "SELECT ID, NOME FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
+  // The kind of harvest and crop shown beside the lists keeps the width of the
+  // longest it can show (up to a list's width), not of what it shows now, so
+  // that a choice moves nothing.
+  const QString shown = lbTipoRaccolta->text();
+  int widest = 0;
+  for (const QString& tipo : harvest::kTipiRaccolta)
+    for (int i = 0; i < cbTipoColtura->count(); ++i) {
+      lbTipoRaccolta->setText(tipo + " " + reg::ItemName(cbTipoColtura->itemText(i)));
+      widest = std::max(widest, lbTipoRaccolta->sizeHint().width());
+    }
+  lbTipoRaccolta->setText(shown);
+  lbTipoRaccolta->setMinimumWidth(std::min(widest, cbTipoColtura->sizeHint().width()));
   cbVarietaColtura->setVisible(false);
   ui->lbVarieta->setVisible(false);
   if (frmSTATO == "MODIFICA") {

@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include "AccountSql.h"
+#include "Contrast.h"
 #include "AlertTypeRules.h"
 #include "AtomicWork.h"
 #include "CFP.h"
@@ -143,7 +144,10 @@ void AlertSensoriTab::set(const char* field, const QVariant& v) {
 
 void AlertSensoriTab::showAttivo(bool on) {
   ui->imgAttivo->setPixmap(Picture("IconeProgramma", on ? "Ok.png" : "Ko.png"));
-  ui->lbAttivo->setStyleSheet(on ? "color: rgb(0,255,0)" : "color: rgb(255,0,0)");
+  // Green or red as light as the tab's panel (lighter than the window on a dark style) needs.
+  const QPalette& pal = ui->lbAttivo->palette();
+  const QColor behind = pal.color(pal.color(QPalette::Window).lightness() < 128 ? QPalette::Light : QPalette::Window);
+  ui->lbAttivo->setStyleSheet("color: " + plat::LegibleOn(on ? QColor(0, 255, 0) : QColor(255, 0, 0), behind, 4.5).name());
 }
 
 void AlertSensoriTab::loadImgSensori() {

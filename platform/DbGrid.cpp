@@ -593,6 +593,10 @@ DbNavigator::DbNavigator(QWidget* parent) : QWidget(parent) {
     b->setToolTip(QString::fromUtf8(d.tip));
     b->setAutoRaise(false);
     b->setMinimumWidth(26);
+    // The thin strokes of the signs read on a button only in bold.
+    QFont bold = b->font();
+    bold.setBold(true);
+    b->setFont(bold);
     lay->addWidget(b);
     buttons_.insert(d.b, b);
     const Btn which = d.b;

@@ -228,4 +228,12 @@ QScrollArea* ScrollForm(QWidget* w, const QList<QObject*>& keep) {
   return area;
 }
 
+void KeepPlaces(const QList<QWidget*>& sections) {
+  for (QWidget* w : sections) {
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
+  }
+}
+
 }  // namespace plat

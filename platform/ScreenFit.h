@@ -38,4 +38,8 @@ void InstallScreenFit(QApplication* app);
 // screen with room nothing scrolls and the form looks as before.
 QScrollArea* ScrollForm(QWidget* w, const QList<QObject*>& keep = {});
 
+// Sections a choice shows or hides keep their place while hidden: the window
+// does not grow when they appear, and nothing already in sight moves.
+void KeepPlaces(const QList<QWidget*>& sections);
+
 }  // namespace plat

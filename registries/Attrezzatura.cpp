@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLabel>
 #include <QToolButton>
 #include <QSqlQuery>
 
@@ -53,6 +54,20 @@ TfrmAttrezzatura::TfrmAttrezzatura(QWidget* parent)
   dtpDataScadG = ui->dtpDataScadG, dtpScadAss = ui->dtpScadAss, dtpScadBollo = ui->dtpScadBollo;
   gbAtomizza = ui->gbAtomizza, gbCaricaConsulta = ui->gbCaricaConsulta, gbPassaAtr = ui->gbPassaAtr;
   gbImg = ui->gbImg, lbDocMan = ui->lbDocMan, lbPrezzoAcq = ui->lbPrezzoAcq, lbPrezzoVen = ui->lbPrezzoVen;
+  // The price captions follow the company's VAT: each keeps the width of its
+  // longest, so that choosing a company moves no field.
+  for (QLabel* l : {lbPrezzoAcq, lbPrezzoVen}) {
+    const QString was = l->text();
+    int widest = 0;
+    for (const QString& vat : {QString("FALSE"), QString("TRUE"), QString()})
+      for (bool atShow : {true, false}) {
+        const IvaCaptions c = PrezzoCaptions(vat, atShow);
+        l->setText(l == lbPrezzoAcq ? c.costo : c.vendita);
+        widest = std::max(widest, l->sizeHint().width());
+      }
+    l->setText(was);
+    l->setMinimumWidth(widest);
+  }
   imgRec = ui->imgRec, imgRec2 = ui->imgRec2, Label57 = ui->Label57, Label9 = ui->Label9, Label15 = ui->Label15;
   Label16 = ui->Label16, Label32 = ui->Label32, lbGaranzia = ui->lbGaranzia, lbRevisione = ui->lbRevisione;
   lbScadAss = ui->lbScadAss, lbScadBollo = ui->lbScadBollo, rb1 = ui->rb1, rb2 = ui->rb2;

@@ -41,6 +41,7 @@ TfrmHardware2::TfrmHardware2(QWidget* parent)
   // On a small screen the form scrolls; its buttons stay in view.
   plat::ScrollForm(this, {ui->layout_buttons});
   setObjectName("frmHardware2");
+  plat::KeepPlaces({ui->gbVisteTLC});
   setWindowState(FormSize);
 
   eDescrizione = ui->eDescrizione, eCodice = ui->eCodice, eFileImg = ui->eFileImg, eId = ui->eId;
@@ -183,7 +184,8 @@ void TfrmHardware2::showSwitch(plat::ToggleSwitch* ts) {
   QLabel* caption = ts == tsAttiva ? ui->lbAttiva : ts == tsTlc ? ui->lbTlc : ui->lbRemoto;
   QLabel* img = ts == tsAttiva ? ui->imgAttiva : ts == tsTlc ? ui->imgTlc : ui->imgRemoto;
   // Green or red, lightened as far as the dark panel needs to read it.
-  const QColor colour = plat::LegibleOn(on ? QColor(0, 128, 0) : QColor(Qt::red), caption->palette().color(QPalette::Window));
+  const QColor colour =
+      plat::LegibleOn(on ? QColor(0, 128, 0) : QColor(Qt::red), caption->palette().color(QPalette::Window), 4.5);
   caption->setStyleSheet("color: " + colour.name() + ";");
   if (ts == tsTlc)
     loadImg(img, on ? "telecamera.png" : "KO.png");

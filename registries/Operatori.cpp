@@ -84,6 +84,8 @@ void TfrmOperatori::init() {
   // On a small screen the form scrolls; its buttons stay in view.
   plat::ScrollForm(this, {ui->layout_buttons});
   setObjectName("frmOperatori");
+  plat::KeepPlaces({ui->lbComuneNascita, ui->cbComuneNascita, ui->lbProvinciaNascita, ui->eProvinciaNascita,
+                    ui->eComunediNascita});
   setWindowState(FormSize);
   // The app login is written on "Conferma" also when the row is unchanged.
   CloseRules rules;

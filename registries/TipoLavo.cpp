@@ -7,6 +7,7 @@
 #include "DBData.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
+#include "ScreenFit.h"
 #include "VCLEdit.h"
 #include "ui_TipoLavo.h"
 
@@ -30,6 +31,7 @@ TfrmTipoLavo::TfrmTipoLavo(QWidget* parent)
   tsRichTrattrice = ui->tsRichTrattrice, eRichTrattrice = ui->eRichTrattrice;
   tsRichAttrezzatura = ui->tsRichAttrezzatura, eRichAttrezzatura = ui->eRichAttrezzatura;
   lbTipoAttrezza = ui->lbTipoAttrezza, cbTipoAttrezza = ui->cbTipoAttrezza, eTipoAttrezza = ui->eTipoAttrezza;
+  plat::KeepPlaces({ui->lbTipoAttrezza, ui->cbTipoAttrezza, ui->lbTipoProd, ui->cbTipoProd});
   tsRichProd = ui->tsRichProd, eRichProd = ui->eRichProd;
   lbTipoProd = ui->lbTipoProd, cbTipoProd = ui->cbTipoProd, eTipoProd = ui->eTipoProd;
   tsRaccolta = ui->tsRaccolta, eRaccolta = ui->eRaccolta, tsRegistro = ui->tsRegistro, eRegistro = ui->eRegistro;

@@ -31,6 +31,7 @@
 #include "Messages.h"
 #include "Operativita.h"
 #include "RisorseLibere.h"
+#include "ScreenFit.h"
 #include "Storage.h"
 #include "Widgets.h"
 #include "VCLFill.h"
@@ -125,6 +126,18 @@ TfrmLavorazione::TfrmLavorazione(QWidget* parent) : QDialog(parent), ui(new Ui::
   imgRes[kOp] = ui->imgOperatore;
   imgRes[kAtr] = ui->imgAttrezzatura;
   imgRes[kTr] = ui->imgTrattrice;
+  // What a choice shows keeps its place while hidden, and the lists keep one
+  // width whatever they hold: filling the work in moves nothing in sight.
+  plat::KeepPlaces({gbAzCHE, gbAzDove, gbColtura, gbDove, ui->gbOperatore, ui->gbAttrezzatura, ui->gbTrattrice, ui->imgBio,
+                    ui->imgSqnpi, ui->lbNote, ui->eNote, ui->btCheckInfo, ui->imgAlert, ui->lbMsgApz, ui->btRisorse7gg});
+  // The chart's line about the period wraps in the width it is given instead of widening its column.
+  ui->lbChartInfo->setWordWrap(true);
+  ui->lbChartInfo->setSizePolicy(QSizePolicy::Ignored, ui->lbChartInfo->sizePolicy().verticalPolicy());
+  for (QComboBox* cb : {ui->cbAzCHE, ui->cbAzDove, ui->cbColtura, ui->cbAnnoImp, ui->cbOperatore, ui->cbAttrezzatura,
+                        ui->cbTrattrice}) {
+    cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cb->setMinimumContentsLength(12);
+  }
   QPushButton* allRes[3] = {ui->btclbOperatoriT, ui->btclbAttrezzatureT, ui->btclbTrattriciT};
   QPushButton* noneRes[3] = {ui->btclbOperatoriN, ui->btclbAttrezzatureN, ui->btclbTrattriciN};
   btInserisciLavorazione = ui->btInserisciLavorazione;
@@ -319,12 +332,14 @@ void TfrmLavorazione::ShowInsertStuff() {
   const char* tables[3] = {"OPERATORI", "ATTREZZATURE", "ATTREZZATURE"};
   for (int k = 0; k < 3; ++k) {
     const bool list = swRes[k]->isChecked();
+    // A hidden section hides what it holds; what it holds keeps its own
+    // state, so that the place kept for the section is the one it takes.
     gbRes[k]->setVisible(shown[k]);
-    cbRes[k]->setVisible(shown[k] && !list);
-    imgRes[k]->setVisible(shown[k] && !list);
-    clbRes[k]->setVisible(shown[k] && list);
-    allRes[k]->setVisible(shown[k] && list);
-    noneRes[k]->setVisible(shown[k] && list);
+    cbRes[k]->setVisible(!list);
+    imgRes[k]->setVisible(!list);
+    clbRes[k]->setVisible(list);
+    allRes[k]->setVisible(list);
+    noneRes[k]->setVisible(list);
     if (!shown[k]) {
       cbRes[k]->setCurrentIndex(cbRes[k]->count() ? 0 : -1);
       const QSignalBlocker block(clbRes[k]);

@@ -21,6 +21,7 @@
 #include "LavoRules.h"
 #include "Messages.h"
 #include "Operativita.h"
+#include "ScreenFit.h"
 #include "Storage.h"
 #include "Widgets.h"
 #include "VCLFill.h"
@@ -38,6 +39,8 @@ TfrmProgrammaRisorse::TfrmProgrammaRisorse(QWidget* parent) : QDialog(parent), u
   ui->setupUi(this);
   setWindowState(FormSize);
   ui->dbc->setVisible(false);
+  plat::KeepPlaces({ui->gbAzCHE, ui->gbAzDOVE, ui->gbColtura, ui->gbPoderi, ui->gbOperatore, ui->gbATR, ui->gbTrattrice,
+                    ui->gbChart, ui->dbc});
   connect(ui->btChiudi, &QPushButton::clicked, this, &QDialog::accept);
   connect(ui->btInserisciLavorazione, &QPushButton::clicked, this, &TfrmProgrammaRisorse::btInserisciLavorazioneClick);
   connect(ui->btVediRisorse, &QPushButton::clicked, this, &TfrmProgrammaRisorse::btVediRisorseClick);

@@ -10,7 +10,14 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
@@ -27,6 +34,7 @@
 #include "Login.h"
 #include "MainMenuSV.h"
 #include "Schema.h"
+#include "ScreenCheck.h"
 #include "SplashScreen.h"
 #include "Startup.h"
 #include "Styles.h"
@@ -140,6 +148,49 @@ TEST(StartupRules, VisualStyles) {
   EXPECT_LT(QApplication::palette().color(QPalette::Window).lightness(), 128);
   EXPECT_FALSE(ApplyVisualStyle("Nessuno"));
   EXPECT_EQ(CurrentVisualStyle(), "Onyx Blue");
+}
+
+// In every style the painted window reads: captions at 4.5:1 on the window,
+// on a tab's page and on buttons (the default one too), check and radio
+// boxes and fields' frames at 3:1 there.
+TEST(StartupRules, EveryStyleShowsItsTextsBoxesAndFieldsReadably) {
+  KeepAppStyle keep;
+  for (const QString& name : VisualStyleNames()) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(ApplyVisualStyle(name));
+    QWidget w;
+    w.resize(900, 300);
+    auto* row = new QHBoxLayout(&w);
+    auto* tabs = new QTabWidget;
+    for (QWidget* page : {new QWidget, new QWidget}) {
+      auto* l = new QVBoxLayout(page);
+      const QString where = QString::number(row->count());
+      auto* caption = new QLabel("Azienda");
+      caption->setObjectName("lbAzienda" + where);
+      auto* field = new QLineEdit("POGGIOAL");
+      field->setObjectName("eAzienda" + where);
+      auto* box = new QCheckBox("Vedi Saldi");
+      box->setObjectName("cbVediSaldi" + where);
+      auto* radio = new QRadioButton("Pagati");
+      radio->setObjectName("rbPagati" + where);
+      auto* button = new QPushButton("AGGIORNA");
+      button->setObjectName("btAggiorna" + where);
+      auto* chosen = new QPushButton("CONFERMA");
+      chosen->setObjectName("btConferma" + where);
+      chosen->setDefault(true);
+      for (QWidget* c : QList<QWidget*>{caption, field, box, radio, button, chosen}) l->addWidget(c);
+      if (row->count() == 0) {
+        row->addWidget(page);
+      } else {
+        tabs->addTab(page, "Pagina");
+        row->addWidget(tabs);
+      }
+    }
+    w.show();
+    QStringList faults;
+    for (const testsupport::ScreenFault& f : testsupport::ScreenFaults(&w)) faults << f.line();
+    EXPECT_EQ(faults.join("\n").toStdString(), "");
+  }
 }
 
 TEST(StartupRules, BrowserEmulationWrittenOnlyWhenMissing) {

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QMap>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStyle>
@@ -286,6 +287,52 @@ TEST_F(RaccoltaEditorTest, VarietyWithoutDisciplinariAndClosingQuestion) {
   msgs.dialogAnswers << plat::mbYes;
   f.reject();
   EXPECT_FALSE(f.isVisible());
+}
+
+// Where each named control of the window shows, while it shows.
+QMap<QString, QRect> Places(QWidget* w) {
+  QApplication::processEvents();
+  QMap<QString, QRect> out;
+  for (QWidget* c : w->findChildren<QWidget*>())
+    if (!c->objectName().isEmpty() && !c->objectName().startsWith("qt_") && c->isVisible())
+      out[c->objectName()] = QRect(c->mapTo(w, QPoint(0, 0)), c->size());
+  return out;
+}
+
+// The editor on the screen of the run (a suite named "...Screen").
+class RaccoltaEditorScreen : public RaccoltaEditorTest {};
+
+// Filled in as a person does, a variety with its rules and one without: each
+// choice shows what follows in a place kept for it, so the window keeps its
+// size and nothing in sight moves.
+TEST_F(RaccoltaEditorScreen, ChoosingCropAndVarietyKeepsTheWindowAndWhatIsInSight) {
+  Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA) VALUES (9002, 100, 9001, 'SENZA')");
+  TfrmRaccolta f;
+  f.show();
+  const QSize size = f.size();
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"proprietaria", [&] { Choose(f.cbAziProprietaria, harvest::Id4(9001) + "-PROVA"); }},
+      {"raccoglie", [&] { Choose(f.cbAziCheRaccoglie, harvest::Id4(9001) + "-D0"); }},
+      {"coltura", [&] { Choose(f.cbTipoColtura, harvest::Id4(9001) + "-VITE PROVA"); }},
+      {"varieta", [&] { Choose(f.cbVarietaColtura, harvest::Id4(9001) + "-PROVA N."); }},
+      {"disciplinare", [&] { Choose(f.cbDisciplinare, harvest::Id4(9001) + "- DOC PROVA"); }},
+      {"tipo raccolta", [&] { Choose(f.cbTipoRaccolta, "MANUALE"); }},
+      {"varieta senza disciplinare", [&] { Choose(f.cbVarietaColtura, harvest::Id4(9002) + "-SENZA"); }},
+  };
+  QMap<QString, QRect> before = Places(&f);
+  for (const auto& [step, make] : steps) {
+    SCOPED_TRACE(step);
+    make();
+    const QMap<QString, QRect> now = Places(&f);
+    EXPECT_EQ(f.size(), size);
+    QStringList moved;
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+      if (before.contains(it.key()) && before[it.key()].topLeft() != it.value().topLeft()) moved << it.key();
+    EXPECT_EQ(moved.join(", ").toStdString(), "");
+    before = now;
+  }
+  msgs.dialogAnswers << plat::mbYes;
+  f.reject();
 }
 
 }  // namespace

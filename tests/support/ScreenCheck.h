@@ -34,6 +34,9 @@ QSize WindowRoom(const QWidget* w);
 // whose minimum size exceeds the room on its screen, or that opens larger
 // than that room or with its frame (its title bar) outside the screen; charts with a series outside its axes' range, axis or legend
 // texts under 3:1 contrast, several series with neither legend nor labels.
+// On the grab: texts under 4.5:1 against what is painted behind them, check
+// and radio boxes and fields' frames under 3:1 (enabled controls only, once
+// one of the program's styles is applied).
 QList<ScreenFault> ScreenFaults(QWidget* w, bool grab = true);
 
 // Checks w's window at its minimum size (without a grab), then gives it back its size.

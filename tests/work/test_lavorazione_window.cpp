@@ -3,6 +3,7 @@
 // editing a group of several operators, closing, two accounts.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -10,6 +11,7 @@
 #include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 
 #include "CFP.h"
@@ -20,6 +22,8 @@
 #include "Modules.h"
 #include "Operativita.h"
 #include "RegisterWork.h"
+#include "ScreenCheck.h"
+#include "Styles.h"
 #include "TestSupport.h"
 #include "Widgets.h"
 
@@ -300,6 +304,61 @@ TEST_F(LavorazioneWindowTest, TractorWithoutEquipmentCanBeEntered) {
   Choose(View(f).cbRes[2], "TRATTORE UNO");
   // One tractor, no equipment needed: complete.
   EXPECT_TRUE(View(f).btInserisciLavorazione->isEnabled());
+}
+
+// Where each named control of the window shows, while it shows.
+QMap<QString, QRect> Places(QWidget* w) {
+  QCoreApplication::processEvents();
+  QMap<QString, QRect> out;
+  for (QWidget* c : w->findChildren<QWidget*>())
+    if (!c->objectName().isEmpty() && !c->objectName().startsWith("qt_") && c->isVisible())
+      out[c->objectName()] = QRect(c->mapTo(w, QPoint(0, 0)), c->size());
+  return out;
+}
+
+// The window as a person sees it on the screen of the run (a suite named "...Screen").
+class LavorazioneScreen : public LavorazioneWindowTest {};
+
+// A new work filled in as a person does: each choice shows the next section
+// in a place kept for it, so the window keeps its size and nothing in sight
+// moves; filled in, it passes the screen check.
+TEST_F(LavorazioneScreen, FillingInANewWorkKeepsTheWindowAndWhatIsInSight) {
+  // In the style the program opens with.
+  const QString style = QApplication::style()->name();
+  const QPalette palette = QApplication::palette();
+  ASSERT_TRUE(ApplyVisualStyle("Onyx Blue"));
+  TfrmLavorazione f;
+  f.Start();
+  f.show();
+  QCoreApplication::processEvents();
+  const QSize size = f.size();
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"tipo", [&] { Choose(View(f).cbTipoLavo, "DISERBO"); }},
+      {"azienda che", [&] { Choose(View(f).cbAzCHE, "UNO"); }},
+      {"azienda dove", [&] { Choose(View(f).cbAzDove, "UNO"); }},
+      {"coltura", [&] { Choose(View(f).cbColtura, "VITE"); }},
+      {"operatore", [&] { Choose(View(f).cbRes[0], "ROSSI"); }},
+      {"attrezzatura", [&] { Choose(View(f).cbRes[1], "IRR MILLE"); }},
+      {"trattrice", [&] { Choose(View(f).cbRes[2], "TRATTORE UNO"); }},
+  };
+  QMap<QString, QRect> before = Places(&f);
+  for (const auto& [step, make] : steps) {
+    SCOPED_TRACE(step);
+    make();
+
+    const QMap<QString, QRect> now = Places(&f);
+    EXPECT_EQ(f.size(), size);
+    QStringList moved;
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+      if (before.contains(it.key()) && before[it.key()] != it.value()) moved << it.key();
+    EXPECT_EQ(moved.join(", ").toStdString(), "");
+    before = now;
+  }
+  QStringList faults;
+  for (const testsupport::ScreenFault& fault : testsupport::ScreenFaults(&f)) faults << fault.line();
+  EXPECT_EQ(faults.join("\n").toStdString(), "");
+  QApplication::setStyle(style);
+  QApplication::setPalette(palette);
 }
 
 TEST_F(LavorazioneWindowTest, InsertWritesOneRowAndMovesOn) {
