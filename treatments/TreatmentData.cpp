@@ -75,8 +75,8 @@ QList<tplan::Gruppo> Gruppi(const QList<int>& appezzamenti, const QList<int>& po
     g.appezzamenti << id;
     const int podere = a.value("PODERE").toInt();
     if (poderiSpuntati.contains(podere) && !g.poderi.contains(podere)) g.poderi << podere;
-    g.vitata += num(a.value("SUPERFICIE_VITATA"));
-    g.buffer += num(a.value("SUPERFICIE_BUFFER"));
+    g.vitata = tplan::Dec4(g.vitata + num(a.value("SUPERFICIE_VITATA")));
+    g.buffer = tplan::Dec4(g.buffer + num(a.value("SUPERFICIE_BUFFER")));
   }
   QList<tplan::Gruppo> out;
   for (auto& [chiave, g] : gruppi) {

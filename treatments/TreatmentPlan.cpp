@@ -1,5 +1,7 @@
 #include "TreatmentPlan.h"
 
+#include <cmath>
+
 #include "IdList.h"
 #include "TrattamentiRules.h"
 
@@ -23,8 +25,10 @@ QString TipoSuperficie(Area a) {
   return kTipiSuperficie.value(a == Area::Buffer ? 1 : a == Area::NonBuffer ? 2 : 0);
 }
 
+double Dec4(double v) { return std::round(v * 10000.0) / 10000.0; }
+
 double AreaTrattata(Area a, double vitata, double buffer) {
-  return a == Area::Buffer ? buffer : a == Area::NonBuffer ? vitata - buffer : vitata;
+  return Dec4(a == Area::Buffer ? buffer : a == Area::NonBuffer ? vitata - buffer : vitata);
 }
 
 Piano PianoEditor(const Editor& in) {
@@ -50,8 +54,8 @@ Piano PianoEditor(const Editor& in) {
       double v = 0, b = 0;
       for (const Appezzamento& a : podere.appezzamenti) {
         apz << a.id;
-        v += a.vitata;
-        b += a.buffer;
+        v = Dec4(v + a.vitata);
+        b = Dec4(b + a.buffer);
       }
       areaPodere = AreaTrattata(in.area, v, b);
     }
@@ -95,7 +99,7 @@ Piano PianoEditor(const Editor& in) {
       r.tipoSuperficie = TipoSuperficie(in.area);
       r.costoFitoUm = in.costoUnitario;
       r.principioAttivo = in.fito ? testoONull(in.principioAttivo) : std::nullopt;
-      r.grRame = o.grRame;
+      r.grRame = Dec4(o.grRame);
       r.ctrlRichiesti = in.fito ? testoONull(in.ctrlRichiesti) : std::nullopt;
       r.ctrlNonRichiesti = in.fito ? testoONull(in.ctrlNonRichiesti) : std::nullopt;
       r.ctrlNonValutabili = in.fito ? testoONull(in.ctrlNonValutabili) : std::nullopt;
@@ -120,7 +124,7 @@ Piano PianoEditor(const Editor& in) {
       r.percRicarico = in.ricarico;
       r.aliva = in.aliva;
       r.fitoFerti = QString(in.fito ? "FITO" : "FERTI");
-      r.prezzoTotale = o.prezzo;
+      r.prezzoTotale = Dec4(o.prezzo);
       r.nome = QString();
       r.attrezzatura = in.fito ? in.attrezzatura : std::nullopt;
       if (const QString no = trows::ValoriNonAmmessi(r); !no.isEmpty()) return nonAmmessi(no);
@@ -179,8 +183,11 @@ Piano PianoConferma(const Conferma& in) {
       c.percRicarico = v.percRicarico;
       c.aliva = v.aliva;
       const auto stored = in.esistenti.find(ChiaveDi(g, v.programmato));
-      piano.fatti.push_back(trows::PlannedToDone(
-          v.programmato, c, stored == in.esistenti.end() ? trows::DoneTreatment{} : stored->second));
+      trows::DoneTreatment r = trows::PlannedToDone(
+          v.programmato, c, stored == in.esistenti.end() ? trows::DoneTreatment{} : stored->second);
+      for (trows::Num* x : {&r.prezzoTotale, &r.grRame, &r.oreLavoro})
+        if (*x) *x = Dec4(**x);
+      piano.fatti.push_back(r);
     }
   }
   return piano;

@@ -26,6 +26,10 @@ struct Piano {
 // Which part of the plots' area is treated.
 enum class Area { Totale, Buffer, NonBuffer };
 QString TipoSuperficie(Area a);
+// A value at the four decimals the plots' areas and the rows' areas and
+// amounts are stored with: sums and differences of stored areas, and a price
+// the rules do not round, carry no binary remainder.
+double Dec4(double v);
 // Square metres of vine and of buffer → the area treated.
 double AreaTrattata(Area a, double vitata, double buffer);
 
