@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMap>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,7 +15,6 @@
 #include <cmath>
 
 #include "AccountSql.h"
-#include "AtomicWork.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "ConfermaDati.h"
@@ -30,6 +28,7 @@
 #include "Modules.h"
 #include "RegistryEdit.h"
 #include "Storage.h"
+#include "TreatmentData.h"
 #include "TreatmentRows.h"
 #include "TrattamentiRules.h"
 #include "VCLFill.h"
@@ -388,51 +387,61 @@ bool TfrmConfermaTRProgrammato::VerificaInfo(bool mostra) {
 
 void TfrmConfermaTRProgrammato::btInserisciModificaClick() {
   if (!VerificaInfo(true)) return;
-  const QList<int> apz = spuntati(ui->clbAppezza);
-  const QList<int> poderi = spuntati(ui->clbPoderi);
-  struct Gruppo {
-    QList<int> apz;
-    QSet<int> poderi;
-    double v = 0, b = 0;
-  };
-  QMap<std::pair<int, int>, Gruppo> gruppi;
-  if (!apz.isEmpty()) {
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(q, "SELECT ID, AZIENDA, LUOGO, PODERE, SUPERFICIE_VITATA, SUPERFICIE_BUFFER FROM APPEZZAMENTO"
-                       " WHERE ACCOUNT = :ACCOUNT AND ID IN (" + listaInteri(apz) + ") ORDER BY ID");
-    q.Open();
-    for (; !q.Eof(); q.Next()) {
-      Gruppo& g = gruppi[{q.FieldByName("AZIENDA").asInteger(), q.FieldByName("LUOGO").asInteger()}];
-      g.apz << q.FieldByName("ID").asInteger();
-      if (poderi.contains(q.FieldByName("PODERE").asInteger())) g.poderi.insert(q.FieldByName("PODERE").asInteger());
-      g.v += q.FieldByName("SUPERFICIE_VITATA").isNull() ? 0 : q.FieldByName("SUPERFICIE_VITATA").asFloat();
-      g.b += q.FieldByName("SUPERFICIE_BUFFER").isNull() ? 0 : q.FieldByName("SUPERFICIE_BUFFER").asFloat();
-    }
-  }
-  if (gruppi.isEmpty()) {
-    plat::ShowMessage("Nessun record Trovato.");
+  tplan::Conferma in;
+  in.data = ui->dtpData->date();
+  in.mese = getMeseNome(in.data.month());
+  in.coltura = idColtura.toInt();
+  in.area = ui->rbBuffer->isChecked() ? tplan::Area::Buffer
+            : ui->rbNoBuffer->isChecked() ? tplan::Area::NonBuffer
+                                           : tplan::Area::Totale;
+  in.areaMostrata = areaMq;
+  in.filariMostrati = filariM;
+  in.operatori = spuntati(ui->clbOperatori);
+  QStringList nomiOp;
+  for (int i = 0; i < ui->clbOperatori->count(); ++i)
+    if (ui->clbOperatori->Checked(i)) nomiOp << ItemName(ui->clbOperatori->itemText(i));
+  in.nomiOperatori = nomiOp.join(',');
+  in.condizioniClima = ui->cbCondizioni->currentText();
+  in.aziendaCheEsegue = ItemId(ui->cbAzCheEsegueTratt->currentText());
+  in.prodottiDaTerzista = ui->cbProdottiDaTerzista->isChecked();
+  in.note2 = ui->eNote2->text();
+  if (ui->cbAttrezza->currentIndex() >= 0) in.attrezzatura = ItemId(ui->cbAttrezza->currentText());
+  bool ok = true;
+  try {
+    in.gruppi = tdata::Gruppi(spuntati(ui->clbAppezza), spuntati(ui->clbPoderi), in.coltura);
+    for (const auto& [lista, fito] : {std::pair{idsFITO, true}, std::pair{idsFERTI, false}})
+      for (const QString& voce : lista.split(',', Qt::SkipEmptyParts)) {
+        const auto v = tdata::Voce(voce.section('|', 1, 1).toInt(), fito, voce.section('|', 0, 0).toInt());
+        if (v) in.voci << *v;
+        else plat::ShowMessage("Non trovo il Trattamento Programmato di Riferimento.");
+      }
+    in.esistenti = tdata::Confermati(in.data, idTipoTratta.toInt(), in.coltura, in.gruppi, in.voci);
+  } catch (const std::exception& e) {
+    plat::ShowMessage("Errore nell'Inserimento Trattamenti Programmati:\r\n" + QString::fromUtf8(e.what()));
     return;
   }
-  bool ok = true, inserito = true;
-  int n = 0;
-  for (auto it = gruppi.begin(); it != gruppi.end(); ++it) {
-    ui->lbProgress->setText(QString::number(++n) + "/" + QString::number(gruppi.size()));
-    const auto [azienda, luogo] = it.key();
-    DbQuery c(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(c,
-        "SELECT COUNT(ID) AS N FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ AND TIPO_COLTURA = :TC"
-        " AND LUOGO = :LU");
-    c.ParamByName("AZ").setAsInteger(azienda);
-    c.ParamByName("TC").setAsInteger(idColtura.toInt());
-    c.ParamByName("LU").setAsInteger(luogo);
-    c.Open();
-    const QString tutti = TestoTuttiApz(it->apz.size(), c.FieldByName("N").asInteger());
-    QList<int> pod(it->poderi.begin(), it->poderi.end());
-    std::sort(pod.begin(), pod.end());
-    for (const QString& voce : idsFITO.split(',', Qt::SkipEmptyParts))
-      ok = inserisci(voce, true, azienda, luogo, it->apz, pod, tutti, it->v, it->b, inserito) && ok;
-    for (const QString& voce : idsFERTI.split(',', Qt::SkipEmptyParts))
-      ok = inserisci(voce, false, azienda, luogo, it->apz, pod, tutti, it->v, it->b, inserito) && ok;
+  tplan::Piano piano = tplan::PianoConferma(in);
+  if (!piano.rifiuto.isEmpty()) {
+    plat::ShowMessage(piano.rifiuto);
+    return;
+  }
+  // Each row stands on its own: one refused leaves the others stored.
+  bool inserito = true;
+  const int perGruppo = std::max<int>(1, in.voci.size());
+  std::vector<trows::PlannedTreatment> nessuno;
+  for (size_t i = 0; i < piano.fatti.size(); ++i) {
+    ui->lbProgress->setText(QString::number(i / perGruppo + 1) + "/" + QString::number(in.gruppi.size()));
+    std::vector<trows::DoneTreatment> riga{piano.fatti[i]};
+    try {
+      trows::WriteAll(riga, nessuno);
+      inserito = piano.fatti[i].id == 0;
+    } catch (const trows::CommitRefused& e) {
+      plat::ShowMessage("Errore nell'Inserimento Trattamenti Programmati 2:\r\n" + e.text());
+      ok = false;
+    } catch (const std::exception& e) {
+      plat::ShowMessage("Errore nell'Inserimento Trattamenti Programmati:\r\n" + QString::fromUtf8(e.what()));
+      ok = false;
+    }
   }
   if (!ok) return;
   const QString quando = dtos(ui->dtpData->date()) + " " + ui->cbAzienda->currentText();
@@ -444,98 +453,6 @@ void TfrmConfermaTRProgrammato::btInserisciModificaClick() {
     ui->lbUltimaAzione->setText("Ultimo MOD:  " + quando);
   }
   if (SQLGiaInseriti.Active()) FiltraGiaInseriti();
-}
-
-bool TfrmConfermaTRProgrammato::inserisci(const QString& voce, bool fito, int azienda, int luogo, const QList<int>& apz,
-                                          const QList<int>& poderi, const QString& tuttiApz, double v, double b,
-                                          bool& inserito) {
-  const int prodotto = voce.section('|', 0, 0).toInt();
-  const int idTP = voce.section('|', 1, 1).toInt();
-  try {
-    const std::optional<trows::PlannedTreatment> tp = trows::ReadPlanned(idTP);
-    if (!tp) {
-      plat::ShowMessage("Non trovo il Trattamento Programmato di Riferimento.");
-      return true;
-    }
-    DbQuery x(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(x,
-        QString("SELECT DESCRIZIONE, PERC_RICARICO, ALIVA FROM ") + (fito ? "FITOFARMACI" : "FERTILIZZANTI") +
-        " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    x.ParamByName("ID").setAsInteger(prodotto);
-    x.Open();
-    DbQuery l(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(l, "SELECT NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    l.ParamByName("ID").setAsInteger(luogo);
-    l.Open();
-    DbQuery az(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(az, "SELECT NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    az.ParamByName("ID").setAsInteger(azienda);
-    az.Open();
-    auto testo = [](DbQuery& q, const char* f) {
-      return q.IsEmpty() || q.FieldByName(f).isNull() ? trows::Text() : trows::Text(q.FieldByName(f).asString());
-    };
-
-    trows::Conferma c;
-    c.data = ui->dtpData->date();
-    c.mese = getMeseNome(c.data.month());
-    c.azienda = azienda;
-    c.nomeAzienda = testo(az, "NOME_BREVE");
-    c.luogo = luogo;
-    c.nomeLuogo = testo(l, "NOME_BREVE");
-    c.poderi = poderi;
-    c.appezzamenti = apz;
-    c.operatori = spuntati(ui->clbOperatori);
-    QStringList nomiOp;
-    for (int i = 0; i < ui->clbOperatori->count(); ++i)
-      if (ui->clbOperatori->Checked(i)) nomiOp << ItemName(ui->clbOperatori->itemText(i));
-    c.nomiOperatori = nomiOp.join(',');
-    c.tuttiApz = tuttiApz;
-    c.condizioniClima = ui->cbCondizioni->currentText();
-    c.aziendaCheEsegue = ItemId(ui->cbAzCheEsegueTratt->currentText());
-    c.prodottiDaTerzista = ui->cbProdottiDaTerzista->isChecked();
-    c.tipoColtura = idColtura.toInt();
-    c.tipoSuperficie = kTipiSuperficie.value(ui->rbBuffer->isChecked() ? 1 : ui->rbNoBuffer->isChecked() ? 2 : 0);
-    c.superficie = ui->rbBuffer->isChecked() ? b : ui->rbNoBuffer->isChecked() ? v - b : v;
-    c.areaMostrata = areaMq;
-    c.filariMostrati = filariM;
-    c.note2 = ui->eNote2->text();
-    if (ui->cbAttrezza->currentIndex() >= 0) c.attrezzatura = ItemId(ui->cbAttrezza->currentText());
-    c.nomeProdotto = testo(x, "DESCRIZIONE");
-    c.percRicarico = x.IsEmpty() || x.FieldByName("PERC_RICARICO").isNull() ? 0 : x.FieldByName("PERC_RICARICO").asFloat();
-    if (!x.IsEmpty() && !x.FieldByName("ALIVA").isNull()) c.aliva = x.FieldByName("ALIVA").asFloat();
-
-    AtomicWork work;
-    // Confirming the same treatment again changes its done row instead of adding one.
-    const QVariant esistente = accsql::Scalar(
-        QString("SELECT FIRST 1 ID FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT AND DATA = :DATA AND AZIENDA_ID = :AZ"
-                " AND TIPO_TRATTAMENTO = :MOD AND LUOGHI_IDS = :LU AND TIPO_COLTURA = :TC AND ") +
-            (fito ? "FITOFARMACO" : "FERTILIZZANTE") + " = :PROD",
-        {{"DATA", c.data},
-         {"AZ", azienda},
-         {"MOD", idTipoTratta.toInt()},
-         {"LU", code4(luogo)},
-         {"TC", idColtura.toInt()},
-         {"PROD", prodotto}});
-    const bool nuovo = esistente.isNull();
-    trows::DoneTreatment fatto;
-    if (!nuovo) {
-      const auto stored = trows::ReadDone(esistente.toInt());
-      if (stored) fatto = *stored;
-    }
-    fatto = trows::PlannedToDone(*tp, c, fatto);
-    trows::Write(fatto);
-    if (!plat::Guard([&] {
-      work.commit();
-    }, "Errore nell'Inserimento Trattamenti Programmati 2:\r\n", [&] {
-      work.undo();
-    })) return false;
-    inserito = nuovo;
-    return true;
-  } catch (const std::exception& e) {
-    // This row is rolled back whole; rows already committed stay.
-    plat::ShowMessage("Errore nell'Inserimento Trattamenti Programmati:\r\n" + QString::fromUtf8(e.what()));
-    return false;
-  }
 }
 
 void TfrmConfermaTRProgrammato::btGiaInseritiClick() {

@@ -69,9 +69,6 @@ class TfrmConfermaTRProgrammato : public RecordEditor {
  private:
   void regolaMagazzino();
   QList<int> spuntati(class QListWidget* clb) const;
-  // Writes one product entry "product|planned row" of one group; false on error.
-  bool inserisci(const QString& voce, bool fito, int azienda, int luogo, const QList<int>& apz,
-                 const QList<int>& poderi, const QString& tuttiApz, double v, double b, bool& inserito);
 
   std::unique_ptr<Ui::TfrmConfermaTRProgrammato> ui;
   QTimer tmrAlertBt;

@@ -24,7 +24,6 @@
 #include <optional>
 
 #include "AccountSql.h"
-#include "AtomicWork.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "Contrast.h"
@@ -43,6 +42,7 @@
 #include "Modules.h"
 #include "RegistryEdit.h"
 #include "Storage.h"
+#include "TreatmentData.h"
 #include "TreatmentRecords.h"
 #include "TreatmentRows.h"
 #include "VCLFill.h"
@@ -1539,21 +1539,82 @@ void TfrmTrattamentiProgram::visualizzaComponenti() {
 
 // ---------------------------------------------------------------- saving
 
-namespace {
-
-struct Duplicato {};
-
-trows::Text testoONull(const QString& s) { return s.isEmpty() ? trows::Text() : trows::Text(s); }
-
-}  // namespace
+tplan::Editor TfrmTrattamentiProgram::valoriSalvataggio(const Prodotto& p) {
+  tplan::Editor e;
+  e.fatto = !programmato();
+  e.fito = ui->rbFito->isChecked();
+  e.data = ui->dtpData->date();
+  e.mese = getMeseNome(e.data.month());
+  e.modello = ItemId((e.fatto ? ui->cbModello : ui->cbAzienda)->currentText());
+  e.nomeAzienda = ItemName(ui->cbAzienda->currentText());
+  e.azienda = idAzienda;
+  e.coltura = idColtura;
+  e.area = ui->rbBuffer->isChecked() ? tplan::Area::Buffer
+           : ui->rbNoBuffer->isChecked() ? tplan::Area::NonBuffer
+                                          : tplan::Area::Totale;
+  e.areaMostrata = areaMq;
+  e.filariMostrati = filariM;
+  e.prodotto = p.id;
+  e.descrizione = p.descrizione;
+  e.um = p.um;
+  e.avversita = ui->cbAvversitaPROD->currentText();
+  e.doseMax = p.doseMax;
+  e.costoUnitario = p.costo;
+  e.qtaTotale = qtaTotCalc;
+  e.costoTotale = costoTOT;
+  e.percFito = percFitoCalc;
+  e.acqua = ui->sbLtAcquaHA->value();
+  e.velocita = ui->sbVelocita->value();
+  e.vegetazione = VegePerc;
+  e.verdetto = verdetto;
+  e.ctrlRichiesti = ctrRichiesti;
+  e.ctrlNonRichiesti = ctrNONRichiesti;
+  e.ctrlNonValutabili = ctrNONValutabili;
+  e.note2 = ui->eNote2->text();
+  // Card values of the product.
+  DbQuery& card = e.fito ? SQLFitoT : SQLFertiT;
+  if (card.Active() && card.Locate(e.fito ? "ID_REGOLA" : "ID", e.fito ? p.regola : p.id)) {
+    auto numero = [&](const char* f) { return card.FieldByName(f).isNull() ? 0.0 : card.FieldByName(f).asFloat(); };
+    e.ricarico = numero("PERC_RICARICO");
+    e.rame100g = numero("GRAMMI_RAME_PER_100G_PRODOTTO");
+    if (card.fieldIndex("ALIVA") >= 0 && !card.FieldByName("ALIVA").isNull()) e.aliva = card.FieldByName("ALIVA").asFloat();
+    if (e.fito) e.principioAttivo = card.FieldByName("PRINCIPIO_ATTIVO").asString();
+  }
+  if (e.fatto) {
+    const QList<int> appezza = spuntati("APPEZZAMENTI");
+    e.poderi = tdata::Poderi(spuntati("PODERI"), appezza);
+    e.appezzamentiSpuntati = appezza.size();
+    e.appezzamentiColtura = tdata::AppezzamentiColtura(idAzienda, idColtura);
+    e.operatori = spuntati("OPERATORI");
+    QStringList nomi;
+    for (int i = 0; i < ui->clbOperatori->count(); ++i)
+      if (ui->clbOperatori->Checked(i)) nomi << ItemName(ui->clbOperatori->itemText(i));
+    e.nomiOperatori = nomi.join(",");
+    e.condizioniClima = ui->cbCondizioni->currentText();
+    e.aziendaCheEsegue = idAziendaCT;
+    e.prodottiDaTerzista = ui->cbProdottiDaTerzista->isChecked();
+    if (ui->cbAttrezza->currentIndex() >= 0) e.attrezzatura = ItemId(ui->cbAttrezza->currentText());
+  } else {
+    e.nomeApp = nomeApp();
+    e.fogliDosaggi = getBuildnameDosaggiPDF(AccountUtente, e.data, e.modello).split('|');
+  }
+  const int id = IDTratta.toInt();
+  if (id >= 1) {
+    if (e.fatto) e.fattoLetto = trows::ReadDone(id);
+    else e.programmatoLetto = trows::ReadPlanned(id);
+    if (!e.fattoLetto && !e.programmatoLetto) throw plat::DbError("Trattamento " + IDTratta + " non trovato");
+  } else {
+    e.esistenti = tdata::Esistenti(e.fatto, e.data, e.fatto ? idAzienda : e.modello, idColtura, e.fito, p.id);
+  }
+  return e;
+}
 
 void TfrmTrattamentiProgram::btInserisciModificaClick() {
   if (!VerificaInfo(true)) return;
   const Prodotto* p = prodotto();
   if (!p) return;
-  const bool fito = ui->rbFito->isChecked();
   const bool fatto = !programmato();
-  if (fito) {
+  if (ui->rbFito->isChecked()) {
     btControllaClick();
     if (verdetto.contains("KO") &&
         plat::MessageDlg("I Controlli Effettuati sul FITOFARMACO\r\nNON SONO ANDATI A BUON FINE\r\nVuoi Inserirlo comunque?",
@@ -1561,205 +1622,30 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
       return;
   }
   const bool modifica = IDTratta.toInt() >= 1;
-  const QList<int> poderi = fatto ? spuntati("PODERI") : QList<int>{0};
-  if (fatto && modifica && poderi.size() != 1) {
-    // One stored row belongs to one estate: rewriting it per estate would lose all but the last.
-    plat::ShowMessage("In MODIFICA il Trattamento riguarda un solo Podere:\r\nlascia spuntato solo il suo Podere.");
+  const QString errore = "Errore nell'Inserimento Trattamenti Programmati:\r\n";
+  tplan::Editor valori;
+  try {
+    valori = valoriSalvataggio(*p);
+  } catch (const std::exception& e) {
+    plat::ShowMessage(errore + QString::fromUtf8(e.what()));
     return;
   }
-  const QDate data = ui->dtpData->date();
-  const QString table = fatto ? "TRATTAMENTI" : "TRATTAMENTI_PROG";
-  const int modello = ItemId((fatto ? ui->cbModello : ui->cbAzienda)->currentText());
-  const QString nomeAzienda = ItemName(ui->cbAzienda->currentText());
-  const QList<int> appezza = fatto ? spuntati("APPEZZAMENTI") : QList<int>();
-  const QList<int> operatori = fatto ? spuntati("OPERATORI") : QList<int>();
-  QStringList nomiOperatori;
-  for (int i = 0; i < ui->clbOperatori->count(); ++i)
-    if (ui->clbOperatori->Checked(i)) nomiOperatori << ItemName(ui->clbOperatori->itemText(i));
-
-  // Card values of the product.
-  double ricarico = 0, rame = 0;
-  QVariant aliva;
-  QString principio;
-  DbQuery& card = fito ? SQLFitoT : SQLFertiT;
-  if (card.Active() && card.Locate(fito ? "ID_REGOLA" : "ID", fito ? p->regola : p->id)) {
-    ricarico = card.FieldByName("PERC_RICARICO").isNull() ? 0 : card.FieldByName("PERC_RICARICO").asFloat();
-    rame = card.FieldByName("GRAMMI_RAME_PER_100G_PRODOTTO").isNull()
-               ? 0
-               : card.FieldByName("GRAMMI_RAME_PER_100G_PRODOTTO").asFloat();
-    if (card.fieldIndex("ALIVA") >= 0) aliva = card.FieldByName("ALIVA").value();
-    if (fito) principio = card.FieldByName("PRINCIPIO_ATTIVO").asString();
+  tplan::Piano piano = tplan::PianoEditor(valori);
+  if (!piano.rifiuto.isEmpty()) {
+    plat::ShowMessage(piano.rifiuto);
+    return;
   }
-
-  QString tuttiApz;
-  if (fatto) {
-    DbQuery n(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(n,
-        "SELECT COUNT(ID) AS N FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ AND TIPO_COLTURA = :TC");
-    n.ParamByName("AZ").setAsInteger(idAzienda);
-    n.ParamByName("TC").setAsInteger(idColtura);
-    n.Open();
-    tuttiApz = TestoTuttiApz(appezza.size(), n.FieldByName("N").asInteger());
-  }
-  const QString tipoSup = kTipiSuperficie.value(ui->rbBuffer->isChecked() ? 1 : ui->rbNoBuffer->isChecked() ? 2 : 0);
-  const double areaMostrata = areaMq;
-  const double filariMostrati = filariM;
-  const QStringList pdf = getBuildnameDosaggiPDF(AccountUtente, data, modello).split('|');
-
   try {
-    AtomicWork work;
-    for (int podere : poderi) {
-      double areaPodere = areaMostrata;
-      QVariant luogo, nomeLuogo;
-      QList<int> apzPodere;
-      if (fatto) {
-        DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-        accsql::Prepare(q,
-            "SELECT p.LUOGO, l.NOME_BREVE FROM PODERE p LEFT JOIN LUOGO l ON l.ACCOUNT = p.ACCOUNT AND l.ID = p.LUOGO"
-            " WHERE p.ACCOUNT = :ACCOUNT AND p.ID = :ID");
-        q.ParamByName("ID").setAsInteger(podere);
-        q.Open();
-        if (!q.IsEmpty()) {
-          luogo = q.FieldByName("LUOGO").value();
-          nomeLuogo = q.FieldByName("NOME_BREVE").value();
-        }
-        double v = 0, b = 0;
-        if (!appezza.isEmpty()) {
-          accsql::Prepare(q, "SELECT ID, SUPERFICIE_VITATA, SUPERFICIE_BUFFER FROM APPEZZAMENTO"
-                             " WHERE ACCOUNT = :ACCOUNT AND PODERE = :PODERE ORDER BY ID");
-          q.ParamByName("PODERE").setAsInteger(podere);
-          q.Open();
-          for (; !q.Eof(); q.Next())
-            if (appezza.contains(q.FieldByName("ID").asInteger())) {
-              apzPodere << q.FieldByName("ID").asInteger();
-              v += q.FieldByName("SUPERFICIE_VITATA").isNull() ? 0 : q.FieldByName("SUPERFICIE_VITATA").asFloat();
-              b += q.FieldByName("SUPERFICIE_BUFFER").isNull() ? 0 : q.FieldByName("SUPERFICIE_BUFFER").asFloat();
-            }
-        }
-        areaPodere = ui->rbBuffer->isChecked() ? b : ui->rbNoBuffer->isChecked() ? v - b : v;
-      }
-      if (!modifica) {
-        DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
-        accsql::Prepare(d,
-            "SELECT ID, " + QString(fatto ? "PODERI_IDS" : "'' AS PODERI_IDS") + " FROM " + table +
-            " WHERE ACCOUNT = :ACCOUNT AND DATA = :DATA AND " + (fatto ? "AZIENDA_ID" : "TIPO_TRATTAMENTO") +
-            " = :CHI AND TIPO_COLTURA = :TC AND " + (fito ? "FITOFARMACO" : "FERTILIZZANTE") + " = :PROD");
-        d.ParamByName("DATA").setAsDate(data);
-        d.ParamByName("CHI").setAsInteger(fatto ? idAzienda : modello);
-        d.ParamByName("TC").setAsInteger(idColtura);
-        d.ParamByName("PROD").setAsInteger(p->id);
-        d.Open();
-        for (; !d.Eof(); d.Next())
-          if (!fatto || ContienePodere(d.FieldByName("PODERI_IDS").asString(), podere)) throw Duplicato{};
-      }
-      QuoteRigaIn qi;
-      qi.qtaTotale = qtaTotCalc;
-      qi.areaMostrata = areaMostrata;
-      qi.areaPodere = areaPodere;
-      qi.programmato = !fatto;
-      qi.costoTotale = costoTOT;
-      qi.ricarico = ricarico;
-      qi.filari = filariMostrati;
-      qi.rame100g = rame;
-      const QuoteRigaOut o = QuoteRiga(qi);
-      // A value off the bars or lists stops the save, with nothing written.
-      auto nonAmmessi = [](const QString& lines) {
-        if (!lines.isEmpty()) throw plat::DbError("Valori non ammessi:\r\n" + lines);
-      };
-      // Shared columns of either table; an edited row keeps what the editor does not set.
-      auto riempi = [&](trows::TreatmentBase& r) {
-        r.data = data;
-        r.raggruppamento = CodRaggruppamento(!fatto, data, modello);
-        r.azienda = nomeAzienda;
-        r.tipoTrattamento = modello > 0 ? trows::Int(modello) : std::nullopt;
-        r.fitofarmaco = fito ? trows::Int(p->id) : std::nullopt;
-        r.fertilizzante = fito ? std::nullopt : trows::Int(p->id);
-        r.avversita = fito ? ui->cbAvversitaPROD->currentText() : QString("FERTILIZZANTE");
-        r.um = p->um;
-        r.qtaTot = o.qtaTot;
-        r.qtaHa = o.qtaHa;
-        r.doseHaMax = p->doseMax;
-        r.superficie = areaPodere;
-        r.percFitoErogata = percFitoCalc;
-        r.acquaHaErogata = ui->sbLtAcquaHA->value();
-        r.vegetazione = QString::number(VegePerc);
-        r.tipoColtura = idColtura;
-        r.note = verdetto;
-        r.note2 = testoONull(ui->eNote2->text());
-        r.costoTotale = o.costo;
-        r.mese = getMeseNome(data.month());
-        r.lunghezzaFilari = o.filari;
-        r.velocita = ui->sbVelocita->value();
-        r.tipoSuperficie = tipoSup;
-        r.costoFitoUm = p->costo;
-        r.principioAttivo = fito ? testoONull(principio) : std::nullopt;
-        r.grRame = o.grRame;
-        r.ctrlRichiesti = fito ? testoONull(ctrRichiesti) : std::nullopt;
-        r.ctrlNonRichiesti = fito ? testoONull(ctrNONRichiesti) : std::nullopt;
-        r.ctrlNonValutabili = fito ? testoONull(ctrNONValutabili) : std::nullopt;
-      };
-      if (fatto) {
-        trows::DoneTreatment r;
-        if (modifica) {
-          const auto stored = trows::ReadDone(IDTratta.toInt());
-          if (!stored) throw plat::DbError("Trattamento " + IDTratta + " non trovato");
-          r = *stored;
-        }
-        riempi(r);
-        r.dataQdc = data;
-        r.aziendaId = idAzienda;
-        r.luoghiIds = luogo.isNull() ? trows::Text() : trows::Text(code4(luogo.toInt()));
-        r.nomeLuoghi = nomeLuogo.isNull() ? trows::Text() : trows::Text(nomeLuogo.toString());
-        r.poderiIds = code4(podere);
-        r.appezzamentiIds = FormatIdList4(apzPodere);
-        r.tuttiApz = tuttiApz;
-        r.aziendaCheEsegue = idAziendaCT > 0 ? trows::Int(idAziendaCT) : std::nullopt;
-        r.operatoriIds = FormatIdList4(operatori);
-        r.nomeOperatore = nomiOperatori.join(",");
-        r.condizioniClima = ui->cbCondizioni->currentText();
-        r.aziendaCheScarica = ui->cbProdottiDaTerzista->isChecked() && idAziendaCT > 0 ? idAziendaCT : idAzienda;
-        r.nomeProdotto = p->descrizione;
-        r.percRicarico = ricarico;
-        r.aliva = aliva.isNull() ? trows::Num() : trows::Num(aliva.toDouble());
-        r.fitoFerti = QString(fito ? "FITO" : "FERTI");
-        r.prezzoTotale = o.prezzo;
-        r.nome = QString();
-        r.attrezzatura = fito && ui->cbAttrezza->currentIndex() >= 0
-                             ? trows::Int(ItemId(ui->cbAttrezza->currentText()))
-                             : std::nullopt;
-        nonAmmessi(trows::ValoriNonAmmessi(r));
-        trows::Write(r, {}, modifica ? &letto_ : nullptr);
-      } else {
-        trows::PlannedTreatment r;
-        if (modifica) {
-          const auto stored = trows::ReadPlanned(IDTratta.toInt());
-          if (!stored) throw plat::DbError("Trattamento " + IDTratta + " non trovato");
-          r = *stored;
-        }
-        riempi(r);
-        r.pdfHaAtr = pdf.value(0);
-        r.pdfAtrHa = pdf.value(1);
-        r.pdfQtaLuogo = pdf.value(2);
-        r.nome = nomeApp();
-        r.attivo = QString("TRUE");
-        nonAmmessi(trows::ValoriNonAmmessi(r));
-        trows::Write(r, {}, modifica ? &letto_ : nullptr);
-      }
-    }
-    if (!plat::Guard([&] {
-      work.commit();
-    }, "Errore nell'Inserimento Trattamenti Programmati 2:\r\n", [&] {
-      work.undo();
-    })) return;
-  } catch (const Duplicato&) {
-    plat::ShowMessage(QString::fromUtf8("Trattamento già inserito\r\nInserimento impossibile."));
+    trows::WriteAll(piano.fatti, piano.programmati, modifica ? &letto_ : nullptr);
+  } catch (const trows::CommitRefused& e) {
+    plat::ShowMessage("Errore nell'Inserimento Trattamenti Programmati 2:\r\n" + e.text());
     return;
   } catch (const plat::RowChanged& e) {
     plat::ShowMessage(e.text());
     return;
   } catch (const std::exception& e) {
     // Nothing of this save is kept: the transaction was rolled back.
-    plat::ShowMessage("Errore nell'Inserimento Trattamenti Programmati:\r\n" + QString::fromUtf8(e.what()));
+    plat::ShowMessage(errore + QString::fromUtf8(e.what()));
     return;
   }
   // Work pending when the save began left only a savepoint above: the save
@@ -1767,19 +1653,15 @@ void TfrmTrattamentiProgram::btInserisciModificaClick() {
   if (!plat::Guard([&] { if (MDBData->FDTransaction.Active()) MDBData->FDTransaction.Commit(); },
              "Errore nell'Inserimento Trattamenti Programmati 2:\r\n"))
     return;
+  const QString table = fatto ? "TRATTAMENTI" : "TRATTAMENTI_PROG";
   // A further save from this window compares with what it wrote.
   if (modifica) letto_ = edited::Stored(table, IDTratta.toInt());
   // The stock adds back what the row holds now, not what it held when opened.
-  if (modifica && fatto) {
-    DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(r, "SELECT QTA_TOT FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    r.ParamByName("ID").setAsInteger(IDTratta.toInt());
-    r.Open();
-    qtaFitoInizialeModifica = r.IsEmpty() || r.Fields(0).isNull() ? 0 : r.Fields(0).asFloat();
-  }
+  if (modifica && fatto) qtaFitoInizialeModifica = piano.fatti.back().qtaTot.value_or(0);
   // The sheets the app fetches, for the group just saved.
-  if (!fatto && ui->rbCloud->isChecked()) caricaDosaggiTP(data, modello, areaMostrata, dataOrigTP, idOrigTipoTaratta);
-  const QString riga = p->descrizione + " - " + dtos(data) + " -  " + nomeAzienda;
+  if (!fatto && ui->rbCloud->isChecked())
+    caricaDosaggiTP(valori.data, valori.modello, valori.areaMostrata, dataOrigTP, idOrigTipoTaratta);
+  const QString riga = p->descrizione + " - " + dtos(valori.data) + " -  " + valori.nomeAzienda;
   if (!modifica) {
     plat::ShowMessage("INSERITO " + p->descrizione + "\r\n" + "INSERIMENTO CONCLUSO");
     ui->lbUltimaAzione->setText("ULTIMO INS: " + riga);

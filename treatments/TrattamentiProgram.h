@@ -13,6 +13,7 @@
 #include "DbQuery.h"
 #include "RecordEditor.h"
 #include "TrattamentiRules.h"
+#include "TreatmentPlan.h"
 
 namespace Ui {
 class TfrmTrattamentiProgram;
@@ -145,6 +146,8 @@ class TfrmTrattamentiProgram : public RecordEditor {
   void mostraReport();
   void coloraMagazzino(bool stockVerde, bool deltaVerde);
   void notaVegetazione();
+  // What the save needs, from the window and the reads made before planning.
+  tplan::Editor valoriSalvataggio(const Prodotto& p);
 
   // The stored row as this window read it: its save refuses a row another
   // user stored since.

@@ -139,6 +139,17 @@ std::optional<PlannedTreatment> ReadPlanned(int id, const On& on) { return read<
 void Write(DoneTreatment& row, const On& on, const QVariantMap* read) { write(row, on, read); }
 void Write(PlannedTreatment& row, const On& on, const QVariantMap* read) { write(row, on, read); }
 
+void WriteAll(std::vector<DoneTreatment>& done, std::vector<PlannedTreatment>& planned, const QVariantMap* read) {
+  AtomicWork work;
+  for (DoneTreatment& r : done) write(r, {}, r.id > 0 ? read : nullptr);
+  for (PlannedTreatment& r : planned) write(r, {}, r.id > 0 ? read : nullptr);
+  try {
+    work.commit();
+  } catch (const plat::DbError& e) {
+    throw CommitRefused(e.text());
+  }
+}
+
 QVariantMap ColumnValues(const DoneTreatment& row) { return table<DoneTreatment>().values(row); }
 QVariantMap ColumnValues(const PlannedTreatment& row) { return table<PlannedTreatment>().values(row); }
 std::vector<rowtable::Described> Tables() {

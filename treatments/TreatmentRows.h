@@ -97,6 +97,18 @@ std::optional<PlannedTreatment> ReadPlanned(int id, const On& on = {});
 void Write(DoneTreatment& row, const On& on = {}, const QVariantMap* read = nullptr);
 void Write(PlannedTreatment& row, const On& on = {}, const QVariantMap* read = nullptr);
 
+// A commit the database refused; nothing of the rows was kept.
+struct CommitRefused : plat::DbError {
+  using plat::DbError::DbError;
+};
+
+// The rows of one save in one transaction: every one of them or, when any is
+// refused, none. read: the columns as the editor read the one row it
+// rewrites. Throws plat::DbError (plat::RowChanged, CommitRefused) with
+// nothing written.
+void WriteAll(std::vector<DoneTreatment>& done, std::vector<PlannedTreatment>& planned,
+              const QVariantMap* read = nullptr);
+
 // The row by column name, as it is written.
 QVariantMap ColumnValues(const DoneTreatment& row);
 QVariantMap ColumnValues(const PlannedTreatment& row);

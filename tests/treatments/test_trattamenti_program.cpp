@@ -1066,6 +1066,35 @@ TEST_F(SaveTest, RefusedRowRollsBackTheWholeSave) {
   closeSaved(w);
 }
 
+// The middle estate's row holds more plots than its column can: the save check
+// refuses it after the first estate's row went in, and another connection
+// sees nothing of the group, the other rows as they were.
+TEST_F(SaveTest, ValueRefusedOnTheMiddleEstateWritesNoneOfTheGroup) {
+  for (int id = 1000; id <= 1800; ++id)
+    Exec(main(),
+         "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA)"
+         " VALUES (?, 100, 'X', 'APZ', 1, 13, 13, 3, 10)",
+         {id});
+  AddTreatment(100, QDate::currentDate().addDays(-3), 1, 5, 1);
+  AddTreatment(200, QDate::currentDate(), 2, 55, 51);
+  const QString righe = "SELECT LIST(ACCOUNT || ':' || ID || ':' || QTA_TOT || ':' || DATA, ' ') FROM TRATTAMENTI";
+  const QString prima = Value(righe).toString();
+  plat::DbConnection other("editor_middle_other");
+  testsupport::ConnectLocal(other, main().param("Database"));
+  TfrmTrattamentiProgram w;
+  compose(w);
+  ASSERT_EQ(c<plat::CheckListBox>(w, "clbPoderi")->checkedCount(), 3);
+  save(w);
+  EXPECT_TRUE(msgs.last().startsWith("Errore nell'Inserimento Trattamenti Programmati:\r\n")) << msgs.last().toStdString();
+  EXPECT_FALSE(msgs.texts().join('\n').contains("INSERIMENTO CONCLUSO"));
+  EXPECT_EQ(c<QLabel>(w, "lbUltimaAzione")->text(), "ULTIMO INSERIMENTO:");
+  EXPECT_TRUE(msgs.last().contains("APPEZZAMENTI_IDS")) << msgs.last().toStdString();
+  EXPECT_EQ(testsupport::Scalar(other, righe).toString().toStdString(), prima.toStdString());
+  EXPECT_EQ(Value(righe).toString().toStdString(), prima.toStdString());  // nor is any of it pending on the window's own connection
+  closeSaved(w);
+  other.Disconnect();
+}
+
 // Messages that look at the window when a question comes.
 class AllaDomanda : public plat::ScriptedMessages {
  public:

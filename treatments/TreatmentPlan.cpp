@@ -1,0 +1,196 @@
+#include "TreatmentPlan.h"
+
+#include <cmath>
+
+#include "IdList.h"
+#include "TrattamentiRules.h"
+
+namespace tplan {
+
+namespace {
+
+QString code4(int id) { return QString("%1").arg(id, 4, 10, QChar('0')); }
+trows::Text testoONull(const QString& s) { return s.isEmpty() ? trows::Text() : trows::Text(s); }
+
+const QString kDuplicato = QString::fromUtf8("Trattamento già inserito\r\nInserimento impossibile.");
+
+// A value off the editor's bars or lists stops the save, with nothing written.
+Piano nonAmmessi(const QString& righe) {
+  return Piano{"Errore nell'Inserimento Trattamenti Programmati:\r\nValori non ammessi:\r\n" + righe, {}, {}};
+}
+
+}  // namespace
+
+QString TipoSuperficie(Area a) {
+  return kTipiSuperficie.value(a == Area::Buffer ? 1 : a == Area::NonBuffer ? 2 : 0);
+}
+
+double Dec4(double v) { return std::round(v * 10000.0) / 10000.0; }
+
+double AreaTrattata(Area a, double vitata, double buffer) {
+  return Dec4(a == Area::Buffer ? buffer : a == Area::NonBuffer ? vitata - buffer : vitata);
+}
+
+Piano PianoEditor(const Editor& in) {
+  Piano piano;
+  const bool modifica = in.fatto ? in.fattoLetto.has_value() : in.programmatoLetto.has_value();
+  if (in.fatto && in.poderi.isEmpty()) {
+    piano.rifiuto = "Nessun Podere scelto:\r\nspunta almeno un Podere da trattare.";
+    return piano;
+  }
+  if (in.fatto && modifica && in.poderi.size() != 1) {
+    // One stored row belongs to one estate: rewriting it per estate would lose all but the last.
+    piano.rifiuto = "In MODIFICA il Trattamento riguarda un solo Podere:\r\nlascia spuntato solo il suo Podere.";
+    return piano;
+  }
+  const QString tuttiApz = in.fatto ? TestoTuttiApz(in.appezzamentiSpuntati, in.appezzamentiColtura) : QString();
+  const QString raggruppamento = CodRaggruppamento(!in.fatto, in.data, in.modello);
+  // A planned treatment is one pass on the model, with no estate.
+  const QList<Podere> poderi = in.fatto ? in.poderi : QList<Podere>{Podere{}};
+  for (const Podere& podere : poderi) {
+    double areaPodere = in.areaMostrata;
+    QList<int> apz;
+    if (in.fatto) {
+      double v = 0, b = 0;
+      for (const Appezzamento& a : podere.appezzamenti) {
+        apz << a.id;
+        v = Dec4(v + a.vitata);
+        b = Dec4(b + a.buffer);
+      }
+      areaPodere = AreaTrattata(in.area, v, b);
+    }
+    if (!modifica)
+      for (const Esistente& e : in.esistenti)
+        if (!in.fatto || ContienePodere(e.poderiIds, podere.id)) return Piano{kDuplicato, {}, {}};
+    QuoteRigaIn qi;
+    qi.qtaTotale = in.qtaTotale;
+    qi.areaMostrata = in.areaMostrata;
+    qi.areaPodere = areaPodere;
+    qi.programmato = !in.fatto;
+    qi.costoTotale = in.costoTotale;
+    qi.ricarico = in.ricarico;
+    qi.filari = in.filariMostrati;
+    qi.rame100g = in.rame100g;
+    const QuoteRigaOut o = QuoteRiga(qi);
+    // Shared columns of either table; an edited row keeps what the editor does not set.
+    auto riempi = [&](trows::TreatmentBase& r) {
+      r.data = in.data;
+      r.raggruppamento = raggruppamento;
+      r.azienda = in.nomeAzienda;
+      r.tipoTrattamento = in.modello > 0 ? trows::Int(in.modello) : std::nullopt;
+      r.fitofarmaco = in.fito ? trows::Int(in.prodotto) : std::nullopt;
+      r.fertilizzante = in.fito ? std::nullopt : trows::Int(in.prodotto);
+      r.avversita = in.fito ? in.avversita : QString("FERTILIZZANTE");
+      r.um = in.um;
+      r.qtaTot = o.qtaTot;
+      r.qtaHa = o.qtaHa;
+      r.doseHaMax = in.doseMax;
+      r.superficie = areaPodere;
+      r.percFitoErogata = in.percFito;
+      r.acquaHaErogata = in.acqua;
+      r.vegetazione = QString::number(in.vegetazione);
+      r.tipoColtura = in.coltura;
+      r.note = in.verdetto;
+      r.note2 = testoONull(in.note2);
+      r.costoTotale = o.costo;
+      r.mese = in.mese;
+      r.lunghezzaFilari = o.filari;
+      r.velocita = in.velocita;
+      r.tipoSuperficie = TipoSuperficie(in.area);
+      r.costoFitoUm = in.costoUnitario;
+      r.principioAttivo = in.fito ? testoONull(in.principioAttivo) : std::nullopt;
+      r.grRame = Dec4(o.grRame);
+      r.ctrlRichiesti = in.fito ? testoONull(in.ctrlRichiesti) : std::nullopt;
+      r.ctrlNonRichiesti = in.fito ? testoONull(in.ctrlNonRichiesti) : std::nullopt;
+      r.ctrlNonValutabili = in.fito ? testoONull(in.ctrlNonValutabili) : std::nullopt;
+    };
+    if (in.fatto) {
+      trows::DoneTreatment r = in.fattoLetto.value_or(trows::DoneTreatment{});
+      riempi(r);
+      r.dataQdc = in.data;
+      r.aziendaId = in.azienda;
+      r.luoghiIds = podere.luogo ? trows::Text(code4(*podere.luogo)) : trows::Text();
+      r.nomeLuoghi = podere.nomeLuogo;
+      r.poderiIds = code4(podere.id);
+      r.appezzamentiIds = FormatIdList4(apz);
+      r.tuttiApz = tuttiApz;
+      r.aziendaCheEsegue = in.aziendaCheEsegue > 0 ? trows::Int(in.aziendaCheEsegue) : std::nullopt;
+      r.operatoriIds = FormatIdList4(in.operatori);
+      r.nomeOperatore = in.nomiOperatori;
+      r.condizioniClima = in.condizioniClima;
+      r.aziendaCheScarica =
+          in.prodottiDaTerzista && in.aziendaCheEsegue > 0 ? in.aziendaCheEsegue : in.azienda;
+      r.nomeProdotto = in.descrizione;
+      r.percRicarico = in.ricarico;
+      r.aliva = in.aliva;
+      r.fitoFerti = QString(in.fito ? "FITO" : "FERTI");
+      r.prezzoTotale = Dec4(o.prezzo);
+      r.nome = QString();
+      r.attrezzatura = in.fito ? in.attrezzatura : std::nullopt;
+      if (const QString no = trows::ValoriNonAmmessi(r); !no.isEmpty()) return nonAmmessi(no);
+      piano.fatti.push_back(r);
+    } else {
+      trows::PlannedTreatment r = in.programmatoLetto.value_or(trows::PlannedTreatment{});
+      riempi(r);
+      r.pdfHaAtr = in.fogliDosaggi.value(0);
+      r.pdfAtrHa = in.fogliDosaggi.value(1);
+      r.pdfQtaLuogo = in.fogliDosaggi.value(2);
+      r.nome = in.nomeApp;
+      r.attivo = QString("TRUE");
+      if (const QString no = trows::ValoriNonAmmessi(r); !no.isEmpty()) return nonAmmessi(no);
+      piano.programmati.push_back(r);
+    }
+  }
+  return piano;
+}
+
+Chiave ChiaveDi(const Gruppo& g, const trows::PlannedTreatment& p) {
+  const bool fito = p.fitofarmaco.has_value();
+  return {g.azienda, g.luogo, fito, fito ? *p.fitofarmaco : p.fertilizzante.value_or(0)};
+}
+
+Piano PianoConferma(const Conferma& in) {
+  Piano piano;
+  if (in.gruppi.isEmpty()) {
+    piano.rifiuto = "Nessun record Trovato.";
+    return piano;
+  }
+  for (const Gruppo& g : in.gruppi) {
+    trows::Conferma c;
+    c.data = in.data;
+    c.mese = in.mese;
+    c.azienda = g.azienda;
+    c.nomeAzienda = g.nomeAzienda;
+    c.luogo = g.luogo;
+    c.nomeLuogo = g.nomeLuogo;
+    c.poderi = g.poderi;
+    c.appezzamenti = g.appezzamenti;
+    c.operatori = in.operatori;
+    c.nomiOperatori = in.nomiOperatori;
+    c.tuttiApz = TestoTuttiApz(g.appezzamenti.size(), g.appezzamentiColtura);
+    c.condizioniClima = in.condizioniClima;
+    c.aziendaCheEsegue = in.aziendaCheEsegue;
+    c.prodottiDaTerzista = in.prodottiDaTerzista;
+    c.tipoColtura = in.coltura;
+    c.tipoSuperficie = TipoSuperficie(in.area);
+    c.superficie = AreaTrattata(in.area, g.vitata, g.buffer);
+    c.areaMostrata = in.areaMostrata;
+    c.filariMostrati = in.filariMostrati;
+    c.note2 = in.note2;
+    c.attrezzatura = in.attrezzatura;
+    for (const Voce& v : in.voci) {
+      c.nomeProdotto = v.nomeProdotto;
+      c.percRicarico = v.percRicarico;
+      c.aliva = v.aliva;
+      const auto stored = in.esistenti.find(ChiaveDi(g, v.programmato));
+      trows::DoneTreatment r = trows::PlannedToDone(
+          v.programmato, c, stored == in.esistenti.end() ? trows::DoneTreatment{} : stored->second);
+      for (trows::Num* x : {&r.prezzoTotale, &r.grRame, &r.oreLavoro})
+        if (*x) *x = Dec4(**x);
+      piano.fatti.push_back(r);
+    }
+  }
+  return piano;
+}
+
+}  // namespace tplan
