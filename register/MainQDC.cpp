@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QChartView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "CFP.h"
@@ -95,13 +96,34 @@ class QuoteConMinimo : public QObject {
       for (int c = 0; c < n; ++c) base_ << g_->columnWidth(c);
       larghezza_ = prima;
     }
-    adattando_ = true;
     const QHeaderView* h = g_->horizontalHeader();
+    QList<int> nuove(n, -1), minimi(n, 0);
+    int somma = 0;
     for (int c = 0; c < n; ++c) {
       if (g_->isColumnHidden(c)) continue;
-      const int minimo = qMax(static_cast<const QAbstractItemView*>(g_)->sizeHintForColumn(c), h->sectionSizeHint(c));
-      g_->scaleColumnWidthOf(c, qMax(int(std::nearbyint(double(base_[c]) * ora / larghezza_)), minimo));
+      minimi[c] = qMax(static_cast<const QAbstractItemView*>(g_)->sizeHintForColumn(c), h->sectionSizeHint(c));
+      nuove[c] = qMax(int(std::nearbyint(double(base_[c]) * ora / larghezza_)), minimi[c]);
+      somma += nuove[c];
     }
+    // Rounded one by one, the columns end a pixel or two off the viewport's
+    // edge: those pixels go one each to the widest columns that can take them.
+    if (g_->isVisible() && g_->width() == ora) {
+      int resto = g_->viewport()->width() - somma;
+      QList<int> ordine;
+      for (int c = 0; c < n; ++c)
+        if (nuove[c] >= 0) ordine << c;
+      std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) { return nuove[a] > nuove[b]; });
+      if (std::abs(resto) <= ordine.size())
+        for (int c : ordine) {
+          if (resto == 0) break;
+          if (resto < 0 && nuove[c] - 1 < minimi[c]) continue;
+          nuove[c] += resto > 0 ? 1 : -1;
+          resto += resto > 0 ? -1 : 1;
+        }
+    }
+    adattando_ = true;
+    for (int c = 0; c < n; ++c)
+      if (nuove[c] >= 0) g_->scaleColumnWidthOf(c, nuove[c]);
     adattando_ = false;
   }
 
