@@ -27,6 +27,7 @@
 #include "AttendanceBoardTab.h"
 #include "AttendanceData.h"
 #include "AttendanceEventsTab.h"
+#include "AttendanceOperatorsTab.h"
 #include "AttendancePrintBox.h"
 #include "ClockImportData.h"
 #include "ClockingsList.h"
@@ -56,31 +57,6 @@ using plat::DbQuery;
 namespace {
 QDate g_today;
 
-QString CellText(const QVariant& v) {
-  if (v.isNull()) return {};
-  if (v.metaType().id() == QMetaType::QTime) return v.toTime().toString("hh:mm");
-  if (v.metaType().id() == QMetaType::QDate) return v.toDate().toString("dd/MM/yyyy");
-  if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().toString("dd/MM/yyyy hh:mm");
-  return v.toString();
-}
-
-// A title click orders by the stored value (dates, numbers), not by the text
-// shown; an empty value comes first.
-constexpr int kSortRole = Qt::UserRole + 5;
-
-class CellItem : public QTableWidgetItem {
- public:
-  explicit CellItem(const QVariant& v, const QString& text) : QTableWidgetItem(text) { setData(kSortRole, v); }
-  explicit CellItem(const QVariant& v) : CellItem(v, CellText(v)) {}
-  bool operator<(const QTableWidgetItem& other) const override {
-    const QVariant a = data(kSortRole), b = other.data(kSortRole);
-    if (a.isNull() || b.isNull()) return a.isNull() && !b.isNull();
-    const QPartialOrdering c = QVariant::compare(a, b);
-    if (c == QPartialOrdering::Unordered) return text() < other.text();
-    return c == QPartialOrdering::Less;
-  }
-};
-
 // A title click sorts the list; a list filled again keeps that order.
 void SortOnTitleClick(QTableView* g) {
   QHeaderView* h = g->horizontalHeader();
@@ -90,19 +66,6 @@ void SortOnTitleClick(QTableView* g) {
   QObject::connect(h, &QHeaderView::sortIndicatorChanged, g, [g](int section, Qt::SortOrder order) {
     if (section >= 0 && section < g->model()->columnCount()) g->model()->sort(section, order);
   });
-}
-
-void SetGrid(QTableWidget* g, const QStringList& titles) {
-  g->clear();
-  g->setColumnCount(titles.size());
-  g->setHorizontalHeaderLabels(titles);
-  g->setRowCount(0);
-}
-
-void SortAgain(QTableWidget* g) {
-  const QHeaderView* h = g->horizontalHeader();
-  if (h->sortIndicatorSection() >= 0 && h->sortIndicatorSection() < g->columnCount())
-    g->sortItems(h->sortIndicatorSection(), h->sortIndicatorOrder());
 }
 
 int Key(const QComboBox* cb) { return cb->currentIndex() > 0 ? cb->currentData().toInt() : 0; }
@@ -136,6 +99,7 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
   hours_ = new att::HoursTabModel(this);
   hours_->setEmployees(employees);
   ui->dbg1->setModel(hours_);
+  operators_ = new AttendanceOperatorsTab(ui, employees, this);
   events_ = new AttendanceEventsTab(ui, employees, this);
   for (QTableView* g : {static_cast<QTableView*>(listGrid_), ui->dbg1, eventsGrid_}) {
     g->installEventFilter(this);
@@ -210,22 +174,7 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
   // The employees' hours tab has just loaded its list through its reset; read it once.
   if (!employees || ui->pcRisorseUmane->currentWidget() != ui->tsEntrateUscite) filtraOre();
 
-  // First tab.
-  for (QObject* o : QList<QObject*>{ui->rbTuttiOPE, ui->rbAttiviOPE, ui->rbNonAttiviOPE})
-    connect(static_cast<QRadioButton*>(o), &QRadioButton::toggled, this, [this](bool on) {
-      if (on) cbFilterByAziendaOPEClick();
-    });
-  for (QComboBox* cb : {ui->cbFilterByAziendaOPE, ui->cbStabilimento})
-    connect(cb, qOverload<int>(&QComboBox::activated), this, [this] { cbFilterByAziendaOPEClick(); });
-  connect(ui->cbTipoOPE, &QComboBox::currentTextChanged, this, [this] { cbFilterByAziendaOPEClick(); });
-  connect(ui->imgResetOPE, &QToolButton::clicked, this, &TfrmAttendance::imgResetOPEClick);
-  connect(ui->btElimina, &QPushButton::clicked, this, &TfrmAttendance::DBNavOperatoriBeforeAction);
-  connect(ui->btNuovo, &QPushButton::clicked, this, [this] { apriEditor(true); });
-  connect(ui->btModifica, &QPushButton::clicked, this, [this] { apriEditor(false); });
-  connect(listGrid_, &QTableWidget::cellDoubleClicked, this, [this] { apriEditor(false); });
-  connect(listGrid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int oldRow) {
-    if (row != oldRow) updateImg();
-  });
+  operators_->connectFilter();
   // Hours tab: the employer chosen narrows the operator picker to its staff.
   connect(ui->cbAzienda, qOverload<int>(&QComboBox::activated), this, [this] {
     if (employees_) fillHoursOperators();
@@ -319,179 +268,6 @@ void TfrmAttendance::fillHoursOperators() {
   ui->cbOperatore->setCurrentIndex(std::max(i, 0));
 }
 
-// ---- first tab
-
-att::OperatorFilter TfrmAttendance::operatorFilter() const {
-  att::OperatorFilter f;
-  f.state = ui->rbAttiviOPE->isChecked()      ? att::OperatorState::Attivi
-            : ui->rbNonAttiviOPE->isChecked() ? att::OperatorState::NonAttivi
-                                              : att::OperatorState::Tutti;
-  f.azienda = Key(ui->cbFilterByAziendaOPE);
-  f.stabilimento = Key(ui->cbStabilimento);
-  f.tipo = ui->cbTipoOPE->currentText();
-  return f;
-}
-
-void TfrmAttendance::filtraOperatori() {
-  if (people_.isEmpty()) people_ = att::LoadPeople(employees_);
-  const QStringList fields =
-      employees_ ? QStringList{"COGNOME", "NOME", "NOME_AZ", "NOME_STABILIMENTO", "TIPO_OPERATORE", "TELEFONO",
-                               "USERNAME", "PASSWD", "DATA_NASCITA", "DATA_SCAD_PAT_FITO", "PATENTI"}
-                 : QStringList{"NOME_BREVE", "LOCALITA", "PROVINCIA", "TELEFONO", "LEGALE_RAPPRESENTANTE", "USERNAME",
-                               "PASSWD"};
-  SetGrid(listGrid_, employees_ ? QStringList{"Cognome", "Nome", "Azienda", "Stabilimento", "Tipo Operatore",
-                                              "Telefono", "UserName APP", "Pwd APP", "Data Nascita", "Scad.Pat.Fito",
-                                              "Patenti"}
-                                : QStringList{"Azienda", "Paese", "Prov.", "Telefono", "Titolare", "UserName APP",
-                                              "Pwd APP"});
-  const att::OperatorFilter f = operatorFilter();
-  att::CompanyStateFilter cs;
-  cs.azienda = f.azienda;
-  cs.attivi = f.state == att::OperatorState::Attivi;
-  cs.nonAttivi = f.state == att::OperatorState::NonAttivi;
-  cs.tipo = ui->cbTipoOPE->currentText();
-  const QDate today = AttendanceToday();
-  for (const QVariantMap& r : people_) {
-    const int az = r.value("AZIENDA").toInt();
-    const QString tipo = r.value("TIPO_OPERATORE").toString();
-    if (employees_ && byCompanyAndState_ &&
-        !att::FilterByCompanyAndState(cs, r.value("DATA_SCAD_ASS_CONTRATTO").toDate(), az, tipo, today))
-      continue;
-    if (employees_ && !byCompanyAndState_ &&
-        !att::OperatorShown(f, {r.value("DATA_FINE_RAPPORTO").toDate(), az, r.value("STABILIMENTO").toInt(), tipo},
-                            today))
-      continue;
-    const int row = listGrid_->rowCount();
-    listGrid_->insertRow(row);
-    const QColor deadline =
-        employees_ ? att::DeadlineColour(r.value("DATA_FINE_RAPPORTO").toDate(), today) : QColor();
-    for (int c = 0; c < fields.size(); ++c) {
-      auto* it = new CellItem(r.value(fields[c]));
-      if (c == 0) it->setData(Qt::UserRole, r.value("ID"));
-      if (deadline.isValid()) it->setForeground(deadline);
-      listGrid_->setItem(row, c, it);
-    }
-  }
-  SortAgain(listGrid_);
-  WidenCutColumns(listGrid_);
-  if (listGrid_->rowCount() > 0) listGrid_->setCurrentCell(0, 0);
-  updateImg();
-}
-
-void TfrmAttendance::cbFilterByAziendaOPEClick() {
-  byCompanyAndState_ = false;
-  filtraOperatori();
-}
-
-void TfrmAttendance::cbAziendaDoveOPClick() {
-  byCompanyAndState_ = true;
-  filtraOperatori();
-}
-
-void TfrmAttendance::updateImg() {
-  QLabel* img = ui->imgOperatore;
-  const int id = currentId();
-  const auto row = std::find_if(people_.cbegin(), people_.cend(),
-                                [id](const QVariantMap& r) { return r.value("ID").toInt() == id; });
-  if (id == 0 || row == people_.cend()) {
-    img->clear();
-    if (employees_) showOperatore({});
-    return;
-  }
-  if (employees_) {
-    showOperatore(*row);
-    // With no rows the print box's labels keep their last text.
-    findChild<QLabel*>("lbOP")->setText(row->value("NOME").toString().toUpper());
-    findChild<QLabel*>("lbAZ")->setText(row->value("NOME_AZ").toString().toUpper());
-  } else if (!findChild<QCheckBox*>("cbTuttiOperatori")->isChecked()) {
-    // Else the label stays blank until the box is ticked once.
-    findChild<QLabel*>("lbOP")->setText(row->value("NOME").toString().toUpper());
-  }
-  const QString fmt = row->value("FORMATO_FILE").toString().trimmed();
-  img->clear();  // a missing or unreadable picture must not leave the previous one
-  if (employees_) {
-    if (fmt.isEmpty()) return;
-    loadImgDB(img, AccountUtente, "OPERATORI", row->value("AZIENDA").toInt(), id, fmt, "IMG1");
-  } else {
-    loadImgDB(img, AccountUtente, "AZIENDA", id, id, fmt.isEmpty() ? QString("png") : fmt, "IMG1");
-  }
-}
-
-void TfrmAttendance::showOperatore(const QVariantMap& r) {
-  auto money = [&](const char* f) {
-    const QVariant v = r.value(f);
-    return v.isNull() ? QString() : QLocale().toString(v.toDouble(), 'f', 2);
-  };
-  ui->eCognome->setText(r.value("COGNOME").toString());
-  ui->eNome->setText(r.value("NOME").toString());
-  ui->eQualifica->setText(r.value("TIPO_OPERATORE").toString());
-  ui->eRetribuzione->setText(money("RETRIBUZIONE_ORA"));
-  ui->eCosto->setText(money("COSTO_ORA"));
-  ui->eAziendaOPE->setText(r.value("NOME_AZ").toString());
-  ui->ePrezzo->setText(money("PREZZO_ORA"));
-  ui->eScadContratto->setText(CellText(r.value("DATA_SCAD_ASS_CONTRATTO")));
-}
-
-void TfrmAttendance::imgResetOPEClick() {
-  const att::OperatorFilter f = att::ResetOperatorFilter(operatorFilter());
-  ui->cbFilterByAziendaOPE->setCurrentIndex(0);
-  ui->cbStabilimento->setCurrentIndex(0);
-  ui->cbTipoOPE->blockSignals(true);
-  ui->cbTipoOPE->setCurrentIndex(-1);
-  ui->cbTipoOPE->setEditText(f.tipo);
-  ui->cbTipoOPE->blockSignals(false);
-  cbFilterByAziendaOPEClick();
-}
-
-int TfrmAttendance::currentId() const {
-  const int row = listGrid_->currentRow();
-  if (row < 0 || !listGrid_->item(row, 0)) return 0;
-  return listGrid_->item(row, 0)->data(Qt::UserRole).toInt();
-}
-
-QVariantMap TfrmAttendance::currentRow() const {
-  const int id = currentId();
-  for (const QVariantMap& r : people_)
-    if (id != 0 && r.value("ID").toInt() == id) return r;
-  return {};
-}
-
-void TfrmAttendance::DBNavOperatoriBeforeAction() {
-  const int id = currentId();
-  if (id == 0) return;
-  const bool done = employees_ ? att::DeleteOperatore(id) : att::DeleteTerzista(id);
-  if (!done) return;
-  if (!employees_) ui->imgOperatore->clear();
-  people_.clear();
-  filtraOperatori();
-}
-
-void TfrmAttendance::apriEditor(bool insert) {
-  // The editors work on the shared lists: the current row is located first.
-  DbQuery& q = MDBData->Q(employees_ ? "SQLOperatori" : "SQLAziendeTERZISTE");
-  q.Open();
-  if (insert) {
-    q.Insert();
-  } else {
-    const int id = currentId();
-    if (id == 0 || !q.Locate("ID", id)) return;
-  }
-  OpenModule(employees_ ? "TfrmOperatori" : "TfrmAziendaTerzista", this);
-  // An accepted editor leaves its change pending on the shared list.
-  Guard([&] {
-    if (q.modified()) {
-      AtomicWork work;
-      q.Post();
-      work.commit();
-    }
-    q.Refresh();
-  }, "Errore ", [&] {
-    if (q.modified()) q.Cancel();
-  });
-  people_.clear();
-  filtraOperatori();
-}
-
 // ---- hours tab
 
 void TfrmAttendance::filtraOre() {
@@ -583,6 +359,15 @@ void TfrmAttendance::Button1Click() {
 
 // ---- tabs of their own
 
+void TfrmAttendance::filtraOperatori() { operators_->filtraOperatori(); }
+void TfrmAttendance::cbFilterByAziendaOPEClick() { operators_->cbFilterByAziendaOPEClick(); }
+void TfrmAttendance::cbAziendaDoveOPClick() { operators_->cbAziendaDoveOPClick(); }
+void TfrmAttendance::imgResetOPEClick() { operators_->imgResetOPEClick(); }
+void TfrmAttendance::DBNavOperatoriBeforeAction() { operators_->DBNavOperatoriBeforeAction(); }
+void TfrmAttendance::apriEditor(bool insert) { operators_->apriEditor(insert); }
+int TfrmAttendance::currentId() const { return operators_->currentId(); }
+QVariantMap TfrmAttendance::currentRow() const { return operators_->currentRow(); }
+void TfrmAttendance::updateImg() { operators_->updateImg(); }
 void TfrmAttendance::filtraEventi() { events_->filtraEventi(); }
 void TfrmAttendance::imgResetEventiClick() { events_->imgResetEventiClick(); }
 QWidget* TfrmAttendance::board() const { return board_->board(); }

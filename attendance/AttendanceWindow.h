@@ -17,6 +17,7 @@ class QWidget;
 struct AttendanceTabWidgets;
 class AttendanceBoardTab;
 class AttendanceEventsTab;
+class AttendanceOperatorsTab;
 namespace att {
 class HoursTabModel;
 }
@@ -28,7 +29,7 @@ class TfrmAttendance : public QDialog {
   ~TfrmAttendance() override;
   bool employees() const { return employees_; }
 
-  // First tab.
+  // First tab: its own class.
   void filtraOperatori();
   void cbFilterByAziendaOPEClick();  // the first tab's operator filters
   void cbAziendaDoveOPClick();       // the print box's company and work-type pickers
@@ -78,8 +79,6 @@ class TfrmAttendance : public QDialog {
   void fitDetailColumns();
   void fillPickers();
   void fillHoursOperators();
-  void showOperatore(const QVariantMap& row);  // the box of the current operator  // employees: all operators, or the chosen employer's
-  att::OperatorFilter operatorFilter() const;
   void setupTabWidgets();
   void statsCompanyChosen();
 
@@ -87,9 +86,8 @@ class TfrmAttendance : public QDialog {
   bool employees_;
   QTableWidget* listGrid_;
   QTableView* eventsGrid_;
-  QList<QVariantMap> people_;   // rows of the first tab, unfiltered
-  bool byCompanyAndState_ = false;  // the print box's pickers filtered the list last
   att::HoursTabModel* hours_;  // the hours tab's rows
+  AttendanceOperatorsTab* operators_ = nullptr;  // the first tab
   AttendanceEventsTab* events_ = nullptr;  // the clockings tab
   AttendanceBoardTab* board_ = nullptr;    // the "Localizza" tab
   AttendanceTabWidgets* tabs_ = nullptr;  // a child object: freed with the window
