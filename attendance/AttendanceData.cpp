@@ -160,4 +160,37 @@ bool DeleteTerzista(int id) {
                                     });
 }
 
+QString FirmsSQL(bool contractorsOnly) {
+  return QString("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT") +
+         (contractorsOnly ? " AND TIPO_AZIENDA = 'TERZISTA'" : "") + " ORDER BY NOME_BREVE";
+}
+
+QString PlacesSQL() { return "SELECT ID, NOME FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME"; }
+
+QString OperatorsSQL(bool ofFirm) {
+  return "SELECT ID, COGNOME || ' ' || NOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT" +
+         QString(ofFirm ? " AND AZIENDA = :AZIENDA" : "") + " ORDER BY COGNOME, NOME";
+}
+
+QString OperatorKindsSQL() {
+  return "SELECT MIN(ID), TIPO_OPERATORE FROM OPERATORI WHERE ACCOUNT = :ACCOUNT GROUP BY TIPO_OPERATORE";
+}
+
+QList<QVariantMap> LoadPeople(bool employees) {
+  const auto rows = accsql::Rows(employees
+               ? "SELECT o.ID, o.COGNOME, o.NOME, az.NOME_BREVE AS NOME_AZ, lu.NOME AS NOME_STABILIMENTO, "
+                 "o.TIPO_OPERATORE, o.TELEFONO, ut.UTENTE_APP AS USERNAME, ut.PASSWD, o.DATA_NASCITA, "
+                 "o.DATA_SCAD_PAT_FITO, o.PATENTI, o.DATA_FINE_RAPPORTO, o.AZIENDA, o.STABILIMENTO, o.FORMATO_FILE, "
+                 "o.RETRIBUZIONE_ORA, o.COSTO_ORA, o.PREZZO_ORA, o.DATA_SCAD_ASS_CONTRATTO "
+                 "FROM OPERATORI o LEFT JOIN AZIENDA az ON az.ID = o.AZIENDA AND az.ACCOUNT = o.ACCOUNT "
+                 "LEFT JOIN LUOGO lu ON lu.ID = o.STABILIMENTO AND lu.ACCOUNT = o.ACCOUNT "
+                 "LEFT JOIN UTENTE ut ON ut.ID = o.ID_UTENTE_ACC_APP AND ut.ACCOUNT = o.ACCOUNT "
+                 "WHERE o.ACCOUNT = :ACCOUNT ORDER BY o.COGNOME, o.NOME, o.ID"
+               : "SELECT a.ID, a.NOME, a.NOME_BREVE, a.LOCALITA, a.PROVINCIA, a.TELEFONO, a.LEGALE_RAPPRESENTANTE, "
+                 "ut.UTENTE_APP AS USERNAME, ut.PASSWD, a.FORMATO_FILE "
+                 "FROM AZIENDA a LEFT JOIN UTENTE ut ON ut.ID = a.ID_UTENTE_ACC_APP AND ut.ACCOUNT = a.ACCOUNT "
+                 "WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_AZIENDA = 'TERZISTA' ORDER BY a.NOME_BREVE, a.ID");
+  return QList<QVariantMap>(rows.cbegin(), rows.cend());
+}
+
 }  // namespace att

@@ -47,6 +47,17 @@ bool FirmInUse(int id);
 // and the record is free. True when the row was removed.
 bool DeleteOperatore(int id);
 bool DeleteTerzista(int id);
+// The pickers' lists (parameter ACCOUNT; AZIENDA for the operators of one
+// employer): ID and caption, by caption.
+QString FirmsSQL(bool contractorsOnly);
+QString PlacesSQL();
+QString OperatorsSQL(bool ofFirm);
+// One ID per operator kind, with the kind.
+QString OperatorKindsSQL();
+// The first tab's rows: the account's operators with employer, plant and app
+// user, or its contractor firms with their app user.
+QList<QVariantMap> LoadPeople(bool employees);
+
 inline const char* kAbilitatoAPP = "Record non Cancellabile xchè abilitato APP.";
 
 }  // namespace att

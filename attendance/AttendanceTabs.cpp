@@ -35,6 +35,7 @@
 #include "FlowLayout.h"
 #include "Guard.h"
 #include "HoursTabModel.h"
+#include "MonthPickers.h"
 #include "Messages.h"
 #include "VCLFill.h"
 #include "ui_AttendanceWindow.h"
@@ -350,17 +351,14 @@ void TfrmAttendance::setupTabWidgets() {
   t.cbAnnoChart->addItems(att::YearItems(today.year()));
   t.cbMeseChart = Named(new QComboBox(monthBox), "cbMeseChart");
   t.cbMeseChart->addItems(att::MonthItems(false));
-  selectMonth(t.cbMeseChart, t.cbAnnoChart, today);
+  att::SelectMonth(t.cbMeseChart, t.cbAnnoChart, today);
   ml->addWidget(new QLabel("Anno", monthBox));
   ml->addWidget(t.cbAnnoChart);
   ml->addWidget(new QLabel("Mese", monthBox));
   ml->addWidget(t.cbMeseChart);
   t.cbAzienda = Named(new QComboBox(st), employees_ ? "cbAziendaChart" : "cbAziendaCHEChart");
   const IdComboItems firmItems{.blankData = -1};
-  FillIdCombo(t.cbAzienda,
-              QString("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT") +
-                  (employees_ ? "" : " AND TIPO_AZIENDA = 'TERZISTA'") + " ORDER BY NOME_BREVE",
-              {}, firmItems);
+  FillIdCombo(t.cbAzienda, att::FirmsSQL(!employees_), {}, firmItems);
   t.cbLuogoChart = Named(new QComboBox(st), "cbLuogoChart");
   t.lbLuogoChart = Named(new QLabel("Località", st), "lbLuogoChart");
   t.cbOperatoriChart = Named(new QComboBox(st), "cbOperatoriChart");
@@ -376,8 +374,7 @@ void TfrmAttendance::setupTabWidgets() {
     cl->addWidget(t.rbAzDoveChart);
   } else {
     t.cbAziendaDove = Named(new QComboBox(st), "cbAziendaDoveChart");
-    FillIdCombo(t.cbAziendaDove, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE", {},
-                firmItems);
+    FillIdCombo(t.cbAziendaDove, att::FirmsSQL(false), {}, firmItems);
   }
   auto* valueBox = new QGroupBox(st);
   auto* vl = new QHBoxLayout(valueBox);
@@ -453,7 +450,7 @@ void TfrmAttendance::setupTabWidgets() {
     connect(d, &QDateEdit::editingFinished, this, &TfrmAttendance::updateChart);
   for (QComboBox* cb : {t.cbMeseChart, t.cbAnnoChart})
     connect(cb, qOverload<int>(&QComboBox::activated), this, [this] {
-      monthChosen(tabs_->cbMeseChart, tabs_->cbAnnoChart, tabs_->dtpDaDataChart, tabs_->dtpADataChart);
+      att::MonthChosen(tabs_->cbMeseChart, tabs_->cbAnnoChart, tabs_->dtpDaDataChart, tabs_->dtpADataChart);
       updateChart();
     });
 }
@@ -531,7 +528,7 @@ void TfrmAttendance::tsEntrateUsciteShow() {
   ui->dtpDaData->setDate(p.from);
   ui->dtpAData->setDate(p.to);
   tabs_->lbMeseAnno->setText(att::MonthYearCaption(today));
-  selectMonth(ui->cbMese, ui->cbAnno, today);
+  att::SelectMonth(ui->cbMese, ui->cbAnno, today);
 }
 
 void TfrmAttendance::Button3Click() {
@@ -627,7 +624,7 @@ void TfrmAttendance::Image3Click() {
   // The period is the one chosen for the prints of the first tab.
   t.dtpDaDataChart->setDate(findChild<QDateEdit*>("dtpDaDataOre")->date());
   t.dtpADataChart->setDate(findChild<QDateEdit*>("dtpADataOre")->date());
-  selectMonth(t.cbMeseChart, t.cbAnnoChart, AttendanceToday());
+  att::SelectMonth(t.cbMeseChart, t.cbAnnoChart, AttendanceToday());
   t.cbAzienda->setCurrentIndex(0);
   t.cbAziendaDove->setCurrentIndex(0);
   t.cbLuogoChart->setCurrentIndex(-1);

@@ -15,8 +15,10 @@ class QTableView;
 class QTableWidget;
 class QWidget;
 struct AttendanceTabWidgets;
+class AttendanceBoardTab;
+class AttendanceEventsTab;
+class AttendanceOperatorsTab;
 namespace att {
-class ClockingsModel;
 class HoursTabModel;
 }
 
@@ -27,7 +29,7 @@ class TfrmAttendance : public QDialog {
   ~TfrmAttendance() override;
   bool employees() const { return employees_; }
 
-  // First tab.
+  // First tab: its own class.
   void filtraOperatori();
   void cbFilterByAziendaOPEClick();  // the first tab's operator filters
   void cbAziendaDoveOPClick();       // the print box's company and work-type pickers
@@ -46,7 +48,7 @@ class TfrmAttendance : public QDialog {
   void dbg1DrawColumnCell();
   // "Importa Ore da APP": the period's clockings into hours or work days.
   void Button1Click();
-  // Tab "Localizza".
+  // Tab "Localizza": its own class.
   void Presenze();
   void Passaggi();
   QWidget* board() const;
@@ -77,13 +79,6 @@ class TfrmAttendance : public QDialog {
   void fitDetailColumns();
   void fillPickers();
   void fillHoursOperators();
-  void showOperatore(const QVariantMap& row);  // the box of the current operator  // employees: all operators, or the chosen employer's
-  void selectMonth(QObject* month, QObject* year, const QDate& day);
-  void monthChosen(QObject* month, QObject* year, QObject* from, QObject* to);
-  void clearBoard();
-  void buildBoard(const QList<att::BoardCard>& cards, bool presence);
-  void eseguiLOC();
-  att::OperatorFilter operatorFilter() const;
   void setupTabWidgets();
   void statsCompanyChosen();
 
@@ -91,10 +86,10 @@ class TfrmAttendance : public QDialog {
   bool employees_;
   QTableWidget* listGrid_;
   QTableView* eventsGrid_;
-  QList<QVariantMap> people_;   // rows of the first tab, unfiltered
-  bool byCompanyAndState_ = false;  // the print box's pickers filtered the list last
   att::HoursTabModel* hours_;  // the hours tab's rows
-  att::ClockingsModel* clockings_;  // the clockings tab's rows
+  AttendanceOperatorsTab* operators_ = nullptr;  // the first tab
+  AttendanceEventsTab* events_ = nullptr;  // the clockings tab
+  AttendanceBoardTab* board_ = nullptr;    // the "Localizza" tab
   AttendanceTabWidgets* tabs_ = nullptr;  // a child object: freed with the window
   // Widths the columns of the three grids were last scaled for (0: not shown yet).
   int oldOpeSize_ = 0, oldEUsSize_ = 0, oldTimSize_ = 0;

@@ -27,6 +27,8 @@
 #include "LandLists.h"
 #include "Messages.h"
 #include "Modules.h"
+#include "QdcAppData.h"
+#include "QdcModelliTab.h"
 #include "QdcRules.h"
 #include "QdcOrdini.h"
 #include "QdcSimulatore.h"
@@ -192,13 +194,18 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
     SQLFitoFerti.setSQL(QdcFitoFertiSQL());
     SQLTrattaSINT.setSQL(QdcSintSQL());
     SQLTrattaSINT.setRowFolder(QdcSintFolder());
-    SQLAziendeQDC.setSQL("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
+    SQLAziendeQDC.setSQL(QdcAziendeSQL());
   }
   setupRegisterTab();
   setupStampaVerifiche();
   setupCostiCopertura();
   setupChartQDC();
-  setupModelsTab();
+  modelli = new QdcModelliTab(ui.get(), this);
+  modelli->avvisoModello = [this] { tmrAlertBt->start(); };
+  modelli->fineAvviso = [this] {
+    tmrAlertBt->stop();
+    ui->imgAlert->hide();
+  };
   setupProductTabs();
   connect(ui->pgQDC, &QTabWidget::currentChanged, this, [this](int) {
     // The product list of the planned treatments' and documents' filters.
@@ -270,7 +277,8 @@ void TfrmMainQDC::FormShow() {
   // when its detail view is, the products with their stock, the planned
   // treatments, the models, the cultivated places and the documents with
   // their tab; the account's document lines, which no tab shows, not at all.
-  fginiFito = fginiFerti = fginiCarico = fginiTP = fginiPF = fginiTratta = fginiLC = fginiAC = fginiModelli = false;
+  fginiFito = fginiFerti = fginiCarico = fginiTP = fginiPF = fginiTratta = fginiLC = fginiAC = false;
+  modelli->fginiModelli = false;
   // The warehouse tabs: this year and now, the daily realignment.
   fito->apertura();
   ferti->apertura();
@@ -302,6 +310,11 @@ void TfrmMainQDC::tmrAlertBtTimer() { ui->imgAlert->setVisible(!ui->imgAlert->is
 
 void TfrmMainQDC::imgAlertClick() { plat::ShowMessage(kAvvisoModelli); }
 
+void TfrmMainQDC::tsModelliShow() { modelli->tsModelliShow(); }
+void TfrmMainQDC::visualizzaModelli() { modelli->visualizzaModelli(); }
+void TfrmMainQDC::CaricaModelliNeiCB() { modelli->CaricaModelliNeiCB(); }
+void TfrmMainQDC::btBIOClick() { modelli->btBIOClick(); }
+
 void TfrmMainQDC::iconMouseUp(ImageBox* icon, Qt::MouseButton button, const QPoint& globalPos) {
   // Menus open on the left button only, up and to the left of the cursor;
   // highlighting answers any button.
@@ -322,10 +335,6 @@ void TfrmMainQDC::iconMouseUp(ImageBox* icon, Qt::MouseButton button, const QPoi
 }
 
 bool TfrmMainQDC::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == ui->eNomeModelli && e->type() == QEvent::KeyPress) {
-    const QString t = static_cast<QKeyEvent*>(e)->text();
-    if (t.size() == 1 && t[0].isPrint() && ModelNameKey(t[0]).isNull()) return true;
-  }
   auto* icon = qobject_cast<ImageBox*>(watched);
   if (icon && hoverIcons_.contains(icon)) {
     switch (e->type()) {
@@ -444,7 +453,7 @@ void TfrmMainQDC::UpdateCBTreatments(bool rileggi) {
     SQLFitoFerti.Refresh();
     const QVariantMap acc{{"ACC_T", AccountUtente}};
     FillCB3Fields(ui->cbColturaTrat, "TIPO_COLTURA", "ID", "NOME", {},
-                  "ID IN (SELECT TIPO_COLTURA FROM TRATTAMENTI WHERE ACCOUNT = :ACC_T)", {}, acc);
+                  QdcColtureTrattateWhere(), {}, acc);
     // The detail view's own filters read every treatment: filled when that view shows.
     filtriDettaglio_ = false;
     if (ui->dbgTrattaSINT->isHidden()) riempiFiltriDettaglio();
@@ -464,7 +473,7 @@ void TfrmMainQDC::riempiFiltriDettaglio(bool appenaLetti) {
                         "FITOFARMACO IS NOT NULL AND PRINCIPIO_ATTIVO IS NOT NULL", false);
     ui->cbAvversitaTrat->clear();
     FillCBTipoExpresion(ui->cbAvversitaTrat, "TRATTAMENTI", "AVVERSITA",
-                        "AVVERSITA IN (SELECT AVVERSITA FROM FITO_COLTURA WHERE ACCOUNT = :ACC_T)", false,
+                        QdcAvversitaColtureWhere(), false,
                         {{"ACC_T", AccountUtente}});
   }
   filtriDettaglio_ = true;
@@ -485,12 +494,7 @@ void mostraLista(QComboBox* cb, const QStringList& valori) {
 void TfrmMainQDC::riempiFiltriDalleRighe() {
   // The detail rows were just read whole: their distinct values are what two
   // more passes over the account's treatments would give.
-  DbQuery fc(&MDBData->FDConnection, &MDBData->FDTransaction);
-  fc.setSQL("SELECT DISTINCT AVVERSITA FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND AVVERSITA IS NOT NULL");
-  CustomOpenQuery(fc);
-  QStringList ammesse;
-  for (int r = 0; r < fc.RecordCount(); ++r) ammesse.append(fc.valueAt(r, 0).toString());
-  const QdcDetailLists liste = QdcDetailFilterLists(MDBData->Q("SQLTrattamenti"), ammesse);
+  const QdcDetailLists liste = QdcDetailFilterLists(MDBData->Q("SQLTrattamenti"), AvversitaColture());
   mostraLista(ui->cbPrincipioAttTrat, liste.principi);
   mostraLista(ui->cbAvversitaTrat, liste.avversita);
 }

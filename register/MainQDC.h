@@ -17,6 +17,7 @@ class QChartView;
 class QMenu;
 class QRadioButton;
 class QTimer;
+class QdcModelliTab;
 class QdcTrattProg;
 class QdcSimulatore;
 class QdcTrattApp;
@@ -100,21 +101,12 @@ class TfrmMainQDC : public QDialog {
   QChartView* dbcQDC = nullptr;
   QRadioButton *rbLuoghiTrattQDC = nullptr, *rbLuoghiNonTrattQDC = nullptr, *rbOperatoriQDC = nullptr;
 
-  // ---- models tab
-  // Its models, places and crop types, read when the tab is first shown.
+  // ---- models tab: its own class on the window's page.
+  QdcModelliTab* modelli = nullptr;
   void tsModelliShow();
-  bool fginiModelli = false;
   void visualizzaModelli();
-  void clbLuoghiClickCheck();
-  void cbColturaModelliSelect();
   void CaricaModelliNeiCB();
   void btBIOClick();
-  void btSQNPIClick();
-  void rbTModelliClick();
-  void rbNModelliClick();
-  void btApplicaATPClick();
-  // Before a models navigator button: false when the window handled it.
-  bool DBNavTipoAlertBeforeAction(int button);
 
   // ---- planned treatments and needs simulator: each tab is its own widget,
   // both on the shared planned query and one colour list.
@@ -189,7 +181,6 @@ class TfrmMainQDC : public QDialog {
   void riempiFiltriDettaglio(bool appenaLetti = false);
   void riempiFiltriDalleRighe();
   bool filtriDettaglio_ = false;
-  void setupModelsTab();
   void setupProductTabs();
   void setupPlannedTabs();
   void paintRegisterCell(plat::GridCell& cell);
@@ -199,11 +190,6 @@ class TfrmMainQDC : public QDialog {
   void mostraChartTR(bool operatori);
   void paintCheckCell(plat::GridCell& cell);
   void setCheckColumnVisible(bool on);
-  void toggleModelFlag(const QString& field);
-  void listaLuoghiModello(const QVariant& tipoColtura);
-  void mostraColturaModello(const QVariant& tipoColtura);
-  bool modelloValido();
-  bool fillingModel_ = false;
   std::unique_ptr<Ui::frmMainQDC> ui;
   QList<plat::ImageBox*> hoverIcons_;
 };

@@ -7,7 +7,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbGrid.h"
@@ -77,16 +76,13 @@ void TfrmMainQDC::mostraChartTR(bool operatori) {
     const bool nonTrattati = !operatori && rbLuoghiNonTrattQDC->isChecked();
     const QList<AppBarra> barre = operatori ? RegChartOperatori(key, QDate::currentDate())
                                             : RegChartLuoghi(key, nonTrattati, QDate::currentDate());
-    DbQuery m(&MDBData->FDConnection, nullptr);
-    accsql::Prepare(m, "SELECT NOME FROM TIPO_TRATTAMENTO WHERE ID = :ID AND ACCOUNT = :ACCOUNT",
-                    {{"ID", q->FieldByName("TIPO_TRATTAMENTO").value()}});
-    m.Open();
+    const QString nome = NomeTipoTrattamento(q->FieldByName("TIPO_TRATTAMENTO").value());
     // The key carries the date as yyyy-mm-dd after its kind: "TP;2024-05-20;0012".
     const QString data = key.mid(11, 2) + "." + key.mid(8, 2) + "." + key.mid(3, 4);
     QString titolo = QString(operatori     ? "OPERATORI COINVOLTI PER: "
                              : nonTrattati ? "TERRENI  NON  TRATTATI CON: "
                                            : "TERRENI TRATTATI CON: ") +
-                     (m.IsEmpty() ? QString() : m.Fields(0).asString()) + " DEL " + data;
+                     nome + " DEL " + data;
     if (sintetico && q->fieldIndex("PRODOTTI") >= 0)
       titolo += "           PRODOTTI: " + q->FieldByName("PRODOTTI").asString();
     if (!DisegnaBarre(dbcQDC, barre, titolo)) {

@@ -675,3 +675,19 @@ QList<AppBarra> RegChartOperatori(const QString& tpRaggruppamento, const QDate& 
   q.run({{"OGGI", oggi}});
   return barreDi(q, [&](int id) { return operatori.contains(id); });
 }
+
+QString NomeTipoTrattamento(const QVariant& id) {
+  plat::DbQuery m(&MDBData->FDConnection, nullptr);
+  accsql::Prepare(m, "SELECT NOME FROM TIPO_TRATTAMENTO WHERE ID = :ID AND ACCOUNT = :ACCOUNT", {{"ID", id}});
+  m.Open();
+  return m.IsEmpty() ? QString() : m.Fields(0).asString();
+}
+
+QStringList AvversitaColture() {
+  plat::DbQuery fc(&MDBData->FDConnection, &MDBData->FDTransaction);
+  fc.setSQL("SELECT DISTINCT AVVERSITA FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND AVVERSITA IS NOT NULL");
+  CustomOpenQuery(fc);
+  QStringList ammesse;
+  for (int r = 0; r < fc.RecordCount(); ++r) ammesse.append(fc.valueAt(r, 0).toString());
+  return ammesse;
+}

@@ -95,3 +95,7 @@ QList<AppBarra> AppChartOperatori(int trattamentoProgrammato, const QString& num
 // operators a register row of the group names. Identifiers match whole.
 QList<AppBarra> RegChartLuoghi(const QString& tpRaggruppamento, bool nonTrattati, const QDate& oggi);
 QList<AppBarra> RegChartOperatori(const QString& tpRaggruppamento, const QDate& oggi);
+// The name of a treatment model; empty when there is none.
+QString NomeTipoTrattamento(const QVariant& id);
+// The adversities the crops list, as the server's SELECT DISTINCT gives them.
+QStringList AvversitaColture();

@@ -399,6 +399,12 @@ QdcDetailLists QdcDetailFilterLists(const plat::DbQuery& righe, const QStringLis
   return {QdcDistinctTexts(std::move(principi)), QdcDistinctTexts(std::move(avversita))};
 }
 
+QString QdcAziendeSQL() { return "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE"; }
+
+QString QdcColtureTrattateWhere() { return "ID IN (SELECT TIPO_COLTURA FROM TRATTAMENTI WHERE ACCOUNT = :ACC_T)"; }
+
+QString QdcAvversitaColtureWhere() { return "AVVERSITA IN (SELECT AVVERSITA FROM FITO_COLTURA WHERE ACCOUNT = :ACC_T)"; }
+
 QString QdcFitoFertiSQL() {
   return "SELECT ID, CAST(DESCRIZIONE || ' (FI)' AS VARCHAR(140)) AS DESCRIZIONE FROM FITOFARMACI"
          " WHERE ACCOUNT = :ACCOUNT"

@@ -77,3 +77,9 @@ QdcDetailLists QdcDetailFilterLists(const plat::DbQuery& righe, const QStringLis
 // The product choice list: products "(FI)" with key ID, fertilisers "(FE)"
 // with key ID + 10000 (parameter ACCOUNT).
 QString QdcFitoFertiSQL();
+// The companies of the register's filter, by short name (parameter ACCOUNT).
+QString QdcAziendeSQL();
+// Conditions of the filter lists (parameter ACC_T): the crop types that have
+// treatments, the adversities the crops list.
+QString QdcColtureTrattateWhere();
+QString QdcAvversitaColtureWhere();

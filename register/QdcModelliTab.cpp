@@ -1,5 +1,6 @@
-// The models tab of the register window: treatment models with their places,
-// crop, flags and surface.
+#include "QdcModelliTab.h"
+
+#include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include "Guard.h"
 #include "IdList.h"
 #include "LandLists.h"
-#include "MainQDC.h"
 #include "Messages.h"
 #include "QdcModelli.h"
 #include "QdcRules.h"
@@ -33,7 +33,7 @@ namespace {
 const char* const kTuttiTP = "TUTTI TR PROGR.";
 }  // namespace
 
-void TfrmMainQDC::setupModelsTab() {
+QdcModelliTab::QdcModelliTab(Ui::frmMainQDC* form, QObject* parent) : QObject(parent), ui(form) {
   ui->eNomeModelli->installEventFilter(this);
   ui->eNomeModelli->setMaxLength(128);
   if (!MDBData || !MDBData->hasQuery("SQLTipoTratta")) return;
@@ -64,7 +64,7 @@ void TfrmMainQDC::setupModelsTab() {
     if (t == "BIO" || t == "SQNPI" || t == "CONV.") cell.option.text.clear();
     cell.DefaultDrawColumnCell();
   });
-  connect(ui->dbgModelli, &QAbstractItemView::clicked, this, &TfrmMainQDC::visualizzaModelli);
+  connect(ui->dbgModelli, &QAbstractItemView::clicked, this, &QdcModelliTab::visualizzaModelli);
   connect(&q, &DbQuery::currentChanged, this, [this] {
     if (!fillingModel_) visualizzaModelli();
   });
@@ -82,16 +82,16 @@ void TfrmMainQDC::setupModelsTab() {
     ui->lbNModelli->setText("0");
     ui->dbgModelli->setFocus();
   });
-  connect(ui->clbLuoghi, &plat::CheckListBox::clickCheck, this, &TfrmMainQDC::clbLuoghiClickCheck);
-  connect(ui->cbColturaModelli, &QComboBox::activated, this, &TfrmMainQDC::cbColturaModelliSelect);
-  connect(ui->btBIO, &QPushButton::clicked, this, &TfrmMainQDC::btBIOClick);
-  connect(ui->btSQNPI, &QPushButton::clicked, this, &TfrmMainQDC::btSQNPIClick);
-  connect(ui->rbTModelli, &QRadioButton::clicked, this, &TfrmMainQDC::rbTModelliClick);
-  connect(ui->rbNModelli, &QRadioButton::clicked, this, &TfrmMainQDC::rbNModelliClick);
-  connect(ui->btApplicaATP, &QPushButton::clicked, this, &TfrmMainQDC::btApplicaATPClick);
+  connect(ui->clbLuoghi, &plat::CheckListBox::clickCheck, this, &QdcModelliTab::clbLuoghiClickCheck);
+  connect(ui->cbColturaModelli, &QComboBox::activated, this, &QdcModelliTab::cbColturaModelliSelect);
+  connect(ui->btBIO, &QPushButton::clicked, this, &QdcModelliTab::btBIOClick);
+  connect(ui->btSQNPI, &QPushButton::clicked, this, &QdcModelliTab::btSQNPIClick);
+  connect(ui->rbTModelli, &QRadioButton::clicked, this, &QdcModelliTab::rbTModelliClick);
+  connect(ui->rbNModelli, &QRadioButton::clicked, this, &QdcModelliTab::rbNModelliClick);
+  connect(ui->btApplicaATP, &QPushButton::clicked, this, &QdcModelliTab::btApplicaATPClick);
 }
 
-void TfrmMainQDC::tsModelliShow() {
+void QdcModelliTab::tsModelliShow() {
   if (fginiModelli || !MDBData || !MDBData->hasQuery("SQLTipoTratta")) return;
   fginiModelli = true;
   Guard([&] {
@@ -103,12 +103,12 @@ void TfrmMainQDC::tsModelliShow() {
   });
 }
 
-void TfrmMainQDC::listaLuoghiModello(const QVariant& tipoColtura) {
+void QdcModelliTab::listaLuoghiModello(const QVariant& tipoColtura) {
   const QString tc = tipoColtura.isNull() ? QString() : QString::number(tipoColtura.toInt());
   FillListBoxItems(ui->clbLuoghi, "LUOGO", {}, {}, {}, tc);
 }
 
-void TfrmMainQDC::mostraColturaModello(const QVariant& tipoColtura) {
+void QdcModelliTab::mostraColturaModello(const QVariant& tipoColtura) {
   if (tipoColtura.isNull() || tipoColtura.toString().isEmpty()) {
     ui->imgColturaModelli->clear();
     ui->cbColturaModelli->setCurrentIndex(-1);
@@ -120,7 +120,7 @@ void TfrmMainQDC::mostraColturaModello(const QVariant& tipoColtura) {
   ui->lbColturaModelli->setText("COLTURA DEL MODELLO");
 }
 
-void TfrmMainQDC::visualizzaModelli() {
+void QdcModelliTab::visualizzaModelli() {
   if (!MDBData || !MDBData->hasQuery("SQLTipoTratta")) return;
   DbQuery& q = MDBData->Q("SQLTipoTratta");
   if (!q.Active()) return;
@@ -153,7 +153,7 @@ void TfrmMainQDC::visualizzaModelli() {
   ui->imgConvAzi->setVisible(!ModelFlagOn(sqnpi) && !ModelFlagOn(bio));
 }
 
-bool TfrmMainQDC::modelloValido() {
+bool QdcModelliTab::modelloValido() {
   DbQuery& q = MDBData->Q("SQLTipoTratta");
   const QString missing = ModelMissingLines(q.FieldByName("NOME").asString());
   if (!missing.isEmpty()) {
@@ -168,7 +168,7 @@ bool TfrmMainQDC::modelloValido() {
   return true;
 }
 
-void TfrmMainQDC::clbLuoghiClickCheck() {
+void QdcModelliTab::clbLuoghiClickCheck() {
   if (!MDBData || !MDBData->hasQuery("SQLTipoTratta")) return;
   DbQuery& q = MDBData->Q("SQLTipoTratta");
   if (!q.Active() || (q.IsEmpty() && q.state() == DbQuery::dsBrowse)) return;
@@ -190,13 +190,13 @@ void TfrmMainQDC::clbLuoghiClickCheck() {
     q.Post();
     fillingModel_ = false;
     CaricaModelliNeiCB();
-    tmrAlertBt->start();
+    if (avvisoModello) avvisoModello();
   }, "Errore ", [&] {
     fillingModel_ = false;
   });
 }
 
-void TfrmMainQDC::cbColturaModelliSelect() {
+void QdcModelliTab::cbColturaModelliSelect() {
   DbQuery& q = MDBData->Q("SQLTipoTratta");
   if (!q.Active() || (q.IsEmpty() && q.state() == DbQuery::dsBrowse)) return;
   Guard([&] {
@@ -223,7 +223,7 @@ void TfrmMainQDC::cbColturaModelliSelect() {
   });
 }
 
-void TfrmMainQDC::CaricaModelliNeiCB() {
+void QdcModelliTab::CaricaModelliNeiCB() {
   if (!MDBData || !MDBData->hasQuery("SQLTipoTratta")) return;
   CustomOpenQuery(MDBData->Q("SQLTipoTratta"));
   QComboBox* op = ui->cbModelloOP;
@@ -238,7 +238,7 @@ void TfrmMainQDC::CaricaModelliNeiCB() {
   ui->cbModelloTP->setCurrentIndex(0);
 }
 
-void TfrmMainQDC::toggleModelFlag(const QString& field) {
+void QdcModelliTab::toggleModelFlag(const QString& field) {
   DbQuery& q = MDBData->Q("SQLTipoTratta");
   if (!q.Active() || (q.IsEmpty() && q.state() == DbQuery::dsBrowse)) return;
   if (q.state() == DbQuery::dsBrowse) q.Edit();
@@ -250,32 +250,31 @@ void TfrmMainQDC::toggleModelFlag(const QString& field) {
   ui->imgConvAzi->setVisible(!ModelFlagOn(sqnpi) && !ModelFlagOn(bio));
 }
 
-void TfrmMainQDC::btBIOClick() { toggleModelFlag("BIO"); }
+void QdcModelliTab::btBIOClick() { toggleModelFlag("BIO"); }
 
-void TfrmMainQDC::btSQNPIClick() { toggleModelFlag("SQNPI"); }
+void QdcModelliTab::btSQNPIClick() { toggleModelFlag("SQNPI"); }
 
-void TfrmMainQDC::rbTModelliClick() {
+void QdcModelliTab::rbTModelliClick() {
   clbCheckAllNone(ui->clbLuoghi, true, true);
-  tmrAlertBt->start();
+  if (avvisoModello) avvisoModello();
 }
 
-void TfrmMainQDC::rbNModelliClick() {
+void QdcModelliTab::rbNModelliClick() {
   clbCheckAllNone(ui->clbLuoghi, false, true);
-  tmrAlertBt->start();
+  if (avvisoModello) avvisoModello();
 }
 
-void TfrmMainQDC::btApplicaATPClick() {
+void QdcModelliTab::btApplicaATPClick() {
   if (MDBData && MDBData->hasQuery("SQLTipoTratta")) {
     DbQuery& q = MDBData->Q("SQLTipoTratta");
     if (q.Active() && !q.IsEmpty() && q.state() == DbQuery::dsBrowse)
       ChiediPerAggiornareTP(q.FieldByName("ID").asInteger(), q.FieldByName("NOME").asString(),
                             SuperficieDaEtichetta(ui->lbMqModelli->text()));
   }
-  tmrAlertBt->stop();
-  ui->imgAlert->hide();
+  if (fineAvviso) fineAvviso();
 }
 
-bool TfrmMainQDC::DBNavTipoAlertBeforeAction(int button) {
+bool QdcModelliTab::DBNavTipoAlertBeforeAction(int button) {
   DbQuery& q = MDBData->Q("SQLTipoTratta");
   if (button == DbNavigator::nbPost) return q.state() == DbQuery::dsBrowse || modelloValido();
   if (button != DbNavigator::nbDelete) return true;
@@ -289,4 +288,12 @@ bool TfrmMainQDC::DBNavTipoAlertBeforeAction(int button) {
     visualizzaModelli();
   }
   return false;
+}
+
+bool QdcModelliTab::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == ui->eNomeModelli && e->type() == QEvent::KeyPress) {
+    const QString t = static_cast<QKeyEvent*>(e)->text();
+    if (t.size() == 1 && t[0].isPrint() && ModelNameKey(t[0]).isNull()) return true;
+  }
+  return QObject::eventFilter(watched, e);
 }
