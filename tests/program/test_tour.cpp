@@ -506,6 +506,12 @@ QStringList Tour::screenTour(const QStringList& known) {
     for (const testsupport::ScreenFault& f : testsupport::ScreenFaults(w) + testsupport::ScreenFaultsAtMinimumSize(w))
       if (!faults.contains(f)) faults << f;
   };
+  // A person looks at the home once its panels are read: a panel painted
+  // while it is checked has its legend laid out only a moment later.
+  QElapsedTimer reading;
+  reading.start();
+  while (frmMainMenuSV->panelsReading() && reading.elapsed() < 60000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   check(frmMainMenuSV);
   windows << frmMainMenuSV->metaObject()->className();
   onWindow = [&](QWidget* w) {
