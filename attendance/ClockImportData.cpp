@@ -287,19 +287,22 @@ bool ReadImportOptions(ImportOptions& o, QString& error) {
 
 namespace {
 
-// Stamps the clockings, many at a time.
+// Stamps the clockings, a hundred at a time with one statement prepared once:
+// a last short batch names its last clocking again in the places left. By the
+// key alone: with the account's index too every batch would walk all of the
+// account's clockings.
 void Stamp(const QList<int>& ids, const QVariant& today) {
   constexpr int kChunk = 100;
+  if (ids.isEmpty()) return;
+  QStringList marks;
+  for (int i = 0; i < kChunk; ++i) marks << ":I" + QString::number(i);
+  accsql::Statement update("UPDATE EVENTO SET DATA_LAVORAZIONE = :OGGI WHERE ACCOUNT = :ACCOUNT AND ID IN (" +
+                           marks.join(',') + ") PLAN (EVENTO INDEX (PK_EVENTO))");
+  QVariantList values(kChunk + 1);
+  values[0] = today;
   for (int at = 0; at < ids.size(); at += kChunk) {
-    const int n = std::min<int>(kChunk, ids.size() - at);
-    QStringList marks;
-    QVariantMap params{{"OGGI", today}};
-    for (int i = 0; i < n; ++i) {
-      marks << ":I" + QString::number(i);
-      params.insert("I" + QString::number(i), ids[at + i]);
-    }
-    accsql::Exec("UPDATE EVENTO SET DATA_LAVORAZIONE = :OGGI WHERE ACCOUNT = :ACCOUNT AND ID IN (" + marks.join(',') + ")",
-                 params);
+    for (int i = 0; i < kChunk; ++i) values[i + 1] = ids[std::min<int>(at + i, ids.size() - 1)];
+    update.runPositional(values);
   }
 }
 
