@@ -69,23 +69,23 @@ QList<ImportEvent> ReadEvents(const ImportFilter& f, const QDate& from, const QD
                      {"DA", QDateTime(from, QTime(0, 0))},
                      {"A", QDateTime(upper.addDays(1), QTime(0, 0))}};
   if (users.size() == 1) params.insert("UTENTE", *users.cbegin());
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(q, sql, params);
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next()) {
-    const int user = q.Fields(2).asInteger();
+  // Read forward, one row at a time: a year's clockings are not held twice.
+  accsql::Statement q(sql);
+  q.run(params);
+  while (q.next()) {
+    const int user = q.value(2).toInt();
     if (!users.contains(user)) continue;
     ImportEvent e;
-    e.id = q.Fields(0).asInteger();
-    e.company = q.Fields(1).asInteger();
+    e.id = q.value(0).toInt();
+    e.company = q.value(1).toInt();
     e.user = user;
-    const QDateTime when = q.Fields(3).asDateTime();
-    e.when = QDateTime(when.date(), WholeSeconds(when.time()));
-    e.place = q.Fields(4).asInteger();
-    e.kind = q.Fields(5).asInteger();
-    e.position = q.Fields(6).asInteger() != 0;
-    e.persons = q.Fields(7).isNull() ? 1 : q.Fields(7).asInteger();
-    e.workType = q.Fields(8).isNull() ? kNoWorkType : q.Fields(8).asInteger();
+    const QDateTime when = q.value(3).toDateTime();
+    e.when = when.time().msec() == 0 ? when : QDateTime(when.date(), WholeSeconds(when.time()));
+    e.place = q.value(4).toInt();
+    e.kind = q.value(5).toInt();
+    e.position = q.value(6).toInt() != 0;
+    e.persons = q.value(7).isNull() ? 1 : q.value(7).toInt();
+    e.workType = q.value(8).isNull() ? kNoWorkType : q.value(8).toInt();
     out << e;
   }
   return out;
