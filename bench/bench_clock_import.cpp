@@ -111,6 +111,21 @@ int rawInsert(DbConnection& c, const QList<att::PlannedRow>& rows) {
   return rows.size();
 }
 
+// The same clockings stamped by a plain prepared update each, in one
+// transaction: the part of the import's work that inserts leave out.
+void rawStamps(DbConnection& c, const QList<att::ImportEvent>& events, const QDate& today) {
+  QSqlDatabase d = c.db();
+  d.transaction();
+  QSqlQuery q(d);
+  if (!q.prepare("UPDATE EVENTO SET DATA_LAVORAZIONE = ? WHERE ID = ?")) throw DbError(q.lastError().databaseText());
+  for (const att::ImportEvent& e : events) {
+    q.bindValue(0, today);
+    q.bindValue(1, e.id);
+    if (!q.exec()) throw DbError(q.lastError().databaseText());
+  }
+  d.commit();
+}
+
 int run(int events, int pairs) {
   QTemporaryDir dir;
   const QString prepared = dir.filePath("bench_clock_import.fdb"), work = dir.filePath("bench_clock_work.fdb");
@@ -163,9 +178,9 @@ int run(int events, int pairs) {
   std::printf("look-ups                              %9.1f ms\n", look);
   std::printf("pairing and rows                      %9.1f ms\n", pair);
 
-  std::vector<double> floors, imports, ratios;
+  std::vector<double> floors, imports, ratios, stampRatios;
   for (int p = 0; p < pairs; ++p) {
-    double whole = 0, raw = 0;
+    double whole = 0, raw = 0, stamps = 0;
     auto import = [&] {
       QElapsedTimer w;
       w.start();
@@ -178,6 +193,9 @@ int run(int events, int pairs) {
       w.start();
       rawInsert(conn, plan.rows);
       raw = w.nsecsElapsed() / 1e6;
+      w.restart();
+      rawStamps(conn, ev, today);
+      stamps = w.nsecsElapsed() / 1e6;
     };
     if (p % 2 == 0) {
       onFreshCopy(import);
@@ -189,12 +207,16 @@ int run(int events, int pairs) {
     floors.push_back(raw);
     imports.push_back(whole);
     ratios.push_back(raw > 0 ? whole / raw : 0.0);
-    std::printf("whole import, %5d rows + stamps     %9.1f ms   floor (raw insert) %9.1f ms   ratio %5.2f\n",
-                int(plan.rows.size()), whole, raw, ratios.back());
+    stampRatios.push_back(raw + stamps > 0 ? whole / (raw + stamps) : 0.0);
+    std::printf("whole import, %5d rows + stamps     %9.1f ms   floor (raw insert) %9.1f ms   ratio %5.2f\n"
+                "  raw stamps of the %d clockings %9.1f ms   import to raw insert and stamps %5.2f\n",
+                int(plan.rows.size()), whole, raw, ratios.back(), int(ev.size()), stamps, stampRatios.back());
     std::fflush(stdout);
   }
-  std::printf("median of %d alternated pairs: import %9.1f ms   floor %9.1f ms   ratio %5.2f\n", pairs,
-              bench::medianOf(imports), bench::medianOf(floors), bench::medianOf(ratios));
+  std::printf("median of %d alternated pairs: import %9.1f ms   floor %9.1f ms   ratio %5.2f"
+              "   to raw insert and stamps %5.2f\n",
+              pairs, bench::medianOf(imports), bench::medianOf(floors), bench::medianOf(ratios),
+              bench::medianOf(stampRatios));
   MCFP = nullptr;
   MDBData = nullptr;
   return 0;
