@@ -31,12 +31,14 @@ QString grouped(const QString& digits) {
 
 QString digitsOf(Units u) {
   unsigned __int128 m = u < 0 ? static_cast<unsigned __int128>(-(u + 1)) + 1 : static_cast<unsigned __int128>(u);
-  QString d;
+  // Written from the last digit back, into room for the 39 of the largest.
+  char16_t d[40];
+  int at = 40;
   do {
-    d.prepend(QChar(char('0' + int(m % 10))));
+    d[--at] = char16_t(u'0' + int(m % 10));
     m /= 10;
   } while (m);
-  return d;
+  return QString(reinterpret_cast<const QChar*>(d + at), 40 - at);
 }
 
 // Units of the last decimal place as a decimal text: "-1.234,5600" for the
