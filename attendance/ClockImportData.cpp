@@ -69,23 +69,23 @@ QList<ImportEvent> ReadEvents(const ImportFilter& f, const QDate& from, const QD
                      {"DA", QDateTime(from, QTime(0, 0))},
                      {"A", QDateTime(upper.addDays(1), QTime(0, 0))}};
   if (users.size() == 1) params.insert("UTENTE", *users.cbegin());
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(q, sql, params);
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next()) {
-    const int user = q.Fields(2).asInteger();
+  // Read forward, one row at a time: a year's clockings are not held twice.
+  accsql::Statement q(sql);
+  q.run(params);
+  while (q.next()) {
+    const int user = q.value(2).toInt();
     if (!users.contains(user)) continue;
     ImportEvent e;
-    e.id = q.Fields(0).asInteger();
-    e.company = q.Fields(1).asInteger();
+    e.id = q.value(0).toInt();
+    e.company = q.value(1).toInt();
     e.user = user;
-    const QDateTime when = q.Fields(3).asDateTime();
-    e.when = QDateTime(when.date(), WholeSeconds(when.time()));
-    e.place = q.Fields(4).asInteger();
-    e.kind = q.Fields(5).asInteger();
-    e.position = q.Fields(6).asInteger() != 0;
-    e.persons = q.Fields(7).isNull() ? 1 : q.Fields(7).asInteger();
-    e.workType = q.Fields(8).isNull() ? kNoWorkType : q.Fields(8).asInteger();
+    const QDateTime when = q.value(3).toDateTime();
+    e.when = when.time().msec() == 0 ? when : QDateTime(when.date(), WholeSeconds(when.time()));
+    e.place = q.value(4).toInt();
+    e.kind = q.value(5).toInt();
+    e.position = q.value(6).toInt() != 0;
+    e.persons = q.value(7).isNull() ? 1 : q.value(7).toInt();
+    e.workType = q.value(8).isNull() ? kNoWorkType : q.value(8).toInt();
     out << e;
   }
   return out;
@@ -287,19 +287,22 @@ bool ReadImportOptions(ImportOptions& o, QString& error) {
 
 namespace {
 
-// Stamps the clockings, many at a time.
+// Stamps the clockings, a hundred at a time with one statement prepared once:
+// a last short batch names its last clocking again in the places left. By the
+// key alone: with the account's index too every batch would walk all of the
+// account's clockings.
 void Stamp(const QList<int>& ids, const QVariant& today) {
   constexpr int kChunk = 100;
+  if (ids.isEmpty()) return;
+  QStringList marks;
+  for (int i = 0; i < kChunk; ++i) marks << ":I" + QString::number(i);
+  accsql::Statement update("UPDATE EVENTO SET DATA_LAVORAZIONE = :OGGI WHERE ACCOUNT = :ACCOUNT AND ID IN (" +
+                           marks.join(',') + ") PLAN (EVENTO INDEX (PK_EVENTO))");
+  QVariantList values(kChunk + 1);
+  values[0] = today;
   for (int at = 0; at < ids.size(); at += kChunk) {
-    const int n = std::min<int>(kChunk, ids.size() - at);
-    QStringList marks;
-    QVariantMap params{{"OGGI", today}};
-    for (int i = 0; i < n; ++i) {
-      marks << ":I" + QString::number(i);
-      params.insert("I" + QString::number(i), ids[at + i]);
-    }
-    accsql::Exec("UPDATE EVENTO SET DATA_LAVORAZIONE = :OGGI WHERE ACCOUNT = :ACCOUNT AND ID IN (" + marks.join(',') + ")",
-                 params);
+    for (int i = 0; i < kChunk; ++i) values[i + 1] = ids[std::min<int>(at + i, ids.size() - 1)];
+    update.runPositional(values);
   }
 }
 

@@ -1,10 +1,14 @@
 // Clocking import benchmark: the employees' import of N clockings (one read,
 // look-ups in memory, rows and stamps in one transaction) against a raw
-// prepared insert of the same rows in one transaction.
-//   bench_clock_import [EVENTS]   clockings of ACCOUNT 100, default 10000;
-//                                 ACCOUNT 200 gets a fifth of them
+// prepared insert of the same rows in one transaction, the floor. Each pair
+// runs on fresh copies of one prepared database, import and floor alternating
+// which goes first; the median of the pairs' ratios is the figure.
+//   bench_clock_import [EVENTS] [PAIRS]   clockings of ACCOUNT 100, default
+//                                         10000, and 5 pairs; ACCOUNT 200 gets
+//                                         a fifth of them
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -88,14 +92,6 @@ void fill(DbConnection& c, int account, int events, int base) {
   d.commit();
 }
 
-void reset(DbConnection& c) {
-  QSqlDatabase d = c.db();
-  d.transaction();
-  exec(c, "UPDATE EVENTO SET DATA_LAVORAZIONE = NULL");
-  exec(c, "DELETE FROM ORE_OPERATORI");
-  d.commit();
-}
-
 // The same rows with one prepared insert, in one transaction.
 int rawInsert(DbConnection& c, const QList<att::PlannedRow>& rows) {
   QSqlDatabase d = c.db();
@@ -115,14 +111,29 @@ int rawInsert(DbConnection& c, const QList<att::PlannedRow>& rows) {
   return rows.size();
 }
 
-int run(int events) {
+// The same clockings stamped by a plain prepared update each, in one
+// transaction: the part of the import's work that inserts leave out.
+void rawStamps(DbConnection& c, const QList<att::ImportEvent>& events, const QDate& today) {
+  QSqlDatabase d = c.db();
+  d.transaction();
+  QSqlQuery q(d);
+  if (!q.prepare("UPDATE EVENTO SET DATA_LAVORAZIONE = ? WHERE ID = ?")) throw DbError(q.lastError().databaseText());
+  for (const att::ImportEvent& e : events) {
+    q.bindValue(0, today);
+    q.bindValue(1, e.id);
+    if (!q.exec()) throw DbError(q.lastError().databaseText());
+  }
+  d.commit();
+}
+
+int run(int events, int pairs) {
   QTemporaryDir dir;
-  const QString path = dir.filePath("bench_clock_import.fdb");
-  db::CreateMainDb(path);
+  const QString prepared = dir.filePath("bench_clock_import.fdb"), work = dir.filePath("bench_clock_work.fdb");
+  db::CreateMainDb(prepared);
   TMDBData data;
   MDBData = &data;
   DbConnection& conn = data.FDConnection;
-  conn.setParam("Database", path);
+  conn.setParam("Database", prepared);
   conn.setParam("Protocol", "Local");
   conn.Connect();
   TMCFP cfp;
@@ -136,6 +147,15 @@ int run(int events) {
   fill(conn, 200, std::max(1, events / 5), 1000000);
   std::printf("insert %d + %d clockings              %9.1f ms\n", events, std::max(1, events / 5),
               t.nsecsElapsed() / 1e6);
+  conn.Disconnect();
+  auto onFreshCopy = [&](const std::function<void()>& body) {
+    QFile::remove(work);
+    if (!QFile::copy(prepared, work)) throw DbError("cannot copy the prepared database");
+    conn.setParam("Database", work);
+    conn.Connect();
+    body();
+    conn.Disconnect();
+  };
   AccountUtente = 100;
   att::ImportFilter f;
   f.from = QDate(2024, 1, 1);
@@ -143,26 +163,60 @@ int run(int events) {
   f.to = std::max(QDate(2024, 12, 31), kFirst.addDays((events / 4 - 1) / kOperators));
   const QDate today = f.to.addDays(10);
 
-  // The steps before the writing, for the breakdown.
+  // The steps before the writing, for the breakdown, and the rows the floor writes.
   QList<att::ImportEvent> ev;
   att::ImportLookups lk;
   att::ImportPlan plan;
-  const double read = timeBest([] {}, [&] { ev = att::LoadImportEvents(f, today); });
-  const double look = timeBest([] {}, [&] { lk = att::LoadImportLookups(true, f.from, f.to); });
-  const double pair = timeBest([] {}, [&] { plan = att::PlanEmployeeImport(ev, lk, att::ImportOptions{}); });
+  double read = 0, look = 0, pair = 0;
+  onFreshCopy([&] {
+    read = timeBest([] {}, [&] { ev = att::LoadImportEvents(f, today); });
+    look = timeBest([] {}, [&] { lk = att::LoadImportLookups(true, f.from, f.to); });
+    pair = timeBest([] {}, [&] { plan = att::PlanEmployeeImport(ev, lk, att::ImportOptions{}); });
+  });
   if (ev.size() != events || plan.rows.isEmpty()) throw DbError("unexpected clockings read");
-
-  att::ImportResult r;
-  const double whole = timeBest([&] { reset(conn); }, [&] { r = att::RunClockImport(f, today); });
-  if (r.read != events || r.stamped != events || r.written != plan.rows.size()) throw DbError("import incomplete");
-  const double raw = timeBest([&] { reset(conn); }, [&] { rawInsert(conn, plan.rows); });
   std::printf("read %d clockings                     %9.1f ms\n", int(ev.size()), read);
   std::printf("look-ups                              %9.1f ms\n", look);
   std::printf("pairing and rows                      %9.1f ms\n", pair);
-  std::printf("whole import, %5d rows + stamps     %9.1f ms   raw insert %9.1f ms   ratio %5.2f\n", r.written, whole,
-              raw, raw > 0 ? whole / raw : 0.0);
-  std::fflush(stdout);
-  conn.Disconnect();
+
+  std::vector<double> floors, imports, ratios, stampRatios;
+  for (int p = 0; p < pairs; ++p) {
+    double whole = 0, raw = 0, stamps = 0;
+    auto import = [&] {
+      QElapsedTimer w;
+      w.start();
+      const att::ImportResult r = att::RunClockImport(f, today);
+      whole = w.nsecsElapsed() / 1e6;
+      if (r.read != events || r.stamped != events || r.written != plan.rows.size()) throw DbError("import incomplete");
+    };
+    auto floor = [&] {
+      QElapsedTimer w;
+      w.start();
+      rawInsert(conn, plan.rows);
+      raw = w.nsecsElapsed() / 1e6;
+      w.restart();
+      rawStamps(conn, ev, today);
+      stamps = w.nsecsElapsed() / 1e6;
+    };
+    if (p % 2 == 0) {
+      onFreshCopy(import);
+      onFreshCopy(floor);
+    } else {
+      onFreshCopy(floor);
+      onFreshCopy(import);
+    }
+    floors.push_back(raw);
+    imports.push_back(whole);
+    ratios.push_back(raw > 0 ? whole / raw : 0.0);
+    stampRatios.push_back(raw + stamps > 0 ? whole / (raw + stamps) : 0.0);
+    std::printf("whole import, %5d rows + stamps     %9.1f ms   floor (raw insert) %9.1f ms   ratio %5.2f\n"
+                "  raw stamps of the %d clockings %9.1f ms   import to raw insert and stamps %5.2f\n",
+                int(plan.rows.size()), whole, raw, ratios.back(), int(ev.size()), stamps, stampRatios.back());
+    std::fflush(stdout);
+  }
+  std::printf("median of %d alternated pairs: import %9.1f ms   floor %9.1f ms   ratio %5.2f"
+              "   to raw insert and stamps %5.2f\n",
+              pairs, bench::medianOf(imports), bench::medianOf(floors), bench::medianOf(ratios),
+              bench::medianOf(stampRatios));
   MCFP = nullptr;
   MDBData = nullptr;
   return 0;
@@ -172,5 +226,6 @@ int run(int events) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  return bench::guarded([&] { return run(bench::countArg(argc, argv, 10000, 4)); });
+  const int pairs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+  return bench::guarded([&] { return run(bench::countArg(argc, argv, 10000, 4), pairs); });
 }

@@ -1,10 +1,10 @@
 // Vineyard-register import benchmark: a register of N unit lines imported
-// (first run inserts, second run edits every row) against the same rows
-// written by plain prepared INSERTs (a narrow row, and every column the
-// import writes). Each pair runs on fresh copies of one
+// (first run inserts, second run edits every row) against the floor, the same
+// rows with every column the import writes by plain prepared INSERTs (and, for
+// comparison, a narrow row of each). Each pair runs on fresh copies of one
 // prepared database, import and inserts alternating which goes first, so
 // that the shared disk's moods fall on both; medians of the pairs' ratios.
-//   bench_piano_colturale [LINES] [PAIRS]   default 5000 lines, 3 pairs
+//   bench_piano_colturale [LINES] [PAIRS]   default 5000 lines, 5 pairs
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -144,7 +144,7 @@ int run(int lines, int pairs) {
     if (!ImportPianoColturale(file)) throw DbError("import failed: " + msgs.last());
     rows = importedRows(conn);
   });
-  std::vector<double> firstRatios, againRatios, sameRatios;
+  std::vector<double> floors, firsts, agains, firstRatios, againRatios, narrowRatios;
   for (int p = 0; p < pairs; ++p) {
     double first = 0, again = 0, raw = 0, same = 0;
     auto importTwice = [&] {
@@ -169,15 +169,21 @@ int run(int lines, int pairs) {
       onFreshCopy(inserts);
       onFreshCopy(importTwice);
     }
-    firstRatios.push_back(raw > 0 ? first / raw : 0.0);
-    againRatios.push_back(raw > 0 ? again / raw : 0.0);
-    sameRatios.push_back(same > 0 ? first / same : 0.0);
-    std::printf("import %d lines: first %9.1f ms (ratio %5.2f)   again %9.1f ms (ratio %5.2f)   plain inserts %9.1f ms\n"
-                "  the same %zu rows, every column, by plain inserts %9.1f ms (first import's ratio %5.2f)\n",
-                lines, first, firstRatios.back(), again, againRatios.back(), raw, rows.size(), same, sameRatios.back());
+    floors.push_back(same);
+    firsts.push_back(first);
+    agains.push_back(again);
+    firstRatios.push_back(same > 0 ? first / same : 0.0);
+    againRatios.push_back(same > 0 ? again / same : 0.0);
+    narrowRatios.push_back(raw > 0 ? first / raw : 0.0);
+    std::printf("import %d lines: first %9.1f ms   floor (the same %zu rows by plain inserts) %9.1f ms   ratio %5.2f\n"
+                "  again (every row edited) %9.1f ms   ratio %5.2f   narrow rows by plain inserts %9.1f ms\n",
+                lines, first, rows.size(), same, firstRatios.back(), again, againRatios.back(), raw);
+    std::fflush(stdout);
   }
-  std::printf("median ratio of %d alternated pairs: first %5.2f   again %5.2f   first to the same rows %5.2f\n", pairs,
-              bench::medianOf(firstRatios), bench::medianOf(againRatios), bench::medianOf(sameRatios));
+  std::printf("median of %d alternated pairs: first %9.1f ms   floor %9.1f ms   ratio %5.2f   again ratio %5.2f"
+              "   first to the narrow rows %5.2f\n",
+              pairs, bench::medianOf(firsts), bench::medianOf(floors), bench::medianOf(firstRatios),
+              bench::medianOf(againRatios), bench::medianOf(narrowRatios));
   plat::SetMessages(nullptr);
   MDBData->FDConnectionCOMUNI.Disconnect();
   delete MDBData;
@@ -189,6 +195,6 @@ int run(int lines, int pairs) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const int pairs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const int pairs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   return bench::guarded([&] { return run(bench::countArg(argc, argv, 5000, 1), pairs); });
 }

@@ -118,8 +118,33 @@ plat::DbError Failure(const QSqlError& e) {
 Statement::Statement(const QString& sql) : sql_(sql) {
   Refuse(sql, {});
   static const QRegularExpression name(QStringLiteral(":([A-Za-z_][A-Za-z0-9_$]*)"));
-  for (auto it = name.globalMatch(sql); it.hasNext();) names_ << it.next().captured(1);
+  for (auto it = name.globalMatch(sql); it.hasNext();) {
+    const QString n = it.next().captured(1);
+    if (!names_.contains(n) && n != QStringLiteral("ACCOUNT")) order_ << n;
+    names_ << n;
+  }
   targets_ = plat::ParseWriteTargets(sql);
+  for (const plat::ParamTarget& t : targets_.params)
+    for (int i = 0; i < order_.size(); ++i)
+      if (order_[i].compare(t.param, Qt::CaseInsensitive) == 0) checked_.append({i, t.column});
+}
+
+void Statement::prepare(const QHash<QString, plat::ColumnSpec>& specs) {
+  q_ = std::make_unique<QSqlQuery>(MDBData->FDConnection.db());
+  q_->setForwardOnly(true);
+  if (!q_->prepare(plat::CastExactDecimals(sql_, targets_, specs))) throw Failure(q_->lastError());
+  // Where each name's markers stand, as the driver numbered them: each name
+  // bound to its own number once, read back by position.
+  q_->bindValue(QStringLiteral(":ACCOUNT"), -1);
+  for (int i = 0; i < order_.size(); ++i) q_->bindValue(":" + order_[i], i);
+  const QVariantList bound = q_->boundValues();
+  markers_ = QList<QList<int>>(order_.size());
+  accountMarkers_.clear();
+  for (int at = 0; at < bound.size(); ++at) {
+    if (bound[at].isNull()) continue;
+    const int i = bound[at].toInt();
+    (i < 0 ? accountMarkers_ : markers_[i]) << at;
+  }
 }
 
 Statement::~Statement() = default;
@@ -139,13 +164,26 @@ int Statement::run(const QVariantMap& params) {
     for (auto it = values.begin(); it != values.end(); ++it)
       if (it.key().compare(t.param, Qt::CaseInsensitive) == 0)
         it.value() = plat::ColumnValue(specs.value(t.column), it.value(), t.column);
-  if (!q_) {
-    q_ = std::make_unique<QSqlQuery>(MDBData->FDConnection.db());
-    q_->setForwardOnly(true);
-    if (!q_->prepare(plat::CastExactDecimals(sql_, targets_, specs))) throw Failure(q_->lastError());
-  }
+  if (!q_) prepare(specs);
   q_->bindValue(QStringLiteral(":ACCOUNT"), AccountUtente);
   for (auto it = values.begin(); it != values.end(); ++it) q_->bindValue(":" + it.key(), it.value());
+  if (!q_->exec()) throw Failure(q_->lastError());
+  return q_->isSelect() ? 0 : q_->numRowsAffected();
+}
+
+int Statement::runPositional(const QVariantList& params) {
+  if (params.size() != order_.size())
+    throw plat::DbError(QString("%1 valori per %2 parametri: ").arg(params.size()).arg(order_.size()) + sql_);
+  const QHash<QString, plat::ColumnSpec> none;
+  const QHash<QString, plat::ColumnSpec>& specs =
+      targets_.table.isEmpty() ? none : MDBData->FDConnection.columnSpecs(targets_.table);
+  // Every value checked before the statement runs at all.
+  QVariantList values = params;
+  for (const auto& [i, column] : checked_) values[i] = plat::ColumnValue(specs.value(column), values[i], column);
+  if (!q_) prepare(specs);
+  for (int at : accountMarkers_) q_->bindValue(at, AccountUtente);
+  for (int i = 0; i < values.size(); ++i)
+    for (int at : markers_[i]) q_->bindValue(at, values[i]);
   if (!q_->exec()) throw Failure(q_->lastError());
   return q_->isSelect() ? 0 : q_->numRowsAffected();
 }

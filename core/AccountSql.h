@@ -3,12 +3,14 @@
 // bound here, never by the caller, and a statement that does not name it is
 // refused before it reaches the database: a forgotten condition would read or
 // change another account's rows.
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "DbConnection.h"
@@ -77,6 +79,11 @@ class Statement {
   // Runs with these values (every parameter but the account); the rows a
   // write changed.
   int run(const QVariantMap& params = {});
+  // The same with the values by position: one for each name the statement
+  // gives but the account, in the order the names first stand in it (a name
+  // written twice takes one value). Bound straight to the driver's markers,
+  // for a statement run for every line of a long import.
+  int runPositional(const QVariantList& values);
   bool next();
   QVariant value(int column) const;
   // The names of the columns read, as the statement gives them.
@@ -84,7 +91,13 @@ class Statement {
 
  private:
   QString sql_;
+  void prepare(const QHash<QString, plat::ColumnSpec>& specs);
   QSet<QString> names_;
+  QStringList order_;  // the names by first place, the account left out
+  // For run by position: the value's index and the column it is written into.
+  QList<std::pair<int, QString>> checked_;
+  QList<QList<int>> markers_;  // each value's markers, as the driver numbers them
+  QList<int> accountMarkers_;
   plat::WriteTargets targets_;
   std::unique_ptr<QSqlQuery> q_;
 };

@@ -283,7 +283,12 @@ class Table {
     explicit Inserter(const Table& t) : t_(t), s_(t.insertSql()) {}
     void insert(const Row& r) {
       t_.check(r);
-      s_.run(t_.values(r));
+      // By position, in the order of names(): one row after another of a long import.
+      QVariantList v;
+      v.reserve(qsizetype(t_.columns_.size()) + 1);
+      v << t_.key_.get(r);
+      for (const auto& c : t_.columns_) v << c.get(r);
+      s_.runPositional(v);
     }
 
    private:

@@ -219,14 +219,17 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
                               "RISERVE"};
     QStringList sets;
     for (const QString& c : cols) sets << c + " = :" + c;
-    // Prepared once, in the import's transaction, and run for every unit.
+    // Prepared once, in the import's transaction, and run for every unit with
+    // its values by position: the columns above, then the stamp, the national
+    // crop and the code, in this order in both statements.
     accsql::Statement update("UPDATE PIANO_COLTURALE SET " + sets.join(", ") +
                              ", REF_AGGIORNAMENTO_SOFT = :REF, ID_NAZIONALE_COLTURA = :ID_NAZ, ATTIVO = 'TRUE'"
                              " WHERE ACCOUNT = :ACCOUNT AND CODICE = :CODICE");
-    accsql::Statement insert("INSERT INTO PIANO_COLTURALE (ACCOUNT, CODICE, " + cols.join(", ") +
-                             ", REF_AGGIORNAMENTO_SOFT, ID_NAZIONALE_COLTURA, ATTIVO) VALUES (:ACCOUNT, :CODICE, :" +
-                             cols.join(", :") + ", :REF, :ID_NAZ, 'TRUE')");
-    QVariantMap v;
+    accsql::Statement insert("INSERT INTO PIANO_COLTURALE (ACCOUNT, " + cols.join(", ") +
+                             ", REF_AGGIORNAMENTO_SOFT, ID_NAZIONALE_COLTURA, CODICE, ATTIVO) VALUES (:ACCOUNT, :" +
+                             cols.join(", :") + ", :REF, :ID_NAZ, :CODICE, 'TRUE')");
+    QVariantList v;
+    v.reserve(cols.size() + 3);
     // Second pass: one row per unit, in the municipality of the line above it.
     pc::MunicipalityLine comune;
     int comuneLine = 0;
@@ -264,50 +267,22 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
         plat::ShowMessage(pc::BadLineMessage(at, fileName, e));
         return false;
       }
-      std::pair<const char*, QVariant> row[] = {{"CODICE", codice},
-                                                 {"RAGGRUPPAMENTO", group},
-                                                 {"NOME", pc::UnitName(company->nomeBreve, comune.name, u).left(128)},
-                                                 {"AZIENDA", company->id},
-                                                 {"CODICE_FISCALE", company->codiceFiscale},
-                                                 {"COD_NAZIONALE_COMUNE", comune.nazionale},
-                                                 {"NOME_COMUNE", comune.name},
-                                                 {"SIGLA_PROV", siglaProv.left(2)},
-                                                 {"COD_ISTAT", comune.codIstat},
-                                                 {"REF", stamp},
-                                                 {"PROGRESSIVO_UNITA_VITATE", u.progressivo},
-                                                 {"CODICE_VARIAZIONE_UV", u.variazione},
-                                                 {"SEZIONE", u.sezione},
-                                                 {"FOGLIO", u.foglio},
-                                                 {"PARTICELLA", u.particella},
-                                                 {"SUB", u.sub},
-                                                 {"SUPERFICIE_CATASTALE", u.superficieCat},
-                                                 {"CONDUZIONE", u.conduzione},
-                                                 {"SESTO_IMPIANTO", u.sesto},
-                                                 {"DISTANZA_VITI", fitsSpacing(u.distanzaViti)},
-                                                 {"DISTANZA_FILARI", fitsSpacing(u.distanzaFilari)},
-                                                 {"CEPPI", u.ceppi},
-                                                 {"ANNO_IMPIANTO", u.anno},
-                                                 {"DATA_IMPIANTO", u.dataImpianto},
-                                                 {"FORMA_ALLEVAMENTO", u.forma},
-                                                 {"IRRIGAZIONE", u.irrigazione},
-                                                 {"SPECIALIZZAZIONE", u.specializzazione},
-                                                 {"DESTINAZIONE_PRODUTTIVA", u.destinazione},
-                                                 {"SUPERFICIE_VITATA", u.superficieVitata},
-                                                 {"TIPO_COLTURA", vite},
-                                                 {"VARIETA_COLTURA", varieta},
-                                                 {"ID_NAZ", kViteNazionale},
-                                                 {"VARIETA_NAZIONALE_COLTURA", u.varietaNazionale},
-                                                 {"RISTRUTTURAZIONE", u.c22},
-                                                 {"RISERVE", u.c23}};
-      // The same names on every line: the map is made once and its values replaced.
-      for (auto& [name, value] : row) v.insert(QLatin1String(name), std::move(value));
+      v.clear();
+      v << group << pc::UnitName(company->nomeBreve, comune.name, u).left(128) << company->id
+        << company->codiceFiscale << comune.nazionale << comune.name << siglaProv.left(2) << comune.codIstat
+        << u.progressivo << u.variazione << u.sezione << u.foglio << u.particella << u.sub << u.superficieCat
+        << u.conduzione << u.sesto << fitsSpacing(u.distanzaViti) << fitsSpacing(u.distanzaFilari) << u.ceppi
+        << u.anno << u.dataImpianto << u.forma << u.irrigazione << u.specializzazione << u.destinazione
+        << u.superficieVitata << vite << varieta << u.varietaNazionale << u.c22 << u.c23
+        // the stamp, the national crop, the code
+        << stamp << kViteNazionale << codice;
       const bool stored = storedCodes.contains(codice);
       storedCodes << codice;  // a repeated line edits the row just written
       try {
         if (stored)
-          update.run(v);
+          update.runPositional(v);
         else
-          insert.run(v);
+          insert.runPositional(v);
       } catch (const plat::ValueRangeError& e) {
         // The line and the field of a value its column cannot hold; nothing is kept.
         plat::ShowMessage(pc::BadLineMessage(k + 1, fileName, e.text()));

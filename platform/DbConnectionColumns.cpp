@@ -31,12 +31,14 @@ QString grouped(const QString& digits) {
 
 QString digitsOf(Units u) {
   unsigned __int128 m = u < 0 ? static_cast<unsigned __int128>(-(u + 1)) + 1 : static_cast<unsigned __int128>(u);
-  QString d;
+  // Written from the last digit back, into room for the 39 of the largest.
+  char16_t d[40];
+  int at = 40;
   do {
-    d.prepend(QChar(char('0' + int(m % 10))));
+    d[--at] = char16_t(u'0' + int(m % 10));
     m /= 10;
   } while (m);
-  return d;
+  return QString(reinterpret_cast<const QChar*>(d + at), 40 - at);
 }
 
 // Units of the last decimal place as a decimal text: "-1.234,5600" for the
@@ -59,29 +61,54 @@ struct Figure {
   int exp10 = 0;
 };
 
+// A sign, digits, a point or comma with decimals, an exponent of up to four
+// digits: read by hand, as every value written passes here.
 Figure figureOfText(const QString& text) {
-  static const QRegularExpression re(R"(^([+-])?(\d*)(?:[.,](\d*))?(?:[eE]([+-]?\d{1,4}))?$)");
   Figure f;
-  const QString t = text.trimmed();
+  const QStringView t = QStringView(text).trimmed();
   if (t.isEmpty()) {  // the driver has always stored an empty text as 0
     f.ok = true;
     return f;
   }
-  const QRegularExpressionMatch m = re.match(t);
-  if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty())) return f;
+  const qsizetype n = t.size();
+  auto isDigit = [&](qsizetype k) { return k < n && t[k] >= u'0' && t[k] <= u'9'; };
+  qsizetype i = 0;
+  const bool minus = t[0] == u'-';
+  if (minus || t[0] == u'+') ++i;
+  const qsizetype intStart = i;
+  while (isDigit(i)) ++i;
+  const qsizetype intEnd = i;
+  qsizetype fracStart = i, fracEnd = i;
+  if (i < n && (t[i] == u'.' || t[i] == u',')) {
+    fracStart = ++i;
+    while (isDigit(i)) ++i;
+    fracEnd = i;
+  }
+  int power = 0;
+  if (i < n && (t[i] == u'e' || t[i] == u'E')) {
+    ++i;
+    const bool down = i < n && t[i] == u'-';
+    if (i < n && (t[i] == u'-' || t[i] == u'+')) ++i;
+    const qsizetype expStart = i;
+    while (isDigit(i)) power = power * 10 + (t[i++].unicode() - u'0');
+    if (i - expStart < 1 || i - expStart > 4) return f;
+    if (down) power = -power;
+  }
+  if (i != n || (intEnd == intStart && fracEnd == fracStart)) return f;
   f.ok = true;
-  QString digits = m.captured(2) + m.captured(3);
-  int exp = -int(m.captured(3).size()) + (m.captured(4).isEmpty() ? 0 : m.captured(4).toInt());
+  QString digits = t.mid(intStart, intEnd - intStart).toString();
+  digits += t.mid(fracStart, fracEnd - fracStart);
+  int exp = -int(fracEnd - fracStart) + power;
   qsizetype lead = 0;
   while (lead < digits.size() && digits[lead] == '0') ++lead;
-  digits = digits.mid(lead);
-  while (digits.endsWith('0')) {
-    digits.chop(1);
-    ++exp;
-  }
+  digits.remove(0, lead);
+  qsizetype trail = digits.size();
+  while (trail > 0 && digits[trail - 1] == '0') --trail;
+  exp += int(digits.size() - trail);
+  digits.truncate(trail);
   f.digits = digits;
   f.exp10 = digits.isEmpty() ? 0 : exp;
-  f.negative = !digits.isEmpty() && m.captured(1) == "-";
+  f.negative = !digits.isEmpty() && minus;
   return f;
 }
 

@@ -347,6 +347,37 @@ TEST_F(ClockImportTest, AFaultAtStampingOrClearingKeepsNothingOfTheRun) {
   }
 }
 
+// The clockings are stamped in batches: none, part of one, one whole and one
+// and a bit each stamp every clocking of the run once, and account 200's
+// clockings, numbered among them, never.
+TEST_F(ClockImportTest, EveryClockingIsStampedOnceWhateverTheBatches) {
+  Exec(main(), "CREATE TABLE STAMP_LOG (ID INTEGER)");
+  Exec(main(), "CREATE TRIGGER T_STAMP_LOG FOR EVENTO AFTER UPDATE AS BEGIN INSERT INTO STAMP_LOG VALUES (NEW.ID); END");
+  for (const int n : {0, 2, 100, 102}) {
+    SCOPED_TRACE(n);
+    for (const char* table : {"EVENTO", "ORE_OPERATORI", "STAMP_LOG"}) Exec(main(), QString("DELETE FROM ") + table);
+    nextEvent_ = 0;
+    const int hours[] = {8, 12, 13, 17};
+    for (int i = 0; i < n; ++i) {
+      const QDateTime when = At(QDate(2024, 5, 1).addDays(i / 4), hours[i % 4]);
+      ev(100, 40, i % 2 ? 901 : 900, 12, when);
+      ev(200, 1040, i % 2 ? 901 : 900, 1012, when);
+    }
+    TfrmMainRisorseUmane w;
+    Import(w);
+    EXPECT_EQ(msgs.last(), QString("Importazione ORE OPERATORI completata\r\nGestite %1 Entrate/Uscite.").arg(n));
+    EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM EVENTO WHERE ACCOUNT = 100 AND DATA_LAVORAZIONE = ?", {kToday}).toInt(),
+              n);
+    EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM EVENTO WHERE ACCOUNT = 200 AND DATA_LAVORAZIONE IS NOT NULL").toInt(),
+              0);
+    EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM STAMP_LOG").toInt(), n);
+    EXPECT_EQ(Scalar(main(), "SELECT COUNT(DISTINCT l.ID) FROM STAMP_LOG l JOIN EVENTO e ON e.ID = l.ID"
+                             " WHERE e.ACCOUNT = 100").toInt(),
+              n);
+    EXPECT_EQ(Hours().size(), n / 2);
+  }
+}
+
 TEST_F(ClockImportTest, TypedEntryPersonsAndAbsence) {
   const int typed = ev(100, 40, 900, 12, At(kMon, 8), 3);
   ev(100, 40, 901, 12, At(kMon, 10));

@@ -148,6 +148,46 @@ TEST_F(AccountSqlTest, AStatementRunAgainStaysInTheCallersTransaction) {
   EXPECT_EQ(Scalar(other, "SELECT LIST(NOME) FROM AZIENDA WHERE ACCOUNT = 200").toString(), "AZ201,AZ202");
 }
 
+// Values by position: one per name, in the order the names first stand, a
+// name written twice taking one value; the account bound wherever it stands.
+TEST_F(AccountSqlTest, AStatementRunByPositionBindsEachNameWhereverItStands) {
+  struct Case {
+    const char* sql;
+    QList<QVariantList> runs;
+    QList<int> changed;
+  };
+  const Case cases[] = {
+      {"UPDATE AZIENDA SET NOME = :N, NOME_BREVE = :N WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"P1", 101}}, {1}},
+      {"UPDATE AZIENDA SET NOME = :N WHERE ID = :ID AND ACCOUNT = :ACCOUNT AND CODICE = :C",
+       {{"P2", 201, "AZ"}, {"P2", 102, "AZ"}, {"P3", 102, "ZZ"}},
+       {0, 1, 0}},
+      {"INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (:ID, :ACCOUNT, 'AZ', :N, :N,"
+       " 'PROPRIA')",
+       {{103, "P4"}},
+       {1}},
+  };
+  MDBData->FDTransaction.StartTransaction();
+  for (const Case& c : cases) {
+    accsql::Statement q(c.sql);
+    for (int i = 0; i < c.runs.size(); ++i) EXPECT_EQ(q.runPositional(c.runs[i]), c.changed[i]) << c.sql << " " << i;
+  }
+  // A value too many or too few, or one its column cannot hold: nothing runs.
+  accsql::Statement q("UPDATE AZIENDA SET NOME = :N WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  EXPECT_THROW(q.runPositional({"P5"}), plat::DbError);
+  EXPECT_THROW(q.runPositional({"P5", 101, 1}), plat::DbError);
+  try {
+    q.runPositional({QString(129, u'x'), 101});
+    ADD_FAILURE() << "a name longer than its column was written";
+  } catch (const plat::ValueRangeError& e) {
+    EXPECT_EQ(e.column(), "NOME");
+  }
+  MDBData->FDTransaction.Commit();
+  EXPECT_EQ(Scalar(other, "SELECT LIST(ID || ':' || ACCOUNT || ':' || NOME || ':' || NOME_BREVE, ' ') FROM"
+                          " (SELECT * FROM AZIENDA ORDER BY ID)")
+                .toString(),
+            "101:100:P1:P1 102:100:P2:AZ 103:100:P4:P4 201:200:AZ201:AZ 202:200:AZ202:AZ");
+}
+
 TEST_F(AccountSqlTest, AStatementOrADataSetWithoutTheAccountIsRefused) {
   EXPECT_THROW(accsql::Statement("UPDATE AZIENDA SET NOME = 'X' WHERE ID = :ID"), plat::DbError);
   accsql::Statement q("UPDATE AZIENDA SET NOME = 'X' WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
