@@ -168,7 +168,7 @@ void RegisterSharedQueries() {
               " LEFT JOIN FITOFARMACI f ON f.ID = p.FITOFARMACO AND f.ACCOUNT = p.ACCOUNT"
               " LEFT JOIN TIPO_COLTURA tc ON tc.ID = p.TIPO_COLTURA AND tc.ACCOUNT = p.ACCOUNT"
               " WHERE p.ACCOUNT = :ACCOUNT_ASSOCIATO ORDER BY p.DATA DESC, p.ID",
-       .updateTable = "TRATTAMENTI_PROG", .generator = "GEN_TRATTAMENTI_PROG_ID"},
+       .updateTable = "TRATTAMENTI_PROG", .ownerWrites = true, .generator = "GEN_TRATTAMENTI_PROG_ID"},
       {.name = "SQLFitoTC2", .conn = DbConn::Second,
        .sql = "SELECT * FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT_ASSOCIATO ORDER BY FITO_NREG, TIPO_COLTURA, ID",
        .updateTable = "FITO_COLTURA", .generator = "GEN_FITO_COLTURA_ID"},
