@@ -16,6 +16,7 @@
 #include "DBData.h"
 #include "DocumentRows.h"
 #include "HoursRows.h"
+#include "RaccoltaRows.h"
 #include "RowTable.h"
 #include "Subsystems.h"
 #include "TestData.h"
@@ -29,7 +30,8 @@ using rowtable::Kind;
 // Every table a rows file states, with that file.
 std::vector<Described> Owned() {
   std::vector<Described> all;
-  for (const auto& some : {hours::Tables(), trows::Tables(), docrows::Tables(), alertrows::Tables()})
+  for (const auto& some : {hours::Tables(), trows::Tables(), docrows::Tables(), alertrows::Tables(),
+                                  raccoltarows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
