@@ -91,7 +91,8 @@ void RegisterSharedQueries() {
        .sql = lavoSQL("LAVORAZIONI_PROG",
                       " CAST(COALESCE(r.SUPERFICIE, 0) / 10000 * COALESCE(t.PREZZO_HA, 0) AS DECIMAL(18,4))"
                       " AS COSTO_PREV"),
-       .updateTable = "LAVORAZIONI_PROG", .generator = "GEN_LAVORAZIONI_PROG_ID", .fetchGenerator = false,
+       .updateTable = "LAVORAZIONI_PROG", .ownerWrites = true, .generator = "GEN_LAVORAZIONI_PROG_ID",
+       .fetchGenerator = false,
        .aggregates = {{"SUM_SUPERFICIE", "SUM(SUPERFICIE)"}, {"SUM_LUNGHEZZA_FILARI", "SUM(LUNGHEZZA_FILARI)"},
                       {"SUM_COSTO_PREV", "SUM(COSTO_PREV)"}},
        .aggregatesActive = false},

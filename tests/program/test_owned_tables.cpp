@@ -16,6 +16,7 @@
 #include "DBData.h"
 #include "DocumentRows.h"
 #include "HoursRows.h"
+#include "PlannedWorkRows.h"
 #include "RaccoltaRows.h"
 #include "RowTable.h"
 #include "Subsystems.h"
@@ -31,7 +32,7 @@ using rowtable::Kind;
 std::vector<Described> Owned() {
   std::vector<Described> all;
   for (const auto& some : {hours::Tables(), trows::Tables(), docrows::Tables(), alertrows::Tables(),
-                                  raccoltarows::Tables()})
+                                  raccoltarows::Tables(), planrows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
