@@ -193,6 +193,10 @@ class DbQuery : public QObject {
 
   // --- raw access for models and benchmarks
   QVariant valueAt(int visibleRow, int col) const;
+  // The current row's value as read: while the row is edited, the one before the edit.
+  QVariant readValue(int col) const {
+    return state_ == dsEdit && col < editBuffer_.size() ? editBuffer_.value(col) : valueAt(pos_, col);
+  }
   int sourceRowOf(int visibleRow) const { return view_.value(visibleRow, -1); }
   // Every row held, whatever the filter shows.
   int sourceRowCount() const { return int(rows_.size()); }

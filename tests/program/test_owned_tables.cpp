@@ -19,6 +19,7 @@
 #include "PlannedWorkRows.h"
 #include "RaccoltaRows.h"
 #include "RowTable.h"
+#include "ScadenziarioRows.h"
 #include "Subsystems.h"
 #include "TestData.h"
 #include "TreatmentRows.h"
@@ -32,7 +33,8 @@ using rowtable::Kind;
 std::vector<Described> Owned() {
   std::vector<Described> all;
   for (const auto& some : {hours::Tables(), trows::Tables(), docrows::Tables(), alertrows::Tables(),
-                                  raccoltarows::Tables(), planrows::Tables()})
+                                  raccoltarows::Tables(), planrows::Tables(),
+                                  scadrows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
