@@ -119,7 +119,7 @@ void RegisterSharedQueries() {
        .updateTable = "MOVI_PROD_APPO", .generator = "GEN_MOVI_PROD_APPO_ID",
        .aggregates = {{"SUM_QTA_PRODOTTO", "SUM(QTA_PRODOTTO)"}}},
       {.name = "SQLFitoAppoAPP", .sql = "SELECT * FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT ORDER BY FITO_NOME, ID",
-       .updateTable = "FITO_APPO", .generator = "GEN_FITO_APPO_ID"},
+       .updateTable = "FITO_APPO", .ownerWrites = true, .generator = "GEN_FITO_APPO_ID"},
       {.name = "SQLLuoghiColtivati",
        .sql = "SELECT l.*, (SELECT SUM(z.SUPERFICIE_VITATA) FROM APPEZZAMENTO z JOIN PODERE p ON p.ID = z.PODERE"
               " AND p.ACCOUNT = z.ACCOUNT WHERE p.LUOGO = l.ID AND z.ACCOUNT = l.ACCOUNT) AS SUPERFICIE_VITATA"
