@@ -29,6 +29,7 @@
 #include "PrintDocGest.h"
 #include "RegistryEdit.h"
 #include "Scadenziario.h"
+#include "ScadenziarioRows.h"
 #include "VCLFill.h"
 #include "DocumentEditorHelpers.h"
 #include "EditedRows.h"

@@ -6,6 +6,7 @@
 #include "AtomicWork.h"
 #include "DocumentRows.h"
 #include "HoursRows.h"
+#include "ScadenziarioRows.h"
 #include "TreatmentRows.h"
 
 namespace conta {
@@ -16,7 +17,7 @@ void EliminaDocumento(const QString& ndi) {
   AtomicWork work;
   const QVariantMap p{{"NDI", ndi}};
   docrows::RemoveDocument(ndi);
-  Exec("DELETE FROM SCADENZIARIO WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI", p);
+  scadrows::RemoveDocument(ndi);
   // The hours and treatments keep the number as an integer.
   bool numeric = false;
   const qlonglong n = ndi.trimmed().toLongLong(&numeric);
@@ -56,10 +57,7 @@ bool PagamentoUsato(int id) {
 void ImpostaDataRata(int id, const QString& field, const QVariant& date) {
   // field is one of our two column names, never user text
   const QString col = field == "DATA_SCADENZA" ? "DATA_SCADENZA" : "DATA_PAGAMENTO";
-  AtomicWork work;
-  Exec("UPDATE SCADENZIARIO SET " + col + " = :D WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-       {{"D", date.isValid() && !date.isNull() ? date : QVariant(QMetaType::fromType<QDate>())}, {"ID", id}});
-  work.commit();
+  scadrows::SetDate(id, col, date.isValid() && !date.isNull() ? date.toDate() : QDate());
 }
 
 }  // namespace conta

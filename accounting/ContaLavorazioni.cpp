@@ -29,6 +29,7 @@
 #include "Report.h"
 #include "RegistryEdit.h"
 #include "Scadenziario.h"
+#include "ScadenziarioRows.h"
 #include "Storage.h"
 #include "TerData.h"
 #include "TerStampe.h"

@@ -15,11 +15,13 @@
 #include "DBData.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
+#include "EditedRows.h"
 #include "Guard.h"
 #include "MainContabilita.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
 #include "Report.h"
+#include "ScadenziarioRows.h"
 #include "VCLGrid.h"
 #include "Widgets.h"
 #include "ui_MainContabilita.h"
@@ -48,11 +50,15 @@ void TfrmMainContabilita::setupScadenziario() {
     connect(e, &QLineEdit::editingFinished, this, [this] {
       if (!SQLScadenziario.modified()) return;
       if (!Guard([&] {
-        SQLScadenziario.Post();
+        const QVariantMap read = edited::Read(SQLScadenziario, "SCADENZIARIO");
+        scadrows::SetAmountAndNote(SQLScadenziario.FieldByName("ID").asInteger(),
+                                   SQLScadenziario.FieldByName("IMPORTO_RATA").value(),
+                                   SQLScadenziario.FieldByName("NOTE").value(), &read);
+        SQLScadenziario.Cancel();
       }, "Errore ", [&] {
         SQLScadenziario.Cancel();
       })) return;
-      CustomCommit(SQLScadenziario);
+      SQLScadenziario.Refresh();
     });
 
   connect(ui->cbTipoDocSCAD, &QComboBox::activated, this, [this] { filtraSQLScadenze(); });

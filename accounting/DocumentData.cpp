@@ -8,6 +8,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DocumentRows.h"
+#include "ScadenziarioRows.h"
 #include "TotaliDocumento.h"
 
 namespace docgest {
@@ -155,21 +156,9 @@ bool AggiornaTesta(const Testa& t, const Letti* letti) {
   docrows::Write(rows);
 
   // The instalments follow the date (and its year), the farm, number and party.
-  QString setS = "DATA_DOC = :DATA, ANNO = :ANNO";
-  QVariantMap ps{{"DATA", t.data}, {"ANNO", t.data.year()}, {"NDI", t.ndi}};
-  if (t.azienda > 0) {
-    setS += ", AZIENDA = :AZ";
-    ps["AZ"] = t.azienda;
-  }
-  if (num) {
-    setS += ", NUMERO_DOC = :NUM";
-    ps["NUM"] = *num;
-  }
-  if (t.cliFor > 0) {
-    setS += ", CLI_FOR = :CF";
-    ps["CF"] = t.cliFor;
-  }
-  accsql::Exec("UPDATE SCADENZIARIO SET " + setS + " WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI", ps);
+  scadrows::SetDocumentHead(t.ndi, t.data, t.azienda > 0 ? scadrows::Int(t.azienda) : std::nullopt,
+                            num ? scadrows::Int(int(*num)) : std::nullopt,
+                            t.cliFor > 0 ? scadrows::Int(t.cliFor) : std::nullopt);
   work.commit();
   return true;
 }

@@ -25,7 +25,7 @@ void RegisterAccounting() {
   const QString scadenzeSql = conta::ScadListSQL(tutte, scadenze);
   RegisterQueryDecls({
       {.name = "SQLArticoli", .sql = articoliSql, .updateTable = "ARTICOLI", .generator = "GEN_ARTICOLI_ID"},
-      {.name = "SQLScadenziario", .sql = scadenzeSql, .updateTable = "SCADENZIARIO",
+      {.name = "SQLScadenziario", .sql = scadenzeSql, .updateTable = "SCADENZIARIO", .ownerWrites = true,
        .generator = "GEN_SCADENZIARIO_ID",
        .aggregates = {{"SUM_NON_PAGATO", "SUM(NON_PAGATO)"}, {"SUM_PAGATO", "SUM(PAGATO)"}},
        .indexFieldNames = conta::ScadListOrder(), .params = scadenze},

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "AccountSql.h"
+#include "AlertRows.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -47,62 +48,20 @@ void InserisciAggiornaAlert(const QString& Descrizione, const QString& FromTable
   if (!azOk || azienda < 1) return;
 
   try {
-    const QVariant fornitore = idFornitore.isEmpty() ? QVariant() : QVariant(toId(idFornitore));
-    AtomicWork work;
-
-    // Looked up in the database, so an alert another computer wrote is found too.
-    QString find;
-    QVariantMap key;
-    if (IDDocumento < 1 || IsDateAlertType(IDTipoAlert)) {
-      find =
-          "SELECT ID FROM ALERT WHERE ACCOUNT = :ACCOUNT AND ID_TIPO_ALERT = :ID_TIPO_ALERT"
-          " AND FROM_TABLE = :FROM_TABLE AND FROM_ID = :FROM_ID ORDER BY ID";
-      key = {{"ID_TIPO_ALERT", IDTipoAlert}, {"FROM_TABLE", FromTable}, {"FROM_ID", FromId}};
-    } else if (tipo.isEmpty()) {
-      find =
-          "SELECT ID FROM ALERT WHERE ACCOUNT = :ACCOUNT AND ID_DOCUMENTO = :ID_DOCUMENTO"
-          " AND (TIPO_SCADENZA IS NULL OR TIPO_SCADENZA = '') ORDER BY ID";
-      key = {{"ID_DOCUMENTO", IDDocumento}};
-    } else {
-      find =
-          "SELECT ID FROM ALERT WHERE ACCOUNT = :ACCOUNT AND ID_DOCUMENTO = :ID_DOCUMENTO"
-          " AND TIPO_SCADENZA = :TIPO_SCADENZA ORDER BY ID";
-      key = {{"ID_DOCUMENTO", IDDocumento}, {"TIPO_SCADENZA", tipo}};
-    }
-    const int existing = accsql::Scalar(find, key).toInt();
-
-    const QString nomeTipo =
-        accsql::Scalar("SELECT NOME FROM TIPO_ALERT WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", IDTipoAlert}})
-            .toString();
-
-    QVariantMap v{{"AZIENDA", azienda},
-                  {"DESCRIZIONE", Descrizione},
-                  {"ID_TIPO_ALERT", IDTipoAlert},
-                  {"TIPO_ALERT", nomeTipo},
-                  {"FROM_TABLE", FromTable},
-                  {"FROM_ID", FromId},
-                  {"NOTE", note},
-                  {"DATA_INSERIMENTO", QDateTime::currentDateTime()},
-                  {"DATA_SCADENZA", dateOrNull(DataScadenza)},
-                  {"IMPORTO", Importo > 0 ? Importo : 0.0}};
-    // Columns written only when the caller gives them; an existing alert keeps the rest.
-    if (!idFornitore.isEmpty()) v["FORNITORE"] = fornitore;
-    if (IDDocumento > 0) v["ID_DOCUMENTO"] = IDDocumento;
-    if (!tipo.isEmpty()) v["TIPO_SCADENZA"] = tipo;
-
-    QString sql;
-    if (existing > 0) {
-      QStringList sets;
-      for (auto it = v.cbegin(); it != v.cend(); ++it) sets << it.key() + " = :" + it.key();
-      sql = "UPDATE ALERT SET " + sets.join(", ") + " WHERE ID = :ID AND ACCOUNT = :ACCOUNT";
-      v["ID"] = existing;
-    } else {
-      v["ATTIVO"] = "TRUE";
-      const QStringList cols = v.keys();
-      sql = "INSERT INTO ALERT (ACCOUNT, " + cols.join(", ") + ") VALUES (:ACCOUNT, :" + cols.join(", :") + ")";
-    }
-    accsql::Exec(sql, v);
-    work.commit();
+    alertrows::Raised r;
+    r.descrizione = Descrizione;
+    r.fromTable = FromTable;
+    r.note = note;
+    r.scadenza = DataScadenza;
+    r.fromId = FromId;
+    r.idDocumento = IDDocumento;
+    r.idTipoAlert = IDTipoAlert;
+    r.azienda = int(azienda);
+    r.importo = Importo;
+    r.tipoScadenza = tipo;
+    if (!idFornitore.isEmpty()) r.fornitore = toId(idFornitore);
+    r.dateAlert = IsDateAlertType(IDTipoAlert);
+    alertrows::Raise(r);
   } catch (const plat::ValueRangeError& e) {
     // The field and its limit, so that the user can shorten it.
     plat::ShowMessage("Errore inserimento / modifica Alert\r\n" + e.text());
@@ -119,8 +78,7 @@ void InserisciAggiornaAlert(const QString& Descrizione, const QString& FromTable
 
 void EliminaAlertDocumento(int IDDocumento, const QString& tipo) {
   if (IDDocumento < 1) return;
-  deleteWhere("ALERT", " AND ID_DOCUMENTO = :ID_DOCUMENTO AND TIPO_SCADENZA = :TIPO_SCADENZA",
-              {{"ID_DOCUMENTO", IDDocumento}, {"TIPO_SCADENZA", tipo}});
+  alertrows::RemoveOfDocument(IDDocumento, tipo);
   try {
     refreshIfOpen("SQLAlert");
   } catch (const DbError&) {
@@ -144,8 +102,7 @@ void eliminaDocumentoeAlert(DbQuery& ds) {
   const int docId = ds.FieldByName("ID").asInteger();
   try {
     AtomicWork work;
-    accsql::Exec("DELETE FROM ALERT WHERE ACCOUNT = :ACCOUNT AND ID_DOCUMENTO = :ID_DOCUMENTO",
-                 {{"ID_DOCUMENTO", docId}});
+    alertrows::RemoveOfDocument(docId, std::nullopt);
     ds.Delete();
     work.commit();
   } catch (const DbError&) {
@@ -174,12 +131,7 @@ bool eliminaDocumentoeAlertdtpDATA(const QString& FromTable, const QString& From
                           .toInt();
 
     // The date alert, and any alert of the document that goes with it.
-    QVariantMap alerts = key;
-    alerts["ID_DOCUMENTO"] = docId > 0 ? docId : -1;
-    accsql::Exec(
-        "DELETE FROM ALERT WHERE ACCOUNT = :ACCOUNT AND ((ID_TIPO_ALERT = :ID_TIPO_ALERT"
-        " AND FROM_TABLE = :FROM_TABLE AND FROM_ID = :FROM_ID) OR ID_DOCUMENTO = :ID_DOCUMENTO)",
-        alerts);
+    alertrows::RemoveOfDate(FromTable, fromId, IDTipoAlert, docId);
     if (docId > 0) accsql::Exec("DELETE FROM DOCUMENTI WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", docId}});
     work.commit();
   }

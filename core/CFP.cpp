@@ -228,38 +228,6 @@ QString GetCodice(const QString& TableName, const QString& Prefisso, const QStri
   return Prefisso + QString::number(counter + 1).rightJustified(4, '0');
 }
 
-int GetNDocContabile(const QString& tipoDocumento, const QString& sessionale, int idAzienda,
-                     const QDate& dataDocumento) {
-  DbQuery& q = MDBData->SQL;
-  q.Close();
-  if (idAzienda > 0 && MDBData->FDTransaction.Active()) {
-    // Numbering inside a write holds the farm's row until the commit, as the
-    // document editor does: a second numbering waits, then fails instead of
-    // reading the same highest number.
-    accsql::Prepare(q, "UPDATE AZIENDA SET ID = ID WHERE ACCOUNT = :ACCOUNT AND ID = :AZIENDA",
-                    {{"AZIENDA", idAzienda}});
-    q.ExecSQL();
-  }
-  QString sql =
-      "  SELECT MAX(NUMERO_DOC) AS MAXVALUE   FROM DOCUMENTI_GEST   WHERE ACCOUNT    = :ACCOUNT"
-      "    AND TIPO_DOC   = :TIPODOC";
-  if (!sessionale.isEmpty())
-    sql += "    AND SESSIONALE = :SESSIONALE";
-  else
-    sql += "    AND (SESSIONALE = '' OR SESSIONALE IS NULL ) ";
-  if (idAzienda > 0) sql += "    AND AZIENDA    = :AZIENDA";
-  sql += "    AND ANNO       = :ANNO    AND NUMERO_DOC > 0";
-  accsql::Prepare(q, sql);
-  q.ParamByName("TIPODOC").setAsString(tipoDocumento);
-  if (!sessionale.isEmpty()) q.ParamByName("SESSIONALE").setAsString(sessionale);
-  if (idAzienda > 0) q.ParamByName("AZIENDA").setAsInteger(idAzienda);
-  q.ParamByName("ANNO").setAsInteger(dataDocumento.year());
-  q.Open();
-  const int r = q.Fields(0).isNull() ? 1 : q.Fields(0).asInteger() + 1;
-  q.Close();
-  return r;
-}
-
 bool EsisteUserNameUtente(const QString& userName) {
   // App user names are unique over all accounts: asked of the database by
   // the one name, so no other account's users are read.

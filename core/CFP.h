@@ -55,8 +55,6 @@ void getFieldsWhereToSL(const QString& NFields, const QString& FromTables, const
 int getUniqueID();
 int getTempID(const QString& generatore);
 QString GetCodice(const QString& TableName, const QString& Prefisso, const QString& NField);
-int GetNDocContabile(const QString& tipoDocumento, const QString& sessionale, int idAzienda,
-                     const QDate& dataDocumento);
 bool EsisteUserNameUtente(const QString& userName);
 
 // The shared functions module: options and data-set filters.

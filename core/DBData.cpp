@@ -84,6 +84,7 @@ void TMDBData::addQuery(const QueryDecl& d) {
   q->setObjectName(d.name);
   q->setSQL(d.sql);
   q->setUpdateTable(d.updateTable);
+  q->setOwnerWrites(d.ownerWrites);
   q->setGeneratorName(d.generator);
   q->setRefreshAll(d.refreshAll);
   q->setFetchGenerator(d.fetchGenerator);

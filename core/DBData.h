@@ -24,6 +24,8 @@ struct QueryDecl {
   DbConn conn = DbConn::Main;
   QString sql;
   QString updateTable;
+  // updateTable's rows are written by their owner, never posted from here.
+  bool ownerWrites = false;
   QString generator;
   bool refreshAll = false;      // re-read the whole row after Post
   bool fetchGenerator = true;   // false: the ID is left to the database

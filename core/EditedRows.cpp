@@ -42,6 +42,17 @@ RowValues Shown(plat::DbQuery& q, const QString& table) {
   return shownAt(q, q.connection()->tableColumns(table), q.RecNo() - 1);
 }
 
+RowValues Read(plat::DbQuery& q, const QString& table) {
+  if (!q.Active() || q.IsEmpty() || q.RecNo() < 1) return {};
+  const QStringList& tcols = q.connection()->tableColumns(table);
+  RowValues r;
+  for (int i = 0; i < q.FieldCount(); ++i) {
+    const QString f = q.fieldNames().at(i).toUpper();
+    if (f != "ACCOUNT" && tcols.contains(f)) r.insert(f, q.readValue(i));
+  }
+  return r;
+}
+
 QList<RowValues> ShownRows(plat::DbQuery& q, const QString& table) {
   QList<RowValues> rows;
   if (!q.Active()) return rows;

@@ -22,6 +22,8 @@ using plat::RowValues;
 // The current row of q as its editor shows it: every field that is a column
 // of table (the key too), but the account.
 RowValues Shown(plat::DbQuery& q, const QString& table);
+// The same as the row was read, before the edit pending on it.
+RowValues Read(plat::DbQuery& q, const QString& table);
 // The same for every row q holds.
 QList<RowValues> ShownRows(plat::DbQuery& q, const QString& table);
 

@@ -1,6 +1,6 @@
 #pragma once
 // Instalments of invoices and credit notes: the dated shares of a document's
-// total by its payment term, and their rows in SCADENZIARIO.
+// total by its payment term.
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -34,8 +34,3 @@ bool HasInstalments(const QString& tipoDoc);
 QString TipoScadenza(const QString& tipoDoc);
 
 }  // namespace scad
-
-// Rebuilds the instalments of the document with that internal number from its
-// total, date and payment term, replacing the old ones (paid ones too) in one
-// transaction: on a failure the old instalments stay and the result is false.
-bool CaricaScadenziario(const QString& NDocInterno);

@@ -91,7 +91,8 @@ void RegisterSharedQueries() {
        .sql = lavoSQL("LAVORAZIONI_PROG",
                       " CAST(COALESCE(r.SUPERFICIE, 0) / 10000 * COALESCE(t.PREZZO_HA, 0) AS DECIMAL(18,4))"
                       " AS COSTO_PREV"),
-       .updateTable = "LAVORAZIONI_PROG", .generator = "GEN_LAVORAZIONI_PROG_ID", .fetchGenerator = false,
+       .updateTable = "LAVORAZIONI_PROG", .ownerWrites = true, .generator = "GEN_LAVORAZIONI_PROG_ID",
+       .fetchGenerator = false,
        .aggregates = {{"SUM_SUPERFICIE", "SUM(SUPERFICIE)"}, {"SUM_LUNGHEZZA_FILARI", "SUM(LUNGHEZZA_FILARI)"},
                       {"SUM_COSTO_PREV", "SUM(COSTO_PREV)"}},
        .aggregatesActive = false},
@@ -118,7 +119,7 @@ void RegisterSharedQueries() {
        .updateTable = "MOVI_PROD_APPO", .generator = "GEN_MOVI_PROD_APPO_ID",
        .aggregates = {{"SUM_QTA_PRODOTTO", "SUM(QTA_PRODOTTO)"}}},
       {.name = "SQLFitoAppoAPP", .sql = "SELECT * FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT ORDER BY FITO_NOME, ID",
-       .updateTable = "FITO_APPO", .generator = "GEN_FITO_APPO_ID"},
+       .updateTable = "FITO_APPO", .ownerWrites = true, .generator = "GEN_FITO_APPO_ID"},
       {.name = "SQLLuoghiColtivati",
        .sql = "SELECT l.*, (SELECT SUM(z.SUPERFICIE_VITATA) FROM APPEZZAMENTO z JOIN PODERE p ON p.ID = z.PODERE"
               " AND p.ACCOUNT = z.ACCOUNT WHERE p.LUOGO = l.ID AND z.ACCOUNT = l.ACCOUNT) AS SUPERFICIE_VITATA"
@@ -168,7 +169,7 @@ void RegisterSharedQueries() {
               " LEFT JOIN FITOFARMACI f ON f.ID = p.FITOFARMACO AND f.ACCOUNT = p.ACCOUNT"
               " LEFT JOIN TIPO_COLTURA tc ON tc.ID = p.TIPO_COLTURA AND tc.ACCOUNT = p.ACCOUNT"
               " WHERE p.ACCOUNT = :ACCOUNT_ASSOCIATO ORDER BY p.DATA DESC, p.ID",
-       .updateTable = "TRATTAMENTI_PROG", .generator = "GEN_TRATTAMENTI_PROG_ID"},
+       .updateTable = "TRATTAMENTI_PROG", .ownerWrites = true, .generator = "GEN_TRATTAMENTI_PROG_ID"},
       {.name = "SQLFitoTC2", .conn = DbConn::Second,
        .sql = "SELECT * FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT_ASSOCIATO ORDER BY FITO_NREG, TIPO_COLTURA, ID",
        .updateTable = "FITO_COLTURA", .generator = "GEN_FITO_COLTURA_ID"},

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "AccountSql.h"
+#include "AlertRows.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -390,11 +391,7 @@ bool deleteRecordWithDocsAndImg(DbQuery& SQLLookup, const QString& TableName, co
     q.Close();
 
     // The record's alerts and its documents' alerts go with the documents.
-    accsql::Exec(
-        "DELETE FROM ALERT WHERE ACCOUNT = :ACCOUNT AND ((FROM_TABLE = :FROM_TABLE AND FROM_ID = :FROM_ID)"
-        " OR ID_DOCUMENTO IN (SELECT d.ID FROM DOCUMENTI d WHERE d.ACCOUNT = :ACCOUNT AND d.FROM_TABLE = :TAB2"
-        " AND d.FROM_ID = :ID2))",
-        {{"FROM_TABLE", TableName}, {"FROM_ID", fromId}, {"TAB2", TableName}, {"ID2", fromId}});
+    alertrows::RemoveOfRecord(TableName, fromId);
     accsql::Exec("DELETE FROM DOCUMENTI WHERE ACCOUNT = :ACCOUNT AND FROM_TABLE = :FROM_TABLE AND FROM_ID = :FROM_ID",
                  key);
     // The record itself last, in the same transaction: when it cannot go,

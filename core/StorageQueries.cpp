@@ -26,6 +26,7 @@ void RegisterStorageQueries() {
               " WHERE a.ACCOUNT = :ACCOUNT"
               " ORDER BY a.DATA_SCADENZA, a.AZIENDA, t.NOME",
        .updateTable = "ALERT",
+       .ownerWrites = true,
        .generator = "GEN_ALERT_ID"},
       {.name = "SQLTipoAlert", .sql = "SELECT * FROM TIPO_ALERT WHERE ACCOUNT = :ACCOUNT ORDER BY NOME",
        .updateTable = "TIPO_ALERT"},

@@ -15,6 +15,7 @@
 #include "DbQuery.h"
 #include "Guard.h"
 #include "Messages.h"
+#include "RaccoltaRows.h"
 #include "Storage.h"
 
 using plat::DbQuery;
@@ -90,16 +91,6 @@ QString DocRaccoltoSql(const harvest::RaccoltaFilter& f) {
   return sql;
 }
 
-QVariant NullIfZero(int v) { return v > 0 ? QVariant(v) : QVariant(); }
-
-// The delivery's columns by the names of their edits.
-void captionDelivery(DbQuery& q) {
-  for (const auto& [column, caption] : {std::pair{"QLI_CONSEGNATI", "Q.li"}, std::pair{"GRADI_BABO", "Gradi Babo"},
-                                        std::pair{"NOTE", "Note"}, std::pair{"NUMERO_DOC", "N. Doc"},
-                                        std::pair{"ORA_DOC", "Ora"}, std::pair{"RAGGRUPPAMENTO", "Documento"}})
-    q.setFieldCaption(column, caption);
-}
-QVariant TextOrNullV(const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed()); }
 }  // namespace
 
 void RegisterHarvestQueries() {
@@ -108,7 +99,7 @@ void RegisterHarvestQueries() {
        .updateTable = "DISCIPLINARE", .generator = "GEN_DISCIPLINARE_ID", .indexFieldNames = "ANNO_DISCIPLINARE:D;NOME"},
       {.name = "SQLDisciplinaVAR", .sql = kDisciplinaVarSql, .updateTable = "DISCIPLINARE_VAR",
        .generator = "GEN_DISCIPLINA_VAR_ID"},
-      {.name = "SQLRaccolta", .sql = kRaccoltaSql, .updateTable = "RACCOLTA", .generator = "GEN_RACCOLTA_ID",
+      {.name = "SQLRaccolta", .sql = kRaccoltaSql, .updateTable = "RACCOLTA", .ownerWrites = true, .generator = "GEN_RACCOLTA_ID",
        .aggregates = {{"SUM_QLI_CONSEGNATI", "SUM(QLI_CONSEGNATI)"}, {"AVG_GRADI_BABO", "AVG(GRADI_BABO)"}},
        .indexFieldNames = "DATA_DOC:D;NUMERO_DOC:D"},
       {.name = "SQLQta", .sql = kQtaSql, .updateTable = "EVENTO", .indexFieldNames = "DATA_EVENTO:D"},
@@ -146,66 +137,39 @@ bool IsDuplicateDelivery(DbQuery& q, const RaccoltaForm& f) {
 QString SaveDelivery(const RaccoltaForm& f, int& rowId, const QVariantMap* read) {
   if (const QString bad = RaccoltaBadNumbers(f); !bad.isEmpty()) return bad;
   try {
-    AtomicWork work;
-    if (rowId > 0 && read) edited::Unchanged("RACCOLTA", rowId, *read);
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    // A value its column cannot hold is refused by the name the window shows.
-    captionDelivery(q);
-    const QString cols =
-        "AZIENDA_PROPRIETARIA = :PROP, DISCIPLINARE = :DISC, ANNO_DISCIPLINARE = :ANNO, TIPO_COLTURA = :TC,"
-        " VARIETA_COLTURA = :VAR, QLI_CONSEGNATI = :QLI, GRADI_BABO = :BABO, LUOGHI_IDS = :LUO, PODERI_IDS = :POD,"
-        " APPEZZAMENTI_IDS = :APP, SUPERFICIE = :SUP, RAGGRUPPAMENTO = :RAG";
-    if (rowId <= 0) {
-      DbQuery g(&MDBData->FDConnection, &MDBData->FDTransaction);
-      g.setSQL("SELECT GEN_ID(GEN_RACCOLTA_ID, 1) FROM RDB$DATABASE");
-      g.Open();
-      rowId = g.Fields(0).asInteger();
-      g.Close();
-      accsql::Prepare(
-          q,
-          "INSERT INTO RACCOLTA (ID, ACCOUNT, AZIENDA_PROPRIETARIA, DISCIPLINARE, ANNO_DISCIPLINARE,"
-          " TIPO_COLTURA, VARIETA_COLTURA, QLI_CONSEGNATI, GRADI_BABO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS,"
-          " SUPERFICIE, RAGGRUPPAMENTO) VALUES (:ID, :ACCOUNT, :PROP, :DISC, :ANNO, :TC, :VAR, :QLI, :BABO,"
-          " :LUO, :POD, :APP, :SUP, :RAG)");
-    } else {
-      accsql::Prepare(q, "UPDATE RACCOLTA SET " + cols + " WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
+    raccoltarows::DeliveryRow r;
+    if (rowId > 0) {
+      // Columns the editor does not show (the document's file) keep their value.
+      const std::optional<raccoltarows::DeliveryRow> stored = raccoltarows::Read(rowId);
+      if (!stored) throw plat::DbError("riga " + QString::number(rowId) + " non trovata");
+      r = *stored;
     }
-    q.ParamByName("ID").setAsInteger(rowId);
-    q.ParamByName("PROP").setValue(f.proprietaria);
-    q.ParamByName("DISC").setValue(f.disciplinare);
-    q.ParamByName("ANNO").setValue(NullIfZero(f.annoDisciplinare));
-    q.ParamByName("TC").setValue(NullIfZero(f.tipoColtura));
-    q.ParamByName("VAR").setValue(NullIfZero(f.varieta));
-    q.ParamByName("QLI").setValue(stofExact(f.qli));
-    q.ParamByName("BABO").setValue(f.babo.trimmed().isEmpty() ? QVariant() : stofExact(f.babo));
-    q.ParamByName("LUO").setValue(f.luoghiIds);
-    q.ParamByName("POD").setValue(f.poderiIds);
-    q.ParamByName("APP").setValue(f.appezzamentiIds);
-    q.ParamByName("SUP").setValue(f.superficie);
-    q.ParamByName("RAG").setValue(f.raggruppamento);
-    q.ExecSQL();
-    if (q.RowsAffected() != 1) throw plat::DbError("riga " + QString::number(rowId) + " non trovata");
-
-    // The document-level columns are the same on every row of the document.
-    DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
-    captionDelivery(d);
-    accsql::Prepare(
-        d,
-        "UPDATE RACCOLTA SET AZIENDA_CHE_ESEGUE = :ESE, AZIENDA_CHE_TRASPORTA = :TRA,"
-        " DESTINATARIO_PRODOTTO = :DEST, DATA_RACCOLTO = :DR, DATA_DOC = :DD, NUMERO_DOC = :ND, ORA_DOC = :ORA,"
-        " TIPO_RACCOLTA = :TIPO, NOTE = :NOTE WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :RAG");
-    d.ParamByName("ESE").setValue(NullIfZero(f.cheEsegue));
-    d.ParamByName("TRA").setValue(NullIfZero(f.trasporta));
-    d.ParamByName("DEST").setValue(NullIfZero(f.destinatario));
-    d.ParamByName("DR").setValue(f.dataRaccolto.isValid() ? QVariant(f.dataRaccolto) : QVariant());
-    d.ParamByName("DD").setValue(f.dataDoc.isValid() ? QVariant(f.dataDoc) : QVariant());
-    d.ParamByName("ND").setValue(f.numeroDoc.trimmed());
-    d.ParamByName("ORA").setValue(TextOrNullV(f.ora.left(5)));
-    d.ParamByName("TIPO").setValue(f.tipoRaccolta.trimmed());
-    d.ParamByName("NOTE").setValue(f.note.trimmed());
-    d.ParamByName("RAG").setValue(f.raggruppamento);
-    d.ExecSQL();
-    work.commit();
+    auto positive = [](int v) { return v > 0 ? raccoltarows::Int(v) : std::nullopt; };
+    auto text = [](const QString& t) { return t.isNull() ? QString("") : t; };
+    r.aziendaProprietaria = f.proprietaria;
+    r.disciplinare = f.disciplinare;
+    r.annoDisciplinare = positive(f.annoDisciplinare);
+    r.tipoColtura = positive(f.tipoColtura);
+    r.varietaColtura = positive(f.varieta);
+    r.qliConsegnati = stofExact(f.qli);
+    r.gradiBabo = f.babo.trimmed().isEmpty() ? QVariant() : stofExact(f.babo);
+    r.luoghiIds = f.luoghiIds;
+    r.poderiIds = f.poderiIds;
+    r.appezzamentiIds = f.appezzamentiIds;
+    r.superficie = f.superficie;
+    r.raggruppamento = f.raggruppamento;
+    r.aziendaCheEsegue = positive(f.cheEsegue);
+    r.aziendaCheTrasporta = positive(f.trasporta);
+    r.destinatarioProdotto = positive(f.destinatario);
+    r.dataRaccolto = f.dataRaccolto;
+    r.dataDoc = f.dataDoc;
+    r.numeroDoc = text(f.numeroDoc.trimmed());
+    r.oraDoc = f.ora.left(5).trimmed().isEmpty() ? QString() : f.ora.left(5).trimmed();
+    r.tipoRaccolta = text(f.tipoRaccolta.trimmed());
+    r.note = text(f.note.trimmed());
+    r.id = rowId;
+    raccoltarows::Write(r, rowId > 0 ? read : nullptr);
+    rowId = r.id;
     return {};
   } catch (const plat::RowChanged&) {
     throw;
@@ -218,12 +182,7 @@ QString SaveDelivery(const RaccoltaForm& f, int& rowId, const QVariantMap* read)
 
 bool DeleteDocument(const QString& raggruppamento) {
   return GuardOr(false, [&] {
-    AtomicWork work;
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(q, "DELETE FROM RACCOLTA WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :RAG");
-    q.ParamByName("RAG").setAsString(raggruppamento);
-    q.ExecSQL();
-    work.commit();
+    raccoltarows::RemoveDocument(raggruppamento);
     return true;
   });
 }

@@ -21,6 +21,7 @@
 #include "LandLists.h"
 #include "LandSums.h"
 #include "Messages.h"
+#include "RaccoltaRows.h"
 #include "RecordEditor.h"
 #include "RegistryEdit.h"
 #include "ScreenFit.h"
@@ -202,10 +203,7 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
       return;
     const int id = righe_.FieldByName("ID").asInteger();
     const bool ok = RecordEditor::Guard([&] {
-      DbQuery d(&MDBData->FDConnection, nullptr);
-      accsql::Prepare(d, "DELETE FROM RACCOLTA WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
-      d.ParamByName("ID").setAsInteger(id);
-      d.ExecSQL();
+      raccoltarows::Remove(id);
     });
     if (ok && id == rigaForm_) rigaForm_ = 0;
     refreshRighe();
@@ -647,11 +645,7 @@ void TfrmRaccolta::Carica() {
   const int id = righe_.Active() && !righe_.IsEmpty() ? righe_.FieldByName("ID").asInteger() : 0;
   if (id <= 0) return;
   RecordEditor::Guard([&] {
-    DbQuery u(&MDBData->FDConnection, nullptr);
-    accsql::Prepare(u, "UPDATE RACCOLTA SET NOME_FILE_DOC = :NF WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
-    u.ParamByName("NF").setAsString(QFileInfo(target).fileName().toLower());
-    u.ParamByName("ID").setAsInteger(id);
-    u.ExecSQL();
+    raccoltarows::SetDocumentFile(id, QFileInfo(target).fileName().toLower());
   });
   refreshRighe();
   posizionaRighe(id);

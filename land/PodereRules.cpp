@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "AccountSql.h"
+#include "AlertRows.h"
 #include "Alerts.h"
 #include "AtomicWork.h"
 #include "CFP.h"
@@ -181,16 +182,7 @@ QString ClearPodereOmogeneo(const QString& podere) {
 
 bool EliminaAlertScadenza(const QString& table, int id, int tipoAlert) {
   if (!eliminaDocumentoeAlertdtpDATA(table, QString::number(id), tipoAlert, nullptr)) return false;
-  AtomicWork work;
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(q,
-      "DELETE FROM ALERT WHERE ACCOUNT = :ACCOUNT AND ID_TIPO_ALERT = :TIPO AND FROM_TABLE = :FROM_TABLE"
-      " AND FROM_ID = :FROM_ID");
-  q.ParamByName("TIPO").setAsInteger(tipoAlert);
-  q.ParamByName("FROM_TABLE").setAsString(table);
-  q.ParamByName("FROM_ID").setAsInteger(id);
-  q.ExecSQL();
-  work.commit();
+  alertrows::RemoveOfType(table, id, tipoAlert);
   return true;
 }
 

@@ -3,9 +3,11 @@
 #include <QDateTime>
 #include <QEvent>
 
+#include "AlertRows.h"
 #include "AlertRules.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "EditedRows.h"
 #include "RegistryEdit.h"
 #include "VCLEdit.h"
 #include "VCLFill.h"
@@ -51,6 +53,7 @@ void TfrmAlert::FormShow() {
               "SELECT ID, NOME FROM TIPO_ALERT WHERE ACCOUNT = :ACCOUNT AND TABELLA = 'ALERT' ORDER BY NOME", {},
               types);
   const bool editing = q_.state() == DbQuery::dsEdit;
+  if (q_.state() != DbQuery::dsInsert && !q_.IsEmpty()) read_ = edited::Shown(q_, "ALERT");
   if (q_.modified()) {
     auto setIfBlank = [&](const char* f, const QVariant& v) {
       if (reg::FieldBlank(q_, f)) q_.FieldByName(f).setValue(v);
@@ -120,6 +123,21 @@ QString TfrmAlert::MissingInfo() {
   r.tipo = q_.FieldByName("ID_TIPO_ALERT").value();
   r.scadenza = q_.FieldByName("DATA_SCADENZA").asDate();
   return alerts::AlertMissing(r);
+}
+
+bool TfrmAlert::BeforeAccept() {
+  // The list's data set only holds what was typed: the alert is written by its owner.
+  const bool nuovo = q_.state() == DbQuery::dsInsert;
+  alertrows::AlertRow r;
+  if (!nuovo) {
+    const std::optional<alertrows::AlertRow> stored = alertrows::Read(q_.FieldByName("ID").asInteger());
+    if (!stored) throw plat::RowChanged(plat::RowChanged::Deleted, plat::RowChanged::Saving);
+    r = *stored;
+  }
+  alertrows::Assign(r, edited::Shown(q_, "ALERT"));
+  alertrows::Write(r, nuovo ? nullptr : &read_);
+  q_.Cancel();
+  return true;
 }
 
 bool TfrmAlert::CancelQuery() {

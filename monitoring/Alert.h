@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QVariantMap>
 #include <memory>
 
 #include "DbEdits.h"
@@ -41,10 +42,12 @@ class TfrmAlert : public RecordEditor {
   void FormShow() override;
   QString MissingInfo() override;
   bool CancelQuery() override;
+  bool BeforeAccept() override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void showGG();
   std::unique_ptr<Ui::frmAlert> ui;
   plat::DbQuery& q_;
+  QVariantMap read_;  // the alert as shown, when one is edited
 };

@@ -1,6 +1,7 @@
 #include "AlertData.h"
 
 #include "AccountSql.h"
+#include "AlertRows.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -33,14 +34,7 @@ QStringList AlertDescrizioni(int account) {
   return out;
 }
 
-void EliminaAlertRiga(int id) {
-  AtomicWork work;
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(q, "DELETE FROM ALERT WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ID").setAsInteger(id);
-  q.ExecSQL();
-  work.commit();
-}
+void EliminaAlertRiga(int id) { alertrows::Remove(id); }
 
 QString AlertPrintSQL(const alerts::AlertCondition& cond, bool perDataAlert) {
   const QString rif = perDataAlert ? "DATEADD(DAY, -COALESCE(t.GG_PRIMA, 0), a.DATA_SCADENZA)" : "a.DATA_SCADENZA";

@@ -23,10 +23,12 @@
 #include "AlertSensoriTab.h"
 #include "AlertTipiTab.h"
 #include "AlertData.h"
+#include "AlertRows.h"
 #include "Alerts.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbEdits.h"
+#include "EditedRows.h"
 #include "Guard.h"
 #include "Messages.h"
 #include "Modules.h"
@@ -351,16 +353,9 @@ void TfrmMainAlert::setAttivo(bool on) {
   if (!SQLAlert.Active() || SQLAlert.IsEmpty()) return;
   bool fatto = false;
   if (!Guard([&] {
-    SQLAlert.Edit();
-    SQLAlert.FieldByName("ATTIVO").setValue(on ? "TRUE" : "FALSE");
-    if (on)
-      SQLAlert.FieldByName("DATA_SOSPENSIONE").clear();
-    else
-      SQLAlert.FieldByName("DATA_SOSPENSIONE").setValue(QDate::currentDate());
-    if (!CustomCommit(SQLAlert)) return;
+    const QVariantMap read = edited::Shown(SQLAlert, "ALERT");
+    alertrows::SetActive(SQLAlert.FieldByName("ID").asInteger(), on, QDate::currentDate(), &read);
     fatto = true;
-  }, "Errore ", [&] {
-    if (SQLAlert.modified()) SQLAlert.Cancel();
   }) || !fatto)
     return;
   FiltraAlert();

@@ -100,6 +100,11 @@ class DbQuery : public QObject {
   const QString& SQL() const { return sql_; }
   void setUpdateTable(const QString& table) { updateTable_ = table; }
   const QString& updateTable() const { return updateTable_; }
+  // The table's rows have a writer of their own: the data set keeps an
+  // editor's values (and the table's limits for its edits) but never posts
+  // or deletes them.
+  void setOwnerWrites(bool on) { ownerWrites_ = on; }
+  bool ownerWrites() const { return ownerWrites_; }
   void setGeneratorName(const QString& gen) { generator_ = gen; }
   const QString& generatorName() const { return generator_; }
   void setFetchGenerator(bool on) { fetchGenerator_ = on; }
@@ -188,6 +193,10 @@ class DbQuery : public QObject {
 
   // --- raw access for models and benchmarks
   QVariant valueAt(int visibleRow, int col) const;
+  // The current row's value as read: while the row is edited, the one before the edit.
+  QVariant readValue(int col) const {
+    return state_ == dsEdit && col < editBuffer_.size() ? editBuffer_.value(col) : valueAt(pos_, col);
+  }
   int sourceRowOf(int visibleRow) const { return view_.value(visibleRow, -1); }
   // Every row held, whatever the filter shows.
   int sourceRowCount() const { return int(rows_.size()); }
@@ -242,6 +251,7 @@ class DbQuery : public QObject {
   QString keyField_ = "ID";
   bool fetchGenerator_ = true;
   bool refreshAll_ = false;
+  bool ownerWrites_ = false;
   std::shared_ptr<RowFolder> folder_;
   int rowsAffected_ = 0;
 

@@ -83,6 +83,7 @@ void DbQuery::Cancel() {
 void DbQuery::Post() {
   if (!modified()) return;
   if (updateTable_.isEmpty()) throw DbError("Il data set non ha una tabella da aggiornare");
+  if (ownerWrites_) throw DbError("La tabella " + updateTable_ + " si scrive solo tramite il suo archivio");
   ensureOpen("scrittura");
   if (state_ == dsInsert)
     postInsert();
@@ -281,6 +282,7 @@ void DbQuery::Delete() {
   }
   if (state_ == dsEdit) Cancel();
   if (updateTable_.isEmpty()) throw DbError("Il data set non ha una tabella da aggiornare");
+  if (ownerWrites_) throw DbError("La tabella " + updateTable_ + " si scrive solo tramite il suo archivio");
   ensureOpen("cancellazione");
   const QString table = CheckIdent(updateTable_).toUpper();
   const QStringList& tcols = conn_->tableColumns(table);

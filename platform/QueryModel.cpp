@@ -102,7 +102,7 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const {
 }
 
 bool QueryModel::columnWritable(int column) const {
-  if (!query_ || !query_->connection() || query_->updateTable().isEmpty()) return false;
+  if (!query_ || !query_->connection() || query_->updateTable().isEmpty() || query_->ownerWrites()) return false;
   const QString f = fieldOfColumn(column).toUpper();
   if (f.isEmpty() || f == query_->keyField().toUpper() || f == "ACCOUNT") return false;
   try {

@@ -6,6 +6,7 @@
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
+#include "FitoAppoRows.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
@@ -239,7 +240,7 @@ bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& da
     plat::ShowMessage(assurdi);
     return false;
   }
-  deleteWhere("FITO_APPO", " AND ACCOUNT = :ACCOUNT");
+  fitoappo::Clear();
 
   // The products of the group, one per planned row, in the column of its kind.
   QList<Prodotto> prodotti;
@@ -325,38 +326,32 @@ bool controllaCaricaScarichiAPP(const QString& tpRaggruppamento, const QDate& da
                                                      QString(), false, false);
       const AppDosaggio d = AppDosa(superficie, quantita, p.doseMax.toDouble());
 
-      accsql::Exec(
-          "INSERT INTO FITO_APPO (ACCOUNT, DATA, FITOFARMACO, FITO_NOME, FITO_FERTI, UM_FITO, QTA_MAX_HA, TIPO_COLTURA,"
-          " NOME_COLTURA, LUOGHI_IDS, LUOGHI_NOMI, OPERATORI_IDS, NOME_OPERATORI, APPEZZA_NOMI, NOME_ATR, SUPERFICE,"
-          " QTA_TOT, QTA_HA, PERC_FITO_EROGATA, AZIENDA_NOMI, NOTE, TITOLO, QTA_A_MAGAZZINO, QTA_DA_ORDINARE_TERZ,"
-          " TP_ID, TP_RAGGRUPPAMENTO) VALUES (:ACCOUNT, :DATA, :PROD, :FITO_NOME, :FITO_FERTI, :UM, :QMAX, :TC, :NC,"
-          " :LIDS, :LNOMI, :OIDS, :ONOMI, :UTENTI, :ATR, :SUP, :QTOT, :QHA, :PERC, :SCAR, :NOTE, :TITOLO, :MAG,"
-          " :DELTA, :TP, :KEY)",
+      fitoappo::Insert(
           {{"DATA", data},
-           {"PROD", p.id},
+           {"FITOFARMACO", p.id},
            {"FITO_NOME", nome.empty() ? QVariant() : QVariant(nome.front().value("DESCRIZIONE").toString().left(128))},
            {"FITO_FERTI", p.fito ? "FITOFARMACO" : "FERTILIZZANTE"},
-           {"UM", p.um.isNull() ? QVariant() : QVariant(p.um.toString().left(16))},
-           {"QMAX", p.doseMax},
-           {"TC", p.tipoColtura},
-           {"NC", nc.empty() ? QVariant() : QVariant(nc.front().value("NOME").toString().left(16))},
-           {"LIDS", lista(luoghiIds).left(240)},
-           {"LNOMI", lista(luoghiNomi).left(640)},
-           {"OIDS", lista(opIds).left(240)},
-           {"ONOMI", lista(opNomi).left(200)},
-           {"UTENTI", utenti.isEmpty() ? QString("NESSUN OPERATORE") : lista(utenti).left(640)},
-           {"ATR", nomeAtr.left(128)},
-           {"SUP", superficie},
-           {"QTOT", quantita},
-           {"QHA", d.qtaHa},
-           {"PERC", d.perc},
-           {"SCAR", d.scarichi},
+           {"UM_FITO", p.um.isNull() ? QVariant() : QVariant(p.um.toString().left(16))},
+           {"QTA_MAX_HA", p.doseMax},
+           {"TIPO_COLTURA", p.tipoColtura},
+           {"NOME_COLTURA", nc.empty() ? QVariant() : QVariant(nc.front().value("NOME").toString().left(16))},
+           {"LUOGHI_IDS", lista(luoghiIds).left(240)},
+           {"LUOGHI_NOMI", lista(luoghiNomi).left(640)},
+           {"OPERATORI_IDS", lista(opIds).left(240)},
+           {"NOME_OPERATORI", lista(opNomi).left(200)},
+           {"APPEZZA_NOMI", utenti.isEmpty() ? QString("NESSUN OPERATORE") : lista(utenti).left(640)},
+           {"NOME_ATR", nomeAtr.left(128)},
+           {"SUPERFICE", superficie},
+           {"QTA_TOT", quantita},
+           {"QTA_HA", d.qtaHa},
+           {"PERC_FITO_EROGATA", d.perc},
+           {"AZIENDA_NOMI", d.scarichi},
            {"NOTE", d.note},
            {"TITOLO", d.titolo},
-           {"MAG", stock},
-           {"DELTA", stock - quantita},
-           {"TP", tpId},
-           {"KEY", tpRaggruppamento}});
+           {"QTA_A_MAGAZZINO", stock},
+           {"QTA_DA_ORDINARE_TERZ", stock - quantita},
+           {"TP_ID", tpId},
+           {"TP_RAGGRUPPAMENTO", tpRaggruppamento}});
     }
   }
   work.commit();

@@ -6,6 +6,7 @@
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
+#include "FitoAppoRows.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DBReport.h"
@@ -97,13 +98,10 @@ bool StampaCartello(const QVariant& modello, const QDate& data, const std::funct
     }
     {
       AtomicWork work;
-      accsql::Exec("DELETE FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT");
+      fitoappo::Clear();
       if (!nreg.isEmpty()) {
         const bool conData = dataTrattamento.isValid();
-        accsql::Exec(
-            "INSERT INTO FITO_APPO (ACCOUNT, FITOFARMACO, DATA, CERTIFICAZIONE, APPEZZA_NOMI, NOTE, GG_LAVORO, QTA_TOT,"
-            " AZIENDA_NOMI) VALUES (:ACCOUNT, :FITOFARMACO, :DATA, :CERTIFICAZIONE, :APPEZZA_NOMI, :NOTE, :GG_LAVORO,"
-            " :QTA_TOT, :AZIENDA_NOMI)",
+        fitoappo::Insert(
             {{"FITOFARMACO", primo},
              {"DATA", QDate::currentDate()},
              {"CERTIFICAZIONE", conData ? risposta : QString()},

@@ -18,6 +18,7 @@
 #include "ChartLook.h"
 #include "AccountSql.h"
 #include "AtomicWork.h"
+#include "FitoAppoRows.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
@@ -642,19 +643,7 @@ bool QdcSimulatore::CaricaFitoAppo(const QString& modo) {
         pr);
 
     AtomicWork work;
-    accsql::Exec("DELETE FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT");
-    accsql::Statement ins(
-        "INSERT INTO FITO_APPO (ACCOUNT, TITOLO, DATA, AZIENDA, NOME_AZIENDA, TIPO_COLTURA, SUPERFICE,"
-        " LUNGHEZZA_FILARI, FITOFARMACO, FITO_NOME, AVVERSITA, UM_FITO, COSTO_FITO_UM, COSTO_TOTALE,"
-        " PERC_FITO_EROGATA, QTA_MAX_HA, QTA_HA, QTA_TOT, QTA_TOT_TERZ, QTA_DA_ORDINARE_TERZ, COSTO_TOT_TERZ,"
-        " COSTO_TOT_ORD_TERZ, AZIENDA_TERZISTA, AZIENDA_TERZISTA_NOME, QTA_A_MAGAZZINO, QTA_DA_ORDINARE,"
-        " VALORE_ORDINE, LUOGHI_IDS, PODERI_IDS, N_PODERI, APPEZZAMENTI_IDS, TUTTI_POD, TUTTI_APZ, PODERI_NOMI,"
-        " APPEZZA_NOMI) VALUES (:ACCOUNT, :TITOLO, :DATA, :AZIENDA, :NOME_AZIENDA, :TIPO_COLTURA, :SUPERFICE,"
-        " :LUNGHEZZA_FILARI, :FITOFARMACO, :FITO_NOME, :AVVERSITA, :UM_FITO, :COSTO_FITO_UM, :COSTO_TOTALE,"
-        " :PERC_FITO_EROGATA, :QTA_MAX_HA, :QTA_HA, :QTA_TOT, :QTA_TOT_TERZ, :QTA_DA_ORDINARE_TERZ,"
-        " :COSTO_TOT_TERZ, :COSTO_TOT_ORD_TERZ, :AZIENDA_TERZISTA, :AZIENDA_TERZISTA_NOME, :QTA_A_MAGAZZINO,"
-        " :QTA_DA_ORDINARE, :VALORE_ORDINE, :LUOGHI_IDS, :PODERI_IDS, :N_PODERI, :APPEZZAMENTI_IDS, :TUTTI_POD,"
-        " :TUTTI_APZ, :PODERI_NOMI, :APPEZZA_NOMI)");
+    fitoappo::Clear();
     const QDateTime ora = QDateTime::currentDateTime();
     const int totale = int(righe.size());
     double costoTotale = 0;
@@ -726,12 +715,11 @@ bool QdcSimulatore::CaricaFitoAppo(const QString& modo) {
             {"PODERI_NOMI", taglia(SimNomiScelti(copPod, int(f.poderi.size()), f.nomiPoderi), 2000)},
             {"APPEZZA_NOMI", taglia(SimNomiScelti(copApz, int(f.appezzamenti.size()), f.nomiAppezza), 640)},
         };
-        ins.run(v);
+        fitoappo::Insert(v);
       }
     }
     if (terzista) {
-      accsql::Exec("UPDATE FITO_APPO SET COSTO_TOT_ORD_TERZ = :T WHERE ACCOUNT = :ACCOUNT",
-                   {{"T", double(qRound64(costoTotale))}});
+      fitoappo::SetOnAll("COSTO_TOT_ORD_TERZ", double(qRound64(costoTotale)));
     }
     work.commit();
   })) return false;

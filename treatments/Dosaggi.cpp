@@ -8,6 +8,7 @@
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
+#include "FitoAppoRows.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
@@ -145,11 +146,7 @@ bool stampaDosaggiFITO(const QString& modo, int idTP, const QList<int>& idsPoder
     }
 
     AtomicWork work;
-    {
-      DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
-      accsql::Prepare(d, "DELETE FROM FITO_APPO WHERE ACCOUNT = :ACCOUNT");
-      d.ExecSQL();
-    }
+    fitoappo::Clear();
     if (!gruppo.isEmpty()) {
       const QVariantMap& primo = gruppo.first();
       const double W = primo.value("ACQUA_HA_EROGATA").isNull() ? 0 : primo.value("ACQUA_HA_EROGATA").toDouble();
@@ -230,7 +227,7 @@ bool stampaDosaggiFITO(const QString& modo, int idTP, const QList<int>& idsPoder
           v["QTA_ACQUA_TOT"] = W;
           v["QTA_DA_ORDINARE"] = corr;
           v["QTA_A_MAGAZZINO"] = r.value("QTA_HA");
-          insertRow("FITO_APPO", v);
+          fitoappo::Insert(v);
         }
       }
     }

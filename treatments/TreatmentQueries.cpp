@@ -69,7 +69,7 @@ void RegisterTreatments() {
        .sql = "SELECT t.*, " + meseBreve("t.DATA") + " AS NOME_MESE, az.COLORE" + productColumns("t") + ", " +
               doseHaMx("t", "DOUBLE PRECISION") + " AS DOSE_HA_MX FROM TRATTAMENTI t" + productJoins("t") +
               " WHERE t.ACCOUNT = :ACCOUNT",
-       .updateTable = "TRATTAMENTI", .generator = "GEN_TRATTAMENTI_ID", .indexFieldNames = "DATA:D;ID:D"},
+       .updateTable = "TRATTAMENTI", .ownerWrites = true, .generator = "GEN_TRATTAMENTI_ID", .indexFieldNames = "DATA:D;ID:D"},
       {.name = "SQLTrattamenti_Program",
        .sql = "SELECT p.*, " + meseBreve("p.DATA") + " AS MESE_NOME, COALESCE(az.COLORE, m.COLORE) AS COLORE" +
               productColumns("p") + ", COALESCE(" + doseHaMx("p", "DECIMAL(18,2)") +
@@ -82,7 +82,7 @@ void RegisterTreatments() {
               " JOIN TIPO_TRATTAMENTO m ON m.ID = p.TIPO_TRATTAMENTO AND m.ACCOUNT = p.ACCOUNT" +
               productJoins("p", false) +
               " WHERE p.ACCOUNT = :ACCOUNT",
-       .updateTable = "TRATTAMENTI_PROG", .generator = "GEN_TRATTAMENTI_PROG_ID",
+       .updateTable = "TRATTAMENTI_PROG", .ownerWrites = true, .generator = "GEN_TRATTAMENTI_PROG_ID",
        .indexFieldNames = "DATA:D;AZIENDA;ID"},
       {.name = "SQLFItofarmaci", .sql = "SELECT * FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE, ID",
        .updateTable = "FITOFARMACI", .generator = "GEN_FITOFARMACI_ID"},

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "AccountSql.h"
+#include "PlannedWorkRows.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -242,10 +243,6 @@ QList<PlanLine> LoadPlannedWork(const PlanFilter& f) {
 
 namespace {
 
-// Inside the caller's transaction: the shared delete commits on its own.
-void DeleteGroupRows(const QString& code) {
-  accsql::Exec("DELETE FROM LAVORAZIONI_PROG WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :RAGGR", {{"RAGGR", code}});
-}
 
 // ":P0,:P1,…" for the estates, and their values.
 QString EstateMarks(const QList<int>& poderi, QVariantMap& params) {
@@ -287,44 +284,44 @@ QString SavePlannedWork(const PlanWork& w, const QList<QVariantMap>* read) {
                                : IdsOf("SELECT ID FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND PODERE IN (%IN%)"
                                        " ORDER BY ID",
                                        w.poderi);
-    DeleteGroupRows(w.code);
-    accsql::Statement q(
-        "INSERT INTO LAVORAZIONI_PROG (ACCOUNT, RAGGRUPPAMENTO, AZIENDA_CHE_ESEGUE, AZIENDA, DATA_INS,"
-        " DATA_ESEC_PREVISTA, DATA_FINE, GG_PREV, TIPO_COLTURA, TIPOLAVO, OPERATORI, OPERATORE_IDS, TRATTRICE,"
-        " TRATTRICE_IDS, ATTREZZATURA, ATTREZZATURA_IDS, PODERI, PODERI_IDS, NOME_PODERI, LUOGHI, LUOGHI_IDS,"
-        " APPEZZAMENTI, APPEZZAMENTI_IDS, PRODOTTI, PRODOTTI_IDS, TUTTI_APZ, SUPERFICIE, LUNGHEZZA_FILARI, NOTE)"
-        " VALUES (:ACCOUNT, :RAGGR, :CHE, :DOVE, :DA, :GIORNO, :A, :GG, :COLTURA, :TIPO, 1, :OPE, 1, :TRATT, 1, :ATR,"
-        " :NPOD, :POD, :NOMEPOD, :NLUO, :LUO, :NAPZ, :APZ, 0, '0', :TUTTI, :SUP, :LUNG, :NOTE)");
     const int days = PlanDays(w.from, w.to);
     auto idText = [](const QVariant& v) {
       return v.isNull() || v.toInt() <= 0 ? QVariant(QMetaType::fromType<QString>()) : QVariant(FormatIdList4({v.toInt()}));
     };
-    QVariantMap v{{"RAGGR", w.code},
-                  {"CHE", w.aziendaChe},
-                  {"DOVE", w.aziendaDove},
-                  {"DA", w.from},
-                  {"A", w.to},
-                  {"GG", days},
-                  {"COLTURA", w.tipoColtura},
-                  {"TIPO", w.tipoLavo},
-                  {"OPE", FormatIdList4({w.operatore})},
-                  {"TRATT", idText(w.trattrice)},
-                  {"ATR", idText(w.attrezzatura)},
-                  {"NPOD", qlonglong(w.poderi.size())},
-                  {"POD", FormatIdList4(w.poderi)},
-                  {"NOMEPOD", w.nomePoderi},
-                  {"NLUO", qlonglong(luoghi.size())},
-                  {"LUO", FormatIdList4(luoghi)},
-                  {"NAPZ", qlonglong(apz.size())},
-                  {"APZ", FormatIdList4(apz)},
-                  {"TUTTI", w.tuttiApz},
-                  {"SUP", double(w.superficie)},
-                  {"LUNG", double(w.lunghezzaFilari)},
-                  {"NOTE", w.note.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(w.note)}};
+    planrows::PlannedRow day = planrows::FromColumns(
+        {{"RAGGRUPPAMENTO", w.code},
+         {"AZIENDA_CHE_ESEGUE", w.aziendaChe},
+         {"AZIENDA", w.aziendaDove},
+         {"DATA_INS", w.from},
+         {"DATA_FINE", w.to},
+         {"GG_PREV", days},
+         {"TIPO_COLTURA", w.tipoColtura},
+         {"TIPOLAVO", w.tipoLavo},
+         {"OPERATORI", 1},
+         {"OPERATORE_IDS", FormatIdList4({w.operatore})},
+         {"TRATTRICE", 1},
+         {"TRATTRICE_IDS", idText(w.trattrice)},
+         {"ATTREZZATURA", 1},
+         {"ATTREZZATURA_IDS", idText(w.attrezzatura)},
+         {"PODERI", qlonglong(w.poderi.size())},
+         {"PODERI_IDS", FormatIdList4(w.poderi)},
+         {"NOME_PODERI", w.nomePoderi},
+         {"LUOGHI", qlonglong(luoghi.size())},
+         {"LUOGHI_IDS", FormatIdList4(luoghi)},
+         {"APPEZZAMENTI", qlonglong(apz.size())},
+         {"APPEZZAMENTI_IDS", FormatIdList4(apz)},
+         {"PRODOTTI", 0},
+         {"PRODOTTI_IDS", "0"},
+         {"TUTTI_APZ", w.tuttiApz},
+         {"SUPERFICIE", double(w.superficie)},
+         {"LUNGHEZZA_FILARI", double(w.lunghezzaFilari)},
+         {"NOTE", w.note.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(w.note)}});
+    std::vector<planrows::PlannedRow> rows;
     for (int i = 0; i < days; ++i) {
-      v.insert("GIORNO", w.from.addDays(i));
-      q.run(v);
+      day.DATA_ESEC_PREVISTA = w.from.addDays(i);
+      rows.push_back(day);
     }
+    planrows::ReplaceGroup(w.code, rows);
     work.commit();
   } catch (const plat::RowChanged& ex) {
     return ex.text();
@@ -334,11 +331,7 @@ QString SavePlannedWork(const PlanWork& w, const QList<QVariantMap>* read) {
   return {};
 }
 
-void DeletePlannedGroup(const QString& code) {
-  AtomicWork work;
-  DeleteGroupRows(code);
-  work.commit();
-}
+void DeletePlannedGroup(const QString& code) { planrows::RemoveGroup(code); }
 
 Area PlantationArea(int tipoColtura, const QList<int>& poderi) {
   Area a;

@@ -24,6 +24,7 @@
 #include "GanttData.h"
 #include "Guard.h"
 #include "HoursRows.h"
+#include "PlannedWorkRows.h"
 #include "LandLists.h"
 #include "LandSums.h"
 #include "LavoDelete.h"
@@ -704,16 +705,12 @@ void TfrmLavorazione::btInserisciLavorazioneClick() {
       }
       work.commit();
     } else {
-      QStringList sets, marks;
-      for (auto it = cols.cbegin(); it != cols.cend(); ++it) {
-        if (it.key() != "RAGGRUPPAMENTO") sets << it.key() + " = :" + it.key();
-        marks << ":" + it.key();
+      auto rows = planrows::ReadGroup(code);
+      if (rows.empty()) planrows::Insert(planrows::FromColumns(cols));
+      for (planrows::PlannedRow& r : rows) {
+        planrows::SetColumns(r, cols);
+        planrows::Update(r);
       }
-      accsql::Exec(updated ? "UPDATE LAVORAZIONI_PROG SET " + sets.join(", ") +
-                                 " WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :RAGGRUPPAMENTO"
-                           : "INSERT INTO LAVORAZIONI_PROG (ACCOUNT, " + cols.keys().join(", ") +
-                                 ") VALUES (:ACCOUNT, " + marks.join(", ") + ")",
-                   cols);
       work.commit();
     }
   } catch (const plat::RowChanged& ex) {

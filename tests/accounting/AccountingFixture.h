@@ -10,6 +10,7 @@
 #include "CFP.h"
 #include "RegisterAccounting.h"
 #include "Scadenziario.h"
+#include "ScadenziarioRows.h"
 #include "Storage.h"
 #include "TestSupport.h"
 

@@ -181,6 +181,29 @@ TEST_F(DocumentRowsTest, AnOverLongTextIsRefusedNamingTheFieldAndNothingIsWritte
 
 // The writer is the only source that changes the table; the schema, its
 // upgrade, the benchmarks and the tests' own set-up aside.
+TEST_F(DocumentRowsTest, NumbersRestartPerYearAndCompanyInTheEmptySeries) {
+  const QDate d(2026, 5, 4);
+  EXPECT_EQ(docrows::NextNumber("FATTURA", 1, d.year()), 1);
+  const QVariantList rows[] = {
+      {100, "FATTURA", QVariant(), 1, 2026, 4}, {100, "FATTURA", "", 1, 2026, 6},
+      {100, "FATTURA", "B", 1, 2026, 9},        {100, "FATTURA", QVariant(), 2, 2026, 11},
+      {100, "FATTURA", QVariant(), 1, 2025, 40}, {200, "FATTURA", QVariant(), 1, 2026, 70},
+      {100, "DDT", QVariant(), 1, 2026, 3},
+  };
+  for (const auto& r : rows)
+    testsupport::Exec(other, "INSERT INTO DOCUMENTI_GEST (ACCOUNT, TIPO_DOC, SESSIONALE, AZIENDA, ANNO, NUMERO_DOC) "
+                             "VALUES (?, ?, ?, ?, ?, ?)", r);
+  const struct {
+    int azienda, anno, next;
+    const char* why;
+  } cases[] = {
+      {1, 2026, 7, "'' and NULL series alike, a named series apart"},
+      {0, 2026, 12, "every company"},
+      {1, 2027, 1, "a new year"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(docrows::NextNumber("FATTURA", c.azienda, c.anno), c.next) << c.why;
+}
+
 TEST(DocumentRowsSource, NoOtherFileWritesDocumentRows) {
   const QRegularExpression writes(
       R"((INSERT\s+INTO|UPDATE(\s+OR\s+INSERT\s+INTO)?|DELETE\s+FROM|MERGE\s+INTO)\s+DOCUMENTI_GEST\b)"

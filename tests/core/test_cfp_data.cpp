@@ -115,25 +115,6 @@ TEST_F(CfpData, GetCodiceCountsNumericallyPerAccount) {
   EXPECT_EQ(GetCodice("LUOGO", "NO_ACCOUNT", "CODICE"), "NO_ACCOUNT0001");
 }
 
-TEST_F(CfpData, DocumentNumbersRestartPerYearSeriesAndCompany) {
-  const QDate d(2026, 5, 4);
-  EXPECT_EQ(GetNDocContabile("FATTURA", "", 1, d), 1);
-  const QVariantList rows[] = {
-      {100, "FATTURA", QVariant(), 1, 2026, 4}, {100, "FATTURA", "", 1, 2026, 6},
-      {100, "FATTURA", "B", 1, 2026, 9},        {100, "FATTURA", QVariant(), 2, 2026, 11},
-      {100, "FATTURA", QVariant(), 1, 2025, 40}, {200, "FATTURA", QVariant(), 1, 2026, 70},
-      {100, "DDT", QVariant(), 1, 2026, 3},
-  };
-  for (const auto& r : rows)
-    Exec(main(), "INSERT INTO DOCUMENTI_GEST (ACCOUNT, TIPO_DOC, SESSIONALE, AZIENDA, ANNO, NUMERO_DOC) "
-                 "VALUES (?, ?, ?, ?, ?, ?)", r);
-  EXPECT_EQ(GetNDocContabile("FATTURA", "", 1, d), 7);   // '' and NULL series alike
-  EXPECT_EQ(GetNDocContabile("FATTURA", "B", 1, d), 10);
-  EXPECT_EQ(GetNDocContabile("FATTURA", "", 0, d), 12);  // all companies
-  EXPECT_EQ(GetNDocContabile("FATTURA", "", 1, QDate(2027, 1, 2)), 1);
-  EXPECT_EQ(GetNDocContabile("FATTURA", "X'Y", 1, d), 1);
-}
-
 TEST_F(CfpData, IdentifiersComeFromTheGenerator) {
   const int a = getUniqueID(), b = getUniqueID();
   EXPECT_EQ(b, a + 1);

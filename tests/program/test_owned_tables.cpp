@@ -11,9 +11,17 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "AlertRows.h"
+#include "CoreQueries.h"
+#include "DBData.h"
 #include "DocumentRows.h"
+#include "FitoAppoRows.h"
 #include "HoursRows.h"
+#include "PlannedWorkRows.h"
+#include "RaccoltaRows.h"
 #include "RowTable.h"
+#include "ScadenziarioRows.h"
+#include "Subsystems.h"
 #include "TestData.h"
 #include "TreatmentRows.h"
 
@@ -25,7 +33,9 @@ using rowtable::Kind;
 // Every table a rows file states, with that file.
 std::vector<Described> Owned() {
   std::vector<Described> all;
-  for (const auto& some : {hours::Tables(), trows::Tables(), docrows::Tables()})
+  for (const auto& some : {hours::Tables(), trows::Tables(), docrows::Tables(), alertrows::Tables(),
+                                  raccoltarows::Tables(), planrows::Tables(),
+                                  scadrows::Tables(), fitoappo::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
@@ -159,6 +169,45 @@ TEST(OwnedTables, ColumnsAreTheCataloguesFreshAndUpgraded) {
       EXPECT_EQ(differ.join('\n').toStdString(), "");
     }
   }
+}
+
+// A window's data set may hold an owned table's row while it is edited, for
+// the limits of its edits, but the row goes to the table's owner: posting or
+// deleting it from the data set is refused, and no data set declared or made
+// in a window posts to an owned table.
+TEST(OwnedTables, NoDataSetPostsThem) {
+  QStringList owned;
+  for (const Described& t : Owned()) owned << t.table;
+  RegisterCoreQueries();
+  RegisterSubsystems();
+  QStringList found;
+  for (const QueryDecl& d : RegisteredQueryDecls())
+    if (owned.contains(d.updateTable.toUpper()) && !d.ownerWrites) found << d.name + " posts " + d.updateTable;
+  const QMap<QString, QString> sources = Sources();
+  for (const QString& table : owned) {
+    const QRegularExpression made(R"(setUpdateTable\s*\(\s*")" + QRegularExpression::escape(table) + "\"");
+    for (auto s = sources.cbegin(); s != sources.cend(); ++s)
+      if (s.value().contains(made)) found << "a data set in " + s.key() + " posts " + table;
+  }
+  EXPECT_EQ(found.join('\n').toStdString(), "");
+
+  QTemporaryDir dir;
+  plat::DbConnection conn("owned_tables_post");
+  testsupport::ConnectLocal(conn, testsupport::CopyTemplate(dir, "main.fdb"));
+  plat::DbTransaction tr(&conn);
+  plat::DbQuery q(&conn, &tr);
+  q.setSQL("SELECT * FROM ALERT WHERE ACCOUNT = 100");
+  q.setUpdateTable("ALERT");
+  q.setOwnerWrites(true);
+  q.Open();
+  const int before = q.RecordCount();
+  q.Insert();
+  q.FieldByName("ACCOUNT").setValue(100);
+  q.FieldByName("DESCRIZIONE").setValue("scritto dalla finestra");
+  EXPECT_THROW(q.Post(), plat::DbError);
+  q.Cancel();
+  q.Refresh();
+  EXPECT_EQ(q.RecordCount(), before);
 }
 
 }  // namespace

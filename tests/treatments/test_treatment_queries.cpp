@@ -65,12 +65,14 @@ TEST_F(TreatmentQueries, DoneTreatmentsWithComputedColumnsNewestFirst) {
     EXPECT_EQ(q.FieldByName("DOSE_HA_MX").isNull(), expected[i].dose.isNull());
     if (!expected[i].dose.isNull()) EXPECT_DOUBLE_EQ(q.FieldByName("DOSE_HA_MX").asFloat(), 4.0);
   }
-  // Editors write through it with the account and the generator.
+  // Editors hold their values in it, but the rows go to the treatments' writer:
+  // the list itself never stores one.
   q.Insert();
   q.FieldByName("DATA").setValue(QDate(2024, 2, 2));
   q.FieldByName("FITOFARMACO").setValue(50);
-  q.Post();
-  EXPECT_EQ(Count("TRATTAMENTI", "ACCOUNT = 100 AND DATA = '2024-02-02'"), 1);
+  EXPECT_THROW(q.Post(), plat::DbError);
+  q.Cancel();
+  EXPECT_EQ(Count("TRATTAMENTI", "ACCOUNT = 100 AND DATA = '2024-02-02'"), 0);
 }
 
 TEST_F(TreatmentQueries, PlannedTreatmentsWithCoverageAndModel) {

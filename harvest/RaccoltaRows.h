@@ -1,0 +1,57 @@
+#pragma once
+// The one writer of RACCOLTA: a delivery row with every column once. The
+// harvest editor fills a row and hands it over; the columns of the delivery
+// document (who harvests and carries, recipient, dates, number, time, kind,
+// note) are the same on every row of the document, and writing a row gives
+// them to the others. A value its column cannot hold is refused, by the name
+// the editor shows, before anything is written.
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <optional>
+#include <vector>
+
+#include "RowTable.h"
+
+namespace raccoltarows {
+
+using Int = std::optional<int>;
+
+// A null text is stored as NULL, an empty one as ''; an invalid date as NULL.
+struct DeliveryRow {
+  int id = 0;  // 0: not stored yet
+  Int aziendaProprietaria, aziendaCheEsegue, aziendaCheTrasporta, destinatarioProdotto;
+  Int disciplinare, annoDisciplinare, tipoColtura, varietaColtura;
+  QDate dataRaccolto;
+  QString numeroDoc;
+  QDate dataDoc;
+  QString oraDoc;
+  QVariant qliConsegnati, gradiBabo;  // exact as typed (a scaled decimal)
+  QString luoghiIds, poderiIds, appezzamentiIds;
+  std::optional<double> superficie;  // square metres
+  QString tipoRaccolta, note;
+  QString raggruppamento;  // the document's code
+  QString nomeFileDoc;
+
+  bool operator==(const DeliveryRow&) const = default;
+};
+
+std::vector<rowtable::Described> Tables();
+
+// The session's account's row; none when the identifier is not one of them.
+std::optional<DeliveryRow> Read(int id);
+
+// Stores the row (id 0: a new one, whose id is set) and gives its document
+// columns to every row of its document, in one transaction. read: the row as
+// the editor read it; a row stored otherwise since is not rewritten
+// (plat::RowChanged). Throws plat::DbError with nothing written.
+void Write(DeliveryRow& row, const QVariantMap* read = nullptr);
+
+int Remove(int id);
+// Every row of the account's document.
+int RemoveDocument(const QString& raggruppamento);
+// The file of the delivery document, once it is in storage.
+int SetDocumentFile(int id, const QString& nomeFile);
+
+}  // namespace raccoltarows

@@ -1,0 +1,41 @@
+#pragma once
+// The one writer of LAVORAZIONI_PROG, the planned operations: a row is a
+// value with every column once, named as the column. The planning windows
+// fill rows (or column values by name) and hand them over; a value its column
+// cannot hold is refused before anything is written.
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <vector>
+
+#include "RowTable.h"
+
+namespace planrows {
+
+struct PlannedRow {
+  QVariant ID, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA, AZIENDA_CHE_ESEGUE, TIPOLAVO, TIPO_COLTURA, LUOGHI_IDS,
+      PODERI_IDS, APPEZZAMENTI_IDS, OPERATORE_IDS, ATTREZZATURA_IDS, TRATTRICE_IDS, OPERATORI, TUTTI_APZ,
+      RAGGRUPPAMENTO, DATA_INS, DATA_FINE, TRATTRICE, ATTREZZATURA, PODERI, NOME_PODERI, LUOGHI, APPEZZAMENTI,
+      PRODOTTI, PRODOTTI_IDS, SUPERFICIE, LUNGHEZZA_FILARI, NOTE;
+};
+
+std::vector<rowtable::Described> Tables();
+
+// A row from column values by name, or those values set on a row (an unknown
+// name is an error of the caller).
+PlannedRow FromColumns(const QVariantMap& cols);
+void SetColumns(PlannedRow& r, const QVariantMap& cols);
+
+// The account's rows of a planned operation (one a day), by ID.
+std::vector<PlannedRow> ReadGroup(const QString& raggruppamento);
+
+// In the caller's work: a new row (the database numbers it), or every column
+// of the stored row with the row's ID (the rows changed, 0: not there).
+void Insert(const PlannedRow& r);
+int Update(const PlannedRow& r);
+// The operation's rows deleted; how many.
+int RemoveGroup(const QString& raggruppamento);
+// The operation's rows replaced by these, in one work.
+void ReplaceGroup(const QString& raggruppamento, const std::vector<PlannedRow>& rows);
+
+}  // namespace planrows
