@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "DBReport.h"
 #include "EditedRows.h"
 #include "CFP.h"
 #include "ContaAnagData.h"

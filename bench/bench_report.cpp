@@ -18,6 +18,8 @@
 
 #include "CFP.h"
 #include "DBData.h"
+#include "DBReport.h"
+#include "DocQueries.h"
 #include "Messages.h"
 #include "PrintDocGest.h"
 #include "Report.h"

@@ -5,10 +5,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
 #include "LockWait.h"
+#include "Session.h"
 
 using plat::DbQuery;
 

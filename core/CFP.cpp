@@ -12,12 +12,6 @@ using plat::DbQuery;
 
 // ---------------------------------------------------------------- wrappers
 
-void CustomOpenQuery(DbQuery& SQLToOpen) {
-  // Bound on an open data set too, for its next Refresh: Reopen would read it again at once.
-  if (plat::DbParam* p = SQLToOpen.FindParam("ACCOUNT")) p->setAsInteger(AccountUtente);
-  SQLToOpen.Open();
-}
-
 bool CustomCommit(DbQuery& SQLToCommit) {
   plat::DbTransaction& main = MDBData->FDTransaction;
   plat::DbTransaction* own = SQLToCommit.transaction();

@@ -11,9 +11,9 @@
 
 #include "CFPText.h"
 #include "DbQuery.h"
+#include "Session.h"
 
-// ---- globals of the running program
-inline int AccountUtente = 0;
+// ---- globals of the running program (the account is in Session.h)
 inline QString SupervisorID;
 inline QString URL_Nome;
 inline QString MainMenuCaption;
@@ -24,9 +24,7 @@ inline QString StileIcone = "N";
 inline QString StileIconeSEL = "O";
 inline Qt::WindowState FormSize = Qt::WindowNoState;
 
-// ---- wrappers
-// Binds ACCOUNT (when the query has it) and opens the query unless open.
-void CustomOpenQuery(plat::DbQuery& SQLToOpen);
+// ---- wrappers (CustomOpenQuery is in Session.h)
 // Each shows "Errore " + the error text on failure and returns false.
 bool CustomCommit(plat::DbQuery& SQLToCommit);
 bool CustomCommitTransaction(plat::DbTransaction& TRS);

@@ -1,6 +1,6 @@
 #include "CoreQueries.h"
 
-#include "DBData.h"
+#include "QueryDecls.h"
 #include "DocQueries.h"
 #include "SharedQueries.h"
 #include "StorageQueries.h"

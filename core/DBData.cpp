@@ -2,37 +2,18 @@
 
 #include <atomic>
 
-#include "CFP.h"
 #include "CoreQueries.h"
+#include "Session.h"
 
 TMDBData* MDBData = nullptr;
 
 namespace {
-std::vector<QueryDecl>& catalog() {
-  static std::vector<QueryDecl> c;
-  return c;
-}
-
 // Qt names connections process-wide; a suffix lets tests make several modules.
 QString uniqueName(const char* base) {
   static std::atomic<int> n{0};
   return QString("%1#%2").arg(QString::fromLatin1(base)).arg(++n);
 }
 }  // namespace
-
-void RegisterQueryDecls(const std::vector<QueryDecl>& decls) {
-  for (const QueryDecl& d : decls) {
-    bool replaced = false;
-    for (QueryDecl& e : catalog())
-      if (e.name.compare(d.name, Qt::CaseInsensitive) == 0) {
-        e = d;
-        replaced = true;
-      }
-    if (!replaced) catalog().push_back(d);
-  }
-}
-
-const std::vector<QueryDecl>& RegisteredQueryDecls() { return catalog(); }
 
 TMDBData::TMDBData(QObject* parent)
     : QObject(parent),
@@ -45,12 +26,12 @@ TMDBData::TMDBData(QObject* parent)
   SQLDEMO.setGeneratorName("GEN_HARDWARE_ID");
   SQLStorage.setGeneratorName("GEN_HARDWARE_ID");
   RegisterCoreQueries();
-  for (const QueryDecl& d : catalog()) addQuery(d);
+  for (const QueryDecl& d : RegisteredQueryDecls()) addQuery(d);
 }
 
 TMDBData::~TMDBData() {
   // The report module's queries run on these connections: it goes first.
-  if (MDBReport && MDBReport->data() == this) delete MDBReport;
+  if (closingHook) closingHook(this);
   DisconnectAll();
   if (MDBData == this) MDBData = nullptr;
 }

@@ -13,34 +13,7 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "DbScript.h"
-
-// Which connection a shared query runs on.
-enum class DbConn { Main, AccountDB, Comuni, Second, Demo, Storage };
-
-// One shared query, declared once: adding a query is one entry in its
-// subsystem's table.
-struct QueryDecl {
-  QString name;
-  DbConn conn = DbConn::Main;
-  QString sql;
-  QString updateTable;
-  // updateTable's rows are written by their owner, never posted from here.
-  bool ownerWrites = false;
-  QString generator;
-  bool refreshAll = false;      // re-read the whole row after Post
-  bool fetchGenerator = true;   // false: the ID is left to the database
-  std::vector<plat::AggregateDecl> aggregates;
-  bool aggregatesActive = true;
-  bool filtered = false;
-  // Order kept in memory ("DATA:D;ID:D"): the server would sort whole wide rows.
-  QString indexFieldNames;
-  // Parameter values bound once at creation, as a design value would be.
-  QVariantMap params;
-};
-
-// Subsystems add their tables of shared queries before the data module is made.
-void RegisterQueryDecls(const std::vector<QueryDecl>& decls);
-const std::vector<QueryDecl>& RegisteredQueryDecls();
+#include "QueryDecls.h"
 
 class TMDBData : public QObject {
   Q_OBJECT
@@ -96,6 +69,10 @@ class TMDBData : public QObject {
   // Closes every query and disconnects every connection.
   void DisconnectAll();
 
+  // What runs on a data module's connections from above it (the report
+  // module) and must go before they close; set once by that module.
+  static inline void (*closingHook)(TMDBData* data) = nullptr;
+
  private:
   void addQuery(const QueryDecl& d);
   QHash<QString, std::shared_ptr<plat::DbQuery>> queries_;
@@ -104,6 +81,3 @@ class TMDBData : public QObject {
 };
 
 extern TMDBData* MDBData;
-
-// The report module lives in its own header; every user of the data module sees it.
-#include "DBReport.h"

@@ -66,11 +66,6 @@ const std::pair<const char*, const char*> kPipelines[] = {
     {"dbpRame", "SQLRame"},
 };
 
-std::vector<QueryDecl>& catalog() {
-  static std::vector<QueryDecl> c;
-  return c;
-}
-
 // The texts a print does not replace, and a first text for the others: the
 // printing subsystems give theirs when they register.
 void declareDefaults() {
@@ -117,22 +112,12 @@ void declareDefaults() {
 
 }  // namespace
 
-void RegisterReportQueryDecls(const std::vector<QueryDecl>& decls) {
-  for (const QueryDecl& d : decls) {
-    bool replaced = false;
-    for (QueryDecl& e : catalog())
-      if (e.name.compare(d.name, Qt::CaseInsensitive) == 0) {
-        // A declaration without text does not undo a subsystem's text.
-        if (!d.sql.isEmpty() || e.sql.isEmpty()) e = d;
-        replaced = true;
-      }
-    if (!replaced) catalog().push_back(d);
-  }
-}
-
 TMDBReport::TMDBReport(TMDBData* data, QObject* parent) : QObject(parent), data_(data) {
   declareDefaults();
-  for (const QueryDecl& d : catalog()) {
+  TMDBData::closingHook = [](TMDBData* closing) {
+    if (MDBReport && MDBReport->data() == closing) delete MDBReport;
+  };
+  for (const QueryDecl& d : RegisteredReportQueryDecls()) {
     auto q = std::make_shared<plat::DbQuery>(&data->FDConnection, &data->FDTransaction);
     q->setObjectName(d.name);
     if (!d.sql.isEmpty()) q->setSQL(d.sql);

@@ -10,18 +10,14 @@
 #include <vector>
 
 #include "DbQuery.h"
+#include "QueryDecls.h"
 #include "Report.h"
 #include "ReportDesigner.h"
 
 class TMDBData;
-struct QueryDecl;
 
 // The name of the report template being loaded ("Scadenze per Data Scadenza.rtm").
 inline QString TemplateFilename;
-
-// A report query, declared once; a subsystem that prints gives it its text.
-// Declared like the data module's queries (name, sql, updateTable, ...).
-void RegisterReportQueryDecls(const std::vector<QueryDecl>& decls);
 
 class TMDBReport : public QObject {
   Q_OBJECT

@@ -18,6 +18,7 @@
 #include "Application.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "DBReport.h"
 #include "EngineLock.h"
 #include "Guard.h"
 #include "Installation.h"

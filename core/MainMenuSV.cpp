@@ -18,6 +18,7 @@
 #include <exception>
 
 #include "CFP.h"
+#include "DBReport.h"
 #include "Guard.h"
 #include "Options.h"
 #include "DBData.h"

@@ -35,7 +35,3 @@ QString RiepilogoIva(const QList<AliquotaDoc>& aliquote);
 
 // "DocumentoContabileFor.rtm" for "FATTURA FOR" and "NOTA CREDITO FOR".
 QString TemplateDocGest(const QString& tipoDoc);
-
-// The report query; oneDocument adds the condition on :NDOC_INTERNO. The
-// lengths are those of the VAT summary, logo path and instalment texts.
-QString DocGestSQL(bool oneDocument, int ivaLen = 2000, int logoLen = 1000, int scadenzeLen = 2000);

@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "DBData.h"
+#include "QueryDecls.h"
 
 namespace {
 

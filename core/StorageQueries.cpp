@@ -1,6 +1,6 @@
 #include "StorageQueries.h"
 
-#include "DBData.h"
+#include "QueryDecls.h"
 
 void RegisterStorageQueries() {
   static bool done = false;

@@ -9,6 +9,7 @@
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
+#include "DBReport.h"
 #include "EditedRows.h"
 #include "CFP.h"
 #include "DBData.h"

@@ -10,6 +10,7 @@
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
+#include "DBReport.h"
 #include "Disciplinare.h"
 #include "FlowLayout.h"
 #include "HarvestCombos.h"

@@ -19,6 +19,7 @@
 #include "CFPText.h"
 #include "ChartLook.h"
 #include "DBData.h"
+#include "DBReport.h"
 #include "DisciplinareVAR.h"
 #include "FirstShown.h"
 #include "HarvestCombos.h"

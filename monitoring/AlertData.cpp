@@ -6,6 +6,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "DBReport.h"
 #include "Messages.h"
 #include "Report.h"
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "DBReport.h"
 #include "EditedRows.h"
 #include "AccountSql.h"
 #include "AtomicWork.h"

@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QTabWidget>
 
+#include "DBReport.h"
 #include "ReportPreview.h"
 #include "CaricaDocumentiContabili.h"
 #include "DbGrid.h"

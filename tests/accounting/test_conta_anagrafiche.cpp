@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "DBReport.h"
 #include "ReportPreview.h"
 #include "AccountingFixture.h"
 #include "ContaAnagRules.h"

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "DBReport.h"
 #include "ReportPreview.h"
 #include "DBData.h"
 #include "PrintDocGest.h"

@@ -28,6 +28,7 @@
 
 #include "CFP.h"
 #include "DBData.h"
+#include "DBReport.h"
 #include "DBVersion.h"
 #include "Installation.h"
 #include "LocalSettings.h"

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 
+#include "DBReport.h"
 #include "HarvestData.h"
 #include "HarvestFixture.h"
 

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 
+#include "DBReport.h"
 #include "HarvestFixture.h"
 #include "YieldData.h"
 

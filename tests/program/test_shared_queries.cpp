@@ -17,6 +17,7 @@
 
 #include "CFP.h"
 #include "DBData.h"
+#include "DBReport.h"
 #include "EditedRows.h"
 #include "Messages.h"
 #include "Schema.h"

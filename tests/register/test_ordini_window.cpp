@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+#include "DBReport.h"
 #include "ReportPreview.h"
 #include "CFP.h"
 #include "DbGrid.h"

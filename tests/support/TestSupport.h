@@ -10,6 +10,7 @@
 
 #include "CFP.h"
 #include "DBData.h"
+#include "DBReport.h"
 #include "Messages.h"
 #include "TestData.h"
 

@@ -1,0 +1,132 @@
+// Core's modules (a header with its source) include each other downwards only:
+// no two modules reach each other, and the data layer (connections, the
+// account helper, transactions, the query declarations) includes nothing of
+// the function collection, the prints or the storage above it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+// Module -> the modules it includes, each with the first line doing it ("CFP.cpp:4").
+using Graph = QMap<QString, QMap<QString, QString>>;
+
+// The module graph of one folder's files (file name -> text). A module is a
+// header with its source; a source without a header of its own is none.
+Graph ModuleGraph(const QMap<QString, QString>& files) {
+  QSet<QString> modules;
+  for (auto it = files.begin(); it != files.end(); ++it)
+    if (it.key().endsWith(".h")) modules.insert(it.key().chopped(2));
+  static const QRegularExpression include(R"(^\s*#\s*include\s*["<]([^">]+)[">])");
+  Graph g;
+  for (const QString& m : modules) g[m];
+  for (auto it = files.begin(); it != files.end(); ++it) {
+    const QString own = it.key().section('.', 0, 0);
+    if (!modules.contains(own)) continue;
+    const QStringList lines = it.value().split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+      const QRegularExpressionMatch m = include.match(lines[i]);
+      if (!m.hasMatch()) continue;
+      const QString header = m.captured(1).section('/', -1);
+      if (!header.endsWith(".h")) continue;
+      const QString other = header.chopped(2);
+      if (other == own || !modules.contains(other) || g[own].contains(other)) continue;
+      g[own].insert(other, QString("%1:%2").arg(it.key()).arg(i + 1));
+    }
+  }
+  return g;
+}
+
+// One cycle of the graph, each step with the line that makes it
+// ("A -> B (A.cpp:3)"), the first module again last; empty when there is none.
+QStringList FindCycle(const Graph& g) {
+  enum Mark { Unseen, OnPath, Done };
+  QMap<QString, Mark> mark;
+  QStringList path;
+  QStringList found;
+  std::function<bool(const QString&)> visit = [&](const QString& m) {
+    mark[m] = OnPath;
+    path << m;
+    const QMap<QString, QString> next = g.value(m);
+    for (auto it = next.begin(); it != next.end(); ++it) {
+      if (mark.value(it.key()) == OnPath) {
+        const QStringList loop = path.mid(path.indexOf(it.key())) << it.key();
+        for (int i = 0; i + 1 < loop.size(); ++i)
+          found << QString("%1 -> %2 (%3)").arg(loop[i], loop[i + 1], g.value(loop[i]).value(loop[i + 1]));
+        return true;
+      }
+      if (mark.value(it.key()) == Unseen && visit(it.key())) return true;
+    }
+    path.removeLast();
+    mark[m] = Done;
+    return false;
+  };
+  for (auto it = g.begin(); it != g.end(); ++it)
+    if (mark.value(it.key()) == Unseen && visit(it.key())) return found;
+  return {};
+}
+
+QMap<QString, QString> CoreFiles() {
+  const QDir core(QStringLiteral(SOLVARTA_SOURCE_DIR "/core"));
+  QMap<QString, QString> files;
+  for (const QString& name : core.entryList({"*.h", "*.cpp"}, QDir::Files)) {
+    QFile f(core.filePath(name));
+    if (f.open(QIODevice::ReadOnly)) files.insert(name, QString::fromUtf8(f.readAll()));
+  }
+  return files;
+}
+
+TEST(CoreLayers, TheScanFindsALoopAndNamesIt) {
+  struct Case {
+    const char* what;
+    QMap<QString, QString> files;
+    QStringList cycle;
+  };
+  const Case cases[] = {
+      {"a source including back closes the loop",
+       {{"A.h", "#include \"B.h\"\n"}, {"B.h", ""}, {"B.cpp", "#include \"B.h\"\n\n#include \"A.h\"\n"}},
+       {"A -> B (A.h:1)", "B -> A (B.cpp:3)"}},
+      {"three modules round",
+       {{"A.h", ""}, {"A.cpp", "#include <B.h>\n"}, {"B.h", "#include \"sub/C.h\"\n"}, {"C.h", ""},
+        {"C.cpp", "  #  include \"A.h\"\n"}},
+       {"A -> B (A.cpp:1)", "B -> C (B.h:1)", "C -> A (C.cpp:1)"}},
+      {"a chain downwards",
+       {{"A.h", "#include \"B.h\"\n"}, {"B.h", ""}, {"B.cpp", "#include \"B.h\"\n#include \"C.h\"\n"}, {"C.h", ""}},
+       {}},
+      {"a source without a header of its own is no module",
+       {{"A.h", ""}, {"A.cpp", "#include \"Main.h\"\n"}, {"Main.cpp", "#include \"A.h\"\n"}}, {}},
+      {"an include put out of use",
+       {{"A.h", "#include \"B.h\"\n"}, {"B.h", ""}, {"B.cpp", "// #include \"A.h\"\n"}}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindCycle(ModuleGraph(c.files)), c.cycle) << c.what;
+}
+
+TEST(CoreLayers, CoreHasNoIncludeCycle) {
+  const Graph g = ModuleGraph(CoreFiles());
+  // The scan sees core as it is: a blind one would find no cycle either.
+  ASSERT_GT(g.size(), 50);
+  ASSERT_TRUE(g.value("CFP").contains("DBData"));
+  const QStringList cycle = FindCycle(g);
+  EXPECT_TRUE(cycle.isEmpty()) << "core's modules include each other:\n  " << cycle.join("\n  ").toStdString();
+}
+
+TEST(CoreLayers, TheDataLayerIncludesNothingAboveIt) {
+  const QSet<QString> data = {"QueryDecls",     "Session",     "CoreQueries", "DocQueries", "SharedQueries",
+                              "StorageQueries", "DBData",      "AccountSql",  "AtomicWork"};
+  const Graph g = ModuleGraph(CoreFiles());
+  QStringList upwards;
+  for (const QString& m : data) {
+    ASSERT_TRUE(g.contains(m)) << m.toStdString();
+    const QMap<QString, QString> next = g.value(m);
+    for (auto it = next.begin(); it != next.end(); ++it)
+      if (!data.contains(it.key())) upwards << QString("%1 -> %2 (%3)").arg(m, it.key(), it.value());
+  }
+  upwards.sort();
+  EXPECT_TRUE(upwards.isEmpty()) << upwards.join("\n").toStdString();
+}
+
+}  // namespace
