@@ -105,11 +105,9 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
   ui->imgColtura->setScaledContents(true);
   // The lists share the head's width in equal parts, whatever their entries.
   for (int col : {1, 3, 5}) ui->lyHead->setColumnStretch(col, 1);
-  for (QComboBox* cb : {cbAziProprietaria, cbAziCheRaccoglie, cbAziCheTrasporta, cbTipoColtura, cbVarietaColtura,
-                        cbDisciplinare, cbTipoRaccolta}) {
-    cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cb->setMinimumContentsLength(12);
-  }
+  plat::SteadyCombos({cbAziProprietaria, cbAziCheRaccoglie, cbAziCheTrasporta, cbTipoColtura, cbVarietaColtura,
+                      cbDisciplinare, cbTipoRaccolta},
+                     12);
   plat::KeepPlaces({cbVarietaColtura, ui->lbVarieta, ui->lbDisciplinare, cbDisciplinare, ui->lbAnno, eAnno, gbLuoghi,
                     gbDocumento, gbCaricaImg, dbgQta});
   rbDoc->setChecked(true);

@@ -6,6 +6,7 @@
 #include <QRect>
 
 class QApplication;
+class QComboBox;
 class QObject;
 class QScrollArea;
 class QWidget;
@@ -41,5 +42,10 @@ QScrollArea* ScrollForm(QWidget* w, const QList<QObject*>& keep = {});
 // Sections a choice shows or hides keep their place while hidden: the window
 // does not grow when they appear, and nothing already in sight moves.
 void KeepPlaces(const QList<QWidget*>& sections);
+
+// Lists whose width stays that of chars characters whatever they show: a
+// choice, or a list filled again, moves none of their neighbours (a longer
+// entry is cut short in the box, whole in the open list).
+void SteadyCombos(const QList<QComboBox*>& combos, int chars);
 
 }  // namespace plat
