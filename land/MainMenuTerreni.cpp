@@ -350,6 +350,25 @@ void TfrmMainMenuTerreni::setupRowViews() {
     b.edit->setDataSource(&Q(b.query));
     b.edit->setDataField(b.field);
   }
+  // The names stand above the summary, across its width: beside it, in the
+  // pictures' column, they were cut after a dozen letters.
+  struct Names {
+    QBoxLayout* row;
+    QBoxLayout* fields;
+    QList<QWidget*> edits;
+  };
+  for (const Names& n : {Names{ui->layRowAzienda, ui->layFieldsAzienda, {ui->NOME_AZ}},
+                         Names{ui->layRowLuogo, ui->layFieldsLuogo, {ui->NOME_LU}},
+                         Names{ui->layRowPodere, ui->layFieldsPodere, {ui->NOME_PO, ui->LUOGO_NOME_PO, ui->AZIENDA_NOME_PO}},
+                         Names{ui->layRowAppezzamento, ui->layFieldsAppezzamento,
+                               {ui->NOME_APZ, ui->LUOGO_NOME_APZ, ui->PODERE_NOME_APZ, ui->AZIENDA_NOME_APZ}}}) {
+    auto* panel = qobject_cast<QBoxLayout*>(n.row->parent());
+    if (!panel) continue;
+    for (QWidget* e : n.edits) {
+      n.fields->removeWidget(e);
+      panel->insertWidget(panel->indexOf(n.row), e);
+    }
+  }
   // Pictures follow the row chosen by a click or by the arrow keys.
   for (const TabGrid& g : {TabGrid{ui->DBGAziende, "tsAzienda"}, TabGrid{ui->DBGLuogo, "tsLuogo"},
                            TabGrid{ui->DBGPodere, "tsPodere"}, TabGrid{ui->DBGAppezza, "tsAppezzamento"}}) {

@@ -231,15 +231,17 @@ QScrollArea* ScrollForm(QWidget* w, const QList<QObject*>& keep) {
 
 void SteadyCombos(const QList<QComboBox*>& combos, int chars) {
   for (QComboBox* cb : combos) {
-    cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cb->setMinimumContentsLength(chars);
     QStyleOptionComboBox opt;
     opt.initFrom(cb);
     opt.editable = cb->isEditable();
     const QFontMetrics fm = cb->fontMetrics();
     const QSize text(chars * fm.horizontalAdvance(QLatin1Char('X')), fm.height());
-    // An explicit minimum: the width no longer follows the entry shown.
+    // An explicit minimum, and no wish of its own beyond it: the width no
+    // longer follows the entry shown nor the entries held.
     cb->setMinimumWidth(cb->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, cb).width());
+    QSizePolicy p = cb->sizePolicy();
+    p.setHorizontalPolicy(QSizePolicy::Ignored);
+    cb->setSizePolicy(p);
   }
 }
 

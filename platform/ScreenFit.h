@@ -43,9 +43,10 @@ QScrollArea* ScrollForm(QWidget* w, const QList<QObject*>& keep = {});
 // does not grow when they appear, and nothing already in sight moves.
 void KeepPlaces(const QList<QWidget*>& sections);
 
-// Lists whose width stays that of chars characters whatever they show: a
-// choice, or a list filled again, moves none of their neighbours (a longer
-// entry is cut short in the box, whole in the open list).
+// Lists at least chars characters wide, and as wide as their layout gives
+// them, never as what they show or hold: a choice, or a list filled again,
+// moves none of their neighbours (a longer entry is cut short in the box,
+// whole in the open list).
 void SteadyCombos(const QList<QComboBox*>& combos, int chars);
 
 }  // namespace plat

@@ -633,23 +633,15 @@ QStringList ChooseEverything(QWidget* window) {
 // What a double click on each list's first row opens, on a laptop's screen
 // as on a larger one: every choice it offers keeps it whole where it is.
 TEST_F(TourScreen, EveryChoiceInAnEditorKeepsItsSizeAndWhatIsInSight) {
-  // Left to the work under way on their folders. Temporary: emptied as that work is merged.
-  const QStringList elsewhere = {};
-  // Choices after which lists and captions still take the width of what they
-  // now show, moving their neighbours sideways (most with other fonts).
-  // Temporary: emptied as they are mended.
-  const QStringList known = {};
   QStringList faults, walked;
   onWindow = [&](QWidget* w) {
     const QString cls = w->metaObject()->className();
     // Editors only: a module window's choices are its filters, a preview's
     // zoom lays its page out again.
-    if (!qobject_cast<QDialog*>(w) || cls == ModuleWindowOf(currentTag) || cls == "plat::ReportPreview" ||
-        elsewhere.contains(cls))
-      return;
+    if (!qobject_cast<QDialog*>(w) || cls == ModuleWindowOf(currentTag) || cls == "plat::ReportPreview") return;
     walked << cls;
     for (const QString& f : ChooseEverything(w))
-      if (!faults.contains(f) && !known.contains(f.section(" = ", 0, 0))) faults << f;
+      if (!faults.contains(f)) faults << f;
   };
   for (currentTag = 100; currentTag <= 112; ++currentTag) {
     const QString window = ModuleWindowOf(currentTag);
