@@ -1,5 +1,7 @@
 #include "MainMenuTerreni.h"
 
+#include <tuple>
+
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -350,24 +352,14 @@ void TfrmMainMenuTerreni::setupRowViews() {
     b.edit->setDataSource(&Q(b.query));
     b.edit->setDataField(b.field);
   }
-  // The names stand above the summary, across its width: beside it, in the
-  // pictures' column, they were cut after a dozen letters.
-  struct Names {
-    QBoxLayout* row;
-    QBoxLayout* fields;
-    QList<QWidget*> edits;
-  };
-  for (const Names& n : {Names{ui->layRowAzienda, ui->layFieldsAzienda, {ui->NOME_AZ}},
-                         Names{ui->layRowLuogo, ui->layFieldsLuogo, {ui->NOME_LU}},
-                         Names{ui->layRowPodere, ui->layFieldsPodere, {ui->NOME_PO, ui->LUOGO_NOME_PO, ui->AZIENDA_NOME_PO}},
-                         Names{ui->layRowAppezzamento, ui->layFieldsAppezzamento,
-                               {ui->NOME_APZ, ui->LUOGO_NOME_APZ, ui->PODERE_NOME_APZ, ui->AZIENDA_NOME_APZ}}}) {
-    auto* panel = qobject_cast<QBoxLayout*>(n.row->parent());
+  // Where a single picture sets the column beside the summary, the name stands
+  // above both, across their width: in that column it was cut after a dozen letters.
+  for (auto [row, fields, name] : {std::tuple{ui->layRowAzienda, ui->layFieldsAzienda, ui->NOME_AZ},
+                                   std::tuple{ui->layRowLuogo, ui->layFieldsLuogo, ui->NOME_LU}}) {
+    auto* panel = qobject_cast<QBoxLayout*>(row->parent());
     if (!panel) continue;
-    for (QWidget* e : n.edits) {
-      n.fields->removeWidget(e);
-      panel->insertWidget(panel->indexOf(n.row), e);
-    }
+    fields->removeWidget(name);
+    panel->insertWidget(panel->indexOf(row), name);
   }
   // Pictures follow the row chosen by a click or by the arrow keys.
   for (const TabGrid& g : {TabGrid{ui->DBGAziende, "tsAzienda"}, TabGrid{ui->DBGLuogo, "tsLuogo"},
