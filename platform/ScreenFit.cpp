@@ -229,16 +229,17 @@ QScrollArea* ScrollForm(QWidget* w, const QList<QObject*>& keep) {
   return area;
 }
 
-void SteadyCombos(const QList<QComboBox*>& combos, int chars) {
+void SteadyCombos(const QList<QComboBox*>& combos, int chars, bool byLayout) {
   for (QComboBox* cb : combos) {
     QStyleOptionComboBox opt;
     opt.initFrom(cb);
     opt.editable = cb->isEditable();
     const QFontMetrics fm = cb->fontMetrics();
     const QSize text(chars * fm.horizontalAdvance(QLatin1Char('X')), fm.height());
-    // An explicit minimum, and no wish of its own beyond it: the width no
-    // longer follows the entry shown nor the entries held.
+    // An explicit minimum: the width no longer follows the entry shown.
     cb->setMinimumWidth(cb->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, cb).width());
+    if (!byLayout) continue;
+    // No wish of its own beyond it either: nor the entries held.
     QSizePolicy p = cb->sizePolicy();
     p.setHorizontalPolicy(QSizePolicy::Ignored);
     cb->setSizePolicy(p);

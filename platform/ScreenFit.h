@@ -43,10 +43,10 @@ QScrollArea* ScrollForm(QWidget* w, const QList<QObject*>& keep = {});
 // does not grow when they appear, and nothing already in sight moves.
 void KeepPlaces(const QList<QWidget*>& sections);
 
-// Lists at least chars characters wide, and as wide as their layout gives
-// them, never as what they show or hold: a choice, or a list filled again,
-// moves none of their neighbours (a longer entry is cut short in the box,
-// whole in the open list).
-void SteadyCombos(const QList<QComboBox*>& combos, int chars);
+// Lists at least chars characters wide, never as wide as the entry they show:
+// a choice moves none of their neighbours (a longer entry is cut short in the
+// box, whole in the open list). byLayout: as wide as their layout gives them,
+// never as the entries they hold, so that a list filled again moves nothing.
+void SteadyCombos(const QList<QComboBox*>& combos, int chars, bool byLayout = true);
 
 }  // namespace plat

@@ -89,7 +89,7 @@ void TfrmOperatori::init() {
   // The record's lists keep their widths whatever entry they show.
   plat::SteadyCombos({ui->cbTipoOperatore, ui->cbMansione, ui->DBCAziendaNome, ui->DBLookupComboBox1, ui->cbComune,
                       ui->cbNazione, ui->cbComuneNascita},
-                     12);
+                     12, false);
   setWindowState(FormSize);
   // The app login is written on "Conferma" also when the row is unchanged.
   CloseRules rules;
