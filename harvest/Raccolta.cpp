@@ -106,7 +106,7 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
   // The lists share the head's width in equal parts, whatever their entries.
   for (int col : {1, 3, 5}) ui->lyHead->setColumnStretch(col, 1);
   const QList<QComboBox*> lists = {cbAziProprietaria, cbAziCheRaccoglie, cbAziCheTrasporta, cbTipoColtura,
-                                   cbVarietaColtura,  cbDisciplinare,    cbTipoRaccolta};
+                                   cbVarietaColtura, cbDisciplinare, cbTipoRaccolta};
   for (QComboBox* cb : lists) {
     cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cb->setMinimumContentsLength(12);

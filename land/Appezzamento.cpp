@@ -79,7 +79,7 @@ TfrmAppezzamento::TfrmAppezzamento(QWidget* parent)
   plat::KeepPlaces({gbDistanze, gbForma, lbOmogeneo, lbCostoAcquisto, eCostoAcquisto, lbOneri, eOneri, gbImg, lbImgDopo,
                     lbImgDopo2, DBCLuogoNome, lbLuogo, DBCPodereNome, lbPodere, btLinkSitoComune});
   plat::SteadyCombos({DBCAziendaNome, DBCLuogoNome, DBCPodereNome, cbComune, cbTipoColtura, cbVarietaColtura, cbFornitore},
-                     16);
+                     12);
 
   // The notes are the plot's own.
   BindEdits(q_, {{eCodice, "CODICE"}, {eSub, "SUB"}, {eDescrizione, "NOME"}, {eIndirizzo, "INDIRIZZO"},
