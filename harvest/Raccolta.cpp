@@ -105,13 +105,13 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
   ui->imgColtura->setScaledContents(true);
   // The lists share the head's width in equal parts, whatever their entries.
   for (int col : {1, 3, 5}) ui->lyHead->setColumnStretch(col, 1);
-  const QList<QComboBox*> lists = {cbAziProprietaria, cbAziCheRaccoglie, cbAziCheTrasporta, cbTipoColtura,
-                                   cbVarietaColtura, cbDisciplinare, cbTipoRaccolta};
-  for (QComboBox* cb : lists) {
+  for (QComboBox* cb : {cbAziProprietaria, cbAziCheRaccoglie, cbAziCheTrasporta, cbTipoColtura, cbVarietaColtura,
+                        cbDisciplinare, cbTipoRaccolta}) {
     cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cb->setMinimumContentsLength(12);
   }
-  plat::SteadyCombos(lists, 12, false);
+  // A variety, and the rules it brings or not, leave the head's columns as they were.
+  plat::SteadyCombos({cbVarietaColtura, cbDisciplinare}, 12, false);
   plat::KeepPlaces({cbVarietaColtura, ui->lbVarieta, ui->lbDisciplinare, cbDisciplinare, ui->lbAnno, eAnno, gbLuoghi,
                     gbDocumento, gbCaricaImg, dbgQta});
   rbDoc->setChecked(true);
