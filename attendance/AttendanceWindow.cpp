@@ -32,6 +32,7 @@
 #include "ClockImportData.h"
 #include "ClockingsList.h"
 #include "MonthPickers.h"
+#include "Contrast.h"
 #include "DbConnection.h"
 #include "Guard.h"
 #include "HoursList.h"
@@ -93,6 +94,12 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
     : QDialog(parent), ui(new Ui::TfrmAttendance), employees_(employees) {
   ui->setupUi(this);
   setWindowState(FormSize);
+  // Green and red as light as the tab's panel (lighter than the window on a dark style) needs.
+  for (auto [l, c] : {std::pair{ui->lbEntrate, QColor(0, 128, 0)}, {ui->lbUscite, QColor(255, 0, 0)}}) {
+    const QPalette& p = l->palette();
+    const QColor behind = p.color(p.color(QPalette::Window).lightness() < 128 ? QPalette::Light : QPalette::Window);
+    l->setStyleSheet("color: " + plat::LegibleOn(c, behind, 4.5).name());
+  }
   listGrid_ = ui->DBGOperatori;
   eventsGrid_ = ui->dbgEventi;
   // A grid on a hidden tab takes its new width when its tab is shown.

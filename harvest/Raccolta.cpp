@@ -111,6 +111,8 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
     cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cb->setMinimumContentsLength(12);
   }
+  // A variety, and the rules it brings or not, leave the head's columns as they were.
+  plat::SteadyCombos({cbVarietaColtura, cbDisciplinare}, 12, false);
   plat::KeepPlaces({cbVarietaColtura, ui->lbVarieta, ui->lbDisciplinare, cbDisciplinare, ui->lbAnno, eAnno, gbLuoghi,
                     gbDocumento, gbCaricaImg, dbgQta});
   rbDoc->setChecked(true);

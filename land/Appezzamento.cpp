@@ -75,6 +75,11 @@ TfrmAppezzamento::TfrmAppezzamento(QWidget* parent)
   lbImgDopo = ui->lbImgDopo, lbImgDopo2 = ui->lbImgDopo2, lbFineImpianto = ui->lbFineImpianto;
   imgApp = ui->imgApp, imgColtura = ui->imgColtura, pnlColore = ui->pnlColore, btCaricaImg = ui->btCaricaImg, Button4 = ui->Button4;
   btLinkSitoComune = ui->btLinkSitoComune;
+  // What a choice shows keeps its place while hidden: the form neither grows nor shifts.
+  plat::KeepPlaces({gbDistanze, gbForma, lbOmogeneo, lbCostoAcquisto, eCostoAcquisto, lbOneri, eOneri, gbImg, lbImgDopo,
+                    lbImgDopo2, DBCLuogoNome, lbLuogo, DBCPodereNome, lbPodere, btLinkSitoComune});
+  plat::SteadyCombos({DBCAziendaNome, DBCLuogoNome, DBCPodereNome, cbComune, cbTipoColtura, cbVarietaColtura, cbFornitore},
+                     12);
 
   // The notes are the plot's own.
   BindEdits(q_, {{eCodice, "CODICE"}, {eSub, "SUB"}, {eDescrizione, "NOME"}, {eIndirizzo, "INDIRIZZO"},

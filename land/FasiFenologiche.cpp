@@ -13,6 +13,7 @@
 #include "Coltura.h"
 #include "DBData.h"
 #include "RegistryEdit.h"
+#include "ScreenFit.h"
 #include "Messages.h"
 #include "Storage.h"
 #include "VCLFill.h"
@@ -56,6 +57,10 @@ TfrmFasiFenologiche::TfrmFasiFenologiche(QWidget* parent)
     connect(btLoadImgF[i], &QPushButton::clicked, this, [this, i] { btLoadImgClick(i + 1); });
     if (btEliminaF[i]) connect(btEliminaF[i], &QPushButton::clicked, this, [this, i] { btEliminaClick(i + 1); });
   }
+  // Phases and buttons shown as the calendar fills keep their places while hidden.
+  QList<QWidget*> later = {cbCaricaImgComune, btInsMod};
+  for (QFrame* p : pnlF) later << p;
+  plat::KeepPlaces(later);
   connect(eF[0], &QLineEdit::editingFinished, this, &TfrmFasiFenologiche::UpdateSalva);
   connect(cbTipoColtura, &QComboBox::activated, this, &TfrmFasiFenologiche::cbTipoColturaSelect);
   connect(btInsMod, &QPushButton::clicked, this, &TfrmFasiFenologiche::btInsModClick);

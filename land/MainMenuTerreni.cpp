@@ -1,5 +1,7 @@
 #include "MainMenuTerreni.h"
 
+#include <tuple>
+
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -349,6 +351,15 @@ void TfrmMainMenuTerreni::setupRowViews() {
   for (const Box& b : boxes) {
     b.edit->setDataSource(&Q(b.query));
     b.edit->setDataField(b.field);
+  }
+  // Where a single picture sets the column beside the summary, the name stands
+  // above both, across their width: in that column it was cut after a dozen letters.
+  for (auto [row, fields, name] : {std::tuple{ui->layRowAzienda, ui->layFieldsAzienda, ui->NOME_AZ},
+                                   std::tuple{ui->layRowLuogo, ui->layFieldsLuogo, ui->NOME_LU}}) {
+    auto* panel = qobject_cast<QBoxLayout*>(row->parent());
+    if (!panel) continue;
+    fields->removeWidget(name);
+    panel->insertWidget(panel->indexOf(row), name);
   }
   // Pictures follow the row chosen by a click or by the arrow keys.
   for (const TabGrid& g : {TabGrid{ui->DBGAziende, "tsAzienda"}, TabGrid{ui->DBGLuogo, "tsLuogo"},

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWidget>
@@ -226,6 +227,23 @@ QScrollArea* ScrollForm(QWidget* w, const QList<QObject*>& keep) {
     buttons->addWidget(static_cast<QWidget*>(o));
   }
   return area;
+}
+
+void SteadyCombos(const QList<QComboBox*>& combos, int chars, bool byLayout) {
+  for (QComboBox* cb : combos) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(cb);
+    opt.editable = cb->isEditable();
+    const QFontMetrics fm = cb->fontMetrics();
+    const QSize text(chars * fm.horizontalAdvance(QLatin1Char('X')), fm.height());
+    // An explicit minimum: the width no longer follows the entry shown.
+    cb->setMinimumWidth(cb->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, cb).width());
+    if (!byLayout) continue;
+    // No wish of its own beyond it either: nor the entries held.
+    QSizePolicy p = cb->sizePolicy();
+    p.setHorizontalPolicy(QSizePolicy::Ignored);
+    cb->setSizePolicy(p);
+  }
 }
 
 void KeepPlaces(const QList<QWidget*>& sections) {

@@ -6,6 +6,7 @@
 #include <QRect>
 
 class QApplication;
+class QComboBox;
 class QObject;
 class QScrollArea;
 class QWidget;
@@ -41,5 +42,11 @@ QScrollArea* ScrollForm(QWidget* w, const QList<QObject*>& keep = {});
 // Sections a choice shows or hides keep their place while hidden: the window
 // does not grow when they appear, and nothing already in sight moves.
 void KeepPlaces(const QList<QWidget*>& sections);
+
+// Lists at least chars characters wide, never as wide as the entry they show:
+// a choice moves none of their neighbours (a longer entry is cut short in the
+// box, whole in the open list). byLayout: as wide as their layout gives them,
+// never as the entries they hold, so that a list filled again moves nothing.
+void SteadyCombos(const QList<QComboBox*>& combos, int chars, bool byLayout = true);
 
 }  // namespace plat

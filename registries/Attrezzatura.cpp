@@ -39,6 +39,10 @@ TfrmAttrezzatura::TfrmAttrezzatura(QWidget* parent)
   // On a small screen the form scrolls; its buttons stay in view.
   plat::ScrollForm(this, {ui->layout_buttons});
   setObjectName("frmAttrezzatura");
+  // The record's lists keep their widths whatever entry they show.
+  plat::SteadyCombos({ui->cbTipoAttrezzatura, ui->dbAziendaNome, ui->cbTipoPossesso, ui->cbAziProprietaria,
+                      ui->DBLookupComboBox2, ui->cbTipoLavo},
+                     12);
   setWindowState(FormSize);
   // "Annulla" on an unchanged row still runs the checks.
   setCloseRules({.checkUnchanged = true});

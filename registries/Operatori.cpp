@@ -86,6 +86,10 @@ void TfrmOperatori::init() {
   setObjectName("frmOperatori");
   plat::KeepPlaces({ui->lbComuneNascita, ui->cbComuneNascita, ui->lbProvinciaNascita, ui->eProvinciaNascita,
                     ui->eComunediNascita});
+  // The record's lists keep their widths whatever entry they show.
+  plat::SteadyCombos({ui->cbTipoOperatore, ui->cbMansione, ui->DBCAziendaNome, ui->DBLookupComboBox1, ui->cbComune,
+                      ui->cbNazione, ui->cbComuneNascita},
+                     12, false);
   setWindowState(FormSize);
   // The app login is written on "Conferma" also when the row is unchanged.
   CloseRules rules;

@@ -13,6 +13,7 @@
 #include "ProductCards.h"
 #include "Prodotti.h"
 #include "RegistryEdit.h"
+#include "ScreenFit.h"
 #include "Storage.h"
 #include "VCLEdit.h"
 #include "VCLFill.h"
@@ -126,6 +127,10 @@ TfrmFitoColtura::TfrmFitoColtura(QWidget* parent)
   imgSQNPI->setToolTip("SQNPI");
   imgBio->hide();
   imgSQNPI->hide();
+  // What a crop or product shows later keeps its place while hidden.
+  plat::KeepPlaces({gbFitoColtura, gbFitoMinistero, btCopia, imgBio, imgSQNPI});
+  // On a small screen the product and the ministry's list scroll.
+  plat::ScrollForm(this);
   for (QLineEdit* e : {eCosto, eGiacenza, eRicarico, eDoseMin, eDoseMax, eDoseHL}) InstallFloatKeyFilter(e);
   for (QLineEdit* e : {eMetri, eRientro, eCopertura, eCarenza, eNMax, eMaxConsec}) InstallDigitKeyFilter(e);
   ForceUpperCase(eCerca);

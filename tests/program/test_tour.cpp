@@ -542,13 +542,7 @@ QStringList Tour::screenTour(const QStringList& known) {
 // Faults seen and left to work under way elsewhere; each entry is
 // "window / control: reason" up to its first quote or parenthesis.
 // Temporary: emptied as that work is merged.
-const QStringList kKnownScreenFaults = {
-    // The clockings' captions are dark green and red on the dark styles' pages.
-    "TfrmMainRisorseUmane / lbEntrate: testo poco leggibile",
-    "TfrmMainRisorseUmane / lbUscite: testo poco leggibile",
-    "TfrmTerzisti / lbEntrate: testo poco leggibile",
-    "TfrmTerzisti / lbUscite: testo poco leggibile",
-};
+const QStringList kKnownScreenFaults = {};
 
 // The screen tests run on the screen of each size and with each font the
 // test run gives (a suite named "...Screen"), on the same installation.
@@ -573,12 +567,18 @@ TEST_F(TourScreen, InTheCarbonStyleEveryWindowReadsAsInTheDefaultOne) {
   EXPECT_EQ(faults.join("\n").toStdString(), "");
 }
 
-// Where each named control of window shows, while it shows.
+// Where each named control of window shows, while it shows. Controls of the
+// same name (the arrows of each spin button) are told apart by their order.
 QMap<QString, QRect> Places(QWidget* window) {
   QMap<QString, QRect> out;
-  for (QWidget* c : window->findChildren<QWidget*>())
-    if (!c->objectName().isEmpty() && !c->objectName().startsWith("qt_") && c->isVisible() && c->window() == window)
-      out[c->objectName()] = QRect(c->mapTo(window, QPoint(0, 0)), c->size());
+  QHash<QString, int> seen;
+  for (QWidget* c : window->findChildren<QWidget*>()) {
+    if (c->objectName().isEmpty() || c->objectName().startsWith("qt_") || c->window() != window) continue;
+    const int n = seen[c->objectName()]++;
+    if (c->isVisible())
+      out[n ? c->objectName() + "#" + QString::number(n + 1) : c->objectName()] =
+          QRect(c->mapTo(window, QPoint(0, 0)), c->size());
+  }
   return out;
 }
 
@@ -639,25 +639,15 @@ QStringList ChooseEverything(QWidget* window) {
 // What a double click on each list's first row opens, on a laptop's screen
 // as on a larger one: every choice it offers keeps it whole where it is.
 TEST_F(TourScreen, EveryChoiceInAnEditorKeepsItsSizeAndWhatIsInSight) {
-  // Left to the work under way on their folders. Temporary: emptied as that work is merged.
-  const QStringList elsewhere = {"TfrmAppezzamento", "TfrmFasiFenologiche", "TfrmFitoColtura"};
-  // Choices after which lists and captions still take the width of what they
-  // now show, moving their neighbours sideways (most with other fonts).
-  // Temporary: emptied as they are mended.
-  const QStringList known = {"TfrmRaccolta / cbVarietaColtura", "TfrmOperatori / cbTipoOperatore",
-                             "TfrmAttrezzatura / cbTipoAttrezzatura", "TfrmAttrezzatura / dbAziendaNome",
-                             "TfrmAttrezzatura / cbTipoLavo"};
   QStringList faults, walked;
   onWindow = [&](QWidget* w) {
     const QString cls = w->metaObject()->className();
     // Editors only: a module window's choices are its filters, a preview's
     // zoom lays its page out again.
-    if (!qobject_cast<QDialog*>(w) || cls == ModuleWindowOf(currentTag) || cls == "plat::ReportPreview" ||
-        elsewhere.contains(cls))
-      return;
+    if (!qobject_cast<QDialog*>(w) || cls == ModuleWindowOf(currentTag) || cls == "plat::ReportPreview") return;
     walked << cls;
     for (const QString& f : ChooseEverything(w))
-      if (!faults.contains(f) && !known.contains(f.section(" = ", 0, 0))) faults << f;
+      if (!faults.contains(f)) faults << f;
   };
   for (currentTag = 100; currentTag <= 112; ++currentTag) {
     const QString window = ModuleWindowOf(currentTag);
