@@ -415,6 +415,9 @@ void Contrast(QWidget* window, const QImage& img, const std::function<void(const
       if (!p->updatesEnabled()) return;
     const QRect r = ShownRect(c, window, inC).intersected(img.rect());
     if (r.width() < 3 || r.height() < 3) return;
+    // Half under a scrolling form's edge: read once scrolled to, and a control
+    // cut outside a scroll area is reported as such by the reach check.
+    if (r.size() != inC.size()) return;
     double ratio = 1;
     const QColor ink = MostContrasting(img, r, behind, &ratio);
     if (ratio < least)
