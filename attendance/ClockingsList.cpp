@@ -267,30 +267,9 @@ QVariant ClockingsModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole: return f == fImp ? QVariant(GridIcon(ImportedIcon(!r.worked.isNull()))) : QVariant();
     case Qt::UserRole: return f == fImp ? QVariant(ImportedIcon(!r.worked.isNull())) : QVariant();
     case Qt::UserRole + 1: return f == fImp ? QVariant(r.id) : QVariant();
-    case Qt::ForegroundRole: {
-      const QColor c = colour(r, f);
-      if (!c.isValid()) return {};
-      // A handful of colours: their brushes are made once.
-      static QHash<QRgb, QBrush> brushes;
-      auto b = brushes.constFind(c.rgba());
-      if (b == brushes.cend()) b = brushes.insert(c.rgba(), QBrush(c));
-      return *b;
-    }
+    case Qt::ForegroundRole: return Brush(colour(r, f));
   }
   return {};
-}
-
-QVariant ClockingsModel::headerData(int section, Qt::Orientation o, int role) const {
-  if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < titles_.size())
-    return titles_[section];
-  return QAbstractTableModel::headerData(section, o, role);
-}
-
-void ClockingsModel::sort(int column, Qt::SortOrder order) {
-  if (column < 0 || column >= columnCount()) return;
-  sortCol_ = column;
-  sortOrder_ = order;
-  reorder(order_, int(rows_.size()), [this] { applySort(); });
 }
 
 void ClockingsModel::applySort() {
