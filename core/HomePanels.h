@@ -119,6 +119,8 @@ QList<RichLine> MsgLines(const QList<MsgRow>& rows);
 
 // ---- harvest
 QList<ChartBar> LoadRaccolta(int account, int year, bool planned);
+// The statement behind it (parameters :ACCOUNT, :anno).
+QString HarvestStatement(bool planned);
 
 // ---- balance
 struct BalanceSums {
@@ -130,6 +132,8 @@ struct BalanceRow {
   qlonglong amount = 0;
 };
 BalanceSums LoadBalanceSums(int account, int year, bool planned);
+// The statement behind it (parameters :ACCOUNT, :anno, :dal, :al).
+QString BalanceStatement(bool planned);
 QList<BalanceRow> BalanceRows(const BalanceSums& s, bool planned);
 // Replaces the account's rows of DISCIPLINARE_RESE_APPO with rows.
 void WriteBalanceRows(int account, const QList<BalanceRow>& rows);
