@@ -761,4 +761,22 @@ QList<ScreenFault> ScreenFaultsAtMinimumSize(QWidget* w) {
   return out;
 }
 
+QMap<QString, QRect> ControlPlaces(QWidget* w) {
+  QApplication::processEvents();
+  QMap<QString, QRect> out;
+  for (QWidget* c : w->findChildren<QWidget*>())
+    if (!c->objectName().isEmpty() && !c->objectName().startsWith("qt_") && c->isVisible())
+      out[c->objectName()] = QRect(c->mapTo(w, QPoint(0, 0)), c->size());
+  return out;
+}
+
+QString MovedControls(const QMap<QString, QRect>& before, const QMap<QString, QRect>& now, bool cornersOnly) {
+  QStringList moved;
+  for (auto it = now.cbegin(); it != now.cend(); ++it) {
+    const auto was = before.constFind(it.key());
+    if (was != before.cend() && (cornersOnly ? was->topLeft() != it->topLeft() : *was != *it)) moved << it.key();
+  }
+  return moved.join(", ");
+}
+
 }  // namespace testsupport

@@ -851,16 +851,6 @@ TEST_F(EditorTest, TheCheckReportWrapsBetweenWords) {
   closeWithoutQuestion(w);
 }
 
-// Where each named control of the window shows, while it shows.
-QMap<QString, QRect> Places(QWidget* w) {
-  QApplication::processEvents();
-  QMap<QString, QRect> out;
-  for (QWidget* c : w->findChildren<QWidget*>())
-    if (!c->objectName().isEmpty() && !c->objectName().startsWith("qt_") && c->isVisible())
-      out[c->objectName()] = QRect(c->mapTo(w, QPoint(0, 0)), c->size());
-  return out;
-}
-
 // Filled in as a person does, a done and a planned treatment, in a window as
 // large as a 1366×768 screen and a 1600×1000 one leave inside the window
 // manager's frame, in two styles: the window keeps its size, whatever is in
@@ -899,16 +889,13 @@ TEST_F(EditorTest, FillingInMovesNothingAndKeepsCheckAndSaveInSight) {
                 {"+ gia inseriti", [&] { c<QPushButton>(w, "btGiaInseriti")->click(); }},
                 {"filtra", [&] { c<QPushButton>(w, "btCercaProd")->click(); }},
                 {"chiudi filtro", [&] { c<QPushButton>(w, "Button1")->click(); }}};
-      QMap<QString, QRect> prima = Places(&w);
+      QMap<QString, QRect> prima = testsupport::ControlPlaces(&w);
       for (const auto& [passo, fai] : passi) {
         SCOPED_TRACE(passo);
         fai();
-        const QMap<QString, QRect> dopo = Places(&w);
+        const QMap<QString, QRect> dopo = testsupport::ControlPlaces(&w);
         EXPECT_EQ(w.size(), schermo);
-        QStringList mossi;
-        for (auto it = dopo.cbegin(); it != dopo.cend(); ++it)
-          if (prima.contains(it.key()) && prima[it.key()] != it.value()) mossi << it.key();
-        EXPECT_EQ(mossi.join(", ").toStdString(), "");
+        EXPECT_EQ(testsupport::MovedControls(prima, dopo).toStdString(), "");
         for (const char* nome : {"btControlla", "btInserisciModifica"}) {
           ASSERT_TRUE(dopo.contains(nome)) << nome;
           EXPECT_TRUE(w.rect().contains(dopo[nome])) << nome;

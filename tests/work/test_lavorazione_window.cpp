@@ -306,16 +306,6 @@ TEST_F(LavorazioneWindowTest, TractorWithoutEquipmentCanBeEntered) {
   EXPECT_TRUE(View(f).btInserisciLavorazione->isEnabled());
 }
 
-// Where each named control of the window shows, while it shows.
-QMap<QString, QRect> Places(QWidget* w) {
-  QCoreApplication::processEvents();
-  QMap<QString, QRect> out;
-  for (QWidget* c : w->findChildren<QWidget*>())
-    if (!c->objectName().isEmpty() && !c->objectName().startsWith("qt_") && c->isVisible())
-      out[c->objectName()] = QRect(c->mapTo(w, QPoint(0, 0)), c->size());
-  return out;
-}
-
 // The window as a person sees it on the screen of the run (a suite named "...Screen").
 class LavorazioneScreen : public LavorazioneWindowTest {};
 
@@ -341,17 +331,14 @@ TEST_F(LavorazioneScreen, FillingInANewWorkKeepsTheWindowAndWhatIsInSight) {
       {"attrezzatura", [&] { Choose(View(f).cbRes[1], "IRR MILLE"); }},
       {"trattrice", [&] { Choose(View(f).cbRes[2], "TRATTORE UNO"); }},
   };
-  QMap<QString, QRect> before = Places(&f);
+  QMap<QString, QRect> before = testsupport::ControlPlaces(&f);
   for (const auto& [step, make] : steps) {
     SCOPED_TRACE(step);
     make();
 
-    const QMap<QString, QRect> now = Places(&f);
+    const QMap<QString, QRect> now = testsupport::ControlPlaces(&f);
     EXPECT_EQ(f.size(), size);
-    QStringList moved;
-    for (auto it = now.cbegin(); it != now.cend(); ++it)
-      if (before.contains(it.key()) && before[it.key()] != it.value()) moved << it.key();
-    EXPECT_EQ(moved.join(", ").toStdString(), "");
+    EXPECT_EQ(testsupport::MovedControls(before, now).toStdString(), "");
     before = now;
   }
   QStringList faults;
