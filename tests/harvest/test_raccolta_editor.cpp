@@ -301,7 +301,7 @@ TEST_F(RaccoltaEditorScreen, ChoosingCropAndVarietyKeepsTheWindowAndWhatIsInSigh
   TfrmRaccolta f;
   f.show();
   const QSize size = f.size();
-  const std::pair<const char*, std::function<void()>> steps[] = {
+  const QList<testsupport::Step> steps = {
       {"proprietaria", [&] { Choose(f.cbAziProprietaria, harvest::Id4(9001) + "-PROVA"); }},
       {"raccoglie", [&] { Choose(f.cbAziCheRaccoglie, harvest::Id4(9001) + "-D0"); }},
       {"coltura", [&] { Choose(f.cbTipoColtura, harvest::Id4(9001) + "-VITE PROVA"); }},
@@ -310,15 +310,7 @@ TEST_F(RaccoltaEditorScreen, ChoosingCropAndVarietyKeepsTheWindowAndWhatIsInSigh
       {"tipo raccolta", [&] { Choose(f.cbTipoRaccolta, "MANUALE"); }},
       {"varieta senza disciplinare", [&] { Choose(f.cbVarietaColtura, harvest::Id4(9002) + "-SENZA"); }},
   };
-  QMap<QString, QRect> before = testsupport::ControlPlaces(&f);
-  for (const auto& [step, make] : steps) {
-    SCOPED_TRACE(step);
-    make();
-    const QMap<QString, QRect> now = testsupport::ControlPlaces(&f);
-    EXPECT_EQ(f.size(), size);
-    EXPECT_EQ(testsupport::MovedControls(before, now, true).toStdString(), "");
-    before = now;
-  }
+  testsupport::ExpectStepsMoveNothing(&f, size, steps, true);
   msgs.dialogAnswers << plat::mbYes;
   f.reject();
 }

@@ -1,5 +1,7 @@
 #include "ScreenCheck.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractBarSeries>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -777,6 +779,21 @@ QString MovedControls(const QMap<QString, QRect>& before, const QMap<QString, QR
     if (was != before.cend() && (cornersOnly ? was->topLeft() != it->topLeft() : *was != *it)) moved << it.key();
   }
   return moved.join(", ");
+}
+
+void ExpectStepsMoveNothing(QWidget* w, QSize size, const QList<Step>& steps, bool cornersOnly,
+                            const std::function<void(const QMap<QString, QRect>&)>& after) {
+  QMap<QString, QRect> before = ControlPlaces(w);
+  for (const auto& [step, take] : steps) {
+    SCOPED_TRACE(step);
+    take();
+    const QMap<QString, QRect> now = ControlPlaces(w);
+    EXPECT_EQ(w->size(), size);
+    EXPECT_EQ(MovedControls(before, now, cornersOnly).toStdString(), "");
+    if (after) after(now);
+    if (::testing::Test::HasFatalFailure()) return;
+    before = now;
+  }
 }
 
 }  // namespace testsupport

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -49,6 +51,14 @@ QMap<QString, QRect> ControlPlaces(QWidget* w);
 // The controls in both `before` and `now` whose place differs, joined by
 // ", " ("" when none moved); with cornersOnly a control only resized stays.
 QString MovedControls(const QMap<QString, QRect>& before, const QMap<QString, QRect>& now, bool cornersOnly = false);
+
+// A step a person takes on a window, named for the test's trace.
+using Step = std::pair<const char*, std::function<void()>>;
+// Takes the steps on w one after the other: after each, w keeps `size` and
+// no control in sight moves (cornersOnly as MovedControls); `after` checks
+// more on the controls' places. Stops at a fatal failure.
+void ExpectStepsMoveNothing(QWidget* w, QSize size, const QList<Step>& steps, bool cornersOnly = false,
+                            const std::function<void(const QMap<QString, QRect>&)>& after = {});
 
 // Numbers shown with more decimals than any stored scale gives ("0,30000000000000004").
 bool HasFloatNoise(const QString& text);

@@ -875,7 +875,7 @@ TEST_F(EditorTest, FillingInMovesNothingAndKeepsCheckAndSaveInSight) {
       QApplication::processEvents();
       ASSERT_EQ(w.size(), schermo);
       const bool fatto = QString(modo) == "EFFETTUATO";
-      QList<std::pair<const char*, std::function<void()>>> passi = {
+      QList<testsupport::Step> passi = {
           {"azienda o modello", [&] { choose(c<QComboBox>(w, "cbAzienda"), fatto ? "0001-" : "0003-"); }},
           {"coltura", [&] { choose(c<QComboBox>(w, "cbColtura"), "0003-"); }},
           {"prodotto", [&] { choose(c<QComboBox>(w, "cbProdotto"), "0005-"); }}};
@@ -889,19 +889,12 @@ TEST_F(EditorTest, FillingInMovesNothingAndKeepsCheckAndSaveInSight) {
                 {"+ gia inseriti", [&] { c<QPushButton>(w, "btGiaInseriti")->click(); }},
                 {"filtra", [&] { c<QPushButton>(w, "btCercaProd")->click(); }},
                 {"chiudi filtro", [&] { c<QPushButton>(w, "Button1")->click(); }}};
-      QMap<QString, QRect> prima = testsupport::ControlPlaces(&w);
-      for (const auto& [passo, fai] : passi) {
-        SCOPED_TRACE(passo);
-        fai();
-        const QMap<QString, QRect> dopo = testsupport::ControlPlaces(&w);
-        EXPECT_EQ(w.size(), schermo);
-        EXPECT_EQ(testsupport::MovedControls(prima, dopo).toStdString(), "");
+      ASSERT_NO_FATAL_FAILURE(testsupport::ExpectStepsMoveNothing(&w, schermo, passi, false, [&](const auto& dopo) {
         for (const char* nome : {"btControlla", "btInserisciModifica"}) {
           ASSERT_TRUE(dopo.contains(nome)) << nome;
           EXPECT_TRUE(w.rect().contains(dopo[nome])) << nome;
         }
-        prima = dopo;
-      }
+      }));
       // Filled in, everything it shows reads whole.
       QStringList guasti;
       for (const testsupport::ScreenFault& f : testsupport::ScreenFaults(&w)) guasti << f.line();

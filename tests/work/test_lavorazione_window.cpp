@@ -322,7 +322,7 @@ TEST_F(LavorazioneScreen, FillingInANewWorkKeepsTheWindowAndWhatIsInSight) {
   f.show();
   QCoreApplication::processEvents();
   const QSize size = f.size();
-  const std::pair<const char*, std::function<void()>> steps[] = {
+  const QList<testsupport::Step> steps = {
       {"tipo", [&] { Choose(View(f).cbTipoLavo, "DISERBO"); }},
       {"azienda che", [&] { Choose(View(f).cbAzCHE, "UNO"); }},
       {"azienda dove", [&] { Choose(View(f).cbAzDove, "UNO"); }},
@@ -331,16 +331,7 @@ TEST_F(LavorazioneScreen, FillingInANewWorkKeepsTheWindowAndWhatIsInSight) {
       {"attrezzatura", [&] { Choose(View(f).cbRes[1], "IRR MILLE"); }},
       {"trattrice", [&] { Choose(View(f).cbRes[2], "TRATTORE UNO"); }},
   };
-  QMap<QString, QRect> before = testsupport::ControlPlaces(&f);
-  for (const auto& [step, make] : steps) {
-    SCOPED_TRACE(step);
-    make();
-
-    const QMap<QString, QRect> now = testsupport::ControlPlaces(&f);
-    EXPECT_EQ(f.size(), size);
-    EXPECT_EQ(testsupport::MovedControls(before, now).toStdString(), "");
-    before = now;
-  }
+  testsupport::ExpectStepsMoveNothing(&f, size, steps);
   QStringList faults;
   for (const testsupport::ScreenFault& fault : testsupport::ScreenFaults(&f)) faults << fault.line();
   EXPECT_EQ(faults.join("\n").toStdString(), "");
