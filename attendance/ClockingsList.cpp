@@ -29,6 +29,12 @@ void ReadNames(QHash<int, QString>& out, const QString& sql) {
   for (const accsql::Row& r : accsql::Rows(sql)) out.insert(r.value("ID").toInt(), Text(r.value("NOME")));
 }
 
+// The name kept for key, nullptr when none is.
+const QString* NameIn(const QHash<int, QString>& names, int key) {
+  const auto it = names.constFind(key);
+  return it != names.cend() ? &*it : nullptr;
+}
+
 }  // namespace
 
 ClockingsQuery ClockingsStatement(const EventsFilter& f) {
@@ -200,26 +206,10 @@ const QString* ClockingsModel::name(const ClockingRow& r, Field f) const {
     case fPerson:
       if (r.person >= 0) s = &names_.people[r.person];
       break;
-    case fWhere: {
-      const auto it = names_.wherePlace.constFind(r.place);
-      if (it != names_.wherePlace.cend()) s = &*it;
-      break;
-    }
-    case fPlace: {
-      const auto it = names_.places.constFind(r.place);
-      if (it != names_.places.cend()) s = &*it;
-      break;
-    }
-    case fWork: {
-      const auto it = names_.works.constFind(r.work);
-      if (it != names_.works.cend()) s = &*it;
-      break;
-    }
-    case fKind: {
-      const auto it = names_.events.constFind(r.kind);
-      if (it != names_.events.cend()) s = &*it;
-      break;
-    }
+    case fWhere: s = NameIn(names_.wherePlace, r.place); break;
+    case fPlace: s = NameIn(names_.places, r.place); break;
+    case fWork: s = NameIn(names_.works, r.work); break;
+    case fKind: s = NameIn(names_.events, r.kind); break;
     case fNote: s = &r.note; break;
     default: break;
   }
