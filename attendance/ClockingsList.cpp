@@ -29,6 +29,12 @@ void ReadNames(QHash<int, QString>& out, const QString& sql) {
   for (const accsql::Row& r : accsql::Rows(sql)) out.insert(r.value("ID").toInt(), Text(r.value("NOME")));
 }
 
+// The name kept for key, nullptr when none is.
+const QString* NameIn(const QHash<int, QString>& names, int key) {
+  const auto it = names.constFind(key);
+  return it != names.cend() ? &*it : nullptr;
+}
+
 }  // namespace
 
 ClockingsQuery ClockingsStatement(const EventsFilter& f) {
@@ -200,26 +206,10 @@ const QString* ClockingsModel::name(const ClockingRow& r, Field f) const {
     case fPerson:
       if (r.person >= 0) s = &names_.people[r.person];
       break;
-    case fWhere: {
-      const auto it = names_.wherePlace.constFind(r.place);
-      if (it != names_.wherePlace.cend()) s = &*it;
-      break;
-    }
-    case fPlace: {
-      const auto it = names_.places.constFind(r.place);
-      if (it != names_.places.cend()) s = &*it;
-      break;
-    }
-    case fWork: {
-      const auto it = names_.works.constFind(r.work);
-      if (it != names_.works.cend()) s = &*it;
-      break;
-    }
-    case fKind: {
-      const auto it = names_.events.constFind(r.kind);
-      if (it != names_.events.cend()) s = &*it;
-      break;
-    }
+    case fWhere: s = NameIn(names_.wherePlace, r.place); break;
+    case fPlace: s = NameIn(names_.places, r.place); break;
+    case fWork: s = NameIn(names_.works, r.work); break;
+    case fKind: s = NameIn(names_.events, r.kind); break;
     case fNote: s = &r.note; break;
     default: break;
   }
@@ -267,30 +257,9 @@ QVariant ClockingsModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole: return f == fImp ? QVariant(GridIcon(ImportedIcon(!r.worked.isNull()))) : QVariant();
     case Qt::UserRole: return f == fImp ? QVariant(ImportedIcon(!r.worked.isNull())) : QVariant();
     case Qt::UserRole + 1: return f == fImp ? QVariant(r.id) : QVariant();
-    case Qt::ForegroundRole: {
-      const QColor c = colour(r, f);
-      if (!c.isValid()) return {};
-      // A handful of colours: their brushes are made once.
-      static QHash<QRgb, QBrush> brushes;
-      auto b = brushes.constFind(c.rgba());
-      if (b == brushes.cend()) b = brushes.insert(c.rgba(), QBrush(c));
-      return *b;
-    }
+    case Qt::ForegroundRole: return Brush(colour(r, f));
   }
   return {};
-}
-
-QVariant ClockingsModel::headerData(int section, Qt::Orientation o, int role) const {
-  if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < titles_.size())
-    return titles_[section];
-  return QAbstractTableModel::headerData(section, o, role);
-}
-
-void ClockingsModel::sort(int column, Qt::SortOrder order) {
-  if (column < 0 || column >= columnCount()) return;
-  sortCol_ = column;
-  sortOrder_ = order;
-  reorder(order_, int(rows_.size()), [this] { applySort(); });
 }
 
 void ClockingsModel::applySort() {

@@ -72,26 +72,20 @@ class ClockingsModel : public ore::SortedRowsModel {
   int columnCount(const QModelIndex& parent = {}) const override;
   // First column: the "imported" icon, Qt::UserRole its number, Qt::UserRole + 1 the ID.
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
-  // By the value behind the cell (dates, times, numbers, names), an empty
+  // sort(): by the value behind the cell (dates, times, numbers, names), an empty
   // value first; equal values keep their order.
-  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
  private:
   enum Field { fImp, fCompany, fPerson, fWhere, fPlace, fWork, fDate, fTime, fKind, fSource, fPersons, fWorked, fNote };
   QString text(const ClockingRow& r, Field f) const;
   const QString* name(const ClockingRow& r, Field f) const;  // nullptr: no value
   QColor colour(const ClockingRow& r, Field f) const;
-  void applySort();
+  void applySort() override;
 
   std::vector<ClockingRow> rows_;
   ClockingNames names_;
-  std::vector<int> order_;
   std::vector<Field> fields_;
-  QStringList titles_;
   bool employees_ = true;
-  int sortCol_ = -1;
-  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
 
 }  // namespace att

@@ -110,30 +110,9 @@ QVariant HoursTabModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole: return text(r, index.column());
     case Qt::UserRole: return index.column() == 0 ? QVariant(r.id) : QVariant();
-    case Qt::ForegroundRole: {
-      const QColor c = colour(r, index.column());
-      if (!c.isValid()) return {};
-      // A handful of colours: their brushes are made once.
-      static QHash<QRgb, QBrush> brushes;
-      auto b = brushes.constFind(c.rgba());
-      if (b == brushes.cend()) b = brushes.insert(c.rgba(), QBrush(c));
-      return *b;
-    }
+    case Qt::ForegroundRole: return Brush(colour(r, index.column()));
   }
   return {};
-}
-
-QVariant HoursTabModel::headerData(int section, Qt::Orientation o, int role) const {
-  if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < titles_.size())
-    return titles_[section];
-  return QAbstractTableModel::headerData(section, o, role);
-}
-
-void HoursTabModel::sort(int column, Qt::SortOrder order) {
-  if (column < 0 || column >= columnCount()) return;
-  sortCol_ = column;
-  sortOrder_ = order;
-  reorder(order_, int(rows_.size()), [this] { applySort(); });
 }
 
 void HoursTabModel::applySort() {

@@ -27,26 +27,20 @@ class HoursTabModel : public ore::SortedRowsModel {
   int columnCount(const QModelIndex& parent = {}) const override;
   // Qt::UserRole on the first column: the row's ID.
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
-  // By the value behind the cell (dates, times, amounts, counts), an empty
+  // sort(): by the value behind the cell (dates, times, amounts, counts), an empty
   // value first; equal values keep their order.
-  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
  private:
   enum Field { fNome, fData, fTipo, fIn, fOut, fOreGG, fNote, fIn2, fOut2, fCosto, fRetri, fLuoghi, fPersone, fAllTot };
   QString text(const ore::HoursRow& r, int col) const;
   QColor colour(const ore::HoursRow& r, int col) const;
-  void applySort();
+  void applySort() override;
 
   std::vector<ore::HoursRow> rows_;
-  std::vector<int> order_;  // view row -> index in rows_
   std::vector<Field> fields_;
-  QStringList titles_;
   bool employees_ = true;
   bool details_ = false;
   int min_ = 0, max_ = 0;
-  int sortCol_ = -1;
-  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
 
 }  // namespace att

@@ -39,6 +39,18 @@ inline void exec(DbConnection& c, const QString& sql, const QVariantList& v = {}
   if (!q.exec()) throw DbError(q.lastError().databaseText() + " " + sql);
 }
 
+// Runs body connected to `work`, a fresh copy of `prepared`: each run of an
+// alternated pair starts from the same database.
+inline void onFreshCopy(DbConnection& conn, const QString& prepared, const QString& work,
+                        const std::function<void()>& body) {
+  QFile::remove(work);
+  if (!QFile::copy(prepared, work)) throw DbError("cannot copy the prepared database");
+  conn.setParam("Database", work);
+  conn.Connect();
+  body();
+  conn.Disconnect();
+}
+
 // Best of `runs`: the least disturbed by other work on the machine.
 inline double timeBest(const std::function<void()>& body, int runs = 3) {
   std::vector<double> ms;

@@ -148,14 +148,7 @@ int run(int events, int pairs) {
   std::printf("insert %d + %d clockings              %9.1f ms\n", events, std::max(1, events / 5),
               t.nsecsElapsed() / 1e6);
   conn.Disconnect();
-  auto onFreshCopy = [&](const std::function<void()>& body) {
-    QFile::remove(work);
-    if (!QFile::copy(prepared, work)) throw DbError("cannot copy the prepared database");
-    conn.setParam("Database", work);
-    conn.Connect();
-    body();
-    conn.Disconnect();
-  };
+  auto onFreshCopy = [&](const std::function<void()>& body) { bench::onFreshCopy(conn, prepared, work, body); };
   AccountUtente = 100;
   att::ImportFilter f;
   f.from = QDate(2024, 1, 1);

@@ -144,39 +144,6 @@ void fill(DbConnection& c, int account, int rows, int base) {
   d.commit();
 }
 
-QString kBalanceSql(bool planned) {
-  const QString revenue =
-      planned ? "SELECT 'R', CAST((SELECT SUM(a.SUPERFICIE_VITATA) FROM APPEZZAMENTO a WHERE a.ACCOUNT = d.ACCOUNT "
-                "AND a.DATA_VENDITA IS NULL AND a.VARIETA_COLTURA = d.VARIETA_COLTURA) AS DOUBLE PRECISION) / 10000 "
-                "* d.RESA_QLI_HA_TOTALE * d.EURO_AVG_QLE_HA, CAST(NULL AS DOUBLE PRECISION) FROM DISCIPLINARE d "
-                "WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno "
-              : "SELECT 'R', CAST((SELECT SUM(r.QLI_CONSEGNATI) FROM RACCOLTA r WHERE r.ACCOUNT = d.ACCOUNT "
-                "AND r.DISCIPLINARE = d.ID) AS DOUBLE PRECISION) * d.EURO_AVG_QLE_HA, CAST(NULL AS DOUBLE PRECISION) "
-                "FROM DISCIPLINARE d WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno ";
-  return revenue +
-         "UNION ALL SELECT 'A', CAST(SUM(IMPORTO_A_PAGARE) AS DOUBLE PRECISION), NULL FROM APPEZZAMENTO "
-         "WHERE ACCOUNT = :ACCOUNT AND TIPO_POSSESSO = 'AFFITTO' AND DATA_VENDITA IS NULL "
-         "UNION ALL SELECT 'O', CAST(SUM(COSTO_GG) AS DOUBLE PRECISION), NULL FROM ORE_OPERATORI "
-         "WHERE ACCOUNT = :ACCOUNT AND DATA >= :dal AND DATA < :al "
-         "UNION ALL SELECT 'F', CAST(SUM(IIF(FITOFARMACO IS NOT NULL, COSTO_FITO_UM * QTA_TOT, NULL)) AS "
-         "DOUBLE PRECISION), CAST(SUM(IIF(FERTILIZZANTE IS NOT NULL, COSTO_FITO_UM * QTA_TOT, NULL)) AS "
-         "DOUBLE PRECISION) FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT AND DATA >= :dal AND DATA < :al "
-         "UNION ALL SELECT 'M', CAST(SUM(IMPORTO_E_IMPOSTA_ART) AS DOUBLE PRECISION), NULL FROM DOCUMENTI_GEST "
-         "WHERE ACCOUNT = :ACCOUNT AND ATTREZZATURA IS NOT NULL AND DATA_DOC >= :dal AND DATA_DOC < :al";
-}
-
-QString kHarvestSql(bool planned) {
-  return planned
-             ? "SELECT v.NOME_VARIETA, d.NOME, d.RESA_QLI_HA_TOTALE, (SELECT SUM(a.SUPERFICIE_VITATA) FROM APPEZZAMENTO a "
-               "WHERE a.ACCOUNT = d.ACCOUNT AND a.DATA_VENDITA IS NULL AND a.VARIETA_COLTURA = d.VARIETA_COLTURA) AS SUP "
-               "FROM DISCIPLINARE d JOIN VARIETA_COLTURA v ON v.ID = d.VARIETA_COLTURA AND v.ACCOUNT = d.ACCOUNT "
-               "WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno ORDER BY v.NOME_VARIETA, d.NOME"
-             : "SELECT d.NOME, SUBSTRING(v.NOME_VARIETA FROM 1 FOR 5) AS NOME_VARIETA, SUM(r.QLI_CONSEGNATI) AS RESATOT "
-               "FROM DISCIPLINARE d JOIN RACCOLTA r ON r.ACCOUNT = d.ACCOUNT AND r.DISCIPLINARE = d.ID"
-               " JOIN VARIETA_COLTURA v ON v.ID = r.VARIETA_COLTURA AND v.ACCOUNT = r.ACCOUNT "
-               "WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno GROUP BY 1, 2 ORDER BY 2, 1";
-}
-
 // The panels' own statements, read forward-only one after another: what the
 // dashboard cannot take less than on one attachment. Returns the rows read.
 int readPanelStatements(DbConnection& conn, int account, int year, bool planned) {
@@ -187,67 +154,21 @@ int readPanelStatements(DbConnection& conn, int account, int year, bool planned)
     return more;
   };
   int n = 0;
-  n += bench::rawRead(conn, "SELECT FROM_TABLE, TIPO_ALERT, DESCRIZIONE FROM ALERT WHERE ACCOUNT = :ACCOUNT "
-                            "AND ATTIVO <> 'FALSE' AND DATA_SCADENZA <= :dmax", {}, with({{"dmax", today.addDays(15)}}));
-  n += bench::rawRead(
-      conn,
-      "SELECT e.DATA_EVENTO, e.TIPO_EVENTO, e.NOTE, u.NOME, te.COLOR FROM EVENTO e "
-      "JOIN UTENTE u ON u.ID = e.UTENTE AND u.ACCOUNT = e.ACCOUNT JOIN TIPO_EVENTO te ON te.ID = e.TIPO_EVENTO"
-      " AND te.ACCOUNT = e.ACCOUNT "
-      "WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO IN (905, 906, 907, 908) AND e.NOTE IS NOT NULL AND e.NOTE <> '' "
-      "AND e.DATA_EVENTO > :dmin ORDER BY e.DATA_EVENTO DESC, te.COLOR",
-      {}, with({{"dmin", QDateTime::currentDateTime().addDays(-20)}}));
+  n += bench::rawRead(conn, ScadenzeStatement(), {}, with({{"dmax", today.addDays(15)}}));
+  n += bench::rawRead(conn, MsgStatement(), {}, with({{"dmin", QDateTime::currentDateTime().addDays(-20)}}));
   n += bench::rawRead(conn, "SELECT MAX(TEMPO_DI_COPERTURA) FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT", {}, acc);
-  n += bench::rawRead(
-      conn,
-      "SELECT t.NOME_LUOGHI, t.AVVERSITA, MAX(DATEADD(DAY, fc.TEMPO, t.DATA)) AS DATA_FINE_COP "
-      "FROM TRATTAMENTI t JOIN FITOFARMACI f ON f.ID = t.FITOFARMACO AND f.ACCOUNT = t.ACCOUNT "
-      "JOIN (SELECT FITO_NREG, MAX(TEMPO_DI_COPERTURA) AS TEMPO FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT "
-      "GROUP BY FITO_NREG) fc ON fc.FITO_NREG = f.NUMERO_REGISTRAZIONE "
-      "WHERE t.ACCOUNT = :ACCOUNT AND t.DATA >= :dal AND t.DATA <= :al GROUP BY t.NOME_LUOGHI, t.AVVERSITA "
-      "HAVING MAX(DATEADD(DAY, fc.TEMPO, t.DATA)) > :dmin AND MAX(DATEADD(DAY, fc.TEMPO, t.DATA)) < :dmax ORDER BY 3, 1",
-      {},
-      with({{"dal", std::max(QDate(today.year(), 1, 1), today.addDays(-30 - 34))},
-            {"al", QDate(today.year(), 12, 31)},
-            {"dmin", today.addDays(-30)},
-            {"dmax", today.addDays(5)}}));
-  n += bench::rawRead(
-      conn,
-      "SELECT x.GIORNO, x.TIPO_LAVORAZIONE, tl.NOME AS LAVORAZIONE, x.LUOGO, l.NOME_BREVE AS NOME_LUOGO "
-      "FROM (SELECT DISTINCT CAST(e.DATA_EVENTO AS DATE) AS GIORNO, e.TIPO_LAVORAZIONE, e.LUOGO FROM EVENTO e "
-      "WHERE e.ACCOUNT = :ACCOUNT AND e.DATA_ELIMINAZIONE IS NULL AND e.DATA_EVENTO > :dmin "
-      "AND e.TIPO_EVENTO NOT IN (905, 906, 907, 908)) x "
-      "JOIN TIPOLAVO tl ON tl.ID = x.TIPO_LAVORAZIONE AND tl.ACCOUNT = :ACCOUNT "
-      "JOIN LUOGO l ON l.ID = x.LUOGO AND l.ACCOUNT = :ACCOUNT "
-      "JOIN (SELECT a.LUOGO, SUM(a.SUPERFICIE_VITATA) AS VITATA FROM APPEZZAMENTO a WHERE a.ACCOUNT = :ACCOUNT "
-      "GROUP BY a.LUOGO) sv ON sv.LUOGO = x.LUOGO AND sv.VITATA > 10 ORDER BY 1 DESC, 5, 3",
-      {}, with({{"dmin", QDateTime(today.addDays(-10), QTime(0, 0))}}));
-  n += bench::rawRead(
-      conn,
-      "SELECT p.NOME_BREVE, SUM(p.SUPERFICIE) AS N_EVENTI FROM (SELECT l.NOME_BREVE,"
-      " (SELECT SUM(a.SUPERFICIE_VITATA) FROM APPEZZAMENTO a WHERE a.ACCOUNT = :ACCOUNT AND a.LUOGO = l.ID"
-      " AND a.SUPERFICIE_VITATA > 10 AND (a.DATA_VENDITA IS NULL OR a.DATA_VENDITA > :data)) AS SUPERFICIE"
-      " FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT) p WHERE p.SUPERFICIE IS NOT NULL GROUP BY p.NOME_BREVE ORDER BY p.NOME_BREVE",
-      {}, with({{"data", QDate(year, 12, 31)}}));
+  n += bench::rawRead(conn, AlertTrattaStatement(), {},
+                      with({{"dal", std::max(QDate(today.year(), 1, 1), today.addDays(-30 - 34))},
+                            {"al", QDate(today.year(), 12, 31)},
+                            {"dmin", today.addDays(-30)},
+                            {"dmax", today.addDays(5)}}));
+  n += bench::rawRead(conn, LavorazioniStatement(), {}, with({{"dmin", QDateTime(today.addDays(-10), QTime(0, 0))}}));
+  n += bench::rawRead(conn, SuperficiStatement(), {}, with({{"data", QDate(year, 12, 31)}}));
   const QVariantMap yearRange = with({{"dal", QDate(year, 1, 1)}, {"al", QDate(year + 1, 1, 1)}, {"anno", year}});
-  n += bench::rawRead(
-      conn,
-      "SELECT m.MESE, m.COSTO_OPERATORI, (SELECT SUM(t.COSTO_FITO_UM * t.QTA_TOT) FROM TRATTAMENTI t "
-      "WHERE t.ACCOUNT = :ACCOUNT AND t.DATA >= DATEADD(MONTH, m.MESE - 1, CAST(:dal AS DATE)) "
-      "AND t.DATA < DATEADD(MONTH, m.MESE, CAST(:dal AS DATE))) AS COSTO_FITO FROM (SELECT EXTRACT(MONTH FROM o.DATA) "
-      "AS MESE, SUM(o.COSTO_GG) AS COSTO_OPERATORI FROM ORE_OPERATORI o WHERE o.ACCOUNT = :ACCOUNT AND o.DATA >= :dal "
-      "AND o.DATA < :al GROUP BY 1) m ORDER BY 1",
-      {}, yearRange);
-  n += bench::rawRead(conn, kBalanceSql(planned), {}, yearRange);
-  n += bench::rawRead(
-      conn,
-      "SELECT te.NOME, SUM(x.N) AS N_EVENTI FROM (SELECT e.TIPO_EVENTO, e.LUOGO, COUNT(*) AS N FROM EVENTO e "
-      "WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO > 990 AND e.DATA_LAVORAZIONE IS NULL GROUP BY 1, 2) x "
-      "JOIN TIPO_EVENTO te ON te.ID = x.TIPO_EVENTO AND te.ACCOUNT = :ACCOUNT "
-      "JOIN LUOGO l ON l.ID = x.LUOGO AND l.ACCOUNT = :ACCOUNT "
-      "GROUP BY te.NOME ORDER BY SUBSTRING(te.NOME FROM 1 FOR 5), te.NOME",
-      {}, acc);
-  n += bench::rawRead(conn, kHarvestSql(planned), {}, yearRange);
+  n += bench::rawRead(conn, CostiRicaviStatement(), {}, yearRange);
+  n += bench::rawRead(conn, BalanceStatement(planned), {}, yearRange);
+  n += bench::rawRead(conn, MonitoraggiStatement(), {}, acc);
+  n += bench::rawRead(conn, HarvestStatement(planned), {}, yearRange);
   n += bench::rawRead(conn, "SELECT ID, DISCIPLINARE, EUR_AVG_QLE FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = :ACCOUNT "
                             "ORDER BY ID", {}, acc);
   return n;

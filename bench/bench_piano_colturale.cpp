@@ -125,14 +125,7 @@ int run(int lines, int pairs) {
     exec(conn, "INSERT INTO VARIETA_COLTURA (ACCOUNT, TIPO_COLTURA, NOME_VARIETA, CODICE_NAZIONALE) VALUES"
                " (100, 10, ?, ?)", {"VARIETA " + QString::number(v), QString::number(100 + v)});
   conn.Disconnect();
-  auto onFreshCopy = [&](const std::function<void()>& body) {
-    QFile::remove(work);
-    if (!QFile::copy(prepared, work)) throw DbError("cannot copy the prepared database");
-    conn.setParam("Database", work);
-    conn.Connect();
-    body();
-    conn.Disconnect();
-  };
+  auto onFreshCopy = [&](const std::function<void()>& body) { bench::onFreshCopy(conn, prepared, work, body); };
   AccountUtente = 100;
   plat::ScriptedMessages msgs;
   plat::SetMessages(&msgs);

@@ -92,9 +92,8 @@ QColor NothingColor() { return QColor(173, 255, 47); }
 
 // ---------------------------------------------------------------- area donut
 
-QList<ChartBar> LoadSuperfici(int account, int year) {
-  // Plots sold after the chosen year's end were still the estate's in that year.
-  PanelQuery q(
+QString SuperficiStatement() {
+  return
       // Each place sums its own plots through the (ACCOUNT, LUOGO) index: grouping
       // the account's plots made the server sort all of them. Places without a
       // counted plot stay out; places sharing a short name share a slice.
@@ -102,8 +101,12 @@ QList<ChartBar> LoadSuperfici(int account, int year) {
       " (SELECT SUM(a.SUPERFICIE_VITATA) FROM APPEZZAMENTO a WHERE a.ACCOUNT = :ACCOUNT AND a.LUOGO = l.ID"
       " AND a.SUPERFICIE_VITATA > 10 AND (a.DATA_VENDITA IS NULL OR a.DATA_VENDITA > :data)) AS SUPERFICIE"
       " FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT) p WHERE p.SUPERFICIE IS NOT NULL "
-      "GROUP BY p.NOME_BREVE ORDER BY p.NOME_BREVE",
-      account);
+      "GROUP BY p.NOME_BREVE ORDER BY p.NOME_BREVE";
+}
+
+QList<ChartBar> LoadSuperfici(int account, int year) {
+  // Plots sold after the chosen year's end were still the estate's in that year.
+  PanelQuery q(SuperficiStatement(), account);
   q->ParamByName("data").setAsDate(QDate(year, 12, 31));
   q->Open();
   QList<ChartBar> r;
@@ -114,16 +117,8 @@ QList<ChartBar> LoadSuperfici(int account, int year) {
 
 // ---------------------------------------------------------------- treatment alerts
 
-QList<AlertTrattaRow> LoadAlertTratta(int account, const QDate& today) {
-  const QDate dmin = today.addDays(-30);
-  // Only a treatment whose cover ends after dmin can make its group's end fall
-  // in the window: none begun before dmin less the longest cover can, so the
-  // year's earlier treatments need not be read.
-  PanelQuery longest("SELECT MAX(TEMPO_DI_COPERTURA) FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT", account);
-  longest->Open();
-  if (longest->IsEmpty() || longest->Fields(0).isNull()) return {};
-  const QDate dal = std::max(QDate(today.year(), 1, 1), dmin.addDays(-longest->Fields(0).asInteger()));
-  PanelQuery SQLAlertTratta(
+QString AlertTrattaStatement() {
+  return
       // A treatment's cover ends after the longest cover of its product's
       // crops: taken once per product, not with a row per crop per treatment.
       "SELECT t.NOME_LUOGHI, t.AVVERSITA, MAX(DATEADD(DAY, fc.TEMPO, t.DATA)) AS DATA_FINE_COP "
@@ -134,8 +129,19 @@ QList<AlertTrattaRow> LoadAlertTratta(int account, const QDate& today) {
       "GROUP BY t.NOME_LUOGHI, t.AVVERSITA "
       "HAVING MAX(DATEADD(DAY, fc.TEMPO, t.DATA)) > :dmin "
       "AND MAX(DATEADD(DAY, fc.TEMPO, t.DATA)) < :dmax "
-      "ORDER BY 3, 1",
-      account);
+      "ORDER BY 3, 1";
+}
+
+QList<AlertTrattaRow> LoadAlertTratta(int account, const QDate& today) {
+  const QDate dmin = today.addDays(-30);
+  // Only a treatment whose cover ends after dmin can make its group's end fall
+  // in the window: none begun before dmin less the longest cover can, so the
+  // year's earlier treatments need not be read.
+  PanelQuery longest("SELECT MAX(TEMPO_DI_COPERTURA) FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT", account);
+  longest->Open();
+  if (longest->IsEmpty() || longest->Fields(0).isNull()) return {};
+  const QDate dal = std::max(QDate(today.year(), 1, 1), dmin.addDays(-longest->Fields(0).asInteger()));
+  PanelQuery SQLAlertTratta(AlertTrattaStatement(), account);
   SQLAlertTratta->ParamByName("dal").setAsDate(dal);
   SQLAlertTratta->ParamByName("al").setAsDate(QDate(today.year(), 12, 31));
   SQLAlertTratta->ParamByName("dmin").setAsDate(dmin);
@@ -267,11 +273,14 @@ class DeadlineFolder : public plat::RowFolder {
 
 }  // namespace
 
-QList<ChartBar> LoadScadenze(int account, const QDate& today) {
-  PanelQuery q(
+QString ScadenzeStatement() {
+  return
       "SELECT FROM_TABLE, TIPO_ALERT, DESCRIZIONE FROM ALERT WHERE ACCOUNT = :ACCOUNT AND ATTIVO <> 'FALSE' "
-      "AND DATA_SCADENZA <= :dmax",
-      account);
+      "AND DATA_SCADENZA <= :dmax";
+}
+
+QList<ChartBar> LoadScadenze(int account, const QDate& today) {
+  PanelQuery q(ScadenzeStatement(), account);
   q->setRowFolder(std::make_shared<DeadlineFolder>());
   q->ParamByName("dmax").setAsDate(today.addDays(15));
   q->Open();
@@ -303,8 +312,8 @@ QList<RichLine> DeadlineHintLines(const QString& descrizioneAgg) {
 
 // ---------------------------------------------------------------- work done
 
-QList<LavorazioneRow> LoadLavorazioni(int account, const QDate& today) {
-  PanelQuery q(
+QString LavorazioniStatement() {
+  return
       // The ten days' events made distinct first, then named: joined event
       // by event, the engine read the ten days' events once per place.
       "SELECT x.GIORNO, x.TIPO_LAVORAZIONE, tl.NOME AS LAVORAZIONE, x.LUOGO, l.NOME_BREVE AS NOME_LUOGO "
@@ -317,8 +326,11 @@ QList<LavorazioneRow> LoadLavorazioni(int account, const QDate& today) {
       // many plots cost its plots times the events of the ten days.
       "JOIN (SELECT a.LUOGO, SUM(a.SUPERFICIE_VITATA) AS VITATA FROM APPEZZAMENTO a WHERE a.ACCOUNT = :ACCOUNT "
       "GROUP BY a.LUOGO) sv ON sv.LUOGO = x.LUOGO AND sv.VITATA > 10 "
-      "ORDER BY 1 DESC, 5, 3",
-      account);
+      "ORDER BY 1 DESC, 5, 3";
+}
+
+QList<LavorazioneRow> LoadLavorazioni(int account, const QDate& today) {
+  PanelQuery q(LavorazioniStatement(), account);
   q->ParamByName("dmin").setValue(QDateTime(today.addDays(-10), QTime(0, 0)));
   q->Open();
   QList<LavorazioneRow> r;
@@ -346,16 +358,19 @@ QList<RichLine> LavorazioniLines(const QList<LavorazioneRow>& rows) {
 
 // ---------------------------------------------------------------- monitoring
 
-QList<ChartBar> LoadMonitoraggi(int account) {
-  PanelQuery q(
+QString MonitoraggiStatement() {
+  return
       // Counted per kind and place first, then named: joined report by
       // report, the engine looked every report's kind and place up.
       "SELECT te.NOME, SUM(x.N) AS N_EVENTI FROM (SELECT e.TIPO_EVENTO, e.LUOGO, COUNT(*) AS N FROM EVENTO e "
       "WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO > 990 AND e.DATA_LAVORAZIONE IS NULL GROUP BY 1, 2) x "
       "JOIN TIPO_EVENTO te ON te.ID = x.TIPO_EVENTO AND te.ACCOUNT = :ACCOUNT "
       "JOIN LUOGO l ON l.ID = x.LUOGO AND l.ACCOUNT = :ACCOUNT "
-      "GROUP BY te.NOME ORDER BY SUBSTRING(te.NOME FROM 1 FOR 5), te.NOME",
-      account);
+      "GROUP BY te.NOME ORDER BY SUBSTRING(te.NOME FROM 1 FOR 5), te.NOME";
+}
+
+QList<ChartBar> LoadMonitoraggi(int account) {
+  PanelQuery q(MonitoraggiStatement(), account);
   q->Open();
   QList<ChartBar> r;
   // Bars are numbered here, not by a generator every user shares.
@@ -369,8 +384,8 @@ QList<ChartBar> LoadMonitoraggi(int account) {
 
 // ---------------------------------------------------------------- costs
 
-QList<CostiRow> LoadCostiRicavi(int account, int year) {
-  PanelQuery SQLCostiRicavi(
+QString CostiRicaviStatement() {
+  return
       // Date ranges rather than the year and month of each row: the index on
       // account and date serves them.
       "SELECT m.MESE, m.COSTO_OPERATORI, (SELECT SUM(t.COSTO_FITO_UM * t.QTA_TOT) FROM TRATTAMENTI t "
@@ -378,8 +393,11 @@ QList<CostiRow> LoadCostiRicavi(int account, int year) {
       "AND t.DATA < DATEADD(MONTH, m.MESE, CAST(:dal AS DATE))) "
       "AS COSTO_FITO FROM (SELECT EXTRACT(MONTH FROM o.DATA) AS MESE, SUM(o.COSTO_GG) AS COSTO_OPERATORI "
       "FROM ORE_OPERATORI o WHERE o.ACCOUNT = :ACCOUNT AND o.DATA >= :dal AND o.DATA < :al "
-      "GROUP BY 1) m ORDER BY 1",
-      account);
+      "GROUP BY 1) m ORDER BY 1";
+}
+
+QList<CostiRow> LoadCostiRicavi(int account, int year) {
+  PanelQuery SQLCostiRicavi(CostiRicaviStatement(), account);
   SQLCostiRicavi->ParamByName("dal").setAsDate(QDate(year, 1, 1));
   SQLCostiRicavi->ParamByName("al").setAsDate(QDate(year + 1, 1, 1));
   SQLCostiRicavi->Open();
@@ -395,14 +413,17 @@ QList<CostiRow> LoadCostiRicavi(int account, int year) {
 
 // ---------------------------------------------------------------- messages
 
-QList<MsgRow> LoadMsg(int account, const QDateTime& now) {
-  PanelQuery q(
+QString MsgStatement() {
+  return
       "SELECT e.DATA_EVENTO, e.TIPO_EVENTO, e.NOTE, u.NOME, te.COLOR FROM EVENTO e "
       "JOIN UTENTE u ON u.ID = e.UTENTE AND u.ACCOUNT = e.ACCOUNT JOIN TIPO_EVENTO te ON te.ID = e.TIPO_EVENTO"
       " AND te.ACCOUNT = e.ACCOUNT "
       "WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO IN (905, 906, 907, 908) AND e.NOTE IS NOT NULL AND e.NOTE <> '' "
-      "AND e.DATA_EVENTO > :dmin ORDER BY e.DATA_EVENTO DESC, te.COLOR",
-      account);
+      "AND e.DATA_EVENTO > :dmin ORDER BY e.DATA_EVENTO DESC, te.COLOR";
+}
+
+QList<MsgRow> LoadMsg(int account, const QDateTime& now) {
+  PanelQuery q(MsgStatement(), account);
   q->ParamByName("dmin").setValue(now.addDays(-20));
   q->Open();
   QList<MsgRow> r;
@@ -448,15 +469,25 @@ QList<RichLine> MsgLines(const QList<MsgRow>& rows) {
 
 // ---------------------------------------------------------------- harvest
 
+QString HarvestStatement(bool planned) {
+  return planned
+             ? "SELECT v.NOME_VARIETA, d.NOME, d.RESA_QLI_HA_TOTALE, (SELECT SUM(a.SUPERFICIE_VITATA) FROM APPEZZAMENTO a "
+               "WHERE a.ACCOUNT = d.ACCOUNT AND a.DATA_VENDITA IS NULL AND a.VARIETA_COLTURA = d.VARIETA_COLTURA) AS SUP "
+               "FROM DISCIPLINARE d JOIN VARIETA_COLTURA v ON v.ID = d.VARIETA_COLTURA AND v.ACCOUNT = d.ACCOUNT "
+               "WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno ORDER BY v.NOME_VARIETA, d.NOME"
+             // From the year's specifications to their deliveries: from the
+             // deliveries, the engine read the account's every delivery once
+             // per variety.
+             : "SELECT d.NOME, SUBSTRING(v.NOME_VARIETA FROM 1 FOR 5) AS NOME_VARIETA, SUM(r.QLI_CONSEGNATI) AS RESATOT "
+               "FROM DISCIPLINARE d JOIN RACCOLTA r ON r.ACCOUNT = d.ACCOUNT AND r.DISCIPLINARE = d.ID"
+               " JOIN VARIETA_COLTURA v ON v.ID = r.VARIETA_COLTURA AND v.ACCOUNT = r.ACCOUNT "
+               "WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno GROUP BY 1, 2 ORDER BY 2, 1";
+}
+
 QList<ChartBar> LoadRaccolta(int account, int year, bool planned) {
   QList<ChartBar> r;
   if (planned) {
-    PanelQuery q(
-        "SELECT v.NOME_VARIETA, d.NOME, d.RESA_QLI_HA_TOTALE, (SELECT SUM(a.SUPERFICIE_VITATA) FROM APPEZZAMENTO a "
-        "WHERE a.ACCOUNT = d.ACCOUNT AND a.DATA_VENDITA IS NULL AND a.VARIETA_COLTURA = d.VARIETA_COLTURA) AS SUP "
-        "FROM DISCIPLINARE d JOIN VARIETA_COLTURA v ON v.ID = d.VARIETA_COLTURA AND v.ACCOUNT = d.ACCOUNT "
-        "WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno ORDER BY v.NOME_VARIETA, d.NOME",
-        account);
+    PanelQuery q(HarvestStatement(true), account);
     q->ParamByName("anno").setAsInteger(year);
     q->Open();
     for (q->First(); !q->Eof(); q->Next()) {
@@ -465,15 +496,7 @@ QList<ChartBar> LoadRaccolta(int account, int year, bool planned) {
                 " QLI  " + QString::number(resa, 'f', 2) + "  DI  " + q->Fields(1).asString()});
     }
   } else {
-    PanelQuery q(
-        // From the year's specifications to their deliveries: from the
-        // deliveries, the engine read the account's every delivery once per
-        // variety.
-        "SELECT d.NOME, SUBSTRING(v.NOME_VARIETA FROM 1 FOR 5) AS NOME_VARIETA, SUM(r.QLI_CONSEGNATI) AS RESATOT "
-        "FROM DISCIPLINARE d JOIN RACCOLTA r ON r.ACCOUNT = d.ACCOUNT AND r.DISCIPLINARE = d.ID"
-        " JOIN VARIETA_COLTURA v ON v.ID = r.VARIETA_COLTURA AND v.ACCOUNT = r.ACCOUNT "
-        "WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno GROUP BY 1, 2 ORDER BY 2, 1",
-        account);
+    PanelQuery q(HarvestStatement(false), account);
     q->ParamByName("anno").setAsInteger(year);
     q->Open();
     for (q->First(); !q->Eof(); q->Next()) {
@@ -487,7 +510,7 @@ QList<ChartBar> LoadRaccolta(int account, int year, bool planned) {
 
 // ---------------------------------------------------------------- balance
 
-BalanceSums LoadBalanceSums(int account, int year, bool planned) {
+QString BalanceStatement(bool planned) {
   const QString revenue =
       planned ? "SELECT 'R', CAST((SELECT SUM(a.SUPERFICIE_VITATA) FROM APPEZZAMENTO a WHERE a.ACCOUNT = d.ACCOUNT "
                 "AND a.DATA_VENDITA IS NULL AND a.VARIETA_COLTURA = d.VARIETA_COLTURA) AS DOUBLE PRECISION) / 10000 "
@@ -497,17 +520,20 @@ BalanceSums LoadBalanceSums(int account, int year, bool planned) {
                 "AND r.DISCIPLINARE = d.ID) AS DOUBLE PRECISION) * d.EURO_AVG_QLE_HA, CAST(NULL AS DOUBLE PRECISION) "
                 "FROM DISCIPLINARE d WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno ";
   // Products and fertilisers come from one pass over the year's treatments.
-  PanelQuery q(revenue +
-                   "UNION ALL SELECT 'A', CAST(SUM(IMPORTO_A_PAGARE) AS DOUBLE PRECISION), NULL FROM APPEZZAMENTO "
-                   "WHERE ACCOUNT = :ACCOUNT AND TIPO_POSSESSO = 'AFFITTO' AND DATA_VENDITA IS NULL "
-                   "UNION ALL SELECT 'O', CAST(SUM(COSTO_GG) AS DOUBLE PRECISION), NULL FROM ORE_OPERATORI "
-                   "WHERE ACCOUNT = :ACCOUNT AND DATA >= :dal AND DATA < :al "
-                   "UNION ALL SELECT 'F', CAST(SUM(IIF(FITOFARMACO IS NOT NULL, COSTO_FITO_UM * QTA_TOT, NULL)) AS "
-                   "DOUBLE PRECISION), CAST(SUM(IIF(FERTILIZZANTE IS NOT NULL, COSTO_FITO_UM * QTA_TOT, NULL)) AS "
-                   "DOUBLE PRECISION) FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT AND DATA >= :dal AND DATA < :al "
-                   "UNION ALL SELECT 'M', CAST(SUM(IMPORTO_E_IMPOSTA_ART) AS DOUBLE PRECISION), NULL FROM DOCUMENTI_GEST "
-                   "WHERE ACCOUNT = :ACCOUNT AND ATTREZZATURA IS NOT NULL AND DATA_DOC >= :dal AND DATA_DOC < :al",
-               account);
+  return revenue +
+         "UNION ALL SELECT 'A', CAST(SUM(IMPORTO_A_PAGARE) AS DOUBLE PRECISION), NULL FROM APPEZZAMENTO "
+         "WHERE ACCOUNT = :ACCOUNT AND TIPO_POSSESSO = 'AFFITTO' AND DATA_VENDITA IS NULL "
+         "UNION ALL SELECT 'O', CAST(SUM(COSTO_GG) AS DOUBLE PRECISION), NULL FROM ORE_OPERATORI "
+         "WHERE ACCOUNT = :ACCOUNT AND DATA >= :dal AND DATA < :al "
+         "UNION ALL SELECT 'F', CAST(SUM(IIF(FITOFARMACO IS NOT NULL, COSTO_FITO_UM * QTA_TOT, NULL)) AS "
+         "DOUBLE PRECISION), CAST(SUM(IIF(FERTILIZZANTE IS NOT NULL, COSTO_FITO_UM * QTA_TOT, NULL)) AS "
+         "DOUBLE PRECISION) FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT AND DATA >= :dal AND DATA < :al "
+         "UNION ALL SELECT 'M', CAST(SUM(IMPORTO_E_IMPOSTA_ART) AS DOUBLE PRECISION), NULL FROM DOCUMENTI_GEST "
+         "WHERE ACCOUNT = :ACCOUNT AND ATTREZZATURA IS NOT NULL AND DATA_DOC >= :dal AND DATA_DOC < :al";
+}
+
+BalanceSums LoadBalanceSums(int account, int year, bool planned) {
+  PanelQuery q(BalanceStatement(planned), account);
   q->ParamByName("anno").setAsInteger(year);
   q->ParamByName("dal").setAsDate(QDate(year, 1, 1));
   q->ParamByName("al").setAsDate(QDate(year + 1, 1, 1));

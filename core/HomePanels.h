@@ -63,6 +63,8 @@ QColor NothingColor();      // 173, 255, 47
 // ---- area donut
 // Planted area per place: plots above 10 m² not sold by 31 December of year.
 QList<ChartBar> LoadSuperfici(int account, int year);
+// The statement behind it (parameters :ACCOUNT, :data).
+QString SuperficiStatement();
 
 // ---- treatment alerts
 struct AlertTrattaRow {
@@ -71,11 +73,15 @@ struct AlertTrattaRow {
   QString avversita;
 };
 QList<AlertTrattaRow> LoadAlertTratta(int account, const QDate& today);
+// The statement behind it (parameters :ACCOUNT, :dal, :al, :dmin, :dmax).
+QString AlertTrattaStatement();
 QString DescDeltaScadenza2(const QDate& fineCop, const QDate& today);
 QList<RichLine> AlertTrattaLines(const QList<AlertTrattaRow>& rows, const QDate& today);
 
 // ---- deadlines
 QList<ChartBar> LoadScadenze(int account, const QDate& today);
+// The statement behind it (parameters :ACCOUNT, :dmax).
+QString ScadenzeStatement();
 // The hint of one deadline bar from its DESCRIZIONE_AGG.
 QList<RichLine> DeadlineHintLines(const QString& descrizioneAgg);
 
@@ -86,10 +92,14 @@ struct LavorazioneRow {
   QString lavorazione;
 };
 QList<LavorazioneRow> LoadLavorazioni(int account, const QDate& today);
+// The statement behind it (parameters :ACCOUNT, :dmin).
+QString LavorazioniStatement();
 QList<RichLine> LavorazioniLines(const QList<LavorazioneRow>& rows);
 
 // ---- monitoring
 QList<ChartBar> LoadMonitoraggi(int account);
+// The statement behind it (parameters :ACCOUNT).
+QString MonitoraggiStatement();
 
 // ---- costs
 struct CostiRow {
@@ -99,6 +109,8 @@ struct CostiRow {
   double fito = 0;
 };
 QList<CostiRow> LoadCostiRicavi(int account, int year);
+// The statement behind it (parameters :ACCOUNT, :dal, :al).
+QString CostiRicaviStatement();
 
 // ---- messages
 struct MsgRow {
@@ -110,6 +122,8 @@ struct MsgRow {
   QVariant color;
 };
 QList<MsgRow> LoadMsg(int account, const QDateTime& now);
+// The statement behind it (parameters :ACCOUNT, :dmin).
+QString MsgStatement();
 // COLOR of an event type → the colour drawn; a text naming no colour gives
 // the default cream, as a null does.
 QColor MessageColor(const QVariant& color);
@@ -119,6 +133,8 @@ QList<RichLine> MsgLines(const QList<MsgRow>& rows);
 
 // ---- harvest
 QList<ChartBar> LoadRaccolta(int account, int year, bool planned);
+// The statement behind it (parameters :ACCOUNT, :anno).
+QString HarvestStatement(bool planned);
 
 // ---- balance
 struct BalanceSums {
@@ -130,6 +146,8 @@ struct BalanceRow {
   qlonglong amount = 0;
 };
 BalanceSums LoadBalanceSums(int account, int year, bool planned);
+// The statement behind it (parameters :ACCOUNT, :anno, :dal, :al).
+QString BalanceStatement(bool planned);
 QList<BalanceRow> BalanceRows(const BalanceSums& s, bool planned);
 // Replaces the account's rows of DISCIPLINARE_RESE_APPO with rows.
 void WriteBalanceRows(int account, const QList<BalanceRow>& rows);

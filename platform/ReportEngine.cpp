@@ -96,6 +96,21 @@ void StyleText(const Item& it, Op& op) {
   op.grows = it.stretch;
 }
 
+// A line or rectangle item drawn as placed, the same printed and designed.
+void ShapeOp(const Item& it, Op& op) {
+  op.penWidth = it.penWidth;
+  op.color = it.color;
+  if (it.kind == ItemKind::Line) {
+    op.kind = Op::Line;
+    op.line = it.line;
+    op.rect = QRectF(it.line.p1(), it.line.p2()).normalized();
+  } else {
+    op.kind = Op::Rect;
+    op.rect = QRectF(Mm(it.x), Mm(it.y), Mm(it.w), Mm(it.h));
+    op.fill = it.fill;
+  }
+}
+
 // A pipeline walked by a section, with its group boundaries.
 struct Ctx {
   const Section* sec = nullptr;
@@ -448,18 +463,8 @@ class Layouter {
           textOp(it, c, row, op);
           break;
         case ItemKind::Line:
-          op.kind = Op::Line;
-          op.line = it.line;
-          op.penWidth = it.penWidth;
-          op.color = it.color;
-          op.rect = QRectF(it.line.p1(), it.line.p2()).normalized();
-          break;
         case ItemKind::Rect:
-          op.kind = Op::Rect;
-          op.rect = QRectF(Mm(it.x), Mm(it.y), Mm(it.w), Mm(it.h));
-          op.penWidth = it.penWidth;
-          op.color = it.color;
-          op.fill = it.fill;
+          ShapeOp(it, op);
           break;
         case ItemKind::Image: {
           op.kind = Op::Image;
@@ -837,18 +842,8 @@ Op DesignOp(const Item& it, const QString& shown, double width) {
       LayOutText(op);
       break;
     case ItemKind::Line:
-      op.kind = Op::Line;
-      op.line = it.line;
-      op.penWidth = it.penWidth;
-      op.color = it.color;
-      op.rect = QRectF(it.line.p1(), it.line.p2()).normalized();
-      break;
     case ItemKind::Rect:
-      op.kind = Op::Rect;
-      op.rect = QRectF(Mm(it.x), Mm(it.y), Mm(it.w), Mm(it.h));
-      op.penWidth = it.penWidth;
-      op.color = it.color;
-      op.fill = it.fill;
+      ShapeOp(it, op);
       break;
     case ItemKind::Image:
       // The picture is data or a file found at print time: its box stands for it.

@@ -237,13 +237,8 @@ QVariant HoursListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: return text(*r, index.column());
     case Qt::UserRole: return colour(*r, index.column());
     case Qt::ForegroundRole: {
-      // A handful of colour names: their brushes are made once.
-      static QHash<QString, QBrush> brushes;
       const QString c = colour(*r, index.column());
-      if (c.isEmpty()) return {};
-      auto b = brushes.constFind(c);
-      if (b == brushes.cend()) b = brushes.insert(c, QBrush(QColor(c)));
-      return *b;
+      return c.isEmpty() ? QVariant() : Brush(QColor(c));
     }
   }
   return {};
@@ -255,26 +250,36 @@ QVariant HoursListModel::headerData(int section, Qt::Orientation o, int role) co
   return kCaptions.value(section);
 }
 
-void SortedRowsModel::reorder(const std::vector<int>& order, int records, const std::function<void()>& sortStep) {
+QVariant SortedRowsModel::headerData(int section, Qt::Orientation o, int role) const {
+  if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < titles_.size())
+    return titles_[section];
+  return QAbstractTableModel::headerData(section, o, role);
+}
+
+QVariant SortedRowsModel::Brush(const QColor& c) {
+  if (!c.isValid()) return {};
+  static QHash<QRgb, QBrush> brushes;
+  auto b = brushes.constFind(c.rgba());
+  if (b == brushes.cend()) b = brushes.insert(c.rgba(), QBrush(c));
+  return *b;
+}
+
+void SortedRowsModel::sort(int column, Qt::SortOrder order) {
+  if (column < 0 || column >= columnCount()) return;
+  sortCol_ = column;
+  sortOrder_ = order;
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   const QModelIndexList before = persistentIndexList();
-  const std::vector<int> was = order;
-  sortStep();
-  std::vector<int> now(records);
-  for (int r = 0; r < int(order.size()); ++r) now[order[r]] = r;
+  const std::vector<int> was = order_;
+  applySort();
+  std::vector<int> now(order_.size());
+  for (int r = 0; r < int(order_.size()); ++r) now[order_[r]] = r;
   QModelIndexList after;
   after.reserve(before.size());
   for (const QModelIndex& i : before)
     after << (i.row() < int(was.size()) ? index(now[was[i.row()]], i.column()) : QModelIndex());
   changePersistentIndexList(before, after);
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-}
-
-void HoursListModel::sort(int column, Qt::SortOrder order) {
-  if (column < 0 || column >= kColumns) return;
-  sortCol_ = column;
-  sortOrder_ = order;
-  reorder(order_, int(rows_.size()), [this] { applySort(); });
 }
 
 void HoursListModel::applySort() {

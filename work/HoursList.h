@@ -2,9 +2,11 @@
 // The hours editor's list: the period's rows kept compact as read, their
 // texts and colours made only when the view asks for a cell.
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QDate>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <QVariantMap>
 #include <functional>
@@ -51,10 +53,23 @@ class SortedRowsModel : public QAbstractTableModel {
  public:
   using QAbstractTableModel::QAbstractTableModel;
 
+  // The column titles, by section.
+  QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+  // Keeps the column and the order, so rows listed anew are sorted the same;
+  // the current and selected rows follow their records.
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
  protected:
-  // Runs sortStep, which rewrites order (view row -> record) over records
-  // records; the current and selected rows follow their records.
-  void reorder(const std::vector<int>& order, int records, const std::function<void()>& sortStep);
+  // Rewrites order_ by sortCol_ and sortOrder_.
+  virtual void applySort() = 0;
+  // The foreground brush of a colour, none for an invalid one. Lists ask for
+  // a handful of colours: their brushes are made once.
+  static QVariant Brush(const QColor& c);
+
+  std::vector<int> order_;  // view row -> record
+  QStringList titles_;
+  int sortCol_ = -1;
+  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
 
 class HoursListModel : public SortedRowsModel {
@@ -81,23 +96,19 @@ class HoursListModel : public SortedRowsModel {
   // Qt::UserRole: the cell's colour name ("" for the default).
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
-  // By the value behind the cell (dates, times, amounts, counts), an empty
-  // value first; equal values keep their order.
-  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+  // sort(): by the value behind the cell (dates, times, amounts, counts), an
+  // empty value first; equal values keep their order.
 
   QString text(const HoursRow& r, int col) const;
   QString colour(const HoursRow& r, int col) const;
 
  private:
-  void applySort();
+  void applySort() override;
 
   std::vector<HoursRow> rows_;
-  std::vector<int> order_;  // view row -> index in rows_
   bool contractors_ = false;
   bool details_ = false;
   int lower_ = 0, upper_ = 0;
-  int sortCol_ = -1;
-  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
   QLocale it_{QLocale::Italian};
 };
 

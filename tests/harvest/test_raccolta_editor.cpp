@@ -18,6 +18,7 @@
 
 #include "HarvestFixture.h"
 #include "Raccolta.h"
+#include "ScreenCheck.h"
 #include "PaintCheck.h"
 #include "Styles.h"
 #include "Storage.h"
@@ -289,16 +290,6 @@ TEST_F(RaccoltaEditorTest, VarietyWithoutDisciplinariAndClosingQuestion) {
   EXPECT_FALSE(f.isVisible());
 }
 
-// Where each named control of the window shows, while it shows.
-QMap<QString, QRect> Places(QWidget* w) {
-  QApplication::processEvents();
-  QMap<QString, QRect> out;
-  for (QWidget* c : w->findChildren<QWidget*>())
-    if (!c->objectName().isEmpty() && !c->objectName().startsWith("qt_") && c->isVisible())
-      out[c->objectName()] = QRect(c->mapTo(w, QPoint(0, 0)), c->size());
-  return out;
-}
-
 // The editor on the screen of the run (a suite named "...Screen").
 class RaccoltaEditorScreen : public RaccoltaEditorTest {};
 
@@ -310,7 +301,7 @@ TEST_F(RaccoltaEditorScreen, ChoosingCropAndVarietyKeepsTheWindowAndWhatIsInSigh
   TfrmRaccolta f;
   f.show();
   const QSize size = f.size();
-  const std::pair<const char*, std::function<void()>> steps[] = {
+  const QList<testsupport::Step> steps = {
       {"proprietaria", [&] { Choose(f.cbAziProprietaria, harvest::Id4(9001) + "-PROVA"); }},
       {"raccoglie", [&] { Choose(f.cbAziCheRaccoglie, harvest::Id4(9001) + "-D0"); }},
       {"coltura", [&] { Choose(f.cbTipoColtura, harvest::Id4(9001) + "-VITE PROVA"); }},
@@ -319,18 +310,7 @@ TEST_F(RaccoltaEditorScreen, ChoosingCropAndVarietyKeepsTheWindowAndWhatIsInSigh
       {"tipo raccolta", [&] { Choose(f.cbTipoRaccolta, "MANUALE"); }},
       {"varieta senza disciplinare", [&] { Choose(f.cbVarietaColtura, harvest::Id4(9002) + "-SENZA"); }},
   };
-  QMap<QString, QRect> before = Places(&f);
-  for (const auto& [step, make] : steps) {
-    SCOPED_TRACE(step);
-    make();
-    const QMap<QString, QRect> now = Places(&f);
-    EXPECT_EQ(f.size(), size);
-    QStringList moved;
-    for (auto it = now.cbegin(); it != now.cend(); ++it)
-      if (before.contains(it.key()) && before[it.key()].topLeft() != it.value().topLeft()) moved << it.key();
-    EXPECT_EQ(moved.join(", ").toStdString(), "");
-    before = now;
-  }
+  testsupport::ExpectStepsMoveNothing(&f, size, steps, true);
   msgs.dialogAnswers << plat::mbYes;
   f.reject();
 }

@@ -173,6 +173,18 @@ class ReportTest : public ::testing::Test {
     return report.LoadTemplate(tplPath);
   }
 
+  // An editor's preview button clicked: one preview shows, and it closes
+  // without a message.
+  void previewOnce(QWidget& ed, QAbstractButton* button) {
+    button->click();
+    auto previews = ed.findChildren<ReportPreview*>();
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_TRUE(previews[0]->isVisible());
+    previews[0]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join(" | ").toStdString();
+  }
+
   QString Render(const QString& name = "out.pdf") {
     report.SetPipeline("dbpDocGest", &lines);
     report.SetPipeline("dbpTotQta", &qty);
@@ -787,13 +799,7 @@ TEST_F(ReportTest, EditorSavesPreviewsAndAsksBeforeLosingChanges) {
 
   // The preview renders the text being edited, not the file.
   mem->setPlainText(mem->toPlainText().replace("ELENCO DOCUMENTI", "ELENCO MODIFICATO"));
-  anteprima->click();
-  auto previews = ed.findChildren<ReportPreview*>();
-  ASSERT_EQ(previews.size(), 1);
-  EXPECT_TRUE(previews[0]->isVisible());
-  previews[0]->close();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join(" | ").toStdString();
+  ASSERT_NO_FATAL_FAILURE(previewOnce(ed, anteprima));
 
   salva->click();
   Report saved;
@@ -1041,13 +1047,7 @@ TEST_F(ReportTest, DesignerPlacesEditsAddsUndoesAndSavesWhatThenPrints) {
   EXPECT_FALSE(ed.isModified());
 
   // The preview shows the template over the lent rows.
-  ed.btAnteprima->click();
-  auto previews = ed.findChildren<ReportPreview*>();
-  ASSERT_EQ(previews.size(), 1);
-  EXPECT_TRUE(previews[0]->isVisible());
-  previews[0]->close();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(msgs.log.isEmpty()) << msgs.texts().join(" | ").toStdString();
+  ASSERT_NO_FATAL_FAILURE(previewOnce(ed, ed.btAnteprima));
 
   // Closing with a change not saved asks; "No" leaves the file as saved.
   QTest::mouseClick(canvas, Qt::LeftButton, {}, centre(detail, 2));

@@ -100,6 +100,17 @@ class QdcMagazzinoTabs : public testsupport::CoreTest {
     EXPECT_NE(c, nullptr) << name;
     return c;
   }
+  // The tabs with a ledger beside their list: the tab, its list and its ledger panel.
+  struct MagTab {
+    const char* tab;
+    const char* grid;
+    QdcMagPanel* panel;
+  };
+  static std::vector<MagTab> MagTabs(TfrmMainQDC& w) {
+    return {{"tsFito", "DBGFito", child<QdcFito>(w, "fito")->mag},
+            {"tsFertilizzanti", "dbgFerti", child<QdcFerti>(w, "ferti")->mag},
+            {"tsMoviProd", "dbgDoc", child<QdcDocumenti>(w, "documenti")->mag}};
+  }
   QStringList descrizioni(plat::DbQuery& q) {
     QStringList out;
     for (q.First(); !q.Eof(); q.Next())
@@ -265,14 +276,7 @@ TEST_F(QdcMagazzinoTabs, TheListTakesTheRoomTheHiddenLedgerLeaves) {
   TfrmMainQDC w;
   w.resize(1500, 800);
   w.show();
-  struct Tab {
-    const char* tab;
-    const char* grid;
-    QdcMagPanel* panel;
-  } tabs[] = {{"tsFito", "DBGFito", child<QdcFito>(w, "fito")->mag},
-              {"tsFertilizzanti", "dbgFerti", child<QdcFerti>(w, "ferti")->mag},
-              {"tsMoviProd", "dbgDoc", child<QdcDocumenti>(w, "documenti")->mag}};
-  for (const Tab& t : tabs) {
+  for (const MagTab& t : MagTabs(w)) {
     SCOPED_TRACE(t.tab);
     auto* page = child<QWidget>(w, t.tab);
     child<QTabWidget>(w, "pgQDC")->setCurrentWidget(page);
@@ -306,14 +310,7 @@ TEST_F(QdcMagazzinoTabs, WithTheLedgerShownTheListsScrollInsteadOfCuttingTheirCo
     TfrmMainQDC w;
     w.resize(size);
     w.show();
-    struct Tab {
-      const char* tab;
-      const char* grid;
-      QdcMagPanel* panel;
-    } tabs[] = {{"tsFito", "DBGFito", child<QdcFito>(w, "fito")->mag},
-                {"tsFertilizzanti", "dbgFerti", child<QdcFerti>(w, "ferti")->mag},
-                {"tsMoviProd", "dbgDoc", child<QdcDocumenti>(w, "documenti")->mag}};
-    for (const Tab& t : tabs) {
+    for (const MagTab& t : MagTabs(w)) {
       SCOPED_TRACE(t.tab);
       child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, t.tab));
       QCoreApplication::processEvents();

@@ -1,5 +1,7 @@
 #include "ScreenCheck.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractBarSeries>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -60,15 +62,28 @@ QString NameOf(const QWidget* w) {
   return w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
 }
 
-// Drawn pixels that differ from the cell's most common colour: text, icon, check.
-bool PaintsOnlyBackground(const QImage& img, const QRect& r) {
+// How many pixels of r have each colour.
+QHash<QRgb, int> ColourCounts(const QImage& img, const QRect& r) {
   QHash<QRgb, int> count;
   for (int y = r.top(); y <= r.bottom(); ++y)
     for (int x = r.left(); x <= r.right(); ++x) ++count[img.pixel(x, y)];
-  QRgb bg = 0;
-  int most = -1;
+  return count;
+}
+
+QRgb MostCommon(const QHash<QRgb, int>& count) {
+  QRgb most = 0;
+  int n = -1;
   for (auto it = count.cbegin(); it != count.cend(); ++it)
-    if (it.value() > most) most = it.value(), bg = it.key();
+    if (it.value() > n) n = it.value(), most = it.key();
+  return most;
+}
+
+QRgb MostCommon(const QImage& img, const QRect& r) { return MostCommon(ColourCounts(img, r)); }
+
+// Drawn pixels that differ from the cell's most common colour: text, icon, check.
+bool PaintsOnlyBackground(const QImage& img, const QRect& r) {
+  const QHash<QRgb, int> count = ColourCounts(img, r);
+  const QRgb bg = MostCommon(count);
   int ink = 0;
   for (auto it = count.cbegin(); it != count.cend(); ++it) {
     const QRgb c = it.key();
@@ -355,17 +370,6 @@ QRect ShownRect(const QWidget* c, const QWidget* window, const QRect& inC) {
     if (p == window) break;
   }
   return shown;
-}
-
-QRgb MostCommon(const QImage& img, const QRect& r) {
-  QHash<QRgb, int> count;
-  for (int y = r.top(); y <= r.bottom(); ++y)
-    for (int x = r.left(); x <= r.right(); ++x) ++count[img.pixel(x, y)];
-  QRgb most = 0;
-  int n = -1;
-  for (auto it = count.cbegin(); it != count.cend(); ++it)
-    if (it.value() > n) n = it.value(), most = it.key();
-  return most;
 }
 
 // The painted colour of r that stands out most from behind: the full
@@ -762,6 +766,39 @@ QList<ScreenFault> ScreenFaultsAtMinimumSize(QWidget* w) {
   window->resize(was);
   LayOut(window);
   return out;
+}
+
+QMap<QString, QRect> ControlPlaces(QWidget* w) {
+  QApplication::processEvents();
+  QMap<QString, QRect> out;
+  for (QWidget* c : w->findChildren<QWidget*>())
+    if (!c->objectName().isEmpty() && !c->objectName().startsWith("qt_") && c->isVisible())
+      out[c->objectName()] = QRect(c->mapTo(w, QPoint(0, 0)), c->size());
+  return out;
+}
+
+QString MovedControls(const QMap<QString, QRect>& before, const QMap<QString, QRect>& now, bool cornersOnly) {
+  QStringList moved;
+  for (auto it = now.cbegin(); it != now.cend(); ++it) {
+    const auto was = before.constFind(it.key());
+    if (was != before.cend() && (cornersOnly ? was->topLeft() != it->topLeft() : *was != *it)) moved << it.key();
+  }
+  return moved.join(", ");
+}
+
+void ExpectStepsMoveNothing(QWidget* w, QSize size, const QList<Step>& steps, bool cornersOnly,
+                            const std::function<void(const QMap<QString, QRect>&)>& after) {
+  QMap<QString, QRect> before = ControlPlaces(w);
+  for (const auto& [step, take] : steps) {
+    SCOPED_TRACE(step);
+    take();
+    const QMap<QString, QRect> now = ControlPlaces(w);
+    EXPECT_EQ(w->size(), size);
+    EXPECT_EQ(MovedControls(before, now, cornersOnly).toStdString(), "");
+    if (after) after(now);
+    if (::testing::Test::HasFatalFailure()) return;
+    before = now;
+  }
 }
 
 }  // namespace testsupport

@@ -2,8 +2,12 @@
 // What a person sees of a window: faults found on its painted picture and on
 // the texts its controls show, not on the data behind them.
 #include <QList>
+#include <QMap>
+#include <QRect>
 #include <QSize>
 #include <QString>
+#include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -41,6 +45,20 @@ QList<ScreenFault> ScreenFaults(QWidget* w, bool grab = true);
 
 // Checks w's window at its minimum size (without a grab), then gives it back its size.
 QList<ScreenFault> ScreenFaultsAtMinimumSize(QWidget* w);
+
+// Where each named control of w shows in w while it shows, after w's pending events.
+QMap<QString, QRect> ControlPlaces(QWidget* w);
+// The controls in both `before` and `now` whose place differs, joined by
+// ", " ("" when none moved); with cornersOnly a control only resized stays.
+QString MovedControls(const QMap<QString, QRect>& before, const QMap<QString, QRect>& now, bool cornersOnly = false);
+
+// A step a person takes on a window, named for the test's trace.
+using Step = std::pair<const char*, std::function<void()>>;
+// Takes the steps on w one after the other: after each, w keeps `size` and
+// no control in sight moves (cornersOnly as MovedControls); `after` checks
+// more on the controls' places. Stops at a fatal failure.
+void ExpectStepsMoveNothing(QWidget* w, QSize size, const QList<Step>& steps, bool cornersOnly = false,
+                            const std::function<void(const QMap<QString, QRect>&)>& after = {});
 
 // Numbers shown with more decimals than any stored scale gives ("0,30000000000000004").
 bool HasFloatNoise(const QString& text);

@@ -851,16 +851,6 @@ TEST_F(EditorTest, TheCheckReportWrapsBetweenWords) {
   closeWithoutQuestion(w);
 }
 
-// Where each named control of the window shows, while it shows.
-QMap<QString, QRect> Places(QWidget* w) {
-  QApplication::processEvents();
-  QMap<QString, QRect> out;
-  for (QWidget* c : w->findChildren<QWidget*>())
-    if (!c->objectName().isEmpty() && !c->objectName().startsWith("qt_") && c->isVisible())
-      out[c->objectName()] = QRect(c->mapTo(w, QPoint(0, 0)), c->size());
-  return out;
-}
-
 // Filled in as a person does, a done and a planned treatment, in a window as
 // large as a 1366×768 screen and a 1600×1000 one leave inside the window
 // manager's frame, in two styles: the window keeps its size, whatever is in
@@ -885,7 +875,7 @@ TEST_F(EditorTest, FillingInMovesNothingAndKeepsCheckAndSaveInSight) {
       QApplication::processEvents();
       ASSERT_EQ(w.size(), schermo);
       const bool fatto = QString(modo) == "EFFETTUATO";
-      QList<std::pair<const char*, std::function<void()>>> passi = {
+      QList<testsupport::Step> passi = {
           {"azienda o modello", [&] { choose(c<QComboBox>(w, "cbAzienda"), fatto ? "0001-" : "0003-"); }},
           {"coltura", [&] { choose(c<QComboBox>(w, "cbColtura"), "0003-"); }},
           {"prodotto", [&] { choose(c<QComboBox>(w, "cbProdotto"), "0005-"); }}};
@@ -899,22 +889,12 @@ TEST_F(EditorTest, FillingInMovesNothingAndKeepsCheckAndSaveInSight) {
                 {"+ gia inseriti", [&] { c<QPushButton>(w, "btGiaInseriti")->click(); }},
                 {"filtra", [&] { c<QPushButton>(w, "btCercaProd")->click(); }},
                 {"chiudi filtro", [&] { c<QPushButton>(w, "Button1")->click(); }}};
-      QMap<QString, QRect> prima = Places(&w);
-      for (const auto& [passo, fai] : passi) {
-        SCOPED_TRACE(passo);
-        fai();
-        const QMap<QString, QRect> dopo = Places(&w);
-        EXPECT_EQ(w.size(), schermo);
-        QStringList mossi;
-        for (auto it = dopo.cbegin(); it != dopo.cend(); ++it)
-          if (prima.contains(it.key()) && prima[it.key()] != it.value()) mossi << it.key();
-        EXPECT_EQ(mossi.join(", ").toStdString(), "");
+      ASSERT_NO_FATAL_FAILURE(testsupport::ExpectStepsMoveNothing(&w, schermo, passi, false, [&](const auto& dopo) {
         for (const char* nome : {"btControlla", "btInserisciModifica"}) {
           ASSERT_TRUE(dopo.contains(nome)) << nome;
           EXPECT_TRUE(w.rect().contains(dopo[nome])) << nome;
         }
-        prima = dopo;
-      }
+      }));
       // Filled in, everything it shows reads whole.
       QStringList guasti;
       for (const testsupport::ScreenFault& f : testsupport::ScreenFaults(&w)) guasti << f.line();

@@ -306,16 +306,6 @@ TEST_F(LavorazioneWindowTest, TractorWithoutEquipmentCanBeEntered) {
   EXPECT_TRUE(View(f).btInserisciLavorazione->isEnabled());
 }
 
-// Where each named control of the window shows, while it shows.
-QMap<QString, QRect> Places(QWidget* w) {
-  QCoreApplication::processEvents();
-  QMap<QString, QRect> out;
-  for (QWidget* c : w->findChildren<QWidget*>())
-    if (!c->objectName().isEmpty() && !c->objectName().startsWith("qt_") && c->isVisible())
-      out[c->objectName()] = QRect(c->mapTo(w, QPoint(0, 0)), c->size());
-  return out;
-}
-
 // The window as a person sees it on the screen of the run (a suite named "...Screen").
 class LavorazioneScreen : public LavorazioneWindowTest {};
 
@@ -332,7 +322,7 @@ TEST_F(LavorazioneScreen, FillingInANewWorkKeepsTheWindowAndWhatIsInSight) {
   f.show();
   QCoreApplication::processEvents();
   const QSize size = f.size();
-  const std::pair<const char*, std::function<void()>> steps[] = {
+  const QList<testsupport::Step> steps = {
       {"tipo", [&] { Choose(View(f).cbTipoLavo, "DISERBO"); }},
       {"azienda che", [&] { Choose(View(f).cbAzCHE, "UNO"); }},
       {"azienda dove", [&] { Choose(View(f).cbAzDove, "UNO"); }},
@@ -341,19 +331,7 @@ TEST_F(LavorazioneScreen, FillingInANewWorkKeepsTheWindowAndWhatIsInSight) {
       {"attrezzatura", [&] { Choose(View(f).cbRes[1], "IRR MILLE"); }},
       {"trattrice", [&] { Choose(View(f).cbRes[2], "TRATTORE UNO"); }},
   };
-  QMap<QString, QRect> before = Places(&f);
-  for (const auto& [step, make] : steps) {
-    SCOPED_TRACE(step);
-    make();
-
-    const QMap<QString, QRect> now = Places(&f);
-    EXPECT_EQ(f.size(), size);
-    QStringList moved;
-    for (auto it = now.cbegin(); it != now.cend(); ++it)
-      if (before.contains(it.key()) && before[it.key()] != it.value()) moved << it.key();
-    EXPECT_EQ(moved.join(", ").toStdString(), "");
-    before = now;
-  }
+  testsupport::ExpectStepsMoveNothing(&f, size, steps);
   QStringList faults;
   for (const testsupport::ScreenFault& fault : testsupport::ScreenFaults(&f)) faults << fault.line();
   EXPECT_EQ(faults.join("\n").toStdString(), "");
