@@ -88,7 +88,7 @@ BEGIN
     INSERT INTO EVENTO (ID, ACCOUNT, DATA_EVENTO, TIPO_EVENTO, UTENTE, NOTE)
     VALUES (20 * :N + :BASE + :I + 1, :ACC, DATEADD(-MOD(:I, 2000) * 1440 - MOD(:I, 600) MINUTE TO CAST(:TODAY AS TIMESTAMP)),
         905 + MOD(:I, 4), :BASE + 1, 'MESSAGGIO ' || :I);
-    -- Deliveries of the seven years' specifications; equipment costs.
+    -- Deliveries of the seven years' disciplinari; equipment costs.
     INSERT INTO RACCOLTA (ID, ACCOUNT, DISCIPLINARE, VARIETA_COLTURA, QLI_CONSEGNATI, DATA_RACCOLTO)
     VALUES (:BASE + :I + 1, :ACC, :BASE + 1 + MOD(:I, 350), :BASE + 1 + MOD(MOD(:I, 350), 50), 3.5,
         DATEADD(8 MONTH TO :FIRST) + MOD(:I, 7) * 365);
@@ -96,7 +96,7 @@ BEGIN
     VALUES (:BASE + :I + 1, :ACC, :FIRST + MOD(:I * 3, 2555), IIF(MOD(:I, 3) = 0, NULL, 1), 80);
     I = I + 1;
   END
-  -- Fifty varieties, a specification of each for each of the seven years; the plots share them.
+  -- Fifty varieties, a disciplinare of each for each of the seven years; the plots share them.
   I = 0;
   WHILE (I < 350) DO
   BEGIN

@@ -608,9 +608,9 @@ const std::vector<Step>& Steps() {
         Sql("ALTER TABLE MOVI_PRODOTTI ALTER RAGGRUPPA_DOC TYPE VARCHAR(24)"),
         Sql("UPDATE ORE_OPERATORI SET LAVO_RAGGRUPPAMENTO = :NESSUNO WHERE LAVO_RAGGRUPPAMENTO = :UFFICIO",
             {{"NESSUNO", QString("")}, {"UFFICIO", "L000001"}})}},
-      // The balance and harvest panels sum each specification's plots and
+      // The balance and harvest panels sum each disciplinare's plots and
       // deliveries, and the year's equipment costs, without reading the
-      // account's every plot, delivery and document once per specification.
+      // account's every plot, delivery and document once per disciplinare.
       {43,
        "Indici per il cruscotto",
        {Sql("CREATE INDEX IDX_APPEZZAMENTO_VARIETA ON APPEZZAMENTO (ACCOUNT, VARIETA_COLTURA)"),

@@ -475,7 +475,7 @@ QString HarvestStatement(bool planned) {
                "WHERE a.ACCOUNT = d.ACCOUNT AND a.DATA_VENDITA IS NULL AND a.VARIETA_COLTURA = d.VARIETA_COLTURA) AS SUP "
                "FROM DISCIPLINARE d JOIN VARIETA_COLTURA v ON v.ID = d.VARIETA_COLTURA AND v.ACCOUNT = d.ACCOUNT "
                "WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno ORDER BY v.NOME_VARIETA, d.NOME"
-             // From the year's specifications to their deliveries: from the
+             // From the year's disciplinari to their deliveries: from the
              // deliveries, the engine read the account's every delivery once
              // per variety.
              : "SELECT d.NOME, SUBSTRING(v.NOME_VARIETA FROM 1 FOR 5) AS NOME_VARIETA, SUM(r.QLI_CONSEGNATI) AS RESATOT "

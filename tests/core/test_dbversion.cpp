@@ -260,7 +260,7 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
   EXPECT_FALSE(HasConstraint("FK_DATA_SERIES_HARDWARE"));
   EXPECT_TRUE(HasConstraint("UNQ_HARDWARE_FAKE"));
   // The home panels find the account's plots, its rented ones, each place's and each variety's, a
-  // specification's deliveries, the year's specifications and documents by an index; the printed
+  // disciplinare's deliveries, the year's disciplinari and documents by an index; the printed
   // register reads its lines in print order.
   for (const auto& [index, fields] : {std::pair{"IDX_APPEZZAMENTO_POSSESSO", "ACCOUNT,TIPO_POSSESSO"},
                                       std::pair{"IDX_APPEZZAMENTO_LUOGO", "ACCOUNT,LUOGO"},

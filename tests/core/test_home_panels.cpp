@@ -392,8 +392,8 @@ TEST_F(HomePanelQueries, MonitoringAndHarvestBarsNumberedInRowOrder) {
   EXPECT_DOUBLE_EQ(planned[0].value, 100);
   EXPECT_EQ(planned[0].hint, " QLI  100.00  DI  DISC 703");
 
-  // Delivered: each specification of the year with its deliveries, summed;
-  // last year's specification and account 200's deliveries stay out.
+  // Delivered: each disciplinare of the year with its deliveries, summed;
+  // last year's disciplinare and account 200's deliveries stay out.
   Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, VARIETA_COLTURA, ANNO_DISCIPLINARE) "
                "VALUES (704, 100, 'DISC 704', 701, ?)", {year - 1});
   const char* delivery = "INSERT INTO RACCOLTA (ID, ACCOUNT, DISCIPLINARE, VARIETA_COLTURA, QLI_CONSEGNATI) "
