@@ -162,7 +162,7 @@ Clockings LoadClockings(const EventsFilter& f) {
   return out;
 }
 
-ClockingsModel::ClockingsModel(QObject* parent) : ore::SortedRowsModel(parent) { setEmployees(true); }
+ClockingsModel::ClockingsModel(QObject* parent) : plat::SortedRowsModel(parent) { setEmployees(true); }
 
 void ClockingsModel::setEmployees(bool on) {
   beginResetModel();

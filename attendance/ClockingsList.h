@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "AttendanceData.h"
-#include "HoursList.h"
+#include "SortedRowsModel.h"
 
 namespace att {
 
@@ -58,7 +58,7 @@ struct Clockings {
 };
 Clockings LoadClockings(const EventsFilter& f);
 
-class ClockingsModel : public ore::SortedRowsModel {
+class ClockingsModel : public plat::SortedRowsModel {
   Q_OBJECT
  public:
   explicit ClockingsModel(QObject* parent = nullptr);
