@@ -296,12 +296,8 @@ TEST_F(HarvestWindowTest, EachAccountSeesAndCountsOnlyItsOwnDocuments) {
 namespace {
 
 TEST_F(HarvestWindowTest, EditOpensTheEditorOnTheCurrentDocument) {
-  const int year = QDate::currentDate().year();
   Save("R000003", "10");
   TfrmMainRaccolta w;
-  // Saved on the 31st of December and listed on the 1st of January: the
-  // window shows the new year, rightly without it.
-  if (QDate::currentDate().year() != year) GTEST_SKIP() << "the year turned between saving and opening";
   DbQuery& q = data->Q("SQLRaccolta");
   ASSERT_EQ(q.RecordCount(), 1);
   bool ran = false;
