@@ -1166,7 +1166,7 @@ TEST_F(SaveTest, ChangedQuantityIsWhatTheStockAddsBackAfterTheSave) {
   QCoreApplication::sendEvent(qta, &invio);
   ASSERT_EQ(qta->text(), "8");
   save(w);
-  ASSERT_EQ(msgs.last(), "MODIFICATO ZOLFO DELL'ORTO\r\nMODIFICA CONCLUSA");
+  ASSERT_EQ(msgs.last(), "MODIFICATO ZOLFO DELL'ORTO\r\nMODIFICA CONCLUSA") << msgs.last().toStdString();
   EXPECT_DOUBLE_EQ(Value("SELECT QTA_TOT FROM TRATTAMENTI WHERE ID = 90").toDouble(), 8);
   // 2 kg left in the warehouse plus the 8 the row holds now.
   EXPECT_DOUBLE_EQ(w.KgDisponibiliQuestoProd, 10);
