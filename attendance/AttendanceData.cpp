@@ -176,6 +176,8 @@ QString OperatorKindsSQL() {
   return "SELECT MIN(ID), TIPO_OPERATORE FROM OPERATORI WHERE ACCOUNT = :ACCOUNT GROUP BY TIPO_OPERATORE";
 }
 
+QString OperatorsOfFirmWhere() { return "AZIENDA = :AZ"; }
+
 QList<QVariantMap> LoadPeople(bool employees) {
   const auto rows = accsql::Rows(employees
                ? "SELECT o.ID, o.COGNOME, o.NOME, az.NOME_BREVE AS NOME_AZ, lu.NOME AS NOME_STABILIMENTO, "

@@ -54,6 +54,8 @@ QString PlacesSQL();
 QString OperatorsSQL(bool ofFirm);
 // One ID per operator kind, with the kind.
 QString OperatorKindsSQL();
+// The condition on OPERATORI of the statistics' operator picker (parameter AZ).
+QString OperatorsOfFirmWhere();
 // The first tab's rows: the account's operators with employer, plant and app
 // user, or its contractor firms with their app user.
 QList<QVariantMap> LoadPeople(bool employees);
