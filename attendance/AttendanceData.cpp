@@ -172,9 +172,14 @@ QString OperatorsSQL(bool ofFirm) {
          QString(ofFirm ? " AND AZIENDA = :AZIENDA" : "") + " ORDER BY COGNOME, NOME";
 }
 
-QString OperatorKindsSQL() {
-  return "SELECT MIN(ID), TIPO_OPERATORE FROM OPERATORI WHERE ACCOUNT = :ACCOUNT GROUP BY TIPO_OPERATORE";
+QString OperatorKindsSQL(bool withBlank) {
+  return QString("SELECT MIN(ID), TIPO_OPERATORE FROM OPERATORI WHERE ACCOUNT = :ACCOUNT") +
+         (withBlank ? "" : " AND TIPO_OPERATORE IS NOT NULL") + " GROUP BY TIPO_OPERATORE";
 }
+
+QString WorkTypesSQL() { return "SELECT ID, NOME FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME"; }
+
+QString OperatorsOfFirmWhere() { return "AZIENDA = :AZ"; }
 
 QList<QVariantMap> LoadPeople(bool employees) {
   const auto rows = accsql::Rows(employees

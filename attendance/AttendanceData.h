@@ -52,8 +52,12 @@ bool DeleteTerzista(int id);
 QString FirmsSQL(bool contractorsOnly);
 QString PlacesSQL();
 QString OperatorsSQL(bool ofFirm);
-// One ID per operator kind, with the kind.
-QString OperatorKindsSQL();
+// One ID per operator kind, with the kind; withBlank: operators without a kind too.
+QString OperatorKindsSQL(bool withBlank = true);
+// The work types, by name.
+QString WorkTypesSQL();
+// The condition on OPERATORI of the statistics' operator picker (parameter AZ).
+QString OperatorsOfFirmWhere();
 // The first tab's rows: the account's operators with employer, plant and app
 // user, or its contractor firms with their app user.
 QList<QVariantMap> LoadPeople(bool employees);

@@ -1,12 +1,19 @@
 #include "AttendanceEventsTab.h"
 
+#include <QChartView>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "AttendanceBars.h"
 #include "AttendanceData.h"
+#include "Guard.h"
 #include "AttendanceWindow.h"
 #include "ClockingsList.h"
 #include "MonthPickers.h"
@@ -15,6 +22,12 @@
 
 namespace {
 int Key(const QComboBox* cb) { return cb->currentIndex() > 0 ? cb->currentData().toInt() : 0; }
+
+template <class W>
+W* Named(W* w, const char* name) {
+  w->setObjectName(name);
+  return w;
+}
 }  // namespace
 
 AttendanceEventsTab::AttendanceEventsTab(Ui::TfrmAttendance* form, bool employees, QObject* parent)
@@ -86,4 +99,92 @@ void AttendanceEventsTab::filtraEventi() {
   clockings_->setRows(att::LoadClockings(f));
   if (!employees_) ui->dbgEventi->setColumnHidden(clockings_->columnCount() - 2, true);  // "Effettuato"
   WidenCutColumns(ui->dbgEventi);
+}
+
+void AttendanceEventsTab::addChart() {
+  // The list's period is captioned in its filter; the presence
+  // chart's own period stands with the chart's buttons, in a box of their own,
+  // so that two periods never stand side by side unnamed.
+  auto* evLayout = static_cast<QVBoxLayout*>(ui->TabSheet2->layout());
+  auto caption = [&](QWidget* field, const QString& text) {
+    for (QHBoxLayout* l : ui->TabSheet2->findChildren<QHBoxLayout*>())
+      if (const int at = l->indexOf(field); at >= 0) {
+        auto* label = new QLabel(text, ui->TabSheet2);
+        // Beside its field, however wide the row.
+        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        l->insertWidget(at, label);
+        return;
+      }
+  };
+  caption(ui->dtpDaDataDET, "Dal");
+  caption(ui->dtpADataDET, "al");
+  for (QHBoxLayout* l : ui->TabSheet2->findChildren<QHBoxLayout*>())
+    for (QWidget* w : {static_cast<QWidget*>(ui->dtpDaDataPR), static_cast<QWidget*>(ui->dtpADataPR)})
+      l->removeWidget(w);
+  auto* prBox = Named(new QGroupBox("Grafico Presenze", ui->TabSheet2), "gbPresenze");
+  // Two lines: the period and its buttons, then what the chart counts; on
+  // one line the box is wider than a laptop's screen.
+  auto* lines = new QVBoxLayout(prBox);
+  auto* row = new QHBoxLayout;
+  auto* row2 = new QHBoxLayout;
+  lines->addLayout(row);
+  lines->addLayout(row2);
+  auto* bt4 = Named(new QPushButton("Presenze di Oggi", prBox), "Button4");
+  auto* btRange = Named(new QPushButton("Presenze da Data a Data", prBox), "btPresenzeDaA");
+  rbPresenza_ = Named(new QRadioButton("Presenze", prBox), "rbPresenza");
+  rbPresenzeLuoghi_ = Named(new QRadioButton("Presenze nei LUOGHI", prBox), "rbPresenzeLuoghi");
+  auto* prGroup = new QGroupBox(prBox);
+  auto* prl = new QHBoxLayout(prGroup);
+  prl->addWidget(rbPresenza_);
+  prl->addWidget(rbPresenzeLuoghi_);
+  // Checked only inside its own box: beside the validity radios it would uncheck "Tutti".
+  rbPresenza_->setChecked(true);
+  lbStatusPresenze_ = Named(new QLabel(prBox), "lbStatusPresenze");
+  row->addWidget(bt4);
+  for (const auto& [text, field] : {std::pair<const char*, QWidget*>{"Da Data", ui->dtpDaDataPR},
+                                    std::pair<const char*, QWidget*>{"a Data", ui->dtpADataPR}}) {
+    auto* label = new QLabel(text, prBox);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    row->addWidget(label);
+    row->addWidget(field);
+  }
+  row->addWidget(btRange);
+  row->addStretch();
+  row2->addWidget(prGroup);
+  row2->addWidget(lbStatusPresenze_);
+  row2->addStretch();
+  evLayout->addWidget(prBox);
+  dbcPresenze_ = Named(new QChartView(ui->TabSheet2), "dbcPresenze");
+  dbcPresenze_->setMinimumHeight(200);
+  dbcPresenze_->setVisible(false);
+  evLayout->addWidget(dbcPresenze_);
+  connect(bt4, &QPushButton::clicked, this, &AttendanceEventsTab::Button4Click);
+  connect(btRange, &QPushButton::clicked, this, [this] {
+    filtraEventi();
+    updateChartTimbri();
+  });
+  connect(rbPresenza_, &QRadioButton::clicked, this, &AttendanceEventsTab::updateChartTimbri);
+  connect(rbPresenzeLuoghi_, &QRadioButton::clicked, this, &AttendanceEventsTab::updateChartTimbri);
+}
+
+void AttendanceEventsTab::Button4Click() {
+  const QDate today = AttendanceToday();
+  for (QDateEdit* d : {ui->dtpDaDataPR, ui->dtpADataPR, ui->dtpDaDataDET, ui->dtpADataDET}) d->setDate(today);
+  filtraEventi();
+  updateChartTimbri();
+}
+
+void AttendanceEventsTab::updateChartTimbri() {
+  const QDate from = ui->dtpDaDataPR->date(), to = ui->dtpADataPR->date();
+  if (!Guard([&] {
+    presence_ = att::BuildPresenceChart(employees_, rbPresenzeLuoghi_->isChecked(), from, to, AttendanceToday());
+  })) return;
+  if (presence_.isEmpty()) {
+    dbcPresenze_->setVisible(false);
+    lbStatusPresenze_->setText(att::kNessunRecord);
+    return;
+  }
+  att::FillBars(dbcPresenze_, presence_, rbPresenza_->isChecked() && from == to, false, QString());
+  dbcPresenze_->setVisible(true);
+  lbStatusPresenze_->setText("...");
 }

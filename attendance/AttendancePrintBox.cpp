@@ -216,12 +216,10 @@ void AttendancePrintBox::build() {
 }
 
 void AttendancePrintBox::fillChoices() {
-  FillIdCombo(cbAziendaDove_, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
+  FillIdCombo(cbAziendaDove_, att::FirmsSQL(false));
   if (!employees_) return;
-  FillIdCombo(cbTipoLavo_, "SELECT ID, NOME FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
-  FillIdCombo(cbEscludiMansione_,
-              "SELECT MIN(ID), TIPO_OPERATORE FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND TIPO_OPERATORE IS NOT NULL"
-              " GROUP BY TIPO_OPERATORE");
+  FillIdCombo(cbTipoLavo_, att::WorkTypesSQL());
+  FillIdCombo(cbEscludiMansione_, att::OperatorKindsSQL(false));
 }
 
 void AttendancePrintBox::cbtuttiOpClick() {

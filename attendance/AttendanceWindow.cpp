@@ -27,16 +27,16 @@
 #include "AttendanceBoardTab.h"
 #include "AttendanceData.h"
 #include "AttendanceEventsTab.h"
+#include "AttendanceHoursTab.h"
 #include "AttendanceOperatorsTab.h"
 #include "AttendancePrintBox.h"
-#include "ClockImportData.h"
+#include "AttendanceStatsTab.h"
 #include "ClockingsList.h"
 #include "MonthPickers.h"
 #include "Contrast.h"
 #include "DbConnection.h"
 #include "Guard.h"
 #include "HoursList.h"
-#include "HoursTabModel.h"
 #include "LegibleItems.h"
 #include "VCLGrid.h"
 #include "Messages.h"
@@ -44,9 +44,6 @@
 #include "DBData.h"
 #include "DbQuery.h"
 #include "Modules.h"
-#include "OreData.h"
-#include "OreOpener.h"
-#include "OreRules.h"
 #include "Storage.h"
 #include "VCLGrid.h"
 #include "ui_AttendanceWindow.h"
@@ -103,9 +100,7 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
   listGrid_ = ui->DBGOperatori;
   eventsGrid_ = ui->dbgEventi;
   // A grid on a hidden tab takes its new width when its tab is shown.
-  hours_ = new att::HoursTabModel(this);
-  hours_->setEmployees(employees);
-  ui->dbg1->setModel(hours_);
+  hours_ = new AttendanceHoursTab(ui, employees, &fgVisualizzaDett, this);
   operators_ = new AttendanceOperatorsTab(ui, employees, this);
   events_ = new AttendanceEventsTab(ui, employees, this);
   for (QTableView* g : {static_cast<QTableView*>(listGrid_), ui->dbg1, eventsGrid_}) {
@@ -143,7 +138,14 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
     ui->btInsOre->setText("Gestisci Ore TERZISTA");
     ui->lbTotOre->setText("ORE TOT.");
   }
-  setupTabWidgets();
+  hours_->addWidgets();
+  connect(ui->pcRisorseUmane, &QTabWidget::currentChanged, this, [this](int index) {
+    if (ui->pcRisorseUmane->widget(index) == ui->tsEntrateUscite) hours_->tsEntrateUsciteShow();
+    if (ui->pcRisorseUmane->widget(index) == ui->tsStatistiche) stats_->primaVista();
+  });
+  events_->addChart();
+  stats_ = new AttendanceStatsTab(ui, employees, this);
+  hours_->dopoImport = [this] { filtraEventi(); };
   new AttendancePrintBox(this);
   for (QToolButton* b : {ui->imgResetOPE, ui->imgResetInOut, ui->imgResetTIM}) HoverIcon(b, "116");
   HoverIcon(ui->imgRefreshTRAPP, "118");
@@ -165,42 +167,13 @@ TfrmAttendance::TfrmAttendance(QWidget* parent, bool employees)
   fillPickers();
   filtraOperatori();
   filtraEventi();
-  // Showing the hours tab resets its filter, the month caption with it: wired before the tab opens.
-  connect(ui->imgResetInOut, &QToolButton::clicked, this, [this] {
-    ui->cbAzienda->setCurrentIndex(0);
-    if (employees_) fillHoursOperators();
-    ui->cbOperatore->setCurrentIndex(0);
-    const att::Period p = att::MonthPeriod(AttendanceToday());
-    ui->dtpDaData->setDate(p.from);
-    ui->dtpAData->setDate(p.to);
-    att::SelectMonth(ui->cbMese, ui->cbAnno, AttendanceToday());
-    findChild<QLabel*>("lbMeseAnno")->setText(att::MonthYearCaption(AttendanceToday()));
-    filtraOre();
-  });
+  hours_->connectReset();
   ui->pcRisorseUmane->setCurrentIndex(employees ? 1 : 2);
   // The employees' hours tab has just loaded its list through its reset; read it once.
   if (!employees || ui->pcRisorseUmane->currentWidget() != ui->tsEntrateUscite) filtraOre();
 
   operators_->connectFilter();
-  // Hours tab: the employer chosen narrows the operator picker to its staff.
-  connect(ui->cbAzienda, qOverload<int>(&QComboBox::activated), this, [this] {
-    if (employees_) fillHoursOperators();
-    filtraOre();
-  });
-  for (QComboBox* cb : {ui->cbOperatore, ui->cbTipoOre})
-    connect(cb, qOverload<int>(&QComboBox::activated), this, [this] { filtraOre(); });
-  for (QRadioButton* rb : {ui->rbDipendente, ui->rbLavorato})
-    connect(rb, &QRadioButton::clicked, this, [this] { filtraOre(); });
-  for (QDateEdit* d : {ui->dtpDaData, ui->dtpAData})
-    connect(d, &QDateEdit::editingFinished, this, [this] { filtraOre(); });
-  for (QComboBox* cb : {ui->cbMese, ui->cbAnno})
-    connect(cb, qOverload<int>(&QComboBox::activated), this,
-            [this] { att::MonthChosen(ui->cbMese, ui->cbAnno, ui->dtpDaData, ui->dtpAData), filtraOre(); });
-  connect(ui->btDettagli, &QPushButton::clicked, this, &TfrmAttendance::btDettagliClick);
-  connect(ui->btInsOre, &QPushButton::clicked, this, &TfrmAttendance::btInsOreClick);
-  connect(ui->Button1, &QPushButton::clicked, this, &TfrmAttendance::Button1Click);
-  for (QSpinBox* s : {ui->seOreMin, ui->seOreMax})
-    connect(s, qOverload<int>(&QSpinBox::valueChanged), this, [this] { dbg1DrawColumnCell(); });
+  hours_->connectFilter();
   events_->connectFilter();
   board_ = new AttendanceBoardTab(ui, employees, this);
 }
@@ -230,19 +203,7 @@ void TfrmAttendance::rescaleGrids() {
     FixGridColumnsWidth(g, *old, now);
     *old = now;
     WidenCutColumns(g, g == ui->dbg1 ? att::DetailColumns(employees_) : QList<int>{});
-    if (g == ui->dbg1) fitDetailColumns();
-  }
-}
-
-// The notes and places keep their narrow widths until a text needs more: a
-// note such as "EAP|UUF|XXX" would otherwise wrap at its bars and be cut.
-void TfrmAttendance::fitDetailColumns() {
-  if (!fgVisualizzaDett) return;
-  QTableView* g = ui->dbg1;
-  for (int c : att::DetailColumns(employees_)) {
-    const int need = qMax(static_cast<const QAbstractItemView*>(g)->sizeHintForColumn(c),
-                          g->horizontalHeader()->sectionSizeHint(c));
-    if (g->columnWidth(c) < need) g->setColumnWidth(c, need);
+    if (g == ui->dbg1) hours_->fitDetailColumns();
   }
 }
 
@@ -251,7 +212,7 @@ void TfrmAttendance::fillPickers() {
   FillIdCombo(ui->cbStabilimento, att::PlacesSQL());
   FillIdCombo(ui->cbAzienda, att::FirmsSQL(false));
   if (employees_) {
-    fillHoursOperators();
+    hours_->fillHoursOperators();
     FillIdCombo(ui->cbAziendaDET, att::FirmsSQL(false));
     FillIdCombo(ui->cbOperatoreDET, att::OperatorsSQL(false));
     ui->cbLuogoDET->addItem(QString());
@@ -265,103 +226,6 @@ void TfrmAttendance::fillPickers() {
     FillIdCombo(ui->cbAziendaDET, att::FirmsSQL(true));
     FillIdCombo(ui->cbLuogoDET, att::PlacesSQL());
   }
-}
-
-void TfrmAttendance::fillHoursOperators() {
-  const int az = ui->rbDipendente->isChecked() ? Key(ui->cbAzienda) : 0;
-  const int keep = Key(ui->cbOperatore);
-  FillIdCombo(ui->cbOperatore, att::OperatorsSQL(az > 0), az > 0 ? QVariantMap{{"AZIENDA", az}} : QVariantMap{});
-  const int i = keep > 0 ? ui->cbOperatore->findData(keep) : -1;
-  ui->cbOperatore->setCurrentIndex(std::max(i, 0));
-}
-
-// ---- hours tab
-
-void TfrmAttendance::filtraOre() {
-  ore::HoursFilter f;
-  f.contractors = !employees_;
-  f.chi = Key(ui->cbOperatore);
-  f.from = ui->dtpDaData->date();
-  f.to = ui->dtpAData->date();
-  f.kind = employees_ && ui->cbTipoOre->currentIndex() > 0 ? ui->cbTipoOre->currentText() : QString();
-  const int az = Key(ui->cbAzienda);
-  const bool byWhere = !employees_ || ui->rbLavorato->isChecked();
-  std::vector<ore::HoursRow> rows = ore::LoadHoursRows(f);
-  if (az != 0)
-    rows.erase(std::remove_if(rows.begin(), rows.end(),
-                              [&](const ore::HoursRow& r) { return (byWhere ? r.azienda : r.azCheEsegue) != az; }),
-               rows.end());
-  if (employees_) ui->lbTotOre->setText(ore::HourKindTotalCaption(f.kind));
-  QTableView* g = ui->dbg1;
-  hours_->setRows(std::move(rows));
-  const QList<int> hidden = employees_ ? QList<int>{6, 9, 10, 11} : QList<int>{5, 8, 9, 10};
-  for (int c : hidden) g->setColumnHidden(c, true);
-  for (int c : att::DetailColumns(employees_)) g->setColumnHidden(c, !fgVisualizzaDett);
-  dbg1DrawColumnCell();
-  WidenCutColumns(g, att::DetailColumns(employees_));
-  fitDetailColumns();
-  calcolaTotMese();
-}
-
-void TfrmAttendance::dbg1DrawColumnCell() {
-  hours_->setMarks(fgVisualizzaDett, ui->seOreMin->value(), ui->seOreMax->value());
-}
-
-void TfrmAttendance::btDettagliClick() {
-  fgVisualizzaDett = ui->btDettagli->text() == "+  DETTAGLI";
-  ui->btDettagli->setText(fgVisualizzaDett ? "-  DETTAGLI" : "+  DETTAGLI");
-  const QList<int> cols = att::DetailColumns(employees_);
-  ui->dbg1->setColumnHidden(cols[0], !fgVisualizzaDett);
-  ui->dbg1->setColumnHidden(cols[1], !fgVisualizzaDett);
-  if (fgVisualizzaDett) {
-    ui->dbg1->setColumnWidth(cols[0], 50);
-    ui->dbg1->setColumnWidth(cols[1], 80);
-    fitDetailColumns();
-  }
-  dbg1DrawColumnCell();
-}
-
-void TfrmAttendance::btInsOreClick() {
-  OpenOreEditor(this, employees_);
-  filtraOre();
-}
-
-void TfrmAttendance::Button1Click() {
-  const int az = employees_ ? Key(ui->cbAzienda) : 0, chi = Key(ui->cbOperatore);
-  const QString question =
-      att::ImportQuestion(employees_, az ? ui->cbAzienda->currentText() : QString(),
-                          chi ? ui->cbOperatore->currentText() : QString(), ui->dtpDaData->date(), ui->dtpAData->date());
-  if (plat::MessageDlg(question, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
-  att::ImportFilter f;
-  f.employees = employees_;
-  f.azienda = az;
-  f.aziendaDove = employees_ && ui->rbLavorato->isChecked();
-  f.chi = chi;
-  f.from = ui->dtpDaData->date();
-  f.to = ui->dtpAData->date();
-  int shown = -1;
-  auto progress = [this, &shown](int n, int total) {
-    // About two hundred repaints whatever the number of clockings.
-    if (n != total && shown >= 0 && n - shown < std::max(1, total / 200)) return;
-    shown = n;
-    ui->lbInfo->setText(QStringLiteral("%1/%2").arg(n).arg(total));
-    ui->lbInfo->repaint();
-  };
-  att::ImportResult r;
-  if (!Guard([&] {
-    r = att::RunClockImport(f, AttendanceToday(), progress);
-  }, "Errore ", [&] {
-    filtraOre();
-  })) return;
-  if (!r.error.isEmpty()) {
-    plat::ShowMessage(r.error);
-    return;
-  }
-  progress(r.read, r.read);
-  filtraOre();
-  filtraEventi();
-  plat::ShowMessage(att::ImportDoneMessage(employees_, r.read, r.notImported) +
-                    att::RefusedClockingsMessage(r.refused));
 }
 
 // ---- tabs of their own
@@ -380,3 +244,11 @@ void TfrmAttendance::imgResetEventiClick() { events_->imgResetEventiClick(); }
 QWidget* TfrmAttendance::board() const { return board_->board(); }
 void TfrmAttendance::Presenze() { board_->Presenze(); }
 void TfrmAttendance::Passaggi() { board_->Passaggi(); }
+void TfrmAttendance::filtraOre() { hours_->filtraOre(); }
+void TfrmAttendance::Button1Click() { hours_->Button1Click(); }
+void TfrmAttendance::calcolaTotMese() { hours_->calcolaTotMese(); }
+void TfrmAttendance::updateChartTimbri() { events_->updateChartTimbri(); }
+const QList<att::ChartBarRow>& TfrmAttendance::presenceRows() const { return events_->presenceRows(); }
+void TfrmAttendance::updateChart() { stats_->updateChart(); }
+const QList<att::ChartBarRow>& TfrmAttendance::statsRows() const { return stats_->rows(); }
+QString TfrmAttendance::statsTitle() const { return stats_->title(); }

@@ -14,13 +14,11 @@ class TfrmAttendance;
 class QTableView;
 class QTableWidget;
 class QWidget;
-struct AttendanceTabWidgets;
 class AttendanceBoardTab;
 class AttendanceEventsTab;
+class AttendanceHoursTab;
 class AttendanceOperatorsTab;
-namespace att {
-class HoursTabModel;
-}
+class AttendanceStatsTab;
 
 class TfrmAttendance : public QDialog {
   Q_OBJECT
@@ -39,36 +37,25 @@ class TfrmAttendance : public QDialog {
   int currentId() const;
   QVariantMap currentRow() const;  // empty: no current row
   void updateImg();                // photo of the operator / logo of the firm
-  // Hours and events tabs.
+  // Hours tab: its own class.
   void filtraOre();
-  void filtraEventi();
-  void imgResetEventiClick();      // reset icon of the events tab
-  void btDettagliClick();
-  void btInsOreClick();
-  void dbg1DrawColumnCell();
   // "Importa Ore da APP": the period's clockings into hours or work days.
   void Button1Click();
+  void calcolaTotMese();
+  bool fgVisualizzaDett = false;  // the hours list shows its details
+  // Clockings tab with its presence chart: its own class.
+  void filtraEventi();
+  void imgResetEventiClick();      // reset icon of the events tab
+  void updateChartTimbri();
+  const QList<att::ChartBarRow>& presenceRows() const;
   // Tab "Localizza": its own class.
   void Presenze();
   void Passaggi();
   QWidget* board() const;
-  bool fgVisualizzaDett = false;
-  // Totals, deletion of hours and charts (AttendanceTabs.cpp).
-  void calcolaTotMese();
-  void eliminaOre(const QString& modo);  // "APP" or "TUTTE"
-  void btEliminaOreAPPClick() { eliminaOre("APP"); }
-  void btEliminaOreTUTTEClick() { eliminaOre("TUTTE"); }
-  void Button11Click();  // "ELIMINA": the current row of the hours list
-  void tsEntrateUsciteShow();
-  void Button3Click();  // contractors' "Reset Filtro"
-  void Button4Click();  // "Presenze di Oggi"
+  // Statistics tab: its own class.
   void updateChart();
-  void updateChartTimbri();
-  void Image3Click();   // contractors' statistics reset
   const QList<att::ChartBarRow>& statsRows() const;
-  const QList<att::ChartBarRow>& presenceRows() const;
   QString statsTitle() const;
-  bool fgFiltraChart = true;
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
@@ -76,21 +63,17 @@ class TfrmAttendance : public QDialog {
 
  private:
   void rescaleGrids();
-  void fitDetailColumns();
   void fillPickers();
-  void fillHoursOperators();
-  void setupTabWidgets();
-  void statsCompanyChosen();
 
   Ui::TfrmAttendance* ui;
   bool employees_;
   QTableWidget* listGrid_;
   QTableView* eventsGrid_;
-  att::HoursTabModel* hours_;  // the hours tab's rows
   AttendanceOperatorsTab* operators_ = nullptr;  // the first tab
-  AttendanceEventsTab* events_ = nullptr;  // the clockings tab
-  AttendanceBoardTab* board_ = nullptr;    // the "Localizza" tab
-  AttendanceTabWidgets* tabs_ = nullptr;  // a child object: freed with the window
+  AttendanceHoursTab* hours_ = nullptr;          // the hours tab
+  AttendanceEventsTab* events_ = nullptr;        // the clockings tab
+  AttendanceBoardTab* board_ = nullptr;          // the "Localizza" tab
+  AttendanceStatsTab* stats_ = nullptr;          // the statistics tab
   // Widths the columns of the three grids were last scaled for (0: not shown yet).
   int oldOpeSize_ = 0, oldEUsSize_ = 0, oldTimSize_ = 0;
 };

@@ -405,6 +405,10 @@ QString QdcColtureTrattateWhere() { return "ID IN (SELECT TIPO_COLTURA FROM TRAT
 
 QString QdcAvversitaColtureWhere() { return "AVVERSITA IN (SELECT AVVERSITA FROM FITO_COLTURA WHERE ACCOUNT = :ACC_T)"; }
 
+QString QdcPrincipiUsatiWhere() { return "FITOFARMACO IS NOT NULL AND PRINCIPIO_ATTIVO IS NOT NULL"; }
+
+QString QdcOperatoriAttiviWhere() { return "DATA_FINE_RAPPORTO IS NULL"; }
+
 QString QdcFitoFertiSQL() {
   return "SELECT ID, CAST(DESCRIZIONE || ' (FI)' AS VARCHAR(140)) AS DESCRIZIONE FROM FITOFARMACI"
          " WHERE ACCOUNT = :ACCOUNT"

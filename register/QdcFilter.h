@@ -83,3 +83,6 @@ QString QdcAziendeSQL();
 // treatments, the adversities the crops list.
 QString QdcColtureTrattateWhere();
 QString QdcAvversitaColtureWhere();
+// The active ingredients of the products used, and the operators still employed.
+QString QdcPrincipiUsatiWhere();
+QString QdcOperatoriAttiviWhere();

@@ -1,5 +1,5 @@
-// The register tab's printed register (print menu) and its checks of limits
-// and stock with the check column and its pop-up.
+#include "QdcVerificaTab.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QTextEdit>
@@ -10,8 +10,8 @@
 #include "DbGrid.h"
 #include "Guard.h"
 #include "Info.h"
-#include "MainQDC.h"
 #include "Messages.h"
+#include "QdcRegistroStato.h"
 #include "QdcStampa.h"
 #include "QdcVerifica.h"
 #include "VCLGrid.h"
@@ -32,8 +32,9 @@ int primaColonnaVisibile(DbGrid* g) {
 
 }  // namespace
 
-void TfrmMainQDC::setupStampaVerifiche() {
-  showInfo = [](QDialog* d) { d->exec(); };
+QdcVerificaTab::QdcVerificaTab(Ui::frmMainQDC* form, QdcRegistroStato* stato, QMenu* pmStampaTratta, QWidget* window)
+    : QObject(window), ui(form), st(stato), window_(window) {
+  st->showInfo = [](QDialog* d) { d->exec(); };
   QAction* titolo = pmStampaTratta->addAction("QUADERNO DI CAMPAGNA");
   titolo->setObjectName("miQDCTitolo");
   titolo->setEnabled(false);
@@ -50,8 +51,8 @@ void TfrmMainQDC::setupStampaVerifiche() {
     const QString modo = v.modo;
     connect(a, &QAction::triggered, this, [this, modo] { stampaQDC(modo); });
   }
-  connect(ui->Button1, &QPushButton::clicked, this, &TfrmMainQDC::Button1Click);
-  connect(ui->btVerifica, &QPushButton::clicked, this, &TfrmMainQDC::btVerificaClick);
+  connect(ui->Button1, &QPushButton::clicked, this, &QdcVerificaTab::Button1Click);
+  connect(ui->btVerifica, &QPushButton::clicked, this, &QdcVerificaTab::btVerificaClick);
   connect(ui->tsVerificaMag, &QAbstractButton::toggled, this, [this](bool on) {
     ui->tsVerificaMag->setText(on ? "DATA QDC" : "DATA REALE");
     ui->dbgTrattamenti->viewport()->update();
@@ -61,7 +62,7 @@ void TfrmMainQDC::setupStampaVerifiche() {
     connect(g, &QAbstractItemView::clicked, this, [this, g](const QModelIndex& i) { QDCCellClick(i.column(), g); });
 }
 
-void TfrmMainQDC::stampaQDC(const QString& modo) {
+void QdcVerificaTab::stampaQDC(const QString& modo) {
   QdcRichiesta r;
   r.modo = modo;
   r.azienda = ui->cbFilterByAziendaTratt->keyValue();
@@ -71,7 +72,7 @@ void TfrmMainQDC::stampaQDC(const QString& modo) {
   r.avanzamento = [this](int i, int n) {
     ui->lbInfoStQDC->setText(QString::number(i) + " di " + QString::number(n));
   };
-  StampaQDC(r, this, pdfQDC);
+  StampaQDC(r, window_, st->pdfQDC);
   ui->lbInfoStQDC->clear();
 }
 
@@ -93,8 +94,8 @@ class ViewsLocked {
 
 }  // namespace
 
-void TfrmMainQDC::Button1Click() {
-  const QdcSelection s = selezioneCorrente();
+void QdcVerificaTab::Button1Click() {
+  const QdcSelection s = selezione();
   const QString manca = QdcMancantiLimiti(s);
   if (!manca.isEmpty()) {
     plat::ShowMessage(manca);
@@ -103,7 +104,7 @@ void TfrmMainQDC::Button1Click() {
   ViewsLocked lock({ui->dbgTrattamenti, ui->dbgTrattaSINT, ui->DBNavTrattamenti});
   int righe = 0;
   if (!Guard([&] {
-    righe = QdcVerificaLimiti(s, slVerificaQDC, slVerificaQDCInfo, [this](int i, int n) {
+    righe = QdcVerificaLimiti(s, st->slVerificaQDC, st->slVerificaQDCInfo, [this](int i, int n) {
       ui->lbVerificaMAG->setText(QString::number(i) + " / " + QString::number(n));
     });
   })) return;
@@ -111,26 +112,26 @@ void TfrmMainQDC::Button1Click() {
     plat::ShowMessage("Nessun Trattamento Selezionato");
     return;
   }
-  if (slVerificaQDC.isEmpty()) {
+  if (st->slVerificaQDC.isEmpty()) {
     plat::ShowMessage("Tutti i controlli sono andati a buon Fine");
     return;
   }
-  fgVerificaQDCAttiva = true;
+  st->fgVerificaQDCAttiva = true;
   DbGrid* visibile = ui->dbgTrattaSINT->isHidden() ? ui->dbgTrattamenti : ui->dbgTrattaSINT;
   visibile->setColumnVisibleOf(0, true);
   visibile->setColumnWidthOf(0, 30);
   visibile->viewport()->update();
-  plat::ShowMessage("Riscontrate n. " + QString::number(slVerificaQDC.size()) +
+  plat::ShowMessage("Riscontrate n. " + QString::number(st->slVerificaQDC.size()) +
                     " ANOMALIE nel controllo delle Limitazioni");
 }
 
-void TfrmMainQDC::btVerificaClick() {
-  const QdcSelection s = selezioneCorrente();
+void QdcVerificaTab::btVerificaClick() {
+  const QdcSelection s = selezione();
   int righe = 0;
   {
     ViewsLocked lock({ui->dbgTrattamenti, ui->dbgTrattaSINT, ui->DBNavTrattamenti});
     if (!Guard([&] {
-      righe = QdcVerificaMagazzino(s, ui->tsVerificaMag->isOn(), slVerificaQDC, slVerificaQDCInfo,
+      righe = QdcVerificaMagazzino(s, ui->tsVerificaMag->isOn(), st->slVerificaQDC, st->slVerificaQDCInfo,
                                    [this](int i, int n) {
                                      ui->lbVerificaMAG->setText(QString::number(i) + "/" + QString::number(n));
                                    });
@@ -140,46 +141,46 @@ void TfrmMainQDC::btVerificaClick() {
     plat::ShowMessage("Nessun record Trovato.");
     return;
   }
-  fgVerificaQDCAttiva = true;
+  st->fgVerificaQDCAttiva = true;
   DbGrid* visibile = ui->dbgTrattaSINT->isHidden() ? ui->dbgTrattamenti : ui->dbgTrattaSINT;
   visibile->setColumnVisibleOf(0, true);
   visibile->setColumnWidthOf(0, 30);
   visibile->viewport()->update();
-  if (slVerificaQDC.isEmpty())
+  if (st->slVerificaQDC.isEmpty())
     plat::ShowMessage("Nessuna anomalia riscontrata nel controllo del Magazzino");
   else
-    plat::ShowMessage("Riscontrate n. " + QString::number(slVerificaQDC.size()) +
+    plat::ShowMessage("Riscontrate n. " + QString::number(st->slVerificaQDC.size()) +
                       " ANOMALIE nel controllo del Magazzino");
 }
 
-void TfrmMainQDC::QDCCellClick(int column, DbGrid* grid) {
-  if (column != primaColonnaVisibile(grid) || slVerificaQDCInfo.isEmpty()) return;
+void QdcVerificaTab::QDCCellClick(int column, DbGrid* grid) {
+  if (column != primaColonnaVisibile(grid) || st->slVerificaQDCInfo.isEmpty()) return;
   DbQuery* q = grid->dataSource();
   if (!q || !q->Active() || q->IsEmpty()) return;
   const QDate giorno = q->FieldByName(ui->tsVerificaMag->isOn() ? "DATA_QDC" : "DATA").asDate();
-  const QdcPopup p = QdcTestoPopup(slVerificaQDCInfo, giorno);
+  const QdcPopup p = QdcTestoPopup(st->slVerificaQDCInfo, giorno);
   if (p.testo.isEmpty()) {
     plat::ShowMessage(p.magazzino ? "Controllo MAGAZZINO OK." : "Controlli TOTALI OK.");
     return;
   }
-  TfrmInfo info(this);
+  TfrmInfo info(window_);
   info.reInfo->clear();
   info.reInfo->setPlainText(QString(p.testo).replace("\r\n", "\n"));
   info.setWindowTitle((p.magazzino ? "MAGAZZINO " : "LIMITAZIONI ") + dtos(giorno));
   info.resize(p.magazzino ? 232 : 640, info.height());
-  info.move(x() + grid->x() + 5, y() + height() / 2 - info.height() / 2);
-  showInfo(&info);
+  info.move(window_->x() + grid->x() + 5, window_->y() + window_->height() / 2 - info.height() / 2);
+  st->showInfo(&info);
 }
 
-void TfrmMainQDC::paintCheckCell(plat::GridCell& cell) {
-  if (cell.column.index() != 0 || !fgVerificaQDCAttiva) return;
+void QdcVerificaTab::paintCheckCell(plat::GridCell& cell) {
+  if (cell.column.index() != 0 || !st->fgVerificaQDCAttiva) return;
   DbQuery* q = cell.query();
   if (!q || q->IsEmpty()) return;
   const QString data = ui->tsVerificaMag->isOn() ? "DATA_QDC" : "DATA";
   const QString prodotti = cell.hasField("NOME_PRODOTTO") ? "NOME_PRODOTTO" : "PRODOTTI";
   if (!cell.hasField(data) || !cell.hasField(prodotti)) return;
   const bool anomala =
-      QdcRigaAnomala(slVerificaQDC, cell.value(data).toDate(), cell.value(prodotti).toString());
+      QdcRigaAnomala(st->slVerificaQDC, cell.value(data).toDate(), cell.value(prodotti).toString());
   const QRect r = cell.rect();
   const int h = r.height();
   cell.iconRect = QRect(r.left(), r.top(), h, h);

@@ -1,4 +1,5 @@
-// The register tab's chart of the places and operators of one treatment group.
+#include "QdcGraficoTab.h"
+
 #include <QChartView>
 #include <QDate>
 #include <QHBoxLayout>
@@ -10,7 +11,6 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbGrid.h"
-#include "MainQDC.h"
 #include "QdcAppData.h"
 #include "QdcTrattApp.h"
 #include "RecordEditor.h"
@@ -19,7 +19,7 @@
 using plat::DbGrid;
 using plat::DbQuery;
 
-void TfrmMainQDC::setupChartQDC() {
+QdcGraficoTab::QdcGraficoTab(Ui::frmMainQDC* form, QObject* parent) : QObject(parent), ui(form) {
   rbLuoghiTrattQDC = new QRadioButton(" LUOGHI TRATT.", ui->tsTrattamenti);
   rbLuoghiNonTrattQDC = new QRadioButton(" LUOGHI NON TRATT.", ui->tsTrattamenti);
   rbOperatoriQDC = new QRadioButton(" OPERATORI CHE", ui->tsTrattamenti);
@@ -43,26 +43,23 @@ void TfrmMainQDC::setupChartQDC() {
   dbcQDC->setMinimumHeight(220);
   dbcQDC->hide();
   ui->layTrattamenti->insertWidget(ui->layTrattamenti->indexOf(ui->dbgTrattamenti), dbcQDC);
-  connect(ui->btVediQDC, &QPushButton::clicked, this, &TfrmMainQDC::btVediQDCClick);
+  connect(ui->btVediQDC, &QPushButton::clicked, this, &QdcGraficoTab::btVediQDCClick);
 }
 
-void TfrmMainQDC::btVediQDCClick() {
+void QdcGraficoTab::btVediQDCClick() {
   if (ui->btVediQDC->text() != "VISUALIZZA") {
     dbcQDC->hide();
     ui->btVediQDC->setText("VISUALIZZA");
     return;
   }
-  if (rbOperatoriQDC->isChecked())
-    mostraChartTR_Operatori();
-  else
-    mostraChartTR_Luoghi();
+  mostraChartTR(rbOperatoriQDC->isChecked());
 }
 
-void TfrmMainQDC::mostraChartTR_Luoghi() { mostraChartTR(false); }
+void QdcGraficoTab::nascondi() {
+  if (dbcQDC) dbcQDC->hide();
+}
 
-void TfrmMainQDC::mostraChartTR_Operatori() { mostraChartTR(true); }
-
-void TfrmMainQDC::mostraChartTR(bool operatori) {
+void QdcGraficoTab::mostraChartTR(bool operatori) {
   const bool sintetico = ui->dbgTrattaSINT->isVisibleTo(ui->tsTrattamenti);
   DbGrid* grid = sintetico ? ui->dbgTrattaSINT : ui->dbgTrattamenti;
   DbQuery* q = grid->dataSource();

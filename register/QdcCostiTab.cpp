@@ -1,5 +1,5 @@
-// The register window's cost prints and price update, the coverage tab and
-// the copy to an associated account.
+#include "QdcCostiTab.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -8,32 +8,35 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbEdits.h"
-#include "MainQDC.h"
 #include "QdcCartello.h"
 #include "QdcCopertura.h"
 #include "QdcCosti.h"
 #include "QdcEsporta.h"
+#include "QdcRegistroStato.h"
 #include "Report.h"
 #include "Widgets.h"
 #include "ui_MainQDC.h"
 
-void TfrmMainQDC::setupCostiCopertura() {
-  stampaFitoAppo = [this](plat::Report& r) { r.Preview(this); };
+QdcCostiTab::QdcCostiTab(Ui::frmMainQDC* form, QdcRegistroStato* stato, QMenu* pmStampaTratta, QMenu* pmUtilityTR,
+                         QWidget* window)
+    : QObject(window), ui(form), st(stato) {
+  st->stampaFitoAppo = [window](plat::Report& r) { r.Preview(window); };
   QAction* titolo = pmStampaTratta->addAction("COSTO TRATTAMENTI");
   titolo->setObjectName("miCostoTitolo");
   titolo->setEnabled(false);
   const struct {
     const char* name;
     const char* text;
-    void (TfrmMainQDC::*click)();
-  } voci[] = {{"miDettaglio", "- Dettaglio", &TfrmMainQDC::miDettaglioClick},
-              {"miSintetico", "- Sintetico", &TfrmMainQDC::miSinteticoClick},
-              {"miTotali", "- Totali", &TfrmMainQDC::miTotaliClick},
-              {"miREALE", "- REALE (Scarichi Magazzino)", &TfrmMainQDC::miREALEClick}};
+    CostiLayout layout;
+  } voci[] = {{"miDettaglio", "- Dettaglio", CostiLayout::Dettaglio},
+              {"miSintetico", "- Sintetico", CostiLayout::Sintetico},
+              {"miTotali", "- Totali", CostiLayout::Totali},
+              {"miREALE", "- REALE (Scarichi Magazzino)", CostiLayout::Reale}};
   for (const auto& v : voci) {
     QAction* a = pmStampaTratta->addAction(v.text);
     a->setObjectName(v.name);
-    connect(a, &QAction::triggered, this, v.click);
+    const CostiLayout layout = v.layout;
+    connect(a, &QAction::triggered, this, [this, layout] { stampaCosti(layout); });
   }
 
   // The price update sits under the utility menu's title.
@@ -48,7 +51,7 @@ void TfrmMainQDC::setupCostiCopertura() {
     a->setObjectName(v.name);
     pmUtilityTR->insertAction(dopoTitolo, a);
     const QString modo = v.modo;
-    connect(a, &QAction::triggered, this, [this, modo] {
+    connect(a, &QAction::triggered, this, [pmUtilityTR, modo] {
       const QString titolo = pmUtilityTR->findChild<QAction*>("miTP_TR_Titolo")->text();
       const QString tabella = PrezziTarget(titolo) == "TRATTAMENTI" ? "SQLTrattamenti" : "SQLTrattamenti_Program";
       AggiornaPrezziTP_TR(modo, titolo, [tabella] {
@@ -82,20 +85,13 @@ void TfrmMainQDC::setupCostiCopertura() {
   });
 }
 
-void TfrmMainQDC::StampaCartello() { StampaCartelloRigaCorrente(stampaFitoAppo); }
+void QdcCostiTab::StampaCartello() { StampaCartelloRigaCorrente(st->stampaFitoAppo); }
 
-void TfrmMainQDC::miStampaCartelloClick() { StampaCartello(); }
-
-void TfrmMainQDC::stampaCosti(CostiLayout layout) {
+void QdcCostiTab::stampaCosti(CostiLayout layout) {
   CostiRichiesta r;
   r.layout = layout;
   r.da = ui->dtpDaDataTratt->date();
   r.a = ui->dtpADataTrat->date();
   r.azienda = ui->cbFilterByAziendaTratt->keyValue();
-  StampaCosti(r, stampaFitoAppo);
+  StampaCosti(r, st->stampaFitoAppo);
 }
-
-void TfrmMainQDC::miDettaglioClick() { stampaCosti(CostiLayout::Dettaglio); }
-void TfrmMainQDC::miSinteticoClick() { stampaCosti(CostiLayout::Sintetico); }
-void TfrmMainQDC::miTotaliClick() { stampaCosti(CostiLayout::Totali); }
-void TfrmMainQDC::miREALEClick() { stampaCosti(CostiLayout::Reale); }

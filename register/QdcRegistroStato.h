@@ -1,0 +1,35 @@
+#pragma once
+// What the register window's tabs share: the last filter run, the checks'
+// results, the highlighted groups, and the print hooks tests replace.
+#include <QColor>
+#include <QHash>
+#include <QStringList>
+#include <functional>
+
+#include "QdcFilter.h"
+
+class QDialog;
+namespace plat {
+class Report;
+}
+
+struct QdcRegistroStato {
+  bool FiltraTRATT = false;
+  bool fginiTratta = false;
+  bool fgVerificaQDCAttiva = false;
+  // The register selection of the last filter run, for the bulk actions,
+  // the printed register and the checks (QdcWhere gives its bound condition).
+  QdcSelection strFiltroTRATTA;
+  // Group keys highlighted and check results; sorted lists are kept sorted.
+  QStringList TPListTRATTA, TPListTRATTASINT;
+  QStringList slVerificaQDC, slVerificaQDCInfo;
+  // Highlight colour of each group key listed by either register view.
+  QHash<QString, QColor> AColors;
+  QString oldTrattamentoQDC;
+  // Not empty: the printed register goes to this PDF file instead of the preview.
+  QString pdfQDC;
+  // Shows the checks' pop-up modally; tests replace it.
+  std::function<void(QDialog*)> showInfo;
+  // Prints a loaded report of the cost prints and the warning sign; tests replace it.
+  std::function<void(plat::Report&)> stampaFitoAppo;
+};
