@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "AlertRows.h"
+#include "ChartRows.h"
 #include "CoreQueries.h"
 #include "DBData.h"
 #include "DocumentRows.h"
@@ -35,7 +36,7 @@ std::vector<Described> Owned() {
   std::vector<Described> all;
   for (const auto& some : {hours::Tables(), trows::Tables(), docrows::Tables(), alertrows::Tables(),
                                   raccoltarows::Tables(), planrows::Tables(),
-                                  scadrows::Tables(), fitoappo::Tables()})
+                                  scadrows::Tables(), fitoappo::Tables(), chartrows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
