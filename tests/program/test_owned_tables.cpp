@@ -22,6 +22,7 @@
 #include "RaccoltaRows.h"
 #include "RowTable.h"
 #include "ScadenziarioRows.h"
+#include "StockMoveRows.h"
 #include "Subsystems.h"
 #include "TestData.h"
 #include "TreatmentRows.h"
@@ -36,7 +37,8 @@ std::vector<Described> Owned() {
   std::vector<Described> all;
   for (const auto& some : {hours::Tables(), trows::Tables(), docrows::Tables(), alertrows::Tables(),
                                   raccoltarows::Tables(), planrows::Tables(),
-                                  scadrows::Tables(), fitoappo::Tables(), chartrows::Tables()})
+                                  scadrows::Tables(), fitoappo::Tables(), chartrows::Tables(),
+                                  stockmoves::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
