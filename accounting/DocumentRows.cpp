@@ -107,12 +107,12 @@ int NextNumber(Db db, const QString& tipoDoc, int azienda, int anno) {
   QVariantMap p{{"TIPO", tipoDoc}, {"ANNO", anno}};
   QString farm;
   if (azienda > 0) {
-    // Whoever numbers for this farm writes its row until the commit: a
-    // second one waits, then fails with an update conflict and reads the
-    // highest number again in a new transaction. (A mere lock would let it
-    // go on with a snapshot taken before the first one's number.)
-    accsql::Exec(db.conn, db.tr, "UPDATE AZIENDA SET ID = ID WHERE ACCOUNT = :ACCOUNT AND ID = :AZ",
-                 {{"AZ", azienda}});
+    // Whoever numbers for this farm holds its row until the commit: a
+    // second one waits, then fails with an update conflict (the row was
+    // locked after its snapshot began) and reads the highest number again in
+    // a new transaction. The farm's row is the farm's owner's to write.
+    accsql::Scalar(db.conn, db.tr, "SELECT ID FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :AZ WITH LOCK",
+                   {{"AZ", azienda}});
     farm = " AND AZIENDA = :AZ";
     p.insert("AZ", azienda);
   }

@@ -7,6 +7,7 @@
 #include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
+#include "ChartRows.h"
 #include "ClockImport.h"
 #include "DBData.h"
 #include "DbQuery.h"
@@ -78,21 +79,16 @@ TabTotals LoadTabTotals(const HoursTabFilter& f) {
 }
 
 void WriteTotalsChart(const QList<TotalsChartRow>& rows, const QDate& today) {
-  AtomicWork work;
-  accsql::Exec("DELETE FROM CHART_APPO WHERE ACCOUNT = :ACCOUNT");
-  // Ids from the table's generator: other accounts chart at the same time.
-  DbQuery w(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(w,
-                  "INSERT INTO CHART_APPO (ID, ACCOUNT, NOMECH, LEVELCH, VALORE, DATA_INIZIO) "
-                  "VALUES (GEN_ID(GEN_CHART_APPO_ID, 1), :ACCOUNT, :NOMECH, :LEVELCH, :VALORE, :OGGI)");
+  std::vector<chartrows::ChartRow> chart;
   for (const TotalsChartRow& r : rows) {
-    w.ParamByName("NOMECH").setAsString(r.name);
-    w.ParamByName("LEVELCH").setAsInteger(r.level);
-    w.ParamByName("VALORE").setAsFloat(r.value);
-    w.ParamByName("OGGI").setAsDate(today);
-    w.ExecSQL();
+    chartrows::ChartRow c;
+    c.nomech = r.name;
+    c.levelch = r.level;
+    c.valore = r.value;
+    c.dataInizio = today;
+    chart.push_back(c);
   }
-  work.commit();
+  chartrows::Replace(chart);
 }
 
 QString DeleteHoursQuestion(bool employees, const QString& company, const QString& person, const QDate& from,

@@ -162,7 +162,7 @@ void RegisterLandQueries() {
               " GROUP BY a.NOME_BREVE, z.LOCALITA, p.NOME, z.TIPO_COLTURA"
               " ORDER BY a.NOME_BREVE, z.LOCALITA, p.NOME, z.TIPO_COLTURA"},
       {.name = "SQLChartAppo", .sql = "SELECT * FROM CHART_APPO WHERE ACCOUNT = :ACCOUNT ORDER BY NOMECH",
-       .updateTable = "CHART_APPO", .generator = "GEN_CHART_APPO_ID"},
+       .updateTable = "CHART_APPO", .ownerWrites = true, .generator = "GEN_CHART_APPO_ID"},
       {.name = "SQLTipoColtura", .sql = "SELECT * FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME",
        .updateTable = "TIPO_COLTURA", .generator = "GEN_TIPO_COLTURA_ID"},
       {.name = "SQLTipoColturaCOM", .conn = DbConn::Comuni,

@@ -6,6 +6,7 @@
 #include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
+#include "ChartRows.h"
 #include "DBData.h"
 #include "Guard.h"
 #include "Messages.h"
@@ -119,16 +120,14 @@ RowsChart RefreshRowsChart(int luogo) {
   {
     // The account's chart rows are replaced; the shared generator only moves on.
     AtomicWork work;
-    DbQuery w(&MDBData->FDConnection, &MDBData->FDTransaction);
-    prepared(w, "DELETE FROM CHART_APPO WHERE ACCOUNT = :ACCOUNT", key).ExecSQL();
+    chartrows::Clear();
     for (const RowSeries& s : c.series) {
       Guard([&] {
-        prepared(w,
-                 "INSERT INTO CHART_APPO (ID, ACCOUNT, NOMECH, LEVELCH_ATR, DATA_INIZIO)"
-                 " VALUES (GEN_ID(GEN_CHART_APPO_ID, 1), :ACCOUNT, :NOMECH, :LEVEL, :OGGI)",
-                 {{"NOMECH", s.name()}, {"LEVEL", s.count()},
-                  {"OGGI", QDate::currentDate()}})
-            .ExecSQL();
+        chartrows::ChartRow r;
+        r.nomech = s.name();
+        r.levelchAtr = s.count();
+        r.dataInizio = QDate::currentDate();
+        chartrows::Insert(r);
       });
     }
     work.commit();

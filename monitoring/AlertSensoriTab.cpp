@@ -8,11 +8,11 @@
 #include "AccountSql.h"
 #include "Contrast.h"
 #include "AlertTypeRules.h"
-#include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "RecordEditor.h"
 #include "RegistryEdit.h"
+#include "SensorRows.h"
 #include "Storage.h"
 #include "VCLEdit.h"
 #include "ui_AlertSensoriTab.h"
@@ -31,6 +31,7 @@ AlertSensoriTab::AlertSensoriTab(QWidget* parent)
   ui->setupUi(this);
   q_.setSQL("SELECT * FROM SENSORI WHERE ACCOUNT = :ACCOUNT AND ID BETWEEN 900 AND 907 ORDER BY ID");
   q_.setUpdateTable("SENSORI");
+  q_.setOwnerWrites(true);
   ui->dbgSensori->setDataSource(&q_);
   ui->dbgSensori->setColumns({"NOME", "UM", "MIN_VALUE_ALERT", "MAX_VALUE_ALERT", "ATTUALE_O_AVG", "SEND_CALL",
                               "DA_GG_MESE", "A_GG_MESE", "N_AVVISI_GG_ALERT", "ATTIVO"},
@@ -50,10 +51,10 @@ AlertSensoriTab::AlertSensoriTab(QWidget* parent)
   ui->dbNavSensori->setVisibleButtons({DbNavigator::nbFirst, DbNavigator::nbPrior, DbNavigator::nbNext,
                                        DbNavigator::nbLast, DbNavigator::nbEdit, DbNavigator::nbPost,
                                        DbNavigator::nbCancel, DbNavigator::nbRefresh});
-  // Rules share their ids between accounts: the navigator's own post would
-  // write by id alone, so storing goes through conferma().
+  // The rules are written by their owner: the navigator's post, and its
+  // refresh of an edited rule, go through conferma().
   ui->dbNavSensori->setBeforeAction([this](DbNavigator::Btn b) {
-    if (b == DbNavigator::nbPost) {
+    if (b == DbNavigator::nbPost || (b == DbNavigator::nbRefresh && editing())) {
       conferma();
       return false;
     }
@@ -171,19 +172,12 @@ void AlertSensoriTab::conferma() {
   if (!editing()) return;
   RecordEditor::Guard([&] {
     const int id = q_.FieldByName("ID").asInteger();
-    const QString sql =
-        "UPDATE SENSORI SET NOME = :NOME, UM = :UM, MIN_VALUE_ALERT = :MINV, MAX_VALUE_ALERT = :MAXV,"
-        " ATTUALE_O_AVG = :AVG, N_AVVISI_GG_ALERT = :NAV, DA_GG_MESE = :DA, A_GG_MESE = :A,"
-        " SEND_CALL = :CALL, ATTIVO = :ATT WHERE ACCOUNT = :ACCOUNT AND ID = :ID";
-    const std::pair<const char*, const char*> cols[] = {
-        {"NOME", "NOME"}, {"UM", "UM"}, {"MINV", "MIN_VALUE_ALERT"}, {"MAXV", "MAX_VALUE_ALERT"},
-        {"AVG", "ATTUALE_O_AVG"}, {"NAV", "N_AVVISI_GG_ALERT"}, {"DA", "DA_GG_MESE"}, {"A", "A_GG_MESE"},
-        {"CALL", "SEND_CALL"}, {"ATT", "ATTIVO"}};
-    QVariantMap params{{"ID", id}};
-    for (auto [param, field] : cols) params.insert(param, q_.FieldByName(field).value());
-    AtomicWork work;
-    accsql::Exec(sql, params);
-    work.commit();
+    sensorrows::SensorRow rule;
+    rule.id = id;
+    QVariantMap edited;
+    for (const QString& c : sensorrows::RuleColumns()) edited.insert(c, q_.FieldByName(c).value());
+    sensorrows::Assign(rule, edited);
+    sensorrows::WriteRule(rule);
     q_.Cancel();
     q_.Refresh();
     q_.Locate("ID", id);

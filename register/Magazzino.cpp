@@ -13,6 +13,7 @@
 #include "Guard.h"
 #include "MagazzinoRules.h"
 #include "Messages.h"
+#include "StockMoveRows.h"
 #include "VCLEdit.h"
 
 using plat::DbQuery;
@@ -474,20 +475,22 @@ bool riallineaMoviProdotti() {
         "SELECT AZIENDA, AZIENDA_DOVE, PRODOTTO, FERTILIZZANTE, UM, QTA_PRODOTTO FROM MOVI_PRODOTTI"
         " WHERE ACCOUNT = :ACCOUNT AND DATA_AZIONE < :D AND (AZIONE IS NULL OR AZIONE <> :AZ) ORDER BY ID",
         {{"D", QDate(2021, 1, 1)}, {"AZ", "- Riallineamento MAG"}});
-    accsql::Statement ins(
-        "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, AZIENDA_DOVE, PRODOTTO, FERTILIZZANTE, UM, AZIONE,"
-        " DATA_AZIONE, DATA_DOC, QTA_PRODOTTO) VALUES (:ACCOUNT, :AZIENDA, :DOVE, :PRODOTTO, :FERTI, :UM, :AZ,"
-        " :D, :D, :QTA)");
+    const auto id = [](const QVariant& v) { return v.isNull() ? stockmoves::Int() : stockmoves::Int(v.toInt()); };
+    std::vector<stockmoves::MoveRow> contro;
+    for (const accsql::Row& r : movimenti) {
+      stockmoves::MoveRow m;
+      m.azienda = id(r.value("AZIENDA"));
+      m.aziendaDove = id(r.value("AZIENDA_DOVE"));
+      m.prodotto = id(r.value("PRODOTTO"));
+      m.fertilizzante = id(r.value("FERTILIZZANTE"));
+      m.um = r.value("UM").toString();
+      m.azione = "- Riallineamento MAG";
+      m.dataAzione = m.dataDoc = fine2020;
+      m.qtaProdotto = ControRiga(r.value("QTA_PRODOTTO").toDouble());
+      contro.push_back(m);
+    }
     AtomicWork work;
-    for (const accsql::Row& r : movimenti)
-      ins.run({{"AZIENDA", r.value("AZIENDA")},
-               {"DOVE", r.value("AZIENDA_DOVE")},
-               {"PRODOTTO", r.value("PRODOTTO")},
-               {"FERTI", r.value("FERTILIZZANTE")},
-               {"UM", r.value("UM")},
-               {"AZ", "- Riallineamento MAG"},
-               {"D", fine2020},
-               {"QTA", ControRiga(r.value("QTA_PRODOTTO").toDouble())}});
+    stockmoves::Insert(contro);
     work.commit();
     fatto = true;
   }) || !fatto)

@@ -18,6 +18,7 @@
 #include "ChartLook.h"
 #include "AccountSql.h"
 #include "AtomicWork.h"
+#include "ChartRows.h"
 #include "FitoAppoRows.h"
 #include "CFP.h"
 #include "CFPText.h"
@@ -800,17 +801,17 @@ void QdcSimulatore::AttivaChart() {
       return;
     }
     barre = SimBarre(prodotti);
-    AtomicWork work;
-    accsql::Exec("DELETE FROM CHART_APPO WHERE ACCOUNT = :ACCOUNT");
-    for (const SimBarra& b : barre)
-      accsql::Exec("INSERT INTO CHART_APPO (ID, ACCOUNT, DATA_INIZIO, LEVELCH, NOMECH, VALORE)"
-                   " VALUES (:ID, :ACCOUNT, :OGGI, :LIVELLO, :NOME, :VALORE)",
-                   {{"ID", b.id},
-                    {"OGGI", QDate::currentDate()},
-                    {"LIVELLO", b.livello},
-                    {"NOME", b.nome},
-                    {"VALORE", b.valore}});
-    work.commit();
+    std::vector<chartrows::ChartRow> chart;
+    for (const SimBarra& b : barre) {
+      chartrows::ChartRow c;
+      c.id = b.id;
+      c.dataInizio = QDate::currentDate();
+      c.levelch = b.livello;
+      c.nomech = b.nome;
+      c.valore = b.valore;
+      chart.push_back(c);
+    }
+    chartrows::Replace(chart);
     if (MDBData->hasQuery("SQLChartAppo")) {
       DbQuery& c = MDBData->Q("SQLChartAppo");
       c.Close();

@@ -32,7 +32,7 @@ void RegisterRegister() {
               " LEFT JOIN ANACLIFOR c ON c.ID = m.FORNITORE AND c.ACCOUNT = m.ACCOUNT"
               " LEFT JOIN OPERATORI o ON o.ID = m.OPERATORE AND o.ACCOUNT = m.ACCOUNT"
               " WHERE m.ACCOUNT = :ACCOUNT",
-       .updateTable = "MOVI_PRODOTTI", .generator = "GEN_MOVI_PRODOTTI_ID",
+       .updateTable = "MOVI_PRODOTTI", .ownerWrites = true, .generator = "GEN_MOVI_PRODOTTI_ID",
        .aggregates = {{"SUM_QTA_PRODOTTO", "SUM(QTA_PRODOTTO)"}},
        .indexFieldNames = "DATA_DOC:D;ID:D"},
       {.name = "SQLIndPer", .conn = DbConn::Comuni, .sql = "select * from INDICAZIONI_PERICOLO"},

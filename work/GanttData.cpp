@@ -7,6 +7,7 @@
 #include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
+#include "ChartRows.h"
 #include "DBData.h"
 #include "DbQuery.h"
 #include "GanttChart.h"
@@ -39,8 +40,6 @@ QString ListColumn(const QString& kind) {
   if (kind == "Appezzamento") return "APPEZZAMENTI_IDS";
   return {};
 }
-
-QVariant Text(const QString& s, int width) { return s.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s.left(width)); }
 
 }  // namespace
 
@@ -94,27 +93,22 @@ bool filterChartLavoProg2(GanttChart* chart, const QString& Azienda, const QStri
   }
   {
     // The account's rows are replaced at once; ids come from the table's generator.
-    AtomicWork work;
-    accsql::Exec("DELETE FROM CHART_APPO WHERE ACCOUNT = :ACCOUNT");
-    if (!bars.isEmpty()) {
-      accsql::Statement ins(
-          "INSERT INTO CHART_APPO (ID, ACCOUNT, NOMECH, DATA_INIZIO, DATA_FINE, OPERATORI, ATTREZZATURA, "
-          "TRATTRICI, LEVELCH, LEVELCH_OP, LEVELCH_ATR, LEVELCH_TR) "
-          "VALUES (GEN_ID(GEN_CHART_APPO_ID, 1), :ACCOUNT, :NOMECH, :DATA_INIZIO, :DATA_FINE, :OPERATORI, "
-          ":ATTREZZATURA, :TRATTRICI, :LEVELCH, :LEVELCH_OP, :LEVELCH_ATR, :LEVELCH_TR)");
-      for (const gantt::Bar& b : bars)
-        ins.run({{"NOMECH", Text(b.nomech, 128)},
-                 {"DATA_INIZIO", b.start},
-                 {"DATA_FINE", b.end},
-                 {"OPERATORI", Text(b.operatori, 240)},
-                 {"ATTREZZATURA", Text(b.attrezzatura, 240)},
-                 {"TRATTRICI", Text(b.trattrici, 240)},
-                 {"LEVELCH", b.level},
-                 {"LEVELCH_OP", b.levelOp},
-                 {"LEVELCH_ATR", b.levelAtr},
-                 {"LEVELCH_TR", b.levelTr}});
+    std::vector<chartrows::ChartRow> chart;
+    for (const gantt::Bar& b : bars) {
+      chartrows::ChartRow c;
+      c.nomech = b.nomech.left(128);
+      c.dataInizio = b.start;
+      c.dataFine = b.end;
+      c.operatori = b.operatori.left(240);
+      c.attrezzatura = b.attrezzatura.left(240);
+      c.trattrici = b.trattrici.left(240);
+      c.levelch = b.level;
+      c.levelchOp = b.levelOp;
+      c.levelchAtr = b.levelAtr;
+      c.levelchTr = b.levelTr;
+      chart.push_back(c);
     }
-    work.commit();
+    chartrows::Replace(chart);
   }
   if (rows.isEmpty()) return false;
   if (chart) {

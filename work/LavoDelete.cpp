@@ -7,6 +7,7 @@
 #include "Guard.h"
 #include "HoursRows.h"
 #include "Messages.h"
+#include "StockMoveRows.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ bool deleteLavorazioneAndConnected(const QString& RaggruppaValue) {
               .toString();
       if (!docs.isEmpty()) throw Invoiced{docs};
       accsql::Exec("DELETE FROM LAVO_PRODOTTI WHERE ACCOUNT = :ACCOUNT AND LAVO_RAGGRUPPAMENTO = :R", key);
-      accsql::Exec("DELETE FROM MOVI_PRODOTTI WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPA_DOC = :R", key);
+      stockmoves::RemoveOfWork(code);
       // The work's own rows (LAVORAZIONI).
       hours::DeleteContractors(" AND RAGGRUPPAMENTO = :R", key);
       work.commit();

@@ -12,6 +12,7 @@
 
 #include "DocumentFixture.h"
 #include "DocumentRows.h"
+#include "LockWait.h"
 
 using docrows::DocumentRow;
 
@@ -202,6 +203,25 @@ TEST_F(DocumentRowsTest, NumbersRestartPerYearAndCompanyInTheEmptySeries) {
       {1, 2027, 1, "a new year"},
   };
   for (const auto& c : cases) EXPECT_EQ(docrows::NextNumber("FATTURA", c.azienda, c.anno), c.next) << c.why;
+}
+
+// Two users numbering for one farm at once: the second is refused while the
+// first holds the farm, and then counts the first one's number.
+TEST_F(DocumentRowsTest, NumberingForAFarmWaitsForTheOneNumberingIt) {
+  plat::SetLockWaitSeconds(1);
+  plat::DbTransaction held(&other);
+  held.StartTransaction();
+  QSqlQuery hold(other.db());
+  ASSERT_TRUE(hold.exec("SELECT ID FROM AZIENDA WHERE ACCOUNT = 100 AND ID = 1 WITH LOCK") && hold.next());
+  ASSERT_TRUE(hold.exec("INSERT INTO DOCUMENTI_GEST (ACCOUNT, TIPO_DOC, AZIENDA, ANNO, NUMERO_DOC)"
+                        " VALUES (100, 'FATTURA', 1, 2026, 7)"));
+  EXPECT_THROW(docrows::NextNumber("FATTURA", 1, 2026), plat::DbError);
+  EXPECT_FALSE(MDBData->FDTransaction.Active());
+  held.Commit();
+  plat::SetLockWaitSeconds(10);
+  EXPECT_EQ(docrows::NextNumber("FATTURA", 1, 2026), 8);
+  EXPECT_EQ(testsupport::Scalar(other, "SELECT COUNT(*) FROM AZIENDA WHERE ACCOUNT = 100 AND ID = 1"
+                                       " AND NOME = 'AGRICOLA COLLE'").toInt(), 1);
 }
 
 TEST(DocumentRowsSource, NoOtherFileWritesDocumentRows) {

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "AlertRows.h"
+#include "ChartRows.h"
 #include "CoreQueries.h"
 #include "DBData.h"
 #include "DocumentRows.h"
@@ -21,6 +22,8 @@
 #include "RaccoltaRows.h"
 #include "RowTable.h"
 #include "ScadenziarioRows.h"
+#include "SensorRows.h"
+#include "StockMoveRows.h"
 #include "Subsystems.h"
 #include "TestData.h"
 #include "TreatmentRows.h"
@@ -35,7 +38,8 @@ std::vector<Described> Owned() {
   std::vector<Described> all;
   for (const auto& some : {hours::Tables(), trows::Tables(), docrows::Tables(), alertrows::Tables(),
                                   raccoltarows::Tables(), planrows::Tables(),
-                                  scadrows::Tables(), fitoappo::Tables()})
+                                  scadrows::Tables(), fitoappo::Tables(), chartrows::Tables(),
+                                  stockmoves::Tables(), sensorrows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
@@ -74,10 +78,12 @@ TEST(OwnedTables, EachIsWrittenByItsOwnRowsFileAlone) {
     const QString owner = OwnerFile(t.ownerFile);
     ASSERT_TRUE(sources.contains(owner)) << owner.toStdString();
     const QString name = QRegularExpression::escape(t.table);
-    // The table named in a write statement, or handed to a helper that writes.
+    // The table named in a write statement, or handed to a helper that writes
+    // (a data set given the table is the next test's).
     const QRegularExpression write(
         R"((INSERT\s+INTO|UPDATE(\s+OR\s+INSERT\s+INTO)?|DELETE\s+FROM|MERGE\s+INTO)\b[^;{}]{0,60}?\b)" + name +
-            R"(\b(?!_)|\w*(update|insert|delete|exec|scriv|aggiorn|cancell|elimin)\w*\s*\(\s*")" + name + R"(")",
+            R"(\b(?!_)|\b(?!setUpdateTable\b)\w*(update|insert|delete|exec|scriv|aggiorn|cancell|elimin)\w*\s*\(\s*")" +
+            name + R"(")",
         QRegularExpression::CaseInsensitiveOption);
     // The table's name chosen into a variable.
     const QRegularExpression chosen(R"([=?:]\s*")" + name + "\"");
@@ -185,7 +191,10 @@ TEST(OwnedTables, NoDataSetPostsThem) {
     if (owned.contains(d.updateTable.toUpper()) && !d.ownerWrites) found << d.name + " posts " + d.updateTable;
   const QMap<QString, QString> sources = Sources();
   for (const QString& table : owned) {
-    const QRegularExpression made(R"(setUpdateTable\s*\(\s*")" + QRegularExpression::escape(table) + "\"");
+    // Unless the next statement hands its writes to the owner.
+    const QRegularExpression made(R"((?<![\w.>])((?:\w+\s*(?:\.|->)\s*)?)setUpdateTable\s*\(\s*")" +
+                                  QRegularExpression::escape(table) +
+                                  R"re("\s*\)\s*;(?!\s*\1setOwnerWrites\s*\(\s*true\s*\)))re");
     for (auto s = sources.cbegin(); s != sources.cend(); ++s)
       if (s.value().contains(made)) found << "a data set in " + s.key() + " posts " + table;
   }
