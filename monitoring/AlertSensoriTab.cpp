@@ -32,6 +32,14 @@ AlertSensoriTab::AlertSensoriTab(QWidget* parent)
   q_.setSQL("SELECT * FROM SENSORI WHERE ACCOUNT = :ACCOUNT AND ID BETWEEN 900 AND 907 ORDER BY ID");
   q_.setUpdateTable("SENSORI");
   q_.setOwnerWrites(true);
+  q_.setOwnerWriter([this] {
+    sensorrows::SensorRow rule;
+    rule.id = q_.FieldByName("ID").asInteger();
+    QVariantMap edited;
+    for (const QString& c : sensorrows::RuleColumns()) edited.insert(c, q_.FieldByName(c).value());
+    sensorrows::Assign(rule, edited);
+    sensorrows::WriteRule(rule);
+  });
   ui->dbgSensori->setDataSource(&q_);
   ui->dbgSensori->setColumns({"NOME", "UM", "MIN_VALUE_ALERT", "MAX_VALUE_ALERT", "ATTUALE_O_AVG", "SEND_CALL",
                               "DA_GG_MESE", "A_GG_MESE", "N_AVVISI_GG_ALERT", "ATTIVO"},
@@ -172,13 +180,7 @@ void AlertSensoriTab::conferma() {
   if (!editing()) return;
   RecordEditor::Guard([&] {
     const int id = q_.FieldByName("ID").asInteger();
-    sensorrows::SensorRow rule;
-    rule.id = id;
-    QVariantMap edited;
-    for (const QString& c : sensorrows::RuleColumns()) edited.insert(c, q_.FieldByName(c).value());
-    sensorrows::Assign(rule, edited);
-    sensorrows::WriteRule(rule);
-    q_.Cancel();
+    q_.Post();
     q_.Refresh();
     q_.Locate("ID", id);
   });

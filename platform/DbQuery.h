@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The data set the windows and shared functions work with: SQL text with
 // named parameters, every row held in memory once opened (the read transaction
 // ends with the fetch), client-side filter, sorting, Locate, aggregates, and
@@ -105,6 +106,10 @@ class DbQuery : public QObject {
   // or deletes them.
   void setOwnerWrites(bool on) { ownerWrites_ = on; }
   bool ownerWrites() const { return ownerWrites_; }
+  // What a post does on such a data set: the owner's writer, reading the
+  // edited row through FieldByName. Moving off an edited row then saves it
+  // through the owner, as a plain data set saves it by itself.
+  void setOwnerWriter(std::function<void()> write) { ownerWriter_ = std::move(write); }
   void setGeneratorName(const QString& gen) { generator_ = gen; }
   const QString& generatorName() const { return generator_; }
   void setFetchGenerator(bool on) { fetchGenerator_ = on; }
@@ -252,6 +257,7 @@ class DbQuery : public QObject {
   bool fetchGenerator_ = true;
   bool refreshAll_ = false;
   bool ownerWrites_ = false;
+  std::function<void()> ownerWriter_;
   std::shared_ptr<RowFolder> folder_;
   int rowsAffected_ = 0;
 

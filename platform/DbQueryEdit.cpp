@@ -83,12 +83,17 @@ void DbQuery::Cancel() {
 void DbQuery::Post() {
   if (!modified()) return;
   if (updateTable_.isEmpty()) throw DbError("Il data set non ha una tabella da aggiornare");
-  if (ownerWrites_) throw DbError("La tabella " + updateTable_ + " si scrive solo tramite il suo archivio");
-  ensureOpen("scrittura");
-  if (state_ == dsInsert)
-    postInsert();
-  else
-    postUpdate();
+  if (ownerWrites_ && !ownerWriter_)
+    throw DbError("La tabella " + updateTable_ + " si scrive solo tramite il suo archivio");
+  if (ownerWrites_) {
+    ownerWriter_();
+  } else {
+    ensureOpen("scrittura");
+    if (state_ == dsInsert)
+      postInsert();
+    else
+      postUpdate();
+  }
   const int src = editSourceRow_;
   state_ = dsBrowse;
   editSourceRow_ = -1;

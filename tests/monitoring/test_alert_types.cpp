@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -222,4 +224,17 @@ TEST_F(AlertTabsTest, SensorRulesOfTheAccountOnly) {
   EXPECT_EQ(reg::FieldNumber(q, "N_AVVISI_GG_ALERT").value_or(0), 24);
   tab.annulla();
   EXPECT_EQ(Value("SELECT N_AVVISI_GG_ALERT FROM SENSORI WHERE ACCOUNT = 100 AND ID = 903").toInt(), 1);
+
+  // A rule edited and left with the arrow key is saved, as before, by its owner.
+  ASSERT_TRUE(q.Locate("ID", 904));
+  tab.loadImgSensori();
+  const QString prima = Value("SELECT SEND_CALL FROM SENSORI WHERE ACCOUNT = 100 AND ID = 904").toString();
+  C<QCheckBox>(&tab, "cbChiamataSens")->click();
+  auto* grid = C<plat::DbGrid>(&tab, "dbgSensori");
+  QKeyEvent giu(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QCoreApplication::sendEvent(grid, &giu);
+  EXPECT_EQ(q.FieldByName("ID").asInteger(), 905);
+  EXPECT_EQ(q.state(), DbQuery::dsBrowse);
+  EXPECT_NE(Value("SELECT SEND_CALL FROM SENSORI WHERE ACCOUNT = 100 AND ID = 904").toString(), prima);
+  EXPECT_EQ(Value("SELECT SEND_CALL FROM SENSORI WHERE ACCOUNT = 200 AND ID = 904").toString(), "TRUE");
 }
