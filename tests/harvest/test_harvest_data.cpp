@@ -6,6 +6,7 @@
 #include "DBReport.h"
 #include "HarvestData.h"
 #include "HarvestFixture.h"
+#include "Seed.h"
 
 using namespace harvest;
 using harvesttest::HarvestTest;
@@ -162,7 +163,7 @@ TEST_F(HarvestTest, PrintQueryGroupsPerDocumentAndFollowsTheCompany) {
   ASSERT_EQ(SaveDelivery(Form("R000001", "10"), id), "");
   id = 0;
   ASSERT_EQ(SaveDelivery(Form("R000001", "5"), id), "");
-  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (9002, 100, 'A2', 'ALTRA', 'ALTRA')");
+  seed::Add(main(), seed::Company{.id = 9002, .account = 100, .code = "A2", .name = "ALTRA", .shortName = "ALTRA"});
   RaccoltaForm other = Form("R000002", "7");
   other.proprietaria = 9002;
   other.numeroDoc = "16";

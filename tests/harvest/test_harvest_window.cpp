@@ -25,6 +25,7 @@
 #include "HarvestFixture.h"
 #include "MainRaccolta.h"
 #include "Raccolta.h"
+#include "Seed.h"
 #include "Storage.h"
 #include "Widgets.h"
 
@@ -177,7 +178,7 @@ TEST_F(HarvestWindowTest, ARefusedDocumentDeleteKeepsEveryRow) {
 }
 
 TEST_F(HarvestWindowTest, PrintsGroupPerDocumentAndFollowTheChosenCompany) {
-  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (9002, 100, 'A2', 'ALTRA', 'ALTRA')");
+  seed::Add(main(), seed::Company{.id = 9002, .account = 100, .code = "A2", .name = "ALTRA", .shortName = "ALTRA"});
   Save("R000001", "10");
   Save("R000001", "5");
   Save("R000002", "7", 9002, "99");

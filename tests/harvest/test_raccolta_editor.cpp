@@ -20,6 +20,7 @@
 #include "Raccolta.h"
 #include "ScreenCheck.h"
 #include "PaintCheck.h"
+#include "Seed.h"
 #include "Styles.h"
 #include "Storage.h"
 
@@ -35,9 +36,11 @@ class RaccoltaEditorTest : public HarvestTest {
   void SetUp() override {
     HarvestTest::SetUp();
     // A second place (3) with its estate and plot, and a second estate in the first place.
-    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (3, 100, 'LUOGO TRE', 'L3')");
-    Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (9003, 100, 'P3', 'PODERE TRE', 9001, 3)");
-    Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (9002, 100, 'P2', 'PODERE DUE', 9001, 9001)");
+    seed::Add(main(), seed::Place{.id = 3, .account = 100, .name = "LUOGO TRE", .shortName = "L3"});
+    seed::Add(main(), seed::Estate{.id = 9003, .account = 100, .code = "P3", .name = "PODERE TRE", .company = 9001,
+        .place = 3});
+    seed::Add(main(), seed::Estate{.id = 9002, .account = 100, .code = "P2", .name = "PODERE DUE", .company = 9001,
+        .place = 9001});
     Plot(9001, 10000, 2015);
     Plot(9002, 2500, 2015);
     Exec(main(), "UPDATE APPEZZAMENTO SET PODERE = 9002 WHERE ID = 9002");
@@ -228,7 +231,7 @@ TEST_F(RaccoltaEditorTest, DoubleClickOnTheWeightCopiesIt) {
 
 // The chosen crop type's picture is shown; a crop type without one shows none.
 TEST_F(RaccoltaEditorTest, TheCropPictureFollowsTheCropType) {
-  Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME) VALUES (9002, 100, 'OLIVO PROVA')");
+  seed::Add(main(), seed::CropType{.id = 9002, .account = 100, .name = "OLIVO PROVA"});
   QDir().mkpath(programFolder + "/Images_DB/COLTURA");
   QImage png(8, 8, QImage::Format_RGB32);
   png.fill(Qt::darkGreen);
@@ -273,7 +276,7 @@ TEST_F(RaccoltaEditorTest, AnUntouchedEditorClosesUnasked) {
 }
 
 TEST_F(RaccoltaEditorTest, VarietyWithoutDisciplinariAndClosingQuestion) {
-  Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA) VALUES (9002, 100, 9001, 'SENZA')");
+  seed::Add(main(), seed::Variety{.id = 9002, .account = 100, .name = "SENZA", .cropType = 9001});
   TfrmRaccolta f;
   f.show();
   ASSERT_TRUE(Choose(f.cbAziProprietaria, harvest::Id4(9001) + "-PROVA"));
@@ -297,7 +300,7 @@ class RaccoltaEditorScreen : public RaccoltaEditorTest {};
 // choice shows what follows in a place kept for it, so the window keeps its
 // size and nothing in sight moves.
 TEST_F(RaccoltaEditorScreen, ChoosingCropAndVarietyKeepsTheWindowAndWhatIsInSight) {
-  Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA) VALUES (9002, 100, 9001, 'SENZA')");
+  seed::Add(main(), seed::Variety{.id = 9002, .account = 100, .name = "SENZA", .cropType = 9001});
   TfrmRaccolta f;
   f.show();
   const QSize size = f.size();
@@ -412,16 +415,14 @@ class RaccoltaRowsTest : public RaccoltaEditorTest {
   void SetUp() override {
     RaccoltaEditorTest::SetUp();
     for (const auto& [id, nome, podere] : {std::tuple{9004, "SANGIOVESE", 9001}, std::tuple{9005, "MERLOT", 9002}}) {
-      Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA) VALUES (?, 100, 9001, ?)",
-           {id, nome});
+      seed::Add(main(), seed::Variety{.id = id, .account = 100, .name = nome, .cropType = 9001});
       Exec(main(),
            "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, TIPO_COLTURA, VARIETA_COLTURA, ANNO_DISCIPLINARE, "
            "RESA_QLI_HA_ANNO, EURO_QLE) VALUES (?, 100, ?, 9001, ?, 2024, 100, 10)",
            {id, QString("DOC ") + nome, id});
-      Exec(main(),
-           "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, "
-           "VARIETA_COLTURA, SUPERFICIE_VITATA, ANNO_IMPIANTO) VALUES (?, 100, 'AP', ?, 9001, 9001, ?, 9001, ?, 5000, 2015)",
-           {id + 7, nome, podere, id});
+      seed::Add(main(), seed::Plot{.id = id + 7, .account = 100, .code = "AP", .name = nome, .company = 9001,
+          .estate = podere, .place = 9001, .cropType = 9001, .variety = id, .area = 5000,
+          .more = {{"ANNO_IMPIANTO", 2015}}});
     }
     sangiovese = Row("62", 9004, 9001);
     merlot = Row("44", 9005, 9002);
