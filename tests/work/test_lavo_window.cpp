@@ -37,6 +37,7 @@
 #include "Operativita.h"
 #include "ProgrammaRisorse.h"
 #include "RegistriesQueries.h"
+#include "Seed.h"
 #include "TestSupport.h"
 #include "Widgets.h"
 
@@ -281,7 +282,8 @@ TEST_F(LavoWindowTest, ResetInJanuaryStartsOnTheFirstOfDecember) {
 }
 
 TEST_F(LavoWindowTest, ReservedWorkTypesAndColours) {
-  Exec(main(), "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE) VALUES (123, 100, 'Z', 'AAA RISERVATO', 'MANUALE', 'NO')");
+  seed::Add(main(), seed::WorkType{.id = 123, .account = 100, .code = "Z", .name = "AAA RISERVATO", .kind = "MANUALE",
+      .tractor = "NO"});
   TfrmOperativita frm;
   frm.Start();
   QWidget* ui = &frm;

@@ -23,6 +23,7 @@
 #include "Operativita.h"
 #include "RegisterWork.h"
 #include "ScreenCheck.h"
+#include "Seed.h"
 #include "Styles.h"
 #include "TestSupport.h"
 #include "Widgets.h"
@@ -591,7 +592,8 @@ TEST_F(LavorazioneWindowTest, ClosingAnAbandonedDoneEntryDeletesOnlyItsOwnRows) 
 }
 
 TEST_F(LavorazioneWindowTest, DoneWorkOfATreatmentGoesToItsOwnTable) {
-  Exec(main(), "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE) VALUES (140, 100, 'TR', 'TRATTAMENTO', 'MANUALE', 'FALSE')");
+  seed::Add(main(), seed::WorkType{.id = 140, .account = 100, .code = "TR", .name = "TRATTAMENTO", .kind = "MANUALE",
+      .tractor = "FALSE"});
   // A planned booking does not make an operator busy for done work.
   Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, OPERATORE_IDS) VALUES (1, 100, 'L000004', '2026-06-21', 1, 1, '0003')");
   TfrmLavorazione f;

@@ -6,6 +6,7 @@
 
 #include "CFP.h"
 #include "OreData.h"
+#include "Seed.h"
 #include "TestSupport.h"
 
 using testsupport::Exec;
@@ -19,8 +20,8 @@ class OreDataTest : public testsupport::CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     for (int acc : {100, 200})
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, ?, 'L')",
-           {acc == 100 ? 7 : 8, acc, acc == 100 ? "CASCINA" : "ALTRO"});
+      seed::Add(main(), seed::Place{.id = acc == 100 ? 7 : 8, .account = acc,
+          .name = acc == 100 ? "CASCINA" : "ALTRO", .shortName = "L"});
   }
   QVariant Value(const QString& sql, const QVariantList& v = {}) { return Scalar(main(), sql, v); }
   int Count(const QString& table, const QString& where = "TRUE") {

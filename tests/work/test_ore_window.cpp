@@ -29,6 +29,7 @@
 #include "Options.h"
 #include "PaintCheck.h"
 #include "RegisterWork.h"
+#include "Seed.h"
 #include "TestSupport.h"
 #include "Widgets.h"
 
@@ -44,20 +45,20 @@ class OreWindowTest : public testsupport::CoreTest {
     CoreTest::SetUp();
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 1000;  // ids of account 200 differ
-      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'A', 'CASA', "
-                   "'CASA', 'PROPRIA')", {3 + o, acc});
-      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'T', "
-                   "'TERZO', 'TERZO', 'TERZISTA')", {30 + o, acc});
-      Exec(main(), "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, COSTO_ORA, "
-                   "RETRIBUZIONE_ORA) VALUES (?, ?, ?, 'ROSSI', 'MARIO', 'DIPENDENTE', 12.5, 9)", {10 + o, acc, 3 + o});
+      seed::Add(main(), seed::Company{.id = 3 + o, .account = acc, .code = "A", .name = "CASA", .shortName = "CASA",
+          .kind = "PROPRIA"});
+      seed::Add(main(), seed::Company{.id = 30 + o, .account = acc, .code = "T", .name = "TERZO",
+          .shortName = "TERZO", .kind = "TERZISTA"});
+      seed::Add(main(), seed::Operator{.id = 10 + o, .account = acc, .company = 3 + o, .surname = "ROSSI",
+          .name = "MARIO", .kind = "DIPENDENTE", .costPerHour = 12.5, .payPerHour = 9});
       for (int t : {110, 120, 950, 951, 952})
-        Exec(main(), "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, PREZZO_HA, "
-                     "PREZZO_ORA) VALUES (?, ?, 'C', ?, 'X', 'NO', 80, 40)", {t + o, acc, QString("TIPO %1").arg(t)});
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, 'CASCINA', 'C')", {7 + o, acc});
-      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', 'PODERE', ?, ?)",
-           {12 + o, acc, 3 + o, 7 + o});
-      Exec(main(), "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, LUOGO, SUPERFICIE_VITATA) "
-                   "VALUES (?, ?, 'X', 'VIGNA', ?, ?, ?, 1000)", {21 + o, acc, 3 + o, 12 + o, 7 + o});
+        seed::Add(main(), seed::WorkType{.id = t + o, .account = acc, .code = "C", .name = QString("TIPO %1").arg(t),
+            .kind = "X", .tractor = "NO", .pricePerHour = 40, .pricePerHa = 80});
+      seed::Add(main(), seed::Place{.id = 7 + o, .account = acc, .name = "CASCINA", .shortName = "C"});
+      seed::Add(main(), seed::Estate{.id = 12 + o, .account = acc, .code = "P", .name = "PODERE", .company = 3 + o,
+          .place = 7 + o});
+      seed::Add(main(), seed::Plot{.id = 21 + o, .account = acc, .code = "X", .name = "VIGNA", .company = 3 + o,
+          .estate = 12 + o, .place = 7 + o, .area = 1000});
     }
     RegisterWork();
   }
