@@ -9,6 +9,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "HarvestData.h"
+#include "RaccoltaRows.h"
 #include "Seed.h"
 #include "TestSupport.h"
 #include "WebFixture.h"
@@ -47,6 +48,13 @@ class HarvestTest : public testsupport::WebTest {
     seed::Add(main(), seed::Plot{.id = id, .account = 100, .code = "AP", .name = "APP", .company = 9001,
         .estate = 9001, .place = 9001, .cropType = 9001, .variety = 9001, .area = area,
         .more = {{"ANNO_IMPIANTO", annoImpianto}}});
+  }
+
+  // A delivery row of an account, as its one writer stores it; its id.
+  int Delivery(int account, raccoltarows::DeliveryRow r) {
+    testsupport::AsAccount as(account);
+    raccoltarows::Write(r);
+    return r.id;
   }
 
   // A complete delivery form of account 100.

@@ -13,7 +13,7 @@ using harvesttest::HarvestTest;
 using testsupport::Exec;
 
 TEST_F(HarvestTest, DocumentCodesCountOnlyTheAccountsOwn) {
-  Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, RAGGRUPPAMENTO) VALUES (1, 200, 'R000007')");
+  Delivery(200, {.raggruppamento = "R000007"});
   EXPECT_EQ(NewDocCode(), "R000001");
   int id = 0;
   ASSERT_EQ(SaveDelivery(Form(NewDocCode()), id), "");
@@ -71,7 +71,7 @@ TEST_F(HarvestTest, DeletingADocumentRemovesAllItsRowsOfThisAccountOnly) {
     int id = 0;
     ASSERT_EQ(SaveDelivery(Form("R000001", QString::number(10 + i)), id), "");
   }
-  Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, RAGGRUPPAMENTO) VALUES (9999, 200, 'R000001')");
+  Delivery(200, {.raggruppamento = "R000001"});
   EXPECT_TRUE(DeleteDocument("R000001"));
   EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 100"), 0);
   EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 200 AND RAGGRUPPAMENTO = 'R000001'"), 1);

@@ -72,7 +72,7 @@ class HarvestWindowTest : public HarvestTest {
 TEST_F(HarvestWindowTest, OpensOnStatisticsWithTheYearsDeliveriesAndTheirSummary) {
   Save("R000001", "10");
   Save("R000001", "20,5");
-  Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_DOC) VALUES (9990, 100, 'R000009', '01.01.2000')");
+  Delivery(100, {.dataDoc = {2000, 1, 1}, .raggruppamento = "R000009"});
   TfrmMainRaccolta w;
   EXPECT_EQ(w.pcRaccolta->tabText(w.pcRaccolta->currentIndex()), "Statistiche");
   EXPECT_EQ(w.pcRaccolta->count(), 6);
@@ -134,7 +134,7 @@ TEST_F(HarvestWindowScreen, OpensWithRoomForTheListsAndWholeYears) {
 TEST_F(HarvestWindowTest, DeletingADocumentRemovesItsThreeRowsOnly) {
   for (const char* q : {"1", "2", "3"}) Save("R000001", q);
   Save("R000002", "4", 9001, "16");
-  Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, RAGGRUPPAMENTO) VALUES (9999, 200, 'R000001')");
+  Delivery(200, {.raggruppamento = "R000001"});
   TfrmMainRaccolta w;
   DbQuery& q = data->Q("SQLRaccolta");
   ASSERT_TRUE(q.Locate("QLI_CONSEGNATI", 2.0));
@@ -380,7 +380,7 @@ TEST_F(HarvestWindowTest, AfterTheEditorTheDeliveryListStaysOnTheRowShown) {
     Exec(main(), "DELETE FROM RACCOLTA");
     Save("R000001", "10", 9001, "15");
     Save("R000002", "20", 9001, "16");
-    Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, RAGGRUPPAMENTO, NUMERO_DOC, QLI_CONSEGNATI) VALUES (9999, 200, 'R000001', '15', 5)");
+    const int altrui = Delivery(200, {.numeroDoc = "15", .qliConsegnati = 5, .raggruppamento = "R000001"});
     TfrmMainRaccolta w;
     w.pcRaccolta->setCurrentWidget(w.dbgRaccolta->parentWidget());
     w.show();
@@ -404,7 +404,7 @@ TEST_F(HarvestWindowTest, AfterTheEditorTheDeliveryListStaysOnTheRowShown) {
     ASSERT_TRUE(ran);
     EXPECT_EQ(qli("15"), "11");
     EXPECT_EQ(qli("16"), "20");
-    EXPECT_EQ(testsupport::Scalar(other, "SELECT QLI_CONSEGNATI FROM RACCOLTA WHERE ID = 9999").toInt(), 5);
+    EXPECT_EQ(testsupport::Scalar(other, "SELECT QLI_CONSEGNATI FROM RACCOLTA WHERE ID = ?", {altrui}).toInt(), 5);
     EXPECT_EQ(q.FieldByName("NUMERO_DOC").asString().trimmed(), "15");
     EXPECT_EQ(w.dbgRaccolta->currentIndex().row(), 1);
 

@@ -77,7 +77,7 @@ class RaccoltaEditorTest : public HarvestTest {
 };
 
 TEST_F(RaccoltaEditorTest, NewDocumentsTakeTheAccountsNextCode) {
-  Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, RAGGRUPPAMENTO) VALUES (9990, 200, 'R000005')");
+  Delivery(200, {.raggruppamento = "R000005"});
   TfrmRaccolta f;
   f.show();
   EXPECT_EQ(f.eRaggruppa->text(), "R000001");
@@ -426,7 +426,7 @@ class RaccoltaRowsTest : public RaccoltaEditorTest {
     }
     sangiovese = Row("62", 9004, 9001);
     merlot = Row("44", 9005, 9002);
-    Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, RAGGRUPPAMENTO, QLI_CONSEGNATI, NUMERO_DOC) VALUES (9990, 200, 'R000004', 44, 'X')");
+    altrui = Delivery(200, {.numeroDoc = "X", .qliConsegnati = 44, .raggruppamento = "R000004"});
   }
   int Row(const QString& qli, int varieta, int podere) {
     harvest::RaccoltaForm f = Form("R000004", qli);
@@ -449,7 +449,7 @@ class RaccoltaRowsTest : public RaccoltaEditorTest {
       for (int i = 0; i < q.record().count(); ++i) r << q.value(i).toString().trimmed();
     return r;
   }
-  int sangiovese = 0, merlot = 0;
+  int sangiovese = 0, merlot = 0, altrui = 0;
 };
 
 // Moving to the Merlot row by mouse or key loads it; MODIFICA changes that row alone.
@@ -469,7 +469,7 @@ TEST_F(RaccoltaRowsTest, TheRowSelectedIsTheRowShownAndTheRowChanged) {
   for (const Move& m : moves) {
     SCOPED_TRACE(m.name);
     Exec(main(), "UPDATE RACCOLTA SET QLI_CONSEGNATI = 44 WHERE ID = ?", {merlot});
-    const QStringList s0 = Stored(other, sangiovese), m0 = Stored(other, merlot), a0 = Stored(other, 9990);
+    const QStringList s0 = Stored(other, sangiovese), m0 = Stored(other, merlot), a0 = Stored(other, altrui);
     DbQuery& r = data->Q("SQLRaccolta");
     r.Refresh();
     ASSERT_TRUE(r.Locate("ID", sangiovese));
@@ -493,7 +493,7 @@ TEST_F(RaccoltaRowsTest, TheRowSelectedIsTheRowShownAndTheRowChanged) {
     expected[1] = "45";
     EXPECT_EQ(Stored(other, merlot), expected);
     EXPECT_EQ(Stored(other, sangiovese), s0);
-    EXPECT_EQ(Stored(other, 9990), a0);
+    EXPECT_EQ(Stored(other, altrui), a0);
     EXPECT_EQ(testsupport::Scalar(other, "SELECT COUNT(*) FROM RACCOLTA WHERE ACCOUNT = 100").toInt(), 2);
     // The list stays on the changed row and shows it.
     EXPECT_EQ(f.righe().FieldByName("ID").asInteger(), merlot);

@@ -32,9 +32,8 @@ class YieldTest : public HarvestTest {
         .company = 9001 + o, .estate = podere, .place = 9001 + o, .cropType = 9001 + o, .variety = 9001 + o,
         .area = area, .more = {{"ANNO_IMPIANTO", anno}}});
   }
-  void Delivery(int id, const QString& poderi, double qli, int account = 100) {
-    Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, DISCIPLINARE, PODERI_IDS, QLI_CONSEGNATI) VALUES (?, ?, ?, ?, ?)",
-         {id, account, account == 100 ? 9001 : 9051, poderi, qli});
+  void Delivered(const QString& poderi, double qli, int account = 100) {
+    Delivery(account, {.disciplinare = account == 100 ? 9001 : 9051, .qliConsegnati = qli, .poderiIds = poderi});
   }
 };
 
@@ -44,9 +43,9 @@ TEST_F(YieldTest, CheckPerEstateComparesDeliveriesByEstateNumber) {
   PlotOn(1, 12, 10000, 2020);   // producible 100
   PlotOn(2, 112, 10000, 2024);  // age 0: producible 0
   PlotOn(3, 9051, 10000, 2020, 200);
-  Delivery(1, "0012", 130);
-  Delivery(2, "0112", 40);
-  Delivery(3, "9051", 999, 200);
+  Delivered("0012", 130);
+  Delivered("0112", 40);
+  Delivered("9051", 999, 200);
   Exec(main(), "INSERT INTO RESE (ID, ACCOUNT, AZIENDA, DISCIPLINARE, ANNO_DISCIPLINARE, VARIETA_COLTURA)"
                " VALUES (10, 200, 9051, 9051, 2024, 9051)");
 
