@@ -27,6 +27,7 @@
 #include "Styles.h"
 #include "TestSupport.h"
 #include "Widgets.h"
+#include "WorkSeed.h"
 
 using testsupport::Exec;
 using testsupport::Scalar;
@@ -210,8 +211,10 @@ TEST_F(LavorazioneWindowTest, PeriodDays) {
 
 TEST_F(LavorazioneWindowTest, BookedEndedAndOtherAccountOperators) {
   // Operator 4 booked over the period; account 200 books operator 3 in vain.
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, OPERATORE_IDS) VALUES (1, 100, 'L000004', '2026-06-20', 3, 1, '0004')");
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, OPERATORE_IDS) VALUES (2, 200, 'L000004', '2026-06-20', 3, 1, '0003')");
+  workseed::Planned(100, {{"ID", 1}, {"RAGGRUPPAMENTO", "L000004"}, {"DATA_ESEC_PREVISTA", "2026-06-20"},
+      {"GG_PREV", 3}, {"AZIENDA_CHE_ESEGUE", 1}, {"OPERATORE_IDS", "0004"}});
+  workseed::Planned(200, {{"ID", 2}, {"RAGGRUPPAMENTO", "L000004"}, {"DATA_ESEC_PREVISTA", "2026-06-20"},
+      {"GG_PREV", 3}, {"AZIENDA_CHE_ESEGUE", 1}, {"OPERATORE_IDS", "0003"}});
   TfrmLavorazione f;
   f.Start();
   ChooseUpToCrop(f, "POTATURA");
@@ -229,7 +232,8 @@ TEST_F(LavorazioneWindowTest, BookedEndedAndOtherAccountOperators) {
 }
 
 TEST_F(LavorazioneWindowTest, NothingFreeClearsTheFarmWhere) {
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, OPERATORE_IDS) VALUES (1, 100, 'L000004', '2026-06-21', 1, 1, '0003,0004,0007')");
+  workseed::Planned(100, {{"ID", 1}, {"RAGGRUPPAMENTO", "L000004"}, {"DATA_ESEC_PREVISTA", "2026-06-21"},
+      {"GG_PREV", 1}, {"AZIENDA_CHE_ESEGUE", 1}, {"OPERATORE_IDS", "0003,0004,0007"}});
   TfrmLavorazione f;
   f.Start();
   Choose(View(f).cbTipoLavo, "POTATURA");
@@ -341,7 +345,7 @@ TEST_F(LavorazioneScreen, FillingInANewWorkKeepsTheWindowAndWhatIsInSight) {
 }
 
 TEST_F(LavorazioneWindowTest, InsertWritesOneRowAndMovesOn) {
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA) VALUES (1, 100, 'L000011', '2026-01-01')");
+  workseed::Planned(100, {{"ID", 1}, {"RAGGRUPPAMENTO", "L000011"}, {"DATA_ESEC_PREVISTA", "2026-01-01"}});
   TfrmLavorazione f;
   f.Start();
   EXPECT_EQ(View(f).eRaggruppamento->text(), "L000012");
@@ -405,7 +409,8 @@ TEST_F(LavorazioneWindowTest, AWriteErrorIsReportedAlone) {
 }
 
 TEST_F(LavorazioneWindowTest, SevenDaysOfFreeResources) {
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, OPERATORE_IDS) VALUES (1, 100, 'L000004', '2026-06-22', 1, 1, '0004')");
+  workseed::Planned(100, {{"ID", 1}, {"RAGGRUPPAMENTO", "L000004"}, {"DATA_ESEC_PREVISTA", "2026-06-22"},
+      {"GG_PREV", 1}, {"AZIENDA_CHE_ESEGUE", 1}, {"OPERATORE_IDS", "0004"}});
   TfrmLavorazione f;
   f.Start();
   Choose(View(f).cbTipoLavo, "POTATURA");
@@ -430,7 +435,9 @@ TEST_F(LavorazioneWindowTest, ChartWithoutWorkSaysSo) {
   EXPECT_EQ(View(f).lbChartInfo->text(), "NESSUNA LAVORAZIONE PROGRAMMATA  da Data 19/06/2026 a Data 01/07/2026");
   EXPECT_FALSE(View(f).dbc->isVisibleTo(&f));
   // A planned work of the farm around the dates draws the chart.
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA, AZIENDA_CHE_ESEGUE, TIPOLAVO, TIPO_COLTURA, OPERATORI, OPERATORE_IDS) VALUES (1, 100, 'L000004', '2026-06-22', 2, 1, 1, 110, 3, 1, '0003')");
+  workseed::Planned(100, {{"ID", 1}, {"RAGGRUPPAMENTO", "L000004"}, {"DATA_ESEC_PREVISTA", "2026-06-22"},
+      {"GG_PREV", 2}, {"AZIENDA", 1}, {"AZIENDA_CHE_ESEGUE", 1}, {"TIPOLAVO", 110}, {"TIPO_COLTURA", 3},
+      {"OPERATORI", 1}, {"OPERATORE_IDS", "0003"}});
   f.findChild<QPushButton*>("btImpegnate")->click();
   EXPECT_TRUE(View(f).dbc->isVisibleTo(&f));
   EXPECT_EQ(View(f).lbChartInfo->text(), "");
@@ -456,7 +463,10 @@ TEST_F(LavorazioneWindowTest, MoreTickedPlotsThanTheFarmHoldsWriteNothing) {
 }
 
 TEST_F(LavorazioneWindowTest, EditLoadsSeveralOperatorsAndUpdatesTheRow) {
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, AZIENDA, TIPO_COLTURA, TIPOLAVO, OPERATORI, OPERATORE_IDS, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS) VALUES (1, 100, 'L000005', '2026-07-01', 2, 1, 1, 3, 110, 2, '0003,0007', '0007', '0012', '0021')");
+  workseed::Planned(100, {{"ID", 1}, {"RAGGRUPPAMENTO", "L000005"}, {"DATA_ESEC_PREVISTA", "2026-07-01"},
+      {"GG_PREV", 2}, {"AZIENDA_CHE_ESEGUE", 1}, {"AZIENDA", 1}, {"TIPO_COLTURA", 3}, {"TIPOLAVO", 110},
+      {"OPERATORI", 2}, {"OPERATORE_IDS", "0003,0007"}, {"LUOGHI_IDS", "0007"}, {"PODERI_IDS", "0012"},
+      {"APPEZZAMENTI_IDS", "0021"}});
   TfrmLavorazione f;
   f.frmSTATO = "MODIFICA";
   f.setRaggruppamento("L000005");
@@ -491,7 +501,10 @@ TEST_F(LavorazioneWindowTest, EditLoadsSeveralOperatorsAndUpdatesTheRow) {
 }
 
 TEST_F(LavorazioneWindowTest, EditingAGroupThatBooksEveryOperator) {
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, AZIENDA, TIPO_COLTURA, TIPOLAVO, OPERATORI, OPERATORE_IDS, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS) VALUES (1, 100, 'L000005', '2026-07-01', 1, 1, 1, 3, 110, 3, '0003,0004,0007', '0007', '0012', '0021')");
+  workseed::Planned(100, {{"ID", 1}, {"RAGGRUPPAMENTO", "L000005"}, {"DATA_ESEC_PREVISTA", "2026-07-01"},
+      {"GG_PREV", 1}, {"AZIENDA_CHE_ESEGUE", 1}, {"AZIENDA", 1}, {"TIPO_COLTURA", 3}, {"TIPOLAVO", 110},
+      {"OPERATORI", 3}, {"OPERATORE_IDS", "0003,0004,0007"}, {"LUOGHI_IDS", "0007"}, {"PODERI_IDS", "0012"},
+      {"APPEZZAMENTI_IDS", "0021"}});
   TfrmLavorazione f;
   f.frmSTATO = "MODIFICA LAVO PROG";  // busy resources searched in the planned work
   f.setRaggruppamento("L000005");
@@ -526,16 +539,15 @@ TEST_F(LavorazioneWindowTest, ClosingAnUnsavedCompleteInsertion) {
 // company, the hours typed in the office and account 200 keep theirs. With an
 // invoiced hour under the code nothing goes.
 TEST_F(LavorazioneWindowTest, ClosingAnAbandonedDoneEntryDeletesOnlyItsOwnRows) {
-  Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, RAGGRUPPAMENTO, AZIENDA, AZIENDA_CHE_ESEGUE, DATA_INS,"
-               " DATA_ESEC_PREVISTA, TIPO_COLTURA, TIPOLAVO) VALUES (1, 100, 'L000004', 1, 1, '2026-06-21',"
-               " '2026-06-21', 3, 110)");
+  workseed::ContractorDay(100, {{"ID", 1}, {"RAGGRUPPAMENTO", "L000004"}, {"AZIENDA", 1}, {"AZIENDA_CHE_ESEGUE", 1},
+      {"DATA_INS", "2026-06-21"}, {"DATA_ESEC_PREVISTA", "2026-06-21"}, {"TIPO_COLTURA", 3}, {"TIPOLAVO", 110}});
   Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA, AZIENDA_CHE_ESEGUE, DATA,"
                " LAVO_RAGGRUPPAMENTO) VALUES (1, 100, 4, 1, 1, '2026-06-21', '')");  // typed in the office
   auto recorded = [&](const QString& code, int account, int first) {
     for (int i = 0; i < 2; ++i) {
       const int id = first + i;
-      Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA, AZIENDA_CHE_ESEGUE, DATA,"
-                   " LAVO_RAGGRUPPAMENTO) VALUES (?, ?, 3, 1, 1, '2026-06-21', ?)", {id, account, code});
+      workseed::Hours(account, {{"ID", id}, {"OPERATORE", 3}, {"AZIENDA", 1}, {"AZIENDA_CHE_ESEGUE", 1},
+          {"DATA", "2026-06-21"}, {"LAVO_RAGGRUPPAMENTO", code}});
       Exec(main(), "INSERT INTO LAVO_PRODOTTI (ID, ACCOUNT, LAVO_RAGGRUPPAMENTO) VALUES (?, ?, ?)", {id, account, code});
       Exec(main(), "INSERT INTO MOVI_PRODOTTI (ID, ACCOUNT, AZIENDA, RAGGRUPPA_DOC, AZIONE, QTA_PRODOTTO)"
                    " VALUES (?, ?, 1, ?, '- SCARICO', -3)", {id, account, code});
@@ -595,7 +607,8 @@ TEST_F(LavorazioneWindowTest, DoneWorkOfATreatmentGoesToItsOwnTable) {
   seed::Add(main(), seed::WorkType{.id = 140, .account = 100, .code = "TR", .name = "TRATTAMENTO", .kind = "MANUALE",
       .tractor = "FALSE"});
   // A planned booking does not make an operator busy for done work.
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, OPERATORE_IDS) VALUES (1, 100, 'L000004', '2026-06-21', 1, 1, '0003')");
+  workseed::Planned(100, {{"ID", 1}, {"RAGGRUPPAMENTO", "L000004"}, {"DATA_ESEC_PREVISTA", "2026-06-21"},
+      {"GG_PREV", 1}, {"AZIENDA_CHE_ESEGUE", 1}, {"OPERATORE_IDS", "0003"}});
   TfrmLavorazione f;
   f.frmSTATO = "INSERIMENTO FITO";
   f.fgLavo = true;

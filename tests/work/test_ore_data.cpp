@@ -8,6 +8,7 @@
 #include "OreData.h"
 #include "Seed.h"
 #include "TestSupport.h"
+#include "WorkSeed.h"
 
 using testsupport::Exec;
 using testsupport::Scalar;
@@ -92,7 +93,7 @@ TEST_F(OreDataTest, EmployeeRowHoldsEveryColumn) {
 }
 
 TEST_F(OreDataTest, ContractorRowHoldsPricesAndEmptyResources) {
-  Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, GG_PREV) VALUES (500, 100, 3)");
+  workseed::ContractorDay(100, {{"ID", 500}, {"GG_PREV", 3}});
   ASSERT_EQ(ore::SaveHours(Contractor()), "");
   const QString w = " FROM LAVORAZIONI WHERE ID <> 500";
   auto v = [&](const char* col) { return Value(QString("SELECT ") + col + w); };

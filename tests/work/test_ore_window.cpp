@@ -32,6 +32,7 @@
 #include "Seed.h"
 #include "TestSupport.h"
 #include "Widgets.h"
+#include "WorkSeed.h"
 
 using testsupport::Exec;
 using testsupport::Scalar;
@@ -367,15 +368,13 @@ TEST_F(OreWindowTest, ListCorrectionDeleteAndTwoAccounts) {
 // cell and an empty panel field; deleting the current row loads the one left.
 TEST_F(OreWindowTest, ListCellsShowTheRowsValuesAndEmptyOnes) {
   const QDate day(QDate::currentDate().year(), 3, 10);
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, AZIENDA, DATA, ORA_IN, ORA_OUT, "
-               "ORA_IN2, ORA_OUT2, ORE_GIORNO_TOT, NOTE, OPERATORI, TIPOLAVO, COSTO_ORA, RETRIBUZIONE_ORA, COSTO_GG, "
-               "RETRIBUZIONE_GG, ORE_GIORNO_ALL_TOT_S, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS) VALUES (1, 100, 10, "
-               "3, 3, ?, '07:30', '12:00', '13:00', '16:15', '07:45', 'EUF|UUF', 2, 951, 12.5, 9, 96.88, 69.75, "
-               "'15:30', '0007', '0012', '0021')",
-       {day});
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, DATA, ORA_IN, TIPOLAVO) "
-               "VALUES (2, 100, 10, 3, ?, '08:00', 110)",
-       {day.addDays(1)});
+  workseed::Hours(100, {{"ID", 1}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"AZIENDA", 3}, {"DATA", day},
+      {"ORA_IN", "07:30"}, {"ORA_OUT", "12:00"}, {"ORA_IN2", "13:00"}, {"ORA_OUT2", "16:15"},
+      {"ORE_GIORNO_TOT", "07:45"}, {"NOTE", "EUF|UUF"}, {"OPERATORI", 2}, {"TIPOLAVO", 951}, {"COSTO_ORA", 12.5},
+      {"RETRIBUZIONE_ORA", 9}, {"COSTO_GG", 96.88}, {"RETRIBUZIONE_GG", 69.75}, {"ORE_GIORNO_ALL_TOT_S", "15:30"},
+      {"LUOGHI_IDS", "0007"}, {"PODERI_IDS", "0012"}, {"APPEZZAMENTI_IDS", "0021"}});
+  workseed::Hours(100, {{"ID", 2}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"DATA", day.addDays(1)},
+      {"ORA_IN", "08:00"}, {"TIPOLAVO", 110}});
   auto w = Open("RISORSE UMANE");
   w->resize(1400, 900);
   C<QDateEdit>(w.get(), "dtpDa")->setDate(day.addDays(-9));
@@ -484,11 +483,10 @@ TEST_F(OreWindowTest, OriginNarrowsTheListOnlyAndHourKindBoth) {
 }
 
 TEST_F(OreWindowTest, ModifyAsksFirstAndFollowsTheNoteRule) {
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, AZIENDA, DATA, ORA_IN, "
-               "ORE_GIORNO_TOT, NOTE, OPERATORI, TIPOLAVO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, COSTO_ORA, "
-               "RETRIBUZIONE_ORA) VALUES (1, 100, 10, 3, 3, ?, '08:00', '00:00', 'XXX|UAP', 1, 110, '0007', '0012', "
-               "'0021', 12.5, 9)",
-       {QDate::currentDate()});
+  workseed::Hours(100, {{"ID", 1}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"AZIENDA", 3},
+      {"DATA", QDate::currentDate()}, {"ORA_IN", "08:00"}, {"ORE_GIORNO_TOT", "00:00"}, {"NOTE", "XXX|UAP"},
+      {"OPERATORI", 1}, {"TIPOLAVO", 110}, {"LUOGHI_IDS", "0007"}, {"PODERI_IDS", "0012"},
+      {"APPEZZAMENTI_IDS", "0021"}, {"COSTO_ORA", 12.5}, {"RETRIBUZIONE_ORA", 9}});
   auto w = Open("RISORSE UMANE");
   C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
   ASSERT_EQ(C<QTableView>(w.get(), "dbg")->model()->rowCount(), 1);
@@ -593,11 +591,10 @@ TEST_F(OreWindowTest, ModifyActsOnTheRowReachedByKeysOrMouse) {
 // Another user holds the day being corrected: the window says so within the
 // lock wait and writes nothing.
 TEST_F(OreWindowTest, ModifyOfADayAnotherUserHoldsWritesNothing) {
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, AZIENDA, DATA, ORA_IN, "
-               "ORA_OUT, ORE_GIORNO_TOT, NOTE, OPERATORI, TIPOLAVO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, "
-               "COSTO_ORA, RETRIBUZIONE_ORA) VALUES (1, 100, 10, 3, 3, ?, '08:00', '12:00', '04:00', 'EUF|UUF', 1, "
-               "110, '0007', '0012', '0021', 12.5, 9)",
-       {QDate::currentDate()});
+  workseed::Hours(100, {{"ID", 1}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"AZIENDA", 3},
+      {"DATA", QDate::currentDate()}, {"ORA_IN", "08:00"}, {"ORA_OUT", "12:00"}, {"ORE_GIORNO_TOT", "04:00"},
+      {"NOTE", "EUF|UUF"}, {"OPERATORI", 1}, {"TIPOLAVO", 110}, {"LUOGHI_IDS", "0007"}, {"PODERI_IDS", "0012"},
+      {"APPEZZAMENTI_IDS", "0021"}, {"COSTO_ORA", 12.5}, {"RETRIBUZIONE_ORA", 9}});
   plat::SetLockWaitSeconds(1);
   plat::DbConnection other("ore_window_holder");
   testsupport::ConnectLocal(other, main().param("Database"));
