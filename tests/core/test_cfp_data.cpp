@@ -7,6 +7,7 @@
 #include "AccountSql.h"
 #include "Alerts.h"
 #include "CFP.h"
+#include "Seed.h"
 #include "VCLEdit.h"
 #include "DBData.h"
 #include "TestSupport.h"
@@ -21,12 +22,10 @@ class CfpData : public testsupport::CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     for (int acc : {100, 200}) {
-      Exec(main(), "INSERT INTO LUOGO (ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, ?, ?)",
-           {acc, "LU0007", "Vigna Alta", "VA"});
-      Exec(main(), "INSERT INTO LUOGO (ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, ?, ?)",
-           {acc, "LU0012", "Poggio", "PG"});
+      seed::Add(main(), seed::Place{.account = acc, .name = "Vigna Alta", .shortName = "VA", .code = "LU0007"});
+      seed::Add(main(), seed::Place{.account = acc, .name = "Poggio", .shortName = "PG", .code = "LU0012"});
     }
-    Exec(main(), "INSERT INTO LUOGO (ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (200, 'LU0500', 'Altrove', 'AL')");
+    seed::Add(main(), seed::Place{.account = 200, .name = "Altrove", .shortName = "AL", .code = "LU0500"});
   }
   int count(const QString& where, const QVariantList& v = {}) {
     return Scalar(main(), "SELECT COUNT(*) FROM LUOGO WHERE " + where, v).toInt();
@@ -105,10 +104,10 @@ TEST_F(CfpData, UpdateWhereLeavesTheCommitToTheCallerDeleteWhereCommits) {
 TEST_F(CfpData, GetCodiceCountsNumericallyPerAccount) {
   EXPECT_EQ(GetCodice("LUOGO", "LU", "CODICE"), "LU0013");
   EXPECT_EQ(GetCodice("LUOGO", "AZ", "CODICE"), "AZ0001");
-  Exec(main(), "INSERT INTO LUOGO (ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (100, 'LU9999', 'n', 'n')");
+  seed::Add(main(), seed::Place{.account = 100, .name = "n", .shortName = "n", .code = "LU9999"});
   EXPECT_EQ(GetCodice("LUOGO", "LU", "CODICE"), "LU10000");
-  Exec(main(), "INSERT INTO LUOGO (ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (100, 'LU10000', 'n', 'n')");
-  Exec(main(), "INSERT INTO LUOGO (ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (100, 'LUXYZ', 'n', 'n')");
+  seed::Add(main(), seed::Place{.account = 100, .name = "n", .shortName = "n", .code = "LU10000"});
+  seed::Add(main(), seed::Place{.account = 100, .name = "n", .shortName = "n", .code = "LUXYZ"});
   EXPECT_EQ(GetCodice("LUOGO", "LU", "CODICE"), "LU10001");
   AccountUtente = 200;
   EXPECT_EQ(GetCodice("LUOGO", "LU", "CODICE"), "LU0501");

@@ -6,6 +6,7 @@
 #include <QMap>
 
 #include "HomePanels.h"
+#include "Seed.h"
 #include "TestSupport.h"
 
 using testsupport::Exec;
@@ -160,24 +161,22 @@ class HomePanelQueries : public testsupport::CoreTest {
 
   int luogo(int account, const QString& shortName) {
     const int id = ++nextId;
-    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, ?, ?)",
-         {id, account, shortName, shortName});
+    seed::Add(main(), seed::Place{.id = id, .account = account, .name = shortName, .shortName = shortName});
     return id;
   }
   int plot(int account, int place, double area, const QVariant& sold = {}, int variety = 0,
            const QString& possesso = {}, double rent = 0) {
     const int id = ++nextId;
-    Exec(main(),
-         "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, SUPERFICIE_VITATA, DATA_VENDITA, "
-         "VARIETA_COLTURA, TIPO_POSSESSO, IMPORTO_A_PAGARE) VALUES (?, ?, ?, ?, 1, ?, 1, ?, ?, ?, ?, ?)",
-         {id, account, QString::number(id), QString::number(id), place, area, sold,
-          variety ? QVariant(variety) : QVariant(), possesso.isEmpty() ? QVariant() : QVariant(possesso), rent});
+    seed::Add(main(), seed::Plot{.id = id, .account = account, .code = QString::number(id),
+        .name = QString::number(id), .company = 1, .estate = 1, .place = place,
+        .variety = variety ? QVariant(variety) : QVariant(), .area = area, .more = {{"DATA_VENDITA", sold},
+        {"TIPO_POSSESSO", possesso.isEmpty() ? QVariant() : QVariant(possesso)}, {"IMPORTO_A_PAGARE", rent}}});
     return id;
   }
   void treatment(int account, const QDate& d, const QString& places, const QString& pest, int nreg, int days,
                  double cost = 0, double qty = 0, bool ferti = false) {
     const int fito = ++nextId;
-    Exec(main(), "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE) VALUES (?, ?, ?)", {fito, account, nreg});
+    seed::Add(main(), seed::Product{.id = fito, .account = account, .registration = nreg});
     Exec(main(), "INSERT INTO FITO_COLTURA (ID, ACCOUNT, FITO_NREG, TEMPO_DI_COPERTURA) VALUES (?, ?, ?, ?)",
          {++nextId, account, nreg, days});
     Exec(main(),
@@ -378,7 +377,7 @@ TEST_F(HomePanelQueries, MonitoringAndHarvestBarsNumberedInRowOrder) {
   EXPECT_EQ(mon[1].value, 2);
 
   for (const auto& [id, name] : {std::pair{701, "SANGIOVESE"}, std::pair{702, "MERLOT"}, std::pair{703, "CABERNET"}})
-    Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, NOME_VARIETA) VALUES (?, 100, ?)", {id, name});
+    seed::Add(main(), seed::Variety{.id = id, .account = 100, .name = name});
   for (int v : {701, 702, 703}) {
     Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, VARIETA_COLTURA, ANNO_DISCIPLINARE, RESA_QLI_HA_TOTALE, "
                  "EURO_AVG_QLE_HA) VALUES (?, 100, ?, ?, ?, 100, 50)",
@@ -417,10 +416,10 @@ TEST_F(HomePanelQueries, WorkMessagesAndCostsOfTheAccountOnly) {
   const int p = luogo(100, "ALFA"), q = luogo(200, "ZETA");
   plot(100, p, 1000);
   plot(200, q, 1000);
-  Exec(main(), "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE) "
-               "VALUES (101, 100, 'P', 'POTATURA', 'MANUALE', 'NO')");
+  seed::Add(main(), seed::WorkType{.id = 101, .account = 100, .code = "P", .name = "POTATURA", .kind = "MANUALE",
+      .tractor = "NO"});
   Exec(main(), "INSERT INTO TIPO_EVENTO (ID, ACCOUNT, NOME, COLOR) VALUES (905, 100, 'MSG', 'clblue')");
-  Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME) VALUES (1, 100, 'ROSSI')");
+  seed::Add(main(), seed::User{.id = 1, .account = 100, .name = "ROSSI"});
   const QDateTime now = QDateTime::currentDateTime();
   evento(100, 101, p, now.addDays(-1), 101);
   evento(200, 101, q, now.addDays(-1), 101);
@@ -449,8 +448,8 @@ TEST_F(HomePanelQueries, WorkMessagesAndCostsOfTheAccountOnly) {
 // Work is listed where the account's plots of the place are planted over 10
 // square metres in all: another account's plots of the same place do not count.
 TEST_F(HomePanelQueries, WorkDoneWherePlacesArePlantedOverTenSquareMetres) {
-  Exec(main(), "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE) "
-               "VALUES (101, 100, 'P', 'POTATURA', 'MANUALE', 'NO')");
+  seed::Add(main(), seed::WorkType{.id = 101, .account = 100, .code = "P", .name = "POTATURA", .kind = "MANUALE",
+      .tractor = "NO"});
   struct Case {
     const char* place;
     QList<double> plots, otherAccountPlots;

@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include "InUse.h"
+#include "Seed.h"
 #include "Storage.h"
 #include "TestSupport.h"
 
@@ -25,12 +26,9 @@ class InUseTest : public testsupport::CoreTest {
     CoreTest::SetUp();
     testsupport::ConnectLocal(other, mainPath);
     for (int acc : {100, 200}) {
-      if (Scalar(main(), "SELECT COUNT(*) FROM ACCOUNT WHERE ID = ?", {acc}).toInt() == 0)
-        Exec(main(), "INSERT INTO ACCOUNT (ID) VALUES (?)", {acc});
-      Exec(main(),
-           "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'AZ', 'AZ', 'AZ',"
-           " 'PROPRIA')",
-           {acc == 100 ? 1 : 51, acc});
+      seed::Add(main(), seed::MainAccount{.id = acc});
+      seed::Add(main(), seed::Company{.id = acc == 100 ? 1 : 51, .account = acc, .code = "AZ", .name = "AZ",
+          .shortName = "AZ", .kind = "PROPRIA"});
     }
   }
   void TearDown() override {
@@ -163,9 +161,8 @@ TEST_F(InUseTest, AnAnswerNoOrAnotherAccountsRecordLeavesEverything) {
   EXPECT_EQ(Left("OPERATORI", 12), 4);
   EXPECT_TRUE(QFile::exists(pic));
 
-  Exec(main(),
-       "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE) VALUES (70, 200, 51, 'ALTRO',"
-       " 'ALTRO', 'DIP')");
+  seed::Add(main(), seed::Operator{.id = 70, .account = 200, .company = 51, .surname = "ALTRO", .name = "ALTRO",
+      .kind = "DIP"});
   msgs.clear();
   EXPECT_FALSE(inuse::DeleteRecord({"OPERATORI", 70, "L'Operatore ALTRO"}));
   EXPECT_TRUE(msgs.texts().isEmpty());

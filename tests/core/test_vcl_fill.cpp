@@ -4,6 +4,7 @@
 
 #include "CFP.h"
 #include "DBData.h"
+#include "Seed.h"
 #include "TestSupport.h"
 #include "VCLFill.h"
 
@@ -36,13 +37,12 @@ class VclFill : public testsupport::CoreTest {
         {30, 200, "ZENO", "ALTRI", "ENOLOGO", QVariant()},
     };
     for (const Op& o : ops)
-      Exec(main(),
-           "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, MANSIONE, "
-           "DATA_FINE_RAPPORTO, STABILIMENTO) VALUES (?, ?, 1, ?, ?, 'DIP INDETERMINATO', ?, ?, ?)",
-           {o.id, o.account, o.cognome, o.nome, o.mansione ? QVariant(o.mansione) : QVariant(), o.fine,
-            o.account == 100 ? 501 : 502});
-    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (501, 100, 'LU0001', 'VIGNA', 'V')");
-    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (502, 200, 'LU0001', 'ALTROVE', 'A')");
+      seed::Add(main(), seed::Operator{.id = o.id, .account = o.account, .company = 1, .surname = o.cognome,
+          .name = o.nome, .kind = "DIP INDETERMINATO",
+          .more = {{"MANSIONE", o.mansione ? QVariant(o.mansione) : QVariant()}, {"DATA_FINE_RAPPORTO", o.fine},
+          {"STABILIMENTO", o.account == 100 ? 501 : 502}}});
+    seed::Add(main(), seed::Place{.id = 501, .account = 100, .name = "VIGNA", .shortName = "V", .code = "LU0001"});
+    seed::Add(main(), seed::Place{.id = 502, .account = 200, .name = "ALTROVE", .shortName = "A", .code = "LU0001"});
   }
 };
 
