@@ -107,10 +107,10 @@ TEST_F(MainPanelsTest, PanelsCountTheAccountsRowsOnly) {
   const int year = QDate::currentDate().year();
   seed::Add(main(), seed::Place{.id = 501, .account = 100, .name = "ALFA", .shortName = "ALFA"});
   seed::Add(main(), seed::Place{.id = 502, .account = 200, .name = "ZETA", .shortName = "ZETA"});
-  const char* plot = "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, SUPERFICIE_VITATA) "
-                     "VALUES (?, ?, 'C', 'N', 1, ?, 1, 500)";
-  Exec(main(), plot, {601, 100, 501});
-  Exec(main(), plot, {602, 200, 502});
+  seed::Add(main(), seed::Plot{.id = 601, .account = 100, .code = "C", .name = "N", .company = 1, .estate = 1,
+      .place = 501, .area = 500});
+  seed::Add(main(), seed::Plot{.id = 602, .account = 200, .code = "C", .name = "N", .company = 1, .estate = 1,
+      .place = 502, .area = 500});
   const char* alert = "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, DESCRIZIONE, DATA_SCADENZA, ATTIVO) "
                       "VALUES (?, ?, 'REVISIONE', ?, ?, 'TRUE')";
   Exec(main(), alert, {701, 200, "Z", QDate::currentDate()});

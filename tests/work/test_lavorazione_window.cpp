@@ -123,22 +123,31 @@ class LavorazioneWindowTest : public testsupport::CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     InsertLavoFixture(main());
-    const char* rows[] = {
-        // A third vine plot on another place, and one of account 200.
-        "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA) VALUES (24, 100, 'D', 'A24', 1, 8, 14, 3, 2000)",
-        "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA) VALUES (91, 200, 'Z', 'Z91', 1, 7, 12, 3, 2000)",
-        "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, DATA_FINE_RAPPORTO) VALUES (8, 100, 1, 'GIALLI', 'Ex', 'DIP', '2025-01-01')",
-        "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, RICH_ATTREZZA, TIPO_ATTREZZATURA, RICH_PRODOTTO) VALUES (130, 100, 'D', 'DISERBO', 'MECCANICA', 'TRUE', 'TRUE', 'IRRORATRICE', 'TRUE')",
-        "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, RICH_ATTREZZA) VALUES (131, 100, 'E', 'ERPICATURA', 'MECCANICA', 'TRUE', 'FALSE')",
-        "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, TIPO_LAVORAZIONE, CAPACITA_LT) VALUES (40, 100, 1, 'I1', 'IRR MILLE', 'IRRORATRICE', 'MECCANICA', 1000)",
-        "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, TIPO_LAVORAZIONE, CAPACITA_LT) VALUES (41, 100, 1, 'I2', 'IRR MILLECINQUE', 'IRRORATRICE', 'MECCANICA', 1500)",
-        "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, TIPO_LAVORAZIONE) VALUES (50, 100, 1, 'T1', 'TRATTORE UNO', 'TRATTORE', 'MECCANICA')",
-        "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, TIPO_LAVORAZIONE) VALUES (51, 100, 1, 'T2', 'TRATTORE DUE', 'TRATTORE', 'MECCANICA')",
-        // Machines of another kind of work, or of none, are not offered for mechanical work.
-        "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, TIPO_LAVORAZIONE) VALUES (42, 100, 1, 'I3', 'IRR A SPALLA', 'IRRORATRICE', 'MANUALE')",
-        "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA) VALUES (52, 100, 1, 'T3', 'TRATTORE SENZA', 'TRATTORE')",
-    };
-    for (const char* r : rows) Exec(main(), r);
+    // A third vine plot on another place, and one of account 200.
+    seed::Add(main(), seed::Plot{.id = 24, .account = 100, .code = "D", .name = "A24", .company = 1, .estate = 14,
+        .place = 8, .cropType = 3, .area = 2000});
+    seed::Add(main(), seed::Plot{.id = 91, .account = 200, .code = "Z", .name = "Z91", .company = 1, .estate = 12,
+        .place = 7, .cropType = 3, .area = 2000});
+    seed::Add(main(), seed::Operator{.id = 8, .account = 100, .company = 1, .surname = "GIALLI", .name = "Ex",
+        .kind = "DIP", .more = {{"DATA_FINE_RAPPORTO", "2025-01-01"}}});
+    seed::Add(main(), seed::WorkType{.id = 130, .account = 100, .code = "D", .name = "DISERBO", .kind = "MECCANICA",
+        .tractor = "TRUE", .more = {{"RICH_ATTREZZA", "TRUE"}, {"TIPO_ATTREZZATURA", "IRRORATRICE"},
+        {"RICH_PRODOTTO", "TRUE"}}});
+    seed::Add(main(), seed::WorkType{.id = 131, .account = 100, .code = "E", .name = "ERPICATURA",
+        .kind = "MECCANICA", .tractor = "TRUE", .more = {{"RICH_ATTREZZA", "FALSE"}}});
+    seed::Add(main(), seed::Equipment{.id = 40, .account = 100, .company = 1, .code = "I1", .name = "IRR MILLE",
+        .kind = "IRRORATRICE", .more = {{"TIPO_LAVORAZIONE", "MECCANICA"}, {"CAPACITA_LT", 1000}}});
+    seed::Add(main(), seed::Equipment{.id = 41, .account = 100, .company = 1, .code = "I2", .name = "IRR MILLECINQUE",
+        .kind = "IRRORATRICE", .more = {{"TIPO_LAVORAZIONE", "MECCANICA"}, {"CAPACITA_LT", 1500}}});
+    seed::Add(main(), seed::Equipment{.id = 50, .account = 100, .company = 1, .code = "T1", .name = "TRATTORE UNO",
+        .kind = "TRATTORE", .more = {{"TIPO_LAVORAZIONE", "MECCANICA"}}});
+    seed::Add(main(), seed::Equipment{.id = 51, .account = 100, .company = 1, .code = "T2", .name = "TRATTORE DUE",
+        .kind = "TRATTORE", .more = {{"TIPO_LAVORAZIONE", "MECCANICA"}}});
+    // Machines of another kind of work, or of none, are not offered for mechanical work.
+    seed::Add(main(), seed::Equipment{.id = 42, .account = 100, .company = 1, .code = "I3", .name = "IRR A SPALLA",
+        .kind = "IRRORATRICE", .more = {{"TIPO_LAVORAZIONE", "MANUALE"}}});
+    seed::Add(main(), seed::Equipment{.id = 52, .account = 100, .company = 1, .code = "T3", .name = "TRATTORE SENZA",
+        .kind = "TRATTORE"});
     FixOperativitaToday(QDate(2026, 6, 20));
   }
   void TearDown() override {

@@ -162,11 +162,12 @@ TEST_F(OreDataTest, DuplicateIsCheckedInTheDatabaseOfTheAccount) {
 }
 
 TEST_F(OreDataTest, ModifyFollowsTheNoteRuleAndLeavesOtherAccounts) {
-  const char* ins = "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, ORA_IN, ORE_GIORNO_TOT, NOTE, OPERATORI)"
-                    " VALUES (?, ?, 10, '2026-03-05', '08:00', '00:00', ?, 1)";
-  Exec(main(), ins, {1, 100, "EAP|XXX"});
-  Exec(main(), ins, {2, 100, "XXX|XXX"});
-  Exec(main(), ins, {3, 200, "XXX|XXX"});
+  workseed::Hours(100, {{"ID", 1}, {"OPERATORE", 10}, {"DATA", "2026-03-05"}, {"ORA_IN", "08:00"},
+      {"ORE_GIORNO_TOT", "00:00"}, {"NOTE", "EAP|XXX"}, {"OPERATORI", 1}});
+  workseed::Hours(100, {{"ID", 2}, {"OPERATORE", 10}, {"DATA", "2026-03-05"}, {"ORA_IN", "08:00"},
+      {"ORE_GIORNO_TOT", "00:00"}, {"NOTE", "XXX|XXX"}, {"OPERATORI", 1}});
+  workseed::Hours(200, {{"ID", 3}, {"OPERATORE", 10}, {"DATA", "2026-03-05"}, {"ORA_IN", "08:00"},
+      {"ORE_GIORNO_TOT", "00:00"}, {"NOTE", "XXX|XXX"}, {"OPERATORI", 1}});
   ore::HoursEntry e = Employee();
   e.in2 = e.out2 = "";
   e.in = "08:00";

@@ -317,13 +317,15 @@ TEST_F(OreWindowTest, ContractorPricesAndTypes) {
 }
 
 TEST_F(OreWindowTest, ListCorrectionDeleteAndTwoAccounts) {
-  const char* ins = "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, AZIENDA, DATA, ORA_IN, "
-                    "ORE_GIORNO_TOT, NOTE, OPERATORI, TIPOLAVO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, "
-                    "COSTO_ORA, RETRIBUZIONE_ORA, ORE_GIORNO_ALL_TOT_DT) VALUES (?, ?, ?, ?, ?, ?, '08:00', '00:00', "
-                    "'EAP|XXX', 1, ?, ?, ?, ?, 12.5, 9, '00:00:00')";
   const QDate today = QDate::currentDate();
-  Exec(main(), ins, {1, 100, 10, 3, 3, today, 952, "0007", "0012", "0021"});
-  Exec(main(), ins, {2, 200, 1010, 1003, 1003, today, 1110, "1007", "1012", "1021"});
+  workseed::Hours(100, {{"ID", 1}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"AZIENDA", 3}, {"DATA", today},
+      {"ORA_IN", "08:00"}, {"ORE_GIORNO_TOT", "00:00"}, {"NOTE", "EAP|XXX"}, {"OPERATORI", 1}, {"TIPOLAVO", 952},
+      {"LUOGHI_IDS", "0007"}, {"PODERI_IDS", "0012"}, {"APPEZZAMENTI_IDS", "0021"}, {"COSTO_ORA", 12.5},
+      {"RETRIBUZIONE_ORA", 9}, {"ORE_GIORNO_ALL_TOT_DT", "00:00:00"}});
+  workseed::Hours(200, {{"ID", 2}, {"OPERATORE", 1010}, {"AZIENDA_CHE_ESEGUE", 1003}, {"AZIENDA", 1003},
+      {"DATA", today}, {"ORA_IN", "08:00"}, {"ORE_GIORNO_TOT", "00:00"}, {"NOTE", "EAP|XXX"}, {"OPERATORI", 1},
+      {"TIPOLAVO", 1110}, {"LUOGHI_IDS", "1007"}, {"PODERI_IDS", "1012"}, {"APPEZZAMENTI_IDS", "1021"},
+      {"COSTO_ORA", 12.5}, {"RETRIBUZIONE_ORA", 9}, {"ORE_GIORNO_ALL_TOT_DT", "00:00:00"}});
   auto w = Open("RISORSE UMANE");
   emit C<QPushButton>(w.get(), "btDettagli")->clicked();
   C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
@@ -415,14 +417,17 @@ TEST_F(OreWindowTest, ListCellsShowTheRowsValuesAndEmptyOnes) {
 // The list with its details hidden paints its rows white: they must read on
 // the grid whatever its base.
 TEST_F(OreWindowTest, RowsReadWithTheDetailsHidden) {
-  const char* ins = "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, AZIENDA, DATA, ORA_IN, "
-                    "ORA_OUT, ORE_GIORNO_TOT, NOTE, OPERATORI, TIPOLAVO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, "
-                    "COSTO_ORA, RETRIBUZIONE_ORA, ORE_GIORNO_ALL_TOT_DT) VALUES (?, ?, ?, ?, ?, ?, '08:00', '12:00', "
-                    "'04:00', 'EAP|XXX', 1, ?, ?, ?, ?, 12.5, 9, '04:00:00')";
   // Two days of one month: the row not selected is the one painted white.
   const QDate day(QDate::currentDate().year(), 3, 10);
-  Exec(main(), ins, {1, 100, 10, 3, 3, day, 952, "0007", "0012", "0021"});
-  Exec(main(), ins, {2, 100, 10, 3, 3, day.addDays(1), 952, "0007", "0012", "0021"});
+  workseed::Hours(100, {{"ID", 1}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"AZIENDA", 3}, {"DATA", day},
+      {"ORA_IN", "08:00"}, {"ORA_OUT", "12:00"}, {"ORE_GIORNO_TOT", "04:00"}, {"NOTE", "EAP|XXX"}, {"OPERATORI", 1},
+      {"TIPOLAVO", 952}, {"LUOGHI_IDS", "0007"}, {"PODERI_IDS", "0012"}, {"APPEZZAMENTI_IDS", "0021"},
+      {"COSTO_ORA", 12.5}, {"RETRIBUZIONE_ORA", 9}, {"ORE_GIORNO_ALL_TOT_DT", "04:00:00"}});
+  workseed::Hours(100, {{"ID", 2}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"AZIENDA", 3},
+      {"DATA", day.addDays(1)}, {"ORA_IN", "08:00"}, {"ORA_OUT", "12:00"}, {"ORE_GIORNO_TOT", "04:00"},
+      {"NOTE", "EAP|XXX"}, {"OPERATORI", 1}, {"TIPOLAVO", 952}, {"LUOGHI_IDS", "0007"}, {"PODERI_IDS", "0012"},
+      {"APPEZZAMENTI_IDS", "0021"}, {"COSTO_ORA", 12.5}, {"RETRIBUZIONE_ORA", 9},
+      {"ORE_GIORNO_ALL_TOT_DT", "04:00:00"}});
   auto w = Open("RISORSE UMANE");
   w->resize(1400, 900);
   C<QDateEdit>(w.get(), "dtpDa")->setDate(day.addDays(-9));
@@ -443,14 +448,19 @@ TEST_F(OreWindowTest, RowsReadWithTheDetailsHidden) {
 }
 
 TEST_F(OreWindowTest, OriginNarrowsTheListOnlyAndHourKindBoth) {
-  const char* ins = "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, DATA, ORA_IN, ORA_OUT, "
-                    "ORE_GIORNO_TOT, NOTE, OPERATORI, TIPOLAVO, ORE_GIORNO_ALL_TOT_DT) VALUES (?, 100, 10, 3, ?, '08:00', "
-                    "?, ?, ?, 1, ?, ?)";
   const QDate d = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1);
-  Exec(main(), ins, {1, d, "16:00", "08:00", "EAP|UAP", 110, "08:00:00"});
-  Exec(main(), ins, {2, d.addDays(1), "16:30", "08:30", "EUF|UUF", 110, "08:30:00"});
-  Exec(main(), ins, {3, d.addDays(2), "15:45", "07:45", "EUF|UUF", 952, "07:45:00"});
-  Exec(main(), ins, {4, d.addMonths(-1), "16:00", "08:00", "EUF|UUF", 110, "08:00:00"});
+  workseed::Hours(100, {{"ID", 1}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"DATA", d}, {"ORA_IN", "08:00"},
+      {"ORA_OUT", "16:00"}, {"ORE_GIORNO_TOT", "08:00"}, {"NOTE", "EAP|UAP"}, {"OPERATORI", 1}, {"TIPOLAVO", 110},
+      {"ORE_GIORNO_ALL_TOT_DT", "08:00:00"}});
+  workseed::Hours(100, {{"ID", 2}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"DATA", d.addDays(1)},
+      {"ORA_IN", "08:00"}, {"ORA_OUT", "16:30"}, {"ORE_GIORNO_TOT", "08:30"}, {"NOTE", "EUF|UUF"}, {"OPERATORI", 1},
+      {"TIPOLAVO", 110}, {"ORE_GIORNO_ALL_TOT_DT", "08:30:00"}});
+  workseed::Hours(100, {{"ID", 3}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"DATA", d.addDays(2)},
+      {"ORA_IN", "08:00"}, {"ORA_OUT", "15:45"}, {"ORE_GIORNO_TOT", "07:45"}, {"NOTE", "EUF|UUF"}, {"OPERATORI", 1},
+      {"TIPOLAVO", 952}, {"ORE_GIORNO_ALL_TOT_DT", "07:45:00"}});
+  workseed::Hours(100, {{"ID", 4}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"DATA", d.addMonths(-1)},
+      {"ORA_IN", "08:00"}, {"ORA_OUT", "16:00"}, {"ORE_GIORNO_TOT", "08:00"}, {"NOTE", "EUF|UUF"}, {"OPERATORI", 1},
+      {"TIPOLAVO", 110}, {"ORE_GIORNO_ALL_TOT_DT", "08:00:00"}});
   auto w = Open("RISORSE UMANE");
   C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
   auto* dbg = C<QTableView>(w.get(), "dbg");
@@ -504,14 +514,22 @@ TEST_F(OreWindowTest, ModifyAsksFirstAndFollowsTheNoteRule) {
 
 // Two days of one operator; the list shows the later day first.
 TEST_F(OreWindowTest, ModifyActsOnTheRowReachedByKeysOrMouse) {
-  const char* ins = "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, AZIENDA, DATA, ORA_IN, "
-                    "ORA_OUT, ORE_GIORNO_TOT, NOTE, OPERATORI, TIPOLAVO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, "
-                    "COSTO_ORA, RETRIBUZIONE_ORA, ORE_GIORNO_ALL_TOT_DT, LAVO_RAGGRUPPAMENTO) VALUES (?, ?, ?, ?, ?, ?, "
-                    "'08:00', ?, ?, 'EUF|UUF', 1, ?, ?, ?, ?, 12.5, 9, ?, 'L000001')";
   const QDate d1(QDate::currentDate().year(), QDate::currentDate().month(), 1), d2 = d1.addDays(1);
-  Exec(main(), ins, {1, 100, 10, 3, 3, d1, "16:00", "08:00", 110, "0007", "0012", "0021", "08:00:00"});
-  Exec(main(), ins, {2, 100, 10, 3, 3, d2, "12:00", "04:00", 110, "0007", "0012", "0021", "04:00:00"});
-  Exec(main(), ins, {3, 200, 1010, 1003, 1003, d1, "16:00", "08:00", 1110, "1007", "1012", "1021", "08:00:00"});
+  workseed::Hours(100, {{"ID", 1}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"AZIENDA", 3}, {"DATA", d1},
+      {"ORA_IN", "08:00"}, {"ORA_OUT", "16:00"}, {"ORE_GIORNO_TOT", "08:00"}, {"NOTE", "EUF|UUF"}, {"OPERATORI", 1},
+      {"TIPOLAVO", 110}, {"LUOGHI_IDS", "0007"}, {"PODERI_IDS", "0012"}, {"APPEZZAMENTI_IDS", "0021"},
+      {"COSTO_ORA", 12.5}, {"RETRIBUZIONE_ORA", 9}, {"ORE_GIORNO_ALL_TOT_DT", "08:00:00"},
+      {"LAVO_RAGGRUPPAMENTO", "L000001"}});
+  workseed::Hours(100, {{"ID", 2}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"AZIENDA", 3}, {"DATA", d2},
+      {"ORA_IN", "08:00"}, {"ORA_OUT", "12:00"}, {"ORE_GIORNO_TOT", "04:00"}, {"NOTE", "EUF|UUF"}, {"OPERATORI", 1},
+      {"TIPOLAVO", 110}, {"LUOGHI_IDS", "0007"}, {"PODERI_IDS", "0012"}, {"APPEZZAMENTI_IDS", "0021"},
+      {"COSTO_ORA", 12.5}, {"RETRIBUZIONE_ORA", 9}, {"ORE_GIORNO_ALL_TOT_DT", "04:00:00"},
+      {"LAVO_RAGGRUPPAMENTO", "L000001"}});
+  workseed::Hours(200, {{"ID", 3}, {"OPERATORE", 1010}, {"AZIENDA_CHE_ESEGUE", 1003}, {"AZIENDA", 1003}, {"DATA", d1},
+      {"ORA_IN", "08:00"}, {"ORA_OUT", "16:00"}, {"ORE_GIORNO_TOT", "08:00"}, {"NOTE", "EUF|UUF"}, {"OPERATORI", 1},
+      {"TIPOLAVO", 1110}, {"LUOGHI_IDS", "1007"}, {"PODERI_IDS", "1012"}, {"APPEZZAMENTI_IDS", "1021"},
+      {"COSTO_ORA", 12.5}, {"RETRIBUZIONE_ORA", 9}, {"ORE_GIORNO_ALL_TOT_DT", "08:00:00"},
+      {"LAVO_RAGGRUPPAMENTO", "L000001"}});
   plat::DbConnection other("ore_window_other");
   testsupport::ConnectLocal(other, main().param("Database"));
   auto rows = [&] {
