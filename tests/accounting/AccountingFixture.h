@@ -78,6 +78,11 @@ class AccountingFixture : public testsupport::CoreTest {
       docrows::Write(r);
     }
   }
+  // A document's instalments of an account, as their one writer stores them.
+  void rates(int account, const QString& ndi, std::vector<scadrows::RataRow> rows) {
+    testsupport::AsAccount as(account);
+    scadrows::ReplaceDocument(ndi, rows);
+  }
   int rate(const QString& ndi, int account = 100) {
     return Value("SELECT COUNT(*) FROM SCADENZIARIO WHERE ACCOUNT = ? AND NUMERO_DOC_INTERNO = ?", {account, ndi})
         .toInt();

@@ -470,12 +470,9 @@ TEST_F(AnagraficheTabsTest, CustomersShowTurnoverYearAndBalance) {
   line(100, "704", "DDT", {2024, 3, 1}, QVariant(), 1, 2, 777);
   line(100, "705", "NOTA CREDITO FOR", {2024, 3, 1}, QVariant(), 1, 2500 - 0, 80);
   line(200, "701", "FATTURA", {2024, 2, 1}, QVariant(), 1, 2, 9999);
-  Exec("INSERT INTO SCADENZIARIO (ACCOUNT, NUMERO_DOC_INTERNO, CLI_FOR, IMPORTO_RATA, DATA_PAGAMENTO)"
-       " VALUES (100, '701', 2, 600, NULL)");
-  Exec("INSERT INTO SCADENZIARIO (ACCOUNT, NUMERO_DOC_INTERNO, CLI_FOR, IMPORTO_RATA, DATA_PAGAMENTO)"
-       " VALUES (100, '701', 2, 620, '2024-03-01')");
-  Exec("INSERT INTO SCADENZIARIO (ACCOUNT, NUMERO_DOC_INTERNO, CLI_FOR, IMPORTO_RATA, DATA_PAGAMENTO)"
-       " VALUES (100, '705', 2500, 80, '2024-03-01')");
+  rates(100, "701",
+        {{.cliFor = 2, .importoRata = 600}, {.cliFor = 2, .dataPagamento = {2024, 3, 1}, .importoRata = 620}});
+  rates(100, "705", {{.cliFor = 2500, .dataPagamento = {2024, 3, 1}, .importoRata = 80}});
   auto w = Open({"tsCliFor"});
   auto* tab = w->findChild<ContaCliFor*>();
   auto* grid = C<plat::DbGrid>(w.get(), "DBGCliFor");

@@ -665,9 +665,9 @@ TEST_F(MutuiTest, AfterEseguiThePanelShowsTheScheduleOfTheListedInstalments) {
 TEST_F(MutuiTest, PlanCountsTheDocumentsOpenInstalmentsOfItsAccount) {
   auto scad = [&](int acc, const char* ndi, int cliFor, const char* due, const char* kind, double amount,
                   QVariant paid) {
-    Exec("INSERT INTO SCADENZIARIO (ACCOUNT, NUMERO_DOC_INTERNO, AZIENDA, CLI_FOR, DATA_SCADENZA, TIPO_SCADENZA,"
-         " IMPORTO_RATA, NUMERO_DOC, DATA_DOC, DATA_PAGAMENTO) VALUES (?, ?, ?, ?, ?, ?, ?, 12, '2024-02-01', ?)",
-         {acc, ndi, 1 + off(acc), cliFor, QDate::fromString(due, Qt::ISODate), kind, amount, paid});
+    rates(acc, ndi,
+          {{.azienda = 1 + off(acc), .tipoScadenza = kind, .numeroDoc = 12, .dataDoc = {2024, 2, 1}, .cliFor = cliFor,
+            .dataScadenza = QDate::fromString(due, Qt::ISODate), .dataPagamento = paid.toDate(), .importoRata = amount}});
   };
   scad(100, "7001", 2, "2024-05-15", "CREDITO", 700, QVariant());
   scad(100, "7002", 2, "2024-05-20", "CREDITO", 50, QDate(2024, 5, 20));  // paid
