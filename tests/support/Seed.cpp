@@ -242,6 +242,47 @@ int Add(plat::DbConnection& c, const Reason& r) {
   return Row("CAUSALI", r.id).account(r.account).set("DESCRIZIONE", r.name).add(c, r.more);
 }
 
+int Add(plat::DbConnection& c, const Disciplinare& r) {
+  return Row("DISCIPLINARE", r.id)
+      .account(r.account)
+      .set("NOME", r.name)
+      .set("TIPO_COLTURA", r.cropType)
+      .set("VARIETA_COLTURA", r.variety)
+      .set("ANNO_DISCIPLINARE", r.year)
+      .set("RESA_QLI_HA_ANNO", r.yield)
+      .set("EURO_QLE", r.price)
+      .add(c, r.more);
+}
+
+int Add(plat::DbConnection& c, const Option& r) {
+  return Row("OPZIONI", r.id)
+      .account(r.account)
+      .set("PARAM_NAME", r.name)
+      .set("PARAM_VALUE", r.value)
+      .set("PC_NAME", r.pc)
+      .add(c, r.more);
+}
+
+int Add(plat::DbConnection& c, const EventType& r) {
+  return Row("TIPO_EVENTO", r.id).account(r.account).set("NOME", r.name).set("COLOR", r.colour).add(c, r.more);
+}
+
+int Add(plat::DbConnection& c, const Event& r) {
+  return Row("EVENTO", r.id)
+      .account(r.account)
+      .set("UTENTE", r.user)
+      .set("TIPO_EVENTO", r.type)
+      .set("LUOGO", r.place)
+      .set("DATA_EVENTO", r.at)
+      .set("TIPO_LAVORAZIONE", r.work)
+      .set("QUANTITA", r.quantity)
+      .set("MOLTIPLICATORE", r.multiplier)
+      .set("DATA_ELIMINAZIONE", r.deleted)
+      .set("LAT", r.lat)
+      .set("NOTE", r.note)
+      .add(c, r.more);
+}
+
 int Add(plat::DbConnection& c, const MainAccount& r) {
   QSqlQuery q(c.db());
   q.prepare("SELECT COUNT(*) FROM ACCOUNT WHERE ID = ?");

@@ -190,6 +190,36 @@ struct Reason {
   QString name = "VENDITA";  // DESCRIZIONE
   QVariantMap more;
 };
+// DISCIPLINARE
+struct Disciplinare {
+  int id = 0;
+  int account = 100;
+  QString name = "DOC";
+  V cropType, variety, year, yield, price;  // ANNO_DISCIPLINARE, RESA_QLI_HA_ANNO, EURO_QLE
+  QVariantMap more;
+};
+// OPZIONI: one option of an account, of every computer or of one (pc).
+struct Option {
+  int id = 0;
+  int account = 100;
+  QString name;
+  V value, pc;
+  QVariantMap more;
+};
+// TIPO_EVENTO
+struct EventType {
+  int id = 0;
+  int account = 100;
+  V name, colour;
+  QVariantMap more;
+};
+// EVENTO: what a user reports from the field.
+struct Event {
+  int id = 0;
+  int account = 100;
+  V user, type, place, at, work, quantity, multiplier, deleted, lat, note;  // at: DATA_EVENTO, work: TIPO_LAVORAZIONE
+  QVariantMap more;
+};
 // ACCOUNT of a main database: the account's own row.
 struct MainAccount {
   int id = 100;
@@ -217,6 +247,10 @@ int Add(plat::DbConnection& c, const Permission& r);
 int Add(plat::DbConnection& c, const AlertType& r);
 int Add(plat::DbConnection& c, const Payment& r);
 int Add(plat::DbConnection& c, const Reason& r);
+int Add(plat::DbConnection& c, const Disciplinare& r);
+int Add(plat::DbConnection& c, const Option& r);
+int Add(plat::DbConnection& c, const EventType& r);
+int Add(plat::DbConnection& c, const Event& r);
 // The account's row, unless the database has it already.
 int Add(plat::DbConnection& c, const MainAccount& r);
 
