@@ -92,10 +92,10 @@ class ArticoliTest : public AccountingFixture {
     docrows::Write(r);
   }
   void Prelievo(int account, int art, double qta, const QVariant& ndi = {}, const QVariant& eliminato = {}) {
-    Exec("INSERT INTO EVENTO (ACCOUNT, TIPO_LAVORAZIONE, ARTICOLO, QUANTITA, NUMERO_DOC_INTERNO, DATA_ELIMINAZIONE)"
-         " VALUES (?, 122, ?, ?, ?, ?)",
-         {account, art, qta, ndi.isNull() ? QVariant(QMetaType::fromType<QString>()) : ndi,
-          eliminato.isNull() ? QVariant(QMetaType::fromType<QDateTime>()) : eliminato});
+    seed::Add(main(), seed::Event{.account = account, .work = 122, .quantity = qta,
+        .deleted = eliminato.isNull() ? QVariant(QMetaType::fromType<QDateTime>()) : eliminato,
+        .more = {{"ARTICOLO", art},
+        {"NUMERO_DOC_INTERNO", ndi.isNull() ? QVariant(QMetaType::fromType<QString>()) : ndi}}});
   }
   // Stock and value of one article as the list gives them.
   std::pair<double, double> Stock(int id, const conta::ArtFilter& f = {}) {

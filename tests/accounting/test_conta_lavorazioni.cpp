@@ -130,9 +130,8 @@ class LavorazioniTest : public AccountingFixture {
       seed::Add(main(), seed::User{.id = 80 + o, .account = acc, .company = 7 + o, .more = {{"NOME_BREVE", "APP"}}});
       seed::Add(main(), seed::Article{.id = 2000 + o, .account = acc, .code = "CONC", .name = "CONCIME", .unit = "KG",
           .more = {{"PREZZO", 5}, {"ALIQUOTA_IVA", 22}, {"ABILITA_MAGAZZINO", "TRUE"}}});
-      Exec("INSERT INTO EVENTO (ID, ACCOUNT, TIPO_LAVORAZIONE, ARTICOLO, QUANTITA, DATA_EVENTO, LUOGO, UTENTE)"
-           " VALUES (?, ?, 122, ?, 4, '2024-01-31 23:59:00', ?, ?)",
-           {90 + o, acc, 2000 + o, 30 + o, 80 + o});
+      seed::Add(main(), seed::Event{.id = 90 + o, .account = acc, .user = 80 + o, .place = 30 + o,
+          .at = "2024-01-31 23:59:00", .work = 122, .quantity = 4, .more = {{"ARTICOLO", 2000 + o}}});
     }
   }
   void TearDown() override {

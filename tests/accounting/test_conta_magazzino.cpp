@@ -89,9 +89,8 @@ class MagazzinoArtTest : public AccountingFixture {
   }
   void Prelievo(int acc, int art, double qta, const QDateTime& t, int utente = 20) {
     const int o = off(acc);
-    Exec("INSERT INTO EVENTO (ACCOUNT, TIPO_LAVORAZIONE, ARTICOLO, QUANTITA, DATA_EVENTO, UTENTE)"
-         " VALUES (?, 122, ?, ?, ?, ?)",
-         {acc, art + o, qta, t, utente + o});
+    seed::Add(main(), seed::Event{.account = acc, .user = utente + o, .at = t, .work = 122, .quantity = qta,
+        .more = {{"ARTICOLO", art + o}}});
   }
   void Movimenti() {
     for (int acc : {100, 200}) {
@@ -164,8 +163,8 @@ TEST_F(MagazzinoArtTest, AWithdrawalOnAPlaceOfTwoEstatesIsListedOnceAndNotPrinte
   for (int id : {31, 32})
     seed::Add(main(), seed::Estate{.id = id, .account = 100, .code = "P", .name = "P", .company = id == 31 ? 1 : 7,
         .place = 30});
-  Exec("INSERT INTO EVENTO (ACCOUNT, TIPO_LAVORAZIONE, ARTICOLO, QUANTITA, DATA_EVENTO, UTENTE, LUOGO)"
-       " VALUES (100, 122, 2000, 2, '2024-02-20 10:00:00', 20, 30)");
+  seed::Add(main(), seed::Event{.account = 100, .user = 20, .place = 30, .at = "2024-02-20 10:00:00", .work = 122,
+      .quantity = 2, .more = {{"ARTICOLO", 2000}}});
   ContaMagazzino w(nullptr);
   w.show();
   w.apertura("", "");

@@ -69,8 +69,8 @@ class ContabilitaTest : public AccountingFixture {
     for (int acc : {100, 200}) {
       Exec("INSERT INTO ORE_OPERATORI (ACCOUNT, NDOC_INT_TER) VALUES (?, 1001)", {acc});
       Exec("INSERT INTO TRATTAMENTI (ACCOUNT, NDOC_INT_TER) VALUES (?, 1001)", {acc});
-      Exec("INSERT INTO EVENTO (ACCOUNT, NUMERO_DOC_INTERNO, TP_IMPORTATO) VALUES (?, '1001', '05.03.2024 10:00')",
-           {acc});
+      seed::Add(main(), seed::Event{.account = acc, .more = {{"NUMERO_DOC_INTERNO", "1001"},
+          {"TP_IMPORTATO", "05.03.2024 10:00"}}});
     }
   }
   void TearDown() override {
