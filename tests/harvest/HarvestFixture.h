@@ -36,10 +36,8 @@ class HarvestTest : public testsupport::WebTest {
           .company = 9001 + o, .place = 9001 + o});
       seed::Add(main(), seed::CropType{.id = 9001 + o, .account = acc, .name = "VITE PROVA"});
       seed::Add(main(), seed::Variety{.id = 9001 + o, .account = acc, .name = "PROVA N.", .cropType = 9001 + o});
-      Exec(main(),
-           "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, TIPO_COLTURA, VARIETA_COLTURA, ANNO_DISCIPLINARE, "
-           "RESA_QLI_HA_ANNO, EURO_QLE) VALUES (?, ?, 'DOC PROVA', ?, ?, 2024, 100, 10)",
-           {9001 + o, acc, 9001 + o, 9001 + o});
+      seed::Add(main(), seed::Disciplinare{.id = 9001 + o, .account = acc, .name = "DOC PROVA", .cropType = 9001 + o,
+          .variety = 9001 + o, .year = 2024, .yield = 100, .price = 10});
     }
   }
 

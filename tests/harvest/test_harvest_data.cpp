@@ -88,8 +88,8 @@ TEST_F(HarvestTest, DisciplinareUsedByDeliveriesOrVariantsIsNotDeleted) {
   EXPECT_EQ(msgs.last(), "ID movimentato.\r\nEliminazione Impossibile.");
   EXPECT_EQ(Count("DISCIPLINARE", "ID = 9001"), 1);
 
-  Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, ANNO_DISCIPLINARE) VALUES (9100, 100, 'B', 2024)");
-  Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, ANNO_DISCIPLINARE) VALUES (9101, 100, 'C', 2024)");
+  seed::Add(main(), seed::Disciplinare{.id = 9100, .account = 100, .name = "B", .year = 2024});
+  seed::Add(main(), seed::Disciplinare{.id = 9101, .account = 100, .name = "C", .year = 2024});
   Exec(main(), "INSERT INTO DISCIPLINARE_VAR (ID, ACCOUNT, DISCIPLINARE) VALUES (9100, 100, 9100)");
   q.Close();
   CustomOpenQuery(q);
@@ -151,8 +151,7 @@ TEST_F(HarvestTest, SimulationGroupsLeaveOutSmallPlotsAndCountEachDisciplinare) 
   for (const SimGroup& g : groups) area += g.area;
   EXPECT_DOUBLE_EQ(area, 7500);
 
-  Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, VARIETA_COLTURA, ANNO_DISCIPLINARE) "
-               "VALUES (9200, 100, 'BIS', 9001, 2024)");
+  seed::Add(main(), seed::Disciplinare{.id = 9200, .account = 100, .name = "BIS", .variety = 9001, .year = 2024});
   groups = SimulationGroups(9001, 2024);
   EXPECT_EQ(groups.size(), 4u);
   EXPECT_TRUE(SimulationGroups(9001, 2030).empty());

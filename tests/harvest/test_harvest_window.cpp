@@ -327,9 +327,9 @@ TEST_F(HarvestWindowTest, EditOpensTheEditorOnTheCurrentDocument) {
 namespace {
 
 TEST_F(HarvestWindowTest, DisciplinareListFiltersAndRefusesDeletingAUsedOne) {
-  Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, TIPO_COLTURA, VARIETA_COLTURA, ANNO_DISCIPLINARE) "
-               "VALUES (9300, 100, 'IGT VECCHIO', 9001, 9001, 2023)");
-  Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, ANNO_DISCIPLINARE) VALUES (9301, 200, 'ALTRO', 2024)");
+  seed::Add(main(), seed::Disciplinare{.id = 9300, .account = 100, .name = "IGT VECCHIO", .cropType = 9001,
+      .variety = 9001, .year = 2023});
+  seed::Add(main(), seed::Disciplinare{.id = 9301, .account = 200, .name = "ALTRO", .year = 2024});
   Save("R000001", "10");
   TfrmMainRaccolta w;
   DbQuery& q = data->Q("SQLDisciplinare");
@@ -437,10 +437,8 @@ TEST_F(HarvestWindowTest, TheWeightCorrectedIsTheRowChosen) {
     Exec(main(), "DELETE FROM EVENTO");
     for (const auto& [id, acc, ora, q] :
          {std::tuple{9001, 100, 8, 1200}, std::tuple{9002, 100, 9, 900}, std::tuple{9003, 200, 8, 1200}})
-      Exec(main(),
-           "INSERT INTO EVENTO (ID, ACCOUNT, DATA_EVENTO, TIPO_EVENTO, TIPO_LAVORAZIONE, LUOGO, QUANTITA) "
-           "VALUES (?, ?, ?, 905, 105, 9001, ?)",
-           {id, acc, QDateTime(QDate::currentDate(), QTime(ora, 0)), q});
+      seed::Add(main(), seed::Event{.id = id, .account = acc, .type = 905, .place = 9001,
+          .at = QDateTime(QDate::currentDate(), QTime(ora, 0)), .work = 105, .quantity = q});
     TfrmMainRaccolta w;
     w.pcRaccolta->setCurrentWidget(w.dbgQta->parentWidget());
     w.show();

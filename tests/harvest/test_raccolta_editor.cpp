@@ -180,9 +180,8 @@ TEST_F(RaccoltaEditorTest, MissingDataDuplicatesAndDocumentRewrite) {
 }
 
 TEST_F(RaccoltaEditorTest, DoubleClickOnTheWeightCopiesIt) {
-  Exec(main(),
-       "INSERT INTO EVENTO (ID, ACCOUNT, DATA_EVENTO, TIPO_EVENTO, TIPO_LAVORAZIONE, LUOGO, QUANTITA) "
-       "VALUES (9001, 100, '10.09.' || EXTRACT(YEAR FROM CURRENT_DATE) || ' 08:15:00', 905, 105, 3, 1250)");
+  seed::Add(main(), seed::Event{.id = 9001, .account = 100, .type = 905, .place = 3,
+      .at = QDateTime(QDate(QDate::currentDate().year(), 9, 10), QTime(8, 15)), .work = 105, .quantity = 1250});
   TfrmRaccolta f;
   f.show();
   Head(f);
@@ -416,10 +415,8 @@ class RaccoltaRowsTest : public RaccoltaEditorTest {
     RaccoltaEditorTest::SetUp();
     for (const auto& [id, nome, podere] : {std::tuple{9004, "SANGIOVESE", 9001}, std::tuple{9005, "MERLOT", 9002}}) {
       seed::Add(main(), seed::Variety{.id = id, .account = 100, .name = nome, .cropType = 9001});
-      Exec(main(),
-           "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, TIPO_COLTURA, VARIETA_COLTURA, ANNO_DISCIPLINARE, "
-           "RESA_QLI_HA_ANNO, EURO_QLE) VALUES (?, 100, ?, 9001, ?, 2024, 100, 10)",
-           {id, QString("DOC ") + nome, id});
+      seed::Add(main(), seed::Disciplinare{.id = id, .account = 100, .name = QString("DOC ") + nome, .cropType = 9001,
+          .variety = id, .year = 2024, .yield = 100, .price = 10});
       seed::Add(main(), seed::Plot{.id = id + 7, .account = 100, .code = "AP", .name = nome, .company = 9001,
           .estate = podere, .place = 9001, .cropType = 9001, .variety = id, .area = 5000,
           .more = {{"ANNO_IMPIANTO", 2015}}});

@@ -183,8 +183,8 @@ TEST_F(YieldTest, CopyIntoAYearMakesOneCopyAndFailsWhole) {
 
   // The second copy fails: the first is not kept either.
   seed::Add(main(), seed::CropType{.id = 9003, .account = 100, .name = "ALTRA"});
-  Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, TIPO_COLTURA, VARIETA_COLTURA, ANNO_DISCIPLINARE)"
-               " VALUES (9003, 100, 'BAD', 9003, 9001, 2024)");
+  seed::Add(main(), seed::Disciplinare{.id = 9003, .account = 100, .name = "BAD", .cropType = 9003, .variety = 9001,
+      .year = 2024});
   Exec(main(), "CREATE EXCEPTION E_TEST_COPY 'copia rifiutata'");
   Exec(main(), "CREATE TRIGGER T_TEST_COPY FOR DISCIPLINARE BEFORE INSERT AS BEGIN"
                " IF (NEW.NOME = 'BAD 2027') THEN EXCEPTION E_TEST_COPY; END");
