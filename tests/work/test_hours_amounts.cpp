@@ -102,10 +102,8 @@ class HoursAmountsTest : public testsupport::CoreTest {
     return e;
   }
   void Clocking(int user, int kind, const QDateTime& when, int persons, int workType) {
-    Exec(main(),
-         "INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, LAT, TIPO_LAVORAZIONE, "
-         "MOLTIPLICATORE) VALUES (?, 100, ?, ?, 12, ?, 45.1, ?, ?)",
-         {++events_, user, kind, when, workType, persons});
+    seed::Add(main(), seed::Event{.id = ++events_, .account = 100, .user = user, .type = kind, .place = 12,
+        .at = when, .work = workType, .multiplier = persons, .lat = 45.1});
   }
   // The stored amounts in cents, by the key the query gives first, as the
   // second connection reads them: exact decimals, no binary double between.

@@ -287,9 +287,9 @@ TEST_F(OreWindowTest, StandardDayNotSetIsTheCatalogues) {
     SCOPED_TRACE(emptyStored ? "empty texts" : "nothing stored");
     Exec(main(), "DELETE FROM OPZIONI");
     for (const char* name : ore::kStdOptions) {
-      Exec(main(), "INSERT INTO OPZIONI (ACCOUNT, PARAM_NAME, PARAM_VALUE) VALUES (200, ?, '11:11')", {name});
+      seed::Add(main(), seed::Option{.account = 200, .name = name, .value = "11:11"});
       if (emptyStored)
-        Exec(main(), "INSERT INTO OPZIONI (ACCOUNT, PARAM_NAME, PARAM_VALUE) VALUES (100, ?, '')", {name});
+        seed::Add(main(), seed::Option{.account = 100, .name = name, .value = ""});
     }
     auto w = Open("DIPENDENTI");
     emit C<QPushButton>(w.get(), "btVediStandard")->clicked();
