@@ -126,7 +126,7 @@ TEST_F(CfpData, IdentifiersComeFromTheGenerator) {
   // Another computer inserting right after does not change what we read back.
   plat::DbConnection other("other-pc");
   testsupport::ConnectLocal(other, mainPath);
-  Exec(other, "INSERT INTO OPZIONI (ACCOUNT, PARAM_NAME) VALUES (100, 'Y')");
+  seed::Add(other, seed::Option{.account = 100, .name = "Y"});
   EXPECT_EQ(getTempID("GEN_OPZIONI_ID"), mine);
   EXPECT_EQ(Scalar(main(), "SELECT ACCOUNT FROM OPZIONI WHERE ID = ?", {mine}).toInt(), 100);
 }
@@ -149,7 +149,7 @@ TEST_F(CfpData, OptionsReadWriteAndPerComputerRows) {
   EXPECT_EQ(MCFP->GetOptionFromDatabase("StileIcone", "PC").toString(), "C");
 
   // A row with a null value is updated, not duplicated.
-  Exec(main(), "INSERT INTO OPZIONI (ACCOUNT, PARAM_NAME, PARAM_VALUE) VALUES (100, 'GGMeteo', NULL)");
+  seed::Add(main(), seed::Option{.account = 100, .name = "GGMeteo", .more = {{"PARAM_VALUE", QVariant()}}});
   EXPECT_TRUE(MCFP->GetOptionFromDatabase("GGMeteo").isNull());
   ASSERT_TRUE(MCFP->SetOptionToDatabase("GGMeteo", "OGGI"));
   EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM OPZIONI WHERE PARAM_NAME = 'GGMeteo'").toInt(), 1);

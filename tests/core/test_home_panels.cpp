@@ -193,10 +193,8 @@ class HomePanelQueries : public testsupport::CoreTest {
   }
   void evento(int account, int tipo, int place, const QDateTime& at, const QVariant& lavo = {},
               const QVariant& note = {}, const QVariant& utente = {}) {
-    Exec(main(),
-         "INSERT INTO EVENTO (ID, ACCOUNT, DATA_EVENTO, TIPO_EVENTO, LUOGO, TIPO_LAVORAZIONE, NOTE, UTENTE) "
-         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-         {++nextId, account, at, tipo, place, lavo, note, utente});
+    seed::Add(main(), seed::Event{.id = ++nextId, .account = account, .user = utente, .type = tipo, .place = place,
+        .at = at, .work = lavo, .note = note});
   }
 };
 
@@ -361,8 +359,8 @@ TEST_F(HomePanelQueries, CostsAndBalanceTakeTheYearToItsEdges) {
 
 TEST_F(HomePanelQueries, MonitoringAndHarvestBarsNumberedInRowOrder) {
   const int p = luogo(100, "ALFA");
-  Exec(main(), "INSERT INTO TIPO_EVENTO (ID, ACCOUNT, NOME) VALUES (991, 100, 'PERONOSPORA')");
-  Exec(main(), "INSERT INTO TIPO_EVENTO (ID, ACCOUNT, NOME) VALUES (992, 100, 'CICALINA')");
+  seed::Add(main(), seed::EventType{.id = 991, .account = 100, .name = "PERONOSPORA"});
+  seed::Add(main(), seed::EventType{.id = 992, .account = 100, .name = "CICALINA"});
   const QDateTime now = QDateTime::currentDateTime();
   evento(100, 991, p, now);
   evento(100, 991, p, now);
@@ -379,9 +377,8 @@ TEST_F(HomePanelQueries, MonitoringAndHarvestBarsNumberedInRowOrder) {
   for (const auto& [id, name] : {std::pair{701, "SANGIOVESE"}, std::pair{702, "MERLOT"}, std::pair{703, "CABERNET"}})
     seed::Add(main(), seed::Variety{.id = id, .account = 100, .name = name});
   for (int v : {701, 702, 703}) {
-    Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, VARIETA_COLTURA, ANNO_DISCIPLINARE, RESA_QLI_HA_TOTALE, "
-                 "EURO_AVG_QLE_HA) VALUES (?, 100, ?, ?, ?, 100, 50)",
-         {v, "DISC " + QString::number(v), v, year});
+    seed::Add(main(), seed::Disciplinare{.id = v, .account = 100, .name = "DISC " + QString::number(v), .variety = v,
+        .year = year, .more = {{"RESA_QLI_HA_TOTALE", 100}, {"EURO_AVG_QLE_HA", 50}}});
     plot(100, p, 10000, {}, v);
   }
   const QList<ChartBar> planned = LoadRaccolta(100, year, true);
@@ -393,8 +390,8 @@ TEST_F(HomePanelQueries, MonitoringAndHarvestBarsNumberedInRowOrder) {
 
   // Delivered: each disciplinare of the year with its deliveries, summed;
   // last year's disciplinare and account 200's deliveries stay out.
-  Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, VARIETA_COLTURA, ANNO_DISCIPLINARE) "
-               "VALUES (704, 100, 'DISC 704', 701, ?)", {year - 1});
+  seed::Add(main(), seed::Disciplinare{.id = 704, .account = 100, .name = "DISC 704", .variety = 701,
+      .year = year - 1});
   const char* delivery = "INSERT INTO RACCOLTA (ID, ACCOUNT, DISCIPLINARE, VARIETA_COLTURA, QLI_CONSEGNATI) "
                          "VALUES (?, ?, ?, ?, ?)";
   Exec(main(), delivery, {801, 100, 701, 701, 12.5});
@@ -418,7 +415,7 @@ TEST_F(HomePanelQueries, WorkMessagesAndCostsOfTheAccountOnly) {
   plot(200, q, 1000);
   seed::Add(main(), seed::WorkType{.id = 101, .account = 100, .code = "P", .name = "POTATURA", .kind = "MANUALE",
       .tractor = "NO"});
-  Exec(main(), "INSERT INTO TIPO_EVENTO (ID, ACCOUNT, NOME, COLOR) VALUES (905, 100, 'MSG', 'clblue')");
+  seed::Add(main(), seed::EventType{.id = 905, .account = 100, .name = "MSG", .colour = "clblue"});
   seed::Add(main(), seed::User{.id = 1, .account = 100, .name = "ROSSI"});
   const QDateTime now = QDateTime::currentDateTime();
   evento(100, 101, p, now.addDays(-1), 101);

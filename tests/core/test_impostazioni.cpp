@@ -130,8 +130,8 @@ class ImpostazioniTest : public testsupport::WebTest {
     return Scalar(main(), "SELECT COUNT(*) FROM OPZIONI WHERE PARAM_NAME = ?", {name}).toInt();
   }
   void addOption(const QString& name, const QString& value, bool thisPc = false) {
-    Exec(main(), "INSERT INTO OPZIONI (ID, ACCOUNT, PARAM_NAME, PARAM_VALUE, PC_NAME) VALUES (?, 100, ?, ?, ?)",
-         {++optId, name, value, thisPc ? QVariant(GetComputerNetName()) : QVariant()});
+    seed::Add(main(), seed::Option{.id = ++optId, .account = 100, .name = name, .value = value,
+        .pc = thisPc ? QVariant(GetComputerNetName()) : QVariant()});
   }
   template <class T>
   T* child(TfrmImpostazioni& w, const char* name) {
@@ -285,7 +285,7 @@ TEST_F(ImpostazioniTest, ForecastDayUnsetShowsNoChoice) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored.toString().toStdString());
     Exec(main(), "DELETE FROM OPZIONI");
-    Exec(main(), "INSERT INTO OPZIONI (ACCOUNT, PARAM_NAME, PARAM_VALUE) VALUES (200, 'GGMeteo', 'DOMANI')");
+    seed::Add(main(), seed::Option{.account = 200, .name = "GGMeteo", .value = "DOMANI"});
     if (!c.stored.isNull()) addOption("GGMeteo", c.stored.toString());
     TfrmImpostazioni w;
     w.show();

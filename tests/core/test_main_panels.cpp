@@ -68,8 +68,7 @@ class MainPanelsTest : public testsupport::WebTest {
     reply = f.readAll();
   }
   void option(const QString& name, const QString& value, int account = 100) {
-    Exec(main(), "INSERT INTO OPZIONI (ID, ACCOUNT, PARAM_NAME, PARAM_VALUE) VALUES (?, ?, ?, ?)",
-         {++id, account, name, value});
+    seed::Add(main(), seed::Option{.id = ++id, .account = account, .name = name, .value = value});
   }
   QString label(TfrmMainMenuSV& w, const char* name) { return w.findChild<QLabel*>(name)->text(); }
   int id = 7000;
@@ -629,9 +628,9 @@ TEST_F(MainPanelsTest, ThePointerOnTheBackgroundTakesTheHintsAway) {
   Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, DESCRIZIONE, DATA_SCADENZA, ATTIVO) "
                "VALUES (701, 100, 'REVISIONE', 'MEZZO', ?, 'TRUE')", {today});
   seed::Add(main(), seed::Place{.id = 501, .account = 100, .name = "ALFA", .shortName = "ALFA"});
-  Exec(main(), "INSERT INTO TIPO_EVENTO (ID, ACCOUNT, NOME) VALUES (995, 100, 'PERONOSPORA')");
-  Exec(main(), "INSERT INTO EVENTO (ID, ACCOUNT, DATA_EVENTO, TIPO_EVENTO, LUOGO) VALUES (801, 100, ?, 995, 501)",
-       {QDateTime(today, QTime(8, 0))});
+  seed::Add(main(), seed::EventType{.id = 995, .account = 100, .name = "PERONOSPORA"});
+  seed::Add(main(), seed::Event{.id = 801, .account = 100, .type = 995, .place = 501,
+      .at = QDateTime(today, QTime(8, 0))});
   TfrmMainMenuSV w;
   w.show();
   w.fgAnimazione = false;  // hints from the start, not after the animations

@@ -131,7 +131,7 @@ TEST_F(VclEdit, IdBusyMatchesWholeEntriesOfTheAccountsLists) {
 TEST_F(VclEdit, IdBusyForProductsFertilisersAndArticles) {
   Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ACCOUNT, FITOFARMACO) VALUES (100, 5)");
   Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, FITOFARMACO) VALUES (200, 6)");
-  Exec(main(), "INSERT INTO EVENTO (ACCOUNT, ARTICOLO) VALUES (100, 9)");
+  seed::Add(main(), seed::Event{.account = 100, .more = {{"ARTICOLO", 9}}});
   Exec(main(), "INSERT INTO DOCUMENTI_GEST (ACCOUNT, FERTI) VALUES (100, 3)");
   EXPECT_TRUE(idBusyFitoFertiArt("5", "FITOFARMACO", true));
   EXPECT_EQ(msgs.log.size(), 1);
