@@ -211,7 +211,8 @@ TEST_F(Transactions, AccountsDatabaseQueriesReadOnlyTheCurrentAccount) {
   Exec(acc, "INSERT INTO ACCOUNT (COD_ACCOUNT, USERNAME, PASSWD, ATTIVO) VALUES (200, 'duecento', 'Pass.Duecento', 'TRUE')");
   for (int a : {100, 200}) {
     const QString tag = QString::number(a);
-    seed::Add(acc, seed::Company{.id = 90000 + a, .account = a, .name = "AZ" + tag, .appUser = 80000 + a});
+    Exec(acc, "INSERT INTO AZIENDA (ID, ACCOUNT, NOME, ID_UTENTE_ACC_APP) VALUES (?, ?, ?, ?)",
+         {90000 + a, a, "AZ" + tag, 80000 + a});
     seed::Add(acc, seed::User{.id = 80000 + a, .email = "az" + tag + "@x.it", .password = "PwdAz" + tag});
     seed::Add(acc, seed::User{.id = 81000 + a, .email = "op" + tag + "@x.it", .password = "PwdOp" + tag});
     seed::Add(acc, seed::Permission{.id = 82000 + a, .account = a, .user = 81000 + a});

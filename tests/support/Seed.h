@@ -17,7 +17,7 @@ namespace seed {
 
 using V = QVariant;
 
-// AZIENDA
+// AZIENDA of a main database
 struct Company {
   int id = 0;
   int account = 100;
@@ -213,7 +213,7 @@ struct EventType {
   V name, colour;
   QVariantMap more;
 };
-// EVENTO: what a user reports from the field.
+// EVENTO: what a user reports from the field (no rows file owns it yet).
 struct Event {
   int id = 0;
   int account = 100;
