@@ -6,7 +6,8 @@
 // one left null is not written at all (the database's default stands), and
 // `more` carries the columns a test rarely sets, by name. Each builder returns
 // the row's key (the one given, or the one the database drew for id 0).
-// Rows of the tables a rows file owns are written through that file.
+// Rows of the tables a rows file owns are written through that file, as the
+// rows' account (testsupport::AsAccount), not here.
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
