@@ -8,9 +8,11 @@
 #include <ostream>
 
 #include "CFP.h"
+#include "DocumentRows.h"
 #include "RegisterAccounting.h"
 #include "Scadenziario.h"
 #include "ScadenziarioRows.h"
+#include "Seed.h"
 #include "Storage.h"
 #include "TestSupport.h"
 
@@ -31,22 +33,20 @@ class AccountingFixture : public testsupport::CoreTest {
     SetProgramFolder(prog);
     for (int acc : {100, 200}) {
       const int o = off(acc);
-      Exec("INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, EMAIL, COLORE, TIPO_AZIENDA)"
-           " VALUES (?, ?, 'AZ1', ?, ?, 'info@colle.it', 'clRed', 'PROPRIA')",
-           {1 + o, acc, acc == 100 ? "AGRICOLA COLLE" : "ALTRO ACCOUNT", acc == 100 ? "COLLE" : "ALTRO"});
-      Exec("INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO, EMAIL)"
-           " VALUES (?, ?, 'C1', ?, 'ROSSI', 'CLI', 'ordini@rossi.it')",
-           {2 + o, acc, acc == 100 ? "ENOTECA ROSSI" : "CLIENTE 200"});
-      Exec("INSERT INTO CAUSALI (ID, ACCOUNT, DESCRIZIONE) VALUES (?, ?, 'VENDITA')", {3 + o, acc});
-      Exec("INSERT INTO PAGAMENTI (ID, ACCOUNT, DESCRIZIONE, NRATE, FINE_MESE, PERC_30GG, PERC_60GG, PERC_90GG)"
-           " VALUES (?, ?, ?, 3, 'S', 33.33, 33.33, 33.33)",
-           {4 + o, acc, acc == 100 ? "BB 30 60 90 FM" : "SOLO 200"});
-      Exec("INSERT INTO PAGAMENTI (ID, ACCOUNT, DESCRIZIONE, NRATE, FINE_MESE, PERC_ACCONTO, PERC_CONSEGNA)"
-           " VALUES (?, ?, 'BB 30% Acconto  70% alla Consegna', 2, 'N', 30, 70)",
-           {5 + o, acc});
-      Exec("INSERT INTO PAGAMENTI (ID, ACCOUNT, DESCRIZIONE, NRATE, FINE_MESE, PERC_30GG, PERC_60GG, PERC_90GG)"
-           " VALUES (?, ?, 'BB 30 60 90 GG', 3, 'N', 33.33, 33.33, 33.33)",
-           {6 + o, acc});
+      seed::Add(main(), seed::Company{.id = 1 + o, .account = acc, .code = "AZ1",
+          .name = acc == 100 ? "AGRICOLA COLLE" : "ALTRO ACCOUNT", .shortName = acc == 100 ? "COLLE" : "ALTRO",
+          .kind = "PROPRIA", .colour = "clRed", .email = "info@colle.it"});
+      seed::Add(main(), seed::Party{.id = 2 + o, .account = acc, .code = "C1",
+          .name = acc == 100 ? "ENOTECA ROSSI" : "CLIENTE 200", .kind = "CLI", .shortName = "ROSSI",
+          .more = {{"EMAIL", "ordini@rossi.it"}}});
+      seed::Add(main(), seed::Reason{.id = 3 + o, .account = acc, .name = "VENDITA"});
+      seed::Add(main(), seed::Payment{.id = 4 + o, .account = acc, .name = acc == 100 ? "BB 30 60 90 FM" : "SOLO 200",
+          .instalments = 3, .more = {{"FINE_MESE", "S"}, {"PERC_30GG", 33.33}, {"PERC_60GG", 33.33},
+          {"PERC_90GG", 33.33}}});
+      seed::Add(main(), seed::Payment{.id = 5 + o, .account = acc, .name = "BB 30% Acconto  70% alla Consegna",
+          .instalments = 2, .more = {{"FINE_MESE", "N"}, {"PERC_ACCONTO", 30}, {"PERC_CONSEGNA", 70}}});
+      seed::Add(main(), seed::Payment{.id = 6 + o, .account = acc, .name = "BB 30 60 90 GG", .instalments = 3,
+          .more = {{"FINE_MESE", "N"}, {"PERC_30GG", 33.33}, {"PERC_60GG", 33.33}, {"PERC_90GG", 33.33}}});
     }
   }
   void TearDown() override {
@@ -63,15 +63,25 @@ class AccountingFixture : public testsupport::CoreTest {
   void addDoc(int account, const QString& ndi, const QString& tipo, int numero, const QDate& data, double total,
               QVariant pagamento = {}, int lines = 1, bool atr = false) {
     const int o = off(account);
-    for (int i = 0; i < lines; ++i)
-      Exec("INSERT INTO DOCUMENTI_GEST (ACCOUNT, ANNO, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, DATA_DOC, AZIENDA,"
-           " CLI_FOR, PAGAMENTO, CAUSALE, DESCRIZIONE_ART, IMPORTO_ART, TOTALE_IMPONIBILE_DOC, TOTALE_IMPOSTA_DOC,"
-           " TOTALE_DOCUMENTO, ATTREZZATURA, NOTE)"
-           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'nota del documento')",
-           {account, data.year(), tipo, numero, ndi, data, 1 + o, 2 + o,
-            pagamento.isNull() ? QVariant() : QVariant(pagamento.toInt() + o), 3 + o, QString("riga %1").arg(i),
-            total / lines, total / 1.22, total - total / 1.22, total,
-            atr && i == 0 ? QVariant(77) : QVariant(QMetaType::fromType<int>())});
+    testsupport::AsAccount as(account);
+    for (int i = 0; i < lines; ++i) {
+      docrows::DocumentRow r{.anno = data.year(), .tipoDoc = tipo, .numeroDoc = numero, .numeroDocInterno = ndi,
+                             .dataDoc = data, .azienda = 1 + o, .cliFor = 2 + o, .causale = 3 + o};
+      if (!pagamento.isNull()) r.pagamento = pagamento.toInt() + o;
+      r.descrizioneArt = QString("riga %1").arg(i);
+      r.importoArt = total / lines;
+      r.totaleImponibileDoc = total / 1.22;
+      r.totaleImpostaDoc = total - total / 1.22;
+      r.totaleDocumento = total;
+      if (atr && i == 0) r.attrezzatura = 77;
+      r.note = "nota del documento";
+      docrows::Write(r);
+    }
+  }
+  // A document's instalments of an account, as their one writer stores them.
+  void rates(int account, const QString& ndi, std::vector<scadrows::RataRow> rows) {
+    testsupport::AsAccount as(account);
+    scadrows::ReplaceDocument(ndi, rows);
   }
   int rate(const QString& ndi, int account = 100) {
     return Value("SELECT COUNT(*) FROM SCADENZIARIO WHERE ACCOUNT = ? AND NUMERO_DOC_INTERNO = ?", {account, ndi})

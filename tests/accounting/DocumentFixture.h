@@ -3,6 +3,7 @@
 // a fertiliser and a machine in both accounts, and helpers to write lines.
 #include "AccountingFixture.h"
 #include "DocumentData.h"
+#include "Seed.h"
 
 class DocumentFixture : public AccountingFixture {
  protected:
@@ -10,17 +11,15 @@ class DocumentFixture : public AccountingFixture {
     AccountingFixture::SetUp();
     for (int acc : {100, 200}) {
       const int o = off(acc);
-      Exec("INSERT INTO ARTICOLI (ID, ACCOUNT, DESCRIZIONE, UM, PREZZO, COSTO, ALIQUOTA_IVA, ABILITA_MAGAZZINO,"
-           " ABILITA_ATR) VALUES (?, ?, 'VINO ROSSO', 'BT', 10, 6, 22, 'TRUE', 'TRUE')",
-           {501 + o, acc});
-      Exec("INSERT INTO ARTICOLI (ID, ACCOUNT, DESCRIZIONE, UM, PREZZO, COSTO, ALIQUOTA_IVA, ABILITA_MAGAZZINO)"
-           " VALUES (?, ?, 'CONSULENZA', 'ORE', 50, 30, 22, 'FALSE')",
-           {502 + o, acc});
-      Exec("INSERT INTO FITOFARMACI (ID, ACCOUNT, DESCRIZIONE, UM_FITO, COSTO) VALUES (?, ?, 'RAMEICO', 'KG', NULL)",
-           {503 + o, acc});
-      Exec("INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, COSTO, ALIVA)"
-           " VALUES (?, ?, 'CONCIME', 'QLI', 20, 4)",
-           {504 + o, acc});
+      seed::Add(main(), seed::Article{.id = 501 + o, .account = acc, .name = "VINO ROSSO", .unit = "BT",
+          .more = {{"PREZZO", 10}, {"COSTO", 6}, {"ALIQUOTA_IVA", 22}, {"ABILITA_MAGAZZINO", "TRUE"},
+          {"ABILITA_ATR", "TRUE"}}});
+      seed::Add(main(), seed::Article{.id = 502 + o, .account = acc, .name = "CONSULENZA", .unit = "ORE",
+          .more = {{"PREZZO", 50}, {"COSTO", 30}, {"ALIQUOTA_IVA", 22}, {"ABILITA_MAGAZZINO", "FALSE"}}});
+      seed::Add(main(), seed::Product{.id = 503 + o, .account = acc, .name = "RAMEICO", .unit = "KG",
+          .more = {{"COSTO", QVariant()}}});
+      seed::Add(main(), seed::Fertiliser{.id = 504 + o, .account = acc, .name = "CONCIME", .unit = "QLI", .cost = 20,
+          .more = {{"ALIVA", 4}}});
     }
   }
   docgest::Testa head(const QString& ndi, const QString& tipo, const QString& numero, const QDate& data,

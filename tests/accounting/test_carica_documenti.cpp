@@ -27,6 +27,7 @@
 #include "MainContabilita.h"
 #include "Modules.h"
 #include "RegisterAccounting.h"
+#include "Seed.h"
 #include "Widgets.h"
 
 namespace {
@@ -36,11 +37,10 @@ class CaricaDocumentiTest : public DocumentFixture {
   void SetUp() override {
     DocumentFixture::SetUp();
     FixContaToday(QDate(2024, 3, 15));
-    Exec("INSERT INTO CAUSALI (ID, ACCOUNT, DESCRIZIONE) VALUES (900, 100, 'ACQUISTO')");
-    Exec("INSERT INTO CAUSALI (ID, ACCOUNT, DESCRIZIONE) VALUES (901, 100, 'VENDITA MERCI')");
+    seed::Add(main(), seed::Reason{.id = 900, .account = 100, .name = "ACQUISTO"});
+    seed::Add(main(), seed::Reason{.id = 901, .account = 100, .name = "VENDITA MERCI"});
     Exec("UPDATE ANACLIFOR SET PAGAMENTO = 4, PERC_SCONTO = 10 WHERE ID = 2");
-    Exec("INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, TIPO)"
-         " VALUES (7, 100, 'F1', 'CANTINA VERDI', 'FOR')");
+    seed::Add(main(), seed::Party{.id = 7, .account = 100, .code = "F1", .name = "CANTINA VERDI", .kind = "FOR"});
   }
   void TearDown() override {
     FixContaToday({});
@@ -394,9 +394,9 @@ TEST_F(CaricaDocumentiTest, TheListOpensTheEditorByName) {
 
 TEST_F(CaricaDocumentiTest, ItemsProposeUnitRatePriceAndWarehouse) {
   Exec("UPDATE FITOFARMACI SET ALIVA = NULL, COSTO = NULL WHERE ID = 503");
-  Exec("INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, N_PATENTINO_FITO,"
-       " DATA_PATENTINO_FITO, DATA_SCAD_PAT_FITO) VALUES (601, 100, 1, 'BIANCHI', 'LUCA', 'DIPENDENTE',"
-       " 'PAT-9', '2020-01-01', '2030-01-01')");
+  seed::Add(main(), seed::Operator{.id = 601, .account = 100, .company = 1, .surname = "BIANCHI", .name = "LUCA",
+      .kind = "DIPENDENTE", .more = {{"N_PATENTINO_FITO", "PAT-9"}, {"DATA_PATENTINO_FITO", "2020-01-01"},
+      {"DATA_SCAD_PAT_FITO", "2030-01-01"}}});
   struct Case {
     QString tipo;
     const char* kind;
@@ -445,12 +445,12 @@ TEST_F(CaricaDocumentiTest, ItemsProposeUnitRatePriceAndWarehouse) {
 }
 
 TEST_F(CaricaDocumentiTest, EquipmentTellsRepeatedArticlesApartAndLinesCopyBack) {
-  Exec("INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, TARGA, TIPO_POSSESSO)"
-       " VALUES (701, 100, 1, 'T1', 'FIAT 80', 'TRATTORE', 'AB123', 'PROPRIETA')");
-  Exec("INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, TIPO_POSSESSO,"
-       " DATA_VENDITA) VALUES (702, 100, 1, 'T2', 'VENDUTO', 'TRATTORE', 'PROPRIETA', '2020-01-01')");
-  Exec("INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, TIPO_POSSESSO,"
-       " DATA_VENDITA) VALUES (703, 100, 1, 'T3', 'DA VENDERE', 'ATOMIZZATORE', 'PROPRIETA', '2030-01-01')");
+  seed::Add(main(), seed::Equipment{.id = 701, .account = 100, .company = 1, .code = "T1", .name = "FIAT 80",
+      .kind = "TRATTORE", .more = {{"TARGA", "AB123"}, {"TIPO_POSSESSO", "PROPRIETA"}}});
+  seed::Add(main(), seed::Equipment{.id = 702, .account = 100, .company = 1, .code = "T2", .name = "VENDUTO",
+      .kind = "TRATTORE", .more = {{"TIPO_POSSESSO", "PROPRIETA"}, {"DATA_VENDITA", "2020-01-01"}}});
+  seed::Add(main(), seed::Equipment{.id = 703, .account = 100, .company = 1, .code = "T3", .name = "DA VENDERE",
+      .kind = "ATOMIZZATORE", .more = {{"TIPO_POSSESSO", "PROPRIETA"}, {"DATA_VENDITA", "2030-01-01"}}});
   auto w = Open("INSERIMENTO");
   const QString ndi = C<QLineEdit>(w.get(), "eNDocInterno")->text();
   head(w.get(), "FATTURA");
@@ -558,7 +558,7 @@ TEST_F(CaricaDocumentiTest, ProductCardsOpenByNameAndRefreshTheList) {
                     .arg(d->property("FitoNReg").toInt())
                     .arg(d->property("ColturaComuneID").toInt())
                     .arg(d->property("colturaID").toInt());
-      Exec("INSERT INTO FITOFARMACI (ID, ACCOUNT, DESCRIZIONE) VALUES (?, 100, 'NUOVO FITO')", {510 + opened.size()});
+      seed::Add(main(), seed::Product{.id = 510 + int(opened.size()), .account = 100, .name = "NUOVO FITO"});
       d->reject();
     });
     return d;
@@ -715,8 +715,8 @@ TEST_F(CaricaDocumentiTest, TheDocumentsListOpensTheEditorForInsertAndEdit) {
 }
 
 TEST_F(CaricaDocumentiTest, ProductAndFertiliserLinesAreColouredAndCopiedBack) {
-  Exec("INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, N_PATENTINO_FITO,"
-       " DATA_SCAD_PAT_FITO) VALUES (601, 100, 1, 'BIANCHI', 'LUCA', 'DIPENDENTE', 'PAT-9', '2030-01-01')");
+  seed::Add(main(), seed::Operator{.id = 601, .account = 100, .company = 1, .surname = "BIANCHI", .name = "LUCA",
+      .kind = "DIPENDENTE", .more = {{"N_PATENTINO_FITO", "PAT-9"}, {"DATA_SCAD_PAT_FITO", "2030-01-01"}}});
   Exec("UPDATE FITOFARMACI SET COSTO = 15 WHERE ID = 503");
   auto w = Open("INSERIMENTO");
   const QString ndi = C<QLineEdit>(w.get(), "eNDocInterno")->text();

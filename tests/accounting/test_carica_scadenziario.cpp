@@ -78,12 +78,12 @@ TEST_F(CaricaScadenziarioTest, TypesWithoutInstalmentsLoseTheOldOnes) {
   for (const char* tipo : {"DDT", "PROFORMA", "CARICO MAG"}) {
     const QString ndi = QString("77") + tipo;
     addDoc(100, ndi, tipo, 1, {2024, 2, 1}, 300, 4);
-    Exec("INSERT INTO SCADENZIARIO (ACCOUNT, NUMERO_DOC_INTERNO, IMPORTO_RATA) VALUES (100, ?, 5)", {ndi});
+    rates(100, ndi, {{.importoRata = 5}});
     EXPECT_TRUE(CaricaScadenziario(ndi));
     EXPECT_EQ(rate(ndi), 0) << tipo;
   }
   // No document at all: only the deletion.
-  Exec("INSERT INTO SCADENZIARIO (ACCOUNT, NUMERO_DOC_INTERNO, IMPORTO_RATA) VALUES (100, 'ORFANO', 5)");
+  rates(100, "ORFANO", {{.importoRata = 5}});
   EXPECT_TRUE(CaricaScadenziario("ORFANO"));
   EXPECT_EQ(rate("ORFANO"), 0);
 }

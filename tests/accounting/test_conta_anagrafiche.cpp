@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "DBReport.h"
+#include "DocumentRows.h"
 #include "ReportPreview.h"
 #include "AccountingFixture.h"
 #include "ContaAnagRules.h"
@@ -23,6 +24,7 @@
 #include "MainContabilita.h"
 #include "Modules.h"
 #include "RegisterRegistries.h"
+#include "Seed.h"
 #include "Widgets.h"
 
 using plat::DbNavigator;
@@ -120,14 +122,13 @@ class AnagraficheTabsTest : public AccountingFixture {
     AccountingFixture::SetUp();
     FixContaToday(QDate(2024, 3, 15));
     for (int acc : {100, 200})
-      if (Value("SELECT COUNT(*) FROM ACCOUNT WHERE ID = ?", {acc}).toInt() == 0)
-        Exec("INSERT INTO ACCOUNT (ID, CODICE, NOME) VALUES (?, ?, ?)", {acc, QString::number(acc), QString::number(acc)});
+      seed::Add(main(), seed::MainAccount{.id = acc, .code = QString::number(acc), .name = QString::number(acc)});
     for (auto [id, des] : std::initializer_list<std::pair<int, const char*>>{
              {900, "ACQUISTO DA FORNITORE"}, {901, "VENDITA A CLIENTE"}, {902, "ORDINE PRODOTTI"},
              {904, "LAVORAZIONI CONTO TERZI"}})
-      Exec("INSERT INTO CAUSALI (ID, ACCOUNT, DESCRIZIONE) VALUES (?, 100, ?)", {id, des});
-    Exec("INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, COLORE, TIPO_AZIENDA)"
-         " VALUES (5, 100, 'AZ5', 'PODERE BASSO', 'BASSO', 'clWindowText', 'PROPRIA')");
+      seed::Add(main(), seed::Reason{.id = id, .account = 100, .name = des});
+    seed::Add(main(), seed::Company{.id = 5, .account = 100, .code = "AZ5", .name = "PODERE BASSO",
+        .shortName = "BASSO", .kind = "PROPRIA", .colour = "clWindowText"});
   }
   void TearDown() override {
     FixContaToday({});
@@ -137,10 +138,14 @@ class AnagraficheTabsTest : public AccountingFixture {
   void line(int account, const QString& ndi, const QString& tipo, const QDate& data, QVariant articolo, double qta,
             int cliFor, double importo = 0, int azienda = 1) {
     const int o = off(account);
-    Exec("INSERT INTO DOCUMENTI_GEST (ACCOUNT, ANNO, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, DATA_DOC, AZIENDA,"
-         " CLI_FOR, CAUSALE, ARTICOLO, QUANTITA_ART, IMPORTO_E_IMPOSTA_ART, DESCRIZIONE_ART)"
-         " VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, 'riga')",
-         {account, data.year(), tipo, ndi, data, azienda + o, cliFor + o, 3 + o, articolo, qta, importo});
+    testsupport::AsAccount as(account);
+    docrows::DocumentRow r{.anno = data.year(), .tipoDoc = tipo, .numeroDoc = 1, .numeroDocInterno = ndi,
+                           .dataDoc = data, .azienda = azienda + o, .cliFor = cliFor + o, .causale = 3 + o};
+    if (!articolo.isNull()) r.articolo = articolo.toInt();
+    r.quantitaArt = qta;
+    r.importoEImpostaArt = importo;
+    r.descrizioneArt = "riga";
+    docrows::Write(r);
   }
   // tabs: the tabs the user then brings forward, in turn.
   std::unique_ptr<TfrmMainContabilita> Open(std::initializer_list<const char*> tabs) {
@@ -330,10 +335,10 @@ TEST_F(AnagraficheTabsTest, BoughtCountsEveryLineOfTheYearFarmAndArticleAndRemai
 // computed columns and another account's shared customers stay as they are.
 TEST_F(AnagraficheTabsTest, GridsTakeTypedValuesOfTheirOwnColumns) {
   Exec("INSERT INTO BENZINE (ID, ACCOUNT, AZIENDA, ARTICOLO, UM, QTA_ASSEGNATA, ANNO) VALUES (2000, 100, 1, 910, 'LT', 500, 2024)");
-  Exec("INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (2500, 100, 'C2',"
-       " 'ENOTECA', 'ENOTECA', 'FOR')");
-  Exec("INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (500, 200, 'S',"
-       " 'CONDIVISO', 'COND', 'CLI')");
+  seed::Add(main(), seed::Party{.id = 2500, .account = 100, .code = "C2", .name = "ENOTECA", .kind = "FOR",
+      .shortName = "ENOTECA"});
+  seed::Add(main(), seed::Party{.id = 500, .account = 200, .code = "S", .name = "CONDIVISO", .kind = "CLI",
+      .shortName = "COND"});
   auto cell = [](plat::DbGrid* g, int row, const char* field) {
     for (int c = 0; c < g->columnCount(); ++c)
       if (g->queryModel()->fieldOfColumn(c) == field) return g->queryModel()->index(row, c);
@@ -375,7 +380,7 @@ TEST_F(AnagraficheTabsTest, GridsTakeTypedValuesOfTheirOwnColumns) {
 
 TEST_F(AnagraficheTabsTest, ReasonsRefuseDuplicatesEmptyAndReservedOnes) {
   line(100, "601", "FATTURA", {2024, 1, 10}, QVariant(), 1, 2);  // uses reason 3
-  Exec("INSERT INTO CAUSALI (ID, ACCOUNT, DESCRIZIONE) VALUES (1500, 200, 'SOLO DUECENTO')");
+  seed::Add(main(), seed::Reason{.id = 1500, .account = 200, .name = "SOLO DUECENTO"});
   auto w = Open({"tsCausali"});
   auto* ca = w->findChild<ContaCausali*>();
   auto* edit = C<QLineEdit>(w.get(), "eDescCausale");
@@ -454,10 +459,10 @@ TEST_F(AnagraficheTabsTest, ReasonsRefuseDuplicatesEmptyAndReservedOnes) {
 }
 
 TEST_F(AnagraficheTabsTest, CustomersShowTurnoverYearAndBalance) {
-  Exec("INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (2500, 100, 'C2',"
-       " 'L''ENOTECA', 'ENOTECA', 'FOR')");
-  Exec("INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (2501, 100, 'C3',"
-       " 'ZETA SRL', 'ZETA', 'TER')");
+  seed::Add(main(), seed::Party{.id = 2500, .account = 100, .code = "C2", .name = "L'ENOTECA", .kind = "FOR",
+      .shortName = "ENOTECA"});
+  seed::Add(main(), seed::Party{.id = 2501, .account = 100, .code = "C3", .name = "ZETA SRL", .kind = "TER",
+      .shortName = "ZETA"});
   line(100, "701", "FATTURA", {2024, 2, 1}, QVariant(), 1, 2, 1000);
   line(100, "701", "FATTURA", {2024, 2, 1}, QVariant(), 1, 2, 220);
   line(100, "702", "NOTA CREDITO", {2024, 3, 1}, QVariant(), 1, 2, 100);
@@ -465,12 +470,9 @@ TEST_F(AnagraficheTabsTest, CustomersShowTurnoverYearAndBalance) {
   line(100, "704", "DDT", {2024, 3, 1}, QVariant(), 1, 2, 777);
   line(100, "705", "NOTA CREDITO FOR", {2024, 3, 1}, QVariant(), 1, 2500 - 0, 80);
   line(200, "701", "FATTURA", {2024, 2, 1}, QVariant(), 1, 2, 9999);
-  Exec("INSERT INTO SCADENZIARIO (ACCOUNT, NUMERO_DOC_INTERNO, CLI_FOR, IMPORTO_RATA, DATA_PAGAMENTO)"
-       " VALUES (100, '701', 2, 600, NULL)");
-  Exec("INSERT INTO SCADENZIARIO (ACCOUNT, NUMERO_DOC_INTERNO, CLI_FOR, IMPORTO_RATA, DATA_PAGAMENTO)"
-       " VALUES (100, '701', 2, 620, '2024-03-01')");
-  Exec("INSERT INTO SCADENZIARIO (ACCOUNT, NUMERO_DOC_INTERNO, CLI_FOR, IMPORTO_RATA, DATA_PAGAMENTO)"
-       " VALUES (100, '705', 2500, 80, '2024-03-01')");
+  rates(100, "701",
+        {{.cliFor = 2, .importoRata = 600}, {.cliFor = 2, .dataPagamento = {2024, 3, 1}, .importoRata = 620}});
+  rates(100, "705", {{.cliFor = 2500, .dataPagamento = {2024, 3, 1}, .importoRata = 80}});
   auto w = Open({"tsCliFor"});
   auto* tab = w->findChild<ContaCliFor*>();
   auto* grid = C<plat::DbGrid>(w.get(), "DBGCliFor");
@@ -517,8 +519,8 @@ TEST_F(AnagraficheTabsTest, CustomersShowTurnoverYearAndBalance) {
 }
 
 TEST_F(AnagraficheTabsTest, CustomerDeletionGuardsAndOneQuestion) {
-  Exec("INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (2500, 100, 'C2',"
-       " 'BIANCHI SRL', 'BIANCHI', 'FOR')");
+  seed::Add(main(), seed::Party{.id = 2500, .account = 100, .code = "C2", .name = "BIANCHI SRL", .kind = "FOR",
+      .shortName = "BIANCHI"});
   line(100, "701", "FATTURA", {2024, 2, 1}, QVariant(), 1, 2, 1000);
   auto w = Open({"tsCliFor"});
   auto* nav = C<DbNavigator>(w.get(), "dbNavCliFor");
@@ -547,8 +549,8 @@ TEST_F(AnagraficheTabsTest, CustomerDeletionGuardsAndOneQuestion) {
 }
 
 TEST_F(AnagraficheTabsTest, SharedCustomerRowsAreLockedOutsideAccount100) {
-  Exec("INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (500, 200, 'S',"
-       " 'CONDIVISO', 'COND', 'CLI')");
+  seed::Add(main(), seed::Party{.id = 500, .account = 200, .code = "S", .name = "CONDIVISO", .kind = "CLI",
+      .shortName = "COND"});
   AccountUtente = 200;
   auto w = Open({"tsCliFor"});
   plat::DbQuery& q = MDBData->Q("SQLCliFor");

@@ -14,7 +14,9 @@
 #include "ArticoliRules.h"
 #include "ContaArticoli.h"
 #include "DbGrid.h"
+#include "DocumentRows.h"
 #include "ScreenCheck.h"
+#include "Seed.h"
 
 namespace {
 
@@ -72,26 +74,28 @@ class ArticoliTest : public AccountingFixture {
     for (int acc : {100, 200}) {
       const int o = off(acc);
       // Reserved hours line, a stocked article, one without warehouse.
-      Exec("INSERT INTO ARTICOLI (ID, ACCOUNT, CODICE, DESCRIZIONE, UM, ALIQUOTA_IVA) VALUES (?, ?, 'ORE', 'ORE', 'QTA', 22)",
-           {903 + o * 10, acc});
-      Exec("INSERT INTO ARTICOLI (ID, ACCOUNT, CODICE, DESCRIZIONE, UM, COSTO, ALIQUOTA_IVA, CATEGORIA,"
-           " GIACENZA_INIZIALE, ABILITA_MAGAZZINO) VALUES (?, ?, 'CONC', 'CONCIME', 'KG', 2.5, 4, 'CONCIMI', 10, 'TRUE')",
-           {2000 + o, acc});
-      Exec("INSERT INTO ARTICOLI (ID, ACCOUNT, CODICE, DESCRIZIONE, UM, COSTO, ALIQUOTA_IVA, CATEGORIA,"
-           " GIACENZA_INIZIALE) VALUES (?, ?, 'SERV', 'SERVIZIO', 'ORE', 9, 22, 'SERVIZI', 10)",
-           {2001 + o, acc});
+      seed::Add(main(), seed::Article{.id = 903 + o * 10, .account = acc, .code = "ORE", .name = "ORE", .unit = "QTA",
+          .more = {{"ALIQUOTA_IVA", 22}}});
+      seed::Add(main(), seed::Article{.id = 2000 + o, .account = acc, .code = "CONC", .name = "CONCIME", .unit = "KG",
+          .more = {{"COSTO", 2.5}, {"ALIQUOTA_IVA", 4}, {"CATEGORIA", "CONCIMI"}, {"GIACENZA_INIZIALE", 10},
+          {"ABILITA_MAGAZZINO", "TRUE"}}});
+      seed::Add(main(), seed::Article{.id = 2001 + o, .account = acc, .code = "SERV", .name = "SERVIZIO",
+          .unit = "ORE", .more = {{"COSTO", 9}, {"ALIQUOTA_IVA", 22}, {"CATEGORIA", "SERVIZI"},
+          {"GIACENZA_INIZIALE", 10}}});
     }
   }
   void Line(int account, int art, const QString& tipo, const QString& azione, double qta) {
-    Exec("INSERT INTO DOCUMENTI_GEST (ACCOUNT, TIPO_DOC, NUMERO_DOC_INTERNO, ARTICOLO, AZIONE, QUANTITA_ART)"
-         " VALUES (?, ?, 'X', ?, ?, ?)",
-         {account, tipo, art, azione, qta});
+    testsupport::AsAccount as(account);
+    docrows::DocumentRow r{.tipoDoc = tipo, .numeroDocInterno = "X", .azione = azione};
+    r.articolo = art;
+    r.quantitaArt = qta;
+    docrows::Write(r);
   }
   void Prelievo(int account, int art, double qta, const QVariant& ndi = {}, const QVariant& eliminato = {}) {
-    Exec("INSERT INTO EVENTO (ACCOUNT, TIPO_LAVORAZIONE, ARTICOLO, QUANTITA, NUMERO_DOC_INTERNO, DATA_ELIMINAZIONE)"
-         " VALUES (?, 122, ?, ?, ?, ?)",
-         {account, art, qta, ndi.isNull() ? QVariant(QMetaType::fromType<QString>()) : ndi,
-          eliminato.isNull() ? QVariant(QMetaType::fromType<QDateTime>()) : eliminato});
+    seed::Add(main(), seed::Event{.account = account, .work = 122, .quantity = qta,
+        .deleted = eliminato.isNull() ? QVariant(QMetaType::fromType<QDateTime>()) : eliminato,
+        .more = {{"ARTICOLO", art},
+        {"NUMERO_DOC_INTERNO", ndi.isNull() ? QVariant(QMetaType::fromType<QString>()) : ndi}}});
   }
   // Stock and value of one article as the list gives them.
   std::pair<double, double> Stock(int id, const conta::ArtFilter& f = {}) {

@@ -26,6 +26,7 @@
 #include "Installation.h"
 #include "Mail_Form.h"
 #include "MainContabilita.h"
+#include "Seed.h"
 #include "SmtpSink.h"
 #include "Storage.h"
 #include "TerRules.h"
@@ -99,22 +100,19 @@ class LavorazioniTest : public AccountingFixture {
     Exec("DELETE FROM ARTICOLI");
     for (int acc : {100, 200}) {
       const int o = off(acc);
-      Exec("INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'AZ7', 'VALLE',"
-           " 'VALLE', 'PROPRIA')",
-           {7 + o, acc});
-      Exec("INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, 'VIGNA GRANDE', 'VIGNA')", {30 + o, acc});
-      Exec("INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P1', 'P1', ?, ?)",
-           {31 + o, acc, 1 + o, 30 + o});
-      Exec("INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, ALIVA, PREZZO_ORA)"
-           " VALUES (?, ?, 'POT', 'POTATURA', 'MANUALE', 'NO', 22, 25)",
-           {40 + o, acc});
+      seed::Add(main(), seed::Company{.id = 7 + o, .account = acc, .code = "AZ7", .name = "VALLE",
+          .shortName = "VALLE", .kind = "PROPRIA"});
+      seed::Add(main(), seed::Place{.id = 30 + o, .account = acc, .name = "VIGNA GRANDE", .shortName = "VIGNA"});
+      seed::Add(main(), seed::Estate{.id = 31 + o, .account = acc, .code = "P1", .name = "P1", .company = 1 + o,
+          .place = 30 + o});
+      seed::Add(main(), seed::WorkType{.id = 40 + o, .account = acc, .code = "POT", .name = "POTATURA",
+          .kind = "MANUALE", .tractor = "NO", .pricePerHour = 25, .more = {{"ALIVA", 22}}});
       // The absence kinds are the reserved types 950 to 952.
       if (acc == 100)
-        Exec("INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, ALIVA, PREZZO_ORA)"
-             " VALUES (950, 100, 'FER', 'FERIE', 'GENERICA', 'NO', 22, 25)");
-      Exec("INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, PREZZO_ORA)"
-           " VALUES (?, ?, ?, 'BIANCHI', 'LUCA', 'DIPENDENTE', 30)",
-           {50 + o, acc, 7 + o});
+        seed::Add(main(), seed::WorkType{.id = 950, .account = 100, .code = "FER", .name = "FERIE",
+            .kind = "GENERICA", .tractor = "NO", .pricePerHour = 25, .more = {{"ALIVA", 22}}});
+      seed::Add(main(), seed::Operator{.id = 50 + o, .account = acc, .company = 7 + o, .surname = "BIANCHI",
+          .name = "LUCA", .kind = "DIPENDENTE", .more = {{"PREZZO_ORA", 30}}});
       auto ore = [&](int id, int tipo, const char* tempo, const QDate& d, QVariant op = {}, QVariant ndoc = {}) {
         Exec("INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, ORE_GIORNO_TOT, AZIENDA_CHE_ESEGUE, AZIENDA,"
              " TIPOLAVO, LUOGHI_IDS, NDOC_INT_TER) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -129,13 +127,11 @@ class LavorazioniTest : public AccountingFixture {
       Exec("INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, AZIENDA_ID, AZIENDA_CHE_ESEGUE, LUOGHI_IDS, FITO_FERTI,"
            " PREZZO_TOTALE, ALIVA) VALUES (?, ?, '2024-01-15', ?, ?, ?, 'FITO', 40, 22)",
            {70 + o, acc, 1 + o, 7 + o, QString("%1").arg(30 + o, 4, 10, QChar('0'))});
-      Exec("INSERT INTO UTENTE (ID, ACCOUNT, NOME_BREVE, AZIENDA) VALUES (?, ?, 'APP', ?)", {80 + o, acc, 7 + o});
-      Exec("INSERT INTO ARTICOLI (ID, ACCOUNT, CODICE, DESCRIZIONE, UM, PREZZO, ALIQUOTA_IVA, ABILITA_MAGAZZINO)"
-           " VALUES (?, ?, 'CONC', 'CONCIME', 'KG', 5, 22, 'TRUE')",
-           {2000 + o, acc});
-      Exec("INSERT INTO EVENTO (ID, ACCOUNT, TIPO_LAVORAZIONE, ARTICOLO, QUANTITA, DATA_EVENTO, LUOGO, UTENTE)"
-           " VALUES (?, ?, 122, ?, 4, '2024-01-31 23:59:00', ?, ?)",
-           {90 + o, acc, 2000 + o, 30 + o, 80 + o});
+      seed::Add(main(), seed::User{.id = 80 + o, .account = acc, .company = 7 + o, .more = {{"NOME_BREVE", "APP"}}});
+      seed::Add(main(), seed::Article{.id = 2000 + o, .account = acc, .code = "CONC", .name = "CONCIME", .unit = "KG",
+          .more = {{"PREZZO", 5}, {"ALIQUOTA_IVA", 22}, {"ABILITA_MAGAZZINO", "TRUE"}}});
+      seed::Add(main(), seed::Event{.id = 90 + o, .account = acc, .user = 80 + o, .place = 30 + o,
+          .at = "2024-01-31 23:59:00", .work = 122, .quantity = 4, .more = {{"ARTICOLO", 2000 + o}}});
     }
   }
   void TearDown() override {
@@ -202,7 +198,7 @@ TEST_F(LavorazioniTest, SummaryPricesHoursProductsAndWithdrawals) {
   f.stato = conta::TerStato::Fatturati;
   EXPECT_EQ(Rows(f, {"QTA"}), QStringList{"1:00"});
   // A place with a second estate of the same farm still counts its withdrawal once.
-  Exec("INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (32, 100, 'P2', 'P2', 1, 30)");
+  seed::Add(main(), seed::Estate{.id = 32, .account = 100, .code = "P2", .name = "P2", .company = 1, .place = 30});
   f = Gennaio();
   f.prodotti = false;
   EXPECT_EQ(Rows(f, {"MAN_MEC", "QTA_ARTICOLO", "IMPORTO"}), (QStringList{"ART|4|20", "MAN|0|212.5"}));

@@ -16,10 +16,12 @@
 #include "ContaMagazzino.h"
 #include "DBReport.h"
 #include "DbGrid.h"
+#include "DocumentRows.h"
 #include "MagArtData.h"
 #include "MagArtRules.h"
 #include "MainContabilita.h"
 #include "Report.h"
+#include "Seed.h"
 #include "Widgets.h"
 
 namespace {
@@ -58,19 +60,16 @@ class MagazzinoArtTest : public AccountingFixture {
     Exec("DELETE FROM ARTICOLI");
     for (int acc : {100, 200}) {
       const int o = off(acc);
-      Exec("INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'AZ2', 'VALLE',"
-           " 'VALLE', 'PROPRIA')",
-           {7 + o, acc});
-      Exec("INSERT INTO UTENTE (ID, ACCOUNT, NOME_BREVE, AZIENDA) VALUES (?, ?, 'APP1', ?)", {20 + o, acc, 1 + o});
-      Exec("INSERT INTO UTENTE (ID, ACCOUNT, NOME_BREVE, AZIENDA) VALUES (?, ?, 'APP2', ?)", {21 + o, acc, 7 + o});
-      Exec("INSERT INTO ARTICOLI (ID, ACCOUNT, CODICE, DESCRIZIONE, UM, COSTO, GIACENZA_INIZIALE, ABILITA_MAGAZZINO)"
-           " VALUES (?, ?, 'CONC', 'CONCIME', 'KG', 2, 10, 'TRUE')",
-           {2000 + o, acc});
-      Exec("INSERT INTO ARTICOLI (ID, ACCOUNT, CODICE, DESCRIZIONE, UM, COSTO, GIACENZA_INIZIALE, ABILITA_MAGAZZINO)"
-           " VALUES (?, ?, 'GASO', 'GASOLIO', 'LT', 1, 100, 'TRUE')",
-           {2002 + o, acc});
-      Exec("INSERT INTO ARTICOLI (ID, ACCOUNT, CODICE, DESCRIZIONE, UM) VALUES (?, ?, 'SERV', 'SERVIZIO', 'ORE')",
-           {2001 + o, acc});
+      seed::Add(main(), seed::Company{.id = 7 + o, .account = acc, .code = "AZ2", .name = "VALLE",
+          .shortName = "VALLE", .kind = "PROPRIA"});
+      seed::Add(main(), seed::User{.id = 20 + o, .account = acc, .company = 1 + o, .more = {{"NOME_BREVE", "APP1"}}});
+      seed::Add(main(), seed::User{.id = 21 + o, .account = acc, .company = 7 + o, .more = {{"NOME_BREVE", "APP2"}}});
+      seed::Add(main(), seed::Article{.id = 2000 + o, .account = acc, .code = "CONC", .name = "CONCIME", .unit = "KG",
+          .more = {{"COSTO", 2}, {"GIACENZA_INIZIALE", 10}, {"ABILITA_MAGAZZINO", "TRUE"}}});
+      seed::Add(main(), seed::Article{.id = 2002 + o, .account = acc, .code = "GASO", .name = "GASOLIO", .unit = "LT",
+          .more = {{"COSTO", 1}, {"GIACENZA_INIZIALE", 100}, {"ABILITA_MAGAZZINO", "TRUE"}}});
+      seed::Add(main(), seed::Article{.id = 2001 + o, .account = acc, .code = "SERV", .name = "SERVIZIO",
+          .unit = "ORE"});
     }
   }
   void TearDown() override {
@@ -80,15 +79,18 @@ class MagazzinoArtTest : public AccountingFixture {
   void Line(int acc, int art, const QString& tipo, const QString& azione, double qta, const QDate& d,
             int azienda = 1, int cliFor = 2, const QString& ndi = "N1") {
     const int o = off(acc);
-    Exec("INSERT INTO DOCUMENTI_GEST (ACCOUNT, ANNO, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, DATA_DOC, AZIENDA,"
-         " CLI_FOR, ARTICOLO, AZIONE, QUANTITA_ART, UM) VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, 'KG')",
-         {acc, d.year(), tipo, ndi, d, azienda + o, cliFor + o, art + o, azione, qta});
+    testsupport::AsAccount as(acc);
+    docrows::DocumentRow r{.anno = d.year(), .tipoDoc = tipo, .numeroDoc = 1, .numeroDocInterno = ndi, .dataDoc = d,
+                           .azienda = azienda + o, .cliFor = cliFor + o, .azione = azione};
+    r.articolo = art + o;
+    r.um = "KG";
+    r.quantitaArt = qta;
+    docrows::Write(r);
   }
   void Prelievo(int acc, int art, double qta, const QDateTime& t, int utente = 20) {
     const int o = off(acc);
-    Exec("INSERT INTO EVENTO (ACCOUNT, TIPO_LAVORAZIONE, ARTICOLO, QUANTITA, DATA_EVENTO, UTENTE)"
-         " VALUES (?, 122, ?, ?, ?, ?)",
-         {acc, art + o, qta, t, utente + o});
+    seed::Add(main(), seed::Event{.account = acc, .user = utente + o, .at = t, .work = 122, .quantity = qta,
+        .more = {{"ARTICOLO", art + o}}});
   }
   void Movimenti() {
     for (int acc : {100, 200}) {
@@ -157,12 +159,12 @@ TEST_F(MagazzinoArtTest, ListsMovingLinesAndOpenWithdrawalsOfTheMonth) {
 }
 
 TEST_F(MagazzinoArtTest, AWithdrawalOnAPlaceOfTwoEstatesIsListedOnceAndNotPrinted) {
-  Exec("INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (30, 100, 'VIGNA GRANDE', 'VIGNA')");
+  seed::Add(main(), seed::Place{.id = 30, .account = 100, .name = "VIGNA GRANDE", .shortName = "VIGNA"});
   for (int id : {31, 32})
-    Exec("INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, 100, 'P', 'P', ?, 30)",
-         {id, id == 31 ? 1 : 7});
-  Exec("INSERT INTO EVENTO (ACCOUNT, TIPO_LAVORAZIONE, ARTICOLO, QUANTITA, DATA_EVENTO, UTENTE, LUOGO)"
-       " VALUES (100, 122, 2000, 2, '2024-02-20 10:00:00', 20, 30)");
+    seed::Add(main(), seed::Estate{.id = id, .account = 100, .code = "P", .name = "P", .company = id == 31 ? 1 : 7,
+        .place = 30});
+  seed::Add(main(), seed::Event{.account = 100, .user = 20, .place = 30, .at = "2024-02-20 10:00:00", .work = 122,
+      .quantity = 2, .more = {{"ARTICOLO", 2000}}});
   ContaMagazzino w(nullptr);
   w.show();
   w.apertura("", "");

@@ -27,6 +27,7 @@
 #include "ChartLook.h"
 #include "ContaMutui.h"
 #include "ContaPianoFinanziario.h"
+#include "Seed.h"
 #include "StatsPageCheck.h"
 #include "DbGrid.h"
 #include "MainContabilita.h"
@@ -57,16 +58,13 @@ class MutuiTest : public AccountingFixture {
     FixContaToday(QDate(2024, 3, 15));
     for (int acc : {100, 200}) {
       const int o = off(acc);
-      if (Value("SELECT COUNT(*) FROM ACCOUNT WHERE ID = ?", {acc}).toInt() == 0)
-        Exec("INSERT INTO ACCOUNT (ID) VALUES (?)", {acc});
-      Exec(
-          "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (?, ?, 'B1', ?, ?, "
-          "'FOR')",
-          {7 + o, acc, acc == 100 ? "BANCA DEL COLLE" : "BANCA 200", acc == 100 ? "BANCA" : "BANCA2"});
-      Exec(
-          "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'AZ2', ?, ?,"
-          " 'PROPRIA')",
-          {8 + o, acc, acc == 100 ? "TENUTA PIANO" : "PIANO 200", acc == 100 ? "PIANO" : "PIANO2"});
+      seed::Add(main(), seed::MainAccount{.id = acc});
+      seed::Add(main(), seed::Party{.id = 7 + o, .account = acc, .code = "B1",
+          .name = acc == 100 ? "BANCA DEL COLLE" : "BANCA 200", .kind = "FOR",
+          .shortName = acc == 100 ? "BANCA" : "BANCA2"});
+      seed::Add(main(), seed::Company{.id = 8 + o, .account = acc, .code = "AZ2",
+          .name = acc == 100 ? "TENUTA PIANO" : "PIANO 200", .shortName = acc == 100 ? "PIANO" : "PIANO2",
+          .kind = "PROPRIA"});
     }
   }
   void TearDown() override {
@@ -448,16 +446,15 @@ TEST_F(MutuiTest, FailedWriteLeavesTheOldRows) {
 }
 
 TEST_F(MutuiTest, RentsFromTheRentedPlots) {
-  Exec("INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (20, 100, 'P1', 'Poggio', 1, 1)");
-  Exec("INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (21, 100, 'P2', 'Valle', 8, 1)");
-  Exec("INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (1020, 200, 'P1', 'Altro', 1001, 1)");
+  seed::Add(main(), seed::Estate{.id = 20, .account = 100, .code = "P1", .name = "Poggio", .company = 1, .place = 1});
+  seed::Add(main(), seed::Estate{.id = 21, .account = 100, .code = "P2", .name = "Valle", .company = 8, .place = 1});
+  seed::Add(main(), seed::Estate{.id = 1020, .account = 200, .code = "P1", .name = "Altro", .company = 1001,
+      .place = 1});
   auto plot = [&](int id, int acc, int az, int pod, double imp, QVariant forn, const QString& per, QDate from,
                   QDate to) {
-    Exec(
-        "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, TIPO_POSSESSO, IMPORTO_A_PAGARE,"
-        " FORNITORE, DATA_PRIMO_PAG, PERIODICITA_PAGAMENTO, DATA_SCAD_CONTR_MUTUO)"
-        " VALUES (?, ?, 'A', 'App', ?, ?, 'AFFITTO', ?, ?, ?, ?, ?)",
-        {id, acc, az, pod, imp, forn, from, per, to});
+    seed::Add(main(), seed::Plot{.id = id, .account = acc, .code = "A", .name = "App", .company = az, .estate = pod,
+        .more = {{"TIPO_POSSESSO", "AFFITTO"}, {"IMPORTO_A_PAGARE", imp}, {"FORNITORE", forn},
+        {"DATA_PRIMO_PAG", from}, {"PERIODICITA_PAGAMENTO", per}, {"DATA_SCAD_CONTR_MUTUO", to}}});
   };
   plot(30, 100, 1, 20, 700, 7, "ANNUALE", {2023, 3, 1}, {2025, 3, 1});
   plot(31, 100, 1, 20, 500, 7, "ANNUALE", {2023, 3, 1}, {2025, 3, 1});
@@ -668,9 +665,9 @@ TEST_F(MutuiTest, AfterEseguiThePanelShowsTheScheduleOfTheListedInstalments) {
 TEST_F(MutuiTest, PlanCountsTheDocumentsOpenInstalmentsOfItsAccount) {
   auto scad = [&](int acc, const char* ndi, int cliFor, const char* due, const char* kind, double amount,
                   QVariant paid) {
-    Exec("INSERT INTO SCADENZIARIO (ACCOUNT, NUMERO_DOC_INTERNO, AZIENDA, CLI_FOR, DATA_SCADENZA, TIPO_SCADENZA,"
-         " IMPORTO_RATA, NUMERO_DOC, DATA_DOC, DATA_PAGAMENTO) VALUES (?, ?, ?, ?, ?, ?, ?, 12, '2024-02-01', ?)",
-         {acc, ndi, 1 + off(acc), cliFor, QDate::fromString(due, Qt::ISODate), kind, amount, paid});
+    rates(acc, ndi,
+          {{.azienda = 1 + off(acc), .tipoScadenza = kind, .numeroDoc = 12, .dataDoc = {2024, 2, 1}, .cliFor = cliFor,
+            .dataScadenza = QDate::fromString(due, Qt::ISODate), .dataPagamento = paid.toDate(), .importoRata = amount}});
   };
   scad(100, "7001", 2, "2024-05-15", "CREDITO", 700, QVariant());
   scad(100, "7002", 2, "2024-05-20", "CREDITO", 50, QDate(2024, 5, 20));  // paid

@@ -21,6 +21,7 @@
 #include "MainContabilita.h"
 #include "Options.h"
 #include "PrintDocGest.h"
+#include "Seed.h"
 #include "TotaliDocumento.h"
 
 namespace {
@@ -42,22 +43,23 @@ class FatturaEditorTest : public DocumentFixture {
   void SetUp() override {
     DocumentFixture::SetUp();
     FixContaToday(QDate(2024, 3, 15));
-    Exec("INSERT INTO CAUSALI (ID, ACCOUNT, DESCRIZIONE) VALUES (901, 100, 'VENDITA MERCI')");
+    seed::Add(main(), seed::Reason{.id = 901, .account = 100, .name = "VENDITA MERCI"});
     Exec("UPDATE AZIENDA SET NOME = 'Azienda Agricola Colle', PARTITA_IVA = '01234567890',"
          " CODICE_FISCALE = '01234567890', REGIME_FISCALE = 'RF01', INDIRIZZO = 'Via delle Vigne 3', CAP = '37029',"
          " LOCALITA = 'San Pietro in Cariano', PROVINCIA = 'VR' WHERE ID = 1");
     Exec("UPDATE ANACLIFOR SET PARTITA_IVA = '09876543210', INDIRIZZO = 'Piazza Grande 1', CAP = '40121',"
          " LOCALITA = 'Bologna', PROVINCIA = 'bo', CODICE_SDI = 'ABC1234', PAGAMENTO = 4 WHERE ID = 2");
     // A public office: a six-character code.
-    Exec("INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO, CODICE_FISCALE, INDIRIZZO,"
-         " CAP, LOCALITA, PROVINCIA, CODICE_SDI, PAGAMENTO) VALUES (8, 100, 'C8', 'Comune di Negrar', 'NEGRAR', 'CLI',"
-         " '00267560233', 'Piazza Vittorio Emanuele II 37', '37024', 'Negrar', 'VR', 'UFABCD', 5)");
+    seed::Add(main(), seed::Party{.id = 8, .account = 100, .code = "C8", .name = "Comune di Negrar", .kind = "CLI",
+        .shortName = "NEGRAR", .more = {{"CODICE_FISCALE", "00267560233"},
+        {"INDIRIZZO", "Piazza Vittorio Emanuele II 37"}, {"CAP", "37024"}, {"LOCALITA", "Negrar"},
+        {"PROVINCIA", "VR"}, {"CODICE_SDI", "UFABCD"}, {"PAGAMENTO", 5}}});
     // Eighty characters, accented, with a typographic apostrophe; no code, a certified mailbox.
-    Exec("INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO, CODICE_FISCALE, INDIRIZZO,"
-         " CAP, LOCALITA, PROVINCIA, PEC, PAGAMENTO) VALUES (9, 100, 'C9', ?, 'PERA', 'CLI', 'PRSNDR80A01L781X', ?,"
-         " '37100', 'Verona', 'VR', 'pera@pec.it', 6)",
-         {QString::fromUtf8("Società Agricola Pèra & Figli di Niccolò Dell’Acqua e Cà Bianca Sàs Vitivinicola"),
-          QString::fromUtf8("Località Cà Bianca, Strada dei Castagni 12")});
+    seed::Add(main(), seed::Party{.id = 9, .account = 100, .code = "C9",
+        .name = QString::fromUtf8("Società Agricola Pèra & Figli di Niccolò Dell’Acqua e Cà Bianca Sàs Vitivinicola"),
+        .kind = "CLI", .shortName = "PERA", .more = {{"CODICE_FISCALE", "PRSNDR80A01L781X"},
+        {"INDIRIZZO", QString::fromUtf8("Località Cà Bianca, Strada dei Castagni 12")}, {"CAP", "37100"},
+        {"LOCALITA", "Verona"}, {"PROVINCIA", "VR"}, {"PEC", "pera@pec.it"}, {"PAGAMENTO", 6}}});
   }
   void TearDown() override {
     FixContaToday({});

@@ -14,6 +14,7 @@
 #include "Installation.h"
 #include "MainContabilita.h"
 #include "Options.h"
+#include "Seed.h"
 #include "SmtpSink.h"
 #include "WebFixture.h"
 
@@ -31,19 +32,15 @@ class FeTest : public testsupport::WebTest {
     WebTest::SetUp();
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 1000;
-      Exec(main(),
-           "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, PARTITA_IVA, CODICE_FISCALE, REGIME_FISCALE,"
-           " INDIRIZZO, CAP, LOCALITA, PROVINCIA, REA_PROVINCIA, REA_NUMERO, CAPITALE_SOCIALE, UNIPERSONALE,"
-           " TIPO_AZIENDA) VALUES (?, ?, 'A1', 'Cantina Colle S.R.L.', 'COLLE', '01234567890', '01234567890', 'RF01',"
-           " 'Via delle Vigne 3', '37029', 'San Pietro in Cariano', 'vr', 'VR', '123456', '10000', 'TRUE', 'PROPRIA')",
-           {1 + o, acc});
-      Exec(main(),
-           "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO, PARTITA_IVA, INDIRIZZO,"
-           " CAP, LOCALITA, PROVINCIA, CODICE_SDI) VALUES (?, ?, 'C1', 'Enoteca Rossi', 'ROSSI', 'CLI',"
-           " '09876543210', 'Piazza Grande 1', '40121', 'Bologna', 'bo', 'ABC1234')",
-           {2 + o, acc});
-      Exec(main(), "INSERT INTO PAGAMENTI (ID, ACCOUNT, DESCRIZIONE, NRATE) VALUES (?, ?, 'BB 30/60 GG DF', 2)",
-           {3 + o, acc});
+      seed::Add(main(), seed::Company{.id = 1 + o, .account = acc, .code = "A1", .name = "Cantina Colle S.R.L.",
+          .shortName = "COLLE", .kind = "PROPRIA", .vat = "01234567890", .taxCode = "01234567890",
+          .more = {{"REGIME_FISCALE", "RF01"}, {"INDIRIZZO", "Via delle Vigne 3"}, {"CAP", "37029"},
+          {"LOCALITA", "San Pietro in Cariano"}, {"PROVINCIA", "vr"}, {"REA_PROVINCIA", "VR"},
+          {"REA_NUMERO", "123456"}, {"CAPITALE_SOCIALE", "10000"}, {"UNIPERSONALE", "TRUE"}}});
+      seed::Add(main(), seed::Party{.id = 2 + o, .account = acc, .code = "C1", .name = "Enoteca Rossi", .kind = "CLI",
+          .shortName = "ROSSI", .more = {{"PARTITA_IVA", "09876543210"}, {"INDIRIZZO", "Piazza Grande 1"},
+          {"CAP", "40121"}, {"LOCALITA", "Bologna"}, {"PROVINCIA", "bo"}, {"CODICE_SDI", "ABC1234"}}});
+      seed::Add(main(), seed::Payment{.id = 3 + o, .account = acc, .name = "BB 30/60 GG DF", .instalments = 2});
       const struct {
         const char* code;
         const char* descr;

@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "DocumentRows.h"
 #include "ReportPreview.h"
 #include "AccountingFixture.h"
 #include "ContaArticoli.h"
@@ -31,6 +32,7 @@
 #include "Mail_Form.h"
 #include "PaintCheck.h"
 #include "ScreenCheck.h"
+#include "Seed.h"
 #include "Styles.h"
 #include "MainContabilita.h"
 #include "Modules.h"
@@ -67,8 +69,8 @@ class ContabilitaTest : public AccountingFixture {
     for (int acc : {100, 200}) {
       Exec("INSERT INTO ORE_OPERATORI (ACCOUNT, NDOC_INT_TER) VALUES (?, 1001)", {acc});
       Exec("INSERT INTO TRATTAMENTI (ACCOUNT, NDOC_INT_TER) VALUES (?, 1001)", {acc});
-      Exec("INSERT INTO EVENTO (ACCOUNT, NUMERO_DOC_INTERNO, TP_IMPORTATO) VALUES (?, '1001', '05.03.2024 10:00')",
-           {acc});
+      seed::Add(main(), seed::Event{.account = acc, .more = {{"NUMERO_DOC_INTERNO", "1001"},
+          {"TP_IMPORTATO", "05.03.2024 10:00"}}});
     }
   }
   void TearDown() override {
@@ -197,7 +199,7 @@ bool GridShows(plat::DbGrid* g, const QString& text) {
 // The window opens on the loans and reads no other tab's lists: each list is
 // read when its tab first comes forward, and its grid shows the rows then.
 TEST_F(ContabilitaTest, EachTabReadsItsListWhenFirstBroughtForward) {
-  Exec("INSERT INTO ARTICOLI (ID, ACCOUNT, CODICE, DESCRIZIONE, UM) VALUES (9901, 100, 'CONC', 'CONCIME', 'KG')");
+  seed::Add(main(), seed::Article{.id = 9901, .account = 100, .code = "CONC", .name = "CONCIME", .unit = "KG"});
   OpenedByItsOpener([&](TfrmMainContabilita* w) {
     struct Tab {
       const char *tab, *grid;
@@ -257,13 +259,15 @@ TEST_F(ContabilitaTest, OpenedAgainTheInstalmentsTabShowsTodaysRows) {
 TEST_F(ContabilitaTest, StockMovementsAndWorkForOthersAreReadWhenTheirTabIsClicked) {
   for (int acc : {100, 200}) {
     const int o = off(acc);
-    Exec("INSERT INTO ARTICOLI (ID, ACCOUNT, CODICE, DESCRIZIONE, UM, ABILITA_MAGAZZINO) VALUES (?, ?, 'CONC', ?, 'KG',"
-         " 'TRUE')",
-         {2000 + o, acc, acc == 100 ? "CONCIME" : "CONCIME 200"});
-    Exec("INSERT INTO DOCUMENTI_GEST (ACCOUNT, ANNO, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, DATA_DOC, AZIENDA,"
-         " CLI_FOR, ARTICOLO, AZIONE, QUANTITA_ART, UM) VALUES (?, 2024, 'FATTURA FOR', 1, 'M1', '2024-03-04', ?, ?, ?,"
-         " '+ CARICO', 5, 'KG')",
-         {acc, 1 + o, 2 + o, 2000 + o});
+    seed::Add(main(), seed::Article{.id = 2000 + o, .account = acc, .code = "CONC",
+        .name = acc == 100 ? "CONCIME" : "CONCIME 200", .unit = "KG", .more = {{"ABILITA_MAGAZZINO", "TRUE"}}});
+    testsupport::AsAccount as(acc);
+    docrows::DocumentRow r{.anno = 2024, .tipoDoc = "FATTURA FOR", .numeroDoc = 1, .numeroDocInterno = "M1",
+                           .dataDoc = {2024, 3, 4}, .azienda = 1 + o, .cliFor = 2 + o, .azione = "+ CARICO"};
+    r.articolo = 2000 + o;
+    r.um = "KG";
+    r.quantitaArt = 5;
+    docrows::Write(r);
   }
   auto w = Open();
   auto* pc = C<QTabWidget>(w.get(), "PageControl1");
@@ -389,8 +393,8 @@ TEST_F(ContabilitaTest, DeletionAsksThenTakesRowsInstalmentsAndMarksTogether) {
 
   ASSERT_TRUE(w->SQLDoc.Locate("NUMERO_DOC_INTERNO", "1001"));
   // The articles list is read again after a document change (stock moves).
-  Exec("INSERT INTO ARTICOLI (ID, ACCOUNT, CODICE, DESCRIZIONE, UM, ALIQUOTA_IVA) VALUES (9901, 100, 'NUOVO',"
-       " 'ARTICOLO NUOVO', 'QTA', 22)");
+  seed::Add(main(), seed::Article{.id = 9901, .account = 100, .code = "NUOVO", .name = "ARTICOLO NUOVO",
+      .unit = "QTA", .more = {{"ALIQUOTA_IVA", 22}}});
   auto* articoli = w->findChild<ContaArticoli*>();
   ASSERT_NE(articoli, nullptr);
   EXPECT_FALSE(articoli->SQLArticoli.Locate("ID", 9901));
@@ -744,8 +748,8 @@ TEST_F(PagamentiTest, DescriptionsAreBuiltAndStored) {
 }
 
 TEST_F(PagamentiTest, MissingItemsDuplicatesAndTheOtherAccount) {
-  Exec("INSERT INTO PAGAMENTI (ACCOUNT, DESCRIZIONE, NRATE) VALUES (100, 'AB 60 FM  ', 1)");
-  Exec("INSERT INTO PAGAMENTI (ACCOUNT, DESCRIZIONE, NRATE) VALUES (200, 'RB 30 DF', 1)");
+  seed::Add(main(), seed::Payment{.account = 100, .name = "AB 60 FM  ", .instalments = 1});
+  seed::Add(main(), seed::Payment{.account = 200, .name = "RB 30 DF", .instalments = 1});
   auto w = Open();
   C<QPushButton>(w.get(), "Button2")->click();
   edit(w.get(), 0)->setText("100");

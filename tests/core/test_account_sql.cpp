@@ -7,6 +7,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "Seed.h"
 #include "TestSupport.h"
 
 using testsupport::Exec;
@@ -21,13 +22,10 @@ class AccountSqlTest : public testsupport::CoreTest {
     CoreTest::SetUp();
     testsupport::ConnectLocal(other, mainPath);
     for (int acc : {100, 200}) {
-      if (Scalar(main(), "SELECT COUNT(*) FROM ACCOUNT WHERE ID = ?", {acc}).toInt() == 0)
-        Exec(main(), "INSERT INTO ACCOUNT (ID) VALUES (?)", {acc});
+      seed::Add(main(), seed::MainAccount{.id = acc});
       for (int i = 1; i <= 2; ++i)
-        Exec(main(),
-             "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'AZ', ?, 'AZ',"
-             " 'PROPRIA')",
-             {acc + i, acc, QString("AZ%1").arg(acc + i)});
+        seed::Add(main(), seed::Company{.id = acc + i, .account = acc, .code = "AZ",
+            .name = QString("AZ%1").arg(acc + i), .shortName = "AZ", .kind = "PROPRIA"});
     }
   }
   void TearDown() override {

@@ -7,6 +7,7 @@
 #include "Alerts.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "Seed.h"
 #include "StorageQueries.h"
 #include "TestSupport.h"
 
@@ -21,12 +22,13 @@ class Alerts : public testsupport::CoreTest {
     RegisterStorageQueries();
     CoreTest::SetUp();
     for (int acc : {100, 200})
-      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, ?, 'AZIENDA', ?)",
-           {acc == 100 ? 5 : 6, acc, acc == 100 ? "AZ0001" : "AZ0002", acc == 100 ? "CENTO" : "DUECENTO"});
-    Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA) VALUES (1016, 100, 'SCADENZA PATENTINO', "
-                 "'OPERATORI')");
-    Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA) VALUES (1033, 100, 'FATTURA', 'ATTREZZATURE')");
-    Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA) VALUES (1038, 100, 'CONTRATTO', 'APPEZZAMENTO')");
+      seed::Add(main(), seed::Company{.id = acc == 100 ? 5 : 6, .account = acc,
+          .code = acc == 100 ? "AZ0001" : "AZ0002", .name = "AZIENDA",
+          .shortName = acc == 100 ? "CENTO" : "DUECENTO"});
+    seed::Add(main(), seed::AlertType{.id = 1016, .account = 100, .name = "SCADENZA PATENTINO",
+        .table = "OPERATORI"});
+    seed::Add(main(), seed::AlertType{.id = 1033, .account = 100, .name = "FATTURA", .table = "ATTREZZATURE"});
+    seed::Add(main(), seed::AlertType{.id = 1038, .account = 100, .name = "CONTRATTO", .table = "APPEZZAMENTO"});
     // Account 200 has the same record's licence alert.
     Exec(main(),
          "INSERT INTO ALERT (ID, ACCOUNT, AZIENDA, ID_TIPO_ALERT, FROM_TABLE, FROM_ID, DATA_SCADENZA, ATTIVO) "

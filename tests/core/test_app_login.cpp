@@ -3,6 +3,7 @@
 
 #include "AccountsDBVersion.h"
 #include "AppLogin.h"
+#include "Seed.h"
 #include "TestSupport.h"
 
 using testsupport::CopyTemplate;
@@ -103,7 +104,7 @@ TEST_F(AppLoginTest, AClearedTownIsClearedOnAnOperatorsUserOnly) {
 }
 
 TEST_F(AppLoginTest, AStoredIdTheAccountsDatabaseLostGivesOneNewIdForEveryRow) {
-  Exec(main(), "INSERT INTO UTENTE (ID, EMAIL, TIPO_UTENTE) VALUES (900, 'old@example.it', 'AZIENDA')");
+  seed::Add(main(), seed::User{.id = 900, .email = "old@example.it", .kind = "AZIENDA"});
   AppLoginData d = login();
   d.userId = 900;
   const int id = aggiornaUtenteAPP(d);
@@ -117,9 +118,8 @@ TEST_F(AppLoginTest, AStoredIdTheAccountsDatabaseLostGivesOneNewIdForEveryRow) {
 
 TEST_F(AppLoginTest, AStoredIdOfAnotherAccountsUserIsNeverOverwritten) {
   // A stale or foreign id: account 200's user keeps its name, password and permission.
-  Exec(acc(), "INSERT INTO UTENTE (ID, EMAIL, PASSWD, TIPO_UTENTE) VALUES (700, 'altro@example.it', 'pw-di-200',"
-              " 'OPERATORE')");
-  Exec(acc(), "INSERT INTO PERMESSO (ACCOUNT, UTENTE, ATTIVO) VALUES (200, 700, 1)");
+  seed::Add(acc(), seed::User{.id = 700, .email = "altro@example.it", .kind = "OPERATORE", .password = "pw-di-200"});
+  seed::Add(acc(), seed::Permission{.account = 200, .user = 700, .active = 1});
   AppLoginData d = login();
   d.userId = 700;
   const int id = aggiornaUtenteAPP(d);
@@ -221,8 +221,8 @@ TEST_F(AppLoginTest, AnotherAccountsRowsOfTheSameUserStay) {
   const int id = aggiornaUtenteAPP(login());
   ASSERT_GT(id, 0);
   // The same user also works for account 200.
-  Exec(acc(), "INSERT INTO PERMESSO (ACCOUNT, UTENTE, ATTIVO) VALUES (200, ?, 1)", {id});
-  Exec(main(), "INSERT INTO PERMESSO (ACCOUNT, UTENTE, ATTIVO) VALUES (200, ?, 1)", {id});
+  seed::Add(acc(), seed::Permission{.account = 200, .user = id, .active = 1});
+  seed::Add(main(), seed::Permission{.account = 200, .user = id, .active = 1});
   AppLoginData d = login();
   d.userId = id;
   d.attivo = false;
@@ -235,8 +235,8 @@ TEST_F(AppLoginTest, AnotherAccountsRowsOfTheSameUserStay) {
 
 TEST_F(AppLoginTest, ANameAnotherUserHoldsIsRefusedWhateverItsCaseAndNothingIsWritten) {
   // Account 200's user.
-  Exec(acc(), "INSERT INTO UTENTE (ID, EMAIL, PASSWD, TIPO_UTENTE) VALUES (700, 'Mario@Example.it', 'pw-di-200', 'OPERATORE')");
-  Exec(acc(), "INSERT INTO PERMESSO (ACCOUNT, UTENTE, ATTIVO) VALUES (200, 700, 1)");
+  seed::Add(acc(), seed::User{.id = 700, .email = "Mario@Example.it", .kind = "OPERATORE", .password = "pw-di-200"});
+  seed::Add(acc(), seed::Permission{.account = 200, .user = 700, .active = 1});
   const int own = aggiornaUtenteAPP(login());
   ASSERT_GT(own, 0);
   plat::DbConnection other("app_login_other");
@@ -289,11 +289,11 @@ TEST_F(AppLoginTest, ANameAnotherUserHoldsIsRefusedWhateverItsCaseAndNothingIsWr
 TEST_F(AppLoginTest, TheUpgradeListsDoubledNamesAndBuildsTheIndexOnceTheyAreMended) {
   ASSERT_TRUE(nameIndex());  // a new accounts database has it already
   Exec(acc(), QString("DROP INDEX %1").arg(kAppUserNameIndex));
-  Exec(acc(), "INSERT INTO UTENTE (ID, EMAIL) VALUES (1, 'anna@example.it')");
-  Exec(acc(), "INSERT INTO UTENTE (ID, EMAIL) VALUES (2, 'luca@example.it')");
-  Exec(acc(), "INSERT INTO UTENTE (ID, EMAIL) VALUES (3, 'ANNA@example.it')");
-  Exec(acc(), "INSERT INTO UTENTE (ID, EMAIL) VALUES (4, NULL)");
-  Exec(acc(), "INSERT INTO UTENTE (ID, EMAIL) VALUES (5, NULL)");
+  seed::Add(acc(), seed::User{.id = 1, .email = "anna@example.it"});
+  seed::Add(acc(), seed::User{.id = 2, .email = "luca@example.it"});
+  seed::Add(acc(), seed::User{.id = 3, .email = "ANNA@example.it"});
+  seed::Add(acc(), seed::User{.id = 4, .more = {{"EMAIL", QVariant()}}});
+  seed::Add(acc(), seed::User{.id = 5, .more = {{"EMAIL", QVariant()}}});
 
   UpdateAccountsDatabaseSchema();
   ASSERT_EQ(msgs.log.size(), 1);
@@ -313,7 +313,7 @@ TEST_F(AppLoginTest, TheUpgradeListsDoubledNamesAndBuildsTheIndexOnceTheyAreMend
   plat::DbConnection other("app_upgrade_other");
   connectOther(other);
   EXPECT_THROW(Exec(other, "INSERT INTO UTENTE (ID, EMAIL) VALUES (6, 'LUCA@EXAMPLE.IT')"), plat::DbError);
-  Exec(other, "INSERT INTO UTENTE (ID, EMAIL) VALUES (7, NULL)");
+  seed::Add(other, seed::User{.id = 7, .more = {{"EMAIL", QVariant()}}});
   EXPECT_EQ(count(other, "SELECT COUNT(*) FROM UTENTE"), 6);
   other.Disconnect();
 

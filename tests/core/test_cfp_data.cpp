@@ -7,6 +7,7 @@
 #include "AccountSql.h"
 #include "Alerts.h"
 #include "CFP.h"
+#include "Seed.h"
 #include "VCLEdit.h"
 #include "DBData.h"
 #include "TestSupport.h"
@@ -21,12 +22,10 @@ class CfpData : public testsupport::CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     for (int acc : {100, 200}) {
-      Exec(main(), "INSERT INTO LUOGO (ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, ?, ?)",
-           {acc, "LU0007", "Vigna Alta", "VA"});
-      Exec(main(), "INSERT INTO LUOGO (ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, ?, ?)",
-           {acc, "LU0012", "Poggio", "PG"});
+      seed::Add(main(), seed::Place{.account = acc, .name = "Vigna Alta", .shortName = "VA", .code = "LU0007"});
+      seed::Add(main(), seed::Place{.account = acc, .name = "Poggio", .shortName = "PG", .code = "LU0012"});
     }
-    Exec(main(), "INSERT INTO LUOGO (ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (200, 'LU0500', 'Altrove', 'AL')");
+    seed::Add(main(), seed::Place{.account = 200, .name = "Altrove", .shortName = "AL", .code = "LU0500"});
   }
   int count(const QString& where, const QVariantList& v = {}) {
     return Scalar(main(), "SELECT COUNT(*) FROM LUOGO WHERE " + where, v).toInt();
@@ -105,10 +104,10 @@ TEST_F(CfpData, UpdateWhereLeavesTheCommitToTheCallerDeleteWhereCommits) {
 TEST_F(CfpData, GetCodiceCountsNumericallyPerAccount) {
   EXPECT_EQ(GetCodice("LUOGO", "LU", "CODICE"), "LU0013");
   EXPECT_EQ(GetCodice("LUOGO", "AZ", "CODICE"), "AZ0001");
-  Exec(main(), "INSERT INTO LUOGO (ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (100, 'LU9999', 'n', 'n')");
+  seed::Add(main(), seed::Place{.account = 100, .name = "n", .shortName = "n", .code = "LU9999"});
   EXPECT_EQ(GetCodice("LUOGO", "LU", "CODICE"), "LU10000");
-  Exec(main(), "INSERT INTO LUOGO (ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (100, 'LU10000', 'n', 'n')");
-  Exec(main(), "INSERT INTO LUOGO (ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (100, 'LUXYZ', 'n', 'n')");
+  seed::Add(main(), seed::Place{.account = 100, .name = "n", .shortName = "n", .code = "LU10000"});
+  seed::Add(main(), seed::Place{.account = 100, .name = "n", .shortName = "n", .code = "LUXYZ"});
   EXPECT_EQ(GetCodice("LUOGO", "LU", "CODICE"), "LU10001");
   AccountUtente = 200;
   EXPECT_EQ(GetCodice("LUOGO", "LU", "CODICE"), "LU0501");
@@ -127,7 +126,7 @@ TEST_F(CfpData, IdentifiersComeFromTheGenerator) {
   // Another computer inserting right after does not change what we read back.
   plat::DbConnection other("other-pc");
   testsupport::ConnectLocal(other, mainPath);
-  Exec(other, "INSERT INTO OPZIONI (ACCOUNT, PARAM_NAME) VALUES (100, 'Y')");
+  seed::Add(other, seed::Option{.account = 100, .name = "Y"});
   EXPECT_EQ(getTempID("GEN_OPZIONI_ID"), mine);
   EXPECT_EQ(Scalar(main(), "SELECT ACCOUNT FROM OPZIONI WHERE ID = ?", {mine}).toInt(), 100);
 }
@@ -150,7 +149,7 @@ TEST_F(CfpData, OptionsReadWriteAndPerComputerRows) {
   EXPECT_EQ(MCFP->GetOptionFromDatabase("StileIcone", "PC").toString(), "C");
 
   // A row with a null value is updated, not duplicated.
-  Exec(main(), "INSERT INTO OPZIONI (ACCOUNT, PARAM_NAME, PARAM_VALUE) VALUES (100, 'GGMeteo', NULL)");
+  seed::Add(main(), seed::Option{.account = 100, .name = "GGMeteo", .more = {{"PARAM_VALUE", QVariant()}}});
   EXPECT_TRUE(MCFP->GetOptionFromDatabase("GGMeteo").isNull());
   ASSERT_TRUE(MCFP->SetOptionToDatabase("GGMeteo", "OGGI"));
   EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM OPZIONI WHERE PARAM_NAME = 'GGMeteo'").toInt(), 1);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "DBVersion.h"
+#include "Seed.h"
 #include "TestSupport.h"
 
 using testsupport::ConnectLocal;
@@ -114,14 +115,12 @@ class DbVersion : public testsupport::CoreTest {
 
 TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount) {
   AccountUtente = 200;
-  for (int id : {903, 904, 905, 906}) Exec(main(), "INSERT INTO ARTICOLI (ID, ACCOUNT) VALUES (?, 200)", {id});
+  for (int id : {903, 904, 905, 906}) seed::Add(main(), seed::Article{.id = id, .account = 200});
   for (int id = 900; id <= 906; ++id) Exec(main(), "INSERT INTO SENSORI (ID, ACCOUNT) VALUES (?, 200)", {id});
-  Exec(main(),
-       "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE) "
-       "VALUES (102, 200, 'TL102', 'TRATTA', 'MECCANICA', 'TRUE')");
+  seed::Add(main(), seed::WorkType{.id = 102, .account = 200, .code = "TL102", .name = "TRATTA", .kind = "MECCANICA",
+      .tractor = "TRUE"});
   for (int acc : {100, 200})
-    Exec(main(), "INSERT INTO ANACLIFOR (ACCOUNT, CODICE, DENOMINAZIONE, TIPO) VALUES (?, 'F1', 'Rossi', 'FOR')",
-         {acc});
+    seed::Add(main(), seed::Party{.account = acc, .code = "F1", .name = "Rossi", .kind = "FOR"});
   for (const char* tipo : {"FATTURA", "FATTURA FOR", "NOTA CREDITO", "NOTA CREDITO FOR", "DDT"})
     Exec(main(), "INSERT INTO SCADENZIARIO (ACCOUNT, TIPO_DOC) VALUES (200, ?)", {tipo});
   Exec(main(),
@@ -130,9 +129,9 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
   Exec(main(),
        "INSERT INTO LAVORAZIONI (ACCOUNT, ORE_GIORNO_TOT, OPERATORI, PREZZO_HA_GG, PREZZO_ORA_GG) "
        "VALUES (200, '07:45:00', 3, 50, 12.34)");
-  Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, NOME_VARIETA) VALUES (1, 200, 'MERLOT N.')");
-  Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, NOME_VARIETA) VALUES (2, 200, 'Merlot N.')");
-  Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, NOME_VARIETA) VALUES (3, 100, 'BARBERA N.')");
+  seed::Add(main(), seed::Variety{.id = 1, .account = 200, .name = "MERLOT N."});
+  seed::Add(main(), seed::Variety{.id = 2, .account = 200, .name = "Merlot N."});
+  seed::Add(main(), seed::Variety{.id = 3, .account = 100, .name = "BARBERA N."});
   ASSERT_FALSE(HasRelation("VERSIONE_DB"));
 
   UpdateDatabaseSchema();
@@ -332,17 +331,16 @@ TEST_F(DbVersion, OlderLogWithoutTheErrorColumnGetsIt) {
 
 TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
   UseUpgraded();
-  Exec(main(),
-       "INSERT INTO ANACLIFOR (ACCOUNT, CODICE, DENOMINAZIONE, TIPO, NAZIONE) "
-       "VALUES (100, 'F1', 'Dupont', 'FOR', 'Francia')");
-  Exec(main(), "INSERT INTO ANACLIFOR (ACCOUNT, CODICE, DENOMINAZIONE, TIPO) VALUES (100, 'F2', 'Rossi', 'FOR')");
+  seed::Add(main(), seed::Party{.account = 100, .code = "F1", .name = "Dupont", .kind = "FOR",
+      .more = {{"NAZIONE", "Francia"}}});
+  seed::Add(main(), seed::Party{.account = 100, .code = "F2", .name = "Rossi", .kind = "FOR"});
   Exec(main(),
        "INSERT INTO ORE_OPERATORI (ACCOUNT, OPERATORE, ORE_GIORNO_ALL_TOT_S, OPERATORI) VALUES (100, 1, '08:00', 3)");
   const QStringList gens = {"GEN_PIANO_FIN_ID", "GEN_BENZINE_ID", "GEN_DATA_SERIES_ID", "GEN_PIANO_COLTURALE_ID"};
   for (const QString& g : gens) Value("SELECT GEN_ID(" + g + ", 500) FROM RDB$DATABASE");
-  Exec(main(),
-       "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, NOME_VARIETA, CODICE_NAZIONALE) VALUES (1, 100, 'MERLOT N.', 'X1')");
-  Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, NOME_VARIETA) VALUES (2, 100, 'BARBERA N.')");
+  seed::Add(main(), seed::Variety{.id = 1, .account = 100, .name = "MERLOT N.",
+      .more = {{"CODICE_NAZIONALE", "X1"}}});
+  seed::Add(main(), seed::Variety{.id = 2, .account = 100, .name = "BARBERA N."});
   Exec(main(), "INSERT INTO VERSIONE_DB (VERSIONE, DATA, NOTE) VALUES (195, '01.01.2026 08:00', 'RESET')");
 
   UpdateDatabaseSchema();
@@ -482,7 +480,7 @@ TEST_F(DbVersion, PlanSpacingsAreWidenedKeepingTheirValues) {
   };
   UpdateDatabaseSchemaUpTo(33);
   EXPECT_EQ(declared("DISTANZA_VITI"), (std::pair{3, -2}));
-  Exec(main(), "INSERT INTO ACCOUNT (ID, CODICE, NOME) VALUES (100, '100', '100')");
+  seed::Add(main(), seed::MainAccount{.id = 100, .code = "100", .name = "100"});
   Exec(main(),
        "INSERT INTO PIANO_COLTURALE (ID, ACCOUNT, CODICE, COD_NAZIONALE_COMUNE, SIGLA_PROV, NOME, DISTANZA_VITI, "
        "DISTANZA_FILARI) VALUES (1, 100, 'PC1', 'A001', 'SI', 'Vigna', 0.9, 2.5)");
@@ -576,8 +574,8 @@ TEST_F(DbVersion, NoConnectionNoUpgrade) {
 
 TEST_F(DbVersion, IdentifierTriggersAdvanceTheirGeneratorPastAnExplicitId) {
   UseUpgraded();
-  Exec(main(), "INSERT INTO ACCOUNT (ID, CODICE, NOME) VALUES (100, '100', '100')");
-  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME) VALUES (1, 100, 'AZ0001', 'Azienda')");
+  seed::Add(main(), seed::MainAccount{.id = 100, .code = "100", .name = "100"});
+  seed::Add(main(), seed::Company{.id = 1, .account = 100, .code = "AZ0001", .name = "Azienda"});
 
   struct Case {
     QString table, generator;
@@ -631,7 +629,7 @@ class DataPointsSummary : public DbVersion {
   void SetUp() override {
     DbVersion::SetUp();
     UseUpgraded();
-    Exec(main(), "INSERT INTO ACCOUNT (ID, CODICE, NOME) VALUES (100, '100', '100')");
+    seed::Add(main(), seed::MainAccount{.id = 100, .code = "100", .name = "100"});
   }
   int NewSeries() {
     static int n = 0;
@@ -775,7 +773,7 @@ TEST_F(DataPointsSummary, StepFortyKeepsTheSummariesAndGoesOnFromThem) {
   main().Disconnect();
   ConnectLocal(main(), CopyTemplate(dir, "main.fdb", "main_39.fdb"));
   UpdateDatabaseSchemaUpTo(39);
-  Exec(main(), "INSERT INTO ACCOUNT (ID, CODICE, NOME) VALUES (100, '100', '100')");
+  seed::Add(main(), seed::MainAccount{.id = 100, .code = "100", .name = "100"});
   const int s = NewSeries();
   Point(s, "2026-01-31 23:55:00", 2.0);
   Point(s, "2026-02-01 00:05:00", 6.0);

@@ -17,6 +17,7 @@
 #include "DBData.h"
 #include "DocumentiSel.h"
 #include "Http.h"
+#include "Seed.h"
 #include "Storage.h"
 #include "TestSupport.h"
 #include "Widgets.h"
@@ -66,16 +67,14 @@ class DocumentiSelTest : public testsupport::CoreTest {
                  {2001, 100, "PATENTINO", "OPERATORI"},         {2002, 100, "CONTRATTO", "PODERE"},
                  {3001, 200, "TIPO DI UN ALTRO ACCOUNT", "ATTREZZATURE"}};
     for (const auto& t : types)
-      Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA) VALUES (?, ?, ?, ?)",
-           {t.id, t.account, t.nome, t.tabella});
+      seed::Add(main(), seed::AlertType{.id = t.id, .account = t.account, .name = t.nome, .table = t.tabella});
     const struct {
       int id, account;
       const char* nome;
     } suppliers[] = {{501, 100, "AGRIFORNITURE"}, {502, 100, "MECCANICA BIANCHI"}, {601, 200, "FORNITORE 200"}};
     for (const auto& s : suppliers)
-      Exec(main(),
-           "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (?, ?, ?, ?, ?, 'FOR')",
-           {s.id, s.account, QString("FOR%1").arg(s.id), s.nome, s.nome});
+      seed::Add(main(), seed::Party{.id = s.id, .account = s.account, .code = QString("FOR%1").arg(s.id),
+          .name = s.nome, .kind = "FOR", .shortName = s.nome});
     q = &data->Q("SQLSelDoc");
     openFor("ATTREZZATURE", 77);
   }

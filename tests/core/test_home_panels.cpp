@@ -6,6 +6,7 @@
 #include <QMap>
 
 #include "HomePanels.h"
+#include "Seed.h"
 #include "TestSupport.h"
 
 using testsupport::Exec;
@@ -160,24 +161,22 @@ class HomePanelQueries : public testsupport::CoreTest {
 
   int luogo(int account, const QString& shortName) {
     const int id = ++nextId;
-    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, ?, ?)",
-         {id, account, shortName, shortName});
+    seed::Add(main(), seed::Place{.id = id, .account = account, .name = shortName, .shortName = shortName});
     return id;
   }
   int plot(int account, int place, double area, const QVariant& sold = {}, int variety = 0,
            const QString& possesso = {}, double rent = 0) {
     const int id = ++nextId;
-    Exec(main(),
-         "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, SUPERFICIE_VITATA, DATA_VENDITA, "
-         "VARIETA_COLTURA, TIPO_POSSESSO, IMPORTO_A_PAGARE) VALUES (?, ?, ?, ?, 1, ?, 1, ?, ?, ?, ?, ?)",
-         {id, account, QString::number(id), QString::number(id), place, area, sold,
-          variety ? QVariant(variety) : QVariant(), possesso.isEmpty() ? QVariant() : QVariant(possesso), rent});
+    seed::Add(main(), seed::Plot{.id = id, .account = account, .code = QString::number(id),
+        .name = QString::number(id), .company = 1, .estate = 1, .place = place,
+        .variety = variety ? QVariant(variety) : QVariant(), .area = area, .more = {{"DATA_VENDITA", sold},
+        {"TIPO_POSSESSO", possesso.isEmpty() ? QVariant() : QVariant(possesso)}, {"IMPORTO_A_PAGARE", rent}}});
     return id;
   }
   void treatment(int account, const QDate& d, const QString& places, const QString& pest, int nreg, int days,
                  double cost = 0, double qty = 0, bool ferti = false) {
     const int fito = ++nextId;
-    Exec(main(), "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE) VALUES (?, ?, ?)", {fito, account, nreg});
+    seed::Add(main(), seed::Product{.id = fito, .account = account, .registration = nreg});
     Exec(main(), "INSERT INTO FITO_COLTURA (ID, ACCOUNT, FITO_NREG, TEMPO_DI_COPERTURA) VALUES (?, ?, ?, ?)",
          {++nextId, account, nreg, days});
     Exec(main(),
@@ -194,10 +193,8 @@ class HomePanelQueries : public testsupport::CoreTest {
   }
   void evento(int account, int tipo, int place, const QDateTime& at, const QVariant& lavo = {},
               const QVariant& note = {}, const QVariant& utente = {}) {
-    Exec(main(),
-         "INSERT INTO EVENTO (ID, ACCOUNT, DATA_EVENTO, TIPO_EVENTO, LUOGO, TIPO_LAVORAZIONE, NOTE, UTENTE) "
-         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-         {++nextId, account, at, tipo, place, lavo, note, utente});
+    seed::Add(main(), seed::Event{.id = ++nextId, .account = account, .user = utente, .type = tipo, .place = place,
+        .at = at, .work = lavo, .note = note});
   }
 };
 
@@ -362,8 +359,8 @@ TEST_F(HomePanelQueries, CostsAndBalanceTakeTheYearToItsEdges) {
 
 TEST_F(HomePanelQueries, MonitoringAndHarvestBarsNumberedInRowOrder) {
   const int p = luogo(100, "ALFA");
-  Exec(main(), "INSERT INTO TIPO_EVENTO (ID, ACCOUNT, NOME) VALUES (991, 100, 'PERONOSPORA')");
-  Exec(main(), "INSERT INTO TIPO_EVENTO (ID, ACCOUNT, NOME) VALUES (992, 100, 'CICALINA')");
+  seed::Add(main(), seed::EventType{.id = 991, .account = 100, .name = "PERONOSPORA"});
+  seed::Add(main(), seed::EventType{.id = 992, .account = 100, .name = "CICALINA"});
   const QDateTime now = QDateTime::currentDateTime();
   evento(100, 991, p, now);
   evento(100, 991, p, now);
@@ -378,11 +375,10 @@ TEST_F(HomePanelQueries, MonitoringAndHarvestBarsNumberedInRowOrder) {
   EXPECT_EQ(mon[1].value, 2);
 
   for (const auto& [id, name] : {std::pair{701, "SANGIOVESE"}, std::pair{702, "MERLOT"}, std::pair{703, "CABERNET"}})
-    Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, NOME_VARIETA) VALUES (?, 100, ?)", {id, name});
+    seed::Add(main(), seed::Variety{.id = id, .account = 100, .name = name});
   for (int v : {701, 702, 703}) {
-    Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, VARIETA_COLTURA, ANNO_DISCIPLINARE, RESA_QLI_HA_TOTALE, "
-                 "EURO_AVG_QLE_HA) VALUES (?, 100, ?, ?, ?, 100, 50)",
-         {v, "DISC " + QString::number(v), v, year});
+    seed::Add(main(), seed::Disciplinare{.id = v, .account = 100, .name = "DISC " + QString::number(v), .variety = v,
+        .year = year, .more = {{"RESA_QLI_HA_TOTALE", 100}, {"EURO_AVG_QLE_HA", 50}}});
     plot(100, p, 10000, {}, v);
   }
   const QList<ChartBar> planned = LoadRaccolta(100, year, true);
@@ -394,8 +390,8 @@ TEST_F(HomePanelQueries, MonitoringAndHarvestBarsNumberedInRowOrder) {
 
   // Delivered: each disciplinare of the year with its deliveries, summed;
   // last year's disciplinare and account 200's deliveries stay out.
-  Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, VARIETA_COLTURA, ANNO_DISCIPLINARE) "
-               "VALUES (704, 100, 'DISC 704', 701, ?)", {year - 1});
+  seed::Add(main(), seed::Disciplinare{.id = 704, .account = 100, .name = "DISC 704", .variety = 701,
+      .year = year - 1});
   const char* delivery = "INSERT INTO RACCOLTA (ID, ACCOUNT, DISCIPLINARE, VARIETA_COLTURA, QLI_CONSEGNATI) "
                          "VALUES (?, ?, ?, ?, ?)";
   Exec(main(), delivery, {801, 100, 701, 701, 12.5});
@@ -417,10 +413,10 @@ TEST_F(HomePanelQueries, WorkMessagesAndCostsOfTheAccountOnly) {
   const int p = luogo(100, "ALFA"), q = luogo(200, "ZETA");
   plot(100, p, 1000);
   plot(200, q, 1000);
-  Exec(main(), "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE) "
-               "VALUES (101, 100, 'P', 'POTATURA', 'MANUALE', 'NO')");
-  Exec(main(), "INSERT INTO TIPO_EVENTO (ID, ACCOUNT, NOME, COLOR) VALUES (905, 100, 'MSG', 'clblue')");
-  Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME) VALUES (1, 100, 'ROSSI')");
+  seed::Add(main(), seed::WorkType{.id = 101, .account = 100, .code = "P", .name = "POTATURA", .kind = "MANUALE",
+      .tractor = "NO"});
+  seed::Add(main(), seed::EventType{.id = 905, .account = 100, .name = "MSG", .colour = "clblue"});
+  seed::Add(main(), seed::User{.id = 1, .account = 100, .name = "ROSSI"});
   const QDateTime now = QDateTime::currentDateTime();
   evento(100, 101, p, now.addDays(-1), 101);
   evento(200, 101, q, now.addDays(-1), 101);
@@ -449,8 +445,8 @@ TEST_F(HomePanelQueries, WorkMessagesAndCostsOfTheAccountOnly) {
 // Work is listed where the account's plots of the place are planted over 10
 // square metres in all: another account's plots of the same place do not count.
 TEST_F(HomePanelQueries, WorkDoneWherePlacesArePlantedOverTenSquareMetres) {
-  Exec(main(), "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE) "
-               "VALUES (101, 100, 'P', 'POTATURA', 'MANUALE', 'NO')");
+  seed::Add(main(), seed::WorkType{.id = 101, .account = 100, .code = "P", .name = "POTATURA", .kind = "MANUALE",
+      .tractor = "NO"});
   struct Case {
     const char* place;
     QList<double> plots, otherAccountPlots;

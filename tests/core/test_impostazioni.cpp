@@ -18,6 +18,7 @@
 #include "CFPText.h"
 #include "Impostazioni.h"
 #include "Options.h"
+#include "Seed.h"
 #include "Styles.h"
 #include "WebFixture.h"
 #include "Widgets.h"
@@ -129,8 +130,8 @@ class ImpostazioniTest : public testsupport::WebTest {
     return Scalar(main(), "SELECT COUNT(*) FROM OPZIONI WHERE PARAM_NAME = ?", {name}).toInt();
   }
   void addOption(const QString& name, const QString& value, bool thisPc = false) {
-    Exec(main(), "INSERT INTO OPZIONI (ID, ACCOUNT, PARAM_NAME, PARAM_VALUE, PC_NAME) VALUES (?, 100, ?, ?, ?)",
-         {++optId, name, value, thisPc ? QVariant(GetComputerNetName()) : QVariant()});
+    seed::Add(main(), seed::Option{.id = ++optId, .account = 100, .name = name, .value = value,
+        .pc = thisPc ? QVariant(GetComputerNetName()) : QVariant()});
   }
   template <class T>
   T* child(TfrmImpostazioni& w, const char* name) {
@@ -243,8 +244,9 @@ TEST_F(ImpostazioniTest, APanelAlreadyPlacedIsRefused) {
 TEST_F(ImpostazioniTest, TolerancesMailAndWeatherPlace) {
   addOption("MinTolleranzaENT", "10");
   addOption("MailAccount", "a@b.it");
-  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE, LAT, LNG) VALUES (71, 100, 'CASA', 'CASA', NULL, NULL)");
-  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE, LAT, LNG) VALUES (72, 200, 'ALTRO', 'ALTRO', 1, 2)");
+  seed::Add(main(), seed::Place{.id = 71, .account = 100, .name = "CASA", .shortName = "CASA",
+      .more = {{"LAT", QVariant()}, {"LNG", QVariant()}}});
+  seed::Add(main(), seed::Place{.id = 72, .account = 200, .name = "ALTRO", .shortName = "ALTRO", .lat = 1, .lng = 2});
   TfrmImpostazioni w;
   w.FormShow();
   w.SpinButton1Click(false);
@@ -283,7 +285,7 @@ TEST_F(ImpostazioniTest, ForecastDayUnsetShowsNoChoice) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored.toString().toStdString());
     Exec(main(), "DELETE FROM OPZIONI");
-    Exec(main(), "INSERT INTO OPZIONI (ACCOUNT, PARAM_NAME, PARAM_VALUE) VALUES (200, 'GGMeteo', 'DOMANI')");
+    seed::Add(main(), seed::Option{.account = 200, .name = "GGMeteo", .value = "DOMANI"});
     if (!c.stored.isNull()) addOption("GGMeteo", c.stored.toString());
     TfrmImpostazioni w;
     w.show();
@@ -369,9 +371,9 @@ TEST_F(ImpostazioniTest, AccountPasswordRefusesEmptyAndIsStoredAtClose) {
 
 TEST_F(ImpostazioniTest, PictureAlignmentFetchesThePlacesOfTheAccountOnly) {
   for (const auto& [id, account] : {std::pair{81, 100}, std::pair{82, 100}, std::pair{83, 200}})
-    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, ?, ?)",
-         {id, account, QString::number(id), QString::number(id)});
-  Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (91, 100, 'P', 'P', 1, 81)");
+    seed::Add(main(), seed::Place{.id = id, .account = account, .name = QString::number(id),
+        .shortName = QString::number(id)});
+  seed::Add(main(), seed::Estate{.id = 91, .account = 100, .code = "P", .name = "P", .company = 1, .place = 81});
   const QByteArray png(300, 'x');
   for (int id : {81, 82, 83})
     stub.setFile(storageTarget(QString("000100.luogo.000000.%1.00.png").arg(id, 6, 10, QChar('0'))), png);

@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include "InUse.h"
+#include "Seed.h"
 #include "Storage.h"
 #include "TestSupport.h"
 
@@ -25,12 +26,9 @@ class InUseTest : public testsupport::CoreTest {
     CoreTest::SetUp();
     testsupport::ConnectLocal(other, mainPath);
     for (int acc : {100, 200}) {
-      if (Scalar(main(), "SELECT COUNT(*) FROM ACCOUNT WHERE ID = ?", {acc}).toInt() == 0)
-        Exec(main(), "INSERT INTO ACCOUNT (ID) VALUES (?)", {acc});
-      Exec(main(),
-           "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'AZ', 'AZ', 'AZ',"
-           " 'PROPRIA')",
-           {acc == 100 ? 1 : 51, acc});
+      seed::Add(main(), seed::MainAccount{.id = acc});
+      seed::Add(main(), seed::Company{.id = acc == 100 ? 1 : 51, .account = acc, .code = "AZ", .name = "AZ",
+          .shortName = "AZ", .kind = "PROPRIA"});
     }
   }
   void TearDown() override {
@@ -42,24 +40,17 @@ class InUseTest : public testsupport::CoreTest {
   // The record of account 100 with a document, the document's alert, its own
   // alert and a cached picture; returns the picture's file.
   QString AddRecord(const QString& table, int id) {
-    const QMap<QString, QString> rows = {
-        {"OPERATORI",
-         "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE) VALUES (?, 100, 1,"
-         " CAST(? AS VARCHAR(24)), 'MARIO', 'DIP')"},
-        {"TIPOLAVO",
-         "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE) VALUES (?, 100, CAST(? AS VARCHAR(16)),"
-         " 'POTATURA', 'MANUALE', 'NO')"},
-        {"ATTREZZATURE",
-         "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA) VALUES (?, 100, 1,"
-         " CAST(? AS VARCHAR(16)), 'TRATTORE', 'TRATTORE')"},
-        {"HARDWARE",
-         "INSERT INTO HARDWARE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_HDW) VALUES (?, 100, 1, CAST(? AS VARCHAR(16)), 'HUB',"
-         " 'HUB')"},
-        {"ANACLIFOR",
-         "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (?, 100, CAST(? AS VARCHAR(16)), 'ROSSI',"
-         " 'ROSSI', 'FOR')"},
-    };
-    Exec(main(), rows.value(table), {id, id});
+    const QString code = QString::number(id);
+    if (table == "OPERATORI")
+      seed::Add(main(), seed::Operator{.id = id, .company = 1, .surname = code, .name = "MARIO", .kind = "DIP"});
+    else if (table == "TIPOLAVO")
+      seed::Add(main(), seed::WorkType{.id = id, .code = code, .name = "POTATURA", .kind = "MANUALE", .tractor = "NO"});
+    else if (table == "ATTREZZATURE")
+      seed::Add(main(), seed::Equipment{.id = id, .company = 1, .code = code, .name = "TRATTORE", .kind = "TRATTORE"});
+    else if (table == "HARDWARE")
+      seed::Add(main(), seed::Device{.id = id, .company = 1, .code = code, .kind = "HUB", .name = "HUB"});
+    else if (table == "ANACLIFOR")
+      seed::Add(main(), seed::Party{.id = id, .code = code, .name = "ROSSI", .kind = "FOR", .shortName = "ROSSI"});
     Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID) VALUES (?, 100, 1, ?, ?)",
          {id + 500, table, id});
     Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, ID_DOCUMENTO) VALUES (?, 100, ?)", {id + 500, id + 500});
@@ -163,9 +154,8 @@ TEST_F(InUseTest, AnAnswerNoOrAnotherAccountsRecordLeavesEverything) {
   EXPECT_EQ(Left("OPERATORI", 12), 4);
   EXPECT_TRUE(QFile::exists(pic));
 
-  Exec(main(),
-       "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE) VALUES (70, 200, 51, 'ALTRO',"
-       " 'ALTRO', 'DIP')");
+  seed::Add(main(), seed::Operator{.id = 70, .account = 200, .company = 51, .surname = "ALTRO", .name = "ALTRO",
+      .kind = "DIP"});
   msgs.clear();
   EXPECT_FALSE(inuse::DeleteRecord({"OPERATORI", 70, "L'Operatore ALTRO"}));
   EXPECT_TRUE(msgs.texts().isEmpty());

@@ -38,6 +38,7 @@
 #include "Modules.h"
 #include "Options.h"
 #include "PaintCheck.h"
+#include "Seed.h"
 #include "Styles.h"
 #include "WebFixture.h"
 #include "Widgets.h"
@@ -67,8 +68,7 @@ class MainPanelsTest : public testsupport::WebTest {
     reply = f.readAll();
   }
   void option(const QString& name, const QString& value, int account = 100) {
-    Exec(main(), "INSERT INTO OPZIONI (ID, ACCOUNT, PARAM_NAME, PARAM_VALUE) VALUES (?, ?, ?, ?)",
-         {++id, account, name, value});
+    seed::Add(main(), seed::Option{.id = ++id, .account = account, .name = name, .value = value});
   }
   QString label(TfrmMainMenuSV& w, const char* name) { return w.findChild<QLabel*>(name)->text(); }
   int id = 7000;
@@ -104,12 +104,12 @@ TEST_F(MainPanelsTest, LayoutOptionsPlaceThePanels) {
 
 TEST_F(MainPanelsTest, PanelsCountTheAccountsRowsOnly) {
   const int year = QDate::currentDate().year();
-  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (501, 100, 'ALFA', 'ALFA')");
-  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (502, 200, 'ZETA', 'ZETA')");
-  const char* plot = "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, SUPERFICIE_VITATA) "
-                     "VALUES (?, ?, 'C', 'N', 1, ?, 1, 500)";
-  Exec(main(), plot, {601, 100, 501});
-  Exec(main(), plot, {602, 200, 502});
+  seed::Add(main(), seed::Place{.id = 501, .account = 100, .name = "ALFA", .shortName = "ALFA"});
+  seed::Add(main(), seed::Place{.id = 502, .account = 200, .name = "ZETA", .shortName = "ZETA"});
+  seed::Add(main(), seed::Plot{.id = 601, .account = 100, .code = "C", .name = "N", .company = 1, .estate = 1,
+      .place = 501, .area = 500});
+  seed::Add(main(), seed::Plot{.id = 602, .account = 200, .code = "C", .name = "N", .company = 1, .estate = 1,
+      .place = 502, .area = 500});
   const char* alert = "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, DESCRIZIONE, DATA_SCADENZA, ATTIVO) "
                       "VALUES (?, ?, 'REVISIONE', ?, ?, 'TRUE')";
   Exec(main(), alert, {701, 200, "Z", QDate::currentDate()});
@@ -184,9 +184,9 @@ TEST_F(MainPanelsTest, EverySliceOfTheDonutIsNamedByItsLabelOrItsLegendEntry) {
     Exec(main(), "DELETE FROM APPEZZAMENTO WHERE ACCOUNT = 100");
     for (int i = 0; i < c.areas.size(); ++i) {
       const QString name = QStringList{"ALFA", "BETA", "GAMMA"}[i];
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, 100, ?, ?)", {++id, name, name});
-      Exec(main(), "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, SUPERFICIE_VITATA) "
-                   "VALUES (?, 100, 'C', 'N', 1, ?, 1, ?)", {id, id, c.areas[i]});
+      seed::Add(main(), seed::Place{.id = ++id, .account = 100, .name = name, .shortName = name});
+      seed::Add(main(), seed::Plot{.id = id, .account = 100, .code = "C", .name = "N", .company = 1, .estate = 1,
+          .place = id, .area = c.areas[i]});
     }
     TfrmMainMenuSV w;
     w.fgAnimazione = false;
@@ -220,9 +220,9 @@ TEST_F(MainPanelsTest, DonutSlicesStandApartOnTheDarkStyle) {
   const int year = QDate::currentDate().year();
   int id = 500;
   for (const char* name : {"ALFA", "BETA", "GAMMA"}) {
-    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, 100, ?, ?)", {++id, name, name});
-    Exec(main(), "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, SUPERFICIE_VITATA) "
-                 "VALUES (?, 100, 'C', 'N', 1, ?, 1, 5000)", {id, id});
+    seed::Add(main(), seed::Place{.id = ++id, .account = 100, .name = name, .shortName = name});
+    seed::Add(main(), seed::Plot{.id = id, .account = 100, .code = "C", .name = "N", .company = 1, .estate = 1,
+        .place = id, .area = 5000});
   }
   TfrmMainMenuSV w;
   w.fgAnimazione = false;
@@ -427,9 +427,9 @@ TEST_F(MainPanelsTest, WeatherHiddenWithoutAPlace) {
 }
 
 TEST_F(MainPanelsTest, TomorrowsForecastOfThePlace) {
-  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (501, 100, 'CASALE', 'CAS')");
-  Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, INDIRIZZO, LOCALITA) "
-               "VALUES (1, 100, 'P', 'P', 1, 501, 'VIA ROMA 1', 'MONTALCINO')");
+  seed::Add(main(), seed::Place{.id = 501, .account = 100, .name = "CASALE", .shortName = "CAS"});
+  seed::Add(main(), seed::Estate{.id = 1, .account = 100, .code = "P", .name = "P", .company = 1, .place = 501,
+      .more = {{"INDIRIZZO", "VIA ROMA 1"}, {"LOCALITA", "MONTALCINO"}}});
   option("LuogoMeteoDefLuogo", "501");
   option("LuogoMeteoDefLAT", "43,0581234");
   option("LuogoMeteoDefLNG", "11.4891");
@@ -464,7 +464,7 @@ TEST_F(MainPanelsTest, TomorrowsForecastOfThePlace) {
 // A place without coordinates or forecast day: the point the installation
 // configures, today's forecast, whether the options are missing or empty.
 TEST_F(MainPanelsTest, WeatherOptionsNotSetTakeTheCatalogueDefaults) {
-  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (501, 100, 'CASALE', 'CAS')");
+  seed::Add(main(), seed::Place{.id = 501, .account = 100, .name = "CASALE", .shortName = "CAS"});
   Installation().weatherDefaultLat = "44.1000000";
   Installation().weatherDefaultLng = "10.2500000";
   stub.setFile("/v3/wx/forecast/daily/5day", reply);
@@ -501,9 +501,9 @@ TEST_F(MainPanelsTest, WeatherOptionsNotSetTakeTheCatalogueDefaults) {
 // address and every value read whole; a forecast text longer than its slot
 // ends with "…" and shows the whole text as its tip.
 TEST_F(MainPanelsTest, WeatherLineTextsReadWholeAtTheWindowsSize) {
-  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (501, 100, 'TENUTA DI GREVE', 'TDG')");
-  Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, INDIRIZZO, LOCALITA) "
-               "VALUES (1, 100, 'P', 'P', 1, 501, 'VIA DI PANZANO 24', 'GREVE IN CHIANTI')");
+  seed::Add(main(), seed::Place{.id = 501, .account = 100, .name = "TENUTA DI GREVE", .shortName = "TDG"});
+  seed::Add(main(), seed::Estate{.id = 1, .account = 100, .code = "P", .name = "P", .company = 1, .place = 501,
+      .more = {{"INDIRIZZO", "VIA DI PANZANO 24"}, {"LOCALITA", "GREVE IN CHIANTI"}}});
   option("LuogoMeteoDefLuogo", "501");
   option("GGMeteo", "DOMANI");
   stub.setFile("/v3/wx/forecast/daily/5day", reply);
@@ -627,10 +627,10 @@ TEST_F(MainPanelsTest, ThePointerOnTheBackgroundTakesTheHintsAway) {
   const QDate today = QDate::currentDate();
   Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, TIPO_ALERT, DESCRIZIONE, DATA_SCADENZA, ATTIVO) "
                "VALUES (701, 100, 'REVISIONE', 'MEZZO', ?, 'TRUE')", {today});
-  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (501, 100, 'ALFA', 'ALFA')");
-  Exec(main(), "INSERT INTO TIPO_EVENTO (ID, ACCOUNT, NOME) VALUES (995, 100, 'PERONOSPORA')");
-  Exec(main(), "INSERT INTO EVENTO (ID, ACCOUNT, DATA_EVENTO, TIPO_EVENTO, LUOGO) VALUES (801, 100, ?, 995, 501)",
-       {QDateTime(today, QTime(8, 0))});
+  seed::Add(main(), seed::Place{.id = 501, .account = 100, .name = "ALFA", .shortName = "ALFA"});
+  seed::Add(main(), seed::EventType{.id = 995, .account = 100, .name = "PERONOSPORA"});
+  seed::Add(main(), seed::Event{.id = 801, .account = 100, .type = 995, .place = 501,
+      .at = QDateTime(today, QTime(8, 0))});
   TfrmMainMenuSV w;
   w.show();
   w.fgAnimazione = false;  // hints from the start, not after the animations

@@ -27,6 +27,7 @@
 #include "Modules.h"
 #include "ReportDesigner.h"
 #include "ScreenCheck.h"
+#include "Seed.h"
 #include "Storage.h"
 #include "TestSupport.h"
 #include "Widgets.h"
@@ -65,8 +66,8 @@ class MainMenuTest : public testsupport::CoreTest {
   }
 
   void addOption(const QString& name, const QString& value, bool thisPc = false, int account = 100) {
-    Exec(main(), "INSERT INTO OPZIONI (ID, ACCOUNT, PARAM_NAME, PARAM_VALUE, PC_NAME) VALUES (?, ?, ?, ?, ?)",
-         {++optionId, account, name, value, thisPc ? QVariant(GetComputerNetName()) : QVariant()});
+    seed::Add(main(), seed::Option{.id = ++optionId, .account = account, .name = name, .value = value,
+        .pc = thisPc ? QVariant(GetComputerNetName()) : QVariant()});
   }
   static QString picture(QWidget* w) { return QFileInfo(w->property("pictureFile").toString()).fileName(); }
   static void release(QWidget* w, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier) {

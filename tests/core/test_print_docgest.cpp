@@ -16,6 +16,7 @@
 #include "ReportPreview.h"
 #include "DBData.h"
 #include "PrintDocGest.h"
+#include "Seed.h"
 #include "Storage.h"
 #include "TestSupport.h"
 
@@ -87,27 +88,25 @@ class PrintDocGestTest : public testsupport::CoreTest {
     useProgramFolder("prog");
 
     for (int acc : {100, 200}) {
-      Exec(main(),
-           "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, INDIRIZZO, CAP, LOCALITA, PROVINCIA, PARTITA_IVA,"
-           " CODICE_FISCALE, PEC, CODICE_SDI, EMAIL, TELEFONO, BANCA, FILIALE, IBAN, TIPO_AZIENDA)"
-           " VALUES (?, ?, 'AZ0001', ?, 'COLLE', 'Via dei Filari 3', '53100', 'Siena', 'SI', '01234567897',"
-           " '01234567897', 'colle@pec.it', 'ABC1234', 'info@colle.it', '0577 123456', 'Banca del Chianti',"
-           " 'Filiale di Siena', 'IT60X0542811101000000123456', 'PROPRIA')",
-           {acc == 100 ? 501 : 601, acc, acc == 100 ? "AGRICOLA COLLE VERDE SRL" : "AZIENDA DI UN ALTRO ACCOUNT"});
-      Exec(main(),
-           "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO, INDIRIZZO, CAP, LOCALITA,"
-           " PROVINCIA, PARTITA_IVA, CODICE_FISCALE, EMAIL, TELEFONO) VALUES (?, ?, 'CLI0001', ?, 'ROSSI', 'CLI',"
-           " 'Piazza Grande 1', '50100', 'Firenze', 'FI', '09876543210', '09876543210', 'ordini@rossi.it', '055 987')",
-           {acc == 100 ? 501 : 601, acc, acc == 100 ? "ENOTECA ROSSI SNC" : "CLIENTE DI UN ALTRO ACCOUNT"});
+      seed::Add(main(), seed::Company{.id = acc == 100 ? 501 : 601, .account = acc, .code = "AZ0001",
+          .name = acc == 100 ? "AGRICOLA COLLE VERDE SRL" : "AZIENDA DI UN ALTRO ACCOUNT", .shortName = "COLLE",
+          .kind = "PROPRIA", .vat = "01234567897", .taxCode = "01234567897", .email = "info@colle.it",
+          .more = {{"INDIRIZZO", "Via dei Filari 3"}, {"CAP", "53100"}, {"LOCALITA", "Siena"}, {"PROVINCIA", "SI"},
+          {"PEC", "colle@pec.it"}, {"CODICE_SDI", "ABC1234"}, {"TELEFONO", "0577 123456"},
+          {"BANCA", "Banca del Chianti"}, {"FILIALE", "Filiale di Siena"}, {"IBAN", "IT60X0542811101000000123456"}}});
+      seed::Add(main(), seed::Party{.id = acc == 100 ? 501 : 601, .account = acc, .code = "CLI0001",
+          .name = acc == 100 ? "ENOTECA ROSSI SNC" : "CLIENTE DI UN ALTRO ACCOUNT", .kind = "CLI",
+          .shortName = "ROSSI", .more = {{"INDIRIZZO", "Piazza Grande 1"}, {"CAP", "50100"}, {"LOCALITA", "Firenze"},
+          {"PROVINCIA", "FI"}, {"PARTITA_IVA", "09876543210"}, {"CODICE_FISCALE", "09876543210"},
+          {"EMAIL", "ordini@rossi.it"}, {"TELEFONO", "055 987"}}});
     }
-    Exec(main(), "INSERT INTO PAGAMENTI (ID, ACCOUNT, DESCRIZIONE) VALUES (501, 100, 'BONIFICO 30/60/90 GG')");
-    Exec(main(), "INSERT INTO CAUSALI (ID, ACCOUNT, DESCRIZIONE) VALUES (501, 100, 'VENDITA')");
-    Exec(main(), "INSERT INTO ARTICOLI (ID, ACCOUNT, CODICE, DESCRIZIONE) VALUES (501, 100, 'VINO75', 'VINO ROSSO 0,75')");
-    Exec(main(), "INSERT INTO ARTICOLI (ID, ACCOUNT, CODICE, DESCRIZIONE) VALUES (502, 100, 'TRASP', 'TRASPORTO')");
-    Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE) VALUES (501, 100, 'CONCIME ORGANICO')");
-    Exec(main(),
-         "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, TARGA)"
-         " VALUES (501, 100, 501, 'AT0001', 'FIAT 780', 'TRATTRICE', 'AB123CD')");
+    seed::Add(main(), seed::Payment{.id = 501, .account = 100, .name = "BONIFICO 30/60/90 GG"});
+    seed::Add(main(), seed::Reason{.id = 501, .account = 100, .name = "VENDITA"});
+    seed::Add(main(), seed::Article{.id = 501, .account = 100, .code = "VINO75", .name = "VINO ROSSO 0,75"});
+    seed::Add(main(), seed::Article{.id = 502, .account = 100, .code = "TRASP", .name = "TRASPORTO"});
+    seed::Add(main(), seed::Fertiliser{.id = 501, .account = 100, .name = "CONCIME ORGANICO"});
+    seed::Add(main(), seed::Equipment{.id = 501, .account = 100, .company = 501, .code = "AT0001", .name = "FIAT 780",
+        .kind = "TRATTRICE", .more = {{"TARGA", "AB123CD"}}});
   }
 
   void TearDown() override {

@@ -11,6 +11,7 @@
 #include "DbQuery.h"
 #include "MainMenuSV.h"
 #include "RecordEditor.h"
+#include "Seed.h"
 #include "TestSupport.h"
 #include "VCLEdit.h"
 
@@ -46,7 +47,7 @@ class RecordEditorTest : public testsupport::CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
-    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (1, 100, 'VIGNA', 'V')");
+    seed::Add(main(), seed::Place{.id = 1, .account = 100, .name = "VIGNA", .shortName = "V"});
     q.setConnection(&data->FDConnection, &data->FDTransaction);
     q.setSQL("SELECT * FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
     q.setUpdateTable("LUOGO");

@@ -36,6 +36,7 @@
 #include "MainMenuSV.h"
 #include "Schema.h"
 #include "ScreenCheck.h"
+#include "Seed.h"
 #include "SplashScreen.h"
 #include "Startup.h"
 #include "Styles.h"
@@ -293,8 +294,10 @@ class StartupDb : public ::testing::Test {
              {id, account, name, value, thisPc ? QVariant(GetComputerNetName()) : QVariant()});
   }
   void addHub(int id, int account) {
-    mainExec("INSERT INTO HARDWARE (ID, ACCOUNT, AZIENDA, CODICE, TIPO_HDW) VALUES (?, ?, 1, ?, 'HUB')",
-             {id, account, "HUB" + QString::number(id)});
+    plat::DbConnection c("startup-main-setup");
+    ConnectLocal(c, mainPath);
+    seed::Add(c, seed::Device{.id = id, .account = account, .company = 1, .code = "HUB" + QString::number(id),
+        .kind = "HUB"});
   }
   bool start(const QStringList& args) {
     StartupArgs = args;

@@ -14,6 +14,7 @@
 #include "Alerts.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "Seed.h"
 #include "Storage.h"
 #include "StorageQueries.h"
 #include "WebFixture.h"
@@ -320,8 +321,8 @@ TEST_F(Storage, LoadImgDbShowsTheCachedPictureWithoutAskingTheServer) {
 }
 
 TEST_F(Storage, GalleryPictureFallsBackToTheCommonCropType) {
-  Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, ID_TIPO_COLTURA_COMUNE) VALUES (40, 100, 'VITE', 3)");
-  Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, ID_TIPO_COLTURA_COMUNE) VALUES (41, 200, 'VITE', 4)");
+  seed::Add(main(), seed::CropType{.id = 40, .account = 100, .name = "VITE", .common = 3});
+  seed::Add(main(), seed::CropType{.id = 41, .account = 200, .name = "VITE", .common = 4});
   const QString folder = QDir(programFolder).filePath("Images_DB/COLTURA/");
   writeFile(folder + "tc_3.png", pngBytes());
   writeFile(folder + "tc_4.png", pngBytes());
@@ -371,10 +372,8 @@ class DeleteDocs : public testsupport::WebTest {
     WebTest::SetUp();
     for (int acc : {100, 200}) {
       const int base = acc == 100 ? 10 : 20;
-      Exec(main(),
-           "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE) VALUES (?, ?, 5, 'ROSSI', "
-           "'MARIO', 'DIP INDETERMINATO')",
-           {acc == 100 ? 7 : 8, acc});
+      seed::Add(main(), seed::Operator{.id = acc == 100 ? 7 : 8, .account = acc, .company = 5, .surname = "ROSSI",
+          .name = "MARIO", .kind = "DIP INDETERMINATO"});
       for (int i = 1; i <= 3; ++i) {
         Exec(main(),
              "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, FORMATO_FILE) VALUES (?, ?, 5, "
@@ -475,8 +474,8 @@ TEST_F(DeleteDocs, ACompanyAndAPlaceUseTheirOwnPictureNames) {
   EXPECT_TRUE(deleteDocsAndImg(none, "LUOGO", "Il Luogo", "9"));
   EXPECT_TRUE(cacheFiles("AZIENDA").isEmpty());
   EXPECT_TRUE(cacheFiles("LUOGO").isEmpty());
-  Exec(main(), "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA) "
-               "VALUES (4, 100, 5, 'AT0001', 'TRATTORE', 'TRATTORE')");
+  seed::Add(main(), seed::Equipment{.id = 4, .account = 100, .company = 5, .code = "AT0001", .name = "TRATTORE",
+      .kind = "TRATTORE"});
   plat::DbQuery atr(&main(), nullptr);
   atr.setSQL("SELECT * FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT");
   CustomOpenQuery(atr);

@@ -10,6 +10,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "Options.h"
+#include "Seed.h"
 #include "TestSupport.h"
 
 using testsupport::Exec;
@@ -141,8 +142,8 @@ TEST_F(Transactions, OverLongTextsAreRefusedNamingTheField) {
   EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM ANACLIFOR WHERE NOME_BREVE = 'ROSSI'").toInt(), 0);
 
   // The same for an edit of a stored row.
-  Exec(main(), "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, TIPO, NOME_BREVE, PARTITA_IVA)"
-       " VALUES (5000, 100, 'FOR0002', 'VERDI', 'FOR', 'VERDI', '00743110157')");
+  seed::Add(main(), seed::Party{.id = 5000, .account = 100, .code = "FOR0002", .name = "VERDI", .kind = "FOR",
+      .shortName = "VERDI", .more = {{"PARTITA_IVA", "00743110157"}}});
   q.Close();
   CustomOpenQuery(q);
   ASSERT_TRUE(q.Locate("ID", 5000));
@@ -212,9 +213,9 @@ TEST_F(Transactions, AccountsDatabaseQueriesReadOnlyTheCurrentAccount) {
     const QString tag = QString::number(a);
     Exec(acc, "INSERT INTO AZIENDA (ID, ACCOUNT, NOME, ID_UTENTE_ACC_APP) VALUES (?, ?, ?, ?)",
          {90000 + a, a, "AZ" + tag, 80000 + a});
-    Exec(acc, "INSERT INTO UTENTE (ID, EMAIL, PASSWD) VALUES (?, ?, ?)", {80000 + a, "az" + tag + "@x.it", "PwdAz" + tag});
-    Exec(acc, "INSERT INTO UTENTE (ID, EMAIL, PASSWD) VALUES (?, ?, ?)", {81000 + a, "op" + tag + "@x.it", "PwdOp" + tag});
-    Exec(acc, "INSERT INTO PERMESSO (ID, ACCOUNT, UTENTE) VALUES (?, ?, ?)", {82000 + a, a, 81000 + a});
+    seed::Add(acc, seed::User{.id = 80000 + a, .email = "az" + tag + "@x.it", .password = "PwdAz" + tag});
+    seed::Add(acc, seed::User{.id = 81000 + a, .email = "op" + tag + "@x.it", .password = "PwdOp" + tag});
+    seed::Add(acc, seed::Permission{.id = 82000 + a, .account = a, .user = 81000 + a});
     Exec(acc, "INSERT INTO ASSOCIAZIONI (ID, SUPERVISOR_ID, ACCOUNT_ID) VALUES (?, 7, ?)", {83000 + a, a});
   }
   AccountUtente = 100;

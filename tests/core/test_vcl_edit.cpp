@@ -10,6 +10,7 @@
 
 #include "CFP.h"
 #include "DBData.h"
+#include "Seed.h"
 #include "Storage.h"
 #include "TestSupport.h"
 #include "VCLEdit.h"
@@ -30,8 +31,9 @@ class VclEdit : public testsupport::CoreTest {
     q.setSQL("SELECT * FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
     q.setUpdateTable("LUOGO");
     q.setGeneratorName("GEN_LUOGO_ID");
-    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE, KM_DA_SEDE) VALUES (1, 100, 'VIGNA', 'V', 3)");
-    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (2, 200, 'ALTROVE', 'A')");
+    seed::Add(main(), seed::Place{.id = 1, .account = 100, .name = "VIGNA", .shortName = "V",
+        .more = {{"KM_DA_SEDE", 3}}});
+    seed::Add(main(), seed::Place{.id = 2, .account = 200, .name = "ALTROVE", .shortName = "A"});
   }
   int places(const QString& where = "TRUE") {
     return Scalar(main(), "SELECT COUNT(*) FROM LUOGO WHERE " + where).toInt();
@@ -129,7 +131,7 @@ TEST_F(VclEdit, IdBusyMatchesWholeEntriesOfTheAccountsLists) {
 TEST_F(VclEdit, IdBusyForProductsFertilisersAndArticles) {
   Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ACCOUNT, FITOFARMACO) VALUES (100, 5)");
   Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, FITOFARMACO) VALUES (200, 6)");
-  Exec(main(), "INSERT INTO EVENTO (ACCOUNT, ARTICOLO) VALUES (100, 9)");
+  seed::Add(main(), seed::Event{.account = 100, .more = {{"ARTICOLO", 9}}});
   Exec(main(), "INSERT INTO DOCUMENTI_GEST (ACCOUNT, FERTI) VALUES (100, 3)");
   EXPECT_TRUE(idBusyFitoFertiArt("5", "FITOFARMACO", true));
   EXPECT_EQ(msgs.log.size(), 1);

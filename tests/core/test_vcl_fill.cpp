@@ -4,6 +4,7 @@
 
 #include "CFP.h"
 #include "DBData.h"
+#include "Seed.h"
 #include "TestSupport.h"
 #include "VCLFill.h"
 
@@ -36,13 +37,12 @@ class VclFill : public testsupport::CoreTest {
         {30, 200, "ZENO", "ALTRI", "ENOLOGO", QVariant()},
     };
     for (const Op& o : ops)
-      Exec(main(),
-           "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, MANSIONE, "
-           "DATA_FINE_RAPPORTO, STABILIMENTO) VALUES (?, ?, 1, ?, ?, 'DIP INDETERMINATO', ?, ?, ?)",
-           {o.id, o.account, o.cognome, o.nome, o.mansione ? QVariant(o.mansione) : QVariant(), o.fine,
-            o.account == 100 ? 501 : 502});
-    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (501, 100, 'LU0001', 'VIGNA', 'V')");
-    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (502, 200, 'LU0001', 'ALTROVE', 'A')");
+      seed::Add(main(), seed::Operator{.id = o.id, .account = o.account, .company = 1, .surname = o.cognome,
+          .name = o.nome, .kind = "DIP INDETERMINATO",
+          .more = {{"MANSIONE", o.mansione ? QVariant(o.mansione) : QVariant()}, {"DATA_FINE_RAPPORTO", o.fine},
+          {"STABILIMENTO", o.account == 100 ? 501 : 502}}});
+    seed::Add(main(), seed::Place{.id = 501, .account = 100, .name = "VIGNA", .shortName = "V", .code = "LU0001"});
+    seed::Add(main(), seed::Place{.id = 502, .account = 200, .name = "ALTROVE", .shortName = "A", .code = "LU0001"});
   }
 };
 
@@ -79,19 +79,20 @@ TEST_F(VclFill, DateValidityKeepsEmptyTodayAndLaterEndDates) {
 }
 
 TEST_F(VclFill, FlagValidityAndEveryAccountForUsers) {
-  for (const QVariantList& r : {QVariantList{1, 100, "VITE", QVariant()}, QVariantList{2, 100, "OLIVO", "TRUE"},
-                                QVariantList{3, 100, "GRANO", "FALSE"}, QVariantList{4, 100, "MELO", "1"},
-                                QVariantList{5, 200, "ALTRA", "TRUE"}})
-    Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (?, ?, ?, ?)", r);
+  for (const seed::CropType& r : {seed::CropType{1, 100, "VITE"}, seed::CropType{2, 100, "OLIVO", "TRUE"},
+                                  seed::CropType{3, 100, "GRANO", "FALSE"}, seed::CropType{4, 100, "MELO", "1"},
+                                  seed::CropType{5, 200, "ALTRA", "TRUE"}})
+    seed::Add(main(), r);
   QComboBox cb;
   FillCB3Fields(&cb, "TIPO_COLTURA", "ID", "NOME", "", "", "TRATTAMENTI");
   EXPECT_EQ(itemsOf(cb), (QStringList{"", "0004-MELO", "0002-OLIVO", "0001-VITE"}));
 
   // App users belong to no single account: "NO_ACCOUNT" lists them all and
   // shows no third column; ATTIVO is a number there.
-  for (const QVariantList& r : {QVariantList{1, QVariant(), "UTENTE UNO", 1}, QVariantList{2, 200, "UTENTE DUE", QVariant()},
-                                QVariantList{3, 100, "UTENTE TRE", 0}})
-    Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME, ATTIVO) VALUES (?, ?, ?, ?)", r);
+  for (const seed::User& r : {seed::User{.id = 1, .name = "UTENTE UNO", .more = {{"ATTIVO", 1}}},
+                              seed::User{.id = 2, .account = 200, .name = "UTENTE DUE"},
+                              seed::User{.id = 3, .account = 100, .name = "UTENTE TRE", .more = {{"ATTIVO", 0}}}})
+    seed::Add(main(), r);
   FillCB3Fields(&cb, "UTENTE", "ID", "NOME", "NO_ACCOUNT", "", "ATTIVO");
   EXPECT_EQ(itemsOf(cb), (QStringList{"", "0002-UTENTE DUE", "0001-UTENTE UNO"}));
 

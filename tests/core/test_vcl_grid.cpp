@@ -18,6 +18,7 @@
 
 #include "CFP.h"
 #include "DBData.h"
+#include "Seed.h"
 #include "TestSupport.h"
 #include "VCLGrid.h"
 
@@ -73,10 +74,8 @@ TEST_F(VclGrid, ProductColoursFollowRevocationAuthorisationAndDisposalDates) {
       {6, past, QVariant(), QVariant()},
   };
   for (const QVariantList& r : rows)
-    Exec(main(),
-         "INSERT INTO FITOFARMACI (ID, ACCOUNT, DESCRIZIONE, DATA_REVOCA, SCADENZA_AUTORIZZAZIONE, "
-         "DATA_SMALTIMENTO_SCORTE, UM_FITO) VALUES (?, 100, 'P', ?, ?, ?, ?)",
-         {r[0], r[1], r[2], r[3], r[0].toInt() % 2 ? "PR" : "ZZ"});
+    seed::Add(main(), seed::Product{.id = r[0].toInt(), .account = 100, .name = "P", .unit = r[0].toInt() % 2 ? "PR" : "ZZ",
+        .more = {{"DATA_REVOCA", r[1]}, {"SCADENZA_AUTORIZZAZIONE", r[2]}, {"DATA_SMALTIMENTO_SCORTE", r[3]}}});
   show("DBGFito",
        "SELECT ID, DESCRIZIONE, DATA_REVOCA, SCADENZA_AUTORIZZAZIONE, DATA_SMALTIMENTO_SCORTE, UM_FITO AS UTILIZZO "
        "FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY ID",
@@ -192,7 +191,7 @@ TEST_F(VclGrid, EmptyDataSetDrawsNothingAndMissingColumnsRaise) {
   ColorGrid("", "", "", cell);
   EXPECT_FALSE(cell.drawn);
 
-  Exec(main(), "INSERT INTO LUOGO (ACCOUNT, NOME, NOME_BREVE) VALUES (100, 'A', 'A')");
+  seed::Add(main(), seed::Place{.account = 100, .name = "A", .shortName = "A"});
   q.Refresh();
   GridCell c2 = grid.cellAt(0, 0);
   EXPECT_THROW(ColorGrid("", "", "", c2), plat::DbError);  // GIACENZA is not there
@@ -216,7 +215,7 @@ TEST_F(VclGrid, StringToColorReadsTheColourTexts) {
 
 TEST_F(VclGrid, TitleSortingAndColumnWidths) {
   for (const char* n : {"CARLO", "ANNA", "BRUNO"})
-    Exec(main(), "INSERT INTO LUOGO (ACCOUNT, NOME, NOME_BREVE) VALUES (100, ?, 'X')", {n});
+    seed::Add(main(), seed::Place{.account = 100, .name = n, .shortName = "X"});
   show("dbgLuoghi", "SELECT ID, NOME, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY ID",
        {"NOME", "NOME_BREVE", "ID"}, {"Nome", "Breve", "Id"});
   q.Last();
@@ -321,7 +320,7 @@ TEST(PlainGrid, ColumnsFitTheirTextsShareTheRoomAndKeepTheWidthsSetElsewhere) {
 // A tab shown after its window changed width: the grid rescales its columns
 // while the tab switch holds updates off, and must paint again afterwards.
 TEST_F(VclGrid, AGridRescaledWhileItsTabIsShownStillRepaints) {
-  Exec(main(), "INSERT INTO LUOGO (ACCOUNT, NOME, NOME_BREVE) VALUES (100, 'ANNA', 'X')");
+  seed::Add(main(), seed::Place{.account = 100, .name = "ANNA", .shortName = "X"});
   show("dbgLuoghi", "SELECT ID, NOME FROM LUOGO WHERE ACCOUNT = :ACCOUNT", {"NOME", "ID"}, {"Nome", "Id"});
   QTabWidget tabs;
   tabs.addTab(new QLabel("altro"), "Altro");

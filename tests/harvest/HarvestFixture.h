@@ -9,6 +9,8 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "HarvestData.h"
+#include "RaccoltaRows.h"
+#include "Seed.h"
 #include "TestSupport.h"
 #include "WebFixture.h"
 
@@ -24,30 +26,33 @@ class HarvestTest : public testsupport::WebTest {
     WebTest::SetUp();
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 50;
-      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, COLORE) VALUES (?, ?, 'A1', ?, ?, 'clWhite')",
-           {9001 + o, acc, "AZIENDA PROVA", "PROVA"});
+      seed::Add(main(), seed::Company{.id = 9001 + o, .account = acc, .code = "A1", .name = "AZIENDA PROVA",
+          .shortName = "PROVA", .colour = "clWhite"});
       for (int i = 0; i < 3; ++i)
-        Exec(main(), "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, TIPO, DENOMINAZIONE, NOME_BREVE) VALUES (?, ?, 'C', 'CLIENTE', ?, ?)",
-             {9001 + o + i, acc, QString("DITTA %1").arg(i), QString("D%1").arg(i)});
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, 'LUOGO UNO', 'L1')", {9001 + o, acc});
-      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P1', 'PODERE UNO', ?, ?)",
-           {9001 + o, acc, 9001 + o, 9001 + o});
-      Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME) VALUES (?, ?, 'VITE PROVA')", {9001 + o, acc});
-      Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA) VALUES (?, ?, ?, 'PROVA N.')",
-           {9001 + o, acc, 9001 + o});
-      Exec(main(),
-           "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, TIPO_COLTURA, VARIETA_COLTURA, ANNO_DISCIPLINARE, "
-           "RESA_QLI_HA_ANNO, EURO_QLE) VALUES (?, ?, 'DOC PROVA', ?, ?, 2024, 100, 10)",
-           {9001 + o, acc, 9001 + o, 9001 + o});
+        seed::Add(main(), seed::Party{.id = 9001 + o + i, .account = acc, .code = "C",
+            .name = QString("DITTA %1").arg(i), .kind = "CLIENTE", .shortName = QString("D%1").arg(i)});
+      seed::Add(main(), seed::Place{.id = 9001 + o, .account = acc, .name = "LUOGO UNO", .shortName = "L1"});
+      seed::Add(main(), seed::Estate{.id = 9001 + o, .account = acc, .code = "P1", .name = "PODERE UNO",
+          .company = 9001 + o, .place = 9001 + o});
+      seed::Add(main(), seed::CropType{.id = 9001 + o, .account = acc, .name = "VITE PROVA"});
+      seed::Add(main(), seed::Variety{.id = 9001 + o, .account = acc, .name = "PROVA N.", .cropType = 9001 + o});
+      seed::Add(main(), seed::Disciplinare{.id = 9001 + o, .account = acc, .name = "DOC PROVA", .cropType = 9001 + o,
+          .variety = 9001 + o, .year = 2024, .yield = 100, .price = 10});
     }
   }
 
   // A plot of the test variety of account 100.
   void Plot(int id, double area, QVariant annoImpianto) {
-    Exec(main(),
-         "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, VARIETA_COLTURA, "
-         "SUPERFICIE_VITATA, ANNO_IMPIANTO) VALUES (?, 100, 'AP', 'APP', 9001, 9001, 9001, 9001, 9001, ?, ?)",
-         {id, area, annoImpianto});
+    seed::Add(main(), seed::Plot{.id = id, .account = 100, .code = "AP", .name = "APP", .company = 9001,
+        .estate = 9001, .place = 9001, .cropType = 9001, .variety = 9001, .area = area,
+        .more = {{"ANNO_IMPIANTO", annoImpianto}}});
+  }
+
+  // A delivery row of an account, as its one writer stores it; its id.
+  int Delivery(int account, raccoltarows::DeliveryRow r) {
+    testsupport::AsAccount as(account);
+    raccoltarows::Write(r);
+    return r.id;
   }
 
   // A complete delivery form of account 100.

@@ -6,13 +6,14 @@
 #include "DBReport.h"
 #include "HarvestData.h"
 #include "HarvestFixture.h"
+#include "Seed.h"
 
 using namespace harvest;
 using harvesttest::HarvestTest;
 using testsupport::Exec;
 
 TEST_F(HarvestTest, DocumentCodesCountOnlyTheAccountsOwn) {
-  Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, RAGGRUPPAMENTO) VALUES (1, 200, 'R000007')");
+  Delivery(200, {.raggruppamento = "R000007"});
   EXPECT_EQ(NewDocCode(), "R000001");
   int id = 0;
   ASSERT_EQ(SaveDelivery(Form(NewDocCode()), id), "");
@@ -70,7 +71,7 @@ TEST_F(HarvestTest, DeletingADocumentRemovesAllItsRowsOfThisAccountOnly) {
     int id = 0;
     ASSERT_EQ(SaveDelivery(Form("R000001", QString::number(10 + i)), id), "");
   }
-  Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, RAGGRUPPAMENTO) VALUES (9999, 200, 'R000001')");
+  Delivery(200, {.raggruppamento = "R000001"});
   EXPECT_TRUE(DeleteDocument("R000001"));
   EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 100"), 0);
   EXPECT_EQ(Count("RACCOLTA", "ACCOUNT = 200 AND RAGGRUPPAMENTO = 'R000001'"), 1);
@@ -87,8 +88,8 @@ TEST_F(HarvestTest, DisciplinareUsedByDeliveriesOrVariantsIsNotDeleted) {
   EXPECT_EQ(msgs.last(), "ID movimentato.\r\nEliminazione Impossibile.");
   EXPECT_EQ(Count("DISCIPLINARE", "ID = 9001"), 1);
 
-  Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, ANNO_DISCIPLINARE) VALUES (9100, 100, 'B', 2024)");
-  Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, ANNO_DISCIPLINARE) VALUES (9101, 100, 'C', 2024)");
+  seed::Add(main(), seed::Disciplinare{.id = 9100, .account = 100, .name = "B", .year = 2024});
+  seed::Add(main(), seed::Disciplinare{.id = 9101, .account = 100, .name = "C", .year = 2024});
   Exec(main(), "INSERT INTO DISCIPLINARE_VAR (ID, ACCOUNT, DISCIPLINARE) VALUES (9100, 100, 9100)");
   q.Close();
   CustomOpenQuery(q);
@@ -150,8 +151,7 @@ TEST_F(HarvestTest, SimulationGroupsLeaveOutSmallPlotsAndCountEachDisciplinare) 
   for (const SimGroup& g : groups) area += g.area;
   EXPECT_DOUBLE_EQ(area, 7500);
 
-  Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, VARIETA_COLTURA, ANNO_DISCIPLINARE) "
-               "VALUES (9200, 100, 'BIS', 9001, 2024)");
+  seed::Add(main(), seed::Disciplinare{.id = 9200, .account = 100, .name = "BIS", .variety = 9001, .year = 2024});
   groups = SimulationGroups(9001, 2024);
   EXPECT_EQ(groups.size(), 4u);
   EXPECT_TRUE(SimulationGroups(9001, 2030).empty());
@@ -162,7 +162,7 @@ TEST_F(HarvestTest, PrintQueryGroupsPerDocumentAndFollowsTheCompany) {
   ASSERT_EQ(SaveDelivery(Form("R000001", "10"), id), "");
   id = 0;
   ASSERT_EQ(SaveDelivery(Form("R000001", "5"), id), "");
-  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (9002, 100, 'A2', 'ALTRA', 'ALTRA')");
+  seed::Add(main(), seed::Company{.id = 9002, .account = 100, .code = "A2", .name = "ALTRA", .shortName = "ALTRA"});
   RaccoltaForm other = Form("R000002", "7");
   other.proprietaria = 9002;
   other.numeroDoc = "16";

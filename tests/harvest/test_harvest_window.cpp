@@ -25,6 +25,7 @@
 #include "HarvestFixture.h"
 #include "MainRaccolta.h"
 #include "Raccolta.h"
+#include "Seed.h"
 #include "Storage.h"
 #include "Widgets.h"
 
@@ -71,7 +72,7 @@ class HarvestWindowTest : public HarvestTest {
 TEST_F(HarvestWindowTest, OpensOnStatisticsWithTheYearsDeliveriesAndTheirSummary) {
   Save("R000001", "10");
   Save("R000001", "20,5");
-  Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_DOC) VALUES (9990, 100, 'R000009', '01.01.2000')");
+  Delivery(100, {.dataDoc = {2000, 1, 1}, .raggruppamento = "R000009"});
   TfrmMainRaccolta w;
   EXPECT_EQ(w.pcRaccolta->tabText(w.pcRaccolta->currentIndex()), "Statistiche");
   EXPECT_EQ(w.pcRaccolta->count(), 6);
@@ -133,7 +134,7 @@ TEST_F(HarvestWindowScreen, OpensWithRoomForTheListsAndWholeYears) {
 TEST_F(HarvestWindowTest, DeletingADocumentRemovesItsThreeRowsOnly) {
   for (const char* q : {"1", "2", "3"}) Save("R000001", q);
   Save("R000002", "4", 9001, "16");
-  Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, RAGGRUPPAMENTO) VALUES (9999, 200, 'R000001')");
+  Delivery(200, {.raggruppamento = "R000001"});
   TfrmMainRaccolta w;
   DbQuery& q = data->Q("SQLRaccolta");
   ASSERT_TRUE(q.Locate("QLI_CONSEGNATI", 2.0));
@@ -177,7 +178,7 @@ TEST_F(HarvestWindowTest, ARefusedDocumentDeleteKeepsEveryRow) {
 }
 
 TEST_F(HarvestWindowTest, PrintsGroupPerDocumentAndFollowTheChosenCompany) {
-  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (9002, 100, 'A2', 'ALTRA', 'ALTRA')");
+  seed::Add(main(), seed::Company{.id = 9002, .account = 100, .code = "A2", .name = "ALTRA", .shortName = "ALTRA"});
   Save("R000001", "10");
   Save("R000001", "5");
   Save("R000002", "7", 9002, "99");
@@ -322,9 +323,9 @@ TEST_F(HarvestWindowTest, EditOpensTheEditorOnTheCurrentDocument) {
 namespace {
 
 TEST_F(HarvestWindowTest, DisciplinareListFiltersAndRefusesDeletingAUsedOne) {
-  Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, TIPO_COLTURA, VARIETA_COLTURA, ANNO_DISCIPLINARE) "
-               "VALUES (9300, 100, 'IGT VECCHIO', 9001, 9001, 2023)");
-  Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, ANNO_DISCIPLINARE) VALUES (9301, 200, 'ALTRO', 2024)");
+  seed::Add(main(), seed::Disciplinare{.id = 9300, .account = 100, .name = "IGT VECCHIO", .cropType = 9001,
+      .variety = 9001, .year = 2023});
+  seed::Add(main(), seed::Disciplinare{.id = 9301, .account = 200, .name = "ALTRO", .year = 2024});
   Save("R000001", "10");
   TfrmMainRaccolta w;
   DbQuery& q = data->Q("SQLDisciplinare");
@@ -375,7 +376,7 @@ TEST_F(HarvestWindowTest, AfterTheEditorTheDeliveryListStaysOnTheRowShown) {
     Exec(main(), "DELETE FROM RACCOLTA");
     Save("R000001", "10", 9001, "15");
     Save("R000002", "20", 9001, "16");
-    Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, RAGGRUPPAMENTO, NUMERO_DOC, QLI_CONSEGNATI) VALUES (9999, 200, 'R000001', '15', 5)");
+    const int altrui = Delivery(200, {.numeroDoc = "15", .qliConsegnati = 5, .raggruppamento = "R000001"});
     TfrmMainRaccolta w;
     w.pcRaccolta->setCurrentWidget(w.dbgRaccolta->parentWidget());
     w.show();
@@ -399,7 +400,7 @@ TEST_F(HarvestWindowTest, AfterTheEditorTheDeliveryListStaysOnTheRowShown) {
     ASSERT_TRUE(ran);
     EXPECT_EQ(qli("15"), "11");
     EXPECT_EQ(qli("16"), "20");
-    EXPECT_EQ(testsupport::Scalar(other, "SELECT QLI_CONSEGNATI FROM RACCOLTA WHERE ID = 9999").toInt(), 5);
+    EXPECT_EQ(testsupport::Scalar(other, "SELECT QLI_CONSEGNATI FROM RACCOLTA WHERE ID = ?", {altrui}).toInt(), 5);
     EXPECT_EQ(q.FieldByName("NUMERO_DOC").asString().trimmed(), "15");
     EXPECT_EQ(w.dbgRaccolta->currentIndex().row(), 1);
 
@@ -432,10 +433,8 @@ TEST_F(HarvestWindowTest, TheWeightCorrectedIsTheRowChosen) {
     Exec(main(), "DELETE FROM EVENTO");
     for (const auto& [id, acc, ora, q] :
          {std::tuple{9001, 100, 8, 1200}, std::tuple{9002, 100, 9, 900}, std::tuple{9003, 200, 8, 1200}})
-      Exec(main(),
-           "INSERT INTO EVENTO (ID, ACCOUNT, DATA_EVENTO, TIPO_EVENTO, TIPO_LAVORAZIONE, LUOGO, QUANTITA) "
-           "VALUES (?, ?, ?, 905, 105, 9001, ?)",
-           {id, acc, QDateTime(QDate::currentDate(), QTime(ora, 0)), q});
+      seed::Add(main(), seed::Event{.id = id, .account = acc, .type = 905, .place = 9001,
+          .at = QDateTime(QDate::currentDate(), QTime(ora, 0)), .work = 105, .quantity = q});
     TfrmMainRaccolta w;
     w.pcRaccolta->setCurrentWidget(w.dbgQta->parentWidget());
     w.show();

@@ -20,6 +20,7 @@
 #include "Raccolta.h"
 #include "ScreenCheck.h"
 #include "PaintCheck.h"
+#include "Seed.h"
 #include "Styles.h"
 #include "Storage.h"
 
@@ -35,9 +36,11 @@ class RaccoltaEditorTest : public HarvestTest {
   void SetUp() override {
     HarvestTest::SetUp();
     // A second place (3) with its estate and plot, and a second estate in the first place.
-    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (3, 100, 'LUOGO TRE', 'L3')");
-    Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (9003, 100, 'P3', 'PODERE TRE', 9001, 3)");
-    Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (9002, 100, 'P2', 'PODERE DUE', 9001, 9001)");
+    seed::Add(main(), seed::Place{.id = 3, .account = 100, .name = "LUOGO TRE", .shortName = "L3"});
+    seed::Add(main(), seed::Estate{.id = 9003, .account = 100, .code = "P3", .name = "PODERE TRE", .company = 9001,
+        .place = 3});
+    seed::Add(main(), seed::Estate{.id = 9002, .account = 100, .code = "P2", .name = "PODERE DUE", .company = 9001,
+        .place = 9001});
     Plot(9001, 10000, 2015);
     Plot(9002, 2500, 2015);
     Exec(main(), "UPDATE APPEZZAMENTO SET PODERE = 9002 WHERE ID = 9002");
@@ -74,7 +77,7 @@ class RaccoltaEditorTest : public HarvestTest {
 };
 
 TEST_F(RaccoltaEditorTest, NewDocumentsTakeTheAccountsNextCode) {
-  Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, RAGGRUPPAMENTO) VALUES (9990, 200, 'R000005')");
+  Delivery(200, {.raggruppamento = "R000005"});
   TfrmRaccolta f;
   f.show();
   EXPECT_EQ(f.eRaggruppa->text(), "R000001");
@@ -177,9 +180,8 @@ TEST_F(RaccoltaEditorTest, MissingDataDuplicatesAndDocumentRewrite) {
 }
 
 TEST_F(RaccoltaEditorTest, DoubleClickOnTheWeightCopiesIt) {
-  Exec(main(),
-       "INSERT INTO EVENTO (ID, ACCOUNT, DATA_EVENTO, TIPO_EVENTO, TIPO_LAVORAZIONE, LUOGO, QUANTITA) "
-       "VALUES (9001, 100, '10.09.' || EXTRACT(YEAR FROM CURRENT_DATE) || ' 08:15:00', 905, 105, 3, 1250)");
+  seed::Add(main(), seed::Event{.id = 9001, .account = 100, .type = 905, .place = 3,
+      .at = QDateTime(QDate(QDate::currentDate().year(), 9, 10), QTime(8, 15)), .work = 105, .quantity = 1250});
   TfrmRaccolta f;
   f.show();
   Head(f);
@@ -228,7 +230,7 @@ TEST_F(RaccoltaEditorTest, DoubleClickOnTheWeightCopiesIt) {
 
 // The chosen crop type's picture is shown; a crop type without one shows none.
 TEST_F(RaccoltaEditorTest, TheCropPictureFollowsTheCropType) {
-  Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME) VALUES (9002, 100, 'OLIVO PROVA')");
+  seed::Add(main(), seed::CropType{.id = 9002, .account = 100, .name = "OLIVO PROVA"});
   QDir().mkpath(programFolder + "/Images_DB/COLTURA");
   QImage png(8, 8, QImage::Format_RGB32);
   png.fill(Qt::darkGreen);
@@ -273,7 +275,7 @@ TEST_F(RaccoltaEditorTest, AnUntouchedEditorClosesUnasked) {
 }
 
 TEST_F(RaccoltaEditorTest, VarietyWithoutDisciplinariAndClosingQuestion) {
-  Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA) VALUES (9002, 100, 9001, 'SENZA')");
+  seed::Add(main(), seed::Variety{.id = 9002, .account = 100, .name = "SENZA", .cropType = 9001});
   TfrmRaccolta f;
   f.show();
   ASSERT_TRUE(Choose(f.cbAziProprietaria, harvest::Id4(9001) + "-PROVA"));
@@ -297,7 +299,7 @@ class RaccoltaEditorScreen : public RaccoltaEditorTest {};
 // choice shows what follows in a place kept for it, so the window keeps its
 // size and nothing in sight moves.
 TEST_F(RaccoltaEditorScreen, ChoosingCropAndVarietyKeepsTheWindowAndWhatIsInSight) {
-  Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA) VALUES (9002, 100, 9001, 'SENZA')");
+  seed::Add(main(), seed::Variety{.id = 9002, .account = 100, .name = "SENZA", .cropType = 9001});
   TfrmRaccolta f;
   f.show();
   const QSize size = f.size();
@@ -412,20 +414,16 @@ class RaccoltaRowsTest : public RaccoltaEditorTest {
   void SetUp() override {
     RaccoltaEditorTest::SetUp();
     for (const auto& [id, nome, podere] : {std::tuple{9004, "SANGIOVESE", 9001}, std::tuple{9005, "MERLOT", 9002}}) {
-      Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA) VALUES (?, 100, 9001, ?)",
-           {id, nome});
-      Exec(main(),
-           "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, TIPO_COLTURA, VARIETA_COLTURA, ANNO_DISCIPLINARE, "
-           "RESA_QLI_HA_ANNO, EURO_QLE) VALUES (?, 100, ?, 9001, ?, 2024, 100, 10)",
-           {id, QString("DOC ") + nome, id});
-      Exec(main(),
-           "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, "
-           "VARIETA_COLTURA, SUPERFICIE_VITATA, ANNO_IMPIANTO) VALUES (?, 100, 'AP', ?, 9001, 9001, ?, 9001, ?, 5000, 2015)",
-           {id + 7, nome, podere, id});
+      seed::Add(main(), seed::Variety{.id = id, .account = 100, .name = nome, .cropType = 9001});
+      seed::Add(main(), seed::Disciplinare{.id = id, .account = 100, .name = QString("DOC ") + nome, .cropType = 9001,
+          .variety = id, .year = 2024, .yield = 100, .price = 10});
+      seed::Add(main(), seed::Plot{.id = id + 7, .account = 100, .code = "AP", .name = nome, .company = 9001,
+          .estate = podere, .place = 9001, .cropType = 9001, .variety = id, .area = 5000,
+          .more = {{"ANNO_IMPIANTO", 2015}}});
     }
     sangiovese = Row("62", 9004, 9001);
     merlot = Row("44", 9005, 9002);
-    Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, RAGGRUPPAMENTO, QLI_CONSEGNATI, NUMERO_DOC) VALUES (9990, 200, 'R000004', 44, 'X')");
+    altrui = Delivery(200, {.numeroDoc = "X", .qliConsegnati = 44, .raggruppamento = "R000004"});
   }
   int Row(const QString& qli, int varieta, int podere) {
     harvest::RaccoltaForm f = Form("R000004", qli);
@@ -448,7 +446,7 @@ class RaccoltaRowsTest : public RaccoltaEditorTest {
       for (int i = 0; i < q.record().count(); ++i) r << q.value(i).toString().trimmed();
     return r;
   }
-  int sangiovese = 0, merlot = 0;
+  int sangiovese = 0, merlot = 0, altrui = 0;
 };
 
 // Moving to the Merlot row by mouse or key loads it; MODIFICA changes that row alone.
@@ -468,7 +466,7 @@ TEST_F(RaccoltaRowsTest, TheRowSelectedIsTheRowShownAndTheRowChanged) {
   for (const Move& m : moves) {
     SCOPED_TRACE(m.name);
     Exec(main(), "UPDATE RACCOLTA SET QLI_CONSEGNATI = 44 WHERE ID = ?", {merlot});
-    const QStringList s0 = Stored(other, sangiovese), m0 = Stored(other, merlot), a0 = Stored(other, 9990);
+    const QStringList s0 = Stored(other, sangiovese), m0 = Stored(other, merlot), a0 = Stored(other, altrui);
     DbQuery& r = data->Q("SQLRaccolta");
     r.Refresh();
     ASSERT_TRUE(r.Locate("ID", sangiovese));
@@ -492,7 +490,7 @@ TEST_F(RaccoltaRowsTest, TheRowSelectedIsTheRowShownAndTheRowChanged) {
     expected[1] = "45";
     EXPECT_EQ(Stored(other, merlot), expected);
     EXPECT_EQ(Stored(other, sangiovese), s0);
-    EXPECT_EQ(Stored(other, 9990), a0);
+    EXPECT_EQ(Stored(other, altrui), a0);
     EXPECT_EQ(testsupport::Scalar(other, "SELECT COUNT(*) FROM RACCOLTA WHERE ACCOUNT = 100").toInt(), 2);
     // The list stays on the changed row and shows it.
     EXPECT_EQ(f.righe().FieldByName("ID").asInteger(), merlot);

@@ -5,6 +5,7 @@
 
 #include "DBReport.h"
 #include "HarvestFixture.h"
+#include "Seed.h"
 #include "YieldData.h"
 
 using namespace harvest;
@@ -22,19 +23,17 @@ class YieldTest : public HarvestTest {
                  " RESA_QLI_HA_ANNO_SUPERO = 20, EURO_QLE_SUPERO = 5, RESA_QLI_HA_ANNO1 = 50, EURO_AVG_QLE_HA = 9");
     // Estates 12 and 112 of account 100: a code "0012" is never estate 112.
     for (int p : {12, 112})
-      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, 100, 'P', ?, 9001, 9001)",
-           {p, QString("PODERE %1").arg(p)});
+      seed::Add(main(), seed::Estate{.id = p, .account = 100, .code = "P", .name = QString("PODERE %1").arg(p),
+          .company = 9001, .place = 9001});
   }
   void PlotOn(int id, int podere, double area, int anno, int account = 100) {
     const int o = account == 100 ? 0 : 50;
-    Exec(main(),
-         "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, VARIETA_COLTURA, "
-         "SUPERFICIE_VITATA, ANNO_IMPIANTO) VALUES (?, ?, 'AP', ?, ?, ?, ?, ?, ?, ?, ?)",
-         {id, account, QString("APP %1").arg(id), 9001 + o, 9001 + o, podere, 9001 + o, 9001 + o, area, anno});
+    seed::Add(main(), seed::Plot{.id = id, .account = account, .code = "AP", .name = QString("APP %1").arg(id),
+        .company = 9001 + o, .estate = podere, .place = 9001 + o, .cropType = 9001 + o, .variety = 9001 + o,
+        .area = area, .more = {{"ANNO_IMPIANTO", anno}}});
   }
-  void Delivery(int id, const QString& poderi, double qli, int account = 100) {
-    Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, DISCIPLINARE, PODERI_IDS, QLI_CONSEGNATI) VALUES (?, ?, ?, ?, ?)",
-         {id, account, account == 100 ? 9001 : 9051, poderi, qli});
+  void Delivered(const QString& poderi, double qli, int account = 100) {
+    Delivery(account, {.disciplinare = account == 100 ? 9001 : 9051, .qliConsegnati = qli, .poderiIds = poderi});
   }
 };
 
@@ -44,9 +43,9 @@ TEST_F(YieldTest, CheckPerEstateComparesDeliveriesByEstateNumber) {
   PlotOn(1, 12, 10000, 2020);   // producible 100
   PlotOn(2, 112, 10000, 2024);  // age 0: producible 0
   PlotOn(3, 9051, 10000, 2020, 200);
-  Delivery(1, "0012", 130);
-  Delivery(2, "0112", 40);
-  Delivery(3, "9051", 999, 200);
+  Delivered("0012", 130);
+  Delivered("0112", 40);
+  Delivered("9051", 999, 200);
   Exec(main(), "INSERT INTO RESE (ID, ACCOUNT, AZIENDA, DISCIPLINARE, ANNO_DISCIPLINARE, VARIETA_COLTURA)"
                " VALUES (10, 200, 9051, 9051, 2024, 9051)");
 
@@ -146,7 +145,7 @@ TEST_F(YieldTest, MaturationValuesReplaceTheirKeyAndAverageAcrossPlaces) {
   EXPECT_DOUBLE_EQ(Value("SELECT VALORE FROM MATURAZIONE WHERE ACCOUNT = 100").toDouble(), 185);
   EXPECT_EQ(Value("SELECT UM FROM MATURAZIONE WHERE ACCOUNT = 100").toString(), "g/l");
 
-  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (9002, 100, 'LUOGO DUE', 'L2')");
+  seed::Add(main(), seed::Place{.id = 9002, .account = 100, .name = "LUOGO DUE", .shortName = "L2"});
   MaturazioneEntry other{9002, 9001, 9001, "ZUCCHERI", "195", "", d};
   ASSERT_EQ(SalvaMaturazione(other), "");
   MaturazioneEntry lastYear{9002, 9001, 9001, "ZUCCHERI", "100", "", d.addYears(-1)};
@@ -183,9 +182,9 @@ TEST_F(YieldTest, CopyIntoAYearMakesOneCopyAndFailsWhole) {
   EXPECT_EQ(Count("DISCIPLINARE", "ANNO_DISCIPLINARE = 2026"), 0);
 
   // The second copy fails: the first is not kept either.
-  Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME) VALUES (9003, 100, 'ALTRA')");
-  Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, TIPO_COLTURA, VARIETA_COLTURA, ANNO_DISCIPLINARE)"
-               " VALUES (9003, 100, 'BAD', 9003, 9001, 2024)");
+  seed::Add(main(), seed::CropType{.id = 9003, .account = 100, .name = "ALTRA"});
+  seed::Add(main(), seed::Disciplinare{.id = 9003, .account = 100, .name = "BAD", .cropType = 9003, .variety = 9001,
+      .year = 2024});
   Exec(main(), "CREATE EXCEPTION E_TEST_COPY 'copia rifiutata'");
   Exec(main(), "CREATE TRIGGER T_TEST_COPY FOR DISCIPLINARE BEFORE INSERT AS BEGIN"
                " IF (NEW.NOME = 'BAD 2027') THEN EXCEPTION E_TEST_COPY; END");

@@ -27,6 +27,7 @@
 #include "DisciplinareVAR.h"
 #include "HarvestFixture.h"
 #include "MainRaccolta.h"
+#include "Seed.h"
 #include "StatsPageCheck.h"
 #include "RegistryEdit.h"
 #include "Storage.h"
@@ -385,11 +386,11 @@ namespace {
 // The disciplinare list after its editor closes stays on the row the user
 // chose (by mouse or key), so "- Selezionato" copies that one.
 TEST_F(YieldWindowTest, AfterTheEditorTheListStaysOnTheRowShown) {
-  Exec(main(),
-       "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, TIPO_COLTURA, VARIETA_COLTURA, ANNO_DISCIPLINARE, CONSORZIO,"
-       " DENOMINAZIONE, RESA_QLI_HA_ANNO, RESA_QLI_HA_ANNO1, RESA_QLI_HA_TOTALE, EURO_QLE)"
-       " VALUES (9302, 100, 'ZETA', 9001, 9001, 2024, 'CONS', 'DOC', 90, 45, 90, 12)");
-  Exec(main(), "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, ANNO_DISCIPLINARE, CONSORZIO) VALUES (9303, 200, 'ZETA', 2024, 'CONS')");
+  seed::Add(main(), seed::Disciplinare{.id = 9302, .account = 100, .name = "ZETA", .cropType = 9001, .variety = 9001,
+      .year = 2024, .yield = 90, .price = 12, .more = {{"CONSORZIO", "CONS"}, {"DENOMINAZIONE", "DOC"},
+      {"RESA_QLI_HA_ANNO1", 45}, {"RESA_QLI_HA_TOTALE", 90}}});
+  seed::Add(main(), seed::Disciplinare{.id = 9303, .account = 200, .name = "ZETA", .year = 2024,
+      .more = {{"CONSORZIO", "CONS"}}});
   const std::vector<std::pair<const char*, std::function<void(plat::DbGrid*)>>> moves = {
       {"mouse", [](plat::DbGrid* g) { harvesttest::ClickCell(g, 1, 2); }},
       {"keys", [](plat::DbGrid* g) { harvesttest::PressKey(g, Qt::Key_Down); }},

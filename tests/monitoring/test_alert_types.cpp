@@ -18,6 +18,7 @@
 #include "DBData.h"
 #include "DbGrid.h"
 #include "RegistryEdit.h"
+#include "Seed.h"
 #include "StorageQueries.h"
 #include "TestSupport.h"
 #include "Widgets.h"
@@ -93,12 +94,13 @@ class AlertTabsTest : public testsupport::CoreTest {
     RegisterStorageQueries();
     CoreTest::SetUp();
     AccountUtente = 100;
-    const QVariantList types[] = {{900, 100, "SENSORI", "SENSORI", 0},   {1055, 100, "SCAD. CONTRATTO", "OPERATORI", 30},
-                                  {1070, 100, "RISERVATO", "ALERT", 5},  {1071, 100, "BOLLO", "ALERT", 10},
-                                  {1300, 200, "ALTRUI", "ALERT", 10}};
-    for (const auto& t : types)
-      Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA, GG_PRIMA, SEND_MAIL1) VALUES (?, ?, ?, ?, ?, 'TRUE')",
-           t);
+    const seed::AlertType types[] = {{900, 100, "SENSORI", "SENSORI", 0},   {1055, 100, "SCAD. CONTRATTO", "OPERATORI", 30},
+                                     {1070, 100, "RISERVATO", "ALERT", 5},  {1071, 100, "BOLLO", "ALERT", 10},
+                                     {1300, 200, "ALTRUI", "ALERT", 10}};
+    for (auto t : types) {
+      t.more = {{"SEND_MAIL1", "TRUE"}};
+      seed::Add(main(), t);
+    }
     for (int acc : {100, 200})
       for (int id = 900; id <= 906; ++id)
         Exec(main(),

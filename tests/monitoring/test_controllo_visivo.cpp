@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include "ControlloVisivo.h"
+#include "Seed.h"
 #include "TestData.h"
 #include "WebFixture.h"
 #include "Widgets.h"
@@ -103,10 +104,9 @@ class DashboardTest : public testsupport::WebTest {
     Installation().weatherServiceUrl = "http://" + stub.host();
     Installation().weatherApiKey = "k";
     for (int account : {100, 200})
-      if (Scalar(main(), "SELECT COUNT(*) FROM ACCOUNT WHERE ID = ?", {account}).toInt() == 0)
-        Exec(main(), "INSERT INTO ACCOUNT (ID) VALUES (?)", {account});
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (2, 100, 'AZ2', 'CENTO', 'CENTO')");
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (3, 200, 'AZ3', 'ALTRA', 'ALTRA')");
+      seed::Add(main(), seed::MainAccount{.id = account});
+    seed::Add(main(), seed::Company{.id = 2, .account = 100, .code = "AZ2", .name = "CENTO", .shortName = "CENTO"});
+    seed::Add(main(), seed::Company{.id = 3, .account = 200, .code = "AZ3", .name = "ALTRA", .shortName = "ALTRA"});
     // id, account, code, short name, point
     addPlace(12, 100, "L1", "Vigna Alta", 43.1, 11.5);
     addPlace(13, 100, "L2", "Oliveto", 43.2, 11.6);
@@ -115,15 +115,14 @@ class DashboardTest : public testsupport::WebTest {
   }
   void addPlace(int id, int account, const QString& code, const QString& name, const QVariant& lat,
                 const QVariant& lng) {
-    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, LAT, LNG) VALUES (?, ?, ?, ?, ?, ?, ?)",
-         {id, account, code, name, name, lat, lng});
+    seed::Add(main(), seed::Place{.id = id, .account = account, .name = name, .shortName = name, .code = code,
+        .lat = lat, .lng = lng});
   }
   void addStation(int id, int account, const QString& code, const QString& desc, const QString& acce,
                   const QVariant& webcam = {}, const QString& attivo = "TRUE") {
-    Exec(main(),
-         "INSERT INTO HARDWARE (ID, ACCOUNT, AZIENDA, LUOGO, CODICE, DESCRIZIONE, TIPO_HDW, ACCE_ONBOARD, ATTIVO,"
-         " WEBCAM) VALUES (?, ?, ?, 12, ?, ?, 'STAZIONE METEO', ?, ?, ?)",
-         {id, account, account == 100 ? 2 : 3, code, desc, acce, attivo, webcam});
+    seed::Add(main(), seed::Device{.id = id, .account = account, .company = account == 100 ? 2 : 3, .code = code,
+        .kind = "STAZIONE METEO", .name = desc, .place = 12, .more = {{"ACCE_ONBOARD", acce}, {"ATTIVO", attivo},
+        {"WEBCAM", webcam}}});
   }
   void addSeries(int id, int account, const QString& nome, const QString& udm, const char* period,
                  const QDateTime& at, double v) {
@@ -450,9 +449,9 @@ TEST_F(DashboardTest, DemonstrationTilesFromTheDemoAccountsFarms) {
   AccountUtente = 200;
   fgDemoStation = true;
   testsupport::ConnectLocal(data->FDConnectionDEMO, mainPath);
-  Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (30, 100, 'P1', 'Uno', 2, 12)");
-  Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (31, 100, 'P2', 'Due', 2, 13)");
-  Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (40, 200, 'P0', 'Tre', 3, 15)");
+  seed::Add(main(), seed::Estate{.id = 30, .account = 100, .code = "P1", .name = "Uno", .company = 2, .place = 12});
+  seed::Add(main(), seed::Estate{.id = 31, .account = 100, .code = "P2", .name = "Due", .company = 2, .place = 13});
+  seed::Add(main(), seed::Estate{.id = 40, .account = 200, .code = "P0", .name = "Tre", .company = 3, .place = 15});
   TfrmControlloVisivo w;
   w.resize(1000, 700);
   w.CreaComponenti("DEMO STATION");

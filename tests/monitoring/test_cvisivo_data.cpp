@@ -10,6 +10,7 @@
 #include "CFP.h"
 #include "CVisivoData.h"
 #include "DBData.h"
+#include "Seed.h"
 #include "TestData.h"
 #include "TestSupport.h"
 
@@ -28,21 +29,16 @@ class CVisivoDataTest : public testsupport::CoreTest {
     AccountUtente = 100;
     fgDemoStation = false;
     for (int account : {100, 200})
-      if (Scalar(main(), "SELECT COUNT(*) FROM ACCOUNT WHERE ID = ?", {account}).toInt() == 0)
-        Exec(main(), "INSERT INTO ACCOUNT (ID) VALUES (?)", {account});
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (2, 100, 'AZ2', 'CENTO', 'CENTO')");
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (3, 200, 'AZ3', 'ALTRA', 'ALTRA')");
+      seed::Add(main(), seed::MainAccount{.id = account});
+    seed::Add(main(), seed::Company{.id = 2, .account = 100, .code = "AZ2", .name = "CENTO", .shortName = "CENTO"});
+    seed::Add(main(), seed::Company{.id = 3, .account = 200, .code = "AZ3", .name = "ALTRA", .shortName = "ALTRA"});
     for (const auto& [id, account, nome] : {std::tuple{5, 100, "POTATURA"}, std::tuple{6, 100, "VENDEMMIA"},
                                             std::tuple{101, 100, "TRATTAMENTO FITO"}, std::tuple{7, 200, "ALTRUI"}})
-      Exec(main(),
-           "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE)"
-           " VALUES (?, ?, ?, ?, 'MANUALE', 'FALSE')",
-           {id, account, QString("T%1").arg(id), QString(nome)});
+      seed::Add(main(), seed::WorkType{.id = id, .account = account, .code = QString("T%1").arg(id),
+          .name = QString(nome), .kind = "MANUALE", .tractor = "FALSE"});
     for (const auto& [id, account, azienda] : {std::tuple{1005, 100, 2}, std::tuple{2005, 200, 3}})
-      Exec(main(),
-           "INSERT INTO HARDWARE (ID, ACCOUNT, AZIENDA, CODICE, TIPO_HDW, TLC_NOME_VISTA1) VALUES (?, ?, ?, ?,"
-           " 'TELECAMERA', ?)",
-           {id, account, azienda, QString("C%1").arg(id), account == 100 ? QVariant("INGRESSO") : QVariant()});
+      seed::Add(main(), seed::Device{.id = id, .account = account, .company = azienda, .code = QString("C%1").arg(id),
+          .kind = "TELECAMERA", .more = {{"TLC_NOME_VISTA1", account == 100 ? QVariant("INGRESSO") : QVariant()}}});
   }
   void TearDown() override {
     fgDemoStation = false;

@@ -27,6 +27,7 @@
 #include "DBData.h"
 #include "HardwareRules.h"
 #include "Modules.h"
+#include "Seed.h"
 #include "TestData.h"
 #include "WebFixture.h"
 #include "Widgets.h"
@@ -58,13 +59,12 @@ class CVisivoWindowTest : public testsupport::WebTest {
     savedDir = QDir::currentPath();
     QDir::setCurrent(dir.path());
     for (int account : {100, 200})
-      if (Scalar(main(), "SELECT COUNT(*) FROM ACCOUNT WHERE ID = ?", {account}).toInt() == 0)
-        Exec(main(), "INSERT INTO ACCOUNT (ID) VALUES (?)", {account});
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (2, 100, 'AZ2', 'CENTO', 'CENTO')");
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (3, 200, 'AZ3', 'ALTRA', 'ALTRA')");
-    Exec(main(), "INSERT INTO HARDWARE (ID, ACCOUNT, AZIENDA, CODICE, TIPO_HDW) VALUES (1005, 100, 2, 'C1', 'TELECAMERA')");
-    Exec(main(), "INSERT INTO HARDWARE (ID, ACCOUNT, AZIENDA, CODICE, TIPO_HDW, TLC_NOME_VISTA3)"
-                 " VALUES (2005, 200, 3, 'C2', 'TELECAMERA', 'LORO')");
+      seed::Add(main(), seed::MainAccount{.id = account});
+    seed::Add(main(), seed::Company{.id = 2, .account = 100, .code = "AZ2", .name = "CENTO", .shortName = "CENTO"});
+    seed::Add(main(), seed::Company{.id = 3, .account = 200, .code = "AZ3", .name = "ALTRA", .shortName = "ALTRA"});
+    seed::Add(main(), seed::Device{.id = 1005, .account = 100, .company = 2, .code = "C1", .kind = "TELECAMERA"});
+    seed::Add(main(), seed::Device{.id = 2005, .account = 200, .company = 3, .code = "C2", .kind = "TELECAMERA",
+        .more = {{"TLC_NOME_VISTA3", "LORO"}}});
     jpeg = picture();
   }
   void TearDown() override {
@@ -227,8 +227,8 @@ TEST_F(CVisivoWindowTest, TimeLapsePlaysThisCameraAndViewInDateOrder) {
 }
 
 TEST_F(CVisivoWindowTest, WorkListAndNewWork) {
-  Exec(main(), "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE)"
-               " VALUES (5, 100, 'T5', 'POTATURA', 'MANUALE', 'FALSE')");
+  seed::Add(main(), seed::WorkType{.id = 5, .account = 100, .code = "T5", .name = "POTATURA", .kind = "MANUALE",
+      .tractor = "FALSE"});
   const QDate today = QDate::currentDate();
   Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, AZIENDA, DATA, TIPOLAVO, LUOGHI_IDS) VALUES (1, 100, 2, ?, 5, '12')",
        {today.addDays(-2)});

@@ -38,6 +38,7 @@
 #include "DbGrid.h"
 #include "MainAlert.h"
 #include "Modules.h"
+#include "Seed.h"
 #include "StorageQueries.h"
 #include "WebFixture.h"
 #include "Widgets.h"
@@ -77,23 +78,21 @@ class MainAlertTest : public testsupport::WebTest {
     QDir().mkpath(icons);
     for (const char* f : {"OK.png", "KO.png"})
       QFile::copy(QStringLiteral(SOLVARTA_SOURCE_DIR "/ProgramImages/IconeProgramma/") + f, icons + "/" + f);
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, COLORE) VALUES (5, 100, 'AZ5', 'CENTO',"
-                 " 'CENTO', 'clRed')");
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (7, 100, 'AZ7', 'SECONDA', 'SECONDA')");
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (6, 200, 'AZ6', 'DUECENTO',"
-                 " 'DUECENTO')");
-    const QVariantList types[] = {{1016, 100, "SCADENZA PATENTINO", "OPERATORI", 10},
-                                  {1200, 100, "PROMEMORIA", "ALERT", 10},
-                                  {1201, 100, "BOLLO", "ALERT", 30},
-                                  {1300, 200, "ALTRUI", "ALERT", 10}};
-    for (const auto& t : types)
-      Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA, GG_PRIMA) VALUES (?, ?, ?, ?, ?)", t);
-    Exec(main(),
-         "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE) VALUES (7, 100, 5, 'ROSSI',"
-         " 'MARIO', 'DIP INDETERMINATO')");
-    Exec(main(),
-         "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE) VALUES (8, 100, 5, 'BIANCHI',"
-         " 'ANNA', 'DIP INDETERMINATO')");
+    seed::Add(main(), seed::Company{.id = 5, .account = 100, .code = "AZ5", .name = "CENTO", .shortName = "CENTO",
+        .colour = "clRed"});
+    seed::Add(main(), seed::Company{.id = 7, .account = 100, .code = "AZ7", .name = "SECONDA",
+        .shortName = "SECONDA"});
+    seed::Add(main(), seed::Company{.id = 6, .account = 200, .code = "AZ6", .name = "DUECENTO",
+        .shortName = "DUECENTO"});
+    const seed::AlertType types[] = {{1016, 100, "SCADENZA PATENTINO", "OPERATORI", 10},
+                                     {1200, 100, "PROMEMORIA", "ALERT", 10},
+                                     {1201, 100, "BOLLO", "ALERT", 30},
+                                     {1300, 200, "ALTRUI", "ALERT", 10}};
+    for (const auto& t : types) seed::Add(main(), t);
+    seed::Add(main(), seed::Operator{.id = 7, .account = 100, .company = 5, .surname = "ROSSI", .name = "MARIO",
+        .kind = "DIP INDETERMINATO"});
+    seed::Add(main(), seed::Operator{.id = 8, .account = 100, .company = 5, .surname = "BIANCHI", .name = "ANNA",
+        .kind = "DIP INDETERMINATO"});
     // id, account, farm, type, type name, from, from id, description, due, active, mail, msg
     addAlert(1, 100, 5, 1016, "SCADENZA PATENTINO", "OPERATORI", 8, "Patentino BIANCHI", T, "TRUE", 1, 0);
     addAlert(2, 100, 5, 1200, "PROMEMORIA", "ALERT", 999, "Revisione trattore", T.addDays(15), "TRUE", 0, 1);
@@ -306,8 +305,8 @@ TEST_F(MainAlertTest, OnTheTypeAndSensorPagesCaptionsStayBesideTheirFieldsAtTheT
 
 // The type and sensor lists show each description and title whole.
 TEST_F(MainAlertTest, TheTypeAndSensorListsShowTheirTextsWhole) {
-  Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA, GG_PRIMA) VALUES (1202, 100,"
-               " 'ASSICURAZIONE RESPONSABILITA CIVILE', 'ALERT', 30)");
+  seed::Add(main(), seed::AlertType{.id = 1202, .account = 100, .name = "ASSICURAZIONE RESPONSABILITA CIVILE",
+      .table = "ALERT", .daysBefore = 30});
   open();
   auto* tabs = child<QTabWidget>("pgAlert");
   const struct {
@@ -510,8 +509,8 @@ TEST_F(MainAlertTest, EveryFilterChoiceRefiltersAtOnce) {
 // The description list is read when a person first reaches for it, by the
 // mouse, the keyboard or the wheel; the type list holds only types with alerts.
 TEST_F(MainAlertTest, TheDescriptionListIsReadWhenFirstReached) {
-  Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA, GG_PRIMA) VALUES (1202, 100, 'SENZA ALERT',"
-               " 'ALERT', 30)");
+  seed::Add(main(), seed::AlertType{.id = 1202, .account = 100, .name = "SENZA ALERT", .table = "ALERT",
+      .daysBefore = 30});
   const QStringList all = {"", "Assicurazione", "Bollo auto", "Patentino BIANCHI", "Revisione trattore", "Vecchio"};
   const struct {
     const char* how;
@@ -596,9 +595,10 @@ TEST_F(MainAlertTest, ADoubleClickOpensTheRecordTheAlertComesFrom) {
 
 TEST_F(MainAlertTest, ADeviceAlertOpensTheDevicesEditorOnItsRow) {
   for (int id : {3, 4})
-    Exec(main(), "INSERT INTO HARDWARE (ID, ACCOUNT, AZIENDA, CODICE, TIPO_HDW) VALUES (?, 100, 5, ?, 'STAZIONE')",
-         {id, "ST" + QString::number(id)});
-  Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA, GG_PRIMA) VALUES (1070, 100, 'SIM', 'HARDWARE', 10)");
+    seed::Add(main(), seed::Device{.id = id, .account = 100, .company = 5, .code = "ST" + QString::number(id),
+        .kind = "STAZIONE"});
+  seed::Add(main(), seed::AlertType{.id = 1070, .account = 100, .name = "SIM", .table = "HARDWARE",
+      .daysBefore = 10});
   addAlert(6, 100, 5, 1070, "SIM", "HARDWARE", 4, "Scadenza SIM", T, "TRUE", {}, {});
   QString shown;
   SetModuleFactory("TfrmHardware", [&](QWidget* owner) -> QDialog* {

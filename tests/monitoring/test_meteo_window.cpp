@@ -31,6 +31,7 @@
 #include "ChartMeteo.h"
 #include "Installation.h"
 #include "Meteo.h"
+#include "Seed.h"
 #include "StatsPageCheck.h"
 #include "Widgets.h"
 #include "WebFixture.h"
@@ -56,10 +57,9 @@ class MeteoWindowTest : public testsupport::WebTest {
     c.windMapUrl = "http://" + stub.host() + "/windy";
     c.windMapDefaultPoint = "43.77,11.25";
     for (int account : {100, 200})
-      if (Scalar(main(), "SELECT COUNT(*) FROM ACCOUNT WHERE ID = ?", {account}).toInt() == 0)
-        Exec(main(), "INSERT INTO ACCOUNT (ID) VALUES (?)", {account});
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (2, 100, 'AZ2', 'CENTO', 'CENTO')");
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (3, 200, 'AZ3', 'ALTRA', 'ALTRA')");
+      seed::Add(main(), seed::MainAccount{.id = account});
+    seed::Add(main(), seed::Company{.id = 2, .account = 100, .code = "AZ2", .name = "CENTO", .shortName = "CENTO"});
+    seed::Add(main(), seed::Company{.id = 3, .account = 200, .code = "AZ3", .name = "ALTRA", .shortName = "ALTRA"});
     // id, account, name, lat, lng, locality
     addPlace(12, 100, "VIGNA", 45.5, 11.25, "Greve in Chianti");
     addPlace(13, 100, "OLIVETO", {}, {}, "Panzano");
@@ -75,14 +75,12 @@ class MeteoWindowTest : public testsupport::WebTest {
   }
   void addPlace(int id, int account, const char* nome, const QVariant& lat, const QVariant& lng,
                 const QVariant& localita) {
-    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE, LAT, LNG, LOCALITA) VALUES (?, ?, ?, ?, ?, ?, ?)",
-         {id, account, QString(nome), QString(nome), lat, lng, localita});
+    seed::Add(main(), seed::Place{.id = id, .account = account, .name = QString(nome), .shortName = QString(nome),
+        .lat = lat, .lng = lng, .town = localita});
   }
   void addDevice(int id, int account, int luogo, const QString& tipo, const QString& desc, const QString& attivo) {
-    Exec(main(),
-         "INSERT INTO HARDWARE (ID, ACCOUNT, AZIENDA, LUOGO, CODICE, TIPO_HDW, DESCRIZIONE, ATTIVO)"
-         " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-         {id, account, account == 100 ? 2 : 3, luogo, QString("C%1").arg(id), tipo, desc, attivo});
+    seed::Add(main(), seed::Device{.id = id, .account = account, .company = account == 100 ? 2 : 3,
+        .code = QString("C%1").arg(id), .kind = tipo, .name = desc, .place = luogo, .more = {{"ATTIVO", attivo}}});
   }
   template <class T>
   static T* child(TfrmMeteo& w, const char* name) {

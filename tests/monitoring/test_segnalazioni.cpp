@@ -14,6 +14,7 @@
 
 #include "DbEdits.h"
 #include "DbGrid.h"
+#include "Seed.h"
 #include "SegnalazioniAPP.h"
 #include "SegnalazioniRules.h"
 #include "TestSupport.h"
@@ -89,16 +90,18 @@ class SegnalazioniTest : public testsupport::CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     AccountUtente = 100;
-    const QVariantList places[] = {{12, 100, "VIGNA"}, {13, 100, "COLLE"}, {14, 100, "VUOTO"}, {20, 200, "ALTRUI"}};
-    for (const auto& p : places)
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, ?, ?)", p + QVariantList{p[2]});
-    const QVariantList types[] = {{900, 100, "ENTRATA", {}},
-                                  {901, 100, "USCITA", {}},
-                                  {991, 100, "PERONOSPORA", "red"},
-                                  {992, 100, "PALO ROTTO", {}},
-                                  {995, 200, "ALTRUI", {}}};
-    for (const auto& t : types) Exec(main(), "INSERT INTO TIPO_EVENTO (ID, ACCOUNT, NOME, COLOR) VALUES (?, ?, ?, ?)", t);
-    Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME) VALUES (5, 100, 'MARIO')");
+    const seed::Place places[] = {{12, 100, "VIGNA"}, {13, 100, "COLLE"}, {14, 100, "VUOTO"}, {20, 200, "ALTRUI"}};
+    for (auto p : places) {
+      p.shortName = p.name;
+      seed::Add(main(), p);
+    }
+    const seed::EventType types[] = {{900, 100, "ENTRATA"},
+                                     {901, 100, "USCITA"},
+                                     {991, 100, "PERONOSPORA", "red"},
+                                     {992, 100, "PALO ROTTO"},
+                                     {995, 200, "ALTRUI"}};
+    for (const auto& t : types) seed::Add(main(), t);
+    seed::Add(main(), seed::User{.id = 5, .account = 100, .name = "MARIO"});
     // id, account, type, place, when, resolved, cancelled
     addEvent(1, 100, 991, 12, QDateTime(D1, QTime(9, 0)), {}, {});
     addEvent(2, 100, 991, 12, QDateTime(D1, QTime(10, 0)), {}, {});
@@ -118,10 +121,8 @@ class SegnalazioniTest : public testsupport::CoreTest {
   }
   void addEvent(int id, int account, int tipo, int luogo, const QDateTime& when, const QVariant& resolved,
                 const QVariant& cancelled) {
-    Exec(main(),
-         "INSERT INTO EVENTO (ID, ACCOUNT, TIPO_EVENTO, LUOGO, UTENTE, DATA_EVENTO, DATA_LAVORAZIONE,"
-         " DATA_ELIMINAZIONE) VALUES (?, ?, ?, ?, 5, ?, ?, ?)",
-         {id, account, tipo, luogo, when, resolved, cancelled});
+    seed::Add(main(), seed::Event{.id = id, .account = account, .user = 5, .type = tipo, .place = luogo, .at = when,
+        .deleted = cancelled, .more = {{"DATA_LAVORAZIONE", resolved}}});
   }
   QVariant resolved(int id) { return Scalar(main(), "SELECT DATA_LAVORAZIONE FROM EVENTO WHERE ID = ?", {id}); }
   QList<int> listed() {

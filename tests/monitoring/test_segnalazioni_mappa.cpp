@@ -20,6 +20,7 @@
 #include "DBReport.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
+#include "Seed.h"
 #include "SegnalazioniAPP.h"
 #include "SegnalazioniMappaRules.h"
 #include "StatsPageCheck.h"
@@ -116,13 +117,14 @@ class SegnalazioniMappaTest : public testsupport::CoreTest {
     URL_Nome = "mappe.invalid";
     workDir = QDir::currentPath();
     QDir::setCurrent(SOLVARTA_SOURCE_DIR);
-    const QVariantList places[] = {{12, 100, "Vigna"}, {13, 100, "Colle"}, {20, 200, "Altrui"}};
-    for (const auto& p : places)
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, ?, ?)", p + QVariantList{p[2]});
-    const QVariantList types[] = {
-        {991, 100, "PERONOSPORA", "red"}, {992, 100, "PALO ROTTO", {}}, {995, 200, "ALTRUI", {}}};
-    for (const auto& t : types) Exec(main(), "INSERT INTO TIPO_EVENTO (ID, ACCOUNT, NOME, COLOR) VALUES (?, ?, ?, ?)", t);
-    Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME) VALUES (5, 100, 'MARIO')");
+    const seed::Place places[] = {{12, 100, "Vigna"}, {13, 100, "Colle"}, {20, 200, "Altrui"}};
+    for (auto p : places) {
+      p.shortName = p.name;
+      seed::Add(main(), p);
+    }
+    const seed::EventType types[] = {{991, 100, "PERONOSPORA", "red"}, {992, 100, "PALO ROTTO"}, {995, 200, "ALTRUI"}};
+    for (const auto& t : types) seed::Add(main(), t);
+    seed::Add(main(), seed::User{.id = 5, .account = 100, .name = "MARIO"});
     // id, account, type, place, days ago, LAT, resolved, cancelled, row, note
     addEvent(1, 100, 991, 12, 5, 43.1);
     addEvent(2, 100, 991, 12, 10, 0.0);  // no position
@@ -146,11 +148,9 @@ class SegnalazioniMappaTest : public testsupport::CoreTest {
   void addEvent(int id, int account, int tipo, int luogo, int daysAgo, const QVariant& lat,
                 const QVariant& resolved = {}, const QVariant& cancelled = {}, const QVariant& filare = {},
                 const QVariant& note = {}) {
-    Exec(main(),
-         "INSERT INTO EVENTO (ID, ACCOUNT, TIPO_EVENTO, LUOGO, UTENTE, DATA_EVENTO, DATA_LAVORAZIONE,"
-         " DATA_ELIMINAZIONE, LAT, LNG, FILARE, NOTE) VALUES (?, ?, ?, ?, 5, ?, ?, ?, ?, 11.0, ?, ?)",
-         {id, account, tipo, luogo, QDateTime(today.addDays(-daysAgo), QTime(10, 0)), resolved, cancelled, lat, filare,
-          note});
+    seed::Add(main(), seed::Event{.id = id, .account = account, .user = 5, .type = tipo, .place = luogo,
+        .at = QDateTime(today.addDays(-daysAgo), QTime(10, 0)), .deleted = cancelled, .lat = lat, .note = note,
+        .more = {{"DATA_LAVORAZIONE", resolved}, {"LNG", 11.0}, {"FILARE", filare}}});
   }
   static void Pick(QComboBox* cb, const QString& text) {
     cb->setCurrentIndex(cb->findText(text));

@@ -20,6 +20,7 @@
 #include "ChartMeteo.h"
 #include "Modules.h"
 #include "RegisterMonitoring.h"
+#include "Seed.h"
 #include "Stations.h"
 #include "WebFixture.h"
 
@@ -54,10 +55,9 @@ class StationTest : public testsupport::WebTest {
     QDir::setCurrent(dir.path());
     Installation().weatherBridgeUrl = "http://" + stub.host();
     for (int account : {100, 200})
-      if (Scalar(main(), "SELECT COUNT(*) FROM ACCOUNT WHERE ID = ?", {account}).toInt() == 0)
-        Exec(main(), "INSERT INTO ACCOUNT (ID) VALUES (?)", {account});
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (2, 100, 'AZ2', 'CENTO', 'CENTO')");
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (3, 200, 'AZ3', 'ALTRA', 'ALTRA')");
+      seed::Add(main(), seed::MainAccount{.id = account});
+    seed::Add(main(), seed::Company{.id = 2, .account = 100, .code = "AZ2", .name = "CENTO", .shortName = "CENTO"});
+    seed::Add(main(), seed::Company{.id = 3, .account = 200, .code = "AZ3", .name = "ALTRA", .shortName = "ALTRA"});
     // id, account, company, place, estate, plot, type, hub, description, ddns, motorised
     addDevice(900, 100, 2, 12, 30, 41, "HUB", {}, "Hub Vigna", "vigna-hub", {});
     addDevice(1004, 100, 2, 12, 30, 41, "STAZIONE METEO", 900, "Stazione Vigna", {}, {});
@@ -72,10 +72,9 @@ class StationTest : public testsupport::WebTest {
   }
   void addDevice(int id, int account, int azienda, int luogo, int podere, int appez, const QString& tipo,
                  const QVariant& hub, const QString& desc, const QVariant& ddns, const QVariant& moto) {
-    Exec(main(),
-         "INSERT INTO HARDWARE (ID, ACCOUNT, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, CODICE, TIPO_HDW, HDW_DI_RIF,"
-         " DESCRIZIONE, DDNS, TLC_MOTORIZZATA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-         {id, account, azienda, luogo, podere, appez, QString("C%1").arg(id), tipo, hub, desc, ddns, moto});
+    seed::Add(main(), seed::Device{.id = id, .account = account, .company = azienda, .code = QString("C%1").arg(id),
+        .kind = tipo, .name = desc, .place = luogo, .more = {{"PODERE", podere}, {"APPEZZAMENTO", appez},
+        {"HDW_DI_RIF", hub}, {"DDNS", ddns}, {"TLC_MOTORIZZATA", moto}}});
   }
   // A series and its summaries: (period, start, min, avg, max).
   struct Point {
@@ -423,11 +422,12 @@ class DailyValuesTest : public StationTest {
   void SetUp() override {
     StationTest::SetUp();
     Exec(main(), "UPDATE HARDWARE SET FILE_METEO = ? WHERE ID = 1004", {kName});
-    Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME) VALUES (77, 100, 'VITE')");
-    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (12, 100, 'VIGNA', 'VIGNA')");
-    Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, AZIENDA, LUOGO, NOME) VALUES (30, 100, 'P30', 2, 12, 'PODERE')");
-    Exec(main(), "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, AZIENDA, PODERE, NOME, TIPO_COLTURA) VALUES (41, 100,"
-                 " 'A41', 2, 30, 'APP', 77)");
+    seed::Add(main(), seed::CropType{.id = 77, .account = 100, .name = "VITE"});
+    seed::Add(main(), seed::Place{.id = 12, .account = 100, .name = "VIGNA", .shortName = "VIGNA"});
+    seed::Add(main(), seed::Estate{.id = 30, .account = 100, .code = "P30", .name = "PODERE", .company = 2,
+        .place = 12});
+    seed::Add(main(), seed::Plot{.id = 41, .account = 100, .code = "A41", .name = "APP", .company = 2, .estate = 30,
+        .cropType = 77});
     QStringList lines{"DATA ORA,x,TEMP,TMIN,TMAX"};
     for (int d = 13; d <= 16; ++d) {
       QStringList cells;

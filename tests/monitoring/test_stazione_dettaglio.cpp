@@ -28,6 +28,7 @@
 #include "ChartMeteo.h"
 #include "ControlloVisivo.h"
 #include "HardwareRules.h"
+#include "Seed.h"
 #include "StazioneDettaglio.h"
 #include "TestData.h"
 #include "WebFixture.h"
@@ -92,16 +93,13 @@ class StationDetailTest : public testsupport::WebTest {
     savedNavigator = webNavigator;
     QDir::setCurrent(dir.path());
     for (int account : {100, 200})
-      if (Scalar(main(), "SELECT COUNT(*) FROM ACCOUNT WHERE ID = ?", {account}).toInt() == 0)
-        Exec(main(), "INSERT INTO ACCOUNT (ID) VALUES (?)", {account});
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (2, 100, 'AZ2', 'CENTO', 'CENTO')");
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (3, 200, 'AZ3', 'ALTRA', 'ALTRA')");
-    Exec(main(),
-         "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, LOCALITA) VALUES (12, 100, 'L1', 'Vigna Alta',"
-         " 'VIGNA', 'Montalto')");
-    Exec(main(),
-         "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, LOCALITA) VALUES (15, 200, 'L0', 'Altrui',"
-         " 'ALTRUI', 'Altrove')");
+      seed::Add(main(), seed::MainAccount{.id = account});
+    seed::Add(main(), seed::Company{.id = 2, .account = 100, .code = "AZ2", .name = "CENTO", .shortName = "CENTO"});
+    seed::Add(main(), seed::Company{.id = 3, .account = 200, .code = "AZ3", .name = "ALTRA", .shortName = "ALTRA"});
+    seed::Add(main(), seed::Place{.id = 12, .account = 100, .name = "Vigna Alta", .shortName = "VIGNA", .code = "L1",
+        .town = "Montalto"});
+    seed::Add(main(), seed::Place{.id = 15, .account = 200, .name = "Altrui", .shortName = "ALTRUI", .code = "L0",
+        .town = "Altrove"});
     // id, account, company, place, sensors, camera
     addStation(1004, 100, 2, 12, "D", "BAGNAFOGLIA", {});
     addStation(1001, 100, 2, 12, "A", "PLUVI|BAGNAFOGLIA", "TRUE");
@@ -114,10 +112,9 @@ class StationDetailTest : public testsupport::WebTest {
   }
   void addStation(int id, int account, int azienda, int luogo, const QString& code, const QString& acce,
                   const QVariant& webcam) {
-    Exec(main(),
-         "INSERT INTO HARDWARE (ID, ACCOUNT, AZIENDA, LUOGO, CODICE, DESCRIZIONE, TIPO_HDW, ACCE_ONBOARD, ATTIVO,"
-         " WEBCAM) VALUES (?, ?, ?, ?, ?, ?, 'STAZIONE METEO', ?, 'TRUE', ?)",
-         {id, account, azienda, luogo, code, code, acce, webcam});
+    seed::Add(main(), seed::Device{.id = id, .account = account, .company = azienda, .code = code,
+        .kind = "STAZIONE METEO", .name = code, .place = luogo, .more = {{"ACCE_ONBOARD", acce}, {"ATTIVO", "TRUE"},
+        {"WEBCAM", webcam}}});
   }
   template <class T>
   static T* child(QWidget& w, const char* name) {

@@ -36,6 +36,7 @@
 #include "Modules.h"
 #include "PaintCheck.h"
 #include "RegistriesFixture.h"
+#include "Seed.h"
 #include "Storage.h"
 #include "Styles.h"
 #include "Contrast.h"
@@ -134,14 +135,13 @@ class HubTest : public regtest::RegistriesTest {
     for (int account : {100, 200}) {
       const int b = account == 100 ? 0 : 50;
       for (int az : {1, 2})
-        Exec(main(),
-             "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, COLORE) VALUES (?, ?, 'AZ', ?, ?,"
-             " 'PROPRIA', 'clRed')",
-             {az + b, account, QString("AZIENDA%1").arg(az + b), QString("AZ%1").arg(az + b)});
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, 'LU', ?, ?)",
-           {7 + b, account, QString("VIGNA%1").arg(7 + b), "V"});
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, 'LU', ?, ?)",
-           {17 + b, account, QString("CANTINA%1").arg(17 + b), "C"});
+        seed::Add(main(), seed::Company{.id = az + b, .account = account, .code = "AZ",
+            .name = QString("AZIENDA%1").arg(az + b), .shortName = QString("AZ%1").arg(az + b), .kind = "PROPRIA",
+            .colour = "clRed"});
+      seed::Add(main(), seed::Place{.id = 7 + b, .account = account, .name = QString("VIGNA%1").arg(7 + b),
+          .shortName = "V", .code = "LU"});
+      seed::Add(main(), seed::Place{.id = 17 + b, .account = account, .name = QString("CANTINA%1").arg(17 + b),
+          .shortName = "C", .code = "LU"});
     }
   }
   void TearDown() override {
@@ -154,31 +154,25 @@ class HubTest : public regtest::RegistriesTest {
   QString workDir = QDir::currentPath();
   void AddOperatore(int id, int account, int azienda, const QString& cognome, const QString& tipo,
                     const QVariant& fine = {}, const QVariant& app = {}) {
-    Exec(main(),
-         "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, DATA_FINE_RAPPORTO,"
-         " ID_UTENTE_ACC_APP) VALUES (?, ?, ?, ?, 'Mario', ?, ?, ?)",
-         {id, account, azienda, cognome, tipo, fine, app});
+    seed::Add(main(), seed::Operator{.id = id, .account = account, .company = azienda, .surname = cognome,
+        .name = "Mario", .kind = tipo, .appUser = app, .more = {{"DATA_FINE_RAPPORTO", fine}}});
   }
   void AddMacchina(int id, int account, int azienda, const QString& tipo, const QString& possesso,
                    const QVariant& vendita = {}, const QVariant& user40 = {}, double prezzo = 100) {
-    Exec(main(),
-         "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, TIPO_POSSESSO,"
-         " DATA_VENDITA, USER_40, PREZZO_ACQUISTO, MARCA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'FIAT')",
-         {id, account, azienda, QString("ATR%1").arg(id), QString("MACCHINA%1").arg(id), tipo, possesso, vendita,
-          user40, prezzo});
+    seed::Add(main(), seed::Equipment{.id = id, .account = account, .company = azienda,
+        .code = QString("ATR%1").arg(id), .name = QString("MACCHINA%1").arg(id), .kind = tipo,
+        .more = {{"TIPO_POSSESSO", possesso}, {"DATA_VENDITA", vendita}, {"USER_40", user40},
+        {"PREZZO_ACQUISTO", prezzo}, {"MARCA", "FIAT"}}});
   }
   void AddHardware(int id, int account, int luogo, const QString& attivo, const QString& modello = "",
                    const QString& acce = "") {
-    Exec(main(),
-         "INSERT INTO HARDWARE (ID, ACCOUNT, AZIENDA, LUOGO, CODICE, DESCRIZIONE, TIPO_HDW, ATTIVO, MODELLO,"
-         " ACCE_ONBOARD) VALUES (?, ?, ?, ?, ?, ?, 'STAZIONE METEO', ?, ?, ?)",
-         {id, account, account == 100 ? 1 : 51, luogo, QString("C%1").arg(id), QString("Stazione %1").arg(id), attivo,
-          modello, acce});
+    seed::Add(main(), seed::Device{.id = id, .account = account, .company = account == 100 ? 1 : 51,
+        .code = QString("C%1").arg(id), .kind = "STAZIONE METEO", .name = QString("Stazione %1").arg(id),
+        .place = luogo, .more = {{"ATTIVO", attivo}, {"MODELLO", modello}, {"ACCE_ONBOARD", acce}}});
   }
   void AddCliFor(int id, int account, const QString& den, const QString& tipo = "CLI") {
-    Exec(main(),
-         "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (?, ?, 'C', ?, ?, ?)",
-         {id, account, den, den.left(10), tipo});
+    seed::Add(main(), seed::Party{.id = id, .account = account, .code = "C", .name = den, .kind = tipo,
+        .shortName = den.left(10)});
   }
   void Open() {
     w = std::make_unique<TfrmAnagrafiche>();
@@ -452,8 +446,8 @@ TEST_F(HubTest, CustomersDevicesAndEquipmentFilters) {
 
 TEST_F(HubTest, CompanyAndOperatorDeletionRules) {
   Exec(main(), "UPDATE AZIENDA SET ID_UTENTE_ACC_APP = 900 WHERE ID = 2");
-  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (3, 100, 'AZ',"
-               " 'LIBERA', 'LIB', 'PROPRIA')");
+  seed::Add(main(), seed::Company{.id = 3, .account = 100, .code = "AZ", .name = "LIBERA", .shortName = "LIB",
+      .kind = "PROPRIA"});
   AddOperatore(1, 100, 1, "CONAPP", "DIP", {}, 901);
   AddOperatore(2, 100, 1, "USATO", "DIP");
   AddOperatore(3, 100, 1, "LIBERO", "DIP");
@@ -487,7 +481,7 @@ TEST_F(HubTest, CompanyAndOperatorDeletionRules) {
   EXPECT_EQ(msgs.texts().size(), 1);
   EXPECT_EQ(Count("OPERATORI", "ACCOUNT = 100"), 2);
   // An operator with an app login goes; its login stays.
-  Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, EMAIL, ID_UTENTE_ACC_APP) VALUES (901, 100, 'a@b.it', 901)");
+  seed::Add(main(), seed::User{.id = 901, .account = 100, .email = "a@b.it", .more = {{"ID_UTENTE_ACC_APP", 901}}});
   msgs.clear();
   msgs.dialogAnswers = {plat::mbYes};
   ASSERT_TRUE(ope.Locate("ID", 1));
@@ -501,15 +495,13 @@ TEST_F(HubTest, CompanyAndOperatorDeletionRules) {
 // Every registry whose rows other tables name refuses a named row before any
 // write, through the one rule of its table; the free row goes.
 TEST_F(HubTest, NamedRowsAreRefusedFromEveryTab) {
-  if (Count("ACCOUNT", "ID = 100") == 0) Exec(main(), "INSERT INTO ACCOUNT (ID) VALUES (100)");
+  seed::Add(main(), seed::MainAccount{.id = 100});
   AddOperatore(1, 100, 1, "ORE", "DIP");
   AddOperatore(2, 100, 1, "LIBERO", "DIP");
   Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, TIPOLAVO) VALUES (1, 100, 1, 130)");
   for (int id : {130, 131})
-    Exec(main(),
-         "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE) VALUES (?, 100, 'T', ?,"
-         " 'MANUALE', 'NO')",
-         {id, QString("LAVORO%1").arg(id)});
+    seed::Add(main(), seed::WorkType{.id = id, .account = 100, .code = "T", .name = QString("LAVORO%1").arg(id),
+        .kind = "MANUALE", .tractor = "NO"});
   AddMacchina(12, 100, 1, "TRATTORE", "PROPRIETA");
   AddMacchina(13, 100, 1, "TRATTORE", "PROPRIETA");
   Exec(main(),
@@ -634,8 +626,8 @@ TEST_F(HubTest, CustomerMachineAndDeviceDeletions) {
 TEST_F(HubTest, PhasesBulkDeleteKeepsOtherCropsAndAccounts) {
   for (int account : {100, 200}) {
     const int b = account == 100 ? 0 : 50;
-    Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME) VALUES (?, ?, ?)", {10 + b, account, "VITE"});
-    Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME) VALUES (?, ?, ?)", {11 + b, account, "OLIVO"});
+    seed::Add(main(), seed::CropType{.id = 10 + b, .account = account, .name = "VITE"});
+    seed::Add(main(), seed::CropType{.id = 11 + b, .account = account, .name = "OLIVO"});
   }
   int id = 1;
   for (int tipo : {10, 10, 11, 60})
@@ -661,7 +653,7 @@ TEST_F(HubTest, PhasesBulkDeleteKeepsOtherCropsAndAccounts) {
 // The database refuses the bulk delete: its error is shown, the crop keeps its
 // phases in the list and for every other user, and the hub goes on working.
 TEST_F(HubTest, ARefusedPhasesDeleteIsToldAndKeepsThem) {
-  Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME) VALUES (11, 100, 'OLIVO')");
+  seed::Add(main(), seed::CropType{.id = 11, .account = 100, .name = "OLIVO"});
   for (int id : {1, 2})
     Exec(main(), "INSERT INTO FASI_FENOLOGICHE (ID, ACCOUNT, TIPO_COLTURA, ORDINAMENTO, NOME, DA_GG_MESE, A_GG_MESE)"
                  " VALUES (?, 100, 11, ?, 'F', '01/03', '31/03')", {id, id});
@@ -749,8 +741,9 @@ TEST_F(HubTest, OperatorPrintsAndCredentials) {
   AddOperatore(3, 100, 2, "VERDI", "DIP");
   AddOperatore(4, 200, 51, "NEROALTRO", "DIP");
   Exec(main(), "UPDATE OPERATORI SET ID_UTENTE_ACC_APP = 700 WHERE ID = 1");
-  Exec(main(), "INSERT INTO UTENTE (ID, EMAIL, UTENTE_APP, PASSWD, ID_UTENTE_ACC_APP, DATA_SOSPENSIONE_APP)"
-               " VALUES (700, 'rossi@example.it', 'rossi@example.it', 'segreta1', 700, '2027-03-31')");
+  seed::Add(main(), seed::User{.id = 700, .email = "rossi@example.it", .password = "segreta1",
+      .more = {{"UTENTE_APP", "rossi@example.it"}, {"ID_UTENTE_ACC_APP", 700},
+      {"DATA_SOSPENSIONE_APP", "2027-03-31"}}});
   Open();
   toTab("tsOperatori");
   DbQuery& ope = Q("SQLOperatori");
@@ -985,7 +978,7 @@ TEST_F(HubTest, TheMaintenanceTotalFollowsEveryMoveInTheEquipmentGrid) {
 }
 
 TEST_F(HubTest, ADocumentAddedOnTheEquipmentTabGivesTheMachineItsDeadline) {
-  Exec(main(), "INSERT INTO TIPO_ALERT (ID, ACCOUNT, NOME, TABELLA) VALUES (1058, 100, 'ASSICURAZIONE', 'ATTREZZATURE')");
+  seed::Add(main(), seed::AlertType{.id = 1058, .account = 100, .name = "ASSICURAZIONE", .table = "ATTREZZATURE"});
   AddMacchina(1, 100, 1, "TRATTORE", "PROPRIETA");
   AddMacchina(2, 100, 1, "TRATTORE", "PROPRIETA");
   Open();
@@ -1110,8 +1103,8 @@ TEST_F(HubTest, TheCompaniesListFitsItsTab) {
 }
 
 TEST_F(HubTest, TabsOpenTheirEditorsAndAskBeforeDeletingCropLists) {
-  Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME) VALUES (10, 100, 'VITE')");
-  Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA) VALUES (5, 100, 10, 'SANGIOVESE')");
+  seed::Add(main(), seed::CropType{.id = 10, .account = 100, .name = "VITE"});
+  seed::Add(main(), seed::Variety{.id = 5, .account = 100, .name = "SANGIOVESE", .cropType = 10});
   Exec(main(), "INSERT INTO AVVERSITA (ID, ACCOUNT, TIPO_COLTURA, NOME) VALUES (6, 100, 10, 'OIDIO')");
   AddMacchina(1, 100, 1, "TRATTORE", "PROPRIETA");
   Open();

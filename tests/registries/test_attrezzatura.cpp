@@ -12,6 +12,7 @@
 #include "Attrezzatura.h"
 #include "AttrezzaturaRules.h"
 #include "RegistriesFixture.h"
+#include "Seed.h"
 #include "Storage.h"
 
 using plat::DbQuery;
@@ -79,25 +80,24 @@ class AttrezzaturaTest : public regtest::RegistriesTest {
  protected:
   void SetUp() override {
     RegistriesTest::SetUp();
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, RECUPERO_IVA_ACQ) VALUES"
-                 " (1, 100, 'AZ0001', 'PRIMA', 'PRIMA', 'PROPRIA', 'FALSE')");
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES"
-                 " (2, 100, 'AZ0002', 'SECONDA', 'SECONDA', 'PROPRIA')");
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES"
-                 " (51, 200, 'AZ0001', 'ALTRA', 'ALTRA', 'PROPRIA')");
+    seed::Add(main(), seed::Company{.id = 1, .account = 100, .code = "AZ0001", .name = "PRIMA", .shortName = "PRIMA",
+        .kind = "PROPRIA", .more = {{"RECUPERO_IVA_ACQ", "FALSE"}}});
+    seed::Add(main(), seed::Company{.id = 2, .account = 100, .code = "AZ0002", .name = "SECONDA",
+        .shortName = "SECONDA", .kind = "PROPRIA"});
+    seed::Add(main(), seed::Company{.id = 51, .account = 200, .code = "AZ0001", .name = "ALTRA", .shortName = "ALTRA",
+        .kind = "PROPRIA"});
     addMachine(10, 100, 1, "TRA0002", "TRATTORE");
     addMachine(11, 100, 1, "ATO0001", "ATOMIZZATORE");
     addMachine(60, 200, 51, "TRA0009", "TRATTORE");
     Exec(main(), "SET GENERATOR GEN_ATTREZZATURE_ID TO 100");
   }
   void addMachine(int id, int account, int azienda, const QString& codice, const QString& tipo) {
-    Exec(main(),
-         "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, MARCA, MODELLO,"
-         " TARGA, TIPO_POSSESSO, FORNITORE, CONCESSO_IN_USO_A, DATA_ACQUISTO, PREZZO_ACQUISTO, USER_40, PWD_40,"
-         " CAPACITA_LT, VOLUME_ACQUA_LT_HA, NOTE, FORMATO_FILE, FORMATO_FILE2)"
-         " VALUES (?, ?, ?, ?, ?, ?, 'MARCA', 'MOD', 'AB123', 'PROPRIETA', 7, 2, '2020-03-01', 1000, 'u40', 'p40',"
-         " 500, 300, 'nota', '.jpeg', '.jpeg')",
-         {id, account, azienda, codice, tipo + " " + codice, tipo});
+    seed::Add(main(), seed::Equipment{.id = id, .account = account, .company = azienda, .code = codice,
+        .name = tipo + " " + codice, .kind = tipo, .more = {{"MARCA", "MARCA"}, {"MODELLO", "MOD"},
+        {"TARGA", "AB123"}, {"TIPO_POSSESSO", "PROPRIETA"}, {"FORNITORE", 7}, {"CONCESSO_IN_USO_A", 2},
+        {"DATA_ACQUISTO", "2020-03-01"}, {"PREZZO_ACQUISTO", 1000}, {"USER_40", "u40"}, {"PWD_40", "p40"},
+        {"CAPACITA_LT", 500}, {"VOLUME_ACQUA_LT_HA", 300}, {"NOTE", "nota"}, {"FORMATO_FILE", ".jpeg"},
+        {"FORMATO_FILE2", ".jpeg"}}});
   }
   DbQuery& atr() {
     DbQuery& q = data->Q("SQLAttrezzature");

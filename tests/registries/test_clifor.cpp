@@ -13,6 +13,7 @@
 
 #include "CliFor.h"
 #include "RegistriesFixture.h"
+#include "Seed.h"
 #include "VCLGrid.h"
 
 using plat::DbQuery;
@@ -70,18 +71,17 @@ class CliForTest : public regtest::RegistriesTest {
     RegistriesTest::SetUp();
     data->Q("SQLComuni_IT").Open();
     q = &data->Q("SQLCliFor");
-    Exec(main(), "INSERT INTO PAGAMENTI (ID, ACCOUNT, DESCRIZIONE) VALUES (1, 100, 'RIMESSA DIRETTA')");
-    Exec(main(), "INSERT INTO PAGAMENTI (ID, ACCOUNT, DESCRIZIONE) VALUES (2, 200, 'BONIFICO 200')");
+    seed::Add(main(), seed::Payment{.id = 1, .account = 100, .name = "RIMESSA DIRETTA"});
+    seed::Add(main(), seed::Payment{.id = 2, .account = 200, .name = "BONIFICO 200"});
   }
 
   // A complete counterparty of an account.
   void AddCliFor(int id, int account, const QString& codice, const QString& nomeBreve, const QString& tipo = "FOR",
                  const QVariant& piva = {}, const QVariant& cf = {}) {
-    Exec(main(),
-         "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO, LOCALITA, PROVINCIA, NAZIONE,"
-         " PARTITA_IVA, CODICE_FISCALE, ATTIVO, EMAIL, PEC, CODICE_SDI, PAGAMENTO, PERC_SCONTO)"
-         " VALUES (?, ?, ?, ?, ?, ?, 'Siena', 'SI', 'Italia', ?, ?, 'TRUE', 'a@b.it', 'a@pec.it', 'ABC1234', ?, 0)",
-         {id, account, codice, nomeBreve + " SRL", nomeBreve, tipo, piva, cf, account == 100 ? 1 : 2});
+    seed::Add(main(), seed::Party{.id = id, .account = account, .code = codice, .name = nomeBreve + " SRL",
+        .kind = tipo, .shortName = nomeBreve, .more = {{"LOCALITA", "Siena"}, {"PROVINCIA", "SI"},
+        {"NAZIONE", "Italia"}, {"PARTITA_IVA", piva}, {"CODICE_FISCALE", cf}, {"ATTIVO", "TRUE"}, {"EMAIL", "a@b.it"},
+        {"PEC", "a@pec.it"}, {"CODICE_SDI", "ABC1234"}, {"PAGAMENTO", account == 100 ? 1 : 2}, {"PERC_SCONTO", 0}}});
   }
   void AddDocLine(int id, int account, const QString& ndi, const QString& tipo, int cliFor, double total, double line,
                   const QDate& date = QDate::currentDate(), const QVariant& attrezzatura = {}) {
@@ -207,7 +207,8 @@ TEST_F(CliForTest, DuplicateVatNumberOrTaxCodeIsEmptied) {
 }
 
 TEST_F(CliForTest, InvoicesAndInstalmentsOfTheCounterparty) {
-  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, COLORE) VALUES (1, 100, 'AZ0001', 'UNO', 'UNO', 'clAqua')");
+  seed::Add(main(), seed::Company{.id = 1, .account = 100, .code = "AZ0001", .name = "UNO", .shortName = "UNO",
+      .colour = "clAqua"});
   AddCliFor(3000, 100, "CLI0001", "CLIENTE", "CLI");
   AddCliFor(3001, 100, "CLI0002", "SOLO NOTE", "CLI");
   AddDocLine(1, 100, "100", "FATTURA", 3000, 150, 100, QDate::currentDate(), 7);
@@ -310,7 +311,7 @@ TEST_F(CliForTest, CancelAsksYesDropsNoKeepsAndStores) {
 // question and leaves the row as stored; at the window's smallest size the
 // addresses and the documents' columns still read whole.
 TEST_F(CliForTest, UntouchedEscClosesUnaskedAndTheSmallestWindowCutsNothing) {
-  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (1, 100, 'AZ0001', 'UNO', 'UNO')");
+  seed::Add(main(), seed::Company{.id = 1, .account = 100, .code = "AZ0001", .name = "UNO", .shortName = "UNO"});
   AddCliFor(2000, 100, "CLI0001", "CANTINA SOCIALE", "CLI");
   Exec(main(), "UPDATE ANACLIFOR SET EMAIL = 'conferimenti.soci@cantinasociale.example.com' WHERE ID = 2000");
   AddDocLine(1, 100, "100", "FATTURA", 2000, 26339.5, 26339.5);

@@ -16,6 +16,7 @@
 #include "RegistriesFixture.h"
 #include "RegistryEdit.h"
 #include "ScreenCheck.h"
+#include "Seed.h"
 
 using plat::DbQuery;
 using regtest::Exec;
@@ -142,16 +143,17 @@ class HardwareTest : public regtest::RegistriesTest {
  protected:
   void SetUp() override {
     RegistriesTest::SetUp();
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES"
-                 " (1, 100, 'AZ0001', 'PRIMA', 'PRIMA', 'PROPRIA')");
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES"
-                 " (2, 100, 'AZ0002', 'SECONDA', 'SECONDA', 'PROPRIA')");
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES"
-                 " (51, 200, 'AZ0001', 'ALTRA', 'ALTRA', 'PROPRIA')");
-    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (5, 100, 'VIGNA ALTA', 'Vigna Alta')");
-    Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (7, 100, 'POD1', 'POGGIO', 2, 5)");
-    Exec(main(), "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE) VALUES"
-                 " (9, 100, 'APP1', 'CAMPO', 2, 5, 7)");
+    seed::Add(main(), seed::Company{.id = 1, .account = 100, .code = "AZ0001", .name = "PRIMA", .shortName = "PRIMA",
+        .kind = "PROPRIA"});
+    seed::Add(main(), seed::Company{.id = 2, .account = 100, .code = "AZ0002", .name = "SECONDA",
+        .shortName = "SECONDA", .kind = "PROPRIA"});
+    seed::Add(main(), seed::Company{.id = 51, .account = 200, .code = "AZ0001", .name = "ALTRA", .shortName = "ALTRA",
+        .kind = "PROPRIA"});
+    seed::Add(main(), seed::Place{.id = 5, .account = 100, .name = "VIGNA ALTA", .shortName = "Vigna Alta"});
+    seed::Add(main(), seed::Estate{.id = 7, .account = 100, .code = "POD1", .name = "POGGIO", .company = 2,
+        .place = 5});
+    seed::Add(main(), seed::Plot{.id = 9, .account = 100, .code = "APP1", .name = "CAMPO", .company = 2, .estate = 7,
+        .place = 5});
     addDevice(3, 100, 2, "HUB0001", "HUB NORD", "HUB", {}, {});
     addDevice(4, 200, 51, "HUB0001", "HUB ALTRO", "HUB", {}, {});
     addDevice(12, 100, 2, "TEL0001", "CAM 1", "TELECAMERA", 3, "HUB NORD");
@@ -162,10 +164,9 @@ class HardwareTest : public regtest::RegistriesTest {
   }
   void addDevice(int id, int account, int azienda, const QString& codice, const QString& desc, const QString& tipo,
                  const QVariant& hub, const QVariant& hubDesc) {
-    Exec(main(),
-         "INSERT INTO HARDWARE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_HDW, MODELLO, HDW_DI_RIF,"
-         " HDW_DI_RIF_DESC, ATTIVO) VALUES (?, ?, ?, ?, ?, ?, 'M1', ?, ?, 'TRUE')",
-         {id, account, azienda, codice, desc, tipo, hub, hubDesc});
+    seed::Add(main(), seed::Device{.id = id, .account = account, .company = azienda, .code = codice, .kind = tipo,
+        .name = desc, .more = {{"MODELLO", "M1"}, {"HDW_DI_RIF", hub}, {"HDW_DI_RIF_DESC", hubDesc},
+        {"ATTIVO", "TRUE"}}});
   }
   DbQuery& hdw() {
     DbQuery& q = data->Q("SQLHardware");
@@ -398,8 +399,8 @@ TEST_F(HardwareTest, ANewCameraTakesItsCodeModelAndHubWithTheHubsPlace) {
 }
 
 TEST_F(HardwareTest, AHubIsPlacedByCompanyPlaceAndEstate) {
-  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (6, 100, 'BOSCO', 'Bosco')");
-  Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (8, 100, 'POD2', 'PIANA', 1, 6)");
+  seed::Add(main(), seed::Place{.id = 6, .account = 100, .name = "BOSCO", .shortName = "Bosco"});
+  seed::Add(main(), seed::Estate{.id = 8, .account = 100, .code = "POD2", .name = "PIANA", .company = 1, .place = 6});
   DbQuery& q = hdw();
   q.Insert();
   TfrmHardware f;

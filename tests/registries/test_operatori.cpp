@@ -12,6 +12,7 @@
 #include "Operatori.h"
 #include "OperatoriRules.h"
 #include "RegistriesFixture.h"
+#include "Seed.h"
 #include "VCLEdit.h"
 
 using plat::DbQuery;
@@ -116,21 +117,20 @@ class OperatoriTest : public regtest::RegistriesTest {
   void SetUp() override {
     RegistriesTest::SetUp();
     ConnectLocal(data->FDConnACCOUNTDB, CopyTemplate(dir, "accounts.fdb"));
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES"
-                 " (1, 100, 'AZ0001', 'PRIMA', 'PRIMA', 'PROPRIA')");
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES"
-                 " (2, 100, 'AZ0002', 'SECONDA', 'SECONDA', 'PROPRIA')");
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES"
-                 " (51, 200, 'AZ0001', 'ALTRA', 'ALTRA', 'PROPRIA')");
+    seed::Add(main(), seed::Company{.id = 1, .account = 100, .code = "AZ0001", .name = "PRIMA", .shortName = "PRIMA",
+        .kind = "PROPRIA"});
+    seed::Add(main(), seed::Company{.id = 2, .account = 100, .code = "AZ0002", .name = "SECONDA",
+        .shortName = "SECONDA", .kind = "PROPRIA"});
+    seed::Add(main(), seed::Company{.id = 51, .account = 200, .code = "AZ0001", .name = "ALTRA", .shortName = "ALTRA",
+        .kind = "PROPRIA"});
     addOperator(10, 100, 1, "ROSSI", "MARIO");
     addOperator(11, 100, 1, "BIANCHI", "LUCA");
     addOperator(60, 200, 51, "VERDI", "ANNA");
   }
   void addOperator(int id, int account, int azienda, const char* cognome, const char* nome) {
-    Exec(main(),
-         "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, COSTO_ORA, RETRIBUZIONE_ORA,"
-         " PREZZO_ORA, EMAIL) VALUES (?, ?, ?, ?, ?, 'DIP INDETERMINATO', 10, 8, 20, ?)",
-         {id, account, azienda, cognome, nome, QString(nome).toLower() + "@example.it"});
+    seed::Add(main(), seed::Operator{.id = id, .account = account, .company = azienda, .surname = cognome,
+        .name = nome, .kind = "DIP INDETERMINATO", .costPerHour = 10, .payPerHour = 8, .more = {{"PREZZO_ORA", 20},
+        {"EMAIL", QString(nome).toLower() + "@example.it"}}});
   }
   void addHours(int account, int operatore, const QDate& day, const char* hours, int persons = 1) {
     Exec(main(),
@@ -492,8 +492,8 @@ class OperatoriAppTest : public OperatoriTest {
 };
 
 TEST_F(OperatoriAppTest, AFirstSaveWritesFourRowsAndASecondEditsThem) {
-  Exec(acc(), "INSERT INTO UTENTE (ID, EMAIL) VALUES (700, 'usato@example.it')");
-  Exec(acc(), "INSERT INTO PERMESSO (ID, ACCOUNT, UTENTE) VALUES (700, 200, 700)");
+  seed::Add(acc(), seed::User{.id = 700, .email = "usato@example.it"});
+  seed::Add(acc(), seed::Permission{.id = 700, .account = 200, .user = 700});
   session([&](TfrmOperatori* f) {
     EXPECT_FALSE(f->btAbilitaAPP->isHidden());
     EXPECT_TRUE(f->gbAPP->isHidden());
@@ -638,10 +638,10 @@ TEST_F(OperatoriAppTest, ARefusedRowLeavesBothDatabasesAndTheOperatorAsTheyWere)
 }
 
 TEST_F(OperatoriAppTest, ALoginWithoutCompanyOrPasswordWritesNothing) {
-  Exec(main(), "INSERT INTO UTENTE (ID, EMAIL, UTENTE_APP, ID_UTENTE_ACC_APP) VALUES (900, 'x@example.it',"
-               " 'x@example.it', 900)");
+  seed::Add(main(), seed::User{.id = 900, .email = "x@example.it", .more = {{"UTENTE_APP", "x@example.it"},
+      {"ID_UTENTE_ACC_APP", 900}}});
   Exec(main(), "UPDATE OPERATORI SET ID_UTENTE_ACC_APP = 900 WHERE ID = 10");
-  Exec(main(), "INSERT INTO PERMESSO (ACCOUNT, UTENTE) VALUES (100, 900)");
+  seed::Add(main(), seed::Permission{.account = 100, .user = 900});
   const QList<int> rows = loginRows();
   session([&](TfrmOperatori* f) { EXPECT_EQ(f->ePwdAPP->text(), ""); });
   EXPECT_EQ(msgs.last(), "Non è stato possibile ABILITARE \r\nL'APP per l'Operatore ROSSIPerchè non è stata inserita la"
@@ -650,9 +650,9 @@ TEST_F(OperatoriAppTest, ALoginWithoutCompanyOrPasswordWritesNothing) {
 }
 
 TEST_F(OperatoriAppTest, AStoredUserTheAccountsDatabaseLostIsReplacedEverywhere) {
-  Exec(main(), "INSERT INTO UTENTE (ID, EMAIL, UTENTE_APP, PASSWD, ID_UTENTE_ACC_APP) VALUES (900, 'mario@example.it',"
-               " 'mario@example.it', 'vecchia-pw', 900)");
-  Exec(main(), "INSERT INTO PERMESSO (ACCOUNT, UTENTE) VALUES (100, 900)");
+  seed::Add(main(), seed::User{.id = 900, .email = "mario@example.it", .password = "vecchia-pw",
+      .more = {{"UTENTE_APP", "mario@example.it"}, {"ID_UTENTE_ACC_APP", 900}}});
+  seed::Add(main(), seed::Permission{.account = 100, .user = 900});
   Exec(main(), "UPDATE OPERATORI SET ID_UTENTE_ACC_APP = 900 WHERE ID = 10");
   session([&](TfrmOperatori* f) { EXPECT_EQ(f->ePwdAPP->text(), "vecchia-pw"); });
   const int id = appId();
@@ -666,12 +666,11 @@ TEST_F(OperatoriAppTest, AStoredUserTheAccountsDatabaseLostIsReplacedEverywhere)
 // "ABILITA APP" proposes the operator's e-mail, which another account's user
 // holds in capitals: the leave check never runs on it, the save refuses it.
 TEST_F(OperatoriAppTest, AProposedNameAnotherAccountHoldsIsRefusedAtTheSave) {
-  Exec(acc(), "INSERT INTO UTENTE (ID, EMAIL, PASSWD, TIPO_UTENTE) VALUES (700, 'MARIO@EXAMPLE.IT', 'pw-di-200',"
-              " 'OPERATORE')");
-  Exec(acc(), "INSERT INTO PERMESSO (ACCOUNT, UTENTE, ATTIVO) VALUES (200, 700, 1)");
-  Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, EMAIL, UTENTE_APP, PASSWD, ID_UTENTE_ACC_APP) VALUES (700, 200,"
-               " 'MARIO@EXAMPLE.IT', 'MARIO@EXAMPLE.IT', 'pw-di-200', 700)");
-  Exec(main(), "INSERT INTO PERMESSO (ACCOUNT, UTENTE, ATTIVO) VALUES (200, 700, 1)");
+  seed::Add(acc(), seed::User{.id = 700, .email = "MARIO@EXAMPLE.IT", .kind = "OPERATORE", .password = "pw-di-200"});
+  seed::Add(acc(), seed::Permission{.account = 200, .user = 700, .active = 1});
+  seed::Add(main(), seed::User{.id = 700, .account = 200, .email = "MARIO@EXAMPLE.IT", .password = "pw-di-200",
+      .more = {{"UTENTE_APP", "MARIO@EXAMPLE.IT"}, {"ID_UTENTE_ACC_APP", 700}}});
+  seed::Add(main(), seed::Permission{.account = 200, .user = 700, .active = 1});
   Exec(main(), "UPDATE OPERATORI SET ID_UTENTE_ACC_APP = 700 WHERE ID = 60");
   plat::DbConnection otherAcc("operatori_acc_other"), otherMain("operatori_main_other");
   ConnectLocal(otherAcc, acc().param("Database"));

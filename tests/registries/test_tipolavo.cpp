@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "RegistriesFixture.h"
+#include "Seed.h"
 #include "TipoLavo.h"
 
 using plat::DbQuery;
@@ -111,11 +112,10 @@ class TipoLavoTest : public regtest::RegistriesTest {
 
   void AddTipoLavo(int id, int account, const QString& nome, const QString& codice, const QVariant& velo = {},
                    const QVariant& ore = {}) {
-    Exec(main(),
-         "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, RICH_ATTREZZA,"
-         " RICH_PRODOTTO, RICH_INS_QTA, ALIVA, COSTO_HA_STIMATO, PREZZO_ORA, PREZZO_HA, VELO_HA_STIMATA, ORE_HA)"
-         " VALUES (?, ?, ?, ?, 'MECCANICA', 'TRUE', 'TRUE', 'FALSE', 'FALSE', 22, 30, 40, 50, ?, ?)",
-         {id, account, codice, nome, velo, ore});
+    seed::Add(main(), seed::WorkType{.id = id, .account = account, .code = codice, .name = nome, .kind = "MECCANICA",
+        .tractor = "TRUE", .pricePerHour = 40, .pricePerHa = 50, .more = {{"RICH_ATTREZZA", "TRUE"},
+        {"RICH_PRODOTTO", "FALSE"}, {"RICH_INS_QTA", "FALSE"}, {"ALIVA", 22}, {"COSTO_HA_STIMATO", 30},
+        {"VELO_HA_STIMATA", velo}, {"ORE_HA", ore}}});
   }
   void Open(int id = -1) {
     q->Close();

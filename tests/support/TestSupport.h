@@ -12,6 +12,7 @@
 #include "DBData.h"
 #include "DBReport.h"
 #include "Messages.h"
+#include "Session.h"
 #include "TestData.h"
 
 class QWidget;
@@ -24,6 +25,19 @@ namespace testsupport {
 QStringList TabChain(QWidget* window, QWidget* first);
 // "a b c": a list of names as a failure prints it readably.
 std::string Joined(const QStringList& names);
+
+// The session's account for a scope: a rows file writes the session's
+// account's rows, so a test seeds another account's rows under this.
+class AsAccount {
+ public:
+  explicit AsAccount(int account) : was_(AccountUtente) { AccountUtente = account; }
+  ~AsAccount() { AccountUtente = was_; }
+  AsAccount(const AsAccount&) = delete;
+  AsAccount& operator=(const AsAccount&) = delete;
+
+ private:
+  int was_;
+};
 
 // The data module on a fresh copy of the main template, account 100, with
 // scripted messages that fail the test on an unexpected question.

@@ -1,36 +1,50 @@
 #pragma once
 // Companies, work types, places, estates, plots, operators and an app user of
 // accounts 100 and 200 shared by the field work tests.
+#include "Seed.h"
 #include "TestData.h"
 
 inline void InsertLavoFixture(plat::DbConnection& db) {
-    const char* rows[] = {
-        "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (1, 100, 'A1', 'UNO', 'UNO', 'PROPRIA')",
-        "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (2, 100, 'A2', 'DUE', 'DUE', 'PROPRIA')",
-        "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (9, 200, 'A9', 'NOVE', 'NOVE', 'PROPRIA')",
-        "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, REGISTRO_LAVO) VALUES (101, 100, 'T', 'TRATT', 'MECCANICA', 'NO', 'TRUE')",
-        "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, REGISTRO_LAVO) VALUES (105, 100, 'R', 'RACCOLTA', 'MANUALE', 'NO', NULL)",
-        "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, REGISTRO_LAVO) VALUES (110, 100, 'P', 'POTATURA', 'MANUALE', 'NO', 'TRUE')",
-        "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, REGISTRO_LAVO) VALUES (111, 100, 'F', 'FUORI REG', 'MANUALE', 'NO', 'FALSE')",
-        "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, REGISTRO_LAVO) VALUES (950, 100, 'C', 'CASSA', 'MANUALE', 'NO', 'TRUE')",
-        "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, REGISTRO_LAVO) VALUES (210, 200, 'X', 'ALTRO', 'MANUALE', 'NO', 'TRUE')",
-        "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (7, 100, 'CASCINA', 'CAS')",
-        "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (8, 100, 'COLLE', 'COL')",
-        "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (90, 200, 'ALTRO', 'ALT')",
-        "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (12, 100, 'P12', 'NORD', 1, 7)",
-        "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (13, 100, 'P13', 'SUD', 1, 7)",
-        "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (14, 100, 'P14', 'EST', 1, 8)",
-        "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (15, 100, 'P15', 'ALTRUI', 2, 8)",
-        "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA) VALUES (21, 100, 'A', 'A21', 1, 7, 12, 3, 15000)",
-        "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA) VALUES (22, 100, 'B', 'A22', 1, 7, 13, 3, 10000)",
-        "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA) VALUES (23, 100, 'C', 'A23', 1, 8, 14, 4, 5000)",
-        "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE) VALUES (3, 100, 1, 'ROSSI', 'Mario', 'DIP')",
-        "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE) VALUES (4, 100, 1, 'BIANCHI', 'Luca', 'DIP')",
-        "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE) VALUES (7, 100, 1, 'VERDI', 'Anna', 'DIP')",
-        "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE) VALUES (93, 200, 9, 'NERI', 'Ugo', 'DIP')",
-        "INSERT INTO UTENTE (ID, ACCOUNT, NOME, AZIENDA) VALUES (5, 100, 'APP', 2)",
-        "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (3, 100, 'VITE', 'TRUE')",
-        "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (4, 100, 'OLIVO', 'FALSE')",
-    };
-    for (const char* r : rows) testsupport::Exec(db, r);
+  seed::Add(db, seed::Company{.id = 1, .account = 100, .code = "A1", .name = "UNO", .shortName = "UNO",
+      .kind = "PROPRIA"});
+  seed::Add(db, seed::Company{.id = 2, .account = 100, .code = "A2", .name = "DUE", .shortName = "DUE",
+      .kind = "PROPRIA"});
+  seed::Add(db, seed::Company{.id = 9, .account = 200, .code = "A9", .name = "NOVE", .shortName = "NOVE",
+      .kind = "PROPRIA"});
+  seed::Add(db, seed::WorkType{.id = 101, .account = 100, .code = "T", .name = "TRATT", .kind = "MECCANICA",
+      .tractor = "NO", .more = {{"REGISTRO_LAVO", "TRUE"}}});
+  seed::Add(db, seed::WorkType{.id = 105, .account = 100, .code = "R", .name = "RACCOLTA", .kind = "MANUALE",
+      .tractor = "NO", .more = {{"REGISTRO_LAVO", QVariant()}}});
+  seed::Add(db, seed::WorkType{.id = 110, .account = 100, .code = "P", .name = "POTATURA", .kind = "MANUALE",
+      .tractor = "NO", .more = {{"REGISTRO_LAVO", "TRUE"}}});
+  seed::Add(db, seed::WorkType{.id = 111, .account = 100, .code = "F", .name = "FUORI REG", .kind = "MANUALE",
+      .tractor = "NO", .more = {{"REGISTRO_LAVO", "FALSE"}}});
+  seed::Add(db, seed::WorkType{.id = 950, .account = 100, .code = "C", .name = "CASSA", .kind = "MANUALE",
+      .tractor = "NO", .more = {{"REGISTRO_LAVO", "TRUE"}}});
+  seed::Add(db, seed::WorkType{.id = 210, .account = 200, .code = "X", .name = "ALTRO", .kind = "MANUALE",
+      .tractor = "NO", .more = {{"REGISTRO_LAVO", "TRUE"}}});
+  seed::Add(db, seed::Place{.id = 7, .account = 100, .name = "CASCINA", .shortName = "CAS"});
+  seed::Add(db, seed::Place{.id = 8, .account = 100, .name = "COLLE", .shortName = "COL"});
+  seed::Add(db, seed::Place{.id = 90, .account = 200, .name = "ALTRO", .shortName = "ALT"});
+  seed::Add(db, seed::Estate{.id = 12, .account = 100, .code = "P12", .name = "NORD", .company = 1, .place = 7});
+  seed::Add(db, seed::Estate{.id = 13, .account = 100, .code = "P13", .name = "SUD", .company = 1, .place = 7});
+  seed::Add(db, seed::Estate{.id = 14, .account = 100, .code = "P14", .name = "EST", .company = 1, .place = 8});
+  seed::Add(db, seed::Estate{.id = 15, .account = 100, .code = "P15", .name = "ALTRUI", .company = 2, .place = 8});
+  seed::Add(db, seed::Plot{.id = 21, .account = 100, .code = "A", .name = "A21", .company = 1, .estate = 12,
+      .place = 7, .cropType = 3, .area = 15000});
+  seed::Add(db, seed::Plot{.id = 22, .account = 100, .code = "B", .name = "A22", .company = 1, .estate = 13,
+      .place = 7, .cropType = 3, .area = 10000});
+  seed::Add(db, seed::Plot{.id = 23, .account = 100, .code = "C", .name = "A23", .company = 1, .estate = 14,
+      .place = 8, .cropType = 4, .area = 5000});
+  seed::Add(db, seed::Operator{.id = 3, .account = 100, .company = 1, .surname = "ROSSI", .name = "Mario",
+      .kind = "DIP"});
+  seed::Add(db, seed::Operator{.id = 4, .account = 100, .company = 1, .surname = "BIANCHI", .name = "Luca",
+      .kind = "DIP"});
+  seed::Add(db, seed::Operator{.id = 7, .account = 100, .company = 1, .surname = "VERDI", .name = "Anna",
+      .kind = "DIP"});
+  seed::Add(db, seed::Operator{.id = 93, .account = 200, .company = 9, .surname = "NERI", .name = "Ugo",
+      .kind = "DIP"});
+  seed::Add(db, seed::User{.id = 5, .account = 100, .name = "APP", .company = 2});
+  seed::Add(db, seed::CropType{.id = 3, .account = 100, .name = "VITE", .treatments = "TRUE"});
+  seed::Add(db, seed::CropType{.id = 4, .account = 100, .name = "OLIVO", .treatments = "FALSE"});
 }

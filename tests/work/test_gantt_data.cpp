@@ -18,6 +18,7 @@
 #include "GanttChart.h"
 #include "GanttData.h"
 #include "Operativita.h"
+#include "Seed.h"
 #include "TestSupport.h"
 
 using testsupport::Exec;
@@ -33,24 +34,19 @@ class GanttDataTest : public testsupport::CoreTest {
     CoreTest::SetUp();
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 1000;
-      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, 'A', 'Vigna', 'Vigna')",
-           {5 + o, acc});
-      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, 'B', 'Terzo', 'Terzo')",
-           {6 + o, acc});
+      seed::Add(main(), seed::Company{.id = 5 + o, .account = acc, .code = "A", .name = "Vigna",
+          .shortName = "Vigna"});
+      seed::Add(main(), seed::Company{.id = 6 + o, .account = acc, .code = "B", .name = "Terzo",
+          .shortName = "Terzo"});
       for (auto [id, name] : QList<std::pair<int, const char*>>{{110, "POTATURA"}, {111, "SFALCIO"}})
-        Exec(main(),
-             "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE) "
-             "VALUES (?, ?, 'C', ?, 'MANUALE', 'NO')",
-             {id + o, acc, name});
+        seed::Add(main(), seed::WorkType{.id = id + o, .account = acc, .code = "C", .name = name, .kind = "MANUALE",
+            .tractor = "NO"});
       for (auto [id, name] : QList<std::pair<int, const char*>>{{3, "ROSSI"}, {7, "BIANCHI"}})
-        Exec(main(),
-             "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE) VALUES (?, ?, ?, 'X', ?, 'DIP')",
-             {id + o, acc, 5 + o, name});
+        seed::Add(main(), seed::Operator{.id = id + o, .account = acc, .company = 5 + o, .surname = "X", .name = name,
+            .kind = "DIP"});
       for (auto [id, name] : QList<std::pair<int, const char*>>{{1, "TRATTORE"}, {2, "ATOMIZZATORE"}})
-        Exec(main(),
-             "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA) "
-             "VALUES (?, ?, ?, ?, ?, 'X')",
-             {id + o, acc, 5 + o, name, name});
+        seed::Add(main(), seed::Equipment{.id = id + o, .account = acc, .company = 5 + o, .code = name, .name = name,
+            .kind = "X"});
     }
     // Account 200 has a chart of its own.
     Exec(main(), "INSERT INTO CHART_APPO (ID, ACCOUNT, NOMECH, DATA_INIZIO) VALUES (1, 200, 'ALTRO', ?)", {kFrom});
@@ -310,16 +306,14 @@ TEST_F(GanttDataTest, TheAnalysisPageClickedFirstDrawsThePlannedWork) {
 TEST_F(GanttDataTest, PlaceNamesOfTheCompany) {
   for (int acc : {100, 200}) {
     const int o = acc == 100 ? 0 : 1000;
-    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, ?, 'L')", {7 + o, acc, "CASCINA"});
-    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, ?, 'L')", {8 + o, acc, "COLLE"});
-    Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', 'P', ?, ?)",
-         {3 + o, acc, 5 + o, 7 + o});
-    Exec(main(),
-         "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, LUOGO) VALUES (?, ?, 'A', ?, ?, ?, ?)",
-         {21 + o, acc, "VIGNA1", 5 + o, 3 + o, 7 + o});
-    Exec(main(),
-         "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, LUOGO) VALUES (?, ?, 'A', ?, ?, ?, ?)",
-         {22 + o, acc, "VIGNA2", 6 + o, 3 + o, 8 + o});
+    seed::Add(main(), seed::Place{.id = 7 + o, .account = acc, .name = "CASCINA", .shortName = "L"});
+    seed::Add(main(), seed::Place{.id = 8 + o, .account = acc, .name = "COLLE", .shortName = "L"});
+    seed::Add(main(), seed::Estate{.id = 3 + o, .account = acc, .code = "P", .name = "P", .company = 5 + o,
+        .place = 7 + o});
+    seed::Add(main(), seed::Plot{.id = 21 + o, .account = acc, .code = "A", .name = "VIGNA1", .company = 5 + o,
+        .estate = 3 + o, .place = 7 + o});
+    seed::Add(main(), seed::Plot{.id = 22 + o, .account = acc, .code = "A", .name = "VIGNA2", .company = 6 + o,
+        .estate = 3 + o, .place = 8 + o});
   }
   QComboBox kind, name;
   kind.addItems({QString(), "Luogo", "Podere", "Appezzamento"});
@@ -349,8 +343,8 @@ TEST_F(GanttDataTest, PlaceNamesOfTheCompany) {
 TEST_F(GanttDataTest, ThreeMonthsOfTwentyOperators) {
   QStringList ids;
   for (int i = 0; i < 20; ++i) {
-    Exec(main(), "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE) VALUES (?, 100, 5, 'X', ?, 'D')",
-         {100 + i, QString("OP%1").arg(i, 2, 10, QChar('0'))});
+    seed::Add(main(), seed::Operator{.id = 100 + i, .account = 100, .company = 5, .surname = "X",
+        .name = QString("OP%1").arg(i, 2, 10, QChar('0')), .kind = "D"});
     ids << QString::number(100 + i).rightJustified(4, '0');
   }
   const QDate from(2024, 3, 1);

@@ -17,6 +17,7 @@
 #include "LavoData.h"
 #include "OperatoriRules.h"
 #include "OreData.h"
+#include "Seed.h"
 #include "TestSupport.h"
 
 using testsupport::Exec;
@@ -59,21 +60,16 @@ class HoursAmountsTest : public testsupport::CoreTest {
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 1000;
       auto firm = [&](int id, const char* name, const char* kind, QVariant user) {
-        Exec(main(),
-             "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, ID_UTENTE_ACC_APP) "
-             "VALUES (?, ?, 'A', ?, ?, ?, ?)",
-             {id + o, acc, name, name, kind, user.isNull() ? user : QVariant(user.toInt() + o)});
+        seed::Add(main(), seed::Company{.id = id + o, .account = acc, .code = "A", .name = name, .shortName = name,
+            .kind = kind, .appUser = user.isNull() ? user : QVariant(user.toInt() + o)});
       };
       firm(7, "CASA", "PROPRIA", QVariant());
       firm(61, "TERZOAPP", "TERZISTA", 261);
       firm(62, "TERZOUFF", "TERZISTA", QVariant());
-      Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME, TIPO_UTENTE, AZIENDA) VALUES (?, ?, 'U', 'AZIENDA', ?)",
-           {261 + o, acc, 61 + o});
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, 'CASCINA', 'C')", {12 + o, acc});
-      Exec(main(),
-           "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, PREZZO_ORA, PREZZO_HA) "
-           "VALUES (?, ?, 'C', 'POTATURA', 'X', 'NO', 40, 200)",
-           {110 + o, acc});
+      seed::Add(main(), seed::User{.id = 261 + o, .account = acc, .name = "U", .kind = "AZIENDA", .company = 61 + o});
+      seed::Add(main(), seed::Place{.id = 12 + o, .account = acc, .name = "CASCINA", .shortName = "C"});
+      seed::Add(main(), seed::WorkType{.id = 110 + o, .account = acc, .code = "C", .name = "POTATURA", .kind = "X",
+          .tractor = "NO", .pricePerHour = 40, .pricePerHa = 200});
     }
   }
   void TearDown() override {
@@ -81,13 +77,10 @@ class HoursAmountsTest : public testsupport::CoreTest {
     CoreTest::TearDown();
   }
   void Operator(int id, double rate, QVariant appUser = QVariant()) {
-    Exec(main(),
-         "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, COSTO_ORA, RETRIBUZIONE_ORA, "
-         "ID_UTENTE_ACC_APP) VALUES (?, 100, 7, 'ROSSI', 'N', 'DIP', ?, ?, ?)",
-         {id, rate, rate, appUser});
+    seed::Add(main(), seed::Operator{.id = id, .account = 100, .company = 7, .surname = "ROSSI", .name = "N",
+        .kind = "DIP", .appUser = appUser, .costPerHour = rate, .payPerHour = rate});
     if (!appUser.isNull())
-      Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME, TIPO_UTENTE, AZIENDA) VALUES (?, 100, 'U', 'OPERATORE', 7)",
-           {appUser});
+      seed::Add(main(), seed::User{.id = appUser.toInt(), .account = 100, .name = "U", .kind = "OPERATORE", .company = 7});
   }
   static ore::HoursEntry Entry(bool contractors, int chi, const QString& rate, int minutes, int persons,
                                const QDate& day) {
@@ -109,10 +102,8 @@ class HoursAmountsTest : public testsupport::CoreTest {
     return e;
   }
   void Clocking(int user, int kind, const QDateTime& when, int persons, int workType) {
-    Exec(main(),
-         "INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, LAT, TIPO_LAVORAZIONE, "
-         "MOLTIPLICATORE) VALUES (?, 100, ?, ?, 12, ?, 45.1, ?, ?)",
-         {++events_, user, kind, when, workType, persons});
+    seed::Add(main(), seed::Event{.id = ++events_, .account = 100, .user = user, .type = kind, .place = 12,
+        .at = when, .work = workType, .multiplier = persons, .lat = 45.1});
   }
   // The stored amounts in cents, by the key the query gives first, as the
   // second connection reads them: exact decimals, no binary double between.
@@ -144,10 +135,8 @@ TEST_F(HoursAmountsTest, EveryPathStoresTheSameCentsForACrew) {
     Operator(10 + r, kRates[r] / 100.0);               // typed in the editor
     Operator(30 + r, kRates[r] / 100.0, 230 + r);      // clocking in the app
     Operator(50 + r, 1.0);                             // re-costed
-    Exec(main(),
-         "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, PREZZO_ORA, "
-         "PREZZO_HA) VALUES (?, 100, 'C', 'VENDEMMIA', 'X', 'NO', ?, ?)",
-         {300 + r, kRates[r] / 100.0, kRates[r] / 100.0});
+    seed::Add(main(), seed::WorkType{.id = 300 + r, .account = 100, .code = "C", .name = "VENDEMMIA", .kind = "X",
+        .tractor = "NO", .pricePerHour = kRates[r] / 100.0, .pricePerHa = kRates[r] / 100.0});
   }
   Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, ORE_GIORNO_TOT, OPERATORI, COSTO_ORA, "
                "COSTO_GG, COSTO_GG_ALL_TOT) VALUES (900, 200, 1010, ?, '00:15', 2, 8.01, 2, 4.01)",

@@ -12,6 +12,7 @@
 #include "LavoFixture.h"
 #include "TestSupport.h"
 #include "Widgets.h"
+#include "WorkSeed.h"
 
 using testsupport::Exec;
 using testsupport::Scalar;
@@ -93,8 +94,8 @@ TEST_F(LavoDataTest, FailedSaveKeepsTheOldDays) {
 
 TEST_F(LavoDataTest, DeletingAGroupLeavesTheOtherAccount) {
   ASSERT_EQ(lavo::SavePlannedWork(Plan("L000005", QDate(2026, 6, 1), QDate(2026, 6, 5))), "");
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, AZIENDA,"
-               " AZIENDA_CHE_ESEGUE, TIPOLAVO, OPERATORE_IDS) VALUES (900, 200, 'L000005', '2026-06-02', 9, 9, 210, '0093')");
+  workseed::Planned(200, {{"ID", 900}, {"RAGGRUPPAMENTO", "L000005"}, {"DATA_ESEC_PREVISTA", "2026-06-02"},
+      {"AZIENDA", 9}, {"AZIENDA_CHE_ESEGUE", 9}, {"TIPOLAVO", 210}, {"OPERATORE_IDS", "0093"}});
   lavo::DeletePlannedGroup("L000005");
   EXPECT_EQ(Count("ACCOUNT = 100"), 0);
   EXPECT_EQ(Count("ACCOUNT = 200 AND RAGGRUPPAMENTO = 'L000005'"), 1);
@@ -111,9 +112,9 @@ TEST_F(LavoDataTest, PlannedListOneLinePerGroupAndPlaceFilter) {
   ASSERT_EQ(lavo::SavePlannedWork(other), "");
   Exec(main(), "UPDATE LAVORAZIONI_PROG SET PODERI_IDS = '0112', OPERATORE_IDS = '0004,0007' WHERE RAGGRUPPAMENTO = 'L000002'");
   Exec(main(), "UPDATE LAVORAZIONI_PROG SET PODERI_IDS = '0012,0030' WHERE RAGGRUPPAMENTO = 'L000001'");
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, AZIENDA,"
-               " AZIENDA_CHE_ESEGUE, TIPOLAVO, OPERATORE_IDS, PODERI_IDS) VALUES (900, 200, 'L000003', '2026-06-11', 9, 9,"
-               " 210, '0093', '0012')");
+  workseed::Planned(200, {{"ID", 900}, {"RAGGRUPPAMENTO", "L000003"}, {"DATA_ESEC_PREVISTA", "2026-06-11"},
+      {"AZIENDA", 9}, {"AZIENDA_CHE_ESEGUE", 9}, {"TIPOLAVO", 210}, {"OPERATORE_IDS", "0093"},
+      {"PODERI_IDS", "0012"}});
   lavo::PlanFilter f{QDate(2026, 6, 12), QDate(2026, 6, 30)};
   auto codes = [&] {
     QStringList c;
@@ -209,15 +210,15 @@ TEST_F(LavoDataTest, DoneWorkSourcesFiltersAndTotal) {
 }
 
 TEST_F(LavoDataTest, FreeOperatorsOfAPeriod) {
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, OPERATORE_IDS)"
-               " VALUES (1, 100, '2026-05-02', 2, 1, '0004')");
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, OPERATORE_IDS)"
-               " VALUES (2, 100, '2026-05-01', 2, 1, '0003')");
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, OPERATORE_IDS)"
-               " VALUES (3, 200, '2026-05-04', 1, 1, '0007')");
+  workseed::Planned(100, {{"ID", 1}, {"DATA_ESEC_PREVISTA", "2026-05-02"}, {"GG_PREV", 2}, {"AZIENDA_CHE_ESEGUE", 1},
+      {"OPERATORE_IDS", "0004"}});
+  workseed::Planned(100, {{"ID", 2}, {"DATA_ESEC_PREVISTA", "2026-05-01"}, {"GG_PREV", 2}, {"AZIENDA_CHE_ESEGUE", 1},
+      {"OPERATORE_IDS", "0003"}});
+  workseed::Planned(200, {{"ID", 3}, {"DATA_ESEC_PREVISTA", "2026-05-04"}, {"GG_PREV", 1}, {"AZIENDA_CHE_ESEGUE", 1},
+      {"OPERATORE_IDS", "0007"}});
   // The last day row of a planned work from 30 April to 2 May: Anna is free after it.
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, DATA_ESEC_PREVISTA, GG_PREV, DATA_FINE, AZIENDA_CHE_ESEGUE,"
-               " OPERATORE_IDS) VALUES (5, 100, '2026-05-02', 3, '2026-05-02', 1, '0007')");
+  workseed::Planned(100, {{"ID", 5}, {"DATA_ESEC_PREVISTA", "2026-05-02"}, {"GG_PREV", 3},
+      {"DATA_FINE", "2026-05-02"}, {"AZIENDA_CHE_ESEGUE", 1}, {"OPERATORE_IDS", "0007"}});
   QComboBox cb;
   plat::CheckListBox clb;
   QString free;
@@ -228,8 +229,8 @@ TEST_F(LavoDataTest, FreeOperatorsOfAPeriod) {
   EXPECT_EQ(cb.count(), 3);
   EXPECT_EQ(cb.itemText(0), "");
   EXPECT_EQ(clb.Items(), (QStringList{"0007-Anna", "0003-Mario"}));
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, OPERATORE_IDS)"
-               " VALUES (4, 100, '2026-05-05', 1, 1, '0003,0007')");
+  workseed::Planned(100, {{"ID", 4}, {"DATA_ESEC_PREVISTA", "2026-05-05"}, {"GG_PREV", 1}, {"AZIENDA_CHE_ESEGUE", 1},
+      {"OPERATORE_IDS", "0003,0007"}});
   n = FillCBCBLWithResourcesFreeLav("OPERATORI", "OPERATORE_IDS", "NOME", "1", "DATA_FINE_RAPPORTO", "",
                                     QDate(2026, 5, 3), QDate(2026, 5, 5), &cb, &clb, true, "LAVORAZIONI_PROG", free);
   EXPECT_EQ(n, 0);

@@ -10,6 +10,7 @@
 #include "LavoDelete.h"
 #include "LavoFixture.h"
 #include "TestSupport.h"
+#include "WorkSeed.h"
 
 using testsupport::Exec;
 
@@ -34,8 +35,8 @@ class LavoDeleteTest : public testsupport::CoreTest {
     Work(2, 100, "L000008", 2);
     Work(3, 200, "L000007", 1);
     // Hours typed in the office belong to no work; a movement of no work.
-    Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA, AZIENDA_CHE_ESEGUE, DATA,"
-                 " LAVO_RAGGRUPPAMENTO, NOTE) VALUES (90, 100, 3, 1, 1, '2026-06-10', '', 'EUF|UUF')");
+    workseed::Hours(100, {{"ID", 90}, {"OPERATORE", 3}, {"AZIENDA", 1}, {"AZIENDA_CHE_ESEGUE", 1},
+        {"DATA", "2026-06-10"}, {"LAVO_RAGGRUPPAMENTO", ""}, {"NOTE", "EUF|UUF"}});
     Exec(main(), "INSERT INTO MOVI_PRODOTTI (ID, ACCOUNT, AZIENDA, AZIONE, QTA_PRODOTTO) VALUES (90, 100, 1,"
                  " '+ CARICO', 50)");
   }
@@ -45,14 +46,12 @@ class LavoDeleteTest : public testsupport::CoreTest {
   }
   // A work's row, its hours of two operators, n products and n movements.
   void Work(int w, int account, const QString& code, int n) {
-    Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, RAGGRUPPAMENTO, AZIENDA, AZIENDA_CHE_ESEGUE, DATA_INS,"
-                 " DATA_ESEC_PREVISTA, TIPOLAVO) VALUES (?, ?, ?, 1, 1, '2026-06-10', '2026-06-10', 110)",
-         {w, account, code});
+    workseed::ContractorDay(account, {{"ID", w}, {"RAGGRUPPAMENTO", code}, {"AZIENDA", 1}, {"AZIENDA_CHE_ESEGUE", 1},
+        {"DATA_INS", "2026-06-10"}, {"DATA_ESEC_PREVISTA", "2026-06-10"}, {"TIPOLAVO", 110}});
     for (int i = 0; i < n; ++i) {
       const int id = w * 10 + i;
-      Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA, AZIENDA_CHE_ESEGUE, DATA,"
-                   " LAVO_RAGGRUPPAMENTO, COSTO_GG_ALL_TOT) VALUES (?, ?, ?, 1, 1, '2026-06-10', ?, 100)",
-           {id, account, i == 0 ? 3 : 4, code});
+      workseed::Hours(account, {{"ID", id}, {"OPERATORE", i == 0 ? 3 : 4}, {"AZIENDA", 1}, {"AZIENDA_CHE_ESEGUE", 1},
+          {"DATA", "2026-06-10"}, {"LAVO_RAGGRUPPAMENTO", code}, {"COSTO_GG_ALL_TOT", 100}});
       Exec(main(), "INSERT INTO LAVO_PRODOTTI (ID, ACCOUNT, LAVO_RAGGRUPPAMENTO) VALUES (?, ?, ?)", {id, account, code});
       Exec(main(), "INSERT INTO MOVI_PRODOTTI (ID, ACCOUNT, AZIENDA, RAGGRUPPA_DOC, AZIONE, DATA_AZIONE, QTA_PRODOTTO)"
                    " VALUES (?, ?, 1, ?, '- SCARICO', '2026-06-10', -2.5)",

@@ -37,8 +37,10 @@
 #include "Operativita.h"
 #include "ProgrammaRisorse.h"
 #include "RegistriesQueries.h"
+#include "Seed.h"
 #include "TestSupport.h"
 #include "Widgets.h"
+#include "WorkSeed.h"
 
 using testsupport::Exec;
 using testsupport::Scalar;
@@ -96,7 +98,7 @@ class LavoWindowTest : public testsupport::CoreTest {
 };
 
 TEST_F(LavoWindowTest, PlanningWindowWritesThreeDaysAndMovesOn) {
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA) VALUES (1, 100, 'L000011', '2026-01-01')");
+  workseed::Planned(100, {{"ID", 1}, {"RAGGRUPPAMENTO", "L000011"}, {"DATA_ESEC_PREVISTA", "2026-01-01"}});
   TfrmProgrammaRisorse frm;
   frm.Start();
   QWidget* ui = &frm;
@@ -211,8 +213,7 @@ TEST_F(LavoWindowTest, PlanningWindowChangesAGroup) {
 // so, and every user still sees the group's old days and nothing new.
 TEST_F(LavoWindowTest, AChangeFailingOnADayKeepsTheOldDays) {
   ASSERT_EQ(lavo::SavePlannedWork(Plan("L000005", QDate(2026, 6, 1), QDate(2026, 6, 5))), "");
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA) VALUES (900, 200,"
-               " 'L000005', '2026-06-02')");
+  workseed::Planned(200, {{"ID", 900}, {"RAGGRUPPAMENTO", "L000005"}, {"DATA_ESEC_PREVISTA", "2026-06-02"}});
   Exec(main(), "CREATE EXCEPTION E_LP_FAULT 'guasto simulato'");
   Exec(main(), "CREATE SEQUENCE S_LP_FAULT");
   Exec(main(), "CREATE TRIGGER T_LP_FAULT FOR LAVORAZIONI_PROG BEFORE INSERT AS BEGIN"
@@ -281,7 +282,8 @@ TEST_F(LavoWindowTest, ResetInJanuaryStartsOnTheFirstOfDecember) {
 }
 
 TEST_F(LavoWindowTest, ReservedWorkTypesAndColours) {
-  Exec(main(), "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE) VALUES (123, 100, 'Z', 'AAA RISERVATO', 'MANUALE', 'NO')");
+  seed::Add(main(), seed::WorkType{.id = 123, .account = 100, .code = "Z", .name = "AAA RISERVATO", .kind = "MANUALE",
+      .tractor = "NO"});
   TfrmOperativita frm;
   frm.Start();
   QWidget* ui = &frm;
@@ -420,8 +422,8 @@ TEST_F(LavoWindowTest, ThePaletteShowsEachMarkerColourAndAClickStoresIt) {
 TEST_F(LavoWindowTest, AWorkTypeInUseIsNotDeleted) {
   plat::DbConnection other{"lavo_other"};
   testsupport::ConnectLocal(other, mainPath);
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, TIPOLAVO) VALUES (1, 100, 3, 110)");
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, TIPOLAVO) VALUES (2, 200, 111)");
+  workseed::Hours(100, {{"ID", 1}, {"OPERATORE", 3}, {"TIPOLAVO", 110}});
+  workseed::Planned(200, {{"ID", 2}, {"TIPOLAVO", 111}});
   Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID) VALUES (5, 100, 0, 'TIPOLAVO', 111)");
   Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, ID_DOCUMENTO) VALUES (6, 100, 5)");
   TfrmOperativita frm;
@@ -491,8 +493,8 @@ TEST_F(LavoWindowTest, WorkTypeEditorOpensOnTheChosenType) {
 
 TEST_F(LavoWindowTest, PlannedDeleteAndPlacesCovered) {
   ASSERT_EQ(lavo::SavePlannedWork(Plan("L000005", QDate(2026, 6, 1), QDate(2026, 6, 5))), "");
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, AZIENDA,"
-               " AZIENDA_CHE_ESEGUE, TIPOLAVO, OPERATORE_IDS) VALUES (900, 200, 'L000005', '2026-06-02', 9, 9, 210, '0093')");
+  workseed::Planned(200, {{"ID", 900}, {"RAGGRUPPAMENTO", "L000005"}, {"DATA_ESEC_PREVISTA", "2026-06-02"},
+      {"AZIENDA", 9}, {"AZIENDA_CHE_ESEGUE", 9}, {"TIPOLAVO", 210}, {"OPERATORE_IDS", "0093"}});
   TfrmOperativita frm;
   frm.Start();
   QWidget* ui = &frm;
@@ -567,9 +569,8 @@ TEST_F(LavoWindowTest, RegisterPrint) {
   // Place 7 has 25 000 m² of vines; place 8 only 80 m².
   Exec(main(), "UPDATE APPEZZAMENTO SET SUPERFICIE_VITATA = 80 WHERE ID = 23");
   auto hours = [&](int id, int tipo, const QString& day, const QString& place) {
-    Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, AZIENDA, AZIENDA_CHE_ESEGUE, TIPOLAVO,"
-                 " LUOGHI_IDS, COSTO_GG_ALL_TOT) VALUES (?, 100, 3, ?, 1, 1, ?, ?, 10)",
-         {id, day, tipo, place});
+    workseed::Hours(100, {{"ID", id}, {"OPERATORE", 3}, {"DATA", day}, {"AZIENDA", 1}, {"AZIENDA_CHE_ESEGUE", 1},
+        {"TIPOLAVO", tipo}, {"LUOGHI_IDS", place}, {"COSTO_GG_ALL_TOT", 10}});
   };
   TfrmOperativita frm;
   frm.Start();
@@ -589,8 +590,8 @@ TEST_F(LavoWindowTest, RegisterPrint) {
   hours(1, 110, "2026-06-18", "0007");
   hours(2, 111, "2026-06-17", "0007");  // not in the register
   hours(3, 110, "2026-06-16", "0008");  // place with too few vines
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, AZIENDA, AZIENDA_CHE_ESEGUE, TIPOLAVO,"
-               " LUOGHI_IDS) VALUES (99, 200, 93, '2026-06-15', 1, 1, 210, '0007')");
+  workseed::Hours(200, {{"ID", 99}, {"OPERATORE", 93}, {"DATA", "2026-06-15"}, {"AZIENDA", 1},
+      {"AZIENDA_CHE_ESEGUE", 1}, {"TIPOLAVO", 210}, {"LUOGHI_IDS", "0007"}});
   ui->findChild<QCheckBox*>("tsTuttiOReg")->setChecked(true);
   ui->findChild<QCheckBox*>("tsTuttiOReg")->setChecked(false);
   ASSERT_EQ(frm.doneLines().size(), 2);
@@ -610,8 +611,8 @@ TEST_F(LavoWindowTest, RegisterPrint) {
 TEST_F(LavoWindowTest, PlannedPrintsPerCompanyAndPerEmployee) {
   ASSERT_EQ(lavo::SavePlannedWork(Plan("L000001", QDate(2026, 6, 1), QDate(2026, 6, 4), 4)), "");
   ASSERT_EQ(lavo::SavePlannedWork(Plan("L000002", QDate(2026, 6, 2), QDate(2026, 6, 2), 7)), "");
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, AZIENDA,"
-               " AZIENDA_CHE_ESEGUE, TIPOLAVO, OPERATORE_IDS) VALUES (900, 200, 'L000001', '2026-06-02', 9, 9, 210, '0093')");
+  workseed::Planned(200, {{"ID", 900}, {"RAGGRUPPAMENTO", "L000001"}, {"DATA_ESEC_PREVISTA", "2026-06-02"},
+      {"AZIENDA", 9}, {"AZIENDA_CHE_ESEGUE", 9}, {"TIPOLAVO", 210}, {"OPERATORE_IDS", "0093"}});
   TfrmOperativita frm;
   frm.Start();
   QWidget* ui = &frm;

@@ -23,9 +23,11 @@
 #include "Operativita.h"
 #include "RegisterWork.h"
 #include "ScreenCheck.h"
+#include "Seed.h"
 #include "Styles.h"
 #include "TestSupport.h"
 #include "Widgets.h"
+#include "WorkSeed.h"
 
 using testsupport::Exec;
 using testsupport::Scalar;
@@ -121,22 +123,31 @@ class LavorazioneWindowTest : public testsupport::CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     InsertLavoFixture(main());
-    const char* rows[] = {
-        // A third vine plot on another place, and one of account 200.
-        "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA) VALUES (24, 100, 'D', 'A24', 1, 8, 14, 3, 2000)",
-        "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA) VALUES (91, 200, 'Z', 'Z91', 1, 7, 12, 3, 2000)",
-        "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, DATA_FINE_RAPPORTO) VALUES (8, 100, 1, 'GIALLI', 'Ex', 'DIP', '2025-01-01')",
-        "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, RICH_ATTREZZA, TIPO_ATTREZZATURA, RICH_PRODOTTO) VALUES (130, 100, 'D', 'DISERBO', 'MECCANICA', 'TRUE', 'TRUE', 'IRRORATRICE', 'TRUE')",
-        "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, RICH_ATTREZZA) VALUES (131, 100, 'E', 'ERPICATURA', 'MECCANICA', 'TRUE', 'FALSE')",
-        "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, TIPO_LAVORAZIONE, CAPACITA_LT) VALUES (40, 100, 1, 'I1', 'IRR MILLE', 'IRRORATRICE', 'MECCANICA', 1000)",
-        "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, TIPO_LAVORAZIONE, CAPACITA_LT) VALUES (41, 100, 1, 'I2', 'IRR MILLECINQUE', 'IRRORATRICE', 'MECCANICA', 1500)",
-        "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, TIPO_LAVORAZIONE) VALUES (50, 100, 1, 'T1', 'TRATTORE UNO', 'TRATTORE', 'MECCANICA')",
-        "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, TIPO_LAVORAZIONE) VALUES (51, 100, 1, 'T2', 'TRATTORE DUE', 'TRATTORE', 'MECCANICA')",
-        // Machines of another kind of work, or of none, are not offered for mechanical work.
-        "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, TIPO_LAVORAZIONE) VALUES (42, 100, 1, 'I3', 'IRR A SPALLA', 'IRRORATRICE', 'MANUALE')",
-        "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA) VALUES (52, 100, 1, 'T3', 'TRATTORE SENZA', 'TRATTORE')",
-    };
-    for (const char* r : rows) Exec(main(), r);
+    // A third vine plot on another place, and one of account 200.
+    seed::Add(main(), seed::Plot{.id = 24, .account = 100, .code = "D", .name = "A24", .company = 1, .estate = 14,
+        .place = 8, .cropType = 3, .area = 2000});
+    seed::Add(main(), seed::Plot{.id = 91, .account = 200, .code = "Z", .name = "Z91", .company = 1, .estate = 12,
+        .place = 7, .cropType = 3, .area = 2000});
+    seed::Add(main(), seed::Operator{.id = 8, .account = 100, .company = 1, .surname = "GIALLI", .name = "Ex",
+        .kind = "DIP", .more = {{"DATA_FINE_RAPPORTO", "2025-01-01"}}});
+    seed::Add(main(), seed::WorkType{.id = 130, .account = 100, .code = "D", .name = "DISERBO", .kind = "MECCANICA",
+        .tractor = "TRUE", .more = {{"RICH_ATTREZZA", "TRUE"}, {"TIPO_ATTREZZATURA", "IRRORATRICE"},
+        {"RICH_PRODOTTO", "TRUE"}}});
+    seed::Add(main(), seed::WorkType{.id = 131, .account = 100, .code = "E", .name = "ERPICATURA",
+        .kind = "MECCANICA", .tractor = "TRUE", .more = {{"RICH_ATTREZZA", "FALSE"}}});
+    seed::Add(main(), seed::Equipment{.id = 40, .account = 100, .company = 1, .code = "I1", .name = "IRR MILLE",
+        .kind = "IRRORATRICE", .more = {{"TIPO_LAVORAZIONE", "MECCANICA"}, {"CAPACITA_LT", 1000}}});
+    seed::Add(main(), seed::Equipment{.id = 41, .account = 100, .company = 1, .code = "I2", .name = "IRR MILLECINQUE",
+        .kind = "IRRORATRICE", .more = {{"TIPO_LAVORAZIONE", "MECCANICA"}, {"CAPACITA_LT", 1500}}});
+    seed::Add(main(), seed::Equipment{.id = 50, .account = 100, .company = 1, .code = "T1", .name = "TRATTORE UNO",
+        .kind = "TRATTORE", .more = {{"TIPO_LAVORAZIONE", "MECCANICA"}}});
+    seed::Add(main(), seed::Equipment{.id = 51, .account = 100, .company = 1, .code = "T2", .name = "TRATTORE DUE",
+        .kind = "TRATTORE", .more = {{"TIPO_LAVORAZIONE", "MECCANICA"}}});
+    // Machines of another kind of work, or of none, are not offered for mechanical work.
+    seed::Add(main(), seed::Equipment{.id = 42, .account = 100, .company = 1, .code = "I3", .name = "IRR A SPALLA",
+        .kind = "IRRORATRICE", .more = {{"TIPO_LAVORAZIONE", "MANUALE"}}});
+    seed::Add(main(), seed::Equipment{.id = 52, .account = 100, .company = 1, .code = "T3", .name = "TRATTORE SENZA",
+        .kind = "TRATTORE"});
     FixOperativitaToday(QDate(2026, 6, 20));
   }
   void TearDown() override {
@@ -209,8 +220,10 @@ TEST_F(LavorazioneWindowTest, PeriodDays) {
 
 TEST_F(LavorazioneWindowTest, BookedEndedAndOtherAccountOperators) {
   // Operator 4 booked over the period; account 200 books operator 3 in vain.
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, OPERATORE_IDS) VALUES (1, 100, 'L000004', '2026-06-20', 3, 1, '0004')");
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, OPERATORE_IDS) VALUES (2, 200, 'L000004', '2026-06-20', 3, 1, '0003')");
+  workseed::Planned(100, {{"ID", 1}, {"RAGGRUPPAMENTO", "L000004"}, {"DATA_ESEC_PREVISTA", "2026-06-20"},
+      {"GG_PREV", 3}, {"AZIENDA_CHE_ESEGUE", 1}, {"OPERATORE_IDS", "0004"}});
+  workseed::Planned(200, {{"ID", 2}, {"RAGGRUPPAMENTO", "L000004"}, {"DATA_ESEC_PREVISTA", "2026-06-20"},
+      {"GG_PREV", 3}, {"AZIENDA_CHE_ESEGUE", 1}, {"OPERATORE_IDS", "0003"}});
   TfrmLavorazione f;
   f.Start();
   ChooseUpToCrop(f, "POTATURA");
@@ -228,7 +241,8 @@ TEST_F(LavorazioneWindowTest, BookedEndedAndOtherAccountOperators) {
 }
 
 TEST_F(LavorazioneWindowTest, NothingFreeClearsTheFarmWhere) {
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, OPERATORE_IDS) VALUES (1, 100, 'L000004', '2026-06-21', 1, 1, '0003,0004,0007')");
+  workseed::Planned(100, {{"ID", 1}, {"RAGGRUPPAMENTO", "L000004"}, {"DATA_ESEC_PREVISTA", "2026-06-21"},
+      {"GG_PREV", 1}, {"AZIENDA_CHE_ESEGUE", 1}, {"OPERATORE_IDS", "0003,0004,0007"}});
   TfrmLavorazione f;
   f.Start();
   Choose(View(f).cbTipoLavo, "POTATURA");
@@ -340,7 +354,7 @@ TEST_F(LavorazioneScreen, FillingInANewWorkKeepsTheWindowAndWhatIsInSight) {
 }
 
 TEST_F(LavorazioneWindowTest, InsertWritesOneRowAndMovesOn) {
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA) VALUES (1, 100, 'L000011', '2026-01-01')");
+  workseed::Planned(100, {{"ID", 1}, {"RAGGRUPPAMENTO", "L000011"}, {"DATA_ESEC_PREVISTA", "2026-01-01"}});
   TfrmLavorazione f;
   f.Start();
   EXPECT_EQ(View(f).eRaggruppamento->text(), "L000012");
@@ -404,7 +418,8 @@ TEST_F(LavorazioneWindowTest, AWriteErrorIsReportedAlone) {
 }
 
 TEST_F(LavorazioneWindowTest, SevenDaysOfFreeResources) {
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, OPERATORE_IDS) VALUES (1, 100, 'L000004', '2026-06-22', 1, 1, '0004')");
+  workseed::Planned(100, {{"ID", 1}, {"RAGGRUPPAMENTO", "L000004"}, {"DATA_ESEC_PREVISTA", "2026-06-22"},
+      {"GG_PREV", 1}, {"AZIENDA_CHE_ESEGUE", 1}, {"OPERATORE_IDS", "0004"}});
   TfrmLavorazione f;
   f.Start();
   Choose(View(f).cbTipoLavo, "POTATURA");
@@ -429,7 +444,9 @@ TEST_F(LavorazioneWindowTest, ChartWithoutWorkSaysSo) {
   EXPECT_EQ(View(f).lbChartInfo->text(), "NESSUNA LAVORAZIONE PROGRAMMATA  da Data 19/06/2026 a Data 01/07/2026");
   EXPECT_FALSE(View(f).dbc->isVisibleTo(&f));
   // A planned work of the farm around the dates draws the chart.
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA, AZIENDA_CHE_ESEGUE, TIPOLAVO, TIPO_COLTURA, OPERATORI, OPERATORE_IDS) VALUES (1, 100, 'L000004', '2026-06-22', 2, 1, 1, 110, 3, 1, '0003')");
+  workseed::Planned(100, {{"ID", 1}, {"RAGGRUPPAMENTO", "L000004"}, {"DATA_ESEC_PREVISTA", "2026-06-22"},
+      {"GG_PREV", 2}, {"AZIENDA", 1}, {"AZIENDA_CHE_ESEGUE", 1}, {"TIPOLAVO", 110}, {"TIPO_COLTURA", 3},
+      {"OPERATORI", 1}, {"OPERATORE_IDS", "0003"}});
   f.findChild<QPushButton*>("btImpegnate")->click();
   EXPECT_TRUE(View(f).dbc->isVisibleTo(&f));
   EXPECT_EQ(View(f).lbChartInfo->text(), "");
@@ -455,7 +472,10 @@ TEST_F(LavorazioneWindowTest, MoreTickedPlotsThanTheFarmHoldsWriteNothing) {
 }
 
 TEST_F(LavorazioneWindowTest, EditLoadsSeveralOperatorsAndUpdatesTheRow) {
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, AZIENDA, TIPO_COLTURA, TIPOLAVO, OPERATORI, OPERATORE_IDS, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS) VALUES (1, 100, 'L000005', '2026-07-01', 2, 1, 1, 3, 110, 2, '0003,0007', '0007', '0012', '0021')");
+  workseed::Planned(100, {{"ID", 1}, {"RAGGRUPPAMENTO", "L000005"}, {"DATA_ESEC_PREVISTA", "2026-07-01"},
+      {"GG_PREV", 2}, {"AZIENDA_CHE_ESEGUE", 1}, {"AZIENDA", 1}, {"TIPO_COLTURA", 3}, {"TIPOLAVO", 110},
+      {"OPERATORI", 2}, {"OPERATORE_IDS", "0003,0007"}, {"LUOGHI_IDS", "0007"}, {"PODERI_IDS", "0012"},
+      {"APPEZZAMENTI_IDS", "0021"}});
   TfrmLavorazione f;
   f.frmSTATO = "MODIFICA";
   f.setRaggruppamento("L000005");
@@ -490,7 +510,10 @@ TEST_F(LavorazioneWindowTest, EditLoadsSeveralOperatorsAndUpdatesTheRow) {
 }
 
 TEST_F(LavorazioneWindowTest, EditingAGroupThatBooksEveryOperator) {
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, AZIENDA, TIPO_COLTURA, TIPOLAVO, OPERATORI, OPERATORE_IDS, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS) VALUES (1, 100, 'L000005', '2026-07-01', 1, 1, 1, 3, 110, 3, '0003,0004,0007', '0007', '0012', '0021')");
+  workseed::Planned(100, {{"ID", 1}, {"RAGGRUPPAMENTO", "L000005"}, {"DATA_ESEC_PREVISTA", "2026-07-01"},
+      {"GG_PREV", 1}, {"AZIENDA_CHE_ESEGUE", 1}, {"AZIENDA", 1}, {"TIPO_COLTURA", 3}, {"TIPOLAVO", 110},
+      {"OPERATORI", 3}, {"OPERATORE_IDS", "0003,0004,0007"}, {"LUOGHI_IDS", "0007"}, {"PODERI_IDS", "0012"},
+      {"APPEZZAMENTI_IDS", "0021"}});
   TfrmLavorazione f;
   f.frmSTATO = "MODIFICA LAVO PROG";  // busy resources searched in the planned work
   f.setRaggruppamento("L000005");
@@ -525,16 +548,15 @@ TEST_F(LavorazioneWindowTest, ClosingAnUnsavedCompleteInsertion) {
 // company, the hours typed in the office and account 200 keep theirs. With an
 // invoiced hour under the code nothing goes.
 TEST_F(LavorazioneWindowTest, ClosingAnAbandonedDoneEntryDeletesOnlyItsOwnRows) {
-  Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, RAGGRUPPAMENTO, AZIENDA, AZIENDA_CHE_ESEGUE, DATA_INS,"
-               " DATA_ESEC_PREVISTA, TIPO_COLTURA, TIPOLAVO) VALUES (1, 100, 'L000004', 1, 1, '2026-06-21',"
-               " '2026-06-21', 3, 110)");
+  workseed::ContractorDay(100, {{"ID", 1}, {"RAGGRUPPAMENTO", "L000004"}, {"AZIENDA", 1}, {"AZIENDA_CHE_ESEGUE", 1},
+      {"DATA_INS", "2026-06-21"}, {"DATA_ESEC_PREVISTA", "2026-06-21"}, {"TIPO_COLTURA", 3}, {"TIPOLAVO", 110}});
   Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA, AZIENDA_CHE_ESEGUE, DATA,"
                " LAVO_RAGGRUPPAMENTO) VALUES (1, 100, 4, 1, 1, '2026-06-21', '')");  // typed in the office
   auto recorded = [&](const QString& code, int account, int first) {
     for (int i = 0; i < 2; ++i) {
       const int id = first + i;
-      Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA, AZIENDA_CHE_ESEGUE, DATA,"
-                   " LAVO_RAGGRUPPAMENTO) VALUES (?, ?, 3, 1, 1, '2026-06-21', ?)", {id, account, code});
+      workseed::Hours(account, {{"ID", id}, {"OPERATORE", 3}, {"AZIENDA", 1}, {"AZIENDA_CHE_ESEGUE", 1},
+          {"DATA", "2026-06-21"}, {"LAVO_RAGGRUPPAMENTO", code}});
       Exec(main(), "INSERT INTO LAVO_PRODOTTI (ID, ACCOUNT, LAVO_RAGGRUPPAMENTO) VALUES (?, ?, ?)", {id, account, code});
       Exec(main(), "INSERT INTO MOVI_PRODOTTI (ID, ACCOUNT, AZIENDA, RAGGRUPPA_DOC, AZIONE, QTA_PRODOTTO)"
                    " VALUES (?, ?, 1, ?, '- SCARICO', -3)", {id, account, code});
@@ -591,9 +613,11 @@ TEST_F(LavorazioneWindowTest, ClosingAnAbandonedDoneEntryDeletesOnlyItsOwnRows) 
 }
 
 TEST_F(LavorazioneWindowTest, DoneWorkOfATreatmentGoesToItsOwnTable) {
-  Exec(main(), "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE) VALUES (140, 100, 'TR', 'TRATTAMENTO', 'MANUALE', 'FALSE')");
+  seed::Add(main(), seed::WorkType{.id = 140, .account = 100, .code = "TR", .name = "TRATTAMENTO", .kind = "MANUALE",
+      .tractor = "FALSE"});
   // A planned booking does not make an operator busy for done work.
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, RAGGRUPPAMENTO, DATA_ESEC_PREVISTA, GG_PREV, AZIENDA_CHE_ESEGUE, OPERATORE_IDS) VALUES (1, 100, 'L000004', '2026-06-21', 1, 1, '0003')");
+  workseed::Planned(100, {{"ID", 1}, {"RAGGRUPPAMENTO", "L000004"}, {"DATA_ESEC_PREVISTA", "2026-06-21"},
+      {"GG_PREV", 1}, {"AZIENDA_CHE_ESEGUE", 1}, {"OPERATORE_IDS", "0003"}});
   TfrmLavorazione f;
   f.frmSTATO = "INSERIMENTO FITO";
   f.fgLavo = true;

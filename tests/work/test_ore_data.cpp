@@ -6,7 +6,9 @@
 
 #include "CFP.h"
 #include "OreData.h"
+#include "Seed.h"
 #include "TestSupport.h"
+#include "WorkSeed.h"
 
 using testsupport::Exec;
 using testsupport::Scalar;
@@ -19,8 +21,8 @@ class OreDataTest : public testsupport::CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     for (int acc : {100, 200})
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, ?, 'L')",
-           {acc == 100 ? 7 : 8, acc, acc == 100 ? "CASCINA" : "ALTRO"});
+      seed::Add(main(), seed::Place{.id = acc == 100 ? 7 : 8, .account = acc,
+          .name = acc == 100 ? "CASCINA" : "ALTRO", .shortName = "L"});
   }
   QVariant Value(const QString& sql, const QVariantList& v = {}) { return Scalar(main(), sql, v); }
   int Count(const QString& table, const QString& where = "TRUE") {
@@ -91,7 +93,7 @@ TEST_F(OreDataTest, EmployeeRowHoldsEveryColumn) {
 }
 
 TEST_F(OreDataTest, ContractorRowHoldsPricesAndEmptyResources) {
-  Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, GG_PREV) VALUES (500, 100, 3)");
+  workseed::ContractorDay(100, {{"ID", 500}, {"GG_PREV", 3}});
   ASSERT_EQ(ore::SaveHours(Contractor()), "");
   const QString w = " FROM LAVORAZIONI WHERE ID <> 500";
   auto v = [&](const char* col) { return Value(QString("SELECT ") + col + w); };
@@ -160,11 +162,12 @@ TEST_F(OreDataTest, DuplicateIsCheckedInTheDatabaseOfTheAccount) {
 }
 
 TEST_F(OreDataTest, ModifyFollowsTheNoteRuleAndLeavesOtherAccounts) {
-  const char* ins = "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, ORA_IN, ORE_GIORNO_TOT, NOTE, OPERATORI)"
-                    " VALUES (?, ?, 10, '2026-03-05', '08:00', '00:00', ?, 1)";
-  Exec(main(), ins, {1, 100, "EAP|XXX"});
-  Exec(main(), ins, {2, 100, "XXX|XXX"});
-  Exec(main(), ins, {3, 200, "XXX|XXX"});
+  workseed::Hours(100, {{"ID", 1}, {"OPERATORE", 10}, {"DATA", "2026-03-05"}, {"ORA_IN", "08:00"},
+      {"ORE_GIORNO_TOT", "00:00"}, {"NOTE", "EAP|XXX"}, {"OPERATORI", 1}});
+  workseed::Hours(100, {{"ID", 2}, {"OPERATORE", 10}, {"DATA", "2026-03-05"}, {"ORA_IN", "08:00"},
+      {"ORE_GIORNO_TOT", "00:00"}, {"NOTE", "XXX|XXX"}, {"OPERATORI", 1}});
+  workseed::Hours(200, {{"ID", 3}, {"OPERATORE", 10}, {"DATA", "2026-03-05"}, {"ORA_IN", "08:00"},
+      {"ORE_GIORNO_TOT", "00:00"}, {"NOTE", "XXX|XXX"}, {"OPERATORI", 1}});
   ore::HoursEntry e = Employee();
   e.in2 = e.out2 = "";
   e.in = "08:00";

@@ -29,8 +29,10 @@
 #include "Options.h"
 #include "PaintCheck.h"
 #include "RegisterWork.h"
+#include "Seed.h"
 #include "TestSupport.h"
 #include "Widgets.h"
+#include "WorkSeed.h"
 
 using testsupport::Exec;
 using testsupport::Scalar;
@@ -44,20 +46,20 @@ class OreWindowTest : public testsupport::CoreTest {
     CoreTest::SetUp();
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 1000;  // ids of account 200 differ
-      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'A', 'CASA', "
-                   "'CASA', 'PROPRIA')", {3 + o, acc});
-      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'T', "
-                   "'TERZO', 'TERZO', 'TERZISTA')", {30 + o, acc});
-      Exec(main(), "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, COSTO_ORA, "
-                   "RETRIBUZIONE_ORA) VALUES (?, ?, ?, 'ROSSI', 'MARIO', 'DIPENDENTE', 12.5, 9)", {10 + o, acc, 3 + o});
+      seed::Add(main(), seed::Company{.id = 3 + o, .account = acc, .code = "A", .name = "CASA", .shortName = "CASA",
+          .kind = "PROPRIA"});
+      seed::Add(main(), seed::Company{.id = 30 + o, .account = acc, .code = "T", .name = "TERZO",
+          .shortName = "TERZO", .kind = "TERZISTA"});
+      seed::Add(main(), seed::Operator{.id = 10 + o, .account = acc, .company = 3 + o, .surname = "ROSSI",
+          .name = "MARIO", .kind = "DIPENDENTE", .costPerHour = 12.5, .payPerHour = 9});
       for (int t : {110, 120, 950, 951, 952})
-        Exec(main(), "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, PREZZO_HA, "
-                     "PREZZO_ORA) VALUES (?, ?, 'C', ?, 'X', 'NO', 80, 40)", {t + o, acc, QString("TIPO %1").arg(t)});
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, 'CASCINA', 'C')", {7 + o, acc});
-      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', 'PODERE', ?, ?)",
-           {12 + o, acc, 3 + o, 7 + o});
-      Exec(main(), "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, LUOGO, SUPERFICIE_VITATA) "
-                   "VALUES (?, ?, 'X', 'VIGNA', ?, ?, ?, 1000)", {21 + o, acc, 3 + o, 12 + o, 7 + o});
+        seed::Add(main(), seed::WorkType{.id = t + o, .account = acc, .code = "C", .name = QString("TIPO %1").arg(t),
+            .kind = "X", .tractor = "NO", .pricePerHour = 40, .pricePerHa = 80});
+      seed::Add(main(), seed::Place{.id = 7 + o, .account = acc, .name = "CASCINA", .shortName = "C"});
+      seed::Add(main(), seed::Estate{.id = 12 + o, .account = acc, .code = "P", .name = "PODERE", .company = 3 + o,
+          .place = 7 + o});
+      seed::Add(main(), seed::Plot{.id = 21 + o, .account = acc, .code = "X", .name = "VIGNA", .company = 3 + o,
+          .estate = 12 + o, .place = 7 + o, .area = 1000});
     }
     RegisterWork();
   }
@@ -285,9 +287,9 @@ TEST_F(OreWindowTest, StandardDayNotSetIsTheCatalogues) {
     SCOPED_TRACE(emptyStored ? "empty texts" : "nothing stored");
     Exec(main(), "DELETE FROM OPZIONI");
     for (const char* name : ore::kStdOptions) {
-      Exec(main(), "INSERT INTO OPZIONI (ACCOUNT, PARAM_NAME, PARAM_VALUE) VALUES (200, ?, '11:11')", {name});
+      seed::Add(main(), seed::Option{.account = 200, .name = name, .value = "11:11"});
       if (emptyStored)
-        Exec(main(), "INSERT INTO OPZIONI (ACCOUNT, PARAM_NAME, PARAM_VALUE) VALUES (100, ?, '')", {name});
+        seed::Add(main(), seed::Option{.account = 100, .name = name, .value = ""});
     }
     auto w = Open("DIPENDENTI");
     emit C<QPushButton>(w.get(), "btVediStandard")->clicked();
@@ -315,13 +317,15 @@ TEST_F(OreWindowTest, ContractorPricesAndTypes) {
 }
 
 TEST_F(OreWindowTest, ListCorrectionDeleteAndTwoAccounts) {
-  const char* ins = "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, AZIENDA, DATA, ORA_IN, "
-                    "ORE_GIORNO_TOT, NOTE, OPERATORI, TIPOLAVO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, "
-                    "COSTO_ORA, RETRIBUZIONE_ORA, ORE_GIORNO_ALL_TOT_DT) VALUES (?, ?, ?, ?, ?, ?, '08:00', '00:00', "
-                    "'EAP|XXX', 1, ?, ?, ?, ?, 12.5, 9, '00:00:00')";
   const QDate today = QDate::currentDate();
-  Exec(main(), ins, {1, 100, 10, 3, 3, today, 952, "0007", "0012", "0021"});
-  Exec(main(), ins, {2, 200, 1010, 1003, 1003, today, 1110, "1007", "1012", "1021"});
+  workseed::Hours(100, {{"ID", 1}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"AZIENDA", 3}, {"DATA", today},
+      {"ORA_IN", "08:00"}, {"ORE_GIORNO_TOT", "00:00"}, {"NOTE", "EAP|XXX"}, {"OPERATORI", 1}, {"TIPOLAVO", 952},
+      {"LUOGHI_IDS", "0007"}, {"PODERI_IDS", "0012"}, {"APPEZZAMENTI_IDS", "0021"}, {"COSTO_ORA", 12.5},
+      {"RETRIBUZIONE_ORA", 9}, {"ORE_GIORNO_ALL_TOT_DT", "00:00:00"}});
+  workseed::Hours(200, {{"ID", 2}, {"OPERATORE", 1010}, {"AZIENDA_CHE_ESEGUE", 1003}, {"AZIENDA", 1003},
+      {"DATA", today}, {"ORA_IN", "08:00"}, {"ORE_GIORNO_TOT", "00:00"}, {"NOTE", "EAP|XXX"}, {"OPERATORI", 1},
+      {"TIPOLAVO", 1110}, {"LUOGHI_IDS", "1007"}, {"PODERI_IDS", "1012"}, {"APPEZZAMENTI_IDS", "1021"},
+      {"COSTO_ORA", 12.5}, {"RETRIBUZIONE_ORA", 9}, {"ORE_GIORNO_ALL_TOT_DT", "00:00:00"}});
   auto w = Open("RISORSE UMANE");
   emit C<QPushButton>(w.get(), "btDettagli")->clicked();
   C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
@@ -366,15 +370,13 @@ TEST_F(OreWindowTest, ListCorrectionDeleteAndTwoAccounts) {
 // cell and an empty panel field; deleting the current row loads the one left.
 TEST_F(OreWindowTest, ListCellsShowTheRowsValuesAndEmptyOnes) {
   const QDate day(QDate::currentDate().year(), 3, 10);
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, AZIENDA, DATA, ORA_IN, ORA_OUT, "
-               "ORA_IN2, ORA_OUT2, ORE_GIORNO_TOT, NOTE, OPERATORI, TIPOLAVO, COSTO_ORA, RETRIBUZIONE_ORA, COSTO_GG, "
-               "RETRIBUZIONE_GG, ORE_GIORNO_ALL_TOT_S, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS) VALUES (1, 100, 10, "
-               "3, 3, ?, '07:30', '12:00', '13:00', '16:15', '07:45', 'EUF|UUF', 2, 951, 12.5, 9, 96.88, 69.75, "
-               "'15:30', '0007', '0012', '0021')",
-       {day});
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, DATA, ORA_IN, TIPOLAVO) "
-               "VALUES (2, 100, 10, 3, ?, '08:00', 110)",
-       {day.addDays(1)});
+  workseed::Hours(100, {{"ID", 1}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"AZIENDA", 3}, {"DATA", day},
+      {"ORA_IN", "07:30"}, {"ORA_OUT", "12:00"}, {"ORA_IN2", "13:00"}, {"ORA_OUT2", "16:15"},
+      {"ORE_GIORNO_TOT", "07:45"}, {"NOTE", "EUF|UUF"}, {"OPERATORI", 2}, {"TIPOLAVO", 951}, {"COSTO_ORA", 12.5},
+      {"RETRIBUZIONE_ORA", 9}, {"COSTO_GG", 96.88}, {"RETRIBUZIONE_GG", 69.75}, {"ORE_GIORNO_ALL_TOT_S", "15:30"},
+      {"LUOGHI_IDS", "0007"}, {"PODERI_IDS", "0012"}, {"APPEZZAMENTI_IDS", "0021"}});
+  workseed::Hours(100, {{"ID", 2}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"DATA", day.addDays(1)},
+      {"ORA_IN", "08:00"}, {"TIPOLAVO", 110}});
   auto w = Open("RISORSE UMANE");
   w->resize(1400, 900);
   C<QDateEdit>(w.get(), "dtpDa")->setDate(day.addDays(-9));
@@ -415,14 +417,17 @@ TEST_F(OreWindowTest, ListCellsShowTheRowsValuesAndEmptyOnes) {
 // The list with its details hidden paints its rows white: they must read on
 // the grid whatever its base.
 TEST_F(OreWindowTest, RowsReadWithTheDetailsHidden) {
-  const char* ins = "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, AZIENDA, DATA, ORA_IN, "
-                    "ORA_OUT, ORE_GIORNO_TOT, NOTE, OPERATORI, TIPOLAVO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, "
-                    "COSTO_ORA, RETRIBUZIONE_ORA, ORE_GIORNO_ALL_TOT_DT) VALUES (?, ?, ?, ?, ?, ?, '08:00', '12:00', "
-                    "'04:00', 'EAP|XXX', 1, ?, ?, ?, ?, 12.5, 9, '04:00:00')";
   // Two days of one month: the row not selected is the one painted white.
   const QDate day(QDate::currentDate().year(), 3, 10);
-  Exec(main(), ins, {1, 100, 10, 3, 3, day, 952, "0007", "0012", "0021"});
-  Exec(main(), ins, {2, 100, 10, 3, 3, day.addDays(1), 952, "0007", "0012", "0021"});
+  workseed::Hours(100, {{"ID", 1}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"AZIENDA", 3}, {"DATA", day},
+      {"ORA_IN", "08:00"}, {"ORA_OUT", "12:00"}, {"ORE_GIORNO_TOT", "04:00"}, {"NOTE", "EAP|XXX"}, {"OPERATORI", 1},
+      {"TIPOLAVO", 952}, {"LUOGHI_IDS", "0007"}, {"PODERI_IDS", "0012"}, {"APPEZZAMENTI_IDS", "0021"},
+      {"COSTO_ORA", 12.5}, {"RETRIBUZIONE_ORA", 9}, {"ORE_GIORNO_ALL_TOT_DT", "04:00:00"}});
+  workseed::Hours(100, {{"ID", 2}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"AZIENDA", 3},
+      {"DATA", day.addDays(1)}, {"ORA_IN", "08:00"}, {"ORA_OUT", "12:00"}, {"ORE_GIORNO_TOT", "04:00"},
+      {"NOTE", "EAP|XXX"}, {"OPERATORI", 1}, {"TIPOLAVO", 952}, {"LUOGHI_IDS", "0007"}, {"PODERI_IDS", "0012"},
+      {"APPEZZAMENTI_IDS", "0021"}, {"COSTO_ORA", 12.5}, {"RETRIBUZIONE_ORA", 9},
+      {"ORE_GIORNO_ALL_TOT_DT", "04:00:00"}});
   auto w = Open("RISORSE UMANE");
   w->resize(1400, 900);
   C<QDateEdit>(w.get(), "dtpDa")->setDate(day.addDays(-9));
@@ -443,14 +448,19 @@ TEST_F(OreWindowTest, RowsReadWithTheDetailsHidden) {
 }
 
 TEST_F(OreWindowTest, OriginNarrowsTheListOnlyAndHourKindBoth) {
-  const char* ins = "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, DATA, ORA_IN, ORA_OUT, "
-                    "ORE_GIORNO_TOT, NOTE, OPERATORI, TIPOLAVO, ORE_GIORNO_ALL_TOT_DT) VALUES (?, 100, 10, 3, ?, '08:00', "
-                    "?, ?, ?, 1, ?, ?)";
   const QDate d = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1);
-  Exec(main(), ins, {1, d, "16:00", "08:00", "EAP|UAP", 110, "08:00:00"});
-  Exec(main(), ins, {2, d.addDays(1), "16:30", "08:30", "EUF|UUF", 110, "08:30:00"});
-  Exec(main(), ins, {3, d.addDays(2), "15:45", "07:45", "EUF|UUF", 952, "07:45:00"});
-  Exec(main(), ins, {4, d.addMonths(-1), "16:00", "08:00", "EUF|UUF", 110, "08:00:00"});
+  workseed::Hours(100, {{"ID", 1}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"DATA", d}, {"ORA_IN", "08:00"},
+      {"ORA_OUT", "16:00"}, {"ORE_GIORNO_TOT", "08:00"}, {"NOTE", "EAP|UAP"}, {"OPERATORI", 1}, {"TIPOLAVO", 110},
+      {"ORE_GIORNO_ALL_TOT_DT", "08:00:00"}});
+  workseed::Hours(100, {{"ID", 2}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"DATA", d.addDays(1)},
+      {"ORA_IN", "08:00"}, {"ORA_OUT", "16:30"}, {"ORE_GIORNO_TOT", "08:30"}, {"NOTE", "EUF|UUF"}, {"OPERATORI", 1},
+      {"TIPOLAVO", 110}, {"ORE_GIORNO_ALL_TOT_DT", "08:30:00"}});
+  workseed::Hours(100, {{"ID", 3}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"DATA", d.addDays(2)},
+      {"ORA_IN", "08:00"}, {"ORA_OUT", "15:45"}, {"ORE_GIORNO_TOT", "07:45"}, {"NOTE", "EUF|UUF"}, {"OPERATORI", 1},
+      {"TIPOLAVO", 952}, {"ORE_GIORNO_ALL_TOT_DT", "07:45:00"}});
+  workseed::Hours(100, {{"ID", 4}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"DATA", d.addMonths(-1)},
+      {"ORA_IN", "08:00"}, {"ORA_OUT", "16:00"}, {"ORE_GIORNO_TOT", "08:00"}, {"NOTE", "EUF|UUF"}, {"OPERATORI", 1},
+      {"TIPOLAVO", 110}, {"ORE_GIORNO_ALL_TOT_DT", "08:00:00"}});
   auto w = Open("RISORSE UMANE");
   C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
   auto* dbg = C<QTableView>(w.get(), "dbg");
@@ -483,11 +493,10 @@ TEST_F(OreWindowTest, OriginNarrowsTheListOnlyAndHourKindBoth) {
 }
 
 TEST_F(OreWindowTest, ModifyAsksFirstAndFollowsTheNoteRule) {
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, AZIENDA, DATA, ORA_IN, "
-               "ORE_GIORNO_TOT, NOTE, OPERATORI, TIPOLAVO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, COSTO_ORA, "
-               "RETRIBUZIONE_ORA) VALUES (1, 100, 10, 3, 3, ?, '08:00', '00:00', 'XXX|UAP', 1, 110, '0007', '0012', "
-               "'0021', 12.5, 9)",
-       {QDate::currentDate()});
+  workseed::Hours(100, {{"ID", 1}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"AZIENDA", 3},
+      {"DATA", QDate::currentDate()}, {"ORA_IN", "08:00"}, {"ORE_GIORNO_TOT", "00:00"}, {"NOTE", "XXX|UAP"},
+      {"OPERATORI", 1}, {"TIPOLAVO", 110}, {"LUOGHI_IDS", "0007"}, {"PODERI_IDS", "0012"},
+      {"APPEZZAMENTI_IDS", "0021"}, {"COSTO_ORA", 12.5}, {"RETRIBUZIONE_ORA", 9}});
   auto w = Open("RISORSE UMANE");
   C<QCheckBox>(w.get(), "cbTutti")->setChecked(true);
   ASSERT_EQ(C<QTableView>(w.get(), "dbg")->model()->rowCount(), 1);
@@ -505,14 +514,22 @@ TEST_F(OreWindowTest, ModifyAsksFirstAndFollowsTheNoteRule) {
 
 // Two days of one operator; the list shows the later day first.
 TEST_F(OreWindowTest, ModifyActsOnTheRowReachedByKeysOrMouse) {
-  const char* ins = "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, AZIENDA, DATA, ORA_IN, "
-                    "ORA_OUT, ORE_GIORNO_TOT, NOTE, OPERATORI, TIPOLAVO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, "
-                    "COSTO_ORA, RETRIBUZIONE_ORA, ORE_GIORNO_ALL_TOT_DT, LAVO_RAGGRUPPAMENTO) VALUES (?, ?, ?, ?, ?, ?, "
-                    "'08:00', ?, ?, 'EUF|UUF', 1, ?, ?, ?, ?, 12.5, 9, ?, 'L000001')";
   const QDate d1(QDate::currentDate().year(), QDate::currentDate().month(), 1), d2 = d1.addDays(1);
-  Exec(main(), ins, {1, 100, 10, 3, 3, d1, "16:00", "08:00", 110, "0007", "0012", "0021", "08:00:00"});
-  Exec(main(), ins, {2, 100, 10, 3, 3, d2, "12:00", "04:00", 110, "0007", "0012", "0021", "04:00:00"});
-  Exec(main(), ins, {3, 200, 1010, 1003, 1003, d1, "16:00", "08:00", 1110, "1007", "1012", "1021", "08:00:00"});
+  workseed::Hours(100, {{"ID", 1}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"AZIENDA", 3}, {"DATA", d1},
+      {"ORA_IN", "08:00"}, {"ORA_OUT", "16:00"}, {"ORE_GIORNO_TOT", "08:00"}, {"NOTE", "EUF|UUF"}, {"OPERATORI", 1},
+      {"TIPOLAVO", 110}, {"LUOGHI_IDS", "0007"}, {"PODERI_IDS", "0012"}, {"APPEZZAMENTI_IDS", "0021"},
+      {"COSTO_ORA", 12.5}, {"RETRIBUZIONE_ORA", 9}, {"ORE_GIORNO_ALL_TOT_DT", "08:00:00"},
+      {"LAVO_RAGGRUPPAMENTO", "L000001"}});
+  workseed::Hours(100, {{"ID", 2}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"AZIENDA", 3}, {"DATA", d2},
+      {"ORA_IN", "08:00"}, {"ORA_OUT", "12:00"}, {"ORE_GIORNO_TOT", "04:00"}, {"NOTE", "EUF|UUF"}, {"OPERATORI", 1},
+      {"TIPOLAVO", 110}, {"LUOGHI_IDS", "0007"}, {"PODERI_IDS", "0012"}, {"APPEZZAMENTI_IDS", "0021"},
+      {"COSTO_ORA", 12.5}, {"RETRIBUZIONE_ORA", 9}, {"ORE_GIORNO_ALL_TOT_DT", "04:00:00"},
+      {"LAVO_RAGGRUPPAMENTO", "L000001"}});
+  workseed::Hours(200, {{"ID", 3}, {"OPERATORE", 1010}, {"AZIENDA_CHE_ESEGUE", 1003}, {"AZIENDA", 1003}, {"DATA", d1},
+      {"ORA_IN", "08:00"}, {"ORA_OUT", "16:00"}, {"ORE_GIORNO_TOT", "08:00"}, {"NOTE", "EUF|UUF"}, {"OPERATORI", 1},
+      {"TIPOLAVO", 1110}, {"LUOGHI_IDS", "1007"}, {"PODERI_IDS", "1012"}, {"APPEZZAMENTI_IDS", "1021"},
+      {"COSTO_ORA", 12.5}, {"RETRIBUZIONE_ORA", 9}, {"ORE_GIORNO_ALL_TOT_DT", "08:00:00"},
+      {"LAVO_RAGGRUPPAMENTO", "L000001"}});
   plat::DbConnection other("ore_window_other");
   testsupport::ConnectLocal(other, main().param("Database"));
   auto rows = [&] {
@@ -592,11 +609,10 @@ TEST_F(OreWindowTest, ModifyActsOnTheRowReachedByKeysOrMouse) {
 // Another user holds the day being corrected: the window says so within the
 // lock wait and writes nothing.
 TEST_F(OreWindowTest, ModifyOfADayAnotherUserHoldsWritesNothing) {
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, AZIENDA_CHE_ESEGUE, AZIENDA, DATA, ORA_IN, "
-               "ORA_OUT, ORE_GIORNO_TOT, NOTE, OPERATORI, TIPOLAVO, LUOGHI_IDS, PODERI_IDS, APPEZZAMENTI_IDS, "
-               "COSTO_ORA, RETRIBUZIONE_ORA) VALUES (1, 100, 10, 3, 3, ?, '08:00', '12:00', '04:00', 'EUF|UUF', 1, "
-               "110, '0007', '0012', '0021', 12.5, 9)",
-       {QDate::currentDate()});
+  workseed::Hours(100, {{"ID", 1}, {"OPERATORE", 10}, {"AZIENDA_CHE_ESEGUE", 3}, {"AZIENDA", 3},
+      {"DATA", QDate::currentDate()}, {"ORA_IN", "08:00"}, {"ORA_OUT", "12:00"}, {"ORE_GIORNO_TOT", "04:00"},
+      {"NOTE", "EUF|UUF"}, {"OPERATORI", 1}, {"TIPOLAVO", 110}, {"LUOGHI_IDS", "0007"}, {"PODERI_IDS", "0012"},
+      {"APPEZZAMENTI_IDS", "0021"}, {"COSTO_ORA", 12.5}, {"RETRIBUZIONE_ORA", 9}});
   plat::SetLockWaitSeconds(1);
   plat::DbConnection other("ore_window_holder");
   testsupport::ConnectLocal(other, main().param("Database"));

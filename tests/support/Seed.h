@@ -1,0 +1,258 @@
+#pragma once
+// Rows a test starts from, one builder per registry table. A builder names
+// each column of its table once, so a column the schema adds (or makes NOT
+// NULL) is stated here and nowhere else. A test gives only the values it
+// checks: a required column left out takes the builder's default; an optional
+// one left null is not written at all (the database's default stands), and
+// `more` carries the columns a test rarely sets, by name. Each builder returns
+// the row's key (the one given, or the one the database drew for id 0).
+// Rows of the tables a rows file owns are written through that file, as the
+// rows' account (testsupport::AsAccount), not here.
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include "DbConnection.h"
+
+namespace seed {
+
+using V = QVariant;
+
+// AZIENDA of a main database
+struct Company {
+  int id = 0;
+  int account = 100;
+  QString code = "AZ";
+  QString name = "AZIENDA";
+  V shortName, kind, colour, appUser, vat, taxCode, email;
+  QVariantMap more;
+};
+// LUOGO
+struct Place {
+  int id = 0;
+  int account = 100;
+  QString name = "LUOGO";
+  QString shortName;  // empty: the name, cut to its column
+  V code, lat, lng, town;
+  QVariantMap more;
+};
+// PODERE
+struct Estate {
+  int id = 0;
+  int account = 100;
+  QString code = "P";
+  QString name = "PODERE";
+  int company = 0;
+  int place = 0;
+  QVariantMap more;
+};
+// APPEZZAMENTO
+struct Plot {
+  int id = 0;
+  int account = 100;
+  QString code = "A";
+  QString name = "APPEZZAMENTO";
+  int company = 0;
+  int estate = 0;
+  V place, cropType, variety, area;  // area: SUPERFICIE_VITATA, square metres
+  QVariantMap more;
+};
+// TIPO_COLTURA
+struct CropType {
+  int id = 0;
+  int account = 100;
+  QString name = "COLTURA";
+  V treatments, common;  // TRATTAMENTI, ID_TIPO_COLTURA_COMUNE
+  QVariantMap more;
+};
+// VARIETA_COLTURA
+struct Variety {
+  int id = 0;
+  int account = 100;
+  V name, cropType;
+  QVariantMap more;
+};
+// FITOFARMACI
+struct Product {
+  int id = 0;
+  int account = 100;
+  V code, name, registration, unit, cost;  // name: DESCRIZIONE
+  QVariantMap more;
+};
+// FERTILIZZANTI
+struct Fertiliser {
+  int id = 0;
+  int account = 100;
+  V name, unit, cost;  // name: DESCRIZIONE
+  QVariantMap more;
+};
+// OPERATORI
+struct Operator {
+  int id = 0;
+  int account = 100;
+  int company = 0;
+  QString surname = "ROSSI";
+  QString name = "MARIO";
+  QString kind = "DIP";  // TIPO_OPERATORE
+  V appUser, costPerHour, payPerHour;
+  QVariantMap more;
+};
+// TIPOLAVO
+struct WorkType {
+  int id = 0;
+  int account = 100;
+  QString code = "L";
+  QString name = "LAVORAZIONE";
+  QString kind = "MANUALE";  // TIPO_LAVORAZIONE
+  QString tractor = "NO";    // SOGG_A_TRATTRICE
+  V pricePerHour, pricePerHa;
+  QVariantMap more;
+};
+// ANACLIFOR
+struct Party {
+  int id = 0;
+  int account = 100;
+  QString code = "CF";
+  QString name = "CLIENTE";  // DENOMINAZIONE
+  QString kind = "FOR";      // TIPO
+  V shortName;
+  QVariantMap more;
+};
+// ATTREZZATURE
+struct Equipment {
+  int id = 0;
+  int account = 100;
+  int company = 0;
+  QString code = "AT";
+  QString name = "ATTREZZATURA";  // DESCRIZIONE
+  QString kind = "TRATTORE";      // TIPO_ATTREZZATURA
+  QVariantMap more;
+};
+// TIPO_TRATTAMENTO
+struct TreatmentType {
+  int id = 0;
+  int account = 100;
+  QString name = "TRATTAMENTO";
+  QVariantMap more;
+};
+// ARTICOLI
+struct Article {
+  int id = 0;
+  int account = 100;
+  V code, name, unit;  // name: DESCRIZIONE
+  QVariantMap more;
+};
+// HARDWARE
+struct Device {
+  int id = 0;
+  int account = 100;
+  int company = 0;
+  QString code = "HW";
+  QString kind = "HUB";  // TIPO_HDW
+  V name, place;  // name: DESCRIZIONE
+  QVariantMap more;
+};
+// UTENTE, of a main database (the app's users) or of the accounts database
+struct User {
+  int id = 0;
+  V account;  // left out on the accounts database, which has no such column
+  V name, email, kind, company, password;  // kind: TIPO_UTENTE
+  QVariantMap more;
+};
+// PERMESSO
+struct Permission {
+  int id = 0;
+  int account = 100;
+  int user = 0;
+  V active;
+  QVariantMap more;
+};
+// TIPO_ALERT
+struct AlertType {
+  int id = 0;
+  int account = 100;
+  QString name = "SCADENZA";
+  QString table;
+  V daysBefore;  // GG_PRIMA
+  QVariantMap more;
+};
+// PAGAMENTI
+struct Payment {
+  int id = 0;
+  int account = 100;
+  QString name = "RIMESSA DIRETTA";  // DESCRIZIONE
+  V instalments;                     // NRATE
+  QVariantMap more;
+};
+// CAUSALI
+struct Reason {
+  int id = 0;
+  int account = 100;
+  QString name = "VENDITA";  // DESCRIZIONE
+  QVariantMap more;
+};
+// DISCIPLINARE
+struct Disciplinare {
+  int id = 0;
+  int account = 100;
+  QString name = "DOC";
+  V cropType, variety, year, yield, price;  // ANNO_DISCIPLINARE, RESA_QLI_HA_ANNO, EURO_QLE
+  QVariantMap more;
+};
+// OPZIONI: one option of an account, of every computer or of one (pc).
+struct Option {
+  int id = 0;
+  int account = 100;
+  QString name;
+  V value, pc;
+  QVariantMap more;
+};
+// TIPO_EVENTO
+struct EventType {
+  int id = 0;
+  int account = 100;
+  V name, colour;
+  QVariantMap more;
+};
+// EVENTO: what a user reports from the field (no rows file owns it yet).
+struct Event {
+  int id = 0;
+  int account = 100;
+  V user, type, place, at, work, quantity, multiplier, deleted, lat, note;  // at: DATA_EVENTO, work: TIPO_LAVORAZIONE
+  QVariantMap more;
+};
+// ACCOUNT of a main database: the account's own row.
+struct MainAccount {
+  int id = 100;
+  V code, name;
+  QVariantMap more;
+};
+
+int Add(plat::DbConnection& c, const Company& r);
+int Add(plat::DbConnection& c, const Place& r);
+int Add(plat::DbConnection& c, const Estate& r);
+int Add(plat::DbConnection& c, const Plot& r);
+int Add(plat::DbConnection& c, const CropType& r);
+int Add(plat::DbConnection& c, const Variety& r);
+int Add(plat::DbConnection& c, const Product& r);
+int Add(plat::DbConnection& c, const Fertiliser& r);
+int Add(plat::DbConnection& c, const Operator& r);
+int Add(plat::DbConnection& c, const WorkType& r);
+int Add(plat::DbConnection& c, const Party& r);
+int Add(plat::DbConnection& c, const Equipment& r);
+int Add(plat::DbConnection& c, const TreatmentType& r);
+int Add(plat::DbConnection& c, const Article& r);
+int Add(plat::DbConnection& c, const Device& r);
+int Add(plat::DbConnection& c, const User& r);
+int Add(plat::DbConnection& c, const Permission& r);
+int Add(plat::DbConnection& c, const AlertType& r);
+int Add(plat::DbConnection& c, const Payment& r);
+int Add(plat::DbConnection& c, const Reason& r);
+int Add(plat::DbConnection& c, const Disciplinare& r);
+int Add(plat::DbConnection& c, const Option& r);
+int Add(plat::DbConnection& c, const EventType& r);
+int Add(plat::DbConnection& c, const Event& r);
+// The account's row, unless the database has it already.
+int Add(plat::DbConnection& c, const MainAccount& r);
+
+}  // namespace seed
