@@ -14,6 +14,7 @@
 #include "DBData.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "EventRows.h"
 #include "HoursRows.h"
 #include "Messages.h"
 
@@ -287,29 +288,6 @@ bool ReadImportOptions(ImportOptions& o, QString& error) {
 
 namespace {
 
-// Stamps the clockings, a hundred at a time with one statement prepared once:
-// a last short batch names its last clocking again in the places left. By the
-// key alone: with the account's index too every batch would walk all of the
-// account's clockings.
-void Stamp(const QList<int>& ids, const QVariant& today) {
-  constexpr int kChunk = 100;
-  if (ids.isEmpty()) return;
-  QStringList marks;
-  for (int i = 0; i < kChunk; ++i) marks << ":I" + QString::number(i);
-  accsql::Statement update("UPDATE EVENTO SET DATA_LAVORAZIONE = :OGGI WHERE ACCOUNT = :ACCOUNT AND ID IN (" +
-                           marks.join(',') + ") PLAN (EVENTO INDEX (PK_EVENTO))");
-  QVariantList values(kChunk + 1);
-  values[0] = today;
-  for (int at = 0; at < ids.size(); at += kChunk) {
-    for (int i = 0; i < kChunk; ++i) values[i + 1] = ids[std::min<int>(at + i, ids.size() - 1)];
-    update.runPositional(values);
-  }
-}
-
-}  // namespace
-
-namespace {
-
 // The row of one open pair; a failure is the caller's to count.
 void inserisciOPE(hours::Inserter& ins, const QVariantMap& cols) { ins.insert(hours::EmployeeFromColumns(cols)); }
 void inserisciAZI(hours::Inserter& ins, const QVariantMap& cols) { ins.insert(hours::ContractorFromColumns(cols)); }
@@ -377,8 +355,8 @@ ImportResult RunClockImport(const ImportFilter& f, const QDate& today, const std
     if (!earlierIds.contains(id) && !keptIds.contains(id)) stamps << id;
   for (int id : earlierIds)
     if (!stamped.contains(id)) release << id;
-  Stamp(stamps, today);
-  Stamp(release, QVariant(QMetaType::fromType<QDate>()));
+  eventrows::SetWorked(stamps, today);
+  eventrows::SetWorked(release, QDate());
   r.stamped = stamps.size();
   work.commit();
   if (progress) progress(r.read, r.read);

@@ -15,6 +15,7 @@
 #include "CoreQueries.h"
 #include "DBData.h"
 #include "DocumentRows.h"
+#include "EventRows.h"
 #include "FitoAppoRows.h"
 #include "HoursRows.h"
 #include "PlannedWorkRows.h"
@@ -35,7 +36,7 @@ std::vector<Described> Owned() {
   std::vector<Described> all;
   for (const auto& some : {hours::Tables(), trows::Tables(), docrows::Tables(), alertrows::Tables(),
                                   raccoltarows::Tables(), planrows::Tables(),
-                                  scadrows::Tables(), fitoappo::Tables()})
+                                  scadrows::Tables(), fitoappo::Tables(), eventrows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
