@@ -1,5 +1,7 @@
 #include "EventRows.h"
 
+#include <algorithm>
+
 #include "AccountSql.h"
 
 namespace eventrows {
@@ -135,20 +137,42 @@ int SetWorked(const QDate& day, const QString& andWhere, const QVariantMap& para
 int SetWorked(int id, const QDate& day) { return SetWorked(day, " AND e.ID = :ID", {{"ID", id}}); }
 
 void SetWorked(const QList<int>& ids, const QDate& day) {
-  // A hundred at a time with one statement prepared once: a last short batch
-  // names its last event again in the places left. By the key alone: with the
-  // account's index too every batch would walk all of the account's events.
-  constexpr int kChunk = 100;
   if (ids.isEmpty()) return;
+  QList<int> sorted = ids;
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  const QVariant value = day.isValid() ? QVariant(day) : rowtable::TypedNull(rowtable::Kind::Date);
+  // By the key alone: with the account's index too every statement would walk
+  // all of the account's events. Each statement is prepared once.
+  // A run of consecutive identifiers is one range: no other event can lie
+  // inside it, and the rows are updated in the order they are stored.
+  constexpr int kRun = 8;
+  accsql::Statement range(
+      "UPDATE EVENTO SET DATA_LAVORAZIONE = :GIORNO WHERE ACCOUNT = :ACCOUNT AND ID BETWEEN :DA AND :A"
+      " PLAN (EVENTO INDEX (PK_EVENTO))");
+  QList<int> apart;
+  for (qsizetype at = 0; at < sorted.size();) {
+    qsizetype end = at + 1;
+    while (end < sorted.size() && sorted[end] == sorted[end - 1] + 1) ++end;
+    if (end - at >= kRun)
+      range.runPositional({value, sorted[at], sorted[end - 1]});
+    else
+      apart.append(sorted.mid(at, end - at));
+    at = end;
+  }
+  // The rest a hundred at a time: a last short batch names its last event
+  // again in the places left.
+  constexpr int kChunk = 100;
+  if (apart.isEmpty()) return;
   QStringList marks;
   for (int i = 0; i < kChunk; ++i) marks << ":I" + QString::number(i);
-  accsql::Statement update("UPDATE EVENTO SET DATA_LAVORAZIONE = :GIORNO WHERE ACCOUNT = :ACCOUNT AND ID IN (" +
-                           marks.join(',') + ") PLAN (EVENTO INDEX (PK_EVENTO))");
+  accsql::Statement some("UPDATE EVENTO SET DATA_LAVORAZIONE = :GIORNO WHERE ACCOUNT = :ACCOUNT AND ID IN (" +
+                         marks.join(',') + ") PLAN (EVENTO INDEX (PK_EVENTO))");
   QVariantList values(kChunk + 1);
-  values[0] = day.isValid() ? QVariant(day) : rowtable::TypedNull(rowtable::Kind::Date);
-  for (int at = 0; at < ids.size(); at += kChunk) {
-    for (int i = 0; i < kChunk; ++i) values[i + 1] = ids[std::min<int>(at + i, ids.size() - 1)];
-    update.runPositional(values);
+  values[0] = value;
+  for (qsizetype at = 0; at < apart.size(); at += kChunk) {
+    for (int i = 0; i < kChunk; ++i) values[i + 1] = apart[std::min<qsizetype>(at + i, apart.size() - 1)];
+    some.runPositional(values);
   }
 }
 

@@ -5,6 +5,7 @@
 // a second connection.
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <functional>
@@ -155,6 +156,61 @@ TEST_F(EventRowsTest, AnEndAddedToANoteIsKeptWholeAndOnlyThere) {
     EXPECT_EQ(note.isNull(), c.expected.isNull());
     EXPECT_EQ(note.toString(), c.expected.toString());
     EXPECT_EQ(Scalar(other, "SELECT NOTE FROM EVENTO WHERE ID = 2001").toString(), "N");
+  }
+}
+
+// Many events stamped at once, as a clocking import does: by runs of
+// consecutive identifiers and by batches of the rest. Whatever the list, each
+// of the account's listed events is written once, and no other event is.
+TEST_F(EventRowsTest, ManyEventsAreStampedOnceWhateverTheirIdentifiers) {
+  Exec(main(), "CREATE TABLE STAMP_LOG (ID INTEGER)");
+  Exec(main(), "CREATE TRIGGER T_STAMP_LOG FOR EVENTO AFTER UPDATE AS BEGIN INSERT INTO STAMP_LOG VALUES (NEW.ID); END");
+  auto range = [](int from, int to, int step = 1) {
+    QList<int> ids;
+    for (int id = from; id <= to; id += step) ids << id;
+    return ids;
+  };
+  const QDate day(2024, 6, 3), earlier(2024, 1, 1);
+  const struct {
+    const char* name;
+    QList<int> ids;
+    QDate day, before;
+  } cases[] = {
+      {"none", {}, day, {}},
+      {"one", {7}, day, {}},
+      {"a run of 100", range(1, 100), day, {}},
+      {"a run of 101", range(1, 101), day, {}},
+      {"101 apart", range(1, 201, 2), day, {}},
+      {"runs, singles and repeats, out of order", range(40, 30, -1) + QList<int>{5, 5, 9} + range(60, 69), day, {}},
+      {"a run reaching account 200's events", range(230, 250), day, {}},
+      {"cleared", range(1, 120) + QList<int>{150}, QDate(), earlier},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Account 100's events 1 to 240, account 200's 241 to 260.
+    Exec(main(), "DELETE FROM EVENTO");
+    Exec(main(), R"(EXECUTE BLOCK (B DATE = ?) AS DECLARE I INTEGER = 1; BEGIN
+        WHILE (I <= 260) DO BEGIN
+          INSERT INTO EVENTO (ID, ACCOUNT, TIPO_EVENTO, DATA_LAVORAZIONE) VALUES (:I, IIF(:I <= 240, 100, 200), 900, :B);
+          I = I + 1;
+        END END)",
+         {c.before.isValid() ? QVariant(c.before) : QVariant(QMetaType::fromType<QDate>())});
+    Exec(main(), "DELETE FROM STAMP_LOG");
+    eventrows::SetWorked(c.ids, c.day);
+    QSet<int> ours;
+    for (int id : c.ids)
+      if (id <= 240) ours << id;
+    EXPECT_EQ(Scalar(other, "SELECT COUNT(*) FROM STAMP_LOG").toInt(), ours.size());
+    EXPECT_EQ(Scalar(other, "SELECT COUNT(DISTINCT ID) FROM STAMP_LOG").toInt(), ours.size());
+    QSqlQuery q(other.db());
+    ASSERT_TRUE(q.exec("SELECT ID, DATA_LAVORAZIONE FROM EVENTO ORDER BY ID"));
+    QStringList wrong;
+    while (q.next()) {
+      const int id = q.value(0).toInt();
+      const QDate expected = ours.contains(id) ? c.day : c.before;
+      if (q.value(1).toDate() != expected) wrong << QString::number(id);
+    }
+    EXPECT_EQ(wrong.join(' ').toStdString(), "");
   }
 }
 
