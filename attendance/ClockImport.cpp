@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <optional>
+#include <string>
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -40,9 +41,15 @@ namespace {
 // The epoch's milliseconds at the start of a day whose clock keeps one offset
 // from midnight to midnight; none on a day the clock is changed. Asking the
 // system's zone costs a look-up of its file each time: a long import asks
-// once a day.
+// once a day, and again when the zone is changed.
 std::optional<qint64> PlainDayStart(const QDate& day) {
   thread_local QHash<QDate, std::optional<qint64>> known;
+  thread_local std::string zone;
+  const char* tz = std::getenv("TZ");
+  if (zone != (tz ? tz : "")) {
+    known.clear();
+    zone = tz ? tz : "";
+  }
   const auto it = known.constFind(day);
   if (it != known.cend()) return *it;
   const QDateTime start(day, QTime(0, 0)), next(day.addDays(1), QTime(0, 0));
