@@ -5,17 +5,15 @@
 #include "AccountSql.h"
 #include "AtomicWork.h"
 #include "DocumentRows.h"
+#include "EventRows.h"
 #include "HoursRows.h"
 #include "ScadenziarioRows.h"
 #include "TreatmentRows.h"
 
 namespace conta {
 
-using accsql::Exec;
-
 void EliminaDocumento(const QString& ndi) {
   AtomicWork work;
-  const QVariantMap p{{"NDI", ndi}};
   docrows::RemoveDocument(ndi);
   scadrows::RemoveDocument(ndi);
   // The hours and treatments keep the number as an integer.
@@ -25,9 +23,7 @@ void EliminaDocumento(const QString& ndi) {
     hours::ClearBilled(n);
     trows::ClearDoneBilled(n);
   }
-  Exec("UPDATE EVENTO SET NUMERO_DOC_INTERNO = NULL, TP_IMPORTATO = NULL"
-       " WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI",
-       p);
+  eventrows::ClearImported(ndi);
   work.commit();
 }
 

@@ -4,6 +4,7 @@
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DocumentRows.h"
+#include "EventRows.h"
 #include "HoursRows.h"
 #include "TotaliDocumento.h"
 #include "TreatmentRows.h"
@@ -15,12 +16,6 @@ QList<int> Ids(const QString& sql, const QVariantMap& p) {
   QList<int> ids;
   for (const accsql::Row& r : accsql::Rows(sql, p)) ids << r.first().toInt();
   return ids;
-}
-void Segna(const QString& sql, const QList<int>& ids, QVariantMap p) {
-  for (int id : ids) {
-    p["ID"] = id;
-    accsql::Exec(sql, p);
-  }
 }
 }  // namespace
 
@@ -82,9 +77,7 @@ QString CreaFatturaTer(const TestaFatturaTer& t, const QList<RigaConteggio>& rig
   // Exactly the rows counted, never rows an earlier invoice marked.
   hours::MarkBilled(ore, r);
   trows::MarkDoneBilled(tratt, r);
-  Segna("UPDATE EVENTO SET NUMERO_DOC_INTERNO = :NDI, TP_IMPORTATO = :TP WHERE ACCOUNT = :ACCOUNT AND ID = :ID"
-        " AND COALESCE(NUMERO_DOC_INTERNO, '') = ''",
-        eventi, {{"NDI", ndi}, {"TP", adesso.toString("dd.MM.yyyy hh:mm")}});
+  eventrows::StampInvoiced(eventi, ndi, adesso);
   work.commit();
   return ndi;
 }

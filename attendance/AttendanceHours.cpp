@@ -11,6 +11,7 @@
 #include "ClockImport.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "EventRows.h"
 #include "HoursRows.h"
 #include "OreRules.h"
 
@@ -132,12 +133,15 @@ DeleteHoursResult DeleteHoursOfFilter(const HoursTabFilter& f, bool onlyApp, con
     // The filter's stamped clockings, not cancelled, of the people of the filter.
     QString who = f.employees
                       ? " AND EXISTS (SELECT 1 FROM UTENTE ut JOIN OPERATORI op ON op.ID_UTENTE_ACC_APP = ut.ID"
-                        " AND op.ACCOUNT = ut.ACCOUNT WHERE ut.ID = a.UTENTE AND ut.ACCOUNT = a.ACCOUNT"
+                        " AND op.ACCOUNT = ut.ACCOUNT WHERE ut.ID = e.UTENTE AND ut.ACCOUNT = e.ACCOUNT"
                         " AND ut.TIPO_UTENTE = 'OPERATORE'"
                       : " AND EXISTS (SELECT 1 FROM UTENTE ut JOIN AZIENDA az ON az.ID_UTENTE_ACC_APP = ut.ID"
-                        " AND az.ACCOUNT = ut.ACCOUNT WHERE ut.ID = a.UTENTE AND ut.ACCOUNT = a.ACCOUNT"
+                        " AND az.ACCOUNT = ut.ACCOUNT WHERE ut.ID = e.UTENTE AND ut.ACCOUNT = e.ACCOUNT"
                         " AND ut.TIPO_UTENTE = 'AZIENDA'";
-    QVariantMap rel{{"DA", QDateTime(f.from, QTime(0, 0))}, {"A", QDateTime(upper.addDays(1), QTime(0, 0))}};
+    QVariantMap rel{{"DA", QDateTime(f.from, QTime(0, 0))},
+                    {"A", QDateTime(upper.addDays(1), QTime(0, 0))},
+                    {"ENTRATA", eventrows::kCheckIn},
+                    {"USCITA", eventrows::kCheckOut}};
     if (f.employees && f.azienda > 0) {
       who += " AND op.AZIENDA = :AZ";
       rel.insert("AZ", f.azienda);
@@ -146,12 +150,11 @@ DeleteHoursResult DeleteHoursOfFilter(const HoursTabFilter& f, bool onlyApp, con
       who += f.employees ? " AND op.ID = :CHI" : " AND az.ID = :CHI";
       rel.insert("CHI", f.chi);
     }
-    r.released = accsql::Exec(
-        "UPDATE EVENTO a SET a.DATA_LAVORAZIONE = NULL WHERE a.ACCOUNT = :ACCOUNT AND a.DATA_LAVORAZIONE IS NOT NULL"
-        " AND a.TIPO_EVENTO IN (900, 901) AND a.DATA_ELIMINAZIONE IS NULL"
-        " AND a.DATA_EVENTO >= :DA AND a.DATA_EVENTO < :A" +
-            who + ")",
-        rel);
+    r.released = eventrows::SetWorked(QDate(),
+                                      " AND e.DATA_LAVORAZIONE IS NOT NULL AND e.TIPO_EVENTO IN (:ENTRATA, :USCITA)"
+                                      " AND e.DATA_ELIMINAZIONE IS NULL AND e.DATA_EVENTO >= :DA AND e.DATA_EVENTO < :A" +
+                                          who + ")",
+                                      rel);
   }
   work.commit();
   return r;

@@ -1,5 +1,9 @@
 #include "ClockImport.h"
 
+#include <QHash>
+#include <optional>
+#include <string>
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <tuple>
@@ -34,8 +38,34 @@ QVariant NullNumber() { return QVariant(QMetaType::fromType<double>()); }
 
 namespace {
 
+// The epoch's milliseconds at the start of a day whose clock keeps one offset
+// from midnight to midnight; none on a day the clock is changed. Asking the
+// system's zone costs a look-up of its file each time: a long import asks
+// once a day, and again when the zone is changed.
+std::optional<qint64> PlainDayStart(const QDate& day) {
+  thread_local QHash<QDate, std::optional<qint64>> known;
+  thread_local std::string zone;
+  const char* tz = std::getenv("TZ");
+  if (zone != (tz ? tz : "")) {
+    known.clear();
+    zone = tz ? tz : "";
+  }
+  const auto it = known.constFind(day);
+  if (it != known.cend()) return *it;
+  const QDateTime start(day, QTime(0, 0)), next(day.addDays(1), QTime(0, 0));
+  std::optional<qint64> ms;
+  if (start.isValid() && next.isValid() && start.offsetFromUtc() == next.offsetFromUtc() &&
+      next.toMSecsSinceEpoch() - start.toMSecsSinceEpoch() == 86400000LL)
+    ms = start.toMSecsSinceEpoch();
+  if (known.size() > 4096) known.clear();
+  known.insert(day, ms);
+  return ms;
+}
+
 // Milliseconds since the epoch of a reading of the local clock.
 qint64 ClockMSecs(const QDate& day, const QTime& t) {
+  if (const std::optional<qint64> start = PlainDayStart(day); start && t.isValid())
+    return *start + t.msecsSinceStartOfDay();
   const QDateTime local(day, t);
   if (local.isValid()) return local.toMSecsSinceEpoch();
   // Inside the spring gap: read with the offset of before the change.

@@ -14,6 +14,7 @@
 #include "DBData.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "EventRows.h"
 #include "HoursRows.h"
 #include "Messages.h"
 
@@ -52,42 +53,48 @@ namespace {
 QList<ImportEvent> ReadEvents(const ImportFilter& f, const QDate& from, const QDate& upper, bool stamped) {
   QList<ImportEvent> out;
   if (upper < from) return out;
-  // The people of the filter are picked from their own table first: joining it
-  // to every clocking costs a scan of it per clocking.
+  // The people of the filter are picked from their own table first, with
+  // their company: joining it to every clocking costs a look-up per clocking.
   const QSet<int> users = ImportUsers(f);
   if (users.isEmpty()) return out;
+  QHash<int, int> companyOf;
+  for (const accsql::Row& u : accsql::Rows("SELECT ID, AZIENDA FROM UTENTE WHERE ACCOUNT = :ACCOUNT AND TIPO_UTENTE = :KIND",
+                                           {{"KIND", f.employees ? "OPERATORE" : "AZIENDA"}}))
+    if (users.contains(u.value("ID").toInt())) companyOf.insert(u.value("ID").toInt(), u.value("AZIENDA").toInt());
+  if (companyOf.isEmpty()) return out;
   QString sql =
-      "SELECT a.ID, ut.AZIENDA, a.UTENTE, a.DATA_EVENTO, a.LUOGO, a.TIPO_EVENTO, "
+      "SELECT a.ID, a.UTENTE, a.DATA_EVENTO, a.LUOGO, a.TIPO_EVENTO, "
       "CASE WHEN a.LAT IS NULL THEN 0 ELSE 1 END AS POS, a.MOLTIPLICATORE, a.TIPO_LAVORAZIONE "
-      "FROM EVENTO a JOIN UTENTE ut ON ut.ID = a.UTENTE AND ut.ACCOUNT = a.ACCOUNT "
+      "FROM EVENTO a "
       "WHERE a.ACCOUNT = :ACCOUNT AND a.DATA_LAVORAZIONE IS " + QString(stamped ? "NOT NULL" : "NULL") +
       " AND a.TIPO_EVENTO IN (900, 901) "
-      "AND a.DATA_ELIMINAZIONE IS NULL AND ut.TIPO_UTENTE = :KIND AND a.DATA_EVENTO >= :DA AND a.DATA_EVENTO < :A";
-  if (users.size() == 1) sql += " AND a.UTENTE = :UTENTE";
-  sql += " ORDER BY ut.AZIENDA, a.UTENTE, a.DATA_EVENTO, a.LUOGO, a.TIPO_LAVORAZIONE, a.ID";
-  QVariantMap params{{"KIND", f.employees ? "OPERATORE" : "AZIENDA"},
-                     {"DA", QDateTime(from, QTime(0, 0))},
-                     {"A", QDateTime(upper.addDays(1), QTime(0, 0))}};
-  if (users.size() == 1) params.insert("UTENTE", *users.cbegin());
+      "AND a.DATA_ELIMINAZIONE IS NULL AND a.DATA_EVENTO >= :DA AND a.DATA_EVENTO < :A";
+  if (companyOf.size() == 1) sql += " AND a.UTENTE = :UTENTE";
+  QVariantMap params{{"DA", QDateTime(from, QTime(0, 0))}, {"A", QDateTime(upper.addDays(1), QTime(0, 0))}};
+  if (companyOf.size() == 1) params.insert("UTENTE", companyOf.cbegin().key());
   // Read forward, one row at a time: a year's clockings are not held twice.
   accsql::Statement q(sql);
   q.run(params);
   while (q.next()) {
-    const int user = q.value(2).toInt();
-    if (!users.contains(user)) continue;
+    const int user = q.value(1).toInt();
+    const auto company = companyOf.constFind(user);
+    if (company == companyOf.cend()) continue;
     ImportEvent e;
     e.id = q.value(0).toInt();
-    e.company = q.value(1).toInt();
+    e.company = *company;
     e.user = user;
-    const QDateTime when = q.value(3).toDateTime();
+    const QDateTime when = q.value(2).toDateTime();
     e.when = when.time().msec() == 0 ? when : QDateTime(when.date(), WholeSeconds(when.time()));
-    e.place = q.value(4).toInt();
-    e.kind = q.value(5).toInt();
-    e.position = q.value(6).toInt() != 0;
-    e.persons = q.value(7).isNull() ? 1 : q.value(7).toInt();
-    e.workType = q.value(8).isNull() ? kNoWorkType : q.value(8).toInt();
+    e.place = q.value(3).toInt();
+    e.kind = q.value(4).toInt();
+    e.position = q.value(5).toInt() != 0;
+    e.persons = q.value(6).isNull() ? 1 : q.value(6).toInt();
+    e.workType = q.value(7).isNull() ? kNoWorkType : q.value(7).toInt();
     out << e;
   }
+  // In the pairing's order, sorted here rather than by the server: the
+  // company, the person, the clock's day and time.
+  SortImportOrder(out);
   return out;
 }
 
@@ -287,29 +294,6 @@ bool ReadImportOptions(ImportOptions& o, QString& error) {
 
 namespace {
 
-// Stamps the clockings, a hundred at a time with one statement prepared once:
-// a last short batch names its last clocking again in the places left. By the
-// key alone: with the account's index too every batch would walk all of the
-// account's clockings.
-void Stamp(const QList<int>& ids, const QVariant& today) {
-  constexpr int kChunk = 100;
-  if (ids.isEmpty()) return;
-  QStringList marks;
-  for (int i = 0; i < kChunk; ++i) marks << ":I" + QString::number(i);
-  accsql::Statement update("UPDATE EVENTO SET DATA_LAVORAZIONE = :OGGI WHERE ACCOUNT = :ACCOUNT AND ID IN (" +
-                           marks.join(',') + ") PLAN (EVENTO INDEX (PK_EVENTO))");
-  QVariantList values(kChunk + 1);
-  values[0] = today;
-  for (int at = 0; at < ids.size(); at += kChunk) {
-    for (int i = 0; i < kChunk; ++i) values[i + 1] = ids[std::min<int>(at + i, ids.size() - 1)];
-    update.runPositional(values);
-  }
-}
-
-}  // namespace
-
-namespace {
-
 // The row of one open pair; a failure is the caller's to count.
 void inserisciOPE(hours::Inserter& ins, const QVariantMap& cols) { ins.insert(hours::EmployeeFromColumns(cols)); }
 void inserisciAZI(hours::Inserter& ins, const QVariantMap& cols) { ins.insert(hours::ContractorFromColumns(cols)); }
@@ -377,8 +361,8 @@ ImportResult RunClockImport(const ImportFilter& f, const QDate& today, const std
     if (!earlierIds.contains(id) && !keptIds.contains(id)) stamps << id;
   for (int id : earlierIds)
     if (!stamped.contains(id)) release << id;
-  Stamp(stamps, today);
-  Stamp(release, QVariant(QMetaType::fromType<QDate>()));
+  eventrows::SetWorked(stamps, today);
+  eventrows::SetWorked(release, QDate());
   r.stamped = stamps.size();
   work.commit();
   if (progress) progress(r.read, r.read);

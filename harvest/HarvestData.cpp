@@ -11,6 +11,7 @@
 #include "AtomicWork.h"
 #include "DBReport.h"
 #include "EditedRows.h"
+#include "EventRows.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
@@ -103,7 +104,8 @@ void RegisterHarvestQueries() {
       {.name = "SQLRaccolta", .sql = kRaccoltaSql, .updateTable = "RACCOLTA", .ownerWrites = true, .generator = "GEN_RACCOLTA_ID",
        .aggregates = {{"SUM_QLI_CONSEGNATI", "SUM(QLI_CONSEGNATI)"}, {"AVG_GRADI_BABO", "AVG(GRADI_BABO)"}},
        .indexFieldNames = "DATA_DOC:D;NUMERO_DOC:D"},
-      {.name = "SQLQta", .sql = kQtaSql, .updateTable = "EVENTO", .indexFieldNames = "DATA_EVENTO:D"},
+      {.name = "SQLQta", .sql = kQtaSql, .updateTable = "EVENTO", .ownerWrites = true,
+       .indexFieldNames = "DATA_EVENTO:D"},
   });
   RegisterReportQueryDecls({{.name = "SQLDocRaccolto", .sql = DocRaccoltoSql({})}});
 }
@@ -218,10 +220,7 @@ bool DeleteDisciplinare(DbQuery& q) {
 }
 
 namespace {
-int NoteLimit() {
-  // The note column of EVENTO.
-  return 1000;
-}
+int NoteLimit() { return MDBData->FDConnection.columnSpecs("EVENTO").value("NOTE").chars; }
 QString CurrentNote(int id) {
   DbQuery q(&MDBData->FDConnection, nullptr);
   accsql::Prepare(q, "SELECT NOTE, DATA_ELIMINAZIONE FROM EVENTO WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
@@ -232,33 +231,15 @@ QString CurrentNote(int id) {
 }  // namespace
 
 void SetWeight(int eventoId, double kg, double oldKg) {
-  const QString note = CorrectedWeightNote(CurrentNote(eventoId).trimmed(), oldKg).left(NoteLimit());
-  AtomicWork work;
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(q, "UPDATE EVENTO SET QUANTITA = :Q, NOTE = :NOTE WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
-  q.ParamByName("Q").setAsFloat(kg);
-  q.ParamByName("NOTE").setAsString(note);
-  q.ParamByName("ID").setAsInteger(eventoId);
-  q.ExecSQL();
-  work.commit();
+  eventrows::SetQuantity(eventoId, kg, CorrectedWeightNote(CurrentNote(eventoId).trimmed(), oldKg).left(NoteLimit()));
 }
 
 void ToggleWeight(int eventoId) {
-  DbQuery r(&MDBData->FDConnection, nullptr);
-  accsql::Prepare(r, "SELECT NOTE, DATA_ELIMINAZIONE FROM EVENTO WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
-  r.ParamByName("ID").setAsInteger(eventoId);
-  r.Open();
-  if (r.IsEmpty()) return;
-  const QString note = r.Fields(0).asString();
-  const bool annullato = !r.Fields(1).isNull();
-  AtomicWork work;
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(q, "UPDATE EVENTO SET DATA_ELIMINAZIONE = :DE, NOTE = :NOTE WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
-  q.ParamByName("DE").setValue(annullato ? QVariant() : QVariant(QDateTime::currentDateTime()));
-  q.ParamByName("NOTE").setAsString((annullato ? ReactivatedNote(note) : CancelledNote(note)).left(NoteLimit()));
-  q.ParamByName("ID").setAsInteger(eventoId);
-  q.ExecSQL();
-  work.commit();
+  const std::optional<eventrows::EventRow> e = eventrows::Read(eventoId);
+  if (!e) return;
+  const bool annullato = e->dataEliminazione.isValid();
+  eventrows::SetCancelled(eventoId, annullato ? QDateTime() : QDateTime::currentDateTime(),
+                          (annullato ? ReactivatedNote(e->note) : CancelledNote(e->note)).left(NoteLimit()));
 }
 
 std::vector<SimGroup> SimulationGroups(int varieta, int anno) {

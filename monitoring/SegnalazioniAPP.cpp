@@ -42,6 +42,7 @@
 #include "DBData.h"
 #include "DBReport.h"
 #include "DbEdits.h"
+#include "EventRows.h"
 #include "FirstShown.h"
 #include "DbGrid.h"
 #include "Messages.h"
@@ -114,7 +115,6 @@ TfrmSegnalazioniAPP::TfrmSegnalazioniAPP(QWidget* parent)
                      &SQLUtentiAPP})
     q->setConnection(&MDBData->FDConnection, nullptr);
   SQLSegnalazioni.setSQL(SegnalazioniSQL());
-  SQLSegnalazioni.setUpdateTable("EVENTO");
   SQLTipoEvento.setSQL(TipiEventoSQL());
   SQLTipoEvento.setUpdateTable("TIPO_EVENTO");
   SQLTipoEvento.setFetchGenerator(false);  // the id is chosen above the app's own events
@@ -407,6 +407,15 @@ QWidget* TfrmSegnalazioniAPP::buildAnalitico() {
   navSegnalazioni->setVisibleButtons({DbNavigator::nbFirst, DbNavigator::nbPrior, DbNavigator::nbNext,
                                       DbNavigator::nbLast, DbNavigator::nbDelete, DbNavigator::nbPost,
                                       DbNavigator::nbCancel, DbNavigator::nbRefresh});
+  // The reports are the events' owner's to delete.
+  navSegnalazioni->setBeforeAction([this](DbNavigator::Btn b) {
+    if (b != DbNavigator::nbDelete) return true;
+    if (plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+      return false;
+    eventrows::Remove(SQLSegnalazioni.FieldByName("ID").asInteger());
+    SQLSegnalazioni.Refresh();
+    return false;
+  });
   l->addWidget(navSegnalazioni);
 
   auto* gestione = new QGroupBox("GESTIONE EVENTI", w);
@@ -538,16 +547,11 @@ void TfrmSegnalazioniAPP::FiltraSegnalazioniSINT(const QString& modo) {
 
 void TfrmSegnalazioniAPP::btSelezionatoClick() {
   if (!SQLSegnalazioni.Active() || SQLSegnalazioni.IsEmpty()) return;
+  const int id = SQLSegnalazioni.FieldByName("ID").asInteger();
   Guard([&] {
-    SQLSegnalazioni.Edit();
-    if (rbChiudi->isChecked())
-      SQLSegnalazioni.FieldByName("DATA_LAVORAZIONE").setValue(dtpData->date());
-    else
-      SQLSegnalazioni.FieldByName("DATA_LAVORAZIONE").clear();
-    SQLSegnalazioni.Post();
+    eventrows::SetWorked(id, rbChiudi->isChecked() ? dtpData->date() : QDate());
     SQLSegnalazioni.Refresh();
-  }, "Errore ", [&] {
-    if (SQLSegnalazioni.modified()) SQLSegnalazioni.Cancel();
+    SQLSegnalazioni.Locate("ID", id);
   });
 }
 
@@ -555,16 +559,8 @@ void TfrmSegnalazioniAPP::btFiltratiClick() {
   const bool chiudi = rbChiudi->isChecked();
   if (plat::MessageDlg(FiltratiQuestion(chiudi), plat::MsgType::Confirmation, plat::mbYes | plat::mbNo) != plat::mbYes)
     return;
-  SqlWithParams w = SegnalazioniWhere(filtroAnalitico());
-  w.params["DATA_LAVORAZIONE"] = chiudi ? QVariant(dtpData->date()) : QVariant(QMetaType(QMetaType::QDate));
-  plat::DbTransaction& tr = MDBData->FDTransaction;
-  if (!Guard([&] {
-    if (!tr.Active()) tr.StartTransaction();
-    updateWhere("EVENTO", "DATA_LAVORAZIONE = :DATA_LAVORAZIONE", w.sql, w.params);
-  }, "Errore ", [&] {
-    CustomRollBackTransaction(tr);
-  })) return;
-  if (!CustomCommitTransaction(tr)) return;
+  const SqlWithParams w = SegnalazioniConditions(filtroAnalitico());
+  if (!Guard([&] { eventrows::SetWorked(chiudi ? dtpData->date() : QDate(), w.sql, w.params); })) return;
   Guard([&] { SQLSegnalazioni.Refresh(); });
 }
 

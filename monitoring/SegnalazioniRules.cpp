@@ -75,13 +75,6 @@ QString SegnalazioniFilter(const FiltroSegnalazioni& f) {
   return s;
 }
 
-SqlWithParams SegnalazioniWhere(const FiltroSegnalazioni& f) {
-  SqlWithParams r = SegnalazioniConditions(f);
-  // updateWhere writes "UPDATE EVENTO SET ... WHERE ACCOUNT = :ACCOUNT" before it.
-  r.sql.replace("e.", "");
-  return r;
-}
-
 SqlWithParams SinteticoSQL(const FiltroSegnalazioni& f) {
   SqlWithParams r = SegnalazioniConditions(f);
   r.sql = "SELECT e.LUOGO, l.NOME AS NOME_LUOGO, t.NOME AS EVENTO_DESC, t.COLOR, COUNT(e.ID) AS N_EVENTI"

@@ -32,9 +32,8 @@ struct SqlWithParams {
 QString SegnalazioniSQL();
 // The expression the report list is filtered with in memory.
 QString SegnalazioniFilter(const FiltroSegnalazioni& f);
-// The same choice on EVENTO, for the update of "FILTRATI" (after ACCOUNT).
-SqlWithParams SegnalazioniWhere(const FiltroSegnalazioni& f);
-// The report conditions on EVENTO e, each joined with AND: period, user, place, type, state.
+// The report conditions on EVENTO e, each joined with AND: period, user, place, type, state;
+// also the choice of "FILTRATI".
 SqlWithParams SegnalazioniConditions(const FiltroSegnalazioni& f);
 // Counts per place and type ("N_EVENTI") within the filter.
 SqlWithParams SinteticoSQL(const FiltroSegnalazioni& f);

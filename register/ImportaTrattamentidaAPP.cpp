@@ -16,6 +16,7 @@
 #include "DBData.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
+#include "EventRows.h"
 #include "Eventi.h"
 #include "Guard.h"
 #include "Messages.h"
@@ -212,9 +213,7 @@ bool TfrmImportaTrattamentidaAPP::dbNavScarichiBeforeAction(int button) {
                          plat::MsgType::Confirmation, plat::mbYes | plat::mbNo) != plat::mbYes)
       return false;
     if (!Guard([&] {
-      accsql::Exec("UPDATE EVENTO SET DATA_ELIMINAZIONE = :ORA WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-                   {{"ORA", QDateTime::currentDateTime()}, {"ID", SQLScarichi.FieldByName("ID").asInteger()}});
-      CustomCommitTransaction(MDBData->FDTransaction);
+      eventrows::SetCancelled(SQLScarichi.FieldByName("ID").asInteger(), QDateTime::currentDateTime());
     })) return false;
     ricalcola();
     return false;
@@ -269,9 +268,7 @@ void TfrmImportaTrattamentidaAPP::modificaScarico() {
     return;
   }
   if (!Guard([&] {
-    accsql::Exec("UPDATE EVENTO SET QUANTITA = :Q WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-                 {{"Q", letta.valore}, {"ID", SQLScarichi.FieldByName("ID").asInteger()}});
-    CustomCommitTransaction(MDBData->FDTransaction);
+    eventrows::SetQuantity(SQLScarichi.FieldByName("ID").asInteger(), letta.valore);
   })) return;
   ricalcola();
 }

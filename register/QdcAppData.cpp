@@ -10,6 +10,7 @@
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
+#include "EventRows.h"
 #include "Eventi.h"
 #include "Giacenza.h"
 #include "IdList.h"
@@ -135,41 +136,15 @@ void AppImpostaConcluso(int utente, int trattamentoProgrammato) {
   InsertEventoConclusione(utente, trattamentoProgrammato);
 }
 
-int AppImpostaInCorso(int trattamentoProgrammato) {
-  AtomicWork work;
-  const int n =
-      accsql::Exec("DELETE FROM EVENTO WHERE ACCOUNT = :ACCOUNT AND TIPO_EVENTO = 702 AND TRATTAMENTO_PROGRAMMATO = :TP",
-                   {{"TP", trattamentoProgrammato}});
-  work.commit();
-  return n;
-}
+int AppImpostaInCorso(int trattamentoProgrammato) { return eventrows::RemoveConclusions(trattamentoProgrammato); }
 
 int AppRendiImportato(const QString& tpRaggruppamento, const QDateTime& quando) {
-  const QString segno = " RESO IMP MAN";
-  AtomicWork work;
-  const int n = accsql::Exec(
-      "UPDATE EVENTO e SET e.TP_IMPORTATO = :STAMP, e.NUMERO_DOC_INTERNO = :NUMERO,"
-      " e.NOTE = LEFT(COALESCE(e.NOTE, ''), 1000 - CHAR_LENGTH(CAST(:SEGNO AS VARCHAR(32)))) || CAST(:SEGNO AS VARCHAR(32))"
-      " WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO IN (900, 901, 701) AND e.NUMERO_DOC_INTERNO IS NULL AND" +
-          QString(kGruppo),
-      {{"STAMP", TimbroImportazione(quando)},
-       {"NUMERO", QString::number(getUniqueID())},
-       {"SEGNO", segno},
-       {"KEY", tpRaggruppamento}});
-  work.commit();
-  return n;
+  return eventrows::StampImportedByHand(tpRaggruppamento, quando, QString::number(getUniqueID()), " RESO IMP MAN");
 }
 
 int AppRendiNonImportato(const QString& numeroDocInterno) {
   if (numeroDocInterno.trimmed().isEmpty()) return 0;
-  AtomicWork work;
-  const int n = accsql::Exec(
-      "UPDATE EVENTO e SET e.TP_IMPORTATO = NULL, e.NUMERO_DOC_INTERNO = NULL,"
-      " e.NOTE = LEFT(COALESCE(e.NOTE, ''), 1000 - CHAR_LENGTH(CAST(:SEGNO AS VARCHAR(32)))) || CAST(:SEGNO AS VARCHAR(32))"
-      " WHERE e.ACCOUNT = :ACCOUNT AND e.NUMERO_DOC_INTERNO = :NUMERO",
-      {{"SEGNO", QString(" RESO NON IMP MAN")}, {"NUMERO", numeroDocInterno}});
-  work.commit();
-  return n;
+  return eventrows::ClearImported(numeroDocInterno, " RESO NON IMP MAN");
 }
 
 QDate AppDataTrattamento(const QString& tpRaggruppamento) {
@@ -552,13 +527,7 @@ AppEsitoImport AppImporta(plat::DbConnection& conn, plat::DbTransaction& tr, con
     numero.setSQL("SELECT GEN_ID(GEN_UNIQUE_ID, 1) FROM RDB$DATABASE");
     numero.Open();
     // Every event of the group not yet imported, cancelled ones too.
-    esito.eventi = accsql::Exec(conn, tr,
-                                "UPDATE EVENTO e SET e.TP_IMPORTATO = :STAMP, e.NUMERO_DOC_INTERNO = :NUMERO"
-                                " WHERE e.ACCOUNT = :ACCOUNT AND e.TP_IMPORTATO IS NULL AND" +
-                                    QString(kGruppo),
-                                {{"STAMP", TimbroImportazione(quando)},
-                                 {"NUMERO", numero.Fields(0).asString()},
-                                 {"KEY", tpRaggruppamento}});
+    esito.eventi = eventrows::StampImported(tpRaggruppamento, quando, numero.Fields(0).asString(), rows);
     tr.Commit();
     esito.ok = true;
   } catch (const plat::DbError& err) {

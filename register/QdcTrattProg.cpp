@@ -12,6 +12,8 @@
 #include "CFPText.h"
 #include "DBData.h"
 #include "EditedRows.h"
+#include "EventRows.h"
+#include "Eventi.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
 #include "FlowLayout.h"
@@ -33,8 +35,6 @@ using plat::DbQuery;
 
 namespace {
 const char* const kQuery = "SQLTrattamenti_Program";
-// Width of EVENTO.NOTE.
-constexpr int kNotaEvento = 1000;
 }  // namespace
 
 // ---------------------------------------------------------------- helpers
@@ -348,29 +348,15 @@ void QdcTrattProg::cancellaRiga() {
     return;
   bool fatto = false;
   if (!Guard([&] {
-    struct Evento {
-      int id;
-      QString nota;
-    };
-    QList<Evento> eventi;
-    {
-      DbQuery e;
-      accsql::Prepare(e, "SELECT ID, NOTE FROM EVENTO WHERE ACCOUNT = :ACCOUNT AND TRATTAMENTO_PROGRAMMATO = :TP",
-                      {{"TP", id}});
-      e.Open();
-      for (e.First(); !e.Eof(); e.Next()) eventi.append({e.Fields(0).asInteger(), e.Fields(1).asString()});
-    }
-    if (!eventi.isEmpty() &&
-        plat::MessageDlg(kTpAnnullaEventi, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+    const bool eventi =
+        accsql::Scalar("SELECT COUNT(*) FROM EVENTO WHERE ACCOUNT = :ACCOUNT AND TRATTAMENTO_PROGRAMMATO = :TP",
+                       {{"TP", id}})
+            .toInt() > 0;
+    if (eventi && plat::MessageDlg(kTpAnnullaEventi, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
       return;
     // The row and the detaching of its events stand or fall together.
     AtomicWork work;
-    const QDate oggi = QDate::currentDate();
-    for (const Evento& ev : eventi) {
-      accsql::Exec(
-          "UPDATE EVENTO SET NOTE = :NOTE, TRATTAMENTO_PROGRAMMATO = NULL WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-          {{"NOTE", TpNotaAnnullata(ev.nota, oggi, id, prodotto, azienda, kNotaEvento)}, {"ID", ev.id}});
-    }
+    eventrows::DetachFromPlanned(id, NotaAnnullamento(QDate::currentDate(), id, prodotto, azienda));
     trows::DeletePlanned(id, &letto);
     work.commit();
     fatto = true;

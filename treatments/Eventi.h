@@ -1,8 +1,8 @@
 #pragma once
-// The rows of EVENTO that the program itself writes or marks: withdrawals
-// (701) and conclusions (702), the import stamp, and the detaching of the
-// events of a deleted planned row. Each call commits; errors reach the caller
-// as plat::DbError.
+// The events the program itself adds for the treatments (withdrawals 701 and
+// conclusions 702), the import stamp of a planned group and the detaching of
+// the events of a deleted planned row, handed to the events' owner. Each call
+// commits; errors reach the caller as plat::DbError.
 #include <QDateTime>
 #include <QString>
 
@@ -20,7 +20,6 @@ struct ImportStamp {
 // Stamps the not yet imported events of the planned group (any code, also
 // cancelled ones) with one stamp and one new internal number.
 ImportStamp StampaEventiImportati(const QString& tpRaggruppamento, const QDateTime& when);
-QString TimbroImportazione(const QDateTime& when);
 
 // The text appended to NOTE of an event detached from a deleted planned row.
 QString NotaAnnullamento(const QDate& data, int tpId, const QString& prodotto, const QString& azienda);

@@ -275,6 +275,25 @@ TEST_F(SegnalazioniTest, SelezionatoActsOnTheCurrentReportOnly) {
   EXPECT_TRUE(listed().contains(2));
 }
 
+TEST_F(SegnalazioniTest, DeletingAReportRemovesThatEventOnly) {
+  analyticDates(D1, D3);
+  const int before = Scalar(main(), "SELECT COUNT(*) FROM EVENTO").toInt();
+  ASSERT_TRUE(w->SQLSegnalazioni.Locate("ID", 2));
+  msgs.dialogAnswers << plat::mbNo;
+  w->navSegnalazioni->BtnClick(plat::DbNavigator::nbDelete);
+  EXPECT_EQ(msgs.last(), "Eliminare il record?");
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM EVENTO").toInt(), before);
+
+  ASSERT_TRUE(w->SQLSegnalazioni.Locate("ID", 2));
+  msgs.dialogAnswers << plat::mbYes;
+  w->navSegnalazioni->BtnClick(plat::DbNavigator::nbDelete);
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM EVENTO WHERE ID = 2").toInt(), 0);
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM EVENTO").toInt(), before - 1);
+  EXPECT_EQ(Scalar(main(), "SELECT COUNT(*) FROM EVENTO WHERE ACCOUNT = 200").toInt(), 1);
+  EXPECT_FALSE(listed().contains(2));
+  EXPECT_TRUE(listed().contains(1));
+}
+
 // The database refuses the change: its error is shown, the report stays as it
 // was for every other user, and the window goes on working once it accepts.
 TEST_F(SegnalazioniTest, ARefusedResolutionIsToldAndTheWindowGoesOn) {

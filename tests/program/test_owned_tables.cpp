@@ -16,6 +16,7 @@
 #include "CoreQueries.h"
 #include "DBData.h"
 #include "DocumentRows.h"
+#include "EventRows.h"
 #include "FitoAppoRows.h"
 #include "HoursRows.h"
 #include "PlannedWorkRows.h"
@@ -39,7 +40,7 @@ std::vector<Described> Owned() {
   for (const auto& some : {hours::Tables(), trows::Tables(), docrows::Tables(), alertrows::Tables(),
                                   raccoltarows::Tables(), planrows::Tables(),
                                   scadrows::Tables(), fitoappo::Tables(), chartrows::Tables(),
-                                  stockmoves::Tables(), sensorrows::Tables()})
+                                  stockmoves::Tables(), sensorrows::Tables(), eventrows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
