@@ -5,12 +5,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "AccountSql.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
 #include "HarvestData.h"
 #include "HarvestRules.h"
+#include "RaccoltaData.h"
 #include "RegistryEdit.h"
 #include "VCLEdit.h"
 #include "ui_Disciplinare.h"
@@ -118,11 +118,8 @@ void TfrmDisciplinare::FormShow() {
     cbAnno->setCurrentIndex(cbAnno->findText(FieldText(q_, "ANNO_DISCIPLINARE")));
     cbDenConsBase->setCurrentIndex(cbDenConsBase->findText(FieldText(q_, "DENOMINAZIONE")));
     cbDenConsSupero->setCurrentIndex(cbDenConsSupero->findText(FieldText(q_, "DENOMINAZIONE_SUPERO")));
-    DbQuery t(&MDBData->FDConnection, nullptr);
-    accsql::Prepare(t, "SELECT ID, NOME FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
-    t.Open();
     cbTipoColtura->clear();
-    for (t.First(); !t.Eof(); t.Next()) cbTipoColtura->addItem(t.Fields(1).asString(), t.Fields(0).asInteger());
+    for (const auto& [id, nome] : harvest::TipiColtura()) cbTipoColtura->addItem(nome, id);
     cbTipoColtura->setCurrentIndex(cbTipoColtura->findData(FieldNumber(q_, "TIPO_COLTURA").value_or(-1)));
     loadVarieta(true);
     // The totals are shown in their own format, written by calcola.
@@ -141,13 +138,8 @@ void TfrmDisciplinare::loadVarieta(bool keep) {
     if (q_.modified()) SetField(q_, "VARIETA_COLTURA", -1);
     return;
   }
-  DbQuery v(&MDBData->FDConnection, nullptr);
-  accsql::Prepare(v,
-                  "SELECT ID, NOME_VARIETA FROM VARIETA_COLTURA WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC"
-                  " ORDER BY NOME_VARIETA");
-  v.ParamByName("TC").setAsInteger(cbTipoColtura->currentData().toInt());
-  v.Open();
-  for (v.First(); !v.Eof(); v.Next()) cbVarietaColtura->addItem(v.Fields(1).asString(), v.Fields(0).asInteger());
+  for (const auto& [id, nome] : harvest::VarietaColtura(cbTipoColtura->currentData().toInt()))
+    cbVarietaColtura->addItem(nome, id);
   cbVarietaColtura->setCurrentIndex(keep ? cbVarietaColtura->findData(FieldNumber(q_, "VARIETA_COLTURA").value_or(-1))
                                          : -1);
 }

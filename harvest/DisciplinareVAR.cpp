@@ -13,6 +13,7 @@
 #include "HarvestRules.h"
 #include "LandLists.h"
 #include "LandSums.h"
+#include "RaccoltaData.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
 #include "ScreenFit.h"
@@ -87,7 +88,7 @@ TfrmDisciplinareVAR::TfrmDisciplinareVAR(QWidget* parent)
     ForceUpperCase(e);
   for (plat::DatePicker* d : {dtpDataVerifica, dtpDataVerbale}) d->setDisplayFormat("dd/MM/yyyy");
 
-  accsql::Prepare(aziende_, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
+  accsql::Prepare(aziende_, harvest::AziendeSQL());
   Guard([&] { aziende_.Open(); });
   cbFilterByAziendaMP->setListSource(&aziende_);
   cbFilterByAziendaMP->setKeyField("ID");
@@ -210,16 +211,10 @@ void TfrmDisciplinareVAR::fillLuoghi() {
   const int az = azienda();
   const QString tc = discValue("TIPO_COLTURA").toString(), var = discValue("VARIETA_COLTURA").toString();
   Guard([&] {
-    DbQuery names(&MDBData->FDConnection, nullptr);
-    accsql::Prepare(
-        names,
-        "SELECT (SELECT NOME FROM TIPO_COLTURA WHERE ID = :TC AND ACCOUNT = :ACCOUNT),"
-        " (SELECT NOME_VARIETA FROM VARIETA_COLTURA WHERE ID = :VAR AND ACCOUNT = :ACCOUNT) FROM RDB$DATABASE");
-    names.ParamByName("TC").setValue(tc.isEmpty() ? QVariant() : QVariant(tc.toInt()));
-    names.ParamByName("VAR").setValue(var.isEmpty() ? QVariant() : QVariant(var.toInt()));
-    names.Open();
-    eTipoColtura->setText(names.Fields(0).asString());
-    eVarietaColtura->setText(names.Fields(1).asString());
+    const auto [tipo, varieta] = harvest::NomiColturaVarieta(tc.isEmpty() ? QVariant() : QVariant(tc.toInt()),
+                                                             var.isEmpty() ? QVariant() : QVariant(var.toInt()));
+    eTipoColtura->setText(tipo);
+    eVarietaColtura->setText(varieta);
   });
   if (az > 0 && !tc.isEmpty())
     Guard([&] { FillListBoxItems(clbLuoghi, "LUOGO", QString::number(az), "", "", tc + "|" + var); });

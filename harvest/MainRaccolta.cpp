@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QTabBar>
 
-#include "AccountSql.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "DBData.h"
@@ -17,6 +16,7 @@
 #include "HarvestData.h"
 #include "Messages.h"
 #include "Raccolta.h"
+#include "RaccoltaData.h"
 #include "RecordEditor.h"
 #include "Report.h"
 #include "RegistryEdit.h"
@@ -131,14 +131,10 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
   });
   connect(dbgDisciplinare, &QAbstractItemView::doubleClicked, this, &TfrmMainRaccolta::apriDisciplinare);
   dbgDisciplinareVAR->setDataSource(&MDBData->Q("SQLDisciplinaVAR"));
-  FillItems(cbTipoColtura,
-            "SELECT DISTINCT t.ID, t.NOME FROM DISCIPLINARE d JOIN TIPO_COLTURA t ON t.ID = d.TIPO_COLTURA"
-            " AND t.ACCOUNT = d.ACCOUNT WHERE d.ACCOUNT = :ACCOUNT ORDER BY 2");
-  FillItems(cbVarietaColtura,
-            "SELECT DISTINCT v.ID, v.NOME_VARIETA FROM DISCIPLINARE d JOIN VARIETA_COLTURA v ON v.ID = d.VARIETA_COLTURA"
-            " AND v.ACCOUNT = d.ACCOUNT WHERE d.ACCOUNT = :ACCOUNT ORDER BY 2");
-  FillItems(cbDisciplinareDisc, "SELECT ID, NOME FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
-  FillItems(cbAziendaDisc, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
+  FillItems(cbTipoColtura, harvest::ColtureDisciplinariSQL());
+  FillItems(cbVarietaColtura, harvest::VarietaDisciplinariSQL());
+  FillItems(cbDisciplinareDisc, harvest::DisciplinariSQL(false));
+  FillItems(cbAziendaDisc, harvest::AziendeSQL());
   for (QComboBox* cb : {cbAnnoDisc, cbAnnoStDisc, cbAnnoCHART}) ExtendYears(cb, QDate::currentDate().year() + 1);
   SelectYear(cbAnnoDisc, QDate::currentDate().year());
   SelectYear(cbAnnoStDisc, QDate::currentDate().year());
@@ -191,13 +187,9 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
   connect(dbgRaccolta, &QAbstractItemView::doubleClicked, this, [this] {
     if (!rac_.IsEmpty()) ApriRaccolta("MODIFICA");
   });
-  FillItems(cbAziendaRAC, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
-  FillItems(cbDisciplinareRAC,
-            "SELECT DISTINCT d.ID, d.NOME FROM RACCOLTA r JOIN DISCIPLINARE d ON d.ID = r.DISCIPLINARE"
-            " AND d.ACCOUNT = r.ACCOUNT WHERE r.ACCOUNT = :ACCOUNT ORDER BY 2");
-  FillItems(cbDestinatarioRAC,
-            "SELECT DISTINCT x.ID, x.NOME_BREVE FROM RACCOLTA r JOIN ANACLIFOR x ON x.ID = r.DESTINATARIO_PRODOTTO"
-            " AND x.ACCOUNT = r.ACCOUNT WHERE r.ACCOUNT = :ACCOUNT ORDER BY 2");
+  FillItems(cbAziendaRAC, harvest::AziendeSQL());
+  FillItems(cbDisciplinareRAC, harvest::DisciplinariRaccoltaSQL());
+  FillItems(cbDestinatarioRAC, harvest::DestinatariRaccoltaSQL());
   dtpDaRAC->setDate(FromDate());
   dtpARAC->setDate(QDate::currentDate().addDays(1));
   fillNumeriDoc(0);
@@ -239,7 +231,7 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
     return b != plat::DbNavigator::nbInsert && b != plat::DbNavigator::nbDelete;
   });
   fillLuoghi(cbLuogoAPP, 0);
-  FillItems(cbAziendaAPP, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
+  FillItems(cbAziendaAPP, harvest::AziendeSQL());
   dtpDaAPP->setDate(FromDate());
   dtpAAPP->setDate(QDate::currentDate().addDays(1));
   rbTutti->setChecked(true);
@@ -267,16 +259,14 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
   for (int i = 0; i < cbTipoColtura->count(); ++i) cbTipoColturaCHART->addItem(cbTipoColtura->itemText(i));
   for (int i = 0; i < cbVarietaColtura->count(); ++i) cbVarietaCHART->addItem(cbVarietaColtura->itemText(i));
   for (int i = 0; i < cbDisciplinareDisc->count(); ++i) cbDisciplinareCHART->addItem(cbDisciplinareDisc->itemText(i));
-  FillItems(cbAziendaCHART, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
+  FillItems(cbAziendaCHART, harvest::AziendeSQL());
   fillLuoghi(cbLuogoChart, 0);
   connect(cbAnnoCHART, &QComboBox::activated, this, [this] {
     const int anno = cbAnnoCHART->currentText().toInt();
     if (anno > 0)
-      FillItems(cbDisciplinareCHART,
-                "SELECT ID, NOME FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT AND ANNO_DISCIPLINARE = :P0 ORDER BY NOME",
-                {{"P0", anno}});
+      FillItems(cbDisciplinareCHART, harvest::DisciplinariSQL(true), {{"P0", anno}});
     else
-      FillItems(cbDisciplinareCHART, "SELECT ID, NOME FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
+      FillItems(cbDisciplinareCHART, harvest::DisciplinariSQL(false));
   });
   connect(cbAziendaCHART, &QComboBox::activated, this, [this] {
     fillLuoghi(cbLuogoChart, Chosen(cbAziendaCHART));
@@ -293,7 +283,7 @@ TfrmMainRaccolta::TfrmMainRaccolta(QWidget* parent)
     for (QComboBox* cb : {cbTipoColturaCHART, cbVarietaCHART, cbLuogoChart, cbDisciplinareCHART})
       cb->setCurrentIndex(-1);
     fillLuoghi(cbLuogoChart, 0);
-    FillItems(cbDisciplinareCHART, "SELECT ID, NOME FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
+    FillItems(cbDisciplinareCHART, harvest::DisciplinariSQL(false));
     dbcRaccolto->setVisible(true);
   });
 
@@ -326,28 +316,15 @@ void TfrmMainRaccolta::fillNumeriDoc(int destinatario) {
   const int anno = dtpDaRAC->date().isValid() ? dtpDaRAC->date().year() : QDate::currentDate().year();
   cbNumeroDocRAC->clear();
   cbNumeroDocRAC->addItem(QString());
-  DbQuery q(&MDBData->FDConnection, nullptr);
-  accsql::Prepare(q,
-                  QString("SELECT DISTINCT NUMERO_DOC FROM RACCOLTA WHERE ACCOUNT = :ACCOUNT"
-                          " AND EXTRACT(YEAR FROM DATA_DOC) = :ANNO AND NUMERO_DOC IS NOT NULL") +
-                      (destinatario > 0 ? " AND DESTINATARIO_PRODOTTO = :DEST" : "") + " ORDER BY 1");
-  q.ParamByName("ANNO").setAsInteger(anno);
-  if (destinatario > 0) q.ParamByName("DEST").setAsInteger(destinatario);
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next()) cbNumeroDocRAC->addItem(q.Fields(0).asString().trimmed());
+  cbNumeroDocRAC->addItems(harvest::NumeriDocRaccolta(anno, destinatario));
   cbNumeroDocRAC->setCurrentIndex(cbNumeroDocRAC->count() == 2 ? 1 : 0);
 }
 
 void TfrmMainRaccolta::fillLuoghi(QComboBox* cb, int azienda) {
   if (azienda > 0)
-    FillItems(cb,
-              "SELECT DISTINCT l.ID, l.NOME FROM LUOGO l JOIN APPEZZAMENTO a ON a.LUOGO = l.ID AND a.ACCOUNT = l.ACCOUNT"
-              " WHERE l.ACCOUNT = :ACCOUNT AND a.SUPERFICIE_VITATA > 10 AND a.AZIENDA = :P0 ORDER BY 2",
-              {{"P0", azienda}});
+    FillItems(cb, harvest::LuoghiVitatiSQL(true), {{"P0", azienda}});
   else
-    FillItems(cb,
-              "SELECT DISTINCT l.ID, l.NOME_BREVE FROM LUOGO l JOIN APPEZZAMENTO a ON a.LUOGO = l.ID"
-              " AND a.ACCOUNT = l.ACCOUNT WHERE l.ACCOUNT = :ACCOUNT AND a.SUPERFICIE_VITATA > 10 ORDER BY 2");
+    FillItems(cb, harvest::LuoghiVitatiSQL(false));
 }
 
 void TfrmMainRaccolta::keepRow(DbQuery& q, const std::function<void()>& reopen) {

@@ -39,14 +39,6 @@ using harvest::SelectYear;
 using plat::DbQuery;
 
 namespace {
-const char* kMaturazioneSql =
-    "SELECT m.*, l.NOME_BREVE AS NOME_LUOGO, t.NOME AS NOME_TIPO_COLTURA, v.NOME_VARIETA AS NOME_VARIETA_COLTURA"
-    " FROM MATURAZIONE m"
-    " LEFT JOIN LUOGO l ON l.ID = m.LUOGO AND l.ACCOUNT = m.ACCOUNT"
-    " LEFT JOIN TIPO_COLTURA t ON t.ID = m.TIPO_COLTURA AND t.ACCOUNT = m.ACCOUNT"
-    " LEFT JOIN VARIETA_COLTURA v ON v.ID = m.VARIETA_COLTURA AND v.ACCOUNT = m.ACCOUNT"
-    " WHERE m.ACCOUNT = :ACCOUNT AND m.DATA_PRELIEVO >= :DAL AND m.DATA_PRELIEVO <= :AL";
-
 struct Factor {
   const char* name;
   QColor colour;
@@ -379,7 +371,7 @@ void TfrmMainRaccolta::DuplicaDisciplinare(const QString& mode) {
 // ---- maturation
 
 void TfrmMainRaccolta::setupMaturazione() {
-  SQLMaturazione.setSQL(QString(kMaturazioneSql) + " ORDER BY m.FATTORE, m.DATA_PRELIEVO");
+  SQLMaturazione.setSQL(harvest::MaturazioneSQL({}));
   SQLMaturazione.setUpdateTable("MATURAZIONE");
   SQLMaturazione.setGeneratorName("GEN_MATURAZIONE_ID");
   dbgMaturazione->setDataSource(&SQLMaturazione);
@@ -401,8 +393,8 @@ void TfrmMainRaccolta::setupMaturazione() {
   // A correction is written when posted, by the navigator or by moving to another row.
   connect(&SQLMaturazione, &DbQuery::rowChanged, this, [this] { CustomCommit(SQLMaturazione); });
 
-  FillItems(cbLuogoMaturazione, "SELECT ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY 2");
-  FillItems(cbTipoColturaMaturazione, "SELECT ID, NOME FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY 2");
+  FillItems(cbLuogoMaturazione, harvest::MaturazioneLuoghiSQL());
+  FillItems(cbTipoColturaMaturazione, harvest::MaturazioneColtureSQL());
   dtpDataMaturazione->setDisplayFormat("dd/MM/yyyy");
   dtpDataMaturazione->setDate(QDate::currentDate());
   connect(cbTipoColturaMaturazione, &QComboBox::activated, this, &TfrmMainRaccolta::tipoColturaMaturazioneChanged);
@@ -430,10 +422,7 @@ void TfrmMainRaccolta::tipoColturaMaturazioneChanged() {
   cbVarietaColturaMaturazione->clear();
   imgColturaMaturazione->clear();
   if (tc > 0) {
-    FillItems(cbVarietaColturaMaturazione,
-              "SELECT ID, TRIM(COALESCE(NOME_VARIETA, '') || ' ' || COALESCE(NOME_CLONE, '')) FROM VARIETA_COLTURA"
-              " WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :P0 ORDER BY 2",
-              {{"P0", tc}});
+    FillItems(cbVarietaColturaMaturazione, harvest::MaturazioneVarietaSQL(), {{"P0", tc}});
     loadImgNAME(imgColturaMaturazione, {}, QString::number(tc), "TC");
   }
   filtraMaturazione();
@@ -442,15 +431,11 @@ void TfrmMainRaccolta::tipoColturaMaturazioneChanged() {
 void TfrmMainRaccolta::filtraMaturazione() {
   RecordEditor::Guard([&] {
     const int anno = dtpDataMaturazione->date().isValid() ? dtpDataMaturazione->date().year() : QDate::currentDate().year();
-    QString sql = kMaturazioneSql;
     const int luogo = Chosen(cbLuogoMaturazione), tc = Chosen(cbTipoColturaMaturazione);
     const int var = Chosen(cbVarietaColturaMaturazione);
     const QString fattore = cbTipoValoreMaturazione->currentText().trimmed();
-    if (luogo > 0) sql += " AND m.LUOGO = :LUO";
-    if (tc > 0) sql += " AND m.TIPO_COLTURA = :TC";
-    if (var > 0) sql += " AND m.VARIETA_COLTURA = :VAR";
-    if (!fattore.isEmpty()) sql += " AND m.FATTORE = :FAT";
-    accsql::Prepare(SQLMaturazione, sql + " ORDER BY m.FATTORE, m.DATA_PRELIEVO");
+    accsql::Prepare(SQLMaturazione, harvest::MaturazioneSQL({.luogo = luogo > 0, .tipoColtura = tc > 0,
+                                                             .varieta = var > 0, .fattore = !fattore.isEmpty()}));
     SQLMaturazione.ParamByName("DAL").setValue(QDate(anno, 1, 1));
     SQLMaturazione.ParamByName("AL").setValue(QDate(anno, 12, 31));
     if (luogo > 0) SQLMaturazione.ParamByName("LUO").setAsInteger(luogo);

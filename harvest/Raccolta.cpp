@@ -21,6 +21,7 @@
 #include "LandLists.h"
 #include "LandSums.h"
 #include "Messages.h"
+#include "RaccoltaData.h"
 #include "RaccoltaRows.h"
 #include "RecordEditor.h"
 #include "RegistryEdit.h"
@@ -122,14 +123,7 @@ TfrmRaccolta::TfrmRaccolta(QWidget* parent)
                                      std::pair{eNote, "NOTE"}, std::pair{eNDoc, "NUMERO_DOC"}})
     plat::LimitToColumn(edit, MDBData->FDConnection, "RACCOLTA", column, true);
 
-  righe_.setSQL(
-      "SELECT r.*, x.DENOMINAZIONE AS NOME_DESTINATARIO, d.NOME AS NOME_DISCIPLINARE, v.NOME_VARIETA,"
-      " l.NOME_BREVE AS NOME_LUOGO FROM RACCOLTA r"
-      " LEFT JOIN ANACLIFOR x ON x.ID = r.DESTINATARIO_PRODOTTO AND x.ACCOUNT = r.ACCOUNT"
-      " LEFT JOIN DISCIPLINARE d ON d.ID = r.DISCIPLINARE AND d.ACCOUNT = r.ACCOUNT"
-      " LEFT JOIN VARIETA_COLTURA v ON v.ID = r.VARIETA_COLTURA AND v.ACCOUNT = r.ACCOUNT"
-      " LEFT JOIN LUOGO l ON l.ID = CAST(r.LUOGHI_IDS AS INTEGER) AND l.ACCOUNT = r.ACCOUNT"
-      " WHERE r.ACCOUNT = :ACCOUNT AND r.ANNO_DISCIPLINARE = :ANNO ORDER BY r.ID");
+  righe_.setSQL(harvest::RigheRaccoltaSQL(false));
   righe_.addAggregate("SUM_QLI_CONSEGNATI", "SUM(QLI_CONSEGNATI)");
   righe_.addAggregate("AVG_GRADI_BABO", "AVG(GRADI_BABO)");
   dbgRaccolta->setDataSource(&righe_);
@@ -235,12 +229,11 @@ void TfrmRaccolta::FormShow() {
     if (!disc.Active()) CustomOpenQuery(disc);
   }
   if (!qta_.Active()) CustomOpenQuery(qta_);
-  FillItems(cbAziProprietaria, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
-  FillItems(cbAziCheRaccoglie, "SELECT ID, NOME_BREVE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
-  FillItems(cbAziCheTrasporta, "SELECT ID, NOME_BREVE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
-  FillItems(cbDestinatarioRaccolto,
-            "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
-  FillItems(cbTipoColtura, "SELECT ID, NOME FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
+  FillItems(cbAziProprietaria, harvest::AziendeSQL());
+  FillItems(cbAziCheRaccoglie, harvest::AnaclifoBreviSQL());
+  FillItems(cbAziCheTrasporta, harvest::AnaclifoBreviSQL());
+  FillItems(cbDestinatarioRaccolto, harvest::DestinatariSQL());
+  FillItems(cbTipoColtura, harvest::TipiColturaSQL());
   // The kind of harvest and crop shown beside the lists keeps the width of the
   // longest it can show (up to a list's width), not of what it shows now, so
   // that a choice moves nothing.
@@ -335,10 +328,7 @@ void TfrmRaccolta::tipoColturaChanged() {
   cbVarietaColtura->setVisible(tc > 0);
   ui->lbVarieta->setVisible(tc > 0);
   if (tc > 0)
-    FillItems(cbVarietaColtura,
-              "SELECT ID, NOME_VARIETA FROM VARIETA_COLTURA WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :P0"
-              " ORDER BY NOME_VARIETA",
-              {{"P0", tc}});
+    FillItems(cbVarietaColtura, harvest::VarietaDiColturaSQL(), {{"P0", tc}});
   else
     cbVarietaColtura->clear();
   ui->imgColtura->clear();
@@ -348,9 +338,7 @@ void TfrmRaccolta::tipoColturaChanged() {
 
 void TfrmRaccolta::varietaChanged(bool fill) {
   const int v = Chosen(cbVarietaColtura);
-  FillItems(cbDisciplinare,
-            "SELECT ID, NOME FROM DISCIPLINARE WHERE ACCOUNT = :ACCOUNT AND VARIETA_COLTURA = :P0 ORDER BY NOME",
-            {{"P0", v}}, "- ");
+  FillItems(cbDisciplinare, harvest::DisciplinariDiVarietaSQL(), {{"P0", v}}, "- ");
   if (cbDisciplinare->count() > 1) {
     visibility();
     lbTipoRaccolta->setText(cbTipoRaccolta->currentText() + " " + reg::ItemName(cbTipoColtura->currentText()));
@@ -491,11 +479,8 @@ void TfrmRaccolta::refreshRighe() {
   const bool segui = seguiRighe_;
   seguiRighe_ = false;
   RecordEditor::Guard([&] {
-    QString sql = righe_.SQL();
     const bool doc = rbDoc->isChecked();
-    const QString base = sql.left(sql.indexOf(" WHERE r.ACCOUNT"));
-    accsql::Prepare(righe_, base + " WHERE r.ACCOUNT = :ACCOUNT AND r.ANNO_DISCIPLINARE = :ANNO" +
-                                (doc ? " AND r.RAGGRUPPAMENTO = :RAG" : "") + " ORDER BY r.ID");
+    accsql::Prepare(righe_, harvest::RigheRaccoltaSQL(doc));
     righe_.ParamByName("ANNO").setAsInteger(eAnno->text().trimmed().isEmpty() ? QDate::currentDate().year()
                                                                              : eAnno->text().toInt());
     if (doc) righe_.ParamByName("RAG").setAsString(eRaggruppa->text());

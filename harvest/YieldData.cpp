@@ -405,6 +405,30 @@ PlotPrint ReseConVariazioni(const YieldFilter& f) {
   return out;
 }
 
+QString MaturazioneSQL(const MaturazioneConditions& c) {
+  QString sql =
+      "SELECT m.*, l.NOME_BREVE AS NOME_LUOGO, t.NOME AS NOME_TIPO_COLTURA, v.NOME_VARIETA AS NOME_VARIETA_COLTURA"
+      " FROM MATURAZIONE m"
+      " LEFT JOIN LUOGO l ON l.ID = m.LUOGO AND l.ACCOUNT = m.ACCOUNT"
+      " LEFT JOIN TIPO_COLTURA t ON t.ID = m.TIPO_COLTURA AND t.ACCOUNT = m.ACCOUNT"
+      " LEFT JOIN VARIETA_COLTURA v ON v.ID = m.VARIETA_COLTURA AND v.ACCOUNT = m.ACCOUNT"
+      " WHERE m.ACCOUNT = :ACCOUNT AND m.DATA_PRELIEVO >= :DAL AND m.DATA_PRELIEVO <= :AL";
+  if (c.luogo) sql += " AND m.LUOGO = :LUO";
+  if (c.tipoColtura) sql += " AND m.TIPO_COLTURA = :TC";
+  if (c.varieta) sql += " AND m.VARIETA_COLTURA = :VAR";
+  if (c.fattore) sql += " AND m.FATTORE = :FAT";
+  return sql + " ORDER BY m.FATTORE, m.DATA_PRELIEVO";
+}
+
+QString MaturazioneLuoghiSQL() { return "SELECT ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY 2"; }
+
+QString MaturazioneColtureSQL() { return "SELECT ID, NOME FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY 2"; }
+
+QString MaturazioneVarietaSQL() {
+  return "SELECT ID, TRIM(COALESCE(NOME_VARIETA, '') || ' ' || COALESCE(NOME_CLONE, '')) FROM VARIETA_COLTURA"
+         " WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :P0 ORDER BY 2";
+}
+
 QString SalvaMaturazione(const MaturazioneEntry& e) {
   const auto valore = MaturazioneValore(e.valore);
   if (!valore) return "Valore non numerico: " + e.valore;

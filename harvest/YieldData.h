@@ -64,6 +64,19 @@ struct MaturazioneEntry {
 };
 QString SalvaMaturazione(const MaturazioneEntry& e);
 
+// The maturation values of a sampling period (DAL, AL), by factor and date,
+// with the names of place, crop type and variety; the conditions chosen bind
+// LUO, TC, VAR and FAT.
+struct MaturazioneConditions {
+  bool luogo = false, tipoColtura = false, varieta = false, fattore = false;
+};
+QString MaturazioneSQL(const MaturazioneConditions& c);
+// The maturation tab's lists: places by short name, crop types, and the
+// varieties with their clone of the crop type P0.
+QString MaturazioneLuoghiSQL();
+QString MaturazioneColtureSQL();
+QString MaturazioneVarietaSQL();
+
 // The average of each sampling date of a factor in a year.
 struct MaturazionePoint {
   QDate data;

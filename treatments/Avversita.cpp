@@ -23,10 +23,7 @@ TfrmAvversita::TfrmAvversita(QWidget* parent)
   btConferma = ui->btConferma, btAnnulla = ui->btAnnulla;
   BindEdits(q_, {{eAvversita, "NOME"}, {eAccountColtura, "ACCOUNT"}, {eTipoColtura, "TIPO_COLTURA"}});
   ForceUpperCase(eAvversita);
-  SQLGiaInserite.setSQL(
-      "SELECT a.ID, a.NOME, tc.NOME AS NOME_COLTURA FROM AVVERSITA a"
-      " LEFT JOIN TIPO_COLTURA tc ON tc.ID = a.TIPO_COLTURA AND tc.ACCOUNT = a.ACCOUNT"
-      " WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_COLTURA = :TIPOCOLTURAID ORDER BY a.NOME, a.ID");
+  SQLGiaInserite.setSQL(AvversitaGiaInseriteSQL());
   dbgGiaInserite->setDataSource(&SQLGiaInserite);
   dbgGiaInserite->setColumns({"NOME", "NOME_COLTURA"}, {"Descrizione", "Tipo Coltura"});
   connect(btConferma, &QPushButton::clicked, this, &QDialog::accept);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <cmath>
+#include <tuple>
 
 #include "AccountSql.h"
 #include "CFP.h"
@@ -51,49 +52,6 @@ QString listaInteri(const QList<int>& ids) {
 }
 
 }  // namespace
-
-GruppoProgrammato LeggiGruppoProgrammato(int idTP) {
-  GruppoProgrammato g;
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(q,
-      "SELECT DATA, TIPO_TRATTAMENTO, TIPO_COLTURA FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ID").setAsInteger(idTP);
-  q.Open();
-  if (q.IsEmpty()) return g;
-  g.trovato = true;
-  g.data = q.FieldByName("DATA").asDate();
-  const int modello = q.FieldByName("TIPO_TRATTAMENTO").asInteger();
-  g.idTipoTratta = QString::number(modello);
-  g.idColtura = q.FieldByName("TIPO_COLTURA").asString();
-  DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(r, "SELECT t.ID, t.FITOFARMACO, t.FERTILIZZANTE, f.DESCRIZIONE AS DF, fe.DESCRIZIONE AS DFE, m.NOME"
-                     " FROM TRATTAMENTI_PROG t"
-                     " LEFT JOIN FITOFARMACI f ON f.ACCOUNT = t.ACCOUNT AND f.ID = t.FITOFARMACO"
-                     " LEFT JOIN FERTILIZZANTI fe ON fe.ACCOUNT = t.ACCOUNT AND fe.ID = t.FERTILIZZANTE"
-                     " LEFT JOIN TIPO_TRATTAMENTO m ON m.ACCOUNT = t.ACCOUNT AND m.ID = t.TIPO_TRATTAMENTO"
-                     " WHERE t.ACCOUNT = :ACCOUNT AND t.DATA = :DATA AND t.TIPO_TRATTAMENTO = :MOD ORDER BY t.ID");
-  r.ParamByName("DATA").setAsDate(g.data);
-  r.ParamByName("MOD").setAsInteger(modello);
-  r.Open();
-  QStringList fito, ferti, righe;
-  for (; !r.Eof(); r.Next()) {
-    g.modello = r.FieldByName("NOME").asString();
-    const QString id = r.FieldByName("ID").asString();
-    if (!r.FieldByName("FITOFARMACO").isNull()) {
-      fito << r.FieldByName("FITOFARMACO").asString() + "|" + id;
-      righe << RigaRiepilogo(r.FieldByName("FITOFARMACO").asInteger(), true, r.FieldByName("DF").asString());
-    } else if (!r.FieldByName("FERTILIZZANTE").isNull()) {
-      ferti << r.FieldByName("FERTILIZZANTE").asString() + "|" + id;
-      righe << RigaRiepilogo(r.FieldByName("FERTILIZZANTE").asInteger(), false, r.FieldByName("DFE").asString());
-    }
-  }
-  g.idsFITO = fito.join(',');
-  g.idsFERTI = ferti.join(',');
-  g.iFito = fito.size();
-  g.iFerti = ferti.size();
-  g.riepilogo = righe.join('\n');
-  return g;
-}
 
 namespace {
 
@@ -195,19 +153,11 @@ QList<int> TfrmConfermaTRProgrammato::spuntati(QListWidget* l) const {
 
 void TfrmConfermaTRProgrammato::FormShow() {
   ui->lbMese->setText(getMeseNome(ui->dtpData->date().month()));
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(q, "SELECT NOME FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ID").setAsInteger(idColtura.toInt());
-  q.Open();
-  ui->lbColtura->setText(q.IsEmpty() ? QString() : q.FieldByName("NOME").asString());
-  accsql::Prepare(q, "SELECT LUOGHI_IDS FROM TIPO_TRATTAMENTO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ID").setAsInteger(idTipoTratta.toInt());
-  q.Open();
-  const QSet<int> luoghi = q.IsEmpty() ? QSet<int>() : ParseIdList(q.FieldByName("LUOGHI_IDS").asString().remove('"'));
+  ui->lbColtura->setText(tdata::NomeColtura(idColtura.toInt()));
+  const QSet<int> luoghi = tdata::LuoghiModello(idTipoTratta.toInt());
 
   DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(a, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT"
-                     " AND UPPER(COALESCE(NOME_BREVE, '')) NOT LIKE '%GENER%' ORDER BY NOME_BREVE, ID");
+  accsql::Prepare(a, tdata::AziendeSQL());
   a.Open();
   QStringList aziende;
   for (; !a.Eof(); a.Next()) aziende << code4(a.FieldByName("ID").asInteger()) + "-" + a.FieldByName("NOME_BREVE").asString();
@@ -219,24 +169,16 @@ void TfrmConfermaTRProgrammato::FormShow() {
   if (!luoghi.isEmpty()) {
     QList<int> sorted(luoghi.begin(), luoghi.end());
     std::sort(sorted.begin(), sorted.end());
-    DbQuery p(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(p,
-        "SELECT DISTINCT p.AZIENDA, z.NOME_BREVE FROM PODERE p JOIN AZIENDA z ON z.ACCOUNT = p.ACCOUNT AND z.ID = p.AZIENDA"
-        " WHERE p.ACCOUNT = :ACCOUNT AND p.LUOGO IN (" + listaInteri(sorted) + ") ORDER BY 1");
-    p.Open();
     QList<int> ids;
-    for (; !p.Eof(); p.Next()) {
-      ids << p.FieldByName("AZIENDA").asInteger();
-      ui->cbAzienda->addItem(code4(ids.last()) + "-" + p.FieldByName("NOME_BREVE").asString());
+    for (const auto& [id, nome] : tdata::AziendeDeiLuoghi(sorted)) {
+      ids << id;
+      ui->cbAzienda->addItem(code4(id) + "-" + nome);
     }
     ui->cbAzienda->setCurrentIndex(-1);
     ui->gbAzienda->hide();
     FillListBoxItems(ui->clbPoderi, "PODERE", listaInteri(ids), QString(), "NO CHECK", idColtura);
     // Tick the estates lying in the model's places.
-    accsql::Prepare(p, "SELECT ID FROM PODERE WHERE ACCOUNT = :ACCOUNT AND LUOGO IN (" + listaInteri(sorted) + ")");
-    p.Open();
-    QSet<int> nei;
-    for (; !p.Eof(); p.Next()) nei.insert(p.FieldByName("ID").asInteger());
+    const QSet<int> nei = tdata::PoderiDeiLuoghi(sorted);
     for (int i = 0; i < ui->clbPoderi->count(); ++i)
       ui->clbPoderi->setChecked(i, nei.contains(ItemId(ui->clbPoderi->itemText(i))));
     ui->gbPoderi->show();
@@ -259,12 +201,9 @@ void TfrmConfermaTRProgrammato::cbCondizioniSelect() {
 
 void TfrmConfermaTRProgrammato::cbAziendaSelect() {
   idAzienda = ui->cbAzienda->currentIndex() < 0 ? 0 : ItemId(ui->cbAzienda->currentText());
-  DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(a, "SELECT BIO, SQNPI FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  a.ParamByName("ID").setAsInteger(idAzienda);
-  a.Open();
-  ui->lbBio->setVisible(!a.IsEmpty() && a.FieldByName("BIO").asString() == "TRUE");
-  ui->lbSqnpi->setVisible(!a.IsEmpty() && a.FieldByName("SQNPI").asString() == "TRUE");
+  const tdata::Marchi marchi = tdata::MarchiDi("AZIENDA", idAzienda);
+  ui->lbBio->setVisible(marchi.bio);
+  ui->lbSqnpi->setVisible(marchi.sqnpi);
   Guard([&] { loadRecordImg(ui->imgAzienda, "AZIENDA", idAzienda); });
   if (idColtura.toInt() > 0 && idAzienda > 0) {
     FillListBoxItems(ui->clbPoderi, "PODERE", QString::number(idAzienda), QString(), "", idColtura);
@@ -319,8 +258,7 @@ void TfrmConfermaTRProgrammato::cbAzCheEsegueTrattSelect() {
   ui->cbAttrezza->clear();
   if (ct > 0) {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(q, "SELECT ID, NOME, COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
-                       " AND DATA_SCAD_PAT_FITO >= :OGGI AND DATA_FINE_RAPPORTO IS NULL ORDER BY COGNOME, NOME, ID");
+    accsql::Prepare(q, tdata::OperatoriPatentinoSQL());
     q.ParamByName("AZ").setAsInteger(ct);
     q.ParamByName("OGGI").setAsDate(QDate::currentDate());
     q.Open();
@@ -332,9 +270,7 @@ void TfrmConfermaTRProgrammato::cbAzCheEsegueTrattSelect() {
                            "Non ha nessun Operatore " + "\r\n" + "Con Patentino Fitosanitario.",
                        plat::MsgType::Error, plat::mbOK);
     ui->gbOperatori->setVisible(ui->clbOperatori->count() > 0);
-    accsql::Prepare(q, "SELECT ID, DESCRIZIONE FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
-                       " AND TIPO_ATTREZZATURA IN ('ATOMIZZATORE', 'SPANDICONCIME', 'BOTTE DISERBO')"
-                       " AND DATA_VENDITA IS NULL ORDER BY DESCRIZIONE, ID");
+    accsql::Prepare(q, tdata::IrroratriciSQL());
     q.ParamByName("AZ").setAsInteger(ct);
     q.Open();
     for (; !q.Eof(); q.Next())
@@ -349,13 +285,7 @@ void TfrmConfermaTRProgrammato::cbAzCheEsegueTrattSelect() {
 
 void TfrmConfermaTRProgrammato::regolaMagazzino() {
   QString nome, scarica;
-  if (idAzienda > 0) {
-    DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(a, "SELECT NOME_BREVE, SCARICA_FITO FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    a.ParamByName("ID").setAsInteger(idAzienda);
-    a.Open();
-    if (!a.IsEmpty()) nome = a.FieldByName("NOME_BREVE").asString(), scarica = a.FieldByName("SCARICA_FITO").asString();
-  }
+  if (idAzienda > 0) std::tie(nome, scarica) = tdata::MagazzinoAzienda(idAzienda);
   const QString ct = ui->cbAzCheEsegueTratt->currentText();
   const MagazzinoOut m = RegolaMagazzino(nome, scarica, ct.isEmpty() ? QString() : ItemName(ct));
   ui->cbProdottiDaTerzista->setChecked(m.prodottiDaTerzista);
@@ -465,12 +395,7 @@ void TfrmConfermaTRProgrammato::btGiaInseritiClick() {
 void TfrmConfermaTRProgrammato::FiltraGiaInseriti() {
   const int anno = ui->dtpData->date().year();
   SQLGiaInseriti.Close();
-  accsql::Prepare(SQLGiaInseriti,
-      "SELECT t.ID, t.DATA, t.MESE, t.AZIENDA_ID, t.AZIENDA, f.DESCRIZIONE AS PRODOTTO, f.UM_FITO AS UM, t.QTA_HA,"
-      " t.QTA_TOT, t.PERC_FITO_EROGATA, t.AVVERSITA FROM TRATTAMENTI t"
-      " JOIN FITOFARMACI f ON f.ACCOUNT = t.ACCOUNT AND f.ID = t.FITOFARMACO"
-      " WHERE t.ACCOUNT = :ACCOUNT AND t.DATA >= :DA AND t.DATA <= :A AND t.TIPO_COLTURA = :TC"
-      " ORDER BY t.DATA DESC, t.ID DESC");
+  accsql::Prepare(SQLGiaInseriti, tdata::GiaInseritiPeriodoSQL());
   SQLGiaInseriti.ParamByName("DA").setAsDate(QDate(anno, 1, 1));
   SQLGiaInseriti.ParamByName("A").setAsDate(QDate(anno, 12, 31));
   SQLGiaInseriti.ParamByName("TC").setAsInteger(idColtura.toInt());

@@ -221,11 +221,7 @@ int TfrmFitoColtura::tipoColturaScelto() const {
 }
 
 QVariant TfrmFitoColtura::colturaComune(int tipoColtura) const {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(q, "SELECT ID_TIPO_COLTURA_COMUNE FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ID").setAsInteger(tipoColtura);
-  q.Open();
-  return q.IsEmpty() ? QVariant() : q.Fields(0).value();
+  return ColturaComune(tipoColtura);
 }
 
 void TfrmFitoColtura::FormShow() {
@@ -234,12 +230,7 @@ void TfrmFitoColtura::FormShow() {
     FillCB3Fields(cbTipoColtura, "TIPO_COLTURA", "ID", "NOME", {}, " TRATTAMENTI = 'TRUE' ", {});
     if (cbTipoColtura->count() > 0 && cbTipoColtura->itemText(0).trimmed().isEmpty()) cbTipoColtura->removeItem(0);
     cbTipoColtura->setCurrentIndex(-1);
-    QStringList codes;
-    DbQuery h(&MDBData->FDConnectionCOMUNI, &MDBData->FDTransactionCOMUNI);
-    h.setSQL("SELECT DISTINCT CODICE FROM INDICAZIONI_PERICOLO WHERE CODICE IS NOT NULL ORDER BY CODICE");
-    h.Open();
-    for (h.First(); !h.Eof(); h.Next()) codes << h.Fields(0).asString().trimmed();
-    setItems(cbIndPericolo, codes);
+    setItems(cbIndPericolo, CodiciPericolo());
   });
   if (inserimento()) {
     Guard([&] {
@@ -256,16 +247,13 @@ void TfrmFitoColtura::FormShow() {
     cbTipoColturaSelect(cbTipoColtura->currentIndex());
     Guard([&] {
       DbQuery p(&MDBData->FDConnection, &MDBData->FDTransaction);
-      accsql::Prepare(p,
-          "SELECT * FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND NUMERO_REGISTRAZIONE = :NREG ORDER BY ID");
+      accsql::Prepare(p, FitoProdottoSQL());
       p.ParamByName("NREG").setAsInteger(FitoNReg);
       p.Open();
       if (p.IsEmpty()) return;
       caricaProdotto(rowOf(p), true);
       DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);
-      accsql::Prepare(r,
-          "SELECT * FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND FITO_NREG = :NREG"
-          " AND (TIPO_COLTURA_ID_COMUNE = :COMUNE OR (:COMUNE2 = 0 AND TIPO_COLTURA = :TC)) ORDER BY ID");
+      accsql::Prepare(r, FitoRegolaSQL());
       r.ParamByName("NREG").setAsInteger(FitoNReg);
       r.ParamByName("COMUNE").setAsInteger(ColturaComuneID);
       r.ParamByName("COMUNE2").setAsInteger(ColturaComuneID);
@@ -281,11 +269,7 @@ void TfrmFitoColtura::FormShow() {
 
 void TfrmFitoColtura::apriMinistero() {
   SQLFitoMinistero.Close();
-  QString sql = "SELECT * FROM FITOFARMACI";
-  if (!chkRitirati->isChecked())
-    sql += " WHERE SCADENZA_AUTORIZZAZIONE > :OGGI AND (DATA_DECORRENZA_REVOCA IS NULL"
-           " OR DATA_DECORRENZA_REVOCA > :OGGI OR DATA_SMALTIMENTO_SCORTE > :OGGI)";
-  SQLFitoMinistero.setSQL(sql + " ORDER BY DESCRIZIONE, NUMERO_REGISTRAZIONE");
+  SQLFitoMinistero.setSQL(FitoMinisteroSQL(chkRitirati->isChecked()));
   if (SQLFitoMinistero.hasParam("OGGI")) SQLFitoMinistero.ParamByName("OGGI").setAsDate(QDate::currentDate());
   SQLFitoMinistero.Open();
   applicaFiltro();
@@ -328,8 +312,7 @@ void TfrmFitoColtura::caricaFasi(int tipoColtura) {
   QStringList avversita;
   if (tipoColtura > 0) {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(q,
-        "SELECT ID, NOME, DA_GG_MESE FROM FASI_FENOLOGICHE WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC");
+    accsql::Prepare(q, FasiFenologicheSQL());
     q.ParamByName("TC").setAsInteger(tipoColtura);
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
@@ -339,13 +322,7 @@ void TfrmFitoColtura::caricaFasi(int tipoColtura) {
     }
     std::stable_sort(fasi.begin(), fasi.end(),
                      [](const Fase& a, const Fase& b) { return std::pair(a.mese, a.giorno) < std::pair(b.mese, b.giorno); });
-    DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(a,
-        "SELECT DISTINCT NOME FROM AVVERSITA WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC AND NOME IS NOT NULL"
-        " ORDER BY NOME");
-    a.ParamByName("TC").setAsInteger(tipoColtura);
-    a.Open();
-    for (a.First(); !a.Eof(); a.Next()) avversita << a.Fields(0).asString().trimmed();
+    avversita = AvversitaDellaColtura(tipoColtura);
   }
   QStringList items;
   for (const Fase& f : fasi) items << f.item;
@@ -450,14 +427,7 @@ void TfrmFitoColtura::btCopiaClick() {
   Guard([&] {
     const QVariantMap prod = rowOf(SQLFitoMinistero);
     const int nreg = prod.value("NUMERO_REGISTRAZIONE").toInt();
-    DbQuery c(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(c, "SELECT DISTINCT tc.NOME FROM FITO_COLTURA a JOIN TIPO_COLTURA tc ON tc.ACCOUNT = a.ACCOUNT"
-                       " AND a.TIPO_COLTURA = tc.ID AND a.TIPO_COLTURA_ID_COMUNE = tc.ID_TIPO_COLTURA_COMUNE"
-                       " WHERE a.ACCOUNT = :ACCOUNT AND a.FITO_NREG = :NREG ORDER BY tc.NOME");
-    c.ParamByName("NREG").setAsInteger(nreg);
-    c.Open();
-    QStringList colture;
-    for (c.First(); !c.Eof(); c.Next()) colture << c.Fields(0).asString().trimmed();
+    const QStringList colture = ColtureConProdotto(nreg);
     if (!colture.isEmpty() &&
         plat::MessageDlg(GiaInseritoQuestion(textOf(prod.value("DESCRIZIONE")), colture,
                                              ItemName(cbTipoColtura->currentText()).trimmed()),
@@ -468,7 +438,7 @@ void TfrmFitoColtura::btCopiaClick() {
     std::optional<QVariantMap> rule;
     if (!comune.isNull()) {
       DbQuery r(&MDBData->FDConnectionCOMUNI, &MDBData->FDTransactionCOMUNI);
-      r.setSQL("SELECT * FROM FITO_COLTURA WHERE FITO_NREG = :NREG AND TIPO_COLTURA_ID_COMUNE = :COMUNE ORDER BY ID");
+      r.setSQL(FitoRegolaComuneSQL());
       r.ParamByName("NREG").setAsInteger(nreg);
       r.ParamByName("COMUNE").setAsInteger(comune.toInt());
       r.Open();
@@ -516,13 +486,7 @@ void TfrmFitoColtura::imgPDFDblClick() {
 }
 
 bool TfrmFitoColtura::abilitatoModNet() const {
-  plat::DbConnection& acc = MDBData->FDConnACCOUNTDB;
-  if (!acc.Connected()) return false;
-  DbQuery q(&acc, nullptr);
-  q.setSQL("SELECT ABILITATO_MODNET FROM ACCOUNT WHERE COD_ACCOUNT = :ACC");
-  q.ParamByName("ACC").setAsInteger(AccountUtente);
-  q.Open();
-  return !q.IsEmpty() && q.Fields(0).asString().trimmed() == "TRUE";
+  return AbilitatoModNet(AccountUtente);
 }
 
 bool TfrmFitoColtura::salvaRegola(DbQuery& q, bool account, int nreg, int tipoColtura, const QVariant& comune) {
@@ -587,8 +551,7 @@ bool TfrmFitoColtura::btInsModClick() {
   // The product: one row per registration number of the account.
   const bool productSaved = Guard([&] {
     DbQuery p(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(p,
-        "SELECT * FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND NUMERO_REGISTRAZIONE = :NREG ORDER BY ID");
+    accsql::Prepare(p, FitoProdottoSQL());
     p.setUpdateTable("FITOFARMACI");
     p.setGeneratorName("GEN_FITOFARMACI_ID");
     p.ParamByName("NREG").setAsInteger(nreg);
@@ -645,9 +608,7 @@ bool TfrmFitoColtura::btInsModClick() {
   try {
     DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);
     // A crop type without a common crop type is matched by itself.
-    accsql::Prepare(r,
-        "SELECT * FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND FITO_NREG = :NREG"
-        " AND (TIPO_COLTURA_ID_COMUNE = :COMUNE OR (:COMUNE2 = 0 AND TIPO_COLTURA = :TC)) ORDER BY ID");
+    accsql::Prepare(r, FitoRegolaSQL());
     r.setUpdateTable("FITO_COLTURA");
     r.setGeneratorName("GEN_FITO_COLTURA_ID");
     r.ParamByName("NREG").setAsInteger(nreg);
@@ -659,7 +620,7 @@ bool TfrmFitoColtura::btInsModClick() {
     post(r, MDBData->FDTransaction);
     if (!comune.isNull() && abilitatoModNet()) {
       DbQuery c(&MDBData->FDConnectionCOMUNI, &MDBData->FDTransactionCOMUNI);
-      c.setSQL("SELECT * FROM FITO_COLTURA WHERE FITO_NREG = :NREG AND TIPO_COLTURA_ID_COMUNE = :COMUNE ORDER BY ID");
+      c.setSQL(FitoRegolaComuneSQL());
       c.setUpdateTable("FITO_COLTURA");
       c.setGeneratorName("GEN_FITO_COLTURA_ID");
       c.ParamByName("NREG").setAsInteger(nreg);

@@ -2,8 +2,10 @@
 
 #include <functional>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "DbQuery.h"
 #include "Messages.h"
 #include "TreatmentRows.h"
 #include "VCLEdit.h"
@@ -176,4 +178,86 @@ bool OffriRicosto(ProductKind kind, int productId, double costo, const QString& 
   if (!RicostaTrattamenti(kind, productId, costo, ricarico, *dataDa, *dataA)) return false;
   plat::ShowMessage("Modifica eseguita correttamente");
   return true;
+}
+
+QString FitoProdottoSQL() {
+  return "SELECT * FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND NUMERO_REGISTRAZIONE = :NREG ORDER BY ID";
+}
+
+QString FitoRegolaSQL() {
+  return "SELECT * FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND FITO_NREG = :NREG"
+         " AND (TIPO_COLTURA_ID_COMUNE = :COMUNE OR (:COMUNE2 = 0 AND TIPO_COLTURA = :TC)) ORDER BY ID";
+}
+
+QString FitoRegolaComuneSQL() {
+  return "SELECT * FROM FITO_COLTURA WHERE FITO_NREG = :NREG AND TIPO_COLTURA_ID_COMUNE = :COMUNE ORDER BY ID";
+}
+
+QString FitoMinisteroSQL(bool ritirati) {
+  QString sql = "SELECT * FROM FITOFARMACI";
+  if (!ritirati)
+    sql += " WHERE SCADENZA_AUTORIZZAZIONE > :OGGI AND (DATA_DECORRENZA_REVOCA IS NULL"
+           " OR DATA_DECORRENZA_REVOCA > :OGGI OR DATA_SMALTIMENTO_SCORTE > :OGGI)";
+  return sql + " ORDER BY DESCRIZIONE, NUMERO_REGISTRAZIONE";
+}
+
+QVariant ColturaComune(int tipoColtura) {
+  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q, "SELECT ID_TIPO_COLTURA_COMUNE FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  q.ParamByName("ID").setAsInteger(tipoColtura);
+  q.Open();
+  return q.IsEmpty() ? QVariant() : q.Fields(0).value();
+}
+
+QStringList CodiciPericolo() {
+  QStringList codes;
+  plat::DbQuery h(&MDBData->FDConnectionCOMUNI, &MDBData->FDTransactionCOMUNI);
+  h.setSQL("SELECT DISTINCT CODICE FROM INDICAZIONI_PERICOLO WHERE CODICE IS NOT NULL ORDER BY CODICE");
+  h.Open();
+  for (h.First(); !h.Eof(); h.Next()) codes << h.Fields(0).asString().trimmed();
+  return codes;
+}
+
+QString FasiFenologicheSQL() {
+  return "SELECT ID, NOME, DA_GG_MESE FROM FASI_FENOLOGICHE WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC";
+}
+
+QStringList AvversitaDellaColtura(int tipoColtura) {
+  plat::DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(a,
+      "SELECT DISTINCT NOME FROM AVVERSITA WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC AND NOME IS NOT NULL"
+      " ORDER BY NOME");
+  a.ParamByName("TC").setAsInteger(tipoColtura);
+  a.Open();
+  QStringList avversita;
+  for (a.First(); !a.Eof(); a.Next()) avversita << a.Fields(0).asString().trimmed();
+  return avversita;
+}
+
+QStringList ColtureConProdotto(int nreg) {
+  plat::DbQuery c(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(c, "SELECT DISTINCT tc.NOME FROM FITO_COLTURA a JOIN TIPO_COLTURA tc ON tc.ACCOUNT = a.ACCOUNT"
+                     " AND a.TIPO_COLTURA = tc.ID AND a.TIPO_COLTURA_ID_COMUNE = tc.ID_TIPO_COLTURA_COMUNE"
+                     " WHERE a.ACCOUNT = :ACCOUNT AND a.FITO_NREG = :NREG ORDER BY tc.NOME");
+  c.ParamByName("NREG").setAsInteger(nreg);
+  c.Open();
+  QStringList colture;
+  for (c.First(); !c.Eof(); c.Next()) colture << c.Fields(0).asString().trimmed();
+  return colture;
+}
+
+bool AbilitatoModNet(int account) {
+  plat::DbConnection& acc = MDBData->FDConnACCOUNTDB;
+  if (!acc.Connected()) return false;
+  plat::DbQuery q(&acc, nullptr);
+  q.setSQL("SELECT ABILITATO_MODNET FROM ACCOUNT WHERE COD_ACCOUNT = :ACC");
+  q.ParamByName("ACC").setAsInteger(account);
+  q.Open();
+  return !q.IsEmpty() && q.Fields(0).asString().trimmed() == "TRUE";
+}
+
+QString AvversitaGiaInseriteSQL() {
+  return "SELECT a.ID, a.NOME, tc.NOME AS NOME_COLTURA FROM AVVERSITA a"
+         " LEFT JOIN TIPO_COLTURA tc ON tc.ID = a.TIPO_COLTURA AND tc.ACCOUNT = a.ACCOUNT"
+         " WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_COLTURA = :TIPOCOLTURAID ORDER BY a.NOME, a.ID";
 }

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 // ---- product card
@@ -37,6 +38,28 @@ QString FitoMinisteroFilter(const FitoMinisteroFiltro& f);
 // has for other crop types.
 QString GiaInseritoQuestion(const QString& prodotto, const QStringList& colture, const QString& coltura);
 
+// What the product card reads. The account's product of a registration
+// number (NREG), and its rule for a crop (NREG, COMUNE, COMUNE2 and TC: a crop
+// without a common crop is matched by itself); the common list's rule of the
+// common crop (NREG, COMUNE); the common list of products, without those
+// withdrawn on OGGI unless ritirati.
+QString FitoProdottoSQL();
+QString FitoRegolaSQL();
+QString FitoRegolaComuneSQL();
+QString FitoMinisteroSQL(bool ritirati);
+// The common crop of the account's crop type; null when none.
+QVariant ColturaComune(int tipoColtura);
+// The hazard statement codes of the common list, trimmed.
+QStringList CodiciPericolo();
+// The phenological stages of crop type TC: ID, NOME, DA_GG_MESE.
+QString FasiFenologicheSQL();
+// The adversities the account lists for a crop type, by name, trimmed.
+QStringList AvversitaDellaColtura(int tipoColtura);
+// The crops whose rules already hold the product, by name, trimmed.
+QStringList ColtureConProdotto(int nreg);
+// The account may write the common list's rules.
+bool AbilitatoModNet(int account);
+
 // ---- fertiliser card
 struct FertilizzanteValues {
   QString descrizione, tipo, conAtomizzatore, npk, ricarico, iva, doseHaMax, um;
@@ -53,6 +76,8 @@ double NpkQtaUm(const QString& perc);
 
 // ---- adversity card
 QString AvversitaMissing(const QString& account, const QString& tipoColtura, const QString& nome);
+// The account's adversities of the crop type TIPOCOLTURAID with its name.
+QString AvversitaGiaInseriteSQL();
 
 // ---- re-costing of the treatments
 enum class ProductKind { Fito, Ferti };

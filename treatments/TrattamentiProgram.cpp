@@ -22,6 +22,7 @@
 #include <QStyleOptionComboBox>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 #include "AccountSql.h"
 #include "CFP.h"
@@ -104,22 +105,6 @@ QString fotoProgramma(const QString& file) {
 
 const QString kUltimoInserimento = "ULTIMO INSERIMENTO:";
 const QString kModificaNonEffettuata = "MODIFICA TRATTAMENTO NON EFFETTUATA";
-
-const char* kSelFitoT =
-    "SELECT a.ACCOUNT, a.ID, a.CODICE, a.DESCRIZIONE, a.FORNITORE, a.COSTO, a.PRODUTTORE, a.NUMERO_REGISTRAZIONE,"
-    " a.BIO_CONSENTITO, a.SQNPI_CONSENTITO, a.PRINCIPIO_ATTIVO, a.STATO_AMMINISTRATIVO, a.DATA_REVOCA,"
-    " a.SCADENZA_AUTORIZZAZIONE, a.DATA_SMALTIMENTO_SCORTE, a.INDICAZIONI_DI_PERICOLO, a.ETICHETTA,"
-    " a.APPROVATO_DA_CONSORZIO, a.NON_APPROVATO_DA_CONSORZIO, a.PERC_RICARICO, a.ALIVA,"
-    " a.GRAMMI_RAME_PER_100G_PRODOTTO, tc.NOME AS NOME_COLTURA, b.ID AS ID_REGOLA, b.FITO_NREG, b.TIPO_COLTURA,"
-    " b.TIPO_COLTURA_ID_COMUNE, b.INTERVALLO_SICUREZZA, b.TEMPO_DI_RIENTRO, b.TEMPO_DI_COPERTURA, b.AVVERSITA,"
-    " b.AVVERSITA_COLLATERALI, b.NOTE_LIMITI_USO, b.FASCE_DI_RISPETTO, b.DOSE_HA_MIN, b.DOSE_HA_MAX,"
-    " b.DOSE_HL_MAX, b.N_MAX_INTERVENTI_ANNO, b.QTA_MAX_ANNO_HA, b.UTILIZZO, b.MAX_CONSECUTIVI, b.FINO_A_FASE,"
-    " b.DOPO_FASE, b.FASE_DIVIETO, b.UM_FITO"
-    " FROM FITOFARMACI a JOIN FITO_COLTURA b ON b.ACCOUNT = a.ACCOUNT AND b.FITO_NREG = a.NUMERO_REGISTRAZIONE"
-    // Joined by the rule's own crop: two crops sharing a common crop must not
-    // list each product twice.
-    " LEFT JOIN TIPO_COLTURA tc ON tc.ACCOUNT = a.ACCOUNT AND tc.ID = b.TIPO_COLTURA"
-    " WHERE a.ACCOUNT = :ACCOUNT";
 
 }  // namespace
 
@@ -558,8 +543,7 @@ void TfrmTrattamentiProgram::setImg(QLabel* l, const QString& file) {
 
 void TfrmTrattamentiProgram::fillAziende() {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(q, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT"
-                     " AND UPPER(COALESCE(NOME_BREVE, '')) NOT LIKE '%GENER%' ORDER BY NOME_BREVE, ID");
+  accsql::Prepare(q, tdata::AziendeSQL());
   q.Open();
   ui->cbAzienda->clear();
   ui->cbAzCheEsegueTratt->clear();
@@ -574,7 +558,7 @@ void TfrmTrattamentiProgram::fillAziende() {
 
 void TfrmTrattamentiProgram::fillModelli() {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(q, "SELECT ID, NOME FROM TIPO_TRATTAMENTO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME, ID");
+  accsql::Prepare(q, tdata::ModelliSQL());
   q.Open();
   QComboBox* cb = programmato() ? ui->cbAzienda : ui->cbModello;
   cb->clear();
@@ -585,11 +569,7 @@ void TfrmTrattamentiProgram::fillModelli() {
 
 void TfrmTrattamentiProgram::fillColture(bool soloAzienda) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  QString sql = "SELECT tc.ID, tc.NOME FROM TIPO_COLTURA tc WHERE tc.ACCOUNT = :ACCOUNT AND tc.TRATTAMENTI = 'TRUE'";
-  if (soloAzienda)
-    sql += " AND EXISTS (SELECT 1 FROM APPEZZAMENTO z WHERE z.ACCOUNT = tc.ACCOUNT AND z.TIPO_COLTURA = tc.ID"
-           " AND z.AZIENDA = :AZIENDA)";
-  accsql::Prepare(q, sql + " ORDER BY tc.NOME, tc.ID");
+  accsql::Prepare(q, tdata::ColtureSQL(soloAzienda));
   if (soloAzienda) q.ParamByName("AZIENDA").setAsInteger(idAzienda);
   q.Open();
   ui->cbColtura->clear();
@@ -606,8 +586,7 @@ void TfrmTrattamentiProgram::FormShow() {
   fgCalcola = false;
   qtaFitoInizialeModifica = 0;
   modoBuffer = "TUTTI";
-  accsql::Prepare(SQLFertiT,
-      "SELECT f.*, f.UM AS UM_FITO FROM FERTILIZZANTI f WHERE f.ACCOUNT = :ACCOUNT ORDER BY f.DESCRIZIONE, f.ID");
+  accsql::Prepare(SQLFertiT, tdata::FertilizzantiSQL());
   SQLFertiT.Open();
   if (programmato()) {
     fillModelli();
@@ -650,8 +629,7 @@ void TfrmTrattamentiProgram::FormShow() {
 void TfrmTrattamentiProgram::caricaRecord() {
   const bool fatto = !programmato();
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(q, QString("SELECT * FROM ") + (fatto ? "TRATTAMENTI" : "TRATTAMENTI_PROG") +
-                     " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  accsql::Prepare(q, tdata::TrattamentoSQL(fatto));
   q.ParamByName("ID").setAsInteger(IDTratta.toInt());
   q.Open();
   if (q.IsEmpty()) return;
@@ -798,12 +776,9 @@ void TfrmTrattamentiProgram::cbAziendaSelect() {
 
 // The marks follow the company in done mode and the model in planned mode.
 void TfrmTrattamentiProgram::leggiMarchi(const char* tabella, int id) {
-  DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(a, QString("SELECT BIO, SQNPI FROM ") + tabella + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  a.ParamByName("ID").setAsInteger(id);
-  a.Open();
-  aziendaBIO = !a.IsEmpty() && a.FieldByName("BIO").asString() == "TRUE";
-  aziendaSQNPI = !a.IsEmpty() && a.FieldByName("SQNPI").asString() == "TRUE";
+  const tdata::Marchi m = tdata::MarchiDi(tabella, id);
+  aziendaBIO = m.bio;
+  aziendaSQNPI = m.sqnpi;
 }
 
 void TfrmTrattamentiProgram::mostraFotoColtura() {
@@ -826,8 +801,7 @@ void TfrmTrattamentiProgram::cbColturaSelect() {
   ui->cbAvversitaPROD->clear();
   if (ui->rbFito->isChecked()) {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(q, "SELECT DISTINCT AVVERSITA FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC"
-                       " AND AVVERSITA IS NOT NULL ORDER BY AVVERSITA");
+    accsql::Prepare(q, tdata::AvversitaColturaSQL());
     q.ParamByName("TC").setAsInteger(idColtura);
     q.Open();
     ui->cbAvversitaPROD->addItem("");
@@ -887,8 +861,7 @@ void TfrmTrattamentiProgram::cbAzCheEsegueTrattSelect() {
   ui->cbAttrezza->clear();
   if (idAziendaCT > 0) {
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(q, "SELECT ID, NOME, COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
-                       " AND DATA_SCAD_PAT_FITO >= :OGGI AND DATA_FINE_RAPPORTO IS NULL ORDER BY COGNOME, NOME, ID");
+    accsql::Prepare(q, tdata::OperatoriPatentinoSQL());
     q.ParamByName("AZ").setAsInteger(idAziendaCT);
     q.ParamByName("OGGI").setAsDate(QDate::currentDate());
     q.Open();
@@ -899,8 +872,7 @@ void TfrmTrattamentiProgram::cbAzCheEsegueTrattSelect() {
       ui->gbOperatori->hide();
       const QString azienda = ItemName(ui->cbAzCheEsegueTratt->currentText());
       // An operator whose licence ran out is named: a licence is to renew, not to get.
-      accsql::Prepare(q, "SELECT NOME, COGNOME, DATA_SCAD_PAT_FITO FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
-                         " AND DATA_SCAD_PAT_FITO < :OGGI AND DATA_FINE_RAPPORTO IS NULL ORDER BY COGNOME, NOME, ID");
+      accsql::Prepare(q, tdata::OperatoriPatentinoScadutoSQL());
       q.ParamByName("AZ").setAsInteger(idAziendaCT);
       q.ParamByName("OGGI").setAsDate(QDate::currentDate());
       q.Open();
@@ -920,9 +892,7 @@ void TfrmTrattamentiProgram::cbAzCheEsegueTrattSelect() {
     } else {
       ui->gbOperatori->show();
     }
-    accsql::Prepare(q, "SELECT ID, DESCRIZIONE FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
-                       " AND TIPO_ATTREZZATURA IN ('ATOMIZZATORE', 'SPANDICONCIME', 'BOTTE DISERBO')"
-                       " AND DATA_VENDITA IS NULL ORDER BY DESCRIZIONE, ID");
+    accsql::Prepare(q, tdata::IrroratriciSQL());
     q.ParamByName("AZ").setAsInteger(idAziendaCT);
     q.Open();
     for (; !q.Eof(); q.Next())
@@ -977,14 +947,7 @@ void TfrmTrattamentiProgram::FiltraGiaInseriti() {
   SQLVisualizzaGiaInseriti.Close();
   if (key.isEmpty() || key == "...") return;
   const QString table = programmato() ? "TRATTAMENTI_PROG" : "TRATTAMENTI";
-  accsql::Prepare(SQLVisualizzaGiaInseriti,
-      "SELECT DISTINCT t.DATA, CASE WHEN t.FITOFARMACO IS NULL THEN 'FERTI' ELSE 'FITO' END AS TIPO,"
-      " COALESCE(f.DESCRIZIONE, fe.DESCRIZIONE) AS PRODOTTO, COALESCE(f.UM_FITO, fe.UM) AS UM, m.NOME AS MODELLO,"
-      " t.QTA_HA, t.PERC_FITO_EROGATA FROM " + table + " t"
-      " LEFT JOIN FITOFARMACI f ON f.ID = t.FITOFARMACO AND f.ACCOUNT = t.ACCOUNT"
-      " LEFT JOIN FERTILIZZANTI fe ON fe.ID = t.FERTILIZZANTE AND fe.ACCOUNT = t.ACCOUNT"
-      " LEFT JOIN TIPO_TRATTAMENTO m ON m.ID = t.TIPO_TRATTAMENTO AND m.ACCOUNT = t.ACCOUNT"
-      " WHERE t.ACCOUNT = :ACCOUNT AND t.TP_T_RAGGRUPPAMENTO = :GRUPPO ORDER BY 3");
+  accsql::Prepare(SQLVisualizzaGiaInseriti, tdata::GiaInseritiSQL(table));
   SQLVisualizzaGiaInseriti.ParamByName("GRUPPO").setAsString(key);
   SQLVisualizzaGiaInseriti.Open();
 }
@@ -1105,7 +1068,7 @@ void TfrmTrattamentiProgram::filtraFito() {
   f.avversita = ui->cbAvversitaPROD->currentText();
   f.consorzio = ui->cbConsorzio->currentText();
   const SqlFiltro s = FiltroFitoT(f);
-  accsql::Prepare(SQLFitoT, QString(kSelFitoT) + s.where + "      ORDER BY a.DESCRIZIONE ");
+  accsql::Prepare(SQLFitoT, tdata::FitoRegoleSQL(s.where));
   for (int i = 0; i < s.params.size(); ++i) {
     const QVariant& v = s.params[i];
     auto& p = SQLFitoT.ParamByName("F" + QString::number(i));
@@ -1327,14 +1290,7 @@ void TfrmTrattamentiProgram::getQtaProdDisponibile() {
 void TfrmTrattamentiProgram::aggiornaLabelMagFito() {
   QString nome, scarica;
   if (!programmato() && idAzienda > 0) {
-    DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(a, "SELECT NOME_BREVE, SCARICA_FITO FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    a.ParamByName("ID").setAsInteger(idAzienda);
-    a.Open();
-    if (!a.IsEmpty()) {
-      nome = a.FieldByName("NOME_BREVE").asString();
-      scarica = a.FieldByName("SCARICA_FITO").asString();
-    }
+    std::tie(nome, scarica) = tdata::MagazzinoAzienda(idAzienda);
   }
   const MagazzinoOut m =
       RegolaMagazzino(nome, scarica, idAziendaCT > 0 ? ItemName(ui->cbAzCheEsegueTratt->currentText()) : QString());
@@ -1367,28 +1323,11 @@ void TfrmTrattamentiProgram::UpdatePlantationAreaMODELLO() {
   areaMq = 10000;
   filariM = 3100;
   const int modello = ItemId(ui->cbAzienda->currentText());
-  if (modello > 0 && idColtura > 0) {
-    DbQuery m(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(m, "SELECT NOME, LUOGHI_IDS FROM TIPO_TRATTAMENTO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    m.ParamByName("ID").setAsInteger(modello);
-    m.Open();
-    const QSet<int> luoghi = m.IsEmpty() ? QSet<int>() : ParseIdList(m.FieldByName("LUOGHI_IDS").asString().remove('"'));
-    if (!luoghi.isEmpty()) {
-      QStringList in;
-      for (int l : luoghi) in << QString::number(l);  // whole numbers from the parser
-      DbQuery s(&MDBData->FDConnection, &MDBData->FDTransaction);
-      accsql::Prepare(s, "SELECT SUM(SUPERFICIE_VITATA) AS A, SUM(SUPERFICIE_BUFFER) AS B FROM APPEZZAMENTO"
-                         " WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC AND LUOGO IN (" + in.join(',') + ")");
-      s.ParamByName("TC").setAsInteger(idColtura);
-      s.Open();
-      areaMq = AreaModello(m.FieldByName("NOME").asString(), s.FieldByName("A").asFloat(), s.FieldByName("B").asFloat());
-      accsql::Prepare(s, "SELECT SUM(LUNGHEZZA) AS C FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC"
-                         " AND LUOGO IN (" + in.join(',') + ")");
-      s.ParamByName("TC").setAsInteger(idColtura);
-      s.Open();
-      filariM = s.FieldByName("C").asFloat();
+  if (modello > 0 && idColtura > 0)
+    if (const auto s = tdata::Superfici(modello, idColtura)) {
+      areaMq = AreaModello(s->nome, s->vitata, s->buffer);
+      filariM = s->filari;
     }
-  }
   mostraArea();
   calcola();
 }

@@ -1,9 +1,14 @@
 #pragma once
 // What the treatment saves read before they plan their rows: the estates,
-// plots and places chosen, the rows already stored, the products' cards.
+// plots and places chosen, the rows already stored, the products' cards; and
+// what the treatment editor and the confirmation of planned treatments read
+// to fill their lists.
 #include <QDate>
 #include <QList>
+#include <QSet>
+#include <QString>
 #include <optional>
+#include <utility>
 
 #include "TreatmentPlan.h"
 
@@ -33,5 +38,60 @@ std::optional<tplan::Voce> Voce(int idProgrammato, bool fito, int prodotto);
 std::map<tplan::Chiave, trows::DoneTreatment> Confermati(const QDate& data, int modello, int coltura,
                                                          const QList<tplan::Gruppo>& gruppi,
                                                          const QList<tplan::Voce>& voci);
+
+// ---- the editors' lists (parameter ACCOUNT and those named)
+
+// The companies other than the generic one, by short name.
+QString AziendeSQL();
+// The treatment models by name.
+QString ModelliSQL();
+// The crop types that take treatments, by name; with diAzienda those grown
+// on plots of the company AZIENDA.
+QString ColtureSQL(bool diAzienda);
+// Every fertiliser with its unit as UM_FITO, by description.
+QString FertilizzantiSQL();
+// One row (ID) of the done or the planned treatments.
+QString TrattamentoSQL(bool fatto);
+// The products' card rows joined to their crop rules and the rules' crop
+// names, filtered by the condition where (starting " AND").
+QString FitoRegoleSQL(const QString& where);
+// The adversities the rules of crop type TC name, by name.
+QString AvversitaColturaSQL();
+// The company AZ's operators still employed whose plant-protection licence is
+// valid on OGGI (ID, NOME, COGNOME), or ran out before it (NOME, COGNOME,
+// DATA_SCAD_PAT_FITO); by surname and name.
+QString OperatoriPatentinoSQL();
+QString OperatoriPatentinoScadutoSQL();
+// The company AZ's sprayers and spreaders not sold, by description.
+QString IrroratriciSQL();
+// The products already stored in a group (GRUPPO) of the table, by product.
+QString GiaInseritiSQL(const QString& table);
+// The done treatments of crop type TC from DA to A with their product, the
+// latest first.
+QString GiaInseritiPeriodoSQL();
+
+// The BIO and SQNPI marks of a company or a model (table AZIENDA or
+// TIPO_TRATTAMENTO); false for a row not found.
+struct Marchi {
+  bool bio = false, sqnpi = false;
+};
+Marchi MarchiDi(const QString& tabella, int id);
+// A company's short name and SCARICA_FITO; empty when not found.
+std::pair<QString, QString> MagazzinoAzienda(int azienda);
+// A crop type's name; empty when not found.
+QString NomeColtura(int id);
+// The places of a model; empty when the model is not found.
+QSet<int> LuoghiModello(int modello);
+// The model's name with the crop's vine and buffer areas and row lengths in
+// its places; none when the model has no places.
+struct SuperficiModello {
+  QString nome;
+  double vitata = 0, buffer = 0, filari = 0;
+};
+std::optional<SuperficiModello> Superfici(int modello, int coltura);
+// The companies with estates in the places (id, short name), by id; the
+// estates in the places.
+QList<std::pair<int, QString>> AziendeDeiLuoghi(const QList<int>& luoghi);
+QSet<int> PoderiDeiLuoghi(const QList<int>& luoghi);
 
 }  // namespace tdata

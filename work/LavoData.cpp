@@ -404,4 +404,104 @@ QString NoBookedText(const QString& kind) {
   return "ATR NON IMPIEGATE";
 }
 
+QString AziendeSQL() { return "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE"; }
+
+QString AziendaSQL() {
+  return "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID ORDER BY NOME_BREVE";
+}
+
+QString AziendeProprieSQL() {
+  return "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = 'PROPRIA'"
+         " ORDER BY NOME";
+}
+
+QString TipiLavoSQL() { return "SELECT ID, NOME FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME"; }
+
+QString TipiLavoLavorazioneSQL() {
+  return "SELECT ID, NOME FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT"
+         " AND ID NOT IN (950, 951, 952, 121, 105, 120, 123) ORDER BY NOME";
+}
+
+QString TipiLavoProgrammaSQL() {
+  return "SELECT ID, NOME FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT"
+         " AND ID NOT IN (950, 951, 952, 101, 105, 120) ORDER BY NOME";
+}
+
+QString TipiLavoProgrammatiSQL() {
+  return "SELECT DISTINCT T.ID, T.NOME FROM LAVORAZIONI_PROG L JOIN TIPOLAVO T ON T.ID = L.TIPOLAVO"
+         " AND T.ACCOUNT = L.ACCOUNT WHERE L.ACCOUNT = :ACCOUNT ORDER BY T.NOME";
+}
+
+QString ColtureAziendaSQL() {
+  return "SELECT DISTINCT T.ID, T.NOME FROM APPEZZAMENTO A JOIN TIPO_COLTURA T ON T.ID = A.TIPO_COLTURA"
+         " AND T.ACCOUNT = A.ACCOUNT WHERE A.ACCOUNT = :ACCOUNT AND A.AZIENDA = :AZ ORDER BY T.NOME";
+}
+
+QString LuoghiSQL() { return "SELECT ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE"; }
+
+QString OperatoriAttiviSQL() {
+  return "SELECT ID, NOME || ' ' || SUBSTRING(COALESCE(COGNOME, '') FROM 1 FOR 3) FROM OPERATORI"
+         " WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZIENDA AND DATA_FINE_RAPPORTO IS NULL ORDER BY NOME";
+}
+
+QString AttrezziSQL() {
+  return "SELECT ID, SUBSTRING(DESCRIZIONE FROM 1 FOR 15) FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT"
+         " AND DATA_VENDITA IS NULL AND TIPO_ATTREZZATURA <> 'TRATTORE' ORDER BY DESCRIZIONE";
+}
+
+QString TrattriciSQL() {
+  return "SELECT ID, COALESCE(TARGA, '') || ' ' || SUBSTRING(DESCRIZIONE FROM 1 FOR 15) FROM ATTREZZATURE"
+         " WHERE ACCOUNT = :ACCOUNT AND DATA_VENDITA IS NULL AND TIPO_ATTREZZATURA = 'TRATTORE' ORDER BY DESCRIZIONE";
+}
+
+QString TipiLavoTabellaSQL(bool ofKind) {
+  QString sql =
+      "SELECT ID, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, TIPO_ATTREZZATURA, VELO_HA_STIMATA, ORE_HA,"
+      " COSTO_HA_STIMATO, PREZZO_HA, PREZZO_ORA, ALIVA, COLORE FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT";
+  if (ofKind) sql += " AND TIPO_LAVORAZIONE = :KIND";
+  return sql + " ORDER BY NOME";
+}
+
+std::optional<WorkTypeTraits> TipoLavoTraits(int id) {
+  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q,
+                  "SELECT TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, RICH_ATTREZZA, TIPO_ATTREZZATURA, RICH_PRODOTTO, NOME"
+                  " FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                  {{"ID", id}});
+  q.Open();
+  if (q.Eof()) return std::nullopt;
+  WorkTypeTraits t;
+  t.manOMec = q.Fields(0).asString();
+  t.trattrice = q.Fields(1).asString() == "TRUE";
+  t.attrezza = q.Fields(2).asString() == "TRUE";
+  t.tipoAttrezzatura = q.Fields(3).asString();
+  t.prodotto = q.Fields(4).asString() == "TRUE";
+  t.nome = q.Fields(5).asString();
+  return t;
+}
+
+QStringList AnniImpianto(int azienda) {
+  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q,
+                  "SELECT DISTINCT ANNO_IMPIANTO FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
+                  " AND DATA_VENDITA IS NULL AND ANNO_IMPIANTO IS NOT NULL ORDER BY 1",
+                  {{"AZ", azienda}});
+  q.Open();
+  QStringList anni;
+  for (q.First(); !q.Eof(); q.Next()) anni << q.Fields(0).asString();
+  return anni;
+}
+
+QString GroupDaysSQL(const QString& table, const QStringList& columns) {
+  return "SELECT " + columns.join(", ") + ", ID FROM " + table +
+         " WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :R ORDER BY ID";
+}
+
+void DeletePlannedProducts(const QString& code) {
+  AtomicWork work;
+  accsql::Exec("DELETE FROM LAVO_PROG_PRODOTTI WHERE ACCOUNT = :ACCOUNT AND LAVO_RAGGRUPPAMENTO = :R",
+               {{"R", code}});
+  work.commit();
+}
+
 }  // namespace lavo

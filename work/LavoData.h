@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <optional>
 
 namespace lavo {
 
@@ -86,5 +87,42 @@ struct BookedBar {
 // kind "OPERATORE" (needs the executing company), "ATTREZZATURA", "TRATTRICE".
 QList<BookedBar> BookedResources(const QString& kind, int aziendaChe, const QDate& from, const QDate& to);
 QString NoBookedText(const QString& kind);
+
+// The work windows' lists (parameter ACCOUNT): ID and caption. The account's
+// companies by short name, or the one company ID; its own companies.
+QString AziendeSQL();
+QString AziendaSQL();
+QString AziendeProprieSQL();
+// Work types by name: all, those a work entry offers, those a resource plan
+// offers, those the planned works name.
+QString TipiLavoSQL();
+QString TipiLavoLavorazioneSQL();
+QString TipiLavoProgrammaSQL();
+QString TipiLavoProgrammatiSQL();
+// The crop types of the plots of the company AZ.
+QString ColtureAziendaSQL();
+// Places by short name.
+QString LuoghiSQL();
+// The company AZIENDA's operators still employed, with three letters of the
+// surname; the implements not sold other than tractors; the tractors not sold.
+QString OperatoriAttiviSQL();
+QString AttrezziSQL();
+QString TrattriciSQL();
+// The work types' table: ID, name, kind, tractor, implement, speed, hours,
+// cost, prices, VAT and colour, by name; of the kind KIND when ofKind.
+QString TipiLavoTabellaSQL(bool ofKind);
+
+// What a work type asks of a work entry.
+struct WorkTypeTraits {
+  QString manOMec, tipoAttrezzatura, nome;
+  bool trattrice = false, attrezza = false, prodotto = false;
+};
+std::optional<WorkTypeTraits> TipoLavoTraits(int id);
+// The planting years of the company's plots not sold, in order.
+QStringList AnniImpianto(int azienda);
+// The days of a work group (R) in table, their columns then ID, by ID.
+QString GroupDaysSQL(const QString& table, const QStringList& columns);
+// The product rows of a planned work group, in one transaction.
+void DeletePlannedProducts(const QString& code);
 
 }  // namespace lavo

@@ -27,6 +27,7 @@
 #include "PlannedWorkRows.h"
 #include "LandLists.h"
 #include "LandSums.h"
+#include "LavoData.h"
 #include "LavoDelete.h"
 #include "LavorazioneRules.h"
 #include "Messages.h"
@@ -242,21 +243,14 @@ void TfrmLavorazione::Start() {
   started_ = true;
   fgPrimoGiro = true;
   TipoLavID = -1;
-  FillIdCombo(cbAzCHE, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE", {},
-              {.code = true});
+  FillIdCombo(cbAzCHE, lavo::AziendeSQL(), {}, {.code = true});
   bool okAz = false;
   const int only = IDAziendaDaSelezionare.trimmed().toInt(&okAz);
   if (okAz)
-    FillIdCombo(cbAzDove,
-                "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID ORDER BY NOME_BREVE",
-                {{"ID", only}}, {.code = true});
+    FillIdCombo(cbAzDove, lavo::AziendaSQL(), {{"ID", only}}, {.code = true});
   else
-    FillIdCombo(cbAzDove, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE", {},
-                {.code = true});
-  FillIdCombo(cbTipoLavo,
-              "SELECT ID, NOME FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT"
-              " AND ID NOT IN (950, 951, 952, 121, 105, 120, 123) ORDER BY NOME",
-              {}, {.code = true});
+    FillIdCombo(cbAzDove, lavo::AziendeSQL(), {}, {.code = true});
+  FillIdCombo(cbTipoLavo, lavo::TipiLavoLavorazioneSQL(), {}, {.code = true});
   const QDate tomorrow = OperativitaToday().addDays(1);
   dtpDaData->setDate(tomorrow);
   dtpAData->setDate(tomorrow);
@@ -411,22 +405,15 @@ void TfrmLavorazione::tipoLavoChanged() {
   tipoAttrezzatura.clear();
   tipoLavoName.clear();
   fgVisualizzaTrattrice = fgVisualizzaAtr = richProdotto = false;
-  if (id > 0) {
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(q,
-                    "SELECT TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, RICH_ATTREZZA, TIPO_ATTREZZATURA, RICH_PRODOTTO, NOME"
-                    " FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-                    {{"ID", id}});
-    q.Open();
-    if (!q.Eof()) {
-      LavManOMec = q.Fields(0).asString();
-      fgVisualizzaTrattrice = q.Fields(1).asString() == "TRUE";
-      fgVisualizzaAtr = q.Fields(2).asString() == "TRUE";
-      tipoAttrezzatura = q.Fields(3).asString();
-      richProdotto = q.Fields(4).asString() == "TRUE";
-      tipoLavoName = q.Fields(5).asString();
+  if (id > 0)
+    if (const auto t = lavo::TipoLavoTraits(id)) {
+      LavManOMec = t->manOMec;
+      fgVisualizzaTrattrice = t->trattrice;
+      fgVisualizzaAtr = t->attrezza;
+      tipoAttrezzatura = t->tipoAttrezzatura;
+      richProdotto = t->prodotto;
+      tipoLavoName = t->nome;
     }
-  }
   if (!fgPrimoGiro) restoreModeTexts();
   ShowInsertStuff();
 }
@@ -463,18 +450,9 @@ void TfrmLavorazione::azDoveChanged() {
   cbColtura->clear();
   cbAnnoImp->clear();
   if (AziPerCuiSiTratta > 0) {
-    FillIdCombo(cbColtura,
-                "SELECT DISTINCT T.ID, T.NOME FROM APPEZZAMENTO A JOIN TIPO_COLTURA T ON T.ID = A.TIPO_COLTURA"
-                " AND T.ACCOUNT = A.ACCOUNT WHERE A.ACCOUNT = :ACCOUNT AND A.AZIENDA = :AZ ORDER BY T.NOME",
-                {{"AZ", AziPerCuiSiTratta}}, {.code = true});
+    FillIdCombo(cbColtura, lavo::ColtureAziendaSQL(), {{"AZ", AziPerCuiSiTratta}}, {.code = true});
     cbAnnoImp->addItem(QString());
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(q,
-                    "SELECT DISTINCT ANNO_IMPIANTO FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
-                    " AND DATA_VENDITA IS NULL AND ANNO_IMPIANTO IS NOT NULL ORDER BY 1",
-                    {{"AZ", AziPerCuiSiTratta}});
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next()) cbAnnoImp->addItem(q.Fields(0).asString());
+    cbAnnoImp->addItems(lavo::AnniImpianto(AziPerCuiSiTratta));
     bool ok = false;
     const int preset = TipoColturaDaSelezionare.trimmed().toInt(&ok);
     if (ok) {
@@ -801,10 +779,7 @@ void TfrmLavorazione::FiltraChart() {
 bool TfrmLavorazione::loadOperation() {
   const QString code = eRaggruppamento->text().trimmed();
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(q,
-                  "SELECT " + kShownColumns.join(", ") + ", ID FROM " + writeTable() +
-                      " WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :R ORDER BY ID",
-                  {{"R", code}});
+  accsql::Prepare(q, lavo::GroupDaysSQL(writeTable(), kShownColumns), {{"R", code}});
   if (!code.isEmpty()) q.Open();
   if (code.isEmpty() || q.Eof()) {
     plat::ShowMessage("Raggruppamento NULLO");
@@ -899,10 +874,7 @@ bool TfrmLavorazione::CanClose() {
     // A refusal has told why; the entry is abandoned all the same.
     deleteLavorazioneAndConnected(code);
   } else {
-    AtomicWork work;
-    accsql::Exec("DELETE FROM LAVO_PROG_PRODOTTI WHERE ACCOUNT = :ACCOUNT AND LAVO_RAGGRUPPAMENTO = :R",
-                 {{"R", code}});
-    work.commit();
+    lavo::DeletePlannedProducts(code);
   }
   return true;
 }

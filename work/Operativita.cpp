@@ -31,6 +31,7 @@
 #include "Guard.h"
 #include "InUse.h"
 #include "LegibleItems.h"
+#include "LavoData.h"
 #include "LavoPrints.h"
 #include "LavoRules.h"
 #include "Messages.h"
@@ -78,7 +79,7 @@ TfrmOperativita::TfrmOperativita(QWidget* parent) : QDialog(parent), ui(new Ui::
   // Companies as a lookup: the key -1 means none.
   ui->cbAziendaChart->addItem(QString(), -1);
   plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(q, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
+  accsql::Prepare(q, lavo::AziendeSQL());
   q.Open();
   for (q.First(); !q.Eof(); q.Next()) ui->cbAziendaChart->addItem(q.Fields(1).asString(), q.Fields(0).asInteger());
   fillWorkTypes();
@@ -313,13 +314,12 @@ void TfrmOperativita::showEvent(QShowEvent* e) {
 
 void TfrmOperativita::Start() {
   started_ = true;
-  const QString companies = "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE";
+  const QString companies = lavo::AziendeSQL();
   const IdComboItems keyed{.blankData = -1};
   FillIdCombo(ui->cbAziendaDOVELav, companies, {}, keyed);
   FillIdCombo(ui->cbAziendaCHELav, companies, {}, keyed);
-  FillIdCombo(ui->cbTipoLavLE, "SELECT ID, NOME FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME", {}, keyed);
-  FillIdCombo(ui->cbLuogoLav, "SELECT ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE", {},
-              keyed);
+  FillIdCombo(ui->cbTipoLavLE, lavo::TipiLavoSQL(), {}, keyed);
+  FillIdCombo(ui->cbLuogoLav, lavo::LuoghiSQL(), {}, keyed);
   // The planned page's company boxes: the account's companies as combo items.
   const IdComboItems coded{.code = true};
   FillIdCombo(ui->cbAziendaCHE_PR, companies, {}, coded);
@@ -340,10 +340,7 @@ void TfrmOperativita::UpdateCBLavorazioni() {
   ui->dtpDaDataLavoProg->setDate(lavo::PlannedFromDate(today));
   ui->dtpADataLavoProg->setDate(today.addDays(15));
   const IdComboItems coded{.code = true};
-  FillIdCombo(ui->cbTipoLavProg,
-              "SELECT DISTINCT T.ID, T.NOME FROM LAVORAZIONI_PROG L JOIN TIPOLAVO T ON T.ID = L.TIPOLAVO"
-              " AND T.ACCOUNT = L.ACCOUNT WHERE L.ACCOUNT = :ACCOUNT ORDER BY T.NOME",
-              {}, coded);
+  FillIdCombo(ui->cbTipoLavProg, lavo::TipiLavoProgrammatiSQL(), {}, coded);
   ui->cbAziendaCHE_PR->setCurrentIndex(0);
   ui->cbAziendaDOVE_PR->setCurrentIndex(0);
   FiltraLavorazioniProg();
@@ -433,16 +430,11 @@ void TfrmOperativita::openHours(bool contractors) {
 // ---- work types
 
 void TfrmOperativita::FillTipoLavo() {
-  QString sql =
-      "SELECT ID, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, TIPO_ATTREZZATURA, VELO_HA_STIMATA, ORE_HA,"
-      " COSTO_HA_STIMATO, PREZZO_HA, PREZZO_ORA, ALIVA, COLORE FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT";
   const QString kind = ui->cbTipoLavo->currentText();
-  if (!kind.isEmpty()) sql += " AND TIPO_LAVORAZIONE = :KIND";
-  sql += " ORDER BY NOME";
   plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
   QVariantMap params;
   if (!kind.isEmpty()) params.insert("KIND", kind);
-  accsql::Prepare(q, sql, params);
+  accsql::Prepare(q, lavo::TipiLavoTabellaSQL(!kind.isEmpty()), params);
   q.Open();
   QTableWidget* g = ui->dbgTipoLavo;
   const int keep = g->currentRow();

@@ -281,4 +281,47 @@ bool DeleteHours(bool contractors, int id, const QVariantMap* read) {
   return deleted;
 }
 
+QString TipiLavoOreSQL(bool contractors) {
+  QString tipi = "SELECT a.ID, a.NOME FROM TIPOLAVO a WHERE a.ACCOUNT = :ACCOUNT";
+  if (contractors)
+    tipi += " AND NOT (a.ID = 950 OR a.ID = 951 OR a.ID = 952 OR a.ID = 101 OR a.ID = 105 OR a.ID = 120)";
+  return tipi + " ORDER BY a.NOME";
+}
+
+QString OperatoriOreSQL(bool contractors) {
+  return contractors ? "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = "
+                       "'TERZISTA' ORDER BY NOME_BREVE"
+                     : "SELECT ID, TRIM(COALESCE(NOME, '') || ' ' || COALESCE(COGNOME, '')) FROM "
+                       "OPERATORI WHERE ACCOUNT = :ACCOUNT ORDER BY 2";
+}
+
+QString AziendeDoveSQL() {
+  return "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND "
+         "(TIPO_AZIENDA IS NULL OR TIPO_AZIENDA <> 'TERZISTA') ORDER BY NOME_BREVE";
+}
+
+std::optional<OperatorCost> CostoOperatore(int id) {
+  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q,
+                  "SELECT o.COSTO_ORA, o.RETRIBUZIONE_ORA, o.AZIENDA, z.NOME_BREVE FROM OPERATORI o LEFT JOIN AZIENDA z "
+                  "ON z.ID = o.AZIENDA AND z.ACCOUNT = o.ACCOUNT WHERE o.ACCOUNT = :ACCOUNT AND o.ID = :ID",
+                  {{"ID", id}});
+  q.Open();
+  if (q.Eof()) return std::nullopt;
+  OperatorCost c;
+  if (!q.Fields(0).isNull()) c.costoOra = q.Fields(0).asFloat();
+  if (!q.Fields(1).isNull()) c.retribuzioneOra = q.Fields(1).asFloat();
+  c.azienda = q.Fields(2).isNull() ? QString() : q.Fields(2).asString();
+  c.nomeAzienda = q.Fields(3).asString();
+  return c;
+}
+
+std::optional<WorkTypePrices> PrezziTipoLavo(int id) {
+  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q, "SELECT PREZZO_HA, PREZZO_ORA FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", id}});
+  q.Open();
+  if (q.Eof()) return std::nullopt;
+  return WorkTypePrices{q.Fields(0).asFloat(), q.Fields(1).asFloat()};
+}
+
 }  // namespace ore

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 
 namespace plat {
 class DbConnection;
@@ -68,5 +69,23 @@ bool DeleteHours(bool contractors, int id, const QVariantMap* read = nullptr);
 
 // Comma text of ids written with four digits ("0007,0012").
 QString IdsText(const QList<int>& ids);
+
+// The hours window's lists (parameter ACCOUNT): ID and caption. Work types by
+// name, for contractors without the reserved ones; the contractor firms or the
+// operators by name; the companies that are not contractors.
+QString TipiLavoOreSQL(bool contractors);
+QString OperatoriOreSQL(bool contractors);
+QString AziendeDoveSQL();
+// An operator's hourly cost and pay and employer (id and short name).
+struct OperatorCost {
+  std::optional<double> costoOra, retribuzioneOra;
+  QString azienda, nomeAzienda;  // azienda empty when none
+};
+std::optional<OperatorCost> CostoOperatore(int id);
+// A work type's prices per hectare and per hour.
+struct WorkTypePrices {
+  double prezzoHa = 0, prezzoOra = 0;
+};
+std::optional<WorkTypePrices> PrezziTipoLavo(int id);
 
 }  // namespace ore

@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <cmath>
 
-#include "AccountSql.h"
 #include "CFP.h"
 #include "Options.h"
 #include "CFPText.h"
@@ -164,21 +163,11 @@ QString TfrmOreOperatore::loadStd(int i) const {
 void TfrmOreOperatore::Prepare() {
   filling_ = true;
   const bool terz = contractors();
-  QString tipi = "SELECT a.ID, a.NOME FROM TIPOLAVO a WHERE a.ACCOUNT = :ACCOUNT";
-  if (terz) tipi += " AND NOT (a.ID = 950 OR a.ID = 951 OR a.ID = 952 OR a.ID = 101 OR a.ID = 105 OR a.ID = 120)";
   // The empty item stands for no record: its data is null, not an id.
   const IdComboItems items{.blankData = QVariant()};
-  FillIdCombo(ui->cbTipoLavo, tipi + " ORDER BY a.NOME", {}, items);
-  FillIdCombo(ui->cbOperatore,
-              terz ? "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = "
-                     "'TERZISTA' ORDER BY NOME_BREVE"
-                   : "SELECT ID, TRIM(COALESCE(NOME, '') || ' ' || COALESCE(COGNOME, '')) FROM "
-                     "OPERATORI WHERE ACCOUNT = :ACCOUNT ORDER BY 2",
-              {}, items);
-  FillIdCombo(ui->cbAziendaDove,
-              "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND "
-              "(TIPO_AZIENDA IS NULL OR TIPO_AZIENDA <> 'TERZISTA') ORDER BY NOME_BREVE",
-              {}, items);
+  FillIdCombo(ui->cbTipoLavo, ore::TipiLavoOreSQL(terz), {}, items);
+  FillIdCombo(ui->cbOperatore, ore::OperatoriOreSQL(terz), {}, items);
+  FillIdCombo(ui->cbAziendaDove, ore::AziendeDoveSQL(), {}, items);
   ui->lbOperatore->setText(terz ? "AZIENDA TERZISTA" : "OPERATORE");
   ui->lbCostoH->setText(terz ? "Prz Ha" : "Costo h");
   ui->lbRetriH->setText(terz ? "Prz Ora" : "Retri h");
@@ -220,17 +209,11 @@ void TfrmOreOperatore::ChooseOperatore() {
     ui->clbAppezza->clear();
   } else if (!contractors()) {
     ui->cbTutti->setChecked(false);
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(q,
-                    "SELECT o.COSTO_ORA, o.RETRIBUZIONE_ORA, o.AZIENDA, z.NOME_BREVE FROM OPERATORI o LEFT JOIN AZIENDA z "
-                    "ON z.ID = o.AZIENDA AND z.ACCOUNT = o.ACCOUNT WHERE o.ACCOUNT = :ACCOUNT AND o.ID = :ID",
-                    {{"ID", operatoreID.toInt()}});
-    q.Open();
-    if (!q.Eof()) {
-      ui->eCostoH->setText(q.Fields(0).isNull() ? QString() : ftos(q.Fields(0).asFloat()));
-      ui->eRetriH->setText(q.Fields(1).isNull() ? QString() : ftos(q.Fields(1).asFloat()));
-      aziendaCheEsegueID = q.Fields(2).isNull() ? QString() : q.Fields(2).asString();
-      ui->eAzCheEsegue->setText(q.Fields(3).asString());
+    if (const auto c = ore::CostoOperatore(operatoreID.toInt())) {
+      ui->eCostoH->setText(c->costoOra ? ftos(*c->costoOra) : QString());
+      ui->eRetriH->setText(c->retribuzioneOra ? ftos(*c->retribuzioneOra) : QString());
+      aziendaCheEsegueID = c->azienda;
+      ui->eAzCheEsegue->setText(c->nomeAzienda);
     }
   } else {
     ui->cbTutti->setChecked(false);
@@ -249,13 +232,9 @@ void TfrmOreOperatore::ChooseTipoLavo() {
     ui->eCostoH->clear();
     ui->eRetriH->clear();
     if (!tipoLavoID.isEmpty()) {
-      DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-      accsql::Prepare(q, "SELECT PREZZO_HA, PREZZO_ORA FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-                      {{"ID", tipoLavoID.toInt()}});
-      q.Open();
-      if (!q.Eof()) {
-        ui->eCostoH->setText(QLocale(QLocale::Italian).toString(q.Fields(0).asFloat()));
-        ui->eRetriH->setText(QLocale(QLocale::Italian).toString(q.Fields(1).asFloat()));
+      if (const auto p = ore::PrezziTipoLavo(tipoLavoID.toInt())) {
+        ui->eCostoH->setText(QLocale(QLocale::Italian).toString(p->prezzoHa));
+        ui->eRetriH->setText(QLocale(QLocale::Italian).toString(p->prezzoOra));
       }
     }
     calcola();

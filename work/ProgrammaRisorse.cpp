@@ -110,18 +110,14 @@ void TfrmProgrammaRisorse::showEvent(QShowEvent* e) {
 }
 
 void TfrmProgrammaRisorse::fillCompanies() {
-  const QString own = "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = 'PROPRIA'"
-                      " ORDER BY NOME";
+  const QString own = lavo::AziendeProprieSQL();
   FillIdCombo(ui->cbAzCHE, own, {}, {.blankData = -1});
   FillIdCombo(ui->cbAzDOVE, own, {}, {.blankData = -1});
 }
 
 void TfrmProgrammaRisorse::Start() {
   started_ = true;
-  FillIdCombo(ui->cbTipoLavo,
-              "SELECT ID, NOME FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT"
-              " AND ID NOT IN (950, 951, 952, 101, 105, 120) ORDER BY NOME",
-              {}, {.blankData = -1});
+  FillIdCombo(ui->cbTipoLavo, lavo::TipiLavoProgrammaSQL(), {}, {.blankData = -1});
   fillCompanies();
   const QDate today = OperativitaToday();
   ui->dtpDaDataChart->setDate(today.addDays(-3));
@@ -212,21 +208,11 @@ void TfrmProgrammaRisorse::aziendaCheChanged() {
     visualizzaComponenti();
     return;
   }
-  FillIdCombo(ui->cbOperatore,
-              "SELECT ID, NOME || ' ' || SUBSTRING(COALESCE(COGNOME, '') FROM 1 FOR 3) FROM OPERATORI"
-              " WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZIENDA AND DATA_FINE_RAPPORTO IS NULL ORDER BY NOME",
-              {{"AZIENDA", che}}, {.blankData = -1});
+  FillIdCombo(ui->cbOperatore, lavo::OperatoriAttiviSQL(), {{"AZIENDA", che}}, {.blankData = -1});
   const int n = ui->cbOperatore->count() - 1;
   ui->lbOperatori->setText(n > 0 ? QString::number(n) + " OPERATORE DISPONIBILI" : "NESSUN OPERATORE");
-  FillIdCombo(ui->cbATR,
-              "SELECT ID, SUBSTRING(DESCRIZIONE FROM 1 FOR 15) FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT"
-              " AND DATA_VENDITA IS NULL AND TIPO_ATTREZZATURA <> 'TRATTORE' ORDER BY DESCRIZIONE",
-              {}, {.blankData = -1});
-  FillIdCombo(
-      ui->cbTrattrice,
-      "SELECT ID, COALESCE(TARGA, '') || ' ' || SUBSTRING(DESCRIZIONE FROM 1 FOR 15) FROM ATTREZZATURE"
-      " WHERE ACCOUNT = :ACCOUNT AND DATA_VENDITA IS NULL AND TIPO_ATTREZZATURA = 'TRATTORE' ORDER BY DESCRIZIONE",
-      {}, {.blankData = -1});
+  FillIdCombo(ui->cbATR, lavo::AttrezziSQL(), {}, {.blankData = -1});
+  FillIdCombo(ui->cbTrattrice, lavo::TrattriciSQL(), {}, {.blankData = -1});
   visualizzaComponenti();
 }
 
@@ -235,10 +221,7 @@ void TfrmProgrammaRisorse::aziendaDoveChanged() {
   ui->cbColtura->clear();
   ui->clbPoderi->clear();
   if (dove > 0)
-    FillIdCombo(ui->cbColtura,
-                "SELECT DISTINCT T.ID, T.NOME FROM APPEZZAMENTO A JOIN TIPO_COLTURA T ON T.ID = A.TIPO_COLTURA"
-                " AND T.ACCOUNT = A.ACCOUNT WHERE A.ACCOUNT = :ACCOUNT AND A.AZIENDA = :AZIENDA ORDER BY T.NOME",
-                {{"AZIENDA", dove}}, {.blankData = -1});
+    FillIdCombo(ui->cbColtura, lavo::ColtureAziendaSQL(), {{"AZ", dove}}, {.blankData = -1});
   UpdatePlantationArea();
   visualizzaComponenti();
 }
