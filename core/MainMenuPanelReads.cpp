@@ -56,10 +56,10 @@ void TfrmMainMenuSV::attivaSTATISTICHE() {
   });
   if (year > 0) {
     readings.push_back([=, this] {
-      return [this, sums = LoadBalanceSums(acc, year, planned), planned] { paintBilancio(sums, planned); };
-    });
-    readings.push_back([=, this] {
-      return [this, bars = LoadRaccolta(acc, year, planned)] { paintRaccolto(bars); };
+      return [this, read = LoadHarvestAndBalance(acc, year, planned), planned] {
+        paintBilancio(read.sums, planned);
+        paintRaccolto(read.bars);
+      };
     });
     readings.push_back([=, this] {
       return [this, slices = LoadSuperfici(acc, year)] { paintSuperfici(slices); };
