@@ -9,8 +9,11 @@
 //                                      reports, app messages, deliveries and equipment documents of
 //                                      ACCOUNT 100, default 100000 each; ACCOUNT 200 gets as many,
 //                                      none of which may be read; PAIRS alternated pairs, default 5
+//   BENCH_DB=FILE                      the filled database kept in FILE and taken from it by the next
+//                                      runs of the same day and ROWS (filling takes minutes)
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <sched.h>
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -166,7 +169,11 @@ int readPanelStatements(DbConnection& conn, int account, int year, bool planned)
   n += bench::rawRead(conn, SuperficiStatement(), {}, with({{"data", QDate(year, 12, 31)}}));
   const QVariantMap yearRange = with({{"dal", QDate(year, 1, 1)}, {"al", QDate(year + 1, 1, 1)}, {"anno", year}});
   n += bench::rawRead(conn, CostiRicaviStatement(), {}, yearRange);
-  n += bench::rawRead(conn, BalanceStatement(planned), {}, yearRange);
+  // Planned, the balance takes its revenue from the harvest chart's rows.
+  if (planned)
+    n += bench::rawRead(conn, BalanceCostsStatement(), {}, with({{"dal", QDate(year, 1, 1)}, {"al", QDate(year + 1, 1, 1)}}));
+  else
+    n += bench::rawRead(conn, BalanceStatement(false), {}, yearRange);
   n += bench::rawRead(conn, MonitoraggiStatement(), {}, acc);
   n += bench::rawRead(conn, HarvestStatement(planned), {}, yearRange);
   n += bench::rawRead(conn, "SELECT ID, DISCIPLINARE, EUR_AVG_QLE FROM DISCIPLINARE_RESE_APPO WHERE ACCOUNT = :ACCOUNT "
@@ -176,8 +183,10 @@ int readPanelStatements(DbConnection& conn, int account, int year, bool planned)
 
 int run(int rows, int pairs) {
   QTemporaryDir dir;
-  const QString path = dir.filePath("bench_home_panels.fdb");
-  db::CreateMainDb(path);
+  const QString kept = qEnvironmentVariable("BENCH_DB");
+  const bool reuse = !kept.isEmpty() && QFile::exists(kept);
+  const QString path = reuse ? kept : dir.filePath("bench_home_panels.fdb");
+  if (!reuse) db::CreateMainDb(path);
   TMDBData data;
   MDBData = &data;
   TMCFP cfp;
@@ -192,11 +201,19 @@ int run(int rows, int pairs) {
   data.FDConnectionCOMUNI.setParam("Protocol", "Local");
   data.FDConnectionCOMUNI.Connect();
   UpdateDatabaseSchema();
-  QElapsedTimer t;
-  t.start();
-  fill(conn, 100, rows, 0);
-  fill(conn, 200, rows, rows);
-  std::printf("insert %d + %d alerts, hours rows, treatments, plots and events %9.1f ms\n", rows, rows, t.nsecsElapsed() / 1e6);
+  if (!reuse) {
+    QElapsedTimer t;
+    t.start();
+    fill(conn, 100, rows, 0);
+    fill(conn, 200, rows, rows);
+    std::printf("insert %d + %d alerts, hours rows, treatments, plots and events %9.1f ms\n", rows, rows,
+                t.nsecsElapsed() / 1e6);
+    if (!kept.isEmpty()) {
+      conn.Disconnect();
+      if (!QFile::copy(path, kept)) throw DbError("cannot keep the database in " + kept);
+      conn.Connect();
+    }
+  }
   AccountUtente = 100;
 
   // Deadlines: every alert due is one bar's count.
@@ -283,9 +300,8 @@ int run(int rows, int pairs) {
         {"LoadLavorazioni", [&] { LoadLavorazioni(100, today); }},
         {"LoadSuperfici", [&] { LoadSuperfici(100, thisYear); }},
         {"LoadCostiRicavi", [&] { LoadCostiRicavi(100, thisYear); }},
-        {"LoadBalanceSums", [&] { LoadBalanceSums(100, thisYear, true); }},
+        {"LoadHarvestAndBalance", [&] { LoadHarvestAndBalance(100, thisYear, true); }},
         {"LoadMonitoraggi", [&] { LoadMonitoraggi(100); }},
-        {"LoadRaccolta", [&] { LoadRaccolta(100, thisYear, true); }},
     };
     double sum = 0;
     for (const Alone& a : alone) {
@@ -310,23 +326,22 @@ int run(int rows, int pairs) {
       PanelReader::setReaders(0);
       return t.nsecsElapsed() / 1e6;
     };
-    // Side by side, and one reader alone for comparison, each in turns with the floor.
-    std::vector<double> alone1;
+    // As the program reads them, and two readers side by side for
+    // comparison, each in turns with the floor.
+    std::vector<double> twoReaders;
     const bench::Alternated a = bench::alternate(
         [&] { floorRows = readPanelStatements(conn, 100, thisYear, true); },
         [&](long) {
-          alone1.push_back(filled(1));
+          twoReaders.push_back(filled(2));
           return filled(0);
         },
         pairs);
     a.print("home panels read and painted", floorRows);
-    std::vector<double> ratios1;
-    for (size_t i = 0; i < alone1.size(); ++i) ratios1.push_back(alone1[i] / a.raws[i]);
-    line("  the same with one reader", bench::medianOf(alone1), a.raw(), floorRows);
+    line("  the same with two readers side by side", bench::medianOf(twoReaders), a.raw(), floorRows);
     cpu_set_t cpus;
     CPU_ZERO(&cpus);
     sched_getaffinity(0, sizeof cpus, &cpus);
-    std::printf("cores %d, readers side by side %d; the panels %s within 1 s\n", CPU_COUNT(&cpus),
+    std::printf("cores %d, readers %d; the panels %s within 1 s\n", CPU_COUNT(&cpus),
                 PanelReader::readers(), a.win() <= 1000 ? "filled" : "NOT filled");
     // Nothing of account 200 in what the panels show.
     const QString shown = w.reAlertTratta->toPlainText() + w.reLavorazioni->toPlainText() + w.reMsg->toPlainText();

@@ -471,9 +471,13 @@ QList<RichLine> MsgLines(const QList<MsgRow>& rows) {
 
 QString HarvestStatement(bool planned) {
   return planned
+             // Every disciplinare of the year, those of a variety not found
+             // too: their price counts in the planned revenue, though the
+             // chart has no bar for them.
              ? "SELECT v.NOME_VARIETA, d.NOME, d.RESA_QLI_HA_TOTALE, (SELECT SUM(a.SUPERFICIE_VITATA) FROM APPEZZAMENTO a "
-               "WHERE a.ACCOUNT = d.ACCOUNT AND a.DATA_VENDITA IS NULL AND a.VARIETA_COLTURA = d.VARIETA_COLTURA) AS SUP "
-               "FROM DISCIPLINARE d JOIN VARIETA_COLTURA v ON v.ID = d.VARIETA_COLTURA AND v.ACCOUNT = d.ACCOUNT "
+               "WHERE a.ACCOUNT = d.ACCOUNT AND a.DATA_VENDITA IS NULL AND a.VARIETA_COLTURA = d.VARIETA_COLTURA) AS SUP, "
+               "d.EURO_AVG_QLE_HA, v.ID "
+               "FROM DISCIPLINARE d LEFT JOIN VARIETA_COLTURA v ON v.ID = d.VARIETA_COLTURA AND v.ACCOUNT = d.ACCOUNT "
                "WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno ORDER BY v.NOME_VARIETA, d.NOME"
              // From the year's disciplinari to their deliveries: from the
              // deliveries, the engine read the account's every delivery once
@@ -484,17 +488,33 @@ QString HarvestStatement(bool planned) {
                "WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno GROUP BY 1, 2 ORDER BY 2, 1";
 }
 
+namespace {
+
+// The planned bars, and the revenue of the same rows when asked: the area of
+// the variety's unsold plots in hectares by the yield and the price per
+// quintal, as the balance's own statement computes it.
+QList<ChartBar> plannedHarvest(int account, int year, double* revenue) {
+  PanelQuery q(HarvestStatement(true), account);
+  q->ParamByName("anno").setAsInteger(year);
+  q->Open();
+  QList<ChartBar> r;
+  for (q->First(); !q->Eof(); q->Next()) {
+    if (revenue && !q->Fields(2).isNull() && !q->Fields(3).isNull() && !q->Fields(4).isNull())
+      *revenue += q->Fields(3).asFloat() / 10000.0 * q->Fields(2).asFloat() * q->Fields(4).asFloat();
+    if (q->Fields(5).isNull()) continue;
+    const double resa = q->Fields(3).asFloat() / 10000.0 * q->Fields(2).asFloat();
+    r.append({int(r.size()) + 1, q->Fields(0).asString().left(5), resa,
+              " QLI  " + QString::number(resa, 'f', 2) + "  DI  " + q->Fields(1).asString()});
+  }
+  return r;
+}
+
+}  // namespace
+
 QList<ChartBar> LoadRaccolta(int account, int year, bool planned) {
   QList<ChartBar> r;
   if (planned) {
-    PanelQuery q(HarvestStatement(true), account);
-    q->ParamByName("anno").setAsInteger(year);
-    q->Open();
-    for (q->First(); !q->Eof(); q->Next()) {
-      const double resa = q->Fields(3).asFloat() / 10000.0 * q->Fields(2).asFloat();
-      r.append({int(r.size()) + 1, q->Fields(0).asString().left(5), resa,
-                " QLI  " + QString::number(resa, 'f', 2) + "  DI  " + q->Fields(1).asString()});
-    }
+    r = plannedHarvest(account, year, nullptr);
   } else {
     PanelQuery q(HarvestStatement(false), account);
     q->ParamByName("anno").setAsInteger(year);
@@ -519,9 +539,12 @@ QString BalanceStatement(bool planned) {
               : "SELECT 'R', CAST((SELECT SUM(r.QLI_CONSEGNATI) FROM RACCOLTA r WHERE r.ACCOUNT = d.ACCOUNT "
                 "AND r.DISCIPLINARE = d.ID) AS DOUBLE PRECISION) * d.EURO_AVG_QLE_HA, CAST(NULL AS DOUBLE PRECISION) "
                 "FROM DISCIPLINARE d WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno ";
+  return revenue + "UNION ALL " + BalanceCostsStatement();
+}
+
+QString BalanceCostsStatement() {
   // Products and fertilisers come from one pass over the year's treatments.
-  return revenue +
-         "UNION ALL SELECT 'A', CAST(SUM(IMPORTO_A_PAGARE) AS DOUBLE PRECISION), NULL FROM APPEZZAMENTO "
+  return "SELECT 'A', CAST(SUM(IMPORTO_A_PAGARE) AS DOUBLE PRECISION), NULL FROM APPEZZAMENTO "
          "WHERE ACCOUNT = :ACCOUNT AND TIPO_POSSESSO = 'AFFITTO' AND DATA_VENDITA IS NULL "
          "UNION ALL SELECT 'O', CAST(SUM(COSTO_GG) AS DOUBLE PRECISION), NULL FROM ORE_OPERATORI "
          "WHERE ACCOUNT = :ACCOUNT AND DATA >= :dal AND DATA < :al "
@@ -532,9 +555,11 @@ QString BalanceStatement(bool planned) {
          "WHERE ACCOUNT = :ACCOUNT AND ATTREZZATURA IS NOT NULL AND DATA_DOC >= :dal AND DATA_DOC < :al";
 }
 
-BalanceSums LoadBalanceSums(int account, int year, bool planned) {
-  PanelQuery q(BalanceStatement(planned), account);
-  q->ParamByName("anno").setAsInteger(year);
+namespace {
+
+BalanceSums readBalance(const QString& sql, int account, int year) {
+  PanelQuery q(sql, account);
+  if (sql.contains(":anno")) q->ParamByName("anno").setAsInteger(year);
   q->ParamByName("dal").setAsDate(QDate(year, 1, 1));
   q->ParamByName("al").setAsDate(QDate(year + 1, 1, 1));
   q->Open();
@@ -556,6 +581,22 @@ BalanceSums LoadBalanceSums(int account, int year, bool planned) {
     }
   }
   return s;
+}
+
+}  // namespace
+
+BalanceSums LoadBalanceSums(int account, int year, bool planned) {
+  return readBalance(BalanceStatement(planned), account, year);
+}
+
+HarvestAndBalance LoadHarvestAndBalance(int account, int year, bool planned) {
+  if (!planned) return {LoadRaccolta(account, year, false), LoadBalanceSums(account, year, false)};
+  HarvestAndBalance r;
+  double revenue = 0;
+  r.bars = plannedHarvest(account, year, &revenue);
+  r.sums = readBalance(BalanceCostsStatement(), account, year);
+  r.sums.revenue = revenue;
+  return r;
 }
 
 QList<BalanceRow> BalanceRows(const BalanceSums& s, bool planned) {

@@ -146,8 +146,20 @@ struct BalanceRow {
   qlonglong amount = 0;
 };
 BalanceSums LoadBalanceSums(int account, int year, bool planned);
-// The statement behind it (parameters :ACCOUNT, :anno, :dal, :al).
+// The statement behind it (parameters :ACCOUNT, :anno, :dal, :al): the
+// revenue's rows, then the costs' statement below.
 QString BalanceStatement(bool planned);
+// The rents and the year's hours, products, fertilisers and maintenance
+// (parameters :ACCOUNT, :dal, :al).
+QString BalanceCostsStatement();
+// The harvest chart and the balance's sums of one year, as the dashboard reads
+// them. Planned, the revenue comes from the chart's own rows: summing every
+// disciplinare's plots a second time cost as much as the chart itself.
+struct HarvestAndBalance {
+  QList<ChartBar> bars;
+  BalanceSums sums;
+};
+HarvestAndBalance LoadHarvestAndBalance(int account, int year, bool planned);
 QList<BalanceRow> BalanceRows(const BalanceSums& s, bool planned);
 // Replaces the account's rows of DISCIPLINARE_RESE_APPO with rows.
 void WriteBalanceRows(int account, const QList<BalanceRow>& rows);

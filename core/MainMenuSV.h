@@ -3,7 +3,7 @@
 // (filled by the home-panel functions), the information box with the
 // connection label, the version, the help menu and the report shortcut.
 // Its start-up half (connections, account, the second half of the
-// initialisation) lives here too.
+// initialisation) and the session's end are declared here too.
 #include <QGroupBox>
 #include <QLabel>
 #include <QList>
@@ -129,9 +129,15 @@ class TfrmMainMenuSV : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  void buildModuleIcons(QWidget* central);
+  void buildHelpMenu();
+  // Hover, hint and click over the module icons and their column.
+  bool moduleIconEvent(QObject* watched, QEvent* e);
+  void createHomePanelBoxes(QWidget* central);
   void connectBarHint(QChartView* view, const QList<ChartBar>* bars);
   // Each panel painted from what its reading returned.
   void paintScadenze(const QList<ChartBar>& bars);
+  void paintSuperfici(const QList<ChartBar>& slices);
   void paintMsg(const QList<MsgRow>& rows);
   void paintAlertTratta(const QList<AlertTrattaRow>& rows, const QDate& today);
   void paintLavorazioni(const QList<LavorazioneRow>& rows);

@@ -66,10 +66,12 @@ std::atomic<int> g_readers{0};
 
 int PanelReader::readers() {
   if (const int n = g_readers) return n;
-  // Two: the slowest panel reads about a quarter of the whole, so two
-  // readers taking the slowest first already end together; four were
-  // measured slower than one on a busy machine.
-  return 2;
+  // One: the engine (Firebird 3 in its usual Super mode, embedded or on a
+  // server) ran two attachments' statements one after the other, not side by
+  // side, and two readers filled the panels 6-40 % later than one on two
+  // cores. The reader still keeps the window answering; a second pays off
+  // only where the engine overlaps its attachments.
+  return 1;
 }
 
 void PanelReader::setReaders(int n) { g_readers = std::max(0, n); }

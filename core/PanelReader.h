@@ -1,8 +1,8 @@
 #pragma once
-// The home panels read side by side, each reader on a thread and an
-// attachment of its own: the main window is shown and answers while a
-// season's rows are counted, and the slowest panel, not the sum of them, sets
-// when the dashboard is filled. What each reading returns is painted on the
+// The home panels read on threads and attachments of their own: the main
+// window is shown and answers while a season's rows are counted. With more
+// than one reader the panels are read side by side, each reader taking the
+// next panel not yet taken. What each reading returns is painted on the
 // window's thread as it comes; the closing step after all of them.
 #include <QHash>
 #include <QObject>

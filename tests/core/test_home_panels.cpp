@@ -495,6 +495,57 @@ TEST_F(HomePanelQueries, BalanceSplitsProductsFromFertilisersAndTakesTheRentsSti
   EXPECT_DOUBLE_EQ(LoadBalanceSums(100, year - 1, false).fito, 0);
 }
 
+// The dashboard reads the harvest chart and the balance together: what it
+// gets is what each gives read alone, planned and delivered. A disciplinare
+// whose variety is gone has no bar but its price still counts; sold plots,
+// last year's disciplinari and account 200 count for nothing.
+TEST_F(HomePanelQueries, HarvestAndBalanceReadTogetherGiveWhatEachGivesAlone) {
+  const int place = luogo(100, "L"), other = luogo(200, "Z");
+  for (const auto& [id, name] : {std::pair{711, "SANGIOVESE"}, std::pair{712, "MERLOT"}})
+    Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, NOME_VARIETA) VALUES (?, 100, ?)", {id, name});
+  const char* disc = "INSERT INTO DISCIPLINARE (ID, ACCOUNT, NOME, VARIETA_COLTURA, ANNO_DISCIPLINARE, "
+                     "RESA_QLI_HA_TOTALE, EURO_AVG_QLE_HA) VALUES (?, ?, ?, ?, ?, ?, ?)";
+  Exec(main(), disc, {721, 100, "DISC A", 711, year, 90, 40.5});
+  Exec(main(), disc, {722, 100, "DISC B", 712, year, 120, 55});
+  Exec(main(), disc, {723, 100, "DISC GONE", 719, year, 100, 30});  // its variety is not there
+  Exec(main(), disc, {724, 100, "DISC OLD", 711, year - 1, 500, 500});
+  Exec(main(), disc, {725, 100, "DISC NO PRICE", 712, year, 80, QVariant()});
+  Exec(main(), disc, {726, 200, "DISC 200", 711, year, 999, 999});
+  plot(100, place, 12500, {}, 711);
+  plot(100, place, 7300, {}, 711);
+  plot(100, place, 4000, QDate(year, 2, 1), 711);  // sold
+  plot(100, place, 20000, {}, 712);
+  plot(100, place, 3000, {}, 719);
+  plot(200, other, 50000, {}, 711);
+  plot(100, place, 500, {}, 0, "AFFITTO", 250);
+  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, DATA, COSTO_GG) VALUES (1, 100, ?, 80)", {QDate(year, 3, 1)});
+  Exec(main(), "INSERT INTO RACCOLTA (ID, ACCOUNT, DISCIPLINARE, VARIETA_COLTURA, QLI_CONSEGNATI) "
+               "VALUES (731, 100, 721, 711, 40)");
+
+  for (const bool planned : {true, false}) {
+    SCOPED_TRACE(planned ? "planned" : "delivered");
+    const HarvestAndBalance both = LoadHarvestAndBalance(100, year, planned);
+    const QList<ChartBar> bars = LoadRaccolta(100, year, planned);
+    const BalanceSums alone = LoadBalanceSums(100, year, planned);
+    ASSERT_EQ(both.bars.size(), bars.size());
+    for (int i = 0; i < bars.size(); ++i) {
+      EXPECT_EQ(both.bars[i].label, bars[i].label);
+      EXPECT_DOUBLE_EQ(both.bars[i].value, bars[i].value);
+      EXPECT_EQ(both.bars[i].hint, bars[i].hint);
+    }
+    EXPECT_DOUBLE_EQ(both.sums.revenue, alone.revenue);
+    EXPECT_DOUBLE_EQ(both.sums.rents, alone.rents);
+    EXPECT_DOUBLE_EQ(both.sums.operators, alone.operators);
+  }
+  // Planned: 1.98 ha x 90 x 40.5 + 2 ha x 120 x 55 + 0.3 ha x 100 x 30, in
+  // bars for the two varieties there are.
+  const HarvestAndBalance planned = LoadHarvestAndBalance(100, year, true);
+  EXPECT_NEAR(planned.sums.revenue, 1.98 * 90 * 40.5 + 2 * 120 * 55 + 0.3 * 100 * 30, 1e-6);
+  EXPECT_EQ(planned.bars.size(), 3);
+  EXPECT_DOUBLE_EQ(planned.sums.rents, 250);
+  EXPECT_DOUBLE_EQ(planned.sums.operators, 80);
+}
+
 TEST_F(HomePanelQueries, BalanceReplacesTheAccountsRowsOnly) {
   Exec(main(), "INSERT INTO DISCIPLINARE_RESE_APPO (ID, ACCOUNT, DISCIPLINARE, EUR_AVG_QLE) VALUES (1, 200, 'X', 5)");
   Exec(main(), "INSERT INTO DISCIPLINARE_RESE_APPO (ID, ACCOUNT, DISCIPLINARE, EUR_AVG_QLE) VALUES (2, 100, 'OLD', 7)");

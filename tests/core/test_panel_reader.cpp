@@ -22,6 +22,10 @@ namespace {
 
 class PanelReaderTest : public testsupport::CoreTest {
  protected:
+  void TearDown() override {
+    PanelReader::setReaders(0);
+    testsupport::CoreTest::TearDown();
+  }
   void wait(PanelReader& r) {
     QElapsedTimer t;
     t.start();
@@ -70,7 +74,7 @@ TEST_F(PanelReaderTest, ReadingsPaintOnTheWindowsThreadAndAnErrorStopsNoOtherPan
                  [&] { painted << "fine"; });
     EXPECT_TRUE(painted.isEmpty()) << "nothing is painted outside the event loop";
     wait(reader);
-    // Read side by side, painted as they come; the closing step after all.
+    // Painted as they come; the closing step after all.
     ASSERT_EQ(painted.size(), 3);
     EXPECT_EQ(painted.takeLast(), "fine");
     painted.sort();
@@ -100,11 +104,11 @@ TEST_F(PanelReaderTest, AReadingCancelledOrLetGoPaintsNothing) {
   }
 }
 
-// The panels are read side by side: two readings each wait for the other to
-// have begun, which one reader after the other never sees, and each reads on
-// its own thread and attachment.
+// With two readers the panels are read side by side: two readings each wait
+// for the other to have begun, which one reader after the other never sees,
+// and each reads on its own thread and attachment.
 TEST_F(PanelReaderTest, ReadingsRunSideBySideEachOnItsOwnAttachment) {
-  ASSERT_GE(PanelReader::readers(), 2);
+  PanelReader::setReaders(2);
   std::atomic<int> begun{0};
   QStringList metOther;  // filled on the window's thread
   PanelReader reader(&window);
@@ -135,11 +139,12 @@ TEST_F(PanelReaderTest, ReadingsRunSideBySideEachOnItsOwnAttachment) {
 }
 
 // Closing must not wait for a season's rows to be counted: the statements
-// under way, one or as many as there are readers, are cancelled by the
+// under way, of the one reader or of two side by side, are cancelled by the
 // engine and their threads end at once.
 TEST_F(PanelReaderTest, CancelStopsTheStatementsUnderWayAtOnce) {
-  for (const int busy : {1, PanelReader::readers()}) {
+  for (const int busy : {1, 2}) {
     SCOPED_TRACE(busy);
+    PanelReader::setReaders(busy);
     bool painted = false;
     std::atomic<int> running{0};
     std::vector<PanelReader::Reading> readings;
