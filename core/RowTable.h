@@ -203,6 +203,17 @@ class Table {
            key_.name + andWhere;
   }
 
+  // The columns named set on the account's rows meeting where (" AND ...");
+  // a name that is not a column is the caller's error.
+  QString setSql(const QStringList& cols, const QString& where) const {
+    QStringList sets;
+    for (const QString& c : cols) {
+      if (!column(c)) detail::UnknownColumn(name_, c);
+      sets << c + " = :" + c;
+    }
+    return "UPDATE " + name_ + " SET " + sets.join(", ") + " WHERE ACCOUNT = :ACCOUNT" + where;
+  }
+
   // ---------------------------------------------------------------- values
 
   static bool isNew(const QVariant& key) { return key.isNull() || key.toLongLong() <= 0; }
@@ -293,6 +304,20 @@ class Table {
 
    private:
     const Table& t_;
+    accsql::Statement s_;
+  };
+
+  // The columns named set on many rows by key, on one statement prepared
+  // once, in the caller's work on the session's main database. By position:
+  // the columns' values as named, the key, then andWhere's parameters as they
+  // first stand in it; the rows changed.
+  class Updater {
+   public:
+    Updater(const Table& t, const QStringList& cols, const QString& andWhere = {})
+        : s_(t.setSql(cols, " AND " + t.key_.name + " = :" + t.key_.name + andWhere)) {}
+    int update(const QVariantList& values) { return s_.runPositional(values); }
+
+   private:
     accsql::Statement s_;
   };
 

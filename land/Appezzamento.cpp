@@ -4,10 +4,12 @@
 #include <QEvent>
 
 #include "Alerts.h"
+#include "AppezzamentoRows.h"
 #include "AppezzamentoRules.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "EditedRows.h"
 #include "MappaAppezzamento.h"
 #include "Messages.h"
 #include "PodereRules.h"
@@ -448,12 +450,29 @@ void TfrmAppezzamento::zoomStep(bool up) {
   riallineZoom();
 }
 
+QVariant TfrmAppezzamento::store() {
+  if (!editing(q_)) return {};
+  const bool inserting = q_.state() == DbQuery::dsInsert;
+  plotrows::PlotRow row = plotrows::FromColumns(edited::Shown(q_, "APPEZZAMENTO"));
+  const QVariantMap read = inserting ? QVariantMap() : edited::Read(q_, "APPEZZAMENTO");
+  plotrows::Write(row, inserting ? nullptr : &read);
+  return row.ID;
+}
+
+void TfrmAppezzamento::showStored(const QVariant& id) {
+  if (id.isNull()) return;
+  if (q_.modified()) q_.Cancel();
+  q_.Refresh();
+  q_.Locate("ID", id);
+}
+
 void TfrmAppezzamento::riallineZoom() {
   Guard([&] {
     AtomicWork work;
-    q_.Post();
+    const QVariant id = store();
     ZoomPodereLuogo(keyOf("PODERE"), keyOf("LUOGO"), keyOf("ZOOM"));
     work.commit();
+    showStored(id);
   });
 }
 
@@ -513,6 +532,7 @@ bool TfrmAppezzamento::BeforeAccept() {
   // Place, estate, plot and company totals stand or fall together.
   bool ok = false;
   QString error;
+  QVariant id;
   Guard([&] {
     AtomicWork work;
     if (create) {
@@ -545,11 +565,12 @@ bool TfrmAppezzamento::BeforeAccept() {
       q_.FieldByName("LUOGO").setValue(c.luogo);
       q_.FieldByName("PODERE").setValue(c.podere);
     }
-    q_.Post();
+    id = store();
     AggiornaSuperficieAziende();
     work.commit();
     ok = true;
   });
+  if (ok) Guard([&] { showStored(id); });
   if (!error.isEmpty()) plat::ShowMessage(error);
   if (!ok && create && inserting && q_.state() == DbQuery::dsInsert) {
     // The keys of rolled-back rows must not stay on the plot.

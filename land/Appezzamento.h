@@ -69,6 +69,11 @@ class TfrmAppezzamento : public RecordEditor {
 
  private:
   int plotId() const;
+  // The plot as the editor shows it, handed to its owner in the caller's
+  // work; its ID (none when nothing was pending).
+  QVariant store();
+  // The list on the plot as stored, the edit done.
+  void showStored(const QVariant& id);
   int keyOf(const char* field) const;
   void setBlockReadOnly(bool homogeneous);
   void setPossessionLabels();

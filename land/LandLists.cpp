@@ -103,32 +103,3 @@ void FillListBoxItems(plat::CheckListBox* clb, const QString& LuPoAp, const QStr
   }
   q.Close();
 }
-
-int setItemsAPZ(plat::CheckListBox* clb, QLabel* lb, QWidget* gbB, const QString& Buffer, int TB, int HB, int TNB,
-                int HNB, bool& aziConAreaBuffer) {
-  aziConAreaBuffer = false;
-  int n = 0;
-  if (!clb) return 0;
-  for (int i = 0; i < clb->count(); ++i) {
-    const bool marked = clb->itemText(i).contains("*B*");
-    if (Buffer == "BUFFER") {
-      clb->setChecked(i, marked);
-      if (!marked) clb->setItemEnabled(i, false);
-    } else if (Buffer == "NO BUFFER") {
-      clb->setChecked(i, !marked);
-      if (!marked) clb->setItemEnabled(i, true);
-    } else {
-      clb->setChecked(i, true);
-      clb->setItemEnabled(i, true);
-    }
-    if (clb->Checked(i)) ++n;
-    if (marked) aziConAreaBuffer = true;
-  }
-  const int top = aziConAreaBuffer ? TB : TNB;
-  const int height = aziConAreaBuffer ? HB : HNB;
-  if (clb->y() != top || clb->height() != height) clb->setGeometry(clb->x(), top, clb->width(), height);
-  if (gbB) gbB->setVisible(aziConAreaBuffer);
-  clb->viewport()->update();
-  if (lb) lb->setText(QString::number(n));
-  return n;
-}

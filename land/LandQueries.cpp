@@ -115,7 +115,7 @@ void RegisterLandQueries() {
               " JOIN LUOGO l ON l.ID = z.LUOGO AND l.ACCOUNT = z.ACCOUNT"
               " JOIN TIPO_COLTURA t ON t.ID = z.TIPO_COLTURA AND t.ACCOUNT = z.ACCOUNT"
               " WHERE z.ACCOUNT = :ACCOUNT ORDER BY z.NOME",
-       .updateTable = "APPEZZAMENTO", .generator = "GEN_APPEZZAMENTO_ID",
+       .updateTable = "APPEZZAMENTO", .ownerWrites = true, .generator = "GEN_APPEZZAMENTO_ID",
        .aggregates = {{"SUM_SUPERFICIE_CAT", "SUM(SUPERFICIE_CAT)"},
                       {"SUM_SUPERFICIE_VITATA", "SUM(SUPERFICIE_VITATA)"}}},
       {.name = "SQLVertice", .sql = "SELECT * FROM VERTICE WHERE ACCOUNT = :ACCOUNT ORDER BY ID",

@@ -15,6 +15,7 @@
 #include "AccountSql.h"
 #include "Appezzamento.h"
 #include "AppezzamentoRules.h"
+#include "AppezzamentoRows.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "ChartLook.h"
@@ -81,24 +82,33 @@ const char* kNoImg = "Manca l'Azienda di Riferimento o ID \r\nCaricamento IMG no
 
 void CopyPlaceMapPoint(int luogo, const QVariant& lat, const QVariant& lng, const QVariant& zoom) {
   if (luogo <= 0) return;
-  const QVariantMap p{{"LAT", lat}, {"LNG", lng}, {"ZOOM", zoom}, {"LUOGO", luogo}};
+  const QVariantMap cols{{"LAT", lat}, {"LNG", lng}, {"ZOOM", zoom}};
   AtomicWork work;
-  for (const char* table : {"PODERE", "APPEZZAMENTO"})
-    exec(QString("UPDATE ") + table +
-             " SET LAT = :LAT, LNG = :LNG, ZOOM = :ZOOM WHERE LUOGO = :LUOGO AND ACCOUNT = :ACCOUNT",
-         p);
+  exec("UPDATE PODERE SET LAT = :LAT, LNG = :LNG, ZOOM = :ZOOM WHERE LUOGO = :LUOGO AND ACCOUNT = :ACCOUNT",
+       {{"LAT", lat}, {"LNG", lng}, {"ZOOM", zoom}, {"LUOGO", luogo}});
+  plotrows::SetOnPlace(luogo, cols);
   work.commit();
 }
 
 void CopyPlaceInfo(int luogo, const PlaceInfo& info, const QString& table) {
   if (luogo <= 0 || (table != "PODERE" && table != "APPEZZAMENTO")) return;
+  QVariantMap cols{{"LAT", info.lat},
+                   {"LNG", info.lng},
+                   {"ZOOM", info.zoom},
+                   {"INDIRIZZO", textOrNull(info.indirizzo)},
+                   {"LOCALITA", textOrNull(info.localita)},
+                   {"CAP", textOrNull(info.cap)},
+                   {"COD_NAZIONALE_COMUNE", textOrNull(info.codNazComune)},
+                   {"PROVINCIA", textOrNull(info.provincia)}};
   AtomicWork work;
-  exec("UPDATE " + table +
-           " SET LAT = :LAT, LNG = :LNG, ZOOM = :ZOOM, INDIRIZZO = :INDIRIZZO, LOCALITA = :LOCALITA, CAP = :CAP,"
-           " COD_NAZIONALE_COMUNE = :COD, PROVINCIA = :PROVINCIA WHERE LUOGO = :LUOGO AND ACCOUNT = :ACCOUNT",
-       {{"LAT", info.lat}, {"LNG", info.lng}, {"ZOOM", info.zoom}, {"INDIRIZZO", textOrNull(info.indirizzo)},
-        {"LOCALITA", textOrNull(info.localita)}, {"CAP", textOrNull(info.cap)},
-        {"COD", textOrNull(info.codNazComune)}, {"PROVINCIA", textOrNull(info.provincia)}, {"LUOGO", luogo}});
+  if (table == "APPEZZAMENTO") {
+    plotrows::SetOnPlace(luogo, cols);
+  } else {
+    QStringList sets;
+    for (auto it = cols.cbegin(); it != cols.cend(); ++it) sets << it.key() + " = :" + it.key();
+    cols.insert("LUOGO", luogo);
+    exec("UPDATE PODERE SET " + sets.join(", ") + " WHERE LUOGO = :LUOGO AND ACCOUNT = :ACCOUNT", cols);
+  }
   work.commit();
 }
 

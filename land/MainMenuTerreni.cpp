@@ -45,6 +45,7 @@
 #include "MainMenuSV.h"
 #include "StopProgress.h"
 #include "Appezzamento.h"
+#include "AppezzamentoRows.h"
 #include "MappaAppezzamento.h"
 #include "Messages.h"
 #include "OrdinaMateriali.h"
@@ -651,9 +652,10 @@ bool deleteLandRow(DbQuery& q, const QString& table, const QString& description,
     return false;
   const bool done = deleteRecordWithDocsAndImg(q, table, description, QString::number(id), [&] {
     if (before) before(id);
-    q.Delete();
+    // A table with an owner is deleted by it in before; its list is read again.
+    if (!q.ownerWrites()) q.Delete();
   });
-  if (!done) {
+  if (!done || q.ownerWrites()) {
     try {
       if (q.Active()) q.Refresh();
     } catch (const DbError&) {
@@ -693,6 +695,7 @@ bool TfrmMainMenuTerreni::deleteAppezzamento() {
         accsql::Prepare(del, "DELETE FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND APPEZZAMENTO = :ID");
         del.ParamByName("ID").setAsInteger(id);
         del.ExecSQL();
+        plotrows::Remove(id);
       });
   if (done) {
     DbQuery& fil = Q("SQLSubfilare");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AccountSql.h"
+#include "AppezzamentoRows.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -102,10 +103,7 @@ void syncAutomaticPlots(int azienda, const QDate& today) {
   QSet<QString> active;
   for (const accsql::Row& g : groups)
     if (g.value("ATTIVO").toString() == "TRUE") active << g.value("RAGGRUPPAMENTO").toString();
-  accsql::Statement update("UPDATE APPEZZAMENTO SET FOGLI = :FOGLI, MAPPALI = :MAPPALI, SUPERFICIE_CAT = :S,"
-                           " SUPERFICIE_VITATA = :S, SUPERFICIE_CAT_VITATA = :S WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  accsql::Statement sold("UPDATE APPEZZAMENTO SET DATA_VENDITA = :OGGI WHERE ACCOUNT = :ACCOUNT AND ID = :ID"
-                         " AND SUPERFICIE_CAT_VITATA = :S");
+  plotrows::PlanSync sync;
   for (const accsql::Row& g : groups) {
     const QVariant rawKey = g.value("RAGGRUPPAMENTO");
     if (rawKey.isNull()) continue;
@@ -114,13 +112,10 @@ void syncAutomaticPlots(int azienda, const QDate& today) {
     if (plot.isNull()) continue;
     const QVariant sum = g.value("SUPERFICIE_VITATA");
     if (g.value("ATTIVO").toString() == "TRUE") {
-      update.run({{"FOGLI", g.value("FOGLI").toString().left(64)},
-                  {"MAPPALI", g.value("MAPPALI").toString().left(128)},
-                  {"S", sum},
-                  {"ID", plot}});
+      sync.surfaces(plot, g.value("FOGLI").toString().left(64), g.value("MAPPALI").toString().left(128), sum);
     } else if (!active.contains(key)) {
       // The whole group left the register: the plot was sold when its surface matches.
-      sold.run({{"OGGI", today}, {"ID", plot}, {"S", sum}});
+      sync.sold(plot, today, sum);
     }
   }
 }
@@ -428,13 +423,10 @@ int CreaAppezzamentiPC() {
           v.insert("CODICE", code);
           v.insert("SUB", code);
           v.insert("DATA_INSERIMENTO", today);
-          plot = insertReturning("APPEZZAMENTO", v);
+          plot = plotrows::Insert(v);
           ++created;
         } else {
-          QStringList sets;
-          for (auto it = v.begin(); it != v.end(); ++it) sets << it.key() + " = :" + it.key();
-          v.insert("ID", plot);
-          accsql::Exec("UPDATE APPEZZAMENTO SET " + sets.join(", ") + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID", v);
+          plotrows::SetOnPlot(plot, v);
         }
         accsql::Exec("UPDATE PIANO_COLTURALE SET LUOGO = :L, PODERE = :E, APPEZZAMENTO = :A"
                      " WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :Z AND RAGGRUPPAMENTO = :KEY",

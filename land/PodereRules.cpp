@@ -5,6 +5,7 @@
 
 #include "AccountSql.h"
 #include "AlertRows.h"
+#include "AppezzamentoRows.h"
 #include "Alerts.h"
 #include "AtomicWork.h"
 #include "CFP.h"
@@ -132,25 +133,15 @@ QString SplitPodereOmogeneo(const QString& podere) {
   QList<QList<QVariant>> block;
   for (const char* f : kBlock) block << shares(f);
 
-  DbQuery upd(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(upd,
-      "UPDATE APPEZZAMENTO SET PODERE_OMOGENEO = 'TRUE', TIPO_POSSESSO = :TIPO_POSSESSO, FORNITORE = :FORNITORE,"
-      " DATA_PRIMO_PAG = :DATA_PRIMO_PAG, PERIODICITA_PAGAMENTO = :PERIODICITA_PAGAMENTO,"
-      " DATA_SCAD_CONTR_MUTUO = :DATA_SCAD_CONTR_MUTUO, DATA_VENDITA = :DATA_VENDITA,"
-      " IMPORTO_A_PAGARE = :IMPORTO_A_PAGARE, COSTO_ACQUISTO = :COSTO_ACQUISTO,"
-      " ONERI_ACCESSORI_ACQ = :ONERI_ACCESSORI_ACQ, COSTO_IMPIANTO = :COSTO_IMPIANTO,"
-      " AMMORTAMENTO_ANNO = :AMMORTAMENTO_ANNO, PREZZO_VENDITA = :PREZZO_VENDITA"
-      " WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
   QString result = "Appezzamenti Modificati:\r\n\r\n";
   AtomicWork work;
   for (int i = 0; i < ids.size(); ++i) {
+    QVariantMap cols{{"PODERE_OMOGENEO", "TRUE"}, {"IMPORTO_A_PAGARE", importo[i]}};
     for (const char* f : {"TIPO_POSSESSO", "FORNITORE", "DATA_PRIMO_PAG", "PERIODICITA_PAGAMENTO",
                           "DATA_SCAD_CONTR_MUTUO", "DATA_VENDITA"})
-      upd.ParamByName(f).value = est.FieldByName(f).value();
-    upd.ParamByName("IMPORTO_A_PAGARE").value = importo[i];
-    for (int k = 0; k < 5; ++k) upd.ParamByName(kBlock[k]).value = block[k][i];
-    upd.ParamByName("ID").setAsInteger(ids[i]);
-    upd.ExecSQL();
+      cols.insert(f, est.FieldByName(f).value());
+    for (int k = 0; k < 5; ++k) cols.insert(kBlock[k], block[k][i]);
+    plotrows::SetOnPlot(ids[i], cols);
     result += QString::number(i + 1) + " " + names[i] + "\r\n";
   }
   work.commit();
@@ -164,14 +155,12 @@ QString ClearPodereOmogeneo(const QString& podere) {
     const QString names = getNomiPoderi(id);
     if (names.isEmpty()) return {};
     AtomicWork work;
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(q,
-        "UPDATE APPEZZAMENTO SET PODERE_OMOGENEO = 'FALSE', TIPO_POSSESSO = NULL, IMPORTO_A_PAGARE = NULL,"
-        " FORNITORE = NULL, DATA_PRIMO_PAG = NULL, PERIODICITA_PAGAMENTO = NULL, DATA_SCAD_CONTR_MUTUO = NULL,"
-        " COSTO_ACQUISTO = NULL, ONERI_ACCESSORI_ACQ = NULL, COSTO_IMPIANTO = NULL, DATA_VENDITA = NULL,"
-        " AMMORTAMENTO_ANNO = NULL, PREZZO_VENDITA = NULL WHERE PODERE = :PODERE AND ACCOUNT = :ACCOUNT");
-    q.ParamByName("PODERE").setAsInteger(id);
-    q.ExecSQL();
+    QVariantMap cols{{"PODERE_OMOGENEO", "FALSE"}};
+    for (const char* f : {"TIPO_POSSESSO", "IMPORTO_A_PAGARE", "FORNITORE", "DATA_PRIMO_PAG", "PERIODICITA_PAGAMENTO",
+                          "DATA_SCAD_CONTR_MUTUO", "COSTO_ACQUISTO", "ONERI_ACCESSORI_ACQ", "COSTO_IMPIANTO",
+                          "DATA_VENDITA", "AMMORTAMENTO_ANNO", "PREZZO_VENDITA"})
+      cols.insert(f, QVariant());
+    plotrows::SetOnEstate(id, cols);
     work.commit();
     return "Appezzamenti Modificati:\r\n\r\n" + names;
   } catch (const DbError& e) {

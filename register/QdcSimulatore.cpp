@@ -142,6 +142,12 @@ QdcSimulatore::QdcSimulatore(QWidget* parent) : QWidget(parent), ui(std::make_un
     });
   for (QRadioButton* rb : {ui->rbDataSel, ui->rbMeseSel, ui->rbAnnoSel})
     connect(rb, &QRadioButton::clicked, this, [this] { updatePnlOrdini(); });
+  picker_ = new plat::PlotPicker(this, {ui->clbPoderi, ui->clbAppezza, ui->lbNAppezza, ui->gbBuffer},
+                                 [this](const QList<int>& poderi) {
+                                   FillListBoxItems(ui->clbAppezza, "APPEZZAMENTO", {}, listaIds(poderi), {},
+                                                    colturaCorrente());
+                                 });
+  picker_->setBufferMode("TUTTI");
   connect(ui->clbAziende, &plat::CheckListBox::clickCheck, this, [this] { clbAziendeClickCheck(); });
   connect(ui->clbPoderi, &plat::CheckListBox::clickCheck, this, [this] { clbPoderiClickCheck(); });
   connect(ui->clbAppezza, &plat::CheckListBox::clickCheck, this, [this] { UpdatePlantationArea(); });
@@ -426,7 +432,7 @@ void QdcSimulatore::updatePnlOrdini() {
     }
     riempiAttrezzature();
   })) return;
-  riepilogoAppezzamenti();
+  picker_->applyBuffer();
   UpdatePlantationArea();
 }
 
@@ -441,12 +447,6 @@ void QdcSimulatore::riempiAttrezzature() {
                          plat::FormatNumber(q.value(2).toDouble(), "0"));
 }
 
-void QdcSimulatore::riepilogoAppezzamenti() {
-  bool buffer = false;
-  const int top = ui->clbAppezza->y(), h = ui->clbAppezza->height();
-  setItemsAPZ(ui->clbAppezza, ui->lbNAppezza, ui->gbBuffer, modoBuffer, top, h, top, h, buffer);
-}
-
 void QdcSimulatore::clbAziendeClickCheck() {
   for (QPushButton* b : {ui->btTPoderi, ui->btNPoderi}) b->setChecked(false);
   ui->clbPoderi->clear();
@@ -459,20 +459,14 @@ void QdcSimulatore::clbAziendeClickCheck() {
     }
     riempiAttrezzature();
   });
-  riepilogoAppezzamenti();
+  picker_->applyBuffer();
   UpdatePlantationArea();
 }
 
 void QdcSimulatore::clbPoderiClickCheck() {
   for (QPushButton* b : {ui->btTPoderi, ui->btNPoderi}) b->setChecked(false);
-  const QList<int> poderi = spuntati(ui->clbPoderi);
-  Guard([&] {
-    if (poderi.isEmpty())
-      ui->clbAppezza->clear();
-    else
-      FillListBoxItems(ui->clbAppezza, "APPEZZAMENTO", {}, listaIds(poderi), {}, colturaCorrente());
-  });
-  riepilogoAppezzamenti();
+  Guard([&] { picker_->fillPlots(); });
+  picker_->applyBuffer();
   UpdatePlantationArea();
 }
 
@@ -493,17 +487,17 @@ void QdcSimulatore::tuttiNessuno(int lista, bool tutti) {
       ui->clbAppezza->clear();
   } else {
     // The buffer summary would tick them all again: only the count follows.
-    ui->lbNAppezza->setText(QString::number(ui->clbAppezza->checkedCount()));
+    picker_->showCount();
     UpdatePlantationArea();
     return;
   }
-  riepilogoAppezzamenti();
+  picker_->applyBuffer();
   UpdatePlantationArea();
 }
 
 void QdcSimulatore::rbBufferClick(const QString& modo) {
-  modoBuffer = modo;
-  riepilogoAppezzamenti();
+  picker_->setBufferMode(modo);
+  picker_->applyBuffer();
   UpdatePlantationArea();
 }
 

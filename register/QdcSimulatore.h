@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "DbQuery.h"
+#include "PlotPicker.h"
 #include "QdcProgRules.h"
 
 class QMenu;
@@ -80,7 +81,8 @@ class QdcSimulatore : public QWidget {
   QDate oldData;
   int oldModello = -1;
   QString luoghiModello;
-  QString modoBuffer = "TUTTI";
+  // The estates and plots chosen, with the buffer choice.
+  plat::PlotPicker* picker_ = nullptr;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -90,7 +92,6 @@ class QdcSimulatore : public QWidget {
   QString colturaCorrente() const;
   void mostraColtura();
   void riempiAttrezzature();
-  void riepilogoAppezzamenti();
   void rbBufferClick(const QString& modo);
   void tuttiNessuno(int lista, bool tutti);
   void nascondiGrafico();

@@ -80,6 +80,15 @@ TfrmConfermaTRProgrammato::TfrmConfermaTRProgrammato(QWidget* parent)
                                                      ui->gbOperatori, ui->btInserisciModifica, ui->gbGiaInseriti,
                                                      ui->gbAzCheEsegue})
     x->hide();
+  picker_ = new plat::PlotPicker(this, {ui->clbPoderi, ui->clbAppezza, ui->lbNumAppezza, ui->gbBuffer},
+                                 [this](const QList<int>& poderi) {
+                                   FillListBoxItems(ui->clbAppezza, "APPEZZAMENTO",
+                                                    idAzienda > 0 ? QString::number(idAzienda) : QString(),
+                                                    FormatIdListPlain(poderi), "", idColtura);
+                                   clbCheckAllNone(ui->clbAppezza, true, false);
+                                 });
+  picker_->setBufferMode("TUTTI");
+  picker_->setPlotRoom(68, 118, 46, 136);
   connect(ui->cbAzienda, &QComboBox::activated, this, [this] { Guard([this] { cbAziendaSelect(); }); });
   connect(ui->clbPoderi, &plat::CheckListBox::clickCheck, this, [this] { Guard([this] { clbPoderiClickCheck(); }); });
   connect(ui->clbAppezza, &plat::CheckListBox::clickCheck, this, [this] { Guard([this] { clbAppezzaClickCheck(); }); });
@@ -93,7 +102,7 @@ TfrmConfermaTRProgrammato::TfrmConfermaTRProgrammato(QWidget* parent)
   });
   connect(ui->rbAppezzaT, &QRadioButton::clicked, this, [this] {
     clbCheckAllNone(ui->clbAppezza, true, false);
-    Guard([this] { rbBufferClick(modoBuffer); });
+    Guard([this] { rbBufferClick(picker_->bufferMode()); });
   });
   connect(ui->rbAppezzaN, &QRadioButton::clicked, this, [this] {
     clbCheckAllNone(ui->clbAppezza, false, false);
@@ -220,24 +229,19 @@ void TfrmConfermaTRProgrammato::cbAziendaSelect() {
 }
 
 void TfrmConfermaTRProgrammato::clbPoderiClickCheck() {
-  const QList<int> poderi = spuntati(ui->clbPoderi);
-  ui->clbAppezza->clear();
-  if (!poderi.isEmpty()) {
-    FillListBoxItems(ui->clbAppezza, "APPEZZAMENTO", idAzienda > 0 ? QString::number(idAzienda) : QString(),
-                     FormatIdListPlain(poderi), "", idColtura);
-    clbCheckAllNone(ui->clbAppezza, true, false);
-  }
-  rbBufferClick(modoBuffer);
+  picker_->fillPlots();
+  picker_->applyBuffer();
+  clbAppezzaClickCheck();
 }
 
 void TfrmConfermaTRProgrammato::rbBufferClick(const QString& modo) {
-  modoBuffer = modo;
-  setItemsAPZ(ui->clbAppezza, ui->lbNumAppezza, ui->gbBuffer, modoBuffer, 68, 118, 46, 136, aziConAreaBuffer);
+  picker_->setBufferMode(modo);
+  picker_->applyBuffer();
   clbAppezzaClickCheck();
 }
 
 void TfrmConfermaTRProgrammato::clbAppezzaClickCheck() {
-  ui->lbNumAppezza->setText(QString::number(ui->clbAppezza->checkedCount()));
+  picker_->showCount();
   UpdatePlantationArea();
   VerificaInfo(false);
 }

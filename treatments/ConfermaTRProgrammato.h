@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "DbQuery.h"
+#include "PlotPicker.h"
 #include "RecordEditor.h"
 
 namespace Ui {
@@ -34,8 +35,8 @@ class TfrmConfermaTRProgrammato : public RecordEditor {
   QString idColtura, idTipoTratta, idsFITO, idsFERTI;
   int iFito = 0, iFerti = 0;
   int idAzienda = 0;
-  QString modoBuffer = "TUTTI";
-  bool aziConAreaBuffer = false;
+  // The estates and plots chosen, with the buffer choice.
+  plat::PlotPicker* picker_ = nullptr;
   double areaMq = 0, filariM = 0;
   plat::DbQuery SQLGiaInseriti;
 

@@ -249,6 +249,14 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
     s->setValue(kBarraMax);
   }
 
+  picker_ = new plat::PlotPicker(this, {ui->clbPoderi, ui->clbAppezza, ui->lbNumAppezza, ui->gbBuffer},
+                                 [this](const QList<int>& poderi) {
+                                   FillListBoxItems(ui->clbAppezza, "APPEZZAMENTO", QString::number(idAzienda),
+                                                    FormatIdListPlain(poderi), "",
+                                                    idColtura > 0 ? QString::number(idColtura) : QString());
+                                   clbCheckAllNone(ui->clbAppezza, true, false);
+                                 });
+  picker_->setBufferMode("TUTTI");
   connect(ui->cbAzienda, &QComboBox::activated, this, [this] { Guard([this] { cbAziendaSelect(); }); });
   connect(ui->cbModello, &QComboBox::activated, this, [this] { Guard([this] { cbModelloSelect(); }); });
   connect(ui->cbColtura, &QComboBox::activated, this, [this] { Guard([this] { cbColturaSelect(); }); });
@@ -267,7 +275,7 @@ TfrmTrattamentiProgram::TfrmTrattamentiProgram(QWidget* parent)
   });
   connect(ui->rbAppezzaT, &QRadioButton::clicked, this, [this] {
     clbCheckAllNone(ui->clbAppezza, true, false);
-    Guard([this] { rbBufferClick(modoBuffer); });
+    Guard([this] { rbBufferClick(picker_->bufferMode()); });
   });
   connect(ui->rbAppezzaN, &QRadioButton::clicked, this, [this] {
     clbCheckAllNone(ui->clbAppezza, false, false);
@@ -585,7 +593,7 @@ void TfrmTrattamentiProgram::FormShow() {
   CalcVege = true;
   fgCalcola = false;
   qtaFitoInizialeModifica = 0;
-  modoBuffer = "TUTTI";
+  picker_->setBufferMode("TUTTI");
   accsql::Prepare(SQLFertiT, tdata::FertilizzantiSQL());
   SQLFertiT.Open();
   if (programmato()) {
@@ -822,37 +830,27 @@ void TfrmTrattamentiProgram::listaPoderi() {
 }
 
 void TfrmTrattamentiProgram::clbPoderiClickCheck() {
-  QList<int> poderi = spuntati("PODERI");
-  ui->clbAppezza->clear();
-  if (!poderi.isEmpty()) {
-    FillListBoxItems(ui->clbAppezza, "APPEZZAMENTO", QString::number(idAzienda), FormatIdListPlain(poderi), "",
-                     idColtura > 0 ? QString::number(idColtura) : QString());
-    clbCheckAllNone(ui->clbAppezza, true, false);
-  }
-  rbBufferClick(modoBuffer);
+  picker_->fillPlots();
+  picker_->applyBuffer();
+  clbAppezzaClickCheck();
 }
 
 void TfrmTrattamentiProgram::rbBufferClick(const QString& modo) {
-  modoBuffer = modo;
-  // The list stays where the layout put it, with or without the area choice.
-  const QRect g = ui->clbAppezza->geometry();
-  setItemsAPZ(ui->clbAppezza, ui->lbNumAppezza, ui->gbBuffer, modoBuffer, g.y(), g.height(), g.y(), g.height(),
-              aziConAreaBuffer);
+  picker_->setBufferMode(modo);
+  picker_->applyBuffer();
   clbAppezzaClickCheck();
 }
 
 void TfrmTrattamentiProgram::clbAppezzaClickCheck() {
-  ui->lbNumAppezza->setText(QString::number(ui->clbAppezza->checkedCount()));
+  picker_->showCount();
   UpdatePlantationArea();
   VerificaInfo(false);
 }
 
 QList<int> TfrmTrattamentiProgram::spuntati(const QString& which) const {
-  plat::CheckListBox* clb = which == "PODERI" ? ui->clbPoderi : which == "OPERATORI" ? ui->clbOperatori : ui->clbAppezza;
-  QList<int> ids;
-  for (int i = 0; i < clb->count(); ++i)
-    if (clb->Checked(i)) ids << ItemId(clb->itemText(i));
-  return ids;
+  if (which == "PODERI") return picker_->estates();
+  if (which == "OPERATORI") return plat::PlotPicker::Ticked(ui->clbOperatori);
+  return picker_->plots();
 }
 
 void TfrmTrattamentiProgram::cbAzCheEsegueTrattSelect() {
@@ -1308,7 +1306,7 @@ void TfrmTrattamentiProgram::mostraArea() {
 
 void TfrmTrattamentiProgram::UpdatePlantationArea() {
   if (programmato()) return;
-  const QString modo = !aziConAreaBuffer ? QString()
+  const QString modo = !picker_->anyBuffer() ? QString()
                        : ui->rbBuffer->isChecked()   ? "BUFFER"
                        : ui->rbNoBuffer->isChecked() ? "NO BUFFER"
                                                      : QString();

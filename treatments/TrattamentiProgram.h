@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "DbQuery.h"
+#include "PlotPicker.h"
 #include "RecordEditor.h"
 #include "TrattamentiRules.h"
 #include "TreatmentPlan.h"
@@ -62,8 +63,8 @@ class TfrmTrattamentiProgram : public RecordEditor {
   // the save stores these, not the fields' text.
   double qtaTotCalc = 0, percFitoCalc = 0;
   QString verdetto;
-  QString modoBuffer = "TUTTI";
-  bool aziConAreaBuffer = false;
+  // The estates and plots chosen, with the buffer choice.
+  plat::PlotPicker* picker_ = nullptr;
   bool aziendaBIO = false, aziendaSQNPI = false;
 
   bool programmato() const { return daCHI == "PROGRAMMATO"; }

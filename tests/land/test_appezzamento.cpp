@@ -236,6 +236,22 @@ TEST_F(AppezzamentoTest, ConfirmingStoresThePlotThenTheCompanyTotals) {
   EXPECT_FALSE(data->FDTransaction.Active());
 }
 
+TEST_F(AppezzamentoTest, APlotChangedMeanwhileIsNotOverwritten) {
+  DbQuery& q = plots(11);
+  TfrmAppezzamento f;
+  f.show();
+  q.Edit();
+  q.FieldByName("SUPERFICIE_VITATA").setValue(4321);
+  Exec(main(), "UPDATE APPEZZAMENTO SET NOTE = 'DI UN ALTRO' WHERE ID = 11");
+  f.Confirm();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(Shown().size(), 1);
+  EXPECT_EQ(Count("APPEZZAMENTO", "ID = 11 AND NOTE = 'DI UN ALTRO' AND SUPERFICIE_VITATA = 10000"), 1);
+  EXPECT_EQ(Count("AZIENDA", "SUPERFICIE_MQ = 77"), 4);
+  EXPECT_FALSE(data->FDTransaction.Active());
+  q.Cancel();
+}
+
 TEST_F(AppezzamentoTest, AutomaticCreationOfTheMissingPlaceAndEstate) {
   struct Case {
     const char* name;

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "LandLists.h"
+#include "PlotPicker.h"
 #include "TestSupport.h"
 #include "Widgets.h"
 
@@ -68,18 +69,23 @@ TEST_F(LandListsTest, BufferChoiceTicksByMark) {
   plat::CheckListBox clb;
   QLabel lb;
   QWidget gb;
-  bool buffer = false;
+  plat::PlotPicker picker(nullptr, {nullptr, &clb, &lb, &gb}, {});
+  picker.setPlotRoom(291, 60, 265, 86);
   FillListBoxItems(&clb, "APPEZZAMENTO", "", "", "", "");
-  EXPECT_EQ(setItemsAPZ(&clb, &lb, &gb, "BUFFER", 291, 60, 265, 86, buffer), 1);
-  EXPECT_TRUE(buffer);
+  picker.setBufferMode("BUFFER");
+  EXPECT_EQ(picker.applyBuffer(), 1);
+  EXPECT_TRUE(picker.anyBuffer());
   EXPECT_EQ(lb.text(), "1");
   EXPECT_EQ(clb.y(), 291);
-  EXPECT_EQ(setItemsAPZ(&clb, &lb, &gb, "NO BUFFER", 291, 60, 265, 86, buffer), 1);
-  EXPECT_EQ(setItemsAPZ(&clb, &lb, &gb, "", 291, 60, 265, 86, buffer), 2);
+  picker.setBufferMode("NO BUFFER");
+  EXPECT_EQ(picker.applyBuffer(), 1);
+  picker.setBufferMode("");
+  EXPECT_EQ(picker.applyBuffer(), 2);
   clb.clear();
   clb.Add("0030-AP30");
-  EXPECT_EQ(setItemsAPZ(&clb, &lb, &gb, "BUFFER", 291, 60, 265, 86, buffer), 0);
-  EXPECT_FALSE(buffer);
+  picker.setBufferMode("BUFFER");
+  EXPECT_EQ(picker.applyBuffer(), 0);
+  EXPECT_FALSE(picker.anyBuffer());
   EXPECT_FALSE(gb.isVisibleTo(gb.parentWidget()));
   EXPECT_EQ(clb.height(), 86);
 }

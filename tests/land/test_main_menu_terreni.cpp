@@ -554,6 +554,7 @@ TEST_F(TerreniTest, DeletingAPlotTakesItsRowsAndDocumentsOnYesOnly) {
   ASSERT_TRUE(Q("SQLAppezzamento").Locate("ID", 12));
   msgs.dialogAnswers = {plat::mbYes};
   EXPECT_TRUE(w->deleteAppezzamento());
+  EXPECT_FALSE(Q("SQLAppezzamento").Locate("ID", 12));
   EXPECT_EQ(Count("APPEZZAMENTO", "ACCOUNT = 100 AND ID = 12"), 0);
   EXPECT_EQ(Count("SUBFILARE", "ACCOUNT = 100 AND APPEZZAMENTO = 12"), 0);
   EXPECT_EQ(Count("DOCUMENTI", "ACCOUNT = 100"), 0);

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "AlertRows.h"
+#include "AppezzamentoRows.h"
 #include "ChartRows.h"
 #include "CoreQueries.h"
 #include "DBData.h"
@@ -40,7 +41,8 @@ std::vector<Described> Owned() {
   for (const auto& some : {hours::Tables(), trows::Tables(), docrows::Tables(), alertrows::Tables(),
                                   raccoltarows::Tables(), planrows::Tables(),
                                   scadrows::Tables(), fitoappo::Tables(), chartrows::Tables(),
-                                  stockmoves::Tables(), sensorrows::Tables(), eventrows::Tables()})
+                                  stockmoves::Tables(), sensorrows::Tables(), eventrows::Tables(),
+                                  plotrows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
@@ -79,11 +81,13 @@ TEST(OwnedTables, EachIsWrittenByItsOwnRowsFileAlone) {
     const QString owner = OwnerFile(t.ownerFile);
     ASSERT_TRUE(sources.contains(owner)) << owner.toStdString();
     const QString name = QRegularExpression::escape(t.table);
-    // The table named in a write statement, or handed to a helper that writes
-    // (a data set given the table is the next test's).
+    // The table named in a write statement (the first name after its verb:
+    // a column of another table's statement is not it), or handed to a helper
+    // that writes (a data set given the table is the next test's; one of a
+    // record's alerts or documents names the record's table).
     const QRegularExpression write(
-        R"((INSERT\s+INTO|UPDATE(\s+OR\s+INSERT\s+INTO)?|DELETE\s+FROM|MERGE\s+INTO)\b[^;{}]{0,60}?\b)" + name +
-            R"(\b(?!_)|\b(?!setUpdateTable\b)\w*(update|insert|delete|exec|scriv|aggiorn|cancell|elimin)\w*\s*\(\s*")" +
+        R"((INSERT\s+INTO|UPDATE(\s+OR\s+INSERT\s+INTO)?|DELETE\s+FROM|MERGE\s+INTO)\b[^;{}\w(]{0,60}?\b)" + name +
+            R"(\b(?!_)|(?<!\w)(?!setUpdateTable\b)(?!\w*(alert|doc|img))\w*(update|insert|delete|exec|scriv|aggiorn|cancell|elimin)\w*\s*\(\s*")" +
             name + R"(")",
         QRegularExpression::CaseInsensitiveOption);
     // The table's name chosen into a variable.
