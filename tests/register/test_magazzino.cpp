@@ -7,6 +7,7 @@
 
 #include "../treatments/TreatmentsFixture.h"
 #include "Magazzino.h"
+#include "SeedTreatments.h"
 #include "MagazzinoRules.h"
 
 namespace {
@@ -296,7 +297,7 @@ TEST_F(Magazzino, AvailabilityAgainstOldMovements) {
   EXPECT_EQ(DisponibilitaMancanti("TUTTI MAG", 0), "");
   EXPECT_EQ(DisponibilitaMancanti("MAG AZI", 2), "");
   AddProduct(50, 100, 990001, "RAMEOK", 10);
-  Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ACCOUNT, DATA, QTA_TOT, FITOFARMACO) VALUES (100, ?, 4, 50)", {k1Mar});
+  seed::AddPlanned(main(), 100, {{"DATA", k1Mar}, {"QTA_TOT", 4}, {"FITOFARMACO", 50}});
   for (const auto& [acc, az, qta] : {std::tuple{100, 1, 6.0}, {100, 2, 2.5}, {100, 1, -1.0}, {200, 51, 100.0}})
     Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, PRODOTTO, QTA_PRODOTTO) VALUES (?, ?, 50, ?)",
          {acc, az, qta});

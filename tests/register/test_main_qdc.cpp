@@ -22,6 +22,7 @@
 #include "Storage.h"
 #include "TestSupport.h"
 #include "TreatmentQueries.h"
+#include "SeedTreatments.h"
 #include "Widgets.h"
 
 namespace {
@@ -92,8 +93,8 @@ TEST_F(MainQDCTest, CoverageTabDrawsTheBarsWhenFirstClickedWithItsFiltersOnTop) 
   const QDate giorno(QDate::currentDate().year(), 6, 1);
   for (auto [acc, fito, luogo, avv] : {std::tuple{100, 5, "0012", "PERONOSPORA"}, {100, 5, "0012", "OIDIO"},
                                        {200, 10, "0062", "PERONOSPORA"}})
-    Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, FITOFARMACO, LUOGHI_IDS, AVVERSITA) VALUES (?, ?, ?, ?, ?)",
-         {acc, giorno, fito, QString(luogo), QString(avv)});
+    seed::AddDone(main(), acc, {{"DATA", giorno}, {"FITOFARMACO", fito}, {"LUOGHI_IDS", QString(luogo)},
+        {"AVVERSITA", QString(avv)}});
   TfrmMainQDC w;
   w.resize(1500, 800);
   w.show();

@@ -4,6 +4,7 @@
 
 #include "CFP.h"
 #include "OrdiniData.h"
+#include "SeedTreatments.h"
 #include "TestSupport.h"
 
 namespace {
@@ -29,19 +30,17 @@ class OrdiniDataTest : public testsupport::CoreTest {
     doc(5, "+ CARICO", 5, {2024, 1, 10}, 2);
     doc(5, "- SCARICO", 6, {2024, 2, 10}, 1);
     doc(5, "+ CARICO", 50, {2024, 4, 10}, 1);
-    Exec(main(), "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, FITOFARMACO, QTA_TOT, AZIENDA_CHE_SCARICA)"
-                 " VALUES (1, 100, '2024-03-01', 5, 8, 1)");
+    seed::AddDone(main(), 100, {{"ID", 1}, {"DATA", QDate(2024, 3, 1)}, {"FITOFARMACO", 5}, {"QTA_TOT", 8},
+        {"AZIENDA_CHE_SCARICA", 1}});
     // Account 200: a planned row in the period and an order with the same numbers.
-    Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, FITOFARMACO, QTA_TOT) VALUES (99, 200, '2024-03-10', 5, 1)");
+    seed::AddPlanned(main(), 200, {{"ID", 99}, {"DATA", QDate(2024, 3, 10)}, {"FITOFARMACO", 5}, {"QTA_TOT", 1}});
     Exec(main(), "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, ANNO, AZIENDA, FITO)"
                  " VALUES (900, 200, 'ORDINE A FOR', 7, 'X1', 2024, 1, 5)");
     Exec(main(), "INSERT INTO MOVI_PROD_APPO (ID, ACCOUNT, NOME_AZIENDA) VALUES (900, 200, 'ALTRO')");
   }
   void tp(int id, const QDate& d, const QVariant& fito, const QVariant& ferti, double qtaTot) {
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, FITOFARMACO, FERTILIZZANTE, QTA_TOT, COSTO_FITO_UM,"
-         " COSTO_TOTALE, SUPERFICIE) VALUES (?, 100, ?, ?, ?, ?, 2, ?, 10000)",
-         {id, d, fito, ferti, qtaTot, qtaTot * 2});
+    seed::AddPlanned(main(), 100, {{"ID", id}, {"DATA", d}, {"FITOFARMACO", fito}, {"FERTILIZZANTE", ferti},
+        {"QTA_TOT", qtaTot}, {"COSTO_FITO_UM", 2}, {"COSTO_TOTALE", qtaTot * 2}, {"SUPERFICIE", 10000}});
   }
   void doc(int fito, const QString& azione, double qta, const QDate& d, int az) {
     Exec(main(),

@@ -10,6 +10,7 @@
 #include "DbQuery.h"
 #include "QdcCartello.h"
 #include "Report.h"
+#include "SeedTreatments.h"
 #include "TestSupport.h"
 
 namespace {
@@ -72,10 +73,8 @@ class QdcCartelloTest : public testsupport::CoreTest {
            {id, acc, nreg, coltura, rientro});
     for (auto [id, fito, ferti] : {std::tuple{1, QVariant(5), QVariant()}, {2, QVariant(6), QVariant()},
                                    {3, QVariant(), QVariant(7)}})
-      Exec(main(),
-           "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, TIPO_TRATTAMENTO, TIPO_COLTURA, FITOFARMACO,"
-           " FERTILIZZANTE) VALUES (?, 100, '2021-08-01', 901, 3, ?, ?)",
-           {id, fito, ferti});
+      seed::AddPlanned(main(), 100, {{"ID", id}, {"DATA", QDate(2021, 8, 1)}, {"TIPO_TRATTAMENTO", 901},
+        {"TIPO_COLTURA", 3}, {"FITOFARMACO", fito}, {"FERTILIZZANTE", ferti}});
     Exec(main(), "INSERT INTO FITO_APPO (ACCOUNT, NOTE) VALUES (100, 'VECCHIA')");
     Exec(main(), "INSERT INTO FITO_APPO (ACCOUNT, NOTE) VALUES (200, 'ALTRO ACCOUNT')");
   }

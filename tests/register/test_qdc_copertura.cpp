@@ -14,6 +14,7 @@
 #include "DbEdits.h"
 #include "Modules.h"
 #include "QdcCopertura.h"
+#include "SeedTreatments.h"
 #include "TestSupport.h"
 #include <QCheckBox>
 #include <QRadioButton>
@@ -149,9 +150,7 @@ class QdcCoperturaTest : public testsupport::CoreTest {
            {id, acc, nreg, coltura, cop});
   }
   void tratta(int acc, QDate d, int fito, const QString& luoghi, const QString& avv) {
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, FITOFARMACO, LUOGHI_IDS, AVVERSITA) VALUES (?, ?, ?, ?, ?)",
-         {acc, d, fito, luoghi, avv});
+    seed::AddDone(main(), acc, {{"DATA", d}, {"FITOFARMACO", fito}, {"LUOGHI_IDS", luoghi}, {"AVVERSITA", avv}});
   }
 };
 

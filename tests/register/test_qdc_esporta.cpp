@@ -8,6 +8,7 @@
 #include "CFP.h"
 #include "DbQuery.h"
 #include "QdcEsporta.h"
+#include "SeedTreatments.h"
 #include "TestSupport.h"
 
 namespace {
@@ -112,10 +113,8 @@ class QdcEsportaTest : public testsupport::CoreTest {
     CoreTest::TearDown();
   }
   void planned(int id, QDate d, int fito, int coltura, double qta) {
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, AZIENDA_ID, FITOFARMACO, TIPO_COLTURA, QTA_TOT,"
-         " TIPO_TRATTAMENTO) VALUES (?, 100, ?, 1, ?, ?, ?, 901)",
-         {id, d, fito, coltura, qta});
+    seed::AddPlanned(main(), 100, {{"ID", id}, {"DATA", d}, {"AZIENDA_ID", 1}, {"FITOFARMACO", fito},
+        {"TIPO_COLTURA", coltura}, {"QTA_TOT", qta}, {"TIPO_TRATTAMENTO", 901}});
   }
   int conta(const QString& tabella, int acc) {
     return Scalar(target, "SELECT COUNT(*) FROM " + tabella + " WHERE ACCOUNT = ?", {acc}).toInt();

@@ -35,6 +35,7 @@
 #include "TestSupport.h"
 #include "WebFixture.h"
 #include "TreatmentQueries.h"
+#include "SeedTreatments.h"
 #include "Widgets.h"
 
 namespace {
@@ -177,7 +178,7 @@ TEST_F(QdcMagazzinoTabs, ProductDeletionAndTheLabel) {
                                   "\r\n\r\no per TUTTE le COLTURE (ALL)?");
   EXPECT_EQ(descrizioni(q), (QStringList{"RAME BLU/VITE", "ZOLFO L'ORO 50%/VITE"}));
   // Used by a treatment: refused even for one crop.
-  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, QTA_TOT, FITOFARMACO) VALUES (100, CURRENT_DATE, 1, 6)");
+  seed::AddDone(main(), 100, {{"DATA", QDate::currentDate()}, {"QTA_TOT", 1}, {"FITOFARMACO", 6}});
   ASSERT_TRUE(q.Locate("DESCRIZIONE", "RAME BLU"));
   msgs.dialogAnswers << plat::mbYes;
   nav->BtnClick(plat::DbNavigator::nbDelete);
@@ -208,8 +209,7 @@ TEST_F(QdcMagazzinoTabs, ProductDeletionAndTheLabel) {
 TEST_F(QdcMagazzinoTabs, LedgerPanelFollowsTheProductAndColoursItsRows) {
   Exec(main(), "INSERT INTO DOCUMENTI_GEST (ACCOUNT, AZIENDA, AZIONE, DATA_DOC, QUANTITA_ART, FITO) VALUES (100, 1, '+ CARICO', ?, 5, 5)",
        {k1Mar});
-  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, QTA_TOT, FITOFARMACO, AZIENDA_CHE_SCARICA) VALUES (100, ?, 15, 5, 1)",
-       {k2Mar});
+  seed::AddDone(main(), 100, {{"DATA", k2Mar}, {"QTA_TOT", 15}, {"FITOFARMACO", 5}, {"AZIENDA_CHE_SCARICA", 1}});
   TfrmMainQDC w;
   w.show();
   child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsFito"));
@@ -383,7 +383,7 @@ TEST_F(QdcMagazzinoTabs, PrintsOfTheProductTabs) {
   // Dated inside the tab's period, which was set when the tab was made: a
   // run across midnight of 31 December would otherwise date it a year later.
   const QDate inPeriod = child<plat::DatePicker>(*sim, "dtpADataGestFito")->date();
-  Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ACCOUNT, DATA, QTA_TOT, FITOFARMACO) VALUES (100, ?, 4, 5)", {inPeriod});
+  seed::AddPlanned(main(), 100, {{"DATA", inPeriod}, {"QTA_TOT", 4}, {"FITOFARMACO", 5}});
   child<QAction>(w, "miDispTuttiMag")->trigger();
   EXPECT_EQ(printed.last(), "VerificaDisponibilitai.rtm");
 }

@@ -18,6 +18,7 @@
 #include "Modules.h"
 #include "RegisterRegister.h"
 #include "TestSupport.h"
+#include "SeedTreatments.h"
 #include "TreatmentQueries.h"
 
 namespace {
@@ -152,11 +153,9 @@ TEST_F(QdcProductsTest, EachTabsListsAreReadWhenTheTabIsFirstClicked) {
          {12 + o, acc, "LUOGO " + n, "L" + n});
     Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME, TIPO_COLTURA) VALUES (?, ?, ?, ?)",
          {901 + o, acc, "MODELLO " + n, 3 + o});
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, MESE, TIPO_TRATTAMENTO, TIPO_COLTURA, FITOFARMACO, AZIENDA,"
-         " QTA_HA, SUPERFICIE, QTA_TOT, ATTIVO) VALUES (?, ?, '2021-06-15', 'GIUGNO', ?, ?, ?, 'VIGNA', 1, 10000, 1,"
-         " 'FALSE')",
-         {7 + o, acc, 901 + o, 3 + o, 5 + o});
+    seed::AddPlanned(main(), acc, {{"ID", 7 + o}, {"DATA", QDate(2021, 6, 15)}, {"MESE", "GIUGNO"},
+        {"TIPO_TRATTAMENTO", 901 + o}, {"TIPO_COLTURA", 3 + o}, {"FITOFARMACO", 5 + o}, {"AZIENDA", "VIGNA"},
+        {"QTA_HA", 1}, {"SUPERFICIE", 10000}, {"QTA_TOT", 1}, {"ATTIVO", "FALSE"}});
     Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, PRODOTTO, QTA_PRODOTTO, DATA_DOC) VALUES (?, ?, ?, 10, '2021-05-01')",
          {acc, 1 + o, 5 + o});
   }

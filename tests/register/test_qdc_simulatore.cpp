@@ -25,6 +25,7 @@
 #include "Report.h"
 #include "TestSupport.h"
 #include "TreatmentQueries.h"
+#include "SeedTreatments.h"
 #include "Widgets.h"
 
 namespace {
@@ -86,11 +87,9 @@ class QdcSimulatoreTest : public testsupport::CoreTest {
          {id, "AP" + QString::number(id), az, lu, pod, crop, sup, buf});
   }
   void tp(int id, const QDate& d, const QVariant& fito, const QVariant& ferti, double qtaHa) {
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, MESE, TIPO_TRATTAMENTO, TIPO_COLTURA, FITOFARMACO,"
-         " FERTILIZZANTE, QTA_HA, PERC_FITO_EROGATA, AVVERSITA, AZIENDA) VALUES (?, 100, ?, 'GIUGNO', 901, 3, ?, ?, ?,"
-         " 100, 'OIDIO', 'VIGNA')",
-         {id, d, fito, ferti, qtaHa});
+    seed::AddPlanned(main(), 100, {{"ID", id}, {"DATA", d}, {"MESE", "GIUGNO"}, {"TIPO_TRATTAMENTO", 901},
+        {"TIPO_COLTURA", 3}, {"FITOFARMACO", fito}, {"FERTILIZZANTE", ferti}, {"QTA_HA", qtaHa},
+        {"PERC_FITO_EROGATA", 100}, {"AVVERSITA", "OIDIO"}, {"AZIENDA", "VIGNA"}});
   }
   template <class T>
   static T* child(QWidget& w, const char* name) {
@@ -290,8 +289,8 @@ TEST_F(QdcSimulatoreTest, MissingChoicesWriteAndPrintNothing) {
 }
 
 TEST_F(QdcSimulatoreTest, ChartOfNeedsAgainstStock) {
-  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, FERTILIZZANTE, QTA_TOT, AZIENDA_ID, AZIENDA_CHE_SCARICA)"
-               " VALUES (100, '2030-01-01', 12, 2, 1, 2)");
+  seed::AddDone(main(), 100, {{"DATA", QDate(2030, 1, 1)}, {"FERTILIZZANTE", 12}, {"QTA_TOT", 2}, {"AZIENDA_ID", 1},
+      {"AZIENDA_CHE_SCARICA", 2}});
   TfrmMainQDC w;
   QdcSimulatore* sim = open(w);
   child<QPushButton>(w, "btMagRapido")->click();

@@ -11,6 +11,7 @@
 #include "DBReport.h"
 #include "QdcStampa.h"
 #include "Storage.h"
+#include "SeedTreatments.h"
 #include "TestSupport.h"
 
 namespace {
@@ -184,12 +185,11 @@ class QdcStampaTest : public testsupport::CoreTest {
               const QString& operatori, double qta, double mq, double rame = 0, int coltura = 3,
               const QString& note = {}) {
     const int o = acc == 100 ? 0 : 50;
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, DATA_QDC, AZIENDA_ID, AZIENDA_CHE_ESEGUE, TIPO_COLTURA, FITOFARMACO,"
-         " FERTILIZZANTE, LUOGHI_IDS, OPERATORI_IDS, QTA_TOT, SUPERFICIE, GR_RAME, CONDIZIONI_CLIMA, NOTE2,"
-         " NOME_PRODOTTO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'SERENO', ?, 'X')",
-         {acc, d, d, 1 + o, 2 + o, coltura + o, fito.isNull() ? fito : QVariant(fito.toInt() + o),
-          ferti.isNull() ? ferti : QVariant(ferti.toInt() + o), luoghi, operatori, qta, mq, rame, note});
+    seed::AddDone(main(), acc, {{"DATA", d}, {"DATA_QDC", d}, {"AZIENDA_ID", 1 + o}, {"AZIENDA_CHE_ESEGUE", 2 + o},
+        {"TIPO_COLTURA", coltura + o}, {"FITOFARMACO", fito.isNull() ? fito : QVariant(fito.toInt() + o)},
+        {"FERTILIZZANTE", ferti.isNull() ? ferti : QVariant(ferti.toInt() + o)}, {"LUOGHI_IDS", luoghi},
+        {"OPERATORI_IDS", operatori}, {"QTA_TOT", qta}, {"SUPERFICIE", mq}, {"GR_RAME", rame},
+        {"CONDIZIONI_CLIMA", "SERENO"}, {"NOTE2", note}, {"NOME_PRODOTTO", "X"}});
   }
   QdcRichiesta richiesta(const QString& modo, int coltura = 0) {
     QdcRichiesta r;

@@ -29,6 +29,7 @@
 #include "RegisterRegister.h"
 #include "TestSupport.h"
 #include "TreatmentQueries.h"
+#include "SeedTreatments.h"
 #include "Widgets.h"
 
 namespace {
@@ -81,12 +82,11 @@ class QdcTabTest : public testsupport::CoreTest {
   void addRow(int acc, const QDate& d, const QVariant& fito, const QVariant& ferti, const QString& luoghi,
               const QString& gruppo, const QString& avv) {
     const int o = acc == 100 ? 0 : 50;
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, DATA_QDC, AZIENDA_ID, TIPO_COLTURA, FITOFARMACO, FERTILIZZANTE,"
-         " LUOGHI_IDS, TP_T_RAGGRUPPAMENTO, AVVERSITA, NOME_PRODOTTO, SUPERFICIE, COSTO_TOTALE, QTA_HA,"
-         " PERC_FITO_EROGATA, NOME_OPERATORE, OPERATORI_IDS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 100, 10, 2, 0,"
-         " 'MARIO', '0007')",
-         {acc, d, d, 1 + o, 3 + o, fito, ferti, luoghi, gruppo, avv, fito.isNull() ? "UREA" : "ZOLFO LIQUIDO EXTRA"});
+    seed::AddDone(main(), acc, {{"DATA", d}, {"DATA_QDC", d}, {"AZIENDA_ID", 1 + o}, {"TIPO_COLTURA", 3 + o},
+        {"FITOFARMACO", fito}, {"FERTILIZZANTE", ferti}, {"LUOGHI_IDS", luoghi}, {"TP_T_RAGGRUPPAMENTO", gruppo},
+        {"AVVERSITA", avv}, {"NOME_PRODOTTO", fito.isNull() ? "UREA" : "ZOLFO LIQUIDO EXTRA"}, {"SUPERFICIE", 100},
+        {"COSTO_TOTALE", 10}, {"QTA_HA", 2}, {"PERC_FITO_EROGATA", 0}, {"NOME_OPERATORE", "MARIO"},
+        {"OPERATORI_IDS", "0007"}});
   }
   template <class T>
   static T* child(QWidget& w, const char* name) {
@@ -162,12 +162,11 @@ TEST_F(QdcTabTest, GroupedListMatchesTheServersGrouping) {
       {altro, "TR;D;0001", "LUCA", "0012", "VIGNA A", "BOTRITE", "UREA", 1, 1},
   };
   auto insert = [&](const Row& r, const QString& nomeLuoghi) {
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, DATA_QDC, MESE, AZIENDA_ID, TIPO_COLTURA, TP_T_RAGGRUPPAMENTO,"
-         " NOME_OPERATORE, OPERATORI_IDS, LUOGHI_IDS, NOME_LUOGHI, AVVERSITA, NOME_PRODOTTO, SUPERFICIE,"
-         " COSTO_TOTALE) VALUES (100, ?, ?, 'X', 1, 3, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-         {r.data, r.data, r.gruppo, r.operatore, r.operatore.isNull() ? null : QVariant("0007"), r.luoghi,
-          nomeLuoghi.isNull() ? r.nomeLuoghi : QVariant(nomeLuoghi), r.avversita, r.prodotto, r.superficie, r.costo});
+    seed::AddDone(main(), 100, {{"DATA", r.data}, {"DATA_QDC", r.data}, {"MESE", "X"}, {"AZIENDA_ID", 1},
+        {"TIPO_COLTURA", 3}, {"TP_T_RAGGRUPPAMENTO", r.gruppo}, {"NOME_OPERATORE", r.operatore},
+        {"OPERATORI_IDS", r.operatore.isNull() ? null : QVariant("0007")}, {"LUOGHI_IDS", r.luoghi},
+        {"NOME_LUOGHI", nomeLuoghi.isNull() ? r.nomeLuoghi : QVariant(nomeLuoghi)}, {"AVVERSITA", r.avversita},
+        {"NOME_PRODOTTO", r.prodotto}, {"SUPERFICIE", r.superficie}, {"COSTO_TOTALE", r.costo}});
   };
   for (const Row& r : rows) insert(r, {});
   // Twelve long place names: the list is cut at 260 characters.
@@ -181,11 +180,9 @@ TEST_F(QdcTabTest, GroupedListMatchesTheServersGrouping) {
     QVariant tipo;
   };
   for (const KeyRow& k : std::vector<KeyRow>{{d, null}, {d, 0}, {d, 0}, {null, null}, {null, null}})
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, DATA_QDC, MESE, AZIENDA_ID, TIPO_COLTURA, TIPO_TRATTAMENTO,"
-         " TP_T_RAGGRUPPAMENTO, NOME_OPERATORE, SUPERFICIE, COSTO_TOTALE) VALUES (100, ?, ?, 'X', 1, 3, ?,"
-         " 'TR;K;0001', 'MARIO', 1, 1)",
-         {k.data, k.data, k.tipo});
+    seed::AddDone(main(), 100, {{"DATA", k.data}, {"DATA_QDC", k.data}, {"MESE", "X"}, {"AZIENDA_ID", 1},
+        {"TIPO_COLTURA", 3}, {"TIPO_TRATTAMENTO", k.tipo}, {"TP_T_RAGGRUPPAMENTO", "TR;K;0001"},
+        {"NOME_OPERATORE", "MARIO"}, {"SUPERFICIE", 1}, {"COSTO_TOTALE", 1}});
 
   TfrmMainQDC w;
   openRegister(w);
@@ -435,7 +432,7 @@ TEST_F(QdcTabTest, ModelsPlacesSurfaceAndDeletion) {
   QCoreApplication::sendEvent(nome, &minus);
   EXPECT_FALSE(nome->text().contains('-'));
   // A model in use is not deleted.
-  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, TIPO_TRATTAMENTO) VALUES (100, CURRENT_DATE, 1)");
+  seed::AddDone(main(), 100, {{"DATA", QDate::currentDate()}, {"TIPO_TRATTAMENTO", 1}});
   ASSERT_TRUE(q.Locate("ID", 1));
   auto* nav = child<plat::DbNavigator>(w, "DBNavTipoAlert");
   nav->BtnClick(plat::DbNavigator::nbDelete);
@@ -628,8 +625,7 @@ TEST_F(QdcTabTest, CostPrintsAndPriceUpdateFromTheMenus) {
   // From the planned tab's title the planned rows are priced, the done ones are not.
   Exec(main(), "UPDATE FITOFARMACI SET COSTO = 3 WHERE ID IN (5, 55)");
   for (int acc : {100, 200})
-    Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ACCOUNT, DATA, FITOFARMACO, QTA_TOT) VALUES (?, '2024-05-01', ?, 4)",
-         {acc, acc == 100 ? 5 : 55});
+    seed::AddPlanned(main(), acc, {{"DATA", QDate(2024, 5, 1)}, {"FITOFARMACO", acc == 100 ? 5 : 55}, {"QTA_TOT", 4}});
   w.pmUtilityTR->findChild<QAction*>("miTP_TR_Titolo")->setText("** AGGIORNA PREZZI TRATTAMENTI PR.**");
   w.pmUtilityTRPopup();
   QAction* tutti = w.pmUtilityTR->findChild<QAction*>("miPrzTutti");

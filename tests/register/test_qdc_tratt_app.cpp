@@ -233,12 +233,8 @@ TEST_F(TrattAppTab, ChartOfPlacesAndOperators) {
   EXPECT_EQ(Scalar(main(), "SELECT GEN_ID(GEN_PROG_ID, 0) FROM RDB$DATABASE").toInt(), gen);
 
   // The twin chart of the register: places and operators its rows name, whole identifiers only.
-  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, TP_T_RAGGRUPPAMENTO, LUOGHI_IDS, OPERATORI_IDS) VALUES"
-               " (100, ?, '0012', '0712,0071')",
-       {kKey});
-  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, TP_T_RAGGRUPPAMENTO, LUOGHI_IDS, OPERATORI_IDS) VALUES"
-               " (200, ?, '13', '72')",
-       {kKey});
+  seed::AddDone(main(), 100, {{"TP_T_RAGGRUPPAMENTO", kKey}, {"LUOGHI_IDS", "0012"}, {"OPERATORI_IDS", "0712,0071"}});
+  seed::AddDone(main(), 200, {{"TP_T_RAGGRUPPAMENTO", kKey}, {"LUOGHI_IDS", "13"}, {"OPERATORI_IDS", "72"}});
   auto segnate = [](const QList<AppBarra>& b) {
     QStringList out;
     for (const AppBarra& x : b) out << QString::number(x.prog) + x.nome + (x.costo.isNull() ? "" : "*");

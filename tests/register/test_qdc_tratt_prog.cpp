@@ -24,6 +24,7 @@
 #include "RegisterRegister.h"
 #include "TestSupport.h"
 #include "TreatmentQueries.h"
+#include "SeedTreatments.h"
 #include "Widgets.h"
 
 namespace {
@@ -66,13 +67,11 @@ class QdcTrattProgTest : public testsupport::CoreTest {
   }
   void add(int id, int acc, const QDate& d, const QVariant& model, const QVariant& crop, const QVariant& fito,
            const QVariant& ferti, double qtaHa, double perc, const QString& mese, const QString& avv) {
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, MESE, TIPO_TRATTAMENTO, TIPO_COLTURA, FITOFARMACO,"
-         " FERTILIZZANTE, QTA_HA, PERC_FITO_EROGATA, AVVERSITA, AZIENDA, COSTO_FITO_UM, SUPERFICIE, QTA_TOT,"
-         " COSTO_TOTALE, ATTIVO, TP_T_RAGGRUPPAMENTO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'VIGNA', 4, 10000, ?,"
-         " ?, 'FALSE', ?)",
-         {id, acc, d, mese, model, crop, fito, ferti, qtaHa, perc, avv, qtaHa, qtaHa * 4,
-          "TP;" + d.toString("yyyyMMdd")});
+    seed::AddPlanned(main(), acc, {{"ID", id}, {"DATA", d}, {"MESE", mese}, {"TIPO_TRATTAMENTO", model},
+        {"TIPO_COLTURA", crop}, {"FITOFARMACO", fito}, {"FERTILIZZANTE", ferti}, {"QTA_HA", qtaHa},
+        {"PERC_FITO_EROGATA", perc}, {"AVVERSITA", avv}, {"AZIENDA", "VIGNA"}, {"COSTO_FITO_UM", 4},
+        {"SUPERFICIE", 10000}, {"QTA_TOT", qtaHa}, {"COSTO_TOTALE", qtaHa * 4}, {"ATTIVO", "FALSE"},
+        {"TP_T_RAGGRUPPAMENTO", "TP;" + d.toString("yyyyMMdd")}});
   }
   template <class T>
   static T* child(QWidget& w, const char* name) {

@@ -22,6 +22,7 @@
 #include "RegisterRegister.h"
 #include "TestSupport.h"
 #include "TreatmentQueries.h"
+#include "SeedTreatments.h"
 #include "Widgets.h"
 
 namespace {
@@ -204,13 +205,14 @@ class QdcVerificaTest : public testsupport::CoreTest {
   }
   void tratta(int acc, const QDate& data, const QDate& qdc, const QVariant& fito, const QVariant& ferti, double qta) {
     const int o = acc == 100 ? 0 : 50;
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, DATA_QDC, AZIENDA_ID, AZIENDA, AZIENDA_CHE_SCARICA, TIPO_COLTURA,"
-         " FITOFARMACO, FERTILIZZANTE, NOME_PRODOTTO, UM, QTA_TOT, SUPERFICIE, LUOGHI_IDS, OPERATORI_IDS,"
-         " TP_T_RAGGRUPPAMENTO) VALUES (?, ?, ?, ?, 'AZ', ?, ?, ?, ?, ?, 'KG', ?, 1000, '', '', 'TR;1')",
-         {acc, data, qdc, 1 + o, 1 + o, 3 + o, fito.isNull() ? fito : QVariant(fito.toInt() + o),
-          ferti.isNull() ? ferti : QVariant(ferti.toInt() + o),
-          fito.isNull() ? "CONCIME LIQUIDO" : (fito.toInt() == 5 ? "POLTIGLIA BORDOLESE" : "ZOLFO VENTILATO"), qta});
+    seed::AddDone(main(), acc, {{"DATA", data}, {"DATA_QDC", qdc}, {"AZIENDA_ID", 1 + o}, {"AZIENDA", "AZ"},
+        {"AZIENDA_CHE_SCARICA", 1 + o}, {"TIPO_COLTURA", 3 + o},
+        {"FITOFARMACO", fito.isNull() ? fito : QVariant(fito.toInt() + o)},
+        {"FERTILIZZANTE", ferti.isNull() ? ferti : QVariant(ferti.toInt() + o)},
+        {"NOME_PRODOTTO",
+         fito.isNull() ? "CONCIME LIQUIDO" : (fito.toInt() == 5 ? "POLTIGLIA BORDOLESE" : "ZOLFO VENTILATO")},
+        {"UM", "KG"}, {"QTA_TOT", qta}, {"SUPERFICIE", 1000}, {"LUOGHI_IDS", ""}, {"OPERATORI_IDS", ""},
+        {"TP_T_RAGGRUPPAMENTO", "TR;1"}});
   }
   QdcSelection selezione(bool conAzienda = true) {
     QdcSelection s;

@@ -27,4 +27,22 @@ inline int Add(plat::DbConnection& c, const PlannedTreatment& r) {
   return AddColumns(c, "TRATTAMENTI_PROG", r.id, r.account, trows::ColumnValues(r.row));
 }
 
+namespace detail {
+inline int AddByName(plat::DbConnection& c, const QString& table, const QVariantMap& known, int account,
+                     const QVariantMap& columns) {
+  for (auto it = columns.begin(); it != columns.end(); ++it)
+    if (!known.contains(it.key())) throw plat::DbError("Colonna sconosciuta in " + table + ": " + it.key());
+  return AddColumns(c, table, columns.value("ID").toInt(), account, columns);
+}
+}  // namespace detail
+
+// A row from column values by name, ID among them when given; a name the
+// rows file does not state is an error of the test. Returns the row's ID.
+inline int AddDone(plat::DbConnection& c, int account, const QVariantMap& columns) {
+  return detail::AddByName(c, "TRATTAMENTI", trows::ColumnValues(trows::DoneTreatment{}), account, columns);
+}
+inline int AddPlanned(plat::DbConnection& c, int account, const QVariantMap& columns) {
+  return detail::AddByName(c, "TRATTAMENTI_PROG", trows::ColumnValues(trows::PlannedTreatment{}), account, columns);
+}
+
 }  // namespace seed
