@@ -34,12 +34,12 @@ class Magazzino : public TreatmentsTest {
     TreatmentsTest::SetUp();
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 50;
-      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, ?, ?, ?)",
-           {1 + o, acc, "A" + QString::number(1 + o), "Cantina " + QString::number(acc), "CANT" + QString::number(acc)});
-      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, ?, ?, ?)",
-           {2 + o, acc, "B" + QString::number(2 + o), "Terzista " + QString::number(acc), "TERZ" + QString::number(acc)});
-      Exec(main(), "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (?, ?, ?, ?, ?, 'FOR')",
-           {30 + o, acc, "F" + QString::number(acc), "Fornitore " + QString::number(acc), "FORN" + QString::number(acc)});
+      seed::Add(main(), seed::Company{.id = 1 + o, .account = acc, .code = "A" + QString::number(1 + o),
+          .name = "Cantina " + QString::number(acc), .shortName = "CANT" + QString::number(acc)});
+      seed::Add(main(), seed::Company{.id = 2 + o, .account = acc, .code = "B" + QString::number(2 + o),
+          .name = "Terzista " + QString::number(acc), .shortName = "TERZ" + QString::number(acc)});
+      seed::Add(main(), seed::Party{.id = 30 + o, .account = acc, .code = "F" + QString::number(acc),
+          .name = "Fornitore " + QString::number(acc), .kind = "FOR", .shortName = "FORN" + QString::number(acc)});
     }
   }
   // The ledger fixture: 10 in stock, 5 loaded on 1 March, 3 used on 2 March,
@@ -319,7 +319,7 @@ TEST_F(Magazzino, ProductDeletionOneCropOrAll) {
     AddCrop(4 + o, acc, "OLIVO");
     AddProduct(5 + o, acc, 4321, "ZOLFO");
     for (int tc : {3 + o, 4 + o})
-      Exec(main(), "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA) VALUES (?, 4321, ?)", {acc, tc});
+      seed::Add(main(), seed::ProductRule{.account = acc, .registration = 4321, .cropType = tc});
   }
   EXPECT_TRUE(cancellaFito(5, 4321, 3, false));
   EXPECT_EQ(Count("FITO_COLTURA", "ACCOUNT = 100"), 1);
@@ -331,7 +331,7 @@ TEST_F(Magazzino, ProductDeletionOneCropOrAll) {
   EXPECT_EQ(Count("FITOFARMACI", "ACCOUNT = 200"), 1);
   // A used product stays, even for one crop.
   AddProduct(6, 100, 999, "RAME");
-  Exec(main(), "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA) VALUES (100, 999, 3)");
+  seed::Add(main(), seed::ProductRule{.registration = 999, .cropType = 3});
   AddTreatment(100, k2Mar, 1, 6, 1);
   EXPECT_FALSE(cancellaFito(6, 999, 3, false));
   EXPECT_EQ(msgs.last(), "ID movimentato.\r\nEliminazione Impossibile.");

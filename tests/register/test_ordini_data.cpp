@@ -17,9 +17,9 @@ class OrdiniDataTest : public testsupport::CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     AccountUtente = 100;
-    Exec(main(), "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, UM_FITO, ALIVA,"
-                 " GIACENZA_INIZIALE) VALUES (5, 100, 77, '1', 'ZOLFO', 'KG', 22, 1000)");
-    Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, ALIVA) VALUES (12, 100, 'UREA', 'LT', 4)");
+    seed::Add(main(), seed::Product{.id = 5, .code = "1", .name = "ZOLFO", .registration = 77, .unit = "KG",
+        .more = {{"ALIVA", 22}, {"GIACENZA_INIZIALE", 1000}}});
+    seed::Add(main(), seed::Fertiliser{.id = 12, .name = "UREA", .unit = "LT", .more = {{"ALIVA", 4}}});
     //   id date fito ferti qtaTot
     tp(1, {2024, 3, 5}, 5, {}, 10);
     tp(2, {2024, 3, 20}, 5, {}, 4);

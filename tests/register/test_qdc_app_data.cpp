@@ -449,11 +449,10 @@ TEST_F(AppImportAgain, LateCheckInsAddOnlyTheEstatesTheRegisterLacks) {
   EXPECT_EQ(nonImportati(), 2);  // the late withdrawal still counts against the stock
 
   // A late check-in at another estate: its rows alone are added.
-  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (13, 100, 'PIANO', 'PIANO')");
-  Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (22, 100, 'F', 'F', 1, 13)");
-  Exec(main(),
-       "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA)"
-       " VALUES (34, 100, 'X', 'AP34', 1, 13, 22, 3, 4000)");
+  seed::Add(main(), seed::Place{.id = 13, .name = "PIANO", .shortName = "PIANO"});
+  seed::Add(main(), seed::Estate{.id = 22, .code = "F", .name = "F", .company = 1, .place = 13});
+  seed::Add(main(), seed::Plot{.id = 34, .code = "X", .name = "AP34", .company = 1, .estate = 22, .place = 13,
+      .cropType = 3, .area = 4000});
   testsupport::AppEvent altrove;
   altrove.utente = 501;
   altrove.quando = QDateTime(QDate(2026, 6, 5), QTime(9, 0));

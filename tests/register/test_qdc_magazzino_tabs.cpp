@@ -59,19 +59,19 @@ class QdcMagazzinoTabs : public testsupport::CoreTest {
                                                   QLocale().dateTimeFormat(QLocale::ShortFormat)));
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 50;
-      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, 'A', ?, ?)",
-           {1 + o, acc, "Cantina " + QString::number(acc), "CANT" + QString::number(acc)});
-      Exec(main(), "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (?, ?, 'F', 'F', ?, 'FOR')",
-           {30 + o, acc, "FORN" + QString::number(acc)});
-      Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (?, ?, 'VITE', 'TRUE')", {3 + o, acc});
-      Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (?, ?, 'OLIVO', 'TRUE')", {4 + o, acc});
+      seed::Add(main(), seed::Company{.id = 1 + o, .account = acc, .code = "A", .name = "Cantina " + QString::number(acc),
+          .shortName = "CANT" + QString::number(acc)});
+      seed::Add(main(), seed::Party{.id = 30 + o, .account = acc, .code = "F", .name = "F", .kind = "FOR",
+          .shortName = "FORN" + QString::number(acc)});
+      seed::Add(main(), seed::CropType{.id = 3 + o, .account = acc, .name = "VITE", .treatments = "TRUE"});
+      seed::Add(main(), seed::CropType{.id = 4 + o, .account = acc, .name = "OLIVO", .treatments = "TRUE"});
     }
     //  id nreg description bio crop
     product(5, 4321, "ZOLFO L'ORO 50%", "TRUE", {3, 4});
     product(6, 999, "RAME BLU", "FALSE", {3});
     Exec(main(), "UPDATE FITOFARMACI SET GIACENZA_INIZIALE = 10, ETICHETTA = NULL WHERE ID = 5");
-    Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, GIACENZA_INIZIALE) VALUES (12, 100, 'UREA', 'KG', 7)");
-    Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM) VALUES (62, 200, 'UREA 200', 'KG')");
+    seed::Add(main(), seed::Fertiliser{.id = 12, .name = "UREA", .unit = "KG", .more = {{"GIACENZA_INIZIALE", 7}}});
+    seed::Add(main(), seed::Fertiliser{.id = 62, .account = 200, .name = "UREA 200", .unit = "KG"});
     saved = GetModuleFactory("TfrmCaricaDocumentiContabili");
     savedDir = QDir::currentPath();
     QDir::setCurrent(SOLVARTA_SOURCE_DIR);
@@ -83,10 +83,9 @@ class QdcMagazzinoTabs : public testsupport::CoreTest {
     CoreTest::TearDown();
   }
   void product(int id, int nreg, const QString& desc, const QString& bio, const QList<int>& crops) {
-    Exec(main(), "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, BIO_CONSENTITO, UM_FITO)"
-                 " VALUES (?, 100, ?, 'C', ?, ?, 'KG')", {id, nreg, desc, bio});
-    for (int c : crops)
-      Exec(main(), "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA) VALUES (100, ?, ?)", {nreg, c});
+    seed::Add(main(), seed::Product{.id = id, .code = "C", .name = desc, .registration = nreg, .unit = "KG",
+        .more = {{"BIO_CONSENTITO", bio}}});
+    for (int c : crops) seed::Add(main(), seed::ProductRule{.registration = nreg, .cropType = c});
   }
   void doc(int account, int azienda, const QVariant& cliFor, const QString& tipo, const QString& azione,
            const QVariant& fito, const QVariant& ferti, const QString& nInterno, const QVariant& xml = {}) {
@@ -517,11 +516,11 @@ class QdcEtichetta : public testsupport::WebTest {
     WebTest::SetUp();
     cfp->SetOptionToDatabase("UltimoAggFito", QDateTime::currentDateTime().toString(
                                                   QLocale().dateTimeFormat(QLocale::ShortFormat)));
-    Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (3, 100, 'VITE', 'TRUE')");
+    seed::Add(main(), seed::CropType{.id = 3, .name = "VITE", .treatments = "TRUE"});
     for (auto [id, nreg, label] : {std::tuple{5, 4321, 4321}, {6, 4322, 4322}}) {
-      Exec(main(), "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, ETICHETTA)"
-                   " VALUES (?, 100, ?, 'C', ?, ?)", {id, nreg, "P" + QString::number(id), label});
-      Exec(main(), "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA) VALUES (100, ?, 3)", {nreg});
+      seed::Add(main(), seed::Product{.id = id, .code = "C", .name = "P" + QString::number(id), .registration = nreg,
+          .more = {{"ETICHETTA", label}}});
+      seed::Add(main(), seed::ProductRule{.registration = nreg, .cropType = 3});
     }
   }
   void dblClickDoc(TfrmMainQDC& w, int id) {
@@ -557,7 +556,7 @@ TEST_F(QdcEtichetta, TheLabelIsFetchedOrReportedMissing) {
 namespace {
 
 TEST_F(QdcMagazzinoTabs, OldMovementsListOfTheAccount) {
-  Exec(main(), "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE) VALUES (70, 100, 1, 'ROSSI', 'MARIO', 'DIP INDETERMINATO')");
+  seed::Add(main(), seed::Operator{.id = 70, .company = 1, .surname = "ROSSI", .name = "MARIO", .kind = "DIP INDETERMINATO"});
   Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, PRODOTTO, QTA_PRODOTTO, DATA_DOC, OPERATORE, FORNITORE)"
                " VALUES (100, 1, 5, 10, '2020-05-01', 70, 30)");
   Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, FERTILIZZANTE, QTA_PRODOTTO, DATA_DOC) VALUES (100, 1, 12, -4, '2020-06-01')");

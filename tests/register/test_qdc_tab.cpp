@@ -48,28 +48,26 @@ class QdcTabTest : public testsupport::CoreTest {
     AccountUtente = 100;
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 50;
-      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, COLORE) VALUES (?, ?, ?, ?, ?, 'clRed')",
-           {1 + o, acc, "A" + QString::number(acc), "AZ " + QString::number(acc), "AZ" + QString::number(acc)});
-      Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (?, ?, ?, 'TRUE')",
-           {3 + o, acc, "VITE " + QString::number(acc)});
+      seed::Add(main(), seed::Company{.id = 1 + o, .account = acc, .code = "A" + QString::number(acc),
+          .name = "AZ " + QString::number(acc), .shortName = "AZ" + QString::number(acc), .colour = "clRed"});
+      seed::Add(main(), seed::CropType{.id = 3 + o, .account = acc, .name = "VITE " + QString::number(acc),
+          .treatments = "TRUE"});
       for (int l : {12, 112}) {
-        Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, ?, ?)",
-             {l + o, acc, "LUOGO " + QString::number(l + o), "L" + QString::number(l + o)});
-        Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', 'P', ?, ?)",
-             {l + o, acc, 1 + o, l + o});
-        Exec(main(),
-             "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA)"
-             " VALUES (?, ?, 'X', 'AP', ?, ?, ?, ?, ?)",
-             {l + o, acc, 1 + o, l + o, l + o, 3 + o, l * 100.0});
+        seed::Add(main(), seed::Place{.id = l + o, .account = acc, .name = "LUOGO " + QString::number(l + o),
+            .shortName = "L" + QString::number(l + o)});
+        seed::Add(main(), seed::Estate{.id = l + o, .account = acc, .code = "P", .name = "P", .company = 1 + o,
+            .place = l + o});
+        seed::Add(main(), seed::Plot{.id = l + o, .account = acc, .code = "X", .name = "AP", .company = 1 + o,
+            .estate = l + o, .place = l + o, .cropType = 3 + o, .area = l * 100.0});
       }
-      Exec(main(), "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE) VALUES (?, ?, 1, '1', ?)",
-           {5 + o, acc, "ZOLFO " + QString::number(acc)});
-      Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE) VALUES (?, ?, ?)",
-           {12 + o, acc, "UREA " + QString::number(acc)});
+      seed::Add(main(), seed::Product{.id = 5 + o, .account = acc, .code = "1", .name = "ZOLFO " + QString::number(acc),
+          .registration = 1});
+      seed::Add(main(), seed::Fertiliser{.id = 12 + o, .account = acc, .name = "UREA " + QString::number(acc)});
     }
     int fc = 1;
     for (const char* avv : {"PERONOSPORA", "MAL DELL'ESCA"})
-      for (int acc : {100, 200}) Exec(main(), "INSERT INTO FITO_COLTURA (ID, ACCOUNT, AVVERSITA) VALUES (?, ?, ?)", {fc++, acc, avv});
+      for (int acc : {100, 200})
+        seed::Add(main(), seed::ProductRule{.id = fc++, .account = acc, .more = {{"AVVERSITA", avv}}});
     const QDate d = QDate::currentDate();
     // The window opens on this year up to tomorrow: on 1 January the other day is tomorrow.
     altro = d.dayOfYear() > 1 ? d.addDays(-1) : d.addDays(1);
@@ -392,9 +390,9 @@ TEST_F(QdcTabTest, ViewSwitchAndHighlighting) {
 }
 
 TEST_F(QdcTabTest, ModelsPlacesSurfaceAndDeletion) {
-  Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME) VALUES (1, 100, 'VIGNETO')");
-  Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME) VALUES (2, 100, 'ZZ LIBERO')");
-  Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME) VALUES (51, 200, 'ALTRO')");
+  seed::Add(main(), seed::TreatmentType{.id = 1, .name = "VIGNETO"});
+  seed::Add(main(), seed::TreatmentType{.id = 2, .name = "ZZ LIBERO"});
+  seed::Add(main(), seed::TreatmentType{.id = 51, .account = 200, .name = "ALTRO"});
   TfrmMainQDC w;
   w.show();
   child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsModelli"));
@@ -659,7 +657,7 @@ TEST_F(QdcTabTest, ChartOfTheRowsGroupPlacesAndOperators) {
     EXPECT_EQ(child<QLabel>(w, "lbInfoStQDC")->text(), "NON TROVO IL RAGGRUPPAMENTO");
     EXPECT_FALSE(child<QWidget>(w, "dbcQDC")->isVisible());
   }
-  Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME) VALUES (4, 100, 'ESCA')");
+  seed::Add(main(), seed::TreatmentType{.id = 4, .name = "ESCA"});
   Exec(main(), "UPDATE TRATTAMENTI SET TP_T_RAGGRUPPAMENTO = 'TR;2026-06-04;0004', TIPO_TRATTAMENTO = 4"
                " WHERE ACCOUNT = 100 AND TP_T_RAGGRUPPAMENTO = 'TR;A;0001'");
   Exec(main(), "UPDATE TRATTAMENTI SET LUOGHI_IDS = '0012' WHERE ACCOUNT = 100 AND TP_T_RAGGRUPPAMENTO LIKE 'TR;2%'");
