@@ -5,6 +5,7 @@
 
 #include <QLocale>
 
+#include "DocumentRows.h"
 #include "../treatments/TreatmentsFixture.h"
 #include "Magazzino.h"
 #include "SeedTreatments.h"
@@ -63,11 +64,14 @@ class Magazzino : public TreatmentsTest {
   // Lines of document with supplier and company.
   void Doc(int account, int azienda, const QString& tipo, const QString& azione, const QDate& d, double qta,
            const QVariant& fito, const QVariant& ferti = {}, const QVariant& xml = {}, int numero = 1) {
-    Exec(main(),
-         "INSERT INTO DOCUMENTI_GEST (ACCOUNT, AZIENDA, CLI_FOR, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, AZIONE,"
-         " DATA_DOC, QUANTITA_ART, FITO, FERTI, INVIATO_XML, ANNO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-         {account, azienda, account == 100 ? 30 : 80, tipo, numero, tipo + QString::number(numero), azione, d, qta,
-          fito, ferti, xml, d.year()});
+    testsupport::AsAccount as(account);
+    docrows::DocumentRow r{.anno = d.year(), .tipoDoc = tipo, .numeroDoc = numero,
+                           .numeroDocInterno = tipo + QString::number(numero), .dataDoc = d, .azienda = azienda,
+                           .cliFor = account == 100 ? 30 : 80, .azione = azione, .inviatoXml = xml.toDateTime(),
+                           .quantitaArt = qta};
+    if (!fito.isNull()) r.fito = fito.toInt();
+    if (!ferti.isNull()) r.ferti = ferti.toInt();
+    docrows::Write(r);
   }
 };
 

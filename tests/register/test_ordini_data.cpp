@@ -2,6 +2,7 @@
 // order lines and totals, numbering, deletion and the mail mark.
 #include <gtest/gtest.h>
 
+#include "DocumentRows.h"
 #include "CFP.h"
 #include "OrdiniData.h"
 #include "SeedTreatments.h"
@@ -43,10 +44,9 @@ class OrdiniDataTest : public testsupport::CoreTest {
         {"QTA_TOT", qtaTot}, {"COSTO_FITO_UM", 2}, {"COSTO_TOTALE", qtaTot * 2}, {"SUPERFICIE", 10000}});
   }
   void doc(int fito, const QString& azione, double qta, const QDate& d, int az) {
-    Exec(main(),
-         "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, TIPO_DOC, AZIONE, FITO, QUANTITA_ART, DATA_DOC, AZIENDA)"
-         " VALUES (?, 100, 'DDT FOR', ?, ?, ?, ?, ?)",
-         {++lastDoc, azione, fito, qta, d, az});
+    docrows::DocumentRow r{.tipoDoc = "DDT FOR", .dataDoc = d, .azienda = az, .azione = azione, .fito = fito,
+                           .quantitaArt = qta};
+    docrows::Write(r);
   }
   QVariant appo(const QString& col, const QString& where) {
     return Scalar(main(), "SELECT " + col + " FROM MOVI_PROD_APPO WHERE ACCOUNT = 100 AND " + where);
@@ -68,7 +68,6 @@ class OrdiniDataTest : public testsupport::CoreTest {
     return Scalar(main(), "SELECT " + col + " FROM DOCUMENTI_GEST WHERE ACCOUNT = 100 AND NUMERO_DOC_INTERNO = ?" + extra,
                   {ndi});
   }
-  int lastDoc = 0;
 };
 
 TEST_F(OrdiniDataTest, NeedsOfThePeriodAgainstTheStock) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "FitoAppoRows.h"
 #include "AppFixture.h"
 #include "DbQuery.h"
 #include "QdcAppData.h"
@@ -215,7 +216,10 @@ TEST_F(AppData, ReconciliationAgainstAreaDoseAndStock) {
   ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 7)), tp1, 5, 4, /*annullato=*/true);
   ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 7)), tp1, 5, 4, false, 200);
   ev(701, 502, QDateTime(QDate(2026, 6, 4), QTime(8, 8)), tp1, 5, {});  // the app left it empty
-  Exec(main(), "INSERT INTO FITO_APPO (ID, ACCOUNT, FITO_NOME) VALUES (9001, 200, 'ALTRO')");
+  {
+    testsupport::AsAccount as(200);
+    fitoappo::Insert({{"ID", 9001}, {"FITO_NOME", "ALTRO"}});
+  }
   ASSERT_TRUE(controllaCaricaScarichiAPP(kKey, QDate(2026, 6, 4)));
   EXPECT_EQ(fitoAppo("FITO_NOME, FITO_FERTI, UM_FITO, QTA_MAX_HA, NOME_COLTURA, SUPERFICE, QTA_TOT, QTA_HA,"
                      " PERC_FITO_EROGATA, AZIENDA_NOMI, NOTE, TITOLO, QTA_A_MAGAZZINO, QTA_DA_ORDINARE_TERZ,"
@@ -384,7 +388,7 @@ TEST_F(AppData, EventsThatCannotBeTrueStopTheTreatmentNamed) {
     SCOPED_TRACE(c.nome);
     Exec(main(), "DELETE FROM EVENTO");
     Exec(main(), "DELETE FROM FITO_APPO WHERE ACCOUNT = 100");
-    Exec(main(), "INSERT INTO FITO_APPO (ACCOUNT, FITO_NOME) VALUES (100, 'DI PRIMA')");
+    fitoappo::Insert({{"FITO_NOME", "DI PRIMA"}});
     const int entrata = ev(900, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 0)), tp1);
     ev(901, 501, QDateTime(QDate(2026, 6, 4), QTime(12, 0)), tp1);
     const int prelievo = ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 5)), tp1, 5, 2.5);

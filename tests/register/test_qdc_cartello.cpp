@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QVariant>
 
+#include "FitoAppoRows.h"
 #include "CFP.h"
 #include "DbQuery.h"
 #include "QdcCartello.h"
@@ -70,8 +71,9 @@ class QdcCartelloTest : public testsupport::CoreTest {
                                    {3, QVariant(), QVariant(7)}})
       seed::AddPlanned(main(), 100, {{"ID", id}, {"DATA", QDate(2021, 8, 1)}, {"TIPO_TRATTAMENTO", 901},
         {"TIPO_COLTURA", 3}, {"FITOFARMACO", fito}, {"FERTILIZZANTE", ferti}});
-    Exec(main(), "INSERT INTO FITO_APPO (ACCOUNT, NOTE) VALUES (100, 'VECCHIA')");
-    Exec(main(), "INSERT INTO FITO_APPO (ACCOUNT, NOTE) VALUES (200, 'ALTRO ACCOUNT')");
+    fitoappo::Insert({{"NOTE", "VECCHIA"}});
+    testsupport::AsAccount as(200);
+    fitoappo::Insert({{"NOTE", "ALTRO ACCOUNT"}});
   }
   QVariantMap riga() {
     plat::DbQuery q(&data->FDConnection, &data->FDTransaction);

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QCoreApplication>
 
+#include "DocumentRows.h"
 #include "CFP.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
@@ -89,10 +90,14 @@ class QdcMagazzinoTabs : public testsupport::CoreTest {
   }
   void doc(int account, int azienda, const QVariant& cliFor, const QString& tipo, const QString& azione,
            const QVariant& fito, const QVariant& ferti, const QString& nInterno, const QVariant& xml = {}) {
-    Exec(main(),
-         "INSERT INTO DOCUMENTI_GEST (ACCOUNT, AZIENDA, CLI_FOR, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, AZIONE,"
-         " DATA_DOC, QUANTITA_ART, FITO, FERTI, INVIATO_XML) VALUES (?, ?, ?, ?, 7, ?, ?, CURRENT_DATE, 5, ?, ?, ?)",
-         {account, azienda, cliFor, tipo, nInterno, azione, fito, ferti, xml});
+    testsupport::AsAccount as(account);
+    docrows::DocumentRow r{.tipoDoc = tipo, .numeroDoc = 7, .numeroDocInterno = nInterno,
+                           .dataDoc = QDate::currentDate(), .azienda = azienda, .azione = azione,
+                           .inviatoXml = xml.toDateTime(), .quantitaArt = 5};
+    if (!cliFor.isNull()) r.cliFor = cliFor.toInt();
+    if (!fito.isNull()) r.fito = fito.toInt();
+    if (!ferti.isNull()) r.ferti = ferti.toInt();
+    docrows::Write(r);
   }
   template <class T>
   static T* child(QWidget& w, const char* name) {
@@ -206,8 +211,8 @@ TEST_F(QdcMagazzinoTabs, ProductDeletionAndTheLabel) {
 }
 
 TEST_F(QdcMagazzinoTabs, LedgerPanelFollowsTheProductAndColoursItsRows) {
-  Exec(main(), "INSERT INTO DOCUMENTI_GEST (ACCOUNT, AZIENDA, AZIONE, DATA_DOC, QUANTITA_ART, FITO) VALUES (100, 1, '+ CARICO', ?, 5, 5)",
-       {k1Mar});
+  docrows::DocumentRow carico{.dataDoc = k1Mar, .azienda = 1, .azione = "+ CARICO", .fito = 5, .quantitaArt = 5};
+  docrows::Write(carico);
   seed::AddDone(main(), 100, {{"DATA", k2Mar}, {"QTA_TOT", 15}, {"FITOFARMACO", 5}, {"AZIENDA_CHE_SCARICA", 1}});
   TfrmMainQDC w;
   w.show();
@@ -634,11 +639,13 @@ TEST_F(QdcMagazzinoTabs, TheDocumentNumberIsTypedOrPickedFromTheNumbersTheOtherF
                         {100, 1, 30, 12, "N12B", oggi},
                         {100, 1, 30, 99, "N99", oggi.addYears(-1)},  // before the period
                         {200, 51, 80, 55, "N55", oggi}};
-  for (const Riga& r : righe)
-    Exec(main(),
-         "INSERT INTO DOCUMENTI_GEST (ACCOUNT, AZIENDA, CLI_FOR, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, AZIONE,"
-         " DATA_DOC, QUANTITA_ART, FITO) VALUES (?, ?, ?, 'DDT FOR', ?, ?, '+ CARICO', ?, 5, 5)",
-         {r.account, r.azienda, r.cliFor, r.numero, r.interno, r.data});
+  for (const Riga& r : righe) {
+    testsupport::AsAccount as(r.account);
+    docrows::DocumentRow line{.tipoDoc = "DDT FOR", .numeroDoc = r.numero, .numeroDocInterno = r.interno,
+                              .dataDoc = r.data, .azienda = r.azienda, .cliFor = r.cliFor, .azione = "+ CARICO",
+                              .fito = 5, .quantitaArt = 5};
+    docrows::Write(line);
+  }
   TfrmMainQDC w;
   w.show();
   child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsMoviProd"));

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "FitoAppoRows.h"
 #include "CFP.h"
 #include "DbEdits.h"
 #include "LandQueries.h"
@@ -72,7 +73,10 @@ class QdcSimulatoreTest : public testsupport::CoreTest {
     tp(3, {2021, 6, 20}, 5, {}, 1);
     tp(4, {2020, 6, 10}, 5, {}, 1);
     // Account 200's scratch rows must survive account 100's runs.
-    Exec(main(), "INSERT INTO FITO_APPO (ID, ACCOUNT, FITO_NOME) VALUES (9001, 200, 'ALTRO')");
+    {
+      testsupport::AsAccount as(200);
+      fitoappo::Insert({{"ID", 9001}, {"FITO_NOME", "ALTRO"}});
+    }
     for (int i : {1, 2, 3}) Exec(main(), "INSERT INTO CHART_APPO (ID, ACCOUNT, NOMECH) VALUES (?, 200, 'ALTRO')", {i});
   }
   void plot(int id, int pod, int az, int lu, int crop, double sup, const QVariant& buf) {
