@@ -263,8 +263,7 @@ TEST_F(QdcVerificaTest, PhaseLimitsOnlyForACropWithStoredPhases) {
   QStringList chiavi, info;
   QdcVerificaLimiti(s, chiavi, info);
   EXPECT_FALSE(info.join("").contains("106 - ")) << info.join("").toStdString();
-  Exec(main(), "INSERT INTO FASI_FENOLOGICHE (ID, ACCOUNT, TIPO_COLTURA, ORDINAMENTO, NOME, DA_GG_MESE, A_GG_MESE)"
-               " VALUES (1, 100, 3, 1, 'FIORITURA', '15/05', '15/06')");
+  seed::Add(main(), seed::Phase{.id = 1, .cropType = 3, .order = 1, .name = "FIORITURA", .from = "15/05", .to = "15/06"});
   QdcVerificaLimiti(s, chiavi, info);
   const QString testo = QdcTestoPopup(info, QDate(2024, 5, 20)).testo;
   EXPECT_TRUE(testo.contains("106 - Limiti Fase FENOLOGICA\r\n       > NON OK")) << testo.toStdString();

@@ -262,6 +262,25 @@ int Add(plat::DbConnection& c, const ProductRule& r) {
       .add(c, r.more);
 }
 
+int Add(plat::DbConnection& c, const Phase& r) {
+  return Row("FASI_FENOLOGICHE", r.id)
+      .account(r.account)
+      .set("TIPO_COLTURA", r.cropType)
+      .set("ORDINAMENTO", r.order)
+      .set("NOME", r.name)
+      .set("DA_GG_MESE", r.from)
+      .set("A_GG_MESE", r.to)
+      .add(c, r.more);
+}
+
+int Add(plat::DbConnection& c, const Adversity& r) {
+  return Row("AVVERSITA", r.id)
+      .account(r.account)
+      .set("TIPO_COLTURA", r.cropType)
+      .set("NOME", r.name)
+      .add(c, r.more);
+}
+
 int Add(plat::DbConnection& c, const Option& r) {
   return Row("OPZIONI", r.id)
       .account(r.account)

@@ -206,6 +206,20 @@ struct ProductRule {
   V registration, cropType;
   QVariantMap more;
 };
+// FASI_FENOLOGICHE: a crop's growth phase, from..to as "dd/mm".
+struct Phase {
+  int id = 0;
+  int account = 100;
+  V cropType, order, name, from, to;  // order: ORDINAMENTO
+  QVariantMap more;
+};
+// AVVERSITA: a crop's adversity.
+struct Adversity {
+  int id = 0;
+  int account = 100;
+  V cropType, name;
+  QVariantMap more;
+};
 // OPZIONI: one option of an account, of every computer or of one (pc).
 struct Option {
   int id = 0;
@@ -257,6 +271,8 @@ int Add(plat::DbConnection& c, const Payment& r);
 int Add(plat::DbConnection& c, const Reason& r);
 int Add(plat::DbConnection& c, const Disciplinare& r);
 int Add(plat::DbConnection& c, const ProductRule& r);
+int Add(plat::DbConnection& c, const Phase& r);
+int Add(plat::DbConnection& c, const Adversity& r);
 int Add(plat::DbConnection& c, const Option& r);
 int Add(plat::DbConnection& c, const EventType& r);
 int Add(plat::DbConnection& c, const Event& r);

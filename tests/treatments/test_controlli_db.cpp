@@ -177,9 +177,7 @@ TEST_F(ControlliDb, Sqnpi103FolpetRowsOfTheEstate) {
 }
 
 TEST_F(ControlliDb, FaseFenologica106ReadsTheRuleAndThePhases) {
-  Exec(main(),
-       "INSERT INTO FASI_FENOLOGICHE (ACCOUNT, TIPO_COLTURA, ORDINAMENTO, NOME, DA_GG_MESE, A_GG_MESE)"
-       " VALUES (100, 10, 1, 'FIORITURA', '20/05', '10/06')");
+  seed::Add(main(), seed::Phase{.cropType = 10, .order = 1, .name = "FIORITURA", .from = "20/05", .to = "10/06"});
   AddRule(52, 100, 9002, 10, {}, {}, {}, {}, "FIORITURA");
   AddRule(252, 200, 9002, 20, {}, {}, {}, {}, "FIORITURA");
   EXPECT_EQ(FitoAziFASE_FENOLOGICA(52, 0, 10, kQuando),

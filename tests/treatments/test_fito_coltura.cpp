@@ -30,9 +30,9 @@ void SeedProducts(plat::DbConnection& main, plat::DbConnection& comuni) {
                                        std::tuple{51, 200, "VITE", 1169}})
     seed::Add(main, seed::CropType{.id = id, .account = acc, .name = nome, .treatments = "TRUE", .common = common});
   for (auto [tc, nome] : {std::pair{1, "PERONOSPORA"}, std::pair{2, "TICCHIOLATURA"}})
-    Exec(main, "INSERT INTO AVVERSITA (ACCOUNT, TIPO_COLTURA, NOME) VALUES (100, ?, ?)", {tc, nome});
+    seed::Add(main, seed::Adversity{.cropType = tc, .name = nome});
   for (auto [nome, da] : {std::pair{"FIORITURA", "01/05"}, std::pair{"GERMOGLIAMENTO", "01/03"}})
-    Exec(main, "INSERT INTO FASI_FENOLOGICHE (ACCOUNT, TIPO_COLTURA, NOME, DA_GG_MESE) VALUES (100, 1, ?, ?)", {nome, da});
+    seed::Add(main, seed::Phase{.cropType = 1, .name = nome, .from = da});
   const QDate later = kToday.addYears(1), past = kToday.addMonths(-1);
   for (auto [nreg, nome, scad, etichetta] :
        {std::tuple{880001, "RAMEPLUS", later, QVariant(4321)}, std::tuple{880002, "SCADUTO", past, QVariant()},
