@@ -303,8 +303,7 @@ TEST_F(Magazzino, AvailabilityAgainstOldMovements) {
   AddProduct(50, 100, 990001, "RAMEOK", 10);
   seed::AddPlanned(main(), 100, {{"DATA", k1Mar}, {"QTA_TOT", 4}, {"FITOFARMACO", 50}});
   for (const auto& [acc, az, qta] : {std::tuple{100, 1, 6.0}, {100, 2, 2.5}, {100, 1, -1.0}, {200, 51, 100.0}})
-    Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, PRODOTTO, QTA_PRODOTTO) VALUES (?, ?, 50, ?)",
-         {acc, az, qta});
+    seed::AddMove(acc, {.azienda = az, .prodotto = 50, .qtaProdotto = qta});
   plat::DbQuery q;
   ASSERT_TRUE(apriDisponibilita(q, true, 0, {}, k1Mar, k2Mar));
   EXPECT_DOUBLE_EQ(q.FieldByName("QTA_A_MAGAZZINO").asFloat(), 7.5);
@@ -449,14 +448,14 @@ TEST_F(MagazzinoComuni, RealignmentWithoutTheMunicipalitiesDatabase) {
 }
 
 TEST_F(Magazzino, OldMovementsCounterRowsOnce) {
-  Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, PRODOTTO, AZIONE, DATA_AZIONE, QTA_PRODOTTO, UM)"
-               " VALUES (100, 1, 50, '+ CARICO', ?, 10, 'KG')", {QDate(2020, 12, 31)});
-  Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, PRODOTTO, AZIONE, DATA_AZIONE, QTA_PRODOTTO)"
-               " VALUES (100, 1, 50, '- SCARICO', ?, -4)", {QDate(2020, 6, 1)});
-  Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, PRODOTTO, AZIONE, DATA_AZIONE, QTA_PRODOTTO)"
-               " VALUES (100, 1, 50, '+ CARICO', ?, 3)", {QDate(2021, 1, 1)});
-  Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, PRODOTTO, AZIONE, DATA_AZIONE, QTA_PRODOTTO)"
-               " VALUES (200, 51, 50, '+ CARICO', ?, 8)", {QDate(2020, 6, 1)});
+  seed::AddMove(100, {.azienda = 1, .azione = "+ CARICO", .dataAzione = QDate(2020, 12, 31), .prodotto = 50,
+                      .um = "KG", .qtaProdotto = 10});
+  seed::AddMove(100, {.azienda = 1, .azione = "- SCARICO", .dataAzione = QDate(2020, 6, 1), .prodotto = 50,
+                      .qtaProdotto = -4});
+  seed::AddMove(100, {.azienda = 1, .azione = "+ CARICO", .dataAzione = QDate(2021, 1, 1), .prodotto = 50,
+                      .qtaProdotto = 3});
+  seed::AddMove(200, {.azienda = 51, .azione = "+ CARICO", .dataAzione = QDate(2020, 6, 1), .prodotto = 50,
+                      .qtaProdotto = 8});
   EXPECT_TRUE(riallineaMoviProdotti());
   EXPECT_EQ(msgs.last(), "Fatto");
   EXPECT_EQ(Value("SELECT SUM(QTA_PRODOTTO) FROM MOVI_PRODOTTI WHERE ACCOUNT = 100").toDouble(), 3);

@@ -11,6 +11,7 @@
 #include "QdcCosti.h"
 #include "Report.h"
 #include "Seed.h"
+#include "SeedTreatments.h"
 #include "TestSupport.h"
 
 namespace {
@@ -244,11 +245,10 @@ class QdcCostiStampeTest : public QdcCostiTest {
   void scarico(int acc, int azienda, const QDate& d, const QVariant& prodotto, const QVariant& concime, double qta,
                const QString& azione = "- SCARICO") {
     const int o = acc == 100 ? 0 : 50;
-    Exec(main(),
-         "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, DATA_DOC, AZIONE, PRODOTTO, FERTILIZZANTE, QTA_PRODOTTO)"
-         " VALUES (?, ?, ?, ?, ?, ?, ?)",
-         {acc, azienda + o, d, azione, prodotto.isNull() ? prodotto : QVariant(prodotto.toInt() + o),
-          concime.isNull() ? concime : QVariant(concime.toInt() + o), qta});
+    stockmoves::MoveRow r{.azienda = azienda + o, .azione = azione, .dataDoc = d, .qtaProdotto = qta};
+    if (!prodotto.isNull()) r.prodotto = prodotto.toInt() + o;
+    if (!concime.isNull()) r.fertilizzante = concime.toInt() + o;
+    seed::AddMove(acc, r);
   }
 };
 

@@ -562,10 +562,10 @@ namespace {
 
 TEST_F(QdcMagazzinoTabs, OldMovementsListOfTheAccount) {
   seed::Add(main(), seed::Operator{.id = 70, .company = 1, .surname = "ROSSI", .name = "MARIO", .kind = "DIP INDETERMINATO"});
-  Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, PRODOTTO, QTA_PRODOTTO, DATA_DOC, OPERATORE, FORNITORE)"
-               " VALUES (100, 1, 5, 10, '2020-05-01', 70, 30)");
-  Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, FERTILIZZANTE, QTA_PRODOTTO, DATA_DOC) VALUES (100, 1, 12, -4, '2020-06-01')");
-  Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, PRODOTTO, QTA_PRODOTTO, DATA_DOC) VALUES (200, 51, 5, 99, '2020-06-01')");
+  seed::AddMove(100, {.azienda = 1, .dataDoc = QDate(2020, 5, 1), .prodotto = 5, .qtaProdotto = 10, .operatore = 70,
+                      .fornitore = 30});
+  seed::AddMove(100, {.azienda = 1, .dataDoc = QDate(2020, 6, 1), .fertilizzante = 12, .qtaProdotto = -4});
+  seed::AddMove(200, {.azienda = 51, .dataDoc = QDate(2020, 6, 1), .prodotto = 5, .qtaProdotto = 99});
   plat::DbQuery& q = data->Q("SQLMoviProd");
   CustomOpenQuery(q);
   ASSERT_EQ(q.RecordCount(), 2);

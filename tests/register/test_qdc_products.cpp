@@ -153,8 +153,7 @@ TEST_F(QdcProductsTest, EachTabsListsAreReadWhenTheTabIsFirstClicked) {
     seed::AddPlanned(main(), acc, {{"ID", 7 + o}, {"DATA", QDate(2021, 6, 15)}, {"MESE", "GIUGNO"},
         {"TIPO_TRATTAMENTO", 901 + o}, {"TIPO_COLTURA", 3 + o}, {"FITOFARMACO", 5 + o}, {"AZIENDA", "VIGNA"},
         {"QTA_HA", 1}, {"SUPERFICIE", 10000}, {"QTA_TOT", 1}, {"ATTIVO", "FALSE"}});
-    Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, PRODOTTO, QTA_PRODOTTO, DATA_DOC) VALUES (?, ?, ?, 10, '2021-05-01')",
-         {acc, 1 + o, 5 + o});
+    seed::AddMove(acc, {.azienda = 1 + o, .dataDoc = QDate(2021, 5, 1), .prodotto = 5 + o, .qtaProdotto = 10});
   }
   struct Tab {
     const char* page;

@@ -3,6 +3,8 @@
 // columns are the treatment rows file's own, so a test names only members and
 // a column added to the tables is stated there alone.
 #include "Seed.h"
+#include "StockMoveRows.h"
+#include "TestSupport.h"
 #include "TreatmentRows.h"
 
 namespace seed {
@@ -43,6 +45,13 @@ inline int AddDone(plat::DbConnection& c, int account, const QVariantMap& column
 }
 inline int AddPlanned(plat::DbConnection& c, int account, const QVariantMap& columns) {
   return detail::AddByName(c, "TRATTAMENTI_PROG", trows::ColumnValues(trows::PlannedTreatment{}), account, columns);
+}
+
+// MOVI_PRODOTTI: a stock movement, written by its one writer as the
+// movement's account.
+inline void AddMove(int account, const stockmoves::MoveRow& r) {
+  testsupport::AsAccount as(account);
+  stockmoves::Insert({r});
 }
 
 }  // namespace seed
