@@ -23,6 +23,7 @@
 #include "RegisterLand.h"
 #include "RegisterRegistries.h"
 #include "Terzisti.h"
+#include "Seed.h"
 #include "TestSupport.h"
 
 using testsupport::Exec;
@@ -115,10 +116,8 @@ class AttendanceChartsTest : public testsupport::CoreTest {
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 1000;
       auto firm = [&](int id, const char* name, const char* kind, QVariant user, QVariant active = QVariant()) {
-        Exec(main(),
-             "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, ID_UTENTE_ACC_APP, ATTIVA) "
-             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-             {id + o, acc, name, name, name, kind, user.isNull() ? user : QVariant(user.toInt() + o), active});
+        seed::Add(main(), seed::Company{.id = id + o, .account = acc, .code = name, .name = name, .shortName = name,
+            .kind = kind, .appUser = user.isNull() ? user : QVariant(user.toInt() + o), .more = {{"ATTIVA", active}}});
       };
       firm(7, "CASA", "PROPRIA", QVariant());
       firm(5, "VIGNA", "PROPRIA", QVariant());
@@ -126,32 +125,26 @@ class AttendanceChartsTest : public testsupport::CoreTest {
       firm(32, "TERZOSPENTO", "TERZISTA", 42, "FALSE");
       for (auto [id, kind] : QList<std::pair<int, const char*>>{{40, "OPERATORE"}, {43, "OPERATORE"}, {44, "OPERATORE"},
                                                                  {41, "AZIENDA"}, {42, "AZIENDA"}})
-        Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME, TIPO_UTENTE, AZIENDA) VALUES (?, ?, 'U', ?, ?)",
-             {id + o, acc, kind, 7 + o});
+        seed::Add(main(), seed::User{.id = id + o, .account = acc, .name = "U", .kind = kind, .company = 7 + o});
       auto op = [&](int id, const char* name, int company, QVariant app, QVariant end = QVariant()) {
-        Exec(main(),
-             "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, ID_UTENTE_ACC_APP, "
-             "DATA_FINE_RAPPORTO) VALUES (?, ?, ?, 'ROSSI', ?, 'DIP', ?, ?)",
-             {id + o, acc, company + o, name, app.isNull() ? app : QVariant(app.toInt() + o), end});
+        seed::Add(main(), seed::Operator{.id = id + o, .account = acc, .company = company + o, .surname = "ROSSI",
+            .name = name, .kind = "DIP", .appUser = app.isNull() ? app : QVariant(app.toInt() + o),
+            .more = {{"DATA_FINE_RAPPORTO", end}}});
       };
       op(1, acc == 100 ? "ANNA" : "ALTRA", 7, 40);
       op(2, "BRUNO", 5, 43);
       op(3, "CARLO", 7, QVariant());          // no app user
       op(4, "DARIO", 7, 44, kToday);          // employment ended today
       for (auto [id, name] : QList<std::pair<int, const char*>>{{12, "CASCINA"}, {14, "PRATO"}, {15, "BOSCO"}})
-        Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, ?, 'L')", {id + o, acc, name});
-      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', 'P', ?, ?)",
-           {3 + o, acc, 5 + o, 12 + o});
-      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'Q', 'Q', ?, ?)",
-           {4 + o, acc, 7 + o, 14 + o});
-      Exec(main(),
-           "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, LUOGO, SUPERFICIE_VITATA) "
-           "VALUES (?, ?, 'A', 'A', ?, ?, ?, 12500)",
-           {21 + o, acc, 5 + o, 3 + o, 12 + o});
-      Exec(main(),
-           "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE) "
-           "VALUES (?, ?, 'C', 'POTATURA', 'X', 'NO')",
-           {110 + o, acc});
+        seed::Add(main(), seed::Place{.id = id + o, .account = acc, .name = name, .shortName = "L"});
+      seed::Add(main(), seed::Estate{.id = 3 + o, .account = acc, .code = "P", .name = "P", .company = 5 + o,
+          .place = 12 + o});
+      seed::Add(main(), seed::Estate{.id = 4 + o, .account = acc, .code = "Q", .name = "Q", .company = 7 + o,
+          .place = 14 + o});
+      seed::Add(main(), seed::Plot{.id = 21 + o, .account = acc, .code = "A", .name = "A", .company = 5 + o,
+          .estate = 3 + o, .place = 12 + o, .area = 12500});
+      seed::Add(main(), seed::WorkType{.id = 110 + o, .account = acc, .code = "C", .name = "POTATURA", .kind = "X",
+          .tractor = "NO"});
     }
   }
   void TearDown() override {
@@ -161,6 +154,7 @@ class AttendanceChartsTest : public testsupport::CoreTest {
   int nextId_ = 0;
   void Hours(int acc, int op, const QDate& d, double cost, const QString& places = "0012", int az = 7, int dove = 5) {
     const int o = acc == 100 ? 0 : 1000;
+    // Day amounts without rates, which the hours' writer would price to null.
     Exec(main(),
          "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, TIPOLAVO, LUOGHI_IDS, AZIENDA_CHE_ESEGUE, AZIENDA, "
          "COSTO_GG, RETRIBUZIONE_GG) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -258,6 +252,7 @@ TEST_F(AttendanceChartsTest, CompanyFillsPlaceAndOperatorPickers) {
 
 TEST_F(AttendanceChartsTest, ContractorsStatistics) {
   auto work = [&](int id, int acc, int che, int dove, const QDate& d, double ha, double ora) {
+    // Day prices without rates, which the writer would price to null.
     Exec(main(),
          "INSERT INTO LAVORAZIONI (ID, ACCOUNT, AZIENDA_CHE_ESEGUE, AZIENDA, DATA_ESEC_PREVISTA, TIPOLAVO, "
          "PREZZO_HA_GG, PREZZO_ORA_GG, LUOGHI_IDS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '0012')",
@@ -300,6 +295,7 @@ TEST_F(AttendanceChartsTest, TheStatisticsTabDrawsItsDefaultChartWhenFirstClicke
   Hours(100, 2, QDate(2024, 6, 4), 40);
   Hours(200, 1, QDate(2024, 6, 3), 999);  // the other account
   for (const auto& [id, acc, che] : QList<std::tuple<int, int, int>>{{1, 100, 31}, {2, 100, 32}, {3, 200, 1031}})
+    // Day prices without rates, which the writer would price to null.
     Exec(main(),
          "INSERT INTO LAVORAZIONI (ID, ACCOUNT, AZIENDA_CHE_ESEGUE, AZIENDA, DATA_ESEC_PREVISTA, TIPOLAVO, "
          "PREZZO_HA_GG, PREZZO_ORA_GG, LUOGHI_IDS) VALUES (?, ?, ?, ?, ?, ?, ?, 10, '0012')",

@@ -21,6 +21,7 @@
 #include "OreRules.h"
 #include "RegisterLand.h"
 #include "RegisterRegistries.h"
+#include "Seed.h"
 #include "Terzisti.h"
 #include "TestSupport.h"
 
@@ -83,41 +84,32 @@ class AttendanceHoursTest : public testsupport::CoreTest {
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 1000;
       auto firm = [&](int id, const char* name, const char* kind, QVariant user) {
-        Exec(main(),
-             "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, ID_UTENTE_ACC_APP) "
-             "VALUES (?, ?, 'A', ?, ?, ?, ?)",
-             {id + o, acc, name, name, kind, user.isNull() ? user : QVariant(user.toInt() + o)});
+        seed::Add(main(), seed::Company{.id = id + o, .account = acc, .code = "A", .name = name, .shortName = name,
+            .kind = kind, .appUser = user.isNull() ? user : QVariant(user.toInt() + o)});
       };
       firm(7, "CASA", "PROPRIA", QVariant());
       firm(5, "VIGNA", "PROPRIA", QVariant());
       firm(31, "TERZOAPP", "TERZISTA", 41);
       auto user = [&](int id, const char* kind, int company) {
-        Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME, TIPO_UTENTE, AZIENDA) VALUES (?, ?, 'U', ?, ?)",
-             {id + o, acc, kind, company + o});
+        seed::Add(main(), seed::User{.id = id + o, .account = acc, .name = "U", .kind = kind, .company = company + o});
       };
       user(40, "OPERATORE", 7);
       user(43, "OPERATORE", 5);
       user(41, "AZIENDA", 31);
       auto op = [&](int id, const char* surname, int company, int app) {
-        Exec(main(),
-             "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, ID_UTENTE_ACC_APP, "
-             "COSTO_ORA, RETRIBUZIONE_ORA) VALUES (?, ?, ?, ?, 'N', 'DIP', ?, 12.5, 9)",
-             {id + o, acc, company + o, surname, app + o});
+        seed::Add(main(), seed::Operator{.id = id + o, .account = acc, .company = company + o, .surname = surname,
+            .name = "N", .kind = "DIP", .appUser = app + o, .costPerHour = 12.5, .payPerHour = 9});
       };
       op(1, "ROSSI", 7, 40);
       op(2, "BIANCHI", 5, 43);
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE, SEDE) VALUES (?, ?, 'CASCINA', 'C', 'FALSE')",
-           {12 + o, acc});
-      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', 'P', ?, ?)",
-           {3 + o, acc, 5 + o, 12 + o});
-      Exec(main(),
-           "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, LUOGO, SUPERFICIE_VITATA) "
-           "VALUES (?, ?, 'A', 'A', ?, ?, ?, 1000)",
-           {4 + o, acc, 5 + o, 3 + o, 12 + o});
-      Exec(main(),
-           "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, PREZZO_ORA, PREZZO_HA) "
-           "VALUES (?, ?, 'C', 'POTATURA', 'X', 'NO', 40, 200)",
-           {110 + o, acc});
+      seed::Add(main(), seed::Place{.id = 12 + o, .account = acc, .name = "CASCINA", .shortName = "C",
+          .more = {{"SEDE", "FALSE"}}});
+      seed::Add(main(), seed::Estate{.id = 3 + o, .account = acc, .code = "P", .name = "P", .company = 5 + o,
+          .place = 12 + o});
+      seed::Add(main(), seed::Plot{.id = 4 + o, .account = acc, .code = "A", .name = "A", .company = 5 + o,
+          .estate = 3 + o, .place = 12 + o, .area = 1000});
+      seed::Add(main(), seed::WorkType{.id = 110 + o, .account = acc, .code = "C", .name = "POTATURA", .kind = "X",
+          .tractor = "NO", .pricePerHour = 40, .pricePerHa = 200});
     }
   }
   void TearDown() override {
@@ -140,6 +132,7 @@ class AttendanceHoursTest : public testsupport::CoreTest {
   void Row(int acc, int op, const QDate& d, QVariant note, int tipo = 110, int minutes = 8 * 60, int az = 7,
            int azDove = 5) {
     const int o = acc == 100 ? 0 : 1000;
+    // Amounts without rates, which the hours' writer would price to null.
     Exec(main(),
          "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, ORA_IN, ORA_OUT, AZIENDA_CHE_ESEGUE, AZIENDA, "
          "TIPOLAVO, ORE_GIORNO_TOT, ORE_GIORNO_ALL_TOT_DT, COSTO_GG_ALL_TOT, RETRIBUZIONE_GG_ALL_TOT, NOTE) "
@@ -233,6 +226,7 @@ TEST_F(AttendanceHoursTest, MonthTotalsAndTheirChartRows) {
 }
 
 TEST_F(AttendanceHoursTest, ContractorsTotals) {
+  // Totals without rates, which the writer would price to null.
   Exec(main(),
        "INSERT INTO LAVORAZIONI (ID, ACCOUNT, AZIENDA_CHE_ESEGUE, AZIENDA, DATA_ESEC_PREVISTA, TIPOLAVO, "
        "ORE_GIORNO_ALL_TOT_DT, PREZZO_HA_GG_ALL_TOT, PREZZO_ORA_GG_ALL_TOT) VALUES (1, 100, 31, 5, ?, 110, '6:30:00', 50, 20)",

@@ -32,6 +32,7 @@
 #include "RegisterRegistries.h"
 #include "Storage.h"
 #include "Terzisti.h"
+#include "Seed.h"
 #include "TestSupport.h"
 #include "TimesheetExport.h"
 
@@ -64,54 +65,47 @@ class AttendancePrintsTest : public testsupport::CoreTest {
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 1000;
       auto firm = [&](int id, const char* name, const char* kind, QVariant user) {
-        Exec(main(),
-             "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, ID_UTENTE_ACC_APP, LOCALITA) "
-             "VALUES (?, ?, 'A', ?, ?, ?, ?, 'ALBA')",
-             {id + o, acc, QString(name) + (o ? "X" : ""), QString(name) + (o ? "X" : ""), kind, user});
+        seed::Add(main(), seed::Company{.id = id + o, .account = acc, .code = "A", .name = QString(name) + (o ? "X" : ""),
+            .shortName = QString(name) + (o ? "X" : ""), .kind = kind, .appUser = user, .more = {{"LOCALITA", "ALBA"}}});
       };
       firm(7, "CASA", "PROPRIA", QVariant());
       firm(5, "VIGNA", "PROPRIA", QVariant());
       firm(31, "TERZO", "TERZISTA", 41);
       // The app users' own keys are the same on both accounts.
       auto user = [&](int id, const char* kind, const char* login, QVariant suspended) {
-        Exec(main(),
-             "INSERT INTO UTENTE (ID, ACCOUNT, NOME, TIPO_UTENTE, ID_UTENTE_ACC_APP, UTENTE_APP, PASSWD, "
-             "DATA_ATTIVAZIONE_APP, DATA_SOSPENSIONE_APP) VALUES (?, ?, 'U', ?, ?, ?, 'pw', ?, ?)",
-             {id + o, acc, kind, id, QString(login) + (o ? "200" : ""), QDate(2024, 1, 2), suspended});
+        seed::Add(main(), seed::User{.id = id + o, .account = acc, .name = "U", .kind = kind, .password = "pw",
+            .more = {{"ID_UTENTE_ACC_APP", id}, {"UTENTE_APP", QString(login) + (o ? "200" : "")},
+                     {"DATA_ATTIVAZIONE_APP", QDate(2024, 1, 2)}, {"DATA_SOSPENSIONE_APP", suspended}}});
       };
       user(40, "OPERATORE", "rossi.app", o ? QDate(2025, 6, 30) : QDate(2024, 12, 31));
       user(43, "OPERATORE", "bianchi.app", QVariant());
       user(41, "AZIENDA", "terzo.app", QVariant());
       auto op = [&](int id, const char* surname, int company, QVariant app, const char* type) {
-        Exec(main(),
-             "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, ID_UTENTE_ACC_APP, "
-             "COSTO_ORA, RETRIBUZIONE_ORA, LUN, MAR, MER, GIO, VEN, DOM) "
-             "VALUES (?, ?, ?, ?, 'N', ?, ?, 12.5, 9, '08:00', '08:00', '08:00', '08:00', '08:00', '02:00')",
-             {id + o, acc, company + o, QString(surname) + (o ? "X" : ""), type, app});
+        seed::Add(main(), seed::Operator{.id = id + o, .account = acc, .company = company + o,
+            .surname = QString(surname) + (o ? "X" : ""), .name = "N", .kind = type, .appUser = app, .costPerHour = 12.5,
+            .payPerHour = 9,
+            .more = {{"LUN", "08:00"}, {"MAR", "08:00"}, {"MER", "08:00"}, {"GIO", "08:00"}, {"VEN", "08:00"},
+                     {"DOM", "02:00"}}});
       };
       op(1, "ROSSI", 7, 40, "DIP");
       op(2, "BIANCHI", 5, 43, "TRATTORISTA");
       op(3, "NERI", 7, QVariant(), "DIP");
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE, SEDE) VALUES (?, ?, 'CASCINA', 'C', 'FALSE')",
-           {12 + o, acc});
+      seed::Add(main(), seed::Place{.id = 12 + o, .account = acc, .name = "CASCINA", .shortName = "C",
+          .more = {{"SEDE", "FALSE"}}});
       auto estate = [&](int id, const char* name) {
-        Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', ?, ?, ?)",
-             {id + o, acc, name, 5 + o, 12 + o});
+        seed::Add(main(), seed::Estate{.id = id + o, .account = acc, .code = "P", .name = name, .company = 5 + o,
+            .place = 12 + o});
       };
       estate(3, "PODERE ALTO");
       estate(8, "PODERE SENZA VIGNA");
       auto plot = [&](int id, QVariant estate, double area) {
-        Exec(main(),
-             "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, LUOGO, SUPERFICIE_VITATA) "
-             "VALUES (?, ?, 'A', 'A', ?, ?, ?, ?)",
-             {id + o, acc, 5 + o, estate.isNull() ? estate : QVariant(estate.toInt() + o), 12 + o, area});
+        seed::Add(main(), seed::Plot{.id = id + o, .account = acc, .code = "A", .name = "A", .company = 5 + o,
+            .estate = estate.isNull() ? 0 : estate.toInt() + o, .place = 12 + o, .area = area});  // 0: no estate
       };
       plot(4, 3, 5000);
       plot(6, QVariant(), 15000);  // the rest of the place's vines
-      Exec(main(),
-           "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, PREZZO_ORA, PREZZO_HA) "
-           "VALUES (?, ?, 'C', 'POTATURA', 'X', 'NO', 40, 200)",
-           {110 + o, acc});
+      seed::Add(main(), seed::WorkType{.id = 110 + o, .account = acc, .code = "C", .name = "POTATURA", .kind = "X",
+          .tractor = "NO", .pricePerHour = 40, .pricePerHa = 200});
     }
   }
   void TearDown() override {
@@ -125,6 +119,7 @@ class AttendancePrintsTest : public testsupport::CoreTest {
   void Row(int acc, int op, const QDate& d, const QTime& hours, int tipo = 110, double cost = 100, int az = 7,
            int azDove = 5) {
     const int o = acc == 100 ? 0 : 1000;
+    // Day amounts without rates, which the hours' writer would price to null.
     Exec(main(),
          "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, ORA_IN, ORA_OUT, AZIENDA_CHE_ESEGUE, AZIENDA, "
          "TIPOLAVO, ORE_GIORNO_TOT, COSTO_GG, RETRIBUZIONE_GG, LUOGHI_IDS, NOME_LUOGHI, PODERI_IDS) "
@@ -134,6 +129,7 @@ class AttendancePrintsTest : public testsupport::CoreTest {
   }
   void Work(int acc, const QDate& d, const QString& allHours, const QTime& hours, double priceHa = 50) {
     const int o = acc == 100 ? 0 : 1000;
+    // Day prices without rates, which the writer would price to null.
     Exec(main(),
          "INSERT INTO LAVORAZIONI (ID, ACCOUNT, DATA_ESEC_PREVISTA, AZIENDA, AZIENDA_CHE_ESEGUE, TIPOLAVO, "
          "ORE_GIORNO_TOT, OPERATORI, ORE_GIORNO_ALL_TOT_S, PREZZO_HA_GG_ALL_TOT, PREZZO_ORA_GG_ALL_TOT, "

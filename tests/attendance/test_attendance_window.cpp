@@ -45,6 +45,7 @@
 #include "Azienda.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "DocumentRows.h"
 #include "LegibleItems.h"
 #include "MainRisorseUmane.h"
 #include "PaintCheck.h"
@@ -54,7 +55,9 @@
 #include "RegisterRegistries.h"
 #include "Storage.h"
 #include "Terzisti.h"
+#include "Seed.h"
 #include "TestSupport.h"
+#include "WorkSeed.h"
 #include "VCLGrid.h"
 
 using testsupport::Exec;
@@ -75,11 +78,11 @@ class AttendanceWindowTest : public testsupport::CoreTest {
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 1000;
       auto firm = [&](int id, const char* name, const char* kind, QVariant user) {
-        Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, ID_UTENTE_ACC_APP) "
-                     "VALUES (?, ?, 'A', ?, ?, ?, ?)", {id + o, acc, name, name, kind, user});
+        seed::Add(main(), seed::Company{.id = id + o, .account = acc, .code = "A", .name = name, .shortName = name,
+            .kind = kind, .appUser = user});
       };
       auto user = [&](int id, const char* name, const char* kind) {
-        Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME, TIPO_UTENTE) VALUES (?, ?, ?, ?)", {id + o, acc, name, kind});
+        seed::Add(main(), seed::User{.id = id + o, .account = acc, .name = name, .kind = kind});
       };
       user(40, acc == 100 ? "Squadra uno" : "Estraneo", "OPERATORE");
       user(41, acc == 100 ? "Terzo app" : "Terzo altrui", "AZIENDA");
@@ -88,30 +91,27 @@ class AttendanceWindowTest : public testsupport::CoreTest {
       firm(31, "TERZOAPP", "TERZISTA", 41 + o);
       firm(32, "TERZOBLOCCATO", "TERZISTA", QVariant());
       auto op = [&](int id, const char* surname, const char* type, QVariant end, QVariant app, int stab) {
-        Exec(main(), "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, DATA_FINE_RAPPORTO, "
-                     "ID_UTENTE_ACC_APP, STABILIMENTO) VALUES (?, ?, ?, ?, 'N', ?, ?, ?, ?)",
-             {id + o, acc, 3 + o, surname, type, end, app, stab ? QVariant(stab + o) : QVariant()});
+        seed::Add(main(), seed::Operator{.id = id + o, .account = acc, .company = 3 + o, .surname = surname, .name = "N",
+            .kind = type, .appUser = app,
+            .more = {{"DATA_FINE_RAPPORTO", end}, {"STABILIMENTO", stab ? QVariant(stab + o) : QVariant()}}});
       };
       op(1, "ROSSI", "DIP DETERMINATO", QVariant(), 40 + o, 7);
       op(3, "BIANCHI", "DIP INDETERMINATO", kDay, QVariant(), 0);
       op(13, "NERI", "L'ALTRO", kDay.addDays(-1), QVariant(), 0);
-      Exec(main(), "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE) VALUES "
-                   "(?, ?, 'C', 'POTATURA', 'X', 'NO')", {110 + o, acc});
-      Exec(main(), "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE) VALUES "
-                   "(?, ?, 'F', 'FERIE', 'X', 'NO')", {952 + o, acc});
+      seed::Add(main(), seed::WorkType{.id = 110 + o, .account = acc, .code = "C", .name = "POTATURA", .kind = "X",
+          .tractor = "NO"});
+      seed::Add(main(), seed::WorkType{.id = 952 + o, .account = acc, .code = "F", .name = "FERIE", .kind = "X",
+          .tractor = "NO"});
       if (acc == 100) {
-        Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (7, 100, 'Cascina', 'C')");
-        Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (12, 100, "
-                     "'Vigneto della collina alta', 'V')");
-        Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (9, 100, 'Senza poderi', 'S')");
-        Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (12, 100, 'P', 'P', 3, 7)");
+        seed::Add(main(), seed::Place{.id = 7, .name = "Cascina", .shortName = "C"});
+        seed::Add(main(), seed::Place{.id = 12, .name = "Vigneto della collina alta", .shortName = "V"});
+        seed::Add(main(), seed::Place{.id = 9, .name = "Senza poderi", .shortName = "S"});
+        seed::Add(main(), seed::Estate{.id = 12, .code = "P", .name = "P", .company = 3, .place = 7});
       }
-      Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, TIPOLAVO, ORE_GIORNO_TOT, NOTE, "
-                   "AZIENDA_CHE_ESEGUE, AZIENDA) VALUES (?, ?, ?, ?, ?, '08:00', 'EAP|XXX', ?, ?)",
-           {500 + o, acc, 1 + o, kDay, 110 + o, 3 + o, 30 + o});
-      Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, TIPOLAVO, ORE_GIORNO_TOT, NOTE, "
-                   "AZIENDA_CHE_ESEGUE, AZIENDA) VALUES (?, ?, ?, ?, ?, '00:30', NULL, ?, ?)",
-           {501 + o, acc, 1 + o, kDay.addDays(-1), 952 + o, 3 + o, 3 + o});
+      workseed::Hours(acc, {{"ID", 500 + o}, {"OPERATORE", 1 + o}, {"DATA", kDay}, {"TIPOLAVO", 110 + o},
+          {"ORE_GIORNO_TOT", QTime(8, 0)}, {"NOTE", "EAP|XXX"}, {"AZIENDA_CHE_ESEGUE", 3 + o}, {"AZIENDA", 30 + o}});
+      workseed::Hours(acc, {{"ID", 501 + o}, {"OPERATORE", 1 + o}, {"DATA", kDay.addDays(-1)}, {"TIPOLAVO", 952 + o},
+          {"ORE_GIORNO_TOT", QTime(0, 30)}, {"AZIENDA_CHE_ESEGUE", 3 + o}, {"AZIENDA", 3 + o}});
     }
     // Clockings of account 100 on the day; 200's at the same place and day.
     auto ev = [&](int id, int acc, int user, int kind, int place, QTime t, QVariant lat, QVariant cancelled,
@@ -274,11 +274,11 @@ TEST_F(AttendanceWindowTest, OperatorFilterAndReset) {
 }
 
 TEST_F(AttendanceWindowTest, DeletionGuard) {
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, OPERATORE_IDS) VALUES (1, 100, '0003,0007')");
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, OPERATORE_IDS) VALUES (2, 100, '0013,0030')");
+  workseed::Planned(100, {{"ID", 1}, {"OPERATORE_IDS", "0003,0007"}});
+  workseed::Planned(100, {{"ID", 2}, {"OPERATORE_IDS", "0013,0030"}});
   // Account 200 naming 100's free operator 13 does not block it.
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, OPERATORE_IDS) VALUES (3, 200, '0013')");
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA) VALUES (900, 200, 13, ?)", {kDay});
+  workseed::Planned(200, {{"ID", 3}, {"OPERATORE_IDS", "0013"}});
+  workseed::Hours(200, {{"ID", 900}, {"OPERATORE", 13}, {"DATA", kDay}});
   TfrmMainRisorseUmane w;
   C<QRadioButton>(&w, "rbTuttiOPE")->setChecked(true);
   auto* g = C<QTableWidget>(&w, "DBGOperatori");
@@ -297,13 +297,14 @@ TEST_F(AttendanceWindowTest, DeletionGuard) {
   // Hours rows of the operator also refuse.
   Exec(main(), "DELETE FROM LAVORAZIONI_PROG WHERE ID = 1");
   ASSERT_TRUE(SelectRow(g, "BIANCHI"));
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA) VALUES (901, 100, 3, ?)", {kDay});
+  workseed::Hours(100, {{"ID", 901}, {"OPERATORE", 3}, {"DATA", kDay}});
   msgs.clear();
   w.DBNavOperatoriBeforeAction();
   EXPECT_EQ(msgs.last(), "ID movimentato.\r\nEliminazione Impossibile.");
   // So does a document line naming the operator: the registries' same rule.
   Exec(main(), "DELETE FROM ORE_OPERATORI WHERE ID = 901");
-  Exec(main(), "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, OPERATORE) VALUES (1, 100, 3)");
+  docrows::DocumentRow line{.operatore = 3};
+  docrows::Write(line);
   msgs.clear();
   w.DBNavOperatoriBeforeAction();
   EXPECT_EQ(msgs.texts(), QStringList{"ID movimentato.\r\nEliminazione Impossibile."});
@@ -324,8 +325,7 @@ TEST_F(AttendanceWindowTest, ContractorDeletionGuard) {
   Exec(main(), "CREATE EXCEPTION EX_ATT32 'azienda bloccata'");
   Exec(main(), "CREATE TRIGGER TRG_ATT32 FOR AZIENDA BEFORE DELETE AS BEGIN IF (OLD.ID = 32) THEN "
                "EXCEPTION EX_ATT32; END");
-  Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, AZIENDA_CHE_ESEGUE, DATA_ESEC_PREVISTA) VALUES (1, 100, 30, ?)",
-       {kDay});
+  workseed::ContractorDay(100, {{"ID", 1}, {"AZIENDA_CHE_ESEGUE", 30}, {"DATA_ESEC_PREVISTA", kDay}});
   TfrmTerzisti w;
   auto* g = C<QTableWidget>(&w, "DBGAziende");
   EXPECT_EQ(Column(g, 0), QStringList({"TERZO", "TERZOAPP", "TERZOBLOCCATO"}));
@@ -358,8 +358,8 @@ class FakeOre : public QDialog {
   static inline QStringList seen;
   int exec() override {
     seen << windowTitle() + "|" + property("fromFORM").toString() + "|" + property("raggruppa").toString();
-    Exec(MDBData->FDConnection, "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, TIPOLAVO, ORE_GIORNO_TOT, "
-                                "AZIENDA_CHE_ESEGUE) VALUES (777, 100, 3, ?, 110, '04:00', 3)", {kDay});
+    workseed::Hours(100, {{"ID", 777}, {"OPERATORE", 3}, {"DATA", kDay}, {"TIPOLAVO", 110},
+        {"ORE_GIORNO_TOT", QTime(4, 0)}, {"AZIENDA_CHE_ESEGUE", 3}});
     return Accepted;
   }
 };
@@ -431,10 +431,8 @@ TEST_F(AttendanceWindowTest, DeleteButtonRemovesOnlyTheCurrentHoursRow) {
   EXPECT_FALSE(C<QLineEdit>(&w, "eOreMese")->text().isEmpty());
 
   // Contractors: the work day of LAVORAZIONI.
-  Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, AZIENDA_CHE_ESEGUE, DATA_ESEC_PREVISTA) VALUES (60, 100, 31, ?)",
-       {kDay});
-  Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, AZIENDA_CHE_ESEGUE, DATA_ESEC_PREVISTA) VALUES (61, 100, 30, ?)",
-       {kDay.addDays(-1)});
+  workseed::ContractorDay(100, {{"ID", 60}, {"AZIENDA_CHE_ESEGUE", 31}, {"DATA_ESEC_PREVISTA", kDay}});
+  workseed::ContractorDay(100, {{"ID", 61}, {"AZIENDA_CHE_ESEGUE", 30}, {"DATA_ESEC_PREVISTA", kDay.addDays(-1)}});
   TfrmTerzisti t;
   auto* g2 = C<QTableView>(&t, "dbg1");
   ASSERT_TRUE(SelectRow(g2, "TERZOAPP"));
@@ -588,8 +586,8 @@ TEST_F(AttendanceWindowTest, DetailColumnsReadWholeOnOneLine) {
   // The longest notes and place names a row may carry.
   Exec(main(), "UPDATE ORE_OPERATORI SET NOTE = 'EAP|UUF|XXX', NOME_LUOGHI = 'Vigneto della collina alta' "
                "WHERE ID = 501 AND ACCOUNT = 100");
-  Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, AZIENDA_CHE_ESEGUE, DATA_ESEC_PREVISTA, NOTE, NOME_LUOGHI) "
-               "VALUES (60, 100, 30, ?, 'EAP|UUF|XXX', 'Vigneto della collina alta')", {kDay});
+  workseed::ContractorDay(100, {{"ID", 60}, {"AZIENDA_CHE_ESEGUE", 30}, {"DATA_ESEC_PREVISTA", kDay},
+      {"NOTE", "EAP|UUF|XXX"}, {"NOME_LUOGHI", "Vigneto della collina alta"}});
   for (bool employees : {true, false}) {
     SCOPED_TRACE(employees ? "dipendenti" : "terzisti");
     std::unique_ptr<TfrmAttendance> w;
@@ -941,8 +939,8 @@ TEST_F(AttendanceWindowTest, TitleClicksSortTheListsByValue) {
   Exec(main(), "UPDATE OPERATORI SET DATA_NASCITA = '1990-01-15' WHERE ID = 1 AND ACCOUNT = 100");
   Exec(main(), "UPDATE OPERATORI SET DATA_NASCITA = '1985-06-20' WHERE ID = 3 AND ACCOUNT = 100");
   // A third hours row earlier in the month.
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, TIPOLAVO, ORE_GIORNO_TOT, "
-               "AZIENDA_CHE_ESEGUE, AZIENDA) VALUES (502, 100, 3, '2028-02-03', 110, '09:00', 3, 3)");
+  workseed::Hours(100, {{"ID", 502}, {"OPERATORE", 3}, {"DATA", QDate(2028, 2, 3)}, {"TIPOLAVO", 110},
+      {"ORE_GIORNO_TOT", QTime(9, 0)}, {"AZIENDA_CHE_ESEGUE", 3}, {"AZIENDA", 3}});
   for (auto [id, note] : {std::pair{500, "Zeta"}, {501, "àrea"}, {502, "alba"}})
     Exec(main(), "UPDATE ORE_OPERATORI SET NOTE = ? WHERE ID = ? AND ACCOUNT = 100", {QString::fromUtf8(note), id});
   // The program's locale, whatever the system's.
@@ -1002,7 +1000,7 @@ TEST_F(AttendanceWindowTest, TitleClicksSortTheListsByValue) {
 }
 
 TEST_F(AttendanceWindowTest, EventsOfADayAreGroupedByPerson) {
-  Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME, TIPO_UTENTE) VALUES (42, 100, 'Bianchi app', 'OPERATORE')");
+  seed::Add(main(), seed::User{.id = 42, .account = 100, .name = "Bianchi app", .kind = "OPERATORE"});
   Exec(main(), "UPDATE OPERATORI SET ID_UTENTE_ACC_APP = 42 WHERE ID = 3 AND ACCOUNT = 100");
   for (const auto& [id, t] : {std::pair{10, QTime(13, 0)}, std::pair{11, QTime(6, 0)}})
     Exec(main(), "INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, MOLTIPLICATORE) "
@@ -1021,7 +1019,7 @@ TEST_F(AttendanceWindowTest, EventsOfADayAreGroupedByPerson) {
 // company that is gone, a clocking without a place, another account's rows.
 TEST_F(AttendanceWindowTest, ClockingsListHoldsTheRowsOfTheJoinedStatement) {
   Exec(main(), "UPDATE OPERATORI SET ID_UTENTE_ACC_APP = 40 WHERE ID = 3 AND ACCOUNT = 100");
-  Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME, TIPO_UTENTE) VALUES (44, 100, 'Neri app', 'OPERATORE')");
+  seed::Add(main(), seed::User{.id = 44, .account = 100, .name = "Neri app", .kind = "OPERATORE"});
   Exec(main(), "UPDATE OPERATORI SET ID_UTENTE_ACC_APP = 44, AZIENDA = 99 WHERE ID = 13 AND ACCOUNT = 100");
   Exec(main(), "INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, NOTE, MOLTIPLICATORE) "
                "VALUES (20, 100, 44, 900, NULL, ?, 'nota', 3)", {QDateTime(kDay, QTime(9, 15))});
@@ -1146,7 +1144,7 @@ TEST_F(AttendanceWindowTest, ClockingsListSortsOnATitleClickAndThePickedRowKeeps
 
 TEST_F(AttendanceWindowTest, EventsOperatorPickerResetAndRefresh) {
   // BIANCHI clocks in too, with an app user of its own.
-  Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME, TIPO_UTENTE) VALUES (42, 100, 'Bianchi app', 'OPERATORE')");
+  seed::Add(main(), seed::User{.id = 42, .account = 100, .name = "Bianchi app", .kind = "OPERATORE"});
   Exec(main(), "UPDATE OPERATORI SET ID_UTENTE_ACC_APP = 42 WHERE ID = 3 AND ACCOUNT = 100");
   auto clock = [&](int id, int user, int kind, QTime t) {
     Exec(main(), "INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, MOLTIPLICATORE) "
@@ -1305,8 +1303,7 @@ TEST_F(AttendanceWindowTest, HoursResetWritesTheMonthCaption) {
 }
 
 TEST_F(AttendanceWindowTest, HoursEmployerNarrowsTheOperatorPicker) {
-  Exec(main(), "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE)"
-               " VALUES (20, 100, 30, 'VERDI', 'N', 'ALTRO')");
+  seed::Add(main(), seed::Operator{.id = 20, .company = 30, .surname = "VERDI", .name = "N", .kind = "ALTRO"});
   TfrmMainRisorseUmane w;
   auto* az = C<QComboBox>(&w, "cbAzienda");
   auto* op = C<QComboBox>(&w, "cbOperatore");

@@ -22,7 +22,9 @@
 #include "RegisterLand.h"
 #include "RegisterRegistries.h"
 #include "Terzisti.h"
+#include "Seed.h"
 #include "TestSupport.h"
+#include "WorkSeed.h"
 
 using testsupport::Exec;
 using testsupport::Scalar;
@@ -43,50 +45,41 @@ class ClockImportTest : public testsupport::CoreTest {
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 1000;
       auto firm = [&](int id, const char* name, const char* kind, QVariant user) {
-        Exec(main(),
-             "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, ID_UTENTE_ACC_APP) "
-             "VALUES (?, ?, 'A', ?, ?, ?, ?)",
-             {id + o, acc, name, name, kind, user.isNull() ? user : QVariant(user.toInt() + o)});
+        seed::Add(main(), seed::Company{.id = id + o, .account = acc, .code = "A", .name = name, .shortName = name,
+            .kind = kind, .appUser = user.isNull() ? user : QVariant(user.toInt() + o)});
       };
       firm(7, "CASA", "PROPRIA", QVariant());
       firm(5, "VIGNA", "PROPRIA", QVariant());
       firm(31, "TERZOAPP", "TERZISTA", 41);
       firm(32, "TERZODUE", "TERZISTA", 42);
       auto user = [&](int id, const char* kind, int company) {
-        Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME, TIPO_UTENTE, AZIENDA) VALUES (?, ?, 'U', ?, ?)",
-             {id + o, acc, kind, company + o});
+        seed::Add(main(), seed::User{.id = id + o, .account = acc, .name = "U", .kind = kind, .company = company + o});
       };
       user(40, "OPERATORE", 7);
       user(43, "OPERATORE", 7);
       user(41, "AZIENDA", 31);
       user(42, "AZIENDA", 32);
       auto op = [&](int id, const char* surname, int company, int app, double cost, double pay, QVariant lun) {
-        Exec(main(),
-             "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, ID_UTENTE_ACC_APP, "
-             "COSTO_ORA, RETRIBUZIONE_ORA, LUN) VALUES (?, ?, ?, ?, 'N', 'DIP', ?, ?, ?, ?)",
-             {id + o, acc, company + o, surname, app + o, cost, pay, lun});
+        seed::Add(main(), seed::Operator{.id = id + o, .account = acc, .company = company + o, .surname = surname,
+            .name = "N", .kind = "DIP", .appUser = app + o, .costPerHour = cost, .payPerHour = pay,
+            .more = {{"LUN", lun}}});
       };
       op(1, "ROSSI", 7, 40, 12.5, 9, QTime(6, 0));
       op(2, "BIANCHI", 5, 43, 10, 8, QVariant());
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE, SEDE) VALUES (?, ?, 'CASCINA', 'C', 'FALSE')",
-           {12 + o, acc});
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE, SEDE) VALUES (?, ?, 'UFFICIO', 'U', 'TRUE')",
-           {13 + o, acc});
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, 'PRATO', 'P')", {14 + o, acc});
+      seed::Add(main(), seed::Place{.id = 12 + o, .account = acc, .name = "CASCINA", .shortName = "C",
+          .more = {{"SEDE", "FALSE"}}});
+      seed::Add(main(), seed::Place{.id = 13 + o, .account = acc, .name = "UFFICIO", .shortName = "U",
+          .more = {{"SEDE", "TRUE"}}});
+      seed::Add(main(), seed::Place{.id = 14 + o, .account = acc, .name = "PRATO", .shortName = "P"});
       // Estates of place 12: the lowest belongs to company 5.
-      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', 'P', ?, ?)",
-           {8 + o, acc, 7 + o, 12 + o});
-      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', 'P', ?, ?)",
-           {3 + o, acc, 5 + o, 12 + o});
+      for (auto [id, company] : {std::pair{8, 7}, {3, 5}})
+        seed::Add(main(), seed::Estate{.id = id + o, .account = acc, .code = "P", .name = "P", .company = company + o,
+            .place = 12 + o});
       for (auto [id, area, crop] : QList<std::tuple<int, int, int>>{{21, 15000, 2}, {4, 10000, 1}})
-        Exec(main(),
-             "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, LUOGO, SUPERFICIE_VITATA, "
-             "TIPO_COLTURA) VALUES (?, ?, 'A', 'A', ?, ?, ?, ?, ?)",
-             {id + o, acc, 5 + o, 3 + o, 12 + o, area, crop});
-      Exec(main(),
-           "INSERT INTO TIPOLAVO (ID, ACCOUNT, CODICE, NOME, TIPO_LAVORAZIONE, SOGG_A_TRATTRICE, PREZZO_ORA, PREZZO_HA) "
-           "VALUES (?, ?, 'C', 'POTATURA', 'X', 'NO', 40, 200)",
-           {110 + o, acc});
+        seed::Add(main(), seed::Plot{.id = id + o, .account = acc, .code = "A", .name = "A", .company = 5 + o,
+            .estate = 3 + o, .place = 12 + o, .cropType = crop, .area = area});
+      seed::Add(main(), seed::WorkType{.id = 110 + o, .account = acc, .code = "C", .name = "POTATURA", .kind = "X",
+          .tractor = "NO", .pricePerHour = 40, .pricePerHa = 200});
     }
   }
   void TearDown() override {
@@ -164,8 +157,8 @@ TEST_F(ClockImportTest, EmployeesDayIntoHoursAndStamps) {
   ev(200, 1040, 900, 1012, At(kMon, 8));                           // the other account
   ev(200, 1040, 901, 1012, At(kMon, 12));
   // Account 200's identical hours do not stop the pair.
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, ORA_IN, ORA_OUT, AZIENDA_CHE_ESEGUE, "
-               "ORE_GIORNO_TOT) VALUES (900, 200, 1, ?, '08:00', '12:00', 7, '04:00')", {kMon});
+  workseed::Hours(200, {{"ID", 900}, {"OPERATORE", 1}, {"DATA", kMon}, {"ORA_IN", QTime(8, 0)}, {"ORA_OUT", QTime(12, 0)},
+      {"AZIENDA_CHE_ESEGUE", 7}, {"ORE_GIORNO_TOT", QTime(4, 0)}});
   TfrmMainRisorseUmane w;
   Import(w, plat::mbYes, QDate(2024, 6, 30));
   EXPECT_EQ(msgs.texts(),
@@ -249,8 +242,8 @@ TEST_F(ClockImportTest, OfficeRowStopsThePairAndFilteredListsDoNotHideOperators)
   ev(100, 40, 901, 12, At(kMon, 12));
   ev(100, 40, 900, 12, At(kMon, 13));
   ev(100, 40, 901, 12, At(kMon, 17));
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, ORA_IN, ORA_OUT, AZIENDA_CHE_ESEGUE, "
-               "ORE_GIORNO_TOT, NOTE) VALUES (900, 100, 1, ?, '08:00', '12:00', 7, '04:00', 'EUF|UUF')", {kMon});
+  workseed::Hours(100, {{"ID", 900}, {"OPERATORE", 1}, {"DATA", kMon}, {"ORA_IN", QTime(8, 0)}, {"ORA_OUT", QTime(12, 0)},
+      {"AZIENDA_CHE_ESEGUE", 7}, {"ORE_GIORNO_TOT", QTime(4, 0)}, {"NOTE", "EUF|UUF"}});
   // The shared operators list filtered to another company.
   plat::DbQuery& ops = MDBData->Q("SQLOperatori");
   ops.Open();
@@ -398,9 +391,9 @@ TEST_F(ClockImportTest, TypedEntryPersonsAndAbsence) {
 }
 
 TEST_F(ClockImportTest, FiveDigitIdsFitTheGroupCode) {
-  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (12345, 100, 'A', 'G', 'G')");
+  seed::Add(main(), seed::Company{.id = 12345, .code = "A", .name = "G", .shortName = "G"});
   Exec(main(), "UPDATE UTENTE SET AZIENDA = 12345 WHERE ID = 40");
-  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (67890, 100, 'LONTANO', 'L')");
+  seed::Add(main(), seed::Place{.id = 67890, .name = "LONTANO", .shortName = "L"});
   ev(100, 40, 900, 67890, At(kMon, 8));
   ev(100, 40, 901, 67890, At(kMon, 12));
   TfrmMainRisorseUmane w;
@@ -487,10 +480,9 @@ TEST_F(ClockImportTest, ContractorOfficeDayStopsTheAppPairWhateverItsPlaceForm) 
     Exec(main(), "DELETE FROM LAVORAZIONI");
     ev(100, 41, 900, 12, At(kMon, 7, 30), 1, 110);
     ev(100, 41, 901, 12, At(kMon, 16));
-    Exec(main(), "INSERT INTO LAVORAZIONI (ACCOUNT, AZIENDA_CHE_ESEGUE, AZIENDA, DATA_ESEC_PREVISTA, ORA_IN, ORA_OUT, "
-                 "ORE_GIORNO_TOT, LUOGHI_IDS, NOTE, TIPOLAVO) VALUES (100, 31, 5, ?, '07:30', '16:00', '08:30', ?, "
-                 "'EUF|UUF', 110)",
-         {kMon, c.places});
+    workseed::ContractorDay(100, {{"AZIENDA_CHE_ESEGUE", 31}, {"AZIENDA", 5}, {"DATA_ESEC_PREVISTA", kMon},
+        {"ORA_IN", QTime(7, 30)}, {"ORA_OUT", QTime(16, 0)}, {"ORE_GIORNO_TOT", QTime(8, 30)}, {"LUOGHI_IDS", c.places},
+        {"NOTE", "EUF|UUF"}, {"TIPOLAVO", 110}});
     TfrmTerzisti w;
     Import(w);
     EXPECT_EQ(Hours("LAVORAZIONI").size(), c.rows);
@@ -607,9 +599,8 @@ TEST_F(ClockImportTest, NightShiftThenLateMorningClockings) {
   ev(200, 1040, 900, 1012, At(night, 22));
   ev(200, 1040, 901, 1012, At(morning, 6));
   ev(200, 1040, 900, 1012, At(morning, 8));
-  Exec(main(), "INSERT INTO ORE_OPERATORI (ID, ACCOUNT, OPERATORE, DATA, ORA_IN, ORA_OUT, AZIENDA_CHE_ESEGUE, "
-               "ORE_GIORNO_TOT, NOTE) VALUES (900, 200, 1001, ?, '06:00', '06:00', 1007, '00:00', 'UAP|XXX')",
-       {morning});
+  workseed::Hours(200, {{"ID", 900}, {"OPERATORE", 1001}, {"DATA", morning}, {"ORA_IN", QTime(6, 0)},
+      {"ORA_OUT", QTime(6, 0)}, {"AZIENDA_CHE_ESEGUE", 1007}, {"ORE_GIORNO_TOT", QTime(0, 0)}, {"NOTE", "UAP|XXX"}});
   TfrmMainRisorseUmane w;
   Import(w, plat::mbYes, QDate(2024, 12, 31));
   const QString nightRow = Scalar(main(), "SELECT ID FROM ORE_OPERATORI WHERE ACCOUNT = 100").toString();
@@ -702,11 +693,15 @@ TEST_F(ClockImportTest, NightShiftsAndLateClockings) {
       // The other account's night, never imported here.
       ev(200, employees ? 1040 : 1041, 900, 1012, At(d0, 22), 1, 1110);
       ev(200, employees ? 1040 : 1041, 901, 1012, At(d0.addDays(1), 6), 1, 1110);
-      Exec(main(),
-           "INSERT INTO " + table + " (ACCOUNT, " +
-               (employees ? "OPERATORE, DATA" : "AZIENDA_CHE_ESEGUE, DATA_ESEC_PREVISTA") +
-               ", ORA_IN, ORA_OUT, ORE_GIORNO_TOT, NOTE) VALUES (200, ?, ?, '06:00', '06:00', '00:00', 'UAP|XXX')",
-           {employees ? 1001 : 1031, d0.addDays(1)});
+      QVariantMap night{{"ORA_IN", QTime(6, 0)}, {"ORA_OUT", QTime(6, 0)}, {"ORE_GIORNO_TOT", QTime(0, 0)},
+                        {"NOTE", "UAP|XXX"}};
+      if (employees) {
+        night.insert({{"OPERATORE", 1001}, {"DATA", d0.addDays(1)}});
+        workseed::Hours(200, night);
+      } else {
+        night.insert({{"AZIENDA_CHE_ESEGUE", 1031}, {"DATA_ESEC_PREVISTA", d0.addDays(1)}});
+        workseed::ContractorDay(200, night);
+      }
       for (int run : {1, 2, 3}) {
         for (const Clock& k : c.clocks)
           if (k.run == run) ev(100, employees ? 40 : 41, k.kind, 12, At(d0.addDays(k.day), k.h), 1, 110);

@@ -7,6 +7,7 @@
 #include "AppEvents.h"
 #include "LandQueries.h"
 #include "RegisterRegister.h"
+#include "SeedTreatments.h"
 #include "TestSupport.h"
 #include "TreatmentQueries.h"
 
@@ -27,47 +28,50 @@ class AppTest : public testsupport::CoreTest {
     RegisterRegister();
     CoreTest::SetUp();
     AccountUtente = 100;
-    Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME) VALUES (3, 100, 'VITE')");
-    Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME) VALUES (4, 100, 'OLIVO')");
+    seed::Add(main(), seed::CropType{.id = 3, .name = "VITE"});
+    seed::Add(main(), seed::CropType{.id = 4, .name = "OLIVO"});
     // E's company unloads through the choice; 2 is the firm working for it.
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, COLORE) VALUES (1, 100, 'A', 'CANTINA',"
-                 " 'Cantina', 'clRed')");
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, ID_UTENTE_ACC_APP) VALUES (1001, 100,"
-                 " 'B', 'TERZI SRL', 'Terzi', 602)");
-    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (12, 100, 'COLLE', 'COLLE')");
-    Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (21, 100, 'E', 'E', 1, 12)");
+    seed::Add(main(), seed::Company{.id = 1, .code = "A", .name = "CANTINA", .shortName = "Cantina", .colour = "clRed"});
+    seed::Add(main(), seed::Company{.id = 1001, .code = "B", .name = "TERZI SRL", .shortName = "Terzi", .appUser = 602});
+    seed::Add(main(), seed::Place{.id = 12, .name = "COLLE", .shortName = "COLLE"});
+    seed::Add(main(), seed::Estate{.id = 21, .code = "E", .name = "E", .company = 1, .place = 12});
     //   plot crop m2: A and B of vine with the same area, C of another crop
     plot(31, 21, 3, 5000);
     plot(32, 21, 3, 5000);
     plot(33, 21, 4, 2000);
-    Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME, TIPO_UTENTE, ID_UTENTE_ACC_APP, AZIENDA, ATTIVO) VALUES"
-                 " (501, 100, 'MARIO APP', 'OPERATORE', 601, 1, 1)");
-    Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME, TIPO_UTENTE, ID_UTENTE_ACC_APP, AZIENDA, ATTIVO) VALUES"
-                 " (502, 100, 'TERZI APP', 'AZIENDA', 602, 1001, 1)");
-    Exec(main(), "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, ID_UTENTE_ACC_APP)"
-                 " VALUES (71, 100, 1, 'ROSSI', 'MARIO', 'DIPENDENTE', 601)");
-    Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME) VALUES (901, 100, 'BIO')");
-    Exec(main(), "INSERT INTO FITOFARMACI (ID, ACCOUNT, CODICE, DESCRIZIONE, COSTO, PERC_RICARICO, ALIVA, UM_FITO,"
-                 " GIACENZA_INIZIALE, AVVERSITA, PRINCIPIO_ATTIVO, GRAMMI_RAME_PER_100G_PRODOTTO) VALUES (5, 100, '1',"
-                 " 'RAME BLU', 3.33, 10, 22, 'KG', 10, 'PERONOSPORA', 'RAME', 20)");
-    Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, COSTO, GIACENZA_INIZIALE, COMPOSIZIONE_NPK)"
-                 " VALUES (12, 100, 'UREA', 'KG', 1, 5, '46-0-0')");
+    seed::Add(main(), seed::User{.id = 501, .account = 100, .name = "MARIO APP", .kind = "OPERATORE", .company = 1,
+        .more = {{"ID_UTENTE_ACC_APP", 601}, {"ATTIVO", 1}}});
+    seed::Add(main(), seed::User{.id = 502, .account = 100, .name = "TERZI APP", .kind = "AZIENDA", .company = 1001,
+        .more = {{"ID_UTENTE_ACC_APP", 602}, {"ATTIVO", 1}}});
+    seed::Add(main(), seed::Operator{.id = 71, .company = 1, .surname = "ROSSI", .name = "MARIO", .kind = "DIPENDENTE",
+        .appUser = 601});
+    seed::Add(main(), seed::TreatmentType{.id = 901, .name = "BIO"});
+    seed::Add(main(), seed::Product{.id = 5, .code = "1", .name = "RAME BLU", .unit = "KG", .cost = 3.33,
+        .more = {{"PERC_RICARICO", 10}, {"ALIVA", 22}, {"GIACENZA_INIZIALE", 10}, {"AVVERSITA", "PERONOSPORA"},
+                 {"PRINCIPIO_ATTIVO", "RAME"}, {"GRAMMI_RAME_PER_100G_PRODOTTO", 20}}});
+    seed::Add(main(), seed::Fertiliser{.id = 12, .name = "UREA", .unit = "KG", .cost = 1,
+        .more = {{"GIACENZA_INIZIALE", 5}, {"COMPOSIZIONE_NPK", "46-0-0"}}});
     tp1 = planned(kKey, QDate(2026, 6, 4), 5, {}, 2.5, "0123456789RAME BLU");
     tp2 = planned(kKey, QDate(2026, 6, 4), {}, 12, 50, "0123456789UREA");
   }
   void plot(int id, int podere, int crop, double m2) {
-    Exec(main(),
-         "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA)"
-         " VALUES (?, 100, 'X', ?, 1, 12, ?, ?, ?)",
-         {id, "AP" + QString::number(id), podere, crop, m2});
+    seed::Add(main(), seed::Plot{.id = id, .code = "X", .name = "AP" + QString::number(id), .company = 1,
+        .estate = podere, .place = 12, .cropType = crop, .area = m2});
   }
   int planned(const QString& key, const QDate& d, const QVariant& fito, const QVariant& ferti, double doseMax,
               const QString& nome, int account = 100) {
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI_PROG (ACCOUNT, DATA, TP_T_RAGGRUPPAMENTO, TIPO_TRATTAMENTO, TIPO_COLTURA, FITOFARMACO,"
-         " FERTILIZZANTE, UM, DOSE_HA_MAX, AZIENDA, NOME) VALUES (?, ?, ?, 901, 3, ?, ?, 'KG', ?, 'VIGNA', ?)",
-         {account, d, key, fito, ferti, doseMax, nome});
-    return Scalar(main(), "SELECT MAX(ID) FROM TRATTAMENTI_PROG").toInt();
+    trows::PlannedTreatment t;
+    t.data = d;
+    t.raggruppamento = key;
+    t.tipoTrattamento = 901;
+    t.tipoColtura = 3;
+    if (!fito.isNull()) t.fitofarmaco = fito.toInt();
+    if (!ferti.isNull()) t.fertilizzante = ferti.toInt();
+    t.um = "KG";
+    t.doseHaMax = doseMax;
+    t.azienda = "VIGNA";
+    t.nome = nome;
+    return seed::Add(main(), seed::PlannedTreatment{.account = account, .row = t});
   }
   int ev(int tipo, int utente, const QDateTime& t, const QVariant& tp, const QVariant& fito = {},
          const QVariant& qta = {}, bool annullato = false, int account = 100) {

@@ -5,8 +5,10 @@
 
 #include <QLocale>
 
+#include "DocumentRows.h"
 #include "../treatments/TreatmentsFixture.h"
 #include "Magazzino.h"
+#include "SeedTreatments.h"
 #include "MagazzinoRules.h"
 
 namespace {
@@ -33,12 +35,12 @@ class Magazzino : public TreatmentsTest {
     TreatmentsTest::SetUp();
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 50;
-      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, ?, ?, ?)",
-           {1 + o, acc, "A" + QString::number(1 + o), "Cantina " + QString::number(acc), "CANT" + QString::number(acc)});
-      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, ?, ?, ?)",
-           {2 + o, acc, "B" + QString::number(2 + o), "Terzista " + QString::number(acc), "TERZ" + QString::number(acc)});
-      Exec(main(), "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (?, ?, ?, ?, ?, 'FOR')",
-           {30 + o, acc, "F" + QString::number(acc), "Fornitore " + QString::number(acc), "FORN" + QString::number(acc)});
+      seed::Add(main(), seed::Company{.id = 1 + o, .account = acc, .code = "A" + QString::number(1 + o),
+          .name = "Cantina " + QString::number(acc), .shortName = "CANT" + QString::number(acc)});
+      seed::Add(main(), seed::Company{.id = 2 + o, .account = acc, .code = "B" + QString::number(2 + o),
+          .name = "Terzista " + QString::number(acc), .shortName = "TERZ" + QString::number(acc)});
+      seed::Add(main(), seed::Party{.id = 30 + o, .account = acc, .code = "F" + QString::number(acc),
+          .name = "Fornitore " + QString::number(acc), .kind = "FOR", .shortName = "FORN" + QString::number(acc)});
     }
   }
   // The ledger fixture: 10 in stock, 5 loaded on 1 March, 3 used on 2 March,
@@ -62,11 +64,14 @@ class Magazzino : public TreatmentsTest {
   // Lines of document with supplier and company.
   void Doc(int account, int azienda, const QString& tipo, const QString& azione, const QDate& d, double qta,
            const QVariant& fito, const QVariant& ferti = {}, const QVariant& xml = {}, int numero = 1) {
-    Exec(main(),
-         "INSERT INTO DOCUMENTI_GEST (ACCOUNT, AZIENDA, CLI_FOR, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, AZIONE,"
-         " DATA_DOC, QUANTITA_ART, FITO, FERTI, INVIATO_XML, ANNO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-         {account, azienda, account == 100 ? 30 : 80, tipo, numero, tipo + QString::number(numero), azione, d, qta,
-          fito, ferti, xml, d.year()});
+    testsupport::AsAccount as(account);
+    docrows::DocumentRow r{.anno = d.year(), .tipoDoc = tipo, .numeroDoc = numero,
+                           .numeroDocInterno = tipo + QString::number(numero), .dataDoc = d, .azienda = azienda,
+                           .cliFor = account == 100 ? 30 : 80, .azione = azione, .inviatoXml = xml.toDateTime(),
+                           .quantitaArt = qta};
+    if (!fito.isNull()) r.fito = fito.toInt();
+    if (!ferti.isNull()) r.ferti = ferti.toInt();
+    docrows::Write(r);
   }
 };
 
@@ -296,10 +301,9 @@ TEST_F(Magazzino, AvailabilityAgainstOldMovements) {
   EXPECT_EQ(DisponibilitaMancanti("TUTTI MAG", 0), "");
   EXPECT_EQ(DisponibilitaMancanti("MAG AZI", 2), "");
   AddProduct(50, 100, 990001, "RAMEOK", 10);
-  Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ACCOUNT, DATA, QTA_TOT, FITOFARMACO) VALUES (100, ?, 4, 50)", {k1Mar});
+  seed::AddPlanned(main(), 100, {{"DATA", k1Mar}, {"QTA_TOT", 4}, {"FITOFARMACO", 50}});
   for (const auto& [acc, az, qta] : {std::tuple{100, 1, 6.0}, {100, 2, 2.5}, {100, 1, -1.0}, {200, 51, 100.0}})
-    Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, PRODOTTO, QTA_PRODOTTO) VALUES (?, ?, 50, ?)",
-         {acc, az, qta});
+    seed::AddMove(acc, {.azienda = az, .prodotto = 50, .qtaProdotto = qta});
   plat::DbQuery q;
   ASSERT_TRUE(apriDisponibilita(q, true, 0, {}, k1Mar, k2Mar));
   EXPECT_DOUBLE_EQ(q.FieldByName("QTA_A_MAGAZZINO").asFloat(), 7.5);
@@ -318,7 +322,7 @@ TEST_F(Magazzino, ProductDeletionOneCropOrAll) {
     AddCrop(4 + o, acc, "OLIVO");
     AddProduct(5 + o, acc, 4321, "ZOLFO");
     for (int tc : {3 + o, 4 + o})
-      Exec(main(), "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA) VALUES (?, 4321, ?)", {acc, tc});
+      seed::Add(main(), seed::ProductRule{.account = acc, .registration = 4321, .cropType = tc});
   }
   EXPECT_TRUE(cancellaFito(5, 4321, 3, false));
   EXPECT_EQ(Count("FITO_COLTURA", "ACCOUNT = 100"), 1);
@@ -330,7 +334,7 @@ TEST_F(Magazzino, ProductDeletionOneCropOrAll) {
   EXPECT_EQ(Count("FITOFARMACI", "ACCOUNT = 200"), 1);
   // A used product stays, even for one crop.
   AddProduct(6, 100, 999, "RAME");
-  Exec(main(), "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA) VALUES (100, 999, 3)");
+  seed::Add(main(), seed::ProductRule{.registration = 999, .cropType = 3});
   AddTreatment(100, k2Mar, 1, 6, 1);
   EXPECT_FALSE(cancellaFito(6, 999, 3, false));
   EXPECT_EQ(msgs.last(), "ID movimentato.\r\nEliminazione Impossibile.");
@@ -444,14 +448,14 @@ TEST_F(MagazzinoComuni, RealignmentWithoutTheMunicipalitiesDatabase) {
 }
 
 TEST_F(Magazzino, OldMovementsCounterRowsOnce) {
-  Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, PRODOTTO, AZIONE, DATA_AZIONE, QTA_PRODOTTO, UM)"
-               " VALUES (100, 1, 50, '+ CARICO', ?, 10, 'KG')", {QDate(2020, 12, 31)});
-  Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, PRODOTTO, AZIONE, DATA_AZIONE, QTA_PRODOTTO)"
-               " VALUES (100, 1, 50, '- SCARICO', ?, -4)", {QDate(2020, 6, 1)});
-  Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, PRODOTTO, AZIONE, DATA_AZIONE, QTA_PRODOTTO)"
-               " VALUES (100, 1, 50, '+ CARICO', ?, 3)", {QDate(2021, 1, 1)});
-  Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, PRODOTTO, AZIONE, DATA_AZIONE, QTA_PRODOTTO)"
-               " VALUES (200, 51, 50, '+ CARICO', ?, 8)", {QDate(2020, 6, 1)});
+  seed::AddMove(100, {.azienda = 1, .azione = "+ CARICO", .dataAzione = QDate(2020, 12, 31), .prodotto = 50,
+                      .um = "KG", .qtaProdotto = 10});
+  seed::AddMove(100, {.azienda = 1, .azione = "- SCARICO", .dataAzione = QDate(2020, 6, 1), .prodotto = 50,
+                      .qtaProdotto = -4});
+  seed::AddMove(100, {.azienda = 1, .azione = "+ CARICO", .dataAzione = QDate(2021, 1, 1), .prodotto = 50,
+                      .qtaProdotto = 3});
+  seed::AddMove(200, {.azienda = 51, .azione = "+ CARICO", .dataAzione = QDate(2020, 6, 1), .prodotto = 50,
+                      .qtaProdotto = 8});
   EXPECT_TRUE(riallineaMoviProdotti());
   EXPECT_EQ(msgs.last(), "Fatto");
   EXPECT_EQ(Value("SELECT SUM(QTA_PRODOTTO) FROM MOVI_PRODOTTI WHERE ACCOUNT = 100").toDouble(), 3);

@@ -22,6 +22,7 @@
 #include "Storage.h"
 #include "TestSupport.h"
 #include "TreatmentQueries.h"
+#include "SeedTreatments.h"
 #include "Widgets.h"
 
 namespace {
@@ -80,20 +81,18 @@ TEST_F(MainQDCTest, TheGridsFollowTheWindowWidth) {
 // period, its filters in a row at the top, each label by its field.
 TEST_F(MainQDCTest, CoverageTabDrawsTheBarsWhenFirstClickedWithItsFiltersOnTop) {
   using testsupport::Exec;
-  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (12, 100, 'L', 'POGGIO')");
-  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (62, 200, 'L', 'ALTRUI')");
-  for (int acc : {100, 200})
-    Exec(main(),
-         "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE) VALUES (?, ?, 77, '1',"
-         " 'ZOLFO')",
-         {acc / 20, acc});
-  Exec(main(), "INSERT INTO FITO_COLTURA (ID, ACCOUNT, FITO_NREG, TIPO_COLTURA, TEMPO_DI_COPERTURA) VALUES (1, 100, 77, 3, 10)");
-  Exec(main(), "INSERT INTO FITO_COLTURA (ID, ACCOUNT, FITO_NREG, TIPO_COLTURA, TEMPO_DI_COPERTURA) VALUES (2, 200, 77, 3, 10)");
+  seed::Add(main(), seed::Place{.id = 12, .name = "L", .shortName = "POGGIO"});
+  seed::Add(main(), seed::Place{.id = 62, .account = 200, .name = "L", .shortName = "ALTRUI"});
+  for (int acc : {100, 200}) {
+    seed::Add(main(), seed::Product{.id = acc / 20, .account = acc, .code = "1", .name = "ZOLFO", .registration = 77});
+    seed::Add(main(), seed::ProductRule{.id = acc / 100, .account = acc, .registration = 77, .cropType = 3,
+        .more = {{"TEMPO_DI_COPERTURA", 10}}});
+  }
   const QDate giorno(QDate::currentDate().year(), 6, 1);
   for (auto [acc, fito, luogo, avv] : {std::tuple{100, 5, "0012", "PERONOSPORA"}, {100, 5, "0012", "OIDIO"},
                                        {200, 10, "0062", "PERONOSPORA"}})
-    Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, FITOFARMACO, LUOGHI_IDS, AVVERSITA) VALUES (?, ?, ?, ?, ?)",
-         {acc, giorno, fito, QString(luogo), QString(avv)});
+    seed::AddDone(main(), acc, {{"DATA", giorno}, {"FITOFARMACO", fito}, {"LUOGHI_IDS", QString(luogo)},
+        {"AVVERSITA", QString(avv)}});
   TfrmMainQDC w;
   w.resize(1500, 800);
   w.show();
@@ -252,8 +251,8 @@ TEST_F(MainQDCTest, ModelsNoticeBlinksAndTellsWhatToDo) {
 // A model's kind reads from its picture alone, square in its cell: the
 // flag's "TRUE" is not written under it.
 TEST_F(MainQDCTest, ModelKindsShowTheirPictureWithoutTheFlag) {
-  testsupport::Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME, BIO, SQNPI) VALUES (1, 100, 'OLIVETO', 'TRUE', NULL)");
-  testsupport::Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME, BIO, SQNPI) VALUES (2, 100, 'VIGNETO', NULL, 'TRUE')");
+  seed::Add(main(), seed::TreatmentType{.id = 1, .name = "OLIVETO", .more = {{"BIO", "TRUE"}, {"SQNPI", QVariant()}}});
+  seed::Add(main(), seed::TreatmentType{.id = 2, .name = "VIGNETO", .more = {{"BIO", QVariant()}, {"SQNPI", "TRUE"}}});
   TfrmMainQDC w;
   w.show();
   auto* tabs = w.findChild<QTabWidget*>("pgQDC");

@@ -2,8 +2,10 @@
 // order lines and totals, numbering, deletion and the mail mark.
 #include <gtest/gtest.h>
 
+#include "DocumentRows.h"
 #include "CFP.h"
 #include "OrdiniData.h"
+#include "SeedTreatments.h"
 #include "TestSupport.h"
 
 namespace {
@@ -16,9 +18,9 @@ class OrdiniDataTest : public testsupport::CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     AccountUtente = 100;
-    Exec(main(), "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, UM_FITO, ALIVA,"
-                 " GIACENZA_INIZIALE) VALUES (5, 100, 77, '1', 'ZOLFO', 'KG', 22, 1000)");
-    Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, ALIVA) VALUES (12, 100, 'UREA', 'LT', 4)");
+    seed::Add(main(), seed::Product{.id = 5, .code = "1", .name = "ZOLFO", .registration = 77, .unit = "KG",
+        .more = {{"ALIVA", 22}, {"GIACENZA_INIZIALE", 1000}}});
+    seed::Add(main(), seed::Fertiliser{.id = 12, .name = "UREA", .unit = "LT", .more = {{"ALIVA", 4}}});
     //   id date fito ferti qtaTot
     tp(1, {2024, 3, 5}, 5, {}, 10);
     tp(2, {2024, 3, 20}, 5, {}, 4);
@@ -29,25 +31,22 @@ class OrdiniDataTest : public testsupport::CoreTest {
     doc(5, "+ CARICO", 5, {2024, 1, 10}, 2);
     doc(5, "- SCARICO", 6, {2024, 2, 10}, 1);
     doc(5, "+ CARICO", 50, {2024, 4, 10}, 1);
-    Exec(main(), "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, FITOFARMACO, QTA_TOT, AZIENDA_CHE_SCARICA)"
-                 " VALUES (1, 100, '2024-03-01', 5, 8, 1)");
+    seed::AddDone(main(), 100, {{"ID", 1}, {"DATA", QDate(2024, 3, 1)}, {"FITOFARMACO", 5}, {"QTA_TOT", 8},
+        {"AZIENDA_CHE_SCARICA", 1}});
     // Account 200: a planned row in the period and an order with the same numbers.
-    Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, FITOFARMACO, QTA_TOT) VALUES (99, 200, '2024-03-10', 5, 1)");
+    seed::AddPlanned(main(), 200, {{"ID", 99}, {"DATA", QDate(2024, 3, 10)}, {"FITOFARMACO", 5}, {"QTA_TOT", 1}});
     Exec(main(), "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, ANNO, AZIENDA, FITO)"
                  " VALUES (900, 200, 'ORDINE A FOR', 7, 'X1', 2024, 1, 5)");
     Exec(main(), "INSERT INTO MOVI_PROD_APPO (ID, ACCOUNT, NOME_AZIENDA) VALUES (900, 200, 'ALTRO')");
   }
   void tp(int id, const QDate& d, const QVariant& fito, const QVariant& ferti, double qtaTot) {
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, FITOFARMACO, FERTILIZZANTE, QTA_TOT, COSTO_FITO_UM,"
-         " COSTO_TOTALE, SUPERFICIE) VALUES (?, 100, ?, ?, ?, ?, 2, ?, 10000)",
-         {id, d, fito, ferti, qtaTot, qtaTot * 2});
+    seed::AddPlanned(main(), 100, {{"ID", id}, {"DATA", d}, {"FITOFARMACO", fito}, {"FERTILIZZANTE", ferti},
+        {"QTA_TOT", qtaTot}, {"COSTO_FITO_UM", 2}, {"COSTO_TOTALE", qtaTot * 2}, {"SUPERFICIE", 10000}});
   }
   void doc(int fito, const QString& azione, double qta, const QDate& d, int az) {
-    Exec(main(),
-         "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, TIPO_DOC, AZIONE, FITO, QUANTITA_ART, DATA_DOC, AZIENDA)"
-         " VALUES (?, 100, 'DDT FOR', ?, ?, ?, ?, ?)",
-         {++lastDoc, azione, fito, qta, d, az});
+    docrows::DocumentRow r{.tipoDoc = "DDT FOR", .dataDoc = d, .azienda = az, .azione = azione, .fito = fito,
+                           .quantitaArt = qta};
+    docrows::Write(r);
   }
   QVariant appo(const QString& col, const QString& where) {
     return Scalar(main(), "SELECT " + col + " FROM MOVI_PROD_APPO WHERE ACCOUNT = 100 AND " + where);
@@ -69,7 +68,6 @@ class OrdiniDataTest : public testsupport::CoreTest {
     return Scalar(main(), "SELECT " + col + " FROM DOCUMENTI_GEST WHERE ACCOUNT = 100 AND NUMERO_DOC_INTERNO = ?" + extra,
                   {ndi});
   }
-  int lastDoc = 0;
 };
 
 TEST_F(OrdiniDataTest, NeedsOfThePeriodAgainstTheStock) {

@@ -27,6 +27,7 @@
 #include "Report.h"
 #include "SmtpSink.h"
 #include "Storage.h"
+#include "Seed.h"
 #include "TestSupport.h"
 
 namespace {
@@ -39,18 +40,17 @@ class OrdiniWindowTest : public testsupport::CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     AccountUtente = 100;
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, EMAIL) VALUES (1, 100, 'A', 'UNO', 'UNO',"
-                 " 'uno@example.com')");
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (2, 100, 'B', 'DUE', 'DUE')");
-    Exec(main(), "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, TIPO, EMAIL) VALUES (3, 100, 'F', 'AGRARIA',"
-                 " 'FOR', 'agraria@example.com')");
-    Exec(main(), "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, UM_FITO, ALIVA, COSTO)"
-                 " VALUES (5, 100, 77, '1', 'ZOLFO', 'KG', 22, 2.5)");
-    Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, ALIVA, COSTO) VALUES (12, 100, 'UREA', 'LT', 4,"
-                 " 10)");
-    Exec(main(), "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, N_PATENTINO_FITO,"
-                 " DATA_PATENTINO_FITO, DATA_SCAD_PAT_FITO) VALUES (8, 100, 1, 'ROSSI', 'MARIO', 'DIP INDETERMINATO',"
-                 " 'PT-1', '2020-02-01', '2099-01-01')");
+    seed::Add(main(), seed::Company{.id = 1, .code = "A", .name = "UNO", .shortName = "UNO", .email = "uno@example.com"});
+    seed::Add(main(), seed::Company{.id = 2, .code = "B", .name = "DUE", .shortName = "DUE"});
+    seed::Add(main(), seed::Party{.id = 3, .code = "F", .name = "AGRARIA", .kind = "FOR",
+        .more = {{"EMAIL", "agraria@example.com"}}});
+    seed::Add(main(), seed::Product{.id = 5, .code = "1", .name = "ZOLFO", .registration = 77, .unit = "KG", .cost = 2.5,
+        .more = {{"ALIVA", 22}}});
+    seed::Add(main(), seed::Fertiliser{.id = 12, .name = "UREA", .unit = "LT", .cost = 10, .more = {{"ALIVA", 4}}});
+    seed::Add(main(), seed::Operator{.id = 8, .company = 1, .surname = "ROSSI", .name = "MARIO",
+        .kind = "DIP INDETERMINATO",
+        .more = {{"N_PATENTINO_FITO", "PT-1"}, {"DATA_PATENTINO_FITO", QDate(2020, 2, 1)},
+                 {"DATA_SCAD_PAT_FITO", QDate(2099, 1, 1)}}});
     // Account 200: an order of its own, same company and year.
     Exec(main(), "INSERT INTO DOCUMENTI_GEST (ID, ACCOUNT, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, ANNO, AZIENDA, FITO,"
                  " DATA_DOC) VALUES (900, 200, 'ORDINE A FOR', 40, 'X1', ?, 1, 5, ?)",

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "FitoAppoRows.h"
 #include "AppFixture.h"
 #include "DbQuery.h"
 #include "QdcAppData.h"
@@ -215,7 +216,10 @@ TEST_F(AppData, ReconciliationAgainstAreaDoseAndStock) {
   ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 7)), tp1, 5, 4, /*annullato=*/true);
   ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 7)), tp1, 5, 4, false, 200);
   ev(701, 502, QDateTime(QDate(2026, 6, 4), QTime(8, 8)), tp1, 5, {});  // the app left it empty
-  Exec(main(), "INSERT INTO FITO_APPO (ID, ACCOUNT, FITO_NOME) VALUES (9001, 200, 'ALTRO')");
+  {
+    testsupport::AsAccount as(200);
+    fitoappo::Insert({{"ID", 9001}, {"FITO_NOME", "ALTRO"}});
+  }
   ASSERT_TRUE(controllaCaricaScarichiAPP(kKey, QDate(2026, 6, 4)));
   EXPECT_EQ(fitoAppo("FITO_NOME, FITO_FERTI, UM_FITO, QTA_MAX_HA, NOME_COLTURA, SUPERFICE, QTA_TOT, QTA_HA,"
                      " PERC_FITO_EROGATA, AZIENDA_NOMI, NOTE, TITOLO, QTA_A_MAGAZZINO, QTA_DA_ORDINARE_TERZ,"
@@ -384,7 +388,7 @@ TEST_F(AppData, EventsThatCannotBeTrueStopTheTreatmentNamed) {
     SCOPED_TRACE(c.nome);
     Exec(main(), "DELETE FROM EVENTO");
     Exec(main(), "DELETE FROM FITO_APPO WHERE ACCOUNT = 100");
-    Exec(main(), "INSERT INTO FITO_APPO (ACCOUNT, FITO_NOME) VALUES (100, 'DI PRIMA')");
+    fitoappo::Insert({{"FITO_NOME", "DI PRIMA"}});
     const int entrata = ev(900, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 0)), tp1);
     ev(901, 501, QDateTime(QDate(2026, 6, 4), QTime(12, 0)), tp1);
     const int prelievo = ev(701, 501, QDateTime(QDate(2026, 6, 4), QTime(8, 5)), tp1, 5, 2.5);
@@ -449,11 +453,10 @@ TEST_F(AppImportAgain, LateCheckInsAddOnlyTheEstatesTheRegisterLacks) {
   EXPECT_EQ(nonImportati(), 2);  // the late withdrawal still counts against the stock
 
   // A late check-in at another estate: its rows alone are added.
-  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (13, 100, 'PIANO', 'PIANO')");
-  Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (22, 100, 'F', 'F', 1, 13)");
-  Exec(main(),
-       "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA)"
-       " VALUES (34, 100, 'X', 'AP34', 1, 13, 22, 3, 4000)");
+  seed::Add(main(), seed::Place{.id = 13, .name = "PIANO", .shortName = "PIANO"});
+  seed::Add(main(), seed::Estate{.id = 22, .code = "F", .name = "F", .company = 1, .place = 13});
+  seed::Add(main(), seed::Plot{.id = 34, .code = "X", .name = "AP34", .company = 1, .estate = 22, .place = 13,
+      .cropType = 3, .area = 4000});
   testsupport::AppEvent altrove;
   altrove.utente = 501;
   altrove.quando = QDateTime(QDate(2026, 6, 5), QTime(9, 0));

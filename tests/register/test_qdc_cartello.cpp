@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QVariant>
 
+#include "FitoAppoRows.h"
 #include "CFP.h"
 #include "DbQuery.h"
 #include "QdcCartello.h"
 #include "Report.h"
+#include "SeedTreatments.h"
 #include "TestSupport.h"
 
 namespace {
@@ -54,30 +56,24 @@ class QdcCartelloTest : public testsupport::CoreTest {
     QDir::setCurrent(SOLVARTA_SOURCE_DIR);
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 50;
-      Exec(main(),
-           "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, PRINCIPIO_ATTIVO,"
-           " BIO_CONSENTITO, SQNPI_CONSENTITO) VALUES (?, ?, 77, '1', 'ZOLFO', 'ZOLFO', 'TRUE', 'TRUE')",
-           {5 + o, acc});
-      Exec(main(),
-           "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, PRINCIPIO_ATTIVO,"
-           " SQNPI_CONSENTITO) VALUES (?, ?, 78, '2', 'CUPRAVIT, BLU', 'RAME OSSICLORURO', 'TRUE')",
-           {6 + o, acc});
-      Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE) VALUES (?, ?, 'CONCIME')", {7 + o, acc});
+      seed::Add(main(), seed::Product{.id = 5 + o, .account = acc, .code = "1", .name = "ZOLFO", .registration = 77,
+          .more = {{"PRINCIPIO_ATTIVO", "ZOLFO"}, {"BIO_CONSENTITO", "TRUE"}, {"SQNPI_CONSENTITO", "TRUE"}}});
+      seed::Add(main(), seed::Product{.id = 6 + o, .account = acc, .code = "2", .name = "CUPRAVIT, BLU",
+          .registration = 78, .more = {{"PRINCIPIO_ATTIVO", "RAME OSSICLORURO"}, {"SQNPI_CONSENTITO", "TRUE"}}});
+      seed::Add(main(), seed::Fertiliser{.id = 7 + o, .account = acc, .name = "CONCIME"});
     }
     // Re-entry over every crop: 1 for vines, 2 for olives; account 200 says 9.
     for (auto [id, acc, nreg, coltura, rientro] : {std::tuple{1, 100, 77, 3, 1}, {2, 100, 78, 4, 2},
                                                    {3, 200, 78, 53, 9}})
-      Exec(main(),
-           "INSERT INTO FITO_COLTURA (ID, ACCOUNT, FITO_NREG, TIPO_COLTURA, TEMPO_DI_RIENTRO) VALUES (?, ?, ?, ?, ?)",
-           {id, acc, nreg, coltura, rientro});
+      seed::Add(main(), seed::ProductRule{.id = id, .account = acc, .registration = nreg, .cropType = coltura,
+          .more = {{"TEMPO_DI_RIENTRO", rientro}}});
     for (auto [id, fito, ferti] : {std::tuple{1, QVariant(5), QVariant()}, {2, QVariant(6), QVariant()},
                                    {3, QVariant(), QVariant(7)}})
-      Exec(main(),
-           "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, TIPO_TRATTAMENTO, TIPO_COLTURA, FITOFARMACO,"
-           " FERTILIZZANTE) VALUES (?, 100, '2021-08-01', 901, 3, ?, ?)",
-           {id, fito, ferti});
-    Exec(main(), "INSERT INTO FITO_APPO (ACCOUNT, NOTE) VALUES (100, 'VECCHIA')");
-    Exec(main(), "INSERT INTO FITO_APPO (ACCOUNT, NOTE) VALUES (200, 'ALTRO ACCOUNT')");
+      seed::AddPlanned(main(), 100, {{"ID", id}, {"DATA", QDate(2021, 8, 1)}, {"TIPO_TRATTAMENTO", 901},
+        {"TIPO_COLTURA", 3}, {"FITOFARMACO", fito}, {"FERTILIZZANTE", ferti}});
+    fitoappo::Insert({{"NOTE", "VECCHIA"}});
+    testsupport::AsAccount as(200);
+    fitoappo::Insert({{"NOTE", "ALTRO ACCOUNT"}});
   }
   QVariantMap riga() {
     plat::DbQuery q(&data->FDConnection, &data->FDTransaction);

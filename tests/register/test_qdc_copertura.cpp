@@ -14,6 +14,7 @@
 #include "DbEdits.h"
 #include "Modules.h"
 #include "QdcCopertura.h"
+#include "SeedTreatments.h"
 #include "TestSupport.h"
 #include <QCheckBox>
 #include <QRadioButton>
@@ -126,32 +127,21 @@ class QdcCoperturaTest : public testsupport::CoreTest {
     SetStationChartFunction(nullptr);
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 50;
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, 'L', 'POGGIO')", {12 + o, acc});
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, 'L', 'PIANO')", {13 + o, acc});
-      Exec(main(),
-           "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE) VALUES (?, ?, 77, '1',"
-           " 'ZOLFO')",
-           {5 + o, acc});
-      Exec(main(),
-           "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE) VALUES (?, ?, 78, '2',"
-           " 'RAME')",
-           {6 + o, acc});
-      Exec(main(),
-           "INSERT INTO HARDWARE (ID, ACCOUNT, AZIENDA, CODICE, TIPO_HDW, LUOGO, DESCRIZIONE, ATTIVO)"
-           " VALUES (?, ?, 1, 'S', 'STAZIONE', ?, 'STAZIONE', 'TRUE')",
-           {7 + o, acc, 12 + o});
+      seed::Add(main(), seed::Place{.id = 12 + o, .account = acc, .name = "L", .shortName = "POGGIO"});
+      seed::Add(main(), seed::Place{.id = 13 + o, .account = acc, .name = "L", .shortName = "PIANO"});
+      seed::Add(main(), seed::Product{.id = 5 + o, .account = acc, .code = "1", .name = "ZOLFO", .registration = 77});
+      seed::Add(main(), seed::Product{.id = 6 + o, .account = acc, .code = "2", .name = "RAME", .registration = 78});
+      seed::Add(main(), seed::Device{.id = 7 + o, .account = acc, .company = 1, .code = "S", .kind = "STAZIONE",
+          .name = "STAZIONE", .place = 12 + o, .more = {{"ATTIVO", "TRUE"}}});
     }
     // Zolfo covers 10 days for vines, 14 for olives; account 200 gives 60.
     for (auto [id, acc, nreg, coltura, cop] : {std::tuple{1, 100, 77, 3, 10}, {2, 100, 77, 4, 14},
                                                {3, 100, 78, 3, 7}, {4, 200, 77, 53, 60}, {5, 100, 78, 4, 200}})
-      Exec(main(),
-           "INSERT INTO FITO_COLTURA (ID, ACCOUNT, FITO_NREG, TIPO_COLTURA, TEMPO_DI_COPERTURA) VALUES (?, ?, ?, ?, ?)",
-           {id, acc, nreg, coltura, cop});
+      seed::Add(main(), seed::ProductRule{.id = id, .account = acc, .registration = nreg, .cropType = coltura,
+          .more = {{"TEMPO_DI_COPERTURA", cop}}});
   }
   void tratta(int acc, QDate d, int fito, const QString& luoghi, const QString& avv) {
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, FITOFARMACO, LUOGHI_IDS, AVVERSITA) VALUES (?, ?, ?, ?, ?)",
-         {acc, d, fito, luoghi, avv});
+    seed::AddDone(main(), acc, {{"DATA", d}, {"FITOFARMACO", fito}, {"LUOGHI_IDS", luoghi}, {"AVVERSITA", avv}});
   }
 };
 

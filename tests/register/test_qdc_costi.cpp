@@ -10,6 +10,8 @@
 #include "DbQuery.h"
 #include "QdcCosti.h"
 #include "Report.h"
+#include "Seed.h"
+#include "SeedTreatments.h"
 #include "TestSupport.h"
 
 namespace {
@@ -47,32 +49,20 @@ class QdcCostiTest : public testsupport::CoreTest {
     QDir::setCurrent(SOLVARTA_SOURCE_DIR);
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 50;
-      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, 'A', 'UNO', 'UNO')",
-           {1 + o, acc});
-      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, 'B', 'DUE', 'DUE')",
-           {2 + o, acc});
-      Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (?, ?, 'VITE', 'TRUE')",
-           {3 + o, acc});
-      Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (?, ?, 'OLIVO', 'TRUE')",
-           {4 + o, acc});
+      seed::Add(main(), seed::Company{.id = 1 + o, .account = acc, .code = "A", .name = "UNO", .shortName = "UNO"});
+      seed::Add(main(), seed::Company{.id = 2 + o, .account = acc, .code = "B", .name = "DUE", .shortName = "DUE"});
+      seed::Add(main(), seed::CropType{.id = 3 + o, .account = acc, .name = "VITE", .treatments = "TRUE"});
+      seed::Add(main(), seed::CropType{.id = 4 + o, .account = acc, .name = "OLIVO", .treatments = "TRUE"});
       // Company 1: 6000 m² of vines and 4000 of olives; company 2 has no plot.
       for (auto [id, coltura, mq] : {std::tuple{10, 3, 6000.0}, {11, 4, 4000.0}})
-        Exec(main(),
-             "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA)"
-             " VALUES (?, ?, 'X', 'AP', ?, 1, ?, ?)",
-             {id + o, acc, 1 + o, coltura + o, mq});
-      Exec(main(),
-           "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, UM_FITO, COSTO,"
-           " PERC_RICARICO) VALUES (?, ?, 77, '1', 'ZOLFO', 'KG', 4, 25)",
-           {5 + o, acc});
-      Exec(main(),
-           "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, UM_FITO)"
-           " VALUES (?, ?, 78, '2', 'SENZA PREZZO', 'LT')",
-           {6 + o, acc});
-      Exec(main(),
-           "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, COSTO, PERC_RICARICO) VALUES (?, ?, 'CONCIME',"
-           " 'KG', 2, 10)",
-           {7 + o, acc});
+        seed::Add(main(), seed::Plot{.id = id + o, .account = acc, .code = "X", .name = "AP", .company = 1 + o,
+            .estate = 1, .cropType = coltura + o, .area = mq});
+      seed::Add(main(), seed::Product{.id = 5 + o, .account = acc, .code = "1", .name = "ZOLFO", .registration = 77,
+          .unit = "KG", .cost = 4, .more = {{"PERC_RICARICO", 25}}});
+      seed::Add(main(), seed::Product{.id = 6 + o, .account = acc, .code = "2", .name = "SENZA PREZZO",
+          .registration = 78, .unit = "LT"});
+      seed::Add(main(), seed::Fertiliser{.id = 7 + o, .account = acc, .name = "CONCIME", .unit = "KG", .cost = 2,
+          .more = {{"PERC_RICARICO", 10}}});
     }
   }
   // A done (or planned) row of account 100 unless told.
@@ -255,11 +245,10 @@ class QdcCostiStampeTest : public QdcCostiTest {
   void scarico(int acc, int azienda, const QDate& d, const QVariant& prodotto, const QVariant& concime, double qta,
                const QString& azione = "- SCARICO") {
     const int o = acc == 100 ? 0 : 50;
-    Exec(main(),
-         "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, DATA_DOC, AZIONE, PRODOTTO, FERTILIZZANTE, QTA_PRODOTTO)"
-         " VALUES (?, ?, ?, ?, ?, ?, ?)",
-         {acc, azienda + o, d, azione, prodotto.isNull() ? prodotto : QVariant(prodotto.toInt() + o),
-          concime.isNull() ? concime : QVariant(concime.toInt() + o), qta});
+    stockmoves::MoveRow r{.azienda = azienda + o, .azione = azione, .dataDoc = d, .qtaProdotto = qta};
+    if (!prodotto.isNull()) r.prodotto = prodotto.toInt() + o;
+    if (!concime.isNull()) r.fertilizzante = concime.toInt() + o;
+    seed::AddMove(acc, r);
   }
 };
 

@@ -14,6 +14,7 @@
 #include "Modules.h"
 #include "RegisterRegister.h"
 #include "TestSupport.h"
+#include "SeedTreatments.h"
 #include "TreatmentQueries.h"
 
 namespace {
@@ -32,10 +33,9 @@ class QdcEditorOpenTest : public testsupport::CoreTest {
     const QDate d = QDate::currentDate();
     // The window opens on this year up to tomorrow: on 1 January the other day is tomorrow.
     const QDate altro = d.dayOfYear() > 1 ? d.addDays(-1) : d.addDays(1);
-    Exec(main(), "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, DATA_QDC, FITOFARMACO) VALUES (41, 100, ?, ?, 5)", {d, d});
-    Exec(main(), "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, DATA_QDC, FERTILIZZANTE) VALUES (42, 100, ?, ?, 12)",
-         {altro, altro});
-    Exec(main(), "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, DATA_QDC, FITOFARMACO) VALUES (43, 200, ?, ?, 5)", {d, d});
+    seed::AddDone(main(), 100, {{"ID", 41}, {"DATA", d}, {"DATA_QDC", d}, {"FITOFARMACO", 5}});
+    seed::AddDone(main(), 100, {{"ID", 42}, {"DATA", altro}, {"DATA_QDC", altro}, {"FERTILIZZANTE", 12}});
+    seed::AddDone(main(), 200, {{"ID", 43}, {"DATA", d}, {"DATA_QDC", d}, {"FITOFARMACO", 5}});
     saved = GetModuleFactory("TfrmTrattamentiProgram");
     // Stand-in editor: notes how it was opened and closes at once.
     SetModuleFactory("TfrmTrattamentiProgram", [this](QWidget* owner) -> QDialog* {

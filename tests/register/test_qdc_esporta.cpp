@@ -8,6 +8,7 @@
 #include "CFP.h"
 #include "DbQuery.h"
 #include "QdcEsporta.h"
+#include "SeedTreatments.h"
 #include "TestSupport.h"
 
 namespace {
@@ -77,28 +78,20 @@ class QdcEsportaTest : public testsupport::CoreTest {
     // Source: account 100; account 200 in the same database must not travel.
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 50;
-      Exec(main(),
-           "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI, ID_TIPO_COLTURA_COMUNE, DISTANZA_PIANTE)"
-           " VALUES (?, ?, 'VITE', 'TRUE', 11, 90)",
-           {3 + o, acc});
-      Exec(main(),
-           "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, COSTO) VALUES (?, ?, 77,"
-           " '1', ?, 4)",
-           {5 + o, acc, "ZOLFO " + QString::number(acc)});
-      Exec(main(),
-           "INSERT INTO FITO_COLTURA (ID, ACCOUNT, FITO_NREG, TIPO_COLTURA, TIPO_COLTURA_ID_COMUNE,"
-           " TEMPO_DI_RIENTRO) VALUES (?, ?, 77, ?, 11, 2)",
-           {1 + o, acc, 3 + o});
+      seed::Add(main(), seed::CropType{.id = 3 + o, .account = acc, .name = "VITE", .treatments = "TRUE", .common = 11,
+          .more = {{"DISTANZA_PIANTE", 90}}});
+      seed::Add(main(), seed::Product{.id = 5 + o, .account = acc, .code = "1", .name = "ZOLFO " + QString::number(acc),
+          .registration = 77, .cost = 4});
+      seed::Add(main(), seed::ProductRule{.id = 1 + o, .account = acc, .registration = 77, .cropType = 3 + o,
+          .more = {{"TIPO_COLTURA_ID_COMUNE", 11}, {"TEMPO_DI_RIENTRO", 2}}});
     }
-    Exec(main(), "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE) VALUES (8, 100, 99,"
-                 " '9', 'RAME')");
+    seed::Add(main(), seed::Product{.id = 8, .code = "9", .name = "RAME", .registration = 99});
     planned(101, {2024, 5, 1}, 5, 3, 10);
     planned(102, {2024, 5, 8}, 5, 3, 12);
     planned(103, {2024, 5, 8}, 8, 3, 2);
     // Target: a third account's rows stay as they are.
-    Exec(target, "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, ID_TIPO_COLTURA_COMUNE) VALUES (1, 500, 'VITE', 11)");
-    Exec(target, "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE) VALUES (1, 500, 77,"
-                 " '1', 'TERZO')");
+    seed::Add(target, seed::CropType{.id = 1, .account = 500, .name = "VITE", .common = 11});
+    seed::Add(target, seed::Product{.id = 1, .account = 500, .code = "1", .name = "TERZO", .registration = 77});
     lista.setConnection(&data->FDConnection, &data->FDTransaction);
     lista.setSQL("SELECT * FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
     lista.ParamByName("ACCOUNT").setAsInteger(100);
@@ -112,10 +105,8 @@ class QdcEsportaTest : public testsupport::CoreTest {
     CoreTest::TearDown();
   }
   void planned(int id, QDate d, int fito, int coltura, double qta) {
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, AZIENDA_ID, FITOFARMACO, TIPO_COLTURA, QTA_TOT,"
-         " TIPO_TRATTAMENTO) VALUES (?, 100, ?, 1, ?, ?, ?, 901)",
-         {id, d, fito, coltura, qta});
+    seed::AddPlanned(main(), 100, {{"ID", id}, {"DATA", d}, {"AZIENDA_ID", 1}, {"FITOFARMACO", fito},
+        {"TIPO_COLTURA", coltura}, {"QTA_TOT", qta}, {"TIPO_TRATTAMENTO", 901}});
   }
   int conta(const QString& tabella, int acc) {
     return Scalar(target, "SELECT COUNT(*) FROM " + tabella + " WHERE ACCOUNT = ?", {acc}).toInt();

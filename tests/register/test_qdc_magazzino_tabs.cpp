@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QCoreApplication>
 
+#include "DocumentRows.h"
 #include "CFP.h"
 #include "DbEdits.h"
 #include "DbGrid.h"
@@ -35,6 +36,7 @@
 #include "TestSupport.h"
 #include "WebFixture.h"
 #include "TreatmentQueries.h"
+#include "SeedTreatments.h"
 #include "Widgets.h"
 
 namespace {
@@ -58,19 +60,19 @@ class QdcMagazzinoTabs : public testsupport::CoreTest {
                                                   QLocale().dateTimeFormat(QLocale::ShortFormat)));
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 50;
-      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, 'A', ?, ?)",
-           {1 + o, acc, "Cantina " + QString::number(acc), "CANT" + QString::number(acc)});
-      Exec(main(), "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, NOME_BREVE, TIPO) VALUES (?, ?, 'F', 'F', ?, 'FOR')",
-           {30 + o, acc, "FORN" + QString::number(acc)});
-      Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (?, ?, 'VITE', 'TRUE')", {3 + o, acc});
-      Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (?, ?, 'OLIVO', 'TRUE')", {4 + o, acc});
+      seed::Add(main(), seed::Company{.id = 1 + o, .account = acc, .code = "A", .name = "Cantina " + QString::number(acc),
+          .shortName = "CANT" + QString::number(acc)});
+      seed::Add(main(), seed::Party{.id = 30 + o, .account = acc, .code = "F", .name = "F", .kind = "FOR",
+          .shortName = "FORN" + QString::number(acc)});
+      seed::Add(main(), seed::CropType{.id = 3 + o, .account = acc, .name = "VITE", .treatments = "TRUE"});
+      seed::Add(main(), seed::CropType{.id = 4 + o, .account = acc, .name = "OLIVO", .treatments = "TRUE"});
     }
     //  id nreg description bio crop
     product(5, 4321, "ZOLFO L'ORO 50%", "TRUE", {3, 4});
     product(6, 999, "RAME BLU", "FALSE", {3});
     Exec(main(), "UPDATE FITOFARMACI SET GIACENZA_INIZIALE = 10, ETICHETTA = NULL WHERE ID = 5");
-    Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, GIACENZA_INIZIALE) VALUES (12, 100, 'UREA', 'KG', 7)");
-    Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM) VALUES (62, 200, 'UREA 200', 'KG')");
+    seed::Add(main(), seed::Fertiliser{.id = 12, .name = "UREA", .unit = "KG", .more = {{"GIACENZA_INIZIALE", 7}}});
+    seed::Add(main(), seed::Fertiliser{.id = 62, .account = 200, .name = "UREA 200", .unit = "KG"});
     saved = GetModuleFactory("TfrmCaricaDocumentiContabili");
     savedDir = QDir::currentPath();
     QDir::setCurrent(SOLVARTA_SOURCE_DIR);
@@ -82,17 +84,20 @@ class QdcMagazzinoTabs : public testsupport::CoreTest {
     CoreTest::TearDown();
   }
   void product(int id, int nreg, const QString& desc, const QString& bio, const QList<int>& crops) {
-    Exec(main(), "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, BIO_CONSENTITO, UM_FITO)"
-                 " VALUES (?, 100, ?, 'C', ?, ?, 'KG')", {id, nreg, desc, bio});
-    for (int c : crops)
-      Exec(main(), "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA) VALUES (100, ?, ?)", {nreg, c});
+    seed::Add(main(), seed::Product{.id = id, .code = "C", .name = desc, .registration = nreg, .unit = "KG",
+        .more = {{"BIO_CONSENTITO", bio}}});
+    for (int c : crops) seed::Add(main(), seed::ProductRule{.registration = nreg, .cropType = c});
   }
   void doc(int account, int azienda, const QVariant& cliFor, const QString& tipo, const QString& azione,
            const QVariant& fito, const QVariant& ferti, const QString& nInterno, const QVariant& xml = {}) {
-    Exec(main(),
-         "INSERT INTO DOCUMENTI_GEST (ACCOUNT, AZIENDA, CLI_FOR, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, AZIONE,"
-         " DATA_DOC, QUANTITA_ART, FITO, FERTI, INVIATO_XML) VALUES (?, ?, ?, ?, 7, ?, ?, CURRENT_DATE, 5, ?, ?, ?)",
-         {account, azienda, cliFor, tipo, nInterno, azione, fito, ferti, xml});
+    testsupport::AsAccount as(account);
+    docrows::DocumentRow r{.tipoDoc = tipo, .numeroDoc = 7, .numeroDocInterno = nInterno,
+                           .dataDoc = QDate::currentDate(), .azienda = azienda, .azione = azione,
+                           .inviatoXml = xml.toDateTime(), .quantitaArt = 5};
+    if (!cliFor.isNull()) r.cliFor = cliFor.toInt();
+    if (!fito.isNull()) r.fito = fito.toInt();
+    if (!ferti.isNull()) r.ferti = ferti.toInt();
+    docrows::Write(r);
   }
   template <class T>
   static T* child(QWidget& w, const char* name) {
@@ -177,7 +182,7 @@ TEST_F(QdcMagazzinoTabs, ProductDeletionAndTheLabel) {
                                   "\r\n\r\no per TUTTE le COLTURE (ALL)?");
   EXPECT_EQ(descrizioni(q), (QStringList{"RAME BLU/VITE", "ZOLFO L'ORO 50%/VITE"}));
   // Used by a treatment: refused even for one crop.
-  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, QTA_TOT, FITOFARMACO) VALUES (100, CURRENT_DATE, 1, 6)");
+  seed::AddDone(main(), 100, {{"DATA", QDate::currentDate()}, {"QTA_TOT", 1}, {"FITOFARMACO", 6}});
   ASSERT_TRUE(q.Locate("DESCRIZIONE", "RAME BLU"));
   msgs.dialogAnswers << plat::mbYes;
   nav->BtnClick(plat::DbNavigator::nbDelete);
@@ -206,10 +211,9 @@ TEST_F(QdcMagazzinoTabs, ProductDeletionAndTheLabel) {
 }
 
 TEST_F(QdcMagazzinoTabs, LedgerPanelFollowsTheProductAndColoursItsRows) {
-  Exec(main(), "INSERT INTO DOCUMENTI_GEST (ACCOUNT, AZIENDA, AZIONE, DATA_DOC, QUANTITA_ART, FITO) VALUES (100, 1, '+ CARICO', ?, 5, 5)",
-       {k1Mar});
-  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, QTA_TOT, FITOFARMACO, AZIENDA_CHE_SCARICA) VALUES (100, ?, 15, 5, 1)",
-       {k2Mar});
+  docrows::DocumentRow carico{.dataDoc = k1Mar, .azienda = 1, .azione = "+ CARICO", .fito = 5, .quantitaArt = 5};
+  docrows::Write(carico);
+  seed::AddDone(main(), 100, {{"DATA", k2Mar}, {"QTA_TOT", 15}, {"FITOFARMACO", 5}, {"AZIENDA_CHE_SCARICA", 1}});
   TfrmMainQDC w;
   w.show();
   child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsFito"));
@@ -383,7 +387,7 @@ TEST_F(QdcMagazzinoTabs, PrintsOfTheProductTabs) {
   // Dated inside the tab's period, which was set when the tab was made: a
   // run across midnight of 31 December would otherwise date it a year later.
   const QDate inPeriod = child<plat::DatePicker>(*sim, "dtpADataGestFito")->date();
-  Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ACCOUNT, DATA, QTA_TOT, FITOFARMACO) VALUES (100, ?, 4, 5)", {inPeriod});
+  seed::AddPlanned(main(), 100, {{"DATA", inPeriod}, {"QTA_TOT", 4}, {"FITOFARMACO", 5}});
   child<QAction>(w, "miDispTuttiMag")->trigger();
   EXPECT_EQ(printed.last(), "VerificaDisponibilitai.rtm");
 }
@@ -517,11 +521,11 @@ class QdcEtichetta : public testsupport::WebTest {
     WebTest::SetUp();
     cfp->SetOptionToDatabase("UltimoAggFito", QDateTime::currentDateTime().toString(
                                                   QLocale().dateTimeFormat(QLocale::ShortFormat)));
-    Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (3, 100, 'VITE', 'TRUE')");
+    seed::Add(main(), seed::CropType{.id = 3, .name = "VITE", .treatments = "TRUE"});
     for (auto [id, nreg, label] : {std::tuple{5, 4321, 4321}, {6, 4322, 4322}}) {
-      Exec(main(), "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, ETICHETTA)"
-                   " VALUES (?, 100, ?, 'C', ?, ?)", {id, nreg, "P" + QString::number(id), label});
-      Exec(main(), "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA) VALUES (100, ?, 3)", {nreg});
+      seed::Add(main(), seed::Product{.id = id, .code = "C", .name = "P" + QString::number(id), .registration = nreg,
+          .more = {{"ETICHETTA", label}}});
+      seed::Add(main(), seed::ProductRule{.registration = nreg, .cropType = 3});
     }
   }
   void dblClickDoc(TfrmMainQDC& w, int id) {
@@ -557,11 +561,11 @@ TEST_F(QdcEtichetta, TheLabelIsFetchedOrReportedMissing) {
 namespace {
 
 TEST_F(QdcMagazzinoTabs, OldMovementsListOfTheAccount) {
-  Exec(main(), "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE) VALUES (70, 100, 1, 'ROSSI', 'MARIO', 'DIP INDETERMINATO')");
-  Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, PRODOTTO, QTA_PRODOTTO, DATA_DOC, OPERATORE, FORNITORE)"
-               " VALUES (100, 1, 5, 10, '2020-05-01', 70, 30)");
-  Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, FERTILIZZANTE, QTA_PRODOTTO, DATA_DOC) VALUES (100, 1, 12, -4, '2020-06-01')");
-  Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, PRODOTTO, QTA_PRODOTTO, DATA_DOC) VALUES (200, 51, 5, 99, '2020-06-01')");
+  seed::Add(main(), seed::Operator{.id = 70, .company = 1, .surname = "ROSSI", .name = "MARIO", .kind = "DIP INDETERMINATO"});
+  seed::AddMove(100, {.azienda = 1, .dataDoc = QDate(2020, 5, 1), .prodotto = 5, .qtaProdotto = 10, .operatore = 70,
+                      .fornitore = 30});
+  seed::AddMove(100, {.azienda = 1, .dataDoc = QDate(2020, 6, 1), .fertilizzante = 12, .qtaProdotto = -4});
+  seed::AddMove(200, {.azienda = 51, .dataDoc = QDate(2020, 6, 1), .prodotto = 5, .qtaProdotto = 99});
   plat::DbQuery& q = data->Q("SQLMoviProd");
   CustomOpenQuery(q);
   ASSERT_EQ(q.RecordCount(), 2);
@@ -635,11 +639,13 @@ TEST_F(QdcMagazzinoTabs, TheDocumentNumberIsTypedOrPickedFromTheNumbersTheOtherF
                         {100, 1, 30, 12, "N12B", oggi},
                         {100, 1, 30, 99, "N99", oggi.addYears(-1)},  // before the period
                         {200, 51, 80, 55, "N55", oggi}};
-  for (const Riga& r : righe)
-    Exec(main(),
-         "INSERT INTO DOCUMENTI_GEST (ACCOUNT, AZIENDA, CLI_FOR, TIPO_DOC, NUMERO_DOC, NUMERO_DOC_INTERNO, AZIONE,"
-         " DATA_DOC, QUANTITA_ART, FITO) VALUES (?, ?, ?, 'DDT FOR', ?, ?, '+ CARICO', ?, 5, 5)",
-         {r.account, r.azienda, r.cliFor, r.numero, r.interno, r.data});
+  for (const Riga& r : righe) {
+    testsupport::AsAccount as(r.account);
+    docrows::DocumentRow line{.tipoDoc = "DDT FOR", .numeroDoc = r.numero, .numeroDocInterno = r.interno,
+                              .dataDoc = r.data, .azienda = r.azienda, .cliFor = r.cliFor, .azione = "+ CARICO",
+                              .fito = 5, .quantitaArt = 5};
+    docrows::Write(line);
+  }
   TfrmMainQDC w;
   w.show();
   child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsMoviProd"));

@@ -18,6 +18,7 @@
 #include "Modules.h"
 #include "RegisterRegister.h"
 #include "TestSupport.h"
+#include "SeedTreatments.h"
 #include "TreatmentQueries.h"
 
 namespace {
@@ -35,14 +36,13 @@ class QdcProductsTest : public testsupport::CoreTest {
     CoreTest::SetUp();
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 50;
-      Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, ID_TIPO_COLTURA_COMUNE, TRATTAMENTI) VALUES (?, ?, ?, 1169, 'TRUE')",
-           {3 + o, acc, "VITE " + QString::number(acc)});
-      Exec(main(), "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE) VALUES (?, ?, 4321, '4321', ?)",
-           {5 + o, acc, "ZOLFO " + QString::number(acc)});
-      Exec(main(), "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA, TIPO_COLTURA_ID_COMUNE) VALUES (?, 4321, ?, 1169)",
-           {acc, 3 + o});
-      Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE) VALUES (?, ?, ?)",
-           {12 + o, acc, "UREA " + QString::number(acc)});
+      seed::Add(main(), seed::CropType{.id = 3 + o, .account = acc, .name = "VITE " + QString::number(acc),
+          .treatments = "TRUE", .common = 1169});
+      seed::Add(main(), seed::Product{.id = 5 + o, .account = acc, .code = "4321", .name = "ZOLFO " + QString::number(acc),
+          .registration = 4321});
+      seed::Add(main(), seed::ProductRule{.account = acc, .registration = 4321, .cropType = 3 + o,
+          .more = {{"TIPO_COLTURA_ID_COMUNE", 1169}}});
+      seed::Add(main(), seed::Fertiliser{.id = 12 + o, .account = acc, .name = "UREA " + QString::number(acc)});
     }
     for (const char* name : {"TfrmFitoColtura", "TfrmFertilizzanti"}) saved.insert(name, GetModuleFactory(name));
     // Stand-ins for the cards: they note how they were opened and close at once.
@@ -146,19 +146,14 @@ TEST_F(QdcProductsTest, EachTabsListsAreReadWhenTheTabIsFirstClicked) {
   for (int acc : {100, 200}) {
     const int o = acc == 100 ? 0 : 50;
     const QString n = QString::number(acc);
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, 'A', ?, ?)",
-         {1 + o, acc, "AZ " + n, "AZ" + n});
-    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, ?, ?)",
-         {12 + o, acc, "LUOGO " + n, "L" + n});
-    Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME, TIPO_COLTURA) VALUES (?, ?, ?, ?)",
-         {901 + o, acc, "MODELLO " + n, 3 + o});
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, MESE, TIPO_TRATTAMENTO, TIPO_COLTURA, FITOFARMACO, AZIENDA,"
-         " QTA_HA, SUPERFICIE, QTA_TOT, ATTIVO) VALUES (?, ?, '2021-06-15', 'GIUGNO', ?, ?, ?, 'VIGNA', 1, 10000, 1,"
-         " 'FALSE')",
-         {7 + o, acc, 901 + o, 3 + o, 5 + o});
-    Exec(main(), "INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, PRODOTTO, QTA_PRODOTTO, DATA_DOC) VALUES (?, ?, ?, 10, '2021-05-01')",
-         {acc, 1 + o, 5 + o});
+    seed::Add(main(), seed::Company{.id = 1 + o, .account = acc, .code = "A", .name = "AZ " + n, .shortName = "AZ" + n});
+    seed::Add(main(), seed::Place{.id = 12 + o, .account = acc, .name = "LUOGO " + n, .shortName = "L" + n});
+    seed::Add(main(), seed::TreatmentType{.id = 901 + o, .account = acc, .name = "MODELLO " + n,
+        .more = {{"TIPO_COLTURA", 3 + o}}});
+    seed::AddPlanned(main(), acc, {{"ID", 7 + o}, {"DATA", QDate(2021, 6, 15)}, {"MESE", "GIUGNO"},
+        {"TIPO_TRATTAMENTO", 901 + o}, {"TIPO_COLTURA", 3 + o}, {"FITOFARMACO", 5 + o}, {"AZIENDA", "VIGNA"},
+        {"QTA_HA", 1}, {"SUPERFICIE", 10000}, {"QTA_TOT", 1}, {"ATTIVO", "FALSE"}});
+    seed::AddMove(acc, {.azienda = 1 + o, .dataDoc = QDate(2021, 5, 1), .prodotto = 5 + o, .qtaProdotto = 10});
   }
   struct Tab {
     const char* page;

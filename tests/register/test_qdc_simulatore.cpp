@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "FitoAppoRows.h"
 #include "CFP.h"
 #include "DbEdits.h"
 #include "LandQueries.h"
@@ -25,6 +26,7 @@
 #include "Report.h"
 #include "TestSupport.h"
 #include "TreatmentQueries.h"
+#include "SeedTreatments.h"
 #include "Widgets.h"
 
 namespace {
@@ -41,56 +43,50 @@ class QdcSimulatoreTest : public testsupport::CoreTest {
     RegisterRegister();
     CoreTest::SetUp();
     AccountUtente = 100;
-    Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (3, 100, 'VITE', 'TRUE')");
-    Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (4, 100, 'OLIVO', 'TRUE')");
+    seed::Add(main(), seed::CropType{.id = 3, .name = "VITE", .treatments = "TRUE"});
+    seed::Add(main(), seed::CropType{.id = 4, .name = "OLIVO", .treatments = "TRUE"});
     for (auto [id, name] : {std::pair{1, "UNO"}, {2, "DUE-BIS"}, {3, "TRE"}})
-      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, 100, 'A', ?, ?)",
-           {id, name, name});
-    for (int l : {12, 13, 14})
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, 100, 'L', 'L')", {l});
+      seed::Add(main(), seed::Company{.id = id, .code = "A", .name = name, .shortName = name});
+    for (int l : {12, 13, 14}) seed::Add(main(), seed::Place{.id = l, .name = "L", .shortName = "L"});
     //   estate farm place name
     for (auto [id, az, lu, name] : {std::tuple{21, 1, 12, "NORD"}, {22, 1, 12, "SUD"}, {23, 2, 13, "EST"},
                                     {24, 3, 14, "OVEST"}})
-      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, 100, 'P', ?, ?, ?)",
-           {id, name, az, lu});
+      seed::Add(main(), seed::Estate{.id = id, .code = "P", .name = name, .company = az, .place = lu});
     //   plot estate farm place crop surface buffer
     plot(31, 21, 1, 12, 3, 12000, 2000);
     plot(32, 22, 1, 12, 3, 8000, {});
     plot(33, 23, 2, 13, 4, 5000, {});
     plot(34, 24, 3, 14, 3, 7000, {});
-    Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME, LUOGHI_IDS) VALUES (901, 100, 'VIGNA',"
-                 " '\"0012\",\"0013\"')");
-    Exec(main(), "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, COSTO, UM_FITO,"
-                 " GIACENZA_INIZIALE) VALUES (5, 100, 77, '1', 'ZOLFO VENTILATO', 2, 'KG', 10)");
-    Exec(main(), "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA, DOSE_HA_MAX) VALUES (100, 77, 3, 3)");
-    Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, COSTO, DOSE_HA_MAX, GIACENZA_INIZIALE)"
-                 " VALUES (12, 100, 'UREA', 'KG', 1, 50, 5)");
-    Exec(main(), "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA,"
-                 " VOLUME_ACQUA_LT_HA) VALUES (41, 100, 1, 'B1', 'ATOMIZZATORE GRANDE', 'ATOMIZZATORE', 400)");
-    Exec(main(), "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA,"
-                 " VOLUME_ACQUA_LT_HA, DATA_VENDITA) VALUES (42, 100, 1, 'B2', 'VENDUTO', 'ATOMIZZATORE', 300,"
-                 " '2020-01-01')");
+    seed::Add(main(), seed::TreatmentType{.id = 901, .name = "VIGNA", .more = {{"LUOGHI_IDS", "\"0012\",\"0013\""}}});
+    seed::Add(main(), seed::Product{.id = 5, .code = "1", .name = "ZOLFO VENTILATO", .registration = 77, .unit = "KG",
+        .cost = 2, .more = {{"GIACENZA_INIZIALE", 10}}});
+    seed::Add(main(), seed::ProductRule{.registration = 77, .cropType = 3, .more = {{"DOSE_HA_MAX", 3}}});
+    seed::Add(main(), seed::Fertiliser{.id = 12, .name = "UREA", .unit = "KG", .cost = 1,
+        .more = {{"DOSE_HA_MAX", 50}, {"GIACENZA_INIZIALE", 5}}});
+    seed::Add(main(), seed::Equipment{.id = 41, .company = 1, .code = "B1", .name = "ATOMIZZATORE GRANDE",
+        .kind = "ATOMIZZATORE", .more = {{"VOLUME_ACQUA_LT_HA", 400}}});
+    seed::Add(main(), seed::Equipment{.id = 42, .company = 1, .code = "B2", .name = "VENDUTO", .kind = "ATOMIZZATORE",
+        .more = {{"VOLUME_ACQUA_LT_HA", 300}, {"DATA_VENDITA", QDate(2020, 1, 1)}}});
     //   id  date          fito ferti qtaHa
     tp(1, {2021, 6, 15}, 5, {}, 2);
     tp(2, {2021, 6, 15}, {}, 12, 10);
     tp(3, {2021, 6, 20}, 5, {}, 1);
     tp(4, {2020, 6, 10}, 5, {}, 1);
     // Account 200's scratch rows must survive account 100's runs.
-    Exec(main(), "INSERT INTO FITO_APPO (ID, ACCOUNT, FITO_NOME) VALUES (9001, 200, 'ALTRO')");
+    {
+      testsupport::AsAccount as(200);
+      fitoappo::Insert({{"ID", 9001}, {"FITO_NOME", "ALTRO"}});
+    }
     for (int i : {1, 2, 3}) Exec(main(), "INSERT INTO CHART_APPO (ID, ACCOUNT, NOMECH) VALUES (?, 200, 'ALTRO')", {i});
   }
   void plot(int id, int pod, int az, int lu, int crop, double sup, const QVariant& buf) {
-    Exec(main(),
-         "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA,"
-         " SUPERFICIE_BUFFER) VALUES (?, 100, 'X', ?, ?, ?, ?, ?, ?, ?)",
-         {id, "AP" + QString::number(id), az, lu, pod, crop, sup, buf});
+    seed::Add(main(), seed::Plot{.id = id, .code = "X", .name = "AP" + QString::number(id), .company = az, .estate = pod,
+        .place = lu, .cropType = crop, .area = sup, .more = {{"SUPERFICIE_BUFFER", buf}}});
   }
   void tp(int id, const QDate& d, const QVariant& fito, const QVariant& ferti, double qtaHa) {
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, MESE, TIPO_TRATTAMENTO, TIPO_COLTURA, FITOFARMACO,"
-         " FERTILIZZANTE, QTA_HA, PERC_FITO_EROGATA, AVVERSITA, AZIENDA) VALUES (?, 100, ?, 'GIUGNO', 901, 3, ?, ?, ?,"
-         " 100, 'OIDIO', 'VIGNA')",
-         {id, d, fito, ferti, qtaHa});
+    seed::AddPlanned(main(), 100, {{"ID", id}, {"DATA", d}, {"MESE", "GIUGNO"}, {"TIPO_TRATTAMENTO", 901},
+        {"TIPO_COLTURA", 3}, {"FITOFARMACO", fito}, {"FERTILIZZANTE", ferti}, {"QTA_HA", qtaHa},
+        {"PERC_FITO_EROGATA", 100}, {"AVVERSITA", "OIDIO"}, {"AZIENDA", "VIGNA"}});
   }
   template <class T>
   static T* child(QWidget& w, const char* name) {
@@ -290,8 +286,8 @@ TEST_F(QdcSimulatoreTest, MissingChoicesWriteAndPrintNothing) {
 }
 
 TEST_F(QdcSimulatoreTest, ChartOfNeedsAgainstStock) {
-  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, FERTILIZZANTE, QTA_TOT, AZIENDA_ID, AZIENDA_CHE_SCARICA)"
-               " VALUES (100, '2030-01-01', 12, 2, 1, 2)");
+  seed::AddDone(main(), 100, {{"DATA", QDate(2030, 1, 1)}, {"FERTILIZZANTE", 12}, {"QTA_TOT", 2}, {"AZIENDA_ID", 1},
+      {"AZIENDA_CHE_SCARICA", 2}});
   TfrmMainQDC w;
   QdcSimulatore* sim = open(w);
   child<QPushButton>(w, "btMagRapido")->click();

@@ -11,6 +11,7 @@
 #include "DBReport.h"
 #include "QdcStampa.h"
 #include "Storage.h"
+#include "SeedTreatments.h"
 #include "TestSupport.h"
 
 namespace {
@@ -122,57 +123,41 @@ class QdcStampaTest : public testsupport::CoreTest {
     workDir = QDir::currentPath();
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 50;
-      Exec(main(),
-           "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, LEGALE_RAPPRESENTANTE, INDIRIZZO, CAP,"
-           " LOCALITA, PROVINCIA, PARTITA_IVA, CODICE_FISCALE, BIO) VALUES (?, ?, ?, ?, ?, 'ANNA VERDI', 'VIA ROMA 1',"
-           " '53100', 'SIENA', 'SI', '01234567890', 'VRDNNA70A41I726X', 'TRUE')",
-           {1 + o, acc, "A" + QString::number(acc), kNomeLungo + QString::number(acc), "AZ" + QString::number(acc)});
-      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, ?, ?, ?)",
-           {2 + o, acc, "T" + QString::number(acc), "CONTOTERZI SERVIZI AGRICOLI SRL", "TERZI"});
-      Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (?, ?, ?, 'TRUE')",
-           {3 + o, acc, "VITE"});
-      Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (?, ?, ?, 'TRUE')",
-           {4 + o, acc, "OLIVO"});
+      seed::Add(main(), seed::Company{.id = 1 + o, .account = acc, .code = "A" + QString::number(acc),
+          .name = kNomeLungo + QString::number(acc), .shortName = "AZ" + QString::number(acc),
+          .vat = "01234567890", .taxCode = "VRDNNA70A41I726X",
+          .more = {{"LEGALE_RAPPRESENTANTE", "ANNA VERDI"}, {"INDIRIZZO", "VIA ROMA 1"}, {"CAP", "53100"},
+                   {"LOCALITA", "SIENA"}, {"PROVINCIA", "SI"}, {"BIO", "TRUE"}}});
+      seed::Add(main(), seed::Company{.id = 2 + o, .account = acc, .code = "T" + QString::number(acc),
+          .name = "CONTOTERZI SERVIZI AGRICOLI SRL", .shortName = "TERZI"});
+      seed::Add(main(), seed::CropType{.id = 3 + o, .account = acc, .name = "VITE", .treatments = "TRUE"});
+      seed::Add(main(), seed::CropType{.id = 4 + o, .account = acc, .name = "OLIVO", .treatments = "TRUE"});
       for (int l : {12, 112}) {
-        Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, ?, ?)",
-             {l + o, acc, "LUOGO " + QString::number(l), "POGGIO" + QString::number(l)});
-        Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', 'P', ?, ?)",
-             {l + o, acc, 1 + o, l + o});
-        Exec(main(),
-             "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA,"
-             " SUPERFICIE_VITATA) VALUES (?, ?, 'X', 'AP', ?, ?, ?, ?, ?)",
-             {l + o, acc, 1 + o, l + o, l + o, 3 + o, l * 100.0});
+        seed::Add(main(), seed::Place{.id = l + o, .account = acc, .name = "LUOGO " + QString::number(l),
+            .shortName = "POGGIO" + QString::number(l)});
+        seed::Add(main(), seed::Estate{.id = l + o, .account = acc, .code = "P", .name = "P", .company = 1 + o,
+            .place = l + o});
+        seed::Add(main(), seed::Plot{.id = l + o, .account = acc, .code = "X", .name = "AP", .company = 1 + o,
+            .estate = l + o, .place = l + o, .cropType = 3 + o, .area = l * 100.0});
       }
       // An olive grove of the company too: the total of every crop counts it.
-      Exec(main(),
-           "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA,"
-           " SUPERFICIE_VITATA) VALUES (?, ?, 'O', 'OL', ?, ?, ?, ?, 700)",
-           {20 + o, acc, 1 + o, 12 + o, 12 + o, 4 + o});
-      Exec(main(),
-           "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, N_PATENTINO_FITO)"
-           " VALUES (?, ?, ?, 'ROSSI', 'MARIO', 'DIPENDENTE', 'PAT-778')",
-           {7 + o, acc, 2 + o});
-      Exec(main(),
-           "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE) VALUES (?, ?, ?, 'BIANCHI',"
-           " 'LUCA', 'DIPENDENTE')",
-           {8 + o, acc, 2 + o});
-      Exec(main(),
-           "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, PRINCIPIO_ATTIVO,"
-           " GRAMMI_RAME_PER_100G_PRODOTTO) VALUES (?, ?, 8123, '1', ?, 'RAME SOLFATO', 20)",
-           {5 + o, acc, "POLTIGLIA " + QString::number(acc)});
-      Exec(main(),
-           "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, PRINCIPIO_ATTIVO)"
-           " VALUES (?, ?, 9001, '2', 'ZOLFO VENTILATO', 'ZOLFO')",
-           {6 + o, acc});
-      Exec(main(),
-           "INSERT INTO FITO_COLTURA (ID, ACCOUNT, FITO_NREG, TIPO_COLTURA, UM_FITO, AVVERSITA, DOSE_HA_MAX)"
-           " VALUES (?, ?, 8123, ?, 'KG', 'PERONOSPORA', 4.5)",
-           {1 + o, acc, 3 + o});
-      Exec(main(),
-           "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, AZOTO_PERC, FOSFORO_PERC, POTASSIO_PERC,"
-           " MICRO_ELEMENTI_UNO_DESC, DOSE_HA_MAX, GRAMMI_RAME_PER_100G_PRODOTTO) VALUES (?, ?, ?, 'KG', 20, 10, 5,"
-           " 'BORO', 300, 2)",
-           {12 + o, acc, "CONCIME " + QString::number(acc)});
+      seed::Add(main(), seed::Plot{.id = 20 + o, .account = acc, .code = "O", .name = "OL", .company = 1 + o,
+          .estate = 12 + o, .place = 12 + o, .cropType = 4 + o, .area = 700});
+      seed::Add(main(), seed::Operator{.id = 7 + o, .account = acc, .company = 2 + o, .surname = "ROSSI", .name = "MARIO",
+          .kind = "DIPENDENTE", .more = {{"N_PATENTINO_FITO", "PAT-778"}}});
+      seed::Add(main(), seed::Operator{.id = 8 + o, .account = acc, .company = 2 + o, .surname = "BIANCHI",
+          .name = "LUCA", .kind = "DIPENDENTE"});
+      seed::Add(main(), seed::Product{.id = 5 + o, .account = acc, .code = "1", .name = "POLTIGLIA " + QString::number(acc),
+          .registration = 8123,
+          .more = {{"PRINCIPIO_ATTIVO", "RAME SOLFATO"}, {"GRAMMI_RAME_PER_100G_PRODOTTO", 20}}});
+      seed::Add(main(), seed::Product{.id = 6 + o, .account = acc, .code = "2", .name = "ZOLFO VENTILATO",
+          .registration = 9001, .more = {{"PRINCIPIO_ATTIVO", "ZOLFO"}}});
+      seed::Add(main(), seed::ProductRule{.id = 1 + o, .account = acc, .registration = 8123, .cropType = 3 + o,
+          .more = {{"UM_FITO", "KG"}, {"AVVERSITA", "PERONOSPORA"}, {"DOSE_HA_MAX", 4.5}}});
+      seed::Add(main(), seed::Fertiliser{.id = 12 + o, .account = acc, .name = "CONCIME " + QString::number(acc),
+          .unit = "KG",
+          .more = {{"AZOTO_PERC", 20}, {"FOSFORO_PERC", 10}, {"POTASSIO_PERC", 5}, {"MICRO_ELEMENTI_UNO_DESC", "BORO"},
+                   {"DOSE_HA_MAX", 300}, {"GRAMMI_RAME_PER_100G_PRODOTTO", 2}}});
     }
   }
   void TearDown() override {
@@ -184,12 +169,11 @@ class QdcStampaTest : public testsupport::CoreTest {
               const QString& operatori, double qta, double mq, double rame = 0, int coltura = 3,
               const QString& note = {}) {
     const int o = acc == 100 ? 0 : 50;
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, DATA_QDC, AZIENDA_ID, AZIENDA_CHE_ESEGUE, TIPO_COLTURA, FITOFARMACO,"
-         " FERTILIZZANTE, LUOGHI_IDS, OPERATORI_IDS, QTA_TOT, SUPERFICIE, GR_RAME, CONDIZIONI_CLIMA, NOTE2,"
-         " NOME_PRODOTTO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'SERENO', ?, 'X')",
-         {acc, d, d, 1 + o, 2 + o, coltura + o, fito.isNull() ? fito : QVariant(fito.toInt() + o),
-          ferti.isNull() ? ferti : QVariant(ferti.toInt() + o), luoghi, operatori, qta, mq, rame, note});
+    seed::AddDone(main(), acc, {{"DATA", d}, {"DATA_QDC", d}, {"AZIENDA_ID", 1 + o}, {"AZIENDA_CHE_ESEGUE", 2 + o},
+        {"TIPO_COLTURA", coltura + o}, {"FITOFARMACO", fito.isNull() ? fito : QVariant(fito.toInt() + o)},
+        {"FERTILIZZANTE", ferti.isNull() ? ferti : QVariant(ferti.toInt() + o)}, {"LUOGHI_IDS", luoghi},
+        {"OPERATORI_IDS", operatori}, {"QTA_TOT", qta}, {"SUPERFICIE", mq}, {"GR_RAME", rame},
+        {"CONDIZIONI_CLIMA", "SERENO"}, {"NOTE2", note}, {"NOME_PRODOTTO", "X"}});
   }
   QdcRichiesta richiesta(const QString& modo, int coltura = 0) {
     QdcRichiesta r;
@@ -303,7 +287,7 @@ TEST_F(QdcStampaTest, LinesCarryCompanyFirmProductRulePhaseAndNames) {
 }
 
 TEST_F(QdcStampaTest, RowsMergeOnlyWhenConsecutiveInTheFirmAndDayOrder) {
-  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (9, 100, 'Z', 'ZETA SERVIZI', 'Z')");
+  seed::Add(main(), seed::Company{.id = 9, .code = "Z", .name = "ZETA SERVIZI", .shortName = "Z"});
   const QDate d(2024, 5, 20);
   tratta(100, d.addDays(1), 5, {}, "0012", "", 1, 100, 0, 3, "TERZI 21");
   tratta(100, d, 5, {}, "0112", "", 2, 100, 0, 3, "ZETA 20");

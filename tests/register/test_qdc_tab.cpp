@@ -29,6 +29,7 @@
 #include "RegisterRegister.h"
 #include "TestSupport.h"
 #include "TreatmentQueries.h"
+#include "SeedTreatments.h"
 #include "Widgets.h"
 
 namespace {
@@ -47,28 +48,26 @@ class QdcTabTest : public testsupport::CoreTest {
     AccountUtente = 100;
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 50;
-      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, COLORE) VALUES (?, ?, ?, ?, ?, 'clRed')",
-           {1 + o, acc, "A" + QString::number(acc), "AZ " + QString::number(acc), "AZ" + QString::number(acc)});
-      Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (?, ?, ?, 'TRUE')",
-           {3 + o, acc, "VITE " + QString::number(acc)});
+      seed::Add(main(), seed::Company{.id = 1 + o, .account = acc, .code = "A" + QString::number(acc),
+          .name = "AZ " + QString::number(acc), .shortName = "AZ" + QString::number(acc), .colour = "clRed"});
+      seed::Add(main(), seed::CropType{.id = 3 + o, .account = acc, .name = "VITE " + QString::number(acc),
+          .treatments = "TRUE"});
       for (int l : {12, 112}) {
-        Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, ?, ?)",
-             {l + o, acc, "LUOGO " + QString::number(l + o), "L" + QString::number(l + o)});
-        Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', 'P', ?, ?)",
-             {l + o, acc, 1 + o, l + o});
-        Exec(main(),
-             "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA)"
-             " VALUES (?, ?, 'X', 'AP', ?, ?, ?, ?, ?)",
-             {l + o, acc, 1 + o, l + o, l + o, 3 + o, l * 100.0});
+        seed::Add(main(), seed::Place{.id = l + o, .account = acc, .name = "LUOGO " + QString::number(l + o),
+            .shortName = "L" + QString::number(l + o)});
+        seed::Add(main(), seed::Estate{.id = l + o, .account = acc, .code = "P", .name = "P", .company = 1 + o,
+            .place = l + o});
+        seed::Add(main(), seed::Plot{.id = l + o, .account = acc, .code = "X", .name = "AP", .company = 1 + o,
+            .estate = l + o, .place = l + o, .cropType = 3 + o, .area = l * 100.0});
       }
-      Exec(main(), "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE) VALUES (?, ?, 1, '1', ?)",
-           {5 + o, acc, "ZOLFO " + QString::number(acc)});
-      Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE) VALUES (?, ?, ?)",
-           {12 + o, acc, "UREA " + QString::number(acc)});
+      seed::Add(main(), seed::Product{.id = 5 + o, .account = acc, .code = "1", .name = "ZOLFO " + QString::number(acc),
+          .registration = 1});
+      seed::Add(main(), seed::Fertiliser{.id = 12 + o, .account = acc, .name = "UREA " + QString::number(acc)});
     }
     int fc = 1;
     for (const char* avv : {"PERONOSPORA", "MAL DELL'ESCA"})
-      for (int acc : {100, 200}) Exec(main(), "INSERT INTO FITO_COLTURA (ID, ACCOUNT, AVVERSITA) VALUES (?, ?, ?)", {fc++, acc, avv});
+      for (int acc : {100, 200})
+        seed::Add(main(), seed::ProductRule{.id = fc++, .account = acc, .more = {{"AVVERSITA", avv}}});
     const QDate d = QDate::currentDate();
     // The window opens on this year up to tomorrow: on 1 January the other day is tomorrow.
     altro = d.dayOfYear() > 1 ? d.addDays(-1) : d.addDays(1);
@@ -81,12 +80,11 @@ class QdcTabTest : public testsupport::CoreTest {
   void addRow(int acc, const QDate& d, const QVariant& fito, const QVariant& ferti, const QString& luoghi,
               const QString& gruppo, const QString& avv) {
     const int o = acc == 100 ? 0 : 50;
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, DATA_QDC, AZIENDA_ID, TIPO_COLTURA, FITOFARMACO, FERTILIZZANTE,"
-         " LUOGHI_IDS, TP_T_RAGGRUPPAMENTO, AVVERSITA, NOME_PRODOTTO, SUPERFICIE, COSTO_TOTALE, QTA_HA,"
-         " PERC_FITO_EROGATA, NOME_OPERATORE, OPERATORI_IDS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 100, 10, 2, 0,"
-         " 'MARIO', '0007')",
-         {acc, d, d, 1 + o, 3 + o, fito, ferti, luoghi, gruppo, avv, fito.isNull() ? "UREA" : "ZOLFO LIQUIDO EXTRA"});
+    seed::AddDone(main(), acc, {{"DATA", d}, {"DATA_QDC", d}, {"AZIENDA_ID", 1 + o}, {"TIPO_COLTURA", 3 + o},
+        {"FITOFARMACO", fito}, {"FERTILIZZANTE", ferti}, {"LUOGHI_IDS", luoghi}, {"TP_T_RAGGRUPPAMENTO", gruppo},
+        {"AVVERSITA", avv}, {"NOME_PRODOTTO", fito.isNull() ? "UREA" : "ZOLFO LIQUIDO EXTRA"}, {"SUPERFICIE", 100},
+        {"COSTO_TOTALE", 10}, {"QTA_HA", 2}, {"PERC_FITO_EROGATA", 0}, {"NOME_OPERATORE", "MARIO"},
+        {"OPERATORI_IDS", "0007"}});
   }
   template <class T>
   static T* child(QWidget& w, const char* name) {
@@ -162,12 +160,11 @@ TEST_F(QdcTabTest, GroupedListMatchesTheServersGrouping) {
       {altro, "TR;D;0001", "LUCA", "0012", "VIGNA A", "BOTRITE", "UREA", 1, 1},
   };
   auto insert = [&](const Row& r, const QString& nomeLuoghi) {
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, DATA_QDC, MESE, AZIENDA_ID, TIPO_COLTURA, TP_T_RAGGRUPPAMENTO,"
-         " NOME_OPERATORE, OPERATORI_IDS, LUOGHI_IDS, NOME_LUOGHI, AVVERSITA, NOME_PRODOTTO, SUPERFICIE,"
-         " COSTO_TOTALE) VALUES (100, ?, ?, 'X', 1, 3, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-         {r.data, r.data, r.gruppo, r.operatore, r.operatore.isNull() ? null : QVariant("0007"), r.luoghi,
-          nomeLuoghi.isNull() ? r.nomeLuoghi : QVariant(nomeLuoghi), r.avversita, r.prodotto, r.superficie, r.costo});
+    seed::AddDone(main(), 100, {{"DATA", r.data}, {"DATA_QDC", r.data}, {"MESE", "X"}, {"AZIENDA_ID", 1},
+        {"TIPO_COLTURA", 3}, {"TP_T_RAGGRUPPAMENTO", r.gruppo}, {"NOME_OPERATORE", r.operatore},
+        {"OPERATORI_IDS", r.operatore.isNull() ? null : QVariant("0007")}, {"LUOGHI_IDS", r.luoghi},
+        {"NOME_LUOGHI", nomeLuoghi.isNull() ? r.nomeLuoghi : QVariant(nomeLuoghi)}, {"AVVERSITA", r.avversita},
+        {"NOME_PRODOTTO", r.prodotto}, {"SUPERFICIE", r.superficie}, {"COSTO_TOTALE", r.costo}});
   };
   for (const Row& r : rows) insert(r, {});
   // Twelve long place names: the list is cut at 260 characters.
@@ -181,11 +178,9 @@ TEST_F(QdcTabTest, GroupedListMatchesTheServersGrouping) {
     QVariant tipo;
   };
   for (const KeyRow& k : std::vector<KeyRow>{{d, null}, {d, 0}, {d, 0}, {null, null}, {null, null}})
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, DATA_QDC, MESE, AZIENDA_ID, TIPO_COLTURA, TIPO_TRATTAMENTO,"
-         " TP_T_RAGGRUPPAMENTO, NOME_OPERATORE, SUPERFICIE, COSTO_TOTALE) VALUES (100, ?, ?, 'X', 1, 3, ?,"
-         " 'TR;K;0001', 'MARIO', 1, 1)",
-         {k.data, k.data, k.tipo});
+    seed::AddDone(main(), 100, {{"DATA", k.data}, {"DATA_QDC", k.data}, {"MESE", "X"}, {"AZIENDA_ID", 1},
+        {"TIPO_COLTURA", 3}, {"TIPO_TRATTAMENTO", k.tipo}, {"TP_T_RAGGRUPPAMENTO", "TR;K;0001"},
+        {"NOME_OPERATORE", "MARIO"}, {"SUPERFICIE", 1}, {"COSTO_TOTALE", 1}});
 
   TfrmMainQDC w;
   openRegister(w);
@@ -395,9 +390,9 @@ TEST_F(QdcTabTest, ViewSwitchAndHighlighting) {
 }
 
 TEST_F(QdcTabTest, ModelsPlacesSurfaceAndDeletion) {
-  Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME) VALUES (1, 100, 'VIGNETO')");
-  Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME) VALUES (2, 100, 'ZZ LIBERO')");
-  Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME) VALUES (51, 200, 'ALTRO')");
+  seed::Add(main(), seed::TreatmentType{.id = 1, .name = "VIGNETO"});
+  seed::Add(main(), seed::TreatmentType{.id = 2, .name = "ZZ LIBERO"});
+  seed::Add(main(), seed::TreatmentType{.id = 51, .account = 200, .name = "ALTRO"});
   TfrmMainQDC w;
   w.show();
   child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsModelli"));
@@ -435,7 +430,7 @@ TEST_F(QdcTabTest, ModelsPlacesSurfaceAndDeletion) {
   QCoreApplication::sendEvent(nome, &minus);
   EXPECT_FALSE(nome->text().contains('-'));
   // A model in use is not deleted.
-  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, TIPO_TRATTAMENTO) VALUES (100, CURRENT_DATE, 1)");
+  seed::AddDone(main(), 100, {{"DATA", QDate::currentDate()}, {"TIPO_TRATTAMENTO", 1}});
   ASSERT_TRUE(q.Locate("ID", 1));
   auto* nav = child<plat::DbNavigator>(w, "DBNavTipoAlert");
   nav->BtnClick(plat::DbNavigator::nbDelete);
@@ -628,8 +623,7 @@ TEST_F(QdcTabTest, CostPrintsAndPriceUpdateFromTheMenus) {
   // From the planned tab's title the planned rows are priced, the done ones are not.
   Exec(main(), "UPDATE FITOFARMACI SET COSTO = 3 WHERE ID IN (5, 55)");
   for (int acc : {100, 200})
-    Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ACCOUNT, DATA, FITOFARMACO, QTA_TOT) VALUES (?, '2024-05-01', ?, 4)",
-         {acc, acc == 100 ? 5 : 55});
+    seed::AddPlanned(main(), acc, {{"DATA", QDate(2024, 5, 1)}, {"FITOFARMACO", acc == 100 ? 5 : 55}, {"QTA_TOT", 4}});
   w.pmUtilityTR->findChild<QAction*>("miTP_TR_Titolo")->setText("** AGGIORNA PREZZI TRATTAMENTI PR.**");
   w.pmUtilityTRPopup();
   QAction* tutti = w.pmUtilityTR->findChild<QAction*>("miPrzTutti");
@@ -663,7 +657,7 @@ TEST_F(QdcTabTest, ChartOfTheRowsGroupPlacesAndOperators) {
     EXPECT_EQ(child<QLabel>(w, "lbInfoStQDC")->text(), "NON TROVO IL RAGGRUPPAMENTO");
     EXPECT_FALSE(child<QWidget>(w, "dbcQDC")->isVisible());
   }
-  Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME) VALUES (4, 100, 'ESCA')");
+  seed::Add(main(), seed::TreatmentType{.id = 4, .name = "ESCA"});
   Exec(main(), "UPDATE TRATTAMENTI SET TP_T_RAGGRUPPAMENTO = 'TR;2026-06-04;0004', TIPO_TRATTAMENTO = 4"
                " WHERE ACCOUNT = 100 AND TP_T_RAGGRUPPAMENTO = 'TR;A;0001'");
   Exec(main(), "UPDATE TRATTAMENTI SET LUOGHI_IDS = '0012' WHERE ACCOUNT = 100 AND TP_T_RAGGRUPPAMENTO LIKE 'TR;2%'");

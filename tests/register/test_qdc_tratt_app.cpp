@@ -206,12 +206,11 @@ TEST_F(TrattAppTab, WithdrawalsModeHidesThePlaceFilterChartAndIcons) {
 }
 
 TEST_F(TrattAppTab, ChartOfPlacesAndOperators) {
-  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (13, 100, 'VALLE', 'A VALLE')");
-  Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (22, 100, 'F', 'F', 1, 13)");
-  Exec(main(), "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA,"
-               " SUPERFICIE_VITATA) VALUES (41, 100, 'X', 'V', 1, 13, 22, 3, 800)");
-  Exec(main(), "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE) VALUES"
-               " (72, 100, 1, 'BIANCHI', 'ANNA', 'DIPENDENTE')");
+  seed::Add(main(), seed::Place{.id = 13, .name = "VALLE", .shortName = "A VALLE"});
+  seed::Add(main(), seed::Estate{.id = 22, .code = "F", .name = "F", .company = 1, .place = 13});
+  seed::Add(main(), seed::Plot{.id = 41, .code = "X", .name = "V", .company = 1, .estate = 22, .place = 13, .cropType = 3,
+      .area = 800});
+  seed::Add(main(), seed::Operator{.id = 72, .company = 1, .surname = "BIANCHI", .name = "ANNA", .kind = "DIPENDENTE"});
   const int gen = Scalar(main(), "SELECT GEN_ID(GEN_PROG_ID, 0) FROM RDB$DATABASE").toInt();
   presenze();
   const QList<AppBarra> luoghi = AppChartLuoghi(tp1, {}, QDate(2026, 6, 10));
@@ -233,12 +232,8 @@ TEST_F(TrattAppTab, ChartOfPlacesAndOperators) {
   EXPECT_EQ(Scalar(main(), "SELECT GEN_ID(GEN_PROG_ID, 0) FROM RDB$DATABASE").toInt(), gen);
 
   // The twin chart of the register: places and operators its rows name, whole identifiers only.
-  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, TP_T_RAGGRUPPAMENTO, LUOGHI_IDS, OPERATORI_IDS) VALUES"
-               " (100, ?, '0012', '0712,0071')",
-       {kKey});
-  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, TP_T_RAGGRUPPAMENTO, LUOGHI_IDS, OPERATORI_IDS) VALUES"
-               " (200, ?, '13', '72')",
-       {kKey});
+  seed::AddDone(main(), 100, {{"TP_T_RAGGRUPPAMENTO", kKey}, {"LUOGHI_IDS", "0012"}, {"OPERATORI_IDS", "0712,0071"}});
+  seed::AddDone(main(), 200, {{"TP_T_RAGGRUPPAMENTO", kKey}, {"LUOGHI_IDS", "13"}, {"OPERATORI_IDS", "72"}});
   auto segnate = [](const QList<AppBarra>& b) {
     QStringList out;
     for (const AppBarra& x : b) out << QString::number(x.prog) + x.nome + (x.costo.isNull() ? "" : "*");

@@ -24,6 +24,7 @@
 #include "RegisterRegister.h"
 #include "TestSupport.h"
 #include "TreatmentQueries.h"
+#include "SeedTreatments.h"
 #include "Widgets.h"
 
 namespace {
@@ -42,19 +43,16 @@ class QdcTrattProgTest : public testsupport::CoreTest {
     AccountUtente = 100;
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 50;
-      Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (?, ?, 'VITE', 'TRUE')",
-           {3 + o, acc});
-      Exec(main(),
-           "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, AVVERSITA,"
-           " PRINCIPIO_ATTIVO) VALUES (?, ?, 1, '1', 'ZOLFO', 'PERONOSPORA D''ESTATE', 'ZOLFO 80%')",
-           {5 + o, acc});
-      Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM) VALUES (?, ?, 'UREA', 'KG')", {12 + o, acc});
+      seed::Add(main(), seed::CropType{.id = 3 + o, .account = acc, .name = "VITE", .treatments = "TRUE"});
+      seed::Add(main(), seed::Product{.id = 5 + o, .account = acc, .code = "1", .name = "ZOLFO", .registration = 1,
+          .more = {{"AVVERSITA", "PERONOSPORA D'ESTATE"}, {"PRINCIPIO_ATTIVO", "ZOLFO 80%"}}});
+      seed::Add(main(), seed::Fertiliser{.id = 12 + o, .account = acc, .name = "UREA", .unit = "KG"});
     }
-    Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME, SUPERFICIE, LUOGHI_IDS) VALUES (901, 100, 'VIGNA', 25000,"
-                 " '\"0012\"')");
-    Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME, SUPERFICIE) VALUES (902, 100, 'COLLINA', 8000)");
-    Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME, SUPERFICIE) VALUES (903, 100, 'VUOTO', 5000)");
-    Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME, SUPERFICIE) VALUES (951, 200, 'ALTRO', 1000)");
+    seed::Add(main(), seed::TreatmentType{.id = 901, .name = "VIGNA",
+        .more = {{"SUPERFICIE", 25000}, {"LUOGHI_IDS", "\"0012\""}}});
+    for (auto [id, acc, name, mq] : {std::tuple{902, 100, "COLLINA", 8000}, {903, 100, "VUOTO", 5000},
+                                     {951, 200, "ALTRO", 1000}})
+      seed::Add(main(), seed::TreatmentType{.id = id, .account = acc, .name = name, .more = {{"SUPERFICIE", mq}}});
     //   id  acc   date        model crop fito ferti qtaHa perc  month     adversity
     add(1, 100, {2021, 6, 15}, 901, 3, 5, {}, 1.5, 60, "GIUGNO", "PERONOSPORA D'ESTATE");
     add(2, 100, {2021, 6, 15}, 901, 3, {}, 12, 2.0, 0, "GIUGNO", "FERTILIZZANTE");
@@ -66,13 +64,11 @@ class QdcTrattProgTest : public testsupport::CoreTest {
   }
   void add(int id, int acc, const QDate& d, const QVariant& model, const QVariant& crop, const QVariant& fito,
            const QVariant& ferti, double qtaHa, double perc, const QString& mese, const QString& avv) {
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, MESE, TIPO_TRATTAMENTO, TIPO_COLTURA, FITOFARMACO,"
-         " FERTILIZZANTE, QTA_HA, PERC_FITO_EROGATA, AVVERSITA, AZIENDA, COSTO_FITO_UM, SUPERFICIE, QTA_TOT,"
-         " COSTO_TOTALE, ATTIVO, TP_T_RAGGRUPPAMENTO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'VIGNA', 4, 10000, ?,"
-         " ?, 'FALSE', ?)",
-         {id, acc, d, mese, model, crop, fito, ferti, qtaHa, perc, avv, qtaHa, qtaHa * 4,
-          "TP;" + d.toString("yyyyMMdd")});
+    seed::AddPlanned(main(), acc, {{"ID", id}, {"DATA", d}, {"MESE", mese}, {"TIPO_TRATTAMENTO", model},
+        {"TIPO_COLTURA", crop}, {"FITOFARMACO", fito}, {"FERTILIZZANTE", ferti}, {"QTA_HA", qtaHa},
+        {"PERC_FITO_EROGATA", perc}, {"AVVERSITA", avv}, {"AZIENDA", "VIGNA"}, {"COSTO_FITO_UM", 4},
+        {"SUPERFICIE", 10000}, {"QTA_TOT", qtaHa}, {"COSTO_TOTALE", qtaHa * 4}, {"ATTIVO", "FALSE"},
+        {"TP_T_RAGGRUPPAMENTO", "TP;" + d.toString("yyyyMMdd")}});
   }
   template <class T>
   static T* child(QWidget& w, const char* name) {

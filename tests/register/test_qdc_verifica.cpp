@@ -22,6 +22,7 @@
 #include "RegisterRegister.h"
 #include "TestSupport.h"
 #include "TreatmentQueries.h"
+#include "SeedTreatments.h"
 #include "Widgets.h"
 
 namespace {
@@ -178,23 +179,18 @@ class QdcVerificaTest : public testsupport::CoreTest {
     giorno = d;
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 50;
-      Exec(main(),
-           "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, BIO) VALUES (?, ?, ?, ?, ?, 'TRUE')",
-           {1 + o, acc, "A" + QString::number(acc), "AZIENDA " + QString::number(acc), "AZ" + QString::number(acc)});
-      Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, TRATTAMENTI) VALUES (?, ?, 'VITE', 'TRUE')",
-           {3 + o, acc});
+      seed::Add(main(), seed::Company{.id = 1 + o, .account = acc, .code = "A" + QString::number(acc),
+          .name = "AZIENDA " + QString::number(acc), .shortName = "AZ" + QString::number(acc),
+          .more = {{"BIO", "TRUE"}}});
+      seed::Add(main(), seed::CropType{.id = 3 + o, .account = acc, .name = "VITE", .treatments = "TRUE"});
       // Not allowed in organic farming, authorisation expired: checks 101 and 112 fail.
-      Exec(main(),
-           "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, UM_FITO,"
-           " GIACENZA_INIZIALE, SCADENZA_AUTORIZZAZIONE) VALUES (?, ?, 8123, '1', 'POLTIGLIA BORDOLESE', 'KG', 2.85,"
-           " '2001-01-01')",
-           {5 + o, acc});
-      Exec(main(),
-           "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, UM_FITO,"
-           " GIACENZA_INIZIALE, BIO_CONSENTITO) VALUES (?, ?, 9001, '2', 'ZOLFO VENTILATO', 'KG', 2.95, 'TRUE')",
-           {6 + o, acc});
-      Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, GIACENZA_INIZIALE) VALUES (?, ?, ?, 'LT', 0)",
-           {12 + o, acc, "CONCIME LIQUIDO"});
+      seed::Add(main(), seed::Product{.id = 5 + o, .account = acc, .code = "1", .name = "POLTIGLIA BORDOLESE",
+          .registration = 8123, .unit = "KG",
+          .more = {{"GIACENZA_INIZIALE", 2.85}, {"SCADENZA_AUTORIZZAZIONE", QDate(2001, 1, 1)}}});
+      seed::Add(main(), seed::Product{.id = 6 + o, .account = acc, .code = "2", .name = "ZOLFO VENTILATO",
+          .registration = 9001, .unit = "KG", .more = {{"GIACENZA_INIZIALE", 2.95}, {"BIO_CONSENTITO", "TRUE"}}});
+      seed::Add(main(), seed::Fertiliser{.id = 12 + o, .account = acc, .name = "CONCIME LIQUIDO", .unit = "LT",
+          .more = {{"GIACENZA_INIZIALE", 0}}});
     }
     tratta(100, d, d, 5, {}, 3);
     tratta(100, d, d, 6, {}, 3);
@@ -204,13 +200,14 @@ class QdcVerificaTest : public testsupport::CoreTest {
   }
   void tratta(int acc, const QDate& data, const QDate& qdc, const QVariant& fito, const QVariant& ferti, double qta) {
     const int o = acc == 100 ? 0 : 50;
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, DATA_QDC, AZIENDA_ID, AZIENDA, AZIENDA_CHE_SCARICA, TIPO_COLTURA,"
-         " FITOFARMACO, FERTILIZZANTE, NOME_PRODOTTO, UM, QTA_TOT, SUPERFICIE, LUOGHI_IDS, OPERATORI_IDS,"
-         " TP_T_RAGGRUPPAMENTO) VALUES (?, ?, ?, ?, 'AZ', ?, ?, ?, ?, ?, 'KG', ?, 1000, '', '', 'TR;1')",
-         {acc, data, qdc, 1 + o, 1 + o, 3 + o, fito.isNull() ? fito : QVariant(fito.toInt() + o),
-          ferti.isNull() ? ferti : QVariant(ferti.toInt() + o),
-          fito.isNull() ? "CONCIME LIQUIDO" : (fito.toInt() == 5 ? "POLTIGLIA BORDOLESE" : "ZOLFO VENTILATO"), qta});
+    seed::AddDone(main(), acc, {{"DATA", data}, {"DATA_QDC", qdc}, {"AZIENDA_ID", 1 + o}, {"AZIENDA", "AZ"},
+        {"AZIENDA_CHE_SCARICA", 1 + o}, {"TIPO_COLTURA", 3 + o},
+        {"FITOFARMACO", fito.isNull() ? fito : QVariant(fito.toInt() + o)},
+        {"FERTILIZZANTE", ferti.isNull() ? ferti : QVariant(ferti.toInt() + o)},
+        {"NOME_PRODOTTO",
+         fito.isNull() ? "CONCIME LIQUIDO" : (fito.toInt() == 5 ? "POLTIGLIA BORDOLESE" : "ZOLFO VENTILATO")},
+        {"UM", "KG"}, {"QTA_TOT", qta}, {"SUPERFICIE", 1000}, {"LUOGHI_IDS", ""}, {"OPERATORI_IDS", ""},
+        {"TP_T_RAGGRUPPAMENTO", "TR;1"}});
   }
   QdcSelection selezione(bool conAzienda = true) {
     QdcSelection s;
@@ -258,8 +255,7 @@ TEST_F(QdcVerificaTest, LimitsRecordTheFailingChecksOfProductRowsOnly) {
 
 TEST_F(QdcVerificaTest, PhaseLimitsOnlyForACropWithStoredPhases) {
   // Usable until flowering: without stored phases the rule could not be judged.
-  Exec(main(), "INSERT INTO FITO_COLTURA (ID, ACCOUNT, FITO_NREG, TIPO_COLTURA, FINO_A_FASE) VALUES (1, 100, 8123, 3,"
-               " 'FIORITURA')");
+  seed::Add(main(), seed::ProductRule{.id = 1, .registration = 8123, .cropType = 3, .more = {{"FINO_A_FASE", "FIORITURA"}}});
   tratta(100, QDate(2024, 5, 20), QDate(2024, 5, 20), 5, {}, 1);
   QdcSelection s = selezione();
   s.da = QDate(2024, 5, 1);
@@ -267,8 +263,7 @@ TEST_F(QdcVerificaTest, PhaseLimitsOnlyForACropWithStoredPhases) {
   QStringList chiavi, info;
   QdcVerificaLimiti(s, chiavi, info);
   EXPECT_FALSE(info.join("").contains("106 - ")) << info.join("").toStdString();
-  Exec(main(), "INSERT INTO FASI_FENOLOGICHE (ID, ACCOUNT, TIPO_COLTURA, ORDINAMENTO, NOME, DA_GG_MESE, A_GG_MESE)"
-               " VALUES (1, 100, 3, 1, 'FIORITURA', '15/05', '15/06')");
+  seed::Add(main(), seed::Phase{.id = 1, .cropType = 3, .order = 1, .name = "FIORITURA", .from = "15/05", .to = "15/06"});
   QdcVerificaLimiti(s, chiavi, info);
   const QString testo = QdcTestoPopup(info, QDate(2024, 5, 20)).testo;
   EXPECT_TRUE(testo.contains("106 - Limiti Fase FENOLOGICA\r\n       > NON OK")) << testo.toStdString();
@@ -315,7 +310,7 @@ TEST_F(QdcVerificaTest, StockWithoutRowsKeepsTheOldResults) {
 TEST_F(QdcVerificaTest, StockSelectionTakesTheExactPlace) {
   // Place 12 only: a row of place 112 is not taken for it.
   Exec(main(), "UPDATE TRATTAMENTI SET LUOGHI_IDS = '0112' WHERE ACCOUNT = 100");
-  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (12, 100, 'L', 'L12')");
+  seed::Add(main(), seed::Place{.id = 12, .name = "L", .shortName = "L12"});
   QdcSelection s = selezione();
   s.luogo = "0012-L12";
   QStringList chiavi, info;

@@ -254,6 +254,33 @@ int Add(plat::DbConnection& c, const Disciplinare& r) {
       .add(c, r.more);
 }
 
+int Add(plat::DbConnection& c, const ProductRule& r) {
+  return Row("FITO_COLTURA", r.id)
+      .account(r.account)
+      .set("FITO_NREG", r.registration)
+      .set("TIPO_COLTURA", r.cropType)
+      .add(c, r.more);
+}
+
+int Add(plat::DbConnection& c, const Phase& r) {
+  return Row("FASI_FENOLOGICHE", r.id)
+      .account(r.account)
+      .set("TIPO_COLTURA", r.cropType)
+      .set("ORDINAMENTO", r.order)
+      .set("NOME", r.name)
+      .set("DA_GG_MESE", r.from)
+      .set("A_GG_MESE", r.to)
+      .add(c, r.more);
+}
+
+int Add(plat::DbConnection& c, const Adversity& r) {
+  return Row("AVVERSITA", r.id)
+      .account(r.account)
+      .set("TIPO_COLTURA", r.cropType)
+      .set("NOME", r.name)
+      .add(c, r.more);
+}
+
 int Add(plat::DbConnection& c, const Option& r) {
   return Row("OPZIONI", r.id)
       .account(r.account)
@@ -290,6 +317,15 @@ int Add(plat::DbConnection& c, const MainAccount& r) {
   if (!q.exec()) throw plat::DbError(q.lastError().databaseText());
   if (q.next() && q.value(0).toInt() > 0) return r.id;
   return Row("ACCOUNT", r.id).set("CODICE", r.code).set("NOME", r.name).add(c, r.more);
+}
+
+int AddColumns(plat::DbConnection& c, const QString& table, int id, int account, const QVariantMap& columns) {
+  Row row(table, id);
+  row.account(account);
+  QVariantMap rest;
+  for (auto it = columns.begin(); it != columns.end(); ++it)
+    if (!it.value().isNull() && it.key() != "ID" && it.key() != "ACCOUNT") rest.insert(it.key(), it.value());
+  return row.add(c, rest);
 }
 
 }  // namespace seed

@@ -199,6 +199,27 @@ struct Disciplinare {
   V cropType, variety, year, yield, price;  // ANNO_DISCIPLINARE, RESA_QLI_HA_ANNO, EURO_QLE
   QVariantMap more;
 };
+// FITO_COLTURA: what a product may do on a crop (registration: FITO_NREG).
+struct ProductRule {
+  int id = 0;
+  int account = 100;
+  V registration, cropType;
+  QVariantMap more;
+};
+// FASI_FENOLOGICHE: a crop's growth phase, from..to as "dd/mm".
+struct Phase {
+  int id = 0;
+  int account = 100;
+  V cropType, order, name, from, to;  // order: ORDINAMENTO
+  QVariantMap more;
+};
+// AVVERSITA: a crop's adversity.
+struct Adversity {
+  int id = 0;
+  int account = 100;
+  V cropType, name;
+  QVariantMap more;
+};
 // OPZIONI: one option of an account, of every computer or of one (pc).
 struct Option {
   int id = 0;
@@ -249,10 +270,17 @@ int Add(plat::DbConnection& c, const AlertType& r);
 int Add(plat::DbConnection& c, const Payment& r);
 int Add(plat::DbConnection& c, const Reason& r);
 int Add(plat::DbConnection& c, const Disciplinare& r);
+int Add(plat::DbConnection& c, const ProductRule& r);
+int Add(plat::DbConnection& c, const Phase& r);
+int Add(plat::DbConnection& c, const Adversity& r);
 int Add(plat::DbConnection& c, const Option& r);
 int Add(plat::DbConnection& c, const EventType& r);
 int Add(plat::DbConnection& c, const Event& r);
 // The account's row, unless the database has it already.
 int Add(plat::DbConnection& c, const MainAccount& r);
+
+// A row of a table whose columns a rows file states: its columns by name as
+// that file gives them, nulls left out (the database's default stands).
+int AddColumns(plat::DbConnection& c, const QString& table, int id, int account, const QVariantMap& columns);
 
 }  // namespace seed

@@ -3,7 +3,9 @@
 // the municipalities database, and helpers that write rows of two accounts.
 #include <QDate>
 
+#include "DocumentRows.h"
 #include "LandQueries.h"
+#include "SeedTreatments.h"
 #include "TestSupport.h"
 #include "TreatmentQueries.h"
 
@@ -35,36 +37,47 @@ class TreatmentsTest : public testsupport::CoreTest {
   }
 
   void AddCrop(int id, int account, const QString& nome, const QVariant& common = 1169) {
-    Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, ID_TIPO_COLTURA_COMUNE, TRATTAMENTI) VALUES (?, ?, ?, ?, 'TRUE')",
-         {id, account, nome, common});
+    seed::Add(main(), seed::CropType{.id = id, .account = account, .name = nome, .treatments = "TRUE", .common = common});
   }
   void AddProduct(int id, int account, int nreg, const QString& desc, double giacenza = 0) {
-    Exec(main(),
-         "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, UM_FITO, GIACENZA_INIZIALE)"
-         " VALUES (?, ?, ?, ?, ?, 'KG', ?)",
-         {id, account, nreg, QString::number(nreg), desc, giacenza});
+    seed::Add(main(), seed::Product{.id = id, .account = account, .code = QString::number(nreg), .name = desc,
+        .registration = nreg, .unit = "KG", .more = {{"GIACENZA_INIZIALE", giacenza}}});
   }
   void AddFertiliser(int id, int account, const QString& desc, double giacenza = 0) {
-    Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, GIACENZA_INIZIALE) VALUES (?, ?, ?, 'KG', ?)",
-         {id, account, desc, giacenza});
+    seed::Add(main(), seed::Fertiliser{.id = id, .account = account, .name = desc, .unit = "KG",
+        .more = {{"GIACENZA_INIZIALE", giacenza}}});
   }
   void AddDoc(int account, int azienda, const QString& azione, const QDate& d, double qta, int fito,
               const QVariant& ferti = {}) {
-    Exec(main(),
-         "INSERT INTO DOCUMENTI_GEST (ACCOUNT, AZIENDA, TIPO_DOC, AZIONE, DATA_DOC, QUANTITA_ART, FITO, FERTI)"
-         " VALUES (?, ?, 'CARICO MAG', ?, ?, ?, ?, ?)",
-         {account, azienda, azione, d, qta, fito > 0 ? QVariant(fito) : QVariant(), ferti});
+    testsupport::AsAccount as(account);
+    docrows::DocumentRow r{.tipoDoc = "CARICO MAG", .dataDoc = d, .azienda = azienda, .azione = azione,
+                           .quantitaArt = qta};
+    if (fito > 0) r.fito = fito;
+    if (!ferti.isNull()) r.ferti = ferti.toInt();
+    docrows::Write(r);
   }
   void AddTreatment(int account, const QDate& d, double qta, const QVariant& fito, const QVariant& scarica,
                     const QVariant& ferti = {}, int azienda = 1) {
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, QTA_TOT, FITOFARMACO, FERTILIZZANTE, AZIENDA_ID, AZIENDA_CHE_SCARICA)"
-         " VALUES (?, ?, ?, ?, ?, ?, ?)",
-         {account, d, qta, fito, ferti, azienda, scarica});
+    trows::DoneTreatment t;
+    t.data = d;
+    t.qtaTot = qta;
+    if (!fito.isNull()) t.fitofarmaco = fito.toInt();
+    if (!ferti.isNull()) t.fertilizzante = ferti.toInt();
+    t.aziendaId = azienda;
+    if (!scarica.isNull()) t.aziendaCheScarica = scarica.toInt();
+    seed::Add(main(), seed::Treatment{.account = account, .row = t});
+  }
+  void AddPlannedTreatment(int account, const QDate& d, double qta, trows::Int fito, trows::Int ferti = {}) {
+    trows::PlannedTreatment t;
+    t.data = d;
+    t.qtaTot = qta;
+    t.fitofarmaco = fito;
+    t.fertilizzante = ferti;
+    seed::Add(main(), seed::PlannedTreatment{.account = account, .row = t});
   }
   void AddUser(int id, int account, int azienda) {
-    Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, NOME, AZIENDA, TIPO_UTENTE) VALUES (?, ?, ?, ?, 'OPERATORE')",
-         {id, account, "UTENTE " + QString::number(id), azienda});
+    seed::Add(main(), seed::User{.id = id, .account = account, .name = "UTENTE " + QString::number(id),
+        .kind = "OPERATORE", .company = azienda});
   }
   int AddWithdrawal(int account, int utente, const QDateTime& when, double qta, const QVariant& fito,
                     const QVariant& ferti = {}, const QVariant& tp = {}) {

@@ -20,7 +20,7 @@ class AvversitaCard : public TreatmentsTest {
     AddCrop(51, 200, "VITE ALTRUI");
     for (auto [acc, tc, nome] : {std::tuple{100, 1, "PERONOSPORA"}, std::tuple{100, 1, "OIDIO"},
                                  std::tuple{100, 2, "TICCHIOLATURA"}, std::tuple{200, 1, "ALTRUI"}})
-      Exec(main(), "INSERT INTO AVVERSITA (ACCOUNT, TIPO_COLTURA, NOME) VALUES (?, ?, ?)", {acc, tc, nome});
+      seed::Add(main(), seed::Adversity{.account = acc, .cropType = tc, .name = nome});
     plat::DbQuery& q = ana();
     q.ParamByName("TIPOCOLTURAID").setAsInteger(1);
     CustomOpenQuery(q);

@@ -31,46 +31,52 @@ class ConfermaTest : public treattest::TreatmentsTest {
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 50;
       for (int id : {1, 2})
-        Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, SCARICA_FITO) VALUES (?, ?, ?, ?, ?, 'TRUE')",
-             {id + o, acc, "A" + QString::number(id + o), id == 1 ? "CANTINA" : "TERZI", id == 1 ? "CANTINA" : "TERZI"});
+        seed::Add(main(), seed::Company{.id = id + o, .account = acc, .code = "A" + QString::number(id + o),
+            .name = id == 1 ? "CANTINA" : "TERZI", .shortName = id == 1 ? "CANTINA" : "TERZI",
+            .more = {{"SCARICA_FITO", "TRUE"}}});
       AddCrop(3 + o, acc, "VITE");
       for (int id : {12, 13}) {
-        Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, 'LUOGO', ?)",
-             {id + o, acc, "L" + QString::number(id)});
-        Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', ?, ?, ?)",
-             {id + o, acc, "PODERE " + QString::number(id), 1 + o, id + o});
+        seed::Add(main(), seed::Place{.id = id + o, .account = acc, .name = "LUOGO", .shortName = "L" + QString::number(id)});
+        seed::Add(main(), seed::Estate{.id = id + o, .account = acc, .code = "P", .name = "PODERE " + QString::number(id),
+            .company = 1 + o, .place = id + o});
       }
       auto plot = [&](int id, int podere, double area) {
-        Exec(main(),
-             "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA)"
-             " VALUES (?, ?, 'X', 'APZ', ?, ?, ?, ?, ?)",
-             {id + o, acc, 1 + o, podere + o, podere + o, 3 + o, area});
+        seed::Add(main(), seed::Plot{.id = id + o, .account = acc, .code = "X", .name = "APZ", .company = 1 + o,
+            .estate = podere + o, .place = podere + o, .cropType = 3 + o, .area = area});
       };
       plot(12, 12, 10000);
       plot(14, 12, 15000);
       plot(13, 13, 5000);
-      Exec(main(),
-           "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, DATA_SCAD_PAT_FITO)"
-           " VALUES (?, ?, ?, 'ROSSI', 'MARIO', 'DIP INDETERMINATO', ?)",
-           {7 + o, acc, 2 + o, QDate::currentDate().addYears(1)});
+      seed::Add(main(), seed::Operator{.id = 7 + o, .account = acc, .company = 2 + o, .surname = "ROSSI", .name = "MARIO",
+          .kind = "DIP INDETERMINATO", .more = {{"DATA_SCAD_PAT_FITO", QDate::currentDate().addYears(1)}}});
       AddProduct(5 + o, acc, 100 + o, "RAMEOK 20 WG EXTRA");
       AddProduct(6 + o, acc, 101 + o, "ZOLFO");
       AddFertiliser(8 + o, acc, "CONCIME");
       Exec(main(), "UPDATE FITOFARMACI SET PERC_RICARICO = 10 WHERE ID = ?", {5 + o});
-      Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME) VALUES (?, ?, 'MODELLO A')", {3 + o, acc});
-      Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME, LUOGHI_IDS) VALUES (?, ?, 'MODELLO L', ?)",
-           {4 + o, acc, "\"" + QString("%1").arg(13 + o, 4, 10, QChar('0')) + "\""});
-      auto planned = [&](int id, const QVariant& fito, const QVariant& ferti) {
-        Exec(main(),
-             "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, TIPO_TRATTAMENTO, TIPO_COLTURA, FITOFARMACO, FERTILIZZANTE,"
-             " QTA_HA, COSTO_FITO_UM, TP_T_RAGGRUPPAMENTO, NOTE, CTRL_RICHIESTI, VELOCITA, GR_RAME, SUPERFICIE, AVVERSITA)"
-             " VALUES (?, ?, '2021-06-15', ?, ?, ?, ?, 3, 2, 'TP;2021-06-15;0003', 'CTR KO - QTA NV', '101,', 0, 0, 10000,"
-             " 'PERONOSPORA')",
-             {id + o, acc, 3 + o, 3 + o, fito, ferti});
+      seed::Add(main(), seed::TreatmentType{.id = 3 + o, .account = acc, .name = "MODELLO A"});
+      seed::Add(main(), seed::TreatmentType{.id = 4 + o, .account = acc, .name = "MODELLO L",
+          .more = {{"LUOGHI_IDS", "\"" + QString("%1").arg(13 + o, 4, 10, QChar('0')) + "\""}}});
+      auto planned = [&](int id, trows::Int fito, trows::Int ferti) {
+        trows::PlannedTreatment t;
+        t.data = QDate(2021, 6, 15);
+        t.tipoTrattamento = 3 + o;
+        t.tipoColtura = 3 + o;
+        t.fitofarmaco = fito;
+        t.fertilizzante = ferti;
+        t.qtaHa = 3;
+        t.costoFitoUm = 2;
+        t.raggruppamento = "TP;2021-06-15;0003";
+        t.note = "CTR KO - QTA NV";
+        t.ctrlRichiesti = "101,";
+        t.velocita = 0;
+        t.grRame = 0;
+        t.superficie = 10000;
+        t.avversita = "PERONOSPORA";
+        seed::Add(main(), seed::PlannedTreatment{.id = id + o, .account = acc, .row = t});
       };
       planned(70, 5 + o, {});
       planned(71, 6 + o, {});
-      planned(72, {}, 8 + o);
+      planned(72, std::nullopt, 8 + o);
     }
   }
   std::string rows(const QString& sql) {

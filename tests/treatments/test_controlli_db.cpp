@@ -30,29 +30,25 @@ class ControlliDb : public TreatmentsTest {
   }
 
   void AddCompany(int id, int account, const QString& nome) {
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME) VALUES (?, ?, ?, ?)",
-         {id, account, QString::number(id), nome});
+    seed::Add(main(), seed::Company{.id = id, .account = account, .code = QString::number(id), .name = nome});
   }
   void AddEstate(int id, int account, int azienda, const QString& nome, const QVariant& metri = {}) {
-    Exec(main(),
-         "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, LOCALITA, PROVINCIA, M_DA_CORPI_IDRICI)"
-         " VALUES (?, ?, ?, ?, ?, 1, 'LOC', 'VR', ?)",
-         {id, account, QString::number(id), nome, azienda, metri});
+    seed::Add(main(), seed::Estate{.id = id, .account = account, .code = QString::number(id), .name = nome,
+        .company = azienda, .place = 1,
+        .more = {{"LOCALITA", "LOC"}, {"PROVINCIA", "VR"}, {"M_DA_CORPI_IDRICI", metri}}});
   }
   void AddPlot(int id, int account, int azienda, int podere, int crop, double vitata, const QVariant& comune = {},
                const QString& localita = {}) {
-    Exec(main(),
-         "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA,"
-         " SUPERFICIE_CAT, COD_NAZIONALE_COMUNE, LOCALITA, PROVINCIA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'VR')",
-         {id, account, QString::number(id), "APZ " + QString::number(id), azienda, podere, crop, vitata, vitata,
-          comune, localita});
+    seed::Add(main(), seed::Plot{.id = id, .account = account, .code = QString::number(id),
+        .name = "APZ " + QString::number(id), .company = azienda, .estate = podere, .cropType = crop, .area = vitata,
+        .more = {{"SUPERFICIE_CAT", vitata}, {"COD_NAZIONALE_COMUNE", comune}, {"LOCALITA", localita},
+                 {"PROVINCIA", "VR"}}});
   }
   void AddRule(int id, int account, int nreg, int crop, const QVariant& nMax, const QVariant& maxCons,
                const QVariant& fino = {}, const QVariant& dopo = {}, const QVariant& divieto = {}) {
-    Exec(main(),
-         "INSERT INTO FITO_COLTURA (ID, ACCOUNT, FITO_NREG, TIPO_COLTURA, N_MAX_INTERVENTI_ANNO, MAX_CONSECUTIVI,"
-         " FINO_A_FASE, DOPO_FASE, FASE_DIVIETO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-         {id, account, nreg, crop, nMax, maxCons, fino, dopo, divieto});
+    seed::Add(main(), seed::ProductRule{.id = id, .account = account, .registration = nreg, .cropType = crop,
+        .more = {{"N_MAX_INTERVENTI_ANNO", nMax}, {"MAX_CONSECUTIVI", maxCons}, {"FINO_A_FASE", fino},
+                 {"DOPO_FASE", dopo}, {"FASE_DIVIETO", divieto}}});
   }
   void SetProduct(int id, const QString& column, const QVariant& value) {
     Exec(main(), "UPDATE FITOFARMACI SET " + column + " = ? WHERE ID = ?", {value, id});
@@ -60,12 +56,25 @@ class ControlliDb : public TreatmentsTest {
   void AddRow(int account, const QDate& d, const QVariant& fito, const QString& poderi, int aziendaId = 1,
               const QString& azienda = "AZ UNO", const QString& pa = {}, const QVariant& rame = {},
               const QString& table = "TRATTAMENTI", int crop = 10) {
-    Exec(main(),
-         "INSERT INTO " + table +
-             " (ACCOUNT, DATA, FITOFARMACO, TIPO_COLTURA, AZIENDA_ID, AZIENDA, PODERI_IDS, PRINCIPIO_ATTIVO, GR_RAME)"
-             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-         {account, d, fito, crop, aziendaId > 0 ? QVariant(aziendaId) : QVariant(), azienda, poderi,
-          pa.isEmpty() ? QVariant() : QVariant(pa), rame});
+    auto fill = [&](trows::TreatmentBase& t) {
+      t.data = d;
+      if (!fito.isNull()) t.fitofarmaco = fito.toInt();
+      t.tipoColtura = crop;
+      if (aziendaId > 0) t.aziendaId = aziendaId;
+      t.azienda = azienda;
+      t.poderiIds = poderi;
+      if (!pa.isEmpty()) t.principioAttivo = pa;
+      if (!rame.isNull()) t.grRame = rame.toDouble();
+    };
+    if (table == "TRATTAMENTI") {
+      trows::DoneTreatment t;
+      fill(t);
+      seed::Add(main(), seed::Treatment{.account = account, .row = t});
+    } else {
+      trows::PlannedTreatment t;
+      fill(t);
+      seed::Add(main(), seed::PlannedTreatment{.account = account, .row = t});
+    }
   }
 };
 
@@ -138,8 +147,8 @@ TEST_F(ControlliDb, Rame109OverTheWindowAndTheCompanyArea) {
   AddRow(100, QDate(2021, 3, 1), 8, "0012", 1, "AZ UNO", {}, 26000);
   EXPECT_EQ(qtaAccumuloRAME(1, "0012", "TRATTAMENTI", "AZ UNO", "10", kQuando),
             "       > NON OK\r\n         Rame Max in 7 Anni Kg 28,00 Accumulato HA 28,00\r\n;False@5|28|41");
-  Exec(main(), "INSERT INTO OPZIONI (ACCOUNT, PARAM_NAME, PARAM_VALUE) VALUES (100, 'KgRame7Anni', '30')");
-  Exec(main(), "INSERT INTO OPZIONI (ACCOUNT, PARAM_NAME, PARAM_VALUE) VALUES (200, 'KgRame7Anni', '1')");
+  seed::Add(main(), seed::Option{.account = 100, .name = "KgRame7Anni", .value = "30"});
+  seed::Add(main(), seed::Option{.account = 200, .name = "KgRame7Anni", .value = "1"});
   EXPECT_EQ(OpzioneKgRame7Anni(), "30");
   EXPECT_TRUE(qtaAccumuloRAME(1, "", "TRATTAMENTI", "AZ UNO", "10", kQuando).endsWith(";True@5|28|41"));
   // No plots of the crop: zeros, pass.
@@ -168,9 +177,7 @@ TEST_F(ControlliDb, Sqnpi103FolpetRowsOfTheEstate) {
 }
 
 TEST_F(ControlliDb, FaseFenologica106ReadsTheRuleAndThePhases) {
-  Exec(main(),
-       "INSERT INTO FASI_FENOLOGICHE (ACCOUNT, TIPO_COLTURA, ORDINAMENTO, NOME, DA_GG_MESE, A_GG_MESE)"
-       " VALUES (100, 10, 1, 'FIORITURA', '20/05', '10/06')");
+  seed::Add(main(), seed::Phase{.cropType = 10, .order = 1, .name = "FIORITURA", .from = "20/05", .to = "10/06"});
   AddRule(52, 100, 9002, 10, {}, {}, {}, {}, "FIORITURA");
   AddRule(252, 200, 9002, 20, {}, {}, {}, {}, "FIORITURA");
   EXPECT_EQ(FitoAziFASE_FENOLOGICA(52, 0, 10, kQuando),

@@ -7,9 +7,11 @@
 #include <QFile>
 
 #include "Dosaggi.h"
+#include "FitoAppoRows.h"
 #include "PageCheck.h"
 #include "Report.h"
 #include "ReportEngine.h"
+#include "SeedTreatments.h"
 #include "TestSupport.h"
 #include "WebFixture.h"
 
@@ -33,26 +35,27 @@ class DosaggiTest : public testsupport::WebTest {
         for (const auto& op : page) shown << op.text;
       faults += testsupport::LayoutFaults(*r.LaidOut());
     });
-    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE, KM_DA_SEDE) VALUES (12, 100, 'L', 'COLLE', 35)");
-    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE, KM_DA_SEDE) VALUES (13, 100, 'L', 'PIANO', 0)");
-    Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (21, 100, 'P', 'N', 1, 12)");
+    seed::Add(main(), seed::Place{.id = 12, .name = "L", .shortName = "COLLE", .more = {{"KM_DA_SEDE", 35}}});
+    seed::Add(main(), seed::Place{.id = 13, .name = "L", .shortName = "PIANO", .more = {{"KM_DA_SEDE", 0}}});
+    seed::Add(main(), seed::Estate{.id = 21, .code = "P", .name = "N", .company = 1, .place = 12});
     for (auto [id, lu, sup] : {std::tuple{31, 12, 5000}, {32, 12, 12000}, {33, 12, 8}, {34, 13, 3000}})
-      Exec(main(),
-           "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA,"
-           " SUPERFICIE_VITATA) VALUES (?, 100, 'X', 'A', 1, ?, 21, 3, ?)",
-           {id, lu, sup});
-    Exec(main(), "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, UM_FITO)"
-                 " VALUES (5, 100, 77, '1', 'ZOLFO', 'KG')");
-    Exec(main(), "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA, DOSE_HA_MAX) VALUES (100, 77, 3, 3)");
-    Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, DOSE_HA_MAX) VALUES (12, 100, 'UREA', 'LT', 9)");
+      seed::Add(main(), seed::Plot{.id = id, .code = "X", .name = "A", .company = 1, .estate = 21, .place = lu,
+          .cropType = 3, .area = sup});
+    seed::Add(main(), seed::Product{.id = 5, .code = "1", .name = "ZOLFO", .registration = 77, .unit = "KG"});
+    seed::Add(main(), seed::ProductRule{.registration = 77, .cropType = 3, .more = {{"DOSE_HA_MAX", 3}}});
+    seed::Add(main(), seed::Fertiliser{.id = 12, .name = "UREA", .unit = "LT", .more = {{"DOSE_HA_MAX", 9}}});
     atr(41, "BOTTE", 1000, 500, {});
     //   id  fito ferti qtaHa water
     tp(1, 5, {}, 2, 100);
     tp(2, {}, 12, 1, 100);
     // Account 200: the same group key, its own scratch row.
-    Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, TIPO_TRATTAMENTO, TP_T_RAGGRUPPAMENTO)"
-                 " VALUES (900, 200, '2021-06-15', 901, 'G1')");
-    Exec(main(), "INSERT INTO FITO_APPO (ID, ACCOUNT, FITO_NOME) VALUES (9001, 200, 'ALTRO')");
+    trows::PlannedTreatment other;
+    other.data = QDate(2021, 6, 15);
+    other.tipoTrattamento = 901;
+    other.raggruppamento = "G1";
+    seed::Add(main(), seed::PlannedTreatment{.id = 900, .account = 200, .row = other});
+    testsupport::AsAccount as(200);
+    fitoappo::Insert({{"ID", 9001}, {"FITO_NOME", "ALTRO"}});
   }
   void TearDown() override {
     SetDosaggiAnteprima(nullptr);
@@ -61,18 +64,26 @@ class DosaggiTest : public testsupport::WebTest {
   }
   void atr(int id, const QString& nome, const QVariant& cap, const QVariant& vol, const QVariant& corr,
            const QVariant& vel = 5, const QVariant& min = 15) {
-    Exec(main(),
-         "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, CAPACITA_LT,"
-         " VOLUME_ACQUA_LT_HA, PERC_CORREZIONE_FITO, VELOCITA, MINUTI_PREPARAZIONE)"
-         " VALUES (?, 100, 1, ?, ?, 'ATOMIZZATORE', ?, ?, ?, ?, ?)",
-         {id, "B" + QString::number(id), nome, cap, vol, corr, vel, min});
+    seed::Add(main(), seed::Equipment{.id = id, .company = 1, .code = "B" + QString::number(id), .name = nome,
+        .kind = "ATOMIZZATORE",
+        .more = {{"CAPACITA_LT", cap}, {"VOLUME_ACQUA_LT_HA", vol}, {"PERC_CORREZIONE_FITO", corr}, {"VELOCITA", vel},
+                 {"MINUTI_PREPARAZIONE", min}}});
   }
   void tp(int id, const QVariant& fito, const QVariant& ferti, double qtaHa, const QVariant& acqua) {
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, TIPO_TRATTAMENTO, TIPO_COLTURA, FITOFARMACO, FERTILIZZANTE,"
-         " QTA_HA, PERC_FITO_EROGATA, DOSE_HA_MAX, AVVERSITA, AZIENDA, ACQUA_HA_EROGATA, TP_T_RAGGRUPPAMENTO)"
-         " VALUES (?, 100, '2021-06-15', 901, 3, ?, ?, ?, 80, 3, 'OIDIO', 'VIGNA', ?, 'G1')",
-         {id, fito, ferti, qtaHa, acqua});
+    trows::PlannedTreatment t;
+    t.data = QDate(2021, 6, 15);
+    t.tipoTrattamento = 901;
+    t.tipoColtura = 3;
+    if (!fito.isNull()) t.fitofarmaco = fito.toInt();
+    if (!ferti.isNull()) t.fertilizzante = ferti.toInt();
+    t.qtaHa = qtaHa;
+    t.percFitoErogata = 80;
+    t.doseHaMax = 3;
+    t.avversita = "OIDIO";
+    t.azienda = "VIGNA";
+    if (!acqua.isNull()) t.acquaHaErogata = acqua.toInt();
+    t.raggruppamento = "G1";
+    seed::Add(main(), seed::PlannedTreatment{.id = id, .row = t});
   }
   QVariant appo(const QString& col, const QString& where = "FITOFARMACO = 5") {
     return Scalar(main(), "SELECT " + col + " FROM FITO_APPO WHERE ACCOUNT = 100 AND " + where);
@@ -214,9 +225,19 @@ TEST_F(DosaggiTest, ARefusedSheetNameIsToldAndUndone) {
 // The editor's "CLOUD" box: both sprayer sheets and the place sheet of the
 // saved group, and the sheets of the old group after a change of date.
 TEST_F(DosaggiTest, EditorUploadsTheGroupAndTheOldOne) {
-  Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, TIPO_TRATTAMENTO, TIPO_COLTURA, FITOFARMACO, QTA_HA,"
-               " PERC_FITO_EROGATA, AZIENDA, ACQUA_HA_EROGATA, TP_T_RAGGRUPPAMENTO, SUPERFICIE, PODERI_IDS)"
-               " VALUES (3, 100, '2021-06-01', 901, 3, 5, 1, 100, 'VIGNA', 100, 'G0', 5000, '\"0021\"')");
+  trows::PlannedTreatment t;
+  t.data = QDate(2021, 6, 1);
+  t.tipoTrattamento = 901;
+  t.tipoColtura = 3;
+  t.fitofarmaco = 5;
+  t.qtaHa = 1;
+  t.percFitoErogata = 100;
+  t.azienda = "VIGNA";
+  t.acquaHaErogata = 100;
+  t.raggruppamento = "G0";
+  t.superficie = 5000;
+  t.poderiIds = "\"0021\"";
+  seed::Add(main(), seed::PlannedTreatment{.id = 3, .row = t});
   caricaDosaggiTP(QDate(2021, 6, 15), 901, 10000, QDate(2021, 6, 1), 901);
   EXPECT_EQ(anteprime, 0);
   EXPECT_TRUE(msgs.log.isEmpty()) << testsupport::Joined(msgs.texts());

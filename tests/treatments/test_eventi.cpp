@@ -15,10 +15,12 @@ using treattest::TreatmentsTest;
 class Eventi : public TreatmentsTest {
  protected:
   int AddPlanned(int account, const QString& key, const QVariant& fito, const QString& azienda) {
-    Exec(main(),
-         "INSERT INTO TRATTAMENTI_PROG (ACCOUNT, DATA, TP_T_RAGGRUPPAMENTO, FITOFARMACO, AZIENDA) VALUES (?, ?, ?, ?, ?)",
-         {account, QDate(2021, 6, 4), key, fito, azienda});
-    return Value("SELECT MAX(ID) FROM TRATTAMENTI_PROG").toInt();
+    trows::PlannedTreatment t;
+    t.data = QDate(2021, 6, 4);
+    t.raggruppamento = key;
+    if (!fito.isNull()) t.fitofarmaco = fito.toInt();
+    t.azienda = azienda;
+    return seed::Add(main(), seed::PlannedTreatment{.account = account, .row = t});
   }
   QVariant Col(int id, const QString& col) { return Value("SELECT " + col + " FROM EVENTO WHERE ID = ?", {id}); }
 };

@@ -48,10 +48,7 @@ TEST(FaseCalendario, StoredPhasesInStoredOrder) {
 class FasiDb : public TreatmentsTest {
  protected:
   void AddPhase(int account, int crop, int ord, const QString& nome, const QString& da, const QString& a) {
-    Exec(main(),
-         "INSERT INTO FASI_FENOLOGICHE (ACCOUNT, TIPO_COLTURA, ORDINAMENTO, NOME, DA_GG_MESE, A_GG_MESE)"
-         " VALUES (?, ?, ?, ?, ?, ?)",
-         {account, crop, ord, nome, da, a});
+    seed::Add(main(), seed::Phase{.account = account, .cropType = crop, .order = ord, .name = nome, .from = da, .to = a});
   }
 };
 

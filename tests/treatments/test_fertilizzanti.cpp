@@ -19,11 +19,9 @@ class FertiCard : public TreatmentsTest {
   }
   // A fertiliser of account 100 with every required field.
   void AddComplete(int id, double costo) {
-    Exec(main(),
-         "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, TIPO_FERTILIZZANTE, CON_ATOMIZZATORE, COMPOSIZIONE_NPK,"
-         " PERC_RICARICO, ALIVA, DOSE_HA_MAX, UM, COSTO) VALUES (?, 100, 'CONCIME', 'FOGLIARE', 'TRUE', '0 - 0 - 0',"
-         " 20, 10, 3, 'KG', ?)",
-         {id, costo});
+    seed::Add(main(), seed::Fertiliser{.id = id, .name = "CONCIME", .unit = "KG", .cost = costo,
+        .more = {{"TIPO_FERTILIZZANTE", "FOGLIARE"}, {"CON_ATOMIZZATORE", "TRUE"}, {"COMPOSIZIONE_NPK", "0 - 0 - 0"},
+                 {"PERC_RICARICO", 20}, {"ALIVA", 10}, {"DOSE_HA_MAX", 3}}});
   }
 };
 
@@ -71,8 +69,8 @@ TEST_F(FertiCard, NutrientsAndCostWithVat) {
 }
 
 TEST_F(FertiCard, TheSupplierIsChosenAmongTheAccountsOnly) {
-  Exec(main(), "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, TIPO) VALUES (7, 100, 'F1', 'AGRARIA NOSTRA', 'FOR')");
-  Exec(main(), "INSERT INTO ANACLIFOR (ID, ACCOUNT, CODICE, DENOMINAZIONE, TIPO) VALUES (8, 200, 'F1', 'AGRARIA ALTRUI', 'FOR')");
+  seed::Add(main(), seed::Party{.id = 7, .account = 100, .code = "F1", .name = "AGRARIA NOSTRA", .kind = "FOR"});
+  seed::Add(main(), seed::Party{.id = 8, .account = 200, .code = "F1", .name = "AGRARIA ALTRUI", .kind = "FOR"});
   open();
   list().Append();
   TfrmFertilizzanti f;
@@ -116,8 +114,7 @@ TEST_F(FertiCard, ASavedPriceChangeRecostsTheTreatments) {
   const int year = QDate::currentDate().year();
   AddComplete(30, 10);
   AddTreatment(100, QDate(year, 4, 1), 5, {}, 1, 30);
-  Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ACCOUNT, DATA, QTA_TOT, FERTILIZZANTE) VALUES (100, ?, 5, 30)",
-       {QDate(year, 9, 1)});
+  AddPlannedTreatment(100, QDate(year, 9, 1), 5, std::nullopt, 30);
   open();
   ASSERT_TRUE(list().Locate("ID", 30));
   list().Edit();

@@ -28,12 +28,11 @@ void SeedProducts(plat::DbConnection& main, plat::DbConnection& comuni) {
   using testsupport::Exec;
   for (auto [id, acc, nome, common] : {std::tuple{1, 100, "VITE", 1169}, std::tuple{2, 100, "MELO", 1170},
                                        std::tuple{51, 200, "VITE", 1169}})
-    Exec(main, "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, ID_TIPO_COLTURA_COMUNE, TRATTAMENTI) VALUES (?, ?, ?, ?, 'TRUE')",
-         {id, acc, nome, common});
+    seed::Add(main, seed::CropType{.id = id, .account = acc, .name = nome, .treatments = "TRUE", .common = common});
   for (auto [tc, nome] : {std::pair{1, "PERONOSPORA"}, std::pair{2, "TICCHIOLATURA"}})
-    Exec(main, "INSERT INTO AVVERSITA (ACCOUNT, TIPO_COLTURA, NOME) VALUES (100, ?, ?)", {tc, nome});
+    seed::Add(main, seed::Adversity{.cropType = tc, .name = nome});
   for (auto [nome, da] : {std::pair{"FIORITURA", "01/05"}, std::pair{"GERMOGLIAMENTO", "01/03"}})
-    Exec(main, "INSERT INTO FASI_FENOLOGICHE (ACCOUNT, TIPO_COLTURA, NOME, DA_GG_MESE) VALUES (100, 1, ?, ?)", {nome, da});
+    seed::Add(main, seed::Phase{.cropType = 1, .name = nome, .from = da});
   const QDate later = kToday.addYears(1), past = kToday.addMonths(-1);
   for (auto [nreg, nome, scad, etichetta] :
        {std::tuple{880001, "RAMEPLUS", later, QVariant(4321)}, std::tuple{880002, "SCADUTO", past, QVariant()},
@@ -50,16 +49,14 @@ void SeedProducts(plat::DbConnection& main, plat::DbConnection& comuni) {
          " ?, 'KG')",
          {common, common == 1170 ? "TICCHIOLATURA" : "PERONOSPORA"});
   for (auto [id, acc, costo] : {std::tuple{10, 100, 10.0}, std::tuple{20, 200, 3.0}})
-    Exec(main,
-         "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, UM_FITO, COSTO, ALIVA,"
-         " PERC_RICARICO, GIACENZA_INIZIALE, ETICHETTA) VALUES (?, ?, 880001, '880001', 'RAMEPLUS', 'KG', ?, 22, 20, 0,"
-         " 4321)",
-         {id, acc, costo});
-  Exec(main,
-       "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA, TIPO_COLTURA_ID_COMUNE, INTERVALLO_SICUREZZA,"
-       " TEMPO_DI_RIENTRO, TEMPO_DI_COPERTURA, DOSE_HA_MAX, QTA_MAX_ANNO_HA, AVVERSITA, UM_FITO, FINO_A_FASE, DOPO_FASE,"
-       " FASE_DIVIETO) VALUES (100, 880001, 1, 1169, '21', 2, 7, 2, 2, 'PERONOSPORA', 'KG', 'FIORITURA',"
-       " 'GERMOGLIAMENTO', 'VENDEMMIA')");
+    seed::Add(main, seed::Product{.id = id, .account = acc, .code = "880001", .name = "RAMEPLUS", .registration = 880001,
+        .unit = "KG", .cost = costo,
+        .more = {{"ALIVA", 22}, {"PERC_RICARICO", 20}, {"GIACENZA_INIZIALE", 0}, {"ETICHETTA", 4321}}});
+  seed::Add(main, seed::ProductRule{.registration = 880001, .cropType = 1,
+      .more = {{"TIPO_COLTURA_ID_COMUNE", 1169}, {"INTERVALLO_SICUREZZA", "21"}, {"TEMPO_DI_RIENTRO", 2},
+               {"TEMPO_DI_COPERTURA", 7}, {"DOSE_HA_MAX", 2}, {"QTA_MAX_ANNO_HA", 2}, {"AVVERSITA", "PERONOSPORA"},
+               {"UM_FITO", "KG"}, {"FINO_A_FASE", "FIORITURA"}, {"DOPO_FASE", "GERMOGLIAMENTO"},
+               {"FASE_DIVIETO", "VENDEMMIA"}}});
 }
 
 class FitoCard : public TreatmentsTest {
@@ -211,8 +208,7 @@ TEST_F(FitoCard, ASavedNewPriceRecostsTheTreatmentsOnlyAfterTheSave) {
   const int year = kToday.year();
   AddTreatment(100, QDate(year, 5, 1), 5, 10, 1);
   AddTreatment(200, QDate(year, 5, 1), 5, 20, 1);
-  Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ACCOUNT, DATA, QTA_TOT, FITOFARMACO) VALUES (100, ?, 5, 10)",
-       {QDate(year, 6, 1)});
+  AddPlannedTreatment(100, QDate(year, 6, 1), 5, 10);
   auto f = card("MODIFICA", 1);
   EXPECT_EQ(f->eCosto->text(), "10");
   EXPECT_EQ(f->eRicarico->text(), "20");

@@ -40,7 +40,7 @@ TEST_F(Giacenza, InitialLoadsAndTreatmentsByDate) {
   EXPECT_DOUBLE_EQ(Stock(k2Mar), 12);
   EXPECT_DOUBLE_EQ(Stock(k3Mar), 11);
   // Planned treatments move nothing.
-  Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ACCOUNT, DATA, QTA_TOT, FITOFARMACO) VALUES (100, ?, 4, 50)", {k1Mar});
+  AddPlannedTreatment(100, k1Mar, 4, 50);
   EXPECT_DOUBLE_EQ(Stock(k3Mar), 11);
   // ProdDelTerzista never changes the sum.
   EXPECT_DOUBLE_EQ(getQTAProdottoDisponibile(QDateTime(k3Mar, {}), "FITO", 50, "1", true, true),

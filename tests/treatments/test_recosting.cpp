@@ -21,10 +21,8 @@ class Recosting : public TreatmentsTest {
     AddTreatment(100, QDate(year - 1, 12, 31), 5, 10, 1);  // out of the period
     AddTreatment(200, QDate(year, 5, 1), 5, 20, 1);        // another account's
     AddTreatment(100, QDate(year, 6, 1), 5, {}, 1, 30);
-    Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ACCOUNT, DATA, QTA_TOT, FITOFARMACO) VALUES (100, ?, 5, 10)",
-         {QDate(year, 7, 1)});
-    Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ACCOUNT, DATA, QTA_TOT, FERTILIZZANTE) VALUES (100, ?, 5, 30)",
-         {QDate(year, 7, 1)});
+    AddPlannedTreatment(100, QDate(year, 7, 1), 5, 10);
+    AddPlannedTreatment(100, QDate(year, 7, 1), 5, std::nullopt, 30);
   }
   QString first() const { return QDate(year, 1, 1).toString("dd/MM/yyyy"); }
   QString last() const { return QDate(year, 12, 31).toString("dd/MM/yyyy"); }

@@ -58,56 +58,73 @@ class EditorTest : public treattest::TreatmentsTest {
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 50;
       auto azienda = [&](int id, const QString& nome) {
-        Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, SCARICA_FITO) VALUES (?, ?, ?, ?, ?, 'FALSE')",
-             {id + o, acc, "A" + QString::number(id + o), nome, nome});
+        seed::Add(main(), seed::Company{.id = id + o, .account = acc, .code = "A" + QString::number(id + o), .name = nome,
+            .shortName = nome, .more = {{"SCARICA_FITO", "FALSE"}}});
       };
       azienda(1, acc == 100 ? "CANTINA" : "CANTINA 200");
       azienda(2, acc == 100 ? "TERZI" : "TERZI 200");
       azienda(3, "Az Generica");
       AddCrop(3 + o, acc, acc == 100 ? "VITE" : "VITE 200");
-      Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, ID_TIPO_COLTURA_COMUNE, TRATTAMENTI) VALUES (?, ?, 'OLIVO', 2000, 'FALSE')",
-           {4 + o, acc});
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, 'LUOGO', 'L')", {12 + o, acc});
-      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', 'PODERE', ?, ?)",
-           {12 + o, acc, 1 + o, 12 + o});
-      Exec(main(),
-           "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA)"
-           " VALUES (?, ?, 'X', 'APPEZZA', ?, ?, ?, ?, 10000)",
-           {12 + o, acc, 1 + o, 12 + o, 12 + o, 3 + o});
+      seed::Add(main(), seed::CropType{.id = 4 + o, .account = acc, .name = "OLIVO", .treatments = "FALSE", .common = 2000});
+      seed::Add(main(), seed::Place{.id = 12 + o, .account = acc, .name = "LUOGO", .shortName = "L"});
+      seed::Add(main(), seed::Estate{.id = 12 + o, .account = acc, .code = "P", .name = "PODERE", .company = 1 + o,
+          .place = 12 + o});
+      seed::Add(main(), seed::Plot{.id = 12 + o, .account = acc, .code = "X", .name = "APPEZZA", .company = 1 + o,
+          .estate = 12 + o, .place = 12 + o, .cropType = 3 + o, .area = 10000});
       auto prodotto = [&](int id, int nreg, const QString& desc, const QVariant& smaltimento, int tc) {
-        Exec(main(),
-             "INSERT INTO FITOFARMACI (ID, ACCOUNT, NUMERO_REGISTRAZIONE, CODICE, DESCRIZIONE, UM_FITO, COSTO,"
-             " DATA_SMALTIMENTO_SCORTE, APPROVATO_DA_CONSORZIO) VALUES (?, ?, ?, ?, ?, 'KG', 2, ?, ?)",
-             {id + o, acc, nreg, QString::number(nreg), desc, smaltimento, nreg == 100 ? "1037" : ""});
-        Exec(main(),
-             "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA, TIPO_COLTURA_ID_COMUNE, DOSE_HA_MAX, UM_FITO)"
-             " VALUES (?, ?, ?, 1169, 5, 'KG')",
-             {acc, nreg, tc});
+        seed::Add(main(), seed::Product{.id = id + o, .account = acc, .code = QString::number(nreg), .name = desc,
+            .registration = nreg, .unit = "KG", .cost = 2,
+            .more = {{"DATA_SMALTIMENTO_SCORTE", smaltimento}, {"APPROVATO_DA_CONSORZIO", nreg == 100 ? "1037" : ""}}});
+        seed::Add(main(), seed::ProductRule{.account = acc, .registration = nreg, .cropType = tc,
+            .more = {{"TIPO_COLTURA_ID_COMUNE", 1169}, {"DOSE_HA_MAX", 5}, {"UM_FITO", "KG"}}});
       };
       prodotto(5, 100, acc == 100 ? "ZOLFO DELL'ORTO" : "ZOLFO 200", {}, 3 + o);
       prodotto(6, 101, "RAME SCADUTO", QDate(2000, 1, 1), 3 + o);
       prodotto(7, 102, "UNIVERSALE", oggi.addYears(1), 999);
       auto operatore = [&](int id, const QString& nome, const QVariant& scad, const QVariant& fine) {
-        Exec(main(),
-             "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, DATA_SCAD_PAT_FITO,"
-             " DATA_FINE_RAPPORTO) VALUES (?, ?, ?, 'ROSSI', ?, 'DIP INDETERMINATO', ?, ?)",
-             {id + o, acc, 2 + o, nome, scad, fine});
+        seed::Add(main(), seed::Operator{.id = id + o, .account = acc, .company = 2 + o, .surname = "ROSSI", .name = nome,
+            .kind = "DIP INDETERMINATO", .more = {{"DATA_SCAD_PAT_FITO", scad}, {"DATA_FINE_RAPPORTO", fine}}});
       };
       operatore(7, "MARIO", oggi, {});
       operatore(8, "SCADUTO", oggi.addDays(-1), {});
       operatore(9, "USCITO", oggi.addYears(1), oggi.addDays(-10));
       auto attrezzo = [&](int id, const QString& desc, const QString& tipo, const QVariant& venduto) {
-        Exec(main(),
-             "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA, DATA_VENDITA)"
-             " VALUES (?, ?, ?, ?, ?, ?, ?)",
-             {id + o, acc, 2 + o, "C" + QString::number(id), desc, tipo, venduto});
+        seed::Add(main(), seed::Equipment{.id = id + o, .account = acc, .company = 2 + o, .code = "C" + QString::number(id),
+            .name = desc, .kind = tipo, .more = {{"DATA_VENDITA", venduto}}});
       };
       attrezzo(20, "ATOMIZZATORE A", "ATOMIZZATORE", {});
       attrezzo(21, "TRATTORE", "TRATTRICE", {});
       attrezzo(22, "VENDUTO", "ATOMIZZATORE", oggi.addDays(-5));
-      Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME) VALUES (?, ?, ?)",
-           {3 + o, acc, acc == 100 ? "MODELLO A" : "MODELLO 200"});
+      seed::Add(main(), seed::TreatmentType{.id = 3 + o, .account = acc, .name = acc == 100 ? "MODELLO A" : "MODELLO 200"});
     }
+  }
+
+  // The done row 90 of account 100 the editing tests open: today, company 1,
+  // crop 3, product 5 on estate 12, done and unloaded by company 2.
+  trows::DoneTreatment Done90() const {
+    trows::DoneTreatment t;
+    t.data = QDate::currentDate();
+    t.aziendaId = 1;
+    t.tipoColtura = 3;
+    t.fitofarmaco = 5;
+    t.aziendaCheEsegue = 2;
+    t.aziendaCheScarica = 2;
+    t.attrezzatura = 20;
+    t.poderiIds = "0012";
+    t.appezzamentiIds = "12";
+    t.operatoriIds = "0007";
+    t.percFitoErogata = 80;
+    t.qtaTot = 1;
+    t.qtaHa = 1;
+    t.vegetazione = "60";
+    t.note = "CTR OK - QTA OK";
+    t.condizioniClima = "COPERTO";
+    t.tipoTrattamento = 3;
+    return t;
+  }
+  void AddDone(const trows::DoneTreatment& t, int id = 90) { seed::Add(main(), seed::Treatment{.id = id, .row = t}); }
+  void AddPlanned(const trows::PlannedTreatment& t, int id = 70) {
+    seed::Add(main(), seed::PlannedTreatment{.id = id, .row = t});
   }
 
   template <class T>
@@ -314,12 +331,7 @@ TEST_F(EditorTest, PlannedCheckReport) {
 }
 
 TEST_F(EditorTest, EditRestoresTheDoneRow) {
-  Exec(main(),
-       "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, AZIENDA_ID, TIPO_COLTURA, FITOFARMACO, AZIENDA_CHE_ESEGUE,"
-       " AZIENDA_CHE_SCARICA, ATTREZZATURA, PODERI_IDS, APPEZZAMENTI_IDS, OPERATORI_IDS, PERC_FITO_EROGATA,"
-       " QTA_TOT, QTA_HA, VEGETAZIONE, NOTE, CONDIZIONI_CLIMA, TIPO_TRATTAMENTO)"
-       " VALUES (90, 100, CURRENT_DATE, 1, 3, 5, 2, 2, 20, '0012', '12', '0007', 80, 1, 1, 60, 'CTR OK - QTA OK',"
-       " 'COPERTO', 3)");
+  AddDone(Done90());
   TfrmTrattamentiProgram w;
   open(w, "EFFETTUATO", "MODIFICA", "90");
   EXPECT_EQ(c<QLabel>(w, "lbUltimaAzione")->text(), "MODIFICA TRATTAMENTO NON EFFETTUATA");
@@ -397,7 +409,7 @@ TEST_F(EditorTest, DateSetsTheGrowthStageAndTheBars) {
 TEST_F(EditorTest, ModelAreaFromItsPlaces) {
   Exec(main(), "UPDATE APPEZZAMENTO SET SUPERFICIE_VITATA = 25000, SUPERFICIE_BUFFER = 1200 WHERE ID = 12");
   Exec(main(), "UPDATE APPEZZAMENTO SET SUPERFICIE_VITATA = 99000, SUPERFICIE_BUFFER = 9900 WHERE ID = 62");
-  Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME, LUOGHI_IDS) VALUES (4, 100, 'ZONA BUFFER', '\"0012\"')");
+  seed::Add(main(), seed::TreatmentType{.id = 4, .name = "ZONA BUFFER", .more = {{"LUOGHI_IDS", "\"0012\""}}});
   Exec(main(), "UPDATE TIPO_TRATTAMENTO SET LUOGHI_IDS = '0012,0062' WHERE ID = 3");
   TfrmTrattamentiProgram w;
   open(w, "PROGRAMMATO");
@@ -411,8 +423,9 @@ TEST_F(EditorTest, ModelAreaFromItsPlaces) {
 }
 
 TEST_F(EditorTest, SwitchingToFertilisersResetsTheVerdict) {
-  Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, DOSE_HA_MAX, COSTO) VALUES (30, 100, 'UREA', 'KG', 10, 1)");
-  Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, DOSE_HA_MAX, COSTO) VALUES (80, 200, 'UREA 200', 'KG', 10, 1)");
+  seed::Add(main(), seed::Fertiliser{.id = 30, .name = "UREA", .unit = "KG", .cost = 1, .more = {{"DOSE_HA_MAX", 10}}});
+  seed::Add(main(), seed::Fertiliser{.id = 80, .account = 200, .name = "UREA 200", .unit = "KG", .cost = 1,
+      .more = {{"DOSE_HA_MAX", 10}}});
   TfrmTrattamentiProgram w;
   open(w, "PROGRAMMATO");
   choose(c<QComboBox>(w, "cbColtura"), "0003-");
@@ -432,8 +445,8 @@ TEST_F(EditorTest, InfoShowsTheChosenProductsFieldsOfItsKind) {
   Exec(main(), "UPDATE FITOFARMACI SET PRINCIPIO_ATTIVO = 'ZOLFO', GRAMMI_RAME_PER_100G_PRODOTTO = 12.5 WHERE ID = 5");
   Exec(main(), "UPDATE FITOFARMACI SET PRINCIPIO_ATTIVO = 'ALTRO' WHERE ID = 55");
   Exec(main(), "UPDATE FITO_COLTURA SET TEMPO_DI_RIENTRO = 2, AVVERSITA = 'OIDIO' WHERE ACCOUNT = 100 AND FITO_NREG = 100");
-  Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, DOSE_HA_MAX, COSTO, AZOTO_PERC, PRODUTTORE)"
-               " VALUES (30, 100, 'UREA', 'KG', 10, 1.5, 46, 'CONCIMI SPA')");
+  seed::Add(main(), seed::Fertiliser{.id = 30, .name = "UREA", .unit = "KG", .cost = 1.5,
+      .more = {{"DOSE_HA_MAX", 10}, {"AZOTO_PERC", 46}, {"PRODUTTORE", "CONCIMI SPA"}}});
   TfrmTrattamentiProgram w;
   open(w, "PROGRAMMATO");
   choose(c<QComboBox>(w, "cbColtura"), "0003-");
@@ -516,13 +529,23 @@ TEST_F(EditorTest, AStoredRowShowsItsCompanyAndCropPicturesAndMarks) {
   // Account 200's model of the same id must not lend its marks.
   Exec(main(), "UPDATE TIPO_TRATTAMENTO SET BIO = 'FALSE', SQNPI = 'TRUE' WHERE ID = 3");
   Exec(main(), "UPDATE TIPO_TRATTAMENTO SET BIO = 'TRUE', SQNPI = 'FALSE' WHERE ID = 53");
-  Exec(main(),
-       "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, AZIENDA_ID, TIPO_COLTURA, FITOFARMACO, AZIENDA_CHE_ESEGUE,"
-       " PODERI_IDS, APPEZZAMENTI_IDS, OPERATORI_IDS, PERC_FITO_EROGATA, QTA_TOT, QTA_HA, NOTE) VALUES (90, 100,"
-       " CURRENT_DATE, 1, 3, 5, 2, '0012', '12', '0007', 80, 1, 1, 'CTR OK - QTA OK')");
-  Exec(main(),
-       "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, TIPO_TRATTAMENTO, TIPO_COLTURA, FITOFARMACO,"
-       " PERC_FITO_EROGATA, QTA_TOT, QTA_HA, NOME) VALUES (70, 100, CURRENT_DATE, 3, 3, 5, 50, 1, 1, 'APP')");
+  trows::DoneTreatment done = Done90();
+  done.aziendaCheScarica.reset();
+  done.attrezzatura.reset();
+  done.vegetazione.reset();
+  done.condizioniClima.reset();
+  done.tipoTrattamento.reset();
+  AddDone(done);
+  trows::PlannedTreatment planned;
+  planned.data = QDate::currentDate();
+  planned.tipoTrattamento = 3;
+  planned.tipoColtura = 3;
+  planned.fitofarmaco = 5;
+  planned.percFitoErogata = 50;
+  planned.qtaTot = 1;
+  planned.qtaHa = 1;
+  planned.nome = "APP";
+  AddPlanned(planned);
   const struct {
     const char* chi;
     const char* id;
@@ -544,9 +567,8 @@ TEST_F(EditorTest, AStoredRowShowsItsCompanyAndCropPicturesAndMarks) {
 
 TEST_F(EditorTest, BufferChoiceOfTheDoneArea) {
   Exec(main(), "UPDATE APPEZZAMENTO SET SUPERFICIE_VITATA = 20000, SUPERFICIE_BUFFER = 5000 WHERE ID = 12");
-  Exec(main(),
-       "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA)"
-       " VALUES (13, 100, 'Y', 'SENZA', 1, 12, 12, 3, 8000)");
+  seed::Add(main(), seed::Plot{.id = 13, .code = "Y", .name = "SENZA", .company = 1, .estate = 12, .place = 12,
+      .cropType = 3, .area = 8000});
   TfrmTrattamentiProgram w;
   open(w, "EFFETTUATO");
   choose(c<QComboBox>(w, "cbAzienda"), "0001-");
@@ -589,11 +611,18 @@ TEST_F(EditorTest, TwoCropsOfOneCommonCropListEachProductOnce) {
 TEST_F(EditorTest, EditRestoresAPlannedRowWithItsModel) {
   Exec(main(), "UPDATE TIPO_TRATTAMENTO SET LUOGHI_IDS = '0012' WHERE ID = 3");
   Exec(main(), "UPDATE APPEZZAMENTO SET SUPERFICIE_VITATA = 20000 WHERE ID = 12");
-  Exec(main(),
-       "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, TIPO_TRATTAMENTO, TIPO_COLTURA, FERTILIZZANTE,"
-       " PERC_FITO_EROGATA, QTA_TOT, QTA_HA, NOME, NOTE) VALUES (70, 100, DATE '2025-07-01', 3, 3, 30, 50, 1, 1,"
-       " 'APP', 'CTR KO - QTA NV')");
-  Exec(main(), "INSERT INTO FERTILIZZANTI (ID, ACCOUNT, DESCRIZIONE, UM, DOSE_HA_MAX, COSTO) VALUES (30, 100, 'UREA', 'KG', 10, 1)");
+  trows::PlannedTreatment planned;
+  planned.data = QDate(2025, 7, 1);
+  planned.tipoTrattamento = 3;
+  planned.tipoColtura = 3;
+  planned.fertilizzante = 30;
+  planned.percFitoErogata = 50;
+  planned.qtaTot = 1;
+  planned.qtaHa = 1;
+  planned.nome = "APP";
+  planned.note = "CTR KO - QTA NV";
+  AddPlanned(planned);
+  seed::Add(main(), seed::Fertiliser{.id = 30, .name = "UREA", .unit = "KG", .cost = 1, .more = {{"DOSE_HA_MAX", 10}}});
   TfrmTrattamentiProgram w;
   w.setProperty("fitoFerti", "FERTI");
   open(w, "PROGRAMMATO", "MODIFICA", "70");
@@ -610,10 +639,15 @@ TEST_F(EditorTest, EditRestoresAPlannedRowWithItsModel) {
 
 TEST_F(EditorTest, RowsAlreadyInTheGroupOfTheAccount) {
   const QString key = "TR;" + QDate::currentDate().toString("yyyy-MM-dd") + ";0003";
-  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, TP_T_RAGGRUPPAMENTO, TIPO_TRATTAMENTO, FITOFARMACO, QTA_HA)"
-               " VALUES (100, CURRENT_DATE, ?, 3, 5, 2)", {key});
-  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, TP_T_RAGGRUPPAMENTO, TIPO_TRATTAMENTO, FITOFARMACO, QTA_HA)"
-               " VALUES (200, CURRENT_DATE, ?, 53, 55, 2)", {key});
+  for (auto [acc, model, product] : {std::tuple{100, 3, 5}, {200, 53, 55}}) {
+    trows::DoneTreatment t;
+    t.data = QDate::currentDate();
+    t.raggruppamento = key;
+    t.tipoTrattamento = model;
+    t.fitofarmaco = product;
+    t.qtaHa = 2;
+    seed::Add(main(), seed::Treatment{.account = acc, .row = t});
+  }
   TfrmTrattamentiProgram w;
   open(w, "EFFETTUATO");
   choose(c<QComboBox>(w, "cbModello"), "0003-");
@@ -650,9 +684,17 @@ TEST_F(EditorTest, TheSaveButtonSaysWhatIsMissing) {
 // A window closed as it opened asks nothing; once something was chosen by
 // hand, leaving without saving asks first.
 TEST_F(EditorTest, ClosingAsksOnlyAfterAChoice) {
-  Exec(main(), "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, AZIENDA_ID, TIPO_COLTURA, FITOFARMACO, PODERI_IDS,"
-               " APPEZZAMENTI_IDS, PERC_FITO_EROGATA, QTA_TOT, QTA_HA) VALUES (90, 100, CURRENT_DATE, 1, 3, 5, '0012',"
-               " '12', 80, 1, 1)");
+  trows::DoneTreatment done;
+  done.data = QDate::currentDate();
+  done.aziendaId = 1;
+  done.tipoColtura = 3;
+  done.fitofarmaco = 5;
+  done.poderiIds = "0012";
+  done.appezzamentiIds = "12";
+  done.percFitoErogata = 80;
+  done.qtaTot = 1;
+  done.qtaHa = 1;
+  AddDone(done);
   const struct {
     const char* stato;
     const char* id;
@@ -685,11 +727,11 @@ TEST_F(EditorTest, ClosingAsksOnlyAfterAChoice) {
 // names and dates, not that it has no licensed operator at all.
 TEST_F(EditorTest, AFirmWhoseLicencesRanOutNamesThem) {
   const QDate scaduto(2026, 5, 31);
-  Exec(main(), "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, DATA_SCAD_PAT_FITO)"
-               " VALUES (30, 100, 1, 'ROSSI', 'MARIO', 'DIP', ?)", {QDate::currentDate().addDays(-1)});
+  seed::Add(main(), seed::Operator{.id = 30, .company = 1, .surname = "ROSSI", .name = "MARIO", .kind = "DIP",
+      .more = {{"DATA_SCAD_PAT_FITO", QDate::currentDate().addDays(-1)}}});
   // Account 200's operator of a company with the same number is not ours.
-  Exec(main(), "INSERT INTO OPERATORI (ID, ACCOUNT, AZIENDA, COGNOME, NOME, TIPO_OPERATORE, DATA_SCAD_PAT_FITO)"
-               " VALUES (31, 200, 1, 'NERI', 'ALTRO', 'DIP', ?)", {scaduto});
+  seed::Add(main(), seed::Operator{.id = 31, .account = 200, .company = 1, .surname = "NERI", .name = "ALTRO",
+      .kind = "DIP", .more = {{"DATA_SCAD_PAT_FITO", scaduto}}});
   TfrmTrattamentiProgram w;
   open(w, "EFFETTUATO");
   choose(c<QComboBox>(w, "cbAzCheEsegueTratt"), "0001-");
@@ -913,16 +955,13 @@ class SaveTest : public EditorTest {
     EditorTest::SetUp();
     // Company 1 of account 100: estates 12 (1 ha), 13 (2 ha), 14 (1 ha plus a plot without area).
     for (int id : {13, 14}) {
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, 100, 'LUOGO', ?)",
-           {id, "L" + QString::number(id)});
-      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, 100, 'P', ?, 1, ?)",
-           {id, "PODERE " + QString::number(id), id});
+      seed::Add(main(), seed::Place{.id = id, .name = "LUOGO", .shortName = "L" + QString::number(id)});
+      seed::Add(main(), seed::Estate{.id = id, .code = "P", .name = "PODERE " + QString::number(id), .company = 1,
+          .place = id});
     }
     auto plot = [&](int id, int podere, double area) {
-      Exec(main(),
-           "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA)"
-           " VALUES (?, 100, 'X', ?, 1, ?, ?, 3, ?)",
-           {id, "APZ " + QString::number(id), podere, podere, area});
+      seed::Add(main(), seed::Plot{.id = id, .code = "X", .name = "APZ " + QString::number(id), .company = 1,
+          .estate = podere, .place = podere, .cropType = 3, .area = area});
     };
     plot(13, 13, 20000);
     plot(14, 14, 10000);
@@ -974,8 +1013,13 @@ TEST_F(SaveTest, DoneTreatmentSharedOverThreeEstates) {
   // Not duplicates: estate 112 of the same company, and account 200's own row.
   AddTreatment(100, QDate::currentDate(), 1, 5, 1);
   Exec(main(), "UPDATE TRATTAMENTI SET TIPO_COLTURA = 3, PODERI_IDS = '0112'");
-  Exec(main(), "INSERT INTO TRATTAMENTI (ACCOUNT, DATA, AZIENDA_ID, TIPO_COLTURA, FITOFARMACO, PODERI_IDS)"
-               " VALUES (200, CURRENT_DATE, 1, 3, 5, '0012')");
+  trows::DoneTreatment other;
+  other.data = QDate::currentDate();
+  other.aziendaId = 1;
+  other.tipoColtura = 3;
+  other.fitofarmaco = 5;
+  other.poderiIds = "0012";
+  seed::Add(main(), seed::Treatment{.account = 200, .row = other});
   TfrmTrattamentiProgram w;
   compose(w);
   EXPECT_EQ(c<QLineEdit>(w, "eFitoQtaTOT")->text(), "40,00");
@@ -1051,10 +1095,8 @@ TEST_F(SaveTest, RefusedRowRollsBackTheWholeSave) {
 // sees nothing of the group, the other rows as they were.
 TEST_F(SaveTest, ValueRefusedOnTheMiddleEstateWritesNoneOfTheGroup) {
   for (int id = 1000; id <= 1800; ++id)
-    Exec(main(),
-         "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA)"
-         " VALUES (?, 100, 'X', 'APZ', 1, 13, 13, 3, 10)",
-         {id});
+    seed::Add(main(), seed::Plot{.id = id, .code = "X", .name = "APZ", .company = 1, .estate = 13, .place = 13,
+        .cropType = 3, .area = 10});
   AddTreatment(100, QDate::currentDate().addDays(-3), 1, 5, 1);
   AddTreatment(200, QDate::currentDate(), 2, 55, 51);
   const QString righe = "SELECT LIST(ACCOUNT || ':' || ID || ':' || QTA_TOT || ':' || DATA, ' ') FROM TRATTAMENTI";
@@ -1118,12 +1160,9 @@ TEST_F(SaveTest, FailedChecksAskBeforeStoring) {
 }
 
 TEST_F(SaveTest, EditChangesOnlyItsRowWithoutDuplicateTest) {
-  Exec(main(),
-       "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, AZIENDA_ID, TIPO_COLTURA, FITOFARMACO, AZIENDA_CHE_ESEGUE,"
-       " AZIENDA_CHE_SCARICA, ATTREZZATURA, PODERI_IDS, APPEZZAMENTI_IDS, OPERATORI_IDS, PERC_FITO_EROGATA,"
-       " QTA_TOT, QTA_HA, VEGETAZIONE, NOTE, CONDIZIONI_CLIMA, TIPO_TRATTAMENTO, TP_T_RAGGRUPPAMENTO)"
-       " VALUES (90, 100, CURRENT_DATE, 1, 3, 5, 2, 2, 20, '0012', '12', '0007', 80, 1, 1, 60, 'CTR OK - QTA OK',"
-       " 'COPERTO', 3, 'TR;X')");
+  trows::DoneTreatment done = Done90();
+  done.raggruppamento = "TR;X";
+  AddDone(done);
   TfrmTrattamentiProgram w;
   open(w, "EFFETTUATO", "MODIFICA", "90");
   save(w);
@@ -1147,12 +1186,10 @@ TEST_F(SaveTest, EditChangesOnlyItsRowWithoutDuplicateTest) {
 // A done row of 1 kg unloading company 2, whose warehouse received 10 kg.
 TEST_F(SaveTest, ChangedQuantityIsWhatTheStockAddsBackAfterTheSave) {
   AddDoc(100, 2, "+ CARICO", QDate::currentDate().addDays(-1), 10, 5);
-  Exec(main(),
-       "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, AZIENDA_ID, TIPO_COLTURA, FITOFARMACO, AZIENDA_CHE_ESEGUE,"
-       " AZIENDA_CHE_SCARICA, ATTREZZATURA, PODERI_IDS, APPEZZAMENTI_IDS, OPERATORI_IDS, PERC_FITO_EROGATA,"
-       " QTA_TOT, QTA_HA, VEGETAZIONE, NOTE, CONDIZIONI_CLIMA, TIPO_TRATTAMENTO, TP_T_RAGGRUPPAMENTO)"
-       " VALUES (90, 100, CURRENT_DATE, 1, 3, 5, 2, 2, 20, '0012', '12', '0007', 10, 1, 1, 60, 'CTR OK - QTA OK',"
-       " 'COPERTO', 3, 'TR;X')");
+  trows::DoneTreatment done = Done90();
+  done.percFitoErogata = 10;
+  done.raggruppamento = "TR;X";
+  AddDone(done);
   TfrmTrattamentiProgram w;
   open(w, "EFFETTUATO", "MODIFICA", "90");
   EXPECT_DOUBLE_EQ(w.KgDisponibiliQuestoProd, 10);  // 9 left plus the row's own 1
@@ -1243,12 +1280,9 @@ TEST_F(SaveTest, PlannedRowIsNamedForTheAppByItsProduct) {
 // Another user holds the treatment being changed: a message within the lock
 // wait, the row as it was, the window still usable.
 TEST_F(SaveTest, EditOfATreatmentAnotherUserHoldsWritesNothing) {
-  Exec(main(),
-       "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, AZIENDA_ID, TIPO_COLTURA, FITOFARMACO, AZIENDA_CHE_ESEGUE,"
-       " AZIENDA_CHE_SCARICA, ATTREZZATURA, PODERI_IDS, APPEZZAMENTI_IDS, OPERATORI_IDS, PERC_FITO_EROGATA,"
-       " QTA_TOT, QTA_HA, VEGETAZIONE, NOTE, CONDIZIONI_CLIMA, TIPO_TRATTAMENTO, TP_T_RAGGRUPPAMENTO)"
-       " VALUES (90, 100, CURRENT_DATE, 1, 3, 5, 2, 2, 20, '0012', '12', '0007', 80, 1, 1, 60, 'CTR OK - QTA OK',"
-       " 'COPERTO', 3, 'TR;X')");
+  trows::DoneTreatment done = Done90();
+  done.raggruppamento = "TR;X";
+  AddDone(done);
   plat::SetLockWaitSeconds(1);
   plat::DbConnection other("editor_lock_holder");
   testsupport::ConnectLocal(other, main().param("Database"));

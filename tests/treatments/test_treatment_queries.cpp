@@ -20,20 +20,34 @@ class TreatmentQueries : public TreatmentsTest {
     AddProduct(50, 100, 990001, "RAMEOK 20 WG EXTRA");
     AddProduct(52, 200, 990001, "RAMEOK ACCOUNT 200");
     AddFertiliser(60, 100, "CONCIME");
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, COLORE) VALUES (1, 100, 'A1', 'AZ UNO', 'AZ1', 'clRed')");
-    Exec(main(), "INSERT INTO TIPO_TRATTAMENTO (ID, ACCOUNT, NOME, COLORE) VALUES (901, 100, 'VIGNETO NORD', 'clBlue')");
-    Exec(main(),
-         "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA, TEMPO_DI_COPERTURA) VALUES (100, 990001, 3, 7)");
-    Exec(main(),
-         "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA, TEMPO_DI_COPERTURA) VALUES (200, 990001, 3, 99)");
+    seed::Add(main(), seed::Company{.id = 1, .code = "A1", .name = "AZ UNO", .shortName = "AZ1", .colour = "clRed"});
+    seed::Add(main(), seed::TreatmentType{.id = 901, .name = "VIGNETO NORD", .more = {{"COLORE", "clBlue"}}});
+    for (auto [acc, days] : {std::pair{100, 7}, {200, 99}})
+      seed::Add(main(), seed::ProductRule{.account = acc, .registration = 990001, .cropType = 3,
+          .more = {{"TEMPO_DI_COPERTURA", days}}});
   }
   void AddRow(const QString& table, int account, const QDate& d, const QVariant& fito, const QVariant& ferti,
               const QVariant& qtaHa, const QVariant& perc) {
-    Exec(main(),
-         "INSERT INTO " + table +
-             " (ACCOUNT, DATA, TIPO_COLTURA, TIPO_TRATTAMENTO, AZIENDA_ID, AZIENDA, FITOFARMACO, FERTILIZZANTE, QTA_HA,"
-             " PERC_FITO_EROGATA) VALUES (?, ?, 3, 901, ?, 'VIGNETO NORD', ?, ?, ?, ?)",
-         {account, d, table == "TRATTAMENTI" ? QVariant(1) : QVariant(), fito, ferti, qtaHa, perc});
+    auto fill = [&](trows::TreatmentBase& t) {
+      t.data = d;
+      t.tipoColtura = 3;
+      t.tipoTrattamento = 901;
+      t.azienda = "VIGNETO NORD";
+      if (!fito.isNull()) t.fitofarmaco = fito.toInt();
+      if (!ferti.isNull()) t.fertilizzante = ferti.toInt();
+      if (!qtaHa.isNull()) t.qtaHa = qtaHa.toDouble();
+      if (!perc.isNull()) t.percFitoErogata = perc.toDouble();
+    };
+    if (table == "TRATTAMENTI") {
+      trows::DoneTreatment t;
+      fill(t);
+      t.aziendaId = 1;
+      seed::Add(main(), seed::Treatment{.account = account, .row = t});
+    } else {
+      trows::PlannedTreatment t;
+      fill(t);
+      seed::Add(main(), seed::PlannedTreatment{.account = account, .row = t});
+    }
   }
 };
 
@@ -99,9 +113,9 @@ TEST_F(TreatmentQueries, PlannedTreatmentsWithCoverageAndModel) {
 // rows never count.
 TEST_F(TreatmentQueries, ProductListStockOnEveryCropRow) {
   AddCrop(4, 100, "OLIVO");
-  Exec(main(), "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA) VALUES (100, 990001, 4)");
+  seed::Add(main(), seed::ProductRule{.registration = 990001, .cropType = 4});
   AddProduct(51, 100, 990002, "ZOLFO FERMO", 7);
-  Exec(main(), "INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA) VALUES (100, 990002, 3)");
+  seed::Add(main(), seed::ProductRule{.registration = 990002, .cropType = 3});
   Exec(main(), "UPDATE FITOFARMACI SET GIACENZA_INIZIALE = 20 WHERE ID = 50");
   const QDate d(2025, 3, 1);
   AddDoc(100, 1, "+ CARICO", d, 50, 50);

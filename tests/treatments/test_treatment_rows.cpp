@@ -107,8 +107,15 @@ class TreatmentRowsTest : public treattest::TreatmentsTest {
     TreatmentsTest::SetUp();
     AccountUtente = 100;
     // Account 200's rows, which no write of account 100 may touch.
-    Exec(main(), "INSERT INTO TRATTAMENTI (ID, ACCOUNT, DATA, NOTE2, QTA_TOT) VALUES (900, 200, '2025-06-04', 'A200', 1)");
-    Exec(main(), "INSERT INTO TRATTAMENTI_PROG (ID, ACCOUNT, DATA, NOTE2, QTA_TOT) VALUES (900, 200, '2025-06-04', 'A200', 1)");
+    trows::DoneTreatment done;
+    trows::PlannedTreatment planned;
+    for (trows::TreatmentBase* t : {static_cast<trows::TreatmentBase*>(&done), static_cast<trows::TreatmentBase*>(&planned)}) {
+      t->data = QDate(2025, 6, 4);
+      t->note2 = "A200";
+      t->qtaTot = 1;
+    }
+    seed::Add(main(), seed::Treatment{.id = 900, .account = 200, .row = done});
+    seed::Add(main(), seed::PlannedTreatment{.id = 900, .account = 200, .row = planned});
     testsupport::ConnectLocal(other, main().param("Database"));
   }
   void TearDown() override {

@@ -1,0 +1,57 @@
+#pragma once
+// Treatment rows a test starts from, with the id and account it gives. The
+// columns are the treatment rows file's own, so a test names only members and
+// a column added to the tables is stated there alone.
+#include "Seed.h"
+#include "StockMoveRows.h"
+#include "TestSupport.h"
+#include "TreatmentRows.h"
+
+namespace seed {
+
+// TRATTAMENTI
+struct Treatment {
+  int id = 0;
+  int account = 100;
+  trows::DoneTreatment row;
+};
+// TRATTAMENTI_PROG
+struct PlannedTreatment {
+  int id = 0;
+  int account = 100;
+  trows::PlannedTreatment row;
+};
+
+inline int Add(plat::DbConnection& c, const Treatment& r) {
+  return AddColumns(c, "TRATTAMENTI", r.id, r.account, trows::ColumnValues(r.row));
+}
+inline int Add(plat::DbConnection& c, const PlannedTreatment& r) {
+  return AddColumns(c, "TRATTAMENTI_PROG", r.id, r.account, trows::ColumnValues(r.row));
+}
+
+namespace detail {
+inline int AddByName(plat::DbConnection& c, const QString& table, const QVariantMap& known, int account,
+                     const QVariantMap& columns) {
+  for (auto it = columns.begin(); it != columns.end(); ++it)
+    if (!known.contains(it.key())) throw plat::DbError("Colonna sconosciuta in " + table + ": " + it.key());
+  return AddColumns(c, table, columns.value("ID").toInt(), account, columns);
+}
+}  // namespace detail
+
+// A row from column values by name, ID among them when given; a name the
+// rows file does not state is an error of the test. Returns the row's ID.
+inline int AddDone(plat::DbConnection& c, int account, const QVariantMap& columns) {
+  return detail::AddByName(c, "TRATTAMENTI", trows::ColumnValues(trows::DoneTreatment{}), account, columns);
+}
+inline int AddPlanned(plat::DbConnection& c, int account, const QVariantMap& columns) {
+  return detail::AddByName(c, "TRATTAMENTI_PROG", trows::ColumnValues(trows::PlannedTreatment{}), account, columns);
+}
+
+// MOVI_PRODOTTI: a stock movement, written by its one writer as the
+// movement's account.
+inline void AddMove(int account, const stockmoves::MoveRow& r) {
+  testsupport::AsAccount as(account);
+  stockmoves::Insert({r});
+}
+
+}  // namespace seed
