@@ -21,6 +21,7 @@
 #include "ArticoliRules.h"
 #include "CFP.h"
 #include "ContaData.h"
+#include "ContaListeData.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbGrid.h"
@@ -39,7 +40,6 @@
 
 using docgest::Tipo;
 using namespace docgest::ed;
-using plat::DbQuery;
 
 namespace {
 const char* kNessuna = ".....";
@@ -249,47 +249,34 @@ void TfrmCaricaDocumentiContabili::FormShow() {
   fgUpdateDoc = true;
   fgBlankProd = true;
   loading_ = true;
-  FillIdCombo(ui->cbAzienda, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
-  FillIdCombo(ui->cbCausali,
-                     "SELECT ID, DESCRIZIONE FROM CAUSALI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
-  FillIdCombo(ui->cbFornitore,
-                     "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
-  FillIdCombo(ui->cbPagamento,
-                     "SELECT ID, DESCRIZIONE FROM PAGAMENTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
-  FillIdCombo(ui->cbFitofarmaco,
-                     "SELECT ID, DESCRIZIONE FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
-  FillIdCombo(ui->cbFertilizzante,
-                     "SELECT ID, DESCRIZIONE FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
-  FillIdCombo(ui->cbArticolo,
-                     "SELECT ID, DESCRIZIONE FROM ARTICOLI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
+  FillIdCombo(ui->cbAzienda, conta::ListaAziendeSQL());
+  FillIdCombo(ui->cbCausali, conta::ListaCausaliSQL());
+  FillIdCombo(ui->cbFornitore, conta::ListaCliForSQL());
+  FillIdCombo(ui->cbPagamento, conta::ListaPagamentiSQL());
+  FillIdCombo(ui->cbFitofarmaco, conta::ListaFitofarmaciSQL());
+  FillIdCombo(ui->cbFertilizzante, conta::ListaFertilizzantiSQL());
+  FillIdCombo(ui->cbArticolo, conta::ListaArticoliSQL());
   ui->cbAttrezzatura->clear();
   ui->cbOperatore->clear();
   const QDate today = ContaToday();
   if (frmSTATO == "MODIFICA") {
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(q,
-                    "SELECT FIRST 1 TIPO_DOC, AZIENDA, CLI_FOR, PAGAMENTO, DATA_DOC, NUMERO_DOC, CAUSALE, NOTE, DDT_RIF,"
-                    " DATA_DDT_RIF FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI ORDER BY ID",
-                    {{"NDI", ui->eNDocInterno->text()}});
-    q.Open();
-    if (!q.IsEmpty()) {
-      const QString t = q.FieldByName("TIPO_DOC").asString();
+    if (const std::optional<docgest::TestaLetta> t = docgest::LeggiTesta(ui->eNDocInterno->text())) {
       for (int i = 1; i < ui->cbTipoDoc->count(); ++i)
-        if (ui->cbTipoDoc->itemText(i).contains(t)) {
+        if (ui->cbTipoDoc->itemText(i).contains(t->tipo)) {
           ui->cbTipoDoc->setCurrentIndex(i);
           break;
         }
-      SelectId(ui->cbAzienda, q.FieldByName("AZIENDA").value());
-      SelectId(ui->cbFornitore, q.FieldByName("CLI_FOR").value());
-      SelectId(ui->cbPagamento, q.FieldByName("PAGAMENTO").value());
-      ui->dtpDataDoc->setDate(q.FieldByName("DATA_DOC").asDate());
-      ui->eNDoc->setText(q.FieldByName("NUMERO_DOC").asString());
+      SelectId(ui->cbAzienda, t->azienda);
+      SelectId(ui->cbFornitore, t->cliFor);
+      SelectId(ui->cbPagamento, t->pagamento);
+      ui->dtpDataDoc->setDate(t->data);
+      ui->eNDoc->setText(t->numero);
       oldNDoc = ui->eNDoc->text();
-      SelectId(ui->cbCausali, q.FieldByName("CAUSALE").value());
-      ui->eNote->setText(q.FieldByName("NOTE").asString());
-      if (!q.FieldByName("DDT_RIF").isNull()) {
-        ui->eNumeroDDT->setText(q.FieldByName("DDT_RIF").asString());
-        ui->dtpDataDDT->setDate(q.FieldByName("DATA_DDT_RIF").asDate());
+      SelectId(ui->cbCausali, t->causale);
+      ui->eNote->setText(t->note);
+      if (t->conDdtRif) {
+        ui->eNumeroDDT->setText(t->ddtRif);
+        ui->dtpDataDDT->setDate(t->dataDdtRif);
       } else {
         ui->dtpDataDDT->setDate(today);
       }
@@ -329,32 +316,18 @@ void TfrmCaricaDocumentiContabili::fillAttrezzature() {
   const int az = conta::ComboId(ui->cbAzienda);
   if (az <= 0) return;
   ui->cbAttrezzatura->addItem(QString(), 0);
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(q,
-                  "SELECT ID, TIPO_ATTREZZATURA, DESCRIZIONE, TARGA FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT"
-                  " AND AZIENDA = :AZ AND TIPO_POSSESSO = 'PROPRIETA' AND (DATA_VENDITA IS NULL OR DATA_VENDITA <= :D)"
-                  " ORDER BY TIPO_ATTREZZATURA, DESCRIZIONE",
-                  {{"AZ", az}, {"D", ContaToday()}});
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next()) {
-    QString text = q.Fields(1).asString() + " - " + q.Fields(2).asString();
-    if (!q.Fields(3).asString().isEmpty()) text += " - " + q.Fields(3).asString();
-    ui->cbAttrezzatura->addItem(text, q.Fields(0).asInteger());
+  for (const docgest::Attrezzatura& a : docgest::AttrezzatureProprie(az, ContaToday())) {
+    QString text = a.tipo + " - " + a.descrizione;
+    if (!a.targa.isEmpty()) text += " - " + a.targa;
+    ui->cbAttrezzatura->addItem(text, a.id);
   }
 }
 
 void TfrmCaricaDocumentiContabili::fillOperatori() {
   ui->cbOperatore->clear();
   ui->cbOperatore->addItem(QString(), 0);
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(q,
-                  "SELECT ID, NOME, COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND DATA_SCAD_PAT_FITO > :D"
-                  " AND (DATA_FINE_RAPPORTO IS NULL OR DATA_FINE_RAPPORTO >= :OGGI) ORDER BY COGNOME, NOME",
-                  {{"D", ui->dtpDataDoc->date()}, {"OGGI", ContaToday()}});
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next())
-    ui->cbOperatore->addItem(IdCode(q.Fields(0).value()) + "-" + q.Fields(1).asString() + " " + q.Fields(2).asString(),
-                             q.Fields(0).asInteger());
+  for (const docgest::Operatore& o : docgest::OperatoriAbilitati(ui->dtpDataDoc->date(), ContaToday()))
+    ui->cbOperatore->addItem(IdCode(o.id) + "-" + o.nome + " " + o.cognome, o.id.toInt());
 }
 
 void TfrmCaricaDocumentiContabili::fillInfoCliFor() {
@@ -535,18 +508,7 @@ void TfrmCaricaDocumentiContabili::leggiScadenze() {
   scadLette_ = {};
   const QString ndi = ui->eNDocInterno->text();
   if (ndi.isEmpty()) return;
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(q,
-                  "SELECT FIRST 1 s.DATA_DOC, s.PAGAMENTO, (SELECT FIRST 1 d.TOTALE_DOCUMENTO FROM DOCUMENTI_GEST d"
-                  " WHERE d.ACCOUNT = s.ACCOUNT AND d.NUMERO_DOC_INTERNO = s.NUMERO_DOC_INTERNO)"
-                  " FROM SCADENZIARIO s WHERE s.ACCOUNT = :ACCOUNT AND s.NUMERO_DOC_INTERNO = :NDI",
-                  {{"NDI", ndi}});
-  q.Open();
-  if (q.IsEmpty()) return;
-  scadLette_.found = true;
-  scadLette_.data = q.Fields(0).asDate();
-  scadLette_.pagamento = q.Fields(1).asInteger();
-  scadLette_.totale = q.Fields(2).asFloat();
+  scadLette_ = docgest::LeggiScadenze(ndi);
 }
 
 void TfrmCaricaDocumentiContabili::numeraSeNuovo() {

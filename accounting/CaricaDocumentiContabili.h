@@ -94,16 +94,11 @@ class TfrmCaricaDocumentiContabili : public RecordEditor {
   void leggiScadenze();
   void mostraPannelli();
   void cbOperatoreFields();
-  void refillProdotti(QComboBox* cb, const QString& table);
+  void refillProdotti(QComboBox* cb, const QString& sql);
   void dbgDocDrawColumnCell(plat::GridCell& cell);
 
   // The document's instalments as last read: what closing compares with.
-  struct ScadLette {
-    bool found = false;
-    QDate data;
-    int pagamento = 0;
-    double totale = 0;
-  } scadLette_;
+  docgest::ScadenzeLette scadLette_;
   bool loading_ = false;     // the window sets its own controls
   bool abilitaAtr_ = false;  // the chosen article takes a piece of equipment
   QString documentoScritto_;

@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "AccountSql.h"
 #include "CFP.h"
 #include "CaricaDocumentiContabili.h"
+#include "ContaListeData.h"
 #include "ContaRules.h"
 #include "ContaWidgets.h"
 #include "DbGrid.h"
@@ -326,10 +326,9 @@ void TfrmCaricaDocumentiContabili::dbgDocDrawColumnCell(plat::GridCell& cell) {
 
 // ---- product and fertiliser cards, opened by name
 
-void TfrmCaricaDocumentiContabili::refillProdotti(QComboBox* cb, const QString& table) {
+void TfrmCaricaDocumentiContabili::refillProdotti(QComboBox* cb, const QString& sql) {
   const int keep = conta::ComboId(cb);
-  FillIdCombo(cb, "SELECT ID, DESCRIZIONE FROM " + plat::CheckIdent(table) +
-                             " WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
+  FillIdCombo(cb, sql);
   SelectId(cb, keep);
 }
 
@@ -343,20 +342,14 @@ void TfrmCaricaDocumentiContabili::apriFito(bool modifica) {
   if (modifica) {
     const int nreg = Card("FITOFARMACI", {"NUMERO_REGISTRAZIONE"}, id).value("NUMERO_REGISTRAZIONE").toInt();
     card->setProperty("FitoNReg", nreg);
-    plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(q,
-                    "SELECT FIRST 1 TIPO_COLTURA_ID_COMUNE, TIPO_COLTURA FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT"
-                    " AND FITO_NREG = :NREG ORDER BY TIPO_COLTURA, ID",
-                    {{"NREG", nreg}});
-    q.Open();
-    if (!q.IsEmpty()) {
-      card->setProperty("ColturaComuneID", q.Fields(0).asInteger());
-      card->setProperty("colturaID", q.Fields(1).asInteger());
+    if (const auto coltura = docgest::PrimaColturaFito(nreg)) {
+      card->setProperty("ColturaComuneID", coltura->first);
+      card->setProperty("colturaID", coltura->second);
     }
   }
   card->exec();
   card.reset();
-  refillProdotti(ui->cbFitofarmaco, "FITOFARMACI");
+  refillProdotti(ui->cbFitofarmaco, conta::ListaFitofarmaciSQL());
 }
 
 void TfrmCaricaDocumentiContabili::apriFerti(bool modifica) {
@@ -374,5 +367,5 @@ void TfrmCaricaDocumentiContabili::apriFerti(bool modifica) {
   }
   // Accepted, the card is stored; otherwise dropped.
   OpenFormInPOSITION(make, this, x() + 40, y() + 40, &q);
-  refillProdotti(ui->cbFertilizzante, "FERTILIZZANTI");
+  refillProdotti(ui->cbFertilizzante, conta::ListaFertilizzantiSQL());
 }

@@ -9,6 +9,7 @@
 #include "AccountSql.h"
 #include "CFP.h"
 #include "ContaAnagRules.h"
+#include "ContaListeData.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbGrid.h"
@@ -103,9 +104,7 @@ ContaBenzine::~ContaBenzine() { delete ui; }
 
 void ContaBenzine::FormShow() {
   Guard([&] {
-    FillIdCombo(ui->cbAziendaBA,
-                       "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = 'PROPRIA'"
-                       " ORDER BY NOME_BREVE");
+    FillIdCombo(ui->cbAziendaBA, conta::ListaAziendeSQL(true));
     SQLBenzine.Close();
     CustomOpenQuery(SQLBenzine);
   });

@@ -1,6 +1,7 @@
 // The tab "Documenti": list, filters, totals, colours, deletion, prints and
 // the courtesy copy by mail.
 #include <algorithm>
+#include <tuple>
 
 #include <QComboBox>
 #include <QCursor>
@@ -17,6 +18,7 @@
 #include "ContaArticoli.h"
 #include "ContaMagazzino.h"
 #include "ContaData.h"
+#include "ContaListeData.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbGrid.h"
@@ -253,18 +255,8 @@ void TfrmMainContabilita::imgMailDocClick() {
   const QString data = DateText(SQLDoc.FieldByName("DATA_DOC").value());
   QString emailAz, nomeAz, emailCf;
   if (!Guard([&] {
-    plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(q, "SELECT EMAIL, NOME FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-                    {{"ID", SQLDoc.FieldByName("AZIENDA").value()}});
-    q.Open();
-    if (!q.IsEmpty()) {
-      emailAz = q.Fields(0).asString();
-      nomeAz = q.Fields(1).asString();
-    }
-    accsql::Prepare(q, "SELECT EMAIL FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-                    {{"ID", SQLDoc.FieldByName("CLI_FOR").value()}});
-    q.Open();
-    if (!q.IsEmpty()) emailCf = q.Fields(0).asString();
+    std::tie(emailAz, nomeAz) = conta::EmailNomeAzienda(SQLDoc.FieldByName("AZIENDA").value());
+    emailCf = conta::EmailCliFor(SQLDoc.FieldByName("CLI_FOR").value());
   })) return;
   if (!SQLDoc.FieldByName("INVIATO_PDF").isNull() &&
       plat::MessageDlg(conta::DomandaReinvioPdf(tipo, numero, data), plat::MsgType::Confirmation, plat::mbYesNo) !=

@@ -13,9 +13,12 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
+#include <optional>
+#include <tuple>
 
 #include "CFP.h"
 #include "CFPText.h"
+#include "ContaListeData.h"
 #include "ContaRules.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
@@ -113,14 +116,10 @@ void ContaLavorazioni::meseOggi() {
 
 void ContaLavorazioni::apertura() {
   Guard([&] {
-    FillIdCombo(ui->cbAziendaCHETer, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
-    FillIdCombo(ui->cbAziendaDOVETer,
-                       "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = 'PROPRIA'"
-                       " ORDER BY NOME");
-    FillIdCombo(ui->cbFatturareATER,
-                       "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
-    FillIdCombo(ui->cbPagamento,
-                       "SELECT ID, DESCRIZIONE FROM PAGAMENTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
+    FillIdCombo(ui->cbAziendaCHETer, conta::ListaAziendeSQL(false, conta::OrdineAziende::Nome));
+    FillIdCombo(ui->cbAziendaDOVETer, conta::ListaAziendeSQL(true, conta::OrdineAziende::Nome));
+    FillIdCombo(ui->cbFatturareATER, conta::ListaCliForSQL());
+    FillIdCombo(ui->cbPagamento, conta::ListaPagamentiSQL());
   });
   for (QComboBox* cb : {ui->cbAziendaCHETer, ui->cbAziendaDOVETer, ui->cbFatturareATER, ui->cbPagamento})
     cb->setCurrentIndex(-1);
@@ -250,19 +249,15 @@ void ContaLavorazioni::cbFatturareATERClick() {
   }
   bool fatto = false;
   if (!Guard([&] {
-    plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    conta::ApriConParametri(q,
-                            "SELECT PAGAMENTO, PERC_SCONTO, INDIRIZZO, CAP, PROVINCIA, LOCALITA FROM ANACLIFOR"
-                            " WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-                            {{"ID", id}});
-    if (q.IsEmpty()) return;
-    const int i = ui->cbPagamento->findData(q.FieldByName("PAGAMENTO").asInteger());
-    ui->cbPagamento->setCurrentIndex(q.FieldByName("PAGAMENTO").isNull() || i < 1 ? -1 : i);
-    if (!q.FieldByName("PERC_SCONTO").isNull()) ui->eScontoPercTER->setText(ftos(q.FieldByName("PERC_SCONTO").value()));
-    ui->eIndirizzoTER->setText(q.FieldByName("INDIRIZZO").asString());
-    ui->eCapTER->setText(q.FieldByName("CAP").asString());
-    ui->eProvinciaTER->setText(q.FieldByName("PROVINCIA").asString());
-    ui->eLocalitaTER->setText(q.FieldByName("LOCALITA").asString());
+    const std::optional<conta::CondizioniCliente> c = conta::LeggiCondizioniCliente(id);
+    if (!c) return;
+    const int i = ui->cbPagamento->findData(c->pagamento.toInt());
+    ui->cbPagamento->setCurrentIndex(c->pagamento.isNull() || i < 1 ? -1 : i);
+    if (!c->percSconto.isNull()) ui->eScontoPercTER->setText(ftos(c->percSconto));
+    ui->eIndirizzoTER->setText(c->indirizzo);
+    ui->eCapTER->setText(c->cap);
+    ui->eProvinciaTER->setText(c->provincia);
+    ui->eLocalitaTER->setText(c->localita);
     fatto = true;
   }) || !fatto)
     return;
@@ -308,17 +303,8 @@ void ContaLavorazioni::imgMailROClick() {
   }
   QString emailChe, nomeChe, emailCliente;
   if (!Guard([&] {
-    plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    if (f.aziendaChe > 0) {
-      conta::ApriConParametri(q, "SELECT EMAIL, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-                              {{"ID", f.aziendaChe}});
-      if (!q.IsEmpty()) {
-        emailChe = q.Fields(0).asString();
-        nomeChe = q.Fields(1).asString();
-      }
-    }
-    conta::ApriConParametri(q, "SELECT EMAIL FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", cliente}});
-    if (!q.IsEmpty()) emailCliente = q.Fields(0).asString();
+    if (f.aziendaChe > 0) std::tie(emailChe, nomeChe) = conta::EmailNomeBreveAzienda(f.aziendaChe);
+    emailCliente = conta::EmailCliFor(cliente);
   })) return;
   const QString pdf = QDir(ProgramFolder()).filePath(conta::PdfRiepilogoLavori(AccountUtente));
   QDir().mkpath(QFileInfo(pdf).absolutePath());

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "CFP.h"
+#include "ContaListeData.h"
 #include "CFPText.h"
 #include "ContaRules.h"
 #include "ContaWidgets.h"
@@ -121,11 +122,8 @@ void ContaMagazzino::fillArticoli() {
 
 void ContaMagazzino::apertura(const QString& meseItem, const QString& annoItem) {
   Guard([&] {
-    FillIdCombo(ui->cbAziendaMag,
-                       "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = 'PROPRIA'"
-                       " ORDER BY NOME");
-    FillIdCombo(ui->cbCliForMag,
-                       "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
+    FillIdCombo(ui->cbAziendaMag, conta::ListaAziendeSQL(true, conta::OrdineAziende::Nome));
+    FillIdCombo(ui->cbCliForMag, conta::ListaCliForSQL());
     for (QComboBox* cb : {ui->cbAziendaMag, ui->cbCliForMag}) cb->setCurrentIndex(-1);
   });
   fillArticoli();

@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 
 #include "CFP.h"
+#include "ContaListeData.h"
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "DbGrid.h"
@@ -195,13 +196,11 @@ void TContaMutui::showEvent(QShowEvent* e) {
 void TContaMutui::Apri() {
   opened_ = true;
   Guard([&] {
-    const QString az = "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE";
-    for (QComboBox* cb : {ui->cbAziendaML, ui->cbAziendaFML, ui->cbAziendaMLFM}) FillIdCombo(cb, az);
-    FillIdCombo(ui->cbCliForML,
-                       "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
-    FillIdCombo(ui->cbAtrML,
-                       "SELECT ID, DESCRIZIONE FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE");
-    FillIdCombo(ui->cbPodereML, "SELECT ID, NOME FROM PODERE WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
+    for (QComboBox* cb : {ui->cbAziendaML, ui->cbAziendaFML, ui->cbAziendaMLFM})
+      FillIdCombo(cb, conta::ListaAziendeSQL());
+    FillIdCombo(ui->cbCliForML, conta::ListaCliForSQL());
+    FillIdCombo(ui->cbAtrML, conta::ListaAttrezzatureSQL());
+    FillIdCombo(ui->cbPodereML, conta::ListaPoderiSQL());
   });
   cbTipoMLSelect();
   fgRicalcolaML = true;

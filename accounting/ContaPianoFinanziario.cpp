@@ -17,6 +17,7 @@
 
 #include "AccountSql.h"
 #include "CFP.h"
+#include "ContaListeData.h"
 #include "ChartLook.h"
 #include "ContaRules.h"
 #include "ContaWidgets.h"
@@ -93,8 +94,7 @@ void TContaPianoFinanziario::showEvent(QShowEvent* e) {
   if (opened_) return;
   opened_ = true;
   Guard([&] {
-    FillIdCombo(ui->cbAziendaPF,
-                       "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
+    FillIdCombo(ui->cbAziendaPF, conta::ListaAziendeSQL());
   });
 }
 
@@ -258,33 +258,7 @@ void TContaPianoFinanziario::dbgPFTDrawColumnCell(plat::GridCell& cell) {
   cell.DefaultDrawColumnCell();
 }
 
-void TContaPianoFinanziario::ApriRighePF(plat::DbQuery& q) {
-  // The report reads a data set: the chart's rows as one bound statement.
-  QStringList rows;
-  QVariantMap values;
-  for (int i = 0; i < SQLPF.size(); ++i) {
-    const QString n = QString::number(i);
-    rows << QString(
-                "SELECT CAST(:A%1 AS INTEGER) AS ANNO, CAST(:M%1 AS INTEGER) AS MESE, CAST(:DS%1 AS VARCHAR(20))"
-                " AS DESCRIZIONE, CAST(:C%1 AS DOUBLE PRECISION) AS CREDITI, CAST(:D%1 AS DOUBLE PRECISION) AS"
-                " DEBITI, CAST(:DL%1 AS DOUBLE PRECISION) AS DELTA, CAST(:DP%1 AS DOUBLE PRECISION) AS DELTA_PROG,"
-                " CAST(:T AS VARCHAR(200)) AS TITOLO, %1 AS ORDINE FROM RDB$DATABASE")
-                .arg(n);
-    const conta::RigaChartPF& r = SQLPF[i];
-    values.insert({{"A" + n, r.anno},
-                   {"M" + n, r.mese},
-                   {"DS" + n, r.descrizione},
-                   {"C" + n, r.crediti},
-                   {"D" + n, r.debiti},
-                   {"DL" + n, r.delta},
-                   {"DP" + n, r.deltaProg}});
-  }
-  q.Close();
-  q.setSQL(rows.join(" UNION ALL ") + " ORDER BY 9");
-  q.ParamByName("T").setAsString(titoloChart);
-  for (auto it = values.begin(); it != values.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
-  q.Open();
-}
+void TContaPianoFinanziario::ApriRighePF(plat::DbQuery& q) { conta::ApriRigheChartPF(q, SQLPF, titoloChart); }
 
 void TContaPianoFinanziario::miStampaPFMeseClick() {
   ui->rbGrafico->setChecked(true);

@@ -7,6 +7,7 @@
 #include "EditedRows.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "DbQuery.h"
 #include "DocumentRows.h"
 #include "ScadenziarioRows.h"
 #include "TotaliDocumento.h"
@@ -228,6 +229,78 @@ QString NomeItem(Tipo tipo, int id) {
              QString("SELECT DESCRIZIONE FROM %1 WHERE ACCOUNT = :ACCOUNT AND ID = :ID").arg(TabellaItem(tipo)),
              {{"ID", id}})
       .toString();
+}
+
+std::optional<TestaLetta> LeggiTesta(const QString& ndi) {
+  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q,
+                  "SELECT FIRST 1 TIPO_DOC, AZIENDA, CLI_FOR, PAGAMENTO, DATA_DOC, NUMERO_DOC, CAUSALE, NOTE, DDT_RIF,"
+                  " DATA_DDT_RIF FROM DOCUMENTI_GEST WHERE ACCOUNT = :ACCOUNT AND NUMERO_DOC_INTERNO = :NDI ORDER BY ID",
+                  {{"NDI", ndi}});
+  q.Open();
+  if (q.IsEmpty()) return std::nullopt;
+  TestaLetta t;
+  t.tipo = q.FieldByName("TIPO_DOC").asString();
+  t.azienda = q.FieldByName("AZIENDA").value();
+  t.cliFor = q.FieldByName("CLI_FOR").value();
+  t.pagamento = q.FieldByName("PAGAMENTO").value();
+  t.data = q.FieldByName("DATA_DOC").asDate();
+  t.numero = q.FieldByName("NUMERO_DOC").asString();
+  t.causale = q.FieldByName("CAUSALE").value();
+  t.note = q.FieldByName("NOTE").asString();
+  t.conDdtRif = !q.FieldByName("DDT_RIF").isNull();
+  t.ddtRif = q.FieldByName("DDT_RIF").asString();
+  t.dataDdtRif = q.FieldByName("DATA_DDT_RIF").asDate();
+  return t;
+}
+
+QList<Attrezzatura> AttrezzatureProprie(int azienda, const QDate& day) {
+  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q,
+                  "SELECT ID, TIPO_ATTREZZATURA, DESCRIZIONE, TARGA FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT"
+                  " AND AZIENDA = :AZ AND TIPO_POSSESSO = 'PROPRIETA' AND (DATA_VENDITA IS NULL OR DATA_VENDITA <= :D)"
+                  " ORDER BY TIPO_ATTREZZATURA, DESCRIZIONE",
+                  {{"AZ", azienda}, {"D", day}});
+  q.Open();
+  QList<Attrezzatura> out;
+  for (q.First(); !q.Eof(); q.Next())
+    out.append({q.Fields(0).asInteger(), q.Fields(1).asString(), q.Fields(2).asString(), q.Fields(3).asString()});
+  return out;
+}
+
+QList<Operatore> OperatoriAbilitati(const QDate& scadenzaDopo, const QDate& oggi) {
+  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q,
+                  "SELECT ID, NOME, COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND DATA_SCAD_PAT_FITO > :D"
+                  " AND (DATA_FINE_RAPPORTO IS NULL OR DATA_FINE_RAPPORTO >= :OGGI) ORDER BY COGNOME, NOME",
+                  {{"D", scadenzaDopo}, {"OGGI", oggi}});
+  q.Open();
+  QList<Operatore> out;
+  for (q.First(); !q.Eof(); q.Next()) out.append({q.Fields(0).value(), q.Fields(1).asString(), q.Fields(2).asString()});
+  return out;
+}
+
+ScadenzeLette LeggiScadenze(const QString& ndi) {
+  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q,
+                  "SELECT FIRST 1 s.DATA_DOC, s.PAGAMENTO, (SELECT FIRST 1 d.TOTALE_DOCUMENTO FROM DOCUMENTI_GEST d"
+                  " WHERE d.ACCOUNT = s.ACCOUNT AND d.NUMERO_DOC_INTERNO = s.NUMERO_DOC_INTERNO)"
+                  " FROM SCADENZIARIO s WHERE s.ACCOUNT = :ACCOUNT AND s.NUMERO_DOC_INTERNO = :NDI",
+                  {{"NDI", ndi}});
+  q.Open();
+  if (q.IsEmpty()) return {};
+  return {true, q.Fields(0).asDate(), q.Fields(1).asInteger(), q.Fields(2).asFloat()};
+}
+
+std::optional<std::pair<int, int>> PrimaColturaFito(int numeroRegistrazione) {
+  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q,
+                  "SELECT FIRST 1 TIPO_COLTURA_ID_COMUNE, TIPO_COLTURA FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT"
+                  " AND FITO_NREG = :NREG ORDER BY TIPO_COLTURA, ID",
+                  {{"NREG", numeroRegistrazione}});
+  q.Open();
+  if (q.IsEmpty()) return std::nullopt;
+  return std::pair{q.Fields(0).asInteger(), q.Fields(1).asInteger()};
 }
 
 }  // namespace docgest

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QVariant>
 #include <QVariantMap>
+#include <optional>
+#include <utility>
 
 #include "DocumentRules.h"
 
@@ -87,5 +89,46 @@ bool AggiornaPrezzoScheda(Tipo tipo, int id, const QString& tipoDoc, double scon
 
 // Item name as the lines show it.
 QString NomeItem(Tipo tipo, int id);
+
+// The head of a stored document as its first row has it; nullopt when the
+// document has no rows.
+struct TestaLetta {
+  QString tipo, numero, note;
+  QVariant azienda, cliFor, pagamento, causale;  // null: none
+  QDate data;
+  bool conDdtRif = false;  // a reference delivery note is stored
+  QString ddtRif;
+  QDate dataDdtRif;
+};
+std::optional<TestaLetta> LeggiTesta(const QString& ndi);
+
+// The owned equipment of a farm not sold before the day, by kind and description.
+struct Attrezzatura {
+  int id = 0;
+  QString tipo, descrizione, targa;
+};
+QList<Attrezzatura> AttrezzatureProprie(int azienda, const QDate& day);
+// The operators whose plant-protection licence is valid after `scadenzaDopo`
+// and who still work on `oggi`, by surname and name.
+struct Operatore {
+  QVariant id;
+  QString nome, cognome;
+};
+QList<Operatore> OperatoriAbilitati(const QDate& scadenzaDopo, const QDate& oggi);
+
+// The document's instalments as stored: the date and term of the first, with
+// the document's total.
+struct ScadenzeLette {
+  bool found = false;
+  QDate data;
+  int pagamento = 0;
+  double totale = 0;
+};
+ScadenzeLette LeggiScadenze(const QString& ndi);
+
+// The first crop rule of the account's product with that registration number
+// (ordered by crop and id): the municipalities database's crop and the
+// account's; nullopt when it has none.
+std::optional<std::pair<int, int>> PrimaColturaFito(int numeroRegistrazione);
 
 }  // namespace docgest

@@ -9,6 +9,7 @@
 
 #include "CFP.h"
 #include "ContaAnagTabs.h"
+#include "ContaListeData.h"
 #include "ContaMutui.h"
 #include "ContaPianoFinanziario.h"
 #include "ContaArticoli.h"
@@ -135,13 +136,10 @@ void TfrmMainContabilita::fillFilterCombos() {
   if (filtersFilled_) return;
   filtersFilled_ = true;
   Guard([&] {
-    for (auto [doc, scad, sql] : std::initializer_list<std::tuple<QComboBox*, QComboBox*, const char*>>{
-             {ui->cbAziendaDOC, ui->cbAziendaScad,
-              "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE"},
-             {ui->cbCausaliDOC, ui->cbCausaleScad,
-              "SELECT ID, DESCRIZIONE FROM CAUSALI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE"},
-             {ui->cbCliForDOC, ui->cbCliForScad,
-              "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE"}}) {
+    for (auto [doc, scad, sql] : std::initializer_list<std::tuple<QComboBox*, QComboBox*, QString>>{
+             {ui->cbAziendaDOC, ui->cbAziendaScad, conta::ListaAziendeSQL()},
+             {ui->cbCausaliDOC, ui->cbCausaleScad, conta::ListaCausaliSQL()},
+             {ui->cbCliForDOC, ui->cbCliForScad, conta::ListaCliForSQL()}}) {
       FillIdCombo(doc, sql);
       scad->clear();
       for (int i = 0; i < doc->count(); ++i) scad->addItem(doc->itemText(i), doc->itemData(i));

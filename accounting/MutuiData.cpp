@@ -401,6 +401,33 @@ QString PFTabellaSQL(int azienda) {
          meseAnno.arg("CAST(:D0 AS DATE)") + " FROM I" + calendario + " ORDER BY 3 DESC, 8";
 }
 
+void ApriRigheChartPF(DbQuery& q, const QList<RigaChartPF>& righe, const QString& titolo) {
+  QStringList rows;
+  QVariantMap values;
+  for (int i = 0; i < righe.size(); ++i) {
+    const QString n = QString::number(i);
+    rows << QString(
+                "SELECT CAST(:A%1 AS INTEGER) AS ANNO, CAST(:M%1 AS INTEGER) AS MESE, CAST(:DS%1 AS VARCHAR(20))"
+                " AS DESCRIZIONE, CAST(:C%1 AS DOUBLE PRECISION) AS CREDITI, CAST(:D%1 AS DOUBLE PRECISION) AS"
+                " DEBITI, CAST(:DL%1 AS DOUBLE PRECISION) AS DELTA, CAST(:DP%1 AS DOUBLE PRECISION) AS DELTA_PROG,"
+                " CAST(:T AS VARCHAR(200)) AS TITOLO, %1 AS ORDINE FROM RDB$DATABASE")
+                .arg(n);
+    const RigaChartPF& r = righe[i];
+    values.insert({{"A" + n, r.anno},
+                   {"M" + n, r.mese},
+                   {"DS" + n, r.descrizione},
+                   {"C" + n, r.crediti},
+                   {"D" + n, r.debiti},
+                   {"DL" + n, r.delta},
+                   {"DP" + n, r.deltaProg}});
+  }
+  q.Close();
+  q.setSQL(rows.join(" UNION ALL ") + " ORDER BY 9");
+  q.ParamByName("T").setAsString(titolo);
+  for (auto it = values.begin(); it != values.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
+  q.Open();
+}
+
 double LiquiditaPF(int azienda) {
   if (azienda >= 1) return stof(MCFP->GetOptionFromDatabase("Liquidita_" + QString::number(azienda)).toString());
   // Summed in ten-thousandths, as a fixed-point figure.

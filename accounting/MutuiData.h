@@ -11,6 +11,10 @@
 
 #include "PianoRules.h"
 
+namespace plat {
+class DbQuery;
+}  // namespace plat
+
 namespace conta {
 
 // The head every row of a schedule repeats.
@@ -72,6 +76,10 @@ QList<QPair<int, int>> MesiCalendario(const QDate& d0, const QDate& d1);
 // day, newest first. Parameters ACCOUNT, D0, D1, L (opening liquidity),
 // TITOLO and, with a farm, AZ.
 QString PFTabellaSQL(int azienda);
+
+// Opens q on the chart's rows in their order, each with the chart's title:
+// the data set the month print reads.
+void ApriRigheChartPF(plat::DbQuery& q, const QList<RigaChartPF>& righe, const QString& titolo);
 
 // Opening liquidity: the farm's stored value, or the farms' sum with none.
 double LiquiditaPF(int azienda);

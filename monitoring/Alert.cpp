@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QEvent>
 
+#include "AlertData.h"
 #include "AlertRows.h"
 #include "AlertRules.h"
 #include "CFP.h"
@@ -49,9 +50,7 @@ TfrmAlert::~TfrmAlert() = default;
 void TfrmAlert::FormShow() {
   CustomOpenQuery(SQLAziende);
   const IdComboItems types{.code = true, .blank = false};
-  FillIdCombo(cbTipoAlert,
-              "SELECT ID, NOME FROM TIPO_ALERT WHERE ACCOUNT = :ACCOUNT AND TABELLA = 'ALERT' ORDER BY NOME", {},
-              types);
+  FillIdCombo(cbTipoAlert, AlertTipiManualiSQL(), {}, types);
   const bool editing = q_.state() == DbQuery::dsEdit;
   if (q_.state() != DbQuery::dsInsert && !q_.IsEmpty()) read_ = edited::Shown(q_, "ALERT");
   if (q_.modified()) {

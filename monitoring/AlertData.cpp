@@ -2,6 +2,7 @@
 
 #include "AccountSql.h"
 #include "AlertRows.h"
+#include "AlertTypeRules.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -24,6 +25,17 @@ QString AlertTipoFiltroSQL() {
          " FROM TIPO_ALERT t"
          " JOIN (SELECT DISTINCT ID_TIPO_ALERT FROM ALERT WHERE ACCOUNT = :ACCOUNT) a ON a.ID_TIPO_ALERT = t.ID"
          " WHERE t.ACCOUNT = :ACCOUNT ORDER BY t.NOME";
+}
+
+QString AlertTipiManualiSQL() {
+  return "SELECT ID, NOME FROM TIPO_ALERT WHERE ACCOUNT = :ACCOUNT AND TABELLA = 'ALERT' ORDER BY NOME";
+}
+
+int NuovoIdTipoAlert() {
+  DbQuery g(&MDBData->FDConnection, nullptr);
+  g.setSQL("SELECT GEN_ID(GEN_TIPO_ALERT_ID, 1), (SELECT MAX(ID) FROM TIPO_ALERT) FROM RDB$DATABASE");
+  g.Open();
+  return alerts::NextTypeId(g.Fields(0).asLargeInt(), g.Fields(1).asInteger());
 }
 
 QStringList AlertDescrizioni(int account) {

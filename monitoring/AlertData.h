@@ -15,6 +15,11 @@ class QWidget;
 QString AlertStatSQL();
 // The types that have alerts, as ID, NOME and NOME_TIPO (the filter item).
 QString AlertTipoFiltroSQL();
+// The types of the hand-made alerts, as ID and NOME.
+QString AlertTipiManualiSQL();
+// The id of a new alert type: the generator's next value set past every
+// type of the database (ids are shared by every account), never below 1071.
+int NuovoIdTipoAlert();
 // The distinct descriptions of the account's alerts.
 QStringList AlertDescrizioni(int account);
 // One alert of the current account; committed.

@@ -29,7 +29,7 @@ QPixmap Picture(const QString& folder, const QString& name) {
 AlertSensoriTab::AlertSensoriTab(QWidget* parent)
     : QWidget(parent), ui(new Ui::AlertSensoriTab), q_(&MDBData->FDConnection, &MDBData->FDTransaction) {
   ui->setupUi(this);
-  q_.setSQL("SELECT * FROM SENSORI WHERE ACCOUNT = :ACCOUNT AND ID BETWEEN 900 AND 907 ORDER BY ID");
+  q_.setSQL(sensorrows::RulesSQL());
   q_.setUpdateTable("SENSORI");
   q_.setOwnerWrites(true);
   q_.setOwnerWriter([this] {

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+#include "AlertData.h"
 #include "AlertTypeRules.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -55,11 +56,7 @@ AlertTipiTab::AlertTipiTab(QWidget* parent)
       switch (b) {
         case DbNavigator::nbInsert: {
           ui->cbTabellaTA->setCurrentIndex(-1);
-          // Ids are shared by every account of the database: the generator, above every id, never below 1071.
-          DbQuery g(&MDBData->FDConnection, nullptr);
-          g.setSQL("SELECT GEN_ID(GEN_TIPO_ALERT_ID, 1), (SELECT MAX(ID) FROM TIPO_ALERT) FROM RDB$DATABASE");
-          g.Open();
-          reg::SetField(q_, "ID", alerts::NextTypeId(g.Fields(0).asLargeInt(), g.Fields(1).asInteger()));
+          reg::SetField(q_, "ID", NuovoIdTipoAlert());
           reg::SetField(q_, "ACCOUNT", AccountUtente);
           setModificabileTA();
           ui->eNomeTA->setFocus();

@@ -21,23 +21,20 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
-#include "AccountSql.h"
 #include "CFP.h"
 #include "ChartMeteo.h"
 #include "DBData.h"
-#include "DbQuery.h"
 #include "FirstShown.h"
 #include "Forecast.h"
 #include "Installation.h"
 #include "Messages.h"
+#include "MeteoData.h"
 #include "MeteoRules.h"
 #include "RecordEditor.h"
 #include "Storage.h"
 #include "VCLFill.h"
 #include "Widgets.h"
 #include "ui_Meteo.h"
-
-using plat::DbQuery;
 
 namespace {
 
@@ -56,14 +53,11 @@ Place placeOf(const QComboBox* cb) {
   Place p;
   p.id = cb->currentData().toInt();
   if (p.id <= 0) return p;
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(q, "SELECT LAT, LNG, LOCALITA FROM LUOGO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ID").setValue(p.id);
-  q.Open();
-  if (q.IsEmpty()) return p;
-  p.lat = coordText(q.FieldByName("LAT").value());
-  p.lng = coordText(q.FieldByName("LNG").value());
-  p.localita = q.FieldByName("LOCALITA").asString().trimmed();
+  const std::optional<CoordinateLuogo> c = LeggiCoordinateLuogo(p.id);
+  if (!c) return p;
+  p.lat = coordText(c->lat);
+  p.lng = coordText(c->lng);
+  p.localita = c->localita.trimmed();
   return p;
 }
 
@@ -165,7 +159,7 @@ void TfrmMeteo::resizeEvent(QResizeEvent* e) {
 
 void TfrmMeteo::fillPlaces(QComboBox* cb) {
   const QSignalBlocker block(cb);
-  FillIdCombo(cb, "SELECT ID, NOME FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
+  FillIdCombo(cb, LuoghiMeteoSQL());
 }
 
 void TfrmMeteo::FormShow() {

@@ -33,6 +33,8 @@ const rowtable::Table<SensorRow>& TheTable() {
 
 std::vector<rowtable::Described> Tables() { return {TheTable().described()}; }
 
+QString RulesSQL() { return "SELECT * FROM SENSORI WHERE ACCOUNT = :ACCOUNT AND ID BETWEEN 900 AND 907 ORDER BY ID"; }
+
 const QStringList& RuleColumns() {
   static const QStringList c = {"NOME",      "UM",         "MIN_VALUE_ALERT", "MAX_VALUE_ALERT", "ATTUALE_O_AVG",
                                 "N_AVVISI_GG_ALERT", "DA_GG_MESE", "A_GG_MESE", "SEND_CALL", "ATTIVO"};

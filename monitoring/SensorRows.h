@@ -30,6 +30,9 @@ struct SensorRow {
 
 std::vector<rowtable::Described> Tables();
 
+// The account's rules by id, every column: the rules tab's list.
+QString RulesSQL();
+
 // The columns of a rule a person edits.
 const QStringList& RuleColumns();
 // Values by column name onto the row (the key too); an unknown name is an error.
