@@ -157,25 +157,16 @@ std::vector<rowtable::Described> Tables() {
 }
 
 DoneTreatment PlannedToDone(const PlannedTreatment& p, const Conferma& c, DoneTreatment d) {
-  // Copied as planned: the products, doses, checks and the planned group key.
-  d.ctrlRichiesti = p.ctrlRichiesti;
-  d.ctrlNonRichiesti = p.ctrlNonRichiesti;
-  d.ctrlNonValutabili = p.ctrlNonValutabili;
-  d.costoFitoUm = p.costoFitoUm;
-  d.principioAttivo = p.principioAttivo;
-  d.um = p.um;
-  d.doseHaMax = p.doseHaMax;
-  d.fitofarmaco = p.fitofarmaco;
-  d.fertilizzante = p.fertilizzante;
-  d.nome = p.nome;
-  d.percFitoErogata = p.percFitoErogata;
-  d.acquaHaErogata = p.acquaHaErogata;
-  d.vegetazione = p.vegetazione;
-  d.tipoTrattamento = p.tipoTrattamento;
-  d.raggruppamento = p.raggruppamento;
-  d.velocita = p.velocita;
-  d.note = p.note;
-  d.qtaHa = p.qtaHa;
+  // Every column both tables share is carried as planned, one added later
+  // too; what the confirmation decides is set below. The done row keeps its
+  // key and its order's supplier and date.
+  const int id = d.id;
+  const Int fornitore = d.fornitore;
+  const Date dataOrdine = d.dataOrdine;
+  static_cast<TreatmentBase&>(d) = p;
+  d.id = id;
+  d.fornitore = fornitore;
+  d.dataOrdine = dataOrdine;
   const bool fito = p.fitofarmaco.has_value();
   d.avversita = fito ? p.avversita : Text(QString("FERTILIZZANTE"));
   d.fitoFerti = QString(fito ? "FITO" : "FERTI");

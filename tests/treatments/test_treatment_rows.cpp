@@ -300,3 +300,30 @@ TEST(PlannedToDone, TakesThePlanAndTheGroupsOwnArea) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every column the two tables share and the confirmation does not decide
+// reaches the done row as planned, whichever column is added later.
+TEST(PlannedToDone, CarriesEveryPlannedColumnTheConfirmationDoesNotDecide) {
+  const QStringList decided{"DATA", "MESE", "AZIENDA_ID", "AZIENDA", "LUOGHI_IDS", "PODERI_IDS", "APPEZZAMENTI_IDS",
+                            "TUTTI_APZ", "SUPERFICIE", "TIPO_SUPERFICIE", "OPERATORI_IDS", "TIPO_COLTURA",
+                            "CONDIZIONI_CLIMA", "AZIENDA_CHE_ESEGUE", "AZIENDA_CHE_SCARICA", "NOTE2", "AVVERSITA",
+                            "QTA_TOT", "COSTO_TOTALE", "LUNGHEZZA_FILARI", "ORE_LAVORO", "GR_RAME",
+                            // the done row's own order
+                            "FORNITORE", "DATA_ORDINE"};
+  const PlannedTreatment p = fullPlanned();
+  trows::Conferma c;
+  c.data = QDate(2025, 6, 6);
+  const QVariantMap planned = trows::ColumnValues(p);
+  const QVariantMap done = trows::ColumnValues(trows::PlannedToDone(p, c));
+  int carried = 0;
+  for (auto it = planned.begin(); it != planned.end(); ++it) {
+    if (decided.contains(it.key()) || !done.contains(it.key())) continue;
+    EXPECT_EQ(done.value(it.key()), it.value()) << it.key().toStdString();
+    ++carried;
+  }
+  EXPECT_GE(carried, 15);
+}
+
+}  // namespace
