@@ -18,6 +18,7 @@
 #include "DocumentRows.h"
 #include "EventRows.h"
 #include "FitoAppoRows.h"
+#include "HardwareRows.h"
 #include "HoursRows.h"
 #include "PlannedWorkRows.h"
 #include "RaccoltaRows.h"
@@ -40,7 +41,8 @@ std::vector<Described> Owned() {
   for (const auto& some : {hours::Tables(), trows::Tables(), docrows::Tables(), alertrows::Tables(),
                                   raccoltarows::Tables(), planrows::Tables(),
                                   scadrows::Tables(), fitoappo::Tables(), chartrows::Tables(),
-                                  stockmoves::Tables(), sensorrows::Tables(), eventrows::Tables()})
+                                  stockmoves::Tables(), sensorrows::Tables(), eventrows::Tables(),
+                                  hwrows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
@@ -80,14 +82,16 @@ TEST(OwnedTables, EachIsWrittenByItsOwnRowsFileAlone) {
     ASSERT_TRUE(sources.contains(owner)) << owner.toStdString();
     const QString name = QRegularExpression::escape(t.table);
     // The table named in a write statement, or handed to a helper that writes
-    // (a data set given the table is the next test's).
+    // (a data set given the table is the next test's; the documents' and
+    // alerts' writers are handed the table of the record they belong to).
     const QRegularExpression write(
         R"((INSERT\s+INTO|UPDATE(\s+OR\s+INSERT\s+INTO)?|DELETE\s+FROM|MERGE\s+INTO)\b[^;{}]{0,60}?\b)" + name +
-            R"(\b(?!_)|\b(?!setUpdateTable\b)\w*(update|insert|delete|exec|scriv|aggiorn|cancell|elimin)\w*\s*\(\s*")" +
+            R"(\b(?!_)|\b(?!setUpdateTable\b|updateDocumentiAlert\b|eliminaDocumentoeAlertdtpDATA\b))"
+            R"(\w*(update|insert|delete|exec|scriv|aggiorn|cancell|elimin)\w*\s*\(\s*")" +
             name + R"(")",
         QRegularExpression::CaseInsensitiveOption);
-    // The table's name chosen into a variable.
-    const QRegularExpression chosen(R"([=?:]\s*")" + name + "\"");
+    // The table's name chosen into a variable (not compared with one).
+    const QRegularExpression chosen(R"((?:(?<![=!<>])=|[?:])\s*")" + name + "\"");
     for (auto s = sources.cbegin(); s != sources.cend(); ++s) {
       if (s.key() == owner || s.key() == upgrade) continue;
       for (auto m = write.globalMatch(s.value()); m.hasNext();)
