@@ -17,6 +17,7 @@ void RegisterDocQueries() {
               " WHERE d.ACCOUNT = :ACCOUNT AND d.FROM_TABLE = :FROM_TABLE AND d.FROM_ID = :FROM_ID"
               " ORDER BY d.DATA_INSERIMENTO, d.ID",
        .updateTable = "DOCUMENTI",
+       .ownerWrites = true,
        .generator = "GEN_DOCUMENTI_ID",
        .aggregates = {{"SUM_IMPORTO", "SUM(IMPORTO)"}}},
       // Payment terms of the account: documents, counterparties and the accounting window choose them.

@@ -16,6 +16,7 @@
 #include "CoreQueries.h"
 #include "DBData.h"
 #include "DocumentRows.h"
+#include "DocumentiRows.h"
 #include "EventRows.h"
 #include "FitoAppoRows.h"
 #include "HardwareRows.h"
@@ -42,7 +43,7 @@ std::vector<Described> Owned() {
                                   raccoltarows::Tables(), planrows::Tables(),
                                   scadrows::Tables(), fitoappo::Tables(), chartrows::Tables(),
                                   stockmoves::Tables(), sensorrows::Tables(), eventrows::Tables(),
-                                  hwrows::Tables()})
+                                  hwrows::Tables(), documentirows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
