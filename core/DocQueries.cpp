@@ -120,3 +120,10 @@ QString DocGestSQL(bool oneDocument, int ivaLen, int logoLen, int scadenzeLen) {
   sql += " ORDER BY a.AZIENDA, a.TIPO_DOC, a.NUMERO_DOC_INTERNO, NOME_PRODOTTO, ID_RIGA ";
   return sql;
 }
+
+QString FornitoriDocumentoSQL() {
+  return "SELECT CAST(NULL AS INTEGER) AS ID, CAST('' AS VARCHAR(40)) AS NOME_BREVE FROM RDB$DATABASE"
+         " UNION ALL"
+         " SELECT ID, NOME_BREVE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT"
+         " ORDER BY 2";
+}

@@ -11,6 +11,7 @@
 #include "Alerts.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "DocQueries.h"
 #include "DocumentiRows.h"
 #include "Guard.h"
 #include "Messages.h"
@@ -103,11 +104,7 @@ TfrmDocumentiSel::TfrmDocumentiSel(QWidget* parent)
                      {eFormatoFile, "FORMATO_FILE"}});
 
   SQLFornitori.setConnection(&MDBData->FDConnection, &MDBData->FDTransaction);
-  SQLFornitori.setSQL(
-      "SELECT CAST(NULL AS INTEGER) AS ID, CAST('' AS VARCHAR(40)) AS NOME_BREVE FROM RDB$DATABASE"
-      " UNION ALL"
-      " SELECT ID, NOME_BREVE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT"
-      " ORDER BY 2");
+  SQLFornitori.setSQL(FornitoriDocumentoSQL());
   cbFornitore->setKeyField("ID");
   cbFornitore->setListField("NOME_BREVE");
   cbFornitore->setListSource(&SQLFornitori);
