@@ -3,19 +3,18 @@
 #include <QDateTime>
 #include <QWidget>
 
-#include "AccountSql.h"
 #include "AlertRows.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "DocumentiRows.h"
+#include "EditedRows.h"
 #include "Messages.h"
 
 using plat::DbError;
 using plat::DbQuery;
 
 namespace {
-
-QVariant dateOrNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate)); }
 
 void refreshIfOpen(const char* name) {
   if (!MDBData || !MDBData->hasQuery(name)) return;
@@ -86,12 +85,7 @@ void EliminaAlertDocumento(int IDDocumento, const QString& tipo) {
 }
 
 void updateDocumentiAlert(const QString& table, const QString& fromID, int IDAlert, const QDate& data) {
-  updateWhere("DOCUMENTI", "DATA_SCADENZA = :DATA_SCADENZA",
-              " AND FROM_TABLE = :FROM_TABLE AND FROM_ID = :FROM_ID AND ID_TIPO_ALERT = :ID_TIPO_ALERT",
-              {{"DATA_SCADENZA", dateOrNull(data)},
-               {"FROM_TABLE", table},
-               {"FROM_ID", toId(fromID)},
-               {"ID_TIPO_ALERT", IDAlert}});
+  documentirows::SetScadenza(table, toId(fromID), IDAlert, data);
 }
 
 void eliminaDocumentoeAlert(DbQuery& ds) {
@@ -100,15 +94,17 @@ void eliminaDocumentoeAlert(DbQuery& ds) {
           plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
     return;
   const int docId = ds.FieldByName("ID").asInteger();
+  const QVariantMap read = edited::Shown(ds, "DOCUMENTI");
   try {
     AtomicWork work;
     alertrows::RemoveOfDocument(docId, std::nullopt);
-    ds.Delete();
+    documentirows::Remove(docId, &read);
     work.commit();
   } catch (const DbError&) {
     ds.Refresh();  // the row is back in the database, so it is back in the list
     throw;
   }
+  ds.Refresh();
   refreshIfOpen("SQLAlert");
 }
 
@@ -123,16 +119,11 @@ bool eliminaDocumentoeAlertdtpDATA(const QString& FromTable, const QString& From
   const int fromId = toId(FromId);
   {
     AtomicWork work;
-    const QVariantMap key{{"ID_TIPO_ALERT", IDTipoAlert}, {"FROM_TABLE", FromTable}, {"FROM_ID", fromId}};
-    const int docId = accsql::Scalar(
-                          "SELECT FIRST 1 ID FROM DOCUMENTI WHERE ACCOUNT = :ACCOUNT AND ID_TIPO_ALERT = :ID_TIPO_ALERT"
-                          " AND FROM_TABLE = :FROM_TABLE AND FROM_ID = :FROM_ID ORDER BY ID",
-                          key)
-                          .toInt();
+    const int docId = documentirows::OfDate(FromTable, fromId, IDTipoAlert);
 
     // The date alert, and any alert of the document that goes with it.
     alertrows::RemoveOfDate(FromTable, fromId, IDTipoAlert, docId);
-    if (docId > 0) accsql::Exec("DELETE FROM DOCUMENTI WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", docId}});
+    if (docId > 0) documentirows::Remove(docId);
     work.commit();
   }
   refreshIfOpen("SQLAlert");

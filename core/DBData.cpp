@@ -66,6 +66,7 @@ void TMDBData::addQuery(const QueryDecl& d) {
   q->setSQL(d.sql);
   q->setUpdateTable(d.updateTable);
   q->setOwnerWrites(d.ownerWrites);
+  if (d.own) d.own(*q);
   q->setGeneratorName(d.generator);
   q->setRefreshAll(d.refreshAll);
   q->setFetchGenerator(d.fetchGenerator);

@@ -17,6 +17,7 @@ void RegisterDocQueries() {
               " WHERE d.ACCOUNT = :ACCOUNT AND d.FROM_TABLE = :FROM_TABLE AND d.FROM_ID = :FROM_ID"
               " ORDER BY d.DATA_INSERIMENTO, d.ID",
        .updateTable = "DOCUMENTI",
+       .ownerWrites = true,
        .generator = "GEN_DOCUMENTI_ID",
        .aggregates = {{"SUM_IMPORTO", "SUM(IMPORTO)"}}},
       // Payment terms of the account: documents, counterparties and the accounting window choose them.
@@ -118,4 +119,11 @@ QString DocGestSQL(bool oneDocument, int ivaLen, int logoLen, int scadenzeLen) {
   if (oneDocument) sql += "    AND a.NUMERO_DOC_INTERNO = :NDOC_INTERNO";
   sql += " ORDER BY a.AZIENDA, a.TIPO_DOC, a.NUMERO_DOC_INTERNO, NOME_PRODOTTO, ID_RIGA ";
   return sql;
+}
+
+QString FornitoriDocumentoSQL() {
+  return "SELECT CAST(NULL AS INTEGER) AS ID, CAST('' AS VARCHAR(40)) AS NOME_BREVE FROM RDB$DATABASE"
+         " UNION ALL"
+         " SELECT ID, NOME_BREVE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT"
+         " ORDER BY 2";
 }

@@ -9,3 +9,6 @@ void RegisterDocQueries();
 // condition on :NDOC_INTERNO. The lengths are those of the VAT summary, logo
 // path and instalment texts.
 QString DocGestSQL(bool oneDocument, int ivaLen = 2000, int logoLen = 1000, int scadenzeLen = 2000);
+
+// The suppliers a document may name, an empty choice first (ID, NOME_BREVE).
+QString FornitoriDocumentoSQL();

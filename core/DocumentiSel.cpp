@@ -7,11 +7,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QSqlQuery>
 
 #include "Alerts.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "DocQueries.h"
+#include "DocumentiRows.h"
 #include "Guard.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
@@ -51,11 +52,7 @@ bool TipoConRata(int idTipoAlert) { return idTipoAlert >= 1033 && idTipoAlert <=
 int IdDocumentoRiga(DbQuery& q) {
   const int id = q.FieldByName("ID").asInteger();
   if (q.state() != DbQuery::dsInsert || id > 0) return id;
-  QSqlQuery g(MDBData->FDConnection.db());
-  if (!g.exec("SELECT GEN_ID(GEN_DOCUMENTI_ID, 1) FROM RDB$DATABASE") || !g.next())
-    throw DbError("Generatore GEN_DOCUMENTI_ID non disponibile");
-  const int reserved = g.value(0).toInt();
-  MDBData->FDConnection.noteGeneratedId("GEN_DOCUMENTI_ID", reserved);
+  const int reserved = documentirows::ReserveId();
   q.FieldByName("ID").setValue(reserved);
   return reserved;
 }
@@ -90,6 +87,8 @@ TfrmDocumentiSel::TfrmDocumentiSel(QWidget* parent)
   ui->setupUi(this);
   setCloseRules({.checkUnchanged = true});
   DbQuery& q = SQLSelDoc();
+  // The document is saved by its owner.
+  documentirows::Own(q);
   lbTitolo = ui->lbTitolo, lbTable = ui->lbTable, cbTipoDoc = ui->cbTipoDoc, lbScadDoc = ui->lbScadDoc;
   dtpDataScadDocumento = ui->dtpDataScadDocumento, lbScadRata = ui->lbScadRata;
   dtpDataScadRata = ui->dtpDataScadRata, cbFornitore = ui->cbFornitore, eImporto = ui->eImporto;
@@ -105,11 +104,7 @@ TfrmDocumentiSel::TfrmDocumentiSel(QWidget* parent)
                      {eFormatoFile, "FORMATO_FILE"}});
 
   SQLFornitori.setConnection(&MDBData->FDConnection, &MDBData->FDTransaction);
-  SQLFornitori.setSQL(
-      "SELECT CAST(NULL AS INTEGER) AS ID, CAST('' AS VARCHAR(40)) AS NOME_BREVE FROM RDB$DATABASE"
-      " UNION ALL"
-      " SELECT ID, NOME_BREVE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT"
-      " ORDER BY 2");
+  SQLFornitori.setSQL(FornitoriDocumentoSQL());
   cbFornitore->setKeyField("ID");
   cbFornitore->setListField("NOME_BREVE");
   cbFornitore->setListSource(&SQLFornitori);

@@ -15,6 +15,7 @@
 #include "DbQuery.h"
 #include "Guard.h"
 #include "HomePanels.h"
+#include "ImpostazioniData.h"
 #include "Installation.h"
 #include "Messages.h"
 #include "ScreenFit.h"
@@ -223,29 +224,16 @@ void TfrmImpostazioni::loadPlaces() {
   ui->cbColturaLavo->clear();
   if (!MDBData || !MDBData->FDConnection.Connected()) return;
   Guard([&] {
-    plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(q, "SELECT ID, NOME, LAT, LNG FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next()) {
-      ui->cbFilterByLuogo->addItem(q.FieldByName("NOME").asString(), q.FieldByName("ID").asInteger());
+    for (const impdata::Luogo& l : impdata::Luoghi()) {
+      ui->cbFilterByLuogo->addItem(l.nome, l.id);
       const int i = ui->cbFilterByLuogo->count() - 1;
-      ui->cbFilterByLuogo->setItemData(i, q.FieldByName("LAT").isNull() ? QString() : q.FieldByName("LAT").asString(),
-                                       Qt::UserRole + 1);
-      ui->cbFilterByLuogo->setItemData(i, q.FieldByName("LNG").isNull() ? QString() : q.FieldByName("LNG").asString(),
-                                       Qt::UserRole + 2);
+      ui->cbFilterByLuogo->setItemData(i, l.lat, Qt::UserRole + 1);
+      ui->cbFilterByLuogo->setItemData(i, l.lng, Qt::UserRole + 2);
     }
-    accsql::Prepare(q,
-                    "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = 'PROPRIA'"
-                    " ORDER BY NOME");
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next())
-      ui->cbAzLavoProg->addItem(q.FieldByName("NOME_BREVE").asString(), q.FieldByName("ID").asInteger());
-    accsql::Prepare(q, "SELECT ID, NOME FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
-    q.Open();
+    for (const auto& [id, nome] : impdata::AziendeProprie()) ui->cbAzLavoProg->addItem(nome, id);
     ui->cbColturaLavo->addItem("");
-    for (q.First(); !q.Eof(); q.Next())
-      ui->cbColturaLavo->addItem(QString("%1").arg(q.FieldByName("ID").asInteger(), 4, 10, QChar('0')) + " - " +
-                                 q.FieldByName("NOME").asString());
+    for (const auto& [id, nome] : impdata::TipiColtura())
+      ui->cbColturaLavo->addItem(QString("%1").arg(id, 4, 10, QChar('0')) + " - " + nome);
   });
 }
 
@@ -401,9 +389,7 @@ void TfrmImpostazioni::FormClose() {
   // A changed account password is stored now, not left pending on the shared query.
   if (!pendingPassword.isNull() && MDBData && MDBData->FDConnACCOUNTDB.Connected()) {
     Guard([&] {
-      accsql::Exec(MDBData->FDConnACCOUNTDB, MDBData->FDTransACCOUNTDB,
-                   "UPDATE ACCOUNT SET PASSWD = :PASSWD WHERE COD_ACCOUNT = :ACCOUNT",
-                   {{"PASSWD", pendingPassword.toString()}});
+      impdata::SetPassword(pendingPassword.toString());
       if (MDBData->hasQuery("SQLAccountsDB") && MDBData->Q("SQLAccountsDB").Active()) MDBData->Q("SQLAccountsDB").Refresh();
       pendingPassword = QVariant();
     });
@@ -619,26 +605,22 @@ void TfrmImpostazioni::getImgsFromSTORAGE(const QString& table) {
   if (!pngTables.contains(table) && !formatTables.contains(table)) return;
   const bool company = companyTables.contains(table);
   // One query for the rows and their picture formats.
-  QString cols = company ? "ID, AZIENDA" : "ID";
-  if (formatTables.contains(table)) cols += ", FORMATO_FILE";
-  if (table == "ATTREZZATURE") cols += ", FORMATO_FILE2";
-  plat::DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(q, "SELECT " + cols + " FROM " + plat::CheckIdent(table) + " WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
-  q.Open();
-  const int n = q.RecordCount();
+  const std::vector<accsql::Row> rows = impdata::PictureRows(table, company, formatTables.contains(table));
+  const int n = int(rows.size());
   int row = 0;
-  for (q.First(); !q.Eof(); q.Next(), ++row) {
-    const QString ext = pngTables.contains(table) ? QString(".png") : q.FieldByName("FORMATO_FILE").asString();
+  for (const accsql::Row& r : rows) {
+    const int at = row++;
+    const QString ext = pngTables.contains(table) ? QString(".png") : r.value("FORMATO_FILE").toString();
     if (ext.isEmpty()) continue;
-    ui->lbNDI->setText(QString::number(row) + " di " + QString::number(n) + "  (" + ext + ")");
-    const int record = q.FieldByName("ID").asInteger();
-    const int az = company ? q.FieldByName("AZIENDA").asInteger() : table == "AZIENDA" ? record : 0;
+    ui->lbNDI->setText(QString::number(at) + " di " + QString::number(n) + "  (" + ext + ")");
+    const int record = r.value("ID").toInt();
+    const int az = company ? r.value("AZIENDA").toInt() : table == "AZIENDA" ? record : 0;
     const QString local = getFileNameEPathImgDB(AccountUtente, table, az, record, ext, "IMG1");
     getFileFromSTORAGE(QFileInfo(local).fileName().toLower(), local, table);
     if (table == "ATTREZZATURE") {
-      const QString ext2 = q.FieldByName("FORMATO_FILE2").asString();
+      const QString ext2 = r.value("FORMATO_FILE2").toString();
       if (!ext2.isEmpty()) {
-        ui->lbNDI->setText(QString::number(row) + " di " + QString::number(n) + "  (" + ext2 + ")");
+        ui->lbNDI->setText(QString::number(at) + " di " + QString::number(n) + "  (" + ext2 + ")");
         const QString local2 = getFileNameEPathImgDB(AccountUtente, table, az, record, ext2, "IMG2");
         getFileFromSTORAGE(QFileInfo(local2).fileName().toLower(), local2, table);
       }

@@ -104,7 +104,10 @@ bool DeleteRecord(const Deletion& d) {
       record, table, d.description, QString::number(d.id),
       [&] {
         if (!d.read.isEmpty()) edited::Unchanged(table, d.id, d.read, plat::RowChanged::Deleting);
-        accsql::Exec("DELETE FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", d.id}});
+        if (d.remove)
+          d.remove();
+        else
+          accsql::Exec("DELETE FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", d.id}});
       },
       {}, !own);
   return done;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 namespace inuse {
@@ -35,6 +36,9 @@ struct Deletion {
   // The record as the list showed it (empty: not compared): one another user
   // changed since is refused and kept, and the user is told.
   QVariantMap read;
+  // The owner's delete of the row, in the deletion's work; none: the row
+  // goes by its table's name.
+  std::function<void()> remove;
 };
 
 // The record of the current account (one the list showed, in read, and

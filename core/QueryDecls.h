@@ -4,6 +4,7 @@
 // fill these catalogues, the two modules make their queries from them.
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <vector>
 
 #include "DbQuery.h"
@@ -30,6 +31,8 @@ struct QueryDecl {
   QString indexFieldNames;
   // Parameter values bound once at creation, as a design value would be.
   QVariantMap params;
+  // The owner's hold on the data set once made: its posts go to the owner's writer.
+  std::function<void(plat::DbQuery&)> own;
 };
 
 // Subsystems add their tables of shared queries before the data module is made.

@@ -16,6 +16,7 @@
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "DocumentiRows.h"
 #include "Guard.h"
 #include "Installation.h"
 #include "Messages.h"
@@ -372,28 +373,18 @@ bool deleteRecordWithDocsAndImg(DbQuery& SQLLookup, const QString& TableName, co
     if (TableName == "ATTREZZATURE") cached << pictureVariants(AccountUtente, TableName, azienda, fromId, "IMG2");
 
     AtomicWork work;
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    const QVariantMap key{{"FROM_TABLE", TableName}, {"FROM_ID", fromId}};
-    accsql::Prepare(q,
-                    "SELECT ID, AZIENDA, FORMATO_FILE FROM DOCUMENTI WHERE ACCOUNT = :ACCOUNT"
-                    " AND FROM_TABLE = :FROM_TABLE AND FROM_ID = :FROM_ID",
-                    key);
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next()) {
-      const int docId = q.FieldByName("ID").asInteger();
-      const int docAz = q.FieldByName("AZIENDA").asInteger();
-      QString fmt = q.FieldByName("FORMATO_FILE").asString();
+    for (const documentirows::DocumentoRow& d : documentirows::OfRecord(TableName, fromId)) {
+      const int docAz = d.azienda.value_or(0);
+      QString fmt = d.formatoFile;
       fmt.remove('.');
-      cached << getFileNameEPathImgDB(AccountUtente, "DOCUMENTI", docAz, docId, "pdf", "IMG1");
+      cached << getFileNameEPathImgDB(AccountUtente, "DOCUMENTI", docAz, d.id, "pdf", "IMG1");
       if (!fmt.isEmpty() && fmt.compare("pdf", Qt::CaseInsensitive) != 0)
-        cached << getFileNameEPathImgDB(AccountUtente, "DOCUMENTI", docAz, docId, fmt, "IMG1");
+        cached << getFileNameEPathImgDB(AccountUtente, "DOCUMENTI", docAz, d.id, fmt, "IMG1");
     }
-    q.Close();
 
     // The record's alerts and its documents' alerts go with the documents.
     alertrows::RemoveOfRecord(TableName, fromId);
-    accsql::Exec("DELETE FROM DOCUMENTI WHERE ACCOUNT = :ACCOUNT AND FROM_TABLE = :FROM_TABLE AND FROM_ID = :FROM_ID",
-                 key);
+    documentirows::RemoveOfRecord(TableName, fromId);
     // The record itself last, in the same transaction: when it cannot go,
     // its documents, alerts and pictures stay.
     if (deleteRecord) deleteRecord();

@@ -31,6 +31,6 @@ void RegisterStorageQueries() {
       {.name = "SQLTipoAlert", .sql = "SELECT * FROM TIPO_ALERT WHERE ACCOUNT = :ACCOUNT ORDER BY NOME",
        .updateTable = "TIPO_ALERT"},
       {.name = "SQLDOC", .sql = "SELECT * FROM DOCUMENTI WHERE ACCOUNT = :ACCOUNT", .updateTable = "DOCUMENTI",
-       .generator = "GEN_DOCUMENTI_ID", .refreshAll = true},
+       .ownerWrites = true, .generator = "GEN_DOCUMENTI_ID", .refreshAll = true},
   });
 }

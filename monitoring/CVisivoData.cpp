@@ -7,6 +7,7 @@
 #include "CVisivoRules.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "HardwareRows.h"
 #include "Stations.h"
 
 using plat::DbQuery;
@@ -80,9 +81,7 @@ QString RenameView(int device, int view, const QString& text) {
   const QString column = ViewColumn(view);
   if (column.isEmpty()) return {};
   const QString name = ViewNameText(text);
-  // The column comes from the fixed list of the six views, the name is a bound value.
-  const int n = accsql::Exec("UPDATE HARDWARE SET " + column + " = :NOME WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-                             {{"NOME", name}, {"ID", device}});
+  const int n = hwrows::RenameView(device, column, name);
   CustomCommitTransaction(MDBData->FDTransaction);
   return n > 0 ? name : QString();
 }

@@ -11,6 +11,7 @@
 #include "DBData.h"
 #include "DbQuery.h"
 #include "Guard.h"
+#include "HardwareRows.h"
 #include "InUse.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
@@ -61,8 +62,10 @@ bool askAndDelete(DbQuery& q, const QString& question) {
 
 // The current row through the one in-use rule and deletion of its table;
 // the list is read again when it went.
-bool deleteCurrent(DbQuery& q, const QString& table, const QString& description, const QString& question = {}) {
-  const bool done = inuse::DeleteRecord({table, q.FieldByName("ID").asInteger(), description, question, edited::Shown(q, table)});
+bool deleteCurrent(DbQuery& q, const QString& table, const QString& description, const QString& question = {},
+                   std::function<void()> remove = {}) {
+  const bool done = inuse::DeleteRecord(
+      {table, q.FieldByName("ID").asInteger(), description, question, edited::Shown(q, table), std::move(remove)});
   if (done) reread(q);
   return done;
 }
@@ -178,7 +181,9 @@ bool DeleteFasiDelTipo(DbQuery& fasi, const QString& nomeTipoColtura) {
 
 bool DeleteHardware(DbQuery& q) {
   if (!q.Active() || q.IsEmpty()) return false;
-  return deleteCurrent(q, "HARDWARE", {}, "Vuoi cancellare \r\n" + q.FieldByName("DESCRIZIONE").asString().toUpper() + "?");
+  const int id = q.FieldByName("ID").asInteger();
+  return deleteCurrent(q, "HARDWARE", {}, "Vuoi cancellare \r\n" + q.FieldByName("DESCRIZIONE").asString().toUpper() + "?",
+                       [id] { hwrows::Remove(id); });
 }
 
 // ---------------------------------------------------------------- summary

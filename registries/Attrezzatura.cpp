@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QToolButton>
-#include <QSqlQuery>
 
 #include "AccountSql.h"
 #include "Alerts.h"
@@ -16,6 +15,7 @@
 #include "DocumentiSel.h"
 #include "Messages.h"
 #include "PrintDocGest.h"
+#include "RegistriesData.h"
 #include "RegistryEdit.h"
 #include "ScreenFit.h"
 #include "Storage.h"
@@ -109,10 +109,9 @@ TfrmAttrezzatura::TfrmAttrezzatura(QWidget* parent)
   ForceUpperCase(eTarga);
 
   // Companies and suppliers of the account.
-  aziende_.setSQL("SELECT ID, NOME_BREVE, RECUPERO_IVA_ACQ FROM AZIENDA WHERE ACCOUNT = :ACCOUNT"
-                  " AND TIPO_AZIENDA = 'PROPRIA' ORDER BY NOME_BREVE");
-  SQLAziProprietaria.setSQL("SELECT ID, NOME, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
-  fornitori_.setSQL("SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
+  aziende_.setSQL(regdata::AziendeProprieSQL(true));
+  SQLAziProprietaria.setSQL(regdata::AziendeSQL());
+  fornitori_.setSQL(regdata::FornitoriSQL());
   for (DbQuery* l : {&aziende_, &fornitori_})
     Guard([&] { accsql::Reopen(*l); });
   for (plat::DbLookupCombo* cb : {dbAziendaNome, dbAziendaNome2}) {
@@ -257,10 +256,7 @@ void TfrmAttrezzatura::FormShow() {
       if (FieldBlank(q_, "SOGG_A_TRATTRICE")) q_.FieldByName("SOGG_A_TRATTRICE").setValue("FALSE");
       // The id is reserved now: two users never share one, nor its pictures and alerts.
       if (FieldBlank(q_, "ID") || q_.FieldByName("ID").asInteger() <= 0) {
-        QSqlQuery g(MDBData->FDConnection.db());
-        if (!g.exec("SELECT GEN_ID(GEN_ATTREZZATURE_ID, 1) FROM RDB$DATABASE") || !g.next())
-          throw DbError("Generatore GEN_ATTREZZATURE_ID non disponibile");
-        q_.FieldByName("ID").setValue(g.value(0).toInt());
+        q_.FieldByName("ID").setValue(regdata::NuovoId("GEN_ATTREZZATURE_ID"));
       }
     });
     for (QWidget* w : QList<QWidget*>{gbCaricaConsulta, gbPassaAtr, lbDocMan, tsDocMan}) w->setVisible(false);

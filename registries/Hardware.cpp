@@ -16,6 +16,7 @@
 #include "DocumentiSel.h"
 #include "HardwareRules.h"
 #include "Messages.h"
+#include "RegistriesData.h"
 #include "RegistryEdit.h"
 #include "ScreenFit.h"
 #include "Storage.h"
@@ -105,13 +106,10 @@ TfrmHardware::TfrmHardware(QWidget* parent)
   InstallFloatKeyFilter(ui->eCosto);
   InstallDigitKeyFilter(ePeriodCambio);
 
-  aziende_.setSQL("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = 'PROPRIA'"
-                  " ORDER BY NOME_BREVE");
-  fornitori_.setSQL("SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
-  poderi_.setSQL("SELECT ID, NOME, AZIENDA, LUOGO FROM PODERE WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
-  appezzamenti_.setSQL("SELECT z.ID, z.NOME, p.AZIENDA, p.LUOGO, z.PODERE FROM APPEZZAMENTO z"
-                       " JOIN PODERE p ON p.ID = z.PODERE AND p.ACCOUNT = z.ACCOUNT"
-                       " WHERE z.ACCOUNT = :ACCOUNT ORDER BY z.NOME");
+  aziende_.setSQL(regdata::AziendeProprieSQL());
+  fornitori_.setSQL(regdata::FornitoriSQL());
+  poderi_.setSQL(regdata::PoderiSQL());
+  appezzamenti_.setSQL(regdata::AppezzamentiSQL());
   for (DbQuery* l : {&aziende_, &fornitori_, &poderi_, &appezzamenti_})
     Guard([&] { accsql::Reopen(*l); });
   for (auto [cb, list, listField, field] :
@@ -356,13 +354,8 @@ void TfrmHardware::fillPlaces(int azienda) {
   cbLocalita->clear();
   if (azienda <= 0) return;
   Guard([&] {
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(q,
-        "SELECT DISTINCT a.LUOGO, b.NOME FROM PODERE a JOIN LUOGO b ON a.LUOGO = b.ID AND b.ACCOUNT = a.ACCOUNT"
-        " WHERE a.ACCOUNT = :ACCOUNT AND a.AZIENDA = :AZ ORDER BY b.NOME");
-    q.ParamByName("AZ").setAsInteger(azienda);
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next()) cbLocalita->addItem(q.Fields(0).asString() + "-" + q.Fields(1).asString());
+    for (const auto& [id, nome] : regdata::LuoghiDellAzienda(azienda))
+      cbLocalita->addItem(QString::number(id) + "-" + nome);
   });
   cbLocalita->setCurrentIndex(-1);
 }

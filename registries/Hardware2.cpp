@@ -15,6 +15,7 @@
 #include "DBData.h"
 #include "HardwareRules.h"
 #include "Messages.h"
+#include "RegistriesData.h"
 #include "RegistryEdit.h"
 #include "ScreenFit.h"
 #include "VCLEdit.h"
@@ -82,9 +83,8 @@ TfrmHardware2::TfrmHardware2(QWidget* parent)
   eCoord->setText("Incolla_Posizione_Rilevata_da_Maps");
   eCoord->installEventFilter(this);
 
-  aziende_.setSQL("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = 'PROPRIA'"
-                  " ORDER BY NOME_BREVE");
-  luoghi_.setSQL("SELECT ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
+  aziende_.setSQL(regdata::AziendeProprieSQL());
+  luoghi_.setSQL(regdata::LuoghiSQL());
   for (DbQuery* l : {&aziende_, &luoghi_})
     Guard([&] { accsql::Reopen(*l); });
   for (auto [cb, list, field] : {std::tuple{cbAzienda, &aziende_, "AZIENDA"}, std::tuple{cbLuogo, &luoghi_, "LUOGO"}}) {

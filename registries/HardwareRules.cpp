@@ -9,6 +9,7 @@
 #include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "HardwareRows.h"
 #include "Storage.h"
 
 using plat::DbError;
@@ -199,14 +200,7 @@ QStringList HubItems() {
 }
 
 int RenameHub(int hubId, const QString& descrizione) {
-  DbQuery& q = MDBData->SQL;
-  q.Close();
-  accsql::Prepare(q,
-      "UPDATE HARDWARE a SET a.HDW_DI_RIF_DESC = :DESCRIZIONE WHERE a.HDW_DI_RIF = :ID AND a.ACCOUNT = :ACCOUNT");
-  q.ParamByName("DESCRIZIONE").setAsString(descrizione);
-  q.ParamByName("ID").setAsInteger(hubId);
-  q.ExecSQL();
-  const int n = q.RowsAffected();
+  const int n = hwrows::RenameHub(hubId, descrizione);
   CustomCommitTransaction(MDBData->FDTransaction);
   return n;
 }

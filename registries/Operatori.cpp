@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QSqlQuery>
 #include <QTime>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,6 +19,7 @@
 #include "Guard.h"
 #include "Messages.h"
 #include "OperatoriRules.h"
+#include "RegistriesData.h"
 #include "RegistryEdit.h"
 #include "ScreenFit.h"
 #include "Storage.h"
@@ -170,9 +170,8 @@ void TfrmOperatori::init() {
   Guard([&] { OpenComuni(comuni_); });
   BindComuneCombo(cbComune, comuni_, q_, "LOCALITA");
   BindComuneCombo(cbComuneNascita, comuni_, q_, "LOCALITA_NASCITA");
-  aziende_.setSQL("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = 'PROPRIA'"
-                  " ORDER BY NOME_BREVE");
-  luoghi_.setSQL("SELECT ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
+  aziende_.setSQL(regdata::AziendeProprieSQL());
+  luoghi_.setSQL(regdata::LuoghiSQL());
   for (DbQuery* l : {&aziende_, &luoghi_})
     Guard([&] { accsql::Reopen(*l); });
   DBCAziendaNome->setListSource(&aziende_);
@@ -326,10 +325,7 @@ void TfrmOperatori::FormShow() {
       // The id is reserved now, so that pictures, documents and alerts of two
       // users never share one.
       if (FieldBlank(q_, "ID") || q_.FieldByName("ID").asInteger() <= 0) {
-        QSqlQuery g(MDBData->FDConnection.db());
-        if (!g.exec("SELECT GEN_ID(GEN_OPERATORI_ID, 1) FROM RDB$DATABASE") || !g.next())
-          throw DbError("Generatore GEN_OPERATORI_ID non disponibile");
-        q_.FieldByName("ID").setValue(g.value(0).toInt());
+        q_.FieldByName("ID").setValue(regdata::NuovoId("GEN_OPERATORI_ID"));
       }
     });
   }

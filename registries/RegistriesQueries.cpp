@@ -2,6 +2,7 @@
 
 #include "AnagraficheData.h"
 #include "DBData.h"
+#include "HardwareRows.h"
 
 namespace {
 
@@ -73,10 +74,11 @@ void RegisterRegistriesQueries() {
               " AS NOME_APPEZZA"
               " FROM HARDWARE a JOIN AZIENDA b ON a.AZIENDA = b.ID AND b.ACCOUNT = a.ACCOUNT"
               " WHERE a.ACCOUNT = :ACCOUNT",
-       .updateTable = "HARDWARE", .generator = "GEN_HARDWARE_ID", .refreshAll = true,
-       .indexFieldNames = "TIPO_HDW"},
+       .updateTable = "HARDWARE", .ownerWrites = true, .generator = "GEN_HARDWARE_ID", .refreshAll = true,
+       .indexFieldNames = "TIPO_HDW", .own = hwrows::Own},
       {.name = "SQLHardwareApp", .sql = "SELECT * FROM HARDWARE WHERE ACCOUNT = :ACCOUNT",
-       .updateTable = "HARDWARE", .generator = "GEN_HARDWARE_ID", .indexFieldNames = "TIPO_HDW"},
+       .updateTable = "HARDWARE", .ownerWrites = true, .generator = "GEN_HARDWARE_ID", .indexFieldNames = "TIPO_HDW",
+       .own = hwrows::Own},
       // Italian municipalities of the editors' address blocks.
       {.name = "SQLComuni_IT", .conn = DbConn::Comuni, .sql = "SELECT * FROM COMUNI_IT ORDER BY DENOMINAZIONE"},
   });

@@ -17,8 +17,10 @@
 #include "CoreQueries.h"
 #include "DBData.h"
 #include "DocumentRows.h"
+#include "DocumentiRows.h"
 #include "EventRows.h"
 #include "FitoAppoRows.h"
+#include "HardwareRows.h"
 #include "HoursRows.h"
 #include "PlannedWorkRows.h"
 #include "RaccoltaRows.h"
@@ -42,7 +44,7 @@ std::vector<Described> Owned() {
                                   raccoltarows::Tables(), planrows::Tables(),
                                   scadrows::Tables(), fitoappo::Tables(), chartrows::Tables(),
                                   stockmoves::Tables(), sensorrows::Tables(), eventrows::Tables(),
-                                  plotrows::Tables()})
+                                  plotrows::Tables(), hwrows::Tables(), documentirows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
@@ -90,8 +92,8 @@ TEST(OwnedTables, EachIsWrittenByItsOwnRowsFileAlone) {
             R"(\b(?!_)|(?<!\w)(?!setUpdateTable\b)(?!\w*(alert|doc|img))\w*(update|insert|delete|exec|scriv|aggiorn|cancell|elimin)\w*\s*\(\s*")" +
             name + R"(")",
         QRegularExpression::CaseInsensitiveOption);
-    // The table's name chosen into a variable.
-    const QRegularExpression chosen(R"([=?:]\s*")" + name + "\"");
+    // The table's name chosen into a variable (not compared with one).
+    const QRegularExpression chosen(R"((?:(?<![=!<>])=|[?:])\s*")" + name + "\"");
     for (auto s = sources.cbegin(); s != sources.cend(); ++s) {
       if (s.key() == owner || s.key() == upgrade) continue;
       for (auto m = write.globalMatch(s.value()); m.hasNext();)

@@ -1,0 +1,112 @@
+#include "DocumentiRows.h"
+
+#include "AtomicWork.h"
+#include "DbQuery.h"
+#include "EditedRows.h"
+
+namespace documentirows {
+
+namespace {
+
+const rowtable::Table<DocumentoRow>& Table() {
+  using D = DocumentoRow;
+  static const rowtable::Table<D> t("DOCUMENTI", {"ID", &D::id},
+                                    {
+                                        {"AZIENDA", &D::azienda},
+                                        {"FROM_TABLE", &D::fromTable},
+                                        {"FROM_ID", &D::fromId},
+                                        {"FROM_CODICE", &D::fromCodice},
+                                        {"ID_TIPO_ALERT", &D::idTipoAlert},
+                                        {"TIPO_DOCUMENTO", &D::tipoDocumento, "Tipo Documento"},
+                                        {"DESCRIZIONE", &D::descrizione, "Descrizione"},
+                                        {"DATA_INSERIMENTO", &D::dataInserimento},
+                                        {"ANNO", &D::anno},
+                                        {"DATA_SCADENZA", &D::dataScadenza},
+                                        {"DATA_SCADENZA_RATA", &D::dataScadenzaRata},
+                                        {"IMPORTO", &D::importo, "Importo"},
+                                        {"FORNITORE", &D::fornitore},
+                                        {"NOTE", &D::note, "Note"},
+                                        {"CARICATO_FILE", &D::caricatoFile},
+                                        {"FORMATO_FILE", &D::formatoFile},
+                                    },
+                                    "GEN_DOCUMENTI_ID");
+  return t;
+}
+
+const QString kRecord = " AND FROM_TABLE = :FROM_TABLE AND FROM_ID = :FROM_ID";
+
+}  // namespace
+
+std::vector<rowtable::Described> Tables() { return {Table().described()}; }
+
+int ReserveId() {
+  const qlonglong id = rowtable::detail::NextId({}, "GEN_DOCUMENTI_ID");
+  rowtable::detail::ConnectionOf({}).noteGeneratedId("GEN_DOCUMENTI_ID", id);
+  return int(id);
+}
+
+void Write(DocumentoRow& row, bool nuovo, const QVariantMap* read) {
+  const auto& t = Table();
+  t.check(row);
+  AtomicWork work;
+  DocumentoRow written = row;
+  if (nuovo) {
+    t.insert(written);
+  } else {
+    if (read) edited::Unchanged(t.name(), row.id, *read);
+    if (t.update(row) != 1) throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
+  }
+  work.commit();
+  row.id = written.id;
+}
+
+void Own(plat::DbQuery& q) {
+  q.setOwnerWrites(true);
+  q.setOwnerWriter([&q] {
+    const bool nuovo = q.state() == plat::DbQuery::dsInsert;
+    DocumentoRow r;
+    Table().assign(r, edited::Shown(q, "DOCUMENTI"));
+    if (nuovo) {
+      Write(r, true);
+      q.FieldByName("ID").setValue(r.id);
+    } else {
+      const QVariantMap read = edited::Read(q, "DOCUMENTI");
+      Write(r, false, &read);
+    }
+  });
+}
+
+std::vector<DocumentoRow> OfRecord(const QString& fromTable, int fromId) {
+  return Table().read(kRecord, {{"FROM_TABLE", fromTable}, {"FROM_ID", fromId}});
+}
+
+int OfDate(const QString& fromTable, int fromId, int idTipoAlert) {
+  const std::vector<DocumentoRow> rows = Table().read(
+      kRecord + " AND ID_TIPO_ALERT = :ID_TIPO_ALERT",
+      {{"FROM_TABLE", fromTable}, {"FROM_ID", fromId}, {"ID_TIPO_ALERT", idTipoAlert}});
+  return rows.empty() ? 0 : rows.front().id;
+}
+
+int Remove(int id, const QVariantMap* read) {
+  if (read) edited::Unchanged(Table().name(), id, *read, plat::RowChanged::Deleting);
+  return Table().remove(" AND ID = :ID", {{"ID", id}});
+}
+
+int RemoveOfRecord(const QString& fromTable, int fromId) {
+  return Table().remove(kRecord, {{"FROM_TABLE", fromTable}, {"FROM_ID", fromId}});
+}
+
+int SetScadenza(const QString& fromTable, int fromId, int idTipoAlert, const QDate& scadenza) {
+  AtomicWork work;
+  const int n = rowtable::Exec({},
+                               "UPDATE DOCUMENTI SET DATA_SCADENZA = :DATA_SCADENZA WHERE ACCOUNT = :ACCOUNT" + kRecord +
+                                   " AND ID_TIPO_ALERT = :ID_TIPO_ALERT",
+                               {{"DATA_SCADENZA", scadenza.isValid() ? QVariant(scadenza) : rowtable::TypedNull(rowtable::Kind::Date)},
+                                {"FROM_TABLE", fromTable},
+                                {"FROM_ID", fromId},
+                                {"ID_TIPO_ALERT", idTipoAlert}});
+  work.commit();
+  return n;
+}
+
+}  // namespace documentirows
