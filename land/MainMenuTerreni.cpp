@@ -128,6 +128,8 @@ TfrmMainMenuTerreni::TfrmMainMenuTerreni(QWidget* parent)
   // hundred thousand plots they hold a few hundred megabytes.
   for (const QString& n : kShared + QStringList{"SQLPianoColturale", "SQLVarietaColtura"})
     if (!Q(n).Active()) readHere_ << &Q(n);
+  // A hundred thousand plots of some 65 columns each would weigh 2.5 KB a plot.
+  Q("SQLAppezzamento").setHeldColumns(PlotListColumns());
   setupGrids();
   setupNavigators();
   setupRowViews();
