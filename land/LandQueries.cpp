@@ -61,7 +61,8 @@ QStringList PlotListColumns() {
   return {"ID",           "CODICE",       "NOME",           "AZIENDA",           "LUOGO",
           "PODERE",       "TIPO_COLTURA", "TIPO_POSSESSO",  "AFFITTO",           "SUPERFICIE_CAT",
           "SUPERFICIE_VITATA", "SUPERFICIE_BUFFER", "ANNO_IMPIANTO", "AZIENDA_NOME", "LUOGO_NOME",
-          "PODERE_NOME",  "COLTURA_NOME", "FORMATO_FILE"};
+          "PODERE_NOME",  "COLTURA_NOME", "FORMATO_FILE",   "COLORE",            "COLORE_APZ",
+          "DATA_VENDITA"};
 }
 
 void RegisterLandQueries() {

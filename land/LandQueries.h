@@ -6,7 +6,7 @@
 void RegisterLandQueries();
 
 // The plots' columns each listed row keeps: what the land browser and the
-// plots list show, filter on and picture by. A plot's editor reads the rest
+// plots list show, colour, filter on and picture by. A plot's editor reads the rest
 // of its row by key.
 QStringList PlotListColumns();
 

@@ -349,6 +349,7 @@ void DbQuery::fetch() {
   statementCol_.clear();
   wideSrc_ = -1;
   wideRow_.clear();
+  wideReads_ = 0;
   for (int i = 0; i < nf; ++i) {
     fieldNames_ << rec.fieldName(i);
     // The driver gives a scaled column's decimals as its precision.
@@ -507,14 +508,18 @@ QVariant DbQuery::currentValue(int col) const {
 QVariant DbQuery::cell(int src, int col) const {
   const QVariantList& r = rows_.at(size_t(src));
   if (col < r.size() || col < 0 || col >= fieldNames_.size()) return r.value(col);
-  if (wideSrc_ != src) {
-    try {
-      wideRow_ = readWhole(r.value(fieldIndex(keyField_)));
-    } catch (const DbError&) {
-      wideRow_.clear();  // shown empty, as a row gone since the listing
-    }
-    wideSrc_ = src;
+  if (wideSrc_ == src) return wideRow_.value(col);
+  // Rows walked one by one on such a column are read whole at once instead.
+  if (++wideReads_ > kReadsByKey) {
+    const_cast<DbQuery*>(this)->needColumns(col);
+    return rows_.at(size_t(src)).value(col);
   }
+  try {
+    wideRow_ = readWhole(r.value(fieldIndex(keyField_)));
+  } catch (const DbError&) {
+    wideRow_.clear();  // shown empty, as a row gone since the listing
+  }
+  wideSrc_ = src;
   return wideRow_.value(col);
 }
 

@@ -282,6 +282,8 @@ class DbQuery : public QObject {
   bool wholeRows_ = false;    // every column held until closed
   mutable int wideSrc_ = -1;  // the source row last read whole, and its values
   mutable QVariantList wideRow_;
+  mutable int wideReads_ = 0;  // rows read by key since the listing
+  static constexpr int kReadsByKey = 32;
   QList<int> view_;
   int pos_ = -1;
   bool eof_ = true;
