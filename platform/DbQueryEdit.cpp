@@ -299,6 +299,7 @@ void DbQuery::Delete() {
   const int src = view_[pos_];
   const int key = fieldIndex(keyField_);
   if (key < 0) throw DbError("Il data set non ha il campo chiave " + keyField_);
+  widen(src);
   QString sql = "DELETE FROM " + table + " WHERE " + CheckIdent(keyField_).toUpper() + " = ?";
   QVariantList values{rows_[src][key]};
   const int acc = fieldIndex("ACCOUNT");
@@ -306,7 +307,6 @@ void DbQuery::Delete() {
     sql += " AND ACCOUNT = ?";
     values << rows_[src][acc];
   }
-  widen(src);
   CheckedWrite write(*conn_, trans_);
   checkUnchanged(rows_[src], RowChanged::Deleting);
   QSqlQuery q(conn_->db());
