@@ -33,8 +33,9 @@ TfrmLandList::TfrmLandList(QWidget* parent, DbQuery& q, const QString& title, co
   });
   grid = new plat::DbGrid(this);
   grid->setObjectName(gridName);
-  grid->setDataSource(&q_);
+  // Columns before the rows: a list may hold its shown columns alone.
   grid->setColumns(fields, titles);
+  grid->setDataSource(&q_);
   ShowSurfaces(grid);
   navigator = new DbNavigator(this);
   navigator->setObjectName("nav" + gridName.mid(3));

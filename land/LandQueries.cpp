@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QStringList>
 
 #include "AccountSql.h"
 #include "CFP.h"
@@ -54,6 +55,14 @@ void OpenSuperfici(plat::DbQuery& q, const terreni::Choices& c) {
   for (const auto& [column, key] : SuperficiConds(c))
     if (key) q.ParamByName(column).setAsInteger(*key);
   q.Open();
+}
+
+QStringList PlotListColumns() {
+  return {"ID",           "CODICE",       "NOME",           "AZIENDA",           "LUOGO",
+          "PODERE",       "TIPO_COLTURA", "TIPO_POSSESSO",  "AFFITTO",           "SUPERFICIE_CAT",
+          "SUPERFICIE_VITATA", "SUPERFICIE_BUFFER", "ANNO_IMPIANTO", "AZIENDA_NOME", "LUOGO_NOME",
+          "PODERE_NOME",  "COLTURA_NOME", "FORMATO_FILE",   "COLORE",            "COLORE_APZ",
+          "DATA_VENDITA"};
 }
 
 void RegisterLandQueries() {

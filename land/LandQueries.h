@@ -1,8 +1,14 @@
 #pragma once
 // The land registry's shared queries.
 #include <QString>
+#include <QStringList>
 
 void RegisterLandQueries();
+
+// The plots' columns each listed row keeps: what the land browser and the
+// plots list show, colour, filter on and picture by. A plot's editor reads the rest
+// of its row by key.
+QStringList PlotListColumns();
 
 namespace plat {
 class DbGrid;

@@ -3,58 +3,34 @@
 #include <tuple>
 
 #include <QDate>
-#include <QFile>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QStackedBarSeries>
-#include <QChart>
-#include <QChartView>
-#include <QMenu>
-#include <QRadioButton>
-#include <QValueAxis>
-#include <QPainter>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QtMath>
-#include <QCoreApplication>
-#include <QStandardPaths>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "AccountSql.h"
-#include "AtomicWork.h"
 #include "Azienda.h"
 #include "CFP.h"
-#include "ChartLook.h"
-#include "CFPText.h"
 #include "DBData.h"
-#include "DBReport.h"
 #include "DbEdits.h"
 #include "DbQuery.h"
 #include "Guard.h"
 #include "Filare.h"
 #include "LandListWindow.h"
 #include "LandQueries.h"
+#include "MainMenuTerreniShared.h"
 #include "MainMenuSV.h"
-#include "StopProgress.h"
 #include "Appezzamento.h"
 #include "AppezzamentoRows.h"
 #include "MappaAppezzamento.h"
 #include "Messages.h"
 #include "OrdinaMateriali.h"
-#include "PianoColturale.h"
-#include "PianoColturaleCsv.h"
 #include "Podere.h"
-#include "RegistryEdit.h"
-#include "Report.h"
-#include "StatisticheTerreni.h"
 #include "Storage.h"
 #include "VCLEdit.h"
 #include "VCLGrid.h"
@@ -71,6 +47,10 @@ const QString kMultiOff = QStringLiteral("+ Selezione Multipla");
 const QString kMultiOn = QStringLiteral("- Selezione Multipla");
 const QStringList kShared = {"SQLAzienda", "SQLLuogo", "SQLPodere", "SQLAppezzamento", "SQLSubfilare"};
 
+}  // namespace
+
+namespace terreni::browser {
+
 DbQuery& Q(const QString& name) { return MDBData->Q(name); }
 
 std::optional<int> keyOf(const plat::DbLookupCombo* cb) {
@@ -83,8 +63,6 @@ void ensureOpen(DbQuery& q) {
   if (!q.Active()) CustomOpenQuery(q);
 }
 
-// A summary is read at a glance: its box is as tall and as wide as its lines
-// in whatever fixed-pitch font the system has, never scrolled.
 void ShowWhole(QPlainTextEdit* mm, const QString& text) {
   mm->setPlainText(text);
   const QFontMetrics fm = mm->fontMetrics();
@@ -95,7 +73,9 @@ void ShowWhole(QPlainTextEdit* mm, const QString& text) {
   mm->setMinimumWidth(widest + margin + 2);
 }
 
-}  // namespace
+}  // namespace terreni::browser
+
+using namespace terreni::browser;
 
 namespace terreni {
 
@@ -129,6 +109,8 @@ TfrmMainMenuTerreni::TfrmMainMenuTerreni(QWidget* parent)
   // hundred thousand plots they hold a few hundred megabytes.
   for (const QString& n : kShared + QStringList{"SQLPianoColturale", "SQLVarietaColtura"})
     if (!Q(n).Active()) readHere_ << &Q(n);
+  // A hundred thousand plots of some 65 columns each would weigh 2.5 KB a plot.
+  Q("SQLAppezzamento").setHeldColumns(PlotListColumns());
   setupGrids();
   setupNavigators();
   setupRowViews();
@@ -171,44 +153,6 @@ TfrmMainMenuTerreni::TfrmMainMenuTerreni(QWidget* parent)
   connect(ui->btCreaAppezzamentiPC, &QToolButton::clicked, this, &TfrmMainMenuTerreni::btCreaAppezzamentiPCClick);
 }
 
-void TfrmMainMenuTerreni::btCreaAppezzamentiPCClick() {
-  if (CreaAppezzamentiPC() < 0) return;
-  for (const char* n : {"SQLLuogo", "SQLPodere", "SQLAppezzamento", "SQLPianoColturale"}) {
-    DbQuery& q = Q(n);
-    if (q.Active()) q.Refresh();
-  }
-}
-
-void TfrmMainMenuTerreni::imgImportaPCClick() {
-  const QString file = plat::Msg().OpenFileDialog(
-      "IMPORTA PIANO COLTURALE", "Piano Colturale|*.csv", QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
-  if (file.isEmpty()) return;
-  if (plat::MessageDlg("Vuoi importare il Piano Colturale Selezionato ?\r\n" + QFileInfo(file).fileName(),
-                       plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
-    return;
-  QFile f(file);
-  const QString name = QFileInfo(file).fileName();
-  if (f.size() > pc::kMaxRegisterBytes) {
-    plat::ShowMessage(pc::RegisterTooLarge(name, f.size()));
-    return;
-  }
-  if (!f.open(QIODevice::ReadOnly)) {
-    plat::ShowMessage("Errore " + f.errorString());
-    return;
-  }
-  bool imported = false;
-  {
-    plat::StopProgress bar("Importazione Piano Colturale " + name, this);
-    imported = ImportPianoColturale(f.readAll(), QDateTime::currentDateTime(), name, bar.callback());
-  }
-  if (imported) {
-    DbQuery& apz = Q("SQLAppezzamento");
-    if (apz.Active()) apz.Refresh();
-    Q("SQLPianoColturale").Refresh();
-    imgEvidenziaPCClick();
-  }
-}
-
 TfrmMainMenuTerreni::~TfrmMainMenuTerreni() {
   // The watched children outlive ui while the dialog is taken down.
   for (QObject* o : std::initializer_list<QObject*>{
@@ -223,11 +167,12 @@ void TfrmMainMenuTerreni::setupGrids() {
   ui->DBGAziende->setDataSource(&Q("SQLAzienda"));
   ui->DBGAziende->setColumns({"NOME", "LOCALITA", "BIO", "FILARE_LUNGHEZZA", "RECUPERO_IVA_ACQ", "SUPERFICIE_MQ"},
                              {"Descrizione", "Località", "BIO", "SQNPI", "Recupera IVA", "Sup.Coltivata mq"});
-  ui->DBGAppezza->setDataSource(&Q("SQLAppezzamento"));
+  // Columns before the rows: the plots' rows hold these columns alone.
   ui->DBGAppezza->setColumns({"NOME", "AZIENDA_NOME", "TIPO_POSSESSO", "AFFITTO", "SUPERFICIE_CAT",
                               "SUPERFICIE_VITATA", "SUPERFICIE_BUFFER", "COLTURA_NOME", "ANNO_IMPIANTO"},
                              {"Descrizione", "Azienda", "Possesso", "Affitto", "Catastale", "Coltivato", "Buffer",
                               "Coltura", "Anno"});
+  ui->DBGAppezza->setDataSource(&Q("SQLAppezzamento"));
   ui->DBGPodere->setDataSource(&Q("SQLPodere"));
   ui->DBGPodere->setColumns({"NOME", "AZIENDA_NOME", "LUOGO_NOME", "TIPO_POSSESSO", "SUPERFICIE_VITATA", "AFFITTO"},
                             {"Descrizione", "Azienda", "Località", "Tipo di Possesso", "Sup. Coltivata mq",
@@ -414,189 +359,6 @@ bool TfrmMainMenuTerreni::eventFilter(QObject* watched, QEvent* e) {
   return QDialog::eventFilter(watched, e);
 }
 
-void TfrmMainMenuTerreni::setupFilters() {
-  struct Combo {
-    plat::DbLookupCombo* cb;
-    const char* query;
-    const char* field;
-  };
-  ensureOpen(Q("SQLTipoColtura"));
-  const QList<Combo> combos = {{ui->cbFilterByLuogo, "SQLLuogo", "NOME"},
-                               {ui->cbFilterByAzienda, "SQLAzienda", "NOME_BREVE"},
-                               {ui->cbFilterByPodere, "SQLPodere", "NOME"},
-                               {ui->cbFilterByAppezzamento, "SQLAppezzamento", "NOME"},
-                               {ui->cbColtura, "SQLTipoColtura", "NOME"}};
-  // Fields before the list: each change fills the combo again, a hundred
-  // thousand plots at a time.
-  for (const Combo& c : combos) {
-    c.cb->setKeyField("ID");
-    c.cb->setListField(c.field);
-    // The plots' names are listed when the combo is first shown (eventFilter):
-    // the plots tab does not show it, and a hundred thousand items would weigh
-    // on every opening.
-    if (c.cb != ui->cbFilterByAppezzamento) c.cb->setListSource(&Q(c.query));
-  }
-  auto on = [this](plat::DbLookupCombo* cb, void (TfrmMainMenuTerreni::*handler)()) {
-    connect(cb, &plat::DbLookupCombo::keyValueChanged, this, [this, handler] {
-      if (!busy_) (this->*handler)();
-    });
-  };
-  on(ui->cbFilterByLuogo, &TfrmMainMenuTerreni::cbFilterByLuogoAziendaClick);
-  on(ui->cbFilterByAzienda, &TfrmMainMenuTerreni::cbFilterByLuogoAziendaClick);
-  on(ui->cbFilterByPodere, &TfrmMainMenuTerreni::cbFilterByPodereClick);
-  on(ui->cbFilterByAppezzamento, &TfrmMainMenuTerreni::cbFilterByAppezzamentoClick);
-  on(ui->cbColtura, &TfrmMainMenuTerreni::cbColturaClick);
-  for (plat::DbLookupCombo* cb : {ui->cbFilterByLuogo, ui->cbFilterByAzienda, ui->cbFilterByPodere,
-                                  ui->cbFilterByAppezzamento, ui->cbColtura, ui->cbFiltraVarieta, ui->cbFiltraComune})
-    cb->installEventFilter(this);
-}
-
-void TfrmMainMenuTerreni::showResetIcon(const QString& style) {
-  const QString path = IconPicturePath(116, style);
-  ui->imgResetFiltro->setIcon(QIcon(path));
-  ui->imgResetFiltro->setIconSize(QSize(32, 32));
-  ui->imgResetFiltro->setProperty("pictureFile", path);
-}
-
-terreni::Choices TfrmMainMenuTerreni::choices() const {
-  return {keyOf(ui->cbFilterByLuogo), keyOf(ui->cbFilterByAzienda), keyOf(ui->cbFilterByPodere),
-          keyOf(ui->cbFilterByAppezzamento), keyOf(ui->cbColtura)};
-}
-
-void TfrmMainMenuTerreni::applyFilter(const QStringList& queries, const QString& text) {
-  for (const QString& n : queries) {
-    DbQuery& q = Q(n);
-    if (text.isEmpty()) {
-      q.setFiltered(false);
-      q.setFilter({});
-    } else {
-      q.setFilter(text);
-      q.setFiltered(true);
-    }
-  }
-}
-
-void TfrmMainMenuTerreni::filtersOff(const QStringList& queries) {
-  for (const QString& n : queries) {
-    DbQuery& q = Q(n);
-    q.setFiltered(false);
-    q.setFilter({});
-  }
-}
-
-void TfrmMainMenuTerreni::cbFilterByLuogoAziendaClick() {
-  if (fgChart) {
-    AttivaChartGlobale();
-    return;
-  }
-  if (onPlanTab()) {
-    FiltraPC();
-    return;
-  }
-  busy_ = true;
-  ui->cbFilterByPodere->setKeyValue({});
-  ui->cbFilterByAppezzamento->setKeyValue({});
-  busy_ = false;
-  applyFilter({"SQLPodere", "SQLAppezzamento", "SQLSubfilare"}, terreni::FilterLuogoAzienda(choices()));
-  riepilogo();
-}
-
-void TfrmMainMenuTerreni::cbFilterByPodereClick() {
-  if (fgChart) {
-    AttivaChartGlobale();
-    return;
-  }
-  if (onPlanTab()) {
-    FiltraPC();
-    return;
-  }
-  busy_ = true;
-  ui->cbFilterByAppezzamento->setKeyValue({});
-  busy_ = false;
-  // The plots come to the front keeping the choices just made; the row pieces stay.
-  if (ui->pgArchivi->currentWidget() != DBGFilari->parentWidget()) {
-    keepFilters_ = true;
-    ui->pgArchivi->setCurrentWidget(ui->tsAppezzamento);
-    keepFilters_ = false;
-  }
-  applyFilter({"SQLAppezzamento", "SQLSubfilare"}, terreni::FilterPodere(choices()));
-  riepilogo();
-}
-
-void TfrmMainMenuTerreni::cbFilterByAppezzamentoClick() {
-  if (fgChart) {
-    AttivaChartGlobale();
-    return;
-  }
-  if (onPlanTab()) {
-    FiltraPC();
-    return;
-  }
-  applyFilter({"SQLSubfilare"}, terreni::FilterAppezzamento(choices()));
-  riepilogo();
-}
-
-void TfrmMainMenuTerreni::cbColturaClick() {
-  if (fgChart) {
-    AttivaChartGlobale();
-    return;
-  }
-  if (onPlanTab()) {
-    FiltraPC();
-    return;
-  }
-  busy_ = true;
-  ui->cbFilterByPodere->setKeyValue(-1);
-  ui->cbFilterByAppezzamento->setKeyValue(-1);
-  busy_ = false;
-  const terreni::CropFilter f = terreni::FilterColtura(choices());
-  applyFilter({"SQLPodere"}, f.estates);
-  applyFilter({"SQLAppezzamento", "SQLSubfilare"}, f.plots);
-  riepilogo();
-}
-
-void TfrmMainMenuTerreni::imgResetFiltroClick() {
-  filtersOff({"SQLAzienda", "SQLLuogo", "SQLPodere", "SQLAppezzamento", "SQLSubfilare", "SQLTipoColtura",
-              "SQLPianoColturale"});
-  busy_ = true;
-  for (plat::DbLookupCombo* cb : {ui->cbFilterByAzienda, ui->cbFilterByLuogo, ui->cbFilterByPodere,
-                                  ui->cbFilterByAppezzamento, ui->cbColtura, ui->cbFiltraVarieta,
-                                  ui->cbFiltraComune})
-    cb->setKeyValue(-1);
-  busy_ = false;
-  if (fgChart)
-    AttivaChartGlobale();
-  else
-    riepilogo();
-}
-
-void TfrmMainMenuTerreni::riepilogo() {
-  DbQuery& apz = Q("SQLAppezzamento");
-  DbQuery& fil = Q("SQLSubfilare");
-  terreni::SummaryData d;
-  d.aziende = Q("SQLAzienda").RecordCount();
-  d.luoghi = Q("SQLLuogo").RecordCount();
-  d.poderi = Q("SQLPodere").RecordCount();
-  d.appezzamenti = apz.RecordCount();
-  d.catastale = apz.aggregateValue("SUM_SUPERFICIE_CAT");
-  d.coltivata = apz.aggregateValue("SUM_SUPERFICIE_VITATA");
-  d.filari = fil.aggregateValue("SUM_MASTER");
-  if (const auto plot = keyOf(ui->cbFilterByAppezzamento)) {
-    if (apz.Locate("ID", *plot)) {
-      d.catastale = apz.FieldByName("SUPERFICIE_CAT").value();
-      d.coltivata = apz.FieldByName("SUPERFICIE_VITATA").value();
-    }
-    d.filari = fil.aggregateValue("COUNT_ID");
-  }
-  d.lunghezza = fil.aggregateValue("SUM_LUNGHEZZA_FILARE");
-  d.piante = fil.aggregateValue("SUM_NUMERO_PIANTE");
-  d.testate = fil.aggregateValue("SUM_TESTATE");
-  d.pali = fil.aggregateValue("SUM_PALI");
-  d.tondini = fil.aggregateValue("SUM_TONDINI");
-  const QString text = terreni::SummaryText(d);
-  for (QPlainTextEdit* mm : {ui->mmRLocalita, ui->mmRAzienda, ui->mmRPoderi, ui->mmRAppezza}) ShowWhole(mm, text);
-}
-
 void TfrmMainMenuTerreni::multiSelectRow(plat::DbGrid* grid, QLabel* label) {
   if (btMultiCaption != kMultiOn && !multiSelPC) return;
   const QList<int> rows = grid->selectedRows();
@@ -742,39 +504,6 @@ void TfrmMainMenuTerreni::loadPictures(const QString& tabName) {
   }
 }
 
-void TfrmMainMenuTerreni::showCB(const QString& tabName) {
-  if (fgChart) return;
-  imgResetFiltroClick();
-  showCombos(tabName);
-}
-
-void TfrmMainMenuTerreni::showCombos(const QString& tabName) {
-  const QList<QPair<QLabel*, plat::DbLookupCombo*>> all = {
-      {ui->lbLuogo, ui->cbFilterByLuogo},           {ui->lbAzienda, ui->cbFilterByAzienda},
-      {ui->lbPodere, ui->cbFilterByPodere},         {ui->lbAppezzamento, ui->cbFilterByAppezzamento},
-      {ui->lbColtura, ui->cbColtura},               {ui->lbVarietaPC, ui->cbFiltraVarieta},
-      {ui->lbComunePC, ui->cbFiltraComune}};
-  QList<plat::DbLookupCombo*> shown;
-  if (tabName == "tsPodere")
-    shown = {ui->cbFilterByLuogo, ui->cbFilterByAzienda};
-  else if (tabName == "tsAppezzamento")
-    shown = {ui->cbFilterByLuogo, ui->cbFilterByAzienda, ui->cbFilterByPodere, ui->cbColtura};
-  else if (tabName == "tsFilari")
-    shown = {ui->cbFilterByLuogo, ui->cbFilterByAzienda, ui->cbFilterByPodere, ui->cbFilterByAppezzamento};
-  else if (tabName == "tsStatistiche")
-    shown = {ui->cbFilterByLuogo, ui->cbFilterByAzienda, ui->cbFilterByPodere, ui->cbFilterByAppezzamento,
-             ui->cbColtura};
-  else if (tabName == "tsPianoColturale")
-    shown = {ui->cbFilterByLuogo,        ui->cbFilterByAzienda, ui->cbFilterByPodere,
-             ui->cbFilterByAppezzamento, ui->cbColtura,         ui->cbFiltraVarieta, ui->cbFiltraComune};
-  for (const auto& [label, cb] : all) {
-    const bool on = shown.contains(cb);
-    cb->setVisible(on);
-    label->setVisible(on);
-  }
-  ui->imgResetFiltro->setVisible(!shown.isEmpty());
-}
-
 void TfrmMainMenuTerreni::tabChanged(int index) {
   QWidget* page = ui->pgArchivi->widget(index);
   const bool fromStats = lastTab_ >= 0 && ui->pgArchivi->widget(lastTab_) == ui->tsStatistiche;
@@ -832,269 +561,3 @@ void TfrmMainMenuTerreni::done(int r) {
 }
 
 bool TfrmMainMenuTerreni::onPlanTab() const { return ui->pgArchivi->currentWidget() == ui->tsPianoColturale; }
-
-void TfrmMainMenuTerreni::setupPlan() {
-  DbQuery& pc = Q("SQLPianoColturale");
-  ensureOpen(pc);
-  ui->dbgPC->setDataSource(&pc);
-  // Plan rows come from the import: the navigator keeps its own actions,
-  // a delete among them asking first.
-  ui->dbNavPC->setDataSource(&pc);
-  for (plat::DbEdit* e : {ui->APPEZZA_NOME, ui->AZIENDA_NOME, ui->NOME_COMUNE}) {
-    e->setDataSource(&pc);
-    e->setDataField(e->objectName());
-  }
-  ui->dbgPC->setColumns({"NOME", "AZIENDA_NOME", "APPEZZA_NOME", "FOGLIO", "PARTICELLA", "SUPERFICIE_VITATA",
-                         "SESTO_IMPIANTO", "NOME_COLTURA", "NOME_VARIETA", "CEPPI", "ANNO_IMPIANTO"},
-                        {"Descrizione", "Azienda", "Appezzamento", "Foglio", "Particella", "Coltivato", "Sesto Imp.",
-                         "Coltura", "Varietà", "Ceppi", "Anno"});
-  ShowSurfaces(ui->dbgPC);
-  ui->dbgPC->setSortOnTitleClick(true);
-  ui->dbgPC->setMultiSelect(true);
-  ui->dbgPC->setOnDrawColumnCell([this](plat::GridCell& cell) {
-    cell.fontColor = QColor(Qt::white);
-    const QString group = cell.value("RAGGRUPPAMENTO").toString();
-    const auto it = std::lower_bound(slPCRag.cbegin(), slPCRag.cend(), group);
-    if (!group.isEmpty() && it != slPCRag.cend() && *it == group) {
-      const int k = int(it - slPCRag.cbegin());
-      if (k < AColors.size() && cell.painter) cell.painter->fillRect(cell.rect(), AColors[k]);
-      cell.fontColor = QColor(Qt::black);
-    }
-    const QString attivo = cell.value("ATTIVO").toString();
-    if (attivo.isEmpty() || attivo == "FALSE") cell.fontColor = QColor(Qt::red);
-    cell.DefaultDrawColumnCell();
-  });
-  connect(ui->dbgPC, &QAbstractItemView::clicked, this, &TfrmMainMenuTerreni::UpdateImgPC);
-  connect(&pc, &DbQuery::currentChanged, this, [this] {
-    if (onPlanTab()) UpdateImgPC();
-  });
-  sumOnRelease(ui->dbgPC, ui->eRiepilogoPC);
-  ui->eRiepilogoPC->hide();
-  connect(ui->imgEvidenziaPC, &QToolButton::clicked, this, &TfrmMainMenuTerreni::imgEvidenziaPCClick);
-  connect(ui->imgSelezioneMultiPC, &QToolButton::clicked, this, &TfrmMainMenuTerreni::imgSelezioneMultiPCClick);
-
-  DbQuery& var = Q("SQLVarietaColtura");
-  ensureOpen(var);
-  ui->cbFiltraVarieta->setListSource(&var);
-  ui->cbFiltraVarieta->setKeyField("CODICE_NAZIONALE");
-  ui->cbFiltraVarieta->setListField("NOME_VARIETA");
-  comuniAcc_ = std::make_unique<DbQuery>(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(*comuniAcc_, "SELECT DISTINCT COD_ISTAT, NOME_COMUNE FROM PIANO_COLTURALE WHERE ACCOUNT = :ACCOUNT"
-                               " AND COD_ISTAT IS NOT NULL ORDER BY NOME_COMUNE");
-  comuniAcc_->Open();
-  ui->cbFiltraComune->setListSource(comuniAcc_.get());
-  ui->cbFiltraComune->setKeyField("COD_ISTAT");
-  ui->cbFiltraComune->setListField("NOME_COMUNE");
-  for (plat::DbLookupCombo* cb : {ui->cbFiltraVarieta, ui->cbFiltraComune})
-    connect(cb, &plat::DbLookupCombo::keyValueChanged, this, [this] {
-      if (!busy_) FiltraPC();
-    });
-}
-
-void TfrmMainMenuTerreni::FiltraPC() {
-  DbQuery& pc = Q("SQLPianoColturale");
-  pc.setFiltered(false);
-  const QString text = terreni::FilterPC(choices(), keyOf(ui->cbFiltraVarieta), keyOf(ui->cbFiltraComune));
-  if (text.isEmpty()) return;
-  pc.setFilter(text);
-  pc.setFiltered(true);
-}
-
-void TfrmMainMenuTerreni::imgEvidenziaPCClick() {
-  DbQuery& pc = Q("SQLPianoColturale");
-  if (!pc.Active() || pc.IsEmpty()) return;
-  // Read by position: the current row and the grid stay where they are.
-  const int col = pc.fieldIndex("RAGGRUPPAMENTO");
-  QStringList groups;
-  for (int r = 0; r < pc.RecordCount(); ++r) {
-    const QString g = pc.valueAt(r, col).toString();
-    if (!g.isEmpty()) groups << g;
-  }
-  groups.sort();
-  groups.removeDuplicates();
-  slPCRag = groups;
-  AColors.clear();
-  for (qsizetype k = 0; k < slPCRag.size(); ++k) {
-    const int c = getcolor();
-    AColors << QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-  }
-  ui->dbgPC->viewport()->update();
-}
-
-void TfrmMainMenuTerreni::UpdateImgPC() {
-  DbQuery& pc = Q("SQLPianoColturale");
-  if (!pc.Active() || pc.IsEmpty()) return;
-  try {
-    const int azi = pc.FieldByName("AZIENDA").asInteger();
-    if (!pc.FieldByName("FORMATO_FILE").isNull())
-      loadImgDB(ui->imgAziendaPC, AccountUtente, "AZIENDA", azi, azi, pc.FieldByName("FORMATO_FILE").value(), "IMG1");
-    loadImgNAME(ui->imgColturaPC, {}, pc.FieldByName("TIPO_COLTURA").asString(), "TC");
-    loadImgDB(ui->imgAppezzaPC, AccountUtente, "APPEZZAMENTO", azi, pc.FieldByName("APPEZZAMENTO").asInteger(), "png",
-              "IMG1");
-  } catch (const DbError&) {
-    // A missing picture leaves its control empty.
-  }
-}
-
-void TfrmMainMenuTerreni::imgSelezioneMultiPCClick() {
-  multiSelPC = !multiSelPC;
-  ui->lbMPPC->setVisible(multiSelPC);
-  ui->dbgPC->setMultiSelect(multiSelPC);
-  if (!multiSelPC) {
-    ui->eRiepilogoPC->setText("...");
-    ui->eRiepilogoPC->hide();
-  }
-}
-
-namespace {
-
-// One bar per value, each in its own colour, values written on the bars. The
-// bars from rightFrom on are read on a second axis at the right: counts beside
-// surfaces of tens of thousands of m² would be flat lines on the same axis.
-// Each axis then says what it measures.
-void fillChart(QChartView* v, const QString& series, const QString& title, const QList<ChartBar>& bars,
-               int rightFrom = -1, const QString& leftTitle = {}, const QString& rightTitle = {}) {
-  QChart* ch = v->chart();
-  ch->removeAllSeries();
-  for (QAbstractAxis* a : ch->axes()) {
-    ch->removeAxis(a);
-    delete a;
-  }
-  SetPlainChartTitle(ch, title);
-  QStringList cats;
-  QList<double> values;
-  for (const ChartBar& b : bars) {
-    cats << b.label;
-    values << b.value;
-  }
-  QStackedBarSeries* s = ColouredBars(ch, cats, values, {});
-  s->setName(series);
-  s->setLabelsVisible(true);
-  if (rightFrom >= 0 && rightFrom < bars.size()) {
-    auto* right = new QStackedBarSeries;
-    right->setName(series);
-    right->setLabelsVisible(true);
-    for (QBarSet* set : s->barSets().mid(rightFrom)) {
-      s->take(set);
-      right->append(set);
-    }
-    ch->addSeries(right);
-    right->attachAxis(ch->axes(Qt::Horizontal).value(0));
-    auto* y = new QValueAxis;
-    ch->addAxis(y, Qt::AlignRight);
-    right->attachAxis(y);
-    y->setTitleText(rightTitle);
-    if (QAbstractAxis* left = ch->axes(Qt::Vertical, s).value(0)) left->setTitleText(leftTitle);
-  }
-  FinishChart(v);
-  // A bar too short to hold its value would draw it half over the plot: the
-  // value goes beside the bar's name instead ("N. filari (5)").
-  auto* x = qobject_cast<QBarCategoryAxis*>(ch->axes(Qt::Horizontal).value(0));
-  for (QAbstractSeries* a : ch->series()) {
-    auto* bs = qobject_cast<QAbstractBarSeries*>(a);
-    const auto* y = bs ? qobject_cast<QValueAxis*>(ch->axes(Qt::Vertical, bs).value(0)) : nullptr;
-    if (!x || !y || y->max() <= 0) continue;
-    for (QBarSet* set : bs->barSets())
-      for (int i = 0; i < set->count() && i < x->count(); ++i)
-        if (set->at(i) > 0 && set->at(i) < y->max() / 12) {
-          set->setLabelColor(Qt::transparent);
-          x->replace(x->at(i), x->at(i) + " (" + terreni::FormatWhole(set->at(i)) + ")");
-        }
-  }
-}
-
-QString chosenName(const plat::DbLookupCombo* cb) { return keyOf(cb) ? cb->currentText() : QString(); }
-
-}  // namespace
-
-void TfrmMainMenuTerreni::setupStatistics() {
-  auto* chart = new QChart();
-  chart->legend()->hide();
-  dbcStatistiche = new QChartView(chart, ui->tsStatistiche);
-  dbcStatistiche->setObjectName("dbcStatistiche");
-  dbcStatistiche->setVisible(false);
-  // The chart takes the page's height; while it is hidden the spacer does, so the radios stay on top.
-  auto* layStat = static_cast<QVBoxLayout*>(ui->tsStatistiche->layout());
-  layStat->addWidget(dbcStatistiche, 1);
-  layStat->addStretch();
-  connect(ui->rbGlobale, &QRadioButton::clicked, this, [this] {
-    AttivaChartGlobale();
-    showCombos("tsStatistiche");
-    ui->pnlFiltri->setVisible(true);
-  });
-  connect(ui->rbSuperfici, &QRadioButton::clicked, this, &TfrmMainMenuTerreni::attivaChart);
-  connect(ui->rbFilari, &QRadioButton::clicked, this, &TfrmMainMenuTerreni::attivaChart);
-
-  pmStampa = new QMenu(this);
-  pmStampa->setObjectName("pmStampa");
-  pmStampa->addAction("- Riepilogo Superfici", this, [this] { IncidenzaHA2Click(); });
-  pmStampa->addAction("-Superficie Aziendale per Comune", this,
-                      &TfrmMainMenuTerreni::SuperficieAziendaleperComune1Click);
-  pmStampa->addAction("- Riepilogo Filtro", this, &TfrmMainMenuTerreni::RiepilogoFiltro1Click);
-  ui->imgStampa->setMenu(pmStampa);
-}
-
-void TfrmMainMenuTerreni::AttivaChartGlobale() {
-  if (!fgChart) return;
-  Guard([&] {
-    QList<ChartBar> bars = terreni::GlobalBars(AccountUtente, choices());
-    for (ChartBar& b : bars) b.label = terreni::GlobalBarCaption(b.label);
-    const QString subtitle = terreni::ChartSubtitle(
-        {chosenName(ui->cbFilterByLuogo), chosenName(ui->cbFilterByAzienda), chosenName(ui->cbFilterByPodere),
-         chosenName(ui->cbFilterByAppezzamento), chosenName(ui->cbColtura)});
-    fillChart(dbcStatistiche, "Globale", "RIEPILOGO TERRENI\n" + subtitle, bars, terreni::kGlobalRightFrom,
-              "Superfici (m²)", "Filari: numero e metri");
-    dbcStatistiche->setVisible(true);
-  }, "Errore ", [&] {
-    dbcStatistiche->setVisible(false);
-  });
-}
-
-void TfrmMainMenuTerreni::attivaChart() {
-  if (!fgChart) return;
-  ui->pnlFiltri->setVisible(false);
-  const bool superfici = ui->rbSuperfici->isChecked();
-  Guard([&] {
-    const QList<ChartBar> bars = terreni::EstateBars(AccountUtente, superfici);
-    fillChart(dbcStatistiche, "Statistiche", superfici ? "RIEPILOGO SUPERFICI MQ" : "RIEPILOGO FILARI M", bars);
-    dbcStatistiche->setVisible(!bars.isEmpty());
-    if (bars.isEmpty()) plat::ShowMessage("Nessun record Trovato.");
-  }, "Errore ", [&] {
-    dbcStatistiche->setVisible(false);
-  });
-}
-
-void TfrmMainMenuTerreni::RiepilogoFiltro1Click() { riepilogo(); }
-
-void TfrmMainMenuTerreni::SuperficieAziendaleperComune1Click() {
-  DbQuery& q = Q("SQLSupComunale");
-  if (q.Active())
-    q.Refresh();
-  else
-    CustomOpenQuery(q);
-  QList<terreni::SupRow> rows;
-  for (q.First(); !q.Eof(); q.Next())
-    rows.append({q.FieldByName("AZIENDA").asString(), q.FieldByName("COMUNE").asString(),
-                 q.FieldByName("SUPCAT").isNull() ? 0.0 : q.FieldByName("SUPCAT").asFloat(),
-                 q.FieldByName("SUPVIT").isNull() ? 0.0 : q.FieldByName("SUPVIT").asFloat()});
-  const QString text = terreni::SupComunaleText(rows);
-  for (QPlainTextEdit* mm : {ui->mmRLocalita, ui->mmRAzienda, ui->mmRPoderi, ui->mmRAppezza}) ShowWhole(mm, text);
-}
-
-void TfrmMainMenuTerreni::IncidenzaHA2Click(const QString& pdfFile) {
-  const terreni::Choices c = choices();
-  Guard([&] {
-    DbQuery& SQLSuperfici = MDBReport->Q("SQLSuperfici");
-    OpenSuperfici(SQLSuperfici, c);
-    if (SQLSuperfici.IsEmpty()) {
-      plat::ShowMessage("Nessun Record");
-      return;
-    }
-    if (!MDBReport->LoadTemplate("ppSuperfici", "Superfici.rtm")) return;
-    plat::Report& ppSuperfici = MDBReport->report("ppSuperfici");
-    if (pdfFile.isEmpty())
-      ppSuperfici.Preview(this);
-    else
-      ppSuperfici.PrintToPdf(pdfFile);
-  });
-}

@@ -346,6 +346,10 @@ void DbQuery::fetch() {
   fieldNames_.clear();
   fieldIndex_.clear();
   fieldScales_.clear();
+  statementCol_.clear();
+  wideSrc_ = -1;
+  wideRow_.clear();
+  wideReads_ = 0;
   for (int i = 0; i < nf; ++i) {
     fieldNames_ << rec.fieldName(i);
     // The driver gives a scaled column's decimals as its precision.
@@ -357,9 +361,48 @@ void DbQuery::fetch() {
     fieldNames_ = folder_->start(fieldNames_);
     fieldScales_ = QList<int>(fieldNames_.size(), -1);
   }
+  held_ = int(fieldNames_.size());
+  if (!folder_ && !wholeRows_ && !heldNames_.isEmpty()) {
+    // The held columns first, in the statement's order, then the others.
+    QList<int> first, rest;
+    bool keyHeld = false;
+    for (int i = 0; i < nf; ++i) {
+      const QString& n = fieldNames_.at(i);
+      const bool key = n.compare(keyField_, Qt::CaseInsensitive) == 0;
+      keyHeld = keyHeld || key;
+      const bool held = key || std::any_of(heldNames_.cbegin(), heldNames_.cend(), [&](const QString& h) {
+                          return h.compare(n, Qt::CaseInsensitive) == 0;
+                        }) || std::any_of(aggregates_.cbegin(), aggregates_.cend(), [&](const AggregateDecl& a) {
+                          return a.expression.contains('(' + n + ')', Qt::CaseInsensitive);
+                        });
+      (held ? first : rest) << i;
+    }
+    // Without its key a row could not be read again.
+    if (keyHeld && !rest.isEmpty()) {
+      statementCol_ = first + rest;
+      const QStringList names = fieldNames_;
+      const QList<int> scales = fieldScales_;
+      for (int i = 0; i < nf; ++i) {
+        fieldNames_[i] = names.at(statementCol_.at(i));
+        fieldScales_[i] = scales.at(statementCol_.at(i));
+      }
+      held_ = int(first.size());
+    }
+  }
   for (int i = 0; i < fieldNames_.size(); ++i) fieldIndex_.insert(fieldNames_.at(i).toUpper(), i);
   std::vector<QVariantList> rows;
   QVariantList r;
+  if (!statementCol_.isEmpty()) {
+    for (;;) {
+      if (!reader.next(r)) break;
+      QVariantList kept;
+      kept.reserve(held_);
+      for (int i = 0; i < held_; ++i) kept.append(r.at(statementCol_.at(i)));
+      rows.push_back(std::move(kept));
+    }
+    rows_ = std::move(rows);
+    return;
+  }
   try {
     for (;;) {
       // A folder keeps few of the rows it is handed: one it did not keep is
@@ -405,6 +448,9 @@ void DbQuery::Close() {
   if (modified()) throw DbError("Il record in modifica va salvato o annullato prima di chiudere i dati");
   state_ = dsInactive;
   rows_.clear();
+  wholeRows_ = false;
+  wideSrc_ = -1;
+  wideRow_.clear();
   view_.clear();
   pos_ = -1;
   eof_ = bof_ = true;
@@ -456,7 +502,98 @@ DbField DbQuery::FieldByName(const QString& name) {
 
 QVariant DbQuery::currentValue(int col) const {
   if (pos_ < 0 || pos_ >= view_.size()) return {};
-  return rows_[view_[pos_]].value(col);
+  return cell(view_[pos_], col);
+}
+
+QVariant DbQuery::cell(int src, int col) const {
+  const QVariantList& r = rows_.at(size_t(src));
+  if (col < r.size() || col < 0 || col >= fieldNames_.size()) return r.value(col);
+  if (wideSrc_ == src) return wideRow_.value(col);
+  // Rows walked one by one on such a column are read whole at once instead.
+  if (++wideReads_ > kReadsByKey) {
+    const_cast<DbQuery*>(this)->needColumns(col);
+    return rows_.at(size_t(src)).value(col);
+  }
+  try {
+    wideRow_ = readWhole(r.value(fieldIndex(keyField_)));
+  } catch (const DbError&) {
+    wideRow_.clear();  // shown empty, as a row gone since the listing
+  }
+  wideSrc_ = src;
+  return wideRow_.value(col);
+}
+
+QVariantList DbQuery::readWhole(const QVariant& key) const {
+  ensureOpen("lettura");
+  QSqlQuery q(conn_->db());
+  q.setForwardOnly(true);
+  QVariantList values;
+  for (const QString& name : paramOrder_) {
+    const DbParam* p = const_cast<DbQuery*>(this)->FindParam(name);
+    values << (p ? p->value : QVariant());
+  }
+  values << key;
+  bindAndExec(q, "SELECT * FROM (" + positionalSql_ + ") WHERE " + CheckIdent(keyField_) + " = ?", values);
+  QVariantList out;
+  const QSqlRecord rec = q.record();
+  if (q.next() && rec.count() == fieldNames_.size()) {
+    out.reserve(rec.count());
+    for (int i = 0; i < rec.count(); ++i) {
+      const int c = statementCol_.isEmpty() ? i : statementCol_.at(i);
+      QVariant v = q.value(c);
+      if (rec.field(c).typeID() == 452 && v.typeId() == QMetaType::QString) {
+        QString t = v.toString();
+        qsizetype n = t.size();
+        while (n > 0 && t.at(n - 1) == ' ') --n;
+        if (n != t.size()) v = t.left(n);
+      }
+      out << v;
+    }
+  }
+  q.finish();
+  return out;
+}
+
+void DbQuery::widen(int src) {
+  QVariantList& r = rows_[size_t(src)];
+  if (r.size() >= fieldNames_.size()) return;
+  const QVariantList whole = wideSrc_ == src ? wideRow_ : readWhole(r.value(fieldIndex(keyField_)));
+  // The held values stay as listed: a save still finds any change made since.
+  for (qsizetype i = r.size(); i < fieldNames_.size(); ++i) r.append(whole.value(i));
+}
+
+void DbQuery::narrow(int src) {
+  if (src < 0 || src >= int(rows_.size())) return;
+  QVariantList& r = rows_[size_t(src)];
+  if (r.size() <= held_) return;
+  wideRow_ = r;
+  wideSrc_ = src;
+  r.resize(held_);
+  r.squeeze();
+}
+
+void DbQuery::needColumns(int widest) {
+  if (widest < held_ || state_ == dsInactive) return;
+  wholeRows_ = true;
+  const int key = fieldIndex(keyField_);
+  QHash<QString, int> byKey;
+  for (int i = 0; i < int(rows_.size()); ++i)
+    if (rows_[size_t(i)].size() < fieldNames_.size()) byKey.insert(rows_[size_t(i)].value(key).toString(), i);
+  DbRowReader reader(*this);
+  QVariantList r;
+  while (reader.next(r)) {
+    const auto it = byKey.constFind(r.value(statementCol_.value(key, key)).toString());
+    if (it == byKey.constEnd()) continue;
+    const int src = *it;
+    byKey.erase(it);
+    QVariantList& row = rows_[size_t(src)];
+    for (qsizetype i = row.size(); i < fieldNames_.size(); ++i) row.append(r.value(statementCol_.value(i, int(i))));
+  }
+  // A row gone from the statement since the listing keeps its listed values.
+  for (const int src : std::as_const(byKey)) rows_[size_t(src)].resize(fieldNames_.size());
+  held_ = int(fieldNames_.size());
+  wideSrc_ = -1;
+  wideRow_.clear();
 }
 
 void DbQuery::setCurrentValue(int col, const QVariant& v) {
@@ -468,7 +605,7 @@ void DbQuery::setCurrentValue(int col, const QVariant& v) {
 
 QVariant DbQuery::valueAt(int visibleRow, int col) const {
   if (visibleRow < 0 || visibleRow >= view_.size()) return {};
-  return rows_[view_[visibleRow]].value(col);
+  return cell(view_[visibleRow], col);
 }
 
 void DbQuery::setPos(int p) {
@@ -522,6 +659,7 @@ bool DbQuery::Locate(const QString& fields, const QVariantList& values, bool cas
     cols << c;
   }
   if (cols.size() != values.size()) throw DbError("Locate: numero di valori errato");
+  needColumns(*std::max_element(cols.cbegin(), cols.cend()));
   for (int i = 0; i < view_.size(); ++i) {
     const QVariantList& r = rows_[view_[i]];
     bool ok = true;
@@ -541,6 +679,7 @@ QVariant DbQuery::Lookup(const QString& keyFields, const QVariantList& values, c
   if (rc < 0) throw DbError("Campo '" + resultField + "' non trovato");
   QList<int> cols;
   for (const QString& n : names) cols << fieldIndex(n.trimmed());
+  needColumns(std::max(rc, cols.isEmpty() ? -1 : *std::max_element(cols.cbegin(), cols.cend())));
   for (int i = 0; i < view_.size(); ++i) {
     const QVariantList& r = rows_[view_[i]];
     bool ok = cols.size() == values.size();
@@ -600,6 +739,7 @@ void DbQuery::rebuildView() {
   view_.clear();
   view_.reserve(int(rows_.size()));
   const bool useFilter = filtered_ && !filterExpr_.isEmpty();
+  if (useFilter) needColumns(filterExpr_.widestColumn());
   for (int i = 0; i < int(rows_.size()); ++i)
     if (!useFilter || filterExpr_.matches(rows_[i])) view_.append(i);
   applySort();
@@ -616,6 +756,7 @@ void DbQuery::applySort() {
     if (c < 0) throw DbError("Campo di ordinamento '" + bits[0].trimmed() + "' non trovato");
     const bool desc = bits.size() > 1 && bits[1].trimmed().startsWith('D', Qt::CaseInsensitive);
     keys.append({c, desc});
+    needColumns(c);
   }
   const std::vector<QVariantList>& rows = rows_;
   // A column whose values are all numbers, all dates or all texts is turned
@@ -753,6 +894,7 @@ void DbQuery::computeAggregates() {
     const QString func = e.left(open).trimmed().toUpper();
     const int col = fieldIndex(e.mid(open + 1, close - open - 1).trimmed());
     if (col < 0) continue;
+    needColumns(col);
     double sum = 0;
     int count = 0;
     for (int r : view_) {

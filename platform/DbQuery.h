@@ -120,6 +120,13 @@ class DbQuery : public QObject {
   void setFieldCaption(const QString& column, const QString& caption) { captions_.insert(column.toUpper(), caption); }
   QString fieldCaption(const QString& column) const { return captions_.value(column.toUpper(), column.toUpper()); }
   void setRowFolder(std::shared_ptr<RowFolder> folder) { folder_ = std::move(folder); }
+  // Each row keeps only these columns and the key (they come first in the
+  // field order); a row's other values are read again by its key when asked
+  // for, and a row being edited is held whole. A search, filter, order or sum
+  // on another column has every row read whole until the data set closes.
+  // Takes effect at the next reading; none keeps every column.
+  void setHeldColumns(const QStringList& names) { heldNames_ = names; }
+  const QStringList& heldColumns() const { return heldNames_; }
   const QString& keyField() const { return keyField_; }
 
   // --- parameters
@@ -205,7 +212,7 @@ class DbQuery : public QObject {
   int sourceRowOf(int visibleRow) const { return view_.value(visibleRow, -1); }
   // Every row held, whatever the filter shows.
   int sourceRowCount() const { return int(rows_.size()); }
-  QVariant sourceValueAt(int sourceRow, int col) const { return rows_.at(size_t(sourceRow)).value(col); }
+  QVariant sourceValueAt(int sourceRow, int col) const { return cell(sourceRow, col); }
 
  signals:
   void dataReset();               // opened, closed, refreshed, filtered, sorted
@@ -219,6 +226,15 @@ class DbQuery : public QObject {
   struct Parsed;
   void parseSql();
   void fetch();
+  // The value of a source row; a column the row does not hold is read by key.
+  QVariant cell(int src, int col) const;
+  // The row of this key as the statement gives it, in field order; empty when gone.
+  QVariantList readWhole(const QVariant& key) const;
+  // Makes rows hold every column up to widest: the search, filter, order or
+  // sum about to run reads it on every row.
+  void needColumns(int widest);
+  void widen(int src);
+  void narrow(int src);
   void rebuildView();
   void applySort();
   void setPos(int p);
@@ -266,6 +282,14 @@ class DbQuery : public QObject {
   QList<int> fieldScales_;
   QHash<QString, int> fieldIndex_;
   std::vector<QVariantList> rows_;
+  QStringList heldNames_;
+  int held_ = 0;              // values each row holds, the first fields
+  QList<int> statementCol_;   // the statement's column of each field; empty in its own order
+  bool wholeRows_ = false;    // every column held until closed
+  mutable int wideSrc_ = -1;  // the source row last read whole, and its values
+  mutable QVariantList wideRow_;
+  mutable int wideReads_ = 0;  // rows read by key since the listing
+  static constexpr int kReadsByKey = 32;
   QList<int> view_;
   int pos_ = -1;
   bool eof_ = true;

@@ -45,6 +45,7 @@ void DbQuery::Edit() {
   if (state_ == dsEdit || state_ == dsInsert) return;
   if (pos_ < 0) throw DbError("Nessun record da modificare");
   editSourceRow_ = view_[pos_];
+  widen(editSourceRow_);
   editBuffer_ = rows_[editSourceRow_];
   state_ = dsEdit;
   emit stateChanged();
@@ -60,6 +61,7 @@ void DbQuery::Cancel() {
     const int src = editSourceRow_;
     view_.removeAll(src);
     rows_.erase(rows_.begin() + src);
+    wideSrc_ = -1;
     for (int& v : view_)
       if (v > src) --v;
     state_ = dsBrowse;
@@ -70,6 +72,7 @@ void DbQuery::Cancel() {
     emit stateChanged();
   } else if (state_ == dsEdit) {
     rows_[editSourceRow_] = editBuffer_;
+    narrow(editSourceRow_);
     const int vis = view_.indexOf(editSourceRow_);
     state_ = dsBrowse;
     editSourceRow_ = -1;
@@ -99,6 +102,7 @@ void DbQuery::Post() {
   editSourceRow_ = -1;
   editBuffer_.clear();
   if (refreshAll_) refreshRow(src);
+  narrow(src);
   markAggregatesDirty();
   emit rowChanged(view_.indexOf(src));
   emit stateChanged();
@@ -210,8 +214,20 @@ void DbQuery::checkUnchanged(const QVariantList& read, int action) const {
       if (x.name.compare(name, Qt::CaseInsensitive) == 0) p = &x;
     values << (p ? p->value : QVariant());
   }
-  CheckDataSetRowUnchanged(*conn_, table, keyField_, read.value(key), account, positionalSql_, values, fieldNames_,
-                           read, RowChanged::Action(action));
+  if (statementCol_.isEmpty()) {
+    CheckDataSetRowUnchanged(*conn_, table, keyField_, read.value(key), account, positionalSql_, values, fieldNames_,
+                             read, RowChanged::Action(action));
+    return;
+  }
+  // Compared column by column as the statement gives them.
+  QStringList names(fieldNames_.size());
+  QVariantList asRead(fieldNames_.size());
+  for (int i = 0; i < fieldNames_.size(); ++i) {
+    names[statementCol_.at(i)] = fieldNames_.at(i);
+    asRead[statementCol_.at(i)] = read.value(i);
+  }
+  CheckDataSetRowUnchanged(*conn_, table, keyField_, read.value(key), account, positionalSql_, values, names, asRead,
+                           RowChanged::Action(action));
 }
 
 QStringList DbQuery::checkedMarkers(const QString& table, const QStringList& cols, QVariantList& values,
@@ -264,19 +280,13 @@ QString InvalidRecordValues(DbQuery& q, const QHash<QString, QString>& labels) {
 void DbQuery::refreshRow(int src) {
   const int key = fieldIndex(keyField_);
   if (key < 0 || src < 0) return;
-  QSqlQuery q(conn_->db());
-  q.setForwardOnly(true);
-  QVariantList values;
-  for (const QString& name : paramOrder_) values << FindParam(name)->value;
-  values << rows_[src][key];
+  QVariantList whole;
   try {
-    bindAndExec(q, "SELECT * FROM (" + positionalSql_ + ") WHERE " + CheckIdent(keyField_) + " = ?", values);
+    whole = readWhole(rows_[src][key]);
   } catch (const DbError&) {
     return;  // a text the server cannot wrap keeps the posted values
   }
-  if (q.next() && q.record().count() == fieldNames_.size())
-    for (int i = 0; i < fieldNames_.size(); ++i) rows_[src][i] = q.value(i);
-  q.finish();
+  if (!whole.isEmpty()) rows_[src] = whole;
 }
 
 void DbQuery::Delete() {
@@ -294,6 +304,7 @@ void DbQuery::Delete() {
   const int src = view_[pos_];
   const int key = fieldIndex(keyField_);
   if (key < 0) throw DbError("Il data set non ha il campo chiave " + keyField_);
+  widen(src);
   QString sql = "DELETE FROM " + table + " WHERE " + CheckIdent(keyField_).toUpper() + " = ?";
   QVariantList values{rows_[src][key]};
   const int acc = fieldIndex("ACCOUNT");
@@ -309,6 +320,7 @@ void DbQuery::Delete() {
   write.commit();
   view_.removeAt(pos_);
   rows_.erase(rows_.begin() + src);
+  wideSrc_ = -1;
   for (int& v : view_)
     if (v > src) --v;
   setPos(view_.isEmpty() ? -1 : std::min(pos_, int(view_.size()) - 1));

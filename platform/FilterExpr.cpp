@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -1211,6 +1212,15 @@ bool FilterExpression::bind(const QStringList& fieldNames, QString* error) {
   }
   for (size_t i = 0; i < columns.size(); ++i) columns[i]->index = indexes[i];
   return true;
+}
+
+int FilterExpression::widestColumn() const {
+  if (!root_) return -1;
+  std::vector<Operand*> columns;
+  root_->collectColumns(&columns);
+  int widest = -1;
+  for (const Operand* c : columns) widest = std::max(widest, c->index);
+  return widest;
 }
 
 bool FilterExpression::matches(const QVariantList& row) const {

@@ -30,6 +30,8 @@ class FilterExpression {
   bool bind(const QStringList& fieldNames, QString* error);
   // Evaluates on one row (values in field order). NULL counts as false.
   bool matches(const QVariantList& row) const;
+  // The highest field index the bound expression reads; -1 when none.
+  int widestColumn() const;
   bool isEmpty() const { return !root_; }
 
  private:

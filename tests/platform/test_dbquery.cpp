@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <functional>
 #include <optional>
 
 #include "DbQuery.h"
@@ -564,3 +565,85 @@ TEST_F(TwoUsersTest, DeletingARowAnotherUserChangedOrDeletedIsTold) {
 }
 
 }  // namespace
+
+// A data set holding its names alone answers every read, search, filter,
+// order and sum as the one holding whole rows, and edits and deletes the
+// same way.
+TEST_F(DbQueryTest, RowsHoldingAFewColumnsAnswerAsWholeRows) {
+  Exec(conn, "UPDATE PROVA SET NOTE = 'nota ' || NOME");
+  DbQuery h(&conn, &trans);
+  h.setSQL(q.SQL());
+  h.setUpdateTable("PROVA");
+  h.setGeneratorName("GEN_PROVA_ID");
+  h.ParamByName("ACCOUNT").setAsInteger(100);
+  h.setHeldColumns({"NOME"});
+  q.Open();
+  h.Open();
+  EXPECT_EQ(h.fieldNames().mid(0, 2), QStringList({"ID", "NOME"}));
+  // What each data set shows after the step: every value of every row.
+  const auto shown = [](DbQuery& d) {
+    QStringList out;
+    for (int r = 0; r < d.RecordCount(); ++r)
+      for (const char* c : {"ID", "NOME", "IMPORTO", "DATA", "ATTIVO", "NOTE"})
+        out << d.valueAt(r, d.fieldIndex(c)).toString();
+    return out.join('|');
+  };
+  const struct {
+    const char* what;
+    std::function<QString(DbQuery&)> step;
+  } steps[] = {
+      {"the current row", [](DbQuery& d) { return d.FieldByName("NOTE").asString() + d.FieldByName("ATTIVO").asString(); }},
+      {"a search on a column not held",
+       [](DbQuery& d) { return d.Locate("IMPORTO", 20.25) ? d.FieldByName("NOME").asString() : QString(); }},
+      {"a lookup", [](DbQuery& d) { return d.Lookup("NOME", {"VERDI"}, "NOTE").toString(); }},
+      {"a filter", [](DbQuery& d) {
+         d.setFilter("ATTIVO = TRUE");
+         d.setFiltered(true);
+         return QString::number(d.RecordCount());
+       }},
+      {"an order", [](DbQuery& d) {
+         d.setFiltered(false);
+         d.setIndexFieldNames("DATA:D");
+         return QString();
+       }},
+      {"a sum", [](DbQuery& d) {
+         d.addAggregate("SUM_IMPORTO", "SUM(IMPORTO)");
+         return d.aggregateValue("SUM_IMPORTO").toString();
+       }},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    h.Close();
+    h.Open();
+    EXPECT_EQ(s.step(h), s.step(q));
+    EXPECT_EQ(shown(h), shown(q));
+  }
+  // Edited whole: the change goes in, the other values stay as stored.
+  h.Close();
+  h.Open();
+  ASSERT_TRUE(h.Locate("NOME", "BIANCHI"));
+  h.Edit();
+  h.FieldByName("IMPORTO").setValue(30);
+  h.Post();
+  EXPECT_EQ(h.FieldByName("NOTE").asString(), "nota BIANCHI");
+  EXPECT_EQ(Scalar(conn, "SELECT NOME || '/' || NOTE || '/' || IMPORTO FROM PROVA WHERE ID = 2").toString(),
+            "BIANCHI/nota BIANCHI/30.0000");
+  h.Insert();
+  h.FieldByName("NOME").setValue("NUOVO");
+  h.FieldByName("NOTE").setValue("nota nuova");
+  h.Post();
+  const int id = h.FieldByName("ID").asInteger();
+  EXPECT_EQ(Scalar(conn, "SELECT NOTE FROM PROVA WHERE ID = ?", {id}).toString(), "nota nuova");
+  // A value changed by another since the listing is not overwritten.
+  ASSERT_TRUE(h.Locate("NOME", "ROSSI"));
+  Exec(conn, "UPDATE PROVA SET NOME = 'ROSSI DI A' WHERE ID = 1");
+  h.Edit();
+  h.FieldByName("NOTE").setValue("di B");
+  EXPECT_THROW(h.Post(), RowChanged);
+  h.Cancel();
+  EXPECT_EQ(Scalar(conn, "SELECT NOME || '/' || NOTE FROM PROVA WHERE ID = 1").toString(), "ROSSI DI A/nota ROSSI");
+  ASSERT_TRUE(h.Locate("NOME", "VERDI"));
+  h.Delete();
+  EXPECT_EQ(Scalar(conn, "SELECT COUNT(*) FROM PROVA WHERE NOME = 'VERDI'").toInt(), 0);
+  EXPECT_EQ(Scalar(conn, "SELECT COUNT(*) FROM PROVA").toInt(), 5);
+}
