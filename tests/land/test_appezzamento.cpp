@@ -3,6 +3,8 @@
 // estate's read-only block, zoom, automatic place and estate, company totals.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "Appezzamento.h"
 #include "LandFixture.h"
 
@@ -180,13 +182,13 @@ TEST_F(AppezzamentoTest, AHomogeneousEstatesBlockIsReadOnly) {
 // Showing a stored plot opens its documents: its own, not another table's
 // record with the same number, nor another account's.
 TEST_F(AppezzamentoTest, ShowingAPlotOpensItsDocuments) {
-  const QString ins = "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO) "
-                      "VALUES (?, ?, 1, ?, ?, ?)";
-  Exec(main(), ins, {41, 100, "APPEZZAMENTO", 11, "MAPPA CATASTALE"});
-  Exec(main(), ins, {42, 100, "APPEZZAMENTO", 11, "CONTRATTO"});
-  Exec(main(), ins, {43, 100, "PODERE", 11, "DEL PODERE"});
-  Exec(main(), ins, {44, 200, "APPEZZAMENTO", 11, "ALTRO ACCOUNT"});
-  Exec(main(), ins, {45, 100, "APPEZZAMENTO", 12, "ALTRO PLOT"});
+  const std::tuple<int, int, const char*, int, const char*> attached[] = {
+      {41, 100, "APPEZZAMENTO", 11, "MAPPA CATASTALE"}, {42, 100, "APPEZZAMENTO", 11, "CONTRATTO"},
+      {43, 100, "PODERE", 11, "DEL PODERE"},            {44, 200, "APPEZZAMENTO", 11, "ALTRO ACCOUNT"},
+      {45, 100, "APPEZZAMENTO", 12, "ALTRO PLOT"}};
+  for (const auto& [id, account, table, record, kind] : attached)
+    seed::Add(main(), seed::Attachment{.id = id, .account = account, .company = 1, .table = table, .record = record,
+                                       .kind = kind});
   DbQuery& q = plots(11);
   TfrmAppezzamento f;
   f.show();

@@ -534,10 +534,8 @@ TEST_F(TerreniTest, APlotNamedByPlannedWorkStays) {
 }
 
 TEST_F(TerreniTest, DeletingAPlotTakesItsRowsAndDocumentsOnYesOnly) {
-  Exec(main(), "INSERT INTO DOCUMENTI (ACCOUNT, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO) VALUES (100, 'APPEZZAMENTO', 12,"
-               " 'CONTRATTO')");
-  Exec(main(), "INSERT INTO DOCUMENTI (ACCOUNT, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO) VALUES (200, 'APPEZZAMENTO', 12,"
-               " 'CONTRATTO')");
+  for (int account : {100, 200})
+    seed::Add(main(), seed::Attachment{.account = account, .table = "APPEZZAMENTO", .record = 12, .kind = "CONTRATTO"});
   const QList<int> before200 = account200();
   ASSERT_TRUE(Q("SQLAppezzamento").Locate("ID", 12));
   msgs.dialogAnswers = {plat::mbNo};

@@ -229,8 +229,7 @@ TEST_F(PodereTest, AnEstateWithoutPlotsSaysSo) {
 
 TEST_F(PodereTest, TheDocumentsPanelListsTheEstatesDocumentsAndDeletesOneWithItsAlerts) {
   for (auto [id, account, from] : {std::tuple{1, 100, 1}, std::tuple{2, 100, 1}, std::tuple{3, 200, 1}})
-    Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID) VALUES (?, ?, 1, 'PODERE', ?)",
-         {id, account, from});
+    seed::Add(main(), seed::Attachment{.id = id, .account = account, .company = 1, .table = "PODERE", .record = from});
   seed::AddColumns(main(), "ALERT", 1, 100, {{"AZIENDA", 1}, {"ID_DOCUMENTO", 1}, {"DESCRIZIONE", "D"}});
   DbQuery& q = poderi(1);
   TfrmPodere f;

@@ -458,8 +458,7 @@ TEST_F(TipoColturaTest, DeleteRefusesARecordInUseAndOtherwiseTakesItsRowsWithIt)
   AddVariety(21, 200, 6, "MERLOT N.");
   AddPhase(100, 6, 1, "RIPOSO", "01/01", "31/12");
   AddPhase(200, 6, 1, "RIPOSO", "01/01", "31/12");
-  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, FORMATO_FILE) VALUES (?, ?, 0, ?, ?, ?)",
-       {40, 100, "TIPO_COLTURA", 6, ".pdf"});
+  seed::Add(main(), seed::Attachment{.id = 40, .company = 0, .table = "TIPO_COLTURA", .record = 6, .format = ".pdf"});
   seed::AddDone(main(), 100, {{"ID", 50}, {"TIPO_COLTURA", 5}});
 
   TfrmTipoColturaList list;
@@ -513,8 +512,7 @@ TEST_F(TipoColturaTest, DeleteRefusesARecordInUseAndOtherwiseTakesItsRowsWithIt)
 TEST_F(TipoColturaTest, AFailedRowDeleteLeavesDocumentsAlertsAndPictures) {
   AddCrop(6, 100, "VITE");
   AddVariety(20, 100, 6, "MERLOT N.");
-  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, FORMATO_FILE) VALUES (?, ?, 0, ?, ?, ?)",
-       {40, 100, "TIPO_COLTURA", 6, ".pdf"});
+  seed::Add(main(), seed::Attachment{.id = 40, .company = 0, .table = "TIPO_COLTURA", .record = 6, .format = ".pdf"});
   seed::AddColumns(main(), "ALERT", 0, 100,
                    {{"AZIENDA", 0}, {"ID_TIPO_ALERT", 1016}, {"FROM_TABLE", "TIPO_COLTURA"}, {"FROM_ID", 6}});
   seed::AddColumns(main(), "ALERT", 0, 100, {{"AZIENDA", 0}, {"ID_TIPO_ALERT", 1016}, {"ID_DOCUMENTO", 40}});

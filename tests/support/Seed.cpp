@@ -333,6 +333,17 @@ int Add(plat::DbConnection& c, const RowPiece& r) {
       .add(c, r.more);
 }
 
+int Add(plat::DbConnection& c, const Attachment& r) {
+  return Row("DOCUMENTI", r.id)
+      .account(r.account)
+      .set("AZIENDA", r.company)
+      .set("FROM_TABLE", r.table)
+      .set("FROM_ID", r.record)
+      .set("TIPO_DOCUMENTO", r.kind)
+      .set("FORMATO_FILE", r.format)
+      .add(c, r.more);
+}
+
 int Add(plat::DbConnection& c, const MainAccount& r) {
   QSqlQuery q(c.db());
   q.prepare("SELECT COUNT(*) FROM ACCOUNT WHERE ID = ?");

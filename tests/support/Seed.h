@@ -263,6 +263,13 @@ struct RowPiece {
   V cropType, length, area;  // LUNGHEZZA metres, AREA square metres
   QVariantMap more;
 };
+// DOCUMENTI: a file attached to a record (table: FROM_TABLE, record: FROM_ID).
+struct Attachment {
+  int id = 0;
+  int account = 100;
+  V company, table, record, kind, format;  // kind: TIPO_DOCUMENTO, format: FORMATO_FILE
+  QVariantMap more;
+};
 // ACCOUNT of a main database: the account's own row.
 struct MainAccount {
   int id = 100;
@@ -298,6 +305,7 @@ int Add(plat::DbConnection& c, const Option& r);
 int Add(plat::DbConnection& c, const EventType& r);
 int Add(plat::DbConnection& c, const Event& r);
 int Add(plat::DbConnection& c, const RowPiece& r);
+int Add(plat::DbConnection& c, const Attachment& r);
 // The account's row, unless the database has it already.
 int Add(plat::DbConnection& c, const MainAccount& r);
 
