@@ -162,10 +162,8 @@ class AttendanceChartsTest : public testsupport::CoreTest {
   }
   void ev(int acc, int user, const QDateTime& when, int kind = 900, int place = 12, QVariant cancelled = QVariant()) {
     const int o = acc == 100 ? 0 : 1000;
-    Exec(main(),
-         "INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, DATA_ELIMINAZIONE) "
-         "VALUES (?, ?, ?, ?, ?, ?, ?)",
-         {++nextId_, acc, user + o, kind, place + o, when, cancelled});
+    seed::Add(main(), seed::Event{.id = ++nextId_, .account = acc, .user = user + o, .type = kind, .place = place + o,
+                                  .at = when, .deleted = cancelled});
   }
   static void Dates(TfrmAttendance& w, const char* from, const char* to, const QDate& a, const QDate& b) {
     w.findChild<QDateEdit*>(from)->setDate(a);

@@ -118,10 +118,9 @@ class AttendanceHoursTest : public testsupport::CoreTest {
   }
   int nextEvent_ = 0, nextRow_ = 5000;
   void ev(int acc, int user, int kind, const QDateTime& when, QVariant cancelled = QVariant()) {
-    Exec(main(),
-         "INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, LAT, DATA_ELIMINAZIONE, "
-         "TIPO_LAVORAZIONE, MOLTIPLICATORE) VALUES (?, ?, ?, ?, ?, ?, 45.1, ?, ?, 1)",
-         {++nextEvent_, acc, user, kind, acc == 100 ? 12 : 1012, when, cancelled, acc == 100 ? 110 : 1110});
+    seed::Add(main(), seed::Event{.id = ++nextEvent_, .account = acc, .user = user, .type = kind,
+                                  .place = acc == 100 ? 12 : 1012, .at = when, .work = acc == 100 ? 110 : 1110,
+                                  .multiplier = 1, .deleted = cancelled, .lat = 45.1});
   }
   // A clocked day: entry at 8, exit at 12.
   void Day(int acc, int user, const QDate& d) {

@@ -510,10 +510,9 @@ TEST_F(AttendancePrintsTest, CredentialSheets) {
 TEST_F(AttendancePrintsTest, ClockEventsPerPerson) {
   int id = 0;
   auto ev = [&](int acc, int user, int kind, const QDateTime& when) {
-    Exec(main(),
-         "INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, TIPO_LAVORAZIONE, MOLTIPLICATORE) "
-         "VALUES (?, ?, ?, ?, ?, ?, ?, 1)",
-         {++id, acc, user, kind, acc == 100 ? 12 : 1012, when, acc == 100 ? 110 : 1110});
+    seed::Add(main(), seed::Event{.id = ++id, .account = acc, .user = user, .type = kind,
+                                  .place = acc == 100 ? 12 : 1012, .at = when, .work = acc == 100 ? 110 : 1110,
+                                  .multiplier = 1});
   };
   for (int d = 2; d <= 4; ++d) {
     ev(100, 40, 900, QDateTime(QDate(2024, 5, d), QTime(8, 0)));

@@ -116,9 +116,9 @@ class AttendanceWindowTest : public testsupport::CoreTest {
     // Clockings of account 100 on the day; 200's at the same place and day.
     auto ev = [&](int id, int acc, int user, int kind, int place, QTime t, QVariant lat, QVariant cancelled,
                   QVariant work = QVariant(), QVariant done = QVariant()) {
-      Exec(main(), "INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, LAT, DATA_ELIMINAZIONE, "
-                   "TIPO_LAVORAZIONE, DATA_LAVORAZIONE, MOLTIPLICATORE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)",
-           {id, acc, user, kind, place, QDateTime(kDay, t), lat, cancelled, work, done});
+      seed::Add(main(), seed::Event{.id = id, .account = acc, .user = user, .type = kind, .place = place,
+                                    .at = QDateTime(kDay, t), .work = work, .multiplier = 1, .deleted = cancelled,
+                                    .lat = lat, .workDay = done});
     };
     ev(1, 100, 40, 900, 7, QTime(7, 30), 45.1, QVariant(), 952, kDay);
     ev(2, 100, 40, 901, 12, QTime(12, 10), QVariant(), QVariant());
@@ -1003,10 +1003,10 @@ TEST_F(AttendanceWindowTest, EventsOfADayAreGroupedByPerson) {
   seed::Add(main(), seed::User{.id = 42, .account = 100, .name = "Bianchi app", .kind = "OPERATORE"});
   Exec(main(), "UPDATE OPERATORI SET ID_UTENTE_ACC_APP = 42 WHERE ID = 3 AND ACCOUNT = 100");
   for (const auto& [id, t] : {std::pair{10, QTime(13, 0)}, std::pair{11, QTime(6, 0)}})
-    Exec(main(), "INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, MOLTIPLICATORE) "
-                 "VALUES (?, 100, 42, 900, 7, ?, 1)", {id, QDateTime(kDay, t)});
-  Exec(main(), "INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, MOLTIPLICATORE) "
-               "VALUES (12, 100, 40, 900, 7, ?, 1)", {QDateTime(kDay.addDays(-1), QTime(23, 0))});
+    seed::Add(main(), seed::Event{.id = id, .user = 42, .type = 900, .place = 7, .at = QDateTime(kDay, t),
+                                  .multiplier = 1});
+  seed::Add(main(), seed::Event{.id = 12, .user = 40, .type = 900, .place = 7,
+                                .at = QDateTime(kDay.addDays(-1), QTime(23, 0)), .multiplier = 1});
   TfrmMainRisorseUmane w;
   auto* ev = C<QTableView>(&w, "dbgEventi");
   // Newest day first; within it one person's clockings together, newest first.
@@ -1021,10 +1021,10 @@ TEST_F(AttendanceWindowTest, ClockingsListHoldsTheRowsOfTheJoinedStatement) {
   Exec(main(), "UPDATE OPERATORI SET ID_UTENTE_ACC_APP = 40 WHERE ID = 3 AND ACCOUNT = 100");
   seed::Add(main(), seed::User{.id = 44, .account = 100, .name = "Neri app", .kind = "OPERATORE"});
   Exec(main(), "UPDATE OPERATORI SET ID_UTENTE_ACC_APP = 44, AZIENDA = 99 WHERE ID = 13 AND ACCOUNT = 100");
-  Exec(main(), "INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, NOTE, MOLTIPLICATORE) "
-               "VALUES (20, 100, 44, 900, NULL, ?, 'nota', 3)", {QDateTime(kDay, QTime(9, 15))});
-  Exec(main(), "INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, TIPO_LAVORAZIONE, "
-               "MOLTIPLICATORE) VALUES (21, 100, 41, 901, 12, ?, 952, 2)", {QDateTime(kDay.addDays(-3), QTime(17, 0))});
+  seed::Add(main(), seed::Event{.id = 20, .user = 44, .type = 900, .at = QDateTime(kDay, QTime(9, 15)),
+                                .multiplier = 3, .note = "nota"});
+  seed::Add(main(), seed::Event{.id = 21, .user = 41, .type = 901, .place = 12,
+                                .at = QDateTime(kDay.addDays(-3), QTime(17, 0)), .work = 952, .multiplier = 2});
   TfrmMainRisorseUmane emp;
   TfrmTerzisti terz;
   struct Case {
@@ -1147,8 +1147,8 @@ TEST_F(AttendanceWindowTest, EventsOperatorPickerResetAndRefresh) {
   seed::Add(main(), seed::User{.id = 42, .account = 100, .name = "Bianchi app", .kind = "OPERATORE"});
   Exec(main(), "UPDATE OPERATORI SET ID_UTENTE_ACC_APP = 42 WHERE ID = 3 AND ACCOUNT = 100");
   auto clock = [&](int id, int user, int kind, QTime t) {
-    Exec(main(), "INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, MOLTIPLICATORE) "
-                 "VALUES (?, 100, ?, ?, 7, ?, 1)", {id, user, kind, QDateTime(kDay, t)});
+    seed::Add(main(), seed::Event{.id = id, .user = user, .type = kind, .place = 7, .at = QDateTime(kDay, t),
+                                  .multiplier = 1});
   };
   clock(10, 42, 900, QTime(6, 0));
   TfrmMainRisorseUmane w;

@@ -90,10 +90,8 @@ class ClockImportTest : public testsupport::CoreTest {
   int ev(int acc, int user, int kind, int place, const QDateTime& when, int persons = 1, QVariant work = QVariant(),
          QVariant cancelled = QVariant()) {
     const int id = ++nextEvent_;
-    Exec(main(),
-         "INSERT INTO EVENTO (ID, ACCOUNT, UTENTE, TIPO_EVENTO, LUOGO, DATA_EVENTO, LAT, DATA_ELIMINAZIONE, "
-         "TIPO_LAVORAZIONE, MOLTIPLICATORE) VALUES (?, ?, ?, ?, ?, ?, 45.1, ?, ?, ?)",
-         {id, acc, user, kind, place, when, cancelled, work, persons});
+    seed::Add(main(), seed::Event{.id = id, .account = acc, .user = user, .type = kind, .place = place, .at = when,
+                                  .work = work, .multiplier = persons, .deleted = cancelled, .lat = 45.1});
     return id;
   }
   static QDateTime At(const QDate& d, int h, int m = 0, int s = 0) { return QDateTime(d, QTime(h, m, s)); }

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "EventRows.h"
+#include "Seed.h"
 #include "TestSupport.h"
 
 using testsupport::Exec;
@@ -45,10 +46,9 @@ class EventRowsTest : public testsupport::CoreTest {
     }
   }
   void add(int id, int acc, int tipo, const QVariant& tp, const QVariant& numero, const QVariant& stamp) {
-    Exec(main(),
-         "INSERT INTO EVENTO (ID, ACCOUNT, TIPO_EVENTO, TRATTAMENTO_PROGRAMMATO, NUMERO_DOC_INTERNO, TP_IMPORTATO,"
-         " QUANTITA, NOTE, DATA_EVENTO) VALUES (?, ?, ?, ?, ?, ?, 1, 'N', '2024-06-01 08:00')",
-         {id, acc, tipo, tp, numero, stamp});
+    seed::Add(main(), seed::Event{.id = id, .account = acc, .type = tipo, .at = QDateTime({2024, 6, 1}, {8, 0}),
+                                  .quantity = 1, .note = "N", .planned = tp,
+                                  .more = {{"NUMERO_DOC_INTERNO", numero}, {"TP_IMPORTATO", stamp}}});
   }
   // Every column of the account's events, one line each.
   QStringList rows(int account) {
@@ -189,6 +189,7 @@ TEST_F(EventRowsTest, ManyEventsAreStampedOnceWhateverTheirIdentifiers) {
     SCOPED_TRACE(c.name);
     // Account 100's events 1 to 240, account 200's 241 to 260.
     Exec(main(), "DELETE FROM EVENTO");
+    // 260 events in one statement: one insert each would slow every case.
     Exec(main(), R"(EXECUTE BLOCK (B DATE = ?) AS DECLARE I INTEGER = 1; BEGIN
         WHILE (I <= 260) DO BEGIN
           INSERT INTO EVENTO (ID, ACCOUNT, TIPO_EVENTO, DATA_LAVORAZIONE) VALUES (:I, IIF(:I <= 240, 100, 200), 900, :B);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
+#include <tuple>
 
 #include "DBReport.h"
 #include "HarvestData.h"
@@ -102,12 +104,9 @@ TEST_F(HarvestTest, DisciplinareUsedByDeliveriesOrVariantsIsNotDeleted) {
 }
 
 TEST_F(HarvestTest, WeightCorrectionsAndCancellationsAreStored) {
-  Exec(main(),
-       "INSERT INTO EVENTO (ID, ACCOUNT, DATA_EVENTO, TIPO_EVENTO, TIPO_LAVORAZIONE, LUOGO, QUANTITA, NOTE) "
-       "VALUES (9001, 100, CURRENT_TIMESTAMP, 905, 105, 9001, 1200, 'cassa 3')");
-  Exec(main(),
-       "INSERT INTO EVENTO (ID, ACCOUNT, DATA_EVENTO, TIPO_EVENTO, TIPO_LAVORAZIONE, LUOGO, QUANTITA) "
-       "VALUES (9002, 100, CURRENT_TIMESTAMP, 905, 105, 9001, 800)");
+  for (const auto& [id, kg, n] : {std::tuple{9001, 1200, "cassa 3"}, std::tuple{9002, 800, ""}})
+    seed::Add(main(), seed::Event{.id = id, .type = 905, .place = 9001, .at = QDateTime::currentDateTime(),
+                                  .work = 105, .quantity = kg, .note = *n ? QVariant(n) : QVariant()});
   auto note = [&](int id) { return Value("SELECT NOTE FROM EVENTO WHERE ID = ?", {id}).toString(); };
   SetWeight(9001, 1150, 1200);
   EXPECT_EQ(note(9001), "cassa 3 PESO ORIGINALE 1200");

@@ -61,10 +61,8 @@ class HarvestWindowTest : public HarvestTest {
     ASSERT_EQ(harvest::SaveDelivery(f, id), "");
   }
   void Weight(int id, double kg, const QString& note = {}) {
-    Exec(main(),
-         "INSERT INTO EVENTO (ID, ACCOUNT, DATA_EVENTO, TIPO_EVENTO, TIPO_LAVORAZIONE, LUOGO, QUANTITA, NOTE) "
-         "VALUES (?, 100, CURRENT_TIMESTAMP, 905, 105, 9001, ?, ?)",
-         {id, kg, note.isEmpty() ? QVariant() : QVariant(note)});
+    seed::Add(main(), seed::Event{.id = id, .type = 905, .place = 9001, .at = QDateTime::currentDateTime(),
+                                  .work = 105, .quantity = kg, .note = note.isEmpty() ? QVariant() : QVariant(note)});
   }
   QString workDir;
 };

@@ -11,6 +11,7 @@
 #include "CFP.h"
 #include "DBVersion.h"
 #include "LandQueries.h"
+#include "Seed.h"
 #include "WebFixture.h"
 
 namespace landtest {
@@ -52,24 +53,19 @@ class LandTest : public testsupport::WebTest {
   // A crop type of an account with the default layout.
   void AddCrop(int id, int account, const QString& nome, const QString& trattamenti = "TRUE",
                const QVariant& common = 1169) {
-    Exec(main(),
-         "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, HA_SESTO_IMP, TIPO_IMPIANTO, DISTANZA_PIANTE, DISTANZA_FILARI,"
-         " N_PIANTE_HA, SUPERFICIE_CAT_VIT_NO, ID_TIPO_COLTURA_COMUNE, TRATTAMENTI)"
-         " VALUES (?, ?, ?, 'TRUE', 'RETTANGOLO', 110, 290, 3135, 'COLTIVATA', ?, ?)",
-         {id, account, nome, common, trattamenti});
+    seed::Add(main(), seed::CropType{.id = id, .account = account, .name = nome, .treatments = trattamenti,
+                                     .common = common,
+                                     .more = {{"HA_SESTO_IMP", "TRUE"}, {"TIPO_IMPIANTO", "RETTANGOLO"},
+                                              {"DISTANZA_PIANTE", 110}, {"DISTANZA_FILARI", 290},
+                                              {"N_PIANTE_HA", 3135}, {"SUPERFICIE_CAT_VIT_NO", "COLTIVATA"}}});
   }
   void AddVariety(int id, int account, int crop, const QString& nome, const QVariant& clone = {},
                   const QVariant& code = {}) {
-    Exec(main(),
-         "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA, NOME_CLONE, CODICE_NAZIONALE)"
-         " VALUES (?, ?, ?, ?, ?, ?)",
-         {id, account, crop, nome, clone, code});
+    seed::Add(main(), seed::Variety{.id = id, .account = account, .name = nome, .cropType = crop,
+                                    .more = {{"NOME_CLONE", clone}, {"CODICE_NAZIONALE", code}}});
   }
   void AddPhase(int account, int crop, int ord, const QString& nome, const QString& da, const QString& a) {
-    Exec(main(),
-         "INSERT INTO FASI_FENOLOGICHE (ACCOUNT, TIPO_COLTURA, ORDINAMENTO, NOME, DA_GG_MESE, A_GG_MESE)"
-         " VALUES (?, ?, ?, ?, ?, ?)",
-         {account, crop, ord, nome, da, a});
+    seed::Add(main(), seed::Phase{.account = account, .cropType = crop, .order = ord, .name = nome, .from = da, .to = a});
   }
   void AddCommonVariety(int id, int crop, const QVariant& code, const QString& nome, const QVariant& clone = {}) {
     Exec(comuni(),

@@ -3,6 +3,8 @@
 // estate's read-only block, zoom, automatic place and estate, company totals.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "Appezzamento.h"
 #include "LandFixture.h"
 
@@ -22,32 +24,31 @@ class AppezzamentoTest : public LandTest {
     for (int account : {100, 200}) {
       const int b = account == 100 ? 0 : 50;
       for (int az : {1, 2})
-        Exec(main(),
-             "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, SUPERFICIE_MQ) VALUES"
-             " (?, ?, 'AZ', ?, ?, 'PROPRIA', 77)",
-             {az + b, account, "AZ" + QString::number(az), "AZ" + QString::number(az)});
-      Exec(main(),
-           "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, ZOOM, LAT, LNG, LOCALITA) VALUES"
-           " (?, ?, 'LU0001', 'COLLE', 'COL', 17, 41.5, 12.5, 'ZZ PROVA')",
-           {1 + b, account});
-      Exec(main(),
-           "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE_OMOGENEO, ZOOM) VALUES"
-           " (?, ?, 'PO0001', 'GRANDE', ?, ?, 'TRUE', 17)",
-           {1 + b, account, 1 + b, 1 + b});
+        seed::Add(main(), seed::Company{.id = az + b, .account = account, .name = "AZ" + QString::number(az),
+                                        .shortName = "AZ" + QString::number(az), .kind = "PROPRIA",
+                                        .more = {{"SUPERFICIE_MQ", 77}}});
+      seed::Add(main(), seed::Place{.id = 1 + b, .account = account, .name = "COLLE", .shortName = "COL",
+                                    .code = "LU0001", .lat = 41.5, .lng = 12.5, .town = "ZZ PROVA",
+                                    .more = {{"ZOOM", 17}}});
+      seed::Add(main(), seed::Estate{.id = 1 + b, .account = account, .code = "PO0001", .name = "GRANDE",
+                                     .company = 1 + b, .place = 1 + b,
+                                     .more = {{"PODERE_OMOGENEO", "TRUE"}, {"ZOOM", 17}}});
       AddCrop(3 + b, account, "VITE");
       Exec(main(), "UPDATE TIPO_COLTURA SET DISTANZA1 = 440 WHERE ID = ?", {3 + b});
       AddCrop(4 + b, account, "PRATO");
       Exec(main(), "UPDATE TIPO_COLTURA SET HA_SESTO_IMP = 'FALSE', SUPERFICIE_CAT_VIT_NO = 'CATASTALE' WHERE ID = ?",
            {4 + b});
       AddVariety(5 + b, account, 3 + b, "SANGIOVESE");
-      Exec(main(),
-           "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA,"
-           " VARIETA_COLTURA, SUPERFICIE_CAT, SUPERFICIE_VITATA, ZOOM, LAT, LNG, COD_NAZIONALE_COMUNE, LOCALITA,"
-           " DATA_FINE_IMPIANTO, ANNO_IMPIANTO, DISTANZA_VITI, DISTANZA_PALI, FORMA_ALLEVAMENTO, IRRIGAZIONE,"
-           " PODERE_OMOGENEO, NOTE) VALUES (?, ?, 'AP0001', 'VIGNA', ?, ?, ?, ?, ?, 12000, 10000, 18, 41.5, 12.5,"
-           " 'Z999', 'ZZ PROVA', '2010-01-01', 2010, 90, 360, '203 = Spalliera - Guyot', 'A GOCCIA', 'TRUE',"
-           " 'NOTE DEL PLOT')",
-           {11 + b, account, 1 + b, 1 + b, 1 + b, 3 + b, 5 + b});
+      seed::Add(main(), seed::Plot{.id = 11 + b, .account = account, .code = "AP0001", .name = "VIGNA",
+                                   .company = 1 + b, .estate = 1 + b, .place = 1 + b, .cropType = 3 + b,
+                                   .variety = 5 + b, .area = 10000,
+                                   .more = {{"SUPERFICIE_CAT", 12000}, {"ZOOM", 18}, {"LAT", 41.5}, {"LNG", 12.5},
+                                            {"COD_NAZIONALE_COMUNE", "Z999"}, {"LOCALITA", "ZZ PROVA"},
+                                            {"DATA_FINE_IMPIANTO", QDate(2010, 1, 1)}, {"ANNO_IMPIANTO", 2010},
+                                            {"DISTANZA_VITI", 90}, {"DISTANZA_PALI", 360},
+                                            {"FORMA_ALLEVAMENTO", "203 = Spalliera - Guyot"},
+                                            {"IRRIGAZIONE", "A GOCCIA"}, {"PODERE_OMOGENEO", "TRUE"},
+                                            {"NOTE", "NOTE DEL PLOT"}}});
     }
     Exec(main(), "UPDATE PODERE SET NOTE = 'NOTE DEL PODERE'");
   }
@@ -165,9 +166,8 @@ TEST_F(AppezzamentoTest, AHomogeneousEstatesBlockIsReadOnly) {
 
   Exec(main(), "UPDATE APPEZZAMENTO SET PODERE_OMOGENEO = 'FALSE'");
   Exec(main(), "UPDATE PODERE SET PODERE_OMOGENEO = 'FALSE' WHERE ID = 1");
-  Exec(main(),
-       "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE_OMOGENEO) VALUES"
-       " (2, 100, 'PO0002', 'OMOGENEO', 1, 1, 'TRUE')");
+  seed::Add(main(), seed::Estate{.id = 2, .code = "PO0002", .name = "OMOGENEO", .company = 1, .place = 1,
+                                 .more = {{"PODERE_OMOGENEO", "TRUE"}}});
   DbQuery& q2 = plots(11);
   TfrmAppezzamento g;
   g.show();
@@ -182,13 +182,13 @@ TEST_F(AppezzamentoTest, AHomogeneousEstatesBlockIsReadOnly) {
 // Showing a stored plot opens its documents: its own, not another table's
 // record with the same number, nor another account's.
 TEST_F(AppezzamentoTest, ShowingAPlotOpensItsDocuments) {
-  const QString ins = "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO) "
-                      "VALUES (?, ?, 1, ?, ?, ?)";
-  Exec(main(), ins, {41, 100, "APPEZZAMENTO", 11, "MAPPA CATASTALE"});
-  Exec(main(), ins, {42, 100, "APPEZZAMENTO", 11, "CONTRATTO"});
-  Exec(main(), ins, {43, 100, "PODERE", 11, "DEL PODERE"});
-  Exec(main(), ins, {44, 200, "APPEZZAMENTO", 11, "ALTRO ACCOUNT"});
-  Exec(main(), ins, {45, 100, "APPEZZAMENTO", 12, "ALTRO PLOT"});
+  const std::tuple<int, int, const char*, int, const char*> attached[] = {
+      {41, 100, "APPEZZAMENTO", 11, "MAPPA CATASTALE"}, {42, 100, "APPEZZAMENTO", 11, "CONTRATTO"},
+      {43, 100, "PODERE", 11, "DEL PODERE"},            {44, 200, "APPEZZAMENTO", 11, "ALTRO ACCOUNT"},
+      {45, 100, "APPEZZAMENTO", 12, "ALTRO PLOT"}};
+  for (const auto& [id, account, table, record, kind] : attached)
+    seed::Add(main(), seed::Attachment{.id = id, .account = account, .company = 1, .table = table, .record = record,
+                                       .kind = kind});
   DbQuery& q = plots(11);
   TfrmAppezzamento f;
   f.show();

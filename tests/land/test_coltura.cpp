@@ -284,8 +284,7 @@ TEST_F(VarietaListTest, TheListOpensTheEditorForTheCurrentCropTypeAndDeletesAfte
   // A variety a plot grows is refused; another is deleted after one question.
   ASSERT_TRUE(tipi.Locate("ID", 3));
   ASSERT_TRUE(q->Locate("ID", 20));
-  Exec(main(), "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, VARIETA_COLTURA) VALUES (?, ?, ?, ?, 1, 1, ?)",
-       {60, 100, "AP0001", "VIGNA", 20});
+  seed::Add(main(), seed::Plot{.id = 60, .code = "AP0001", .name = "VIGNA", .company = 1, .estate = 1, .variety = 20});
   list.navVarietaColturaBefore(plat::DbNavigator::nbDelete);
   EXPECT_EQ(msgs.last(), "ID movimentato.\r\nEliminazione Impossibile.");
   ASSERT_TRUE(q->Locate("ID", 21));

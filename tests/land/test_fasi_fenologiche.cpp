@@ -239,7 +239,7 @@ TEST_F(FasiTest, SaveInsideTheCallersTransactionLeavesItToTheCaller) {
   for (bool callerCommits : {false, true}) {
     SCOPED_TRACE(callerCommits);
     data->FDTransaction.StartTransaction();
-    Exec(main(), "INSERT INTO VARIETA_COLTURA (ACCOUNT, TIPO_COLTURA, NOME_VARIETA) VALUES (100, 3, 'DEL CHIAMANTE')");
+    seed::Add(main(), seed::Variety{.name = "DEL CHIAMANTE", .cropType = 3});
     EXPECT_EQ(SavePhaseRows(3, {{1, "ANNIDATA", "01/01", "31/12"}}), "");
     EXPECT_TRUE(data->FDTransaction.Active());
     EXPECT_EQ(seen("FASI_FENOLOGICHE", "NOME = 'ANNIDATA'"), 0);

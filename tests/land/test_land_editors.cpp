@@ -58,25 +58,21 @@ class LandEditorsTest : public LandTest {
          " VALUES (99001, 'ZZ PROVA', 'RM', 'Z999', '00100', '06', 41.8, 12.4)");
     for (int account : {100, 200}) {
       const int b = account == 100 ? 0 : 50;
-      Exec(main(),
-           "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'AZ0001', 'AZ',"
-           " 'AZ', 'PROPRIA')",
-           {1 + b, account});
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, ZOOM) VALUES (?, ?, 'LU0001', 'COLLE',"
-                   " 'COL', 18)",
-           {1 + b, account});
-      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'PO0001', 'P', ?, ?)",
-           {1 + b, account, 1 + b, 1 + b});
+      seed::Add(main(), seed::Company{.id = 1 + b, .account = account, .code = "AZ0001", .name = "AZ",
+                                      .shortName = "AZ", .kind = "PROPRIA"});
+      seed::Add(main(), seed::Place{.id = 1 + b, .account = account, .name = "COLLE", .shortName = "COL",
+                                    .code = "LU0001", .more = {{"ZOOM", 18}}});
+      seed::Add(main(), seed::Estate{.id = 1 + b, .account = account, .code = "PO0001", .name = "P", .company = 1 + b,
+                                     .place = 1 + b});
       for (int plot : {11, 12})
-        Exec(main(),
-             "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, DISTANZA_VITI,"
-             " DISTANZA_FILARI, DISTANZA_PALI) VALUES (?, ?, 'AP0001', 'A', ?, ?, ?, 110, 280, 440)",
-             {plot + b, account, 1 + b, 1 + b, 1 + b});
+        seed::Add(main(), seed::Plot{.id = plot + b, .account = account, .code = "AP0001", .name = "A",
+                                     .company = 1 + b, .estate = 1 + b, .place = 1 + b,
+                                     .more = {{"DISTANZA_VITI", 110}, {"DISTANZA_FILARI", 280}, {"DISTANZA_PALI", 440}}});
     }
     // Account 200's rows name place 1 too: no copy may reach them.
-    Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (90, 200, 'PO', 'X', 51, 1)");
-    Exec(main(), "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE) VALUES (91, 200, 'AP',"
-                 " 'X', 51, 1, 90)");
+    seed::Add(main(), seed::Estate{.id = 90, .account = 200, .code = "PO", .name = "X", .company = 51, .place = 1});
+    seed::Add(main(), seed::Plot{.id = 91, .account = 200, .code = "AP", .name = "X", .company = 51, .estate = 90,
+                                 .place = 1});
   }
   template <class W>
   static W* child(QWidget* f, const char* name) {
@@ -89,6 +85,19 @@ class LandEditorsTest : public LandTest {
     q.Close();
     CustomOpenQuery(q);
     return q;
+  }
+  // A contractor firm of account 100, with its app user when given.
+  void AddContractor(const QVariant& appUser) {
+    seed::Add(main(), seed::Company{.id = 5, .code = "AZ0005", .name = "TERZISTA SRL", .shortName = "TERZ",
+                                    .kind = "TERZISTA", .appUser = appUser, .vat = "00743110157",
+                                    .taxCode = "00743110157", .email = "terz@example.it",
+                                    .more = {{"PEC", "terz@pec.it"}, {"CODICE_SDI", "0000000"},
+                                             {"COD_NAZIONALE_COMUNE", "Z999"}, {"RECUPERO_IVA_ACQ", "FALSE"}}});
+  }
+  // The first piece of plot 11's first row.
+  void AddRowPiece(const QVariantMap& more) {
+    seed::Add(main(), seed::RowPiece{.id = 1, .plot = 11, .sub = "1", .code = "000", .name = "1,1", .master = 1,
+                                     .more = more});
   }
   int OtherAccountTouched() {
     return Count("PODERE", "ACCOUNT = 200 AND (LAT IS NOT NULL OR ZOOM IS NOT NULL OR INDIRIZZO IS NOT NULL)") +
@@ -211,8 +220,7 @@ TEST_F(LandEditorsTest, TheDropDownMunicipalityAsksTwiceAndCopiesBoundValuesTheK
 
 TEST_F(LandEditorsTest, MapPicturesArePlotsThenEstatesThenThePlace) {
   Exec(main(), "UPDATE LUOGO SET LAT = 41.9, LNG = 12.49");
-  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, LAT, LNG) VALUES (2, 100, 'LU0002',"
-               " 'VUOTO', 'VUO', 41, 12)");
+  seed::Add(main(), seed::Place{.id = 2, .name = "VUOTO", .shortName = "VUO", .code = "LU0002", .lat = 41, .lng = 12});
   for (const char* t : {"/account/100/images/appezzamenti/11", "/account/100/images/appezzamenti/12",
                         "/account/100/images/poderi/1", "/account/100/images/luoghi/1", "/account/100/images/luoghi/2"})
     stub.setFile(t, png());
@@ -324,8 +332,8 @@ TEST_F(LandEditorsTest, TheCompanyColourOnItsCodeReadsOnTheDarkStyle) {
   const QPalette palette = QApplication::palette();
   const QString style = QApplication::style()->name();
   ASSERT_TRUE(ApplyVisualStyle("Onyx Blue"));
-  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, COLORE) VALUES (2, 100,"
-               " 'AZ0002', 'MIA', 'MIA', 'PROPRIA', 'clMaroon')");
+  seed::Add(main(), seed::Company{.id = 2, .code = "AZ0002", .name = "MIA", .shortName = "MIA", .kind = "PROPRIA",
+                                  .colour = "clMaroon"});
   DbQuery& q = data->Q("SQLAzienda");
   CustomOpenQuery(q);
   ASSERT_TRUE(q.Locate("ID", 2));
@@ -346,8 +354,8 @@ TEST_F(LandEditorsTest, TheCompanyColourOnItsCodeReadsOnTheDarkStyle) {
 
 // The colour list reads in Italian; the row keeps the colour's stored name.
 TEST_F(LandEditorsTest, TheColourListShowsItalianNamesAndStoresTheColour) {
-  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, COLORE) VALUES (2, 100,"
-               " 'AZ0002', 'MIA', 'MIA', 'PROPRIA', 'clMaroon')");
+  seed::Add(main(), seed::Company{.id = 2, .code = "AZ0002", .name = "MIA", .shortName = "MIA", .kind = "PROPRIA",
+                                  .colour = "clMaroon"});
   DbQuery& q = data->Q("SQLAzienda");
   CustomOpenQuery(q);
   ASSERT_TRUE(q.Locate("ID", 2));
@@ -371,9 +379,9 @@ TEST_F(LandEditorsTest, TheColourListShowsItalianNamesAndStoresTheColour) {
 // the company's other changes wait for "Conferma" and go with "Annulla".
 TEST_F(LandEditorsTest, TheCompanyBadgesFollowTheRowAndItsColourIsStoredAtOnce) {
   for (int account : {100, 200})
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, COLORE, BIO, SQNPI)"
-                 " VALUES (?, ?, 'AZ0002', 'MIA', 'MIA', 'PROPRIA', 'clMaroon', 'FALSE', 'TRUE')",
-         {account == 100 ? 2 : 52, account});
+    seed::Add(main(), seed::Company{.id = account == 100 ? 2 : 52, .account = account, .code = "AZ0002", .name = "MIA",
+                                    .shortName = "MIA", .kind = "PROPRIA", .colour = "clMaroon",
+                                    .more = {{"BIO", "FALSE"}, {"SQNPI", "TRUE"}}});
   Exec(main(), "UPDATE AZIENDA SET BIO = 'TRUE', SQNPI = 'FALSE' WHERE ID = 1");
   plat::DbConnection other("altro-pc");
   ConnectLocal(other, main().param("Database"));
@@ -427,8 +435,8 @@ TEST_F(LandEditorsTest, TheCompanyBadgesFollowTheRowAndItsColourIsStoredAtOnce) 
 
 // The narrow right-hand fields still show their whole value at the editor's size.
 TEST_F(LandEditorsTest, TheCompanysShortFieldsShowTheirWholeValue) {
-  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, TELEFONO, CODICE_SDI)"
-               " VALUES (2, 100, 'AZ0002', 'MIA', 'MIA', 'PROPRIA', '0577 000001', '0000000')");
+  seed::Add(main(), seed::Company{.id = 2, .code = "AZ0002", .name = "MIA", .shortName = "MIA", .kind = "PROPRIA",
+                                  .more = {{"TELEFONO", "0577 000001"}, {"CODICE_SDI", "0000000"}}});
   DbQuery& q = data->Q("SQLAzienda");
   CustomOpenQuery(q);
   ASSERT_TRUE(q.Locate("ID", 2));
@@ -453,8 +461,7 @@ TEST_F(LandEditorsTest, TheCompanysShortFieldsShowTheirWholeValue) {
 TEST_F(LandEditorsTest, ATaxCodeOfAnotherCompanyIsEmptiedUnlessSameShortNameOrExempt) {
   Exec(main(), "UPDATE AZIENDA SET CODICE_FISCALE = 'RSSMRA80A01H501U', NOME_BREVE = 'ALTRA' WHERE ID = 1");
   Exec(main(), "UPDATE AZIENDA SET CODICE_FISCALE = 'VRDLGI80A01H501X' WHERE ID = 51");
-  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (2, 100, 'AZ0002',"
-               " 'MIA', 'MIA', 'PROPRIA')");
+  seed::Add(main(), seed::Company{.id = 2, .code = "AZ0002", .name = "MIA", .shortName = "MIA", .kind = "PROPRIA"});
   DbQuery& q = data->Q("SQLAzienda");
   CustomOpenQuery(q);
   ASSERT_TRUE(q.Locate("ID", 2));
@@ -494,14 +501,10 @@ TEST_F(LandEditorsTest, ATaxCodeOfAnotherCompanyIsEmptiedUnlessSameShortNameOrEx
 }
 
 TEST_F(LandEditorsTest, AContractorFirmGetsItsAppLoginAndASecondSaveEditsIt) {
-  Exec(main(),
-       "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, EMAIL, PEC, PARTITA_IVA,"
-       " CODICE_FISCALE, CODICE_SDI, COD_NAZIONALE_COMUNE, RECUPERO_IVA_ACQ) VALUES (5, 100, 'AZ0005', 'TERZISTA SRL',"
-       " 'TERZ', 'TERZISTA', 'terz@example.it', 'terz@pec.it', '00743110157', '00743110157', '0000000', 'Z999',"
-       " 'FALSE')");
+  AddContractor({});
   // A name another account's user holds.
-  Exec(data->FDConnACCOUNTDB, "INSERT INTO UTENTE (ID, EMAIL) VALUES (700, 'usato@example.it')");
-  Exec(data->FDConnACCOUNTDB, "INSERT INTO PERMESSO (ACCOUNT, UTENTE) VALUES (200, 700)");
+  seed::Add(data->FDConnACCOUNTDB, seed::User{.id = 700, .email = "usato@example.it"});
+  seed::Add(data->FDConnACCOUNTDB, seed::Permission{.account = 200, .user = 700});
   DbQuery& q = data->Q("SQLAziendeTERZISTE");
   CustomOpenQuery(q);
   ASSERT_EQ(q.RecordCount(), 1);
@@ -572,13 +575,9 @@ TEST_F(LandEditorsTest, AContractorFirmGetsItsAppLoginAndASecondSaveEditsIt) {
 }
 
 TEST_F(LandEditorsTest, ALoginWhoseUserTheAccountsDatabaseLostIsLinkedByTheNewId) {
-  Exec(main(),
-       "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, EMAIL, PEC, PARTITA_IVA,"
-       " CODICE_FISCALE, CODICE_SDI, COD_NAZIONALE_COMUNE, RECUPERO_IVA_ACQ, ID_UTENTE_ACC_APP) VALUES (5, 100,"
-       " 'AZ0005', 'TERZISTA SRL', 'TERZ', 'TERZISTA', 'terz@example.it', 'terz@pec.it', '00743110157',"
-       " '00743110157', '0000000', 'Z999', 'FALSE', 900)");
-  Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, EMAIL, UTENTE_APP, PASSWD, ID_UTENTE_ACC_APP) VALUES (900, 100,"
-               " 'terz@example.it', 'terz@example.it', 'vecchia-pw', 900)");
+  AddContractor(900);
+  seed::Add(main(), seed::User{.id = 900, .account = 100, .email = "terz@example.it", .password = "vecchia-pw",
+                               .more = {{"UTENTE_APP", "terz@example.it"}, {"ID_UTENTE_ACC_APP", 900}}});
   DbQuery& q = data->Q("SQLAziendeTERZISTE");
   CustomOpenQuery(q);
   WithModal(
@@ -614,8 +613,7 @@ TEST_F(LandEditorsTest, PlaceAndRowPieceStayOpenWithWhatIsMissing) {
   }
   q.Cancel();
 
-  Exec(main(), "INSERT INTO SUBFILARE (ID, ACCOUNT, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, NF_LUOGO, NF_APPEZZAMENTO,"
-               " SUB, CODICE, NOME, MASTER) VALUES (1, 100, 1, 1, 1, 11, 1, 1, '1', '000', '1,1', 1)");
+  AddRowPiece({});
   DbQuery& rows = data->Q("SQLSubfilare");
   CustomOpenQuery(rows);
   ASSERT_TRUE(rows.Locate("ID", 1));
@@ -637,8 +635,7 @@ TEST_F(LandEditorsTest, PlaceAndRowPieceStayOpenWithWhatIsMissing) {
 
 // A row piece opened and left alone closes on Annulla without the question.
 TEST_F(LandEditorsTest, AnUntouchedRowPieceClosesUnasked) {
-  Exec(main(), "INSERT INTO SUBFILARE (ID, ACCOUNT, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, NF_LUOGO, NF_APPEZZAMENTO,"
-               " SUB, CODICE, NOME, MASTER) VALUES (1, 100, 1, 1, 1, 11, 1, 1, '1', '000', '1,1', 1)");
+  AddRowPiece({});
   DbQuery& rows = data->Q("SQLSubfilare");
   CustomOpenQuery(rows);
   ASSERT_TRUE(rows.Locate("ID", 1));
@@ -652,8 +649,7 @@ TEST_F(LandEditorsTest, AnUntouchedRowPieceClosesUnasked) {
 }
 
 TEST_F(LandEditorsTest, TheRowPieceIsRecomputedFromItsPlotWhenThePlantsAreLeft) {
-  Exec(main(), "INSERT INTO SUBFILARE (ID, ACCOUNT, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, NF_LUOGO, NF_APPEZZAMENTO,"
-               " SUB, CODICE, NOME, MASTER, TESTATE) VALUES (1, 100, 1, 1, 1, 11, 1, 1, '1', '000', '1,1', 1, 2)");
+  AddRowPiece({{"TESTATE", 2}});
   Exec(main(), "UPDATE APPEZZAMENTO SET DISTANZA_VITI = NULL WHERE ID = 12");
   DbQuery& q = data->Q("SQLSubfilare");
   CustomOpenQuery(q);
@@ -704,11 +700,9 @@ TEST_F(LandEditorsTest, TheWireOrderComputesEachLineAndSumsThem) {
 // and counts them on an axis of its own, the foot reads on its yellow.
 TEST_F(LandEditorsTest, TheRowsChartHasRoomAndLabelsAndTheFootReadsOnItsYellow) {
   for (int n = 1; n <= 40; ++n)
-    Exec(main(),
-         "INSERT INTO SUBFILARE (ACCOUNT, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, NF_LUOGO, NF_APPEZZAMENTO, SUB,"
-         " CODICE, NOME, MASTER, LUNGHEZZA, PIANTE, TESTATE, PALI) VALUES (100, 1, 1, 1, 11, ?, ?, '000', ?, ?, 1,"
-         " 100, 92, 2, 22)",
-         {n + (n > 30 ? 70 : 0), n, QString::number(n), n > 30 ? "101,110" : "1,30"});
+    seed::Add(main(), seed::RowPiece{.plot = 11, .row = n + (n > 30 ? 70 : 0), .plotRow = n, .sub = "000",
+                                     .code = QString::number(n), .name = n > 30 ? "101,110" : "1,30", .master = 1,
+                                     .length = 100, .more = {{"PIANTE", 92}, {"TESTATE", 2}, {"PALI", 22}}});
   const QPalette palette = QApplication::palette();
   const QString style = QApplication::style()->name();
   ASSERT_TRUE(ApplyVisualStyle("Onyx Blue"));

@@ -6,6 +6,7 @@
 
 #include "LandLists.h"
 #include "PlotPicker.h"
+#include "Seed.h"
 #include "TestSupport.h"
 #include "Widgets.h"
 
@@ -21,15 +22,15 @@ class LandListsTest : public testsupport::CoreTest {
     AccountUtente = 100;
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 500;
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, ?, 'L')", {7 + o, acc, "CASCINA"});
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, ?, 'L')", {8 + o, acc, "VUOTO"});
-      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', 'PODERE', 1, ?)",
-           {20 + o, acc, 7 + o});
+      seed::Add(main(), seed::Place{.id = 7 + o, .account = acc, .name = "CASCINA", .shortName = "L"});
+      seed::Add(main(), seed::Place{.id = 8 + o, .account = acc, .name = "VUOTO", .shortName = "L"});
+      seed::Add(main(), seed::Estate{.id = 20 + o, .account = acc, .code = "P", .name = "PODERE", .company = 1,
+                                     .place = 7 + o});
       for (int a : {30, 31})
-        Exec(main(),
-             "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, ANNO_IMPIANTO,"
-             " SUPERFICIE_BUFFER) VALUES (?, ?, 'X', ?, 1, ?, ?, 3, 2010, ?)",
-             {a + o, acc, "AP" + QString::number(a), 7 + o, 20 + o, a == 31 ? QVariant(50.0) : QVariant()});
+        seed::Add(main(), seed::Plot{.id = a + o, .account = acc, .code = "X", .name = "AP" + QString::number(a),
+                                     .company = 1, .estate = 20 + o, .place = 7 + o, .cropType = 3,
+                                     .more = {{"ANNO_IMPIANTO", 2010},
+                                              {"SUPERFICIE_BUFFER", a == 31 ? QVariant(50.0) : QVariant()}}});
     }
   }
 };

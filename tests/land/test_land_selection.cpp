@@ -5,6 +5,7 @@
 
 #include "LandLists.h"
 #include "LandSums.h"
+#include "Seed.h"
 #include "TestSupport.h"
 #include "Widgets.h"
 
@@ -21,16 +22,13 @@ class LandSelection : public testsupport::CoreTest {
     // Same identifiers of place, estates and company in both accounts.
     for (int acc : {100, 200}) {
       const int o = acc == 100 ? 0 : 500;
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, NOME, NOME_BREVE) VALUES (?, ?, 'CASCINA', 'L')", {7 + o, acc});
-      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', ?, 1, 7)",
-           {20 + o, acc, acc == 100 ? "PIENO" : "ALTRUI"});
-      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'P', 'VUOTO', 1, 7)",
-           {21 + o, acc});
+      seed::Add(main(), seed::Place{.id = 7 + o, .account = acc, .name = "CASCINA", .shortName = "L"});
+      seed::Add(main(), seed::Estate{.id = 20 + o, .account = acc, .code = "P", .name = acc == 100 ? "PIENO" : "ALTRUI",
+                                     .company = 1, .place = 7});
+      seed::Add(main(), seed::Estate{.id = 21 + o, .account = acc, .code = "P", .name = "VUOTO", .company = 1, .place = 7});
       for (int a : {30, 31})
-        Exec(main(),
-             "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA,"
-             " SUPERFICIE_VITATA) VALUES (?, ?, 'X', 'AP', 1, 7, 20, 3, ?)",
-             {a + o, acc, acc == 100 ? 0.0 : 900.0});
+        seed::Add(main(), seed::Plot{.id = a + o, .account = acc, .code = "X", .name = "AP", .company = 1, .estate = 20,
+                                     .place = 7, .cropType = 3, .area = acc == 100 ? 0.0 : 900.0});
     }
   }
 };

@@ -1,5 +1,8 @@
 // Surface and vine-row sums of the land registry.
+#include <tuple>
+
 #include "LandSums.h"
+#include "Seed.h"
 #include "TestSupport.h"
 
 namespace {
@@ -12,10 +15,11 @@ class LandSums : public testsupport::CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     AccountUtente = 100;
-    Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, SUPERFICIE_CAT_VIT_NO) VALUES (10, 100, 'VITE', 'COLTIVATA')");
-    Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, SUPERFICIE_CAT_VIT_NO) VALUES (11, 100, 'OLIVO', 'CATASTALE')");
-    Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, SUPERFICIE_CAT_VIT_NO) VALUES (12, 100, 'MELO', NULL)");
-    Exec(main(), "INSERT INTO TIPO_COLTURA (ID, ACCOUNT, NOME, SUPERFICIE_CAT_VIT_NO) VALUES (20, 200, 'VITE', 'CATASTALE')");
+    const std::tuple<int, int, const char*, QVariant> crops[] = {
+        {10, 100, "VITE", "COLTIVATA"}, {11, 100, "OLIVO", "CATASTALE"}, {12, 100, "MELO", {}}, {20, 200, "VITE", "CATASTALE"}};
+    for (const auto& [id, account, name, kind] : crops)
+      seed::Add(main(), seed::CropType{.id = id, .account = account, .name = name,
+                                       .more = {{"SUPERFICIE_CAT_VIT_NO", kind}}});
     plot(1, 100, 1, 10, 10000, 12000, 2000);
     plot(2, 100, 1, 10, 5000, 6000, {});
     plot(3, 100, 1, 11, 3000, 4000, 500);
@@ -27,16 +31,13 @@ class LandSums : public testsupport::CoreTest {
     subRow(4, 200, 1, 10, 99999, 1);
   }
   void plot(int id, int account, int azienda, int crop, double vit, double cat, const QVariant& buf) {
-    Exec(main(),
-         "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, TIPO_COLTURA, SUPERFICIE_VITATA,"
-         " SUPERFICIE_CAT, SUPERFICIE_BUFFER) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?)",
-         {id, account, QString::number(id), "APZ", azienda, crop, vit, cat, buf});
+    seed::Add(main(), seed::Plot{.id = id, .account = account, .code = QString::number(id), .name = "APZ",
+                                 .company = azienda, .estate = 1, .cropType = crop, .area = vit,
+                                 .more = {{"SUPERFICIE_CAT", cat}, {"SUPERFICIE_BUFFER", buf}}});
   }
   void subRow(int id, int account, int azienda, int crop, double len, double area) {
-    Exec(main(),
-         "INSERT INTO SUBFILARE (ID, ACCOUNT, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, NF_LUOGO, NF_APPEZZAMENTO, SUB,"
-         " CODICE, NOME, MASTER, TIPO_COLTURA, LUNGHEZZA, AREA) VALUES (?, ?, ?, 1, 1, 1, 1, 1, 'A', 'C', 'N', 0, ?, ?, ?)",
-         {id, account, azienda, crop, len, area});
+    seed::Add(main(), seed::RowPiece{.id = id, .account = account, .company = azienda, .cropType = crop, .length = len,
+                                     .area = area});
   }
 };
 

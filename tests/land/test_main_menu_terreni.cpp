@@ -46,6 +46,7 @@
 #include "PaintCheck.h"
 #include "ScreenCheck.h"
 #include "StatisticheTerreni.h"
+#include "WorkSeed.h"
 #include "Storage.h"
 
 using landtest::LandTest;
@@ -65,40 +66,35 @@ class TerreniTest : public LandTest {
       const int b = account == 100 ? 0 : 50;
       const double big = account == 100 ? 1 : 1000;
       for (int az : {1, 2})
-        Exec(main(),
-             "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'AZ', ?, ?,"
-             " 'PROPRIA')",
-             {az + b, account, QString("AZ%1").arg(az), QString("A%1").arg(az)});
+        seed::Add(main(), seed::Company{.id = az + b, .account = account, .name = QString("AZ%1").arg(az),
+                                        .shortName = QString("A%1").arg(az), .kind = "PROPRIA"});
       for (int lu : {1, 2})
-        Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, 'LU', ?, ?)",
-             {lu + b, account, QString("LUOGO%1").arg(lu), QString("L%1").arg(lu)});
+        seed::Add(main(), seed::Place{.id = lu + b, .account = account, .name = QString("LUOGO%1").arg(lu),
+                                      .shortName = QString("L%1").arg(lu), .code = "LU"});
       AddCrop(10 + b, account, "VITE");
       AddCrop(11 + b, account, "OLIVO");
       // estate: company, place
       const int estates[][3] = {{1, 1, 1}, {2, 2, 2}, {3, 1, 2}};
       for (const auto& e : estates)
-        Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'PO', ?, ?, ?)",
-             {e[0] + b, account, QString("P%1").arg(e[0]), e[1] + b, e[2] + b});
+        seed::Add(main(), seed::Estate{.id = e[0] + b, .account = account, .code = "PO", .name = QString("P%1").arg(e[0]),
+                                       .company = e[1] + b, .place = e[2] + b});
       // plot: company, place, estate, crop, cultivated, cadastral
       const double plots[][6] = {{11, 1, 1, 1, 10, 1000}, {12, 2, 2, 2, 11, 2000}, {13, 1, 2, 3, 10, 500}};
       for (const auto& p : plots)
-        Exec(main(),
-             "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA,"
-             " SUPERFICIE_VITATA, SUPERFICIE_CAT) VALUES (?, ?, 'AP', ?, ?, ?, ?, ?, ?, ?)",
-             {int(p[0]) + b, account, QString("APZ%1").arg(p[0]), int(p[1]) + b, int(p[2]) + b, int(p[3]) + b,
-              int(p[4]) + b, p[5] * big, p[5] * big + 500});
+        seed::Add(main(), seed::Plot{.id = int(p[0]) + b, .account = account, .code = "AP",
+                                     .name = QString("APZ%1").arg(p[0]), .company = int(p[1]) + b,
+                                     .estate = int(p[3]) + b, .place = int(p[2]) + b, .cropType = int(p[4]) + b,
+                                     .area = p[5] * big, .more = {{"SUPERFICIE_CAT", p[5] * big + 500}}});
       // row pieces: plot, master
       const int pieces[][2] = {{11, 1}, {11, 0}, {11, 1}, {12, 1}, {12, 1}, {13, 1}};
       int n = 0;
       for (const auto& r : pieces) {
         const auto& p = *std::find_if(std::begin(plots), std::end(plots), [&](auto& x) { return x[0] == r[0]; });
         ++n;
-        Exec(main(),
-             "INSERT INTO SUBFILARE (ACCOUNT, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, TIPO_COLTURA, NF_LUOGO,"
-             " NF_APPEZZAMENTO, SUB, CODICE, NOME, MASTER, LUNGHEZZA, PIANTE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'A',"
-             " '000', 'F', ?, ?, ?)",
-             {account, int(p[1]) + b, int(p[2]) + b, int(p[3]) + b, r[0] + b, int(p[4]) + b, n, n, r[1],
-              100 * big, 10 * big});
+        seed::Add(main(), seed::RowPiece{.account = account, .company = int(p[1]) + b, .place = int(p[2]) + b,
+                                         .estate = int(p[3]) + b, .plot = r[0] + b, .row = n, .plotRow = n,
+                                         .code = "000", .name = "F", .master = r[1], .cropType = int(p[4]) + b,
+                                         .length = 100 * big, .more = {{"PIANTE", 10 * big}}});
       }
     }
     for (const char* q : {"SQLAzienda", "SQLLuogo", "SQLPodere", "SQLAppezzamento", "SQLSubfilare", "SQLTipoColtura"})
@@ -529,7 +525,7 @@ TEST_F(TerreniTest, TheSelectionSumLabelShowsOnlyASum) {
 }
 
 TEST_F(TerreniTest, APlotNamedByPlannedWorkStays) {
-  Exec(main(), "INSERT INTO LAVORAZIONI_PROG (ID, ACCOUNT, APPEZZAMENTI_IDS) VALUES (1, 100, '0013,0011')");
+  workseed::Planned(100, {{"ID", 1}, {"APPEZZAMENTI_IDS", "0013,0011"}});
   ASSERT_TRUE(Q("SQLAppezzamento").Locate("ID", 11));
   EXPECT_FALSE(w->deleteAppezzamento());
   EXPECT_EQ(Shown(), QStringList{kBusy});
@@ -538,10 +534,8 @@ TEST_F(TerreniTest, APlotNamedByPlannedWorkStays) {
 }
 
 TEST_F(TerreniTest, DeletingAPlotTakesItsRowsAndDocumentsOnYesOnly) {
-  Exec(main(), "INSERT INTO DOCUMENTI (ACCOUNT, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO) VALUES (100, 'APPEZZAMENTO', 12,"
-               " 'CONTRATTO')");
-  Exec(main(), "INSERT INTO DOCUMENTI (ACCOUNT, FROM_TABLE, FROM_ID, TIPO_DOCUMENTO) VALUES (200, 'APPEZZAMENTO', 12,"
-               " 'CONTRATTO')");
+  for (int account : {100, 200})
+    seed::Add(main(), seed::Attachment{.account = account, .table = "APPEZZAMENTO", .record = 12, .kind = "CONTRATTO"});
   const QList<int> before200 = account200();
   ASSERT_TRUE(Q("SQLAppezzamento").Locate("ID", 12));
   msgs.dialogAnswers = {plat::mbNo};
@@ -569,26 +563,23 @@ TEST_F(TerreniTest, RecordsWithDependantsStay) {
     int id;
     bool (TfrmMainMenuTerreni::*remove)();
     const char* table;
-    const char* use = nullptr;  // the only thing naming a record with no land
+    std::function<void()> use;  // the only thing naming a record with no land
   };
   const Case cases[] = {
       {"company with estates", "SQLAzienda", 1, &TfrmMainMenuTerreni::deleteAzienda, "AZIENDA"},
       {"place with estates", "SQLLuogo", 2, &TfrmMainMenuTerreni::deleteLuogo, "LUOGO"},
       {"estate with plots", "SQLPodere", 3, &TfrmMainMenuTerreni::deletePodere, "PODERE"},
       {"company with a device only", "SQLAzienda", 3, &TfrmMainMenuTerreni::deleteAzienda, "AZIENDA",
-       "INSERT INTO HARDWARE (ID, ACCOUNT, AZIENDA, CODICE, TIPO_HDW) VALUES (1, 100, 3, 'HUB0001', 'HUB')"},
+       [&] { seed::Add(main(), seed::Device{.id = 1, .company = 3, .code = "HUB0001"}); }},
       {"company with a machine only", "SQLAzienda", 4, &TfrmMainMenuTerreni::deleteAzienda, "AZIENDA",
-       "INSERT INTO ATTREZZATURE (ID, ACCOUNT, AZIENDA, CODICE, DESCRIZIONE, TIPO_ATTREZZATURA)"
-       " VALUES (1, 100, 4, 'TRA0001', 'T', 'TRATTORE')"},
+       [&] { seed::Add(main(), seed::Equipment{.id = 1, .company = 4, .code = "TRA0001", .name = "T"}); }},
       {"place with a device only", "SQLLuogo", 3, &TfrmMainMenuTerreni::deleteLuogo, "LUOGO",
-       "INSERT INTO HARDWARE (ID, ACCOUNT, AZIENDA, LUOGO, CODICE, TIPO_HDW) VALUES (2, 100, 1, 3, 'HUB0002', 'HUB')"}};
+       [&] { seed::Add(main(), seed::Device{.id = 2, .company = 1, .code = "HUB0002", .place = 3}); }}};
   for (int az : {3, 4})
-    Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, 100, 'AZ',"
-                 " 'SOLA', 'SOLA', 'PROPRIA')",
-         {az});
-  Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (3, 100, 'LU', 'SOLO', 'SOLO')");
+    seed::Add(main(), seed::Company{.id = az, .name = "SOLA", .shortName = "SOLA", .kind = "PROPRIA"});
+  seed::Add(main(), seed::Place{.id = 3, .name = "SOLO", .shortName = "SOLO", .code = "LU"});
   for (const Case& c : cases)
-    if (c.use) Exec(main(), c.use);
+    if (c.use) c.use();
   for (const char* q : {"SQLAzienda", "SQLLuogo"}) Q(q).Refresh();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -601,8 +592,8 @@ TEST_F(TerreniTest, RecordsWithDependantsStay) {
 }
 
 TEST_F(TerreniTest, AnEmptyEstateGoesAfterYes) {
-  Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (9, 100, 'PO', 'VUOTO', 1, 1)");
-  Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (59, 200, 'PO', 'VUOTO', 51, 51)");
+  seed::Add(main(), seed::Estate{.id = 9, .code = "PO", .name = "VUOTO", .company = 1, .place = 1});
+  seed::Add(main(), seed::Estate{.id = 59, .account = 200, .code = "PO", .name = "VUOTO", .company = 51, .place = 51});
   Q("SQLPodere").Refresh();
   ASSERT_TRUE(Q("SQLPodere").Locate("ID", 9));
   msgs.dialogAnswers = {plat::mbYes};
@@ -719,10 +710,8 @@ class TerreniPlanTest : public TerreniTest {
   void SetUp() override {
     TerreniTest::SetUp();
     for (int account : {100, 200})
-      if (Count("ACCOUNT", "ID = ?", {account}) == 0) Exec(main(), "INSERT INTO ACCOUNT (ID) VALUES (?)", {account});
-    Exec(main(),
-         "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA, CODICE_NAZIONALE)"
-         " VALUES (700, 100, 10, 'NEBBIOLO', '123')");
+      seed::Add(main(), seed::MainAccount{.id = account});
+    seed::Add(main(), seed::Variety{.id = 700, .name = "NEBBIOLO", .cropType = 10, .more = {{"CODICE_NAZIONALE", "123"}}});
     // id, account, group, company, municipality, variety, plot, active, surface
     const QVariantList rows[] = {{1, 100, "G2", 1, 1272, 123, 11, "TRUE", 100},
                                  {2, 100, "G1", 2, 1272, QVariant(), QVariant(), "FALSE", 200},
@@ -1126,8 +1115,8 @@ TEST_F(TerreniStatsTest, EstateChartsHideTheFiltersAndLeavingShowsThem) {
 TEST_F(TerreniStatsTest, SurfacesListPrintsPlotsAboveTenSquareMetresWithAVariety) {
   for (int account : {100, 200}) {
     const int b = account == 100 ? 0 : 50;
-    Exec(main(), "INSERT INTO VARIETA_COLTURA (ID, ACCOUNT, TIPO_COLTURA, NOME_VARIETA) VALUES (?, ?, ?, ?)",
-         {800 + b, account, 10 + b, account == 100 ? "NEBBIOLO" : "ALTRO_ACCOUNT"});
+    seed::Add(main(), seed::Variety{.id = 800 + b, .account = account, .name = account == 100 ? "NEBBIOLO" : "ALTRO_ACCOUNT",
+                                    .cropType = 10 + b});
     Exec(main(), "UPDATE APPEZZAMENTO SET VARIETA_COLTURA = ? WHERE ACCOUNT = ? AND ID IN (?, ?)",
          {800 + b, account, 11 + b, 13 + b});
   }

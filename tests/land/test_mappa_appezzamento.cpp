@@ -23,18 +23,14 @@ class MappaTest : public LandTest {
     savedNavigator = webNavigator;
     for (int account : {100, 200}) {
       const int b = account == 100 ? 0 : 50;
-      Exec(main(),
-           "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'AZ', 'AZ', 'AZ',"
-           " 'PROPRIA')",
-           {1 + b, account});
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, 'LU', 'Colle', 'COL')",
-           {1 + b, account});
-      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'PO', 'P', ?, ?)",
-           {1 + b, account, 1 + b, 1 + b});
+      seed::Add(main(), seed::Company{.id = 1 + b, .account = account, .name = "AZ", .shortName = "AZ",
+                                      .kind = "PROPRIA"});
+      seed::Add(main(), seed::Place{.id = 1 + b, .account = account, .name = "Colle", .shortName = "COL", .code = "LU"});
+      seed::Add(main(), seed::Estate{.id = 1 + b, .account = account, .code = "PO", .name = "P", .company = 1 + b,
+                                     .place = 1 + b});
     }
-    Exec(main(),
-         "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, SUPERFICIE_DISEGNATA)"
-         " VALUES (7, 100, 'AP', 'Vigna', 1, 1, 1, 500)");
+    seed::Add(main(), seed::Plot{.id = 7, .code = "AP", .name = "Vigna", .company = 1, .estate = 1, .place = 1,
+                                 .more = {{"SUPERFICIE_DISEGNATA", 500}}});
     stub.setFile("/account/100/vertici/appezzamenti/7",
                  "<!DOCTYPE html><html><head><title>Contorno 7</title></head><body>mappa</body></html>");
     for (const char* f : {"appezzamenti/7", "poderi/1", "luoghi/1"})

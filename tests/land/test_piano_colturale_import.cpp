@@ -23,15 +23,18 @@ class PianoImportTest : public LandTest {
   void SetUp() override {
     LandTest::SetUp();
     for (int account : {100, 200}) {
-      if (Count("ACCOUNT", "ID = ?", {account}) == 0) Exec(main(), "INSERT INTO ACCOUNT (ID) VALUES (?)", {account});
+      seed::Add(main(), seed::MainAccount{.id = account});
       const int b = account == 100 ? 0 : 50;
-      Exec(main(),
-           "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, CODICE_FISCALE) VALUES"
-           " (?, ?, 'AZ', 'AZIENDA ROSSI', 'ROSSI', 'PROPRIA', 'RSSMRA80A01H501U')",
-           {7 + b, account});
+      seed::Add(main(), seed::Company{.id = 7 + b, .account = account, .name = "AZIENDA ROSSI", .shortName = "ROSSI",
+                                      .kind = "PROPRIA", .taxCode = "RSSMRA80A01H501U"});
       AddCrop(10 + b, account, "VITE");
     }
     AddCommonVariety(900001, 1, "123", "NEBBIOLO");
+  }
+  // A second company of account 100, known by its 11-digit code.
+  void AddBianchi() {
+    seed::Add(main(), seed::Company{.id = 8, .name = "AZIENDA BIANCHI", .shortName = "BIANCHI", .kind = "PROPRIA",
+                                    .taxCode = "01234567897"});
   }
   int Active(const QString& value) {
     return Count("PIANO_COLTURALE", "ACCOUNT = 100 AND ATTIVO = ?", {value});
@@ -114,9 +117,9 @@ TEST_F(PianoImportTest, PlanRowsKeepTheLayoutSpacings) {
 TEST_F(PianoImportTest, ASecondImportEditsAndAUnitLeftOutTurnsInactive) {
   msgs.dialogAnswers = {plat::mbYes};
   ASSERT_TRUE(ImportPianoColturale(kHead + kComune + kUnit1 + kUnit2, QDateTime({2026, 12, 1}, {10, 0})));
-  Exec(main(),
-       "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, RAGGRUPPAMENTO_PC, SUPERFICIE_CAT_VITATA)"
-       " VALUES (70, 100, 'AU0001', 'AUTO', 7, 1, '7.999999.1169.123.2x1.2010.0', 1350.25)");
+  seed::Add(main(), seed::Plot{.id = 70, .code = "AU0001", .name = "AUTO", .company = 7, .estate = 1,
+                               .more = {{"RAGGRUPPAMENTO_PC", "7.999999.1169.123.2x1.2010.0"},
+                                        {"SUPERFICIE_CAT_VITATA", 1350.25}}});
   msgs.dialogAnswers = {plat::mbYes};
   ASSERT_TRUE(ImportPianoColturale(kHead + kComune + kUnit1 + kUnit2, QDateTime({2026, 12, 2}, {10, 0})));
   EXPECT_EQ(Active("TRUE"), 2);
@@ -229,9 +232,8 @@ TEST_F(PianoImportTest, AFaultAtAnyStepLeavesNothingHalfWritten) {
       ASSERT_TRUE(ImportPianoColturale(kHead + kComune + kUnit1 + kUnit2)) << msgs.last().toStdString();
     } else {
       // An automatic plot of the group, brought in step by the import.
-      Exec(main(),
-           "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, RAGGRUPPAMENTO_PC, SUPERFICIE_VITATA)"
-           " VALUES (70, 100, 'AU0001', 'AUTO', 7, 1, '7.999999.1169.123.2x1.2010.0', 1)");
+      seed::Add(main(), seed::Plot{.id = 70, .code = "AU0001", .name = "AUTO", .company = 7, .estate = 1, .area = 1,
+                                   .more = {{"RAGGRUPPAMENTO_PC", "7.999999.1169.123.2x1.2010.0"}}});
     }
     const int varieties = Count("VARIETA_COLTURA"), plans = Count("PIANO_COLTURALE");
     const int land = Count("LUOGO") + Count("PODERE") + Count("APPEZZAMENTO");
@@ -270,13 +272,10 @@ TEST_F(PianoImportTest, ImportUpdatesOnlyTheCompanysLowestAutomaticPlotOfTheGrou
   } plots[] = {{71, 100, 7, "AU0002", key},      {72, 100, 7, "AU0003", key}, {73, 100, 7, "P1", key},
                {70, 100, 8, "AU0001", key},      {74, 100, 7, "AU0004", key + "X"},
                {69, 200, 57, "AU0001", key}};
-  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, CODICE_FISCALE) VALUES"
-               " (8, 100, 'AZ', 'AZIENDA BIANCHI', 'BIANCHI', 'PROPRIA', '01234567897')");
+  AddBianchi();
   for (const auto& p : plots)
-    Exec(main(),
-         "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, RAGGRUPPAMENTO_PC, SUPERFICIE_VITATA)"
-         " VALUES (?, ?, ?, 'AUTO', ?, 1, ?, 5)",
-         {p.id, p.account, p.codice, p.azienda, p.key});
+    seed::Add(main(), seed::Plot{.id = p.id, .account = p.account, .code = p.codice, .name = "AUTO",
+                                 .company = p.azienda, .estate = 1, .area = 5, .more = {{"RAGGRUPPAMENTO_PC", p.key}}});
   msgs.dialogAnswers = {plat::mbYes};
   ASSERT_TRUE(ImportPianoColturale(kHead + kComune + kUnit1 + kUnit2, QDateTime({2026, 12, 1}, {10, 0})))
       << msgs.last().toStdString();
@@ -315,8 +314,7 @@ TEST_F(PianoImportTest, CreationMakesPlacesEstatesAndPlotsOnce) {
   ASSERT_TRUE(ImportPianoColturale(kHead + kComune + kUnit1 + kUnit2 + wide)) << msgs.last().toStdString();
   // A second company of the account in the same municipality gets its own estate; its
   // CUAA is a company's 11-digit code.
-  Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, CODICE_FISCALE) VALUES"
-               " (8, 100, 'AZ', 'AZIENDA BIANCHI', 'BIANCHI', 'PROPRIA', '01234567897')");
+  AddBianchi();
   msgs.dialogAnswers = {plat::mbYes};
   ASSERT_TRUE(ImportPianoColturale("CUAA:  01234567897;;;;;;AZIENDA BIANCHI\r\n" + kComune + kUnit1))
       << msgs.last().toStdString();

@@ -26,35 +26,30 @@ class TwoAccountsTest : public LandTest {
     for (int account : {100, 200}) {
       const int b = account == 100 ? 0 : 50;
       for (auto [id, kind] : {std::pair{1, "PROPRIA"}, std::pair{2, "TERZISTA"}})
-        Exec(main(),
-             "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA, ID_UTENTE_ACC_APP) VALUES"
-             " (?, ?, 'AZ0001', 'AZ', 'AZ', ?, ?)",
-             {id + b, account, kind, id == 2 ? QVariant(700 + b) : QVariant()});
-      Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, 'LU0001', 'COLLE', 'COL')",
-           {1 + b, account});
-      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'PO', 'P', ?, ?)",
-           {1 + b, account, 1 + b, 1 + b});
-      Exec(main(),
-           "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, SUPERFICIE_VITATA)"
-           " VALUES (?, ?, 'AP', 'A', ?, ?, ?, 1000)",
-           {11 + b, account, 1 + b, 1 + b, 1 + b});
-      Exec(main(), "INSERT INTO UTENTE (ID, ACCOUNT, EMAIL, PASSWD) VALUES (?, ?, ?, 'segreta1')",
-           {700 + b, account, QString("u%1@example.it").arg(account)});
-      Exec(main(), "INSERT INTO PERMESSO (ACCOUNT, UTENTE, ATTIVO) VALUES (?, ?, 1)", {account, 700 + b});
+        seed::Add(main(), seed::Company{.id = id + b, .account = account, .code = "AZ0001", .name = "AZ",
+                                        .shortName = "AZ", .kind = kind,
+                                        .appUser = id == 2 ? QVariant(700 + b) : QVariant()});
+      seed::Add(main(), seed::Place{.id = 1 + b, .account = account, .name = "COLLE", .shortName = "COL",
+                                    .code = "LU0001"});
+      seed::Add(main(), seed::Estate{.id = 1 + b, .account = account, .code = "PO", .name = "P", .company = 1 + b,
+                                     .place = 1 + b});
+      seed::Add(main(), seed::Plot{.id = 11 + b, .account = account, .code = "AP", .name = "A", .company = 1 + b,
+                                   .estate = 1 + b, .place = 1 + b, .area = 1000});
+      seed::Add(main(), seed::User{.id = 700 + b, .account = account, .email = QString("u%1@example.it").arg(account),
+                                   .password = "segreta1"});
+      seed::Add(main(), seed::Permission{.account = account, .user = 700 + b, .active = 1});
       for (int n = 1; n <= 20; ++n)
-        Exec(main(),
-             "INSERT INTO SUBFILARE (ACCOUNT, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, NF_LUOGO, NF_APPEZZAMENTO, SUB,"
-             " CODICE, NOME, MASTER, LUNGHEZZA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '000', '1,20', 1, 100)",
-             {account, 1 + b, 1 + b, 1 + b, 11 + b, n, n, QString::number(n)});
+        seed::Add(main(), seed::RowPiece{.account = account, .company = 1 + b, .place = 1 + b, .estate = 1 + b,
+                                         .plot = 11 + b, .row = n, .plotRow = n, .sub = QString::number(n),
+                                         .code = "000", .name = "1,20", .master = 1, .length = 100});
     }
     Exec(main(), "INSERT INTO CHART_APPO (ID, ACCOUNT, NOMECH) VALUES (1, 200, 'ALTRO')");
     // Account 200's rows also name place 1: copies by place alone would reach them.
-    Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (90, 200, 'PO', 'X', 51, 1)");
-    Exec(main(), "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE) VALUES (91, 200, 'AP',"
-                 " 'X', 51, 1, 90)");
-    Exec(main(),
-         "INSERT INTO SUBFILARE (ACCOUNT, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, NF_LUOGO, NF_APPEZZAMENTO, SUB, CODICE,"
-         " NOME, MASTER) VALUES (200, 51, 1, 90, 91, 5, 5, '5', '000', '1,20', 1)");
+    seed::Add(main(), seed::Estate{.id = 90, .account = 200, .code = "PO", .name = "X", .company = 51, .place = 1});
+    seed::Add(main(), seed::Plot{.id = 91, .account = 200, .code = "AP", .name = "X", .company = 51, .estate = 90,
+                                 .place = 1});
+    seed::Add(main(), seed::RowPiece{.account = 200, .company = 51, .place = 1, .estate = 90, .plot = 91, .row = 5,
+                                     .plotRow = 5, .sub = "5", .code = "000", .name = "1,20", .master = 1});
   }
   // Account 200's rows as they were set up.
   QList<int> account200() {

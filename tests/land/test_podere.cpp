@@ -29,30 +29,25 @@ class PodereTest : public LandTest {
          " VALUES (99001, 'ZZ PROVA', 'RM', 'Z999', '00100', '06', 41.8, 12.4)");
     for (int account : {100, 200}) {
       const int b = account == 100 ? 0 : 50;
-      Exec(main(),
-           "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'AZ0001', 'AZ',"
-           " 'AZ', 'PROPRIA')",
-           {1 + b, account});
-      Exec(main(),
-           "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, ZOOM, LAT, LNG, INDIRIZZO, LOCALITA) VALUES"
-           " (?, ?, 'LU0001', 'COLLE', 'COL', 17, 41.5, 12.5, 'VIA ROMA 1', 'ZZ PROVA')",
-           {1 + b, account});
+      seed::Add(main(), seed::Company{.id = 1 + b, .account = account, .code = "AZ0001", .name = "AZ",
+                                      .shortName = "AZ", .kind = "PROPRIA"});
+      seed::Add(main(), seed::Place{.id = 1 + b, .account = account, .name = "COLLE", .shortName = "COL",
+                                    .code = "LU0001", .lat = 41.5, .lng = 12.5, .town = "ZZ PROVA",
+                                    .more = {{"ZOOM", 17}, {"INDIRIZZO", "VIA ROMA 1"}}});
       // Estate 1: rented for 1000 a year; estate 2: no plots.
-      Exec(main(),
-           "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, TIPO_POSSESSO, IMPORTO_A_PAGARE,"
-           " PERIODICITA_PAGAMENTO, DATA_PRIMO_PAG, DATA_SCAD_CONTR_MUTUO, COSTO_ACQUISTO, PODERE_OMOGENEO,"
-           " COD_NAZIONALE_COMUNE) VALUES (?, ?, 'PO0001', 'GRANDE', ?, ?, 'AFFITTO', 1000, 'ANNUALE',"
-           " '2024-01-01', '2030-12-31', 5, 'TRUE', 'Z999')",
-           {1 + b, account, 1 + b, 1 + b});
-      Exec(main(),
-           "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE_OMOGENEO, COD_NAZIONALE_COMUNE)"
-           " VALUES (?, ?, 'PO0002', 'VUOTO', ?, ?, 'FALSE', 'Z999')",
-           {2 + b, account, 1 + b, 1 + b});
+      seed::Add(main(), seed::Estate{.id = 1 + b, .account = account, .code = "PO0001", .name = "GRANDE",
+                                     .company = 1 + b, .place = 1 + b,
+                                     .more = {{"TIPO_POSSESSO", "AFFITTO"}, {"IMPORTO_A_PAGARE", 1000},
+                                              {"PERIODICITA_PAGAMENTO", "ANNUALE"},
+                                              {"DATA_PRIMO_PAG", QDate(2024, 1, 1)},
+                                              {"DATA_SCAD_CONTR_MUTUO", QDate(2030, 12, 31)}, {"COSTO_ACQUISTO", 5},
+                                              {"PODERE_OMOGENEO", "TRUE"}, {"COD_NAZIONALE_COMUNE", "Z999"}}});
+      seed::Add(main(), seed::Estate{.id = 2 + b, .account = account, .code = "PO0002", .name = "VUOTO",
+                                     .company = 1 + b, .place = 1 + b,
+                                     .more = {{"PODERE_OMOGENEO", "FALSE"}, {"COD_NAZIONALE_COMUNE", "Z999"}}});
       for (int plot : {11, 12, 13})
-        Exec(main(),
-             "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, SUPERFICIE_VITATA)"
-             " VALUES (?, ?, 'AP', ?, ?, ?, ?, 10000)",
-             {plot + b, account, "A" + QString::number(plot), 1 + b, 1 + b, 1 + b});
+        seed::Add(main(), seed::Plot{.id = plot + b, .account = account, .code = "AP", .name = "A" + QString::number(plot),
+                                     .company = 1 + b, .estate = 1 + b, .place = 1 + b, .area = 10000});
     }
   }
   QList<double> amounts(const QString& field, int account = 100) {
@@ -234,9 +229,8 @@ TEST_F(PodereTest, AnEstateWithoutPlotsSaysSo) {
 
 TEST_F(PodereTest, TheDocumentsPanelListsTheEstatesDocumentsAndDeletesOneWithItsAlerts) {
   for (auto [id, account, from] : {std::tuple{1, 100, 1}, std::tuple{2, 100, 1}, std::tuple{3, 200, 1}})
-    Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID) VALUES (?, ?, 1, 'PODERE', ?)",
-         {id, account, from});
-  Exec(main(), "INSERT INTO ALERT (ID, ACCOUNT, AZIENDA, ID_DOCUMENTO, DESCRIZIONE) VALUES (1, 100, 1, 1, 'D')");
+    seed::Add(main(), seed::Attachment{.id = id, .account = account, .company = 1, .table = "PODERE", .record = from});
+  seed::AddColumns(main(), "ALERT", 1, 100, {{"AZIENDA", 1}, {"ID_DOCUMENTO", 1}, {"DESCRIZIONE", "D"}});
   DbQuery& q = poderi(1);
   TfrmPodere f;
   f.show();

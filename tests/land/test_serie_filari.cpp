@@ -16,14 +16,14 @@ class SerieFilariTest : public LandTest {
     LandTest::SetUp();
     for (int account : {100, 200}) {
       const int base = account == 100 ? 0 : 50;
-      Exec(main(), "INSERT INTO AZIENDA (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, TIPO_AZIENDA) VALUES (?, ?, 'AZ0001', 'AZ', 'AZ', 'PROPRIA')",
-           {1 + base, account});
+      seed::Add(main(), seed::Company{.id = 1 + base, .account = account, .code = "AZ0001", .name = "AZ",
+                                      .shortName = "AZ", .kind = "PROPRIA"});
       AddPlace(1 + base, account, "COLLE");
       AddPlace(2 + base, account, "PIANO");
-      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'PO0001', 'P', ?, ?)",
-           {1 + base, account, 1 + base, 1 + base});
-      Exec(main(), "INSERT INTO PODERE (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO) VALUES (?, ?, 'PO0002', 'P', ?, ?)",
-           {2 + base, account, 1 + base, 2 + base});
+      seed::Add(main(), seed::Estate{.id = 1 + base, .account = account, .code = "PO0001", .name = "P",
+                                     .company = 1 + base, .place = 1 + base});
+      seed::Add(main(), seed::Estate{.id = 2 + base, .account = account, .code = "PO0002", .name = "P",
+                                     .company = 1 + base, .place = 2 + base});
       // The place's plots: the lowest ID takes the rows, whose area follows
       // a fixed 2.9 m and not the plot's own row distance.
       AddPlot(12 + base, account, 1 + base, 1 + base, 1 + base, 290);
@@ -32,22 +32,18 @@ class SerieFilariTest : public LandTest {
     }
   }
   void AddPlace(int id, int account, const QString& nome) {
-    Exec(main(), "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE) VALUES (?, ?, 'LU0001', ?, ?)",
-         {id, account, nome, nome.left(4)});
+    seed::Add(main(), seed::Place{.id = id, .account = account, .name = nome, .shortName = nome.left(4), .code = "LU0001"});
   }
   void AddPlot(int id, int account, int azienda, int luogo, int podere, const QVariant& distFilari) {
-    Exec(main(),
-         "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, LUOGO, PODERE, TIPO_COLTURA, DISTANZA_FILARI)"
-         " VALUES (?, ?, 'AP0001', 'A', ?, ?, ?, 3, ?)",
-         {id, account, azienda, luogo, podere, distFilari});
+    seed::Add(main(), seed::Plot{.id = id, .account = account, .code = "AP0001", .name = "A", .company = azienda,
+                                 .estate = podere, .place = luogo, .cropType = 3,
+                                 .more = {{"DISTANZA_FILARI", distFilari}}});
   }
   void AddRows(int account, int luogo, int from, int to, const QString& nome, int plot = 11) {
     for (int n = from; n <= to; ++n)
-      Exec(main(),
-           "INSERT INTO SUBFILARE (ACCOUNT, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, NF_LUOGO, NF_APPEZZAMENTO, SUB,"
-           " CODICE, NOME, MASTER, LUNGHEZZA, PIANTE, TESTATE, PALI) VALUES (?, 1, ?, 1, ?, ?, ?, ?, '000', ?, 1,"
-           " 100, 92, 2, 22)",
-           {account, luogo, plot, n, n, QString::number(n), nome});
+      seed::Add(main(), seed::RowPiece{.account = account, .place = luogo, .plot = plot, .row = n, .plotRow = n,
+                                       .sub = QString::number(n), .code = "000", .name = nome, .master = 1,
+                                       .length = 100, .more = {{"PIANTE", 92}, {"TESTATE", 2}, {"PALI", 22}}});
   }
   static SeriesPanel panel(const QString& s, const QString& e) {
     return {s, e, QString::number(e.toInt() - s.toInt() + 1), "110", "440", "2"};

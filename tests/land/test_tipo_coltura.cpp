@@ -15,6 +15,7 @@
 
 #include "LandFixture.h"
 #include "LandWindows.h"
+#include "SeedTreatments.h"
 #include "Storage.h"
 #include "TipoColtura.h"
 #include "VCLEdit.h"
@@ -457,9 +458,8 @@ TEST_F(TipoColturaTest, DeleteRefusesARecordInUseAndOtherwiseTakesItsRowsWithIt)
   AddVariety(21, 200, 6, "MERLOT N.");
   AddPhase(100, 6, 1, "RIPOSO", "01/01", "31/12");
   AddPhase(200, 6, 1, "RIPOSO", "01/01", "31/12");
-  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, FORMATO_FILE) VALUES (?, ?, 0, ?, ?, ?)",
-       {40, 100, "TIPO_COLTURA", 6, ".pdf"});
-  Exec(main(), "INSERT INTO TRATTAMENTI (ID, ACCOUNT, TIPO_COLTURA) VALUES (?, ?, ?)", {50, 100, 5});
+  seed::Add(main(), seed::Attachment{.id = 40, .company = 0, .table = "TIPO_COLTURA", .record = 6, .format = ".pdf"});
+  seed::AddDone(main(), 100, {{"ID", 50}, {"TIPO_COLTURA", 5}});
 
   TfrmTipoColturaList list;
   DbQuery& tipi = data->Q("SQLTipoColtura");
@@ -475,8 +475,7 @@ TEST_F(TipoColturaTest, DeleteRefusesARecordInUseAndOtherwiseTakesItsRowsWithIt)
   // Used by a plot: refused as well.
   ASSERT_TRUE(tipi.Locate("ID", 6));
   EXPECT_EQ(varieta.RecordCount(), 1);
-  Exec(main(), "INSERT INTO APPEZZAMENTO (ID, ACCOUNT, CODICE, NOME, AZIENDA, PODERE, TIPO_COLTURA) VALUES (?, ?, ?, ?, 1, 1, ?)",
-       {60, 100, "AP0001", "VIGNA", 6});
+  seed::Add(main(), seed::Plot{.id = 60, .code = "AP0001", .name = "VIGNA", .company = 1, .estate = 1, .cropType = 6});
   msgs.clear();
   list.DeleteTipoColtura();
   EXPECT_EQ(msgs.texts(), QStringList{"ID movimentato.\r\nEliminazione Impossibile."});
@@ -513,10 +512,10 @@ TEST_F(TipoColturaTest, DeleteRefusesARecordInUseAndOtherwiseTakesItsRowsWithIt)
 TEST_F(TipoColturaTest, AFailedRowDeleteLeavesDocumentsAlertsAndPictures) {
   AddCrop(6, 100, "VITE");
   AddVariety(20, 100, 6, "MERLOT N.");
-  Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, FORMATO_FILE) VALUES (?, ?, 0, ?, ?, ?)",
-       {40, 100, "TIPO_COLTURA", 6, ".pdf"});
-  Exec(main(), "INSERT INTO ALERT (ACCOUNT, AZIENDA, ID_TIPO_ALERT, FROM_TABLE, FROM_ID) VALUES (100, 0, 1016, 'TIPO_COLTURA', 6)");
-  Exec(main(), "INSERT INTO ALERT (ACCOUNT, AZIENDA, ID_TIPO_ALERT, ID_DOCUMENTO) VALUES (100, 0, 1016, 40)");
+  seed::Add(main(), seed::Attachment{.id = 40, .company = 0, .table = "TIPO_COLTURA", .record = 6, .format = ".pdf"});
+  seed::AddColumns(main(), "ALERT", 0, 100,
+                   {{"AZIENDA", 0}, {"ID_TIPO_ALERT", 1016}, {"FROM_TABLE", "TIPO_COLTURA"}, {"FROM_ID", 6}});
+  seed::AddColumns(main(), "ALERT", 0, 100, {{"AZIENDA", 0}, {"ID_TIPO_ALERT", 1016}, {"ID_DOCUMENTO", 40}});
   Exec(main(),
        "CREATE EXCEPTION E_TC_DEL_I47 'cancellazione rifiutata'");
   Exec(main(),

@@ -198,7 +198,7 @@ TEST_F(QdcMagazzinoTabs, ProductDeletionAndTheLabel) {
   fito->DBGFitoDblClick(grid->model()->index(q.RecNo() - 1, doc));
   EXPECT_EQ(msgs.last(), "Etichetta Ministeriale NON Disponibile");
   // Fertilisers: used ones are refused, others asked for.
-  Exec(main(), "INSERT INTO EVENTO (ACCOUNT, TIPO_EVENTO, FERTILIZZANTE, QUANTITA) VALUES (100, 701, 12, 1)");
+  seed::Add(main(), seed::Event{.type = 701, .quantity = 1, .fertiliser = 12});
   child<QTabWidget>(w, "pgQDC")->setCurrentWidget(child<QWidget>(w, "tsFertilizzanti"));
   auto* navF = child<plat::DbNavigator>(w, "DBNavFerti");
   navF->BtnClick(plat::DbNavigator::nbDelete);

@@ -233,9 +233,9 @@ TEST_F(QdcTrattProgTest, BackFromTheSimulatorTheListFollowsThisTabsFilter) {
 }
 
 TEST_F(QdcTrattProgTest, DeletingDetachesTheAppEventsInOneGo) {
-  Exec(main(), "INSERT INTO EVENTO (ID, ACCOUNT, TRATTAMENTO_PROGRAMMATO, NOTE) VALUES (71, 100, 1, 'VISTO')");
-  Exec(main(), "INSERT INTO EVENTO (ID, ACCOUNT, TRATTAMENTO_PROGRAMMATO) VALUES (72, 100, 1)");
-  Exec(main(), "INSERT INTO EVENTO (ID, ACCOUNT, TRATTAMENTO_PROGRAMMATO, NOTE) VALUES (73, 200, 1, 'ALTRO')");
+  seed::Add(main(), seed::Event{.id = 71, .note = "VISTO", .planned = 1});
+  seed::Add(main(), seed::Event{.id = 72, .planned = 1});
+  seed::Add(main(), seed::Event{.id = 73, .account = 200, .note = "ALTRO", .planned = 1});
   TfrmMainQDC w;
   openTab(w);
   auto* nav = child<plat::DbNavigator>(w, "DBNavTP");

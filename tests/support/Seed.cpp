@@ -307,6 +307,40 @@ int Add(plat::DbConnection& c, const Event& r) {
       .set("DATA_ELIMINAZIONE", r.deleted)
       .set("LAT", r.lat)
       .set("NOTE", r.note)
+      .set("DATA_LAVORAZIONE", r.workDay)
+      .set("FITOFARMACO", r.product)
+      .set("FERTILIZZANTE", r.fertiliser)
+      .set("TRATTAMENTO_PROGRAMMATO", r.planned)
+      .add(c, r.more);
+}
+
+int Add(plat::DbConnection& c, const RowPiece& r) {
+  return Row("SUBFILARE", r.id)
+      .account(r.account)
+      .set("AZIENDA", r.company)
+      .set("LUOGO", r.place)
+      .set("PODERE", r.estate)
+      .set("APPEZZAMENTO", r.plot)
+      .set("NF_LUOGO", r.row)
+      .set("NF_APPEZZAMENTO", r.plotRow)
+      .set("SUB", r.sub)
+      .set("CODICE", r.code)
+      .set("NOME", r.name)
+      .set("MASTER", r.master)
+      .set("TIPO_COLTURA", r.cropType)
+      .set("LUNGHEZZA", r.length)
+      .set("AREA", r.area)
+      .add(c, r.more);
+}
+
+int Add(plat::DbConnection& c, const Attachment& r) {
+  return Row("DOCUMENTI", r.id)
+      .account(r.account)
+      .set("AZIENDA", r.company)
+      .set("FROM_TABLE", r.table)
+      .set("FROM_ID", r.record)
+      .set("TIPO_DOCUMENTO", r.kind)
+      .set("FORMATO_FILE", r.format)
       .add(c, r.more);
 }
 

@@ -235,11 +235,39 @@ struct EventType {
   V name, colour;
   QVariantMap more;
 };
-// EVENTO: what a user reports from the field (no rows file owns it yet).
+// EVENTO: what a user reports from the field. Its rows file (core/EventRows)
+// draws a new event's id itself; a test names its events, so the columns are
+// stated here, under the rows file's names.
 struct Event {
   int id = 0;
   int account = 100;
   V user, type, place, at, work, quantity, multiplier, deleted, lat, note;  // at: DATA_EVENTO, work: TIPO_LAVORAZIONE
+  V workDay, product, fertiliser, planned;  // DATA_LAVORAZIONE, FITOFARMACO, FERTILIZZANTE, TRATTAMENTO_PROGRAMMATO
+  QVariantMap more;
+};
+// SUBFILARE: a piece of a plot's row (row: NF_LUOGO, the row's number on the
+// place; plotRow: NF_APPEZZAMENTO; master: 1 on a row's first piece).
+struct RowPiece {
+  int id = 0;
+  int account = 100;
+  int company = 1;
+  int place = 1;
+  int estate = 1;
+  int plot = 1;
+  int row = 1;
+  int plotRow = 1;
+  QString sub = "A";
+  QString code = "C";
+  QString name = "N";
+  int master = 0;
+  V cropType, length, area;  // LUNGHEZZA metres, AREA square metres
+  QVariantMap more;
+};
+// DOCUMENTI: a file attached to a record (table: FROM_TABLE, record: FROM_ID).
+struct Attachment {
+  int id = 0;
+  int account = 100;
+  V company, table, record, kind, format;  // kind: TIPO_DOCUMENTO, format: FORMATO_FILE
   QVariantMap more;
 };
 // ACCOUNT of a main database: the account's own row.
@@ -276,6 +304,8 @@ int Add(plat::DbConnection& c, const Adversity& r);
 int Add(plat::DbConnection& c, const Option& r);
 int Add(plat::DbConnection& c, const EventType& r);
 int Add(plat::DbConnection& c, const Event& r);
+int Add(plat::DbConnection& c, const RowPiece& r);
+int Add(plat::DbConnection& c, const Attachment& r);
 // The account's row, unless the database has it already.
 int Add(plat::DbConnection& c, const MainAccount& r);
 

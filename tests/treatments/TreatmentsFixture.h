@@ -81,11 +81,8 @@ class TreatmentsTest : public testsupport::CoreTest {
   }
   int AddWithdrawal(int account, int utente, const QDateTime& when, double qta, const QVariant& fito,
                     const QVariant& ferti = {}, const QVariant& tp = {}) {
-    Exec(main(),
-         "INSERT INTO EVENTO (ACCOUNT, TIPO_EVENTO, UTENTE, DATA_EVENTO, QUANTITA, FITOFARMACO, FERTILIZZANTE,"
-         " TRATTAMENTO_PROGRAMMATO) VALUES (?, 701, ?, ?, ?, ?, ?, ?)",
-         {account, utente, when, qta, fito, ferti, tp});
-    return Value("SELECT MAX(ID) FROM EVENTO").toInt();
+    return seed::Add(main(), seed::Event{.account = account, .user = utente, .type = 701, .at = when, .quantity = qta,
+                                         .product = fito, .fertiliser = ferti, .planned = tp});
   }
 
   QString comuniPath;

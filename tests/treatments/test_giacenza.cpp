@@ -58,8 +58,7 @@ TEST_F(Giacenza, AppWithdrawalsCountFromTheNextDayUntilImportedOrCancelled) {
   Exec(main(), "UPDATE EVENTO SET TP_IMPORTATO = NULL, DATA_ELIMINAZIONE = CURRENT_TIMESTAMP WHERE ID = ?", {ev});
   EXPECT_DOUBLE_EQ(Stock(k3Mar), 12);
   // Other event codes and withdrawals of other products do not count.
-  Exec(main(), "INSERT INTO EVENTO (ACCOUNT, TIPO_EVENTO, UTENTE, DATA_EVENTO, QUANTITA, FITOFARMACO)"
-               " VALUES (100, 702, 7, ?, 5, 50)", {QDateTime(k1Mar, {})});
+  seed::Add(main(), seed::Event{.user = 7, .type = 702, .at = QDateTime(k1Mar, {}), .quantity = 5, .product = 50});
   AddWithdrawal(100, 7, QDateTime(k1Mar, {}), 4, 51);
   EXPECT_DOUBLE_EQ(Stock(k3Mar), 12);
 }

@@ -9,6 +9,7 @@
 #include "LavoData.h"
 #include "LavoRules.h"
 #include "RisorseLibere.h"
+#include "Seed.h"
 #include "LavoFixture.h"
 #include "TestSupport.h"
 #include "Widgets.h"
@@ -161,14 +162,15 @@ TEST_F(LavoDataTest, DoneWorkSourcesFiltersAndTotal) {
                " COSTO_TOTALE) VALUES (2, 200, ?, 9, 9, '0090', 1000)",
        {d});
   // Check-ins on place 8, whose estates belong to companies 1 and 2.
-  const char* ev = "INSERT INTO EVENTO (ID, ACCOUNT, DATA_EVENTO, TIPO_EVENTO, UTENTE, LUOGO, TIPO_LAVORAZIONE,"
-                   " DATA_LAVORAZIONE, DATA_ELIMINAZIONE) VALUES (?, ?, ?, 900, 5, 8, ?, ?, ?)";
-  const QVariant noDate(QMetaType::fromType<QDate>());
   const QDateTime at(d, QTime(9, 30));
-  Exec(main(), ev, {1, 100, at, 105, noDate, QVariant(QMetaType::fromType<QDateTime>())});
-  Exec(main(), ev, {2, 100, at, 110, d, QVariant(QMetaType::fromType<QDateTime>())});   // imported
-  Exec(main(), ev, {3, 100, at, 110, noDate, at});                                        // cancelled
-  Exec(main(), ev, {4, 200, at, 105, noDate, QVariant(QMetaType::fromType<QDateTime>())});
+  auto checkIn = [&](int id, int account, int work, const QVariant& workDay, const QVariant& deleted) {
+    seed::Add(main(), seed::Event{.id = id, .account = account, .user = 5, .type = 900, .place = 8, .at = at,
+                                  .work = work, .deleted = deleted, .workDay = workDay});
+  };
+  checkIn(1, 100, 105, {}, {});
+  checkIn(2, 100, 110, d, {});  // imported
+  checkIn(3, 100, 110, {}, at);  // cancelled
+  checkIn(4, 200, 105, {}, {});
 
   lavo::DoneFilter f{QDate(2026, 3, 1), QDate(2026, 3, 31)};
   auto sources = [&](const lavo::DoneFilter& filter) {
