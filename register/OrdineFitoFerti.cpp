@@ -55,22 +55,9 @@ TfrmOrdineFitoFerti::TfrmOrdineFitoFerti(QWidget* parent)
   ui->setupUi(this);
   setWindowState(FormSize);
   for (DbQuery* q : {&SQLOrdine, &SQLInfo, &SQLTP}) q->setConnection(&MDBData->FDConnection, &MDBData->FDTransaction);
-  SQLOrdine.setSQL(
-      "SELECT d.ID, d.UM, d.QUANTITA_ART, d.PREZZO_ART, d.IMPORTO_ART, d.IMPOSTA_ART, d.IMPORTO_E_IMPOSTA_ART,"
-      " COALESCE(f.DESCRIZIONE, fe.DESCRIZIONE) AS NOME_PRODOTTO, COALESCE(d.FITO, d.FERTI) AS ID_PRODOTTO,"
-      " CASE WHEN d.FITO IS NOT NULL THEN 'FITO' ELSE 'FERTI' END AS FITO_FERTI"
-      " FROM DOCUMENTI_GEST d"
-      " LEFT JOIN FITOFARMACI f ON f.ACCOUNT = d.ACCOUNT AND f.ID = d.FITO"
-      " LEFT JOIN FERTILIZZANTI fe ON fe.ACCOUNT = d.ACCOUNT AND fe.ID = d.FERTI"
-      " WHERE d.ACCOUNT = :ACCOUNT AND d.TIPO_DOC = 'ORDINE A FOR' AND d.NUMERO_DOC_INTERNO = :NDI ORDER BY d.ID");
-  SQLInfo.setSQL("SELECT a.ID, a.PRODOTTO, a.FERTILIZZANTE, a.UM, a.COSTO_UM, a.QTA_PRODOTTO, a.CONFEZIONE_DA,"
-                 " a.COSTO_CONFEZIONE, a.NUM_CONFEZIONI, a.IMPORTO_PRODOTTO, a.NOME_AZIENDA, a.NOTE"
-                 " FROM MOVI_PROD_APPO a WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.NOME_AZIENDA, a.ID");
-  SQLTP.setSQL("SELECT tt.NOME, p.QTA_TOT FROM TRATTAMENTI_PROG p"
-               " LEFT JOIN TIPO_TRATTAMENTO tt ON tt.ACCOUNT = p.ACCOUNT AND tt.ID = p.TIPO_TRATTAMENTO"
-               " WHERE p.ACCOUNT = :ACCOUNT AND EXTRACT(YEAR FROM p.DATA) = :ANNO"
-               " AND ((:FITO > 0 AND p.FITOFARMACO = :FITO) OR (:FERTI > 0 AND p.FERTILIZZANTE = :FERTI))"
-               " ORDER BY p.DATA");
+  SQLOrdine.setSQL(OrdineRigheSQL());
+  SQLInfo.setSQL(OrdineFabbisogniSQL());
+  SQLTP.setSQL(OrdineUtilizziSQL());
   ui->dbgOrdine->setDataSource(&SQLOrdine);
   ui->dbgOrdine->setColumns({"NOME_PRODOTTO", "UM", "QUANTITA_ART", "PREZZO_ART", "IMPORTO_ART"},
                             {"Prodotto", "UM", "Q.ta", "€ UM", "Importo"});
@@ -102,7 +89,7 @@ TfrmOrdineFitoFerti::TfrmOrdineFitoFerti(QWidget* parent)
       card->setWindowTitle("**INSERIMENTO** FITOFARMACO");
       card->exec();
     }
-    FillIdCombo(ui->cbProdotto, "SELECT ID, DESCRIZIONE FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE",
+    FillIdCombo(ui->cbProdotto, OrdineListaSQL(OrdineLista::Prodotti),
                 {}, {.code = true, .keepChoice = true});
   });
   connect(ui->Button5, &QPushButton::clicked, this, [this] {
@@ -113,7 +100,7 @@ TfrmOrdineFitoFerti::TfrmOrdineFitoFerti(QWidget* parent)
       OpenForm(make, nullptr, this);
     }
     FillIdCombo(ui->cbFertilizzante,
-                "SELECT ID, DESCRIZIONE FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE", {},
+                OrdineListaSQL(OrdineLista::Fertilizzanti), {},
                 {.code = true, .keepChoice = true});
   });
   connect(ui->cbProdotto, &QComboBox::activated, this, [this] { cbProdottoCloseUp(true); });
@@ -173,17 +160,17 @@ void TfrmOrdineFitoFerti::showEvent(QShowEvent* e) {
 void TfrmOrdineFitoFerti::FormShow() {
   caricando_ = true;
   fgPresentiFito = false;
-  FillIdCombo(ui->cbAzienda, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE", {},
+  FillIdCombo(ui->cbAzienda, OrdineListaSQL(OrdineLista::Aziende), {},
               {.code = true, .keepChoice = true});
   FillIdCombo(ui->cbFornitore,
-              "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE", {},
+              OrdineListaSQL(OrdineLista::Fornitori), {},
               {.code = true, .keepChoice = true});
-  FillIdCombo(ui->cbPagamento, "SELECT ID, DESCRIZIONE FROM PAGAMENTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE",
+  FillIdCombo(ui->cbPagamento, OrdineListaSQL(OrdineLista::Pagamenti),
               {}, {.code = true, .keepChoice = true});
-  FillIdCombo(ui->cbProdotto, "SELECT ID, DESCRIZIONE FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE",
+  FillIdCombo(ui->cbProdotto, OrdineListaSQL(OrdineLista::Prodotti),
               {}, {.code = true, .keepChoice = true});
   FillIdCombo(ui->cbFertilizzante,
-              "SELECT ID, DESCRIZIONE FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE", {},
+              OrdineListaSQL(OrdineLista::Fertilizzanti), {},
               {.code = true, .keepChoice = true});
   accsql::Reopen(SQLInfo);
   ui->lbInfo->setText(SQLInfo.IsEmpty() ? QString() : SQLInfo.FieldByName("NOTE").asString());
@@ -195,30 +182,21 @@ void TfrmOrdineFitoFerti::FormShow() {
     ui->eNDocInterno->setText(ndi);
     ui->eNDoc->setText("-" + ndi);
   } else {
-    DbQuery q;
-    accsql::Prepare(
-        q,
-        "SELECT FIRST 1 d.TIPO_DOC, d.AZIENDA, d.CLI_FOR, d.PAGAMENTO, d.DATA_DOC, d.NUMERO_DOC, d.OPERATORE,"
-        " d.NOTE, o.N_PATENTINO_FITO, o.DATA_PATENTINO_FITO FROM DOCUMENTI_GEST d"
-        " LEFT JOIN OPERATORI o ON o.ACCOUNT = d.ACCOUNT AND o.ID = d.OPERATORE"
-        " WHERE d.ACCOUNT = :ACCOUNT AND d.NUMERO_DOC_INTERNO = :NDI",
-        {{"NDI", nDocInterno()}});
-    q.Open();
-    if (!q.IsEmpty()) {
-      ui->cbTipoDoc->setCurrentText(q.FieldByName("TIPO_DOC").asString());
-      selezionaId(ui->cbAzienda, q.FieldByName("AZIENDA").value());
-      selezionaId(ui->cbFornitore, q.FieldByName("CLI_FOR").value());
-      selezionaId(ui->cbPagamento, q.FieldByName("PAGAMENTO").value());
-      ui->dtpDataDoc->setDate(q.FieldByName("DATA_DOC").asDate());
-      ui->eNDoc->setText(q.FieldByName("NUMERO_DOC").asString());
-      ui->eNote->setText(q.FieldByName("NOTE").asString());
-      if (!q.FieldByName("OPERATORE").isNull()) {
+    if (const auto t = TestataOrdine(nDocInterno())) {
+      ui->cbTipoDoc->setCurrentText(t->value("TIPO_DOC").toString());
+      selezionaId(ui->cbAzienda, t->value("AZIENDA"));
+      selezionaId(ui->cbFornitore, t->value("CLI_FOR"));
+      selezionaId(ui->cbPagamento, t->value("PAGAMENTO"));
+      ui->dtpDataDoc->setDate(t->value("DATA_DOC").toDate());
+      ui->eNDoc->setText(t->value("NUMERO_DOC").toString());
+      ui->eNote->setText(t->value("NOTE").toString());
+      if (!t->value("OPERATORE").isNull()) {
         riempiOperatori();
-        selezionaId(ui->cbOperatore, q.FieldByName("OPERATORE").value());
-        ui->eNumPat->setText(q.FieldByName("N_PATENTINO_FITO").asString());
-        ui->eDataPat->setText(q.FieldByName("DATA_PATENTINO_FITO").isNull()
+        selezionaId(ui->cbOperatore, t->value("OPERATORE"));
+        ui->eNumPat->setText(t->value("N_PATENTINO_FITO").toString());
+        ui->eDataPat->setText(t->value("DATA_PATENTINO_FITO").isNull()
                                   ? QString()
-                                  : q.FieldByName("DATA_PATENTINO_FITO").asDate().toString("dd/MM/yyyy"));
+                                  : t->value("DATA_PATENTINO_FITO").toDate().toString("dd/MM/yyyy"));
       }
     }
   }
@@ -244,8 +222,7 @@ void TfrmOrdineFitoFerti::selezionaId(QComboBox* cb, const QVariant& id) {
 
 void TfrmOrdineFitoFerti::riempiOperatori() {
   FillIdCombo(ui->cbOperatore,
-              "SELECT ID, NOME || ' ' || COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
-              " AND DATA_SCAD_PAT_FITO > :D AND (DATA_FINE_RAPPORTO IS NULL OR DATA_FINE_RAPPORTO >= :D) ORDER BY NOME",
+              OrdineOperatoriSQL(),
               {{"AZ", idDi(ui->cbAzienda)}, {"D", ui->dtpDataDoc->date()}}, {.code = true, .keepChoice = true});
 }
 
@@ -432,15 +409,10 @@ void TfrmOrdineFitoFerti::cbProdottoCloseUp(bool fito) {
   QString um = "0", prezzo = "0";
   if (id > 0) {
     RecordEditor::Guard([&] {
-      DbQuery q;
-      accsql::Prepare(q,
-                      fito ? "SELECT UM_FITO, COSTO FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND ID = :ID"
-                           : "SELECT UM, COSTO FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-                      {{"ID", id}});
-      q.Open();
-      if (q.IsEmpty()) return;
-      if (!q.Fields(0).isNull() && !q.Fields(0).asString().isEmpty()) um = q.Fields(0).asString();
-      if (!q.Fields(1).isNull()) prezzo = ftos(q.Fields(1).value());
+      const auto p = UmCostoProdotto(fito, id);
+      if (!p) return;
+      if (!p->first.isNull() && !p->first.toString().isEmpty()) um = p->first.toString();
+      if (!p->second.isNull()) prezzo = ftos(p->second);
     });
     (fito ? ui->cbFertilizzante : ui->cbProdotto)->setCurrentIndex(0);
   }
@@ -460,10 +432,7 @@ void TfrmOrdineFitoFerti::cbFornitoreClick() {
     ui->cbPagamento->setCurrentIndex(0);
   } else {
     RecordEditor::Guard([&] {
-      DbQuery q;
-      accsql::Prepare(q, "SELECT PAGAMENTO FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", id}});
-      q.Open();
-      if (!q.IsEmpty()) selezionaId(ui->cbPagamento, q.Fields(0).value());
+      if (const auto pag = PagamentoFornitore(id)) selezionaId(ui->cbPagamento, *pag);
     });
   }
   updateMoviProdotti();
@@ -475,15 +444,10 @@ void TfrmOrdineFitoFerti::cbOperatoreSelect() {
   const int id = idDi(ui->cbOperatore);
   if (id > 0) {
     RecordEditor::Guard([&] {
-      DbQuery q;
-      accsql::Prepare(q,
-                      "SELECT DATA_PATENTINO_FITO, N_PATENTINO_FITO FROM OPERATORI"
-                      " WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-                      {{"ID", id}});
-      q.Open();
-      if (q.IsEmpty()) return;
-      if (!q.Fields(0).isNull()) ui->eDataPat->setText(q.Fields(0).asDate().toString("dd/MM/yyyy"));
-      ui->eNumPat->setText(q.Fields(1).asString());
+      const auto pat = PatentinoOperatore(id);
+      if (!pat) return;
+      if (!pat->first.isNull()) ui->eDataPat->setText(pat->first.toDate().toString("dd/MM/yyyy"));
+      ui->eNumPat->setText(pat->second.toString());
     });
   }
   updateMoviProdotti();

@@ -193,3 +193,91 @@ int RigheOrdine(const QString& ndi, bool* conFito) {
   if (conFito) *conFito = r.front().value("FITO").toInt() > 0;
   return r.front().value("RIGHE").toInt();
 }
+
+QString OrdineRigheSQL() {
+  return "SELECT d.ID, d.UM, d.QUANTITA_ART, d.PREZZO_ART, d.IMPORTO_ART, d.IMPOSTA_ART, d.IMPORTO_E_IMPOSTA_ART,"
+         " COALESCE(f.DESCRIZIONE, fe.DESCRIZIONE) AS NOME_PRODOTTO, COALESCE(d.FITO, d.FERTI) AS ID_PRODOTTO,"
+         " CASE WHEN d.FITO IS NOT NULL THEN 'FITO' ELSE 'FERTI' END AS FITO_FERTI"
+         " FROM DOCUMENTI_GEST d"
+         " LEFT JOIN FITOFARMACI f ON f.ACCOUNT = d.ACCOUNT AND f.ID = d.FITO"
+         " LEFT JOIN FERTILIZZANTI fe ON fe.ACCOUNT = d.ACCOUNT AND fe.ID = d.FERTI"
+         " WHERE d.ACCOUNT = :ACCOUNT AND d.TIPO_DOC = 'ORDINE A FOR' AND d.NUMERO_DOC_INTERNO = :NDI ORDER BY d.ID";
+}
+
+QString OrdineFabbisogniSQL() {
+  return "SELECT a.ID, a.PRODOTTO, a.FERTILIZZANTE, a.UM, a.COSTO_UM, a.QTA_PRODOTTO, a.CONFEZIONE_DA,"
+         " a.COSTO_CONFEZIONE, a.NUM_CONFEZIONI, a.IMPORTO_PRODOTTO, a.NOME_AZIENDA, a.NOTE"
+         " FROM MOVI_PROD_APPO a WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.NOME_AZIENDA, a.ID";
+}
+
+QString OrdineUtilizziSQL() {
+  return "SELECT tt.NOME, p.QTA_TOT FROM TRATTAMENTI_PROG p"
+         " LEFT JOIN TIPO_TRATTAMENTO tt ON tt.ACCOUNT = p.ACCOUNT AND tt.ID = p.TIPO_TRATTAMENTO"
+         " WHERE p.ACCOUNT = :ACCOUNT AND EXTRACT(YEAR FROM p.DATA) = :ANNO"
+         " AND ((:FITO > 0 AND p.FITOFARMACO = :FITO) OR (:FERTI > 0 AND p.FERTILIZZANTE = :FERTI))"
+         " ORDER BY p.DATA";
+}
+
+QString OrdineListaSQL(OrdineLista lista) {
+  switch (lista) {
+    case OrdineLista::Aziende:
+      return "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE";
+    case OrdineLista::Fornitori:
+      return "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE";
+    case OrdineLista::Pagamenti:
+      return "SELECT ID, DESCRIZIONE FROM PAGAMENTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE";
+    case OrdineLista::Prodotti:
+      return "SELECT ID, DESCRIZIONE FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE";
+    case OrdineLista::Fertilizzanti:
+      return "SELECT ID, DESCRIZIONE FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE";
+  }
+  return {};
+}
+
+QString OrdineOperatoriSQL() {
+  return "SELECT ID, NOME || ' ' || COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
+         " AND DATA_SCAD_PAT_FITO > :D AND (DATA_FINE_RAPPORTO IS NULL OR DATA_FINE_RAPPORTO >= :D) ORDER BY NOME";
+}
+
+QString OrdiniProdottiSQL() {
+  return "SELECT a.ID, a.DESCRIZIONE FROM FITOFARMACI a WHERE a.ACCOUNT = :ACCOUNT AND EXISTS (SELECT 1 FROM"
+         " DOCUMENTI_GEST d WHERE d.ACCOUNT = a.ACCOUNT AND d.FITO = a.ID) ORDER BY a.DESCRIZIONE";
+}
+
+QString OrdiniFornitoriSQL() {
+  return "SELECT a.ID, a.DENOMINAZIONE FROM ANACLIFOR a WHERE a.ACCOUNT = :ACCOUNT AND EXISTS (SELECT 1 FROM"
+         " DOCUMENTI_GEST d WHERE d.ACCOUNT = a.ACCOUNT AND d.CLI_FOR = a.ID) ORDER BY a.DENOMINAZIONE";
+}
+
+std::optional<accsql::Row> TestataOrdine(const QString& ndi) {
+  const auto r = accsql::Rows(
+      "SELECT FIRST 1 d.TIPO_DOC, d.AZIENDA, d.CLI_FOR, d.PAGAMENTO, d.DATA_DOC, d.NUMERO_DOC, d.OPERATORE,"
+      " d.NOTE, o.N_PATENTINO_FITO, o.DATA_PATENTINO_FITO FROM DOCUMENTI_GEST d"
+      " LEFT JOIN OPERATORI o ON o.ACCOUNT = d.ACCOUNT AND o.ID = d.OPERATORE"
+      " WHERE d.ACCOUNT = :ACCOUNT AND d.NUMERO_DOC_INTERNO = :NDI",
+      {{"NDI", ndi}});
+  if (r.empty()) return std::nullopt;
+  return r.front();
+}
+
+std::optional<std::pair<QVariant, QVariant>> UmCostoProdotto(bool fito, int id) {
+  accsql::Statement q(fito ? "SELECT UM_FITO, COSTO FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT AND ID = :ID"
+                           : "SELECT UM, COSTO FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  q.run({{"ID", id}});
+  if (!q.next()) return std::nullopt;
+  return std::pair{q.value(0), q.value(1)};
+}
+
+std::optional<QVariant> PagamentoFornitore(int id) {
+  const auto r = accsql::Rows("SELECT PAGAMENTO FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", id}});
+  if (r.empty()) return std::nullopt;
+  return r.front().value("PAGAMENTO");
+}
+
+std::optional<std::pair<QVariant, QVariant>> PatentinoOperatore(int id) {
+  const auto r = accsql::Rows(
+      "SELECT DATA_PATENTINO_FITO, N_PATENTINO_FITO FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+      {{"ID", id}});
+  if (r.empty()) return std::nullopt;
+  return std::pair{r.front().value("DATA_PATENTINO_FITO"), r.front().value("N_PATENTINO_FITO")};
+}

@@ -5,6 +5,10 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <optional>
+#include <utility>
+
+#include "AccountSql.h"
 
 // Fills MOVI_PROD_APPO with the needs of [da, a] against the stock at a of the
 // warehouse company (magazzino <= 0: every company). False with the message
@@ -39,3 +43,30 @@ void SegnaOrdineInviato(const QString& ndi, const QDate& oggi);
 QString AziendeOrdine(const QVariant& numeroDoc, const QString& tipoDoc, const QString& riferimento);
 // Lines of the order; whether any holds a plant protection product.
 int RigheOrdine(const QString& ndi, bool* conFito = nullptr);
+
+// ---- what the order editor and the orders tab read (parameter ACCOUNT)
+
+// The order's lines (parameter NDI) with their product's name, id and kind.
+QString OrdineRigheSQL();
+// The needs the scratch MOVI_PROD_APPO holds, by company.
+QString OrdineFabbisogniSQL();
+// The planned rows of the year ANNO of the product FITO or fertiliser FERTI
+// (0 for neither), with their model's name, by day.
+QString OrdineUtilizziSQL();
+// The editor's choice lists (ID and name).
+enum class OrdineLista { Aziende, Fornitori, Pagamenti, Prodotti, Fertilizzanti };
+QString OrdineListaSQL(OrdineLista lista);
+// The company AZ's operators whose licence runs past D, employed on D.
+QString OrdineOperatoriSQL();
+// The products and the suppliers some document names.
+QString OrdiniProdottiSQL();
+QString OrdiniFornitoriSQL();
+// The header of the order's first line with its operator's licence
+// (N_PATENTINO_FITO, DATA_PATENTINO_FITO); none when the order has no line.
+std::optional<accsql::Row> TestataOrdine(const QString& ndi);
+// A product's (fito) or fertiliser's unit and cost; none when not found.
+std::optional<std::pair<QVariant, QVariant>> UmCostoProdotto(bool fito, int id);
+// A supplier's payment (null for none); none when not found.
+std::optional<QVariant> PagamentoFornitore(int id);
+// An operator's licence date and number; none when not found.
+std::optional<std::pair<QVariant, QVariant>> PatentinoOperatore(int id);

@@ -655,3 +655,27 @@ QStringList AvversitaColture() {
   for (int r = 0; r < fc.RecordCount(); ++r) ammesse.append(fc.valueAt(r, 0).toString());
   return ammesse;
 }
+
+QString AppLuoghiSQL(int azienda, QVariantMap& params) {
+  QString cond;
+  if (azienda > 0) {
+    cond = " AND po.AZIENDA = :AZIENDA";
+    params.insert("AZIENDA", azienda);
+  }
+  return "SELECT l.ID, l.NOME FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT AND EXISTS (SELECT 1 FROM PODERE po"
+         " WHERE po.ACCOUNT = l.ACCOUNT AND po.LUOGO = l.ID" +
+         cond + ") ORDER BY l.NOME";
+}
+
+QString AppUtentiSQL(int azienda, QVariantMap& params) {
+  QString cond;
+  if (azienda > 0) {
+    cond = " AND u.AZIENDA = :AZIENDA";
+    params.insert("AZIENDA", azienda);
+  }
+  return "SELECT u.ID, u.NOME_BREVE FROM UTENTE u WHERE u.ATTIVO = 1 AND (u.ACCOUNT = :ACCOUNT OR EXISTS"
+         " (SELECT 1 FROM PERMESSO pe WHERE pe.UTENTE = u.ID AND pe.ACCOUNT = :ACCOUNT))" +
+         cond + " ORDER BY u.NOME_BREVE, u.ID";
+}
+
+QString AppAziendeSQL() { return "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE"; }

@@ -26,6 +26,12 @@ struct AppFiltro {
 QString AppEventiSQL(const AppFiltro& f, const QString& ordine, QVariantMap& params);
 // Withdrawals list: order "AZIENDA" for the print, empty otherwise.
 QString AppScarichiSQL(const AppFiltro& f, const QString& ordine, QVariantMap& params);
+// The filter's choice lists (ID and name): the places with an estate, the
+// account's active app users (by their own account or by its access rows),
+// each of the company when azienda > 0; the companies.
+QString AppLuoghiSQL(int azienda, QVariantMap& params);
+QString AppUtentiSQL(int azienda, QVariantMap& params);
+QString AppAziendeSQL();
 
 // 702 "Chiuso da PC" for the line; committed.
 void AppImpostaConcluso(int utente, int trattamentoProgrammato);

@@ -18,6 +18,7 @@
 #include "Guard.h"
 #include "Messages.h"
 #include "Modules.h"
+#include "QdcCoperturaData.h"
 #include "ui_QdcCopertura.h"
 
 using plat::DbError;
@@ -171,12 +172,7 @@ void QdcCopertura::tsAnalisiCoperturaShow() {
 void QdcCopertura::setDateUltimoTrattamento() {
   QDate ultimo;
   if (MDBData) {
-    Guard([&] {
-      DbQuery q;
-      accsql::Prepare(q, "SELECT MAX(DATA) FROM TRATTAMENTI WHERE ACCOUNT = :ACCOUNT AND DATA IS NOT NULL");
-      q.Open();
-      if (!q.Fields(0).isNull()) ultimo = q.Fields(0).asDate();
-    });
+    Guard([&] { ultimo = CoperturaUltimoTrattamento(); });
   }
   QDate da, a;
   CoperturaPeriodo(ultimo, QDate::currentDate(), da, a);
@@ -243,37 +239,14 @@ void QdcCopertura::attivaChartMeteo2() {
 QList<CoperturaBarra> QdcCopertura::leggiBarre() {
   const QDate da = ui->dtpDaDataChart->date(), a = ui->dtpADataChart->date();
   const QVariant luogo = ui->cbLuoghiChart->keyValue();
-  QHash<int, QString> nomi;
-  {
-    DbQuery l;
-    accsql::Prepare(l, "SELECT ID, NOME_BREVE FROM LUOGO WHERE ACCOUNT = :ACCOUNT");
-    l.Open();
-    for (l.First(); !l.Eof(); l.Next()) nomi.insert(l.Fields(0).asInteger(), l.Fields(1).asString());
-  }
+  const QHash<int, QString> nomi = CoperturaNomiLuoghi();
   // Rows older than the longest coverage taken cannot reach the period.
-  DbQuery q;
-  accsql::Prepare(
-      q,
-      "SELECT a.DATA, a.LUOGHI_IDS, a.AVVERSITA, fi.DESCRIZIONE,"
-      " (SELECT MAX(fic.TEMPO_DI_COPERTURA) FROM FITO_COLTURA fic WHERE fic.ACCOUNT = a.ACCOUNT"
-      "  AND fic.FITO_NREG = fi.NUMERO_REGISTRAZIONE AND fic.TEMPO_DI_COPERTURA < 150) AS COPERTURA"
-      " FROM TRATTAMENTI a JOIN FITOFARMACI fi ON fi.ID = a.FITOFARMACO AND fi.ACCOUNT = a.ACCOUNT"
-      " WHERE a.ACCOUNT = :ACCOUNT AND a.DATA >= :DAL ORDER BY a.DATA, a.ID",
-      {{"DAL", da.addDays(-kCoperturaMassima)}});
-  q.Open();
   QList<CoperturaRiga> righe;
-  for (q.First(); !q.Eof(); q.Next()) {
-    if (q.FieldByName("COPERTURA").isNull()) continue;
-    for (int id : CoperturaLuoghi(q.FieldByName("LUOGHI_IDS").asString())) {
+  for (const CoperturaTrattamento& t : CoperturaTrattamenti(da.addDays(-kCoperturaMassima))) {
+    for (int id : CoperturaLuoghi(t.luoghiIds)) {
       if (!nomi.contains(id)) continue;
       if (!luogo.isNull() && luogo.toInt() != id) continue;
-      CoperturaRiga r;
-      r.data = q.FieldByName("DATA").asDate();
-      r.luogo = nomi.value(id);
-      r.avversita = q.FieldByName("AVVERSITA").asString();
-      r.prodotto = q.FieldByName("DESCRIZIONE").asString();
-      r.copertura = q.FieldByName("COPERTURA").asInteger();
-      righe << r;
+      righe << CoperturaRiga{t.data, nomi.value(id), t.avversita, t.prodotto, t.copertura};
     }
   }
   return CoperturaBarre(righe, da, a);

@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QRadioButton>
 
-#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbGrid.h"
@@ -18,6 +17,7 @@
 #include "Messages.h"
 #include "Modules.h"
 #include "QdcMagPanel.h"
+#include "QdcTabsData.h"
 #include "QdcTrattProg.h"
 #include "VCLFill.h"
 #include "VCLGrid.h"
@@ -112,11 +112,7 @@ void QdcFito::apertura() {
   mag->impostaOggi();
   // The list and its stock wait for the tab; whether it would show a row is
   // all the day's realignment needs to know.
-  const bool prodotti = MDBData && GuardOr(false, [] {
-    return accsql::Scalar("SELECT COUNT(*) FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM FITOFARMACI f"
-                          " JOIN FITO_COLTURA r ON r.ACCOUNT = f.ACCOUNT AND r.FITO_NREG = f.NUMERO_REGISTRAZIONE"
-                          " WHERE f.ACCOUNT = :ACCOUNT)").toInt() > 0;
-  });
+  const bool prodotti = MDBData && GuardOr(false, [] { return QdcProdottiConRegole(); });
   if (prodotti) RiallineaFITOdaMAIN([this](const QString& t) { ui->lbProg->setText(t); });
 }
 
@@ -133,7 +129,7 @@ void QdcFito::tsFitoShow() {
       FillCBTipo(ui->cbAvversita, "FITO_COLTURA", "AVVERSITA");
       FillCBTipo(ui->cbAvversitaColl, "FITO_COLTURA", "AVVERSITA_COLLATERALI");
       FillCB3Fields(ui->cbColturaFito, "TIPO_COLTURA", "ID", "NOME", {},
-                    "ID IN (SELECT r.TIPO_COLTURA FROM FITO_COLTURA r WHERE r.ACCOUNT = :ACC)", {},
+                    QdcColtureConRegoleWhere(), {},
                     {{"ACC", AccountUtente}});
     });
   }

@@ -12,6 +12,7 @@
 #include "Guard.h"
 #include "Magazzino.h"
 #include "Messages.h"
+#include "QdcTabsData.h"
 #include "QdcTrattProg.h"
 #include "Widgets.h"
 #include "ui_QdcLimiti.h"
@@ -23,8 +24,7 @@ QdcLimiti::QdcLimiti(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
   ui->setupUi(this);
   SQLComuniLC.setObjectName("SQLComuniLC");
   if (MDBData) SQLComuniLC.setConnection(&MDBData->FDConnectionCOMUNI, &MDBData->FDTransactionCOMUNI);
-  SQLComuniLC.setSQL(
-      "SELECT ID, COD_NAZIONALE, DENOMINAZIONE, SIGLA_PROV, REGIONE FROM COMUNI_IT ORDER BY DENOMINAZIONE, ID");
+  SQLComuniLC.setSQL(QdcComuniSQL());
   ui->cbComune->setKeyField("COD_NAZIONALE");
   ui->cbComune->setListField("DENOMINAZIONE");
   ui->cbComune->setListSource(&SQLComuniLC);

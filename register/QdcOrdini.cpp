@@ -123,13 +123,9 @@ void QdcOrdini::tsOrdiniProdShow() {
     ui->cbAziendaORD->addItem(QString());
     if (aziende) ui->cbAziendaORD->addItems(aziende());
     FillIdCombo(ui->cbProdottoORD,
-                "SELECT a.ID, a.DESCRIZIONE FROM FITOFARMACI a WHERE a.ACCOUNT = :ACCOUNT AND EXISTS (SELECT 1 FROM"
-                " DOCUMENTI_GEST d WHERE d.ACCOUNT = a.ACCOUNT AND d.FITO = a.ID) ORDER BY a.DESCRIZIONE",
-                {}, {.code = true});
+OrdiniProdottiSQL(), {}, {.code = true});
     FillIdCombo(ui->cbFornitoreORD,
-                "SELECT a.ID, a.DENOMINAZIONE FROM ANACLIFOR a WHERE a.ACCOUNT = :ACCOUNT AND EXISTS (SELECT 1 FROM"
-                " DOCUMENTI_GEST d WHERE d.ACCOUNT = a.ACCOUNT AND d.CLI_FOR = a.ID) ORDER BY a.DENOMINAZIONE",
-                {}, {.code = true});
+OrdiniFornitoriSQL(), {}, {.code = true});
     SQLGestDoc.Close();
     SQLGestDoc.ParamByName("TIPODOC").setAsString(kOrdineAFor);
     accsql::Reopen(SQLGestDoc);

@@ -32,6 +32,7 @@
 #include "LandSums.h"
 #include "Messages.h"
 #include "OrdiniData.h"
+#include "QdcProgData.h"
 #include "QdcRules.h"
 #include "QdcTrattProg.h"
 #include "Report.h"
@@ -66,25 +67,6 @@ QString listaIds(const QList<int>& ids) {
   QStringList s;
   for (int id : ids) s << QString::number(id);
   return s.join(',');
-}
-
-// " AND col IN (:p0, ...)" with the values bound; nothing matches an empty list.
-QString inBind(const QString& col, const QList<int>& ids, const QString& pfx, QVariantMap& params) {
-  if (ids.isEmpty()) return " AND FALSE";
-  QStringList marks;
-  for (int i = 0; i < ids.size(); ++i) {
-    const QString name = pfx + QString::number(i);
-    marks << ":" + name;
-    params.insert(name, ids[i]);
-  }
-  return " AND " + col + " IN (" + marks.join(", ") + ")";
-}
-
-// "0012-NAME" items of the rows' first two columns.
-QStringList voci(accsql::Statement& q) {
-  QStringList out;
-  while (q.next()) out << IdCode(q.value(0)) + "-" + q.value(1).toString();
-  return out;
 }
 
 void riempiLista(plat::CheckListBox* clb, const QStringList& items, bool spunta) {
@@ -297,15 +279,8 @@ void QdcSimulatore::tsProiezioneFitoShow() {
     ui->cbAziendaTER->setListSource(&SQLAziendeTER);
     const bool was = FiltraOP;
     FiltraOP = false;
-    accsql::Statement tc("SELECT tc.ID, tc.NOME FROM TIPO_COLTURA tc WHERE tc.ACCOUNT = :ACCOUNT AND tc.ID IN"
-                         " (SELECT TIPO_COLTURA FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT)"
-                         " ORDER BY tc.NOME, tc.ID");
-    tc.run();
-    QStringList colture = voci(tc);
-    riempiCombo(ValoriDistinti("SELECT DISTINCT MESE FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT"),
-                ValoriDistinti("SELECT DISTINCT EXTRACT(YEAR FROM DATA) FROM TRATTAMENTI_PROG WHERE ACCOUNT ="
-                               " :ACCOUNT AND DATA IS NOT NULL ORDER BY 1"),
-                colture);
+    const QStringList colture = qdcprog::Colture();
+    riempiCombo(qdcprog::Mesi(), qdcprog::Anni(), colture);
     FiltraOP = was;
     if (caricaModelli) caricaModelli();
   });
@@ -398,38 +373,19 @@ void QdcSimulatore::updatePnlOrdini() {
   oldData = data;
   oldModello = modello;
   if (!Guard([&] {
-    luoghiModello = accsql::Scalar("SELECT LUOGHI_IDS FROM TIPO_TRATTAMENTO WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-                                   {{"ID", modello}})
-                        .toString()
-                        .remove('"')
-                        .trimmed();
+    luoghiModello = qdcprog::LuoghiModello(modello);
     QList<int> luoghi;
     for (const QString& s : luoghiModello.split(',', Qt::SkipEmptyParts)) {
       bool ok = false;
       const int id = s.trimmed().toInt(&ok);
       if (ok) luoghi << id;
     }
-    QVariantMap p;
-    QString cond;
-    if (!luoghi.isEmpty()) cond = inBind("LUOGO", luoghi, "LU", p);
-    accsql::Statement az("SELECT a.ID, a.NOME_BREVE FROM AZIENDA a WHERE a.ACCOUNT = :ACCOUNT AND a.ID IN"
-                         " (SELECT AZIENDA FROM PODERE WHERE ACCOUNT = :ACCOUNT" + cond +
-                         ") ORDER BY a.NOME_BREVE, a.ID");
-    az.run(p);
-    riempiLista(ui->clbAziende, voci(az), true);
-    accsql::Statement po("SELECT ID, NOME FROM PODERE WHERE ACCOUNT = :ACCOUNT" + cond + " ORDER BY NOME, ID");
-    po.run(p);
-    riempiLista(ui->clbPoderi, voci(po), true);
-    {
-      // Plots with a buffer area carry the mark the buffer choice reads.
-      accsql::Statement a("SELECT ID, NOME, SUPERFICIE_BUFFER FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT" + cond +
-                          " ORDER BY NOME, ID");
-      a.run(p);
-      ui->clbAppezza->clear();
-      while (a.next())
-        ui->clbAppezza->Add(IdCode(a.value(0)) + "-" + a.value(1).toString() + (a.value(2).toDouble() > 0 ? " *B* " : ""),
-                            Qt::Checked);
-    }
+    riempiLista(ui->clbAziende, qdcprog::AziendeDeiLuoghi(luoghi), true);
+    riempiLista(ui->clbPoderi, qdcprog::PoderiDeiLuoghi(luoghi), true);
+    // Plots with a buffer area carry the mark the buffer choice reads.
+    ui->clbAppezza->clear();
+    for (const qdcprog::Appezzamento& a : qdcprog::AppezzamentiDeiLuoghi(luoghi))
+      ui->clbAppezza->Add(IdCode(a.id) + "-" + a.nome + (a.buffer ? " *B* " : ""), Qt::Checked);
     riempiAttrezzature();
   })) return;
   picker_->applyBuffer();
@@ -438,13 +394,8 @@ void QdcSimulatore::updatePnlOrdini() {
 
 void QdcSimulatore::riempiAttrezzature() {
   ui->clbAttrezza->clear();
-  accsql::Statement q("SELECT MIN(ID), DESCRIZIONE, VOLUME_ACQUA_LT_HA FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT"
-                      " AND TIPO_ATTREZZATURA = 'ATOMIZZATORE' AND DATA_VENDITA IS NULL"
-                      " GROUP BY DESCRIZIONE, VOLUME_ACQUA_LT_HA ORDER BY DESCRIZIONE");
-  q.run();
-  while (q.next())
-    ui->clbAttrezza->Add(IdCode(q.value(0)) + "-" + q.value(1).toString().left(15) + " - " +
-                         plat::FormatNumber(q.value(2).toDouble(), "0"));
+  for (const qdcprog::Atomizzatore& a : qdcprog::Atomizzatori())
+    ui->clbAttrezza->Add(IdCode(a.id) + "-" + a.descrizione.left(15) + " - " + plat::FormatNumber(a.volume, "0"));
 }
 
 void QdcSimulatore::clbAziendeClickCheck() {
@@ -574,68 +525,22 @@ bool QdcSimulatore::CaricaFitoAppo(const QString& modo) {
       f.nome = SimNomeAzienda(item);
       f.ettari = getArea(tc, QString::number(id), "10000", appezza, {}) / 10000.0;
       f.filari = getFilariLength(tc, QString::number(id), "3100", f.ettari * 10000.0);
-      QVariantMap p{{"AZ", id}, {"TC", coltura}};
-      f.nPoderi = accsql::Scalar("SELECT COUNT(DISTINCT a.ID) FROM PODERE a JOIN APPEZZAMENTO b ON b.PODERE = a.ID AND"
-                        " b.ACCOUNT = a.ACCOUNT WHERE a.ACCOUNT = :ACCOUNT AND a.AZIENDA = :AZ AND b.TIPO_COLTURA = :TC",
-                        p).toInt();
-      f.nAppezza = accsql::Scalar("SELECT COUNT(*) FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ AND"
-                                  " TIPO_COLTURA = :TC",
-                                  p)
-                       .toInt();
-      {
-        QVariantMap pp{{"AZ", id}};
-        const QString in = inBind("ID", poderi, "PO", pp);
-        accsql::Statement q("SELECT ID, NOME FROM PODERE WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ" + in + " ORDER BY ID");
-        q.run(pp);
-        while (q.next()) {
-          f.poderi << q.value(0).toInt();
-          f.nomiPoderi << q.value(1).toString();
-        }
+      f.nPoderi = qdcprog::PoderiConColtura(id, coltura);
+      f.nAppezza = qdcprog::AppezzamentiConColtura(id, coltura);
+      for (const auto& [po, nome] : qdcprog::PoderiScelti(id, poderi)) {
+        f.poderi << po;
+        f.nomiPoderi << nome;
       }
-      {
-        QVariantMap pa{{"AZ", id}};
-        const QString in = inBind("ID", appezza, "AP", pa);
-        accsql::Statement q("SELECT ID, NOME, LUOGO FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ" + in +
-                            " ORDER BY ID");
-        q.run(pa);
-        while (q.next()) {
-          f.appezzamenti << q.value(0).toInt();
-          f.nomiAppezza << q.value(1).toString();
-          const int l = q.value(2).toInt();
-          if (!q.value(2).isNull() && !f.luoghi.contains(l)) f.luoghi << l;
-        }
+      for (const qdcprog::AppezzamentoScelto& a : qdcprog::AppezzamentiScelti(id, appezza)) {
+        f.appezzamenti << a.id;
+        f.nomiAppezza << a.nome;
+        const int l = a.luogo.toInt();
+        if (!a.luogo.isNull() && !f.luoghi.contains(l)) f.luoghi << l;
       }
       fattorie << f;
     }
 
-    QString periodoSql;
-    QVariantMap pr{{"TC", coltura}, {"MOD", modello}};
-    switch (periodo) {
-      case SimPeriodo::Giorno:
-        periodoSql = " AND p.DATA = :D";
-        pr.insert("D", data);
-        break;
-      case SimPeriodo::Mese:
-        periodoSql = " AND EXTRACT(MONTH FROM p.DATA) = :M";
-        pr.insert("M", data.month());
-        break;
-      case SimPeriodo::Anno:
-        periodoSql = " AND EXTRACT(YEAR FROM p.DATA) = :Y";
-        pr.insert("Y", data.year());
-        break;
-    }
-    const auto righe = accsql::Rows(
-        "SELECT p.DATA, p.FITOFARMACO, p.FERTILIZZANTE, p.AVVERSITA, p.QTA_HA, p.PERC_FITO_EROGATA,"
-        " f.DESCRIZIONE AS F_DESC, f.UM_FITO AS F_UM, f.COSTO AS F_COSTO,"
-        " fe.DESCRIZIONE AS FE_DESC, fe.UM AS FE_UM, fe.COSTO AS FE_COSTO, fe.DOSE_HA_MAX AS FE_DOSE,"
-        " (SELECT FIRST 1 r.DOSE_HA_MAX FROM FITO_COLTURA r WHERE r.ACCOUNT = p.ACCOUNT"
-        " AND r.FITO_NREG = f.NUMERO_REGISTRAZIONE AND r.TIPO_COLTURA = p.TIPO_COLTURA ORDER BY r.ID) AS F_DOSE"
-        " FROM TRATTAMENTI_PROG p"
-        " LEFT JOIN FITOFARMACI f ON f.ID = p.FITOFARMACO AND f.ACCOUNT = p.ACCOUNT"
-        " LEFT JOIN FERTILIZZANTI fe ON fe.ID = p.FERTILIZZANTE AND fe.ACCOUNT = p.ACCOUNT"
-        " WHERE p.ACCOUNT = :ACCOUNT AND p.TIPO_COLTURA = :TC AND p.TIPO_TRATTAMENTO = :MOD" +
-            periodoSql + " ORDER BY p.FERTILIZZANTE, p.FITOFARMACO, p.DATA",
-        pr);
+    const auto righe = qdcprog::RigheSimulazione(coltura, modello, periodo, data);
 
     AtomicWork work;
     fitoappo::Clear();
@@ -725,7 +630,7 @@ void QdcSimulatore::stampaRiepilogoOrdini(const QString& modo) {
   if (!CaricaFitoAppo(modo)) return;
   Guard([&] {
     DbQuery rep;
-    accsql::Prepare(rep, "SELECT a.* FROM FITO_APPO a WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.FITOFARMACO, a.AZIENDA, a.DATA");
+    accsql::Prepare(rep, qdcprog::FitoAppoStampaSQL());
     rep.Open();
     const QString nome =
         ui->cbProdottiDaTerzista->isChecked() ? "VerificaOrdineTerzista.rtm" : "VerificaOrdine.rtm";
@@ -773,13 +678,8 @@ void QdcSimulatore::AttivaChart() {
   QList<SimBarra> barre;
   bool fatto = false;
   if (!Guard([&] {
-    const auto righe = accsql::Rows(
-        "SELECT COALESCE(f.DESCRIZIONE, fe.DESCRIZIONE) AS FITO_NOME, p.QTA_HA, p.FITOFARMACO, p.FERTILIZZANTE"
-        " FROM TRATTAMENTI_PROG p"
-        " LEFT JOIN FITOFARMACI f ON f.ID = p.FITOFARMACO AND f.ACCOUNT = p.ACCOUNT"
-        " LEFT JOIN FERTILIZZANTI fe ON fe.ID = p.FERTILIZZANTE AND fe.ACCOUNT = p.ACCOUNT"
-        " WHERE p.ACCOUNT = :ACCOUNT AND p.TIPO_TRATTAMENTO = :MOD AND p.DATA = :D ORDER BY p.ID",
-        {{"MOD", tp->FieldByName("TIPO_TRATTAMENTO").value()}, {"D", tp->FieldByName("DATA").value()}});
+    const auto righe =
+        qdcprog::ProdottiDelGiorno(tp->FieldByName("TIPO_TRATTAMENTO").value(), tp->FieldByName("DATA").value());
     // Every movement counts, whatever its date.
     const QDateTime sempre(QDate(9999, 12, 31), QTime(0, 0));
     for (const accsql::Row& r : righe) {

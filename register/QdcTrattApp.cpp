@@ -203,31 +203,14 @@ AppFiltro QdcTrattApp::filtroCorrente() const {
 
 void QdcTrattApp::riempiLuoghi(int azienda) {
   QVariantMap p;
-  QString cond;
-  if (azienda > 0) {
-    cond = " AND po.AZIENDA = :AZIENDA";
-    p.insert("AZIENDA", azienda);
-  }
-  FillIdCombo(ui->cbLuogoDET,
-              "SELECT l.ID, l.NOME FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT AND EXISTS (SELECT 1 FROM PODERE po"
-              " WHERE po.ACCOUNT = l.ACCOUNT AND po.LUOGO = l.ID" +
-                  cond + ") ORDER BY l.NOME",
-              p, {.code = true, .blank = false});
+  const QString sql = AppLuoghiSQL(azienda, p);
+  FillIdCombo(ui->cbLuogoDET, sql, p, {.code = true, .blank = false});
 }
 
 void QdcTrattApp::riempiUtenti(int azienda) {
   QVariantMap p;
-  QString cond;
-  if (azienda > 0) {
-    cond = " AND u.AZIENDA = :AZIENDA";
-    p.insert("AZIENDA", azienda);
-  }
-  // The account's active app users, by their own account or by its access rows.
-  FillIdCombo(ui->cbUtenteDET,
-              "SELECT u.ID, u.NOME_BREVE FROM UTENTE u WHERE u.ATTIVO = 1 AND (u.ACCOUNT = :ACCOUNT OR EXISTS"
-              " (SELECT 1 FROM PERMESSO pe WHERE pe.UTENTE = u.ID AND pe.ACCOUNT = :ACCOUNT))" +
-                  cond + " ORDER BY u.NOME_BREVE, u.ID",
-              p, {.code = true, .blank = false});
+  const QString sql = AppUtentiSQL(azienda, p);
+  FillIdCombo(ui->cbUtenteDET, sql, p, {.code = true, .blank = false});
 }
 
 void QdcTrattApp::tsTrattaAppShow() { imgResetClick(); }
@@ -240,8 +223,7 @@ void QdcTrattApp::imgResetClick() {
     ui->dtpDaDataDET->setDate(mese.first);
     ui->dtpADataDET->setDate(mese.second);
     ui->cbMeseDET->setCurrentIndex(-1);
-    FillIdCombo(ui->cbAziendaDET, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE", {},
-                {.blank = false});
+    FillIdCombo(ui->cbAziendaDET, AppAziendeSQL(), {}, {.blank = false});
     riempiLuoghi(0);
     riempiUtenti(0);
   });

@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QMouseEvent>
 
-#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "CFPText.h"
@@ -20,6 +19,7 @@
 #include "Guard.h"
 #include "Messages.h"
 #include "Modules.h"
+#include "QdcProgData.h"
 #include "QdcRules.h"
 #include "Storage.h"
 #include "TreatmentRows.h"
@@ -56,18 +56,6 @@ void RiempiCombo(QComboBox* cb, const QStringList& items) {
   cb->addItems(items);
   cb->setCurrentIndex(-1);
   cb->blockSignals(was);
-}
-
-QStringList ValoriDistinti(const QString& sql) {
-  DbQuery q;
-  accsql::Prepare(q, sql);
-  q.Open();
-  QStringList out;
-  for (q.First(); !q.Eof(); q.Next()) {
-    const QString v = q.Fields(0).asString();
-    if (!v.isEmpty() && !out.contains(v)) out << v;
-  }
-  return out;
 }
 
 void RefreshTrattProg() {
@@ -175,30 +163,14 @@ void QdcTrattProg::UpdateCBTreatmentProg() {
   const bool was = FiltraTP;
   FiltraTP = false;
   Guard([&] {
-    const QStringList mesi = ValoriDistinti("SELECT DISTINCT MESE FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT");
-    const QStringList anni = ValoriDistinti(
-        "SELECT DISTINCT EXTRACT(YEAR FROM DATA) FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT AND DATA IS NOT NULL"
-        " ORDER BY 1");
-    QStringList colture;
-    {
-      DbQuery q;
-      accsql::Prepare(q,
-                      "SELECT tc.ID, tc.NOME FROM TIPO_COLTURA tc WHERE tc.ACCOUNT = :ACCOUNT AND tc.ID IN"
-                      " (SELECT TIPO_COLTURA FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT) ORDER BY tc.NOME, tc.ID");
-      q.Open();
-      for (q.First(); !q.Eof(); q.Next()) colture << IdCode(q.Fields(0).value()) + "-" + q.Fields(1).asString();
-    }
+    const QStringList mesi = qdcprog::Mesi();
+    const QStringList anni = qdcprog::Anni();
+    const QStringList colture = qdcprog::Colture();
     RiempiCombo(ui->cbMeseTP, mesi);
     RiempiCombo(ui->cbAnnoTP, anni);
     RiempiCombo(ui->cbColturaTP, colture);
-    RiempiCombo(ui->cbAvversitaTP,
-                ValoriDistinti("SELECT DISTINCT f.AVVERSITA FROM FITOFARMACI f WHERE f.ACCOUNT = :ACCOUNT AND"
-                               " f.AVVERSITA IN (SELECT p.AVVERSITA FROM TRATTAMENTI_PROG p WHERE p.ACCOUNT ="
-                               " :ACCOUNT) ORDER BY 1"));
-    RiempiCombo(ui->cbPrincipioAttTP,
-                ValoriDistinti("SELECT DISTINCT f.PRINCIPIO_ATTIVO FROM FITOFARMACI f WHERE f.ACCOUNT = :ACCOUNT"
-                               " AND f.ID IN (SELECT p.FITOFARMACO FROM TRATTAMENTI_PROG p WHERE p.ACCOUNT ="
-                               " :ACCOUNT) ORDER BY 1"));
+    RiempiCombo(ui->cbAvversitaTP, qdcprog::Avversita());
+    RiempiCombo(ui->cbPrincipioAttTP, qdcprog::Principi());
     if (copiaCombo) copiaCombo(mesi, anni, colture);
     if (cbModelloTP && cbModelloTP->count() > 0) cbModelloTP->setCurrentIndex(0);
     if (caricaModelli) caricaModelli();
@@ -348,10 +320,7 @@ void QdcTrattProg::cancellaRiga() {
     return;
   bool fatto = false;
   if (!Guard([&] {
-    const bool eventi =
-        accsql::Scalar("SELECT COUNT(*) FROM EVENTO WHERE ACCOUNT = :ACCOUNT AND TRATTAMENTO_PROGRAMMATO = :TP",
-                       {{"TP", id}})
-            .toInt() > 0;
+    const bool eventi = qdcprog::EventiDelProgrammato(id) > 0;
     if (eventi && plat::MessageDlg(kTpAnnullaEventi, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
       return;
     // The row and the detaching of its events stand or fall together.
@@ -388,10 +357,7 @@ void ChiediPerAggiornareTP(int modelloId, const QString& modelloNome, double sup
   if (!MDBData) return;
   bool fatto = false;
   if (!Guard([&] {
-    if (accsql::Scalar("SELECT COUNT(ID) FROM TRATTAMENTI_PROG WHERE ACCOUNT = :ACCOUNT AND TIPO_TRATTAMENTO = :MOD",
-                       {{"MOD", modelloId}})
-            .toInt() <= 0)
-      return;
+    if (qdcprog::ProgrammatiDelModello(modelloId) <= 0) return;
     fatto = true;
   }) || !fatto)
     return;

@@ -72,8 +72,6 @@ void RefreshTrattProg();
 void ChiediPerAggiornareTP(int modelloId, const QString& modelloNome, double superficie);
 // Fills a combo with the items after an empty first one.
 void RiempiCombo(QComboBox* cb, const QStringList& items);
-// Distinct values of a statement (parameter ACCOUNT), in order.
-QStringList ValoriDistinti(const QString& sql);
 // Icon picture by code and style, as the register window shows them.
 void MostraIcona(QWidget* img, const QString& style);
 // A new colour for each planned group the list shows ("EVIDENZIA").

@@ -1,0 +1,16 @@
+#include "QdcTabsData.h"
+
+#include "AccountSql.h"
+
+bool QdcProdottiConRegole() {
+  return accsql::Scalar("SELECT COUNT(*) FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM FITOFARMACI f"
+                        " JOIN FITO_COLTURA r ON r.ACCOUNT = f.ACCOUNT AND r.FITO_NREG = f.NUMERO_REGISTRAZIONE"
+                        " WHERE f.ACCOUNT = :ACCOUNT)")
+             .toInt() > 0;
+}
+
+QString QdcColtureConRegoleWhere() { return "ID IN (SELECT r.TIPO_COLTURA FROM FITO_COLTURA r WHERE r.ACCOUNT = :ACC)"; }
+
+QString QdcComuniSQL() {
+  return "SELECT ID, COD_NAZIONALE, DENOMINAZIONE, SIGLA_PROV, REGIONE FROM COMUNI_IT ORDER BY DENOMINAZIONE, ID";
+}

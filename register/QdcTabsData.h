@@ -1,0 +1,11 @@
+#pragma once
+// What the register's products and local-limits tabs read.
+#include <QString>
+
+// Whether a product of the account has a crop rule (parameter ACCOUNT bound).
+bool QdcProdottiConRegole();
+// The condition on TIPO_COLTURA of the crops the account's rules name
+// (parameter ACC).
+QString QdcColtureConRegoleWhere();
+// The municipalities by name, on the municipalities database.
+QString QdcComuniSQL();
