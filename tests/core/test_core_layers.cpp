@@ -1,10 +1,12 @@
 // Core's modules (a header with its source) include each other downwards only:
 // no two modules reach each other, and the data layer (connections, the
 // account helper, transactions, the query declarations) includes nothing of
-// the function collection, the prints or the storage above it.
+// the function collection, the prints or the storage above it. Core includes
+// no header of the folders above it (the subsystems, the program's entry).
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
@@ -80,6 +82,38 @@ QMap<QString, QString> CoreFiles() {
   return files;
 }
 
+// Header file name -> its folder, for every folder built above core: each
+// top folder with a CMakeLists of its own but core and platform.
+QMap<QString, QString> HeadersAbove() {
+  const QDir root(QStringLiteral(SOLVARTA_SOURCE_DIR));
+  QMap<QString, QString> out;
+  for (const QString& dir : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    if (dir == "core" || dir == "platform" || !QFile::exists(root.filePath(dir + "/CMakeLists.txt"))) continue;
+    QDirIterator it(root.filePath(dir), {"*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) out.insert(QFileInfo(it.next()).fileName(), dir);
+  }
+  return out;
+}
+
+// Each line of the files that includes a header of the folders above
+// ("Modules.cpp:3 -> land/RegisterLand.h"); a name the files hold themselves
+// is their own header.
+QStringList IncludesAbove(const QMap<QString, QString>& files, const QMap<QString, QString>& above) {
+  static const QRegularExpression include(R"(^\s*#\s*include\s*["<]([^">]+)[">])");
+  QStringList out;
+  for (auto it = files.begin(); it != files.end(); ++it) {
+    const QStringList lines = it.value().split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+      const QRegularExpressionMatch m = include.match(lines[i]);
+      if (!m.hasMatch()) continue;
+      const QString header = m.captured(1).section('/', -1);
+      if (files.contains(header) || !above.contains(header)) continue;
+      out << QString("%1:%2 -> %3/%4").arg(it.key()).arg(i + 1).arg(above.value(header), header);
+    }
+  }
+  return out;
+}
+
 TEST(CoreLayers, TheScanFindsALoopAndNamesIt) {
   struct Case {
     const char* what;
@@ -127,6 +161,32 @@ TEST(CoreLayers, TheDataLayerIncludesNothingAboveIt) {
   }
   upwards.sort();
   EXPECT_TRUE(upwards.isEmpty()) << upwards.join("\n").toStdString();
+}
+
+TEST(CoreLayers, TheScanFindsAnIncludeFromAbove) {
+  const QMap<QString, QString> above = {{"RegisterLand.h", "land"}, {"Subsystems.h", "app"}, {"Modules.h", "land"}};
+  struct Case {
+    const char* what;
+    QMap<QString, QString> files;
+    QStringList found;
+  };
+  const Case cases[] = {
+      {"a subsystem's header, by name or by path",
+       {{"A.cpp", "#include \"A.h\"\n#include \"RegisterLand.h\"\n"}, {"A.h", "#include <app/Subsystems.h>\n"}},
+       {"A.cpp:2 -> land/RegisterLand.h", "A.h:1 -> app/Subsystems.h"}},
+      {"a name core holds itself is its own", {{"Modules.h", ""}, {"B.cpp", "#include \"Modules.h\"\n"}}, {}},
+      {"an include put out of use", {{"A.cpp", "// #include \"RegisterLand.h\"\n"}}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IncludesAbove(c.files, above), c.found) << c.what;
+}
+
+TEST(CoreLayers, CoreIncludesNothingOfTheFoldersAboveIt) {
+  const QMap<QString, QString> above = HeadersAbove();
+  // The scan sees the folders as they are: a blind one would find nothing either.
+  ASSERT_EQ(above.value("RegisterLand.h"), "land");
+  ASSERT_EQ(above.value("Subsystems.h"), "app");
+  const QStringList found = IncludesAbove(CoreFiles(), above);
+  EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ QSet<QString> ShippedPictures() {
 // The program's sources: every subsystem folder, not the tests nor the tools.
 QMap<QString, QString> ProgramSources() {
   QMap<QString, QString> out;
-  for (const char* dir : {"accounting", "attendance", "core", "harvest", "land", "monitoring", "platform", "register",
-                          "registries", "treatments", "work"}) {
+  for (const char* dir : {"accounting", "app", "attendance", "core", "harvest", "land", "monitoring", "platform",
+                          "register", "registries", "treatments", "work"}) {
     QDirIterator it(kRoot + "/" + dir, {"*.cpp", "*.h", "*.ui"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       QFile f(it.next());
