@@ -3,6 +3,7 @@
 #include "AtomicWork.h"
 #include "DbQuery.h"
 #include "EditedRows.h"
+#include "OwnedDataSet.h"
 
 namespace documentirows {
 
@@ -61,18 +62,8 @@ void Write(DocumentoRow& row, bool nuovo, const QVariantMap* read) {
 }
 
 void Own(plat::DbQuery& q) {
-  q.setOwnerWrites(true);
-  q.setOwnerWriter([&q] {
-    const bool nuovo = q.state() == plat::DbQuery::dsInsert;
-    DocumentoRow r;
-    Table().assign(r, edited::Shown(q, "DOCUMENTI"));
-    if (nuovo) {
-      Write(r, true);
-      q.FieldByName("ID").setValue(r.id);
-    } else {
-      const QVariantMap read = edited::Read(q, "DOCUMENTI");
-      Write(r, false, &read);
-    }
+  rowtable::OwnDataSet<DocumentoRow>(q, Table(), [](DocumentoRow& r, const QVariantMap* read) {
+    Write(r, read == nullptr, read);
   });
 }
 

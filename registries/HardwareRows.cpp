@@ -3,6 +3,7 @@
 #include "AtomicWork.h"
 #include "DbQuery.h"
 #include "EditedRows.h"
+#include "OwnedDataSet.h"
 
 namespace hwrows {
 
@@ -94,22 +95,9 @@ void Write(HardwareRow& row, const QVariantMap* read) {
 }
 
 void Own(plat::DbQuery& q) {
-  q.setOwnerWrites(true);
-  q.setOwnerWriter([&q] {
-    const bool nuovo = q.state() == plat::DbQuery::dsInsert;
-    HardwareRow r;
-    // A column the data set does not select keeps its stored value.
-    if (!nuovo)
-      if (std::optional<HardwareRow> stored = Read(q.FieldByName("ID").asInteger())) r = *stored;
-    Table().assign(r, edited::Shown(q, "HARDWARE"));
-    if (nuovo) {
-      r.id = 0;
-      Write(r);
-      q.FieldByName("ID").setValue(r.id);
-    } else {
-      const QVariantMap read = edited::Read(q, "HARDWARE");
-      Write(r, &read);
-    }
+  rowtable::OwnDataSet<HardwareRow>(q, Table(), [](HardwareRow& r, const QVariantMap* read) {
+    if (!read) r.id = 0;  // a new device takes the generator's next number
+    Write(r, read);
   });
 }
 
