@@ -5,11 +5,11 @@
 #include <QGroupBox>
 #include <QMouseEvent>
 
-#include "AccountSql.h"
 #include "AppLogin.h"
 #include "CFP.h"
 #include "Contrast.h"
 #include "DBData.h"
+#include "LandWindowsData.h"
 #include "Marks.h"
 #include "Messages.h"
 #include "Options.h"
@@ -110,15 +110,8 @@ QString DuplicateCompany(const QString& field, const QString& value, const QStri
   const QString exempt = ReadOption("CodiceFiscaleEsente").toString().trimmed();
   if (!exempt.isEmpty() && v == exempt) return {};
   if (!FitsColumn("AZIENDA", field, v)) return {};  // no company can hold it
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(q, "SELECT NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = :TIPO AND " + field +
-                     " = :V AND ID <> :ID ORDER BY ID");
-  q.ParamByName("TIPO").setAsString(tipoAzienda);
-  q.ParamByName("V").setAsString(v);
-  q.ParamByName("ID").setAsInteger(id);
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next()) {
-    const QString other = q.Fields(0).asString().trimmed();
+  for (const QString& name : CompaniesHolding(field, v, tipoAzienda, id)) {
+    const QString other = name.trimmed();
     if (other != nomeBreve.trimmed()) return other.isEmpty() ? QStringLiteral(" ") : other;
   }
   return {};

@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "LandWindowsData.h"
 #include "RegistryEdit.h"
 #include "Messages.h"
 #include "VCLEdit.h"
@@ -27,27 +27,6 @@ bool hasField(DbQuery& q, const QString& field) { return q.fieldIndex(field) >= 
 }  // namespace
 
 // ---------------------------------------------------------------- rules
-
-int CommonCropOf(int tipoColtura) {
-  if (tipoColtura <= 0) return 0;
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(q, "SELECT ID_TIPO_COLTURA_COMUNE FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  q.ParamByName("ID").setAsInteger(tipoColtura);
-  q.Open();
-  return q.IsEmpty() ? 0 : q.Fields(0).asInteger();
-}
-
-QString NationalCodeOf(int commonCrop, const QString& varietyName) {
-  if (commonCrop <= 0 || varietyName.isEmpty()) return {};
-  DbQuery q(&MDBData->FDConnectionCOMUNI, &MDBData->FDTransactionCOMUNI);
-  q.setSQL(
-      "SELECT FIRST 1 CODICE_VARIETA FROM VARIETA_COLTURA WHERE TIPO_COLTURA = :TC AND NOME_VARIETA = :NOME"
-      " AND CODICE_VARIETA IS NOT NULL ORDER BY ID");
-  q.ParamByName("TC").setAsInteger(commonCrop);
-  q.ParamByName("NOME").setAsString(varietyName);
-  q.Open();
-  return q.IsEmpty() ? QString() : q.Fields(0).asString().trimmed();
-}
 
 VarietyRecord ReadVariety(DbQuery& q) {
   VarietyRecord r;

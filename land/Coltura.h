@@ -17,12 +17,6 @@ class TfrmColtura;
 
 // ---- rules (the municipalities database's common lists)
 
-// The reference crop of one of the account's crop types; 0 when it has none.
-int CommonCropOf(int tipoColtura);
-// The national code of a variety of a reference crop, as the common list
-// writes it; empty when the list has no code for it.
-QString NationalCodeOf(int commonCrop, const QString& varietyName);
-
 // What the close checks read of a variety.
 struct VarietyRecord {
   bool hasAccount = false;

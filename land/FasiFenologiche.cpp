@@ -12,6 +12,7 @@
 #include "CFP.h"
 #include "Coltura.h"
 #include "DBData.h"
+#include "LandWindowsData.h"
 #include "RegistryEdit.h"
 #include "ScreenFit.h"
 #include "Messages.h"

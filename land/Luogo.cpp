@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QValueAxis>
 
-#include "AccountSql.h"
 #include "Appezzamento.h"
 #include "AppezzamentoRules.h"
 #include "AppezzamentoRows.h"
@@ -21,6 +20,7 @@
 #include "ChartLook.h"
 #include "DBData.h"
 #include "LandQueries.h"
+#include "LandWindowsData.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
 #include "Storage.h"
@@ -66,14 +66,6 @@ int ZoomStep(int zoom, bool up) {
 
 namespace {
 
-void exec(const QString& sql, const QVariantMap& params) {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(q, sql);
-  for (auto it = params.begin(); it != params.end(); ++it)
-    if (q.hasParam(it.key())) q.ParamByName(it.key()).value = it.value();
-  q.ExecSQL();
-}
-
 QVariant textOrNull(const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed()); }
 
 const char* kNoImg = "Manca l'Azienda di Riferimento o ID \r\nCaricamento IMG non possibile";
@@ -84,30 +76,26 @@ void CopyPlaceMapPoint(int luogo, const QVariant& lat, const QVariant& lng, cons
   if (luogo <= 0) return;
   const QVariantMap cols{{"LAT", lat}, {"LNG", lng}, {"ZOOM", zoom}};
   AtomicWork work;
-  exec("UPDATE PODERE SET LAT = :LAT, LNG = :LNG, ZOOM = :ZOOM WHERE LUOGO = :LUOGO AND ACCOUNT = :ACCOUNT",
-       {{"LAT", lat}, {"LNG", lng}, {"ZOOM", zoom}, {"LUOGO", luogo}});
+  SetEstatesMapPoint(luogo, lat, lng, zoom);
   plotrows::SetOnPlace(luogo, cols);
   work.commit();
 }
 
 void CopyPlaceInfo(int luogo, const PlaceInfo& info, const QString& table) {
   if (luogo <= 0 || (table != "PODERE" && table != "APPEZZAMENTO")) return;
-  QVariantMap cols{{"LAT", info.lat},
-                   {"LNG", info.lng},
-                   {"ZOOM", info.zoom},
-                   {"INDIRIZZO", textOrNull(info.indirizzo)},
-                   {"LOCALITA", textOrNull(info.localita)},
-                   {"CAP", textOrNull(info.cap)},
-                   {"COD_NAZIONALE_COMUNE", textOrNull(info.codNazComune)},
-                   {"PROVINCIA", textOrNull(info.provincia)}};
+  const QVariantMap cols{{"LAT", info.lat},
+                         {"LNG", info.lng},
+                         {"ZOOM", info.zoom},
+                         {"INDIRIZZO", textOrNull(info.indirizzo)},
+                         {"LOCALITA", textOrNull(info.localita)},
+                         {"CAP", textOrNull(info.cap)},
+                         {"COD_NAZIONALE_COMUNE", textOrNull(info.codNazComune)},
+                         {"PROVINCIA", textOrNull(info.provincia)}};
   AtomicWork work;
   if (table == "APPEZZAMENTO") {
     plotrows::SetOnPlace(luogo, cols);
   } else {
-    QStringList sets;
-    for (auto it = cols.cbegin(); it != cols.cend(); ++it) sets << it.key() + " = :" + it.key();
-    cols.insert("LUOGO", luogo);
-    exec("UPDATE PODERE SET " + sets.join(", ") + " WHERE LUOGO = :LUOGO AND ACCOUNT = :ACCOUNT", cols);
+    SetEstatesOnPlace(luogo, cols);
   }
   work.commit();
 }
@@ -364,14 +352,7 @@ void TfrmLuogo::btCaricaImgClick() {
   const int id = placeId();
   for (auto [table, word] : {std::pair{"APPEZZAMENTO", " APPEZZAMENTI"}, std::pair{"PODERE", " PODERI"}}) {
     QList<std::pair<int, int>> rows;
-    Guard([&] {
-      DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-      accsql::Prepare(q, QString("SELECT ID, AZIENDA FROM ") + table +
-                             " WHERE ACCOUNT = :ACCOUNT AND LUOGO = :LUOGO ORDER BY ID, AZIENDA");
-      q.ParamByName("LUOGO").setAsInteger(id);
-      q.Open();
-      for (q.First(); !q.Eof(); q.Next()) rows.append({q.Fields(0).asInteger(), q.Fields(1).asInteger()});
-    });
+    Guard([&] { rows = RowsOnPlace(table, id); });
     for (int i = 0; i < rows.size(); ++i) {
       lbInfoMAP->setText("CARICO IMG " + QString::number(i + 1) + " DI " + QString::number(rows.size()) + word);
       loadImgDaMaps(table, QString::number(rows[i].second), QString::number(rows[i].first), false);

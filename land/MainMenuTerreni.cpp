@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "AccountSql.h"
 #include "Azienda.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -23,6 +22,7 @@
 #include "Filare.h"
 #include "LandListWindow.h"
 #include "LandQueries.h"
+#include "LandWindowsData.h"
 #include "MainMenuTerreniShared.h"
 #include "MainMenuSV.h"
 #include "Appezzamento.h"
@@ -453,10 +453,7 @@ bool TfrmMainMenuTerreni::deleteAppezzamento() {
   DbQuery& q = Q("SQLAppezzamento");
   const bool done = deleteLandRow(
       q, "APPEZZAMENTO", "L'Appezzamento " + q.FieldByName("NOME").asString(), "APPEZZAMENTI_IDS", [](int id) {
-        DbQuery del(&MDBData->FDConnection, &MDBData->FDTransaction);
-        accsql::Prepare(del, "DELETE FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND APPEZZAMENTO = :ID");
-        del.ParamByName("ID").setAsInteger(id);
-        del.ExecSQL();
+        RemovePlotSubrows(id);
         plotrows::Remove(id);
       });
   if (done) {

@@ -3,10 +3,10 @@
 #include <QShowEvent>
 #include <QWebEngineView>
 
-#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "Installation.h"
+#include "LandWindowsData.h"
 #include "Messages.h"
 #include "RecordEditor.h"
 #include "WebLookups.h"
@@ -58,15 +58,7 @@ void TfrmMappaAppezzamento::FormShow() {
     plat::ShowMessage("ID Appezzamento Mancante");
     return;
   }
-  RecordEditor::Guard([&] {
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(q,
-        "SELECT l.NOME FROM APPEZZAMENTO z JOIN LUOGO l ON l.ID = z.LUOGO AND l.ACCOUNT = z.ACCOUNT"
-        " WHERE z.ACCOUNT = :ACCOUNT AND z.ID = :ID");
-    q.ParamByName("ID").setAsInteger(appezzaID.toInt());
-    q.Open();
-    luogoNome = q.IsEmpty() ? QString() : q.Fields(0).asString();
-  });
+  RecordEditor::Guard([&] { luogoNome = PlotPlaceName(appezzaID.toInt()); });
   setWindowTitle("APPEZZAMENTO  " + appezzaID + " - " + appezzaNome);
   lbCaption->setText("LOCALITA' " + luogoNome.toUpper() + "    -   PODERE " + podereNome.toUpper() +
                      "    -   APP. " + appezzaNome.toUpper());
@@ -90,15 +82,11 @@ void TfrmMappaAppezzamento::refreshPictures() {
       shared.Refresh();
       shared.Locate("ID", appezzaID.toInt());
     }
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(q,
-        "SELECT SUPERFICIE_DISEGNATA, AZIENDA, LUOGO FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-    q.ParamByName("ID").setAsInteger(appezzaID.toInt());
-    q.Open();
-    if (q.IsEmpty()) return;
-    now = q.FieldByName("SUPERFICIE_DISEGNATA").asFloat();
-    azienda = q.FieldByName("AZIENDA").asString();
-    luogo = q.FieldByName("LUOGO").asString();
+    const std::optional<PlotDrawn> d = ReadPlotDrawn(appezzaID.toInt());
+    if (!d) return;
+    now = d->superficieDisegnata;
+    azienda = d->azienda;
+    luogo = d->luogo;
   });
   if (now == superficieDisegnata) return;
   lbInfo->setText("CARICO APPEZZAMENTO");
@@ -121,19 +109,14 @@ void TfrmMappaAppezzamento::done(int r) {
 void OpenMappaAppezzamento(QWidget* owner, int plot, double superficieDisegnata) {
   TfrmMappaAppezzamento w(owner);
   RecordEditor::Guard([&] {
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(q,
-        "SELECT z.ID, z.NOME, z.PODERE, z.LAT, z.LNG, p.NOME AS PODERE_NOME FROM APPEZZAMENTO z"
-        " LEFT JOIN PODERE p ON p.ID = z.PODERE AND p.ACCOUNT = z.ACCOUNT WHERE z.ACCOUNT = :ACCOUNT AND z.ID = :ID");
-    q.ParamByName("ID").setAsInteger(plot);
-    q.Open();
-    if (q.IsEmpty()) return;
-    w.appezzaID = q.FieldByName("ID").asString();
-    w.appezzaNome = q.FieldByName("NOME").asString();
-    w.podereID = q.FieldByName("PODERE").asString();
-    w.podereNome = q.FieldByName("PODERE_NOME").asString();
-    w.LAT = q.FieldByName("LAT").asFloat();
-    w.LNG = q.FieldByName("LNG").asFloat();
+    const std::optional<PlotMapHead> h = ReadPlotMapHead(plot);
+    if (!h) return;
+    w.appezzaID = h->id;
+    w.appezzaNome = h->nome;
+    w.podereID = h->podere;
+    w.podereNome = h->podereNome;
+    w.LAT = h->lat;
+    w.LNG = h->lng;
   });
   w.superficieDisegnata = superficieDisegnata;
   w.exec();

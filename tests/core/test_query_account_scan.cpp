@@ -236,7 +236,7 @@ const Allowed kAllowed[] = {
     {"core/CoreQueries.cpp", "SQLUtenteACC", "accounts database: users by their permissions on the account"},
     {"land/LandQueries.cpp", "SQLTipoColturaCOM", "municipalities database: the common crop types"},
     {"land/LandQueries.cpp", "SQLVarietaColCOM", "municipalities database: the common varieties"},
-    {"land/Coltura.cpp", "FROM VARIETA_COLTURA WHERE TIPO_COLTURA", "municipalities database: national codes"},
+    {"land/LandWindowsData.cpp", "FROM VARIETA_COLTURA WHERE TIPO_COLTURA", "municipalities database: national codes"},
     {"land/PianoColturale.cpp", "NOME_VARIETA FROM VARIETA_COLTURA WHERE CODICE", "municipalities database: names"},
     {"core/DBVersion.cpp", "FROM VARIETA_COLTURA ORDER BY ID", "municipalities database: national codes"},
     {"treatments/TreatmentQueries.cpp", "SQLFitoMAIN", "municipalities database: the ministry's products"},

@@ -1,0 +1,121 @@
+#include "LandWindowsData.h"
+
+#include "AccountSql.h"
+#include "DBData.h"
+#include "DbQuery.h"
+
+using plat::DbQuery;
+
+namespace {
+
+void exec(const QString& sql, const QVariantMap& params) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q, sql);
+  for (auto it = params.begin(); it != params.end(); ++it)
+    if (q.hasParam(it.key())) q.ParamByName(it.key()).value = it.value();
+  q.ExecSQL();
+}
+
+}  // namespace
+
+void SetEstatesMapPoint(int luogo, const QVariant& lat, const QVariant& lng, const QVariant& zoom) {
+  exec("UPDATE PODERE SET LAT = :LAT, LNG = :LNG, ZOOM = :ZOOM WHERE LUOGO = :LUOGO AND ACCOUNT = :ACCOUNT",
+       {{"LAT", lat}, {"LNG", lng}, {"ZOOM", zoom}, {"LUOGO", luogo}});
+}
+
+void SetEstatesOnPlace(int luogo, const QVariantMap& cols) {
+  QStringList sets;
+  for (auto it = cols.cbegin(); it != cols.cend(); ++it) sets << it.key() + " = :" + it.key();
+  QVariantMap params = cols;
+  params.insert("LUOGO", luogo);
+  exec("UPDATE PODERE SET " + sets.join(", ") + " WHERE LUOGO = :LUOGO AND ACCOUNT = :ACCOUNT", params);
+}
+
+QList<std::pair<int, int>> RowsOnPlace(const QString& table, int luogo) {
+  QList<std::pair<int, int>> rows;
+  if (table != "PODERE" && table != "APPEZZAMENTO") return rows;
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(
+      q, "SELECT ID, AZIENDA FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND LUOGO = :LUOGO ORDER BY ID, AZIENDA");
+  q.ParamByName("LUOGO").setAsInteger(luogo);
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) rows.append({q.Fields(0).asInteger(), q.Fields(1).asInteger()});
+  return rows;
+}
+
+QString PlotPlaceName(int plot) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q,
+                  "SELECT l.NOME FROM APPEZZAMENTO z JOIN LUOGO l ON l.ID = z.LUOGO AND l.ACCOUNT = z.ACCOUNT"
+                  " WHERE z.ACCOUNT = :ACCOUNT AND z.ID = :ID");
+  q.ParamByName("ID").setAsInteger(plot);
+  q.Open();
+  return q.IsEmpty() ? QString() : q.Fields(0).asString();
+}
+
+std::optional<PlotDrawn> ReadPlotDrawn(int plot) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(
+      q, "SELECT SUPERFICIE_DISEGNATA, AZIENDA, LUOGO FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  q.ParamByName("ID").setAsInteger(plot);
+  q.Open();
+  if (q.IsEmpty()) return std::nullopt;
+  return PlotDrawn{q.FieldByName("SUPERFICIE_DISEGNATA").asFloat(), q.FieldByName("AZIENDA").asString(),
+                   q.FieldByName("LUOGO").asString()};
+}
+
+std::optional<PlotMapHead> ReadPlotMapHead(int plot) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(
+      q,
+      "SELECT z.ID, z.NOME, z.PODERE, z.LAT, z.LNG, p.NOME AS PODERE_NOME FROM APPEZZAMENTO z"
+      " LEFT JOIN PODERE p ON p.ID = z.PODERE AND p.ACCOUNT = z.ACCOUNT WHERE z.ACCOUNT = :ACCOUNT AND z.ID = :ID");
+  q.ParamByName("ID").setAsInteger(plot);
+  q.Open();
+  if (q.IsEmpty()) return std::nullopt;
+  return PlotMapHead{q.FieldByName("ID").asString(),     q.FieldByName("NOME").asString(),
+                     q.FieldByName("PODERE").asString(), q.FieldByName("PODERE_NOME").asString(),
+                     q.FieldByName("LAT").asFloat(),     q.FieldByName("LNG").asFloat()};
+}
+
+void RemovePlotSubrows(int plot) {
+  DbQuery del(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(del, "DELETE FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND APPEZZAMENTO = :ID");
+  del.ParamByName("ID").setAsInteger(plot);
+  del.ExecSQL();
+}
+
+QStringList CompaniesHolding(const QString& field, const QString& value, const QString& tipoAzienda, int id) {
+  QStringList names;
+  if (field != "CODICE_FISCALE" && field != "PARTITA_IVA") return names;
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q, "SELECT NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND TIPO_AZIENDA = :TIPO AND " + field +
+                         " = :V AND ID <> :ID ORDER BY ID");
+  q.ParamByName("TIPO").setAsString(tipoAzienda);
+  q.ParamByName("V").setAsString(value);
+  q.ParamByName("ID").setAsInteger(id);
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) names << q.Fields(0).asString();
+  return names;
+}
+
+int CommonCropOf(int tipoColtura) {
+  if (tipoColtura <= 0) return 0;
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q, "SELECT ID_TIPO_COLTURA_COMUNE FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  q.ParamByName("ID").setAsInteger(tipoColtura);
+  q.Open();
+  return q.IsEmpty() ? 0 : q.Fields(0).asInteger();
+}
+
+QString NationalCodeOf(int commonCrop, const QString& varietyName) {
+  if (commonCrop <= 0 || varietyName.isEmpty()) return {};
+  DbQuery q(&MDBData->FDConnectionCOMUNI, &MDBData->FDTransactionCOMUNI);
+  q.setSQL(
+      "SELECT FIRST 1 CODICE_VARIETA FROM VARIETA_COLTURA WHERE TIPO_COLTURA = :TC AND NOME_VARIETA = :NOME"
+      " AND CODICE_VARIETA IS NOT NULL ORDER BY ID");
+  q.ParamByName("TC").setAsInteger(commonCrop);
+  q.ParamByName("NOME").setAsString(varietyName);
+  q.Open();
+  return q.IsEmpty() ? QString() : q.Fields(0).asString().trimmed();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// What the land windows read and write in the main database of the current
+// account (and the common crop list of the municipalities database), each
+// statement with its account filter. Database errors reach the caller as
+// plat::DbError.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <optional>
+#include <utility>
+
+// The estates of a place take its map point.
+void SetEstatesMapPoint(int luogo, const QVariant& lat, const QVariant& lng, const QVariant& zoom);
+// The estates of a place take the columns given (column name to value).
+void SetEstatesOnPlace(int luogo, const QVariantMap& cols);
+// The ID and AZIENDA of the rows of table (PODERE or APPEZZAMENTO) on a place,
+// by ID.
+QList<std::pair<int, int>> RowsOnPlace(const QString& table, int luogo);
+
+// The name of the place a plot lies on; empty when it has none.
+QString PlotPlaceName(int plot);
+// What a plot's map window compares and reloads after drawing.
+struct PlotDrawn {
+  double superficieDisegnata = 0;
+  QString azienda, luogo;
+};
+std::optional<PlotDrawn> ReadPlotDrawn(int plot);
+// A plot's heading for its map window: its name, estate and map point.
+struct PlotMapHead {
+  QString id, nome, podere, podereNome;
+  double lat = 0, lng = 0;
+};
+std::optional<PlotMapHead> ReadPlotMapHead(int plot);
+
+// The rows of a plot's subdivision go with the plot.
+void RemovePlotSubrows(int plot);
+
+// The short names of the companies of one kind other than id that hold value in
+// field (CODICE_FISCALE or PARTITA_IVA), by ID.
+QStringList CompaniesHolding(const QString& field, const QString& value, const QString& tipoAzienda, int id);
+
+// The reference crop of one of the account's crop types; 0 when it has none.
+int CommonCropOf(int tipoColtura);
+// The national code of a variety of a reference crop, as the common list
+// writes it; empty when the list has no code for it.
+QString NationalCodeOf(int commonCrop, const QString& varietyName);
