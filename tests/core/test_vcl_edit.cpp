@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "Seed.h"
@@ -28,7 +29,7 @@ class VclEdit : public testsupport::CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     q.setConnection(&data->FDConnection, &data->FDTransaction);
-    q.setSQL("SELECT * FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
+    accsql::Prepare(q, "SELECT * FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
     q.setUpdateTable("LUOGO");
     q.setGeneratorName("GEN_LUOGO_ID");
     seed::Add(main(), seed::Place{.id = 1, .account = 100, .name = "VIGNA", .shortName = "V",
