@@ -324,8 +324,7 @@ TEST_F(VclEdit, OpenFormStoresAnAcceptedEditAndDropsACancelledOne) {
   // An empty grid that is not inserting opens nothing.
   editorsMade = 0;
   AccountUtente = 300;
-  q.Close();
-  CustomOpenQuery(q);
+  accsql::Reopen(q);
   OpenForm<TestEditor>(&grid, &owner);
   EXPECT_EQ(editorsMade, 0);
 }
