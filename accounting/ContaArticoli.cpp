@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "AccountSql.h"
 #include "ArticoliData.h"
 #include "ArticoliRules.h"
 #include "CFP.h"
@@ -136,7 +137,7 @@ void ContaArticoli::filtraArt() {
   ui->dbgArticoli->setUpdatesEnabled(false);
   Guard([&] {
     SQLArticoli.Close();
-    SQLArticoli.setSQL(sql);
+    accsql::Prepare(SQLArticoli, sql);
     for (auto it = params.begin(); it != params.end(); ++it) SQLArticoli.ParamByName(it.key()).setValue(it.value());
     CustomOpenQuery(SQLArticoli);
   });

@@ -64,7 +64,7 @@ ContaBenzine::ContaBenzine(QWidget* parent)
     if (on) apriDocBA();
   });
 
-  SQLBenzine.setSQL(conta::BenzineSQL());
+  accsql::Prepare(SQLBenzine, conta::BenzineSQL());
   SQLBenzine.setUpdateTable("BENZINE");
   SQLBenzine.setGeneratorName("GEN_BENZINE_ID");
   SQLBenzine.setRefreshAll(true);
@@ -172,7 +172,6 @@ void ContaBenzine::btInserisciBAClick() {
       SQLBenzine.Edit();
     else
       SQLBenzine.Insert();
-    SQLBenzine.FieldByName("ACCOUNT").setValue(AccountUtente);
     SQLBenzine.FieldByName("AZIENDA").setValue(in.azienda);
     SQLBenzine.FieldByName("ARTICOLO").setValue(articolo);
     SQLBenzine.FieldByName("ANNO").setValue(anno);

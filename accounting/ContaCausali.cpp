@@ -74,7 +74,6 @@ void ContaCausali::btInserisciCausaleClick() {
   if (!descrizioneValida(desc)) return;
   if (!Guard([&] {
     SQLCausali.Insert();
-    SQLCausali.FieldByName("ACCOUNT").setValue(AccountUtente);
     SQLCausali.FieldByName("DESCRIZIONE").setValue(desc);
     SQLCausali.Post();
   }, "Errore ", [&] {

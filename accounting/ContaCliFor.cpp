@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "AccountSql.h"
 #include "DBReport.h"
 #include "EditedRows.h"
 #include "CFP.h"
@@ -119,7 +120,7 @@ void ContaCliFor::cbFattAnnoCliForSelect() {
     if (q->modified()) q->Cancel();
     const QString filter = q->filter();
     const bool filtered = q->filtered();
-    q->setSQL(conta::CliForSQL());
+    accsql::Prepare(*q, conta::CliForSQL());
     q->ParamByName("ANNO").setAsInteger(anno.toInt());
     CustomOpenQuery(*q);
     if (!filter.isEmpty()) {
@@ -192,7 +193,7 @@ void ContaCliFor::imgStampaCliForClick() {
   Guard([&] {
     DbQuery& q = MDBReport->Q("SQLCliFor");
     q.Close();
-    q.setSQL(conta::CliForStampaSQL());
+    accsql::Prepare(q, conta::CliForStampaSQL());
     CustomOpenQuery(q);
     if (q.IsEmpty()) {
       plat::ShowMessage("Nessun Record Trovato");

@@ -161,7 +161,6 @@ void TfrmMainContabilita::btInserisciPagamentoClick() {
     CustomOpenQuery(q);
     const conta::Edits e = percEdits();
     q.Append();
-    q.FieldByName("ACCOUNT").setValue(AccountUtente);
     q.FieldByName("DESCRIZIONE").setValue(des);
     q.FieldByName("NRATE").setValue(ui->eNRate->text().toInt());
     q.FieldByName("FINE_MESE").setValue(ui->eFineMese->text());

@@ -27,13 +27,8 @@ void Refuse(const QString& sql, const QVariantMap& params) {
 void Prepare(DbQuery& q, int account, const QString& sql, const QVariantMap& params) {
   Refuse(sql, params);
   q.setSQL(sql);
-  q.ParamByName(QStringLiteral("ACCOUNT")).setAsInteger(account);
+  Bind(q, account);
   for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
-}
-
-bool NamesAccount(const QString& sql) {
-  static const QRegularExpression re(QStringLiteral(":ACCOUNT\\b"), QRegularExpression::CaseInsensitiveOption);
-  return re.match(sql).hasMatch();
 }
 
 std::vector<Row> Rows(const QString& sql, const QVariantMap& params) {
@@ -49,10 +44,13 @@ int Exec(const QString& sql, const QVariantMap& params) {
 }
 
 void Reopen(DbQuery& q) {
-  if (!NamesAccount(q.SQL()))
-    throw plat::DbError(QStringLiteral("Istruzione senza la condizione sull'account: ") + q.SQL());
+  Bind(q, AccountUtente);
   q.Close();
-  q.ParamByName(QStringLiteral("ACCOUNT")).setAsInteger(AccountUtente);
+  q.Open();
+}
+
+void Open(DbQuery& q) {
+  Bind(q, AccountUtente);
   q.Open();
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "AccountBind.h"
 #include "DbConnection.h"
 
 class QSqlQuery;
@@ -37,6 +38,9 @@ int Exec(const QString& sql, const QVariantMap& params = {});
 // Opens afresh a query whose statement is already set, with the session's
 // account bound again.
 void Reopen(plat::DbQuery& q);
+// Opens a data set whose statement is already set, unless it is open, with
+// the session's account bound again (on an open one too, for its next Refresh).
+void Open(plat::DbQuery& q);
 
 // The same on another connection to the main database (a second user's work,
 // which must not share the session's transaction).
@@ -101,8 +105,5 @@ class Statement {
   plat::WriteTargets targets_;
   std::unique_ptr<QSqlQuery> q_;
 };
-
-// Whether the statement names the account parameter (":ACCOUNT").
-bool NamesAccount(const QString& sql);
 
 }  // namespace accsql

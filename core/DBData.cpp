@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "AccountBind.h"
 #include "CoreQueries.h"
 #include "Session.h"
 
@@ -14,6 +15,10 @@ QString uniqueName(const char* base) {
   return QString("%1#%2").arg(QString::fromLatin1(base)).arg(++n);
 }
 }  // namespace
+
+void BindSessionAccount(plat::DbQuery& q) {
+  if (q.hasParam(QStringLiteral("ACCOUNT"))) accsql::Bind(q, AccountUtente);
+}
 
 TMDBData::TMDBData(QObject* parent)
     : QObject(parent),
@@ -69,6 +74,7 @@ void TMDBData::addQuery(const QueryDecl& d) {
   if (d.own) d.own(*q);
   q->setGeneratorName(d.generator);
   q->setRefreshAll(d.refreshAll);
+  q->setBeforeRead(BindSessionAccount);
   q->setFetchGenerator(d.fetchGenerator);
   for (const plat::AggregateDecl& a : d.aggregates) q->addAggregate(a.name, a.expression);
   q->setAggregatesActive(d.aggregatesActive);

@@ -81,3 +81,8 @@ class TMDBData : public QObject {
 };
 
 extern TMDBData* MDBData;
+
+// Binds the session's account, as it is at each read, to a shared query that
+// names it: a shared query outlives the windows, and the account, that first
+// read it. Set on every query of the data and report modules.
+void BindSessionAccount(plat::DbQuery& q);

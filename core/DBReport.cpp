@@ -123,6 +123,7 @@ TMDBReport::TMDBReport(TMDBData* data, QObject* parent) : QObject(parent), data_
     if (!d.sql.isEmpty()) q->setSQL(d.sql);
     q->setUpdateTable(d.updateTable);
     q->setGeneratorName(d.generator);
+    q->setBeforeRead(BindSessionAccount);
     for (const plat::AggregateDecl& a : d.aggregates) q->addAggregate(a.name, a.expression);
     if (!d.indexFieldNames.isEmpty()) q->setIndexFieldNames(d.indexFieldNames);
     queries_.insert(d.name.toUpper(), q);

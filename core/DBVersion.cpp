@@ -274,7 +274,8 @@ void FillNationalVarietyCodes() {
 
   DbQuery& q = MDBData->SQL;
   q.Close();
-  q.setSQL("SELECT ID, NOME_VARIETA FROM VARIETA_COLTURA WHERE ACCOUNT = :ACCOUNT AND CODICE_NAZIONALE IS NULL");
+  accsql::Prepare(q,
+                  "SELECT ID, NOME_VARIETA FROM VARIETA_COLTURA WHERE ACCOUNT = :ACCOUNT AND CODICE_NAZIONALE IS NULL");
   CustomOpenQuery(q);
   QList<QPair<QVariant, QVariant>> changes;
   for (q.First(); !q.Eof(); q.Next()) {

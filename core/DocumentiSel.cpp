@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "AccountSql.h"
 #include "Alerts.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -104,7 +105,7 @@ TfrmDocumentiSel::TfrmDocumentiSel(QWidget* parent)
                      {eFormatoFile, "FORMATO_FILE"}});
 
   SQLFornitori.setConnection(&MDBData->FDConnection, &MDBData->FDTransaction);
-  SQLFornitori.setSQL(FornitoriDocumentoSQL());
+  accsql::Prepare(SQLFornitori, FornitoriDocumentoSQL());
   cbFornitore->setKeyField("ID");
   cbFornitore->setListField("NOME_BREVE");
   cbFornitore->setListSource(&SQLFornitori);
@@ -275,7 +276,6 @@ void OpenDocumentiSel(QWidget* Form, int left, int Top, const QString& Table, co
   Guard([&] {
     DbQuery& q = MDBData->Q("SQLSelDoc");
     if (q.state() == DbQuery::dsInsert) {
-      q.FieldByName("ACCOUNT").setValue(AccountUtente);
       q.FieldByName("AZIENDA").setValue(idAzienda);
       q.FieldByName("DESCRIZIONE").setValue(Descrizione);
       q.FieldByName("DATA_INSERIMENTO").setValue(QDateTime::currentDateTime());

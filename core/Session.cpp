@@ -3,7 +3,10 @@
 #include "DbQuery.h"
 
 void CustomOpenQuery(plat::DbQuery& SQLToOpen) {
-  // Bound on an open data set too, for its next Refresh: Reopen would read it again at once.
-  if (plat::DbParam* p = SQLToOpen.FindParam("ACCOUNT")) p->setAsInteger(AccountUtente);
+  // The account is the helper's to bind: read unbound, the statement would
+  // find no row at all instead of failing.
+  const plat::DbParam* p = SQLToOpen.FindParam("ACCOUNT");
+  if (p && p->value.isNull() && !SQLToOpen.bindsBeforeRead())
+    throw plat::DbError("Istruzione aperta senza l'account legato: " + SQLToOpen.SQL());
   SQLToOpen.Open();
 }

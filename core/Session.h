@@ -7,5 +7,7 @@ class DbQuery;
 
 inline int AccountUtente = 0;
 
-// Binds ACCOUNT (when the query has it) and opens the query unless open.
+// Opens the query unless open. It binds nothing: a statement that names the
+// account has it bound by the account helper, or by the data module for its
+// declared queries, and is refused here while it is not.
 void CustomOpenQuery(plat::DbQuery& SQLToOpen);

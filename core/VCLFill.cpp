@@ -36,14 +36,20 @@ namespace {
 
 using Rows = QList<QVariantList>;
 
+// Which database a filler reads, and whether for the session's account.
+enum class From { Account, EveryAccount, Comuni };
+
 // Runs a filler's statement on a query of its own, so that no other caller's
-// rows are lost.
-Rows selectRows(bool comuni, const QString& sql, const QVariantMap& params) {
-  DbQuery q(comuni ? &MDBData->FDConnectionCOMUNI : &MDBData->FDConnection,
-            comuni ? &MDBData->FDTransactionCOMUNI : &MDBData->FDTransaction);
-  q.setSQL(sql);
-  for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
-  if (plat::DbParam* p = q.FindParam("ACCOUNT")) p->setAsInteger(AccountUtente);
+// rows are lost. The account's rows are read through the account helper.
+Rows selectRows(From from, const QString& sql, const QVariantMap& params) {
+  DbQuery q(from == From::Comuni ? &MDBData->FDConnectionCOMUNI : &MDBData->FDConnection,
+            from == From::Comuni ? &MDBData->FDTransactionCOMUNI : &MDBData->FDTransaction);
+  if (from == From::Account) {
+    accsql::Prepare(q, sql, params);
+  } else {
+    q.setSQL(sql);
+    for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
+  }
   q.Open();
   Rows rows;
   for (int r = 0; r < q.RecordCount(); ++r) {
@@ -118,7 +124,8 @@ void Fill_CB_CLB_3Fields(CheckListBox* clb, QComboBox* cb, const QString& TBName
     sql += " AND " + CheckSqlNames(FActive) + " IS NULL";
   if (!Field2.isEmpty()) sql += " ORDER BY " + Field2;
 
-  const Rows rows = selectRows(DB == "COMUNE", sql, params);
+  const From from = DB.isEmpty() ? From::Account : DB == "COMUNE" ? From::Comuni : From::EveryAccount;
+  const Rows rows = selectRows(from, sql, params);
   if (clb) clb->clear();
   if (cb) emptyCombo(cb);
   if (rows.isEmpty()) return;
@@ -173,7 +180,7 @@ void FillCB3Fields(QComboBox* cb, const QString& TBName, const QString& Field, c
   }
   if (!Field2.isEmpty()) sql += " ORDER BY " + Field2;
 
-  const Rows rows = selectRows(false, sql, p);
+  const Rows rows = selectRows(allAccounts ? From::EveryAccount : From::Account, sql, p);
   if (rows.isEmpty()) return;
   QStringList items{QString()};
   for (const QVariantList& r : rows) {
@@ -190,7 +197,7 @@ void FillCBTipoExpresion(QComboBox* cb, const QString& TBName, const QString& Fi
   QString sql = "SELECT DISTINCT " + CheckSqlNames(Field) + " FROM " + CheckSqlNames(TBName) +
                 accountWhere(" WHERE ", AndExpresion);
   if (!AndExpresion.isEmpty()) sql += "   AND " + AndExpresion;
-  const Rows rows = selectRows(false, sql, params);
+  const Rows rows = selectRows(From::Account, sql, params);
   if (rows.isEmpty()) return;
   emptyCombo(cb);
   QStringList items{QString()};
@@ -204,7 +211,7 @@ void FillCBTipoFitoMAIN(QComboBox* cb, const QString& TBName, const QString& Fie
   const QString sql = "SELECT DISTINCT " + f + " FROM " + CheckSqlNames(TBName) + "  WHERE " + f + " IS NOT NULL" +
                       "    AND SCADENZA_AUTORIZZAZIONE > cast('Now' as date)" +
                       "    AND DATA_DECORRENZA_REVOCA IS NULL ";
-  const Rows rows = selectRows(true, sql, {});
+  const Rows rows = selectRows(From::Comuni, sql, {});
   if (rows.isEmpty()) return;
   emptyCombo(cb);
   QStringList items{QString()};
@@ -217,7 +224,7 @@ void FillCBTipo(QComboBox* cb, const QString& TBName, const QString& Field) {
   const QString f = CheckSqlNames(Field);
   const QString sql = "SELECT DISTINCT " + f + " FROM " + CheckSqlNames(TBName) + " WHERE ACCOUNT = :ACCOUNT" +
                       "   AND    " + f + " IS NOT NULL" + " ORDER BY " + f;
-  const Rows rows = selectRows(false, sql, {});
+  const Rows rows = selectRows(From::Account, sql, {});
   if (rows.isEmpty()) return;
   emptyCombo(cb);
   QStringList items{QString()};
@@ -233,7 +240,7 @@ void FillCB2TableRes2Field(QComboBox* cb, const QString& FResult, const QString&
   sql += " FROM " + CheckSqlNames(TBName) + ", " + CheckSqlNames(TBName2) + " WHERE a.ACCOUNT = :ACCOUNT" + expresion1;
   if (!expresion2.isEmpty()) sql += expresion2;
   if (!FResult2.isEmpty()) sql += " ORDER BY " + FResult2;
-  const Rows rows = selectRows(false, sql, params);
+  const Rows rows = selectRows(From::Account, sql, params);
   if (rows.isEmpty()) return;
 
   QStringList items;
@@ -266,7 +273,7 @@ void FillCB2Table(QComboBox* cb, const QString& TBName, const QString& TBName2, 
                       CheckSqlNames(TBName2) + " b" + " WHERE a.ACCOUNT = :ACCOUNT" + "   AND " + "       a." +
                       CheckSqlNames(FLink) + " = " + "       b." + CheckSqlNames(FLink2) + "   AND b." + FResult +
                       " IS NOT NULL";
-  const Rows rows = selectRows(false, sql, {});
+  const Rows rows = selectRows(From::Account, sql, {});
   if (rows.isEmpty()) return;
   emptyCombo(cb);
   QStringList items{QString()};

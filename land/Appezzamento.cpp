@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QEvent>
 
+#include "AccountSql.h"
 #include "Alerts.h"
 #include "AppezzamentoRows.h"
 #include "AppezzamentoRules.h"
@@ -125,12 +126,12 @@ TfrmAppezzamento::TfrmAppezzamento(QWidget* parent)
   lookup(DBCPodereNome, &MDBData->Q("SQLPodere"), "ID", "NOME", "PODERE");
   Guard([&] { OpenComuni(comuni_); });
   BindComuneCombo(cbComune, comuni_, q_, "LOCALITA");
-  crops_.setSQL(
-      "SELECT ID, NOME, HA_SESTO_IMP, SUPERFICIE_CAT_VIT_NO, DISTANZA_PIANTE, DISTANZA_FILARI, DISTANZA1"
-      " FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
+  accsql::Prepare(crops_,
+                  "SELECT ID, NOME, HA_SESTO_IMP, SUPERFICIE_CAT_VIT_NO, DISTANZA_PIANTE, DISTANZA_FILARI, DISTANZA1"
+                  " FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
   Guard([&] { CustomOpenQuery(crops_); });
   lookup(cbTipoColtura, &crops_, "ID", "NOME", "TIPO_COLTURA");
-  clifor_.setSQL("SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
+  accsql::Prepare(clifor_, "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
   Guard([&] { CustomOpenQuery(clifor_); });
   lookup(cbFornitore, &clifor_, "ID", "DENOMINAZIONE", "FORNITORE");
   auto items = [this](plat::DbComboBox* cb, const QStringList& list, const char* field) {

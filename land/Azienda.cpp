@@ -428,7 +428,11 @@ void TfrmAzienda::setAppActive(bool on) {
   byCode_ = false;
   eAttivoAPP->setText(on ? "1" : "0");
   ui->lbAttivoApp->setText(on ? "SI" : "NO");
-  ui->lbAttivoApp->setStyleSheet(on ? "color: green;" : "color: red;");
+  // Green or red, lightened as far as the panel of a dark style needs to read it.
+  const QPalette& pal = ui->lbAttivoApp->palette();
+  QColor colour = plat::LegibleOn(on ? QColor(0, 128, 0) : QColor(Qt::red), pal.color(QPalette::Window), 4.5);
+  colour = plat::LegibleOn(colour, pal.color(QPalette::Light), 4.5);
+  ui->lbAttivoApp->setStyleSheet("color: " + colour.name() + ";");
   setIcon(ui->imgAttivoApp, on ? "Ok.png" : "Ko.png");
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "Messages.h"
@@ -27,7 +28,8 @@ TfrmFilare::TfrmFilare(QWidget* parent)
   DBCAppezzamentoCod = ui->DBCAppezzamentoCod, DBCAppezzamentoNome = ui->DBCAppezzamentoNome;
   eDistViti = ui->eDistViti, eDistFilari = ui->eDistFilari, eDistPali = ui->eDistPali;
 
-  plots_.setSQL(
+  accsql::Prepare(
+      plots_,
       "SELECT ID, CODICE, NOME, DISTANZA_VITI, DISTANZA_FILARI, DISTANZA_PALI, TIPO_COLTURA FROM APPEZZAMENTO"
       " WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
   Guard([&] { CustomOpenQuery(plots_); });

@@ -170,7 +170,8 @@ void TfrmTipoColturaList::DeleteTipoColtura() {
 
   // A crop type belongs to no company: its pictures are named with company 0.
   DbQuery record(&MDBData->FDConnection, &MDBData->FDTransaction);
-  record.setSQL("SELECT ID, CAST(0 AS INTEGER) AS AZIENDA FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+  accsql::Prepare(record,
+                  "SELECT ID, CAST(0 AS INTEGER) AS AZIENDA FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
   if (!Guard([&] {
     record.ParamByName("ID").setAsInteger(id);
     CustomOpenQuery(record);

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLocale>
 
+#include "AccountSql.h"
 #include "Alerts.h"
 #include "CFP.h"
 #include "DocumentiSel.h"
@@ -89,7 +90,7 @@ TfrmPodere::TfrmPodere(QWidget* parent)
   lookup(DBCLocalitaNome, &MDBData->Q("SQLLuogo"), "ID", "NOME", "LUOGO");
   Guard([&] { OpenComuni(comuni_); });
   BindComuneCombo(cbComune, comuni_, q_, "LOCALITA");
-  clifor_.setSQL("SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
+  accsql::Prepare(clifor_, "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
   Guard([&] { CustomOpenQuery(clifor_); });
   lookup(cbFornitore, &clifor_, "ID", "DENOMINAZIONE", "FORNITORE");
   cbTipoPossesso->setItems(QStringList{""} + PossessiTerreno());
@@ -99,12 +100,12 @@ TfrmPodere::TfrmPodere(QWidget* parent)
   cbPeriodicita->setDataSource(&q_);
   cbPeriodicita->setDataField("PERIODICITA_PAGAMENTO");
 
-  SQLAppPod.setSQL(
-      "SELECT z.ID, z.NOME, z.TIPO_POSSESSO, z.SUPERFICIE_CAT, z.SUPERFICIE_VITATA, z.SUPERFICIE_BUFFER,"
-      " z.ANNO_IMPIANTO, a.COLORE, a.NOME_BREVE AS NOME_AZIENDA, t.NOME AS NOME_COLTURA FROM APPEZZAMENTO z"
-      " JOIN AZIENDA a ON a.ID = z.AZIENDA AND a.ACCOUNT = z.ACCOUNT"
-      " JOIN TIPO_COLTURA t ON t.ID = z.TIPO_COLTURA AND t.ACCOUNT = z.ACCOUNT"
-      " WHERE z.ACCOUNT = :ACCOUNT AND z.PODERE = :PODERE ORDER BY z.NOME");
+  accsql::Prepare(SQLAppPod,
+                  "SELECT z.ID, z.NOME, z.TIPO_POSSESSO, z.SUPERFICIE_CAT, z.SUPERFICIE_VITATA, z.SUPERFICIE_BUFFER,"
+                  " z.ANNO_IMPIANTO, a.COLORE, a.NOME_BREVE AS NOME_AZIENDA, t.NOME AS NOME_COLTURA FROM APPEZZAMENTO z"
+                  " JOIN AZIENDA a ON a.ID = z.AZIENDA AND a.ACCOUNT = z.ACCOUNT"
+                  " JOIN TIPO_COLTURA t ON t.ID = z.TIPO_COLTURA AND t.ACCOUNT = z.ACCOUNT"
+                  " WHERE z.ACCOUNT = :ACCOUNT AND z.PODERE = :PODERE ORDER BY z.NOME");
   dbgAppPod->setDataSource(&SQLAppPod);
   dbgAppPod->setColumns({"NOME", "TIPO_POSSESSO", "SUPERFICIE_CAT", "SUPERFICIE_VITATA", "SUPERFICIE_BUFFER",
                          "ANNO_IMPIANTO", "NOME_AZIENDA", "NOME_COLTURA"},

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QEvent>
 
+#include "AccountSql.h"
 #include "AlertData.h"
 #include "AlertRows.h"
 #include "AlertRules.h"
@@ -25,7 +26,7 @@ TfrmAlert::TfrmAlert(QWidget* parent)
   tsAttivo = ui->tsAttivo, btConferma = ui->btConferma, btAnnulla = ui->btAnnulla;
 
   SQLAziende.setConnection(&MDBData->FDConnection, nullptr);
-  SQLAziende.setSQL("SELECT ID, NOME FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
+  accsql::Prepare(SQLAziende, "SELECT ID, NOME FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
   eDescrizione->setDataSource(&q_);
   eDescrizione->setDataField("DESCRIZIONE");
   mNote->setDataSource(&q_);

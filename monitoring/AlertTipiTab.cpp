@@ -57,7 +57,6 @@ AlertTipiTab::AlertTipiTab(QWidget* parent)
         case DbNavigator::nbInsert: {
           ui->cbTabellaTA->setCurrentIndex(-1);
           reg::SetField(q_, "ID", NuovoIdTipoAlert());
-          reg::SetField(q_, "ACCOUNT", AccountUtente);
           setModificabileTA();
           ui->eNomeTA->setFocus();
           break;

@@ -135,8 +135,8 @@ TfrmMainAlert::TfrmMainAlert(QWidget* parent)
   setWindowState(FormSize);
   popupMenu = [](QMenu* m, const QPoint& p) { m->popup(p); };
   for (DbQuery* q : {&SQLTipoAlertFiltro, &SQLAziendeAlert}) q->setConnection(&MDBData->FDConnection, nullptr);
-  SQLTipoAlertFiltro.setSQL(AlertTipoFiltroSQL());
-  SQLAziendeAlert.setSQL("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
+  accsql::Prepare(SQLTipoAlertFiltro, AlertTipoFiltroSQL());
+  accsql::Prepare(SQLAziendeAlert, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
 
   ui->rgScadenza->addItems(kScadenze);
   ui->rgAttivo->addItems(kStati);

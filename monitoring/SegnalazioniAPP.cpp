@@ -215,7 +215,6 @@ QWidget* TfrmSegnalazioniAPP::buildTipoEvento() {
       q.Open();
       const int id = qMax(qMax(q.FieldByName("G").asInteger(), q.FieldByName("M").asInteger() + 1), kPrimoTipoSegnalazione);
       SQLTipoEvento.FieldByName("ID").setValue(id);
-      SQLTipoEvento.FieldByName("ACCOUNT").setValue(AccountUtente);
     }
     if (b == DbNavigator::nbInsert || b == DbNavigator::nbEdit) eNomeEvento->setFocus();
   });

@@ -340,6 +340,7 @@ bool HasRows(const DbQuery& q) {
 }
 
 void DbQuery::fetch() {
+  if (beforeRead_) beforeRead_(*this);
   DbRowReader reader(*this);
   const QSqlRecord& rec = reader.record();
   const int nf = rec.count();

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -114,6 +115,10 @@ class DbQuery : public QObject {
   const QString& generatorName() const { return generator_; }
   void setFetchGenerator(bool on) { fetchGenerator_ = on; }
   void setRefreshAll(bool on) { refreshAll_ = on; }  // re-read the whole row after Post
+  // Run before every read of the rows (Open, Refresh): a shared data set's
+  // owner binds there the values it keeps current.
+  void setBeforeRead(std::function<void(DbQuery&)> bind) { beforeRead_ = std::move(bind); }
+  bool bindsBeforeRead() const { return bool(beforeRead_); }
   void setKeyField(const QString& key) { keyField_ = key; }
   // The name a message gives a column whose value is refused (the caption of
   // its edit); the column's name otherwise.
@@ -274,6 +279,7 @@ class DbQuery : public QObject {
   bool refreshAll_ = false;
   bool ownerWrites_ = false;
   std::function<void()> ownerWriter_;
+  std::function<void(DbQuery&)> beforeRead_;
   std::shared_ptr<RowFolder> folder_;
   int rowsAffected_ = 0;
 

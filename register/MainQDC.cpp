@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbEdits.h"
@@ -177,10 +178,10 @@ TfrmMainQDC::TfrmMainQDC(QWidget* parent) : QDialog(parent), ui(std::make_unique
   connect(ui->imgAlert, &ImageBox::clicked, this, &TfrmMainQDC::imgAlertClick);
   if (MDBData) {
     for (DbQuery* q : {&SQLFitoFerti, &SQLTrattaSINT, &SQLAziendeQDC}) q->setConnection(&MDBData->FDConnection, nullptr);
-    SQLFitoFerti.setSQL(QdcFitoFertiSQL());
-    SQLTrattaSINT.setSQL(QdcSintSQL());
+    accsql::Prepare(SQLFitoFerti, QdcFitoFertiSQL());
+    accsql::Prepare(SQLTrattaSINT, QdcSintSQL());
     SQLTrattaSINT.setRowFolder(QdcSintFolder());
-    SQLAziendeQDC.setSQL(QdcAziendeSQL());
+    accsql::Prepare(SQLAziendeQDC, QdcAziendeSQL());
   }
   trattamenti = new QdcTrattamentiTab(ui.get(), this, &SQLTrattaSINT, &SQLAziendeQDC, &SQLFitoFerti, this);
   verifica = new QdcVerificaTab(ui.get(), this, pmStampaTratta, this);

@@ -649,7 +649,7 @@ QString NomeTipoTrattamento(const QVariant& id) {
 
 QStringList AvversitaColture() {
   plat::DbQuery fc(&MDBData->FDConnection, &MDBData->FDTransaction);
-  fc.setSQL("SELECT DISTINCT AVVERSITA FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND AVVERSITA IS NOT NULL");
+  accsql::Prepare(fc, "SELECT DISTINCT AVVERSITA FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT AND AVVERSITA IS NOT NULL");
   CustomOpenQuery(fc);
   QStringList ammesse;
   for (int r = 0; r < fc.RecordCount(); ++r) ammesse.append(fc.valueAt(r, 0).toString());

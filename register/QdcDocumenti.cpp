@@ -139,7 +139,7 @@ void QdcDocumenti::FiltraDoc() {
   Guard([&] {
     SQLDoc.Close();
     if (!SQLDoc.connection()) SQLDoc.setConnection(&MDBData->FDConnection, &MDBData->FDTransaction);
-    SQLDoc.setSQL(DocListSQL(c));
+    accsql::Prepare(SQLDoc, DocListSQL(c));
     for (auto it = c.params.cbegin(); it != c.params.cend(); ++it) SQLDoc.ParamByName(it.key()).setValue(it.value());
     CustomOpenQuery(SQLDoc);
   });

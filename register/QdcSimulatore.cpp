@@ -99,7 +99,8 @@ QdcSimulatore::QdcSimulatore(QWidget* parent) : QWidget(parent), ui(std::make_un
       e->setDataField(f);
     }
     SQLAziendeTER.setConnection(&MDBData->FDConnection, nullptr);
-    SQLAziendeTER.setSQL("SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE, ID");
+    accsql::Prepare(SQLAziendeTER,
+                    "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE, ID");
   }
   g->setColumns({"MESE_NOME", "DATA", "DESCRIZIONE_FITO", "MODELLO_TP"},
                 {"Mese", "Data Prev.", "Nome Comm.", "Modello"});

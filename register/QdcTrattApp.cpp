@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QValueAxis>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "CFPText.h"
 #include "ChartLook.h"
@@ -265,7 +266,7 @@ void apriLista(DbQuery& q, plat::DbGrid* g, const QString& sql, const QVariantMa
   g->setEnabled(false);
   Guard([&] {
     q.Close();
-    q.setSQL(sql);
+    accsql::Prepare(q, sql);
     for (auto it = p.cbegin(); it != p.cend(); ++it) q.ParamByName(it.key()).setValue(it.value());
     CustomOpenQuery(q);
   });

@@ -240,7 +240,7 @@ bool PrintOperatori(const OperatorPrintChoice& c, const QDate& today, const QStr
   return GuardOr(false, [&] {
     DbQuery& q = MDBReport->Q("SQLAnaOpe");
     q.Close();
-    q.setSQL(Q(kSQLAnaOpe).SQL());
+    accsql::Prepare(q, Q(kSQLAnaOpe).SQL());
     q.setFiltered(false);
     QString f = OperatoriFilterText(c.stato, c.azienda, c.stabilimento, c.tipo, today);
     if (!c.tutti) f += " AND ID  = " + QString::number(c.selectedId);
@@ -337,7 +337,7 @@ bool PrintCliFor(const QString& pdf) {
   return GuardOr(false, [&] {
     DbQuery& q = MDBReport->Q("SQLCliFor");
     q.Close();
-    q.setSQL(Q(kSQLCliForStampa).SQL());
+    accsql::Prepare(q, Q(kSQLCliForStampa).SQL());
     CustomOpenQuery(q);
     if (q.IsEmpty()) {
       plat::ShowMessage("Nessun Record Trovato");

@@ -1,5 +1,6 @@
 #include "Fertilizzanti.h"
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "Messages.h"
@@ -52,7 +53,8 @@ TfrmFertilizzanti::TfrmFertilizzanti(QWidget* parent)
                        static_cast<QLineEdit*>(eRicarico), static_cast<QLineEdit*>(eGiacenza)})
     InstallFloatKeyFilter(e);
   InstallDigitKeyFilter(eDurata);
-  SQLFornitori.setSQL("SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
+  accsql::Prepare(SQLFornitori,
+                  "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
   cblFornitore->setListSource(&SQLFornitori);
   cblFornitore->setKeyField("ID");
   cblFornitore->setListField("DENOMINAZIONE");

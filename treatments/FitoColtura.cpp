@@ -150,7 +150,8 @@ TfrmFitoColtura::TfrmFitoColtura(QWidget* parent)
     cell.DefaultDrawColumnCell();
   });
 
-  SQLFornitori.setSQL("SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
+  accsql::Prepare(SQLFornitori,
+                  "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
   cblFornitore->setListSource(&SQLFornitori);
   cblFornitore->setKeyField("ID");
   cblFornitore->setListField("DENOMINAZIONE");
@@ -495,10 +496,7 @@ bool TfrmFitoColtura::salvaRegola(DbQuery& q, bool account, int nreg, int tipoCo
   else
     q.Edit();
   auto set = [&q](const char* f, const QVariant& v) { q.FieldByName(f).setValue(v); };
-  if (account) {
-    set("ACCOUNT", AccountUtente);
-    set("TIPO_COLTURA", tipoColtura);
-  }
+  if (account) set("TIPO_COLTURA", tipoColtura);
   set("TIPO_COLTURA_ID_COMUNE", comune);
   if (cbUM->currentIndex() >= 0) set("UM_FITO", cbUM->currentText());
   set("FITO_NREG", nreg);
@@ -567,7 +565,6 @@ bool TfrmFitoColtura::btInsModClick() {
       if (cbUM->currentIndex() >= 0) set("UM_FITO", cbUM->currentText());
     } else {
       p.Insert();
-      set("ACCOUNT", AccountUtente);
       set("CODICE", QString::number(nreg));
       set("DESCRIZIONE", TextOrNull(eDescrizione->text().trimmed()));
       set("FORNITORE", fornitore);

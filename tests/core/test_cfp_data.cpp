@@ -243,7 +243,7 @@ TEST_F(CfpData, OverLongTextsThroughTheSharedWritersAreRefusedByName) {
 TEST_F(CfpData, FiltersOfTheRegistryLists) {
   Exec(main(), "UPDATE LUOGO SET NOME = 'D''Angelo' WHERE CODICE = 'LU0012'");
   plat::DbQuery q(&main(), &data->FDTransaction);
-  q.setSQL("SELECT * FROM LUOGO WHERE ACCOUNT = :ACCOUNT");
+  accsql::Prepare(q, "SELECT * FROM LUOGO WHERE ACCOUNT = :ACCOUNT");
   CustomOpenQuery(q);
   ASSERT_EQ(q.RecordCount(), 2);
   MCFP->FilterByFields(q, "NOME", "D'Angelo", "", "", "", "", "", "", false, "", false, "");

@@ -149,8 +149,8 @@ TEST(CoreLayers, CoreHasNoIncludeCycle) {
 }
 
 TEST(CoreLayers, TheDataLayerIncludesNothingAboveIt) {
-  const QSet<QString> data = {"QueryDecls",     "Session",     "CoreQueries", "DocQueries", "SharedQueries",
-                              "StorageQueries", "DBData",      "AccountSql",  "AtomicWork"};
+  const QSet<QString> data = {"QueryDecls", "Session",    "CoreQueries", "DocQueries",  "SharedQueries",
+                              "StorageQueries", "DBData", "AccountBind", "AccountSql", "AtomicWork"};
   const Graph g = ModuleGraph(CoreFiles());
   QStringList upwards;
   for (const QString& m : data) {

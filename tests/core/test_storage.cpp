@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include "AccountSql.h"
 #include "Alerts.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -341,7 +342,7 @@ TEST_F(Storage, ShowDocFetchesAndOpensTheDocument) {
   Exec(main(), "INSERT INTO DOCUMENTI (ID, ACCOUNT, AZIENDA, FROM_TABLE, FROM_ID, FORMATO_FILE) VALUES (31, 100, 5, "
                "'OPERATORI', 7, '.pdf')");
   plat::DbQuery q(&main(), nullptr);
-  q.setSQL("SELECT * FROM DOCUMENTI WHERE ACCOUNT = :ACCOUNT");
+  accsql::Prepare(q, "SELECT * FROM DOCUMENTI WHERE ACCOUNT = :ACCOUNT");
   CustomOpenQuery(q);
 
   ShowDoc(q, nullptr, "");
@@ -408,7 +409,7 @@ class DeleteDocs : public testsupport::WebTest {
     writeFile(getFileNameEPathImgDB(200, "DOCUMENTI", 5, 23, "jpg", "IMG1"), "doc");
 
     ops = std::make_unique<plat::DbQuery>(&main(), nullptr);
-    ops->setSQL("SELECT * FROM OPERATORI WHERE ACCOUNT = :ACCOUNT");
+    accsql::Prepare(*ops, "SELECT * FROM OPERATORI WHERE ACCOUNT = :ACCOUNT");
     CustomOpenQuery(*ops);
   }
   void TearDown() override {
@@ -477,7 +478,7 @@ TEST_F(DeleteDocs, ACompanyAndAPlaceUseTheirOwnPictureNames) {
   seed::Add(main(), seed::Equipment{.id = 4, .account = 100, .company = 5, .code = "AT0001", .name = "TRATTORE",
       .kind = "TRATTORE"});
   plat::DbQuery atr(&main(), nullptr);
-  atr.setSQL("SELECT * FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT");
+  accsql::Prepare(atr, "SELECT * FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT");
   CustomOpenQuery(atr);
   EXPECT_TRUE(deleteDocsAndImg(atr, "ATTREZZATURE", "L'Attrezzatura Trattore", "4"));
   EXPECT_TRUE(cacheFiles("ATTREZZATURE").isEmpty());

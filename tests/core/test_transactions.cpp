@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
@@ -124,7 +125,7 @@ TEST_F(Transactions, CommitWrapperWritesAllOrNothing) {
 TEST_F(Transactions, OverLongTextsAreRefusedNamingTheField) {
   // A record's text: the data layer names the column, the driver is never asked.
   plat::DbQuery q(&main(), &data->FDTransaction);
-  q.setSQL("SELECT ID, ACCOUNT, CODICE, DENOMINAZIONE, TIPO, NOME_BREVE, PARTITA_IVA FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT");
+  accsql::Prepare(q, "SELECT ID, ACCOUNT, CODICE, DENOMINAZIONE, TIPO, NOME_BREVE, PARTITA_IVA FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT");
   q.setUpdateTable("ANACLIFOR");
   q.setGeneratorName("GEN_ANACLIFOR_ID");
   CustomOpenQuery(q);

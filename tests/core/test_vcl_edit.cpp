@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "Seed.h"
@@ -28,7 +29,7 @@ class VclEdit : public testsupport::CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     q.setConnection(&data->FDConnection, &data->FDTransaction);
-    q.setSQL("SELECT * FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
+    accsql::Prepare(q, "SELECT * FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY ID");
     q.setUpdateTable("LUOGO");
     q.setGeneratorName("GEN_LUOGO_ID");
     seed::Add(main(), seed::Place{.id = 1, .account = 100, .name = "VIGNA", .shortName = "V",
@@ -323,8 +324,7 @@ TEST_F(VclEdit, OpenFormStoresAnAcceptedEditAndDropsACancelledOne) {
   // An empty grid that is not inserting opens nothing.
   editorsMade = 0;
   AccountUtente = 300;
-  q.Close();
-  CustomOpenQuery(q);
+  accsql::Reopen(q);
   OpenForm<TestEditor>(&grid, &owner);
   EXPECT_EQ(editorsMade, 0);
 }

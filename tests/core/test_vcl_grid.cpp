@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QValueAxis>
 
+#include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "Seed.h"
@@ -41,8 +42,12 @@ class VclGrid : public testsupport::CoreTest {
   // A grid named name over sql, with one column per field and these titles.
   void show(const QString& name, const QString& sql, const QStringList& fields, const QStringList& titles,
             const QVariantMap& params = {}) {
-    q.setSQL(sql);
-    for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
+    if (accsql::NamesAccount(sql)) {
+      accsql::Prepare(q, sql, params);
+    } else {
+      q.setSQL(sql);
+      for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).setValue(it.value());
+    }
     CustomOpenQuery(q);
     grid.setObjectName(name);
     grid.setDataSource(&q);

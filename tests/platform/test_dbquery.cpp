@@ -159,6 +159,36 @@ TEST_F(DbQueryTest, InsertGetsGeneratorIdAndAccountOnPost) {
   EXPECT_DOUBLE_EQ(Scalar(conn, "SELECT CAST(IMPORTO AS DECIMAL(18,2)) FROM PROVA WHERE ID = ?", {id}).toDouble(), 0.13);
 }
 
+// Editors leave a new row's account to the data set: it takes the account
+// bound to the statement, whether or not the statement reads the column.
+TEST_F(DbQueryTest, ANewRowTakesTheBoundAccount) {
+  struct Case {
+    const char* what;
+    QString sql;
+    QVariant set;  // the account an editor set itself, if any
+    int stored;
+  };
+  const Case cases[] = {
+      {"every column", "SELECT * FROM PROVA WHERE ACCOUNT = :ACCOUNT", {}, 200},
+      {"the column not read", "SELECT ID, NOME FROM PROVA WHERE ACCOUNT = :ACCOUNT", {}, 200},
+      {"through an alias", "SELECT p.ID, p.ACCOUNT, p.NOME FROM PROVA p WHERE p.ACCOUNT = :ACCOUNT", {}, 200},
+      {"one set by the editor stays", "SELECT * FROM PROVA WHERE ACCOUNT = :ACCOUNT", 300, 300},
+  };
+  for (const Case& c : cases) {
+    DbQuery n(&conn, &trans);
+    n.setSQL(c.sql);
+    n.setUpdateTable("PROVA");
+    n.setGeneratorName("GEN_PROVA_ID");
+    n.ParamByName("ACCOUNT").setAsInteger(200);
+    n.Open();
+    n.Insert();
+    n.FieldByName("NOME").setValue(c.what);
+    if (!c.set.isNull()) n.FieldByName("ACCOUNT").setValue(c.set);
+    n.Post();
+    EXPECT_EQ(Scalar(conn, "SELECT ACCOUNT FROM PROVA WHERE NOME = ?", {c.what}).toInt(), c.stored) << c.what;
+  }
+}
+
 TEST_F(DbQueryTest, TwoConnectionsInsertingNeverCollide) {
   DbConnection other("prova-2");
   ConnectLocal(other, path);
