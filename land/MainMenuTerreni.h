@@ -103,6 +103,8 @@ class TfrmMainMenuTerreni : public QDialog {
   void setupStatistics();
   void showResetIcon(const QString& style);
   bool onPlanTab() const;
+  // A filter chosen while the chart or the cultivation plan is shown applies there.
+  bool filteredElsewhere();
 
   std::unique_ptr<Ui::TfrmMainMenuTerreni> ui;
   bool busy_ = false;  // combos cleared by the handlers themselves

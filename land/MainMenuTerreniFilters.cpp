@@ -83,15 +83,20 @@ void TfrmMainMenuTerreni::filtersOff(const QStringList& queries) {
   }
 }
 
-void TfrmMainMenuTerreni::cbFilterByLuogoAziendaClick() {
+bool TfrmMainMenuTerreni::filteredElsewhere() {
   if (fgChart) {
     AttivaChartGlobale();
-    return;
+    return true;
   }
   if (onPlanTab()) {
     FiltraPC();
-    return;
+    return true;
   }
+  return false;
+}
+
+void TfrmMainMenuTerreni::cbFilterByLuogoAziendaClick() {
+  if (filteredElsewhere()) return;
   busy_ = true;
   ui->cbFilterByPodere->setKeyValue({});
   ui->cbFilterByAppezzamento->setKeyValue({});
@@ -101,14 +106,7 @@ void TfrmMainMenuTerreni::cbFilterByLuogoAziendaClick() {
 }
 
 void TfrmMainMenuTerreni::cbFilterByPodereClick() {
-  if (fgChart) {
-    AttivaChartGlobale();
-    return;
-  }
-  if (onPlanTab()) {
-    FiltraPC();
-    return;
-  }
+  if (filteredElsewhere()) return;
   busy_ = true;
   ui->cbFilterByAppezzamento->setKeyValue({});
   busy_ = false;
@@ -123,27 +121,13 @@ void TfrmMainMenuTerreni::cbFilterByPodereClick() {
 }
 
 void TfrmMainMenuTerreni::cbFilterByAppezzamentoClick() {
-  if (fgChart) {
-    AttivaChartGlobale();
-    return;
-  }
-  if (onPlanTab()) {
-    FiltraPC();
-    return;
-  }
+  if (filteredElsewhere()) return;
   applyFilter({"SQLSubfilare"}, terreni::FilterAppezzamento(choices()));
   riepilogo();
 }
 
 void TfrmMainMenuTerreni::cbColturaClick() {
-  if (fgChart) {
-    AttivaChartGlobale();
-    return;
-  }
-  if (onPlanTab()) {
-    FiltraPC();
-    return;
-  }
+  if (filteredElsewhere()) return;
   busy_ = true;
   ui->cbFilterByPodere->setKeyValue(-1);
   ui->cbFilterByAppezzamento->setKeyValue(-1);
