@@ -116,13 +116,18 @@ void QdcVerificaTab::Button1Click() {
     plat::ShowMessage("Tutti i controlli sono andati a buon Fine");
     return;
   }
+  mostraColonnaVerifica();
+  plat::ShowMessage("Riscontrate n. " + QString::number(st->slVerificaQDC.size()) +
+                    " ANOMALIE nel controllo delle Limitazioni");
+}
+
+// The check column shows on the list in sight, beside the rows it marks.
+void QdcVerificaTab::mostraColonnaVerifica() {
   st->fgVerificaQDCAttiva = true;
   DbGrid* visibile = ui->dbgTrattaSINT->isHidden() ? ui->dbgTrattamenti : ui->dbgTrattaSINT;
   visibile->setColumnVisibleOf(0, true);
   visibile->setColumnWidthOf(0, 30);
   visibile->viewport()->update();
-  plat::ShowMessage("Riscontrate n. " + QString::number(st->slVerificaQDC.size()) +
-                    " ANOMALIE nel controllo delle Limitazioni");
 }
 
 void QdcVerificaTab::btVerificaClick() {
@@ -141,11 +146,7 @@ void QdcVerificaTab::btVerificaClick() {
     plat::ShowMessage("Nessun record Trovato.");
     return;
   }
-  st->fgVerificaQDCAttiva = true;
-  DbGrid* visibile = ui->dbgTrattaSINT->isHidden() ? ui->dbgTrattamenti : ui->dbgTrattaSINT;
-  visibile->setColumnVisibleOf(0, true);
-  visibile->setColumnWidthOf(0, 30);
-  visibile->viewport()->update();
+  mostraColonnaVerifica();
   if (st->slVerificaQDC.isEmpty())
     plat::ShowMessage("Nessuna anomalia riscontrata nel controllo del Magazzino");
   else

@@ -34,6 +34,8 @@ class QdcVerificaTab : public QObject {
   void paintCheckCell(plat::GridCell& cell);
 
  private:
+  void mostraColonnaVerifica();
+
   Ui::frmMainQDC* ui;
   QdcRegistroStato* st;
   QWidget* window_;  // parent and place of the pop-up
