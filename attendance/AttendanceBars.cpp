@@ -96,13 +96,7 @@ void att::FillBars(QChartView* view, const QList<att::ChartBarRow>& rows, bool m
   // The amounts' marks are ours; counts are marked by the chart.
   series->setLabelsVisible(marks && !colourEach);
   chart->addSeries(series);
-  auto* x = new QBarCategoryAxis;
-  x->append(labels);
-  chart->addAxis(x, Qt::AlignBottom);
-  series->attachAxis(x);
-  auto* y = new QValueAxis;
-  chart->addAxis(y, Qt::AlignLeft);
-  series->attachAxis(y);
+  CategoryAxes(chart, series, labels);
   chart->legend()->hide();
   FinishChart(view);
   MarkBars(chart, written);

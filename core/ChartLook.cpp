@@ -290,6 +290,17 @@ void CategoryLabelsFitWidth(QChart* chart) {
   QObject::connect(chart, &QChart::plotAreaChanged, chart, [chart] { FitCategoryLabels(chart); });
 }
 
+QValueAxis* CategoryAxes(QChart* chart, QAbstractBarSeries* series, const QStringList& labels) {
+  auto* x = new QBarCategoryAxis;
+  x->append(labels);
+  chart->addAxis(x, Qt::AlignBottom);
+  series->attachAxis(x);
+  auto* y = new QValueAxis;
+  chart->addAxis(y, Qt::AlignLeft);
+  series->attachAxis(y);
+  return y;
+}
+
 QColor BarColour(int i) { return QColor::fromHsv((i * 47) % 360, 160, 220); }
 
 QStackedBarSeries* ColouredBars(QChart* chart, const QStringList& labels, const QList<double>& values,
@@ -303,12 +314,6 @@ QStackedBarSeries* ColouredBars(QChart* chart, const QStringList& labels, const 
     series->append(set);
   }
   chart->addSeries(series);
-  auto* x = new QBarCategoryAxis;
-  x->append(labels);
-  chart->addAxis(x, Qt::AlignBottom);
-  series->attachAxis(x);
-  auto* y = new QValueAxis;
-  chart->addAxis(y, Qt::AlignLeft);
-  series->attachAxis(y);
+  CategoryAxes(chart, series, labels);
   return series;
 }

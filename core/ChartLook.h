@@ -11,6 +11,8 @@ class QAbstractAxis;
 class QChart;
 class QChartView;
 class QStackedBarSeries;
+class QAbstractBarSeries;
+class QValueAxis;
 
 using plat::ContrastRatio;
 using plat::LegibleOn;
@@ -56,3 +58,6 @@ QStackedBarSeries* ColouredBars(QChart* chart, const QStringList& labels, const 
                                 const QList<QColor>& colours);
 // The colour of bar i of n, spread round the hue circle.
 QColor BarColour(int i);
+// The series (already in the chart) on its categories below and its values
+// on the left; the value axis, for a caller that formats it.
+QValueAxis* CategoryAxes(QChart* chart, QAbstractBarSeries* series, const QStringList& labels);

@@ -230,13 +230,7 @@ void TfrmMainRaccolta::drawYieldChart(double producibili, double prodotti) {
   }
   series->append({prod, done, delta});
   chart->addSeries(series);
-  auto* x = new QBarCategoryAxis;
-  x->append(labels);
-  chart->addAxis(x, Qt::AlignBottom);
-  series->attachAxis(x);
-  auto* y = new QValueAxis;
-  chart->addAxis(y, Qt::AlignLeft);
-  series->attachAxis(y);
+  CategoryAxes(chart, series, labels);
   if (qli) {
     SetPlainChartTitle(chart, harvest::ChartTitleQli(producibili, prodotti));
   } else {

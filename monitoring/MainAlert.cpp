@@ -84,14 +84,7 @@ bool fillChart(QChartView* view, const std::vector<alerts::StatBar>& groups, int
   auto* series = new QBarSeries;
   series->append(set);
   chart->addSeries(series);
-  auto* x = new QBarCategoryAxis;
-  x->append(labels);
-  chart->addAxis(x, Qt::AlignBottom);
-  series->attachAxis(x);
-  auto* y = new QValueAxis;
-  y->setLabelFormat("%d");
-  chart->addAxis(y, Qt::AlignLeft);
-  series->attachAxis(y);
+  CategoryAxes(chart, series, labels)->setLabelFormat("%d");
   FinishChart(view);
   return !names.isEmpty();
 }

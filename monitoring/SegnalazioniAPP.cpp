@@ -937,14 +937,7 @@ void TfrmSegnalazioniAPP::attivaChart() {
   auto* chart = new QChart;
   chart->addSeries(series);
   SetPlainChartTitle(chart, titoloChart());
-  auto* x = new QBarCategoryAxis;
-  x->append(labels);
-  chart->addAxis(x, Qt::AlignBottom);
-  series->attachAxis(x);
-  auto* y = new QValueAxis;
-  y->setLabelFormat("%d");
-  chart->addAxis(y, Qt::AlignLeft);
-  series->attachAxis(y);
+  CategoryAxes(chart, series, labels)->setLabelFormat("%d");
   chart->legend()->hide();
   QChart* old = dbcStatistiche->chart();
   dbcStatistiche->setChart(chart);
