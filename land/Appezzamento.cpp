@@ -12,6 +12,7 @@
 #include "DBData.h"
 #include "EditedRows.h"
 #include "MappaAppezzamento.h"
+#include "LandWindowsData.h"
 #include "Messages.h"
 #include "PodereRules.h"
 #include "RegistryEdit.h"
@@ -126,12 +127,10 @@ TfrmAppezzamento::TfrmAppezzamento(QWidget* parent)
   lookup(DBCPodereNome, &MDBData->Q("SQLPodere"), "ID", "NOME", "PODERE");
   Guard([&] { OpenComuni(comuni_); });
   BindComuneCombo(cbComune, comuni_, q_, "LOCALITA");
-  accsql::Prepare(crops_,
-                  "SELECT ID, NOME, HA_SESTO_IMP, SUPERFICIE_CAT_VIT_NO, DISTANZA_PIANTE, DISTANZA_FILARI, DISTANZA1"
-                  " FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
+  accsql::Prepare(crops_, CropTypesSQL());
   Guard([&] { CustomOpenQuery(crops_); });
   lookup(cbTipoColtura, &crops_, "ID", "NOME", "TIPO_COLTURA");
-  accsql::Prepare(clifor_, "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
+  accsql::Prepare(clifor_, SuppliersSQL());
   Guard([&] { CustomOpenQuery(clifor_); });
   lookup(cbFornitore, &clifor_, "ID", "DENOMINAZIONE", "FORNITORE");
   auto items = [this](plat::DbComboBox* cb, const QStringList& list, const char* field) {

@@ -5,6 +5,7 @@
 #include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "LandWindowsData.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
 #include "ui_Filare.h"
@@ -28,10 +29,7 @@ TfrmFilare::TfrmFilare(QWidget* parent)
   DBCAppezzamentoCod = ui->DBCAppezzamentoCod, DBCAppezzamentoNome = ui->DBCAppezzamentoNome;
   eDistViti = ui->eDistViti, eDistFilari = ui->eDistFilari, eDistPali = ui->eDistPali;
 
-  accsql::Prepare(
-      plots_,
-      "SELECT ID, CODICE, NOME, DISTANZA_VITI, DISTANZA_FILARI, DISTANZA_PALI, TIPO_COLTURA FROM APPEZZAMENTO"
-      " WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
+  accsql::Prepare(plots_, PlotSpacingsSQL());
   Guard([&] { CustomOpenQuery(plots_); });
   BindEdits(q_, {{eCodice, "CODICE"}, {eDescrizione, "NOME"}, {eNViti, "PIANTE"}, {eNTestate, "TESTATE"},
                  {eLunghezzaF, "LUNGHEZZA"}, {eAreaFilare, "AREA"}, {eNPali, "PALI"}, {eNTondini, "TONDINI"}});

@@ -46,3 +46,17 @@ int CommonCropOf(int tipoColtura);
 // The national code of a variety of a reference crop, as the common list
 // writes it; empty when the list has no code for it.
 QString NationalCodeOf(int commonCrop, const QString& varietyName);
+
+// The account's crop types with their planting spacings, by name.
+QString CropTypesSQL();
+// The account's suppliers, as ID and DENOMINAZIONE.
+QString SuppliersSQL();
+// The account's plots with their spacings and crop type, by name.
+QString PlotSpacingsSQL();
+// The plots of a place (:LUOGO) with their company and crop names, those
+// without either included.
+QString PlacePlotsSQL();
+// The plots of an estate (:PODERE) with their company and crop names.
+QString EstatePlotsSQL();
+// The documents of the estates of a place (:LUOGO), with the supplier's name.
+QString PlaceDocumentsSQL();

@@ -142,23 +142,14 @@ TfrmLuogo::TfrmLuogo(QWidget* parent)
   InstallFloatKeyFilter(DBEdit5);
   for (QLineEdit* e : {eDaN, eAN, eNFilari, eCmPiante, eCmPali, eNTeste}) InstallDigitKeyFilter(e);
 
-  accsql::Prepare(SQLAppPod,
-                  "SELECT z.ID, z.NOME, z.TIPO_POSSESSO, z.SUPERFICIE_CAT, z.SUPERFICIE_VITATA, z.SUPERFICIE_BUFFER,"
-                  " z.ANNO_IMPIANTO, a.COLORE, a.NOME_BREVE AS NOME_AZIENDA, t.NOME AS NOME_COLTURA FROM APPEZZAMENTO z"
-                  " LEFT JOIN AZIENDA a ON a.ID = z.AZIENDA AND a.ACCOUNT = z.ACCOUNT"
-                  " LEFT JOIN TIPO_COLTURA t ON t.ID = z.TIPO_COLTURA AND t.ACCOUNT = z.ACCOUNT"
-                  " WHERE z.ACCOUNT = :ACCOUNT AND z.LUOGO = :LUOGO ORDER BY z.NOME");
+  accsql::Prepare(SQLAppPod, PlacePlotsSQL());
   dbgAppPod->setDataSource(&SQLAppPod);
   dbgAppPod->setColumns({"NOME", "TIPO_POSSESSO", "SUPERFICIE_CAT", "SUPERFICIE_VITATA", "SUPERFICIE_BUFFER",
                          "ANNO_IMPIANTO", "NOME_AZIENDA", "NOME_COLTURA"},
                         {"Appezzamento", "Possesso", "Sup. Cat.", "Sup. Col.", "Sup. Buf.", "Anno Imp.", "Azienda",
                          "Coltura"});
   ShowSurfaces(dbgAppPod);
-  accsql::Prepare(SQLSelDoc,
-                  "SELECT d.*, c.NOME_BREVE AS NOME_FORNITORE FROM DOCUMENTI d"
-                  " LEFT JOIN ANACLIFOR c ON c.ID = d.FORNITORE AND c.ACCOUNT = d.ACCOUNT"
-                  " WHERE d.ACCOUNT = :ACCOUNT AND d.FROM_TABLE = 'PODERE' AND d.FROM_ID IN"
-                  " (SELECT p.ID FROM PODERE p WHERE p.ACCOUNT = :ACCOUNT AND p.LUOGO = :LUOGO)");
+  accsql::Prepare(SQLSelDoc, PlaceDocumentsSQL());
   dbgDoc->setDataSource(&SQLSelDoc);
   dbgDoc->setColumns({"DESCRIZIONE", "DATA_SCADENZA", "NOME_FORNITORE", "FORMATO_FILE"},
                      {"Descrizione", "Scadenza", "Fornitore", "Formato"});

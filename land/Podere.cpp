@@ -9,6 +9,7 @@
 #include "DocumentiSel.h"
 #include "DBData.h"
 #include "LandQueries.h"
+#include "LandWindowsData.h"
 #include "Messages.h"
 #include "PodereRules.h"
 #include "RegistryEdit.h"
@@ -90,7 +91,7 @@ TfrmPodere::TfrmPodere(QWidget* parent)
   lookup(DBCLocalitaNome, &MDBData->Q("SQLLuogo"), "ID", "NOME", "LUOGO");
   Guard([&] { OpenComuni(comuni_); });
   BindComuneCombo(cbComune, comuni_, q_, "LOCALITA");
-  accsql::Prepare(clifor_, "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
+  accsql::Prepare(clifor_, SuppliersSQL());
   Guard([&] { CustomOpenQuery(clifor_); });
   lookup(cbFornitore, &clifor_, "ID", "DENOMINAZIONE", "FORNITORE");
   cbTipoPossesso->setItems(QStringList{""} + PossessiTerreno());
@@ -100,12 +101,7 @@ TfrmPodere::TfrmPodere(QWidget* parent)
   cbPeriodicita->setDataSource(&q_);
   cbPeriodicita->setDataField("PERIODICITA_PAGAMENTO");
 
-  accsql::Prepare(SQLAppPod,
-                  "SELECT z.ID, z.NOME, z.TIPO_POSSESSO, z.SUPERFICIE_CAT, z.SUPERFICIE_VITATA, z.SUPERFICIE_BUFFER,"
-                  " z.ANNO_IMPIANTO, a.COLORE, a.NOME_BREVE AS NOME_AZIENDA, t.NOME AS NOME_COLTURA FROM APPEZZAMENTO z"
-                  " JOIN AZIENDA a ON a.ID = z.AZIENDA AND a.ACCOUNT = z.ACCOUNT"
-                  " JOIN TIPO_COLTURA t ON t.ID = z.TIPO_COLTURA AND t.ACCOUNT = z.ACCOUNT"
-                  " WHERE z.ACCOUNT = :ACCOUNT AND z.PODERE = :PODERE ORDER BY z.NOME");
+  accsql::Prepare(SQLAppPod, EstatePlotsSQL());
   dbgAppPod->setDataSource(&SQLAppPod);
   dbgAppPod->setColumns({"NOME", "TIPO_POSSESSO", "SUPERFICIE_CAT", "SUPERFICIE_VITATA", "SUPERFICIE_BUFFER",
                          "ANNO_IMPIANTO", "NOME_AZIENDA", "NOME_COLTURA"},

@@ -26,7 +26,7 @@ TfrmAlert::TfrmAlert(QWidget* parent)
   tsAttivo = ui->tsAttivo, btConferma = ui->btConferma, btAnnulla = ui->btAnnulla;
 
   SQLAziende.setConnection(&MDBData->FDConnection, nullptr);
-  accsql::Prepare(SQLAziende, "SELECT ID, NOME FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME");
+  accsql::Prepare(SQLAziende, AlertAziendeSQL());
   eDescrizione->setDataSource(&q_);
   eDescrizione->setDataField("DESCRIZIONE");
   mNote->setDataSource(&q_);

@@ -19,6 +19,12 @@ QString AlertStatSQL() {
          " WHERE ACCOUNT = :ACCOUNT AND COALESCE(ATTIVO, '') <> 'FALSE' AND DATA_SCADENZA <= :FINO";
 }
 
+QString AlertAziendeSQL() { return "SELECT ID, NOME FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME"; }
+
+QString AlertAziendeFiltroSQL() {
+  return "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE";
+}
+
 QString AlertTipoFiltroSQL() {
   // One pass over the alerts: a check per type would scan them all for every type without any.
   return "SELECT t.ID, t.NOME, t.NOME || ' (' || LEFT(COALESCE(t.TABELLA, ''), 4) || ')' AS NOME_TIPO"

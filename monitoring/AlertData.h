@@ -17,6 +17,10 @@ QString AlertStatSQL();
 QString AlertTipoFiltroSQL();
 // The types of the hand-made alerts, as ID and NOME.
 QString AlertTipiManualiSQL();
+// The account's companies: ID and NOME by name for an alert's choice, ID and
+// NOME_BREVE by short name for the list's filter.
+QString AlertAziendeSQL();
+QString AlertAziendeFiltroSQL();
 // The id of a new alert type: the generator's next value set past every
 // type of the database (ids are shared by every account), never below 1071.
 int NuovoIdTipoAlert();

@@ -129,7 +129,7 @@ TfrmMainAlert::TfrmMainAlert(QWidget* parent)
   popupMenu = [](QMenu* m, const QPoint& p) { m->popup(p); };
   for (DbQuery* q : {&SQLTipoAlertFiltro, &SQLAziendeAlert}) q->setConnection(&MDBData->FDConnection, nullptr);
   accsql::Prepare(SQLTipoAlertFiltro, AlertTipoFiltroSQL());
-  accsql::Prepare(SQLAziendeAlert, "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE");
+  accsql::Prepare(SQLAziendeAlert, AlertAziendeFiltroSQL());
 
   ui->rgScadenza->addItems(kScadenze);
   ui->rgAttivo->addItems(kStati);

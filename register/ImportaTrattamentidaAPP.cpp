@@ -36,10 +36,7 @@ TfrmImportaTrattamentidaAPP::TfrmImportaTrattamentidaAPP(QWidget* parent)
       ui(std::make_unique<Ui::frmImportaTrattamentidaAPP>()) {
   ui->setupUi(this);
   for (DbQuery* q : {&SQLScarichi, &SQLUtenti}) q->setConnection(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(
-      SQLUtenti,
-      "SELECT u.ID, u.NOME FROM UTENTE u WHERE u.ATTIVO = 1 AND (u.ACCOUNT = :ACCOUNT OR EXISTS (SELECT 1 FROM"
-      " PERMESSO pe WHERE pe.UTENTE = u.ID AND pe.ACCOUNT = :ACCOUNT)) ORDER BY u.NOME, u.ID");
+  accsql::Prepare(SQLUtenti, AppUtentiAttiviSQL());
   ui->dbgFitoAppo->setDataSource(&SQLFitoAppoAPP);
   ui->dbgFitoAppo->setColumns({"FITO_NOME", "FITO_FERTI", "UM_FITO", "QTA_TOT", "QTA_MAX_HA", "QTA_HA",
                                "PERC_FITO_EROGATA", "AZIENDA_NOMI", "TITOLO", "QTA_A_MAGAZZINO",
@@ -164,18 +161,7 @@ void TfrmImportaTrattamentidaAPP::riempiScarichi() {
   SQLScarichi.Close();
   if (!SQLFitoAppoAPP.Active() || SQLFitoAppoAPP.IsEmpty()) return;
   const bool ferti = SQLFitoAppoAPP.FieldByName("FITO_FERTI").asString() == "FERTILIZZANTE";
-  accsql::Prepare(
-      SQLScarichi,
-      "SELECT e.ID, CAST(e.DATA_EVENTO AS DATE) AS DATA, e.UTENTE, u.NOME AS UTENTE_NOME, " +
-          QString(ferti ? "fe.DESCRIZIONE AS PRODOTTO, fe.UM AS UM" : "f.DESCRIZIONE AS PRODOTTO, f.UM_FITO AS UM") +
-          ", e.QUANTITA FROM EVENTO e LEFT JOIN UTENTE u ON u.ID = e.UTENTE AND u.ACCOUNT = e.ACCOUNT"
-          " LEFT JOIN FITOFARMACI f ON f.ID = e.FITOFARMACO AND f.ACCOUNT = e.ACCOUNT"
-          " LEFT JOIN FERTILIZZANTI fe ON fe.ID = e.FERTILIZZANTE AND fe.ACCOUNT = e.ACCOUNT"
-          " WHERE e.ACCOUNT = :ACCOUNT AND e.TIPO_EVENTO = 701 AND e.TP_IMPORTATO IS NULL"
-          " AND e.DATA_ELIMINAZIONE IS NULL AND e." +
-          QString(ferti ? "FERTILIZZANTE" : "FITOFARMACO") +
-          " = :PROD AND e.TRATTAMENTO_PROGRAMMATO IN (SELECT g.ID FROM TRATTAMENTI_PROG g"
-          " WHERE g.ACCOUNT = :ACCOUNT AND g.TP_T_RAGGRUPPAMENTO = :KEY) ORDER BY e.DATA_EVENTO, e.ID");
+  accsql::Prepare(SQLScarichi, AppScarichiProdottoSQL(ferti));
   SQLScarichi.ParamByName("PROD").setAsInteger(SQLFitoAppoAPP.FieldByName("FITOFARMACO").asInteger());
   SQLScarichi.ParamByName("KEY").setAsString(chiave());
   Guard([&] { CustomOpenQuery(SQLScarichi); });

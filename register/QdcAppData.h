@@ -32,6 +32,12 @@ QString AppScarichiSQL(const AppFiltro& f, const QString& ordine, QVariantMap& p
 QString AppLuoghiSQL(int azienda, QVariantMap& params);
 QString AppUtentiSQL(int azienda, QVariantMap& params);
 QString AppAziendeSQL();
+// The account's active users, by their own account or by its access rows.
+QString AppUtentiAttiviSQL();
+// The withdrawals (701, not imported, not cancelled) of a product (:PROD, a
+// fertiliser when ferti) in the planned rows of a group (:KEY), with their
+// user, product and unit.
+QString AppScarichiProdottoSQL(bool ferti);
 
 // 702 "Chiuso da PC" for the line; committed.
 void AppImpostaConcluso(int utente, int trattamentoProgrammato);

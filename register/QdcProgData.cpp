@@ -212,4 +212,8 @@ QString FitoAppoStampaSQL() {
   return "SELECT a.* FROM FITO_APPO a WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.FITOFARMACO, a.AZIENDA, a.DATA";
 }
 
+QString AziendeSimulazioneSQL() {
+  return "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE, ID";
+}
+
 }  // namespace qdcprog

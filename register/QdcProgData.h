@@ -72,5 +72,7 @@ std::vector<accsql::Row> RigheSimulazione(const QVariant& coltura, int modello, 
 std::vector<accsql::Row> ProdottiDelGiorno(const QVariant& modello, const QVariant& data);
 // The account's FITO_APPO rows by product, company and day, for the print.
 QString FitoAppoStampaSQL();
+// The account's companies, as ID and NOME_BREVE, by short name.
+QString AziendeSimulazioneSQL();
 
 }  // namespace qdcprog

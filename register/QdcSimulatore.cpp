@@ -99,8 +99,7 @@ QdcSimulatore::QdcSimulatore(QWidget* parent) : QWidget(parent), ui(std::make_un
       e->setDataField(f);
     }
     SQLAziendeTER.setConnection(&MDBData->FDConnection, nullptr);
-    accsql::Prepare(SQLAziendeTER,
-                    "SELECT ID, NOME_BREVE FROM AZIENDA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE, ID");
+    accsql::Prepare(SQLAziendeTER, qdcprog::AziendeSimulazioneSQL());
   }
   g->setColumns({"MESE_NOME", "DATA", "DESCRIZIONE_FITO", "MODELLO_TP"},
                 {"Mese", "Data Prev.", "Nome Comm.", "Modello"});

@@ -53,8 +53,7 @@ TfrmFertilizzanti::TfrmFertilizzanti(QWidget* parent)
                        static_cast<QLineEdit*>(eRicarico), static_cast<QLineEdit*>(eGiacenza)})
     InstallFloatKeyFilter(e);
   InstallDigitKeyFilter(eDurata);
-  accsql::Prepare(SQLFornitori,
-                  "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
+  accsql::Prepare(SQLFornitori, FornitoriSQL());
   cblFornitore->setListSource(&SQLFornitori);
   cblFornitore->setKeyField("ID");
   cblFornitore->setListField("DENOMINAZIONE");

@@ -150,8 +150,7 @@ TfrmFitoColtura::TfrmFitoColtura(QWidget* parent)
     cell.DefaultDrawColumnCell();
   });
 
-  accsql::Prepare(SQLFornitori,
-                  "SELECT ID, DENOMINAZIONE FROM ANACLIFOR WHERE ACCOUNT = :ACCOUNT ORDER BY DENOMINAZIONE");
+  accsql::Prepare(SQLFornitori, FornitoriSQL());
   cblFornitore->setListSource(&SQLFornitori);
   cblFornitore->setKeyField("ID");
   cblFornitore->setListField("DENOMINAZIONE");

@@ -46,6 +46,8 @@ QString GiaInseritoQuestion(const QString& prodotto, const QStringList& colture,
 QString FitoProdottoSQL();
 QString FitoRegolaSQL();
 QString FitoRegolaComuneSQL();
+// The account's suppliers of a card, as ID and DENOMINAZIONE.
+QString FornitoriSQL();
 QString FitoMinisteroSQL(bool ritirati);
 // The common crop of the account's crop type; null when none.
 QVariant ColturaComune(int tipoColtura);
