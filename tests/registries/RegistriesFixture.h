@@ -23,6 +23,7 @@
 #include "TreatmentQueries.h"
 #include "Storage.h"
 #include "TestSupport.h"
+#include "Seed.h"
 
 namespace regtest {
 
@@ -67,6 +68,15 @@ class RegistriesTest : public testsupport::CoreTest {
     return Scalar(main(), "SELECT COUNT(*) FROM " + table + " WHERE " + where, v).toInt();
   }
   QVariant Value(const QString& sql, const QVariantList& v = {}) { return Scalar(main(), sql, v); }
+  // Two own companies of account 100 and one of account 200 with the first one's code.
+  void AddCompanies(const QVariantMap& firstMore = {}) {
+    seed::Add(main(), seed::Company{.id = 1, .account = 100, .code = "AZ0001", .name = "PRIMA", .shortName = "PRIMA",
+        .kind = "PROPRIA", .more = firstMore});
+    seed::Add(main(), seed::Company{.id = 2, .account = 100, .code = "AZ0002", .name = "SECONDA",
+        .shortName = "SECONDA", .kind = "PROPRIA"});
+    seed::Add(main(), seed::Company{.id = 51, .account = 200, .code = "AZ0001", .name = "ALTRA", .shortName = "ALTRA",
+        .kind = "PROPRIA"});
+  }
 
   // The database refuses every delete from table, as it does when another user
   // holds the row.

@@ -80,12 +80,7 @@ class AttrezzaturaTest : public regtest::RegistriesTest {
  protected:
   void SetUp() override {
     RegistriesTest::SetUp();
-    seed::Add(main(), seed::Company{.id = 1, .account = 100, .code = "AZ0001", .name = "PRIMA", .shortName = "PRIMA",
-        .kind = "PROPRIA", .more = {{"RECUPERO_IVA_ACQ", "FALSE"}}});
-    seed::Add(main(), seed::Company{.id = 2, .account = 100, .code = "AZ0002", .name = "SECONDA",
-        .shortName = "SECONDA", .kind = "PROPRIA"});
-    seed::Add(main(), seed::Company{.id = 51, .account = 200, .code = "AZ0001", .name = "ALTRA", .shortName = "ALTRA",
-        .kind = "PROPRIA"});
+    AddCompanies({{"RECUPERO_IVA_ACQ", "FALSE"}});
     addMachine(10, 100, 1, "TRA0002", "TRATTORE");
     addMachine(11, 100, 1, "ATO0001", "ATOMIZZATORE");
     addMachine(60, 200, 51, "TRA0009", "TRATTORE");

@@ -143,12 +143,7 @@ class HardwareTest : public regtest::RegistriesTest {
  protected:
   void SetUp() override {
     RegistriesTest::SetUp();
-    seed::Add(main(), seed::Company{.id = 1, .account = 100, .code = "AZ0001", .name = "PRIMA", .shortName = "PRIMA",
-        .kind = "PROPRIA"});
-    seed::Add(main(), seed::Company{.id = 2, .account = 100, .code = "AZ0002", .name = "SECONDA",
-        .shortName = "SECONDA", .kind = "PROPRIA"});
-    seed::Add(main(), seed::Company{.id = 51, .account = 200, .code = "AZ0001", .name = "ALTRA", .shortName = "ALTRA",
-        .kind = "PROPRIA"});
+    AddCompanies();
     seed::Add(main(), seed::Place{.id = 5, .account = 100, .name = "VIGNA ALTA", .shortName = "Vigna Alta"});
     seed::Add(main(), seed::Estate{.id = 7, .account = 100, .code = "POD1", .name = "POGGIO", .company = 2,
         .place = 5});

@@ -117,12 +117,7 @@ class OperatoriTest : public regtest::RegistriesTest {
   void SetUp() override {
     RegistriesTest::SetUp();
     ConnectLocal(data->FDConnACCOUNTDB, CopyTemplate(dir, "accounts.fdb"));
-    seed::Add(main(), seed::Company{.id = 1, .account = 100, .code = "AZ0001", .name = "PRIMA", .shortName = "PRIMA",
-        .kind = "PROPRIA"});
-    seed::Add(main(), seed::Company{.id = 2, .account = 100, .code = "AZ0002", .name = "SECONDA",
-        .shortName = "SECONDA", .kind = "PROPRIA"});
-    seed::Add(main(), seed::Company{.id = 51, .account = 200, .code = "AZ0001", .name = "ALTRA", .shortName = "ALTRA",
-        .kind = "PROPRIA"});
+    AddCompanies();
     addOperator(10, 100, 1, "ROSSI", "MARIO");
     addOperator(11, 100, 1, "BIANCHI", "LUCA");
     addOperator(60, 200, 51, "VERDI", "ANNA");
