@@ -326,18 +326,18 @@ int run(int rows, int pairs) {
       PanelReader::setReaders(0);
       return t.nsecsElapsed() / 1e6;
     };
-    // As the program reads them, and two readers side by side for
-    // comparison, each in turns with the floor.
-    std::vector<double> twoReaders;
+    // As the program reads them, and one reader alone for comparison, each
+    // in turns with the floor.
+    std::vector<double> oneReader;
     const bench::Alternated a = bench::alternate(
         [&] { floorRows = readPanelStatements(conn, 100, thisYear, true); },
         [&](long) {
-          twoReaders.push_back(filled(2));
+          oneReader.push_back(filled(1));
           return filled(0);
         },
         pairs);
     a.print("home panels read and painted", floorRows);
-    line("  the same with two readers side by side", bench::medianOf(twoReaders), a.raw(), floorRows);
+    line("  the same with one reader", bench::medianOf(oneReader), a.raw(), floorRows);
     cpu_set_t cpus;
     CPU_ZERO(&cpus);
     sched_getaffinity(0, sizeof cpus, &cpus);

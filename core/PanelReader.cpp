@@ -66,12 +66,10 @@ std::atomic<int> g_readers{0};
 
 int PanelReader::readers() {
   if (const int n = g_readers) return n;
-  // One: the engine (Firebird 3 in its usual Super mode, embedded or on a
-  // server) ran two attachments' statements one after the other, not side by
-  // side, and two readers filled the panels 6-40 % later than one on two
-  // cores. The reader still keeps the window answering; a second pays off
-  // only where the engine overlaps its attachments.
-  return 1;
+  // Two: on two quiet cores the panels filled in about 0.94 s side by side
+  // against 1.0 s with one reader. On a machine busy with other work the
+  // engine ran the two attachments one after the other, so no more than two.
+  return 2;
 }
 
 void PanelReader::setReaders(int n) { g_readers = std::max(0, n); }
