@@ -13,6 +13,7 @@
 #include "DbQuery.h"
 #include "EventRows.h"
 #include "HoursRows.h"
+#include "OreData.h"
 #include "OreRules.h"
 
 using plat::DbQuery;
@@ -161,5 +162,21 @@ DeleteHoursResult DeleteHoursOfFilter(const HoursTabFilter& f, bool onlyApp, con
 }
 
 int DeleteHoursRow(bool employees, int id) { return id <= 0 ? 0 : hours::Delete(employees, id); }
+
+std::vector<ore::HoursRow> ListHours(const HoursTabFilter& f) {
+  ore::HoursFilter h;
+  h.contractors = !f.employees;
+  h.chi = f.chi;
+  h.from = f.from;
+  h.to = f.to;
+  h.kind = f.employees ? f.kind : QString();
+  std::vector<ore::HoursRow> rows = ore::LoadHoursRows(h);
+  if (f.azienda == 0) return rows;
+  const bool byWhere = !f.employees || f.aziendaDove;
+  std::erase_if(rows, [&](const ore::HoursRow& r) { return (byWhere ? r.azienda : r.azCheEsegue) != f.azienda; });
+  return rows;
+}
+
+QString HoursTotalCaption(const QString& kind) { return ore::HourKindTotalCaption(kind); }
 
 }  // namespace att

@@ -5,6 +5,9 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <vector>
+
+#include "HoursList.h"
 
 namespace att {
 
@@ -60,6 +63,12 @@ struct DeleteHoursResult {
 // clockings so that the next import reads them again. One transaction: a
 // failure leaves everything as it was (plat::DbError is thrown).
 DeleteHoursResult DeleteHoursOfFilter(const HoursTabFilter& f, bool onlyApp, const QDate& today);
+
+// The rows the hours tab lists for the filter: employees by the company that
+// employs them or, with aziendaDove, where they worked; contractors by where.
+std::vector<ore::HoursRow> ListHours(const HoursTabFilter& f);
+// The caption of the employees' total for an hour kind ("" every kind).
+QString HoursTotalCaption(const QString& kind);
 
 // "ELIMINA" of the hours tab: one row of the list, its clockings left stamped.
 // The number of rows deleted (0 when the row is gone or not the account's).

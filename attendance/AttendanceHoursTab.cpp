@@ -25,13 +25,10 @@
 #include "CFP.h"
 #include "ClockImportData.h"
 #include "Guard.h"
-#include "HoursList.h"
 #include "HoursTabModel.h"
 #include "Messages.h"
 #include "MonthPickers.h"
-#include "OreData.h"
 #include "OreOpener.h"
-#include "OreRules.h"
 #include "VCLFill.h"
 #include "VCLGrid.h"
 #include "ui_AttendanceWindow.h"
@@ -169,20 +166,11 @@ void AttendanceHoursTab::fillHoursOperators() {
 }
 
 void AttendanceHoursTab::filtraOre() {
-  ore::HoursFilter f;
-  f.contractors = !employees_;
-  f.chi = Key(ui->cbOperatore);
-  f.from = ui->dtpDaData->date();
-  f.to = ui->dtpAData->date();
-  f.kind = employees_ && ui->cbTipoOre->currentIndex() > 0 ? ui->cbTipoOre->currentText() : QString();
-  const int az = Key(ui->cbAzienda);
-  const bool byWhere = !employees_ || ui->rbLavorato->isChecked();
-  std::vector<ore::HoursRow> rows = ore::LoadHoursRows(f);
-  if (az != 0)
-    rows.erase(std::remove_if(rows.begin(), rows.end(),
-                              [&](const ore::HoursRow& r) { return (byWhere ? r.azienda : r.azCheEsegue) != az; }),
-               rows.end());
-  if (employees_) ui->lbTotOre->setText(ore::HourKindTotalCaption(f.kind));
+  const QString kind = employees_ && ui->cbTipoOre->currentIndex() > 0 ? ui->cbTipoOre->currentText() : QString();
+  std::vector<ore::HoursRow> rows =
+      att::ListHours(HoursFilterOf(employees_, Key(ui->cbAzienda), ui->rbLavorato->isChecked(), Key(ui->cbOperatore),
+                                   kind, ui->dtpDaData->date(), ui->dtpAData->date()));
+  if (employees_) ui->lbTotOre->setText(att::HoursTotalCaption(kind));
   QTableView* g = ui->dbg1;
   hours_->setRows(std::move(rows));
   const QList<int> hidden = employees_ ? QList<int>{6, 9, 10, 11} : QList<int>{5, 8, 9, 10};

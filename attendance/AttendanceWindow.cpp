@@ -36,7 +36,6 @@
 #include "Contrast.h"
 #include "DbConnection.h"
 #include "Guard.h"
-#include "HoursList.h"
 #include "LegibleItems.h"
 #include "VCLGrid.h"
 #include "Messages.h"
