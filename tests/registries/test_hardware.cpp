@@ -527,3 +527,33 @@ TEST_F(HardwareScreen, TheEditorFitsTheScreenWithEveryCaptionWhole) {
 }
 
 }  // namespace
+
+// The device list's edits go to the devices' owner: a description another
+// user changed since it was read, or one longer than its column, is refused
+// with the stored row as it was and nothing of account 200 touched.
+class HardwareOwnerTest : public HardwareTest {};
+
+TEST_F(HardwareOwnerTest, AnEditRefusedByTheOwnerLeavesTheStoredDeviceAsItWas) {
+  const struct {
+    const char* name;
+    QString typed;
+    const char* otherUser;  // what another connection stores meanwhile, if any
+    const char* stored;
+  } cases[] = {
+      {"another user's change is kept", "CAM NUOVA", "CAM ALTRO UTENTE", "CAM ALTRO UTENTE"},
+      {"a description past its column is refused", QString(400, 'X'), nullptr, "CAM 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    located(12);
+    DbQuery& q = hdw();
+    q.Edit();
+    q.FieldByName("DESCRIZIONE").setValue(c.typed);
+    if (c.otherUser) Exec(main(), "UPDATE HARDWARE SET DESCRIZIONE = ? WHERE ID = 12", {c.otherUser});
+    EXPECT_THROW(q.Post(), plat::DbError);
+    q.Cancel();
+    EXPECT_EQ(Value("SELECT DESCRIZIONE FROM HARDWARE WHERE ACCOUNT = 100 AND ID = 12").toString(), c.stored);
+    EXPECT_EQ(Value("SELECT DESCRIZIONE FROM HARDWARE WHERE ACCOUNT = 200 AND ID = 61").toString(), "CAM ALTRA");
+    Exec(main(), "UPDATE HARDWARE SET DESCRIZIONE = 'CAM 1' WHERE ID = 12");
+  }
+}
