@@ -43,6 +43,7 @@
 #include "DBReport.h"
 #include "DbEdits.h"
 #include "EventRows.h"
+#include "EventTypeRows.h"
 #include "FirstShown.h"
 #include "DbGrid.h"
 #include "Messages.h"
@@ -117,7 +118,8 @@ TfrmSegnalazioniAPP::TfrmSegnalazioniAPP(QWidget* parent)
   SQLSegnalazioni.setSQL(SegnalazioniSQL());
   SQLTipoEvento.setSQL(TipiEventoSQL());
   SQLTipoEvento.setUpdateTable("TIPO_EVENTO");
-  SQLTipoEvento.setFetchGenerator(false);  // the id is chosen above the app's own events
+  SQLTipoEvento.setOwnerWrites(true);
+  eventtyperows::Own(SQLTipoEvento);
   SQLTipoEventoSucc.setSQL("SELECT ID, NOME FROM TIPO_EVENTO WHERE ACCOUNT = :ACCOUNT AND ID > 990 ORDER BY NOME");
   SQLLuoghiEventi.setSQL("SELECT l.ID, l.NOME FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT AND EXISTS (SELECT 1 FROM"
                          " EVENTO e WHERE e.ACCOUNT = l.ACCOUNT AND e.LUOGO = l.ID) ORDER BY l.NOME");
@@ -207,15 +209,19 @@ QWidget* TfrmSegnalazioniAPP::buildTipoEvento() {
                                     DbNavigator::nbLast, DbNavigator::nbInsert, DbNavigator::nbDelete,
                                     DbNavigator::nbEdit, DbNavigator::nbPost, DbNavigator::nbCancel,
                                     DbNavigator::nbRefresh});
+  // The types are their owner's to delete, once the navigator's question is answered yes.
+  navTipoEvento->setBeforeAction([this](DbNavigator::Btn b) {
+    if (b != DbNavigator::nbDelete) return true;
+    if (plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+      return false;
+    const bool nuovo = SQLTipoEvento.state() == DbQuery::dsInsert;
+    if (SQLTipoEvento.modified()) SQLTipoEvento.Cancel();
+    if (nuovo) return false;
+    eventtyperows::RemoveCurrent(SQLTipoEvento);
+    SQLTipoEvento.Refresh();
+    return false;
+  });
   connect(navTipoEvento, &DbNavigator::clicked, this, [this](DbNavigator::Btn b) {
-    if (b == DbNavigator::nbInsert) {
-      // Report types live above the app's own events.
-      DbQuery q(&MDBData->FDConnection, nullptr);
-      q.setSQL("SELECT GEN_ID(GEN_TIPO_EVENTO_ID, 1) AS G, (SELECT MAX(ID) FROM TIPO_EVENTO) AS M FROM RDB$DATABASE");
-      q.Open();
-      const int id = qMax(qMax(q.FieldByName("G").asInteger(), q.FieldByName("M").asInteger() + 1), kPrimoTipoSegnalazione);
-      SQLTipoEvento.FieldByName("ID").setValue(id);
-    }
     if (b == DbNavigator::nbInsert || b == DbNavigator::nbEdit) eNomeEvento->setFocus();
   });
   left->addWidget(navTipoEvento);
@@ -565,7 +571,7 @@ void TfrmSegnalazioniAPP::btFiltratiClick() {
 
 void TfrmSegnalazioniAPP::refreshTipi() {
   Guard([&] {
-    SQLTipoEvento.Refresh();  // stores a pending change
+    SQLTipoEvento.Refresh();  // hands a pending change to the owner
     accsql::Reopen(SQLTipoEventoSucc);
   }, "Errore ", [&] {
     if (SQLTipoEvento.modified()) SQLTipoEvento.Cancel();

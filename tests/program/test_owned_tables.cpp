@@ -19,6 +19,7 @@
 #include "DocumentRows.h"
 #include "DocumentiRows.h"
 #include "EventRows.h"
+#include "EventTypeRows.h"
 #include "FitoAppoRows.h"
 #include "HardwareRows.h"
 #include "HoursRows.h"
@@ -44,7 +45,8 @@ std::vector<Described> Owned() {
                                   raccoltarows::Tables(), planrows::Tables(),
                                   scadrows::Tables(), fitoappo::Tables(), chartrows::Tables(),
                                   stockmoves::Tables(), sensorrows::Tables(), eventrows::Tables(),
-                                  plotrows::Tables(), hwrows::Tables(), documentirows::Tables()})
+                                  plotrows::Tables(), hwrows::Tables(), documentirows::Tables(),
+                                  eventtyperows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
