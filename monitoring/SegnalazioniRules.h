@@ -2,7 +2,7 @@
 // Rules of the reports window, on plain values: the queries of the report
 // list, of the counts per place and type and of the report types, the
 // in-memory filter of the list, the condition of "FILTRATI", the checks of a
-// type's description.
+// type's description, a new type's id.
 #include <QColor>
 #include <QDate>
 #include <QString>
