@@ -298,8 +298,7 @@ void TfrmAppezzamento::FiltraTerreni() {
     DbQuery& poderi = MDBData->Q("SQLPodere");
     poderi.setFiltered(false);
     if (azienda > 0 && luogo > 0) {
-      // Both keys are numbers read from the record, never typed text.
-      poderi.setFilter("AZIENDA = " + QString::number(azienda) + " AND LUOGO = " + QString::number(luogo));
+      poderi.setFilter(EstatesOfFilter(azienda, luogo));
       poderi.setFiltered(true);
     } else if (editing(q_) && !FieldBlank(q_, "PODERE")) {
       SetField(q_, "PODERE", QVariant());

@@ -8,6 +8,8 @@
 
 // The places by name, as ID and NOME.
 QString LuoghiMeteoSQL();
+// The places with an active station, by name, as ID and NOME.
+QString LuoghiConStazioniSQL();
 
 // A place's coordinates as stored (null when not given) and its locality.
 struct CoordinateLuogo {

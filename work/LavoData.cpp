@@ -504,4 +504,42 @@ void DeletePlannedProducts(const QString& code) {
   work.commit();
 }
 
+int OperatorCount(int azienda) {
+  return accsql::Scalar("SELECT COUNT(ID) FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ", {{"AZ", azienda}})
+      .toInt();
+}
+
+CompanySchemes SchemesOf(int azienda) {
+  const auto rows =
+      accsql::Rows("SELECT BIO, SQNPI FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", azienda}});
+  if (rows.empty()) return {};
+  return {rows.front().value("BIO").toString() == "TRUE", rows.front().value("SQNPI").toString() == "TRUE"};
+}
+
+double CapacitaLt(int attrezzatura) {
+  return accsql::Scalar("SELECT MAX(CAPACITA_LT) FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                        {{"ID", attrezzatura}})
+      .toDouble();
+}
+
+int PlotCount(int azienda, int tipoColtura) {
+  return accsql::Scalar("SELECT COUNT(ID) FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
+                        " AND TIPO_COLTURA = :TC",
+                        {{"AZ", azienda}, {"TC", tipoColtura}})
+      .toInt();
+}
+
+int GroupRowCount(const QString& table, const QString& code) {
+  return accsql::Scalar("SELECT COUNT(ID) FROM " + plat::CheckIdent(table) +
+                            " WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :R",
+                        {{"R", code}})
+      .toInt();
+}
+
+QString ResourceName(bool operatore, int id) {
+  const QString sql = operatore ? "SELECT COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND ID = :ID"
+                                : "SELECT DESCRIZIONE FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT AND ID = :ID";
+  return accsql::Scalar(sql, {{"ID", id}}).toString().remove('"');
+}
+
 }  // namespace lavo

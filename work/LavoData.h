@@ -125,4 +125,23 @@ QString GroupDaysSQL(const QString& table, const QStringList& columns);
 // The product rows of a planned work group, in one transaction.
 void DeletePlannedProducts(const QString& code);
 
+// What the work editor reads of the rows it names.
+// The company's operators, employed or not.
+int OperatorCount(int azienda);
+// The schemes a company works under ("TRUE" in BIO, in SQNPI); none for a
+// company the account does not have.
+struct CompanySchemes {
+  bool bio = false, sqnpi = false;
+};
+CompanySchemes SchemesOf(int azienda);
+// A piece of equipment's capacity in litres; 0 when not given.
+double CapacitaLt(int attrezzatura);
+// The company's plots of a crop type, sold ones included.
+int PlotCount(int azienda, int tipoColtura);
+// The day rows of a work group in LAVORAZIONI or LAVORAZIONI_PROG.
+int GroupRowCount(const QString& table, const QString& code);
+// An operator's surname or a piece of equipment's description; empty when
+// there is none.
+QString ResourceName(bool operatore, int id);
+
 }  // namespace lavo

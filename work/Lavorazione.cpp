@@ -420,8 +420,7 @@ void TfrmLavorazione::tipoLavoChanged() {
 
 void TfrmLavorazione::azCheChanged() {
   const int az = IdOf(cbAzCHE);
-  if (az > 0 &&
-      getValueFieldsWhere("COUNT", "ID", "OPERATORI", " AND AZIENDA = :AZ", {{"AZ", az}}) <= 0) {
+  if (az > 0 && lavo::OperatorCount(az) <= 0) {
     plat::ShowMessage("L'Azienda " + cbAzCHE->currentText().section('-', 1) + "\r\nNon ha NESSUN operatore ATTIVO. ");
     cbAzCHE->setCurrentIndex(0);
     ShowInsertStuff();
@@ -443,10 +442,10 @@ void TfrmLavorazione::azDoveChanged() {
   lbFilari->setText("0");
   AziPerCuiSiTratta = IdOf(cbAzDove);
   loadRecordImg(ui->imgAzDove, "AZIENDA", AziPerCuiSiTratta);
-  ui->imgBio->setVisible(AziPerCuiSiTratta > 0 &&
-                         getFieldsWhere("BIO", "AZIENDA", " AND ID = :ID", {{"ID", AziPerCuiSiTratta}}) == "TRUE");
-  ui->imgSqnpi->setVisible(AziPerCuiSiTratta > 0 &&
-                           getFieldsWhere("SQNPI", "AZIENDA", " AND ID = :ID", {{"ID", AziPerCuiSiTratta}}) == "TRUE");
+  const lavo::CompanySchemes schemes =
+      AziPerCuiSiTratta > 0 ? lavo::SchemesOf(AziPerCuiSiTratta) : lavo::CompanySchemes{};
+  ui->imgBio->setVisible(schemes.bio);
+  ui->imgSqnpi->setVisible(schemes.sqnpi);
   cbColtura->clear();
   cbAnnoImp->clear();
   if (AziPerCuiSiTratta > 0) {
@@ -553,19 +552,15 @@ void TfrmLavorazione::FillCBResourcesFree() {
   const QString az = QString::number(che);
   const QDate da = dtpDaData->date(), a = dtpAData->date();
   QString free;
-  nOp = FillCBCBLWithResourcesFreeLav("OPERATORI", "OPERATORE_IDS", "COGNOME", az, "DATA_FINE_RAPPORTO", "", da, a,
-                                      cbRes[kOp], clbRes[kOp], true, workTable(), free);
+  nOp = FillFreeResources(FreeKind::Operators, az, {}, {}, da, a, cbRes[kOp], clbRes[kOp], true, workTable(), free);
   nAtr = 0;
   nTr = 0;
   if (fgVisualizzaAtr)
-    nAtr = FillCBCBLWithResourcesFreeLav("ATTREZZATURE", "ATTREZZATURA_IDS", "DESCRIZIONE", az, "DATA_VENDITA",
-                                         " AND TIPO_ATTREZZATURA = :TIPO_ATR AND TIPO_LAVORAZIONE = :TIPO_LAV", da, a,
-                                         cbRes[kAtr], clbRes[kAtr], true, workTable(), free,
-                                         {{"TIPO_ATR", tipoAttrezzatura}, {"TIPO_LAV", LavManOMec}});
+    nAtr = FillFreeResources(FreeKind::Implements, az, tipoAttrezzatura, LavManOMec, da, a, cbRes[kAtr], clbRes[kAtr],
+                             true, workTable(), free);
   if (fgVisualizzaTrattrice)
-    nTr = FillCBCBLWithResourcesFreeLav("ATTREZZATURE", "TRATTRICE_IDS", "DESCRIZIONE", az, "DATA_VENDITA",
-                                        " AND TIPO_ATTREZZATURA = 'TRATTORE' AND TIPO_LAVORAZIONE = :TIPO_LAV", da, a,
-                                        cbRes[kTr], clbRes[kTr], true, workTable(), free, {{"TIPO_LAV", LavManOMec}});
+    nTr = FillFreeResources(FreeKind::Tractors, az, {}, LavManOMec, da, a, cbRes[kTr], clbRes[kTr], true, workTable(),
+                            free);
   // While an operation is loaded its own resources look booked: they are added after.
   if (!loading_ && (nOp == 0 || (fgVisualizzaAtr && nAtr == 0) || (fgVisualizzaTrattrice && nTr == 0))) {
     plat::ShowMessage(RisorseNonDisponibili(da, nOp, fgVisualizzaAtr, nAtr, fgVisualizzaTrattrice, nTr));
@@ -600,7 +595,7 @@ void TfrmLavorazione::atrChosen() {
   if (!richProdotto || ids.size() < 2) return;
   QList<double> caps;
   for (int id : ids)
-    caps << getValueFieldsWhere("MAX", "CAPACITA_LT", "ATTREZZATURE", " AND ID = :ID", {{"ID", id}});
+    caps << lavo::CapacitaLt(id);
   if (CapacitaDiverse(richProdotto, caps))
     plat::ShowMessage("Le Attrezzature selezionate\r\nHanno CAPACITA' DIVERSE.\r\nSi consiglia di effettuare\r\n"
                       "INSERIMENTI LAVORAZIONE DISTINTI");
@@ -622,9 +617,7 @@ void TfrmLavorazione::datesChanged() {
 
 void TfrmLavorazione::btInserisciLavorazioneClick() {
   const QStringList plots = checkedItems(clbAppezzamenti);
-  const int total = int(getValueFieldsWhere("COUNT", "ID", "APPEZZAMENTO",
-                                            " AND AZIENDA = :AZ AND TIPO_COLTURA = :TC",
-                                            {{"AZ", IdOf(cbAzDove)}, {"TC", IdOf(cbColtura)}}));
+  const int total = lavo::PlotCount(IdOf(cbAzDove), IdOf(cbColtura));
   const std::optional<QString> tutti = TuttiApz(int(plots.size()), total);
   if (!tutti) {
     plat::ShowMessage("TUTTI o PARZIALE non CORRETTO ");
@@ -645,8 +638,7 @@ void TfrmLavorazione::btInserisciLavorazioneClick() {
   try {
     AtomicWork work;
     edited::GroupUnchanged(table, "RAGGRUPPAMENTO", code, letti_);
-    const int existing = int(getValueFieldsWhere("COUNT", "ID", table, " AND RAGGRUPPAMENTO = :R", {{"R", code}}));
-    updated = existing > 0;
+    updated = lavo::GroupRowCount(table, code) > 0;
     QVariantMap cols{{"RAGGRUPPAMENTO", code},
                      {"AZIENDA_CHE_ESEGUE", IdOf(cbAzCHE)},
                      {"AZIENDA", IdOf(cbAzDove)},
@@ -675,7 +667,7 @@ void TfrmLavorazione::btInserisciLavorazioneClick() {
     // An empty note leaves the one written before.
     if (!eNote->text().trimmed().isEmpty()) cols.insert("NOTE", eNote->text());
     if (fgLavo) {
-      auto rows = hours::ReadContractors(" AND RAGGRUPPAMENTO = :R", {{"R", code}});
+      auto rows = hours::ReadContractorGroup(code);
       if (rows.empty()) hours::Insert(hours::ContractorFromColumns(cols));
       for (hours::ContractorRow& r : rows) {
         hours::SetColumns(r, cols);
@@ -728,26 +720,20 @@ void TfrmLavorazione::btRisorse7ggClick() {
     const QDate day = first.addDays(d);
     QString names;
     t += "\r\n" + it.toString(day, "dddd d MMMM yyyy").toUpper() + "\r\n";
-    const int n = FillCBCBLWithResourcesFreeLav("OPERATORI", "OPERATORE_IDS", "COGNOME", QString::number(che),
-                                                "DATA_FINE_RAPPORTO", "", day, day, nullptr, nullptr, false,
-                                                workTable(), names);
+    const QString az = QString::number(che);
+    const int n = FillFreeResources(FreeKind::Operators, az, {}, {}, day, day, nullptr, nullptr, false, workTable(),
+                                    names);
     t += "  - " + QString::number(n) + " Operatori   : " + names + "\r\n";
     if (fgVisualizzaAtr) {
-      const int a = FillCBCBLWithResourcesFreeLav("ATTREZZATURE", "ATTREZZATURA_IDS", "DESCRIZIONE",
-                                                  QString::number(che), "DATA_VENDITA",
-                                                  " AND TIPO_ATTREZZATURA = :TIPO_ATR AND TIPO_LAVORAZIONE = :TIPO_LAV",
-                                                  day, day, nullptr, nullptr, false, workTable(), names,
-                                                  {{"TIPO_ATR", tipoAttrezzatura}, {"TIPO_LAV", LavManOMec}});
+      const int a = FillFreeResources(FreeKind::Implements, az, tipoAttrezzatura, LavManOMec, day, day, nullptr,
+                                      nullptr, false, workTable(), names);
       t += "  - " + QString::number(a) + " Attrezzature: " + names + "\r\n";
     } else {
       t += "  - 0 Attrezzature: NON RICHIESTA\r\n";
     }
     if (fgVisualizzaTrattrice) {
-      const int r = FillCBCBLWithResourcesFreeLav("ATTREZZATURE", "TRATTRICE_IDS", "DESCRIZIONE",
-                                                  QString::number(che), "DATA_VENDITA",
-                                                  " AND TIPO_ATTREZZATURA = 'TRATTORE' AND TIPO_LAVORAZIONE = :TIPO_LAV",
-                                                  day, day, nullptr, nullptr, false, workTable(), names,
-                                                  {{"TIPO_LAV", LavManOMec}});
+      const int r = FillFreeResources(FreeKind::Tractors, az, {}, LavManOMec, day, day, nullptr, nullptr, false,
+                                      workTable(), names);
       t += "  - " + QString::number(r) + " Trattrici   : " + names + "\r\n";
     } else {
       t += "  - 0 Trattrici   : NON RICHIESTA\r\n";
@@ -813,13 +799,12 @@ bool TfrmLavorazione::loadOperation() {
   loading_ = false;
   fgPrimoGiro = true;
   const QString az = QString::number(che);
-  auto ensure = [&](int k, const QList<int>& ids, const QString& table) {
+  auto ensure = [&](int k, const QList<int>& ids) {
     for (int id : ids) {
       bool present = false;
       for (int i = 0; i < cbRes[k]->count(); ++i) present = present || IdOfText(cbRes[k]->itemText(i)) == id;
       if (present) continue;
-      const QString name = getFieldsWhere(table == "OPERATORI" ? "COGNOME" : "DESCRIZIONE", table, " AND ID = :ID",
-                                          {{"ID", id}});
+      const QString name = lavo::ResourceName(k == kOp, id);
       if (cbRes[k]->count() == 0) cbRes[k]->addItem(QString());
       cbRes[k]->addItem(Id4(id) + "-" + name);
       clbRes[k]->Add(Id4(id) + "-" + name);
@@ -828,7 +813,7 @@ bool TfrmLavorazione::loadOperation() {
   for (int k = 0; k < 3; ++k) {
     const QList<int> ids = IdsOf(resIds[k]);
     if (ids.isEmpty()) continue;
-    ensure(k, ids, k == kOp ? "OPERATORI" : "ATTREZZATURE");
+    ensure(k, ids);
     if (ids.size() > 1) {
       // A list of several ids goes to the resource's list.
       swRes[k]->setChecked(true);
@@ -864,7 +849,7 @@ bool TfrmLavorazione::CanClose() {
   const LavorazioneMode m = LavorazioneModeOf(frmSTATO);
   if (!m.insert || !btInserisciLavorazione->isEnabled()) return true;
   const QString code = eRaggruppamento->text();
-  if (getValueFieldsWhere("COUNT", "ID", writeTable(), " AND RAGGRUPPAMENTO = :R", {{"R", code}}) > 0) return true;
+  if (lavo::GroupRowCount(writeTable(), code) > 0) return true;
   const int r = plat::MessageDlg(
       "Sei SICURO di voler cancellare\r\nTUTTE GLI ARCHIVI DI QUESTA LAVORAZIONE?\r\n- Ore dipendenti\r\n"
       "- Quantità pFrodotti\r\n- Raccolta",
