@@ -353,7 +353,7 @@ void TfrmAppezzamento::fillVarieties() {
   Guard([&] {
     if (crop > 0)
       Fill_CB_CLB_3Fields(nullptr, cbVarietaColtura, "VARIETA_COLTURA", "ID", "NOME_VARIETA", "NOME_CLONE",
-                          "TIPO_COLTURA = :TC", "", "", {{"TC", crop}});
+                          CropVarietiesWhere(), "", "", {{"TC", crop}});
     else
       Fill_CB_CLB_3Fields(nullptr, cbVarietaColtura, "VARIETA_COLTURA", "ID", "NOME_VARIETA", "NOME_CLONE", "",
                           "", "");

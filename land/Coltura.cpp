@@ -89,7 +89,7 @@ TfrmColtura::~TfrmColtura() = default;
 
 void TfrmColtura::FillVarieties(int commonCrop) {
   Fill_CB_CLB_3Fields(nullptr, cbVarietaColtura, "VARIETA_COLTURA", "CODICE_VARIETA", "NOME_VARIETA", "",
-                      "TIPO_COLTURA = :TC_COMUNE", "", "COMUNE", {{"TC_COMUNE", commonCrop}});
+                      CommonCropVarietiesWhere(), "", "COMUNE", {{"TC_COMUNE", commonCrop}});
 }
 
 void TfrmColtura::FillClones(const QString& varietyName) {

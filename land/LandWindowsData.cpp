@@ -167,6 +167,9 @@ QString NationalCodeOf(int commonCrop, const QString& varietyName) {
   return q.IsEmpty() ? QString() : q.Fields(0).asString().trimmed();
 }
 
+QString CommonCropVarietiesWhere() { return "TIPO_COLTURA = :TC_COMUNE"; }
+QString CropVarietiesWhere() { return "TIPO_COLTURA = :TC"; }
+
 QString CropTypesSQL() {
   return "SELECT ID, NOME, HA_SESTO_IMP, SUPERFICIE_CAT_VIT_NO, DISTANZA_PIANTE, DISTANZA_FILARI, DISTANZA1"
          " FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME";

@@ -61,6 +61,11 @@ int CommonCropOf(int tipoColtura);
 // writes it; empty when the list has no code for it.
 QString NationalCodeOf(int commonCrop, const QString& varietyName);
 
+// The conditions of the variety lists: the varieties of a crop type of the
+// common list (:TC_COMUNE), of one of the account's crop types (:TC).
+QString CommonCropVarietiesWhere();
+QString CropVarietiesWhere();
+
 // The account's crop types with their planting spacings, by name.
 QString CropTypesSQL();
 // The account's suppliers, as ID and DENOMINAZIONE.

@@ -238,8 +238,7 @@ void TfrmMeteo::cbLuoghiChartChange() {
   const int place = text.section('-', 0, 0).toInt();
   RecordEditor::Guard([&] {
     if (!text.isEmpty() && place > 0)
-      FillCB3Fields(ui->cbStazioni, "HARDWARE", "ID", "DESCRIZIONE", {}, "LUOGO = :LUOGO AND ATTIVO = 'TRUE'", {},
-                    {{"LUOGO", place}});
+      FillCB3Fields(ui->cbStazioni, "HARDWARE", "ID", "DESCRIZIONE", {}, StazioniAttiveWhere(), {}, {{"LUOGO", place}});
     if (text.isEmpty() || place <= 0 || ui->cbStazioni->count() < 2) {
       const QSignalBlocker block(ui->cbStazioni);
       ui->cbStazioni->clear();
