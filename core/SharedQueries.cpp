@@ -158,7 +158,7 @@ void RegisterSharedQueries() {
       // The copy into an associated account binds that account itself.
       {.name = "SQLFito2", .conn = DbConn::Second,
        .sql = "SELECT * FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT_ASSOCIATO ORDER BY DESCRIZIONE, ID",
-       .updateTable = "FITOFARMACI", .generator = "GEN_FITOFARMACI_ID", .refreshAll = true},
+       .updateTable = "FITOFARMACI", .ownerWrites = true, .generator = "GEN_FITOFARMACI_ID", .refreshAll = true},
       {.name = "SQLTipoColtura2", .conn = DbConn::Second,
        .sql = "SELECT * FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT_ASSOCIATO ORDER BY NOME, ID",
        .updateTable = "TIPO_COLTURA", .generator = "GEN_TIPO_COLTURA_ID"},

@@ -8,6 +8,7 @@
 #include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "FitofarmaciRows.h"
 #include "Marks.h"
 #include "Messages.h"
 #include "ProductCards.h"
@@ -92,8 +93,10 @@ TfrmFitoColtura::TfrmFitoColtura(QWidget* parent)
     : RecordEditor(parent),
       SQLFitoMinistero(&MDBData->FDConnectionCOMUNI, &MDBData->FDTransactionCOMUNI),
       SQLFornitori(&MDBData->FDConnection, &MDBData->FDTransaction),
-      ui(new Ui::TfrmFitoColtura) {
+      ui(new Ui::TfrmFitoColtura),
+      prodotto_(&MDBData->FDConnection, &MDBData->FDTransaction) {
   ui->setupUi(this);
+  fitorows::OwnProducts(prodotto_);
   setWindowState(FormSize);
   cbTipoColtura = ui->cbTipoColtura, cbAvversita = ui->cbAvversita, cbAvversitaColl = ui->cbAvversitaColl;
   cbUM = ui->cbUM, cbIndPericolo = ui->cbIndPericolo, cbFinoAFase = ui->cbFinoAFase, cbDopoFase = ui->cbDopoFase;
@@ -246,12 +249,9 @@ void TfrmFitoColtura::FormShow() {
     SelectItemById(cbTipoColtura, colturaID);
     cbTipoColturaSelect(cbTipoColtura->currentIndex());
     Guard([&] {
-      DbQuery p(&MDBData->FDConnection, &MDBData->FDTransaction);
-      accsql::Prepare(p, FitoProdottoSQL());
-      p.ParamByName("NREG").setAsInteger(FitoNReg);
-      p.Open();
-      if (p.IsEmpty()) return;
-      caricaProdotto(rowOf(p), true);
+      apriProdotto(FitoNReg);
+      if (prodotto_.IsEmpty()) return;
+      caricaProdotto(rowOf(prodotto_), true);
       DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);
       accsql::Prepare(r, FitoRegolaSQL());
       r.ParamByName("NREG").setAsInteger(FitoNReg);
@@ -265,6 +265,14 @@ void TfrmFitoColtura::FormShow() {
     costoCaricato_ = eCosto->text();
     lbInsMod->clear();
   }
+}
+
+void TfrmFitoColtura::apriProdotto(int nreg) {
+  prodotto_.Close();
+  accsql::Prepare(prodotto_, FitoProdottoSQL());
+  prodotto_.ParamByName("NREG").setAsInteger(nreg);
+  prodotto_.Open();
+  prodottoNreg_ = nreg;
 }
 
 void TfrmFitoColtura::apriMinistero() {
@@ -547,12 +555,9 @@ bool TfrmFitoColtura::btInsModClick() {
   int productId = 0;
   // The product: one row per registration number of the account.
   const bool productSaved = Guard([&] {
-    DbQuery p(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(p, FitoProdottoSQL());
-    p.setUpdateTable("FITOFARMACI");
-    p.setGeneratorName("GEN_FITOFARMACI_ID");
-    p.ParamByName("NREG").setAsInteger(nreg);
-    p.Open();
+    // The product as the card read it; another registration number is read now.
+    if (!prodotto_.Active() || prodottoNreg_ != nreg) apriProdotto(nreg);
+    DbQuery& p = prodotto_;
     auto set = [&p](const char* f, const QVariant& val) { p.FieldByName(f).setValue(val); };
     const QVariant fornitore = cblFornitore->currentIndex() >= 0 ? cblFornitore->keyValue() : QVariant();
     const QVariant iva = number(cbIva->currentText());

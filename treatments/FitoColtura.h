@@ -98,7 +98,13 @@ class TfrmFitoColtura : public RecordEditor {
   bool salvaRegola(plat::DbQuery& q, bool account, int nreg, int tipoColtura, const QVariant& comune);
   bool abilitatoModNet() const;
 
+  // The account's product of a registration number, as read when the card
+  // opened or last saved: its save goes to the product's owner.
+  void apriProdotto(int nreg);
+
   std::unique_ptr<Ui::TfrmFitoColtura> ui;
+  plat::DbQuery prodotto_;
+  int prodottoNreg_ = 0;
   QString etichetta_, approvato_, nonApprovato_, avversitaProd_, avversitaCollProd_;
   // The cost as last loaded or saved: a saved change re-costs the treatments.
   QString costoCaricato_;

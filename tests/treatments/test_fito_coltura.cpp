@@ -10,8 +10,11 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "FitoColtura.h"
+#include "RowCheck.h"
 #include "LandQueries.h"
 #include "RegistryEdit.h"
 #include "TreatmentsFixture.h"
@@ -363,6 +366,85 @@ TEST_F(FitoCard, AFailedRuleKeepsTheSavedProductAndSaysSo) {
   EXPECT_DOUBLE_EQ(Value("SELECT DOSE_HA_MAX FROM FITO_COLTURA WHERE ACCOUNT = 100").toDouble(), 2);
   EXPECT_NE(f->lbInsMod->text(), "MODIFICATO FITO");
   close(*f);
+}
+
+// Every stored value of a table, by row key and column, as another
+// connection reads it.
+QMap<QString, QVariant> Stored(plat::DbConnection& c, const QString& table) {
+  QSqlQuery q(c.db());
+  EXPECT_TRUE(q.exec("SELECT * FROM " + table + " ORDER BY ID"));
+  QMap<QString, QVariant> out;
+  while (q.next()) {
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i) out.insert(q.value("ID").toString() + " " + r.fieldName(i), q.value(i));
+  }
+  return out;
+}
+
+// Keys typed into an edit over its whole text, then leaving it.
+void Type(QLineEdit* e, const QString& text) {
+  e->selectAll();
+  for (const QChar ch : text) {
+    QKeyEvent key(QEvent::KeyPress, ch.isDigit() ? Qt::Key_0 + ch.digitValue() : Qt::Key_Comma, Qt::NoModifier,
+                  QString(ch));
+    QApplication::sendEvent(e, &key);
+  }
+  emit e->editingFinished();
+}
+
+// Which values differ between two readings of a table.
+QStringList Changed(const QMap<QString, QVariant>& before, const QMap<QString, QVariant>& after) {
+  QStringList out;
+  for (auto it = after.cbegin(); it != after.cend(); ++it)
+    if (!before.contains(it.key()) || before.value(it.key()) != it.value()) out << it.key();
+  for (auto it = before.cbegin(); it != before.cend(); ++it)
+    if (!after.contains(it.key())) out << it.key();
+  return out;
+}
+
+// What the card saves, as another user's connection finds it: the card's
+// product and rule change where a person typed and nowhere else; a change
+// another user stored after the card was opened is kept and the save refused
+// with the owner's message.
+TEST_F(FitoCard, ASaveChangesOnlyWhatWasTypedAndNeverAnotherUsersChange) {
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  const int rule = Value("SELECT ID FROM FITO_COLTURA WHERE ACCOUNT = 100 AND TIPO_COLTURA = 1").toInt();
+  const QString r = QString::number(rule);
+  const struct {
+    const char* name;
+    const char* otherUser;  // stored by another user once the card is open
+    bool saved;
+    QStringList products, rules;  // the values changed, as found afterwards
+  } cases[] = {
+      {"typed and saved", nullptr, true, {"10 COSTO", "10 COSTO_CON_IVA"},
+       {r + " DOSE_HA_MAX", r + " QTA_MAX_ANNO_HA"}},
+      {"the product changed meanwhile", "UPDATE FITOFARMACI SET COSTO = 15 WHERE ID = 10", false, {"10 COSTO"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto f = card("MODIFICA", 1);
+    const auto products = Stored(other, "FITOFARMACI"), rules = Stored(other, "FITO_COLTURA");
+    if (c.otherUser) Exec(other, c.otherUser);
+    Type(f->eCosto, "11");
+    Type(f->eDoseMax, "9");
+    msgs.clear();
+    f->btInsMod->click();
+    if (c.saved) {
+      EXPECT_EQ(msgs.texts(), QStringList{"MODIFICATO FITO."});
+      EXPECT_DOUBLE_EQ(Scalar(other, "SELECT COSTO FROM FITOFARMACI WHERE ID = 10").toDouble(), 11);
+      EXPECT_DOUBLE_EQ(Scalar(other, "SELECT COSTO_CON_IVA FROM FITOFARMACI WHERE ID = 10").toDouble(), 13.42);
+      EXPECT_DOUBLE_EQ(Scalar(other, "SELECT DOSE_HA_MAX FROM FITO_COLTURA WHERE ID = ?", {rule}).toDouble(), 9);
+    } else {
+      EXPECT_EQ(msgs.texts(), QStringList{plat::RowChanged::Text(plat::RowChanged::Changed, plat::RowChanged::Saving)});
+      EXPECT_DOUBLE_EQ(Scalar(other, "SELECT COSTO FROM FITOFARMACI WHERE ID = 10").toDouble(), 15);
+    }
+    EXPECT_EQ(Changed(products, Stored(other, "FITOFARMACI")), c.products);
+    EXPECT_EQ(Changed(rules, Stored(other, "FITO_COLTURA")), c.rules);
+    close(*f);
+    Exec(other, "UPDATE FITOFARMACI SET COSTO = 10, COSTO_CON_IVA = NULL WHERE ID = 10");
+    Exec(other, "UPDATE FITO_COLTURA SET DOSE_HA_MAX = 2, QTA_MAX_ANNO_HA = 2 WHERE ID = ?", {rule});
+  }
 }
 
 TEST_F(FitoCard, NumberFieldsTakeDigitsAndACommaOnly) {
