@@ -305,12 +305,10 @@ bool apriDisponibilita(DbQuery& q, bool tuttiMag, int azienda, const QString& az
 bool cancellaFito(int idProdotto, int nreg, int tipoColtura, bool tutte) {
   if (idBusyFitoFertiArt(QString::number(idProdotto), "FITOFARMACO", true)) return false;
   AtomicWork work;
-  if (tutte) {
-    deleteWhere("FITO_COLTURA", " AND FITO_NREG = :NREG", {{"NREG", nreg}});
+  if (tutte)
     fitorows::RemoveProduct(nreg);
-  } else {
-    deleteWhere("FITO_COLTURA", " AND FITO_NREG = :NREG AND TIPO_COLTURA = :TC", {{"NREG", nreg}, {"TC", tipoColtura}});
-  }
+  else
+    fitorows::RemoveRule(nreg, tipoColtura);
   work.commit();
   return true;
 }

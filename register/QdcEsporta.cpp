@@ -367,7 +367,7 @@ bool esportaFITO(QLabel* progress, int target) {
       QVariantMap v = valoriDi(r, kColonneFitoTC);
       // A rule whose common crop type the target lacks gets no crop type.
       v.insert("TIPO_COLTURA", comune.isNull() ? QVariant() : colturaDestinazione(target, comune));
-      scrivi("FITO_COLTURA", target, id, v);
+      fitorows::CopyRuleTo({&MDBData->FDConnection2, &MDBData->FDTransaction2, target}, id, v);
     }
     passo.commit();
     ok = true;

@@ -1,9 +1,13 @@
 #include "FitofarmaciRows.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include "AtomicWork.h"
 #include "DbQuery.h"
 #include "EditedRows.h"
 #include "OwnedDataSet.h"
+#include "RowCheck.h"
 
 namespace fitorows {
 
@@ -50,6 +54,44 @@ const Products& ProductTable() {
   return t;
 }
 
+using Rules = rowtable::Table<RuleRow>;
+
+const Rules& RuleTable() {
+  using R = RuleRow;
+  static const Rules t("FITO_COLTURA", {"ID", &R::id},
+                       {
+                           {"FITO_NREG", &R::fitoNreg, "Numero registrazione"},
+                           {"TIPO_COLTURA", &R::tipoColtura},
+                           {"TIPO_COLTURA_ID_COMUNE", &R::tipoColturaIdComune},
+                           {"INTERVALLO_SICUREZZA", &R::intervalloSicurezza, "Tempo di Sicurezza"},
+                           {"TEMPO_DI_RIENTRO", &R::tempoDiRientro, "Tempo di Rientro"},
+                           {"TEMPO_DI_COPERTURA", &R::tempoDiCopertura, "Tempo di Copertura"},
+                           {"DOSE_HA_MIN", &R::doseHaMin, "Dose Minima HA"},
+                           {"DOSE_HA_MAX", &R::doseHaMax, "Dose Massima HA"},
+                           {"DOSE_HL_MAX", &R::doseHlMax, "Dose Massima HL"},
+                           {"QTA_MAX_ANNO_HA", &R::qtaMaxAnnoHa, "Quantità massima annua HA"},
+                           {"N_MAX_INTERVENTI_ANNO", &R::nMaxInterventiAnno, "Numero massimo di interventi"},
+                           {"MAX_CONSECUTIVI", &R::maxConsecutivi, "Massimo consecutivi"},
+                           {"FINO_A_FASE", &R::finoAFase, "Fino a fase"},
+                           {"DOPO_FASE", &R::dopoFase, "Dopo fase"},
+                           {"FASE_DIVIETO", &R::faseDivieto, "Fase di divieto"},
+                           {"NOTE_LIMITI_USO", &R::noteLimitiUso, "Note limiti d'uso"},
+                           {"FASCE_DI_RISPETTO", &R::fasceDiRispetto, "Fasce di rispetto"},
+                           {"AVVERSITA", &R::avversita, "Avversità"},
+                           {"AVVERSITA_COLLATERALI", &R::avversitaCollaterali, "Avversità collaterali"},
+                           {"UM_FITO", &R::umFito, "Unità di misura"},
+                           {"INDICAZIONI_DI_PERICOLO_H", &R::indicazioniDiPericoloH, "Indicazioni di pericolo"},
+                           {"M_DA_CORPI_IDRICI", &R::mDaCorpiIdrici, "Metri da corpi idrici"},
+                           {"FASE_UTILIZZO", &R::faseUtilizzo},
+                           {"MOA", &R::moa},
+                           {"UTILIZZO", &R::utilizzo},
+                           {"GRUPPO_CHIMICO", &R::gruppoChimico},
+                           {"NOTE", &R::note},
+                       },
+                       "GEN_FITO_COLTURA_ID");
+  return t;
+}
+
 // Inserted (its identifier then set) or rewritten, checked first, in the
 // caller's work; read: as the editor read the stored row.
 template <class Row, class Table>
@@ -80,15 +122,62 @@ void CopyIn(const Table& t, const rowtable::On& on, int id, const QVariantMap& v
     t.update(r, {}, {}, on);
 }
 
+// What another user may have changed in the common list's rule since the
+// data set read it: the columns the person edited, written only when the
+// stored rule is still the one read.
+void WriteCommonRule(plat::DbQuery& q) {
+  const QString table = RuleTable().name();
+  plat::DbConnection& conn = *q.connection();
+  const bool nuovo = q.state() == plat::DbQuery::dsInsert;
+  const QVariantMap shown = edited::Shown(q, table);
+  const QVariantMap read = nuovo ? QVariantMap() : edited::Read(q, table);
+  QStringList cols;
+  for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+    if (it.key() == "ID") continue;
+    const QVariant was = read.value(it.key());
+    if (nuovo || was.isNull() != it.value().isNull() || (!was.isNull() && was != it.value())) cols << it.key();
+  }
+  if (!nuovo && cols.isEmpty()) return;
+  plat::CheckedWrite work(conn, q.transaction());
+  QVariant id = shown.value("ID");
+  plat::DbQuery s(&conn, q.transaction());
+  if (nuovo) {
+    // The common list's own numbering, asked of its database.
+    QSqlQuery g(conn.db());
+    if (!g.exec("SELECT GEN_ID(GEN_FITO_COLTURA_ID, 1) FROM RDB$DATABASE") || !g.next())
+      throw plat::DbError(g.lastError().text());
+    id = g.value(0).toInt();
+    s.setSQL("INSERT INTO FITO_COLTURA (ID, " + cols.join(", ") + ") VALUES (:ID, :" + cols.join(", :") + ")");
+  } else {
+    plat::CheckRowUnchanged(conn, table, "ID", id, QVariant(), read);
+    QStringList sets;
+    for (const QString& c : cols) sets << c + " = :" + c;
+    s.setSQL("UPDATE FITO_COLTURA SET " + sets.join(", ") + " WHERE ID = :ID");
+  }
+  for (const QString& c : cols) s.ParamByName(c).setValue(shown.value(c));
+  s.ParamByName("ID").setValue(id);
+  s.ExecSQL();
+  if (!nuovo && s.RowsAffected() != 1) throw plat::RowChanged(plat::RowChanged::Deleted, plat::RowChanged::Saving);
+  work.commit();
+  if (nuovo) q.FieldByName("ID").setValue(id);
+}
+
 }  // namespace
 
-std::vector<rowtable::Described> Tables() { return {ProductTable().described()}; }
+std::vector<rowtable::Described> Tables() { return {ProductTable().described(), RuleTable().described()}; }
 
 void Assign(ProductRow& row, const QVariantMap& byColumn) { ProductTable().assign(row, byColumn); }
+void Assign(RuleRow& row, const QVariantMap& byColumn) { RuleTable().assign(row, byColumn); }
 
 void Write(ProductRow& row, const QVariantMap* read) {
   AtomicWork work;
   WriteIn(ProductTable(), row, read);
+  work.commit();
+}
+
+void Write(RuleRow& row, const QVariantMap* read) {
+  AtomicWork work;
+  WriteIn(RuleTable(), row, read);
   work.commit();
 }
 
@@ -100,9 +189,29 @@ void OwnProducts(plat::DbQuery& q) {
   });
 }
 
+void OwnRules(plat::DbQuery& q) {
+  q.setUpdateTable(RuleTable().name());
+  rowtable::OwnDataSet<RuleRow>(q, RuleTable(), [](RuleRow& r, const QVariantMap* read) {
+    if (!read) r.id = 0;
+    Write(r, read);
+  });
+}
+
+void OwnCommonRules(plat::DbQuery& q) {
+  q.setUpdateTable(RuleTable().name());
+  q.setOwnerWrites(true);
+  q.setOwnerWriter([&q] { WriteCommonRule(q); });
+}
+
 int Insert(ProductRow row) {
   row.id = 0;
   ProductTable().insert(row);
+  return row.id;
+}
+
+int Insert(RuleRow row) {
+  row.id = 0;
+  RuleTable().insert(row);
   return row.id;
 }
 
@@ -125,11 +234,18 @@ int ColumnSetter::set(int id, const QVariantList& values) {
 }
 
 int RemoveProduct(int nreg) {
-  return ProductTable().remove(" AND NUMERO_REGISTRAZIONE = :NREG", {{"NREG", nreg}});
+  return RuleTable().remove(" AND FITO_NREG = :NREG", {{"NREG", nreg}}) +
+         ProductTable().remove(" AND NUMERO_REGISTRAZIONE = :NREG", {{"NREG", nreg}});
+}
+
+int RemoveRule(int nreg, int tipoColtura) {
+  return RuleTable().remove(" AND FITO_NREG = :NREG AND TIPO_COLTURA = :TC", {{"NREG", nreg}, {"TC", tipoColtura}});
 }
 
 void CopyTo(const rowtable::On& on, int id, const QVariantMap& product) {
   CopyIn<ProductRow>(ProductTable(), on, id, product);
 }
+
+void CopyRuleTo(const rowtable::On& on, int id, const QVariantMap& rule) { CopyIn<RuleRow>(RuleTable(), on, id, rule); }
 
 }  // namespace fitorows

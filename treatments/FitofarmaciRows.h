@@ -1,7 +1,9 @@
 #pragma once
-// The one writer of FITOFARMACI, the account's plant-protection products. The
-// product card hands over what a person edits through its data set; the copy
-// from the common list, the daily realignment with it, the price a document
+// The one writer of FITOFARMACI, the account's plant-protection products, and
+// of FITO_COLTURA, each product's rules for a crop type (the account's, and
+// the common list's that an account allowed to maintain it changes). The
+// product card hands over what a person edits through its data sets; the copy
+// from the common list, the daily realignment with it, the cost a document
 // line brings, the deletion from the register and the copy into an associated
 // account come here too.
 #include <QDate>
@@ -40,24 +42,47 @@ struct ProductRow {
   Num costo, aliva, costoConIva, percRicarico, giacenzaIniziale;
 };
 
+// A product's rule for a crop type of the account.
+struct RuleRow {
+  int id = 0;  // 0: not stored yet
+  Int fitoNreg, tipoColtura, tipoColturaIdComune;
+  QString intervalloSicurezza;
+  Int tempoDiRientro, tempoDiCopertura;
+  Num doseHaMin, doseHaMax, doseHlMax, qtaMaxAnnoHa;
+  Int nMaxInterventiAnno, maxConsecutivi;
+  QString finoAFase, dopoFase, faseDivieto, noteLimitiUso, fasceDiRispetto, avversita, avversitaCollaterali, umFito,
+      indicazioniDiPericoloH;
+  Int mDaCorpiIdrici;
+  QString faseUtilizzo, moa, utilizzo, gruppoChimico, note;
+};
+
 std::vector<rowtable::Described> Tables();
 
 // Values by column name onto a row; an unknown name is an error.
 void Assign(ProductRow& row, const QVariantMap& byColumn);
+void Assign(RuleRow& row, const QVariantMap& byColumn);
 
 // Inserts the row (id 0, which then holds the new identifier) or rewrites the
 // stored one with every column. read: the columns as the editor read them; a
 // row stored otherwise since is not rewritten (plat::RowChanged).
 void Write(ProductRow& row, const QVariantMap* read = nullptr);
+void Write(RuleRow& row, const QVariantMap* read = nullptr);
 
-// A data set on FITOFARMACI of the session's main database (every column
-// selected) whose posts this file writes: a new row takes its identifier, an
-// edited one is rewritten when no other user changed it since it was read.
+// A data set on FITOFARMACI, or on FITO_COLTURA, of the session's main
+// database (every column selected) whose posts this file writes: a new row
+// takes its identifier, an edited one is rewritten when no other user changed
+// it since it was read.
 void OwnProducts(plat::DbQuery& q);
+void OwnRules(plat::DbQuery& q);
+// The same for a data set on the common list's rules (every column selected,
+// on its own connection): a new rule is written whole, an edited one in the
+// columns edited, in the data set's transaction when it is open.
+void OwnCommonRules(plat::DbQuery& q);
 
-// In the caller's work: a product of the common list becomes the account's,
-// checked before it is written; the new row's identifier.
+// In the caller's work: a product of the common list and a rule become the
+// account's, each checked before it is written; the new row's identifier.
 int Insert(ProductRow row);
+int Insert(RuleRow row);
 
 // The product's cost as a document line sets it; the rows changed.
 int SetCost(int id, double costo);
@@ -75,13 +100,15 @@ class ColumnSetter {
   rowtable::Table<ProductRow>::Updater up_;
 };
 
-// In the caller's work: the account's product of a registration number; how
-// many rows went.
+// In the caller's work: the account's product of a registration number with
+// every rule of it, or only its rule for one crop type; how many rows went.
 int RemoveProduct(int nreg);
+int RemoveRule(int nreg, int tipoColtura);
 
 // On an associated account's main database (on: its connection, transaction
 // and account), in the caller's transaction there: the row id (0: a new one)
 // takes the values by column; the columns not given keep what is stored.
 void CopyTo(const rowtable::On& on, int id, const QVariantMap& product);
+void CopyRuleTo(const rowtable::On& on, int id, const QVariantMap& rule);
 
 }  // namespace fitorows

@@ -107,15 +107,16 @@ int CopiaFitoDaComune(int nreg, int tipoColtura) {
       src.ParamByName("ID").setAsInteger(regole.first());
       src.Open();
     }
-    QStringList marks;
-    QVariantMap values{{"NREG", nreg}, {"TC", tipoColtura}, {"TCC", comune.isNull() ? QVariant() : QVariant(comune.toInt())}};
-    for (const QString& c : kRuleCols) {
-      marks << ":" + c;
-      values.insert(c, src.Active() && !src.IsEmpty() ? src.FieldByName(c).value() : QVariant());
+    fitorows::RuleRow r;
+    if (src.Active() && !src.IsEmpty()) {
+      QVariantMap values;
+      for (const QString& c : kRuleCols) values.insert(c, src.FieldByName(c).value());
+      fitorows::Assign(r, values);
     }
-    accsql::Exec("INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA, TIPO_COLTURA_ID_COMUNE, " +
-                     kRuleCols.join(", ") + ") VALUES (:ACCOUNT, :NREG, :TC, :TCC, " + marks.join(", ") + ")",
-                 values);
+    r.fitoNreg = nreg;
+    r.tipoColtura = tipoColtura;
+    if (!comune.isNull()) r.tipoColturaIdComune = comune.toInt();
+    fitorows::Insert(r);
   }
   commit();
   return id;

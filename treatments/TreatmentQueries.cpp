@@ -88,7 +88,7 @@ void RegisterTreatments() {
        .updateTable = "FITOFARMACI", .ownerWrites = true, .generator = "GEN_FITOFARMACI_ID"},
       {.name = "SQLFitoTC",
        .sql = "SELECT * FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY FITO_NREG, TIPO_COLTURA, ID",
-       .updateTable = "FITO_COLTURA", .generator = "GEN_FITO_COLTURA_ID"},
+       .updateTable = "FITO_COLTURA", .ownerWrites = true, .generator = "GEN_FITO_COLTURA_ID"},
       {.name = "SQLFitoMAIN", .conn = DbConn::Comuni,
        .sql = "SELECT * FROM FITOFARMACI ORDER BY DESCRIZIONE, NUMERO_REGISTRAZIONE"},
       {.name = "SQLFitoCON_TC",
@@ -123,7 +123,7 @@ void RegisterTreatments() {
       {.name = "SQLAvversitaCOM", .conn = DbConn::Comuni, .sql = "SELECT * FROM AVVERSITA ORDER BY TIPO_COLTURA, NOME"},
       {.name = "SQLFitoTCMAIN", .conn = DbConn::Comuni,
        .sql = "SELECT * FROM FITO_COLTURA ORDER BY FITO_NREG, TIPO_COLTURA_ID_COMUNE",
-       .updateTable = "FITO_COLTURA", .generator = "GEN_FITO_COLTURA_ID"},
+       .updateTable = "FITO_COLTURA", .ownerWrites = true, .generator = "GEN_FITO_COLTURA_ID"},
   });
   RegisterReportQueryDecls({{.name = "SQLProdLuogo", .sql = ProdLuogoSQL()}});
   // The cards other subsystems open by name on their own lists.
