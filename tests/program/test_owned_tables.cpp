@@ -21,6 +21,7 @@
 #include "EventRows.h"
 #include "EventTypeRows.h"
 #include "FitoAppoRows.h"
+#include "FitofarmaciRows.h"
 #include "HardwareRows.h"
 #include "HoursRows.h"
 #include "PlannedWorkRows.h"
@@ -46,7 +47,7 @@ std::vector<Described> Owned() {
                                   scadrows::Tables(), fitoappo::Tables(), chartrows::Tables(),
                                   stockmoves::Tables(), sensorrows::Tables(), eventrows::Tables(),
                                   plotrows::Tables(), hwrows::Tables(), documentirows::Tables(),
-                                  eventtyperows::Tables()})
+                                  eventtyperows::Tables(), fitorows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
