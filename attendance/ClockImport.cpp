@@ -371,29 +371,29 @@ class PlaceListsOf {
 void CommonColumns(QVariantMap& c, const ClockPair& pair, const ImportPlace* place, const PlaceLists& lists,
                    const QTime& in, const QTime& out, const QString& note) {
   const int secs = PairSeconds(pair, in, out);
-  c[u"TIPOLAVO"_s] = pair.workType;
-  c[u"NOTE"_s] = note;
-  c[u"NOME_LUOGHI"_s] = place ? QVariant(place->name) : QVariant(QMetaType::fromType<QString>());
-  c[u"LUOGHI"_s] = 1;
-  c[u"LUOGHI_IDS"_s] = lists.places;
-  c[u"PODERI"_s] = 1;
-  c[u"PODERI_IDS"_s] = lists.estates;
-  c[u"APPEZZAMENTI"_s] = 1;
-  c[u"APPEZZAMENTI_IDS"_s] = lists.plots;
-  c[u"ORA_IN"_s] = in;
-  c[u"ORA_OUT"_s] = out;
-  c[u"ORE_GIORNO_TOT"_s] = QTime(0, 0).addSecs(secs);
-  c[u"OPERATORI"_s] = pair.persons;
-  c[u"ORE_GIORNO_ALL_TOT_S"_s] = AllPersonsHours(secs, pair.persons);
-  c[u"ORE_GIORNO_ALL_TOT_DT"_s] = AllPersonsSpanText(secs, pair.persons);
+  c.insert(u"TIPOLAVO"_s, pair.workType);
+  c.insert(u"NOTE"_s, note);
+  c.insert(u"NOME_LUOGHI"_s, place ? QVariant(place->name) : QVariant(QMetaType::fromType<QString>()));
+  c.insert(u"LUOGHI"_s, 1);
+  c.insert(u"LUOGHI_IDS"_s, lists.places);
+  c.insert(u"PODERI"_s, 1);
+  c.insert(u"PODERI_IDS"_s, lists.estates);
+  c.insert(u"APPEZZAMENTI"_s, 1);
+  c.insert(u"APPEZZAMENTI_IDS"_s, lists.plots);
+  c.insert(u"ORA_IN"_s, in);
+  c.insert(u"ORA_OUT"_s, out);
+  c.insert(u"ORE_GIORNO_TOT"_s, QTime(0, 0).addSecs(secs));
+  c.insert(u"OPERATORI"_s, pair.persons);
+  c.insert(u"ORE_GIORNO_ALL_TOT_S"_s, AllPersonsHours(secs, pair.persons));
+  c.insert(u"ORE_GIORNO_ALL_TOT_DT"_s, AllPersonsSpanText(secs, pair.persons));
 }
 
 // The amounts as the writer of the hours rows prices them, so that the check
 // below sees what will be stored.
 void Price(QVariantMap& c, const QString& rate, const QString& day, const QString& all) {
   const DayAmounts a = DayAmountsOf(c.value(rate), c.value(u"ORE_GIORNO_TOT"_s), c.value(u"OPERATORI"_s));
-  c[day] = a.day;
-  c[all] = a.all;
+  c.insert(day, a.day);
+  c.insert(all, a.all);
 }
 
 // The all-persons totals are decimal(8,2): a larger amount would be stored wrong.
@@ -433,7 +433,8 @@ ImportPlan PlanEmployeeImport(const QList<ImportEvent>& ordered, const ImportLoo
       plan.written[i] = false;  // left for an import of its own company
       continue;
     }
-    if (!lk.existing.isEmpty() && lk.existing.contains(EmployeeKey(pair.company, op->id, pair.day, pair.in, pair.out))) {
+    if (!lk.existing.isEmpty() &&
+        lk.existing.contains(EmployeeKey(pair.company, op->id, pair.day, pair.in, pair.out))) {
       ++plan.duplicates;
       continue;
     }
@@ -454,20 +455,20 @@ ImportPlan PlanEmployeeImport(const QList<ImportEvent>& ordered, const ImportLoo
       if (opt.uscMinutes > 0) out = opt.nearest ? RoundTime(out, opt.uscMinutes * 60) : CutTime(out, opt.uscMinutes);
     }
     QVariantMap& c = row.cols;
-    c[u"LAVO_RAGGRUPPAMENTO"_s] = GroupCode(pair.company, pair.place, pair.day);
-    c[u"AZIENDA_CHE_ESEGUE"_s] = pair.company;
-    c[u"AZIENDA"_s] = where;
-    c[u"OPERATORE"_s] = op->id;
-    c[u"DATA"_s] = pair.day;
-    c[u"ORA_IN3"_s] = in3;
-    c[u"ORA_OUT3"_s] = out3;
+    c.insert(u"LAVO_RAGGRUPPAMENTO"_s, GroupCode(pair.company, pair.place, pair.day));
+    c.insert(u"AZIENDA_CHE_ESEGUE"_s, pair.company);
+    c.insert(u"AZIENDA"_s, where);
+    c.insert(u"OPERATORE"_s, op->id);
+    c.insert(u"DATA"_s, pair.day);
+    c.insert(u"ORA_IN3"_s, in3);
+    c.insert(u"ORA_OUT3"_s, out3);
     CommonColumns(c, pair, place, listsOf(pair.place, place), in, out, note);
     if (pair.place == 99 && pair.company == 201) {
-      c[u"NOME_LUOGHI"_s] = "UFFICIO SOL";
-      c[u"LUOGHI_IDS"_s] = "1005";
+      c.insert(u"NOME_LUOGHI"_s, "UFFICIO SOL");
+      c.insert(u"LUOGHI_IDS"_s, "1005");
     }
-    c[u"COSTO_ORA"_s] = op->costo.isNull() ? NullNumber() : op->costo;
-    c[u"RETRIBUZIONE_ORA"_s] = op->retribuzione.isNull() ? NullNumber() : op->retribuzione;
+    c.insert(u"COSTO_ORA"_s, op->costo.isNull() ? NullNumber() : op->costo);
+    c.insert(u"RETRIBUZIONE_ORA"_s, op->retribuzione.isNull() ? NullNumber() : op->retribuzione);
     Price(c, u"COSTO_ORA"_s, u"COSTO_GG"_s, u"COSTO_GG_ALL_TOT"_s);
     Price(c, u"RETRIBUZIONE_ORA"_s, u"RETRIBUZIONE_GG"_s, u"RETRIBUZIONE_GG_ALL_TOT"_s);
     row.failure = CheckTotals(c);
@@ -500,24 +501,25 @@ ImportPlan PlanContractorImport(const QList<ImportEvent>& ordered, const ImportL
     row.pair = i;
     QVariantMap& c = row.cols;
     const double area = place && place->area != 0 ? place->area : 10000.0;
-    c[u"RAGGRUPPAMENTO"_s] = GroupCode(where, pair.place, pair.day);
-    c[u"AZIENDA_CHE_ESEGUE"_s] = firm;
-    c[u"AZIENDA"_s] = where;
-    c[u"DATA_INS"_s] = today;
-    c[u"DATA_ESEC_PREVISTA"_s] = pair.day;
-    c[u"TIPO_COLTURA"_s] = place && !place->cropType.isNull() ? place->cropType : QVariant(QMetaType::fromType<int>());
-    c[u"SUPERFICIE"_s] = area;
-    c[u"LUNGHEZZA_FILARI"_s] = RowLengthOf(area);
+    c.insert(u"RAGGRUPPAMENTO"_s, GroupCode(where, pair.place, pair.day));
+    c.insert(u"AZIENDA_CHE_ESEGUE"_s, firm);
+    c.insert(u"AZIENDA"_s, where);
+    c.insert(u"DATA_INS"_s, today);
+    c.insert(u"DATA_ESEC_PREVISTA"_s, pair.day);
+    c.insert(u"TIPO_COLTURA"_s,
+             place && !place->cropType.isNull() ? place->cropType : QVariant(QMetaType::fromType<int>()));
+    c.insert(u"SUPERFICIE"_s, area);
+    c.insert(u"LUNGHEZZA_FILARI"_s, RowLengthOf(area));
     for (const QString& k : {u"OPERATORE_IDS"_s, u"TRATTRICE_IDS"_s, u"ATTREZZATURA_IDS"_s, u"PRODOTTI_IDS"_s})
-      c[k] = QString("");
-    for (const QString& k : {u"TRATTRICE"_s, u"ATTREZZATURA"_s, u"PRODOTTI"_s}) c[k] = 1;
+      c.insert(k, QString(""));
+    for (const QString& k : {u"TRATTRICE"_s, u"ATTREZZATURA"_s, u"PRODOTTI"_s}) c.insert(k, 1);
     CommonColumns(c, pair, place, listsOf(pair.place, place), pair.in, pair.out, pair.note);
-    c[u"ORA_IN2"_s] = pair.in;
-    c[u"ORA_OUT2"_s] = pair.out;
+    c.insert(u"ORA_IN2"_s, pair.in);
+    c.insert(u"ORA_OUT2"_s, pair.out);
     const auto wt = lk.workTypes.constFind(pair.workType);
     const bool priced = wt != lk.workTypes.cend();
-    c[u"PREZZO_ORA"_s] = priced && !wt->prezzoOra.isNull() ? QVariant(wt->prezzoOra.toDouble()) : NullNumber();
-    c[u"PREZZO_HA"_s] = priced && !wt->prezzoHa.isNull() ? QVariant(wt->prezzoHa.toDouble()) : NullNumber();
+    c.insert(u"PREZZO_ORA"_s, priced && !wt->prezzoOra.isNull() ? QVariant(wt->prezzoOra.toDouble()) : NullNumber());
+    c.insert(u"PREZZO_HA"_s, priced && !wt->prezzoHa.isNull() ? QVariant(wt->prezzoHa.toDouble()) : NullNumber());
     Price(c, u"PREZZO_HA"_s, u"PREZZO_HA_GG"_s, u"PREZZO_HA_GG_ALL_TOT"_s);
     Price(c, u"PREZZO_ORA"_s, u"PREZZO_ORA_GG"_s, u"PREZZO_ORA_GG_ALL_TOT"_s);
     row.failure = CheckTotals(c);

@@ -323,7 +323,8 @@ ImportResult RunClockImport(const ImportFilter& f, const QDate& today, const std
                                 : PlanContractorImport(events, lk, today);
   r.duplicates = plan.duplicates;
   QHash<int, int> position;  // clocking id -> its place in the run, for the progress
-  for (int i = 0; i < events.size(); ++i) position.insert(events[i].id, i + 1);
+  if (progress)
+    for (int i = 0; i < events.size(); ++i) position.insert(events[i].id, i + 1);
 
   hours::Inserter ins(f.employees);
   auto failed = [&](const PlannedRow& row, const QString& error) {
@@ -336,7 +337,7 @@ ImportResult RunClockImport(const ImportFilter& f, const QDate& today, const std
           ContractorFailure(firm, lk.firmNames.value(firm), row.cols.value("DATA_ESEC_PREVISTA").toDate(), error));
     }
   };
-  for (const PlannedRow& row : plan.rows) {
+  for (PlannedRow& row : plan.rows) {
     if (!row.failure.isEmpty()) {
       failed(row, row.failure);
       continue;
@@ -350,6 +351,8 @@ ImportResult RunClockImport(const ImportFilter& f, const QDate& today, const std
     } catch (const plat::DbError& e) {
       failed(row, e.text());
     }
+    // Its values are not needed again: their memory serves the rows that follow.
+    row.cols = {};
     if (progress && !plan.pairing.pairs[row.pair].events.isEmpty())
       progress(std::min(r.read, position.value(plan.pairing.pairs[row.pair].events.last())), r.read);
   }
