@@ -77,7 +77,7 @@ TEST(OwnedTables, EachIsWrittenByItsOwnRowsFileAlone) {
   const QMap<QString, QString> sources = Sources();
   ASSERT_GT(sources.size(), 100);
   // The start-up upgrade fills the columns it adds, as the schema scripts do.
-  const QString upgrade = "core/DBVersion.cpp";
+  const QString upgrade = "core/DBVersion";  // the driver and its steps' files
   // A statement on a table whose name is a variable.
   static const QRegularExpression anyTable(R"re((INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s*(%1|"\s*\)?\s*\+))re",
                                            QRegularExpression::CaseInsensitiveOption);
@@ -98,7 +98,7 @@ TEST(OwnedTables, EachIsWrittenByItsOwnRowsFileAlone) {
     // The table's name chosen into a variable (not compared with one).
     const QRegularExpression chosen(R"((?:(?<![=!<>])=|[?:])\s*")" + name + "\"");
     for (auto s = sources.cbegin(); s != sources.cend(); ++s) {
-      if (s.key() == owner || s.key() == upgrade) continue;
+      if (s.key() == owner || s.key().startsWith(upgrade)) continue;
       for (auto m = write.globalMatch(s.value()); m.hasNext();)
         found << t.table + " in " + s.key() + ": " + m.next().captured(0).simplified();
       if (s.value().contains(chosen))
