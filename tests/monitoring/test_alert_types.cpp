@@ -340,7 +340,7 @@ TEST_F(SensorRulesOwnerTest, ASavedRuleChangesOnlyItsRowOfTheAccount) {
   QStringList changed;
   for (qsizetype i = 0; i < after.size(); ++i)
     if (after[i] != before[i]) changed << after[i].section(':', 0, 0);
-  EXPECT_EQ(changed, QStringList{"100/905"});
+  EXPECT_EQ(changed.join(" ").toStdString(), "100/905");
   const QString mine = after.filter(QRegularExpression("^100/905:")).value(0);
   EXPECT_TRUE(mine.contains("|DA_GG_MESE=01/11|A_GG_MESE=28/02|")) << mine.toStdString();
   EXPECT_TRUE(mine.contains("|MAX_VALUE_ALERT=1|")) << mine.toStdString();
