@@ -250,6 +250,8 @@ const Allowed kAllowed[] = {
     {"treatments/Prodotti.cpp", "TIPO_COLTURA_ID_COMUNE = :TC", "municipalities database: a crop rule"},
     {"treatments/Prodotti.cpp", "FROM FITO_COLTURA WHERE ID = :ID", "municipalities database: a crop rule"},
     {"register/Magazzino.cpp", "SELECT a.* FROM FITOFARMACI a", "municipalities database: the ministry's products"},
+    {"treatments/FitofarmaciRows.cpp", "INSERT INTO FITO_COLTURA (ID,", "municipalities database: a common crop rule"},
+    {"treatments/FitofarmaciRows.cpp", "UPDATE FITO_COLTURA SET", "municipalities database: a common crop rule"},
     // Identifiers are unique across the accounts of a database.
     {"monitoring/AlertData.cpp", "(SELECT MAX(ID) FROM TIPO_ALERT)", "the generator is set past every row"},
     {"monitoring/EventTypeRows.cpp", "(SELECT MAX(ID) FROM TIPO_EVENTO)", "the generator is set past every row"},
