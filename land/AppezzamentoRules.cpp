@@ -3,6 +3,7 @@
 #include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "LandRegistryRows.h"
 
 using plat::DbError;
 using plat::DbQuery;
@@ -39,14 +40,13 @@ void AggiornaSuperficieAziende() {
 }
 
 void ZoomPodereLuogo(int podere, int luogo, int zoom) {
+  if (podere > 0) landrows::SetOnEstate(podere, {{"ZOOM", zoom}});
+  if (luogo <= 0) return;
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  for (const auto& [table, id] : {std::pair{"PODERE", podere}, std::pair{"LUOGO", luogo}}) {
-    if (id <= 0) continue;
-    accsql::Prepare(q, QString("UPDATE ") + table + " SET ZOOM = :ZOOM WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
-    q.ParamByName("ZOOM").setAsInteger(zoom);
-    q.ParamByName("ID").setAsInteger(id);
-    q.ExecSQL();
-  }
+  accsql::Prepare(q, "UPDATE LUOGO SET ZOOM = :ZOOM WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
+  q.ParamByName("ZOOM").setAsInteger(zoom);
+  q.ParamByName("ID").setAsInteger(luogo);
+  q.ExecSQL();
 }
 
 namespace {
@@ -90,23 +90,16 @@ Created CreaLuogoPodere(const PlotSeed& s, int luogo) {
     }
   }
   try {
-    c.podere = insertWithId(
-        "GEN_PODERE_ID",
-        "INSERT INTO PODERE (ID, ACCOUNT, AZIENDA, LUOGO, CODICE, NOME, PODERE_OMOGENEO, LAT, LNG, ZOOM, INDIRIZZO,"
-        " CAP, LOCALITA, PROVINCIA, COD_NAZIONALE_COMUNE, TIPO_POSSESSO, IMPORTO_A_PAGARE, FORNITORE,"
-        " DATA_PRIMO_PAG, PERIODICITA_PAGAMENTO, DATA_SCAD_CONTR_MUTUO, COSTO_ACQUISTO, ONERI_ACCESSORI_ACQ,"
-        " COSTO_IMPIANTO, AMMORTAMENTO_ANNO) VALUES (:ID, :ACCOUNT, :AZIENDA, :LUOGO, :CODICE,"
-        " :NOME, 'FALSE', :LAT, :LNG, :ZOOM, :INDIRIZZO, :CAP, :LOCALITA, :PROVINCIA, :COD, :TIPO_POSSESSO,"
-        " :IMPORTO, :FORNITORE, :PRIMO, :PERIODICITA, :SCADENZA, :COSTO_ACQUISTO, :ONERI, :COSTO_IMPIANTO,"
-        " :AMMORTAMENTO)",
-        {{"AZIENDA", s.azienda}, {"LUOGO", c.luogo},
-         {"CODICE", GetCodice("PODERE", "PO", "CODICE")}, {"NOME", s.nome + " (POD)"}, {"LAT", s.lat},
-         {"LNG", s.lng}, {"ZOOM", s.zoom}, {"INDIRIZZO", textOrNull(s.indirizzo)}, {"CAP", textOrNull(s.cap)},
+    c.podere = landrows::InsertEstate(
+        {{"AZIENDA", s.azienda}, {"LUOGO", c.luogo}, {"CODICE", GetCodice("PODERE", "PO", "CODICE")},
+         {"NOME", s.nome + " (POD)"}, {"PODERE_OMOGENEO", "FALSE"}, {"LAT", s.lat}, {"LNG", s.lng},
+         {"ZOOM", s.zoom}, {"INDIRIZZO", textOrNull(s.indirizzo)}, {"CAP", textOrNull(s.cap)},
          {"LOCALITA", textOrNull(s.localita)}, {"PROVINCIA", textOrNull(s.provincia)},
-         {"COD", textOrNull(s.codNazComune)}, {"TIPO_POSSESSO", textOrNull(s.tipoPossesso)},
-         {"IMPORTO", s.importo}, {"FORNITORE", s.fornitore}, {"PRIMO", s.primoPag},
-         {"PERIODICITA", textOrNull(s.periodicita)}, {"SCADENZA", s.scadenza}, {"COSTO_ACQUISTO", s.costoAcquisto},
-         {"ONERI", s.oneri}, {"COSTO_IMPIANTO", s.costoImpianto}, {"AMMORTAMENTO", s.ammortamento}});
+         {"COD_NAZIONALE_COMUNE", textOrNull(s.codNazComune)}, {"TIPO_POSSESSO", textOrNull(s.tipoPossesso)},
+         {"IMPORTO_A_PAGARE", s.importo}, {"FORNITORE", s.fornitore}, {"DATA_PRIMO_PAG", s.primoPag},
+         {"PERIODICITA_PAGAMENTO", textOrNull(s.periodicita)}, {"DATA_SCAD_CONTR_MUTUO", s.scadenza},
+         {"COSTO_ACQUISTO", s.costoAcquisto}, {"ONERI_ACCESSORI_ACQ", s.oneri}, {"COSTO_IMPIANTO", s.costoImpianto},
+         {"AMMORTAMENTO_ANNO", s.ammortamento}});
   } catch (const DbError& e) {
     c.error = "Errore inserimento PODERE \r\n" + e.text();
   }

@@ -10,6 +10,7 @@
 #include "DBReport.h"
 #include "DbQuery.h"
 #include "DbGrid.h"
+#include "LandRegistryRows.h"
 #include "MainMenuTerreniRules.h"
 
 void ShowSurfaces(plat::DbGrid* grid) {
@@ -113,8 +114,9 @@ void RegisterLandQueries() {
               " SUM(IIF(TIPO_POSSESSO = 'AFFITTO', IMPORTO_A_PAGARE, NULL)) AS AFFITTO FROM APPEZZAMENTO"
               " WHERE ACCOUNT = :ACCOUNT GROUP BY PODERE) s ON s.PODERE = p.ID"
               " WHERE p.ACCOUNT = :ACCOUNT ORDER BY p.NOME",
-       .updateTable = "PODERE", .generator = "GEN_PODERE_ID", .refreshAll = true,
-       .aggregates = {{"AVG_LAT", "AVG(LAT)"}, {"AVG_LNG", "AVG(LNG)"}}, .aggregatesActive = false},
+       .updateTable = "PODERE", .ownerWrites = true, .generator = "GEN_PODERE_ID", .refreshAll = true,
+       .aggregates = {{"AVG_LAT", "AVG(LAT)"}, {"AVG_LNG", "AVG(LNG)"}}, .aggregatesActive = false,
+       .own = landrows::OwnEstates},
       {.name = "SQLAppezzamento",
        .sql = "SELECT z.*, a.COLORE, a.NOME_BREVE AS AZIENDA_NOME, a.FORMATO_FILE, l.NOME AS LUOGO_NOME,"
               " p.NOME AS PODERE_NOME, t.NOME AS COLTURA_NOME,"

@@ -22,6 +22,7 @@
 #include "Filare.h"
 #include "LandListWindow.h"
 #include "LandQueries.h"
+#include "LandRegistryRows.h"
 #include "LandWindowsData.h"
 #include "MainMenuTerreniShared.h"
 #include "MainMenuSV.h"
@@ -444,7 +445,8 @@ bool TfrmMainMenuTerreni::deleteLuogo() {
 
 bool TfrmMainMenuTerreni::deletePodere() {
   DbQuery& q = Q("SQLPodere");
-  const bool done = deleteLandRow(q, "PODERE", "Il Podere " + q.FieldByName("NOME").asString(), "PODERI_IDS");
+  const bool done = deleteLandRow(q, "PODERE", "Il Podere " + q.FieldByName("NOME").asString(), "PODERI_IDS",
+                                  [](int id) { landrows::RemoveEstate(id); });
   for (QLabel* l : {ui->imgPodereAzienda, ui->imgPodereLocalita, ui->imgPoderePodere}) l->clear();
   return done;
 }

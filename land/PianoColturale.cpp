@@ -16,6 +16,7 @@
 #include "DBData.h"
 #include "DbQuery.h"
 #include "Guard.h"
+#include "LandRegistryRows.h"
 #include "Messages.h"
 #include "PianoColturaleCsv.h"
 
@@ -347,11 +348,11 @@ QVariant creaLuogo(const QString& m, const QString& n, const Municipality& mu) {
 QVariant creaPodere(const QString& m, const QString& n, int z, const QVariant& luogo, const Municipality& mu) {
   const QVariant podere = automatic("PODERE", " AND COD_NAZIONALE_COMUNE = :M AND AZIENDA = :Z", {{"M", m}, {"Z", z}});
   if (!podere.isNull()) return podere;
-  return insertReturning("PODERE", {{"CODICE", GetCodice("PODERE", "AU", "CODICE")},
-                                    {"AZIENDA", z}, {"LUOGO", luogo}, {"NOME", ("A-" + n).left(64)},
-                                    {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
-                                    {"LNG", mu.lng}, {"LOCALITA", mu.localita},
-                                    {"PROVINCIA", mu.provincia}, {"CAP", mu.cap}});
+  return landrows::InsertEstate({{"CODICE", GetCodice("PODERE", "AU", "CODICE")},
+                                 {"AZIENDA", z}, {"LUOGO", luogo}, {"NOME", ("A-" + n).left(64)},
+                                 {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
+                                 {"LNG", mu.lng}, {"LOCALITA", mu.localita},
+                                 {"PROVINCIA", mu.provincia}, {"CAP", mu.cap}});
 }
 
 }  // namespace

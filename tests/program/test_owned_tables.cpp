@@ -22,6 +22,7 @@
 #include "FitoAppoRows.h"
 #include "HardwareRows.h"
 #include "HoursRows.h"
+#include "LandRegistryRows.h"
 #include "PlannedWorkRows.h"
 #include "RaccoltaRows.h"
 #include "RowTable.h"
@@ -44,7 +45,8 @@ std::vector<Described> Owned() {
                                   raccoltarows::Tables(), planrows::Tables(),
                                   scadrows::Tables(), fitoappo::Tables(), chartrows::Tables(),
                                   stockmoves::Tables(), sensorrows::Tables(), eventrows::Tables(),
-                                  plotrows::Tables(), hwrows::Tables(), documentirows::Tables()})
+                                  plotrows::Tables(), hwrows::Tables(), documentirows::Tables(),
+                                  landrows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }

@@ -1,0 +1,101 @@
+#include "LandRegistryRows.h"
+
+#include "AtomicWork.h"
+#include "DbQuery.h"
+#include "EditedRows.h"
+#include "OwnedDataSet.h"
+
+namespace landrows {
+
+namespace {
+
+using rowtable::Kind;
+using rowtable::Table;
+
+#define KEY(R) rowtable::Column<R>("ID", &R::id, Kind::Integer)
+#define COL(R, n, k) rowtable::Column<R>(#n, &R::n, Kind::k)
+#define TXT(R, n, label) rowtable::Column<R>(#n, &R::n, Kind::Text, label)
+
+const Table<EstateRow>& Estates() {
+  using R = EstateRow;
+  static const Table<R> t(
+      "PODERE", KEY(R),
+      {TXT(R, CODICE, "Codice"), TXT(R, NOME, "Descrizione"), COL(R, AZIENDA, Integer), COL(R, LUOGO, Integer),
+       TXT(R, INDIRIZZO, "Indirizzo"), TXT(R, CAP, "CAP"), TXT(R, LOCALITA, "Località"),
+       TXT(R, PROVINCIA, "Provincia"), TXT(R, COD_NAZIONALE_COMUNE, "Comune"), COL(R, COMUNE, Integer),
+       COL(R, LAT, Number), COL(R, LNG, Number), COL(R, ZOOM, Integer), TXT(R, NOTE, "Note"),
+       COL(R, M_DA_CORPI_IDRICI, Integer), TXT(R, TIPO_POSSESSO, "Possesso"), COL(R, IMPORTO_A_PAGARE, Number),
+       COL(R, FORNITORE, Integer), COL(R, DATA_PRIMO_PAG, Date), TXT(R, PERIODICITA_PAGAMENTO, "Periodicità"),
+       COL(R, DATA_SCAD_CONTR_MUTUO, Date), COL(R, DATA_VENDITA, Date), COL(R, COSTO_ACQUISTO, Number),
+       COL(R, ONERI_ACCESSORI_ACQ, Number), COL(R, COSTO_IMPIANTO, Number), COL(R, AMMORTAMENTO_ANNO, Number),
+       COL(R, PREZZO_VENDITA, Number), TXT(R, PODERE_OMOGENEO, "Podere omogeneo")},
+      "GEN_PODERE_ID");
+  return t;
+}
+
+#undef KEY
+#undef COL
+#undef TXT
+
+// The row inserted (no ID: the generator's next) or rewritten whole when it
+// is still what its editor read.
+template <class Row>
+void write(const Table<Row>& t, Row& row, const QVariantMap* read) {
+  t.check(row);
+  AtomicWork work;
+  Row written = row;
+  if (Table<Row>::isNew(row.id)) {
+    written.id = QVariant();
+    t.insert(written);
+  } else {
+    if (read) edited::Unchanged(t.name(), row.id.toInt(), *read);
+    if (t.update(row) != 1) throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
+  }
+  work.commit();
+  row.id = written.id;
+}
+
+template <class Row>
+int insert(const Table<Row>& t, const QVariantMap& cols) {
+  Row r;
+  t.assign(r, cols);
+  r.id = QVariant();
+  t.insert(r);
+  return r.id.toInt();
+}
+
+// The columns named set on the account's rows whose column equals a value,
+// each value checked against its column first.
+template <class Row>
+int setWhere(const Table<Row>& t, const QVariantMap& cols, const QString& column, const QVariant& equals) {
+  if (cols.isEmpty()) return 0;
+  plat::DbConnection& conn = rowtable::detail::ConnectionOf({});
+  for (auto it = cols.begin(); it != cols.end(); ++it) rowtable::detail::Check(conn, t.name(), it.key(), it.value(), {});
+  QVariantMap p = cols;
+  p.insert("WHERE_", equals);
+  return rowtable::Exec({}, t.setSql(cols.keys(), " AND " + column + " = :WHERE_"), p);
+}
+
+template <class Row>
+void own(plat::DbQuery& q, const Table<Row>& t) {
+  rowtable::OwnDataSet<Row>(q, t, [&t](Row& r, const QVariantMap* read) {
+    if (!read) r.id = QVariant();
+    write(t, r, read);
+  });
+}
+
+}  // namespace
+
+std::vector<rowtable::Described> Tables() { return {Estates().described()}; }
+
+// ---------------------------------------------------------------- estates
+
+std::optional<EstateRow> ReadEstate(int id) { return Estates().find(id); }
+void WriteEstate(EstateRow& row, const QVariantMap* read) { write(Estates(), row, read); }
+int InsertEstate(const QVariantMap& cols) { return insert(Estates(), cols); }
+int SetOnEstate(int id, const QVariantMap& cols) { return setWhere(Estates(), cols, "ID", id); }
+int SetOnPlaceEstates(int luogo, const QVariantMap& cols) { return setWhere(Estates(), cols, "LUOGO", luogo); }
+int RemoveEstate(int id) { return Estates().remove(" AND ID = :ID", {{"ID", id}}); }
+void OwnEstates(plat::DbQuery& q) { own(q, Estates()); }
+
+}  // namespace landrows

@@ -1,0 +1,48 @@
+#pragma once
+// The one writer of the land registry's tables besides the plots: the
+// estates (PODERE). A row is a value with every column once, named as the
+// column; the editors hand their rows over through their data sets, the
+// other windows through the functions below. A value its column cannot hold
+// is refused before anything is written.
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <optional>
+#include <vector>
+
+#include "RowTable.h"
+
+namespace plat {
+class DbQuery;
+}
+
+namespace landrows {
+
+std::vector<rowtable::Described> Tables();
+
+// ---------------------------------------------------------------- estates
+
+struct EstateRow {
+  QVariant id, CODICE, NOME, AZIENDA, LUOGO, INDIRIZZO, CAP, LOCALITA, PROVINCIA, COD_NAZIONALE_COMUNE, COMUNE, LAT,
+      LNG, ZOOM, NOTE, M_DA_CORPI_IDRICI, TIPO_POSSESSO, IMPORTO_A_PAGARE, FORNITORE, DATA_PRIMO_PAG,
+      PERIODICITA_PAGAMENTO, DATA_SCAD_CONTR_MUTUO, DATA_VENDITA, COSTO_ACQUISTO, ONERI_ACCESSORI_ACQ, COSTO_IMPIANTO,
+      AMMORTAMENTO_ANNO, PREZZO_VENDITA, PODERE_OMOGENEO;
+};
+
+std::optional<EstateRow> ReadEstate(int id);
+// Stores the row: a new one (no ID) takes its ID from the generator, an
+// existing one is rewritten whole. read: the row as the editor read it; a
+// row stored otherwise since is not rewritten (plat::RowChanged). In the
+// caller's work, or alone.
+void WriteEstate(EstateRow& row, const QVariantMap* read = nullptr);
+// A new estate with these columns (the others empty), in the caller's work; its ID.
+int InsertEstate(const QVariantMap& cols);
+// These columns set, the others kept, on the account's estate, or on every
+// estate of a place; the rows changed.
+int SetOnEstate(int id, const QVariantMap& cols);
+int SetOnPlaceEstates(int luogo, const QVariantMap& cols);
+int RemoveEstate(int id);
+// A data set on PODERE whose posts go to WriteEstate.
+void OwnEstates(plat::DbQuery& q);
+
+}  // namespace landrows
