@@ -196,7 +196,8 @@ void RegisterLandQueries() {
               " WHERE f.ACCOUNT = :ACCOUNT AND f.TIPO_COLTURA = :tipocolturaID"
               " ORDER BY CAST(SUBSTRING(f.DA_GG_MESE FROM 1 FOR 2) || '.' || SUBSTRING(f.DA_GG_MESE FROM 4 FOR 2)"
               " || '.2020' AS DATE), f.ORDINAMENTO",
-       .updateTable = "FASI_FENOLOGICHE", .generator = "GEN_FASI_FENOLOGICHE_ID"},
+       .updateTable = "FASI_FENOLOGICHE", .ownerWrites = true, .generator = "GEN_FASI_FENOLOGICHE_ID",
+       .own = landrows::OwnPhases},
   });
   // The surfaces print replaces it with the browser's choices.
   RegisterReportQueryDecls({{.name = "SQLSuperfici", .sql = SuperficiSql({})}});

@@ -33,6 +33,15 @@ const Table<EstateRow>& Estates() {
   return t;
 }
 
+const Table<CropPhaseRow>& Phases() {
+  using R = CropPhaseRow;
+  static const Table<R> t("FASI_FENOLOGICHE", KEY(R),
+                          {COL(R, TIPO_COLTURA, Integer), COL(R, ORDINAMENTO, Integer), TXT(R, NOME, "Fase"),
+                           TXT(R, DA_GG_MESE, "Da Data"), TXT(R, A_GG_MESE, "A Data")},
+                          "GEN_FASI_FENOLOGICHE_ID");
+  return t;
+}
+
 #undef KEY
 #undef COL
 #undef TXT
@@ -86,7 +95,7 @@ void own(plat::DbQuery& q, const Table<Row>& t) {
 
 }  // namespace
 
-std::vector<rowtable::Described> Tables() { return {Estates().described()}; }
+std::vector<rowtable::Described> Tables() { return {Estates().described(), Phases().described()}; }
 
 // ---------------------------------------------------------------- estates
 
@@ -97,5 +106,24 @@ int SetOnEstate(int id, const QVariantMap& cols) { return setWhere(Estates(), co
 int SetOnPlaceEstates(int luogo, const QVariantMap& cols) { return setWhere(Estates(), cols, "LUOGO", luogo); }
 int RemoveEstate(int id) { return Estates().remove(" AND ID = :ID", {{"ID", id}}); }
 void OwnEstates(plat::DbQuery& q) { own(q, Estates()); }
+
+// ---------------------------------------------------------------- phases
+
+void ReplacePhases(int tipoColtura, std::vector<CropPhaseRow> rows) {
+  const auto& t = Phases();
+  for (CropPhaseRow& r : rows) {
+    r.id = QVariant();
+    r.TIPO_COLTURA = tipoColtura;
+    t.check(r);
+  }
+  RemovePhasesOf(tipoColtura);
+  for (CropPhaseRow& r : rows) t.insert(r);
+}
+
+int RemovePhasesOf(int tipoColtura) {
+  return Phases().remove(" AND TIPO_COLTURA = :TIPO_COLTURA", {{"TIPO_COLTURA", tipoColtura}});
+}
+
+void OwnPhases(plat::DbQuery& q) { own(q, Phases()); }
 
 }  // namespace landrows

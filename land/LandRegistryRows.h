@@ -1,6 +1,6 @@
 #pragma once
 // The one writer of the land registry's tables besides the plots: the
-// estates (PODERE). A row is a value with every column once, named as the
+// estates (PODERE) and the crop types' phenological phases (FASI_FENOLOGICHE). A row is a value with every column once, named as the
 // column; the editors hand their rows over through their data sets, the
 // other windows through the functions below. A value its column cannot hold
 // is refused before anything is written.
@@ -44,5 +44,18 @@ int SetOnPlaceEstates(int luogo, const QVariantMap& cols);
 int RemoveEstate(int id);
 // A data set on PODERE whose posts go to WriteEstate.
 void OwnEstates(plat::DbQuery& q);
+
+// ---------------------------------------------------------------- phases
+
+struct CropPhaseRow {
+  QVariant id, TIPO_COLTURA, ORDINAMENTO, NOME, DA_GG_MESE, A_GG_MESE;
+};
+
+// The crop type's phases replaced by these, in the caller's work.
+void ReplacePhases(int tipoColtura, std::vector<CropPhaseRow> rows);
+// Every phase of the crop type; how many went.
+int RemovePhasesOf(int tipoColtura);
+// A data set on FASI_FENOLOGICHE whose posts go to this file.
+void OwnPhases(plat::DbQuery& q);
 
 }  // namespace landrows

@@ -13,6 +13,7 @@
 #include "DBData.h"
 #include "FasiFenologiche.h"
 #include "Guard.h"
+#include "LandRegistryRows.h"
 #include "RegistryEdit.h"
 #include "Messages.h"
 #include "Storage.h"
@@ -179,9 +180,9 @@ void TfrmTipoColturaList::DeleteTipoColtura() {
   // Its varieties and phases are reached only through it: all in one
   // transaction with its documents and alerts.
   const auto deleteRow = [id] {
+    landrows::RemovePhasesOf(id);
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    for (const char* sql : {"DELETE FROM FASI_FENOLOGICHE WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :ID",
-                            "DELETE FROM VARIETA_COLTURA WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :ID",
+    for (const char* sql : {"DELETE FROM VARIETA_COLTURA WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :ID",
                             "DELETE FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID"}) {
       accsql::Prepare(q, QString::fromLatin1(sql));
       q.ParamByName("ID").setAsInteger(id);

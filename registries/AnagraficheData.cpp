@@ -13,6 +13,7 @@
 #include "Guard.h"
 #include "HardwareRows.h"
 #include "InUse.h"
+#include "LandRegistryRows.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
 #include "Report.h"
@@ -168,7 +169,7 @@ bool DeleteFasiDelTipo(DbQuery& fasi, const QString& nomeTipoColtura) {
     const int tipo = fasi.FieldByName("TIPO_COLTURA").asInteger();
     {
       AtomicWork work;
-      deleteWhere("FASI_FENOLOGICHE", " AND TIPO_COLTURA = :TIPO", {{"TIPO", tipo}});
+      landrows::RemovePhasesOf(tipo);
       work.commit();
     }
     fasi.Close();
