@@ -141,11 +141,12 @@ void RegisterLandQueries() {
               " LEFT JOIN AZIENDA a ON a.ID = f.AZIENDA AND a.ACCOUNT = f.ACCOUNT"
               " LEFT JOIN LUOGO l ON l.ID = f.LUOGO AND l.ACCOUNT = f.ACCOUNT"
               " WHERE f.ACCOUNT = :ACCOUNT ORDER BY f.LUOGO, f.NF_LUOGO, f.NF_APPEZZAMENTO",
-       .updateTable = "SUBFILARE", .generator = "GEN_SUBFILARE_ID",
+       .updateTable = "SUBFILARE", .ownerWrites = true, .generator = "GEN_SUBFILARE_ID",
        .aggregates = {{"SUM_LUNGHEZZA_FILARE", "SUM(LUNGHEZZA)"}, {"SUM_NUMERO_PIANTE", "SUM(PIANTE)"},
                       {"SUM_TESTATE", "SUM(TESTATE)"}, {"SUM_PALI", "SUM(PALI)"}, {"SUM_TONDINI", "SUM(TONDINI)"},
                       {"AVG_LAT", "AVG(LAT)"}, {"AVG_LNG", "AVG(LNG)"}, {"SUM_MASTER", "SUM(MASTER)"},
-                      {"COUNT_ID", "COUNT(ID)"}}},
+                      {"COUNT_ID", "COUNT(ID)"}},
+       .own = landrows::OwnRowPieces},
       // The cultivation plan by group, with the names of what its rows point to.
       {.name = "SQLPianoColturale",
        .sql = "SELECT pc.*, a.COLORE AS AZ_COLORE, a.NOME_BREVE AS AZIENDA_NOME, a.FORMATO_FILE,"

@@ -42,6 +42,19 @@ const Table<CropPhaseRow>& Phases() {
   return t;
 }
 
+const Table<RowPieceRow>& RowPieces() {
+  using R = RowPieceRow;
+  static const Table<R> t(
+      "SUBFILARE", KEY(R),
+      {COL(R, AZIENDA, Integer), COL(R, LUOGO, Integer), COL(R, PODERE, Integer), COL(R, APPEZZAMENTO, Integer),
+       COL(R, FILARE, Integer), COL(R, NF_LUOGO, Integer), COL(R, NF_APPEZZAMENTO, Integer), TXT(R, SUB, "Sub"),
+       TXT(R, CODICE, "Codice"), TXT(R, NOME, "Descrizione"), COL(R, MASTER, Integer), COL(R, LAT, Number),
+       COL(R, LNG, Number), COL(R, PIANTE, Integer), COL(R, TESTATE, Integer), COL(R, PALI, Integer),
+       COL(R, TONDINI, Integer), COL(R, LUNGHEZZA, Number), COL(R, AREA, Number), COL(R, TIPO_COLTURA, Integer)},
+      "GEN_SUBFILARE_ID");
+  return t;
+}
+
 #undef KEY
 #undef COL
 #undef TXT
@@ -95,7 +108,7 @@ void own(plat::DbQuery& q, const Table<Row>& t) {
 
 }  // namespace
 
-std::vector<rowtable::Described> Tables() { return {Estates().described(), Phases().described()}; }
+std::vector<rowtable::Described> Tables() { return {Estates().described(), Phases().described(), RowPieces().described()}; }
 
 // ---------------------------------------------------------------- estates
 
@@ -125,5 +138,19 @@ int RemovePhasesOf(int tipoColtura) {
 }
 
 void OwnPhases(plat::DbQuery& q) { own(q, Phases()); }
+
+// ---------------------------------------------------------------- row pieces
+
+int InsertRowPiece(const QVariantMap& cols) { return insert(RowPieces(), cols); }
+
+int RemovePlotRowPieces(int appezzamento) {
+  return RowPieces().remove(" AND APPEZZAMENTO = :APPEZZAMENTO", {{"APPEZZAMENTO", appezzamento}});
+}
+
+int RemovePlaceRowPieces(int luogo, const QString& nome) {
+  return RowPieces().remove(" AND LUOGO = :LUOGO AND NOME = :NOME", {{"LUOGO", luogo}, {"NOME", nome}});
+}
+
+void OwnRowPieces(plat::DbQuery& q) { own(q, RowPieces()); }
 
 }  // namespace landrows

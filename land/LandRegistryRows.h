@@ -1,6 +1,7 @@
 #pragma once
 // The one writer of the land registry's tables besides the plots: the
-// estates (PODERE) and the crop types' phenological phases (FASI_FENOLOGICHE). A row is a value with every column once, named as the
+// estates (PODERE), the crop types' phenological phases (FASI_FENOLOGICHE)
+// and the row pieces of the plots (SUBFILARE). A row is a value with every column once, named as the
 // column; the editors hand their rows over through their data sets, the
 // other windows through the functions below. A value its column cannot hold
 // is refused before anything is written.
@@ -57,5 +58,20 @@ void ReplacePhases(int tipoColtura, std::vector<CropPhaseRow> rows);
 int RemovePhasesOf(int tipoColtura);
 // A data set on FASI_FENOLOGICHE whose posts go to this file.
 void OwnPhases(plat::DbQuery& q);
+
+// ---------------------------------------------------------------- row pieces
+
+struct RowPieceRow {
+  QVariant id, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, FILARE, NF_LUOGO, NF_APPEZZAMENTO, SUB, CODICE, NOME, MASTER,
+      LAT, LNG, PIANTE, TESTATE, PALI, TONDINI, LUNGHEZZA, AREA, TIPO_COLTURA;
+};
+
+// A new row piece with these columns (the others empty), in the caller's work; its ID.
+int InsertRowPiece(const QVariantMap& cols);
+// The row pieces of a plot, or those of a place under one name (a series); how many went.
+int RemovePlotRowPieces(int appezzamento);
+int RemovePlaceRowPieces(int luogo, const QString& nome);
+// A data set on SUBFILARE whose posts go to this file.
+void OwnRowPieces(plat::DbQuery& q);
 
 }  // namespace landrows

@@ -53,13 +53,6 @@ std::optional<PlotMapHead> ReadPlotMapHead(int plot) {
                      q.FieldByName("LAT").asFloat(),     q.FieldByName("LNG").asFloat()};
 }
 
-void RemovePlotSubrows(int plot) {
-  DbQuery del(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(del, "DELETE FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND APPEZZAMENTO = :ID");
-  del.ParamByName("ID").setAsInteger(plot);
-  del.ExecSQL();
-}
-
 QStringList CompaniesHolding(const QString& field, const QString& value, const QString& tipoAzienda, int id) {
   QStringList names;
   if (field != "CODICE_FISCALE" && field != "PARTITA_IVA") return names;

@@ -30,8 +30,6 @@ struct PlotMapHead {
 };
 std::optional<PlotMapHead> ReadPlotMapHead(int plot);
 
-// The rows of a plot's subdivision go with the plot.
-void RemovePlotSubrows(int plot);
 
 // The short names of the companies of one kind other than id that hold value in
 // field (CODICE_FISCALE or PARTITA_IVA), by ID.

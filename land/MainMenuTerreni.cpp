@@ -455,7 +455,8 @@ bool TfrmMainMenuTerreni::deleteAppezzamento() {
   DbQuery& q = Q("SQLAppezzamento");
   const bool done = deleteLandRow(
       q, "APPEZZAMENTO", "L'Appezzamento " + q.FieldByName("NOME").asString(), "APPEZZAMENTI_IDS", [](int id) {
-        RemovePlotSubrows(id);
+        // The rows of a plot's subdivision go with the plot.
+        landrows::RemovePlotRowPieces(id);
         plotrows::Remove(id);
       });
   if (done) {

@@ -75,23 +75,30 @@ class LandOwnersTest : public LandTest {
     const char* table;
     const char* dataSet;
     int id;
-    const char* edit;  // where the person types the new name
+    bool editedFirst;  // the window puts the row in editing before it opens the editor
+    const char* edit;  // where the person types
     const char* column;
+    // What the person types; what the person types while another user stores otherStored.
+    const char *typed, *typedMeanwhile, *otherStored;
     std::function<QDialog*(QWidget*)> make;
   };
 
   static std::vector<Editor> Editors() {
     return {
-        {"estate", "PODERE", "SQLPodere", 2, "eDescrizione", "NOME", [](QWidget* o) { return new TfrmPodere(o); }},
+        {"estate", "PODERE", "SQLPodere", 2, false, "eDescrizione", "NOME", "NUOVO NOME", "MIO NOME", "ALTRO UTENTE",
+         [](QWidget* o) { return new TfrmPodere(o); }},
+        {"row piece", "SUBFILARE", "SQLSubfilare", 2, true, "eNViti", "PIANTE", "92", "93", "77",
+         [](QWidget* o) { return new TfrmFilare(o); }},
     };
   }
 
-  // The row located in the editor's list, its name typed and OK pressed.
+  // The row located in the editor's list, a value typed and OK pressed.
   void TypeAndSave(const Editor& e, const QString& typed, const std::function<void()>& meanwhile = {}) {
     DbQuery& q = data->Q(e.dataSet);
     q.Close();
     CustomOpenQuery(q);
     ASSERT_TRUE(q.Locate("ID", e.id));
+    if (e.editedFirst) q.Edit();
     plat::DbGrid grid;
     grid.setDataSource(&q);
     WithModal(
@@ -99,6 +106,7 @@ class LandOwnersTest : public LandTest {
           auto* edit = d->findChild<QLineEdit*>(e.edit);
           ASSERT_NE(edit, nullptr);
           TypeOver(edit, typed);
+          emit edit->editingFinished();
           if (meanwhile) meanwhile();
           d->findChild<QPushButton*>("Button2")->click();
         },
@@ -110,32 +118,28 @@ TEST_F(LandOwnersTest, ASavedEditChangesExactlyItsRow) {
   for (const Editor& e : Editors()) {
     SCOPED_TRACE(e.name);
     const QStringList before = Committed(e.table);
-    TypeAndSave(e, "NUOVO NOME");
+    TypeAndSave(e, e.typed);
     const QStringList changed = Changed(before, Committed(e.table));
     ASSERT_EQ(changed.size(), 1) << changed.join('\n').toStdString();
     EXPECT_TRUE(changed[0].startsWith("ID=" + QString::number(e.id) + "|ACCOUNT=100|")) << changed[0].toStdString();
-    EXPECT_TRUE(changed[0].contains("|" + QString(e.column) + "=NUOVO NOME|")) << changed[0].toStdString();
-    EXPECT_EQ(Shown().filter("Errore").join('\n').toStdString(), "");
+    EXPECT_TRUE(changed[0].contains("|" + QString(e.column) + "=" + e.typed + "|")) << changed[0].toStdString();
+    EXPECT_EQ(Shown().join('\n').toStdString(), "");
   }
 }
 
 TEST_F(LandOwnersTest, AnotherUsersChangeInBetweenIsKeptAndTheEditRefused) {
   for (const Editor& e : Editors()) {
     SCOPED_TRACE(e.name);
-    const QString sql = "UPDATE " + QString(e.table) + " SET " + e.column + " = 'ALTRO UTENTE' WHERE ID = ?";
-    TypeAndSave(e, "MIO NOME", [&] { Exec(other(), sql, {e.id}); });
-    const QStringList shown = Shown();
-    ASSERT_FALSE(shown.isEmpty());
-    EXPECT_EQ(shown.last().toStdString(),
+    const QStringList before = Committed(e.table);
+    const QString sql = "UPDATE " + QString(e.table) + " SET " + e.column + " = ? WHERE ACCOUNT = 100 AND ID = ?";
+    TypeAndSave(e, e.typedMeanwhile, [&] { Exec(other(), sql, {e.otherStored, e.id}); });
+    EXPECT_EQ(Shown().join('\n').toStdString(),
               plat::RowChanged::Text(plat::RowChanged::Changed, plat::RowChanged::Saving).toStdString());
-    EXPECT_EQ(Scalar(other(), "SELECT " + QString(e.column) + " FROM " + e.table + " WHERE ACCOUNT = 100 AND ID = ?",
-                     {e.id})
-                  .toString(),
-              "ALTRO UTENTE");
-    EXPECT_EQ(Scalar(other(), "SELECT COUNT(*) FROM " + QString(e.table) + " WHERE ACCOUNT = 200 AND " + e.column +
-                                  " IN ('MIO NOME', 'ALTRO UTENTE')")
-                  .toInt(),
-              0);
+    // Only the other user's change stands.
+    const QStringList changed = Changed(before, Committed(e.table));
+    ASSERT_EQ(changed.size(), 1) << changed.join('\n').toStdString();
+    EXPECT_TRUE(changed[0].startsWith("ID=" + QString::number(e.id) + "|ACCOUNT=100|")) << changed[0].toStdString();
+    EXPECT_TRUE(changed[0].contains("|" + QString(e.column) + "=" + e.otherStored + "|")) << changed[0].toStdString();
     msgs.clear();
   }
 }
