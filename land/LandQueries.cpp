@@ -184,10 +184,12 @@ void RegisterLandQueries() {
               " LEFT JOIN TIPO_COLTURA t ON t.ID = v.TIPO_COLTURA AND t.ACCOUNT = v.ACCOUNT"
               " WHERE v.ACCOUNT = :ACCOUNT AND v.TIPO_COLTURA = :tipocolturaID"
               " ORDER BY v.NOME_VARIETA, v.NOME_CLONE",
-       .updateTable = "VARIETA_COLTURA", .generator = "GEN_VARIETA_COLTURA_ID"},
+       .updateTable = "VARIETA_COLTURA", .ownerWrites = true, .generator = "GEN_VARIETA_COLTURA_ID",
+       .own = landrows::OwnVarieties},
       {.name = "SQLVarietaColtura",
        .sql = "SELECT * FROM VARIETA_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_VARIETA, NOME_CLONE",
-       .updateTable = "VARIETA_COLTURA", .generator = "GEN_VARIETA_COLTURA_ID"},
+       .updateTable = "VARIETA_COLTURA", .ownerWrites = true, .generator = "GEN_VARIETA_COLTURA_ID",
+       .own = landrows::OwnVarieties},
       {.name = "SQLVarietaColCOM", .conn = DbConn::Comuni,
        .sql = "SELECT * FROM VARIETA_COLTURA ORDER BY NOME_VARIETA, NOME_CLONE"},
       // Phases in calendar order: the start read as a day of the leap year 2020, so 29/02 is valid.

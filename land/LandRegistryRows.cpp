@@ -55,6 +55,15 @@ const Table<RowPieceRow>& RowPieces() {
   return t;
 }
 
+const Table<VarietyRow>& Varieties() {
+  using R = VarietyRow;
+  static const Table<R> t("VARIETA_COLTURA", KEY(R),
+                          {COL(R, TIPO_COLTURA, Integer), TXT(R, NOME_VARIETA, "Varietà"), TXT(R, NOME_CLONE, "Clone"),
+                           TXT(R, CODICE_NAZIONALE, "Codice nazionale")},
+                          "GEN_VARIETA_COLTURA_ID");
+  return t;
+}
+
 #undef KEY
 #undef COL
 #undef TXT
@@ -108,7 +117,8 @@ void own(plat::DbQuery& q, const Table<Row>& t) {
 
 }  // namespace
 
-std::vector<rowtable::Described> Tables() { return {Estates().described(), Phases().described(), RowPieces().described()}; }
+std::vector<rowtable::Described> Tables() { return {Estates().described(), Phases().described(), RowPieces().described(),
+          Varieties().described()}; }
 
 // ---------------------------------------------------------------- estates
 
@@ -152,5 +162,16 @@ int RemovePlaceRowPieces(int luogo, const QString& nome) {
 }
 
 void OwnRowPieces(plat::DbQuery& q) { own(q, RowPieces()); }
+
+// ---------------------------------------------------------------- varieties
+
+int InsertVariety(const QVariantMap& cols) { return insert(Varieties(), cols); }
+int RemoveVariety(int id) { return Varieties().remove(" AND ID = :ID", {{"ID", id}}); }
+
+int RemoveVarietiesOf(int tipoColtura) {
+  return Varieties().remove(" AND TIPO_COLTURA = :TIPO_COLTURA", {{"TIPO_COLTURA", tipoColtura}});
+}
+
+void OwnVarieties(plat::DbQuery& q) { own(q, Varieties()); }
 
 }  // namespace landrows

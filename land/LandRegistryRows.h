@@ -1,7 +1,7 @@
 #pragma once
 // The one writer of the land registry's tables besides the plots: the
 // estates (PODERE), the crop types' phenological phases (FASI_FENOLOGICHE)
-// and the row pieces of the plots (SUBFILARE). A row is a value with every column once, named as the
+// and varieties (VARIETA_COLTURA), and the row pieces of the plots (SUBFILARE). A row is a value with every column once, named as the
 // column; the editors hand their rows over through their data sets, the
 // other windows through the functions below. A value its column cannot hold
 // is refused before anything is written.
@@ -73,5 +73,19 @@ int RemovePlotRowPieces(int appezzamento);
 int RemovePlaceRowPieces(int luogo, const QString& nome);
 // A data set on SUBFILARE whose posts go to this file.
 void OwnRowPieces(plat::DbQuery& q);
+
+// ---------------------------------------------------------------- varieties
+
+struct VarietyRow {
+  QVariant id, TIPO_COLTURA, NOME_VARIETA, NOME_CLONE, CODICE_NAZIONALE;
+};
+
+// A new variety with these columns (the others empty), in the caller's work; its ID.
+int InsertVariety(const QVariantMap& cols);
+// The account's variety, or every variety of a crop type; how many went.
+int RemoveVariety(int id);
+int RemoveVarietiesOf(int tipoColtura);
+// A data set on VARIETA_COLTURA whose posts go to this file.
+void OwnVarieties(plat::DbQuery& q);
 
 }  // namespace landrows

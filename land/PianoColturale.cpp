@@ -188,9 +188,7 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
                     {{"COD", code}})
               .value("NOME_VARIETA");
       if (nome.isNull()) continue;
-      accsql::Exec("INSERT INTO VARIETA_COLTURA (ACCOUNT, TIPO_COLTURA, NOME_VARIETA, CODICE_NAZIONALE)"
-                   " VALUES (:ACCOUNT, :TC, :NOME, :COD)",
-                   {{"TC", vite}, {"NOME", nome}, {"COD", code}});
+      landrows::InsertVariety({{"TIPO_COLTURA", vite}, {"NOME_VARIETA", nome}, {"CODICE_NAZIONALE", code}});
     }
 
     // Varieties of any crop type by code (lowest id) and the codes already stored, read once.

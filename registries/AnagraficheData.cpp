@@ -150,8 +150,17 @@ bool DeleteAttrezzatura(DbQuery& q) {
 
 bool DeleteVarieta(DbQuery& q) {
   if (!q.Active() || q.IsEmpty()) return false;
-  return askAndDelete(q, "Sei SICURO di voler cancellare\r\nVARIETA' COLTURA \r\n" +
-                             q.FieldByName("NOME_VARIETA").asString() + " ?");
+  if (plat::MessageDlg("Sei SICURO di voler cancellare\r\nVARIETA' COLTURA \r\n" +
+                           q.FieldByName("NOME_VARIETA").asString() + " ?",
+                       plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+    return false;
+  const int id = q.FieldByName("ID").asInteger();
+  return Guard([&] {
+    AtomicWork work;
+    landrows::RemoveVariety(id);
+    work.commit();
+    q.Refresh();
+  }, "Errore ", [&] { reread(q); });
 }
 
 bool DeleteAvversita(DbQuery& q) {
