@@ -41,29 +41,10 @@ void AggiornaSuperficieAziende() {
 
 void ZoomPodereLuogo(int podere, int luogo, int zoom) {
   if (podere > 0) landrows::SetOnEstate(podere, {{"ZOOM", zoom}});
-  if (luogo <= 0) return;
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(q, "UPDATE LUOGO SET ZOOM = :ZOOM WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
-  q.ParamByName("ZOOM").setAsInteger(zoom);
-  q.ParamByName("ID").setAsInteger(luogo);
-  q.ExecSQL();
+  if (luogo > 0) landrows::SetOnPlace(luogo, {{"ZOOM", zoom}});
 }
 
 namespace {
-
-// The row's identifier is drawn from its generator first, so that the insert
-// itself is a plain statement.
-int insertWithId(const QString& generator, const QString& sql, QVariantMap values) {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT GEN_ID(" + plat::CheckIdent(generator) + ", 1) AS ID FROM RDB$DATABASE");
-  q.Open();
-  const int id = q.FieldByName("ID").asInteger();
-  q.Close();
-  values["ID"] = id;
-  accsql::Prepare(q, sql, values);
-  q.ExecSQL();
-  return id;
-}
 
 QVariant textOrNull(const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t); }
 
@@ -74,16 +55,11 @@ Created CreaLuogoPodere(const PlotSeed& s, int luogo) {
   c.luogo = luogo;
   if (luogo <= 0) {
     try {
-      c.luogo = insertWithId(
-          "GEN_LUOGO_ID",
-          "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, LAT, LNG, ZOOM, INDIRIZZO, CAP, LOCALITA,"
-          " PROVINCIA, COD_NAZIONALE_COMUNE) VALUES (:ID, :ACCOUNT, :CODICE, :NOME, :NOME_BREVE,"
-          " :LAT, :LNG, :ZOOM, :INDIRIZZO, :CAP, :LOCALITA, :PROVINCIA, :COD)",
-          {{"CODICE", GetCodice("LUOGO", "LU", "CODICE")},
-           {"NOME", s.nome + " (LOC)"}, {"NOME_BREVE", s.nome.left(8)}, {"LAT", s.lat}, {"LNG", s.lng},
-           {"ZOOM", s.zoom}, {"INDIRIZZO", textOrNull(s.indirizzo)}, {"CAP", textOrNull(s.cap)},
-           {"LOCALITA", textOrNull(s.localita)}, {"PROVINCIA", textOrNull(s.provincia)},
-           {"COD", textOrNull(s.codNazComune)}});
+      c.luogo = landrows::InsertPlace(
+          {{"CODICE", GetCodice("LUOGO", "LU", "CODICE")}, {"NOME", s.nome + " (LOC)"},
+           {"NOME_BREVE", s.nome.left(8)}, {"LAT", s.lat}, {"LNG", s.lng}, {"ZOOM", s.zoom},
+           {"INDIRIZZO", textOrNull(s.indirizzo)}, {"CAP", textOrNull(s.cap)}, {"LOCALITA", textOrNull(s.localita)},
+           {"PROVINCIA", textOrNull(s.provincia)}, {"COD_NAZIONALE_COMUNE", textOrNull(s.codNazComune)}});
     } catch (const DbError& e) {
       c.error = "Errore inserimento LUOGO \r\n" + e.text();
       return c;

@@ -104,7 +104,8 @@ void RegisterLandQueries() {
               " GROUP BY PODERE) e ON e.PODERE = p.ID"
               " WHERE p.ACCOUNT = :ACCOUNT GROUP BY p.LUOGO) s ON s.LUOGO = l.ID"
               " WHERE l.ACCOUNT = :ACCOUNT ORDER BY l.NOME",
-       .updateTable = "LUOGO", .generator = "GEN_LUOGO_ID", .refreshAll = true},
+       .updateTable = "LUOGO", .ownerWrites = true, .generator = "GEN_LUOGO_ID", .refreshAll = true,
+       .own = landrows::OwnPlaces},
       {.name = "SQLPodere",
        .sql = "SELECT p.*, a.COLORE, a.NOME_BREVE AS AZIENDA_NOME, a.FORMATO_FILE, l.NOME AS LUOGO_NOME,"
               " s.VIT AS SUPERFICIE_VITATA, s.AFFITTO"

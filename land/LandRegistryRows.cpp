@@ -16,6 +16,19 @@ using rowtable::Table;
 #define COL(R, n, k) rowtable::Column<R>(#n, &R::n, Kind::k)
 #define TXT(R, n, label) rowtable::Column<R>(#n, &R::n, Kind::Text, label)
 
+const Table<PlaceRow>& Places() {
+  using R = PlaceRow;
+  static const Table<R> t(
+      "LUOGO", KEY(R),
+      {TXT(R, CODICE, "Codice"), TXT(R, NOME, "Descrizione"), TXT(R, NOME_BREVE, "Nome breve"),
+       TXT(R, INDIRIZZO, "Indirizzo"), TXT(R, CAP, "CAP"), TXT(R, PROVINCIA, "Provincia"),
+       TXT(R, LOCALITA, "Località"), TXT(R, COD_NAZIONALE_COMUNE, "Comune"), COL(R, KM_DA_SEDE, Number),
+       TXT(R, SEDE, "Sede"), COL(R, LAT, Number), COL(R, LNG, Number), COL(R, ZOOM, Integer),
+       TXT(R, MAPPA_PATH, "Mappa"), COL(R, DATA_DISMISSIONE, Date)},
+      "GEN_LUOGO_ID");
+  return t;
+}
+
 const Table<EstateRow>& Estates() {
   using R = EstateRow;
   static const Table<R> t(
@@ -117,8 +130,17 @@ void own(plat::DbQuery& q, const Table<Row>& t) {
 
 }  // namespace
 
-std::vector<rowtable::Described> Tables() { return {Estates().described(), Phases().described(), RowPieces().described(),
-          Varieties().described()}; }
+std::vector<rowtable::Described> Tables() {
+  return {Places().described(), Estates().described(), Phases().described(), RowPieces().described(),
+          Varieties().described()};
+}
+
+// ---------------------------------------------------------------- places
+
+int InsertPlace(const QVariantMap& cols) { return insert(Places(), cols); }
+int SetOnPlace(int id, const QVariantMap& cols) { return setWhere(Places(), cols, "ID", id); }
+int RemovePlace(int id) { return Places().remove(" AND ID = :ID", {{"ID", id}}); }
+void OwnPlaces(plat::DbQuery& q) { own(q, Places()); }
 
 // ---------------------------------------------------------------- estates
 

@@ -1,7 +1,8 @@
 #pragma once
-// The one writer of the land registry's tables besides the plots: the
-// estates (PODERE), the crop types' phenological phases (FASI_FENOLOGICHE)
-// and varieties (VARIETA_COLTURA), and the row pieces of the plots (SUBFILARE). A row is a value with every column once, named as the
+// The one writer of the land registry's tables besides the plots: the places
+// (LUOGO), the estates (PODERE), the crop types' phenological phases
+// (FASI_FENOLOGICHE) and varieties (VARIETA_COLTURA), and the row pieces of
+// the plots (SUBFILARE). A row is a value with every column once, named as the
 // column; the editors hand their rows over through their data sets, the
 // other windows through the functions below. A value its column cannot hold
 // is refused before anything is written.
@@ -20,6 +21,21 @@ class DbQuery;
 namespace landrows {
 
 std::vector<rowtable::Described> Tables();
+
+// ---------------------------------------------------------------- places
+
+struct PlaceRow {
+  QVariant id, CODICE, NOME, NOME_BREVE, INDIRIZZO, CAP, PROVINCIA, LOCALITA, COD_NAZIONALE_COMUNE, KM_DA_SEDE, SEDE,
+      LAT, LNG, ZOOM, MAPPA_PATH, DATA_DISMISSIONE;
+};
+
+// A new place with these columns (the others empty), in the caller's work; its ID.
+int InsertPlace(const QVariantMap& cols);
+// These columns set, the others kept, on the account's place; the rows changed.
+int SetOnPlace(int id, const QVariantMap& cols);
+int RemovePlace(int id);
+// A data set on LUOGO whose posts go to this file.
+void OwnPlaces(plat::DbQuery& q);
 
 // ---------------------------------------------------------------- estates
 

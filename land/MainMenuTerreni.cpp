@@ -438,7 +438,8 @@ bool TfrmMainMenuTerreni::deleteAzienda() {
 
 bool TfrmMainMenuTerreni::deleteLuogo() {
   DbQuery& q = Q("SQLLuogo");
-  const bool done = deleteLandRow(q, "LUOGO", "La Località " + q.FieldByName("NOME").asString(), "LUOGHI_IDS");
+  const bool done = deleteLandRow(q, "LUOGO", "La Località " + q.FieldByName("NOME").asString(), "LUOGHI_IDS",
+                                  [](int id) { landrows::RemovePlace(id); });
   ui->imgLocalita->clear();
   return done;
 }

@@ -318,28 +318,15 @@ QVariant automatic(const QString& table, const QString& where, const QVariantMap
       "SELECT MIN(ID) FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND CODICE SIMILAR TO 'AU[0-9]+'" + where, params);
 }
 
-QVariant insertReturning(const QString& table, QVariantMap values) {
-  DbQuery g(&MDBData->FDConnection, &MDBData->FDTransaction);
-  g.setSQL("SELECT GEN_ID(GEN_" + table + "_ID, 1) FROM RDB$DATABASE");
-  g.Open();
-  const QVariant id = g.Fields(0).value();
-  values.insert("ID", id);
-  const QStringList cols = values.keys();
-  accsql::Exec("INSERT INTO " + table + " (ACCOUNT, " + cols.join(", ") + ") VALUES (:ACCOUNT, :" +
-                   cols.join(", :") + ")",
-               values);
-  return id;
-}
-
 // The automatic place of municipality m, made when there is none.
 QVariant creaLuogo(const QString& m, const QString& n, const Municipality& mu) {
   const QVariant luogo = automatic("LUOGO", " AND COD_NAZIONALE_COMUNE = :M", {{"M", m}});
   if (!luogo.isNull()) return luogo;
-  return insertReturning("LUOGO", {{"CODICE", GetCodice("LUOGO", "AU", "CODICE")},
-                                   {"NOME", ("A_" + n).left(64)}, {"NOME_BREVE", ("A_" + n.left(10)).left(16)},
-                                   {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
-                                   {"LNG", mu.lng}, {"LOCALITA", mu.localita}, {"PROVINCIA", mu.provincia},
-                                   {"CAP", mu.cap}});
+  return landrows::InsertPlace({{"CODICE", GetCodice("LUOGO", "AU", "CODICE")},
+                                {"NOME", ("A_" + n).left(64)}, {"NOME_BREVE", ("A_" + n.left(10)).left(16)},
+                                {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
+                                {"LNG", mu.lng}, {"LOCALITA", mu.localita}, {"PROVINCIA", mu.provincia},
+                                {"CAP", mu.cap}});
 }
 
 // One automatic estate per municipality and company.

@@ -87,6 +87,8 @@ class LandOwnersTest : public LandTest {
     return {
         {"estate", "PODERE", "SQLPodere", 2, false, "eDescrizione", "NOME", "NUOVO NOME", "MIO NOME", "ALTRO UTENTE",
          [](QWidget* o) { return new TfrmPodere(o); }},
+        {"place", "LUOGO", "SQLLuogo", 2, false, "eDescrizione", "NOME", "NUOVO NOME", "MIO NOME", "ALTRO UTENTE",
+         [](QWidget* o) { return new TfrmLuogo(o); }},
         {"row piece", "SUBFILARE", "SQLSubfilare", 2, true, "eNViti", "PIANTE", "92", "93", "77",
          [](QWidget* o) { return new TfrmFilare(o); }},
     };

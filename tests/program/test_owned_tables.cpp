@@ -88,10 +88,11 @@ TEST(OwnedTables, EachIsWrittenByItsOwnRowsFileAlone) {
     // The table named in a write statement (the first name after its verb:
     // a column of another table's statement is not it), or handed to a helper
     // that writes (a data set given the table is the next test's; one of a
-    // record's alerts or documents names the record's table).
+    // record's alerts or documents names the record's table; a map's insert
+    // of a parameter named as the table is no write).
     const QRegularExpression write(
         R"((INSERT\s+INTO|UPDATE(\s+OR\s+INSERT\s+INTO)?|DELETE\s+FROM|MERGE\s+INTO)\b[^;{}\w(]{0,60}?\b)" + name +
-            R"(\b(?!_)|(?<!\w)(?!setUpdateTable\b)(?!\w*(alert|doc|img))\w*(update|insert|delete|exec|scriv|aggiorn|cancell|elimin)\w*\s*\(\s*")" +
+            R"(\b(?!_)|(?<!\w)(?!setUpdateTable\b)(?:(?<![.>])|(?!insert\s*\())(?!\w*(alert|doc|img))\w*(update|insert|delete|exec|scriv|aggiorn|cancell|elimin)\w*\s*\(\s*")" +
             name + R"(")",
         QRegularExpression::CaseInsensitiveOption);
     // The table's name chosen into a variable (not compared with one).
