@@ -29,15 +29,7 @@ QString PlotMissing(const PlotRecord& r) {
   return lines;
 }
 
-void AggiornaSuperficieAziende() {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(
-      q,
-      "UPDATE AZIENDA a SET a.SUPERFICIE_MQ = COALESCE((SELECT SUM(z.SUPERFICIE_VITATA) FROM APPEZZAMENTO z"
-      " WHERE z.AZIENDA = a.ID AND z.ACCOUNT = a.ACCOUNT), 0)"
-      " WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_AZIENDA = 'PROPRIA'");
-  q.ExecSQL();
-}
+void AggiornaSuperficieAziende() { landrows::SumOwnCompaniesSurfaces(); }
 
 void ZoomPodereLuogo(int podere, int luogo, int zoom) {
   if (podere > 0) landrows::SetOnEstate(podere, {{"ZOOM", zoom}});

@@ -93,10 +93,10 @@ void RegisterLandQueries() {
         .arg(kind);
   };
   RegisterQueryDecls({
-      {.name = "SQLAzienda", .sql = azienda("PROPRIA"), .updateTable = "AZIENDA",
-       .generator = "GEN_AZIENDA_ID", .refreshAll = true},
-      {.name = "SQLAziendeTERZISTE", .sql = azienda("TERZISTA"), .updateTable = "AZIENDA",
-       .generator = "GEN_AZIENDA_ID", .refreshAll = true},
+      {.name = "SQLAzienda", .sql = azienda("PROPRIA"), .updateTable = "AZIENDA", .ownerWrites = true,
+       .generator = "GEN_AZIENDA_ID", .refreshAll = true, .own = landrows::OwnCompanies},
+      {.name = "SQLAziendeTERZISTE", .sql = azienda("TERZISTA"), .updateTable = "AZIENDA", .ownerWrites = true,
+       .generator = "GEN_AZIENDA_ID", .refreshAll = true, .own = landrows::OwnCompanies},
       {.name = "SQLLuogo",
        .sql = "SELECT l.*, s.VIT AS SUPERFICIE_VITATA FROM LUOGO l"
               " LEFT JOIN (SELECT p.LUOGO, SUM(e.VIT) AS VIT FROM PODERE p"

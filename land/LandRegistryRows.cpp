@@ -16,6 +16,27 @@ using rowtable::Table;
 #define COL(R, n, k) rowtable::Column<R>(#n, &R::n, Kind::k)
 #define TXT(R, n, label) rowtable::Column<R>(#n, &R::n, Kind::Text, label)
 
+const Table<CompanyRow>& Companies() {
+  using R = CompanyRow;
+  static const Table<R> t(
+      "AZIENDA", KEY(R),
+      {TXT(R, CODICE, "Codice"), TXT(R, NOME, "Ragione sociale"), TXT(R, NOME_BREVE, "Nome breve"),
+       TXT(R, INDIRIZZO, "Indirizzo"), TXT(R, CAP, "CAP"), TXT(R, LOCALITA, "Località"),
+       TXT(R, PROVINCIA, "Provincia"), TXT(R, PREFISSO_TEL, "Prefisso"), TXT(R, COD_NAZIONALE_COMUNE, "Comune"),
+       TXT(R, TELEFONO, "Telefono"), TXT(R, FAX, "Fax"), TXT(R, EMAIL, "Email"), TXT(R, PEC, "PEC"),
+       TXT(R, PARTITA_IVA, "Partita IVA"), TXT(R, CODICE_FISCALE, "Codice fiscale"), TXT(R, CODICE_SDI, "Codice SDI"),
+       TXT(R, CAPITALE_SOCIALE, "Capitale sociale"), TXT(R, REA_PROVINCIA, "Provincia REA"),
+       TXT(R, REA_NUMERO, "Numero REA"), TXT(R, BANCA, "Banca"), TXT(R, FILIALE, "Filiale"), TXT(R, IBAN, "IBAN"),
+       COL(R, NUMERO_SCHEDARIO, Integer), COL(R, CODICE_ISTAT, Integer),
+       TXT(R, LEGALE_RAPPRESENTANTE, "Legale rappresentante"), TXT(R, REGIME_FISCALE, "Regime fiscale"),
+       TXT(R, UNIPERSONALE, "Unipersonale"), TXT(R, COLORE, "Colore"), TXT(R, RECUPERO_IVA_ACQ, "Recupero IVA"),
+       TXT(R, BIO, "Bio"), TXT(R, SQNPI, "SQNPI"), TXT(R, SCARICA_FITO, "Scarica fitofarmaci"),
+       TXT(R, ATTIVA, "Attiva"), TXT(R, TIPO_AZIENDA, "Tipo azienda"), COL(R, DATA_INSERIMENTO, Date),
+       COL(R, SUPERFICIE_MQ, Number), COL(R, ID_UTENTE_ACC_APP, Integer), TXT(R, FORMATO_FILE, "Formato immagine")},
+      "GEN_AZIENDA_ID");
+  return t;
+}
+
 const Table<PlaceRow>& Places() {
   using R = PlaceRow;
   static const Table<R> t(
@@ -131,9 +152,21 @@ void own(plat::DbQuery& q, const Table<Row>& t) {
 }  // namespace
 
 std::vector<rowtable::Described> Tables() {
-  return {Places().described(), Estates().described(), Phases().described(), RowPieces().described(),
+  return {Companies().described(), Places().described(), Estates().described(), Phases().described(), RowPieces().described(),
           Varieties().described()};
 }
+
+// ---------------------------------------------------------------- companies
+
+void SumOwnCompaniesSurfaces() {
+  rowtable::Exec({},
+                 "UPDATE AZIENDA a SET a.SUPERFICIE_MQ = COALESCE((SELECT SUM(z.SUPERFICIE_VITATA) FROM APPEZZAMENTO z"
+                 " WHERE z.AZIENDA = a.ID AND z.ACCOUNT = a.ACCOUNT), 0)"
+                 " WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_AZIENDA = 'PROPRIA'");
+}
+
+int RemoveCompany(int id) { return Companies().remove(" AND ID = :ID", {{"ID", id}}); }
+void OwnCompanies(plat::DbQuery& q) { own(q, Companies()); }
 
 // ---------------------------------------------------------------- places
 

@@ -1,6 +1,6 @@
 #pragma once
-// The one writer of the land registry's tables besides the plots: the places
-// (LUOGO), the estates (PODERE), the crop types' phenological phases
+// The one writer of the land registry's tables besides the plots: the
+// companies (AZIENDA), the places (LUOGO), the estates (PODERE), the crop types' phenological phases
 // (FASI_FENOLOGICHE) and varieties (VARIETA_COLTURA), and the row pieces of
 // the plots (SUBFILARE). A row is a value with every column once, named as the
 // column; the editors hand their rows over through their data sets, the
@@ -21,6 +21,23 @@ class DbQuery;
 namespace landrows {
 
 std::vector<rowtable::Described> Tables();
+
+// ---------------------------------------------------------------- companies
+
+struct CompanyRow {
+  QVariant id, CODICE, NOME, NOME_BREVE, INDIRIZZO, CAP, LOCALITA, PROVINCIA, PREFISSO_TEL, COD_NAZIONALE_COMUNE,
+      TELEFONO, FAX, EMAIL, PEC, PARTITA_IVA, CODICE_FISCALE, CODICE_SDI, CAPITALE_SOCIALE, REA_PROVINCIA, REA_NUMERO,
+      BANCA, FILIALE, IBAN, NUMERO_SCHEDARIO, CODICE_ISTAT, LEGALE_RAPPRESENTANTE, REGIME_FISCALE, UNIPERSONALE, COLORE,
+      RECUPERO_IVA_ACQ, BIO, SQNPI, SCARICA_FITO, ATTIVA, TIPO_AZIENDA, DATA_INSERIMENTO, SUPERFICIE_MQ,
+      ID_UTENTE_ACC_APP, FORMATO_FILE;
+};
+
+// Each own company's surface: the sum of its plots' cultivated surfaces (0
+// without plots). In the caller's work.
+void SumOwnCompaniesSurfaces();
+int RemoveCompany(int id);
+// A data set on AZIENDA whose posts go to this file.
+void OwnCompanies(plat::DbQuery& q);
 
 // ---------------------------------------------------------------- places
 

@@ -431,7 +431,8 @@ bool deleteLandRow(DbQuery& q, const QString& table, const QString& description,
 
 bool TfrmMainMenuTerreni::deleteAzienda() {
   DbQuery& q = Q("SQLAzienda");
-  const bool done = deleteLandRow(q, "AZIENDA", "L'Azienda " + q.FieldByName("NOME").asString(), {});
+  const bool done = deleteLandRow(q, "AZIENDA", "L'Azienda " + q.FieldByName("NOME").asString(), {},
+                                  [](int id) { landrows::RemoveCompany(id); });
   if (done) ui->imgAzienda->clear();
   return done;
 }

@@ -127,7 +127,10 @@ bool DeleteAzienda(DbQuery& q) {
     plat::ShowMessage("Errore Cancellazione azienda\r\n" + e.text());
     return false;
   }
-  return reg::DeleteRecordWithFiles(q, "AZIENDA", "L'Azienda " + q.FieldByName("NOME").asString());
+  const bool done = deleteRecordWithDocsAndImg(q, "AZIENDA", "L'Azienda " + q.FieldByName("NOME").asString(),
+                                               QString::number(id), [id] { landrows::RemoveCompany(id); });
+  reread(q);
+  return done;
 }
 
 bool DeleteOperatore(DbQuery& q) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "Azienda.h"
 #include "DbGrid.h"
 #include "Filare.h"
 #include "LandFixture.h"
@@ -40,13 +41,20 @@ class LandOwnersTest : public LandTest {
  protected:
   void SetUp() override {
     LandTest::SetUp();
+    testsupport::ConnectLocal(data->FDConnACCOUNTDB, testsupport::CopyTemplate(dir, "accounts.fdb"));
     Exec(comuni(),
          "INSERT INTO COMUNI_IT (ID, DENOMINAZIONE, SIGLA_PROV, COD_NAZIONALE, CAP, PREFISSO_TEL, LAT, LNG)"
          " VALUES (99001, 'ZZ PROVA', 'RM', 'Z999', '00100', '06', 41.8, 12.4)");
     for (int account : {100, 200}) {
       const int b = account == 100 ? 0 : 50;
-      seed::Add(main(), seed::Company{.id = 1 + b, .account = account, .code = "AZ0001", .name = "AZ",
-                                      .shortName = "AZ", .kind = "PROPRIA"});
+      for (int company : {1, 2})
+        seed::Add(main(), seed::Company{.id = company + b, .account = account, .code = "AZ000" + QString::number(company),
+                                        .name = "AZ" + QString::number(company), .shortName = "AZ", .kind = "PROPRIA",
+                                        .vat = company == 1 ? "00743110157" : "01234560157",
+                                        .taxCode = company == 1 ? "00743110157" : "01234560157",
+                                        .email = "az@example.it",
+                                        .more = {{"PEC", "az@pec.it"}, {"CODICE_SDI", "0000000"},
+                                                 {"COD_NAZIONALE_COMUNE", "Z999"}, {"RECUPERO_IVA_ACQ", "FALSE"}}});
       for (int place : {1, 2})
         seed::Add(main(), seed::Place{.id = place + b, .account = account, .name = "COLLE" + QString::number(place),
                                       .shortName = "COL", .code = "LU000" + QString::number(place),
@@ -85,6 +93,9 @@ class LandOwnersTest : public LandTest {
 
   static std::vector<Editor> Editors() {
     return {
+        {"company", "AZIENDA", "SQLAzienda", 2, false, "eDescrizione", "NOME", "NUOVO NOME", "MIO NOME",
+         "ALTRO UTENTE",
+         [](QWidget* o) { return new TfrmAzienda(o, &MDBData->Q("SQLAzienda"), "PROPRIA"); }},
         {"estate", "PODERE", "SQLPodere", 2, false, "eDescrizione", "NOME", "NUOVO NOME", "MIO NOME", "ALTRO UTENTE",
          [](QWidget* o) { return new TfrmPodere(o); }},
         {"place", "LUOGO", "SQLLuogo", 2, false, "eDescrizione", "NOME", "NUOVO NOME", "MIO NOME", "ALTRO UTENTE",

@@ -197,8 +197,11 @@ TEST(OwnedTables, NoDataSetPostsThem) {
   RegisterCoreQueries();
   RegisterSubsystems();
   QStringList found;
+  // The owned tables are the main database's: the accounts database's table
+  // of the same name is another table.
   for (const QueryDecl& d : RegisteredQueryDecls())
-    if (owned.contains(d.updateTable.toUpper()) && !d.ownerWrites) found << d.name + " posts " + d.updateTable;
+    if (d.conn == DbConn::Main && owned.contains(d.updateTable.toUpper()) && !d.ownerWrites)
+      found << d.name + " posts " + d.updateTable;
   const QMap<QString, QString> sources = Sources();
   for (const QString& table : owned) {
     // Unless the next statement hands its writes to the owner.
