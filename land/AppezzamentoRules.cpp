@@ -1,12 +1,9 @@
 #include "AppezzamentoRules.h"
 
-#include "AccountSql.h"
 #include "CFP.h"
-#include "DBData.h"
 #include "LandRegistryRows.h"
 
 using plat::DbError;
-using plat::DbQuery;
 
 int AnnoImpianto(const QDate& fineImpianto) {
   return fineImpianto.month() <= 7 ? fineImpianto.year() : fineImpianto.year() + 1;

@@ -103,7 +103,8 @@ const Table<VarietyRow>& Varieties() {
 #undef TXT
 
 // The row inserted (no ID: the generator's next) or rewritten whole when it
-// is still what its editor read.
+// is still what its editor read (plat::RowChanged otherwise). In the caller's
+// work, or alone.
 template <class Row>
 void write(const Table<Row>& t, Row& row, const QVariantMap* read) {
   t.check(row);
@@ -177,8 +178,6 @@ void OwnPlaces(plat::DbQuery& q) { own(q, Places()); }
 
 // ---------------------------------------------------------------- estates
 
-std::optional<EstateRow> ReadEstate(int id) { return Estates().find(id); }
-void WriteEstate(EstateRow& row, const QVariantMap* read) { write(Estates(), row, read); }
 int InsertEstate(const QVariantMap& cols) { return insert(Estates(), cols); }
 int SetOnEstate(int id, const QVariantMap& cols) { return setWhere(Estates(), cols, "ID", id); }
 int SetOnPlaceEstates(int luogo, const QVariantMap& cols) { return setWhere(Estates(), cols, "LUOGO", luogo); }

@@ -1,15 +1,17 @@
 #pragma once
 // The one writer of the land registry's tables besides the plots: the
-// companies (AZIENDA), the places (LUOGO), the estates (PODERE), the crop types' phenological phases
-// (FASI_FENOLOGICHE) and varieties (VARIETA_COLTURA), and the row pieces of
-// the plots (SUBFILARE). A row is a value with every column once, named as the
-// column; the editors hand their rows over through their data sets, the
-// other windows through the functions below. A value its column cannot hold
-// is refused before anything is written.
+// companies (AZIENDA), places (LUOGO) and estates (PODERE), the crop types'
+// phenological phases (FASI_FENOLOGICHE) and varieties (VARIETA_COLTURA), and
+// the plots' row pieces (SUBFILARE). A row is a value with every column once,
+// named as the column; the editors hand their rows over through their data
+// sets, the other windows through the functions below. A data set's post
+// stores a new row, which takes the generator's next ID, or rewrites the
+// edited row whole when no other user changed it since it was read
+// (plat::RowChanged otherwise). A value its column cannot hold is refused
+// before anything is written.
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
-#include <optional>
 #include <vector>
 
 #include "RowTable.h"
@@ -63,12 +65,6 @@ struct EstateRow {
       AMMORTAMENTO_ANNO, PREZZO_VENDITA, PODERE_OMOGENEO;
 };
 
-std::optional<EstateRow> ReadEstate(int id);
-// Stores the row: a new one (no ID) takes its ID from the generator, an
-// existing one is rewritten whole. read: the row as the editor read it; a
-// row stored otherwise since is not rewritten (plat::RowChanged). In the
-// caller's work, or alone.
-void WriteEstate(EstateRow& row, const QVariantMap* read = nullptr);
 // A new estate with these columns (the others empty), in the caller's work; its ID.
 int InsertEstate(const QVariantMap& cols);
 // These columns set, the others kept, on the account's estate, or on every
@@ -76,7 +72,7 @@ int InsertEstate(const QVariantMap& cols);
 int SetOnEstate(int id, const QVariantMap& cols);
 int SetOnPlaceEstates(int luogo, const QVariantMap& cols);
 int RemoveEstate(int id);
-// A data set on PODERE whose posts go to WriteEstate.
+// A data set on PODERE whose posts go to this file.
 void OwnEstates(plat::DbQuery& q);
 
 // ---------------------------------------------------------------- phases
