@@ -24,6 +24,7 @@
 #include "FitofarmaciRows.h"
 #include "HardwareRows.h"
 #include "HoursRows.h"
+#include "LandRegistryRows.h"
 #include "PlannedWorkRows.h"
 #include "RaccoltaRows.h"
 #include "RowTable.h"
@@ -47,7 +48,7 @@ std::vector<Described> Owned() {
                                   scadrows::Tables(), fitoappo::Tables(), chartrows::Tables(),
                                   stockmoves::Tables(), sensorrows::Tables(), eventrows::Tables(),
                                   plotrows::Tables(), hwrows::Tables(), documentirows::Tables(),
-                                  eventtyperows::Tables(), fitorows::Tables()})
+                                  eventtyperows::Tables(), fitorows::Tables(), landrows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
@@ -89,10 +90,11 @@ TEST(OwnedTables, EachIsWrittenByItsOwnRowsFileAlone) {
     // The table named in a write statement (the first name after its verb:
     // a column of another table's statement is not it), or handed to a helper
     // that writes (a data set given the table is the next test's; one of a
-    // record's alerts or documents names the record's table).
+    // record's alerts or documents names the record's table; a map's insert
+    // of a parameter named as the table is no write).
     const QRegularExpression write(
         R"((INSERT\s+INTO|UPDATE(\s+OR\s+INSERT\s+INTO)?|DELETE\s+FROM|MERGE\s+INTO)\b[^;{}\w(]{0,60}?\b)" + name +
-            R"(\b(?!_)|(?<!\w)(?!setUpdateTable\b)(?!\w*(alert|doc|img))\w*(update|insert|delete|exec|scriv|aggiorn|cancell|elimin)\w*\s*\(\s*")" +
+            R"(\b(?!_)|(?<!\w)(?!setUpdateTable\b)(?:(?<![.>])|(?!insert\s*\())(?!\w*(alert|doc|img))\w*(update|insert|delete|exec|scriv|aggiorn|cancell|elimin)\w*\s*\(\s*")" +
             name + R"(")",
         QRegularExpression::CaseInsensitiveOption);
     // The table's name chosen into a variable (not compared with one).
@@ -197,8 +199,11 @@ TEST(OwnedTables, NoDataSetPostsThem) {
   RegisterCoreQueries();
   RegisterSubsystems();
   QStringList found;
+  // The owned tables are the main database's: the accounts database's table
+  // of the same name is another table.
   for (const QueryDecl& d : RegisteredQueryDecls())
-    if (owned.contains(d.updateTable.toUpper()) && !d.ownerWrites) found << d.name + " posts " + d.updateTable;
+    if (d.conn == DbConn::Main && owned.contains(d.updateTable.toUpper()) && !d.ownerWrites)
+      found << d.name + " posts " + d.updateTable;
   const QMap<QString, QString> sources = Sources();
   for (const QString& table : owned) {
     // Unless the next statement hands its writes to the owner.
