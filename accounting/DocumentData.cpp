@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "AccountSql.h"
+#include "ArticoliRows.h"
 #include "AtomicWork.h"
 #include "EditedRows.h"
 #include "CFP.h"
@@ -217,18 +218,16 @@ bool AggiornaPrezzoScheda(Tipo tipo, int id, const QString& tipoDoc, double scon
   const QVariant nuovo = NuovoPrezzoScheda(tipo, card.front().value("MAGAZZINO").toString().trimmed() == "TRUE",
                                            card.front().value("PREZZO"), scontato, importo);
   if (nuovo.isNull()) return false;
-  if (tipo == Tipo::Fito) {
+  if (tipo == Tipo::Fito)
     fitorows::SetCost(id, nuovo.toDouble());
-    return true;
-  }
-  AtomicWork work;
-  if (tipo == Tipo::Articolo)
-    accsql::Exec("UPDATE ARTICOLI SET " + field + " = :V WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-                 {{"V", nuovo}, {"ID", id}});
-  else
+  else if (tipo == Tipo::Articolo)
+    artrows::SetPrice(id, field, nuovo.toDouble());
+  else {
+    AtomicWork work;
     accsql::Exec("UPDATE FERTILIZZANTI SET COSTO = :V WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
                  {{"V", nuovo}, {"ID", id}});
-  work.commit();
+    work.commit();
+  }
   return true;
 }
 

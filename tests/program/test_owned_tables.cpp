@@ -13,6 +13,7 @@
 
 #include "AlertRows.h"
 #include "AppezzamentoRows.h"
+#include "ArticoliRows.h"
 #include "ChartRows.h"
 #include "CoreQueries.h"
 #include "DBData.h"
@@ -47,7 +48,7 @@ std::vector<Described> Owned() {
                                   scadrows::Tables(), fitoappo::Tables(), chartrows::Tables(),
                                   stockmoves::Tables(), sensorrows::Tables(), eventrows::Tables(),
                                   plotrows::Tables(), hwrows::Tables(), documentirows::Tables(),
-                                  eventtyperows::Tables(), fitorows::Tables()})
+                                  eventtyperows::Tables(), fitorows::Tables(), artrows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
