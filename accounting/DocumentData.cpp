@@ -6,6 +6,7 @@
 #include "ArticoliRows.h"
 #include "AtomicWork.h"
 #include "EditedRows.h"
+#include "FertilizzantiRows.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
@@ -222,12 +223,8 @@ bool AggiornaPrezzoScheda(Tipo tipo, int id, const QString& tipoDoc, double scon
     fitorows::SetCost(id, nuovo.toDouble());
   else if (tipo == Tipo::Articolo)
     artrows::SetPrice(id, field, nuovo.toDouble());
-  else {
-    AtomicWork work;
-    accsql::Exec("UPDATE FERTILIZZANTI SET COSTO = :V WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-                 {{"V", nuovo}, {"ID", id}});
-    work.commit();
-  }
+  else
+    fertirows::SetCost(id, nuovo.toDouble());
   return true;
 }
 

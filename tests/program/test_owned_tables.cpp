@@ -21,6 +21,7 @@
 #include "DocumentiRows.h"
 #include "EventRows.h"
 #include "EventTypeRows.h"
+#include "FertilizzantiRows.h"
 #include "FitoAppoRows.h"
 #include "FitofarmaciRows.h"
 #include "HardwareRows.h"
@@ -48,7 +49,8 @@ std::vector<Described> Owned() {
                                   scadrows::Tables(), fitoappo::Tables(), chartrows::Tables(),
                                   stockmoves::Tables(), sensorrows::Tables(), eventrows::Tables(),
                                   plotrows::Tables(), hwrows::Tables(), documentirows::Tables(),
-                                  eventtyperows::Tables(), fitorows::Tables(), artrows::Tables()})
+                                  eventtyperows::Tables(), fitorows::Tables(), artrows::Tables(),
+                                  fertirows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
