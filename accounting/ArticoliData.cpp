@@ -1,6 +1,7 @@
 #include "ArticoliData.h"
 
 #include "AccountSql.h"
+#include "ArticoliRows.h"
 #include "ArticoliRules.h"
 #include "AtomicWork.h"
 #include "CFP.h"
@@ -15,11 +16,12 @@ using plat::DbQuery;
 namespace conta {
 
 namespace {
-QVariant NullIfEmpty(const QString& s) {
+// Trimmed; null when empty.
+QString TextOrNull(const QString& s) {
   const QString t = s.trimmed();
-  return t.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(t);
+  return t.isEmpty() ? QString() : t;
 }
-QVariant Flag(bool on) { return on ? QVariant("TRUE") : QVariant(QMetaType::fromType<QString>()); }
+QString Flag(bool on) { return on ? QString("TRUE") : QString(); }
 
 int FindArticolo(const QString& field, const QString& value) {
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
@@ -30,51 +32,45 @@ int FindArticolo(const QString& field, const QString& value) {
 }
 }  // namespace
 
-int SalvaArticolo(const ArticoloDati& a) {
+int SalvaArticolo(const ArticoloDati& a, const QVariantMap* letto) {
   AtomicWork work;
   // The whole account is searched, not just the rows a filter shows, so a code
   // is never entered twice.
   int id = FindArticolo("CODICE", a.codice.trimmed());
   if (id == 0) id = FindArticolo("DESCRIZIONE", a.descrizione.trimmed());
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  if (id == 0) {
-    q.setSQL("SELECT GEN_ID(GEN_ARTICOLI_ID, 1) FROM RDB$DATABASE");
-    q.Open();
-    id = q.Fields(0).asInteger();
-    q.Close();
-    // Identifiers up to 999 belong to the system; the insert trigger moves the
-    // generator past an explicit larger one.
-    if (id <= 999) id = 1000;
-    accsql::Prepare(
-        q,
-        "INSERT INTO ARTICOLI (ID, ACCOUNT, CODICE, DESCRIZIONE, NOTE, PREZZO, COSTO, GIACENZA_INIZIALE, UM,"
-        " ALIQUOTA_IVA, CATEGORIA, ABILITA_MAGAZZINO, VEDI_SU_APP, ABILITA_ATR) VALUES (:ID, :ACCOUNT, :CODICE,"
-        " :DESCRIZIONE, :NOTE, :PREZZO, :COSTO, :GIAC, :UM, :IVA, :CATEGORIA, :MAG, :APP, :ATR)");
-  } else {
-    accsql::Prepare(
-        q,
-        "UPDATE ARTICOLI SET CODICE = :CODICE, DESCRIZIONE = :DESCRIZIONE, NOTE = :NOTE, PREZZO = :PREZZO,"
-        " COSTO = :COSTO, GIACENZA_INIZIALE = :GIAC, UM = :UM, ALIQUOTA_IVA = :IVA, CATEGORIA = :CATEGORIA,"
-        " ABILITA_MAGAZZINO = :MAG, VEDI_SU_APP = :APP, ABILITA_ATR = :ATR WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
-  }
-  q.ParamByName("ID").setAsInteger(id);
-  q.ParamByName("CODICE").setAsString(a.codice.trimmed());
-  q.ParamByName("DESCRIZIONE").setAsString(a.descrizione.trimmed());
-  q.ParamByName("NOTE").setValue(NullIfEmpty(a.note));
-  q.ParamByName("PREZZO").setAsFloat(a.prezzo);
-  q.ParamByName("COSTO").setAsFloat(a.costo);
-  q.ParamByName("GIAC").setAsFloat(a.giacenzaIniziale);
-  q.ParamByName("UM").setAsString(a.um);
+  artrows::ArticleRow r;
+  if (id != 0)
+    if (std::optional<artrows::ArticleRow> stored = artrows::Find(id)) r = *stored;
+  r.id = id;
+  r.codice = a.codice.trimmed();
+  r.descrizione = a.descrizione.trimmed();
+  r.note = TextOrNull(a.note);
+  r.prezzo = a.prezzo;
+  r.costo = a.costo;
+  r.giacenzaIniziale = a.giacenzaIniziale;
+  r.um = a.um;
   bool ok = false;
   const double iva = a.iva.trimmed().toDouble(&ok);
-  q.ParamByName("IVA").setValue(ok ? QVariant(iva) : QVariant(QMetaType::fromType<double>()));
-  q.ParamByName("CATEGORIA").setValue(NullIfEmpty(a.categoria));
-  q.ParamByName("MAG").setValue(Flag(a.magazzino));
-  q.ParamByName("APP").setValue(Flag(a.app));
-  q.ParamByName("ATR").setValue(Flag(a.atr));
-  q.ExecSQL();
+  r.aliquotaIva = ok ? std::optional(iva) : std::nullopt;
+  r.categoria = TextOrNull(a.categoria);
+  r.abilitaMagazzino = Flag(a.magazzino);
+  r.vediSuApp = Flag(a.app);
+  r.abilitaAtr = Flag(a.atr);
+  if (id == 0)
+    artrows::Insert(r);
+  else
+    // What the tab read counts only for the article it showed.
+    artrows::Update(r, letto && letto->value("ID").toInt() == id ? letto : nullptr);
   work.commit();
-  return id;
+  return r.id;
+}
+
+QStringList CategorieArticoli() {
+  QStringList out;
+  for (const accsql::Row& r : accsql::Rows("SELECT DISTINCT CATEGORIA FROM ARTICOLI WHERE ACCOUNT = :ACCOUNT"
+                                           " AND CATEGORIA IS NOT NULL AND CATEGORIA <> ''"))
+    out << r.value("CATEGORIA").toString();
+  return out;
 }
 
 void AllineaCaricoScarico(int articolo, bool movimenta) {

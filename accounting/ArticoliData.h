@@ -3,6 +3,8 @@
 // restricted to the current account. Database errors reach the caller as
 // plat::DbError.
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 #include <QVariant>
 
 namespace conta {
@@ -17,8 +19,13 @@ struct ArticoloDati {
 };
 
 // Changes the account's article with this code, else the one with this
-// description, else inserts a new one; returns its ID.
-int SalvaArticolo(const ArticoloDati& a);
+// description, else inserts a new one; returns its ID. letto: the article as
+// the tab showed it; when that is the article changed and another user
+// changed it since, nothing is written (plat::RowChanged).
+int SalvaArticolo(const ArticoloDati& a, const QVariantMap* letto = nullptr);
+
+// The categories the account's articles name, each once.
+QStringList CategorieArticoli();
 
 // Rewrites AZIONE of the article's document lines: loads and unloads by the
 // document type when movimenta, "NON MOVIMENTA" on every line otherwise.

@@ -9,10 +9,12 @@
 #include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 #include "AccountSql.h"
 #include "ArticoliData.h"
+#include "ArticoliRows.h"
 #include "ArticoliRules.h"
 #include "CFP.h"
 #include "ContaWidgets.h"
@@ -59,9 +61,6 @@ ContaArticoli::ContaArticoli(QWidget* parent)
   ui->dbNavArticoli->setVisibleButtons({DbNavigator::nbFirst, DbNavigator::nbPrior, DbNavigator::nbNext,
                                         DbNavigator::nbLast, DbNavigator::nbDelete, DbNavigator::nbRefresh});
   ui->dbNavArticoli->setBeforeAction([this](DbNavigator::Btn b) { return dbNavArticoliBeforeAction(b); });
-  connect(ui->dbNavArticoli, &DbNavigator::clicked, this, [this](DbNavigator::Btn b) {
-    if (b == DbNavigator::nbDelete) CustomCommit(SQLArticoli);
-  });
 
   conta::HoverIcon(ui->imgResetART, "116");
   connect(ui->btNuovoArt, &QPushButton::clicked, this, [this] { btNuovoArtClick(); });
@@ -115,10 +114,18 @@ void ContaArticoli::apertura() {
 }
 
 void ContaArticoli::fillCategorie() {
-  for (QComboBox* cb : {ui->cbCategoriaART, ui->cbCategoriaARTFiltro})
-    FillCBTipoExpresion(cb, "ARTICOLI", "CATEGORIA", "CATEGORIA IS NOT NULL AND CATEGORIA <> ''", false);
-  ui->cbCategoriaART->setCurrentIndex(-1);
-  ui->cbCategoriaARTFiltro->setCurrentIndex(-1);
+  const QStringList categorie = conta::CategorieArticoli();
+  for (QComboBox* cb : {ui->cbCategoriaART, ui->cbCategoriaARTFiltro}) {
+    // With none stored the lists keep what they offered; none is chosen.
+    if (!categorie.isEmpty()) {
+      const QSignalBlocker block(cb);
+      cb->clear();
+      cb->addItems(QStringList{QString()} + categorie);
+      cb->setCurrentIndex(-1);
+      if (cb->isEditable()) cb->clearEditText();
+    }
+    cb->setCurrentIndex(-1);
+  }
 }
 
 conta::ArtFilter ContaArticoli::filtro() const {
@@ -154,6 +161,7 @@ QString Numero(const QVariant& v) {
 void ContaArticoli::copiaArticolo() {
   if (!SQLArticoli.Active() || SQLArticoli.IsEmpty()) return;
   const int id = SQLArticoli.FieldByName("ID").asInteger();
+  letto_ = artrows::Read(SQLArticoli);
   ui->eCodiceArt->setText(SQLArticoli.FieldByName("CODICE").asString());
   ui->eDescArt->setText(SQLArticoli.FieldByName("DESCRIZIONE").asString());
   // Reserved articles keep their code and description.
@@ -182,6 +190,7 @@ void ContaArticoli::copiaArticolo() {
 }
 
 void ContaArticoli::btNuovoArtClick() {
+  letto_.clear();
   for (QLineEdit* e : {ui->eCodiceArt, ui->eDescArt}) {
     e->clear();
     e->setReadOnly(false);
@@ -218,7 +227,8 @@ void ContaArticoli::btInserisciArticoloClick() {
   a.app = ui->cbVediSuAppArt->isChecked();
   const QString codice = a.codice.trimmed();
   if (!Guard([&] {
-    conta::SalvaArticolo(a);
+    const int id = conta::SalvaArticolo(a, letto_.isEmpty() ? nullptr : &letto_);
+    letto_ = artrows::Stored(id);
     const QString cat = ui->cbCategoriaART->currentText();
     fillCategorie();
     if (!cat.isEmpty()) SelectItemsFromCB(ui->cbCategoriaART, cat);
@@ -252,9 +262,14 @@ bool ContaArticoli::dbNavArticoliBeforeAction(int button) {
     plat::ShowMessage("Record non Modificabile");
     return false;
   }
-  return GuardOr(false, [&] {
-    return conta::ArticoloCancellabile(id);
+  // The article is its owner's to delete, once the navigator's question is answered yes.
+  Guard([&] {
+    if (!conta::ArticoloCancellabile(id)) return;
+    if (plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
+    artrows::RemoveCurrent(SQLArticoli);
+    SQLArticoli.Refresh();
   });
+  return false;
 }
 
 void ContaArticoli::imgResetARTClick() {

@@ -3,6 +3,7 @@
 // their stock, filters, the editor that creates and changes them, the guarded
 // deletion and the realignment of the warehouse effect of their documents.
 #include <QString>
+#include <QVariantMap>
 #include <QWidget>
 #include <memory>
 
@@ -45,4 +46,6 @@ class ContaArticoli : public QWidget {
  private:
   void fillCategorie();
   std::unique_ptr<Ui::ContaArticoli> ui;
+  // The article the editor shows, as read; empty for a new one.
+  QVariantMap letto_;
 };

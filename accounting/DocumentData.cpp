@@ -3,8 +3,10 @@
 #include <optional>
 
 #include "AccountSql.h"
+#include "ArticoliRows.h"
 #include "AtomicWork.h"
 #include "EditedRows.h"
+#include "FertilizzantiRows.h"
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
@@ -217,18 +219,12 @@ bool AggiornaPrezzoScheda(Tipo tipo, int id, const QString& tipoDoc, double scon
   const QVariant nuovo = NuovoPrezzoScheda(tipo, card.front().value("MAGAZZINO").toString().trimmed() == "TRUE",
                                            card.front().value("PREZZO"), scontato, importo);
   if (nuovo.isNull()) return false;
-  if (tipo == Tipo::Fito) {
+  if (tipo == Tipo::Fito)
     fitorows::SetCost(id, nuovo.toDouble());
-    return true;
-  }
-  AtomicWork work;
-  if (tipo == Tipo::Articolo)
-    accsql::Exec("UPDATE ARTICOLI SET " + field + " = :V WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-                 {{"V", nuovo}, {"ID", id}});
+  else if (tipo == Tipo::Articolo)
+    artrows::SetPrice(id, field, nuovo.toDouble());
   else
-    accsql::Exec("UPDATE FERTILIZZANTI SET COSTO = :V WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-                 {{"V", nuovo}, {"ID", id}});
-  work.commit();
+    fertirows::SetCost(id, nuovo.toDouble());
   return true;
 }
 

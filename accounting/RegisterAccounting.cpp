@@ -24,7 +24,8 @@ void RegisterAccounting() {
   tutte.to = QDate(9999, 12, 31);
   const QString scadenzeSql = conta::ScadListSQL(tutte, scadenze);
   RegisterQueryDecls({
-      {.name = "SQLArticoli", .sql = articoliSql, .updateTable = "ARTICOLI", .generator = "GEN_ARTICOLI_ID"},
+      {.name = "SQLArticoli", .sql = articoliSql, .updateTable = "ARTICOLI", .ownerWrites = true,
+       .generator = "GEN_ARTICOLI_ID"},
       {.name = "SQLScadenziario", .sql = scadenzeSql, .updateTable = "SCADENZIARIO", .ownerWrites = true,
        .generator = "GEN_SCADENZIARIO_ID",
        .aggregates = {{"SUM_NON_PAGATO", "SUM(NON_PAGATO)"}, {"SUM_PAGATO", "SUM(PAGATO)"}},

@@ -12,3 +12,6 @@ QString DocGestSQL(bool oneDocument, int ivaLen = 2000, int logoLen = 1000, int 
 
 // The suppliers a document may name, an empty choice first (ID, NOME_BREVE).
 QString FornitoriDocumentoSQL();
+
+// The account's kinds of document of a record's table (:TABELLA), as ID and NOME, by name.
+QString TipiDocumentoSQL();

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "AccountSql.h"
 #include "Alerts.h"
@@ -147,7 +148,13 @@ void TfrmDocumentiSel::FormShow() {
   CustomOpenQuery(SQLFornitori);
 
   FromTable = lbTable->text();
-  FillCB3Fields(cbTipoDoc, "TIPO_ALERT", "ID", "NOME", "", "TABELLA = :TABELLA", "", {{"TABELLA", FromTable}});
+  {
+    // Nothing is chosen yet, and without a kind the list stays empty.
+    const QSignalBlocker block(cbTipoDoc);
+    FillIdCombo(cbTipoDoc, TipiDocumentoSQL(), {{"TABELLA", FromTable}}, {.code = true});
+    if (cbTipoDoc->count() < 2) cbTipoDoc->clear();
+    cbTipoDoc->setCurrentIndex(-1);
+  }
 
   static const QHash<QString, QString> registries = {{"OPERATORI", "SQLOperatori"},
                                                       {"ATTREZZATURE", "SQLAttrezzature"},

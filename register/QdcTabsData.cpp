@@ -1,6 +1,7 @@
 #include "QdcTabsData.h"
 
 #include "AccountSql.h"
+#include "FertilizzantiRows.h"
 
 bool QdcProdottiConRegole() {
   return accsql::Scalar("SELECT COUNT(*) FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM FITOFARMACI f"
@@ -15,6 +16,4 @@ QString QdcComuniSQL() {
   return "SELECT ID, COD_NAZIONALE, DENOMINAZIONE, SIGLA_PROV, REGIONE FROM COMUNI_IT ORDER BY DENOMINAZIONE, ID";
 }
 
-void QdcCancellaFertilizzante(int id) {
-  accsql::Exec("DELETE FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", id}});
-}
+void QdcCancellaFertilizzante(int id) { fertirows::Remove(id); }

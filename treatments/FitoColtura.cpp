@@ -233,9 +233,7 @@ QVariant TfrmFitoColtura::colturaComune(int tipoColtura) const {
 void TfrmFitoColtura::FormShow() {
   Guard([&] {
     CustomOpenQuery(SQLFornitori);
-    FillCB3Fields(cbTipoColtura, "TIPO_COLTURA", "ID", "NOME", {}, " TRATTAMENTI = 'TRUE' ", {});
-    if (cbTipoColtura->count() > 0 && cbTipoColtura->itemText(0).trimmed().isEmpty()) cbTipoColtura->removeItem(0);
-    cbTipoColtura->setCurrentIndex(-1);
+    setItems(cbTipoColtura, TipiColturaTrattati());
     setItems(cbIndPericolo, CodiciPericolo());
   });
   if (inserimento()) {

@@ -9,6 +9,7 @@
 #include "Messages.h"
 #include "TreatmentRows.h"
 #include "VCLEdit.h"
+#include "VCLFill.h"
 
 namespace {
 
@@ -220,6 +221,14 @@ QStringList CodiciPericolo() {
   h.Open();
   for (h.First(); !h.Eof(); h.Next()) codes << h.Fields(0).asString().trimmed();
   return codes;
+}
+
+QStringList TipiColturaTrattati() {
+  QStringList items;
+  for (const accsql::Row& r : accsql::Rows("SELECT DISTINCT ID, NOME FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT"
+                                           " AND TRATTAMENTI = 'TRUE' ORDER BY NOME"))
+    items << IdCode(r.value("ID")) + "-" + r.value("NOME").toString();
+  return items;
 }
 
 QString FasiFenologicheSQL() {

@@ -53,6 +53,8 @@ QString FitoMinisteroSQL(bool ritirati);
 QVariant ColturaComune(int tipoColtura);
 // The hazard statement codes of the common list, trimmed.
 QStringList CodiciPericolo();
+// The account's crop types that are treated, by name, as "0007-NAME".
+QStringList TipiColturaTrattati();
 // The phenological stages of crop type TC: ID, NOME, DA_GG_MESE.
 QString FasiFenologicheSQL();
 // The adversities the account lists for a crop type, by name, trimmed.

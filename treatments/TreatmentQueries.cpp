@@ -5,6 +5,7 @@
 #include "DBReport.h"
 #include "Dosaggi.h"
 #include "Fertilizzanti.h"
+#include "FertilizzantiRows.h"
 #include "FitoColtura.h"
 #include "Modules.h"
 #include "TrattamentiProgram.h"
@@ -109,7 +110,8 @@ void RegisterTreatments() {
               " FROM FERTILIZZANTI f" + stockJoin("f", "FERTILIZZANTI", "FERTI", "FERTILIZZANTE") +
               " WHERE f.ACCOUNT = :ACCOUNT"
               " ORDER BY f.DESCRIZIONE, f.ID",
-       .updateTable = "FERTILIZZANTI", .generator = "GEN_FERTILIZZANTI_ID"},
+       .updateTable = "FERTILIZZANTI", .ownerWrites = true, .generator = "GEN_FERTILIZZANTI_ID",
+       .own = fertirows::Own},
       {.name = "SQLAvversita",
        .sql = "SELECT a.*, tc.NOME AS NOME_COLTURA FROM AVVERSITA a"
               " LEFT JOIN TIPO_COLTURA tc ON tc.ID = a.TIPO_COLTURA AND tc.ACCOUNT = a.ACCOUNT"

@@ -7,7 +7,10 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLocale>
+#include <QSqlQuery>
 #include <QToolButton>
+#include <memory>
 
 #include "AccountingFixture.h"
 #include "ArticoliData.h"
@@ -17,6 +20,7 @@
 #include "DocumentRows.h"
 #include "ScreenCheck.h"
 #include "Seed.h"
+#include "TestData.h"
 
 namespace {
 
@@ -108,6 +112,29 @@ class ArticoliTest : public AccountingFixture {
     if (!q.Locate("ID", id)) return {-999, -999};
     return {q.FieldByName("GIACENZA_ATTUALE").asFloat(), q.FieldByName("VALORE_MAG").asFloat()};
   }
+  void TearDown() override {
+    other.reset();
+    AccountingFixture::TearDown();
+  }
+  // Every article of the database as another user reads it, by id.
+  QMap<int, QString> stored() {
+    if (!other) {
+      other = std::make_unique<plat::DbConnection>("altro-pc-articoli");
+      testsupport::ConnectLocal(*other, mainPath);
+    }
+    QSqlQuery q(other->db());
+    EXPECT_TRUE(q.exec("SELECT ID, ACCOUNT, CODICE, DESCRIZIONE, UM, PREZZO, COSTO, ALIQUOTA_IVA, CATEGORIA,"
+                       " GIACENZA_INIZIALE, ABILITA_MAGAZZINO, NOTE, CODICE_FOR, DESCRIZIONE_FOR, ABILITA_ATR,"
+                       " VEDI_SU_APP FROM ARTICOLI"));
+    QMap<int, QString> out;
+    while (q.next()) {
+      QStringList line;
+      for (int i = 1; i < 16; ++i) line << (q.value(i).isNull() ? "-" : q.value(i).toString());
+      out.insert(q.value(0).toInt(), line.join('|'));
+    }
+    return out;
+  }
+  std::unique_ptr<plat::DbConnection> other;
   template <class T>
   static T* C(QWidget* w, const char* name) {
     T* c = w->findChild<T*>(name);
@@ -271,25 +298,90 @@ TEST_F(ArticoliTest, TheColouredListPaintsEveryText) {
   EXPECT_EQ(faults.join("\n").toStdString(), "");
 }
 
-TEST_F(ArticoliTest, DeletionIsRefusedForUsedAndReservedArticles) {
+TEST_F(ArticoliTest, DeletionAsksAndIsRefusedForUsedReservedAndChangedArticles) {
   ContaArticoli w;
   w.show();
   w.apertura();
+  auto* nav = C<plat::DbNavigator>(&w, "dbNavArticoli");
   Prelievo(100, 2000, 1);
-  struct Case {
+  stored();  // the other user's connection
+  const struct {
+    const char* name;
     int id;
+    plat::MsgButton answer;
+    const char* otherUser;  // what another user stores once the list has read the article
     const char* message;
     bool deleted;
-  } cases[] = {{2000, "ID movimentato.\r\nEliminazione Impossibile.", false},
-               {903, "Record non Modificabile", false},
-               {2001, "", true}};
-  for (const Case& c : cases) {
+  } cases[] = {
+      {"used", 2000, plat::mbYes, nullptr, "ID movimentato.\r\nEliminazione Impossibile.", false},
+      {"reserved", 903, plat::mbYes, nullptr, "Record non Modificabile", false},
+      {"answered no", 2001, plat::mbNo, nullptr, "Eliminare il record?", false},
+      {"changed by another user", 2001, plat::mbYes, "UPDATE ARTICOLI SET NOTE = 'di altri' WHERE ID = 2001",
+       "Cancellazione non eseguita: un altro utente ha cambiato questo record", false},
+      {"deleted", 2001, plat::mbYes, nullptr, "Eliminare il record?", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.SQLArticoli.Refresh();
     ASSERT_TRUE(w.SQLArticoli.Locate("ID", c.id));
+    if (c.otherUser) testsupport::Exec(*other, c.otherUser);
+    QMap<int, QString> want = stored();
+    if (c.deleted) want.remove(c.id);
     msgs.clear();
-    msgs.dialogAnswers = {plat::mbYes};
-    EXPECT_EQ(w.dbNavArticoliBeforeAction(plat::DbNavigator::nbDelete), c.deleted) << c.id;
-    EXPECT_EQ(msgs.texts(), c.message[0] ? QStringList{c.message} : QStringList{}) << c.id;
+    msgs.dialogAnswers = {c.answer};
+    nav->BtnClick(plat::DbNavigator::nbDelete);
+    EXPECT_TRUE(msgs.last().startsWith(QString::fromUtf8(c.message))) << msgs.last().toStdString();
+    EXPECT_EQ(stored(), want);
   }
+  EXPECT_FALSE(w.SQLArticoli.Locate("ID", 2001));
+  EXPECT_EQ(w.SQLArticoli.RecordCount(), 2);
+}
+
+// What a person types for the article the tab shows changes that article
+// alone; once another user has stored a change to it, the save is refused.
+TEST_F(ArticoliTest, SavingChangesTheArticleShownOnlyAndKeepsAnotherUsersChange) {
+  ContaArticoli w;
+  w.show();
+  w.apertura();
+  auto* prezzo = C<QLineEdit>(&w, "ePrezzoArt");
+  auto* salva = C<QPushButton>(&w, "btInserisciArticolo");
+  ASSERT_TRUE(w.SQLArticoli.Locate("ID", 2001));
+  w.copiaArticolo();
+  const struct {
+    const char* name;
+    const char* prezzo;
+    const char* otherUser;
+    const char* message;  // empty: saved
+  } cases[] = {
+      {"typed", "12,5", nullptr, ""},
+      {"typed again after its own save", "13", nullptr, ""},
+      {"changed by another user", "14", "UPDATE ARTICOLI SET NOTE = 'di altri', PREZZO = 20 WHERE ID = 2001",
+       "Modifica non salvata: un altro utente ha cambiato questo record"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QMap<int, QString> before = stored();
+    if (c.otherUser) testsupport::Exec(*other, c.otherUser);
+    const QMap<int, QString> after = stored();
+    msgs.clear();
+    prezzo->setText(c.prezzo);
+    salva->click();
+    const QMap<int, QString> now = stored();
+    if (c.message[0]) {
+      EXPECT_TRUE(msgs.last().startsWith(QString::fromUtf8(c.message))) << msgs.last().toStdString();
+      EXPECT_EQ(now, after);
+      continue;
+    }
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join("|").toStdString();
+    QStringList changed;
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+      if (before.value(it.key()) != it.value()) changed << QString::number(it.key());
+    EXPECT_EQ(changed, QStringList{"2001"});
+    EXPECT_EQ(now.size(), before.size());
+    EXPECT_DOUBLE_EQ(Value("SELECT PREZZO FROM ARTICOLI WHERE ID = 2001").toDouble(), QLocale(QLocale::Italian).toDouble(c.prezzo));
+  }
+  EXPECT_EQ(Value("SELECT NOTE FROM ARTICOLI WHERE ID = 2001").toString(), "di altri");
+  EXPECT_DOUBLE_EQ(Value("SELECT PREZZO FROM ARTICOLI WHERE ID = 2001").toDouble(), 20);
 }
 
 TEST_F(ArticoliTest, RealignAnsweredNoChangesNothing) {

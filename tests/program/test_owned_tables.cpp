@@ -13,6 +13,7 @@
 
 #include "AlertRows.h"
 #include "AppezzamentoRows.h"
+#include "ArticoliRows.h"
 #include "ChartRows.h"
 #include "CoreQueries.h"
 #include "DBData.h"
@@ -20,6 +21,7 @@
 #include "DocumentiRows.h"
 #include "EventRows.h"
 #include "EventTypeRows.h"
+#include "FertilizzantiRows.h"
 #include "FitoAppoRows.h"
 #include "FitofarmaciRows.h"
 #include "HardwareRows.h"
@@ -48,7 +50,8 @@ std::vector<Described> Owned() {
                                   scadrows::Tables(), fitoappo::Tables(), chartrows::Tables(),
                                   stockmoves::Tables(), sensorrows::Tables(), eventrows::Tables(),
                                   plotrows::Tables(), hwrows::Tables(), documentirows::Tables(),
-                                  eventtyperows::Tables(), fitorows::Tables(), landrows::Tables()})
+                                  eventtyperows::Tables(), fitorows::Tables(), artrows::Tables(),
+                                  fertirows::Tables(), landrows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }

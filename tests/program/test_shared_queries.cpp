@@ -253,6 +253,19 @@ TEST_F(SharedQueries, EveryRowOfTheSeasonIsUnchangedForItsSaveAndItsDeletion) {
       EXPECT_NO_THROW(edited::Unchanged(table, q.FieldByName("ID").asInteger(), edited::Shown(q, table)))
           << q.FieldByName("ID").asInteger();
     }
+    // A list whose rows an owner writes hands a deletion to it, whose check
+    // is the same comparison with what the list read.
+    if (q.ownerWrites()) {
+      for (q.First(); ofAccount && !q.Eof(); q.Next()) {
+        EXPECT_NO_THROW(edited::Unchanged(table, q.FieldByName("ID").asInteger(), edited::Read(q, table),
+                                          plat::RowChanged::Deleting))
+            << q.FieldByName("ID").asInteger();
+        ++rows;
+      }
+      tr.Rollback();
+      q.Close();
+      continue;
+    }
     // Deleted one by one inside the transaction, then all put back; a row
     // another names stays, a list showing a row twice deletes it once.
     QSet<int> gone;

@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTimer>
+#include <functional>
+#include <memory>
 
 #include "Fertilizzanti.h"
+#include "TestData.h"
 #include "TreatmentsFixture.h"
+#include "VCLEdit.h"
 
 namespace {
 
@@ -17,6 +24,27 @@ class FertiCard : public TreatmentsTest {
   void open() {
     CustomOpenQuery(list());
   }
+  void TearDown() override {
+    other.reset();
+    TreatmentsTest::TearDown();
+  }
+  // Every fertiliser of the database as another user reads it, by id.
+  QMap<int, QString> stored() {
+    if (!other) {
+      other = std::make_unique<plat::DbConnection>("altro-pc-fertilizzanti");
+      testsupport::ConnectLocal(*other, mainPath);
+    }
+    QSqlQuery q(other->db());
+    EXPECT_TRUE(q.exec("SELECT * FROM FERTILIZZANTI"));
+    QMap<int, QString> out;
+    while (q.next()) {
+      QStringList line;
+      for (int i = 0; i < q.record().count(); ++i) line << (q.value(i).isNull() ? "-" : q.value(i).toString());
+      out.insert(q.value("ID").toInt(), line.join('|'));
+    }
+    return out;
+  }
+  std::unique_ptr<plat::DbConnection> other;
   // A fertiliser of account 100 with every required field.
   void AddComplete(int id, double costo) {
     seed::Add(main(), seed::Fertiliser{.id = id, .name = "CONCIME", .unit = "KG", .cost = costo,
@@ -155,6 +183,69 @@ TEST_F(FertiCard, ChangingOnlyTheMarkUpOrAnUnusedFertiliserAsksNothing) {
   EXPECT_TRUE(msgs.log.isEmpty());
   EXPECT_DOUBLE_EQ(Value("SELECT COSTO FROM FERTILIZZANTI WHERE ID = 31").toDouble(), 15);
   EXPECT_DOUBLE_EQ(Value("SELECT PERC_RICARICO FROM FERTILIZZANTI WHERE ID = 30").toDouble(), 35);
+}
+
+// The card run by its opener on the list's fertiliser, as a person edits it:
+// what is typed lands on that fertiliser alone; once another user has stored
+// a change to it since the list read it, the save is refused with the
+// owner's message and the other user's values stay.
+TEST_F(FertiCard, ASaveChangesTheFertiliserShownOnlyAndKeepsAnotherUsersChange) {
+  AddComplete(30, 10);
+  AddComplete(31, 10);
+  AddFertiliser(40, 200, "ALTRUI", 7);
+  open();
+  stored();  // the other user's connection
+  const struct {
+    const char* name;
+    std::function<void(TfrmFertilizzanti&)> type;
+    const char* otherUser;  // stored by another user once the list has read the fertiliser
+    const char* message;    // empty: saved
+  } cases[] = {
+      {"description typed", [](TfrmFertilizzanti& f) { f.eDescrizione->setText("UREA AGRICOLA"); }, nullptr, ""},
+      {"description typed, another user changed it",
+       [](TfrmFertilizzanti& f) { f.eDescrizione->setText("UREA SECONDA"); },
+       "UPDATE FERTILIZZANTI SET NOTE = 'di altri' WHERE ID = 30",
+       "Modifica non salvata: un altro utente ha cambiato questo record"},
+      {"cost typed, another user changed it", [](TfrmFertilizzanti& f) { f.eCosto->setText("15"); },
+       "UPDATE FERTILIZZANTI SET COSTO = 11 WHERE ID = 30",
+       "Modifica non salvata: un altro utente ha cambiato questo record"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    list().Refresh();
+    ASSERT_TRUE(list().Locate("ID", 30));
+    const QMap<int, QString> before = stored();
+    if (c.otherUser) Exec(*other, c.otherUser);
+    const QMap<int, QString> after = stored();
+    msgs.clear();
+    list().Edit();
+    OpenFormInPOSITION(
+        [&](QWidget* owner) -> QDialog* {
+          auto* f = new TfrmFertilizzanti(owner);
+          QTimer::singleShot(0, f, [f, &c] {
+            c.type(*f);
+            f->Confirm();
+            // Kept open by a refusal: closed without saving.
+            if (f->isVisible()) f->QDialog::done(QDialog::Rejected);
+          });
+          return f;
+        },
+        nullptr, 0, 0, &list());
+    const QMap<int, QString> now = stored();
+    if (c.message[0]) {
+      EXPECT_TRUE(msgs.texts().join('|').contains(QString::fromUtf8(c.message))) << msgs.texts().join('|').toStdString();
+      EXPECT_EQ(now, after);
+      continue;
+    }
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+    QStringList changed;
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+      if (before.value(it.key()) != it.value()) changed << QString::number(it.key());
+    EXPECT_EQ(changed, QStringList{"30"});
+    EXPECT_EQ(now.size(), before.size());
+    EXPECT_EQ(Value("SELECT DESCRIZIONE FROM FERTILIZZANTI WHERE ID = 30").toString(), "UREA AGRICOLA");
+  }
+  EXPECT_EQ(list().state(), plat::DbQuery::dsBrowse);
 }
 
 TEST_F(FertiCard, StockOnHandAndOnlyTheAccountsFertilisers) {

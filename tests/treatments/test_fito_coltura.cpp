@@ -474,6 +474,17 @@ TEST_F(FitoCard, ASaveChangesOnlyWhatWasTypedAndNeverAnotherUsersChange) {
   }
 }
 
+// The crop list offers the account's crop types that are treated, by name,
+// with nothing chosen yet.
+TEST_F(FitoCard, TheCropListOffersTheAccountsTreatedCropTypesOnly) {
+  seed::Add(main(), seed::CropType{.id = 3, .account = 100, .name = "GRANO", .treatments = "FALSE", .common = 1171});
+  auto f = card("INSERIMENTO", 0);
+  QStringList items;
+  for (int i = 0; i < f->cbTipoColtura->count(); ++i) items << f->cbTipoColtura->itemText(i);
+  EXPECT_EQ(items, (QStringList{"0002-MELO", "0001-VITE"}));
+  EXPECT_EQ(f->cbTipoColtura->currentIndex(), -1);
+}
+
 TEST_F(FitoCard, NumberFieldsTakeDigitsAndACommaOnly) {
   auto f = card("MODIFICA", 1);
   f->eCosto->clear();

@@ -1,0 +1,97 @@
+#include "FertilizzantiRows.h"
+
+#include "AtomicWork.h"
+#include "DbQuery.h"
+#include "EditedRows.h"
+#include "OwnedDataSet.h"
+
+namespace fertirows {
+
+namespace {
+
+using Fertilisers = rowtable::Table<FertiliserRow>;
+
+const Fertilisers& Table() {
+  using F = FertiliserRow;
+  static const Fertilisers t("FERTILIZZANTI", {"ID", &F::id},
+                             {
+                                 {"DESCRIZIONE", &F::descrizione, "Descrizione"},
+                                 {"PRODUTTORE", &F::produttore, "Produttore"},
+                                 {"FORNITORE", &F::fornitore},
+                                 {"TIPO_FERTILIZZANTE", &F::tipoFertilizzante, "Tipo Fertilizzante"},
+                                 {"CON_ATOMIZZATORE", &F::conAtomizzatore},
+                                 {"BIO_CONSENTITO", &F::bioConsentito},
+                                 {"COMPOSIZIONE_NPK", &F::composizioneNpk, "Composizione NPK"},
+                                 {"AZOTO_PERC", &F::azotoPerc, "Azoto"},
+                                 {"FOSFORO_PERC", &F::fosforoPerc, "Fosforo"},
+                                 {"POTASSIO_PERC", &F::potassioPerc, "Potassio"},
+                                 {"AZOTO_QTA_UM", &F::azotoQtaUm},
+                                 {"FOSFORO_QTA_UM", &F::fosforoQtaUm},
+                                 {"POTASSIO_QTA_UM", &F::potassioQtaUm},
+                                 {"MICRO_ELEMENTI_UNO_DESC", &F::microElementiUno, "Microelementi"},
+                                 {"MICRO_ELEMENTI_DUE_DESC", &F::microElementiDue},
+                                 {"MICRO_ELEMENTI_TRE_DESC", &F::microElementiTre},
+                                 {"DURATA_MESI", &F::durataMesi, "Durata"},
+                                 {"UM", &F::um, "Unità di misura"},
+                                 {"DOSE_HA_MIN", &F::doseHaMin, "Dose Minima HA"},
+                                 {"DOSE_HA_MAX", &F::doseHaMax, "Dose Massima HA"},
+                                 {"DOSE_HL_MAX", &F::doseHlMax, "Dose Massima HL"},
+                                 {"COSTO", &F::costo, "Costo"},
+                                 {"ALIVA", &F::aliva, "Iva"},
+                                 {"COSTO_CON_IVA", &F::costoConIva, "Costo con Iva"},
+                                 {"PERC_RICARICO", &F::percRicarico, "Ricarico"},
+                                 {"GRAMMI_RAME_PER_100G_PRODOTTO", &F::grammiRame, "Rame"},
+                                 {"GIACENZA_INIZIALE", &F::giacenzaIniziale, "Giacenza iniziale"},
+                                 {"NOTE", &F::note, "Note"},
+                                 {"FASE_UTILIZZO", &F::faseUtilizzo},
+                                 {"ABILITA_MAGAZZINO", &F::abilitaMagazzino},
+                             },
+                             "GEN_FERTILIZZANTI_ID");
+  return t;
+}
+
+}  // namespace
+
+std::vector<rowtable::Described> Tables() { return {Table().described()}; }
+
+void Write(FertiliserRow& row, const QVariantMap* read) {
+  const auto& t = Table();
+  t.check(row);
+  AtomicWork work;
+  if (Fertilisers::isNew(row.id)) {
+    FertiliserRow written = row;
+    written.id = 0;
+    t.insert(written);
+    work.commit();
+    row.id = written.id;
+    return;
+  }
+  if (read) edited::Unchanged(t.name(), row.id, *read);
+  if (t.update(row) != 1) throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
+  work.commit();
+}
+
+void Own(plat::DbQuery& q) {
+  rowtable::OwnDataSet<FertiliserRow>(q, Table(), [](FertiliserRow& r, const QVariantMap* read) {
+    if (!read) r.id = 0;  // a new fertiliser takes the generator's next number
+    Write(r, read);
+  });
+}
+
+int SetCost(int id, double costo) {
+  const auto& t = Table();
+  rowtable::detail::Check(rowtable::detail::ConnectionOf({}), t.name(), "COSTO", costo, "Costo");
+  AtomicWork work;
+  const int n = rowtable::Exec({}, t.setSql({"COSTO"}, " AND ID = :ID"), {{"COSTO", costo}, {"ID", id}});
+  work.commit();
+  return n;
+}
+
+int Remove(int id) {
+  AtomicWork work;
+  const int n = Table().remove(" AND ID = :ID", {{"ID", id}});
+  work.commit();
+  return n;
+}
+
+}  // namespace fertirows
