@@ -26,7 +26,8 @@ struct ChartRow {
 
 std::vector<rowtable::Described> Tables();
 
-// In the caller's work: the account's rows deleted.
+// In the caller's work: the account's rows deleted, and the account held until
+// that work ends, so another computer's chart waits or is refused meanwhile.
 void Clear();
 // In the caller's work: one row more.
 void Insert(const ChartRow& r);

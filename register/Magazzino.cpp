@@ -28,6 +28,22 @@ int idOf(const QString& text) {
   return ok ? v : -1;
 }
 
+// The account's own row, held until the caller's work ends: a second user's
+// work on the same account waits here, then is refused, instead of running
+// alongside. A missing row is written, so there is always one to hold.
+void HoldAccount() {
+  if (!accsql::Scalar("SELECT ID FROM ACCOUNT WHERE ID = :ACCOUNT WITH LOCK").isNull()) return;
+  const QString n = QString::number(AccountUtente);
+  try {
+    accsql::Exec("INSERT INTO ACCOUNT (ID, CODICE, NOME, PASSWD) VALUES (:ACCOUNT, :N, :N, :N)", {{"N", n}});
+  } catch (const plat::DbError& e) {
+    // Another user wrote the row meanwhile, and holds it or held it.
+    if (!e.text().contains("PK_ACCOUNT")) throw;
+    throw plat::DbError(QString::fromUtf8("Dati in uso da un altro utente: nulla è stato salvato, riprovare più tardi.\n(") +
+                        e.text() + ")");
+  }
+}
+
 // A company condition on a column, or nothing for every warehouse.
 QString azCond(bool perAzienda, const QString& col) { return perAzienda ? " AND " + col + " = :AZIENDA" : QString(); }
 
@@ -392,7 +408,8 @@ bool cancellaLimite(DbQuery& limiti) {
 bool RiallineaFITOdaMAIN(const std::function<void(const QString&)>& mostra) {
   const QString formatoData = QLocale().dateFormat(QLocale::ShortFormat);
   const QString formato = QLocale().dateTimeFormat(QLocale::ShortFormat);
-  const QString ultimo = MCFP->GetOptionFromDatabase("UltimoAggFito").toString();
+  static const QString kUltimo = QStringLiteral("UltimoAggFito");
+  const QString ultimo = MCFP->GetOptionFromDatabase(kUltimo).toString();
   if (AggFitoDiOggi(ultimo, QDate::currentDate(), formatoData)) {
     mostra(AggFitoUltimo(ultimo));
     return false;
@@ -412,6 +429,7 @@ bool RiallineaFITOdaMAIN(const std::function<void(const QString&)>& mostra) {
                                      "GR_PER_100G_DI_PRODOTTO", "GRAMMI_RAME_PER_100G_PRODOTTO", "ETICHETTA",
                                      "APPROVATO_DA_CONSORZIO", "NON_APPROVATO_DA_CONSORZIO"};
   int n = 0, m = 0;
+  QString ora, giaFatto;
   // On an error nothing is stored, so the next opening tries again.
   if (!Guard([&] {
     // The columns both tables hold; the revocation date has another name in the account's.
@@ -440,7 +458,18 @@ bool RiallineaFITOdaMAIN(const std::function<void(const QString&)>& mostra) {
     m = int(proprie.size());
     QStringList destinazioni;
     for (const auto& c : colonne) destinazioni << c.second;
+    // The day's check and the realignment are one work: whoever runs it holds
+    // the account, and the day of the run is stored with the products, so a
+    // second user never realigns the same day twice.
     AtomicWork work;
+    HoldAccount();
+    const QVariant gia = accsql::Scalar(
+        "SELECT PARAM_VALUE FROM OPZIONI WHERE ACCOUNT = :ACCOUNT AND PARAM_NAME = :N ORDER BY ID ROWS 1",
+        {{"N", kUltimo}});
+    if (AggFitoDiOggi(gia.toString(), QDate::currentDate(), formatoData)) {
+      giaFatto = gia.toString();
+      return;
+    }
     std::optional<fitorows::ColumnSetter> upd;
     if (!destinazioni.isEmpty()) upd.emplace(destinazioni);
     for (const accsql::Row& mio : proprie) {
@@ -450,23 +479,34 @@ bool RiallineaFITOdaMAIN(const std::function<void(const QString&)>& mostra) {
       mostra(QString::number(n) + " di " + QString::number(m));
       upd->set(mio.value("ID").toInt(), righe[*it]);
     }
+    ora = QDateTime::currentDateTime().toString(formato);
+    if (accsql::Exec("UPDATE OPZIONI SET PARAM_VALUE = :V WHERE ACCOUNT = :ACCOUNT AND PARAM_NAME = :N",
+                     {{"V", ora}, {"N", kUltimo}}) == 0)
+      accsql::Exec("INSERT INTO OPZIONI (ACCOUNT, PARAM_NAME, PARAM_VALUE) VALUES (:ACCOUNT, :N, :V)",
+                   {{"V", ora}, {"N", kUltimo}});
     work.commit();
   })) return false;
-  const QString ora = QDateTime::currentDateTime().toString(formato);
+  if (!giaFatto.isNull()) {
+    mostra(AggFitoUltimo(giaFatto));
+    return false;
+  }
   if (MDBData->hasQuery("SQLFItofarmaci") && MDBData->Q("SQLFItofarmaci").Active()) MDBData->Q("SQLFItofarmaci").Refresh();
   mostra(AggFitoFatto(n, m, ora));
-  MCFP->SetOptionToDatabase("UltimoAggFito", ora);
   return true;
 }
 
 bool riallineaMoviProdotti() {
   const QDate fine2020(2020, 12, 31);
-  bool fatto = false;
+  bool fatto = false, giaFatto = false;
   if (!Guard([&] {
-    if (getValueFieldsWhere("COUNT", "ID", "MOVI_PRODOTTI",
-                            " AND AZIONE = :AZ AND DATA_AZIONE = :D",
-                            {{"AZ", "- Riallineamento MAG"}, {"D", fine2020}}) > 0) {
-      plat::ShowMessage("Riallineamento già eseguito");
+    // Checked and written in one work that holds the account: a second user
+    // at the same time would count the counter-rows again.
+    AtomicWork work;
+    HoldAccount();
+    if (accsql::Scalar("SELECT COUNT(*) FROM MOVI_PRODOTTI WHERE ACCOUNT = :ACCOUNT AND AZIONE = :AZ AND DATA_AZIONE = :D",
+                       {{"AZ", "- Riallineamento MAG"}, {"D", fine2020}})
+            .toInt() > 0) {
+      giaFatto = true;
       return;
     }
     const auto movimenti = accsql::Rows(
@@ -487,12 +527,14 @@ bool riallineaMoviProdotti() {
       m.qtaProdotto = ControRiga(r.value("QTA_PRODOTTO").toDouble());
       contro.push_back(m);
     }
-    AtomicWork work;
     stockmoves::Insert(contro);
     work.commit();
     fatto = true;
-  }) || !fatto)
+  }))
     return false;
+  // Told once the account is free again.
+  if (giaFatto) plat::ShowMessage("Riallineamento già eseguito");
+  if (!fatto) return false;
   plat::ShowMessage("Fatto");
   return true;
 }

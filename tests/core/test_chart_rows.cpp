@@ -165,4 +165,38 @@ TEST_F(ChartRowsTest, AnotherComputersRebuildIsNeitherOverwrittenNorMixed) {
   EXPECT_EQ(Stored(200).size(), 2);
 }
 
+// The account's first chart, with no rows of its own yet, drawn on two
+// computers at once, whether or not the account's row is stored yet: the
+// other computer holds the account until its chart is stored, ours is refused
+// meanwhile, and the account's rows are that chart alone.
+TEST_F(ChartRowsTest, TheFirstChartOnTwoComputersIsNeverMixed) {
+  const struct {
+    const char* name;
+    bool accountRow;
+  } cases[] = {{"account row stored", true}, {"account row not yet stored", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Exec(main(), "DELETE FROM CHART_APPO WHERE ACCOUNT = 100");
+    Exec(main(), "DELETE FROM ACCOUNT WHERE ID = 100");
+    if (c.accountRow) Exec(main(), "INSERT INTO ACCOUNT (ID, CODICE, NOME, PASSWD) VALUES (100, '100', '100', '100')");
+    plat::SetLockWaitSeconds(1);
+    plat::DbTransaction held(other.get());
+    held.StartTransaction();
+    QSqlQuery q(other->db());
+    ASSERT_TRUE(q.exec("UPDATE OR INSERT INTO ACCOUNT (ID) VALUES (100) MATCHING (ID)"));
+    ASSERT_TRUE(q.exec("DELETE FROM CHART_APPO WHERE ACCOUNT = 100"));
+    ASSERT_TRUE(q.exec("INSERT INTO CHART_APPO (ACCOUNT, NOMECH, LEVELCH, LEVELCH_ATR) VALUES (100, 'ALTRO PC', 1, 2)"));
+    try {
+      chartrows::Replace({Bar("POTATURA", QDate(2026, 1, 12), QDate(2026, 2, 20), 3)});
+      ADD_FAILURE() << "accepted";
+    } catch (const plat::DbError& e) {
+      EXPECT_TRUE(e.text().startsWith("Dati in uso da un altro utente: nulla è stato salvato")) << e.text().toStdString();
+    }
+    EXPECT_FALSE(MDBData->FDTransaction.Active());
+    held.Commit();
+    EXPECT_EQ(Text(Stored(100)), Text(QStringList{"ALTRO PC||||1|2|"}));
+    EXPECT_EQ(Stored(200).size(), 2);
+  }
+}
+
 }  // namespace

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QSqlQuery>
+#include <memory>
 
+#include "DbConnection.h"
 #include "DocumentRows.h"
+#include "LockWait.h"
 #include "../treatments/TreatmentsFixture.h"
 #include "Magazzino.h"
 #include "SeedTreatments.h"
@@ -417,6 +421,66 @@ TEST_F(MagazzinoComuni, DailyRealignmentWithTheCommonList) {
   EXPECT_EQ(shown, QStringList{"Ultimo Aggiornamento  " + stored});
 }
 
+// Another user of the account realigning at the same time, on another
+// computer, holds the account until its run is stored: ours is refused
+// meanwhile and writes nothing, and once that run is stored ours only tells
+// when it ran. One run, one stored day, nothing of account 200 touched.
+TEST_F(MagazzinoComuni, ASecondUserNeverRealignsTheSameDayTwice) {
+  for (int i = 1; i <= 3; ++i) {
+    AddProduct(100 + i, 100, 97000000 + i, "VECCHIO " + QString::number(i));
+    Exec(comuni(), "INSERT INTO FITOFARMACI (ID, NUMERO_REGISTRAZIONE, DESCRIZIONE) VALUES (?, ?, ?)",
+         {970000 + i, 97000000 + i, "NUOVO " + QString::number(i)});
+  }
+  AddProduct(300, 200, 97000001, "ALTRO ACCOUNT");
+  Exec(main(), "INSERT INTO OPZIONI (ACCOUNT, PARAM_NAME, PARAM_VALUE) VALUES (200, 'UltimoAggFito', '01/01/2000 10:00')");
+  plat::DbConnection other("magazzino-altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  // The other computer, as the account's realignment does it: yesterday's run is
+  // the last stored, the account is held, its own run not yet stored.
+  const QString formatoData = QLocale().dateFormat(QLocale::ShortFormat);
+  const QString ieri = QDate::currentDate().addDays(-1).toString(formatoData) + " 10:00";
+  const QString suo = QDateTime::currentDateTime().toString(QLocale().dateTimeFormat(QLocale::ShortFormat));
+  const auto stored = [&](const QString& sql) {
+    QSqlQuery q(other.db());
+    other.db().transaction();
+    QStringList out;
+    EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+    while (q.next()) out << q.value(0).toString().trimmed();
+    other.db().commit();
+    return out.join(", ").toStdString();
+  };
+  const char* const kProdotti = "SELECT ACCOUNT || ' ' || DESCRIZIONE FROM FITOFARMACI ORDER BY ID";
+  const char* const kGiorni = "SELECT ACCOUNT || ' ' || PARAM_VALUE FROM OPZIONI WHERE PARAM_NAME = 'UltimoAggFito' ORDER BY ACCOUNT, ID";
+  cfp->SetOptionToDatabase("UltimoAggFito", ieri);
+  plat::SetLockWaitSeconds(1);
+  {
+    plat::DbTransaction held(&other);
+    held.StartTransaction();
+    QSqlQuery q(other.db());
+    ASSERT_TRUE(q.exec("UPDATE OR INSERT INTO ACCOUNT (ID) VALUES (100) MATCHING (ID)"));
+    QStringList shown;
+    EXPECT_FALSE(RiallineaFITOdaMAIN([&shown](const QString& t) { shown << t; }));
+    plat::SetLockWaitSeconds(10);
+    EXPECT_TRUE(msgs.last().startsWith("Errore Dati in uso da un altro utente: nulla è stato salvato"))
+        << msgs.last().toStdString();
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(" / ").toStdString();
+    EXPECT_FALSE(data->FDTransaction.Active());
+    msgs.clear();
+    q.prepare("UPDATE OPZIONI SET PARAM_VALUE = ? WHERE ACCOUNT = 100 AND PARAM_NAME = 'UltimoAggFito'");
+    q.addBindValue(suo);
+    ASSERT_TRUE(q.exec());
+    held.Commit();
+  }
+  EXPECT_EQ(stored(kProdotti), "100 VECCHIO 1, 100 VECCHIO 2, 100 VECCHIO 3, 200 ALTRO ACCOUNT");
+  EXPECT_EQ(stored(kGiorni), "100 " + suo.toStdString() + ", 200 01/01/2000 10:00");
+  // The next opening finds the day's run stored.
+  QStringList shown;
+  EXPECT_FALSE(RiallineaFITOdaMAIN([&shown](const QString& t) { shown << t; }));
+  EXPECT_EQ(shown, QStringList{AggFitoUltimo(suo)});
+  EXPECT_EQ(stored(kProdotti), "100 VECCHIO 1, 100 VECCHIO 2, 100 VECCHIO 3, 200 ALTRO ACCOUNT");
+  EXPECT_EQ(stored(kGiorni), "100 " + suo.toStdString() + ", 200 01/01/2000 10:00");
+}
+
 TEST_F(MagazzinoComuni, ARealignmentFailingHalfWayStoresNothingAndRetriesNextOpening) {
   for (int i = 1; i <= 3; ++i) {
     AddProduct(100 + i, 100, 97000000 + i, "VECCHIO " + QString::number(i));
@@ -464,6 +528,50 @@ TEST_F(Magazzino, OldMovementsCounterRowsOnce) {
   // A second run would count the counter-rows again.
   EXPECT_FALSE(riallineaMoviProdotti());
   EXPECT_EQ(Count("MOVI_PRODOTTI", "ACCOUNT = 100"), 5);
+}
+
+// A second user counter-booking the old movements while another computer of
+// the account does it is refused and writes nothing; afterwards it is told the
+// counter-rows are there, and they stand once.
+TEST_F(Magazzino, OldMovementsCounterRowsOnceWithTwoUsers) {
+  seed::AddMove(100, {.azienda = 1, .azione = "+ CARICO", .dataAzione = QDate(2020, 6, 1), .prodotto = 50,
+                      .um = "KG", .qtaProdotto = 10});
+  seed::AddMove(200, {.azienda = 51, .azione = "+ CARICO", .dataAzione = QDate(2020, 6, 1), .prodotto = 50,
+                      .qtaProdotto = 8});
+  plat::DbConnection other("movimenti-altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  const auto stored = [&] {
+    QSqlQuery q(other.db());
+    other.db().transaction();
+    QStringList out;
+    EXPECT_TRUE(q.exec("SELECT ACCOUNT || ' ' || TRIM(COALESCE(AZIONE, '')) || ' ' || CAST(QTA_PRODOTTO AS VARCHAR(24))"
+                       " FROM MOVI_PRODOTTI ORDER BY ID"));
+    while (q.next()) out << q.value(0).toString();
+    other.db().commit();
+    return out.join(", ").toStdString();
+  };
+  plat::SetLockWaitSeconds(1);
+  {
+    // The other computer holds the account, its counter-row not yet stored.
+    plat::DbTransaction held(&other);
+    held.StartTransaction();
+    QSqlQuery q(other.db());
+    ASSERT_TRUE(q.exec("UPDATE OR INSERT INTO ACCOUNT (ID) VALUES (100) MATCHING (ID)"));
+    EXPECT_FALSE(riallineaMoviProdotti());
+    plat::SetLockWaitSeconds(10);
+    EXPECT_TRUE(msgs.last().startsWith("Errore Dati in uso da un altro utente: nulla è stato salvato"))
+        << msgs.last().toStdString();
+    EXPECT_FALSE(data->FDTransaction.Active());
+    ASSERT_TRUE(q.exec("INSERT INTO MOVI_PRODOTTI (ACCOUNT, AZIENDA, PRODOTTO, UM, AZIONE, DATA_AZIONE, QTA_PRODOTTO)"
+                       " VALUES (100, 1, 50, 'KG', '- Riallineamento MAG', '2020-12-31', -10)"));
+    held.Commit();
+  }
+  const std::string once = "100 + CARICO 10.0000, 200 + CARICO 8.0000, 100 - Riallineamento MAG -10.0000";
+  EXPECT_EQ(stored(), once);
+  msgs.clear();
+  EXPECT_FALSE(riallineaMoviProdotti());
+  EXPECT_EQ(msgs.texts(), QStringList{"Riallineamento già eseguito"});
+  EXPECT_EQ(stored(), once);
 }
 
 }  // namespace
