@@ -198,4 +198,17 @@ QStringList Statement::columnNames() const {
   return names;
 }
 
+void HoldAccountRow() {
+  if (!Scalar("SELECT ID FROM ACCOUNT WHERE ID = :ACCOUNT WITH LOCK").isNull()) return;
+  const QString n = QString::number(AccountUtente);
+  try {
+    Exec("INSERT INTO ACCOUNT (ID, CODICE, NOME, PASSWD) VALUES (:ACCOUNT, :N, :N, :N)", {{"N", n}});
+  } catch (const plat::DbError& e) {
+    // Another user wrote the row meanwhile, and holds it or held it.
+    if (!e.text().contains("PK_ACCOUNT")) throw;
+    throw plat::DbError(QString::fromUtf8("Dati in uso da un altro utente: nulla è stato salvato, riprovare più tardi.\n(") +
+                        e.text() + ")");
+  }
+}
+
 }  // namespace accsql

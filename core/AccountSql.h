@@ -66,6 +66,11 @@ void Prepare(plat::DbQuery& q, const QString& sql, const QVariantMap& params = {
 // (panels and prints made for an account passed to them).
 void Prepare(plat::DbQuery& q, int account, const QString& sql, const QVariantMap& params = {});
 
+// Holds the session account's own row until the current work ends, so a
+// check-then-write of one account runs once at a time: another user's waits,
+// then is refused. A missing row is written first, so there is one to hold.
+void HoldAccountRow();
+
 // A statement on the session's connection read forward by column position,
 // without a copy of every row, and run again with new values without being
 // prepared again: for long lists and for one statement per line of an import.

@@ -28,28 +28,14 @@ const rowtable::Table<ChartRow>& TheTable() {
   return t;
 }
 
-// Whoever rebuilds the account's chart holds the account's own row until its
-// work ends. With no rows yet there is nothing else a second computer would
-// wait on, and both would write theirs into the one chart.
-void HoldAccount() {
-  if (!accsql::Scalar("SELECT ID FROM ACCOUNT WHERE ID = :ACCOUNT WITH LOCK").isNull()) return;
-  const QString n = QString::number(AccountUtente);
-  try {
-    accsql::Exec("INSERT INTO ACCOUNT (ID, CODICE, NOME, PASSWD) VALUES (:ACCOUNT, :N, :N, :N)", {{"N", n}});
-  } catch (const plat::DbError& e) {
-    // Another user wrote the row meanwhile, and holds it or held it.
-    if (!e.text().contains("PK_ACCOUNT")) throw;
-    throw plat::DbError(QString::fromUtf8("Dati in uso da un altro utente: nulla è stato salvato, riprovare più tardi.\n(") +
-                        e.text() + ")");
-  }
-}
-
 }  // namespace
 
 std::vector<rowtable::Described> Tables() { return {TheTable().described()}; }
 
 void Clear() {
-  HoldAccount();
+  // With no rows yet nothing else would make a second computer wait, and both
+  // would write theirs into the one chart.
+  accsql::HoldAccountRow();
   TheTable().remove({});
 }
 

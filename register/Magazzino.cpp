@@ -28,22 +28,6 @@ int idOf(const QString& text) {
   return ok ? v : -1;
 }
 
-// The account's own row, held until the caller's work ends: a second user's
-// work on the same account waits here, then is refused, instead of running
-// alongside. A missing row is written, so there is always one to hold.
-void HoldAccount() {
-  if (!accsql::Scalar("SELECT ID FROM ACCOUNT WHERE ID = :ACCOUNT WITH LOCK").isNull()) return;
-  const QString n = QString::number(AccountUtente);
-  try {
-    accsql::Exec("INSERT INTO ACCOUNT (ID, CODICE, NOME, PASSWD) VALUES (:ACCOUNT, :N, :N, :N)", {{"N", n}});
-  } catch (const plat::DbError& e) {
-    // Another user wrote the row meanwhile, and holds it or held it.
-    if (!e.text().contains("PK_ACCOUNT")) throw;
-    throw plat::DbError(QString::fromUtf8("Dati in uso da un altro utente: nulla è stato salvato, riprovare più tardi.\n(") +
-                        e.text() + ")");
-  }
-}
-
 // A company condition on a column, or nothing for every warehouse.
 QString azCond(bool perAzienda, const QString& col) { return perAzienda ? " AND " + col + " = :AZIENDA" : QString(); }
 
@@ -462,7 +446,7 @@ bool RiallineaFITOdaMAIN(const std::function<void(const QString&)>& mostra) {
     // the account, and the day of the run is stored with the products, so a
     // second user never realigns the same day twice.
     AtomicWork work;
-    HoldAccount();
+    accsql::HoldAccountRow();
     const QVariant gia = accsql::Scalar(
         "SELECT PARAM_VALUE FROM OPZIONI WHERE ACCOUNT = :ACCOUNT AND PARAM_NAME = :N ORDER BY ID ROWS 1",
         {{"N", kUltimo}});
@@ -502,7 +486,7 @@ bool riallineaMoviProdotti() {
     // Checked and written in one work that holds the account: a second user
     // at the same time would count the counter-rows again.
     AtomicWork work;
-    HoldAccount();
+    accsql::HoldAccountRow();
     if (accsql::Scalar("SELECT COUNT(*) FROM MOVI_PRODOTTI WHERE ACCOUNT = :ACCOUNT AND AZIONE = :AZ AND DATA_AZIONE = :D",
                        {{"AZ", "- Riallineamento MAG"}, {"D", fine2020}})
             .toInt() > 0) {
