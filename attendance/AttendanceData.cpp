@@ -8,6 +8,7 @@
 #include "DbQuery.h"
 #include "InUse.h"
 #include "Messages.h"
+#include "RegistryRows.h"
 #include "VCLEdit.h"
 #include "Storage.h"
 #include "DbConnection.h"
@@ -138,7 +139,8 @@ bool DeleteOperatore(int id) {
     plat::ShowMessage(kAbilitatoAPP);
     return false;
   }
-  return inuse::DeleteRecord({"OPERATORI", id, "L'Operatore " + q.FieldByName("NOME").asString()});
+  return inuse::DeleteRecord(
+      {"OPERATORI", id, "L'Operatore " + q.FieldByName("NOME").asString(), {}, {}, [id] { regrows::RemoveOperatore(id); }});
 }
 
 bool DeleteTerzista(int id) {

@@ -15,6 +15,7 @@
 #include "InUse.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
+#include "RegistryRows.h"
 #include "Report.h"
 #include "Storage.h"
 #include "VCLEdit.h"
@@ -132,7 +133,9 @@ bool DeleteAzienda(DbQuery& q) {
 bool DeleteOperatore(DbQuery& q) {
   if (!q.Active() || q.IsEmpty()) return false;
   // An app login stays: the accounts database keeps its user.
-  return deleteCurrent(q, "OPERATORI", "L'Operatore " + q.FieldByName("NOME").asString());
+  const int id = q.FieldByName("ID").asInteger();
+  return deleteCurrent(q, "OPERATORI", "L'Operatore " + q.FieldByName("NOME").asString(), {},
+                       [id] { regrows::RemoveOperatore(id); });
 }
 
 bool DeleteCliForHub(DbQuery& q) {

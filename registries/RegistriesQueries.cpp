@@ -3,6 +3,7 @@
 #include "AnagraficheData.h"
 #include "DBData.h"
 #include "HardwareRows.h"
+#include "RegistryRows.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ void RegisterRegistriesQueries() {
               " LEFT JOIN UTENTE u ON u.ID = a.ID_UTENTE_ACC_APP AND u.ACCOUNT = a.ACCOUNT"
               " LEFT JOIN LUOGO l ON l.ID = a.STABILIMENTO AND l.ACCOUNT = a.ACCOUNT"
               " WHERE a.ACCOUNT = :ACCOUNT",
-       .updateTable = "OPERATORI", .generator = "GEN_OPERATORI_ID", .indexFieldNames = "COGNOME"},
+       .updateTable = "OPERATORI", .ownerWrites = true, .generator = "GEN_OPERATORI_ID", .indexFieldNames = "COGNOME",
+       .own = regrows::OwnOperatori},
       // Equipment with the owner's and the borrower's colour and short name and the
       // counter reading due at the next maintenance.
       {.name = "SQLAttrezzature",

@@ -24,6 +24,7 @@
 #include "HoursRows.h"
 #include "PlannedWorkRows.h"
 #include "RaccoltaRows.h"
+#include "RegistryRows.h"
 #include "RowTable.h"
 #include "ScadenziarioRows.h"
 #include "SensorRows.h"
@@ -44,7 +45,8 @@ std::vector<Described> Owned() {
                                   raccoltarows::Tables(), planrows::Tables(),
                                   scadrows::Tables(), fitoappo::Tables(), chartrows::Tables(),
                                   stockmoves::Tables(), sensorrows::Tables(), eventrows::Tables(),
-                                  plotrows::Tables(), hwrows::Tables(), documentirows::Tables()})
+                                  plotrows::Tables(), hwrows::Tables(), documentirows::Tables(),
+                                  regrows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
