@@ -147,7 +147,9 @@ bool DeleteCliForHub(DbQuery& q) {
 
 bool DeleteAttrezzatura(DbQuery& q) {
   if (!q.Active() || q.IsEmpty()) return false;
-  return deleteCurrent(q, "ATTREZZATURE", "L'Attrezzatura " + q.FieldByName("DESCRIZIONE").asString());
+  const int id = q.FieldByName("ID").asInteger();
+  return deleteCurrent(q, "ATTREZZATURE", "L'Attrezzatura " + q.FieldByName("DESCRIZIONE").asString(), {},
+                       [id] { regrows::RemoveAttrezzatura(id); });
 }
 
 bool DeleteVarieta(DbQuery& q) {

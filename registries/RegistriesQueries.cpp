@@ -56,8 +56,8 @@ void RegisterRegistriesQueries() {
               " a.ORE_KM_ULTIMA_MAN + a.INTERVALLO_MAN AS PROX_MAN"
               " FROM ATTREZZATURE a JOIN AZIENDA b ON a.AZIENDA = b.ID AND b.ACCOUNT = a.ACCOUNT"
               " WHERE a.ACCOUNT = :ACCOUNT",
-       .updateTable = "ATTREZZATURE", .generator = "GEN_ATTREZZATURE_ID", .refreshAll = true,
-       .indexFieldNames = "TIPO_ATTREZZATURA;AZIENDA"},
+       .updateTable = "ATTREZZATURE", .ownerWrites = true, .generator = "GEN_ATTREZZATURE_ID", .refreshAll = true,
+       .indexFieldNames = "TIPO_ATTREZZATURA;AZIENDA", .own = regrows::OwnAttrezzature},
       // Cost documents booked to a machine, one row per document.
       {.name = "SQLManu",
        .sql = "SELECT c.NOME_BREVE, d.NUMERO_DOC, d.NUMERO_DOC_INTERNO, d.DATA_DOC, d.ATTREZZATURA,"

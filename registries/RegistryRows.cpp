@@ -37,6 +37,45 @@ const Table<OperatoreRow>& Operatori() {
   return t;
 }
 
+const Table<AttrezzaturaRow>& Attrezzature() {
+  using R = AttrezzaturaRow;
+  static const Table<R> t(
+      "ATTREZZATURE", KEY(R),
+      {COL(R, AZIENDA, Integer), TXT(R, CODICE, "Codice"), TXT(R, DESCRIZIONE, "Descrizione"),
+       TXT(R, TIPO_ATTREZZATURA, "Tipo di Attrezzatura"), TXT(R, MARCA, "Marca"), TXT(R, MODELLO, "Modello"),
+       TXT(R, MATRICOLA, "Matricola"), TXT(R, TARGA, "Targa"), TXT(R, TIPO_POSSESSO, "Tipo Possesso"),
+       COL(R, CONCESSO_IN_USO_A, Integer), COL(R, FORNITORE, Integer), COL(R, DATA_ACQUISTO, Date),
+       COL(R, PREZZO_ACQUISTO, Number), COL(R, DATA_IMMATRICOLAZIONE, Date), COL(R, DATA_SCADENZA_GARANZIA, Date),
+       COL(R, DATA_VENDITA, Date), COL(R, PREZZO_VENDITA, Number), COL(R, DATA_ULTIMA_REV, Date),
+       COL(R, PERIODICITA_REV, Integer), COL(R, DATA_PROSSIMA_REV, Date), TXT(R, N_ATTESTATO_REV, "N. Attestato"),
+       TXT(R, CERTIFICATORE_REV, "Certificatore"), COL(R, DATA_SCAD_BOLLO, Date), COL(R, IMPORTO_BOLLO, Number),
+       COL(R, DATA_SCAD_ASS, Date), COL(R, IMPORTO_ASS, Number), COL(R, ORE_KM_ACQ, Integer),
+       COL(R, ORE_KM_ORA, Integer), COL(R, ORE_KM_ULTIMA_MAN, Integer), COL(R, INTERVALLO_MAN, Integer),
+       COL(R, DATA_ULTIMA_MAN, Date), COL(R, CAPACITA_LT, Number), COL(R, VOLUME_ACQUA_LT_HA, Number),
+       COL(R, PERC_CORREZIONE_FITO, Number), COL(R, MINUTI_PREPARAZIONE, Integer), COL(R, VELOCITA, Number),
+       COL(R, SOGG_A_TRATTRICE, Text), TXT(R, TIPO_LAVORAZIONE, "Tipo Lavorazione"), COL(R, COSTO_ORA, Number),
+       COL(R, PREZZO_ORA, Number), TXT(R, NOTE, "Note"), COL(R, FORMATO_FILE, Text), COL(R, FORMATO_FILE2, Text),
+       TXT(R, USER_40, "Utente"), TXT(R, PWD_40, "Password")});
+  return t;
+}
+
+const Table<CliForRow>& CliFor() {
+  using R = CliForRow;
+  static const Table<R> t(
+      "ANACLIFOR", KEY(R),
+      {TXT(R, CODICE, "Codice"), TXT(R, DENOMINAZIONE, "Denominazione"), TXT(R, NOME_BREVE, "Nome Breve"),
+       TXT(R, TIPO, "Tipo"), TXT(R, INDIRIZZO, "Indirizzo"), TXT(R, CAP, "CAP"), TXT(R, LOCALITA, "Località"),
+       TXT(R, PROVINCIA, "Provincia"), TXT(R, PARTITA_IVA, "Partita IVA"), TXT(R, CODICE_FISCALE, "Codice Fiscale"),
+       COL(R, ATTIVO, Text), TXT(R, DENOMINAZIONE_DD, "Denominazione destinazione"),
+       TXT(R, INDIRIZZO_DD, "Indirizzo destinazione"), TXT(R, CAP_DD, "CAP destinazione"),
+       TXT(R, LOCALITA_DD, "Località destinazione"), TXT(R, PROVINCIA_DD, "Provincia destinazione"),
+       TXT(R, REFERENTE, "Referente"), TXT(R, TELEFONO, "Telefono"), TXT(R, CELL, "Cellulare"),
+       TXT(R, EMAIL, "Email"), TXT(R, PEC, "PEC"), TXT(R, CODICE_SDI, "Codice SDI"), TXT(R, NOTE, "Note"),
+       COL(R, PAGAMENTO, Integer), TXT(R, BANCA, "Banca"), TXT(R, FILIALE, "Filiale"), TXT(R, IBAN, "IBAN"),
+       COL(R, PERC_SCONTO, Number), TXT(R, NAZIONE, "Nazione")});
+  return t;
+}
+
 // The table's columns the connected database has: one not yet upgraded
 // lacks those the upgrade adds.
 template <class Row>
@@ -103,9 +142,16 @@ void OwnDataSet(plat::DbQuery& q, const Table<Row>& t, const char* generator) {
 
 }  // namespace
 
-std::vector<rowtable::Described> Tables() { return {Operatori().described()}; }
+std::vector<rowtable::Described> Tables() {
+  return {Operatori().described(), Attrezzature().described()};
+}
 
 void OwnOperatori(plat::DbQuery& q) { OwnDataSet(q, Operatori(), "GEN_OPERATORI_ID"); }
+void OwnAttrezzature(plat::DbQuery& q) { OwnDataSet(q, Attrezzature(), "GEN_ATTREZZATURE_ID"); }
+void OwnCliFor(plat::DbQuery& q) { OwnDataSet(q, CliFor(), "GEN_ANACLIFOR_ID"); }
+
 int RemoveOperatore(int id) { return Operatori().remove(" AND ID = :ID", {{"ID", id}}); }
+int RemoveAttrezzatura(int id) { return Attrezzature().remove(" AND ID = :ID", {{"ID", id}}); }
+int RemoveCliFor(int id) { return CliFor().remove(" AND ID = :ID", {{"ID", id}}); }
 
 }  // namespace regrows
