@@ -141,8 +141,10 @@ bool DeleteOperatore(DbQuery& q) {
 bool DeleteCliForHub(DbQuery& q) {
   if (!q.Active() || q.IsEmpty()) return false;
   if (!checkModificabile(q.FieldByName("ID").asInteger())) return false;
+  const int id = q.FieldByName("ID").asInteger();
   return deleteCurrent(q, "ANACLIFOR", {},
-                       "VUOI CANCELLARE \r\nIl Cliente Fornitore " + q.FieldByName("DENOMINAZIONE").asString() + "?");
+                       "VUOI CANCELLARE \r\nIl Cliente Fornitore " + q.FieldByName("DENOMINAZIONE").asString() + "?",
+                       [id] { regrows::RemoveCliFor(id); });
 }
 
 bool DeleteAttrezzatura(DbQuery& q) {

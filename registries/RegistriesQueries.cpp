@@ -34,7 +34,8 @@ void RegisterRegistriesQueries() {
               " COALESCE((SELECT SUM(s.IMPORTO_RATA) FROM SCADENZIARIO s WHERE s.ACCOUNT = a.ACCOUNT"
               " AND s.CLI_FOR = a.ID AND s.DATA_PAGAMENTO IS NULL), 0) AS SALDO"
               " FROM ANACLIFOR a WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.NOME_BREVE",
-       .updateTable = "ANACLIFOR", .generator = "GEN_ANACLIFOR_ID", .refreshAll = true},
+       .updateTable = "ANACLIFOR", .ownerWrites = true, .generator = "GEN_ANACLIFOR_ID", .refreshAll = true,
+       .own = regrows::OwnCliFor},
       // Operators with their company, app login and plant.
       {.name = "SQLOperatori",
        .sql = "SELECT a.*, a.COGNOME || ' ' || a.NOME AS NOME_COGNOME, b.COLORE, b.NOME_BREVE AS NOME_AZ,"

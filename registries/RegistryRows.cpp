@@ -143,7 +143,7 @@ void OwnDataSet(plat::DbQuery& q, const Table<Row>& t, const char* generator) {
 }  // namespace
 
 std::vector<rowtable::Described> Tables() {
-  return {Operatori().described(), Attrezzature().described()};
+  return {Operatori().described(), Attrezzature().described(), CliFor().described()};
 }
 
 void OwnOperatori(plat::DbQuery& q) { OwnDataSet(q, Operatori(), "GEN_OPERATORI_ID"); }
