@@ -4,6 +4,7 @@
 #include "DBData.h"
 #include "HardwareRows.h"
 #include "RegistryRows.h"
+#include "TipoLavoRows.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ void RegisterRegistriesQueries() {
   RegisterAnagraficheQueries();
   RegisterQueryDecls({
       {.name = "SQLTipoLavo", .sql = "SELECT * FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME",
-       .updateTable = "TIPOLAVO", .generator = "GEN_TIPOLAVO_ID"},
+       .updateTable = "TIPOLAVO", .ownerWrites = true, .generator = "GEN_TIPOLAVO_ID",
+       .own = tipolavorows::Own},
       {.name = "SQLCliFor",
        .sql = "SELECT a.*, " + fatturato("") + " AS FATTURATO_TOT, " +
               fatturato(" AND EXTRACT(YEAR FROM d.DATA_DOC) = EXTRACT(YEAR FROM CURRENT_DATE)") +

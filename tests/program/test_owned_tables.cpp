@@ -28,6 +28,7 @@
 #include "RowTable.h"
 #include "ScadenziarioRows.h"
 #include "SensorRows.h"
+#include "TipoLavoRows.h"
 #include "StockMoveRows.h"
 #include "Subsystems.h"
 #include "TestData.h"
@@ -46,7 +47,7 @@ std::vector<Described> Owned() {
                                   scadrows::Tables(), fitoappo::Tables(), chartrows::Tables(),
                                   stockmoves::Tables(), sensorrows::Tables(), eventrows::Tables(),
                                   plotrows::Tables(), hwrows::Tables(), documentirows::Tables(),
-                                  regrows::Tables()})
+                                  regrows::Tables(), tipolavorows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
@@ -88,10 +89,11 @@ TEST(OwnedTables, EachIsWrittenByItsOwnRowsFileAlone) {
     // The table named in a write statement (the first name after its verb:
     // a column of another table's statement is not it), or handed to a helper
     // that writes (a data set given the table is the next test's; one of a
-    // record's alerts or documents names the record's table).
+    // record's alerts or documents names the record's table; a map's key
+    // named like the table is no write).
     const QRegularExpression write(
         R"((INSERT\s+INTO|UPDATE(\s+OR\s+INSERT\s+INTO)?|DELETE\s+FROM|MERGE\s+INTO)\b[^;{}\w(]{0,60}?\b)" + name +
-            R"(\b(?!_)|(?<!\w)(?!setUpdateTable\b)(?!\w*(alert|doc|img))\w*(update|insert|delete|exec|scriv|aggiorn|cancell|elimin)\w*\s*\(\s*")" +
+            R"(\b(?!_)|(?<!\w)(?!setUpdateTable\b)(?!\w*(alert|doc|img))(?!(?<=[.>])insert\b)\w*(update|insert|delete|exec|scriv|aggiorn|cancell|elimin)\w*\s*\(\s*")" +
             name + R"(")",
         QRegularExpression::CaseInsensitiveOption);
     // The table's name chosen into a variable (not compared with one).
