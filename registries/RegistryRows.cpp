@@ -123,7 +123,7 @@ void UpdateRow(const Table<Row>& t, const Row& row, const QVariantMap& read) {
 
 // The data set keeps the edits; its post hands the row over here.
 template <class Row>
-void OwnDataSet(plat::DbQuery& q, const Table<Row>& t, const char* generator) {
+void OwnBy(plat::DbQuery& q, const Table<Row>& t, const char* generator) {
   q.setOwnerWrites(true);
   q.setOwnerWriter([&q, &t, generator] {
     Row r;
@@ -146,9 +146,9 @@ std::vector<rowtable::Described> Tables() {
   return {Operatori().described(), Attrezzature().described(), CliFor().described()};
 }
 
-void OwnOperatori(plat::DbQuery& q) { OwnDataSet(q, Operatori(), "GEN_OPERATORI_ID"); }
-void OwnAttrezzature(plat::DbQuery& q) { OwnDataSet(q, Attrezzature(), "GEN_ATTREZZATURE_ID"); }
-void OwnCliFor(plat::DbQuery& q) { OwnDataSet(q, CliFor(), "GEN_ANACLIFOR_ID"); }
+void OwnOperatori(plat::DbQuery& q) { OwnBy(q, Operatori(), "GEN_OPERATORI_ID"); }
+void OwnAttrezzature(plat::DbQuery& q) { OwnBy(q, Attrezzature(), "GEN_ATTREZZATURE_ID"); }
+void OwnCliFor(plat::DbQuery& q) { OwnBy(q, CliFor(), "GEN_ANACLIFOR_ID"); }
 
 int RemoveOperatore(int id) { return Operatori().remove(" AND ID = :ID", {{"ID", id}}); }
 int RemoveAttrezzatura(int id) { return Attrezzature().remove(" AND ID = :ID", {{"ID", id}}); }
