@@ -9,6 +9,7 @@
 #include "DBData.h"
 #include "DbQuery.h"
 #include "DocumentRows.h"
+#include "FitofarmaciRows.h"
 #include "ScadenziarioRows.h"
 #include "TotaliDocumento.h"
 
@@ -216,9 +217,17 @@ bool AggiornaPrezzoScheda(Tipo tipo, int id, const QString& tipoDoc, double scon
   const QVariant nuovo = NuovoPrezzoScheda(tipo, card.front().value("MAGAZZINO").toString().trimmed() == "TRUE",
                                            card.front().value("PREZZO"), scontato, importo);
   if (nuovo.isNull()) return false;
+  if (tipo == Tipo::Fito) {
+    fitorows::SetCost(id, nuovo.toDouble());
+    return true;
+  }
   AtomicWork work;
-  accsql::Exec("UPDATE " + table + " SET " + field + " = :V WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
-               {{"V", nuovo}, {"ID", id}});
+  if (tipo == Tipo::Articolo)
+    accsql::Exec("UPDATE ARTICOLI SET " + field + " = :V WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                 {{"V", nuovo}, {"ID", id}});
+  else
+    accsql::Exec("UPDATE FERTILIZZANTI SET COSTO = :V WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                 {{"V", nuovo}, {"ID", id}});
   work.commit();
   return true;
 }

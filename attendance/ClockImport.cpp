@@ -16,6 +16,8 @@
 
 namespace att {
 
+using namespace Qt::StringLiterals;
+
 QString getEventoName(int kind) {
   if (kind == kEventEntry) return "ENTRATA";
   if (kind == kEventExit) return "USCITA";
@@ -33,6 +35,32 @@ bool IsAbsence(int workType) { return workType == 950 || workType == 951 || work
 
 QVariant NullTime() { return QVariant(QMetaType::fromType<QTime>()); }
 QVariant NullNumber() { return QVariant(QMetaType::fromType<double>()); }
+
+// n with at least `width` digits, zeros in front, as arg(n, width, 10, '0')
+// writes it: texts built for every row of a long import.
+void AppendPadded(QString& s, qint64 n, int width) {
+  if (n < 0) {
+    s += QStringLiteral("%1").arg(n, width, 10, QChar('0'));
+    return;
+  }
+  char digits[24];
+  int len = 0;
+  do {
+    digits[len++] = char('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  for (int i = len; i < width; ++i) s += u'0';
+  while (len > 0) s += QLatin1Char(digits[--len]);
+}
+
+// "HH:mm:ss" of a valid time, whole seconds.
+void AppendClock(QString& s, const QTime& t) {
+  AppendPadded(s, t.hour(), 2);
+  s += u':';
+  AppendPadded(s, t.minute(), 2);
+  s += u':';
+  AppendPadded(s, t.second(), 2);
+}
 
 }  // namespace
 
@@ -91,6 +119,14 @@ bool SameShift(const ImportEvent& opener, const ImportEvent& e) {
 }
 
 }  // namespace
+
+QDateTime ClockReading(const QDate& day, const QTime& t) {
+  if (const std::optional<qint64> start = PlainDayStart(day); start && t.isValid()) {
+    const qint64 offsetMs = QDateTime(day, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch() - *start;
+    return QDateTime(day, t, Qt::OffsetFromUTC, int(offsetMs / 1000));
+  }
+  return QDateTime(day, t);
+}
 
 qint64 ClockSecsBetween(const QDate& fromDay, const QTime& from, const QDate& toDay, const QTime& to) {
   return (ClockMSecs(toDay, to) - ClockMSecs(fromDay, from)) / 1000;
@@ -223,10 +259,29 @@ bool ParseToleranceOption(const QString& value, int& minutes) {
 }
 
 QString EmployeeKey(int aziendaCheEsegue, int operatore, const QDate& day, const QTime& in, const QTime& out) {
-  return QStringLiteral("%1|%2|%3|%4|%5")
-      .arg(aziendaCheEsegue)
-      .arg(operatore)
-      .arg(day.toString(Qt::ISODate), WholeSeconds(in).toString("HH:mm:ss"), WholeSeconds(out).toString("HH:mm:ss"));
+  // Every pair of an import asks for its key: built by hand, as the texts below would read.
+  if (!day.isValid() || day.year() < 0 || day.year() > 9999 || !in.isValid() || !out.isValid())
+    return QStringLiteral("%1|%2|%3|%4|%5")
+        .arg(aziendaCheEsegue)
+        .arg(operatore)
+        .arg(day.toString(Qt::ISODate), WholeSeconds(in).toString("HH:mm:ss"),
+             WholeSeconds(out).toString("HH:mm:ss"));
+  QString k;
+  k.reserve(40);
+  k += QString::number(aziendaCheEsegue);
+  k += u'|';
+  k += QString::number(operatore);
+  k += u'|';
+  AppendPadded(k, day.year(), 4);
+  k += u'-';
+  AppendPadded(k, day.month(), 2);
+  k += u'-';
+  AppendPadded(k, day.day(), 2);
+  k += u'|';
+  AppendClock(k, in);
+  k += u'|';
+  AppendClock(k, out);
+  return k;
 }
 
 QString ContractorKey(int firm, int azienda, const QString& luoghiIds, const QDate& day, const QTime& in,
@@ -239,11 +294,16 @@ QString ContractorKey(int firm, int azienda, const QString& luoghiIds, const QDa
 }
 
 QString GroupCode(int company, int place, const QDate& day) {
-  return QStringLiteral("%1.%2.%3.%4")
-      .arg(company, 4, 10, QChar('0'))
-      .arg(place, 4, 10, QChar('0'))
-      .arg(day.year() % 100, 2, 10, QChar('0'))
-      .arg(day.month(), 2, 10, QChar('0'));
+  QString g;
+  g.reserve(16);
+  AppendPadded(g, company, 4);
+  g += u'.';
+  AppendPadded(g, place, 4);
+  g += u'.';
+  AppendPadded(g, day.year() % 100, 2);
+  g += u'.';
+  AppendPadded(g, day.month(), 2);
+  return g;
 }
 
 int EmployeeCompanyWhere(const ImportPlace* place, int operatorCompany, int userCompany) {
@@ -267,55 +327,82 @@ int PairSeconds(const ClockPair& pair, const QTime& in, const QTime& out) {
 
 QString AllPersonsHours(int seconds, int persons) {
   const qint64 s = qint64(seconds) * persons;
-  return QStringLiteral("%1:%2").arg(s / 3600).arg((s / 60) % 60, 2, 10, QChar('0'));
+  QString t = QString::number(s / 3600);
+  t += u':';
+  AppendPadded(t, (s / 60) % 60, 2);
+  return t;
 }
 
 QString AllPersonsSpanText(int seconds, int persons) {
   const qint64 s = qint64(seconds) * persons;
   const qint64 days = s / 86400, rest = s % 86400;
-  const QString hms = QStringLiteral("%1:%2:%3")
-                          .arg(rest / 3600, 2, 10, QChar('0'))
-                          .arg((rest / 60) % 60, 2, 10, QChar('0'))
-                          .arg(rest % 60, 2, 10, QChar('0'));
-  return days > 0 ? QString::number(days) + "." + hms : hms;
+  QString t;
+  if (days > 0) t = QString::number(days) + u'.';
+  AppendPadded(t, rest / 3600, 2);
+  t += u':';
+  AppendPadded(t, (rest / 60) % 60, 2);
+  t += u':';
+  AppendPadded(t, rest % 60, 2);
+  return t;
 }
 
 namespace {
 
+// A place's lists in the office's form, so that both are read and compared
+// alike; made once for each place of a run, shared by its rows.
+struct PlaceLists {
+  QString places, estates, plots;
+};
+class PlaceListsOf {
+ public:
+  const PlaceLists& operator()(int placeId, const ImportPlace* place) {
+    auto it = known_.constFind(placeId);
+    if (it == known_.cend())
+      it = known_.insert(placeId, {IdList4({placeId}), place ? IdList4(place->estates) : QString(),
+                                   place ? IdList4(place->plots) : QString()});
+    return *it;
+  }
+
+ private:
+  QHash<int, PlaceLists> known_;
+};
+
 // Columns shared by both row kinds: note, places, estates, plots, hours of all persons.
-void CommonColumns(QVariantMap& c, const ClockPair& pair, const ImportPlace* place, const QTime& in,
-                   const QTime& out, const QString& note) {
+void CommonColumns(QVariantMap& c, const ClockPair& pair, const ImportPlace* place, const PlaceLists& lists,
+                   const QTime& in, const QTime& out, const QString& note) {
   const int secs = PairSeconds(pair, in, out);
-  c["TIPOLAVO"] = pair.workType;
-  c["NOTE"] = note;
-  c["NOME_LUOGHI"] = place ? QVariant(place->name) : QVariant(QMetaType::fromType<QString>());
-  c["LUOGHI"] = 1;
-  // The lists in the office's form, so that both are read and compared alike.
-  c["LUOGHI_IDS"] = IdList4({pair.place});
-  c["PODERI"] = 1;
-  c["PODERI_IDS"] = place ? IdList4(place->estates) : QString();
-  c["APPEZZAMENTI"] = 1;
-  c["APPEZZAMENTI_IDS"] = place ? IdList4(place->plots) : QString();
-  c["ORA_IN"] = in;
-  c["ORA_OUT"] = out;
-  c["ORE_GIORNO_TOT"] = QTime(0, 0).addSecs(secs);
-  c["OPERATORI"] = pair.persons;
-  c["ORE_GIORNO_ALL_TOT_S"] = AllPersonsHours(secs, pair.persons);
-  c["ORE_GIORNO_ALL_TOT_DT"] = AllPersonsSpanText(secs, pair.persons);
+  c.insert(u"TIPOLAVO"_s, pair.workType);
+  c.insert(u"NOTE"_s, note);
+  c.insert(u"NOME_LUOGHI"_s, place ? QVariant(place->name) : QVariant(QMetaType::fromType<QString>()));
+  c.insert(u"LUOGHI"_s, 1);
+  c.insert(u"LUOGHI_IDS"_s, lists.places);
+  c.insert(u"PODERI"_s, 1);
+  c.insert(u"PODERI_IDS"_s, lists.estates);
+  c.insert(u"APPEZZAMENTI"_s, 1);
+  c.insert(u"APPEZZAMENTI_IDS"_s, lists.plots);
+  c.insert(u"ORA_IN"_s, in);
+  c.insert(u"ORA_OUT"_s, out);
+  c.insert(u"ORE_GIORNO_TOT"_s, QTime(0, 0).addSecs(secs));
+  c.insert(u"OPERATORI"_s, pair.persons);
+  c.insert(u"ORE_GIORNO_ALL_TOT_S"_s, AllPersonsHours(secs, pair.persons));
+  c.insert(u"ORE_GIORNO_ALL_TOT_DT"_s, AllPersonsSpanText(secs, pair.persons));
 }
 
 // The amounts as the writer of the hours rows prices them, so that the check
 // below sees what will be stored.
-void Price(QVariantMap& c, const char* rate, const QString& day) {
-  const DayAmounts a = DayAmountsOf(c.value(rate), c.value("ORE_GIORNO_TOT"), c.value("OPERATORI"));
-  c[day] = a.day;
-  c[day + "_ALL_TOT"] = a.all;
+void Price(QVariantMap& c, const QString& rate, const QString& day, const QString& all) {
+  const DayAmounts a = DayAmountsOf(c.value(rate), c.value(u"ORE_GIORNO_TOT"_s), c.value(u"OPERATORI"_s));
+  c.insert(day, a.day);
+  c.insert(all, a.all);
 }
 
 // The all-persons totals are decimal(8,2): a larger amount would be stored wrong.
 QString CheckTotals(const QVariantMap& c) {
-  for (const char* k : {"COSTO_GG_ALL_TOT", "RETRIBUZIONE_GG_ALL_TOT", "PREZZO_ORA_GG_ALL_TOT", "PREZZO_HA_GG_ALL_TOT"})
-    if (!c.value(k).isNull() && std::abs(c.value(k).toDouble()) > kMaxAllTotal) return kTotalTooLarge;
+  for (const QString& k : {u"COSTO_GG_ALL_TOT"_s, u"RETRIBUZIONE_GG_ALL_TOT"_s, u"PREZZO_ORA_GG_ALL_TOT"_s,
+                           u"PREZZO_HA_GG_ALL_TOT"_s}) {
+    const auto v = c.constFind(k);
+    if (v != c.cend() && !v->isNull() && std::abs(v->toDouble()) > kMaxAllTotal) return kTotalTooLarge;
+  }
   return {};
 }
 
@@ -325,6 +412,7 @@ ImportPlan PlanEmployeeImport(const QList<ImportEvent>& ordered, const ImportLoo
                               int azDove) {
   ImportPlan plan;
   plan.pairing = PairClockings(ordered);
+  PlaceListsOf listsOf;
   for (int i = 0; i < plan.pairing.pairs.size(); ++i) {
     const ClockPair& pair = plan.pairing.pairs[i];
     plan.written << true;
@@ -345,7 +433,8 @@ ImportPlan PlanEmployeeImport(const QList<ImportEvent>& ordered, const ImportLoo
       plan.written[i] = false;  // left for an import of its own company
       continue;
     }
-    if (lk.existing.contains(EmployeeKey(pair.company, op->id, pair.day, pair.in, pair.out))) {
+    if (!lk.existing.isEmpty() &&
+        lk.existing.contains(EmployeeKey(pair.company, op->id, pair.day, pair.in, pair.out))) {
       ++plan.duplicates;
       continue;
     }
@@ -366,22 +455,22 @@ ImportPlan PlanEmployeeImport(const QList<ImportEvent>& ordered, const ImportLoo
       if (opt.uscMinutes > 0) out = opt.nearest ? RoundTime(out, opt.uscMinutes * 60) : CutTime(out, opt.uscMinutes);
     }
     QVariantMap& c = row.cols;
-    c["LAVO_RAGGRUPPAMENTO"] = GroupCode(pair.company, pair.place, pair.day);
-    c["AZIENDA_CHE_ESEGUE"] = pair.company;
-    c["AZIENDA"] = where;
-    c["OPERATORE"] = op->id;
-    c["DATA"] = pair.day;
-    c["ORA_IN3"] = in3;
-    c["ORA_OUT3"] = out3;
-    CommonColumns(c, pair, place, in, out, note);
+    c.insert(u"LAVO_RAGGRUPPAMENTO"_s, GroupCode(pair.company, pair.place, pair.day));
+    c.insert(u"AZIENDA_CHE_ESEGUE"_s, pair.company);
+    c.insert(u"AZIENDA"_s, where);
+    c.insert(u"OPERATORE"_s, op->id);
+    c.insert(u"DATA"_s, pair.day);
+    c.insert(u"ORA_IN3"_s, in3);
+    c.insert(u"ORA_OUT3"_s, out3);
+    CommonColumns(c, pair, place, listsOf(pair.place, place), in, out, note);
     if (pair.place == 99 && pair.company == 201) {
-      c["NOME_LUOGHI"] = "UFFICIO SOL";
-      c["LUOGHI_IDS"] = "1005";
+      c.insert(u"NOME_LUOGHI"_s, "UFFICIO SOL");
+      c.insert(u"LUOGHI_IDS"_s, "1005");
     }
-    c["COSTO_ORA"] = op->costo.isNull() ? NullNumber() : op->costo;
-    c["RETRIBUZIONE_ORA"] = op->retribuzione.isNull() ? NullNumber() : op->retribuzione;
-    Price(c, "COSTO_ORA", "COSTO_GG");
-    Price(c, "RETRIBUZIONE_ORA", "RETRIBUZIONE_GG");
+    c.insert(u"COSTO_ORA"_s, op->costo.isNull() ? NullNumber() : op->costo);
+    c.insert(u"RETRIBUZIONE_ORA"_s, op->retribuzione.isNull() ? NullNumber() : op->retribuzione);
+    Price(c, u"COSTO_ORA"_s, u"COSTO_GG"_s, u"COSTO_GG_ALL_TOT"_s);
+    Price(c, u"RETRIBUZIONE_ORA"_s, u"RETRIBUZIONE_GG"_s, u"RETRIBUZIONE_GG_ALL_TOT"_s);
     row.failure = CheckTotals(c);
     if (!row.failure.isEmpty()) plan.written[i] = false;
     plan.rows << row;
@@ -392,6 +481,7 @@ ImportPlan PlanEmployeeImport(const QList<ImportEvent>& ordered, const ImportLoo
 ImportPlan PlanContractorImport(const QList<ImportEvent>& ordered, const ImportLookups& lk, const QDate& today) {
   ImportPlan plan;
   plan.pairing = PairClockings(ordered);
+  PlaceListsOf listsOf;
   QSet<QString> keys = lk.existing;
   for (int i = 0; i < plan.pairing.pairs.size(); ++i) {
     const ClockPair& pair = plan.pairing.pairs[i];
@@ -411,25 +501,27 @@ ImportPlan PlanContractorImport(const QList<ImportEvent>& ordered, const ImportL
     row.pair = i;
     QVariantMap& c = row.cols;
     const double area = place && place->area != 0 ? place->area : 10000.0;
-    c["RAGGRUPPAMENTO"] = GroupCode(where, pair.place, pair.day);
-    c["AZIENDA_CHE_ESEGUE"] = firm;
-    c["AZIENDA"] = where;
-    c["DATA_INS"] = today;
-    c["DATA_ESEC_PREVISTA"] = pair.day;
-    c["TIPO_COLTURA"] = place && !place->cropType.isNull() ? place->cropType : QVariant(QMetaType::fromType<int>());
-    c["SUPERFICIE"] = area;
-    c["LUNGHEZZA_FILARI"] = RowLengthOf(area);
-    for (const char* k : {"OPERATORE_IDS", "TRATTRICE_IDS", "ATTREZZATURA_IDS", "PRODOTTI_IDS"}) c[k] = QString("");
-    for (const char* k : {"TRATTRICE", "ATTREZZATURA", "PRODOTTI"}) c[k] = 1;
-    CommonColumns(c, pair, place, pair.in, pair.out, pair.note);
-    c["ORA_IN2"] = pair.in;
-    c["ORA_OUT2"] = pair.out;
+    c.insert(u"RAGGRUPPAMENTO"_s, GroupCode(where, pair.place, pair.day));
+    c.insert(u"AZIENDA_CHE_ESEGUE"_s, firm);
+    c.insert(u"AZIENDA"_s, where);
+    c.insert(u"DATA_INS"_s, today);
+    c.insert(u"DATA_ESEC_PREVISTA"_s, pair.day);
+    c.insert(u"TIPO_COLTURA"_s,
+             place && !place->cropType.isNull() ? place->cropType : QVariant(QMetaType::fromType<int>()));
+    c.insert(u"SUPERFICIE"_s, area);
+    c.insert(u"LUNGHEZZA_FILARI"_s, RowLengthOf(area));
+    for (const QString& k : {u"OPERATORE_IDS"_s, u"TRATTRICE_IDS"_s, u"ATTREZZATURA_IDS"_s, u"PRODOTTI_IDS"_s})
+      c.insert(k, QString(""));
+    for (const QString& k : {u"TRATTRICE"_s, u"ATTREZZATURA"_s, u"PRODOTTI"_s}) c.insert(k, 1);
+    CommonColumns(c, pair, place, listsOf(pair.place, place), pair.in, pair.out, pair.note);
+    c.insert(u"ORA_IN2"_s, pair.in);
+    c.insert(u"ORA_OUT2"_s, pair.out);
     const auto wt = lk.workTypes.constFind(pair.workType);
     const bool priced = wt != lk.workTypes.cend();
-    c["PREZZO_ORA"] = priced && !wt->prezzoOra.isNull() ? QVariant(wt->prezzoOra.toDouble()) : NullNumber();
-    c["PREZZO_HA"] = priced && !wt->prezzoHa.isNull() ? QVariant(wt->prezzoHa.toDouble()) : NullNumber();
-    Price(c, "PREZZO_HA", "PREZZO_HA_GG");
-    Price(c, "PREZZO_ORA", "PREZZO_ORA_GG");
+    c.insert(u"PREZZO_ORA"_s, priced && !wt->prezzoOra.isNull() ? QVariant(wt->prezzoOra.toDouble()) : NullNumber());
+    c.insert(u"PREZZO_HA"_s, priced && !wt->prezzoHa.isNull() ? QVariant(wt->prezzoHa.toDouble()) : NullNumber());
+    Price(c, u"PREZZO_HA"_s, u"PREZZO_HA_GG"_s, u"PREZZO_HA_GG_ALL_TOT"_s);
+    Price(c, u"PREZZO_ORA"_s, u"PREZZO_ORA_GG"_s, u"PREZZO_ORA_GG_ALL_TOT"_s);
     row.failure = CheckTotals(c);
     if (row.failure.isEmpty())
       keys.insert(key);

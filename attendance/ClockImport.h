@@ -56,6 +56,12 @@ struct Pairing {
 // hours later and stays on the day of its entry.
 Pairing PairClockings(const QList<ImportEvent>& ordered);
 
+// A reading of the local clock: its day and time as QDateTime(day, t) holds
+// them, and the same moment (either one in the autumn hour the clock shows
+// twice); made from the day's offset when the clock keeps one all day, so that
+// the zone is asked once a day, not for every clocking of a long import.
+QDateTime ClockReading(const QDate& day, const QTime& t);
+
 // Seconds really passed between two readings of the local clock, over the
 // daylight-saving changes; a reading inside the spring gap counts as taken on
 // the time before the change (02:30 is 03:30 summer time).

@@ -63,7 +63,7 @@ QList<ImportEvent> ReadEvents(const ImportFilter& f, const QDate& from, const QD
     if (users.contains(u.value("ID").toInt())) companyOf.insert(u.value("ID").toInt(), u.value("AZIENDA").toInt());
   if (companyOf.isEmpty()) return out;
   QString sql =
-      "SELECT a.ID, a.UTENTE, a.DATA_EVENTO, a.LUOGO, a.TIPO_EVENTO, "
+      "SELECT a.ID, a.UTENTE, CAST(a.DATA_EVENTO AS DATE), CAST(a.DATA_EVENTO AS TIME), a.LUOGO, a.TIPO_EVENTO, "
       "CASE WHEN a.LAT IS NULL THEN 0 ELSE 1 END AS POS, a.MOLTIPLICATORE, a.TIPO_LAVORAZIONE "
       "FROM EVENTO a "
       "WHERE a.ACCOUNT = :ACCOUNT AND a.DATA_LAVORAZIONE IS " + QString(stamped ? "NOT NULL" : "NULL") +
@@ -73,6 +73,7 @@ QList<ImportEvent> ReadEvents(const ImportFilter& f, const QDate& from, const QD
   QVariantMap params{{"DA", QDateTime(from, QTime(0, 0))}, {"A", QDateTime(upper.addDays(1), QTime(0, 0))}};
   if (companyOf.size() == 1) params.insert("UTENTE", companyOf.cbegin().key());
   // Read forward, one row at a time: a year's clockings are not held twice.
+  // The day and the time apart: the clock's reading is made once a day.
   accsql::Statement q(sql);
   q.run(params);
   while (q.next()) {
@@ -83,13 +84,12 @@ QList<ImportEvent> ReadEvents(const ImportFilter& f, const QDate& from, const QD
     e.id = q.value(0).toInt();
     e.company = *company;
     e.user = user;
-    const QDateTime when = q.value(2).toDateTime();
-    e.when = when.time().msec() == 0 ? when : QDateTime(when.date(), WholeSeconds(when.time()));
-    e.place = q.value(3).toInt();
-    e.kind = q.value(4).toInt();
-    e.position = q.value(5).toInt() != 0;
-    e.persons = q.value(6).isNull() ? 1 : q.value(6).toInt();
-    e.workType = q.value(7).isNull() ? kNoWorkType : q.value(7).toInt();
+    e.when = ClockReading(q.value(2).toDate(), WholeSeconds(q.value(3).toTime()));
+    e.place = q.value(4).toInt();
+    e.kind = q.value(5).toInt();
+    e.position = q.value(6).toInt() != 0;
+    e.persons = q.value(7).isNull() ? 1 : q.value(7).toInt();
+    e.workType = q.value(8).isNull() ? kNoWorkType : q.value(8).toInt();
     out << e;
   }
   // In the pairing's order, sorted here rather than by the server: the
@@ -323,7 +323,8 @@ ImportResult RunClockImport(const ImportFilter& f, const QDate& today, const std
                                 : PlanContractorImport(events, lk, today);
   r.duplicates = plan.duplicates;
   QHash<int, int> position;  // clocking id -> its place in the run, for the progress
-  for (int i = 0; i < events.size(); ++i) position.insert(events[i].id, i + 1);
+  if (progress)
+    for (int i = 0; i < events.size(); ++i) position.insert(events[i].id, i + 1);
 
   hours::Inserter ins(f.employees);
   auto failed = [&](const PlannedRow& row, const QString& error) {
@@ -336,7 +337,7 @@ ImportResult RunClockImport(const ImportFilter& f, const QDate& today, const std
           ContractorFailure(firm, lk.firmNames.value(firm), row.cols.value("DATA_ESEC_PREVISTA").toDate(), error));
     }
   };
-  for (const PlannedRow& row : plan.rows) {
+  for (PlannedRow& row : plan.rows) {
     if (!row.failure.isEmpty()) {
       failed(row, row.failure);
       continue;
@@ -350,6 +351,8 @@ ImportResult RunClockImport(const ImportFilter& f, const QDate& today, const std
     } catch (const plat::DbError& e) {
       failed(row, e.text());
     }
+    // Its values are not needed again: their memory serves the rows that follow.
+    row.cols = {};
     if (progress && !plan.pairing.pairs[row.pair].events.isEmpty())
       progress(std::min(r.read, position.value(plan.pairing.pairs[row.pair].events.last())), r.read);
   }

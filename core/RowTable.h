@@ -8,6 +8,7 @@
 // the data layer's own message.
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -171,7 +172,10 @@ class Table {
         key_(std::move(key)),
         columns_(std::move(columns)),
         generator_(generator ? QString::fromLatin1(generator) : QString()),
-        file_(QString::fromUtf8(where.file_name())) {}
+        file_(QString::fromUtf8(where.file_name())) {
+    for (size_t i = 0; i < columns_.size(); ++i)
+      if (!byName_.contains(columns_[i].name)) byName_.insert(columns_[i].name, qsizetype(i));
+  }
 
   const QString& name() const { return name_; }
   const std::vector<Column<Row>>& columns() const { return columns_; }
@@ -293,13 +297,19 @@ class Table {
    public:
     explicit Inserter(const Table& t) : t_(t), s_(t.insertSql()) {}
     void insert(const Row& r) {
-      t_.check(r);
       // By position, in the order of names(): one row after another of a long import.
       QVariantList v;
       v.reserve(qsizetype(t_.columns_.size()) + 1);
       v << t_.key_.get(r);
       for (const auto& c : t_.columns_) v << c.get(r);
-      s_.runPositional(v);
+      // The statement checks every value against its column before it runs;
+      // a refusal is checked again to name the field as the user knows it.
+      try {
+        s_.runPositional(v);
+      } catch (const plat::ValueRangeError&) {
+        t_.check(r);
+        throw;
+      }
     }
 
    private:
@@ -322,15 +332,16 @@ class Table {
   };
 
  private:
+  // By name through an index: a long import assigns every column of every row.
   const Column<Row>* column(const QString& name) const {
-    for (const auto& c : columns_)
-      if (c.name == name) return &c;
-    return nullptr;
+    const auto it = byName_.constFind(name);
+    return it == byName_.cend() ? nullptr : &columns_[size_t(*it)];
   }
 
   QString name_;
   Column<Row> key_;
   std::vector<Column<Row>> columns_;
+  QHash<QString, qsizetype> byName_;
   QString generator_;
   QString file_;
 };

@@ -158,7 +158,7 @@ void RegisterSharedQueries() {
       // The copy into an associated account binds that account itself.
       {.name = "SQLFito2", .conn = DbConn::Second,
        .sql = "SELECT * FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT_ASSOCIATO ORDER BY DESCRIZIONE, ID",
-       .updateTable = "FITOFARMACI", .generator = "GEN_FITOFARMACI_ID", .refreshAll = true},
+       .updateTable = "FITOFARMACI", .ownerWrites = true, .generator = "GEN_FITOFARMACI_ID", .refreshAll = true},
       {.name = "SQLTipoColtura2", .conn = DbConn::Second,
        .sql = "SELECT * FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT_ASSOCIATO ORDER BY NOME, ID",
        .updateTable = "TIPO_COLTURA", .generator = "GEN_TIPO_COLTURA_ID"},
@@ -172,7 +172,7 @@ void RegisterSharedQueries() {
        .updateTable = "TRATTAMENTI_PROG", .ownerWrites = true, .generator = "GEN_TRATTAMENTI_PROG_ID"},
       {.name = "SQLFitoTC2", .conn = DbConn::Second,
        .sql = "SELECT * FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT_ASSOCIATO ORDER BY FITO_NREG, TIPO_COLTURA, ID",
-       .updateTable = "FITO_COLTURA", .generator = "GEN_FITO_COLTURA_ID"},
+       .updateTable = "FITO_COLTURA", .ownerWrites = true, .generator = "GEN_FITO_COLTURA_ID"},
       {.name = "SQLPodereDEMO", .conn = DbConn::Demo,
        .sql = "SELECT p.*, a.NOME_BREVE AS AZIENDA_NOME, a.COLORE FROM PODERE p"
               " JOIN AZIENDA a ON a.ID = p.AZIENDA AND a.ACCOUNT = p.ACCOUNT"

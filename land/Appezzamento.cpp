@@ -298,8 +298,7 @@ void TfrmAppezzamento::FiltraTerreni() {
     DbQuery& poderi = MDBData->Q("SQLPodere");
     poderi.setFiltered(false);
     if (azienda > 0 && luogo > 0) {
-      // Both keys are numbers read from the record, never typed text.
-      poderi.setFilter("AZIENDA = " + QString::number(azienda) + " AND LUOGO = " + QString::number(luogo));
+      poderi.setFilter(EstatesOfFilter(azienda, luogo));
       poderi.setFiltered(true);
     } else if (editing(q_) && !FieldBlank(q_, "PODERE")) {
       SetField(q_, "PODERE", QVariant());
@@ -354,7 +353,7 @@ void TfrmAppezzamento::fillVarieties() {
   Guard([&] {
     if (crop > 0)
       Fill_CB_CLB_3Fields(nullptr, cbVarietaColtura, "VARIETA_COLTURA", "ID", "NOME_VARIETA", "NOME_CLONE",
-                          "TIPO_COLTURA = :TC", "", "", {{"TC", crop}});
+                          CropVarietiesWhere(), "", "", {{"TC", crop}});
     else
       Fill_CB_CLB_3Fields(nullptr, cbVarietaColtura, "VARIETA_COLTURA", "ID", "NOME_VARIETA", "NOME_CLONE", "",
                           "", "");

@@ -7,6 +7,10 @@
 using plat::DbError;
 using plat::DbQuery;
 
+QString EstatesOfFilter(int azienda, int luogo) {
+  return "AZIENDA = " + QString::number(azienda) + " AND LUOGO = " + QString::number(luogo);
+}
+
 int AnnoImpianto(const QDate& fineImpianto) {
   return fineImpianto.month() <= 7 ? fineImpianto.year() : fineImpianto.year() + 1;
 }

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <optional>
 
+// Client-side filter of the estates of a company on a place.
+QString EstatesOfFilter(int azienda, int luogo);
 // First production year: the planting end's year up to July, the next one from August.
 int AnnoImpianto(const QDate& fineImpianto);
 // Posts stand every four plants.

@@ -89,7 +89,7 @@ TfrmColtura::~TfrmColtura() = default;
 
 void TfrmColtura::FillVarieties(int commonCrop) {
   Fill_CB_CLB_3Fields(nullptr, cbVarietaColtura, "VARIETA_COLTURA", "CODICE_VARIETA", "NOME_VARIETA", "",
-                      "TIPO_COLTURA = :TC_COMUNE", "", "COMUNE", {{"TC_COMUNE", commonCrop}});
+                      CommonCropVarietiesWhere(), "", "COMUNE", {{"TC_COMUNE", commonCrop}});
 }
 
 void TfrmColtura::FillClones(const QString& varietyName) {
@@ -195,15 +195,7 @@ QString TfrmColtura::InvalidValues() {
   int same = 0;
   if (VarietyTextsFit(r) && !r.nome.isEmpty() && r.tipoColtura != 0) {
     const QVariant id = q_.FieldByName("ID").value();
-    QVariantMap params{{"TC", r.tipoColtura}, {"NOME", r.nome.toUpper()}, {"ID", id.isNull() ? -1 : id.toInt()}};
-    QString cloneCondition = " AND (NOME_CLONE IS NULL OR TRIM(NOME_CLONE) = '')";
-    if (!r.clone.isEmpty()) {
-      cloneCondition = " AND UPPER(TRIM(NOME_CLONE)) = :CLONE";
-      params.insert("CLONE", r.clone.toUpper());
-    }
-    same = int(getValueFieldsWhere(
-        "COUNT", "ID", "VARIETA_COLTURA",
-        " AND TIPO_COLTURA = :TC AND UPPER(TRIM(NOME_VARIETA)) = :NOME AND ID <> :ID" + cloneCondition, params));
+    same = SameVarieties(r.tipoColtura, r.nome, r.clone, id.isNull() ? -1 : id.toInt());
   }
   return InvalidVarietyValues(r, same);
 }

@@ -99,6 +99,53 @@ QStringList CompaniesHolding(const QString& field, const QString& value, const Q
   return names;
 }
 
+int SameVarieties(int tipoColtura, const QString& nome, const QString& clone, int exceptId) {
+  QVariantMap params{{"TC", tipoColtura}, {"NOME", nome.toUpper()}, {"ID", exceptId}};
+  QString sameClone = " AND (NOME_CLONE IS NULL OR TRIM(NOME_CLONE) = '')";
+  if (!clone.isEmpty()) {
+    sameClone = " AND UPPER(TRIM(NOME_CLONE)) = :CLONE";
+    params.insert("CLONE", clone.toUpper());
+  }
+  return accsql::Scalar("SELECT COUNT(ID) FROM VARIETA_COLTURA WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC"
+                        " AND UPPER(TRIM(NOME_VARIETA)) = :NOME AND ID <> :ID" + sameClone,
+                        params)
+      .toInt();
+}
+
+int SameCropTypeNames(const QString& nome, int exceptId) {
+  return accsql::Scalar("SELECT COUNT(ID) FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND UPPER(TRIM(NOME)) = :NOME"
+                        " AND ID <> :ID",
+                        {{"NOME", nome.toUpper()}, {"ID", exceptId}})
+      .toInt();
+}
+
+namespace terreni {
+
+bool HasDependants(const QString& table, int id) {
+  struct Use {
+    const char* table;
+    const char* column;
+  };
+  QList<Use> uses;
+  if (table == "AZIENDA")
+    uses = {{"PODERE", "AZIENDA"}, {"APPEZZAMENTO", "AZIENDA"}, {"SUBFILARE", "AZIENDA"},
+            {"OPERATORI", "AZIENDA"}, {"ATTREZZATURE", "AZIENDA"}, {"HARDWARE", "AZIENDA"}};
+  else if (table == "LUOGO")
+    uses = {{"PODERE", "LUOGO"},          {"APPEZZAMENTO", "LUOGO"}, {"SUBFILARE", "LUOGO"},
+            {"OPERATORI", "STABILIMENTO"}, {"HARDWARE", "LUOGO"}};
+  else if (table == "PODERE")
+    uses = {{"APPEZZAMENTO", "PODERE"}, {"SUBFILARE", "PODERE"}};
+  for (const Use& u : uses)
+    if (accsql::Scalar(QString("SELECT COUNT(ID) FROM ") + u.table + " WHERE ACCOUNT = :ACCOUNT AND " + u.column +
+                           " = :ID",
+                       {{"ID", id}})
+            .toInt() > 0)
+      return true;
+  return false;
+}
+
+}  // namespace terreni
+
 int CommonCropOf(int tipoColtura) {
   if (tipoColtura <= 0) return 0;
   DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
@@ -119,6 +166,9 @@ QString NationalCodeOf(int commonCrop, const QString& varietyName) {
   q.Open();
   return q.IsEmpty() ? QString() : q.Fields(0).asString().trimmed();
 }
+
+QString CommonCropVarietiesWhere() { return "TIPO_COLTURA = :TC_COMUNE"; }
+QString CropVarietiesWhere() { return "TIPO_COLTURA = :TC"; }
 
 QString CropTypesSQL() {
   return "SELECT ID, NOME, HA_SESTO_IMP, SUPERFICIE_CAT_VIT_NO, DISTANZA_PIANTE, DISTANZA_FILARI, DISTANZA1"

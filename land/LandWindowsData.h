@@ -41,11 +41,30 @@ void RemovePlotSubrows(int plot);
 // field (CODICE_FISCALE or PARTITA_IVA), by ID.
 QStringList CompaniesHolding(const QString& field, const QString& value, const QString& tipoAzienda, int id);
 
+// The account's other varieties (not exceptId) of a crop type with the name
+// and clone given, either case, blanks around ignored; no clone matches those
+// without one.
+int SameVarieties(int tipoColtura, const QString& nome, const QString& clone, int exceptId);
+// The account's other crop types (not exceptId) with the name given, either
+// case, blanks around ignored.
+int SameCropTypeNames(const QString& nome, int exceptId);
+
+namespace terreni {
+// Records that name a company or place (estates, plots, rows, operators,
+// equipment) or an estate (plots, rows): such a record cannot be deleted.
+bool HasDependants(const QString& table, int id);
+}  // namespace terreni
+
 // The reference crop of one of the account's crop types; 0 when it has none.
 int CommonCropOf(int tipoColtura);
 // The national code of a variety of a reference crop, as the common list
 // writes it; empty when the list has no code for it.
 QString NationalCodeOf(int commonCrop, const QString& varietyName);
+
+// The conditions of the variety lists: the varieties of a crop type of the
+// common list (:TC_COMUNE), of one of the account's crop types (:TC).
+QString CommonCropVarietiesWhere();
+QString CropVarietiesWhere();
 
 // The account's crop types with their planting spacings, by name.
 QString CropTypesSQL();

@@ -77,29 +77,6 @@ void ShowWhole(QPlainTextEdit* mm, const QString& text) {
 
 using namespace terreni::browser;
 
-namespace terreni {
-
-bool HasDependants(const QString& table, int id) {
-  struct Use {
-    const char* table;
-    const char* column;
-  };
-  QList<Use> uses;
-  if (table == "AZIENDA")
-    uses = {{"PODERE", "AZIENDA"}, {"APPEZZAMENTO", "AZIENDA"}, {"SUBFILARE", "AZIENDA"},
-            {"OPERATORI", "AZIENDA"}, {"ATTREZZATURE", "AZIENDA"}, {"HARDWARE", "AZIENDA"}};
-  else if (table == "LUOGO")
-    uses = {{"PODERE", "LUOGO"},          {"APPEZZAMENTO", "LUOGO"}, {"SUBFILARE", "LUOGO"},
-            {"OPERATORI", "STABILIMENTO"}, {"HARDWARE", "LUOGO"}};
-  else if (table == "PODERE")
-    uses = {{"APPEZZAMENTO", "PODERE"}, {"SUBFILARE", "PODERE"}};
-  for (const Use& u : uses)
-    if (getValueFieldsWhere("COUNT", "ID", u.table, QString(" AND ") + u.column + " = :ID", {{"ID", id}}) > 0)
-      return true;
-  return false;
-}
-
-}  // namespace terreni
 
 TfrmMainMenuTerreni::TfrmMainMenuTerreni(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmMainMenuTerreni>()) {

@@ -114,9 +114,3 @@ class TfrmMainMenuTerreni : public QDialog {
   std::unique_ptr<plat::DbQuery> comuniAcc_;  // municipalities of the account's plan
   QList<plat::DbQuery*> readHere_;  // lists this window opened, closed again with it
 };
-
-namespace terreni {
-// Records that name a company or place (estates, plots, rows, operators,
-// equipment) or an estate (plots, rows): such a record cannot be deleted.
-bool HasDependants(const QString& table, int id);
-}  // namespace terreni

@@ -8,6 +8,7 @@
 
 #include "CFP.h"
 #include "DBData.h"
+#include "LandWindowsData.h"
 #include "RegistryEdit.h"
 #include "Messages.h"
 #include "Storage.h"
@@ -235,8 +236,7 @@ QString TfrmTipoColtura::InvalidValues() {
   // A name wider than its column matches none: the rule reports its length.
   if (!r.nome.isEmpty() && FitsColumn("TIPO_COLTURA", "NOME", r.nome)) {
     const QVariant id = q_.FieldByName("ID").value();
-    same = int(getValueFieldsWhere("COUNT", "ID", "TIPO_COLTURA", " AND UPPER(TRIM(NOME)) = :NOME AND ID <> :ID",
-                                   {{"NOME", r.nome.toUpper()}, {"ID", id.isNull() ? -1 : id.toInt()}}));
+    same = SameCropTypeNames(r.nome, id.isNull() ? -1 : id.toInt());
   }
   return InvalidCropTypeValues(r, same);
 }

@@ -165,8 +165,13 @@ void TfrmMeteo::fillPlaces(QComboBox* cb) {
 void TfrmMeteo::FormShow() {
   ui->pgMeteo->setCurrentWidget(ui->tsMeteoBridge);
   RecordEditor::Guard([&] {
-    FillCB2TableRes2Field(ui->cbLuoghiChart, "a.ID", "a.NOME", "LUOGO a", "HARDWARE b",
-                          " AND b.ACCOUNT = a.ACCOUNT AND b.LUOGO = a.ID AND b.ATTIVO = 'TRUE'", {}, "NO AUTOSELECT");
+    {
+      // Nothing is chosen yet, and without a station the list stays empty.
+      const QSignalBlocker block(ui->cbLuoghiChart);
+      FillIdCombo(ui->cbLuoghiChart, LuoghiConStazioniSQL(), {}, {.code = true});
+      if (ui->cbLuoghiChart->count() < 2) ui->cbLuoghiChart->clear();
+      ui->cbLuoghiChart->setCurrentIndex(-1);
+    }
     for (QComboBox* cb : {ui->cbFilterByLuogo, ui->cbLuogo3B, ui->cbLuogoWindy}) fillPlaces(cb);
   });
   const QDate today = QDate::currentDate();
@@ -233,8 +238,7 @@ void TfrmMeteo::cbLuoghiChartChange() {
   const int place = text.section('-', 0, 0).toInt();
   RecordEditor::Guard([&] {
     if (!text.isEmpty() && place > 0)
-      FillCB3Fields(ui->cbStazioni, "HARDWARE", "ID", "DESCRIZIONE", {}, "LUOGO = :LUOGO AND ATTIVO = 'TRUE'", {},
-                    {{"LUOGO", place}});
+      FillCB3Fields(ui->cbStazioni, "HARDWARE", "ID", "DESCRIZIONE", {}, StazioniAttiveWhere(), {}, {{"LUOGO", place}});
     if (text.isEmpty() || place <= 0 || ui->cbStazioni->count() < 2) {
       const QSignalBlocker block(ui->cbStazioni);
       ui->cbStazioni->clear();

@@ -8,6 +8,10 @@
 
 // The places by name, as ID and NOME.
 QString LuoghiMeteoSQL();
+// The condition of a place's active stations (:LUOGO) in HARDWARE.
+QString StazioniAttiveWhere();
+// The places with an active station, by name, as ID and NOME.
+QString LuoghiConStazioniSQL();
 
 // A place's coordinates as stored (null when not given) and its locality.
 struct CoordinateLuogo {

@@ -1,88 +1,56 @@
 #include "SegnalazioniAPP.h"
 
 #include <QAbstractItemView>
-#include <QButtonGroup>
 #include <QColor>
 #include <QComboBox>
-#include <QFont>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
 #include <QBarSeries>
+#include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPixmap>
 #include <QValueAxis>
 #include <QWebEngineView>
 
 #include "AccountSql.h"
 #include "CFP.h"
 #include "ChartLook.h"
-#include "FlowLayout.h"
-#include "Guard.h"
-#include "Report.h"
-#include "SegnalazioniMappaRules.h"
-#include "Storage.h"
 #include "DBData.h"
 #include "DBReport.h"
 #include "DbEdits.h"
-#include "EventRows.h"
-#include "FirstShown.h"
 #include "DbGrid.h"
+#include "EventRows.h"
+#include "EventTypeRows.h"
+#include "FirstShown.h"
+#include "FlowLayout.h"
+#include "Guard.h"
 #include "Messages.h"
+#include "Report.h"
+#include "SegnalazioniData.h"
+#include "SegnalazioniMappaRules.h"
+#include "Storage.h"
 #include "VCLEdit.h"
 #include "VCLFill.h"
 #include "VCLGrid.h"
 #include "Widgets.h"
+#include "ui_SegnalazioniAPP.h"
 
 using plat::DbError;
 using plat::DbNavigator;
 using plat::DbQuery;
 
 namespace {
-
-QWidget* page(QTabWidget* tabs, const QString& name, const QString& caption) {
-  auto* w = new QWidget;
-  w->setObjectName(name);
-  tabs->addTab(w, caption);
-  return w;
-}
-
-QRadioButton* radio(QWidget* parent, QLayout* l, const QString& name, const QString& text) {
-  auto* rb = new QRadioButton(text, parent);
-  rb->setObjectName(name);
-  l->addWidget(rb);
-  return rb;
-}
-
-plat::DatePicker* datePicker(QWidget* parent, const QString& name) {
-  auto* d = new plat::DatePicker(parent);
-  d->setObjectName(name);
-  d->setFormat("dd/MM/yyyy");
-  return d;
-}
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  return b;
-}
 
 int keyOf(const plat::DbLookupCombo* cb) {
   const QVariant k = cb->keyValue();
@@ -95,303 +63,184 @@ StatoSegnalazione statoOf(const QRadioButton* risolte, const QRadioButton* nonRi
   return StatoSegnalazione::Tutte;
 }
 
+// A list of ID and NOME to choose from.
+void listOf(plat::DbLookupCombo* cb, DbQuery& list) {
+  cb->setListSource(&list);
+  cb->setKeyField("ID");
+  cb->setListField("NOME");
+}
+
+// The statement set on a data set the window reads, and read again.
+void reopen(DbQuery& q, const SqlWithParams& s) {
+  q.Close();
+  accsql::Prepare(q, s.sql, s.params);
+  q.Open();
+}
+
+// Tab reaches the controls of chain one after the other, after the first.
+void tabAfter(QWidget* first, std::initializer_list<QWidget*> chain) {
+  for (QWidget* next : chain) {
+    QWidget::setTabOrder(first, next);
+    first = next;
+  }
+}
+
 // The types of report: "0991-NAME", no empty item, none chosen.
 IdComboItems TypeItems() { return {.code = true, .blank = false}; }
 
-QDate primoGennaio() {
-  const QDate d = QDate::fromString("01/01/" + QString::number(QDate::currentDate().year()), "dd/MM/yyyy");
-  return d.isValid() ? d : QDate::currentDate().addDays(-10);
+QDate primoGennaio() { return QDate(QDate::currentDate().year(), 1, 1); }
+
+// The marker colour of a type: its Italian name beside a swatch of it.
+void drawColore(plat::GridCell& c) {
+  if (c.column.title() == "COLORE") {
+    c.option.font.setBold(true);
+    const QVariant v = c.value("COLOR");
+    const QColor col = v.isNull() ? QColor() : ColoreMarker(v.toString());
+    if (col.isValid()) {
+      c.fontColor = col;
+      const int side = qMax(8, c.rect().height() - 8);
+      QPixmap swatch(side, side);
+      swatch.fill(col);
+      QPainter p(&swatch);
+      p.setPen(QColor(90, 90, 90));
+      p.drawRect(0, 0, side - 1, side - 1);
+      p.end();
+      c.icon = swatch;
+      c.iconRect = QRect(c.rect().left() + 4, c.rect().center().y() - side / 2, side, side);
+      c.textRect = c.rect().adjusted(side + 6, 0, 0, 0);
+    }
+    if (!v.isNull()) c.option.text = NomeColoreMarker(v.toString());
+  }
+  c.DefaultDrawColumnCell();
 }
 
 }  // namespace
 
 TfrmSegnalazioniAPP::TfrmSegnalazioniAPP(QWidget* parent)
-    : QDialog(parent), SQLStampaES(MDBReport->Q("SQLStampaES")) {
-  setObjectName("frmSegnalazioniAPP");
-  setWindowTitle("Segnalazioni da APP");
+    : QDialog(parent), SQLStampaES(MDBReport->Q("SQLStampaES")), ui(std::make_unique<Ui::TfrmSegnalazioniAPP>()) {
+  // The size a maximized window goes back to is taken before its controls exist.
   setWindowState(FormSize);
   resize(1100, 700);
+  ui->setupUi(this);
+  pcSegnalazioni = ui->pcSegnalazioni, eURL = ui->eURL;
+  dbgTipoEvento = ui->dbgTipoEvento, navTipoEvento = ui->navTipoEvento, eNomeEvento = ui->eNomeEvento;
+  cbEventoSuccessivo = ui->cbEventoSuccessivo, eGiorniRitardo = ui->eGiorniRitardo;
+  sbGiorniRitardo = ui->sbGiorniRitardo, btCancellaEventoSucc = ui->btCancellaEventoSucc;
+  dtpDaData = ui->dtpDaData, dtpAData = ui->dtpAData, dtpData = ui->dtpData, cbChiSegnala = ui->cbChiSegnala;
+  cbLocalita = ui->cbLocalita, cbSegnalazioneES = ui->cbSegnalazioneES, rbTutte = ui->rbTutte;
+  rbRisolte = ui->rbRisolte, rbNonRisolte = ui->rbNonRisolte, rbChiudi = ui->rbChiudi, rbApri = ui->rbApri;
+  btSelezionato = ui->btSelezionato, btFiltrati = ui->btFiltrati, btResetFiltro = ui->btResetFiltro;
+  dbgSegnalazioni = ui->dbgSegnalazioni, navSegnalazioni = ui->navSegnalazioni, imgStampaES = ui->imgStampaES;
+  dtpDaDataSint = ui->dtpDaDataSint, dtpADataSint = ui->dtpADataSint, cbLocalitaSint = ui->cbLocalitaSint;
+  cbSegnalazioneSint = ui->cbSegnalazioneSint, rbTutteSint = ui->rbTutteSint, rbRisolteSint = ui->rbRisolteSint;
+  rbNonRisolteSint = ui->rbNonRisolteSint, btResetFiltroSint = ui->btResetFiltroSint;
+  dbgSintetico = ui->dbgSintetico, navSintetico = ui->navSintetico, imgStampaSint = ui->imgStampaSint;
+  imgLuogo = ui->imgLuogo, cbLuogo = ui->cbLuogo, cbSegnalazioniMap = ui->cbSegnalazioniMap;
+  rbRisolteMap = ui->rbRisolteMap, rbNonRisolteMap = ui->rbNonRisolteMap, rbTutteMap = ui->rbTutteMap;
+  dbgMappa = ui->dbgMappa, wbEdge = ui->wbEdge, wbExplorer = ui->wbExplorer;
+  dtpDaDataChart = ui->dtpDaDataChart, dtpADataChart = ui->dtpADataChart, cbAnnoChart = ui->cbAnnoChart;
+  cbMeseChart = ui->cbMeseChart, cbTipoChart = ui->cbTipoChart, cbLocalitaChart = ui->cbLocalitaChart;
+  rbRisolteChart = ui->rbRisolteChart, rbNonRisolteChart = ui->rbNonRisolteChart, rbTutteChart = ui->rbTutteChart;
+  dbcStatistiche = ui->dbcStatistiche, lbStatoChart = ui->lbStatoChart;
+
   for (DbQuery* q : {&SQLSegnalazioni, &SQLTipoEvento, &SQLTipoEventoSucc, &SQLSintetico, &SQLLuoghiEventi,
-                     &SQLUtentiAPP})
+                     &SQLUtentiAPP, &SQLMappa, &SQLStatistiche})
     q->setConnection(&MDBData->FDConnection, nullptr);
   SQLSegnalazioni.setSQL(SegnalazioniSQL());
   SQLTipoEvento.setSQL(TipiEventoSQL());
   SQLTipoEvento.setUpdateTable("TIPO_EVENTO");
-  SQLTipoEvento.setFetchGenerator(false);  // the id is chosen above the app's own events
-  SQLTipoEventoSucc.setSQL("SELECT ID, NOME FROM TIPO_EVENTO WHERE ACCOUNT = :ACCOUNT AND ID > 990 ORDER BY NOME");
-  SQLLuoghiEventi.setSQL("SELECT l.ID, l.NOME FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT AND EXISTS (SELECT 1 FROM"
-                         " EVENTO e WHERE e.ACCOUNT = l.ACCOUNT AND e.LUOGO = l.ID) ORDER BY l.NOME");
-  SQLUtentiAPP.setSQL("SELECT u.ID, u.NOME FROM UTENTE u WHERE u.ACCOUNT = :ACCOUNT OR EXISTS (SELECT 1 FROM"
-                      " PERMESSO p WHERE p.UTENTE = u.ID AND p.ACCOUNT = :ACCOUNT) ORDER BY u.NOME");
+  SQLTipoEvento.setOwnerWrites(true);
+  eventtyperows::Own(SQLTipoEvento);
+  SQLTipoEventoSucc.setSQL(TipiSuccessiviSQL());
+  SQLLuoghiEventi.setSQL(LuoghiSegnalatiSQL());
+  SQLUtentiAPP.setSQL(UtentiAPPSQL());
 
-  auto* main = new QVBoxLayout(this);
-  auto* title = new QLabel("SEGNALAZIONI DA APP", this);
-  title->setObjectName("pnlTitolo");
-  QFont f = title->font();
-  f.setPointSize(16);
-  f.setBold(true);
-  title->setFont(f);
-  title->setAlignment(Qt::AlignCenter);
-  main->addWidget(title);
-  eURL = new QLineEdit(this);
-  eURL->setObjectName("eURL");
-  eURL->setReadOnly(true);
   eURL->hide();
-  main->addWidget(eURL);
-  title->installEventFilter(this);
-  pcSegnalazioni = new QTabWidget(this);
-  pcSegnalazioni->setObjectName("pcSegnalazioni");
-  main->addWidget(pcSegnalazioni);
-
-  QWidget* tipo = page(pcSegnalazioni, "tsTipoEvento", "Tipo Evento");
-  QWidget* localizza = page(pcSegnalazioni, "tsLocalizzaSA", "Localizza Segnalazioni");
-  QWidget* sint = page(pcSegnalazioni, "tsSintetico", "Segnalazioni SINTETICO");
-  QWidget* elenco = page(pcSegnalazioni, "tsElencoSA", "Segnalazioni ANALITICO");
-  QWidget* stat = page(pcSegnalazioni, "tsAnalizza", "Statistiche");
-  (new QVBoxLayout(tipo))->addWidget(buildTipoEvento());
-  (new QVBoxLayout(sint))->addWidget(buildSintetico());
-  (new QVBoxLayout(elenco))->addWidget(buildAnalitico());
-  (new QVBoxLayout(localizza))->addWidget(buildLocalizza());
-  (new QVBoxLayout(stat))->addWidget(buildStatistiche());
-  pcSegnalazioni->setCurrentWidget(localizza);
-
-  connect(pcSegnalazioni, &QTabWidget::currentChanged, this, [this, sint, elenco](int) {
+  ui->pnlTitolo->installEventFilter(this);
+  setUpTipoEvento();
+  setUpElenchi();
+  setUpLocalizza();
+  setUpStatistiche();
+  connect(pcSegnalazioni, &QTabWidget::currentChanged, this, [this](int) {
     if (!shown_) return;
-    if (pcSegnalazioni->currentWidget() == sint) FiltraSegnalazioniSINT("GRANDE");
-    if (pcSegnalazioni->currentWidget() == elenco) FiltraSegnalazioni();
+    if (pcSegnalazioni->currentWidget() == ui->tsSintetico) FiltraSegnalazioniSINT("GRANDE");
+    if (pcSegnalazioni->currentWidget() == ui->tsElencoSA) FiltraSegnalazioni();
   });
 }
 
 TfrmSegnalazioniAPP::~TfrmSegnalazioniAPP() = default;
 
-QWidget* TfrmSegnalazioniAPP::buildTipoEvento() {
-  auto* box = new QGroupBox("INSERIRE - MODIFICARE   IL TIPO DI EVENTO DA VISUALIZZARE NELLA MAPPA");
-  box->setObjectName("gbTipoEvento");
-  auto* l = new QHBoxLayout(box);
-  auto* left = new QVBoxLayout;
-  l->addLayout(left, 3);
-  dbgTipoEvento = new plat::DbGrid(box);
-  dbgTipoEvento->setObjectName("dbgTipoEvento");
+void TfrmSegnalazioniAPP::setUpTipoEvento() {
   dbgTipoEvento->setDataSource(&SQLTipoEvento);
   dbgTipoEvento->setColumns({"NOME", "NOME_SUCC", "GIORNI_RITARDO", "COLOR"},
                             {"Descrizione Evento", "Evento Successivo", "Tra quanti gg", "COLORE"});
   dbgTipoEvento->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  dbgTipoEvento->setOnDrawColumnCell([](plat::GridCell& c) {
-    if (c.column.title() == "COLORE") {
-      c.option.font.setBold(true);
-      const QVariant v = c.value("COLOR");
-      const QColor col = v.isNull() ? QColor() : ColoreMarker(v.toString());
-      if (col.isValid()) {
-        c.fontColor = col;
-        // A swatch beside the Italian name, as the palette shows the colour.
-        const int side = qMax(8, c.rect().height() - 8);
-        QPixmap swatch(side, side);
-        swatch.fill(col);
-        QPainter p(&swatch);
-        p.setPen(QColor(90, 90, 90));
-        p.drawRect(0, 0, side - 1, side - 1);
-        p.end();
-        c.icon = swatch;
-        c.iconRect = QRect(c.rect().left() + 4, c.rect().center().y() - side / 2, side, side);
-        c.textRect = c.rect().adjusted(side + 6, 0, 0, 0);
-      }
-      if (!v.isNull()) c.option.text = NomeColoreMarker(v.toString());
-    }
-    c.DefaultDrawColumnCell();
-  });
-  left->addWidget(dbgTipoEvento);
-  navTipoEvento = new DbNavigator(box);
-  navTipoEvento->setObjectName("navTipoEvento");
+  dbgTipoEvento->setOnDrawColumnCell(drawColore);
   navTipoEvento->setDataSource(&SQLTipoEvento);
   navTipoEvento->setVisibleButtons({DbNavigator::nbFirst, DbNavigator::nbPrior, DbNavigator::nbNext,
                                     DbNavigator::nbLast, DbNavigator::nbInsert, DbNavigator::nbDelete,
                                     DbNavigator::nbEdit, DbNavigator::nbPost, DbNavigator::nbCancel,
                                     DbNavigator::nbRefresh});
+  // The types are their owner's to delete, once the navigator's question is answered yes.
+  navTipoEvento->setBeforeAction([this](DbNavigator::Btn b) {
+    if (b != DbNavigator::nbDelete) return true;
+    if (plat::MessageDlg("Eliminare il record?", plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+      return false;
+    const bool nuovo = SQLTipoEvento.state() == DbQuery::dsInsert;
+    if (SQLTipoEvento.modified()) SQLTipoEvento.Cancel();
+    if (nuovo) return false;
+    eventtyperows::RemoveCurrent(SQLTipoEvento);
+    SQLTipoEvento.Refresh();
+    return false;
+  });
   connect(navTipoEvento, &DbNavigator::clicked, this, [this](DbNavigator::Btn b) {
-    if (b == DbNavigator::nbInsert) {
-      // Report types live above the app's own events.
-      DbQuery q(&MDBData->FDConnection, nullptr);
-      q.setSQL("SELECT GEN_ID(GEN_TIPO_EVENTO_ID, 1) AS G, (SELECT MAX(ID) FROM TIPO_EVENTO) AS M FROM RDB$DATABASE");
-      q.Open();
-      const int id = qMax(qMax(q.FieldByName("G").asInteger(), q.FieldByName("M").asInteger() + 1), kPrimoTipoSegnalazione);
-      SQLTipoEvento.FieldByName("ID").setValue(id);
-    }
     if (b == DbNavigator::nbInsert || b == DbNavigator::nbEdit) eNomeEvento->setFocus();
   });
-  left->addWidget(navTipoEvento);
 
-  auto* right = new QFormLayout;
-  // The fields keep together at the top instead of spreading down the grid's height.
-  auto* rightColumn = new QVBoxLayout;
-  rightColumn->addLayout(right);
-  rightColumn->addStretch();
-  l->addLayout(rightColumn, 2);
-  eNomeEvento = new plat::DbEdit(box);
-  eNomeEvento->setObjectName("eNomeEvento");
   eNomeEvento->setDataSource(&SQLTipoEvento);
   eNomeEvento->setDataField("NOME");
   connect(eNomeEvento, &QLineEdit::editingFinished, this, &TfrmSegnalazioniAPP::eNomeEventoExit);
-  right->addRow("Descrizione Evento", eNomeEvento);
-  cbEventoSuccessivo = new plat::DbLookupCombo(box);
-  cbEventoSuccessivo->setObjectName("cbEventoSuccessivo");
-  cbEventoSuccessivo->setListSource(&SQLTipoEventoSucc);
-  cbEventoSuccessivo->setKeyField("ID");
-  cbEventoSuccessivo->setListField("NOME");
+  listOf(cbEventoSuccessivo, SQLTipoEventoSucc);
   cbEventoSuccessivo->setDataSource(&SQLTipoEvento);
   cbEventoSuccessivo->setDataField("TIPO_EVENTO_SUCCESSIVO");
   connect(cbEventoSuccessivo, &QComboBox::activated, this, [this](int) { refreshTipi(); });
-  right->addRow("Evento Successivo", cbEventoSuccessivo);
-  auto* giorni = new QHBoxLayout;
-  eGiorniRitardo = new plat::DbEdit(box);
-  eGiorniRitardo->setObjectName("eGiorniRitardo");
   eGiorniRitardo->setDataSource(&SQLTipoEvento);
   eGiorniRitardo->setDataField("GIORNI_RITARDO");
-  eGiorniRitardo->setReadOnly(true);
-  giorni->addWidget(eGiorniRitardo);
-  sbGiorniRitardo = new plat::SpinButton(box);
-  sbGiorniRitardo->setObjectName("sbGiorniRitardo");
   connect(sbGiorniRitardo, &plat::SpinButton::upClick, this, [this] { GiorniRitardo(true); });
   connect(sbGiorniRitardo, &plat::SpinButton::downClick, this, [this] { GiorniRitardo(false); });
-  giorni->addWidget(sbGiorniRitardo);
-  right->addRow("Tra quanti GG", giorni);
-  btCancellaEventoSucc = button(box, "btCancellaEventoSucc", "CANCELLA EVENTO SUCC.");
   connect(btCancellaEventoSucc, &QPushButton::clicked, this, &TfrmSegnalazioniAPP::btCancellaSuccClick);
-  right->addRow(btCancellaEventoSucc);
-
-  auto* marker = new QLabel("ESEMPIO DI MARKER SEGNALAZIONE", box);
-  marker->setObjectName("lbEsempioMarker");
-  right->addRow(marker);
-  auto* scegli = new QLabel("SCEGLI IL COLORE DEL\nMARKER DA\nASSEGNARE ALL'EVENTO", box);
-  scegli->setObjectName("lbScegliColore");
-  right->addRow(scegli);
-  auto* palette = new QGridLayout;
-  for (int i = 0; i < 10; ++i) {
-    const QString hint = QString::fromLatin1(kColoriMarker[i]);
-    auto* img = new plat::ImageBox(box);
-    img->setObjectName("imgColore" + hint);
-    img->setToolTip(hint);
-    img->setFixedSize(24, 24);
+  for (const char* c : kColoriMarker) {
+    const QString hint = QString::fromLatin1(c);
+    auto* img = findChild<plat::ImageBox*>("imgColore" + hint);
     QImage swatch(24, 24, QImage::Format_RGB32);
     swatch.fill(QColor(hint.toLower()));
     img->setImage(swatch);
     connect(img, &plat::ImageBox::clicked, this, [this, hint] { ColoreClick(hint); });
-    palette->addWidget(img, i / 5, i % 5);
   }
-  right->addRow(palette);
-  return box;
 }
 
-QWidget* TfrmSegnalazioniAPP::buildSintetico() {
-  auto* w = new QWidget;
-  auto* l = new QVBoxLayout(w);
-  auto* filters = new QHBoxLayout;
-  l->addLayout(filters);
-  dtpDaDataSint = datePicker(w, "dtpDaDataSint");
-  dtpADataSint = datePicker(w, "dtpADataSint");
-  filters->addWidget(new QLabel("Da Data", w));
-  filters->addWidget(dtpDaDataSint);
-  filters->addWidget(new QLabel("A Data", w));
-  filters->addWidget(dtpADataSint);
-  cbLocalitaSint = new plat::DbLookupCombo(w);
-  cbLocalitaSint->setObjectName("cbLocalitaSint");
-  cbLocalitaSint->setListSource(&SQLLuoghiEventi);
-  cbLocalitaSint->setKeyField("ID");
-  cbLocalitaSint->setListField("NOME");
-  filters->addWidget(new QLabel("Località", w));
-  filters->addWidget(cbLocalitaSint);
-  cbSegnalazioneSint = new QComboBox(w);
-  cbSegnalazioneSint->setObjectName("cbSegnalazioneSint");
-  filters->addWidget(cbSegnalazioneSint);
-  auto* stati = new QWidget(w);
-  auto* sl = new QHBoxLayout(stati);
-  rbRisolteSint = radio(stati, sl, "rbRisolteSint", "Risolte");
-  rbNonRisolteSint = radio(stati, sl, "rbNonRisolteSint", "NON Risolte");
-  rbTutteSint = radio(stati, sl, "rbTutteSint", "Tutte");
-  rbNonRisolteSint->setChecked(true);
-  filters->addWidget(stati);
-  btResetFiltroSint = button(w, "btResetFiltroSint", "RESET FILTRO");
-  filters->addWidget(btResetFiltroSint);
-  imgStampaSint = button(w, "imgStampaSint", "STAMPA");
-  filters->addWidget(imgStampaSint);
+void TfrmSegnalazioniAPP::setUpElenchi() {
   // Filters continue on a further line where the window is narrow.
-  plat::WrapRow(filters);
+  plat::WrapRow(ui->lyFiltriSint);
+  plat::WrapRow(ui->lyFiltri);
+  // Tab goes through the filters as it always has: the dates and the lists
+  // come after the choices beside them.
+  tabAfter(imgStampaSint, {dtpDaDataSint, dtpADataSint, cbLocalitaSint});
+  tabAfter(cbSegnalazioneES, {dtpDaData, dtpAData, cbChiSegnala, cbLocalita});
+  listOf(cbLocalitaSint, SQLLuoghiEventi);
+  listOf(cbChiSegnala, SQLUtentiAPP);
+  listOf(cbLocalita, SQLLuoghiEventi);
 
-  dbgSintetico = new plat::DbGrid(w);
-  dbgSintetico->setObjectName("dbgSintetico");
   dbgSintetico->setDataSource(&SQLSintetico);
   dbgSintetico->setColumns({"LUOGO", "NOME_LUOGO", "EVENTO_DESC", "N_EVENTI"},
                            {"ID Luogo", "Località", "Segnalazione", "Quante Segnalazioni"});
   dbgSintetico->setEditTriggers(QAbstractItemView::NoEditTriggers);
   SetColorGrid(dbgSintetico, {}, {}, "EVENTO");
-  l->addWidget(dbgSintetico);
-  navSintetico = new DbNavigator(w);
-  navSintetico->setObjectName("navSintetico");
   navSintetico->setDataSource(&SQLSintetico);
   navSintetico->setVisibleButtons({DbNavigator::nbFirst, DbNavigator::nbPrior, DbNavigator::nbNext,
                                    DbNavigator::nbLast, DbNavigator::nbPost, DbNavigator::nbCancel,
                                    DbNavigator::nbRefresh});
-  l->addWidget(navSintetico);
 
-  auto refresh = [this] {
-    if (!filling_ && shown_) FiltraSegnalazioniSINT("GRANDE");
-  };
-  connect(dtpDaDataSint, &plat::DatePicker::closeUp, this, refresh);
-  connect(dtpADataSint, &plat::DatePicker::closeUp, this, refresh);
-  connect(cbLocalitaSint, &QComboBox::activated, this, refresh);
-  connect(cbSegnalazioneSint, &QComboBox::activated, this, refresh);
-  for (QRadioButton* rb : {rbRisolteSint, rbNonRisolteSint, rbTutteSint}) connect(rb, &QRadioButton::clicked, this, refresh);
-  connect(btResetFiltroSint, &QPushButton::clicked, this, &TfrmSegnalazioniAPP::ResetFiltroSint);
-  return w;
-}
-
-QWidget* TfrmSegnalazioniAPP::buildAnalitico() {
-  auto* w = new QWidget;
-  auto* l = new QVBoxLayout(w);
-  auto* filters = new QHBoxLayout;
-  l->addLayout(filters);
-  dtpDaData = datePicker(w, "dtpDaData");
-  dtpAData = datePicker(w, "dtpAData");
-  filters->addWidget(new QLabel("Da Data", w));
-  filters->addWidget(dtpDaData);
-  filters->addWidget(new QLabel("A Data", w));
-  filters->addWidget(dtpAData);
-  cbChiSegnala = new plat::DbLookupCombo(w);
-  cbChiSegnala->setObjectName("cbChiSegnala");
-  cbChiSegnala->setListSource(&SQLUtentiAPP);
-  cbChiSegnala->setKeyField("ID");
-  cbChiSegnala->setListField("NOME");
-  filters->addWidget(new QLabel("Chi Segnala", w));
-  filters->addWidget(cbChiSegnala);
-  cbLocalita = new plat::DbLookupCombo(w);
-  cbLocalita->setObjectName("cbLocalita");
-  cbLocalita->setListSource(&SQLLuoghiEventi);
-  cbLocalita->setKeyField("ID");
-  cbLocalita->setListField("NOME");
-  filters->addWidget(new QLabel("Località", w));
-  filters->addWidget(cbLocalita);
-  cbSegnalazioneES = new QComboBox(w);
-  cbSegnalazioneES->setObjectName("cbSegnalazioneES");
-  filters->addWidget(cbSegnalazioneES);
-  plat::WrapRow(filters);
-  // On a row of their own: with the three lists at their width the one row
-  // would not fit the screen.
-  auto* states = new QHBoxLayout;
-  l->addLayout(states);
-  auto* stati = new QWidget(w);
-  auto* sl = new QHBoxLayout(stati);
-  rbRisolte = radio(stati, sl, "rbRisolte", "Risolte");
-  rbNonRisolte = radio(stati, sl, "rbNonRisolte", "NON Risolte");
-  rbTutte = radio(stati, sl, "rbTutte", "Tutte");
-  rbTutte->setChecked(true);
-  states->addWidget(stati);
-  btResetFiltro = button(w, "btResetFiltro", "RESET FILTRO");
-  states->addWidget(btResetFiltro);
-  imgStampaES = button(w, "imgStampaES", "STAMPA");
-  states->addWidget(imgStampaES);
-  states->addStretch();
-
-  dbgSegnalazioni = new plat::DbGrid(w);
-  dbgSegnalazioni->setObjectName("dbgSegnalazioni");
   dbgSegnalazioni->setDataSource(&SQLSegnalazioni);
   dbgSegnalazioni->setColumns({"NOME_LUOGO", "EVENTO_DESC", "DATA_EVENTO", "ORA_EVENTO", "DATA_LAVORAZIONE", "ACCURACY",
                                "UTENTE_NOME", "FILARE", "NOTE", "LAT", "LNG"},
@@ -399,9 +248,6 @@ QWidget* TfrmSegnalazioniAPP::buildAnalitico() {
                                "Filare", "Note", "LAT", "LNG"});
   dbgSegnalazioni->setEditTriggers(QAbstractItemView::NoEditTriggers);
   SetColorGrid(dbgSegnalazioni, "LAVORAZIONE", "NOT NULL", "EVENTO");
-  l->addWidget(dbgSegnalazioni);
-  navSegnalazioni = new DbNavigator(w);
-  navSegnalazioni->setObjectName("navSegnalazioni");
   navSegnalazioni->setDataSource(&SQLSegnalazioni);
   navSegnalazioni->setVisibleButtons({DbNavigator::nbFirst, DbNavigator::nbPrior, DbNavigator::nbNext,
                                       DbNavigator::nbLast, DbNavigator::nbDelete, DbNavigator::nbPost,
@@ -415,22 +261,16 @@ QWidget* TfrmSegnalazioniAPP::buildAnalitico() {
     SQLSegnalazioni.Refresh();
     return false;
   });
-  l->addWidget(navSegnalazioni);
 
-  auto* gestione = new QGroupBox("GESTIONE EVENTI", w);
-  gestione->setObjectName("gbGestioneEventi");
-  auto* gl = new QHBoxLayout(gestione);
-  rbChiudi = radio(gestione, gl, "rbChiudi", "Chiudi");
-  rbApri = radio(gestione, gl, "rbApri", "Apri");
-  rbChiudi->setChecked(true);
-  gl->addWidget(new QLabel("Data", gestione));
-  dtpData = datePicker(gestione, "dtpData");
-  gl->addWidget(dtpData);
-  btSelezionato = button(gestione, "btSelezionato", "SELEZIONATO");
-  btFiltrati = button(gestione, "btFiltrati", "FILTRATI");
-  gl->addWidget(btSelezionato);
-  gl->addWidget(btFiltrati);
-  l->addWidget(gestione);
+  auto refresh = [this] {
+    if (!filling_ && shown_) FiltraSegnalazioniSINT("GRANDE");
+  };
+  connect(dtpDaDataSint, &plat::DatePicker::closeUp, this, refresh);
+  connect(dtpADataSint, &plat::DatePicker::closeUp, this, refresh);
+  connect(cbLocalitaSint, &QComboBox::activated, this, refresh);
+  connect(cbSegnalazioneSint, &QComboBox::activated, this, refresh);
+  for (QRadioButton* rb : {rbRisolteSint, rbNonRisolteSint, rbTutteSint}) connect(rb, &QRadioButton::clicked, this, refresh);
+  connect(btResetFiltroSint, &QPushButton::clicked, this, &TfrmSegnalazioniAPP::ResetFiltroSint);
 
   auto refilter = [this] {
     if (!filling_ && shown_) FiltraSegnalazioni();
@@ -445,7 +285,6 @@ QWidget* TfrmSegnalazioniAPP::buildAnalitico() {
   connect(btResetFiltro, &QPushButton::clicked, this, &TfrmSegnalazioniAPP::ResetFiltro);
   connect(btSelezionato, &QPushButton::clicked, this, &TfrmSegnalazioniAPP::btSelezionatoClick);
   connect(btFiltrati, &QPushButton::clicked, this, &TfrmSegnalazioniAPP::btFiltratiClick);
-  return w;
 }
 
 void TfrmSegnalazioniAPP::showEvent(QShowEvent* e) {
@@ -488,11 +327,8 @@ void TfrmSegnalazioniAPP::FormShow() {
 }
 
 void TfrmSegnalazioniAPP::fillTypeBoxes() {
-  for (QComboBox* cb : {cbSegnalazioneES, cbSegnalazioneSint})
-    FillIdCombo(cb,
-                "SELECT t.ID, t.NOME FROM TIPO_EVENTO t WHERE t.ACCOUNT = :ACCOUNT AND t.ID > 990 AND EXISTS (SELECT 1"
-                " FROM EVENTO e WHERE e.ACCOUNT = t.ACCOUNT AND e.TIPO_EVENTO = t.ID) ORDER BY t.NOME",
-                {}, TypeItems());
+  const SqlWithParams tipi = TipiSegnalatiSQL();
+  for (QComboBox* cb : {cbSegnalazioneES, cbSegnalazioneSint}) FillIdCombo(cb, tipi.sql, tipi.params, TypeItems());
 }
 
 FiltroSegnalazioni TfrmSegnalazioniAPP::filtroAnalitico() const {
@@ -527,20 +363,12 @@ void TfrmSegnalazioniAPP::FiltraSegnalazioniSINT(const QString& modo) {
   if (modo != "GRANDE") {
     const SqlWithParams m = MappaSommarioSQL(IdOfItem(cbLuogo->currentText()), IdOfItem(cbSegnalazioniMap->currentText()),
                                              statoOf(rbRisolteMap, rbNonRisolteMap), QDate::currentDate());
-    Guard([&] {
-      SQLMappa.Close();
-      accsql::Prepare(SQLMappa, m.sql, m.params);
-      SQLMappa.Open();
-    });
+    Guard([&] { reopen(SQLMappa, m); });
     return;
   }
   const SqlWithParams s = SinteticoSQL(filtroSintetico());
   dbgSintetico->setEnabled(false);
-  Guard([&] {
-    SQLSintetico.Close();
-    accsql::Prepare(SQLSintetico, s.sql, s.params);
-    SQLSintetico.Open();
-  });
+  Guard([&] { reopen(SQLSintetico, s); });
   dbgSintetico->setEnabled(true);
 }
 
@@ -565,7 +393,7 @@ void TfrmSegnalazioniAPP::btFiltratiClick() {
 
 void TfrmSegnalazioniAPP::refreshTipi() {
   Guard([&] {
-    SQLTipoEvento.Refresh();  // stores a pending change
+    SQLTipoEvento.Refresh();  // hands a pending change to the owner
     accsql::Reopen(SQLTipoEventoSucc);
   }, "Errore ", [&] {
     if (SQLTipoEvento.modified()) SQLTipoEvento.Cancel();
@@ -575,13 +403,9 @@ void TfrmSegnalazioniAPP::refreshTipi() {
 void TfrmSegnalazioniAPP::eNomeEventoExit() {
   if (!SQLTipoEvento.Active()) return;
   if (!SQLTipoEvento.modified()) return;  // nothing typed: nothing to check
-  QStringList others;
-  const QVariant id = SQLTipoEvento.FieldByName("ID").value();
-  for (const accsql::Row& r :
-       accsql::Rows("SELECT NOME FROM TIPO_EVENTO WHERE ACCOUNT = :ACCOUNT AND ID <> :ID AND NOME = :NOME",
-                    {{"ID", id.isNull() ? QVariant(-1) : id}, {"NOME", eNomeEvento->text().trimmed()}}))
-    others << r.value("NOME").toString();
-  const QString err = NomeTipoEventoError(eNomeEvento->text(), others);
+  const QString err =
+      NomeTipoEventoError(eNomeEvento->text(), AltriTipiConNome(SQLTipoEvento.FieldByName("ID").value(),
+                                                                eNomeEvento->text().trimmed()));
   if (!err.isEmpty()) {
     plat::ShowMessage(err);
     SQLTipoEvento.Cancel();
@@ -599,29 +423,23 @@ void TfrmSegnalazioniAPP::GiorniRitardo(bool up) {
   refreshTipi();
 }
 
-void TfrmSegnalazioniAPP::btCancellaSuccClick() {
-  if (!SQLTipoEvento.Active() || SQLTipoEvento.IsEmpty()) return;
-  if (!Guard([&] {
+bool TfrmSegnalazioniAPP::setOnType(const QVariantMap& values) {
+  if (!SQLTipoEvento.Active() || SQLTipoEvento.IsEmpty()) return false;
+  return Guard([&] {
     if (!SQLTipoEvento.modified()) SQLTipoEvento.Edit();
-    SQLTipoEvento.FieldByName("TIPO_EVENTO_SUCCESSIVO").clear();
-    SQLTipoEvento.FieldByName("GIORNI_RITARDO").clear();
+    for (auto it = values.begin(); it != values.end(); ++it) SQLTipoEvento.FieldByName(it.key()).setValue(it.value());
     SQLTipoEvento.Post();
   }, "Errore ", [&] {
     if (SQLTipoEvento.modified()) SQLTipoEvento.Cancel();
-  })) return;
-  refreshTipi();
+  });
+}
+
+void TfrmSegnalazioniAPP::btCancellaSuccClick() {
+  if (setOnType({{"TIPO_EVENTO_SUCCESSIVO", QVariant()}, {"GIORNI_RITARDO", QVariant()}})) refreshTipi();
 }
 
 void TfrmSegnalazioniAPP::ColoreClick(const QString& hint) {
-  if (!SQLTipoEvento.Active() || SQLTipoEvento.IsEmpty()) return;
-  if (!Guard([&] {
-    if (!SQLTipoEvento.modified()) SQLTipoEvento.Edit();
-    SQLTipoEvento.FieldByName("COLOR").setValue(hint.toLower());
-    SQLTipoEvento.Post();
-  }, "Errore ", [&] {
-    if (SQLTipoEvento.modified()) SQLTipoEvento.Cancel();
-  })) return;
-  dbgTipoEvento->viewport()->update();
+  if (setOnType({{"COLOR", hint.toLower()}})) dbgTipoEvento->viewport()->update();
 }
 
 void TfrmSegnalazioniAPP::ResetFiltro() {
@@ -649,35 +467,7 @@ void TfrmSegnalazioniAPP::ResetFiltroSint() {
 
 // ---------------------------------------------------------------- map page
 
-QWidget* TfrmSegnalazioniAPP::buildLocalizza() {
-  auto* w = new QWidget;
-  auto* l = new QHBoxLayout(w);
-  auto* left = new QVBoxLayout;
-  l->addLayout(left, 1);
-  imgLuogo = new QLabel(w);
-  imgLuogo->setObjectName("imgLuogo");
-  imgLuogo->setFixedSize(220, 160);
-  imgLuogo->setScaledContents(true);
-  left->addWidget(imgLuogo);
-  auto* form = new QFormLayout;
-  cbLuogo = new QComboBox(w);
-  cbLuogo->setObjectName("cbLuogo");
-  form->addRow("Luogo", cbLuogo);
-  cbSegnalazioniMap = new QComboBox(w);
-  cbSegnalazioniMap->setObjectName("cbSegnalazioniMap");
-  form->addRow("Segnalazione", cbSegnalazioniMap);
-  left->addLayout(form);
-  auto* stati = new QGroupBox("SEGNALAZIONI", w);
-  stati->setObjectName("gbSegnalazioniMap");
-  auto* sl = new QHBoxLayout(stati);
-  rbRisolteMap = radio(stati, sl, "rbRisolteMap", "Risolte");
-  rbNonRisolteMap = radio(stati, sl, "rbNonRisolteMap", "NON Risolte");
-  rbTutteMap = radio(stati, sl, "rbTutteMap", "Tutte");
-  rbNonRisolteMap->setChecked(true);
-  left->addWidget(stati);
-  SQLMappa.setConnection(&MDBData->FDConnection, nullptr);
-  dbgMappa = new plat::DbGrid(w);
-  dbgMappa->setObjectName("dbgMappa");
+void TfrmSegnalazioniAPP::setUpLocalizza() {
   dbgMappa->setDataSource(&SQLMappa);
   dbgMappa->setColumns({"EVENTO_DESC", "N_EVENTI"}, {"Segnalazione", "N."});
   dbgMappa->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -690,44 +480,26 @@ QWidget* TfrmSegnalazioniAPP::buildLocalizza() {
     }
     c.DefaultDrawColumnCell();
   });
-  left->addWidget(dbgMappa);
-  auto* nota = new QLabel("NB: La selezione considera 100 gg", w);
-  nota->setObjectName("lbNota100");
-  left->addWidget(nota);
-  // Kept as the window has it: printing the map is not offered.
-  left->addWidget(button(w, "imgStampaMappa", "STAMPA MAPPA"));
-
-  auto* right = new QWidget(w);
-  right->setObjectName("pnlBrowser");
-  l->addWidget(right, 3);
-  wbEdge = new QWebEngineView(right);
-  wbEdge->setObjectName("wbEdge");
-  wbExplorer = new QWebEngineView(right);
-  wbExplorer->setObjectName("wbExplorer");
-  connect(wbEdge, &QWebEngineView::loadFinished, this, [this, right](bool) {
-    wbEdge->setGeometry(right->rect());
+  // STAMPA MAPPA is kept as the window has it: printing the map is not offered.
+  connect(wbEdge, &QWebEngineView::loadFinished, this, [this](bool) {
+    wbEdge->setGeometry(ui->pnlBrowser->rect());
     wbEdge->show();
   });
-
-  connect(cbLuogo, &QComboBox::activated, this, [this] {
-    VisualizzaMappa();
-    FiltraSegnalazioniSINT("PICCOLO");
-  });
+  connect(cbLuogo, &QComboBox::activated, this, &TfrmSegnalazioniAPP::mostraLuogo);
   connect(cbSegnalazioniMap, &QComboBox::activated, this, [this] {
     KeepWebBrowserInvisible();
-    if (cbLuogo->currentIndex() >= 0) {
-      VisualizzaMappa();
-      FiltraSegnalazioniSINT("PICCOLO");
-    } else {
+    if (cbLuogo->currentIndex() >= 0)
+      mostraLuogo();
+    else
       imgLuogo->clear();
-    }
   });
   for (QRadioButton* rb : {rbRisolteMap, rbNonRisolteMap, rbTutteMap})
-    connect(rb, &QRadioButton::clicked, this, [this] {
-      VisualizzaMappa();
-      FiltraSegnalazioniSINT("PICCOLO");
-    });
-  return w;
+    connect(rb, &QRadioButton::clicked, this, &TfrmSegnalazioniAPP::mostraLuogo);
+}
+
+void TfrmSegnalazioniAPP::mostraLuogo() {
+  VisualizzaMappa();
+  FiltraSegnalazioniSINT("PICCOLO");
 }
 
 void TfrmSegnalazioniAPP::fillMapAndChartBoxes() {
@@ -751,11 +523,11 @@ void TfrmSegnalazioniAPP::KeepWebBrowserInvisible() {
 }
 
 void TfrmSegnalazioniAPP::VisualizzaMappa() {
-  if (cbLuogo->currentIndex() < 0 || IdOfItem(cbLuogo->currentText()) <= 0) {
+  const int luogo = cbLuogo->currentIndex() < 0 ? -1 : IdOfItem(cbLuogo->currentText());
+  if (luogo <= 0) {
     imgLuogo->clear();
     return;
   }
-  const int luogo = IdOfItem(cbLuogo->currentText());
   loadImgDB(imgLuogo, AccountUtente, "LUOGO", 0, luogo, "png", "IMG1");
   const QString url = MappaURL(URL_Nome, AccountUtente, cbLuogo->currentText(), cbSegnalazioniMap->currentText(),
                                statoOf(rbRisolteMap, rbNonRisolteMap));
@@ -764,75 +536,29 @@ void TfrmSegnalazioniAPP::VisualizzaMappa() {
 }
 
 bool TfrmSegnalazioniAPP::eventFilter(QObject* o, QEvent* e) {
-  // Right button released over the title with Shift, Alt, Ctrl and the left button held.
-  if (o && o->objectName() == "pnlTitolo" && e->type() == QEvent::MouseButtonRelease) {
-    auto* m = static_cast<QMouseEvent*>(e);
-    const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier;
-    if (m->button() == Qt::RightButton && (m->buttons() & Qt::LeftButton) && (m->modifiers() & all) == all)
-      eURL->setVisible(eURL->isHidden());
+  if (o == ui->pnlTitolo && e->type() == QEvent::MouseButtonRelease) {
+    const auto* m = static_cast<QMouseEvent*>(e);
+    if (MostraIndirizzoMappa(m->button(), m->buttons(), m->modifiers())) eURL->setVisible(eURL->isHidden());
   }
   return QDialog::eventFilter(o, e);
 }
 
 // ---------------------------------------------------------------- statistics
 
-QWidget* TfrmSegnalazioniAPP::buildStatistiche() {
-  auto* w = new QWidget;
-  auto* l = new QVBoxLayout(w);
-  auto* filters = new QHBoxLayout;
-  l->addLayout(filters);
-  filters->addWidget(new QLabel("Da Data", w));
-  dtpDaDataChart = datePicker(w, "dtpDaDataChart");
-  filters->addWidget(dtpDaDataChart);
-  filters->addWidget(new QLabel("a Data", w));
-  dtpADataChart = datePicker(w, "dtpADataChart");
-  filters->addWidget(dtpADataChart);
-  auto* util = new QGroupBox("Utilità per selezionare la Data", w);
-  util->setObjectName("gbUtilitaData");
-  auto* ul = new QHBoxLayout(util);
-  cbAnnoChart = new QComboBox(util);
-  cbAnnoChart->setObjectName("cbAnnoChart");
+void TfrmSegnalazioniAPP::setUpStatistiche() {
   cbAnnoChart->addItems(AnniChart(QDate::currentDate().year()));
-  cbMeseChart = new QComboBox(util);
-  cbMeseChart->setObjectName("cbMeseChart");
   cbMeseChart->addItems(MesiChart());
-  ul->addWidget(cbMeseChart);
-  ul->addWidget(cbAnnoChart);
-  filters->addWidget(util);
-  filters->addWidget(new QLabel(QString::fromUtf8("Località"), w));
-  cbLocalitaChart = new plat::DbLookupCombo(w);
-  cbLocalitaChart->setObjectName("cbLocalitaChart");
-  cbLocalitaChart->setListSource(&SQLLuoghiEventi);
-  cbLocalitaChart->setKeyField("ID");
-  cbLocalitaChart->setListField("NOME");
-  filters->addWidget(cbLocalitaChart);
-  filters->addWidget(new QLabel("Tipo Segnalazione", w));
-  cbTipoChart = new QComboBox(w);
-  cbTipoChart->setObjectName("cbTipoChart");
-  filters->addWidget(cbTipoChart);
-  auto* stati = new QGroupBox(w);
-  auto* sl = new QHBoxLayout(stati);
-  rbRisolteChart = radio(stati, sl, "rbRisolteChart", "Risolte");
-  rbNonRisolteChart = radio(stati, sl, "rbNonRisolteChart", "NON Risolte");
-  rbTutteChart = radio(stati, sl, "rbTutteChart", "Tutte");
-  rbNonRisolteChart->setChecked(true);
-  filters->addWidget(stati);
-  plat::WrapRow(filters);
-  lbStatoChart = new QLabel(w);
-  lbStatoChart->setObjectName("lbStatoChart");
-  l->addWidget(lbStatoChart);
-  dbcStatistiche = new QChartView(w);
-  dbcStatistiche->setObjectName("dbcStatistiche");
+  listOf(cbLocalitaChart, SQLLuoghiEventi);
+  plat::WrapRow(ui->lyFiltriChart);
+  QWidget::setTabOrder(cbTipoChart, dbcStatistiche);
   dbcStatistiche->hide();
   // The chart's room stays while it is hidden, so the filters keep to the top.
   QSizePolicy keep = dbcStatistiche->sizePolicy();
   keep.setRetainSizeWhenHidden(true);
   dbcStatistiche->setSizePolicy(keep);
-  l->addWidget(dbcStatistiche, 1);
-  plat::WhenFirstShown(w, [this] {
+  plat::WhenFirstShown(ui->pnlStatistiche, [this] {
     if (shown_) attivaChart();
   });
-  SQLStatistiche.setConnection(&MDBData->FDConnection, nullptr);
 
   auto refresh = [this] {
     if (!filling_ && shown_) attivaChart();
@@ -857,12 +583,10 @@ QWidget* TfrmSegnalazioniAPP::buildStatistiche() {
   }
   for (QPushButton* b : {imgStampaSint, imgStampaES})
     connect(b, &QPushButton::clicked, this, [this] {
-      const QWidget* title = findChild<QWidget*>("pnlTitolo");
-      const QPoint at = mapToGlobal(QPoint(imgStampaES->x() - 160, imgStampaES->y() + (title ? title->height() : 0) +
+      const QPoint at = mapToGlobal(QPoint(imgStampaES->x() - 160, imgStampaES->y() + ui->pnlTitolo->height() +
                                                                        pcSegnalazioni->height() - 200));
       pmStampa->popup(at);
     });
-  return w;
 }
 
 void TfrmSegnalazioniAPP::PeriodoChartSelect() {
@@ -874,13 +598,8 @@ void TfrmSegnalazioniAPP::PeriodoChartSelect() {
 }
 
 void TfrmSegnalazioniAPP::fillTipoChart() {
-  const QVariant luogo = cbLocalitaChart->keyValue();
-  const bool one = !luogo.isNull() && luogo.toInt() > 0;
-  FillIdCombo(cbTipoChart,
-              QString("SELECT t.ID, t.NOME FROM TIPO_EVENTO t WHERE t.ACCOUNT = :ACCOUNT AND t.ID > 990 AND EXISTS"
-                      " (SELECT 1 FROM EVENTO e WHERE e.ACCOUNT = t.ACCOUNT AND e.TIPO_EVENTO = t.ID") +
-                  (one ? " AND e.LUOGO = :LUOGO" : "") + ") ORDER BY t.NOME",
-              one ? QVariantMap{{"LUOGO", luogo.toInt()}} : QVariantMap{}, TypeItems());
+  const SqlWithParams tipi = TipiSegnalatiSQL(keyOf(cbLocalitaChart));
+  FillIdCombo(cbTipoChart, tipi.sql, tipi.params, TypeItems());
 }
 
 void TfrmSegnalazioniAPP::cbLocalitaChartClick() {
@@ -892,12 +611,7 @@ QString TfrmSegnalazioniAPP::titoloChart() const {
   const int luogo = keyOf(cbLocalitaChart);
   double superficie = 0;
   try {
-    const QVariant sum = accsql::Scalar(QString("SELECT SUM(z.SUPERFICIE_VITATA) FROM APPEZZAMENTO z") +
-                                            (luogo > 0 ? " JOIN PODERE p ON p.ID = z.PODERE AND p.ACCOUNT = z.ACCOUNT"
-                                                       : "") +
-                                            " WHERE z.ACCOUNT = :ACCOUNT" + (luogo > 0 ? " AND p.LUOGO = :LUOGO" : ""),
-                                        luogo > 0 ? QVariantMap{{"LUOGO", luogo}} : QVariantMap{});
-    if (!sum.isNull()) superficie = sum.toDouble();
+    superficie = SuperficieVitata(luogo);
   } catch (const DbError&) {
   }
   const QString tipo = cbTipoChart->currentText();
@@ -914,11 +628,7 @@ void TfrmSegnalazioniAPP::attivaChart() {
   f.tipo = IdOfItem(cbTipoChart->currentText());
   f.stato = statoOf(rbRisolteChart, rbNonRisolteChart);
   const SqlWithParams s = StatisticheSQL(f);
-  if (!Guard([&] {
-    SQLStatistiche.Close();
-    accsql::Prepare(SQLStatistiche, s.sql, s.params);
-    SQLStatistiche.Open();
-  })) return;
+  if (!Guard([&] { reopen(SQLStatistiche, s); })) return;
   if (SQLStatistiche.IsEmpty()) {
     dbcStatistiche->hide();
     lbStatoChart->setText("Nessun record Trovato.");
@@ -952,16 +662,14 @@ void TfrmSegnalazioniAPP::attivaChart() {
 bool TfrmSegnalazioniAPP::Stampa(const QString& modo, const QString& pdf) {
   const QString tpl = StampaTemplate(modo);
   if (tpl.isEmpty()) return false;
-  const bool sintetico = pcSegnalazioni->currentWidget() && pcSegnalazioni->currentWidget()->objectName() == "tsSintetico";
+  const bool sintetico = pcSegnalazioni->currentWidget() == ui->tsSintetico;
   FiltroSegnalazioni f = sintetico ? filtroSintetico() : filtroAnalitico();
   f.utente = -1;
   const SqlWithParams s = StampaSQL(modo, f);
   for (plat::DbGrid* g : {dbgSintetico, dbgSegnalazioni}) g->setEnabled(false);
   bool done = false;
   Guard([&] {
-    SQLStampaES.Close();
-    accsql::Prepare(SQLStampaES, s.sql, s.params);
-    SQLStampaES.Open();
+    reopen(SQLStampaES, s);
     if (MDBReport->LoadTemplate("ppStampaES", tpl.section('\\', -1))) {
       plat::Report& ppStampaES = MDBReport->report("ppStampaES");
       done = pdf.isEmpty() ? ppStampaES.Preview(this) : ppStampaES.PrintToPdf(pdf);

@@ -5,6 +5,7 @@
 // reports, the counts per type as a chart, and the prints of the lists.
 #include <QDialog>
 #include <QString>
+#include <memory>
 
 #include "DbQuery.h"
 #include "SegnalazioniRules.h"
@@ -25,9 +26,11 @@ class DbEdit;
 class DbGrid;
 class DbLookupCombo;
 class DbNavigator;
-class ImageBox;
 class SpinButton;
 }  // namespace plat
+namespace Ui {
+class TfrmSegnalazioniAPP;
+}
 
 class TfrmSegnalazioniAPP : public QDialog {
   Q_OBJECT
@@ -62,13 +65,13 @@ class TfrmSegnalazioniAPP : public QDialog {
   FiltroSegnalazioni filtroAnalitico() const;
   FiltroSegnalazioni filtroSintetico() const;
 
+  // The controls of the form.
   QTabWidget* pcSegnalazioni = nullptr;
   // Types page
   plat::DbGrid* dbgTipoEvento = nullptr;
   plat::DbNavigator* navTipoEvento = nullptr;
-  plat::DbEdit* eNomeEvento = nullptr;
+  plat::DbEdit *eNomeEvento = nullptr, *eGiorniRitardo = nullptr;
   plat::DbLookupCombo* cbEventoSuccessivo = nullptr;
-  plat::DbEdit* eGiorniRitardo = nullptr;
   plat::SpinButton* sbGiorniRitardo = nullptr;
   QPushButton* btCancellaEventoSucc = nullptr;
   // Analytic page
@@ -114,16 +117,21 @@ class TfrmSegnalazioniAPP : public QDialog {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
-  QWidget* buildTipoEvento();
-  QWidget* buildSintetico();
-  QWidget* buildAnalitico();
-  QWidget* buildLocalizza();
-  QWidget* buildStatistiche();
+  void setUpTipoEvento();
+  void setUpElenchi();
+  void setUpLocalizza();
+  void setUpStatistiche();
   void fillMapAndChartBoxes();
   void fillTipoChart();
   bool eventFilter(QObject* o, QEvent* e) override;
   void fillTypeBoxes();
   void refreshTipi();
+  // The values set on the current type and handed to its owner; false when
+  // there is none or the owner refused them (the edit is then undone).
+  bool setOnType(const QVariantMap& values);
+  // The place's map and its summary.
+  void mostraLuogo();
+  std::unique_ptr<Ui::TfrmSegnalazioniAPP> ui;
   bool shown_ = false;
   bool filling_ = false;
 };

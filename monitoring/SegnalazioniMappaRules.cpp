@@ -23,6 +23,11 @@ const char* const kJoins =
 
 }  // namespace
 
+bool MostraIndirizzoMappa(Qt::MouseButton released, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers) {
+  const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier;
+  return released == Qt::RightButton && (held & Qt::LeftButton) && (modifiers & all) == all;
+}
+
 QString CodiceOfItem(const QString& item) {
   if (!item.contains('-')) return {};
   return item.section('-', 0, 0).trimmed();

@@ -1,7 +1,8 @@
 #pragma once
 // Rules of the reports window's map, statistics and prints, on plain values:
-// the web map's address, the map summary of the last 100 days, the counts per
-// type with their title, the month period and the print statements.
+// the web map's address and the gesture that shows it, the map summary of the
+// last 100 days, the counts per type with their title, the month period and
+// the print statements.
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,10 @@ QString MappaURL(const QString& host, int account, const QString& luogoItem, con
                  StatoSegnalazione stato);
 // The text before "-" of a combo item ("0012"); empty when there is none.
 QString CodiceOfItem(const QString& item);
+// Whether a mouse button released over the window's title shows or hides the
+// map's address line: the right one, with the left held and Shift, Alt and
+// Ctrl pressed.
+bool MostraIndirizzoMappa(Qt::MouseButton released, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers);
 
 // Counts per place and type of the place's reports of the 100 days up to
 // today that have a position (LAT above 0).

@@ -1,6 +1,7 @@
 #include "SegnalazioniRules.h"
 
 #include <QHash>
+#include <algorithm>
 
 #include "VCLGrid.h"
 
@@ -91,6 +92,10 @@ QString TipiEventoSQL() {
          " t.GIORNI_RITARDO, s.NOME AS NOME_SUCC FROM TIPO_EVENTO t"
          " LEFT JOIN TIPO_EVENTO s ON s.ID = t.TIPO_EVENTO_SUCCESSIVO AND s.ACCOUNT = t.ACCOUNT"
          " WHERE t.ACCOUNT = :ACCOUNT AND t.ID > 990 ORDER BY t.NOME";
+}
+
+int NuovoIdTipoEvento(qlonglong generator, int maxId) {
+  return int(std::max({generator, qlonglong(maxId) + 1, qlonglong(kPrimoTipoSegnalazione)}));
 }
 
 int IdOfItem(const QString& item) {

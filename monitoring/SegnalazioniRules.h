@@ -2,7 +2,7 @@
 // Rules of the reports window, on plain values: the queries of the report
 // list, of the counts per place and type and of the report types, the
 // in-memory filter of the list, the condition of "FILTRATI", the checks of a
-// type's description.
+// type's description, a new type's id.
 #include <QColor>
 #include <QDate>
 #include <QString>
@@ -11,6 +11,11 @@
 
 // Report types are the account's types above this id; lower ids are the app's own events.
 inline constexpr int kPrimoTipoSegnalazione = 991;
+
+// A new report type's id: the generator's next value, set past the highest id
+// of the database (0 when it has none; the ids are shared by the accounts),
+// never below the first report type.
+int NuovoIdTipoEvento(qlonglong generator, int maxId);
 
 enum class StatoSegnalazione { Tutte, Risolte, NonRisolte };
 

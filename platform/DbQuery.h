@@ -231,7 +231,12 @@ class DbQuery : public QObject {
   friend class DbField;
   struct Parsed;
   void parseSql();
+  const DbParam* param(const QString& name) const;
+  // The parameters' values, one per marker of the positional statement.
+  QVariantList markerValues() const;
   void fetch();
+  // Puts the held columns (and the key) first in the field order.
+  void holdColumns();
   // The value of a source row; a column the row does not hold is read by key.
   QVariant cell(int src, int col) const;
   // The row of this key as the statement gives it, in field order; empty when gone.
@@ -241,13 +246,24 @@ class DbQuery : public QObject {
   void needColumns(int widest);
   void widen(int src);
   void narrow(int src);
+  void forgetWideRow() {
+    wideSrc_ = -1;
+    wideRow_.clear();
+  }
   void rebuildView();
+  // The first visible row whose values in cols are these; -1 when none.
+  int findRow(const QList<int>& cols, const QVariantList& values, bool caseInsensitive, bool partial) const;
   void applySort();
   void setPos(int p);
   QVariant currentValue(int col) const;
   void setCurrentValue(int col, const QVariant& v);
   void postInsert();
   void postUpdate();
+  // " WHERE key = ?", and the account when the table has one, for the row as
+  // read; its values appended to values.
+  QString rowCondition(const QVariantList& row, const QStringList& tableColumns, QVariantList& values) const;
+  // Takes a source row out of the rows and the view.
+  void dropRow(int src);
   void refreshRow(int sourceRow);
   // action: a RowChanged::Action. Throws RowChanged when the stored row is no
   // longer the one read.

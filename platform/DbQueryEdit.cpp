@@ -58,12 +58,7 @@ QVariant DbQuery::editStartValue(int col) const {
 
 void DbQuery::Cancel() {
   if (state_ == dsInsert) {
-    const int src = editSourceRow_;
-    view_.removeAll(src);
-    rows_.erase(rows_.begin() + src);
-    wideSrc_ = -1;
-    for (int& v : view_)
-      if (v > src) --v;
+    dropRow(editSourceRow_);
     state_ = dsBrowse;
     editSourceRow_ = -1;
     setPos(view_.isEmpty() ? -1 : std::clamp(pos_ - 1, 0, int(view_.size()) - 1));
@@ -183,13 +178,7 @@ void DbQuery::postUpdate() {
   const QStringList marks = checkedMarkers(table, setCols, values, rowCols);
   QStringList sets;
   for (int i = 0; i < setCols.size(); ++i) sets << quoted({setCols[i]}).value(0) + " = " + marks[i];
-  QString sql = "UPDATE " + table + " SET " + sets.join(", ") + " WHERE " + CheckIdent(keyField_).toUpper() + " = ?";
-  values << editBuffer_.value(key);
-  const int acc = fieldIndex("ACCOUNT");
-  if (acc >= 0 && tcols.contains("ACCOUNT") && !editBuffer_.value(acc).isNull()) {
-    sql += " AND ACCOUNT = ?";
-    values << editBuffer_.value(acc);
-  }
+  const QString sql = "UPDATE " + table + " SET " + sets.join(", ") + rowCondition(editBuffer_, tcols, values);
   CheckedWrite write(*conn_, trans_);
   checkUnchanged(editBuffer_, RowChanged::Saving);
   QSqlQuery q(conn_->db());
@@ -207,13 +196,7 @@ void DbQuery::checkUnchanged(const QVariantList& read, int action) const {
   const int acc = fieldIndex("ACCOUNT");
   const QVariant account =
       acc >= 0 && conn_->tableColumns(table).contains("ACCOUNT") ? read.value(acc) : QVariant();
-  QVariantList values;
-  for (const QString& name : paramOrder_) {
-    const DbParam* p = nullptr;
-    for (const DbParam& x : params_)
-      if (x.name.compare(name, Qt::CaseInsensitive) == 0) p = &x;
-    values << (p ? p->value : QVariant());
-  }
+  const QVariantList values = markerValues();
   if (statementCol_.isEmpty()) {
     CheckDataSetRowUnchanged(*conn_, table, keyField_, read.value(key), account, positionalSql_, values, fieldNames_,
                              read, RowChanged::Action(action));
@@ -289,6 +272,25 @@ void DbQuery::refreshRow(int src) {
   if (!whole.isEmpty()) rows_[src] = whole;
 }
 
+QString DbQuery::rowCondition(const QVariantList& row, const QStringList& tableColumns, QVariantList& values) const {
+  QString where = " WHERE " + CheckIdent(keyField_).toUpper() + " = ?";
+  values << row.value(fieldIndex(keyField_));
+  const int acc = fieldIndex("ACCOUNT");
+  if (acc >= 0 && tableColumns.contains("ACCOUNT") && !row.value(acc).isNull()) {
+    where += " AND ACCOUNT = ?";
+    values << row.value(acc);
+  }
+  return where;
+}
+
+void DbQuery::dropRow(int src) {
+  view_.removeAll(src);
+  rows_.erase(rows_.begin() + src);
+  wideSrc_ = -1;
+  for (int& v : view_)
+    if (v > src) --v;
+}
+
 void DbQuery::Delete() {
   if (state_ == dsInactive || pos_ < 0) throw DbError("Nessun record da cancellare");
   if (state_ == dsInsert) {
@@ -305,24 +307,15 @@ void DbQuery::Delete() {
   const int key = fieldIndex(keyField_);
   if (key < 0) throw DbError("Il data set non ha il campo chiave " + keyField_);
   widen(src);
-  QString sql = "DELETE FROM " + table + " WHERE " + CheckIdent(keyField_).toUpper() + " = ?";
-  QVariantList values{rows_[src][key]};
-  const int acc = fieldIndex("ACCOUNT");
-  if (acc >= 0 && tcols.contains("ACCOUNT") && !rows_[src][acc].isNull()) {
-    sql += " AND ACCOUNT = ?";
-    values << rows_[src][acc];
-  }
+  QVariantList values;
+  const QString sql = "DELETE FROM " + table + rowCondition(rows_[src], tcols, values);
   CheckedWrite write(*conn_, trans_);
   checkUnchanged(rows_[src], RowChanged::Deleting);
   QSqlQuery q(conn_->db());
   bindAndExec(q, sql, values);
   q.finish();
   write.commit();
-  view_.removeAt(pos_);
-  rows_.erase(rows_.begin() + src);
-  wideSrc_ = -1;
-  for (int& v : view_)
-    if (v > src) --v;
+  dropRow(src);
   setPos(view_.isEmpty() ? -1 : std::min(pos_, int(view_.size()) - 1));
   markAggregatesDirty();
   emit dataReset();

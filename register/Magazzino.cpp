@@ -5,11 +5,13 @@
 #include <QSet>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "AccountSql.h"
 #include "AtomicWork.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "FitofarmaciRows.h"
 #include "Guard.h"
 #include "MagazzinoRules.h"
 #include "Messages.h"
@@ -303,12 +305,10 @@ bool apriDisponibilita(DbQuery& q, bool tuttiMag, int azienda, const QString& az
 bool cancellaFito(int idProdotto, int nreg, int tipoColtura, bool tutte) {
   if (idBusyFitoFertiArt(QString::number(idProdotto), "FITOFARMACO", true)) return false;
   AtomicWork work;
-  if (tutte) {
-    deleteWhere("FITO_COLTURA", " AND FITO_NREG = :NREG", {{"NREG", nreg}});
-    deleteWhere("FITOFARMACI", " AND NUMERO_REGISTRAZIONE = :NREG", {{"NREG", nreg}});
-  } else {
-    deleteWhere("FITO_COLTURA", " AND FITO_NREG = :NREG AND TIPO_COLTURA = :TC", {{"NREG", nreg}, {"TC", tipoColtura}});
-  }
+  if (tutte)
+    fitorows::RemoveProduct(nreg);
+  else
+    fitorows::RemoveRule(nreg, tipoColtura);
   work.commit();
   return true;
 }
@@ -438,19 +438,17 @@ bool RiallineaFITOdaMAIN(const std::function<void(const QString&)>& mostra) {
     const auto proprie = accsql::Rows(
         "SELECT ID, NUMERO_REGISTRAZIONE FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE, ID");
     m = int(proprie.size());
-    QString set;
-    for (int i = 0; i < colonne.size(); ++i) set += (i ? ", " : "") + colonne[i].second + " = :C" + QString::number(i);
-    accsql::Statement upd("UPDATE FITOFARMACI SET " + set + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+    QStringList destinazioni;
+    for (const auto& c : colonne) destinazioni << c.second;
     AtomicWork work;
+    std::optional<fitorows::ColumnSetter> upd;
+    if (!destinazioni.isEmpty()) upd.emplace(destinazioni);
     for (const accsql::Row& mio : proprie) {
       const auto it = perNumero.constFind(mio.value("NUMERO_REGISTRAZIONE").toString().trimmed().toUpper());
-      if (it == perNumero.constEnd() || colonne.isEmpty()) continue;
+      if (it == perNumero.constEnd() || !upd) continue;
       ++n;
       mostra(QString::number(n) + " di " + QString::number(m));
-      const QVariantList& v = righe[*it];
-      QVariantMap valori{{"ID", mio.value("ID")}};
-      for (int i = 0; i < colonne.size(); ++i) valori.insert("C" + QString::number(i), v[i]);
-      upd.run(valori);
+      upd->set(mio.value("ID").toInt(), righe[*it]);
     }
     work.commit();
   })) return false;

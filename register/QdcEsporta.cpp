@@ -10,6 +10,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "DbQuery.h"
+#include "FitofarmaciRows.h"
 #include "Guard.h"
 #include "Installation.h"
 #include "Messages.h"
@@ -340,7 +341,7 @@ bool esportaFITO(QLabel* progress, int target) {
       for (const accsql::Row& r : src) {
         avanza(progress, "Fito " + numero(++i) + "/" + numero(nf));
         const int id = trova("FITOFARMACI", target, {{"NUMERO_REGISTRAZIONE", r.value("NUMERO_REGISTRAZIONE")}});
-        scrivi("FITOFARMACI", target, id, valoriDi(r, kColonneFito));
+        fitorows::CopyTo({&MDBData->FDConnection2, &MDBData->FDTransaction2, target}, id, valoriDi(r, kColonneFito));
       }
       passo.commit();
     }, "Errore inserimento Fito \r\n")) return false;
@@ -366,7 +367,7 @@ bool esportaFITO(QLabel* progress, int target) {
       QVariantMap v = valoriDi(r, kColonneFitoTC);
       // A rule whose common crop type the target lacks gets no crop type.
       v.insert("TIPO_COLTURA", comune.isNull() ? QVariant() : colturaDestinazione(target, comune));
-      scrivi("FITO_COLTURA", target, id, v);
+      fitorows::CopyRuleTo({&MDBData->FDConnection2, &MDBData->FDTransaction2, target}, id, v);
     }
     passo.commit();
     ok = true;

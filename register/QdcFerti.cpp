@@ -16,6 +16,7 @@
 #include "Messages.h"
 #include "Modules.h"
 #include "QdcMagPanel.h"
+#include "QdcTabsData.h"
 #include "QdcTrattProg.h"
 #include "VCLEdit.h"
 #include "VCLGrid.h"
@@ -172,7 +173,7 @@ void QdcFerti::cancellaFerti() {
   if (idBusyFitoFertiArt(q->FieldByName("ID").asString(), "FERTILIZZANTE", true)) return;
   if (plat::MessageDlg(kFertiDomandaCancella, plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes) return;
   Guard([&] {
-    deleteWhere("FERTILIZZANTI", " AND ID = :ID", {{"ID", q->FieldByName("ID").asInteger()}});
+    QdcCancellaFertilizzante(q->FieldByName("ID").asInteger());
     q->Refresh();
   });
 }

@@ -79,6 +79,14 @@ int QdcProdottoId(const QString& text, int key) {
 
 QString QdcDetailDateColumn(const QdcSelection& s) { return s.dettaglio && s.dataQdc ? "DATA_QDC" : "DATA"; }
 
+QString QdcLimitiFilter(const QVariant& codNazionaleComune, const QVariant& indicazioneDiPericolo) {
+  QString f = "TRUE ";
+  if (!codNazionaleComune.isNull()) f += " AND COD_NAZIONALE_COMUNE = " + FilterQuote(codNazionaleComune.toString());
+  if (!indicazioneDiPericolo.isNull())
+    f += " AND INDICAZIONE_DI_PERICOLO = " + QString::number(indicazioneDiPericolo.toInt());
+  return f == "TRUE " ? QString() : f;
+}
+
 QString IdListFilter(const QString& column, int id) {
   QStringList alts;
   for (const QString& v : idForms(id))

@@ -49,6 +49,10 @@ QString QdcDetailDateColumn(const QdcSelection& s);
 // with four digits or plainly: "12" and "0012" match 12, "112" does not.
 QString IdListFilter(const QString& column, int id);
 
+// Client-side filter of the local limits on a municipality's national code
+// and a hazard statement, each null for any; empty when both are.
+QString QdcLimitiFilter(const QVariant& codNazionaleComune, const QVariant& indicazioneDiPericolo);
+
 // Client-side filter texts ("TRUE " followed by " AND " conditions).
 QString QdcDetailFilter(const QdcSelection& s);
 QString QdcSintFilter(const QdcSelection& s);

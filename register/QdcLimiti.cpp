@@ -12,6 +12,7 @@
 #include "Guard.h"
 #include "Magazzino.h"
 #include "Messages.h"
+#include "QdcFilter.h"
 #include "QdcTabsData.h"
 #include "QdcTrattProg.h"
 #include "Widgets.h"
@@ -111,12 +112,11 @@ void QdcLimiti::FiltraLimitiComunali() {
   if (!q) return;
   Guard([&] {
     q->setFiltered(false);
-    QString f = "TRUE ";
-    if (!ui->cbComuneS->keyValue().isNull())
-      f += " AND COD_NAZIONALE_COMUNE = " + FilterQuote(ui->cbComuneS->listValue("COD_NAZIONALE").toString());
-    if (!ui->cbIP->keyValue().isNull())
-      f += " AND INDICAZIONE_DI_PERICOLO = " + QString::number(ui->cbIP->keyValue().toInt());
-    if (f != "TRUE ") {
+    const QVariant comune = ui->cbComuneS->keyValue().isNull()
+                                ? QVariant()
+                                : QVariant(ui->cbComuneS->listValue("COD_NAZIONALE").toString());
+    const QString f = QdcLimitiFilter(comune, ui->cbIP->keyValue());
+    if (!f.isEmpty()) {
       q->setFilter(f);
       q->setFiltered(true);
     }

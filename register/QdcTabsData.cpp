@@ -14,3 +14,7 @@ QString QdcColtureConRegoleWhere() { return "ID IN (SELECT r.TIPO_COLTURA FROM F
 QString QdcComuniSQL() {
   return "SELECT ID, COD_NAZIONALE, DENOMINAZIONE, SIGLA_PROV, REGIONE FROM COMUNI_IT ORDER BY DENOMINAZIONE, ID";
 }
+
+void QdcCancellaFertilizzante(int id) {
+  accsql::Exec("DELETE FROM FERTILIZZANTI WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", id}});
+}

@@ -8,11 +8,13 @@
 #include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "FitofarmaciRows.h"
 #include "Marks.h"
 #include "Messages.h"
 #include "ProductCards.h"
 #include "Prodotti.h"
 #include "RegistryEdit.h"
+#include "RowCheck.h"
 #include "ScreenFit.h"
 #include "Storage.h"
 #include "VCLEdit.h"
@@ -92,8 +94,12 @@ TfrmFitoColtura::TfrmFitoColtura(QWidget* parent)
     : RecordEditor(parent),
       SQLFitoMinistero(&MDBData->FDConnectionCOMUNI, &MDBData->FDTransactionCOMUNI),
       SQLFornitori(&MDBData->FDConnection, &MDBData->FDTransaction),
-      ui(new Ui::TfrmFitoColtura) {
+      ui(new Ui::TfrmFitoColtura),
+      prodotto_(&MDBData->FDConnection, &MDBData->FDTransaction),
+      regola_(&MDBData->FDConnection, &MDBData->FDTransaction) {
   ui->setupUi(this);
+  fitorows::OwnProducts(prodotto_);
+  fitorows::OwnRules(regola_);
   setWindowState(FormSize);
   cbTipoColtura = ui->cbTipoColtura, cbAvversita = ui->cbAvversita, cbAvversitaColl = ui->cbAvversitaColl;
   cbUM = ui->cbUM, cbIndPericolo = ui->cbIndPericolo, cbFinoAFase = ui->cbFinoAFase, cbDopoFase = ui->cbDopoFase;
@@ -246,25 +252,35 @@ void TfrmFitoColtura::FormShow() {
     SelectItemById(cbTipoColtura, colturaID);
     cbTipoColturaSelect(cbTipoColtura->currentIndex());
     Guard([&] {
-      DbQuery p(&MDBData->FDConnection, &MDBData->FDTransaction);
-      accsql::Prepare(p, FitoProdottoSQL());
-      p.ParamByName("NREG").setAsInteger(FitoNReg);
-      p.Open();
-      if (p.IsEmpty()) return;
-      caricaProdotto(rowOf(p), true);
-      DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);
-      accsql::Prepare(r, FitoRegolaSQL());
-      r.ParamByName("NREG").setAsInteger(FitoNReg);
-      r.ParamByName("COMUNE").setAsInteger(ColturaComuneID);
-      r.ParamByName("COMUNE2").setAsInteger(ColturaComuneID);
-      r.ParamByName("TC").setAsInteger(colturaID);
-      r.Open();
-      const QVariantMap rule = rowOf(r);
-      caricaRegola(r.IsEmpty() ? nullptr : &rule, true);
+      apriProdotto(FitoNReg);
+      if (prodotto_.IsEmpty()) return;
+      caricaProdotto(rowOf(prodotto_), true);
+      apriRegola(FitoNReg, ColturaComuneID, colturaID);
+      const QVariantMap rule = rowOf(regola_);
+      caricaRegola(regola_.IsEmpty() ? nullptr : &rule, true);
     });
     costoCaricato_ = eCosto->text();
     lbInsMod->clear();
   }
+}
+
+void TfrmFitoColtura::apriProdotto(int nreg) {
+  prodotto_.Close();
+  accsql::Prepare(prodotto_, FitoProdottoSQL());
+  prodotto_.ParamByName("NREG").setAsInteger(nreg);
+  prodotto_.Open();
+  prodottoNreg_ = nreg;
+}
+
+void TfrmFitoColtura::apriRegola(int nreg, int comune, int tipoColtura) {
+  regola_.Close();
+  accsql::Prepare(regola_, FitoRegolaSQL());
+  regola_.ParamByName("NREG").setAsInteger(nreg);
+  regola_.ParamByName("COMUNE").setAsInteger(comune);
+  regola_.ParamByName("COMUNE2").setAsInteger(comune);
+  regola_.ParamByName("TC").setAsInteger(tipoColtura);
+  regola_.Open();
+  regolaChiave_ = {nreg, comune, tipoColtura};
 }
 
 void TfrmFitoColtura::apriMinistero() {
@@ -547,12 +563,9 @@ bool TfrmFitoColtura::btInsModClick() {
   int productId = 0;
   // The product: one row per registration number of the account.
   const bool productSaved = Guard([&] {
-    DbQuery p(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(p, FitoProdottoSQL());
-    p.setUpdateTable("FITOFARMACI");
-    p.setGeneratorName("GEN_FITOFARMACI_ID");
-    p.ParamByName("NREG").setAsInteger(nreg);
-    p.Open();
+    // The product as the card read it; another registration number is read now.
+    if (!prodotto_.Active() || prodottoNreg_ != nreg) apriProdotto(nreg);
+    DbQuery& p = prodotto_;
     auto set = [&p](const char* f, const QVariant& val) { p.FieldByName(f).setValue(val); };
     const QVariant fornitore = cblFornitore->currentIndex() >= 0 ? cblFornitore->keyValue() : QVariant();
     const QVariant iva = number(cbIva->currentText());
@@ -601,35 +614,33 @@ bool TfrmFitoColtura::btInsModClick() {
 
   const QVariant comune = colturaComune(tc);
   bool rulesSaved = true;
+  // Another user's change to a rule is told in the owner's words.
+  QString refused = "Operazione NON Completata.";
   try {
-    DbQuery r(&MDBData->FDConnection, &MDBData->FDTransaction);
-    // A crop type without a common crop type is matched by itself.
-    accsql::Prepare(r, FitoRegolaSQL());
-    r.setUpdateTable("FITO_COLTURA");
-    r.setGeneratorName("GEN_FITO_COLTURA_ID");
-    r.ParamByName("NREG").setAsInteger(nreg);
-    r.ParamByName("COMUNE").setAsInteger(comune.toInt());
-    r.ParamByName("COMUNE2").setAsInteger(comune.toInt());
-    r.ParamByName("TC").setAsInteger(tc);
-    r.Open();
-    salvaRegola(r, true, nreg, tc, comune);
-    post(r, MDBData->FDTransaction);
+    // A crop type without a common crop type is matched by itself; the rule
+    // the card read stands unless the product or the crop type changed.
+    if (!regola_.Active() || regolaChiave_ != QVariantList{nreg, comune.toInt(), tc})
+      apriRegola(nreg, comune.toInt(), tc);
+    salvaRegola(regola_, true, nreg, tc, comune);
+    post(regola_, MDBData->FDTransaction);
     if (!comune.isNull() && abilitatoModNet()) {
       DbQuery c(&MDBData->FDConnectionCOMUNI, &MDBData->FDTransactionCOMUNI);
       c.setSQL(FitoRegolaComuneSQL());
-      c.setUpdateTable("FITO_COLTURA");
-      c.setGeneratorName("GEN_FITO_COLTURA_ID");
+      fitorows::OwnCommonRules(c);
       c.ParamByName("NREG").setAsInteger(nreg);
       c.ParamByName("COMUNE").setAsInteger(comune.toInt());
       c.Open();
       salvaRegola(c, false, nreg, tc, comune);
       post(c, MDBData->FDTransactionCOMUNI);
     }
+  } catch (const plat::RowChanged& e) {
+    rulesSaved = false;
+    refused = e.text();
   } catch (const plat::DbError&) {
     rulesSaved = false;
   }
   if (!rulesSaved) {
-    plat::ShowMessage("Operazione NON Completata.");
+    plat::ShowMessage(refused);
     return false;
   }
   const QString done = inserimento() ? "INSERITO FITO" : "MODIFICATO FITO";

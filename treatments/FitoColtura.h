@@ -98,7 +98,16 @@ class TfrmFitoColtura : public RecordEditor {
   bool salvaRegola(plat::DbQuery& q, bool account, int nreg, int tipoColtura, const QVariant& comune);
   bool abilitatoModNet() const;
 
+  // The account's product of a registration number, and its rule for a crop
+  // type (by the common crop type, else by the crop type itself), as read
+  // when the card opened or last saved: their saves go to their owner.
+  void apriProdotto(int nreg);
+  void apriRegola(int nreg, int comune, int tipoColtura);
+
   std::unique_ptr<Ui::TfrmFitoColtura> ui;
+  plat::DbQuery prodotto_, regola_;
+  int prodottoNreg_ = 0;
+  QVariantList regolaChiave_;
   QString etichetta_, approvato_, nonApprovato_, avversitaProd_, avversitaCollProd_;
   // The cost as last loaded or saved: a saved change re-costs the treatments.
   QString costoCaricato_;

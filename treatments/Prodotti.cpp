@@ -5,6 +5,7 @@
 #include "AccountSql.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "FitofarmaciRows.h"
 
 using plat::DbQuery;
 
@@ -83,20 +84,16 @@ int CopiaFitoDaComune(int nreg, int tipoColtura) {
                           {{"NREG", nreg}})
                .toInt();
   if (id == 0) {
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    q.setSQL("SELECT GEN_ID(GEN_FITOFARMACI_ID, 1) AS ID FROM RDB$DATABASE");
-    q.Open();
-    id = q.FieldByName("ID").asInteger();
-    QStringList cols = kFitoCols, marks;
-    cols << "DATA_REVOCA";
-    QVariantMap values{{"ID", id}, {"CODICE", QString::number(nreg)}, {"NREG", nreg}};
-    for (const QString& c : cols) {
-      marks << ":" + c;
-      values.insert(c, com.FieldByName(c).value());
-    }
-    accsql::Exec("INSERT INTO FITOFARMACI (ID, ACCOUNT, CODICE, NUMERO_REGISTRAZIONE, PERC_RICARICO, GIACENZA_INIZIALE, " +
-                     cols.join(", ") + ") VALUES (:ID, :ACCOUNT, :CODICE, :NREG, 10, 0, " + marks.join(", ") + ")",
-                 values);
+    fitorows::ProductRow p;
+    QVariantMap values;
+    for (const QString& c : kFitoCols) values.insert(c, com.FieldByName(c).value());
+    values.insert("DATA_REVOCA", com.FieldByName("DATA_REVOCA").value());
+    fitorows::Assign(p, values);
+    p.codice = QString::number(nreg);
+    p.numeroRegistrazione = nreg;
+    p.percRicarico = 10;
+    p.giacenzaIniziale = 0;
+    id = fitorows::Insert(p);
   }
 
   const QVariant comune = commonCrop(tipoColtura);
@@ -110,15 +107,16 @@ int CopiaFitoDaComune(int nreg, int tipoColtura) {
       src.ParamByName("ID").setAsInteger(regole.first());
       src.Open();
     }
-    QStringList marks;
-    QVariantMap values{{"NREG", nreg}, {"TC", tipoColtura}, {"TCC", comune.isNull() ? QVariant() : QVariant(comune.toInt())}};
-    for (const QString& c : kRuleCols) {
-      marks << ":" + c;
-      values.insert(c, src.Active() && !src.IsEmpty() ? src.FieldByName(c).value() : QVariant());
+    fitorows::RuleRow r;
+    if (src.Active() && !src.IsEmpty()) {
+      QVariantMap values;
+      for (const QString& c : kRuleCols) values.insert(c, src.FieldByName(c).value());
+      fitorows::Assign(r, values);
     }
-    accsql::Exec("INSERT INTO FITO_COLTURA (ACCOUNT, FITO_NREG, TIPO_COLTURA, TIPO_COLTURA_ID_COMUNE, " +
-                     kRuleCols.join(", ") + ") VALUES (:ACCOUNT, :NREG, :TC, :TCC, " + marks.join(", ") + ")",
-                 values);
+    r.fitoNreg = nreg;
+    r.tipoColtura = tipoColtura;
+    if (!comune.isNull()) r.tipoColturaIdComune = comune.toInt();
+    fitorows::Insert(r);
   }
   commit();
   return id;

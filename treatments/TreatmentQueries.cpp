@@ -85,10 +85,10 @@ void RegisterTreatments() {
        .updateTable = "TRATTAMENTI_PROG", .ownerWrites = true, .generator = "GEN_TRATTAMENTI_PROG_ID",
        .indexFieldNames = "DATA:D;AZIENDA;ID"},
       {.name = "SQLFItofarmaci", .sql = "SELECT * FROM FITOFARMACI WHERE ACCOUNT = :ACCOUNT ORDER BY DESCRIZIONE, ID",
-       .updateTable = "FITOFARMACI", .generator = "GEN_FITOFARMACI_ID"},
+       .updateTable = "FITOFARMACI", .ownerWrites = true, .generator = "GEN_FITOFARMACI_ID"},
       {.name = "SQLFitoTC",
        .sql = "SELECT * FROM FITO_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY FITO_NREG, TIPO_COLTURA, ID",
-       .updateTable = "FITO_COLTURA", .generator = "GEN_FITO_COLTURA_ID"},
+       .updateTable = "FITO_COLTURA", .ownerWrites = true, .generator = "GEN_FITO_COLTURA_ID"},
       {.name = "SQLFitoMAIN", .conn = DbConn::Comuni,
        .sql = "SELECT * FROM FITOFARMACI ORDER BY DESCRIZIONE, NUMERO_REGISTRAZIONE"},
       {.name = "SQLFitoCON_TC",
@@ -103,7 +103,7 @@ void RegisterTreatments() {
               " JOIN FITO_COLTURA r ON r.ACCOUNT = f.ACCOUNT AND r.FITO_NREG = f.NUMERO_REGISTRAZIONE"
               " LEFT JOIN TIPO_COLTURA tc ON tc.ID = r.TIPO_COLTURA AND tc.ACCOUNT = r.ACCOUNT"
               " WHERE f.ACCOUNT = :ACCOUNT ORDER BY f.DESCRIZIONE, tc.NOME, r.ID",
-       .updateTable = "FITOFARMACI", .generator = "GEN_FITOFARMACI_ID"},
+       .updateTable = "FITOFARMACI", .ownerWrites = true, .generator = "GEN_FITOFARMACI_ID"},
       {.name = "SQLFertilizzanti",
        .sql = "SELECT f.*, CAST(COALESCE(f.GIACENZA_INIZIALE, 0) + g.MOV AS DECIMAL(18,4)) AS GIACENZA"
               " FROM FERTILIZZANTI f" + stockJoin("f", "FERTILIZZANTI", "FERTI", "FERTILIZZANTE") +
@@ -123,7 +123,7 @@ void RegisterTreatments() {
       {.name = "SQLAvversitaCOM", .conn = DbConn::Comuni, .sql = "SELECT * FROM AVVERSITA ORDER BY TIPO_COLTURA, NOME"},
       {.name = "SQLFitoTCMAIN", .conn = DbConn::Comuni,
        .sql = "SELECT * FROM FITO_COLTURA ORDER BY FITO_NREG, TIPO_COLTURA_ID_COMUNE",
-       .updateTable = "FITO_COLTURA", .generator = "GEN_FITO_COLTURA_ID"},
+       .updateTable = "FITO_COLTURA", .ownerWrites = true, .generator = "GEN_FITO_COLTURA_ID"},
   });
   RegisterReportQueryDecls({{.name = "SQLProdLuogo", .sql = ProdLuogoSQL()}});
   // The cards other subsystems open by name on their own lists.

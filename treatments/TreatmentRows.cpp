@@ -356,7 +356,9 @@ int RepriceFromCards(bool planned, bool soloMancanti, const QDate& from, const Q
     // A card without mark-up sells at cost.
     const QString prezzo = "(SELECT p.COSTO * " + tabella + ".QTA_TOT + p.COSTO * " + tabella +
                            ".QTA_TOT * COALESCE(p.PERC_RICARICO, 0) / 100" + card;
-    QString sql = "UPDATE " + tabella + " SET COSTO_FITO_UM = " + costo + ", COSTO_TOTALE = " + totale;
+    // The statement names the table it writes; the products' table is only read.
+    QString sql = QString(planned ? "UPDATE TRATTAMENTI_PROG" : "UPDATE TRATTAMENTI") +
+                  " SET COSTO_FITO_UM = " + costo + ", COSTO_TOTALE = " + totale;
     if (!planned) sql += ", PREZZO_TOTALE = " + prezzo;
     sql += " WHERE ACCOUNT = :ACCOUNT AND " + colonna + " IS NOT NULL AND DATA BETWEEN :DA AND :A";
     if (soloMancanti) sql += " AND (COSTO_TOTALE = 0 OR COSTO_TOTALE IS NULL)";

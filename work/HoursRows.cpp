@@ -171,6 +171,9 @@ std::vector<EmployeeRow> ReadEmployees(const QString& andWhere, const QVariantMa
 std::vector<ContractorRow> ReadContractors(const QString& andWhere, const QVariantMap& params) {
   return Read<ContractorRow>(andWhere, params);
 }
+std::vector<ContractorRow> ReadContractorGroup(const QString& raggruppamento) {
+  return Read<ContractorRow>(" AND RAGGRUPPAMENTO = :R", {{"R", raggruppamento}});
+}
 
 void Insert(const EmployeeRow& r) { InsertRow(r); }
 void Insert(const ContractorRow& r) { InsertRow(r); }

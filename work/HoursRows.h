@@ -77,6 +77,8 @@ QVariantMap Columns(const ContractorRow& r);
 // Rows of the session's account; andWhere is " AND ..." on the table's columns.
 std::vector<EmployeeRow> ReadEmployees(const QString& andWhere = {}, const QVariantMap& params = {});
 std::vector<ContractorRow> ReadContractors(const QString& andWhere = {}, const QVariantMap& params = {});
+// The contractor rows of a work group (RAGGRUPPAMENTO).
+std::vector<ContractorRow> ReadContractorGroup(const QString& raggruppamento);
 
 // A new row: the ID given, or the next one when it is null. Throws
 // plat::DbError, with nothing written, on a refusal or a failure.

@@ -10,6 +10,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "EditedRows.h"
+#include "HoursRows.h"
 #include "IdList.h"
 #include "LavoRules.h"
 
@@ -502,6 +503,108 @@ void DeletePlannedProducts(const QString& code) {
   accsql::Exec("DELETE FROM LAVO_PROG_PRODOTTI WHERE ACCOUNT = :ACCOUNT AND LAVO_RAGGRUPPAMENTO = :R",
                {{"R", code}});
   work.commit();
+}
+
+int OperatorCount(int azienda) {
+  return accsql::Scalar("SELECT COUNT(ID) FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ", {{"AZ", azienda}})
+      .toInt();
+}
+
+CompanySchemes SchemesOf(int azienda) {
+  const auto rows =
+      accsql::Rows("SELECT BIO, SQNPI FROM AZIENDA WHERE ACCOUNT = :ACCOUNT AND ID = :ID", {{"ID", azienda}});
+  if (rows.empty()) return {};
+  return {rows.front().value("BIO").toString() == "TRUE", rows.front().value("SQNPI").toString() == "TRUE"};
+}
+
+double CapacitaLt(int attrezzatura) {
+  return accsql::Scalar("SELECT MAX(CAPACITA_LT) FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT AND ID = :ID",
+                        {{"ID", attrezzatura}})
+      .toDouble();
+}
+
+int PlotCount(int azienda, int tipoColtura) {
+  return accsql::Scalar("SELECT COUNT(ID) FROM APPEZZAMENTO WHERE ACCOUNT = :ACCOUNT AND AZIENDA = :AZ"
+                        " AND TIPO_COLTURA = :TC",
+                        {{"AZ", azienda}, {"TC", tipoColtura}})
+      .toInt();
+}
+
+int GroupRowCount(const QString& table, const QString& code) {
+  return accsql::Scalar("SELECT COUNT(ID) FROM " + plat::CheckIdent(table) +
+                            " WHERE ACCOUNT = :ACCOUNT AND RAGGRUPPAMENTO = :R",
+                        {{"R", code}})
+      .toInt();
+}
+
+QString ResourceName(bool operatore, int id) {
+  const QString sql = operatore ? "SELECT COGNOME FROM OPERATORI WHERE ACCOUNT = :ACCOUNT AND ID = :ID"
+                                : "SELECT DESCRIZIONE FROM ATTREZZATURE WHERE ACCOUNT = :ACCOUNT AND ID = :ID";
+  return accsql::Scalar(sql, {{"ID", id}}).toString().remove('"');
+}
+
+namespace {
+
+// What the work editor shows of an operation's rows (the field order its loading reads).
+const QStringList kWorkShownColumns = {"TIPOLAVO",      "DATA_ESEC_PREVISTA", "GG_PREV",          "AZIENDA_CHE_ESEGUE",
+                                       "AZIENDA",       "TIPO_COLTURA",       "OPERATORE_IDS",    "ATTREZZATURA_IDS",
+                                       "TRATTRICE_IDS", "LUOGHI_IDS",         "PODERI_IDS",       "APPEZZAMENTI_IDS",
+                                       "NOTE"};
+
+QString WorkTable(bool done) { return done ? "LAVORAZIONI" : "LAVORAZIONI_PROG"; }
+
+}  // namespace
+
+std::optional<WorkGroup> LoadWorkGroup(bool done, const QString& code) {
+  if (code.isEmpty()) return std::nullopt;
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q, GroupDaysSQL(WorkTable(done), kWorkShownColumns), {{"R", code}});
+  q.Open();
+  if (q.Eof()) return std::nullopt;
+  WorkGroup g;
+  g.read = edited::ShownRows(q, WorkTable(done));
+  g.tipoLavo = q.Fields(0).asInteger();
+  g.from = q.Fields(1).asDate();
+  g.gg = std::max(1, q.Fields(2).asInteger());
+  g.aziendaChe = q.Fields(3).asInteger();
+  g.aziendaDove = q.Fields(4).asInteger();
+  g.tipoColtura = q.Fields(5).asInteger();
+  g.operatori = q.Fields(6).asString();
+  g.attrezzature = q.Fields(7).asString();
+  g.trattrici = q.Fields(8).asString();
+  g.luoghi = q.Fields(9).asString();
+  g.poderi = q.Fields(10).asString();
+  g.appezzamenti = q.Fields(11).asString();
+  g.note = q.Fields(12).asString();
+  return g;
+}
+
+QList<QVariantMap> StoredWorkGroup(bool done, const QString& code) {
+  return edited::StoredRows(WorkTable(done), "RAGGRUPPAMENTO", code, kWorkShownColumns);
+}
+
+bool SaveWorkGroup(bool done, const QString& code, const QVariantMap& cols, const QList<QVariantMap>& read) {
+  const QString table = WorkTable(done);
+  AtomicWork work;
+  edited::GroupUnchanged(table, "RAGGRUPPAMENTO", code, read);
+  const bool existed = GroupRowCount(table, code) > 0;
+  if (done) {
+    auto rows = hours::ReadContractorGroup(code);
+    if (rows.empty()) hours::Insert(hours::ContractorFromColumns(cols));
+    for (hours::ContractorRow& r : rows) {
+      hours::SetColumns(r, cols);
+      hours::Update(r);
+    }
+  } else {
+    auto rows = planrows::ReadGroup(code);
+    if (rows.empty()) planrows::Insert(planrows::FromColumns(cols));
+    for (planrows::PlannedRow& r : rows) {
+      planrows::SetColumns(r, cols);
+      planrows::Update(r);
+    }
+  }
+  work.commit();
+  return existed;
 }
 
 }  // namespace lavo

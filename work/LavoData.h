@@ -2,7 +2,8 @@
 // Field work of the current account on the main database: the done-work list
 // from its four sources, the planned-work list, writing and deleting a
 // planned work, the area of the chosen estates, the places a planned work
-// covers and the lines of the work prints.
+// covers, the lines of the work prints, and the work editor's operation with
+// what it reads by id.
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -124,5 +125,42 @@ QStringList AnniImpianto(int azienda);
 QString GroupDaysSQL(const QString& table, const QStringList& columns);
 // The product rows of a planned work group, in one transaction.
 void DeletePlannedProducts(const QString& code);
+
+// What the work editor reads of the rows it names.
+// The company's operators, employed or not.
+int OperatorCount(int azienda);
+// The schemes a company works under ("TRUE" in BIO, in SQNPI); none for a
+// company the account does not have.
+struct CompanySchemes {
+  bool bio = false, sqnpi = false;
+};
+CompanySchemes SchemesOf(int azienda);
+// A piece of equipment's capacity in litres; 0 when not given.
+double CapacitaLt(int attrezzatura);
+// The company's plots of a crop type, sold ones included.
+int PlotCount(int azienda, int tipoColtura);
+// The day rows of a work group in LAVORAZIONI or LAVORAZIONI_PROG.
+int GroupRowCount(const QString& table, const QString& code);
+// An operator's surname or a piece of equipment's description; empty when
+// there is none.
+QString ResourceName(bool operatore, int id);
+
+// The work editor's operation: a group of day rows in LAVORAZIONI (done) or
+// LAVORAZIONI_PROG (planned).
+struct WorkGroup {
+  int tipoLavo = 0, gg = 1, aziendaChe = 0, aziendaDove = 0, tipoColtura = 0;  // gg at least 1
+  QDate from;
+  QString operatori, attrezzature, trattrici, luoghi, poderi, appezzamenti, note;  // id lists as stored
+  QList<QVariantMap> read;  // the shown columns of every day row, as read
+};
+// Its first day row; nothing for an empty code or a group without rows.
+std::optional<WorkGroup> LoadWorkGroup(bool done, const QString& code);
+// The shown columns of the group's day rows as stored now.
+QList<QVariantMap> StoredWorkGroup(bool done, const QString& code);
+// Writes the columns on every day row of the group, or a new row when it has
+// none, in one transaction; true when rows were there. read: the rows as the
+// editor read them (none for a new operation): rows another user stored since
+// are refused with plat::RowChanged.
+bool SaveWorkGroup(bool done, const QString& code, const QVariantMap& cols, const QList<QVariantMap>& read);
 
 }  // namespace lavo

@@ -1,25 +1,19 @@
 #pragma once
 // The work editor: one field operation over a period with the free operators,
 // machines and tractors, the places, estates and plots, and the chart of what
-// is booked around the dates.
+// is booked around the dates. The window holds the choices of the operation
+// and their order; its resource pickers, places and chart are parts of their
+// own (LavoResources, LavoPlaces, LavoChartArea).
 #include <QDialog>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
+struct LavoChoice;
+class LavoChartArea;
+class LavoPlaces;
+class LavoResources;
 class QTimer;
-class GanttChart;
-namespace plat {
-class CheckListBox;
-}
 namespace Ui {
 class TfrmLavorazione;
 }
@@ -55,7 +49,6 @@ class TfrmLavorazione : public QDialog {
   bool CheckInsertStuff(bool msg);
   void FillCBResourcesFree();
   void FillAppezzamenti();
-  void setAreaAndFilariLength();
   void FiltraChart();
   void btInserisciLavorazioneClick();
   void btRisorse7ggClick();
@@ -68,9 +61,6 @@ class TfrmLavorazione : public QDialog {
   void azDoveChanged();
   void colturaChanged();
   void annoChanged();
-  void luoghiChanged();
-  void poderiChanged();
-  void switchChanged(int kind);
   void atrChosen();
 
  protected:
@@ -82,10 +72,7 @@ class TfrmLavorazione : public QDialog {
   QString workTable() const;
   bool loadOperation();
   void restoreModeTexts();
-  QStringList checkedItems(plat::CheckListBox* clb) const;
-  void fillEstatesAndPlots();
-  int resourceCount(int kind) const;
-  QList<int> resourceIds(int kind) const;
+  LavoChoice choice() const;
 
   bool started_ = false;
   // The operation's rows as this window read them (none for a new one): its
@@ -100,21 +87,8 @@ class TfrmLavorazione : public QDialog {
   int nOp = 0, nAtr = 0, nTr = 0;
   QString statusText, buttonCaption;
   Ui::TfrmLavorazione* ui;
-  // Short names of the children the handlers use.
-  QComboBox *cbTipoLavo, *cbAzCHE, *cbAzDove, *cbColtura, *cbAnnoImp;
-  QDateEdit *dtpDaData, *dtpAData;
-  QLineEdit *eGG, *eRaggruppamento, *eNote;
-  QLabel *lbData, *lbInfo, *lbSuperficie, *lbFilari, *lbMsgApz, *imgAlert, *lbChartInfo;
-  QGroupBox *gbAzCHE, *gbAzDove, *gbColtura, *gbDove;
-  plat::CheckListBox *clbLuoghi, *clbPoderi, *clbAppezzamenti;
-  QComboBox* cbRes[3];  // operators, equipment, tractors
-  plat::CheckListBox* clbRes[3];
-  QCheckBox* swRes[3];
-  QGroupBox* gbRes[3];
-  QLabel* imgRes[3];
-  QPushButton *btInserisciLavorazione, *btCheckInfo, *btRisorse7gg, *btChiudi, *btLibere, *btImpegnate;
-  QCheckBox *chkLavorazioni, *chkOperatori, *chkOpConLavo, *chkAttrezzatura, *chkTrattrici;
-  QRadioButton *rbAzChe, *rbAzDove;
-  GanttChart* dbc;
+  LavoResources* res_;
+  LavoPlaces* places_;
+  LavoChartArea* chart_;
   QTimer* tmrAlert;
 };

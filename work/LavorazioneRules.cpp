@@ -1,5 +1,6 @@
 #include "LavorazioneRules.h"
 
+#include <QLocale>
 #include <algorithm>
 
 LavorazioneMode LavorazioneModeOf(const QString& s) {
@@ -97,3 +98,88 @@ QString RisorseNonDisponibili(const QDate& da, int nOp, bool needsAtr, int nAtr,
   if (needsTr) t += " - TRATTRICI   : " + QString::number(nTr) + "\r\n";
   return t + "\r\nSi consiglia di Cambiare la Data o superficie di esecuzione lavori.";
 }
+
+namespace lavorazione {
+
+int IdOfItem(const QString& item) {
+  bool ok = false;
+  const int id = item.section('-', 0, 0).trimmed().toInt(&ok);
+  return ok && !item.trimmed().isEmpty() ? id : -1;
+}
+
+QList<int> IdsOfItems(const QStringList& items) {
+  QList<int> ids;
+  for (const QString& t : items) ids << IdOfItem(t);
+  return ids;
+}
+
+QString ResourceItem(int id, const QString& name) {
+  return QString("%1-%2").arg(id, 4, 10, QLatin1Char('0')).arg(name);
+}
+
+QString IdsCsv(const QList<int>& ids) {
+  QStringList t;
+  for (int id : ids) t << QString::number(id);
+  return t.join(',');
+}
+
+QString Thousands(double v) { return QLocale(QLocale::Italian, QLocale::Italy).toString(qint64(qRound64(v))); }
+
+QVariantMap LavoColumns(const LavoEntry& e) {
+  QVariantMap cols{{"RAGGRUPPAMENTO", e.code},
+                   {"AZIENDA_CHE_ESEGUE", e.aziendaChe},
+                   {"AZIENDA", e.aziendaDove},
+                   {"DATA_INS", e.inserted},
+                   {"DATA_ESEC_PREVISTA", e.from},
+                   {"GG_PREV", e.gg},
+                   {"TIPO_COLTURA", e.tipoColtura},
+                   {"TIPOLAVO", e.tipoLavo},
+                   {"OPERATORI", int(e.operatori.size())},
+                   {"OPERATORE_IDS", IdsText(e.operatori)},
+                   {"TRATTRICE", int(e.trattrici.size())},
+                   {"TRATTRICE_IDS", IdsText(e.trattrici)},
+                   {"ATTREZZATURA", int(e.attrezzature.size())},
+                   {"ATTREZZATURA_IDS", IdsText(e.attrezzature)},
+                   {"LUOGHI", int(e.luoghi.size())},
+                   {"LUOGHI_IDS", IdsText(e.luoghi)},
+                   {"PODERI", int(e.poderi.size())},
+                   {"PODERI_IDS", IdsText(e.poderi)},
+                   {"APPEZZAMENTI", int(e.appezzamenti.size())},
+                   {"APPEZZAMENTI_IDS", IdsText(e.appezzamenti)},
+                   {"PRODOTTI", 0},
+                   {"PRODOTTI_IDS", "0"},
+                   {"TUTTI_APZ", e.tuttiApz},
+                   {"SUPERFICIE", e.superficie},
+                   {"LUNGHEZZA_FILARI", e.lunghezzaFilari}};
+  if (!e.note.trimmed().isEmpty()) cols.insert("NOTE", e.note);
+  return cols;
+}
+
+QString ChartKind(bool programmate, bool conLavo, bool azDove) {
+  return QString(programmate ? "PROGRAMMATE" : "ESEGUITE") + (conLavo ? "-CON_LAVO" : "-NO_LAVO") +
+         (azDove ? "-AZ_DOVE" : "-AZ_CHE");
+}
+
+QString NoWorkText(bool programmate, const QDate& da, const QDate& a) {
+  return QString(programmate ? "NESSUNA LAVORAZIONE PROGRAMMATA  da Data "
+                             : "NESSUNA LAVORAZIONE EFFETTUATA   da Data ") +
+         da.toString("dd/MM/yyyy") + " a Data " + a.toString("dd/MM/yyyy");
+}
+
+QString RisorseSettimana(const QDate& first, const QString& tipoLavo, const QString& azienda, bool needsAtr,
+                         bool needsTr, const QList<FreeOnDay>& days) {
+  QString t = "RISORSE DISPONIBILI DA DATA " + first.toString("dd.MM.yyyy") + " A DATA " +
+              first.addDays(6).toString("dd.MM.yyyy") + "\r\nPER " + tipoLavo + " - AZIENDA  " + azienda + "\r\n";
+  const QLocale it(QLocale::Italian, QLocale::Italy);
+  for (const FreeOnDay& d : days) {
+    t += "\r\n" + it.toString(d.day, "dddd d MMMM yyyy").toUpper() + "\r\n";
+    t += "  - " + QString::number(d.nOp) + " Operatori   : " + d.op + "\r\n";
+    t += needsAtr ? "  - " + QString::number(d.nAtr) + " Attrezzature: " + d.atr + "\r\n"
+                  : QString("  - 0 Attrezzature: NON RICHIESTA\r\n");
+    t += needsTr ? "  - " + QString::number(d.nTr) + " Trattrici   : " + d.tr + "\r\n"
+                 : QString("  - 0 Trattrici   : NON RICHIESTA\r\n");
+  }
+  return t;
+}
+
+}  // namespace lavorazione

@@ -1,11 +1,13 @@
 #pragma once
 // Rules of the work editor as functions of plain values: the texts of each
 // mode, the period, which resource pickers open, what is still missing before
-// an insert, the plot coverage text, the next group code and the id lists.
+// an insert, the plot coverage text, the next group code, the id lists and
+// items, the columns written, the chart's texts and the week of free resources.
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <optional>
 
 // Captions of a mode (frmSTATO).
@@ -53,3 +55,44 @@ QList<int> IdsOf(const QString& list);
 bool CapacitaDiverse(bool richProdotto, const QList<double>& capacita);
 // The summary shown when some needed resource has nothing free.
 QString RisorseNonDisponibili(const QDate& da, int nOp, bool needsAtr, int nAtr, bool needsTr, int nTr);
+
+namespace lavorazione {
+
+// The items of the editor's combos and lists: "0012-NAME" → 12; an empty or
+// non-numeric code → -1.
+int IdOfItem(const QString& item);
+QList<int> IdsOfItems(const QStringList& items);
+QString ResourceItem(int id, const QString& name);
+// "3,7": plain ids, as the place lists are filled with.
+QString IdsCsv(const QList<int>& ids);
+// 27000.4 → "27.000".
+QString Thousands(double v);
+
+// An operation as the editor writes it.
+struct LavoEntry {
+  QString code, tuttiApz, note;
+  int aziendaChe = 0, aziendaDove = 0, tipoColtura = 0, tipoLavo = 0, gg = 1;
+  QDate inserted, from;
+  QList<int> operatori, attrezzature, trattrici, luoghi, poderi, appezzamenti;
+  double superficie = 0, lunghezzaFilari = 0;
+};
+// Its columns by name; an empty note is left out, so that the one written
+// before stays.
+QVariantMap LavoColumns(const LavoEntry& e);
+
+// The chart's kind of rows: "PROGRAMMATE-CON_LAVO-AZ_DOVE" ...
+QString ChartKind(bool programmate, bool conLavo, bool azDove);
+// What the chart's place says when no work falls in the period.
+QString NoWorkText(bool programmate, const QDate& da, const QDate& a);
+
+// The resources free on one day: counts and comma lists of names.
+struct FreeOnDay {
+  QDate day;
+  int nOp = 0, nAtr = 0, nTr = 0;
+  QString op, atr, tr;
+};
+// The seven days' summary from first; equipment and tractors not needed say so.
+QString RisorseSettimana(const QDate& first, const QString& tipoLavo, const QString& azienda, bool needsAtr,
+                         bool needsTr, const QList<FreeOnDay>& days);
+
+}  // namespace lavorazione

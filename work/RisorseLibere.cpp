@@ -72,3 +72,24 @@ int FillCBCBLWithResourcesFreeLav(const QString& Table, const QString& FieldToCh
   FreeRes = names.isEmpty() ? lavo::NoFreeText(FieldToCheck) : names.join(',');
   return int(names.size());
 }
+
+int FillFreeResources(FreeKind kind, const QString& Azienda, const QString& tipoAttrezzatura,
+                      const QString& tipoLavorazione, const QDate& daData, const QDate& aData, QComboBox* cb,
+                      plat::CheckListBox* clb, bool Fill, const QString& TableTo, QString& FreeRes) {
+  switch (kind) {
+    case FreeKind::Operators:
+      return FillCBCBLWithResourcesFreeLav("OPERATORI", "OPERATORE_IDS", "COGNOME", Azienda, "DATA_FINE_RAPPORTO", "",
+                                           daData, aData, cb, clb, Fill, TableTo, FreeRes);
+    case FreeKind::Implements:
+      return FillCBCBLWithResourcesFreeLav(
+          "ATTREZZATURE", "ATTREZZATURA_IDS", "DESCRIZIONE", Azienda, "DATA_VENDITA",
+          " AND TIPO_ATTREZZATURA = :TIPO_ATR AND TIPO_LAVORAZIONE = :TIPO_LAV", daData, aData, cb, clb, Fill, TableTo,
+          FreeRes, {{"TIPO_ATR", tipoAttrezzatura}, {"TIPO_LAV", tipoLavorazione}});
+    case FreeKind::Tractors:
+      return FillCBCBLWithResourcesFreeLav("ATTREZZATURE", "TRATTRICE_IDS", "DESCRIZIONE", Azienda, "DATA_VENDITA",
+                                           " AND TIPO_ATTREZZATURA = 'TRATTORE' AND TIPO_LAVORAZIONE = :TIPO_LAV",
+                                           daData, aData, cb, clb, Fill, TableTo, FreeRes,
+                                           {{"TIPO_LAV", tipoLavorazione}});
+  }
+  return 0;
+}

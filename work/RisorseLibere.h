@@ -20,3 +20,12 @@ int FillCBCBLWithResourcesFreeLav(const QString& Table, const QString& FieldToCh
                                   const QDate& daData, const QDate& aData, QComboBox* cb, plat::CheckListBox* clb,
                                   bool Fill, const QString& TableTo, QString& FreeRes,
                                   const QVariantMap& andParams = {});
+
+// The work editor's three kinds of resource: the company's operators still
+// employed; its implements not sold of the type tipoAttrezzatura for the kind
+// of work tipoLavorazione; its tractors not sold for that kind of work. The
+// rest as above.
+enum class FreeKind { Operators, Implements, Tractors };
+int FillFreeResources(FreeKind kind, const QString& Azienda, const QString& tipoAttrezzatura,
+                      const QString& tipoLavorazione, const QDate& daData, const QDate& aData, QComboBox* cb,
+                      plat::CheckListBox* clb, bool Fill, const QString& TableTo, QString& FreeRes);

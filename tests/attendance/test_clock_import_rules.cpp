@@ -618,4 +618,30 @@ TEST_F(ClockPlanTest, MidnightAndDaylightSavingChanges) {
   EXPECT_DOUBLE_EQ(plan.rows[0].cols["PREZZO_ORA_GG"].toDouble(), 320.0);
 }
 
+// A clocking read from the database is the local clock's moment of its day and
+// time, on the days the clock changes too, and after the zone is changed.
+TEST(ClockReadingTest, IsTheLocalMomentOfItsDayAndTime) {
+  const struct {
+    const char* at;
+    bool once;  // false: the autumn hour the clock shows twice, either moment
+  } readings[] = {
+      {"2024-01-15 08:00:00", true}, {"2024-07-15 23:59:59", true}, {"2026-03-28 23:30:00", true},
+      {"2026-03-29 01:59:59", true}, {"2026-03-29 02:30:00", true},  // inside the spring gap
+      {"2026-03-29 03:00:00", true}, {"2026-10-25 02:30:00", false}, {"2026-10-25 23:00:00", true},
+      {"2026-10-26 00:00:00", true},
+  };
+  for (const char* zone : {"Europe/Rome", "America/New_York", "Europe/Rome"}) {
+    LocalZone z(zone);
+    for (const auto& r : readings) {
+      SCOPED_TRACE(std::string(zone) + " " + r.at);
+      const QDateTime wall = QDateTime::fromString(r.at, "yyyy-MM-dd HH:mm:ss");
+      const QDateTime local(wall.date(), wall.time()), read = ClockReading(wall.date(), wall.time());
+      EXPECT_EQ(read.isValid(), local.isValid());
+      EXPECT_EQ(read.date(), local.date());
+      EXPECT_EQ(read.time(), local.time());
+      if (local.isValid() && r.once) EXPECT_EQ(read.toMSecsSinceEpoch(), local.toMSecsSinceEpoch());
+    }
+  }
+}
+
 }  // namespace

@@ -251,7 +251,7 @@ const Allowed kAllowed[] = {
     {"register/Magazzino.cpp", "SELECT a.* FROM FITOFARMACI a", "municipalities database: the ministry's products"},
     // Identifiers are unique across the accounts of a database.
     {"monitoring/AlertData.cpp", "(SELECT MAX(ID) FROM TIPO_ALERT)", "the generator is set past every row"},
-    {"monitoring/SegnalazioniAPP.cpp", "(SELECT MAX(ID) FROM TIPO_EVENTO)", "the generator is set past every row"},
+    {"monitoring/EventTypeRows.cpp", "(SELECT MAX(ID) FROM TIPO_EVENTO)", "the generator is set past every row"},
     // An upgrade changes the database once, for every account in it.
     {"core/DBVersion.cpp", "UPDATE ", "an upgrade fills a new column on every account's rows"},
 };

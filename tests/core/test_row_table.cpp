@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "AtomicWork.h"
 #include "RowTable.h"
 #include "TestSupport.h"
 
@@ -143,21 +144,29 @@ TEST_F(RowTableTest, ValueItsColumnCannotHoldIsRefusedBeforeAnythingIsWritten) {
        QString::fromUtf8("Il campo ORE_KM_SCADENZA accetta numeri interi da -2.147.483.648 a 2.147.483.647 (è stato "
                          "scritto 3.000.000.000): nulla è stato salvato")},
   };
+  enum Way { One, Rewritten, Many };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const bool nuovo : {true, false}) {
-      AlertRow r = nuovo ? Full() : kept;
+    for (const Way way : {One, Rewritten, Many}) {
+      SCOPED_TRACE(way);
+      AlertRow r = way == Rewritten ? kept : Full();
       c.spoil(r);
       try {
-        if (nuovo)
+        if (way == One) {
           Alerts().insert(r);
-        else
+        } else if (way == Rewritten) {
           Alerts().update(r);
+        } else {
+          AtomicWork work;
+          rowtable::Table<AlertRow>::Inserter many(Alerts());
+          many.insert(r);
+          work.commit();
+        }
         ADD_FAILURE() << "written";
       } catch (const plat::ValueRangeError& e) {
         EXPECT_EQ(e.text().toStdString(), c.message.toStdString());
       }
-      EXPECT_EQ(r.id, nuovo ? 0 : kept.id);
+      EXPECT_EQ(r.id, way == Rewritten ? kept.id : 0);
     }
   }
   EXPECT_EQ(stored(100), before);

@@ -10,6 +10,7 @@
 #include "Coltura.h"
 #include "LandWindows.h"
 #include "LandFixture.h"
+#include "LandWindowsData.h"
 #include "VCLEdit.h"
 
 using landtest::LandTest;
@@ -214,6 +215,30 @@ TEST_F(ColturaTest, ACropTypeWithoutCommonVarietiesOffersNoneAndCannotBeSaved) {
       [&] { OpenForm<TfrmColtura>(&grid, &owner); });
   EXPECT_EQ(Count("VARIETA_COLTURA"), 0);
   EXPECT_EQ(q->RecordCount(), 0);
+}
+
+TEST_F(ColturaTest, TheSameVarietyIsTheSameNameAndCloneOfTheCropType) {
+  AddVariety(30, 100, 3, " Merlot N. ", " vcr 1");
+  AddVariety(31, 100, 3, "MERLOT N.", "");
+  AddVariety(32, 100, 4, "SANGIOVESE");
+  AddVariety(33, 200, 3, "BARBERA N.");
+  struct Case {
+    const char* what;
+    int crop;
+    const char* name;
+    const char* clone;
+    int except;
+    int same;
+  };
+  const Case cases[] = {
+      {"name and clone in another case, blanks around", 3, "MERLOT N.", "VCR 1", -1, 1},
+      {"no clone matches a blank clone only", 3, "merlot n.", "", -1, 1},
+      {"another clone", 3, "MERLOT N.", "VCR 2", -1, 0},
+      {"the row itself", 3, "MERLOT N.", "VCR 1", 30, 0},
+      {"another crop type", 3, "SANGIOVESE", "", -1, 0},
+      {"another account's variety", 3, "BARBERA N.", "", -1, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SameVarieties(c.crop, c.name, c.clone, c.except), c.same) << c.what;
 }
 
 TEST_F(ColturaTest, OtherAccountsStayOutAndASecondSameVarietyIsRefused) {

@@ -8,8 +8,11 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMap>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTabWidget>
+#include <functional>
 #include <memory>
 
 #include "DbEdits.h"
@@ -65,6 +68,19 @@ TEST(SegnalazioniRules, TypeDescriptionChecksItemsAndQuestion) {
   EXPECT_EQ(FiltratiQuestion(false), "Sei SICURO di voler APRIRE\r\nTUTTE le lavorazioni Selezionate?");
 }
 
+TEST(SegnalazioniRules, ANewTypeIdIsPastTheGeneratorEveryStoredTypeAndTheAppsEvents) {
+  const struct {
+    qlonglong generator;
+    int maxId;
+    int id;
+  } cases[] = {{1200, 995, 1200},  // the generator ahead
+               {5, 995, 996},      // types stored past the generator
+               {1, 0, 991},        // no type yet: the first report type
+               {991, 990, 991},
+               {990, 990, 991}};
+  for (const auto& c : cases) EXPECT_EQ(NuovoIdTipoEvento(c.generator, c.maxId), c.id) << c.generator << " " << c.maxId;
+}
+
 TEST(SegnalazioniRules, MarkerColourAndItsItalianName) {
   const struct {
     const char* stored;
@@ -117,6 +133,7 @@ class SegnalazioniTest : public testsupport::CoreTest {
   }
   void TearDown() override {
     w.reset();
+    other.reset();
     CoreTest::TearDown();
   }
   void addEvent(int id, int account, int tipo, int luogo, const QDateTime& when, const QVariant& resolved,
@@ -137,7 +154,25 @@ class SegnalazioniTest : public testsupport::CoreTest {
     w->dtpAData->setDate(a);
     w->FiltraSegnalazioni();
   }
+  // Every report type of the database as another user reads it, by id:
+  // "account name colour follow-up days".
+  QMap<int, QString> storedTypes() {
+    if (!other) {
+      other = std::make_unique<plat::DbConnection>("altro-pc-tipi");
+      testsupport::ConnectLocal(*other, mainPath);
+    }
+    QSqlQuery q(other->db());
+    EXPECT_TRUE(q.exec("SELECT ID, ACCOUNT, NOME, COLOR, TIPO_EVENTO_SUCCESSIVO, GIORNI_RITARDO FROM TIPO_EVENTO"));
+    QMap<int, QString> out;
+    while (q.next()) {
+      QStringList line;
+      for (int i = 1; i < 6; ++i) line << (q.value(i).isNull() ? "-" : q.value(i).toString());
+      out.insert(q.value(0).toInt(), line.join(' '));
+    }
+    return out;
+  }
   std::unique_ptr<TfrmSegnalazioniAPP> w;
+  std::unique_ptr<plat::DbConnection> other;
 };
 
 TEST_F(SegnalazioniTest, PagesListsAndBoxesOfTheAccountsReportsOnly) {
@@ -347,6 +382,7 @@ TEST_F(SegnalazioniTest, SyntheticCountsFollowTheirOwnDates) {
 TEST_F(SegnalazioniTest, TypeDescriptionChecks) {
   DbQuery& t = w->SQLTipoEvento;
   EXPECT_EQ(t.RecordCount(), 2);  // the account's report types only
+  const QMap<int, QString> before = storedTypes();
   ASSERT_TRUE(t.Locate("ID", 992));
   const struct {
     const char* text;
@@ -359,7 +395,7 @@ TEST_F(SegnalazioniTest, TypeDescriptionChecks) {
     w->eNomeEventoExit();
     EXPECT_EQ(msgs.last(), QString::fromUtf8(c.msg)) << c.text;
     EXPECT_FALSE(t.modified());
-    EXPECT_EQ(Scalar(main(), "SELECT NOME FROM TIPO_EVENTO WHERE ID = 992").toString(), "PALO ROTTO");
+    EXPECT_EQ(storedTypes(), before) << c.text;
   }
   msgs.clear();
   w->eNomeEventoExit();  // unchanged
@@ -368,41 +404,125 @@ TEST_F(SegnalazioniTest, TypeDescriptionChecks) {
   w->eNomeEvento->setText("PALO SPEZZATO");
   w->eNomeEventoExit();
   EXPECT_TRUE(msgs.log.isEmpty());
-  EXPECT_EQ(Scalar(main(), "SELECT NOME FROM TIPO_EVENTO WHERE ID = 992").toString(), "PALO SPEZZATO");
+  QMap<int, QString> want = before;
+  want[992] = "100 PALO SPEZZATO - - -";
+  EXPECT_EQ(storedTypes(), want);
   // The name of account 200's type is free for account 100.
   ASSERT_TRUE(t.Locate("ID", 992));
   t.Edit();
   w->eNomeEvento->setText("ALTRUI");
   w->eNomeEventoExit();
   EXPECT_TRUE(msgs.log.isEmpty());
+  want[992] = "100 ALTRUI - - -";
+  EXPECT_EQ(storedTypes(), want);
 }
 
 TEST_F(SegnalazioniTest, DaysColourFollowUpAndNewType) {
   DbQuery& t = w->SQLTipoEvento;
+  QMap<int, QString> want = storedTypes();
   ASSERT_TRUE(t.Locate("ID", 992));
   w->GiorniRitardo(true);
   w->GiorniRitardo(true);
-  EXPECT_EQ(Scalar(main(), "SELECT GIORNI_RITARDO FROM TIPO_EVENTO WHERE ID = 992").toInt(), 10);
+  want[992] = "100 PALO ROTTO - - 10";
+  EXPECT_EQ(storedTypes(), want);
   w->GiorniRitardo(false);
-  EXPECT_EQ(Scalar(main(), "SELECT GIORNI_RITARDO FROM TIPO_EVENTO WHERE ID = 992").toInt(), 5);
+  want[992] = "100 PALO ROTTO - - 5";
+  EXPECT_EQ(storedTypes(), want);
   w->ColoreClick("Red");
-  EXPECT_EQ(Scalar(main(), "SELECT COLOR FROM TIPO_EVENTO WHERE ID = 992").toString(), "red");
+  want[992] = "100 PALO ROTTO red - 5";
+  EXPECT_EQ(storedTypes(), want);
   Exec(main(), "UPDATE TIPO_EVENTO SET TIPO_EVENTO_SUCCESSIVO = 991 WHERE ID = 992");
   t.Refresh();
   ASSERT_TRUE(t.Locate("ID", 992));
   EXPECT_EQ(t.FieldByName("NOME_SUCC").asString(), "PERONOSPORA");
   w->btCancellaSuccClick();
-  EXPECT_TRUE(Scalar(main(), "SELECT TIPO_EVENTO_SUCCESSIVO FROM TIPO_EVENTO WHERE ID = 992").isNull());
-  EXPECT_TRUE(Scalar(main(), "SELECT GIORNI_RITARDO FROM TIPO_EVENTO WHERE ID = 992").isNull());
-  EXPECT_EQ(Scalar(main(), "SELECT COLOR FROM TIPO_EVENTO WHERE ID = 992").toString(), "red");
+  want[992] = "100 PALO ROTTO red - -";
+  EXPECT_EQ(storedTypes(), want);
 
   w->navTipoEvento->BtnClick(plat::DbNavigator::nbInsert);
   w->eNomeEvento->setText("MAL DELL'ESCA");
   w->eNomeEventoExit();
-  const QVariant id = Scalar(main(), "SELECT ID FROM TIPO_EVENTO WHERE NOME = 'MAL DELL''ESCA'");
-  EXPECT_GT(id.toInt(), 995);
-  EXPECT_EQ(Scalar(main(), "SELECT ACCOUNT FROM TIPO_EVENTO WHERE ID = ?", {id}).toInt(), 100);
+  const QMap<int, QString> stored = storedTypes();
+  const int id = stored.lastKey();
+  EXPECT_GT(id, 995);  // above every type of the database
+  want[id] = "100 MAL DELL'ESCA - - -";
+  EXPECT_EQ(stored, want);
   EXPECT_EQ(t.RecordCount(), 3);
+  ASSERT_TRUE(t.Locate("ID", id));
+  EXPECT_EQ(t.FieldByName("NOME").asString(), "MAL DELL'ESCA");
+}
+
+// Another user changes the type between the window's reading it and the
+// person's edit: the edit is refused with the owner's message and the other
+// user's values stay.
+TEST_F(SegnalazioniTest, AnotherUsersChangeToATypeIsNeverOverwritten) {
+  DbQuery& t = w->SQLTipoEvento;
+  const struct {
+    const char* name;
+    std::function<void()> edit;
+    const char* message;
+  } cases[] = {
+      {"description typed",
+       [&] {
+         t.Edit();
+         w->eNomeEvento->setText("PALO NUOVO");
+         w->eNomeEventoExit();
+       },
+       "Modifica non salvata: un altro utente ha cambiato questo record"},
+      {"colour chosen", [&] { w->ColoreClick("Green"); },
+       "Modifica non salvata: un altro utente ha cambiato questo record"},
+      {"days spun", [&] { w->GiorniRitardo(true); }, "Modifica non salvata: un altro utente ha cambiato questo record"},
+      {"follow-up cleared", [&] { w->btCancellaSuccClick(); },
+       "Modifica non salvata: un altro utente ha cambiato questo record"},
+      {"type deleted",
+       [&] {
+         msgs.dialogAnswers << plat::mbYes;
+         w->navTipoEvento->BtnClick(plat::DbNavigator::nbDelete);
+       },
+       "Cancellazione non eseguita: un altro utente ha cambiato questo record"},
+  };
+  storedTypes();  // the other user's connection
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Exec(*other, "UPDATE TIPO_EVENTO SET NOME = 'PALO ROTTO', COLOR = NULL, GIORNI_RITARDO = 15 WHERE ID = 992");
+    t.Refresh();
+    ASSERT_TRUE(t.Locate("ID", 992));
+    Exec(*other, "UPDATE TIPO_EVENTO SET NOME = 'PALO DI ALTRI', COLOR = 'blue', GIORNI_RITARDO = 20 WHERE ID = 992");
+    const QMap<int, QString> before = storedTypes();
+    msgs.clear();
+    c.edit();
+    EXPECT_TRUE(msgs.last().startsWith(QString::fromUtf8(c.message))) << msgs.last().toStdString();
+    EXPECT_EQ(storedTypes(), before);
+    EXPECT_EQ(before.value(992), "100 PALO DI ALTRI blue - 20");
+    EXPECT_EQ(before.value(995), "200 ALTRUI - - -");
+    EXPECT_FALSE(t.modified());
+  }
+}
+
+TEST_F(SegnalazioniTest, DeletingATypeAsksAndRemovesThatTypeOnly) {
+  DbQuery& t = w->SQLTipoEvento;
+  QMap<int, QString> want = storedTypes();
+  ASSERT_TRUE(t.Locate("ID", 992));
+  msgs.dialogAnswers << plat::mbNo;
+  w->navTipoEvento->BtnClick(plat::DbNavigator::nbDelete);
+  EXPECT_EQ(msgs.last(), "Eliminare il record?");
+  EXPECT_EQ(storedTypes(), want);
+
+  msgs.dialogAnswers << plat::mbYes;
+  w->navTipoEvento->BtnClick(plat::DbNavigator::nbDelete);
+  want.remove(992);
+  EXPECT_EQ(storedTypes(), want);
+  EXPECT_EQ(t.RecordCount(), 1);
+  EXPECT_FALSE(t.Locate("ID", 992));
+
+  // A new type not saved yet is only dropped.
+  w->navTipoEvento->BtnClick(plat::DbNavigator::nbInsert);
+  w->eNomeEvento->setText("NUOVO");
+  msgs.dialogAnswers << plat::mbYes;
+  w->navTipoEvento->BtnClick(plat::DbNavigator::nbDelete);
+  EXPECT_FALSE(t.modified());
+  EXPECT_EQ(t.RecordCount(), 1);
+  EXPECT_EQ(storedTypes(), want);
 }
 
 }  // namespace

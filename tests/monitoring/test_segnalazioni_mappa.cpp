@@ -50,6 +50,25 @@ TEST(SegnalazioniMappaRules, MapAddressFromThePlaceTypeAndState) {
   for (const auto& c : cases) EXPECT_EQ(MappaURL("mappe.test", 100, c.luogo, c.tipo, c.stato), c.url);
 }
 
+TEST(SegnalazioniMappaRules, TheAddressLineAnswersTheRightButtonWithTheLeftHeldAndThreeKeys) {
+  const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier;
+  const struct {
+    Qt::MouseButton released;
+    Qt::MouseButtons held;
+    Qt::KeyboardModifiers keys;
+    bool shows;
+  } cases[] = {
+      {Qt::RightButton, Qt::LeftButton, all, true},
+      {Qt::RightButton, Qt::LeftButton | Qt::MiddleButton, all | Qt::MetaModifier, true},
+      {Qt::RightButton, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier, false},
+      {Qt::RightButton, Qt::NoButton, all, false},
+      {Qt::LeftButton, Qt::RightButton, all, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MostraIndirizzoMappa(c.released, c.held, c.keys), c.shows) << int(c.released) << " " << int(c.held)
+                                                                         << " " << int(c.keys);
+}
+
 TEST(SegnalazioniMappaRules, MonthPeriodOfTheChart) {
   const struct {
     QString mese, anno;

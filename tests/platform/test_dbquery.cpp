@@ -292,6 +292,36 @@ TEST_F(DbQueryTest, FilterSortLocateAndAggregates) {
   EXPECT_EQ(q.RecordCount(), 4);
 }
 
+// Lookup answers from the rows the filter shows, without moving the current
+// record; keys it cannot compare (an unknown column, a value count that does
+// not match the keys) find nothing rather than the wrong row.
+TEST_F(DbQueryTest, LookupReadsTheFirstVisibleMatchOrNothing) {
+  q.Open();
+  q.setFilter("ATTIVO = TRUE");
+  q.setFiltered(true);  // ROSSI and VERDI
+  q.Last();
+  const struct {
+    const char* keys;
+    QVariantList values;
+    const char* result;
+    QVariant expected;
+  } cases[] = {
+      {"NOME", {"ROSSI"}, "IMPORTO", 10.5},
+      {"NOME;ATTIVO", {"ROSSI", "TRUE"}, "DATA", QDate(2026, 1, 10)},
+      {"NOME", {"BIANCHI"}, "IMPORTO", QVariant()},  // filtered out
+      {"NOME", {"rossi"}, "IMPORTO", QVariant()},
+      {"COLONNA_X", {"ROSSI"}, "IMPORTO", QVariant()},
+      {"NOME", {"ROSSI", "TRUE"}, "IMPORTO", QVariant()},
+      {"NOME;ATTIVO", {"ROSSI"}, "IMPORTO", QVariant()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.keys) + " -> " + c.result);
+    EXPECT_EQ(q.Lookup(c.keys, c.values, c.result), c.expected);
+  }
+  EXPECT_EQ(q.FieldByName("NOME").asString(), "VERDI");
+  EXPECT_THROW(q.Lookup("NOME", {"ROSSI"}, "COLONNA_X"), DbError);
+}
+
 // Texts equal but for case are one key, so a second key decides between them;
 // empty values come first; ties keep the statement's order.
 TEST_F(DbQueryTest, SortByIndexFieldsOrdersTextsWithoutCaseNullsFirstAndKeepsTies) {

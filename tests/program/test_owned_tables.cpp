@@ -19,7 +19,9 @@
 #include "DocumentRows.h"
 #include "DocumentiRows.h"
 #include "EventRows.h"
+#include "EventTypeRows.h"
 #include "FitoAppoRows.h"
+#include "FitofarmaciRows.h"
 #include "HardwareRows.h"
 #include "HoursRows.h"
 #include "PlannedWorkRows.h"
@@ -47,7 +49,8 @@ std::vector<Described> Owned() {
                                   scadrows::Tables(), fitoappo::Tables(), chartrows::Tables(),
                                   stockmoves::Tables(), sensorrows::Tables(), eventrows::Tables(),
                                   plotrows::Tables(), hwrows::Tables(), documentirows::Tables(),
-                                  regrows::Tables(), tipolavorows::Tables()})
+                                  regrows::Tables(), tipolavorows::Tables(), eventtyperows::Tables(),
+                                  fitorows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }

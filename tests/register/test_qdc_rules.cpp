@@ -40,6 +40,26 @@ TEST(QdcFilterTest, IdListMembershipIsExact) {
   EXPECT_FALSE(Matches(IdListFilter("OPERATORI_IDS", 12), {{"OPERATORI_IDS", QVariant()}}));
 }
 
+TEST(QdcFilterTest, LocalLimitsOfAMunicipalityAndAHazard) {
+  EXPECT_EQ(QdcLimitiFilter(QVariant(), QVariant()), "");
+  struct Case {
+    QVariant comune, pericolo;
+    const char* rowComune;
+    int rowPericolo;
+    bool match;
+  };
+  const Case cases[] = {{"A001", QVariant(), "A001", 7, true},  {"A001", QVariant(), "A002", 7, false},
+                        {QVariant(), 7, "A002", 7, true},       {QVariant(), 7, "A002", 8, false},
+                        {"A001", 7, "A001", 7, true},           {"A001", 7, "A001", 8, false},
+                        {"L'A", QVariant(), "L'A", 7, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.comune.toString().toStdString() + " / " + c.pericolo.toString().toStdString());
+    EXPECT_EQ(Matches(QdcLimitiFilter(c.comune, c.pericolo),
+                      {{"COD_NAZIONALE_COMUNE", c.rowComune}, {"INDICAZIONE_DI_PERICOLO", c.rowPericolo}}),
+              c.match);
+  }
+}
+
 TEST(QdcFilterTest, ItemCodesAndProductNames) {
   EXPECT_EQ(QdcItemCode("0012-VIGNA ALTA"), "0012");
   EXPECT_EQ(QdcItemCode(""), "");

@@ -10,8 +10,11 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "FitoColtura.h"
+#include "RowCheck.h"
 #include "LandQueries.h"
 #include "RegistryEdit.h"
 #include "TreatmentsFixture.h"
@@ -57,6 +60,40 @@ void SeedProducts(plat::DbConnection& main, plat::DbConnection& comuni) {
                {"TEMPO_DI_COPERTURA", 7}, {"DOSE_HA_MAX", 2}, {"QTA_MAX_ANNO_HA", 2}, {"AVVERSITA", "PERONOSPORA"},
                {"UM_FITO", "KG"}, {"FINO_A_FASE", "FIORITURA"}, {"DOPO_FASE", "GERMOGLIAMENTO"},
                {"FASE_DIVIETO", "VENDEMMIA"}}});
+}
+
+// Every stored value of a table, by row key and column, as another
+// connection reads it.
+QMap<QString, QVariant> Stored(plat::DbConnection& c, const QString& table) {
+  QSqlQuery q(c.db());
+  EXPECT_TRUE(q.exec("SELECT * FROM " + table + " ORDER BY ID"));
+  QMap<QString, QVariant> out;
+  while (q.next()) {
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i) out.insert(q.value("ID").toString() + " " + r.fieldName(i), q.value(i));
+  }
+  return out;
+}
+
+// Keys typed into an edit over its whole text, then leaving it.
+void Type(QLineEdit* e, const QString& text) {
+  e->selectAll();
+  for (const QChar ch : text) {
+    QKeyEvent key(QEvent::KeyPress, ch.isDigit() ? Qt::Key_0 + ch.digitValue() : Qt::Key_Comma, Qt::NoModifier,
+                  QString(ch));
+    QApplication::sendEvent(e, &key);
+  }
+  emit e->editingFinished();
+}
+
+// Which values differ between two readings of a table.
+QStringList Changed(const QMap<QString, QVariant>& before, const QMap<QString, QVariant>& after) {
+  QStringList out;
+  for (auto it = after.cbegin(); it != after.cend(); ++it)
+    if (!before.contains(it.key()) || before.value(it.key()) != it.value()) out << it.key();
+  for (auto it = before.cbegin(); it != before.cend(); ++it)
+    if (!after.contains(it.key())) out << it.key();
+  return out;
 }
 
 class FitoCard : public TreatmentsTest {
@@ -185,6 +222,33 @@ TEST_F(FitoCard, TheCommonRuleIsWrittenOnlyWhenAllowedAndItsTrailGrowsOnce) {
     EXPECT_DOUBLE_EQ(Value("SELECT DOSE_HA_MAX FROM FITO_COLTURA WHERE ACCOUNT = 100 AND TIPO_COLTURA = 1").toDouble(), 4);
     close(*f);
   }
+}
+
+// An account allowed to maintain the common list adds the rule it lacks for
+// the common crop type, numbered by the common list, with its trail.
+TEST_F(FitoCard, AnAllowedAccountAddsTheCommonRuleTheListLacks) {
+  allowCommonRules("TRUE");
+  Exec(comuni(), "DELETE FROM FITO_COLTURA WHERE TIPO_COLTURA_ID_COMUNE = 1170");
+  auto f = card("INSERIMENTO", 2);
+  ASSERT_TRUE(f->SQLFitoMinistero.Locate("NUMERO_REGISTRAZIONE", 880001));
+  msgs.dialogAnswers = {plat::mbYes};
+  f->btCopia->click();
+  Type(f->eDoseMax, "3");
+  for (QLineEdit* e : {f->eRientro, f->eCopertura, f->eCarenza}) Type(e, "1");
+  f->cbUM->setCurrentIndex(f->cbUM->findText("LT"));
+  f->cbAvversita->setCurrentIndex(0);
+  f->btInsMod->click();
+  EXPECT_EQ(msgs.last(), "INSERITO FITO.");
+  const QString added = " FROM FITO_COLTURA WHERE FITO_NREG = 880001 AND TIPO_COLTURA_ID_COMUNE = 1170";
+  EXPECT_EQ(Scalar(comuni(), "SELECT COUNT(*)" + added).toInt(), 1);
+  EXPECT_GT(Scalar(comuni(), "SELECT ID" + added).toInt(), 0);
+  EXPECT_DOUBLE_EQ(Scalar(comuni(), "SELECT DOSE_HA_MAX" + added).toDouble(), 3);
+  EXPECT_EQ(Scalar(comuni(), "SELECT UM_FITO" + added).toString(), "LT");
+  EXPECT_TRUE(Scalar(comuni(), "SELECT CHI_AGGIORNA" + added).toString().startsWith("|100;"));
+  // The other crop type's common rule stays as it was.
+  EXPECT_DOUBLE_EQ(Scalar(comuni(), "SELECT DOSE_HA_MAX FROM FITO_COLTURA WHERE TIPO_COLTURA_ID_COMUNE = 1169")
+                       .toDouble(), 2.5);
+  close(*f);
 }
 
 TEST_F(FitoCard, PhasesLeftUnchosenKeepTheStoredLimits) {
@@ -363,6 +427,51 @@ TEST_F(FitoCard, AFailedRuleKeepsTheSavedProductAndSaysSo) {
   EXPECT_DOUBLE_EQ(Value("SELECT DOSE_HA_MAX FROM FITO_COLTURA WHERE ACCOUNT = 100").toDouble(), 2);
   EXPECT_NE(f->lbInsMod->text(), "MODIFICATO FITO");
   close(*f);
+}
+
+// What the card saves, as another user's connection finds it: the card's
+// product and rule change where a person typed and nowhere else; a change
+// another user stored after the card was opened is kept and the save refused
+// with the owner's message.
+TEST_F(FitoCard, ASaveChangesOnlyWhatWasTypedAndNeverAnotherUsersChange) {
+  plat::DbConnection other("altro-pc");
+  testsupport::ConnectLocal(other, mainPath);
+  const int rule = Value("SELECT ID FROM FITO_COLTURA WHERE ACCOUNT = 100 AND TIPO_COLTURA = 1").toInt();
+  const QString r = QString::number(rule);
+  const struct {
+    const char* name;
+    const char* otherUser;  // stored by another user once the card is open
+    const char* told;  // empty: the owner's refusal
+    double cost, dose;  // as stored afterwards
+    QStringList products, rules;  // the values changed, as found afterwards
+  } cases[] = {
+      {"typed and saved", nullptr, "MODIFICATO FITO.", 11, 9, {"10 COSTO", "10 COSTO_CON_IVA"},
+       {r + " DOSE_HA_MAX", r + " QTA_MAX_ANNO_HA"}},
+      {"the product changed meanwhile", "UPDATE FITOFARMACI SET COSTO = 15 WHERE ID = 10", "", 15, 2, {"10 COSTO"}, {}},
+      // The product, saved first, stands.
+      {"the rule changed meanwhile", "UPDATE FITO_COLTURA SET DOSE_HA_MAX = 5 WHERE ACCOUNT = 100", "", 11, 5,
+       {"10 COSTO", "10 COSTO_CON_IVA"}, {r + " DOSE_HA_MAX"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto f = card("MODIFICA", 1);
+    const auto products = Stored(other, "FITOFARMACI"), rules = Stored(other, "FITO_COLTURA");
+    if (c.otherUser) Exec(other, c.otherUser);
+    Type(f->eCosto, "11");
+    Type(f->eDoseMax, "9");
+    msgs.clear();
+    f->btInsMod->click();
+    const QString told = *c.told ? QString(c.told)
+                                 : plat::RowChanged::Text(plat::RowChanged::Changed, plat::RowChanged::Saving);
+    EXPECT_EQ(msgs.texts(), QStringList{told});
+    EXPECT_DOUBLE_EQ(Scalar(other, "SELECT COSTO FROM FITOFARMACI WHERE ID = 10").toDouble(), c.cost);
+    EXPECT_DOUBLE_EQ(Scalar(other, "SELECT DOSE_HA_MAX FROM FITO_COLTURA WHERE ID = ?", {rule}).toDouble(), c.dose);
+    EXPECT_EQ(Changed(products, Stored(other, "FITOFARMACI")), c.products);
+    EXPECT_EQ(Changed(rules, Stored(other, "FITO_COLTURA")), c.rules);
+    close(*f);
+    Exec(other, "UPDATE FITOFARMACI SET COSTO = 10, COSTO_CON_IVA = NULL WHERE ID = 10");
+    Exec(other, "UPDATE FITO_COLTURA SET DOSE_HA_MAX = 2, QTA_MAX_ANNO_HA = 2 WHERE ID = ?", {rule});
+  }
 }
 
 TEST_F(FitoCard, NumberFieldsTakeDigitsAndACommaOnly) {

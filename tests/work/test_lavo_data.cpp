@@ -13,6 +13,7 @@
 #include "LavoFixture.h"
 #include "TestSupport.h"
 #include "Widgets.h"
+#include "HoursRows.h"
 #include "WorkSeed.h"
 
 using testsupport::Exec;
@@ -263,6 +264,107 @@ TEST_F(LavoDataTest, AreaPlacesAndBookedResources) {
   EXPECT_EQ(bars[0].label, "Mario");
   EXPECT_EQ(bars[1].end, QDate(2026, 6, 12));
   EXPECT_TRUE(lavo::BookedResources("OPERATORE", 2, QDate(2026, 6, 1), QDate(2026, 6, 30)).isEmpty());
+}
+
+TEST_F(LavoDataTest, WhatTheEditorReadsIsTheAccountsOwn) {
+  // Rows of account 200 name the same company, plot and group.
+  Exec(main(), "UPDATE AZIENDA SET BIO = 'TRUE', SQNPI = 'FALSE' WHERE ID = 1");
+  seed::Add(main(), seed::Company{.id = 8, .account = 200, .code = "A8", .name = "OTTO", .more = {{"SQNPI", "TRUE"}}});
+  seed::Add(main(), seed::Operator{.id = 94, .account = 200, .company = 1, .surname = "ALTRUI"});
+  seed::Add(main(), seed::Operator{.id = 95, .account = 100, .company = 2, .surname = "\"GIALLI\""});
+  seed::Add(main(), seed::Equipment{.id = 40, .account = 100, .company = 1, .code = "E1",
+      .name = "IRR", .kind = "IRRORATRICE", .more = {{"CAPACITA_LT", 1500.5}}});
+  seed::Add(main(), seed::Equipment{.id = 41, .account = 100, .company = 1, .code = "E2",
+      .name = "SENZA", .kind = "IRRORATRICE"});
+  seed::Add(main(), seed::Equipment{.id = 98, .account = 200, .company = 1, .code = "E3",
+      .name = "ALTRA", .kind = "IRRORATRICE", .more = {{"CAPACITA_LT", 900}}});
+  seed::Add(main(), seed::Plot{.id = 91, .account = 200, .code = "Z", .name = "Z91", .company = 1, .estate = 12,
+      .place = 7, .cropType = 3, .area = 2000});
+  for (const auto& [id, account] : {std::pair{1, 100}, {2, 100}, {3, 200}})
+    workseed::Planned(account, {{"ID", id}, {"RAGGRUPPAMENTO", "L000007"}, {"DATA_ESEC_PREVISTA", "2026-05-02"},
+        {"GG_PREV", 1}, {"AZIENDA_CHE_ESEGUE", 1}});
+
+  struct Case {
+    const char* what;
+    QVariant got, want;
+  };
+  const Case cases[] = {
+      {"operators of company 1", lavo::OperatorCount(1), 3},
+      {"operators of company 2", lavo::OperatorCount(2), 1},
+      {"operators of another account's company", lavo::OperatorCount(9), 0},
+      {"company 1 organic", lavo::SchemesOf(1).bio, true},
+      {"company 1 integrated", lavo::SchemesOf(1).sqnpi, false},
+      {"another account's company", lavo::SchemesOf(8).sqnpi, false},
+      {"capacity", lavo::CapacitaLt(40), 1500.5},
+      {"capacity not given", lavo::CapacitaLt(41), 0.0},
+      {"another account's capacity", lavo::CapacitaLt(98), 0.0},
+      {"vine plots of company 1", lavo::PlotCount(1, 3), 2},
+      {"olive plots of company 1", lavo::PlotCount(1, 4), 1},
+      {"plots of company 2", lavo::PlotCount(2, 3), 0},
+      {"planned days of the group", lavo::GroupRowCount("LAVORAZIONI_PROG", "L000007"), 2},
+      {"done days of the group", lavo::GroupRowCount("LAVORAZIONI", "L000007"), 0},
+      {"operator's surname", lavo::ResourceName(true, 3), "ROSSI"},
+      {"quotes left out of a surname", lavo::ResourceName(true, 95), "GIALLI"},
+      {"another account's operator", lavo::ResourceName(true, 94), ""},
+      {"equipment's description", lavo::ResourceName(false, 40), "IRR"},
+      {"an operator id is no equipment", lavo::ResourceName(false, 3), ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+}
+
+TEST_F(LavoDataTest, FreeResourcesOfEachKind) {
+  seed::Add(main(), seed::Equipment{.id = 40, .account = 100, .company = 1, .code = "E4",
+      .name = "IRR MECC", .kind = "IRRORATRICE", .more = {{"TIPO_LAVORAZIONE", "MECCANICA"}}});
+  seed::Add(main(), seed::Equipment{.id = 41, .account = 100, .company = 1, .code = "E5",
+      .name = "IRR MAN", .kind = "IRRORATRICE", .more = {{"TIPO_LAVORAZIONE", "MANUALE"}}});
+  seed::Add(main(), seed::Equipment{.id = 42, .account = 100, .company = 1, .code = "E6",
+      .name = "ERPICE", .kind = "ERPICE", .more = {{"TIPO_LAVORAZIONE", "MECCANICA"}}});
+  seed::Add(main(), seed::Equipment{.id = 43, .account = 100, .company = 1, .code = "E7",
+      .name = "IRR VENDUTA", .kind = "IRRORATRICE",
+      .more = {{"TIPO_LAVORAZIONE", "MECCANICA"}, {"DATA_VENDITA", "2025-01-01"}}});
+  seed::Add(main(), seed::Equipment{.id = 50, .account = 100, .company = 1, .code = "E8",
+      .name = "TRATT MECC", .kind = "TRATTORE", .more = {{"TIPO_LAVORAZIONE", "MECCANICA"}}});
+  seed::Add(main(), seed::Equipment{.id = 51, .account = 100, .company = 2, .code = "E9",
+      .name = "TRATT DUE", .kind = "TRATTORE", .more = {{"TIPO_LAVORAZIONE", "MECCANICA"}}});
+  seed::Add(main(), seed::Equipment{.id = 98, .account = 200, .company = 1, .code = "E10",
+      .name = "TRATT ALTRUI", .kind = "TRATTORE", .more = {{"TIPO_LAVORAZIONE", "MECCANICA"}}});
+  seed::Add(main(), seed::Operator{.id = 8, .account = 100, .company = 1, .surname = "GIALLI",
+      .more = {{"DATA_FINE_RAPPORTO", "2025-01-01"}}});
+  // Mario is booked on the day.
+  workseed::Planned(100, {{"ID", 1}, {"DATA_ESEC_PREVISTA", "2026-05-02"}, {"GG_PREV", 1}, {"AZIENDA_CHE_ESEGUE", 1},
+      {"OPERATORE_IDS", "0003"}});
+  struct Case {
+    FreeKind kind;
+    const char* tipoAttrezzatura;
+    const char* tipoLavorazione;
+    QStringList items;
+  };
+  const Case cases[] = {
+      {FreeKind::Operators, "", "", {"0004-BIANCHI", "0007-VERDI"}},
+      {FreeKind::Implements, "IRRORATRICE", "MECCANICA", {"0040-IRR MECC"}},
+      {FreeKind::Implements, "IRRORATRICE", "MANUALE", {"0041-IRR MAN"}},
+      {FreeKind::Implements, "ERPICE", "MANUALE", {}},
+      {FreeKind::Tractors, "", "MECCANICA", {"0050-TRATT MECC"}},
+      {FreeKind::Tractors, "", "MANUALE", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tipoAttrezzatura) + " " + c.tipoLavorazione);
+    plat::CheckListBox clb;
+    QString free;
+    const int n = FillFreeResources(c.kind, "1", c.tipoAttrezzatura, c.tipoLavorazione, QDate(2026, 5, 2),
+                                    QDate(2026, 5, 2), nullptr, &clb, true, "LAVORAZIONI_PROG", free);
+    EXPECT_EQ(n, c.items.size());
+    EXPECT_EQ(clb.Items(), c.items);
+  }
+}
+
+TEST_F(LavoDataTest, ContractorRowsOfAGroup) {
+  for (const auto& [id, account, code] : {std::tuple{1, 100, "L000007"}, {2, 100, "L000008"}, {3, 200, "L000007"}})
+    Exec(main(), "INSERT INTO LAVORAZIONI (ID, ACCOUNT, RAGGRUPPAMENTO) VALUES (?, ?, ?)", {id, account, code});
+  const auto rows = hours::ReadContractorGroup("L000007");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(hours::Columns(rows.front()).value("ID").toInt(), 1);
+  EXPECT_TRUE(hours::ReadContractorGroup("L000009").empty());
 }
 
 }  // namespace

@@ -3,11 +3,15 @@
 // next group code, the id lists and the summaries of busy resources.
 #include <gtest/gtest.h>
 
+#include <QVariant>
 #include <functional>
+#include <iterator>
 
 #include "LavorazioneRules.h"
 
 namespace {
+
+using namespace lavorazione;
 
 TEST(LavorazioneRules, TextsOfEachMode) {
   const struct {
@@ -162,6 +166,97 @@ TEST(LavorazioneRules, CapacityWarningAndBusySummary) {
             "Alcune RISORSE non sono disponibili\r\nRiepilogo RISORSE DISPONIBILI in DATA : 03/06/2026\r\n\r\n"
             " - OPERATORI   : 2\r\n - ATTREZZATURA: 0\r\n - TRATTRICI   : 1\r\n"
             "\r\nSi consiglia di Cambiare la Data o superficie di esecuzione lavori.");
+}
+
+TEST(LavorazioneRules, ItemsOfTheCombosAndLists) {
+  const struct {
+    const char* item;
+    int id;
+  } items[] = {{"0012-ROSSI", 12}, {"12", 12}, {" 0003 -A-B", 3}, {"", -1}, {"  ", -1}, {"-ROSSI", -1}, {"AB-1", -1}};
+  for (const auto& c : items) EXPECT_EQ(IdOfItem(c.item), c.id) << c.item;
+  EXPECT_EQ(IdsOfItems({"0003-A", "x", "0012-B"}), (QList<int>{3, -1, 12}));
+  EXPECT_EQ(ResourceItem(7, "IRR MILLE"), "0007-IRR MILLE");
+  EXPECT_EQ(ResourceItem(12345, "X"), "12345-X");
+  EXPECT_EQ(IdsCsv({3, 12}), "3,12");
+  EXPECT_EQ(IdsCsv({}), "");
+  const struct {
+    double v;
+    const char* text;
+  } sums[] = {{27000.4, "27.000"}, {999.5, "1.000"}, {0, "0"}, {1234567, "1.234.567"}};
+  for (const auto& c : sums) EXPECT_EQ(Thousands(c.v), c.text) << c.v;
+}
+
+TEST(LavorazioneRules, ColumnsWrittenForAnOperation) {
+  LavoEntry e;
+  e.code = "L000012";
+  e.aziendaChe = 1;
+  e.aziendaDove = 2;
+  e.tipoColtura = 3;
+  e.tipoLavo = 130;
+  e.gg = 2;
+  e.inserted = QDate(2026, 6, 20);
+  e.from = QDate(2026, 6, 21);
+  e.operatori = {3, 4};
+  e.trattrici = {50};
+  e.luoghi = {7};
+  e.poderi = {12, 13};
+  e.appezzamenti = {21, 22, 24};
+  e.tuttiApz = "TUTTI-3-3";
+  e.superficie = 27000;
+  e.lunghezzaFilari = 1200;
+  const QVariantMap cols = LavoColumns(e);
+  const struct {
+    const char* column;
+    QVariant value;
+  } cases[] = {{"RAGGRUPPAMENTO", "L000012"},   {"AZIENDA_CHE_ESEGUE", 1},    {"AZIENDA", 2},
+               {"DATA_INS", QDate(2026, 6, 20)}, {"DATA_ESEC_PREVISTA", QDate(2026, 6, 21)},
+               {"GG_PREV", 2},                   {"TIPO_COLTURA", 3},           {"TIPOLAVO", 130},
+               {"OPERATORI", 2},                 {"OPERATORE_IDS", "0003,0004"}, {"ATTREZZATURA", 0},
+               {"ATTREZZATURA_IDS", ""},         {"TRATTRICE", 1},              {"TRATTRICE_IDS", "0050"},
+               {"LUOGHI", 1},                    {"LUOGHI_IDS", "0007"},        {"PODERI", 2},
+               {"PODERI_IDS", "0012,0013"},      {"APPEZZAMENTI", 3},           {"APPEZZAMENTI_IDS", "0021,0022,0024"},
+               {"PRODOTTI", 0},                  {"PRODOTTI_IDS", "0"},         {"TUTTI_APZ", "TUTTI-3-3"},
+               {"SUPERFICIE", 27000.0},          {"LUNGHEZZA_FILARI", 1200.0}};
+  for (const auto& c : cases) EXPECT_EQ(cols.value(c.column), c.value) << c.column;
+  // An empty note leaves the one written before; a note is written as typed.
+  EXPECT_FALSE(cols.contains("NOTE"));
+  EXPECT_EQ(cols.size(), std::size(cases));
+  e.note = "  ";
+  EXPECT_FALSE(LavoColumns(e).contains("NOTE"));
+  e.note = " filari bassi";
+  EXPECT_EQ(LavoColumns(e).value("NOTE"), " filari bassi");
+}
+
+TEST(LavorazioneRules, ChartTexts) {
+  const struct {
+    bool prog, conLavo, azDove;
+    const char* kind;
+  } kinds[] = {{true, false, false, "PROGRAMMATE-NO_LAVO-AZ_CHE"},
+               {true, true, true, "PROGRAMMATE-CON_LAVO-AZ_DOVE"},
+               {false, true, false, "ESEGUITE-CON_LAVO-AZ_CHE"},
+               {false, false, true, "ESEGUITE-NO_LAVO-AZ_DOVE"}};
+  for (const auto& c : kinds) EXPECT_EQ(ChartKind(c.prog, c.conLavo, c.azDove), c.kind) << c.kind;
+  const QDate da(2026, 6, 19), a(2026, 7, 1);
+  EXPECT_EQ(NoWorkText(true, da, a), "NESSUNA LAVORAZIONE PROGRAMMATA  da Data 19/06/2026 a Data 01/07/2026");
+  EXPECT_EQ(NoWorkText(false, da, a), "NESSUNA LAVORAZIONE EFFETTUATA   da Data 19/06/2026 a Data 01/07/2026");
+}
+
+TEST(LavorazioneRules, WeekOfFreeResources) {
+  const QDate first(2026, 6, 21);
+  const QList<FreeOnDay> days = {{first, 2, 0, 1, "BIANCHI,ROSSI", "", "TRATTORE UNO"},
+                                 {first.addDays(1), 0, 0, 0, "Nessun OPERATORE Disponibile.", "", "X"}};
+  EXPECT_EQ(RisorseSettimana(first, "DISERBO", "UNO", false, true, days),
+            "RISORSE DISPONIBILI DA DATA 21.06.2026 A DATA 27.06.2026\r\nPER DISERBO - AZIENDA  UNO\r\n"
+            "\r\nDOMENICA 21 GIUGNO 2026\r\n"
+            "  - 2 Operatori   : BIANCHI,ROSSI\r\n  - 0 Attrezzature: NON RICHIESTA\r\n"
+            "  - 1 Trattrici   : TRATTORE UNO\r\n"
+            "\r\nLUNEDÌ 22 GIUGNO 2026\r\n"
+            "  - 0 Operatori   : Nessun OPERATORE Disponibile.\r\n  - 0 Attrezzature: NON RICHIESTA\r\n"
+            "  - 0 Trattrici   : X\r\n");
+  EXPECT_EQ(RisorseSettimana(first, "POTATURA", "DUE", true, false, {{first, 1, 1, 0, "ROSSI", "IRR", ""}}),
+            "RISORSE DISPONIBILI DA DATA 21.06.2026 A DATA 27.06.2026\r\nPER POTATURA - AZIENDA  DUE\r\n"
+            "\r\nDOMENICA 21 GIUGNO 2026\r\n"
+            "  - 1 Operatori   : ROSSI\r\n  - 1 Attrezzature: IRR\r\n  - 0 Trattrici   : NON RICHIESTA\r\n");
 }
 
 }  // namespace

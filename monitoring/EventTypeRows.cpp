@@ -1,0 +1,79 @@
+#include "EventTypeRows.h"
+
+#include "AtomicWork.h"
+#include "DbQuery.h"
+#include "EditedRows.h"
+#include "OwnedDataSet.h"
+#include "SegnalazioniRules.h"
+
+namespace eventtyperows {
+
+namespace {
+
+const rowtable::Table<EventTypeRow>& Table() {
+  using T = EventTypeRow;
+  static const rowtable::Table<T> t("TIPO_EVENTO", {"ID", &T::id},
+                                    {
+                                        {"NOME", &T::nome},
+                                        {"COLOR", &T::color},
+                                        {"NOME_BREVE", &T::nomeBreve},
+                                        {"TIPO_COLTURA", &T::tipoColtura},
+                                        {"TIPO_EVENTO_SUCCESSIVO", &T::tipoEventoSuccessivo},
+                                        {"GIORNI_RITARDO", &T::giorniRitardo},
+                                    });
+  return t;
+}
+
+// In the insert's work: the generator's next value, set past every stored type.
+int NextId() {
+  plat::DbQuery g(&MDBData->FDConnection, nullptr);
+  g.setSQL("SELECT GEN_ID(GEN_TIPO_EVENTO_ID, 1), (SELECT MAX(ID) FROM TIPO_EVENTO) FROM RDB$DATABASE");
+  g.Open();
+  return NuovoIdTipoEvento(g.Fields(0).asLargeInt(), g.Fields(1).asInteger());
+}
+
+}  // namespace
+
+std::vector<rowtable::Described> Tables() { return {Table().described()}; }
+
+void Insert(EventTypeRow& row) {
+  const auto& t = Table();
+  t.check(row);
+  AtomicWork work;
+  EventTypeRow written = row;
+  written.id = NextId();
+  t.insert(written);
+  work.commit();
+  row.id = written.id;
+}
+
+void Update(const EventTypeRow& row, const QVariantMap& read) {
+  const auto& t = Table();
+  t.check(row);
+  AtomicWork work;
+  edited::Unchanged(t.name(), row.id, read);
+  if (t.update(row) != 1) throw plat::DbError("Il record non esiste più: è stato cancellato da un altro utente");
+  work.commit();
+}
+
+void Remove(int id, const QVariantMap& read) {
+  AtomicWork work;
+  edited::Unchanged(Table().name(), id, read, plat::RowChanged::Deleting);
+  Table().remove(" AND ID = :ID", {{"ID", id}});
+  work.commit();
+}
+
+void Own(plat::DbQuery& q) {
+  rowtable::OwnDataSet<EventTypeRow>(q, Table(), [](EventTypeRow& r, const QVariantMap* read) {
+    if (read)
+      Update(r, *read);
+    else
+      Insert(r);
+  });
+}
+
+void RemoveCurrent(plat::DbQuery& q) {
+  Remove(q.FieldByName("ID").asInteger(), edited::Read(q, Table().name()));
+}
+
+}  // namespace eventtyperows
