@@ -264,7 +264,13 @@ TEST_F(SharedQueries, EveryRowOfTheSeasonIsUnchangedForItsSaveAndItsDeletion) {
         continue;
       }
       try {
-        q.Delete();
+        if (q.ownerWrites()) {
+          // Its owner deletes it, after this same check of the row the list shows.
+          edited::Unchanged(table, id, edited::Shown(q, table), plat::RowChanged::Deleting);
+          ++i;
+        } else {
+          q.Delete();
+        }
         gone << id;
         ++rows;
       } catch (const plat::RowChanged& e) {
