@@ -7,6 +7,7 @@
 #include "DBData.h"
 #include "DbQuery.h"
 #include "InUse.h"
+#include "LandRegistryRows.h"
 #include "Messages.h"
 #include "RegistryRows.h"
 #include "VCLEdit.h"
@@ -153,9 +154,9 @@ bool DeleteTerzista(int id) {
   if (FirmInUse(id)) return false;
   // The shown error reads "Errore Cancellazione azienda\r\n" + the database's text.
   return deleteRecordWithDocsAndImg(q, "AZIENDA", "L'Azienda " + q.FieldByName("NOME").asString(), QString::number(id),
-                                    [&q] {
+                                    [id] {
                                       try {
-                                        q.Delete();
+                                        landrows::RemoveCompany(id);
                                       } catch (const plat::DbError& e) {
                                         throw plat::DbError("Cancellazione azienda\r\n" + e.text());
                                       }

@@ -124,7 +124,7 @@ void RegisterSharedQueries() {
        .sql = "SELECT l.*, (SELECT SUM(z.SUPERFICIE_VITATA) FROM APPEZZAMENTO z JOIN PODERE p ON p.ID = z.PODERE"
               " AND p.ACCOUNT = z.ACCOUNT WHERE p.LUOGO = l.ID AND z.ACCOUNT = l.ACCOUNT) AS SUPERFICIE_VITATA"
               " FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT ORDER BY l.NOME, l.ID",
-       .updateTable = "LUOGO", .generator = "GEN_LUOGO_ID"},
+       .updateTable = "LUOGO", .ownerWrites = true, .generator = "GEN_LUOGO_ID"},
       {.name = "SQLStazioniLuogo",
        .sql = "SELECT ID, DESCRIZIONE FROM HARDWARE WHERE ATTIVO = 'TRUE' AND ACCOUNT = :account AND LUOGO = :luogoId"
               " ORDER BY DESCRIZIONE, ID",

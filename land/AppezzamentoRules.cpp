@@ -1,11 +1,9 @@
 #include "AppezzamentoRules.h"
 
-#include "AccountSql.h"
 #include "CFP.h"
-#include "DBData.h"
+#include "LandRegistryRows.h"
 
 using plat::DbError;
-using plat::DbQuery;
 
 QString EstatesOfFilter(int azienda, int luogo) {
   return "AZIENDA = " + QString::number(azienda) + " AND LUOGO = " + QString::number(luogo);
@@ -32,42 +30,14 @@ QString PlotMissing(const PlotRecord& r) {
   return lines;
 }
 
-void AggiornaSuperficieAziende() {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(
-      q,
-      "UPDATE AZIENDA a SET a.SUPERFICIE_MQ = COALESCE((SELECT SUM(z.SUPERFICIE_VITATA) FROM APPEZZAMENTO z"
-      " WHERE z.AZIENDA = a.ID AND z.ACCOUNT = a.ACCOUNT), 0)"
-      " WHERE a.ACCOUNT = :ACCOUNT AND a.TIPO_AZIENDA = 'PROPRIA'");
-  q.ExecSQL();
-}
+void AggiornaSuperficieAziende() { landrows::SumOwnCompaniesSurfaces(); }
 
 void ZoomPodereLuogo(int podere, int luogo, int zoom) {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  for (const auto& [table, id] : {std::pair{"PODERE", podere}, std::pair{"LUOGO", luogo}}) {
-    if (id <= 0) continue;
-    accsql::Prepare(q, QString("UPDATE ") + table + " SET ZOOM = :ZOOM WHERE ID = :ID AND ACCOUNT = :ACCOUNT");
-    q.ParamByName("ZOOM").setAsInteger(zoom);
-    q.ParamByName("ID").setAsInteger(id);
-    q.ExecSQL();
-  }
+  if (podere > 0) landrows::SetOnEstate(podere, {{"ZOOM", zoom}});
+  if (luogo > 0) landrows::SetOnPlace(luogo, {{"ZOOM", zoom}});
 }
 
 namespace {
-
-// The row's identifier is drawn from its generator first, so that the insert
-// itself is a plain statement.
-int insertWithId(const QString& generator, const QString& sql, QVariantMap values) {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  q.setSQL("SELECT GEN_ID(" + plat::CheckIdent(generator) + ", 1) AS ID FROM RDB$DATABASE");
-  q.Open();
-  const int id = q.FieldByName("ID").asInteger();
-  q.Close();
-  values["ID"] = id;
-  accsql::Prepare(q, sql, values);
-  q.ExecSQL();
-  return id;
-}
 
 QVariant textOrNull(const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t); }
 
@@ -78,39 +48,27 @@ Created CreaLuogoPodere(const PlotSeed& s, int luogo) {
   c.luogo = luogo;
   if (luogo <= 0) {
     try {
-      c.luogo = insertWithId(
-          "GEN_LUOGO_ID",
-          "INSERT INTO LUOGO (ID, ACCOUNT, CODICE, NOME, NOME_BREVE, LAT, LNG, ZOOM, INDIRIZZO, CAP, LOCALITA,"
-          " PROVINCIA, COD_NAZIONALE_COMUNE) VALUES (:ID, :ACCOUNT, :CODICE, :NOME, :NOME_BREVE,"
-          " :LAT, :LNG, :ZOOM, :INDIRIZZO, :CAP, :LOCALITA, :PROVINCIA, :COD)",
-          {{"CODICE", GetCodice("LUOGO", "LU", "CODICE")},
-           {"NOME", s.nome + " (LOC)"}, {"NOME_BREVE", s.nome.left(8)}, {"LAT", s.lat}, {"LNG", s.lng},
-           {"ZOOM", s.zoom}, {"INDIRIZZO", textOrNull(s.indirizzo)}, {"CAP", textOrNull(s.cap)},
-           {"LOCALITA", textOrNull(s.localita)}, {"PROVINCIA", textOrNull(s.provincia)},
-           {"COD", textOrNull(s.codNazComune)}});
+      c.luogo = landrows::InsertPlace(
+          {{"CODICE", GetCodice("LUOGO", "LU", "CODICE")}, {"NOME", s.nome + " (LOC)"},
+           {"NOME_BREVE", s.nome.left(8)}, {"LAT", s.lat}, {"LNG", s.lng}, {"ZOOM", s.zoom},
+           {"INDIRIZZO", textOrNull(s.indirizzo)}, {"CAP", textOrNull(s.cap)}, {"LOCALITA", textOrNull(s.localita)},
+           {"PROVINCIA", textOrNull(s.provincia)}, {"COD_NAZIONALE_COMUNE", textOrNull(s.codNazComune)}});
     } catch (const DbError& e) {
       c.error = "Errore inserimento LUOGO \r\n" + e.text();
       return c;
     }
   }
   try {
-    c.podere = insertWithId(
-        "GEN_PODERE_ID",
-        "INSERT INTO PODERE (ID, ACCOUNT, AZIENDA, LUOGO, CODICE, NOME, PODERE_OMOGENEO, LAT, LNG, ZOOM, INDIRIZZO,"
-        " CAP, LOCALITA, PROVINCIA, COD_NAZIONALE_COMUNE, TIPO_POSSESSO, IMPORTO_A_PAGARE, FORNITORE,"
-        " DATA_PRIMO_PAG, PERIODICITA_PAGAMENTO, DATA_SCAD_CONTR_MUTUO, COSTO_ACQUISTO, ONERI_ACCESSORI_ACQ,"
-        " COSTO_IMPIANTO, AMMORTAMENTO_ANNO) VALUES (:ID, :ACCOUNT, :AZIENDA, :LUOGO, :CODICE,"
-        " :NOME, 'FALSE', :LAT, :LNG, :ZOOM, :INDIRIZZO, :CAP, :LOCALITA, :PROVINCIA, :COD, :TIPO_POSSESSO,"
-        " :IMPORTO, :FORNITORE, :PRIMO, :PERIODICITA, :SCADENZA, :COSTO_ACQUISTO, :ONERI, :COSTO_IMPIANTO,"
-        " :AMMORTAMENTO)",
-        {{"AZIENDA", s.azienda}, {"LUOGO", c.luogo},
-         {"CODICE", GetCodice("PODERE", "PO", "CODICE")}, {"NOME", s.nome + " (POD)"}, {"LAT", s.lat},
-         {"LNG", s.lng}, {"ZOOM", s.zoom}, {"INDIRIZZO", textOrNull(s.indirizzo)}, {"CAP", textOrNull(s.cap)},
+    c.podere = landrows::InsertEstate(
+        {{"AZIENDA", s.azienda}, {"LUOGO", c.luogo}, {"CODICE", GetCodice("PODERE", "PO", "CODICE")},
+         {"NOME", s.nome + " (POD)"}, {"PODERE_OMOGENEO", "FALSE"}, {"LAT", s.lat}, {"LNG", s.lng},
+         {"ZOOM", s.zoom}, {"INDIRIZZO", textOrNull(s.indirizzo)}, {"CAP", textOrNull(s.cap)},
          {"LOCALITA", textOrNull(s.localita)}, {"PROVINCIA", textOrNull(s.provincia)},
-         {"COD", textOrNull(s.codNazComune)}, {"TIPO_POSSESSO", textOrNull(s.tipoPossesso)},
-         {"IMPORTO", s.importo}, {"FORNITORE", s.fornitore}, {"PRIMO", s.primoPag},
-         {"PERIODICITA", textOrNull(s.periodicita)}, {"SCADENZA", s.scadenza}, {"COSTO_ACQUISTO", s.costoAcquisto},
-         {"ONERI", s.oneri}, {"COSTO_IMPIANTO", s.costoImpianto}, {"AMMORTAMENTO", s.ammortamento}});
+         {"COD_NAZIONALE_COMUNE", textOrNull(s.codNazComune)}, {"TIPO_POSSESSO", textOrNull(s.tipoPossesso)},
+         {"IMPORTO_A_PAGARE", s.importo}, {"FORNITORE", s.fornitore}, {"DATA_PRIMO_PAG", s.primoPag},
+         {"PERIODICITA_PAGAMENTO", textOrNull(s.periodicita)}, {"DATA_SCAD_CONTR_MUTUO", s.scadenza},
+         {"COSTO_ACQUISTO", s.costoAcquisto}, {"ONERI_ACCESSORI_ACQ", s.oneri}, {"COSTO_IMPIANTO", s.costoImpianto},
+         {"AMMORTAMENTO_ANNO", s.ammortamento}});
   } catch (const DbError& e) {
     c.error = "Errore inserimento PODERE \r\n" + e.text();
   }

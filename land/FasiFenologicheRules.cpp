@@ -7,6 +7,7 @@
 #include "CFP.h"
 #include "DBData.h"
 #include "FasiFenologiche.h"
+#include "LandRegistryRows.h"
 #include "RegistryEdit.h"
 
 using namespace reg;
@@ -145,23 +146,14 @@ QList<PhaseRow> LoadPhaseRows(int tipoColtura) {
 
 QString SavePhaseRows(int tipoColtura, const QList<PhaseRow>& rows) {
   try {
+    std::vector<landrows::CropPhaseRow> stored;
+    for (const PhaseRow& r : rows)
+      stored.push_back({.ORDINAMENTO = r.ordinamento,
+                        .NOME = r.nome.isEmpty() ? QVariant() : QVariant(r.nome),
+                        .DA_GG_MESE = r.da,
+                        .A_GG_MESE = r.a});
     AtomicWork work;
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    accsql::Prepare(q, "DELETE FROM FASI_FENOLOGICHE WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :TC");
-    q.ParamByName("TC").setAsInteger(tipoColtura);
-    q.ExecSQL();
-    accsql::Prepare(
-        q,
-        "INSERT INTO FASI_FENOLOGICHE (ACCOUNT, TIPO_COLTURA, ORDINAMENTO, NOME, DA_GG_MESE, A_GG_MESE)"
-        " VALUES (:ACCOUNT, :TC, :ORD, :NOME, :DA, :A)");
-    for (const PhaseRow& r : rows) {
-      q.ParamByName("TC").setAsInteger(tipoColtura);
-      q.ParamByName("ORD").setAsInteger(r.ordinamento);
-      q.ParamByName("NOME").setValue(r.nome.isEmpty() ? QVariant() : QVariant(r.nome));
-      q.ParamByName("DA").setAsString(r.da);
-      q.ParamByName("A").setAsString(r.a);
-      q.ExecSQL();
-    }
+    landrows::ReplacePhases(tipoColtura, std::move(stored));
     work.commit();
   } catch (const DbError& e) {
     return e.text();

@@ -10,6 +10,7 @@
 #include "DBReport.h"
 #include "DbQuery.h"
 #include "DbGrid.h"
+#include "LandRegistryRows.h"
 #include "MainMenuTerreniRules.h"
 
 void ShowSurfaces(plat::DbGrid* grid) {
@@ -92,10 +93,10 @@ void RegisterLandQueries() {
         .arg(kind);
   };
   RegisterQueryDecls({
-      {.name = "SQLAzienda", .sql = azienda("PROPRIA"), .updateTable = "AZIENDA",
-       .generator = "GEN_AZIENDA_ID", .refreshAll = true},
-      {.name = "SQLAziendeTERZISTE", .sql = azienda("TERZISTA"), .updateTable = "AZIENDA",
-       .generator = "GEN_AZIENDA_ID", .refreshAll = true},
+      {.name = "SQLAzienda", .sql = azienda("PROPRIA"), .updateTable = "AZIENDA", .ownerWrites = true,
+       .generator = "GEN_AZIENDA_ID", .refreshAll = true, .own = landrows::OwnCompanies},
+      {.name = "SQLAziendeTERZISTE", .sql = azienda("TERZISTA"), .updateTable = "AZIENDA", .ownerWrites = true,
+       .generator = "GEN_AZIENDA_ID", .refreshAll = true, .own = landrows::OwnCompanies},
       {.name = "SQLLuogo",
        .sql = "SELECT l.*, s.VIT AS SUPERFICIE_VITATA FROM LUOGO l"
               " LEFT JOIN (SELECT p.LUOGO, SUM(e.VIT) AS VIT FROM PODERE p"
@@ -103,7 +104,8 @@ void RegisterLandQueries() {
               " GROUP BY PODERE) e ON e.PODERE = p.ID"
               " WHERE p.ACCOUNT = :ACCOUNT GROUP BY p.LUOGO) s ON s.LUOGO = l.ID"
               " WHERE l.ACCOUNT = :ACCOUNT ORDER BY l.NOME",
-       .updateTable = "LUOGO", .generator = "GEN_LUOGO_ID", .refreshAll = true},
+       .updateTable = "LUOGO", .ownerWrites = true, .generator = "GEN_LUOGO_ID", .refreshAll = true,
+       .own = landrows::OwnPlaces},
       {.name = "SQLPodere",
        .sql = "SELECT p.*, a.COLORE, a.NOME_BREVE AS AZIENDA_NOME, a.FORMATO_FILE, l.NOME AS LUOGO_NOME,"
               " s.VIT AS SUPERFICIE_VITATA, s.AFFITTO"
@@ -113,8 +115,9 @@ void RegisterLandQueries() {
               " SUM(IIF(TIPO_POSSESSO = 'AFFITTO', IMPORTO_A_PAGARE, NULL)) AS AFFITTO FROM APPEZZAMENTO"
               " WHERE ACCOUNT = :ACCOUNT GROUP BY PODERE) s ON s.PODERE = p.ID"
               " WHERE p.ACCOUNT = :ACCOUNT ORDER BY p.NOME",
-       .updateTable = "PODERE", .generator = "GEN_PODERE_ID", .refreshAll = true,
-       .aggregates = {{"AVG_LAT", "AVG(LAT)"}, {"AVG_LNG", "AVG(LNG)"}}, .aggregatesActive = false},
+       .updateTable = "PODERE", .ownerWrites = true, .generator = "GEN_PODERE_ID", .refreshAll = true,
+       .aggregates = {{"AVG_LAT", "AVG(LAT)"}, {"AVG_LNG", "AVG(LNG)"}}, .aggregatesActive = false,
+       .own = landrows::OwnEstates},
       {.name = "SQLAppezzamento",
        .sql = "SELECT z.*, a.COLORE, a.NOME_BREVE AS AZIENDA_NOME, a.FORMATO_FILE, l.NOME AS LUOGO_NOME,"
               " p.NOME AS PODERE_NOME, t.NOME AS COLTURA_NOME,"
@@ -139,11 +142,12 @@ void RegisterLandQueries() {
               " LEFT JOIN AZIENDA a ON a.ID = f.AZIENDA AND a.ACCOUNT = f.ACCOUNT"
               " LEFT JOIN LUOGO l ON l.ID = f.LUOGO AND l.ACCOUNT = f.ACCOUNT"
               " WHERE f.ACCOUNT = :ACCOUNT ORDER BY f.LUOGO, f.NF_LUOGO, f.NF_APPEZZAMENTO",
-       .updateTable = "SUBFILARE", .generator = "GEN_SUBFILARE_ID",
+       .updateTable = "SUBFILARE", .ownerWrites = true, .generator = "GEN_SUBFILARE_ID",
        .aggregates = {{"SUM_LUNGHEZZA_FILARE", "SUM(LUNGHEZZA)"}, {"SUM_NUMERO_PIANTE", "SUM(PIANTE)"},
                       {"SUM_TESTATE", "SUM(TESTATE)"}, {"SUM_PALI", "SUM(PALI)"}, {"SUM_TONDINI", "SUM(TONDINI)"},
                       {"AVG_LAT", "AVG(LAT)"}, {"AVG_LNG", "AVG(LNG)"}, {"SUM_MASTER", "SUM(MASTER)"},
-                      {"COUNT_ID", "COUNT(ID)"}}},
+                      {"COUNT_ID", "COUNT(ID)"}},
+       .own = landrows::OwnRowPieces},
       // The cultivation plan by group, with the names of what its rows point to.
       {.name = "SQLPianoColturale",
        .sql = "SELECT pc.*, a.COLORE AS AZ_COLORE, a.NOME_BREVE AS AZIENDA_NOME, a.FORMATO_FILE,"
@@ -181,10 +185,12 @@ void RegisterLandQueries() {
               " LEFT JOIN TIPO_COLTURA t ON t.ID = v.TIPO_COLTURA AND t.ACCOUNT = v.ACCOUNT"
               " WHERE v.ACCOUNT = :ACCOUNT AND v.TIPO_COLTURA = :tipocolturaID"
               " ORDER BY v.NOME_VARIETA, v.NOME_CLONE",
-       .updateTable = "VARIETA_COLTURA", .generator = "GEN_VARIETA_COLTURA_ID"},
+       .updateTable = "VARIETA_COLTURA", .ownerWrites = true, .generator = "GEN_VARIETA_COLTURA_ID",
+       .own = landrows::OwnVarieties},
       {.name = "SQLVarietaColtura",
        .sql = "SELECT * FROM VARIETA_COLTURA WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_VARIETA, NOME_CLONE",
-       .updateTable = "VARIETA_COLTURA", .generator = "GEN_VARIETA_COLTURA_ID"},
+       .updateTable = "VARIETA_COLTURA", .ownerWrites = true, .generator = "GEN_VARIETA_COLTURA_ID",
+       .own = landrows::OwnVarieties},
       {.name = "SQLVarietaColCOM", .conn = DbConn::Comuni,
        .sql = "SELECT * FROM VARIETA_COLTURA ORDER BY NOME_VARIETA, NOME_CLONE"},
       // Phases in calendar order: the start read as a day of the leap year 2020, so 29/02 is valid.
@@ -194,7 +200,8 @@ void RegisterLandQueries() {
               " WHERE f.ACCOUNT = :ACCOUNT AND f.TIPO_COLTURA = :tipocolturaID"
               " ORDER BY CAST(SUBSTRING(f.DA_GG_MESE FROM 1 FOR 2) || '.' || SUBSTRING(f.DA_GG_MESE FROM 4 FOR 2)"
               " || '.2020' AS DATE), f.ORDINAMENTO",
-       .updateTable = "FASI_FENOLOGICHE", .generator = "GEN_FASI_FENOLOGICHE_ID"},
+       .updateTable = "FASI_FENOLOGICHE", .ownerWrites = true, .generator = "GEN_FASI_FENOLOGICHE_ID",
+       .own = landrows::OwnPhases},
   });
   // The surfaces print replaces it with the browser's choices.
   RegisterReportQueryDecls({{.name = "SQLSuperfici", .sql = SuperficiSql({})}});

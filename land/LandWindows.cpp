@@ -13,6 +13,7 @@
 #include "DBData.h"
 #include "FasiFenologiche.h"
 #include "Guard.h"
+#include "LandRegistryRows.h"
 #include "RegistryEdit.h"
 #include "Messages.h"
 #include "Storage.h"
@@ -179,14 +180,12 @@ void TfrmTipoColturaList::DeleteTipoColtura() {
   // Its varieties and phases are reached only through it: all in one
   // transaction with its documents and alerts.
   const auto deleteRow = [id] {
+    landrows::RemovePhasesOf(id);
+    landrows::RemoveVarietiesOf(id);
     DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    for (const char* sql : {"DELETE FROM FASI_FENOLOGICHE WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :ID",
-                            "DELETE FROM VARIETA_COLTURA WHERE ACCOUNT = :ACCOUNT AND TIPO_COLTURA = :ID",
-                            "DELETE FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID"}) {
-      accsql::Prepare(q, QString::fromLatin1(sql));
-      q.ParamByName("ID").setAsInteger(id);
-      q.ExecSQL();
-    }
+    accsql::Prepare(q, "DELETE FROM TIPO_COLTURA WHERE ACCOUNT = :ACCOUNT AND ID = :ID");
+    q.ParamByName("ID").setAsInteger(id);
+    q.ExecSQL();
   };
   if (!deleteRecordWithDocsAndImg(record, "TIPO_COLTURA", "Il Tipo Coltura " + nome, QString::number(id), deleteRow,
                                   galleryPictures(id)))
@@ -213,8 +212,9 @@ void TfrmTipoColturaList::DeleteVarieta() {
     return;
   Guard([&] {
     AtomicWork work;
-    varieta_.Delete();
+    landrows::RemoveVariety(id);
     work.commit();
+    varieta_.Refresh();
   }, "Errore ", [&] {
     varieta_.Refresh();
   });

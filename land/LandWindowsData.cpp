@@ -6,31 +6,6 @@
 
 using plat::DbQuery;
 
-namespace {
-
-void exec(const QString& sql, const QVariantMap& params) {
-  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(q, sql);
-  for (auto it = params.begin(); it != params.end(); ++it)
-    if (q.hasParam(it.key())) q.ParamByName(it.key()).value = it.value();
-  q.ExecSQL();
-}
-
-}  // namespace
-
-void SetEstatesMapPoint(int luogo, const QVariant& lat, const QVariant& lng, const QVariant& zoom) {
-  exec("UPDATE PODERE SET LAT = :LAT, LNG = :LNG, ZOOM = :ZOOM WHERE LUOGO = :LUOGO AND ACCOUNT = :ACCOUNT",
-       {{"LAT", lat}, {"LNG", lng}, {"ZOOM", zoom}, {"LUOGO", luogo}});
-}
-
-void SetEstatesOnPlace(int luogo, const QVariantMap& cols) {
-  QStringList sets;
-  for (auto it = cols.cbegin(); it != cols.cend(); ++it) sets << it.key() + " = :" + it.key();
-  QVariantMap params = cols;
-  params.insert("LUOGO", luogo);
-  exec("UPDATE PODERE SET " + sets.join(", ") + " WHERE LUOGO = :LUOGO AND ACCOUNT = :ACCOUNT", params);
-}
-
 QList<std::pair<int, int>> RowsOnPlace(const QString& table, int luogo) {
   QList<std::pair<int, int>> rows;
   if (table != "PODERE" && table != "APPEZZAMENTO") return rows;
@@ -76,13 +51,6 @@ std::optional<PlotMapHead> ReadPlotMapHead(int plot) {
   return PlotMapHead{q.FieldByName("ID").asString(),     q.FieldByName("NOME").asString(),
                      q.FieldByName("PODERE").asString(), q.FieldByName("PODERE_NOME").asString(),
                      q.FieldByName("LAT").asFloat(),     q.FieldByName("LNG").asFloat()};
-}
-
-void RemovePlotSubrows(int plot) {
-  DbQuery del(&MDBData->FDConnection, &MDBData->FDTransaction);
-  accsql::Prepare(del, "DELETE FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND APPEZZAMENTO = :ID");
-  del.ParamByName("ID").setAsInteger(plot);
-  del.ExecSQL();
 }
 
 QStringList CompaniesHolding(const QString& field, const QString& value, const QString& tipoAzienda, int id) {

@@ -11,10 +11,6 @@
 #include <optional>
 #include <utility>
 
-// The estates of a place take its map point.
-void SetEstatesMapPoint(int luogo, const QVariant& lat, const QVariant& lng, const QVariant& zoom);
-// The estates of a place take the columns given (column name to value).
-void SetEstatesOnPlace(int luogo, const QVariantMap& cols);
 // The ID and AZIENDA of the rows of table (PODERE or APPEZZAMENTO) on a place,
 // by ID.
 QList<std::pair<int, int>> RowsOnPlace(const QString& table, int luogo);
@@ -34,8 +30,6 @@ struct PlotMapHead {
 };
 std::optional<PlotMapHead> ReadPlotMapHead(int plot);
 
-// The rows of a plot's subdivision go with the plot.
-void RemovePlotSubrows(int plot);
 
 // The short names of the companies of one kind other than id that hold value in
 // field (CODICE_FISCALE or PARTITA_IVA), by ID.

@@ -20,6 +20,7 @@
 #include "ChartLook.h"
 #include "DBData.h"
 #include "LandQueries.h"
+#include "LandRegistryRows.h"
 #include "LandWindowsData.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
@@ -76,7 +77,7 @@ void CopyPlaceMapPoint(int luogo, const QVariant& lat, const QVariant& lng, cons
   if (luogo <= 0) return;
   const QVariantMap cols{{"LAT", lat}, {"LNG", lng}, {"ZOOM", zoom}};
   AtomicWork work;
-  SetEstatesMapPoint(luogo, lat, lng, zoom);
+  landrows::SetOnPlaceEstates(luogo, cols);
   plotrows::SetOnPlace(luogo, cols);
   work.commit();
 }
@@ -95,7 +96,7 @@ void CopyPlaceInfo(int luogo, const PlaceInfo& info, const QString& table) {
   if (table == "APPEZZAMENTO") {
     plotrows::SetOnPlace(luogo, cols);
   } else {
-    SetEstatesOnPlace(luogo, cols);
+    landrows::SetOnPlaceEstates(luogo, cols);
   }
   work.commit();
 }

@@ -22,6 +22,7 @@
 #include "Filare.h"
 #include "LandListWindow.h"
 #include "LandQueries.h"
+#include "LandRegistryRows.h"
 #include "LandWindowsData.h"
 #include "MainMenuTerreniShared.h"
 #include "MainMenuSV.h"
@@ -407,21 +408,24 @@ bool deleteLandRow(DbQuery& q, const QString& table, const QString& description,
 
 bool TfrmMainMenuTerreni::deleteAzienda() {
   DbQuery& q = Q("SQLAzienda");
-  const bool done = deleteLandRow(q, "AZIENDA", "L'Azienda " + q.FieldByName("NOME").asString(), {});
+  const bool done = deleteLandRow(q, "AZIENDA", "L'Azienda " + q.FieldByName("NOME").asString(), {},
+                                  [](int id) { landrows::RemoveCompany(id); });
   if (done) ui->imgAzienda->clear();
   return done;
 }
 
 bool TfrmMainMenuTerreni::deleteLuogo() {
   DbQuery& q = Q("SQLLuogo");
-  const bool done = deleteLandRow(q, "LUOGO", "La Località " + q.FieldByName("NOME").asString(), "LUOGHI_IDS");
+  const bool done = deleteLandRow(q, "LUOGO", "La Località " + q.FieldByName("NOME").asString(), "LUOGHI_IDS",
+                                  [](int id) { landrows::RemovePlace(id); });
   ui->imgLocalita->clear();
   return done;
 }
 
 bool TfrmMainMenuTerreni::deletePodere() {
   DbQuery& q = Q("SQLPodere");
-  const bool done = deleteLandRow(q, "PODERE", "Il Podere " + q.FieldByName("NOME").asString(), "PODERI_IDS");
+  const bool done = deleteLandRow(q, "PODERE", "Il Podere " + q.FieldByName("NOME").asString(), "PODERI_IDS",
+                                  [](int id) { landrows::RemoveEstate(id); });
   for (QLabel* l : {ui->imgPodereAzienda, ui->imgPodereLocalita, ui->imgPoderePodere}) l->clear();
   return done;
 }
@@ -430,7 +434,8 @@ bool TfrmMainMenuTerreni::deleteAppezzamento() {
   DbQuery& q = Q("SQLAppezzamento");
   const bool done = deleteLandRow(
       q, "APPEZZAMENTO", "L'Appezzamento " + q.FieldByName("NOME").asString(), "APPEZZAMENTI_IDS", [](int id) {
-        RemovePlotSubrows(id);
+        // The rows of a plot's subdivision go with the plot.
+        landrows::RemovePlotRowPieces(id);
         plotrows::Remove(id);
       });
   if (done) {

@@ -16,6 +16,7 @@
 #include "DBData.h"
 #include "DbQuery.h"
 #include "Guard.h"
+#include "LandRegistryRows.h"
 #include "Messages.h"
 #include "PianoColturaleCsv.h"
 
@@ -187,9 +188,7 @@ bool ImportPianoColturale(const QByteArray& bytes, const QDateTime& now, const Q
                     {{"COD", code}})
               .value("NOME_VARIETA");
       if (nome.isNull()) continue;
-      accsql::Exec("INSERT INTO VARIETA_COLTURA (ACCOUNT, TIPO_COLTURA, NOME_VARIETA, CODICE_NAZIONALE)"
-                   " VALUES (:ACCOUNT, :TC, :NOME, :COD)",
-                   {{"TC", vite}, {"NOME", nome}, {"COD", code}});
+      landrows::InsertVariety({{"TIPO_COLTURA", vite}, {"NOME_VARIETA", nome}, {"CODICE_NAZIONALE", code}});
     }
 
     // Varieties of any crop type by code (lowest id) and the codes already stored, read once.
@@ -319,39 +318,26 @@ QVariant automatic(const QString& table, const QString& where, const QVariantMap
       "SELECT MIN(ID) FROM " + table + " WHERE ACCOUNT = :ACCOUNT AND CODICE SIMILAR TO 'AU[0-9]+'" + where, params);
 }
 
-QVariant insertReturning(const QString& table, QVariantMap values) {
-  DbQuery g(&MDBData->FDConnection, &MDBData->FDTransaction);
-  g.setSQL("SELECT GEN_ID(GEN_" + table + "_ID, 1) FROM RDB$DATABASE");
-  g.Open();
-  const QVariant id = g.Fields(0).value();
-  values.insert("ID", id);
-  const QStringList cols = values.keys();
-  accsql::Exec("INSERT INTO " + table + " (ACCOUNT, " + cols.join(", ") + ") VALUES (:ACCOUNT, :" +
-                   cols.join(", :") + ")",
-               values);
-  return id;
-}
-
 // The automatic place of municipality m, made when there is none.
 QVariant creaLuogo(const QString& m, const QString& n, const Municipality& mu) {
   const QVariant luogo = automatic("LUOGO", " AND COD_NAZIONALE_COMUNE = :M", {{"M", m}});
   if (!luogo.isNull()) return luogo;
-  return insertReturning("LUOGO", {{"CODICE", GetCodice("LUOGO", "AU", "CODICE")},
-                                   {"NOME", ("A_" + n).left(64)}, {"NOME_BREVE", ("A_" + n.left(10)).left(16)},
-                                   {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
-                                   {"LNG", mu.lng}, {"LOCALITA", mu.localita}, {"PROVINCIA", mu.provincia},
-                                   {"CAP", mu.cap}});
+  return landrows::InsertPlace({{"CODICE", GetCodice("LUOGO", "AU", "CODICE")},
+                                {"NOME", ("A_" + n).left(64)}, {"NOME_BREVE", ("A_" + n.left(10)).left(16)},
+                                {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
+                                {"LNG", mu.lng}, {"LOCALITA", mu.localita}, {"PROVINCIA", mu.provincia},
+                                {"CAP", mu.cap}});
 }
 
 // One automatic estate per municipality and company.
 QVariant creaPodere(const QString& m, const QString& n, int z, const QVariant& luogo, const Municipality& mu) {
   const QVariant podere = automatic("PODERE", " AND COD_NAZIONALE_COMUNE = :M AND AZIENDA = :Z", {{"M", m}, {"Z", z}});
   if (!podere.isNull()) return podere;
-  return insertReturning("PODERE", {{"CODICE", GetCodice("PODERE", "AU", "CODICE")},
-                                    {"AZIENDA", z}, {"LUOGO", luogo}, {"NOME", ("A-" + n).left(64)},
-                                    {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
-                                    {"LNG", mu.lng}, {"LOCALITA", mu.localita},
-                                    {"PROVINCIA", mu.provincia}, {"CAP", mu.cap}});
+  return landrows::InsertEstate({{"CODICE", GetCodice("PODERE", "AU", "CODICE")},
+                                 {"AZIENDA", z}, {"LUOGO", luogo}, {"NOME", ("A-" + n).left(64)},
+                                 {"COD_NAZIONALE_COMUNE", m}, {"ZOOM", 18}, {"LAT", mu.lat},
+                                 {"LNG", mu.lng}, {"LOCALITA", mu.localita},
+                                 {"PROVINCIA", mu.provincia}, {"CAP", mu.cap}});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ChartRows.h"
 #include "DBData.h"
 #include "Guard.h"
+#include "LandRegistryRows.h"
 #include "Messages.h"
 
 using plat::DbError;
@@ -64,17 +65,12 @@ bool confirm(const PlaceRef& place, int count) {
 void writeRow(const SeriesPlot& plot, int n, const QString& nome, const SeriesRow& r) {
   Guard([&] {
     AtomicWork work;
-    DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
-    prepared(q,
-             "INSERT INTO SUBFILARE (ACCOUNT, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, TIPO_COLTURA, FILARE, NF_LUOGO,"
-             " NF_APPEZZAMENTO, SUB, CODICE, NOME, MASTER, PIANTE, TESTATE, PALI, TONDINI, LUNGHEZZA, AREA)"
-             " VALUES (:ACCOUNT, :AZIENDA, :LUOGO, :PODERE, :APPEZZAMENTO, :TIPO_COLTURA, :N, :N, :N, :SUB, '000',"
-             " :NOME, 1, :PIANTE, :TESTATE, :PALI, :TONDINI, :LUNGHEZZA, :AREA)",
-             {{"AZIENDA", plot.azienda}, {"LUOGO", plot.luogo}, {"PODERE", plot.podere},
-              {"APPEZZAMENTO", plot.id}, {"TIPO_COLTURA", plot.tipoColtura}, {"N", n}, {"SUB", QString::number(n)},
-              {"NOME", nome}, {"PIANTE", r.piante}, {"TESTATE", r.testate}, {"PALI", r.pali},
-              {"TONDINI", r.tondini}, {"LUNGHEZZA", r.lunghezza}, {"AREA", r.area}})
-        .ExecSQL();
+    landrows::InsertRowPiece({{"AZIENDA", plot.azienda}, {"LUOGO", plot.luogo}, {"PODERE", plot.podere},
+                              {"APPEZZAMENTO", plot.id}, {"TIPO_COLTURA", plot.tipoColtura}, {"FILARE", n},
+                              {"NF_LUOGO", n}, {"NF_APPEZZAMENTO", n}, {"SUB", QString::number(n)},
+                              {"CODICE", "000"}, {"NOME", nome}, {"MASTER", 1}, {"PIANTE", r.piante},
+                              {"TESTATE", r.testate}, {"PALI", r.pali}, {"TONDINI", r.tondini},
+                              {"LUNGHEZZA", r.lunghezza}, {"AREA", r.area}});
     work.commit();
   }, "Anomalia in POST Filare :\r\n");
 }
@@ -280,10 +276,7 @@ bool DeleteSeries(const PlaceRef& place, const SeriesPanel& panel) {
     return false;
   if (!Guard([&] {
     AtomicWork work;
-    DbQuery d(&MDBData->FDConnection, &MDBData->FDTransaction);
-    prepared(d, "DELETE FROM SUBFILARE WHERE ACCOUNT = :ACCOUNT AND LUOGO = :LUOGO AND NOME = :NOME",
-             {{"LUOGO", place.id}, {"NOME", label}})
-        .ExecSQL();
+    landrows::RemovePlaceRowPieces(place.id, label);
     work.commit();
   })) return false;
   plat::ShowMessage("Operazione Completata.");

@@ -10,6 +10,7 @@
 #include "AlertTypeRules.h"
 #include "CFP.h"
 #include "DBData.h"
+#include "EditedRows.h"
 #include "RecordEditor.h"
 #include "RegistryEdit.h"
 #include "SensorRows.h"
@@ -35,10 +36,11 @@ AlertSensoriTab::AlertSensoriTab(QWidget* parent)
   q_.setOwnerWriter([this] {
     sensorrows::SensorRow rule;
     rule.id = q_.FieldByName("ID").asInteger();
-    QVariantMap edited;
-    for (const QString& c : sensorrows::RuleColumns()) edited.insert(c, q_.FieldByName(c).value());
-    sensorrows::Assign(rule, edited);
-    sensorrows::WriteRule(rule);
+    QVariantMap shown;
+    for (const QString& c : sensorrows::RuleColumns()) shown.insert(c, q_.FieldByName(c).value());
+    sensorrows::Assign(rule, shown);
+    const QVariantMap read = edited::Read(q_, "SENSORI");
+    sensorrows::WriteRule(rule, &read);
   });
   ui->dbgSensori->setDataSource(&q_);
   ui->dbgSensori->setColumns({"NOME", "UM", "MIN_VALUE_ALERT", "MAX_VALUE_ALERT", "ATTUALE_O_AVG", "SEND_CALL",

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "AtomicWork.h"
+#include "EditedRows.h"
 
 namespace sensorrows {
 
@@ -43,7 +44,7 @@ const QStringList& RuleColumns() {
 
 void Assign(SensorRow& row, const QVariantMap& byColumn) { TheTable().assign(row, byColumn); }
 
-int WriteRule(const SensorRow& r) {
+int WriteRule(const SensorRow& r, const QVariantMap* read) {
   const auto& t = TheTable();
   t.check(r);
   const QVariantMap all = t.values(r);
@@ -54,6 +55,7 @@ int WriteRule(const SensorRow& r) {
     sets << c + " = :" + c;
   }
   AtomicWork work;
+  if (read) edited::Unchanged(t.name(), r.id, *read);
   const int n =
       rowtable::Exec({}, "UPDATE SENSORI SET " + sets.join(", ") + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID", params);
   work.commit();

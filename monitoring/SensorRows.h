@@ -39,7 +39,9 @@ const QStringList& RuleColumns();
 void Assign(SensorRow& row, const QVariantMap& byColumn);
 
 // The rule columns of the row written on the account's rule of its id,
-// checked first; the rows changed (0: no such rule).
-int WriteRule(const SensorRow& r);
+// checked first; the rows changed (0: no such rule). read: the rule as the
+// editor read it; a rule stored otherwise since, or gone, is not written
+// (plat::RowChanged).
+int WriteRule(const SensorRow& r, const QVariantMap* read = nullptr);
 
 }  // namespace sensorrows

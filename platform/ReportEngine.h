@@ -236,6 +236,8 @@ class PagePainter {
   bool started() const { return started_; }
 
  private:
+  bool begin();  // false when the device cannot be opened
+
   QPagedPaintDevice& device_;
   std::unique_ptr<QPainter> p_;
   double scale_;

@@ -13,6 +13,7 @@
 #include "Guard.h"
 #include "HardwareRows.h"
 #include "InUse.h"
+#include "LandRegistryRows.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
 #include "RegistryRows.h"
@@ -127,7 +128,10 @@ bool DeleteAzienda(DbQuery& q) {
     plat::ShowMessage("Errore Cancellazione azienda\r\n" + e.text());
     return false;
   }
-  return reg::DeleteRecordWithFiles(q, "AZIENDA", "L'Azienda " + q.FieldByName("NOME").asString());
+  const bool done = deleteRecordWithDocsAndImg(q, "AZIENDA", "L'Azienda " + q.FieldByName("NOME").asString(),
+                                               QString::number(id), [id] { landrows::RemoveCompany(id); });
+  reread(q);
+  return done;
 }
 
 bool DeleteOperatore(DbQuery& q) {
@@ -156,8 +160,17 @@ bool DeleteAttrezzatura(DbQuery& q) {
 
 bool DeleteVarieta(DbQuery& q) {
   if (!q.Active() || q.IsEmpty()) return false;
-  return askAndDelete(q, "Sei SICURO di voler cancellare\r\nVARIETA' COLTURA \r\n" +
-                             q.FieldByName("NOME_VARIETA").asString() + " ?");
+  if (plat::MessageDlg("Sei SICURO di voler cancellare\r\nVARIETA' COLTURA \r\n" +
+                           q.FieldByName("NOME_VARIETA").asString() + " ?",
+                       plat::MsgType::Confirmation, plat::mbYesNo) != plat::mbYes)
+    return false;
+  const int id = q.FieldByName("ID").asInteger();
+  return Guard([&] {
+    AtomicWork work;
+    landrows::RemoveVariety(id);
+    work.commit();
+    q.Refresh();
+  }, "Errore ", [&] { reread(q); });
 }
 
 bool DeleteAvversita(DbQuery& q) {
@@ -175,7 +188,7 @@ bool DeleteFasiDelTipo(DbQuery& fasi, const QString& nomeTipoColtura) {
     const int tipo = fasi.FieldByName("TIPO_COLTURA").asInteger();
     {
       AtomicWork work;
-      deleteWhere("FASI_FENOLOGICHE", " AND TIPO_COLTURA = :TIPO", {{"TIPO", tipo}});
+      landrows::RemovePhasesOf(tipo);
       work.commit();
     }
     fasi.Close();

@@ -1,5 +1,7 @@
 #include "StockMoveRows.h"
 
+#include "AtomicWork.h"
+
 namespace stockmoves {
 
 namespace {
@@ -45,8 +47,11 @@ std::vector<rowtable::Described> Tables() { return {TheTable().described()}; }
 
 void Insert(const std::vector<MoveRow>& rows) {
   if (rows.empty()) return;
+  // A row refused after others were written must take them back with it.
+  AtomicWork work;
   rowtable::Table<MoveRow>::Inserter in(TheTable());
   for (const MoveRow& r : rows) in.insert(r);
+  work.commit();
 }
 
 int RemoveOfWork(const QString& raggruppaDoc) {

@@ -34,7 +34,8 @@ struct MoveRow {
 
 std::vector<rowtable::Described> Tables();
 
-// In the caller's work: new rows, each checked before it is written.
+// New rows, all or none, in the caller's work when one is open; each is
+// checked before it is written.
 void Insert(const std::vector<MoveRow>& rows);
 // In the caller's work: a field work's movements (its group key) deleted; how many.
 int RemoveOfWork(const QString& raggruppaDoc);

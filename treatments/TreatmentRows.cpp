@@ -357,10 +357,10 @@ int RepriceFromCards(bool planned, bool soloMancanti, const QDate& from, const Q
     const QString prezzo = "(SELECT p.COSTO * " + tabella + ".QTA_TOT + p.COSTO * " + tabella +
                            ".QTA_TOT * COALESCE(p.PERC_RICARICO, 0) / 100" + card;
     // The statement names the table it writes; the products' table is only read.
+    const QString prezzoSet = planned ? QString() : ", PREZZO_TOTALE = " + prezzo;
     QString sql = QString(planned ? "UPDATE TRATTAMENTI_PROG" : "UPDATE TRATTAMENTI") +
-                  " SET COSTO_FITO_UM = " + costo + ", COSTO_TOTALE = " + totale;
-    if (!planned) sql += ", PREZZO_TOTALE = " + prezzo;
-    sql += " WHERE ACCOUNT = :ACCOUNT AND " + colonna + " IS NOT NULL AND DATA BETWEEN :DA AND :A";
+                  " SET COSTO_FITO_UM = " + costo + ", COSTO_TOTALE = " + totale + prezzoSet +
+                  " WHERE ACCOUNT = :ACCOUNT AND " + colonna + " IS NOT NULL AND DATA BETWEEN :DA AND :A";
     if (soloMancanti) sql += " AND (COSTO_TOTALE = 0 OR COSTO_TOTALE IS NULL)";
     righe += accsql::Exec(sql, {{"DA", from}, {"A", to}});
   }

@@ -160,7 +160,8 @@ QSet<QString> MainTables() {
   QString schema;
   for (const QString& f : QDir(QString(SOLVARTA_SOURCE_DIR) + "/db/main").entryList({"*.sql"}, QDir::Files))
     schema += ReadSource("db/main/" + f);
-  for (const Literal& l : Literals(ReadSource("core/DBVersion.cpp"))) schema += l.text + "\n";
+  for (const QString& f : QDir(QString(SOLVARTA_SOURCE_DIR) + "/core").entryList({"DBVersion*.cpp"}, QDir::Files))
+    for (const Literal& l : Literals(ReadSource("core/" + f))) schema += l.text + "\n";
   QSet<QString> out;
   // A table's text runs to the next statement.
   static const Re table(R"(CREATE\s+TABLE\s+(\w+)\s*\(((?:(?!CREATE\s).)*))",
@@ -238,7 +239,7 @@ const Allowed kAllowed[] = {
     {"land/LandQueries.cpp", "SQLVarietaColCOM", "municipalities database: the common varieties"},
     {"land/LandWindowsData.cpp", "FROM VARIETA_COLTURA WHERE TIPO_COLTURA", "municipalities database: national codes"},
     {"land/PianoColturale.cpp", "NOME_VARIETA FROM VARIETA_COLTURA WHERE CODICE", "municipalities database: names"},
-    {"core/DBVersion.cpp", "FROM VARIETA_COLTURA ORDER BY ID", "municipalities database: national codes"},
+    {"core/DBVersionSteps30.cpp", "FROM VARIETA_COLTURA ORDER BY ID", "municipalities database: national codes"},
     {"treatments/TreatmentQueries.cpp", "SQLFitoMAIN", "municipalities database: the ministry's products"},
     {"treatments/TreatmentQueries.cpp", "SQLAvversitaCOM", "municipalities database: the common adversities"},
     {"treatments/TreatmentQueries.cpp", "SQLFitoTCMAIN", "municipalities database: the ministry's crop rules"},
@@ -249,11 +250,15 @@ const Allowed kAllowed[] = {
     {"treatments/Prodotti.cpp", "TIPO_COLTURA_ID_COMUNE = :TC", "municipalities database: a crop rule"},
     {"treatments/Prodotti.cpp", "FROM FITO_COLTURA WHERE ID = :ID", "municipalities database: a crop rule"},
     {"register/Magazzino.cpp", "SELECT a.* FROM FITOFARMACI a", "municipalities database: the ministry's products"},
+    {"treatments/FitofarmaciRows.cpp", "INSERT INTO FITO_COLTURA (ID,", "municipalities database: a common crop rule"},
+    {"treatments/FitofarmaciRows.cpp", "UPDATE FITO_COLTURA SET", "municipalities database: a common crop rule"},
     // Identifiers are unique across the accounts of a database.
     {"monitoring/AlertData.cpp", "(SELECT MAX(ID) FROM TIPO_ALERT)", "the generator is set past every row"},
     {"monitoring/EventTypeRows.cpp", "(SELECT MAX(ID) FROM TIPO_EVENTO)", "the generator is set past every row"},
     // An upgrade changes the database once, for every account in it.
-    {"core/DBVersion.cpp", "UPDATE ", "an upgrade fills a new column on every account's rows"},
+    {"core/DBVersionSteps01.cpp", "UPDATE ", "an upgrade fills a new column on every account's rows"},
+    {"core/DBVersionSteps18.cpp", "UPDATE ", "an upgrade fills a new column on every account's rows"},
+    {"core/DBVersionSteps30.cpp", "UPDATE ", "an upgrade fills a new column on every account's rows"},
 };
 
 TEST(QueryAccountScan, EveryMainDatabaseTableIsReadWithItsAccount) {

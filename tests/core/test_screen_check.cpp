@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCheckBox>
 #include <QChart>
 #include <QChartView>
 #include <QHeaderView>
@@ -28,6 +29,7 @@
 #include "ElidedLabel.h"
 #include "ScreenCheck.h"
 #include "ScreenFit.h"
+#include "Styles.h"
 
 namespace {
 
@@ -257,6 +259,48 @@ TEST(ScreenCheck, EachFaultIsReportedOnItsControlAndItsTwinPasses) {
       EXPECT_TRUE(reasons[0].startsWith(QString::fromUtf8(c.reason))) << reasons[0].toStdString();
     }
   }
+}
+
+// Colours are measured as a person sees them, under one of the program's
+// styles, and only while it is the one in force: after a test that puts Qt's
+// own look back by hand (the program still naming its style), Qt's pale
+// boxes are not reported as the program's.
+TEST(ScreenCheck, ColoursAreMeasuredOnlyUnderTheProgramsStyleInForce) {
+  const QString qtStyle = QApplication::style()->name();
+  const QPalette qtPalette = QApplication::palette();
+  const struct {
+    const char* look;
+    bool programStyle, putBack;
+    const char* faults;
+  } cases[] = {
+      {"Qt's own", false, false, ""},
+      {"the program's style", true, false, "lbGrigio: testo poco leggibile"},
+      {"the program's style, then Qt's own put back by hand", true, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.look);
+    if (c.programStyle) ASSERT_TRUE(ApplyVisualStyle("Onyx Blue"));
+    if (c.putBack) {
+      QApplication::setStyle(qtStyle);
+      QApplication::setPalette(qtPalette);
+    }
+    QWidget w;
+    w.resize(400, 200);
+    auto* grey = new QLabel("NOTE DEL CAMPO", &w);
+    grey->setObjectName("lbGrigio");
+    grey->setStyleSheet("color: #808080");
+    grey->setGeometry(10, 10, 200, 24);
+    auto* box = new QCheckBox("ATTIVO", &w);
+    box->setObjectName("cbAttivo");
+    box->setGeometry(10, 50, 200, 24);
+    w.show();
+    QStringList faults;
+    for (const testsupport::ScreenFault& f : testsupport::ScreenFaults(&w))
+      if (f.reason.contains(" poco ")) faults << f.widget + ": " + f.reason.section(" (", 0, 0);
+    EXPECT_EQ(faults.join(" | ").toStdString(), c.faults);
+  }
+  QApplication::setStyle(qtStyle);
+  QApplication::setPalette(qtPalette);
 }
 
 // A window opening past the screen's free area: larger than it, or with its

@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "CFP.h"
 #include "DBVersion.h"
@@ -33,6 +36,7 @@ class LandTest : public testsupport::WebTest {
     // Every scripted answer was asked for.
     EXPECT_TRUE(msgs.dialogAnswers.isEmpty()) << msgs.dialogAnswers.size() << " answers left";
     EXPECT_TRUE(msgs.files.isEmpty());
+    other_.reset();
     WebTest::TearDown();
   }
 
@@ -44,6 +48,35 @@ class LandTest : public testsupport::WebTest {
   }
 
   plat::DbConnection& comuni() { return data->FDConnectionCOMUNI; }
+
+  // Another user's connection to the same main database: what it reads is
+  // what was committed, what it writes is committed at once.
+  plat::DbConnection& other() {
+    if (!other_) {
+      other_ = std::make_unique<plat::DbConnection>("land_other_user");
+      ConnectLocal(*other_, main().param("Database"));
+    }
+    return *other_;
+  }
+  // Every committed row of a table, one text per row, by account and ID.
+  QStringList Committed(const QString& table) {
+    QSqlQuery q(other().db());
+    EXPECT_TRUE(q.exec("SELECT * FROM " + table + " ORDER BY ACCOUNT, ID"));
+    QStringList rows;
+    while (q.next()) {
+      QStringList v;
+      for (int i = 0; i < q.record().count(); ++i) v << q.record().fieldName(i) + "=" + q.value(i).toString();
+      rows << v.join('|');
+    }
+    return rows;
+  }
+  // The rows of after that are not in before.
+  static QStringList Changed(const QStringList& before, const QStringList& after) {
+    QStringList out;
+    for (const QString& r : after)
+      if (!before.contains(r)) out << r;
+    return out;
+  }
 
   int Count(const QString& table, const QString& where = "TRUE", const QVariantList& v = {}) {
     return Scalar(main(), "SELECT COUNT(*) FROM " + table + " WHERE " + where, v).toInt();
@@ -91,6 +124,9 @@ class LandTest : public testsupport::WebTest {
 
   // Texts shown by ShowMessage or asked by MessageDlg, in order.
   QStringList Shown() const { return msgs.texts(); }
+
+ private:
+  std::unique_ptr<plat::DbConnection> other_;
 };
 
 }  // namespace landtest

@@ -11,6 +11,7 @@
 #include "LandWindows.h"
 #include "LandFixture.h"
 #include "LandWindowsData.h"
+#include "RowCheck.h"
 #include "VCLEdit.h"
 
 using landtest::LandTest;
@@ -188,6 +189,49 @@ TEST_F(ColturaTest, ChoosingCropVarietyAndCloneStoresThemWithTheCommonCode) {
       [&] { OpenForm<TfrmColtura>(&grid, &owner); });
   EXPECT_EQ(msgs.texts().count("Vuoi DAVVERO ANNULLARE le modifiche effettuate?"), 1);
   EXPECT_EQ(Count("VARIETA_COLTURA", "TIPO_COLTURA = 3 AND NOME_CLONE = 'VCR 1'"), 1);
+}
+
+// A clone chosen on a stored variety is stored on that variety alone, as
+// another connection reads it; a variety another user changed since the
+// editor read it keeps that user's change and the edit is refused.
+TEST_F(ColturaTest, AnEditedVarietyIsStoredAloneUnlessAnotherUserChangedIt) {
+  AddVariety(20, 100, 3, "NERO D'AVOLA N.", "VCR 2", "85");
+  AddVariety(21, 100, 3, "NERO BUONO N.", "NB 1", "90");
+  AddVariety(70, 200, 3, "NERO D'AVOLA N.", "VCR 2", "85");
+  const struct {
+    const char* name;
+    const char* otherUser;  // the clone another user stores meanwhile, if any
+    const char* stored;
+    QStringList shown;
+  } cases[] = {
+      {"alone", nullptr, "VCR 1", {}},
+      {"another user meanwhile", "VCR 2 ALTRO",
+       "VCR 2 ALTRO",
+       {plat::RowChanged::Text(plat::RowChanged::Changed, plat::RowChanged::Saving)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Exec(main(), "UPDATE VARIETA_COLTURA SET NOME_CLONE = 'VCR 2' WHERE ID = 20");
+    msgs.clear();
+    OpenVarieties(3);
+    ASSERT_TRUE(q->Locate("ID", 20));
+    const QStringList before = Committed("VARIETA_COLTURA");
+    QWidget owner;
+    plat::DbGrid grid(&owner);
+    grid.setDataSource(q);
+    WithModal(
+        [&](QDialog* d) {
+          choose(child<QComboBox>(d, "cbClone"), "VCR 1");
+          if (c.otherUser) Exec(other(), "UPDATE VARIETA_COLTURA SET NOME_CLONE = ? WHERE ID = 20", {c.otherUser});
+          child<QPushButton>(d, "Button2")->click();
+        },
+        [&] { OpenForm<TfrmColtura>(&grid, &owner); });
+    EXPECT_EQ(msgs.texts(), c.shown);
+    const QStringList changed = Changed(before, Committed("VARIETA_COLTURA"));
+    ASSERT_EQ(changed.size(), 1) << changed.join('\n').toStdString();
+    EXPECT_TRUE(changed[0].startsWith("ID=20|ACCOUNT=100|")) << changed[0].toStdString();
+    EXPECT_TRUE(changed[0].contains(QString("|NOME_CLONE=") + c.stored + "|")) << changed[0].toStdString();
+  }
 }
 
 TEST_F(ColturaTest, ACropTypeWithoutCommonVarietiesOffersNoneAndCannotBeSaved) {

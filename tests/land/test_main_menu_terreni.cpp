@@ -591,6 +591,38 @@ TEST_F(TerreniTest, RecordsWithDependantsStay) {
   }
 }
 
+// A company, place or estate that nothing names goes after yes through its
+// owner: exactly that row is gone, as another connection reads it, and the
+// row of account 200 under the same name stays.
+TEST_F(TerreniTest, AnUnusedRecordGoesAloneThroughItsOwner) {
+  seed::Add(main(), seed::Company{.id = 9, .name = "SOLA", .shortName = "SOLA", .kind = "PROPRIA"});
+  seed::Add(main(), seed::Company{.id = 59, .account = 200, .name = "SOLA", .shortName = "SOLA", .kind = "PROPRIA"});
+  seed::Add(main(), seed::Place{.id = 9, .name = "SOLO", .shortName = "SOLO", .code = "LU"});
+  seed::Add(main(), seed::Place{.id = 59, .account = 200, .name = "SOLO", .shortName = "SOLO", .code = "LU"});
+  seed::Add(main(), seed::Estate{.id = 9, .code = "PO", .name = "VUOTO", .company = 1, .place = 1});
+  seed::Add(main(), seed::Estate{.id = 59, .account = 200, .code = "PO", .name = "VUOTO", .company = 51, .place = 51});
+  const struct {
+    const char* query;
+    const char* table;
+    bool (TfrmMainMenuTerreni::*remove)();
+  } cases[] = {{"SQLAzienda", "AZIENDA", &TfrmMainMenuTerreni::deleteAzienda},
+               {"SQLLuogo", "LUOGO", &TfrmMainMenuTerreni::deleteLuogo},
+               {"SQLPodere", "PODERE", &TfrmMainMenuTerreni::deletePodere}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    Q(c.query).Refresh();
+    ASSERT_TRUE(Q(c.query).Locate("ID", 9));
+    const QStringList before = Committed(c.table);
+    msgs.dialogAnswers = {plat::mbYes};
+    EXPECT_TRUE((w.get()->*c.remove)());
+    const QStringList gone = Changed(Committed(c.table), before);
+    ASSERT_EQ(gone.size(), 1) << gone.join('\n').toStdString();
+    EXPECT_TRUE(gone[0].startsWith("ID=9|ACCOUNT=100|")) << gone[0].toStdString();
+    EXPECT_EQ(Committed(c.table).size(), before.size() - 1);
+    EXPECT_FALSE(Q(c.query).Locate("ID", 9));
+  }
+}
+
 TEST_F(TerreniTest, AnEmptyEstateGoesAfterYes) {
   seed::Add(main(), seed::Estate{.id = 9, .code = "PO", .name = "VUOTO", .company = 1, .place = 1});
   seed::Add(main(), seed::Estate{.id = 59, .account = 200, .code = "PO", .name = "VUOTO", .company = 51, .place = 51});

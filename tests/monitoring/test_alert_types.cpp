@@ -2,6 +2,7 @@
 // the alerts window over two accounts.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <numeric>
 
 #include <QCheckBox>
@@ -11,6 +12,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "AlertSensoriTab.h"
 #include "AlertTipiTab.h"
@@ -18,6 +22,7 @@
 #include "DBData.h"
 #include "DbGrid.h"
 #include "RegistryEdit.h"
+#include "RowCheck.h"
 #include "Seed.h"
 #include "StorageQueries.h"
 #include "TestSupport.h"
@@ -239,4 +244,141 @@ TEST_F(AlertTabsTest, SensorRulesOfTheAccountOnly) {
   EXPECT_EQ(q.state(), DbQuery::dsBrowse);
   EXPECT_NE(Value("SELECT SEND_CALL FROM SENSORI WHERE ACCOUNT = 100 AND ID = 904").toString(), prima);
   EXPECT_EQ(Value("SELECT SEND_CALL FROM SENSORI WHERE ACCOUNT = 200 AND ID = 904").toString(), "TRUE");
+}
+
+namespace {
+
+// The rules tab saving through the rules' owner, while another computer works
+// on the same database: every rule row as that second connection sees it.
+class SensorRulesOwnerTest : public AlertTabsTest {
+ protected:
+  void SetUp() override {
+    AlertTabsTest::SetUp();
+    other = std::make_unique<plat::DbConnection>("sensori-altro-pc");
+    testsupport::ConnectLocal(*other, mainPath);
+  }
+  void TearDown() override {
+    other.reset();
+    AlertTabsTest::TearDown();
+  }
+  // Every rule of every account, "account/id: columns", as the other computer reads them.
+  QStringList Stored() {
+    QStringList out;
+    QSqlQuery q(other->db());
+    other->db().transaction();
+    EXPECT_TRUE(q.exec("SELECT * FROM SENSORI ORDER BY ACCOUNT, ID"));
+    while (q.next()) {
+      QStringList cols;
+      for (int i = 0; i < q.record().count(); ++i)
+        cols << q.record().fieldName(i) + "=" + (q.value(i).isNull() ? QString("NULL") : q.value(i).toString());
+      out << q.value("ACCOUNT").toString() + "/" + q.value("ID").toString() + ": " + cols.join('|');
+    }
+    other->db().commit();
+    return out;
+  }
+  // Rows as a failure prints them readably.
+  static std::string Text(const QStringList& rows) { return rows.join('\n').toStdString(); }
+  std::unique_ptr<plat::DbConnection> other;
+};
+
+}  // namespace
+
+// A rule another user changed or deleted after the tab read it is not
+// overwritten: the save is refused with the owner's message and the other
+// user's work stays as it is.
+TEST_F(SensorRulesOwnerTest, ARuleAnotherUserChangedOrDeletedIsNotOverwritten) {
+  const struct {
+    const char* name;
+    const char* otherUser;
+    plat::RowChanged::Kind kind;
+  } cases[] = {
+      {"changed", "UPDATE SENSORI SET MIN_VALUE_ALERT = 4.25, ATTIVO = 'FALSE' WHERE ACCOUNT = 100 AND ID = 902",
+       plat::RowChanged::Changed},
+      {"deleted", "DELETE FROM SENSORI WHERE ACCOUNT = 100 AND ID = 903", plat::RowChanged::Deleted},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AlertSensoriTab tab;
+    DbQuery& q = tab.regole();
+    ASSERT_TRUE(q.Locate("ID", c.kind == plat::RowChanged::Changed ? 902 : 903));
+    tab.loadImgSensori();
+    C<QCheckBox>(&tab, "cbChiamataSens")->click();
+    C<plat::SpinButton>(&tab, "SpinNAvvisi")->clickUp();
+    ASSERT_EQ(q.state(), DbQuery::dsEdit);
+    testsupport::Exec(*other, c.otherUser);
+    const QStringList theirs = Stored();
+    msgs.clear();
+    tab.conferma();
+    EXPECT_EQ(msgs.last().toStdString(), plat::RowChanged::Text(c.kind, plat::RowChanged::Saving).toStdString());
+    EXPECT_EQ(Text(Stored()), Text(theirs));
+    tab.annulla();
+    EXPECT_EQ(Text(Stored()), Text(theirs));
+  }
+}
+
+// A rule saved changes its own row of the account and only the columns the
+// person edited: the other rules, the other account's rule of the same id and
+// the series name the rule reads stay as they were.
+TEST_F(SensorRulesOwnerTest, ASavedRuleChangesOnlyItsRowOfTheAccount) {
+  testsupport::Exec(*other, "UPDATE SENSORI SET NOME_IN_DATA_SERIES = 'soilmoisture' WHERE ID = 905");
+  const QStringList before = Stored();
+  AlertSensoriTab tab;
+  DbQuery& q = tab.regole();
+  ASSERT_TRUE(q.Locate("ID", 905));
+  tab.loadImgSensori();
+  auto* da = C<plat::DatePicker>(&tab, "dtpDaDataSens");
+  da->setDate(QDate(2025, 11, 1));
+  emit da->closeUp();
+  auto* a = C<plat::DatePicker>(&tab, "dtpADataSens");
+  a->setDate(QDate(2026, 2, 28));
+  emit a->closeUp();
+  C<plat::SpinButton>(&tab, "SpinMaggiore")->clickUp();
+  tab.conferma();
+  EXPECT_EQ(msgs.texts().join('\n').toStdString(), "");
+  const QStringList after = Stored();
+  ASSERT_EQ(after.size(), before.size());
+  QStringList changed;
+  for (qsizetype i = 0; i < after.size(); ++i)
+    if (after[i] != before[i]) changed << after[i].section(':', 0, 0);
+  EXPECT_EQ(changed.join(" ").toStdString(), "100/905");
+  const QString mine = after.filter(QRegularExpression("^100/905:")).value(0);
+  EXPECT_TRUE(mine.contains("|DA_GG_MESE=01/11|A_GG_MESE=28/02|")) << mine.toStdString();
+  EXPECT_TRUE(mine.contains("|MAX_VALUE_ALERT=1|")) << mine.toStdString();
+  EXPECT_TRUE(mine.contains("|NOME=S905|UM=C|MIN_VALUE_ALERT=1|")) << mine.toStdString();
+  EXPECT_TRUE(mine.contains("|NOME_IN_DATA_SERIES=soilmoisture")) << mine.toStdString();
+}
+
+// A value its column cannot hold is refused with the field's name before
+// anything of the rule is written, the person's other edits included.
+TEST_F(SensorRulesOwnerTest, AValuePastItsColumnIsRefusedWithNothingOfTheRuleWritten) {
+  const struct {
+    const char* column;
+    QVariant value;
+    const char* message;
+  } cases[] = {
+      {"NOME", QString(129, QChar(u'è')),
+       "Il campo Sensore accetta al massimo 128 caratteri (ne sono stati scritti 129): nulla è stato salvato"},
+      {"UM", "gradi centigradi.",
+       "Il campo UM accetta al massimo 16 caratteri (ne sono stati scritti 17): nulla è stato salvato"},
+      {"MIN_VALUE_ALERT", 1e15,
+       "Il campo Minore di accetta numeri da -99.999.999.999.999,9999 a 99.999.999.999.999,9999, con al massimo 4 "
+       "decimali (è stato scritto 1.000.000.000.000.000): nulla è stato salvato"},
+      {"DA_GG_MESE", "01/03/2026",
+       "Il campo Da Data accetta al massimo 5 caratteri (ne sono stati scritti 10): nulla è stato salvato"},
+  };
+  const QStringList before = Stored();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    AlertSensoriTab tab;
+    DbQuery& q = tab.regole();
+    ASSERT_TRUE(q.Locate("ID", 901));
+    tab.loadImgSensori();
+    C<QCheckBox>(&tab, "cbChiamataSens")->click();
+    q.FieldByName(c.column).setValue(c.value);
+    msgs.clear();
+    tab.conferma();
+    EXPECT_EQ(msgs.last().toStdString(), ("Errore " + QString::fromUtf8(c.message)).toStdString());
+    tab.annulla();
+    EXPECT_EQ(Text(Stored()), Text(before));
+  }
 }

@@ -24,6 +24,7 @@
 #include "FitofarmaciRows.h"
 #include "HardwareRows.h"
 #include "HoursRows.h"
+#include "LandRegistryRows.h"
 #include "PlannedWorkRows.h"
 #include "RaccoltaRows.h"
 #include "RegistryRows.h"
@@ -50,7 +51,7 @@ std::vector<Described> Owned() {
                                   stockmoves::Tables(), sensorrows::Tables(), eventrows::Tables(),
                                   plotrows::Tables(), hwrows::Tables(), documentirows::Tables(),
                                   regrows::Tables(), tipolavorows::Tables(), eventtyperows::Tables(),
-                                  fitorows::Tables()})
+                                  fitorows::Tables(), landrows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
@@ -80,7 +81,7 @@ TEST(OwnedTables, EachIsWrittenByItsOwnRowsFileAlone) {
   const QMap<QString, QString> sources = Sources();
   ASSERT_GT(sources.size(), 100);
   // The start-up upgrade fills the columns it adds, as the schema scripts do.
-  const QString upgrade = "core/DBVersion.cpp";
+  const QString upgrade = "core/DBVersion";  // the driver and its steps' files
   // A statement on a table whose name is a variable.
   static const QRegularExpression anyTable(R"re((INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s*(%1|"\s*\)?\s*\+))re",
                                            QRegularExpression::CaseInsensitiveOption);
@@ -92,17 +93,17 @@ TEST(OwnedTables, EachIsWrittenByItsOwnRowsFileAlone) {
     // The table named in a write statement (the first name after its verb:
     // a column of another table's statement is not it), or handed to a helper
     // that writes (a data set given the table is the next test's; one of a
-    // record's alerts or documents names the record's table; a map's key
-    // named like the table is no write).
+    // record's alerts or documents names the record's table; a map's insert
+    // of a parameter named as the table is no write).
     const QRegularExpression write(
         R"((INSERT\s+INTO|UPDATE(\s+OR\s+INSERT\s+INTO)?|DELETE\s+FROM|MERGE\s+INTO)\b[^;{}\w(]{0,60}?\b)" + name +
-            R"(\b(?!_)|(?<!\w)(?!setUpdateTable\b)(?!\w*(alert|doc|img))(?!(?<=[.>])insert\b)\w*(update|insert|delete|exec|scriv|aggiorn|cancell|elimin)\w*\s*\(\s*")" +
+            R"(\b(?!_)|(?<!\w)(?!setUpdateTable\b)(?:(?<![.>])|(?!insert\s*\())(?!\w*(alert|doc|img))\w*(update|insert|delete|exec|scriv|aggiorn|cancell|elimin)\w*\s*\(\s*")" +
             name + R"(")",
         QRegularExpression::CaseInsensitiveOption);
     // The table's name chosen into a variable (not compared with one).
     const QRegularExpression chosen(R"((?:(?<![=!<>])=|[?:])\s*")" + name + "\"");
     for (auto s = sources.cbegin(); s != sources.cend(); ++s) {
-      if (s.key() == owner || s.key() == upgrade) continue;
+      if (s.key() == owner || s.key().startsWith(upgrade)) continue;
       for (auto m = write.globalMatch(s.value()); m.hasNext();)
         found << t.table + " in " + s.key() + ": " + m.next().captured(0).simplified();
       if (s.value().contains(chosen))
@@ -201,8 +202,11 @@ TEST(OwnedTables, NoDataSetPostsThem) {
   RegisterCoreQueries();
   RegisterSubsystems();
   QStringList found;
+  // The owned tables are the main database's: the accounts database's table
+  // of the same name is another table.
   for (const QueryDecl& d : RegisteredQueryDecls())
-    if (owned.contains(d.updateTable.toUpper()) && !d.ownerWrites) found << d.name + " posts " + d.updateTable;
+    if (d.conn == DbConn::Main && owned.contains(d.updateTable.toUpper()) && !d.ownerWrites)
+      found << d.name + " posts " + d.updateTable;
   const QMap<QString, QString> sources = Sources();
   for (const QString& table : owned) {
     // Unless the next statement hands its writes to the owner.

@@ -483,6 +483,13 @@ void Contrast(QWidget* window, const QImage& img, const std::function<void(const
 }
 }  // namespace
 
+bool ProgramStyleInForce() {
+  const QString name = CurrentVisualStyle();
+  if (name.isEmpty()) return false;
+  if (name == "Windows") return QApplication::style()->name().compare("windows", Qt::CaseInsensitive) == 0;
+  return QApplication::palette().color(QPalette::Window) == VisualStylePalette(name).color(QPalette::Window);
+}
+
 bool HasFloatNoise(const QString& text) {
   // Runs of zeros or nines ending in a stray digit, or more decimals than a
   // stored scale has (six at most in this program's fields).
@@ -534,7 +541,7 @@ static QList<ScreenFault> Faults(QWidget* w, bool grab, bool atMinimum) {
 
   // Colours are the program's once one of its styles is applied; Qt's bare
   // style is never what a person sees.
-  if (grab && !CurrentVisualStyle().isEmpty())
+  if (grab && ProgramStyleInForce())
     Contrast(window, img, [&](const QWidget* c, const QString& reason) { fault(c, reason); });
 
   for (QTableView* v : window->findChildren<QTableView*>()) {

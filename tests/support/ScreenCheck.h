@@ -39,9 +39,13 @@ QSize WindowRoom(const QWidget* w);
 // than that room or with its frame (its title bar) outside the screen; charts with a series outside its axes' range, axis or legend
 // texts under 3:1 contrast, several series with neither legend nor labels.
 // On the grab: texts under 4.5:1 against what is painted behind them, check
-// and radio boxes and fields' frames under 3:1 (enabled controls only, once
-// one of the program's styles is applied).
+// and radio boxes and fields' frames under 3:1 (enabled controls only, while
+// one of the program's styles is in force).
 QList<ScreenFault> ScreenFaults(QWidget* w, bool grab = true);
+
+// Whether windows are painted now with one of the program's styles: the name
+// of the last one applied stays behind when Qt's own look is put back by hand.
+bool ProgramStyleInForce();
 
 // Checks w's window at its minimum size (without a grab), then gives it back its size.
 QList<ScreenFault> ScreenFaultsAtMinimumSize(QWidget* w);

@@ -4,11 +4,15 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QPalette>
+#include <QStyle>
 #include <iostream>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "ScreenCheck.h"
 #include "ScreenFit.h"
+#include "Styles.h"
 
 namespace {
 
@@ -46,6 +50,37 @@ bool UsesTheTestFonts() {
   return false;
 }
 
+// A suite that looks at windows as a person sees them ("...Screen") runs
+// under the style the program starts with, whatever the tests before it in
+// its shard left applied (another style, or Qt's own put back by hand), and
+// leaves the look as it found it for the tests after it.
+class ScreenLook : public ::testing::EmptyTestEventListener {
+ public:
+  ScreenLook() : qtStyle_(QApplication::style()->name()) {}
+  void OnTestStart(const ::testing::TestInfo& test) override {
+    screen_ = QString::fromLatin1(test.test_suite_name()).endsWith("Screen");
+    if (!screen_) return;
+    found_ = testsupport::ProgramStyleInForce() ? CurrentVisualStyle() : QString();
+    palette_ = QApplication::palette();
+    ApplyVisualStyle("Onyx Blue");
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    if (!screen_) return;
+    if (!found_.isEmpty()) {
+      ApplyVisualStyle(found_);
+      return;
+    }
+    QApplication::setStyle(qtStyle_);
+    QApplication::setPalette(palette_);
+  }
+
+ private:
+  const QString qtStyle_;
+  bool screen_ = false;
+  QString found_;  // the program's style in force before the suite's test; empty: Qt's own
+  QPalette palette_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,5 +95,6 @@ int main(int argc, char** argv) {
   plat::InstallScreenFit(&app);
   if (!UsesTheTestFonts()) return 1;
   ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ScreenLook);
   return RUN_ALL_TESTS();
 }

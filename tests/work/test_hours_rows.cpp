@@ -270,7 +270,7 @@ TEST(HoursRowsSource, NoOtherWriterOfTheHoursTables) {
   while (it.hasNext()) {
     const QString rel = root.relativeFilePath(it.next());
     if (rel.startsWith("build") || rel.startsWith("tests/") || rel.startsWith("bench/") || rel.startsWith("db/") ||
-        rel == "core/DBVersion.cpp" || rel == "work/HoursRows.cpp")
+        rel.startsWith("core/DBVersion") || rel == "work/HoursRows.cpp")
       continue;
     QFile f(it.filePath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << rel.toStdString();

@@ -1,0 +1,120 @@
+#pragma once
+// The one writer of the land registry's tables besides the plots: the
+// companies (AZIENDA), places (LUOGO) and estates (PODERE), the crop types'
+// phenological phases (FASI_FENOLOGICHE) and varieties (VARIETA_COLTURA), and
+// the plots' row pieces (SUBFILARE). A row is a value with every column once,
+// named as the column; the editors hand their rows over through their data
+// sets, the other windows through the functions below. A data set's post
+// stores a new row, which takes the generator's next ID, or rewrites the
+// edited row whole when no other user changed it since it was read
+// (plat::RowChanged otherwise). A value its column cannot hold is refused
+// before anything is written.
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <vector>
+
+#include "RowTable.h"
+
+namespace plat {
+class DbQuery;
+}
+
+namespace landrows {
+
+std::vector<rowtable::Described> Tables();
+
+// ---------------------------------------------------------------- companies
+
+struct CompanyRow {
+  QVariant id, CODICE, NOME, NOME_BREVE, INDIRIZZO, CAP, LOCALITA, PROVINCIA, PREFISSO_TEL, COD_NAZIONALE_COMUNE,
+      TELEFONO, FAX, EMAIL, PEC, PARTITA_IVA, CODICE_FISCALE, CODICE_SDI, CAPITALE_SOCIALE, REA_PROVINCIA, REA_NUMERO,
+      BANCA, FILIALE, IBAN, NUMERO_SCHEDARIO, CODICE_ISTAT, LEGALE_RAPPRESENTANTE, REGIME_FISCALE, UNIPERSONALE, COLORE,
+      RECUPERO_IVA_ACQ, BIO, SQNPI, SCARICA_FITO, ATTIVA, TIPO_AZIENDA, DATA_INSERIMENTO, SUPERFICIE_MQ,
+      ID_UTENTE_ACC_APP, FORMATO_FILE;
+};
+
+// Each own company's surface: the sum of its plots' cultivated surfaces (0
+// without plots). In the caller's work.
+void SumOwnCompaniesSurfaces();
+int RemoveCompany(int id);
+// A data set on AZIENDA whose posts go to this file.
+void OwnCompanies(plat::DbQuery& q);
+
+// ---------------------------------------------------------------- places
+
+struct PlaceRow {
+  QVariant id, CODICE, NOME, NOME_BREVE, INDIRIZZO, CAP, PROVINCIA, LOCALITA, COD_NAZIONALE_COMUNE, KM_DA_SEDE, SEDE,
+      LAT, LNG, ZOOM, MAPPA_PATH, DATA_DISMISSIONE;
+};
+
+// A new place with these columns (the others empty), in the caller's work; its ID.
+int InsertPlace(const QVariantMap& cols);
+// These columns set, the others kept, on the account's place; the rows changed.
+int SetOnPlace(int id, const QVariantMap& cols);
+int RemovePlace(int id);
+// A data set on LUOGO whose posts go to this file.
+void OwnPlaces(plat::DbQuery& q);
+
+// ---------------------------------------------------------------- estates
+
+struct EstateRow {
+  QVariant id, CODICE, NOME, AZIENDA, LUOGO, INDIRIZZO, CAP, LOCALITA, PROVINCIA, COD_NAZIONALE_COMUNE, COMUNE, LAT,
+      LNG, ZOOM, NOTE, M_DA_CORPI_IDRICI, TIPO_POSSESSO, IMPORTO_A_PAGARE, FORNITORE, DATA_PRIMO_PAG,
+      PERIODICITA_PAGAMENTO, DATA_SCAD_CONTR_MUTUO, DATA_VENDITA, COSTO_ACQUISTO, ONERI_ACCESSORI_ACQ, COSTO_IMPIANTO,
+      AMMORTAMENTO_ANNO, PREZZO_VENDITA, PODERE_OMOGENEO;
+};
+
+// A new estate with these columns (the others empty), in the caller's work; its ID.
+int InsertEstate(const QVariantMap& cols);
+// These columns set, the others kept, on the account's estate, or on every
+// estate of a place; the rows changed.
+int SetOnEstate(int id, const QVariantMap& cols);
+int SetOnPlaceEstates(int luogo, const QVariantMap& cols);
+int RemoveEstate(int id);
+// A data set on PODERE whose posts go to this file.
+void OwnEstates(plat::DbQuery& q);
+
+// ---------------------------------------------------------------- phases
+
+struct CropPhaseRow {
+  QVariant id, TIPO_COLTURA, ORDINAMENTO, NOME, DA_GG_MESE, A_GG_MESE;
+};
+
+// The crop type's phases replaced by these, in the caller's work.
+void ReplacePhases(int tipoColtura, std::vector<CropPhaseRow> rows);
+// Every phase of the crop type; how many went.
+int RemovePhasesOf(int tipoColtura);
+// A data set on FASI_FENOLOGICHE whose posts go to this file.
+void OwnPhases(plat::DbQuery& q);
+
+// ---------------------------------------------------------------- row pieces
+
+struct RowPieceRow {
+  QVariant id, AZIENDA, LUOGO, PODERE, APPEZZAMENTO, FILARE, NF_LUOGO, NF_APPEZZAMENTO, SUB, CODICE, NOME, MASTER,
+      LAT, LNG, PIANTE, TESTATE, PALI, TONDINI, LUNGHEZZA, AREA, TIPO_COLTURA;
+};
+
+// A new row piece with these columns (the others empty), in the caller's work; its ID.
+int InsertRowPiece(const QVariantMap& cols);
+// The row pieces of a plot, or those of a place under one name (a series); how many went.
+int RemovePlotRowPieces(int appezzamento);
+int RemovePlaceRowPieces(int luogo, const QString& nome);
+// A data set on SUBFILARE whose posts go to this file.
+void OwnRowPieces(plat::DbQuery& q);
+
+// ---------------------------------------------------------------- varieties
+
+struct VarietyRow {
+  QVariant id, TIPO_COLTURA, NOME_VARIETA, NOME_CLONE, CODICE_NAZIONALE;
+};
+
+// A new variety with these columns (the others empty), in the caller's work; its ID.
+int InsertVariety(const QVariantMap& cols);
+// The account's variety, or every variety of a crop type; how many went.
+int RemoveVariety(int id);
+int RemoveVarietiesOf(int tipoColtura);
+// A data set on VARIETA_COLTURA whose posts go to this file.
+void OwnVarieties(plat::DbQuery& q);
+
+}  // namespace landrows
