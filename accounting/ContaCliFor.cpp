@@ -18,6 +18,7 @@
 #include "ContaWidgets.h"
 #include "DBData.h"
 #include "Guard.h"
+#include "RegistryRows.h"
 #include "InUse.h"
 #include "DbGrid.h"
 #include "MainContabilita.h"
@@ -165,7 +166,8 @@ bool ContaCliFor::dbNavCliForBeforeAction(int button) {
   if (button == DbNavigator::nbEdit) return true;
   const QString question =
       "VUOI CANCELLARE \r\nIl Cliente Fornitore " + q->FieldByName("DENOMINAZIONE").asString() + "?";
-  if (inuse::DeleteRecord({"ANACLIFOR", id, {}, question, edited::Shown(*q, "ANACLIFOR")})) {
+  if (inuse::DeleteRecord(
+          {"ANACLIFOR", id, {}, question, edited::Shown(*q, "ANACLIFOR"), [id] { regrows::RemoveCliFor(id); }})) {
     try {
       q->Refresh();
     } catch (const plat::DbError&) {

@@ -9,6 +9,7 @@
 #include "InUse.h"
 #include "LandRegistryRows.h"
 #include "Messages.h"
+#include "RegistryRows.h"
 #include "VCLEdit.h"
 #include "Storage.h"
 #include "DbConnection.h"
@@ -139,7 +140,8 @@ bool DeleteOperatore(int id) {
     plat::ShowMessage(kAbilitatoAPP);
     return false;
   }
-  return inuse::DeleteRecord({"OPERATORI", id, "L'Operatore " + q.FieldByName("NOME").asString()});
+  return inuse::DeleteRecord(
+      {"OPERATORI", id, "L'Operatore " + q.FieldByName("NOME").asString(), {}, {}, [id] { regrows::RemoveOperatore(id); }});
 }
 
 bool DeleteTerzista(int id) {

@@ -111,6 +111,7 @@ class DbQuery : public QObject {
   // edited row through FieldByName. Moving off an edited row then saves it
   // through the owner, as a plain data set saves it by itself.
   void setOwnerWriter(std::function<void()> write) { ownerWriter_ = std::move(write); }
+  bool hasOwnerWriter() const { return bool(ownerWriter_); }
   void setGeneratorName(const QString& gen) { generator_ = gen; }
   const QString& generatorName() const { return generator_; }
   void setFetchGenerator(bool on) { fetchGenerator_ = on; }

@@ -102,7 +102,10 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const {
 }
 
 bool QueryModel::columnWritable(int column) const {
-  if (!query_ || !query_->connection() || query_->updateTable().isEmpty() || query_->ownerWrites()) return false;
+  // An edit in the grid is posted like any other: refused only when nothing would write it.
+  if (!query_ || !query_->connection() || query_->updateTable().isEmpty() ||
+      (query_->ownerWrites() && !query_->hasOwnerWriter()))
+    return false;
   const QString f = fieldOfColumn(column).toUpper();
   if (f.isEmpty() || f == query_->keyField().toUpper() || f == "ACCOUNT") return false;
   try {

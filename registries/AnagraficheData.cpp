@@ -16,6 +16,7 @@
 #include "LandRegistryRows.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
+#include "RegistryRows.h"
 #include "Report.h"
 #include "Storage.h"
 #include "VCLEdit.h"
@@ -136,19 +137,25 @@ bool DeleteAzienda(DbQuery& q) {
 bool DeleteOperatore(DbQuery& q) {
   if (!q.Active() || q.IsEmpty()) return false;
   // An app login stays: the accounts database keeps its user.
-  return deleteCurrent(q, "OPERATORI", "L'Operatore " + q.FieldByName("NOME").asString());
+  const int id = q.FieldByName("ID").asInteger();
+  return deleteCurrent(q, "OPERATORI", "L'Operatore " + q.FieldByName("NOME").asString(), {},
+                       [id] { regrows::RemoveOperatore(id); });
 }
 
 bool DeleteCliForHub(DbQuery& q) {
   if (!q.Active() || q.IsEmpty()) return false;
   if (!checkModificabile(q.FieldByName("ID").asInteger())) return false;
+  const int id = q.FieldByName("ID").asInteger();
   return deleteCurrent(q, "ANACLIFOR", {},
-                       "VUOI CANCELLARE \r\nIl Cliente Fornitore " + q.FieldByName("DENOMINAZIONE").asString() + "?");
+                       "VUOI CANCELLARE \r\nIl Cliente Fornitore " + q.FieldByName("DENOMINAZIONE").asString() + "?",
+                       [id] { regrows::RemoveCliFor(id); });
 }
 
 bool DeleteAttrezzatura(DbQuery& q) {
   if (!q.Active() || q.IsEmpty()) return false;
-  return deleteCurrent(q, "ATTREZZATURE", "L'Attrezzatura " + q.FieldByName("DESCRIZIONE").asString());
+  const int id = q.FieldByName("ID").asInteger();
+  return deleteCurrent(q, "ATTREZZATURE", "L'Attrezzatura " + q.FieldByName("DESCRIZIONE").asString(), {},
+                       [id] { regrows::RemoveAttrezzatura(id); });
 }
 
 bool DeleteVarieta(DbQuery& q) {

@@ -10,6 +10,7 @@
 #include "InUse.h"
 #include "Messages.h"
 #include "RegistryEdit.h"
+#include "RegistryRows.h"
 #include "VCLEdit.h"
 #include "VCLFill.h"
 #include "VCLGrid.h"
@@ -160,7 +161,7 @@ bool DeleteCliFor(DbQuery& q) {
   if (!checkModificabile(id)) return false;
   const bool done =
       inuse::DeleteRecord({"ANACLIFOR", id, "Il Cliente Fornitore " + q.FieldByName("DENOMINAZIONE").asString(), {},
-                           edited::Shown(q, "ANACLIFOR")});
+                           edited::Shown(q, "ANACLIFOR"), [id] { regrows::RemoveCliFor(id); }});
   if (done) RereadAfterDelete(q);
   return done;
 }

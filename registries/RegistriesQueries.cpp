@@ -3,6 +3,8 @@
 #include "AnagraficheData.h"
 #include "DBData.h"
 #include "HardwareRows.h"
+#include "RegistryRows.h"
+#include "TipoLavoRows.h"
 
 namespace {
 
@@ -25,7 +27,8 @@ void RegisterRegistriesQueries() {
   RegisterAnagraficheQueries();
   RegisterQueryDecls({
       {.name = "SQLTipoLavo", .sql = "SELECT * FROM TIPOLAVO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME",
-       .updateTable = "TIPOLAVO", .generator = "GEN_TIPOLAVO_ID"},
+       .updateTable = "TIPOLAVO", .ownerWrites = true, .generator = "GEN_TIPOLAVO_ID",
+       .own = tipolavorows::Own},
       {.name = "SQLCliFor",
        .sql = "SELECT a.*, " + fatturato("") + " AS FATTURATO_TOT, " +
               fatturato(" AND EXTRACT(YEAR FROM d.DATA_DOC) = EXTRACT(YEAR FROM CURRENT_DATE)") +
@@ -33,7 +36,8 @@ void RegisterRegistriesQueries() {
               " COALESCE((SELECT SUM(s.IMPORTO_RATA) FROM SCADENZIARIO s WHERE s.ACCOUNT = a.ACCOUNT"
               " AND s.CLI_FOR = a.ID AND s.DATA_PAGAMENTO IS NULL), 0) AS SALDO"
               " FROM ANACLIFOR a WHERE a.ACCOUNT = :ACCOUNT ORDER BY a.NOME_BREVE",
-       .updateTable = "ANACLIFOR", .generator = "GEN_ANACLIFOR_ID", .refreshAll = true},
+       .updateTable = "ANACLIFOR", .ownerWrites = true, .generator = "GEN_ANACLIFOR_ID", .refreshAll = true,
+       .own = regrows::OwnCliFor},
       // Operators with their company, app login and plant.
       {.name = "SQLOperatori",
        .sql = "SELECT a.*, a.COGNOME || ' ' || a.NOME AS NOME_COGNOME, b.COLORE, b.NOME_BREVE AS NOME_AZ,"
@@ -42,7 +46,8 @@ void RegisterRegistriesQueries() {
               " LEFT JOIN UTENTE u ON u.ID = a.ID_UTENTE_ACC_APP AND u.ACCOUNT = a.ACCOUNT"
               " LEFT JOIN LUOGO l ON l.ID = a.STABILIMENTO AND l.ACCOUNT = a.ACCOUNT"
               " WHERE a.ACCOUNT = :ACCOUNT",
-       .updateTable = "OPERATORI", .generator = "GEN_OPERATORI_ID", .indexFieldNames = "COGNOME"},
+       .updateTable = "OPERATORI", .ownerWrites = true, .generator = "GEN_OPERATORI_ID", .indexFieldNames = "COGNOME",
+       .own = regrows::OwnOperatori},
       // Equipment with the owner's and the borrower's colour and short name and the
       // counter reading due at the next maintenance.
       {.name = "SQLAttrezzature",
@@ -54,8 +59,8 @@ void RegisterRegistriesQueries() {
               " a.ORE_KM_ULTIMA_MAN + a.INTERVALLO_MAN AS PROX_MAN"
               " FROM ATTREZZATURE a JOIN AZIENDA b ON a.AZIENDA = b.ID AND b.ACCOUNT = a.ACCOUNT"
               " WHERE a.ACCOUNT = :ACCOUNT",
-       .updateTable = "ATTREZZATURE", .generator = "GEN_ATTREZZATURE_ID", .refreshAll = true,
-       .indexFieldNames = "TIPO_ATTREZZATURA;AZIENDA"},
+       .updateTable = "ATTREZZATURE", .ownerWrites = true, .generator = "GEN_ATTREZZATURE_ID", .refreshAll = true,
+       .indexFieldNames = "TIPO_ATTREZZATURA;AZIENDA", .own = regrows::OwnAttrezzature},
       // Cost documents booked to a machine, one row per document.
       {.name = "SQLManu",
        .sql = "SELECT c.NOME_BREVE, d.NUMERO_DOC, d.NUMERO_DOC_INTERNO, d.DATA_DOC, d.ATTREZZATURA,"

@@ -10,6 +10,7 @@
 #include "Messages.h"
 #include "RegistryEdit.h"
 #include "TipoLavo.h"
+#include "TipoLavoRows.h"
 #include "VCLEdit.h"
 
 using plat::DbError;
@@ -112,7 +113,8 @@ bool DeleteTipoLavo(DbQuery& q) {
     return false;
   }
   const bool done = inuse::DeleteRecord(
-      {"TIPOLAVO", id, "Il Tipo Lavorazione " + q.FieldByName("NOME").asString(), {}, edited::Shown(q, "TIPOLAVO")});
+      {"TIPOLAVO", id, "Il Tipo Lavorazione " + q.FieldByName("NOME").asString(), {}, edited::Shown(q, "TIPOLAVO"),
+       [id] { tipolavorows::Remove(id); }});
   if (done) RereadAfterDelete(q);
   return done;
 }

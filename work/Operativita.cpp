@@ -41,6 +41,7 @@
 #include "OreOperatore.h"
 #include "ProgrammaRisorse.h"
 #include "Storage.h"
+#include "TipoLavoRows.h"
 #include "VCLFill.h"
 #include "VCLGrid.h"
 #include "ui_Operativita.h"
@@ -502,14 +503,15 @@ void TfrmOperativita::tipoLavoDelete() {
   }
   // The hub's rule: a type still named by hours, done or planned work stays.
   const QString nome = ui->dbgTipoLavo->item(ui->dbgTipoLavo->currentRow(), 0)->text();
-  if (inuse::DeleteRecord({"TIPOLAVO", id, "Il Tipo Lavorazione " + nome})) FillTipoLavo();
+  if (inuse::DeleteRecord({"TIPOLAVO", id, "Il Tipo Lavorazione " + nome, {}, {}, [id] { tipolavorows::Remove(id); }}))
+    FillTipoLavo();
 }
 
 void TfrmOperativita::assegnaColore(const QString& hint) {
   const int id = currentTipoLavo();
   if (!id) return;
   Guard([&] {
-    updateWhere("TIPOLAVO", "COLORE = :COLORE", " AND ID = :ID", {{"COLORE", lavo::PaletteValue(hint)}, {"ID", id}});
+    tipolavorows::SetColour(id, lavo::PaletteValue(hint));
     CustomCommitTransaction(MDBData->FDTransaction);
   }, "Errore ", [&] {
     CustomRollBackTransaction(MDBData->FDTransaction);

@@ -29,9 +29,11 @@
 #include "LandRegistryRows.h"
 #include "PlannedWorkRows.h"
 #include "RaccoltaRows.h"
+#include "RegistryRows.h"
 #include "RowTable.h"
 #include "ScadenziarioRows.h"
 #include "SensorRows.h"
+#include "TipoLavoRows.h"
 #include "StockMoveRows.h"
 #include "Subsystems.h"
 #include "TestData.h"
@@ -51,7 +53,8 @@ std::vector<Described> Owned() {
                                   stockmoves::Tables(), sensorrows::Tables(), eventrows::Tables(),
                                   plotrows::Tables(), hwrows::Tables(), documentirows::Tables(),
                                   eventtyperows::Tables(), fitorows::Tables(), artrows::Tables(),
-                                  fertirows::Tables(), landrows::Tables()})
+                                  fertirows::Tables(), landrows::Tables(), regrows::Tables(),
+                                  tipolavorows::Tables()})
     all.insert(all.end(), some.begin(), some.end());
   return all;
 }
