@@ -166,7 +166,9 @@ int readPanelStatements(DbConnection& conn, int account, int year, bool planned)
                             {"dmin", today.addDays(-30)},
                             {"dmax", today.addDays(5)}}));
   n += bench::rawRead(conn, LavorazioniStatement(), {}, with({{"dmin", QDateTime(today.addDays(-10), QTime(0, 0))}}));
-  n += bench::rawRead(conn, SuperficiStatement(), {}, with({{"data", QDate(year, 12, 31)}}));
+  // The plots' areas once, for the three panels that sum them.
+  n += bench::rawRead(conn, PlotAreasStatement(), {}, with({{"data", QDate(year, 12, 31)}}));
+  n += bench::rawRead(conn, SuperficiStatement(), {}, acc);
   const QVariantMap yearRange = with({{"dal", QDate(year, 1, 1)}, {"al", QDate(year + 1, 1, 1)}, {"anno", year}});
   n += bench::rawRead(conn, CostiRicaviStatement(), {}, yearRange);
   // Planned, the balance takes its revenue from the harvest chart's rows.
@@ -293,14 +295,17 @@ int run(int rows, int pairs) {
       std::function<void()> read;
     };
     const QDate today = QDate::currentDate();
+    // The panels that sum plots share one read of their areas, as on the window.
+    PlotAreas areas;
     const Alone alone[] = {
         {"LoadScadenze", [&] { LoadScadenze(100, today); }},
         {"LoadMsg", [&] { LoadMsg(100, QDateTime::currentDateTime()); }},
         {"LoadAlertTratta", [&] { LoadAlertTratta(100, today); }},
-        {"LoadLavorazioni", [&] { LoadLavorazioni(100, today); }},
-        {"LoadSuperfici", [&] { LoadSuperfici(100, thisYear); }},
+        {"LoadPlotAreas", [&] { areas = LoadPlotAreas(100, thisYear); }},
+        {"LoadLavorazioni", [&] { LoadLavorazioni(100, today, &areas); }},
+        {"LoadSuperfici", [&] { LoadSuperfici(100, thisYear, &areas); }},
         {"LoadCostiRicavi", [&] { LoadCostiRicavi(100, thisYear); }},
-        {"LoadHarvestAndBalance", [&] { LoadHarvestAndBalance(100, thisYear, true); }},
+        {"LoadHarvestAndBalance", [&] { LoadHarvestAndBalance(100, thisYear, true, &areas); }},
         {"LoadMonitoraggi", [&] { LoadMonitoraggi(100); }},
     };
     double sum = 0;

@@ -252,6 +252,8 @@ std::vector<Step> StepsFrom30() {
       Sql("CREATE INDEX IDX_RACCOLTA_DISCIPLINARE ON RACCOLTA (ACCOUNT, DISCIPLINARE)"),
       Sql("CREATE INDEX IDX_DISCIPLINARE_ANNO ON DISCIPLINARE (ACCOUNT, ANNO_DISCIPLINARE)"),
       Sql("CREATE INDEX IDX_DOCUMENTI_GEST_DATA ON DOCUMENTI_GEST (ACCOUNT, DATA_DOC)")}},
+    // The deadlines panel reads the account's alerts due by a date, not all of them.
+    {44, "Indice ALERT per scadenza", {Sql("CREATE INDEX IDX_ALERT_SCADENZA ON ALERT (ACCOUNT, DATA_SCADENZA)")}},
   };
 }
 

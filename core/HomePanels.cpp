@@ -90,28 +90,77 @@ QColor HeaderColor() { return QColor(31, 193, 150); }
 QColor ItemColor() { return QColor(255, 251, 240); }
 QColor NothingColor() { return QColor(173, 255, 47); }
 
+// ---------------------------------------------------------------- plots
+
+QString PlotAreasStatement() {
+  return
+      // Grouped by place and variety: a few rows whatever the plots, each
+      // panel adding up the ones it counts.
+      "SELECT a.LUOGO, a.VARIETA_COLTURA, SUM(a.SUPERFICIE_VITATA),"
+      " SUM(IIF(a.SUPERFICIE_VITATA > 10 AND (a.DATA_VENDITA IS NULL OR a.DATA_VENDITA > :data),"
+      " a.SUPERFICIE_VITATA, NULL)),"
+      " SUM(IIF(a.DATA_VENDITA IS NULL, a.SUPERFICIE_VITATA, NULL)) "
+      "FROM APPEZZAMENTO a WHERE a.ACCOUNT = :ACCOUNT GROUP BY 1, 2";
+}
+
+PlotAreas LoadPlotAreas(int account, int year) {
+  // Plots sold after the chosen year's end were still the estate's in that year.
+  PanelQuery q(PlotAreasStatement(), account);
+  q->ParamByName("data").setAsDate(QDate(year, 12, 31));
+  q->Open();
+  // Added up in ten-thousandths, the column's scale, so that the totals are
+  // the server's own sums and a place of 10.0001 m² stays above 10.
+  QHash<int, qint64> all, counted, unsold;
+  auto add = [&](QHash<int, qint64>& into, int key, int field) {
+    if (!q->Fields(field).isNull()) into[key] += qRound64(q->Fields(field).asFloat() * 10000);
+  };
+  for (q->First(); !q->Eof(); q->Next()) {
+    if (!q->Fields(0).isNull()) {
+      add(all, q->Fields(0).asInteger(), 2);
+      add(counted, q->Fields(0).asInteger(), 3);
+    }
+    if (!q->Fields(1).isNull()) add(unsold, q->Fields(1).asInteger(), 4);
+  }
+  auto areas = [](const QHash<int, qint64>& sums) {
+    QHash<int, double> r;
+    for (auto it = sums.begin(); it != sums.end(); ++it) r.insert(it.key(), it.value() / 10000.0);
+    return r;
+  };
+  return {areas(all), areas(counted), areas(unsold)};
+}
+
 // ---------------------------------------------------------------- area donut
 
 QString SuperficiStatement() {
-  return
-      // Each place sums its own plots through the (ACCOUNT, LUOGO) index: grouping
-      // the account's plots made the server sort all of them. Places without a
-      // counted plot stay out; places sharing a short name share a slice.
-      "SELECT p.NOME_BREVE, SUM(p.SUPERFICIE) AS N_EVENTI FROM (SELECT l.NOME_BREVE,"
-      " (SELECT SUM(a.SUPERFICIE_VITATA) FROM APPEZZAMENTO a WHERE a.ACCOUNT = :ACCOUNT AND a.LUOGO = l.ID"
-      " AND a.SUPERFICIE_VITATA > 10 AND (a.DATA_VENDITA IS NULL OR a.DATA_VENDITA > :data)) AS SUPERFICIE"
-      " FROM LUOGO l WHERE l.ACCOUNT = :ACCOUNT) p WHERE p.SUPERFICIE IS NOT NULL "
-      "GROUP BY p.NOME_BREVE ORDER BY p.NOME_BREVE";
+  return "SELECT NOME_BREVE, ID FROM LUOGO WHERE ACCOUNT = :ACCOUNT ORDER BY NOME_BREVE";
 }
 
-QList<ChartBar> LoadSuperfici(int account, int year) {
-  // Plots sold after the chosen year's end were still the estate's in that year.
+QList<ChartBar> LoadSuperfici(int account, int year, const PlotAreas* areas) {
+  PlotAreas read;
+  if (!areas) read = LoadPlotAreas(account, year);
+  const QHash<int, double>& counted = (areas ? areas : &read)->countedByPlace;
   PanelQuery q(SuperficiStatement(), account);
-  q->ParamByName("data").setAsDate(QDate(year, 12, 31));
   q->Open();
+  // Places sharing a short name share a slice; places without a counted plot
+  // stay out.
   QList<ChartBar> r;
-  for (q->First(); !q->Eof(); q->Next())
-    r.append({int(r.size()) + 1, q->Fields(0).asString(), q->Fields(1).asFloat(), {}});
+  bool open = false, openNull = false;
+  QString name;
+  for (q->First(); !q->Eof(); q->Next()) {
+    const auto area = counted.constFind(q->Fields(1).asInteger());
+    if (area == counted.constEnd()) continue;
+    const bool isNull = q->Fields(0).isNull();
+    const QString n = q->Fields(0).asString();
+    if (open && isNull == openNull && (isNull || CompareAsServer(n, name) == 0)) {
+      // In ten-thousandths, as the server adds decimals.
+      r.last().value = (qRound64(r.last().value * 10000) + qRound64(*area * 10000)) / 10000.0;
+      continue;
+    }
+    r.append({int(r.size()) + 1, n, *area, {}});
+    open = true;
+    openNull = isNull;
+    name = n;
+  }
   return r;
 }
 
@@ -322,21 +371,21 @@ QString LavorazioniStatement() {
       "AND e.TIPO_EVENTO NOT IN (905, 906, 907, 908)) x "
       "JOIN TIPOLAVO tl ON tl.ID = x.TIPO_LAVORAZIONE AND tl.ACCOUNT = :ACCOUNT "
       "JOIN LUOGO l ON l.ID = x.LUOGO AND l.ACCOUNT = :ACCOUNT "
-      // Each place's planted area summed once: summed per event, a place of
-      // many plots cost its plots times the events of the ten days.
-      "JOIN (SELECT a.LUOGO, SUM(a.SUPERFICIE_VITATA) AS VITATA FROM APPEZZAMENTO a WHERE a.ACCOUNT = :ACCOUNT "
-      "GROUP BY a.LUOGO) sv ON sv.LUOGO = x.LUOGO AND sv.VITATA > 10 "
       "ORDER BY 1 DESC, 5, 3";
 }
 
-QList<LavorazioneRow> LoadLavorazioni(int account, const QDate& today) {
+QList<LavorazioneRow> LoadLavorazioni(int account, const QDate& today, const PlotAreas* areas) {
+  PlotAreas read;
+  if (!areas) read = LoadPlotAreas(account, today.year());
+  const QHash<int, double>& planted = (areas ? areas : &read)->byPlace;
   PanelQuery q(LavorazioniStatement(), account);
   q->ParamByName("dmin").setValue(QDateTime(today.addDays(-10), QTime(0, 0)));
   q->Open();
   QList<LavorazioneRow> r;
   for (q->First(); !q->Eof(); q->Next())
-    r.append({q->FieldByName("GIORNO").asDate(), q->FieldByName("NOME_LUOGO").asString(),
-              q->FieldByName("LAVORAZIONE").asString()});
+    if (planted.value(q->FieldByName("LUOGO").asInteger()) > 10)
+      r.append({q->FieldByName("GIORNO").asDate(), q->FieldByName("NOME_LUOGO").asString(),
+                q->FieldByName("LAVORAZIONE").asString()});
   return r;
 }
 
@@ -473,10 +522,9 @@ QString HarvestStatement(bool planned) {
   return planned
              // Every disciplinare of the year, those of a variety not found
              // too: their price counts in the planned revenue, though the
-             // chart has no bar for them.
-             ? "SELECT v.NOME_VARIETA, d.NOME, d.RESA_QLI_HA_TOTALE, (SELECT SUM(a.SUPERFICIE_VITATA) FROM APPEZZAMENTO a "
-               "WHERE a.ACCOUNT = d.ACCOUNT AND a.DATA_VENDITA IS NULL AND a.VARIETA_COLTURA = d.VARIETA_COLTURA) AS SUP, "
-               "d.EURO_AVG_QLE_HA, v.ID "
+             // chart has no bar for them. The variety's unsold area comes
+             // from the plots' areas.
+             ? "SELECT v.NOME_VARIETA, d.NOME, d.RESA_QLI_HA_TOTALE, d.VARIETA_COLTURA, d.EURO_AVG_QLE_HA, v.ID "
                "FROM DISCIPLINARE d LEFT JOIN VARIETA_COLTURA v ON v.ID = d.VARIETA_COLTURA AND v.ACCOUNT = d.ACCOUNT "
                "WHERE d.ACCOUNT = :ACCOUNT AND d.ANNO_DISCIPLINARE = :anno ORDER BY v.NOME_VARIETA, d.NOME"
              // From the year's disciplinari to their deliveries: from the
@@ -493,16 +541,22 @@ namespace {
 // The planned bars, and the revenue of the same rows when asked: the area of
 // the variety's unsold plots in hectares by the yield and the price per
 // quintal, as the balance's own statement computes it.
-QList<ChartBar> plannedHarvest(int account, int year, double* revenue) {
+QList<ChartBar> plannedHarvest(int account, int year, const PlotAreas* areas, double* revenue) {
+  PlotAreas read;
+  if (!areas) read = LoadPlotAreas(account, year);
+  const QHash<int, double>& unsold = (areas ? areas : &read)->unsoldByVariety;
   PanelQuery q(HarvestStatement(true), account);
   q->ParamByName("anno").setAsInteger(year);
   q->Open();
   QList<ChartBar> r;
   for (q->First(); !q->Eof(); q->Next()) {
-    if (revenue && !q->Fields(2).isNull() && !q->Fields(3).isNull() && !q->Fields(4).isNull())
-      *revenue += q->Fields(3).asFloat() / 10000.0 * q->Fields(2).asFloat() * q->Fields(4).asFloat();
+    // A variety without unsold plots has no area, as a sum of no rows.
+    const auto area = q->Fields(3).isNull() ? unsold.constEnd() : unsold.constFind(q->Fields(3).asInteger());
+    const double sup = area == unsold.constEnd() ? 0 : *area;
+    if (revenue && !q->Fields(2).isNull() && area != unsold.constEnd() && !q->Fields(4).isNull())
+      *revenue += sup / 10000.0 * q->Fields(2).asFloat() * q->Fields(4).asFloat();
     if (q->Fields(5).isNull()) continue;
-    const double resa = q->Fields(3).asFloat() / 10000.0 * q->Fields(2).asFloat();
+    const double resa = sup / 10000.0 * q->Fields(2).asFloat();
     r.append({int(r.size()) + 1, q->Fields(0).asString().left(5), resa,
               " QLI  " + QString::number(resa, 'f', 2) + "  DI  " + q->Fields(1).asString()});
   }
@@ -514,7 +568,7 @@ QList<ChartBar> plannedHarvest(int account, int year, double* revenue) {
 QList<ChartBar> LoadRaccolta(int account, int year, bool planned) {
   QList<ChartBar> r;
   if (planned) {
-    r = plannedHarvest(account, year, nullptr);
+    r = plannedHarvest(account, year, nullptr, nullptr);
   } else {
     PanelQuery q(HarvestStatement(false), account);
     q->ParamByName("anno").setAsInteger(year);
@@ -589,11 +643,11 @@ BalanceSums LoadBalanceSums(int account, int year, bool planned) {
   return readBalance(BalanceStatement(planned), account, year);
 }
 
-HarvestAndBalance LoadHarvestAndBalance(int account, int year, bool planned) {
+HarvestAndBalance LoadHarvestAndBalance(int account, int year, bool planned, const PlotAreas* areas) {
   if (!planned) return {LoadRaccolta(account, year, false), LoadBalanceSums(account, year, false)};
   HarvestAndBalance r;
   double revenue = 0;
-  r.bars = plannedHarvest(account, year, &revenue);
+  r.bars = plannedHarvest(account, year, areas, &revenue);
   r.sums = readBalance(BalanceCostsStatement(), account, year);
   r.sums.revenue = revenue;
   return r;

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -60,10 +61,23 @@ QColor HeaderColor();       // 31, 193, 150
 QColor ItemColor();         // cream 255, 251, 240
 QColor NothingColor();      // 173, 255, 47
 
+// ---- plots
+// The account's planted areas, summed in one read for every panel that sums
+// plots: the area donut, the work done and the planned harvest and revenue.
+struct PlotAreas {
+  QHash<int, double> byPlace;          // every plot of the place
+  QHash<int, double> countedByPlace;   // above 10 m², not sold by 31 December of the year
+  QHash<int, double> unsoldByVariety;  // not sold
+};
+PlotAreas LoadPlotAreas(int account, int year);
+// The statement behind it (parameters :ACCOUNT, :data).
+QString PlotAreasStatement();
+
 // ---- area donut
 // Planted area per place: plots above 10 m² not sold by 31 December of year.
-QList<ChartBar> LoadSuperfici(int account, int year);
-// The statement behind it (parameters :ACCOUNT, :data).
+// Without areas, reads them.
+QList<ChartBar> LoadSuperfici(int account, int year, const PlotAreas* areas = nullptr);
+// The statement behind it (parameters :ACCOUNT): the places, by short name.
 QString SuperficiStatement();
 
 // ---- treatment alerts
@@ -91,7 +105,8 @@ struct LavorazioneRow {
   QString luogo;
   QString lavorazione;
 };
-QList<LavorazioneRow> LoadLavorazioni(int account, const QDate& today);
+// Where the place's plots are planted over 10 m² in all. Without areas, reads them.
+QList<LavorazioneRow> LoadLavorazioni(int account, const QDate& today, const PlotAreas* areas = nullptr);
 // The statement behind it (parameters :ACCOUNT, :dmin).
 QString LavorazioniStatement();
 QList<RichLine> LavorazioniLines(const QList<LavorazioneRow>& rows);
@@ -159,7 +174,7 @@ struct HarvestAndBalance {
   QList<ChartBar> bars;
   BalanceSums sums;
 };
-HarvestAndBalance LoadHarvestAndBalance(int account, int year, bool planned);
+HarvestAndBalance LoadHarvestAndBalance(int account, int year, bool planned, const PlotAreas* areas = nullptr);
 QList<BalanceRow> BalanceRows(const BalanceSums& s, bool planned);
 // Replaces the account's rows of DISCIPLINARE_RESE_APPO with rows.
 void WriteBalanceRows(int account, const QList<BalanceRow>& rows);

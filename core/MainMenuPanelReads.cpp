@@ -4,6 +4,10 @@
 #include <QComboBox>
 #include <QJsonObject>
 #include <QLocale>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
 
 #include "AccountSql.h"
 #include "CFP.h"
@@ -22,6 +26,44 @@ int TfrmMainMenuSV::selectedYear() const { return cbAnnoSTAT->currentText().toIn
 
 namespace {
 bool connected() { return MDBData && MDBData->FDConnection.Connected(); }
+
+// The plots' areas, read by the first panel that needs them on its reader;
+// the panels needing them on other readers wait for that read.
+class SharedPlotAreas {
+ public:
+  SharedPlotAreas(int account, int year) : account_(account), year_(year) {}
+  const PlotAreas* get() {
+    std::unique_lock lock(mutex_);
+    if (!started_) {
+      started_ = true;
+      lock.unlock();
+      std::exception_ptr error;
+      PlotAreas areas;
+      try {
+        areas = LoadPlotAreas(account_, year_);
+      } catch (...) {
+        error = std::current_exception();
+      }
+      lock.lock();
+      areas_ = std::move(areas);
+      error_ = error;
+      done_ = true;
+      ready_.notify_all();
+    } else {
+      ready_.wait(lock, [this] { return done_; });
+    }
+    if (error_) std::rethrow_exception(error_);
+    return &areas_;
+  }
+
+ private:
+  const int account_, year_;
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  bool started_ = false, done_ = false;
+  PlotAreas areas_;
+  std::exception_ptr error_;
+};
 void commitMain() {
   if (MDBData->FDTransaction.Active()) CustomCommitTransaction(MDBData->FDTransaction);
 }
@@ -46,23 +88,24 @@ void TfrmMainMenuSV::attivaSTATISTICHE() {
   const QDateTime now = QDateTime::currentDateTime();
   // The readers take the panels in this order: those that read a season's
   // rows first, so that no reader is left with one of them at the end.
+  auto plots = std::make_shared<SharedPlotAreas>(acc, year > 0 ? year : today.year());
   std::vector<PanelReader::Reading> readings;
   readings.push_back([=, this] {
     return [this, bars = LoadScadenze(acc, today)] { paintScadenze(bars); };
   });
   readings.push_back([=, this] { return [this, bars = LoadMonitoraggi(acc)] { paintMonitoraggi(bars); }; });
   readings.push_back([=, this] {
-    return [this, rows = LoadLavorazioni(acc, today)] { paintLavorazioni(rows); };
+    return [this, rows = LoadLavorazioni(acc, today, plots->get())] { paintLavorazioni(rows); };
   });
   if (year > 0) {
     readings.push_back([=, this] {
-      return [this, read = LoadHarvestAndBalance(acc, year, planned), planned] {
+      return [this, read = LoadHarvestAndBalance(acc, year, planned, plots->get()), planned] {
         paintBilancio(read.sums, planned);
         paintRaccolto(read.bars);
       };
     });
     readings.push_back([=, this] {
-      return [this, slices = LoadSuperfici(acc, year)] { paintSuperfici(slices); };
+      return [this, slices = LoadSuperfici(acc, year, plots->get())] { paintSuperfici(slices); };
     });
     readings.push_back([=, this] { return [this, rows = LoadCostiRicavi(acc, year)] { paintCosti(rows); }; });
   }

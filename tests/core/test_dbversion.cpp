@@ -74,6 +74,7 @@ const QStringList kDescriptions = {
     "Indice QDC in ordine di stampa",
     "Raggruppamento in LAVO_PRODOTTI, ore senza lavorazione",
     "Indici per il cruscotto",
+    "Indice ALERT per scadenza",
 };
 
 class DbVersion : public testsupport::CoreTest {
@@ -138,14 +139,14 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 0);
-  EXPECT_EQ(run.toVersion, 43);
+  EXPECT_EQ(run.toVersion, 44);
   EXPECT_EQ(run.statementsFailed, 0);
-  EXPECT_EQ(run.steps.size(), 43u);
+  EXPECT_EQ(run.steps.size(), 44u);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 44u);
+  ASSERT_EQ(log.size(), 45u);
   static const QRegularExpression stamp(R"(^\d\d\.\d\d\.\d{4} \d\d:\d\d$)");
-  for (int v = 0; v <= 43; ++v) {
+  for (int v = 0; v <= 44; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v].version, v);
     EXPECT_EQ(log[v].note, kDescriptions[v]);
@@ -259,7 +260,7 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
   EXPECT_FALSE(HasConstraint("FK_DATA_SERIES_HARDWARE"));
   EXPECT_TRUE(HasConstraint("UNQ_HARDWARE_FAKE"));
   // The home panels find the account's plots, its rented ones, each place's and each variety's, a
-  // disciplinare's deliveries, the year's disciplinari and documents by an index; the printed
+  // disciplinare's deliveries, the year's disciplinari and documents and the alerts due by an index; the printed
   // register reads its lines in print order.
   for (const auto& [index, fields] : {std::pair{"IDX_APPEZZAMENTO_POSSESSO", "ACCOUNT,TIPO_POSSESSO"},
                                       std::pair{"IDX_APPEZZAMENTO_LUOGO", "ACCOUNT,LUOGO"},
@@ -267,7 +268,8 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
                                       std::pair{"IDX_APPEZZAMENTO_VARIETA", "ACCOUNT,VARIETA_COLTURA"},
                                       std::pair{"IDX_RACCOLTA_DISCIPLINARE", "ACCOUNT,DISCIPLINARE"},
                                       std::pair{"IDX_DISCIPLINARE_ANNO", "ACCOUNT,ANNO_DISCIPLINARE"},
-                                      std::pair{"IDX_DOCUMENTI_GEST_DATA", "ACCOUNT,DATA_DOC"}})
+                                      std::pair{"IDX_DOCUMENTI_GEST_DATA", "ACCOUNT,DATA_DOC"},
+                                      std::pair{"IDX_ALERT_SCADENZA", "ACCOUNT,DATA_SCADENZA"}})
     EXPECT_EQ(Value("SELECT LIST(TRIM(RDB$FIELD_NAME), ',') FROM (SELECT RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS"
                     " WHERE RDB$INDEX_NAME = ? ORDER BY RDB$FIELD_POSITION)",
                     {index})
@@ -276,10 +278,10 @@ TEST_F(DbVersion, FreshDatabaseGetsTheLogEveryStepAndTheRowsOfTheCurrentAccount)
 
   // The next start finds the database current and runs nothing.
   UpdateDatabaseSchema();
-  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 43);
+  EXPECT_EQ(LastSchemaUpgrade().fromVersion, 44);
   EXPECT_EQ(LastSchemaUpgrade().statementsRun, 0);
   EXPECT_TRUE(LastSchemaUpgrade().steps.empty());
-  EXPECT_EQ(Log().size(), 44u);
+  EXPECT_EQ(Log().size(), 45u);
 }
 
 TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
@@ -293,15 +295,15 @@ TEST_F(DbVersion, DatabaseAtVersion12RunsTheRemainingStepsInOneStart) {
   UpdateDatabaseSchema();
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 12);
-  EXPECT_EQ(run.toVersion, 43);
+  EXPECT_EQ(run.toVersion, 44);
   EXPECT_EQ(run.statementsFailed, 0);
-  ASSERT_EQ(run.steps.size(), 31u);
+  ASSERT_EQ(run.steps.size(), 32u);
   EXPECT_EQ(run.steps.front().version, 13);
-  EXPECT_EQ(run.steps.back().version, 43);
+  EXPECT_EQ(run.steps.back().version, 44);
 
   log = Log();
-  ASSERT_EQ(log.size(), 44u);
-  for (int v = 0; v <= 43; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
+  ASSERT_EQ(log.size(), 45u);
+  for (int v = 0; v <= 44; ++v) EXPECT_EQ(log[v].note, kDescriptions[v]) << v;
   EXPECT_EQ(log[12].data, stamp12);
   EXPECT_TRUE(HasRelation("BENZINE"));
   EXPECT_TRUE(HasRelation("PIANO_COLTURALE"));
@@ -347,13 +349,13 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
 
   const SchemaUpgradeRun& run = LastSchemaUpgrade();
   EXPECT_EQ(run.fromVersion, 195);
-  EXPECT_EQ(run.toVersion, 43);
-  EXPECT_EQ(run.steps.size(), 43u);
+  EXPECT_EQ(run.toVersion, 44);
+  EXPECT_EQ(run.steps.size(), 44u);
   EXPECT_GT(run.statementsFailed, 40);
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 43u);  // row 0 and 195 gone with the old log
-  for (int v = 1; v <= 43; ++v) {
+  ASSERT_EQ(log.size(), 44u);  // row 0 and 195 gone with the old log
+  for (int v = 1; v <= 44; ++v) {
     SCOPED_TRACE(v);
     EXPECT_EQ(log[v - 1].version, v);
     EXPECT_TRUE(log[v - 1].note.endsWith(kDescriptions[v])) << log[v - 1].note.toStdString();
@@ -385,6 +387,7 @@ TEST_F(DbVersion, Version195EmptiesTheLogAndRunsEveryStepKeepingUserData) {
       {41, "ERR: Indice QDC in ordine di stampa"},
       {42, "ERR: Raggruppamento in LAVO_PRODOTTI, ore senza lavorazione"},
       {43, "ERR: ERR: ERR: ERR: Indici per il cruscotto"},
+      {44, "ERR: Indice ALERT per scadenza"},
   };
   for (const auto& [v, note] : expected) EXPECT_EQ(log[v - 1].note, note) << v;
   EXPECT_TRUE(log[0].error.toString().contains("ALTER TABLE ARTICOLI failed")) << log[0].error.toString().toStdString();
@@ -454,7 +457,7 @@ TEST_F(DbVersion, VarietyCodesWithoutTheMunicipalitiesDatabaseMarkTheStep) {
   UpdateDatabaseSchema();
 
   const auto log = Log();
-  ASSERT_EQ(log.size(), 44u);
+  ASSERT_EQ(log.size(), 45u);
   EXPECT_EQ(log[32].note, "ERR: Codice Varietà in Varietà coltura");
   EXPECT_FALSE(log[32].error.toString().isEmpty());
   EXPECT_EQ(log[33].note, "Raggruppamento in Appezzamento");
@@ -794,7 +797,7 @@ TEST_F(DataPointsSummary, StepFortyKeepsTheSummariesAndGoesOnFromThem) {
   ASSERT_EQ(before.size(), 10);  // T, H, D, M on both sides of the month, the year, the latest
 
   UpdateDatabaseSchema();
-  ASSERT_EQ(LastSchemaUpgrade().steps.size(), 4u);
+  ASSERT_EQ(LastSchemaUpgrade().steps.size(), 5u);
   EXPECT_EQ(LastSchemaUpgrade().steps.front().version, 40);
   EXPECT_EQ(LastSchemaUpgrade().statementsFailed, 0);
   EXPECT_EQ(summaries(), before);

@@ -200,9 +200,9 @@ class HomePanelQueries : public testsupport::CoreTest {
 
 TEST_F(HomePanelQueries, AreaDonutKeepsPlotsSoldAfterTheYearAndSkipsTenSquareMetres) {
   const int a = luogo(100, "ALFA"), b = luogo(100, "BETA"), other = luogo(200, "ALFA");
-  plot(100, a, 1000);
+  plot(100, a, 1000, {}, 801);
   plot(100, a, 10);                                  // exactly 10 m²: left out
-  plot(100, a, 500, QDate(year + 1, 3, 1));          // sold after the year: still counted
+  plot(100, a, 500, QDate(year + 1, 3, 1), 802);     // sold after the year, of another variety: still counted
   plot(100, b, 700, QDate(year, 3, 1));              // sold within the year: gone
   plot(100, b, 300);
   plot(200, other, 99999);                           // the other account
@@ -458,11 +458,14 @@ TEST_F(HomePanelQueries, WorkDoneWherePlacesArePlantedOverTenSquareMetres) {
       {"SENZA", {}, {}, false},
       {"ALTRUI", {}, {1000}, false},
       {"GRANDE", {1000}, {1000}, true},
+      // Varieties of one place add up, to the ten-thousandth.
+      {"MILLESIMI", {5.0001, 5}, {}, true},
+      {"DIECI VARIETA", {2.5, 2.5, 2.5, 2.5}, {}, false},
   };
   const QDateTime yesterday = QDateTime::currentDateTime().addDays(-1);
   for (const Case& c : cases) {
     const int p = luogo(100, c.place);
-    for (double a : c.plots) plot(100, p, a);
+    for (int i = 0; i < c.plots.size(); ++i) plot(100, p, c.plots[i], {}, 801 + i);
     for (double a : c.otherAccountPlots) plot(200, p, a);
     evento(100, 101, p, yesterday, 101);
   }
