@@ -161,9 +161,11 @@ TEST_F(RowTableTest, EveryFigureIsStoredExactlyHoweverTheRowsAreWritten) {
     rowtable::Table<Row>::Inserter many(figures);
     int id = 100000;
     for (const auto& c : cases) {
-      Row one{0, "ONE", c.importo, c.d9, c.p2}, more{++id, "MANY", c.importo, c.d9, c.p2};
+      Row one{0, "ONE", c.importo, c.d9, c.p2};
       figures.insert(one);
-      many.insert(more);
+    }
+    for (const auto& c : cases) {
+      many.insert(Row{++id, "MANY", c.importo, c.d9, c.p2});
       want << QString("ONE|") + c.stored << QString("MANY|") + c.stored;
     }
     work.commit();
