@@ -188,14 +188,14 @@ qsizetype codePoints(const QString& s) {
   return n;
 }
 
+constexpr double kTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                           1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
 // The value in units of 10^-scale, read without text where the result is
 // certain to be the written figure's: a whole number, or a double whose
 // scaled value stands clear of a half unit (the shortest text of a double
 // lies within half its last bit of it, and the product adds as little), well
 // within a double's whole digits. False: the figure is read as written.
-constexpr double kTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
-                           1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
-
 bool unitsWithoutText(const QVariant& v, int scale, Units* out) {
   if (scale < 0 || scale > 18) return false;
   switch (v.typeId()) {
