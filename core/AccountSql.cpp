@@ -127,15 +127,18 @@ Statement::Statement(const QString& sql) : sql_(sql) {
       if (order_[i].compare(t.param, Qt::CaseInsensitive) == 0) checked_.append({i, t.column});
 }
 
-void Statement::prepare(const QHash<QString, plat::ColumnSpec>& specs) {
-  q_ = std::make_unique<QSqlQuery>(MDBData->FDConnection.db());
-  q_->setForwardOnly(true);
-  if (!q_->prepare(plat::CastExactDecimals(sql_, targets_, specs))) throw Failure(q_->lastError());
+std::unique_ptr<QSqlQuery> Statement::prepare(const QString& sql) {
+  auto q = std::make_unique<QSqlQuery>(MDBData->FDConnection.db());
+  q->setForwardOnly(true);
+  if (!q->prepare(sql)) throw Failure(q->lastError());
+  if (located_) return q;
+  located_ = true;
   // Where each name's markers stand, as the driver numbered them: each name
-  // bound to its own number once, read back by position.
-  q_->bindValue(QStringLiteral(":ACCOUNT"), -1);
-  for (int i = 0; i < order_.size(); ++i) q_->bindValue(":" + order_[i], i);
-  const QVariantList bound = q_->boundValues();
+  // bound to its own number once, read back by position. A cast leaves them
+  // where they are.
+  q->bindValue(QStringLiteral(":ACCOUNT"), -1);
+  for (int i = 0; i < order_.size(); ++i) q->bindValue(":" + order_[i], i);
+  const QVariantList bound = q->boundValues();
   markers_ = QList<QList<int>>(order_.size());
   accountMarkers_.clear();
   for (int at = 0; at < bound.size(); ++at) {
@@ -143,6 +146,7 @@ void Statement::prepare(const QHash<QString, plat::ColumnSpec>& specs) {
     const int i = bound[at].toInt();
     (i < 0 ? accountMarkers_ : markers_[i]) << at;
   }
+  return q;
 }
 
 Statement::~Statement() = default;
@@ -162,7 +166,8 @@ int Statement::run(const QVariantMap& params) {
     for (auto it = values.begin(); it != values.end(); ++it)
       if (it.key().compare(t.param, Qt::CaseInsensitive) == 0)
         it.value() = plat::ColumnValue(specs.value(t.column), it.value(), t.column);
-  if (!q_) prepare(specs);
+  if (!cast_) cast_ = prepare(plat::CastExactDecimals(sql_, targets_, specs));
+  q_ = cast_.get();
   q_->bindValue(QStringLiteral(":ACCOUNT"), AccountUtente);
   for (auto it = values.begin(); it != values.end(); ++it) q_->bindValue(":" + it.key(), it.value());
   if (!q_->exec()) throw Failure(q_->lastError());
@@ -177,8 +182,15 @@ int Statement::runPositional(const QVariantList& params) {
       targets_.table.isEmpty() ? none : MDBData->FDConnection.columnSpecs(targets_.table);
   // Every value checked before the statement runs at all.
   QVariantList values = params;
-  for (const auto& [i, column] : checked_) values[i] = plat::ColumnValue(specs.value(column), values[i], column);
-  if (!q_) prepare(specs);
+  bool exact = true;  // every scaled value bound as a number
+  for (const auto& [i, column] : checked_) {
+    const plat::ColumnSpec spec = specs.value(column);
+    values[i] = plat::ColumnNumber(spec, values[i], column);
+    if (spec.kind == plat::ColumnSpec::Decimal && values[i].typeId() == QMetaType::QString) exact = false;
+  }
+  std::unique_ptr<QSqlQuery>& q = exact ? plain_ : cast_;
+  if (!q) q = prepare(exact ? sql_ : plat::CastExactDecimals(sql_, targets_, specs));
+  q_ = q.get();
   for (int at : accountMarkers_) q_->bindValue(at, AccountUtente);
   for (int i = 0; i < values.size(); ++i)
     for (int at : markers_[i]) q_->bindValue(at, values[i]);

@@ -100,15 +100,20 @@ class Statement {
 
  private:
   QString sql_;
-  void prepare(const QHash<QString, plat::ColumnSpec>& specs);
+  std::unique_ptr<QSqlQuery> prepare(const QString& sql);
   QSet<QString> names_;
   QStringList order_;  // the names by first place, the account left out
   // For run by position: the value's index and the column it is written into.
   QList<std::pair<int, QString>> checked_;
   QList<QList<int>> markers_;  // each value's markers, as the driver numbers them
   QList<int> accountMarkers_;
+  bool located_ = false;
   plat::WriteTargets targets_;
-  std::unique_ptr<QSqlQuery> q_;
+  // With every scaled column's value cast from its exact text, and, for a run
+  // by position, as written, each such value bound as a number the driver
+  // scales exactly (the engine then has nothing to convert).
+  std::unique_ptr<QSqlQuery> cast_, plain_;
+  QSqlQuery* q_ = nullptr;  // the one last run
 };
 
 }  // namespace accsql

@@ -147,6 +147,13 @@ void CreateFirebirdDatabase(const QString& path, const QString& server = {}, int
 // is not a number, a text longer than the column's characters.
 QVariant ColumnValue(const ColumnSpec& spec, const QVariant& value, const QString& column,
                      const QString& label = {});
+// The same check, for a statement that binds a scaled column's value as a
+// number where it can: for a scaled column, a double the driver scales back to
+// exactly the units ColumnValue's text states; that text itself when the
+// figure is too large for this (its statement then casts, CastExactDecimals).
+// Every other column: as ColumnValue.
+QVariant ColumnNumber(const ColumnSpec& spec, const QVariant& value, const QString& column,
+                      const QString& label = {});
 // The marker of a value bound as an exact decimal text: the driver would
 // convert a number through a double (and wrap one past its range).
 inline constexpr const char* kExactDecimalMarker = "CAST(? AS VARCHAR(24))";

@@ -188,6 +188,45 @@ qsizetype codePoints(const QString& s) {
   return n;
 }
 
+constexpr double kTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                           1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
+// The value in units of 10^-scale, read without text where the result is
+// certain to be the written figure's: a whole number, or a double whose
+// scaled value stands clear of a half unit (the shortest text of a double
+// lies within half its last bit of it, and the product adds as little), well
+// within a double's whole digits. False: the figure is read as written.
+bool unitsWithoutText(const QVariant& v, int scale, Units* out) {
+  if (scale < 0 || scale > 18) return false;
+  switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::Short: case QMetaType::Long: case QMetaType::LongLong:
+    case QMetaType::SChar: case QMetaType::Char: case QMetaType::Bool: {
+      Units u = v.toLongLong();
+      for (int i = 0; i < scale; ++i) u *= 10;
+      *out = u;
+      return true;
+    }
+    case QMetaType::UInt: case QMetaType::UShort: case QMetaType::ULong: case QMetaType::ULongLong:
+    case QMetaType::UChar: {
+      Units u = Units(v.toULongLong());
+      for (int i = 0; i < scale; ++i) u *= 10;
+      *out = u;
+      return true;
+    }
+    case QMetaType::Double: case QMetaType::Float: {
+      const double x = v.toDouble() * kTen[scale];
+      if (!(std::fabs(x) < 0x1p49)) return false;  // NaN and infinities too
+      const double whole = std::floor(x);
+      const double fromHalf = std::fabs((x - whole) - 0.5);
+      if (!(fromHalf > std::fabs(x) * 0x1p-50)) return false;
+      *out = Units(qint64(whole)) + (x - whole > 0.5 ? 1 : 0);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 [[noreturn]] void refuse(const QString& what, const QString& column, const QString& label) {
   const QString field = label.isEmpty() ? column.toUpper() : label;
   throw ValueRangeError("Il campo " + field + " " + what + ": nulla è stato salvato", column.toUpper(), field);
@@ -220,6 +259,12 @@ QVariant ColumnValue(const ColumnSpec& spec, const QVariant& value, const QStrin
              column, label);
     return value;
   }
+  const int scale = spec.kind == ColumnSpec::Decimal ? spec.scale : 0;
+  if (spec.isWholeOrDecimal()) {
+    Units u = 0;
+    if (unitsWithoutText(value, scale, &u) && u <= spec.maxUnits && u >= spec.minUnits)
+      return scale == 0 ? QVariant(qlonglong(u)) : QVariant(unitsText(u, scale, false));
+  }
   const Figure f = figureOf(value);
   if (!f.ok) {
     const QString shown = value.canConvert<QString>() ? value.toString().left(40) : QString();
@@ -230,12 +275,28 @@ QVariant ColumnValue(const ColumnSpec& spec, const QVariant& value, const QStrin
       refuse("non può contenere " + figureForUser(f), column, label);
     return value;
   }
-  const int scale = spec.kind == ColumnSpec::Decimal ? spec.scale : 0;
   Units u = 0;
   if (!toUnits(f, scale, &u) || u > spec.maxUnits || u < spec.minUnits)
     refuse("accetta " + spec.limitText() + " (è stato scritto " + figureForUser(f) + ")", column, label);
   if (scale == 0) return QVariant(qlonglong(u));
   return unitsText(u, scale, false);
+}
+
+QVariant ColumnNumber(const ColumnSpec& spec, const QVariant& value, const QString& column, const QString& label) {
+  if (value.isNull() || spec.kind != ColumnSpec::Decimal || spec.scale <= 0 || spec.scale > 18)
+    return ColumnValue(spec, value, column, label);
+  // The driver stores floor(d * 10^scale + 0.5): for d the nearest double to
+  // units / 10^scale, both roundings together stay under a quarter unit while
+  // the units are below 2^49.
+  constexpr Units kExact = Units(1) << 49;
+  Units u = 0;
+  if (!unitsWithoutText(value, spec.scale, &u) || u > spec.maxUnits || u < spec.minUnits) {
+    const QVariant text = ColumnValue(spec, value, column, label);
+    u = text.toString().remove(QChar('.')).toLongLong();
+    if (u >= kExact || u <= -kExact) return text;
+  }
+  if (u >= kExact || u <= -kExact) return unitsText(u, spec.scale, false);
+  return double(qint64(u)) / kTen[spec.scale];
 }
 
 const QHash<QString, ColumnSpec>& DbConnection::columnSpecs(const QString& table) {

@@ -121,6 +121,70 @@ TEST_F(RowTableTest, WrittenRowReadsBackAsStoredAndStaysInItsAccount) {
   EXPECT_EQ(stored(100), "");
 }
 
+// Awkward figures in a decimal of each width the engine stores (a 16-, 32- and
+// 64-bit integer): the same stored digits written one by one or by the many.
+TEST_F(RowTableTest, EveryFigureIsStoredExactlyHoweverTheRowsAreWritten) {
+  Exec(main(), "ALTER TABLE ALERT ADD D9 DECIMAL(9,3), ADD P2 NUMERIC(4,2)");
+  struct Row {
+    int id = 0;
+    QString descrizione;
+    QVariant importo, d9, p2;
+  };
+  using rowtable::Kind;
+  const rowtable::Table<Row> figures("ALERT", {"ID", &Row::id},
+                                     {{"DESCRIZIONE", &Row::descrizione},
+                                      {"IMPORTO", &Row::importo, Kind::Number},
+                                      {"D9", &Row::d9, Kind::Number},
+                                      {"P2", &Row::p2, Kind::Number}});
+  const struct {
+    QVariant importo, d9, p2;
+    const char* stored;  // IMPORTO|D9|P2 as the engine writes them
+  } cases[] = {
+      {0.1, 0.1, 0.1, "0.1000|0.100|0.10"},
+      {2.675, 2.675, 2.675, "2.6750|2.675|2.68"},
+      {-2.675, -2.675, -2.675, "-2.6750|-2.675|-2.68"},
+      {1e-4, 1e-4, 1e-4, "0.0001|0.000|0.00"},
+      {1.005, 1.0005, 1.005, "1.0050|1.001|1.01"},
+      {12345678901.2345, -0.005, 0.005, "12345678901.2345|-0.005|0.01"},
+      {qlonglong(7), 7, -7, "7.0000|7.000|-7.00"},
+      {"99999999999999.9999", 999999.999, 99.99, "99999999999999.9999|999999.999|99.99"},
+      {"-99999999999999.9999", "-999999.999", "-99.99", "-99999999999999.9999|-999999.999|-99.99"},
+      {56294995342.1311, 0, 0, "56294995342.1311|0.000|0.00"},  // just below 2^49 units
+      {56294995342.1313, 0, 0, "56294995342.1313|0.000|0.00"},  // just above
+      {QVariant(QMetaType(QMetaType::Double)), QVariant(QMetaType(QMetaType::Double)),
+       QVariant(QMetaType(QMetaType::Double)), "-|-|-"},
+  };
+  const QString theirs = stored(200);
+  QStringList want;
+  {
+    AtomicWork work;
+    rowtable::Table<Row>::Inserter many(figures);
+    int id = 100000;
+    for (const auto& c : cases) {
+      Row one{0, "ONE", c.importo, c.d9, c.p2};
+      figures.insert(one);
+    }
+    for (const auto& c : cases) {
+      many.insert(Row{++id, "MANY", c.importo, c.d9, c.p2});
+      want << QString("ONE|") + c.stored << QString("MANY|") + c.stored;
+    }
+    work.commit();
+  }
+  const QString got =
+      Scalar(other,
+             "SELECT LIST(DESCRIZIONE || '|' || COALESCE(CAST(IMPORTO AS VARCHAR(24)), '-') || '|' ||"
+             " COALESCE(CAST(D9 AS VARCHAR(24)), '-') || '|' || COALESCE(CAST(P2 AS VARCHAR(24)), '-'), ';')"
+             " FROM (SELECT * FROM ALERT WHERE ACCOUNT = ? ORDER BY DESCRIZIONE, ID)",
+             {100})
+          .toString();
+  QStringList sorted = want;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+    return a.section('|', 0, 0) < b.section('|', 0, 0);
+  });
+  EXPECT_EQ(got.split(';').join('\n').toStdString(), sorted.join('\n').toStdString());
+  EXPECT_EQ(stored(200), theirs);
+}
+
 TEST_F(RowTableTest, ValueItsColumnCannotHoldIsRefusedBeforeAnythingIsWritten) {
   AlertRow kept = Full();
   Alerts().insert(kept);

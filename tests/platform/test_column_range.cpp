@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "DbQuery.h"
 #include "TestData.h"
@@ -223,6 +224,128 @@ TEST(ColumnRange, TheParametersAStatementWritesWhole) {
     for (const ParamTarget& p : w.params) got << p.param + ">" + p.column;
     EXPECT_EQ(got, c.targets);
   }
+}
+
+ColumnSpec Decimal(int precision, int scale) {
+  ColumnSpec s;
+  s.kind = ColumnSpec::Decimal;
+  s.precision = precision;
+  s.scale = scale;
+  s.maxUnits = 1;
+  for (int i = 0; i < precision; ++i) s.maxUnits *= 10;
+  s.maxUnits -= 1;
+  s.minUnits = -s.maxUnits;
+  return s;
+}
+
+ColumnSpec Whole(qint64 top) {
+  ColumnSpec s;
+  s.kind = ColumnSpec::Integer;
+  s.maxUnits = top;
+  s.minUnits = -top - 1;
+  return s;
+}
+
+// What a number becomes in its column, or the refusal: the figure as written
+// (a double by its shortest text), rounded half away from zero.
+TEST(ColumnRange, ANumberIsTheFigureWrittenAtItsColumnsScale) {
+  const ColumnSpec d18 = Decimal(18, 4), d8 = Decimal(8, 2), n4 = Decimal(4, 2), i32 = Whole(2147483647);
+  const QString past8 = QString::fromUtf8(
+      "Il campo C accetta numeri da -999.999,99 a 999.999,99, con al massimo 2 decimali (è stato scritto %1): nulla è "
+      "stato salvato");
+  const QString past32 = QString::fromUtf8(
+      "Il campo C accetta numeri interi da -2.147.483.648 a 2.147.483.647 (è stato scritto %1): nulla è stato salvato");
+  const struct {
+    ColumnSpec spec;
+    QVariant value;
+    QVariant stored;  // null: refused with message
+    QString message;
+  } cases[] = {
+      {d18, 0.1, "0.1000", {}},
+      {d18, 2.675, "2.6750", {}},
+      {d18, 1e-4, "0.0001", {}},
+      {d18, 5e-5, "0.0001", {}},
+      {d18, -5e-5, "-0.0001", {}},
+      {d18, 4.9999e-5, "0.0000", {}},
+      {d18, 2.67505, "2.6751", {}},  // a double a little below the half it stands for
+      {d18, -2.67505, "-2.6751", {}},
+      {d18, 1.00005, "1.0001", {}},
+      {d18, 123456789.12345, "123456789.1235", {}},
+      {d18, 99999999999999.98, "99999999999999.9800", {}},
+      {d18, qlonglong(-12), "-12.0000", {}},
+      {d18, 0.0, "0.0000", {}},
+      {d18, -0.0, "0.0000", {}},
+      {d8, 1.005, "1.01", {}},
+      {d8, 0.125, "0.13", {}},
+      {d8, -0.125, "-0.13", {}},
+      {d8, 999999.99, "999999.99", {}},
+      {d8, -999999.994, "-999999.99", {}},
+      {d8, 999999.995, {}, past8.arg("999.999,995")},
+      {d8, -1000000, {}, past8.arg("-1.000.000")},
+      {d8, 1e300, {}, past8.arg("1·10^300")},
+      {n4, 99.99, "99.99", {}},
+      {n4, float(0.1f), "0.10", {}},
+      {i32, 2147483647.0, qlonglong(2147483647), {}},
+      {i32, 2.5, qlonglong(3), {}},
+      {i32, -2.5, qlonglong(-3), {}},
+      {i32, true, qlonglong(1), {}},
+      {i32, 2147483648.0, {}, past32.arg("2.147.483.648")},
+      {i32, qulonglong(18446744073709551615ull), {}, past32.arg("18.446.744.073.709.551.615")},
+      {i32, qlonglong(-2147483649), {}, past32.arg("-2.147.483.649")},
+      {i32, std::nan(""), {}, QString::fromUtf8("Il campo C richiede un numero (è stato scritto «nan»): nulla è stato salvato")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value.toString().toStdString() + " at scale " + std::to_string(c.spec.scale));
+    for (const bool asNumber : {false, true}) {
+      try {
+        const QVariant got = asNumber ? ColumnNumber(c.spec, c.value, "C") : ColumnValue(c.spec, c.value, "C");
+        ASSERT_FALSE(c.stored.isNull()) << "accepted";
+        if (!asNumber || c.spec.scale == 0 || got.typeId() == QMetaType::QString) {
+          EXPECT_EQ(got, c.stored);
+        } else {
+          // Bound as a number: the driver keeps floor(d * 10^scale + 0.5).
+          ASSERT_EQ(got.typeId(), QMetaType::Double);
+          const qlonglong units = qlonglong(std::floor(got.toDouble() * std::pow(10.0, c.spec.scale) + 0.5));
+          EXPECT_EQ(units, c.stored.toString().remove('.').toLongLong());
+        }
+      } catch (const ValueRangeError& e) {
+        EXPECT_TRUE(c.stored.isNull()) << e.text().toStdString();
+        EXPECT_EQ(e.text().toStdString(), c.message.toStdString());
+      }
+    }
+  }
+}
+
+// Every double near a half unit, and far from it, stored as its shortest text
+// is; bound as a number, it comes back to the same units.
+TEST(ColumnRange, ADoubleIsStoredAsItsShortestTextIs) {
+  int checked = 0;
+  for (int scale = 0; scale <= 4; ++scale) {
+    const ColumnSpec spec = Decimal(18, scale);
+    for (qint64 base : {qint64(0), qint64(7), qint64(-13), qint64(26750), qint64(123456789), qint64(-99999999999)}) {
+      for (int k = 0; k < 40; ++k) {
+        const double figure = (double(base) + k * 0.125) / std::pow(10.0, scale);
+        for (double d = std::nextafter(figure, -1e300), end = std::nextafter(std::nextafter(figure, 1e300), 1e300);
+             d <= end; d = std::nextafter(d, 1e300)) {
+          const QString text = QString::number(d, 'g', QLocale::FloatingPointShortest);
+          const QVariant asText = ColumnValue(spec, text, "C");
+          const QVariant asNumber = ColumnValue(spec, d, "C");
+          ASSERT_EQ(asNumber.toString(), asText.toString()) << text.toStdString() << " at scale " << scale;
+          if (scale > 0) {
+            const QVariant bound = ColumnNumber(spec, d, "C");
+            if (bound.typeId() == QMetaType::QString)  // too large to be bound as a number
+              ASSERT_EQ(bound, asText);
+            else
+              ASSERT_EQ(qlonglong(std::floor(bound.toDouble() * std::pow(10.0, scale) + 0.5)),
+                        asText.toString().remove('.').toLongLong())
+                  << text.toStdString() << " at scale " << scale;
+          }
+          ++checked;
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 3000);
 }
 
 TEST(ColumnRange, EveryNumberColumnHoldsItsEndsAndRefusesOnePast) {
