@@ -228,6 +228,77 @@ QString GiaInseritiPeriodoSQL() {
          " ORDER BY t.DATA DESC, t.ID DESC";
 }
 
+namespace {
+
+// "0001-" and the named fields joined by a space, one item a row.
+QStringList Voci(DbQuery& q, std::initializer_list<const char*> campi) {
+  QStringList out;
+  for (q.Open(); !q.Eof(); q.Next()) {
+    QStringList nome;
+    for (const char* c : campi) nome << q.FieldByName(c).asString();
+    out << code4(q.FieldByName("ID").asInteger()) + "-" + nome.join(' ');
+  }
+  return out;
+}
+
+}  // namespace
+
+QStringList VociAziende() {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q, AziendeSQL());
+  return Voci(q, {"NOME_BREVE"});
+}
+
+QStringList VociModelli() {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q, ModelliSQL());
+  return Voci(q, {"NOME"});
+}
+
+QStringList VociColture(std::optional<int> azienda) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q, ColtureSQL(azienda.has_value()));
+  if (azienda) q.ParamByName("AZIENDA").setAsInteger(*azienda);
+  return Voci(q, {"NOME"});
+}
+
+QStringList AvversitaColtura(int coltura) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q, AvversitaColturaSQL());
+  q.ParamByName("TC").setAsInteger(coltura);
+  QStringList out;
+  for (q.Open(); !q.Eof(); q.Next()) out << q.FieldByName("AVVERSITA").asString();
+  return out;
+}
+
+QStringList VociOperatori(int azienda, const QDate& oggi) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q, OperatoriPatentinoSQL());
+  q.ParamByName("AZ").setAsInteger(azienda);
+  q.ParamByName("OGGI").setAsDate(oggi);
+  return Voci(q, {"NOME", "COGNOME"});
+}
+
+QStringList OperatoriScaduti(int azienda, const QDate& oggi) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q, OperatoriPatentinoScadutoSQL());
+  q.ParamByName("AZ").setAsInteger(azienda);
+  q.ParamByName("OGGI").setAsDate(oggi);
+  QStringList out;
+  for (q.Open(); !q.Eof(); q.Next())
+    out << q.FieldByName("NOME").asString() + " " + q.FieldByName("COGNOME").asString() +
+               QString::fromUtf8(": patentino scaduto il ") +
+               q.FieldByName("DATA_SCAD_PAT_FITO").asDate().toString("dd/MM/yyyy");
+  return out;
+}
+
+QStringList VociIrroratrici(int azienda) {
+  DbQuery q(&MDBData->FDConnection, &MDBData->FDTransaction);
+  accsql::Prepare(q, IrroratriciSQL());
+  q.ParamByName("AZ").setAsInteger(azienda);
+  return Voci(q, {"DESCRIZIONE"});
+}
+
 Marchi MarchiDi(const QString& tabella, int id) {
   DbQuery a(&MDBData->FDConnection, &MDBData->FDTransaction);
   accsql::Prepare(a, "SELECT BIO, SQNPI FROM " + tabella + " WHERE ACCOUNT = :ACCOUNT AND ID = :ID");

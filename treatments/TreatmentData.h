@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <utility>
 
@@ -69,6 +70,20 @@ QString GiaInseritiSQL(const QString& table);
 // The done treatments of crop type TC from DA to A with their product, the
 // latest first.
 QString GiaInseritiPeriodoSQL();
+
+// The treatment editor's choices as "0001-NAME" items, in the lists' order:
+// the companies; the models; the crop types (of the company's plots when one
+// is given); the company's licensed operators ("0001-NAME SURNAME") and its
+// sprayers. The adversities of a crop type's rules by name, and the company's
+// operators whose licence ran out before today ("NAME SURNAME: patentino
+// scaduto il dd/MM/yyyy").
+QStringList VociAziende();
+QStringList VociModelli();
+QStringList VociColture(std::optional<int> azienda);
+QStringList AvversitaColtura(int coltura);
+QStringList VociOperatori(int azienda, const QDate& oggi);
+QStringList OperatoriScaduti(int azienda, const QDate& oggi);
+QStringList VociIrroratrici(int azienda);
 
 // The BIO and SQNPI marks of a company or a model (table AZIENDA or
 // TIPO_TRATTAMENTO); false for a row not found.
